@@ -1,0 +1,38 @@
+# Set-up, build, tests, benchmarks and the program, all in one place.
+SHELL := /bin/bash
+ROOT  := $(abspath $(dir $(lastword $(MAKEFILE_LIST))))
+BUILD ?= $(ROOT)/build
+BENCH_BUILD ?= $(ROOT)/build-bench
+JOBS  ?= $(shell nproc)
+
+# A fresh clone in another folder reuses the same compiler cache.
+export CCACHE_BASEDIR := $(ROOT)
+export CCACHE_NOHASHDIR := true
+export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_file_ctime
+export CCACHE_MAXSIZE ?= 5G
+
+.PHONY: deps configure build test bench run clean
+
+deps:
+	@$(ROOT)/scripts/install-deps
+
+configure: deps
+	@cmake -S $(ROOT) -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVEX_SANITIZE=ON >/dev/null
+
+build: configure
+	@cmake --build $(BUILD) -j $(JOBS)
+
+test: build
+	@cd $(BUILD) && ctest --output-on-failure --timeout 600 -j $(JOBS)
+
+bench: deps
+	@cmake -S $(ROOT) -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVEX_SANITIZE=OFF -DORVEX_BENCH=ON >/dev/null
+	@cmake --build $(BENCH_BUILD) -j $(JOBS)
+	@set -e; for b in $(BENCH_BUILD)/bench/*_bench; do echo "== $$(basename $$b)"; $$b; done
+
+run: build
+	@if [ -x $(BUILD)/bin/host ]; then cd $(BUILD)/bin && ./host; \
+	 else echo "make run: the program 'host' is not built yet"; exit 1; fi
+
+clean:
+	@rm -rf $(BUILD) $(BENCH_BUILD)

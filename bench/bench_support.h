@@ -1,0 +1,25 @@
+#pragma once
+// Shared bits of the benchmark programs.
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+namespace orvex::bench {
+
+// Peak resident memory of the process so far, in KiB.
+long peakMemoryKiB();
+
+// Records one rate so that ratios can be printed at the end of the run.
+void recordRate(const std::string& name, double itemsPerSecond);
+
+// Prints "<name>/<reference>: ratio" for each pair, and peak memory.
+// Call after benchmark::RunSpecifiedBenchmarks().
+void printRatios(const std::initializer_list<std::pair<std::string, std::string>>& pairs);
+
+// Runs the benchmarks with a reporter that records every items_per_second
+// under the benchmark's name, then prints the given ratios.
+int runWithRatios(int argc, char** argv,
+                  const std::initializer_list<std::pair<std::string, std::string>>& pairs);
+
+}  // namespace orvex::bench

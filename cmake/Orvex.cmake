@@ -1,0 +1,103 @@
+# Project-wide helpers: every folder's CMakeLists.txt calls these instead of
+# repeating export defines, visibility, output folders and test set-up.
+include_guard(GLOBAL)
+
+# orvex_module(<name> [EXPORT <define>] SOURCES ... [LINKS ...] [MODULES ...])
+# One subsystem folder as an object library. MODULES names object libraries
+# of lower subsystems whose objects the final binary needs too.
+function(orvex_module name)
+  cmake_parse_arguments(A "" "EXPORT" "SOURCES;LINKS;MODULES" ${ARGN})
+  add_library(${name} OBJECT ${A_SOURCES})
+  set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  if(A_EXPORT)
+    target_compile_definitions(${name} PRIVATE ${A_EXPORT})
+  endif()
+  target_link_libraries(${name} PUBLIC ${A_LINKS} ${A_MODULES})
+  set_property(TARGET ${name} PROPERTY ORVEX_MODULES ${A_MODULES})
+endfunction()
+
+# The module itself and every module it names, transitively, lowest last.
+function(orvex_module_closure out)
+  set(seen "")
+  set(todo ${ARGN})
+  while(todo)
+    list(POP_FRONT todo m)
+    if(NOT m IN_LIST seen)
+      list(APPEND seen ${m})
+      get_property(deps TARGET ${m} PROPERTY ORVEX_MODULES)
+      list(APPEND todo ${deps})
+    endif()
+  endwhile()
+  set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
+function(orvex_link_modules target)
+  orvex_module_closure(all ${ARGN})
+  # A directly linked object library contributes its objects.
+  target_link_libraries(${target} PRIVATE ${all})
+endfunction()
+
+# orvex_deliverable(<name> SHARED|EXTERN|PLUGIN MODULES ... [LINKS ...])
+# SHARED: lib<name>.so in bin/; PLUGIN: a run-time loaded lib<name>.so in bin/;
+# EXTERN: a formula function plug-in in bin/extern/.
+function(orvex_deliverable name)
+  cmake_parse_arguments(A "SHARED;EXTERN;PLUGIN" "" "MODULES;LINKS" ${ARGN})
+  if(A_SHARED)
+    add_library(${name} SHARED)
+  else()
+    add_library(${name} MODULE)
+  endif()
+  orvex_link_modules(${name} ${A_MODULES})
+  target_link_libraries(${name} PRIVATE ${A_LINKS})
+  if(A_EXTERN)
+    set_target_properties(${name} PROPERTIES
+      LIBRARY_OUTPUT_DIRECTORY ${ORVEX_BIN_DIR}/extern
+      BUILD_RPATH "$ORIGIN/.." INSTALL_RPATH "$ORIGIN/..")
+  else()
+    set_target_properties(${name} PROPERTIES
+      BUILD_RPATH "$ORIGIN" INSTALL_RPATH "$ORIGIN")
+  endif()
+endfunction()
+
+# orvex_program(<name> MODULES ... [LINKS ...]): a program in bin/.
+function(orvex_program name)
+  cmake_parse_arguments(A "" "" "SOURCES;MODULES;LINKS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  orvex_link_modules(${name} ${A_MODULES})
+  target_link_libraries(${name} PRIVATE ${A_LINKS})
+  set_target_properties(${name} PROPERTIES BUILD_RPATH "$ORIGIN" INSTALL_RPATH "$ORIGIN")
+endfunction()
+
+# orvex_test(<name> SOURCES ... [MODULES ...] [LINKS ...] [CORE])
+# A GoogleTest program in tests/, run by CTest. The main creates a
+# QApplication on the offscreen platform (QCoreApplication with CORE).
+function(orvex_test name)
+  cmake_parse_arguments(A "CORE" "TIMEOUT" "SOURCES;MODULES;LINKS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  orvex_link_modules(${name} ${A_MODULES})
+  if(A_CORE)
+    target_link_libraries(${name} PRIVATE orvextesting_coremain)
+  else()
+    target_link_libraries(${name} PRIVATE orvextesting_main)
+  endif()
+  target_link_libraries(${name} PRIVATE orvextesting ${A_LINKS})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${ORVEX_TEST_DIR})
+  add_test(NAME ${name} COMMAND ${name})
+  if(NOT A_TIMEOUT)
+    set(A_TIMEOUT 300)
+  endif()
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${A_TIMEOUT} ENVIRONMENT
+    "QT_QPA_PLATFORM=offscreen;ORVEX_APPDIR=${ORVEX_BIN_DIR};ASAN_OPTIONS=${ORVEX_ASAN_OPTIONS};LSAN_OPTIONS=${ORVEX_LSAN_OPTIONS};UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+endfunction()
+
+# orvex_bench(<name> SOURCES ... [MODULES ...] [LINKS ...]): bench/<name>.
+function(orvex_bench name)
+  if(NOT ORVEX_BENCH)
+    return()
+  endif()
+  cmake_parse_arguments(A "" "" "SOURCES;MODULES;LINKS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  orvex_link_modules(${name} ${A_MODULES})
+  target_link_libraries(${name} PRIVATE orvexbench benchmark::benchmark ${A_LINKS})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${ORVEX_BENCH_DIR})
+endfunction()

@@ -1,0 +1,59 @@
+#include "testing/log_capture.h"
+
+#include <atomic>
+
+namespace orvex::testing {
+namespace {
+std::atomic<LogCapture*> g_current{nullptr};
+}
+
+LogCapture::LogCapture() {
+  outer_ = g_current.exchange(this);
+  previous_ = qInstallMessageHandler(&LogCapture::handler);
+}
+
+LogCapture::~LogCapture() {
+  qInstallMessageHandler(previous_);
+  g_current.store(outer_);
+}
+
+void LogCapture::handler(QtMsgType type, const QMessageLogContext& ctx, const QString& text) {
+  LogCapture* self = g_current.load();
+  if (!self) return;
+  {
+    std::lock_guard<std::mutex> lock(self->mutex_);
+    self->lines_.append({type, text});
+  }
+  // Debug lines stay quiet; the rest reach the console as usual.
+  if (self->previous_ && type != QtDebugMsg)
+    self->previous_(type, ctx, text);
+}
+
+QList<LogCapture::Line> LogCapture::lines() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return lines_;
+}
+
+bool LogCapture::contains(const QString& part) const { return count(part) > 0; }
+
+bool LogCapture::contains(QtMsgType type, const QString& part) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  for (const Line& l : lines_)
+    if (l.type == type && l.text.contains(part)) return true;
+  return false;
+}
+
+int LogCapture::count(const QString& part) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  int n = 0;
+  for (const Line& l : lines_)
+    if (l.text.contains(part)) ++n;
+  return n;
+}
+
+void LogCapture::clear() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  lines_.clear();
+}
+
+}  // namespace orvex::testing

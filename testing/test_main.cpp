@@ -1,0 +1,17 @@
+// GoogleTest main with a Qt application object on the offscreen platform.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCoreApplication>
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  ::testing::InitGoogleTest(&argc, argv);
+#ifdef ORVEX_TEST_CORE_APP
+  QCoreApplication app(argc, argv);
+#else
+  QApplication app(argc, argv);
+#endif
+  return RUN_ALL_TESTS();
+}

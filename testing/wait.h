@@ -1,0 +1,16 @@
+#pragma once
+// Waiting on a condition with a bound, instead of fixed sleeps.
+
+#include <functional>
+
+namespace orvex::testing {
+
+// Polls `done` (processing Qt events between polls) until it returns true
+// or `timeoutMs` has passed. Returns the last result of `done`.
+bool waitUntil(const std::function<bool()>& done, int timeoutMs = 5000);
+
+// Processes Qt events for `ms` milliseconds: for checking that something
+// does NOT happen within a short window.
+void settle(int ms);
+
+}  // namespace orvex::testing
