@@ -1,0 +1,31 @@
+#pragma once
+
+// What the formula catalogue needs of the calculation kernel. The kernel
+// defines these; until it is built, testing/ provides a stand-in.
+
+#include "formula/compiler/formula_records.h"
+#include "formula/compiler/selfface.h"
+
+#include <vector>
+
+// Owned by the caller until DelCalcKernel; null is ignored there.
+ICalcKernel* NewCalcKernel();
+void DelCalcKernel(ICalcKernel* kernel);
+
+// Compiles the memory-form source of (set, code) and keeps its compiled code in
+// the formula's buffer entry; false with a message when it does not compile.
+bool KernelCompile(ICalcKernel* kernel, short set, const char* code, const char* src);
+const char* KernelLastErr(ICalcKernel* kernel);
+// Parameters of the formula the kernel compiled last; owned by the kernel.
+const std::vector<ParamInfoEx*>& KernelParams(ICalcKernel* kernel);
+
+// Process-wide data callback: the first call loads the function plug-ins.
+void KernelRegisterDataIO(DataIoFunc fn);
+// Hands fn to every loaded plug-in without registering its functions again.
+// The caller holds g_gsLockComplie.
+void KernelRefreshPlugins(DataIoFunc fn);
+// Tells every loaded plug-in that a calculation environment goes away and
+// empties the plug-in list. The caller holds g_gsLockComplie.
+void KernelReleasePlugins(const void* environ);
+// The process-wide data callback, null until registered.
+DataIoFunc KernelDataIO();
