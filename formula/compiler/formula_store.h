@@ -1,0 +1,41 @@
+#pragma once
+
+// The formula stores: the shipped system store (<root>/data/systemlab.dat)
+// and the user store (<user dir>/userlab.dat), of one schema. Each function
+// opens the file, works and closes it; failures are caught, printed as
+// "<function> faild,path=<path>,error=<message>" and reported by the result.
+// Callers hold g_gsLock; the functions take no lock of their own.
+
+#include "formula/compiler/formula_records.h"
+
+#include <string>
+#include <vector>
+
+class SQLite3DB;
+
+std::string systemStorePath();
+std::string userStorePath();
+
+// Create the tables that are missing; recreate deletes the file first.
+bool CreateFormular(const char* root, bool recreate);
+bool CreateFormularUS(const char* userDir, bool recreate);
+
+// Append the set's stored formulas not yet live (by hash); false when the
+// store could not be read (records read so far stay).
+bool LoadDBSelfIndex(short set);
+bool LoadDBSelfIndexUS(short set);
+
+// Stores one user record; false for null, noSave and system records.
+bool SaveOneSelfIndex(SelfIndex* rec);
+bool SaveSelfToDB(short set);
+// The one writer of Formular rows; throws SQLite3Exception.
+void WriteSelfIndexToDB(SQLite3DB& db, std::string& buffer, const SelfIndex& rec);
+// Deletes the formula's Formular and ParaInfo rows from the user store.
+bool DelOneSelfIndexUS(const SelfIndex* rec);
+
+bool WriteParamToDB(short set, const char* code, const std::vector<ParamInfoEx*>& params);
+// With out null, counts the rows; else fills at most max records.
+int LoadParamToDB(short set, const char* code, int max, ParamInfoEx* out);
+
+// Prints the store failure line to standard output.
+void printStoreFailure(const char* function, const std::string& path, const char* message);

@@ -1,0 +1,291 @@
+#include "formula/compiler/selfface.h"
+
+#include "formula/compiler/formula_hash.h"
+#include "formula/compiler/formula_store.h"
+#include "formula/compiler/formula_tables.h"
+#include "formula/compiler/group_store.h"
+#include "formula/compiler/kernel_port.h"
+#include "formula/compiler/text_protection.h"
+
+#include <cstring>
+#include <strings.h>
+
+namespace {
+
+const char kMsgEmptyCode[] = "测试失败，公式名不能为空!";
+const char kMsgDuplicate[] = "公式名重复，测试失败!";
+const char kMsgTestOk[] = "公式测试正常.....OK !";
+
+// The one record under construction in the process (see CreateNew).
+SelfIndex m_tmpSelf;
+
+using Lock = std::lock_guard<std::recursive_mutex>;
+
+const char* storedSource(short set, const char* code)
+{
+    auto it = g_aSIdxMap[set].find(code);
+    return it == g_aSIdxMap[set].end() ? "" : it->second.GetSrc();
+}
+
+// Drops the records a failed load appended after the first `count` slots.
+void rollbackTo(short set, int count)
+{
+    while (g_nGSIndex[set] > count) {
+        int last = g_nGSIndex[set] - 1;
+        auto it = g_aSIdxMap[set].find(g_aGSIndex[set][last].code);
+        if (it != g_aSIdxMap[set].end() && it->second.Record() == &g_aGSIndex[set][last])
+            it->second.ResetIt();
+        removeRecord(set, last);
+    }
+}
+
+bool reloadSet(short set, bool (*load)(short))
+{
+    int before = g_nGSIndex[set];
+    if (load(set))
+        return true;
+    rollbackTo(set, before);
+    return false;
+}
+
+}  // namespace
+
+CSelfFace::CSelfFace() : m_pKernel(NewCalcKernel()) {}
+
+CSelfFace::~CSelfFace()
+{
+    {
+        Lock hold(g_gsLockComplie);
+        KernelReleasePlugins(this);
+    }
+    DelCalcKernel(m_pKernel);
+}
+
+void CSelfFace::setMessage(const char* text)
+{
+    copyField(m_szMsg, sizeof(m_szMsg), text);
+}
+
+void CSelfFace::RegisterDataIO(DataIoFunc fn)
+{
+    m_fDataIO = fn;
+    if (!KernelDataIO())
+        KernelRegisterDataIO(fn);
+    Lock hold(g_gsLockComplie);
+    KernelRefreshPlugins(fn);
+}
+
+SelfIndex* CSelfFace::GetIt(short set, const char* code)
+{
+    if (!isFormulaSet(set))
+        return nullptr;
+    if (!code)
+        return &g_aGSIndex[set][0];
+    return findLiveRecord(set, code);
+}
+
+SelfIndex* CSelfFace::GetIt(short set, unsigned hash)
+{
+    if (!isFormulaSet(set))
+        return nullptr;
+    for (int i = 0; i < g_nGSIndex[set]; ++i) {
+        if (g_aGSIndex[set][i].hash == hash)
+            return &g_aGSIndex[set][i];
+    }
+    return nullptr;
+}
+
+SelfIndex* CSelfFace::GetIndexInfo(short set, int i)
+{
+    if (!isFormulaSet(set) || i < 0 || i >= g_nGSIndex[set])
+        return nullptr;
+    return &g_aGSIndex[set][i];
+}
+
+int CSelfFace::GetIndexNo(short set, char* code)
+{
+    SelfIndex* rec = GetIt(set, static_cast<const char*>(code));
+    return rec ? int(rec - g_aGSIndex[set]) : -1;
+}
+
+int CSelfFace::GetSelfNum(short set)
+{
+    return isFormulaSet(set) ? g_nGSIndex[set] : 0;
+}
+
+const char* CSelfFace::GetLastErr()
+{
+    return m_szMsg;
+}
+
+SelfIndex* CSelfFace::CreateNew()
+{
+    Lock hold(g_gsLock);
+    memset(&m_tmpSelf, 0, sizeof(m_tmpSelf));
+    m_pNewSelf = &m_tmpSelf;
+    return m_pNewSelf;
+}
+
+void CSelfFace::SetSrc(SelfIndex* rec, const char* src, const char* oldCode)
+{
+    if (!rec || !isFormulaSet(rec->nset))
+        return;
+    Lock hold(g_gsLock);
+    if (oldCode && strcmp(oldCode, rec->code) != 0)
+        g_aSIdxMap[rec->nset].erase(oldCode);
+    SIdxMap& entry = bufferEntry(rec->nset, rec->code);
+    entry.Attach(rec);
+    entry.SetSrc(src);
+}
+
+void CSelfFace::SetInfo(SelfIndex* rec, const char* info)
+{
+    if (rec && isFormulaSet(rec->nset))
+        bufferEntry(rec->nset, rec->code).SetInfo(info);
+}
+
+void CSelfFace::SetCompiled(SelfIndex* rec, const char* bytes, int n)
+{
+    if (rec && isFormulaSet(rec->nset))
+        bufferEntry(rec->nset, rec->code).SetCompiled(bytes, n);
+}
+
+bool CSelfFace::compileSource(ICalcKernel* kernel, short set, const char* code)
+{
+    if (KernelCompile(kernel, set, code, storedSource(set, code)))
+        return true;
+    setMessage(KernelLastErr(kernel));
+    return false;
+}
+
+bool CSelfFace::TestNew(short set, const char* code)
+{
+    Lock hold(g_gsLock);
+    m_tmpSelf.nset = set;
+    copyField(m_tmpSelf.code, sizeof(m_tmpSelf.code), code);
+    if (!m_tmpSelf.code[0]) {
+        setMessage(kMsgEmptyCode);
+        return false;
+    }
+    if (!isEditableSet(set) || !compileSource(m_pKernel, set, m_tmpSelf.code))
+        return false;
+    m_tmpSelf.hash = Code2Hash(set, m_tmpSelf.code);
+    setMessage(kMsgTestOk);
+    if (findLiveRecord(set, m_tmpSelf.code)) {
+        setMessage(kMsgDuplicate);
+        return false;
+    }
+    return true;
+}
+
+bool CSelfFace::SubNew(short set, const char* code)
+{
+    if (!TestNew(set, code))
+        return false;
+    Lock hold(g_gsLock);
+    SelfIndex* slot = appendRecord(set, m_tmpSelf);
+    if (!slot)
+        return false;
+    SaveOneSelfIndex(slot);
+    WriteParamToDB(slot->nset, slot->code, KernelParams(m_pKernel));
+    return true;
+}
+
+bool CSelfFace::DelOne(short set, const char* code)
+{
+    if (!isEditableSet(set))
+        return false;
+    Lock hold(g_gsLock);
+    SelfIndex* rec = findLiveRecord(set, code);
+    if (!rec || !DelOneSelfIndexUS(rec))
+        return false;
+    auto it = g_aSIdxMap[set].find(rec->code);
+    if (it != g_aSIdxMap[set].end())
+        it->second.ResetIt();
+    removeRecord(set, liveRecordPosition(set, rec));
+    return true;
+}
+
+bool CSelfFace::SaveIt(short set, const char* code, const char* oldCode)
+{
+    Lock hold(g_gsLock);
+    if (!code)
+        return SaveSelfToDB(set);
+    SelfIndex* rec = GetIt(set, code);
+    if (!rec)
+        return true;
+    bool ok = true;
+    ICalcKernel* kernel = NewCalcKernel();
+    if (KernelCompile(kernel, set, rec->code, storedSource(set, rec->code)))
+        ok = WriteParamToDB(set, code, KernelParams(kernel));
+    DelCalcKernel(kernel);
+    bool writable = !rec->noSave && !(rec->ndelstatus & kStatusSystem);
+    if (writable && !SaveOneSelfIndex(rec))
+        return false;
+    // The old rows go only once the record is stored under its new code.
+    if (oldCode && strcasecmp(oldCode, code) != 0) {
+        SelfIndex old = *rec;
+        copyField(old.code, sizeof(old.code), oldCode);
+        ok = DelOneSelfIndexUS(&old) && ok;
+    }
+    return ok;
+}
+
+bool CSelfFace::ReLoad(short set, const char* code)
+{
+    if (!isFormulaSet(set))
+        return false;
+    Lock hold(g_gsLock);
+    bool ok = true;
+    if (!code) {
+        ok = LoadGruopInfo() && ok;
+        ok = LoadGruopInfoUS() && ok;
+    }
+    ok = reloadSet(set, LoadDBSelfIndex) && ok;
+    ok = reloadSet(set, LoadDBSelfIndexUS) && ok;
+    return ok;
+}
+
+bool CSelfFace::ImportNew(SelfIndex* rec, bool noSave)
+{
+    if (!rec || !isFormulaSet(rec->nset) || g_nGSIndex[rec->nset] >= kMaxSelfPerSet)
+        return false;
+    Lock hold(g_gsLock);
+    rec->noSave = noSave ? 1 : 0;
+    short set = rec->nset;
+    if (!rec->code[0]) {
+        setMessage(kMsgEmptyCode);
+        return false;
+    }
+    if (!isEditableSet(set))
+        return false;
+    if (findLiveRecord(set, rec->code)) {
+        setMessage(kMsgDuplicate);
+        return false;
+    }
+    if (!compileSource(m_pKernel, set, rec->code))
+        return false;
+    rec->hash = Code2Hash(set, rec->code);
+    setMessage(kMsgTestOk);
+    SelfIndex* slot = appendRecord(set, *rec);
+    if (slot && !noSave)
+        SaveOneSelfIndex(slot);
+    return slot != nullptr;
+}
+
+void CSelfFace::SetUserLevel(unsigned short level, unsigned*)
+{
+    g_nLevel = level;
+}
+
+double* CSelfFace::AllocDouble(int n)
+{
+    if (n < 0)
+        return nullptr;
+    return new double[size_t(6) * size_t(n) + 300];
+}
+
+void CSelfFace::FreeDouble(double* p)
+{
+    delete[] p;
+}

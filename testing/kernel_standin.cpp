@@ -1,0 +1,143 @@
+#include "testing/kernel_standin.h"
+
+#include "formula/compiler/formula_tables.h"
+#include "formula/compiler/kernel_port.h"
+#include "formula/compiler/text_protection.h"
+
+#include <cstring>
+#include <memory>
+#include <sstream>
+#include <string>
+
+class ICalcKernel {
+public:
+    bool compile(short set, const char* code, const char* src);
+
+    std::string lastErr;
+    std::vector<std::unique_ptr<ParamInfoEx>> owned;
+    std::vector<ParamInfoEx*> params;
+};
+
+namespace {
+
+DataIoFunc g_dataIO = nullptr;
+
+ParamInfoEx makeParam(const std::string& name, double lo, double hi, double def)
+{
+    ParamInfoEx p;
+    memset(&p, 0, sizeof(p));
+    copyField(p.szCode, 41, name.c_str());
+    p.dMin = lo;
+    p.dMax = hi;
+    p.dDefault = def;
+    p.dValue = def;
+    p.dStep = 1;
+    p.cClass = 3;
+    p.cType = '0';
+    for (int i = 0; i < 50; ++i)
+        p.dValues[i] = lo + i;
+    return p;
+}
+
+}  // namespace
+
+bool ICalcKernel::compile(short set, const char* code, const char* src)
+{
+    ++orvex::testing::kernelStandInStats().compiles;
+    std::string plain;
+    {
+        std::lock_guard<std::recursive_mutex> hold(g_gsLock);
+        plain = fromMemoryForm(src ? src : "");
+    }
+    owned.clear();
+    params.clear();
+    if (plain.empty() || plain.find("ERROR") != std::string::npos) {
+        lastErr = "Unknown variable: ERROR\r\n";
+        return false;
+    }
+    std::istringstream lines(plain);
+    std::string word, name;
+    while (lines >> word) {
+        double lo = 0, hi = 0, def = 0;
+        if (word == "PARAM" && lines >> name >> lo >> hi >> def) {
+            owned.push_back(std::make_unique<ParamInfoEx>(makeParam(name, lo, hi, def)));
+            params.push_back(owned.back().get());
+        }
+    }
+    if (isFormulaSet(set) && code) {
+        std::lock_guard<std::recursive_mutex> hold(g_gsLock);
+        bufferEntry(set, code).SetCompiled(plain.data(), int(plain.size()));
+    }
+    lastErr = "编译成功!";
+    return true;
+}
+
+ICalcKernel* NewCalcKernel()
+{
+    ++orvex::testing::kernelStandInStats().liveKernels;
+    return new ICalcKernel;
+}
+
+void DelCalcKernel(ICalcKernel* kernel)
+{
+    if (!kernel)
+        return;
+    --orvex::testing::kernelStandInStats().liveKernels;
+    delete kernel;
+}
+
+bool KernelCompile(ICalcKernel* kernel, short set, const char* code, const char* src)
+{
+    return kernel && kernel->compile(set, code, src);
+}
+
+const char* KernelLastErr(ICalcKernel* kernel)
+{
+    return kernel ? kernel->lastErr.c_str() : "";
+}
+
+const std::vector<ParamInfoEx*>& KernelParams(ICalcKernel* kernel)
+{
+    static const std::vector<ParamInfoEx*> none;
+    return kernel ? kernel->params : none;
+}
+
+void KernelRegisterDataIO(DataIoFunc fn)
+{
+    ++orvex::testing::kernelStandInStats().registerCalls;
+    g_dataIO = fn;
+}
+
+void KernelRefreshPlugins(DataIoFunc fn)
+{
+    ++orvex::testing::kernelStandInStats().refreshCalls;
+    g_dataIO = fn;
+}
+
+void KernelReleasePlugins(const void*)
+{
+    ++orvex::testing::kernelStandInStats().releaseCalls;
+}
+
+DataIoFunc KernelDataIO()
+{
+    return g_dataIO;
+}
+
+namespace orvex::testing {
+
+KernelStandInStats& kernelStandInStats()
+{
+    static KernelStandInStats stats;
+    return stats;
+}
+
+void resetKernelStandIn()
+{
+    int live = kernelStandInStats().liveKernels;
+    kernelStandInStats() = KernelStandInStats();
+    kernelStandInStats().liveKernels = live;
+    g_dataIO = nullptr;
+}
+
+}  // namespace orvex::testing

@@ -1,0 +1,24 @@
+#pragma once
+
+// Stand-in for the calculation kernel used by the formula catalogue's tests
+// until the real kernel is built. A source "compiles" when its plain text is
+// not empty and holds no "ERROR"; each line "PARAM <name> <min> <max> <default>"
+// declares one parameter. The compiled code kept is the plain text.
+
+#include "formula/compiler/selfface.h"
+
+namespace orvex::testing {
+
+struct KernelStandInStats {
+    int compiles = 0;
+    int registerCalls = 0;
+    int refreshCalls = 0;
+    int releaseCalls = 0;
+    int liveKernels = 0;
+};
+
+KernelStandInStats& kernelStandInStats();
+// Clears the stats and the process-wide data callback.
+void resetKernelStandIn();
+
+}  // namespace orvex::testing
