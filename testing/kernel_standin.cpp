@@ -72,13 +72,15 @@ bool ICalcKernel::compile(short set, const char* code, const char* src)
     return true;
 }
 
-ICalcKernel* NewCalcKernel()
+namespace {
+
+ICalcKernel* createKernel()
 {
     ++orvex::testing::kernelStandInStats().liveKernels;
     return new ICalcKernel;
 }
 
-void DelCalcKernel(ICalcKernel* kernel)
+void destroyKernel(ICalcKernel* kernel)
 {
     if (!kernel)
         return;
@@ -86,43 +88,45 @@ void DelCalcKernel(ICalcKernel* kernel)
     delete kernel;
 }
 
-bool KernelCompile(ICalcKernel* kernel, short set, const char* code, const char* src)
+bool compileWith(ICalcKernel* kernel, short set, const char* code, const char* src)
 {
     return kernel && kernel->compile(set, code, src);
 }
 
-const char* KernelLastErr(ICalcKernel* kernel)
+const char* lastErrOf(ICalcKernel* kernel)
 {
     return kernel ? kernel->lastErr.c_str() : "";
 }
 
-const std::vector<ParamInfoEx*>& KernelParams(ICalcKernel* kernel)
+const std::vector<ParamInfoEx*>& paramsOf(ICalcKernel* kernel)
 {
     static const std::vector<ParamInfoEx*> none;
     return kernel ? kernel->params : none;
 }
 
-void KernelRegisterDataIO(DataIoFunc fn)
+void registerDataIO(DataIoFunc fn)
 {
     ++orvex::testing::kernelStandInStats().registerCalls;
     g_dataIO = fn;
 }
 
-void KernelRefreshPlugins(DataIoFunc fn)
+void refreshPlugins(DataIoFunc fn)
 {
     ++orvex::testing::kernelStandInStats().refreshCalls;
     g_dataIO = fn;
 }
 
-void KernelReleasePlugins(const void*)
+void releasePlugins(const void*)
 {
     ++orvex::testing::kernelStandInStats().releaseCalls;
 }
 
-DataIoFunc KernelDataIO()
+DataIoFunc dataIO()
 {
     return g_dataIO;
 }
+
+}  // namespace
 
 namespace orvex::testing {
 
@@ -130,6 +134,22 @@ KernelStandInStats& kernelStandInStats()
 {
     static KernelStandInStats stats;
     return stats;
+}
+
+void installKernelStandIn()
+{
+    KernelPort port;
+    port.create = createKernel;
+    port.destroy = destroyKernel;
+    port.compile = compileWith;
+    port.lastErr = lastErrOf;
+    port.params = paramsOf;
+    port.registerDataIO = registerDataIO;
+    port.refreshPlugins = refreshPlugins;
+    port.releasePlugins = releasePlugins;
+    port.dataIO = dataIO;
+    setKernelPort(port);
+    resetKernelStandIn();
 }
 
 void resetKernelStandIn()

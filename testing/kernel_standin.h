@@ -1,7 +1,7 @@
 #pragma once
 
 // Stand-in for the calculation kernel used by the formula catalogue's tests
-// until the real kernel is built. A source "compiles" when its plain text is
+// until the real kernel is built; installKernelStandIn puts it in place. A source "compiles" when its plain text is
 // not empty and holds no "ERROR"; each line "PARAM <name> <min> <max> <default>"
 // declares one parameter. The compiled code kept is the plain text.
 
@@ -18,6 +18,8 @@ struct KernelStandInStats {
 };
 
 KernelStandInStats& kernelStandInStats();
+// Installs the stand-in as the catalogue's kernel and clears its stats.
+void installKernelStandIn();
 // Clears the stats and the process-wide data callback.
 void resetKernelStandIn();
 

@@ -1,7 +1,9 @@
 #pragma once
 
 // What the formula catalogue needs of the calculation kernel. The kernel
-// defines these; until it is built, testing/ provides a stand-in.
+// installs its entry points with setKernelPort when the library loads; tests
+// may install a stand-in. Without a port no kernel is created and nothing
+// compiles.
 
 #include "formula/compiler/formula_records.h"
 #include "formula/compiler/selfface.h"
@@ -29,3 +31,18 @@ void KernelRefreshPlugins(DataIoFunc fn);
 void KernelReleasePlugins(const void* environ);
 // The process-wide data callback, null until registered.
 DataIoFunc KernelDataIO();
+
+struct KernelPort {
+    ICalcKernel* (*create)() = nullptr;
+    void (*destroy)(ICalcKernel*) = nullptr;
+    bool (*compile)(ICalcKernel*, short, const char*, const char*) = nullptr;
+    const char* (*lastErr)(ICalcKernel*) = nullptr;
+    const std::vector<ParamInfoEx*>& (*params)(ICalcKernel*) = nullptr;
+    void (*registerDataIO)(DataIoFunc) = nullptr;
+    void (*refreshPlugins)(DataIoFunc) = nullptr;
+    void (*releasePlugins)(const void*) = nullptr;
+    DataIoFunc (*dataIO)() = nullptr;
+};
+
+// Installed before the first catalogue is created; every entry must be set.
+void setKernelPort(const KernelPort& port);
