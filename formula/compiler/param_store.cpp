@@ -19,18 +19,19 @@ std::string decimals(double v, int places)
     return text;
 }
 
-std::string joinValues(const double* values)
+// ParamInfoEx is packed: its doubles are reached by value, never by pointer.
+std::string joinValues(const ParamInfoEx& p)
 {
     std::string out;
     for (int i = 0; i < kValueCount; ++i) {
         if (i)
             out += ',';
-        out += decimals(values[i], 3);
+        out += decimals(p.dValues[i], 3);
     }
     return out;
 }
 
-void splitValues(const char* text, double* values)
+void splitValues(const char* text, ParamInfoEx& p)
 {
     std::string list(text, strnlen(text, kValueListChars));
     size_t start = 0;
@@ -39,7 +40,7 @@ void splitValues(const char* text, double* values)
         std::string item = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
         if (item.empty() && comma == std::string::npos)
             break;
-        values[i] = strtod(item.c_str(), nullptr);
+        p.dValues[i] = strtod(item.c_str(), nullptr);
         if (comma == std::string::npos)
             break;
         start = comma + 1;
@@ -60,7 +61,7 @@ void insertParam(SQLite3Statement& ins, short set, const std::string& code, cons
     ins.bind(8, decimals(p.dMin, 6).c_str());
     ins.bind(9, decimals(p.dMax, 6).c_str());
     ins.bind(10, decimals(p.dStep, 6).c_str());
-    ins.bind(11, joinValues(p.dValues).c_str());
+    ins.bind(11, joinValues(p).c_str());
     ins.bind(12, std::string(p.szIntro, strnlen(p.szIntro, sizeof(p.szIntro))).c_str());
     ins.execDML();
 }
@@ -118,7 +119,7 @@ int LoadParamToDB(short set, const char* code, int max, ParamInfoEx* out)
                 p.dMin = q.getFloatField(3);
                 p.dMax = q.getFloatField(4);
                 p.dStep = q.getFloatField(5);
-                splitValues(q.getStringField(6), p.dValues);
+                splitValues(q.getStringField(6), p);
             }
             ++taken;
         }

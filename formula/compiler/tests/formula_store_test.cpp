@@ -1,0 +1,313 @@
+#include "formula/compiler/tests/formula_test_support.h"
+
+#include "formula/compiler/formula_hash.h"
+#include "formula/compiler/formula_store.h"
+#include "formula/compiler/group_store.h"
+#include "formula/compiler/protection_keys.h"
+#include "formula/compiler/sqlite_db.h"
+#include "formula/compiler/store_codec.h"
+
+#include <QFile>
+
+#include <sys/stat.h>
+
+using namespace formula_test;
+
+namespace {
+
+class FormulaStoreTest : public FolderFixture {
+protected:
+    void SetUp() override
+    {
+        FolderFixture::SetUp();
+        ASSERT_TRUE(CreateFormularUS(g_szUserDir.c_str(), false));
+    }
+
+    // Saves rec with the given plain source and information text.
+    bool save(SelfIndex rec, const std::string& plainSource, const char* info = nullptr)
+    {
+        std::string memory = toMemoryForm(plainSource);
+        rec.source = memory.empty() ? nullptr : &memory[0];
+        std::string infoText = info ? info : "";
+        rec.introdue = info ? &infoText[0] : nullptr;
+        return SaveOneSelfIndex(&rec);
+    }
+
+    std::string plainSourceOf(const SelfIndex* rec) { return rec && rec->source ? fromMemoryForm(rec->source) : ""; }
+};
+
+// The store's byte 18 (write version) above 2 makes SQLite open it read-only,
+// even for root; the mode bits cover ordinary users.
+void makeReadOnly(const QString& path)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.seek(18));
+    f.write("\x03", 1);
+    f.close();
+    chmod(path.toLocal8Bit().constData(), 0444);
+}
+
+}  // namespace
+
+TEST_F(FormulaStoreTest, CreatingTheUserStoreMakesEveryTableReadableByTheSqliteTool)
+{
+    QString tables = sqliteTool(userStore(),
+                                "select group_concat(name, ' ') from (select name from sqlite_master "
+                                "where type='table' and name not like 'sqlite_%' order by rowid);");
+    EXPECT_EQ(tables, "Formular ParaInfo OutInfo FuncInfo VBInfo GroupInfo GroupInfo1 GroupInfo2 "
+                      "GroupInfo3 GroupInfo4 GroupInfo5");
+    // A second creation keeps what is there; recreate starts empty.
+    sqliteTool(userStore(), "insert into Formular (nset, code) values (0, 'KEEP');");
+    EXPECT_TRUE(CreateFormularUS(g_szUserDir.c_str(), false));
+    EXPECT_EQ(sqliteTool(userStore(), "select count(*) from Formular;"), "1");
+    EXPECT_TRUE(CreateFormularUS(g_szUserDir.c_str(), true));
+    EXPECT_EQ(sqliteTool(userStore(), "select count(*) from Formular;"), "0");
+}
+
+TEST_F(FormulaStoreTest, RecordRoundTripsThroughTheUserStore)
+{
+    g_aGroup[0].emplace_back(0, 0, hhlhash("趋势型"), "趋势型");
+    SelfIndex rec = makeRecord(0, "O'NEIL", "pw'1");
+    copyField(rec.name, sizeof(rec.name), "name with 'quotes'");
+    copyField(rec.author, sizeof(rec.author), "auth");
+    rec.level = 3;
+    rec.userlevel = 5;
+    rec.expiredate = 20301231;
+    rec.date = 20261216;
+    rec.ngrp = hhlhash("趋势型");
+    rec.ndrawmode = 0x41;
+    rec.reserved1[0] = 9;
+    rec.reserved1[147] = 7;
+    rec.amtlimit = 12.3456;
+    rec.vollimit = 400;
+    rec.fHuaDian = 0.25;
+    rec.timevalid = -3;
+    const std::string source = "X:CLOSE;{'comment'}\r\nY:=\"text\";";
+    ASSERT_TRUE(save(rec, source, "information"));
+
+    // The sqlite3 tool sees the quoted code and the group name unchanged.
+    EXPECT_EQ(sqliteTool(userStore(), "select code || '|' || szgrp || '|' || status from Formular;"),
+              "O'NEIL|趋势型|编译成功");
+
+    ASSERT_TRUE(LoadDBSelfIndexUS(0));
+    ASSERT_EQ(g_nGSIndex[0], 1);
+    const SelfIndex& got = g_aGSIndex[0][0];
+    EXPECT_STREQ(got.code, "O'NEIL");
+    EXPECT_STREQ(got.name, "name with 'quotes'");
+    EXPECT_STREQ(got.author, "auth");
+    EXPECT_EQ(+got.level, 3);
+    EXPECT_EQ(+got.userlevel, 5);
+    EXPECT_EQ(+got.expiredate, 20301231u);
+    EXPECT_EQ(+got.date, 20261216u);
+    EXPECT_EQ(+got.ngrp, hhlhash("趋势型"));
+    EXPECT_EQ(+got.ndrawmode, 0x41);
+    EXPECT_EQ(+got.ndelstatus, kStatusUser);
+    EXPECT_EQ(+got.reserved1[0], 9);
+    EXPECT_EQ(+got.reserved1[147], 7);
+    EXPECT_DOUBLE_EQ(got.amtlimit, 12.346);
+    EXPECT_EQ(+got.vollimit, 400u);
+    EXPECT_DOUBLE_EQ(got.fHuaDian, 0.25);
+    EXPECT_EQ(+got.timevalid, -3);
+    EXPECT_EQ(+got.hash, Code2Hash(0, "O'NEIL"));
+    EXPECT_STREQ(got.passwd, rec.passwd);
+    EXPECT_EQ(fromMemoryForm(got.passwd), "pw'1");
+    EXPECT_EQ(plainSourceOf(&got), source);
+    ASSERT_TRUE(got.introdue != nullptr);
+    EXPECT_STREQ(got.introdue, "information");
+}
+
+TEST_F(FormulaStoreTest, SourcesAreStoredUnderTheStorageKeyAndThePassword)
+{
+    const std::string& key = protectionKeys().storageKey;
+    ASSERT_TRUE(save(makeRecord(1, "WITHPW", "secret"), "A:1;"));
+    ASSERT_TRUE(save(makeRecord(1, "NOPW"), "B:2;"));
+
+    SQLite3DB db;
+    db.open(userStore().toStdString().c_str());
+    SQLite3Query q = db.execQuery("select code, passwd, source from Formular order by code;");
+    EXPECT_STREQ(q.getStringField(0), "NOPW");
+    EXPECT_STREQ(q.getStringField(1), "");
+    EXPECT_EQ(fromStorageForm(key, q.getStringField(2)), "B:2;");
+    q.nextRow();
+    EXPECT_STREQ(q.getStringField(0), "WITHPW");
+    EXPECT_EQ(fromStorageForm(key, q.getStringField(1)), "secret");
+    EXPECT_EQ(fromStorageForm(key + "secret", q.getStringField(2)), "A:1;");
+    q.finalize();
+    db.close();
+
+    ASSERT_TRUE(LoadDBSelfIndexUS(1));
+    ASSERT_EQ(g_nGSIndex[1], 2);
+    EXPECT_EQ(plainSourceOf(&g_aGSIndex[1][0]), "B:2;");
+    EXPECT_STREQ(g_aGSIndex[1][0].passwd, "");
+    EXPECT_EQ(plainSourceOf(&g_aGSIndex[1][1]), "A:1;");
+}
+
+TEST_F(FormulaStoreTest, SystemFormulaWinsOverAUserFormulaOfTheSameCode)
+{
+    ASSERT_TRUE(CreateFormular(g_szRootDir.c_str(), false));
+    {
+        SQLite3DB db;
+        db.open(systemStore().toStdString().c_str());
+        std::string buffer;
+        SelfIndex sys = makeRecord(0, "MACD");
+        std::string memory = toMemoryForm("SYSTEM;");
+        sys.source = &memory[0];
+        WriteSelfIndexToDB(db, buffer, sys);
+    }
+    ASSERT_TRUE(save(makeRecord(0, "macd"), "USER;"));
+    ASSERT_TRUE(save(makeRecord(0, "KDJ"), "KDJ;"));
+
+    ASSERT_TRUE(LoadDBSelfIndex(0));
+    ASSERT_TRUE(LoadDBSelfIndexUS(0));
+    ASSERT_EQ(g_nGSIndex[0], 2);
+    EXPECT_STREQ(g_aGSIndex[0][0].code, "MACD");
+    EXPECT_EQ(g_aGSIndex[0][0].ndelstatus & kStatusSystem, kStatusSystem);
+    EXPECT_EQ(plainSourceOf(&g_aGSIndex[0][0]), "SYSTEM;");
+    EXPECT_STREQ(g_aGSIndex[0][1].code, "KDJ");
+    // Loading again adds nothing.
+    ASSERT_TRUE(LoadDBSelfIndexUS(0));
+    EXPECT_EQ(g_nGSIndex[0], 2);
+}
+
+TEST_F(FormulaStoreTest, SystemAndNoSaveRecordsAreNeverWritten)
+{
+    SelfIndex sys = makeRecord(0, "SYS");
+    sys.ndelstatus = kStatusSystem;
+    SelfIndex imported = makeRecord(0, "IMP");
+    imported.noSave = 1;
+    EXPECT_FALSE(SaveOneSelfIndex(&sys));
+    EXPECT_FALSE(SaveOneSelfIndex(&imported));
+    EXPECT_FALSE(SaveOneSelfIndex(nullptr));
+    EXPECT_EQ(sqliteTool(userStore(), "select count(*) from Formular;"), "0");
+}
+
+TEST_F(FormulaStoreTest, ShortOrMissingColumnsStillSetTheirFields)
+{
+    sqliteTool(userStore(),
+               "insert into Formular (nset, code, name, ngrp, other, source) values "
+               "(2, 'SHORT', 'n', '123', 'x', '');");
+    ASSERT_TRUE(LoadDBSelfIndexUS(2));
+    ASSERT_EQ(g_nGSIndex[2], 1);
+    const SelfIndex& got = g_aGSIndex[2][0];
+    EXPECT_EQ(+got.ngrp, 123u);
+    EXPECT_EQ(+got.ndrawmode, 0);
+    EXPECT_EQ(+got.ndelstatus, kStatusUser);
+    EXPECT_EQ(+got.reserved1[0], 0);
+    EXPECT_EQ(plainSourceOf(&got), "");
+}
+
+TEST_F(FormulaStoreTest, OverlongAndMalformedRowsAreCheckedBeforeUse)
+{
+    std::string longCode(300, 'C');
+    std::string longName(300, 'N');
+    QString sql = QString("insert into Formular (nset, code, name, author, other) values "
+                          "(3, '%1', '%2', '%2', 'x');").arg(longCode.c_str(), longName.c_str());
+    sqliteTool(userStore(), sql);
+    ASSERT_TRUE(LoadDBSelfIndexUS(3));
+    ASSERT_EQ(g_nGSIndex[3], 1);
+    EXPECT_EQ(strlen(g_aGSIndex[3][0].code), 99u);
+    EXPECT_EQ(strlen(g_aGSIndex[3][0].name), 49u);
+    EXPECT_EQ(strlen(g_aGSIndex[3][0].author), 99u);
+
+    // A malformed encoding stops the load with a printed failure.
+    sqliteTool(userStore(), "insert into Formular (nset, code, other) values (4, 'A', 'x');"
+                            "insert into Formular (nset, code, other) values (4, 'B', char(97, 1, 4));");
+    ::testing::internal::CaptureStdout();
+    EXPECT_FALSE(LoadDBSelfIndexUS(4));
+    std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("LoadDBSelfIndexUS faild,path=" + userStore().toStdString() +
+                       ",error=CPPSQLITE_ERROR[1000]: Cannot decode binary\n"),
+              std::string::npos);
+    EXPECT_EQ(g_nGSIndex[4], 1);
+}
+
+TEST_F(FormulaStoreTest, LoadingStopsAtTheSetsCapacity)
+{
+    sqliteTool(userStore(), "with recursive n(i) as (select 1 union all select i + 1 from n where i < 1005) "
+                            "insert into Formular (nset, code, other) select 5, printf('F%04d', i), 'x' from n;");
+    ASSERT_TRUE(LoadDBSelfIndexUS(5));
+    EXPECT_EQ(g_nGSIndex[5], kMaxSelfPerSet);
+    EXPECT_STREQ(g_aGSIndex[5][kMaxSelfPerSet - 1].code, "F1000");
+}
+
+TEST_F(FormulaStoreTest, ReadOnlyStoreMakesTheSaveFailWithAPrintedReason)
+{
+    makeReadOnly(userStore());
+    SelfIndex rec = makeRecord(0, "RO");
+    ::testing::internal::CaptureStdout();
+    EXPECT_FALSE(SaveOneSelfIndex(&rec));
+    EXPECT_FALSE(DelOneSelfIndexUS(&rec));
+    std::string out = ::testing::internal::GetCapturedStdout();
+    std::string path = userStore().toStdString();
+    EXPECT_NE(out.find("SaveOneSelfIndex faild,path=" + path + ",error=SQLITE_READONLY[8]: "), std::string::npos)
+        << out;
+    EXPECT_NE(out.find("DelOneSelfIndexUS faild,path=" + path + ",error=SQLITE_READONLY[8]: "), std::string::npos);
+}
+
+TEST_F(FormulaStoreTest, DeletingAFormulaRemovesItsRowsAndParameters)
+{
+    SelfIndex rec = makeRecord(0, "DEL");
+    ASSERT_TRUE(save(rec, "S;"));
+    ParamInfoEx p{};
+    copyField(p.szCode, sizeof(p.szCode), "N");
+    ASSERT_TRUE(WriteParamToDB(0, "DEL", {&p}));
+    ASSERT_TRUE(DelOneSelfIndexUS(&rec));
+    EXPECT_EQ(sqliteTool(userStore(), "select (select count(*) from Formular) + (select count(*) from ParaInfo);"),
+              "0");
+}
+
+TEST_F(FormulaStoreTest, ParametersRoundTripWithAllCandidateValues)
+{
+    ParamInfoEx a{}, b{};
+    copyField(a.szCode, sizeof(a.szCode), "N'1");
+    copyField(a.szIntro, sizeof(a.szIntro), "days");
+    a.dMin = 1;
+    a.dMax = 250;
+    a.dValue = 12;
+    a.dDefault = 12;
+    a.dStep = 0.5;
+    a.cType = '1';
+    for (int i = 0; i < 50; ++i)
+        a.dValues[i] = i * 1.25;
+    copyField(b.szCode, sizeof(b.szCode), "M");
+    b.cType = '0';
+    ASSERT_TRUE(WriteParamToDB(0, "MA", {&a, &b}));
+    // Writing again replaces the rows.
+    ASSERT_TRUE(WriteParamToDB(0, "MA", {&a, &b}));
+
+    EXPECT_EQ(sqliteTool(userStore(), "select group_concat(pname || ':' || ptype || ':' || pval, ' ') from ParaInfo;"),
+              "参数1:1:12.000000 参数2:0:0.000000");
+    EXPECT_EQ(LoadParamToDB(0, "MA", 10, nullptr), 2);
+    EXPECT_EQ(LoadParamToDB(0, "MA", 0, &a), 0);
+    EXPECT_EQ(LoadParamToDB(0, "other", 10, nullptr), 0);
+
+    ParamInfoEx out[3]{};
+    ASSERT_EQ(LoadParamToDB(0, "MA", 3, out), 2);
+    EXPECT_STREQ(out[0].szCode, "N'1");
+    EXPECT_DOUBLE_EQ(out[0].dMin, 1);
+    EXPECT_DOUBLE_EQ(out[0].dMax, 250);
+    EXPECT_DOUBLE_EQ(out[0].dValue, 12);
+    EXPECT_DOUBLE_EQ(out[0].dDefault, 12);
+    EXPECT_DOUBLE_EQ(out[0].dStep, 0.5);
+    for (int i = 0; i < 50; ++i)
+        EXPECT_DOUBLE_EQ(out[0].dValues[i], i * 1.25) << i;
+    EXPECT_STREQ(out[0].szIntro, "");  // not read back
+    EXPECT_STREQ(out[1].szCode, "M");
+}
+
+TEST_F(FormulaStoreTest, StoredParameterTextsAreCutToTheirFields)
+{
+    std::string longName(100, 'p');
+    std::string values;
+    for (int i = 0; i < 80; ++i)
+        values += std::to_string(i) + ".5,";
+    sqliteTool(userStore(), QString("insert into ParaInfo (nset, code, pcode, pmval) values (0, 'L', '%1', '%2');")
+                                .arg(longName.c_str(), values.c_str()));
+    ParamInfoEx out{};
+    out.dValues[49] = -1;
+    ASSERT_EQ(LoadParamToDB(0, "L", 1, &out), 1);
+    EXPECT_EQ(strlen(out.szCode), sizeof(out.szCode) - 1);
+    EXPECT_DOUBLE_EQ(out.dValues[0], 0.5);
+    EXPECT_DOUBLE_EQ(out.dValues[49], 49.5);
+}
