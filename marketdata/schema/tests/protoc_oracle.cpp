@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <cctype>
+#include <cstring>
 #include <memory>
 
 namespace quorin::testing {
@@ -97,6 +99,19 @@ std::string unhex(const std::string& text)
     }
     EXPECT_LT(high, 0) << "odd number of hex digits in " << text;
     return out;
+}
+
+std::string dbl(double v)
+{
+    std::string out(sizeof v, '\0');
+    std::memcpy(&out[0], &v, sizeof v);  // the host is little-endian
+    return out;
+}
+
+std::string lengthDelimited(const std::string& tagHex, const std::string& body)
+{
+    EXPECT_LT(body.size(), 128u);
+    return unhex(tagHex) + std::string(1, static_cast<char>(body.size())) + body;
 }
 
 void expectSameBytes(const char* name, const google::protobuf::MessageLite& filled,

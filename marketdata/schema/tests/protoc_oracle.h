@@ -22,6 +22,11 @@ std::string protocDescriptorSet();
 std::string hex(const std::string& bytes);
 std::string unhex(const std::string& text);
 
+// Wire fixtures: a double's eight little-endian bytes; a length-delimited
+// field (tag given in hex, body shorter than 128 bytes).
+std::string dbl(double v);
+std::string lengthDelimited(const std::string& tagHex, const std::string& body);
+
 // One row of an encoding table: a message filled through the generated
 // setters must serialize exactly as protoc encodes `text`.
 template <class M>

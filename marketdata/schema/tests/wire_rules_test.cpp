@@ -1,6 +1,5 @@
 // Wire rules shared by every message: packed and unpacked repeated fields,
-// unknown and mistyped fields, repeated occurrences, zeros and NaN,
-// merging, and the inputs that must be refused.
+// unknown and mistyped fields, repeated occurrences, zeros and NaN, merging.
 #include "marketdata/schema/PBAuctionData.pb.h"
 #include "marketdata/schema/PBBaseFinanceAns.pb.h"
 #include "marketdata/schema/PBCurrStockAndCalcData.pb.h"
@@ -24,7 +23,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <memory>
 
@@ -32,23 +30,13 @@ using namespace repository::message;
 using namespace station::message;
 using google::protobuf::Message;
 using google::protobuf::MessageLite;
+using quorin::testing::dbl;
 using quorin::testing::hex;
+using quorin::testing::lengthDelimited;
 using quorin::testing::protocEncode;
 using quorin::testing::unhex;
 
 namespace {
-
-std::string dbl(double v)
-{
-    std::string out(8, '\0');
-    std::memcpy(&out[0], &v, 8);  // little-endian host
-    return out;
-}
-
-std::string lengthDelimited(const std::string& tag, const std::string& body)
-{
-    return unhex(tag) + std::string(1, static_cast<char>(body.size())) + body;
-}
 
 // Bytes that parse into `prototype`'s type and serialize again as protoc
 // encodes `text`, followed by `trailingHex` (unrecognised fields kept).
@@ -246,6 +234,16 @@ TEST(WireRules, MergeAppendsListsAndOverwritesOnlyNonZero)
              return target;
          },
          R"(market: "SH" stkcode: "600000" status: 3 latest: 10 buyPrices: [1, 2])"},
+        {"a negative zero counts as set in 3.21",
+         [] {
+             auto target = std::make_unique<SubHq>();
+             target->set_latest(10);
+             SubHq source;
+             source.set_latest(-0.0);
+             target->MergeFrom(source);
+             return target;
+         },
+         "latest: -0.0"},
         {"last prices",
          [] {
              auto target = std::make_unique<PBLastPrice>();
@@ -307,85 +305,4 @@ TEST(WireRules, MergeAppendsListsAndOverwritesOnlyNonZero)
         auto m = c.merged();
         quorin::testing::expectSameBytes(c.name, *m, c.text);
     }
-}
-
-TEST(WireRules, RefusedInputs)
-{
-    const std::string bad = unhex("C3 28");
-    auto str = [&](const char* tag) { return lengthDelimited(tag, bad); };
-    struct Case {
-        const char* name;
-        const MessageLite& prototype;
-        std::string wire;
-    };
-    const std::vector<Case> cases = {
-        {"snapshot market", SubHq::default_instance(), str("0A")},
-        {"order book code", PBDeepMarketData::default_instance(), str("12")},
-        {"last price entry", PBLastPrice::default_instance(), lengthDelimited("0A", str("12"))},
-        {"star market code", PBKcbDataEx::default_instance(), str("12")},
-        {"bar market (lite)", KLine::default_instance(), str("0A")},
-        {"extended snapshot in list", CurrStockDataExList::default_instance(),
-         lengthDelimited("0A", str("0A"))},
-        {"chart row", TimeChart::default_instance(), lengthDelimited("0A", str("0A"))},
-        {"tick", PBFbbAns::default_instance(), lengthDelimited("0A", str("12"))},
-        {"price row", PBFjbAns::default_instance(), lengthDelimited("0A", str("0A"))},
-        {"security name", PBCodeAns::default_instance(), lengthDelimited("0A", str("1A"))},
-        {"security short English name", StkInfo::default_instance(), str("2A")},
-        {"market info day", HostmoreAns::default_instance(), str("22")},
-        {"market info flag", HostmoreAns::default_instance(), str("0A")},
-        {"auction row", AuctionData::default_instance(), lengthDelimited("0A", str("12"))},
-        {"multi-level book", PBMultiPKAns::default_instance(), str("0A")},
-        {"ranking row", PBZhSortAns::default_instance(), lengthDelimited("0A", str("12"))},
-        {"finance row", PBBaseFinanceAns::default_instance(), lengthDelimited("0A", str("0A"))},
-        {"share changes", PBGbbqAns::default_instance(), lengthDelimited("0A", str("12"))},
-        {"double cut short", SubHq::default_instance(), unhex("41 00 00")},
-        {"length past the end", PBLastPrice::default_instance(), unhex("0A 05 19")},
-        {"varint too long", ResponseData::default_instance(), unhex("08 FF FF FF FF FF FF FF FF FF FF 01")},
-        {"field number zero", PBDeepMarketData::default_instance(), unhex("00 01")},
-        {"level cut short", PBMultiPKAns::default_instance(), unhex("1A 03 0D 00 00")},
-    };
-    quorin::testing::PbLogCapture log;
-    for (const auto& c : cases) {
-        std::unique_ptr<MessageLite> m(c.prototype.New());
-        EXPECT_FALSE(m->ParseFromString(c.wire)) << c.name;
-    }
-}
-
-TEST(WireRules, SerializingInvalidUtf8NamesTheFieldAndWritesTheBytes)
-{
-    const std::string bad = unhex("C3 28");
-    const std::vector<std::pair<const Message*, const char*>> cases = {
-        {&SubHq::default_instance(), "market"},
-        {&PBDeepMarketData::default_instance(), "stkcode"},
-        {&MDEntryLastPrice::default_instance(), "market"},
-        {&PBKcbDataEx::default_instance(), "stkcode"},
-        {&CurrStockDataEx::default_instance(), "market"},
-        {&TimeChart::TimeChatRow::default_instance(), "market"},
-        {&PBTickData::default_instance(), "stkcode"},
-        {&PBPriceVolTable::default_instance(), "stkcode"},
-        {&StkInfo::default_instance(), "engName"},
-        {&PBMultiPKAns::default_instance(), "market"},
-        {&PBZhGrid::default_instance(), "stkcode"},
-        {&FinanceInfo::default_instance(), "market"},
-        {&HostmoreAns::default_instance(), "ti_hund"},
-        {&AuctionRow::default_instance(), "stkcode"},
-        {&GbbqInfo::default_instance(), "stkcode"},
-    };
-    for (const auto& [prototype, field] : cases) {
-        const std::string fullName = prototype->GetDescriptor()->full_name() + "." + field;
-        SCOPED_TRACE(fullName);
-        std::unique_ptr<Message> m(prototype->New());
-        const auto* fd = m->GetDescriptor()->FindFieldByName(field);
-        ASSERT_NE(fd, nullptr);
-        m->GetReflection()->SetString(m.get(), fd, bad);
-        quorin::testing::PbLogCapture log;
-        const std::string wire = m->SerializeAsString();
-        EXPECT_NE(wire.find(bad), std::string::npos);
-        EXPECT_TRUE(log.contains("'" + fullName + "'"));
-    }
-    KLine bar;
-    bar.set_stkcode(bad);
-    quorin::testing::PbLogCapture log;
-    EXPECT_EQ(hex(bar.SerializeAsString()), "12 02 C3 28");
-    EXPECT_TRUE(log.contains("'station.message.KLine.stkcode'"));
 }
