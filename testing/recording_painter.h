@@ -1,0 +1,67 @@
+#pragma once
+// A paint device that records what a QPainter draws on it, so drawing code
+// can be checked without a screen: every line, rectangle, polygon, path,
+// point, ellipse, text and image arrives as one Record with the pen, brush,
+// font and transform in force at that moment. Coordinates are the painter's
+// own (untransformed); `transform` says where they land.
+
+#include <QBrush>
+#include <QFont>
+#include <QImage>
+#include <QPaintDevice>
+#include <QPainterPath>
+#include <QPen>
+#include <QPolygonF>
+#include <QString>
+#include <QTransform>
+#include <QVector>
+
+#include <memory>
+
+namespace orvex::testing {
+
+class RecordingPaintEngine;
+
+class RecordingDevice : public QPaintDevice {
+ public:
+  enum class Kind { Line, Rect, Ellipse, Polygon, Polyline, Path, Point, Text, Image };
+  struct Record {
+    Kind kind;
+    QPen pen;
+    QBrush brush;
+    QFont font;
+    QTransform transform;
+    QVector<QLineF> lines;    // Line
+    QRectF rect;              // Rect, Ellipse, Image (target)
+    QPolygonF points;         // Polygon, Polyline, Point
+    bool oddEven = false;     // Polygon fill rule
+    QPainterPath path;        // Path
+    QPointF position;         // Text baseline start
+    QString text;             // Text
+    QRectF source;            // Image source rectangle
+    QImage image;             // Image (pixmaps are converted)
+  };
+
+  // A device of `size` at `dpi` logical dots per inch and the given
+  // device pixel ratio.
+  explicit RecordingDevice(QSize size = QSize(400, 300), int dpi = 96, double ratio = 1.0);
+  ~RecordingDevice() override;
+
+  QPaintEngine* paintEngine() const override;
+  const QVector<Record>& records() const { return records_; }
+  QVector<Record> recordsOf(Kind kind) const;
+  void clear() { records_.clear(); }
+
+ protected:
+  int metric(PaintDeviceMetric metric) const override;
+
+ private:
+  friend class RecordingPaintEngine;
+  QSize size_;
+  int dpi_;
+  double ratio_;
+  QVector<Record> records_;
+  std::unique_ptr<RecordingPaintEngine> engine_;
+};
+
+}  // namespace orvex::testing
