@@ -1,0 +1,209 @@
+// Actions of the expression rules: each builds its result symbol and moves
+// the operands' code in front of the instruction it appends.
+#include "formula/compiler/dorvgo_parser.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+SymbolInfo* CDorvGoParser::ActComma(SymbolInfo* left, SymbolInfo* right)
+{
+    if (right->pExt)
+        left->pExt = right->pExt;
+    appendCode(left, right);
+    return left;
+}
+
+SymbolInfo* CDorvGoParser::ActPlain(SymbolInfo* s)
+{
+    s->bExprValue = 1;
+    return s;
+}
+
+SymbolInfo* CDorvGoParser::ActAssign(SymbolInfo* target, int op, SymbolInfo* value)
+{
+    target->bExprValue = 0;
+    if (target->cRefKind)
+        target->cRefKind = kRefOwn;
+    prependCode(target, value);
+    if (op == 0) {
+        target->cClass = kClassOutput;
+        emit(target, op::kOut, target, target, value);
+    } else {
+        if (target->cClass != kClassOutput)
+            target->cClass = kClassVariable;
+        emit(target, op::kLet, target, target, value);
+    }
+    return target;
+}
+
+// Both branches are always computed: the form is a call of the registry
+// function iff.
+SymbolInfo* CDorvGoParser::ActConditional(SymbolInfo* cond, SymbolInfo* yes, SymbolInfo* no)
+{
+    SymbolInfo* iff = GetSymbol(CreateDump("iff", 0), 0, 0);
+    SymbolInfo* result = freshTemp(kClassVariable);
+    result->cRefKind = kRefFunction;
+    result->nGivenArgs = 3;
+    iff->nGivenArgs = 3;
+    SymbolInfo* args[] = {cond, yes, no};
+    for (SymbolInfo* a : args)
+        appendCode(result, a);
+    for (SymbolInfo* a : args)
+        emit(result, op::kPush, a);
+    emit(result, op::kFuc, result, iff);
+    for (SymbolInfo* a : args)
+        emit(result, op::kPop, a);
+    return result;
+}
+
+SymbolInfo* CDorvGoParser::ActBinary(uint32_t opcode, SymbolInfo* left, SymbolInfo* right)
+{
+    SymbolInfo* result = freshTemp(kClassVariable);
+    appendCode(left, right);
+    prependCode(result, left);
+    emit(result, opcode, result, left, right);
+    return result;
+}
+
+SymbolInfo* CDorvGoParser::ActPrefixStep(uint32_t opcode, SymbolInfo* x)
+{
+    emit(x, opcode, x, x);
+    return x;
+}
+
+SymbolInfo* CDorvGoParser::ActUnary(char opChar, SymbolInfo* x)
+{
+    SymbolInfo* result = freshTemp(kClassVariable);
+    appendCode(result, x);
+    SymbolInfo* op = CreateSym(CreateDump(nullptr, 0), true, kTypeNumber);
+    if (!op)
+        return nullptr;
+    op->cClass = kClassConst;
+    op->cType = kTypeNumber;
+    setSymbolInt(op, int32_t(opChar));
+    emit(result, op::kUna, result, op, x);
+    return result;
+}
+
+SymbolInfo* CDorvGoParser::ActIndex(SymbolInfo* array, SymbolInfo* index)
+{
+    SymbolInfo* result = freshTemp(kClassVariable);
+    appendCode(result, index);
+    appendCode(result, array);
+    emit(result, op::kRef, result, array, index);
+    return result;
+}
+
+SymbolInfo* CDorvGoParser::ActCallEmpty(SymbolInfo* function)
+{
+    SymbolInfo* result = freshTemp(kClassVariable);
+    CopySymbol(function, result);
+    result->cClass = kClassVariable;
+    prependCode(result, function);
+    emit(result, op::kFuc, result, result);
+    ChangeOP_GSREF(result, function);
+    return result;
+}
+
+// Layout: the arguments' code, the callee's code, PUSH of each argument,
+// FUC, then one POP per argument in the same order.
+SymbolInfo* CDorvGoParser::ActCall(SymbolInfo* function, PtrList* arguments)
+{
+    SymbolInfo* result = freshTemp(kClassVariable);
+    CopySymbol(function, result);
+    for (void* a : *arguments)
+        appendCode(result, static_cast<SymbolInfo*>(a));
+    appendCode(result, function);
+    for (void* a : *arguments)
+        emit(result, op::kPush, static_cast<SymbolInfo*>(a));
+    result->nGivenArgs = char(arguments->size());
+    --function->nUseCount;
+    emit(result, op::kFuc, result, result);
+    for (void* a : *arguments)
+        emit(result, op::kPop, static_cast<SymbolInfo*>(a));
+    if (!CheckFunc(result, function, arguments))
+        return nullptr;
+    ChangeOP_GSREF(result, function);
+    return result;
+}
+
+SymbolInfo* CDorvGoParser::ActOutputRef(SymbolInfo* left, const char* name)
+{
+    std::string full = std::string(left->szName) + "." + name;
+    SymbolInfo* result = GetSymbolByRefStr(CreateDump(full.c_str(), 0), left->szRefName, 0, 0);
+    CopySymbol(left, result);
+    std::memset(result->szOutName, 0, sizeof result->szOutName);
+    std::strncpy(result->szOutName, name, sizeof result->szOutName - 1);
+    appendCode(result, left);
+    emit(result, op::kFrf, result, left, left);
+    --left->nUseCount;
+    return result;
+}
+
+SymbolInfo* CDorvGoParser::ActStockRef(SymbolInfo* left, const char* name)
+{
+    std::string prefix = left->cType == kTypeNumber ? symbolLiteral(left) : left->szName;
+    left->cClass = kClassConst;
+    std::string full = prefix + name;
+    SymbolInfo* result = GetSymbolByRefStr(CreateDump(full.c_str(), 0), name, left->cRefKind, left->nSet);
+    SetPropertyEx(result, prefix.c_str());
+    --left->nUseCount;
+    return result;
+}
+
+SymbolInfo* CDorvGoParser::ActPeriodRef(SymbolInfo* left, const char* name)
+{
+    std::string full = std::string(left->szName) + name;
+    SymbolInfo* result = GetSymbolByRefStr(CreateDump(full.c_str(), 0), name, 0, 0);
+    CopySymbol(left, result);
+    SetPropertyEx(result, name);
+    result->pCode = nullptr;
+    result->pLastCode = nullptr;
+    ReCreateCode(left, result, name);
+    --left->nUseCount;
+    return result;
+}
+
+SymbolInfo* CDorvGoParser::ActNumberedOutput(SymbolInfo* left, double number, const char* text)
+{
+    std::string full = std::string(left->szName) + "." + (text ? text : "");
+    SymbolInfo* result = GetSymbolByRefStr(CreateDump(full.c_str(), 0), left->szOutName, 0, 0);
+    CopySymbol(left, result);
+    std::snprintf(result->szOutName, sizeof result->szOutName, "%.0f", number);
+    --left->nUseCount;
+    return result;
+}
+
+SymbolInfo* CDorvGoParser::ActPostfixStep(uint32_t opcode, SymbolInfo* x)
+{
+    SymbolInfo* result = freshTemp(kClassVariable);
+    appendCode(result, x);
+    emit(result, opcode, result, x);
+    return result;
+}
+
+SymbolInfo* CDorvGoParser::ActIdentifier(const char* name)
+{
+    return GetSymbol(CreateDump(name, 0), 0, 0);
+}
+
+SymbolInfo* CDorvGoParser::ActConstant(double value, const char* text)
+{
+    SymbolInfo* s = freshTemp(kClassConst);
+    s->cType = kTypeNumber;
+    setSymbolNumber(s, value);
+    setSymbolLiteral(s, text);
+    return s;
+}
+
+SymbolInfo* CDorvGoParser::ActString(const char* text)
+{
+    SymbolInfo* s = CreateSym(CreateDump(nullptr, 0), true, kTypeText);
+    if (!s)
+        return nullptr;
+    s->cClass = kClassConst;
+    s->cType = kTypeText;
+    setSymbolText(s, CreateDump(text, 0));
+    return s;
+}
