@@ -37,6 +37,10 @@ void CRealFileBlockData::SetBlockInfo(int recordSize, int blockLength, int)
     m_nRecordSize = std::max(1, recordSize);
     m_nBlockLength = blockLength;
     m_nRecordsPerBlock = blockLength / m_nRecordSize;
+    // Callers set the geometry right after opening: check the loaded entries
+    // against it.
+    if (IsOpen())
+        rebuildKeys();
 }
 
 bool CRealFileBlockData::OpenFile(const char* path, const char* mode)
@@ -96,6 +100,12 @@ void CRealFileBlockData::LoadLastBlockIndex()
     std::lock_guard<std::recursive_mutex> hold(m_lock);
     UpdateIndex2Mem();
     m_data.size = fileSize(m_data.file);
+    rebuildKeys();
+}
+
+void CRealFileBlockData::rebuildKeys()
+{
+    std::lock_guard<std::recursive_mutex> hold(m_lock);
     m_keys.clear();
     m_free.clear();
     for (size_t p = 0; p < m_entries.size(); ++p) {
@@ -103,7 +113,8 @@ void CRealFileBlockData::LoadLastBlockIndex()
         if (!validEntry(e))
             continue;
         if (e.state == 1) {
-            KeyBlocks& kb = m_keys[e.key];
+            uint64_t key = e.key;
+            KeyBlocks& kb = m_keys[key];
             kb.positions.push_back(int64_t(p));
             kb.last = e;
             kb.lastPos = int64_t(p);

@@ -68,6 +68,7 @@ private:
 
     void LoadLastBlockIndex();
     void UpdateIndex2Mem();
+    void rebuildKeys();
     bool validEntry(const tagBlockIndex& e) const;
     int64_t GetValiableBlockNo();
     long AppendNewBlock(uint64_t key, long count, const char* data);
