@@ -4,3 +4,9 @@ orvex_test(dorvgo_lex_test CORE SOURCES ${CMAKE_CURRENT_LIST_DIR}/dorvgo_lex_tes
 orvex_test(dorvgo_parser_test CORE SOURCES ${CMAKE_CURRENT_LIST_DIR}/dorvgo_parser_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/compile_fixture.cpp
   MODULES calvex_compiler LINKS orvextesting_functions)
+orvex_test(symbol_table_test CORE SOURCES ${CMAKE_CURRENT_LIST_DIR}/symbol_table_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/compile_fixture.cpp
+  MODULES calvex_compiler LINKS orvextesting_functions)
+orvex_test(pcode_test CORE SOURCES ${CMAKE_CURRENT_LIST_DIR}/pcode_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/compile_fixture.cpp
+  MODULES calvex_compiler LINKS orvextesting_functions)
