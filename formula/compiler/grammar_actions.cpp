@@ -5,6 +5,7 @@
 #include "formula/compiler/draw_values.h"
 #include "formula/compiler/formula_records.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -85,7 +86,7 @@ ParamInfoEx* CDorvGoParser::ActDeclaratorText(const char* name, const char* text
     ParamInfoEx* p = ActDeclarator(name);
     if (!p)
         return nullptr;
-    std::strncpy(p->szText, text, kParamTextMax);
+    std::memcpy(p->szText, text, std::min(std::strlen(text), kParamTextMax));
     p->cType = kTypeText;
     return p;
 }
