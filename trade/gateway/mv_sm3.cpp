@@ -23,10 +23,18 @@ inline void store32(uint32_t v, unsigned char* p) {
   p[3] = static_cast<unsigned char>(v);
 }
 
-inline uint32_t rotl(uint32_t x, unsigned n) {
-  n &= 31;
-  return n ? (x << n) | (x >> (32 - n)) : x;
+constexpr uint32_t rotl(uint32_t x, unsigned n) {
+  return (x << (n & 31)) | (x >> ((32 - n) & 31));
 }
+
+// T_j rotated left by j mod 32, per round.
+struct RoundConstants {
+  uint32_t t[64];
+  constexpr RoundConstants() : t() {
+    for (unsigned j = 0; j < 64; ++j) t[j] = rotl(j < 16 ? 0x79CC4519u : 0x7A879D8Au, j % 32);
+  }
+};
+constexpr RoundConstants kRound;
 
 inline uint32_t p0(uint32_t x) { return x ^ rotl(x, 9) ^ rotl(x, 17); }
 inline uint32_t p1(uint32_t x) { return x ^ rotl(x, 15) ^ rotl(x, 23); }
@@ -41,12 +49,10 @@ void process(mv2018_sm3_context_t* ctx, const unsigned char block[64]) {
 
   uint32_t a = ctx->state[0], b = ctx->state[1], c = ctx->state[2], d = ctx->state[3];
   uint32_t e = ctx->state[4], f = ctx->state[5], g = ctx->state[6], h = ctx->state[7];
-  for (int j = 0; j < 64; ++j) {
-    uint32_t t = j < 16 ? 0x79CC4519u : 0x7A879D8Au;
-    uint32_t ss1 = rotl(rotl(a, 12) + e + rotl(t, j % 32), 7);
-    uint32_t ss2 = ss1 ^ rotl(a, 12);
-    uint32_t ff = j < 16 ? (a ^ b ^ c) : ((a & b) | (a & c) | (b & c));
-    uint32_t gg = j < 16 ? (e ^ f ^ g) : ((e & f) | (~e & g));
+  auto round = [&](int j, uint32_t ff, uint32_t gg) {
+    uint32_t a12 = rotl(a, 12);
+    uint32_t ss1 = rotl(a12 + e + kRound.t[j], 7);
+    uint32_t ss2 = ss1 ^ a12;
     uint32_t tt1 = ff + d + ss2 + w1[j];
     uint32_t tt2 = gg + h + ss1 + w[j];
     d = c;
@@ -57,7 +63,9 @@ void process(mv2018_sm3_context_t* ctx, const unsigned char block[64]) {
     g = rotl(f, 19);
     f = e;
     e = p0(tt2);
-  }
+  };
+  for (int j = 0; j < 16; ++j) round(j, a ^ b ^ c, e ^ f ^ g);
+  for (int j = 16; j < 64; ++j) round(j, (a & b) | (a & c) | (b & c), (e & f) | (~e & g));
   ctx->state[0] ^= a; ctx->state[1] ^= b; ctx->state[2] ^= c; ctx->state[3] ^= d;
   ctx->state[4] ^= e; ctx->state[5] ^= f; ctx->state[6] ^= g; ctx->state[7] ^= h;
 }
