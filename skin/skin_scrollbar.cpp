@@ -54,7 +54,8 @@ QRect CSkinImplement::subControlRect(ComplexControl control, const QStyleOptionC
   const auto* slider = qstyleoption_cast<const QStyleOptionSlider*>(option);
   if (control != CC_ScrollBar || !slider || slider->version < 1)
     return QProxyStyle::subControlRect(control, option, sub, widget);
-  return visualRect(slider->direction, slider->rect, scrollBarRect(slider, sub));
+  const QRect rect = scrollBarRect(slider, sub);
+  return rect.isNull() ? rect : visualRect(slider->direction, slider->rect, rect);
 }
 
 bool CSkinImplement::drawScrollBar(const QStyleOptionComplex* option, QPainter* painter,

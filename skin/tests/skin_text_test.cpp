@@ -1,0 +1,111 @@
+// Text and price drawing: anchors, right alignment, elision and the price
+// texts, checked on a recording device.
+#include <gtest/gtest.h>
+
+#include "skin/tests/skin_fixture.h"
+#include "testing/recording_painter.h"
+
+using namespace skintest;
+using orvex::testing::RecordingDevice;
+using Kind = RecordingDevice::Kind;
+
+namespace {
+
+class TextTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(folder.addXml("x.skin", R"(<skin name="x">
+        <colors><color name="ink" color="FF112233"/></colors>
+        <fonts><font name="f" family="DejaVu Sans" px="12"/></fonts></skin>)"));
+    engine = std::make_unique<EngineScope>(folder.path());
+    ASSERT_TRUE(e()->ChangeSkin("x"));
+  }
+  OrvexSkin::CSkinImplement* e() { return engine->get(); }
+  QVector<RecordingDevice::Record> texts() const { return device.recordsOf(Kind::Text); }
+
+  PackageFolder folder;
+  std::unique_ptr<EngineScope> engine;
+  RecordingDevice device;
+};
+
+}  // namespace
+
+TEST_F(TextTest, PointFormAnchorsTheTopLeftOfTheTextBox) {
+  const QSizeF size = e()->textSize(&device, "f", "Hello");
+  ASSERT_GT(size.width(), 0);
+  QPainter p(&device);
+  const QSizeF drawn = e()->drawText(p, QPointF(10, 20), "ink", "f", "Hello");
+  EXPECT_EQ(p.pen().color(), QColor(0x11, 0x22, 0x33));
+  EXPECT_EQ(p.font().family(), "DejaVu Sans");
+  p.end();
+  EXPECT_EQ(drawn, size);
+  ASSERT_EQ(texts().size(), 1);
+  EXPECT_EQ(texts()[0].text, "Hello");
+  EXPECT_DOUBLE_EQ(texts()[0].position.x(), 10);
+  EXPECT_DOUBLE_EQ(texts()[0].position.y(), 20 + size.height()) << "baseline at y + height";
+}
+
+TEST_F(TextTest, WidthRightAlignsAndElidesWhenNeeded) {
+  const QString text = "A rather long line of text";
+  const QSizeF full = e()->textSize(&device, "f", text);
+  QPainter p(&device);
+  p.setPen(Qt::red);
+  const QSizeF wide = e()->drawText(p, QPointF(0, 0), full.width() + 40, "f", text);
+  EXPECT_EQ(p.pen().color(), QColor(Qt::red)) << "the uncoloured form keeps the pen";
+  const double narrow = full.width() / 2;
+  const QSizeF cut = e()->drawText(p, QPointF(5, 0), narrow, "f", text);
+  p.end();
+  ASSERT_EQ(texts().size(), 2);
+  EXPECT_EQ(wide, full);
+  EXPECT_DOUBLE_EQ(texts()[0].position.x(), 40) << "not elided, moved right";
+  EXPECT_TRUE(texts()[1].text.endsWith(QChar(0x2026)));
+  EXPECT_LE(cut.width(), narrow);
+  EXPECT_DOUBLE_EQ(texts()[1].position.x() + cut.width(), 5 + narrow) << "ends at x + width";
+}
+
+TEST_F(TextTest, RectangleFormElidesThenAligns) {
+  QPainter p(&device);
+  const QSizeF size =
+      e()->drawText(p, QRectF(0, 0, 40, 30), Qt::AlignRight | Qt::AlignVCenter, "ink", "f",
+                    "Far too long for forty");
+  p.end();
+  ASSERT_EQ(texts().size(), 1);
+  EXPECT_LE(size.width(), 40);
+  EXPECT_TRUE(texts()[0].text.endsWith(QChar(0x2026)));
+  EXPECT_NEAR(texts()[0].position.x() + size.width(), 40, 3.0) << "aligned right";
+  EXPECT_EQ(texts()[0].pen.color(), QColor(0x11, 0x22, 0x33));
+}
+
+TEST_F(TextTest, EmptyTextMeasuresEmpty) {
+  EXPECT_EQ(e()->textSize(&device, "f", ""), QSizeF(0, 0));
+  QPainter p(&device);
+  EXPECT_EQ(e()->drawText(p, QPointF(1, 1), "f", ""), QSizeF(0, 0));
+}
+
+TEST(PriceText, FixedDecimalsPercentAndPlus) {
+  const struct {
+    double value;
+    int decimals;
+    bool percent, plus;
+    const char* text;
+  } cases[] = {
+      {3.14159, 2, false, false, "3.14"}, {3.14159, 2, true, false, "3.14%"},
+      {3.14159, 2, true, true, "+3.14%"}, {0, 2, false, true, "0.00"},
+      {-1.5, 2, false, true, "-1.50"},    {0.001, 2, false, true, "+0.00"},
+      {12.6, 0, false, false, "13"},      {1234567.5, 1, false, false, "1234567.5"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(OrvexSkin::CSkinImplement::priceText(c.value, c.decimals, c.percent, c.plus),
+              c.text)
+        << c.value;
+}
+
+TEST_F(TextTest, PriceFormsDrawThePriceText) {
+  QPainter p(&device);
+  e()->drawPrice(p, QPointF(0, 0), "ink", "f", 3.14159, 2, 0, true, true);
+  e()->drawPrice(p, QRectF(0, 0, 200, 20), Qt::AlignLeft, "ink", "f", -1.5, 2, false, true);
+  p.end();
+  ASSERT_EQ(texts().size(), 2);
+  EXPECT_EQ(texts()[0].text, "+3.14%");
+  EXPECT_EQ(texts()[1].text, "-1.50");
+}
