@@ -101,7 +101,7 @@ int GetLine(char* buffer, int size, FILE* file) {
       break;
     }
     if (stored >= size - 1) {
-      if (c != '\n') skipRestOfLine(file);
+      skipRestOfLine(file);
       break;
     }
     buffer[stored++] = c == '\t' ? ' ' : static_cast<char>(c);

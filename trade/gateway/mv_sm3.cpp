@@ -1,13 +1,23 @@
 #include "trade/gateway/mv_sm3.h"
 
+#include "trade/gateway/mv_ini_reader.h"
 #include "trade/gateway/mv_log.h"
 
 #include <cctype>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <openssl/crypto.h>
 
 namespace zocomm {
+
+// The context crosses the C interface.
+static_assert(sizeof(mv2018_sm3_context_t) == 232, "SM3 context layout");
+static_assert(offsetof(mv2018_sm3_context_t, state) == 8, "SM3 context layout");
+static_assert(offsetof(mv2018_sm3_context_t, buffer) == 40, "SM3 context layout");
+static_assert(offsetof(mv2018_sm3_context_t, ipad) == 104, "SM3 context layout");
+static_assert(offsetof(mv2018_sm3_context_t, opad) == 168, "SM3 context layout");
+
 namespace {
 
 const unsigned char sm3_padding[64] = {0x80};
@@ -142,8 +152,8 @@ void mv2018_sm3(const unsigned char* input, int length, unsigned char output[32]
 }
 
 int mv2018_sm3_file(const char* path, unsigned char output[32]) {
-  FILE* file = path ? fopen(path, "rb") : nullptr;
-  return file ? hashStream(file, output) : 1;
+  FILE* file = nullptr;
+  return S_OpenFile(path, "rb", &file) == 0 ? hashStream(file, output) : 1;
 }
 
 int mv2018_sm3_file_fopen(const char* path, unsigned char output[32]) {

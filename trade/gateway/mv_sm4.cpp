@@ -3,6 +3,9 @@
 #include <cstring>
 
 namespace zocomm {
+
+static_assert(sizeof(sm4_context) == 128, "SM4 context crosses the C interface");
+
 namespace {
 
 const unsigned char kSbox[256] = {
