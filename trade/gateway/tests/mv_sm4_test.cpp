@@ -39,6 +39,15 @@ TEST(Sm4, PublishedExample) {
   EXPECT_EQ(ecb(false, key, cipher), key);
 }
 
+TEST(Sm4, PublishedMillionFoldExample) {
+  Bytes key = testref::fromHex("0123456789abcdeffedcba9876543210");
+  sm4_context ctx;
+  mv2018_sm4_setkey_enc(&ctx, key.data());
+  Bytes block = key;
+  for (int i = 0; i < 1000000; ++i) mv2018_sm4_ecb(&ctx, 1, 16, block.data(), block.data());
+  EXPECT_EQ(testref::toHex(block), "595298c7c6fd271f0402f804c33d3f66");
+}
+
 TEST(Sm4, EcbMatchesOpenSsl) {
   Bytes key = testref::randomBytes(16);
   Bytes data = testref::randomBytes(16 * 37);
