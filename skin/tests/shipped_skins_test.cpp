@@ -1,0 +1,155 @@
+// The skins shipped in bin/skin: they load cleanly, define every key the
+// application style draws with, and render a sample panel to PNG files in
+// the build folder (tests/screenshots) for a look by eye.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFontInfo>
+#include <QScrollBar>
+#include <QStyleFactory>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+#include "skin/skin_implement.h"
+#include "testing/log_capture.h"
+
+using OrvexSkin::CSkinImplement;
+
+namespace {
+
+const char* const kStyleColours[] = {
+    "ScrollBack", "ScrollBackHover", "ScrollBackPress", "ScrollArrow", "ScrollArrowHover",
+    "ScrollArrowPress", "ScrollButton", "ScrollButtonHover", "ScrollButtonPress",
+    "QTabBarTabBack", "QTabBarSelectBack", "QTabBarSelectLine", "QTabBarBorder", "QTabBarText",
+    "QTabBarSelectText", "QTabBarBack", "ToolTipClient", "ToolTipBorder", "AXIS",
+    // Keys of the sample panel below.
+    "Background", "Text", "Title", "Up", "Down", "Grid", "Line", "AreaTop", "AreaBottom",
+    "BevelLight", "BevelDark"};
+const char* const kFonts[] = {"TabBar", "Default", "Title", "Price"};
+
+// A small quote panel drawn only through the engine's primitives.
+class SamplePanel : public QWidget {
+ public:
+  explicit SamplePanel(CSkinImplement* skin) : skin_(skin) { setFixedSize(360, 150); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    skin_->fillRect(p, rect(), "Background");
+    skin_->drawNineImage(p, QRectF(4, 4, 352, 142), QSizeF(6, 6), "images/frame.png");
+    skin_->drawText(p, QPointF(14, 10), "Title", "Title", QStringLiteral("上证指数 000001"));
+    skin_->drawPrice(p, QPointF(200, 10), "Up", "Price", 3245.678, 2, 0, false, true);
+    skin_->drawPrice(p, QPointF(290, 10), "Down", "Price", -1.234, 2, 0, true, false);
+    for (int i = 0; i < 4; ++i)
+      skin_->drawLine(p, "Grid", QPointF(14, 50 + 20 * i), QPointF(250, 50 + 20 * i),
+                      Qt::DotLine, 1);
+    skin_->fillLines(p, "Line", "AreaTop", "AreaBottom",
+                     {{14, 100}, {60, 70}, {110, 84}, {160, 52}, {210, 64}, {250, 58}},
+                     QRectF(14, 40, 236, 90), Qt::SolidLine, 1.5);
+    skin_->drawText(p, QRectF(14, 120, 236, 20), Qt::AlignLeft, "Text", "Default",
+                    QStringLiteral("成交量 1.23亿 换手率 0.85%"));
+    for (int i = 0; i < 4; ++i)
+      skin_->drawImage(p, QRectF(264 + 20 * i, 50, 16, 16), "images/button.png", 4, i);
+    skin_->drawTitleImage(p, QRectF(264, 74, 76, 24), "images/tile.png");
+    skin_->draw3DRect(p, QRectF(264, 104, 36, 20), "BevelLight", "BevelDark");
+    skin_->drawIcon(p, QRectF(308, 104, 20, 20), "images/icon.png");
+    skin_->fillTriangle(p, QRectF(334, 108, 10, 10), "Up", 0);
+    skin_->drawCross(p, QPointF(350, 130), "Down", Qt::SolidLine, 1);
+  }
+
+ private:
+  CSkinImplement* skin_;
+};
+
+class ShippedSkins : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    orvex::testing::LogCapture log;
+    CSkinImplement::CreateIt(QDir(SKIN_PACKAGE_DIR));
+    engine = CSkinImplement::GetIt();
+    ASSERT_NE(engine, nullptr);
+    engine->ReleaseIt();
+    for (const auto& line : log.lines())
+      EXPECT_EQ(line.type, QtDebugMsg) << line.text.toStdString();
+  }
+  void TearDown() override { QApplication::setStyle(QStyleFactory::create("Fusion")); }
+
+  CSkinImplement* engine = nullptr;
+};
+
+}  // namespace
+
+TEST_F(ShippedSkins, LoadCleanlyAndDefineEveryKey) {
+  ASSERT_EQ(engine->SupportSkinTypes(), QStringList({"dark", "light"}));
+  for (const QString& skin : engine->SupportSkinTypes()) {
+    orvex::testing::LogCapture log;
+    ASSERT_TRUE(engine->ChangeSkin(skin));
+    ASSERT_GE(engine->SupportSkinStyles().size(), 2) << skin.toStdString();
+    QStringList styles = engine->SupportSkinStyles();
+    styles.prepend(QString());
+    for (const QString& style : styles) {
+      if (!style.isEmpty())
+        ASSERT_TRUE(engine->ChangeStyle(style));
+      for (const char* key : kStyleColours)
+        EXPECT_TRUE(engine->GetColor(key).isValid()) << skin.toStdString() << " " << key;
+      for (const char* key : kFonts) {
+        const QFont font = engine->GetFont(key, nullptr);
+        EXPECT_TRUE(QFontInfo(font).family().startsWith("Noto Sans CJK"))
+            << key << " " << QFontInfo(font).family().toStdString();
+        EXPECT_TRUE(QFontMetrics(font).inFont(QChar(0x4E0A))) << "CJK glyphs in " << key;
+      }
+    }
+    EXPECT_EQ(engine->GetBitmapSize("images/button.png"), QSizeF(64, 16));
+    for (const char* image : {"images/frame.png", "images/tile.png", "images/icon.png",
+                              "images/cursor.png"})
+      EXPECT_FALSE(engine->GetBitmap(image).isNull()) << image;
+    EXPECT_EQ(engine->GetCursor("images/cursor.png", 7, 7).hotSpot(), QPoint(7, 7));
+    EXPECT_EQ(log.lines().size(), 0) << "switching stays quiet";
+  }
+}
+
+TEST_F(ShippedSkins, RenderASamplePanelPerSkinAndStyle) {
+  QDir().mkpath(SCREENSHOT_DIR);
+  const QList<QPair<QString, QString>> looks = {
+      {"dark", ""}, {"dark", "blue"}, {"light", ""}, {"light", "green"}};
+  for (const auto& look : looks) {
+    ASSERT_TRUE(engine->ChangeSkin(look.first));
+    if (!look.second.isEmpty())
+      ASSERT_TRUE(engine->ChangeStyle(look.second));
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* tabs = new QTabBar;
+    tabs->setFixedHeight(26);  // tabs take the height of their bar
+    tabs->setProperty("hasBackground", true);
+    tabs->setProperty("drawSelectLine", true);
+    tabs->addTab(QStringLiteral("分时"));
+    tabs->addTab(QStringLiteral("日线"));
+    tabs->addTab(QStringLiteral("财务"));
+    layout->addWidget(tabs);
+    auto* panel = new SamplePanel(engine);
+    layout->addWidget(panel);
+    auto* bar = new QScrollBar(Qt::Horizontal);
+    bar->setRange(0, 800);
+    bar->setPageStep(200);
+    layout->addWidget(bar);
+    window.ensurePolished();
+    window.adjustSize();
+    QImage image(window.size(), QImage::Format_ARGB32);
+    image.fill(Qt::magenta);
+    window.render(&image);
+    const QString name = look.first + (look.second.isEmpty() ? "" : "-" + look.second);
+    ASSERT_TRUE(image.save(QStringLiteral(SCREENSHOT_DIR "/%1.png").arg(name)));
+
+    const QImage drawn = panel->grab().toImage();
+    EXPECT_EQ(QColor(drawn.pixel(1, 1)), engine->GetColor("Background")) << name.toStdString();
+    int titleInk = 0;
+    const QColor title = engine->GetColor("Title");
+    for (int y = 10; y < 40; ++y)
+      for (int x = 14; x < 190; ++x)
+        titleInk += QColor(drawn.pixel(x, y)) == title;
+    EXPECT_GT(titleInk, 40) << "the CJK title shows in " << name.toStdString();
+    window.hide();
+  }
+}
