@@ -1,10 +1,14 @@
 #include "formula/compiler/tests/compile_fixture.h"
 
 #include "formula/compiler/formula_records.h"
+#include "formula/compiler/formula_tables.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -268,4 +272,123 @@ TEST(DorvGoParser, ScannerFailureEndsTheCompilationOnly)
 
     // The next compilation in the same process works.
     EXPECT_EQ(compile("x:close;").result, CDorvGoParser::kAccepted);
+}
+
+namespace {
+
+// Random expressions over the whole expression grammar.
+std::string randomExpression(std::mt19937& rng, int depth)
+{
+    static const char* const kLeaves[] = {"close", "c", "o", "x", "y", "1", "2.5", "000001", "'t'", "n"};
+    static const char* const kBinary[] = {"+", "-", "*", "/", "%", ">", "<", ">=", "<=", "=", "<>", "and", "||",
+                                          "<<"};
+    if (depth <= 0)
+        return kLeaves[rng() % 10];
+    std::string a = randomExpression(rng, depth - 1);
+    std::string b = randomExpression(rng, depth - 1);
+    switch (rng() % 12) {
+    case 0: return "ma(" + a + "," + b + ")";
+    case 1: return "iff(" + a + "," + b + ",1)";
+    case 2: return a + "?" + b + "::" + a;
+    case 3: return "-" + a;
+    case 4: return "(" + a + ")[" + b + "]";
+    case 5: return "(" + a + ")#week";
+    case 6: return "myf.dif(" + a + ")";
+    case 7: return "sh600000$close+" + a;
+    case 8: return "bands(" + a + ",2)@2";
+    case 9: return "drawtext(" + a + ",low,'s')";
+    default: return a + kBinary[rng() % 14] + b;
+    }
+}
+
+std::string randomFormula(std::mt19937& rng)
+{
+    static const char* const kTargets[] = {"x:=", "y:=", "out:", "", "return "};
+    static const char* const kAttrs[] = {"", ",colorred", ",linethick3 stick", ",unitx precision2"};
+    std::string text = rng() % 3 == 0 ? "params int n(5,1,9);" : "x:=1;y:=2;n:=3;";
+    for (int i = 0, lines = 1 + int(rng() % 6); i < lines; ++i) {
+        int target = int(rng() % 5);
+        text += kTargets[target] + randomExpression(rng, int(rng() % 4)) + (target == 2 ? kAttrs[rng() % 4] : "") +
+                ";\n";
+    }
+    // Damage some texts: drop or repeat a byte.
+    if (rng() % 4 == 0 && !text.empty()) {
+        size_t at = rng() % text.size();
+        if (rng() % 2)
+            text.erase(at, 1);
+        else
+            text.insert(at, 1, text[at]);
+    }
+    return text;
+}
+
+}  // namespace
+
+TEST(DorvGoParser, RandomFormulasCompileOrFailCleanly)
+{
+    SelfIndex rec{};
+    std::strcpy(rec.code, "MYF");
+    int before = g_nGSIndex[0];
+    ASSERT_NE(appendRecord(0, rec), nullptr);
+    std::mt19937 rng(7);
+    int accepted = 0;
+    for (int round = 0; round < 3000; ++round) {
+        std::string source = randomFormula(rng);
+        auto c = compile(source);
+        ASSERT_TRUE(c.result == CDorvGoParser::kAccepted || c.result == CDorvGoParser::kRejected) << source;
+        EXPECT_EQ(c.result != 0, !c.error().empty()) << source;
+        accepted += c.result == CDorvGoParser::kAccepted;
+    }
+    removeRecord(0, before);
+    g_aSIdxMap[0].erase("MYF");
+    // Most texts are whole formulas; the damaged ones mostly fail.
+    EXPECT_GT(accepted, 1500);
+    EXPECT_LT(accepted, 3000);
+}
+
+TEST(DorvGoParser, CompilationsOnSeveralThreadsAgree)
+{
+    std::vector<std::string> sources;
+    for (int i = 0; i < 40; ++i)
+        sources.push_back("A" + std::to_string(i) + ":=MA(CLOSE," + std::to_string(i + 1) +
+                          ");\nB:A" + std::to_string(i) + ">OPEN ? HIGH :: LOW, COLORRED;\n" +
+                          (i % 5 == 0 ? "Z:=Y;" : ""));
+    auto render = [](const std::string& source) {
+        auto c = compile(source);
+        std::string out = std::to_string(c.result) + c.error();
+        for (const std::string& line : renderList(c.parser->ProgramCode()))
+            out += line;
+        return out;
+    };
+    std::vector<std::string> expected;
+    for (const std::string& s : sources)
+        expected.push_back(render(s));
+
+    std::vector<std::vector<std::string>> results(4);
+    std::vector<std::thread> threads;
+    for (auto& r : results)
+        threads.emplace_back([&r, &sources, &render] {
+            for (int round = 0; round < 5; ++round)
+                for (const std::string& s : sources)
+                    r.push_back(render(s));
+        });
+    for (std::thread& t : threads)
+        t.join();
+    for (const auto& r : results)
+        for (size_t i = 0; i < r.size(); ++i)
+            ASSERT_EQ(r[i], expected[i % sources.size()]);
+    EXPECT_NE(expected[0].find("Unknown variable: y"), std::string::npos);
+}
+TEST(DorvGoParser, NestedOutputReferencesKeepNoFreedCode)
+{
+    // The inner call shares the code list of myf.dif; moving that list away
+    // must not leave the outer reference pointing at it.
+    SelfIndex rec{};
+    std::strcpy(rec.code, "MYF");
+    int before = g_nGSIndex[0];
+    ASSERT_NE(appendRecord(0, rec), nullptr);
+    auto c = compile("y:=myf.dif(bands(myf.dif(close),2)@2);");
+    removeRecord(0, before);
+    g_aSIdxMap[0].erase("MYF");
+    EXPECT_EQ(c.result, CDorvGoParser::kAccepted) << c.error();
 }
