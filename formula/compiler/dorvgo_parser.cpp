@@ -11,6 +11,16 @@
 int dorvgoparse(CDorvGoParser* self);
 
 namespace {
+
+std::string asciiLower(const char* text)
+{
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return out;
+}
+
 constexpr size_t kErrorTextSize = 1023;
 constexpr size_t kMessageSize = 255;
 }  // namespace
@@ -52,6 +62,7 @@ void CDorvGoParser::Uninit()
     for (SymbolInfo* s : m_aSymbols)
         delete s;
     m_aSymbols.clear();
+    m_symbolIndex.clear();
     for (ParamInfoEx* p : m_aParams)
         delete p;
     m_aParams.clear();
@@ -134,6 +145,7 @@ SymbolInfo* CDorvGoParser::newSymbol(const char* name)
     s->nRunIndex = -1;
     s->nStmtNo = m_nStmt;
     m_aSymbols.push_back(s);
+    m_symbolIndex.emplace(asciiLower(s->szName), s);
     return s;
 }
 
@@ -142,6 +154,28 @@ SymbolInfo* CDorvGoParser::freshTemp(char cls)
     SymbolInfo* s = GetSymbol(CreateDump(nullptr, 0), 0, 0);
     s->cClass = cls;
     return s;
+}
+
+// After a removal the next symbol of that name, if any, is the first one.
+void CDorvGoParser::reindexName(const char* name)
+{
+    std::string key = asciiLower(name);
+    m_symbolIndex.erase(key);
+    for (SymbolInfo* s : m_aSymbols) {
+        if (asciiLower(s->szName) == key) {
+            m_symbolIndex.emplace(key, s);
+            return;
+        }
+    }
+}
+
+SymbolInfo* CDorvGoParser::OnlyFindSym(const char* name)
+{
+    auto it = m_symbolIndex.find(asciiLower(name));
+    if (it == m_symbolIndex.end())
+        return nullptr;
+    ++it->second->nUseCount;
+    return it->second;
 }
 
 void CDorvGoParser::LayerPlus() { m_aLayers.emplace_back(); }

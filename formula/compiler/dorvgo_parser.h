@@ -17,6 +17,7 @@
 
 #include <list>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -138,6 +139,7 @@ private:
     };
 
     SymbolInfo* newSymbol(const char* name);
+    void reindexName(const char* name);
     SymbolInfo* freshTemp(char cls);
     P_Code* emit(SymbolInfo* owner, uint32_t opcode, SymbolInfo* a, SymbolInfo* b = nullptr,
                  SymbolInfo* c = nullptr);
@@ -165,6 +167,8 @@ private:
     std::list<std::string>* m_pTexts = nullptr;
     std::list<std::string> m_ownTexts;
     std::vector<SymbolInfo*> m_aSymbols;
+    // First symbol of each name (ASCII lower case), for lookups.
+    std::unordered_map<std::string, SymbolInfo*> m_symbolIndex;
     std::vector<ParamInfoEx*> m_aParams;
     std::vector<ExtSymbolInfo*> m_aExt;
     std::vector<XVoidPt> m_aHandles;

@@ -41,17 +41,6 @@ std::string beforeDot(const char* text)
 
 }  // namespace
 
-SymbolInfo* CDorvGoParser::OnlyFindSym(const char* name)
-{
-    for (SymbolInfo* s : m_aSymbols) {
-        if (strcasecmp(s->szName, name) == 0) {
-            ++s->nUseCount;
-            return s;
-        }
-    }
-    return nullptr;
-}
-
 bool CDorvGoParser::resolveParam(SymbolInfo* s, const char* key)
 {
     for (ParamInfoEx* p : m_aParams) {
@@ -232,5 +221,7 @@ void CDorvGoParser::DeleteSym(SymbolInfo* symbol)
     if (named == m_aSymbols.end())
         return;
     m_aSymbols.erase(std::remove(m_aSymbols.begin(), m_aSymbols.end(), symbol), m_aSymbols.end());
+    std::string name = symbol->szName;
     delete symbol;
+    reindexName(name.c_str());
 }
