@@ -32,8 +32,8 @@
 
 namespace OrvexSkin {
 
-extern const QByteArray __skin_implement_key__;  // "__Skin_Implement__"
-extern const QByteArray disable_style_sheet;      // "__disable_style_sheet__"
+SKIN_EXPORT extern const QByteArray __skin_implement_key__;  // "__Skin_Implement__"
+SKIN_EXPORT extern const QByteArray disable_style_sheet;  // "__disable_style_sheet__"
 
 // True for a window that takes the skin style sheet (see the property above).
 SKIN_EXPORT bool _needStyleSheet(const QWidget* widget);
