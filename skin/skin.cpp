@@ -77,15 +77,19 @@ void CSkin::unsetStyleSheet(QWidget* widget) {
 }
 
 QCursor CSkin::GetCursor(QString imageName, int hotX, int hotY) {
-  return withEngine(QCursor(), [&](CSkinImplement* e) { return e->GetCursor(imageName, hotX, hotY); });
+  return withEngine(QCursor(),
+                    [&](CSkinImplement* e) { return e->GetCursor(imageName, hotX, hotY); });
 }
 
 QColor CSkin::GetColor(QString colorKey) {
   return withEngine(QColor(), [&](CSkinImplement* e) { return e->GetColor(colorKey); });
 }
 
-QPixmap CSkin::GetBitmap(QString imageName, int frameCount, int frameIndex, bool vertical, bool fromResourceRoot) {
-  return withEngine(QPixmap(), [&](CSkinImplement* e) { return e->GetBitmap(imageName, frameCount, frameIndex, vertical, fromResourceRoot); });
+QPixmap CSkin::GetBitmap(QString imageName, int frameCount, int frameIndex, bool vertical,
+                         bool fromResourceRoot) {
+  return withEngine(QPixmap(), [&](CSkinImplement* e) {
+    return e->GetBitmap(imageName, frameCount, frameIndex, vertical, fromResourceRoot);
+  });
 }
 
 QSizeF CSkin::GetBitmapSize(QString imageName) {
@@ -93,46 +97,69 @@ QSizeF CSkin::GetBitmapSize(QString imageName) {
 }
 
 QIcon CSkin::GetIcon(QString imageName, bool fromResourceRoot) {
-  return withEngine(QIcon(), [&](CSkinImplement* e) { return e->GetIcon(imageName, fromResourceRoot); });
+  return withEngine(QIcon(),
+                    [&](CSkinImplement* e) { return e->GetIcon(imageName, fromResourceRoot); });
 }
 
 QFont CSkin::GetFont(QString fontKey, QPaintDevice* device) {
   return withEngine(QFont(), [&](CSkinImplement* e) { return e->GetFont(fontKey, device); });
 }
 
-void CSkin::drawImage(QPainter& p, QRectF target, QString imageName, int frameCount, int frameIndex, bool vertical, bool fromResourceRoot) {
-  withEngine([&](CSkinImplement* e) { e->drawImage(p, target, imageName, frameCount, frameIndex, vertical, fromResourceRoot); });
+void CSkin::drawImage(QPainter& p, QRectF target, QString imageName, int frameCount, int frameIndex,
+                      bool vertical, bool fromResourceRoot) {
+  withEngine([&](CSkinImplement* e) {
+    e->drawImage(p, target, imageName, frameCount, frameIndex, vertical, fromResourceRoot);
+  });
 }
 
-void CSkin::drawImage(QPainter& p, QPointF topLeft, QString imageName, int frameCount, int frameIndex, bool vertical, bool fromResourceRoot) {
-  withEngine([&](CSkinImplement* e) { e->drawImage(p, topLeft, imageName, frameCount, frameIndex, vertical, fromResourceRoot); });
+void CSkin::drawImage(QPainter& p, QPointF topLeft, QString imageName, int frameCount,
+                      int frameIndex, bool vertical, bool fromResourceRoot) {
+  withEngine([&](CSkinImplement* e) {
+    e->drawImage(p, topLeft, imageName, frameCount, frameIndex, vertical, fromResourceRoot);
+  });
 }
 
-void CSkin::drawImage(QPainter& p, QPointF topLeft, QString imageName, QRectF source, int frameCount, int frameIndex, bool vertical, bool fromResourceRoot) {
-  withEngine([&](CSkinImplement* e) { e->drawImage(p, topLeft, imageName, source, frameCount, frameIndex, vertical, fromResourceRoot); });
+void CSkin::drawImage(QPainter& p, QPointF topLeft, QString imageName, QRectF source,
+                      int frameCount, int frameIndex, bool vertical, bool fromResourceRoot) {
+  withEngine([&](CSkinImplement* e) {
+    e->drawImage(p, topLeft, imageName, source, frameCount, frameIndex, vertical, fromResourceRoot);
+  });
 }
 
-void CSkin::drawNineImage(QPainter& p, QRectF target, QSizeF corner, QString imageName, int frameCount, int frameIndex, bool vertical, bool fromResourceRoot) {
-  withEngine([&](CSkinImplement* e) { e->drawNineImage(p, target, corner, imageName, frameCount, frameIndex, vertical, fromResourceRoot); });
+void CSkin::drawNineImage(QPainter& p, QRectF target, QSizeF corner, QString imageName,
+                          int frameCount, int frameIndex, bool vertical, bool fromResourceRoot) {
+  withEngine([&](CSkinImplement* e) {
+    e->drawNineImage(p, target, corner, imageName, frameCount, frameIndex, vertical,
+                     fromResourceRoot);
+  });
 }
 
-void CSkin::drawTitleImage(QPainter& p, QRectF target, QString imageName, int frameCount, int frameIndex, bool vertical, bool fromResourceRoot) {
-  withEngine([&](CSkinImplement* e) { e->drawTitleImage(p, target, imageName, frameCount, frameIndex, vertical, fromResourceRoot); });
+void CSkin::drawTitleImage(QPainter& p, QRectF target, QString imageName, int frameCount,
+                           int frameIndex, bool vertical, bool fromResourceRoot) {
+  withEngine([&](CSkinImplement* e) {
+    e->drawTitleImage(p, target, imageName, frameCount, frameIndex, vertical, fromResourceRoot);
+  });
 }
 
-void CSkin::drawLine(QPainter& p, QString colorKey, QPointF p1, QPointF p2, Qt::PenStyle style, double width) {
+void CSkin::drawLine(QPainter& p, QString colorKey, QPointF p1, QPointF p2, Qt::PenStyle style,
+                     double width) {
   withEngine([&](CSkinImplement* e) { e->drawLine(p, colorKey, p1, p2, style, width); });
 }
 
-void CSkin::drawLines(QPainter& p, QString colorKey, QVector<QPointF> points, Qt::PenStyle style, double width) {
+void CSkin::drawLines(QPainter& p, QString colorKey, QVector<QPointF> points, Qt::PenStyle style,
+                      double width) {
   withEngine([&](CSkinImplement* e) { e->drawLines(p, colorKey, points, style, width); });
 }
 
-void CSkin::fillLines(QPainter& p, QString lineKey, QString topKey, QString bottomKey, QVector<QPointF> points, QRectF area, Qt::PenStyle style, double width) {
-  withEngine([&](CSkinImplement* e) { e->fillLines(p, lineKey, topKey, bottomKey, points, area, style, width); });
+void CSkin::fillLines(QPainter& p, QString lineKey, QString topKey, QString bottomKey,
+                      QVector<QPointF> points, QRectF area, Qt::PenStyle style, double width) {
+  withEngine([&](CSkinImplement* e) {
+    e->fillLines(p, lineKey, topKey, bottomKey, points, area, style, width);
+  });
 }
 
-void CSkin::drawPath(QPainter& p, QString colorKey, QPainterPath path, Qt::PenStyle style, double width) {
+void CSkin::drawPath(QPainter& p, QString colorKey, QPainterPath path, Qt::PenStyle style,
+                     double width) {
   withEngine([&](CSkinImplement* e) { e->drawPath(p, colorKey, path, style, width); });
 }
 
@@ -144,7 +171,8 @@ void CSkin::drawPoint(QPainter& p, QPointF point, QString colorKey, double point
   withEngine([&](CSkinImplement* e) { e->drawPoint(p, point, colorKey, pointSize); });
 }
 
-void CSkin::drawPointLines(QPainter& p, QString colorKey, QVector<QPointF> points, double pointSize) {
+void CSkin::drawPointLines(QPainter& p, QString colorKey, QVector<QPointF> points,
+                           double pointSize) {
   withEngine([&](CSkinImplement* e) { e->drawPointLines(p, colorKey, points, pointSize); });
 }
 
@@ -152,11 +180,13 @@ void CSkin::drawRect(QPainter& p, QRectF rect, QString colorKey, Qt::PenStyle st
   withEngine([&](CSkinImplement* e) { e->drawRect(p, rect, colorKey, style, width); });
 }
 
-void CSkin::drawRoundRect(QPainter& p, QRectF rect, double radius, QString colorKey, Qt::PenStyle style, double width) {
+void CSkin::drawRoundRect(QPainter& p, QRectF rect, double radius, QString colorKey,
+                          Qt::PenStyle style, double width) {
   withEngine([&](CSkinImplement* e) { e->drawRoundRect(p, rect, radius, colorKey, style, width); });
 }
 
-void CSkin::drawRoundRect(QPainter& p, QRectF rect, double radius, QColor color, Qt::PenStyle style, double width) {
+void CSkin::drawRoundRect(QPainter& p, QRectF rect, double radius, QColor color, Qt::PenStyle style,
+                          double width) {
   withEngine([&](CSkinImplement* e) { e->drawRoundRect(p, rect, radius, color, style, width); });
 }
 
@@ -180,31 +210,42 @@ void CSkin::fillTriangle(QPainter& p, QRectF rect, QString colorKey) {
   withEngine([&](CSkinImplement* e) { e->fillTriangle(p, rect, colorKey, 0); });
 }
 
-void CSkin::gradientFill(QPainter& p, QRectF rect, QString firstKey, QString secondKey, Qt::Orientation orientation, bool mirrored) {
-  withEngine([&](CSkinImplement* e) { e->gradientFill(p, rect, firstKey, secondKey, orientation, mirrored); });
+void CSkin::gradientFill(QPainter& p, QRectF rect, QString firstKey, QString secondKey,
+                         Qt::Orientation orientation, bool mirrored) {
+  withEngine([&](CSkinImplement* e) {
+    e->gradientFill(p, rect, firstKey, secondKey, orientation, mirrored);
+  });
 }
 
-void CSkin::gradientFill(QPainter& p, QRectF rect, QColor first, QColor second, Qt::Orientation orientation, bool mirrored) {
-  withEngine([&](CSkinImplement* e) { e->gradientFill(p, rect, first, second, orientation, mirrored); });
+void CSkin::gradientFill(QPainter& p, QRectF rect, QColor first, QColor second,
+                         Qt::Orientation orientation, bool mirrored) {
+  withEngine(
+      [&](CSkinImplement* e) { e->gradientFill(p, rect, first, second, orientation, mirrored); });
 }
 
 void CSkin::draw3DRect(QPainter& p, QRectF rect, QString topLeftKey, QString bottomRightKey) {
   withEngine([&](CSkinImplement* e) { e->draw3DRect(p, rect, topLeftKey, bottomRightKey); });
 }
 
-void CSkin::drawPie(QPainter& p, QRectF rect, double startAngle, double sweepLength, QString colorKey, Qt::PenStyle style, double width) {
-  withEngine([&](CSkinImplement* e) { e->drawPie(p, rect, startAngle, sweepLength, colorKey, style, width); });
+void CSkin::drawPie(QPainter& p, QRectF rect, double startAngle, double sweepLength,
+                    QString colorKey, Qt::PenStyle style, double width) {
+  withEngine([&](CSkinImplement* e) {
+    e->drawPie(p, rect, startAngle, sweepLength, colorKey, style, width);
+  });
 }
 
-void CSkin::fillPie(QPainter& p, QRectF rect, double startAngle, double sweepLength, QString colorKey) {
+void CSkin::fillPie(QPainter& p, QRectF rect, double startAngle, double sweepLength,
+                    QString colorKey) {
   withEngine([&](CSkinImplement* e) { e->fillPie(p, rect, startAngle, sweepLength, colorKey); });
 }
 
-void CSkin::drawEllipse(QPainter& p, QRectF rect, QString colorKey, Qt::PenStyle style, double width) {
+void CSkin::drawEllipse(QPainter& p, QRectF rect, QString colorKey, Qt::PenStyle style,
+                        double width) {
   withEngine([&](CSkinImplement* e) { e->drawEllipse(p, rect, colorKey, style, width); });
 }
 
-void CSkin::drawEllipse(QPainter& p, QPointF centre, double rx, double ry, QString colorKey, Qt::PenStyle style, double width) {
+void CSkin::drawEllipse(QPainter& p, QPointF centre, double rx, double ry, QString colorKey,
+                        Qt::PenStyle style, double width) {
   withEngine([&](CSkinImplement* e) { e->drawEllipse(p, centre, rx, ry, colorKey, style, width); });
 }
 
@@ -216,11 +257,15 @@ void CSkin::fillEllipse(QPainter& p, QPointF centre, double rx, double ry, QStri
   withEngine([&](CSkinImplement* e) { e->fillEllipse(p, centre, rx, ry, colorKey); });
 }
 
-void CSkin::drawArc(QPainter& p, QRectF rect, double startAngle, double sweepLength, QString colorKey, Qt::PenStyle style, double width) {
-  withEngine([&](CSkinImplement* e) { e->drawArc(p, rect, startAngle, sweepLength, colorKey, style, width); });
+void CSkin::drawArc(QPainter& p, QRectF rect, double startAngle, double sweepLength,
+                    QString colorKey, Qt::PenStyle style, double width) {
+  withEngine([&](CSkinImplement* e) {
+    e->drawArc(p, rect, startAngle, sweepLength, colorKey, style, width);
+  });
 }
 
-void CSkin::drawCross(QPainter& p, QPointF point, QString colorKey, Qt::PenStyle style, double width) {
+void CSkin::drawCross(QPainter& p, QPointF point, QString colorKey, Qt::PenStyle style,
+                      double width) {
   withEngine([&](CSkinImplement* e) { e->drawCross(p, point, colorKey, style, width); });
 }
 
@@ -229,35 +274,54 @@ void CSkin::drawCross(QPainter& p, QPointF point) {
 }
 
 QSizeF CSkin::textSize(QPaintDevice* device, QString fontKey, QString text) {
-  return withEngine(QSizeF(-1, -1), [&](CSkinImplement* e) { return e->textSize(device, fontKey, text); });
+  return withEngine(QSizeF(-1, -1),
+                    [&](CSkinImplement* e) { return e->textSize(device, fontKey, text); });
 }
 
-QSizeF CSkin::drawText(QPainter& p, QPointF point, double width, QString colorKey, QString fontKey, QString text) {
-  return withEngine(QSizeF(-1, -1), [&](CSkinImplement* e) { return e->drawText(p, point, width, colorKey, fontKey, text); });
+QSizeF CSkin::drawText(QPainter& p, QPointF point, double width, QString colorKey, QString fontKey,
+                       QString text) {
+  return withEngine(QSizeF(-1, -1), [&](CSkinImplement* e) {
+    return e->drawText(p, point, width, colorKey, fontKey, text);
+  });
 }
 
 QSizeF CSkin::drawText(QPainter& p, QPointF point, double width, QString fontKey, QString text) {
-  return withEngine(QSizeF(-1, -1), [&](CSkinImplement* e) { return e->drawText(p, point, width, fontKey, text); });
+  return withEngine(QSizeF(-1, -1),
+                    [&](CSkinImplement* e) { return e->drawText(p, point, width, fontKey, text); });
 }
 
-QSizeF CSkin::drawText(QPainter& p, QPointF point, QString colorKey, QString fontKey, QString text) {
-  return withEngine(QSizeF(-1, -1), [&](CSkinImplement* e) { return e->drawText(p, point, colorKey, fontKey, text); });
+QSizeF CSkin::drawText(QPainter& p, QPointF point, QString colorKey, QString fontKey,
+                       QString text) {
+  return withEngine(QSizeF(-1, -1), [&](CSkinImplement* e) {
+    return e->drawText(p, point, colorKey, fontKey, text);
+  });
 }
 
 QSizeF CSkin::drawText(QPainter& p, QPointF point, QString fontKey, QString text) {
-  return withEngine(QSizeF(-1, -1), [&](CSkinImplement* e) { return e->drawText(p, point, fontKey, text); });
+  return withEngine(QSizeF(-1, -1),
+                    [&](CSkinImplement* e) { return e->drawText(p, point, fontKey, text); });
 }
 
-QSizeF CSkin::drawText(QPainter& p, QRectF rect, int alignmentFlags, QString colorKey, QString fontKey, QString text) {
-  return withEngine(QSizeF(-1, -1), [&](CSkinImplement* e) { return e->drawText(p, rect, alignmentFlags, colorKey, fontKey, text); });
+QSizeF CSkin::drawText(QPainter& p, QRectF rect, int alignmentFlags, QString colorKey,
+                       QString fontKey, QString text) {
+  return withEngine(QSizeF(-1, -1), [&](CSkinImplement* e) {
+    return e->drawText(p, rect, alignmentFlags, colorKey, fontKey, text);
+  });
 }
 
-QSizeF CSkin::drawPrice(QPainter& p, QPointF point, QString colorKey, QString fontKey, double value, int decimals, double width, bool percent) {
-  return withEngine(QSizeF(-1, -1), [&](CSkinImplement* e) { return e->drawPrice(p, point, colorKey, fontKey, value, decimals, width, percent, false); });
+QSizeF CSkin::drawPrice(QPainter& p, QPointF point, QString colorKey, QString fontKey, double value,
+                        int decimals, double width, bool percent) {
+  return withEngine(QSizeF(-1, -1), [&](CSkinImplement* e) {
+    return e->drawPrice(p, point, colorKey, fontKey, value, decimals, width, percent, false);
+  });
 }
 
-QSizeF CSkin::drawPrice(QPainter& p, QRectF rect, int alignmentFlags, QString colorKey, QString fontKey, double value, int decimals, bool percent) {
-  return withEngine(QSizeF(-1, -1), [&](CSkinImplement* e) { return e->drawPrice(p, rect, alignmentFlags, colorKey, fontKey, value, decimals, percent, false); });
+QSizeF CSkin::drawPrice(QPainter& p, QRectF rect, int alignmentFlags, QString colorKey,
+                        QString fontKey, double value, int decimals, bool percent) {
+  return withEngine(QSizeF(-1, -1), [&](CSkinImplement* e) {
+    return e->drawPrice(p, rect, alignmentFlags, colorKey, fontKey, value, decimals, percent,
+                        false);
+  });
 }
 
 }  // namespace OrvexSkin

@@ -20,9 +20,9 @@ namespace {
 
 const char* const kStyleColours[] = {
     "ScrollBack", "ScrollBackHover", "ScrollBackPress", "ScrollArrow", "ScrollArrowHover",
-    "ScrollArrowPress", "ScrollButton", "ScrollButtonHover", "ScrollButtonPress",
-    "QTabBarTabBack", "QTabBarSelectBack", "QTabBarSelectLine", "QTabBarBorder", "QTabBarText",
-    "QTabBarSelectText", "QTabBarBack", "ToolTipClient", "ToolTipBorder", "AXIS",
+    "ScrollArrowPress", "ScrollButton", "ScrollButtonHover", "ScrollButtonPress", "QTabBarTabBack",
+    "QTabBarSelectBack", "QTabBarSelectLine", "QTabBarBorder", "QTabBarText", "QTabBarSelectText",
+    "QTabBarBack", "ToolTipClient", "ToolTipBorder", "AXIS",
     // Keys of the sample panel below.
     "Background", "Text", "Title", "Up", "Down", "Grid", "Line", "AreaTop", "AreaBottom",
     "BevelLight", "BevelDark"};
@@ -43,8 +43,8 @@ class SamplePanel : public QWidget {
     skin_->drawPrice(p, QPointF(200, 10), "Up", "Price", 3245.678, 2, 0, false, true);
     skin_->drawPrice(p, QPointF(290, 10), "Down", "Price", -1.234, 2, 0, true, false);
     for (int i = 0; i < 4; ++i)
-      skin_->drawLine(p, "Grid", QPointF(14, 50 + 20 * i), QPointF(250, 50 + 20 * i),
-                      Qt::DotLine, 1);
+      skin_->drawLine(p, "Grid", QPointF(14, 50 + 20 * i), QPointF(250, 50 + 20 * i), Qt::DotLine,
+                      1);
     skin_->fillLines(p, "Line", "AreaTop", "AreaBottom",
                      {{14, 100}, {60, 70}, {110, 84}, {160, 52}, {210, 64}, {250, 58}},
                      QRectF(14, 40, 236, 90), Qt::SolidLine, 1.5);
@@ -102,8 +102,8 @@ TEST_F(ShippedSkins, LoadCleanlyAndDefineEveryKey) {
       }
     }
     EXPECT_EQ(engine->GetBitmapSize("images/button.png"), QSizeF(64, 16));
-    for (const char* image : {"images/frame.png", "images/tile.png", "images/icon.png",
-                              "images/cursor.png"})
+    for (const char* image :
+         {"images/frame.png", "images/tile.png", "images/icon.png", "images/cursor.png"})
       EXPECT_FALSE(engine->GetBitmap(image).isNull()) << image;
     EXPECT_EQ(engine->GetCursor("images/cursor.png", 7, 7).hotSpot(), QPoint(7, 7));
     EXPECT_EQ(log.lines().size(), 0) << "switching stays quiet";

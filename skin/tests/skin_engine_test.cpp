@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QResource>
 #include <QSignalSpy>
 #include <QStyleFactory>
 #include <QTimer>
-#include <QEventLoop>
 #include <QWidget>
 
 #include "skin/tests/skin_fixture.h"
@@ -54,7 +54,8 @@ class SwitchingTest : public ::testing::Test {
 
 TEST(SkinEngine, FreshEngineAnswersTheDefaults) {
   PackageFolder folder;
-  ASSERT_TRUE(folder.addXml("x.skin", "<skin name=\"x\"><report draw_full_select_row=\"0\"/></skin>"));
+  ASSERT_TRUE(
+      folder.addXml("x.skin", "<skin name=\"x\"><report draw_full_select_row=\"0\"/></skin>"));
   EngineScope e(folder.path());
   EXPECT_EQ(e->SupportSkinTypes(), QStringList({"x"}));
   EXPECT_TRUE(e->skinName().isEmpty());
@@ -208,8 +209,8 @@ TEST(SkinEngine, BitmapFramesAreCutOnceAndKeptByName) {
 
 TEST(SkinEngine, ResourceRootedNamesNeverShareACacheEntryWithSkinNames) {
   PackageFolder folder;
-  ASSERT_TRUE(folder.add("x.skin", {{"skin.xml", "<skin name=\"x\"/>"},
-                                    {"x.png", solid(Qt::red)}}));
+  ASSERT_TRUE(
+      folder.add("x.skin", {{"skin.xml", "<skin name=\"x\"/>"}, {"x.png", solid(Qt::red)}}));
   PackageFolder extra;
   ASSERT_TRUE(extra.add("root.rcc", {{"x.png", solid(Qt::blue)}}));
   ASSERT_TRUE(QResource::registerResource(extra.path() + "/root.rcc", "/"));
@@ -233,8 +234,8 @@ TEST(SkinEngine, ResourceRootedNamesNeverShareACacheEntryWithSkinNames) {
 
 TEST(SkinEngine, CursorsAreCachedByNameWhateverTheHotSpot) {
   PackageFolder folder;
-  ASSERT_TRUE(folder.add("x.skin", {{"skin.xml", "<skin name=\"x\"/>"},
-                                    {"c.png", solid(Qt::black, QSize(16, 16))}}));
+  ASSERT_TRUE(folder.add(
+      "x.skin", {{"skin.xml", "<skin name=\"x\"/>"}, {"c.png", solid(Qt::black, QSize(16, 16))}}));
   EngineScope e(folder.path());
   ASSERT_TRUE(e->ChangeSkin("x"));
   EXPECT_EQ(e->GetCursor("c.png", 3, 4).hotSpot(), QPoint(3, 4));
@@ -257,7 +258,8 @@ TEST(SkinEngine, FontsAreScaledForTheDevice) {
 
 TEST(SkinEngine, ReloadingAPackageReplacesItsSkin) {
   PackageFolder folder;
-  ASSERT_TRUE(folder.addXml("x.skin", R"(<skin name="x"><styles><style name="s"/></styles></skin>)"));
+  ASSERT_TRUE(
+      folder.addXml("x.skin", R"(<skin name="x"><styles><style name="s"/></styles></skin>)"));
   EngineScope e(folder.path());
   ASSERT_TRUE(e->ChangeSkin("x"));
   ASSERT_TRUE(e->ChangeStyle("s"));

@@ -11,9 +11,9 @@
 #include "testing/recording_painter.h"
 
 using namespace skintest;
+using orvex::testing::RecordingDevice;
 using OrvexSkin::CSkin;
 using OrvexSkin::CSkinImplement;
-using orvex::testing::RecordingDevice;
 using Kind = RecordingDevice::Kind;
 
 // Runs first: no engine exists in this process yet.

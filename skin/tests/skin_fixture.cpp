@@ -27,9 +27,8 @@ bool PackageFolder::add(const QString& fileName, const QMap<QString, QByteArray>
   qrcFile.write(qrc.toUtf8());
   qrcFile.close();
   QProcess rcc;
-  rcc.start(QStringLiteral(ORVEX_RCC),
-            {QStringLiteral("-binary"), qrcFile.fileName(), QStringLiteral("-o"),
-             dir_.filePath(fileName)});
+  rcc.start(QStringLiteral(ORVEX_RCC), {QStringLiteral("-binary"), qrcFile.fileName(),
+                                        QStringLiteral("-o"), dir_.filePath(fileName)});
   return rcc.waitForFinished(30000) && rcc.exitCode() == 0;
 }
 

@@ -91,12 +91,12 @@ TEST_F(ImageTest, StripsWithoutASizeSplitTheImageEvenly) {
 }
 
 TEST(NineGrid, PiecesOfARegularTarget) {
-  const auto pieces = OrvexSkin::nineGridPieces(QSizeF(24, 24), QRectF(10, 20, 100, 50),
-                                                QSizeF(6, 4));
+  const auto pieces =
+      OrvexSkin::nineGridPieces(QSizeF(24, 24), QRectF(10, 20, 100, 50), QSizeF(6, 4));
   ASSERT_EQ(pieces.size(), 9);
-  const QRectF sources[] = {{0, 0, 6, 4},   {6, 0, 12, 4},   {18, 0, 6, 4},
-                            {0, 4, 6, 16},  {6, 4, 12, 16},  {18, 4, 6, 16},
-                            {0, 20, 6, 4},  {6, 20, 12, 4},  {18, 20, 6, 4}};
+  const QRectF sources[] = {{0, 0, 6, 4},  {6, 0, 12, 4},  {18, 0, 6, 4},
+                            {0, 4, 6, 16}, {6, 4, 12, 16}, {18, 4, 6, 16},
+                            {0, 20, 6, 4}, {6, 20, 12, 4}, {18, 20, 6, 4}};
   const QRectF targets[] = {{10, 20, 6, 4},  {16, 20, 88, 4},  {104, 20, 6, 4},
                             {10, 24, 6, 42}, {16, 24, 88, 42}, {104, 24, 6, 42},
                             {10, 66, 6, 4},  {16, 66, 88, 4},  {104, 66, 6, 4}};
@@ -117,8 +117,8 @@ TEST(NineGrid, SmallTargetsNeverGetNegativePieces) {
     EXPECT_TRUE(target.contains(piece.target)) << "pieces stay inside the target";
   }
   EXPECT_EQ(pieces.size(), 6) << "the middle column has no width left";
-  EXPECT_TRUE(OrvexSkin::nineGridPieces(QSizeF(24, 24), QRectF(0, 0, 0, 0), QSizeF(6, 6))
-                  .isEmpty());
+  EXPECT_TRUE(
+      OrvexSkin::nineGridPieces(QSizeF(24, 24), QRectF(0, 0, 0, 0), QSizeF(6, 6)).isEmpty());
 }
 
 TEST_F(ImageTest, NineImageDrawsPiecesAndNothingForAMissingImage) {

@@ -1,12 +1,11 @@
 // Packages and skin descriptions: what loads, what is skipped, and how the
 // description's values land in the engine.
 #include <gtest/gtest.h>
+#include <tinyxml.h>
 
 #include <QFile>
 #include <QFontDatabase>
 #include <QResource>
-
-#include <tinyxml.h>
 
 #include "skin/skin_loader.h"
 #include "skin/tests/skin_fixture.h"
@@ -41,8 +40,10 @@ TEST(SkinLoading, InvalidPackagesAreSkippedAndTheRestLoad) {
 TEST(SkinLoading, SameSkinNameOnlyFirstInCaseInsensitiveFileOrder) {
   PackageFolder folder;
   // "B" sorts after "a" when letter case is ignored (but before it by code).
-  ASSERT_TRUE(folder.addXml("B.skin", skinXml("twin", "<colors><color name=\"k\" color=\"FF0000FF\"/></colors>")));
-  ASSERT_TRUE(folder.addXml("a.skin", skinXml("twin", "<colors><color name=\"k\" color=\"FFFF0000\"/></colors>")));
+  ASSERT_TRUE(folder.addXml(
+      "B.skin", skinXml("twin", "<colors><color name=\"k\" color=\"FF0000FF\"/></colors>")));
+  ASSERT_TRUE(folder.addXml(
+      "a.skin", skinXml("twin", "<colors><color name=\"k\" color=\"FFFF0000\"/></colors>")));
   ASSERT_TRUE(folder.addXml("c.skin", skinXml("other")));
   EngineScope engine(folder.path());
   EXPECT_EQ(engine->SupportSkinTypes(), QStringList({"twin", "other"}));

@@ -99,10 +99,8 @@ TEST_F(ShapeTest, TrianglesPointAsTheDirectionSays) {
     int direction;
     QVector<QPointF> points;
   } cases[] = {
-      {0, {{0, 20}, {5, 0}, {10, 20}, {0, 20}}},
-      {1, {{0, 0}, {5, 20}, {10, 0}, {0, 0}}},
-      {2, {{10, 0}, {0, 10}, {10, 20}, {10, 0}}},
-      {3, {{0, 0}, {10, 10}, {0, 20}, {0, 0}}},
+      {0, {{0, 20}, {5, 0}, {10, 20}, {0, 20}}},  {1, {{0, 0}, {5, 20}, {10, 0}, {0, 0}}},
+      {2, {{10, 0}, {0, 10}, {10, 20}, {10, 0}}}, {3, {{0, 0}, {10, 10}, {0, 20}, {0, 0}}},
       {7, {{0, 20}, {5, 0}, {10, 20}, {0, 20}}},
   };
   QPainter p(&device);
@@ -122,7 +120,8 @@ TEST_F(ShapeTest, MirroredGradientsMeetInTheMiddle) {
   QImage horizontal(101, 20, QImage::Format_ARGB32);
   horizontal.fill(Qt::black);
   QPainter h(&horizontal);
-  e()->gradientFill(h, QRectF(0, 0, 101, 20), QString("red"), QString("blue"), Qt::Horizontal, true);
+  e()->gradientFill(h, QRectF(0, 0, 101, 20), QString("red"), QString("blue"), Qt::Horizontal,
+                    true);
   h.end();
   EXPECT_GT(QColor(horizontal.pixel(0, 10)).red(), 245);
   EXPECT_GT(QColor(horizontal.pixel(50, 10)).blue(), 245);
@@ -158,8 +157,8 @@ TEST_F(ShapeTest, GradientsNormaliseAndIgnoreUnknownOrientations) {
 
 TEST_F(ShapeTest, FillLinesClosesDownToTheAreaBottom) {
   QPainter p(&device);
-  e()->fillLines(p, "red", "green", "blue", {{0, 10}, {50, 0}, {100, 10}},
-                 QRectF(0, 0, 100, 40), Qt::SolidLine, 2);
+  e()->fillLines(p, "red", "green", "blue", {{0, 10}, {50, 0}, {100, 10}}, QRectF(0, 0, 100, 40),
+                 Qt::SolidLine, 2);
   e()->fillLines(p, "red", "green", "blue", {{0, 10}, {50, 0}, {0, 10}}, QRectF(0, 0, 100, 40));
   e()->fillLines(p, "green", "green", "blue", {}, QRectF(0, 0, 100, 40));
   EXPECT_EQ(p.pen().color(), kGreen) << "the pen is set even for an empty list";

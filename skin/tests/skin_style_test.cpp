@@ -22,15 +22,16 @@ class StyleTest : public ::testing::Test {
  protected:
   void SetUp() override {
     QByteArray colors;
-    for (const char* key : {"ScrollBack", "ScrollBackHover", "ScrollBackPress", "ScrollArrow",
-                            "ScrollButton", "ScrollButtonHover", "ScrollButtonPress",
-                            "QTabBarTabBack", "QTabBarSelectBack", "QTabBarSelectLine",
-                            "QTabBarBorder", "QTabBarText", "QTabBarSelectText",
-                            "QTabBarBack", "ToolTipClient", "ToolTipBorder"})
+    for (const char* key :
+         {"ScrollBack", "ScrollBackHover", "ScrollBackPress", "ScrollArrow", "ScrollButton",
+          "ScrollButtonHover", "ScrollButtonPress", "QTabBarTabBack", "QTabBarSelectBack",
+          "QTabBarSelectLine", "QTabBarBorder", "QTabBarText", "QTabBarSelectText", "QTabBarBack",
+          "ToolTipClient", "ToolTipBorder"})
       colors += QByteArray("<color name=\"") + key + "\" color=\"FF0000" +
                 QByteArray::number(++serial, 16).rightJustified(2, '0') + "\"/>";
-    ASSERT_TRUE(folder.addXml("x.skin", "<skin name=\"x\"><StyleSheet>QLabel{}</StyleSheet><colors>" +
-                                            colors + "</colors></skin>"));
+    ASSERT_TRUE(
+        folder.addXml("x.skin", "<skin name=\"x\"><StyleSheet>QLabel{}</StyleSheet><colors>" +
+                                    colors + "</colors></skin>"));
     engine = std::make_unique<EngineScope>(folder.path());
     ASSERT_TRUE(e()->ChangeSkin("x"));
   }

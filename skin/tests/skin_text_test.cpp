@@ -65,9 +65,8 @@ TEST_F(TextTest, WidthRightAlignsAndElidesWhenNeeded) {
 
 TEST_F(TextTest, RectangleFormElidesThenAligns) {
   QPainter p(&device);
-  const QSizeF size =
-      e()->drawText(p, QRectF(0, 0, 40, 30), Qt::AlignRight | Qt::AlignVCenter, "ink", "f",
-                    "Far too long for forty");
+  const QSizeF size = e()->drawText(p, QRectF(0, 0, 40, 30), Qt::AlignRight | Qt::AlignVCenter,
+                                    "ink", "f", "Far too long for forty");
   p.end();
   ASSERT_EQ(texts().size(), 1);
   EXPECT_LE(size.width(), 40);
@@ -95,8 +94,7 @@ TEST(PriceText, FixedDecimalsPercentAndPlus) {
       {12.6, 0, false, false, "13"},      {1234567.5, 1, false, false, "1234567.5"},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(OrvexSkin::CSkinImplement::priceText(c.value, c.decimals, c.percent, c.plus),
-              c.text)
+    EXPECT_EQ(OrvexSkin::CSkinImplement::priceText(c.value, c.decimals, c.percent, c.plus), c.text)
         << c.value;
 }
 

@@ -1,8 +1,8 @@
+#include "skin/skin_values.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-
-#include "skin/skin_values.h"
 
 using namespace OrvexSkin;
 
@@ -10,8 +10,8 @@ TEST(SkinValues, IntegersReadAsCLiterals) {
   const struct {
     const char* text;
     int expected;
-  } cases[] = {{"010", 8},  {"08", 0},   {"0x10", 16}, {"42", 42},   {"-7", -7},
-               {" 12", 12}, {"12px", 12}, {"", 0},      {"abc", 0},  {"0X1f", 31}};
+  } cases[] = {{"010", 8},  {"08", 0},    {"0x10", 16}, {"42", 42}, {"-7", -7},
+               {" 12", 12}, {"12px", 12}, {"", 0},      {"abc", 0}, {"0X1f", 31}};
   for (const auto& c : cases) {
     EXPECT_EQ(parseInt(c.text), c.expected) << c.text;
     EXPECT_EQ(parseInt(c.text), static_cast<int>(std::strtol(c.text, nullptr, 0))) << c.text;
