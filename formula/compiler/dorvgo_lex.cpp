@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
+#include <locale.h>
 
 // Entry points of the generated automaton.
 int dorvgoscan_lex_init_extra(CDorvGoLex* extra, void** scanner);
@@ -211,15 +213,16 @@ double scanDecimalLiteral(const char* text, size_t n)
     auto r = std::from_chars(text, text + end, v);
     if (r.ec == std::errc())
         return double(v);
-    double d = 0;
-    std::from_chars(text, text + end, d);
-    return d;
+    return scanFloatLiteral(text, end);
 }
 
-// Locale-independent; the f or l suffix ends the number.
+// Locale-independent; the f or l suffix ends the number. Out of range gives
+// infinity or zero, as the C library reads it.
 double scanFloatLiteral(const char* text, size_t n)
 {
     double d = 0;
-    std::from_chars(text, text + n, d);
-    return d;
+    if (std::from_chars(text, text + n, d).ec != std::errc::result_out_of_range)
+        return d;
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(0));
+    return strtod_l(std::string(text, n).c_str(), nullptr, cLocale);
 }

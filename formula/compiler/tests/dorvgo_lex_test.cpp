@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <string>
 #include <vector>
 
@@ -69,12 +71,14 @@ TEST(DorvGoLex, ReadsNumbersAndKeepsTheirText)
         {"000001", 1, "000001"},  {"1.5e2f", 150, "1.5e2f"}, {"12l", 12, "12l"},
         {"99999999999999999999", 1e20, "99999999999999999999"},
         {"0x10000000000000000", 18446744073709551616.0, "0x10000000000000000"},
+        {"1e999", HUGE_VAL, "1e999"},  {"1e-999", 0, "1e-999"},
+        {"1000000000000000000000000000000", 1e30, "1000000000000000000000000000000"},
     };
     for (const Case& c : cases) {
         auto t = scanAll(c.source);
         ASSERT_EQ(t.size(), 1u) << c.source;
         EXPECT_EQ(t[0].code, NUMBER) << c.source;
-        EXPECT_DOUBLE_EQ(t[0].number, c.value) << c.source;
+        EXPECT_EQ(t[0].number, c.value) << c.source;
         EXPECT_EQ(t[0].text, c.text) << c.source;
     }
 }
