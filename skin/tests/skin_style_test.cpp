@@ -209,3 +209,33 @@ TEST_F(StyleTest, TabBarBaseAndToolTips) {
   EXPECT_EQ(rects[3].rect, QRectF(0, 0, 49, 19));
   EXPECT_EQ(rects[3].pen.color(), key("ToolTipBorder"));
 }
+
+TEST_F(StyleTest, VerticalTabsTurnTheirLabelAlongTheTab) {
+  QTabBar bar;
+  bar.setProperty("hasBorder", true);
+  const struct {
+    QTabBar::Shape shape;
+    QPointF origin, alongEnd;  // where (0, 0) and (80, 0) of the label land
+  } cases[] = {{QTabBar::RoundedEast, {24, 0}, {24, 80}},
+               {QTabBar::TriangularWest, {0, 80}, {0, 0}}};
+  for (const auto& c : cases) {
+    device.clear();
+    QStyleOptionTab tab;
+    tab.rect = QRect(0, 0, 24, 80);
+    tab.shape = c.shape;
+    tab.text = "Tab";
+    QPainter p(&device);
+    const QTransform before = p.transform();
+    e()->drawControl(QS::CE_TabBarTab, &tab, &p, &bar);
+    EXPECT_EQ(p.transform(), before) << "the painter is restored";
+    p.end();
+    const auto texts = device.recordsOf(Kind::Text);
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_EQ(texts[0].transform.map(QPointF(0, 0)), c.origin) << c.shape;
+    EXPECT_EQ(texts[0].transform.map(QPointF(80, 0)), c.alongEnd) << c.shape;
+    EXPECT_EQ(texts[0].pen.color(), key("QTabBarText"));
+    const auto rects = device.recordsOf(Kind::Rect);
+    ASSERT_EQ(rects.size(), 2);
+    EXPECT_EQ(rects[1].rect, QRectF(0, 0, 80, 24)) << "border in the turned label box";
+  }
+}
