@@ -50,6 +50,13 @@ void CDorvGoLex::SetPaserStr(const char* text, size_t n)
     m_nPos = 0;
     m_nDelivered = 0;
     m_bEnded = false;
+    m_bFailed = false;
+    m_sFailure.clear();
+    // A new text starts from a fresh automaton; earlier token texts stay valid.
+    if (m_scanner) {
+        dorvgoscan_lex_destroy(m_scanner);
+        m_scanner = nullptr;
+    }
 }
 
 void CDorvGoLex::ReleaseAll()

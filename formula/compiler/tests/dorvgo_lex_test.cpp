@@ -266,3 +266,21 @@ TEST(DorvGoLex, BatchedDeliveryKeepsEveryTokenBoundaryCount)
     EXPECT_GT(batched.size(), 10u);
     EXPECT_EQ(batched, trace(true));
 }
+
+TEST(DorvGoLex, ANewTextStartsAfresh)
+{
+    CDorvGoLex lex;
+    auto first = scanAll("alpha beta", &lex);
+    ASSERT_EQ(first.size(), 2u);
+    const char* kept = lex.GetText();
+    auto second = scanAll("gamma;", &lex);
+    ASSERT_EQ(codesOf(second), (std::vector<int>{IDENTIFIER, ';'}));
+    EXPECT_EQ(second[0].text, "gamma");
+    EXPECT_STREQ(kept, "beta");
+
+    // After a failure, the next text scans normally.
+    scanAll("'" + std::string(20000, 'a') + "'", &lex);
+    EXPECT_TRUE(lex.Failed());
+    EXPECT_EQ(codesOf(scanAll("x;", &lex)), (std::vector<int>{IDENTIFIER, ';'}));
+    EXPECT_FALSE(lex.Failed());
+}
