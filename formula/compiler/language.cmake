@@ -7,7 +7,7 @@ set(_lang_gen ${CMAKE_CURRENT_BINARY_DIR})
 # The generated token header is included by name.
 include_directories(${_lang_gen})
 BISON_TARGET(dorvgo_grammar ${CMAKE_CURRENT_LIST_DIR}/dorvgo_grammar.y ${_lang_gen}/dorvgo_grammar.cpp
-  DEFINES_FILE ${_lang_gen}/dorvgo_grammar.hpp COMPILE_FLAGS "-Wall -Werror")
+  DEFINES_FILE ${_lang_gen}/dorvgo_grammar.hpp COMPILE_FLAGS "-Wall")
 FLEX_TARGET(dorvgo_scanner ${CMAKE_CURRENT_LIST_DIR}/dorvgo_scanner.l ${_lang_gen}/dorvgo_scanner.cpp)
 ADD_FLEX_BISON_DEPENDENCY(dorvgo_scanner dorvgo_grammar)
 
