@@ -1,7 +1,6 @@
 #include "skin/nine_grid.h"
 
 #include <QPainter>
-#include <QtMath>
 
 #include "skin/skin_implement.h"
 
@@ -44,10 +43,10 @@ QVector<NinePiece> nineGridPieces(const QSizeF& image, const QRectF& target,
 void CSkinImplement::drawNineImage(QPainter& p, const QRectF& target, const QSizeF& corner,
                                    const QString& imageName, int frameCount, int frameIndex,
                                    bool vertical, bool fromResourceRoot) {
-  const double ratio = p.device() ? p.device()->devicePixelRatioF() : 1.0;
-  const QSize pixels(qFloor(target.width() * ratio + 0.5), qFloor(target.height() * ratio + 0.5));
+  // The image keeps its natural size: decoded at the target's size, the
+  // corners would be stretched with the rest and the grid would do nothing.
   const QImage image =
-      GetImage(imageName, pixels, frameCount, frameIndex, vertical, fromResourceRoot);
+      GetImage(imageName, QSize(-1, -1), frameCount, frameIndex, vertical, fromResourceRoot);
   if (image.isNull())
     return;
   for (const NinePiece& piece : nineGridPieces(image.size(), target, corner))

@@ -51,17 +51,20 @@ QString CSkinImplement::imagePath(const QString& imageName, bool fromResourceRoo
 QPixmap CSkinImplement::GetBitmap(const QString& imageName, int frameCount, int frameIndex,
                                   bool vertical, bool fromResourceRoot) {
   const QString key = nameKey(imageName, fromResourceRoot);
-  QImageReader reader(imagePath(imageName, fromResourceRoot));
+  QImageReader reader;
   reader.setDecideFormatFromContent(true);
   if (frameCount < 2) {
     auto it = pixmapCache_.find(key);
-    if (it == pixmapCache_.end())
+    if (it == pixmapCache_.end()) {
+      reader.setFileName(imagePath(imageName, fromResourceRoot));
       it = pixmapCache_.insert(key, QPixmap::fromImageReader(&reader));
+    }
     return it.value();
   }
   auto& cache = vertical ? vPixmapFrames_ : hPixmapFrames_;
   auto it = cache.find(key);
   if (it == cache.end()) {
+    reader.setFileName(imagePath(imageName, fromResourceRoot));
     const QSize whole = reader.size();
     const QImage image = reader.read();
     const QSize frame = vertical ? QSize(whole.width(), whole.height() / frameCount)

@@ -108,6 +108,8 @@ class SKIN_EXPORT CSkinImplement : public CBaseStyle {
   void drawImage(QPainter& p, const QPointF& topLeft, const QString& imageName,
                  const QRectF& source, int frameCount = 1, int frameIndex = 0,
                  bool vertical = false, bool fromResourceRoot = false);
+  // Corners of `corner` size are cut from the image at its natural size and
+  // kept; edges and centre stretch. Small targets get smaller corners.
   void drawNineImage(QPainter& p, const QRectF& target, const QSizeF& corner,
                      const QString& imageName, int frameCount = 1, int frameIndex = 0,
                      bool vertical = false, bool fromResourceRoot = false);

@@ -131,9 +131,13 @@ TEST_F(ImageTest, NineImageDrawsPiecesAndNothingForAMissingImage) {
   p.end();
   const auto images = device.recordsOf(Kind::Image);
   ASSERT_EQ(images.size(), 9 + 4);
-  EXPECT_EQ(images[0].image.size(), QSize(48, 30)) << "decoded at the target size";
+  EXPECT_EQ(images[0].image.size(), QSize(24, 24)) << "corners come from the natural image";
   EXPECT_EQ(images[8].rect, QRectF(42, 24, 6, 6));
+  EXPECT_EQ(images[8].source, QRectF(18, 18, 6, 6));
+  EXPECT_EQ(images[4].rect, QRectF(6, 6, 36, 18));
+  EXPECT_EQ(images[4].source, QRectF(6, 6, 12, 12));
   EXPECT_EQ(images[12].rect, QRectF(5, 5, 5, 5)) << "corners cut to half the target";
+  EXPECT_EQ(images[12].source, QRectF(18, 18, 6, 6));
 }
 
 TEST_F(ImageTest, TitleImageTilesFromTheBrushOrigin) {

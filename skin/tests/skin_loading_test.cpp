@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QResource>
+#include <QWidget>
 
 #include "skin/skin_loader.h"
 #include "skin/tests/skin_fixture.h"
@@ -82,6 +83,9 @@ TEST(SkinLoading, ColoursFontsAndFlagsOfTheBaseItem) {
   EXPECT_EQ(engine->GetColor("dup").rgba(), 0xFF000002u);
   EXPECT_FALSE(engine->GetColor("nocolor").isValid());
   EXPECT_FALSE(engine->GetColor("second").isValid()) << "only the first colors element counts";
+  QWidget window;
+  engine->setStyleSheet(&window);
+  EXPECT_EQ(window.styleSheet(), "QLabel { color: red; }") << "a CDATA sheet";
 
   const QFont plain = engine->GetFont("plain", nullptr);
   EXPECT_EQ(plain.family(), "DejaVu Sans");
