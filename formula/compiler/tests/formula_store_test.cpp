@@ -311,3 +311,35 @@ TEST_F(FormulaStoreTest, StoredParameterTextsAreCutToTheirFields)
     EXPECT_DOUBLE_EQ(out.dValues[0], 0.5);
     EXPECT_DOUBLE_EQ(out.dValues[49], 49.5);
 }
+
+TEST_F(FormulaStoreTest, StorageKeyComesFromTheSettingsRecord)
+{
+    const ProtectionKeys defaults;
+    ProtectionKeys changed;
+    changed.storageKey = "another storage key";
+    setProtectionKeys(changed);
+    bool saved = save(makeRecord(0, "KEYED"), "K;");
+    setProtectionKeys(defaults);
+    SQLite3DB db;
+    db.open(userStore().toStdString().c_str());
+    SQLite3Query q = db.execQuery("select source from Formular;");
+    std::string stored = q.getStringField(0);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(fromStorageForm("another storage key", stored.c_str()), "K;");
+    EXPECT_NE(fromStorageForm(defaults.storageKey, stored.c_str()), "K;");
+}
+
+TEST_F(FormulaStoreTest, NameOnlyGroupListsReplaceOrFallBackToDefaults)
+{
+    ASSERT_TRUE(CreateFormular(g_szRootDir.c_str(), false));
+    ASSERT_TRUE(LoadDBGroup(0));
+    EXPECT_EQ(g_aGroup[0].size(), 8u);
+    g_aGroup[3] = {FGroupInfo(3, 7, hhlhash("k1"), "k1"), FGroupInfo(3, 8, hhlhash("k2"), "k2")};
+    ASSERT_TRUE(SaveGroupDBUS(3));
+    EXPECT_EQ(sqliteTool(userStore(), "select group_concat(szgrp || ':' || ifnull(subtype, 'null'), ' ') from GroupInfo3;"),
+              "k1:null k2:null");
+    g_aGroup[3].clear();
+    ASSERT_TRUE(LoadDBGroupUS(3));
+    ASSERT_EQ(g_aGroup[3].size(), 2u);
+    EXPECT_EQ(+g_aGroup[3][1].nkey, hhlhash("K2"));
+}
