@@ -11,6 +11,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -38,6 +40,10 @@ bool createStore(const char* function, const std::string& path, bool recreate)
     try {
         if (recreate)
             remove(path.c_str());
+        // The store holds formula passwords: a new file is private to the user.
+        int fd = open(path.c_str(), O_RDWR | O_CREAT, 0600);
+        if (fd >= 0)
+            close(fd);
         SQLite3DB db;
         db.open(path.c_str());
         for (int i = 0; i < kStoreTableCount; ++i) {

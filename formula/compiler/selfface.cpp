@@ -180,9 +180,9 @@ bool CSelfFace::TestNew(short set, const char* code)
 
 bool CSelfFace::SubNew(short set, const char* code)
 {
+    Lock hold(g_gsLock);
     if (!TestNew(set, code))
         return false;
-    Lock hold(g_gsLock);
     SelfIndex* slot = appendRecord(set, m_tmpSelf);
     if (!slot)
         return false;

@@ -57,6 +57,9 @@ TEST_F(FormulaStoreTest, CreatingTheUserStoreMakesEveryTableReadableByTheSqliteT
                                 "where type='table' and name not like 'sqlite_%' order by rowid);");
     EXPECT_EQ(tables, "Formular ParaInfo OutInfo FuncInfo VBInfo GroupInfo GroupInfo1 GroupInfo2 "
                       "GroupInfo3 GroupInfo4 GroupInfo5");
+    struct stat st {};
+    ASSERT_EQ(stat(userStore().toLocal8Bit().constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
     // A second creation keeps what is there; recreate starts empty.
     sqliteTool(userStore(), "insert into Formular (nset, code) values (0, 'KEEP');");
     EXPECT_TRUE(CreateFormularUS(g_szUserDir.c_str(), false));
