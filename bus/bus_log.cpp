@@ -1,0 +1,5 @@
+#include "bus/bus_log.h"
+
+namespace LocalCommunication {
+Q_LOGGING_CATEGORY(lcBus, "default")
+}

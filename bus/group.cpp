@@ -1,0 +1,146 @@
+#include "bus/group.h"
+
+#include <nng/protocol/pubsub0/pub.h>
+#include <nng/protocol/pubsub0/sub.h>
+
+#include <QDebug>
+
+#include "bus/bus_log.h"
+#include "bus/endpoint_interface.h"
+#include "bus/hash.h"
+#include "bus/topic_frame.h"
+
+namespace LocalCommunication {
+namespace {
+// NNG's default queues (16 messages a pipe) drop most of a burst of quotes;
+// these give a group room for a few seconds of a busy market.
+constexpr int kQueueLength = 1024;
+}  // namespace
+
+CGroup::CGroup(const QByteArray& name, const QByteArray& address, EndPointInterface* transport)
+    : QObject(transport),
+      transport_(transport),
+      key_(Hash64(name)),
+      name_(name),
+      subAddress_(address + "_sub"),
+      pubAddress_(address + "_pub") {}
+
+CGroup::~CGroup() {
+  close();
+  destroy();
+}
+
+bool CGroup::create() {
+  destroy();
+  nng_sub0_open_raw(&coreSub_);
+  nng_pub0_open_raw(&corePub_);
+  nng_socket_set_int(coreSub_, NNG_OPT_RECVBUF, kQueueLength);
+  nng_socket_set_int(corePub_, NNG_OPT_SENDBUF, kQueueLength);
+  // When another endpoint already runs this core the listens fail and
+  // that core keeps serving.
+  nng_listen(coreSub_, subAddress_.constData(), nullptr, 0);
+  nng_listen(corePub_, pubAddress_.constData(), nullptr, 0);
+  coreLoop_.start(coreSub_, [this](nng_msg* m) { coremsg(m); });
+  qCDebug(lcBus) << transport_->endpoint() << " create:group=" << name_;
+  return true;
+}
+
+bool CGroup::open() {
+  close();
+  nng_pub0_open(&memberPub_);
+  nng_socket_set_int(memberPub_, NNG_OPT_SENDBUF, kQueueLength);
+  nng_dial(memberPub_, subAddress_.constData(), nullptr, 0);
+  nng_sub0_open(&memberSub_);
+  nng_socket_set_int(memberSub_, NNG_OPT_RECVBUF, kQueueLength);
+  nng_dial(memberSub_, pubAddress_.constData(), nullptr, 0);
+  memberLoop_.start(memberSub_, [this](nng_msg* m) { recvmsg(m); });
+  qCDebug(lcBus) << transport_->endpoint() << " open:group=" << name_;
+  return true;
+}
+
+bool CGroup::close() {
+  closeSocket(memberPub_);
+  closeSocket(memberSub_);
+  if (memberLoop_.active()) {
+    qCDebug(lcBus) << transport_->endpoint() << " close:group=" << name_;
+    memberLoop_.stop();
+  }
+  std::lock_guard<std::recursive_mutex> lock(topicLock_);
+  topics_.clear();
+  return true;
+}
+
+bool CGroup::destroy() {
+  closeSocket(coreSub_);
+  closeSocket(corePub_);
+  if (coreLoop_.active()) {
+    qCDebug(lcBus) << transport_->endpoint() << " destroy:group=" << name_;
+    coreLoop_.stop();
+  }
+  return true;
+}
+
+void CGroup::coremsg(nng_msg* msg) {
+  if (nng_sendmsg(corePub_, msg, 0) != 0) {
+    nng_msg_free(msg);
+    qCWarning(lcBus) << this << " fail to transfer msg:name = " << name_;
+  }
+}
+
+void CGroup::recvmsg(nng_msg* msg) {
+  auto frame = ReadTopicFrame(msg, false);
+  nng_msg_free(msg);
+  if (!frame || frame->sender == transport_->id()) return;
+  qCDebug(lcBus) << transport_->endpoint() << "recv:group=" << name_ << ",sender=" << frame->sender
+           << ",topic=" << frame->topic << ",size=" << frame->payload.size();
+  emit transport_->endpoint()->messageReceived(frame->topic, frame->payload, name_);
+}
+
+bool CGroup::setSubscription(const char* option, const QByteArray& topic) {
+  // The trailing zero makes "Stock" match only frames whose topic is "Stock".
+  return nng_socket_set(memberSub_, option, topic.constData(), size_t(topic.size()) + 1) == 0;
+}
+
+bool CGroup::subscribe(const QByteArray& topic) {
+  qCDebug(lcBus) << transport_->endpoint() << " subscribe:group=" << name_ << ",topic=" << topic;
+  if (topic.size() > kMaxTopicSize) {
+    qCCritical(lcBus) << transport_->endpoint() << " subscribe fail:topic too long,size=" << topic.size();
+    return false;
+  }
+  std::lock_guard<std::recursive_mutex> lock(topicLock_);
+  if (topics_.count(topic)) return false;
+  topics_[topic] = topic;
+  setSubscription(NNG_OPT_SUB_SUBSCRIBE, topic);
+  return true;
+}
+
+bool CGroup::unsubscribe() {
+  qCDebug(lcBus) << transport_->endpoint() << " unsubscribe all:group=" << name_;
+  std::lock_guard<std::recursive_mutex> lock(topicLock_);
+  for (const auto& entry : topics_) setSubscription(NNG_OPT_SUB_UNSUBSCRIBE, entry.first);
+  topics_.clear();
+  return true;
+}
+
+bool CGroup::unsubscribe(const QByteArray& topic) {
+  qCDebug(lcBus) << transport_->endpoint() << " unsubscribe:group=" << name_ << ",topic=" << topic;
+  std::lock_guard<std::recursive_mutex> lock(topicLock_);
+  if (!topics_.erase(topic)) return false;
+  setSubscription(NNG_OPT_SUB_UNSUBSCRIBE, topic);
+  return true;
+}
+
+QList<QByteArray> CGroup::topics() const {
+  std::lock_guard<std::recursive_mutex> lock(topicLock_);
+  QList<QByteArray> out;
+  for (const auto& entry : topics_) out.append(entry.first);
+  return out;
+}
+
+bool CGroup::sendMessage(const QByteArray& topic, const QByteArray& msg) {
+  qCDebug(lcBus) << transport_->endpoint() << "send:group=" << name_ << ",sender=" << transport_->id()
+           << ",topic=" << topic << ",size=" << msg.size();
+  return SendTopicMessage(memberPub_, topic, transport_->id(), msg);
+}
+
+}  // namespace LocalCommunication
