@@ -1,0 +1,85 @@
+#pragma once
+
+// The formula function descriptor and the entry points of a function plug-in.
+//
+// Calling convention: every function gets the environment first and every
+// further argument as one 8-byte pointer (series and numbers as double arrays
+// with one element per bar, texts as char pointers), at most 50 arguments:
+//   result kinds other than 'E': fn(env, result, a0, ..., an-1)
+//   result kind 'E':             fn(env, outputs, arguments)
+// For a '0' result, element 0 of the result array after the call is the number.
+// Functions write only the bars they compute; their return value is not used.
+
+#include "formula/kernel/calc_environ.h"
+
+#include <cstddef>
+#include <cstdint>
+
+// Stored type of FuncInfo::pfnFunc; cast to the function's real signature.
+using CalcFunction = long (*)();
+
+constexpr int kMaxCallArgs = 50;
+
+#pragma pack(push, 1)
+
+struct FuncInfo {
+    const char* pszGroup;  // UTF-8; an empty text ends a table of rows
+    const char* pszName;   // matched ignoring case; may carry "(...)"
+    const char* pszDesc;
+    char szParam[52];      // result kind, then one letter per parameter
+    CalcFunction pfnFunc;
+    const char* pszHelp;   // lines separated by CR LF
+    char cCalcKind;        // 1: only on the last bar or a whole-series pass
+    char szOutput[51];     // output kinds of an 'E' function
+    uint8_t bDraw;
+    uint8_t nMinParam;     // both 0: exactly strlen(szParam) - 1 arguments
+    uint8_t nMaxParam;
+    char cReserved[126];
+    uint32_t dwGroupHash;  // filled by the registrar
+    uint32_t dwNameHash;   // filled by the registrar
+};
+
+#pragma pack(pop)
+
+static_assert(sizeof(FuncInfo) == 281, "FuncInfo layout");
+static_assert(offsetof(FuncInfo, pszName) == 8, "FuncInfo layout");
+static_assert(offsetof(FuncInfo, pszDesc) == 16, "FuncInfo layout");
+static_assert(offsetof(FuncInfo, szParam) == 24, "FuncInfo layout");
+static_assert(offsetof(FuncInfo, pfnFunc) == 76, "FuncInfo layout");
+static_assert(offsetof(FuncInfo, pszHelp) == 84, "FuncInfo layout");
+static_assert(offsetof(FuncInfo, cCalcKind) == 92, "FuncInfo layout");
+static_assert(offsetof(FuncInfo, szOutput) == 93, "FuncInfo layout");
+static_assert(offsetof(FuncInfo, bDraw) == 144, "FuncInfo layout");
+static_assert(offsetof(FuncInfo, nMinParam) == 145, "FuncInfo layout");
+static_assert(offsetof(FuncInfo, nMaxParam) == 146, "FuncInfo layout");
+static_assert(offsetof(FuncInfo, cReserved) == 147, "FuncInfo layout");
+static_assert(offsetof(FuncInfo, dwGroupHash) == 273, "FuncInfo layout");
+static_assert(offsetof(FuncInfo, dwNameHash) == 277, "FuncInfo layout");
+
+// The registrar a plug-in hands its rows to; scratch is not used.
+using FuncRegistrar = bool (*)(const FuncInfo* row, char* scratch);
+
+// Exported with C linkage by every function plug-in:
+//   long RegisterExternCalc(FuncRegistrar registrar, DataIoFunc io);
+//   long NotifyDelICalcKernel(ICalcEnviron* env, unsigned message, long p1, long p2);
+// RegisterExternCalc is called once after loading with the real registrar, and
+// again on every later RegisterDataIO with one that ignores rows, so the
+// plug-in learns the current callback. Results are ignored.
+using RegisterExternCalcFn = long (*)(FuncRegistrar registrar, DataIoFunc io);
+using NotifyDelICalcKernelFn = long (*)(ICalcEnviron* env, unsigned message, long p1, long p2);
+
+// Lifecycle messages of NotifyDelICalcKernel.
+constexpr unsigned kKernelCreated = 0;     // p1 0
+constexpr unsigned kKernelDestroyed = 1;   // p1 0
+constexpr unsigned kKernelChanged = 2;     // p1 below
+constexpr long kChangedFormula = 0;        // compiled, loaded or set as a script
+constexpr long kChangedInput = 1;          // new input data stored
+constexpr long kChangedRecalc = 2;         // a full recalculation begins
+
+// One loaded function plug-in.
+struct CalcDLLInfo {
+    char szPath[512] = {};
+    void* hLib = nullptr;
+    RegisterExternCalcFn pfnRegister = nullptr;
+    NotifyDelICalcKernelFn pfnNotify = nullptr;
+};
