@@ -15,8 +15,9 @@
 #include <cstddef>
 #include <cstdint>
 
-// Stored type of FuncInfo::pfnFunc; cast to the function's real signature.
-using CalcFunction = long (*)();
+// Stored type of FuncInfo::pfnFunc; cast to the function's real signature
+// (void (*)(), so that casts to and from it stay quiet).
+using CalcFunction = void (*)();
 
 constexpr int kMaxCallArgs = 50;
 

@@ -1,0 +1,181 @@
+#include "formula/compiler/calvex_compiler.h"
+
+#include "formula/compiler/dorvgo_lex.h"
+#include "formula/compiler/dorvgo_parser.h"
+#include "formula/compiler/formula_tables.h"
+#include "formula/compiler/function_registry.h"
+#include "formula/compiler/ir_packer.h"
+#include "formula/compiler/real_file_block_data.h"
+#include "formula/kernel/formular_c.h"
+#include "formula/kernel/text_hash.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+CCalvexCompiler* g_compiler = nullptr;
+const IFunctionRegistry* g_registry = nullptr;
+
+// Parses source under the compiler lock; the parser keeps the records.
+bool parse(CCalvexCompiler& c, const char* source, CDorvGoLex& lex, CDorvGoParser& parser, char* err) {
+    c.Lock();
+    parser.SetLex(&lex);
+    parser.Initial();
+    lex.ReleaseAll();
+    lex.SetPaserStr(source ? source : "");
+    const int result = parser.yyparse();
+    c.UnLock();
+    if (result == CDorvGoParser::kAccepted)
+        return true;
+    if (err)
+        copyField(err, 256, parser.GetErrorText().c_str());
+    return false;
+}
+
+bool fitsCounts(const PackedTables& t, char* err) {
+    const size_t limit = 0xFFFF;
+    if (t.consts.size() <= limit && t.params.size() <= limit && t.exts.size() <= limit &&
+        t.symbols.size() <= limit && t.codes.size() <= limit)
+        return true;
+    if (err)
+        copyField(err, 256, "formula too large");
+    return false;
+}
+
+template <typename T>
+char* appendTable(char* at, const std::vector<T>& table) {
+    if (!table.empty())
+        std::memcpy(at, table.data(), table.size() * sizeof(T));
+    return at + table.size() * sizeof(T);
+}
+
+WEXAELFHeader* allocContainer(size_t body) {
+    return static_cast<WEXAELFHeader*>(std::calloc(1, kContainerHeaderSize + body));
+}
+
+char* bodyOf(WEXAELFHeader* c) { return reinterpret_cast<char*>(c) + kContainerHeaderSize; }
+
+}  // namespace
+
+void setCompilerRegistry(const IFunctionRegistry* registry) { g_registry = registry; }
+const IFunctionRegistry* compilerRegistry() { return g_registry; }
+
+uint64_t formulaContainerKey(short set, const char* code) {
+    char text[1024];
+    std::snprintf(text, sizeof text, "%d%s", set, code ? code : "");
+    strupr(text);
+    return GenHash64(text, std::strlen(text));
+}
+
+void freeContainer(WEXAELFHeader* container) { std::free(container); }
+
+CCalvexCompiler::CCalvexCompiler() = default;
+
+CCalvexCompiler* CCalvexCompiler::GetInstance() {
+    if (!g_compiler)
+        g_compiler = new CCalvexCompiler;
+    return g_compiler;
+}
+
+void CCalvexCompiler::Release() {
+    delete g_compiler;
+    g_compiler = nullptr;
+}
+
+CCalvexCompiler::~CCalvexCompiler() {
+    m_mapDump.clear();
+    Lock();
+    for (auto& entry : m_mapELF)
+        freeContainer(entry.second);
+    m_mapELF.clear();
+    UnLock();
+}
+
+void CCalvexCompiler::Lock() {
+    g_gsLock.lock();
+    m_lock.lock();
+}
+
+void CCalvexCompiler::UnLock() {
+    m_lock.unlock();
+    g_gsLock.unlock();
+}
+
+void CCalvexCompiler::SetHomeJar(const char* home) { m_strHome = home ? home : ""; }
+
+bool CCalvexCompiler::GenIRCode(short set, const char* code, const char* source, WEXAELFHeader** out,
+                                char* err, uint8_t* hasJump) {
+    CDorvGoLex lex;
+    CDorvGoParser parser(g_registry);
+    if (!parse(*this, source, lex, parser, err))
+        return false;
+    PackedTables t;
+    uint8_t jump = hasJump ? *hasJump : 0;
+    packTables(parser, t, &jump);
+    if (hasJump)
+        *hasJump = jump;
+    if (!fitsCounts(t, err))
+        return false;
+    WEXAELFHeader h;
+    std::memcpy(h.szProduct, kContainerProduct, sizeof kContainerProduct - 1);
+    h.nSet = set;
+    copyField(h.szCode, 128, code ? code : "");
+    h.llKey = formulaContainerKey(set, code);
+    h.bCompiler = 1;
+    h.nConst = uint16_t(t.consts.size());
+    h.nParam = uint16_t(t.params.size());
+    h.nExt = uint16_t(t.exts.size());
+    h.nSymbol = uint16_t(t.symbols.size());
+    h.nCode = uint16_t(t.codes.size());
+    const size_t body = containerBodyLength(h);
+    h.nBodyLen = h.nStoredLen = int32_t(body);
+    WEXAELFHeader* c = allocContainer(body);
+    std::memcpy(static_cast<void*>(c), &h, sizeof h);
+    char* at = bodyOf(c);
+    at = appendTable(at, t.consts);
+    at = appendTable(at, t.params);
+    at = appendTable(at, t.exts);
+    at = appendTable(at, t.symbols);
+    appendTable(at, t.codes);
+    AddELFBuffer(c);
+    if (out)
+        *out = c;
+    return true;
+}
+
+bool CCalvexCompiler::GenIRCodeNoSave(FormularC* f, const char* source, char* err, uint8_t* hasJump) {
+    CDorvGoLex lex;
+    CDorvGoParser parser(g_registry);
+    if (!f || !parse(*this, source, lex, parser, err))
+        return false;
+    PackedTables t;
+    uint8_t jump = hasJump ? *hasJump : 0;
+    packTables(parser, t, &jump);
+    if (hasJump)
+        *hasJump = jump;
+    f->vConstBuf = std::move(t.consts);
+    f->vParamData = std::move(t.params);
+    f->vExtSymbol = std::move(t.exts);
+    f->vSymbolData = std::move(t.symbols);
+    f->vPCodeData = std::move(t.codes);
+    FixGSRefFuncPos(f->vSymbolData);
+    LoadFromStaticCode(f);
+    return true;
+}
+
+void CCalvexCompiler::AddELFBuffer(WEXAELFHeader* container) {
+    if (!container)
+        return;
+    std::lock_guard<CCalvexCompiler> hold(*this);
+    auto& slot = m_mapELF[container->llKey];
+    if (slot && slot != container)
+        freeContainer(slot);
+    slot = container;
+}
+
+WEXAELFHeader* CCalvexCompiler::FindELF(uint64_t key) {
+    std::lock_guard<CCalvexCompiler> hold(*this);
+    auto it = m_mapELF.find(key);
+    return it == m_mapELF.end() ? nullptr : it->second;
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+// The formula engine's compiler: compiles formula text, packs the result into
+// compiled-code containers (zlib-compressed when stored), keeps them in a
+// registry by 64-bit key, stores them as the compiled code of their catalogue
+// formula, unpacks them into a kernel's FormularC, and keeps the block files
+// kernels dump their calculation state into.
+//
+// Lock order: Lock() takes g_gsLock before the compiler's own lock, so a
+// compiling thread and a catalogue operation never wait on each other in
+// opposite orders. The registry owns every container it holds.
+
+#include "formula/compiler/elf_container.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+class CRealFileBlockData;
+class IFunctionRegistry;
+struct FormularC;
+
+// The registry the parser and FixGSRefFuncPos read; set by the kernel.
+void setCompilerRegistry(const IFunctionRegistry* registry);
+const IFunctionRegistry* compilerRegistry();
+
+// GenHash64 of the upper-cased "%d%s" text of set and code.
+uint64_t formulaContainerKey(short set, const char* code);
+
+class CCalvexCompiler {
+public:
+    static CCalvexCompiler* GetInstance();
+    static void Release();
+    virtual ~CCalvexCompiler();
+
+    void Lock();
+    void UnLock();
+    void lock() { Lock(); }
+    void unlock() { UnLock(); }
+    void SetHomeJar(const char* home);
+    const std::string& HomeJar() const { return m_strHome; }
+
+    // err receives at most 255 bytes; hasJump is set on a conditional jump.
+    bool GenIRCode(short set, const char* code, const char* source, WEXAELFHeader** out, char* err,
+                   uint8_t* hasJump);
+    bool GenIRCodeNoSave(FormularC* f, const char* source, char* err, uint8_t* hasJump);
+
+    void AddELFBuffer(WEXAELFHeader* container);
+    bool CompressELF(WEXAELFHeader*& container);
+    bool UncompressELF(WEXAELFHeader*& container);
+    bool CreateELFFile(WEXAELFHeader* container);
+    bool LoadELFFile(short set, const char* code, uint64_t key);
+    // Refuses containers whose counts do not fit their length.
+    bool ELF2FromularC(short set, const char* code, uint64_t key, FormularC& f);
+    void LoadFromStaticCode(FormularC* f);
+    void FixGSRefFuncPos(std::vector<SymbolInfo>& symbols);
+    void FreeELFBuffer(WEXAELFHeader*& container);
+    void FreeELFBuffer(short set, const char* code);
+    // Registered container of key, or null.
+    WEXAELFHeader* FindELF(uint64_t key);
+
+    // Dump files live in the compiler's home folder: only the file name of
+    // path is used.
+    bool DumpIt(uint64_t key, const char* path, const char* buffer, long length);
+    long GetDumpLen(uint64_t key, const char* path);
+    bool ReloadIt(uint64_t key, const char* path, char* buffer, long length);
+    void DelDump(uint64_t key, const char* path);
+    std::string DumpPath(const char* path) const;
+
+private:
+    CCalvexCompiler();
+    CRealFileBlockData* dumpFile(const char* path);
+
+    std::string m_strHome;
+    std::recursive_mutex m_lock;
+    std::map<uint64_t, WEXAELFHeader*> m_mapELF;
+    std::map<std::string, std::unique_ptr<CRealFileBlockData>> m_mapDump;
+};
+
+// Frees a container made by the compiler.
+void freeContainer(WEXAELFHeader* container);

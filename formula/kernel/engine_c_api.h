@@ -1,0 +1,45 @@
+#pragma once
+
+// The formula engine's C interface: catalogue creation and destruction, the
+// function list and the small helpers the other libraries call by C name.
+// Called from the GUI thread of the host; nothing here takes a lock.
+
+#include "formula/calvex_global.h"
+#include "formula/compiler/formula_records.h"
+#include "formula/kernel/func_info.h"
+
+class ISelfFace;
+
+extern "C" {
+// Initialises the engine for the process and creates a catalogue.
+CALVEX_EXPORT ISelfFace* NewSelfFace(const char* rootDir);
+// Releases the compiler, then destroys the catalogue; null is allowed.
+CALVEX_EXPORT void DelSelfFace(ISelfFace* face);
+CALVEX_EXPORT void SetMsgHandle(void* handle);
+// The function list, valid until it changes; count receives its size.
+CALVEX_EXPORT FuncInfo* GetFuncInfo(int* count);
+CALVEX_EXPORT bool AddNewFunc(FuncInfo* row);
+// Groups of a type (0..10), or null with count 0.
+CALVEX_EXPORT FGroupInfo* GetGroupInfo(short type, int* count);
+// n > 0: n bytes owned by the caller; otherwise the library's key text.
+CALVEX_EXPORT void* NewArray(int n);
+// Frees a NewArray result; null and the key text are ignored.
+CALVEX_EXPORT void FreeArray(void* p);
+CALVEX_EXPORT void Set2InValid(double* value);
+CALVEX_EXPORT bool IsInValid(double value);
+CALVEX_EXPORT const char* GetMacAddress();
+}
+
+// Rebuilds the function list and the function-group keys.
+void InitialGlobalVar();
+// Position of the function group whose key is key, or the number of groups.
+int GetFuncGroupNo(unsigned key);
+// Always null: compiled code is reached through the catalogue.
+const char* GetCompiledCode(const char* code);
+// Copies the default key text into out (at least 39 bytes) and returns out.
+char* GetGUID(char* out);
+// 0 for a null code, else 2.
+int GetXSFlag(short setcode, const char* code);
+// Trading sections of a stock through the data callback (kind 303); 0
+// without a callback.
+int ReadStockOpenCloseData(short setcode, const char* code, short* sessions);

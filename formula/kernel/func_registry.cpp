@@ -1,0 +1,84 @@
+#include "formula/kernel/func_registry.h"
+
+#include "formula/compiler/calvex_compiler.h"
+#include "formula/compiler/formula_hash.h"
+#include "formula/compiler/function_registry.h"
+
+#include <strings.h>
+
+namespace calvex {
+
+std::vector<FuncInfo> g_aRawFunc;
+std::vector<FuncInfo> g_aRegFunc;
+
+namespace {
+
+const char* text(const char* p) { return p ? p : ""; }
+
+bool listed(const char* name) {
+    for (const FuncInfo& f : g_aRawFunc)
+        if (strcasecmp(text(f.pszName), text(name)) == 0)
+            return true;
+    return false;
+}
+
+FuncInfo hashed(const FuncInfo& row) {
+    FuncInfo copy = row;
+    copy.dwGroupHash = hhlhash(text(row.pszGroup));
+    copy.dwNameHash = hhlhash(text(row.pszName));
+    return copy;
+}
+
+class RawFunctionRegistry : public IFunctionRegistry {
+public:
+    size_t count() const override { return g_aRawFunc.size(); }
+    FuncRecordView at(size_t i) const override {
+        const FuncInfo& f = g_aRawFunc[i];
+        FuncRecordView v;
+        v.code = text(f.pszName);
+        v.signature = f.szParam;
+        v.outTypes = f.szOutput;
+        v.kind = f.cCalcKind;
+        v.draw = f.bDraw;
+        v.minArgs = f.nMinParam;
+        v.maxArgs = f.nMaxParam;
+        return v;
+    }
+};
+
+const RawFunctionRegistry g_registry;
+
+// The compiler reads this registry from the moment the library is loaded.
+const bool g_installed = (setCompilerRegistry(&g_registry), true);
+
+}  // namespace
+
+const IFunctionRegistry& functionRegistry() { return g_registry; }
+
+void rebuildFunctionList() {
+    g_aRawFunc.clear();
+    for (const FuncInfo* f = g_SysFunc; f->pszName && *f->pszName; ++f)
+        g_aRawFunc.push_back(hashed(*f));
+    for (const FuncInfo& f : g_aRegFunc)
+        if (!listed(f.pszName))
+            g_aRawFunc.push_back(f);
+}
+
+}  // namespace calvex
+
+using namespace calvex;
+
+bool RegisterFunc(const FuncInfo* row, char*) {
+    if (!row || !row->pszName)
+        return false;
+    if (g_aRawFunc.empty())
+        rebuildFunctionList();
+    if (listed(row->pszName))
+        return false;
+    const FuncInfo copy = hashed(*row);
+    g_aRawFunc.push_back(copy);
+    g_aRegFunc.push_back(copy);
+    return true;
+}
+
+bool RegisterFuncDoNothing(const FuncInfo*, char*) { return true; }

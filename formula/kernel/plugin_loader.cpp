@@ -1,0 +1,114 @@
+// Loading of the function plug-ins and forwarding of the data callback.
+#include "formula/kernel/func_registry.h"
+
+#include "common/platform/apphome.h"
+#include "formula/compiler/formula_tables.h"
+
+#include <QDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <dlfcn.h>
+#include <mutex>
+#include <strings.h>
+
+namespace calvex {
+
+std::map<std::string, CalcDLLInfo> g_exDLL;
+DataIoFunc g_fDataIO = nullptr;
+
+namespace {
+
+using Lock = std::lock_guard<std::recursive_mutex>;
+
+bool s_loadtimes = false;
+
+bool isPluginName(const std::string& name) {
+    static const char kSuffix[] = ".so";
+    const size_t n = sizeof kSuffix - 1;
+    return name.size() > n && strcasecmp(name.c_str() + name.size() - n, kSuffix) == 0;
+}
+
+std::vector<std::string> pluginNames(const std::string& folder) {
+    std::vector<std::string> names;
+    const QDir dir(QString::fromLocal8Bit(folder.c_str()));
+    if (!dir.exists())
+        return names;
+    for (const QString& entry : dir.entryList(QDir::Files | QDir::NoDotAndDotDot)) {
+        const std::string name = entry.toLocal8Bit().toStdString();
+        if (isPluginName(name))
+            names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void loadOne(const std::string& path) {
+    if (path.size() > 511 || path.empty() || path[0] != '/')
+        return;
+    void* lib = dlopen(path.c_str(), RTLD_LOCAL | RTLD_NOW);
+    if (!lib)
+        return;
+    auto reg = reinterpret_cast<RegisterExternCalcFn>(dlsym(lib, "RegisterExternCalc"));
+    auto notify = reinterpret_cast<NotifyDelICalcKernelFn>(dlsym(lib, "NotifyDelICalcKernel"));
+    if (!reg || !notify) {
+        dlclose(lib);
+        return;
+    }
+    reg(&RegisterFunc, g_fDataIO);
+    CalcDLLInfo info;
+    copyField(info.szPath, sizeof info.szPath, path.c_str());
+    info.hLib = lib;
+    info.pfnRegister = reg;
+    info.pfnNotify = notify;
+    g_exDLL[path] = info;
+}
+
+void unloadAtExit() { unloadPlugins(); }
+
+}  // namespace
+
+std::string pluginFolder() {
+    return QDir(orvex::platform::applicationDirPath()).absoluteFilePath("extern").toLocal8Bit().toStdString() +
+           "/";
+}
+
+void loadPlugins(const std::string& folder) {
+    const std::string base = QDir(QString::fromLocal8Bit(folder.c_str())).absolutePath().toLocal8Bit().toStdString();
+    const std::vector<std::string> names = pluginNames(base);
+    if (names.empty())
+        return;
+    Lock hold(g_gsLockComplie);
+    for (const std::string& name : names)
+        loadOne(base + "/" + name);
+}
+
+void notifyPlugins(ICalcEnviron* env, unsigned message, long p1, long p2) {
+    Lock hold(g_gsLockComplie);
+    for (auto& entry : g_exDLL)
+        entry.second.pfnNotify(env, message, p1, p2);
+}
+
+void unloadPlugins() {
+    Lock hold(g_gsLockComplie);
+    for (auto& entry : g_exDLL)
+        dlclose(entry.second.hLib);
+    g_exDLL.clear();
+}
+
+}  // namespace calvex
+
+using namespace calvex;
+
+void RegisterDataIO(DataIoFunc f) {
+    g_fDataIO = f;
+    if (!s_loadtimes) {
+        s_loadtimes = true;
+        std::atexit(&unloadAtExit);
+        loadPlugins(pluginFolder());
+    }
+    Lock hold(g_gsLockComplie);
+    for (auto& entry : g_exDLL)
+        entry.second.pfnRegister(&RegisterFuncDoNothing, g_fDataIO);
+}
