@@ -1,0 +1,108 @@
+#include "formula/functions/basic_env_info.h"
+
+namespace Tarvo {
+
+CBasicEnvInfo::~CBasicEnvInfo()
+{
+    delete[] perBarA;
+    delete[] perBarB;
+}
+
+bool CBasicEnvInfo::CreateIt(ICalcEnviron* e)
+{
+    env = e;
+    return true;
+}
+
+long CBasicEnvInfo::ProcessMsg(unsigned msg, long p1, long)
+{
+    if (msg != 2 || env == nullptr)
+        return 0;
+    if (static_cast<unsigned long>(p1) < 3) {
+        lastBarCount = env->nDataNum;
+        ReAlloc();
+    } else if (p1 == 3 && env->nDataNum != lastBarCount) {
+        ReAlloc();
+    }
+    return 0;
+}
+
+long CBasicEnvInfo::DestroyMe()
+{
+    delete this;
+    return 0;
+}
+
+void CBasicEnvInfo::ReAlloc()
+{
+    delete[] perBarA;
+    delete[] perBarB;
+    perBarA = perBarB = nullptr;
+    lowPrice = highPrice = 0;
+    std::memset(reserved, 0, sizeof reserved);
+    const int n = (env->nDataNum > 0 ? env->nDataNum : 0) + kCalcReserve;
+    perBarA = new double[n];
+    perBarB = new double[n];
+}
+
+uuid_key keyOf(const ICalcEnviron* env)
+{
+    uuid_key k;
+    std::memcpy(k.bytes.data(), env->uuid, 16);
+    return k;
+}
+
+EnvInfoMap& EnvInfoMap::instance()
+{
+    static EnvInfoMap map;
+    return map;
+}
+
+void EnvInfoMap::notify(ICalcEnviron* env, unsigned msg, long p1, long p2)
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    if (env == nullptr) {
+        for (auto& entry : m_map) {
+            if (entry.second == nullptr)
+                continue;
+            if (msg == 1)
+                entry.second->DestroyMe();
+            else if (msg == 0)
+                entry.second->CreateIt(nullptr);
+            else
+                entry.second->ProcessMsg(msg, p1, p2);
+        }
+        if (msg == 1)
+            m_map.clear();
+        return;
+    }
+    const uuid_key key = keyOf(env);
+    auto it = m_map.find(key);
+    if (msg == 0 && it == m_map.end())
+        it = m_map.emplace(key, new CBasicEnvInfo(env)).first;
+    if (it == m_map.end() || it->second == nullptr)
+        return;
+    if (msg == 1) {
+        it->second->DestroyMe();
+        m_map.erase(it);
+    } else if (msg == 0) {
+        it->second->CreateIt(env);
+    } else {
+        it->second->ProcessMsg(msg, p1, p2);
+    }
+}
+
+CBasicEnvInfo* EnvInfoMap::find(const ICalcEnviron* env)
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    auto it = m_map.find(keyOf(env));
+    return it == m_map.end() ? nullptr : static_cast<CBasicEnvInfo*>(it->second);
+}
+
+size_t EnvInfoMap::size()
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    return m_map.size();
+}
+
+}  // namespace Tarvo

@@ -1,0 +1,70 @@
+#pragma once
+// Per-environment state of the plug-in, created and destroyed on the
+// kernel's lifecycle messages. The chip-distribution functions keep their
+// per-bar buffers here.
+
+#include "formula/kernel/calc_environ.h"
+
+#include <array>
+#include <cstring>
+#include <map>
+#include <mutex>
+
+namespace Tarvo {
+
+class ICalcClassInterface {
+public:
+    virtual ~ICalcClassInterface() {}
+    virtual bool CreateIt(ICalcEnviron* env) = 0;
+    virtual long ProcessMsg(unsigned msg, long p1, long p2) = 0;
+    // Releases what the object holds and deletes it.
+    virtual long DestroyMe() = 0;
+};
+
+class CBasicEnvInfo : public ICalcClassInterface {
+public:
+    explicit CBasicEnvInfo(ICalcEnviron* e) : env(e) {}
+    ~CBasicEnvInfo() override;
+
+    bool CreateIt(ICalcEnviron* e) override;
+    // Message 2 with p1 0..2 reallocates the per-bar arrays; p1 3 only when
+    // the bar count changed.
+    long ProcessMsg(unsigned msg, long p1, long p2) override;
+    long DestroyMe() override;
+
+    void ReAlloc();
+
+    ICalcEnviron* env = nullptr;
+    double* perBarA = nullptr;  // total share capital per bar
+    double* perBarB = nullptr;  // circulating share capital per bar
+    double lowPrice = 0;
+    double highPrice = 0;
+    double reserved[8] = {};
+    int32_t lastBarCount = 0;
+};
+
+// Key of the per-environment map: the environment's uuid, ordered bytewise.
+struct uuid_key {
+    std::array<unsigned char, 16> bytes{};
+    bool operator<(const uuid_key& o) const { return std::memcmp(bytes.data(), o.bytes.data(), 16) < 0; }
+};
+
+uuid_key keyOf(const ICalcEnviron* env);
+
+// The state of every live environment. Lookups, creations and removals take
+// the lock, so kernels on several threads may come and go while others run.
+class EnvInfoMap {
+public:
+    static EnvInfoMap& instance();
+    // Messages of NotifyDelICalcKernel; a null env is a broadcast.
+    void notify(ICalcEnviron* env, unsigned msg, long p1, long p2);
+    // The state of env, null when it never announced itself.
+    CBasicEnvInfo* find(const ICalcEnviron* env);
+    size_t size();
+
+private:
+    std::mutex m_lock;
+    std::map<uuid_key, ICalcClassInterface*> m_map;
+};
+
+}  // namespace Tarvo

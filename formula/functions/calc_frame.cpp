@@ -1,0 +1,60 @@
+#include "formula/functions/calc_frame.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace Tarvo {
+
+int double2int(double x)
+{
+    // Adding 1.5 * 2^52 leaves the rounded integer in the low mantissa bits.
+    volatile double shifted = x + 6755399441055744.0;
+    double s = shifted;
+    uint64_t bits;
+    std::memcpy(&bits, &s, sizeof bits);
+    return static_cast<int32_t>(static_cast<uint32_t>(bits));
+}
+
+bool array_is_same(const double* values, int count)
+{
+    if (values == nullptr || isNaN(values[0]))
+        return false;
+    for (int i = 1; i < count; ++i) {
+        if (isNaN(values[i]) || !(std::fabs(values[i] - values[0]) < 1e-6))
+            return false;
+    }
+    return true;
+}
+
+int firstValid(const double* x, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        if (isValid(x[i]))
+            return i;
+    }
+    return count;
+}
+
+static bool inSectorRange(long v)
+{
+    return (v >= 880000 && v <= 884999) || (v >= 990000 && v <= 993999);
+}
+
+bool testzs(const char* code, int market)
+{
+    if (code == nullptr)
+        return false;
+    const long v = std::atol(code);
+    if (market == 1) {
+        const bool special = std::strncmp(code, "777", 3) == 0 || std::strncmp(code, "778", 3) == 0
+                             || std::strncmp(code, "779", 3) == 0;
+        if (!(v >= 1000 && v <= 999000) || special)
+            return true;
+        return inSectorRange(v);
+    }
+    if (std::strncmp(code, "399", 3) == 0)
+        return true;
+    return inSectorRange(v);
+}
+
+}  // namespace Tarvo

@@ -1,0 +1,46 @@
+#pragma once
+// The calling frame every formula function of the plug-in shares: which bars
+// a call computes, how invalid values look and how periods are read.
+//
+// Numeric cores take a Frame and plain arrays, so they run without a kernel;
+// the table entries convert the kernel's environment into a Frame.
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace Tarvo {
+
+struct Frame {
+    int count = 0;       // bars in every array (the environment's bar count)
+    int cur = 0;         // bar computed in single-bar mode
+    bool whole = true;   // whole-series mode when true
+};
+
+inline double invalidValue() { return std::numeric_limits<double>::quiet_NaN(); }
+inline bool isNaN(double x) { return std::isnan(x); }
+// Neither NaN nor infinite.
+inline bool isValid(double x) { return std::isfinite(x); }
+
+inline bool isZero(double x) { return std::fabs(x) < 1e-6; }
+inline bool isEqual(double a, double b) { return std::fabs(a - b) < 1e-6; }
+inline bool isLess(double a, double b) { return !isEqual(a, b) && a < b; }
+
+// Round to nearest, ties to even; exact for |x| < 2^31. NaN gives an
+// unspecified number: callers test for NaN first.
+int double2int(double x);
+
+// True when values[0] is not NaN and every other value is not NaN and
+// within 1e-6 of it.
+bool array_is_same(const double* values, int count);
+
+// Lowest index holding a valid value; count when none does.
+int firstValid(const double* x, int count);
+
+// Whether a code is an index code of its market.
+bool testzs(const char* code, int market);
+
+// A condition is true when it is not zero (NaN counts as true).
+inline bool isTrue(double x) { return isNaN(x) || x != 0.0; }
+
+}  // namespace Tarvo

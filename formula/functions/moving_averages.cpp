@@ -1,0 +1,198 @@
+#include "formula/functions/moving_averages.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace Tarvo {
+
+namespace {
+
+// A period read as an integer: 0 when it is invalid or below 1.
+int periodOf(double v)
+{
+    if (!isValid(v) || v < 1.0)
+        return 0;
+    return double2int(v);
+}
+
+// Last computed bar of the series: f.cur in single-bar mode.
+int prefixCount(const Frame& f) { return f.whole ? f.count : f.cur + 1; }
+
+bool smaParamsBad(double x, double n, double m)
+{
+    return isNaN(x) || isNaN(m) || isNaN(n) || m < 1.0 || m >= n;
+}
+
+double smaAt(int j, const double* y, const double* x, const double* n, const double* m)
+{
+    if (smaParamsBad(x[j], n[j], m[j]))
+        return invalidValue();
+    if (isNaN(y[j - 1]))
+        return x[j];
+    return (m[j] * x[j] + (n[j] - m[j]) * y[j - 1]) / n[j];
+}
+
+// Mean of x[j-n+1 .. j] when that window starts at or after i0 and holds
+// only valid values.
+bool maAt(int j, int n, int i0, const double* x, double& out)
+{
+    if (n < 1 || j - n + 1 < i0)
+        return false;
+    double sum = 0;
+    for (int k = j - n + 1; k <= j; ++k) {
+        if (!isValid(x[k]))
+            return false;
+        sum += x[k];
+    }
+    out = sum / n;
+    return true;
+}
+
+void maConstant(const Frame& f, double* y, const double* x, int n, int i0)
+{
+    double sum = 0;
+    int runStart = i0;  // first bar after the last invalid one
+    for (int i = i0; i < f.count; ++i) {
+        if (!isValid(x[i])) {
+            runStart = i + 1;
+            sum = 0;
+            continue;
+        }
+        sum += x[i];
+        if (i - n >= runStart)
+            sum -= x[i - n];
+        if (i - runStart + 1 >= n)
+            y[i] = sum / n;
+    }
+}
+
+bool xmaAt(int c, int n, int i0, int count, const double* x, double& out)
+{
+    if (n < 1)
+        return false;
+    const int h = n / 2;
+    const int lo = c - h + 1;
+    const int hi = std::min(c - h + n, count - 1);
+    if (c - h < i0 || hi < lo)
+        return false;
+    double sum = 0;
+    for (int k = lo; k <= hi; ++k) {
+        if (isNaN(x[k]))
+            return false;
+        sum += x[k];
+    }
+    out = sum / (hi - lo + 1);
+    return true;
+}
+
+bool wmaAt(int j, int n, int i0, const double* x, double& out)
+{
+    if (n < 1 || j - n + 1 < i0)
+        return false;
+    double w = 0;
+    for (int k = 0; k < n; ++k) {
+        const double v = x[j - n + 1 + k];
+        if (!isValid(v))
+            return false;
+        w += (k + 1) * v;
+    }
+    out = w * 2.0 / n / (n + 1);
+    return true;
+}
+
+void wmaConstant(const Frame& f, double* y, const double* x, int n, int i0)
+{
+    double s = 0, w = 0;
+    int runStart = i0;
+    for (int j = i0; j < f.count; ++j) {
+        if (!isValid(x[j])) {
+            runStart = j + 1;
+            s = w = 0;
+            continue;
+        }
+        const int len = j - runStart + 1;
+        if (len <= n) {
+            // Window still filling: weights grow by one each step.
+            w += len * x[j];
+            s += x[j];
+        } else {
+            w = w - s + n * x[j];
+            s = s - x[j - n] + x[j];
+        }
+        if (len >= n)
+            y[j] = w * 2.0 / n / (n + 1);
+    }
+}
+
+}  // namespace
+
+void sma(const Frame& f, double* y, const double* x, const double* n, const double* m)
+{
+    const int i0 = firstValid(x, prefixCount(f));
+    if (!f.whole) {
+        if (f.cur < i0)
+            return;
+        y[f.cur] = f.cur == i0 ? x[f.cur] : smaAt(f.cur, y, x, n, m);
+        return;
+    }
+    if (i0 >= f.count)
+        return;
+    y[i0] = x[i0];
+    for (int j = i0 + 1; j < f.count; ++j)
+        y[j] = smaAt(j, y, x, n, m);
+}
+
+void ma(const Frame& f, double* y, const double* x, const double* n)
+{
+    const int i0 = firstValid(x, prefixCount(f));
+    double v;
+    if (!f.whole) {
+        if (maAt(f.cur, periodOf(n[f.cur]), i0, x, v))
+            y[f.cur] = v;
+        return;
+    }
+    if (array_is_same(n, f.count)) {
+        const int p = periodOf(n[0]);
+        if (p >= 1)
+            maConstant(f, y, x, p, i0);
+        return;
+    }
+    for (int j = i0; j < f.count; ++j) {
+        if (maAt(j, periodOf(n[j]), i0, x, v))
+            y[j] = v;
+    }
+}
+
+void xma(const Frame& f, double* y, const double* x, const double* n)
+{
+    const int i0 = firstValid(x, f.count);
+    double v;
+    if (!f.whole) {
+        if (xmaAt(f.cur, periodOf(n[f.cur]), i0, f.count, x, v))
+            y[f.cur] = v;
+        return;
+    }
+    const bool same = array_is_same(n, f.count);
+    for (int c = i0; c < f.count; ++c) {
+        if (xmaAt(c, periodOf(same ? n[0] : n[c]), i0, f.count, x, v))
+            y[c] = v;
+    }
+}
+
+void wma(const Frame& f, double* y, const double* x, const double* n)
+{
+    const int i0 = firstValid(x, f.count);
+    if (array_is_same(n, f.count)) {
+        const int p = periodOf(n[0]);
+        if (p >= 1)
+            wmaConstant(f, y, x, p, i0);
+        return;
+    }
+    double v;
+    for (int j = i0; j < f.count; ++j) {
+        if (wmaAt(j, periodOf(n[j]), i0, x, v))
+            y[j] = v;
+    }
+}
+
+}  // namespace Tarvo

@@ -1,0 +1,13 @@
+#pragma once
+// The two C entry points the calculation kernel binds by name.
+
+#include "formula/functions/tarvo_global.h"
+#include "formula/kernel/func_info.h"
+
+extern "C" {
+// Hands every table row to registrar (when not null) and keeps io for the
+// functions' own data requests. Returns 0.
+TARVO_EXPORT long RegisterExternCalc(FuncRegistrar registrar, DataIoFunc io);
+// Lifecycle messages of calculation environments (null env: all of them).
+TARVO_EXPORT long NotifyDelICalcKernel(ICalcEnviron* env, unsigned msg, long p1, long p2);
+}

@@ -1,0 +1,206 @@
+// The recursive averages: each bar follows from the bar before it, so the
+// single-bar path reads the previous result and must see what a whole-series
+// pass wrote there.
+
+#include "formula/functions/moving_averages.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace Tarvo {
+
+namespace {
+
+bool expmaPeriodOk(double p) { return !isNaN(p) && std::fabs(p + 1.0) > 1e-6; }
+
+double expmaStep(double prev, double x, double p)
+{
+    if (isNaN(prev))
+        return invalidValue();
+    if (isNaN(x))
+        return prev;
+    return ((p - 1.0) * prev + 2.0 * x) / (p + 1.0);
+}
+
+// The seed of MEMA/EXPMEMA: the bar holding the seed mean and its period.
+struct MemaSeed {
+    bool ok = false;
+    int last = -1;      // bar receiving the seed mean
+    long period = 0;
+    double value = 0;
+};
+
+long truncated(double v) { return static_cast<long>(v); }
+
+MemaSeed memaSeed(const double* x, const double* n, int count, bool strict)
+{
+    MemaSeed s;
+    int first = 0;
+    while (first < count && isNaN(n[first]))
+        ++first;
+    if (first >= count)
+        return s;
+    long p = truncated(n[first]);
+    if (p <= 0 || (strict ? first + p >= count : first + p > count))
+        return s;
+    const int c = firstValid(x, count);
+    long end = c + p;
+    if (end <= count && !isNaN(n[end - 1]) && truncated(n[end - 1]) > 0) {
+        p = truncated(n[end - 1]);
+        end = c + p;
+    }
+    double sum = 0, prev = 0;
+    long k = c;
+    for (; k < end && k < count; ++k) {
+        // Gaps inside the seed take the value before them (on a copy).
+        const double v = (isNaN(x[k]) && k > 0) ? prev : x[k];
+        sum += v;
+        prev = v;
+    }
+    if (k == 0)
+        return s;
+    s.ok = true;
+    s.last = static_cast<int>(k - 1);
+    s.period = p;
+    s.value = sum / p;
+    return s;
+}
+
+double memaStep(double prev, double x, long p, bool expo)
+{
+    if (isNaN(prev))
+        return invalidValue();
+    if (isNaN(x))
+        return prev;
+    return expo ? (prev * (p - 1) + 2.0 * x) / (p + 1) : (prev * (p - 1) + x) / p;
+}
+
+void memaRun(const Frame& f, double* y, const double* x, const double* n, bool expo)
+{
+    const int count = f.whole ? f.count : f.cur + 1;
+    const MemaSeed s = memaSeed(x, n, count, !expo);
+    if (!s.ok)
+        return;
+    if (!f.whole) {
+        if (f.cur == s.last) {
+            y[f.cur] = s.value;
+        } else if (f.cur > s.last) {
+            long p = s.period;
+            for (int k = f.cur; k > s.last; --k) {
+                if (!isNaN(n[k]) && truncated(n[k]) > 0) {
+                    p = truncated(n[k]);
+                    break;
+                }
+            }
+            // A whole pass over one bar less may not have reached the seed.
+            const double prev = f.cur - 1 == s.last ? s.value : y[f.cur - 1];
+            y[f.cur] = memaStep(prev, x[f.cur], p, expo);
+        }
+        return;
+    }
+    y[s.last] = s.value;
+    long p = s.period;
+    for (int k = s.last + 1; k < f.count; ++k) {
+        if (!isNaN(n[k]) && truncated(n[k]) > 0)
+            p = truncated(n[k]);
+        y[k] = memaStep(y[k - 1], x[k], p, expo);
+    }
+}
+
+int firstBoth(const double* a, const double* b, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        if (isValid(a[i]) && isValid(b[i]))
+            return i;
+    }
+    return count;
+}
+
+double dmaStep(double prev, double x, double a)
+{
+    return a < 1.0 ? a * x + (1.0 - a) * prev : x;
+}
+
+}  // namespace
+
+void expma(const Frame& f, double* y, const double* x, const double* n)
+{
+    const int count = f.whole ? f.count : f.cur + 1;
+    int first = 0;
+    while (first < count && isNaN(n[first]))
+        ++first;
+    if (first >= count || !expmaPeriodOk(n[first]))
+        return;
+    const int i0 = firstValid(x, count);
+    if (i0 >= count)
+        return;
+    if (!f.whole) {
+        if (f.cur == i0) {
+            y[f.cur] = x[f.cur];
+            return;
+        }
+        double p = n[first];
+        for (int k = f.cur; k > first; --k) {
+            if (expmaPeriodOk(n[k])) {
+                p = n[k];
+                break;
+            }
+        }
+        if (f.cur > i0)
+            y[f.cur] = expmaStep(y[f.cur - 1], x[f.cur], p);
+        return;
+    }
+    double p = n[first];
+    y[i0] = x[i0];
+    for (int j = i0 + 1; j < f.count; ++j) {
+        if (expmaPeriodOk(n[j]))
+            p = n[j];
+        y[j] = expmaStep(y[j - 1], x[j], p);
+    }
+}
+
+void mema(const Frame& f, double* y, const double* x, const double* n) { memaRun(f, y, x, n, false); }
+
+void expmema(const Frame& f, double* y, const double* x, const double* n) { memaRun(f, y, x, n, true); }
+
+void dma(const Frame& f, double* y, const double* x, const double* a)
+{
+    const int count = f.whole ? f.count : f.cur + 1;
+    const int s = firstBoth(x, a, count);
+    if (s >= count)
+        return;
+    if (!f.whole) {
+        if (f.cur >= s)
+            y[f.cur] = f.cur == s ? x[s] : dmaStep(y[f.cur - 1], x[f.cur], a[f.cur]);
+        return;
+    }
+    y[s] = x[s];
+    for (int j = s + 1; j < f.count; ++j)
+        y[j] = dmaStep(y[j - 1], x[j], a[j]);
+}
+
+void dorv(const Frame& f, double* y, const double* x, const double* n)
+{
+    if (f.count < 1)
+        return;
+    const double last = n[f.count - 1];
+    if (isNaN(last))
+        return;
+    const int p = double2int(last);
+    if (p <= 0)
+        return;
+    const int i0 = firstValid(x, f.count);
+    for (int j = i0; j < f.count; ++j) {
+        double sum = 0;
+        int used = 0;
+        const int lo = j - p / 2;
+        for (int k = std::max(lo, i0); k < std::min(lo + p, f.count); ++k) {
+            sum += x[k];
+            ++used;
+        }
+        if (used > 0)
+            y[j] = sum / used;
+    }
+}
+
+}  // namespace Tarvo

@@ -1,0 +1,288 @@
+#include "formula/functions/window_functions.h"
+
+#include <algorithm>
+
+namespace Tarvo {
+
+namespace {
+
+int prefixCount(const Frame& f) { return f.whole ? f.count : f.cur + 1; }
+
+bool counts(double v) { return !isNaN(v) && !isZero(v); }
+
+// Runs fn(j) over every bar in whole-series mode, or over f.cur alone.
+template <typename Fn>
+void eachBar(const Frame& f, int from, Fn fn)
+{
+    if (!f.whole) {
+        if (f.cur >= from)
+            fn(f.cur);
+        return;
+    }
+    for (int j = from; j < f.count; ++j)
+        fn(j);
+}
+
+int lastTrueAtOrBefore(const double* x, int j, int i0)
+{
+    for (int k = j; k >= i0; --k) {
+        if (isTrue(x[k]))
+            return k;
+    }
+    return -1;
+}
+
+int countIn(const double* x, int lo, int hi)
+{
+    int c = 0;
+    for (int k = std::max(lo, 0); k <= hi; ++k)
+        c += counts(x[k]) ? 1 : 0;
+    return c;
+}
+
+double sumIn(const double* x, int lo, int hi)
+{
+    double s = 0;
+    for (int k = std::max(lo, 0); k <= hi; ++k) {
+        if (isValid(x[k]))
+            s += x[k];
+    }
+    return s;
+}
+
+int firstOf(const double* a, const double* b, const double* c, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        if (isValid(a[i]) && isValid(b[i]) && (c == nullptr || isValid(c[i])))
+            return i;
+    }
+    return count;
+}
+
+bool below(double a, double b) { return isNaN(a) || isNaN(b) || a < b; }
+
+}  // namespace
+
+void backset(const Frame& f, double* y, const double* x, const double* n)
+{
+    const int i0 = firstValid(x, f.count);
+    const bool same = array_is_same(n, f.count);
+    for (int i = i0; i < f.count; ++i) {
+        if (!isValid(x[i]) || isZero(x[i])) {
+            y[i] = 0;
+            continue;
+        }
+        const double nv = same ? n[0] : n[i];
+        const int p = isValid(nv) ? double2int(nv) : 0;
+        if (p < 1) {
+            if (!same)
+                y[i] = 0;
+            continue;
+        }
+        for (int k = std::max(0, i - p + 1); k <= i; ++k)
+            y[k] = 1;
+    }
+}
+
+void barscount(const Frame& f, double* y, const double* x)
+{
+    const int i0 = firstValid(x, prefixCount(f));
+    eachBar(f, i0, [&](int j) { y[j] = j - i0; });
+}
+
+void barslast(const Frame& f, double* y, const double* x)
+{
+    const int i0 = firstValid(x, prefixCount(f));
+    if (!f.whole) {
+        const int k = f.cur >= i0 ? lastTrueAtOrBefore(x, f.cur, i0) : -1;
+        if (k >= 0)
+            y[f.cur] = f.cur - k;
+        return;
+    }
+    int last = -1;
+    for (int j = i0; j < f.count; ++j) {
+        if (isTrue(x[j]))
+            last = j;
+        if (last >= 0)
+            y[j] = j - last;
+    }
+}
+
+void barslastcount(const Frame& f, double* y, const double* x)
+{
+    const int i0 = firstValid(x, prefixCount(f));
+    if (!f.whole) {
+        if (f.cur < i0)
+            return;
+        int c = 0;
+        for (int k = f.cur; k >= i0 && isTrue(x[k]); --k)
+            ++c;
+        y[f.cur] = c;
+        return;
+    }
+    int c = 0;
+    for (int j = i0; j < f.count; ++j) {
+        c = isTrue(x[j]) ? c + 1 : 0;
+        y[j] = c;
+    }
+}
+
+void barssince(const Frame& f, double* y, const double* x)
+{
+    const int count = prefixCount(f);
+    int s = firstValid(x, count);
+    while (s < count && !isTrue(x[s]))
+        ++s;
+    eachBar(f, s, [&](int j) { y[j] = j - s; });
+}
+
+void count(const Frame& f, double* y, const double* x, const double* n)
+{
+    const int total = prefixCount(f);
+    if (array_is_same(n, total)) {
+        const int p = double2int(n[0]);
+        if (f.whole && p != 0) {
+            int c = 0;
+            for (int i = 0; i < f.count; ++i) {
+                c += counts(x[i]) ? 1 : 0;
+                if (p > 0 && i >= p)
+                    c -= counts(x[i - p]) ? 1 : 0;
+                y[i] = c;
+            }
+            return;
+        }
+        eachBar(f, 0, [&](int j) { y[j] = p == 0 ? 0 : countIn(x, p < 0 ? 0 : j - p + 1, j); });
+        return;
+    }
+    eachBar(f, 0, [&](int j) {
+        y[j] = 0;
+        if (isNaN(n[j]))
+            return;
+        int b = double2int(n[j]);
+        if (b < 1)
+            b = j + 1;
+        y[j] = countIn(x, j - std::min(j, b - 1), j);
+    });
+}
+
+void ref(const Frame& f, double* y, const double* x, const double* n)
+{
+    const int s = firstOf(x, n, nullptr, prefixCount(f));
+    eachBar(f, s, [&](int j) {
+        const int p = isNaN(n[j]) ? 0 : double2int(n[j]);
+        if (p < 1)
+            y[j] = x[j];
+        else if (j >= p)
+            y[j] = x[j - p];
+    });
+}
+
+void sum(const Frame& f, double* y, const double* x, const double* n)
+{
+    const int total = prefixCount(f);
+    if (array_is_same(n, total)) {
+        int p = double2int(n[0]);
+        if (p < 1)
+            p = 0;
+        if (f.whole) {
+            double s = 0;
+            for (int i = 0; i < f.count; ++i) {
+                s += isValid(x[i]) ? x[i] : 0.0;
+                if (p > 0 && i >= p && isValid(x[i - p]))
+                    s -= x[i - p];
+                y[i] = s;
+            }
+        } else if (p == 0 && f.cur > 0 && !isNaN(y[f.cur - 1])) {
+            y[f.cur] = y[f.cur - 1] + (isValid(x[f.cur]) ? x[f.cur] : 0.0);
+        } else {
+            y[f.cur] = sumIn(x, p == 0 ? 0 : f.cur - p + 1, f.cur);
+        }
+        return;
+    }
+    eachBar(f, 0, [&](int i) {
+        const int p = isValid(n[i]) ? double2int(n[i]) : 0;
+        y[i] = sumIn(x, p < 1 ? 0 : i - std::min(i + 1, p) + 1, i);
+    });
+}
+
+void sumbars(const Frame& f, double* y, const double* x, const double* a)
+{
+    const int s = firstOf(x, a, nullptr, prefixCount(f));
+    eachBar(f, s, [&](int t) {
+        if (isNaN(a[t]))
+            return;
+        double acc = 0;
+        for (int k = t; k >= s; --k) {
+            if (isNaN(x[k]))
+                return;
+            acc += x[k];
+            if (acc >= a[t]) {
+                y[t] = t - k + 1;
+                return;
+            }
+        }
+    });
+}
+
+void cross(const Frame& f, double* y, const double* a, const double* b)
+{
+    const int s = firstOf(a, b, nullptr, prefixCount(f));
+    eachBar(f, s + 1, [&](int j) {
+        y[j] = (isLess(b[j], a[j]) && isLess(a[j - 1], b[j - 1])) ? 1.0 : 0.0;
+    });
+}
+
+void longcross(const Frame& f, double* y, const double* a, const double* b, const double* n)
+{
+    const int s = firstOf(a, b, n, prefixCount(f));
+    auto value = [&](int j, int below_count) {
+        return (n[j] > 0 && n[j] <= below_count) ? 1.0 : 0.0;
+    };
+    if (!f.whole) {
+        if (f.cur < s)
+            return;
+        if (below(a[f.cur], b[f.cur])) {
+            y[f.cur] = 0;
+            return;
+        }
+        int c = 0;
+        for (int k = f.cur - 1; k >= s && below(a[k], b[k]); --k)
+            ++c;
+        y[f.cur] = value(f.cur, c);
+        return;
+    }
+    int c = 0;
+    for (int j = s; j < f.count; ++j) {
+        if (below(a[j], b[j])) {
+            ++c;
+            y[j] = 0;
+        } else {
+            y[j] = value(j, c);
+            c = 0;
+        }
+    }
+}
+
+void avedev(const Frame& f, double* y, const double* x, const double* n)
+{
+    const int i0 = firstValid(x, prefixCount(f));
+    eachBar(f, i0, [&](int i) {
+        if (!isValid(n[i]) || n[i] < 1.0)
+            return;
+        const int a = double2int(n[i]);
+        const int b = std::min(i, a - 1) + 1;
+        double s = 0;
+        for (int k = i - b + 1; k <= i; ++k) {
+            if (isNaN(x[k]))
+                return;
+            s += x[k];
+        }
+        const double mean = s / a;
+        double dev = 0;
+        for (int k = i - b + 1; k <= i; ++k)
+            dev += std::fabs(x[k] - mean);
+        y[i] = dev / a;
+    });
+}
+
+}  // namespace Tarvo
