@@ -2,6 +2,10 @@
 #include "trade/gateway/gateway_c_api.h"
 
 #include "trade/gateway/des_core.h"
+#include "trade/gateway/mv_codepage.h"
+#include "trade/gateway/mv_gcfg.h"
+#include "trade/gateway/mv_gcfg_builder.h"
+#include "trade/gateway/mv_gset.h"
 #include "trade/gateway/mv_conf.h"
 #include "trade/gateway/mv_des.h"
 #include "trade/gateway/mv_info.h"
@@ -141,6 +145,38 @@ int MV_W_Info(const char* path, const char* text) {
 }
 int MV_R_Info(const char* path, char* buffer, int size) {
   return zocomm::MV_R_Info(path, buffer, size);
+}
+
+// Container builder and code pages
+int mv2018_gcfg_ctx_init(mv2018_gcfg_ctx_t* ctx) {
+  return zocomm::mv2018_gcfg_ctx_init(ctx);
+}
+int mv2018_gcfg_data_load_from_ini(mv2018_gcfg_ctx_t* ctx, const char* folder) {
+  return zocomm::mv2018_gcfg_data_load_from_ini(ctx, folder);
+}
+int mv2018_gcfg_load_ini(mv2018_gcfg_ctx_t* ctx, const char* path, int index) {
+  return zocomm::mv2018_gcfg_load_ini(ctx, path, index);
+}
+int mv2018_gcfg_data_load_from_file_x(mv2018_gcfg_ctx_t* ctx, const char* folder) {
+  return zocomm::mv2018_gcfg_data_load_from_file_x(ctx, folder);
+}
+int mv2018_gcfg_load_file_x(mv2018_gcfg_ctx_t* ctx, const char* text) {
+  return zocomm::mv2018_gcfg_load_file_x(ctx, text);
+}
+int mv2018_gcfg_use_data(mv2018_gcfg_ctx_t* ctx, int value) {
+  return zocomm::mv2018_gcfg_use_data(ctx, value);
+}
+int mv2018_gcfg_ctx_free(mv2018_gcfg_ctx_t* ctx) {
+  return zocomm::mv2018_gcfg_ctx_free(ctx);
+}
+int mv2018_gset_get_gset(mv2018_gset_ctx_t* ctx, unsigned char** out) {
+  return zocomm::mv2018_gset_get_gset(ctx, out);
+}
+int utg(const char* in, char* out, int outsize) {
+  return zocomm::utg(in, out, outsize);
+}
+int gtu(const char* in, char* out, int outsize) {
+  return zocomm::gtu(in, out, outsize);
 }
 
 // Legacy DES, MAC and PIN block

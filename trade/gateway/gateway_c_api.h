@@ -2,9 +2,10 @@
 /* The C entry points of the gateway client in libzocomm. Each forwards to the
    C++ code in trade/gateway/ of the same name; contracts are documented there
    (mv_sm3.h, mv_sm4.h, mv_sm4_keyed.h, mv_conf.h, mv_info.h, mv_des.h,
-   des_core.h). Buffers are the caller's unless a function says otherwise. */
+   des_core.h, mv_gcfg_builder.h, mv_gcfg.h, mv_gset.h, mv_codepage.h). Buffers are the caller's unless a function says otherwise. */
 
 #include "trade/gateway/mv_crypto_types.h"
+#include "trade/gateway/mv_gcfg_types.h"
 #include "trade/zocomm_global.h"
 
 #include <openssl/rc4.h>
@@ -60,6 +61,18 @@ ZOCOMM_EXPORT int MV_reload_mvconf(const char* file);
 ZOCOMM_EXPORT int MV_reload_allconf(void);
 ZOCOMM_EXPORT int MV_W_Info(const char* path, const char* text);
 ZOCOMM_EXPORT int MV_R_Info(const char* path, char* buffer, int size);
+
+/* Container builder and code pages */
+ZOCOMM_EXPORT int mv2018_gcfg_ctx_init(mv2018_gcfg_ctx_t* ctx);
+ZOCOMM_EXPORT int mv2018_gcfg_data_load_from_ini(mv2018_gcfg_ctx_t* ctx, const char* folder);
+ZOCOMM_EXPORT int mv2018_gcfg_load_ini(mv2018_gcfg_ctx_t* ctx, const char* path, int index);
+ZOCOMM_EXPORT int mv2018_gcfg_data_load_from_file_x(mv2018_gcfg_ctx_t* ctx, const char* folder);
+ZOCOMM_EXPORT int mv2018_gcfg_load_file_x(mv2018_gcfg_ctx_t* ctx, const char* text);
+ZOCOMM_EXPORT int mv2018_gcfg_use_data(mv2018_gcfg_ctx_t* ctx, int value);
+ZOCOMM_EXPORT int mv2018_gcfg_ctx_free(mv2018_gcfg_ctx_t* ctx);
+ZOCOMM_EXPORT int mv2018_gset_get_gset(mv2018_gset_ctx_t* ctx, unsigned char** out);
+ZOCOMM_EXPORT int utg(const char* in, char* out, int outsize);
+ZOCOMM_EXPORT int gtu(const char* in, char* out, int outsize);
 
 /* Legacy DES, MAC and PIN block */
 ZOCOMM_EXPORT void DES(const unsigned char* input, unsigned char* output, const unsigned char* key, char mode);

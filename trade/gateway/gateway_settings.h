@@ -28,6 +28,13 @@ struct GatewaySettings {
   // the keyed cipher takes its initialisation vectors from it.
   std::string caPublicKeyX =
       "32C4AE2C1F1981195F9904466A39C9948FE30BBFF2660BE1715A4589334C74C7";
+  // The CA public-key Y coordinate; with X it checks the root container.
+  std::string caPublicKeyY =
+      "BC3736A2F4F6779C59BDCEE36B692153D0A9877CC62A474002DF32E52139F0A0";
+
+  // Password of the key containers; shipped containers are made with it.
+  // Never logged.
+  std::string containerPassword = "807913";
 };
 
 GatewaySettings& gatewaySettings();

@@ -1,0 +1,12 @@
+#pragma once
+// Code-page conversion of zero-terminated texts between UTF-8 and GBK, each
+// call with its own converter. The output is zero-terminated; the result is
+// the number of output bytes left unused, or -1 for an empty input, a
+// conversion error, too small an output or a converter that cannot open.
+
+namespace zocomm {
+
+int utg(const char* in, char* out, int outsize);
+int gtu(const char* in, char* out, int outsize);
+
+}  // namespace zocomm
