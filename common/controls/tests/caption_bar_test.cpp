@@ -1,0 +1,144 @@
+// The caption bar built from window flags: buttons, state, close, drag.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "common/controls/caption_bar.h"
+#include "common/dialogs/image_button.h"
+#include "testing/wait.h"
+
+using orvex::testing::waitUntil;
+
+TEST(CaptionBar, ButtonsFollowTheWindowFlags) {
+  const struct {
+    Qt::WindowFlags flags;
+    bool logo, title, min, max, close;
+  } cases[] = {
+      {Qt::Window, true, true, true, true, true},
+      {Qt::Window | Qt::CustomizeWindowHint, false, false, false, false, false},
+      // Qt adds the system menu to a customised window with a button.
+      {Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint,
+       true, true, false, false, true},
+  };
+  for (const auto& c : cases) {
+    QWidget w(nullptr, c.flags);
+    CCaptionBar bar(&w);
+    EXPECT_EQ(bar.logoButton() != nullptr, c.logo);
+    EXPECT_EQ(bar.titleLabel() != nullptr, c.title);
+    EXPECT_EQ(bar.minimizeButton() != nullptr, c.min);
+    EXPECT_EQ(bar.maximizeButton() != nullptr, c.max);
+    EXPECT_EQ(bar.closeButton() != nullptr, c.close);
+    EXPECT_EQ(bar.backgroundKey(), "FrameCaption");
+  }
+  QDialog dialog;
+  CCaptionBar bar(&dialog);
+  EXPECT_TRUE(bar.logoButton() && bar.titleLabel() && bar.closeButton());
+  EXPECT_FALSE(bar.minimizeButton() || bar.maximizeButton());
+  EXPECT_EQ(bar.backgroundKey(), "PopupCaption");
+  EXPECT_EQ(bar.closeButton()->toolTip(), "关闭");
+}
+
+TEST(CaptionBar, BareWindowIgnoresTitleAndIcon) {
+  QWidget w(nullptr, Qt::Window | Qt::CustomizeWindowHint);
+  CCaptionBar bar(&w);
+  bar.setTitle("x");
+  bar.setTitleEnabled(false);
+  bar.setIconEnabled(false);
+  EXPECT_EQ(bar.findChildren<QWidget*>().size(), 0);
+}
+
+TEST(CaptionBar, TitleFollowsTheWindow) {
+  QWidget w;
+  w.setWindowTitle("first");
+  CCaptionBar bar(&w);
+  EXPECT_EQ(bar.titleLabel()->text(), "first");
+  w.setWindowTitle(QStringLiteral("委托"));
+  EXPECT_EQ(bar.titleLabel()->text(), QStringLiteral("委托"));
+}
+
+TEST(CaptionBar, CloseRejectsAModalDialog) {
+  QDialog dialog;
+  auto* layout = new QVBoxLayout(&dialog);
+  auto* bar = new CCaptionBar(&dialog);
+  layout->addWidget(bar);
+  QTimer::singleShot(0, bar, [bar] { bar->closeButton()->click(); });
+  EXPECT_EQ(dialog.exec(), QDialog::Rejected);
+
+  QDialog modeless;
+  CCaptionBar other(&modeless);
+  modeless.show();
+  other.closeButton()->click();
+  EXPECT_FALSE(modeless.isVisible());
+}
+
+TEST(CaptionBar, MaximiseButtonFollowsTheWindowState) {
+  QWidget w;
+  CCaptionBar bar(&w);
+  w.show();
+  CImageButton* max = bar.maximizeButton();
+  ASSERT_NE(max, nullptr);
+  EXPECT_EQ(max->toolTip(), "最大化");
+  EXPECT_EQ(max->currentLook().image, "win_normal");
+  max->click();
+  ASSERT_TRUE(waitUntil([&] { return w.isMaximized(); }));
+  EXPECT_EQ(max->toolTip(), "还原");
+  EXPECT_EQ(max->currentLook().image, "win_renew");
+  w.showNormal();  // not through the button
+  ASSERT_TRUE(waitUntil([&] { return !w.isMaximized(); }));
+  EXPECT_EQ(max->toolTip(), "最大化");
+  EXPECT_EQ(max->currentLook().image, "win_normal");
+}
+
+TEST(CaptionBar, DragsANormalWindowOnly) {
+  QWidget w;
+  w.resize(300, 200);
+  w.move(100, 100);
+  CCaptionBar bar(&w);
+  bar.setGeometry(0, 0, 300, 30);
+  w.show();
+  auto send = [&bar](QEvent::Type type, QPoint global) {
+    QMouseEvent e(type, bar.mapFromGlobal(global), global, Qt::LeftButton,
+                  type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                  Qt::NoModifier);
+    QCoreApplication::sendEvent(&bar, &e);
+  };
+  send(QEvent::MouseButtonPress, {100, 100});
+  EXPECT_FALSE(bar.captionPressed()) << "offset (0,0) is no press";
+  send(QEvent::MouseButtonPress, {150, 110});
+  EXPECT_TRUE(bar.captionPressed());
+  send(QEvent::MouseMove, {250, 160});
+  EXPECT_EQ(w.pos(), QPoint(200, 150));
+  send(QEvent::MouseButtonRelease, {250, 160});
+  EXPECT_FALSE(bar.captionPressed());
+
+  w.showMaximized();
+  ASSERT_TRUE(waitUntil([&] { return w.isMaximized(); }));
+  const QPoint maxPos = w.pos();
+  send(QEvent::MouseButtonPress, maxPos + QPoint(40, 10));
+  send(QEvent::MouseMove, maxPos + QPoint(140, 110));
+  EXPECT_EQ(w.pos(), maxPos);
+}
+
+TEST(CaptionBar, CaptionWidgetsAreAddedOnce) {
+  QWidget w;
+  CCaptionBar bar(&w);
+  QWidget outside;
+  auto* extra = new QLabel("x", &outside);
+  bar.addCaptionWidget(extra);
+  bar.addCaptionWidget(extra);
+  auto* own = new QLabel("own", &bar);
+  bar.addCaptionWidget(own);
+  int found = 0;
+  for (QLayoutItem* item = nullptr; (item = bar.layout()->itemAt(found)) != nullptr; ++found) {
+  }
+  // logo, title, caption area, min, max, close
+  EXPECT_EQ(found, 6);
+  auto* area = qobject_cast<QHBoxLayout*>(bar.layout()->itemAt(2)->layout());
+  ASSERT_NE(area, nullptr);
+  EXPECT_EQ(area->count(), 1);
+  EXPECT_EQ(area->itemAt(0)->widget(), extra);
+}

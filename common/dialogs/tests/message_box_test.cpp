@@ -1,0 +1,134 @@
+// The message box: buttons, defaults, sizes, results and the count-down.
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QTimer>
+
+#include "common/controls/caption_bar.h"
+#include "common/dialogs/image_button.h"
+#include "common/dialogs/message_box.h"
+#include "testing/dialog_responder.h"
+#include "testing/wait.h"
+
+using orvex::testing::DialogResponder;
+using orvex::testing::waitUntil;
+
+namespace {
+
+QStringList shownTexts(const CMessageBox& box) {
+  QStringList texts;
+  for (QPushButton* b : {box.btn1, box.btn2, box.btn3, box.btn4, box.btn5, box.btn6})
+    if (!b->isHidden()) texts << b->text();
+  return texts;
+}
+
+}  // namespace
+
+TEST(MessageBox, ButtonsFollowTheTableOrder) {
+  const struct {
+    QMessageBox::StandardButtons buttons;
+    QStringList texts;
+    int defaultIndex;  // -1: none
+  } cases[] = {
+      {QMessageBox::Yes | QMessageBox::No, {"是", "否"}, 0},
+      {QMessageBox::Cancel | QMessageBox::Ok, {"确定", "取消"}, 0},
+      {QMessageBox::Ok | QMessageBox::Save, {"确定", "保存"}, 1},
+      {QMessageBox::Retry | QMessageBox::Abort | QMessageBox::Ignore, {"终止", "重试", "忽略"}, -1},
+      {QMessageBox::RestoreDefaults | QMessageBox::Help, {"帮助", "还原默认值"}, -1},
+      {{}, {}, -1},
+  };
+  for (const auto& c : cases) {
+    CMessageBox box(nullptr, QMessageBox::NoIcon, "text", "title", c.buttons);
+    EXPECT_EQ(shownTexts(box), c.texts);
+    QPushButton* form[] = {box.btn1, box.btn2, box.btn3, box.btn4, box.btn5, box.btn6};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(form[i]->isDefault(), i == c.defaultIndex) << i;
+  }
+}
+
+TEST(MessageBox, SizeGrowsWithIconAndButtons) {
+  const QString text = QStringLiteral("委托已提交");
+  CMessageBox plain(nullptr, QMessageBox::NoIcon, text, "t", {});
+  const QSize hint = plain.msg->sizeHint();
+  EXPECT_TRUE(plain.icon->isHidden());
+  EXPECT_EQ(plain.size(), hint + QSize(160, 80));
+
+  CMessageBox warning(nullptr, QMessageBox::Warning, text, "t", QMessageBox::Ok);
+  EXPECT_FALSE(warning.icon->isHidden());
+  EXPECT_FALSE(warning.icon->pixmap(Qt::ReturnByValue).isNull());
+  EXPECT_EQ(warning.size(), warning.msg->sizeHint() + QSize(200, 125));
+  EXPECT_EQ(warning.windowModality(), Qt::WindowModal);
+  EXPECT_TRUE(warning.windowFlags() & Qt::FramelessWindowHint);
+  EXPECT_EQ(warning.caption->height(), 30);
+}
+
+TEST(MessageBox, QuestionAnswersYesOnEnter) {
+  DialogResponder responder;
+  responder.act([](QDialog* box) {
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(box, &enter);
+  });
+  EXPECT_EQ(CMessageBox::question(nullptr, QMessageBox::Question, "ok?"), 0x4000);
+  ASSERT_EQ(responder.seen().size(), 1);
+  EXPECT_EQ(responder.seen()[0].buttons, (QStringList{"是", "否"}));
+  EXPECT_EQ(responder.seen()[0].text, "ok?");
+  EXPECT_EQ(responder.seen()[0].title, QCoreApplication::applicationName());
+}
+
+TEST(MessageBox, ClickedButtonAndCloseGiveTheirResults) {
+  DialogResponder responder;
+  responder.act([](QDialog* d) { static_cast<CMessageBox*>(d)->btn2->click(); });
+  EXPECT_EQ(CMessageBox::question(nullptr, QMessageBox::NoIcon, "q"), 0x10000);
+
+  responder.act([](QDialog* d) { static_cast<CMessageBox*>(d)->caption->closeButton()->click(); });
+  EXPECT_EQ(CMessageBox::message(nullptr, QMessageBox::Critical, "m", "title", {}), 0);
+
+  responder.act([](QDialog* box) {
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(box, &escape);
+  });
+  EXPECT_EQ(CMessageBox::message(nullptr, QMessageBox::Information, "m"), 0);
+  EXPECT_EQ(responder.seen()[1].title, "title");
+}
+
+TEST(MessageBox, TimeoutCountsDownAndAnswersOk) {
+  DialogResponder responder;
+  QStringList counts;
+  QElapsedTimer clock;
+  responder.act([&counts](QDialog* d) {
+    auto* box = static_cast<CMessageBox*>(d);
+    counts << box->btn1->text();
+    // Record every new count without answering; the box ends itself.
+    auto* poll = new QTimer(box);
+    QObject::connect(poll, &QTimer::timeout, box, [box, &counts] {
+      if (counts.last() != box->btn1->text()) counts << box->btn1->text();
+    });
+    poll->start(20);
+  });
+  clock.start();
+  EXPECT_EQ(CMessageBox::timeout(nullptr, QMessageBox::Information, "bye", 3), 0x400);
+  EXPECT_EQ(counts, (QStringList{"确定(3)", "确定(2)", "确定(1)"}));
+  EXPECT_GE(clock.elapsed(), 3500);
+  EXPECT_LT(clock.elapsed(), 6000);
+}
+
+TEST(MessageBox, NoCountDownForZeroOrLess) {
+  for (int seconds : {0, -2}) {
+    CMessageBox box(nullptr, QMessageBox::NoIcon, "x", "t", QMessageBox::Ok, seconds);
+    EXPECT_EQ(box.btn1->text(), "确定");
+    box.show();
+    orvex::testing::settle(50);
+    EXPECT_TRUE(box.isVisible());
+  }
+}
+
+TEST(MessageBox, UnexpectedBoxFailsTheTestInsteadOfHanging) {
+  EXPECT_NONFATAL_FAILURE(
+      {
+        DialogResponder responder;
+        EXPECT_EQ(CMessageBox::message(nullptr, QMessageBox::Warning, "surprise"), 0);
+      },
+      "unexpected dialog");
+}

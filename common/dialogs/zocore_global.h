@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QtGlobal>
+
+#if defined(ZOCORE_LIBRARY)
+#define ZOCORE_EXPORT Q_DECL_EXPORT
+#else
+#define ZOCORE_EXPORT Q_DECL_IMPORT
+#endif

@@ -1,0 +1,59 @@
+#include "testing/dialog_responder.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+namespace orvex::testing {
+
+DialogResponder::DialogResponder() { QCoreApplication::instance()->installEventFilter(this); }
+
+DialogResponder::~DialogResponder() {
+  QCoreApplication::instance()->removeEventFilter(this);
+  EXPECT_TRUE(queue_.isEmpty()) << queue_.size() << " dialog answer(s) never used";
+}
+
+void DialogResponder::answer(int result) {
+  queue_.enqueue([result](QDialog* dialog) { dialog->done(result); });
+}
+
+void DialogResponder::act(std::function<void(QDialog*)> act) { queue_.enqueue(std::move(act)); }
+
+bool DialogResponder::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Show) {
+    auto* dialog = qobject_cast<QDialog*>(watched);
+    if (dialog && dialog->isWindow() &&
+        (dialog->isModal() || dialog->windowModality() != Qt::NonModal)) {
+      QPointer<QDialog> guard(dialog);
+      // Answer from the dialog's own event loop, once it runs.
+      QTimer::singleShot(0, this, [this, guard] {
+        if (guard) respond(guard);
+      });
+    }
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+void DialogResponder::respond(QDialog* dialog) {
+  Seen seen;
+  seen.className = QString::fromLatin1(dialog->metaObject()->className());
+  seen.title = dialog->windowTitle();
+  if (auto* msg = dialog->findChild<QLabel*>("msg")) seen.text = msg->text();
+  for (QPushButton* b : dialog->findChildren<QPushButton*>())
+    if (b->isVisibleTo(dialog) && !b->text().isEmpty()) seen.buttons << b->text();
+  seen_.append(seen);
+  if (queue_.isEmpty()) {
+    ADD_FAILURE() << "unexpected dialog " << seen.className.toStdString() << ": "
+                  << seen.text.toStdString();
+    dialog->reject();
+    return;
+  }
+  queue_.dequeue()(dialog);
+}
+
+}  // namespace orvex::testing

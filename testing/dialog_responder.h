@@ -1,0 +1,53 @@
+#pragma once
+// Answers modal dialogs (message boxes included) in tests, one queued
+// answer per dialog shown. A modal dialog that appears with no answer
+// queued fails the test and is rejected, so a test never hangs on it.
+// Answers left unused when the responder dies fail the test too.
+//
+//   orvex::testing::DialogResponder responder;
+//   responder.answer(QMessageBox::Yes);
+//   EXPECT_EQ(CMessageBox::question(...), QMessageBox::Yes);
+//   EXPECT_EQ(responder.seen().first().text, "...");
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QQueue>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QDialog;
+
+namespace orvex::testing {
+
+class DialogResponder : public QObject {
+ public:
+  // What a dialog showed when it was answered.
+  struct Seen {
+    QString className;
+    QString title;
+    QString text;          // the label named "msg", when there is one
+    QStringList buttons;   // texts of the visible text buttons, in order
+  };
+
+  DialogResponder();
+  ~DialogResponder() override;
+
+  // The next modal dialog ends with done(result).
+  void answer(int result);
+  // The next modal dialog is handed to `act` (which must end it).
+  void act(std::function<void(QDialog*)> act);
+  int pending() const { return queue_.size(); }
+  const QList<Seen>& seen() const { return seen_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void respond(QDialog* dialog);
+
+  QQueue<std::function<void(QDialog*)>> queue_;
+  QList<Seen> seen_;
+};
+
+}  // namespace orvex::testing
