@@ -168,7 +168,8 @@ void CCalvexCompiler::AddELFBuffer(WEXAELFHeader* container) {
     if (!container)
         return;
     std::lock_guard<CCalvexCompiler> hold(*this);
-    auto& slot = m_mapELF[container->llKey];
+    const uint64_t key = container->llKey;
+    auto& slot = m_mapELF[key];
     if (slot && slot != container)
         freeContainer(slot);
     slot = container;

@@ -174,7 +174,8 @@ void CCalvexCompiler::FreeELFBuffer(WEXAELFHeader*& container) {
         return;
     {
         std::lock_guard<CCalvexCompiler> hold(*this);
-        auto it = m_mapELF.find(container->llKey);
+        const uint64_t key = container->llKey;
+        auto it = m_mapELF.find(key);
         if (it != m_mapELF.end() && it->second == container)
             m_mapELF.erase(it);
     }
