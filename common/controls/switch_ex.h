@@ -1,0 +1,141 @@
+#pragma once
+// CSwitchEx: a strip of clickable items along one axis. Leading items run
+// from the start, trailing items from the far end; when they do not fit, a
+// two-half more button (38 px) pages the leading group one item at a time.
+// A press selects an item; a release on the same item runs its action or
+// pops up its menu. Drawing modes are the SwitchMode numbers. The bar owns
+// its items, never their menus. GUI thread only.
+
+#include <QMargins>
+#include <QMenu>
+#include <QRectF>
+#include <QVector>
+#include <QWidget>
+#include <atomic>
+#include <functional>
+
+#include "common/controls/vantro_global.h"
+
+struct SwitchItem {
+  QString label;
+  QString image;
+  QString selectedImage;
+  QRectF rect;
+  bool isSeparator = false;
+  bool isImage = false;
+  QMenu* menu = nullptr;
+  std::function<void()> action;
+};
+
+class VANTRO_EXPORT CSwitchEx : public QWidget {
+  Q_OBJECT
+ public:
+  enum SwitchMode {
+    ModeSwitch = 1,
+    ModeButton,
+    ModeFlatButton,
+    ModeFlatBlue,
+    ModeIKButton,
+    ModeImageButton,
+    ModeNavButton,
+    ModeCaptionButton
+  };
+  static constexpr int kMoreExtent = 38;
+
+  CSwitchEx(QWidget* parent, Qt::Orientation orientation = Qt::Horizontal,
+            QMargins padding = QMargins());
+  ~CSwitchEx() override;
+
+  void setItemSize(int extent);
+  void changeMode(SwitchMode mode);
+  void setOrientation(Qt::Orientation orientation);
+  void SetPadding(QMarginsF padding);
+
+  SwitchItem* AddNormalSwitch(QString label, std::function<void()> action, bool trailing = false,
+                              QMenu* menu = nullptr);
+  // An index outside the group is clamped to it.
+  SwitchItem* AddNormalSwitchByIndex(int index, QString label, std::function<void()> action,
+                                     bool trailing = false, QMenu* menu = nullptr);
+  SwitchItem* AddImageSwitch(QString label, QString image, QString selectedImage,
+                             std::function<void()> action, bool trailing = false);
+  SwitchItem* AddSeparator(int extent, bool trailing = false);
+  bool ModifySwitch(QString label, QString newLabel, std::function<void()> action);
+  bool ModifyImageSwitch(QString label, QString newLabel, QString image, QString selectedImage,
+                         std::function<void()> action);
+  void SetItemLabel(SwitchItem* item, QString label);
+  void ClearAll();
+
+  void SetCurSel(SwitchItem* item, bool click);
+  SwitchItem* GetCurSel(QString& label);
+  SwitchItem* GetLastSel() { return previousItem_; }
+  QVector<SwitchItem*> GetItemsLeft() { return leading_; }
+  qreal GetMinimumSize();
+  qreal GetMaximumSize();
+
+  // Layout state, for hosts and tests.
+  int firstVisible() const { return firstVisible_; }
+  int visibleCount() const { return visibleCount_; }
+  bool moreVisible() const { return moreVisible_; }
+  QRectF moreRect() const { return moreRect_; }
+  SwitchItem* HitTest(QPointF point, bool click);
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  bool horizontal() const { return orientation_ == Qt::Horizontal; }
+  qreal along(const QSizeF& s) const { return horizontal() ? s.width() : s.height(); }
+  qreal barExtent() const { return horizontal() ? width() : height(); }
+  qreal barThickness() const { return horizontal() ? height() : width(); }
+  bool owns(SwitchItem* item) const;
+  SwitchItem* addItem(SwitchItem* item, bool trailing, int index);
+  QSizeF fixedOrNatural(SwitchItem* item);
+  QSizeF CalcItemSize(SwitchItem* item);
+  void ReCalcItemSize();
+  void ReLayout();
+  void ReLayoutSwitch();
+  void ReLayoutShowAll();
+  void ReLayoutMoreButton();
+  qreal placeTrailing();
+  void place(SwitchItem* item, qreal pos, qreal extent);
+  void DoClickItem();
+  void DoClickMoreItem(bool back);
+  void popupMenu(SwitchItem* item);
+
+  // Drawing, one routine per mode.
+  void DrawBackground(QPainter& p);
+  void DrawMoreButton(QPainter& p);
+  void DrawItem(QPainter& p, SwitchItem* item);
+  void DrawSeparator(QPainter& p, SwitchItem* item);
+  void DrawSwith(QPainter& p, SwitchItem* item);
+  void DrawButton(QPainter& p, SwitchItem* item);
+  void DrawFlatButton(QPainter& p, SwitchItem* item);
+  void DrawFlatBlue(QPainter& p, SwitchItem* item);
+  void DrawModeIKButton(QPainter& p, SwitchItem* item);
+  void DrawImageButton(QPainter& p, SwitchItem* item);
+  void DrawNavButton(QPainter& p, SwitchItem* item);
+  void DrawCaptionButton(QPainter& p, SwitchItem* item);
+  struct Keys;
+  void drawFramed(QPainter& p, SwitchItem* item, const Keys& keys);
+  QRectF padded(const SwitchItem* item) const;
+  QString menuLabel(const SwitchItem* item) const;
+
+  QVector<SwitchItem*> leading_;
+  QVector<SwitchItem*> trailing_;
+  std::atomic<int> firstVisible_{0};
+  std::atomic<int> visibleCount_{0};
+  std::atomic<int> itemSize_{0};
+  SwitchItem* hoverItem_ = nullptr;
+  SwitchItem* currentItem_ = nullptr;
+  SwitchItem* previousItem_ = nullptr;
+  int mode_ = ModeButton;
+  Qt::Orientation orientation_;
+  std::atomic<bool> moreVisible_{false};
+  QRectF moreRect_;
+  QMarginsF padding_;
+};
