@@ -1,0 +1,39 @@
+// The account combo box: rows, look-ups, choosing and its signals.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QSignalSpy>
+
+#include "common/controls/cust_combox.h"
+
+TEST(CustCombox, ChoosingAnAccountSignalsOnlyOnChange) {
+  CCustCombox box;
+  box.addItem("A001", "Zhang");
+  box.addItem("B002", "Li");
+  QSignalSpy changed(&box, &CCustCombox::accountChanged);
+  QSignalSpy index(&box, &CCustCombox::accountIndexChanged);
+  box.showAccount("B002");
+  EXPECT_EQ(box.lineEdit()->text(), "B002");
+  ASSERT_EQ(changed.count(), 1);
+  EXPECT_EQ(changed.at(0).at(0).toString(), "B002");
+  EXPECT_EQ(index.at(0).at(0).toInt(), 1);
+  box.showAccount("B002");
+  EXPECT_EQ(changed.count(), 1) << "the account shown already";
+  box.lineEdit()->setText("typed");
+  EXPECT_EQ(box.lineEdit()->text(), "B002") << "other texts are undone";
+}
+
+TEST(CustCombox, LookupsAndRemoval) {
+  CCustCombox box;
+  box.addItem("A001", "x");
+  box.addItem("a001", "y");
+  EXPECT_EQ(box.getItemIndex("a001"), 1);
+  EXPECT_EQ(box.getItemIndex("none"), -1);
+  EXPECT_EQ(box.getItemByIndex(0), "A001");
+  EXPECT_EQ(box.getItemByIndex(5), "");
+  EXPECT_FALSE(box.removeItemByIndex(2));
+  EXPECT_TRUE(box.removeItem("A001"));
+  EXPECT_EQ(box.getItemByIndex(0), "a001");
+  box.ClearAll();
+  EXPECT_EQ(box.count(), 0);
+}
