@@ -33,6 +33,8 @@ public:
     long DestroyMe() override;
 
     void ReAlloc();
+    // The winner ratio of the chip histogram in whole currency units.
+    void Winner(const double* prices, double* result);
 
     ICalcEnviron* env = nullptr;
     double* perBarA = nullptr;  // total share capital per bar

@@ -58,6 +58,41 @@ long f_cos(E*, D*, D*); long f_cosh(E*, D*, D*); long f_sin(E*, D*, D*); long f_
 long f_tan(E*, D*, D*); long f_tanh(E*, D*, D*);
 long f_pow(E*, D*, D*, D*); long f_fmod(E*, D*, D*, D*); long f_rgb(E*, D*, D*, D*, D*);
 
+// Logic, filters, dates and rounding.
+long Upnday(E*, D*, D*, D*); long Downnday(E*, D*, D*, D*); long Nday(E*, D*, D*, D*, D*);
+long Exist(E*, D*, D*, D*); long Every(E*, D*, D*, D*); long Last(E*, D*, D*, D*, D*);
+long Range(E*, D*, D*, D*, D*); long Between(E*, D*, D*, D*, D*);
+long Filter(E*, D*, D*, D*); long FilterX(E*, D*, D*, D*); long TFilter(E*, D*, D*, D*, D*);
+long RefDate(E*, D*, D*, D*); long DrawNull(E*, D*);
+long Ceiling(E*, D*, D*); long Floor(E*, D*, D*); long IntPart(E*, D*, D*);
+
+// Statistics.
+long Devsq(E*, D*, D*, D*); long Varp(E*, D*, D*, D*); long Var(E*, D*, D*, D*);
+long Stdp(E*, D*, D*, D*); long Std(E*, D*, D*, D*); long Forcast(E*, D*, D*, D*);
+long Slope(E*, D*, D*, D*);
+
+// Zigzag and stop-and-reverse.
+long Zig(E*, D*, D*, D*); long Peak(E*, D*, D*, D*, D*); long Trough(E*, D*, D*, D*, D*);
+long PeakBars(E*, D*, D*, D*, D*); long TroughBars(E*, D*, D*, D*, D*);
+long Sar(E*, D*, D*, D*, D*); long SarTurn(E*, D*, D*, D*, D*);
+
+// Share capital and chips.
+long SYS_ER(E*, D*); long Scrd(E*, D*, D*); long Qsdn(E*, D*); long Cma(E*, D*, D*);
+long Ljwd(E*, D*, D*); long Zjqs(E*, D*); long Capital(E*, D*);
+long Cost(E*, D*, D*); long CostEx(E*, D*, D*, D*); long LWinner(E*, D*, D*, D*);
+long PWinner(E*, D*, D*, D*); long PPart(E*, D*, D*); long Winner(E*, void** outputs, void** args);
+
+// Index, finance and quote figures.
+long IndexA(E*, D*); long IndexAdv(E*, D*); long IndexDec(E*, D*); long IndexC(E*, D*);
+long IndexH(E*, D*); long IndexL(E*, D*); long IndexO(E*, D*); long IndexV(E*, D*);
+long BetaValue(E*, D*, D*); long Finance(E*, D*, D*); long DynaInfo(E*, D*, D*);
+
+// Intraday and date-aligned host series.
+int time_gap(int date1, int date2);
+long ZST_AVERAGE(E*, D*); long CurrbarsCount(E*, D*); long BarsposOneDay(E*, D*, D*);
+long BarsCountOneDay(E*, D*, D*, D*); long f_rps(E*, D*, D*); long f_rpsma(E*, D*, D*);
+long f_sknum(E*, D*, D*, D*);
+
 // Drawing copies.
 void mul_handle_copy(void** args, void** outputs, const char* types, int length, int count);
 #define TARVO_DRAW_DECL(name) long name(E*, void** outputs, void** args);
