@@ -55,16 +55,27 @@ long windowWinner(E* e, D* r, const D* nArg, const D* x, bool recent)
     const std::vector<tag_GBInfo> gb = readCapital(e);
     if (gb.empty() || win < 1 || win > n)
         return 0;
+    ChipLadder ladder(1, 0, kCents);
+    int built = -1;  // last bar stepped into ladder
     for (int i = static_cast<int>(win) - 1; i < n; ++i) {
         const int from = recent ? i - static_cast<int>(win) + 1 : 0;
         const int to = recent ? i : i - static_cast<int>(win) + 1;
-        ChipLadder ladder = centLadder(e->pHisDat, from, to, 10000);
-        if (ladder.empty())
+        ChipLadder next = centLadder(e->pHisDat, from, to, 10000);
+        if (next.empty())
             return 0;
-        for (int k = from; k <= to; ++k) {
+        // The growing window of PWINNER keeps its histogram while the
+        // ladder stays the same; stepping only the new bar gives the same cells.
+        const bool keep = !recent && built == to - 1 && next.loCell() == ladder.loCell()
+                          && next.hiCell() == ladder.hiCell();
+        if (!keep) {
+            ladder = next;
+            built = from - 1;
+        }
+        for (int k = built + 1; k <= to; ++k) {
             if (gb[k].dCirculating >= 0.0001)
                 ladder.step(e->pHisDat[k], turnover(e, gb, k), true);
         }
+        built = to;
         double v;
         if (shareBelow(ladder, x[i], v))
             r[i] = v;

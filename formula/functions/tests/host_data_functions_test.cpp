@@ -252,3 +252,32 @@ TEST_F(HostData, WinnerNeedsTheEnvironmentsState)
     EXPECT_GE(out[2], 1.0);
     NotifyDelICalcKernel(&f.env, 1, 0, 0);
 }
+
+TEST_F(HostData, EarlierHoldingsMatchAFreshHistogramPerBar)
+{
+    const int n = 80;
+    FakeCalcEnv f(n);
+    f.dailyBars(20230101);
+    Series x = series(n);
+    for (int i = 0; i < n; ++i) {
+        const double mid = 20 + 5 * std::sin(i * 0.2) + (i > 60 ? 8 : 0);  // the range grows late
+        setBar(f.bars[i], mid - 0.4, mid + 0.3, mid + 0.1, 1000 + 37 * (i % 11));
+        x[i] = mid + 0.05 * (i % 7 - 3);
+    }
+    answerCapital(io, 20000);
+    for (double win : {1.0, 5.0}) {
+        Series r = series(n), w = series(n, win);
+        PWinner(&f.env, r.data(), w.data(), x.data());
+        for (int i = int(win) - 1; i < n; ++i) {
+            const int to = i - int(win) + 1;
+            double low, high;
+            priceRange(f.bars.data(), 0, to, low, high);
+            ChipLadder ladder(int(std::nearbyint(low * 100)), int(std::nearbyint(high * 100)), 100);
+            for (int k = 0; k <= to; ++k)
+                ladder.step(f.bars[k], f.bars[k].dVolume / 20000, true);
+            const int idx = std::min<int>(int(std::nearbyint(x[i] * 100)), ladder.hiCell()) - ladder.loCell();
+            if (idx >= 0 && ladder.sum(0, idx) > 0)
+                EXPECT_NEAR(r[i], ladder.sum(0, idx) / ladder.total(), 1e-12) << win << " " << i;
+        }
+    }
+}

@@ -1,0 +1,282 @@
+// Window and average functions of the formula plug-in beside plain loops,
+// and the chip-distribution functions beside COST.
+
+#include "bench/bench_support.h"
+#include "formula/functions/entries.h"
+#include "formula/functions/moving_averages.h"
+#include "formula/functions/window_functions.h"
+
+#include <algorithm>
+#include <deque>
+#include <random>
+#include <vector>
+
+namespace {
+
+using Series = std::vector<double>;
+constexpr int kValues = 1000000;
+constexpr int kScriptBars = 100000;
+
+const Series& prices(int n)
+{
+    static std::vector<Series> cache(2);
+    Series& s = cache[n == kValues ? 0 : 1];
+    if (s.empty()) {
+        std::mt19937 rng(1);
+        std::normal_distribution<double> step(0, 0.2);
+        s.resize(n + 300);
+        double p = 50;
+        for (int i = 0; i < n; ++i)
+            s[i] = p = std::max(1.0, p + step(rng));
+    }
+    return s;
+}
+
+using Core = void (*)(const Tarvo::Frame&, double*, const double*, const double*);
+
+void runCore(benchmark::State& state, Core core)
+{
+    const Series& x = prices(kValues);
+    const Series n(kValues + 300, static_cast<double>(state.range(0)));
+    Series y(kValues + 300);
+    for (auto _ : state) {
+        core(Tarvo::Frame{kValues, 0, true}, y.data(), x.data(), n.data());
+        benchmark::DoNotOptimize(y.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kValues);
+}
+
+void BM_Ma(benchmark::State& s) { runCore(s, Tarvo::ma); }
+void BM_Sum(benchmark::State& s) { runCore(s, Tarvo::sum); }
+void BM_Hhv(benchmark::State& s) { runCore(s, Tarvo::hhv); }
+void BM_Llv(benchmark::State& s) { runCore(s, Tarvo::llv); }
+void BM_Count(benchmark::State& s) { runCore(s, Tarvo::count); }
+
+void BM_RunningSum(benchmark::State& state)
+{
+    const Series& x = prices(kValues);
+    const int p = static_cast<int>(state.range(0));
+    Series y(kValues);
+    for (auto _ : state) {
+        double s = 0;
+        for (int i = 0; i < kValues; ++i) {
+            s += x[i];
+            if (i >= p)
+                s -= x[i - p];
+            y[i] = s / p;
+        }
+        benchmark::DoNotOptimize(y.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kValues);
+}
+
+void BM_DequeMax(benchmark::State& state)
+{
+    const Series& x = prices(kValues);
+    const int p = static_cast<int>(state.range(0));
+    Series y(kValues);
+    for (auto _ : state) {
+        std::deque<int> q;
+        for (int i = 0; i < kValues; ++i) {
+            while (!q.empty() && x[q.back()] <= x[i])
+                q.pop_back();
+            q.push_back(i);
+            if (q.front() <= i - p)
+                q.pop_front();
+            y[i] = x[q.front()];
+        }
+        benchmark::DoNotOptimize(y.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kValues);
+}
+
+// MA5, MA10, MACD(12, 26, 9) and KDJ(9, 3, 3) through the plug-in's cores.
+void BM_IndicatorScript(benchmark::State& state)
+{
+    const int n = kScriptBars;
+    const Series& c = prices(n);
+    Series h(c), l(c);
+    for (int i = 0; i < n; ++i) {
+        h[i] += 0.3;
+        l[i] -= 0.3;
+    }
+    auto num = [n](double v) { return Series(n + 300, v); };
+    const Series n5 = num(5), n10 = num(10), n12 = num(12), n26 = num(26), n9 = num(9), n3 = num(3), n1 = num(1);
+    const Tarvo::Frame f{n, 0, true};
+    for (auto _ : state) {
+        Series ma5 = num(NAN), ma10 = num(NAN), e12 = num(NAN), e26 = num(NAN), dif = num(NAN), dea = num(NAN);
+        Series macd = num(NAN), lo = num(NAN), hi = num(NAN), rsv = num(NAN), k = num(NAN), d = num(NAN), j = num(NAN);
+        Tarvo::ma(f, ma5.data(), c.data(), n5.data());
+        Tarvo::ma(f, ma10.data(), c.data(), n10.data());
+        Tarvo::expma(f, e12.data(), c.data(), n12.data());
+        Tarvo::expma(f, e26.data(), c.data(), n26.data());
+        for (int i = 0; i < n; ++i)
+            dif[i] = e12[i] - e26[i];
+        Tarvo::expma(f, dea.data(), dif.data(), n9.data());
+        for (int i = 0; i < n; ++i)
+            macd[i] = 2 * (dif[i] - dea[i]);
+        Tarvo::llv(f, lo.data(), l.data(), n9.data());
+        Tarvo::hhv(f, hi.data(), h.data(), n9.data());
+        for (int i = 0; i < n; ++i)
+            rsv[i] = (c[i] - lo[i]) / (hi[i] - lo[i]) * 100;
+        Tarvo::sma(f, k.data(), rsv.data(), n3.data(), n1.data());
+        Tarvo::sma(f, d.data(), k.data(), n3.data(), n1.data());
+        for (int i = 0; i < n; ++i)
+            j[i] = 3 * k[i] - 2 * d[i];
+        benchmark::DoNotOptimize(j.data());
+        benchmark::DoNotOptimize(macd.data());
+        benchmark::DoNotOptimize(ma10.data());
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+
+void BM_IndicatorLoops(benchmark::State& state)
+{
+    const int n = kScriptBars;
+    const Series& c = prices(n);
+    for (auto _ : state) {
+        Series ma5(n, NAN), ma10(n, NAN), macd(n), j(n, NAN);
+        double s5 = 0, s10 = 0, e12 = c[0], e26 = c[0], dea = 0, k = 50, d = 50;
+        std::deque<int> qh, ql;
+        for (int i = 0; i < n; ++i) {
+            s5 += c[i] - (i >= 5 ? c[i - 5] : 0);
+            s10 += c[i] - (i >= 10 ? c[i - 10] : 0);
+            if (i >= 4)
+                ma5[i] = s5 / 5;
+            if (i >= 9)
+                ma10[i] = s10 / 10;
+            e12 = i ? (11 * e12 + 2 * c[i]) / 13 : c[i];
+            e26 = i ? (25 * e26 + 2 * c[i]) / 27 : c[i];
+            const double dif = e12 - e26;
+            dea = i ? (8 * dea + 2 * dif) / 10 : dif;
+            macd[i] = 2 * (dif - dea);
+            const double hi = c[i] + 0.3, lo = c[i] - 0.3;
+            while (!qh.empty() && c[qh.back()] <= c[i])
+                qh.pop_back();
+            while (!ql.empty() && c[ql.back()] >= c[i])
+                ql.pop_back();
+            qh.push_back(i);
+            ql.push_back(i);
+            if (qh.front() <= i - 9)
+                qh.pop_front();
+            if (ql.front() <= i - 9)
+                ql.pop_front();
+            const double h9 = c[qh.front()] + 0.3, l9 = c[ql.front()] - 0.3;
+            const double rsv = (c[i] - l9) / (h9 - l9) * 100;
+            k = i ? (rsv + 2 * k) / 3 : rsv;
+            d = i ? (k + 2 * d) / 3 : k;
+            j[i] = 3 * k - 2 * d + 0 * (hi - lo);
+        }
+        benchmark::DoNotOptimize(j.data());
+        benchmark::DoNotOptimize(macd.data());
+        benchmark::DoNotOptimize(ma10.data());
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+
+// Chips: 2000 daily bars whose prices span 45 currency units (4500 cents).
+constexpr int kChipBars = 2000;
+
+int capitalIo(const char*, short, short kind, void* buffer, int count, int64_t, int64_t, char, void*)
+{
+    if (kind != Tarvo::kReqShareCapital || buffer == nullptr)
+        return 0;
+    auto* rec = static_cast<double*>(buffer);
+    for (int i = 0; i < count; ++i) {
+        rec[2 * i] = 2e8;
+        rec[2 * i + 1] = 1e8;
+    }
+    return 1;
+}
+
+struct ChipData {
+    ChipData() : bars(kChipBars + 300), x(kChipBars + 300), p(kChipBars + 300, 50), win(kChipBars + 300, 60)
+    {
+        std::mt19937 rng(2);
+        std::uniform_real_distribution<double> vol(1e5, 2e6), spread(0.05, 1.2);
+        for (int i = 0; i < kChipBars; ++i) {
+            const double mid = 32.5 + 22.0 * std::sin(i * 0.01);
+            const double s = spread(rng);
+            bars[i].llTime = (20000101LL + i) * 1000000000LL;
+            bars[i].dLow = mid - s;
+            bars[i].dHigh = mid + s;
+            bars[i].dClose = bars[i].dOpen = mid;
+            bars[i].dVolume = vol(rng);
+            x[i] = mid;
+        }
+        env.nDataNum = kChipBars;
+        env.pHisDat = bars.data();
+        env.bWholeCalc = 1;
+        env.nSetCode = 1;
+        Tarvo::g_pDataIoFunc = capitalIo;
+    }
+    ICalcEnviron env;
+    std::vector<tag_HISDAT> bars;
+    Series x, p, win;
+};
+
+ChipData& chips()
+{
+    static ChipData data;
+    return data;
+}
+
+void BM_Cost(benchmark::State& state)
+{
+    ChipData& d = chips();
+    Series out(kChipBars + 300);
+    for (auto _ : state)
+        Tarvo::Cost(&d.env, out.data(), d.p.data());
+    state.SetItemsProcessed(state.iterations() * kChipBars);
+}
+
+void BM_LWinner(benchmark::State& state)
+{
+    ChipData& d = chips();
+    Series out(kChipBars + 300);
+    for (auto _ : state)
+        Tarvo::LWinner(&d.env, out.data(), d.win.data(), d.x.data());
+    state.SetItemsProcessed(state.iterations() * kChipBars);
+}
+
+void BM_PWinner(benchmark::State& state)
+{
+    ChipData& d = chips();
+    Series out(kChipBars + 300);
+    for (auto _ : state)
+        Tarvo::PWinner(&d.env, out.data(), d.win.data(), d.x.data());
+    state.SetItemsProcessed(state.iterations() * kChipBars);
+}
+
+BENCHMARK(BM_Ma)->Arg(20)->Arg(250);
+BENCHMARK(BM_Sum)->Arg(20)->Arg(250);
+BENCHMARK(BM_Count)->Arg(20)->Arg(250);
+BENCHMARK(BM_RunningSum)->Arg(20)->Arg(250);
+BENCHMARK(BM_Hhv)->Arg(20)->Arg(250);
+BENCHMARK(BM_Llv)->Arg(20)->Arg(250);
+BENCHMARK(BM_DequeMax)->Arg(20)->Arg(250);
+BENCHMARK(BM_IndicatorScript);
+BENCHMARK(BM_IndicatorLoops);
+BENCHMARK(BM_Cost);
+BENCHMARK(BM_LWinner);
+BENCHMARK(BM_PWinner);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    return orvex::bench::runWithRatios(argc, argv,
+                                       {{"BM_Ma/20", "BM_RunningSum/20"},
+                                        {"BM_Ma/250", "BM_RunningSum/250"},
+                                        {"BM_Sum/20", "BM_RunningSum/20"},
+                                        {"BM_Sum/250", "BM_RunningSum/250"},
+                                        {"BM_Count/20", "BM_RunningSum/20"},
+                                        {"BM_Count/250", "BM_RunningSum/250"},
+                                        {"BM_Hhv/20", "BM_DequeMax/20"},
+                                        {"BM_Hhv/250", "BM_DequeMax/250"},
+                                        {"BM_Llv/20", "BM_DequeMax/20"},
+                                        {"BM_Llv/250", "BM_DequeMax/250"},
+                                        {"BM_IndicatorScript", "BM_IndicatorLoops"},
+                                        {"BM_LWinner", "BM_Cost"},
+                                        {"BM_PWinner", "BM_Cost"}});
+}
