@@ -85,8 +85,13 @@ void fixSymbols(PackedTables& out, const Positions& params, const Positions& ext
         setSymbolField32(&s, kSymbolExtOffset, ext ? positionOf(exts, ext) + 1 : 0);
         std::memset(reinterpret_cast<char*>(&s) + kSymbolExtOffset + 8, 0, 8);
         std::memset(reinterpret_cast<char*>(&s) + kSymbolParamOffset + 8, 0, 16);
-        if (s.cClass == kClassUnnamedOutput)
+        // Outputs keep one mark of being unnamed: bExprValue.
+        if (s.cClass == kClassOutput)
+            s.bExprValue = 0;
+        if (s.cClass == kClassUnnamedOutput) {
             s.cClass = kClassOutput;
+            s.bExprValue = 1;
+        }
     }
 }
 

@@ -13,12 +13,12 @@ void setKernelPort(const KernelPort& port)
     g_port = port;
 }
 
-ICalcKernel* NewCalcKernel()
+ICalcKernel* KernelCreate()
 {
     return g_port.create ? g_port.create() : nullptr;
 }
 
-void DelCalcKernel(ICalcKernel* kernel)
+void KernelDestroy(ICalcKernel* kernel)
 {
     if (kernel && g_port.destroy)
         g_port.destroy(kernel);

@@ -10,9 +10,9 @@
 
 #include <vector>
 
-// Owned by the caller until DelCalcKernel; null is ignored there.
-ICalcKernel* NewCalcKernel();
-void DelCalcKernel(ICalcKernel* kernel);
+// Owned by the caller until KernelDestroy; null is ignored there.
+ICalcKernel* KernelCreate();
+void KernelDestroy(ICalcKernel* kernel);
 
 // Compiles the memory-form source of (set, code) and keeps its compiled code in
 // the formula's buffer entry; false with a message when it does not compile.

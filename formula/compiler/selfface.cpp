@@ -50,7 +50,7 @@ bool reloadSet(short set, bool (*load)(short))
 
 }  // namespace
 
-CSelfFace::CSelfFace() : m_pKernel(NewCalcKernel()) {}
+CSelfFace::CSelfFace() : m_pKernel(KernelCreate()) {}
 
 CSelfFace::~CSelfFace()
 {
@@ -58,7 +58,7 @@ CSelfFace::~CSelfFace()
         Lock hold(g_gsLockComplie);
         KernelReleasePlugins(this);
     }
-    DelCalcKernel(m_pKernel);
+    KernelDestroy(m_pKernel);
 }
 
 void CSelfFace::setMessage(const char* text)
@@ -215,10 +215,10 @@ bool CSelfFace::SaveIt(short set, const char* code, const char* oldCode)
     if (!rec)
         return true;
     bool ok = true;
-    ICalcKernel* kernel = NewCalcKernel();
+    ICalcKernel* kernel = KernelCreate();
     if (KernelCompile(kernel, set, rec->code, storedSource(set, rec->code)))
         ok = WriteParamToDB(set, code, KernelParams(kernel));
-    DelCalcKernel(kernel);
+    KernelDestroy(kernel);
     bool writable = !rec->noSave && !(rec->ndelstatus & kStatusSystem);
     if (writable && !SaveOneSelfIndex(rec))
         return false;

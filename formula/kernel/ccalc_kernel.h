@@ -1,0 +1,144 @@
+#pragma once
+
+// The kernel implementation. Its parts live in kernel_*.cpp and
+// pcode_interpreter.cpp, one concern each.
+
+#include "formula/kernel/calc_kernel.h"
+#include "formula/kernel/call_keys.h"
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+// One calculation buffer met by the buffer walk: a symbol slot or the bound
+// series of a parameter; kind is the letter of the buffer.
+struct BufferSlot {
+    SymbolInfo* symbol = nullptr;
+    ParamInfoEx* param = nullptr;
+    int slot = 0;
+    char kind = 0;
+    void* get() const;
+    void set(void* p);
+};
+
+struct HISDATAINFO {
+    tag_HISDAT* pBars = nullptr;
+    tag_HISDAT** ppOwner = nullptr;
+    int nCount = 0;  // records allocated
+};
+
+// Installs this kernel as the catalogue's kernel (done when the library
+// loads; tests that swapped in a stand-in call it again).
+void installCalcKernelPort();
+
+class CCalcKernel : public ICalcKernel {
+public:
+    CCalcKernel();
+    explicit CCalcKernel(DataIoFunc fn);
+    CCalcKernel(const CCalcKernel&) = delete;
+    CCalcKernel& operator=(const CCalcKernel&) = delete;
+
+    bool ChangeFormular(short set, const char* code) override;
+    bool ComplileFormular(short set, const char* code, const char* src) override;
+    bool SetFormularScript(const char* script) override;
+    int InputData(int other, short period, short market, const char* code, void* bars, int count, char adjust,
+                  void* extra, CalcDataInfo* info) override;
+    int InputData(int other, short period, short market, const char* code, long long from, long long to,
+                  void* bars, int count, char adjust, void* extra, CalcDataInfo* info) override;
+    bool ReCalc() override;
+    int UpdateOtherStkPreCalc(short period, short market, const char* code, void* bar, int index) override;
+    int UpdateData(void* bar, int index) override;
+    int ReduceData(int capacity) override;
+    const char* GetLastErr() override { return m_Formular.strMsg.c_str(); }
+    const char* GetSrc() override;
+    ParamInfoEx** GetRegPara(int& n) override;
+    OutVarInfo* GetOutPut(int& n) override;
+    CalcDataInfo* GetCalcDataInfo(int& n) override;
+    void Encry() override { m_bEncry = 1; }
+    bool DumpIt(unsigned long long key, const char* path) override;
+    bool ReloadIt(unsigned long long key, const char* path) override;
+    bool ClearDump(unsigned long long, const char*) override { return true; }
+    virtual ~CCalcKernel();
+
+    // True when a comma stands at parenthesis depth 1.
+    static bool isfuncobj(const char* text);
+    ICalcEnviron* env() { return this; }
+    const std::vector<ParamInfoEx*>& params() const { return m_Formular.vParam; }
+    bool DirectExcutePCode(FormularC& f, ICalcEnviron* env, int bar);
+
+private:
+    friend class PCodeRun;
+
+    void Initialize();
+    // Buffers (kernel_buffers.cpp).
+    tag_HISDAT* NewHisDat(tag_HISDAT** owner, tag_HISDAT*& array, int count, int from, int keep);
+    double* CheckDoubleArray(double*& p);
+    char* CheckStringArray(char*& p);
+    char* CheckString(char*& p);
+    void ResizeAllocCalc(int capacity);
+    bool InitialCalcVar(FormularC& f, ICalcEnviron* env);
+    void ClearCalcBuffer();
+    void ClearPCode();
+    bool DeleteInputData();
+    // Frees the bar array owned by a derived environment about to go.
+    void dropBars(ICalcEnviron* e);
+    void deleteContexts();
+    std::vector<FormularC*> allFormulas();
+    void* numberCell(double value);
+    void createSlot(SymbolInfo* s, int slot, char kind);
+    void bindParams(FormularC& f, ICalcEnviron* env);
+    // Own formula, then every referenced formula: symbols, then parameters.
+    void walkBuffers(const std::function<void(BufferSlot&)>& visit);
+    // Loading (kernel_loading.cpp).
+    bool install(bool fromScript);
+    void GenOutPut(FormularC& f);
+    // Input (kernel_input.cpp).
+    int inputData(int other, short period, short market, const char* code, long long from, long long to,
+                  bool range, void* bars, int count, char adjust, void* extra, CalcDataInfo* info);
+    int fetchBars(ICalcEnviron* e, const char* code, short market, short period, long long from, long long to,
+                  int count, char adjust, void* extra, std::vector<tag_HISDAT>& out);
+    void refreshOthers(long long from, long long to, bool range, char adjust, void* extra);
+    ICalcEnviron* findEnv(const ICalcEnvKey& key);
+    void NewCalcEnv(ICalcEnviron* source, SymbolInfo* s);
+    ICalcEnviron* SwitchCalcEnviron(ICalcEnviron* env, SymbolInfo* s);
+    void DuiQiPeriodData(SymbolInfo* s, ICalcEnviron* dest, ICalcEnviron* src);
+    // Calls (kernel_calls.cpp).
+    void CallNameIsFunc(SymbolInfo* s, ICalcEnviron* env, FormularC* caller, ICalcEnviron* callEnv, int bar);
+    bool callFunction(FormularC& caller, ICalcEnviron* env, SymbolInfo* a, SymbolInfo* b,
+                      std::vector<SymbolInfo*>& pushed, int bar);
+    bool callFormula(FormularC& caller, ICalcEnviron* env, SymbolInfo* a, std::vector<SymbolInfo*>& pushed,
+                     int bar);
+    void referFormula(FormularC& caller, ICalcEnviron* env, SymbolInfo* a, SymbolInfo* c);
+    bool IniFormular(ICalcEnviron* env, FormularC* caller, short set, const char* code, const char* args);
+    bool DirectCallFormular(ICalcEnviron* env, FormularC* caller, SymbolInfo* s, short set, const char* code,
+                            const char* args, int bar);
+    bool GetCachedFormularValue(ICalcEnviron* env, FormularC* caller, SymbolInfo* s, FormularC* f);
+    CallFuncVal* SaveFuncContext(FormularC& caller, ICalcEnviron* env, SymbolInfo* result, SymbolInfo* func,
+                                 const std::vector<SymbolInfo*>& args, int bar);
+    void LoadSaveFuncValue(const CallFuncVal* v, SymbolInfo* s);
+    // Records why a referenced formula cannot run; always false.
+    bool fail(const char* code);
+    void RefreshOutPutData(FormularC& f);
+
+    FormularC m_Formular;
+    std::string m_strSrc;
+    uint8_t m_bNeedCalc = 1;
+    int32_t m_nMaxAlloc = 0;
+    std::vector<double*> m_vCalcArray;
+    std::vector<char*> m_vStrArray;
+    std::vector<HISDATAINFO> m_vHisDatInfo;
+    std::vector<CalcDataInfo> m_vCalcDataInfo;
+    std::map<FORMULAR_KEY, FormularC*> m_mapFormular;
+    std::map<SymbolInfo*, FormularC*> m_mapSymFormular;
+    std::map<CallFuncKey, CallFuncVal*> m_mapFuncContext;
+    std::map<FORMULAR_KEY, FormularC*> m_mapFormularDone;
+    std::map<CallFuncKey, CallFuncVal*> m_mapFuncDone;
+    uint64_t m_nReserved = 0;
+    int32_t m_nRunDepth = 0;
+    std::map<ICalcEnvKey, ICalcEnviron*> m_mapCalcEnv;
+    std::vector<double> m_vConstArg;
+    int32_t m_nArgSlots = 1;
+    uint8_t m_bCalcOK = 0;
+    uint8_t m_bEncry = 0;
+};

@@ -1,0 +1,350 @@
+// Bar arrays, symbol buffers and their resizing.
+#include "formula/kernel/ccalc_kernel.h"
+
+#include "formula/kernel/func_registry.h"
+#include "formula/kernel/kernel_symbols.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+using namespace calvex;
+
+namespace {
+
+void* allocBytes(size_t n) { return std::calloc(1, n ? n : 1); }
+
+void freeFormulaTables(FormularC& f) {
+    f.vOutput.clear();
+    f.vOut2Sym.clear();
+    f.vSymbol.clear();
+    f.vParam.clear();
+    f.vRegParam.clear();
+    f.vParamSym.clear();
+    f.vPCode.clear();
+    f.vConstBuf.clear();
+    f.vSymbolData.clear();
+    f.vParamData.clear();
+    f.vExtSymbol.clear();
+    f.vPCodeData.clear();
+    f.bVarInit = 0;
+}
+
+}  // namespace
+
+tag_HISDAT* CCalcKernel::NewHisDat(tag_HISDAT** owner, tag_HISDAT*& array, int count, int from, int keep) {
+    tag_HISDAT* old = nullptr;
+    tag_HISDAT** oldOwner = nullptr;
+    int oldCount = 0;
+    if (array) {
+        auto it = std::find_if(m_vHisDatInfo.begin(), m_vHisDatInfo.end(),
+                               [&](const HISDATAINFO& h) { return h.pBars == array; });
+        if (it != m_vHisDatInfo.end()) {
+            old = it->pBars;
+            oldOwner = it->ppOwner;
+            oldCount = it->nCount;
+            m_vHisDatInfo.erase(it);
+        }
+        array = nullptr;
+    }
+    const int n = std::max(count, 1);
+    array = static_cast<tag_HISDAT*>(allocBytes(sizeof(tag_HISDAT) * size_t(n)));
+    HISDATAINFO info{array, owner ? owner : oldOwner, n};
+    m_vHisDatInfo.push_back(info);
+    if (info.ppOwner)
+        *info.ppOwner = array;
+    if (old) {
+        // Never past either array (derived environments may hold fewer bars).
+        const int copy = std::min({keep, n, oldCount - from});
+        if (copy > 0 && from >= 0)
+            std::memcpy(array, old + from, sizeof(tag_HISDAT) * size_t(copy));
+        std::free(old);
+    }
+    return array;
+}
+
+double* CCalcKernel::CheckDoubleArray(double*& p) {
+    if (!p) {
+        const size_t n = size_t(m_nMaxAlloc + kCalcReserve);
+        p = static_cast<double*>(std::malloc(sizeof(double) * n));
+        std::memset(p, 0xFF, sizeof(double) * n);
+        m_vCalcArray.push_back(p);
+    }
+    return p;
+}
+
+char* CCalcKernel::CheckStringArray(char*& p) {
+    if (!p) {
+        p = static_cast<char*>(allocBytes(size_t(m_nMaxAlloc + kCalcReserve) * kTextSize));
+        m_vStrArray.push_back(p);
+    }
+    return p;
+}
+
+char* CCalcKernel::CheckString(char*& p) {
+    if (!p) {
+        p = static_cast<char*>(allocBytes(kTextSize));
+        m_vStrArray.push_back(p);
+    }
+    return p;
+}
+
+std::vector<FormularC*> CCalcKernel::allFormulas() {
+    std::vector<FormularC*> all{&m_Formular};
+    for (auto& entry : m_mapFormular)
+        all.push_back(entry.second);
+    return all;
+}
+
+void CCalcKernel::deleteContexts() {
+    for (auto& entry : m_mapFuncContext)
+        delete entry.second;
+    m_mapFuncContext.clear();
+    m_mapFuncDone.clear();
+}
+
+void* CCalcKernel::numberCell(double value) {
+    auto* cell = static_cast<double*>(std::malloc(sizeof(double)));
+    *cell = value;
+    m_vCalcArray.push_back(cell);
+    return cell;
+}
+
+void CCalcKernel::createSlot(SymbolInfo* s, int slot, char kind) {
+    if (slotOf(s, slot))
+        return;
+    void* p = nullptr;
+    if (kind == kTypeSeries) {
+        double* d = nullptr;
+        p = CheckDoubleArray(d);
+    } else if (kind == kTypeText) {
+        char* t = nullptr;
+        p = CheckString(t);
+    } else if (kind == kTypeTextSeries) {
+        char* t = nullptr;
+        p = CheckStringArray(t);
+    } else if (kind == kTypeNumber) {
+        double invalid;
+        std::memset(&invalid, 0xFF, sizeof invalid);
+        p = numberCell(invalid);
+    }
+    setSlot(s, slot, p);
+}
+
+void CCalcKernel::walkBuffers(const std::function<void(BufferSlot&)>& visit) {
+    for (FormularC* f : allFormulas()) {
+        for (SymbolInfo* s : f->vSymbol) {
+            if (isTextConst(s))
+                continue;
+            BufferSlot b{s, nullptr, 0, s->cType};
+            if (s->cType == kTypeSeries || s->cType == kTypeText || s->cType == kTypeTextSeries) {
+                visit(b);
+            } else if (s->cType == kTypeMulti) {
+                for (int k = 0; k < outputCount(s); ++k) {
+                    b.slot = k;
+                    b.kind = s->szOutTypes[k];
+                    visit(b);
+                }
+            }
+        }
+        for (ParamInfoEx* p : f->vParam) {
+            if (p->cType != kTypeSeries)
+                continue;
+            BufferSlot b{nullptr, p, 0, kTypeSeries};
+            visit(b);
+        }
+    }
+}
+
+void* BufferSlot::get() const { return param ? paramSeries(param) : slotOf(symbol, slot); }
+
+void BufferSlot::set(void* p) {
+    if (param)
+        setParamSeries(param, static_cast<double*>(p));
+    else
+        setSlot(symbol, slot, p);
+}
+
+void CCalcKernel::ResizeAllocCalc(int a) {
+    const int n = nDataNum;
+    int shift = 0, keep = n;
+    if (a < n) {
+        shift = n - a;
+        keep = a;
+        nAllocNum = a;
+        nDataNum = a;
+        if (nAllocNum < m_nMaxAlloc)
+            m_nMaxAlloc = nAllocNum;
+    } else {
+        nAllocNum = a;
+        m_nMaxAlloc = std::max(m_nMaxAlloc, a);
+    }
+    m_vConstArg.assign(size_t(m_nArgSlots) * size_t(m_nMaxAlloc + kCalcReserve), 0.0);
+    const std::vector<HISDATAINFO> bars = m_vHisDatInfo;
+    for (HISDATAINFO h : bars)
+        NewHisDat(nullptr, h.pBars, a, shift, keep);
+    std::vector<double*> oldSeries;
+    std::vector<char*> oldTexts;
+    oldSeries.swap(m_vCalcArray);
+    oldTexts.swap(m_vStrArray);
+    const size_t cap = size_t(m_nMaxAlloc + kCalcReserve);
+    const size_t copy = size_t(std::max(0, std::min(keep, m_nMaxAlloc + kCalcReserve)));
+    walkBuffers([&](BufferSlot& b) {
+        void* old = b.get();
+        if (!old)
+            return;
+        if (b.symbol && b.symbol->cType == kTypeMulti && b.kind == kTypeNumber) {
+            b.set(numberCell(*static_cast<double*>(old)));
+        } else if (b.kind == kTypeSeries) {
+            double* d = nullptr;
+            CheckDoubleArray(d);
+            std::memcpy(d, static_cast<double*>(old) + shift, sizeof(double) * std::min(copy, cap));
+            b.set(d);
+        } else if (b.kind == kTypeTextSeries) {
+            char* t = nullptr;
+            CheckStringArray(t);
+            std::memcpy(t, static_cast<char*>(old) + size_t(shift) * kTextSize, copy * kTextSize);
+            b.set(t);
+        } else if (b.kind == kTypeText) {
+            b.set(nullptr);
+        }
+    });
+    for (double* d : oldSeries)
+        std::free(d);
+    for (char* t : oldTexts)
+        std::free(t);
+    deleteContexts();
+}
+
+int CCalcKernel::ReduceData(int a) {
+    if (a <= 0 || a == nAllocNum)
+        return nDataNum;
+    ResizeAllocCalc(a);
+    RefreshOutPutData(m_Formular);
+    nDataNum = std::min(nDataNum, a);
+    if (nCurPos > nDataNum - 1)
+        nCurPos = nDataNum - 1;
+    return nDataNum;
+}
+
+bool CCalcKernel::InitialCalcVar(FormularC& f, ICalcEnviron* e) {
+    if (f.bVarInit)
+        return true;
+    f.vParamSym.clear();
+    m_nArgSlots = 1;
+    for (SymbolInfo* s : f.vSymbol) {
+        if (s->cRefKind == kRefFunction && s->nFuncIndex < g_aRawFunc.size()) {
+            const FuncInfo& row = g_aRawFunc[s->nFuncIndex];
+            m_nArgSlots = std::max({m_nArgSlots, int(strnlen(row.szParam, sizeof row.szParam)), int(row.nMaxParam)});
+        }
+        if (refersOther(s))
+            SwitchCalcEnviron(e, s);
+        if (isParamSymbol(s))
+            f.vParamSym.push_back(s);
+        if (s->cType == kTypeSeries || s->cType == kTypeTextSeries) {
+            createSlot(s, 0, s->cType);
+        } else if (s->cType == kTypeText) {
+            if (isTextConst(s) && s->nConstIndex >= 0 && size_t(s->nConstIndex) < f.vConstBuf.size())
+                setSlot(s, 0, f.vConstBuf[size_t(s->nConstIndex)].text);
+            else
+                createSlot(s, 0, kTypeText);
+        } else if (s->cType == kTypeMulti) {
+            for (int k = 0; k < outputCount(s); ++k)
+                createSlot(s, k, s->szOutTypes[k]);
+        }
+    }
+    bindParams(f, e);
+    m_vConstArg.assign(size_t(m_nArgSlots) * size_t(m_nMaxAlloc + kCalcReserve), 0.0);
+    f.bVarInit = 1;
+    return true;
+}
+
+void CCalcKernel::bindParams(FormularC& f, ICalcEnviron* e) {
+    for (SymbolInfo* ps : f.vParamSym) {
+        const int32_t idx = paramIndex(ps);
+        if (idx < 1 || size_t(idx) > f.vParam.size())
+            continue;
+        ParamInfoEx* rec = f.vParam[size_t(idx - 1)];
+        if (ps->cType == kTypeNumber) {
+            setSymbolNumber(ps, rec->dValue);
+        } else if (ps->cType == kTypeSeries) {
+            double* src = paramSeries(rec);
+            double* dst = seriesOf(ps);
+            if (src && dst && e->nDataNum > 0)
+                std::memcpy(dst, src, sizeof(double) * size_t(e->nDataNum));
+        } else if (ps->cType == kTypeText) {
+            setSlot(ps, 0, rec->szText);
+        } else if (ps->cType == kTypeTextSeries && rec->cType == kTypeTextSeries) {
+            if (char* dst = static_cast<char*>(slotOf(ps, 0)))
+                std::strncpy(dst, rec->szText, 255);
+        }
+    }
+}
+
+void CCalcKernel::ClearCalcBuffer() {
+    for (FormularC* f : allFormulas()) {
+        for (SymbolInfo* s : f->vSymbol) {
+            s->nRunIndex = -1;
+            s->kernelFlag = 0;
+            if (s->cType == kTypeSeries || s->cType == kTypeTextSeries || (s->cType == kTypeText && !isTextConst(s)))
+                setSlot(s, 0, nullptr);
+            else if (s->cType == kTypeMulti)
+                for (int k = 0; k < outputCount(s); ++k)
+                    setSlot(s, k, nullptr);
+        }
+        for (ParamInfoEx* p : f->vParam)
+            if (p->cType == kTypeSeries)
+                setParamSeries(p, nullptr);
+        f->vParamSym.clear();
+        f->bVarInit = 0;
+    }
+    for (double* d : m_vCalcArray)
+        std::free(d);
+    for (char* t : m_vStrArray)
+        std::free(t);
+    m_vCalcArray.clear();
+    m_vStrArray.clear();
+    deleteContexts();
+    m_mapFormularDone.clear();
+}
+
+void CCalcKernel::ClearPCode() {
+    freeFormulaTables(m_Formular);
+    m_vCalcDataInfo.clear();
+    m_mapSymFormular.clear();
+    m_mapFormularDone.clear();
+    deleteContexts();
+    for (auto& entry : m_mapFormular)
+        delete entry.second;
+    m_mapFormular.clear();
+    for (auto& entry : m_mapCalcEnv) {
+        dropBars(entry.second);
+        delete entry.second;
+    }
+    m_mapCalcEnv.clear();
+    m_Formular.strMsg.clear();
+    nCurPos = 0;
+}
+
+bool CCalcKernel::DeleteInputData() {
+    for (HISDATAINFO& h : m_vHisDatInfo)
+        std::free(h.pBars);
+    m_vHisDatInfo.clear();
+    pHisDat = nullptr;
+    for (auto& entry : m_mapCalcEnv)
+        entry.second->pHisDat = nullptr;
+    return true;
+}
+
+void CCalcKernel::dropBars(ICalcEnviron* e) {
+    for (auto it = m_vHisDatInfo.begin(); it != m_vHisDatInfo.end();) {
+        if (it->ppOwner == &e->pHisDat) {
+            std::free(it->pBars);
+            it = m_vHisDatInfo.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    e->pHisDat = nullptr;
+}

@@ -1,0 +1,334 @@
+// Calls of registry functions and referenced formulas, with their per-run
+// caches.
+#include "formula/kernel/ccalc_kernel.h"
+
+#include "formula/compiler/calvex_compiler.h"
+#include "formula/compiler/code_helpers.h"
+#include "formula/compiler/formula_tables.h"
+#include "formula/compiler/text_protection.h"
+#include "formula/kernel/func_registry.h"
+#include "formula/kernel/kernel_symbols.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <mutex>
+#include <strings.h>
+
+using namespace calvex;
+
+double toDouble(int bar, const SymbolInfo* s);
+
+namespace {
+
+const char kMissingFormula[] = "引用的公式不存在: %.100s";
+
+std::string argumentText(const std::vector<SymbolInfo*>& args) {
+    char text[512] = {};
+    size_t used = 0;
+    for (const SymbolInfo* s : args) {
+        const int n = std::snprintf(text + used, sizeof text - used, "%s|", s->szName);
+        if (n < 0 || used + size_t(n) >= sizeof text)
+            break;
+        used += size_t(n);
+    }
+    return text;
+}
+
+FORMULAR_KEY formulaKey(ICalcEnviron* env, FormularC* caller, short set, const char* code, const char* args) {
+    FORMULAR_KEY key;
+    key.nSet = set;
+    copyField(key.szCode, sizeof key.szCode, code ? code : "");
+    key.pEnv = env;
+    key.pCaller = caller;
+    key.strArgs = args ? args : "";
+    return key;
+}
+
+bool hasJump(const FormularC& f) {
+    return std::any_of(f.vPCodeData.begin(), f.vPCodeData.end(),
+                       [](const P_Code& c) { return c.nOp == op::kJe || c.nOp == op::kJnt; });
+}
+
+// Output of f named name (ignoring case), else its first; null when none.
+const OutVarInfo* selectOutput(const FormularC& f, const char* name, bool& named) {
+    named = false;
+    for (const OutVarInfo& o : f.vOutput)
+        if (name && *name && strcasecmp(o.szName, name) == 0) {
+            named = true;
+            return &o;
+        }
+    return f.vOutput.empty() ? nullptr : &f.vOutput.front();
+}
+
+}  // namespace
+
+void CCalcKernel::CallNameIsFunc(SymbolInfo* s, ICalcEnviron* e, FormularC* caller, ICalcEnviron* callEnv, int bar) {
+    if ((s->cRefKind != kRefFunction && s->cRefKind != kRefFormula) || s->nGivenArgs != 0)
+        return;
+    if (refersOther(s))
+        callEnv = SwitchCalcEnviron(callEnv, s);
+    if (s->cRefKind == kRefFunction) {
+        if (s->nRunIndex >= callEnv->nCurPos || s->nFuncIndex >= g_aRawFunc.size())
+            return;
+        const FuncInfo& fn = g_aRawFunc[s->nFuncIndex];
+        if (!fn.pfnFunc)
+            return;
+        if (fn.cCalcKind == 1 && !callEnv->bWholeCalc && callEnv->nCurPos != callEnv->nDataNum - 1)
+            return;
+        void* args[kMaxCallArgs] = {};
+        const unsigned n = unsigned(std::max<int>(s->nGivenArgs, s->nNeedArgs));
+        if (s->cType == kTypeMulti) {
+            void* outputs[kSlotCount];
+            std::memcpy(outputs, s->value, sizeof outputs);
+            CallFunctionMulti(callEnv, fn.pfnFunc, n, outputs, args);
+        } else if (s->cType == kTypeNumber) {
+            std::vector<double> temp(size_t(m_nMaxAlloc + kCalcReserve), symbolNumber(s));
+            CallFunction(callEnv, fn.pfnFunc, n, temp.data(), args);
+            setSymbolNumber(s, temp[0]);
+        } else if (void* result = slotOf(s, 0)) {
+            CallFunction(callEnv, fn.pfnFunc, n, result, args);
+        }
+    } else {
+        if (callEnv->bWholeCalc && s->nRunIndex >= callEnv->nCurPos)
+            return;
+        DirectCallFormular(callEnv, caller, s, s->nSet, s->szRefName, "", bar);
+    }
+    s->nRunIndex = callEnv->nCurPos;
+    DuiQiPeriodData(s, e, callEnv);
+}
+
+bool CCalcKernel::callFunction(FormularC& caller, ICalcEnviron* e, SymbolInfo* a, SymbolInfo* b,
+                               std::vector<SymbolInfo*>& pushed, int bar) {
+    if (!a)
+        return true;
+    ICalcEnviron* callEnv = refersOther(a) ? SwitchCalcEnviron(e, a) : e;
+    CallFuncKey key;
+    key.nFuncIndex = b->nFuncIndex;
+    key.pEnv = callEnv;
+    key.pCaller = &caller;
+    key.strArgs = argumentText(pushed);
+    auto done = m_mapFuncDone.find(key);
+    if (done != m_mapFuncDone.end()) {
+        LoadSaveFuncValue(done->second, a);
+        DuiQiPeriodData(a, e, callEnv);
+        return true;
+    }
+    auto found = m_mapFuncContext.find(key);
+    CallFuncVal* v = found != m_mapFuncContext.end() ? found->second : nullptr;
+    if (!v) {
+        v = SaveFuncContext(caller, callEnv, a, b, pushed, bar);
+        m_mapFuncContext[key] = v;
+    }
+    if (!v->pfnFunc)
+        return true;
+    const size_t block = size_t(m_nMaxAlloc + kCalcReserve);
+    if (m_vConstArg.size() < size_t(v->nArgs) * block)
+        m_vConstArg.resize(size_t(v->nArgs) * block);
+    void* args[kMaxCallArgs] = {};
+    for (int k = std::min(v->nArgs, kMaxCallArgs) - 1; k >= 0; --k) {
+        if (size_t(k) < v->vArgSym.size())
+            CallNameIsFunc(v->vArgSym[size_t(k)], e, &caller, callEnv, bar);
+        args[k] = v->pArgs[k];
+        if (v->vIsConst[size_t(k)] && size_t(k) < v->vArgSym.size()) {
+            double* blockStart = m_vConstArg.data() + size_t(k) * block;
+            SetDoubleArray(blockStart, symbolNumber(v->vArgSym[size_t(k)]), callEnv->nDataNum);
+            args[k] = blockStart;
+        }
+    }
+    if (v->cType == kTypeMulti)
+        CallFunctionMulti(v->pEnv, v->pfnFunc, unsigned(v->nArgs), v->pOutSlots, args);
+    else
+        CallFunction(v->pEnv, v->pfnFunc, unsigned(v->nArgs), v->pResult, args);
+    if (v->cType == kTypeNumber && !v->vTemp.empty())
+        v->dValue = v->vTemp[0];
+    LoadSaveFuncValue(v, a);
+    DuiQiPeriodData(a, e, callEnv);
+    m_mapFuncDone[key] = v;
+    return true;
+}
+
+CallFuncVal* CCalcKernel::SaveFuncContext(FormularC& caller, ICalcEnviron* e, SymbolInfo* result, SymbolInfo* func,
+                                          const std::vector<SymbolInfo*>& args, int bar) {
+    auto* v = new CallFuncVal;
+    if (func->nFuncIndex >= g_aRawFunc.size())
+        return v;
+    const FuncInfo& row = g_aRawFunc[func->nFuncIndex];
+    v->nArgs = std::max(0, int(strnlen(row.szParam, sizeof row.szParam)) - 1);
+    v->pfnFunc = row.pfnFunc;
+    if (!v->pfnFunc)
+        return v;
+    v->vArgSym = args;
+    v->vIsConst.assign(size_t(v->nArgs), 0);
+    for (int c = std::min(v->nArgs, kMaxCallArgs) - 1; c >= 0; --c) {
+        if (size_t(c) >= args.size())
+            continue;
+        SymbolInfo* arg = args[size_t(c)];
+        CallNameIsFunc(arg, e, &caller, e, bar);
+        const char t = arg->cType;
+        if (t == kTypeSeries || t == kTypeText || t == kTypeTextSeries || t == kTypeMulti)
+            v->pArgs[c] = slotOf(arg, 0);
+        else
+            v->vIsConst[size_t(c)] = 1;
+    }
+    v->cType = result->cType;
+    if (v->cType == kTypeMulti) {
+        v->pResult = v->pOutSlots;
+        std::memcpy(v->pOutSlots, result->value, sizeof v->pOutSlots);
+    } else if (v->cType == kTypeNumber) {
+        v->dValue = symbolNumber(result);
+        v->vTemp.assign(size_t(m_nMaxAlloc + kCalcReserve), 0.0);
+        std::fill_n(v->vTemp.begin(), std::max(0, std::min(e->nDataNum, int(v->vTemp.size()))), v->dValue);
+        v->pResult = v->vTemp.data();
+    } else {
+        v->pResult = slotOf(result, 0);
+    }
+    v->pEnv = e;
+    if (refersOther(result)) {
+        v->bOtherEnv = 1;
+        v->pEnv = SwitchCalcEnviron(e, result);
+    }
+    return v;
+}
+
+void CCalcKernel::LoadSaveFuncValue(const CallFuncVal* v, SymbolInfo* s) {
+    s->cType = v->cType;
+    if (v->cType == kTypeMulti)
+        std::memcpy(s->value, v->pOutSlots, sizeof v->pOutSlots);
+    else if (v->cType == kTypeNumber)
+        setSymbolNumber(s, v->dValue);
+    else
+        setSlot(s, 0, v->pResult);
+}
+
+bool CCalcKernel::callFormula(FormularC& caller, ICalcEnviron* e, SymbolInfo* a, std::vector<SymbolInfo*>& pushed,
+                              int bar) {
+    ICalcEnviron* callEnv = refersOther(a) ? SwitchCalcEnviron(e, a) : e;
+    const std::string args = argumentText(pushed);
+    const FORMULAR_KEY key = formulaKey(callEnv, &caller, a->nSet, a->szRefName, args.c_str());
+    auto done = m_mapFormularDone.find(key);
+    if (done != m_mapFormularDone.end()) {
+        GetCachedFormularValue(callEnv, &caller, a, done->second);
+        DuiQiPeriodData(a, e, callEnv);
+        return true;
+    }
+    if (!IniFormular(callEnv, &caller, a->nSet, a->szRefName, args.c_str()))
+        return false;
+    FormularC* f = m_mapFormular[key];
+    if (a->cType == kTypeSeries) {
+        double* own = seriesOf(a);
+        CheckDoubleArray(own);
+        setSlot(a, 0, own);
+    }
+    std::vector<ParamInfoEx*> params;
+    for (ParamInfoEx* p : f->vParam)
+        if (adjustable(p))
+            params.push_back(p);
+    for (size_t j = 0; j < params.size() && j < pushed.size(); ++j) {
+        SymbolInfo* arg = pushed[j];
+        CallNameIsFunc(arg, e, &caller, callEnv, bar);
+        ParamInfoEx* p = params[j];
+        if (arg->cType == kTypeSeries) {
+            setParamSeries(p, seriesOf(arg));
+        } else if (arg->cType == kTypeText || arg->cType == kTypeTextSeries) {
+            const char* text = static_cast<const char*>(slotOf(arg, 0));
+            copyField(p->szText, sizeof p->szText, text ? text : "");
+            setParamTextPtr(p, text);
+        } else {
+            p->dValue = toDouble(callEnv->nCurPos, arg);
+        }
+    }
+    if (!DirectCallFormular(callEnv, &caller, a, a->nSet, a->szRefName, args.c_str(), bar))
+        return false;
+    DuiQiPeriodData(a, e, callEnv);
+    m_mapFormularDone[key] = f;
+    return true;
+}
+
+void CCalcKernel::referFormula(FormularC& caller, ICalcEnviron* e, SymbolInfo* a, SymbolInfo* c) {
+    ICalcEnviron* callEnv = refersOther(a) ? SwitchCalcEnviron(e, a) : e;
+    CallNameIsFunc(c, e, &caller, callEnv, callEnv->nCurPos);
+    auto it = m_mapSymFormular.find(c);
+    if (it == m_mapSymFormular.end())
+        return;
+    GetCachedFormularValue(callEnv, &caller, a, it->second);
+    DuiQiPeriodData(a, e, callEnv);
+}
+
+bool CCalcKernel::IniFormular(ICalcEnviron* e, FormularC* caller, short set, const char* code, const char* args) {
+    const FORMULAR_KEY key = formulaKey(e, caller, set, code, args);
+    if (m_mapFormular.count(key))
+        return m_mapFormular[key]->pIndex != nullptr || fail(code);
+    auto* f = new FormularC;
+    m_mapFormular[key] = f;
+    CCalvexCompiler* compiler = CCalvexCompiler::GetInstance();
+    std::lock_guard<CCalvexCompiler> hold(*compiler);  // takes g_gsLock first
+    SelfIndex* rec = isFormulaSet(set) ? findLiveRecord(set, code) : nullptr;
+    if (!rec)
+        return fail(code);
+    f->pIndex = rec;
+    const std::string text = rec->source && *rec->source ? fromMemoryForm(rec->source) : std::string();
+    f->llKey = formulaContainerKey(set, code);
+    std::string message;
+    if (!compiler->ELF2FromularC(set, code, f->llKey, *f)) {
+        WEXAELFHeader* c = nullptr;
+        char err[256] = {};
+        if (text.empty() || !compiler->GenIRCode(set, code, text.c_str(), &c, err, &m_Formular.bStepCalc)) {
+            f->pIndex = nullptr;
+            m_Formular.strMsg = err;
+            return false;
+        }
+        message = err;
+        compiler->CompressELF(c);
+        compiler->CreateELFFile(c);
+        compiler->ELF2FromularC(set, code, f->llKey, *f);
+    }
+    if (hasJump(*f))
+        m_Formular.bStepCalc = 1;
+    m_Formular.strMsg = message;
+    f->vOutput.clear();
+    f->vOut2Sym.clear();
+    f->vRegParam.clear();
+    compiler->LoadFromStaticCode(f);
+    GenOutPut(*f);
+    return true;
+}
+
+bool CCalcKernel::fail(const char* code) {
+    char text[256];
+    std::snprintf(text, sizeof text, kMissingFormula, code ? code : "");
+    m_Formular.strMsg = text;
+    return false;
+}
+
+bool CCalcKernel::DirectCallFormular(ICalcEnviron* e, FormularC* caller, SymbolInfo* s, short set, const char* code,
+                                     const char* args, int bar) {
+    const FORMULAR_KEY key = formulaKey(e, caller, set, code, args);
+    if (!IniFormular(e, caller, set, code, args))
+        return false;
+    FormularC* f = m_mapFormular[key];
+    if (!f->pIndex)
+        return false;
+    InitialCalcVar(*f, e);
+    if (!DirectExcutePCode(*f, e, bar))
+        return false;
+    ++f->nCallCount;
+    RefreshOutPutData(*f);
+    bool named = false;
+    if (const OutVarInfo* o = selectOutput(*f, s->szOutName, named))
+        std::memcpy(s->value, o->pData, sizeof o->pData);
+    m_mapSymFormular[s] = f;
+    return true;
+}
+
+bool CCalcKernel::GetCachedFormularValue(ICalcEnviron*, FormularC*, SymbolInfo* s, FormularC* f) {
+    if (!f || !f->pIndex)
+        return false;
+    RefreshOutPutData(*f);
+    bool named = false;
+    const OutVarInfo* o = selectOutput(*f, s->szOutName, named);
+    if (o)
+        std::memcpy(s->value, o->pData, sizeof o->pData);
+    if (!named)
+        m_mapSymFormular[s] = f;
+    return true;
+}

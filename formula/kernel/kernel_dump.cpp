@@ -1,0 +1,161 @@
+// Writing the calculation state into a block file and restoring it.
+#include "formula/kernel/ccalc_kernel.h"
+
+#include "formula/compiler/calvex_compiler.h"
+#include "formula/kernel/kernel_symbols.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+using namespace calvex;
+
+namespace {
+
+// Header fields of a dump record (the rest of the header stays zero).
+constexpr size_t kDumpCapacity = 158;
+constexpr size_t kDumpBars = 166;
+constexpr size_t kDumpArrays = 174;
+constexpr size_t kDumpSeries = 176;
+constexpr size_t kDumpTexts = 194;
+
+template <typename T>
+void put(std::vector<char>& r, size_t at, T v) {
+    std::memcpy(r.data() + at, &v, sizeof v);
+}
+template <typename T>
+T get(const std::vector<char>& r, size_t at) {
+    T v;
+    std::memcpy(&v, r.data() + at, sizeof v);
+    return v;
+}
+void append(std::vector<char>& r, const void* p, size_t n) {
+    const char* c = static_cast<const char*>(p);
+    r.insert(r.end(), c, c + n);
+}
+
+// Bytes one walked slot contributes to the record.
+size_t slotBytes(const BufferSlot& b, int capacity) {
+    const bool multiNumber = b.symbol && b.symbol->cType == kTypeMulti && b.kind == kTypeNumber;
+    if (multiNumber)
+        return sizeof(double);
+    if (b.kind == kTypeSeries)
+        return sizeof(double) * size_t(capacity);
+    if (b.kind == kTypeTextSeries)
+        return size_t(kTextSize) * size_t(capacity);
+    return 0;
+}
+
+}  // namespace
+
+bool CCalcKernel::DumpIt(unsigned long long key, const char* path) {
+    const int capacity = nAllocNum;
+    std::vector<char> record(kContainerHeaderSize, 0);
+    put<int64_t>(record, kDumpCapacity, capacity);
+    put<int64_t>(record, kDumpBars, nDataNum);
+    put<uint16_t>(record, kDumpArrays, uint16_t(m_vHisDatInfo.size()));
+    put<uint64_t>(record, kDumpSeries, m_vCalcArray.size());
+    put<uint16_t>(record, kDumpTexts, uint16_t(m_vStrArray.size()));
+    m_vConstArg.assign(size_t(m_nArgSlots), 0.0);
+    // The own bars come first; a reload restores only those.
+    std::stable_partition(m_vHisDatInfo.begin(), m_vHisDatInfo.end(),
+                          [this](const HISDATAINFO& h) { return h.ppOwner == &pHisDat; });
+    for (HISDATAINFO& h : m_vHisDatInfo) {
+        std::vector<tag_HISDAT> bars(size_t(std::max(capacity, 0)));
+        if (h.pBars)
+            std::memcpy(bars.data(), h.pBars, sizeof(tag_HISDAT) * size_t(std::min(capacity, h.nCount)));
+        append(record, bars.data(), sizeof(tag_HISDAT) * bars.size());
+        std::free(h.pBars);
+        h.pBars = nullptr;
+        if (h.ppOwner)
+            *h.ppOwner = nullptr;
+    }
+    walkBuffers([&](BufferSlot& b) {
+        const void* p = b.get();
+        const size_t n = slotBytes(b, capacity);
+        if (n && p) {
+            append(record, p, n);
+        } else if (n) {
+            record.resize(record.size() + n, 0);
+        }
+        if (b.kind == kTypeText)
+            b.set(nullptr);
+    });
+    CCalvexCompiler::GetInstance()->DumpIt(key, path, record.data(), long(record.size()));
+    ClearPCode();
+    ClearCalcBuffer();
+    return true;
+}
+
+bool CCalcKernel::ReloadIt(unsigned long long key, const char* path) {
+    CCalvexCompiler* compiler = CCalvexCompiler::GetInstance();
+    const char* code = pszFormulaCode ? pszFormulaCode : "";
+    std::lock_guard<CCalvexCompiler> hold(*compiler);
+    const uint64_t formulaKey = formulaContainerKey(nFormulaSet, code);
+    if (!compiler->ELF2FromularC(nFormulaSet, code, formulaKey, m_Formular))
+        return false;
+    m_Formular.llKey = formulaKey;
+    compiler->LoadFromStaticCode(&m_Formular);
+    const long length = compiler->GetDumpLen(key, path);
+    if (length < long(kContainerHeaderSize))
+        return false;
+    std::vector<char> record(static_cast<size_t>(length));
+    compiler->ReloadIt(key, path, record.data(), length);
+    const int capacity = int(get<int64_t>(record, kDumpCapacity));
+    const int bars = int(get<int64_t>(record, kDumpBars));
+    size_t at = kContainerHeaderSize;
+    auto take = [&](void* to, size_t n) {
+        const size_t have = at < record.size() ? std::min(n, record.size() - at) : 0;
+        if (to)
+            std::memcpy(to, record.data() + at, have);
+        at += n;
+    };
+    nAllocNum = capacity;
+    m_nMaxAlloc = capacity;
+    nDataNum = bars;
+    m_vHisDatInfo.erase(std::remove_if(m_vHisDatInfo.begin(), m_vHisDatInfo.end(),
+                                       [](const HISDATAINFO& h) { return !h.pBars; }),
+                        m_vHisDatInfo.end());
+    // Bars of derived environments (gone with the dump) are skipped.
+    const int arrays = get<uint16_t>(record, kDumpArrays);
+    for (int i = 0; i < arrays; ++i) {
+        if (i == 0) {
+            tag_HISDAT* none = nullptr;
+            tag_HISDAT* own = NewHisDat(&pHisDat, none, capacity, 0, 0);
+            take(own, sizeof(tag_HISDAT) * size_t(capacity));
+        } else {
+            take(nullptr, sizeof(tag_HISDAT) * size_t(capacity));
+        }
+    }
+    m_vConstArg.assign(size_t(m_nArgSlots) * size_t(capacity), 0.0);
+    walkBuffers([&](BufferSlot& b) {
+        const size_t n = slotBytes(b, capacity);
+        if (b.symbol && b.symbol->cType == kTypeMulti && b.kind == kTypeNumber) {
+            double v = 0;
+            take(&v, sizeof v);
+            b.set(numberCell(v));
+        } else if (b.kind == kTypeSeries) {
+            double* d = nullptr;
+            CheckDoubleArray(d);
+            take(d, n);
+            b.set(d);
+        } else if (b.kind == kTypeTextSeries) {
+            char* t = nullptr;
+            CheckStringArray(t);
+            take(t, n);
+            b.set(t);
+        } else if (b.kind == kTypeText) {
+            b.set(nullptr);
+        }
+    });
+    m_Formular.bLoaded = 1;
+    m_Formular.bStepCalc = 0;
+    for (const P_Code& c : m_Formular.vPCodeData)
+        if (c.nOp == op::kJe || c.nOp == op::kJnt)
+            m_Formular.bStepCalc = 1;
+    m_Formular.vOutput.clear();
+    m_Formular.vOut2Sym.clear();
+    m_Formular.vRegParam.clear();
+    m_vCalcDataInfo.clear();
+    GenOutPut(m_Formular);
+    return true;
+}

@@ -1,0 +1,144 @@
+#include "formula/kernel/ccalc_kernel.h"
+
+#include "formula/compiler/calvex_compiler.h"
+#include "formula/compiler/formula_tables.h"
+#include "formula/kernel/func_registry.h"
+
+#include <QFile>
+
+#include <strings.h>
+#include <unistd.h>
+#include <uuid/uuid.h>
+
+using calvex::g_fDataIO;
+using calvex::notifyPlugins;
+
+namespace {
+
+int compareText(const char* a, const char* b, size_t n) { return strncasecmp(a, b, n); }
+
+}  // namespace
+
+bool sameCalcData(const CalcDataInfo& a, const CalcDataInfo& b) {
+    return a.nSetCode == b.nSetCode && a.nPeriod == b.nPeriod && compareText(a.szCode, b.szCode, 32) == 0;
+}
+
+bool operator<(const FORMULAR_KEY& a, const FORMULAR_KEY& b) {
+    if (a.pEnv != b.pEnv)
+        return a.pEnv < b.pEnv;
+    if (a.pCaller != b.pCaller)
+        return a.pCaller < b.pCaller;
+    if (a.nSet != b.nSet)
+        return a.nSet < b.nSet;
+    if (a.nTag != b.nTag)
+        return a.nTag < b.nTag;
+    if (int c = compareText(a.szCode, b.szCode, sizeof a.szCode))
+        return c < 0;
+    return strcasecmp(a.strArgs.c_str(), b.strArgs.c_str()) < 0;
+}
+
+bool operator<(const CallFuncKey& a, const CallFuncKey& b) {
+    if (a.nFuncIndex != b.nFuncIndex)
+        return a.nFuncIndex < b.nFuncIndex;
+    if (a.nTag != b.nTag)
+        return a.nTag < b.nTag;
+    if (a.pEnv != b.pEnv)
+        return a.pEnv < b.pEnv;
+    if (a.pCaller != b.pCaller)
+        return a.pCaller < b.pCaller;
+    return strcasecmp(a.strArgs.c_str(), b.strArgs.c_str()) < 0;
+}
+
+bool operator<(const ICalcEnvKey& a, const ICalcEnvKey& b) {
+    if (a.nPeriod != b.nPeriod)
+        return a.nPeriod < b.nPeriod;
+    if (a.nSetCode != b.nSetCode)
+        return a.nSetCode < b.nSetCode;
+    return compareText(a.szCode, b.szCode, sizeof a.szCode) < 0;
+}
+
+CCalcKernel::CCalcKernel() { Initialize(); }
+
+CCalcKernel::CCalcKernel(DataIoFunc fn) {
+    Initialize();
+    pfnDataIO = fn;
+}
+
+void CCalcKernel::Initialize() {
+    m_bEncry = 0;
+    m_nMaxAlloc = 0;
+    m_bNeedCalc = 1;
+    m_nArgSlots = 1;
+    m_nReserved = 0;
+    m_nRunDepth = 0;
+    m_Formular.bStepCalc = 0;
+    m_Formular.bLoaded = 0;
+    m_Formular.nRunCounter = 0;
+    nAllocNum = 0;
+    pfnDataIO = g_fDataIO;
+    pHisDat = nullptr;
+    pszRootDir = g_szRootDir.c_str();
+    uuid_generate(uuid);
+    m_Formular.vOutput.clear();
+    m_Formular.vOut2Sym.clear();
+    m_Formular.vRegParam.clear();
+    m_vCalcDataInfo.clear();
+    notifyPlugins(env(), kKernelCreated, 0, 0);
+}
+
+CCalcKernel::~CCalcKernel() {
+    notifyPlugins(env(), kKernelDestroyed, 0, 0);
+    ClearPCode();
+    ClearCalcBuffer();
+    DeleteInputData();
+}
+
+const char* CCalcKernel::GetSrc() {
+    m_bEncry = 0;
+    return m_strSrc.c_str();
+}
+
+ParamInfoEx** CCalcKernel::GetRegPara(int& n) {
+    n = int(m_Formular.vRegParam.size());
+    return n > 0 ? m_Formular.vRegParam.data() : nullptr;
+}
+
+OutVarInfo* CCalcKernel::GetOutPut(int& n) {
+    RefreshOutPutData(m_Formular);
+    n = int(m_Formular.vOutput.size());
+    return n > 0 ? m_Formular.vOutput.data() : nullptr;
+}
+
+CalcDataInfo* CCalcKernel::GetCalcDataInfo(int& n) {
+    n = int(m_vCalcDataInfo.size());
+    return n > 0 ? m_vCalcDataInfo.data() : nullptr;
+}
+
+bool CCalcKernel::isfuncobj(const char* text) {
+    int depth = 0;
+    for (const char* p = text; p && *p; ++p) {
+        if (*p == '(')
+            ++depth;
+        else if (*p == ')')
+            --depth;
+        else if (*p == ',' && depth == 1)
+            return true;
+    }
+    return false;
+}
+
+ICalcKernel* NewCalcKernel() { return new CCalcKernel; }
+
+ICalcKernel* NewCalcKernel2(DataIoFunc fn) { return new CCalcKernel(fn); }
+
+void DelCalcKernel(ICalcKernel* k) { delete static_cast<CCalcKernel*>(k); }
+
+int DelDumpFile(const char* path) {
+    const std::string confined = CCalvexCompiler::GetInstance()->DumpPath(path);
+    if (confined.empty())
+        return -1;
+    if (unlink(confined.c_str()) != 0)
+        return -1;
+    unlink((confined + ".idx").c_str());
+    return 0;
+}

@@ -1,0 +1,191 @@
+// Loading and compiling formulas into the kernel.
+#include "formula/kernel/ccalc_kernel.h"
+
+#include "formula/compiler/calvex_compiler.h"
+#include "formula/compiler/formula_tables.h"
+#include "formula/compiler/text_protection.h"
+#include "formula/kernel/func_registry.h"
+#include "formula/kernel/kernel_symbols.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <mutex>
+
+using namespace calvex;
+
+namespace {
+
+const char kCompiled[] = "编译成功!";
+const char kNoCode[] = "没有公式源码，也没有编译结果!";
+
+std::string plainSource(const char* protectedText) {
+    if (!protectedText || !*protectedText)
+        return {};
+    std::lock_guard<std::recursive_mutex> hold(g_gsLock);
+    return fromMemoryForm(protectedText);
+}
+
+bool hasConditionalJump(const FormularC& f) {
+    return std::any_of(f.vPCodeData.begin(), f.vPCodeData.end(),
+                       [](const P_Code& c) { return c.nOp == op::kJe || c.nOp == op::kJnt; });
+}
+
+void initOutput(OutVarInfo& out) {
+    std::memset(&out, 0, sizeof out);
+    const int32_t sound = kDefaultSound;
+    std::memcpy(out.extInfo + 62, &sound, sizeof sound);
+}
+
+}  // namespace
+
+bool CCalcKernel::ChangeFormular(short set, const char* code) {
+    if (!isFormulaSet(set) || !code)
+        return false;
+    SelfIndex* rec = findLiveRecord(set, code);
+    if (!rec)
+        return false;
+    m_strSrc = rec->source ? rec->source : "";
+    const std::string text = plainSource(rec->source);
+    m_bNeedCalc = 1;
+    nFormulaSet = set;
+    pszFormulaCode = code;
+    m_Formular.bLoaded = 0;
+    ClearPCode();
+    m_Formular.llKey = formulaContainerKey(set, code);
+    CCalvexCompiler* compiler = CCalvexCompiler::GetInstance();
+    std::lock_guard<CCalvexCompiler> hold(*compiler);
+    if (!compiler->ELF2FromularC(set, code, m_Formular.llKey, m_Formular)) {
+        if (text.empty()) {
+            m_Formular.strMsg = kNoCode;
+            return false;
+        }
+        WEXAELFHeader* c = nullptr;
+        char err[256] = {};
+        if (!compiler->GenIRCode(set, code, text.c_str(), &c, err, &m_Formular.bStepCalc)) {
+            m_Formular.strMsg = err;
+            return false;
+        }
+        compiler->CompressELF(c);
+        compiler->CreateELFFile(c);
+        if (!compiler->ELF2FromularC(set, code, m_Formular.llKey, m_Formular)) {
+            m_Formular.strMsg = kNoCode;
+            return false;
+        }
+    }
+    return install(false);
+}
+
+bool CCalcKernel::ComplileFormular(short set, const char* code, const char* src) {
+    if (!src || !code)
+        return false;
+    m_bNeedCalc = 1;
+    const std::string text = plainSource(src);
+    nFormulaSet = set;
+    pszFormulaCode = code;
+    m_Formular.bLoaded = 0;
+    ClearPCode();
+    m_Formular.llKey = formulaContainerKey(set, code);
+    CCalvexCompiler* compiler = CCalvexCompiler::GetInstance();
+    WEXAELFHeader* c = nullptr;
+    char err[256] = {};
+    const bool ok = compiler->GenIRCode(set, code, text.c_str(), &c, err, &m_Formular.bStepCalc);
+    m_Formular.strMsg = err;
+    if (!ok)
+        return false;
+    compiler->CompressELF(c);
+    compiler->CreateELFFile(c);
+    if (!compiler->ELF2FromularC(set, code, m_Formular.llKey, m_Formular))
+        return false;
+    return install(false);
+}
+
+bool CCalcKernel::SetFormularScript(const char* script) {
+    if (!script)
+        return false;
+    m_bNeedCalc = 1;
+    nFormulaSet = 0;
+    pszFormulaCode = "";
+    m_Formular.bLoaded = 0;
+    ClearPCode();
+    char err[256] = {};
+    const bool ok =
+        CCalvexCompiler::GetInstance()->GenIRCodeNoSave(&m_Formular, script, err, &m_Formular.bStepCalc);
+    m_Formular.strMsg = err;
+    if (!ok)
+        return false;
+    return install(true);
+}
+
+bool CCalcKernel::install(bool fromScript) {
+    if (!fromScript)
+        CCalvexCompiler::GetInstance()->LoadFromStaticCode(&m_Formular);
+    // Stored code carries no step report: the program itself decides.
+    m_Formular.bStepCalc = hasConditionalJump(m_Formular) ? 1 : 0;
+    bWholeCalc = m_Formular.bStepCalc ? 0 : 1;
+    m_bCalcOK = 0;
+    m_Formular.nRunCounter = 0;
+    m_nRunDepth = 0;
+    m_Formular.vOutput.clear();
+    m_Formular.vOut2Sym.clear();
+    m_Formular.vRegParam.clear();
+    m_vCalcDataInfo.clear();
+    m_Formular.bLoaded = 1;
+    for (SymbolInfo* s : m_Formular.vSymbol)
+        NewCalcEnv(env(), s);
+    m_bCalcOK = 1;
+    GenOutPut(m_Formular);
+    m_Formular.strMsg = kCompiled;
+    notifyPlugins(env(), kKernelChanged, kChangedFormula, 0);
+    m_bEncry = 1;
+    return true;
+}
+
+void CCalcKernel::GenOutPut(FormularC& f) {
+    std::map<int32_t, int> outputsPerStatement;
+    for (const SymbolInfo* s : f.vSymbol)
+        outputsPerStatement[s->nStmtNo] += s->cClass == kClassOutput ? 1 : 0;
+    for (const SymbolInfo* s : f.vSymbol) {
+        const CalcDataInfo d = dataInfoOf(s);
+        if (std::none_of(m_vCalcDataInfo.begin(), m_vCalcDataInfo.end(),
+                         [&](const CalcDataInfo& x) { return sameCalcData(x, d); }))
+            m_vCalcDataInfo.push_back(d);
+    }
+    int n = 1;
+    for (size_t i = 0; i < f.vSymbol.size(); ++i) {
+        SymbolInfo* s = f.vSymbol[i];
+        if ((s->cClass != kClassOutput && s->cClass != kClassDrawCopy) || outputsPerStatement[s->nStmtNo] < 1)
+            continue;
+        OutVarInfo out;
+        initOutput(out);
+        out.cType = s->cType;
+        out.cDrawKind = s->bDraw ? 1 : 0;
+        const ExtSymbolInfo* ext = nullptr;
+        for (size_t j = i; j < f.vSymbol.size() && f.vSymbol[j]->nStmtNo == s->nStmtNo; ++j) {
+            const int32_t e = extIndex(f.vSymbol[j]);
+            if (e >= 1 && size_t(e) <= f.vExtSymbol.size())
+                ext = &f.vExtSymbol[size_t(e - 1)];
+        }
+        if (s->cClass != kClassDrawCopy)
+            for (const SymbolInfo* o : f.vSymbol)
+                if (o->nStmtNo == s->nStmtNo && o->bDraw)
+                    out.cDrawKind = 2;
+        if (ext)
+            std::memcpy(out.extInfo, ext, sizeof out.extInfo);
+        out.nLineNo = s->nStmtNo;
+        if (s->bExprValue)
+            std::snprintf(out.szName, sizeof out.szName, "输出%d", n);
+        else
+            std::snprintf(out.szName, sizeof out.szName, "%.125s", s->szName);
+        std::memcpy(out.szOutTypes, s->szOutTypes, sizeof out.szOutTypes);
+        if (s->cRefKind == kRefFunction && s->nFuncIndex < g_aRawFunc.size() && g_aRawFunc[s->nFuncIndex].pszName)
+            std::snprintf(out.szFuncName, sizeof out.szFuncName, "%.100s", g_aRawFunc[s->nFuncIndex].pszName);
+        f.vOutput.push_back(out);
+        f.vOut2Sym.push_back(OutVar2Symbol{s});
+        ++n;
+    }
+    RefreshOutPutData(f);
+    for (ParamInfoEx* p : f.vParam)
+        if (adjustable(p))
+            f.vRegParam.push_back(p);
+}

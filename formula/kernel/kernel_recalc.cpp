@@ -1,0 +1,79 @@
+// Whole recalculation, the one-bar update and the output refresh.
+#include "formula/kernel/ccalc_kernel.h"
+
+#include "formula/kernel/func_registry.h"
+#include "formula/kernel/kernel_symbols.h"
+
+#include <algorithm>
+
+using namespace calvex;
+
+bool CCalcKernel::ReCalc() {
+    if (!m_Formular.bLoaded || m_Formular.vSymbol.empty() || nDataNum <= 0)
+        return false;
+    m_bCalcOK = 0;
+    nCurPos = 0;
+    ClearCalcBuffer();
+    notifyPlugins(env(), kKernelChanged, kChangedRecalc, 0);
+    m_Formular.nRunCounter = m_Formular.nRunReserved = 0;
+    m_nRunDepth = 0;
+    bWholeCalc = m_Formular.bStepCalc ? 0 : 1;
+    InitialCalcVar(m_Formular, env());
+    nCurPos = 0;
+    bool ok = true;
+    if (bWholeCalc) {
+        ok = DirectExcutePCode(m_Formular, env(), -1);
+    } else {
+        for (int i = 0; i < nDataNum; ++i) {
+            nCurPos = i;
+            m_mapFormularDone.clear();
+            m_mapFuncDone.clear();
+            ok = DirectExcutePCode(m_Formular, env(), i) && ok;
+        }
+    }
+    m_bCalcOK = ok ? 1 : 0;
+    RefreshOutPutData(m_Formular);
+    m_bNeedCalc = 0;
+    return ok;
+}
+
+int CCalcKernel::UpdateData(void* bar, int index) {
+    if (index < 0)
+        return nDataNum;
+    for (FormularC* f : allFormulas())
+        for (SymbolInfo* s : f->vSymbol) {
+            s->nRunIndex = -1;
+            s->kernelFlag = 0;
+        }
+    bWholeCalc = 0;
+    if (nAllocNum < index + 1) {
+        m_nMaxAlloc = std::max(m_nMaxAlloc, nAllocNum);
+        ResizeAllocCalc(m_nMaxAlloc + kCalcReserve);
+        RefreshOutPutData(m_Formular);
+    }
+    if (bar && pHisDat)
+        std::memcpy(pHisDat + index, bar, sizeof(tag_HISDAT));
+    nDataNum = std::max(nDataNum, index + 1);
+    nCurPos = index;
+    deleteContexts();
+    m_mapFormularDone.clear();
+    if (m_Formular.bLoaded && m_Formular.bVarInit)
+        DirectExcutePCode(m_Formular, env(), index);
+    return nDataNum;
+}
+
+void CCalcKernel::RefreshOutPutData(FormularC& f) {
+    for (size_t i = 0; i < f.vOutput.size() && i < f.vOut2Sym.size(); ++i) {
+        const SymbolInfo* s = f.vOut2Sym[i].pSymbol;
+        if (!s)
+            continue;
+        OutVarInfo& out = f.vOutput[i];
+        std::memcpy(out.pData, s->value, sizeof out.pData);
+        std::memcpy(out.pValues, s->value, sizeof out.pValues);
+        if (s->cType == kTypeMulti && s->szOutTypes[0] == kTypeNumber) {
+            const double* cell = static_cast<const double*>(slotOf(s, 0));
+            const double v = cell ? *cell : 0.0;
+            std::memcpy(out.pData, &v, sizeof v);
+        }
+    }
+}

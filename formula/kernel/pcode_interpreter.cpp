@@ -1,0 +1,455 @@
+// The P-code interpreter: one run of a formula's program over the whole
+// series (bar -1) or over one bar.
+#include "formula/kernel/ccalc_kernel.h"
+
+#include "formula/kernel/kernel_symbols.h"
+#include "formula/kernel/quote_time.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+using namespace calvex;
+
+namespace {
+
+constexpr int kMaxRunDepth = 50;
+
+bool zero(double x) { return IsDoubleZero(x); }
+bool equal(double x, double y) { return IsDoubleEquals(x, y); }
+bool less(double x, double y) { return IsDoubleLess(x, y); }
+double truth(bool b) { return b ? 1.0 : 0.0; }
+
+// Sub-output an 'E' symbol stands for: its 1-based number in szOutName.
+int selectedOutput(const SymbolInfo* s) {
+    const int k = s->szOutName[0] ? std::atoi(s->szOutName) - 1 : 0;
+    return k >= 0 && k < kSlotCount ? k : 0;
+}
+
+void fill(double* out, int count, double v) {
+    for (int i = 0; i < count; ++i)
+        out[i] = v;
+}
+
+}  // namespace
+
+// Designates s as a series: its own array, or out filled with its number.
+double* toDoubleArray(int count, double* out, const SymbolInfo* s) {
+    if (s->cType == kTypeSeries) {
+        if (double* own = seriesOf(s))
+            return own;
+        fill(out, count, std::nan(""));
+        return out;
+    }
+    if (s->cType == kTypeMulti) {
+        const int k = selectedOutput(s);
+        void* sub = slotOf(s, k);
+        if (s->szOutTypes[k] == kTypeSeries && sub)
+            return static_cast<double*>(sub);
+        fill(out, count, sub && s->szOutTypes[k] == kTypeNumber ? *static_cast<double*>(sub) : std::nan(""));
+        return out;
+    }
+    fill(out, count, symbolNumber(s));
+    return out;
+}
+
+double toDouble(int bar, const SymbolInfo* s) {
+    if (s->cType == kTypeSeries) {
+        const double* own = seriesOf(s);
+        return own && bar >= 0 ? own[bar] : std::nan("");
+    }
+    if (s->cType == kTypeMulti) {
+        const int k = selectedOutput(s);
+        const double* sub = static_cast<const double*>(slotOf(s, k));
+        if (!sub)
+            return std::nan("");
+        return s->szOutTypes[k] == kTypeSeries ? (bar >= 0 ? sub[bar] : std::nan("")) : *sub;
+    }
+    return symbolNumber(s);
+}
+
+class PCodeRun {
+public:
+    PCodeRun(CCalcKernel& k, FormularC& f, ICalcEnviron* env, int bar)
+        : m_k(k), m_f(f), m_env(env), m_bar(bar), m_n(env->nDataNum) {
+        if (bar < 0) {
+            m_first = 0;
+            m_end = m_n;
+            m_cur = m_n > 0 ? m_n - 1 : 0;
+        } else {
+            m_first = bar;
+            m_end = std::min(bar + 1, m_n);
+            m_cur = bar;
+        }
+        const size_t size = size_t(std::max(k.m_nMaxAlloc, m_n) + 100);
+        for (auto& s : m_scratch)
+            s.assign(size, 0.0);
+    }
+
+    bool run() {
+        const std::vector<P_Code*>& code = m_f.vPCode;
+        for (m_i = 0; m_i < int(code.size()); ++m_i) {
+            const P_Code* c = code[size_t(m_i)];
+            m_a = operand(c, 0);
+            m_b = operand(c, 1);
+            m_c = operand(c, 2);
+            if (!step(c->nOp))
+                return false;
+        }
+        return true;
+    }
+
+private:
+    SymbolInfo* operand(const P_Code* c, int w) const {
+        const int32_t idx = codeOperand(c, w);
+        return idx >= 0 && size_t(idx) < m_f.vSymbol.size() ? m_f.vSymbol[size_t(idx)] : nullptr;
+    }
+    void lazy(SymbolInfo* s) {
+        if (s)
+            m_k.CallNameIsFunc(s, m_env, &m_f, m_env, m_bar);
+    }
+    double* series(int which, SymbolInfo* s) { return toDoubleArray(m_n, m_scratch[size_t(which)].data(), s); }
+    // Where a series result goes: A's own array or its selected sub-output.
+    double* target() {
+        if (m_a->cType == kTypeSeries && seriesOf(m_a))
+            return seriesOf(m_a);
+        return series(0, m_a);
+    }
+
+    bool step(uint32_t op);
+    void arithmetic(uint32_t op);
+    void divide();
+    void compare(uint32_t op);
+    void logical(uint32_t op);
+    void notOp();
+    void stepOp(double delta);
+    void unary();
+    void assign();
+    void reference();
+    void jumpIfNot();
+    void jumpIfEqual();
+    void place(double* a);
+
+    CCalcKernel& m_k;
+    FormularC& m_f;
+    ICalcEnviron* m_env;
+    int m_bar;
+    int m_n;
+    int m_first = 0, m_end = 0, m_cur = 0;
+    int m_i = 0;
+    SymbolInfo *m_a = nullptr, *m_b = nullptr, *m_c = nullptr;
+    std::vector<double> m_scratch[3];
+    std::vector<SymbolInfo*> m_pushed;
+};
+
+bool PCodeRun::step(uint32_t code) {
+    switch (code) {
+    case op::kAdd: case op::kSub: case op::kMul: case op::kMod:
+        if (m_a && m_b && m_c)
+            arithmetic(code);
+        return true;
+    case op::kDiv:
+        if (m_a && m_b && m_c)
+            divide();
+        return true;
+    case packOpcode("!"):
+        if (m_a && m_b)
+            notOp();
+        return true;
+    case op::kLt: case op::kGt: case op::kLe: case op::kGe: case op::kEq: case op::kNe:
+        if (m_a && m_b && m_c)
+            compare(code);
+        return true;
+    case op::kAnd: case op::kOr:
+        if (m_a && m_b && m_c)
+            logical(code);
+        return true;
+    case op::kInc: case op::kDec:
+        if (m_a && m_b)
+            stepOp(code == op::kInc ? 1 : -1);
+        return true;
+    case op::kUna:
+        if (m_a && m_b && m_c)
+            unary();
+        return true;
+    case op::kOut: case op::kLet:
+        if (m_a && m_c)
+            assign();
+        return true;
+    case op::kRef:
+        if (m_a && m_b && m_c)
+            reference();
+        return true;
+    case op::kPush:
+        if (m_a)
+            m_pushed.push_back(m_a);
+        return true;
+    case op::kFuc: {
+        bool ok = true;
+        if (m_b && m_b->cRefKind == kRefFunction)
+            ok = m_k.callFunction(m_f, m_env, m_a, m_b, m_pushed, m_bar);
+        else if (m_a && m_a->cRefKind == kRefFormula)
+            ok = m_k.callFormula(m_f, m_env, m_a, m_pushed, m_bar);
+        m_pushed.clear();
+        return ok;
+    }
+    case op::kFrf:
+        if (m_a && m_c)
+            m_k.referFormula(m_f, m_env, m_a, m_c);
+        return true;
+    case op::kJmp:
+        if (m_a)
+            m_i = symbolInt(m_a) - 1;
+        return true;
+    case op::kJnt:
+        if (m_a && m_c)
+            jumpIfNot();
+        return true;
+    case op::kJe:
+        if (m_a && m_b && m_c)
+            jumpIfEqual();
+        return true;
+    default:
+        return true;  // LBL, NOP, POP, bit operators and unknown codes
+    }
+}
+
+void PCodeRun::arithmetic(uint32_t code) {
+    lazy(m_b);
+    lazy(m_c);
+    const double* b = series(1, m_b);
+    const double* c = series(2, m_c);
+    auto f = [code](double x, double y) {
+        switch (code) {
+        case op::kAdd: return x + y;
+        case op::kSub: return x - y;
+        case op::kMul: return x * y;
+        default: return std::fmod(x, y);
+        }
+    };
+    if (m_a->cType == kTypeNumber) {
+        setSymbolNumber(m_a, f(b[m_cur], c[m_cur]));
+        return;
+    }
+    double* a = target();
+    for (int j = m_first; j < m_end; ++j)
+        a[j] = f(b[j], c[j]);
+}
+
+void PCodeRun::divide() {
+    lazy(m_b);
+    lazy(m_c);
+    const double* b = series(1, m_b);
+    const double* c = series(2, m_c);
+    if (m_a->cType == kTypeNumber) {
+        setSymbolNumber(m_a, b[m_cur] / c[m_cur]);
+        return;
+    }
+    double* a = target();
+    for (int j = m_first; j < m_end; ++j)
+        a[j] = zero(c[j]) ? std::nan("") : b[j] / c[j];
+    for (int j = std::max(m_first, 1); j < m_end; ++j)
+        if (std::isnan(a[j]) && !std::isnan(a[j - 1]))
+            a[j] = a[j - 1];
+}
+
+void PCodeRun::notOp() {
+    lazy(m_b);
+    const double* b = series(1, m_b);
+    if (m_a->cType != kTypeSeries) {
+        if (!std::isnan(b[m_cur]))
+            setSymbolNumber(m_a, truth(zero(b[m_cur])));
+        return;
+    }
+    double* a = target();
+    for (int j = m_first; j < m_end; ++j)
+        if (!std::isnan(b[j]))
+            a[j] = truth(zero(b[j]));
+}
+
+namespace {
+
+// Result of a comparison; false when it leaves the element unchanged.
+bool compared(uint32_t code, double x, double y, double& out) {
+    const bool nx = std::isnan(x), ny = std::isnan(y);
+    if (code == op::kEq) {
+        out = nx && ny ? 1 : (nx || ny ? 0 : truth(equal(x, y)));
+        return true;
+    }
+    if (code == op::kNe) {
+        out = nx && ny ? 0 : (nx || ny ? 1 : truth(!equal(x, y)));
+        return true;
+    }
+    if (nx || ny)
+        return false;
+    switch (code) {
+    case op::kLt: out = truth(less(x, y)); break;
+    case op::kGt: out = truth(less(y, x)); break;
+    case op::kLe: out = truth(!less(y, x)); break;
+    default: out = truth(!less(x, y)); break;
+    }
+    return true;
+}
+
+// Logical and/or; false when it leaves the element unchanged.
+bool combined(uint32_t code, double x, double y, bool numberMode, double& out) {
+    const bool nx = std::isnan(x), ny = std::isnan(y);
+    if (nx && ny)
+        return false;
+    if (code == op::kAnd) {
+        if (!numberMode && (nx || ny))
+            return false;
+        out = truth((nx || !zero(x)) && (ny || !zero(y)));
+        return true;
+    }
+    out = truth((!nx && !zero(x)) || (!ny && !zero(y)));
+    return true;
+}
+
+}  // namespace
+
+void PCodeRun::compare(uint32_t code) {
+    lazy(m_b);
+    lazy(m_c);
+    const double* b = series(1, m_b);
+    const double* c = series(2, m_c);
+    double v;
+    if (m_a->cType != kTypeSeries) {
+        if (compared(code, b[m_cur], c[m_cur], v))
+            setSymbolNumber(m_a, v);
+        return;
+    }
+    double* a = target();
+    for (int j = m_first; j < m_end; ++j)
+        if (compared(code, b[j], c[j], v))
+            a[j] = v;
+}
+
+void PCodeRun::logical(uint32_t code) {
+    lazy(m_b);
+    lazy(m_c);
+    const double* b = series(1, m_b);
+    const double* c = series(2, m_c);
+    double v;
+    if (m_a->cType != kTypeSeries) {
+        if (combined(code, b[m_cur], c[m_cur], true, v))
+            setSymbolNumber(m_a, v);
+        return;
+    }
+    double* a = target();
+    for (int j = m_first; j < m_end; ++j)
+        if (combined(code, b[j], c[j], false, v))
+            a[j] = v;
+}
+
+void PCodeRun::place(double* a) {
+    if (m_a->cType == kTypeNumber)
+        setSymbolNumber(m_a, a[m_cur]);
+}
+
+void PCodeRun::stepOp(double delta) {
+    lazy(m_b);
+    const double* b = series(1, m_b);
+    double* a = target();
+    for (int j = m_first; j < m_end; ++j)
+        a[j] = b[j] + delta;
+    place(a);
+}
+
+void PCodeRun::unary() {
+    lazy(m_c);
+    const int which = symbolInt(m_b);
+    const double* c = series(2, m_c);
+    double* a = target();
+    for (int j = m_first; j < m_end; ++j) {
+        if (which == '!') {
+            if (!std::isnan(c[j]))
+                a[j] = truth(zero(c[j]));
+        } else if (which == '-') {
+            a[j] = -c[j];
+        }
+    }
+    place(a);
+}
+
+void PCodeRun::assign() {
+    lazy(m_c);
+    const bool aText = m_a->cType == kTypeText || m_a->cType == kTypeTextSeries;
+    if (aText) {
+        const bool cText = m_c->cType == kTypeText || m_c->cType == kTypeTextSeries;
+        char* to = static_cast<char*>(slotOf(m_a, 0));
+        const char* from = static_cast<const char*>(slotOf(m_c, 0));
+        if (cText && to && from && to != from) {
+            std::strncpy(to, from, kTextSize - 1);
+            to[kTextSize - 1] = '\0';
+        }
+        return;
+    }
+    const double* c = series(2, m_c);
+    if (m_a->cType == kTypeSeries && seriesOf(m_a)) {
+        double* a = seriesOf(m_a);
+        for (int j = m_first; j < m_end; ++j)
+            a[j] = c[j];
+        return;
+    }
+    if (m_a->cType != kTypeMulti)
+        setSymbolNumber(m_a, c[m_cur]);
+}
+
+void PCodeRun::reference() {
+    lazy(m_b);
+    lazy(m_c);
+    const double* b = series(1, m_b);
+    const double* c = series(2, m_c);
+    double* a = target();
+    for (int j = m_first; j < m_end; ++j) {
+        if (std::isnan(c[j]) || c[j] < 0)
+            continue;  // no earlier bar to read
+        long long n = static_cast<long long>(c[j]);
+        if (n >= m_n)
+            n = m_n - 1;
+        if (j > 0 && n <= j) {
+            const double v = b[j - n];
+            a[j] = v;
+            if (n == m_n - 1) {
+                fill(a, m_n, v);
+                break;
+            }
+        }
+    }
+    place(a);
+}
+
+void PCodeRun::jumpIfNot() {
+    double v = std::nan("");
+    if (m_a->cType == kTypeSeries && seriesOf(m_a))
+        v = seriesOf(m_a)[m_cur];
+    else if (m_a->cType == kTypeNumber)
+        v = symbolNumber(m_a);
+    else
+        return;
+    if (std::isnan(v) || zero(v))
+        m_i = symbolInt(m_c) - 1;
+}
+
+void PCodeRun::jumpIfEqual() {
+    if (m_a->cType != kTypeSeries && m_a->cType != kTypeNumber)
+        return;
+    const double x = toDouble(m_cur, m_a);
+    const double y = series(1, m_b)[m_cur];
+    if (!std::isnan(x) && !std::isnan(y) && equal(x, y))
+        m_i = symbolInt(m_c);
+}
+
+bool CCalcKernel::DirectExcutePCode(FormularC& f, ICalcEnviron* e, int bar) {
+    struct Depth {
+        int& d;
+        explicit Depth(int& v) : d(++v) {}
+        ~Depth() { --d; }
+    } depth(m_nRunDepth);
+    if (m_nRunDepth > kMaxRunDepth)
+        return false;
+    bindParams(f, e);
+    PCodeRun run(*this, f, e, bar);
+    return run.run();
+}
