@@ -9,6 +9,9 @@
 
 #include "common/controls/caption_bar.h"
 #include "common/dialogs/image_button.h"
+#include "common/platform/apphome.h"
+#include "skin/skin.h"
+#include "testing/recording_painter.h"
 #include "testing/wait.h"
 
 using orvex::testing::waitUntil;
@@ -141,4 +144,25 @@ TEST(CaptionBar, CaptionWidgetsAreAddedOnce) {
   ASSERT_NE(area, nullptr);
   EXPECT_EQ(area->count(), 1);
   EXPECT_EQ(area->itemAt(0)->widget(), extra);
+}
+
+TEST(CaptionBar, PaintsTheKeyOfTheCurrentWindowType) {
+  ASSERT_TRUE(OrvexSkin::CSkin::Instance()->Load(orvex::platform::applicationDirPath() + "/skin"));
+  ASSERT_TRUE(OrvexSkin::CSkin::Instance()->ChangeSkin("light"));
+  auto fill = [](CCaptionBar& bar) {
+    orvex::testing::RecordingDevice device(bar.size());
+    bar.render(&device, QPoint(), QRegion(), QWidget::RenderFlags());
+    const auto rects = device.recordsOf(orvex::testing::RecordingDevice::Kind::Rect);
+    return rects.isEmpty() ? QColor() : rects[0].brush.color();
+  };
+  QDialog dialog;
+  CCaptionBar popup(&dialog);
+  popup.resize(200, 30);
+  EXPECT_EQ(fill(popup), OrvexSkin::CSkin::Instance()->GetColor("PopupCaption"));
+  QWidget frame;
+  CCaptionBar main(&frame);
+  main.resize(200, 30);
+  EXPECT_EQ(fill(main), OrvexSkin::CSkin::Instance()->GetColor("FrameCaption"));
+  main.setFrameEnabled(false);
+  EXPECT_FALSE(fill(main).isValid()) << "no frame, no fill";
 }

@@ -179,3 +179,13 @@ TEST_F(ShownDialog, HoverOverAnEdgeSetsTheResizeCursor) {
     EXPECT_EQ(dlg.cursor().shape(), c.shape);
   }
 }
+
+TEST_F(ShownDialog, DoneForgetsTheCentralWidget) {
+  QWidget* body = dlg.centralWidget();
+  dlg.setModal(true);
+  dlg.accept();
+  EXPECT_EQ(dlg.centralWidget(), nullptr);
+  EXPECT_EQ(dlg.layout()->indexOf(body), -1);
+  EXPECT_EQ(body->parent(), &dlg);
+  EXPECT_EQ(dlg.result(), QDialog::Accepted);
+}

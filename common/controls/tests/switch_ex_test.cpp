@@ -2,7 +2,10 @@
 // drawing modes use.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDesktopWidget>
+#include <QMap>
 #include <QMouseEvent>
 
 #include "common/controls/switch_ex.h"
@@ -176,5 +179,120 @@ TEST_F(SwitchBar, ShippedSkinsDefineEveryKey) {
   for (const char* skin : {"light", "dark"}) {
     ASSERT_TRUE(CSkin::Instance()->ChangeSkin(skin));
     for (const char* c : colours) EXPECT_TRUE(key(c).isValid()) << skin << " " << c;
+  }
+}
+
+TEST_F(SwitchBar, MoreButtonHalvesShowWhereAPageStepWouldGo) {
+  for (int i = 0; i < 6; ++i) bar.AddSeparator(100);
+  ASSERT_TRUE(bar.moreVisible());
+  auto arrowColours = [&] {
+    RecordingDevice device(bar.size());
+    bar.render(&device, QPoint(), QRegion(), QWidget::DrawChildren);
+    QMap<QString, QColor> colours;
+    for (const auto& r : device.recordsOf(RecordingDevice::Kind::Text))
+      colours[r.text] = r.pen.color();
+    return colours;
+  };
+  QMap<QString, QColor> start = arrowColours();
+  EXPECT_EQ(start.value(QStringLiteral("◀")), key("SwitchFgDisable"));
+  EXPECT_EQ(start.value(QStringLiteral("▶")), key("SwitchFgNormal"));
+  const QPointF forward = bar.moreRect().center() + QPointF(10, 0);
+  for (int i = 0; i < 6; ++i) click(forward, forward);
+  QMap<QString, QColor> end = arrowColours();
+  EXPECT_EQ(end.value(QStringLiteral("◀")), key("SwitchFgNormal"));
+  EXPECT_EQ(end.value(QStringLiteral("▶")), key("SwitchFgDisable"));
+}
+
+TEST_F(SwitchBar, VerticalLabelsRunDownOneCharacterWide) {
+  CSwitchEx column(nullptr, Qt::Vertical);
+  column.resize(60, 300);
+  column.show();
+  column.AddNormalSwitch(QStringLiteral("持仓"), nullptr);
+  RecordingDevice device(column.size());
+  column.render(&device, QPoint(), QRegion(), QWidget::DrawChildren);
+  const auto texts = device.recordsOf(RecordingDevice::Kind::Text);
+  ASSERT_FALSE(texts.isEmpty());
+  const qreal one = CSkin::Instance()->textSize(&column, "Switch", QStringLiteral("一")).width();
+  // The text rectangle is narrowed to one character, centred across the
+  // bar (the skin elides what does not fit in it).
+  for (const auto& t : texts) {
+    EXPECT_GE(t.position.x(), (60 - one) / 2 - 0.5);
+    EXPECT_LE(t.position.x(), 30);
+  }
+}
+
+TEST_F(SwitchBar, SeparatorsDrawInImageModeAndSizesCount) {
+  bar.changeMode(CSwitchEx::ModeImageButton);
+  bar.AddNormalSwitch("text", nullptr);
+  bar.AddSeparator(4);
+  QList<QColor> colours = fills();
+  ASSERT_EQ(colours.size(), 1);
+  EXPECT_EQ(colours[0], key("SwitchBorder"));
+
+  bar.AddSeparator(20, true);
+  const qreal text = bar.GetItemsLeft()[0]->rect.width();
+  EXPECT_DOUBLE_EQ(bar.GetMaximumSize(), text + 4 + 20);
+  EXPECT_DOUBLE_EQ(bar.GetMinimumSize(), 38 + text + 20);
+}
+
+TEST_F(SwitchBar, WideningPullsEarlierItemsBack) {
+  for (int i = 0; i < 8; ++i) bar.AddSeparator(50);
+  bar.resize(238, 30);  // room 200: four items
+  const QPointF forward = bar.moreRect().center() + QPointF(10, 0);
+  for (int i = 0; i < 4; ++i) click(forward, forward);
+  ASSERT_EQ(bar.firstVisible(), 4);
+  bar.resize(339, 30);  // room 301: six items fit, so two come back
+  EXPECT_EQ(bar.firstVisible(), 2);
+  EXPECT_EQ(bar.visibleCount(), 6);
+  EXPECT_EQ(bar.GetItemsLeft()[2]->rect.x(), 0);
+}
+
+TEST_F(SwitchBar, ModifyAndLabelChangesKeepSizes) {
+  int runs = 0;
+  SwitchItem* item = bar.AddNormalSwitch("old", nullptr);
+  const QRectF before = item->rect;
+  EXPECT_TRUE(bar.ModifySwitch("old", QStringLiteral("新的长标签"), [&] { ++runs; }));
+  EXPECT_FALSE(bar.ModifySwitch("missing", "x", nullptr));
+  EXPECT_EQ(item->label, QStringLiteral("新的长标签"));
+  EXPECT_EQ(item->rect, before);
+  bar.SetCurSel(item, true);
+  EXPECT_EQ(runs, 1);
+  SwitchItem stranger;
+  bar.SetItemLabel(&stranger, "x");
+  EXPECT_EQ(stranger.label, "");
+  bar.SetCurSel(&stranger, true);
+  EXPECT_EQ(bar.GetLastSel(), nullptr) << "a foreign item changes nothing";
+}
+
+TEST_F(SwitchBar, HoverFollowsTheMouse) {
+  bar.changeMode(CSwitchEx::ModeButton);
+  SwitchItem* a = bar.AddNormalSwitch("A", nullptr);
+  QMouseEvent move(QEvent::MouseMove, a->rect.center(), bar.mapToGlobal(a->rect.center().toPoint()),
+                   Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&bar, &move);
+  EXPECT_TRUE(fills().contains(key("SwitchBgHover")));
+  QEvent leave(QEvent::Leave);
+  QCoreApplication::sendEvent(&bar, &leave);
+  EXPECT_FALSE(fills().contains(key("SwitchBgHover")));
+}
+
+TEST_F(SwitchBar, MenuOpensBelowOrAboveTheItem) {
+  QMenu menu;
+  menu.addAction("one");
+  menu.addAction("two");
+  const QRect screen = QApplication::desktop()->availableGeometry(&bar);
+  for (bool nearBottom : {false, true}) {
+    bar.move(screen.left() + 50, nearBottom ? screen.bottom() - 40 : screen.top() + 50);
+    QCoreApplication::processEvents();
+    bar.ClearAll();
+    SwitchItem* item = bar.AddNormalSwitch("M", nullptr, false, &menu);
+    bar.SetCurSel(item, true);
+    ASSERT_TRUE(menu.isVisible());
+    const QPoint itemTop = bar.mapToGlobal(item->rect.topLeft().toPoint());
+    if (nearBottom)
+      EXPECT_EQ(menu.geometry().bottom() + 1, itemTop.y());
+    else
+      EXPECT_EQ(menu.pos().y(), itemTop.y() + 30);
+    menu.hide();
   }
 }

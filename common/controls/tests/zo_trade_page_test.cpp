@@ -90,3 +90,20 @@ TEST(ZoTradePage, RefreshThrottle) {
   EXPECT_TRUE(page.RefreshTimeOut()) << "11 s later";
   EXPECT_FALSE(page.RefreshTimeOut());
 }
+
+TEST(ZoTradePage, TopicsFollowTheMessageGroupOfEachCall) {
+  CountingPage page(nullptr, "{}");
+  LocalCommunication::EndPoint sender;
+  ASSERT_TRUE(sender.connect(QCoreApplication::applicationDirPath()));
+  QSignalSpy received(page.getLEndPoint(), &LocalCommunication::EndPoint::messageReceived);
+
+  page.setMessageGroup("OLD");
+  ASSERT_TRUE(page.setGroupTopic("T"));
+  page.setMessageGroup("NEW");
+  ASSERT_TRUE(page.setGroupTopic("T"));  // the unsubscribe goes to NEW
+  ASSERT_TRUE(sender.sendMessage("OLD", "T", "old"));
+  ASSERT_TRUE(sender.sendMessage("NEW", "T", "new"));
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return received.count() >= 2; }));
+  orvex::testing::settle(100);
+  EXPECT_EQ(received.count(), 2) << "the OLD subscription stays";
+}

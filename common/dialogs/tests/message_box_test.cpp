@@ -10,7 +10,10 @@
 #include "common/controls/caption_bar.h"
 #include "common/dialogs/image_button.h"
 #include "common/dialogs/message_box.h"
+#include "common/platform/apphome.h"
+#include "skin/skin.h"
 #include "testing/dialog_responder.h"
+#include "testing/recording_painter.h"
 #include "testing/wait.h"
 
 using orvex::testing::DialogResponder;
@@ -131,4 +134,24 @@ TEST(MessageBox, UnexpectedBoxFailsTheTestInsteadOfHanging) {
         EXPECT_EQ(CMessageBox::message(nullptr, QMessageBox::Warning, "surprise"), 0);
       },
       "unexpected dialog");
+}
+
+TEST(MessageBox, PaintsClientAndBorderFromTheSkin) {
+  OrvexSkin::CSkin* skin = OrvexSkin::CSkin::Instance();
+  ASSERT_TRUE(skin->Load(orvex::platform::applicationDirPath() + "/skin"));
+  ASSERT_TRUE(skin->ChangeSkin("dark"));
+  CMessageBox box(nullptr, QMessageBox::NoIcon, "x", "t", QMessageBox::Ok);
+  orvex::testing::RecordingDevice device(box.size());
+  box.render(&device, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+  const auto rects = device.recordsOf(orvex::testing::RecordingDevice::Kind::Rect);
+  bool client = false, border = false;
+  for (const auto& r : rects) {
+    if (r.brush.style() != Qt::NoBrush && r.brush.color() == skin->GetColor("PopupClient"))
+      client = true;
+    if (r.brush.style() == Qt::NoBrush && r.pen.color() == skin->GetColor("PopupBorder") &&
+        r.pen.widthF() == 4)
+      border = true;
+  }
+  EXPECT_TRUE(client);
+  EXPECT_TRUE(border);
 }
