@@ -207,11 +207,11 @@ int mv2018_load_user_gcfg(const unsigned char* password, int length, char* rootX
   char x[100] = {0}, y[100] = {0};
   int ylen = 0;
   // Loading the roots reloads every folder: look the user containers up again.
-  if (rc == 0 && mv2018_load_root_gcfg_pub(keyId, password, length, x, y, &ylen) != 0) rc = -1414;
   if (rc == 0) {
+    if (mv2018_load_root_gcfg_pub(keyId, password, length, x, y, &ylen) != 0) rc = -1414;
     pub = mv2018_gcfg_get_gcfg_st(kFolder, "user_pub", "mv2018_upub");
     priCtx = mv2018_gcfg_get_gcfg_st(kFolder, "user_pri", "mv2018_upri");
-    if (!pub || !priCtx) rc = -1414;
+    if (rc == 0 && (!pub || !priCtx)) rc = -1414;
   }
   if (rc == 0 && (strlen(x) >= 88 || strlen(y) >= 88)) rc = -1414;
   if (rc == 0) {
