@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <dlfcn.h>
 #include <fstream>
 #include <string>
 #include <tuple>
@@ -149,6 +150,25 @@ TEST(CodePage, ConvertsBetweenUtf8AndGbkLikeQt) {
   EXPECT_EQ(utg("", out, sizeof out), -1);
   EXPECT_EQ(utg(utf8.c_str(), out, 4), -1);
   EXPECT_EQ(utg("\xff\xfe", out, sizeof out), -1);
+}
+
+TEST(BuilderExports, TheToolInterfaceIsExportedAndTheInternalsStayHidden) {
+  std::string path = qgetenv("ORVEX_APPDIR").toStdString() + "/libzocomm.so";
+  void* lib = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(lib, nullptr) << dlerror();
+  for (const char* name : {"mv2018_gcfg_ctx_init", "mv2018_gcfg_data_load_from_ini",
+                           "mv2018_gcfg_load_ini", "mv2018_gcfg_data_load_from_file_x",
+                           "mv2018_gcfg_ctx_free", "mv2018_gset_get_gset", "utg", "gtu"})
+    EXPECT_NE(dlsym(lib, name), nullptr) << name;
+  for (const char* name : {"mv2018_sm2_do_sign_ex", "mv2018_gset_table_ctx_init",
+                           "mv2018_load_user_gcfg", "mv2018_gcfg_set_root_pw"})
+    EXPECT_EQ(dlsym(lib, name), nullptr) << name;
+  auto exported = reinterpret_cast<int (*)(const char*, char*, int)>(dlsym(lib, "utg"));
+  char out[8];
+  ASSERT_NE(exported, nullptr);
+  EXPECT_EQ(exported("\xe4\xb8\xad", out, sizeof out), 5);
+  EXPECT_EQ(std::string(out), "\xd6\xd0");
+  dlclose(lib);
 }
 
 }  // namespace

@@ -243,6 +243,23 @@ TEST_F(Gcfg, LookupsSelectBySectionAndFindNamesByPrefix) {
   EXPECT_EQ(mv2018_gcfg_get_key_value("crt/none", "demo_main", "mv2018_demo", "a", "INI", "k", &v, &n), -1);
 }
 
+TEST_F(Gcfg, OnlyTheFirstEighteenContainersOfAFolderAreFoundByName) {
+  GcfgSpec spec;
+  spec.files = {{"mv2018_demo", "[a]\nk=1\n"}};
+  GcfgBytes set = container(spec);
+  std::vector<std::pair<std::string, GcfgBytes>> sets;
+  for (int i = 0; i < 19; ++i) sets.emplace_back("c" + std::to_string(10 + i), set);
+  writeFolder("rts/crt/many", sets, "pw");
+  unsigned char key[32];
+  mv2018_sm3(reinterpret_cast<const unsigned char*>("pw"), 2, key);
+  ASSERT_EQ(mv2018_gcfg_add_dir_name("crt/many/", 9), 0);
+  ASSERT_EQ(mv2018_gcfg_load_init(key, 32), 0);
+  mv2018_gcfg_ctx_t* array = mv2018_gcfg_get_root_ctx_by_index(0);
+  ASSERT_NE(array, nullptr);
+  EXPECT_NE(mv2018_gcfg_get_ctx_wk_by_gcfg_name(array, "c27", 3), nullptr);
+  EXPECT_EQ(mv2018_gcfg_get_ctx_wk_by_gcfg_name(array, "c28", 3), nullptr);
+}
+
 TEST_F(Gcfg, TheTwentyNinthFolderReusesTheFirstSlot) {
   for (int i = 0; i < 29; ++i) {
     std::string name = "dir" + std::to_string(i) + "/";
