@@ -91,7 +91,7 @@ int mv2018_gcfg_load_init(const unsigned char* key, int keylen) {
   if (i_gcfg_dir_name_count_wk < 0) return -1;
   for (int i = 0; i < kGcfgUsedDirSlots && uc_gcfg_dir_name[i][0]; ++i) {
     char path[100];
-    snprintf(path, sizeof path, "rts/%s", reinterpret_cast<const char*>(uc_gcfg_dir_name[i]));
+    snprintf(path, sizeof path, "rts/%.87s", reinterpret_cast<const char*>(uc_gcfg_dir_name[i]));
     if (mv2018_gcfg_load_from_gcfg(&pa_gcfg_ctx_root[i], path, key, keylen) != 0) return -1;
     i_gcfg_count_wk += 1;
   }
