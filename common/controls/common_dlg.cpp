@@ -114,9 +114,11 @@ int CCommonDlg::widgetRegion(QWidget* widget, QPoint pos, int border) {
   return regions[column][row];
 }
 
+// The cursor is touched only when the hovered region changes.
 void CCommonDlg::hover(QPoint pos) {
   const int region = widgetRegion(this, pos, kBorder);
-  if (region == region_) return;
+  if (region == hoverRegion_) return;
+  hoverRegion_ = region;
   unsetCursor();
   if (region >= 1 && region <= 8) setCursor(cursorOf(region));
 }
@@ -171,6 +173,7 @@ bool CCommonDlg::handleMouseEvent(QMouseEvent* event) {
       if (!anchor_.isNull()) {
         anchor_ = QPoint();
         region_ = 0;
+        hoverRegion_ = 0;
         unsetCursor();
       }
       return false;

@@ -51,4 +51,5 @@ class VANTRO_EXPORT CCommonDlg : public QDialog {
   std::function<bool()> beforeCall_;
   QPoint anchor_;
   int region_ = 0;
+  int hoverRegion_ = 0;
 };
