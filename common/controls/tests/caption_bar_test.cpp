@@ -166,3 +166,19 @@ TEST(CaptionBar, PaintsTheKeyOfTheCurrentWindowType) {
   main.setFrameEnabled(false);
   EXPECT_FALSE(fill(main).isValid()) << "no frame, no fill";
 }
+
+TEST(CaptionBar, DoubleClickTogglesMaximised) {
+  QWidget w;
+  CCaptionBar bar(&w);
+  bar.setGeometry(0, 0, 200, 30);
+  w.show();
+  QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(50, 10), bar.mapToGlobal(QPoint(50, 10)),
+                  Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&bar, &dbl);
+  ASSERT_TRUE(waitUntil([&] { return w.isMaximized(); }));
+  QMouseEvent right(QEvent::MouseButtonDblClick, QPointF(50, 10), bar.mapToGlobal(QPoint(50, 10)),
+                    Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&bar, &right);
+  orvex::testing::settle(50);
+  EXPECT_TRUE(w.isMaximized()) << "only the left button toggles";
+}

@@ -1,7 +1,9 @@
 // The account combo box: rows, look-ups, choosing and its signals.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QSignalSpy>
 
 #include "common/controls/cust_combox.h"
@@ -36,4 +38,47 @@ TEST(CustCombox, LookupsAndRemoval) {
   EXPECT_EQ(box.getItemByIndex(0), "a001");
   box.ClearAll();
   EXPECT_EQ(box.count(), 0);
+}
+
+TEST(CustCombox, ClickingARowChoosesItsAccount) {
+  CCustCombox box;
+  box.addItem("A001", "Zhang");
+  box.addItem("B002", "Li");
+  auto* row = qobject_cast<DoubleItem*>(box.list()->itemWidget(box.list()->item(1)));
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->toolTip(), "Li");
+  QSignalSpy changed(&box, &CCustCombox::accountChanged);
+  QMouseEvent rightPress(QEvent::MouseButtonPress, QPointF(2, 2), Qt::RightButton, Qt::RightButton,
+                         Qt::NoModifier);
+  QMouseEvent rightRelease(QEvent::MouseButtonRelease, QPointF(2, 2), Qt::RightButton,
+                           Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(row, &rightPress);
+  QCoreApplication::sendEvent(row, &rightRelease);
+  EXPECT_EQ(changed.count(), 0) << "only the left button chooses";
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QCoreApplication::sendEvent(row, &press);
+  QCoreApplication::sendEvent(row, &release);
+  ASSERT_EQ(changed.count(), 1);
+  EXPECT_EQ(box.currentIndex(), 1);
+  EXPECT_EQ(box.lineEdit()->text(), "B002");
+}
+
+TEST(CustCombox, UnknownAccountAndClearAll) {
+  CCustCombox box;
+  box.addItem("A001", "x");
+  box.showAccount("A001");
+  box.showAccount("Z999");
+  EXPECT_EQ(box.currentIndex(), -1);
+  EXPECT_EQ(box.lineEdit()->text(), "Z999");
+  box.ClearAll();
+  EXPECT_EQ(box.count(), 0);
+  box.lineEdit()->setText("typed");
+  EXPECT_EQ(box.lineEdit()->text(), "") << "the shown text was emptied";
+
+  CCustCombox empty;
+  empty.ClearAll();
+  EXPECT_EQ(empty.getItemByIndex(0), "");
 }

@@ -296,3 +296,18 @@ TEST_F(SwitchBar, MenuOpensBelowOrAboveTheItem) {
     menu.hide();
   }
 }
+
+TEST_F(SwitchBar, ImageItemsTakeTheImageSize) {
+  SwitchItem* item = bar.AddImageSwitch("i", "images/icon.png", "images/button.png", nullptr);
+  EXPECT_TRUE(item->isImage);
+  EXPECT_EQ(item->rect.size(), QSizeF(16, 30));
+  bar.changeMode(CSwitchEx::ModeImageButton);
+  RecordingDevice device(bar.size());
+  bar.render(&device, QPoint(), QRegion(), QWidget::DrawChildren);
+  EXPECT_EQ(device.recordsOf(RecordingDevice::Kind::Image).size(), 1);
+  bar.changeMode(CSwitchEx::ModeIKButton);
+  device.clear();
+  bar.render(&device, QPoint(), QRegion(), QWidget::DrawChildren);
+  EXPECT_TRUE(device.recordsOf(RecordingDevice::Kind::Image).isEmpty())
+      << "image items show their label in this mode";
+}
