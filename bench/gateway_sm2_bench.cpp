@@ -3,9 +3,6 @@
 // (its recommended curve, same field size) on the same inputs. One item is
 // one operation.
 #define OPENSSL_SUPPRESS_DEPRECATED
-#include "bench/bench_support.h"
-#include "trade/gateway/mv_sm2.h"
-
 #include <openssl/ec.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
@@ -13,6 +10,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+
+#include "bench/bench_support.h"
+#include "trade/gateway/mv_sm2.h"
 
 namespace {
 
@@ -52,7 +52,8 @@ void BM_Sm2SignOurs(benchmark::State& state) {
   Ours& o = ours();
   for (auto _ : state) {
     ECDSA_SIG* sig = ECDSA_SIG_new();
-    if (zocomm::mv2018_sm2_do_sign_ex(o.group, sig, digest(), 32, EC_KEY_get0_private_key(o.key)) != 1)
+    if (zocomm::mv2018_sm2_do_sign_ex(o.group, sig, digest(), 32, EC_KEY_get0_private_key(o.key)) !=
+        1)
       abort();
     ECDSA_SIG_free(sig);
   }
@@ -75,7 +76,8 @@ void BM_Sm2VerifyOurs(benchmark::State& state) {
   ECDSA_SIG* sig = ECDSA_SIG_new();
   zocomm::mv2018_sm2_do_sign_ex(o.group, sig, digest(), 32, EC_KEY_get0_private_key(o.key));
   for (auto _ : state)
-    if (zocomm::mv2018_sm2_do_verify_ex(o.group, digest(), 32, sig, EC_KEY_get0_public_key(o.key)) != 1)
+    if (zocomm::mv2018_sm2_do_verify_ex(o.group, digest(), 32, sig,
+                                        EC_KEY_get0_public_key(o.key)) != 1)
       abort();
   ECDSA_SIG_free(sig);
   count(state);
@@ -98,7 +100,8 @@ void BM_Sm2EncryptOurs(benchmark::State& state) {
     sm2_ciphertext_value_st cv;
     memset(&cv, 0, sizeof cv);
     cv.C1 = EC_POINT_new(o.group);
-    if (zocomm::mv2018_sm2_do_encrypt_ex(o.group, &cv, digest(), 32, EC_KEY_get0_public_key(o.key)) != 1)
+    if (zocomm::mv2018_sm2_do_encrypt_ex(o.group, &cv, digest(), 32,
+                                         EC_KEY_get0_public_key(o.key)) != 1)
       abort();
     zocomm::SM2_CIPHERTEXT_VALUE_free(&cv);
   }

@@ -1,13 +1,6 @@
 #define OPENSSL_SUPPRESS_DEPRECATED
 #include "testing/gcfg_maker.h"
 
-#include "trade/gateway/mv_gcfg.h"
-#include "trade/gateway/mv_gcfg_builder.h"
-#include "trade/gateway/mv_gset.h"
-#include "trade/gateway/mv_sm2.h"
-#include "trade/gateway/mv_sm3.h"
-#include "trade/gateway/mv_sm4_keyed.h"
-
 #include <openssl/crypto.h>
 
 #include <cstdio>
@@ -15,6 +8,13 @@
 #include <fstream>
 #include <memory>
 #include <stdexcept>
+
+#include "trade/gateway/mv_gcfg.h"
+#include "trade/gateway/mv_gcfg_builder.h"
+#include "trade/gateway/mv_gset.h"
+#include "trade/gateway/mv_sm2.h"
+#include "trade/gateway/mv_sm3.h"
+#include "trade/gateway/mv_sm4_keyed.h"
 
 namespace orvex::testing {
 namespace {
@@ -163,8 +163,8 @@ void writeGcfgFile(const std::string& path, const GcfgBytes& containerSet,
              static_cast<int>(password.size()), key);
   char* inner = nullptr;
   int innerlen = 0;
-  require(mv2018_sm4_m2m_encrypt(key, 32, containerSet.data(), static_cast<int>(containerSet.size()),
-                                 &inner, &innerlen) == 0,
+  require(mv2018_sm4_m2m_encrypt(key, 32, containerSet.data(),
+                                 static_cast<int>(containerSet.size()), &inner, &innerlen) == 0,
           "inner layer");
   std::remove(path.c_str());
   int rc = mv2018_sm4_m2f(key, 32, reinterpret_cast<unsigned char*>(inner), innerlen, path.c_str());

@@ -24,8 +24,12 @@ int convert(const char* to, const char* from, const char* in, char* out, int out
 
 }  // namespace
 
-int utg(const char* in, char* out, int outsize) { return convert("gbk", "utf-8", in, out, outsize); }
+int utg(const char* in, char* out, int outsize) {
+  return convert("gbk", "utf-8", in, out, outsize);
+}
 
-int gtu(const char* in, char* out, int outsize) { return convert("utf-8", "gbk", in, out, outsize); }
+int gtu(const char* in, char* out, int outsize) {
+  return convert("utf-8", "gbk", in, out, outsize);
+}
 
 }  // namespace zocomm

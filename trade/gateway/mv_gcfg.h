@@ -30,8 +30,7 @@ int mv2018_gcfg_ctx_free(mv2018_gcfg_ctx_t* ctx);
 int mv2018_pubkey_verify_gset_sign(mv2018_gcfg_ctx_t* ctx, const char* x, const char* y);
 // Outputs hold 88 bytes for key texts and 32 for the serial; a value that
 // does not fit fails its step. 0; -1514..-1523 / -1560, -1562.
-int mv2018_getxyz_from_pub_gcfg(mv2018_gcfg_ctx_t* ctx, char* x, char* y, char* sno,
-                                int* ylen);
+int mv2018_getxyz_from_pub_gcfg(mv2018_gcfg_ctx_t* ctx, char* x, char* y, char* sno, int* ylen);
 int mv2018_getxyz_from_pri_gcfg(mv2018_gcfg_ctx_t* ctx, char* key, int* keylen);
 // A peer's certificate image checked against the root key: 0; -401 not a
 // container, -414 not signed, -409 signature, -421 key values.
@@ -47,8 +46,8 @@ int mv2018_gcfg_load_gcfg(mv2018_gcfg_ctx_t* ctx, const char* name, const char* 
                           const unsigned char* key, int keylen);  // 0; -723, -726, -729
 int mv2018_gcfg_get_ctx_index_by_dir_name(const char* folder, int length);
 mv2018_gcfg_ctx_t* mv2018_gcfg_get_root_ctx_by_index(int index);
-mv2018_gcfg_ctx_t* mv2018_gcfg_get_ctx_wk_by_gcfg_name(mv2018_gcfg_ctx_t* array,
-                                                       const char* name, int length);
+mv2018_gcfg_ctx_t* mv2018_gcfg_get_ctx_wk_by_gcfg_name(mv2018_gcfg_ctx_t* array, const char* name,
+                                                       int length);
 int mv2018_gcfg_get_ini_index_by_name(mv2018_gcfg_ctx_t* ctx, const char* name, int length);
 mv2018_gcfg_ctx_t* mv2018_gcfg_get_gcfg_st(const char* folder, const char* container,
                                            const char* ini);
@@ -64,7 +63,7 @@ void mv2018_gcfg_ctx_relase();
 void mv2018_gcfg_registry_reset();
 
 // Root password store: the container key, kept encrypted between uses.
-int mv2018_gcfg_root_pw_init();  // 0; -1118, -1125, -1132
+int mv2018_gcfg_root_pw_init();                                          // 0; -1118, -1125, -1132
 int mv2018_gcfg_set_root_pw(const unsigned char* password, int length);  // 0; -1200..-1202
 // 32 digest bytes then the key; release with mv2018_free_ppuc_output.
 int mv2018_gcfg_get_root_pw(unsigned char** out, int* outlen);  // 0; -1250..-1252
@@ -73,13 +72,13 @@ void mv2018_gcfg_root_relase();
 // The root public key for `keyId` from "crt/gcfg_roots"; the root container
 // must be signed by the CA key of the gateway settings. Outputs hold 100
 // bytes. 0; -1339..-1360.
-int mv2018_load_root_gcfg_pub(const char* keyId, const unsigned char* password, int length,
-                              char* x, char* y, int* ylen);
+int mv2018_load_root_gcfg_pub(const char* keyId, const unsigned char* password, int length, char* x,
+                              char* y, int* ylen);
 // The client's keys from "crt/gcfg_users"; both containers must be signed by
 // the root key. Key texts 88 bytes, image 8888, not_after 64, sno 32.
 // 0; -1393..-1464.
 int mv2018_load_user_gcfg(const unsigned char* password, int length, char* rootX, char* rootY,
-                          char* pri, char* pubX, char* pubY, int* pubYlen,
-                          unsigned char* image, int* imagelen, char* notAfter, char* sno);
+                          char* pri, char* pubX, char* pubY, int* pubYlen, unsigned char* image,
+                          int* imagelen, char* notAfter, char* sno);
 
 }  // namespace zocomm

@@ -1,15 +1,15 @@
 #include "trade/gateway/mv_gcfg_builder.h"
 
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
 #include "trade/gateway/mv_gcfg.h"
 #include "trade/gateway/mv_gset.h"
 #include "trade/gateway/mv_gset_table.h"
 #include "trade/gateway/mv_ini_reader.h"
 #include "trade/gateway/mv_log.h"
 #include "trade/gateway/mv_runtime.h"
-
-#include <cstdio>
-#include <cstring>
-#include <vector>
 
 namespace zocomm {
 namespace {
@@ -115,8 +115,8 @@ int mv2018_gcfg_data_load_from_ini(mv2018_gcfg_ctx_t* ctx, const char* folder) {
     if (type[0] != 'I') continue;
     if (mv2018_gcfg_load_ini(ctx, path, i) != 0) {
       write_log("gcfg", __LINE__,
-                "mv2018_gcfg_load_ini:%d    %s error!may be have too many item in config file!",
-                i, path);
+                "mv2018_gcfg_load_ini:%d    %s error!may be have too many item in config file!", i,
+                path);
       return -1;
     }
   }
@@ -170,7 +170,8 @@ int mv2018_gcfg_data_load_from_file_x(mv2018_gcfg_ctx_t* ctx, const char* folder
   DateTime(now);
   const unsigned char tNow = 17, tKey = 26, tSign = 27;
   if (mv2018_gset_add_app_data_end(&ctx->cfg_set) <= 0) return -1;
-  if (mv2018_gset_add_sys_data(&ctx->cfg_set, &tNow, 1, bytes(now), static_cast<int>(strlen(now)) + 1) <= 0)
+  if (mv2018_gset_add_sys_data(&ctx->cfg_set, &tNow, 1, bytes(now),
+                               static_cast<int>(strlen(now)) + 1) <= 0)
     return -1;
   if (mv2018_gset_add_sys_data(&ctx->cfg_set, &tKey, 1, bytes(ctx->key_id),
                                static_cast<int>(strlen(ctx->key_id)) + 1) <= 0)

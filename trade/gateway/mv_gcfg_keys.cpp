@@ -1,15 +1,14 @@
 // The root password store and the start-up loading of the client's keys.
-#include "trade/gateway/mv_gcfg.h"
-
-#include "trade/gateway/gateway_settings.h"
-#include "trade/gateway/mv_runtime.h"
-#include "trade/gateway/mv_sm3.h"
-#include "trade/gateway/mv_sm4_keyed.h"
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "trade/gateway/gateway_settings.h"
+#include "trade/gateway/mv_gcfg.h"
+#include "trade/gateway/mv_runtime.h"
+#include "trade/gateway/mv_sm3.h"
+#include "trade/gateway/mv_sm4_keyed.h"
 
 namespace zocomm {
 
@@ -62,8 +61,8 @@ int copyKeyValue(const char* folder, const char* container, const char* ini, con
                  const char* key, char* out, int size) {
   const char* v = nullptr;
   int n = 0;
-  if (mv2018_gcfg_get_key_value(folder, container, ini, section, "INI", key, &v, &n) != 0 ||
-      !v || n <= 0 || n > size)
+  if (mv2018_gcfg_get_key_value(folder, container, ini, section, "INI", key, &v, &n) != 0 || !v ||
+      n <= 0 || n > size)
     return -1;
   memcpy(out, v, static_cast<size_t>(n));
   out[n - 1] = '\0';
@@ -98,14 +97,14 @@ int mv2018_gcfg_root_pw_init() {
   if (!(puc_gcfg_root_pwpw = static_cast<unsigned char*>(calloc(g_pwpwSize, 1)))) return -1132;
   for (int i = 0; i < 4; ++i) {
     uint32_t r = static_cast<uint32_t>(mv2018_rand()) ^ (static_cast<uint32_t>(mv2018_rand()) << 1);
-    for (int b = 0; b < 4; ++b) puc_gcfg_root_pwpw[4 * i + b] = static_cast<unsigned char>(r >> (24 - 8 * b));
+    for (int b = 0; b < 4; ++b)
+      puc_gcfg_root_pwpw[4 * i + b] = static_cast<unsigned char>(r >> (24 - 8 * b));
   }
   return 0;
 }
 
 int mv2018_gcfg_set_root_pw(const unsigned char* password, int length) {
-  if (!puc_gcfg_root_pw || !puc_gcfg_root_pwpw || !puc_gcfg_root_rand || !password)
-    return -1200;
+  if (!puc_gcfg_root_pw || !puc_gcfg_root_pwpw || !puc_gcfg_root_rand || !password) return -1200;
   mv2018_sm3(password, length, puc_gcfg_root_pw);
   releaseKeptOutput();
   char* out = nullptr;
@@ -149,8 +148,8 @@ void mv2018_gcfg_root_relase() {
   releaseKeptOutput();
 }
 
-int mv2018_load_root_gcfg_pub(const char* keyId, const unsigned char* password, int length,
-                              char* x, char* y, int* ylen) {
+int mv2018_load_root_gcfg_pub(const char* keyId, const unsigned char* password, int length, char* x,
+                              char* y, int* ylen) {
   unsigned char* key = nullptr;
   int keylen = 0;
   int rc = 0;
@@ -165,8 +164,7 @@ int mv2018_load_root_gcfg_pub(const char* keyId, const unsigned char* password, 
   if (rc == 0 && !(root = mv2018_gcfg_get_gcfg_st(kFolder, "root_pub", "mv2018_root_pub_key")))
     rc = -1350;
   const GatewaySettings& s = gatewaySettings();
-  if (rc == 0 && checkSigned(root, s.caPublicKeyX.c_str(), s.caPublicKeyY.c_str()) != 0)
-    rc = -1352;
+  if (rc == 0 && checkSigned(root, s.caPublicKeyX.c_str(), s.caPublicKeyY.c_str()) != 0) rc = -1352;
   if (rc == 0 && copyKeyValue(kFolder, "root_pub", "mv2018_root_pub_key", keyId, "pax", x, 100) < 0)
     rc = -1354;
   if (rc == 0 &&
@@ -178,14 +176,14 @@ int mv2018_load_root_gcfg_pub(const char* keyId, const unsigned char* password, 
 }
 
 int mv2018_load_user_gcfg(const unsigned char* password, int length, char* rootX, char* rootY,
-                          char* pri, char* pubX, char* pubY, int* pubYlen,
-                          unsigned char* image, int* imagelen, char* notAfter, char* sno) {
+                          char* pri, char* pubX, char* pubY, int* pubYlen, unsigned char* image,
+                          int* imagelen, char* notAfter, char* sno) {
   const char* kFolder = "crt/gcfg_users";
   unsigned char* key = nullptr;
   int keylen = 0;
   int rc = 0;
-  if (!rootX || !rootY || !pri || !pubX || !pubY || !pubYlen || !image || !imagelen ||
-      !notAfter || !sno || storeAndFetch(password, length, &key, &keylen) != 0) {
+  if (!rootX || !rootY || !pri || !pubX || !pubY || !pubYlen || !image || !imagelen || !notAfter ||
+      !sno || storeAndFetch(password, length, &key, &keylen) != 0) {
     rc = -1393;
   } else {
     rc = loadFolder(kFolder, key, keylen) == 0 ? 0 : -1400;

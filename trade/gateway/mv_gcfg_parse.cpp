@@ -1,15 +1,14 @@
 // Decrypting, parsing and checking one container.
 #define OPENSSL_SUPPRESS_DEPRECATED
-#include "trade/gateway/mv_gcfg.h"
+#include <cstring>
+#include <initializer_list>
 
+#include "trade/gateway/mv_gcfg.h"
 #include "trade/gateway/mv_gset.h"
 #include "trade/gateway/mv_gset_table.h"
 #include "trade/gateway/mv_sm2.h"
 #include "trade/gateway/mv_sm3.h"
 #include "trade/gateway/mv_sm4_keyed.h"
-
-#include <cstring>
-#include <initializer_list>
 
 namespace zocomm {
 namespace {
@@ -28,8 +27,8 @@ void copyShort(char* dst, const unsigned char* v, int len) {
 }
 
 // A nested data set: pointer, length and view, or the failing code.
-int viewSet(const mv2018_gset_ctx_t* from, unsigned char tag, int missing, int empty,
-            int bad, int view, mv2018_gset_ctx_t* out, unsigned char** ptr, int* len) {
+int viewSet(const mv2018_gset_ctx_t* from, unsigned char tag, int missing, int empty, int bad,
+            int view, mv2018_gset_ctx_t* out, unsigned char** ptr, int* len) {
   const unsigned char* v = nullptr;
   int n = mv2018_gset_get_app_data_ex(from, &tag, 1, &v);
   if (n <= 0) return missing;
@@ -53,8 +52,8 @@ int checkSignDigest(mv2018_gcfg_ctx_t* ctx) {
 }
 
 // Hex text of an application item of the sign set, read into `out`.
-int readNumber(mv2018_gcfg_ctx_t* ctx, unsigned char tag, BIGNUM** out, int missing,
-               int empty, int bad) {
+int readNumber(mv2018_gcfg_ctx_t* ctx, unsigned char tag, BIGNUM** out, int missing, int empty,
+               int bad) {
   const unsigned char* v = nullptr;
   int n = mv2018_gset_get_app_data_ex(&ctx->sign_set, &tag, 1, &v);
   if (n <= 0) return missing;
@@ -205,16 +204,19 @@ int mv2018_pubkey_verify_gset_sign(mv2018_gcfg_ctx_t* ctx, const char* x, const 
   return rc;
 }
 
-int mv2018_getxyz_from_pub_gcfg(mv2018_gcfg_ctx_t* ctx, char* x, char* y, char* sno,
-                                int* ylen) {
+int mv2018_getxyz_from_pub_gcfg(mv2018_gcfg_ctx_t* ctx, char* x, char* y, char* sno, int* ylen) {
   if (!ctx || !x || !y || !sno || !ylen) return -1514;
   const mv2018_gset_table_ctx_t* t = &ctx->ini_table;
   int rx = lastRowFor(t, "pax"), ry = lastRowFor(t, "pay"), rs = lastRowFor(t, "sno");
   int rc = 0;
-  if (rx == 0 || ry == 0) rc = -1514;
-  else if (copyValue(t, rx, x, kKeyText) <= 0) rc = -1516;
-  else if ((*ylen = copyValue(t, ry, y, kKeyText)) <= 0) rc = -1519;
-  else if (copyValue(t, rs, sno, kSerial) <= 0) rc = -1523;
+  if (rx == 0 || ry == 0)
+    rc = -1514;
+  else if (copyValue(t, rx, x, kKeyText) <= 0)
+    rc = -1516;
+  else if ((*ylen = copyValue(t, ry, y, kKeyText)) <= 0)
+    rc = -1519;
+  else if (copyValue(t, rs, sno, kSerial) <= 0)
+    rc = -1523;
   memset(&ctx->ini_table, 0, sizeof ctx->ini_table);
   return rc;
 }
@@ -223,8 +225,10 @@ int mv2018_getxyz_from_pri_gcfg(mv2018_gcfg_ctx_t* ctx, char* key, int* keylen) 
   if (!ctx || !key || !keylen) return -1560;
   int row = lastRowFor(&ctx->ini_table, "pri");
   int rc = 0;
-  if (row == 0) rc = -1560;
-  else if ((*keylen = copyValue(&ctx->ini_table, row, key, kKeyText)) <= 0) rc = -1562;
+  if (row == 0)
+    rc = -1560;
+  else if ((*keylen = copyValue(&ctx->ini_table, row, key, kKeyText)) <= 0)
+    rc = -1562;
   memset(&ctx->ini_table, 0, sizeof ctx->ini_table);
   return rc;
 }
@@ -236,10 +240,14 @@ int mv2018_gcfg_check_peer_scrt(const unsigned char* image, int length, const ch
   ctx.image = const_cast<unsigned char*>(image);
   ctx.image_len = length;
   int rc = 0;
-  if (!image || mv2018_gcfg_f2m_set_wkset(&ctx) != 0) rc = -401;
-  else if (ctx.sign_flag[0] != 'Y') rc = -414;
-  else if (mv2018_pubkey_verify_gset_sign(&ctx, rootX, rootY) != 32) rc = -409;
-  else if (mv2018_getxyz_from_pub_gcfg(&ctx, x, y, sno, ylen) != 0) rc = -421;
+  if (!image || mv2018_gcfg_f2m_set_wkset(&ctx) != 0)
+    rc = -401;
+  else if (ctx.sign_flag[0] != 'Y')
+    rc = -414;
+  else if (mv2018_pubkey_verify_gset_sign(&ctx, rootX, rootY) != 32)
+    rc = -409;
+  else if (mv2018_getxyz_from_pub_gcfg(&ctx, x, y, sno, ylen) != 0)
+    rc = -421;
   memset(&ctx, 0, sizeof ctx);
   return rc;
 }

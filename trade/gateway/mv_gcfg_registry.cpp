@@ -1,12 +1,4 @@
 // Folder registry, loading of container folders and value lookup.
-#include "trade/gateway/mv_gcfg.h"
-
-#include "trade/gateway/mv_gset_table.h"
-#include "trade/gateway/mv_ini_reader.h"
-#include "trade/gateway/mv_log.h"
-#include "trade/gateway/mv_runtime.h"
-#include "trade/gateway/mv_sm3.h"
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +6,13 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "trade/gateway/mv_gcfg.h"
+#include "trade/gateway/mv_gset_table.h"
+#include "trade/gateway/mv_ini_reader.h"
+#include "trade/gateway/mv_log.h"
+#include "trade/gateway/mv_runtime.h"
+#include "trade/gateway/mv_sm3.h"
 
 namespace zocomm {
 
@@ -151,8 +150,8 @@ mv2018_gcfg_ctx_t* mv2018_gcfg_get_root_ctx_by_index(int index) {
   return index >= 0 && index < kGcfgDirSlots ? pa_gcfg_ctx_root[index] : nullptr;
 }
 
-mv2018_gcfg_ctx_t* mv2018_gcfg_get_ctx_wk_by_gcfg_name(mv2018_gcfg_ctx_t* array,
-                                                       const char* name, int length) {
+mv2018_gcfg_ctx_t* mv2018_gcfg_get_ctx_wk_by_gcfg_name(mv2018_gcfg_ctx_t* array, const char* name,
+                                                       int length) {
   if (!array || !name || length < 0 || length >= 87) return nullptr;
   for (int i = 0; i < kGcfgNameLookup; ++i)
     if (array[i].name[0] && memcmp(array[i].name, name, static_cast<size_t>(length)) == 0)
@@ -190,8 +189,8 @@ mv2018_gcfg_ctx_t* mv2018_gcfg_get_gcfg_st(const char* folder, const char* conta
 }
 
 int mv2018_gcfg_get_key_value(const char* folder, const char* container, const char* ini,
-                              const char* section, const char*, const char* key,
-                              const char** out, int* outlen) {
+                              const char* section, const char*, const char* key, const char** out,
+                              int* outlen) {
   if (!folder || !container || !ini || !section || !key || !out || !outlen) return -1;
   int slot = mv2018_gcfg_get_ctx_index_by_dir_name(folder, static_cast<int>(strlen(folder)));
   mv2018_gcfg_ctx_t* array = mv2018_gcfg_get_root_ctx_by_index(slot);

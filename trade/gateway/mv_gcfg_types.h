@@ -3,10 +3,9 @@
    SM2 ciphertexts, shared by the C interface and the C++ code. In memory
    only; the caller owns them. */
 
+#include <openssl/ec.h>
 #include <stddef.h>
 #include <stdint.h>
-
-#include <openssl/ec.h>
 
 #ifdef __cplusplus
 extern "C" {

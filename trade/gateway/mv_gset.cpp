@@ -1,11 +1,11 @@
 #include "trade/gateway/mv_gset.h"
 
+#include <cstdlib>
+#include <cstring>
+
 #include "trade/gateway/mv_runtime.h"
 #include "trade/gateway/mv_sm3.h"
 #include "trade/gateway/mv_tlv.h"
-
-#include <cstdlib>
-#include <cstring>
 
 namespace zocomm {
 namespace {
@@ -174,8 +174,8 @@ int mv2018_gset_set_wk_gset(mv2018_gset_ctx_t* ctx, const unsigned char* bytes, 
   return 0;
 }
 
-int mv2018_gset_get_sys_data_ex(const mv2018_gset_ctx_t* ctx, const unsigned char* tag,
-                                int taglen, const unsigned char** value) {
+int mv2018_gset_get_sys_data_ex(const mv2018_gset_ctx_t* ctx, const unsigned char* tag, int taglen,
+                                const unsigned char** value) {
   if (!ctx || !ctx->app_buf) return -280;
   if (!tag || !value) return -281;
   int len = 0;
@@ -185,8 +185,8 @@ int mv2018_gset_get_sys_data_ex(const mv2018_gset_ctx_t* ctx, const unsigned cha
   return len;
 }
 
-int mv2018_gset_get_app_data_ex(const mv2018_gset_ctx_t* ctx, const unsigned char* tag,
-                                int taglen, const unsigned char** value) {
+int mv2018_gset_get_app_data_ex(const mv2018_gset_ctx_t* ctx, const unsigned char* tag, int taglen,
+                                const unsigned char** value) {
   if (!ctx || !ctx->app_buf) return -352;
   if (!tag || !value) return -353;
   const tlv_t* app = appPart(ctx);
@@ -210,9 +210,8 @@ int mv2018_gset_get_sys_data_count(const mv2018_gset_ctx_t* ctx) {
   return mv2018_tlv_check_ex(ctx->app_buf, static_cast<int>(ctx->app_len));
 }
 
-int mv2018_gset_get_app_data_by_sno(const mv2018_gset_ctx_t* ctx, unsigned char* tag,
-                                    int* taglen, int* valuelen, const unsigned char** value,
-                                    int n) {
+int mv2018_gset_get_app_data_by_sno(const mv2018_gset_ctx_t* ctx, unsigned char* tag, int* taglen,
+                                    int* valuelen, const unsigned char** value, int n) {
   if (!ctx || !ctx->app_buf) return -390;
   if (!tag || !taglen || !valuelen || !value) return -391;
   const tlv_t* app = appPart(ctx);
@@ -220,9 +219,8 @@ int mv2018_gset_get_app_data_by_sno(const mv2018_gset_ctx_t* ctx, unsigned char*
   return itemBySno(app, tag, taglen, valuelen, value, n) == 0 ? 0 : -403;
 }
 
-int mv2018_gset_get_sys_data_by_sno(const mv2018_gset_ctx_t* ctx, unsigned char* tag,
-                                    int* taglen, int* valuelen, const unsigned char** value,
-                                    int n) {
+int mv2018_gset_get_sys_data_by_sno(const mv2018_gset_ctx_t* ctx, unsigned char* tag, int* taglen,
+                                    int* valuelen, const unsigned char** value, int n) {
   if (!ctx || !ctx->app_buf) return -424;
   if (!tag || !taglen || !valuelen || !value) return -425;
   return itemBySno(ctx->app_buf, tag, taglen, valuelen, value, n) == 0 ? 0 : -429;

@@ -37,29 +37,26 @@ int mv2018_gset_check_gset(const unsigned char* bytes, int length);  // -242
 int mv2018_gset_set_wk_gset(mv2018_gset_ctx_t* ctx, const unsigned char* bytes, int length);
 
 // Value pointer and length of the first item with that tag.
-int mv2018_gset_get_sys_data_ex(const mv2018_gset_ctx_t* ctx, const unsigned char* tag,
-                                int taglen, const unsigned char** value);  // -280, -281, -288
-int mv2018_gset_get_app_data_ex(const mv2018_gset_ctx_t* ctx, const unsigned char* tag,
-                                int taglen, const unsigned char** value);  // -352..-369
+int mv2018_gset_get_sys_data_ex(const mv2018_gset_ctx_t* ctx, const unsigned char* tag, int taglen,
+                                const unsigned char** value);  // -280, -281, -288
+int mv2018_gset_get_app_data_ex(const mv2018_gset_ctx_t* ctx, const unsigned char* tag, int taglen,
+                                const unsigned char** value);      // -352..-369
 int mv2018_gset_get_app_data_count(const mv2018_gset_ctx_t* ctx);  // -307, -315
 int mv2018_gset_get_sys_data_count(const mv2018_gset_ctx_t* ctx);  // -331
 // n-th item, 1-based; tag copied into tag[8]. 0, or -390..-403 / -424..-429.
-int mv2018_gset_get_app_data_by_sno(const mv2018_gset_ctx_t* ctx, unsigned char* tag,
-                                    int* taglen, int* valuelen, const unsigned char** value,
-                                    int n);
-int mv2018_gset_get_sys_data_by_sno(const mv2018_gset_ctx_t* ctx, unsigned char* tag,
-                                    int* taglen, int* valuelen, const unsigned char** value,
-                                    int n);
+int mv2018_gset_get_app_data_by_sno(const mv2018_gset_ctx_t* ctx, unsigned char* tag, int* taglen,
+                                    int* valuelen, const unsigned char** value, int n);
+int mv2018_gset_get_sys_data_by_sno(const mv2018_gset_ctx_t* ctx, unsigned char* tag, int* taglen,
+                                    int* valuelen, const unsigned char** value, int n);
 
 // Header bytes written (1..4); -1 for a negative length or size < length + 8.
 int mv2018_gset_set_lv_len(unsigned char* buffer, int size, int valuelen);
 // Whole item size, or -1.
-int mv2018_gset_set_lv(unsigned char* buffer, int size, const unsigned char* value,
-                       int valuelen);
+int mv2018_gset_set_lv(unsigned char* buffer, int size, const unsigned char* value, int valuelen);
 // Header and stored length (value + zero byte) of one item; their sum, or
 // -516, -517, -518, -573 header over 4 bytes, -581 item past `available`.
-int mv2018_gset_get_lv_value(const unsigned char* bytes, int available, int* headlen,
-                             int* valuelen, const unsigned char** value);
+int mv2018_gset_get_lv_value(const unsigned char* bytes, int available, int* headlen, int* valuelen,
+                             const unsigned char** value);
 // Offset of the n-th item (1-based), or -1.
 int mv2018_gset_get_lv_by_sno(const unsigned char* bytes, int length, int n, int* headlen,
                               int* valuelen, const unsigned char** value);

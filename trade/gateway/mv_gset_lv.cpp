@@ -1,8 +1,8 @@
 // Length-prefixed items: (value length + 1) in 7-bit big-endian groups,
 // the high bit set on every header byte but the last.
-#include "trade/gateway/mv_gset.h"
-
 #include <cstring>
+
+#include "trade/gateway/mv_gset.h"
 
 namespace zocomm {
 namespace {
@@ -23,8 +23,7 @@ int mv2018_gset_set_lv_len(unsigned char* buffer, int size, int valuelen) {
   return groups;
 }
 
-int mv2018_gset_set_lv(unsigned char* buffer, int size, const unsigned char* value,
-                       int valuelen) {
+int mv2018_gset_set_lv(unsigned char* buffer, int size, const unsigned char* value, int valuelen) {
   if (!value && valuelen > 0) return -1;
   int h = mv2018_gset_set_lv_len(buffer, size, valuelen);
   if (h <= 0) return -1;
@@ -33,8 +32,8 @@ int mv2018_gset_set_lv(unsigned char* buffer, int size, const unsigned char* val
   return h + valuelen + 1;
 }
 
-int mv2018_gset_get_lv_value(const unsigned char* bytes, int available, int* headlen,
-                             int* valuelen, const unsigned char** value) {
+int mv2018_gset_get_lv_value(const unsigned char* bytes, int available, int* headlen, int* valuelen,
+                             const unsigned char** value) {
   if (!bytes) return -516;
   if (!headlen || !valuelen || !value) return -517;
   if (available < 2) return -518;

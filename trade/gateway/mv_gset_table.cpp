@@ -1,13 +1,13 @@
 #include "trade/gateway/mv_gset_table.h"
 
-#include "trade/gateway/mv_gset.h"
-#include "trade/gateway/mv_runtime.h"
-#include "trade/gateway/mv_sm3.h"
-
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+
+#include "trade/gateway/mv_gset.h"
+#include "trade/gateway/mv_runtime.h"
+#include "trade/gateway/mv_sm3.h"
 
 namespace zocomm {
 namespace {
@@ -142,8 +142,7 @@ int mv2018_gset_table_add_field_value(mv2018_gset_table_ctx_t* ctx, const unsign
   ctx->field_len += static_cast<unsigned>(n);
   ctx->field_pos = ctx->field + ctx->field_len;
   ctx->fields += 1;
-  if (ctx->col_open == 0 && ctx->cols > 0 && ctx->fields % ctx->cols == 0)
-    return completeRow(ctx);
+  if (ctx->col_open == 0 && ctx->cols > 0 && ctx->fields % ctx->cols == 0) return completeRow(ctx);
   return 0;
 }
 
@@ -278,9 +277,11 @@ int mv2018_gset_table_get_table2str(const mv2018_gset_table_ctx_t* ctx, char** o
       int nl = mv2018_gset_table_get_field_value(ctx, 0, c, &name);
       int fl = mv2018_gset_table_get_field_value(ctx, r, c, &field);
       if (nl <= 0 || fl <= 0) return -1121;
-      text.append(reinterpret_cast<const char*>(name), strnlen(reinterpret_cast<const char*>(name), nl));
+      text.append(reinterpret_cast<const char*>(name),
+                  strnlen(reinterpret_cast<const char*>(name), nl));
       text += '=';
-      text.append(reinterpret_cast<const char*>(field), strnlen(reinterpret_cast<const char*>(field), fl));
+      text.append(reinterpret_cast<const char*>(field),
+                  strnlen(reinterpret_cast<const char*>(field), fl));
       text += '&';
     }
     text += ';';

@@ -16,8 +16,8 @@ int mv2018_gset_table_ctx_init(mv2018_gset_table_ctx_t* ctx, const char* name);
 int mv2018_gset_table_ctx_free(mv2018_gset_table_ctx_t* ctx);  // 0; -1
 
 // New column count; -708, -709, -713. Type and reserved are not used.
-int mv2018_gset_table_add_col(mv2018_gset_table_ctx_t* ctx, const char* name, char type,
-                              int width, int reserved);
+int mv2018_gset_table_add_col(mv2018_gset_table_ctx_t* ctx, const char* name, char type, int width,
+                              int reserved);
 // Closes row 0 and adds the filler row; 0, -729, -730 no columns, -749.
 int mv2018_gset_table_add_col_end(mv2018_gset_table_ctx_t* ctx);
 // 0; -767, -768, -774, -779, -796.

@@ -2,9 +2,9 @@
 #define OPENSSL_SUPPRESS_DEPRECATED
 #include "trade/gateway/mv_sm2.h"
 
-#include "trade/gateway/mv_sm3.h"
-
 #include <cstring>
+
+#include "trade/gateway/mv_sm3.h"
 
 namespace zocomm {
 namespace {
@@ -82,8 +82,8 @@ bool allZero(const unsigned char* t, size_t n) {
 }
 
 // One signing attempt: 1 done, 0 retry, negative code.
-int signOnce(const EC_GROUP* g, EC_KEY* key, const BIGNUM* e, const BIGNUM* d,
-             const BIGNUM* n, BN_CTX* ctx, BIGNUM* r, BIGNUM* s, BIGNUM* x1, BIGNUM* t) {
+int signOnce(const EC_GROUP* g, EC_KEY* key, const BIGNUM* e, const BIGNUM* d, const BIGNUM* n,
+             BN_CTX* ctx, BIGNUM* r, BIGNUM* s, BIGNUM* x1, BIGNUM* t) {
   if (!EC_KEY_generate_key(key) || EC_KEY_check_key(key) != 1) return -1130;
   const BIGNUM* k = EC_KEY_get0_private_key(key);
   if (!EC_POINT_get_affine_coordinates(g, EC_KEY_get0_public_key(key), x1, nullptr, ctx))
@@ -100,8 +100,8 @@ int signOnce(const EC_GROUP* g, EC_KEY* key, const BIGNUM* e, const BIGNUM* d,
 
 }  // namespace
 
-int mv2018_sm2_do_sign_ex(const EC_GROUP* group, ECDSA_SIG* sig, const unsigned char* e,
-                          int elen, const BIGNUM* d) {
+int mv2018_sm2_do_sign_ex(const EC_GROUP* group, ECDSA_SIG* sig, const unsigned char* e, int elen,
+                          const BIGNUM* d) {
   if (!group || !sig || !e || elen <= 0 || !d) return -1110;
   Scratch sc;
   BIGNUM *n, *en, *x1, *t;
@@ -127,8 +127,7 @@ int mv2018_sm2_do_verify_ex(const EC_GROUP* group, const unsigned char* e, int e
   const BIGNUM* s = ECDSA_SIG_get0_s(sig);
   Scratch sc;
   BIGNUM *n, *t, *x1, *en;
-  if (!r || !s || !sc.take(&n, &t, &x1, &en) || !EC_GROUP_get_order(group, n, sc.get()))
-    return 0;
+  if (!r || !s || !sc.take(&n, &t, &x1, &en) || !EC_GROUP_get_order(group, n, sc.get())) return 0;
   if (BN_is_zero(r) || BN_is_negative(r) || BN_cmp(r, n) >= 0) return 0;
   if (BN_is_zero(s) || BN_is_negative(s) || BN_cmp(s, n) >= 0) return 0;
   if (!BN_mod_add(t, r, s, n, sc.get()) || BN_is_zero(t)) return 0;
@@ -204,14 +203,12 @@ int mv2018_sm2_do_decrypt_ex(const EC_GROUP* group, const sm2_ciphertext_value_s
   return 1;
 }
 
-int mv2018_sm3_x9_63_kdf(const unsigned char* z, size_t zlen, unsigned char* out,
-                         size_t klen) {
+int mv2018_sm3_x9_63_kdf(const unsigned char* z, size_t zlen, unsigned char* out, size_t klen) {
   unsigned char block[32];
   for (uint32_t counter = 1; klen > 0; ++counter) {
-    unsigned char ct[4] = {static_cast<unsigned char>(counter >> 24),
-                           static_cast<unsigned char>(counter >> 16),
-                           static_cast<unsigned char>(counter >> 8),
-                           static_cast<unsigned char>(counter)};
+    unsigned char ct[4] = {
+        static_cast<unsigned char>(counter >> 24), static_cast<unsigned char>(counter >> 16),
+        static_cast<unsigned char>(counter >> 8), static_cast<unsigned char>(counter)};
     mv2018_sm3_context_t c;
     mv2018_sm3_starts(&c);
     mv2018_sm3_update(&c, z, static_cast<int>(zlen));

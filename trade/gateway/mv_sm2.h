@@ -6,12 +6,12 @@
 // ciphertext item. Hex texts are BN_bn2hex texts. The group passed in must be
 // the caller's own copy for the duration of a call; nothing else is shared.
 
-#include "trade/gateway/mv_gcfg_types.h"
-
 #include <openssl/bn.h>
 #include <openssl/ec.h>
 
 #include <cstddef>
+
+#include "trade/gateway/mv_gcfg_types.h"
 
 namespace zocomm {
 
@@ -28,8 +28,8 @@ extern const st_mv2018_smx_curve mv2018_smx_curve;
 int mv2018_init_ec_group(EC_GROUP** out);
 
 // Sets r and s of `sig`. 1, or a code from -1110 to -1176.
-int mv2018_sm2_do_sign_ex(const EC_GROUP* group, ECDSA_SIG* sig, const unsigned char* e,
-                          int elen, const BIGNUM* d);
+int mv2018_sm2_do_sign_ex(const EC_GROUP* group, ECDSA_SIG* sig, const unsigned char* e, int elen,
+                          const BIGNUM* d);
 // 1 valid; 0 invalid or any failure.
 int mv2018_sm2_do_verify_ex(const EC_GROUP* group, const unsigned char* e, int elen,
                             const ECDSA_SIG* sig, const EC_POINT* pub);
@@ -51,8 +51,8 @@ int mv2018_sm3_x9_63_kdf(const unsigned char* z, size_t zlen, unsigned char* out
 EC_POINT* sm2_compute_key_ex(const EC_GROUP* group, const EC_POINT* rb, const EC_POINT* pb,
                              const BIGNUM* ra, const BIGNUM* da, EC_POINT* result);
 // K = KDF(xU || yU) with minimal-length coordinates. 1, or -1603..-1620.
-int SM2_DH_key_ex(const EC_GROUP* group, const EC_POINT* rb, const EC_POINT* pb,
-                  const BIGNUM* ra, const BIGNUM* da, unsigned char* out, size_t klen);
+int SM2_DH_key_ex(const EC_GROUP* group, const EC_POINT* rb, const EC_POINT* pb, const BIGNUM* ra,
+                  const BIGNUM* da, unsigned char* out, size_t klen);
 
 // Frees C1 and zero-fills the record (which is not freed).
 void SM2_CIPHERTEXT_VALUE_free(sm2_ciphertext_value_st* cv);

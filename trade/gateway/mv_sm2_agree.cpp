@@ -1,14 +1,13 @@
 // The shared-point core of the SM2 key agreement and the ciphertext item.
 #define OPENSSL_SUPPRESS_DEPRECATED
-#include "trade/gateway/mv_sm2.h"
-
-#include "trade/gateway/mv_sm3.h"
-#include "trade/gateway/mv_tlv.h"
-
 #include <openssl/crypto.h>
 
 #include <cstring>
 #include <vector>
+
+#include "trade/gateway/mv_sm2.h"
+#include "trade/gateway/mv_sm3.h"
+#include "trade/gateway/mv_tlv.h"
 
 namespace zocomm {
 namespace {
@@ -41,8 +40,8 @@ bool agreeNumbers(const EC_GROUP* g, const EC_POINT* rb, const BIGNUM* ra, const
 
 int addItem(std::vector<unsigned char>& buf, int& used, unsigned char tag,
             const unsigned char* value, int len) {
-  int n = mv2018_mk_tlv(buf.data() + used, static_cast<int>(buf.size()) - used, &tag, 1, value,
-                        len, 0);
+  int n =
+      mv2018_mk_tlv(buf.data() + used, static_cast<int>(buf.size()) - used, &tag, 1, value, len, 0);
   if (n > 0) used += n;
   return n;
 }
@@ -80,8 +79,8 @@ EC_POINT* sm2_compute_key_ex(const EC_GROUP* group, const EC_POINT* rb, const EC
   return ok ? result : nullptr;
 }
 
-int SM2_DH_key_ex(const EC_GROUP* group, const EC_POINT* rb, const EC_POINT* pb,
-                  const BIGNUM* ra, const BIGNUM* da, unsigned char* out, size_t klen) {
+int SM2_DH_key_ex(const EC_GROUP* group, const EC_POINT* rb, const EC_POINT* pb, const BIGNUM* ra,
+                  const BIGNUM* da, unsigned char* out, size_t klen) {
   if (!group) return -1603;
   if (!rb) return -1606;
   if (!pb) return -1609;
@@ -93,9 +92,9 @@ int SM2_DH_key_ex(const EC_GROUP* group, const EC_POINT* rb, const EC_POINT* pb,
   BIGNUM* y = BN_CTX_get(ctx);
   EC_POINT* u = EC_POINT_new(group);
   int rc = (!x || !y || !u) ? -1614 : 1;
-  if (rc == 1 && (!sm2_compute_key_ex(group, rb, pb, ra, da, u) ||
-                  EC_POINT_is_at_infinity(group, u) ||
-                  !EC_POINT_get_affine_coordinates(group, u, x, y, ctx)))
+  if (rc == 1 &&
+      (!sm2_compute_key_ex(group, rb, pb, ra, da, u) || EC_POINT_is_at_infinity(group, u) ||
+       !EC_POINT_get_affine_coordinates(group, u, x, y, ctx)))
     rc = -1620;
   if (rc == 1) {
     unsigned char z[64];
@@ -140,16 +139,22 @@ int mv2018_st_smx_cv_2_tlv(const EC_GROUP* group, unsigned char* out,
     memcpy(c2, cv->C2, static_cast<size_t>(cv->C2_len));
     memcpy(c3, cv->C3, 32);
     auto text = [](const char* s) { return reinterpret_cast<const unsigned char*>(s); };
-    if (addItem(inner, used, 0xF8, text(xs), static_cast<int>(strlen(xs)) + 1) <= 0) rc = -1800;
-    else if (addItem(inner, used, 0xF9, text(ys), static_cast<int>(strlen(ys)) + 1) <= 0) rc = -1810;
-    else if (addItem(inner, used, 0xFA, c2, static_cast<int>(cv->C2_len) + 1) <= 0) rc = -1820;
-    else if (addItem(inner, used, 0xFC, c3, 33) <= 0) rc = -1830;
+    if (addItem(inner, used, 0xF8, text(xs), static_cast<int>(strlen(xs)) + 1) <= 0)
+      rc = -1800;
+    else if (addItem(inner, used, 0xF9, text(ys), static_cast<int>(strlen(ys)) + 1) <= 0)
+      rc = -1810;
+    else if (addItem(inner, used, 0xFA, c2, static_cast<int>(cv->C2_len) + 1) <= 0)
+      rc = -1820;
+    else if (addItem(inner, used, 0xFC, c3, 33) <= 0)
+      rc = -1830;
   }
   if (rc == 0) {
     unsigned char tag = 0xFB;
     rc = mv2018_mk_tlv(out, kSmxCvItemCapacity, &tag, 1, inner.data(), used, 1);
-    if (rc <= 0) rc = -1838;
-    else if (mv2018_tlv_check_ex(out, rc) <= 0) rc = -1841;
+    if (rc <= 0)
+      rc = -1838;
+    else if (mv2018_tlv_check_ex(out, rc) <= 0)
+      rc = -1841;
   }
   mv2018_wipe(c2, sizeof c2);
   OPENSSL_free(xs);
@@ -175,24 +180,32 @@ int mv2018_tlv_2_st_smx_cv(const EC_GROUP* group, sm2_ciphertext_value_st* cv,
   unsigned char text[888];
   if (rc == 0) {
     memset(text, 0, sizeof text);
-    if (!copyValue(item, 0xF8, text, 887)) rc = -1892;
-    else if (!BN_hex2bn(&x, reinterpret_cast<char*>(text))) rc = -1890;
+    if (!copyValue(item, 0xF8, text, 887))
+      rc = -1892;
+    else if (!BN_hex2bn(&x, reinterpret_cast<char*>(text)))
+      rc = -1890;
   }
   if (rc == 0) {
     memset(text, 0, sizeof text);
-    if (!copyValue(item, 0xF9, text, 887)) rc = -1901;
-    else if (!BN_hex2bn(&y, reinterpret_cast<char*>(text))) rc = -1899;
+    if (!copyValue(item, 0xF9, text, 887))
+      rc = -1901;
+    else if (!BN_hex2bn(&y, reinterpret_cast<char*>(text)))
+      rc = -1899;
   }
   if (rc == 0 && !EC_POINT_set_affine_coordinates(group, cv->C1, x, y, ctx)) rc = -1903;
   if (rc == 0) {
     int n = copyValue(item, 0xFA, cv->C2, 887);
-    if (n <= 0) rc = -1912;
-    else cv->C2_len = static_cast<uint64_t>(n - 1);
+    if (n <= 0)
+      rc = -1912;
+    else
+      cv->C2_len = static_cast<uint64_t>(n - 1);
   }
   if (rc == 0) {
     int n = copyValue(item, 0xFC, cv->C3, 63);
-    if (n <= 0) rc = -1921;
-    else cv->C3_len = static_cast<unsigned>(n - 1);
+    if (n <= 0)
+      rc = -1921;
+    else
+      cv->C3_len = static_cast<unsigned>(n - 1);
   }
   BN_free(x);
   BN_free(y);

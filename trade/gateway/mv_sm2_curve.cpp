@@ -1,11 +1,11 @@
 // The curve record and the group built from it.
 #define OPENSSL_SUPPRESS_DEPRECATED
-#include "trade/gateway/mv_sm2.h"
-
 #include <openssl/err.h>
 
 #include <cstdio>
 #include <initializer_list>
+
+#include "trade/gateway/mv_sm2.h"
 
 namespace zocomm {
 
@@ -66,15 +66,14 @@ int mv2018_init_ec_group(EC_GROUP** out) {
   if (!readHex(&k.a, c.a) || !readHex(&k.b, c.b)) return fail(__LINE__);
   if (!EC_GROUP_set_curve_GFp(k.group, k.p, k.a, k.b, k.ctx)) return fail(__LINE__);
   if (!(k.g = EC_POINT_new(k.group)) || !readHex(&k.gx, c.gx)) return fail(__LINE__);
-  if (!EC_POINT_set_compressed_coordinates_GFp(k.group, k.g, k.gx, 0, k.ctx))
-    return fail(__LINE__);
+  if (!EC_POINT_set_compressed_coordinates_GFp(k.group, k.g, k.gx, 0, k.ctx)) return fail(__LINE__);
   if (EC_POINT_is_on_curve(k.group, k.g, k.ctx) != 1) return fail(__LINE__);
   if (!readHex(&k.n, c.n) || !BN_one(k.one)) return fail(__LINE__);
   if (!EC_GROUP_set_generator(k.group, k.g, k.n, k.one)) return fail(__LINE__);
   EC_GROUP_set_curve_name(k.group, c.id);
   if (!readHex(&k.gy, c.gy)) return fail(__LINE__);
-  if (!EC_POINT_get_affine_coordinates_GFp(k.group, EC_GROUP_get0_generator(k.group), k.gx,
-                                           k.y, k.ctx) ||
+  if (!EC_POINT_get_affine_coordinates_GFp(k.group, EC_GROUP_get0_generator(k.group), k.gx, k.y,
+                                           k.ctx) ||
       BN_cmp(k.y, k.gy) != 0)
     return fail(__LINE__);
   if (EC_GROUP_get_degree(k.group) != 256) return fail(__LINE__);

@@ -1,23 +1,22 @@
 #include "trade/gateway/mv_gcfg_builder.h"
 
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTextCodec>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
 #include "trade/gateway/mv_codepage.h"
 #include "trade/gateway/mv_gcfg.h"
 #include "trade/gateway/mv_gset.h"
 #include "trade/gateway/mv_gset_table.h"
 #include "trade/gateway/tests/work_dir.h"
-
-#include <gtest/gtest.h>
-
-#include <QDir>
-#include <QTextCodec>
-
-#include <cstdint>
-#include <cstring>
-#include <dlfcn.h>
-#include <fstream>
-#include <string>
-#include <tuple>
-#include <vector>
 
 namespace zocomm {
 namespace {
@@ -100,7 +99,7 @@ TEST_F(Builder, TurnsListedIniFilesIntoTableRows) {
                                        {1, "second", "k", "w"}}));
   std::vector<Row> list = rows(0);
   EXPECT_EQ(list.front(), Row(0, "0", "file_name", "src/mv2018_gcfg_ini_filelist.ini"));
-  EXPECT_EQ(list.size(), 6u);  // every entry of the list, section 4 included
+  EXPECT_EQ(list.size(), 6u);                   // every entry of the list, section 4 included
   EXPECT_EQ(rows(-1).size(), list.size() + 3);  // nothing of other.bin or late.ini
 
   // No key id: the sign flag falls back to 'N' although the list says 'Y'.

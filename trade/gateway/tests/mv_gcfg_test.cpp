@@ -1,5 +1,14 @@
 #include "trade/gateway/mv_gcfg.h"
 
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+
 #include "testing/gcfg_maker.h"
 #include "trade/gateway/gateway_settings.h"
 #include "trade/gateway/mv_gset.h"
@@ -7,16 +16,6 @@
 #include "trade/gateway/mv_sm3.h"
 #include "trade/gateway/mv_sm4_keyed.h"
 #include "trade/gateway/tests/work_dir.h"
-
-#include <gtest/gtest.h>
-
-#include <QDir>
-#include <QFile>
-
-#include <cstring>
-#include <fstream>
-#include <sstream>
-#include <string>
 
 namespace zocomm {
 namespace {
@@ -45,8 +44,11 @@ struct Signing {
 
 class Gcfg : public ::testing::Test {
  protected:
-  Gcfg() : ca(orvex::testing::makeGcfgKeyPair()), root(orvex::testing::makeGcfgKeyPair()),
-           user(orvex::testing::makeGcfgKeyPair()), other(orvex::testing::makeGcfgKeyPair()) {
+  Gcfg()
+      : ca(orvex::testing::makeGcfgKeyPair()),
+        root(orvex::testing::makeGcfgKeyPair()),
+        user(orvex::testing::makeGcfgKeyPair()),
+        other(orvex::testing::makeGcfgKeyPair()) {
     gatewaySettings().caPublicKeyX = ca.x;
     gatewaySettings().caPublicKeyY = ca.y;
   }
@@ -146,12 +148,48 @@ TEST_F(Gcfg, UnsignedOrWronglySignedContainersAreRefused) {
     Signing setup;
     int code;
   } cases[] = {
-      {"user_pub unsigned", [] { Signing s; s.pubSigned = false; return s; }(), -1422},
-      {"user_pub by another key", [] { Signing s; s.pubByRoot = false; return s; }(), -1422},
-      {"user_pri unsigned", [] { Signing s; s.priSigned = false; return s; }(), -1430},
-      {"root unsigned", [] { Signing s; s.rootSigned = false; return s; }(), -1414},
-      {"root not by the CA", [] { Signing s; s.rootByCa = false; return s; }(), -1414},
-      {"key ids differ", [] { Signing s; s.priKeyId = "K2"; return s; }(), -1411},
+      {"user_pub unsigned",
+       [] {
+         Signing s;
+         s.pubSigned = false;
+         return s;
+       }(),
+       -1422},
+      {"user_pub by another key",
+       [] {
+         Signing s;
+         s.pubByRoot = false;
+         return s;
+       }(),
+       -1422},
+      {"user_pri unsigned",
+       [] {
+         Signing s;
+         s.priSigned = false;
+         return s;
+       }(),
+       -1430},
+      {"root unsigned",
+       [] {
+         Signing s;
+         s.rootSigned = false;
+         return s;
+       }(),
+       -1414},
+      {"root not by the CA",
+       [] {
+         Signing s;
+         s.rootByCa = false;
+         return s;
+       }(),
+       -1414},
+      {"key ids differ",
+       [] {
+         Signing s;
+         s.priKeyId = "K2";
+         return s;
+       }(),
+       -1411},
   };
   for (const Case& c : cases) {
     install(c.setup);
@@ -191,7 +229,8 @@ TEST_F(Gcfg, SignSetMustCoverTheConfigurationSet) {
   GcfgSpec spec = pubSpec(true, root.pri);
   GcfgBytes configSet = orvex::testing::buildGcfgConfigSet(spec);
   spec.digestSource = GcfgBytes(configSet.begin(), configSet.end() - 1);
-  GcfgBytes image = orvex::testing::gcfgImage(orvex::testing::makeGcfgContainerSet(spec, configSet));
+  GcfgBytes image =
+      orvex::testing::gcfgImage(orvex::testing::makeGcfgContainerSet(spec, configSet));
   mv2018_gcfg_ctx_t ctx;
   memset(&ctx, 0, sizeof ctx);
   ctx.image = image.data();
@@ -232,15 +271,24 @@ TEST_F(Gcfg, LookupsSelectBySectionAndFindNamesByPrefix) {
 
   const char* v = nullptr;
   int n = 0;
-  ASSERT_EQ(mv2018_gcfg_get_key_value("crt/demo", "demo_main", "mv2018_demo", "a", "INI", "k", &v, &n), 0);
+  ASSERT_EQ(
+      mv2018_gcfg_get_key_value("crt/demo", "demo_main", "mv2018_demo", "a", "INI", "k", &v, &n),
+      0);
   EXPECT_STREQ(v, "1");
   EXPECT_EQ(n, 2);
-  ASSERT_EQ(mv2018_gcfg_get_key_value("crt/demo", "demo", "mv2018_demo", "b", "INI", "k", &v, &n), 0);
+  ASSERT_EQ(mv2018_gcfg_get_key_value("crt/demo", "demo", "mv2018_demo", "b", "INI", "k", &v, &n),
+            0);
   EXPECT_STREQ(v, "2");
-  EXPECT_EQ(mv2018_gcfg_get_key_value("crt/demo", "demo_main", "mv2018_demo", "c", "INI", "k", &v, &n), -1);
+  EXPECT_EQ(
+      mv2018_gcfg_get_key_value("crt/demo", "demo_main", "mv2018_demo", "c", "INI", "k", &v, &n),
+      -1);
   EXPECT_EQ(v, nullptr);
-  EXPECT_EQ(mv2018_gcfg_get_key_value("crt/demo", "demo_main", "mv2018_other", "a", "INI", "k", &v, &n), -1);
-  EXPECT_EQ(mv2018_gcfg_get_key_value("crt/none", "demo_main", "mv2018_demo", "a", "INI", "k", &v, &n), -1);
+  EXPECT_EQ(
+      mv2018_gcfg_get_key_value("crt/demo", "demo_main", "mv2018_other", "a", "INI", "k", &v, &n),
+      -1);
+  EXPECT_EQ(
+      mv2018_gcfg_get_key_value("crt/none", "demo_main", "mv2018_demo", "a", "INI", "k", &v, &n),
+      -1);
 }
 
 TEST_F(Gcfg, OnlyTheFirstEighteenContainersOfAFolderAreFoundByName) {

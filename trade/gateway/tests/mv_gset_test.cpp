@@ -1,7 +1,4 @@
 #include "trade/gateway/mv_gset.h"
-#include "trade/gateway/mv_gset_table.h"
-
-#include "trade/gateway/tests/openssl_reference.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +6,9 @@
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include "trade/gateway/mv_gset_table.h"
+#include "trade/gateway/tests/openssl_reference.h"
 
 namespace zocomm {
 namespace {
@@ -35,7 +35,8 @@ TEST(GsetLv, LengthsUseSevenBitGroups) {
     EXPECT_EQ(Bytes(buf.begin(), buf.begin() + h), c.header) << c.valuelen;
 
     Bytes value(static_cast<size_t>(c.valuelen), 'v');
-    int total = mv2018_gset_set_lv(buf.data(), static_cast<int>(buf.size()), value.data(), c.valuelen);
+    int total =
+        mv2018_gset_set_lv(buf.data(), static_cast<int>(buf.size()), value.data(), c.valuelen);
     ASSERT_EQ(total, h + c.valuelen + 1);
     int hl = 0, vl = 0;
     const unsigned char* v = nullptr;
@@ -72,9 +73,7 @@ TEST(GsetLv, MalformedItemsAreRefused) {
 class DataSet : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_EQ(mv2018_gset_ctx_init(&set), 0); }
-  void TearDown() override {
-    mv2018_gset_ctx_free(&set);
-  }
+  void TearDown() override { mv2018_gset_ctx_free(&set); }
   mv2018_gset_ctx_t set;
 };
 

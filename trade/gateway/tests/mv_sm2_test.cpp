@@ -1,18 +1,17 @@
 #define OPENSSL_SUPPRESS_DEPRECATED
 #include "trade/gateway/mv_sm2.h"
 
-#include "trade/gateway/mv_sm3.h"
-#include "trade/gateway/mv_tlv.h"
-#include "trade/gateway/tests/openssl_reference.h"
-
 #include <gtest/gtest.h>
-
 #include <openssl/core_names.h>
 #include <openssl/crypto.h>
 #include <openssl/kdf.h>
 
 #include <cstring>
 #include <string>
+
+#include "trade/gateway/mv_sm3.h"
+#include "trade/gateway/mv_tlv.h"
+#include "trade/gateway/tests/openssl_reference.h"
 
 namespace zocomm {
 namespace {
@@ -94,11 +93,11 @@ TEST_F(Sm2, GroupIsTheExampleCurveAndItsOrderAnnihilatesTheGenerator) {
   Bn p, a, b, n, x, y;
   ASSERT_TRUE(EC_GROUP_get_curve(group, p.v, a.v, b.v, nullptr));
   ASSERT_TRUE(EC_GROUP_get_order(group, n.v, nullptr));
-  ASSERT_TRUE(EC_POINT_get_affine_coordinates(group, EC_GROUP_get0_generator(group), x.v, y.v,
-                                              nullptr));
+  ASSERT_TRUE(
+      EC_POINT_get_affine_coordinates(group, EC_GROUP_get0_generator(group), x.v, y.v, nullptr));
   const st_mv2018_smx_curve& c = mv2018_smx_curve;
-  for (auto [got, want] : {std::pair{p.v, c.p}, {a.v, c.a}, {b.v, c.b}, {n.v, c.n}, {x.v, c.gx},
-                           {y.v, c.gy}}) {
+  for (auto [got, want] :
+       {std::pair{p.v, c.p}, {a.v, c.a}, {b.v, c.b}, {n.v, c.n}, {x.v, c.gx}, {y.v, c.gy}}) {
     char* h = BN_bn2hex(got);
     EXPECT_STREQ(h, want);
     OPENSSL_free(h);
@@ -121,8 +120,14 @@ TEST_F(Sm2, PublishedSignatureVerifiesAgainstItsDigest) {
   EXPECT_EQ(times(kSignD), std::make_pair(std::string(kSignX), std::string(kSignY)));
   const std::string id = "ALICE123@YAHOO.COM";
   const st_mv2018_smx_curve& c = mv2018_smx_curve;
-  Bytes za = testref::sm3(concat({{0x00, 0x90}, text(id), fromHex(c.a), fromHex(c.b),
-                                  fromHex(c.gx), fromHex(c.gy), fromHex(kSignX), fromHex(kSignY)}));
+  Bytes za = testref::sm3(concat({{0x00, 0x90},
+                                  text(id),
+                                  fromHex(c.a),
+                                  fromHex(c.b),
+                                  fromHex(c.gx),
+                                  fromHex(c.gy),
+                                  fromHex(kSignX),
+                                  fromHex(kSignY)}));
   Bytes e = fromHex(kSignE);
   EXPECT_EQ(testref::sm3(concat({za, text("message digest")})), e);
   Bn n, r(kSignR), sum, x1(times(kSignK).first.c_str());
@@ -156,7 +161,8 @@ TEST_F(Sm2, SignaturesOutsideTheirRangeAreRejected) {
   struct Case {
     std::string r, s;
   } cases[] = {{"0", kSignS}, {kSignR, "0"}, {n, kSignS}, {kSignR, n}, {kSignR, complement}};
-  for (const Case& c : cases) EXPECT_EQ(verify(e, c.r.c_str(), c.s.c_str(), pub), 0) << c.r << " " << c.s;
+  for (const Case& c : cases)
+    EXPECT_EQ(verify(e, c.r.c_str(), c.s.c_str(), pub), 0) << c.r << " " << c.s;
   OPENSSL_free(complement);
   EC_POINT_free(pub);
 }
@@ -188,11 +194,10 @@ Bytes x963Sm3(const Bytes& z, size_t n) {
   EVP_KDF* kdf = EVP_KDF_fetch(nullptr, "X963KDF", nullptr);
   EVP_KDF_CTX* ctx = EVP_KDF_CTX_new(kdf);
   char digest[] = "SM3";
-  OSSL_PARAM params[] = {
-      OSSL_PARAM_construct_utf8_string(OSSL_KDF_PARAM_DIGEST, digest, 0),
-      OSSL_PARAM_construct_octet_string(OSSL_KDF_PARAM_KEY, const_cast<unsigned char*>(z.data()),
-                                        z.size()),
-      OSSL_PARAM_construct_end()};
+  OSSL_PARAM params[] = {OSSL_PARAM_construct_utf8_string(OSSL_KDF_PARAM_DIGEST, digest, 0),
+                         OSSL_PARAM_construct_octet_string(
+                             OSSL_KDF_PARAM_KEY, const_cast<unsigned char*>(z.data()), z.size()),
+                         OSSL_PARAM_construct_end()};
   Bytes out(n);
   EXPECT_EQ(EVP_KDF_derive(ctx, out.data(), n, params), 1);
   EVP_KDF_CTX_free(ctx);
