@@ -15,6 +15,7 @@
 #include "trade/gateway/mv_gset_table.h"
 #include "trade/gateway/mv_sm3.h"
 #include "trade/gateway/mv_sm4_keyed.h"
+#include "trade/gateway/tests/openssl_reference.h"
 #include "trade/gateway/tests/work_dir.h"
 
 namespace zocomm {
@@ -223,6 +224,31 @@ TEST_F(Gcfg, PeerCertificateMustBeSignedByTheRoot) {
   EXPECT_EQ(mv2018_gcfg_check_peer_scrt(broken.data(), static_cast<int>(broken.size()),
                                         root.x.c_str(), root.y.c_str(), x, y, sno, &ylen),
             -401);
+}
+
+TEST_F(Gcfg, DamagedCertificatesAreRefusedWithoutReadingPastThem) {
+  GcfgBytes good = orvex::testing::gcfgImage(container(pubSpec(true, root.pri)));
+  char x[88], y[88], sno[32];
+  int ylen = 0;
+  GcfgBytes noise = testref::randomBytes(3 * 400);
+  for (int i = 0; i < 400; ++i) {
+    GcfgBytes damaged = good;
+    size_t at = (noise[3 * i] << 8 | noise[3 * i + 1]) % damaged.size();
+    damaged[at] ^= static_cast<unsigned char>(noise[3 * i + 2] | 1);
+    int rc = mv2018_gcfg_check_peer_scrt(damaged.data(), static_cast<int>(damaged.size()),
+                                         root.x.c_str(), root.y.c_str(), x, y, sno, &ylen);
+    EXPECT_TRUE(rc == 0 || rc == -401 || rc == -409 || rc == -414 || rc == -421) << at << " " << rc;
+    if (rc == 0) {
+      EXPECT_EQ(x, user.x);  // only the leading digest and filler bytes pass unnoticed
+    }
+  }
+  for (size_t cut : {size_t{0}, size_t{31}, size_t{33}, good.size() / 2, good.size() - 1}) {
+    GcfgBytes shortImage(good.begin(), good.begin() + static_cast<long>(cut));
+    EXPECT_EQ(mv2018_gcfg_check_peer_scrt(shortImage.data(), static_cast<int>(cut), root.x.c_str(),
+                                          root.y.c_str(), x, y, sno, &ylen),
+              -401)
+        << cut;
+  }
 }
 
 TEST_F(Gcfg, SignSetMustCoverTheConfigurationSet) {

@@ -341,6 +341,31 @@ TEST_F(Sm2, KeyAgreementGivesBothSidesTheSameKey) {
   for (EC_POINT* p : {PA, PB, RA, RB}) EC_POINT_free(p);
 }
 
+TEST_F(Sm2, AgreedKeyTakesTheSharedPointWithoutPadding) {
+  Bn dA(kSignD), dB(kEncD), rA, n, x, y;
+  EC_GROUP_get_order(group, n.v, nullptr);
+  EC_POINT* PB = EC_POINT_new(group);
+  EC_POINT* RB = EC_POINT_new(group);
+  EC_POINT* U = EC_POINT_new(group);
+  ASSERT_TRUE(EC_POINT_mul(group, PB, dB.v, nullptr, nullptr, nullptr));
+  ASSERT_TRUE(EC_POINT_mul(group, RB, dA.v, nullptr, nullptr, nullptr));
+  // Draw ephemeral keys until the shared x has a zero top byte.
+  bool found = false;
+  for (int i = 0; i < 5000 && !found; ++i) {
+    ASSERT_TRUE(BN_rand_range(rA.v, n.v));
+    ASSERT_EQ(sm2_compute_key_ex(group, RB, PB, rA.v, dA.v, U), U);
+    ASSERT_TRUE(EC_POINT_get_affine_coordinates(group, U, x.v, y.v, nullptr));
+    found = BN_num_bytes(x.v) < 32;
+  }
+  ASSERT_TRUE(found);
+  Bytes z(static_cast<size_t>(BN_num_bytes(x.v) + BN_num_bytes(y.v)));
+  BN_bn2bin(y.v, z.data() + BN_bn2bin(x.v, z.data()));
+  unsigned char k[32];
+  ASSERT_EQ(SM2_DH_key_ex(group, RB, PB, rA.v, dA.v, k, 32), 1);
+  EXPECT_EQ(Bytes(k, k + 32), x963Sm3(z, 32));
+  for (EC_POINT* p : {PB, RB, U}) EC_POINT_free(p);
+}
+
 TEST_F(Sm2, CoordinatesWithALeadingZeroByteTravelAsShortHex) {
   EC_POINT* pub = point(kEncX, kEncY);
   Bn d(kEncD), x;
