@@ -72,7 +72,9 @@ private:
 
     void Initialize();
     // Buffers (kernel_buffers.cpp).
-    tag_HISDAT* NewHisDat(tag_HISDAT** owner, tag_HISDAT*& array, int count, int from, int keep);
+    // The owner field may sit unaligned in the packed environment: it is only
+    // written and read with memcpy.
+    tag_HISDAT* NewHisDat(tag_HISDAT** owner, tag_HISDAT* array, int count, int from, int keep);
     double* CheckDoubleArray(double*& p);
     char* CheckStringArray(char*& p);
     char* CheckString(char*& p);

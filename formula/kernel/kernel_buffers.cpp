@@ -33,7 +33,7 @@ void freeFormulaTables(FormularC& f) {
 
 }  // namespace
 
-tag_HISDAT* CCalcKernel::NewHisDat(tag_HISDAT** owner, tag_HISDAT*& array, int count, int from, int keep) {
+tag_HISDAT* CCalcKernel::NewHisDat(tag_HISDAT** owner, tag_HISDAT* array, int count, int from, int keep) {
     tag_HISDAT* old = nullptr;
     tag_HISDAT** oldOwner = nullptr;
     int oldCount = 0;
@@ -53,7 +53,7 @@ tag_HISDAT* CCalcKernel::NewHisDat(tag_HISDAT** owner, tag_HISDAT*& array, int c
     HISDATAINFO info{array, owner ? owner : oldOwner, n};
     m_vHisDatInfo.push_back(info);
     if (info.ppOwner)
-        *info.ppOwner = array;
+        std::memcpy(static_cast<void*>(info.ppOwner), &array, sizeof array);
     if (old) {
         // Never past either array (derived environments may hold fewer bars).
         const int copy = std::min({keep, n, oldCount - from});
@@ -222,7 +222,7 @@ int CCalcKernel::ReduceData(int a) {
         return nDataNum;
     ResizeAllocCalc(a);
     RefreshOutPutData(m_Formular);
-    nDataNum = std::min(nDataNum, a);
+    nDataNum = std::min(int{nDataNum}, a);
     if (nCurPos > nDataNum - 1)
         nCurPos = nDataNum - 1;
     return nDataNum;

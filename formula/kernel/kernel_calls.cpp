@@ -177,7 +177,7 @@ CallFuncVal* CCalcKernel::SaveFuncContext(FormularC& caller, ICalcEnviron* e, Sy
     } else if (v->cType == kTypeNumber) {
         v->dValue = symbolNumber(result);
         v->vTemp.assign(size_t(m_nMaxAlloc + kCalcReserve), 0.0);
-        std::fill_n(v->vTemp.begin(), std::max(0, std::min(e->nDataNum, int(v->vTemp.size()))), v->dValue);
+        std::fill_n(v->vTemp.begin(), std::max(0, std::min(int{e->nDataNum}, int(v->vTemp.size()))), v->dValue);
         v->pResult = v->vTemp.data();
     } else {
         v->pResult = slotOf(result, 0);
@@ -266,6 +266,8 @@ bool CCalcKernel::IniFormular(ICalcEnviron* e, FormularC* caller, short set, con
     if (!rec)
         return fail(code);
     f->pIndex = rec;
+    const std::string stored = rec->code;
+    code = stored.c_str();
     const std::string text = rec->source && *rec->source ? fromMemoryForm(rec->source) : std::string();
     f->llKey = formulaContainerKey(set, code);
     std::string message;

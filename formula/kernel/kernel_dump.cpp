@@ -2,6 +2,7 @@
 #include "formula/kernel/ccalc_kernel.h"
 
 #include "formula/compiler/calvex_compiler.h"
+#include "formula/compiler/formula_tables.h"
 #include "formula/kernel/kernel_symbols.h"
 
 #include <algorithm>
@@ -67,7 +68,7 @@ bool CCalcKernel::DumpIt(unsigned long long key, const char* path) {
         std::free(h.pBars);
         h.pBars = nullptr;
         if (h.ppOwner)
-            *h.ppOwner = nullptr;
+            std::memset(static_cast<void*>(h.ppOwner), 0, sizeof(tag_HISDAT*));
     }
     walkBuffers([&](BufferSlot& b) {
         const void* p = b.get();
@@ -88,8 +89,10 @@ bool CCalcKernel::DumpIt(unsigned long long key, const char* path) {
 
 bool CCalcKernel::ReloadIt(unsigned long long key, const char* path) {
     CCalvexCompiler* compiler = CCalvexCompiler::GetInstance();
-    const char* code = pszFormulaCode ? pszFormulaCode : "";
     std::lock_guard<CCalvexCompiler> hold(*compiler);
+    const SelfIndex* rec = isFormulaSet(nFormulaSet) && pszFormulaCode ? findLiveRecord(nFormulaSet, pszFormulaCode) : nullptr;
+    const std::string stored = rec ? rec->code : (pszFormulaCode ? pszFormulaCode : "");
+    const char* code = stored.c_str();
     const uint64_t formulaKey = formulaContainerKey(nFormulaSet, code);
     if (!compiler->ELF2FromularC(nFormulaSet, code, formulaKey, m_Formular))
         return false;
@@ -119,8 +122,7 @@ bool CCalcKernel::ReloadIt(unsigned long long key, const char* path) {
     const int arrays = get<uint16_t>(record, kDumpArrays);
     for (int i = 0; i < arrays; ++i) {
         if (i == 0) {
-            tag_HISDAT* none = nullptr;
-            tag_HISDAT* own = NewHisDat(&pHisDat, none, capacity, 0, 0);
+            tag_HISDAT* own = NewHisDat(&pHisDat, nullptr, capacity, 0, 0);
             take(own, sizeof(tag_HISDAT) * size_t(capacity));
         } else {
             take(nullptr, sizeof(tag_HISDAT) * size_t(capacity));

@@ -108,7 +108,7 @@ int CCalcKernel::inputData(int other, short period, short market, const char* co
         target->nDataNum = 0;
     if (target->nAllocNum < target->nDataNum)
         target->nAllocNum = target->nDataNum + kCalcReserve;
-    m_nMaxAlloc = std::max(m_nMaxAlloc, target->nAllocNum);
+    m_nMaxAlloc = std::max(m_nMaxAlloc, int{target->nAllocNum});
     if (other == 0 && pfnDataIO)
         refreshOthers(from, to, range, adjust, extra);
     m_bNeedCalc = 1;
@@ -145,7 +145,7 @@ void CCalcKernel::refreshOthers(long long from, long long to, bool range, char a
         e->nDataNum = n;
         if (e->nAllocNum < n)
             e->nAllocNum = n + kCalcReserve;
-        m_nMaxAlloc = std::max(m_nMaxAlloc, e->nAllocNum);
+        m_nMaxAlloc = std::max(m_nMaxAlloc, int{e->nAllocNum});
         if (n > 0)
             std::memcpy(e->pHisDat, fetched.data(), sizeof(tag_HISDAT) * size_t(n));
     }
@@ -169,13 +169,13 @@ int CCalcKernel::UpdateOtherStkPreCalc(short period, short market, const char* c
         return nDataNum;  // no such series: the own bars stay as they are
     if (index >= 0) {
         if (e->nAllocNum < index + 1) {
-            m_nMaxAlloc = std::max(m_nMaxAlloc, e->nAllocNum);
+            m_nMaxAlloc = std::max(m_nMaxAlloc, int{e->nAllocNum});
             ResizeAllocCalc(m_nMaxAlloc + kCalcReserve);
             RefreshOutPutData(m_Formular);
         }
         if (bar && e->pHisDat)
             std::memcpy(e->pHisDat + index, bar, sizeof(tag_HISDAT));
-        e->nDataNum = std::max(e->nDataNum, index + 1);
+        e->nDataNum = std::max(int{e->nDataNum}, index + 1);
         e->nCurPos = index;
     }
     return e->nDataNum;

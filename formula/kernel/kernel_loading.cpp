@@ -46,6 +46,7 @@ bool CCalcKernel::ChangeFormular(short set, const char* code) {
     if (!rec)
         return false;
     m_strSrc = rec->source ? rec->source : "";
+    const std::string stored = rec->code;  // the catalogue's spelling keys its compiled code
     const std::string text = plainSource(rec->source);
     m_bNeedCalc = 1;
     nFormulaSet = set;
@@ -55,6 +56,7 @@ bool CCalcKernel::ChangeFormular(short set, const char* code) {
     m_Formular.llKey = formulaContainerKey(set, code);
     CCalvexCompiler* compiler = CCalvexCompiler::GetInstance();
     std::lock_guard<CCalvexCompiler> hold(*compiler);
+    code = stored.c_str();
     if (!compiler->ELF2FromularC(set, code, m_Formular.llKey, m_Formular)) {
         if (text.empty()) {
             m_Formular.strMsg = kNoCode;
@@ -143,8 +145,10 @@ bool CCalcKernel::install(bool fromScript) {
 
 void CCalcKernel::GenOutPut(FormularC& f) {
     std::map<int32_t, int> outputsPerStatement;
-    for (const SymbolInfo* s : f.vSymbol)
-        outputsPerStatement[s->nStmtNo] += s->cClass == kClassOutput ? 1 : 0;
+    for (const SymbolInfo* s : f.vSymbol) {
+        const int32_t stmt = s->nStmtNo;
+        outputsPerStatement[stmt] += s->cClass == kClassOutput ? 1 : 0;
+    }
     for (const SymbolInfo* s : f.vSymbol) {
         const CalcDataInfo d = dataInfoOf(s);
         if (std::none_of(m_vCalcDataInfo.begin(), m_vCalcDataInfo.end(),
@@ -154,7 +158,8 @@ void CCalcKernel::GenOutPut(FormularC& f) {
     int n = 1;
     for (size_t i = 0; i < f.vSymbol.size(); ++i) {
         SymbolInfo* s = f.vSymbol[i];
-        if ((s->cClass != kClassOutput && s->cClass != kClassDrawCopy) || outputsPerStatement[s->nStmtNo] < 1)
+        const int32_t stmt = s->nStmtNo;
+        if ((s->cClass != kClassOutput && s->cClass != kClassDrawCopy) || outputsPerStatement[stmt] < 1)
             continue;
         OutVarInfo out;
         initOutput(out);

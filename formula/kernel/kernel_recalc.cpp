@@ -47,13 +47,13 @@ int CCalcKernel::UpdateData(void* bar, int index) {
         }
     bWholeCalc = 0;
     if (nAllocNum < index + 1) {
-        m_nMaxAlloc = std::max(m_nMaxAlloc, nAllocNum);
+        m_nMaxAlloc = std::max(m_nMaxAlloc, int{nAllocNum});
         ResizeAllocCalc(m_nMaxAlloc + kCalcReserve);
         RefreshOutPutData(m_Formular);
     }
     if (bar && pHisDat)
         std::memcpy(pHisDat + index, bar, sizeof(tag_HISDAT));
-    nDataNum = std::max(nDataNum, index + 1);
+    nDataNum = std::max(int{nDataNum}, index + 1);
     nCurPos = index;
     deleteContexts();
     m_mapFormularDone.clear();

@@ -1,5 +1,7 @@
 // A function plug-in for the kernel's tests. PLUGIN_VARIANT picks the rows:
-//   1: FOO (fills 1), COUNTCALLS(x) (copies x, counts calls), ADDN(x, n)
+//   1: FOO (fills 1), COUNTCALLS(x) (copies x, counts calls), ADDN(x, n),
+//      CLS and VOLP (close and volume of the bars), SEEPOS (records nCurPos,
+//      fills 1)
 //   2: foo (fills 2), BONLY
 //   3: CONLY, without NotifyDelICalcKernel (the kernel must refuse it)
 
@@ -19,7 +21,7 @@ void fill(ICalcEnviron* env, double* out, double v) {
         out[i] = v;
 }
 
-long foo(ICalcEnviron* env, double* out) {
+[[maybe_unused]] long foo(ICalcEnviron* env, double* out) {
     fill(env, out, PLUGIN_VARIANT);
     return 0;
 }
@@ -33,6 +35,26 @@ long foo(ICalcEnviron* env, double* out) {
 [[maybe_unused]] long addN(ICalcEnviron* env, double* out, const double* x, const double* n) {
     for (int i = 0; i < env->nDataNum; ++i)
         out[i] = x[i] + n[i];
+    return 0;
+}
+
+[[maybe_unused]] long closes(ICalcEnviron* env, double* out) {
+    for (int i = 0; env->pHisDat && i < env->nDataNum; ++i)
+        out[i] = env->pHisDat[i].dClose;
+    return 0;
+}
+
+[[maybe_unused]] long volumes(ICalcEnviron* env, double* out) {
+    for (int i = 0; env->pHisDat && i < env->nDataNum; ++i)
+        out[i] = env->pHisDat[i].dVolume;
+    return 0;
+}
+
+[[maybe_unused]] long seePosition(ICalcEnviron* env, double* out) {
+    if (g_log.positionCount < 4096)
+        g_log.positions[g_log.positionCount] = env->nCurPos;
+    ++g_log.positionCount;
+    fill(env, out, 1);
     return 0;
 }
 
@@ -62,7 +84,8 @@ PLUGIN_EXPORT long RegisterExternCalc(FuncRegistrar registrar, DataIoFunc io) {
     ++g_log.registerCalls;
 #if PLUGIN_VARIANT == 1
     const FuncInfo rows[] = {row("FOO", "2", entry(&foo)), row("COUNTCALLS", "22", entry(&countCalls)),
-                             row("ADDN", "220", entry(&addN))};
+                             row("ADDN", "220", entry(&addN)), row("CLS", "2", entry(&closes)),
+                             row("VOLP", "2", entry(&volumes)), row("SEEPOS", "2", entry(&seePosition))};
 #elif PLUGIN_VARIANT == 2
     const FuncInfo rows[] = {row("foo", "2", entry(&foo)), row("BONLY", "2", entry(&foo))};
 #else

@@ -19,6 +19,8 @@ struct TestPluginLog {
     int messageCount;
     TestPluginMessage messages[256];
     int counterCalls;       // calls of COUNTCALLS
+    int positionCount;      // nCurPos seen by SEEPOS, in call order
+    int positions[4096];
 };
 
 using TestPluginLogFn = TestPluginLog* (*)();

@@ -71,7 +71,7 @@ std::string* FunctionRegistry::s_cwdBefore = nullptr;
 
 TEST_F(FunctionRegistry, PluginsLoadInFileOrderAndTheFirstNameWins) {
     const std::vector<std::string> expected = {"OUTPUTDEBUGSTRING", "BARSTATUS", "MULKDATA", "FOO",
-                                               "COUNTCALLS",        "ADDN",      "BONLY"};
+                                               "COUNTCALLS",        "ADDN",      "CLS", "VOLP", "SEEPOS", "BONLY"};
     EXPECT_EQ(registryNames(), expected);
     EXPECT_EQ(calvex::g_exDLL.size(), 2u);
     EXPECT_EQ(cwd(), *s_cwdBefore);
@@ -80,7 +80,7 @@ TEST_F(FunctionRegistry, PluginsLoadInFileOrderAndTheFirstNameWins) {
     TestPluginLog* second = pluginLog(2);
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
-    EXPECT_EQ(first->rowsAccepted, 3);
+    EXPECT_EQ(first->rowsAccepted, 6);
     EXPECT_EQ(second->rowsAccepted, 1);
     EXPECT_EQ(second->rowsRefused, 1);  // "foo" lost to "FOO"
     // Without NotifyDelICalcKernel the third is closed unregistered.

@@ -1,0 +1,294 @@
+#include "formula/kernel/tests/kernel_test_support.h"
+
+#include "formula/kernel/quote_time.h"
+#include "testing/temp_folders.h"
+
+#include <QString>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace kernel_test;
+using orvex::testing::DataCall;
+using orvex::testing::dailyBars;
+using orvex::testing::weeklyBars;
+
+namespace {
+
+class KernelObject : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { setUpProcess(); }
+    void SetUp() override {
+        FakeDataCallback::instance().reset();
+        CCalvexCompiler::GetInstance()->SetHomeJar((folders.home() + "/kolde3/").toLocal8Bit().constData());
+    }
+    void TearDown() override {
+        for (ICalcKernel* k : kernels)
+            DelCalcKernel(k);
+        clearCatalogue();
+    }
+    ICalcKernel* kernel() {
+        kernels.push_back(NewCalcKernel());
+        return kernels.back();
+    }
+    std::vector<ICalcKernel*> kernels;
+    orvex::testing::TempFolders folders;
+};
+
+// X = 1 where the close is above 11, else 2, decided by a conditional jump;
+// P = SEEPOS records every position the program runs at.
+std::vector<SymbolInfo> jumpSymbols() {
+    SymbolInfo x = makeSymbol("X", kTypeSeries, kClassOutput);
+    SymbolInfo p = makeSymbol("P", kTypeSeries, kClassOutput);
+    p.nStmtNo = x.nStmtNo = 0;
+    p.nStmtNo = 1;
+    return {x,
+            functionSymbol("CLS"),
+            numberSymbol("11", 11),
+            makeSymbol("__T1__", kTypeSeries, kClassVariable),
+            labelSymbol("else", 4),
+            labelSymbol("end", 6),
+            numberSymbol("1", 1),
+            numberSymbol("2", 2),
+            functionSymbol("SEEPOS"),
+            p,
+            labelSymbol("ret", 8)};
+}
+
+std::vector<P_Code> jumpProgram() {
+    return {instruction(">", 3, 1, 2), instruction("JNT", 3, 0, 4), instruction(":", 0, 0, 6),
+            instruction("JMP", 5),     instruction("LBL", 4, 4),     instruction(":", 0, 0, 7),
+            instruction("LBL", 5, 6),  instruction(":=", 9, 9, 8),   instruction("LBL", 10, 8)};
+}
+
+TEST_F(KernelObject, LifecycleMessagesReachEveryPlugin) {
+    TestPluginLog* a = pluginLog(1);
+    TestPluginLog* b = pluginLog(2);
+    ASSERT_TRUE(a && b);
+    const int beforeA = a->messageCount, beforeB = b->messageCount;
+    ICalcKernel* k = NewCalcKernel();
+    int n = -1;
+    EXPECT_EQ(k->GetOutPut(n), nullptr);
+    EXPECT_EQ(n, 0);
+    EXPECT_EQ(k->GetRegPara(n), nullptr);
+    EXPECT_EQ(k->GetCalcDataInfo(n), nullptr);
+    EXPECT_FALSE(k->ReCalc());
+    ICalcEnviron* env = k;
+    DelCalcKernel(k);
+    DelCalcKernel(nullptr);
+    for (TestPluginLog* log : {a, b}) {
+        const int before = log == a ? beforeA : beforeB;
+        ASSERT_EQ(log->messageCount, before + 2);
+        const TestPluginMessage& created = log->messages[before];
+        const TestPluginMessage& destroyed = log->messages[before + 1];
+        EXPECT_EQ(created.message, kKernelCreated);
+        EXPECT_EQ(destroyed.message, kKernelDestroyed);
+        EXPECT_EQ(created.env, env);
+        EXPECT_EQ(destroyed.env, env);
+        EXPECT_EQ(std::memcmp(created.uuid, destroyed.uuid, 16), 0);
+        const unsigned char none[16] = {};
+        EXPECT_NE(std::memcmp(created.uuid, none, 16), 0);
+    }
+}
+
+TEST_F(KernelObject, ChangeFormularUsesStoredCodeAndIgnoresCase) {
+    addFormula(0, "JUMPY", "");
+    storeProgram(0, "JUMPY", jumpSymbols(), jumpProgram());
+    ICalcKernel* k = kernel();
+    EXPECT_TRUE(k->ChangeFormular(0, "jumpy"));  // no source: only the stored code can load
+    EXPECT_STREQ(k->GetLastErr(), "编译成功!");
+    int n = 0;
+    ASSERT_NE(k->GetOutPut(n), nullptr);
+    EXPECT_EQ(n, 2);
+
+    addFormula(0, "EMPTY", "");
+    EXPECT_FALSE(k->ChangeFormular(0, "EMPTY"));
+    EXPECT_STREQ(k->GetLastErr(), "没有公式源码，也没有编译结果!");
+    EXPECT_EQ(k->GetOutPut(n), nullptr);
+    EXPECT_FALSE(k->ReCalc());
+    EXPECT_FALSE(k->ChangeFormular(0, "NOSUCH"));
+    EXPECT_STREQ(k->GetLastErr(), "没有公式源码，也没有编译结果!");  // unchanged
+
+    addFormula(0, "SRC", "A:FOO;");
+    EXPECT_TRUE(k->ChangeFormular(0, "src"));
+    EXPECT_STREQ(k->GetLastErr(), "编译成功!");
+    int len = 0;
+    EXPECT_NE(bufferEntry(0, "SRC").GetCompiled(len), nullptr);  // stored for next time
+    EXPECT_FALSE(k->SetFormularScript("A:NOSUCHNAME;"));
+    EXPECT_NE(QString(k->GetLastErr()).indexOf("nosuchname", 0, Qt::CaseInsensitive), -1);
+}
+
+TEST_F(KernelObject, UnnamedOutputsAreNumbered) {
+    ICalcKernel* k = kernel();
+    ASSERT_TRUE(k->SetFormularScript("FOO; FOO+1; NAMED:FOO;")) << k->GetLastErr();
+    int n = 0;
+    OutVarInfo* out = k->GetOutPut(n);
+    ASSERT_EQ(n, 3);
+    EXPECT_STREQ(out[0].szName, "输出1");
+    EXPECT_STREQ(out[1].szName, "输出2");
+    EXPECT_STREQ(out[2].szName, "named");
+    int v = 0;
+    std::memcpy(&v, out[0].extInfo + 62, sizeof v);
+    EXPECT_EQ(v, 3);
+}
+
+TEST_F(KernelObject, DataNeedsAreListedOnce) {
+    ICalcKernel* k = kernel();
+    ASSERT_TRUE(k->SetFormularScript("A:sh600000$CLS#week; B:CLS; C:sh600000$VOLP#week; D:VOLP;"))
+        << k->GetLastErr();
+    int n = 0;
+    CalcDataInfo* info = k->GetCalcDataInfo(n);
+    ASSERT_EQ(n, 2);
+    EXPECT_EQ(info[0].nSetCode, -1);
+    EXPECT_STREQ(info[0].szCode, "");
+    EXPECT_EQ(info[0].nPeriod, -1);
+    EXPECT_EQ(info[1].nSetCode, 1);
+    EXPECT_STREQ(info[1].szCode, "600000");
+    EXPECT_EQ(info[1].nPeriod, 5);
+}
+
+TEST_F(KernelObject, InputThroughTheCallbackAndHandedIn) {
+    auto& fake = FakeDataCallback::instance();
+    fake.setBars(0, "000001", 4, dailyBars(20240102, 500));
+    ICalcKernel* k = kernel();
+    ASSERT_TRUE(k->SetFormularScript("A:CLS;"));
+    EXPECT_EQ(k->InputData(0, 4, 0, "000001", nullptr, 200, 0, nullptr, nullptr), 200);
+    EXPECT_EQ(k->pHisDat[199].dClose, 10 + 499);  // the newest 200
+    EXPECT_EQ(k->InputData(0, 4, 0, "000001", nullptr, 0, 0, nullptr, nullptr), 500);
+    EXPECT_EQ(int{k->nAllocNum}, 800);
+    const std::vector<DataCall> calls = fake.calls();
+    EXPECT_TRUE(std::any_of(calls.begin(), calls.end(), [](const DataCall& c) { return c.kind == 303; }));
+
+    std::vector<tag_HISDAT> given = dailyBars(20240102, 120, 50);
+    EXPECT_EQ(k->InputData(0, 4, 0, "000001", given.data(), 120, 0, nullptr, nullptr), 120);
+    EXPECT_EQ(int{k->nAllocNum}, 420);
+    ASSERT_TRUE(k->ReCalc());
+    EXPECT_EQ(output(k, "A").at(119), 50 + 119);
+
+    fake.forceCountAnswer(-5);
+    EXPECT_EQ(k->InputData(0, 4, 0, "000001", nullptr, 0, 0, nullptr, nullptr), 0);
+    EXPECT_FALSE(k->ReCalc());
+}
+
+TEST_F(KernelObject, UnknownOtherSeriesLeavesTheOwnBars) {
+    ICalcKernel* k = kernel();
+    ASSERT_TRUE(k->SetFormularScript("A:CLS;"));
+    std::vector<tag_HISDAT> own = dailyBars(20240102, 50);
+    ASSERT_EQ(k->InputData(0, 4, 0, "000001", own.data(), 50, 0, nullptr, nullptr), 50);
+    std::vector<tag_HISDAT> other = dailyBars(20240102, 80, 900);
+    EXPECT_EQ(k->InputData(1, 4, 1, "600000", other.data(), 80, 0, nullptr, nullptr), 50);
+    tag_HISDAT bar = other[0];
+    EXPECT_EQ(k->UpdateOtherStkPreCalc(4, 1, "600000", &bar, 10), 50);
+    EXPECT_EQ(int{k->nDataNum}, 50);
+    EXPECT_STREQ(k->szCode, "000001");
+    EXPECT_EQ(k->pHisDat[10].dClose, own[10].dClose);
+}
+
+TEST_F(KernelObject, MinuteRecordsBecomeBars) {
+    std::vector<MinuteData> minutes(3);
+    for (int i = 0; i < 3; ++i) {
+        std::memset(&minutes[size_t(i)], 0, sizeof(MinuteData));
+        minutes[size_t(i)].dPrice = 10.5 + i;
+        minutes[size_t(i)].dAverage = 10.25 + i;
+        minutes[size_t(i)].llVolume = 100 * (i + 1);
+    }
+    // The callback writes raw bytes at the host's offsets.
+    unsigned char raw[76];
+    std::memcpy(raw, &minutes[1], sizeof raw);
+    double price;
+    std::memcpy(&price, raw + 12, sizeof price);
+    ASSERT_EQ(price, 11.5);
+    FakeDataCallback::instance().setMinutes(0, "000001", minutes);
+    ICalcKernel* k = kernel();
+    ASSERT_TRUE(k->SetFormularScript("A:CLS; V:VOLP;"));
+    ASSERT_EQ(k->InputData(0, 21, 0, "000001", nullptr, 0, 0, nullptr, nullptr), 3);
+    ASSERT_TRUE(k->ReCalc());
+    EXPECT_EQ(output(k, "A"), (std::vector<double>{10.5, 11.5, 12.5}));
+    EXPECT_EQ(output(k, "V"), (std::vector<double>{100, 200, 300}));
+    EXPECT_EQ(k->pHisDat[2].dRefValue, 12.25);
+}
+
+TEST_F(KernelObject, ReduceDataKeepsTheNewestBars) {
+    ICalcKernel* k = kernel();
+    ASSERT_TRUE(k->SetFormularScript("A:CLS; B:CLS*2;"));
+    std::vector<tag_HISDAT> bars = dailyBars(20200102, 1000, 0);
+    ASSERT_EQ(k->InputData(0, 4, 0, "000001", bars.data(), 1000, 0, nullptr, nullptr), 1000);
+    ASSERT_TRUE(k->ReCalc());
+    EXPECT_EQ(k->ReduceData(0), 1000);
+    EXPECT_EQ(k->ReduceData(1300), 1000);
+    k->nCurPos = 900;
+    EXPECT_EQ(k->ReduceData(400), 400);
+    EXPECT_EQ(int{k->nCurPos}, 399);
+    const std::vector<double> a = output(k, "A"), b = output(k, "B");
+    ASSERT_EQ(a.size(), 400u);
+    for (int i = 0; i < 400; ++i) {
+        ASSERT_EQ(k->pHisDat[i].dClose, 600 + i) << i;
+        ASSERT_EQ(a[size_t(i)], 600 + i) << i;
+        ASSERT_EQ(b[size_t(i)], 2 * (600 + i)) << i;
+    }
+}
+
+TEST_F(KernelObject, DumpAndReloadGiveTheSameOutputs) {
+    addFormula(0, "DUMPME", "A:CLS; B:A*2+VOLP; C:A[1];");
+    ICalcKernel* k = kernel();
+    static const char code[] = "DUMPME";
+    ASSERT_TRUE(k->ChangeFormular(0, code)) << k->GetLastErr();
+    std::vector<tag_HISDAT> bars = dailyBars(20200102, 1000, 5);
+    ASSERT_EQ(k->InputData(0, 4, 0, "000001", bars.data(), 1000, 0, nullptr, nullptr), 1000);
+    ASSERT_TRUE(k->ReCalc());
+    const std::vector<double> a = output(k, "A"), b = output(k, "B");
+    ASSERT_EQ(a.size(), 1000u);
+    EXPECT_TRUE(k->DumpIt(77, "state.blk"));
+    int n = 0;
+    EXPECT_EQ(k->GetOutPut(n), nullptr);
+    EXPECT_FALSE(k->ReloadIt(78, "state.blk"));  // nothing under that key
+    ASSERT_TRUE(k->ReloadIt(77, "state.blk"));
+    EXPECT_EQ(int{k->nDataNum}, 1000);
+    EXPECT_EQ(int{k->nAllocNum}, 1300);
+    EXPECT_TRUE(sameSeries(output(k, "A"), a));
+    EXPECT_TRUE(sameSeries(output(k, "B"), b));
+    EXPECT_EQ(k->pHisDat[999].dClose, bars[999].dClose);
+    EXPECT_TRUE(k->ClearDump(77, "state.blk"));
+    EXPECT_EQ(DelDumpFile("state.blk"), 0);
+    EXPECT_EQ(DelDumpFile("state.blk"), -1);
+}
+
+TEST_F(KernelObject, WeeklySeriesAlignsToDays) {
+    auto& fake = FakeDataCallback::instance();
+    // Days of three weeks; the weekly series has no bar for the middle week.
+    fake.setBars(0, "000001", 4, dailyBars(20240108, 15));
+    fake.setBars(0, "000001", 5, weeklyBars({20240108, 20240122}, 100));
+    ICalcKernel* k = kernel();
+    ASSERT_TRUE(k->SetFormularScript("W:CLS#week; D:CLS;")) << k->GetLastErr();
+    ASSERT_EQ(k->InputData(0, 4, 0, "000001", nullptr, 0, 0, nullptr, nullptr), 15);
+    ASSERT_TRUE(k->ReCalc());
+    const std::vector<double> w = output(k, "W");
+    ASSERT_EQ(w.size(), 15u);
+    for (int i = 0; i < 15; ++i) {
+        if (i < 5)
+            EXPECT_EQ(w[size_t(i)], 100) << i;
+        else if (i < 10)
+            EXPECT_TRUE(std::isnan(w[size_t(i)])) << i;
+        else
+            EXPECT_EQ(w[size_t(i)], 101) << i;
+    }
+}
+
+TEST_F(KernelObject, StoredJumpsRunBarByBarInAFreshKernel) {
+    addFormula(0, "JUMPY", "");
+    storeProgram(0, "JUMPY", jumpSymbols(), jumpProgram());
+    ICalcKernel* k = kernel();
+    ASSERT_TRUE(k->ChangeFormular(0, "JUMPY"));
+    std::vector<tag_HISDAT> bars = dailyBars(20240102, 6, 9);  // closes 9..14
+    ASSERT_EQ(k->InputData(0, 4, 0, "000001", bars.data(), 6, 0, nullptr, nullptr), 6);
+    TestPluginLog* log = pluginLog(1);
+    const int before = log->positionCount;
+    ASSERT_TRUE(k->ReCalc());
+    EXPECT_EQ(output(k, "X"), (std::vector<double>{2, 2, 2, 1, 1, 1}));
+    ASSERT_EQ(log->positionCount - before, 6);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(log->positions[before + i], i);
+    EXPECT_EQ(int(k->bWholeCalc), 0);
+}
+
+}  // namespace
