@@ -83,10 +83,9 @@ BENCHMARK(BM_SimpleCryptDecrypt);
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  return orvex::bench::runWithRatios(argc, argv,
-                                     {{"BM_CommonDlgHover", "BM_SendMouseMove"},
-                                      {"BM_SimpleCryptEncrypt", "BM_QCompress"}});
+  return orvex::bench::runWithRatios(
+      argc, argv,
+      {{"BM_CommonDlgHover", "BM_SendMouseMove"}, {"BM_SimpleCryptEncrypt", "BM_QCompress"}});
 }

@@ -26,8 +26,8 @@ class DialogResponder : public QObject {
   struct Seen {
     QString className;
     QString title;
-    QString text;          // the label named "msg", when there is one
-    QStringList buttons;   // texts of the visible text buttons, in order
+    QString text;         // the label named "msg", when there is one
+    QStringList buttons;  // texts of the visible text buttons, in order
   };
 
   DialogResponder();

@@ -4,12 +4,9 @@
 #include <QPainter>
 
 CButtonGroup::CButtonGroup(QWidget* parent)
-    : QWidget(parent),
-      group_(new QButtonGroup(this)),
-      animation_(new QVariantAnimation(this)) {
+    : QWidget(parent), group_(new QButtonGroup(this)), animation_(new QVariantAnimation(this)) {
   animation_->setDuration(200);
-  connect(group_, &QButtonGroup::idClicked, this,
-          &CButtonGroup::onButtonClicked);
+  connect(group_, &QButtonGroup::idClicked, this, &CButtonGroup::onButtonClicked);
   connect(animation_, &QVariantAnimation::valueChanged, this, &CButtonGroup::onValueChanged);
   setButtonPosition(3);
 }
@@ -29,10 +26,18 @@ void CButtonGroup::setButtonPosition(int position) {
                              : static_cast<QBoxLayout*>(new QHBoxLayout(this));
   const int h = lineHeight_;
   switch (position) {
-    case 0: box->setContentsMargins(h, 0, 0, 0); break;
-    case 1: box->setContentsMargins(0, 0, h, 0); break;
-    case 2: box->setContentsMargins(0, h, 0, 0); break;
-    default: box->setContentsMargins(0, 0, 0, h); break;
+    case 0:
+      box->setContentsMargins(h, 0, 0, 0);
+      break;
+    case 1:
+      box->setContentsMargins(0, 0, h, 0);
+      break;
+    case 2:
+      box->setContentsMargins(0, h, 0, 0);
+      break;
+    default:
+      box->setContentsMargins(0, 0, 0, h);
+      break;
   }
   box->setSpacing(0);
 }
@@ -77,10 +82,14 @@ void CButtonGroup::onButtonClicked(int id) {
 
 QRect CButtonGroup::indicatorRect() const {
   switch (position_) {
-    case 0: return QRect(0, offset_, lineHeight_, buttonHeight_);
-    case 1: return QRect(width() - lineHeight_, offset_, lineHeight_, buttonHeight_);
-    case 2: return QRect(offset_, 0, buttonWidth_, lineHeight_);
-    default: return QRect(offset_, height() - lineHeight_, buttonWidth_, lineHeight_);
+    case 0:
+      return QRect(0, offset_, lineHeight_, buttonHeight_);
+    case 1:
+      return QRect(width() - lineHeight_, offset_, lineHeight_, buttonHeight_);
+    case 2:
+      return QRect(offset_, 0, buttonWidth_, lineHeight_);
+    default:
+      return QRect(offset_, height() - lineHeight_, buttonWidth_, lineHeight_);
   }
 }
 

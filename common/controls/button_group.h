@@ -7,8 +7,8 @@
 #include <QButtonGroup>
 #include <QColor>
 #include <QList>
-#include <QVariantAnimation>
 #include <QPushButton>
+#include <QVariantAnimation>
 #include <QWidget>
 
 #include "common/controls/vantro_global.h"

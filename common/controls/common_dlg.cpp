@@ -14,9 +14,9 @@ constexpr int kMinHeight = 30;
 
 Qt::CursorShape cursorOf(int region) {
   static const Qt::CursorShape shapes[] = {
-      Qt::ArrowCursor,     Qt::SizeVerCursor, Qt::SizeBDiagCursor, Qt::SizeHorCursor,
-      Qt::SizeFDiagCursor, Qt::SizeVerCursor, Qt::SizeBDiagCursor, Qt::SizeHorCursor,
-      Qt::SizeFDiagCursor};
+      Qt::ArrowCursor,     Qt::SizeVerCursor,   Qt::SizeBDiagCursor,
+      Qt::SizeHorCursor,   Qt::SizeFDiagCursor, Qt::SizeVerCursor,
+      Qt::SizeBDiagCursor, Qt::SizeHorCursor,   Qt::SizeFDiagCursor};
   return shapes[region];
 }
 

@@ -5,7 +5,9 @@
 #include <QMouseEvent>
 
 DoubleItem::DoubleItem(QWidget* parent, Qt::Orientation orientation)
-    : QWidget(parent), first_(new QLabel(this)), second_(new QLabel(this)),
+    : QWidget(parent),
+      first_(new QLabel(this)),
+      second_(new QLabel(this)),
       orientation_(orientation) {
   if (orientation == Qt::Horizontal) {
     auto* row = new QHBoxLayout(this);

@@ -69,12 +69,13 @@ void CSwitchEx::DrawMoreButton(QPainter& p) {
   const QRectF& m = moreRect_;
   const QRectF first = horizontal() ? QRectF(m.x(), m.y(), m.width() / 2, m.height())
                                     : QRectF(m.x(), m.y(), m.width(), m.height() / 2);
-  const QRectF second = horizontal()
-                            ? QRectF(m.x() + m.width() / 2, m.y(), m.width() - m.width() / 2, m.height())
-                            : QRectF(m.x(), m.y() + m.height() / 2, m.width(), m.height() - m.height() / 2);
+  const QRectF second =
+      horizontal() ? QRectF(m.x() + m.width() / 2, m.y(), m.width() - m.width() / 2, m.height())
+                   : QRectF(m.x(), m.y() + m.height() / 2, m.width(), m.height() - m.height() / 2);
   const char* normal = mode_ == ModeNavButton ? "NavSwitchFgNormal" : "SwitchFgNormal";
   const char* firstKey = firstVisible_ < 1 ? "SwitchFgDisable" : normal;
-  const char* secondKey = firstVisible_ + visibleCount_ < leading_.size() ? normal : "SwitchFgDisable";
+  const char* secondKey =
+      firstVisible_ + visibleCount_ < leading_.size() ? normal : "SwitchFgDisable";
   if (mode_ != ModeImageButton && mode_ != ModeCaptionButton) {
     skin()->drawRect(p, m, "SwitchBorder", Qt::SolidLine, 1.0);
     if (horizontal())
@@ -97,15 +98,24 @@ void CSwitchEx::DrawMoreButton(QPainter& p) {
 void CSwitchEx::DrawItem(QPainter& p, SwitchItem* item) {
   if (item->isSeparator) return DrawSeparator(p, item);
   switch (mode_) {
-    case ModeSwitch: return DrawSwith(p, item);
-    case ModeButton: return DrawButton(p, item);
-    case ModeFlatButton: return DrawFlatButton(p, item);
-    case ModeFlatBlue: return DrawFlatBlue(p, item);
-    case ModeIKButton: return DrawModeIKButton(p, item);
-    case ModeImageButton: return DrawImageButton(p, item);
-    case ModeNavButton: return DrawNavButton(p, item);
-    case ModeCaptionButton: return DrawCaptionButton(p, item);
-    default: return;
+    case ModeSwitch:
+      return DrawSwith(p, item);
+    case ModeButton:
+      return DrawButton(p, item);
+    case ModeFlatButton:
+      return DrawFlatButton(p, item);
+    case ModeFlatBlue:
+      return DrawFlatBlue(p, item);
+    case ModeIKButton:
+      return DrawModeIKButton(p, item);
+    case ModeImageButton:
+      return DrawImageButton(p, item);
+    case ModeNavButton:
+      return DrawNavButton(p, item);
+    case ModeCaptionButton:
+      return DrawCaptionButton(p, item);
+    default:
+      return;
   }
 }
 
@@ -132,8 +142,8 @@ void CSwitchEx::drawFramed(QPainter& p, SwitchItem* item, const Keys& k) {
     return;
   }
   if (image) {
-    skin()->drawImage(p, inner(pad), item == currentItem_ ? item->selectedImage : item->image, 1,
-                      0, false, false);
+    skin()->drawImage(p, inner(pad), item == currentItem_ ? item->selectedImage : item->image, 1, 0,
+                      false, false);
     return;
   }
   if (menu && !k.menuFirst) {
@@ -166,23 +176,25 @@ using K = const char*;
 }  // namespace
 
 void CSwitchEx::DrawButton(QPainter& p, SwitchItem* item) {
-  drawFramed(p, item,
-             {"SwitchBorder", "Switch", "SwitchBgSelect", "SwitchFgSelect", "SwitchBgHover",
-              "SwitchFgHover", "SwitchBgNormal", "SwitchFgNormal", true, true, false, false, false});
+  drawFramed(
+      p, item,
+      {"SwitchBorder", "Switch", "SwitchBgSelect", "SwitchFgSelect", "SwitchBgHover",
+       "SwitchFgHover", "SwitchBgNormal", "SwitchFgNormal", true, true, false, false, false});
 }
 
 void CSwitchEx::DrawFlatButton(QPainter& p, SwitchItem* item) {
-  drawFramed(p, item,
-             {nullptr, "Switch", "SwitchBgSelect", "SwitchFgSelect", "SwitchBgHover",
-              "SwitchFgHover", "SwitchBgNormal", "SwitchFgNormal", true, true, false, false, false});
+  drawFramed(
+      p, item,
+      {nullptr, "Switch", "SwitchBgSelect", "SwitchFgSelect", "SwitchBgHover", "SwitchFgHover",
+       "SwitchBgNormal", "SwitchFgNormal", true, true, false, false, false});
 }
 
 // Image items show their label here.
 void CSwitchEx::DrawModeIKButton(QPainter& p, SwitchItem* item) {
-  drawFramed(p, item,
-             {"SwitchBorder", "Switch", "SwitchBgSelect", "SwitchFgSelect", "SwitchBgHover",
-              "SwitchFgHover", "SwitchBgNormal", "SwitchFgNormal", false, false, false, true,
-              false});
+  drawFramed(
+      p, item,
+      {"SwitchBorder", "Switch", "SwitchBgSelect", "SwitchFgSelect", "SwitchBgHover",
+       "SwitchFgHover", "SwitchBgNormal", "SwitchFgNormal", false, false, false, true, false});
 }
 
 void CSwitchEx::DrawNavButton(QPainter& p, SwitchItem* item) {

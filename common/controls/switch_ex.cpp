@@ -264,9 +264,9 @@ void CSwitchEx::popupMenu(SwitchItem* item) {
   QPoint anchor = mapToGlobal(horizontal() ? QPointF(r.left(), r.bottom()).toPoint()
                                            : QPointF(r.right(), r.top()).toPoint());
   if (!avail.contains(QRect(anchor, size))) {
-    anchor = horizontal() ? mapToGlobal(r.topLeft().toPoint()) - QPoint(0, size.height())
-                          : mapToGlobal(QPointF(r.right(), r.bottom()).toPoint()) -
-                                QPoint(0, size.height());
+    anchor = horizontal()
+                 ? mapToGlobal(r.topLeft().toPoint()) - QPoint(0, size.height())
+                 : mapToGlobal(QPointF(r.right(), r.bottom()).toPoint()) - QPoint(0, size.height());
   }
   menu->popup(anchor);
 }

@@ -52,8 +52,8 @@ void CSwitchEx::ReLayoutShowAll() {
 void CSwitchEx::ReLayoutMoreButton() {
   moreVisible_ = true;
   const qreal room = placeTrailing() - kMoreExtent;
-  moreRect_ = horizontal() ? QRectF(room, 0, kMoreExtent, height())
-                           : QRectF(0, room, width(), kMoreExtent);
+  moreRect_ =
+      horizontal() ? QRectF(room, 0, kMoreExtent, height()) : QRectF(0, room, width(), kMoreExtent);
   int first = std::min<int>(firstVisible_, leading_.size());
   qreal sum = 0;
   for (int i = first; i < leading_.size(); ++i) sum += along(leading_[i]->rect.size());

@@ -40,8 +40,7 @@ void CImageButton::setImage(QString normal, QString hover, QString pressed, QStr
   storeNames(normal, hover, pressed, disabled);
 }
 
-void CImageButton::setImageFile(QString normal, QString hover, QString pressed,
-                                QString disabled) {
+void CImageButton::setImageFile(QString normal, QString hover, QString pressed, QString disabled) {
   imageFiles_ = true;
   storeNames(normal, hover, pressed, disabled);
 }
@@ -88,7 +87,10 @@ CImageButton::Look CImageButton::currentLook() const {
     case Four:
       return {normal_, 4, disabled ? 3 : (down || checked) ? 2 : isHover() ? 1 : 0};
     case Separate:
-      return {disabled ? disabled_ : (down || checked) ? pressed_ : isHover() ? hover_ : normal_,
+      return {disabled            ? disabled_
+              : (down || checked) ? pressed_
+              : isHover()         ? hover_
+                                  : normal_,
               1, 0};
     default:
       return {};

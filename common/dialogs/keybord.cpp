@@ -29,11 +29,11 @@ void KeyBord::Init() {
 
 void KeyBord::InitConnect() {
   using Slot = void (KeyBord::*)();
-  const Slot digitSlots[10] = {
-      &KeyBord::SetPushBottonText1, &KeyBord::SetPushBottonText2, &KeyBord::SetPushBottonText3,
-      &KeyBord::SetPushBottonText4, &KeyBord::SetPushBottonText5, &KeyBord::SetPushBottonText6,
-      &KeyBord::SetPushBottonText7, &KeyBord::SetPushBottonText8, &KeyBord::SetPushBottonText9,
-      &KeyBord::SetPushBottonText10};
+  const Slot digitSlots[10] = {&KeyBord::SetPushBottonText1, &KeyBord::SetPushBottonText2,
+                               &KeyBord::SetPushBottonText3, &KeyBord::SetPushBottonText4,
+                               &KeyBord::SetPushBottonText5, &KeyBord::SetPushBottonText6,
+                               &KeyBord::SetPushBottonText7, &KeyBord::SetPushBottonText8,
+                               &KeyBord::SetPushBottonText9, &KeyBord::SetPushBottonText10};
   for (int i = 0; i < 10; ++i) connect(ui_.keys[i], &QPushButton::clicked, this, digitSlots[i]);
   connect(ui_.keys[10], &QPushButton::clicked, this, &KeyBord::ClearText);
   connect(ui_.keys[11], &QPushButton::clicked, this, &KeyBord::BackspaceText);

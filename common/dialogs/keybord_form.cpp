@@ -70,8 +70,8 @@ void Ui_KeyBord::setupUi(QDialog* dialog) {
   gridLayout->setObjectName("gridLayout");
   gridLayout->setSpacing(0);
   for (int i = 0; i < 12; ++i) {
-    const QByteArray name = i == 0 ? QByteArray("pushButton")
-                                   : QByteArray("pushButton_") + QByteArray::number(i + 1);
+    const QByteArray name =
+        i == 0 ? QByteArray("pushButton") : QByteArray("pushButton_") + QByteArray::number(i + 1);
     keys[i] = fixedButton(layoutWidget, name.constData(), 40, 30);
     gridLayout->addWidget(keys[i], i / 3, i % 3 + 1);
   }

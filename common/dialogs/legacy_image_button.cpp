@@ -46,13 +46,18 @@ void CImageButton::setShowText(bool show) {
 CImageButton::Look CImageButton::currentLook() const {
   const bool disabled = !isEnabled();
   switch (type_) {
-    case 1: return {normal_, 1, 0};
-    case 2: return {normal_, 2, isPressed_ ? 1 : 0};
-    case 3: return {normal_, 3, isPressed_ ? 2 : isHover_ ? 1 : 0};
-    case 4: return {normal_, 4, disabled ? 3 : isPressed_ ? 2 : isHover_ ? 1 : 0};
+    case 1:
+      return {normal_, 1, 0};
+    case 2:
+      return {normal_, 2, isPressed_ ? 1 : 0};
+    case 3:
+      return {normal_, 3, isPressed_ ? 2 : isHover_ ? 1 : 0};
+    case 4:
+      return {normal_, 4, disabled ? 3 : isPressed_ ? 2 : isHover_ ? 1 : 0};
     case 5:
       return {disabled ? disabled_ : isPressed_ ? pressed_ : isHover_ ? hover_ : normal_, 1, 0};
-    default: return {};
+    default:
+      return {};
   }
 }
 

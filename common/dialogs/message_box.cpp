@@ -71,10 +71,18 @@ CMessageBox::~CMessageBox() = default;
 void CMessageBox::setIcon(QMessageBox::Icon kind) {
   QStyle::StandardPixmap pixmap;
   switch (kind) {
-    case QMessageBox::Information: pixmap = QStyle::SP_MessageBoxInformation; break;
-    case QMessageBox::Warning: pixmap = QStyle::SP_MessageBoxWarning; break;
-    case QMessageBox::Critical: pixmap = QStyle::SP_MessageBoxCritical; break;
-    case QMessageBox::Question: pixmap = QStyle::SP_MessageBoxQuestion; break;
+    case QMessageBox::Information:
+      pixmap = QStyle::SP_MessageBoxInformation;
+      break;
+    case QMessageBox::Warning:
+      pixmap = QStyle::SP_MessageBoxWarning;
+      break;
+    case QMessageBox::Critical:
+      pixmap = QStyle::SP_MessageBoxCritical;
+      break;
+    case QMessageBox::Question:
+      pixmap = QStyle::SP_MessageBoxQuestion;
+      break;
     default:
       icon->hide();
       return;

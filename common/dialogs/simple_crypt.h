@@ -27,8 +27,12 @@ class ZOCORE_EXPORT SimpleCrypt {
     // A compressed payload that does not inflate.
     ErrorDecompressionFailed
   };
-  enum CryptoFlag { CryptoFlagNone = 0, CryptoFlagCompression = 0x01, CryptoFlagChecksum = 0x02,
-                    CryptoFlagHash = 0x04 };
+  enum CryptoFlag {
+    CryptoFlagNone = 0,
+    CryptoFlagCompression = 0x01,
+    CryptoFlagChecksum = 0x02,
+    CryptoFlagHash = 0x04
+  };
   Q_DECLARE_FLAGS(CryptoFlags, CryptoFlag)
 
   SimpleCrypt();

@@ -36,22 +36,50 @@ constexpr char kStock[] = "ShortcutStock";
 constexpr char kCredit[] = "ShortcutCredit";
 constexpr char kMAccount[] = "ShortcutMAccount";
 
-#define ORVEX_DEAL(name) {kDeal, WT::DealSetup::name, &MyConfig::name}
-#define ORVEX_SYS(name) {kSystem, WT::SystemConfig::name, &MyConfig::name}
+#define ORVEX_DEAL(name) \
+  { kDeal, WT::DealSetup::name, &MyConfig::name }
+#define ORVEX_SYS(name) \
+  { kSystem, WT::SystemConfig::name, &MyConfig::name }
 const IntField kIntFields[] = {
-    ORVEX_DEAL(iBuyPriceType),    ORVEX_DEAL(iSellPriceType),    ORVEX_DEAL(iBuyQty),
-    ORVEX_DEAL(iSellQty),         ORVEX_DEAL(iWtSucceedClearType), ORVEX_DEAL(iOnclickPk),
-    ORVEX_DEAL(iWtLineEditFocusType), ORVEX_DEAL(iCancleConfirm), ORVEX_DEAL(iWtPreConfirm),
-    ORVEX_DEAL(iWtsucceedConfirm), ORVEX_DEAL(iAutoFc),          ORVEX_DEAL(iBaseCounts),
-    ORVEX_DEAL(iSplitStrategy),   ORVEX_DEAL(iLimitHigh),        ORVEX_DEAL(iLimitLow),
-    ORVEX_DEAL(iLimitDesc),       ORVEX_DEAL(iKcAutoFc),         ORVEX_DEAL(iKcBaseCounts),
-    ORVEX_DEAL(iKcSplitStrategy), ORVEX_DEAL(iKcLimitHigh),      ORVEX_DEAL(iKcLimitLow),
-    ORVEX_DEAL(iKcLimitDesc),     ORVEX_DEAL(iKcBuyProtected),   ORVEX_DEAL(iKcSellProtected),
-    ORVEX_DEAL(iKcBuyPrecent1),   ORVEX_DEAL(iKcBuyPrecent2),    ORVEX_DEAL(iKcBuyPrecent3),
-    ORVEX_DEAL(iKcSellPrecent1),  ORVEX_DEAL(iKcSellPrecent2),   ORVEX_DEAL(iKcSellPrecent3),
-    ORVEX_SYS(isBuyInput),        ORVEX_SYS(isSellInput),        ORVEX_SYS(isLockTime),
-    ORVEX_SYS(isPreBuyType),      ORVEX_SYS(isPreSellType),      ORVEX_SYS(isWtLinkHq),
-    ORVEX_SYS(isHqLinkWt),        ORVEX_SYS(isFontType),         ORVEX_SYS(isLanguageType),
+    ORVEX_DEAL(iBuyPriceType),
+    ORVEX_DEAL(iSellPriceType),
+    ORVEX_DEAL(iBuyQty),
+    ORVEX_DEAL(iSellQty),
+    ORVEX_DEAL(iWtSucceedClearType),
+    ORVEX_DEAL(iOnclickPk),
+    ORVEX_DEAL(iWtLineEditFocusType),
+    ORVEX_DEAL(iCancleConfirm),
+    ORVEX_DEAL(iWtPreConfirm),
+    ORVEX_DEAL(iWtsucceedConfirm),
+    ORVEX_DEAL(iAutoFc),
+    ORVEX_DEAL(iBaseCounts),
+    ORVEX_DEAL(iSplitStrategy),
+    ORVEX_DEAL(iLimitHigh),
+    ORVEX_DEAL(iLimitLow),
+    ORVEX_DEAL(iLimitDesc),
+    ORVEX_DEAL(iKcAutoFc),
+    ORVEX_DEAL(iKcBaseCounts),
+    ORVEX_DEAL(iKcSplitStrategy),
+    ORVEX_DEAL(iKcLimitHigh),
+    ORVEX_DEAL(iKcLimitLow),
+    ORVEX_DEAL(iKcLimitDesc),
+    ORVEX_DEAL(iKcBuyProtected),
+    ORVEX_DEAL(iKcSellProtected),
+    ORVEX_DEAL(iKcBuyPrecent1),
+    ORVEX_DEAL(iKcBuyPrecent2),
+    ORVEX_DEAL(iKcBuyPrecent3),
+    ORVEX_DEAL(iKcSellPrecent1),
+    ORVEX_DEAL(iKcSellPrecent2),
+    ORVEX_DEAL(iKcSellPrecent3),
+    ORVEX_SYS(isBuyInput),
+    ORVEX_SYS(isSellInput),
+    ORVEX_SYS(isLockTime),
+    ORVEX_SYS(isPreBuyType),
+    ORVEX_SYS(isPreSellType),
+    ORVEX_SYS(isWtLinkHq),
+    ORVEX_SYS(isHqLinkWt),
+    ORVEX_SYS(isFontType),
+    ORVEX_SYS(isLanguageType),
     ORVEX_SYS(isSkinType),
 };
 #undef ORVEX_DEAL
@@ -69,11 +97,12 @@ const TextField kTextFields[] = {
     {kMAccount, WT::Shortcut::sTrade, &MyConfig::sTrade},
 };
 
-#define ORVEX_KEY(name) {WT::Shortcut::name, &ShortcutKeys::name}
+#define ORVEX_KEY(name) \
+  { WT::Shortcut::name, &ShortcutKeys::name }
 const ShortcutField kShortcutFields[] = {
-    ORVEX_KEY(sBuy),        ORVEX_KEY(sSell),       ORVEX_KEY(sPosition),   ORVEX_KEY(sEntrust),
-    ORVEX_KEY(sTrade),      ORVEX_KEY(sCancel),     ORVEX_KEY(sFundStock),  ORVEX_KEY(sAllCancle),
-    ORVEX_KEY(sBuyCancle),  ORVEX_KEY(sSellCancle), ORVEX_KEY(sLastedCancle), ORVEX_KEY(sBuys),
+    ORVEX_KEY(sBuy),       ORVEX_KEY(sSell),       ORVEX_KEY(sPosition),     ORVEX_KEY(sEntrust),
+    ORVEX_KEY(sTrade),     ORVEX_KEY(sCancel),     ORVEX_KEY(sFundStock),    ORVEX_KEY(sAllCancle),
+    ORVEX_KEY(sBuyCancle), ORVEX_KEY(sSellCancle), ORVEX_KEY(sLastedCancle), ORVEX_KEY(sBuys),
     ORVEX_KEY(sSells),
 };
 #undef ORVEX_KEY

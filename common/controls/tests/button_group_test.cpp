@@ -1,11 +1,12 @@
 // The button group: click signal, indicator colour and position, rebuild.
+#include "common/controls/button_group.h"
+
 #include <gtest/gtest.h>
 
 #include <QLayout>
 #include <QPointer>
 #include <QSignalSpy>
 
-#include "common/controls/button_group.h"
 #include "testing/recording_painter.h"
 #include "testing/wait.h"
 

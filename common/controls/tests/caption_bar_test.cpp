@@ -1,4 +1,6 @@
 // The caption bar built from window flags: buttons, state, close, drag.
+#include "common/controls/caption_bar.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -7,7 +9,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "common/controls/caption_bar.h"
 #include "common/dialogs/image_button.h"
 #include "common/platform/apphome.h"
 #include "skin/skin.h"
@@ -24,8 +25,8 @@ TEST(CaptionBar, ButtonsFollowTheWindowFlags) {
       {Qt::Window, true, true, true, true, true},
       {Qt::Window | Qt::CustomizeWindowHint, false, false, false, false, false},
       // Qt adds the system menu to a customised window with a button.
-      {Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint,
-       true, true, false, false, true},
+      {Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint, true,
+       true, false, false, true},
   };
   for (const auto& c : cases) {
     QWidget w(nullptr, c.flags);

@@ -1,5 +1,7 @@
 // The common dialog frame: central widget, edge resizing with its minimum,
 // keys, the before-close check and where its mouse filter may act.
+#include "common/controls/common_dlg.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -10,7 +12,6 @@
 #include <QWindow>
 
 #include "common/controls/caption_bar.h"
-#include "common/controls/common_dlg.h"
 #include "testing/wait.h"
 
 namespace {
@@ -20,8 +21,7 @@ namespace {
 bool sendMouse(QWidget* target, QEvent::Type type, QPoint global) {
   QMouseEvent e(type, target->mapFromGlobal(global), global,
                 type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
-                Qt::NoModifier);
+                type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
   e.setAccepted(false);
   QApplication::sendEvent(target, &e);
   return e.isAccepted();
@@ -170,7 +170,8 @@ TEST_F(ShownDialog, HoverOverAnEdgeSetsTheResizeCursor) {
   const struct {
     QPoint global;
     Qt::CursorShape shape;
-  } cases[] = {{{598, 300}, Qt::SizeHorCursor}, {{598, 398}, Qt::SizeFDiagCursor},
+  } cases[] = {{{598, 300}, Qt::SizeHorCursor},
+               {{598, 398}, Qt::SizeFDiagCursor},
                {{300, 201}, Qt::SizeVerCursor}};
   for (const auto& c : cases) {
     QMouseEvent move(QEvent::MouseMove, dlg.mapFromGlobal(c.global), c.global, Qt::NoButton,

@@ -1,12 +1,12 @@
 // The account combo box: rows, look-ups, choosing and its signals.
+#include "common/controls/cust_combox.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QSignalSpy>
-
-#include "common/controls/cust_combox.h"
 
 TEST(CustCombox, ChoosingAnAccountSignalsOnlyOnChange) {
   CCustCombox box;
@@ -50,8 +50,8 @@ TEST(CustCombox, ClickingARowChoosesItsAccount) {
   QSignalSpy changed(&box, &CCustCombox::accountChanged);
   QMouseEvent rightPress(QEvent::MouseButtonPress, QPointF(2, 2), Qt::RightButton, Qt::RightButton,
                          Qt::NoModifier);
-  QMouseEvent rightRelease(QEvent::MouseButtonRelease, QPointF(2, 2), Qt::RightButton,
-                           Qt::NoButton, Qt::NoModifier);
+  QMouseEvent rightRelease(QEvent::MouseButtonRelease, QPointF(2, 2), Qt::RightButton, Qt::NoButton,
+                           Qt::NoModifier);
   QCoreApplication::sendEvent(row, &rightPress);
   QCoreApplication::sendEvent(row, &rightRelease);
   EXPECT_EQ(changed.count(), 0) << "only the left button chooses";

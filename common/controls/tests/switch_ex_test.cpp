@@ -1,5 +1,7 @@
 // The switch bar: sizes, layouts, paging, clicks, and the skin keys its
 // drawing modes use.
+#include "common/controls/switch_ex.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -8,7 +10,6 @@
 #include <QMap>
 #include <QMouseEvent>
 
-#include "common/controls/switch_ex.h"
 #include "common/platform/apphome.h"
 #include "skin/skin.h"
 #include "testing/recording_painter.h"
@@ -33,9 +34,8 @@ class SwitchBar : public ::testing::Test {
     QMouseEvent press(QEvent::MouseButtonPress, at, bar.mapToGlobal(at.toPoint()), Qt::LeftButton,
                       Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&bar, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, releaseAt,
-                        bar.mapToGlobal(releaseAt.toPoint()), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, releaseAt, bar.mapToGlobal(releaseAt.toPoint()),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&bar, &release);
   }
   // Colours of the rectangles filled while painting.
@@ -56,7 +56,8 @@ class SwitchBar : public ::testing::Test {
 
 TEST_F(SwitchBar, TextItemIsLabelWidthPlusThirty) {
   SwitchItem* item = bar.AddNormalSwitch(QStringLiteral("资金股份"), nullptr);
-  const qreal label = CSkin::Instance()->textSize(&bar, "Switch", QStringLiteral("资金股份")).width();
+  const qreal label =
+      CSkin::Instance()->textSize(&bar, "Switch", QStringLiteral("资金股份")).width();
   ASSERT_GT(label, 0);
   EXPECT_DOUBLE_EQ(item->rect.width(), label + 30);
   EXPECT_DOUBLE_EQ(item->rect.height(), 30);
@@ -170,12 +171,12 @@ TEST_F(SwitchBar, MenuItemShowsTheUpArrowWithoutFill) {
 }
 
 TEST_F(SwitchBar, ShippedSkinsDefineEveryKey) {
-  const char* colours[] = {"SwitchBackground", "NavSwitchBg", "SwitchBorder", "NavSwitchBorder",
-                           "SwitchBgSelect", "SwitchBgHover", "SwitchBgNormal",
-                           "NavSwitchBgSelect", "NavSwitchBgHover", "NavSwitchBgNormal",
-                           "SwitchFgSelect", "SwitchFgHover", "SwitchFgNormal",
-                           "SwitchFgSelectBlue", "SwitchFgDisable", "NavSwitchFgSelect",
-                           "NavSwitchFgHover", "NavSwitchFgNormal", "SwitchSelLine"};
+  const char* colours[] = {
+      "SwitchBackground", "NavSwitchBg",        "SwitchBorder",    "NavSwitchBorder",
+      "SwitchBgSelect",   "SwitchBgHover",      "SwitchBgNormal",  "NavSwitchBgSelect",
+      "NavSwitchBgHover", "NavSwitchBgNormal",  "SwitchFgSelect",  "SwitchFgHover",
+      "SwitchFgNormal",   "SwitchFgSelectBlue", "SwitchFgDisable", "NavSwitchFgSelect",
+      "NavSwitchFgHover", "NavSwitchFgNormal",  "SwitchSelLine"};
   for (const char* skin : {"light", "dark"}) {
     ASSERT_TRUE(CSkin::Instance()->ChangeSkin(skin));
     for (const char* c : colours) EXPECT_TRUE(key(c).isValid()) << skin << " " << c;

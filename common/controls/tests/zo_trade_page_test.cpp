@@ -1,11 +1,12 @@
 // The trade page base: sessions, topic subscriptions and the refresh throttle.
+#include "common/controls/zo_trade_page.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QSignalSpy>
 
 #include "bus/endpoint.h"
-#include "common/controls/zo_trade_page.h"
 #include "testing/fake_trade.h"
 #include "testing/wait.h"
 

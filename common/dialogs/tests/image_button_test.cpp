@@ -1,11 +1,12 @@
 // The image button: which image and frame each state shows, and what it
 // paints through the skin.
+#include "common/dialogs/image_button.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QEvent>
 
-#include "common/dialogs/image_button.h"
 #include "common/platform/apphome.h"
 #include "skin/skin.h"
 #include "testing/recording_painter.h"

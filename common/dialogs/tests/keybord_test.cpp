@@ -1,11 +1,12 @@
 // The soft keypad: form, shuffled digits, editing keys, confirm and close.
+#include "common/dialogs/keybord.h"
+
 #include <gtest/gtest.h>
 
 #include <QKeyEvent>
 #include <QSignalSpy>
 #include <QTest>
 
-#include "common/dialogs/keybord.h"
 #include "testing/wait.h"
 
 namespace {

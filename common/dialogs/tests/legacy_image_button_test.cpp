@@ -1,11 +1,11 @@
 // The older image button: looks follow its own pressed and hover flags and
 // never the checked state.
+#include "common/dialogs/legacy_image_button.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QEvent>
-
-#include "common/dialogs/legacy_image_button.h"
 
 TEST(LegacyImageButton, LooksFollowTheFlags) {
   const struct {
@@ -13,8 +13,8 @@ TEST(LegacyImageButton, LooksFollowTheFlags) {
     bool pressed, hover, disabled;
     int index;
   } cases[] = {
-      {2, true, false, false, 1},  {2, false, true, false, 0}, {3, false, true, false, 1},
-      {3, true, true, false, 2},   {4, true, false, true, 3},  {4, false, false, false, 0},
+      {2, true, false, false, 1}, {2, false, true, false, 0}, {3, false, true, false, 1},
+      {3, true, true, false, 2},  {4, true, false, true, 3},  {4, false, false, false, 0},
   };
   for (const auto& c : cases) {
     Legacy::CImageButton b;

@@ -1,4 +1,6 @@
 // The message box: buttons, defaults, sizes, results and the count-down.
+#include "common/dialogs/message_box.h"
+
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
@@ -9,7 +11,6 @@
 
 #include "common/controls/caption_bar.h"
 #include "common/dialogs/image_button.h"
-#include "common/dialogs/message_box.h"
 #include "common/platform/apphome.h"
 #include "skin/skin.h"
 #include "testing/dialog_responder.h"

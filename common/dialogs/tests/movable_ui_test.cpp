@@ -1,10 +1,10 @@
 // Dragging a frameless dialog by its surface.
+#include "common/dialogs/movable_ui.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDialog>
-
-#include "common/dialogs/movable_ui.h"
 
 namespace {
 

@@ -1,11 +1,12 @@
 // The scrambled format byte for byte, its failures and their error codes.
+#include "common/dialogs/simple_crypt.h"
+
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <QDataStream>
 #include <QSet>
-#include <zlib.h>
 
-#include "common/dialogs/simple_crypt.h"
 #include "testing/log_capture.h"
 
 namespace {

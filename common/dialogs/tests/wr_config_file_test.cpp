@@ -1,5 +1,7 @@
 // The trade configuration file: layout, round trip, foreign keys and the
 // single-key helpers.
+#include "common/dialogs/wr_config_file.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -7,7 +9,6 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
-#include "common/dialogs/wr_config_file.h"
 #include "testing/log_capture.h"
 
 using QelmTrade::MyConfig;
@@ -69,9 +70,8 @@ TEST(WRConfigFile, WriteCreatesTheSixGroupsAndReadsBack) {
   QSettings raw(dir.filePath(kFile), QSettings::IniFormat);
   QStringList groups = raw.childGroups();
   groups.sort();
-  EXPECT_EQ(groups,
-            (QStringList{"DealSetup", "ShortcutCredit", "ShortcutFuncId", "ShortcutMAccount",
-                         "ShortcutStock", "SystemConfig"}));
+  EXPECT_EQ(groups, (QStringList{"DealSetup", "ShortcutCredit", "ShortcutFuncId",
+                                 "ShortcutMAccount", "ShortcutStock", "SystemConfig"}));
   raw.beginGroup("ShortcutStock");
   EXPECT_EQ(raw.childKeys().size(), 13);
   raw.endGroup();
