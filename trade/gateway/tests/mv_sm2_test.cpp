@@ -184,6 +184,21 @@ TEST_F(Sm2, PublishedCiphertextDecryptsToItsMessage) {
   ASSERT_EQ(mv2018_sm2_do_decrypt_ex(group, &cv, out, &outlen, d.v), 1);
   EXPECT_EQ(std::string(reinterpret_cast<char*>(out), outlen), "encryption standard");
 
+  // The same ciphertext in its item form: C1 as two hex texts, then C2, C3.
+  unsigned char item[kSmxCvItemCapacity];
+  ASSERT_GT(mv2018_st_smx_cv_2_tlv(group, item, &cv), 0);
+  unsigned char f8 = 0xF8;
+  int len = 0;
+  const unsigned char* x = mv2018_tlv_get_value_by_tag(item, &f8, 1, &len);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(x), static_cast<size_t>(len)),
+            std::string(kEncC1X, 65));
+  sm2_ciphertext_value_st back;
+  memset(&back, 0, sizeof back);
+  ASSERT_EQ(mv2018_tlv_2_st_smx_cv(group, &back, item), 0);
+  ASSERT_EQ(mv2018_sm2_do_decrypt_ex(group, &back, out, &outlen, d.v), 1);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(out), outlen), "encryption standard");
+  SM2_CIPHERTEXT_VALUE_free(&back);
+
   cv.C2[3] ^= 1;
   EXPECT_EQ(mv2018_sm2_do_decrypt_ex(group, &cv, out, &outlen, d.v), -1425);
   SM2_CIPHERTEXT_VALUE_free(&cv);
