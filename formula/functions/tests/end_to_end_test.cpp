@@ -1,0 +1,145 @@
+// Formulas through the compiler, the kernel and the plug-in loaded from the
+// application's extern folder.
+
+#include "formula/kernel/calc_kernel.h"
+#include "formula/kernel/engine_c_api.h"
+#include "formula/kernel/func_registry.h"
+#include "testing/fake_function_env.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Series = std::vector<double>;
+
+std::vector<tag_HISDAT> randomBars(int n, unsigned seed)
+{
+    std::mt19937 rng(seed);
+    std::normal_distribution<double> step(0, 0.3);
+    std::vector<tag_HISDAT> bars(static_cast<size_t>(n));
+    double p = 20;
+    for (int i = 0; i < n; ++i) {
+        p = std::max(1.0, p + step(rng));
+        bars[i].llTime = (20200101LL + i) * 1000000000LL;
+        bars[i].dOpen = p - 0.1;
+        bars[i].dClose = p;
+        bars[i].dHigh = p + 0.4;
+        bars[i].dLow = p - 0.5;
+        bars[i].dVolume = 1000 + i;
+    }
+    return bars;
+}
+
+class EndToEnd : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        InitialGlobalVar();
+        RegisterDataIO(nullptr);
+        InitialGlobalVar();
+    }
+    void SetUp() override { kernel = NewCalcKernel(); }
+    void TearDown() override { DelCalcKernel(kernel); }
+
+    // The series of output k after a whole calculation of script over bars.
+    Series run(const char* script, const std::vector<tag_HISDAT>& bars, int k = 0)
+    {
+        EXPECT_TRUE(kernel->SetFormularScript(script)) << kernel->GetLastErr();
+        std::vector<tag_HISDAT> copy(bars);
+        kernel->InputData(0, kPeriodDay, 1, "600000", copy.data(), int(copy.size()), 0, nullptr, nullptr);
+        EXPECT_TRUE(kernel->ReCalc());
+        return output(k, int(bars.size()));
+    }
+    Series output(int k, int n)
+    {
+        int count = 0;
+        OutVarInfo* out = kernel->GetOutPut(count);
+        EXPECT_GT(count, k);
+        if (out == nullptr || count <= k)
+            return {};
+        double* values;
+        std::memcpy(&values, out[k].pData, sizeof values);
+        return Series(values, values + n);
+    }
+
+    ICalcKernel* kernel = nullptr;
+};
+
+}  // namespace
+
+TEST_F(EndToEnd, ThePluginRegistersItsRows)
+{
+    EXPECT_EQ(calvex::g_aRegFunc.size(), 293u);
+    int count = 0;
+    const FuncInfo* rows = GetFuncInfo(&count);
+    bool ln = false, ma = false;
+    for (int i = 0; i < count; ++i) {
+        ln |= std::string(rows[i].pszName) == "LN" && std::string(rows[i].pszGroup) == "行情函数";
+        ma |= std::string(rows[i].pszName) == "MA";
+    }
+    EXPECT_TRUE(ln);
+    EXPECT_TRUE(ma);
+}
+
+TEST_F(EndToEnd, AveragesMatchPlainReferences)
+{
+    const std::vector<tag_HISDAT> bars = randomBars(500, 17);
+    const Series ma5 = run("MA5:MA(CLOSE,5);", bars);
+    const Series ema = run("E:EMA(CLOSE,12);", bars);
+    const Series sma = run("S:SMA(CLOSE,7,2);", bars);
+    ASSERT_EQ(ma5.size(), 500u);
+    double e = bars[0].dClose, s = bars[0].dClose;
+    for (int i = 0; i < 500; ++i) {
+        if (i >= 4) {
+            double sum = 0;
+            for (int k = i - 4; k <= i; ++k)
+                sum += bars[k].dClose;
+            EXPECT_NEAR(ma5[i], sum / 5, 1e-9) << i;
+        } else {
+            EXPECT_TRUE(std::isnan(ma5[i])) << i;
+        }
+        if (i > 0) {
+            e += 2.0 / 13 * (bars[i].dClose - e);
+            s += 2.0 / 7 * (bars[i].dClose - s);
+        }
+        EXPECT_NEAR(ema[i], e, 1e-9) << i;
+        EXPECT_NEAR(sma[i], s, 1e-9) << i;
+    }
+}
+
+TEST_F(EndToEnd, UpdatingTheLastBarKeepsTheWholeSeriesValue)
+{
+    const std::vector<tag_HISDAT> bars = randomBars(120, 5);
+    const char* script = "A:MA(CLOSE,5); B:EMA(CLOSE,12); C:HHV(HIGH,9); D:COUNT(CLOSE>OPEN,10); "
+                         "E:XMA(CLOSE,7); F:STD(CLOSE,10);";
+    std::vector<tag_HISDAT> first(bars.begin(), bars.end() - 1);
+    const Series before = run(script, first);
+    ASSERT_FALSE(before.empty());
+    tag_HISDAT last = bars.back();
+    EXPECT_GE(kernel->UpdateData(&last, int(bars.size()) - 1), 0);
+    std::vector<Series> updated;
+    for (int k = 0; k < 6; ++k)
+        updated.push_back(output(k, int(bars.size())));
+
+    ICalcKernel* whole = NewCalcKernel();
+    EXPECT_TRUE(whole->SetFormularScript(script));
+    std::vector<tag_HISDAT> copy(bars);
+    whole->InputData(0, kPeriodDay, 1, "600000", copy.data(), int(copy.size()), 0, nullptr, nullptr);
+    EXPECT_TRUE(whole->ReCalc());
+    int count = 0;
+    OutVarInfo* out = whole->GetOutPut(count);
+    ASSERT_EQ(count, 6);
+    for (int k = 0; k < 6; ++k) {
+        double* values;
+        std::memcpy(&values, out[k].pData, sizeof values);
+        const int i = int(bars.size()) - 1;
+        EXPECT_NEAR(updated[k][i], values[i], 1e-9) << "output " << k;
+    }
+    DelCalcKernel(whole);
+}
