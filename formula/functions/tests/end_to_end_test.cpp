@@ -143,3 +143,50 @@ TEST_F(EndToEnd, UpdatingTheLastBarKeepsTheWholeSeriesValue)
     }
     DelCalcKernel(whole);
 }
+
+TEST_F(EndToEnd, OneBarUpdateAgreesForEveryFunctionWithBothModes)
+{
+    const std::vector<tag_HISDAT> bars = randomBars(90, 23);
+    const char* scripts[] = {
+        "X:SMA(CLOSE,6,2);", "X:DMA(CLOSE,0.3);", "X:MEMA(CLOSE,6);", "X:EXPMEMA(CLOSE,6);",
+        "X:XMA(CLOSE,5);", "X:BARSLAST(CLOSE>OPEN+0.05);", "X:BARSLASTCOUNT(CLOSE>REF(CLOSE,1));",
+        "X:BARSSINCE(CLOSE>21);", "X:SUM(VOL,7);", "X:REF(CLOSE,3);", "X:LLVBARS(LOW,8);",
+        "X:HHVBARS(HIGH,8);", "X:CROSS(CLOSE,MA(CLOSE,5));", "X:LONGCROSS(CLOSE,MA(CLOSE,5),2);",
+        "X:AVEDEV(CLOSE,6);", "X:SUMBARS(VOL,5000);", "X:UPNDAY(CLOSE,2);", "X:NDAY(CLOSE,OPEN,2);",
+        "X:EXIST(CLOSE>OPEN+0.05,4);", "X:EVERY(CLOSE>OPEN,2);", "X:LAST(CLOSE>OPEN,3,1);",
+        "X:DEVSQ(CLOSE,5);", "X:VAR(CLOSE,5);", "X:SLOPE(CLOSE,6);", "X:FORCAST(CLOSE,6);",
+        "X:BARSCOUNT(CLOSE);", "X:LLV(LOW,0);", "X:COUNT(CLOSE>OPEN,0);",
+    };
+    const int last = int(bars.size()) - 1;
+    for (const char* script : scripts) {
+        std::vector<tag_HISDAT> first(bars.begin(), bars.end() - 1);
+        run(script, first);
+        tag_HISDAT bar = bars.back();
+        kernel->UpdateData(&bar, last);
+        const Series updated = output(0, last + 1);
+        const Series whole = run(script, bars);
+        ASSERT_EQ(updated.size(), whole.size()) << script;
+        if (std::isnan(whole[last]))
+            EXPECT_TRUE(std::isnan(updated[last])) << script;
+        else
+            EXPECT_NEAR(updated[last], whole[last], 1e-9) << script;
+    }
+}
+
+TEST_F(EndToEnd, IndexDataComesThroughTheRegisteredCallback)
+{
+    orvex::testing::FakeDataCallback io;
+    std::vector<tag_HISDAT> index = randomBars(30, 2);
+    io.answerBars(kPeriodDay, index);
+    RegisterDataIO(io.callback());
+    DelCalcKernel(kernel);
+    kernel = NewCalcKernel();
+    const Series c = run("I:INDEXC;", randomBars(30, 9));
+    RegisterDataIO(nullptr);
+    bool asked = false;
+    for (const auto& r : io.log())
+        asked |= r.code == "000001" && r.market == 1 && r.kind == kPeriodDay;
+    EXPECT_TRUE(asked);
+    ASSERT_EQ(c.size(), 30u);
+    EXPECT_DOUBLE_EQ(c[29], index[29].dClose);
+}
