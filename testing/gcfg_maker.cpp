@@ -80,7 +80,8 @@ GcfgBytes signSet(const GcfgSpec& spec, const GcfgBytes& configSet) {
   mv2018_sm3(covered.data(), static_cast<int>(covered.size()), digest);
   mv2018_gset_ctx_t set;
   require(mv2018_gset_ctx_init(&set) == 0, "sign set");
-  addApp(&set, 25, digest, sizeof digest);
+  require(spec.digestLength > 0 && spec.digestLength <= 32, "digest length");
+  addApp(&set, 25, digest, static_cast<size_t>(spec.digestLength));
   if (!spec.signerPrivate.empty()) {
     Group group;
     BIGNUM* d = nullptr;

@@ -25,6 +25,7 @@ struct GcfgSpec {
   bool signFlag = true;       // sign flag 'Y' in the list and the container
   std::string signerPrivate;  // hex; empty leaves r and s out
   GcfgBytes digestSource;     // when not empty, the sign set covers these bytes instead
+  int digestLength = 32;      // bytes of the digest stored in the sign set
 };
 
 struct GcfgKeyPair {

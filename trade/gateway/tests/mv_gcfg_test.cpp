@@ -262,6 +262,15 @@ TEST_F(Gcfg, SignSetMustCoverTheConfigurationSet) {
   ctx.image = image.data();
   ctx.image_len = static_cast<int>(image.size());
   EXPECT_EQ(mv2018_gcfg_f2m_set_wkset(&ctx), -688);
+
+  // A digest prefix alone does not pass for the digest.
+  GcfgSpec shortDigest = pubSpec(false, "");
+  shortDigest.digestLength = 4;
+  image = orvex::testing::gcfgImage(orvex::testing::makeGcfgContainerSet(shortDigest, configSet));
+  memset(&ctx, 0, sizeof ctx);
+  ctx.image = image.data();
+  ctx.image_len = static_cast<int>(image.size());
+  EXPECT_EQ(mv2018_gcfg_f2m_set_wkset(&ctx), -688);
 }
 
 TEST_F(Gcfg, FileWithoutItsFinalNewlineFailsTheDigest) {

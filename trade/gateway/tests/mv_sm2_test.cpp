@@ -282,6 +282,11 @@ TEST_F(Sm2, EncryptionRefusesMessagesItCannotCarry) {
   EXPECT_EQ(mv2018_sm2_do_encrypt_ex(group, &cv, m, 0, pub), -1233);
   EXPECT_EQ(mv2018_sm2_do_encrypt_ex(group, &cv, m, 889, pub), -1233);
   EXPECT_EQ(mv2018_sm2_do_encrypt_ex(nullptr, &cv, m, 1, pub), -1228);
+  ASSERT_EQ(mv2018_sm2_do_encrypt_ex(group, &cv, m, 888, pub), 1);
+  Bn d(kEncD);
+  unsigned char out[888];
+  size_t outlen = 0;
+  EXPECT_EQ(mv2018_sm2_do_decrypt_ex(group, &cv, out, &outlen, d.v), -1362);
   SM2_CIPHERTEXT_VALUE_free(&cv);
   EC_POINT_free(pub);
 }
