@@ -5,6 +5,12 @@
 #include "formula/functions/entries.h"
 #include "formula/functions/moving_averages.h"
 #include "formula/functions/window_functions.h"
+#include "formula/kernel/calc_kernel.h"
+#include "formula/kernel/engine_c_api.h"
+#include "formula/kernel/func_registry.h"
+
+#include <QtCore/QByteArray>
+#include <QtCore/QtGlobal>
 
 #include <algorithm>
 #include <deque>
@@ -127,6 +133,42 @@ void BM_IndicatorScript(benchmark::State& state)
         benchmark::DoNotOptimize(macd.data());
         benchmark::DoNotOptimize(ma10.data());
     }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+
+// The same indicators as one formula through the compiler, the kernel and
+// the plug-in loaded from the application's extern folder.
+void BM_KernelScript(benchmark::State& state)
+{
+    static bool loaded = [] {
+        InitialGlobalVar();
+        RegisterDataIO(nullptr);
+        InitialGlobalVar();
+        return true;
+    }();
+    (void)loaded;
+    const int n = kScriptBars;
+    const Series& c = prices(n);
+    std::vector<tag_HISDAT> bars(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        bars[i].llTime = (20000101LL + i) * 1000000000LL;
+        bars[i].dClose = bars[i].dOpen = c[i];
+        bars[i].dHigh = c[i] + 0.3;
+        bars[i].dLow = c[i] - 0.3;
+    }
+    ICalcKernel* k = NewCalcKernel();
+    const bool ok = k->SetFormularScript(
+        "MA5:MA(C,5); MA10:MA(C,10); DIF:EMA(C,12)-EMA(C,26); DEA:EMA(DIF,9); MACD:2*(DIF-DEA); "
+        "RSV:=(C-LLV(L,9))/(HHV(H,9)-LLV(L,9))*100; K:SMA(RSV,3,1); D:SMA(K,3,1); J:3*K-2*D;");
+    k->InputData(0, kPeriodDay, 1, "600000", bars.data(), n, 0, nullptr, nullptr);
+    if (!ok || calvex::g_aRegFunc.empty())
+        state.SkipWithError("the formula or the plug-in did not load");
+    for (auto _ : state) {
+        k->ReCalc();
+        int count = 0;
+        benchmark::DoNotOptimize(k->GetOutPut(count));
+    }
+    DelCalcKernel(k);
     state.SetItemsProcessed(state.iterations() * n);
 }
 
@@ -256,6 +298,7 @@ BENCHMARK(BM_Hhv)->Arg(20)->Arg(250);
 BENCHMARK(BM_Llv)->Arg(20)->Arg(250);
 BENCHMARK(BM_DequeMax)->Arg(20)->Arg(250);
 BENCHMARK(BM_IndicatorScript);
+BENCHMARK(BM_KernelScript);
 BENCHMARK(BM_IndicatorLoops);
 BENCHMARK(BM_Cost);
 BENCHMARK(BM_LWinner);
@@ -265,6 +308,8 @@ BENCHMARK(BM_PWinner);
 
 int main(int argc, char** argv)
 {
+    if (qEnvironmentVariableIsEmpty("ORVEX_APPDIR"))
+        qputenv("ORVEX_APPDIR", QByteArray(ORVEX_BENCH_APPDIR));
     return orvex::bench::runWithRatios(argc, argv,
                                        {{"BM_Ma/20", "BM_RunningSum/20"},
                                         {"BM_Ma/250", "BM_RunningSum/250"},
@@ -277,6 +322,7 @@ int main(int argc, char** argv)
                                         {"BM_Llv/20", "BM_DequeMax/20"},
                                         {"BM_Llv/250", "BM_DequeMax/250"},
                                         {"BM_IndicatorScript", "BM_IndicatorLoops"},
+                                        {"BM_KernelScript", "BM_IndicatorLoops"},
                                         {"BM_LWinner", "BM_Cost"},
                                         {"BM_PWinner", "BM_Cost"}});
 }
