@@ -74,18 +74,18 @@ GcfgBytes closeSet(mv2018_gset_ctx_t* set) {
 }
 
 // Sign set: 25 = SM3(configuration set), 18/19 = r/s when a signer is given.
-GcfgBytes signSet(const GcfgSpec& spec, const GcfgBytes& configSet) {
-  const GcfgBytes& covered = spec.digestSource.empty() ? configSet : spec.digestSource;
+GcfgBytes signSet(const GcfgRecipe& recipe, const GcfgBytes& configSet) {
+  const GcfgBytes& covered = recipe.digestSource.empty() ? configSet : recipe.digestSource;
   unsigned char digest[32];
   mv2018_sm3(covered.data(), static_cast<int>(covered.size()), digest);
   mv2018_gset_ctx_t set;
   require(mv2018_gset_ctx_init(&set) == 0, "sign set");
-  require(spec.digestLength > 0 && spec.digestLength <= 32, "digest length");
-  addApp(&set, 25, digest, static_cast<size_t>(spec.digestLength));
-  if (!spec.signerPrivate.empty()) {
+  require(recipe.digestLength > 0 && recipe.digestLength <= 32, "digest length");
+  addApp(&set, 25, digest, static_cast<size_t>(recipe.digestLength));
+  if (!recipe.signerPrivate.empty()) {
     Group group;
     BIGNUM* d = nullptr;
-    require(BN_hex2bn(&d, spec.signerPrivate.c_str()) > 0, "signer key");
+    require(BN_hex2bn(&d, recipe.signerPrivate.c_str()) > 0, "signer key");
     ECDSA_SIG* sig = ECDSA_SIG_new();
     int rc = mv2018_sm2_do_sign_ex(group.g, sig, digest, 32, d);
     BN_free(d);
@@ -116,15 +116,17 @@ GcfgKeyPair makeGcfgKeyPair() {
   return pair;
 }
 
-GcfgBytes buildGcfgConfigSet(const GcfgSpec& spec) {
+GcfgBytes buildGcfgConfigSet(const GcfgRecipe& recipe) {
   const std::string folder = "gcfg_maker_src/";
   std::remove((folder + "mv2018_gcfg_ini_filelist.ini").c_str());
   makeFolder(folder);
   std::string list = "[0]\nfile_name=" + folder + "mv2018_gcfg_ini_filelist.ini\nfile_type=I\n" +
-                     "gcfg_sign=" + (spec.signFlag ? "Y" : "N") + "\ngcfg_sys=" + spec.keyId + "\n";
-  for (size_t i = 0; i < spec.files.size(); ++i) {
-    list += "[" + std::to_string(i + 1) + "]\nfile_name=" + spec.files[i].name + "\nfile_type=I\n";
-    writeText(spec.files[i].name, spec.files[i].text);
+                     "gcfg_sign=" + (recipe.signFlag ? "Y" : "N") + "\ngcfg_sys=" + recipe.keyId +
+                     "\n";
+  for (size_t i = 0; i < recipe.files.size(); ++i) {
+    list +=
+        "[" + std::to_string(i + 1) + "]\nfile_name=" + recipe.files[i].name + "\nfile_type=I\n";
+    writeText(recipe.files[i].name, recipe.files[i].text);
   }
   writeText(folder + "mv2018_gcfg_ini_filelist.ini", list);
   mv2018_gcfg_ctx_t ctx;
@@ -134,17 +136,17 @@ GcfgBytes buildGcfgConfigSet(const GcfgSpec& spec) {
   int n = rc == 0 ? mv2018_gset_get_gset(&ctx.cfg_set, &p) : -1;
   GcfgBytes out = n > 0 ? GcfgBytes(p, p + n) : GcfgBytes();
   mv2018_gcfg_ctx_free(&ctx);
-  for (const GcfgIniFile& f : spec.files) std::remove(f.name.c_str());
+  for (const GcfgIniFile& f : recipe.files) std::remove(f.name.c_str());
   require(rc == 0 && n > 0, "building the configuration set");
   return out;
 }
 
-GcfgBytes makeGcfgContainerSet(const GcfgSpec& spec, const GcfgBytes& configSet) {
-  GcfgBytes sign = signSet(spec, configSet);
+GcfgBytes makeGcfgContainerSet(const GcfgRecipe& recipe, const GcfgBytes& configSet) {
+  GcfgBytes sign = signSet(recipe, configSet);
   mv2018_gset_ctx_t set;
   require(mv2018_gset_ctx_init(&set) == 0, "container set");
-  addText(&set, 26, spec.keyId, true);
-  addText(&set, 27, spec.signFlag ? "Y" : "N", true);
+  addText(&set, 26, recipe.keyId, true);
+  addText(&set, 27, recipe.signFlag ? "Y" : "N", true);
   addApp(&set, 21, configSet.data(), configSet.size());
   addApp(&set, 22, sign.data(), sign.size());
   return closeSet(&set);

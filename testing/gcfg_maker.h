@@ -19,7 +19,7 @@ struct GcfgIniFile {
   std::string text;  // its INI text
 };
 
-struct GcfgSpec {
+struct GcfgRecipe {
   std::vector<GcfgIniFile> files;
   std::string keyId = "K1";
   bool signFlag = true;       // sign flag 'Y' in the list and the container
@@ -35,11 +35,11 @@ struct GcfgKeyPair {
 // A fresh key pair on the gateway's curve.
 GcfgKeyPair makeGcfgKeyPair();
 
-// The builder's configuration set for the files of `spec`.
-GcfgBytes buildGcfgConfigSet(const GcfgSpec& spec);
+// The builder's configuration set for the files of `recipe`.
+GcfgBytes buildGcfgConfigSet(const GcfgRecipe& recipe);
 // The container set (sys 26, 27; app 21 configuration set, 22 sign set)
 // around a configuration set.
-GcfgBytes makeGcfgContainerSet(const GcfgSpec& spec, const GcfgBytes& configSet);
+GcfgBytes makeGcfgContainerSet(const GcfgRecipe& recipe, const GcfgBytes& configSet);
 // SM3(set) || set: the in-memory image of a container.
 GcfgBytes gcfgImage(const GcfgBytes& containerSet);
 // Writes (replacing) a container file of the set under `password`.

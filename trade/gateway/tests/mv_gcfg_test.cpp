@@ -23,7 +23,7 @@ namespace {
 
 using orvex::testing::GcfgBytes;
 using orvex::testing::GcfgKeyPair;
-using orvex::testing::GcfgSpec;
+using orvex::testing::GcfgRecipe;
 
 struct UserKeys {
   char rootX[88], rootY[88], pri[88], x[88], y[88];
@@ -55,11 +55,11 @@ class Gcfg : public ::testing::Test {
   }
   ~Gcfg() override { mv2018_gcfg_registry_reset(); }
 
-  GcfgBytes container(const GcfgSpec& spec) {
-    return orvex::testing::makeGcfgContainerSet(spec, orvex::testing::buildGcfgConfigSet(spec));
+  GcfgBytes container(const GcfgRecipe& recipe) {
+    return orvex::testing::makeGcfgContainerSet(recipe, orvex::testing::buildGcfgConfigSet(recipe));
   }
-  GcfgSpec pubSpec(bool sign, const std::string& signer) {
-    GcfgSpec s;
+  GcfgRecipe pubRecipe(bool sign, const std::string& signer) {
+    GcfgRecipe s;
     s.files = {{"mv2018_upub", "[key]\npax=" + user.x + "\npay=" + user.y +
                                    "\n[time]\nnot_after=20301231\n[sno]\nsno=SN0042\n"}};
     s.signFlag = sign;
@@ -68,20 +68,20 @@ class Gcfg : public ::testing::Test {
   }
   void install(const Signing& o) {
     const std::string password = gatewaySettings().containerPassword;
-    GcfgSpec rootSpec;
-    rootSpec.files = {{"mv2018_root_pub_key", "[K1]\npax=" + root.x + "\npay=" + root.y + "\n"}};
-    rootSpec.keyId = "CA";
-    rootSpec.signFlag = o.rootSigned;
-    rootSpec.signerPrivate = o.rootSigned ? (o.rootByCa ? ca.pri : other.pri) : "";
-    writeFolder("rts/crt/gcfg_roots", {{"root_pub", container(rootSpec)}}, password);
+    GcfgRecipe rootRecipe;
+    rootRecipe.files = {{"mv2018_root_pub_key", "[K1]\npax=" + root.x + "\npay=" + root.y + "\n"}};
+    rootRecipe.keyId = "CA";
+    rootRecipe.signFlag = o.rootSigned;
+    rootRecipe.signerPrivate = o.rootSigned ? (o.rootByCa ? ca.pri : other.pri) : "";
+    writeFolder("rts/crt/gcfg_roots", {{"root_pub", container(rootRecipe)}}, password);
 
-    userPub = container(pubSpec(o.pubSigned, o.pubByRoot ? root.pri : other.pri));
-    GcfgSpec priSpec;
-    priSpec.files = {{"mv2018_upri", "[key]\npri=" + user.pri + "\n"}};
-    priSpec.keyId = o.priKeyId;
-    priSpec.signFlag = o.priSigned;
-    priSpec.signerPrivate = o.priSigned ? root.pri : "";
-    writeFolder("rts/crt/gcfg_users", {{"user_pub", userPub}, {"user_pri", container(priSpec)}},
+    userPub = container(pubRecipe(o.pubSigned, o.pubByRoot ? root.pri : other.pri));
+    GcfgRecipe priRecipe;
+    priRecipe.files = {{"mv2018_upri", "[key]\npri=" + user.pri + "\n"}};
+    priRecipe.keyId = o.priKeyId;
+    priRecipe.signFlag = o.priSigned;
+    priRecipe.signerPrivate = o.priSigned ? root.pri : "";
+    writeFolder("rts/crt/gcfg_users", {{"user_pub", userPub}, {"user_pri", container(priRecipe)}},
                 password);
   }
   void writeFolder(const std::string& folder,
@@ -203,7 +203,7 @@ TEST_F(Gcfg, UnsignedOrWronglySignedContainersAreRefused) {
 TEST_F(Gcfg, PeerCertificateMustBeSignedByTheRoot) {
   char x[88], y[88], sno[32];
   int ylen = 0;
-  GcfgBytes good = orvex::testing::gcfgImage(container(pubSpec(true, root.pri)));
+  GcfgBytes good = orvex::testing::gcfgImage(container(pubRecipe(true, root.pri)));
   ASSERT_EQ(mv2018_gcfg_check_peer_scrt(good.data(), static_cast<int>(good.size()), root.x.c_str(),
                                         root.y.c_str(), x, y, sno, &ylen),
             0);
@@ -211,11 +211,11 @@ TEST_F(Gcfg, PeerCertificateMustBeSignedByTheRoot) {
   EXPECT_EQ(y, user.y);
   EXPECT_STREQ(sno, "SN0042");
 
-  GcfgBytes unsigned_ = orvex::testing::gcfgImage(container(pubSpec(false, "")));
+  GcfgBytes unsigned_ = orvex::testing::gcfgImage(container(pubRecipe(false, "")));
   EXPECT_EQ(mv2018_gcfg_check_peer_scrt(unsigned_.data(), static_cast<int>(unsigned_.size()),
                                         root.x.c_str(), root.y.c_str(), x, y, sno, &ylen),
             -414);
-  GcfgBytes forged = orvex::testing::gcfgImage(container(pubSpec(true, other.pri)));
+  GcfgBytes forged = orvex::testing::gcfgImage(container(pubRecipe(true, other.pri)));
   EXPECT_EQ(mv2018_gcfg_check_peer_scrt(forged.data(), static_cast<int>(forged.size()),
                                         root.x.c_str(), root.y.c_str(), x, y, sno, &ylen),
             -409);
@@ -227,7 +227,7 @@ TEST_F(Gcfg, PeerCertificateMustBeSignedByTheRoot) {
 }
 
 TEST_F(Gcfg, DamagedCertificatesAreRefusedWithoutReadingPastThem) {
-  GcfgBytes good = orvex::testing::gcfgImage(container(pubSpec(true, root.pri)));
+  GcfgBytes good = orvex::testing::gcfgImage(container(pubRecipe(true, root.pri)));
   char x[88], y[88], sno[32];
   int ylen = 0;
   GcfgBytes noise = testref::randomBytes(3 * 400);
@@ -252,11 +252,11 @@ TEST_F(Gcfg, DamagedCertificatesAreRefusedWithoutReadingPastThem) {
 }
 
 TEST_F(Gcfg, SignSetMustCoverTheConfigurationSet) {
-  GcfgSpec spec = pubSpec(true, root.pri);
-  GcfgBytes configSet = orvex::testing::buildGcfgConfigSet(spec);
-  spec.digestSource = GcfgBytes(configSet.begin(), configSet.end() - 1);
+  GcfgRecipe recipe = pubRecipe(true, root.pri);
+  GcfgBytes configSet = orvex::testing::buildGcfgConfigSet(recipe);
+  recipe.digestSource = GcfgBytes(configSet.begin(), configSet.end() - 1);
   GcfgBytes image =
-      orvex::testing::gcfgImage(orvex::testing::makeGcfgContainerSet(spec, configSet));
+      orvex::testing::gcfgImage(orvex::testing::makeGcfgContainerSet(recipe, configSet));
   mv2018_gcfg_ctx_t ctx;
   memset(&ctx, 0, sizeof ctx);
   ctx.image = image.data();
@@ -264,7 +264,7 @@ TEST_F(Gcfg, SignSetMustCoverTheConfigurationSet) {
   EXPECT_EQ(mv2018_gcfg_f2m_set_wkset(&ctx), -688);
 
   // A digest prefix alone does not pass for the digest.
-  GcfgSpec shortDigest = pubSpec(false, "");
+  GcfgRecipe shortDigest = pubRecipe(false, "");
   shortDigest.digestLength = 4;
   image = orvex::testing::gcfgImage(orvex::testing::makeGcfgContainerSet(shortDigest, configSet));
   memset(&ctx, 0, sizeof ctx);
@@ -274,7 +274,7 @@ TEST_F(Gcfg, SignSetMustCoverTheConfigurationSet) {
 }
 
 TEST_F(Gcfg, FileWithoutItsFinalNewlineFailsTheDigest) {
-  GcfgBytes set = container(pubSpec(true, root.pri));
+  GcfgBytes set = container(pubRecipe(true, root.pri));
   const std::string password = "pw";
   unsigned char key[32];
   mv2018_sm3(reinterpret_cast<const unsigned char*>(password.data()), 2, key);
@@ -295,10 +295,10 @@ TEST_F(Gcfg, FileWithoutItsFinalNewlineFailsTheDigest) {
 }
 
 TEST_F(Gcfg, LookupsSelectBySectionAndFindNamesByPrefix) {
-  GcfgSpec spec;
-  spec.files = {{"mv2018_demo", "[a]\nk=1\n[b]\nk=2\nk=3\n"}};
+  GcfgRecipe recipe;
+  recipe.files = {{"mv2018_demo", "[a]\nk=1\n[b]\nk=2\nk=3\n"}};
   const std::string password = "pw";
-  writeFolder("rts/crt/demo", {{"demo_main", container(spec)}}, password);
+  writeFolder("rts/crt/demo", {{"demo_main", container(recipe)}}, password);
   unsigned char key[32];
   mv2018_sm3(reinterpret_cast<const unsigned char*>(password.data()), 2, key);
   ASSERT_EQ(mv2018_gcfg_add_dir_name("crt/demo/", 9), 0);
@@ -327,9 +327,9 @@ TEST_F(Gcfg, LookupsSelectBySectionAndFindNamesByPrefix) {
 }
 
 TEST_F(Gcfg, OnlyTheFirstEighteenContainersOfAFolderAreFoundByName) {
-  GcfgSpec spec;
-  spec.files = {{"mv2018_demo", "[a]\nk=1\n"}};
-  GcfgBytes set = container(spec);
+  GcfgRecipe recipe;
+  recipe.files = {{"mv2018_demo", "[a]\nk=1\n"}};
+  GcfgBytes set = container(recipe);
   std::vector<std::pair<std::string, GcfgBytes>> sets;
   for (int i = 0; i < 19; ++i) sets.emplace_back("c" + std::to_string(10 + i), set);
   writeFolder("rts/crt/many", sets, "pw");
