@@ -106,12 +106,13 @@ private:
     ICalcEnviron* SwitchCalcEnviron(ICalcEnviron* env, SymbolInfo* s);
     void DuiQiPeriodData(SymbolInfo* s, ICalcEnviron* dest, ICalcEnviron* src);
     // Calls (kernel_calls.cpp).
-    void CallNameIsFunc(SymbolInfo* s, ICalcEnviron* env, FormularC* caller, ICalcEnviron* callEnv, int bar);
+    // False when s names a referenced formula that cannot run.
+    bool CallNameIsFunc(SymbolInfo* s, ICalcEnviron* env, FormularC* caller, ICalcEnviron* callEnv, int bar);
     bool callFunction(FormularC& caller, ICalcEnviron* env, SymbolInfo* a, SymbolInfo* b,
                       std::vector<SymbolInfo*>& pushed, int bar);
     bool callFormula(FormularC& caller, ICalcEnviron* env, SymbolInfo* a, std::vector<SymbolInfo*>& pushed,
                      int bar);
-    void referFormula(FormularC& caller, ICalcEnviron* env, SymbolInfo* a, SymbolInfo* c);
+    bool referFormula(FormularC& caller, ICalcEnviron* env, SymbolInfo* a, SymbolInfo* c);
     bool IniFormular(ICalcEnviron* env, FormularC* caller, short set, const char* code, const char* args);
     bool DirectCallFormular(ICalcEnviron* env, FormularC* caller, SymbolInfo* s, short set, const char* code,
                             const char* args, int bar);

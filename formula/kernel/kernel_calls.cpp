@@ -62,19 +62,19 @@ const OutVarInfo* selectOutput(const FormularC& f, const char* name, bool& named
 
 }  // namespace
 
-void CCalcKernel::CallNameIsFunc(SymbolInfo* s, ICalcEnviron* e, FormularC* caller, ICalcEnviron* callEnv, int bar) {
+bool CCalcKernel::CallNameIsFunc(SymbolInfo* s, ICalcEnviron* e, FormularC* caller, ICalcEnviron* callEnv, int bar) {
     if ((s->cRefKind != kRefFunction && s->cRefKind != kRefFormula) || s->nGivenArgs != 0)
-        return;
+        return true;
     if (refersOther(s))
         callEnv = SwitchCalcEnviron(callEnv, s);
     if (s->cRefKind == kRefFunction) {
         if (s->nRunIndex >= callEnv->nCurPos || s->nFuncIndex >= g_aRawFunc.size())
-            return;
+            return true;
         const FuncInfo& fn = g_aRawFunc[s->nFuncIndex];
         if (!fn.pfnFunc)
-            return;
+            return true;
         if (fn.cCalcKind == 1 && !callEnv->bWholeCalc && callEnv->nCurPos != callEnv->nDataNum - 1)
-            return;
+            return true;
         void* args[kMaxCallArgs] = {};
         const unsigned n = unsigned(std::max<int>(s->nGivenArgs, s->nNeedArgs));
         if (s->cType == kTypeMulti) {
@@ -90,11 +90,14 @@ void CCalcKernel::CallNameIsFunc(SymbolInfo* s, ICalcEnviron* e, FormularC* call
         }
     } else {
         if (callEnv->bWholeCalc && s->nRunIndex >= callEnv->nCurPos)
-            return;
-        DirectCallFormular(callEnv, caller, s, s->nSet, s->szRefName, "", bar);
+            return true;
+        // A formula that cannot run fails the run that needs it.
+        if (!DirectCallFormular(callEnv, caller, s, s->nSet, s->szRefName, "", bar))
+            return false;
     }
     s->nRunIndex = callEnv->nCurPos;
     DuiQiPeriodData(s, e, callEnv);
+    return true;
 }
 
 bool CCalcKernel::callFunction(FormularC& caller, ICalcEnviron* e, SymbolInfo* a, SymbolInfo* b,
@@ -126,8 +129,8 @@ bool CCalcKernel::callFunction(FormularC& caller, ICalcEnviron* e, SymbolInfo* a
         m_vConstArg.resize(size_t(v->nArgs) * block);
     void* args[kMaxCallArgs] = {};
     for (int k = std::min(v->nArgs, kMaxCallArgs) - 1; k >= 0; --k) {
-        if (size_t(k) < v->vArgSym.size())
-            CallNameIsFunc(v->vArgSym[size_t(k)], e, &caller, callEnv, bar);
+        if (size_t(k) < v->vArgSym.size() && !CallNameIsFunc(v->vArgSym[size_t(k)], e, &caller, callEnv, bar))
+            return false;
         args[k] = v->pArgs[k];
         if (v->vIsConst[size_t(k)] && size_t(k) < v->vArgSym.size()) {
             double* blockStart = m_vConstArg.data() + size_t(k) * block;
@@ -225,7 +228,8 @@ bool CCalcKernel::callFormula(FormularC& caller, ICalcEnviron* e, SymbolInfo* a,
             params.push_back(p);
     for (size_t j = 0; j < params.size() && j < pushed.size(); ++j) {
         SymbolInfo* arg = pushed[j];
-        CallNameIsFunc(arg, e, &caller, callEnv, bar);
+        if (!CallNameIsFunc(arg, e, &caller, callEnv, bar))
+            return false;
         ParamInfoEx* p = params[j];
         if (arg->cType == kTypeSeries) {
             setParamSeries(p, seriesOf(arg));
@@ -244,14 +248,16 @@ bool CCalcKernel::callFormula(FormularC& caller, ICalcEnviron* e, SymbolInfo* a,
     return true;
 }
 
-void CCalcKernel::referFormula(FormularC& caller, ICalcEnviron* e, SymbolInfo* a, SymbolInfo* c) {
+bool CCalcKernel::referFormula(FormularC& caller, ICalcEnviron* e, SymbolInfo* a, SymbolInfo* c) {
     ICalcEnviron* callEnv = refersOther(a) ? SwitchCalcEnviron(e, a) : e;
-    CallNameIsFunc(c, e, &caller, callEnv, callEnv->nCurPos);
+    if (!CallNameIsFunc(c, e, &caller, callEnv, callEnv->nCurPos))
+        return false;
     auto it = m_mapSymFormular.find(c);
     if (it == m_mapSymFormular.end())
-        return;
+        return true;
     GetCachedFormularValue(callEnv, &caller, a, it->second);
     DuiQiPeriodData(a, e, callEnv);
+    return true;
 }
 
 bool CCalcKernel::IniFormular(ICalcEnviron* e, FormularC* caller, short set, const char* code, const char* args) {

@@ -93,7 +93,7 @@ public:
             m_a = operand(c, 0);
             m_b = operand(c, 1);
             m_c = operand(c, 2);
-            if (!step(c->nOp))
+            if (!step(c->nOp) || m_failed)
                 return false;
         }
         return true;
@@ -105,8 +105,8 @@ private:
         return idx >= 0 && size_t(idx) < m_f.vSymbol.size() ? m_f.vSymbol[size_t(idx)] : nullptr;
     }
     void lazy(SymbolInfo* s) {
-        if (s)
-            m_k.CallNameIsFunc(s, m_env, &m_f, m_env, m_bar);
+        if (s && !m_k.CallNameIsFunc(s, m_env, &m_f, m_env, m_bar))
+            m_failed = true;
     }
     double* series(int which, SymbolInfo* s) { return toDoubleArray(m_n, m_scratch[size_t(which)].data(), s); }
     // Where a series result goes: A's own array or its selected sub-output.
@@ -140,6 +140,7 @@ private:
     SymbolInfo *m_a = nullptr, *m_b = nullptr, *m_c = nullptr;
     std::vector<double> m_scratch[3];
     std::vector<SymbolInfo*> m_pushed;
+    bool m_failed = false;  // a referenced formula could not run
 };
 
 bool PCodeRun::step(uint32_t code) {
@@ -194,9 +195,7 @@ bool PCodeRun::step(uint32_t code) {
         return ok;
     }
     case op::kFrf:
-        if (m_a && m_c)
-            m_k.referFormula(m_f, m_env, m_a, m_c);
-        return true;
+        return !(m_a && m_c) || m_k.referFormula(m_f, m_env, m_a, m_c);
     case op::kJmp:
         if (m_a)
             m_i = symbolInt(m_a) - 1;
