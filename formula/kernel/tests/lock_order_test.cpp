@@ -1,0 +1,75 @@
+#include "formula/kernel/tests/kernel_test_support.h"
+
+#include "formula/compiler/formula_store.h"
+#include "formula/compiler/selfface.h"
+#include "formula/compiler/tests/formula_test_support.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <future>
+#include <memory>
+#include <thread>
+
+using namespace kernel_test;
+
+namespace {
+
+class LockOrder : public formula_test::FolderFixture {
+protected:
+    void SetUp() override {
+        FolderFixture::SetUp();
+        setUpProcess();
+        ASSERT_TRUE(CreateFormular(g_szRootDir.c_str(), false));
+        ASSERT_TRUE(CreateFormularUS(g_szUserDir.c_str(), false));
+        CCalvexCompiler::GetInstance()->SetHomeJar((g_szUserDir + "/kolde3/").c_str());
+        face = std::make_unique<CSelfFace>();
+    }
+    void TearDown() override {
+        face.reset();
+        CCalvexCompiler::Release();
+        FolderFixture::TearDown();
+    }
+    std::unique_ptr<CSelfFace> face;
+};
+
+// Compiling threads take the compiler lock and, while parsing, the catalogue
+// lock; saving takes the catalogue lock and compiles through a kernel.
+TEST_F(LockOrder, CompilingThreadsAndSavesFinish) {
+    ASSERT_NE(addFormula(0, "BASE", "B:CLS;"), nullptr);
+    ASSERT_NE(addFormula(0, "SAVED", "S:BASE+1;"), nullptr);
+    std::atomic<int> failures{0};
+    std::atomic<bool> saving{true};
+    auto worker = [&](int id) {
+        const std::string source = toMemoryForm("U:BASE*2; V:BASE+" + std::to_string(id) + ";");
+        const std::string code = "USER" + std::to_string(id);
+        int rounds = 0;
+        while (saving.load() || rounds < 20) {
+            ICalcKernel* k = NewCalcKernel();
+            if (!k->ComplileFormular(0, code.c_str(), source.c_str()))
+                ++failures;
+            DelCalcKernel(k);
+            ++rounds;
+        }
+    };
+    std::vector<std::future<void>> threads;
+    for (int id = 0; id < 4; ++id)
+        threads.push_back(std::async(std::launch::async, worker, id));
+    auto saves = std::async(std::launch::async, [&] {
+        for (int i = 0; i < 1000; ++i)
+            if (!face->SaveIt(0, "SAVED", nullptr))
+                ++failures;
+        saving = false;
+    });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(240);
+    bool finished = saves.wait_until(deadline) == std::future_status::ready;
+    for (auto& t : threads)
+        finished = finished && t.wait_until(deadline) == std::future_status::ready;
+    if (!finished) {
+        std::fprintf(stderr, "compiling threads and saves did not finish: deadlock\n");
+        std::_Exit(1);
+    }
+    EXPECT_EQ(failures.load(), 0);
+}
+
+}  // namespace
