@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QSignalSpy>
 #include <QTest>
@@ -121,4 +122,17 @@ TEST(KeyBord, DragsOnlyFromTheTitleStrip) {
       EXPECT_EQ(k.pos(), start + QPoint(40, 30));
     }
   }
+}
+
+TEST(KeyBord, LosingActivationClosesWithoutEmitting) {
+  KeyBord k;
+  QSignalSpy spy(&k, &KeyBord::signal_sendpasswd);
+  k.show();
+  QApplication::setActiveWindow(&k);
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return QApplication::activeWindow() == &k; }));
+  QWidget other;
+  other.show();
+  QApplication::setActiveWindow(&other);
+  EXPECT_TRUE(orvex::testing::waitUntil([&] { return !k.isVisible(); }));
+  EXPECT_EQ(spy.count(), 0);
 }

@@ -156,3 +156,12 @@ TEST(MessageBox, PaintsClientAndBorderFromTheSkin) {
   EXPECT_TRUE(client);
   EXPECT_TRUE(border);
 }
+
+TEST(MessageBox, UnusedAnswersFailTheTest) {
+  EXPECT_NONFATAL_FAILURE(
+      {
+        DialogResponder responder;
+        responder.answer(QMessageBox::Ok);
+      },
+      "never used");
+}
