@@ -6,6 +6,8 @@
 #include "formula/kernel/calc_kernel.h"
 #include "formula/kernel/call_keys.h"
 
+#include <array>
+#include <deque>
 #include <functional>
 #include <map>
 #include <string>
@@ -66,6 +68,8 @@ public:
     ICalcEnviron* env() { return this; }
     const std::vector<ParamInfoEx*>& params() const { return m_Formular.vParam; }
     bool DirectExcutePCode(FormularC& f, ICalcEnviron* env, int bar);
+    // Scratch series of the run at the current nesting depth.
+    std::array<std::vector<double>, 3>& scratchFor(size_t size);
 
 private:
     friend class PCodeRun;
@@ -144,4 +148,5 @@ private:
     int32_t m_nArgSlots = 1;
     uint8_t m_bCalcOK = 0;
     uint8_t m_bEncry = 0;
+    std::deque<std::array<std::vector<double>, 3>> m_scratch;  // stable references
 };

@@ -6,6 +6,7 @@
 #include "formula/kernel/quote_time.h"
 
 #include <cmath>
+#include <array>
 #include <cstdlib>
 #include <vector>
 
@@ -31,27 +32,41 @@ void fill(double* out, int count, double v) {
         out[i] = v;
 }
 
+bool isSeriesBacked(const SymbolInfo* s) {
+    if (s->cType == kTypeSeries)
+        return seriesOf(s) != nullptr;
+    if (s->cType == kTypeMulti) {
+        const int k = selectedOutput(s);
+        return s->szOutTypes[k] == kTypeSeries && slotOf(s, k);
+    }
+    return false;
+}
+
 }  // namespace
 
-// Designates s as a series: its own array, or out filled with its number.
-double* toDoubleArray(int count, double* out, const SymbolInfo* s) {
+// Designates s as a series: its own array, or out filled with its number over
+// [begin, end).
+double* toDoubleRange(int begin, int end, double* out, const SymbolInfo* s) {
+    double v = std::nan("");
     if (s->cType == kTypeSeries) {
         if (double* own = seriesOf(s))
             return own;
-        fill(out, count, std::nan(""));
-        return out;
-    }
-    if (s->cType == kTypeMulti) {
+    } else if (s->cType == kTypeMulti) {
         const int k = selectedOutput(s);
         void* sub = slotOf(s, k);
         if (s->szOutTypes[k] == kTypeSeries && sub)
             return static_cast<double*>(sub);
-        fill(out, count, sub && s->szOutTypes[k] == kTypeNumber ? *static_cast<double*>(sub) : std::nan(""));
-        return out;
+        if (sub && s->szOutTypes[k] == kTypeNumber)
+            v = *static_cast<double*>(sub);
+    } else {
+        v = symbolNumber(s);
     }
-    fill(out, count, symbolNumber(s));
+    for (int i = std::max(begin, 0); i < end; ++i)
+        out[i] = v;
     return out;
 }
+
+double* toDoubleArray(int count, double* out, const SymbolInfo* s) { return toDoubleRange(0, count, out, s); }
 
 double toDouble(int bar, const SymbolInfo* s) {
     if (s->cType == kTypeSeries) {
@@ -81,9 +96,7 @@ public:
             m_end = std::min(bar + 1, m_n);
             m_cur = bar;
         }
-        const size_t size = size_t(std::max(k.m_nMaxAlloc, m_n) + 100);
-        for (auto& s : m_scratch)
-            s.assign(size, 0.0);
+        m_scratch = &k.scratchFor(size_t(std::max(k.m_nMaxAlloc, m_n) + 100));
     }
 
     bool run() {
@@ -108,7 +121,10 @@ private:
         if (s && !m_k.CallNameIsFunc(s, m_env, &m_f, m_env, m_bar))
             m_failed = true;
     }
-    double* series(int which, SymbolInfo* s) { return toDoubleArray(m_n, m_scratch[size_t(which)].data(), s); }
+    // Number operands are spread over the run's window only.
+    double* series(int which, SymbolInfo* s) {
+        return toDoubleRange(m_first, m_end, (*m_scratch)[size_t(which)].data(), s);
+    }
     // Where a series result goes: A's own array or its selected sub-output.
     double* target() {
         if (m_a->cType == kTypeSeries && seriesOf(m_a))
@@ -138,7 +154,7 @@ private:
     int m_first = 0, m_end = 0, m_cur = 0;
     int m_i = 0;
     SymbolInfo *m_a = nullptr, *m_b = nullptr, *m_c = nullptr;
-    std::vector<double> m_scratch[3];
+    std::array<std::vector<double>, 3>* m_scratch;
     std::vector<SymbolInfo*> m_pushed;
     bool m_failed = false;  // a referenced formula could not run
 };
@@ -398,7 +414,9 @@ void PCodeRun::assign() {
 void PCodeRun::reference() {
     lazy(m_b);
     lazy(m_c);
-    const double* b = series(1, m_b);
+    // Earlier bars of a number are the number itself.
+    const double* b = isSeriesBacked(m_b) ? series(1, m_b)
+                                          : toDoubleRange(0, m_end, (*m_scratch)[1].data(), m_b);
     const double* c = series(2, m_c);
     double* a = target();
     for (int j = m_first; j < m_end; ++j) {
@@ -451,4 +469,16 @@ bool CCalcKernel::DirectExcutePCode(FormularC& f, ICalcEnviron* e, int bar) {
     bindParams(f, e);
     PCodeRun run(*this, f, e, bar);
     return run.run();
+}
+
+std::array<std::vector<double>, 3>& CCalcKernel::scratchFor(size_t size) {
+    // One set per nesting depth, kept across runs (their contents are only
+    // read inside the window a run writes first).
+    if (m_scratch.size() < size_t(m_nRunDepth))
+        m_scratch.resize(size_t(m_nRunDepth));
+    auto& set = m_scratch[size_t(m_nRunDepth - 1)];
+    for (auto& v : set)
+        if (v.size() < size)
+            v.resize(size);
+    return set;
 }
