@@ -77,12 +77,39 @@ bool xmaAt(int c, int n, int i0, int count, const double* x, double& out)
         return false;
     double sum = 0;
     for (int k = lo; k <= hi; ++k) {
-        if (isNaN(x[k]))
+        if (!isValid(x[k]))
             return false;
         sum += x[k];
     }
     out = sum / (hi - lo + 1);
     return true;
+}
+
+// One pass over the window x[c-h+1 .. min(c-h+n, last)] as c advances.
+void xmaConstant(const Frame& f, double* y, const double* x, int n, int i0)
+{
+    const int h = n / 2;
+    double sum = 0;
+    int gaps = 0, lo = i0 + 1, hi = i0;  // the window held in sum (empty)
+    for (int c = i0 + h; c < f.count; ++c) {
+        const int wantLo = c - h + 1, wantHi = std::min(c - h + n, f.count - 1);
+        while (hi < wantHi) {
+            ++hi;
+            if (isValid(x[hi]))
+                sum += x[hi];
+            else
+                ++gaps;
+        }
+        while (lo < wantLo) {
+            if (isValid(x[lo]))
+                sum -= x[lo];
+            else
+                --gaps;
+            ++lo;
+        }
+        if (wantHi >= wantLo && gaps == 0)
+            y[c] = sum / (wantHi - wantLo + 1);
+    }
 }
 
 bool wmaAt(int j, int n, int i0, const double* x, double& out)
@@ -172,11 +199,17 @@ void xma(const Frame& f, double* y, const double* x, const double* n)
             y[f.cur] = v;
         return;
     }
-    const bool same = array_is_same(n, f.count);
-    for (int c = i0; c < f.count; ++c) {
-        if (xmaAt(c, periodOf(same ? n[0] : n[c]), i0, f.count, x, v))
-            y[c] = v;
+    if (!array_is_same(n, f.count)) {
+        for (int c = i0; c < f.count; ++c) {
+            if (xmaAt(c, periodOf(n[c]), i0, f.count, x, v))
+                y[c] = v;
+        }
+        return;
     }
+    const int p = periodOf(n[0]);
+    if (p < 1)
+        return;
+    xmaConstant(f, y, x, p, i0);
 }
 
 void wma(const Frame& f, double* y, const double* x, const double* n)
