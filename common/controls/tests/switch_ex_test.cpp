@@ -180,6 +180,9 @@ TEST_F(SwitchBar, ShippedSkinsDefineEveryKey) {
   for (const char* skin : {"light", "dark"}) {
     ASSERT_TRUE(CSkin::Instance()->ChangeSkin(skin));
     for (const char* c : colours) EXPECT_TRUE(key(c).isValid()) << skin << " " << c;
+    const QFont fallback = CSkin::Instance()->GetFont("NoSuchFontKey", &bar);
+    for (const char* f : {"Switch", "SwitchBlue", "NavSwitch", "SwitchCaption"})
+      EXPECT_NE(CSkin::Instance()->GetFont(f, &bar), fallback) << skin << " " << f;
   }
 }
 
