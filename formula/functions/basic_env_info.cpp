@@ -41,8 +41,9 @@ void CBasicEnvInfo::ReAlloc()
     lowPrice = highPrice = 0;
     std::memset(reserved, 0, sizeof reserved);
     const int n = (env->nDataNum > 0 ? env->nDataNum : 0) + kCalcReserve;
-    perBarA = new double[n];
-    perBarB = new double[n];
+    // Zeroed: a bar whose capital was never read counts as no capital.
+    perBarA = new double[n]();
+    perBarB = new double[n]();
 }
 
 uuid_key keyOf(const ICalcEnviron* env)

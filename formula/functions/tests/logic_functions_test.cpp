@@ -153,3 +153,23 @@ TEST(LogicFunctions, ZigzagAndStopAndReverse)
     Sar(&f.env, none.data(), n8.data(), step.data(), limit.data());
     expectPrefix(none, Series(8, NaN));
 }
+
+TEST(LogicFunctions, PeaksAndTroughsOfTheZigzag)
+{
+    FakeCalcEnv f(8);
+    const double closes[] = {10, 12, 15, 13, 11, 14, 16, 15};
+    for (int i = 0; i < 8; ++i)
+        f.bars[i].dClose = closes[i];
+    Series sel = padded(Series(8, 3)), ten = padded(Series(8, 10)), one = padded(Series(8, 1)), two = padded(Series(8, 2));
+    Series r = padded({});
+    Peak(&f.env, r.data(), sel.data(), ten.data(), one.data());
+    expectPrefix(r, {10, 12.5, 15, 15, 15, 15, 16, 16});
+    PeakBars(&f.env, r.data(), sel.data(), ten.data(), one.data());
+    expectPrefix(r, {NaN, NaN, 0, 1, 2, 3, 0, 1});
+    Peak(&f.env, r.data(), sel.data(), ten.data(), two.data());
+    expectPrefix(r, {10, 12.5, 15, 13, 11, 13.5, 15, 15});
+    Trough(&f.env, r.data(), sel.data(), ten.data(), one.data());
+    expectPrefix(r, {10, 12.5, 15, 13, 11, 11, 11, 11});
+    TroughBars(&f.env, r.data(), sel.data(), ten.data(), one.data());
+    expectPrefix(r, {NaN, NaN, NaN, NaN, 0, 1, 2, 3});
+}
