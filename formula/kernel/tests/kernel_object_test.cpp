@@ -118,6 +118,30 @@ TEST_F(KernelObject, ChangeFormularUsesStoredCodeAndIgnoresCase) {
     EXPECT_NE(QString(k->GetLastErr()).indexOf("nosuchname", 0, Qt::CaseInsensitive), -1);
 }
 
+TEST_F(KernelObject, DamagedStoredCodeIsRecompiledFromSource) {
+    addFormula(0, "DMG", "A:CLS+1;");
+    std::vector<SymbolInfo> symbols = jumpSymbols();
+    storeProgram(0, "DMG", symbols, jumpProgram());
+    int n = 0;
+    const char* bytes = bufferEntry(0, "DMG").GetCompiled(n);
+    std::string damaged(bytes, size_t(n));
+    const uint16_t tooMany = 5000;
+    std::memcpy(&damaged[offsetof(WEXAELFHeader, nSymbol)], &tooMany, sizeof tooMany);
+    bufferEntry(0, "DMG").SetCompiled(damaged.data(), int(damaged.size()));
+
+    ICalcKernel* k = kernel();
+    ASSERT_TRUE(k->ChangeFormular(0, "DMG")) << k->GetLastErr();
+    std::vector<tag_HISDAT> bars = dailyBars(20240102, 3, 1);
+    k->InputData(0, 4, 0, "000001", bars.data(), 3, 0, nullptr, nullptr);
+    ASSERT_TRUE(k->ReCalc());
+    EXPECT_EQ(output(k, "A"), (std::vector<double>{2, 3, 4}));
+    // The stored code is the fresh compilation now.
+    WEXAELFHeader h;
+    std::memcpy(&h, bufferEntry(0, "DMG").GetCompiled(n), sizeof h);
+    EXPECT_EQ(h.bCompressed, 1);
+    EXPECT_LT(h.nSymbol, 100);
+}
+
 TEST_F(KernelObject, UnnamedOutputsAreNumbered) {
     ICalcKernel* k = kernel();
     ASSERT_TRUE(k->SetFormularScript("FOO; FOO+1; NAMED:FOO;")) << k->GetLastErr();
