@@ -1,12 +1,12 @@
 #include "common/controls/zo_trade_page.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QJsonDocument>
 #include <QJsonObject>
 
 #include "bus/endpoint.h"
+#include "common/platform/apphome.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ CZoTradePage::CZoTradePage(QelmTrade::ITrade* trader, QString params, QWidget*)
     : QWidget(nullptr), m_pTrade(trader) {
   clock_ = [] { return qint64(QDateTime::currentDateTimeUtc().toSecsSinceEpoch()); };
   endpoint_ = new LocalCommunication::EndPoint();
-  endpoint_->connect(QCoreApplication::applicationDirPath());
+  endpoint_->connect(orvex::platform::applicationDirPath());
   const QString custId = custIdOf(params);
   if (m_pTrade) m_pSession = m_pTrade->GetSession(custId.toUtf8().constData());
   Init();

@@ -1,9 +1,9 @@
 #pragma once
 // CZoTradePage: base of every trade page. Hosts drive pages only through
 // the virtual operations below and the signal signal_HqData. Each page owns
-// a bus endpoint joined to the process bus; the host assigns its groups and
-// topics. The trader is not owned and is forgotten when the page closes.
-// GUI thread only.
+// a bus endpoint joined to the bus of the application folder; the host
+// assigns its groups and topics. The trader is not owned and is forgotten
+// when the page closes. GUI thread only.
 
 #include <QByteArray>
 #include <QString>

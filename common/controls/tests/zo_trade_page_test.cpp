@@ -1,5 +1,6 @@
 // The trade page base: sessions, topic subscriptions and the refresh throttle.
 #include "common/controls/zo_trade_page.h"
+#include "common/platform/apphome.h"
 
 #include <gtest/gtest.h>
 
@@ -66,7 +67,7 @@ TEST(ZoTradePage, GroupTopicSubscribesOnce) {
   QSignalSpy received(page.getLEndPoint(), &LocalCommunication::EndPoint::messageReceived);
 
   LocalCommunication::EndPoint sender;
-  ASSERT_TRUE(sender.connect(QCoreApplication::applicationDirPath()));
+  ASSERT_TRUE(sender.connect(orvex::platform::applicationDirPath()));
   ASSERT_TRUE(sender.sendMessage("G", "T", "hello"));
   ASSERT_TRUE(orvex::testing::waitUntil([&] { return received.count() >= 1; }));
   orvex::testing::settle(200);
@@ -95,7 +96,7 @@ TEST(ZoTradePage, RefreshThrottle) {
 TEST(ZoTradePage, TopicsFollowTheMessageGroupOfEachCall) {
   CountingPage page(nullptr, "{}");
   LocalCommunication::EndPoint sender;
-  ASSERT_TRUE(sender.connect(QCoreApplication::applicationDirPath()));
+  ASSERT_TRUE(sender.connect(orvex::platform::applicationDirPath()));
   QSignalSpy received(page.getLEndPoint(), &LocalCommunication::EndPoint::messageReceived);
 
   page.setMessageGroup("OLD");
