@@ -281,3 +281,69 @@ TEST_F(HostData, EarlierHoldingsMatchAFreshHistogramPerBar)
         }
     }
 }
+
+TEST_F(HostData, TurnoverIndicatorsOnOneBar)
+{
+    FakeCalcEnv f(1);
+    setBar(f.bars[0], 9, 11, 10, 200);
+    f.bars[0].dOpen = 8;
+    answerCapital(io, 1000);  // turnover 0.2
+    Series r = series(1), n = series(1, 5);
+    Scrd(&f.env, r.data(), n.data());
+    EXPECT_DOUBLE_EQ(r[0], 50 + 50 * 0.2);
+    Qsdn(&f.env, r.data());
+    EXPECT_DOUBLE_EQ(r[0], 60);
+    Cma(&f.env, r.data(), n.data());
+    EXPECT_DOUBLE_EQ(r[0], 9);
+    Ljwd(&f.env, r.data(), n.data());
+    EXPECT_DOUBLE_EQ(r[0], (10 - 9) / 9.0 * 100);
+    SYS_ER(&f.env, r.data());
+    EXPECT_DOUBLE_EQ(r[0], 0.2);
+
+    FakeCalcEnv g(2);
+    setBar(g.bars[0], 9, 11, 10, 200);
+    setBar(g.bars[1], 9, 11, 10, 300);
+    Series s = series(2), one = series(2, 1);
+    Scrd(&g.env, s.data(), one.data());
+    EXPECT_DOUBLE_EQ(s[1], 100 * 0.3);  // N = 1 carries nothing
+    Cma(&g.env, s.data(), one.data());
+    EXPECT_DOUBLE_EQ(s[1], 10);  // the cost restarts at the bar's mid price
+}
+
+TEST_F(HostData, FinanceFieldsAndMissingNumbers)
+{
+    io.answer(kReqStockInfo, [](void* buffer, int, void*) {
+        auto* rec = static_cast<unsigned char*>(buffer);
+        const double state = 123, eps = 0.5;
+        const int32_t listed = 19991110;
+        std::memcpy(rec + 148, &state, 8);
+        std::memcpy(rec + 388, &eps, 8);
+        std::memcpy(rec + 128, &listed, 4);
+        return 1;
+    });
+    io.answer(kReqSnapshot, [](void* buffer, int, void*) {
+        const double prev = 10;
+        std::memcpy(static_cast<unsigned char*>(buffer) + 8, &prev, 8);
+        return 1;
+    });
+    FakeCalcEnv f(2);
+    const struct { long (*fn)(E*, D*, D*); double n; double want; } cases[] = {
+        {Finance, 2, 123}, {Finance, 42, 19991110}, {Finance, 9, NaN}, {DynaInfo, 18, NaN},
+        {DynaInfo, 39, 20},  // no last price: the previous close over the earnings
+        {DynaInfo, 14, 0},
+    };
+    for (const auto& c : cases) {
+        Series r = series(2), n = series(2, c.n);
+        c.fn(&f.env, r.data(), n.data());
+        if (std::isnan(c.want))
+            EXPECT_TRUE(std::isnan(r[0]) && std::isnan(r[1])) << c.n;
+        else
+            EXPECT_DOUBLE_EQ(r[1], c.want) << c.n;
+    }
+    FakeCalcEnv none(0);
+    Series r = series(0), n = series(0, 2);
+    const size_t before = io.log().size();
+    Finance(&none.env, r.data(), n.data());
+    DynaInfo(&none.env, r.data(), n.data());
+    EXPECT_EQ(io.log().size(), before);
+}

@@ -173,3 +173,36 @@ TEST(LogicFunctions, PeaksAndTroughsOfTheZigzag)
     TroughBars(&f.env, r.data(), sel.data(), ten.data(), one.data());
     expectPrefix(r, {NaN, NaN, NaN, NaN, 0, 1, 2, 3});
 }
+
+TEST(LogicFunctions, ReverseFilterRangesAndDateReference)
+{
+    FakeCalcEnv f(6);
+    f.dailyBars(20011206);  // 6 Dec .. 11 Dec 2001
+    Series x = padded({0, 0, 1, 0, 0, 1}), two = padded(Series(6, 2)), r = padded({});
+    FilterX(&f.env, r.data(), x.data(), two.data());
+    expectPrefix(r, {0, 0, 1, 0, 0, 1});
+    Series shifted = padded({0, 1, 1, 0, 0, 1}), one = padded(Series(6, 1)), rx = padded({});
+    FilterX(&f.env, rx.data(), shifted.data(), one.data());
+    expectPrefix(rx, {NaN, 0, 1, NaN, 0, 1});  // bar 2 clears bar 1; bars no signal reaches stay
+
+    Series a = padded({1, 2, 3, NaN, 5, 6}), b = padded(Series(6, 2)), c = padded(Series(6, 5)), in = padded({});
+    Range(&f.env, in.data(), a.data(), b.data(), c.data());
+    expectPrefix(in, {0, 0, 1, NaN, 0, 0});
+    Between(&f.env, in.data(), a.data(), c.data(), b.data());
+    expectPrefix(in, {0, 1, 1, NaN, 1, 0});
+
+    Series v = padded({10, 11, 12, 13, 14, 15}), date = padded(Series(6, 1011208)), ref = padded({});
+    RefDate(&f.env, ref.data(), v.data(), date.data());
+    expectPrefix(ref, {12, 12, 12, 12, 12, NaN});
+    Series holiday = padded(Series(6, 1011305)), none = padded({});
+    RefDate(&f.env, none.data(), v.data(), holiday.data());
+    expectPrefix(none, Series(6, NaN));
+
+    FakeCalcEnv t(4);
+    Series open = padded({0, 1, 1, 0}), close = padded({0, 0, 0, 1}), tr = padded({});
+    for (double mode : {1.0, 2.0}) {
+        Series m = padded(Series(4, mode));
+        TFilter(&t.env, tr.data(), open.data(), close.data(), m.data());
+        expectPrefix(tr, mode == 1 ? Series{0, 2, 0, 0} : Series{0, 0, 0, 1});
+    }
+}
