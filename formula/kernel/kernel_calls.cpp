@@ -8,6 +8,7 @@
 #include "formula/compiler/text_protection.h"
 #include "formula/kernel/func_registry.h"
 #include "formula/kernel/kernel_symbols.h"
+#include "formula/kernel/pcode_values.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -15,8 +16,6 @@
 #include <strings.h>
 
 using namespace calvex;
-
-double toDouble(int bar, const SymbolInfo* s);
 
 namespace {
 

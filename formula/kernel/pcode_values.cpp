@@ -1,0 +1,107 @@
+#include "formula/kernel/pcode_values.h"
+
+#include "formula/kernel/kernel_symbols.h"
+#include "formula/kernel/quote_time.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace calvex {
+
+bool zero(double x) { return IsDoubleZero(x); }
+bool equal(double x, double y) { return IsDoubleEquals(x, y); }
+bool less(double x, double y) { return IsDoubleLess(x, y); }
+
+int selectedOutput(const SymbolInfo* s) {
+    const int k = s->szOutName[0] ? std::atoi(s->szOutName) - 1 : 0;
+    return k >= 0 && k < kSlotCount ? k : 0;
+}
+
+void fill(double* out, int count, double v) {
+    for (int i = 0; i < count; ++i)
+        out[i] = v;
+}
+
+bool isSeriesBacked(const SymbolInfo* s) {
+    if (s->cType == kTypeSeries)
+        return seriesOf(s) != nullptr;
+    if (s->cType == kTypeMulti) {
+        const int k = selectedOutput(s);
+        return s->szOutTypes[k] == kTypeSeries && slotOf(s, k);
+    }
+    return false;
+}
+
+double* toDoubleRange(int begin, int end, double* out, const SymbolInfo* s) {
+    double v = std::nan("");
+    if (s->cType == kTypeSeries) {
+        if (double* own = seriesOf(s))
+            return own;
+    } else if (s->cType == kTypeMulti) {
+        const int k = selectedOutput(s);
+        void* sub = slotOf(s, k);
+        if (s->szOutTypes[k] == kTypeSeries && sub)
+            return static_cast<double*>(sub);
+        if (sub && s->szOutTypes[k] == kTypeNumber)
+            v = *static_cast<double*>(sub);
+    } else {
+        v = symbolNumber(s);
+    }
+    for (int i = std::max(begin, 0); i < end; ++i)
+        out[i] = v;
+    return out;
+}
+
+double* toDoubleArray(int count, double* out, const SymbolInfo* s) { return toDoubleRange(0, count, out, s); }
+
+double toDouble(int bar, const SymbolInfo* s) {
+    if (s->cType == kTypeSeries) {
+        const double* own = seriesOf(s);
+        return own && bar >= 0 ? own[bar] : std::nan("");
+    }
+    if (s->cType == kTypeMulti) {
+        const int k = selectedOutput(s);
+        const double* sub = static_cast<const double*>(slotOf(s, k));
+        if (!sub)
+            return std::nan("");
+        return s->szOutTypes[k] == kTypeSeries ? (bar >= 0 ? sub[bar] : std::nan("")) : *sub;
+    }
+    return symbolNumber(s);
+}
+bool compared(uint32_t code, double x, double y, double& out) {
+    const bool nx = std::isnan(x), ny = std::isnan(y);
+    if (code == op::kEq) {
+        out = nx && ny ? 1 : (nx || ny ? 0 : truth(equal(x, y)));
+        return true;
+    }
+    if (code == op::kNe) {
+        out = nx && ny ? 0 : (nx || ny ? 1 : truth(!equal(x, y)));
+        return true;
+    }
+    if (nx || ny)
+        return false;
+    switch (code) {
+    case op::kLt: out = truth(less(x, y)); break;
+    case op::kGt: out = truth(less(y, x)); break;
+    case op::kLe: out = truth(!less(y, x)); break;
+    default: out = truth(!less(x, y)); break;
+    }
+    return true;
+}
+
+bool combined(uint32_t code, double x, double y, bool numberMode, double& out) {
+    const bool nx = std::isnan(x), ny = std::isnan(y);
+    if (nx && ny)
+        return false;
+    if (code == op::kAnd) {
+        if (!numberMode && (nx || ny))
+            return false;
+        out = truth((nx || !zero(x)) && (ny || !zero(y)));
+        return true;
+    }
+    out = truth((!nx && !zero(x)) || (!ny && !zero(y)));
+    return true;
+}
+
+}  // namespace calvex
