@@ -165,3 +165,14 @@ TEST(MessageBox, UnusedAnswersFailTheTest) {
       },
       "never used");
 }
+
+TEST(MessageBox, LongMessagesWrapAndGrowTheBox) {
+  const QString shortText = QStringLiteral("已撤单");
+  const QString longText =
+      QStringLiteral("委托失败：可用资金不足，请检查账户余额后重新下单。").repeated(6);
+  CMessageBox small(nullptr, QMessageBox::NoIcon, shortText, "t", QMessageBox::Ok);
+  CMessageBox large(nullptr, QMessageBox::NoIcon, longText, "t", QMessageBox::Ok);
+  EXPECT_TRUE(large.msg->wordWrap());
+  EXPECT_GT(large.height(), small.height());
+  EXPECT_EQ(large.size(), large.msg->sizeHint() + QSize(160, 105));
+}

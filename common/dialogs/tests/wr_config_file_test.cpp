@@ -166,3 +166,15 @@ TEST(WRConfigFile, SingleKeys) {
   EXPECT_TRUE(io.ReadIniFile("a.ini", dir.path(), "g", "k", value));
   EXPECT_EQ(value, QStringLiteral("新"));
 }
+
+TEST(WRConfigFile, NativeStoreValue) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("login.conf");
+  {
+    QSettings native(path, QSettings::NativeFormat);
+    native.setValue("server/port", 7709);
+  }
+  WRConfigFile io;
+  EXPECT_EQ(io.ReadRegedit(path, "server/port"), "7709");
+  EXPECT_EQ(io.ReadRegedit(path, "server/missing"), "");
+}
