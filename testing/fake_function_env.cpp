@@ -5,7 +5,7 @@
 namespace orvex::testing {
 
 namespace {
-FakeDataCallback* g_current = nullptr;
+ScriptedHostData* g_current = nullptr;
 
 int addDays(int date, int days)
 {
@@ -26,17 +26,17 @@ int addDays(int date, int days)
 }
 }  // namespace
 
-FakeDataCallback::FakeDataCallback() { g_current = this; }
+ScriptedHostData::ScriptedHostData() { g_current = this; }
 
-FakeDataCallback::~FakeDataCallback()
+ScriptedHostData::~ScriptedHostData()
 {
     if (g_current == this)
         g_current = nullptr;
 }
 
-DataIoFunc FakeDataCallback::callback() const { return &FakeDataCallback::dispatch; }
+DataIoFunc ScriptedHostData::callback() const { return &ScriptedHostData::dispatch; }
 
-void FakeDataCallback::answerBars(short kind, const std::vector<tag_HISDAT>& bars)
+void ScriptedHostData::answerBars(short kind, const std::vector<tag_HISDAT>& bars)
 {
     answer(kind, [bars](void* buffer, int count, void*) {
         if (buffer == nullptr || count < 0)
@@ -47,7 +47,7 @@ void FakeDataCallback::answerBars(short kind, const std::vector<tag_HISDAT>& bar
     });
 }
 
-int FakeDataCallback::requests(short kind) const
+int ScriptedHostData::requests(short kind) const
 {
     int n = 0;
     for (const DataRequest& r : m_log)
@@ -55,7 +55,7 @@ int FakeDataCallback::requests(short kind) const
     return n;
 }
 
-int FakeDataCallback::dispatch(const char* code, short market, short kind, void* buffer, int count,
+int ScriptedHostData::dispatch(const char* code, short market, short kind, void* buffer, int count,
                                int64_t, int64_t, char adjust, void* extra)
 {
     if (g_current == nullptr)

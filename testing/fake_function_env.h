@@ -20,13 +20,14 @@ struct DataRequest {
     char adjust = 0;
 };
 
-// Answers per request kind; kinds without an answer return 0.
-class FakeDataCallback {
+// Answers per request kind (any kind, the plug-in's own requests included);
+// kinds without an answer return 0.
+class ScriptedHostData {
 public:
     using Answer = std::function<int(void* buffer, int count, void* extra)>;
 
-    FakeDataCallback();
-    ~FakeDataCallback();
+    ScriptedHostData();
+    ~ScriptedHostData();
 
     DataIoFunc callback() const;
     void answer(short kind, Answer a) { m_answers[kind] = std::move(a); }

@@ -175,7 +175,7 @@ TEST_F(EndToEnd, OneBarUpdateAgreesForEveryFunctionWithBothModes)
 
 TEST_F(EndToEnd, IndexDataComesThroughTheRegisteredCallback)
 {
-    orvex::testing::FakeDataCallback io;
+    orvex::testing::ScriptedHostData io;
     std::vector<tag_HISDAT> index = randomBars(30, 2);
     io.answerBars(kPeriodDay, index);
     RegisterDataIO(io.callback());

@@ -10,7 +10,7 @@
 
 using namespace Tarvo;
 using orvex::testing::FakeCalcEnv;
-using orvex::testing::FakeDataCallback;
+using orvex::testing::ScriptedHostData;
 
 namespace {
 
@@ -71,7 +71,7 @@ TEST(ExportedFunctions, StatusAndAccountWithoutContext)
 
 TEST(ExportedFunctions, MoneyFlowMatchesDayBars)
 {
-    FakeDataCallback io;
+    ScriptedHostData io;
     io.answer(164, [](void* buffer, int count, void* extra) {
         EXPECT_NE(extra, nullptr);
         auto* rec = static_cast<tagMONEY_FLOW*>(buffer);

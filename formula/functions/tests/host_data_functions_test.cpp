@@ -15,7 +15,7 @@
 
 using namespace Tarvo;
 using orvex::testing::FakeCalcEnv;
-using orvex::testing::FakeDataCallback;
+using orvex::testing::ScriptedHostData;
 
 namespace {
 
@@ -25,7 +25,7 @@ using Series = std::vector<double>;
 Series series(int n, double v = NaN) { return Series(n + 300, v); }
 
 // Every bar has circulating capital circ (and total 2 * circ).
-void answerCapital(FakeDataCallback& io, double circ)
+void answerCapital(ScriptedHostData& io, double circ)
 {
     io.answer(kReqShareCapital, [circ](void* buffer, int count, void* extra) {
         EXPECT_NE(extra, nullptr);
@@ -51,7 +51,7 @@ class HostData : public ::testing::Test {
 protected:
     void SetUp() override { RegisterExternCalc(nullptr, io.callback()); }
     void TearDown() override { RegisterExternCalc(nullptr, nullptr); }
-    FakeDataCallback io;
+    ScriptedHostData io;
 };
 
 }  // namespace
