@@ -298,6 +298,28 @@ TEST_F(KernelObject, WeeklySeriesAlignsToDays) {
     }
 }
 
+TEST_F(KernelObject, AnotherStockIsAlignedByDate) {
+    auto& fake = FakeDataCallback::instance();
+    std::vector<tag_HISDAT> own = dailyBars(20240102, 6, 10);
+    std::vector<tag_HISDAT> other = dailyBars(20240102, 6, 500);
+    other.erase(other.begin() + 2);  // the other stock did not trade on day 2
+    fake.setBars(0, "000001", 4, own);
+    fake.setBars(1, "600000", 4, other);
+    ICalcKernel* k = kernel();
+    ASSERT_TRUE(k->SetFormularScript("O:sh600000$CLS; M:CLS;")) << k->GetLastErr();
+    ASSERT_EQ(k->InputData(0, 4, 0, "000001", nullptr, 0, 0, nullptr, nullptr), 6);
+    ASSERT_TRUE(k->ReCalc());
+    EXPECT_TRUE(sameSeries(output(k, "O"), {500, 501, std::nan(""), 503, 504, 505}));
+    EXPECT_EQ(output(k, "M"), (std::vector<double>{10, 11, 12, 13, 14, 15}));
+    // The other stock's bars were asked for the own bars' range.
+    const std::vector<DataCall> calls = fake.calls();
+    const auto asked = std::find_if(calls.begin(), calls.end(),
+                                    [](const DataCall& c) { return c.code == "600000" && c.kind == 4 && c.withBuffer; });
+    ASSERT_NE(asked, calls.end());
+    EXPECT_EQ(asked->from, own.front().llTime);
+    EXPECT_EQ(asked->to, own.back().llTime);
+}
+
 TEST_F(KernelObject, StoredJumpsRunBarByBarInAFreshKernel) {
     addFormula(0, "JUMPY", "");
     storeProgram(0, "JUMPY", jumpSymbols(), jumpProgram());
