@@ -3,6 +3,7 @@
 
 #include "formula/functions/entries.h"
 #include "formula/functions/share_capital.h"
+#include "formula/functions/tarvo_global.h"
 
 #include <cstring>
 #include <vector>
@@ -91,7 +92,22 @@ int dynaOffset(long n)
     }
 }
 
+long oneInteger(const ICalcEnviron* e, D* r, short kind)
+{
+    int64_t v = 0;
+    ReadData(e, kind, &v, 1);
+    fill(e, r, static_cast<double>(v));
+    return 0;
+}
+
 }  // namespace
+
+// Yesterday flag and information date as the host reports them; no table
+// row names these.
+TARVO_EXPORT long IsYesterday(E* e, D* r);
+TARVO_EXPORT long SYS_GetInfDate(E* e, D* r);
+long IsYesterday(E* e, D* r) { return oneInteger(e, r, kReqYesterdayFlag); }
+long SYS_GetInfDate(E* e, D* r) { return oneInteger(e, r, kReqInfoDate); }
 
 long Finance(E* e, D* r, D* nArg)
 {

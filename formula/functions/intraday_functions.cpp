@@ -2,6 +2,7 @@
 // by date (relative strength, market breadth) aligned with the bars.
 
 #include "formula/functions/entries.h"
+#include "formula/functions/tarvo_global.h"
 
 #include <cmath>
 #include <cstring>
@@ -36,7 +37,7 @@ struct ZBGroupRow {
     int64_t key;
     char name[255];
 };
-extern "C" const ZBGroupRow g_aZBGroup[9];
+extern "C" TARVO_EXPORT const ZBGroupRow g_aZBGroup[9];
 const ZBGroupRow g_aZBGroup[9] = {{0, "大势型"}, {0, "超买超卖型"}, {0, "趋势型"}, {0, "能量型"}, {0, "成交量型"},
                                   {0, "均线型"}, {0, "路径型"}, {0, "其他"}, {0, ""}};
 
@@ -111,7 +112,14 @@ int time_gap(int date1, int date2)
     return double2int(seconds / 86400);
 }
 
-long ZST_AVERAGE(E* e, D* r)
+// Today's minute prices and volumes by minute index; nothing calls these.
+TARVO_EXPORT long ZS_PRICE(E* e, D* r);
+TARVO_EXPORT long ZST_VOLUME(E* e, D* r);
+
+namespace {
+
+template <typename Field>
+long minuteField(E* e, D* r, Field field)
 {
     const int n = e->nDataNum;
     if (n < 1 || g_pDataIoFunc == nullptr)
@@ -120,9 +128,15 @@ long ZST_AVERAGE(E* e, D* r)
     std::memset(recs.data(), 0, recs.size() * sizeof(MinuteData));
     ReadData(e, kPeriodIntraday, recs.data(), kMaxMinutes);
     for (int i = 0; i < n && i < kMaxMinutes; ++i)
-        r[i] = recs[i].dAverage;
+        r[i] = field(recs[i]);
     return 0;
 }
+
+}  // namespace
+
+long ZST_AVERAGE(E* e, D* r) { return minuteField(e, r, [](const MinuteData& m) { return m.dAverage; }); }
+long ZS_PRICE(E* e, D* r) { return minuteField(e, r, [](const MinuteData& m) { return m.dPrice; }); }
+long ZST_VOLUME(E* e, D* r) { return minuteField(e, r, [](const MinuteData& m) { return double(m.llVolume); }); }
 
 long CurrbarsCount(E* e, D* r)
 {
