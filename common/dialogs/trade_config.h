@@ -2,6 +2,7 @@
 // The trade configuration record and its shortcut-key records, kept in
 // "wt_config.ini" by WRConfigFile. Texts are UTF-8 byte strings.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
