@@ -67,6 +67,8 @@ public:
     long GetDumpLen(uint64_t key, const char* path);
     bool ReloadIt(uint64_t key, const char* path, char* buffer, long length);
     void DelDump(uint64_t key, const char* path);
+    // Closes the dump file of path (before it is removed).
+    void CloseDump(const char* path);
     std::string DumpPath(const char* path) const;
 
 private:

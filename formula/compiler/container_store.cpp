@@ -253,3 +253,9 @@ void CCalvexCompiler::DelDump(uint64_t key, const char* path) {
     if (CRealFileBlockData* file = dumpFile(path))
         file->DelFileAll(key);
 }
+
+void CCalvexCompiler::CloseDump(const char* path) {
+    const std::string confined = DumpPath(path);
+    if (!confined.empty())
+        m_mapDump.erase(confined);
+}

@@ -134,9 +134,11 @@ ICalcKernel* NewCalcKernel2(DataIoFunc fn) { return new CCalcKernel(fn); }
 void DelCalcKernel(ICalcKernel* k) { delete static_cast<CCalcKernel*>(k); }
 
 int DelDumpFile(const char* path) {
-    const std::string confined = CCalvexCompiler::GetInstance()->DumpPath(path);
+    CCalvexCompiler* compiler = CCalvexCompiler::GetInstance();
+    const std::string confined = compiler->DumpPath(path);
     if (confined.empty())
         return -1;
+    compiler->CloseDump(path);
     if (unlink(confined.c_str()) != 0)
         return -1;
     unlink((confined + ".idx").c_str());

@@ -275,6 +275,7 @@ TEST_F(KernelObject, DumpAndReloadGiveTheSameOutputs) {
     EXPECT_TRUE(k->ClearDump(77, "state.blk"));
     EXPECT_EQ(DelDumpFile("state.blk"), 0);
     EXPECT_EQ(DelDumpFile("state.blk"), -1);
+    EXPECT_FALSE(k->ReloadIt(77, "state.blk"));  // a fresh file holds nothing
 }
 
 TEST_F(KernelObject, WeeklySeriesAlignsToDays) {
