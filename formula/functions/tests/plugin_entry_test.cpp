@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <thread>
 #include <string>
 #include <strings.h>
 #include <vector>
@@ -150,5 +151,32 @@ TEST(PluginEntry, PerEnvironmentStateFollowsTheMessages)
     NotifyDelICalcKernel(nullptr, 1, 0, 0);
     EXPECT_EQ(map.size(), 0u);
     NotifyDelICalcKernel(nullptr, 1, 0, 0);
+    EXPECT_EQ(map.size(), 0u);
+}
+
+TEST(PluginEntry, EnvironmentsComeAndGoOnSeveralThreads)
+{
+    auto& map = Tarvo::EnvInfoMap::instance();
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([t, &map] {
+            for (int round = 0; round < 200; ++round) {
+                ICalcEnviron env;
+                env.uuid[0] = static_cast<unsigned char>(t + 1);
+                env.uuid[1] = static_cast<unsigned char>(round);
+                env.nDataNum = 5 + round % 3;
+                NotifyDelICalcKernel(&env, 0, 0, 0);
+                NotifyDelICalcKernel(&env, 2, 2, 0);
+                Tarvo::CBasicEnvInfo* info = map.find(&env);
+                ASSERT_NE(info, nullptr);
+                const int32_t bars = env.nDataNum;  // packed member: copied before use
+                EXPECT_EQ(info->lastBarCount, bars);
+                NotifyDelICalcKernel(&env, 1, 0, 0);
+                EXPECT_EQ(map.find(&env), nullptr);
+            }
+        });
+    }
+    for (std::thread& th : threads)
+        th.join();
     EXPECT_EQ(map.size(), 0u);
 }
