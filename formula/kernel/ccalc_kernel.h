@@ -149,4 +149,5 @@ private:
     uint8_t m_bCalcOK = 0;
     uint8_t m_bEncry = 0;
     std::deque<std::array<std::vector<double>, 3>> m_scratch;  // stable references
+    std::string m_strRootDir;  // what pszRootDir points at
 };

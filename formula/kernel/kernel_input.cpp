@@ -91,7 +91,7 @@ int CCalcKernel::inputData(int other, short period, short market, const char* co
     setCode(target, code);
     target->nCurPos = 0;
     target->nAllocNum = 0;
-    target->pszRootDir = g_szRootDir.c_str();
+    target->pszRootDir = pszRootDir;
     ReadStockOpenCloseData(market, code, target->nSession);
     NewHisDat(&target->pHisDat, target->pHisDat, std::max(count, 0) + kCalcReserve, 0, 0);
     if (count > 0 && bars) {

@@ -77,7 +77,8 @@ void CCalcKernel::Initialize() {
     nAllocNum = 0;
     pfnDataIO = g_fDataIO;
     pHisDat = nullptr;
-    pszRootDir = g_szRootDir.c_str();
+    m_strRootDir = g_szRootDir.substr(0, 511);
+    pszRootDir = m_strRootDir.c_str();
     uuid_generate(uuid);
     m_Formular.vOutput.clear();
     m_Formular.vOut2Sym.clear();
