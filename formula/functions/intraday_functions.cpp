@@ -33,10 +33,13 @@ static_assert(sizeof(rps_zb) == 168, "rps_zb layout");
 static_assert(sizeof(market_gsk) == 72, "market_gsk layout");
 
 // Group names of the indicator tree, ended by an empty row.
+#pragma pack(push, 1)
 struct ZBGroupRow {
     int64_t key;
     char name[255];
 };
+#pragma pack(pop)
+static_assert(sizeof(ZBGroupRow) == 263, "ZBGroupRow layout");
 extern "C" TARVO_EXPORT const ZBGroupRow g_aZBGroup[9];
 const ZBGroupRow g_aZBGroup[9] = {{0, "大势型"}, {0, "超买超卖型"}, {0, "趋势型"}, {0, "能量型"}, {0, "成交量型"},
                                   {0, "均线型"}, {0, "路径型"}, {0, "其他"}, {0, ""}};
