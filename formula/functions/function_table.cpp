@@ -574,7 +574,7 @@ const FuncInfo g_SysFunc[kSysFuncRows] = {
      "大盘指标\r\n用法:\r\nDPTZ4:大盘指标",
      2, "", 0, 0, 0, {}, 0, 0},
     {"财务函数", "FINANCE(1)", "总股本(万股)", "20", fn(Finance),
-     "FINANCE(1) 总股本(万股)",
+     "FINANCE(1) 总股本",
      2, "", 0, 0, 0, {}, 0, 0},
     {"财务函数", "FINANCE(2)", "国家股", "20", fn(Finance),
      "FINANCE(2) 国家股",

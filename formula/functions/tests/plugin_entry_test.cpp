@@ -103,6 +103,29 @@ TEST(PluginEntry, TableShape)
     EXPECT_STREQ(Tarvo::g_SysFunc[0].pszHelp, "返回该周期开盘价\r\n用法: \r\nOPEN");
 }
 
+TEST(PluginEntry, QuotedRowTexts)
+{
+    const struct { const char* name; const char* desc; const char* help; } rows[] = {
+        {"OPEN", "开盘价", "返回该周期开盘价\r\n用法: \r\nOPEN"},
+        {"SMA", "累积平均", "返回累积平均\r\n用法:\r\nSMA(X,N,M):X的M日累积平均,M为权重,如Y=(X*M+Y'*(N-M))/N"},
+        {"DORV", "内部函数", "内部函数\r\n用法:\r\nDORV(A,B,X,M):内部函数"},
+        {"INBLOCK", "是否属于某板块", "是否属于某板块.\r\n用法:if(INBLOCK('沪深300'),x,y);"},
+        {"FINANCE(1)", "总股本(万股)", "FINANCE(1) 总股本"},
+    };
+    for (const auto& want : rows) {
+        const FuncInfo* found = nullptr;
+        for (int i = 0; i < Tarvo::kSysFuncRows - 1 && !found; ++i)
+            found = std::string(Tarvo::g_SysFunc[i].pszName) == want.name ? &Tarvo::g_SysFunc[i] : nullptr;
+        ASSERT_NE(found, nullptr) << want.name;
+        EXPECT_STREQ(found->pszDesc, want.desc);
+        EXPECT_STREQ(found->pszHelp, want.help);
+    }
+    for (int i = 0; i < Tarvo::kSysFuncRows - 1; ++i) {
+        if (std::string(Tarvo::g_SysFunc[i].pszName) == "WINNER")
+            EXPECT_EQ(std::string(Tarvo::g_SysFunc[i].pszHelp).rfind("获利盘比例.\r\n用法:\r\nWINNER(CLOSE),表示以当前收市价卖出的获利盘比例", 0), 0u);
+    }
+}
+
 TEST(PluginEntry, VariableArgumentRows)
 {
     const std::map<std::string, std::pair<int, int>> want = {
