@@ -54,28 +54,34 @@ bool CCalcKernel::ChangeFormular(short set, const char* code) {
     m_Formular.bLoaded = 0;
     ClearPCode();
     m_Formular.llKey = formulaContainerKey(set, code);
+    if (!loadOrCompile(set, stored.c_str(), text))
+        return false;
+    return install(false);
+}
+
+// Stored code first; the source is compiled and stored when there is none.
+// Holds the compiler lock (and with it the catalogue lock) throughout.
+bool CCalcKernel::loadOrCompile(short set, const char* code, const std::string& text) {
     CCalvexCompiler* compiler = CCalvexCompiler::GetInstance();
     std::lock_guard<CCalvexCompiler> hold(*compiler);
-    code = stored.c_str();
-    if (!compiler->ELF2FromularC(set, code, m_Formular.llKey, m_Formular)) {
-        if (text.empty()) {
-            m_Formular.strMsg = kNoCode;
-            return false;
-        }
-        WEXAELFHeader* c = nullptr;
-        char err[256] = {};
-        if (!compiler->GenIRCode(set, code, text.c_str(), &c, err, &m_Formular.bStepCalc)) {
-            m_Formular.strMsg = err;
-            return false;
-        }
-        compiler->CompressELF(c);
-        compiler->CreateELFFile(c);
-        if (!compiler->ELF2FromularC(set, code, m_Formular.llKey, m_Formular)) {
-            m_Formular.strMsg = kNoCode;
-            return false;
-        }
+    if (compiler->ELF2FromularC(set, code, m_Formular.llKey, m_Formular))
+        return true;
+    if (text.empty()) {
+        m_Formular.strMsg = kNoCode;
+        return false;
     }
-    return install(false);
+    WEXAELFHeader* c = nullptr;
+    char err[256] = {};
+    if (!compiler->GenIRCode(set, code, text.c_str(), &c, err, &m_Formular.bStepCalc)) {
+        m_Formular.strMsg = err;
+        return false;
+    }
+    compiler->CompressELF(c);
+    compiler->CreateELFFile(c);
+    if (compiler->ELF2FromularC(set, code, m_Formular.llKey, m_Formular))
+        return true;
+    m_Formular.strMsg = kNoCode;
+    return false;
 }
 
 bool CCalcKernel::ComplileFormular(short set, const char* code, const char* src) {
