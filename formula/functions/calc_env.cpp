@@ -1,6 +1,5 @@
 #include "formula/functions/calc_env.h"
 
-
 #include "formula/kernel/stock_class.h"
 
 namespace Tarvo {
