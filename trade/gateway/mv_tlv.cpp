@@ -65,14 +65,15 @@ bool tagMatches(const tlv_t* item, const unsigned char* tag, int size) {
   return tagSize(item) == size && memcmp(item + 1, tag, static_cast<size_t>(size)) == 0;
 }
 
-// Walks a container's nested items, stopping at one that would end beyond
-// it; calls visit(item) until it returns true. Returns that item or null.
+// Walks a container's nested items, stopping at one whose header or body
+// would end beyond it; calls visit(item) until it returns true. Returns that
+// item or null.
 template <typename Visit>
 const tlv_t* walk(const tlv_t* container, Visit visit) {
   const tlv_t* end = container + mv2018_tlv_get_tlvlen(container);
   for (const tlv_t* pos = mv2018_get_first_tlv(container); pos < end;) {
-    long length = mv2018_tlv_get_tlvlen(pos);
-    if (pos + length > end) return nullptr;
+    long length = boundedLength(pos, end);
+    if (length < 0) return nullptr;
     if (visit(pos)) return pos;
     pos += length;
   }

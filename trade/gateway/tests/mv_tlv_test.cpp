@@ -171,6 +171,25 @@ TEST(Tlv, MalformedContainersFailTheCheck) {
   EXPECT_EQ(mv2018_tlv_check(nullptr), 0);
 }
 
+// A container whose value ends in a lone header byte claiming a 7-byte tag:
+// the searches must stop there, not read the missing header behind the item.
+TEST(Tlv, SearchesStopAtAHeaderCutOffByTheContainerEnd) {
+  Bytes inner = item(0xE0, Bytes{'a'});
+  Bytes container = item(0xF7, concat({inner, Bytes{0x70}}), true);
+  Bytes exact(container);  // the item is the whole heap block
+  const unsigned char missing = 0xE5;
+  int length = -7;
+  EXPECT_EQ(mv2018_tlv_get_value_by_tag(exact.data(), &missing, 1, &length), nullptr);
+  EXPECT_EQ(length, -7);
+  unsigned char tag[8];
+  int size = 0;
+  EXPECT_EQ(mv2018_tlv_get_tagvalue_by_sno(exact.data(), tag, &size, &length, 2), nullptr);
+  const unsigned char found = 0xE0;
+  EXPECT_NE(mv2018_tlv_get_value_by_tag(exact.data(), &found, 1, &length), nullptr);
+  EXPECT_EQ(length, 1);
+  EXPECT_EQ(mv2018_tlv_remove_tlv_by_tag(exact.data(), &missing, 1), 0);
+}
+
 TEST(Tlv, PaddingRuleIsCheckedOnlyByTheRandomCheck) {
   Three t;
   Bytes& container = t.container;
