@@ -84,7 +84,7 @@ const tlv_t* walk(const tlv_t* container, Visit visit) {
 
 int mv2018_mk_tlv(tlv_t* out, int capacity, const unsigned char* tag, int taglen,
                   const unsigned char* value, int valuelen, int container) {
-  if (valuelen < 0 || capacity < valuelen + 28) return -1;
+  if (valuelen < 0 || capacity < static_cast<long>(valuelen) + 28) return -1;
   if (valuelen == 0 || taglen < 1 || !value || !out || !tag || capacity == 0) return -2;
   if (taglen > 5) return -3;
   if (valuelen > 0x0FFFFFFF) return -1;

@@ -84,6 +84,8 @@ TEST(Tlv, BuilderErrors) {
   unsigned char tag[6] = {1, 2, 3, 4, 5, 6};
   unsigned char v[4] = {1, 2, 3, 4};
   EXPECT_EQ(mv2018_mk_tlv(out, 31, tag, 1, v, 4, 0), -1);
+  // A length near the int limit is refused, not wrapped past the capacity.
+  EXPECT_EQ(mv2018_mk_tlv(out, 64, tag, 1, v, 0x7FFFFFF0, 0), -1);
   EXPECT_EQ(mv2018_mk_tlv(out, 64, tag, 1, v, 0, 0), -2);
   EXPECT_EQ(mv2018_mk_tlv(out, 64, tag, 0, v, 4, 0), -2);
   EXPECT_EQ(mv2018_mk_tlv(out, 64, tag, 1, nullptr, 4, 0), -2);
