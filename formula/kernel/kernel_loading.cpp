@@ -95,16 +95,21 @@ bool CCalcKernel::ComplileFormular(short set, const char* code, const char* src)
     ClearPCode();
     m_Formular.llKey = formulaContainerKey(set, code);
     CCalvexCompiler* compiler = CCalvexCompiler::GetInstance();
-    WEXAELFHeader* c = nullptr;
-    char err[256] = {};
-    const bool ok = compiler->GenIRCode(set, code, text.c_str(), &c, err, &m_Formular.bStepCalc);
-    m_Formular.strMsg = err;
-    if (!ok)
-        return false;
-    compiler->CompressELF(c);
-    compiler->CreateELFFile(c);
-    if (!compiler->ELF2FromularC(set, code, m_Formular.llKey, m_Formular))
-        return false;
+    {
+        // Another kernel compiling the same code replaces (and frees) the
+        // container kept under its key: hold the lock until it is unpacked.
+        std::lock_guard<CCalvexCompiler> hold(*compiler);
+        WEXAELFHeader* c = nullptr;
+        char err[256] = {};
+        const bool ok = compiler->GenIRCode(set, code, text.c_str(), &c, err, &m_Formular.bStepCalc);
+        m_Formular.strMsg = err;
+        if (!ok)
+            return false;
+        compiler->CompressELF(c);
+        compiler->CreateELFFile(c);
+        if (!compiler->ELF2FromularC(set, code, m_Formular.llKey, m_Formular))
+            return false;
+    }
     return install(false);
 }
 

@@ -72,4 +72,26 @@ TEST_F(LockOrder, CompilingThreadsAndSavesFinish) {
     EXPECT_EQ(failures.load(), 0);
 }
 
+// Kernels compiling the same formula at once each replace the one compiled
+// container kept under its key; none may use a container another freed.
+TEST_F(LockOrder, KernelsCompilingOneFormulaTogether) {
+    ASSERT_NE(addFormula(0, "BASE", "B:CLS;"), nullptr);
+    const std::string source = toMemoryForm("U:BASE*2; V:BASE+1; W:U-V;");
+    std::atomic<int> failures{0};
+    auto worker = [&] {
+        for (int round = 0; round < 150; ++round) {
+            ICalcKernel* k = NewCalcKernel();
+            if (!k->ComplileFormular(0, "SHARED", source.c_str()))
+                ++failures;
+            DelCalcKernel(k);
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int id = 0; id < 4; ++id)
+        threads.emplace_back(worker);
+    for (std::thread& t : threads)
+        t.join();
+    EXPECT_EQ(failures.load(), 0);
+}
+
 }  // namespace
