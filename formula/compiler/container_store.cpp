@@ -221,6 +221,7 @@ CRealFileBlockData* CCalvexCompiler::dumpFile(const char* path) {
 }
 
 bool CCalvexCompiler::DumpIt(uint64_t key, const char* path, const char* buffer, long length) {
+    std::lock_guard<CCalvexCompiler> hold(*this);
     CRealFileBlockData* file = dumpFile(path);
     if (!file || length < 0 || (length > 0 && !buffer))
         return false;
@@ -237,11 +238,13 @@ bool CCalvexCompiler::DumpIt(uint64_t key, const char* path, const char* buffer,
 }
 
 long CCalvexCompiler::GetDumpLen(uint64_t key, const char* path) {
+    std::lock_guard<CCalvexCompiler> hold(*this);
     CRealFileBlockData* file = dumpFile(path);
     return file ? file->GetRecordNum(key) * kDumpRecord : 0;
 }
 
 bool CCalvexCompiler::ReloadIt(uint64_t key, const char* path, char* buffer, long length) {
+    std::lock_guard<CCalvexCompiler> hold(*this);
     CRealFileBlockData* file = dumpFile(path);
     if (!file || !buffer || length < 0)
         return false;
@@ -250,11 +253,13 @@ bool CCalvexCompiler::ReloadIt(uint64_t key, const char* path, char* buffer, lon
 }
 
 void CCalvexCompiler::DelDump(uint64_t key, const char* path) {
+    std::lock_guard<CCalvexCompiler> hold(*this);
     if (CRealFileBlockData* file = dumpFile(path))
         file->DelFileAll(key);
 }
 
 void CCalvexCompiler::CloseDump(const char* path) {
+    std::lock_guard<CCalvexCompiler> hold(*this);
     const std::string confined = DumpPath(path);
     if (!confined.empty())
         m_mapDump.erase(confined);

@@ -136,6 +136,7 @@ void DelCalcKernel(ICalcKernel* k) { delete static_cast<CCalcKernel*>(k); }
 
 int DelDumpFile(const char* path) {
     CCalvexCompiler* compiler = CCalvexCompiler::GetInstance();
+    std::lock_guard<CCalvexCompiler> hold(*compiler);  // no dump reopens the file meanwhile
     const std::string confined = compiler->DumpPath(path);
     if (confined.empty())
         return -1;

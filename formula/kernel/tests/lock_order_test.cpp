@@ -94,4 +94,25 @@ TEST_F(LockOrder, KernelsCompilingOneFormulaTogether) {
     EXPECT_EQ(failures.load(), 0);
 }
 
+// Kernels dump to and drop their own block files on several threads; the
+// compiler's table of open dump files is shared by all of them.
+TEST_F(LockOrder, KernelsDumpingOnSeveralThreads) {
+    std::atomic<int> failures{0};
+    auto worker = [&](int id) {
+        const std::string path = "dump" + std::to_string(id) + ".blk";
+        for (int round = 0; round < 100; ++round) {
+            ICalcKernel* k = NewCalcKernel();
+            if (!k->DumpIt(uint64_t(round + 1), path.c_str()) || DelDumpFile(path.c_str()) != 0)
+                ++failures;
+            DelCalcKernel(k);
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int id = 0; id < 4; ++id)
+        threads.emplace_back(worker, id);
+    for (std::thread& t : threads)
+        t.join();
+    EXPECT_EQ(failures.load(), 0);
+}
+
 }  // namespace
