@@ -43,6 +43,8 @@ public:
             m_c = operand(c, 2);
             if (!step(c->nOp) || m_failed)
                 return false;
+            if (m_i < -1)  // a jump before the first instruction
+                return false;
         }
         return true;
     }

@@ -151,6 +151,33 @@ TEST_F(Interpreter, NumberModeLogicAndJumpIfEqual) {
     EXPECT_EQ(symbolNumber(p.f.vSymbol[5]), 7);
 }
 
+// A stored label may hold any value: a jump before the first instruction
+// fails the run instead of reading outside the program.
+TEST_F(Interpreter, JumpBeforeTheProgramFailsTheRun) {
+    ICalcKernel* k = kernelWith("A:CLS;", {1, 2});
+    struct Case {
+        const char* opcode;
+        int label;
+    };
+    for (const Case& c : {Case{"JMP", -1}, Case{"JMP", -7}, Case{"JNT", -3}, Case{"JE", -2}}) {
+        HandProgram p;
+        p.symbols = {makeSymbol("x", kTypeNumber, kClassVariable), numberSymbol("0", 0),
+                     labelSymbol("bad", c.label), numberSymbol("5", 5)};
+        const bool jmp = std::strcmp(c.opcode, "JMP") == 0;
+        p.code = {instruction(":=", 0, 0, 3), jmp ? instruction("JMP", 2) : instruction(c.opcode, 1, 1, 2),
+                  instruction(":=", 0, 0, 1)};
+        p.finish(10);
+        EXPECT_FALSE(static_cast<CCalcKernel*>(k)->DirectExcutePCode(p.f, k, -1)) << c.opcode << " " << c.label;
+        EXPECT_EQ(symbolNumber(p.f.vSymbol[0]), 5) << c.opcode;  // nothing after the jump ran
+    }
+    // A jump within the program still runs to its end.
+    HandProgram p;
+    p.symbols = {makeSymbol("x", kTypeNumber, kClassVariable), labelSymbol("end", 3), numberSymbol("5", 5)};
+    p.code = {instruction("JMP", 1), instruction(":=", 0, 0, 2), instruction("NOP", 0), instruction("LBL", 1, 3)};
+    p.finish(10);
+    EXPECT_TRUE(static_cast<CCalcKernel*>(k)->DirectExcutePCode(p.f, k, -1));
+}
+
 TEST_F(Interpreter, SelfReferenceStopsAfterFiftyRuns) {
     addFormula(0, "SELFREF", "X:SELFREF+1;");
     ICalcKernel* k = NewCalcKernel();
