@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "trade/gateway/mv_bytes.h"
 #include "trade/gateway/mv_gset.h"
 #include "trade/gateway/mv_runtime.h"
 #include "trade/gateway/mv_sm3.h"
@@ -18,17 +19,6 @@ constexpr int kReserve = 88;
 constexpr size_t kKeptName = 62;
 constexpr size_t kCutName = 8;
 
-uint32_t readBig(const unsigned char* p) {
-  return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
-}
-
-void writeBig(unsigned char* p, uint32_t v) {
-  p[0] = static_cast<unsigned char>(v >> 24);
-  p[1] = static_cast<unsigned char>(v >> 16);
-  p[2] = static_cast<unsigned char>(v >> 8);
-  p[3] = static_cast<unsigned char>(v);
-}
-
 bool owned(const mv2018_gset_table_ctx_t* ctx) { return ctx && ctx->owned == 2; }
 
 // Appends the current field length as the end offset of a finished row.
@@ -39,7 +29,7 @@ int completeRow(mv2018_gset_table_ctx_t* ctx) {
     ctx->head = bigger;
     ctx->head_cap += 4444u;
   }
-  writeBig(ctx->head + ctx->head_len, ctx->field_len);
+  store32(ctx->field_len, ctx->head + ctx->head_len);
   ctx->head_len += 4;
   ctx->head_pos = ctx->head + ctx->head_len;
   ctx->rows += 1;
@@ -53,7 +43,7 @@ struct Header {
 bool readHeader(const mv2018_gset_table_ctx_t* ctx, Header* h) {
   if (!ctx->head || ctx->head_cap < kHeadSize) return false;
   const unsigned char* p = ctx->head + 64;
-  *h = {readBig(p), readBig(p + 4), readBig(p + 8), readBig(p + 12)};
+  *h = {load32(p), load32(p + 4), load32(p + 8), load32(p + 12)};
   uint64_t rowsEnd = kHeadSize + 4ull * h->rows;
   return rowsEnd <= ctx->head_cap && uint64_t{h->offset} + h->length <= ctx->head_cap &&
          h->offset >= rowsEnd;
@@ -152,10 +142,10 @@ int mv2018_gset_table_add_field_end(mv2018_gset_table_ctx_t* ctx) {
   if (ctx->rows <= 0) return -823;
   if (ctx->fields % ctx->cols != 0) return -824;
   unsigned char* p = ctx->head + 64;
-  writeBig(p, static_cast<uint32_t>(ctx->rows));
-  writeBig(p + 4, static_cast<uint32_t>(ctx->cols));
-  writeBig(p + 8, ctx->head_len);
-  writeBig(p + 12, ctx->field_len);
+  store32(static_cast<uint32_t>(ctx->rows), p);
+  store32(static_cast<uint32_t>(ctx->cols), p + 4);
+  store32(ctx->head_len, p + 8);
+  store32(ctx->field_len, p + 12);
   if (static_cast<long>(ctx->head_cap) - ctx->head_len - kReserve < ctx->field_len) {
     unsigned size = ctx->head_len + ctx->field_len + kReserve;
     auto* bigger = static_cast<unsigned char*>(realloc(ctx->head, size));
@@ -186,18 +176,18 @@ int mv2018_gset_table_set_wk_table(mv2018_gset_table_ctx_t* ctx, const unsigned 
   ctx->head = const_cast<unsigned char*>(bytes);
   ctx->head_cap = ctx->head_len = static_cast<unsigned>(length);
   ctx->head_pos = ctx->head + length;
-  ctx->rows = static_cast<int>(readBig(bytes + 64));
-  ctx->cols = static_cast<int>(readBig(bytes + 68));
+  ctx->rows = static_cast<int>(load32(bytes + 64));
+  ctx->cols = static_cast<int>(load32(bytes + 68));
   return 0;
 }
 
 int mv2018_gset_table_check_table_ex(const unsigned char* bytes, int length) {
   if (!bytes) return -910;
   if (length < static_cast<int>(kHeadSize)) return 0;
-  uint32_t rows = readBig(bytes + 64);
-  uint64_t offset = readBig(bytes + 72), fieldLength = readBig(bytes + 76);
+  uint32_t rows = load32(bytes + 64);
+  uint64_t offset = load32(bytes + 72), fieldLength = load32(bytes + 76);
   if (rows == 0 || kHeadSize + 4ull * rows > static_cast<uint64_t>(length)) return 0;
-  uint32_t last = readBig(bytes + kHeadSize + 4 * (rows - 1)) & 0xFFFFFF;
+  uint32_t last = load32(bytes + kHeadSize + 4 * (rows - 1)) & 0xFFFFFF;
   if (last != fieldLength || static_cast<uint64_t>(length) != offset + fieldLength) return 0;
   unsigned char digest[32];
   mv2018_sm3(bytes + 64, length - 64, digest);
@@ -206,18 +196,18 @@ int mv2018_gset_table_check_table_ex(const unsigned char* bytes, int length) {
 
 int mv2018_gset_table_get_len(const mv2018_gset_table_ctx_t* ctx) {
   if (!ctx || !ctx->head || ctx->head_cap < kHeadSize) return -951;
-  uint64_t len = uint64_t{readBig(ctx->head + 72)} + readBig(ctx->head + 76);
+  uint64_t len = uint64_t{load32(ctx->head + 72)} + load32(ctx->head + 76);
   return len > ctx->head_cap ? -958 : static_cast<int>(len);
 }
 
 int mv2018_gset_table_get_row_count(const mv2018_gset_table_ctx_t* ctx) {
   if (!ctx || !ctx->head || ctx->head_cap < kHeadSize) return -973;
-  return static_cast<int>(readBig(ctx->head + 64));
+  return static_cast<int>(load32(ctx->head + 64));
 }
 
 int mv2018_gset_table_get_col_count(const mv2018_gset_table_ctx_t* ctx) {
   if (!ctx || !ctx->head || ctx->head_cap < kHeadSize) return -990;
-  return static_cast<int>(readBig(ctx->head + 68));
+  return static_cast<int>(load32(ctx->head + 68));
 }
 
 int mv2018_gset_table_get_field_value(const mv2018_gset_table_ctx_t* ctx, int row, int col,
@@ -228,7 +218,7 @@ int mv2018_gset_table_get_field_value(const mv2018_gset_table_ctx_t* ctx, int ro
   if (row < 0 || static_cast<uint32_t>(row) >= h.rows) return -1015;
   if (col < 0 || static_cast<uint32_t>(col) >= h.cols) return -1016;
   if (!fits) return -1021;
-  uint32_t start = row == 0 ? 0 : readBig(ctx->head + kHeadSize + 4 * (row - 1));
+  uint32_t start = row == 0 ? 0 : load32(ctx->head + kHeadSize + 4 * (row - 1));
   if (start > h.length) return -1033;
   int headlen = 0, len = 0;
   const unsigned char* p = nullptr;

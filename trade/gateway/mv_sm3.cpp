@@ -1,5 +1,6 @@
 #include "trade/gateway/mv_sm3.h"
 
+#include "trade/gateway/mv_bytes.h"
 #include "trade/gateway/mv_ini_reader.h"
 #include "trade/gateway/mv_log.h"
 
@@ -21,21 +22,6 @@ static_assert(offsetof(mv2018_sm3_context_t, opad) == 168, "SM3 context layout")
 namespace {
 
 const unsigned char sm3_padding[64] = {0x80};
-
-inline uint32_t load32(const unsigned char* p) {
-  return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
-}
-
-inline void store32(uint32_t v, unsigned char* p) {
-  p[0] = static_cast<unsigned char>(v >> 24);
-  p[1] = static_cast<unsigned char>(v >> 16);
-  p[2] = static_cast<unsigned char>(v >> 8);
-  p[3] = static_cast<unsigned char>(v);
-}
-
-constexpr uint32_t rotl(uint32_t x, unsigned n) {
-  return (x << (n & 31)) | (x >> ((32 - n) & 31));
-}
 
 // T_j rotated left by j mod 32, per round.
 struct RoundConstants {

@@ -1,5 +1,7 @@
 #include "trade/gateway/mv_sm4.h"
 
+#include "trade/gateway/mv_bytes.h"
+
 #include <cstring>
 
 namespace zocomm {
@@ -28,19 +30,6 @@ const unsigned char kSbox[256] = {
 };
 
 const uint32_t kFK[4] = {0xA3B1BAC6, 0x56AA3350, 0x677D9197, 0xB27022DC};
-
-inline uint32_t load32(const unsigned char* p) {
-  return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
-}
-
-inline void store32(uint32_t v, unsigned char* p) {
-  p[0] = static_cast<unsigned char>(v >> 24);
-  p[1] = static_cast<unsigned char>(v >> 16);
-  p[2] = static_cast<unsigned char>(v >> 8);
-  p[3] = static_cast<unsigned char>(v);
-}
-
-inline uint32_t rotl(uint32_t x, unsigned n) { return (x << n) | (x >> (32 - n)); }
 
 inline uint32_t tau(uint32_t a) {
   return uint32_t(kSbox[a >> 24]) << 24 | uint32_t(kSbox[(a >> 16) & 0xFF]) << 16 |
