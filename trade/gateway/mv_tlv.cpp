@@ -257,7 +257,8 @@ int mv2018_tlv_remove_tlv_by_tag(tlv_t* container, const unsigned char* tag, int
   std::vector<tlv_t> work(kWorkArea);
   int t = tagSize(container);
   int length = mv2018_mk_tlv(work.data(), kWorkCapacity, container + 1, t, rest.data(), remaining, 1);
-  if (length <= 0) return 0;
+  // An unpadded container can come back longer than it was: leave it alone.
+  if (length <= 0 || length > mv2018_tlv_get_tlvlen(container)) return 0;
   memcpy(container, work.data(), static_cast<size_t>(length));
   return length;
 }

@@ -57,7 +57,8 @@ const unsigned char* mv2018_tlv_get_tagvalue_by_sno(const tlv_t* item, unsigned 
 int mv2018_tlv_add_tlv(tlv_t* buffer, int capacity, const tlv_t* item, int n);
 // Rebuilds the container without its first nested item of that tag: the new
 // item length; 0 (container unchanged) when nothing matches, the item is
-// plain, or the remaining value would be empty or over 61772 bytes.
+// plain, the remaining value would be empty or over 61772 bytes, or the
+// rebuilt item would be longer than the old one.
 int mv2018_tlv_remove_tlv_by_tag(tlv_t* container, const unsigned char* tag, int size);
 
 }  // namespace zocomm

@@ -205,6 +205,21 @@ TEST(Tlv, PaddingRuleIsCheckedOnlyByTheRandomCheck) {
   EXPECT_EQ(mv2018_tlv_check(container.data()), 3);
 }
 
+// A container flag set on an unpadded item: the rebuilt container, padded to
+// sixteen, would outgrow the 42 bytes the old one held (48 bytes).
+TEST(Tlv, RemovingNeverGrowsTheContainerPastItsOldLength) {
+  Bytes a = item(0xE0, Bytes{'a'});
+  Bytes b = item(0xE1, Bytes(19, 0xFF));  // two-byte sums, whatever the random bytes
+  Bytes unpadded = item(0xF7, concat({a, b}));
+  unpadded[0] |= 0x80;
+  ASSERT_EQ(unpadded.size(), 42u);
+  ASSERT_EQ(mv2018_tlv_check_ex(unpadded.data(), 42), 2);
+  Bytes exact(unpadded);  // no spare room behind the item
+  const unsigned char tag = 0xE0;
+  EXPECT_EQ(mv2018_tlv_remove_tlv_by_tag(exact.data(), &tag, 1), 0);
+  EXPECT_EQ(exact, unpadded);
+}
+
 TEST(Tlv, AddAppendsBehindTheFirstItem) {
   Bytes first = item(0xE0, Bytes{'a'});
   Bytes second = item(0xE1, Bytes{'b', 'c'});
