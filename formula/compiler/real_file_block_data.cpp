@@ -119,7 +119,7 @@ void CRealFileBlockData::rebuildKeys()
             kb.last = e;
             kb.lastPos = int64_t(p);
         } else if (e.state == 2) {
-            m_free.push_back(int64_t(p));
+            m_free.insert(int64_t(p));
         }
     }
 }
@@ -167,12 +167,15 @@ long CRealFileBlockData::WriteFile(uint64_t key, long count, const char* data)
     return written;
 }
 
-int64_t CRealFileBlockData::GetValiableBlockNo()
+// A key's records are read in the order of its entry positions: it only
+// takes free entries after its last one.
+int64_t CRealFileBlockData::GetValiableBlockNo(int64_t after)
 {
-    if (m_free.empty())
+    auto it = m_free.upper_bound(after);
+    if (it == m_free.end())
         return -1;
-    int64_t pos = m_free.front();
-    m_free.pop_front();
+    int64_t pos = *it;
+    m_free.erase(it);
     m_entries[size_t(pos)].state = 0;
     return pos;
 }
@@ -182,8 +185,9 @@ long CRealFileBlockData::AppendNewBlock(uint64_t key, long count, const char* da
     std::lock_guard<std::recursive_mutex> hold(m_lock);
     std::vector<char> block(size_t(m_nBlockLength), 0);
     long placed = 0;
+    KeyBlocks& kb = m_keys[key];
     while (placed < count) {
-        int64_t pos = GetValiableBlockNo();
+        int64_t pos = GetValiableBlockNo(kb.lastPos);
         long n = std::min<long>(count - placed, m_nRecordsPerBlock);
         std::fill(block.begin(), block.end(), 0);
         memcpy(block.data(), data + size_t(placed) * size_t(m_nRecordSize), size_t(n) * size_t(m_nRecordSize));
@@ -194,7 +198,6 @@ long CRealFileBlockData::AppendNewBlock(uint64_t key, long count, const char* da
             pos = int64_t(m_entries.size());
         tagBlockIndex e{1, key, n, b};
         writeEntry(pos, e);
-        KeyBlocks& kb = m_keys[key];
         kb.positions.push_back(pos);
         kb.last = e;
         kb.lastPos = pos;
@@ -258,7 +261,7 @@ void CRealFileBlockData::DelFileAll(uint64_t key)
             continue;
         e.state = 2;
         writeEntry(pos, e);
-        m_free.push_back(pos);
+        m_free.insert(pos);
     }
     m_keys.erase(it);
 }

@@ -9,9 +9,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <deque>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -70,7 +70,8 @@ private:
     void UpdateIndex2Mem();
     void rebuildKeys();
     bool validEntry(const tagBlockIndex& e) const;
-    int64_t GetValiableBlockNo();
+    // Lowest free entry position after `after`; -1 when there is none.
+    int64_t GetValiableBlockNo(int64_t after);
     long AppendNewBlock(uint64_t key, long count, const char* data);
     bool writeEntry(int64_t pos, const tagBlockIndex& e);
     bool writeAt(RealFileBlockInfo& info, int64_t offset, const void* bytes, size_t n);
@@ -81,7 +82,7 @@ private:
     int m_nRecordsPerBlock = 1;
     std::vector<tagBlockIndex> m_entries;
     std::map<uint64_t, KeyBlocks> m_keys;
-    std::deque<int64_t> m_free;
+    std::set<int64_t> m_free;
     RealFileBlockInfo m_data;
     RealFileBlockInfo m_index;
 };

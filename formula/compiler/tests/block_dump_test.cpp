@@ -126,6 +126,31 @@ TEST_F(BlockDumpTest, FreedBlocksAreReusedInIndexOrderBeforeTheFileGrows)
     EXPECT_EQ(key2, records(2, 0, 4));
 }
 
+// A key's records are read back in the order of its index entries, so the
+// blocks it takes must keep that order however the free ones were released.
+TEST_F(BlockDumpTest, ReusedBlocksKeepTheRecordOrderAfterReopening)
+{
+    writeOneByOne(1, 4);  // entry 0
+    writeOneByOne(2, 4);  // entry 1
+    writeOneByOne(3, 4);  // entry 2
+    writeOneByOne(4, 4);  // entry 3
+    file.DelFileAll(3);
+    file.DelFileAll(1);
+    ASSERT_EQ(file.WriteFile(5, 6, records(5, 0, 6).data()), 6);
+    file.DelFileAll(2);
+    ASSERT_EQ(file.WriteFile(5, 6, records(5, 6, 6).data()), 6);  // grows an existing key
+    std::vector<char> got(12 * kRecord);
+    ASSERT_EQ(file.ReadFile(5, 0, 12, got.data()), 12);
+    EXPECT_EQ(got, records(5, 0, 12));
+    reopen();
+    std::fill(got.begin(), got.end(), 0);
+    ASSERT_EQ(file.ReadFile(5, 0, 12, got.data()), 12);
+    EXPECT_EQ(got, records(5, 0, 12));
+    std::vector<char> key4(4 * kRecord);
+    ASSERT_EQ(file.ReadFile(4, 0, 4, key4.data()), 4);
+    EXPECT_EQ(key4, records(4, 0, 4));
+}
+
 TEST_F(BlockDumpTest, ReadsReturnOnlyTheRecordsHeld)
 {
     ASSERT_EQ(file.WriteFile(9, 10, records(9, 0, 10).data()), 10);
