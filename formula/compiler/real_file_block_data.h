@@ -2,7 +2,7 @@
 
 // Byte records under 64-bit keys in a data file of fixed-size blocks and an
 // index file (<path>.idx) of 25-byte entries saying which block holds how many
-// records of which key. Freed blocks are reused first in, first out.
+// records of which key. Freed blocks are reused lowest entry first.
 // WriteFile, ReadFile, GetRecordNum and DelFileAll hold the object's lock;
 // OpenFile, CloseFile and SetBlockInfo are used before and after them.
 
