@@ -37,6 +37,8 @@ bool isNode(const mv2018_list_ctx_t* list, int index) {
 
 // Where the next slice goes: 1 high region, 0 low region, -1 no room.
 int placement(const mv2018_list_ctx_t* list, uint32_t dataLength) {
+  // Also keeps the slice length below from wrapping.
+  if (dataLength > list->area_size) return -1;
   uint32_t slice = sliceLength(dataLength);
   if (list->high_bottom > list->quarter && list->low_top > list->half &&
       slice + 888 < list->high_bottom)

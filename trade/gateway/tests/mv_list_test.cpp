@@ -167,6 +167,29 @@ TEST_F(MessageList, NodesExpire138SecondsAfterTheirTime) {
   EXPECT_EQ(lists_->nodes_in_use, 1u);
 }
 
+// A length near 4 GiB must not wrap its slice length to a small one that
+// fits below the live slices.
+TEST_F(MessageList, HugeLengthFindsNoRoomInEitherRegion) {
+  make(16, 20000);
+  for (uint32_t sno = 1; sno <= 4; ++sno) ASSERT_EQ(append(sno, std::string(100, 's')), 0);
+  ASSERT_EQ(append(5, std::string(7000, 'b')), 0);
+  for (uint32_t sno = 1; sno <= 3; ++sno) {
+    mv2018_list_data_head_t take = head(sno, 0);
+    ASSERT_EQ(mv2018_mvlist_get_data_node_index(lists_, &take, nullptr, nullptr, nullptr), 0);
+  }
+  ASSERT_GT(lists_->high_bottom, lists_->quarter);  // the high region is open
+  ASSERT_GT(lists_->low_top, lists_->half);
+  mv2018_list_data_head_t fits = head(6, 100);
+  EXPECT_EQ(mv2018_mvlist_mem_inuse_check(lists_, &fits), 0);
+
+  mv2018_list_data_head_t huge = head(7, 0xFFFFFF00u);
+  EXPECT_EQ(mv2018_mvlist_mem_inuse_check(lists_, &huge), -1);
+  EXPECT_EQ(mv2018_mvlist_get_msgbuf_node_index(lists_, &huge), -3999);
+  char data[16] = {0};
+  EXPECT_EQ(mv2018_mvlist_append_data(lists_, &huge, data), -3999);
+  EXPECT_EQ(lists_->nodes_in_use, 2u);
+}
+
 TEST_F(MessageList, LifetimeComesFromTheSettings) {
   gatewaySettings().listLifetimeSeconds = 10;
   make(16, 20000);
