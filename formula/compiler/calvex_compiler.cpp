@@ -11,10 +11,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 
 namespace {
 
 CCalvexCompiler* g_compiler = nullptr;
+std::mutex g_instanceLock;  // guards creating and dropping g_compiler
 const IFunctionRegistry* g_registry = nullptr;
 
 // Parses source under the compiler lock; the parser keeps the records.
@@ -73,12 +75,14 @@ void freeContainer(WEXAELFHeader* container) { std::free(container); }
 CCalvexCompiler::CCalvexCompiler() = default;
 
 CCalvexCompiler* CCalvexCompiler::GetInstance() {
+    std::lock_guard<std::mutex> hold(g_instanceLock);
     if (!g_compiler)
         g_compiler = new CCalvexCompiler;
     return g_compiler;
 }
 
 void CCalvexCompiler::Release() {
+    std::lock_guard<std::mutex> hold(g_instanceLock);
     delete g_compiler;
     g_compiler = nullptr;
 }

@@ -115,4 +115,26 @@ TEST_F(LockOrder, KernelsDumpingOnSeveralThreads) {
     EXPECT_EQ(failures.load(), 0);
 }
 
+// Threads asking for the compiler at once all get the one instance.
+TEST(CompilerInstance, FirstUseOnSeveralThreadsMakesOneInstance) {
+    for (int round = 0; round < 100; ++round) {
+        CCalvexCompiler::Release();
+        std::atomic<bool> go{false};
+        std::vector<CCalvexCompiler*> seen(6, nullptr);
+        std::vector<std::thread> threads;
+        for (size_t i = 0; i < seen.size(); ++i)
+            threads.emplace_back([&, i] {
+                while (!go.load()) {
+                }
+                seen[i] = CCalvexCompiler::GetInstance();
+            });
+        go = true;
+        for (std::thread& t : threads)
+            t.join();
+        for (CCalvexCompiler* c : seen)
+            ASSERT_EQ(c, seen[0]) << "round " << round;
+    }
+    CCalvexCompiler::Release();
+}
+
 }  // namespace
