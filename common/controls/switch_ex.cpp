@@ -250,7 +250,9 @@ void CSwitchEx::DoClickItem() {
     popupMenu(item);
     return;
   }
-  if (item->action) item->action();
+  // The action may rebuild the bar, which deletes the item holding it.
+  const std::function<void()> action = item->action;
+  if (action) action();
   update();
 }
 

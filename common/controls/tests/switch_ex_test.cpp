@@ -117,6 +117,30 @@ TEST_F(SwitchBar, ReleaseOnThePressedItemRunsItOnce) {
   EXPECT_EQ(a, 2);
 }
 
+
+// An action may rebuild the bar or replace itself; its captures must stay
+// alive until it returns.
+TEST_F(SwitchBar, ActionMayRebuildTheBarItRunsFrom) {
+  const std::function<void(CSwitchEx&)> rebuilds[] = {
+      [](CSwitchEx& b) { b.ClearAll(); },
+      [](CSwitchEx& b) { b.ModifySwitch("A", "A2", [] {}); },
+  };
+  for (const auto& rebuild : rebuilds) {
+    bar.ClearAll();
+    const QString payload(64, QLatin1Char('p'));
+    QString seen;
+    SwitchItem* item =
+        bar.AddNormalSwitch("A", [this, &seen, &rebuild, payload] {
+          rebuild(bar);
+          seen = payload;
+        });
+    click(item->rect.center(), item->rect.center());
+    EXPECT_EQ(seen, payload);
+  }
+  QString label;
+  bar.GetCurSel(label);
+  EXPECT_EQ(label, "A2") << "the replaced action took effect";
+}
 TEST_F(SwitchBar, InsertIndexIsClamped) {
   bar.AddNormalSwitch("A", nullptr);
   bar.AddNormalSwitchByIndex(-3, "B", nullptr);
