@@ -6,6 +6,7 @@
 #include "formula/kernel/kernel_symbols.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 using namespace calvex;
@@ -103,8 +104,16 @@ bool CCalcKernel::ReloadIt(unsigned long long key, const char* path) {
         return false;
     std::vector<char> record(static_cast<size_t>(length));
     compiler->ReloadIt(key, path, record.data(), length);
-    const int capacity = int(get<int64_t>(record, kDumpCapacity));
-    const int bars = int(get<int64_t>(record, kDumpBars));
+    const int64_t storedCapacity = get<int64_t>(record, kDumpCapacity);
+    const int64_t storedBars = get<int64_t>(record, kDumpBars);
+    // A damaged record: the bars must fit the capacity, and the own bars
+    // (written first, at full capacity) must fit the record.
+    const size_t body = record.size() - kContainerHeaderSize;
+    if (storedBars < 0 || storedBars > storedCapacity || storedCapacity > INT32_MAX ||
+        (get<uint16_t>(record, kDumpArrays) > 0 && uint64_t(storedCapacity) > body / sizeof(tag_HISDAT)))
+        return false;
+    const int capacity = int(storedCapacity);
+    const int bars = int(storedBars);
     size_t at = kContainerHeaderSize;
     auto take = [&](void* to, size_t n) {
         const size_t have = at < record.size() ? std::min(n, record.size() - at) : 0;

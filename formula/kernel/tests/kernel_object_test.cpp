@@ -3,6 +3,7 @@
 #include "formula/kernel/quote_time.h"
 #include "testing/temp_folders.h"
 
+#include <QFile>
 #include <QString>
 
 #include <algorithm>
@@ -276,6 +277,42 @@ TEST_F(KernelObject, DumpAndReloadGiveTheSameOutputs) {
     EXPECT_EQ(DelDumpFile("state.blk"), 0);
     EXPECT_EQ(DelDumpFile("state.blk"), -1);
     EXPECT_FALSE(k->ReloadIt(77, "state.blk"));  // a fresh file holds nothing
+}
+
+// A dump file damaged on disk: bar counts that do not fit the stored capacity
+// are refused, and the intact dump still reloads afterwards.
+TEST_F(KernelObject, ReloadRefusesDamagedBarCounts) {
+    addFormula(0, "DUMPED", "A:CLS*2;");
+    ICalcKernel* k = kernel();
+    static const char code[] = "DUMPED";
+    ASSERT_TRUE(k->ChangeFormular(0, code)) << k->GetLastErr();
+    std::vector<tag_HISDAT> bars = dailyBars(20200102, 20, 5);
+    ASSERT_EQ(k->InputData(0, 4, 0, "000001", bars.data(), 20, 0, nullptr, nullptr), 20);
+    ASSERT_TRUE(k->ReCalc());
+    const std::vector<double> a = output(k, "A");
+    ASSERT_TRUE(k->DumpIt(5, "damaged.blk"));
+    QFile file(folders.home() + "/kolde3/damaged.blk");
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    const QByteArray intact = file.read(4096);
+    ASSERT_EQ(intact.size(), 4096);
+    struct Case {
+        int64_t capacity, bars;
+    };
+    for (const Case& c : {Case{-4, 20}, Case{-4, -4}, Case{20, 21}, Case{320, -1}}) {
+        QByteArray header = intact;
+        std::memcpy(header.data() + 158, &c.capacity, 8);
+        std::memcpy(header.data() + 166, &c.bars, 8);
+        ASSERT_TRUE(file.seek(0));
+        ASSERT_EQ(file.write(header), 4096);
+        ASSERT_TRUE(file.flush());
+        EXPECT_FALSE(k->ReloadIt(5, "damaged.blk")) << c.capacity << " " << c.bars;
+    }
+    ASSERT_TRUE(file.seek(0));
+    ASSERT_EQ(file.write(intact), 4096);
+    ASSERT_TRUE(file.flush());
+    ASSERT_TRUE(k->ReloadIt(5, "damaged.blk"));
+    EXPECT_EQ(int{k->nDataNum}, 20);
+    EXPECT_TRUE(sameSeries(output(k, "A"), a));
 }
 
 TEST_F(KernelObject, WeeklySeriesAlignsToDays) {
