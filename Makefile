@@ -23,11 +23,13 @@ build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
 test: build
+	@$(ROOT)/scripts/check-deps $(BUILD)
 	@cd $(BUILD) && ctest --output-on-failure --timeout 600 -j $(JOBS)
 
 bench: deps
 	@cmake -S $(ROOT) -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVEX_SANITIZE=OFF -DORVEX_BENCH=ON >/dev/null
 	@cmake --build $(BENCH_BUILD) -j $(JOBS) --target benchmarks
+	@$(ROOT)/scripts/check-deps $(BENCH_BUILD)
 	@set -e; for b in $(BENCH_BUILD)/bench/*_bench; do echo "== $$(basename $$b)"; $$b; done
 
 run: build

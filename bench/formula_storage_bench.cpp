@@ -18,6 +18,8 @@
 #include <string>
 #include <unistd.h>
 
+using namespace calvex;
+
 namespace {
 
 constexpr int kFormulas = 1000;

@@ -116,7 +116,7 @@ void refreshPlugins(DataIoFunc fn)
     g_dataIO = fn;
 }
 
-void releasePlugins(const void*)
+void releasePlugins(ICalcKernel*)
 {
     ++orvex::testing::kernelStandInStats().releaseCalls;
 }

@@ -5,6 +5,10 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <mutex>
+#include <set>
+#include <string>
+
 namespace orvex::platform {
 namespace {
 
@@ -33,6 +37,14 @@ QString applicationHomePath() {
   }
   static const QString cached = computeHome();
   return cached;
+}
+
+const char* applicationHomePathText() {
+  static std::mutex lock;
+  static std::set<std::string> texts;
+  const std::string path = applicationHomePath().toUtf8().toStdString();
+  std::lock_guard<std::mutex> hold(lock);
+  return texts.insert(path).first->c_str();
 }
 
 QString applicationDirPath() {

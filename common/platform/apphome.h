@@ -12,6 +12,10 @@ namespace orvex::platform {
 // Thread-safe; the result is computed once unless the override is set.
 QString applicationHomePath();
 
+// The same folder as UTF-8 text for C callers; every text handed out stays
+// valid for the life of the process.
+const char* applicationHomePathText();
+
 // Folder of the installed program (read-only content). ORVEX_APPDIR
 // overrides it (tests); otherwise QCoreApplication::applicationDirPath.
 QString applicationDirPath();

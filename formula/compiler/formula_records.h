@@ -109,3 +109,15 @@ static_assert(offsetof(FGroupInfo, subtype) == 2, "FGroupInfo layout");
 static_assert(offsetof(FGroupInfo, nkey) == 4, "FGroupInfo layout");
 static_assert(offsetof(FGroupInfo, szgrp) == 8, "FGroupInfo layout");
 static_assert(sizeof(FGroupInfo) == 264, "FGroupInfo layout");
+
+// The import/export activation record of the formula editor: one row of the
+// user store's AuthorizeCode table per company key.
+struct AuthorizeInfo {
+    char Company[128];        // company key, zero-terminated
+    char AuthorizeCode[128];  // password in memory form (Base64 of RC5 under the GUID key)
+    int32_t Activate;         // 1 once a password is set
+};
+
+static_assert(sizeof(AuthorizeInfo) == 260, "AuthorizeInfo layout");
+static_assert(offsetof(AuthorizeInfo, AuthorizeCode) == 128, "AuthorizeInfo layout");
+static_assert(offsetof(AuthorizeInfo, Activate) == 256, "AuthorizeInfo layout");

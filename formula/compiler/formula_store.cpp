@@ -14,6 +14,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+namespace calvex {
+
 namespace {
 
 const char kInsertFormular[] =
@@ -281,3 +283,5 @@ bool DelOneSelfIndexUS(const SelfIndex* rec)
         return false;
     }
 }
+
+}  // namespace calvex

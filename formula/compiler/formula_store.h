@@ -13,6 +13,8 @@
 
 class SQLite3DB;
 
+namespace calvex {
+
 std::string systemStorePath();
 std::string userStorePath();
 
@@ -39,3 +41,5 @@ int LoadParamToDB(short set, const char* code, int max, ParamInfoEx* out);
 
 // Prints the store failure line to standard output.
 void printStoreFailure(const char* function, const std::string& path, const char* message);
+
+}  // namespace calvex

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <string>
 
+namespace calvex {
+
 namespace {
 
 constexpr int kLoadedGroupTypes = 8;
@@ -237,3 +239,5 @@ bool LoadDBGroupUS(short set)
 {
     return loadNamesOnly("LoadDBGroupUS", userStorePath(), set);
 }
+
+}  // namespace calvex

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace calvex {
+
 // Group table of a set: "GroupInfo1".."GroupInfo5" for sets 1..5, else "GroupInfo".
 const char* groupTableName(short set);
 
@@ -19,3 +21,5 @@ bool LoadDBGroup(short set);
 bool LoadDBGroupUS(short set);
 // Name of the group of set whose key is key; empty when none.
 const char* groupNameOf(short set, uint32_t key);
+
+}  // namespace calvex

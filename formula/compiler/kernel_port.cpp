@@ -52,10 +52,10 @@ void KernelRefreshPlugins(DataIoFunc fn)
         g_port.refreshPlugins(fn);
 }
 
-void KernelReleasePlugins(const void* environ)
+void KernelReleasePlugins(ICalcKernel* kernel)
 {
     if (g_port.releasePlugins)
-        g_port.releasePlugins(environ);
+        g_port.releasePlugins(kernel);
 }
 
 DataIoFunc KernelDataIO()

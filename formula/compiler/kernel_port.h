@@ -26,9 +26,9 @@ void KernelRegisterDataIO(DataIoFunc fn);
 // Hands fn to every loaded plug-in without registering its functions again.
 // The caller holds g_gsLockComplie.
 void KernelRefreshPlugins(DataIoFunc fn);
-// Tells every loaded plug-in that a calculation environment goes away and
+// Tells every loaded plug-in that the kernel's environment goes away and
 // empties the plug-in list. The caller holds g_gsLockComplie.
-void KernelReleasePlugins(const void* environ);
+void KernelReleasePlugins(ICalcKernel* kernel);
 // The process-wide data callback, null until registered.
 DataIoFunc KernelDataIO();
 
@@ -40,7 +40,7 @@ struct KernelPort {
     const std::vector<ParamInfoEx*>& (*params)(ICalcKernel*) = nullptr;
     void (*registerDataIO)(DataIoFunc) = nullptr;
     void (*refreshPlugins)(DataIoFunc) = nullptr;
-    void (*releasePlugins)(const void*) = nullptr;
+    void (*releasePlugins)(ICalcKernel*) = nullptr;
     DataIoFunc (*dataIO)() = nullptr;
 };
 

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace calvex {
+
 namespace {
 
 constexpr int kValueCount = 50;
@@ -128,3 +130,5 @@ int LoadParamToDB(short set, const char* code, int max, ParamInfoEx* out)
     }
     return taken;
 }
+
+}  // namespace calvex

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <strings.h>
 
+using namespace calvex;
+
 namespace {
 
 const char kMsgEmptyCode[] = "测试失败，公式名不能为空!";
@@ -56,7 +58,7 @@ CSelfFace::~CSelfFace()
 {
     {
         Lock hold(g_gsLockComplie);
-        KernelReleasePlugins(this);
+        KernelReleasePlugins(m_pKernel);
     }
     KernelDestroy(m_pKernel);
 }

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <strings.h>
 
+using namespace calvex;
+
 namespace {
 
 constexpr short kCombinedSet = 10;

@@ -1,6 +1,7 @@
 #include "formula/kernel/engine_c_api.h"
 
 #include "common/platform/apphome.h"
+#include "formula/compiler/authorize_store.h"
 #include "formula/compiler/calvex_compiler.h"
 #include "formula/compiler/formula_hash.h"
 #include "formula/compiler/formula_store.h"
@@ -80,9 +81,9 @@ ISelfFace* NewSelfFace(const char* rootDir) {
     }
     g_szUserDir = user.substr(0, 511);
     InitialGlobalVar();
-    LoadGruopInfo();
-    LoadGruopInfoUS();
-    CreateFormularUS(g_szUserDir.c_str(), false);
+    calvex::LoadGruopInfo();
+    calvex::LoadGruopInfoUS();
+    calvex::CreateFormularUS(g_szUserDir.c_str(), false);
     RegisterDataIO(g_fDataIO);
     CCalvexCompiler::GetInstance()->SetHomeJar((g_szUserDir + "/kolde3/").c_str());
     return new CSelfFace;
@@ -155,3 +156,34 @@ const char* GetMacAddress() {
     freeifaddrs(list);
     return text;
 }
+
+void LoadGruopInfo() { calvex::LoadGruopInfo(); }
+
+void LoadGruopInfoUS() { calvex::LoadGruopInfoUS(); }
+
+bool AddGroup(short gtype, const char* name, short subtype) { return calvex::AddGroup(gtype, name, subtype); }
+
+bool DelGroup(short gtype, unsigned key, short subtype) { return calvex::DelGroup(gtype, key, subtype); }
+
+void SaveGroup2DB(short gtype, int ignored) { calvex::SaveGroup2DB(gtype, ignored); }
+
+void WriteParamToDB(short set, const char* code, int n, ParamInfoEx** params) {
+    std::vector<ParamInfoEx*> list;
+    for (int i = 0; params && i < n; ++i)
+        list.push_back(params[i]);
+    calvex::WriteParamToDB(set, code, list);
+}
+
+int LoadParamToDB(short set, const char* code, int max, ParamInfoEx* out) {
+    return calvex::LoadParamToDB(set, code, max, out);
+}
+
+void CreateFormular(const char* rootDir, int recreate) { calvex::CreateFormular(rootDir, recreate != 0); }
+
+void CreateFormularUS(const char* userDir, int recreate) { calvex::CreateFormularUS(userDir, recreate != 0); }
+
+bool GetAuthorizeCode(AuthorizeInfo* record) { return calvex::GetAuthorizeCode(record); }
+
+bool SetAuthorizeCode(AuthorizeInfo* record) { return calvex::SetAuthorizeCode(record); }
+
+const char* ApplicationHomePath() { return orvex::platform::applicationHomePathText(); }

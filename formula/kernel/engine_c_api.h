@@ -28,14 +28,32 @@ CALVEX_EXPORT void FreeArray(void* p);
 CALVEX_EXPORT void Set2InValid(double* value);
 CALVEX_EXPORT bool IsInValid(double value);
 CALVEX_EXPORT const char* GetMacAddress();
+
+// Store functions (sets and group types are signed 16-bit, texts GBK).
+CALVEX_EXPORT void LoadGruopInfo();
+CALVEX_EXPORT void LoadGruopInfoUS();
+CALVEX_EXPORT bool AddGroup(short gtype, const char* name, short subtype);
+CALVEX_EXPORT bool DelGroup(short gtype, unsigned key, short subtype);
+CALVEX_EXPORT void SaveGroup2DB(short gtype, int ignored);
+// Stores the n parameters as the formula's parameter rows.
+CALVEX_EXPORT void WriteParamToDB(short set, const char* code, int n, ParamInfoEx** params);
+// With out null, the number of rows; else at most max records filled.
+CALVEX_EXPORT int LoadParamToDB(short set, const char* code, int max, ParamInfoEx* out);
+CALVEX_EXPORT void CreateFormular(const char* rootDir, int recreate);
+CALVEX_EXPORT void CreateFormularUS(const char* userDir, int recreate);
+CALVEX_EXPORT bool GetAuthorizeCode(AuthorizeInfo* record);
+CALVEX_EXPORT bool SetAuthorizeCode(AuthorizeInfo* record);
+
+// The per-user home folder (UTF-8); the text stays valid for the process.
+CALVEX_EXPORT const char* ApplicationHomePath();
 }
 
 // Rebuilds the function list and the function-group keys.
-void InitialGlobalVar();
+CALVEX_EXPORT void InitialGlobalVar();
 // Position of the function group whose key is key, or the number of groups.
-int GetFuncGroupNo(unsigned key);
+CALVEX_EXPORT int GetFuncGroupNo(unsigned key);
 // Always null: compiled code is reached through the catalogue.
-const char* GetCompiledCode(const char* code);
+CALVEX_EXPORT const char* GetCompiledCode(const char* code);
 // Copies the default key text into out (at least 39 bytes) and returns out.
 char* GetGUID(char* out);
 // 0 for a null code, else 2.

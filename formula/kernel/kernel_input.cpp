@@ -79,9 +79,9 @@ int CCalcKernel::inputData(int other, short period, short market, const char* co
                 copyField(key.szCode, sizeof key.szCode, code);
             key.nPeriod = period;
         }
-        target = findEnv(key);
-        if (!target)
-            return nDataNum;  // no such series: the own bars stay as they are
+        // A series without an environment of its own is the own series.
+        if (ICalcEnviron* filed = findEnv(key))
+            target = filed;
     }
     target->cAdjust = adjust;
     target->nPeriod = info && info->nPeriod != -1 ? info->nPeriod : period;
@@ -166,7 +166,9 @@ int CCalcKernel::UpdateOtherStkPreCalc(short period, short market, const char* c
         }
     }
     if (!e)
-        return nDataNum;  // no such series: the own bars stay as they are
+        e = env();  // a stock without an environment of its own is the own stock
+    if (index > e->nDataNum)
+        return e->nDataNum;  // bars are appended one at a time; a gap would leave garbage
     if (index >= 0) {
         if (e->nAllocNum < index + 1) {
             m_nMaxAlloc = std::max(m_nMaxAlloc, int{e->nAllocNum});

@@ -21,8 +21,8 @@ void refreshPlugins(DataIoFunc fn) {
         entry.second.pfnRegister(&RegisterFuncDoNothing, fn);
 }
 
-void releasePlugins(const void* environ) {
-    auto* e = static_cast<ICalcEnviron*>(const_cast<void*>(environ));
+void releasePlugins(ICalcKernel* kernel) {
+    ICalcEnviron* e = kernel;
     for (auto& entry : calvex::g_exDLL)
         entry.second.pfnNotify(e, kKernelDestroyed, 0, 0);
     calvex::g_exDLL.clear();

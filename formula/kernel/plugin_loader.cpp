@@ -70,8 +70,11 @@ void unloadAtExit() { unloadPlugins(); }
 }  // namespace
 
 std::string pluginFolder() {
-    return QDir(orvex::platform::applicationDirPath()).absoluteFilePath("extern").toLocal8Bit().toStdString() +
-           "/";
+    // The root given to NewSelfFace; a host that registers its callback
+    // before creating a catalogue gets the application folder.
+    const QString root = g_szRootDir.empty() ? orvex::platform::applicationDirPath()
+                                             : QString::fromLocal8Bit(g_szRootDir.c_str());
+    return QDir(root).absoluteFilePath("extern").toLocal8Bit().toStdString() + "/";
 }
 
 void loadPlugins(const std::string& folder) {

@@ -11,6 +11,8 @@
 
 #include <sys/stat.h>
 
+using namespace calvex;
+
 using namespace formula_test;
 
 namespace {

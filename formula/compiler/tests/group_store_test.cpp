@@ -4,6 +4,8 @@
 #include "formula/compiler/formula_store.h"
 #include "formula/compiler/group_store.h"
 
+using namespace calvex;
+
 using namespace formula_test;
 
 namespace {

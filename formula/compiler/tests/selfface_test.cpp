@@ -10,6 +10,8 @@
 #include <memory>
 #include <sys/stat.h>
 
+using namespace calvex;
+
 using namespace formula_test;
 using orvex::testing::kernelStandInStats;
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -189,4 +190,104 @@ TEST_F(EndToEnd, IndexDataComesThroughTheRegisteredCallback)
     EXPECT_TRUE(asked);
     ASSERT_EQ(c.size(), 30u);
     EXPECT_DOUBLE_EQ(c[29], index[29].dClose);
+}
+
+namespace {
+
+// Daily bars on real trading days and the weekly bars made from them.
+std::vector<tag_HISDAT> datedBars(int n, unsigned seed)
+{
+    std::vector<tag_HISDAT> bars = randomBars(n, seed);
+    int y = 2021, m = 1, d = 4, weekday = 1;
+    for (tag_HISDAT& b : bars) {
+        b.llTime = (y * 10000LL + m * 100 + d) * 1000000000LL;
+        do {
+            weekday = weekday % 7 + 1;
+            if (++d > 28) {
+                d = 1;
+                if (++m > 12)
+                    m = 1, ++y;
+            }
+        } while (weekday > 5);
+    }
+    return bars;
+}
+
+std::vector<tag_HISDAT> weeksOf(const std::vector<tag_HISDAT>& days)
+{
+    std::vector<tag_HISDAT> weeks;
+    for (size_t i = 0; i < days.size(); i += 5) {
+        tag_HISDAT w = days[i];
+        for (size_t k = i; k < std::min(days.size(), i + 5); ++k) {
+            w.dHigh = std::max(w.dHigh, days[k].dHigh);
+            w.dLow = std::min(w.dLow, days[k].dLow);
+            w.dClose = days[k].dClose;
+            w.llTime = days[k].llTime;
+        }
+        weeks.push_back(w);
+    }
+    return weeks;
+}
+
+std::vector<Series> outputs(ICalcKernel* k, int n)
+{
+    int count = 0;
+    OutVarInfo* out = k->GetOutPut(count);
+    std::vector<Series> all;
+    for (int i = 0; out && i < count; ++i) {
+        double* values;
+        std::memcpy(&values, out[i].pData, sizeof values);
+        all.emplace_back(values, values + n);
+    }
+    return all;
+}
+
+}  // namespace
+
+// The report grid and the stock filter hand every listed series in with
+// other = 1, the own series included; the result must equal own input.
+TEST_F(EndToEnd, SeriesHandedInAsOtherDataComputeLikeOwnData)
+{
+    const std::vector<tag_HISDAT> days = datedBars(300, 23);
+    const std::vector<tag_HISDAT> weeks = weeksOf(days);
+    const char* scripts[] = {
+        "M5:MA(CLOSE,5); DIF:EMA(CLOSE,12)-EMA(CLOSE,26); DEA:EMA(DIF,9); MACD:2*(DIF-DEA);",
+        "M5:MA(CLOSE,5); W:MA(CLOSE#WEEK,3); DIF:EMA(CLOSE,12)-EMA(CLOSE,26);",
+    };
+    for (const char* script : scripts) {
+        SCOPED_TRACE(script);
+        ICalcKernel* own = NewCalcKernel();
+        ICalcKernel* fed = NewCalcKernel();
+        ASSERT_TRUE(own->SetFormularScript(script)) << own->GetLastErr();
+        ASSERT_TRUE(fed->SetFormularScript(script)) << fed->GetLastErr();
+        int listed = 0;
+        CalcDataInfo* info = fed->GetCalcDataInfo(listed);
+        ASSERT_GE(listed, 1);
+        std::vector<CalcDataInfo> series(info, info + listed);
+
+        std::vector<tag_HISDAT> d(days), w(weeks);
+        ASSERT_EQ(own->InputData(0, kPeriodDay, 1, "600000", d.data(), int(d.size()), 0, nullptr, nullptr), 300);
+        for (CalcDataInfo& s : series) {
+            const bool weekly = s.nPeriod == kPeriodWeek;
+            std::vector<tag_HISDAT>& bars = weekly ? w : d;
+            const short period = weekly ? kPeriodWeek : kPeriodDay;
+            if (weekly)
+                own->InputData(1, period, 1, "600000", bars.data(), int(bars.size()), 0, nullptr, &s);
+            EXPECT_EQ(fed->InputData(1, period, 1, "600000", bars.data(), int(bars.size()), 1, nullptr, &s), 300);
+        }
+        ASSERT_TRUE(own->ReCalc());
+        ASSERT_TRUE(fed->ReCalc());
+        const std::vector<Series> a = outputs(own, 300), b = outputs(fed, 300);
+        ASSERT_EQ(a.size(), b.size());
+        for (size_t k = 0; k < a.size(); ++k)
+            for (int i = 0; i < 300; ++i) {
+                if (std::isnan(a[k][i]))
+                    EXPECT_TRUE(std::isnan(b[k][i])) << k << " " << i;
+                else
+                    EXPECT_DOUBLE_EQ(a[k][i], b[k][i]) << k << " " << i;
+            }
+        EXPECT_FALSE(std::isnan(a[0][299]));
+        DelCalcKernel(own);
+        DelCalcKernel(fed);
+    }
 }

@@ -29,10 +29,10 @@ TestPluginLog* pluginLog(int variant) {
 
 TEST(EngineFace, CreatesTheEngineAndReleasesIt) {
     orvex::testing::TempFolders folders;
-    qputenv("ORVEX_APPDIR", CALC_PLUGIN_APP);
-    ISelfFace* face = NewSelfFace(folders.app().toLocal8Bit().constData());
+    // Plug-ins come from the root's extern folder, not the program's.
+    ISelfFace* face = NewSelfFace(CALC_PLUGIN_APP);
     ASSERT_NE(face, nullptr);
-    EXPECT_EQ(g_szRootDir, folders.app().toStdString());
+    EXPECT_EQ(g_szRootDir, std::string(CALC_PLUGIN_APP));
     EXPECT_EQ(QDir(QString::fromStdString(g_szUserDir)).canonicalPath(), QDir(folders.home()).canonicalPath());
     EXPECT_EQ(CCalvexCompiler::GetInstance()->HomeJar(), g_szUserDir + "/kolde3/");
 

@@ -195,18 +195,25 @@ TEST_F(KernelObject, InputThroughTheCallbackAndHandedIn) {
     EXPECT_FALSE(k->ReCalc());
 }
 
-TEST_F(KernelObject, UnknownOtherSeriesLeavesTheOwnBars) {
+TEST_F(KernelObject, SeriesWithoutEnvironmentAreTheOwnSeries) {
     ICalcKernel* k = kernel();
     ASSERT_TRUE(k->SetFormularScript("A:CLS;"));
     std::vector<tag_HISDAT> own = dailyBars(20240102, 50);
     ASSERT_EQ(k->InputData(0, 4, 0, "000001", own.data(), 50, 0, nullptr, nullptr), 50);
     std::vector<tag_HISDAT> other = dailyBars(20240102, 80, 900);
-    EXPECT_EQ(k->InputData(1, 4, 1, "600000", other.data(), 80, 0, nullptr, nullptr), 50);
+    EXPECT_EQ(k->InputData(1, 4, 1, "600000", other.data(), 80, 0, nullptr, nullptr), 80);
+    EXPECT_STREQ(k->szCode, "600000");
+    EXPECT_EQ(k->pHisDat[79].dClose, other[79].dClose);
+    ASSERT_TRUE(k->ReCalc());
+    EXPECT_EQ(output(k, "A").at(79), other[79].dClose);
+
     tag_HISDAT bar = other[0];
-    EXPECT_EQ(k->UpdateOtherStkPreCalc(4, 1, "600000", &bar, 10), 50);
-    EXPECT_EQ(int{k->nDataNum}, 50);
-    EXPECT_STREQ(k->szCode, "000001");
-    EXPECT_EQ(k->pHisDat[10].dClose, own[10].dClose);
+    EXPECT_EQ(k->UpdateOtherStkPreCalc(4, 2, "399001", &bar, 80), 81);
+    EXPECT_EQ(k->pHisDat[80].dClose, other[0].dClose);
+    EXPECT_EQ(int{k->nCurPos}, 80);
+    // A bar past the end of the series would leave a gap: refused.
+    EXPECT_EQ(k->UpdateOtherStkPreCalc(4, 2, "399001", &bar, 200), 81);
+    EXPECT_EQ(int{k->nDataNum}, 81);
 }
 
 TEST_F(KernelObject, MinuteRecordsBecomeBars) {

@@ -11,6 +11,8 @@
 #include <memory>
 #include <thread>
 
+using namespace calvex;
+
 using namespace kernel_test;
 
 namespace {
