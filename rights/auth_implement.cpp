@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QMap>
+#include <QScopedValueRollback>
 #include <QSettings>
 #include <QSslConfiguration>
 #include <QTimer>
@@ -92,6 +93,15 @@ bool CAuthImplement::loadConfig(const char* path) {
 
 bool CAuthImplement::login(const char* id, const char* password, const char* campaignId, const char*,
                            const char** error) {
+  // Events run while login waits; a call from one of them would reopen the
+  // socket under the waiting call, so it is turned away.
+  if (m_inLogin) {
+    qWarning().noquote() << tr("认证正在进行，忽略重复登录");
+    if (error)
+      *error = m_error.constData();
+    return false;
+  }
+  const QScopedValueRollback<bool> inLogin(m_inLogin, true);
   m_error = tr("认证服务器配置不正确").toUtf8();
   if (!m_servers.isEmpty()) {
     logout();

@@ -2,7 +2,7 @@
 // The rights client behind IAuthInterFace. It owns one WebSocket and its
 // timers (no Qt parents) and lives on the thread that created it; every
 // handler runs there from that thread's event loop. `login` waits in a
-// nested event loop and must not be called again while it waits.
+// nested event loop; a second call made meanwhile returns false at once.
 
 #include <QAbstractSocket>
 #include <QByteArray>
@@ -97,4 +97,5 @@ class CAuthImplement : public QObject, public IAuthInterFace {
   std::unique_ptr<QTimer> m_heartbeat;
   std::unique_ptr<QTimer> m_reconnect;
   QElapsedTimer m_lastOpen;
+  bool m_inLogin = false;
 };

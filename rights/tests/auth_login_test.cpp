@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QUrl>
 
 #include "rights/tests/auth_fixture.h"
@@ -292,6 +293,22 @@ TEST_F(AuthLoginTest, SecondLoginSignsOutFirst) {
   EXPECT_EQ(all[2].connection, 2);
   EXPECT_TRUE(c->unique());
   EXPECT_STREQ(c->token(), "tok-2");
+}
+
+TEST_F(AuthLoginTest, LoginCalledWhileOneWaitsIsTurnedAway) {
+  RightsServicePeer peer;
+  peer.setMode(RightsServicePeer::Mode::Silent);
+  auto c = client({peer.url()});
+  bool nested = true;
+  // Answer the first login only once the nested call was made.
+  QTimer::singleShot(50, [&] {
+    nested = c->login("other", "x", "", "", nullptr);
+    peer.sendFrame(QByteArray(R"({"result":"1","nickname":"u"})").toBase64());
+  });
+  EXPECT_TRUE(c->login("u", "p", "", "", nullptr));
+  EXPECT_FALSE(nested);
+  EXPECT_EQ(peer.connectionCount(), 1);
+  EXPECT_EQ(c->accountId(), "u");
 }
 
 TEST_F(AuthLoginTest, LogsCarryNoSecretsOrAccountIds) {
