@@ -121,14 +121,16 @@ TEST_F(Toast, CloseButtonEndsItAtOnceWithoutFade) {
 }
 
 TEST_F(Toast, ASecondShowSlidesAgainButKeepsTheCloseTimer) {
+  shellSettings().toastShowMs = 1000;  // room for the pause below on a busy machine
   QPointer<CPopMsgDlg> toast = new CPopMsgDlg("x", "HqConnect");
   toast->showAnimation();
-  QTimer* timer = toast->findChild<QTimer*>();
+  QPointer<QTimer> timer = toast->findChild<QTimer*>();
   ASSERT_NE(timer, nullptr);
   orvex::testing::settle(150);
+  ASSERT_TRUE(timer) << "still showing";
   toast->showAnimation();
-  EXPECT_EQ(toast->findChildren<QTimer*>(), QList<QTimer*>({timer}));
-  EXPECT_LE(timer->remainingTime(), 400 - 100);
+  EXPECT_EQ(toast->findChildren<QTimer*>(), QList<QTimer*>({timer.data()}));
+  EXPECT_LE(timer->remainingTime(), 1000 - 100);
   EXPECT_EQ(toast->pos().y(), area().bottom()) << "slides in again";
   EXPECT_EQ(toast->findChildren<QPropertyAnimation*>().size(), 1);
   ASSERT_TRUE(waitUntil([&] { return toast.isNull(); }, 5000));
@@ -141,8 +143,10 @@ TEST_F(Toast, SeveralToastsShareTheCornerAndEachEndsOnItsOwn) {
     toasts.last()->showAnimation();
   }
   ASSERT_TRUE(waitUntil([&] {
-    for (const auto& t : toasts)
-      if (t && animation(t, "pos")->state() != QAbstractAnimation::Stopped) return false;
+    for (const auto& t : toasts) {
+      QPropertyAnimation* slide = t ? animation(t, "pos") : nullptr;
+      if (slide && slide->state() != QAbstractAnimation::Stopped) return false;
+    }
     return true;
   }));
   const QPoint corner(area().right() - 265, area().bottom() - 183);
@@ -212,5 +216,17 @@ TEST_F(Toast, ScreenshotsInBothSkins) {
     buttons.save(QString(SCREENSHOT_DIR) + "/color_buttons_" + skin + ".png");
     EXPECT_EQ(buttons.pixelColor(5 + 10, 15 - 8), CSkin::Instance()->GetColor("PanelClient"))
         << skin;
+  }
+}
+
+TEST_F(Toast, ShippedSkinsCarryTheKeysOfTheToastAndTheColourButton) {
+  for (const char* skin : {"dark", "light"}) {
+    ASSERT_TRUE(CSkin::Instance()->ChangeSkin(skin));
+    for (const char* key : {"HqStatusDlgBg", "HqStatusDlgTxt", "TXT", "PanelClient",
+                            "PanelGroupBorder", "PanelGroupBack"})
+      EXPECT_TRUE(CSkin::Instance()->GetColor(key).isValid()) << skin << " " << key;
+    EXPECT_EQ(CSkin::Instance()->GetBitmapSize("CloseBtn"), QSizeF(16, 16)) << skin;
+    for (const char* image : {"HqConnect", "HqDisconnect", "Warning"})
+      EXPECT_EQ(CSkin::Instance()->GetBitmapSize(image), QSizeF(48, 48)) << skin << " " << image;
   }
 }
