@@ -12,21 +12,33 @@
 namespace orvex::platform {
 namespace {
 
-QString computeHome() {
-  const QString home = QDir::homePath();
-  if (home.isEmpty() || !QFileInfo(home).isDir())
-    return QDir::currentPath();
-  QString name = QStringLiteral("." ORVEX_BUNDLE_ID);
-  for (int tries = 0; tries < 16; ++tries, name.prepend(QLatin1Char('.'))) {
-    const QString path = QDir(home).filePath(name);
-    const QFileInfo info(path);
-    if (info.isDir() || (!info.exists() && QDir().mkpath(path)))
-      return path;
-  }
-  return QDir::currentPath();
+// The standard application-data folder; named after the bundle when the
+// program has not named itself yet (before the application object exists).
+QString appDataFolder() {
+  QString path = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+  if (path.isEmpty())
+    return QString();
+  if (QCoreApplication::applicationName().isEmpty())
+    path = QDir(path).filePath(QStringLiteral(ORVEX_BUNDLE_ID));
+  return QDir().mkpath(path) ? path : QString();
 }
 
 }  // namespace
+
+QString findHomeFolder(const QString& home) {
+  if (!home.isEmpty() && QFileInfo(home).isDir()) {
+    QString name = QStringLiteral("." ORVEX_BUNDLE_ID);
+    for (int tries = 0; tries < kHomeFolderTries; ++tries, name.prepend(QLatin1Char('.'))) {
+      const QString path = QDir(home).filePath(name);
+      const QFileInfo info(path);
+      if ((info.isDir() && info.isWritable()) ||
+          (!info.exists() && !info.isSymLink() && QDir().mkpath(path)))
+        return path;
+    }
+  }
+  const QString fallback = appDataFolder();
+  return fallback.isEmpty() ? QDir::currentPath() : fallback;
+}
 
 QString applicationHomePath() {
   const QByteArray over = qgetenv("ORVEX_HOME");
@@ -35,7 +47,7 @@ QString applicationHomePath() {
     QDir().mkpath(path);
     return path;
   }
-  static const QString cached = computeHome();
+  static const QString cached = findHomeFolder(QDir::homePath());
   return cached;
 }
 

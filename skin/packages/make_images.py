@@ -82,8 +82,52 @@ def cursor(p):
     return png(16, 16, pixel)
 
 
+def close_button(p):
+    """A 16x16 cross for the close button of small windows."""
+    def pixel(x, y):
+        if 4 <= x <= 11 and (abs(x - y) <= 0 or abs(x - (15 - y)) <= 0 or
+                             abs(x - y) == 1 and 4 <= y <= 11 or
+                             abs(x - (15 - y)) == 1 and 4 <= y <= 11):
+            return rgba(p["edge"])
+        return (0, 0, 0, 0)
+    return png(16, 16, pixel)
+
+
+def notice(colour, glyph):
+    """A 48x48 round badge in `colour` with a white glyph."""
+    def pixel(x, y):
+        dx, dy = x - 23.5, y - 23.5
+        if dx * dx + dy * dy > 22 * 22:
+            return (0, 0, 0, 0)
+        return (255, 255, 255, 255) if glyph(x, y) else rgba(colour)
+    return png(48, 48, pixel)
+
+
+def check(x, y):
+    # Two strokes: down-right from (13, 24) to (21, 32), up-right to (35, 16).
+    return ((13 <= x <= 21 and abs((y - 24) - (x - 13)) <= 2) or
+            (21 <= x <= 35 and abs((y - 32) + (x - 21)) <= 2))
+
+
+def cross(x, y):
+    return 14 <= x <= 33 and 14 <= y <= 33 and (abs(x - y) <= 2 or abs(x + y - 47) <= 2)
+
+
+def bang(x, y):
+    return 22 <= x <= 25 and (10 <= y <= 28 or 33 <= y <= 37)
+
+
+NOTICES = {"HqConnect": ((0, 160, 90), check), "HqDisconnect": ((210, 60, 60), cross),
+           "Warning": ((230, 160, 30), bang)}
+
+
 for skin, palette in PALETTES.items():
     for name, draw in (("button", button_strip), ("frame", frame), ("tile", tile),
                        ("icon", icon), ("cursor", cursor)):
         with open(f"{skin}/images/{name}.png", "wb") as out:
             out.write(draw(palette))
+    with open(f"{skin}/CloseBtn.png", "wb") as out:
+        out.write(close_button(palette))
+    for name, (colour, glyph) in NOTICES.items():
+        with open(f"{skin}/{name}.png", "wb") as out:
+            out.write(notice(colour, glyph))
