@@ -1,0 +1,84 @@
+#include "testing/peer_io.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <stdexcept>
+
+namespace orvex::testing::peer {
+
+namespace {
+
+sockaddr_in loopback(quint16 port) {
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(port);
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  return a;
+}
+
+}  // namespace
+
+int listenLoopback(quint16& port) {
+  int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in a = loopback(0);
+  if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(fd, 16) != 0)
+    throw std::runtime_error("loopback listen failed");
+  socklen_t len = sizeof a;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+  port = ntohs(a.sin_port);
+  return fd;
+}
+
+int connectLoopback(quint16 port) {
+  int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in a = loopback(port);
+  if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) return fd;
+  if (fd >= 0) ::close(fd);
+  return -1;
+}
+
+bool waitReadable(int fd, int wakeFd, int timeoutMs) {
+  pollfd fds[2] = {{fd, POLLIN, 0}, {wakeFd, POLLIN, 0}};
+  int rc;
+  do {
+    rc = ::poll(fds, wakeFd >= 0 ? 2 : 1, timeoutMs);
+  } while (rc < 0 && errno == EINTR);
+  return rc > 0 && !fds[1].revents && fds[0].revents;
+}
+
+bool readFull(int fd, void* buffer, size_t n, int wakeFd, int timeoutMs) {
+  char* p = static_cast<char*>(buffer);
+  while (n > 0) {
+    if (!waitReadable(fd, wakeFd, timeoutMs)) return false;
+    ssize_t got = ::recv(fd, p, n, 0);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    p += got;
+    n -= size_t(got);
+  }
+  return true;
+}
+
+bool writeFull(int fd, const void* buffer, size_t n) {
+  const char* p = static_cast<const char*>(buffer);
+  while (n > 0) {
+    ssize_t sent = ::send(fd, p, n, MSG_NOSIGNAL);
+    if (sent < 0 && errno == EINTR) continue;
+    if (sent <= 0) return false;
+    p += sent;
+    n -= size_t(sent);
+  }
+  return true;
+}
+
+void wake(int wakeFd) {
+  const char c = 0;
+  [[maybe_unused]] auto n = ::write(wakeFd, &c, 1);
+}
+
+}  // namespace orvex::testing::peer
