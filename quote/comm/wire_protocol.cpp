@@ -18,10 +18,9 @@ void FillRequestHeader(char* header, uint32_t requestId, uint32_t subIndex, uint
 }
 
 QByteArray MakeMonitorRequest() {
-  QByteArray request(kRequestHeaderSize + 2, '\0');
+  QByteArray request(kRequestHeaderSize, '\0');
   FillRequestHeader(request.data(), 0, 0, 2);
-  std::memcpy(request.data() + kRequestHeaderSize, &kMonitorType, sizeof kMonitorType);
-  return request;
+  return request.append(reinterpret_cast<const char*>(&kMonitorType), sizeof kMonitorType);
 }
 
 bool InflateBody(const char* in, size_t inLength, char* out, size_t outLength) {
