@@ -26,18 +26,11 @@ int byteAt(const QByteArray& bytes, int i) {
 FakeProxy::FakeProxy(Kind kind, quint16 targetPort) : FakeProxy(kind, targetPort, Script()) {}
 
 FakeProxy::FakeProxy(Kind kind, quint16 targetPort, Script script)
-    : kind_(kind), targetPort_(targetPort), script_(std::move(script)) {
-  listenFd_ = peer::listenLoopback(port_);
-  if (::pipe(wakeFd_) != 0) throw std::runtime_error("pipe failed");
-  thread_ = std::thread([this] { run(); });
-}
+    : kind_(kind), targetPort_(targetPort), script_(std::move(script)), thread_([this] { run(); }) {}
 
 FakeProxy::~FakeProxy() {
-  peer::wake(wakeFd_[1]);
+  listener_.wake();
   thread_.join();
-  ::close(listenFd_);
-  ::close(wakeFd_[0]);
-  ::close(wakeFd_[1]);
 }
 
 FakeProxy::Seen FakeProxy::seen() const {
@@ -51,8 +44,8 @@ bool FakeProxy::waitForHandshake(int timeoutMs) const {
 }
 
 void FakeProxy::run() {
-  while (peer::waitReadable(listenFd_, wakeFd_[0], -1)) {
-    int client = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
+  while (peer::waitReadable(listener_.fd(), listener_.wakeFd(), -1)) {
+    int client = ::accept4(listener_.fd(), nullptr, nullptr, SOCK_CLOEXEC);
     if (client < 0) continue;
     {
       std::lock_guard<std::mutex> lock(mutex_);
@@ -70,7 +63,7 @@ void FakeProxy::run() {
 }
 
 bool FakeProxy::read(int fd, void* buffer, size_t n) {
-  if (!peer::readFull(fd, buffer, n, wakeFd_[0])) return false;
+  if (!peer::readFull(fd, buffer, n, listener_.wakeFd())) return false;
   std::lock_guard<std::mutex> lock(mutex_);
   seen_.handshake.append(static_cast<const char*>(buffer), int(n));
   return true;
@@ -189,7 +182,7 @@ bool FakeProxy::socks4a(int fd) {
 void FakeProxy::relay(int client) {
   int target = targetPort_ ? peer::connectLoopback(targetPort_) : -1;
   for (;;) {
-    pollfd fds[3] = {{wakeFd_[0], POLLIN, 0}, {client, POLLIN, 0}, {target, POLLIN, 0}};
+    pollfd fds[3] = {{listener_.wakeFd(), POLLIN, 0}, {client, POLLIN, 0}, {target, POLLIN, 0}};
     if (::poll(fds, target >= 0 ? 3 : 2, -1) < 0) continue;
     if (fds[0].revents) break;
     char buf[65536];

@@ -8,6 +8,8 @@
 //
 // Its thread is started by the constructor and joined by the destructor.
 
+#include "testing/peer_io.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -50,7 +52,7 @@ class FakeProxy {
   FakeProxy(const FakeProxy&) = delete;
   FakeProxy& operator=(const FakeProxy&) = delete;
 
-  quint16 port() const { return port_; }
+  quint16 port() const { return listener_.port(); }
   Seen seen() const;
   // Waits until a client finished its hand-shake (granted or not).
   bool waitForHandshake(int timeoutMs = 5000) const;
@@ -68,9 +70,7 @@ class FakeProxy {
   Kind kind_;
   quint16 targetPort_;
   Script script_;
-  int listenFd_ = -1;
-  int wakeFd_[2] = {-1, -1};
-  quint16 port_ = 0;
+  peer::Listener listener_;
 
   mutable std::mutex mutex_;
   mutable std::condition_variable cv_;

@@ -11,9 +11,7 @@
 
 namespace orvex::testing::peer {
 
-namespace {
-
-sockaddr_in loopback(quint16 port) {
+sockaddr_in loopbackAddress(quint16 port) {
   sockaddr_in a{};
   a.sin_family = AF_INET;
   a.sin_port = htons(port);
@@ -21,22 +19,26 @@ sockaddr_in loopback(quint16 port) {
   return a;
 }
 
-}  // namespace
+quint16 bindLoopback(int fd) {
+  sockaddr_in a = loopbackAddress(0);
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0)
+    throw std::runtime_error("loopback bind failed");
+  socklen_t len = sizeof a;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+  return ntohs(a.sin_port);
+}
 
 int listenLoopback(quint16& port) {
   int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in a = loopback(0);
-  if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(fd, 16) != 0)
-    throw std::runtime_error("loopback listen failed");
-  socklen_t len = sizeof a;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-  port = ntohs(a.sin_port);
+  if (fd < 0) throw std::runtime_error("loopback socket failed");
+  port = bindLoopback(fd);
+  if (::listen(fd, 16) != 0) throw std::runtime_error("loopback listen failed");
   return fd;
 }
 
 int connectLoopback(quint16 port) {
   int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in a = loopback(port);
+  sockaddr_in a = loopbackAddress(port);
   if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) return fd;
   if (fd >= 0) ::close(fd);
   return -1;
@@ -79,6 +81,17 @@ bool writeFull(int fd, const void* buffer, size_t n) {
 void wake(int wakeFd) {
   const char c = 0;
   [[maybe_unused]] auto n = ::write(wakeFd, &c, 1);
+}
+
+Listener::Listener() {
+  fd_ = listenLoopback(port_);
+  if (::pipe(pipe_) != 0) throw std::runtime_error("pipe failed");
+}
+
+Listener::~Listener() {
+  ::close(fd_);
+  ::close(pipe_[0]);
+  ::close(pipe_[1]);
 }
 
 }  // namespace orvex::testing::peer

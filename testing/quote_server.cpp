@@ -74,18 +74,11 @@ QByteArray monitorBody(qint32 users, qint32 maxUsers, bool ready) {
   return body;
 }
 
-LoopbackQuoteServer::LoopbackQuoteServer() {
-  listenFd_ = peer::listenLoopback(port_);
-  if (::pipe(wakeFd_) != 0) throw std::runtime_error("pipe failed");
-  thread_ = std::thread([this] { run(); });
-}
+LoopbackQuoteServer::LoopbackQuoteServer() : thread_([this] { run(); }) {}
 
 LoopbackQuoteServer::~LoopbackQuoteServer() {
-  peer::wake(wakeFd_[1]);
+  listener_.wake();
   thread_.join();
-  ::close(listenFd_);
-  ::close(wakeFd_[0]);
-  ::close(wakeFd_[1]);
 }
 
 void LoopbackQuoteServer::onRequest(qint16 type, Handler handler) {
@@ -106,7 +99,7 @@ void LoopbackQuoteServer::sendToAll(const QByteArray& bytes) {
 
 void LoopbackQuoteServer::dropClients() {
   dropRequested_ = true;
-  peer::wake(wakeFd_[1]);
+  listener_.wake();
 }
 
 QList<QuoteRequestFrame> LoopbackQuoteServer::requests() const {
@@ -134,18 +127,18 @@ void LoopbackQuoteServer::run() {
     clients.erase(clients.begin() + long(i));
   };
   for (;;) {
-    std::vector<pollfd> fds{{wakeFd_[0], POLLIN, 0}, {listenFd_, POLLIN, 0}};
+    std::vector<pollfd> fds{{listener_.wakeFd(), POLLIN, 0}, {listener_.fd(), POLLIN, 0}};
     for (const Client& c : clients) fds.push_back({c.fd, POLLIN, 0});
     if (::poll(fds.data(), fds.size(), -1) < 0) continue;
     if (fds[0].revents) {
       char c;
-      [[maybe_unused]] auto n = ::read(wakeFd_[0], &c, 1);
+      [[maybe_unused]] auto n = ::read(listener_.wakeFd(), &c, 1);
       if (!dropRequested_.exchange(false)) break;
       while (!clients.empty()) drop(0);
       continue;
     }
     if (fds[1].revents & POLLIN) {
-      int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
+      int fd = ::accept4(listener_.fd(), nullptr, nullptr, SOCK_CLOEXEC);
       if (fd >= 0) {
         clients.push_back({fd, {}});
         std::lock_guard<std::mutex> lock(mutex_);

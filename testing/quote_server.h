@@ -10,6 +10,8 @@
 // One thread serves every connection; handlers run on it. Register handlers
 // before clients send; the destructor stops and joins the thread.
 
+#include "testing/peer_io.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QMap>
@@ -64,7 +66,7 @@ class LoopbackQuoteServer {
   LoopbackQuoteServer(const LoopbackQuoteServer&) = delete;
   LoopbackQuoteServer& operator=(const LoopbackQuoteServer&) = delete;
 
-  quint16 port() const { return port_; }
+  quint16 port() const { return listener_.port(); }
 
   // Answers every request of `type` with what the handler returns (nothing
   // for an empty list). Types without a handler go unanswered.
@@ -94,9 +96,7 @@ class LoopbackQuoteServer {
   bool serve(Client& client);  // false: drop the client
   void handle(int fd, const QuoteRequestFrame& request);
 
-  int listenFd_ = -1;
-  int wakeFd_[2] = {-1, -1};
-  quint16 port_ = 0;
+  peer::Listener listener_;
   std::atomic<int> accepted_{0};
   std::atomic<bool> dropRequested_{false};
 

@@ -1,20 +1,19 @@
 #include "common/sqlite/sqlite3_db.h"
 
+#include "common/sqlite/sqlite3_internal.h"
+
 #include <sqlite3.h>
 
-#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <system_error>
+
+using sqlite3_layer::raise;
 
 namespace {
 
 // How often a statement is compiled again after the schema changed under it.
 constexpr int kSchemaRetries = 16;
-
-[[noreturn]] void raise(const char* text) {
-  throw CSQLite3Exception(CPPSQLITE_ERROR, text);
-}
 
 }  // namespace
 

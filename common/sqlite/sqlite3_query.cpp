@@ -1,5 +1,7 @@
 #include "common/sqlite/sqlite3_db.h"
 
+#include "common/sqlite/sqlite3_internal.h"
+
 #include <sqlite3.h>
 
 #include <strings.h>
@@ -7,13 +9,8 @@
 #include <cstring>
 #include <utility>
 
-namespace {
-
-[[noreturn]] void raise(const char* text) {
-  throw CSQLite3Exception(CPPSQLITE_ERROR, text);
-}
-
-}  // namespace
+using sqlite3_layer::finalizeQuietly;
+using sqlite3_layer::raise;
 
 CSQLite3Query::CSQLite3Query(sqlite3* db, sqlite3_stmt* stmt, bool atEnd, bool owns,
                              CSQLite3Rules rules)
@@ -30,10 +27,7 @@ CSQLite3Query::CSQLite3Query(CSQLite3Query&& other) noexcept {
 
 CSQLite3Query& CSQLite3Query::operator=(CSQLite3Query&& other) noexcept {
   if (this != &other) {
-    try {
-      finalize();
-    } catch (...) {
-    }
+    finalizeQuietly(*this);
     db_ = other.db_;
     vm_ = std::exchange(other.vm_, nullptr);
     eof_ = other.eof_;
@@ -45,10 +39,7 @@ CSQLite3Query& CSQLite3Query::operator=(CSQLite3Query&& other) noexcept {
 }
 
 CSQLite3Query::~CSQLite3Query() {
-  try {
-    finalize();
-  } catch (...) {
-  }
+  finalizeQuietly(*this);
 }
 
 void CSQLite3Query::checkVM() const {

@@ -1,17 +1,14 @@
 #include "common/sqlite/sqlite3_db.h"
 
+#include "common/sqlite/sqlite3_internal.h"
+
 #include <sqlite3.h>
 
 #include <string>
 #include <utility>
 
-namespace {
-
-[[noreturn]] void raise(const char* text) {
-  throw CSQLite3Exception(CPPSQLITE_ERROR, text);
-}
-
-}  // namespace
+using sqlite3_layer::finalizeQuietly;
+using sqlite3_layer::raise;
 
 CSQLite3Statement::CSQLite3Statement(sqlite3* db, sqlite3_stmt* stmt, CSQLite3Rules rules)
     : db_(db), vm_(stmt), rules_(rules) {}
@@ -22,10 +19,7 @@ CSQLite3Statement::CSQLite3Statement(CSQLite3Statement&& other) noexcept {
 
 CSQLite3Statement& CSQLite3Statement::operator=(CSQLite3Statement&& other) noexcept {
   if (this != &other) {
-    try {
-      finalize();
-    } catch (...) {
-    }
+    finalizeQuietly(*this);
     db_ = other.db_;
     vm_ = std::exchange(other.vm_, nullptr);
     rules_ = other.rules_;
@@ -34,10 +28,7 @@ CSQLite3Statement& CSQLite3Statement::operator=(CSQLite3Statement&& other) noexc
 }
 
 CSQLite3Statement::~CSQLite3Statement() {
-  try {
-    finalize();
-  } catch (...) {
-  }
+  finalizeQuietly(*this);
 }
 
 void CSQLite3Statement::checkDB() const {

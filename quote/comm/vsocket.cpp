@@ -308,17 +308,18 @@ bool VSocket::SetTimeout(int seconds) {
 }
 
 bool VSocket::GetPeerAddress(SocketAddress_t& out) {
-  Use use(*this);
-  out = SocketAddress_t();
-  out.length = sizeof out.address;
-  return use.fd >= 0 && ::getpeername(use.fd, reinterpret_cast<sockaddr*>(&out.address), &out.length) == 0;
+  return readAddress(::getpeername, out);
 }
 
 bool VSocket::GetSockAddress(SocketAddress_t& out) {
+  return readAddress(::getsockname, out);
+}
+
+bool VSocket::readAddress(int (*query)(int, sockaddr*, socklen_t*), SocketAddress_t& out) {
   Use use(*this);
   out = SocketAddress_t();
   out.length = sizeof out.address;
-  return use.fd >= 0 && ::getsockname(use.fd, reinterpret_cast<sockaddr*>(&out.address), &out.length) == 0;
+  return use.fd >= 0 && query(use.fd, reinterpret_cast<sockaddr*>(&out.address), &out.length) == 0;
 }
 
 std::string VSocket::GetPeerName(int& port) {

@@ -90,6 +90,7 @@ class ORVEX_EXPORT VSocket {
 
  private:
   class Use;  // marks a call that holds the descriptor
+  bool readAddress(int (*query)(int, sockaddr*, socklen_t*), SocketAddress_t& out);
   bool httpConnect(const SocketProxy& proxy, const char* host, int port);
   bool httpSkipBody(long long contentLength, bool chunked);
   bool socks5Connect(const SocketProxy& proxy, const char* host, int port);

@@ -286,7 +286,9 @@ TEST_F(ProxyTest, HttpRepliesAreReadToTheirEnd) {
     socket.SetTimeout(2);
     EXPECT_EQ(through(proxy, SocketProxy::Http), c.ok) << c.reply;
     // What follows the reply is the server's stream, aligned.
-    if (c.ok) EXPECT_TRUE(monitorExchange(socket)) << c.reply;
+    if (c.ok) {
+      EXPECT_TRUE(monitorExchange(socket)) << c.reply;
+    }
   }
 }
 
