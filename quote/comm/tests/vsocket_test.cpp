@@ -6,6 +6,9 @@
 #include "testing/peer_io.h"
 #include "testing/quote_server.h"
 
+#include <QDir>
+#include <QProcess>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -395,4 +398,22 @@ TEST_F(ProxyTest, OverlongFieldsAreRefusedBeforeAnythingIsSent) {
   ASSERT_TRUE(socket.Create());
   EXPECT_TRUE(through(proxy, SocketProxy::Socks5, true, fits, fits));
   EXPECT_EQ(proxy.seen().user.size(), 255);
+}
+
+TEST(QuoteServerProgram, AnswersTheMonitorProbeOnItsPrintedPort) {
+  QProcess server;
+  server.start(QDir(qEnvironmentVariable("ORVEX_APPDIR")).filePath("quoteserver"), QStringList());
+  ASSERT_TRUE(server.waitForStarted(5000));
+  ASSERT_TRUE(server.waitForReadyRead(10000));
+  const QByteArray line = server.readLine().trimmed();
+  ASSERT_TRUE(line.startsWith("port ")) << line.constData();
+  VSocket socket;
+  ASSERT_TRUE(socket.Create());
+  ASSERT_TRUE(socket.SetTimeout(5));
+  ASSERT_TRUE(socket.Connect("127.0.0.1", line.mid(5).toInt(), 5));
+  EXPECT_TRUE(monitorExchange(socket));
+  server.terminate();
+  EXPECT_TRUE(server.waitForFinished(10000));
+  EXPECT_EQ(server.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(server.exitCode(), 0);
 }
