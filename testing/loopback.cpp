@@ -1,5 +1,7 @@
 #include "testing/loopback.h"
 
+#include "testing/peer_io.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -11,31 +13,9 @@
 #include <vector>
 
 namespace orvex::testing {
-namespace {
 
-sockaddr_in loopback(quint16 port) {
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_port = htons(port);
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  return a;
-}
-
-quint16 bindLoopback(int fd) {
-  sockaddr_in a = loopback(0);
-  if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0)
-    throw std::runtime_error("loopback bind failed");
-  socklen_t len = sizeof a;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-  return ntohs(a.sin_port);
-}
-
-void wake(int fd) {
-  const char c = 0;
-  [[maybe_unused]] auto n = ::write(fd, &c, 1);
-}
-
-}  // namespace
+using peer::bindLoopback;
+using peer::wake;
 
 LoopbackTcpServer::LoopbackTcpServer(Responder responder) : responder_(std::move(responder)) {
   listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -134,7 +114,7 @@ void LoopbackUdpSocket::run() {
 }
 
 bool LoopbackUdpSocket::sendTo(quint16 port, const QByteArray& datagram) {
-  sockaddr_in a = loopback(port);
+  sockaddr_in a = peer::loopbackAddress(port);
   return ::sendto(fd_, datagram.constData(), datagram.size(), 0,
                   reinterpret_cast<sockaddr*>(&a), sizeof a) == datagram.size();
 }

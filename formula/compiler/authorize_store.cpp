@@ -51,7 +51,7 @@ bool GetAuthorizeCode(AuthorizeInfo* record)
         copyField(record->AuthorizeCode, sizeof record->AuthorizeCode, toMemoryForm(plain).c_str());
         record->Activate = activate;
     } catch (const SQLite3Exception& e) {
-        printStoreFailure("GetAuthorizeCode", path, e.errorMessage());
+        printStoreFailure("GetAuthorizeCode", path, e.message());
     }
     return true;
 }
@@ -75,7 +75,7 @@ bool SetAuthorizeCode(AuthorizeInfo* record)
         stmt.bind(3, int(record->Activate));
         stmt.execDML();
     } catch (const SQLite3Exception& e) {
-        printStoreFailure("SetAuthorizeCode", path, e.errorMessage());
+        printStoreFailure("SetAuthorizeCode", path, e.message());
     }
     return true;
 }

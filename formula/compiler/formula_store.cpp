@@ -54,7 +54,7 @@ bool createStore(const char* function, const std::string& path, bool recreate)
         }
         return true;
     } catch (const SQLite3Exception& e) {
-        printStoreFailure(function, path, e.errorMessage());
+        printStoreFailure(function, path, e.message());
         return false;
     }
 }
@@ -125,7 +125,7 @@ bool loadSet(const char* function, const std::string& path, short set, bool syst
         fflush(stdout);
         return true;
     } catch (const SQLite3Exception& e) {
-        printStoreFailure(function, path, e.errorMessage());
+        printStoreFailure(function, path, e.message());
         return false;
     }
 }
@@ -231,7 +231,7 @@ bool SaveOneSelfIndex(SelfIndex* rec)
         db.execDML("commit transaction;");
         return true;
     } catch (const SQLite3Exception& e) {
-        printStoreFailure("SaveOneSelfIndex", path, e.errorMessage());
+        printStoreFailure("SaveOneSelfIndex", path, e.message());
         return false;
     }
 }
@@ -254,7 +254,7 @@ bool SaveSelfToDB(short set)
         db.execDML("commit transaction;");
         return true;
     } catch (const SQLite3Exception& e) {
-        printStoreFailure("SaveSelfToDB", path, e.errorMessage());
+        printStoreFailure("SaveSelfToDB", path, e.message());
         return false;
     }
 }
@@ -279,7 +279,7 @@ bool DelOneSelfIndexUS(const SelfIndex* rec)
         db.execDML("commit transaction;");
         return true;
     } catch (const SQLite3Exception& e) {
-        printStoreFailure("DelOneSelfIndexUS", path, e.errorMessage());
+        printStoreFailure("DelOneSelfIndexUS", path, e.message());
         return false;
     }
 }

@@ -66,7 +66,7 @@ bool loadAll(const char* function, const std::string& path, bool replace)
             readGroups(db, t, replace);
         return true;
     } catch (const SQLite3Exception& e) {
-        printStoreFailure(function, path, e.errorMessage());
+        printStoreFailure(function, path, e.message());
         return false;
     }
 }
@@ -99,7 +99,7 @@ bool saveGroups(const char* function, const std::string& path, short gtype, bool
         db.execDML("commit transaction;");
         return true;
     } catch (const SQLite3Exception& e) {
-        printStoreFailure(function, path, e.errorMessage());
+        printStoreFailure(function, path, e.message());
         return false;
     }
 }
@@ -122,7 +122,7 @@ bool loadNamesOnly(const char* function, const std::string& path, short set)
             appendDefaults(0);
         return true;
     } catch (const SQLite3Exception& e) {
-        printStoreFailure(function, path, e.errorMessage());
+        printStoreFailure(function, path, e.message());
         return false;
     }
 }
@@ -185,7 +185,7 @@ bool AddGroup(short gtype, const char* name, short subtype)
         db.execDML("commit transaction;");
         return true;
     } catch (const SQLite3Exception& e) {
-        printStoreFailure("AddGroup", path, e.errorMessage());
+        printStoreFailure("AddGroup", path, e.message());
         return false;
     }
 }
@@ -204,7 +204,7 @@ bool DelGroup(short gtype, uint32_t key, short subtype)
         del.bind(2, int64_t(key));
         del.execDML();
     } catch (const SQLite3Exception& e) {
-        printStoreFailure("DelGroup", path, e.errorMessage());
+        printStoreFailure("DelGroup", path, e.message());
         return false;
     }
     auto& list = g_aGroup[gtype];

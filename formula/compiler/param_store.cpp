@@ -94,7 +94,7 @@ bool WriteParamToDB(short set, const char* code, const std::vector<ParamInfoEx*>
         db.execDML("commit transaction;");
         return true;
     } catch (const SQLite3Exception& e) {
-        printStoreFailure("WriteParamToDB", path, e.errorMessage());
+        printStoreFailure("WriteParamToDB", path, e.message());
         return false;
     }
 }
@@ -126,7 +126,7 @@ int LoadParamToDB(short set, const char* code, int max, ParamInfoEx* out)
             ++taken;
         }
     } catch (const SQLite3Exception& e) {
-        printStoreFailure("LoadParamToDB", path, e.errorMessage());
+        printStoreFailure("LoadParamToDB", path, e.message());
     }
     return taken;
 }

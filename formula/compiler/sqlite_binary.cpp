@@ -1,6 +1,6 @@
 #include "formula/compiler/sqlite_binary.h"
 
-#include "formula/compiler/sqlite_exception.h"
+#include "formula/compiler/sqlite_db.h"
 
 #include <cstdlib>
 #include <cstring>

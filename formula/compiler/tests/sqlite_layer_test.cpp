@@ -27,7 +27,7 @@ std::string thrownMessage(const std::function<void()>& call)
     try {
         call();
     } catch (const SQLite3Exception& e) {
-        return e.errorMessage();
+        return e.message();
     }
     return "(nothing thrown)";
 }
@@ -112,11 +112,11 @@ TEST(SqliteException, NamesCodesAndFormatsMessages)
     EXPECT_STREQ(SQLite3Exception::errorCodeAsString(101), "SQLITE_DONE");
     EXPECT_STREQ(SQLite3Exception::errorCodeAsString(1000), "CPPSQLITE_ERROR");
     EXPECT_STREQ(SQLite3Exception::errorCodeAsString(26), "UNKNOWN_ERROR");
-    EXPECT_STREQ(SQLite3Exception(5, static_cast<const char*>(nullptr)).errorMessage(), "SQLITE_BUSY[5]: ");
+    EXPECT_STREQ(SQLite3Exception(5, static_cast<const char*>(nullptr)).message(), "SQLITE_BUSY[5]: ");
     char* owned = sqlite3_mprintf("%s", "from sqlite");
     SQLite3Exception e(1, owned, true);  // frees the text; LeakSanitizer checks
-    EXPECT_STREQ(e.errorMessage(), "SQLITE_ERROR[1]: from sqlite");
-    EXPECT_EQ(e.errorCode(), 1);
+    EXPECT_STREQ(e.message(), "SQLITE_ERROR[1]: from sqlite");
+    EXPECT_EQ(e.code(), 1);
 }
 
 TEST(SqliteDb, OpeningAFolderFailsWithCantOpen)
@@ -149,7 +149,7 @@ TEST_F(SqliteLayerTest, StatementsBindTextVerbatimAndReportChanges)
     SQLite3Query q = db.execQuery("select name, value, data from t order by id;");
     EXPECT_STREQ(q.getStringField("name"), tricky.c_str());
     int len = 0;
-    const unsigned char* got = q.getBlobField(2, len);
+    const void* got = q.getBlobField(2, len);
     ASSERT_EQ(len, 3);
     EXPECT_EQ(memcmp(got, blob, 3), 0);
     for (int i = 0; i < 3; ++i)

@@ -1,0 +1,10 @@
+#include "quote/comm/comm_settings.h"
+
+namespace Orvex {
+
+CommSettings& commSettings() {
+  static CommSettings settings;
+  return settings;
+}
+
+}  // namespace Orvex

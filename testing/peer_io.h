@@ -1,0 +1,48 @@
+#pragma once
+// Blocking socket helpers for the loopback peers: listening and connecting
+// on 127.0.0.1 only, and exact reads that give up when the peer's wake pipe
+// fires or a bound passes.
+
+#include <QtGlobal>
+
+#include <netinet/in.h>
+
+#include <cstddef>
+
+namespace orvex::testing::peer {
+
+sockaddr_in loopbackAddress(quint16 port);
+// Binds fd to 127.0.0.1 with an ephemeral port and returns the port.
+quint16 bindLoopback(int fd);
+// A listening TCP socket on 127.0.0.1 with an ephemeral port.
+int listenLoopback(quint16& port);
+// A connected TCP socket to 127.0.0.1:port, or -1.
+int connectLoopback(quint16 port);
+// Waits until fd is readable; false when wakeFd fired or timeoutMs passed.
+bool waitReadable(int fd, int wakeFd, int timeoutMs);
+// Exactly n bytes, or false (closed, woken, timed out).
+bool readFull(int fd, void* buffer, size_t n, int wakeFd, int timeoutMs = 5000);
+bool writeFull(int fd, const void* buffer, size_t n);
+void wake(int wakeFd);
+
+// A listening socket on 127.0.0.1 and the wake pipe that stops the peer's
+// thread; the destructor closes both (join the thread first).
+class Listener {
+ public:
+  Listener();
+  ~Listener();
+  Listener(const Listener&) = delete;
+  Listener& operator=(const Listener&) = delete;
+
+  int fd() const { return fd_; }
+  quint16 port() const { return port_; }
+  int wakeFd() const { return pipe_[0]; }  // readable once wake() was called
+  void wake() { peer::wake(pipe_[1]); }
+
+ private:
+  int fd_ = -1;
+  quint16 port_ = 0;
+  int pipe_[2] = {-1, -1};
+};
+
+}  // namespace orvex::testing::peer

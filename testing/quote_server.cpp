@@ -1,0 +1,193 @@
+#include "testing/quote_server.h"
+
+#include "testing/peer_io.h"
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <stdexcept>
+
+namespace orvex::testing {
+
+namespace {
+
+// Byte positions of the protocol's headers.
+constexpr int kRequestHeader = 29;
+constexpr int kAnswerHeader = 37;
+
+template <typename T>
+T readLe(const char* p) {
+  T v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+template <typename T>
+void writeLe(char* p, T v) {
+  std::memcpy(p, &v, sizeof v);
+}
+
+QByteArray zlibCompress(const QByteArray& data) {
+  uLongf size = compressBound(uLong(data.size()));
+  QByteArray out(int(size), '\0');
+  if (compress(reinterpret_cast<Bytef*>(out.data()), &size,
+               reinterpret_cast<const Bytef*>(data.constData()), uLong(data.size())) != Z_OK)
+    throw std::runtime_error("zlib compress failed");
+  out.resize(int(size));
+  return out;
+}
+
+}  // namespace
+
+QByteArray QuoteAnswerFrame::encode() const {
+  const QByteArray wire = compress ? zlibCompress(body) : body;
+  QByteArray frame(kAnswerHeader, '\0');
+  writeLe<quint32>(frame.data() + 8, wireLength.value_or(quint32(wire.size())));
+  writeLe<quint32>(frame.data() + 12, rawLength.value_or(quint32(body.size())));
+  frame[17] = compress ? 1 : 0;
+  writeLe<quint32>(frame.data() + 24, requestId);
+  writeLe<quint32>(frame.data() + 28, subIndex);
+  writeLe<qint32>(frame.data() + 33, type);
+  return frame + wire;
+}
+
+QuoteAnswerFrame answerTo(const QuoteRequestFrame& request, const QByteArray& body, bool compress) {
+  QuoteAnswerFrame a;
+  a.type = request.type;
+  a.requestId = request.requestId;
+  a.subIndex = request.subIndex;
+  a.body = body;
+  a.compress = compress;
+  return a;
+}
+
+QByteArray monitorBody(qint32 users, qint32 maxUsers, bool ready) {
+  QByteArray body(427, '\0');
+  writeLe<qint32>(body.data(), users);
+  writeLe<qint32>(body.data() + 4, maxUsers);
+  body[14] = ready ? 1 : 0;
+  return body;
+}
+
+LoopbackQuoteServer::LoopbackQuoteServer() : thread_([this] { run(); }) {}
+
+LoopbackQuoteServer::~LoopbackQuoteServer() {
+  listener_.wake();
+  thread_.join();
+}
+
+void LoopbackQuoteServer::onRequest(qint16 type, Handler handler) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  handlers_[type] = std::move(handler);
+}
+
+void LoopbackQuoteServer::answerMonitor(qint32 users, qint32 maxUsers, bool ready) {
+  onRequest(21, [=](const QuoteRequestFrame& r) {
+    return QList<QuoteAnswerFrame>{answerTo(r, monitorBody(users, maxUsers, ready))};
+  });
+}
+
+void LoopbackQuoteServer::sendToAll(const QByteArray& bytes) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  for (int fd : clientFds_) peer::writeFull(fd, bytes.constData(), size_t(bytes.size()));
+}
+
+void LoopbackQuoteServer::dropClients() {
+  dropRequested_ = true;
+  listener_.wake();
+}
+
+QList<QuoteRequestFrame> LoopbackQuoteServer::requests() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return requests_;
+}
+
+bool LoopbackQuoteServer::waitForRequests(int n, int timeoutMs) const {
+  std::unique_lock<std::mutex> lock(mutex_);
+  return cv_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                      [&] { return requests_.size() >= n; });
+}
+
+int LoopbackQuoteServer::openClients() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return int(clientFds_.size());
+}
+
+void LoopbackQuoteServer::run() {
+  std::vector<Client> clients;
+  auto drop = [&](size_t i) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    clientFds_.erase(std::find(clientFds_.begin(), clientFds_.end(), clients[i].fd));
+    ::close(clients[i].fd);
+    clients.erase(clients.begin() + long(i));
+  };
+  for (;;) {
+    std::vector<pollfd> fds{{listener_.wakeFd(), POLLIN, 0}, {listener_.fd(), POLLIN, 0}};
+    for (const Client& c : clients) fds.push_back({c.fd, POLLIN, 0});
+    if (::poll(fds.data(), fds.size(), -1) < 0) continue;
+    if (fds[0].revents) {
+      char c;
+      [[maybe_unused]] auto n = ::read(listener_.wakeFd(), &c, 1);
+      if (!dropRequested_.exchange(false)) break;
+      while (!clients.empty()) drop(0);
+      continue;
+    }
+    if (fds[1].revents & POLLIN) {
+      int fd = ::accept4(listener_.fd(), nullptr, nullptr, SOCK_CLOEXEC);
+      if (fd >= 0) {
+        clients.push_back({fd, {}});
+        std::lock_guard<std::mutex> lock(mutex_);
+        clientFds_.push_back(fd);
+        ++accepted_;
+      }
+    }
+    for (size_t i = fds.size(); i-- > 2;)
+      if (fds[i].revents && !serve(clients[i - 2])) drop(i - 2);
+  }
+  while (!clients.empty()) drop(0);
+}
+
+bool LoopbackQuoteServer::serve(Client& client) {
+  char buf[65536];
+  ssize_t n = ::recv(client.fd, buf, sizeof buf, 0);
+  if (n <= 0) return false;
+  client.pending.append(buf, int(n));
+  while (client.pending.size() >= kRequestHeader) {
+    const char* h = client.pending.constData();
+    const quint32 length = readLe<quint32>(h + 20);
+    if (h[4] != 0x0C || length != readLe<quint32>(h + 24) || length < 2 || length > kMaxPayload)
+      return false;  // not a request of this protocol
+    if (quint32(client.pending.size()) < kRequestHeader + length) break;
+    QuoteRequestFrame r;
+    r.requestId = readLe<quint32>(h + 12);
+    r.subIndex = readLe<quint32>(h + 16);
+    r.type = readLe<qint16>(h + kRequestHeader);
+    r.raw = client.pending.left(int(kRequestHeader + length));
+    r.payload = r.raw.mid(kRequestHeader + 2);
+    client.pending.remove(0, r.raw.size());
+    handle(client.fd, r);
+  }
+  return true;
+}
+
+void LoopbackQuoteServer::handle(int fd, const QuoteRequestFrame& request) {
+  Handler handler;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    requests_.append(request);
+    handler = handlers_.value(request.type);
+  }
+  cv_.notify_all();
+  if (!handler) return;
+  QByteArray out;
+  for (const QuoteAnswerFrame& a : handler(request)) out += a.encode();
+  std::lock_guard<std::mutex> lock(mutex_);
+  peer::writeFull(fd, out.constData(), size_t(out.size()));
+}
+
+}  // namespace orvex::testing

@@ -1,0 +1,111 @@
+#pragma once
+// A loopback quote server for tests (and, through the quoteserver program,
+// for running the terminal on one machine). It speaks the quote protocol on
+// 127.0.0.1 with an ephemeral port: it reads 29-byte request headers with
+// their payloads and writes 37-byte answer headers with bodies, zlib-
+// compressed when asked. What it answers is registered per request type.
+// Its framing is written from the protocol's byte layout, independently of
+// the client's code, so tests check one against the other.
+//
+// One thread serves every connection; handlers run on it. Register handlers
+// before clients send; the destructor stops and joins the thread.
+
+#include "testing/peer_io.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+namespace orvex::testing {
+
+// One sub-request as the server read it.
+struct QuoteRequestFrame {
+  quint32 requestId = 0;
+  quint32 subIndex = 0;
+  qint16 type = 0;
+  QByteArray payload;  // after the request type
+  QByteArray raw;      // header and whole payload as received
+};
+
+// One answer frame. The header lengths follow the body unless a test
+// overrides them to build broken answers.
+struct QuoteAnswerFrame {
+  qint32 type = 0;
+  quint32 requestId = 0;
+  quint32 subIndex = 0;
+  QByteArray body;             // uncompressed
+  bool compress = false;       // send the body as a zlib stream
+  std::optional<quint32> wireLength;  // header offset 8
+  std::optional<quint32> rawLength;   // header offset 12
+
+  // Header and body as they go on the wire.
+  QByteArray encode() const;
+};
+
+// An answer to `request`: its id, index and type, with the given body.
+QuoteAnswerFrame answerTo(const QuoteRequestFrame& request, const QByteArray& body,
+                          bool compress = false);
+
+// The 427-byte body of a monitor answer (type 21).
+QByteArray monitorBody(qint32 users, qint32 maxUsers, bool ready);
+
+class LoopbackQuoteServer {
+ public:
+  using Handler = std::function<QList<QuoteAnswerFrame>(const QuoteRequestFrame&)>;
+
+  LoopbackQuoteServer();
+  ~LoopbackQuoteServer();
+  LoopbackQuoteServer(const LoopbackQuoteServer&) = delete;
+  LoopbackQuoteServer& operator=(const LoopbackQuoteServer&) = delete;
+
+  quint16 port() const { return listener_.port(); }
+
+  // Answers every request of `type` with what the handler returns (nothing
+  // for an empty list). Types without a handler go unanswered.
+  void onRequest(qint16 type, Handler handler);
+  // Answers type 21 with a monitor record.
+  void answerMonitor(qint32 users, qint32 maxUsers, bool ready);
+
+  // Writes bytes to every connected client: pushed frames or broken ones.
+  void sendToAll(const QByteArray& bytes);
+  // Closes every client connection.
+  void dropClients();
+
+  QList<QuoteRequestFrame> requests() const;
+  bool waitForRequests(int n, int timeoutMs = 5000) const;
+  int connections() const { return accepted_.load(); }
+  int openClients() const;
+
+  // Largest payload a request may announce; a larger one drops the client.
+  static constexpr quint32 kMaxPayload = 1u << 20;
+
+ private:
+  struct Client {
+    int fd;
+    QByteArray pending;
+  };
+  void run();
+  bool serve(Client& client);  // false: drop the client
+  void handle(int fd, const QuoteRequestFrame& request);
+
+  peer::Listener listener_;
+  std::atomic<int> accepted_{0};
+  std::atomic<bool> dropRequested_{false};
+
+  mutable std::mutex mutex_;  // clients' sockets for writing, handlers, requests
+  mutable std::condition_variable cv_;
+  std::vector<int> clientFds_;
+  QMap<qint16, Handler> handlers_;
+  QList<QuoteRequestFrame> requests_;
+  std::thread thread_;
+};
+
+}  // namespace orvex::testing
