@@ -144,8 +144,13 @@ bool CConfig::addUser(const QuoteUserInfo& user) {
   if (!foldersReady_)
     initFolders();
   const QString name = QString::fromUtf8(user.username);
+  const QFileInfo entry(userRootDir_.filePath(name));
+  if (entry.exists() && !entry.isDir()) {
+    qWarning("addUser() refused a user name that names a file of the user root");
+    return false;
+  }
   users_.insert(name, user);
-  if (userRootDir_.exists(name))
+  if (entry.exists())
     return true;
   userRootDir_.mkdir(name);
   const QDir folder(userRootDir_.filePath(name));

@@ -287,6 +287,7 @@ class ORVEX_EXPORT CConfig {
   ProxyInfo proxy_;
   QHash<QString, QuoteUserInfo> users_;
   QHash<QString, QByteArray> storedSecrets_;  // what the credential store holds
+  bool refusalLogged_ = false;
   QString currentUser_;
   std::atomic<int> blockDate_{0};
   std::atomic<bool> blockUpdated_{false};

@@ -165,10 +165,12 @@ void CConfig::syncCredentials() {
   for (auto it = wanted.constBegin(); it != wanted.constEnd(); ++it) {
     if (storedSecrets_.value(it.key()) != it->second) {
       const QString& kind = it.key() == kProxySecretKey ? kProxyKind : kUserKind;
-      if (credentials()->store(kind, it->first, it->second))
+      if (credentials()->store(kind, it->first, it->second)) {
         storedSecrets_.insert(it.key(), it->second);
-      else
+      } else if (!refusalLogged_) {
         qWarning("a remembered password was not kept: the credential store refused it");
+        refusalLogged_ = true;
+      }
     }
   }
   // Entries of users still remembered (with an empty password in memory)

@@ -223,6 +223,11 @@ TEST_F(ConfigStore, RefusesUserNamesThatAreNotPlainFolderNames) {
   EXPECT_TRUE(config->getAllUser().isEmpty());
   EXPECT_EQ(treeBelow(folders.home()), before);
   EXPECT_FALSE(QFileInfo::exists(folders.home() + "/x"));
+  // Nor a name of a file the user root holds.
+  Orvex::QuoteUserInfo clash;
+  clash.username = "block";
+  EXPECT_FALSE(config->addUser(clash));
+  EXPECT_TRUE(config->getAllUser().isEmpty());
   EXPECT_TRUE(Orvex::CConfig::isValidUserName("13800000000"));
   EXPECT_TRUE(Orvex::CConfig::isValidUserName("张三.li"));
 }

@@ -158,6 +158,7 @@ TEST_F(UserFiles, ClosedCredentialStoreKeepsPasswordsOutOfTheFile) {
   ASSERT_TRUE(config->load());
   EXPECT_TRUE(log.contains(QtWarningMsg, "remembered password was not kept"));
   ASSERT_TRUE(config->save());
+  EXPECT_EQ(log.count("remembered password was not kept"), 1);
   EXPECT_FALSE(readHome("userdata/custom.xml").contains("password"));
   config.reset();
 }
