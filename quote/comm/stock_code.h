@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace Orvex {
 
@@ -148,5 +149,13 @@ inline bool operator<(const tagCodeWithRelate& a, const tagCodeWithRelate& b) {
 // empty.
 ORVEX_EXPORT long long GetNKey(short setcode, const char* code);
 ORVEX_EXPORT long long GetNKey(const tagCode& stock);
+
+// The invalid stock: every byte 0 but the market, 255; its key is 0.
+inline tagCodeWithMultiNames invalidStockRecord() {
+  tagCodeWithMultiNames s;
+  std::memset(&s, 0, sizeof s);
+  s.setcode = int8_t(-1);
+  return s;
+}
 
 }  // namespace Orvex

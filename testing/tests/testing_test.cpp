@@ -8,10 +8,13 @@
 #include "common/platform/apphome.h"
 #include "testing/log_capture.h"
 #include "testing/loopback.h"
+#include "testing/loopback_http.h"
 #include "testing/temp_folders.h"
 #include "testing/wait.h"
 
 #include <QElapsedTimer>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 
 using namespace orvex::testing;
 
@@ -68,4 +71,57 @@ TEST(Loopback, UdpSocketsExchangeDatagrams) {
   ASSERT_TRUE(a.sendTo(b.port(), QByteArray("one\0two", 7)));
   ASSERT_TRUE(b.waitForDatagrams(1));
   EXPECT_EQ(b.datagrams().front(), QByteArray("one\0two", 7));
+}
+
+namespace {
+
+// Sends a request with Qt's network stack and waits for the reply.
+struct Fetched {
+  int status = 0;
+  QByteArray body;
+  bool finished = false;
+};
+Fetched fetch(const QByteArray& url, const QByteArray& postBody = {}, int waitMs = 5000) {
+  QNetworkAccessManager manager;
+  QNetworkRequest request{QUrl(QString::fromLatin1(url))};
+  QNetworkReply* reply = postBody.isNull() ? manager.get(request)
+                                           : manager.post(request, postBody);
+  Fetched out;
+  waitUntil([&] { return reply->isFinished(); }, waitMs);
+  out.finished = reply->isFinished();
+  out.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+  out.body = reply->readAll();
+  delete reply;
+  return out;
+}
+
+}  // namespace
+
+TEST(Loopback, HttpServerAnswersRecordsAndCanStaySilent) {
+  LoopbackHttpServer server([](const HttpRequest& r) {
+    HttpResponse out;
+    if (r.target == "/missing") out.status = 404;
+    else if (r.target == "/silent") out.silent = true;
+    else out.body = r.method + " " + r.target + " " + r.body;
+    return out;
+  });
+  const Fetched got = fetch(server.url("/a.xml?x=1"));
+  EXPECT_EQ(got.status, 200);
+  EXPECT_EQ(got.body, QByteArray("GET /a.xml?x=1 "));
+  const Fetched posted = fetch(server.url("/p"), QByteArray(3000, 'b'));
+  EXPECT_EQ(posted.body, "POST /p " + QByteArray(3000, 'b'));
+  EXPECT_EQ(fetch(server.url("/missing")).status, 404);
+  EXPECT_FALSE(fetch(server.url("/silent"), {}, 200).finished);
+
+  ASSERT_TRUE(server.waitForRequests(4));
+  const QList<HttpRequest> seen = server.requests();
+  EXPECT_EQ(seen[0].header("host"), "127.0.0.1:" + QByteArray::number(server.port()));
+  EXPECT_EQ(seen[1].method, QByteArray("POST"));
+  EXPECT_EQ(seen[1].body.size(), 3000);
+  EXPECT_EQ(seen[3].target, QByteArray("/silent"));
+}
+
+TEST(Loopback, HttpServerWithoutHandlerAnswers404) {
+  LoopbackHttpServer server;
+  EXPECT_EQ(fetch(server.url("/")).status, 404);
 }

@@ -1,0 +1,62 @@
+#include "quote/facade/tests/config_fixture.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QNetworkProxyFactory>
+
+namespace configtest {
+
+const QByteArray kSystemXml = "<config><Soft name=\"Test\"/></config>";
+const QByteArray kProductXml = "<product id=\"cid\" ua=\"agent\"/>";
+const QByteArray kAddrXml = "<config><menu title=\"root\"/><web/><rights/><special/></config>";
+
+QByteArray readFile(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& text) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << qPrintable(path);
+  f.write(text);
+}
+
+ConfigFixture::ConfigFixture() = default;
+
+ConfigFixture::~ConfigFixture() {
+  config.reset();
+  QNetworkProxyFactory::setApplicationProxyFactory(nullptr);
+  QNetworkProxyFactory::setUseSystemConfiguration(false);
+}
+
+Orvex::CConfig& ConfigFixture::makeConfig() {
+  config = std::make_unique<Orvex::CConfig>();
+  config->setStockDirectory(&stocks);
+  config->setCredentialStore(credentials.get());
+  return *config;
+}
+
+void ConfigFixture::installMinimal() {
+  writeApp("config/system.xml", kSystemXml);
+  writeApp("config/productid.xml", kProductXml);
+  writeApp("config/addr.xml", kAddrXml);
+}
+
+void ConfigFixture::writeApp(const QString& relative, const QByteArray& text) {
+  writeFile(folders.appFile(relative), text);
+}
+
+void ConfigFixture::writeHome(const QString& relative, const QByteArray& text) {
+  writeFile(folders.homeFile(relative), text);
+}
+
+QByteArray ConfigFixture::readHome(const QString& relative) const {
+  return readFile(folders.homeFile(relative));
+}
+
+bool ConfigFixture::homeHas(const QString& relative) const {
+  return QFileInfo::exists(folders.homeFile(relative));
+}
+
+}  // namespace configtest

@@ -1,0 +1,171 @@
+#include "testing/loopback_http.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <list>
+#include <stdexcept>
+#include <vector>
+
+namespace orvex::testing {
+
+struct LoopbackHttpServer::Connection {
+  int fd = -1;
+  QByteArray buffer;
+  bool answered = false;  // or silenced: no more reading
+};
+
+namespace {
+
+const char* reason(int status) {
+  switch (status) {
+    case 200: return "OK";
+    case 301: return "Moved Permanently";
+    case 302: return "Found";
+    case 404: return "Not Found";
+    case 500: return "Internal Server Error";
+    default: return "Status";
+  }
+}
+
+// Parses a complete request from `data`; false while it is incomplete.
+bool parseRequest(const QByteArray& data, HttpRequest& out) {
+  const int headEnd = data.indexOf("\r\n\r\n");
+  if (headEnd < 0)
+    return false;
+  const QList<QByteArray> lines = data.left(headEnd).split('\n');
+  const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
+  out.method = first.value(0);
+  out.target = first.value(1);
+  out.headers.clear();
+  for (int i = 1; i < lines.size(); ++i) {
+    const int colon = lines[i].indexOf(':');
+    if (colon > 0)
+      out.headers.append({lines[i].left(colon).trimmed(), lines[i].mid(colon + 1).trimmed()});
+  }
+  const int length = out.header("Content-Length").toInt();
+  if (data.size() < headEnd + 4 + length)
+    return false;
+  out.body = data.mid(headEnd + 4, length);
+  return true;
+}
+
+QByteArray render(const HttpResponse& r) {
+  QByteArray text = "HTTP/1.1 " + QByteArray::number(r.status) + ' ' + reason(r.status) + "\r\n";
+  text += "Content-Length: " + QByteArray::number(r.body.size()) + "\r\n";
+  for (const auto& h : r.headers)
+    text += h.first + ": " + h.second + "\r\n";
+  text += "Connection: close\r\n\r\n";
+  return text + r.body;
+}
+
+}  // namespace
+
+QByteArray HttpRequest::header(const QByteArray& name) const {
+  for (const auto& h : headers)
+    if (h.first.compare(name, Qt::CaseInsensitive) == 0)
+      return h.second;
+  return {};
+}
+
+LoopbackHttpServer::LoopbackHttpServer(Handler handler) : handler_(std::move(handler)) {
+  listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0)
+    throw std::runtime_error("loopback bind failed");
+  socklen_t len = sizeof a;
+  ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&a), &len);
+  port_ = ntohs(a.sin_port);
+  ::listen(listenFd_, 16);
+  if (::pipe(wakeFd_) != 0)
+    throw std::runtime_error("pipe failed");
+  thread_ = std::thread([this] { run(); });
+}
+
+LoopbackHttpServer::~LoopbackHttpServer() {
+  const char c = 0;
+  [[maybe_unused]] auto n = ::write(wakeFd_[1], &c, 1);
+  thread_.join();
+  ::close(listenFd_);
+  ::close(wakeFd_[0]);
+  ::close(wakeFd_[1]);
+}
+
+QByteArray LoopbackHttpServer::url(const QByteArray& path) const {
+  return "http://127.0.0.1:" + QByteArray::number(port_) + path;
+}
+
+void LoopbackHttpServer::run() {
+  std::list<Connection> connections;
+  for (;;) {
+    std::vector<pollfd> fds{{wakeFd_[0], POLLIN, 0}, {listenFd_, POLLIN, 0}};
+    std::vector<Connection*> polled;
+    for (Connection& c : connections) {
+      if (c.answered) continue;
+      fds.push_back({c.fd, POLLIN, 0});
+      polled.push_back(&c);
+    }
+    if (::poll(fds.data(), fds.size(), -1) < 0) continue;
+    if (fds[0].revents) break;
+    if (fds[1].revents & POLLIN) {
+      const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
+      if (fd >= 0) connections.push_back({fd, {}, false});
+    }
+    for (size_t i = 0; i < polled.size(); ++i) {
+      if (!fds[i + 2].revents) continue;
+      Connection& c = *polled[i];
+      if (!serve(c)) {
+        ::close(c.fd);
+        connections.remove_if([&](const Connection& x) { return &x == &c; });
+      }
+    }
+  }
+  for (Connection& c : connections) ::close(c.fd);
+}
+
+// Reads from one connection; false when it is to be closed.
+bool LoopbackHttpServer::serve(Connection& c) {
+  char buf[65536];
+  const ssize_t n = ::read(c.fd, buf, sizeof buf);
+  if (n <= 0)
+    return false;
+  c.buffer.append(buf, int(n));
+  HttpRequest request;
+  if (!parseRequest(c.buffer, request))
+    return true;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    requests_.append(request);
+  }
+  cv_.notify_all();
+  HttpResponse response;
+  if (handler_)
+    response = handler_(request);
+  else
+    response.status = 404;
+  c.answered = true;
+  if (response.silent)
+    return true;
+  const QByteArray text = render(response);
+  [[maybe_unused]] auto w = ::send(c.fd, text.constData(), text.size(), MSG_NOSIGNAL);
+  return false;
+}
+
+QList<HttpRequest> LoopbackHttpServer::requests() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return requests_;
+}
+
+bool LoopbackHttpServer::waitForRequests(int n, int timeoutMs) const {
+  std::unique_lock<std::mutex> lock(mutex_);
+  return cv_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                      [&] { return requests_.size() >= n; });
+}
+
+}  // namespace orvex::testing
