@@ -45,6 +45,9 @@ CQuoteComm::CQuoteComm()
 
 CQuoteComm::~CQuoteComm() {
   Disconnect();
+  // Requests queued while nothing ever ran.
+  CQuoteRequest* queued = nullptr;
+  while (requestQueue_.try_dequeue(queued)) delete queued;
 }
 
 bool CQuoteComm::Connect(QVector<QuoteServerInfo> servers, int level) {
@@ -90,7 +93,7 @@ void CQuoteComm::loadPlugin(int level) {
   }
   pluginLibrary_.setFileName(QDir(orvex::platform::applicationDirPath()).filePath(name));
   if (!pluginLibrary_.load()) {
-    qDebug().noquote() << "load " << name << " fail:" << pluginLibrary_.errorString();
+    qDebug().noquote() << QString("load %1 fail:%2").arg(name, pluginLibrary_.errorString());
     return;
   }
   auto create = reinterpret_cast<CreateCommunicationFunc>(pluginLibrary_.resolve("CreateCommunication"));
