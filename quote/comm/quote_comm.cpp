@@ -339,7 +339,7 @@ bool CQuoteComm::HeartBeat() {
 
 void CQuoteComm::NormalEnd() {
   emit initializeProgress(tr("正在初始化公式引擎"), 0, 0);
-  if (context_) context_->InitializeCalcInterface();
+  if (ICommContext* context = context_) context->InitializeCalcInterface();
   commConfig()->loadQuoteConfig();
   startupRunning_ = false;
   initialized_ = true;

@@ -233,18 +233,16 @@ class ORVEX_EXPORT CQuoteComm : public QObject, public IProtocolHandler {
   void expireRequests();
   bool isBuiltin(IProtocolCommunication* comm) const;
   void loadPlugin(int level);
-  void progress(const char* text);
   CQuoteRequest* NewRequest(int level) const;
   bool SendOwned(CQuoteRequest* request);
   template <typename Fill>
   CQuoteRequest* Single(int level, int16_t type, int size, Fill fill);
   CQuoteRequest* SplitCodes(int16_t type, short n, const tagCode* codes);
-  bool HasLevel(int bit) const { return (connectedLevels_ & bit) != 0; }
 
   std::string macAddress_;
   std::string cpuId_;
   QString authorizeId_;
-  ICommContext* context_ = nullptr;
+  std::atomic<ICommContext*> context_{nullptr};
 
   moodycamel::BlockingConcurrentQueue<CQuoteRequest*> requestQueue_;
   mutable std::shared_mutex requestLock_;  // the two maps only
