@@ -236,7 +236,7 @@ class ORVEX_EXPORT CQuoteComm : public QObject, public IProtocolHandler {
   CQuoteRequest* NewRequest(int level) const;
   bool SendOwned(CQuoteRequest* request);
   template <typename Fill>
-  CQuoteRequest* Single(int level, int16_t type, int size, Fill fill);
+  CQuoteRequest* Single(int level, int16_t type, long long size, Fill fill);
   CQuoteRequest* SplitCodes(int16_t type, short n, const tagCode* codes);
 
   std::string macAddress_;

@@ -4,7 +4,10 @@
 #include "quote/comm/comm_config.h"
 #include "quote/comm/quote_comm.h"
 
+#include <QtGlobal>
+
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 namespace Orvex {
@@ -71,10 +74,14 @@ CQuoteRequest* CQuoteComm::NewRequest(int level) const {
 }
 
 template <typename Fill>
-CQuoteRequest* CQuoteComm::Single(int level, int16_t type, int size, Fill fill) {
+CQuoteRequest* CQuoteComm::Single(int level, int16_t type, long long size, Fill fill) {
+  if (size > INT_MAX - kRequestHeaderSize) {
+    qWarning("quote request of type %d refused: a payload of %lld bytes", type, size);
+    return nullptr;
+  }
   CQuoteRequest* request = NewRequest(level);
   if (!request) return nullptr;
-  Payload payload(request->addRequest(size));
+  Payload payload(request->addRequest(int(size)));
   payload.at<int16_t>(0, type);
   fill(payload);
   return request;
@@ -405,7 +412,7 @@ CQuoteRequest* CQuoteComm::GetStrategyHisSingleReq(const char* a, const char* b,
 
 CQuoteRequest* CQuoteComm::GetStrategyRMQLDTXGData(int p1, int n, const char codes[][32]) {
   const int m = entries(n, codes);
-  return Single(kAny, 20115, 10 + 32 * m, [&](Payload& p) {
+  return Single(kAny, 20115, 10 + 32LL * m, [&](Payload& p) {
     p.at<int32_t>(2, p1).at<int32_t>(6, m).bytes(10, codes, 32 * size_t(m));
   });
 }
@@ -420,7 +427,7 @@ CQuoteRequest* CQuoteComm::GetZdtResult(short p1) { return Single(kAny, 20006, 4
 
 CQuoteRequest* CQuoteComm::CommonJsonRequest(const char* text, int length) {
   const int n = entries(length, text);
-  return Single(kAny, 30000, 6 + n, [&](Payload& p) { p.at<int32_t>(2, n).bytes(6, text, size_t(n)); });
+  return Single(kAny, 30000, 6LL + n, [&](Payload& p) { p.at<int32_t>(2, n).bytes(6, text, size_t(n)); });
 }
 
 }  // namespace Orvex

@@ -5,6 +5,7 @@
 #include "quote/comm/quote_comm.h"
 #include "quote/comm/tests/comm_test_support.h"
 
+#include <climits>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -272,6 +273,14 @@ TEST_F(CatalogueTest, QuoteListsTravelInPartsOfTwoHundred) {
       EXPECT_EQ(payload.mid(4), QByteArray(reinterpret_cast<const char*>(&codes[200 * size_t(i)]), 33 * counts[i]));
     }
   }
+}
+
+TEST_F(CatalogueTest, PayloadsPastOneBufferAreRefused) {
+  const char codes[1][32] = {"600000"};
+  EXPECT_EQ(comm.GetStrategyRMQLDTXGData(1, INT_MAX / 16, codes), nullptr);  // read nothing of codes
+  std::unique_ptr<CQuoteRequest> one(comm.GetStrategyRMQLDTXGData(1, 1, codes));
+  ASSERT_NE(one, nullptr);
+  EXPECT_EQ(payloadOf(*one, 0).size(), 42);
 }
 
 TEST(CatalogueWithoutLink, BuildersMakeNothingWhileNoConnectionIsUp) {

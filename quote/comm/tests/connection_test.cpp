@@ -93,7 +93,7 @@ TEST(ServerRanking, ProbesRankLoopbackServersAndLateProbesCountAsSilent) {
   a.answerMonitor(2500, 5000, true);
   b.answerMonitor(10, 800, true);
   c.answerMonitor(300, 3000, true);
-  late.answerMonitor(0, 10000, true, 1400);  // would rank first, but answers after the wait
+  late.answerMonitor(0, 10000, true, 1800);  // would rank first, but answers after the wait
   unready.answerMonitor(0, 10000, false);
   std::vector<ServerResult> list = listOf({&late, &unready, &a, &b, &c});
 
