@@ -129,7 +129,9 @@ bool CScreenSchemeStore::saveSchemeConfigure() {
     return false;
   }
   const QByteArray text = QJsonDocument(m_jsonUserSchemes).toJson(QJsonDocument::Indented);
-  if (file.write(text) != text.size() || !file.commit()) {
+  // Qt 5's commit ignores a failure of its own final flush (and would then
+  // rename a cut file over the good one): flush first and check.
+  if (file.write(text) != text.size() || !file.flush() || !file.commit()) {
     qWarning("screen schemes: writing %s failed (%s); the previous file is kept",
              qPrintable(m_userFile), qPrintable(file.errorString()));
     file.cancelWriting();
