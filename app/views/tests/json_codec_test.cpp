@@ -92,7 +92,7 @@ TEST(VariantJson, SixtyFourBitValuesBeyondTwoTo53SurviveAsText) {
   EXPECT_TRUE(BuildVariant(QVariant::fromValue(qint64(1) << 53)).toObject().value("value").isDouble());
 }
 
-TEST(VariantJson, TaggedNumbersAreRoundedOrRefusedAsDesigned) {
+TEST(VariantJson, TaggedNumbersAreRoundedOrRefused) {
   auto tagged = [](int type, QJsonValue value) {
     QJsonObject o;
     o.insert("__variant_type__", type);
@@ -114,7 +114,7 @@ TEST(VariantJson, TaggedNumbersAreRoundedOrRefusedAsDesigned) {
       << "saturates instead of overflowing";
 }
 
-TEST(VariantJson, ListsMapsAndObjectsWithoutTagsReadAsDesigned) {
+TEST(VariantJson, ListsMapsAndUntaggedObjects) {
   const QVariant list = roundTrip(QStringList{"a", "b"});
   EXPECT_EQ(list.userType(), QMetaType::QVariantList);
   EXPECT_EQ(list, QVariant(QVariantList{"a", "b"}));

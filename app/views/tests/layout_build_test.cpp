@@ -107,7 +107,7 @@ TEST_F(LayoutTest, TwoViewsNeverShareTheirGroups) {
   EXPECT_EQ(panels[2].host->property("__message_group__").toByteArray(), other.message_group());
 }
 
-TEST_F(LayoutTest, TheDesignedOnePanelView) {
+TEST_F(LayoutTest, AViewOfOneKLinePanel) {
   ASSERT_TRUE(build(R"(<View id="2" type="0" name="X"><panel type="8" object="k"/></View>)", 2));
   auto* box = qobject_cast<QVBoxLayout*>(view->layout());
   ASSERT_NE(box, nullptr);

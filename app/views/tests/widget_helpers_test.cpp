@@ -70,7 +70,7 @@ TEST(WidgetRegion, PointsAroundA400By300Widget) {
   EXPECT_EQ(widgetRegion(nullptr, QPoint(1, 1), m), RegionNone);
 }
 
-TEST(WidgetRegion, PointsOfTheDesignedSmallFrame) {
+TEST(WidgetRegion, PointsAroundASmallFrame) {
   const QRect frame(QPoint(100, 100), QPoint(299, 199));
   EXPECT_EQ(frameRegion(frame, QPoint(97, 150), 5), RegionLeft);
   EXPECT_EQ(frameRegion(frame, QPoint(102, 102), 5), RegionTopLeft);
