@@ -152,9 +152,11 @@ bool LoopbackHttpServer::serve(Connection& c) {
   c.answered = true;
   if (response.silent)
     return true;
-  const QByteArray text = render(response);
+  QByteArray text = render(response);
+  if (response.stallInBody)
+    text.chop(response.body.size() - response.body.size() / 2);
   [[maybe_unused]] auto w = ::send(c.fd, text.constData(), text.size(), MSG_NOSIGNAL);
-  return false;
+  return response.stallInBody;
 }
 
 QList<HttpRequest> LoopbackHttpServer::requests() const {

@@ -4,8 +4,8 @@
 // constructor, joined by the destructor), reads each request whole (head
 // and Content-Length body), records it, and answers with what the handler
 // returns, closing the connection afterwards. A handler may leave a request
-// unanswered (the connection stays open until the server goes), which is
-// how tests make a client run into its time-out.
+// unanswered, or answer only part of it (the connection stays open until the
+// server goes), which is how tests make a client run into its time-out.
 
 #include <QByteArray>
 #include <QList>
@@ -31,6 +31,9 @@ struct HttpResponse {
   QByteArray body;
   QList<QPair<QByteArray, QByteArray>> headers;  // added after Content-Length
   bool silent = false;                           // never answer this request
+  // Send the head and the first half of the body, then neither more nor
+  // close (a server that stalls in the middle of an answer).
+  bool stallInBody = false;
 };
 
 class LoopbackHttpServer {

@@ -1,59 +1,16 @@
 // The address configuration: menu tree, web functions, rights and special
 // indicator groups, from the address URL of "system.xml" or "addr.xml".
-#include <QEventLoop>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QTimer>
 #include <QUrl>
+
+#include <chrono>
 
 #include "quote/facade/config.h"
 #include "quote/facade/xml_io.h"
+#include "quote/services/http_fetch.h"
 
 namespace Orvex {
 
 using namespace xmlio;
-
-namespace {
-
-// The address configuration drives menus, commands and web pages, so it is
-// taken only from a server that proves who it is.
-bool allowedAddrUrl(const QUrl& url, bool allowLoopbackHttp) {
-  if (!url.isValid() || url.host().isEmpty())
-    return false;
-  if (url.scheme() == QLatin1String("https"))
-    return true;
-  return allowLoopbackHttp && url.scheme() == QLatin1String("http") &&
-         url.host() == QLatin1String("127.0.0.1");
-}
-
-// GET with a fresh manager and a bounded local event loop; only status 200
-// counts. Redirects are not followed.
-bool fetch(const QUrl& url, int timeoutMs, QByteArray& body) {
-  QNetworkAccessManager manager;
-  QNetworkRequest request(url);
-  request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                       QNetworkRequest::ManualRedirectPolicy);
-  QNetworkReply* reply = manager.get(request);
-  QEventLoop loop;
-  QTimer timer;
-  timer.setSingleShot(true);
-  timer.setTimerType(Qt::PreciseTimer);
-  QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-  QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-  timer.start(timeoutMs);
-  if (!reply->isFinished())
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-  const bool ok = reply->isFinished() &&
-                  reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200;
-  if (ok)
-    body = reply->readAll();
-  else
-    reply->abort();
-  delete reply;
-  return ok;
-}
-
-}  // namespace
 
 // A failing remote source falls back to the installed "addr.xml", so a
 // server outage does not stop the program from starting.
@@ -67,9 +24,11 @@ bool CConfig::loadRemoteAddrConfig() {
   const QUrl url(addrUrl_);
   QByteArray body;
   TiXmlDocument doc;
-  const bool fetched = allowedAddrUrl(url, settings_.allowLoopbackHttp) &&
-                       fetch(url, settings_.addrFetchTimeoutMs, body) &&
-                       parse(doc, body) == Parsed::Ok;
+  // The address configuration drives menus, commands and web pages, so it
+  // is taken only from a server that proves who it is.
+  const std::chrono::milliseconds bound(settings_.addrFetchTimeoutMs);
+  const bool fetched = IsSecureWebUrl(url, settings_.allowLoopbackHttp) &&
+                       GetFileByUrl(url, body, bound) && parse(doc, body) == Parsed::Ok;
   if (!fetched) {
     qWarning("%s", qPrintable(QStringLiteral("loadRemoteAddrConfig() fail, url = ") + addrUrl_));
     return false;
