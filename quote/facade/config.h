@@ -36,6 +36,7 @@
 #include "quote/facade/user_records.h"
 #include "quote/orvex_global.h"
 
+class QWidget;
 class TiXmlDocument;
 class TiXmlElement;
 namespace OrvexSkin { class CSkinImplement; }
@@ -70,6 +71,8 @@ class ORVEX_EXPORT CConfig {
   QByteArray readEncryptedFile(const QString& path) const;
   bool writeEncryptedFile(const QString& path, const QByteArray& data) const;
   bool GetTjdFromXml() { return true; }
+  // Runs the communication settings dialog modally; true when accepted.
+  bool openConfigDialog(QWidget* parent = nullptr);
 
   // Folders.
   QDir systemConfigPath() const { return systemDir_; }

@@ -29,6 +29,7 @@ class ORVEX_EXPORT CSystemConfig : public QObject {
   QString getCampaignId() const { return store_->getCampaignId(); }
   QString getUserAgent() const { return store_->getUserAgent(); }
   QString getAppName() const { return store_->getAppName(); }
+  bool openConfigDialog(QWidget* parent = nullptr) { return store_->openConfigDialog(parent); }
   ProxyInfo getProxyInfo() const { return store_->getProxyInfo(); }
   void setProxyInfo(const ProxyInfo& info) { store_->setProxyInfo(info); }
   QStringList getAllUser() const { return store_->getAllUser(); }
