@@ -59,6 +59,22 @@ bool MatchCodePrefix(const char* code, const char* patterns, int limit) {
   return false;
 }
 
+std::vector<std::string> SplitCodePrefixes(const char* patterns) {
+  std::vector<std::string> out;
+  std::string current;
+  for (const char* p = patterns; p && *p; ++p) {
+    if (*p == ',') {
+      out.push_back(current);
+      current.clear();
+    } else {
+      current += *p;
+    }
+  }
+  if (!current.empty())
+    out.push_back(current);
+  return out;
+}
+
 bool StartsWithNoCase(const char* code, const char* prefix) {
   if (!code || !prefix)
     return false;

@@ -2,6 +2,9 @@
 // Matching a security code against prefix patterns, shared by the kind bits
 // and the kind labels. Internal to the library.
 
+#include <string>
+#include <vector>
+
 namespace Orvex::detail {
 
 // True when `code` begins with one of the comma-separated prefixes of
@@ -10,6 +13,9 @@ namespace Orvex::detail {
 // 105, 106, 107 or 109. At most `limit` characters of the code are read, so
 // a longer prefix never matches. A null code matches nothing.
 bool MatchCodePrefix(const char* code, const char* patterns, int limit = 6);
+
+// The alternatives of a comma-separated pattern list, in order.
+std::vector<std::string> SplitCodePrefixes(const char* patterns);
 
 // True when `code` begins with `prefix`, ASCII letters compared ignoring case.
 bool StartsWithNoCase(const char* code, const char* prefix);

@@ -1,7 +1,10 @@
 #include "quote/services/stock_type.h"
 
+#include <array>
 #include <cctype>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "formula/kernel/quote_time.h"
 #include "quote/services/code_prefix.h"
@@ -51,6 +54,52 @@ const char* artLabel(const char* code) {
   }
 }
 
+// The prefix rules of one market, split into single prefixes and filed by
+// their first character (always a literal), so a code meets only the
+// prefixes that can match it. Built once, on first use.
+struct PrefixIndex {
+  struct Entry {
+    int bit;
+    const char* label;
+    std::string prefix;
+  };
+  std::vector<Entry> byFirst[128];
+
+  void add(int bit, const char* label, const char* prefixes) {
+    for (std::string& p : detail::SplitCodePrefixes(prefixes))
+      byFirst[static_cast<unsigned char>(p[0]) & 127].push_back({bit, label, std::move(p)});
+  }
+  const std::vector<Entry>& candidates(const char* code) const {
+    return byFirst[static_cast<unsigned char>(code[0]) & 127];
+  }
+};
+
+template <class Rule, class Add>
+std::array<PrefixIndex, 2> buildIndex(detail::RuleTable<Rule> (*rules)(short), Add add) {
+  std::array<PrefixIndex, 2> markets;
+  for (short market : {0, 1})
+    for (const Rule& rule : rules(market))
+      add(markets[market], rule);
+  return markets;
+}
+
+// Markets 0 and 1 only.
+const PrefixIndex& kindIndex(short setcode) {
+  static const std::array<PrefixIndex, 2> markets =
+      buildIndex(&detail::KindRules, [](PrefixIndex& m, const detail::KindRule& r) {
+        m.add(r.bit, nullptr, r.prefixes);
+      });
+  return markets[setcode];
+}
+
+const PrefixIndex& labelIndex(short setcode) {
+  static const std::array<PrefixIndex, 2> markets =
+      buildIndex(&detail::LabelRules, [](PrefixIndex& m, const detail::LabelRule& r) {
+        m.add(0, r.label, r.prefixes);
+      });
+  return markets[setcode];
+}
+
 bool beginsWith(const char* code, const char* prefix) {
   return code && std::strncmp(code, prefix, std::strlen(prefix)) == 0;
 }
@@ -85,9 +134,9 @@ StockCodeType GetStockType(short setcode, const char* code) {
     addArtKinds(code, kinds);
     return kinds;
   }
-  for (const detail::KindRule& rule : detail::KindRules(setcode)) {
-    if (MatchCodePrefix(code, rule.prefixes))
-      setKind(kinds, rule.bit);
+  for (const PrefixIndex::Entry& e : kindIndex(setcode).candidates(code)) {
+    if (MatchCodePrefix(code, e.prefix.c_str()))
+      setKind(kinds, e.bit);
   }
   return kinds;
 }
@@ -97,9 +146,11 @@ const char* StockTypeLabel(short setcode, const char* code) {
     return nullptr;
   if (setcode == 12)
     return artLabel(code);
-  for (const detail::LabelRule& rule : detail::LabelRules(setcode)) {
-    if (MatchCodePrefix(code, rule.prefixes))
-      return rule.label;
+  if (setcode != 0 && setcode != 1)
+    return nullptr;
+  for (const PrefixIndex::Entry& e : labelIndex(setcode).candidates(code)) {
+    if (MatchCodePrefix(code, e.prefix.c_str()))
+      return e.label;
   }
   return nullptr;
 }

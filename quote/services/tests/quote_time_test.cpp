@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "quote/services/quote_time.h"
+#include "testing/time_zone.h"
 
 #include <QDateTime>
 
-#include <cstdlib>
 #include <ctime>
 #include <memory>
 
@@ -15,25 +15,7 @@ namespace {
 // A fixed zone without daylight saving, so local-time results are exact.
 class LocalZone : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const char* old = std::getenv("TZ");
-    hadZone_ = old != nullptr;
-    if (old)
-      oldZone_ = old;
-    setenv("TZ", "CST-8", 1);
-    tzset();
-  }
-  void TearDown() override {
-    if (hadZone_)
-      setenv("TZ", oldZone_.c_str(), 1);
-    else
-      unsetenv("TZ");
-    tzset();
-  }
-
- private:
-  bool hadZone_ = false;
-  std::string oldZone_;
+  orvex::testing::FixedTimeZone zone;
 };
 
 long_short minuteBar(int yearFrom2004, int monthDay, int minute) {
