@@ -26,7 +26,8 @@ const std::vector<Code>& codes() {
     char text[8];
     for (int i = 0; i < 1200; ++i) {
       for (const char* p : shenzhen) {
-        std::snprintf(text, sizeof text, "%s%0*d", p, int(6 - std::char_traits<char>::length(p)), i % 1000);
+        const int digits = int(6 - std::char_traits<char>::length(p));
+        std::snprintf(text, sizeof text, "%s%0*d", p, digits, i % 1000);
         out.push_back({0, text});
       }
       for (const char* p : shanghai) {

@@ -43,17 +43,26 @@ class RecordingSelfFace final : public ISelfFace {
   int GetSelfNum(short set) override { return inner_->GetSelfNum(set); }
   const char* GetLastErr() override { return inner_->GetLastErr(); }
   SelfIndex* CreateNew() override { return inner_->CreateNew(); }
-  void SetSrc(SelfIndex* rec, const char* src, const char* oldCode) override { inner_->SetSrc(rec, src, oldCode); }
+  void SetSrc(SelfIndex* rec, const char* src, const char* oldCode) override {
+    inner_->SetSrc(rec, src, oldCode);
+  }
   void SetInfo(SelfIndex* rec, const char* info) override { inner_->SetInfo(rec, info); }
   bool TestNew(short set, const char* code) override { return inner_->TestNew(set, code); }
   bool SubNew(short set, const char* code) override { return inner_->SubNew(set, code); }
   bool DelOne(short set, const char* code) override { return inner_->DelOne(set, code); }
-  bool SaveIt(short set, const char* code, const char* oldCode) override { return inner_->SaveIt(set, code, oldCode); }
+  bool SaveIt(short set, const char* code, const char* oldCode) override {
+    return inner_->SaveIt(set, code, oldCode);
+  }
   bool ImportNew(SelfIndex* rec, bool noSave) override { return inner_->ImportNew(rec, noSave); }
-  void SetUserLevel(unsigned short level, unsigned* ignored) override { inner_->SetUserLevel(level, ignored); }
+  void SetUserLevel(unsigned short level, unsigned* ignored) override {
+    inner_->SetUserLevel(level, ignored);
+  }
   double* AllocDouble(int n) override { return inner_->AllocDouble(n); }
   void FreeDouble(double* p) override { inner_->FreeDouble(p); }
-  bool SaveComboxFormular(const char* code, const char* name, const char* src, const char* password, const char* group) override { return inner_->SaveComboxFormular(code, name, src, password, group); }
+  bool SaveComboxFormular(const char* code, const char* name, const char* src,
+                          const char* password, const char* group) override {
+    return inner_->SaveComboxFormular(code, name, src, password, group);
+  }
 
  private:
   ISelfFace* inner_;

@@ -28,7 +28,9 @@ time_t localTime(int date, int hour, int minute, int second) {
 
 }  // namespace
 
-QuoteTime Minutes2QuoteTime(int date, int minuteOfDay) { return ::Minutes2QuoteTime(date, minuteOfDay); }
+QuoteTime Minutes2QuoteTime(int date, int minuteOfDay) {
+  return ::Minutes2QuoteTime(date, minuteOfDay);
+}
 QuoteTime Date2QuoteTime(int date) { return ::Date2QuoteTime(date); }
 QuoteTime YearMonth2QuoteTime(int yearMonth) { return ::YearMonth2QuoteTime(yearMonth); }
 QuoteTime Year2QuoteTime(int year) { return ::Year2QuoteTime(year); }
@@ -108,16 +110,18 @@ bool IsMinutePeriod(Period period) {
 }
 
 Period PrevPeriod(Period period) {
-  static const Period prev[] = {PERIOD_MIN1,  PERIOD_MIN5,   PERIOD_MIN15, PERIOD_MIN30, PERIOD_MIN120,
-                                PERIOD_DAY,   PERIOD_WEEK,   PERIOD_YEAR,  PERIOD_DAY,   PERIOD_DAY,
-                                PERIOD_MONTH, PERIOD_QUARTER, PERIOD_MIN60};
+  static const Period prev[] = {PERIOD_MIN1,  PERIOD_MIN5,  PERIOD_MIN15,   PERIOD_MIN30,
+                                PERIOD_MIN120, PERIOD_DAY,  PERIOD_WEEK,    PERIOD_YEAR,
+                                PERIOD_DAY,   PERIOD_DAY,   PERIOD_MONTH,   PERIOD_QUARTER,
+                                PERIOD_MIN60};
   return period >= 0 && period <= PERIOD_MIN120 ? prev[period] : PERIOD_DAY;
 }
 
 Period NextPeriod(Period period) {
-  static const Period next[] = {PERIOD_MIN15, PERIOD_MIN30, PERIOD_MIN60, PERIOD_MIN120, PERIOD_WEEK,
-                                PERIOD_MONTH, PERIOD_QUARTER, PERIOD_MIN5, PERIOD_DAY,   PERIOD_DAY,
-                                PERIOD_YEAR,  PERIOD_MIN1,   PERIOD_DAY};
+  static const Period next[] = {PERIOD_MIN15, PERIOD_MIN30,   PERIOD_MIN60, PERIOD_MIN120,
+                                PERIOD_WEEK,  PERIOD_MONTH,   PERIOD_QUARTER, PERIOD_MIN5,
+                                PERIOD_DAY,   PERIOD_DAY,     PERIOD_YEAR,  PERIOD_MIN1,
+                                PERIOD_DAY};
   return period >= 0 && period <= PERIOD_MIN120 ? next[period] : PERIOD_DAY;
 }
 

@@ -28,7 +28,8 @@ using QuoteTime = qint64;
 // month x 100 + day, bits 27-31 the year minus 2004. Day periods: yyyymmdd.
 using long_short = quint32;
 // A system-clock time point in microseconds.
-using MicrosecondTimepoint = std::chrono::time_point<std::chrono::system_clock, std::chrono::microseconds>;
+using MicrosecondTimepoint =
+    std::chrono::time_point<std::chrono::system_clock, std::chrono::microseconds>;
 
 // Construction.
 ORVEX_EXPORT QuoteTime Minutes2QuoteTime(int date, int minuteOfDay);

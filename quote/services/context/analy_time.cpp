@@ -57,9 +57,9 @@ time_t GetAnalyTime(const COrvexGlobal& context, const tagCodeWithNkey& stock, P
   if (IsMinutePeriod(period)) {
     const IQuoteLink& quotes = context.quoteLink();
     const int index = quotes.GetMinuteIdxByMarket(stock, period, short(minuteOfBar(time)));
-    const int minute =
-        n > 1 ? quotes.GetMinuteByMarket(stock, CustomPeriod{period, n, QString()}, short(index / n + 1))
-              : quotes.GetMinuteByMarket(stock, period, short(index));
+    const CustomPeriod groups{period, n, QString()};
+    const int minute = n > 1 ? quotes.GetMinuteByMarket(stock, groups, short(index / n + 1))
+                             : quotes.GetMinuteByMarket(stock, period, short(index));
     return QuoteTime2Time_t(Minutes2QuoteTime(dateOfBar(time), minute));
   }
   if (!isDayType(period))

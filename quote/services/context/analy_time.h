@@ -21,8 +21,8 @@ class COrvexGlobal;
 // (Sunday), month, quarter (its last month) or year that holds it; minute
 // periods give the end of the bar, or with n > 1 the end of its group of n
 // bars. -1 for multi-day and periods 13-20 and above 21.
-ORVEX_EXPORT time_t GetAnalyTime(const tagCodeWithNkey& stock, Period period, long_short time, int n,
-                                 bool periodStart);
+ORVEX_EXPORT time_t GetAnalyTime(const tagCodeWithNkey& stock, Period period, long_short time,
+                                 int n, bool periodStart);
 ORVEX_EXPORT time_t GetAnalyTime(const COrvexGlobal& context, const tagCodeWithNkey& stock,
                                  Period period, long_short time, int n, bool periodStart);
 

@@ -11,8 +11,12 @@ const PinyinTable& table() { return COrvexGlobal::Instance().pytable(); }
 
 void _GetSpell(QChar c, QStringList& out) { _GetSpell(table(), c, out); }
 QStringList GetSpell(const QString& text) { return GetSpell(table(), text); }
-QStringList GetFirstLetterSpell(const QString& text) { return GetFirstLetterSpell(table(), text); }
-QStringList GetStockSpell(const tagCodeWithMultiNames& stock) { return GetStockSpell(table(), stock); }
+QStringList GetFirstLetterSpell(const QString& text) {
+  return GetFirstLetterSpell(table(), text);
+}
+QStringList GetStockSpell(const tagCodeWithMultiNames& stock) {
+  return GetStockSpell(table(), stock);
+}
 QString toTraditional(const QString& text) { return toTraditional(table(), text); }
 
 }  // namespace Orvex

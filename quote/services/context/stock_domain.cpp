@@ -206,7 +206,9 @@ int FiltHYCode(const COrvexGlobal& context, int i, Stocks& out) {
   return members(context.config().getAllIndustryBlock(), i, out);
 }
 
-int FiltConceptCode(int i, Stocks& out) { return FiltConceptCode(COrvexGlobal::Instance(), i, out); }
+int FiltConceptCode(int i, Stocks& out) {
+  return FiltConceptCode(COrvexGlobal::Instance(), i, out);
+}
 int FiltConceptCode(const COrvexGlobal& context, int i, Stocks& out) {
   return members(context.config().getAllConceptBlock(), i, out);
 }

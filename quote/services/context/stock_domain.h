@@ -32,9 +32,11 @@ ORVEX_EXPORT void FilterCode(const COrvexGlobal& context, int domain,
 // `out` becomes the members of area (industry, concept) block i, or empty
 // when there is no block i; returns the size of `out`.
 ORVEX_EXPORT int FiltDYCode(int i, QVector<tagCodeWithMultiNames>& out);
-ORVEX_EXPORT int FiltDYCode(const COrvexGlobal& context, int i, QVector<tagCodeWithMultiNames>& out);
+ORVEX_EXPORT int FiltDYCode(const COrvexGlobal& context, int i,
+                            QVector<tagCodeWithMultiNames>& out);
 ORVEX_EXPORT int FiltHYCode(int i, QVector<tagCodeWithMultiNames>& out);
-ORVEX_EXPORT int FiltHYCode(const COrvexGlobal& context, int i, QVector<tagCodeWithMultiNames>& out);
+ORVEX_EXPORT int FiltHYCode(const COrvexGlobal& context, int i,
+                            QVector<tagCodeWithMultiNames>& out);
 ORVEX_EXPORT int FiltConceptCode(int i, QVector<tagCodeWithMultiNames>& out);
 ORVEX_EXPORT int FiltConceptCode(const COrvexGlobal& context, int i,
                                  QVector<tagCodeWithMultiNames>& out);

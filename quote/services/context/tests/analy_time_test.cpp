@@ -10,12 +10,13 @@ using namespace Orvex;
 namespace {
 
 long_short minuteBar(int date, int minute) {
-  return (long_short(date / 10000 - 2004) << 27) | (long_short(date % 10000) << 16) | long_short(minute);
+  return (long_short(date / 10000 - 2004) << 27) | (long_short(date % 10000) << 16) |
+         long_short(minute);
 }
 
 time_t wallClock(int date, int hour, int minute) {
-  return QDateTime(QDate(date / 10000, date / 100 % 100, date % 100), QTime(hour, minute), Qt::LocalTime)
-      .toSecsSinceEpoch();
+  const QDate day(date / 10000, date / 100 % 100, date % 100);
+  return QDateTime(day, QTime(hour, minute), Qt::LocalTime).toSecsSinceEpoch();
 }
 
 class BarKeys : public contexttest::ContextFixture {
@@ -69,7 +70,8 @@ TEST_F(BarKeys, CalendarKeys) {
       {PERIOD_QUARTER, 20240401, 20240601}, {PERIOD_YEAR, 20240607, 20240101},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(GetAnalyQuoteTime(*context, stock, c.period, long_short(c.date), 1), Date2QuoteTime(c.key))
+    EXPECT_EQ(GetAnalyQuoteTime(*context, stock, c.period, long_short(c.date), 1),
+              Date2QuoteTime(c.key))
         << c.period << " " << c.date;
     EXPECT_EQ(GetAnalyQuoteTime(*context, stock, Date2QuoteTime(c.date) + 103000000, c.period, 1),
               Date2QuoteTime(c.key))
@@ -99,12 +101,15 @@ TEST_F(BarKeys, LocalTimesOfBarsAndPeriods) {
     EXPECT_EQ(GetAnalyTime(*context, stock, Period(p), 20240110, 1, false), -1) << p;
 
   const int date = 20240105;
-  EXPECT_EQ(GetAnalyTime(*context, stock, PERIOD_MIN5, minuteBar(date, 598), 1, false), wallClock(date, 10, 0));
+  const auto at = [&](Period p, int minute, int n) {
+    return GetAnalyTime(*context, stock, p, minuteBar(date, minute), n, false);
+  };
+  EXPECT_EQ(at(PERIOD_MIN5, 598, 1), wallClock(date, 10, 0));
   // Groups of two five-minute bars: 09:55 and 10:00 end together at 10:00.
-  EXPECT_EQ(GetAnalyTime(*context, stock, PERIOD_MIN5, minuteBar(date, 595), 2, false), wallClock(date, 10, 0));
-  EXPECT_EQ(GetAnalyTime(*context, stock, PERIOD_MIN5, minuteBar(date, 600), 2, false), wallClock(date, 10, 0));
-  EXPECT_EQ(GetAnalyTime(*context, stock, PERIOD_MIN5, minuteBar(date, 605), 2, false), wallClock(date, 10, 10));
-  EXPECT_EQ(GetAnalyTime(*context, stock, PERIOD_MIN1, minuteBar(date, 781), 1, false), wallClock(date, 13, 1));
+  EXPECT_EQ(at(PERIOD_MIN5, 595, 2), wallClock(date, 10, 0));
+  EXPECT_EQ(at(PERIOD_MIN5, 600, 2), wallClock(date, 10, 0));
+  EXPECT_EQ(at(PERIOD_MIN5, 605, 2), wallClock(date, 10, 10));
+  EXPECT_EQ(at(PERIOD_MIN1, 781, 1), wallClock(date, 13, 1));
 }
 
 TEST_F(BarKeys, TimeSpans) {
@@ -126,7 +131,8 @@ TEST_F(BarKeys, StarMarketAfterHours) {
   const struct {
     int hour, minute, second;
     bool after;
-  } cases[] = {{15, 4, 59, false}, {15, 5, 0, true}, {15, 30, 59, true}, {15, 31, 0, false}, {9, 30, 0, false}};
+  } cases[] = {{15, 4, 59, false}, {15, 5, 0, true},  {15, 30, 59, true},
+               {15, 31, 0, false}, {9, 30, 0, false}};
   for (const auto& c : cases) {
     quotes->setServerTime(wallClock(20240105, c.hour, c.minute) + c.second);
     EXPECT_EQ(isKcbAfterTradeTime(*context), c.after) << c.hour << ":" << c.minute << ":" << c.second;

@@ -150,7 +150,8 @@ TEST_F(Context, InitializeInTheDesignedOrder) {
   EXPECT_TRUE(entry->spells.contains("xing") && entry->spells.contains("hang"));
   EXPECT_TRUE(ctx.DebugMode());
   ASSERT_NE(ctx.skin(), nullptr);
-  EXPECT_EQ(QFileInfo(ctx.RouterName()).canonicalFilePath(), QFileInfo(folders.app()).canonicalFilePath());
+  EXPECT_EQ(QFileInfo(ctx.RouterName()).canonicalFilePath(),
+            QFileInfo(folders.app()).canonicalFilePath());
   ASSERT_NE(ctx.endpoint(), nullptr);
   EXPECT_EQ(QCoreApplication::applicationName(), QString("行情测试"));
   EXPECT_EQ(QCoreApplication::organizationName(), QString("行情测试"));
@@ -249,7 +250,8 @@ TEST_F(Context, CalcInterfaceIsCreatedOnce) {
   EXPECT_EQ(ctx.SelfFace(), face);
 
   EXPECT_EQ(engine.created, 1);
-  EXPECT_EQ(engine.reloads, (QList<QPair<short, bool>>{{0, true}, {1, true}, {2, true}, {3, true}, {10, true}}));
+  const QList<QPair<short, bool>> wholeSets{{0, true}, {1, true}, {2, true}, {3, true}, {10, true}};
+  EXPECT_EQ(engine.reloads, wholeSets);
   ASSERT_EQ(engine.registered.size(), 1);
   EXPECT_EQ(engine.registered[0], &contexttest::testDataProvider);
   EXPECT_EQ(editor.initialRoots, QList<QByteArray>{QFile::encodeName(folders.app())});

@@ -29,7 +29,8 @@ const char kBlocks[] = R"(<root>
 
 QString name(const tagCodeWithMultiNames& s) {
   static const char* markets[] = {"SZ", "SH", "HK"};
-  const QString market = s.setcode >= 0 && s.setcode <= 2 ? markets[s.setcode] : QString::number(s.setcode) + ":";
+  const QString market =
+      s.setcode >= 0 && s.setcode <= 2 ? markets[s.setcode] : QString::number(s.setcode) + ":";
   return market + QString::fromLatin1(s.code);
 }
 
@@ -59,7 +60,8 @@ class Domains : public contexttest::ContextFixture {
  protected:
   void SetUp() override {
     COrvexGlobal& ctx = makeContext();
-    for (const char* c : {"000001", "030001", "128001", "159915", "200001", "300750", "399001", "399006"})
+    for (const char* c :
+         {"000001", "030001", "128001", "159915", "200001", "300750", "399001", "399006"})
       quotes->add(0, c);
     for (const char* c : {"000001", "110001", "510050", "600000", "688001", "880100", "880101",
                           "880200", "880201", "880300", "880301", "880400", "900901"})
