@@ -74,6 +74,12 @@ QByteArray monitorBody(qint32 users, qint32 maxUsers, bool ready) {
   return body;
 }
 
+QByteArray authorizeBody(const QByteArray& json) {
+  QByteArray body(4, '\0');
+  writeLe<quint32>(body.data(), quint32(json.size()));
+  return body + json;
+}
+
 LoopbackQuoteServer::LoopbackQuoteServer() : thread_([this] { run(); }) {}
 
 LoopbackQuoteServer::~LoopbackQuoteServer() {
@@ -86,9 +92,18 @@ void LoopbackQuoteServer::onRequest(qint16 type, Handler handler) {
   handlers_[type] = std::move(handler);
 }
 
-void LoopbackQuoteServer::answerMonitor(qint32 users, qint32 maxUsers, bool ready) {
+void LoopbackQuoteServer::answerMonitor(qint32 users, qint32 maxUsers, bool ready, int delayMs) {
   onRequest(21, [=](const QuoteRequestFrame& r) {
-    return QList<QuoteAnswerFrame>{answerTo(r, monitorBody(users, maxUsers, ready))};
+    QuoteAnswerFrame a = answerTo(r, monitorBody(users, maxUsers, ready));
+    a.delayMs = delayMs;
+    return QList<QuoteAnswerFrame>{a};
+  });
+}
+
+void LoopbackQuoteServer::answerAuthorize(const QByteArray& result, const QByteArray& msg) {
+  const QByteArray json = "{\"result\":\"" + result + "\",\"msg\":\"" + msg + "\"}";
+  onRequest(30000, [=](const QuoteRequestFrame& r) {
+    return QList<QuoteAnswerFrame>{answerTo(r, authorizeBody(json))};
   });
 }
 
@@ -123,13 +138,17 @@ void LoopbackQuoteServer::run() {
   auto drop = [&](size_t i) {
     std::lock_guard<std::mutex> lock(mutex_);
     clientFds_.erase(std::find(clientFds_.begin(), clientFds_.end(), clients[i].fd));
+    const int fd = clients[i].fd;
+    delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(),
+                                  [fd](const Delayed& d) { return d.fd == fd; }),
+                   delayed_.end());
     ::close(clients[i].fd);
     clients.erase(clients.begin() + long(i));
   };
   for (;;) {
     std::vector<pollfd> fds{{listener_.wakeFd(), POLLIN, 0}, {listener_.fd(), POLLIN, 0}};
     for (const Client& c : clients) fds.push_back({c.fd, POLLIN, 0});
-    if (::poll(fds.data(), fds.size(), -1) < 0) continue;
+    if (::poll(fds.data(), fds.size(), nextDelayMs()) < 0) continue;
     if (fds[0].revents) {
       char c;
       [[maybe_unused]] auto n = ::read(listener_.wakeFd(), &c, 1);
@@ -148,6 +167,7 @@ void LoopbackQuoteServer::run() {
     }
     for (size_t i = fds.size(); i-- > 2;)
       if (fds[i].revents && !serve(clients[i - 2])) drop(i - 2);
+    sendDue();
   }
   while (!clients.empty()) drop(0);
 }
@@ -168,11 +188,36 @@ bool LoopbackQuoteServer::serve(Client& client) {
     r.subIndex = readLe<quint32>(h + 16);
     r.type = readLe<qint16>(h + kRequestHeader);
     r.raw = client.pending.left(int(kRequestHeader + length));
+    r.arrived = std::chrono::steady_clock::now();
     r.payload = r.raw.mid(kRequestHeader + 2);
     client.pending.remove(0, r.raw.size());
     handle(client.fd, r);
   }
   return true;
+}
+
+int LoopbackQuoteServer::nextDelayMs() const {
+  if (delayed_.empty()) return -1;
+  auto due = delayed_.front().due;
+  for (const Delayed& d : delayed_) due = std::min(due, d.due);
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+      due - std::chrono::steady_clock::now());
+  return int(std::max<long long>(left.count(), 0) + 1);
+}
+
+void LoopbackQuoteServer::sendDue() {
+  const auto now = std::chrono::steady_clock::now();
+  for (auto it = delayed_.begin(); it != delayed_.end();) {
+    if (it->due > now) {
+      ++it;
+      continue;
+    }
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      peer::writeFull(it->fd, it->bytes.constData(), size_t(it->bytes.size()));
+    }
+    it = delayed_.erase(it);
+  }
 }
 
 void LoopbackQuoteServer::handle(int fd, const QuoteRequestFrame& request) {
@@ -185,7 +230,12 @@ void LoopbackQuoteServer::handle(int fd, const QuoteRequestFrame& request) {
   cv_.notify_all();
   if (!handler) return;
   QByteArray out;
-  for (const QuoteAnswerFrame& a : handler(request)) out += a.encode();
+  for (const QuoteAnswerFrame& a : handler(request)) {
+    if (a.delayMs > 0)
+      delayed_.push_back({std::chrono::steady_clock::now() + std::chrono::milliseconds(a.delayMs), fd, a.encode()});
+    else
+      out += a.encode();
+  }
   std::lock_guard<std::mutex> lock(mutex_);
   peer::writeFull(fd, out.constData(), size_t(out.size()));
 }

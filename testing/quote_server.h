@@ -17,6 +17,7 @@
 #include <QMap>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -33,6 +34,7 @@ struct QuoteRequestFrame {
   qint16 type = 0;
   QByteArray payload;  // after the request type
   QByteArray raw;      // header and whole payload as received
+  std::chrono::steady_clock::time_point arrived;
 };
 
 // One answer frame. The header lengths follow the body unless a test
@@ -45,6 +47,7 @@ struct QuoteAnswerFrame {
   bool compress = false;       // send the body as a zlib stream
   std::optional<quint32> wireLength;  // header offset 8
   std::optional<quint32> rawLength;   // header offset 12
+  int delayMs = 0;                    // sent this long after the request came
 
   // Header and body as they go on the wire.
   QByteArray encode() const;
@@ -56,6 +59,10 @@ QuoteAnswerFrame answerTo(const QuoteRequestFrame& request, const QByteArray& bo
 
 // The 427-byte body of a monitor answer (type 21).
 QByteArray monitorBody(qint32 users, qint32 maxUsers, bool ready);
+
+// The body of an authorization answer (type 30000): the u32 length of the
+// JSON text, then the text.
+QByteArray authorizeBody(const QByteArray& json);
 
 class LoopbackQuoteServer {
  public:
@@ -71,8 +78,11 @@ class LoopbackQuoteServer {
   // Answers every request of `type` with what the handler returns (nothing
   // for an empty list). Types without a handler go unanswered.
   void onRequest(qint16 type, Handler handler);
-  // Answers type 21 with a monitor record.
-  void answerMonitor(qint32 users, qint32 maxUsers, bool ready);
+  // Answers type 21 with a monitor record, after delayMs when given.
+  void answerMonitor(qint32 users, qint32 maxUsers, bool ready, int delayMs = 0);
+  // Answers the authorization (type 30000) with {"result": result,
+  // "msg": msg}, both JSON strings.
+  void answerAuthorize(const QByteArray& result, const QByteArray& msg);
 
   // Writes bytes to every connected client: pushed frames or broken ones.
   void sendToAll(const QByteArray& bytes);
@@ -92,7 +102,14 @@ class LoopbackQuoteServer {
     int fd;
     QByteArray pending;
   };
+  struct Delayed {
+    std::chrono::steady_clock::time_point due;
+    int fd;
+    QByteArray bytes;
+  };
   void run();
+  int nextDelayMs() const;
+  void sendDue();
   bool serve(Client& client);  // false: drop the client
   void handle(int fd, const QuoteRequestFrame& request);
 
@@ -105,6 +122,7 @@ class LoopbackQuoteServer {
   std::vector<int> clientFds_;
   QMap<qint16, Handler> handlers_;
   QList<QuoteRequestFrame> requests_;
+  std::vector<Delayed> delayed_;  // the server thread's
   std::thread thread_;
 };
 

@@ -16,6 +16,7 @@ int main() {
 
   orvex::testing::LoopbackQuoteServer server;
   server.answerMonitor(1, 5000, true);
+  server.answerAuthorize("1", "ok");
   std::printf("port %u\n", unsigned(server.port()));
   std::fflush(stdout);
 

@@ -1,17 +1,45 @@
 #pragma once
-// Limits and waits of the quote connections, in one record so tests can
-// shrink them. The designed values are the defaults.
+// Limits and waits of the quote connections and the communicator, in one
+// record so tests can shrink them. The designed values are the defaults.
 
 #include <quote/orvex_global.h>
 
+#include <chrono>
 #include <cstdint>
 
 namespace Orvex {
 
 struct CommSettings {
+  using ms = std::chrono::milliseconds;
+
   // Largest answer body, on the wire or inflated; a header announcing more
   // ends the connection, so the receive buffers never grow past it.
   uint32_t maxAnswerBody = 64u << 20;
+
+  // Server probe: connect time-out, then the time-out of its exchange.
+  int probeConnectSeconds = 3;
+  int probeIoSeconds = 10;
+  // How long a connection cycle waits for its probes before ranking.
+  ms probeWait{1000};
+  // Quote link: connect time-out, and TCP keep-alive (5 probes).
+  int connectSeconds = 5;
+  int keepAliveIdleSeconds = 7;
+  int keepAliveIntervalSeconds = 1;
+  // Pauses of the receive thread: no ready server, no socket.
+  ms noServerPause{10000};
+  ms noSocketPause{1000};
+
+  // Send thread: the longest wait for a connection or for a request.
+  ms sendNoConnectionWait{50};
+  ms sendIdleWait{5};
+  // A sent request still unanswered after this ends with empty answers.
+  ms requestTimeout{60000};
+  // Answers slower than this are logged.
+  ms slowAnswer{500};
+
+  // Communicator timers.
+  ms marketInterval{60000};
+  ms heartBeatInterval{30000};
 };
 
 // The process-wide record; change it before connections start.

@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "quote/comm/comm_config.h"
 #include "quote/facade/proxy_factory.h"
 #include "quote/facade/system_config.h"
 #include "quote/facade/tests/config_fixture.h"
@@ -143,4 +144,34 @@ TEST_F(ProxySettings, FacadesForwardToTheBoundStore) {
     EXPECT_STREQ(first.metaObject()->className(), "Orvex::CSystemConfig");
   }
   Orvex::CSystemConfig::bindStore(nullptr);
+}
+
+// The quote communicator reads the store through its configuration seam.
+TEST_F(ProxySettings, TheCommunicatorsSeamReadsTheStore) {
+  const QByteArray previous = qgetenv("ORVEX_APPDIR");
+  qputenv("ORVEX_APPDIR", ORVEX_BIN_DIR);
+  auto& c = makeConfig();
+  const bool loaded = c.load();
+  qputenv("ORVEX_APPDIR", previous);
+  ASSERT_TRUE(loaded);
+  Orvex::CommConfigOf<Orvex::CConfig> seam(c);
+
+  c.setProxyInfo(proxyOf(3, true));
+  const Orvex::SocketProxy socket = Orvex::ToSocketProxy(seam.getProxyInfo());
+  EXPECT_EQ(socket.type, Orvex::SocketProxy::Socks5);
+  EXPECT_EQ(socket.ip, "proxy.host");
+  EXPECT_TRUE(socket.needAuth);
+  EXPECT_EQ(socket.username, "用户");
+  EXPECT_EQ(socket.password, "secret");
+  EXPECT_EQ(socket.port, c.getProxyInfo().port);
+
+  EXPECT_EQ(seam.getCampaignId(), c.getCampaignId());
+  EXPECT_FALSE(seam.getCampaignId().isEmpty());
+  EXPECT_EQ(seam.CommunicationDllName(), c.CommunicationDllName());
+  EXPECT_EQ(seam.isLocalTQ(), c.isLocalTQ());
+  c.setAutoSwitchServer(false);
+  EXPECT_FALSE(seam.isAutoSwitchServer());
+  c.setAutoSwitchServer(true);
+  EXPECT_TRUE(seam.isAutoSwitchServer());
+  EXPECT_EQ(seam.loadQuoteConfig(), c.loadQuoteConfig());  // the communicator ignores the result
 }

@@ -1,0 +1,154 @@
+// CLayoutImplement: construction, the build of a view or dialog, dialogs
+// by class and the binding of stacks to switch bars.
+#include "app/views/layout_implement.h"
+
+#include <tinyxml.h>
+
+#include <QCoreApplication>
+#include <QStackedLayout>
+#include <QUuid>
+#include <QVBoxLayout>
+
+#include "app/views/layout_dialog_registry.h"
+#include "app/views/layout_xml.h"
+#include "common/controls/caption_bar.h"
+
+using namespace orvex::views;
+
+CLayoutImplement::CLayoutImplement(ILayoutContainer* container)
+    : m_pContainer(container),
+      m_sName(tr("文档视图")),
+      m_currentStock(Orvex::invalidStockRecord()),
+      m_baMessageGroup(QUuid::createUuid().toByteArray()) {
+  m_endpoint.connect(QCoreApplication::applicationDirPath());
+}
+
+CLayoutImplement::~CLayoutImplement() {
+  if (m_pContainer) m_pContainer->closeIt(m_pViewWidget);
+  delete m_pElement;
+  m_endpoint.disconnect();
+}
+
+QString CLayoutImplement::title() const { return m_sName; }
+
+QString CLayoutImplement::translate(const QString& text) const {
+  return tr(text.toUtf8().constData());
+}
+
+bool CLayoutImplement::loadView(int type, const TiXmlElement* view, QWidget* host) {
+  m_pViewWidget = host;
+  return load(type, view, host);
+}
+
+bool CLayoutImplement::load(int type, const TiXmlElement* element, QWidget* host) {
+  if (!element || !host) return false;
+  m_viewCommand.type = type;
+  delete m_pElement;
+  m_pElement = element->Clone()->ToElement();
+
+  StackTable stacks;
+  QLayout* root = create_layout(host, m_pElement, stacks);
+  if (!root) return false;
+
+  m_baInnerGroup = QUuid::createUuid().toByteArray();
+  for (QWidget* panel : m_listPanels) m_pContainer->panelFactory()->setInnerGroup(panel, m_baInnerGroup);
+  readInt(m_pElement, "page", m_nPageSize);
+  QString name;
+  if (readText(m_pElement, "name", name)) m_sName = translate(name);
+  host->setLayout(root);
+  bindStacks(host, stacks);
+  return true;
+}
+
+void CLayoutImplement::bindStacks(QWidget* host, const StackTable& stacks) {
+  ISwitchBarFactory* switches = m_pContainer->switchBarFactory();
+  for (auto it = stacks.constBegin(); it != stacks.constEnd(); ++it) {
+    QWidget* bar = host->findChild<QWidget*>(it.key());
+    if (!bar || !switches->isSwitchBar(bar)) continue;
+    QPointer<QStackedLayout> stack(it.value());
+    QPointer<CLayoutImplement> self(this);
+    const int pages = stack->count();
+    for (int i = 0; i < pages; ++i) {
+      QWidget* page = stack->widget(i);
+      const QString label = page ? page->property("__panel_title__").toString() : QString();
+      switches->AddNormalSwitch(
+          bar, label, [self, stack, i, label] { if (self) self->switchPage(stack, i, label); }, false,
+          nullptr);
+    }
+    if (pages > 0) switches->SetCurSel(bar, 0, true);
+  }
+}
+
+void CLayoutImplement::switchPage(QPointer<QStackedLayout> stack, int index, const QString& label) {
+  if (stack) stack->setCurrentIndex(index);
+  if (!label.isEmpty()) {
+    m_sName = label;
+    if (m_pViewWidget) m_pViewWidget->setWindowTitle(title());
+  }
+  m_pContainer->saveCurrentScheme();
+}
+
+QDialog* CLayoutImplement::loadDialog(int type, const TiXmlElement* e) {
+  if (!e) return nullptr;
+  QString className;
+  if (readText(e, "class", className)) {
+    if (QDialog* dialog = create_dynamic_dialog(className.toUtf8().constData())) {
+      m_pViewWidget = dialog;
+      m_viewCommand.type = type;
+      QString name;
+      if (readText(e, "name", name)) m_sName = translate(name);
+      dialog->setWindowTitle(title());
+      tieToDialog(dialog);
+      return dialog;
+    }
+  }
+  // Dialog 32 becomes the history dialog once that exists; until then it
+  // is built like any other dialog.
+  QWidget* content = nullptr;
+  QDialog* dialog = plainDialog(&content);
+  if (!load(type, e, content)) {
+    delete dialog;
+    return nullptr;
+  }
+  read_size_attr(dialog, m_pElement);
+  m_pViewWidget = dialog;
+  tieToDialog(dialog);
+  return dialog;
+}
+
+QDialog* CLayoutImplement::plainDialog(QWidget** content) {
+  auto* dialog = new QDialog(nullptr);
+  auto* rows = new QVBoxLayout;
+  rows->setContentsMargins(0, 0, 0, 0);
+  dialog->setLayout(rows);
+  dialog->setWindowFlags(dialog->windowFlags() | Qt::FramelessWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowSystemMenuHint);
+  auto* caption = new CCaptionBar(dialog);
+  caption->setObjectName("caption");
+  caption->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  caption->setFixedHeight(30);
+  rows->addWidget(caption);
+  *content = new QWidget(dialog);
+  (*content)->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+  rows->addWidget(*content);
+  return dialog;
+}
+
+void CLayoutImplement::tieToDialog(QDialog* dialog) {
+  // The dialog's switch actions and title updates call this builder: it
+  // goes when the dialog goes (and the connection goes if it goes first).
+  connect(dialog, &QObject::destroyed, this, [this] { delete this; });
+}
+
+QDialog* CLayoutImplement::create_dynamic_dialog(const char* className) {
+  for (const QMetaObject* mo : LayoutDialogClassList()) {
+    if (qstrcmp(mo->className(), className) != 0) continue;
+    QObject* object = mo->newInstance(Q_ARG(QByteArray, m_pContainer->screenGroup()),
+                                      Q_ARG(QByteArray, m_baMessageGroup),
+                                      Q_ARG(QWidget*, m_pContainer->mainFrame()));
+    if (auto* dialog = qobject_cast<QDialog*>(object)) return dialog;
+    if (object) object->deleteLater();
+    return nullptr;
+  }
+  return nullptr;
+}

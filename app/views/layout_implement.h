@@ -1,0 +1,130 @@
+#pragma once
+// CLayoutImplement: builds one market view or one layout dialog from its
+// View or Dialog element of layout.xml (a tree of Qt layouts, panel hosts,
+// switch bars, splitters and containers) and holds what the built view
+// needs afterwards: its name, view command, page size, panels, and the bus
+// groups its panels share.
+//
+// Element grammar (attribute names and "attr", "item", "stock" are case
+// sensitive; "layout", "panel", "switch", "splitter", "widget" are not):
+// a layout element ("type" 0 vbox, 1 hbox, 2 grid, 3 stack; "space",
+// "margin", "object", "title", "group"; stacks "switch" and "sel") holds
+// layout, panel, switch, splitter and widget children ("stretch" in boxes,
+// "row", "col", "rowSpan", "colSpan" in grids; stacks take panel, splitter
+// and widget pages). A panel has "type", "style", "object", "title",
+// "group", "policy", "w"/"minw"/"maxw", "h"/"minh"/"maxh", "event", "show"
+// and "attr" children. A switch has "orientation", "mode", "margin", "size"
+// and "item" children ("label", "show": the object names an item shows).
+// Stacks bound by "switch" to a switch bar of that object name get one item
+// per page, labelled by the page's "title".
+//
+// Every panel of one builder gets the container's screen group, the
+// builder's message group (a fresh UUID text) and, once the tree exists,
+// one inner group (another fresh UUID text), so the panels of one view hear
+// each other and no other view's panels.
+//
+// Ownership: a view's builder is owned by its view; a dialog's builder is
+// tied to its dialog and is deleted when the dialog is destroyed (a builder
+// whose loadDialog gave null is the caller's). The builder deletes its
+// element copy and tells the container (closeIt) from its destructor. The
+// container and the factories must outlive the builder. GUI thread only.
+
+#include <QByteArray>
+#include <QDialog>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVector>
+
+#include "app/views/layout_seams.h"
+#include "app/views/view_command.h"
+#include "bus/endpoint.h"
+#include "quote/comm/stock_code.h"
+
+class QLayout;
+class QSplitter;
+class QStackedLayout;
+class TiXmlElement;
+
+class CLayoutImplement : public QObject {
+  Q_OBJECT
+ public:
+  using StackTable = QHash<QString, QStackedLayout*>;
+
+  explicit CLayoutImplement(orvex::views::ILayoutContainer* container);
+  ~CLayoutImplement() override;
+
+  // Makes `host` the view widget and builds the View element into it.
+  bool loadView(int type, const TiXmlElement* view, QWidget* host);
+  // Builds the element's tree into `host`; false when the element is null or
+  // its root builds nothing (nothing is then set on the host).
+  bool load(int type, const TiXmlElement* element, QWidget* host);
+  // Creates one dialog: a registered class named by "class", else a plain
+  // frameless dialog with a caption bar and the element's tree. Null for a
+  // null element or a failed build. The builder then lives as long as the
+  // dialog.
+  QDialog* loadDialog(int type, const TiXmlElement* dialog);
+  // A registered dialog class of that exact name, created with (screen
+  // group, message group, main frame); null when none matches or the
+  // instance is not a dialog.
+  QDialog* create_dynamic_dialog(const char* className);
+
+  // Element factories; each object is created with `parent` as Qt parent.
+  QLayout* create_layout(QWidget* parent, TiXmlElement* e, StackTable& stacks);
+  QWidget* create_panel(QWidget* parent, TiXmlElement* e);
+  QWidget* create_switch(QWidget* parent, TiXmlElement* e);
+  QSplitter* create_splitter(QWidget* parent, TiXmlElement* e, StackTable& stacks);
+  QWidget* create_widget(QWidget* parent, TiXmlElement* e, StackTable& stacks);
+  void build_switch_item(QWidget* bar, TiXmlElement* e);
+  // An item's action: shows the widgets of `objects` named in `names`, hides
+  // the others; other objects are left alone.
+  static void switchAction(const QList<QObject*>& objects, const QStringList& names);
+
+  // Attribute readers.
+  static void read_size_attr(QWidget* widget, const TiXmlElement* e);
+  static void read_policy_attr(QWidget* widget, const TiXmlElement* e);
+  static void read_event_attr(QWidget* host, const TiXmlElement* e);
+  static void read_object_attr(QObject* object, const TiXmlElement* e);
+  static void read_layout_attr(QLayout* layout, const TiXmlElement* e);
+  static void read_show_attr(QWidget* widget, const TiXmlElement* e);
+  static void read_splitter_attr(QSplitter* splitter, const TiXmlElement* e);
+
+  // What the build gave.
+  QWidget* viewWidget() const { return m_pViewWidget; }
+  const TiXmlElement* element() const { return m_pElement; }
+  Orvex::ViewCommand viewCommand() const { return m_viewCommand; }
+  void setViewCommand(const Orvex::ViewCommand& command) { m_viewCommand = command; }
+  int type() const { return m_viewCommand.type; }
+  QString name() const { return m_sName; }
+  int pageSize() const { return m_nPageSize; }
+  const QList<QWidget*>& panels() const { return m_listPanels; }
+  QByteArray message_group() const { return m_baMessageGroup; }
+  QByteArray innerGroup() const { return m_baInnerGroup; }
+  const Orvex::tagCodeWithMultiNames& currentStock() const { return m_currentStock; }
+  // The window title; the view name until the view-type titles exist.
+  QString title() const;
+
+ private:
+  void addChild(QLayout* layout, int kind, QWidget* parent, TiXmlElement* child, StackTable& stacks);
+  QObject* buildChild(QWidget* parent, TiXmlElement* child, StackTable& stacks, bool* isLayout);
+  void bindStacks(QWidget* host, const StackTable& stacks);
+  void switchPage(QPointer<QStackedLayout> stack, int index, const QString& label);
+  QDialog* plainDialog(QWidget** content);
+  void tieToDialog(QDialog* dialog);
+  QString translate(const QString& text) const;
+
+  QWidget* m_pViewWidget = nullptr;
+  orvex::views::ILayoutContainer* m_pContainer;
+  TiXmlElement* m_pElement = nullptr;
+  Orvex::ViewCommand m_viewCommand;
+  QString m_sName;
+  Orvex::tagCodeWithMultiNames m_currentStock;
+  QVector<Orvex::tagCodeWithMultiNames> m_range;
+  int m_nPageSize = 1;
+  QList<QWidget*> m_listPanels;
+  QByteArray m_baMessageGroup;
+  QByteArray m_baInnerGroup;
+  LocalCommunication::EndPoint m_endpoint;
+};

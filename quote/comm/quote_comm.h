@@ -1,0 +1,273 @@
+#pragma once
+// The quote communicator: the one object through which the quote-analysis
+// library talks to the quote servers. It owns the built-in level-1
+// connection, a level-2 connection when the user's level is 2, and the
+// connection of the outside communication plug-in when the configuration
+// names one that loads; the request queue and its send thread; the market
+// and heartbeat timers. After the connection of the requested level comes
+// up it authorizes the user and starts the market refresh.
+//
+// Threads: construction, Connect, Disconnect, SetAuthorize, the timers and
+// onAuthorize run on the thread that owns it (the GUI thread); Disconnect
+// must never run on a connection or the send thread. The handler calls
+// come on connection threads. SendRequest and the request builders may be
+// called on any thread. Signals are emitted on the thread of the event;
+// receivers connect with the automatic type.
+
+#include <quote/comm/comm_config.h>
+#include <quote/comm/protocol_communication.h>
+#include <quote/comm/quote_records.h>
+#include <quote/comm/quote_request.h>
+#include <quote/comm/stock_code.h>
+#include <quote/facade/period.h>
+#include <quote/facade/system_records.h>
+#include <quote/orvex_global.h>
+
+#include <QByteArray>
+#include <QLibrary>
+#include <QObject>
+#include <QString>
+#include <QVector>
+
+#include <concurrentqueue/blockingconcurrentqueue.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <shared_mutex>
+#include <string>
+#include <thread>
+
+class QTimer;
+
+namespace Orvex {
+
+using long_short = uint32_t;  // the packed bar time
+
+class ORVEX_EXPORT CQuoteComm : public QObject, public IProtocolHandler {
+  Q_OBJECT
+ public:
+  using Connection = std::shared_ptr<IProtocolCommunication>;
+  using RequestRef = std::shared_ptr<CQuoteRequest>;
+
+  CQuoteComm();
+  ~CQuoteComm() override;
+  CQuoteComm(const CQuoteComm&) = delete;
+  CQuoteComm& operator=(const CQuoteComm&) = delete;
+
+  // Starts the communication with the servers of type 1 and 2 (others are
+  // ignored) at `level` (1 or 2), stopping a running one first. False,
+  // with nothing started, when no server of type 1 or 2 was given.
+  bool Connect(QVector<QuoteServerInfo> servers, int level);
+  // Stops everything: timers, send thread, connections, plug-in; queued
+  // and pending requests are deleted without `response`. Always true.
+  bool Disconnect();
+  bool SetAuthorize(const QString& id);
+  bool Authorize();
+  // Not owned; asked for the formula engine at the end of every start-up.
+  void setContext(ICommContext* context) { context_ = context; }
+
+  bool IsConnected() const;
+  bool IsPushConnected() const;
+  bool IsInitialized() const { return initialized_; }
+  Connection GetCurrentCommunication() const;
+  // Level 1 or 2: that built-in connection; any other level: level 2 while
+  // it is up, else level 1 while it is up, else none.
+  Connection GetDefaultCommunication(int level) const;
+  QuoteServerInfo GetConnectionInfo() const;
+  // Bit set of the levels up (1, 2), every connection counted.
+  int connectedLevels() const { return connectedLevels_; }
+
+  bool UpdateMarket();
+  bool HeartBeat();
+  void NormalEnd();
+  void UpdateAllQuote() { NormalEnd(); }
+
+  // The send path. SendRequest queues a request (false for null, for one
+  // without sub-requests and when the queue cannot take it; the caller
+  // keeps it then). From true on the communicator owns it; call it on the
+  // thread that created the request.
+  bool SendRequest(CQuoteRequest* request);
+  // The pending request filed under `id`; the reference keeps it alive.
+  RequestRef GetRequest(unsigned id) const;
+  // Takes the request out of the pending maps; it is deleted once the
+  // last reference is gone.
+  void FreeRequest(CQuoteRequest* request);
+  int pendingCount() const;
+
+  static long long GetNKey(short setcode, const char* code) { return Orvex::GetNKey(setcode, code); }
+  static long long GetNKey(const tagCode& stock) { return Orvex::GetNKey(stock); }
+
+  // IProtocolHandler, on the reporting connection's thread.
+  void onConnected(IProtocolCommunication* comm) override;
+  void onDisconnected(IProtocolCommunication* comm, const char* reason) override;
+  void onConnectionDegeneration(IProtocolCommunication* comm) override;
+  void onError(IProtocolCommunication* comm, const char* text) override;
+  void handleData(IProtocolCommunication* comm, const tagAnsHeader* answer) override;
+
+  // The request catalogue (request_catalogue.cpp). Each builder returns a
+  // new request, owned by the caller until SendRequest, or null while no
+  // connection is up. Counts are the entries the caller's arrays hold; a
+  // negative count or a null array copies none.
+  CQuoteRequest* GetMultiQuote(short n, const tagCode* codes);
+  CQuoteRequest* GetMultiQuote(short domain, short sortField, short start, short count, short direction);
+  CQuoteRequest* GetMultiQuoteExCode(short domain, short sortField, short start, short count, short direction);
+  CQuoteRequest* GetMultiQuoteEx(short domain, short sortField, short start, short count, short direction,
+                                 short n, const short* fields);
+  CQuoteRequest* GetBlockMemberQuoteEx(const char* block, short sortField, short start, short count,
+                                       short direction, short n, const short* fields);
+  CQuoteRequest* GetMultiQuoteWithCalcData(short n, const tagCode* codes);
+  // The steps of the start-up refresh send themselves: true when queued.
+  bool GetStockInfo(short market, short start);
+  bool GetHostMoreInfo();
+  bool DownloadBase(short n, tagCode* codes);
+  bool DownloadGbbq(short n, tagCode* codes);
+  bool DownloadBlockXml();
+  bool DownloadAverageFile();
+  CQuoteRequest* GetPreDownInfo();
+  CQuoteRequest* GetFundCodeList();
+  CQuoteRequest* GetBondCodeList();
+  CQuoteRequest* GetFormularCodelist();
+
+  CQuoteRequest* GetMinuteData(long long key, int days);
+  CQuoteRequest* GetHisMinuteData(const tagCode& stock, int date);
+  CQuoteRequest* GetMmld(const tagCode& stock);
+  CQuoteRequest* GetLead(const tagCode& stock);
+  CQuoteRequest* GetCDP(const tagCode& stock);
+  CQuoteRequest* GetPriceVolTable(const tagCode& stock);
+  CQuoteRequest* GetHisPriceVolTable(const tagCode& stock, int date);
+  CQuoteRequest* GetTickData(const tagCode& stock, short start, short count);
+  CQuoteRequest* GetHisTickData(const tagCode& stock, int date, short start, short count);
+  CQuoteRequest* GetAnalyData(const tagCode& stock, short start, short count, short period, short multiplier);
+  CQuoteRequest* GetAnalyData(const tagCode& stock, long_short from, long_short to, short period,
+                              short multiplier);
+  CQuoteRequest* GetHisFundData(const tagCode& stock, short p1, short p2, short p3, short p4);
+  CQuoteRequest* GetAuctionData(const tagCode& stock);
+  CQuoteRequest* GetAuctionDataEx(const tagCode& stock);
+  CQuoteRequest* GetKcbData(const tagCode& stock);
+  CQuoteRequest* GetKcbDataEx(const tagCode& stock);
+  CQuoteRequest* GetMoneyFlow(const tagCode& stock);
+  CQuoteRequest* GetLevelData(const tagCode& stock);
+  CQuoteRequest* GetStrategyRPS(const tagCode& stock, Period period, long long from, long long to);
+  CQuoteRequest* GetStrategyGSK(long long from, long long to, int p1);
+
+  // Level 2 only.
+  CQuoteRequest* Get1000MMPData(const tagCode& stock);
+  CQuoteRequest* GetMMPTick(const tagCode& stock, double price);
+  CQuoteRequest* GetMMPTickEx(const tagCode& stock, double price, int count);
+  CQuoteRequest* GetDetailCJTick(const tagCode& stock, int start);
+  CQuoteRequest* GetDetailOrder(const tagCode& stock, int start);
+
+  CQuoteRequest* GetAllMoneyFlow(const tagCode& stock, short p1, int p2, int p3);
+  CQuoteRequest* GetOneMoneyFlow(const tagCode& stock, short p1, int p2, int p3);
+  CQuoteRequest* GetXdayMoneyFlow(const tagCode& stock, short p1, int p2, int p3);
+  CQuoteRequest* GetHisMoneyFlow(const tagCode& stock, short period, int start, int count);
+  CQuoteRequest* GetHisMoneyFlow(const tagCode& stock, short period, long_short from, long_short to,
+                                 int start, int count);
+  CQuoteRequest* GetHisXdayMoney(const tagCode& stock, short p1, long_short from, int p2);
+  CQuoteRequest* GetServerCalcData(unsigned char market, const char* code, short p1, int p2, int p3);
+  CQuoteRequest* GetServerCalcHisData(unsigned char market, const char* code, long from, long to,
+                                      short p1, int p2, int p3);
+  CQuoteRequest* GetBigVolData(int p1);
+  CQuoteRequest* GetZHSort(int p1, int p2);
+  CQuoteRequest* GetFundZHSort(int p1, int p2);
+  CQuoteRequest* GetCloudCalcSort(int p1);
+  CQuoteRequest* GetStrategyZB(short domain, short column, short start, short count, short direction);
+
+  CQuoteRequest* GetAllYjReq(const char* code, int p1, short p2, int p3);
+  CQuoteRequest* GetAllYjReq(int p1, short p2, int p3);
+  CQuoteRequest* GetAllYjReq(short p1, short p2);
+  CQuoteRequest* GetFormularlistReq(short p1, short p2);
+  CQuoteRequest* GetZBXGReq(short p1, unsigned long long p2, short p3, short p4);
+  CQuoteRequest* GetDayBkUpDownReq(unsigned long long p1, short p2, short p3);
+  CQuoteRequest* AddFormularGroup(const char* a, const char* b, short n, const tagCode_old* codes);
+  CQuoteRequest* ModifyFormularGroup(const char* a, const char* b, const char* c);
+  CQuoteRequest* DeleteFormularGroup(const char* a, const char* b, short n, const tagCode_old* codes);
+  CQuoteRequest* GetStrategyCenterList(const char* id, int p1);
+  CQuoteRequest* GetStrategyCenterProfit(const char* id, int p1, int p2);
+  CQuoteRequest* GetStrategyCenterSuccess(const char* id);
+  CQuoteRequest* GetStrategyOneKey(const char* id, int p1);
+  CQuoteRequest* GetStrategyOneKeyProfit(const char* id, int p1, int p2);
+  CQuoteRequest* GetStrategyOneKeyResult(const char* id, int p1, int p2);
+  CQuoteRequest* GetStrategyPool(const char* id, int p1, int p2);
+  CQuoteRequest* GetBigDataCXQN(const char* id, int p1);
+  CQuoteRequest* GetBigDataJHJJ(const char* id, int p1);
+  CQuoteRequest* GetBigDataZTZY(const char* id, int p1);
+  CQuoteRequest* GetStrategyCenterJRTC(const char* id, int p1);
+  CQuoteRequest* GetStrategyCenterDQCC(const char* id);
+  CQuoteRequest* GetStrategyCenterCLNG(const char* id, int rows);
+  CQuoteRequest* GetStrategyHisSingleReq(const char* a, const char* b, const tagCode& stock);
+  CQuoteRequest* GetStrategyRMQLDTXGData(int p1, int n, const char codes[][32]);
+  CQuoteRequest* GetStrategyJZTZData(int p1, const char* id);
+  CQuoteRequest* GetZdfSection();
+  CQuoteRequest* GetZdfResult(int p1);
+  CQuoteRequest* GetZdfPrfit();
+  CQuoteRequest* GetZdfZdt();
+  CQuoteRequest* GetZOZBZTResult();
+  CQuoteRequest* GetZdtResult(short p1);
+  CQuoteRequest* CommonJsonRequest(const char* text, int length);
+
+ public slots:
+  void onAuthorize();
+
+ signals:
+  void connected();
+  void disconnected(QString reason);
+  void complete(bool success);
+  void sourceTypeChanged(int type);
+  void pushServerStateUpdate();
+  void initializeProgress(QString describe, int total, int step);
+  void quoteChanged(QByteArray quotes);
+  void tickChanged(QByteArray tickData);
+  void authorized(bool success, QString reason);
+  void zxgChanged(int domain, QVector<int64_t> vecKeys);
+
+ private:
+  void SendThread();
+  bool waitForConnection();
+  void fileRequest(const RequestRef& request);
+  void expireRequests();
+  bool isBuiltin(IProtocolCommunication* comm) const;
+  void loadPlugin(int level);
+  CQuoteRequest* NewRequest(int level) const;
+  bool SendOwned(CQuoteRequest* request);
+  template <typename Fill>
+  CQuoteRequest* Single(int level, int16_t type, long long size, Fill fill);
+  CQuoteRequest* SplitCodes(int16_t type, short n, const tagCode* codes);
+
+  std::string macAddress_;
+  std::string cpuId_;
+  QString authorizeId_;
+  std::atomic<ICommContext*> context_{nullptr};
+
+  moodycamel::BlockingConcurrentQueue<CQuoteRequest*> requestQueue_;
+  mutable std::shared_mutex requestLock_;  // the two maps only
+  std::map<CQuoteRequest*, std::chrono::steady_clock::time_point> sentTimes_;
+  std::map<uint32_t, RequestRef> pendingById_;
+
+  std::atomic<int> requestedLevel_{0};
+  std::atomic<int> connectedLevels_{0};
+  std::atomic<int> builtinLevels_{0};
+  std::atomic<bool> stopped_{true};
+  std::atomic<bool> initialized_{false};
+  std::atomic<bool> startupRunning_{false};
+  std::mutex levelWaitLock_;  // with levelCv_: the send thread's wait for a link
+  std::condition_variable levelCv_;
+  std::thread sendThread_;
+
+  // Written by Connect and Disconnect; copied by other threads.
+  mutable std::recursive_mutex connectionLock_;
+  Connection level1Connection_;
+  Connection level2Connection_;
+  Connection currentConnection_;
+  QLibrary pluginLibrary_;
+
+  QTimer* heartBeatTimer_ = nullptr;
+  QTimer* marketTimer_ = nullptr;
+};
+
+}  // namespace Orvex
