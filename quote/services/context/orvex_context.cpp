@@ -37,19 +37,37 @@ class COrvexGlobal::StockDirectory final : public IStockDirectory {
   const COrvexGlobal& context_;
 };
 
+// What the communicator asks of the context at the end of its start-up.
+class COrvexGlobal::CommContext final : public ICommContext {
+ public:
+  explicit CommContext(COrvexGlobal& context) : context_(context) {}
+  void InitializeCalcInterface() override { context_.InitializeCalcInterface(); }
+
+ private:
+  COrvexGlobal& context_;
+};
+
 COrvexGlobal& COrvexGlobal::Instance() {
   static COrvexGlobal context;
   return context;
 }
 
 COrvexGlobal::COrvexGlobal(Parts parts)
-    : quotes_(parts.quotes ? std::move(parts.quotes) : createQuoteLink()),
+    : commContext_(std::make_unique<CommContext>(*this)),
+      quotes_(parts.quotes ? std::move(parts.quotes) : createQuoteLink(commContext_.get())),
       credentials_(std::move(parts.credentials)),
       directory_(std::make_unique<StockDirectory>(*this)),
       hooks_(std::move(parts.hooks)),
       commands_(kCommandRows, kCommandRows + kCommandCount),
       invalid_(invalidStockRecord()),
-      current_(invalid_) {}
+      current_(invalid_) {
+  // The communicator reads the proxy, plug-in and switching settings of
+  // this context's configuration.
+  if (quotes_->communicator()) {
+    commConfig_ = std::make_shared<CommConfigOf<CConfig>>(config_);
+    setCommConfig(commConfig_);
+  }
+}
 
 COrvexGlobal::~COrvexGlobal() {
   QVector<qint64> keys;
@@ -70,6 +88,8 @@ COrvexGlobal::~COrvexGlobal() {
   config_.setStockDirectory(nullptr);
   config_.setCredentialStore(nullptr);
   config_.setSkinEngine(nullptr);
+  if (commConfig_ && commConfig() == commConfig_)
+    setCommConfig(nullptr);
 }
 
 bool COrvexGlobal::Initialize(EncryptionFunc hook) {
@@ -216,7 +236,7 @@ void COrvexGlobal::ModifyFormular(short set, const char* name) {
 
 CQuoteComm& COrvexGlobal::communication() {
   CQuoteComm* comm = quotes_->communicator();
-  Q_ASSERT_X(comm, "COrvexGlobal::communication", "the library has no quote communicator");
+  Q_ASSERT_X(comm, "COrvexGlobal::communication", "a test link has no quote communicator");
   return *comm;
 }
 

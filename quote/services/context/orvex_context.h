@@ -56,7 +56,9 @@ class ORVEX_EXPORT COrvexGlobal : public QObject {
 
   // What a context is built with; empty members take the defaults.
   struct Parts {
-    std::unique_ptr<IQuoteLink> quotes;  // default: createQuoteLink()
+    // Default: createQuoteLink, over a communicator that reads this
+    // context's configuration.
+    std::unique_ptr<IQuoteLink> quotes;
     // Default: the system's credential store, made by Initialize.
     std::unique_ptr<orvex::platform::CredentialStore> credentials;
     ContextHooks hooks;
@@ -90,7 +92,7 @@ class ORVEX_EXPORT COrvexGlobal : public QObject {
 
   CConfig& config() { return config_; }
   const CConfig& config() const { return config_; }
-  // The quote communicator; valid while the link has one.
+  // The quote communicator (contexts built with a test link have none).
   CQuoteComm& communication();
   IQuoteLink& quoteLink() { return *quotes_; }
   const IQuoteLink& quoteLink() const { return *quotes_; }
@@ -145,6 +147,7 @@ class ORVEX_EXPORT COrvexGlobal : public QObject {
 
  private:
   class StockDirectory;
+  class CommContext;
 
   void loadPinyinTable();
   void logStart() const;
@@ -159,6 +162,8 @@ class ORVEX_EXPORT COrvexGlobal : public QObject {
   bool guestMode_ = false;
   CConfig config_;
   OrvexSkin::CSkinImplement* skin_ = nullptr;
+  std::unique_ptr<CommContext> commContext_;
+  std::shared_ptr<ICommConfig> commConfig_;  // installed while the link has a communicator
   std::unique_ptr<IQuoteLink> quotes_;
   std::unique_ptr<orvex::platform::CredentialStore> credentials_;
   std::unique_ptr<StockDirectory> directory_;

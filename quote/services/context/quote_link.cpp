@@ -1,9 +1,14 @@
-// The one file that knows the quote communicator's class. The communicator
-// is not part of the library yet: until it is, the link has none, connects
-// nothing, keeps no cache and knows no stock, and the context and the shared
-// services run on empty code lists.
+// The one file that knows the quote communicator's class. The link owns the
+// communicator and forwards what the communicator already offers:
+// authorisation, connection, start-up state and its quote signal. The local
+// quote cache, push subscriptions, the code list, user blocks, trading hours
+// and the server clock are later parts of the communicator: until it has
+// them, the link keeps no cache, knows no stock and no trading section, and
+// its server clock stands at 0.
 
 #include "quote/services/context/quote_link.h"
+
+#include "quote/comm/quote_comm.h"
 
 namespace Orvex {
 
@@ -11,13 +16,23 @@ IQuoteLink::~IQuoteLink() = default;
 
 namespace {
 
-class DetachedQuoteLink final : public IQuoteLink {
+class CommunicatorLink final : public IQuoteLink {
  public:
-  CQuoteComm* communicator() override { return nullptr; }
-  bool SetAuthorize(const QString&) override { return true; }
-  bool Connect(const QVector<QuoteServerInfo>&, int) override { return false; }
-  bool Disconnect() override { return true; }
-  bool IsInitialized() const override { return false; }
+  explicit CommunicatorLink(ICommContext* context) {
+    comm_.setContext(context);
+    connect(&comm_, &CQuoteComm::quoteChanged, this, &IQuoteLink::quoteChanged,
+            Qt::DirectConnection);
+  }
+  ~CommunicatorLink() override { comm_.setContext(nullptr); }
+
+  CQuoteComm* communicator() override { return &comm_; }
+  bool SetAuthorize(const QString& id) override { return comm_.SetAuthorize(id); }
+  bool Connect(const QVector<QuoteServerInfo>& servers, int level) override {
+    return comm_.Connect(servers, level);
+  }
+  bool Disconnect() override { return comm_.Disconnect(); }
+  bool IsInitialized() const override { return comm_.IsInitialized(); }
+
   bool LoadDB(const QDir&) override { return true; }
   bool SaveDB() override { return true; }
   void PushUnSubscribe(const QVector<qint64>&) override {}
@@ -38,10 +53,15 @@ class DetachedQuoteLink final : public IQuoteLink {
     return 0;
   }
   long long GetServerTime() const override { return 0; }
+
+ private:
+  CQuoteComm comm_;
 };
 
 }  // namespace
 
-std::unique_ptr<IQuoteLink> createQuoteLink() { return std::make_unique<DetachedQuoteLink>(); }
+std::unique_ptr<IQuoteLink> createQuoteLink(ICommContext* context) {
+  return std::make_unique<CommunicatorLink>(context);
+}
 
 }  // namespace Orvex

@@ -10,6 +10,7 @@
 // called from any thread. `quoteChanged` may be emitted on any thread.
 // Every operation that fills a list clears it first.
 
+#include <quote/comm/comm_config.h>
 #include <quote/comm/stock_code.h>
 #include <quote/facade/chart_records.h>
 #include <quote/facade/period.h>
@@ -34,7 +35,7 @@ class ORVEX_EXPORT IQuoteLink : public QObject {
   using QObject::QObject;
   ~IQuoteLink() override;
 
-  // The communicator behind the link; null while the library has none.
+  // The communicator behind the link; null for links without one (tests).
   virtual CQuoteComm* communicator() = 0;
 
   // Driven by the context.
@@ -77,7 +78,8 @@ class ORVEX_EXPORT IQuoteLink : public QObject {
   void quoteChanged(QByteArray quotes);
 };
 
-// The link over the library's quote communicator.
-ORVEX_EXPORT std::unique_ptr<IQuoteLink> createQuoteLink();
+// The link over a new quote communicator, which asks `context` for the
+// formula engine at the end of every start-up (null: nobody).
+ORVEX_EXPORT std::unique_ptr<IQuoteLink> createQuoteLink(ICommContext* context);
 
 }  // namespace Orvex

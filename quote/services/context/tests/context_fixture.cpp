@@ -41,12 +41,19 @@ ContextFixture::~ContextFixture() {
   QCoreApplication::setOrganizationName(organization_);
 }
 
-Orvex::COrvexGlobal& ContextFixture::makeContext() {
+Orvex::COrvexGlobal& ContextFixture::makeContext() { return build(true); }
+
+Orvex::COrvexGlobal& ContextFixture::makeContextWithCommunicator() { return build(false); }
+
+Orvex::COrvexGlobal& ContextFixture::build(bool fakeLink) {
   context.reset();
+  quotes = nullptr;
   Orvex::COrvexGlobal::Parts parts;
-  auto link = std::make_unique<orvex::testing::FakeQuoteLink>(&journal);
-  quotes = link.get();
-  parts.quotes = std::move(link);
+  if (fakeLink) {
+    auto link = std::make_unique<orvex::testing::FakeQuoteLink>(&journal);
+    quotes = link.get();
+    parts.quotes = std::move(link);
+  }
   parts.credentials = orvex::platform::createMemoryCredentialStore();
   parts.hooks.dataProvider = &testDataProvider;
   editor.install(parts.hooks);

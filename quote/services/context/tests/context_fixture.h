@@ -30,8 +30,12 @@ class ContextFixture : public ::testing::Test {
   ContextFixture();
   ~ContextFixture() override;
 
-  // A new context; the previous one is given up first.
+  // A new context over the fake quote link; the previous one is given up
+  // first.
   Orvex::COrvexGlobal& makeContext();
+  // The same over the library's own link and quote communicator (quotes
+  // stays null).
+  Orvex::COrvexGlobal& makeContextWithCommunicator();
   void writeApp(const QString& relative, const QByteArray& text);
   void writeHome(const QString& relative, const QByteArray& text);
   QByteArray readHome(const QString& relative) const;
@@ -44,6 +48,7 @@ class ContextFixture : public ::testing::Test {
   std::unique_ptr<Orvex::COrvexGlobal> context;
 
  private:
+  Orvex::COrvexGlobal& build(bool fakeLink);
   QString appName_, organization_;
 };
 
