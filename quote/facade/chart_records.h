@@ -42,7 +42,11 @@ struct IndicatorEntry {
 struct MarketIndicators {
   int winNum = 3;
   IndicatorEntry main{QStringLiteral("MA2"), 0};
-  IndicatorEntry fav[16];
+  IndicatorEntry fav[16] = {
+      {QStringLiteral("VOL")},  {QStringLiteral("MACD")}, {QStringLiteral("DMI")},
+      {QStringLiteral("DMA")},  {QStringLiteral("FSL")},  {QStringLiteral("TRIX")},
+      {QStringLiteral("BRAR")}, {QStringLiteral("CR")},   {QStringLiteral("VR")},
+      {QStringLiteral("OBV")},  {QStringLiteral("ASI")}};
 };
 constexpr int kIndicatorMarkets = 25;
 constexpr int kIndicatorAssistants = 16;

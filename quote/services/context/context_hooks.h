@@ -1,0 +1,39 @@
+#pragma once
+// The entry points of the libraries around the context, by function. The
+// defaults are the formula engine's own; the formula editor and the chart
+// data cache are later parts of the library and have none yet: while a hook
+// is empty the context skips that call (no editor, no chart cache). The
+// formula data provider is empty until the library has one, so the engine
+// runs without quote data. Tests install recording stand-ins
+// (testing/context_standins.h).
+
+#include <functional>
+
+#include "formula/compiler/selfface.h"
+#include "formula/kernel/engine_c_api.h"
+#include "formula/kernel/func_registry.h"
+
+namespace Orvex {
+
+class CChartDataCache;
+
+struct ContextHooks {
+  // The formula engine.
+  std::function<ISelfFace*(const char* root)> newSelfFace = &NewSelfFace;
+  std::function<void(ISelfFace*)> delSelfFace = &DelSelfFace;
+  std::function<void(DataIoFunc)> registerDataIO = &RegisterDataIO;
+  DataIoFunc dataProvider = nullptr;
+
+  // The formula editor.
+  std::function<void(const char* root)> ideInitial;
+  std::function<void()> ideUnInitial;
+  std::function<bool()> ideShowFormularTree;
+  std::function<void(short set, const char* name)> idePopFormularInfo;
+
+  // The chart data cache: made after the local quote cache has loaded,
+  // given back to deleteChartCache.
+  std::function<CChartDataCache*()> newChartCache;
+  std::function<void(CChartDataCache*)> deleteChartCache;
+};
+
+}  // namespace Orvex

@@ -1,0 +1,193 @@
+#pragma once
+// The quote-analysis context: the one process-wide object (Instance) through
+// which every panel, chart, grid and tool of the library reaches shared
+// state. It owns the configuration store, the link to the quote
+// communicator, the chart data cache and the formula catalogue; it holds the
+// skin engine, the pinyin table, the per-market K-line indicator layouts
+// (kept by the configuration store), the keyboard command table, the current
+// stock with the visit history, and the library's bus endpoint.
+//
+// Life: built with defaults, Initialize once at start-up, Connect,
+// InitializeCalcInterface when the communicator's start-up chain ends,
+// Disconnect and UnInitialize at shutdown. Other instances than Instance()
+// exist only in tests, built with fakes.
+//
+// Threads: the GUI thread, with these exceptions: DebugMode is atomic; the
+// pinyin table and the invalid stock are read-only after Initialize;
+// InitializeCalcInterface, visitStock and setCurrentStock may be called from
+// any thread and then run later on the context's thread; the relay maps are
+// guarded by their own lock.
+//
+// Failure: Initialize returns false with errorMsg set; nothing throws.
+
+#include <quote/comm/quote_records.h>
+#include <quote/comm/stock_code.h>
+#include <quote/facade/config.h>
+#include <quote/orvex_global.h>
+#include <quote/services/context/command_table.h>
+#include <quote/services/context/context_hooks.h>
+#include <quote/services/context/context_records.h>
+#include <quote/services/context/quote_link.h>
+#include <quote/services/pinyin.h>
+
+#include <QByteArray>
+#include <QMap>
+#include <QMetaObject>
+#include <QObject>
+#include <QRecursiveMutex>
+#include <QString>
+#include <QVector>
+
+#include <atomic>
+#include <memory>
+
+#include "common/platform/credential_store.h"
+
+namespace LocalCommunication { class EndPoint; }
+namespace OrvexSkin { class CSkinImplement; }
+
+namespace Orvex {
+
+class ORVEX_EXPORT COrvexGlobal : public QObject {
+  Q_OBJECT
+ public:
+  // One market slot of the K-line indicator layouts.
+  using kline_zb_item = MarketIndicators;
+
+  // What a context is built with; empty members take the defaults.
+  struct Parts {
+    // Default: createQuoteLink, over a communicator that reads this
+    // context's configuration.
+    std::unique_ptr<IQuoteLink> quotes;
+    // Default: the system's credential store, made by Initialize.
+    std::unique_ptr<orvex::platform::CredentialStore> credentials;
+    ContextHooks hooks;
+  };
+
+  static COrvexGlobal& Instance();
+  explicit COrvexGlobal(Parts parts = {});
+  ~COrvexGlobal() override;
+  COrvexGlobal(const COrvexGlobal&) = delete;
+  COrvexGlobal& operator=(const COrvexGlobal&) = delete;
+
+  // Pinyin table, debug flag, skin, bus endpoint, configuration (through
+  // `hook`, which may be null), local quote cache, chart data cache. False
+  // with errorMsg "加载配置文件失败" or "加载缓存数据失败" (translated).
+  bool Initialize(EncryptionFunc hook);
+  QString errorMsg() const { return errorMsg_; }
+  // Hands `authorize` to the communicator and connects it to every
+  // configured quote server at `level` (1 or 2). Always true.
+  bool Connect(const QString& authorize, int level);
+  bool Disconnect();
+  bool IsInitialized() const;
+  bool UnInitialize();
+
+  // Creates the formula catalogue once, registers the formula data provider,
+  // reloads the formula sets 0, 1, 2, 3 and 10 and starts the formula
+  // editor. Always true.
+  bool InitializeCalcInterface();
+  ISelfFace* SelfFace() const { return selfFace_.load(); }
+  bool PopupFormularDlg();
+  void ModifyFormular(short set, const char* name);
+
+  CConfig& config() { return config_; }
+  const CConfig& config() const { return config_; }
+  // The quote communicator (contexts built with a test link have none).
+  CQuoteComm& communication();
+  IQuoteLink& quoteLink() { return *quotes_; }
+  const IQuoteLink& quoteLink() const { return *quotes_; }
+  OrvexSkin::CSkinImplement* skin() const { return skin_; }
+  CChartDataCache* ChartCache() const { return chartCache_; }
+  QString RouterName() const { return routerName_; }
+  LocalCommunication::EndPoint* endpoint() const { return endpoint_.get(); }
+  const PinyinTable& pytable() const { return pytable_; }
+
+  // Market slots 0 to 24 (BigIndexofSetCode), assistants 0 to 15; unchecked.
+  int& zbWinNum(int market) { return config_.zbWinNum(market); }
+  IndicatorEntry& zbMain(int market) { return config_.zbMain(market); }
+  IndicatorEntry& zbFav(int market, int i) { return config_.zbFav(market, i); }
+  QString& systemIndex() { return systemIndex_; }
+  CostDistributionInfo& cbInfo() { return cbInfo_; }
+  int& RecentNum() { return config_.RecentNum(); }
+  int& ShowNum() { return showNum_; }
+  int& SkShowNum() { return skShowNum_; }
+  int& SkMatchNum() { return skMatchNum_; }
+  qint64& HqCalcStartDate() { return hqCalcStartDate_; }
+  qint64& HqCalcEndDate() { return hqCalcEndDate_; }
+  std::atomic<bool>& DebugMode() { return debugMode_; }
+  bool& GuestMode() { return guestMode_; }
+
+  const QVector<CmdTable>& CommandTable() const { return commands_; }
+  // The first command whose text equals `text` ignoring case; null if none.
+  const CmdTable* CommandTableSearch(const QString& text) const;
+
+  // The dialog classes layouts may create by class name. A dialog's source
+  // registers its class from a static initialiser, before any context
+  // exists, so the list lives apart from the instance.
+  static QVector<const QMetaObject*>& layoutDialogClasses();
+  template <class T>
+  static bool registerDialog() {
+    return registerDialogClass(&T::staticMetaObject);
+  }
+  // Appends the class unless it is listed; true when appended.
+  static bool registerDialogClass(const QMetaObject* meta);
+
+  // Makes the stock current and moves it to the end of the history; the
+  // invalid stock changes nothing.
+  void visitStock(const tagCodeWithMultiNames& stock);
+  QVector<tagCodeWithMultiNames> visitHistory() const { return history_; }
+  void setCurrentStock(const tagCodeWithMultiNames& stock);
+  const tagCodeWithMultiNames& currentStock() const { return current_; }
+  const tagCodeWithMultiNames& invalidStock() const { return invalid_; }
+
+  // Bus messages, bus services and the quote relay.
+  void onModuleMessage(QByteArray topic, QByteArray msg, QByteArray group);
+  QByteArray serviceCallback(const QByteArray& name, const QByteArray& payload);
+  void quoteChanged(QByteArray quotes);
+
+ private:
+  class StockDirectory;
+  class CommContext;
+
+  void loadPinyinTable();
+  void logStart() const;
+  void takeSkin(const QString& appDir);
+  void openEndpoint();
+  bool onContextThread(const std::function<void()>& later);
+
+  QString errorMsg_;
+  QString routerName_;
+  std::unique_ptr<LocalCommunication::EndPoint> endpoint_;
+  std::atomic<bool> debugMode_{false};
+  bool guestMode_ = false;
+  CConfig config_;
+  OrvexSkin::CSkinImplement* skin_ = nullptr;
+  std::unique_ptr<CommContext> commContext_;
+  std::shared_ptr<ICommConfig> commConfig_;  // installed while the link has a communicator
+  std::unique_ptr<IQuoteLink> quotes_;
+  std::unique_ptr<orvex::platform::CredentialStore> credentials_;
+  std::unique_ptr<StockDirectory> directory_;
+  ContextHooks hooks_;
+  CChartDataCache* chartCache_ = nullptr;
+  std::atomic<ISelfFace*> selfFace_{nullptr};
+  PinyinTable pytable_;
+  QString systemIndex_;
+  CostDistributionInfo cbInfo_;
+  int showNum_ = 180;
+  int skShowNum_ = 45;
+  int skMatchNum_ = 60;
+  qint64 hqCalcStartDate_ = -1;
+  qint64 hqCalcEndDate_ = -1;
+  QVector<CmdTable> commands_;
+  const tagCodeWithMultiNames invalid_;
+  QVector<tagCodeWithMultiNames> history_;
+  tagCodeWithMultiNames current_;
+  bool configLoaded_ = false;
+
+  // The quote relay: subscription counts and last relayed snapshots by key.
+  mutable QRecursiveMutex relayLock_;
+  QMap<qint64, int> relayCounts_;
+  QMap<qint64, CurrStockDataEx> relayQuotes_;
+};
+
+}  // namespace Orvex

@@ -1,0 +1,74 @@
+// The context over the library's quote communicator, against a loopback
+// quote server: the configuration reaches the communicator, and the end of
+// the communicator's start-up makes the formula catalogue on the context's
+// thread.
+#include <QThread>
+
+#include <thread>
+
+#include "quote/comm/quote_comm.h"
+#include "quote/services/context/tests/context_fixture.h"
+#include "testing/quote_server.h"
+#include "testing/wait.h"
+
+using namespace Orvex;
+using orvex::testing::LoopbackQuoteServer;
+using orvex::testing::waitUntil;
+
+namespace {
+
+class CommunicatorLink : public contexttest::ContextFixture {
+ protected:
+  void SetUp() override {
+    server.answerMonitor(10, 1000, true);
+    server.answerAuthorize("1", "ok");
+    writeApp("config/productid.xml", "<product id=\"campaign-7\" ua=\"agent\"/>");
+    writeApp("config/system.xml",
+             "<config><Soft name=\"行情测试\"><Market setcode=\"1\" id=\"SH\" name=\"上海\"/></Soft>"
+             "<QServer><Server name=\"local\" address=\"127.0.0.1\" port=\"" +
+                 QByteArray::number(server.port()) + "\" type=\"1\"/></QServer></config>");
+  }
+  QList<orvex::testing::QuoteRequestFrame> seen(qint16 type) const {
+    QList<orvex::testing::QuoteRequestFrame> out;
+    for (const auto& r : server.requests())
+      if (r.type == type)
+        out.append(r);
+    return out;
+  }
+  LoopbackQuoteServer server;
+};
+
+}  // namespace
+
+TEST_F(CommunicatorLink, ConnectsWithTheContextsConfiguration) {
+  COrvexGlobal& ctx = makeContextWithCommunicator();
+  ASSERT_TRUE(ctx.Initialize(nullptr)) << qPrintable(ctx.errorMsg());
+  EXPECT_EQ(ctx.quoteLink().communicator(), &ctx.communication());
+  EXPECT_EQ(commConfig()->getCampaignId(), QString("campaign-7"));
+
+  EXPECT_TRUE(ctx.Connect("trader", 1));
+  ASSERT_TRUE(waitUntil([&] { return !seen(30000).isEmpty(); }));
+  const QByteArray login = seen(30000).first().payload;
+  EXPECT_TRUE(login.contains("\"id\": \"trader\"")) << login.constData();
+  EXPECT_TRUE(login.contains("\"campainid\": \"campaign-7\"")) << login.constData();
+  EXPECT_TRUE(waitUntil([&] { return ctx.communication().IsConnected(); }));
+
+  // The end of the start-up, reported on a communicator thread.
+  std::thread receive([&] { ctx.communication().NormalEnd(); });
+  receive.join();
+  ASSERT_TRUE(waitUntil([&] { return ctx.SelfFace() != nullptr; }));
+  EXPECT_EQ(editor.initialThread, QThread::currentThread());
+  EXPECT_TRUE(ctx.IsInitialized());
+
+  EXPECT_TRUE(ctx.UnInitialize());
+  EXPECT_TRUE(waitUntil([&] { return server.openClients() == 0; }));
+  EXPECT_FALSE(ctx.communication().IsConnected());
+  context.reset();
+  EXPECT_TRUE(commConfig()->getCampaignId().isEmpty());
+}
+
+TEST_F(CommunicatorLink, ContextsWithAFakeLinkLeaveTheCommunicatorSettingsAlone) {
+  makeContext();
+  ASSERT_TRUE(context->Initialize(nullptr));
+  EXPECT_TRUE(commConfig()->getCampaignId().isEmpty());
+}

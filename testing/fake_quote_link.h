@@ -1,0 +1,77 @@
+#pragma once
+// A quote link standing in for the quote communicator in tests of the
+// context and the shared services: a code list (kept in market, then code
+// order), user blocks, trading sections per market (the communicator's
+// trading-hours rules over them) and a settable server clock. The driving
+// calls are written to a journal: "SetAuthorize:<id>", "Connect:<level>:
+// <server addresses>", "Disconnect", "LoadDB:<folder>", "SaveDB",
+// "PushUnSubscribe:<keys>".
+
+#include <QMap>
+#include <QVector>
+
+#include <array>
+#include <atomic>
+
+#include "quote/services/context/quote_link.h"
+#include "testing/call_journal.h"
+
+namespace orvex::testing {
+
+class FakeQuoteLink : public Orvex::IQuoteLink {
+  Q_OBJECT
+ public:
+  explicit FakeQuoteLink(CallJournal* journal = nullptr) : journal_(journal) {}
+
+  // Adds a stock to the code list; returns its record.
+  Orvex::tagCodeWithMultiNames add(short setcode, const char* code, const char* name = "");
+  void addUserBlock(int id, const QVector<qint64>& members);
+  void setSections(short setcode, const std::array<short, 8>& sections);
+  void setServerTime(long long seconds) { serverTime_ = seconds; }
+  void setLoadResult(bool ok) { loadResult_ = ok; }
+  void setInitialized(bool on) { initialized_ = on; }
+  int quoteReceivers() const { return receivers(SIGNAL(quoteChanged(QByteArray))); }
+  QVector<Orvex::QuoteServerInfo> lastServers() const { return servers_; }
+
+  Orvex::CQuoteComm* communicator() override { return nullptr; }
+  bool SetAuthorize(const QString& id) override;
+  bool Connect(const QVector<Orvex::QuoteServerInfo>& servers, int level) override;
+  bool Disconnect() override;
+  bool IsInitialized() const override { return initialized_; }
+  bool LoadDB(const QDir& folder) override;
+  bool SaveDB() override;
+  void PushUnSubscribe(const QVector<qint64>& keys) override;
+
+  bool GetStock(qint64 key, Orvex::tagCodeWithMultiNames& out) const override;
+  void GetAllStockCode(QVector<Orvex::tagCodeWithMultiNames>& out) const override;
+  void FilterStockCode(short market, QVector<Orvex::tagCodeWithMultiNames>& out) const override;
+  void FilterStockCode(const Orvex::StockCodeType& kinds,
+                       QVector<Orvex::tagCodeWithMultiNames>& out) const override;
+  QVector<int> GetUserBlockIds() const override;
+  void GetZXG(int id, QVector<Orvex::tagCodeWithMultiNames>& out) const override;
+  int GetMinuteIdxByMarket(const Orvex::tagCodeWithNkey& stock, Orvex::Period period,
+                           short minute) const override;
+  int GetMinuteByMarket(const Orvex::tagCodeWithNkey& stock, Orvex::Period period,
+                        short n) const override;
+  int GetMinuteByMarket(const Orvex::tagCodeWithNkey& stock, const Orvex::CustomPeriod& period,
+                        short n) const override;
+  long long GetServerTime() const override { return serverTime_; }
+
+ private:
+  void note(const QString& call) {
+    if (journal_)
+      journal_->add(call);
+  }
+  const short* sectionsOf(const Orvex::tagCodeWithNkey& stock) const;
+
+  CallJournal* journal_;
+  QVector<Orvex::tagCodeWithMultiNames> stocks_;
+  QVector<QPair<int, QVector<qint64>>> userBlocks_;
+  QMap<short, std::array<short, 8>> sections_;
+  QVector<Orvex::QuoteServerInfo> servers_;
+  std::atomic<long long> serverTime_{0};
+  bool loadResult_ = true;
+  bool initialized_ = false;
+};
+
+}  // namespace orvex::testing
