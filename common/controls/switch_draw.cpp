@@ -3,11 +3,12 @@
 #include <QPainter>
 
 #include "common/controls/switch_ex.h"
+#include "common/controls/switch_paint.h"
 #include "skin/skin.h"
 
 namespace {
 
-constexpr int kSingleLine = Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine;
+using switchpaint::kSingleLine;
 constexpr int kWrapDown = Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextWrapAnywhere;
 
 OrvexSkin::CSkin* skin() { return OrvexSkin::CSkin::Instance(); }
@@ -33,67 +34,26 @@ struct CSwitchEx::Keys {
   bool selectionLine;
 };
 
-QRectF CSwitchEx::padded(const SwitchItem* item) const {
-  const QRectF& r = item->rect;
-  return QRectF(r.x() + padding_.left(), r.y() + padding_.top(),
-                r.width() - padding_.left() - padding_.right(),
-                r.height() - padding_.top() - padding_.bottom());
-}
-
-QString CSwitchEx::menuLabel(const SwitchItem* item) const {
-  return item->label + QString::fromUtf8(horizontal() ? "\xe2\x96\xb2" : "\xe2\x96\xb6");
+int CSwitchEx::stateOf(const SwitchItem* item) const {
+  using switchpaint::State;
+  return int(item == currentItem_ ? State::Selected
+             : item == hoverItem_ ? State::Hover
+                                  : State::Normal);
 }
 
 void CSwitchEx::paintEvent(QPaintEvent*) {
   QPainter p(this);
   DrawBackground(p);
   DrawMoreButton(p);
-  for (SwitchItem* item : trailing_) DrawItem(p, item);
-  const int end = firstVisible_ + visibleCount_;
-  for (int i = firstVisible_; i < end && i < leading_.size(); ++i) DrawItem(p, leading_[i]);
+  for (SwitchItem* item : strip_.shown()) DrawItem(p, item);
 }
 
+// One pixel short of the bar's height.
 void CSwitchEx::DrawBackground(QPainter& p) {
-  const QRectF back(0, 0, width(), height() - 1);
-  if (mode_ >= ModeSwitch && mode_ <= ModeFlatBlue) {
-    skin()->fillRect(p, back, "SwitchBackground");
-    skin()->drawRect(p, back, "SwitchBorder", Qt::SolidLine, 1.0);
-  } else if (mode_ == ModeNavButton) {
-    skin()->fillRect(p, back, "NavSwitchBg");
-    skin()->drawRect(p, back, "NavSwitchBorder", Qt::SolidLine, 1.0);
-  }
+  switchpaint::background(*skin(), p, QRectF(0, 0, width(), height() - 1), mode_);
 }
 
-void CSwitchEx::DrawMoreButton(QPainter& p) {
-  if (!moreVisible_ || moreRect_.width() <= 0 || moreRect_.height() <= 0) return;
-  const QRectF& m = moreRect_;
-  const QRectF first = horizontal() ? QRectF(m.x(), m.y(), m.width() / 2, m.height())
-                                    : QRectF(m.x(), m.y(), m.width(), m.height() / 2);
-  const QRectF second =
-      horizontal() ? QRectF(m.x() + m.width() / 2, m.y(), m.width() - m.width() / 2, m.height())
-                   : QRectF(m.x(), m.y() + m.height() / 2, m.width(), m.height() - m.height() / 2);
-  const char* normal = mode_ == ModeNavButton ? "NavSwitchFgNormal" : "SwitchFgNormal";
-  const char* firstKey = firstVisible_ < 1 ? "SwitchFgDisable" : normal;
-  const char* secondKey =
-      firstVisible_ + visibleCount_ < leading_.size() ? normal : "SwitchFgDisable";
-  if (mode_ != ModeImageButton && mode_ != ModeCaptionButton) {
-    skin()->drawRect(p, m, "SwitchBorder", Qt::SolidLine, 1.0);
-    if (horizontal())
-      skin()->drawLine(p, "SwitchBorder", QPointF(m.x() + m.width() / 2, m.y()),
-                       QPointF(m.x() + m.width() / 2, m.y() + m.height()), Qt::SolidLine, 1.0);
-    else
-      skin()->drawLine(p, "SwitchBorder", QPointF(m.x(), m.y() + m.height() / 2),
-                       QPointF(m.x() + m.width(), m.y() + m.height() / 2), Qt::SolidLine, 1.0);
-  }
-  const char* font = mode_ == ModeCaptionButton ? "SwitchCaption"
-                     : mode_ == ModeNavButton   ? "NavSwitch"
-                     : mode_ == ModeFlatBlue    ? "SwitchBlue"
-                                                : "Switch";
-  skin()->drawText(p, first, kSingleLine, firstKey, font,
-                   QString::fromUtf8(horizontal() ? "\xe2\x97\x80" : "\xe2\x96\xb2"));
-  skin()->drawText(p, second, kSingleLine, secondKey, font,
-                   QString::fromUtf8(horizontal() ? "\xe2\x96\xb6" : "\xe2\x96\xbc"));
-}
+void CSwitchEx::DrawMoreButton(QPainter& p) { switchpaint::moreButton(*skin(), p, strip_, mode_); }
 
 void CSwitchEx::DrawItem(QPainter& p, SwitchItem* item) {
   if (item->isSeparator) return DrawSeparator(p, item);
@@ -120,11 +80,11 @@ void CSwitchEx::DrawItem(QPainter& p, SwitchItem* item) {
 }
 
 void CSwitchEx::DrawSeparator(QPainter& p, SwitchItem* item) {
-  skin()->fillRect(p, padded(item), "SwitchBorder");
+  switchpaint::separator(*skin(), p, strip_, item);
 }
 
 void CSwitchEx::drawFramed(QPainter& p, SwitchItem* item, const Keys& k) {
-  const QRectF pad = padded(item);
+  const QRectF pad = strip_.padded(item);
   if (!pad.intersects(QRectF(rect()))) return;
   if (k.frame) skin()->drawRect(p, pad, k.frame, Qt::SolidLine, 1.0);
   QRectF textRect = k.innerText ? inner(pad) : pad;
@@ -138,7 +98,7 @@ void CSwitchEx::drawFramed(QPainter& p, SwitchItem* item, const Keys& k) {
   const bool image = k.images && item->isImage;
   const bool menu = item->menu != nullptr;
   if (k.menuFirst && menu) {
-    skin()->drawText(p, textRect, flags, k.fgNormal, k.font, menuLabel(item));
+    skin()->drawText(p, textRect, flags, k.fgNormal, k.font, switchpaint::menuLabel(strip_, item));
     return;
   }
   if (image) {
@@ -147,7 +107,7 @@ void CSwitchEx::drawFramed(QPainter& p, SwitchItem* item, const Keys& k) {
     return;
   }
   if (menu && !k.menuFirst) {
-    skin()->drawText(p, textRect, flags, k.fgNormal, k.font, menuLabel(item));
+    skin()->drawText(p, textRect, flags, k.fgNormal, k.font, switchpaint::menuLabel(strip_, item));
     return;
   }
   const char* bg = k.bgNormal;
@@ -170,10 +130,6 @@ void CSwitchEx::drawFramed(QPainter& p, SwitchItem* item, const Keys& k) {
     skin()->fillRect(p, line, "SwitchSelLine");
   }
 }
-
-namespace {
-using K = const char*;
-}  // namespace
 
 void CSwitchEx::DrawButton(QPainter& p, SwitchItem* item) {
   drawFramed(
@@ -211,34 +167,16 @@ void CSwitchEx::DrawCaptionButton(QPainter& p, SwitchItem* item) {
 }
 
 void CSwitchEx::DrawSwith(QPainter& p, SwitchItem* item) {
-  const QRectF r = item->rect;
-  if (!r.intersects(QRectF(rect()))) return;
-  K bg = "SwitchBgNormal", fg = "SwitchFgNormal";
-  if (item == currentItem_) {
-    bg = "SwitchBgSelect";
-    fg = "SwitchFgSelect";
-  } else if (item == hoverItem_) {
-    bg = "SwitchBgHover";
-    fg = "SwitchFgHover";
-  }
-  skin()->fillRect(p, r, bg);
-  skin()->drawText(p, r, kSingleLine, fg, "Switch", item->label);
-  skin()->drawRect(p, r, "SwitchBorder", Qt::SolidLine, 1.0);
+  switchpaint::segment(*skin(), p, QRectF(rect()), item, switchpaint::State(stateOf(item)));
 }
 
 void CSwitchEx::DrawFlatBlue(QPainter& p, SwitchItem* item) {
-  const QRectF pad = padded(item);
-  if (!pad.intersects(QRectF(rect()))) return;
-  K fg = item == currentItem_ ? "SwitchFgSelectBlue"
-         : item == hoverItem_ ? "SwitchFgHover"
-                              : "SwitchFgNormal";
-  skin()->drawText(p, pad, kSingleLine, fg, "SwitchBlue",
-                   item->menu ? menuLabel(item) : item->label);
-  skin()->drawRect(p, pad, "SwitchBorder", Qt::SolidLine, 1.0);
+  switchpaint::flatBlue(*skin(), p, strip_, QRectF(rect()), item,
+                        switchpaint::State(stateOf(item)));
 }
 
 void CSwitchEx::DrawImageButton(QPainter& p, SwitchItem* item) {
-  const QRectF pad = padded(item);
+  const QRectF pad = strip_.padded(item);
   if (!item->isImage || !pad.intersects(QRectF(rect()))) return;
   skin()->drawImage(p, pad, item == currentItem_ ? item->selectedImage : item->image, 1, 0, false,
                     false);

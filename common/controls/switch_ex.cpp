@@ -1,7 +1,5 @@
 #include "common/controls/switch_ex.h"
 
-#include <QApplication>
-#include <QDesktopWidget>
 #include <QMouseEvent>
 #include <algorithm>
 
@@ -12,17 +10,19 @@ namespace {
 const QString SWITCH_ARROW_DOWN = QString::fromUtf8("\xe2\x96\xbc");
 const QString SWITCH_ARROW_RIGHT = QString::fromUtf8("\xe2\x96\xb6");
 
+void destroyItem(SwitchItem* item) { delete item; }
+
 }  // namespace
 
 CSwitchEx::CSwitchEx(QWidget* parent, Qt::Orientation orientation, QMargins padding)
-    : QWidget(parent), orientation_(orientation), padding_(padding) {
+    : QWidget(parent), strip_(this, orientation, padding, &destroyItem) {
   setAttribute(Qt::WA_MouseTracking);
 }
 
 CSwitchEx::~CSwitchEx() { ClearAll(); }
 
 void CSwitchEx::setItemSize(int extent) {
-  itemSize_ = extent;
+  strip_.itemSize = extent;
   ReCalcItemSize();
   update();
 }
@@ -35,20 +35,18 @@ void CSwitchEx::changeMode(SwitchMode mode) {
 }
 
 void CSwitchEx::setOrientation(Qt::Orientation orientation) {
-  orientation_ = orientation;
+  strip_.orientation = orientation;
   ReLayout();
   update();
 }
 
 void CSwitchEx::SetPadding(QMarginsF padding) {
-  padding_ = padding;
+  strip_.padding = padding;
   ReCalcItemSize();
   update();
 }
 
-bool CSwitchEx::owns(SwitchItem* item) const {
-  return item && (leading_.contains(item) || trailing_.contains(item));
-}
+void CSwitchEx::ReLayout() { strip_.layout(mode_ == ModeSwitch); }
 
 QSizeF CSwitchEx::CalcItemSize(SwitchItem* item) {
   OrvexSkin::CSkin* skin = OrvexSkin::CSkin::Instance();
@@ -64,18 +62,17 @@ QSizeF CSwitchEx::CalcItemSize(SwitchItem* item) {
     }
     size = horizontal() ? QSizeF(text.width() + 30, height()) : QSizeF(width(), text.height() + 10);
   }
-  return size + QSizeF(padding_.left() + padding_.right(), padding_.top() + padding_.bottom());
+  const QMarginsF& pad = strip_.padding;
+  return size + QSizeF(pad.left() + pad.right(), pad.top() + pad.bottom());
 }
 
 QSizeF CSwitchEx::fixedOrNatural(SwitchItem* item) {
-  const int fixed = itemSize_;
-  if (fixed == 0) return CalcItemSize(item);
-  return horizontal() ? QSizeF(fixed, height()) : QSizeF(width(), fixed);
+  const int fixed = strip_.itemSize;
+  return fixed == 0 ? CalcItemSize(item) : strip_.alongBar(fixed);
 }
 
 SwitchItem* CSwitchEx::addItem(SwitchItem* item, bool trailing, int index) {
-  QVector<SwitchItem*>& group = trailing ? trailing_ : leading_;
-  group.insert(std::clamp(index, 0, group.size()), item);
+  strip_.insert(item, trailing, index);
   ReLayout();
   update();
   return item;
@@ -83,8 +80,8 @@ SwitchItem* CSwitchEx::addItem(SwitchItem* item, bool trailing, int index) {
 
 SwitchItem* CSwitchEx::AddNormalSwitch(QString label, std::function<void()> action, bool trailing,
                                        QMenu* menu) {
-  return AddNormalSwitchByIndex((trailing ? trailing_ : leading_).size(), label, action, trailing,
-                                menu);
+  return AddNormalSwitchByIndex((trailing ? strip_.trailing : strip_.leading).size(), label,
+                                action, trailing, menu);
 }
 
 SwitchItem* CSwitchEx::AddNormalSwitchByIndex(int index, QString label,
@@ -110,18 +107,18 @@ SwitchItem* CSwitchEx::AddImageSwitch(QString label, QString image, QString sele
   const int ratio = std::max(1, metric(QPaintDevice::PdmDevicePixelRatio));
   item->rect.setSize(horizontal() ? QSizeF(int(natural.width()), height() / ratio)
                                   : QSizeF(width() / ratio, int(natural.height())));
-  return addItem(item, trailing, (trailing ? trailing_ : leading_).size());
+  return addItem(item, trailing, (trailing ? strip_.trailing : strip_.leading).size());
 }
 
 SwitchItem* CSwitchEx::AddSeparator(int extent, bool trailing) {
   auto* item = new SwitchItem;
   item->isSeparator = true;
-  item->rect.setSize(horizontal() ? QSizeF(extent, height()) : QSizeF(width(), extent));
-  return addItem(item, trailing, (trailing ? trailing_ : leading_).size());
+  item->rect.setSize(strip_.alongBar(extent));
+  return addItem(item, trailing, (trailing ? strip_.trailing : strip_.leading).size());
 }
 
 bool CSwitchEx::ModifySwitch(QString label, QString newLabel, std::function<void()> action) {
-  for (SwitchItem* item : leading_ + trailing_) {
+  for (SwitchItem* item : strip_.leading + strip_.trailing) {
     if (item->label != label) continue;
     item->label = newLabel;
     item->action = std::move(action);
@@ -133,7 +130,7 @@ bool CSwitchEx::ModifySwitch(QString label, QString newLabel, std::function<void
 
 bool CSwitchEx::ModifyImageSwitch(QString label, QString newLabel, QString image,
                                   QString selectedImage, std::function<void()> action) {
-  for (SwitchItem* item : leading_ + trailing_) {
+  for (SwitchItem* item : strip_.leading + strip_.trailing) {
     if (item->label != label) continue;
     item->label = newLabel;
     item->image = image;
@@ -146,26 +143,19 @@ bool CSwitchEx::ModifyImageSwitch(QString label, QString newLabel, QString image
 }
 
 void CSwitchEx::SetItemLabel(SwitchItem* item, QString label) {
-  if (!owns(item)) return;
+  if (!strip_.owns(item)) return;
   item->label = label;
   update();
 }
 
 void CSwitchEx::ClearAll() {
-  qDeleteAll(leading_);
-  qDeleteAll(trailing_);
-  leading_.clear();
-  trailing_.clear();
-  firstVisible_ = 0;
-  visibleCount_ = 0;
   hoverItem_ = currentItem_ = previousItem_ = nullptr;
-  moreVisible_ = false;
-  moreRect_ = QRectF();
+  strip_.clear();
   update();
 }
 
 void CSwitchEx::SetCurSel(SwitchItem* item, bool click) {
-  if (!owns(item)) return;
+  if (!strip_.owns(item)) return;
   previousItem_ = currentItem_;
   currentItem_ = item;
   if (click) DoClickItem();
@@ -177,40 +167,21 @@ SwitchItem* CSwitchEx::GetCurSel(QString& label) {
   return currentItem_;
 }
 
-qreal CSwitchEx::GetMinimumSize() {
-  qreal largest = 0;
-  for (SwitchItem* item : leading_) largest = std::max(largest, along(item->rect.size()));
-  qreal tail = 0;
-  for (SwitchItem* item : trailing_) tail += along(item->rect.size());
-  return kMoreExtent + largest + tail;
-}
+qreal CSwitchEx::GetMinimumSize() { return strip_.minimumSize(); }
 
-qreal CSwitchEx::GetMaximumSize() {
-  qreal sum = 0;
-  for (SwitchItem* item : leading_ + trailing_) sum += along(item->rect.size());
-  return sum;
-}
+qreal CSwitchEx::GetMaximumSize() { return strip_.maximumSize(); }
 
 void CSwitchEx::ReCalcItemSize() {
-  for (SwitchItem* item : leading_ + trailing_) item->rect.setSize(CalcItemSize(item));
+  for (SwitchItem* item : strip_.leading + strip_.trailing) item->rect.setSize(CalcItemSize(item));
   ReLayout();
 }
 
 SwitchItem* CSwitchEx::HitTest(QPointF point, bool click) {
-  if (moreVisible_ && moreRect_.contains(point)) {
-    if (click) {
-      const bool back = horizontal() ? point.x() < moreRect_.x() + moreRect_.width() * 0.5
-                                     : point.y() < moreRect_.y() + moreRect_.height() * 0.5;
-      DoClickMoreItem(back);
-    }
+  if (strip_.onMoreButton(point)) {
+    if (click) DoClickMoreItem(strip_.inBackHalf(point));
     return nullptr;
   }
-  for (SwitchItem* item : trailing_)
-    if (item->rect.contains(point)) return item;
-  const int end = firstVisible_ + visibleCount_;
-  for (int i = firstVisible_; i < end && i < leading_.size(); ++i)
-    if (leading_[i]->rect.contains(point)) return leading_[i];
-  return nullptr;
+  return strip_.itemAt(point);
 }
 
 void CSwitchEx::mousePressEvent(QMouseEvent* event) {
@@ -244,31 +215,9 @@ void CSwitchEx::resizeEvent(QResizeEvent*) {
 }
 
 void CSwitchEx::DoClickItem() {
-  SwitchItem* item = currentItem_;
-  if (!item) return;
-  if (item->menu) {
-    popupMenu(item);
-    return;
-  }
-  // The action may rebuild the bar, which deletes the item holding it.
-  const std::function<void()> action = item->action;
-  if (action) action();
-  update();
+  if (strip_.perform(currentItem_)) update();
 }
 
-void CSwitchEx::popupMenu(SwitchItem* item) {
-  QMenu* menu = item->menu;
-  if (menu->actions().isEmpty()) return;
-  const QRect avail = QApplication::desktop()->availableGeometry(this);
-  menu->adjustSize();
-  const QSize size = menu->size();
-  const QRectF r = item->rect;
-  QPoint anchor = mapToGlobal(horizontal() ? QPointF(r.left(), r.bottom()).toPoint()
-                                           : QPointF(r.right(), r.top()).toPoint());
-  if (!avail.contains(QRect(anchor, size))) {
-    anchor = horizontal()
-                 ? mapToGlobal(r.topLeft().toPoint()) - QPoint(0, size.height())
-                 : mapToGlobal(QPointF(r.right(), r.bottom()).toPoint()) - QPoint(0, size.height());
-  }
-  menu->popup(anchor);
+void CSwitchEx::DoClickMoreItem(bool back) {
+  if (strip_.page(back)) update();
 }

@@ -11,21 +11,11 @@
 #include <QRectF>
 #include <QVector>
 #include <QWidget>
-#include <atomic>
 #include <functional>
 
+#include "common/controls/switch_item.h"
+#include "common/controls/switch_strip.h"
 #include "common/controls/vantro_global.h"
-
-struct SwitchItem {
-  QString label;
-  QString image;
-  QString selectedImage;
-  QRectF rect;
-  bool isSeparator = false;
-  bool isImage = false;
-  QMenu* menu = nullptr;
-  std::function<void()> action;
-};
 
 class VANTRO_EXPORT CSwitchEx : public QWidget {
   Q_OBJECT
@@ -40,7 +30,7 @@ class VANTRO_EXPORT CSwitchEx : public QWidget {
     ModeNavButton,
     ModeCaptionButton
   };
-  static constexpr int kMoreExtent = 38;
+  static constexpr int kMoreExtent = SwitchStrip::kMoreExtent;
 
   CSwitchEx(QWidget* parent, Qt::Orientation orientation = Qt::Horizontal,
             QMargins padding = QMargins());
@@ -68,15 +58,15 @@ class VANTRO_EXPORT CSwitchEx : public QWidget {
   void SetCurSel(SwitchItem* item, bool click);
   SwitchItem* GetCurSel(QString& label);
   SwitchItem* GetLastSel() { return previousItem_; }
-  QVector<SwitchItem*> GetItemsLeft() { return leading_; }
+  QVector<SwitchItem*> GetItemsLeft() { return strip_.leading; }
   qreal GetMinimumSize();
   qreal GetMaximumSize();
 
   // Layout state, for hosts and tests.
-  int firstVisible() const { return firstVisible_; }
-  int visibleCount() const { return visibleCount_; }
-  bool moreVisible() const { return moreVisible_; }
-  QRectF moreRect() const { return moreRect_; }
+  int firstVisible() const { return strip_.firstVisible; }
+  int visibleCount() const { return strip_.visibleCount; }
+  bool moreVisible() const { return strip_.moreVisible; }
+  QRectF moreRect() const { return strip_.moreRect; }
   SwitchItem* HitTest(QPointF point, bool click);
 
  protected:
@@ -88,24 +78,14 @@ class VANTRO_EXPORT CSwitchEx : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  bool horizontal() const { return orientation_ == Qt::Horizontal; }
-  qreal along(const QSizeF& s) const { return horizontal() ? s.width() : s.height(); }
-  qreal barExtent() const { return horizontal() ? width() : height(); }
-  qreal barThickness() const { return horizontal() ? height() : width(); }
-  bool owns(SwitchItem* item) const;
+  bool horizontal() const { return strip_.horizontal(); }
   SwitchItem* addItem(SwitchItem* item, bool trailing, int index);
   QSizeF fixedOrNatural(SwitchItem* item);
   QSizeF CalcItemSize(SwitchItem* item);
   void ReCalcItemSize();
   void ReLayout();
-  void ReLayoutSwitch();
-  void ReLayoutShowAll();
-  void ReLayoutMoreButton();
-  qreal placeTrailing();
-  void place(SwitchItem* item, qreal pos, qreal extent);
   void DoClickItem();
   void DoClickMoreItem(bool back);
-  void popupMenu(SwitchItem* item);
 
   // Drawing, one routine per mode.
   void DrawBackground(QPainter& p);
@@ -122,20 +102,11 @@ class VANTRO_EXPORT CSwitchEx : public QWidget {
   void DrawCaptionButton(QPainter& p, SwitchItem* item);
   struct Keys;
   void drawFramed(QPainter& p, SwitchItem* item, const Keys& keys);
-  QRectF padded(const SwitchItem* item) const;
-  QString menuLabel(const SwitchItem* item) const;
+  int stateOf(const SwitchItem* item) const;
 
-  QVector<SwitchItem*> leading_;
-  QVector<SwitchItem*> trailing_;
-  std::atomic<int> firstVisible_{0};
-  std::atomic<int> visibleCount_{0};
-  std::atomic<int> itemSize_{0};
+  SwitchStrip strip_;
   SwitchItem* hoverItem_ = nullptr;
   SwitchItem* currentItem_ = nullptr;
   SwitchItem* previousItem_ = nullptr;
   int mode_ = ModeButton;
-  Qt::Orientation orientation_;
-  std::atomic<bool> moreVisible_{false};
-  QRectF moreRect_;
-  QMarginsF padding_;
 };
