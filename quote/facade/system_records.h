@@ -17,6 +17,13 @@ struct QuoteServerInfo {
   int type = 0;     // 1 Level-1, 2 Level-2
 };
 
+// Equal in all six fields.
+inline bool operator==(const QuoteServerInfo& a, const QuoteServerInfo& b) {
+  return a.address == b.address && a.pushAddress == b.pushAddress && a.name == b.name &&
+         a.port == b.port && a.pushPort == b.pushPort && a.type == b.type;
+}
+inline bool operator!=(const QuoteServerInfo& a, const QuoteServerInfo& b) { return !(a == b); }
+
 struct TradeServerInfo {
   QByteArray address;
   QByteArray name;  // UTF-8 of the translated name
