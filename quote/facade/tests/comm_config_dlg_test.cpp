@@ -297,7 +297,8 @@ TEST_F(CommConfigDialog, SpeedTestFillsAnsweringRowsWithoutBlocking) {
   ASSERT_TRUE(orvex::testing::waitUntil([&] { return dlg.pushButton_TestSpeed->isEnabled(); }));
 
   const QRegularExpression timeText("^\\d+\\.\\d\\dms$");
-  EXPECT_TRUE(timeText.match(cell(dlg.ServerList, 0, 3)).hasMatch()) << cell(dlg.ServerList, 0, 3).toStdString();
+  EXPECT_TRUE(timeText.match(cell(dlg.ServerList, 0, 3)).hasMatch())
+      << cell(dlg.ServerList, 0, 3).toStdString();
   EXPECT_GE(cell(dlg.ServerList, 0, 3).chopped(2).toDouble(), 45.0);
   EXPECT_EQ(cell(dlg.ServerList, 0, 4), QString("5000"));
   EXPECT_EQ(cell(dlg.ServerList, 1, 3), QString("--"));

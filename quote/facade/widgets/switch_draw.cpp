@@ -18,7 +18,9 @@ QRectF inner(const QRectF& r) { return r.adjusted(1, 1, -1, -1); }
 
 // The rectangle `r` as seen after rotating the painter by 270 degrees, so
 // text drawn in it reads from bottom to top across the same pixels.
-QRectF rotated(const QRectF& r) { return QRectF(-(r.y() + r.height()), r.x(), r.height(), r.width()); }
+QRectF rotated(const QRectF& r) {
+  return QRectF(-(r.y() + r.height()), r.x(), r.height(), r.width());
+}
 
 }  // namespace
 
@@ -40,7 +42,9 @@ bool CSwitchEx::isSelected(const SwitchItem* item) const {
 }
 
 int CSwitchEx::stateOf(const SwitchItem* item) const {
-  return int(isSelected(item) ? State::Selected : item == hoverItem_ ? State::Hover : State::Normal);
+  return int(isSelected(item)       ? State::Selected
+             : item == hoverItem_ ? State::Hover
+                                  : State::Normal);
 }
 
 void CSwitchEx::paintEvent(QPaintEvent*) {

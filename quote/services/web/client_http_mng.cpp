@@ -31,7 +31,9 @@ QByteArray encodeRequest(const QJsonObject& request) {
 // A value of a query or a form: every byte but the unreserved ones
 // percent-encoded, so "+", "/" and "=" of Base64 and whatever a user name
 // holds arrive as sent.
-QString encodedValue(const QByteArray& value) { return QString::fromLatin1(QUrl::toPercentEncoding(value)); }
+QString encodedValue(const QByteArray& value) {
+  return QString::fromLatin1(QUrl::toPercentEncoding(value));
+}
 
 // Text that does not parse reads as an empty object.
 QJsonObject objectOf(const QByteArray& answer) { return QJsonDocument::fromJson(answer).object(); }
@@ -170,14 +172,17 @@ bool CClientHttpMng::GetMinBalance(int& out) const {
   return true;
 }
 
+// The first page of 100 records of the account.
+QByteArray CClientHttpMng::firstPage() const {
+  return encodeRequest({{"count", 100}, {"pageNo", 1}, {"subzh", QString::fromUtf8(userName())}});
+}
+
 bool CClientHttpMng::GetTradeLogList(QByteArray& answer) {
-  const QJsonObject request{{"count", 100}, {"pageNo", 1}, {"subzh", QString::fromUtf8(userName())}};
-  return fetch("交易流水查询", "subzh", encodeRequest(request), answer);
+  return fetch("交易流水查询", "subzh", firstPage(), answer);
 }
 
 bool CClientHttpMng::GetMoneyFlow(QByteArray& answer) {
-  const QJsonObject request{{"count", 100}, {"pageNo", 1}, {"subzh", QString::fromUtf8(userName())}};
-  return fetch("资金流水查询", "data", encodeRequest(request), answer);
+  return fetch("资金流水查询", "data", firstPage(), answer);
 }
 
 bool CClientHttpMng::ModifyPwd(const QByteArray& oldPassword, const QByteArray& newPassword,

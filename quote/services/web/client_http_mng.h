@@ -107,6 +107,7 @@ class ORVEX_EXPORT CClientHttpMng {
   bool post(const char* title, const QByteArray& data, QByteArray& answer);
   bool urlOf(const char* title, QUrl& url) const;
   QByteArray userName() const;
+  QByteArray firstPage() const;
 
   const CConfig& config_;
   ClientHttpSettings settings_;

@@ -223,7 +223,8 @@ TEST_F(StrategyAccount, PasswordChangePostsAForm) {
   EXPECT_EQ(r.header("Content-Type"), QByteArray("application/x-www-form-urlencoded"));
   ASSERT_TRUE(r.body.startsWith("data="));
   EXPECT_FALSE(r.body.contains('+'));
-  const QString data = QUrlQuery(QString::fromLatin1(r.body)).queryItemValue("data", QUrl::FullyDecoded);
+  const QString data =
+      QUrlQuery(QString::fromLatin1(r.body)).queryItemValue("data", QUrl::FullyDecoded);
   const QJsonObject request = decoded(data);
   EXPECT_EQ(request.value("oldPwd").toString(), QString("old+pass"));
   EXPECT_EQ(request.value("newPwd").toString(), QString("新密码&="));
