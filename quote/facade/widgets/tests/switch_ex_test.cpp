@@ -161,6 +161,13 @@ TEST_F(QuoteSwitchBar, PressPerformsTheItemAtOnce) {
   EXPECT_EQ(bar->GetCurItem(), nullptr);
 }
 
+// An action may even destroy the bar it runs from (closing its window).
+TEST_F(QuoteSwitchBar, ActionMayDestroyTheBar) {
+  Item* item = bar->AddNormalSwitch("close", [this] { bar.reset(); });
+  press(item->rect.center());
+  EXPECT_EQ(bar, nullptr);
+}
+
 TEST_F(QuoteSwitchBar, PressOnTheMoreButtonPages) {
   for (int i = 0; i < 10; ++i)
     bar->AddSeparator(50);
