@@ -231,9 +231,10 @@ bool CdpStruc_rtn(const char* buf, const char* end, char decimals, CDPInfo& out)
   CompactReader r(buf, end);
   const double s = PriceScale(decimals);
   CDPInfo cdp{};
-  for (double& v : cdp.values) v = r.number() / s;
+  // Packed fields: assigned one by one, never bound to references.
+  for (int i = 0; i < 5; ++i) cdp.values[i] = r.number() / s;
   cdp.flag = r.raw<uint8_t>();
-  for (double& v : cdp.more) v = r.number() / s;
+  for (int i = 0; i < 3; ++i) cdp.more[i] = r.number() / s;
   if (!r.ok()) return false;
   out = cdp;
   return true;
@@ -346,7 +347,7 @@ bool simhq_rtn(const char* buf, const char* end, tagCodeWithNkey& stock, simhq_I
   const double scale = PriceScale(facts ? facts->GetPrecise(s) : 2);
   simhq_Info info{};
   info.basePrice = r.number() / scale;
-  for (double& v : info.values) v = r.number() / scale + info.basePrice;
+  for (int i = 0; i < 3; ++i) info.values[i] = r.number() / scale + info.basePrice;
   info.count = roundToInt32(r.number());
   info.last = r.raw<float>();
   if (!finish(r, buf, pos)) return false;

@@ -303,8 +303,9 @@ bool CQuoteCaches::updateMarkets(const HostMoreInfo* records, int n, const QVect
   QWriteLocker lock(&marketLock_);
   for (int i = 0; i < n; ++i) {
     const HostMoreInfo& r = records[i];
-    if (!supported.contains(r.market)) continue;
-    auto [it, created] = markets_.try_emplace(r.market);
+    const short market = r.market;  // packed: copied, never bound to a reference
+    if (!supported.contains(market)) continue;
+    auto [it, created] = markets_.try_emplace(market);
     MarketCacheData& m = it->second;
     if (!created && m.info.infdate == r.infdate && m.info.infhms == r.infhms) continue;
     m.info = r;
@@ -348,7 +349,8 @@ void CQuoteCaches::markPending(short market) {
 
 void CQuoteCaches::storeCodeEntry(const CodeEntry& entry) {
   QWriteLocker lock(&stockLock_);
-  StockCacheData& e = stocks_[entry.record.nkey];
+  const long long key = entry.record.nkey;
+  StockCacheData& e = stocks_[key];
   e.kinds = entry.kinds;
   e.stock = entry.stock;
   e.searchKeys = entry.searchKeys;
