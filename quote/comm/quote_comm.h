@@ -162,6 +162,9 @@ class ORVEX_EXPORT CQuoteComm : public QObject, public IProtocolHandler, public 
   CQuoteRequest* GetBondCodeList();
   CQuoteRequest* GetFormularCodelist();
 
+  // The cache reads of the same names (CQuoteCaches) stay visible.
+  using CQuoteCaches::GetCDP;
+  using CQuoteCaches::GetMinuteData;
   CQuoteRequest* GetMinuteData(long long key, int days);
   CQuoteRequest* GetHisMinuteData(const tagCode& stock, int date);
   CQuoteRequest* GetMmld(const tagCode& stock);

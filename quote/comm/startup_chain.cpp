@@ -131,7 +131,8 @@ void CQuoteComm::onCodeListPage(const tagAnsHeader* answer, CQuoteRequest& reque
   for (int i = 0; i < n; ++i) {
     const CodeEntry entry = codeEntryOf(records + i * size, answer->type, market);
     std::memcpy(records + i * size, &entry.record, sizeof entry.record);
-    storeCodeEntry(entry);
+    // Key 0 is the invalid stock's: such a record names no stock.
+    if (entry.record.nkey != 0) storeCodeEntry(entry);
   }
 
   MarketCacheData m;
