@@ -383,8 +383,12 @@ TEST_F(CommunicatorTest, LevelZeroFollowsLevelTwoUntilItDegenerates) {
   };
   ASSERT_TRUE(comm.SendRequest(plainRequest(0, 4031)));
   ASSERT_TRUE(waitUntil([&] { return seen(deep, 4031).size() == 1; }));
+  const int unanswered = comm.pendingCount();  // the market request and the 4031
   EXPECT_TRUE(comm.HeartBeat());  // level 2 serves: a level-1 heartbeat
   ASSERT_TRUE(waitUntil([&] { return heartbeats() == 1; }));
+  // The monitor answer ends the heartbeat's request.
+  EXPECT_TRUE(waitUntil([&] { return comm.pendingCount() == unanswered; }));
+  EXPECT_EQ(unanswered, 2);
   for (const QuoteRequestFrame& r : seen(server, 21))
     if (r.requestId) {
       EXPECT_EQ(r.raw.size(), 31);
