@@ -106,14 +106,14 @@ bool CAnswerPreprocessor::takeStock(const tagAnsHeader* a, tagCodeWithNkey& stoc
   return caches_ && caches_->GetStock(key, stock);
 }
 
-char* CAnswerPreprocessor::start(const Input& in, long long bodyLength) {
+char* CAnswerPreprocessor::start(const Input& in, long long bodyLength, bool zeroed) {
   const tagAnsHeader header = *in.header;
   ResizeBuff(out_, int(bodyLength));
   char* out = out_.data();
   std::memcpy(out, &header, offsetof(tagAnsHeader, bodyLength));
   std::memcpy(out + offsetof(tagAnsHeader, unused2), reinterpret_cast<const char*>(&header) + offsetof(tagAnsHeader, unused2),
               kAnswerHeaderSize - offsetof(tagAnsHeader, unused2));
-  std::memset(out + kAnswerHeaderSize, 0, size_t(bodyLength));
+  if (zeroed) std::memset(out + kAnswerHeaderSize, 0, size_t(bodyLength));
   return out + kAnswerHeaderSize;
 }
 
@@ -319,10 +319,11 @@ const tagAnsHeader* CAnswerPreprocessor::snapshots(const Input& in, int extra) {
   if (n <= 0) return in.header;
   if (!room(in.body + 4, in.end, n, kMinSnapshotEx + extra)) return nullptr;
   const long long stride = kSnapshot + extra;
-  char* out = start(in, 4 + n * stride);
+  char* out = start(in, 4 + n * stride, false);  // each record is zeroed right before it is decoded
   int pos = 4;
   for (short i = 0; i < n; ++i) {
     char* record = out + 4 + i * stride;
+    std::memset(record, 0, kSnapshot);
     if (!CurrStockDataEx_rtn(in.body + pos, in.end, reinterpret_cast<CurrStockDataEx*>(record), pos, true, caches_))
       return nullptr;
     if (in.length - pos < extra) return nullptr;

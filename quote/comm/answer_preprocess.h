@@ -45,7 +45,9 @@ class ORVEX_EXPORT CAnswerPreprocessor {
   struct Input;
   bool countsHold(const tagAnsHeader* answer) const;
   bool takeStock(const tagAnsHeader* answer, tagCodeWithNkey& stock);
-  char* start(const Input& in, long long bodyLength);
+  // The rewritten answer's header, and room for its body (zeroed unless
+  // the caller fills every byte).
+  char* start(const Input& in, long long bodyLength, bool zeroed = true);
   const tagAnsHeader* rewrite(const Input& in);
   const tagAnsHeader* rewriteMapped(const Input& in, const tagCodeWithNkey& stock);
   const tagAnsHeader* ranking(const Input& in);

@@ -22,9 +22,22 @@ short preciseOf(const IQuoteFacts* facts, short setcode, const char* code) {
   if (!facts) return 2;
   tagCodeWithNkey stock{};
   stock.setcode = int8_t(setcode);
-  std::strncpy(stock.code, code, sizeof stock.code);
+  std::memcpy(stock.code, code, strnlen(code, sizeof stock.code));
   stock.nkey = GetNKey(setcode, code);
   return facts->GetPrecise(stock);
+}
+
+// The server clock as a QuoteTime. A snapshot answer carries many records
+// stamped with the same second, so the last conversion is kept per thread.
+int64_t serverQuoteTime(const IQuoteFacts* facts) {
+  const time_t now = time_t(facts ? facts->GetServerTime() : 0);
+  thread_local time_t last = -1;
+  thread_local int64_t lastValue = 0;
+  if (now != last) {
+    lastValue = Time_t2QuoteTime(now);
+    last = now;
+  }
+  return lastValue;
 }
 
 // Commits what a reader consumed to the caller's counter.
@@ -121,7 +134,7 @@ void readSnapshot(CompactReader& r, CurrStockDataEx& q, bool extended, bool long
   if (!r.ok()) return;
   q.nkey = GetNKey(setcode, code);
   const double s = PriceScale(preciseOf(facts, setcode, code));
-  q.quoteTime = Time_t2QuoteTime(time_t(facts ? facts->GetServerTime() : 0));
+  q.quoteTime = serverQuoteTime(facts);
   const SnapshotKind kind{IsFuturesMarket(setcode), testzs_server(code, setcode),
                           testzs_other(code, setcode)};
   readSnapshotBody(r, q, s, kind, extended);

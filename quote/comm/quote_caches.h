@@ -168,7 +168,7 @@ class ORVEX_EXPORT CQuoteCaches : public IQuoteFacts {
   template <class Record>
   void marketList(short market, QVector<Record>& out) const;
 
-  mutable QReadWriteLock stockLock_{QReadWriteLock::Recursive};
+  mutable QReadWriteLock stockLock_{QReadWriteLock::NonRecursive};
   std::map<long long, StockCacheData> stocks_;
   QVector<tagCodeWithMultiNames> allStocks_;
   QMap<short, QVector<tagCodeWithMultiNames>> marketStocks_;
@@ -178,7 +178,7 @@ class ORVEX_EXPORT CQuoteCaches : public IQuoteFacts {
   std::atomic<int> basePosition_{0};
   std::atomic<int> capitalPosition_{0};
 
-  mutable QReadWriteLock marketLock_{QReadWriteLock::Recursive};
+  mutable QReadWriteLock marketLock_{QReadWriteLock::NonRecursive};
   std::map<short, MarketCacheData> markets_;
 
   // Written by the receive thread of a market answer, read anywhere.

@@ -340,6 +340,13 @@ TEST_F(DispatchTest, MinutesOfOneDayAreKeptWithTheirSnapshot) {
   EXPECT_TRUE(log.contains(QtWarningMsg, "600000 total不对 0,0,0,0,0,0,0,0"));
 }
 
+TEST(PriceDecimals, ThousandthKindsTakeThreeDecimals) {
+  EXPECT_EQ(CQuoteComm::ModifyPrecise(1, "510050", 2), 3);  // a fund
+  EXPECT_EQ(CQuoteComm::ModifyPrecise(0, "159915", 2), 3);
+  EXPECT_EQ(CQuoteComm::ModifyPrecise(1, "600000", 2), 2);
+  EXPECT_EQ(CQuoteComm::ModifyPrecise(5, "rb2101", 0), 0);  // futures keep theirs
+}
+
 // Monitor answers and unsubscription replies stay with the connection,
 // except that one answering a request of the communicator still reaches it.
 TEST(MonitorAnswers, TheConnectionKeepsThemAndDropsAnUnreadyServer) {
