@@ -42,7 +42,8 @@ const Coded& coded() {
       s.amount = double(s.volume) * double(s.now) / 100;
       s.inSide = s.volume / 2;
       s.outSide = s.volume - s.inSide;
-      for (int l = 0; l < 5; ++l) s.levels[l] = {s.now - l - 1, s.now + l + 1, 100LL * (l + i % 7 + 1), 100LL * (l + i % 5 + 1)};
+      for (int l = 0; l < 5; ++l)
+        s.levels[l] = {s.now - l - 1, s.now + l + 1, 100LL * (l + i % 7 + 1), 100LL * (l + i % 5 + 1)};
       out.body += orvex::testing::codedSnapshotEx(s);
     }
     Orvex::tagAnsHeader h;

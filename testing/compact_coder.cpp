@@ -35,8 +35,10 @@ QByteArray codedBars(const QVector<CodedBar>& bars, BarKind kind) {
         .number(b.low - b.open)
         .number(b.volume)
         .raw<float>(b.amount);
-    if (kind == BarKind::ServerIndex) w.raw<qint16>(b.advancing).raw<qint16>(b.declining);
-    else if (kind == BarKind::Futures) w.number(b.reference - close);
+    if (kind == BarKind::ServerIndex)
+      w.raw<qint16>(b.advancing).raw<qint16>(b.declining);
+    else if (kind == BarKind::Futures)
+      w.number(b.reference - close);
     close = b.close;
   }
   return w.data();
@@ -69,8 +71,13 @@ QByteArray codedSnapshot(const CodedSnapshot& s) {
 
 QByteArray codedSnapshotEx(const CodedSnapshot& s) {
   CompactWriter w;
-  w.bytes(codedSnapshot(s)).raw<quint8>(0).number(1).number(-2).number(3).raw<qint16>(s.zengsuHundredths).raw<quint16>(
-      s.extraFlags);
+  w.bytes(codedSnapshot(s))
+      .raw<quint8>(0)
+      .number(1)
+      .number(-2)
+      .number(3)
+      .raw<qint16>(s.zengsuHundredths)
+      .raw<quint16>(s.extraFlags);
   return w.data();
 }
 

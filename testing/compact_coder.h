@@ -68,7 +68,7 @@ struct CodedSnapshot {
   qint64 inSide = 0, outSide = 0, priceDiff = 0;
   qint64 yieldHundredths = 0;  // yieldIndex x 100
   CodedLevel levels[5];
-  quint16 flags = 0;           // inOutFlag in the low two bits
+  quint16 flags = 0;            // inOutFlag in the low two bits
   qint16 zengsuHundredths = 0;  // the extended form: rise speed x 100
   quint16 extraFlags = 0;       // the extended form's last word
 };

@@ -13,8 +13,7 @@ namespace orvex::testing {
 
 class ExactBytes {
  public:
-  explicit ExactBytes(const QByteArray& bytes)
-      : size_(bytes.size()), data_(new char[size_t(std::max(1, size_))]) {
+  explicit ExactBytes(const QByteArray& bytes) : size_(bytes.size()), data_(new char[size_t(std::max(1, size_))]) {
     std::memcpy(data_.get(), bytes.constData(), size_t(size_));
   }
   const char* begin() const { return data_.get(); }

@@ -232,8 +232,7 @@ QVector<CodedBar> QuoteMarket::dayBars(const MarketStock& stock) const {
 
 qint64 QuoteMarket::nowPrice(const MarketStock& stock) const {
   Sequence seq(quint32(stockKey(stock.setcode, stock.code)) ^ 0x5a5a5a5au);
-  return std::max(toTick(double(stock.lastClose) * (1000 + seq.next(31) - 15) / 1000.0, tickOf(stock)),
-                  tickOf(stock));
+  return std::max(toTick(double(stock.lastClose) * (1000 + seq.next(31) - 15) / 1000.0, tickOf(stock)), tickOf(stock));
 }
 
 QByteArray QuoteMarket::marketAnswer() const {
@@ -406,7 +405,8 @@ void serveMarket(LoopbackQuoteServer& server, std::shared_ptr<const QuoteMarket>
     });
   };
   serve(31, [](const QuoteMarket& m, const QuoteRequestFrame&) { return m.marketAnswer(); });
-  serve(1111, [](const QuoteMarket& m, const QuoteRequestFrame& r) { return m.codeListPage(r.payload); }, true);
+  serve(
+      1111, [](const QuoteMarket& m, const QuoteRequestFrame& r) { return m.codeListPage(r.payload); }, true);
   serve(23, [](const QuoteMarket& m, const QuoteRequestFrame& r) { return m.baseData(r.payload); });
   serve(22, [](const QuoteMarket& m, const QuoteRequestFrame& r) { return m.capitalChangeBlocks(r.payload); });
   serve(1360, [](const QuoteMarket& m, const QuoteRequestFrame&) { return m.blockDefinitions(); });

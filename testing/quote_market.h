@@ -29,17 +29,17 @@ struct MarketStock {
   QString name;            // sent as GBK
   QByteArray englishName;  // empty for none
   qint16 decimals = 2;
-  qint64 lastClose = 0;    // thousandths: the close of the last day bar
+  qint64 lastClose = 0;  // thousandths: the close of the last day bar
   qint16 baseVersion = 1;
   qint16 capitalVersion = 1;
 };
 
 struct MarketSection {
   qint16 setcode = 0;
-  QByteArray id;        // "SZ", "SH", ...
+  QByteArray id;  // "SZ", "SH", ...
   qint16 sections[8] = {570, 690, 780, 900, 0, 0, 0, 0};
   bool closedToday = false;
-  qint32 stamp = 0;     // infhms: change it to make the market's code list stale
+  qint32 stamp = 0;  // infhms: change it to make the market's code list stale
 };
 
 // One capital change of a stock.
@@ -63,9 +63,9 @@ class QuoteMarket {
   QVector<MarketCapitalChange> capitalChanges;
   QDate tradingDate{2026, 12, 16};
   QTime serverClock{10, 30, 0};
-  int codePageSize = 10;     // code-list records per page
-  int dayBarCount = 60;      // day bars per stock, the last on the day before
-  QString blockXml;          // the block definitions (UTF-8 here, sent GBK)
+  int codePageSize = 10;  // code-list records per page
+  int dayBarCount = 60;   // day bars per stock, the last on the day before
+  QString blockXml;       // the block definitions (UTF-8 here, sent GBK)
 
   QVector<MarketStock> stocksOf(qint16 setcode) const;
   const MarketStock* find(qint16 setcode, const QByteArray& code) const;
@@ -77,13 +77,13 @@ class QuoteMarket {
   qint64 nowPrice(const MarketStock& stock) const;
 
   // Bodies of the answers, from the request payloads behind the type.
-  QByteArray marketAnswer() const;                                 // 31
-  QByteArray codeListPage(const QByteArray& payload) const;        // 1111
-  QByteArray baseData(const QByteArray& payload) const;            // 23
-  QByteArray capitalChangeBlocks(const QByteArray& payload) const; // 22
-  QByteArray blockDefinitions() const;                             // 1360: a zlib stream
-  QByteArray snapshots(const QByteArray& payload) const;           // 1728
-  QByteArray bars(qint16 type, const QByteArray& payload) const;   // 1366, 1370
+  QByteArray marketAnswer() const;                                  // 31
+  QByteArray codeListPage(const QByteArray& payload) const;         // 1111
+  QByteArray baseData(const QByteArray& payload) const;             // 23
+  QByteArray capitalChangeBlocks(const QByteArray& payload) const;  // 22
+  QByteArray blockDefinitions() const;                              // 1360: a zlib stream
+  QByteArray snapshots(const QByteArray& payload) const;            // 1728
+  QByteArray bars(qint16 type, const QByteArray& payload) const;    // 1366, 1370
   // The 1904-byte snapshot of a stock.
   QByteArray snapshotRecord(const MarketStock& stock) const;
 };

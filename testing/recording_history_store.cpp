@@ -23,8 +23,7 @@ bool RecordingHistoryStore::SaveMoneyflowData(short setcode, const char* code, s
   return true;
 }
 
-bool RecordingHistoryStore::SaveFundData(short setcode, const char* code, const Orvex::FundHisDat* records,
-                                         int count) {
+bool RecordingHistoryStore::SaveFundData(short setcode, const char* code, const Orvex::FundHisDat* records, int count) {
   add({"fund", setcode, code, 0, count, bytesOf(records, count)});
   return true;
 }

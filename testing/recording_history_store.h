@@ -16,7 +16,7 @@ namespace orvex::testing {
 class RecordingHistoryStore : public Orvex::IHistoryStore {
  public:
   struct Call {
-    QString what;       // "bars", "moneyflow", "fund", "stocktxt"
+    QString what;  // "bars", "moneyflow", "fund", "stocktxt"
     short setcode = 0;
     QByteArray code;
     short period = 0;
@@ -24,8 +24,7 @@ class RecordingHistoryStore : public Orvex::IHistoryStore {
     QByteArray records;  // the records' bytes
   };
 
-  bool SaveAnalyData(short setcode, const char* code, short period, const Orvex::AnalyData* bars,
-                     int count) override;
+  bool SaveAnalyData(short setcode, const char* code, short period, const Orvex::AnalyData* bars, int count) override;
   bool SaveMoneyflowData(short setcode, const char* code, short period, const Orvex::tagMONEY_FLOW_VOL* records,
                          int count) override;
   bool SaveFundData(short setcode, const char* code, const Orvex::FundHisDat* records, int count) override;

@@ -24,7 +24,7 @@ namespace {
 
 // Fewest bytes one coded item can take, so a count far beyond the body is
 // refused before any room is made for it.
-constexpr long long kMinSnapshot = 57;      // identity, tick count, 12 numbers, amount, flags
+constexpr long long kMinSnapshot = 57;  // identity, tick count, 12 numbers, amount, flags
 constexpr long long kMinSnapshotEx = 65;
 constexpr long long kMinBar = 13;
 constexpr long long kMinMinute = 4;
@@ -57,8 +57,16 @@ bool i16CountHolds(long long length, long long count, long long fixed, bool posi
 
 bool isMapped(int type) {
   switch (type) {
-    case 1364: case 1366: case 1370: case 4024: case 4068: case 4069: case 4070: return true;
-    default: return false;
+    case 1364:
+    case 1366:
+    case 1370:
+    case 4024:
+    case 4068:
+    case 4069:
+    case 4070:
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -73,30 +81,75 @@ bool CAnswerPreprocessor::countsHold(const tagAnsHeader* a) const {
   auto i16 = [&](long long offset) -> long long { return BodyField<int16_t>(a, offset); };
   auto i32 = [&](long long offset) -> long long { return BodyField<int32_t>(a, offset); };
   switch (a->type) {
-    case 22: return length >= 2 && i16(0) >= 0;
-    case 1361: case 1362: return length >= 2 && i16(0) > 0;
-    case 23: case 1106: case 1110: case 1111: case 2001: case 2005: case 2006: case 2010: case 2011:
-    case 134: case 1727: case 1728:
+    case 22:
+      return length >= 2 && i16(0) >= 0;
+    case 1361:
+    case 1362:
+      return length >= 2 && i16(0) > 0;
+    case 23:
+    case 1106:
+    case 1110:
+    case 1111:
+    case 2001:
+    case 2005:
+    case 2006:
+    case 2010:
+    case 2011:
+    case 134:
+    case 1727:
+    case 1728:
       return length >= 2 && i16CountHolds(length, i16(0), 2);
-    case 1729: case 1733: return length >= 4 && i16CountHolds(length, i16(2), 4);
-    case 1731: case 1732: case 1735: case 10018: case 10029: case 10030: case 10032: case 10038:
-    case 20002: case 20003: case 20004: case 20005: case 20006: case 20100: case 20104: case 20105:
-    case 20106: case 20109: case 20111: case 20112: case 20113: case 20114:
+    case 1729:
+    case 1733:
+      return length >= 4 && i16CountHolds(length, i16(2), 4);
+    case 1731:
+    case 1732:
+    case 1735:
+    case 10018:
+    case 10029:
+    case 10030:
+    case 10032:
+    case 10038:
+    case 20002:
+    case 20003:
+    case 20004:
+    case 20005:
+    case 20006:
+    case 20100:
+    case 20104:
+    case 20105:
+    case 20106:
+    case 20109:
+    case 20111:
+    case 20112:
+    case 20113:
+    case 20114:
       return length >= 4 && i16CountHolds(length, i32(0), 4);
-    case 20108: case 20110: return length >= 8 && i16CountHolds(length, i32(4), 8);
-    case 1730: return length >= 8 && i16CountHolds(length, i32(0) + i32(4), 8);
+    case 20108:
+    case 20110:
+      return length >= 8 && i16CountHolds(length, i32(4), 8);
+    case 1730:
+      return length >= 8 && i16CountHolds(length, i32(0) + i32(4), 8);
     case 1734: {
       const long long n = i16(0);
       if (length < 2 || n < 0 || 2 + 33 * n + 2 > length) return false;
       const long long m = i16(2 + 33 * n);
       return m >= 0 && 2 + 33 * n + 2 + m <= length;
     }
-    case 1805: case 1807: return length >= 40 && i16CountHolds(length, i32(36), 40);
-    case 1818: return length >= 4 && i16CountHolds(length, i32(0), 328);
-    case 5013: return length >= 4 && i16CountHolds(length, i32(0), 92);
-    case 20101: return length >= 4 && i16CountHolds(length, i32(0), 52);
-    case 20107: return length >= 4 && i16CountHolds(length, i32(0), 304);
-    default: (void)body; return true;
+    case 1805:
+    case 1807:
+      return length >= 40 && i16CountHolds(length, i32(36), 40);
+    case 1818:
+      return length >= 4 && i16CountHolds(length, i32(0), 328);
+    case 5013:
+      return length >= 4 && i16CountHolds(length, i32(0), 92);
+    case 20101:
+      return length >= 4 && i16CountHolds(length, i32(0), 52);
+    case 20107:
+      return length >= 4 && i16CountHolds(length, i32(0), 304);
+    default:
+      (void)body;
+      return true;
   }
 }
 
@@ -111,7 +164,8 @@ char* CAnswerPreprocessor::start(const Input& in, long long bodyLength, bool zer
   ResizeBuff(out_, int(bodyLength));
   char* out = out_.data();
   std::memcpy(out, &header, offsetof(tagAnsHeader, bodyLength));
-  std::memcpy(out + offsetof(tagAnsHeader, unused2), reinterpret_cast<const char*>(&header) + offsetof(tagAnsHeader, unused2),
+  std::memcpy(out + offsetof(tagAnsHeader, unused2),
+              reinterpret_cast<const char*>(&header) + offsetof(tagAnsHeader, unused2),
               kAnswerHeaderSize - offsetof(tagAnsHeader, unused2));
   if (zeroed) std::memset(out + kAnswerHeaderSize, 0, size_t(bodyLength));
   return out + kAnswerHeaderSize;
@@ -131,16 +185,28 @@ const tagAnsHeader* CAnswerPreprocessor::process(const tagAnsHeader* answer) {
 
 const tagAnsHeader* CAnswerPreprocessor::rewrite(const Input& in) {
   switch (in.header->type) {
-    case 1205: return ranking(in);
-    case 1360: return blockText(in);
-    case 1365: return priceTable(in);
-    case 1367: return barsEcho(in);
-    case 1369: return minuteDays(in);
-    case 1724: case 1725: return snapshots(in, 0);
-    case 1726: return snapshots(in, sizeof(CurrStockAndCalcData) - kSnapshot);
-    case 2008: case 2012: return withExtra(in);
-    case 2015: return rawWithExtra(in);
-    default: return in.header;
+    case 1205:
+      return ranking(in);
+    case 1360:
+      return blockText(in);
+    case 1365:
+      return priceTable(in);
+    case 1367:
+      return barsEcho(in);
+    case 1369:
+      return minuteDays(in);
+    case 1724:
+    case 1725:
+      return snapshots(in, 0);
+    case 1726:
+      return snapshots(in, sizeof(CurrStockAndCalcData) - kSnapshot);
+    case 2008:
+    case 2012:
+      return withExtra(in);
+    case 2015:
+      return rawWithExtra(in);
+    default:
+      return in.header;
   }
 }
 
@@ -192,8 +258,7 @@ const tagAnsHeader* CAnswerPreprocessor::rewriteMapped(const Input& in, const ta
     case 4070: {
       if (!room(from, in.end, n, kMinTick)) return nullptr;
       char* out = start(in, head + n * long(sizeof(TickData_new)));
-      ok = TickData_rtn(from, in.end, reinterpret_cast<TickData_new*>(out + head), decimals, n, pos,
-                        stock.setcode > 2);
+      ok = TickData_rtn(from, in.end, reinterpret_cast<TickData_new*>(out + head), decimals, n, pos, stock.setcode > 2);
       break;
     }
     default:
@@ -262,8 +327,8 @@ const tagAnsHeader* CAnswerPreprocessor::priceTable(const Input& in) {
   owner.nkey = quote->nkey;
   const char decimals = char(caches_ ? caches_->GetPrecise(owner) : 2);
   int rows = 0;
-  if (!PriceVolTable_rtn(in.body + 2 + pos, in.end, reinterpret_cast<PriceVolTable*>(out + 2 + kSnapshot),
-                         decimals, n, rows))
+  if (!PriceVolTable_rtn(in.body + 2 + pos, in.end, reinterpret_cast<PriceVolTable*>(out + 2 + kSnapshot), decimals, n,
+                         rows))
     return nullptr;
   return reinterpret_cast<const tagAnsHeader*>(out_.constData());
 }
@@ -303,8 +368,8 @@ const tagAnsHeader* CAnswerPreprocessor::minuteDays(const Input& in) {
   int pos = 0;
   for (int done = 0; done < n;) {
     const short day = short(std::min(perDay, n - done));
-    if (!MinuteDataWithWexaTime_rtn(in.body + kHead + pos, in.end, minutes + done, decimals, stock.code,
-                                    stock.setcode, day, pos))
+    if (!MinuteDataWithWexaTime_rtn(in.body + kHead + pos, in.end, minutes + done, decimals, stock.code, stock.setcode,
+                                    day, pos))
       return nullptr;
     done += day;
   }

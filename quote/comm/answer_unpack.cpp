@@ -53,8 +53,7 @@ struct SnapshotKind {
   bool extraIndex;
 };
 
-void readSnapshotBody(CompactReader& r, CurrStockDataEx& q, double s, const SnapshotKind& kind,
-                      bool extended) {
+void readSnapshotBody(CompactReader& r, CurrStockDataEx& q, double s, const SnapshotKind& kind, bool extended) {
   q.tickCount = r.raw<uint16_t>();
   q.nowPrice = r.number() / s;
   const double now = q.nowPrice;
@@ -63,8 +62,10 @@ void readSnapshotBody(CompactReader& r, CurrStockDataEx& q, double s, const Snap
   q.highPrice = r.number() / s + now;
   q.lowPrice = r.number() / s + now;
   q.limitUpPrice = r.number() / s + now;
-  if (kind.serverIndex) q.lead = r.number() / 100;
-  else q.limitDownPrice = r.number() / s + now;
+  if (kind.serverIndex)
+    q.lead = r.number() / 100;
+  else
+    q.limitDownPrice = r.number() / s + now;
   q.volume = r.number();
   q.nowVol = r.number();
   q.amount = r.raw<double>();
@@ -126,8 +127,7 @@ void readSnapshotBody(CompactReader& r, CurrStockDataEx& q, double s, const Snap
 }
 
 // The snapshot with its identity; the reader stands behind it afterwards.
-void readSnapshot(CompactReader& r, CurrStockDataEx& q, bool extended, bool longCode,
-                  const IQuoteFacts* facts) {
+void readSnapshot(CompactReader& r, CurrStockDataEx& q, bool extended, bool longCode, const IQuoteFacts* facts) {
   const short setcode = r.raw<int8_t>();
   char code[33] = {};
   r.bytes(code, longCode ? 32 : 6);
@@ -135,8 +135,7 @@ void readSnapshot(CompactReader& r, CurrStockDataEx& q, bool extended, bool long
   q.nkey = GetNKey(setcode, code);
   const double s = PriceScale(preciseOf(facts, setcode, code));
   q.quoteTime = serverQuoteTime(facts);
-  const SnapshotKind kind{IsFuturesMarket(setcode), testzs_server(code, setcode),
-                          testzs_other(code, setcode)};
+  const SnapshotKind kind{IsFuturesMarket(setcode), testzs_server(code, setcode), testzs_other(code, setcode)};
   readSnapshotBody(r, q, s, kind, extended);
 }
 
@@ -168,8 +167,8 @@ short BufToDouble(double& out, const char* buf, const char* end) {
 
 double PriceScale(int decimals) { return decimals >= 3 ? std::pow(10.0, decimals) : 100.0; }
 
-bool CurrStockData_rtn(const char* buf, const char* end, CurrStockDataEx* out, int& pos, bool extended,
-                       bool longCode, const IQuoteFacts* facts) {
+bool CurrStockData_rtn(const char* buf, const char* end, CurrStockDataEx* out, int& pos, bool extended, bool longCode,
+                       const IQuoteFacts* facts) {
   CompactReader r(buf, end);
   readSnapshot(r, *out, extended, longCode, facts);
   return finish(r, buf, pos);
@@ -186,8 +185,8 @@ bool CurrStockDataEx_rtn(const char* buf, const char* end, CurrStockDataEx* out,
   return finish(r, buf, pos);
 }
 
-bool MinuteData_rtn(const char* buf, const char* end, MinuteData* out, char decimals, const char* code,
-                    short setcode, short n, int& pos) {
+bool MinuteData_rtn(const char* buf, const char* end, MinuteData* out, char decimals, const char* code, short setcode,
+                    short n, int& pos) {
   if (n <= 0) return true;
   CompactReader r(buf, end);
   const double s = PriceScale(decimals);
@@ -197,8 +196,8 @@ bool MinuteData_rtn(const char* buf, const char* end, MinuteData* out, char deci
   return finish(r, buf, pos);
 }
 
-bool MinuteDataWithWexaTime_rtn(const char* buf, const char* end, MinuteData* out, char decimals,
-                                const char* code, short setcode, short n, int& pos) {
+bool MinuteDataWithWexaTime_rtn(const char* buf, const char* end, MinuteData* out, char decimals, const char* code,
+                                short setcode, short n, int& pos) {
   if (n <= 0) return true;
   CompactReader r(buf, end);
   const double s = PriceScale(decimals);
@@ -223,8 +222,8 @@ bool MmldStruc_rtn(const char* buf, const char* end, MinuteData* out, short n, i
   return finish(r, buf, pos);
 }
 
-bool VolInStock_rtn(const char* buf, const char* end, MinuteData* out, const char* code, short setcode,
-                    short n, int& pos) {
+bool VolInStock_rtn(const char* buf, const char* end, MinuteData* out, const char* code, short setcode, short n,
+                    int& pos) {
   if (n <= 0) return true;
   CompactReader r(buf, end);
   const bool index = testzs_server(code, setcode);
@@ -319,8 +318,8 @@ bool Bsp1Data_rtn(const char* buf, const char* end, TICK_BSP* out, char decimals
   return finish(r, buf, pos);
 }
 
-bool AnalyData_rtn4(short setcode, const char* code, const char* buf, const char* end, AnalyData* out,
-                    short n, int& pos) {
+bool AnalyData_rtn4(short setcode, const char* code, const char* buf, const char* end, AnalyData* out, short n,
+                    int& pos) {
   if (n <= 0) return true;
   CompactReader r(buf, end);
   const bool index = testzs_server(code, setcode);

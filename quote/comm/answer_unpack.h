@@ -43,38 +43,37 @@ ORVEX_EXPORT double PriceScale(int decimals);
 
 // One compact snapshot into out (zeroed by the caller: fields not named by
 // the format keep their value). longCode: the code takes 32 bytes, else 6.
-ORVEX_EXPORT bool CurrStockData_rtn(const char* buf, const char* end, CurrStockDataEx* out, int& pos,
-                                    bool extended, bool longCode, const IQuoteFacts* facts);
+ORVEX_EXPORT bool CurrStockData_rtn(const char* buf, const char* end, CurrStockDataEx* out, int& pos, bool extended,
+                                    bool longCode, const IQuoteFacts* facts);
 // The extended form: a snapshot, then rise speed and the flag word.
-ORVEX_EXPORT bool CurrStockDataEx_rtn(const char* buf, const char* end, CurrStockDataEx* out, int& pos,
-                                      bool longCode, const IQuoteFacts* facts);
+ORVEX_EXPORT bool CurrStockDataEx_rtn(const char* buf, const char* end, CurrStockDataEx* out, int& pos, bool longCode,
+                                      const IQuoteFacts* facts);
 // n minutes; date and minute are left to the caller.
-ORVEX_EXPORT bool MinuteData_rtn(const char* buf, const char* end, MinuteData* out, char decimals,
-                                 const char* code, short setcode, short n, int& pos);
+ORVEX_EXPORT bool MinuteData_rtn(const char* buf, const char* end, MinuteData* out, char decimals, const char* code,
+                                 short setcode, short n, int& pos);
 // n minutes, each after its raw 64-bit QuoteTime.
 ORVEX_EXPORT bool MinuteDataWithWexaTime_rtn(const char* buf, const char* end, MinuteData* out, char decimals,
                                              const char* code, short setcode, short n, int& pos);
 // The buy and sell volumes of n minutes.
 ORVEX_EXPORT bool MmldStruc_rtn(const char* buf, const char* end, MinuteData* out, short n, int& pos);
 // Open interest, or for a server-computed index the lead line, of n minutes.
-ORVEX_EXPORT bool VolInStock_rtn(const char* buf, const char* end, MinuteData* out, const char* code,
-                                 short setcode, short n, int& pos);
+ORVEX_EXPORT bool VolInStock_rtn(const char* buf, const char* end, MinuteData* out, const char* code, short setcode,
+                                 short n, int& pos);
 ORVEX_EXPORT bool CdpStruc_rtn(const char* buf, const char* end, char decimals, CDPInfo& out);
 // n price-volume rows; prices in thousandths for up to 2 decimals.
-ORVEX_EXPORT bool PriceVolTable_rtn(const char* buf, const char* end, PriceVolTable* out, char decimals,
-                                    short n, int& pos);
+ORVEX_EXPORT bool PriceVolTable_rtn(const char* buf, const char* end, PriceVolTable* out, char decimals, short n,
+                                    int& pos);
 // n ticks; withCount: each carries the change of open interest.
-ORVEX_EXPORT bool TickData_rtn(const char* buf, const char* end, TickData_new* out, char decimals, short n,
-                               int& pos, bool withCount);
-ORVEX_EXPORT bool BigBspData_rtn(const char* buf, const char* end, PRICE_VOLSTRUCT* out, char decimals,
-                                 short n, int& pos);
-ORVEX_EXPORT bool Bsp1Data_rtn(const char* buf, const char* end, TICK_BSP* out, char decimals, short n,
-                               int& pos);
+ORVEX_EXPORT bool TickData_rtn(const char* buf, const char* end, TickData_new* out, char decimals, short n, int& pos,
+                               bool withCount);
+ORVEX_EXPORT bool BigBspData_rtn(const char* buf, const char* end, PRICE_VOLSTRUCT* out, char decimals, short n,
+                                 int& pos);
+ORVEX_EXPORT bool Bsp1Data_rtn(const char* buf, const char* end, TICK_BSP* out, char decimals, short n, int& pos);
 // n bars, prices in thousandths whatever the stock's decimals.
-ORVEX_EXPORT bool AnalyData_rtn4(short setcode, const char* code, const char* buf, const char* end,
-                                 AnalyData* out, short n, int& pos);
-ORVEX_EXPORT bool simhq_rtn(const char* buf, const char* end, tagCodeWithNkey& stock, simhq_Info& out,
-                            int& pos, const IQuoteFacts* facts);
+ORVEX_EXPORT bool AnalyData_rtn4(short setcode, const char* code, const char* buf, const char* end, AnalyData* out,
+                                 short n, int& pos);
+ORVEX_EXPORT bool simhq_rtn(const char* buf, const char* end, tagCodeWithNkey& stock, simhq_Info& out, int& pos,
+                            const IQuoteFacts* facts);
 
 // Grows `buffer` to at least 37 + bodyLength bytes (new bytes zero, never
 // shrinking), detaches it, writes bodyLength into both length fields of

@@ -66,8 +66,10 @@ class CompactReader {
   }
 
   void skip(long n) {
-    if (!ok_ || n < 0 || end_ - p_ < n) fail();
-    else p_ += n;
+    if (!ok_ || n < 0 || end_ - p_ < n)
+      fail();
+    else
+      p_ += n;
   }
 
  private:

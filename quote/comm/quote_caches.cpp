@@ -171,9 +171,7 @@ void CQuoteCaches::marketList(short market, QVector<Record>& out) const {
 
 void CQuoteCaches::FilterStockCode(short market, QVector<tagCodeWithNkey>& out) const { marketList(market, out); }
 
-void CQuoteCaches::FilterStockCode(short market, QVector<tagCodeWithMultiNames>& out) const {
-  marketList(market, out);
-}
+void CQuoteCaches::FilterStockCode(short market, QVector<tagCodeWithMultiNames>& out) const { marketList(market, out); }
 
 template <class Record>
 void CQuoteCaches::filterByKinds(const StockCodeType& kinds, QVector<Record>& out) const {
@@ -197,8 +195,10 @@ void CQuoteCaches::FilterStockCode(const StockCodeType& kinds, QVector<tagCodeWi
 }
 
 void CQuoteCaches::FilterStockCode(const tagCodeWithNkey& stock, QVector<tagCodeWithNkey>& out) const {
-  if (IsQHMarket(stock.setcode)) marketList(stock.setcode, out);
-  else filterByKinds(GetStockType(stock.setcode, stock.code), out);
+  if (IsQHMarket(stock.setcode))
+    marketList(stock.setcode, out);
+  else
+    filterByKinds(GetStockType(stock.setcode, stock.code), out);
 }
 
 void CQuoteCaches::FilterStockCode(const QString& code, QVector<tagCodeWithMultiNames>& out) const {

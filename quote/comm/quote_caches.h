@@ -6,8 +6,9 @@
 // clock; and the trading-hours answers computed from all of these.
 //
 // Threads: any thread reads; the receive threads write. The stock cache
-// and its derived lists sit under one recursive read-write lock, the market
-// cache under another; no operation holds both. Every lookup copies out
+// and its derived lists sit under one read-write lock, the market
+// cache under another; no operation holds both, nor takes one it holds
+// again. Every lookup copies out
 // (a key is never inserted by a lookup); every operation that fills a list
 // clears it first. Unknown stocks are reported by the result (false, 0, 2
 // decimals, an empty list or the invalid stock), never as an error.

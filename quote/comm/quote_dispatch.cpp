@@ -148,8 +148,17 @@ void CQuoteComm::updateSnapshots(const tagAnsHeader* answer, bool signal) {
 void CQuoteComm::dispatchAnswer(const tagAnsHeader* answer, CQuoteRequest& request, QByteArray& stored) {
   const char* body = AnswerBody(answer);
   switch (answer->type) {
-    case 134: case 1727: case 1728: case 1724: case 1725: case 1734: case 1726: case 1729:
-    case 2008: case 2012: case 2015:
+    case 134:
+    case 1727:
+    case 1728:
+    case 1724:
+    case 1725:
+    case 1734:
+    case 1726:
+    case 1729:
+    case 2008:
+    case 2012:
+    case 2015:
       updateSnapshots(answer, true);
       break;
     case 1364: {
@@ -160,8 +169,8 @@ void CQuoteComm::dispatchAnswer(const tagAnsHeader* answer, CQuoteRequest& reque
     case 1367: {
       const short n = BodyField<int16_t>(answer, 47);
       if (auto store = historyStore(); store && n > 0)
-        store->SaveAnalyData(BodyField<int16_t>(answer, 0), codeAt(body + 2).constData(), BodyField<int16_t>(answer, 34),
-                             reinterpret_cast<const AnalyData*>(body + 49), n);
+        store->SaveAnalyData(BodyField<int16_t>(answer, 0), codeAt(body + 2).constData(),
+                             BodyField<int16_t>(answer, 34), reinterpret_cast<const AnalyData*>(body + 49), n);
       break;
     }
     case 1369:
@@ -172,7 +181,8 @@ void CQuoteComm::dispatchAnswer(const tagAnsHeader* answer, CQuoteRequest& reque
       const int n = BodyField<int32_t>(answer, 36);
       if (auto store = historyStore(); store && n > 0)
         store->SaveMoneyflowData(BodyField<int16_t>(answer, 2), codeAt(body + 4).constData(),
-                                 BodyField<int16_t>(answer, 0), reinterpret_cast<const tagMONEY_FLOW_VOL*>(body + 40), n);
+                                 BodyField<int16_t>(answer, 0), reinterpret_cast<const tagMONEY_FLOW_VOL*>(body + 40),
+                                 n);
       break;
     }
     case 2001: {
@@ -182,12 +192,25 @@ void CQuoteComm::dispatchAnswer(const tagAnsHeader* answer, CQuoteRequest& reque
                             reinterpret_cast<const FundHisDat*>(body + 2), n);
       break;
     }
-    case 31: onMarketAnswer(answer); break;
-    case 1106: case 1110: case 1111: onCodeListPage(answer, request, stored); break;
-    case 23: onBaseData(answer); break;
-    case 22: onCapitalChanges(answer); break;
-    case 1360: onBlockText(answer); break;
-    default: break;
+    case 31:
+      onMarketAnswer(answer);
+      break;
+    case 1106:
+    case 1110:
+    case 1111:
+      onCodeListPage(answer, request, stored);
+      break;
+    case 23:
+      onBaseData(answer);
+      break;
+    case 22:
+      onCapitalChanges(answer);
+      break;
+    case 1360:
+      onBlockText(answer);
+      break;
+    default:
+      break;
   }
 }
 

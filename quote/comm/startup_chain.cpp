@@ -110,8 +110,8 @@ CQuoteCaches::CodeEntry CQuoteComm::codeEntryOf(const char* record, int type, sh
   s.nkey = info.nkey;
   putText(s.name, sizeof s.name, utf8, true);
   putText(s.traditionalName, sizeof s.traditionalName, toTraditional(table, name).toUtf8(), true);
-  const QByteArray english = type == 1111 ? fixedText(record + offsetof(StkInfoEx, engName), 32)
-                                          : GetSpell(table, name).value(0).toUtf8();
+  const QByteArray english =
+      type == 1111 ? fixedText(record + offsetof(StkInfoEx, engName), 32) : GetSpell(table, name).value(0).toUtf8();
   putText(s.englishName, sizeof s.englishName, english, true);
   e.searchKeys = GetStockSpell(table, s);
   if (type == 1111 && (english.isEmpty() || english.compare("null", Qt::CaseInsensitive) == 0) &&

@@ -25,24 +25,35 @@ constexpr int kMinutesPerDay = 1440;
 // Bar length in minutes of the minute periods; 0 for the others.
 int barMinutes(int period) {
   switch (period) {
-    case PERIOD_MIN5: return 5;
-    case PERIOD_MIN15: return 15;
-    case PERIOD_MIN30: return 30;
-    case PERIOD_MIN60: return 60;
+    case PERIOD_MIN5:
+      return 5;
+    case PERIOD_MIN15:
+      return 15;
+    case PERIOD_MIN30:
+      return 30;
+    case PERIOD_MIN60:
+      return 60;
     case PERIOD_MIN1:
-    case PERIOD_TIMESHARE: return 1;
-    default: return 0;
+    case PERIOD_TIMESHARE:
+      return 1;
+    default:
+      return 0;
   }
 }
 
 // Base bar length of a custom period; 0 for an unknown base.
 int customBase(const CustomPeriod& p) {
   switch (p.period) {
-    case 0: return 5;
-    case 1: return 15;
-    case 2: return 30;
-    case 3: return 60;
-    default: return 0;
+    case 0:
+      return 5;
+    case 1:
+      return 15;
+    case 2:
+      return 30;
+    case 3:
+      return 60;
+    default:
+      return 0;
   }
 }
 
@@ -61,8 +72,10 @@ tagCode productCode(const tagCodeWithNkey& stock) {
   std::memcpy(&code, &stock, sizeof code);
   for (char& c : code.code) {
     if (c == 0) break;
-    if (c >= '0' && c <= '9') c = 0;
-    else if (c >= 'a' && c <= 'z') c = char(c - 32);
+    if (c >= '0' && c <= '9')
+      c = 0;
+    else if (c >= 'a' && c <= 'z')
+      c = char(c - 32);
   }
   return code;
 }
@@ -111,9 +124,7 @@ bool CQuoteCaches::GetStockOpenClose(const tagCodeWithNkey& stock, short* sectio
   return GetMarketOpenClose(stock.setcode, sections);
 }
 
-bool CQuoteCaches::sections(const tagCodeWithNkey& stock, short* out) const {
-  return GetStockOpenClose(stock, out);
-}
+bool CQuoteCaches::sections(const tagCodeWithNkey& stock, short* out) const { return GetStockOpenClose(stock, out); }
 
 int CQuoteCaches::GetMinuteByMarket(const tagCodeWithNkey& stock, Period period, short n) const {
   short s[8];
@@ -163,8 +174,10 @@ int CQuoteCaches::GetMinuteIdxByMarket(const tagCodeWithNkey& stock, const Custo
   int sum = 0;
   for (int j = 0; j < 7; ++j) {
     if (isInTimeSpan(t, s[j], s[j + 1])) {
-      if (j % 2 == 0) sum += TimeSpan(t, s[j]);
-      else --sum;  // in a break
+      if (j % 2 == 0)
+        sum += TimeSpan(t, s[j]);
+      else
+        --sum;  // in a break
       break;
     }
     if (j % 2 == 0) sum += TimeSpan(s[j + 1], s[j]);
@@ -217,7 +230,8 @@ void CQuoteCaches::setServerClock(const HostMoreInfo& r) {
 
 long long CQuoteCaches::GetServerTime() const {
   if (!clockSet_) return 0;
-  const auto taken = std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(serverTimeTaken_.load()));
+  const auto taken =
+      std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(serverTimeTaken_.load()));
   const auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - taken);
   return serverTime_ + elapsed.count();
 }

@@ -34,8 +34,8 @@ struct World {
       std::memcpy(markets[i].sections, day, sizeof day);
     }
     comm.updateMarkets(markets, 2, {0, 1});
-    for (auto [market, code, decimals] : {std::tuple{1, "600000", 2}, {0, "000001", 2}, {1, "510050", 3},
-                                          {0, "399001", 2}}) {
+    for (auto [market, code, decimals] :
+         {std::tuple{1, "600000", 2}, {0, "000001", 2}, {1, "510050", 3}, {0, "399001", 2}}) {
       CQuoteCaches::CodeEntry e;
       e.stock.setcode = int8_t(market);
       std::strcpy(e.stock.code, code);
@@ -122,8 +122,9 @@ QList<QByteArray> seeds() {
       frame(22, 4, m.capitalChangeBlocks(one)),
       frame(1360, 5, m.blockDefinitions()),
       frame(1728, 6, m.snapshots(one)) + frame(1728, 0, m.snapshots(one)),
-      frame(1370, 7, m.bars(1370, le<int16_t>(1) + QByteArray("600519").leftJustified(32, '\0') + le<int16_t>(4) +
-                                      le<int16_t>(1) + le<int16_t>(0) + le<int16_t>(5))),
+      frame(1370, 7,
+            m.bars(1370, le<int16_t>(1) + QByteArray("600519").leftJustified(32, '\0') + le<int16_t>(4) +
+                             le<int16_t>(1) + le<int16_t>(0) + le<int16_t>(5))),
       frame(1366, 8, le<int16_t>(3) + codedBars(bars, BarKind::Plain)),
       frame(1724, 9, le<int16_t>(0) + le<int16_t>(2) + snap + snap),
       frame(2008, 10, le<int16_t>(0) + le<int16_t>(1) + le<int32_t>(8 + snap.size() + 4) + snap + "xtra"),
@@ -151,9 +152,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CAnswerReader reader(1u << 20);
   for (int frames = 0; frames < 32; ++frames) {
     const CAnswerReader::Result result = reader.next(source);
-    if (result == CAnswerReader::Result::Answer) deliver(reader.answer(), true);
-    else if (result == CAnswerReader::Result::HeaderOnly) deliver(reader.answer(), false);
-    else if (!CAnswerReader::keepsLink(result)) break;
+    if (result == CAnswerReader::Result::Answer)
+      deliver(reader.answer(), true);
+    else if (result == CAnswerReader::Result::HeaderOnly)
+      deliver(reader.answer(), false);
+    else if (!CAnswerReader::keepsLink(result))
+      break;
   }
   CommTestAccess::releaseAll(world->comm);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

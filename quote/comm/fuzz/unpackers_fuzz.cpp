@@ -31,18 +31,21 @@ std::vector<Record> records(short n) {
 
 QList<QByteArray> seeds() {
   using namespace orvex::testing;
-  auto head = [](int which, int n) { return QByteArray(1, char(which)) + QByteArray(1, 2) + QByteArray(1, 0) +
-                                            QByteArray(1, char(n)) + QByteArray(1, 0); };
+  auto head = [](int which, int n) {
+    return QByteArray(1, char(which)) + QByteArray(1, 2) + QByteArray(1, 0) + QByteArray(1, char(n)) + QByteArray(1, 0);
+  };
   CodedSnapshot s;
   s.setcode = 1;
   s.code = "600000";
   s.now = 1025;
   QVector<CodedBar> bars(2);
-  return {head(1, 1) + codedSnapshot(s), head(2, 1) + codedSnapshotEx(s),
+  return {head(1, 1) + codedSnapshot(s),
+          head(2, 1) + codedSnapshotEx(s),
           head(3, 2) + codedMinutes({{0, 1, 2, 3, 4}, {0, 5, 6, 7, 8}}, false),
           head(4, 2) + codedMinutes({{20261216093100000LL, 1, 2, 3, 4}, {20261216093200000LL, 5, 6, 7, 8}}, true),
           head(8, 2) + codedTicks({{1, 2, 3, 4, 5, 6}, {7, 8, 9, 10, 11, 12}}, true),
-          head(11, 2) + codedBars(bars, BarKind::Plain), head(0, 0) + compactNumber(-123456789)};
+          head(11, 2) + codedBars(bars, BarKind::Plain),
+          head(0, 0) + compactNumber(-123456789)};
 }
 
 }  // namespace
@@ -82,18 +85,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       CurrStockDataEx_rtn(buf, end, &q, pos, n & 1, &facts);
       break;
     }
-    case 3: MinuteData_rtn(buf, end, records<MinuteData>(n).data(), decimals, code, market, n, pos); break;
-    case 4: MinuteDataWithWexaTime_rtn(buf, end, records<MinuteData>(n).data(), decimals, code, market, n, pos); break;
-    case 5: MmldStruc_rtn(buf, end, records<MinuteData>(n).data(), n, pos); break;
-    case 6: VolInStock_rtn(buf, end, records<MinuteData>(n).data(), code, market, n, pos); break;
+    case 3:
+      MinuteData_rtn(buf, end, records<MinuteData>(n).data(), decimals, code, market, n, pos);
+      break;
+    case 4:
+      MinuteDataWithWexaTime_rtn(buf, end, records<MinuteData>(n).data(), decimals, code, market, n, pos);
+      break;
+    case 5:
+      MmldStruc_rtn(buf, end, records<MinuteData>(n).data(), n, pos);
+      break;
+    case 6:
+      VolInStock_rtn(buf, end, records<MinuteData>(n).data(), code, market, n, pos);
+      break;
     case 7: {
       CDPInfo cdp{};
       CdpStruc_rtn(buf, end, decimals, cdp);
       break;
     }
-    case 8: TickData_rtn(buf, end, records<TickData_new>(n).data(), decimals, n, pos, market > 2); break;
-    case 9: PriceVolTable_rtn(buf, end, records<PriceVolTable>(n).data(), decimals, n, pos); break;
-    case 10: BigBspData_rtn(buf, end, records<PRICE_VOLSTRUCT>(n).data(), decimals, n, pos); break;
+    case 8:
+      TickData_rtn(buf, end, records<TickData_new>(n).data(), decimals, n, pos, market > 2);
+      break;
+    case 9:
+      PriceVolTable_rtn(buf, end, records<PriceVolTable>(n).data(), decimals, n, pos);
+      break;
+    case 10:
+      BigBspData_rtn(buf, end, records<PRICE_VOLSTRUCT>(n).data(), decimals, n, pos);
+      break;
     case 11: {
       std::vector<AnalyData> bars(size_t(std::max<short>(n, 1)));
       AnalyData_rtn4(market, code, buf, end, bars.data(), n, pos);

@@ -123,8 +123,10 @@ TEST_F(PreprocessTest, CountChecksDropWhatTheBodyCannotHold) {
     SCOPED_TRACE(::testing::Message() << c.type << " " << c.body.toHex().constData());
     const Answer a(c.type, 7, c.body);
     const tagAnsHeader* out = run(a);
-    if (c.handedOn) EXPECT_EQ(out, a.header());  // unchanged, not copied
-    else EXPECT_EQ(out, nullptr);
+    if (c.handedOn)
+      EXPECT_EQ(out, a.header());  // unchanged, not copied
+    else
+      EXPECT_EQ(out, nullptr);
   }
 }
 
@@ -242,7 +244,8 @@ TEST_F(PreprocessTest, MinutesOfSeveralDaysAreDecodedADayAtATime) {
   EXPECT_DOUBLE_EQ(+m[249].price, 10.09);
 
   quote.nkey = GetNKey(1, "688999");  // not in the code list
-  const QByteArray unknown = le<int16_t>(1) + QByteArray(8, 'z') + QByteArray(reinterpret_cast<const char*>(&quote), sizeof quote);
+  const QByteArray unknown =
+      le<int16_t>(1) + QByteArray(8, 'z') + QByteArray(reinterpret_cast<const char*>(&quote), sizeof quote);
   EXPECT_EQ(run(Answer(1369, 71, unknown + codedMinutes(minutes.mid(0, 1), true))), nullptr);
   EXPECT_EQ(run(Answer(1369, 72, le<int16_t>(0) + head.mid(2))), nullptr);
 }
@@ -287,24 +290,27 @@ TEST_F(PreprocessTest, SnapshotListsBecomeRecords) {
   EXPECT_DOUBLE_EQ(quote(b, 4 + 1904).nowPrice, 2.65);  // three decimals
 
   const QByteArray calc(154, 'k');
-  out = run(Answer(1726, 91, QByteArray("ab") + le<int16_t>(2) + codedSnapshotEx(snapshotOf("600000", 1025)) + calc +
-                                 codedSnapshotEx(snapshotOf("600000", 1030)) + calc));
+  out = run(Answer(1726, 91,
+                   QByteArray("ab") + le<int16_t>(2) + codedSnapshotEx(snapshotOf("600000", 1025)) + calc +
+                       codedSnapshotEx(snapshotOf("600000", 1030)) + calc));
   ASSERT_NE(out, nullptr);
   EXPECT_EQ(+out->rawLength, 4u + 2 * 2058);
   b = bodyOf(out);
   EXPECT_EQ(b.mid(4 + 1904, 154), calc);
   EXPECT_DOUBLE_EQ(quote(b, 4 + 2058).nowPrice, 10.30);
   // The second record's raw part is one byte short.
-  EXPECT_EQ(run(Answer(1726, 91, QByteArray("ab") + le<int16_t>(1) + codedSnapshotEx(snapshotOf("600000", 1025)) +
-                                     calc.left(153))),
-            nullptr);
+  EXPECT_EQ(
+      run(Answer(1726, 91,
+                 QByteArray("ab") + le<int16_t>(1) + codedSnapshotEx(snapshotOf("600000", 1025)) + calc.left(153))),
+      nullptr);
 }
 
 TEST_F(PreprocessTest, ExtraPartsAreCutIntoSlicesBehindTheirSnapshots) {
   const QByteArray coded = codedSnapshotEx(snapshotOf("600000", 1025)) + codedSnapshotEx(snapshotOf("600000", 1026));
   const QByteArray extra("0123456789A");  // 11 bytes: slices of 5, one left over
   const int total = 8 + coded.size() + extra.size();
-  const tagAnsHeader* out = run(Answer(2008, 100, QByteArray("xy") + le<int16_t>(2) + le<int32_t>(total) + coded + extra));
+  const tagAnsHeader* out =
+      run(Answer(2008, 100, QByteArray("xy") + le<int16_t>(2) + le<int32_t>(total) + coded + extra));
   ASSERT_NE(out, nullptr);
   EXPECT_EQ(+out->rawLength, uint32_t(8 + 2 * 1904 + 11));
   QByteArray b = bodyOf(out);
@@ -318,7 +324,8 @@ TEST_F(PreprocessTest, ExtraPartsAreCutIntoSlicesBehindTheirSnapshots) {
   raw[0] = 'P';
   raw[1904] = 'Q';
   const QByteArray tail("tail");
-  out = run(Answer(2015, 101, QByteArray("xy") + le<int16_t>(2) + le<int32_t>(8 + 2 * 1904 + 7) + raw + "abcdefg" + tail));
+  out = run(
+      Answer(2015, 101, QByteArray("xy") + le<int16_t>(2) + le<int32_t>(8 + 2 * 1904 + 7) + raw + "abcdefg" + tail));
   ASSERT_NE(out, nullptr);
   EXPECT_EQ(+out->rawLength, uint32_t(8 + 2 * 1904 + 7 + 4));
   b = bodyOf(out);
@@ -334,8 +341,9 @@ TEST_F(PreprocessTest, ExtraPartsAreCutIntoSlicesBehindTheirSnapshots) {
       // a total below the raw snapshots: a negative extra part
       {2015, QByteArray("xy") + le<int16_t>(2) + le<int32_t>(8 + 1904) + raw},
       {2012, QByteArray("xy") + le<int16_t>(2) + le<int32_t>(total + 1) + coded + extra},  // past the body
-      {2012, QByteArray("xy") + le<int16_t>(0) + le<int32_t>(8)},                           // no snapshot
-      {2008, QByteArray("xy") + le<int16_t>(2) + le<int32_t>(8 + coded.size() - 1) + coded},  // snapshots past the total
+      {2012, QByteArray("xy") + le<int16_t>(0) + le<int32_t>(8)},                          // no snapshot
+      {2008,
+       QByteArray("xy") + le<int16_t>(2) + le<int32_t>(8 + coded.size() - 1) + coded},  // snapshots past the total
   };
   for (const Case& c : dropped) EXPECT_EQ(run(Answer(c.type, 102, c.body)), nullptr) << c.type;
 }

@@ -38,9 +38,12 @@ TEST(BufToDouble, DecodesTheVariableLengthNumber) {
     double value;
     short used;
   } cases[] = {
-      {QByteArray("\x05", 1), 5, 1},       {QByteArray("\x45", 1), -5, 1},
-      {QByteArray("\x81\x01", 2), 65, 2},  {QByteArray("\xC0\x02", 2), -128, 2},
-      {QByteArray("\xBF\x7F", 2), 8191, 2}, {QByteArray("\x3F\x99", 2), 63, 1},  // stops at the first byte without bit 7
+      {QByteArray("\x05", 1), 5, 1},
+      {QByteArray("\x45", 1), -5, 1},
+      {QByteArray("\x81\x01", 2), 65, 2},
+      {QByteArray("\xC0\x02", 2), -128, 2},
+      {QByteArray("\xBF\x7F", 2), 8191, 2},
+      {QByteArray("\x3F\x99", 2), 63, 1},  // stops at the first byte without bit 7
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bytes.toHex().constData());
@@ -63,8 +66,8 @@ TEST(BufToDouble, DecodesTheVariableLengthNumber) {
 }
 
 TEST(BufToDouble, ReadsBackWhatTheCoderWrites) {
-  for (qint64 v : {0LL, 1LL, -1LL, 63LL, 64LL, -64LL, 8191LL, 8192LL, 1000000LL, -123456789LL, 1LL << 40,
-                   -(1LL << 50)}) {
+  for (qint64 v :
+       {0LL, 1LL, -1LL, 63LL, 64LL, -64LL, 8191LL, 8192LL, 1000000LL, -123456789LL, 1LL << 40, -(1LL << 50)}) {
     const QByteArray bytes = compactNumber(v);
     const Exact e(bytes);
     double out = 0;
@@ -216,8 +219,7 @@ TEST(SnapshotUnpacker, TheExtendedFormEndsWithRiseSpeedAndFlags) {
 
 TEST(MinuteUnpacker, AveragesRunFromThePreviousAverage) {
   // Prices 10.00, 10.05, 9.95; average deltas in thousandths of a unit.
-  const QVector<CodedMinute> minutes = {
-      {0, 1000, 2000, 150, 15000}, {0, 5, -1000, 40, 4020}, {0, -10, 500, 70, 6965}};
+  const QVector<CodedMinute> minutes = {{0, 1000, 2000, 150, 15000}, {0, 5, -1000, 40, 4020}, {0, -10, 500, 70, 6965}};
   const Exact e(codedMinutes(minutes, false));
   MinuteData out[3] = {};
   int pos = 0;
@@ -356,7 +358,14 @@ TEST(Unpackers, StopAtTheEndOfTheirBytes) {
   for (int i = 0; i < 15; ++i) bsp1.number(i + 1);
   bsp1.raw<quint8>(1);
   CompactWriter simhq;
-  simhq.raw<qint8>(1).bytes(QByteArray("600000").leftJustified(32, '\0')).number(1000).number(1).number(2).number(3).number(4).raw<float>(1.5f);
+  simhq.raw<qint8>(1)
+      .bytes(QByteArray("600000").leftJustified(32, '\0'))
+      .number(1000)
+      .number(1)
+      .number(2)
+      .number(3)
+      .number(4)
+      .raw<float>(1.5f);
   const QVector<CodedBar> twoBars(2);
   struct Case {
     const char* name;
@@ -373,8 +382,9 @@ TEST(Unpackers, StopAtTheEndOfTheirBytes) {
        [&](const char* b, const char* e, int& pos) {
          return MinuteDataWithWexaTime_rtn(b, e, minutes, 2, "600000", 1, 3, pos);
        }},
-      {"buy and sell volumes", compactNumber(1) + compactNumber(2) + compactNumber(3) + compactNumber(400) +
-                                   compactNumber(5) + compactNumber(6),
+      {"buy and sell volumes",
+       compactNumber(1) + compactNumber(2) + compactNumber(3) + compactNumber(400) + compactNumber(5) +
+           compactNumber(6),
        [&](const char* b, const char* e, int& pos) { return MmldStruc_rtn(b, e, minutes, 3, pos); }},
       {"open interest", compactNumber(1) + compactNumber(20000) + compactNumber(3),
        [&](const char* b, const char* e, int& pos) { return VolInStock_rtn(b, e, minutes, "600000", 1, 3, pos); }},

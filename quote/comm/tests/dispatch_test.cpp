@@ -154,7 +154,8 @@ QList<Layout> everyLayout() {
   const QByteArray flowPayload = le<int16_t>(4) + le<int16_t>(1) + code32("600000") + QByteArray(10, '\0');
   const QByteArray keyPayload = le<int64_t>(GetNKey(1, "600000")) + QByteArray(4, '\0');
   return {
-      {{22}, [](int c, int r) {
+      {{22},
+       [](int c, int r) {
          QByteArray b = le<int16_t>(int16_t(c));
          for (int i = 0; i < r; ++i) b += QByteArray(1, 1) + code32("600000") + le<int16_t>(0);
          return b;
@@ -163,7 +164,8 @@ QList<Layout> everyLayout() {
       {{134, 1727, 1728}, i16(0, 2, 1904)},
       {{1106, 1110}, i16(0, 2, sizeof(StkInfo))},
       {{1111}, i16(0, 2, sizeof(StkInfoEx)), le<int16_t>(1) + le<int16_t>(0)},
-      {{1205}, [](int c, int r) {  // the groups must be whole and hold at most 20 items
+      {{1205},
+       [](int c, int r) {  // the groups must be whole and hold at most 20 items
          QByteArray b = counted<int32_t>(0, 2736 - (c > r ? 1 : 0), 0, 3, 0);
          return b;
        }},
@@ -172,29 +174,42 @@ QList<Layout> everyLayout() {
       {{1365}, i16(0, 1906, sizeof(PriceVolTable))},
       {{1366}, i16(0, 2, 80)},
       {{1370}, i16(0, 2, 240)},
-      {{1367}, [](int c, int r) {
-         QByteArray head = le<int16_t>(1) + code32("600000") + le<int16_t>(4) + QByteArray(11, '\0') + le<int16_t>(int16_t(c));
+      {{1367},
+       [](int c, int r) {
+         QByteArray head =
+             le<int16_t>(1) + code32("600000") + le<int16_t>(4) + QByteArray(11, '\0') + le<int16_t>(int16_t(c));
          return head + QByteArray(80 * r, '\0');
-       }, stockPayload},
-      {{1369}, [](int c, int r) {
-         return le<int16_t>(int16_t(c)) + QByteArray(8, '\0') + snapshot(GetNKey(1, "600000"), 1) + QByteArray(76 * r, '\0');
-       }, keyPayload},
+       },
+       stockPayload},
+      {{1369},
+       [](int c, int r) {
+         return le<int16_t>(int16_t(c)) + QByteArray(8, '\0') + snapshot(GetNKey(1, "600000"), 1) +
+                QByteArray(76 * r, '\0');
+       },
+       keyPayload},
       {{1724, 1725}, i16(2, 4, 1904)},
       {{1726, 1729}, i16(2, 4, 2058)},
       {{1730}, [](int c, int r) { return le<int32_t>(c) + le<int32_t>(1) + QByteArray(r + 1, 'x'); }},
       {{1733}, i16(2, 4, 1)},
       {{2005, 2006, 2010, 2011}, i16(0, 2, 1)},
-      {{1734}, [](int c, int r) { return le<int16_t>(1) + code32("600000") + QByteArray(1, '\0') + le<int16_t>(int16_t(c)) + QByteArray(1904 * r, '\0'); }},
-      {{1731, 1732, 1735, 10018, 10029, 10030, 10032, 10038, 20002, 20003, 20004, 20005, 20006, 20100, 20104, 20105,
-        20106, 20109, 20111, 20112, 20113, 20114},
+      {{1734},
+       [](int c, int r) {
+         return le<int16_t>(1) + code32("600000") + QByteArray(1, '\0') + le<int16_t>(int16_t(c)) +
+                QByteArray(1904 * r, '\0');
+       }},
+      {{1731,  1732,  1735,  10018, 10029, 10030, 10032, 10038, 20002, 20003, 20004,
+        20005, 20006, 20100, 20104, 20105, 20106, 20109, 20111, 20112, 20113, 20114},
        i32(0, 4, 1)},
       {{20108, 20110}, i32(4, 8, 1)},
-      {{1805, 1807}, [](int c, int r) {
+      {{1805, 1807},
+       [](int c, int r) {
          return le<int16_t>(4) + le<int16_t>(1) + code32("600000") + le<int32_t>(c) + QByteArray(108 * r, '\0');
-       }, flowPayload},
+       },
+       flowPayload},
       {{1818}, i32(0, 328, 1)},
       {{2001}, i16(0, 2, sizeof(FundHisDat)), stockPayload},
-      {{2008, 2012, 2015}, [](int c, int r) {
+      {{2008, 2012, 2015},
+       [](int c, int r) {
          return QByteArray(2, '\0') + le<int16_t>(int16_t(c)) + le<int32_t>(3) + QByteArray((1904 + 3) * r, '\0');
        }},
       {{4024}, i16(0, 6, 20)},
@@ -360,12 +375,14 @@ TEST(MonitorAnswers, TheConnectionKeepsThemAndDropsAnUnreadyServer) {
   ASSERT_TRUE(handler.waitFor(commtest::Event::Connected));
   ASSERT_TRUE(waitUntil([&] { return server.openClients() == 1; }));
   server.sendToAll(commtest::frame(0, 0, 21, orvex::testing::monitorBody(1, 2, true)).encode() +
-                   commtest::frame(0, 0, 135, "x").encode() + commtest::frame(9, 0, 21, orvex::testing::monitorBody(1, 2, true)).encode() +
+                   commtest::frame(0, 0, 135, "x").encode() +
+                   commtest::frame(9, 0, 21, orvex::testing::monitorBody(1, 2, true)).encode() +
                    commtest::frame(8, 0, 135, "y").encode() + commtest::frame(7, 0, 4031, "z").encode());
   ASSERT_TRUE(handler.waitFor(commtest::Event::Data, 3));
   QList<uint32_t> ids;
   for (const auto& e : handler.events())
-    if (e.kind == commtest::Event::Data) ids.append(reinterpret_cast<const tagAnsHeader*>(e.answer.constData())->requestId);
+    if (e.kind == commtest::Event::Data)
+      ids.append(reinterpret_cast<const tagAnsHeader*>(e.answer.constData())->requestId);
   EXPECT_EQ(ids, (QList<uint32_t>{9, 8, 7}));
   EXPECT_TRUE(log.contains(QtWarningMsg, QString("HQHost ip=127.0.0.1,port=%1, ready=1").arg(server.port())));
 

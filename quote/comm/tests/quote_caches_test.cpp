@@ -141,8 +141,7 @@ TEST_F(CachesTest, TheSearchFindsTextInAnyKeyInKeyOrder) {
                                  stockOf(0, "399001")};
   std::sort(byKey.begin(), byKey.end(), [](auto& a, auto& b) { return a.nkey < b.nkey; });
   QStringList expected;
-  for (const auto& s : byKey)
-    expected << QString("%1@%2").arg(s.code).arg(QString(s.code).indexOf("00"));
+  for (const auto& s : byKey) expected << QString("%1@%2").arg(s.code).arg(QString(s.code).indexOf("00"));
   EXPECT_EQ(hits, expected);
 
   caches.MatchStockCode("Pf", StockCodeType::all, found);  // a pinyin key, any case
@@ -277,9 +276,8 @@ TEST_F(HoursTest, BarEndsAndCountsOfADay) {
     Period period;
     short n;
     int minute;
-  } ends[] = {{PERIOD_MIN5, 0, 575},       {PERIOD_MIN5, 23, 690}, {PERIOD_MIN5, 24, 785},
-              {PERIOD_TIMESHARE, 0, 571}, {PERIOD_MIN60, 3, 900}, {PERIOD_DAY, 5, 570},
-              {PERIOD_WEEK, 0, 570},      {PERIOD_MIN5, 99, 0}};
+  } ends[] = {{PERIOD_MIN5, 0, 575},  {PERIOD_MIN5, 23, 690}, {PERIOD_MIN5, 24, 785}, {PERIOD_TIMESHARE, 0, 571},
+              {PERIOD_MIN60, 3, 900}, {PERIOD_DAY, 5, 570},   {PERIOD_WEEK, 0, 570},  {PERIOD_MIN5, 99, 0}};
   for (const Case& c : ends)
     EXPECT_EQ(caches.GetMinuteByMarket(stock, c.period, c.n), c.minute) << c.period << "/" << c.n;
   EXPECT_EQ(caches.GetMinuteCountByMarket(stock, PERIOD_MIN5), 48);
@@ -312,9 +310,9 @@ TEST_F(HoursTest, WallClockMinutesAndBarIndexes) {
     Period period;
     short t;
     int index;
-  } indexes[] = {{PERIOD_MIN5, 600, 5},         {PERIOD_MIN1, 571, 0},        {PERIOD_TIMESHARE, 570, 0},
-                 {PERIOD_TIMESHARE, 600, 30},   {PERIOD_TIMESHARE, 689, 119}, {PERIOD_TIMESHARE, 690, 119},
-                 {PERIOD_TIMESHARE, 780, 120},  {PERIOD_MIN5, 500, 47},       {PERIOD_DAY, 600, 0}};
+  } indexes[] = {{PERIOD_MIN5, 600, 5},        {PERIOD_MIN1, 571, 0},        {PERIOD_TIMESHARE, 570, 0},
+                 {PERIOD_TIMESHARE, 600, 30},  {PERIOD_TIMESHARE, 689, 119}, {PERIOD_TIMESHARE, 690, 119},
+                 {PERIOD_TIMESHARE, 780, 120}, {PERIOD_MIN5, 500, 47},       {PERIOD_DAY, 600, 0}};
   for (const Case& c : indexes)
     EXPECT_EQ(caches.GetMinuteIdxByMarket(stock, c.period, c.t), c.index) << c.period << "@" << c.t;
   short open = 0, close = 0;
@@ -343,7 +341,8 @@ TEST_F(HoursTest, FuturesContractsTakeTheirProductsSections) {
   config->setQHConfig(item);
   short s[8];
   ASSERT_TRUE(caches.GetStockOpenClose(stockOf(5, "rb2101"), s));
-  EXPECT_EQ(Sections({s[0], s[1], s[2], s[3], s[4], s[5], s[6], s[7]}), Sections({540, 600, 630, 630, 630, 630, 630, 630}));
+  EXPECT_EQ(Sections({s[0], s[1], s[2], s[3], s[4], s[5], s[6], s[7]}),
+            Sections({540, 600, 630, 630, 630, 630, 630, 630}));
   // A product without an item takes its market's, here with night trading.
   ASSERT_TRUE(caches.GetStockOpenClose(stockOf(5, "ag2102"), s));
   EXPECT_EQ(s[0], 1260);

@@ -192,9 +192,10 @@ TEST_F(StartupTest, TheFullStartUpFromTheLoopbackMarket) {
   // Base data, capital changes, blocks, the stock text files.
   BaseInfo base{};
   ASSERT_TRUE(comm.GetBaseInfo(stockOf(1, "600519"), base));
-  EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(&base), sizeof base),
-            market->baseData(QByteArray::fromHex("0100") + QByteArray(1, 1) + QByteArray("600519").leftJustified(32, '\0'))
-                .mid(2));
+  EXPECT_EQ(
+      QByteArray(reinterpret_cast<const char*>(&base), sizeof base),
+      market->baseData(QByteArray::fromHex("0100") + QByteArray(1, 1) + QByteArray("600519").leftJustified(32, '\0'))
+          .mid(2));
   QVector<CWDATA> changes;
   comm.GetGpCwData(stockOf(0, "000001"), changes);
   ASSERT_EQ(changes.size(), 2);
@@ -209,6 +210,35 @@ TEST_F(StartupTest, TheFullStartUpFromTheLoopbackMarket) {
   ASSERT_EQ(context.visited.size(), 1);
   EXPECT_STREQ(context.visited[0].code, "000001");
   EXPECT_EQ(context.visited[0].setcode, 0);
+
+  // Disconnecting forgets the markets, not the stocks.
+  comm.Disconnect();
+  EXPECT_FALSE(comm.IsMarketOpend(1));
+  EXPECT_EQ(comm.GetStockNum(-1), market->stocks.size());
+}
+
+TEST_F(StartupTest, AnAnswerClaimingMoreQuotesThanItHoldsNeverReachesItsRequest) {
+  serve(QuoteMarket::standard());
+  ASSERT_TRUE(startUp());
+  const QByteArray one = market->snapshotRecord(*market->find(1, "600000"));
+  server.onRequest(1728, [one](const QuoteRequestFrame& r) {
+    const int16_t claimed = r.payload.size() > 40 ? 2 : 1;  // two codes asked: claim two, send one
+    return QList<orvex::testing::QuoteAnswerFrame>{
+        orvex::testing::answerTo(r, QByteArray(reinterpret_cast<const char*>(&claimed), 2) + one)};
+  });
+  orvex::testing::LogCapture log;
+  const tagCode two[2] = {{1, "600000"}, {1, "600036"}};
+  QPointer<CQuoteRequest> broken = comm.GetMultiQuote(2, two);
+  int responses = 0;
+  QObject::connect(broken, &CQuoteRequest::response, [&] { ++responses; });
+  ASSERT_TRUE(comm.SendRequest(broken));
+  ASSERT_TRUE(waitUntil(
+      [&] { return log.contains(QtWarningMsg, "quote answer dropped, its records run past its body: type=1728"); }));
+  QPointer<CQuoteRequest> good = comm.GetMultiQuote(1, two);
+  QObject::connect(good, &CQuoteRequest::response, [&] { responses += 10; });
+  ASSERT_TRUE(comm.SendRequest(good));
+  ASSERT_TRUE(waitUntil([&] { return responses == 10; }));
+  EXPECT_EQ(comm.pendingCount(), 1);  // the broken one waits
 }
 
 TEST_F(StartupTest, QuotesAndBarsOfTheMarketArriveDecoded) {
@@ -301,9 +331,10 @@ TEST_F(StartupTest, LaterRefreshesFetchOnlyWhatChanged) {
   // again, every snapshot is cleared, nothing else is fetched again.
   QuoteMarket next = *market;
   next.markets[1].stamp = 93100;
-  next.stocks.erase(std::remove_if(next.stocks.begin(), next.stocks.end(),
-                                   [](const orvex::testing::MarketStock& s) { return s.setcode == 1 && s.code == "600104"; }),
-                    next.stocks.end());
+  next.stocks.erase(
+      std::remove_if(next.stocks.begin(), next.stocks.end(),
+                     [](const orvex::testing::MarketStock& s) { return s.setcode == 1 && s.code == "600104"; }),
+      next.stocks.end());
   serve(next);
   ASSERT_TRUE(comm.UpdateMarket());
   ASSERT_TRUE(waitUntil([&] { return reports.ends().size() == 2; }));
@@ -314,9 +345,9 @@ TEST_F(StartupTest, LaterRefreshesFetchOnlyWhatChanged) {
   comm.GetCurrStockDataEx(stockOf(0, "000001"), quote);
   EXPECT_EQ(+quote.nowPrice, 0);
   EXPECT_EQ(seen(23).size(), baseRequests);  // every version still fresh
-  EXPECT_EQ(seen(1360).size(), 1);            // the blocks are up to date
+  EXPECT_EQ(seen(1360).size(), 1);           // the blocks are up to date
   EXPECT_EQ(store->count("stocktxt"), 2);
-  EXPECT_EQ(context.visited.size(), 1);       // only the first start-up shows a stock
+  EXPECT_EQ(context.visited.size(), 1);  // only the first start-up shows a stock
 }
 
 }  // namespace
