@@ -51,8 +51,10 @@ bool room(const char* from, const char* end, long long n, long long minBytes) {
   return from <= end && n * minBytes <= end - from;
 }
 
-bool i16CountHolds(long long length, long long count, long long fixed, bool positive = false) {
-  return (positive ? count > 0 : count >= 0) && count + fixed <= length;
+// A count field (bytes or records, as the type has it) and the fixed part
+// around it fit the body.
+bool countHolds(long long length, long long count, long long fixed) {
+  return count >= 0 && count + fixed <= length;
 }
 
 bool isMapped(int type) {
@@ -77,7 +79,6 @@ CAnswerPreprocessor::CAnswerPreprocessor(const CQuoteCaches* caches, KeyTaker ta
 
 bool CAnswerPreprocessor::countsHold(const tagAnsHeader* a) const {
   const long long length = a->rawLength;
-  const char* body = AnswerBody(a);
   auto i16 = [&](long long offset) -> long long { return BodyField<int16_t>(a, offset); };
   auto i32 = [&](long long offset) -> long long { return BodyField<int32_t>(a, offset); };
   switch (a->type) {
@@ -98,10 +99,10 @@ bool CAnswerPreprocessor::countsHold(const tagAnsHeader* a) const {
     case 134:
     case 1727:
     case 1728:
-      return length >= 2 && i16CountHolds(length, i16(0), 2);
+      return length >= 2 && countHolds(length, i16(0), 2);
     case 1729:
     case 1733:
-      return length >= 4 && i16CountHolds(length, i16(2), 4);
+      return length >= 4 && countHolds(length, i16(2), 4);
     case 1731:
     case 1732:
     case 1735:
@@ -124,12 +125,12 @@ bool CAnswerPreprocessor::countsHold(const tagAnsHeader* a) const {
     case 20112:
     case 20113:
     case 20114:
-      return length >= 4 && i16CountHolds(length, i32(0), 4);
+      return length >= 4 && countHolds(length, i32(0), 4);
     case 20108:
     case 20110:
-      return length >= 8 && i16CountHolds(length, i32(4), 8);
+      return length >= 8 && countHolds(length, i32(4), 8);
     case 1730:
-      return length >= 8 && i16CountHolds(length, i32(0) + i32(4), 8);
+      return length >= 8 && countHolds(length, i32(0) + i32(4), 8);
     case 1734: {
       const long long n = i16(0);
       if (length < 2 || n < 0 || 2 + 33 * n + 2 > length) return false;
@@ -138,17 +139,16 @@ bool CAnswerPreprocessor::countsHold(const tagAnsHeader* a) const {
     }
     case 1805:
     case 1807:
-      return length >= 40 && i16CountHolds(length, i32(36), 40);
+      return length >= 40 && countHolds(length, i32(36), 40);
     case 1818:
-      return length >= 4 && i16CountHolds(length, i32(0), 328);
+      return length >= 4 && countHolds(length, i32(0), 328);
     case 5013:
-      return length >= 4 && i16CountHolds(length, i32(0), 92);
+      return length >= 4 && countHolds(length, i32(0), 92);
     case 20101:
-      return length >= 4 && i16CountHolds(length, i32(0), 52);
+      return length >= 4 && countHolds(length, i32(0), 52);
     case 20107:
-      return length >= 4 && i16CountHolds(length, i32(0), 304);
+      return length >= 4 && countHolds(length, i32(0), 304);
     default:
-      (void)body;
       return true;
   }
 }
