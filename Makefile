@@ -3,6 +3,8 @@ SHELL := /bin/bash
 ROOT  := $(abspath $(dir $(lastword $(MAKEFILE_LIST))))
 BUILD ?= $(ROOT)/build
 BENCH_BUILD ?= $(ROOT)/build-bench
+FUZZ_BUILD ?= $(ROOT)/build-fuzz
+FUZZ_SECONDS ?= 30
 JOBS  ?= $(shell nproc)
 
 # A fresh clone in another folder reuses the same compiler cache.
@@ -11,7 +13,7 @@ export CCACHE_NOHASHDIR := true
 export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_file_ctime
 export CCACHE_MAXSIZE ?= 5G
 
-.PHONY: deps configure build test bench run clean
+.PHONY: deps configure build test bench fuzz run clean
 
 deps:
 	@$(ROOT)/scripts/install-deps
@@ -32,9 +34,22 @@ bench: deps
 	@$(ROOT)/scripts/check-deps $(BENCH_BUILD)
 	@set -e; for b in $(BENCH_BUILD)/bench/*_bench; do echo "== $$(basename $$b)"; $$b; done
 
+# libFuzzer targets, built with clang in their own folder and run for
+# FUZZ_SECONDS each on a corpus kept in build-fuzz/corpus/<target>.
+fuzz: deps
+	@CC=clang CXX=clang++ cmake -S $(ROOT) -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVEX_FUZZ=ON >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
+	@$(ROOT)/scripts/check-deps $(FUZZ_BUILD)
+	@set -e; for f in $(FUZZ_BUILD)/fuzz/*_fuzz; do n=$$(basename $$f); echo "== $$n"; \
+	  mkdir -p $(FUZZ_BUILD)/corpus/$$n; \
+	  if ! $$f -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=2048 -print_final_stats=1 \
+	      -artifact_prefix=$(FUZZ_BUILD)/$$n- $(FUZZ_BUILD)/corpus/$$n >$(FUZZ_BUILD)/$$n.log 2>&1; then \
+	    tail -n 60 $(FUZZ_BUILD)/$$n.log; exit 1; fi; \
+	  grep -E 'stat::number_of_executed_units|stat::peak_rss_mb|^INFO: seed' $(FUZZ_BUILD)/$$n.log; done
+
 run: build
 	@if [ -x $(BUILD)/bin/host ]; then cd $(BUILD)/bin && ./host; \
 	 else echo "make run: the program 'host' is not built yet"; exit 1; fi
 
 clean:
-	@rm -rf $(BUILD) $(BENCH_BUILD)
+	@rm -rf $(BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)

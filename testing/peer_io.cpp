@@ -19,8 +19,12 @@ sockaddr_in loopbackAddress(quint16 port) {
   return a;
 }
 
-quint16 bindLoopback(int fd) {
-  sockaddr_in a = loopbackAddress(0);
+quint16 bindLoopback(int fd, quint16 port) {
+  if (port) {
+    const int on = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+  }
+  sockaddr_in a = loopbackAddress(port);
   if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0)
     throw std::runtime_error("loopback bind failed");
   socklen_t len = sizeof a;
@@ -31,7 +35,7 @@ quint16 bindLoopback(int fd) {
 int listenLoopback(quint16& port) {
   int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) throw std::runtime_error("loopback socket failed");
-  port = bindLoopback(fd);
+  port = bindLoopback(fd, port);
   if (::listen(fd, 16) != 0) throw std::runtime_error("loopback listen failed");
   return fd;
 }
@@ -83,7 +87,7 @@ void wake(int wakeFd) {
   [[maybe_unused]] auto n = ::write(wakeFd, &c, 1);
 }
 
-Listener::Listener() {
+Listener::Listener(quint16 port) : port_(port) {
   fd_ = listenLoopback(port_);
   if (::pipe(pipe_) != 0) throw std::runtime_error("pipe failed");
 }

@@ -12,9 +12,11 @@
 namespace orvex::testing::peer {
 
 sockaddr_in loopbackAddress(quint16 port);
-// Binds fd to 127.0.0.1 with an ephemeral port and returns the port.
-quint16 bindLoopback(int fd);
-// A listening TCP socket on 127.0.0.1 with an ephemeral port.
+// Binds fd to 127.0.0.1 with the given port (0: an ephemeral one) and
+// returns the port.
+quint16 bindLoopback(int fd, quint16 port = 0);
+// A listening TCP socket on 127.0.0.1 with the port given in `port` (0: an
+// ephemeral one, written back).
 int listenLoopback(quint16& port);
 // A connected TCP socket to 127.0.0.1:port, or -1.
 int connectLoopback(quint16 port);
@@ -29,7 +31,8 @@ void wake(int wakeFd);
 // thread; the destructor closes both (join the thread first).
 class Listener {
  public:
-  Listener();
+  // port 0: an ephemeral port.
+  explicit Listener(quint16 port = 0);
   ~Listener();
   Listener(const Listener&) = delete;
   Listener& operator=(const Listener&) = delete;

@@ -80,7 +80,7 @@ QByteArray authorizeBody(const QByteArray& json) {
   return body + json;
 }
 
-LoopbackQuoteServer::LoopbackQuoteServer() : thread_([this] { run(); }) {}
+LoopbackQuoteServer::LoopbackQuoteServer(quint16 port) : listener_(port), thread_([this] { run(); }) {}
 
 LoopbackQuoteServer::~LoopbackQuoteServer() {
   listener_.wake();

@@ -68,7 +68,8 @@ class LoopbackQuoteServer {
  public:
   using Handler = std::function<QList<QuoteAnswerFrame>(const QuoteRequestFrame&)>;
 
-  LoopbackQuoteServer();
+  // port 0: an ephemeral port.
+  explicit LoopbackQuoteServer(quint16 port = 0);
   ~LoopbackQuoteServer();
   LoopbackQuoteServer(const LoopbackQuoteServer&) = delete;
   LoopbackQuoteServer& operator=(const LoopbackQuoteServer&) = delete;

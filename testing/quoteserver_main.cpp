@@ -1,22 +1,27 @@
 // quoteserver: the loopback quote server as a small program, for running
-// the terminal on one machine. Listens on 127.0.0.1 (an ephemeral port),
-// prints "port <n>" on its first line and serves until SIGINT or SIGTERM.
+// the terminal on one machine. Serves the small deterministic market of
+// testing/quote_market.h on 127.0.0.1 (an ephemeral port, or the one given
+// as the first argument), prints "port <n>" on its first line and serves
+// until SIGINT or SIGTERM.
 
+#include "testing/quote_market.h"
 #include "testing/quote_server.h"
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 
-int main() {
+int main(int argc, char** argv) {
   sigset_t stop;
   sigemptyset(&stop);
   sigaddset(&stop, SIGINT);
   sigaddset(&stop, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &stop, nullptr);  // the server thread inherits the mask
 
-  orvex::testing::LoopbackQuoteServer server;
-  server.answerMonitor(1, 5000, true);
-  server.answerAuthorize("1", "ok");
+  const quint16 port = argc > 1 ? quint16(std::atoi(argv[1])) : 0;
+  orvex::testing::LoopbackQuoteServer server(port);
+  orvex::testing::serveMarket(server, std::make_shared<orvex::testing::QuoteMarket>(
+                                          orvex::testing::QuoteMarket::standard()));
   std::printf("port %u\n", unsigned(server.port()));
   std::fflush(stdout);
 

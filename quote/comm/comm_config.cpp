@@ -5,6 +5,13 @@ namespace Orvex {
 ICommConfig::~ICommConfig() = default;
 ICommContext::~ICommContext() = default;
 
+void ICommContext::visitStock(const tagCodeWithMultiNames&) {}
+
+const PinyinTable& ICommContext::pinyinTable() const {
+  static const PinyinTable empty;
+  return empty;
+}
+
 ProxyInfo CCommConfigValues::getProxyInfo() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return proxy_;
@@ -23,6 +30,53 @@ QString CCommConfigValues::getCampaignId() const {
 bool CCommConfigValues::loadQuoteConfig() {
   ++reloads_;
   return true;
+}
+
+QVector<short> CCommConfigValues::getSupportMarket() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return markets_.keys().toVector();
+}
+
+QString CCommConfigValues::GetMarketId(short setcode) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return markets_.value(setcode);
+}
+
+QHMarketConfigItem CCommConfigValues::getQHConfig(const tagCode& product) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  for (const QHMarketConfigItem& item : futures_)
+    if (item.code == product) return item;
+  return QHMarketConfigItem();
+}
+
+bool CCommConfigValues::saveRemoteBlock(int date, const char* text) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    savedBlock_ = QByteArray(text ? text : "");
+  }
+  blockDate_ = date;
+  blockUpdated_ = true;
+  return true;
+}
+
+void CCommConfigValues::setMarkets(const QMap<short, QString>& idsByMarket) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  markets_ = idsByMarket;
+}
+
+void CCommConfigValues::setQHConfig(const QHMarketConfigItem& item) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  futures_.append(item);
+}
+
+void CCommConfigValues::setBlockState(int date, bool updated) {
+  blockDate_ = date;
+  blockUpdated_ = updated;
+}
+
+QByteArray CCommConfigValues::savedBlock() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return savedBlock_;
 }
 
 void CCommConfigValues::setProxyInfo(const ProxyInfo& proxy) {

@@ -9,10 +9,15 @@
 // hands out its proxy settings as a snapshot and its flags atomically).
 
 #include <quote/comm/socket_proxy.h>
+#include <quote/comm/stock_code.h>
+#include <quote/facade/block_records.h>
 #include <quote/facade/user_records.h>
 #include <quote/orvex_global.h>
+#include <quote/services/pinyin.h>
 
+#include <QMap>
 #include <QString>
+#include <QVector>
 
 #include <atomic>
 #include <memory>
@@ -35,6 +40,18 @@ class ORVEX_EXPORT ICommConfig {
   virtual bool isLocalTQ() const = 0;
   // Reloads the quote-related configuration at the end of every start-up.
   virtual bool loadQuoteConfig() = 0;
+  // The market numbers whose code lists the start-up fetches.
+  virtual QVector<short> getSupportMarket() const = 0;
+  // The configured id text of a market ("SH"); empty when not configured.
+  virtual QString GetMarketId(short setcode) const = 0;
+  // The futures item of a product code; its code is the invalid stock
+  // when none is configured.
+  virtual QHMarketConfigItem getQHConfig(const tagCode& product) const = 0;
+  // Stores the server's block definitions (GBK text, NUL-terminated) as of
+  // a date (yyyymmdd).
+  virtual bool saveRemoteBlock(int date, const char* text) = 0;
+  virtual int getBlockUpdateDate() const = 0;
+  virtual bool IsUpdateBlock() const = 0;
 };
 
 // The seam over any store with these members (the configuration store):
@@ -50,6 +67,12 @@ class CommConfigOf : public ICommConfig {
   QString getCampaignId() const override { return config_.getCampaignId(); }
   bool isLocalTQ() const override { return config_.isLocalTQ(); }
   bool loadQuoteConfig() override { return config_.loadQuoteConfig(); }
+  QVector<short> getSupportMarket() const override { return config_.getSupportMarket(); }
+  QString GetMarketId(short setcode) const override { return config_.GetMarketId(setcode); }
+  QHMarketConfigItem getQHConfig(const tagCode& product) const override { return config_.getQHConfig(product); }
+  bool saveRemoteBlock(int date, const char* text) override { return config_.saveRemoteBlock(date, text); }
+  int getBlockUpdateDate() const override { return config_.getBlockUpdateDate(); }
+  bool IsUpdateBlock() const override { return config_.IsUpdateBlock(); }
 
  private:
   Config& config_;
@@ -57,7 +80,9 @@ class CommConfigOf : public ICommConfig {
 
 // Plain values, changeable from any thread: the stand-in until the context
 // installs the store, and what tests fill. Automatic switching is on and
-// local ex-rights off, as in a fresh configuration.
+// local ex-rights off, as in a fresh configuration; markets 0 (SZ) and 1
+// (SH) are supported; no futures item, no block date. Saved block texts
+// are kept in memory.
 class ORVEX_EXPORT CCommConfigValues : public ICommConfig {
  public:
   ProxyInfo getProxyInfo() const override;
@@ -66,6 +91,12 @@ class ORVEX_EXPORT CCommConfigValues : public ICommConfig {
   QString getCampaignId() const override;
   bool isLocalTQ() const override { return localTQ_; }
   bool loadQuoteConfig() override;
+  QVector<short> getSupportMarket() const override;
+  QString GetMarketId(short setcode) const override;
+  QHMarketConfigItem getQHConfig(const tagCode& product) const override;
+  bool saveRemoteBlock(int date, const char* text) override;
+  int getBlockUpdateDate() const override { return blockDate_; }
+  bool IsUpdateBlock() const override { return blockUpdated_; }
 
   void setProxyInfo(const ProxyInfo& proxy);
   void setCommunicationDllName(const QString& name);
@@ -73,6 +104,11 @@ class ORVEX_EXPORT CCommConfigValues : public ICommConfig {
   void setCampaignId(const QString& id);
   void setLocalTQ(bool on) { localTQ_ = on; }
   int loadQuoteConfigCalls() const { return reloads_; }
+  void setMarkets(const QMap<short, QString>& idsByMarket);
+  // Futures items by product code (market and upper-case letters).
+  void setQHConfig(const QHMarketConfigItem& item);
+  void setBlockState(int date, bool updated);
+  QByteArray savedBlock() const;
 
  private:
   mutable std::mutex mutex_;
@@ -82,6 +118,11 @@ class ORVEX_EXPORT CCommConfigValues : public ICommConfig {
   std::atomic<bool> autoSwitch_{true};
   std::atomic<bool> localTQ_{false};
   std::atomic<int> reloads_{0};
+  QMap<short, QString> markets_{{0, "SZ"}, {1, "SH"}};
+  QVector<QHMarketConfigItem> futures_;
+  QByteArray savedBlock_;
+  std::atomic<int> blockDate_{0};
+  std::atomic<bool> blockUpdated_{false};
 };
 
 // The configuration in use; never null (a CCommConfigValues until one is
@@ -99,6 +140,10 @@ class ORVEX_EXPORT ICommContext {
   virtual ~ICommContext();
   // Registers the formula data provider with the formula engine.
   virtual void InitializeCalcInterface() = 0;
+  // Makes the stock current (from any thread). Nothing by default.
+  virtual void visitStock(const tagCodeWithMultiNames& stock);
+  // The pinyin table for names' spellings; an empty one by default.
+  virtual const PinyinTable& pinyinTable() const;
 };
 
 }  // namespace Orvex

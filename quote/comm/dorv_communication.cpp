@@ -22,6 +22,8 @@ QByteArray trText(const char* text) {
   return QCoreApplication::translate("Orvex::CDorvCommunication", text).toUtf8();
 }
 
+constexpr int32_t kUnsubscribeType = 135;
+
 const char* const kTimeout = QT_TRANSLATE_NOOP("Orvex::CDorvCommunication", "连接服务器超时");
 const char* const kDegenerated =
     QT_TRANSLATE_NOOP("Orvex::CDorvCommunication", "Level2行情源全部不可用，退化到Level1");
@@ -63,9 +65,21 @@ long long stockKeyOfRequest(const char* payload, uint32_t length) {
 
 }  // namespace
 
-CDorvCommunication::CDorvCommunication(int level, IProtocolHandler* handler,
-                                       std::vector<ServerResult> servers)
-    : handler_(handler), servers_(std::move(servers)) {
+namespace {
+
+const CQuoteCaches* cachesOf(IProtocolHandler* handler) {
+  auto* comm = dynamic_cast<CQuoteComm*>(handler);
+  return comm ? static_cast<const CQuoteCaches*>(comm) : nullptr;
+}
+
+}  // namespace
+
+CDorvCommunication::CDorvCommunication(int level, IProtocolHandler* handler, std::vector<ServerResult> servers,
+                                       const CQuoteCaches* caches)
+    : handler_(handler),
+      servers_(std::move(servers)),
+      preprocess_(caches ? caches : cachesOf(handler),
+                  [this](uint32_t id, long long& key) { return stockKeyOf(id, key, true); }) {
   this->level = level;
   try {
     recvThread_ = std::thread([this] { recvThreadProc(); });
@@ -127,7 +141,30 @@ void CDorvCommunication::setChosen(const ServerResult& server) {
 }
 
 void CDorvCommunication::processPackage(const tagAnsHeader* answer) {
-  handler_->handleData(this, answer);
+  switch (answer->type) {
+    case kMonitorType:
+      onMonitor(answer);
+      break;
+    case kUnsubscribeType:
+      break;
+    default:
+      if (const tagAnsHeader* out = preprocess_.process(answer)) handler_->handleData(this, out);
+      return;
+  }
+  // The heartbeat and unsubscriptions are requests of the communicator too.
+  if (answer->requestId != 0) handler_->handleData(this, answer);
+}
+
+void CDorvCommunication::onMonitor(const tagAnsHeader* answer) {
+  if (answer->rawLength <= offsetof(monitorinfo, ready)) return;
+  const int ready = uint8_t(reinterpret_cast<const char*>(answer)[kAnswerHeaderSize + offsetof(monitorinfo, ready)]);
+  int port = 0;
+  const std::string peer = socket_.GetPeerName(port);
+  qWarning("HQHost ip=%s,port=%d, ready=%d", peer.c_str(), port, ready);
+  if (ready) return;
+  connected_ = false;
+  socket_.Close();
+  handler_->onDisconnected(this, "server is broken");
 }
 
 void CDorvCommunication::recvThreadProc() {

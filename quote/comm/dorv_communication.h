@@ -11,6 +11,7 @@
 // sendRequest is called by the communicator's send thread only; the other
 // operations from any thread.
 
+#include <quote/comm/answer_preprocess.h>
 #include <quote/comm/protocol_communication.h>
 #include <quote/comm/server_result.h>
 #include <quote/comm/socket_proxy.h>
@@ -30,12 +31,16 @@
 namespace Orvex {
 
 class CAnswerReader;
+class CQuoteCaches;
 
 class ORVEX_EXPORT CDorvCommunication : public QObject, public IProtocolCommunication {
   Q_OBJECT
  public:
-  // The handler is not owned and must outlive the connection.
-  CDorvCommunication(int level, IProtocolHandler* handler, std::vector<ServerResult> servers);
+  // The handler is not owned and must outlive the connection. The
+  // pre-processing looks stocks up in `caches` (not owned; by default the
+  // handler's when it is the communicator, else none).
+  CDorvCommunication(int level, IProtocolHandler* handler, std::vector<ServerResult> servers,
+                     const CQuoteCaches* caches = nullptr);
   ~CDorvCommunication() override;
 
   bool isConnected() const override { return connected_; }
@@ -68,7 +73,10 @@ class ORVEX_EXPORT CDorvCommunication : public QObject, public IProtocolCommunic
   static void sortBestServer(std::vector<ServerResult>& list, int waitSeconds);
 
  protected:
-  // One good answer, before it reaches the handler.
+  // One good answer with a body, before it reaches the handler: the monitor
+  // answer and the unsubscription reply stay here (an answer of either to
+  // a request of the communicator still reaches it, so the request ends);
+  // every other one is pre-processed and handed on, or dropped.
   virtual void processPackage(const tagAnsHeader* answer);
 
  private:
@@ -80,6 +88,7 @@ class ORVEX_EXPORT CDorvCommunication : public QObject, public IProtocolCommunic
   void readLoop(CAnswerReader& reader);
   void onLinkUp(const ServerResult& server);
   void setChosen(const ServerResult& server);
+  void onMonitor(const tagAnsHeader* answer);
 
   IProtocolHandler* handler_;
   std::vector<ServerResult> servers_;  // receive thread only
@@ -92,6 +101,7 @@ class ORVEX_EXPORT CDorvCommunication : public QObject, public IProtocolCommunic
 
   std::recursive_mutex keyLock_;
   std::map<uint32_t, long long> stockKeys_;
+  CAnswerPreprocessor preprocess_;  // receive thread only
 
   std::thread recvThread_;
 };

@@ -145,6 +145,9 @@ bool CQuoteComm::Disconnect() {
     sentTimes_.clear();
   }
   pending.clear();  // each request is deleted later on this thread
+  // No connection thread runs any more: the next connection learns the
+  // markets afresh.
+  clearMarkets();
   startupRunning_ = false;
   return true;
 }
@@ -339,7 +342,14 @@ bool CQuoteComm::HeartBeat() {
 
 void CQuoteComm::NormalEnd() {
   emit initializeProgress(tr("正在初始化公式引擎"), 0, 0);
-  if (ICommContext* context = context_) context->InitializeCalcInterface();
+  ICommContext* context = context_;
+  if (context) context->InitializeCalcInterface();
+  // The first start-up shows the first stock of the code list.
+  if (firstEnd_.exchange(false)) {
+    QVector<tagCodeWithMultiNames> stocks;
+    GetAllStockCode(stocks);
+    if (!stocks.isEmpty() && context) context->visitStock(stocks.first());
+  }
   commConfig()->loadQuoteConfig();
   startupRunning_ = false;
   initialized_ = true;

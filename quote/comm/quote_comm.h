@@ -7,6 +7,11 @@
 // and heartbeat timers. After the connection of the requested level comes
 // up it authorizes the user and starts the market refresh.
 //
+// It is also the quote caches (CQuoteCaches): every answer updates them on
+// its receive thread before it reaches its request, and the market answer
+// drives the start-up chain (markets, code lists page by page, base data,
+// capital changes, block definitions) to NormalEnd.
+//
 // Threads: construction, Connect, Disconnect, SetAuthorize, the timers and
 // onAuthorize run on the thread that owns it (the GUI thread); Disconnect
 // must never run on a connection or the send thread. The handler calls
@@ -15,7 +20,9 @@
 // receivers connect with the automatic type.
 
 #include <quote/comm/comm_config.h>
+#include <quote/comm/history_store.h>
 #include <quote/comm/protocol_communication.h>
+#include <quote/comm/quote_caches.h>
 #include <quote/comm/quote_records.h>
 #include <quote/comm/quote_request.h>
 #include <quote/comm/stock_code.h>
@@ -48,7 +55,7 @@ namespace Orvex {
 
 using long_short = uint32_t;  // the packed bar time
 
-class ORVEX_EXPORT CQuoteComm : public QObject, public IProtocolHandler {
+class ORVEX_EXPORT CQuoteComm : public QObject, public IProtocolHandler, public CQuoteCaches {
   Q_OBJECT
  public:
   using Connection = std::shared_ptr<IProtocolCommunication>;
@@ -68,8 +75,12 @@ class ORVEX_EXPORT CQuoteComm : public QObject, public IProtocolHandler {
   bool Disconnect();
   bool SetAuthorize(const QString& id);
   bool Authorize();
-  // Not owned; asked for the formula engine at the end of every start-up.
+  // Not owned; asked for the formula engine at the end of every start-up,
+  // for the first stock to show and for the pinyin table.
   void setContext(ICommContext* context) { context_ = context; }
+  // Where bars, money flow, fund history and the stock text files go;
+  // none keeps nothing.
+  void setHistoryStore(std::shared_ptr<IHistoryStore> store);
 
   bool IsConnected() const;
   bool IsPushConnected() const;
@@ -81,11 +92,29 @@ class ORVEX_EXPORT CQuoteComm : public QObject, public IProtocolHandler {
   QuoteServerInfo GetConnectionInfo() const;
   // Bit set of the levels up (1, 2), every connection counted.
   int connectedLevels() const { return connectedLevels_; }
+  // 2 while a level-2 connection is up, else 1.
+  int QuoteType() const { return (connectedLevels_ & 2) ? 2 : 1; }
 
   bool UpdateMarket();
   bool HeartBeat();
   void NormalEnd();
   void UpdateAllQuote() { NormalEnd(); }
+  bool IsStartupRunning() const { return startupRunning_; }
+
+  // The start-up chain after the market answer (startup_chain.cpp): the
+  // next stale market's code list, or the rebuilt lists and the base data;
+  // base data and capital changes in batches; the block definitions when
+  // they are due; then NormalEnd. Each step runs when the answer of the
+  // step before arrives.
+  void UpdateCodeList();
+  void UpdateBase();
+  void UpdateGbbq();
+  bool IsNeedUpdateBlock() const;
+  void UpdateBlockXml();
+  // Price decimals: 3 for the kinds quoted in thousandths, else as given.
+  static short ModifyPrecise(short market, const char* code, short decimals);
+  static constexpr int kBaseBatch = 500;
+  static constexpr int kCapitalBatch = 200;
 
   // The send path. SendRequest queues a request (false for null, for one
   // without sub-requests and when the queue cannot take it; the caller
@@ -133,6 +162,9 @@ class ORVEX_EXPORT CQuoteComm : public QObject, public IProtocolHandler {
   CQuoteRequest* GetBondCodeList();
   CQuoteRequest* GetFormularCodelist();
 
+  // The cache reads of the same names (CQuoteCaches) stay visible.
+  using CQuoteCaches::GetCDP;
+  using CQuoteCaches::GetMinuteData;
   CQuoteRequest* GetMinuteData(long long key, int days);
   CQuoteRequest* GetHisMinuteData(const tagCode& stock, int date);
   CQuoteRequest* GetMmld(const tagCode& stock);
@@ -227,6 +259,23 @@ class ORVEX_EXPORT CQuoteComm : public QObject, public IProtocolHandler {
   void zxgChanged(int domain, QVector<int64_t> vecKeys);
 
  private:
+  friend class CommTestAccess;  // tests and fuzzers file requests directly
+
+  // The answer dispatch (quote_dispatch.cpp).
+  void dispatchPushed(const tagAnsHeader* answer);
+  bool answersRequest(const tagAnsHeader* answer, CQuoteRequest& request);
+  void dispatchAnswer(const tagAnsHeader* answer, CQuoteRequest& request, QByteArray& stored);
+  void updateSnapshots(const tagAnsHeader* answer, bool signal);
+  void onMinutes(const tagAnsHeader* answer);
+  std::shared_ptr<IHistoryStore> historyStore() const;
+  // The start-up chain's answers (startup_chain.cpp).
+  void onMarketAnswer(const tagAnsHeader* answer);
+  void onCodeListPage(const tagAnsHeader* answer, CQuoteRequest& request, QByteArray& stored);
+  CodeEntry codeEntryOf(const char* record, int type, short market);
+  void onBaseData(const tagAnsHeader* answer);
+  void onCapitalChanges(const tagAnsHeader* answer);
+  void onBlockText(const tagAnsHeader* answer);
+
   void SendThread();
   bool waitForConnection();
   void fileRequest(const RequestRef& request);
@@ -243,6 +292,9 @@ class ORVEX_EXPORT CQuoteComm : public QObject, public IProtocolHandler {
   std::string cpuId_;
   QString authorizeId_;
   std::atomic<ICommContext*> context_{nullptr};
+  mutable std::mutex historyLock_;
+  std::shared_ptr<IHistoryStore> history_;
+  std::atomic<bool> firstEnd_{true};  // the first NormalEnd shows a stock
 
   moodycamel::BlockingConcurrentQueue<CQuoteRequest*> requestQueue_;
   mutable std::shared_mutex requestLock_;  // the two maps only

@@ -1,6 +1,5 @@
 // The communicator's send path: the request queue, the send thread, the
-// two request maps, the time-out of pending requests and the hand-over of
-// each answer to its request.
+// two request maps and the time-out of pending requests.
 #include "quote/comm/comm_settings.h"
 #include "quote/comm/quote_comm.h"
 
@@ -130,37 +129,6 @@ void CQuoteComm::expireRequests() {
     qDebug("quote request timed out:req=%d,syn=%u", requestType(*request), request->requestId());
     request->expire();
   }
-}
-
-void CQuoteComm::handleData(IProtocolCommunication*, const tagAnsHeader* answer) {
-  // Pushed answers (id 0) answer no request.
-  if (!answer || answer->requestId == 0) return;
-  RequestRef request = GetRequest(answer->requestId);
-  if (!request) return;
-
-  Clock::time_point filed{};
-  {
-    std::shared_lock<std::shared_mutex> lock(requestLock_);
-    auto it = sentTimes_.find(request.get());
-    if (it != sentTimes_.end()) filed = it->second;
-  }
-  const auto cost = Clock::now() - filed;
-  if (filed != Clock::time_point{} && cost > commSettings().slowAnswer)
-    qDebug("recv quote answer:req=%d,syn=%u,cost=%.3f,len=%u,%u", answer->type, answer->requestId,
-           std::chrono::duration<double, std::milli>(cost).count(), answer->rawLength,
-           answer->bodyLength);
-
-  if (answer->bodyLength == 0 || answer->rawLength == 0) {
-    // An empty answer still answers its sub-request: its creator hears of
-    // it through `response` and reads a header without body.
-    tagAnsHeader empty = *answer;
-    empty.bodyLength = 0;
-    empty.rawLength = 0;
-    request->setAnswer(&empty);
-  } else {
-    request->setAnswer(answer);
-  }
-  if (request->canResponse()) FreeRequest(request.get());
 }
 
 }  // namespace Orvex

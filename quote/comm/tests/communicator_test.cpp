@@ -202,7 +202,8 @@ TEST_F(CommunicatorTest, AnswersThatCannotBeJudgedLeaveTheLinkUp) {
     QByteArray body;
     QString progress;
   } cases[] = {
-      {30001, orvex::testing::authorizeBody(R"({"result":"1"})"), "认证应答包请求号错误 30001"},
+      // (An answer of another type never reaches the authorization: the
+      // dispatch lets an answer complete only a request of its own type.)
       {30000, orvex::testing::authorizeBody("[1]"), "认证应答包json解析失败..."},
       {30000, QByteArray("\xff\xff\x00\x00", 4) + R"({"result":"1"})", "认证成功..."},  // a length past the body is cut
   };
@@ -251,7 +252,8 @@ TEST_F(CommunicatorTest, AnswersInAnyOrderEndTheRequestWithOneResponse) {
   server.onRequest(1728, [](const QuoteRequestFrame& r) {
     QList<QuoteAnswerFrame> out;
     if (r.subIndex == 2)
-      for (quint32 i : {2u, 0u, 1u}) out.append(commtest::frame(r.requestId, i, 1728, QByteArray::number(i)));
+      for (quint32 i : {2u, 0u, 1u})
+        out.append(commtest::frame(r.requestId, i, 1728, QByteArray(2, '\0') + QByteArray::number(i)));  // no quotes
     return out;
   });
   ASSERT_TRUE(connectLevel1());
@@ -271,7 +273,8 @@ TEST_F(CommunicatorTest, AnswersInAnyOrderEndTheRequestWithOneResponse) {
   });
   ASSERT_TRUE(comm.SendRequest(request));
   ASSERT_TRUE(waitUntil([&] { return bodies.size() == 3; }));
-  EXPECT_EQ(bodies, (QList<QByteArray>{"0", "1", "2"}));
+  const QByteArray none(2, '\0');
+  EXPECT_EQ(bodies, (QList<QByteArray>{none + "0", none + "1", none + "2"}));
   EXPECT_EQ(w.responses, 1);
   ASSERT_TRUE(waitUntil([&] { return w.deleted(); }));
   EXPECT_EQ(comm.pendingCount(), 0);
@@ -380,8 +383,12 @@ TEST_F(CommunicatorTest, LevelZeroFollowsLevelTwoUntilItDegenerates) {
   };
   ASSERT_TRUE(comm.SendRequest(plainRequest(0, 4031)));
   ASSERT_TRUE(waitUntil([&] { return seen(deep, 4031).size() == 1; }));
+  const int unanswered = comm.pendingCount();  // the market request and the 4031
   EXPECT_TRUE(comm.HeartBeat());  // level 2 serves: a level-1 heartbeat
   ASSERT_TRUE(waitUntil([&] { return heartbeats() == 1; }));
+  // The monitor answer ends the heartbeat's request.
+  EXPECT_TRUE(waitUntil([&] { return comm.pendingCount() == unanswered; }));
+  EXPECT_EQ(unanswered, 2);
   for (const QuoteRequestFrame& r : seen(server, 21))
     if (r.requestId) {
       EXPECT_EQ(r.raw.size(), 31);

@@ -203,11 +203,11 @@ TEST_F(ConnectionTest, ConnectsWithKeepAliveAndHandsOnAnswers) {
   // A good answer, a header alone, a body that does not inflate (the link
   // stays), then another good one.
   ASSERT_TRUE(waitUntil([&] { return server.openClients() == 1; }));
-  auto broken = commtest::frame(5, 0, 1728, QByteArray(100, 'x'));
+  auto broken = commtest::frame(5, 0, 4031, QByteArray(100, 'x'));
   broken.compress = true;
   broken.rawLength = 101;
-  server.sendToAll(commtest::frame(3, 1, 1728, "body").encode() + commtest::frame(4, 0, 1360, "").encode() +
-                   broken.encode() + commtest::frame(6, 0, 1728, "after").encode());
+  server.sendToAll(commtest::frame(3, 1, 4031, "body").encode() + commtest::frame(4, 0, 1360, "").encode() +
+                   broken.encode() + commtest::frame(6, 0, 4031, "after").encode());
   ASSERT_TRUE(handler.waitFor(Event::Data, 3));
   const QList<Event> events = handler.events();
   QList<QByteArray> answers;

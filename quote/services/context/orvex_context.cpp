@@ -37,11 +37,14 @@ class COrvexGlobal::StockDirectory final : public IStockDirectory {
   const COrvexGlobal& context_;
 };
 
-// What the communicator asks of the context at the end of its start-up.
+// What the communicator asks of the context: the formula engine and the
+// first stock at the end of its start-up, and the pinyin table.
 class COrvexGlobal::CommContext final : public ICommContext {
  public:
   explicit CommContext(COrvexGlobal& context) : context_(context) {}
   void InitializeCalcInterface() override { context_.InitializeCalcInterface(); }
+  void visitStock(const tagCodeWithMultiNames& stock) override { context_.visitStock(stock); }
+  const PinyinTable& pinyinTable() const override { return context_.pytable(); }
 
  private:
   COrvexGlobal& context_;

@@ -1,10 +1,9 @@
 // The one file that knows the quote communicator's class. The link owns the
 // communicator and forwards what the communicator already offers:
-// authorisation, connection, start-up state and its quote signal. The local
-// quote cache, push subscriptions, the code list, user blocks, trading hours
-// and the server clock are later parts of the communicator: until it has
-// them, the link keeps no cache, knows no stock and no trading section, and
-// its server clock stands at 0.
+// authorisation, connection, start-up state, its quote signal, the code
+// list, trading hours and the server clock. The local quote cache, push
+// subscriptions and user blocks are later parts of the communicator: until
+// it has them, the link keeps no cache and knows no user block.
 
 #include "quote/services/context/quote_link.h"
 
@@ -36,23 +35,26 @@ class CommunicatorLink final : public IQuoteLink {
   bool LoadDB(const QDir&) override { return true; }
   bool SaveDB() override { return true; }
   void PushUnSubscribe(const QVector<qint64>&) override {}
-  bool GetStock(qint64, tagCodeWithMultiNames& out) const override {
-    out = invalidStockRecord();
-    return false;
+  bool GetStock(qint64 key, tagCodeWithMultiNames& out) const override { return comm_.GetStock(key, out); }
+  void GetAllStockCode(QVector<tagCodeWithMultiNames>& out) const override { comm_.GetAllStockCode(out); }
+  void FilterStockCode(short market, QVector<tagCodeWithMultiNames>& out) const override {
+    comm_.FilterStockCode(market, out);
   }
-  void GetAllStockCode(QVector<tagCodeWithMultiNames>& out) const override { out.clear(); }
-  void FilterStockCode(short, QVector<tagCodeWithMultiNames>& out) const override { out.clear(); }
-  void FilterStockCode(const StockCodeType&, QVector<tagCodeWithMultiNames>& out) const override {
-    out.clear();
+  void FilterStockCode(const StockCodeType& kinds, QVector<tagCodeWithMultiNames>& out) const override {
+    comm_.FilterStockCode(kinds, out);
   }
   QVector<int> GetUserBlockIds() const override { return {}; }
   void GetZXG(int, QVector<tagCodeWithMultiNames>& out) const override { out.clear(); }
-  int GetMinuteIdxByMarket(const tagCodeWithNkey&, Period, short) const override { return -1; }
-  int GetMinuteByMarket(const tagCodeWithNkey&, Period, short) const override { return 0; }
-  int GetMinuteByMarket(const tagCodeWithNkey&, const CustomPeriod&, short) const override {
-    return 0;
+  int GetMinuteIdxByMarket(const tagCodeWithNkey& stock, Period period, short minute) const override {
+    return comm_.GetMinuteIdxByMarket(stock, period, minute);
   }
-  long long GetServerTime() const override { return 0; }
+  int GetMinuteByMarket(const tagCodeWithNkey& stock, Period period, short n) const override {
+    return comm_.GetMinuteByMarket(stock, period, n);
+  }
+  int GetMinuteByMarket(const tagCodeWithNkey& stock, const CustomPeriod& period, short n) const override {
+    return comm_.GetMinuteByMarket(stock, period, n);
+  }
+  long long GetServerTime() const override { return comm_.GetServerTime(); }
 
  private:
   CQuoteComm comm_;

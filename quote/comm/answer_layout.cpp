@@ -1,0 +1,214 @@
+#include "quote/comm/answer_layout.h"
+
+#include "quote/comm/quote_records.h"
+
+#include <algorithm>
+
+namespace Orvex {
+
+namespace {
+
+constexpr long long kSnapshot = sizeof(CurrStockDataEx);
+constexpr long long kSnapshotAndCalc = sizeof(CurrStockAndCalcData);
+
+// A count read as announcing records: negative counts announce none.
+long long records(long long count) { return std::max<long long>(count, 0); }
+
+// `count` records of `size` bytes at `offset` fit the body.
+bool fits(const tagAnsHeader* a, long long offset, long long count, long long size) {
+  return offset >= 0 && offset + records(count) * size <= static_cast<long long>(a->rawLength);
+}
+
+template <typename T>
+long long field(const tagAnsHeader* a, long long offset) {
+  return BodyField<T>(a, offset);
+}
+
+// i16 count at `at`, records of `size` from `from`.
+bool i16Records(const tagAnsHeader* a, long long at, long long from, long long size) {
+  return fits(a, at, 1, 2) && fits(a, from, field<int16_t>(a, at), size);
+}
+
+// i32 byte count at `at`, that many bytes from `from`.
+bool i32Bytes(const tagAnsHeader* a, long long at, long long from) {
+  return fits(a, at, 1, 4) && fits(a, from, field<int32_t>(a, at), 1);
+}
+
+// Capital-change blocks: market, code, i16 count, count records each.
+bool capitalBlocks(const tagAnsHeader* a) {
+  if (!fits(a, 0, 1, 2)) return false;
+  const long long n = field<int16_t>(a, 0);
+  long long at = 2;
+  for (long long i = 0; i < n; ++i) {
+    if (!fits(a, at, 1, 35)) return false;
+    const long long c = records(field<int16_t>(a, at + 33));
+    at += 35 + c * long(sizeof(CWDATA));
+    if (at > static_cast<long long>(a->rawLength)) return false;
+  }
+  return true;
+}
+
+// Nine groups of an i32 count and room for 20 items of 15 bytes.
+bool rankingGroups(const tagAnsHeader* a) {
+  if (a->rawLength < 9 * 304) return false;
+  for (int g = 0; g < 9; ++g) {
+    const long long n = field<int32_t>(a, g * 304);
+    if (n < 0 || n > 20) return false;
+  }
+  return true;
+}
+
+bool interleaved(const tagAnsHeader* a) {
+  if (!fits(a, 0, 1, 8)) return false;
+  const long long h = field<int32_t>(a, 4);
+  return h >= 0 && fits(a, 8, field<int16_t>(a, 2), kSnapshot + h);
+}
+
+bool quotesWithCodes(const tagAnsHeader* a) {
+  if (!fits(a, 0, 1, 2)) return false;
+  const long long c = field<int16_t>(a, 0);
+  if (c < 0) return false;
+  return i16Records(a, 2 + 33 * c, 4 + 33 * c, kSnapshot);
+}
+
+}  // namespace
+
+bool AnswerRecordsFit(const tagAnsHeader* a) {
+  switch (a->type) {
+    case 22:
+      return capitalBlocks(a);
+    case 23:
+      return i16Records(a, 0, 2, sizeof(BaseInfo));
+    case 134:
+    case 1727:
+    case 1728:
+      return i16Records(a, 0, 2, kSnapshot);
+    case 1106:
+    case 1110:
+      return i16Records(a, 0, 2, sizeof(StkInfo));
+    case 1111:
+      return i16Records(a, 0, 2, sizeof(StkInfoEx));
+    case 1205:
+      return rankingGroups(a);
+    case 1361:
+    case 1362:
+      return fits(a, 0, 1, 2);
+    case 1364:
+      return fits(a, 0, 1, sizeof(CDPInfo));
+    case 1365:
+      return field<int16_t>(a, 0) <= 0 ? fits(a, 0, 1, 2)
+                                       : fits(a, 2, 1, kSnapshot) && i16Records(a, 0, 1906, sizeof(PriceVolTable));
+    case 1366:
+      return i16Records(a, 0, 2, sizeof(AnalyData));
+    case 1367:
+      return i16Records(a, 47, 49, sizeof(AnalyData));
+    case 1369:
+      return fits(a, 10, 1, kSnapshot) && i16Records(a, 0, 1914, sizeof(MinuteData));
+    case 1370:
+      return i16Records(a, 0, 2, 3 * long(sizeof(AnalyData)));
+    case 1724:
+    case 1725:
+      return i16Records(a, 2, 4, kSnapshot);
+    case 1726:
+    case 1729:
+      return i16Records(a, 2, 4, kSnapshotAndCalc);
+    case 1730:
+      return fits(a, 0, 1, 8) && fits(a, 8, records(field<int32_t>(a, 0)) + records(field<int32_t>(a, 4)), 1);
+    case 1733:
+      return i16Records(a, 2, 4, 1);
+    case 1734:
+      return quotesWithCodes(a);
+    case 1731:
+    case 1732:
+    case 1735:
+    case 10018:
+    case 10029:
+    case 10030:
+    case 10032:
+    case 10038:
+    case 20002:
+    case 20003:
+    case 20004:
+    case 20005:
+    case 20006:
+    case 20100:
+    case 20104:
+    case 20105:
+    case 20106:
+    case 20109:
+    case 20111:
+    case 20112:
+    case 20113:
+    case 20114:
+      return i32Bytes(a, 0, 4);
+    case 20108:
+    case 20110:
+      return i32Bytes(a, 4, 8);
+    case 1805:
+    case 1807:
+      return fits(a, 0, 1, 40) && fits(a, 40, field<int32_t>(a, 36), sizeof(tagMONEY_FLOW_VOL));
+    case 1818:
+      return i32Bytes(a, 0, 328);
+    case 2001:
+      return i16Records(a, 0, 2, sizeof(FundHisDat));
+    case 2005:
+    case 2006:
+    case 2010:
+    case 2011:
+      return i16Records(a, 0, 2, 1);
+    case 2008:
+    case 2012:
+    case 2015:
+      return interleaved(a);
+    case 4024:
+      return fits(a, 0, 1, 6) && i16Records(a, 0, 6, sizeof(PriceVolTable));
+    case 4068:
+      return fits(a, 0, 1, 6) && i16Records(a, 0, 6, sizeof(MinuteData));
+    case 4069:
+      return i16Records(a, 0, 2, sizeof(TickData_new));
+    case 4070:
+      return fits(a, 0, 1, 6) && i16Records(a, 0, 6, sizeof(TickData_new));
+    case 5013:
+      return i32Bytes(a, 0, 92);
+    case 20101:
+      return i32Bytes(a, 0, 52);
+    case 20107:
+      return i32Bytes(a, 0, 304);
+    default:
+      return true;
+  }
+}
+
+bool AnswerSnapshots(const tagAnsHeader* a, SnapshotRun& run) {
+  switch (a->type) {
+    case 134:
+    case 1727:
+    case 1728:
+      run = {2, kSnapshot, int(field<int16_t>(a, 0))};
+      break;
+    case 1724:
+    case 1725:
+      run = {4, kSnapshot, int(field<int16_t>(a, 2))};
+      break;
+    case 1734: {
+      const long long c = std::max<long long>(field<int16_t>(a, 0), 0);
+      run = {4 + 33 * c, kSnapshot, int(field<int16_t>(a, 2 + 33 * c))};
+      break;
+    }
+    case 1726:
+    case 1729:
+      run = {4, kSnapshotAndCalc, int(field<int16_t>(a, 2))};
+      break;
+    case 2008:
+    case 2012:
+    case 2015:
+      run = {8, kSnapshot + std::max<long long>(field<int32_t>(a, 4), 0), int(field<int16_t>(a, 2))};
+      break;
+    default:
+      return false;
+  }
+  run.count = std::max(run.count, 0);
+  return true;
+}
+
+}  // namespace Orvex

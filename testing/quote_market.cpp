@@ -1,0 +1,418 @@
+#include "testing/quote_market.h"
+
+#include <QTextCodec>
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <stdexcept>
+
+namespace orvex::testing {
+
+namespace {
+
+// Record sizes and offsets of the protocol's layouts.
+constexpr int kMarketRecord = 219;
+constexpr int kCodeRecord = 324;
+constexpr int kBaseRecord = 169;
+constexpr int kCapitalRecord = 29;
+constexpr int kSnapshot = 1904;
+constexpr int kTagCode = 33;
+
+template <typename T>
+void put(QByteArray& b, int offset, T v) {
+  std::memcpy(b.data() + offset, &v, sizeof v);
+}
+
+template <typename T>
+T get(const QByteArray& b, int offset) {
+  T v{};
+  if (offset >= 0 && offset + int(sizeof v) <= b.size()) std::memcpy(&v, b.constData() + offset, sizeof v);
+  return v;
+}
+
+void putText(QByteArray& b, int offset, const QByteArray& text, int size) {
+  std::memcpy(b.data() + offset, text.constData(), size_t(std::min(text.size(), size)));
+}
+
+QByteArray gbk(const QString& text) { return QTextCodec::codecForName("GBK")->fromUnicode(text); }
+
+// The codes of a request payload: a count, then 33-byte market and code records.
+QVector<QPair<qint16, QByteArray>> requestedCodes(const QByteArray& payload) {
+  QVector<QPair<qint16, QByteArray>> out;
+  const int n = get<qint16>(payload, 0);
+  for (int i = 0; i < n && 2 + (i + 1) * kTagCode <= payload.size(); ++i) {
+    const char* p = payload.constData() + 2 + i * kTagCode;
+    out.append({qint16(qint8(p[0])), QByteArray(p + 1, int(strnlen(p + 1, 32)))});
+  }
+  return out;
+}
+
+// A small generator, the same sequence for the same seed.
+struct Sequence {
+  explicit Sequence(quint32 seed) : state(seed | 1) {}
+  int next(int range) {
+    state = state * 1103515245u + 12345u;
+    return int((state >> 8) % quint32(range));
+  }
+  quint32 state;
+};
+
+qint64 tickOf(const MarketStock& s) { return s.decimals >= 3 ? 1 : 10; }
+
+qint64 toTick(double thousandths, qint64 tick) { return qint64(std::llround(thousandths / double(tick))) * tick; }
+
+// An index whose values the server computes, by the format's rule.
+bool serverIndex(qint16 setcode, const QByteArray& code) {
+  if (setcode == 0) return code.startsWith("399");
+  if (setcode != 1) return false;
+  for (const char* p : {"000", "88", "777", "778", "779"})
+    if (code.startsWith(p)) return true;
+  return code.left(3) > QByteArray("990");
+}
+
+QVector<QDate> tradingDays(QDate last, int count) {
+  QVector<QDate> days;
+  for (QDate d = last; days.size() < count; d = d.addDays(-1))
+    if (d.dayOfWeek() <= 5) days.prepend(d);
+  return days;
+}
+
+const char* const kBlockXml =
+    "<config>\n"
+    "  <bigblock code=\"HYBK\">\n"
+    "    <block code=\"880471\" setcode=\"SH\"><SH600000/><SH600036/><SH601398/><SZ000001/></block>\n"
+    "    <block code=\"880380\" setcode=\"SH\"><SH600519/><SZ000858/></block>\n"
+    "  </bigblock>\n"
+    "  <bigblock code=\"DYBK\"/>\n"
+    "  <bigblock code=\"CONCEPT\">\n"
+    "    <block code=\"880952\" setcode=\"SH\"><SZ002415/><SH688001/><SZ300750/></block>\n"
+    "  </bigblock>\n"
+    "  <bigblock code=\"SYSTEM\"/>\n"
+    "</config>\n";
+
+}  // namespace
+
+QuoteMarket QuoteMarket::standard() {
+  QuoteMarket m;
+  MarketSection sz, sh, bj;
+  sz.setcode = 0;
+  sz.id = "SZ";
+  sh.setcode = 1;
+  sh.id = "SH";
+  bj.setcode = 2;
+  bj.id = "BJ";
+  sz.stamp = sh.stamp = bj.stamp = 93000;
+  m.markets = {sz, sh, bj};
+  auto add = [&m](qint16 setcode, const char* code, const char* name, const char* english, qint64 close,
+                  qint16 decimals = 2) {
+    MarketStock s;
+    s.setcode = setcode;
+    s.code = code;
+    s.name = QString::fromUtf8(name);
+    s.englishName = english;
+    s.lastClose = close;
+    s.decimals = decimals;
+    m.stocks.append(s);
+  };
+  add(1, "000001", "上证指数", "SSE Composite", 3350000);
+  add(1, "600000", "浦发银行", "SPDB", 10250);
+  add(1, "600028", "中国石化", "null", 6120);
+  add(1, "600036", "招商银行", "CMB", 35600);
+  add(1, "600104", "上汽集团", "", 14500);
+  add(1, "600519", "贵州茅台", "Kweichow Moutai", 1688000);
+  add(1, "600900", "长江电力", "CYPC", 28400);
+  add(1, "601318", "中国平安", "Ping An", 45300);
+  add(1, "601398", "工商银行", "ICBC", 5800);
+  add(1, "601857", "中国石油", "PetroChina", 8050);
+  add(1, "688001", "华兴源创", "", 24300);
+  add(1, "510050", "上证50ETF", "SSE 50 ETF", 2650, 3);
+  add(1, "880380", "酿酒", "", 2300000);
+  add(1, "880471", "银行", "", 1250000);
+  add(1, "880952", "芯片", "", 1600000);
+  add(0, "399001", "深证成指", "SZSE Component", 10500000);
+  add(0, "399006", "创业板指", "ChiNext", 2150000);
+  add(0, "000001", "平安银行", "Ping An Bank", 11200);
+  add(0, "000002", "万科 Ａ", "Vanke", 7850);
+  add(0, "000333", "美的集团", "Midea", 65200);
+  add(0, "000651", "格力电器", "Gree", 40100);
+  add(0, "000858", "五粮液", "Wuliangye", 135500);
+  add(0, "002415", "海康威视", "Hikvision", 30800);
+  add(0, "002594", "比亚迪", "BYD", 260000);
+  add(0, "300059", "东方财富", "East Money", 15600);
+  add(0, "300750", "宁德时代", "CATL", 210000);
+  add(0, "159915", "创业板ETF", "ChiNext ETF", 2150, 3);
+  add(2, "430047", "诺思兰德", "", 12300);
+  add(2, "830799", "艾融软件", "", 25600);
+
+  auto change = [&m](qint16 setcode, const char* code, qint32 date, float cash) {
+    MarketCapitalChange c;
+    c.setcode = setcode;
+    c.code = code;
+    c.date = date;
+    c.type = 1;
+    c.values[1] = cash;
+    m.capitalChanges.append(c);
+  };
+  change(1, "600519", 20260620, 30.876f);
+  change(1, "600036", 20260711, 1.97f);
+  change(0, "000001", 20260612, 0.62f);
+  change(0, "000001", 20251015, 0.24f);
+  m.blockXml = QString::fromUtf8(kBlockXml);
+  return m;
+}
+
+QuoteMarket QuoteMarket::withExtraStocks(int count) {
+  QuoteMarket m = standard();
+  for (int i = 0; i < count; ++i) {
+    MarketStock s;
+    s.setcode = 1;
+    s.code = QByteArray::number(603000 + i);
+    s.name = QString::fromUtf8("测试%1").arg(i);
+    s.lastClose = 5000 + 10 * (i % 900);
+    m.stocks.append(s);
+  }
+  return m;
+}
+
+QVector<MarketStock> QuoteMarket::stocksOf(qint16 setcode) const {
+  QVector<MarketStock> out;
+  for (const MarketStock& s : stocks)
+    if (s.setcode == setcode) out.append(s);
+  return out;
+}
+
+const MarketStock* QuoteMarket::find(qint16 setcode, const QByteArray& code) const {
+  for (const MarketStock& s : stocks)
+    if (s.setcode == setcode && s.code == code) return &s;
+  return nullptr;
+}
+
+qint64 QuoteMarket::stockKey(qint16 setcode, const QByteArray& code) {
+  const QByteArray text = QByteArray::number(setcode) + code;
+  quint32 high = 0, low = 0;
+  for (char c : text) {
+    high = high * 131u + quint32(qint32(qint8(c)));
+    low = low * 31u + quint32(qint32(qint8(c)));
+  }
+  return qint64((quint64(high) << 32) | low);
+}
+
+QVector<CodedBar> QuoteMarket::dayBars(const MarketStock& stock) const {
+  const QVector<QDate> days = tradingDays(tradingDate.addDays(-1), dayBarCount);
+  const qint64 tick = tickOf(stock);
+  Sequence seq(quint32(stockKey(stock.setcode, stock.code)));
+  // Closes backwards from the last one, a step of at most 2% a day.
+  QVector<qint64> closes(days.size());
+  double close = double(stock.lastClose);
+  for (int i = days.size() - 1; i >= 0; --i) {
+    closes[i] = std::max(toTick(close, tick), tick);
+    close = close * 1000.0 / (1000.0 + (seq.next(41) - 20));
+  }
+  QVector<CodedBar> bars;
+  qint64 previous = closes[0];
+  for (int i = 0; i < days.size(); ++i) {
+    CodedBar b;
+    b.time = quint32(days[i].year() * 10000 + days[i].month() * 100 + days[i].day());
+    b.close = closes[i];
+    b.open = std::max(toTick(double(previous) * (1000 + seq.next(11) - 5) / 1000.0, tick), tick);
+    b.high = std::max(b.open, b.close) + tick * seq.next(5);
+    b.low = std::max(std::min(b.open, b.close) - tick * seq.next(5), tick);
+    b.volume = qint64(10000 + seq.next(90000)) * 100;
+    b.amount = float(double(b.volume) * double(b.close) / 1000.0);
+    b.advancing = qint16(seq.next(800));
+    b.declining = qint16(seq.next(800));
+    bars.append(b);
+    previous = b.close;
+  }
+  return bars;
+}
+
+qint64 QuoteMarket::nowPrice(const MarketStock& stock) const {
+  Sequence seq(quint32(stockKey(stock.setcode, stock.code)) ^ 0x5a5a5a5au);
+  return std::max(toTick(double(stock.lastClose) * (1000 + seq.next(31) - 15) / 1000.0, tickOf(stock)), tickOf(stock));
+}
+
+QByteArray QuoteMarket::marketAnswer() const {
+  QByteArray body;
+  for (const MarketSection& m : markets) {
+    QByteArray r(kMarketRecord, '\0');
+    put<qint16>(r, 1, m.setcode);
+    put<qint16>(r, 3, qint16(tradingDate.year()));
+    r[5] = char(tradingDate.day());
+    r[6] = char(tradingDate.month());
+    r[7] = char(serverClock.minute());
+    r[8] = char(serverClock.hour());
+    r[10] = char(serverClock.second());
+    std::memcpy(r.data() + 11, m.sections, sizeof m.sections);
+    put<qint16>(r, 27, qint16(stocksOf(m.setcode).size()));
+    r[43] = m.closedToday ? 1 : 0;
+    put<qint32>(r, 44, tradingDate.year() * 10000 + tradingDate.month() * 100 + tradingDate.day());
+    put<qint32>(r, 48, m.stamp);
+    body += r;
+  }
+  return body;
+}
+
+QByteArray QuoteMarket::codeListPage(const QByteArray& payload) const {
+  const qint16 setcode = get<qint16>(payload, 0);
+  const int start = std::max<int>(get<qint16>(payload, 2), 0);
+  const QVector<MarketStock> list = stocksOf(setcode);
+  const int n = std::max(0, std::min(codePageSize, list.size() - start));
+  QByteArray body(2 + n * kCodeRecord, '\0');
+  put<qint16>(body, 0, qint16(n));
+  for (int i = 0; i < n; ++i) {
+    const MarketStock& s = list[start + i];
+    const int at = 2 + i * kCodeRecord;
+    putText(body, at, s.code, 32);
+    putText(body, at + 32, gbk(s.name), 32);
+    put<qint32>(body, at + 64, 100);
+    put<double>(body, at + 68, 100.0);
+    put<qint16>(body, at + 76, s.decimals);
+    put<double>(body, at + 80, double(s.lastClose) / 1000.0);
+    put<double>(body, at + 96, s.decimals >= 3 ? 0.001 : 0.01);
+    put<qint64>(body, at + 104, stockKey(s.setcode, s.code));
+    put<qint16>(body, at + 128, s.baseVersion);
+    put<qint16>(body, at + 130, s.capitalVersion);
+    putText(body, at + 260, s.englishName, 32);
+  }
+  return body;
+}
+
+QByteArray QuoteMarket::baseData(const QByteArray& payload) const {
+  QByteArray records;
+  int n = 0;
+  for (const auto& [setcode, code] : requestedCodes(payload)) {
+    const MarketStock* s = find(setcode, code);
+    if (!s) continue;
+    QByteArray r(kBaseRecord, '\0');
+    r[0] = char(setcode);
+    putText(r, 1, code, 32);
+    Sequence seq(quint32(stockKey(setcode, code)) ^ 0x1234567u);
+    for (int v = 0; v < 34; ++v) put<float>(r, 33 + 4 * v, float(seq.next(100000)) / 100.0f);
+    records += r;
+    ++n;
+  }
+  QByteArray body(2, '\0');
+  put<qint16>(body, 0, qint16(n));
+  return body + records;
+}
+
+QByteArray QuoteMarket::capitalChangeBlocks(const QByteArray& payload) const {
+  const auto codes = requestedCodes(payload);
+  QByteArray body(2, '\0');
+  put<qint16>(body, 0, qint16(codes.size()));
+  for (const auto& [setcode, code] : codes) {
+    QByteArray head(35, '\0');
+    head[0] = char(setcode);
+    putText(head, 1, code, 32);
+    QByteArray records;
+    for (const MarketCapitalChange& c : capitalChanges) {
+      if (c.setcode != setcode || c.code != code) continue;
+      QByteArray r(kCapitalRecord, '\0');
+      put<qint32>(r, 8, c.date);
+      r[12] = char(c.type);
+      for (int v = 0; v < 4; ++v) put<float>(r, 13 + 4 * v, c.values[v]);
+      records += r;
+    }
+    put<qint16>(head, 33, qint16(records.size() / kCapitalRecord));
+    body += head + records;
+  }
+  return body;
+}
+
+QByteArray QuoteMarket::blockDefinitions() const {
+  const QByteArray text = gbk(blockXml);
+  uLongf size = compressBound(uLong(text.size()));
+  QByteArray out(int(size), '\0');
+  if (compress(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(text.constData()),
+               uLong(text.size())) != Z_OK)
+    throw std::runtime_error("zlib compress failed");
+  out.resize(int(size));
+  return out;
+}
+
+QByteArray QuoteMarket::snapshotRecord(const MarketStock& s) const {
+  QByteArray r(kSnapshot, '\0');
+  const QVector<CodedBar> bars = dayBars(s);
+  const double unit = 1000.0;
+  const qint64 now = nowPrice(s);
+  const qint64 tick = tickOf(s);
+  const qint64 date = tradingDate.year() * 10000 + tradingDate.month() * 100 + tradingDate.day();
+  put<qint64>(r, 0, stockKey(s.setcode, s.code));
+  put<qint64>(r, 16, date * 1000000000LL + serverClock.hour() * 10000000LL + serverClock.minute() * 100000LL);
+  put<double>(r, 32, double(s.lastClose) / unit);
+  put<double>(r, 40, double(s.lastClose) / unit);
+  put<double>(r, 48, double(std::max(now, s.lastClose) + tick) / unit);
+  put<double>(r, 56, double(std::min(now, s.lastClose) - tick) / unit);
+  put<double>(r, 64, double(now) / unit);
+  put<double>(r, 152, double(bars.last().volume / 2));
+  put<double>(r, 168, double(bars.last().volume / 2) * double(now) / unit);
+  put<qint32>(r, 256, 5);
+  put<qint32>(r, 264, 5);
+  for (int i = 0; i < 5; ++i) {
+    put<double>(r, 272 + 8 * i, double(now - tick * (i + 1)) / unit);
+    put<double>(r, 352 + 8 * i, double(100 * (i + 1)));
+    put<double>(r, 432 + 8 * i, double(now + tick * i) / unit);
+    put<double>(r, 512 + 8 * i, double(200 * (i + 1)));
+  }
+  return r;
+}
+
+QByteArray QuoteMarket::snapshots(const QByteArray& payload) const {
+  QByteArray records;
+  int n = 0;
+  for (const auto& [setcode, code] : requestedCodes(payload))
+    if (const MarketStock* s = find(setcode, code)) {
+      records += snapshotRecord(*s);
+      ++n;
+    }
+  QByteArray body(2, '\0');
+  put<qint16>(body, 0, qint16(n));
+  return body + records;
+}
+
+QByteArray QuoteMarket::bars(qint16 type, const QByteArray& payload) const {
+  const qint16 setcode = get<qint16>(payload, 0);
+  const QByteArray code(payload.constData() + 2, int(strnlen(payload.constData() + 2, 32)));
+  const qint16 period = get<qint16>(payload, 34);
+  const int start = std::max<int>(get<qint16>(payload, 38), 0);
+  const int count = std::max<int>(get<qint16>(payload, 40), 0);
+  QVector<CodedBar> list;
+  const MarketStock* s = find(setcode, code);
+  if (s && period == 4) {
+    const QVector<CodedBar> all = dayBars(*s);
+    const int end = std::max(0, all.size() - start);
+    list = all.mid(std::max(0, end - count), std::min(count, end));
+  }
+  const BarKind kind = serverIndex(setcode, code) ? BarKind::ServerIndex : BarKind::Plain;
+  QByteArray body(2, '\0');
+  put<qint16>(body, 0, qint16(list.size()));
+  const QByteArray run = codedBars(list, kind);
+  body += run;
+  if (type == 1370) body += run + run;  // plain, forward- and backward-adjusted: no capital change here
+  return body;
+}
+
+void serveMarket(LoopbackQuoteServer& server, std::shared_ptr<const QuoteMarket> market) {
+  server.answerMonitor(1, 5000, true);
+  server.answerAuthorize("1", "ok");
+  auto serve = [&server, market](qint16 type, auto body, bool compress = false) {
+    server.onRequest(type, [market, body, compress](const QuoteRequestFrame& r) {
+      return QList<QuoteAnswerFrame>{answerTo(r, body(*market, r), compress)};
+    });
+  };
+  serve(31, [](const QuoteMarket& m, const QuoteRequestFrame&) { return m.marketAnswer(); });
+  serve(
+      1111, [](const QuoteMarket& m, const QuoteRequestFrame& r) { return m.codeListPage(r.payload); }, true);
+  serve(23, [](const QuoteMarket& m, const QuoteRequestFrame& r) { return m.baseData(r.payload); });
+  serve(22, [](const QuoteMarket& m, const QuoteRequestFrame& r) { return m.capitalChangeBlocks(r.payload); });
+  serve(1360, [](const QuoteMarket& m, const QuoteRequestFrame&) { return m.blockDefinitions(); });
+  serve(1728, [](const QuoteMarket& m, const QuoteRequestFrame& r) { return m.snapshots(r.payload); });
+  serve(1366, [](const QuoteMarket& m, const QuoteRequestFrame& r) { return m.bars(1366, r.payload); });
+  serve(1370, [](const QuoteMarket& m, const QuoteRequestFrame& r) { return m.bars(1370, r.payload); });
+}
+
+}  // namespace orvex::testing

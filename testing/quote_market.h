@@ -1,0 +1,96 @@
+#pragma once
+// A small deterministic market for the loopback quote server: Shenzhen,
+// Shanghai and Beijing with their indices, a few dozen stocks and funds
+// with names, price decimals, day bars, a snapshot each, base data, capital
+// changes and block definitions; the same bytes every run. Tests, the
+// quoteserver program and later issues serve it (serveMarket), and tests
+// read back what it holds to check what the client made of it.
+//
+// Answers are written from the protocol's byte layouts, independently of
+// the client's code (stock keys included). A QuoteMarket is a plain value:
+// copy the standard one and change it to build a test's market.
+
+#include "testing/compact_coder.h"
+#include "testing/quote_server.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QString>
+#include <QTime>
+#include <QVector>
+
+#include <memory>
+
+namespace orvex::testing {
+
+struct MarketStock {
+  qint16 setcode = 0;
+  QByteArray code;
+  QString name;            // sent as GBK
+  QByteArray englishName;  // empty for none
+  qint16 decimals = 2;
+  qint64 lastClose = 0;  // thousandths: the close of the last day bar
+  qint16 baseVersion = 1;
+  qint16 capitalVersion = 1;
+};
+
+struct MarketSection {
+  qint16 setcode = 0;
+  QByteArray id;  // "SZ", "SH", ...
+  qint16 sections[8] = {570, 690, 780, 900, 0, 0, 0, 0};
+  bool closedToday = false;
+  qint32 stamp = 0;  // infhms: change it to make the market's code list stale
+};
+
+// One capital change of a stock.
+struct MarketCapitalChange {
+  QByteArray code;
+  qint16 setcode = 0;
+  qint32 date = 0;
+  quint8 type = 1;
+  float values[4] = {0, 0, 0, 0};
+};
+
+class QuoteMarket {
+ public:
+  // The standard market; every call gives the same value.
+  static QuoteMarket standard();
+  // The standard market with `count` more Shanghai stocks (codes 603000 up).
+  static QuoteMarket withExtraStocks(int count);
+
+  QVector<MarketSection> markets;
+  QVector<MarketStock> stocks;
+  QVector<MarketCapitalChange> capitalChanges;
+  QDate tradingDate{2026, 12, 16};
+  QTime serverClock{10, 30, 0};
+  int codePageSize = 10;  // code-list records per page
+  int dayBarCount = 60;   // day bars per stock, the last on the day before
+  QString blockXml;       // the block definitions (UTF-8 here, sent GBK)
+
+  QVector<MarketStock> stocksOf(qint16 setcode) const;
+  const MarketStock* find(qint16 setcode, const QByteArray& code) const;
+  // The stock key as the server computes it.
+  static qint64 stockKey(qint16 setcode, const QByteArray& code);
+  // The day bars of a stock, oldest first, in thousandths.
+  QVector<CodedBar> dayBars(const MarketStock& stock) const;
+  // Today's last price, in thousandths.
+  qint64 nowPrice(const MarketStock& stock) const;
+
+  // Bodies of the answers, from the request payloads behind the type.
+  QByteArray marketAnswer() const;                                  // 31
+  QByteArray codeListPage(const QByteArray& payload) const;         // 1111
+  QByteArray baseData(const QByteArray& payload) const;             // 23
+  QByteArray capitalChangeBlocks(const QByteArray& payload) const;  // 22
+  QByteArray blockDefinitions() const;                              // 1360: a zlib stream
+  QByteArray snapshots(const QByteArray& payload) const;            // 1728
+  QByteArray bars(qint16 type, const QByteArray& payload) const;    // 1366, 1370
+  // The 1904-byte snapshot of a stock.
+  QByteArray snapshotRecord(const MarketStock& stock) const;
+};
+
+// Registers handlers on `server` for the monitor (ready), the authorization
+// (accepted), the market, code-list pages (zlib-compressed), base data,
+// capital changes, block definitions, quotes and day bars of `market`.
+void serveMarket(LoopbackQuoteServer& server, std::shared_ptr<const QuoteMarket> market);
+
+}  // namespace orvex::testing
