@@ -3,8 +3,8 @@
 // authorisation, connection, start-up state and its quote signal. The local
 // quote cache, push subscriptions, the code list, user blocks, trading hours
 // and the server clock are later parts of the communicator: until it has
-// them, the link keeps no cache, knows no stock and no trading section, and
-// its server clock stands at 0.
+// them, the link keeps no cache, knows no stock and no trading section, its
+// lists cannot be edited, and its server clock stands at 0.
 
 #include "quote/services/context/quote_link.h"
 
@@ -47,6 +47,9 @@ class CommunicatorLink final : public IQuoteLink {
   }
   QVector<int> GetUserBlockIds() const override { return {}; }
   void GetZXG(int, QVector<tagCodeWithMultiNames>& out) const override { out.clear(); }
+  bool AddZXG(const tagCodeWithMultiNames*, int, int) override { return false; }
+  bool DeleteZXG(qint64, int) override { return false; }
+  bool IsInZXG(qint64, int) const override { return false; }
   int GetMinuteIdxByMarket(const tagCodeWithNkey&, Period, short) const override { return -1; }
   int GetMinuteByMarket(const tagCodeWithNkey&, Period, short) const override { return 0; }
   int GetMinuteByMarket(const tagCodeWithNkey&, const CustomPeriod&, short) const override {
