@@ -75,8 +75,10 @@ class ORVEX_EXPORT CBasePanel : public QObject, public QRectF {
   virtual void setPanelAttributeValue(PanelAttibute id, int value);
   virtual void setPanelAttributeValue(PanelAttibute id, QString value);
   virtual void setPanelAttributeValue(PanelAttibute id, const tagCodeWithMultiNames& value);
-  virtual void setPanelAttributeValue(PanelAttibute id, const QVector<tagCodeWithMultiNames>& value);
-  virtual void setPanelAttributeValue(PanelAttibute id, const QVector<StrategyPool_listnKey>& value);
+  virtual void setPanelAttributeValue(PanelAttibute id,
+                                      const QVector<tagCodeWithMultiNames>& value);
+  virtual void setPanelAttributeValue(PanelAttibute id,
+                                      const QVector<StrategyPool_listnKey>& value);
   virtual void setPanelAttributeValue(PanelAttibute id, const QVector<CXQNtagExnKey>& value);
   virtual void setPanelAttributeValue(PanelAttibute id, const QVector<JHJJtagExnKey>& value);
   virtual void setPanelAttributeValue(PanelAttibute id, const QVector<ZTZYtagExnKey>& value);

@@ -51,8 +51,10 @@ class ORVEX_EXPORT CStandInPanel : public CBasePanel {
   void setPanelAttributeValue(PanelAttibute id, int value) override;
   void setPanelAttributeValue(PanelAttibute id, QString value) override;
   void setPanelAttributeValue(PanelAttibute id, const tagCodeWithMultiNames& value) override;
-  void setPanelAttributeValue(PanelAttibute id, const QVector<tagCodeWithMultiNames>& value) override;
-  void setPanelAttributeValue(PanelAttibute id, const QVector<StrategyPool_listnKey>& value) override;
+  void setPanelAttributeValue(PanelAttibute id,
+                              const QVector<tagCodeWithMultiNames>& value) override;
+  void setPanelAttributeValue(PanelAttibute id,
+                              const QVector<StrategyPool_listnKey>& value) override;
   void setPanelAttributeValue(PanelAttibute id, const QVector<CXQNtagExnKey>& value) override;
   void setPanelAttributeValue(PanelAttibute id, const QVector<JHJJtagExnKey>& value) override;
   void setPanelAttributeValue(PanelAttibute id, const QVector<ZTZYtagExnKey>& value) override;

@@ -105,7 +105,8 @@ static_assert(sizeof(StrategyPool_list) == 65 && offsetof(StrategyPool_list, sel
                   offsetof(StrategyPool_list, selectzaf) == 49 &&
                   offsetof(StrategyPool_list, fivedayszaf) == 57,
               "StrategyPool_list layout");
-static_assert(sizeof(StrategyPool_listnKey) == 80 && offsetof(StrategyPool_listnKey, selecttime) == 48,
+static_assert(sizeof(StrategyPool_listnKey) == 80 &&
+                  offsetof(StrategyPool_listnKey, selecttime) == 48,
               "StrategyPool_listnKey layout");
 static_assert(sizeof(SKMatchData) == 114 && offsetof(SKMatchData, match_start) == 66 &&
                   offsetof(SKMatchData, match) == 74 && offsetof(SKMatchData, start) == 82 &&

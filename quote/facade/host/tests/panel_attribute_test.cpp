@@ -233,7 +233,8 @@ TEST_F(AttributeDispatch, ListEntriesCarryTheirOwnFields) {
   EXPECT_EQ(+capture->jhjj[2].selecttime, 0);
 
   send(6012, QJsonArray{QJsonObject{{"setcode", 1}, {"code", "600519"}, {"selecttime", "7"},
-                                    {"selectprice", 1700.5}, {"selectzaf", 0.01}, {"fivezaf", 0.1}}});
+                                    {"selectprice", 1700.5}, {"selectzaf", 0.01},
+                                    {"fivezaf", 0.1}}});
   ASSERT_EQ(capture->ztzy.size(), 1);
   EXPECT_EQ(+capture->ztzy[0].nkey, moutai.nkey);
   EXPECT_EQ(+capture->ztzy[0].selectprice, 1700.5);
