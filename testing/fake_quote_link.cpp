@@ -117,6 +117,49 @@ void FakeQuoteLink::GetZXG(int id, QVector<tagCodeWithMultiNames>& out) const {
   }
 }
 
+bool FakeQuoteLink::AddZXG(const tagCodeWithMultiNames* stocks, int count, int id) {
+  if (id == -1)
+    id = 9002;
+  QStringList texts;
+  QVector<qint64> keys;
+  for (int i = 0; i < count; ++i) {
+    keys.append(stocks[i].nkey);
+    texts << QString::number(stocks[i].nkey);
+  }
+  note(QStringLiteral("AddZXG:%1:%2").arg(id).arg(texts.join(',')));
+  if (blockStoreFails_)
+    return false;
+  for (auto& block : userBlocks_) {
+    if (block.first == id) {
+      block.second += keys;
+      return true;
+    }
+  }
+  userBlocks_.append({id, keys});
+  return true;
+}
+
+bool FakeQuoteLink::DeleteZXG(qint64 key, int id) {
+  note(QStringLiteral("DeleteZXG:%1:%2").arg(id).arg(key));
+  if (blockStoreFails_)
+    return false;
+  for (auto& block : userBlocks_)
+    if (block.first == id && block.second.removeOne(key))
+      return true;
+  return false;
+}
+
+bool FakeQuoteLink::IsInZXG(qint64 key, int id) const {
+  if (id == -1)
+    id = 9002;
+  if (blockStoreFails_)
+    return false;
+  for (const auto& block : userBlocks_)
+    if (block.first == id && block.second.contains(key))
+      return true;
+  return false;
+}
+
 const short* FakeQuoteLink::sectionsOf(const Orvex::tagCodeWithNkey& stock) const {
   const auto it = sections_.constFind(stock.setcode);
   return it == sections_.constEnd() ? nullptr : it->data();

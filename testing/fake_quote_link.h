@@ -5,7 +5,8 @@
 // trading-hours rules over them) and a settable server clock. The driving
 // calls are written to a journal: "SetAuthorize:<id>", "Connect:<level>:
 // <server addresses>", "Disconnect", "LoadDB:<folder>", "SaveDB",
-// "PushUnSubscribe:<keys>".
+// "PushUnSubscribe:<keys>", "AddZXG:<id>:<keys>", "DeleteZXG:<id>:<key>".
+// The lists of AddZXG and friends are the user blocks (-1 names 9002).
 
 #include <QMap>
 #include <QVector>
@@ -30,6 +31,8 @@ class FakeQuoteLink : public Orvex::IQuoteLink {
   void setServerTime(long long seconds) { serverTime_ = seconds; }
   void setLoadResult(bool ok) { loadResult_ = ok; }
   void setInitialized(bool on) { initialized_ = on; }
+  // Makes the list edits fail as a broken block store does.
+  void setBlockStoreFails(bool on) { blockStoreFails_ = on; }
   int quoteReceivers() const { return receivers(SIGNAL(quoteChanged(QByteArray))); }
   QVector<Orvex::QuoteServerInfo> lastServers() const { return servers_; }
 
@@ -49,6 +52,9 @@ class FakeQuoteLink : public Orvex::IQuoteLink {
                        QVector<Orvex::tagCodeWithMultiNames>& out) const override;
   QVector<int> GetUserBlockIds() const override;
   void GetZXG(int id, QVector<Orvex::tagCodeWithMultiNames>& out) const override;
+  bool AddZXG(const Orvex::tagCodeWithMultiNames* stocks, int count, int id) override;
+  bool DeleteZXG(qint64 key, int id) override;
+  bool IsInZXG(qint64 key, int id) const override;
   int GetMinuteIdxByMarket(const Orvex::tagCodeWithNkey& stock, Orvex::Period period,
                            short minute) const override;
   int GetMinuteByMarket(const Orvex::tagCodeWithNkey& stock, Orvex::Period period,
@@ -72,6 +78,7 @@ class FakeQuoteLink : public Orvex::IQuoteLink {
   std::atomic<long long> serverTime_{0};
   bool loadResult_ = true;
   bool initialized_ = false;
+  bool blockStoreFails_ = false;
 };
 
 }  // namespace orvex::testing

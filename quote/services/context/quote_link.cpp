@@ -45,6 +45,9 @@ class CommunicatorLink final : public IQuoteLink {
   }
   QVector<int> GetUserBlockIds() const override { return {}; }
   void GetZXG(int, QVector<tagCodeWithMultiNames>& out) const override { out.clear(); }
+  bool AddZXG(const tagCodeWithMultiNames*, int, int) override { return false; }
+  bool DeleteZXG(qint64, int) override { return false; }
+  bool IsInZXG(qint64, int) const override { return false; }
   int GetMinuteIdxByMarket(const tagCodeWithNkey& stock, Period period, short minute) const override {
     return comm_.GetMinuteIdxByMarket(stock, period, minute);
   }

@@ -60,6 +60,12 @@ class ORVEX_EXPORT IQuoteLink : public QObject {
   // list order; members missing from the code list are left out).
   virtual QVector<int> GetUserBlockIds() const = 0;
   virtual void GetZXG(int id, QVector<tagCodeWithMultiNames>& out) const = 0;
+  // Editing a list (id -1 names the watch list, 9002, for AddZXG and
+  // IsInZXG): append stocks, remove one member (true when a row went),
+  // test membership. False when the local block store fails.
+  virtual bool AddZXG(const tagCodeWithMultiNames* stocks, int count, int id) = 0;
+  virtual bool DeleteZXG(qint64 key, int id) = 0;
+  virtual bool IsInZXG(qint64 key, int id) const = 0;
 
   // Trading hours of a stock: the index of the bar of `period` holding a
   // minute of the day (-1 when no sections are known), the minute at which

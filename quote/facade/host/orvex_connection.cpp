@@ -1,0 +1,74 @@
+#include "quote/facade/host/orvex_connection.h"
+
+#include "quote/comm/quote_comm.h"
+#include "quote/services/context/orvex_context.h"
+
+namespace Orvex {
+
+COrvexConnection& COrvexConnection::Instance() {
+  static COrvexConnection facade(COrvexGlobal::Instance());
+  return facade;
+}
+
+COrvexConnection::COrvexConnection(COrvexGlobal& context) : QObject(nullptr), context_(context) {
+  relay();
+}
+
+COrvexConnection::~COrvexConnection() = default;
+
+void COrvexConnection::relay() {
+  CQuoteComm* comm = context_.quoteLink().communicator();
+  if (!comm)
+    return;
+  connect(comm, &CQuoteComm::connected, this, &COrvexConnection::connected);
+  connect(comm, &CQuoteComm::disconnected, this, &COrvexConnection::disconnected);
+  connect(comm, &CQuoteComm::initializeProgress, this, &COrvexConnection::initializeProgress);
+  connect(comm, &CQuoteComm::complete, this, &COrvexConnection::complete);
+  connect(comm, &CQuoteComm::sourceTypeChanged, this, &COrvexConnection::quoteTypeChanged);
+  connect(comm, &CQuoteComm::pushServerStateUpdate, this, &COrvexConnection::pushServerStateUpdate);
+}
+
+bool COrvexConnection::Initialize(EncryptionFunc hook) { return context_.Initialize(hook); }
+
+QString COrvexConnection::errorMsg() const { return context_.errorMsg(); }
+
+bool COrvexConnection::Connect(QString auth, int level) { return context_.Connect(auth, level); }
+
+bool COrvexConnection::Disconnect() { return context_.Disconnect(); }
+
+bool COrvexConnection::UnInitialize() { return context_.UnInitialize(); }
+
+bool COrvexConnection::IsConnected() const {
+  const CQuoteComm* comm = context_.quoteLink().communicator();
+  return comm && comm->IsConnected();
+}
+
+bool COrvexConnection::IsPushConnected() const {
+  const CQuoteComm* comm = context_.quoteLink().communicator();
+  return comm && comm->IsPushConnected();
+}
+
+QuoteServerInfo COrvexConnection::GetConnectionInfo() const {
+  const CQuoteComm* comm = context_.quoteLink().communicator();
+  return comm ? comm->GetConnectionInfo() : QuoteServerInfo();
+}
+
+bool COrvexConnection::addToOptional(const tagCodeWithMultiNames& stock) {
+  return context_.quoteLink().AddZXG(&stock, 1, kWatchList);
+}
+
+bool COrvexConnection::delFromOptional(const tagCodeWithMultiNames& stock) {
+  return context_.quoteLink().DeleteZXG(stock.nkey, kWatchList);
+}
+
+bool COrvexConnection::isOptional(const tagCodeWithMultiNames& stock) {
+  return context_.quoteLink().IsInZXG(stock.nkey, kWatchList);
+}
+
+QVector<tagCodeWithMultiNames> COrvexConnection::getAllOptional() const {
+  QVector<tagCodeWithMultiNames> stocks;
+  context_.quoteLink().GetZXG(kWatchList, stocks);
+  return stocks;
+}
+
+}  // namespace Orvex
