@@ -9,6 +9,7 @@
 #include "formula/kernel/formular_c.h"
 #include "formula/kernel/text_hash.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -18,9 +19,11 @@ namespace {
 CCalvexCompiler* g_compiler = nullptr;
 std::mutex g_instanceLock;  // guards creating and dropping g_compiler
 const IFunctionRegistry* g_registry = nullptr;
+std::atomic<uint64_t> g_compilations{0};
 
 // Parses source under the compiler lock; the parser keeps the records.
 bool parse(CCalvexCompiler& c, const char* source, CDorvGoLex& lex, CDorvGoParser& parser, char* err) {
+    g_compilations.fetch_add(1, std::memory_order_relaxed);
     c.Lock();
     parser.SetLex(&lex);
     parser.Initial();
@@ -73,6 +76,8 @@ uint64_t formulaContainerKey(short set, const char* code) {
 void freeContainer(WEXAELFHeader* container) { std::free(container); }
 
 CCalvexCompiler::CCalvexCompiler() = default;
+
+uint64_t CCalvexCompiler::compilationCount() { return g_compilations.load(std::memory_order_relaxed); }
 
 CCalvexCompiler* CCalvexCompiler::GetInstance() {
     std::lock_guard<std::mutex> hold(g_instanceLock);

@@ -33,6 +33,8 @@ class CCalvexCompiler {
 public:
     static CCalvexCompiler* GetInstance();
     static void Release();
+    // Compilations (GenIRCode and GenIRCodeNoSave) in this process so far.
+    static uint64_t compilationCount();
     virtual ~CCalvexCompiler();
 
     void Lock();
