@@ -1,5 +1,7 @@
 #include "formula/functions/basic_env_info.h"
 
+#include <algorithm>
+
 namespace Tarvo {
 
 CBasicEnvInfo::~CBasicEnvInfo()
@@ -35,15 +37,29 @@ long CBasicEnvInfo::DestroyMe()
 
 void CBasicEnvInfo::ReAlloc()
 {
-    delete[] perBarA;
-    delete[] perBarB;
-    perBarA = perBarB = nullptr;
     lowPrice = highPrice = 0;
     std::memset(reserved, 0, sizeof reserved);
     const int n = (env->nDataNum > 0 ? env->nDataNum : 0) + kCalcReserve;
-    // Zeroed: a bar whose capital was never read counts as no capital.
-    perBarA = new double[n]();
-    perBarB = new double[n]();
+    // Every recalculation comes here: arrays of the right size stay, and
+    // only WINNER, the one reader, pays for clearing them.
+    if (perBarA == nullptr || perBarB == nullptr || allocated != n) {
+        delete[] perBarA;
+        delete[] perBarB;
+        perBarA = new double[n];
+        perBarB = new double[n];
+        allocated = n;
+    }
+    cleared = false;
+}
+
+void CBasicEnvInfo::clearPending()
+{
+    if (cleared || perBarA == nullptr || perBarB == nullptr)
+        return;
+    // A bar whose capital was never read counts as no capital.
+    std::fill(perBarA, perBarA + allocated, 0.0);
+    std::fill(perBarB, perBarB + allocated, 0.0);
+    cleared = true;
 }
 
 uuid_key keyOf(const ICalcEnviron* env)

@@ -32,7 +32,10 @@ public:
     long ProcessMsg(unsigned msg, long p1, long p2) override;
     long DestroyMe() override;
 
+    // Sizes perBarA and perBarB for the bar count; their contents read as
+    // zero until clearPending runs (before WINNER reads them).
     void ReAlloc();
+    void clearPending();
     // The winner ratio of the chip histogram in whole currency units.
     void Winner(const double* prices, double* result);
 
@@ -43,6 +46,8 @@ public:
     double highPrice = 0;
     double reserved[8] = {};
     int32_t lastBarCount = 0;
+    int32_t allocated = 0;  // doubles in perBarA and perBarB
+    bool cleared = true;    // false: the arrays still have to be zeroed
 };
 
 // Key of the per-environment map: the environment's uuid, ordered bytewise.

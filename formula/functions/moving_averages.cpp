@@ -1,4 +1,5 @@
 #include "formula/functions/moving_averages.h"
+#include "formula/functions/running_sums.h"
 
 #include <algorithm>
 #include <vector>
@@ -23,13 +24,25 @@ bool smaParamsBad(double x, double n, double m)
     return isNaN(x) || isNaN(m) || isNaN(n) || m < 1.0 || m >= n;
 }
 
+// Y = (M*X + (N-M)*Y') / N, with the two factors worked out once.
+Smoothing smaFactors(double n, double m) { return {(n - m) / n, m / n}; }
+
+// One bar after prev: an invalid input gives no value, and the bar after a
+// missing value starts again from its input.
+double smaStep(double prev, double x, Smoothing k)
+{
+    if (isNaN(x))
+        return invalidValue();
+    if (isNaN(prev))
+        return x;
+    return k.keep * prev + k.take * x;
+}
+
 double smaAt(int j, const double* y, const double* x, const double* n, const double* m)
 {
     if (smaParamsBad(x[j], n[j], m[j]))
         return invalidValue();
-    if (isNaN(y[j - 1]))
-        return x[j];
-    return (m[j] * x[j] + (n[j] - m[j]) * y[j - 1]) / n[j];
+    return smaStep(y[j - 1], x[j], smaFactors(n[j], m[j]));
 }
 
 // Mean of x[j-n+1 .. j] when that window starts at or after i0 and holds
@@ -48,21 +61,41 @@ bool maAt(int j, int n, int i0, const double* x, double& out)
     return true;
 }
 
+// Windows up to this many bars are summed afresh at every bar; longer ones
+// keep a compensated running sum. Either stays as exact as a fresh sum over
+// any length of series.
+constexpr int kShortWindow = 8;
+
 void maConstant(const Frame& f, double* y, const double* x, int n, int i0)
 {
-    double sum = 0;
     int runStart = i0;  // first bar after the last invalid one
+    if (n <= kShortWindow) {
+        for (int i = i0; i < f.count; ++i) {
+            if (!isValid(x[i])) {
+                runStart = i + 1;
+                continue;
+            }
+            if (i - runStart + 1 < n)
+                continue;
+            double sum = 0;
+            for (int k = i - n + 1; k <= i; ++k)
+                sum += x[k];
+            y[i] = sum / n;
+        }
+        return;
+    }
+    CompensatedSum sum;
     for (int i = i0; i < f.count; ++i) {
         if (!isValid(x[i])) {
             runStart = i + 1;
-            sum = 0;
+            sum.clear();
             continue;
         }
-        sum += x[i];
+        sum.add(x[i]);
         if (i - n >= runStart)
-            sum -= x[i - n];
+            sum.add(-x[i - n]);
         if (i - runStart + 1 >= n)
-            y[i] = sum / n;
+            y[i] = sum.value() / n;
     }
 }
 
@@ -165,6 +198,11 @@ void sma(const Frame& f, double* y, const double* x, const double* n, const doub
     if (i0 >= f.count)
         return;
     y[i0] = x[i0];
+    if (all_same_bits(n, f.count) && all_same_bits(m, f.count) && !smaParamsBad(0.0, n[0], m[0])) {
+        const Smoothing k = smaFactors(n[0], m[0]);
+        recurrence(y, x, i0 + 1, f.count, y[i0], k, [k](double prev, double v) { return smaStep(prev, v, k); });
+        return;
+    }
     for (int j = i0 + 1; j < f.count; ++j)
         y[j] = smaAt(j, y, x, n, m);
 }

@@ -23,6 +23,15 @@ bool windowOf(int i, double period, int first, const double* x, int minLength, i
     return true;
 }
 
+bool allValid(const double* x, int from, int count)
+{
+    for (int i = from; i < count; ++i) {
+        if (!isValid(x[i]))
+            return false;
+    }
+    return true;
+}
+
 double meanOf(const double* x, int lo, int m)
 {
     double s = 0;
@@ -65,6 +74,19 @@ void eachWindow(const Frame& f, double* y, const double* x, const double* n, int
     if (!f.whole) {
         if (f.cur >= 0 && f.cur < f.count)
             one(f.cur);
+        return;
+    }
+    if (all_same_bits(n, f.count) && allValid(x, first, f.count)) {
+        // One period and no gaps: every window from the m-th bar on is
+        // complete, with no per-bar period or gap checks.
+        const double period = n[0];
+        if (!isValid(period) || period < 1.0)
+            return;
+        const int m = double2int(period);
+        if (m < minLength)
+            return;
+        for (int i = first + m - 1; i < f.count; ++i)
+            y[i] = value(i - m + 1, m);
         return;
     }
     for (int i = first; i < f.count; ++i)

@@ -92,6 +92,14 @@ private:
     void deleteContexts();
     std::vector<FormularC*> allFormulas();
     void* numberCell(double value);
+    void keepArray(double* p, size_t capacity);
+    // Frees the arrays of m_vCalcArray; with keepSpares, series of the
+    // current size wait in m_vSpareSeries for the next run.
+    void releaseArrays(bool keepSpares);
+    void dropSpares();
+    void resetConstArgs(size_t size);
+    // Block k of m_vConstArg holding value over count bars.
+    double* constArgBlock(int k, double value, int count);
     void createSlot(SymbolInfo* s, int slot, char kind);
     void bindParams(FormularC& f, ICalcEnviron* env);
     // Own formula, then every referenced formula: symbols, then parameters.
@@ -134,6 +142,9 @@ private:
     uint8_t m_bNeedCalc = 1;
     int32_t m_nMaxAlloc = 0;
     std::vector<double*> m_vCalcArray;
+    std::vector<size_t> m_vCalcCapacity;  // doubles held by each entry of m_vCalcArray
+    std::vector<double*> m_vSpareSeries;
+    size_t m_nSpareCapacity = 0;
     std::vector<char*> m_vStrArray;
     std::vector<HISDATAINFO> m_vHisDatInfo;
     std::vector<CalcDataInfo> m_vCalcDataInfo;
@@ -146,6 +157,13 @@ private:
     int32_t m_nRunDepth = 0;
     std::map<ICalcEnvKey, ICalcEnviron*> m_mapCalcEnv;
     std::vector<double> m_vConstArg;
+    struct ConstFill {
+        uint64_t bits = 0;  // the number's bytes
+        size_t block = 0;   // block size it was filled with
+        int count = 0;      // bars filled
+    };
+    std::vector<ConstFill> m_vConstFill;  // per block of m_vConstArg
+    std::vector<double> m_vNumberTemp;    // result of a number function
     int32_t m_nArgSlots = 1;
     uint8_t m_bCalcOK = 0;
     uint8_t m_bEncry = 0;

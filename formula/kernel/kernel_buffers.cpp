@@ -1,6 +1,8 @@
 // Bar arrays, symbol buffers and their resizing.
 #include "formula/kernel/ccalc_kernel.h"
 
+#include "formula/compiler/code_helpers.h"
+#include "formula/kernel/buffer_sharing.h"
 #include "formula/kernel/func_registry.h"
 #include "formula/kernel/kernel_symbols.h"
 
@@ -8,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <set>
 
 using namespace calvex;
 
@@ -67,11 +70,46 @@ tag_HISDAT* CCalcKernel::NewHisDat(tag_HISDAT** owner, tag_HISDAT* array, int co
 double* CCalcKernel::CheckDoubleArray(double*& p) {
     if (!p) {
         const size_t n = size_t(m_nMaxAlloc + kCalcReserve);
-        p = static_cast<double*>(std::malloc(sizeof(double) * n));
+        // A series of the last run of the same size serves again: no new
+        // pages to fault in.
+        if (!m_vSpareSeries.empty() && m_nSpareCapacity == n) {
+            p = m_vSpareSeries.back();
+            m_vSpareSeries.pop_back();
+        } else {
+            p = static_cast<double*>(std::malloc(sizeof(double) * n));
+        }
         std::memset(p, 0xFF, sizeof(double) * n);
-        m_vCalcArray.push_back(p);
+        keepArray(p, n);
     }
     return p;
+}
+
+void CCalcKernel::keepArray(double* p, size_t capacity) {
+    m_vCalcArray.push_back(p);
+    m_vCalcCapacity.push_back(capacity);
+}
+
+void CCalcKernel::releaseArrays(bool keepSpares) {
+    const size_t n = size_t(m_nMaxAlloc + kCalcReserve);
+    if (!keepSpares || m_nSpareCapacity != n)
+        dropSpares();
+    for (size_t i = 0; i < m_vCalcArray.size(); ++i) {
+        if (keepSpares && m_vCalcCapacity[i] == n) {
+            m_vSpareSeries.push_back(m_vCalcArray[i]);
+            m_nSpareCapacity = n;
+        } else {
+            std::free(m_vCalcArray[i]);
+        }
+    }
+    m_vCalcArray.clear();
+    m_vCalcCapacity.clear();
+}
+
+void CCalcKernel::dropSpares() {
+    for (double* d : m_vSpareSeries)
+        std::free(d);
+    m_vSpareSeries.clear();
+    m_nSpareCapacity = 0;
 }
 
 char* CCalcKernel::CheckStringArray(char*& p) {
@@ -107,7 +145,7 @@ void CCalcKernel::deleteContexts() {
 void* CCalcKernel::numberCell(double value) {
     auto* cell = static_cast<double*>(std::malloc(sizeof(double)));
     *cell = value;
-    m_vCalcArray.push_back(cell);
+    keepArray(cell, 1);
     return cell;
 }
 
@@ -180,13 +218,15 @@ void CCalcKernel::ResizeAllocCalc(int a) {
         nAllocNum = a;
         m_nMaxAlloc = std::max(m_nMaxAlloc, a);
     }
-    m_vConstArg.assign(size_t(m_nArgSlots) * size_t(m_nMaxAlloc + kCalcReserve), 0.0);
+    resetConstArgs(size_t(m_nArgSlots) * size_t(m_nMaxAlloc + kCalcReserve));
     const std::vector<HISDATAINFO> bars = m_vHisDatInfo;
     for (HISDATAINFO h : bars)
         NewHisDat(nullptr, h.pBars, a, shift, keep);
     std::vector<double*> oldSeries;
     std::vector<char*> oldTexts;
     oldSeries.swap(m_vCalcArray);
+    m_vCalcCapacity.clear();
+    dropSpares();
     oldTexts.swap(m_vStrArray);
     const size_t cap = size_t(m_nMaxAlloc + kCalcReserve);
     const size_t copy = size_t(std::max(0, std::min(keep, m_nMaxAlloc + kCalcReserve)));
@@ -233,6 +273,10 @@ bool CCalcKernel::InitialCalcVar(FormularC& f, ICalcEnviron* e) {
         return true;
     f.vParamSym.clear();
     m_nArgSlots = 1;
+    const std::vector<SharedBuffer> shared = sharedBuffers(f);
+    std::set<const SymbolInfo*> sharers;
+    for (const SharedBuffer& b : shared)
+        sharers.insert(b.symbol);
     for (SymbolInfo* s : f.vSymbol) {
         if (s->cRefKind == kRefFunction && s->nFuncIndex < g_aRawFunc.size()) {
             const FuncInfo& row = g_aRawFunc[s->nFuncIndex];
@@ -242,7 +286,9 @@ bool CCalcKernel::InitialCalcVar(FormularC& f, ICalcEnviron* e) {
             SwitchCalcEnviron(e, s);
         if (isParamSymbol(s))
             f.vParamSym.push_back(s);
-        if (s->cType == kTypeSeries || s->cType == kTypeTextSeries) {
+        if (s->cType == kTypeSeries && sharers.count(s)) {
+            continue;  // takes its owner's series below
+        } else if (s->cType == kTypeSeries || s->cType == kTypeTextSeries) {
             createSlot(s, 0, s->cType);
         } else if (s->cType == kTypeText) {
             if (isTextConst(s) && s->nConstIndex >= 0 && size_t(s->nConstIndex) < f.vConstBuf.size())
@@ -254,8 +300,12 @@ bool CCalcKernel::InitialCalcVar(FormularC& f, ICalcEnviron* e) {
                 createSlot(s, k, s->szOutTypes[k]);
         }
     }
+    for (const SharedBuffer& b : shared)
+        setSlot(b.symbol, 0, slotOf(b.owner, 0));
     bindParams(f, e);
-    m_vConstArg.assign(size_t(m_nArgSlots) * size_t(m_nMaxAlloc + kCalcReserve), 0.0);
+    const size_t constArgs = size_t(m_nArgSlots) * size_t(m_nMaxAlloc + kCalcReserve);
+    if (m_vConstArg.size() < constArgs)
+        resetConstArgs(constArgs);
     f.bVarInit = 1;
     return true;
 }
@@ -299,14 +349,39 @@ void CCalcKernel::ClearCalcBuffer() {
         f->vParamSym.clear();
         f->bVarInit = 0;
     }
-    for (double* d : m_vCalcArray)
-        std::free(d);
+    releaseArrays(true);
     for (char* t : m_vStrArray)
         std::free(t);
-    m_vCalcArray.clear();
     m_vStrArray.clear();
     deleteContexts();
     m_mapFormularDone.clear();
+}
+
+void CCalcKernel::resetConstArgs(size_t size) {
+    m_vConstArg.assign(size, 0.0);
+    m_vConstFill.clear();
+}
+
+double* CCalcKernel::constArgBlock(int k, double value, int count) {
+    const size_t block = size_t(m_nMaxAlloc + kCalcReserve);
+    if (m_vConstArg.size() < size_t(k + 1) * block)
+        m_vConstArg.resize(size_t(k + 1) * block);
+    if (m_vConstFill.size() <= size_t(k))
+        m_vConstFill.resize(size_t(k) + 1);
+    double* start = m_vConstArg.data() + size_t(k) * block;
+    // Functions do not write their arguments: a block keeps its number from
+    // call to call, and only bars added since are filled.
+    ConstFill& held = m_vConstFill[size_t(k)];
+    uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    if (held.bits != bits || held.block != block) {
+        SetDoubleArray(start, value, count);
+        held = ConstFill{bits, block, count};
+    } else if (count > held.count) {
+        SetDoubleArray(start + held.count, value, count - held.count);
+        held.count = count;
+    }
+    return start;
 }
 
 void CCalcKernel::ClearPCode() {

@@ -91,6 +91,7 @@ CCalcKernel::~CCalcKernel() {
     notifyPlugins(env(), kKernelDestroyed, 0, 0);
     ClearPCode();
     ClearCalcBuffer();
+    releaseArrays(false);
     DeleteInputData();
 }
 

@@ -3,6 +3,7 @@
 #include "formula/kernel/ccalc_kernel.h"
 
 #include "formula/kernel/kernel_symbols.h"
+#include "formula/kernel/pcode_loops.h"
 #include "formula/kernel/pcode_values.h"
 #include "formula/kernel/quote_time.h"
 
@@ -169,88 +170,119 @@ bool PCodeRun::step(uint32_t code) {
 void PCodeRun::arithmetic(uint32_t code) {
     lazy(m_b);
     lazy(m_c);
-    const double* b = series(1, m_b);
-    const double* c = series(2, m_c);
-    auto f = [code](double x, double y) {
-        switch (code) {
-        case op::kAdd: return x + y;
-        case op::kSub: return x - y;
-        case op::kMul: return x * y;
-        default: return std::fmod(x, y);
-        }
-    };
+    const Operand b = operandOf(m_b), c = operandOf(m_c);
     if (m_a->cType == kTypeNumber) {
-        setSymbolNumber(m_a, f(b[m_cur], c[m_cur]));
+        const double x = b.at(m_cur), y = c.at(m_cur);
+        setSymbolNumber(m_a, code == op::kAdd   ? x + y
+                             : code == op::kSub ? x - y
+                             : code == op::kMul ? x * y
+                                                : std::fmod(x, y));
         return;
     }
     double* a = target();
-    for (int j = m_first; j < m_end; ++j)
-        a[j] = f(b[j], c[j]);
+    switch (code) {
+    case op::kAdd: elementLoop(a, b, c, m_first, m_end, [](double x, double y) { return x + y; }); break;
+    case op::kSub: elementLoop(a, b, c, m_first, m_end, [](double x, double y) { return x - y; }); break;
+    case op::kMul: elementLoop(a, b, c, m_first, m_end, [](double x, double y) { return x * y; }); break;
+    default: elementLoop(a, b, c, m_first, m_end, [](double x, double y) { return std::fmod(x, y); }); break;
+    }
 }
 
 void PCodeRun::divide() {
     lazy(m_b);
     lazy(m_c);
-    const double* b = series(1, m_b);
-    const double* c = series(2, m_c);
+    const Operand b = operandOf(m_b), c = operandOf(m_c);
     if (m_a->cType == kTypeNumber) {
-        setSymbolNumber(m_a, b[m_cur] / c[m_cur]);
+        setSymbolNumber(m_a, b.at(m_cur) / c.at(m_cur));
         return;
     }
-    double* a = target();
-    for (int j = m_first; j < m_end; ++j)
-        a[j] = zero(c[j]) ? std::nan("") : b[j] / c[j];
-    for (int j = std::max(m_first, 1); j < m_end; ++j)
-        if (std::isnan(a[j]) && !std::isnan(a[j - 1]))
-            a[j] = a[j - 1];
+    divideLoop(target(), b, c, m_first, m_end);
 }
 
 void PCodeRun::notOp() {
     lazy(m_b);
-    const double* b = series(1, m_b);
+    const Operand b = operandOf(m_b);
     if (m_a->cType != kTypeSeries) {
-        if (!std::isnan(b[m_cur]))
-            setSymbolNumber(m_a, truth(zero(b[m_cur])));
+        const double x = b.at(m_cur);
+        if (!std::isnan(x))
+            setSymbolNumber(m_a, truth(zero(x)));
         return;
     }
     double* a = target();
-    for (int j = m_first; j < m_end; ++j)
-        if (!std::isnan(b[j]))
-            a[j] = truth(zero(b[j]));
+    for (int j = m_first; j < m_end; ++j) {
+        const double x = b.at(j);
+        if (!std::isnan(x))
+            a[j] = truth(zero(x));
+    }
 }
+
+namespace {
+
+// The comparison of code as a loop body: writes unless an ordering operand
+// is missing.
+template <uint32_t Code>
+bool comparedAs(double x, double y, double& out) {
+    const bool nx = std::isnan(x), ny = std::isnan(y);
+    if (Code == op::kEq) {
+        out = nx && ny ? 1 : (nx || ny ? 0 : truth(equal(x, y)));
+        return true;
+    }
+    if (Code == op::kNe) {
+        out = nx && ny ? 0 : (nx || ny ? 1 : truth(!equal(x, y)));
+        return true;
+    }
+    if (nx || ny)
+        return false;
+    switch (Code) {
+    case op::kLt: out = truth(less(x, y)); break;
+    case op::kGt: out = truth(less(y, x)); break;
+    case op::kLe: out = truth(!less(y, x)); break;
+    default: out = truth(!less(x, y)); break;
+    }
+    return true;
+}
+
+template <uint32_t Code>
+void compareLoop(double* a, const Operand& b, const Operand& c, int first, int end) {
+    guardedLoop(a, b, c, first, end, [](double x, double y, double& v) { return comparedAs<Code>(x, y, v); });
+}
+
+}  // namespace
 
 void PCodeRun::compare(uint32_t code) {
     lazy(m_b);
     lazy(m_c);
-    const double* b = series(1, m_b);
-    const double* c = series(2, m_c);
+    const Operand b = operandOf(m_b), c = operandOf(m_c);
     double v;
     if (m_a->cType != kTypeSeries) {
-        if (compared(code, b[m_cur], c[m_cur], v))
+        if (compared(code, b.at(m_cur), c.at(m_cur), v))
             setSymbolNumber(m_a, v);
         return;
     }
     double* a = target();
-    for (int j = m_first; j < m_end; ++j)
-        if (compared(code, b[j], c[j], v))
-            a[j] = v;
+    switch (code) {
+    case op::kLt: compareLoop<op::kLt>(a, b, c, m_first, m_end); break;
+    case op::kGt: compareLoop<op::kGt>(a, b, c, m_first, m_end); break;
+    case op::kLe: compareLoop<op::kLe>(a, b, c, m_first, m_end); break;
+    case op::kGe: compareLoop<op::kGe>(a, b, c, m_first, m_end); break;
+    case op::kEq: compareLoop<op::kEq>(a, b, c, m_first, m_end); break;
+    default: compareLoop<op::kNe>(a, b, c, m_first, m_end); break;
+    }
 }
 
 void PCodeRun::logical(uint32_t code) {
     lazy(m_b);
     lazy(m_c);
-    const double* b = series(1, m_b);
-    const double* c = series(2, m_c);
+    const Operand b = operandOf(m_b), c = operandOf(m_c);
     double v;
     if (m_a->cType != kTypeSeries) {
-        if (combined(code, b[m_cur], c[m_cur], true, v))
+        if (combined(code, b.at(m_cur), c.at(m_cur), true, v))
             setSymbolNumber(m_a, v);
         return;
     }
     double* a = target();
-    for (int j = m_first; j < m_end; ++j)
-        if (combined(code, b[j], c[j], false, v))
-            a[j] = v;
+    guardedLoop(a, b, c, m_first, m_end,
+                [code](double x, double y, double& out) { return combined(code, x, y, false, out); });
 }
 
 void PCodeRun::place(double* a) {
@@ -260,24 +292,24 @@ void PCodeRun::place(double* a) {
 
 void PCodeRun::stepOp(double delta) {
     lazy(m_b);
-    const double* b = series(1, m_b);
+    const Operand b = operandOf(m_b);
     double* a = target();
-    for (int j = m_first; j < m_end; ++j)
-        a[j] = b[j] + delta;
+    elementLoop(a, b, Operand{nullptr, delta}, m_first, m_end, [](double x, double d) { return x + d; });
     place(a);
 }
 
 void PCodeRun::unary() {
     lazy(m_c);
     const int which = symbolInt(m_b);
-    const double* c = series(2, m_c);
+    const Operand c = operandOf(m_c);
     double* a = target();
-    for (int j = m_first; j < m_end; ++j) {
-        if (which == '!') {
-            if (!std::isnan(c[j]))
-                a[j] = truth(zero(c[j]));
-        } else if (which == '-') {
-            a[j] = -c[j];
+    if (which == '-') {
+        elementLoop(a, c, Operand{}, m_first, m_end, [](double x, double) { return -x; });
+    } else if (which == '!') {
+        for (int j = m_first; j < m_end; ++j) {
+            const double x = c.at(j);
+            if (!std::isnan(x))
+                a[j] = truth(zero(x));
         }
     }
     place(a);
@@ -296,33 +328,33 @@ void PCodeRun::assign() {
         }
         return;
     }
-    const double* c = series(2, m_c);
+    const Operand c = operandOf(m_c);
     if (m_a->cType == kTypeSeries && seriesOf(m_a)) {
         double* a = seriesOf(m_a);
-        for (int j = m_first; j < m_end; ++j)
-            a[j] = c[j];
+        // A result computed straight into a (a shared buffer) needs no copy.
+        if (a != c.series)
+            elementLoop(a, c, Operand{}, m_first, m_end, [](double x, double) { return x; });
         return;
     }
     if (m_a->cType != kTypeMulti)
-        setSymbolNumber(m_a, c[m_cur]);
+        setSymbolNumber(m_a, c.at(m_cur));
 }
 
 void PCodeRun::reference() {
     lazy(m_b);
     lazy(m_c);
     // Earlier bars of a number are the number itself.
-    const double* b = isSeriesBacked(m_b) ? series(1, m_b)
-                                          : toDoubleRange(0, m_end, (*m_scratch)[1].data(), m_b);
-    const double* c = series(2, m_c);
+    const Operand b = operandOf(m_b), c = operandOf(m_c);
     double* a = target();
     for (int j = m_first; j < m_end; ++j) {
-        if (std::isnan(c[j]) || c[j] < 0)
+        const double back = c.at(j);
+        if (std::isnan(back) || back < 0)
             continue;  // no earlier bar to read
-        long long n = static_cast<long long>(c[j]);
+        long long n = static_cast<long long>(back);
         if (n >= m_n)
             n = m_n - 1;
         if (j > 0 && n <= j) {
-            const double v = b[j - n];
+            const double v = b.at(int(j - n));
             a[j] = v;
             if (n == m_n - 1) {
                 fill(a, m_n, v);
@@ -349,7 +381,7 @@ void PCodeRun::jumpIfEqual() {
     if (m_a->cType != kTypeSeries && m_a->cType != kTypeNumber)
         return;
     const double x = toDouble(m_cur, m_a);
-    const double y = series(1, m_b)[m_cur];
+    const double y = operandOf(m_b).at(m_cur);
     if (!std::isnan(x) && !std::isnan(y) && equal(x, y))
         m_i = symbolInt(m_c);
 }

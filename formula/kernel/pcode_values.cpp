@@ -9,10 +9,6 @@
 
 namespace calvex {
 
-bool zero(double x) { return IsDoubleZero(x); }
-bool equal(double x, double y) { return IsDoubleEquals(x, y); }
-bool less(double x, double y) { return IsDoubleLess(x, y); }
-
 int selectedOutput(const SymbolInfo* s) {
     const int k = s->szOutName[0] ? std::atoi(s->szOutName) - 1 : 0;
     return k >= 0 && k < kSlotCount ? k : 0;
@@ -33,23 +29,30 @@ bool isSeriesBacked(const SymbolInfo* s) {
     return false;
 }
 
-double* toDoubleRange(int begin, int end, double* out, const SymbolInfo* s) {
-    double v = std::nan("");
+Operand operandOf(const SymbolInfo* s) {
+    Operand o;
+    o.number = std::nan("");
     if (s->cType == kTypeSeries) {
-        if (double* own = seriesOf(s))
-            return own;
+        o.series = seriesOf(s);
     } else if (s->cType == kTypeMulti) {
         const int k = selectedOutput(s);
         void* sub = slotOf(s, k);
         if (s->szOutTypes[k] == kTypeSeries && sub)
-            return static_cast<double*>(sub);
-        if (sub && s->szOutTypes[k] == kTypeNumber)
-            v = *static_cast<double*>(sub);
+            o.series = static_cast<const double*>(sub);
+        else if (sub && s->szOutTypes[k] == kTypeNumber)
+            o.number = *static_cast<double*>(sub);
     } else {
-        v = symbolNumber(s);
+        o.number = symbolNumber(s);
     }
+    return o;
+}
+
+double* toDoubleRange(int begin, int end, double* out, const SymbolInfo* s) {
+    const Operand o = operandOf(s);
+    if (o.series)
+        return const_cast<double*>(o.series);
     for (int i = std::max(begin, 0); i < end; ++i)
-        out[i] = v;
+        out[i] = o.number;
     return out;
 }
 

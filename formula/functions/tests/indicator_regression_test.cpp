@@ -475,3 +475,35 @@ TEST_F(PerStockPath, ThreadsShareTheCompiledCode)
         EXPECT_DOUBLE_EQ(got[size_t(s)], expected[size_t(s)]) << s;
     EXPECT_EQ(CCalvexCompiler::compilationCount() - before, 1u);
 }
+
+// Windowed sums kept running over a long series stay as exact as summing each
+// window afresh, also after prices fall by orders of magnitude.
+TEST_F(Indicators, RunningWindowsStayExactOverLongSeries)
+{
+    const int n = 200000;
+    std::vector<tag_HISDAT> bars = fixedBars(n, 77);
+    for (int i = 0; i < n; ++i) {
+        const double scale = i < 1000 ? 1e6 : (i < 100000 ? 1.0 : 1e-3);
+        bars[size_t(i)].dClose = bars[size_t(i)].dClose * scale + (i % 7) * 0.37 * scale;
+    }
+    const Series c = column(bars, &tag_HISDAT::dClose);
+    const Outputs o = runScript("A:MA(CLOSE,5); B:MA(CLOSE,20); S:SUM(CLOSE,50);", bars);
+    ASSERT_EQ(o.size(), 3u);
+    const int periods[] = {5, 20, 50};
+    for (int k = 0; k < 3; ++k) {
+        const int p = periods[k];
+        const Series& got = o[size_t(k)].second;
+        int reported = 0;
+        for (int i = p - 1; i < n && reported < 5; ++i) {
+            double s = 0;
+            for (int j = i - p + 1; j <= i; ++j)
+                s += c[size_t(j)];
+            const double want = k < 2 ? s / p : s;
+            if (!(std::fabs(got[size_t(i)] - want) <= 1e-12 * std::fabs(want))) {
+                ADD_FAILURE() << o[size_t(k)].first << " at bar " << i << ": " << got[size_t(i)] << " against "
+                              << want;
+                ++reported;
+            }
+        }
+    }
+}
