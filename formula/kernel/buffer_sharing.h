@@ -1,13 +1,22 @@
 #pragma once
 
-// Series a formula's compiler temporaries may share. In a program without
-// jumps, a temporary read only once can be computed straight into the series
-// of the variable it is assigned to (the assignment then copies nothing), and
-// an element-wise operator may overwrite a dying temporary operand in place.
-// Fewer series mean fewer passes over memory in every recalculation.
+// How a formula's whole-series run uses its series buffers, worked out once
+// per loaded formula. In a program without jumps:
+// - an instruction repeating an earlier one (the same element-wise operator
+//   or the same series function over the same operands, constants compared
+//   by value) is skipped, and its result shares the earlier result's series;
+// - a temporary read once can be computed straight into the series of the
+//   variable it is assigned to (the assignment then copies nothing), and a
+//   pure element-wise operator may overwrite a dying temporary operand;
+// - in a whole-series run of a program that calls no other formula (so runs
+//   to its end), a series whose first use is an element-wise operator
+//   writing every bar needs no filling with invalid values first.
+// Fewer series mean fewer passes over memory in every recalculation. A
+// program with jumps runs bar by bar and gets an empty plan.
 
 #include "formula/kernel/formular_c.h"
 
+#include <set>
 #include <vector>
 
 namespace calvex {
@@ -17,6 +26,12 @@ struct SharedBuffer {
     SymbolInfo* owner;   // never itself a sharer
 };
 
-std::vector<SharedBuffer> sharedBuffers(const FormularC& f);
+struct RunPlan {
+    std::vector<SharedBuffer> shared;
+    std::set<const SymbolInfo*> noFill;  // owners written in full before any read
+    std::vector<uint8_t> skip;           // per instruction: 1 when it repeats an earlier one
+};
+
+RunPlan makeRunPlan(const FormularC& f);
 
 }  // namespace calvex

@@ -93,6 +93,8 @@ private:
     std::vector<FormularC*> allFormulas();
     void* numberCell(double value);
     void keepArray(double* p, size_t capacity);
+    // A series the run writes in full up to bars before reading it.
+    double* seriesWrittenFirst(int bars);
     // Frees the arrays of m_vCalcArray; with keepSpares, series of the
     // current size wait in m_vSpareSeries for the next run.
     void releaseArrays(bool keepSpares);

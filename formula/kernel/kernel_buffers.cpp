@@ -32,6 +32,7 @@ void freeFormulaTables(FormularC& f) {
     f.vExtSymbol.clear();
     f.vPCodeData.clear();
     f.bVarInit = 0;
+    f.pPlan.reset();
 }
 
 }  // namespace
@@ -81,6 +82,23 @@ double* CCalcKernel::CheckDoubleArray(double*& p) {
         std::memset(p, 0xFF, sizeof(double) * n);
         keepArray(p, n);
     }
+    return p;
+}
+
+double* CCalcKernel::seriesWrittenFirst(int bars) {
+    // The run writes bars 0 .. bars-1 before anything reads them; only the
+    // bars beyond need the invalid value.
+    double* p = nullptr;
+    const size_t n = size_t(m_nMaxAlloc + kCalcReserve);
+    const size_t from = std::min(n, size_t(std::max(bars, 0)));
+    if (!m_vSpareSeries.empty() && m_nSpareCapacity == n) {
+        p = m_vSpareSeries.back();
+        m_vSpareSeries.pop_back();
+    } else {
+        p = static_cast<double*>(std::malloc(sizeof(double) * n));
+    }
+    std::memset(p + from, 0xFF, sizeof(double) * (n - from));
+    keepArray(p, n);
     return p;
 }
 
@@ -273,9 +291,11 @@ bool CCalcKernel::InitialCalcVar(FormularC& f, ICalcEnviron* e) {
         return true;
     f.vParamSym.clear();
     m_nArgSlots = 1;
-    const std::vector<SharedBuffer> shared = sharedBuffers(f);
+    if (!f.pPlan)
+        f.pPlan = std::make_shared<const RunPlan>(makeRunPlan(f));
+    const RunPlan& plan = *f.pPlan;
     std::set<const SymbolInfo*> sharers;
-    for (const SharedBuffer& b : shared)
+    for (const SharedBuffer& b : plan.shared)
         sharers.insert(b.symbol);
     for (SymbolInfo* s : f.vSymbol) {
         if (s->cRefKind == kRefFunction && s->nFuncIndex < g_aRawFunc.size()) {
@@ -288,6 +308,8 @@ bool CCalcKernel::InitialCalcVar(FormularC& f, ICalcEnviron* e) {
             f.vParamSym.push_back(s);
         if (s->cType == kTypeSeries && sharers.count(s)) {
             continue;  // takes its owner's series below
+        } else if (s->cType == kTypeSeries && e->bWholeCalc && plan.noFill.count(s) && !slotOf(s, 0)) {
+            setSlot(s, 0, seriesWrittenFirst(e->nDataNum));
         } else if (s->cType == kTypeSeries || s->cType == kTypeTextSeries) {
             createSlot(s, 0, s->cType);
         } else if (s->cType == kTypeText) {
@@ -300,7 +322,7 @@ bool CCalcKernel::InitialCalcVar(FormularC& f, ICalcEnviron* e) {
                 createSlot(s, k, s->szOutTypes[k]);
         }
     }
-    for (const SharedBuffer& b : shared)
+    for (const SharedBuffer& b : plan.shared)
         setSlot(b.symbol, 0, slotOf(b.owner, 0));
     bindParams(f, e);
     const size_t constArgs = size_t(m_nArgSlots) * size_t(m_nMaxAlloc + kCalcReserve);

@@ -2,6 +2,8 @@
 // series (bar -1) or over one bar.
 #include "formula/kernel/ccalc_kernel.h"
 
+#include "formula/kernel/buffer_sharing.h"
+
 #include "formula/kernel/kernel_symbols.h"
 #include "formula/kernel/pcode_loops.h"
 #include "formula/kernel/pcode_values.h"
@@ -37,8 +39,15 @@ public:
 
     bool run() {
         const std::vector<P_Code*>& code = m_f.vPCode;
+        const std::vector<uint8_t>* skip = m_f.pPlan ? &m_f.pPlan->skip : nullptr;
         for (m_i = 0; m_i < int(code.size()); ++m_i) {
             const P_Code* c = code[size_t(m_i)];
+            if (skip && size_t(m_i) < skip->size() && (*skip)[size_t(m_i)]) {
+                // Repeats an earlier instruction whose series it shares.
+                if (c->nOp == op::kFuc)
+                    m_pushed.clear();
+                continue;
+            }
             m_a = operand(c, 0);
             m_b = operand(c, 1);
             m_c = operand(c, 2);

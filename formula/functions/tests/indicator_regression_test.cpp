@@ -476,6 +476,42 @@ TEST_F(PerStockPath, ThreadsShareTheCompiledCode)
     EXPECT_EQ(CCalvexCompiler::compilationCount() - before, 1u);
 }
 
+// The live path: the last bar appended or changed, computed alone, gives
+// what a whole recalculation gives there (in the flat stretch too, where
+// divisions repeat their previous quotient).
+TEST_F(Indicators, OneBarUpdatesAgreeWithWholeRecalculation)
+{
+    const std::vector<tag_HISDAT> bars = fixedBars();
+    for (const Formula& f : kFormulas) {
+        for (int last : {8, 130, 140, 249}) {
+            std::vector<tag_HISDAT> first(bars.begin(), bars.begin() + last);
+            ICalcKernel* k = NewCalcKernel();
+            ASSERT_TRUE(k->SetFormularScript(f.script));
+            k->InputData(0, kPeriodDay, 1, "600000", first.data(), last, 0, nullptr, nullptr);
+            ASSERT_TRUE(k->ReCalc());
+            tag_HISDAT bar = bars[size_t(last)];
+            std::vector<tag_HISDAT> upTo(bars.begin(), bars.begin() + last + 1);
+            for (int round = 0; round < 2; ++round) {
+                EXPECT_EQ(k->UpdateData(&bar, last), last + 1);
+                upTo.back() = bar;
+                const Outputs live = outputsOf(k), whole = runScript(f.script, upTo);
+                ASSERT_EQ(live.size(), whole.size());
+                for (size_t o = 0; o < live.size(); ++o) {
+                    const double a = live[o].second[size_t(last)], b = whole[o].second[size_t(last)];
+                    const std::string what =
+                        std::string(f.name) + "." + live[o].first + " at " + std::to_string(last);
+                    if (std::isnan(b))
+                        EXPECT_TRUE(std::isnan(a)) << what;
+                    else
+                        EXPECT_NEAR(a, b, 1e-9 * std::max(1.0, scaleOf(whole[o].second))) << what;
+                }
+                bar.dClose = bar.dHigh = bar.dLow = bar.dOpen;  // a bar without range
+            }
+            DelCalcKernel(k);
+        }
+    }
+}
+
 // Windowed sums kept running over a long series stay as exact as summing each
 // window afresh, also after prices fall by orders of magnitude.
 TEST_F(Indicators, RunningWindowsStayExactOverLongSeries)
