@@ -99,9 +99,9 @@ private:
     // current size wait in m_vSpareSeries for the next run.
     void releaseArrays(bool keepSpares);
     void dropSpares();
-    void resetConstArgs(size_t size);
-    // Block k of m_vConstArg holding value over count bars.
-    double* constArgBlock(int k, double value, int count);
+    void clearConstArgs();
+    // A series holding value over count bars, passed for a number argument.
+    double* constArgBlock(double value, int count);
     void createSlot(SymbolInfo* s, int slot, char kind);
     void bindParams(FormularC& f, ICalcEnviron* env);
     // Own formula, then every referenced formula: symbols, then parameters.
@@ -158,13 +158,12 @@ private:
     uint64_t m_nReserved = 0;
     int32_t m_nRunDepth = 0;
     std::map<ICalcEnvKey, ICalcEnviron*> m_mapCalcEnv;
-    std::vector<double> m_vConstArg;
-    struct ConstFill {
-        uint64_t bits = 0;  // the number's bytes
-        size_t block = 0;   // block size it was filled with
-        int count = 0;      // bars filled
+    struct ConstArg {
+        std::vector<double> values;  // m_nMaxAlloc + 300 doubles
+        int count = 0;               // bars filled with the number
     };
-    std::vector<ConstFill> m_vConstFill;  // per block of m_vConstArg
+    static constexpr size_t kMaxConstArgs = 64;
+    std::map<uint64_t, ConstArg> m_mapConstArg;  // by the number's bytes
     std::vector<double> m_vNumberTemp;    // result of a number function
     int32_t m_nArgSlots = 1;
     uint8_t m_bCalcOK = 0;

@@ -236,7 +236,7 @@ void CCalcKernel::ResizeAllocCalc(int a) {
         nAllocNum = a;
         m_nMaxAlloc = std::max(m_nMaxAlloc, a);
     }
-    resetConstArgs(size_t(m_nArgSlots) * size_t(m_nMaxAlloc + kCalcReserve));
+    clearConstArgs();
     const std::vector<HISDATAINFO> bars = m_vHisDatInfo;
     for (HISDATAINFO h : bars)
         NewHisDat(nullptr, h.pBars, a, shift, keep);
@@ -325,9 +325,6 @@ bool CCalcKernel::InitialCalcVar(FormularC& f, ICalcEnviron* e) {
     for (const SharedBuffer& b : plan.shared)
         setSlot(b.symbol, 0, slotOf(b.owner, 0));
     bindParams(f, e);
-    const size_t constArgs = size_t(m_nArgSlots) * size_t(m_nMaxAlloc + kCalcReserve);
-    if (m_vConstArg.size() < constArgs)
-        resetConstArgs(constArgs);
     f.bVarInit = 1;
     return true;
 }
@@ -379,31 +376,27 @@ void CCalcKernel::ClearCalcBuffer() {
     m_mapFormularDone.clear();
 }
 
-void CCalcKernel::resetConstArgs(size_t size) {
-    m_vConstArg.assign(size, 0.0);
-    m_vConstFill.clear();
-}
+void CCalcKernel::clearConstArgs() { m_mapConstArg.clear(); }
 
-double* CCalcKernel::constArgBlock(int k, double value, int count) {
+double* CCalcKernel::constArgBlock(double value, int count) {
     const size_t block = size_t(m_nMaxAlloc + kCalcReserve);
-    if (m_vConstArg.size() < size_t(k + 1) * block)
-        m_vConstArg.resize(size_t(k + 1) * block);
-    if (m_vConstFill.size() <= size_t(k))
-        m_vConstFill.resize(size_t(k) + 1);
-    double* start = m_vConstArg.data() + size_t(k) * block;
-    // Functions do not write their arguments: a block keeps its number from
-    // call to call, and only bars added since are filled.
-    ConstFill& held = m_vConstFill[size_t(k)];
+    count = std::max(0, std::min(count, int(block)));
     uint64_t bits;
     std::memcpy(&bits, &value, sizeof bits);
-    if (held.bits != bits || held.block != block) {
-        SetDoubleArray(start, value, count);
-        held = ConstFill{bits, block, count};
-    } else if (count > held.count) {
-        SetDoubleArray(start + held.count, value, count - held.count);
+    if (m_mapConstArg.size() >= kMaxConstArgs && !m_mapConstArg.count(bits))
+        m_mapConstArg.clear();
+    // Functions do not write their arguments: a number keeps its block from
+    // call to call and run to run, and only bars added since are filled.
+    ConstArg& held = m_mapConstArg[bits];
+    if (held.values.size() != block) {
+        held.values.assign(block, 0.0);
+        held.count = 0;
+    }
+    if (count > held.count) {
+        SetDoubleArray(held.values.data() + held.count, value, count - held.count);
         held.count = count;
     }
-    return start;
+    return held.values.data();
 }
 
 void CCalcKernel::ClearPCode() {
