@@ -35,6 +35,30 @@ bool array_is_same(const double* values, int count)
     return true;
 }
 
+int firstInvalid(const double* x, int from, int to)
+{
+    // Blocks first, in a form the compiler vectorises: v - v is +0 for every
+    // finite v and NaN otherwise.
+    constexpr int kBlock = 64;
+    int i = from;
+    for (; i + kBlock <= to; i += kBlock) {
+        uint64_t any = 0;
+        for (int k = 0; k < kBlock; ++k) {
+            const double d = x[i + k] - x[i + k];
+            uint64_t bits;
+            std::memcpy(&bits, &d, sizeof bits);
+            any |= bits;
+        }
+        if (any != 0)
+            break;
+    }
+    for (; i < to; ++i) {
+        if (!isValid(x[i]))
+            return i;
+    }
+    return to;
+}
+
 int firstValid(const double* x, int count)
 {
     for (int i = 0; i < count; ++i) {

@@ -38,6 +38,10 @@ bool array_is_same(const double* values, int count);
 // bars by the kernel).
 bool all_same_bits(const double* values, int count);
 
+// Lowest index in [from, to) holding an invalid value (NaN or infinite);
+// to when there is none.
+int firstInvalid(const double* x, int from, int to);
+
 // Lowest index holding a valid value; count when none does.
 int firstValid(const double* x, int count);
 

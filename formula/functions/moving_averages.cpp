@@ -2,6 +2,7 @@
 #include "formula/functions/running_sums.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace Tarvo {
@@ -66,21 +67,48 @@ bool maAt(int j, int n, int i0, const double* x, double& out)
 // any length of series.
 constexpr int kShortWindow = 8;
 
+// Four bars' windows summed side by side, each in its own order from its
+// first bar: the same sums as one window at a time, without waiting for one
+// addition before the next bar's.
+void shortWindows(double* y, const double* x, int n, int from, int to)
+{
+    // Pairs of doubles: a register of the baseline instruction set.
+    using Two = double __attribute__((vector_size(16)));
+    auto load = [](const double* p) {
+        Two v;
+        std::memcpy(&v, p, sizeof v);
+        return v;
+    };
+    const Two div = {double(n), double(n)};
+    int i = from;
+    for (; i + 4 <= to; i += 4) {
+        Two low = {0, 0}, high = {0, 0};
+        for (int k = i - n + 1; k <= i; ++k) {
+            low += load(x + k);
+            high += load(x + k + 2);
+        }
+        low /= div;
+        high /= div;
+        std::memcpy(y + i, &low, sizeof low);
+        std::memcpy(y + i + 2, &high, sizeof high);
+    }
+    for (; i < to; ++i) {
+        double sum = 0;
+        for (int k = i - n + 1; k <= i; ++k)
+            sum += x[k];
+        y[i] = sum / n;
+    }
+}
+
 void maConstant(const Frame& f, double* y, const double* x, int n, int i0)
 {
     int runStart = i0;  // first bar after the last invalid one
     if (n <= kShortWindow) {
-        for (int i = i0; i < f.count; ++i) {
-            if (!isValid(x[i])) {
-                runStart = i + 1;
-                continue;
-            }
-            if (i - runStart + 1 < n)
-                continue;
-            double sum = 0;
-            for (int k = i - n + 1; k <= i; ++k)
-                sum += x[k];
-            y[i] = sum / n;
+        // Runs of valid values; a window ends at or after run start + n - 1.
+        while (runStart < f.count) {
+            const int end = firstInvalid(x, runStart, f.count);
+            shortWindows(y, x, n, runStart + n - 1, end);
+            runStart = end + 1;
         }
         return;
     }

@@ -23,15 +23,6 @@ bool windowOf(int i, double period, int first, const double* x, int minLength, i
     return true;
 }
 
-bool allValid(const double* x, int from, int count)
-{
-    for (int i = from; i < count; ++i) {
-        if (!isValid(x[i]))
-            return false;
-    }
-    return true;
-}
-
 double meanOf(const double* x, int lo, int m)
 {
     double s = 0;
@@ -76,7 +67,7 @@ void eachWindow(const Frame& f, double* y, const double* x, const double* n, int
             one(f.cur);
         return;
     }
-    if (all_same_bits(n, f.count) && allValid(x, first, f.count)) {
+    if (all_same_bits(n, f.count) && firstInvalid(x, first, f.count) == f.count) {
         // One period and no gaps: every window from the m-th bar on is
         // complete, with no per-bar period or gap checks.
         const double period = n[0];

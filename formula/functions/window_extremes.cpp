@@ -43,14 +43,7 @@ int scanExtreme(const double* x, int lo, int hi, bool high)
 
 int windowStart(int j, int p, int i0) { return p >= 1 && j - p + 1 > i0 ? j - p + 1 : i0; }
 
-int firstInvalid(const double* x, int from, int count)
-{
-    for (int j = from; j < count; ++j) {
-        if (!isValid(x[j]))
-            return j;
-    }
-    return count;
-}
+
 
 // Every bar from i0 on valid: blocks of p bars aligned at i0; a window is
 // the tail of one block and the head of the next, whose extremes come from
