@@ -376,27 +376,45 @@ void CCalcKernel::ClearCalcBuffer() {
     m_mapFormularDone.clear();
 }
 
-void CCalcKernel::clearConstArgs() { m_mapConstArg.clear(); }
+void CCalcKernel::clearConstArgs() {
+    m_mapConstArg.clear();
+    m_vSlotConstArg.clear();
+}
 
-double* CCalcKernel::constArgBlock(double value, int count) {
+double* CCalcKernel::constArgBlock(int k, double value, int count, bool whole) {
     const size_t block = size_t(m_nMaxAlloc + kCalcReserve);
     count = std::max(0, std::min(count, int(block)));
     uint64_t bits;
     std::memcpy(&bits, &value, sizeof bits);
-    if (m_mapConstArg.size() >= kMaxConstArgs && !m_mapConstArg.count(bits))
-        m_mapConstArg.clear();
-    // Functions do not write their arguments: a number keeps its block from
-    // call to call and run to run, and only bars added since are filled.
-    ConstArg& held = m_mapConstArg[bits];
-    if (held.values.size() != block) {
-        held.values.assign(block, 0.0);
-        held.count = 0;
+    ConstArg* held = nullptr;
+    if (whole) {
+        // A whole pass reads every bar anyway: one series per argument
+        // position, refilled when the number changes, keeps the memory a
+        // recalculation walks through small.
+        if (m_vSlotConstArg.size() <= size_t(k))
+            m_vSlotConstArg.resize(size_t(k) + 1);
+        held = &m_vSlotConstArg[size_t(k)];
+        if (held->bits != bits)
+            held->count = 0;
+    } else {
+        // One bar at a time: a series per number, so an update fills no
+        // whole series.
+        if (m_mapConstArg.size() >= kMaxConstArgs && !m_mapConstArg.count(bits))
+            m_mapConstArg.clear();
+        held = &m_mapConstArg[bits];
     }
-    if (count > held.count) {
-        SetDoubleArray(held.values.data() + held.count, value, count - held.count);
-        held.count = count;
+    // Functions do not write their arguments: only bars added since the
+    // series was filled need the number.
+    if (held->values.size() != block) {
+        held->values.assign(block, 0.0);
+        held->count = 0;
     }
-    return held.values.data();
+    held->bits = bits;
+    if (count > held->count) {
+        SetDoubleArray(held->values.data() + held->count, value, count - held->count);
+        held->count = count;
+    }
+    return held->values.data();
 }
 
 void CCalcKernel::ClearPCode() {
