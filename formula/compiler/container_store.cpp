@@ -156,17 +156,21 @@ void CCalvexCompiler::FixGSRefFuncPos(std::vector<SymbolInfo>& symbols) {
     const IFunctionRegistry* registry = compilerRegistry();
     if (!registry)
         return;
-    const size_t n = registry->count();
     for (SymbolInfo& s : symbols) {
         if (s.cRefKind != kRefFunction)
             continue;
-        for (size_t i = 0; i < n; ++i) {
-            if (strcasecmp(registry->at(i).code, s.szName) == 0) {
-                s.nFuncIndex = uint16_t(i);
-                break;
-            }
-        }
+        const int i = registry->indexOf(s.szName);
+        if (i >= 0)
+            s.nFuncIndex = uint16_t(i);
     }
+}
+
+int IFunctionRegistry::indexOf(const char* name) const {
+    const size_t n = count();
+    for (size_t i = 0; i < n; ++i)
+        if (strcasecmp(at(i).code, name) == 0)
+            return int(i);
+    return -1;
 }
 
 void CCalvexCompiler::FreeELFBuffer(WEXAELFHeader*& container) {

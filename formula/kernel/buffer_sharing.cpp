@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <map>
+#include <unordered_map>
 
 namespace calvex {
 
@@ -43,15 +44,16 @@ bool hasJumps(const FormularC& f) {
     return false;
 }
 
-struct Uses {
-    int reads = 0;
-    int writes = 0;
-    int firstRead = -1;
-};
-
+// The plan worked out on symbol positions; -1 stands for no symbol.
 class Planner {
 public:
-    explicit Planner(const FormularC& f) : m_f(f), m_n(int(f.vPCode.size())) { m_plan.skip.assign(size_t(m_n), 0); }
+    explicit Planner(const FormularC& f)
+        : m_f(f), m_n(int(f.vPCode.size())), m_syms(int(f.vSymbol.size())), m_writes(size_t(m_syms), 0),
+          m_writeAt(size_t(m_syms), -1), m_reads(size_t(m_syms), 0), m_firstRead(size_t(m_syms), -1),
+          m_canon(size_t(m_syms), -1), m_pure(size_t(m_syms), 0), m_defined(size_t(m_syms), 0),
+          m_group(size_t(m_syms), -1), m_owner(size_t(m_syms), -1) {
+        m_plan.skip.assign(size_t(m_n), 0);
+    }
 
     RunPlan run() {
         countWrites();
@@ -60,10 +62,10 @@ public:
         for (int i = 0; i < m_n; ++i) {
             if (m_plan.skip[size_t(i)])
                 continue;
-            const uint32_t code = m_f.vPCode[size_t(i)]->nOp;
-            if (writesEveryBar(code))
+            const uint32_t c = code(i);
+            if (writesEveryBar(c))
                 shareOperand(i);
-            else if (code == op::kOut || code == op::kLet)
+            else if (c == op::kOut || c == op::kLet)
                 shareWithTarget(i);
         }
         collect();
@@ -71,82 +73,117 @@ public:
     }
 
 private:
-    SymbolInfo* operand(int i, int w) const {
+    int operand(int i, int w) const {
         const int32_t idx = codeOperand(m_f.vPCode[size_t(i)], w);
-        return idx >= 0 && size_t(idx) < m_f.vSymbol.size() ? m_f.vSymbol[size_t(idx)] : nullptr;
+        return idx >= 0 && idx < m_syms ? idx : -1;
     }
+    const SymbolInfo* sym(int k) const { return k >= 0 ? m_f.vSymbol[size_t(k)] : nullptr; }
     uint32_t code(int i) const { return m_f.vPCode[size_t(i)]->nOp; }
+    static bool inert(uint32_t c) { return c == op::kPop || c == op::kLbl || c == op::kNop; }
 
     void countWrites() {
         for (int i = 0; i < m_n; ++i) {
             const uint32_t c = code(i);
-            if (c != op::kPush && c != op::kPop && c != op::kLbl && c != op::kNop)
-                if (SymbolInfo* a = operand(i, 0)) {
-                    ++m_writes[a];
-                    m_writeAt[a] = i;
-                }
+            const int a = operand(i, 0);
+            if (c != op::kPush && !inert(c) && a >= 0) {
+                ++m_writes[size_t(a)];
+                m_writeAt[size_t(a)] = i;
+            }
         }
-    }
-    int writes(const SymbolInfo* s) const {
-        auto it = m_writes.find(s);
-        return it == m_writes.end() ? 0 : it->second;
     }
     // A symbol whose value does not change from instruction at on.
-    bool settled(const SymbolInfo* s, int at) const {
-        const int w = writes(s);
-        return s && (w == 0 || (w == 1 && m_writeAt.at(s) < at));
+    bool settled(int k, int at) const {
+        return k >= 0 && (m_writes[size_t(k)] == 0 || (m_writes[size_t(k)] == 1 && m_writeAt[size_t(k)] < at));
     }
-    bool ownTemporary(const SymbolInfo* s) const { return ownSeries(s) && isTemporary(s) && writes(s) == 1; }
+    bool ownTemporary(int k) const {
+        const SymbolInfo* s = sym(k);
+        return ownSeries(s) && isTemporary(s) && m_writes[size_t(k)] == 1;
+    }
 
-    const SymbolInfo* canon(const SymbolInfo* s) const {
-        auto it = m_canon.find(s);
-        if (it != m_canon.end())
-            return it->second;
-        if (s && s->cClass == kClassConst && s->cType == kTypeNumber) {
+    int canon(int k) {
+        if (k < 0)
+            return k;
+        if (m_canon[size_t(k)] >= 0)
+            return m_canon[size_t(k)];
+        const SymbolInfo* s = sym(k);
+        if (s->cClass == kClassConst && s->cType == kTypeNumber) {
             uint64_t bits;
             std::memcpy(&bits, s->value, sizeof bits);
-            return m_constants.emplace(bits, s).first->second;
+            return m_constants.emplace(bits, k).first->second;
         }
-        return s;
+        return k;
+    }
+
+    // Visits every instruction that runs with the arguments of calls.
+    template <typename Fn>
+    void eachRun(Fn fn) const {
+        std::vector<int> pushed;
+        for (int i = 0; i < m_n; ++i) {
+            const uint32_t c = code(i);
+            if (c == op::kPush) {
+                pushed.push_back(operand(i, 0));
+                continue;
+            }
+            if (!inert(c) && !m_plan.skip[size_t(i)])
+                fn(i, pushed);
+            if (c == op::kFuc)
+                pushed.clear();
+        }
+    }
+    // The operands instruction i reads (a call its arguments).
+    template <typename Fn>
+    void eachRead(int i, const std::vector<int>& pushed, Fn fn) const {
+        const uint32_t c = code(i);
+        if (c == op::kFuc) {
+            for (int k : pushed)
+                fn(k);
+        } else if (c == op::kOut || c == op::kLet || c == op::kFrf || c == op::kUna) {
+            fn(operand(i, 2));
+        } else if (c == packOpcode("!") || c == op::kInc || c == op::kDec) {
+            fn(operand(i, 1));
+        } else {
+            fn(operand(i, 1));
+            fn(operand(i, 2));
+        }
     }
 
     // Key of an instruction's result: what it computes from which operands.
-    using Key = std::vector<const void*>;
+    using Key = std::vector<int64_t>;
 
     void findRepeats() {
-        std::map<Key, SymbolInfo*> seen;
-        std::vector<SymbolInfo*> pushed;
+        std::map<Key, int> seen;
+        std::vector<int> pushed;
         for (int i = 0; i < m_n; ++i) {
             const uint32_t c = code(i);
-            SymbolInfo* a = operand(i, 0);
+            const int a = operand(i, 0);
             Key key;
             if (c == op::kPush) {
                 pushed.push_back(a);
                 continue;
             }
             if (c == op::kFuc) {
-                const std::vector<SymbolInfo*> args = pushed;
+                const std::vector<int> args = std::move(pushed);
                 pushed.clear();
                 if (!seriesFunction(i, args))
                     continue;
-                key.push_back(reinterpret_cast<const void*>(uintptr_t(operand(i, 1)->nFuncIndex) + 1));
-                for (SymbolInfo* s : args)
-                    key.push_back(canon(s));
+                key.push_back(-1 - int64_t(sym(operand(i, 1))->nFuncIndex));
+                for (int k : args)
+                    key.push_back(canon(k));
             } else if (repeatable(c)) {
-                SymbolInfo *b = operand(i, 1), *cc = operand(i, 2);
+                const int b = operand(i, 1), cc = operand(i, 2);
                 const bool oneOperand = c == op::kInc || c == op::kDec || c == packOpcode("!");
                 if (!ownTemporary(a) || (c == op::kUna ? !settled(cc, i) : !settled(b, i)) ||
                     (!oneOperand && c != op::kUna && !settled(cc, i)))
                     continue;
-                key = {reinterpret_cast<const void*>(uintptr_t(c)), canon(b), oneOperand ? nullptr : canon(cc)};
-                if (c == op::kUna)  // the operator is a number
-                    key[1] = reinterpret_cast<const void*>(uintptr_t(symbolInt(b)) + 1);
+                // The operator of UNA is a number.
+                const int64_t first = c == op::kUna ? int64_t(symbolInt(sym(b))) : canon(b);
+                key = {int64_t(c), first, oneOperand ? -1 : int64_t(canon(cc))};
             } else {
                 continue;
             }
-            auto [it, fresh] = seen.emplace(key, a);
+            auto [it, fresh] = seen.emplace(std::move(key), a);
             if (!fresh) {
-                m_canon[a] = it->second;
+                m_canon[size_t(a)] = it->second;
                 m_plan.skip[size_t(i)] = 1;
             }
         }
@@ -154,183 +191,141 @@ private:
 
     // A call of a registry function with a series result into an own
     // temporary, from arguments that stay as they are during the run.
-    bool seriesFunction(int i, const std::vector<SymbolInfo*>& args) const {
-        SymbolInfo* a = operand(i, 0);
-        SymbolInfo* b = operand(i, 1);
-        if (!b || b->cRefKind != kRefFunction || b->nFuncIndex >= g_aRawFunc.size() || !ownTemporary(a) ||
-            a->cRefKind != kRefFunction || a->nGivenArgs <= 0)
+    bool seriesFunction(int i, const std::vector<int>& args) const {
+        const int a = operand(i, 0);
+        const SymbolInfo* b = sym(operand(i, 1));
+        if (!b || b->cRefKind != kRefFunction || b->nFuncIndex >= g_aRawFunc.size() || a < 0 || !ownTemporary(a) ||
+            sym(a)->cRefKind != kRefFunction || sym(a)->nGivenArgs <= 0)
             return false;
         const FuncInfo& row = g_aRawFunc[b->nFuncIndex];
         if (!row.pfnFunc || row.szParam[0] != kTypeSeries || row.bDraw)
             return false;
-        for (const SymbolInfo* s : args)
-            if (!s || !settled(s, i) || refersOther(s) || (s->cType != kTypeSeries && s->cType != kTypeNumber))
+        for (int k : args) {
+            const SymbolInfo* s = sym(k);
+            if (!s || !settled(k, i) || refersOther(s) || (s->cType != kTypeSeries && s->cType != kTypeNumber))
                 return false;
+        }
         return true;
-    }
-
-    // The operands instruction i reads (a call's arguments come with it).
-    template <typename Fn>
-    void eachRead(int i, const std::vector<SymbolInfo*>& pushed, Fn fn) const {
-        const uint32_t c = code(i);
-        SymbolInfo *b = operand(i, 1), *cc = operand(i, 2);
-        if (c == op::kFuc) {
-            for (SymbolInfo* s : pushed)
-                fn(s);
-        } else if (c == op::kOut || c == op::kLet || c == op::kFrf || c == op::kUna) {
-            fn(cc);
-        } else if (c == packOpcode("!") || c == op::kInc || c == op::kDec) {
-            fn(b);
-        } else {
-            fn(b);
-            fn(cc);
-        }
-    }
-    // Visits every instruction that runs with the arguments of calls.
-    template <typename Fn>
-    void eachRun(Fn fn) const {
-        std::vector<SymbolInfo*> pushed;
-        for (int i = 0; i < m_n; ++i) {
-            const uint32_t c = code(i);
-            if (c == op::kPush) {
-                pushed.push_back(operand(i, 0));
-                continue;
-            }
-            if (c != op::kPop && c != op::kLbl && c != op::kNop && !m_plan.skip[size_t(i)])
-                fn(i, pushed);
-            if (c == op::kFuc)
-                pushed.clear();
-        }
-    }
-
-    void read(const SymbolInfo* s, int at) {
-        if (!s)
-            return;
-        Uses& u = m_uses[canon(s)];
-        if (u.reads++ == 0)
-            u.firstRead = at;
     }
 
     // Reads by the instructions that run; a call reads its arguments.
     void countReads() {
-        eachRun([this](int i, const std::vector<SymbolInfo*>& pushed) {
-            eachRead(i, pushed, [this, i](const SymbolInfo* s) { read(s, i); });
+        eachRun([this](int i, const std::vector<int>& pushed) {
+            eachRead(i, pushed, [this, i](int k) {
+                if (k < 0)
+                    return;
+                const size_t c = size_t(canon(k));
+                if (m_reads[c]++ == 0)
+                    m_firstRead[c] = i;
+            });
         });
     }
-    bool readOnce(const SymbolInfo* s) const {
-        auto it = m_uses.find(s);
-        return it != m_uses.end() && it->second.reads == 1;
-    }
+    bool readOnce(int k) const { return m_reads[size_t(k)] == 1; }
 
     // R = B op C, with B or C a temporary read only here and computed by a
     // pure element-wise operator: R may reuse its series in place.
     void shareOperand(int at) {
-        SymbolInfo* r = operand(at, 0);
-        if (!ownTemporary(r) || r->cRefKind != kRefOwn)
+        const int r = operand(at, 0);
+        if (r < 0 || !ownTemporary(r) || sym(r)->cRefKind != kRefOwn)
             return;
         for (int w = 1; w <= 2; ++w) {
-            SymbolInfo* t = operand(at, w);
-            if (t && t != r && m_pure.count(t) && readOnce(t)) {
+            const int t = operand(at, w);
+            if (t >= 0 && t != r && m_pure[size_t(t)] && readOnce(t)) {
                 join(r, t);
                 break;
             }
         }
         if (pureElementWise(code(at)))
-            m_pure.insert(r);
-        m_writer[r] = at;
+            m_pure[size_t(r)] = 1;
+        m_defined[size_t(r)] = 1;
     }
 
     // A := T right after the instruction computing T: that instruction may
     // write A's series itself.
     void shareWithTarget(int at) {
-        SymbolInfo* a = operand(at, 0);
-        SymbolInfo* t = operand(at, 2);
+        const int a = operand(at, 0), t = operand(at, 2);
         int d = at - 1;  // a call's argument pops do nothing at run time
         while (d > 0 && (code(d) == op::kPop || code(d) == op::kNop))
             --d;
-        if (!t || d < 0 || m_plan.skip[size_t(d)] || operand(d, 0) != t || !ownSeries(a) || a->cRefKind != kRefOwn ||
-            isParamSymbol(a) || (a->cClass != kClassVariable && a->cClass != kClassOutput) || writes(a) != 1 ||
-            m_group.count(a) || !readOnce(t))
+        const SymbolInfo* as = sym(a);
+        if (t < 0 || d < 0 || m_plan.skip[size_t(d)] || operand(d, 0) != t || !ownSeries(as) ||
+            as->cRefKind != kRefOwn || isParamSymbol(as) || (as->cClass != kClassVariable && as->cClass != kClassOutput) ||
+            m_writes[size_t(a)] != 1 || m_group[size_t(a)] >= 0 || !readOnce(t))
             return;
         // A read before it is assigned must read what it held, not T.
-        auto ua = m_uses.find(a);
-        if (ua != m_uses.end() && ua->second.firstRead <= at)
+        if (m_reads[size_t(a)] > 0 && m_firstRead[size_t(a)] <= at)
             return;
-        const bool byOperator = writesEveryBar(code(d)) && m_writer.count(t);
-        const bool byFunction = code(d) == op::kFuc && ownTemporary(t) && t->cRefKind == kRefFunction &&
-                                t->nGivenArgs > 0 && operand(d, 1) && operand(d, 1)->cRefKind == kRefFunction;
+        const SymbolInfo* ts = sym(t);
+        const SymbolInfo* fn = sym(operand(d, 1));
+        const bool byOperator = writesEveryBar(code(d)) && m_defined[size_t(t)];
+        const bool byFunction = code(d) == op::kFuc && ownTemporary(t) && ts->cRefKind == kRefFunction &&
+                                ts->nGivenArgs > 0 && fn && fn->cRefKind == kRefFunction;
         if (!byOperator && !byFunction)
             return;
-        SymbolInfo* group = find(t);
-        if (!m_owner.count(group))
-            m_owner[group] = a;
+        const int group = find(t);
+        if (m_owner[size_t(group)] < 0)
+            m_owner[size_t(group)] = a;
     }
 
-    SymbolInfo* find(SymbolInfo* s) {
-        auto it = m_group.find(s);
-        if (it == m_group.end()) {
-            m_group[s] = s;
-            return s;
-        }
-        if (it->second == s)
-            return s;
-        SymbolInfo* root = find(it->second);
-        m_group[s] = root;
+    int find(int k) {
+        if (m_group[size_t(k)] < 0)
+            m_group[size_t(k)] = k;
+        int root = k;
+        while (m_group[size_t(root)] != root)
+            root = m_group[size_t(root)];
+        m_group[size_t(k)] = root;
         return root;
     }
-    void join(SymbolInfo* r, SymbolInfo* t) { m_group[find(r)] = find(t); }
-    SymbolInfo* ownerOf(SymbolInfo* s) {
-        SymbolInfo* root = find(s);
-        auto it = m_owner.find(root);
-        return it == m_owner.end() ? root : it->second;
-    }
-    // The series s computes into.
-    const SymbolInfo* bufferOf(const SymbolInfo* s) {
-        s = canon(s);
-        return m_group.count(const_cast<SymbolInfo*>(s)) ? ownerOf(const_cast<SymbolInfo*>(s)) : s;
+    void join(int r, int t) { m_group[size_t(find(r))] = find(t); }
+    // The series k computes into.
+    int bufferOf(int k) {
+        k = canon(k);
+        if (m_group[size_t(k)] < 0)
+            return k;
+        const int root = find(k);
+        return m_owner[size_t(root)] >= 0 ? m_owner[size_t(root)] : root;
     }
 
     void collect() {
-        for (SymbolInfo* s : m_f.vSymbol) {
-            if (!ownSeries(s))
+        for (int k = 0; k < m_syms; ++k) {
+            if (!ownSeries(sym(k)))
                 continue;
-            const SymbolInfo* b = bufferOf(s);
-            if (b != s)
-                m_plan.shared.push_back({s, const_cast<SymbolInfo*>(b)});
+            const int b = bufferOf(k);
+            if (b != k)
+                m_plan.shared.push_back({m_f.vSymbol[size_t(k)], m_f.vSymbol[size_t(b)]});
         }
-        // The first instruction touching each series decides its filling.
-        std::map<const SymbolInfo*, bool> decided;
-        auto touch = [&](const SymbolInfo* s, bool fullWrite) {
-            if (s && ownSeries(s))
-                decided.emplace(bufferOf(s), fullWrite);
-        };
-        eachRun([&](int i, const std::vector<SymbolInfo*>& pushed) {
-            eachRead(i, pushed, [&](const SymbolInfo* s) { touch(s, false); });
-            const uint32_t c = code(i);
-            touch(operand(i, 0), writesEveryBar(c) || c == op::kOut || c == op::kLet);
-        });
         // A run that stops early (a referenced formula that cannot run)
         // leaves later series as they were: those must be invalid.
         for (const SymbolInfo* s : m_f.vSymbol)
             if (s->cRefKind == kRefFormula)
                 return;
-        for (const auto& [s, full] : decided)
-            if (full)
-                m_plan.noFill.insert(s);
+        // The first instruction touching each series decides its filling.
+        std::vector<int8_t> decided(size_t(m_syms), -1);
+        auto touch = [&](int k, bool fullWrite) {
+            if (k >= 0 && ownSeries(sym(k))) {
+                int8_t& d = decided[size_t(bufferOf(k))];
+                if (d < 0)
+                    d = fullWrite ? 1 : 0;
+            }
+        };
+        eachRun([&](int i, const std::vector<int>& pushed) {
+            eachRead(i, pushed, [&](int k) { touch(k, false); });
+            const uint32_t c = code(i);
+            touch(operand(i, 0), writesEveryBar(c) || c == op::kOut || c == op::kLet);
+        });
+        for (int k = 0; k < m_syms; ++k)
+            if (decided[size_t(k)] == 1)
+                m_plan.noFill.insert(m_f.vSymbol[size_t(k)]);
     }
 
     const FormularC& m_f;
     const int m_n;
+    const int m_syms;
     RunPlan m_plan;
-    std::map<const SymbolInfo*, int> m_writes;
-    std::map<const SymbolInfo*, int> m_writeAt;
-    std::map<const SymbolInfo*, const SymbolInfo*> m_canon;
-    mutable std::map<uint64_t, const SymbolInfo*> m_constants;  // first constant of each value
-    std::map<const SymbolInfo*, Uses> m_uses;
-    std::set<const SymbolInfo*> m_pure;
-    std::map<const SymbolInfo*, int> m_writer;
-    std::map<SymbolInfo*, SymbolInfo*> m_group;
-    std::map<SymbolInfo*, SymbolInfo*> m_owner;
+    std::vector<int> m_writes, m_writeAt, m_reads, m_firstRead, m_canon;
+    std::vector<uint8_t> m_pure, m_defined;
+    std::vector<int> m_group, m_owner;
+    std::unordered_map<uint64_t, int> m_constants;  // first constant of each value
 };
 
 }  // namespace

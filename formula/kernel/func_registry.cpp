@@ -6,6 +6,10 @@
 
 #include <strings.h>
 
+#include <mutex>
+#include <string>
+#include <unordered_map>
+
 namespace calvex {
 
 std::vector<FuncInfo> g_aRawFunc;
@@ -32,6 +36,22 @@ FuncInfo hashed(const FuncInfo& row) {
 class RawFunctionRegistry : public IFunctionRegistry {
 public:
     size_t count() const override { return g_aRawFunc.size(); }
+    // Every kernel loading stored code looks its function names up: a map
+    // of the upper-cased names, remade when the list changes size.
+    int indexOf(const char* name) const override {
+        std::lock_guard<std::mutex> hold(m_lock);
+        if (m_count != g_aRawFunc.size() || m_rows != g_aRawFunc.data()) {
+            m_index.clear();
+            for (size_t i = 0; i < g_aRawFunc.size(); ++i)
+                m_index.emplace(upper(text(g_aRawFunc[i].pszName)), int(i));
+            m_count = g_aRawFunc.size();
+            m_rows = g_aRawFunc.data();
+        }
+        auto it = m_index.find(upper(text(name)));
+        if (it != m_index.end() && strcasecmp(text(g_aRawFunc[size_t(it->second)].pszName), text(name)) == 0)
+            return it->second;
+        return IFunctionRegistry::indexOf(name);  // a list changed in place
+    }
     FuncRecordView at(size_t i) const override {
         const FuncInfo& f = g_aRawFunc[i];
         FuncRecordView v;
@@ -44,6 +64,19 @@ public:
         v.maxArgs = f.nMaxParam;
         return v;
     }
+
+private:
+    static std::string upper(const char* p) {
+        std::string u(p);
+        for (char& c : u)
+            if (c >= 'a' && c <= 'z')
+                c = char(c - 'a' + 'A');
+        return u;
+    }
+    mutable std::mutex m_lock;
+    mutable std::unordered_map<std::string, int> m_index;
+    mutable size_t m_count = 0;
+    mutable const FuncInfo* m_rows = nullptr;
 };
 
 const RawFunctionRegistry g_registry;
