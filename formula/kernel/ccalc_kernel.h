@@ -107,7 +107,7 @@ private:
     // Own formula, then every referenced formula: symbols, then parameters.
     void walkBuffers(const std::function<void(BufferSlot&)>& visit);
     // Loading (kernel_loading.cpp).
-    bool loadOrCompile(short set, const char* code, const std::string& text);
+    bool loadOrCompile(short set, const char* code, const std::string& protectedSource);
     bool install(bool fromScript);
     void GenOutPut(FormularC& f);
     // Input (kernel_input.cpp).

@@ -6,6 +6,7 @@
 
 #include <strings.h>
 
+#include <atomic>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -18,6 +19,9 @@ std::vector<FuncInfo> g_aRegFunc;
 namespace {
 
 const char* text(const char* p) { return p ? p : ""; }
+
+// Changes with every change of the function list.
+std::atomic<unsigned> g_listGeneration{1};
 
 bool listed(const char* name) {
     for (const FuncInfo& f : g_aRawFunc)
@@ -37,20 +41,20 @@ class RawFunctionRegistry : public IFunctionRegistry {
 public:
     size_t count() const override { return g_aRawFunc.size(); }
     // Every kernel loading stored code looks its function names up: a map
-    // of the upper-cased names, remade when the list changes size.
+    // of the upper-cased names, remade whenever the list changed.
     int indexOf(const char* name) const override {
         std::lock_guard<std::mutex> hold(m_lock);
-        if (m_count != g_aRawFunc.size() || m_rows != g_aRawFunc.data()) {
+        const unsigned generation = g_listGeneration.load();
+        if (m_generation != generation || m_count != g_aRawFunc.size() || m_rows != g_aRawFunc.data()) {
             m_index.clear();
             for (size_t i = 0; i < g_aRawFunc.size(); ++i)
                 m_index.emplace(upper(text(g_aRawFunc[i].pszName)), int(i));
+            m_generation = generation;
             m_count = g_aRawFunc.size();
             m_rows = g_aRawFunc.data();
         }
         auto it = m_index.find(upper(text(name)));
-        if (it != m_index.end() && strcasecmp(text(g_aRawFunc[size_t(it->second)].pszName), text(name)) == 0)
-            return it->second;
-        return IFunctionRegistry::indexOf(name);  // a list changed in place
+        return it == m_index.end() ? -1 : it->second;
     }
     FuncRecordView at(size_t i) const override {
         const FuncInfo& f = g_aRawFunc[i];
@@ -75,6 +79,7 @@ private:
     }
     mutable std::mutex m_lock;
     mutable std::unordered_map<std::string, int> m_index;
+    mutable unsigned m_generation = 0;
     mutable size_t m_count = 0;
     mutable const FuncInfo* m_rows = nullptr;
 };
@@ -89,6 +94,7 @@ const bool g_installed = (setCompilerRegistry(&g_registry), true);
 const IFunctionRegistry& functionRegistry() { return g_registry; }
 
 void rebuildFunctionList() {
+    ++g_listGeneration;
     g_aRawFunc.clear();
     for (const FuncInfo* f = g_SysFunc; f->pszName && *f->pszName; ++f)
         g_aRawFunc.push_back(hashed(*f));
@@ -109,6 +115,7 @@ bool RegisterFunc(const FuncInfo* row, char*) {
     if (listed(row->pszName))
         return false;
     const FuncInfo copy = hashed(*row);
+    ++g_listGeneration;
     g_aRawFunc.push_back(copy);
     g_aRegFunc.push_back(copy);
     return true;

@@ -47,25 +47,26 @@ bool CCalcKernel::ChangeFormular(short set, const char* code) {
         return false;
     m_strSrc = rec->source ? rec->source : "";
     const std::string stored = rec->code;  // the catalogue's spelling keys its compiled code
-    const std::string text = plainSource(rec->source);
     m_bNeedCalc = 1;
     nFormulaSet = set;
     pszFormulaCode = code;
     m_Formular.bLoaded = 0;
     ClearPCode();
     m_Formular.llKey = formulaContainerKey(set, code);
-    if (!loadOrCompile(set, stored.c_str(), text))
+    if (!loadOrCompile(set, stored.c_str(), m_strSrc))
         return false;
     return install(false);
 }
 
-// Stored code first; the source is compiled and stored when there is none.
-// Holds the compiler lock (and with it the catalogue lock) throughout.
-bool CCalcKernel::loadOrCompile(short set, const char* code, const std::string& text) {
+// Stored code first; the source is compiled and stored when there is none
+// (only then is it decrypted). Holds the compiler lock (and with it the
+// catalogue lock) throughout.
+bool CCalcKernel::loadOrCompile(short set, const char* code, const std::string& protectedSource) {
     CCalvexCompiler* compiler = CCalvexCompiler::GetInstance();
     std::lock_guard<CCalvexCompiler> hold(*compiler);
     if (compiler->ELF2FromularC(set, code, m_Formular.llKey, m_Formular))
         return true;
+    const std::string text = plainSource(protectedSource.c_str());
     if (text.empty()) {
         m_Formular.strMsg = kNoCode;
         return false;
