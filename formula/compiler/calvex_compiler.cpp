@@ -1,5 +1,7 @@
 #include "formula/compiler/calvex_compiler.h"
 
+#include "formula/brief_lock.h"
+
 #include "formula/compiler/dorvgo_lex.h"
 #include "formula/compiler/dorvgo_parser.h"
 #include "formula/compiler/formula_tables.h"
@@ -80,7 +82,7 @@ CCalvexCompiler::CCalvexCompiler() = default;
 uint64_t CCalvexCompiler::compilationCount() { return g_compilations.load(std::memory_order_relaxed); }
 
 CCalvexCompiler* CCalvexCompiler::GetInstance() {
-    std::lock_guard<std::mutex> hold(g_instanceLock);
+    calvex::BriefLock<std::mutex> hold(g_instanceLock);
     if (!g_compiler)
         g_compiler = new CCalvexCompiler;
     return g_compiler;
@@ -102,8 +104,8 @@ CCalvexCompiler::~CCalvexCompiler() {
 }
 
 void CCalvexCompiler::Lock() {
-    g_gsLock.lock();
-    m_lock.lock();
+    calvex::lockBriefly(g_gsLock);
+    calvex::lockBriefly(m_lock);
 }
 
 void CCalvexCompiler::UnLock() {

@@ -17,6 +17,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 class CRealFileBlockData;
 class IFunctionRegistry;
@@ -56,6 +57,11 @@ public:
     bool LoadELFFile(short set, const char* code, uint64_t key);
     // Refuses containers whose counts do not fit their length.
     bool ELF2FromularC(short set, const char* code, uint64_t key, FormularC& f);
+    // ELF2FromularC in two steps: the bytes of the registered (or stored)
+    // container, taken under the lock, then their tables unpacked into f,
+    // which needs no lock.
+    bool CopyELF(short set, const char* code, uint64_t key, std::vector<char>& bytes);
+    bool UnpackELF(const std::vector<char>& bytes, FormularC& f);
     void LoadFromStaticCode(FormularC* f);
     void FixGSRefFuncPos(std::vector<SymbolInfo>& symbols);
     void FreeELFBuffer(WEXAELFHeader*& container);

@@ -1,13 +1,65 @@
 #include "formula/functions/basic_env_info.h"
 
+#include "formula/brief_lock.h"
+
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace Tarvo {
 
+namespace {
+
+// Per-bar arrays of environments gone on this thread, for the next one: a
+// report grid announces and drops one kernel per stock, under the kernel's
+// plug-in lock.
+struct ArrayPool {
+    std::vector<std::pair<int, double*>> arrays;
+    ~ArrayPool()
+    {
+        for (auto& a : arrays)
+            delete[] a.second;
+    }
+};
+
+ArrayPool& arrayPool()
+{
+    thread_local ArrayPool pool;
+    return pool;
+}
+
+double* takeArray(int n)
+{
+    auto& arrays = arrayPool().arrays;
+    for (size_t i = arrays.size(); i-- > 0;) {
+        if (arrays[i].first == n) {
+            double* a = arrays[i].second;
+            arrays[i] = arrays.back();
+            arrays.pop_back();
+            return a;
+        }
+    }
+    return new double[size_t(n)];
+}
+
+void giveArray(double* a, int n)
+{
+    auto& arrays = arrayPool().arrays;
+    if (a == nullptr)
+        return;
+    if (arrays.size() >= 16 || n > 65536) {
+        delete[] a;
+        return;
+    }
+    arrays.emplace_back(n, a);
+}
+
+}  // namespace
+
 CBasicEnvInfo::~CBasicEnvInfo()
 {
-    delete[] perBarA;
-    delete[] perBarB;
+    giveArray(perBarA, allocated);
+    giveArray(perBarB, allocated);
 }
 
 bool CBasicEnvInfo::CreateIt(ICalcEnviron* e)
@@ -43,10 +95,10 @@ void CBasicEnvInfo::ReAlloc()
     // Every recalculation comes here: arrays of the right size stay, and
     // only WINNER, the one reader, pays for clearing them.
     if (perBarA == nullptr || perBarB == nullptr || allocated != n) {
-        delete[] perBarA;
-        delete[] perBarB;
-        perBarA = new double[n];
-        perBarB = new double[n];
+        giveArray(perBarA, allocated);
+        giveArray(perBarB, allocated);
+        perBarA = takeArray(n);
+        perBarB = takeArray(n);
         allocated = n;
     }
     cleared = false;
@@ -69,6 +121,14 @@ uuid_key keyOf(const ICalcEnviron* env)
     return k;
 }
 
+bool EnvInfoMap::before(const Entry& e, const uuid_key& k) { return e.first < k; }
+
+std::vector<EnvInfoMap::Entry>::iterator EnvInfoMap::locate(const uuid_key& key)
+{
+    auto it = std::lower_bound(m_map.begin(), m_map.end(), key, before);
+    return it != m_map.end() && !(key < it->first) ? it : m_map.end();
+}
+
 EnvInfoMap& EnvInfoMap::instance()
 {
     static EnvInfoMap map;
@@ -77,7 +137,7 @@ EnvInfoMap& EnvInfoMap::instance()
 
 void EnvInfoMap::notify(ICalcEnviron* env, unsigned msg, long p1, long p2)
 {
-    std::lock_guard<std::mutex> hold(m_lock);
+    calvex::BriefLock<std::mutex> hold(m_lock);
     if (env == nullptr) {
         for (auto& entry : m_map) {
             if (entry.second == nullptr)
@@ -94,9 +154,9 @@ void EnvInfoMap::notify(ICalcEnviron* env, unsigned msg, long p1, long p2)
         return;
     }
     const uuid_key key = keyOf(env);
-    auto it = m_map.find(key);
+    auto it = locate(key);
     if (msg == 0 && it == m_map.end())
-        it = m_map.emplace(key, new CBasicEnvInfo(env)).first;
+        it = m_map.emplace(std::lower_bound(m_map.begin(), m_map.end(), key, before), key, new CBasicEnvInfo(env));
     if (it == m_map.end() || it->second == nullptr)
         return;
     if (msg == 1) {
@@ -111,8 +171,8 @@ void EnvInfoMap::notify(ICalcEnviron* env, unsigned msg, long p1, long p2)
 
 CBasicEnvInfo* EnvInfoMap::find(const ICalcEnviron* env)
 {
-    std::lock_guard<std::mutex> hold(m_lock);
-    auto it = m_map.find(keyOf(env));
+    calvex::BriefLock<std::mutex> hold(m_lock);
+    auto it = locate(keyOf(env));
     return it == m_map.end() ? nullptr : static_cast<CBasicEnvInfo*>(it->second);
 }
 

@@ -7,7 +7,8 @@
 
 #include <array>
 #include <cstring>
-#include <map>
+#include <utility>
+#include <vector>
 #include <mutex>
 
 namespace Tarvo {
@@ -70,8 +71,13 @@ public:
     size_t size();
 
 private:
+    // Sorted by key: a few kernels per thread live at once, and a flat
+    // array keeps each message to a cache line or two.
+    using Entry = std::pair<uuid_key, ICalcClassInterface*>;
+    static bool before(const Entry& e, const uuid_key& k);
+    std::vector<Entry>::iterator locate(const uuid_key& key);
     std::mutex m_lock;
-    std::map<uuid_key, ICalcClassInterface*> m_map;
+    std::vector<Entry> m_map;
 };
 
 }  // namespace Tarvo

@@ -99,6 +99,7 @@ private:
     // current size wait in m_vSpareSeries for the next run.
     void releaseArrays(bool keepSpares);
     void dropSpares();
+    void dropArray(double* p, size_t capacity);
     void clearConstArgs();
     // A series holding value over count bars, passed for number argument k.
     double* constArgBlock(int k, double value, int count, bool whole);
@@ -108,6 +109,8 @@ private:
     void walkBuffers(const std::function<void(BufferSlot&)>& visit);
     // Loading (kernel_loading.cpp).
     bool loadOrCompile(short set, const char* code, const std::string& protectedSource);
+    // Under the compiler lock (recursive; loadOrCompile holds it).
+    bool compileAndLoad(short set, const char* code, const std::string& protectedSource);
     bool install(bool fromScript);
     void GenOutPut(FormularC& f);
     // Input (kernel_input.cpp).

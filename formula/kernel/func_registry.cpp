@@ -7,7 +7,6 @@
 #include <strings.h>
 
 #include <atomic>
-#include <mutex>
 #include <string>
 #include <unordered_map>
 
@@ -41,20 +40,28 @@ class RawFunctionRegistry : public IFunctionRegistry {
 public:
     size_t count() const override { return g_aRawFunc.size(); }
     // Every kernel loading stored code looks its function names up: a map
-    // of the upper-cased names, remade whenever the list changed.
+    // of the upper-cased names per thread (kernels load on several threads
+    // at once), remade whenever the list changed.
     int indexOf(const char* name) const override {
-        std::lock_guard<std::mutex> hold(m_lock);
-        const unsigned generation = g_listGeneration.load();
-        if (m_generation != generation || m_count != g_aRawFunc.size() || m_rows != g_aRawFunc.data()) {
-            m_index.clear();
+        struct Index {
+            unsigned generation = 0;
+            size_t count = 0;
+            const FuncInfo* rows = nullptr;
+            std::unordered_map<std::string, int> positions;
+        };
+        thread_local Index index;
+        const unsigned generation = g_listGeneration.load(std::memory_order_acquire);
+        if (index.generation != generation || index.count != g_aRawFunc.size() ||
+            index.rows != g_aRawFunc.data()) {
+            index.positions.clear();
             for (size_t i = 0; i < g_aRawFunc.size(); ++i)
-                m_index.emplace(upper(text(g_aRawFunc[i].pszName)), int(i));
-            m_generation = generation;
-            m_count = g_aRawFunc.size();
-            m_rows = g_aRawFunc.data();
+                index.positions.emplace(upper(text(g_aRawFunc[i].pszName)), int(i));
+            index.generation = generation;
+            index.count = g_aRawFunc.size();
+            index.rows = g_aRawFunc.data();
         }
-        auto it = m_index.find(upper(text(name)));
-        return it == m_index.end() ? -1 : it->second;
+        auto it = index.positions.find(upper(text(name)));
+        return it == index.positions.end() ? -1 : it->second;
     }
     FuncRecordView at(size_t i) const override {
         const FuncInfo& f = g_aRawFunc[i];
@@ -77,11 +84,6 @@ private:
                 c = char(c - 'a' + 'A');
         return u;
     }
-    mutable std::mutex m_lock;
-    mutable std::unordered_map<std::string, int> m_index;
-    mutable unsigned m_generation = 0;
-    mutable size_t m_count = 0;
-    mutable const FuncInfo* m_rows = nullptr;
 };
 
 const RawFunctionRegistry g_registry;

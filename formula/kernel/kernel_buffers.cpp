@@ -5,6 +5,7 @@
 #include "formula/kernel/buffer_sharing.h"
 #include "formula/kernel/func_registry.h"
 #include "formula/kernel/kernel_symbols.h"
+#include "formula/kernel/series_pool.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -77,7 +78,7 @@ double* CCalcKernel::CheckDoubleArray(double*& p) {
             p = m_vSpareSeries.back();
             m_vSpareSeries.pop_back();
         } else {
-            p = static_cast<double*>(std::malloc(sizeof(double) * n));
+            p = takeSeries(n);
         }
         std::memset(p, 0xFF, sizeof(double) * n);
         keepArray(p, n);
@@ -95,7 +96,7 @@ double* CCalcKernel::seriesWrittenFirst(int bars) {
         p = m_vSpareSeries.back();
         m_vSpareSeries.pop_back();
     } else {
-        p = static_cast<double*>(std::malloc(sizeof(double) * n));
+        p = takeSeries(n);
     }
     std::memset(p + from, 0xFF, sizeof(double) * (n - from));
     keepArray(p, n);
@@ -116,16 +117,23 @@ void CCalcKernel::releaseArrays(bool keepSpares) {
             m_vSpareSeries.push_back(m_vCalcArray[i]);
             m_nSpareCapacity = n;
         } else {
-            std::free(m_vCalcArray[i]);
+            dropArray(m_vCalcArray[i], m_vCalcCapacity[i]);
         }
     }
     m_vCalcArray.clear();
     m_vCalcCapacity.clear();
 }
 
+void CCalcKernel::dropArray(double* p, size_t capacity) {
+    if (capacity > 1)
+        giveSeries(p, capacity);
+    else
+        std::free(p);  // a number cell
+}
+
 void CCalcKernel::dropSpares() {
     for (double* d : m_vSpareSeries)
-        std::free(d);
+        giveSeries(d, m_nSpareCapacity);
     m_vSpareSeries.clear();
     m_nSpareCapacity = 0;
 }
@@ -241,9 +249,10 @@ void CCalcKernel::ResizeAllocCalc(int a) {
     for (HISDATAINFO h : bars)
         NewHisDat(nullptr, h.pBars, a, shift, keep);
     std::vector<double*> oldSeries;
+    std::vector<size_t> oldCapacity;
     std::vector<char*> oldTexts;
     oldSeries.swap(m_vCalcArray);
-    m_vCalcCapacity.clear();
+    oldCapacity.swap(m_vCalcCapacity);
     dropSpares();
     oldTexts.swap(m_vStrArray);
     const size_t cap = size_t(m_nMaxAlloc + kCalcReserve);
@@ -268,8 +277,8 @@ void CCalcKernel::ResizeAllocCalc(int a) {
             b.set(nullptr);
         }
     });
-    for (double* d : oldSeries)
-        std::free(d);
+    for (size_t i = 0; i < oldSeries.size(); ++i)
+        dropArray(oldSeries[i], oldCapacity[i]);
     for (char* t : oldTexts)
         std::free(t);
     deleteContexts();

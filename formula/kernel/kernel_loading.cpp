@@ -59,13 +59,29 @@ bool CCalcKernel::ChangeFormular(short set, const char* code) {
 }
 
 // Stored code first; the source is compiled and stored when there is none
-// (only then is it decrypted). Holds the compiler lock (and with it the
-// catalogue lock) throughout.
+// (only then is it decrypted). Finding the stored code and compiling hold
+// the compiler lock (and with it the catalogue lock) in one stretch, so
+// kernels loading the same formula at once compile it once.
 bool CCalcKernel::loadOrCompile(short set, const char* code, const std::string& protectedSource) {
     CCalvexCompiler* compiler = CCalvexCompiler::GetInstance();
-    std::lock_guard<CCalvexCompiler> hold(*compiler);
-    if (compiler->ELF2FromularC(set, code, m_Formular.llKey, m_Formular))
+    std::vector<char> stored;
+    {
+        // Kernels of several threads load the same stored code: only the
+        // copy of its bytes needs the lock, not unpacking them.
+        std::lock_guard<CCalvexCompiler> hold(*compiler);
+        if (!compiler->CopyELF(set, code, m_Formular.llKey, stored))
+            return compileAndLoad(set, code, protectedSource);
+    }
+    if (compiler->UnpackELF(stored, m_Formular))
         return true;
+    m_Formular.strMsg = kNoCode;
+    return false;
+}
+
+// Compiles, stores and loads the source; the caller holds the compiler lock.
+bool CCalcKernel::compileAndLoad(short set, const char* code, const std::string& protectedSource) {
+    CCalvexCompiler* compiler = CCalvexCompiler::GetInstance();
+    std::lock_guard<CCalvexCompiler> hold(*compiler);
     const std::string text = plainSource(protectedSource.c_str());
     if (text.empty()) {
         m_Formular.strMsg = kNoCode;

@@ -34,7 +34,6 @@ public:
             m_end = std::min(bar + 1, m_n);
             m_cur = bar;
         }
-        m_scratch = &k.scratchFor(size_t(std::max(k.m_nMaxAlloc, m_n) + 100));
     }
 
     bool run() {
@@ -70,6 +69,8 @@ private:
     }
     // Number operands are spread over the run's window only.
     double* series(int which, SymbolInfo* s) {
+        if (!m_scratch)  // rarely needed: numbers are read as numbers
+            m_scratch = &m_k.scratchFor(size_t(std::max(m_k.m_nMaxAlloc, m_n) + 100));
         return toDoubleRange(m_first, m_end, (*m_scratch)[size_t(which)].data(), s);
     }
     // Where a series result goes: A's own array or its selected sub-output.
@@ -101,7 +102,7 @@ private:
     int m_first = 0, m_end = 0, m_cur = 0;
     int m_i = 0;
     SymbolInfo *m_a = nullptr, *m_b = nullptr, *m_c = nullptr;
-    std::array<std::vector<double>, 3>* m_scratch;
+    std::array<std::vector<double>, 3>* m_scratch = nullptr;
     std::vector<SymbolInfo*> m_pushed;
     bool m_failed = false;  // a referenced formula could not run
 };
