@@ -12,10 +12,12 @@ namespace calvex {
 
 template <typename Mutex>
 void lockBriefly(Mutex& m) {
-    for (int i = 0; i < 64; ++i) {
+    // Tries spaced out more and more, so waiting threads do not keep taking
+    // the lock's cache line from the thread that holds it.
+    for (int spins = 16; spins <= 4096; spins *= 2) {
         if (m.try_lock())
             return;
-        for (int k = 0; k < 32; ++k) {
+        for (int k = 0; k < spins; ++k) {
 #if defined(__x86_64__) || defined(__i386__)
             __builtin_ia32_pause();
 #endif

@@ -36,6 +36,9 @@ public:
     static void Release();
     // Compilations (GenIRCode and GenIRCodeNoSave) in this process so far.
     static uint64_t compilationCount();
+    // Changes whenever a registered container is added, replaced or freed:
+    // bytes taken with CopyELF under one value are still those of the key.
+    static uint64_t containerGeneration();
     virtual ~CCalvexCompiler();
 
     void Lock();
@@ -81,6 +84,7 @@ public:
 
 private:
     CCalvexCompiler();
+    static void containersChanged();
     CRealFileBlockData* dumpFile(const char* path);
 
     std::string m_strHome;

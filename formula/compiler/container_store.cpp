@@ -200,6 +200,7 @@ void CCalvexCompiler::FreeELFBuffer(WEXAELFHeader*& container) {
         auto it = m_mapELF.find(key);
         if (it != m_mapELF.end() && it->second == container)
             m_mapELF.erase(it);
+        containersChanged();
     }
     freeContainer(container);
     container = nullptr;

@@ -123,10 +123,19 @@ uuid_key keyOf(const ICalcEnviron* env)
 
 bool EnvInfoMap::before(const Entry& e, const uuid_key& k) { return e.first < k; }
 
-std::vector<EnvInfoMap::Entry>::iterator EnvInfoMap::locate(const uuid_key& key)
+std::vector<EnvInfoMap::Entry>::iterator EnvInfoMap::Shard::locate(const uuid_key& key)
 {
-    auto it = std::lower_bound(m_map.begin(), m_map.end(), key, before);
-    return it != m_map.end() && !(key < it->first) ? it : m_map.end();
+    auto it = std::lower_bound(entries.begin(), entries.end(), key, before);
+    return it != entries.end() && !(key < it->first) ? it : entries.end();
+}
+
+EnvInfoMap::Shard& EnvInfoMap::shardOf(const uuid_key& key)
+{
+    // The last bytes differ from kernel to kernel.
+    unsigned h = 0;
+    for (int i = 8; i < 16; ++i)
+        h = h * 31u + key.bytes[size_t(i)];
+    return m_shards[h % kShards];
 }
 
 EnvInfoMap& EnvInfoMap::instance()
@@ -137,31 +146,36 @@ EnvInfoMap& EnvInfoMap::instance()
 
 void EnvInfoMap::notify(ICalcEnviron* env, unsigned msg, long p1, long p2)
 {
-    calvex::BriefLock<std::mutex> hold(m_lock);
     if (env == nullptr) {
-        for (auto& entry : m_map) {
-            if (entry.second == nullptr)
-                continue;
+        for (Shard& shard : m_shards) {
+            calvex::BriefLock<std::mutex> hold(shard.lock);
+            for (auto& entry : shard.entries) {
+                if (entry.second == nullptr)
+                    continue;
+                if (msg == 1)
+                    entry.second->DestroyMe();
+                else if (msg == 0)
+                    entry.second->CreateIt(nullptr);
+                else
+                    entry.second->ProcessMsg(msg, p1, p2);
+            }
             if (msg == 1)
-                entry.second->DestroyMe();
-            else if (msg == 0)
-                entry.second->CreateIt(nullptr);
-            else
-                entry.second->ProcessMsg(msg, p1, p2);
+                shard.entries.clear();
         }
-        if (msg == 1)
-            m_map.clear();
         return;
     }
     const uuid_key key = keyOf(env);
-    auto it = locate(key);
-    if (msg == 0 && it == m_map.end())
-        it = m_map.emplace(std::lower_bound(m_map.begin(), m_map.end(), key, before), key, new CBasicEnvInfo(env));
-    if (it == m_map.end() || it->second == nullptr)
+    Shard& shard = shardOf(key);
+    calvex::BriefLock<std::mutex> hold(shard.lock);
+    auto it = shard.locate(key);
+    if (msg == 0 && it == shard.entries.end())
+        it = shard.entries.emplace(std::lower_bound(shard.entries.begin(), shard.entries.end(), key, before), key,
+                                   new CBasicEnvInfo(env));
+    if (it == shard.entries.end() || it->second == nullptr)
         return;
     if (msg == 1) {
         it->second->DestroyMe();
-        m_map.erase(it);
+        shard.entries.erase(it);
     } else if (msg == 0) {
         it->second->CreateIt(env);
     } else {
@@ -171,15 +185,21 @@ void EnvInfoMap::notify(ICalcEnviron* env, unsigned msg, long p1, long p2)
 
 CBasicEnvInfo* EnvInfoMap::find(const ICalcEnviron* env)
 {
-    calvex::BriefLock<std::mutex> hold(m_lock);
-    auto it = locate(keyOf(env));
-    return it == m_map.end() ? nullptr : static_cast<CBasicEnvInfo*>(it->second);
+    const uuid_key key = keyOf(env);
+    Shard& shard = shardOf(key);
+    calvex::BriefLock<std::mutex> hold(shard.lock);
+    auto it = shard.locate(key);
+    return it == shard.entries.end() ? nullptr : static_cast<CBasicEnvInfo*>(it->second);
 }
 
 size_t EnvInfoMap::size()
 {
-    std::lock_guard<std::mutex> hold(m_lock);
-    return m_map.size();
+    size_t n = 0;
+    for (Shard& shard : m_shards) {
+        calvex::BriefLock<std::mutex> hold(shard.lock);
+        n += shard.entries.size();
+    }
+    return n;
 }
 
 }  // namespace Tarvo

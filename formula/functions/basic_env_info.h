@@ -60,7 +60,8 @@ struct uuid_key {
 uuid_key keyOf(const ICalcEnviron* env);
 
 // The state of every live environment. Lookups, creations and removals take
-// the lock, so kernels on several threads may come and go while others run.
+// the lock of the entry's shard, so kernels on several threads may come and
+// go while others run.
 class EnvInfoMap {
 public:
     static EnvInfoMap& instance();
@@ -71,13 +72,19 @@ public:
     size_t size();
 
 private:
-    // Sorted by key: a few kernels per thread live at once, and a flat
-    // array keeps each message to a cache line or two.
+    // Entries sorted by key in shards picked by the key: kernels on several
+    // threads mostly meet different shards, and a flat array keeps each
+    // message to a cache line or two.
     using Entry = std::pair<uuid_key, ICalcClassInterface*>;
+    struct alignas(64) Shard {
+        std::mutex lock;
+        std::vector<Entry> entries;
+        std::vector<Entry>::iterator locate(const uuid_key& key);
+    };
+    static constexpr size_t kShards = 16;
     static bool before(const Entry& e, const uuid_key& k);
-    std::vector<Entry>::iterator locate(const uuid_key& key);
-    std::mutex m_lock;
-    std::vector<Entry> m_map;
+    Shard& shardOf(const uuid_key& key);
+    Shard m_shards[kShards];
 };
 
 }  // namespace Tarvo

@@ -30,8 +30,16 @@ void newIdentity(unsigned char* out) {
         uuid_generate(b.data());
         return b;
     }();
-    static std::atomic<uint64_t> next{0};
-    uint64_t n = next.fetch_add(1, std::memory_order_relaxed);
+    // Numbers are taken from the shared counter in blocks, so kernels made
+    // on several threads do not all write one cache line.
+    constexpr uint64_t kBlock = 4096;
+    static std::atomic<uint64_t> blocks{0};
+    thread_local uint64_t next = 0, end = 0;
+    if (next == end) {
+        next = blocks.fetch_add(1, std::memory_order_relaxed) * kBlock;
+        end = next + kBlock;
+    }
+    uint64_t n = next++;
     std::memcpy(out, base.data(), base.size());
     for (int i = 15; i >= 9; --i, n >>= 8)
         out[i] = static_cast<unsigned char>(out[i] ^ (n & 0xFF));
