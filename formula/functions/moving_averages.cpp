@@ -225,14 +225,30 @@ void sma(const Frame& f, double* y, const double* x, const double* n, const doub
     }
     if (i0 >= f.count)
         return;
-    y[i0] = x[i0];
-    if (all_same_bits(n, f.count) && all_same_bits(m, f.count) && !smaParamsBad(0.0, n[0], m[0])) {
-        const Smoothing k = smaFactors(n[0], m[0]);
-        recurrence(y, x, i0 + 1, f.count, y[i0], k, [k](double prev, double v) { return smaStep(prev, v, k); });
-        return;
+    double prev = y[i0] = x[i0];
+    // Factors of the last parameters seen; worked out again only when the
+    // parameters change (no pass over them first).
+    uint64_t nBits = 0, mBits = 0;
+    bool seen = false, good = false;
+    Smoothing k{0, 0};
+    for (int j = i0 + 1; j < f.count;) {
+        if (seen && good && j + 4 <= f.count && fourWithBits(n + j, nBits) && fourWithBits(m + j, mBits)
+            && fourFinite(prev, x + j)) {
+            prev = fourSteps(y + j, x + j, prev, k);
+            j += 4;
+            continue;
+        }
+        if (!seen || bitsOf(n[j]) != nBits || bitsOf(m[j]) != mBits) {
+            seen = true;
+            nBits = bitsOf(n[j]);
+            mBits = bitsOf(m[j]);
+            good = !smaParamsBad(0.0, n[j], m[j]);
+            if (good)
+                k = smaFactors(n[j], m[j]);
+        }
+        prev = y[j] = good ? smaStep(prev, x[j], k) : invalidValue();
+        ++j;
     }
-    for (int j = i0 + 1; j < f.count; ++j)
-        y[j] = smaAt(j, y, x, n, m);
 }
 
 void ma(const Frame& f, double* y, const double* x, const double* n)

@@ -155,16 +155,24 @@ void expma(const Frame& f, double* y, const double* x, const double* n)
         return;
     }
     double p = n[first];
-    y[i0] = x[i0];
-    if (all_same_bits(n, f.count)) {
-        const Smoothing k = expmaFactors(p);
-        recurrence(y, x, i0 + 1, f.count, y[i0], k, [k](double prev, double v) { return expmaStep(prev, v, k); });
-        return;
-    }
-    for (int j = i0 + 1; j < f.count; ++j) {
-        if (expmaPeriodOk(n[j]))
+    Smoothing k = expmaFactors(p);
+    uint64_t pBits = bitsOf(p);
+    double prev = y[i0] = x[i0];
+    for (int j = i0 + 1; j < f.count;) {
+        // Four bars of the period held and finite values go together; the
+        // period is read as it goes (no pass over it first).
+        if (j + 4 <= f.count && fourWithBits(n + j, pBits) && fourFinite(prev, x + j)) {
+            prev = fourSteps(y + j, x + j, prev, k);
+            j += 4;
+            continue;
+        }
+        if (expmaPeriodOk(n[j]) && bitsOf(n[j]) != pBits) {
             p = n[j];
-        y[j] = expmaStep(y[j - 1], x[j], expmaFactors(p));
+            pBits = bitsOf(p);
+            k = expmaFactors(p);
+        }
+        prev = y[j] = expmaStep(prev, x[j], k);
+        ++j;
     }
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 // Sums the plug-in keeps running along a series: a window sum that stays as
 // exact as summing the window afresh (compensated), and the first-order
-// recursion Y = K*Y' + T*X of the exponential averages, several bars per step.
+// recursion Y = K*Y' + T*X of the exponential averages, four bars per step.
 
 #include "formula/functions/calc_frame.h"
+
+#include <cstdint>
+#include <cstring>
 
 namespace Tarvo {
 
@@ -26,40 +29,53 @@ private:
     double m_error = 0;
 };
 
-// Y = keep*Y' + take*X, the recursion of EMA and SMA.
+// Y = keep*Y' + take*X, the recursion of EMA and SMA, with the powers of
+// keep that take it four bars at a time.
 struct Smoothing {
     double keep;
     double take;
+    double keep2 = keep * keep;
+    double keep3 = keep2 * keep;
+    double keep4 = keep3 * keep;
 };
 
-// y[j] = step(prev, x[j]) for j in [from, to), prev starting as y[from-1].
-// Where prev and four inputs in a row are finite, step must be
-// keep*prev + take*x: those bars go four at a time, so the chain through
-// prev is one multiply-add per four bars instead of one per bar (the result
-// differs from the bar-by-bar one in the last bits only).
-template <typename Step>
-void recurrence(double* y, const double* x, int from, int to, double prev, Smoothing k, Step step)
+// The bits of a number, to tell a repeated parameter without a tolerance.
+inline uint64_t bitsOf(double v)
 {
-    const double k2 = k.keep * k.keep, k3 = k2 * k.keep, k4 = k3 * k.keep;
-    int j = from;
-    while (j < to) {
-        if (j + 4 <= to && isValid(prev) && isValid(x[j]) && isValid(x[j + 1]) && isValid(x[j + 2])
-            && isValid(x[j + 3])) {
-            const double u0 = k.take * x[j], u1 = k.take * x[j + 1];
-            const double u2 = k.take * x[j + 2], u3 = k.take * x[j + 3];
-            const double l1 = k.keep * u0 + u1;
-            const double l2 = k.keep * l1 + u2;
-            const double l3 = k.keep * l2 + u3;
-            y[j] = k.keep * prev + u0;
-            y[j + 1] = k2 * prev + l1;
-            y[j + 2] = k3 * prev + l2;
-            prev = y[j + 3] = k4 * prev + l3;
-            j += 4;
-            continue;
-        }
-        prev = y[j] = step(prev, x[j]);
-        ++j;
-    }
+    uint64_t b;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+}
+
+// p[0..3] all have the bits b.
+inline bool fourWithBits(const double* p, uint64_t b)
+{
+    return bitsOf(p[0]) == b && bitsOf(p[1]) == b && bitsOf(p[2]) == b && bitsOf(p[3]) == b;
+}
+
+// prev and x[0..3] all finite (a sum of them is, barring overflow, which
+// only sends the caller the slow way).
+inline bool fourFinite(double prev, const double* x)
+{
+    const double s = prev + x[0] + x[1] + x[2] + x[3];
+    return s - s == 0;
+}
+
+// y[0..3] from prev and x[0..3]: the four bars' own parts first, so the
+// chain through prev is one multiply-add per four bars instead of one per
+// bar (the result differs from the bar-by-bar one in the last bits only).
+// Returns y[3].
+inline double fourSteps(double* y, const double* x, double prev, const Smoothing& k)
+{
+    const double u0 = k.take * x[0], u1 = k.take * x[1];
+    const double u2 = k.take * x[2], u3 = k.take * x[3];
+    const double l1 = k.keep * u0 + u1;
+    const double l2 = k.keep * l1 + u2;
+    const double l3 = k.keep * l2 + u3;
+    y[0] = k.keep * prev + u0;
+    y[1] = k.keep2 * prev + l1;
+    y[2] = k.keep3 * prev + l2;
+    return y[3] = k.keep4 * prev + l3;
 }
 
 }  // namespace Tarvo

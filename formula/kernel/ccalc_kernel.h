@@ -101,8 +101,8 @@ private:
     void dropSpares();
     void dropArray(double* p, size_t capacity);
     void clearConstArgs();
-    // A series holding value over count bars, passed for number argument k.
-    double* constArgBlock(int k, double value, int count, bool whole);
+    // A series holding value over count bars, passed for a number argument.
+    double* constArgBlock(double value, int count);
     void createSlot(SymbolInfo* s, int slot, char kind);
     void bindParams(FormularC& f, ICalcEnviron* env);
     // Own formula, then every referenced formula: symbols, then parameters.
@@ -164,11 +164,9 @@ private:
     struct ConstArg {
         std::vector<double> values;  // m_nMaxAlloc + 300 doubles
         int count = 0;               // bars filled with the number
-        uint64_t bits = 0;           // the number's bytes
     };
     static constexpr size_t kMaxConstArgs = 64;
-    std::map<uint64_t, ConstArg> m_mapConstArg;  // one-bar runs: by the number's bytes
-    std::vector<ConstArg> m_vSlotConstArg;       // whole runs: by argument position
+    std::map<uint64_t, ConstArg> m_mapConstArg;  // by the number's bytes
     std::vector<double> m_vNumberTemp;    // result of a number function
     int32_t m_nArgSlots = 1;
     uint8_t m_bCalcOK = 0;

@@ -385,45 +385,29 @@ void CCalcKernel::ClearCalcBuffer() {
     m_mapFormularDone.clear();
 }
 
-void CCalcKernel::clearConstArgs() {
-    m_mapConstArg.clear();
-    m_vSlotConstArg.clear();
-}
+void CCalcKernel::clearConstArgs() { m_mapConstArg.clear(); }
 
-double* CCalcKernel::constArgBlock(int k, double value, int count, bool whole) {
+double* CCalcKernel::constArgBlock(double value, int count) {
     const size_t block = size_t(m_nMaxAlloc + kCalcReserve);
     count = std::max(0, std::min(count, int(block)));
     uint64_t bits;
     std::memcpy(&bits, &value, sizeof bits);
-    ConstArg* held = nullptr;
-    if (whole) {
-        // A whole pass reads every bar anyway: one series per argument
-        // position, refilled when the number changes, keeps the memory a
-        // recalculation walks through small.
-        if (m_vSlotConstArg.size() <= size_t(k))
-            m_vSlotConstArg.resize(size_t(k) + 1);
-        held = &m_vSlotConstArg[size_t(k)];
-        if (held->bits != bits)
-            held->count = 0;
-    } else {
-        // One bar at a time: a series per number, so an update fills no
-        // whole series.
-        if (m_mapConstArg.size() >= kMaxConstArgs && !m_mapConstArg.count(bits))
-            m_mapConstArg.clear();
-        held = &m_mapConstArg[bits];
+    if (m_mapConstArg.size() >= kMaxConstArgs && !m_mapConstArg.count(bits))
+        m_mapConstArg.clear();
+    // Functions do not write their arguments: each number keeps its series
+    // from call to call and run to run (a series refilled per call costs a
+    // pass over memory, and one bar's update would fill whole series), and
+    // only bars added since need the number.
+    ConstArg& held = m_mapConstArg[bits];
+    if (held.values.size() != block) {
+        held.values.assign(block, 0.0);
+        held.count = 0;
     }
-    // Functions do not write their arguments: only bars added since the
-    // series was filled need the number.
-    if (held->values.size() != block) {
-        held->values.assign(block, 0.0);
-        held->count = 0;
+    if (count > held.count) {
+        SetDoubleArray(held.values.data() + held.count, value, count - held.count);
+        held.count = count;
     }
-    held->bits = bits;
-    if (count > held->count) {
-        SetDoubleArray(held->values.data() + held->count, value, count - held->count);
-        held->count = count;
-    }
-    return held->values.data();
+    return held.values.data();
 }
 
 void CCalcKernel::ClearPCode() {

@@ -129,7 +129,7 @@ bool CCalcKernel::callFunction(FormularC& caller, ICalcEnviron* e, SymbolInfo* a
             return false;
         args[k] = v->pArgs[k];
         if (v->vIsConst[size_t(k)] && size_t(k) < v->vArgSym.size())
-            args[k] = constArgBlock(k, symbolNumber(v->vArgSym[size_t(k)]), callEnv->nDataNum, callEnv->bWholeCalc);
+            args[k] = constArgBlock(symbolNumber(v->vArgSym[size_t(k)]), callEnv->nDataNum);
     }
     if (v->cType == kTypeMulti)
         CallFunctionMulti(v->pEnv, v->pfnFunc, unsigned(v->nArgs), v->pOutSlots, args);
