@@ -53,12 +53,13 @@ inline bool fourWithBits(const double* p, uint64_t b)
     return bitsOf(p[0]) == b && bitsOf(p[1]) == b && bitsOf(p[2]) == b && bitsOf(p[3]) == b;
 }
 
-// prev and x[0..3] all finite (a sum of them is, barring overflow, which
-// only sends the caller the slow way).
+// prev and x[0..3] all finite (a sum of the inputs is, barring overflow,
+// which only sends the caller the slow way). The inputs are summed apart
+// from prev, off the chain through it.
 inline bool fourFinite(double prev, const double* x)
 {
-    const double s = prev + x[0] + x[1] + x[2] + x[3];
-    return s - s == 0;
+    const double s = (x[0] + x[1]) + (x[2] + x[3]);
+    return s - s == 0 && prev - prev == 0;
 }
 
 // y[0..3] from prev and x[0..3]: the four bars' own parts first, so the

@@ -6,6 +6,7 @@
 #include "formula/kernel/func_registry.h"
 #include "formula/kernel/kernel_symbols.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <unordered_map>
@@ -53,12 +54,14 @@ public:
           m_canon(size_t(m_syms), -1), m_pure(size_t(m_syms), 0), m_defined(size_t(m_syms), 0),
           m_group(size_t(m_syms), -1), m_owner(size_t(m_syms), -1) {
         m_plan.skip.assign(size_t(m_n), 0);
+        m_plan.chainAt.assign(size_t(m_n), -1);
     }
 
     RunPlan run() {
         countWrites();
         findRepeats();
         countReads();
+        findChains();
         for (int i = 0; i < m_n; ++i) {
             if (m_plan.skip[size_t(i)])
                 continue;
@@ -222,6 +225,63 @@ private:
     }
     bool readOnce(int k) const { return m_reads[size_t(k)] == 1; }
 
+    // Temporaries of pure element-wise operators read once, by a later
+    // element-wise operator, become intermediates of that operator's chain:
+    // their operators run with it, which moves them later in the program, so
+    // their operands must not change in between.
+    void findChains() {
+        std::vector<int> reader(size_t(m_syms), -1);
+        eachRun([&](int i, const std::vector<int>& pushed) {
+            eachRead(i, pushed, [&](int k) {
+                if (k >= 0)
+                    reader[size_t(canon(k))] = i;
+            });
+        });
+        m_inChain.assign(size_t(m_syms), 0);
+        for (int i = 0; i < m_n; ++i) {
+            const uint32_t c = code(i);
+            const int a = operand(i, 0);
+            if (m_plan.skip[size_t(i)] || !pureElementWise(c) || a < 0 || !ownTemporary(a) ||
+                sym(a)->cRefKind != kRefOwn || !readOnce(a))
+                continue;
+            const int r = reader[size_t(a)];
+            const bool oneOperand = c == op::kInc || c == op::kDec;
+            if (r <= i || m_plan.skip[size_t(r)] || !writesEveryBar(code(r)) || !settled(operand(i, 1), i) ||
+                (!oneOperand && !settled(operand(i, 2), i)))
+                continue;
+            m_inChain[size_t(a)] = 1;
+        }
+        for (int r = 0; r < m_n; ++r) {
+            const int a = operand(r, 0);
+            if (m_plan.skip[size_t(r)] || !writesEveryBar(code(r)) || a < 0 || m_inChain[size_t(a)] || !ownSeries(sym(a)))
+                continue;
+            std::vector<int> members;
+            addMembers(r, members);
+            if (members.empty())
+                continue;
+            std::sort(members.begin(), members.end());
+            for (int m : members)
+                m_plan.skip[size_t(m)] = 1;
+            members.push_back(r);
+            m_plan.chainAt[size_t(r)] = int(m_plan.chains.size());
+            m_plan.chains.push_back(std::move(members));
+        }
+        for (int k = 0; k < m_syms; ++k)
+            if (m_inChain[size_t(k)])
+                m_plan.inChain.insert(m_f.vSymbol[size_t(k)]);
+    }
+    // The instructions computing the chain intermediates instruction i reads.
+    void addMembers(int i, std::vector<int>& members) const {
+        const bool oneOperand = code(i) == op::kInc || code(i) == op::kDec;
+        for (int w = 1; w <= (oneOperand ? 1 : 2); ++w) {
+            const int k = operand(i, w);
+            if (k >= 0 && m_inChain[size_t(k)]) {
+                members.push_back(m_writeAt[size_t(k)]);
+                addMembers(m_writeAt[size_t(k)], members);
+            }
+        }
+    }
+
     // R = B op C, with B or C a temporary read only here and computed by a
     // pure element-wise operator: R may reuse its series in place.
     void shareOperand(int at) {
@@ -230,7 +290,7 @@ private:
             return;
         for (int w = 1; w <= 2; ++w) {
             const int t = operand(at, w);
-            if (t >= 0 && t != r && m_pure[size_t(t)] && readOnce(t)) {
+            if (t >= 0 && t != r && m_pure[size_t(t)] && !m_inChain[size_t(t)] && readOnce(t)) {
                 join(r, t);
                 break;
             }
@@ -288,7 +348,7 @@ private:
 
     void collect() {
         for (int k = 0; k < m_syms; ++k) {
-            if (!ownSeries(sym(k)))
+            if (!ownSeries(sym(k)) || m_inChain[size_t(k)])
                 continue;
             const int b = bufferOf(k);
             if (b != k)
@@ -308,8 +368,17 @@ private:
                     d = fullWrite ? 1 : 0;
             }
         };
+        auto read = [&](int k) {
+            if (k >= 0 && !m_inChain[size_t(k)])
+                touch(k, false);
+        };
         eachRun([&](int i, const std::vector<int>& pushed) {
-            eachRead(i, pushed, [&](int k) { touch(k, false); });
+            // A chain reads its members' operands where it ends.
+            if (m_plan.chainAt[size_t(i)] >= 0)
+                for (int m : m_plan.chains[size_t(m_plan.chainAt[size_t(i)])])
+                    eachRead(m, pushed, read);
+            else
+                eachRead(i, pushed, read);
             const uint32_t c = code(i);
             touch(operand(i, 0), writesEveryBar(c) || c == op::kOut || c == op::kLet);
         });
@@ -323,7 +392,7 @@ private:
     const int m_syms;
     RunPlan m_plan;
     std::vector<int> m_writes, m_writeAt, m_reads, m_firstRead, m_canon;
-    std::vector<uint8_t> m_pure, m_defined;
+    std::vector<uint8_t> m_pure, m_defined, m_inChain;
     std::vector<int> m_group, m_owner;
     std::unordered_map<uint64_t, int> m_constants;  // first constant of each value
 };
@@ -334,6 +403,7 @@ RunPlan makeRunPlan(const FormularC& f) {
     if (hasJumps(f)) {
         RunPlan empty;
         empty.skip.assign(f.vPCode.size(), 0);
+        empty.chainAt.assign(f.vPCode.size(), -1);
         return empty;
     }
     return Planner(f).run();

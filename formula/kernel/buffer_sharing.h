@@ -8,6 +8,9 @@
 // - a temporary read once can be computed straight into the series of the
 //   variable it is assigned to (the assignment then copies nothing), and a
 //   pure element-wise operator may overwrite a dying temporary operand;
+// - a chain of element-wise operators whose intermediate temporaries are
+//   each read once, by the next operator, runs as one pass at its last
+//   operator over blocks of bars; the intermediate temporaries get no series;
 // - in a whole-series run of a program that calls no other formula (so runs
 //   to its end), a series whose first use is an element-wise operator
 //   writing every bar needs no filling with invalid values first.
@@ -28,8 +31,12 @@ struct SharedBuffer {
 
 struct RunPlan {
     std::vector<SharedBuffer> shared;
-    std::set<const SymbolInfo*> noFill;  // owners written in full before any read
-    std::vector<uint8_t> skip;           // per instruction: 1 when it repeats an earlier one
+    std::set<const SymbolInfo*> noFill;    // owners written in full before any read
+    std::set<const SymbolInfo*> inChain;   // intermediates of chains: no series
+    std::vector<uint8_t> skip;             // per instruction: 1 when it repeats an earlier one
+                                           // or runs later in a chain
+    std::vector<int> chainAt;              // per instruction: its chain when it ends one, else -1
+    std::vector<std::vector<int>> chains;  // instructions in order, the last one ending it
 };
 
 RunPlan makeRunPlan(const FormularC& f);

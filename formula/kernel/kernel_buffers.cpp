@@ -315,8 +315,8 @@ bool CCalcKernel::InitialCalcVar(FormularC& f, ICalcEnviron* e) {
             SwitchCalcEnviron(e, s);
         if (isParamSymbol(s))
             f.vParamSym.push_back(s);
-        if (s->cType == kTypeSeries && sharers.count(s)) {
-            continue;  // takes its owner's series below
+        if (s->cType == kTypeSeries && (sharers.count(s) || plan.inChain.count(s))) {
+            continue;  // takes its owner's series below, or needs none
         } else if (s->cType == kTypeSeries && e->bWholeCalc && plan.noFill.count(s) && !slotOf(s, 0)) {
             setSlot(s, 0, seriesWrittenFirst(e->nDataNum));
         } else if (s->cType == kTypeSeries || s->cType == kTypeTextSeries) {

@@ -9,6 +9,7 @@
 #include "formula/kernel/pcode_values.h"
 #include "formula/kernel/quote_time.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -42,9 +43,16 @@ public:
         for (m_i = 0; m_i < int(code.size()); ++m_i) {
             const P_Code* c = code[size_t(m_i)];
             if (skip && size_t(m_i) < skip->size() && (*skip)[size_t(m_i)]) {
-                // Repeats an earlier instruction whose series it shares.
+                // Repeats an earlier instruction whose series it shares, or
+                // runs with a chain.
                 if (c->nOp == op::kFuc)
                     m_pushed.clear();
+                continue;
+            }
+            if (skip && m_f.pPlan->chainAt[size_t(m_i)] >= 0) {
+                chain(m_f.pPlan->chains[size_t(m_f.pPlan->chainAt[size_t(m_i)])]);
+                if (m_failed)
+                    return false;
                 continue;
             }
             m_a = operand(c, 0);
@@ -81,6 +89,7 @@ private:
     }
 
     bool step(uint32_t op);
+    void chain(const std::vector<int>& members);
     void arithmetic(uint32_t op);
     void divide();
     void compare(uint32_t op);
@@ -394,6 +403,48 @@ void PCodeRun::jumpIfEqual() {
     const double y = operandOf(m_b).at(m_cur);
     if (!std::isnan(x) && !std::isnan(y) && equal(x, y))
         m_i = symbolInt(m_c);
+}
+
+// The operators of a chain over blocks of bars: its intermediates live in
+// small arrays for one block, the last operator writes the result.
+void PCodeRun::chain(const std::vector<int>& members) {
+    constexpr int kBlock = 256;
+    const size_t n = members.size();
+    std::vector<const P_Code*> codes(n);
+    std::vector<SymbolInfo*> results(n);
+    for (size_t i = 0; i < n; ++i) {
+        codes[i] = m_f.vPCode[size_t(members[i])];
+        results[i] = operand(codes[i], 0);
+        lazy(operand(codes[i], 1));
+        if (codes[i]->nOp != op::kInc && codes[i]->nOp != op::kDec)
+            lazy(operand(codes[i], 2));
+    }
+    if (m_failed)
+        return;
+    m_a = results[n - 1];
+    double* out = target();
+    std::vector<double> blocks((n - 1) * kBlock);
+    // An operand in block coordinates: an intermediate's block, or a series
+    // from the block's first bar, or a number.
+    auto blockOperand = [&](SymbolInfo* s, int from) {
+        for (size_t i = 0; i + 1 < n; ++i)
+            if (results[i] == s)
+                return Operand{blocks.data() + i * kBlock, 0};
+        Operand o = s ? operandOf(s) : Operand{};
+        if (o.series)
+            o.series += from;
+        return o;
+    };
+    for (int from = m_first; from < m_end; from += kBlock) {
+        const int len = std::min(kBlock, m_end - from);
+        for (size_t i = 0; i < n; ++i) {
+            const P_Code* c = codes[i];
+            double* to = i + 1 < n ? blocks.data() + i * kBlock : out + from;
+            operatorLoop(c->nOp, to, blockOperand(operand(c, 1), from), blockOperand(operand(c, 2), from), 0, len);
+        }
+        if (codes[n - 1]->nOp == op::kDiv)
+            repeatMissingQuotients(out, from, from + len);
+    }
 }
 
 bool CCalcKernel::DirectExcutePCode(FormularC& f, ICalcEnviron* e, int bar) {

@@ -7,6 +7,7 @@
 
 #include "formula/kernel/pcode_values.h"
 
+#include <cstring>
 #include <limits>
 
 namespace calvex {
@@ -43,14 +44,63 @@ void guardedLoop(double* a, const Operand& b, const Operand& c, int first, int e
             a[j] = v;
 }
 
+// Lowest j in [from, to) with a[j] NaN or infinite, to when none; blocks
+// are tested first in a form the compiler vectorises (v - v is +0 for every
+// finite v).
+inline int firstNotFinite(const double* a, int from, int to) {
+    constexpr int kBlock = 32;
+    int j = from;
+    for (; j + kBlock <= to; j += kBlock) {
+        uint64_t any = 0;
+        for (int k = 0; k < kBlock; ++k) {
+            const double d = a[j + k] - a[j + k];
+            uint64_t bits;
+            std::memcpy(&bits, &d, sizeof bits);
+            any |= bits;
+        }
+        if (any != 0)
+            break;
+    }
+    for (; j < to; ++j)
+        if (!std::isfinite(a[j]))
+            return j;
+    return to;
+}
+
 // Division: a zero divisor gives no value, and a missing quotient repeats
-// the one before it.
-inline void divideLoop(double* a, const Operand& b, const Operand& c, int first, int end) {
+// the one before it. The quotients go in one vectorised pass (both branches
+// computed), the repeats in a scan that stops only at missing values.
+inline void quotientLoop(double* a, const Operand& b, const Operand& c, int first, int end) {
     const double none = std::numeric_limits<double>::quiet_NaN();
-    elementLoop(a, b, c, first, end, [none](double x, double y) { return zero(y) ? none : x / y; });
-    for (int j = first > 1 ? first : 1; j < end; ++j)
-        if (std::isnan(a[j]) && !std::isnan(a[j - 1]))
+    elementLoop(a, b, c, first, end, [none](double x, double y) {
+        const double q = x / y;
+        return std::fabs(y) < 0.000001 ? none : q;
+    });
+}
+inline void repeatMissingQuotients(double* a, int first, int end) {
+    for (int j = first > 1 ? first : 1; j < end; ++j) {
+        j = firstNotFinite(a, j, end);
+        if (j < end && std::isnan(a[j]) && !std::isnan(a[j - 1]))
             a[j] = a[j - 1];
+    }
+}
+inline void divideLoop(double* a, const Operand& b, const Operand& c, int first, int end) {
+    quotientLoop(a, b, c, first, end);
+    repeatMissingQuotients(a, first, end);
+}
+
+// One pure element-wise operator (+ - * % ++ --) or a division's quotients
+// over [first, end).
+inline void operatorLoop(uint32_t code, double* a, const Operand& b, const Operand& c, int first, int end) {
+    switch (code) {
+    case op::kAdd: elementLoop(a, b, c, first, end, [](double x, double y) { return x + y; }); break;
+    case op::kSub: elementLoop(a, b, c, first, end, [](double x, double y) { return x - y; }); break;
+    case op::kMul: elementLoop(a, b, c, first, end, [](double x, double y) { return x * y; }); break;
+    case op::kMod: elementLoop(a, b, c, first, end, [](double x, double y) { return std::fmod(x, y); }); break;
+    case op::kInc: elementLoop(a, b, Operand{nullptr, 1}, first, end, [](double x, double d) { return x + d; }); break;
+    case op::kDec: elementLoop(a, b, Operand{nullptr, -1}, first, end, [](double x, double d) { return x + d; }); break;
+    default: quotientLoop(a, b, c, first, end); break;
+    }
 }
 
 }  // namespace calvex

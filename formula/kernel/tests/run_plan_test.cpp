@@ -108,6 +108,32 @@ TEST_F(RunPlanning, OneBarUpdatesMatchTheWholeRun) {
         EXPECT_TRUE(sameSeries(output(live, name), output(whole, name))) << name;
 }
 
+// Chained operators run over blocks of bars; a division at the end of a
+// chain repeats its last quotient across block borders too.
+TEST_F(RunPlanning, ChainsAcrossBlocksOfBars) {
+    ICalcKernel* k = kernelWith("Q:(CLS*2-1)/(VOLP-1); R:-(CLS+1)*3+VOLP;");
+    std::vector<double> closes(1000), volumes(1000);
+    for (int i = 0; i < 1000; ++i) {
+        closes[size_t(i)] = 1 + i % 17;
+        volumes[size_t(i)] = (i >= 255 && i <= 257) || i == 511 || i == 0 ? 1 : 2 + i % 5;
+    }
+    give(k, bars(closes, volumes));
+    ASSERT_TRUE(k->ReCalc());
+    std::vector<double> q(1000), r(1000);
+    for (int i = 0; i < 1000; ++i) {
+        const double d = volumes[size_t(i)] - 1;
+        q[size_t(i)] = std::fabs(d) < 1e-6 ? (i > 0 ? q[size_t(i) - 1] : kNaN) : (closes[size_t(i)] * 2 - 1) / d;
+        r[size_t(i)] = -(closes[size_t(i)] + 1) * 3 + volumes[size_t(i)];
+    }
+    EXPECT_TRUE(sameSeries(output(k, "Q"), q));
+    EXPECT_TRUE(sameSeries(output(k, "R"), r));
+    std::vector<tag_HISDAT> more = bars(closes, volumes);
+    tag_HISDAT bar = more.back();
+    bar.dVolume = 1;  // the next bar repeats the last quotient
+    EXPECT_EQ(k->UpdateData(&bar, 1000), 1001);
+    EXPECT_EQ(output(k, "Q")[1000], q[999]);
+}
+
 TEST_F(RunPlanning, ProgramsWithJumpsGetNoPlan) {
     std::vector<SymbolInfo> symbols = {numberSymbol("ONE", 1), labelSymbol("END", 2),
                                        makeSymbol("X", kTypeSeries, kClassOutput)};
