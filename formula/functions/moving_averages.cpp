@@ -232,10 +232,10 @@ void sma(const Frame& f, double* y, const double* x, const double* n, const doub
     bool seen = false, good = false;
     Smoothing k{0, 0};
     for (int j = i0 + 1; j < f.count;) {
-        if (seen && good && j + 4 <= f.count && fourWithBits(n + j, nBits) && fourWithBits(m + j, mBits)
-            && fourFinite(prev, x + j)) {
-            prev = fourSteps(y + j, x + j, prev, k);
-            j += 4;
+        if (seen && good && j + kStepBars <= f.count && stepWithBits(n + j, nBits) && stepWithBits(m + j, mBits)
+            && stepFinite(prev, x + j)) {
+            prev = eightSteps(y + j, x + j, prev, k);
+            j += kStepBars;
             continue;
         }
         if (!seen || bitsOf(n[j]) != nBits || bitsOf(m[j]) != mBits) {

@@ -161,9 +161,9 @@ void expma(const Frame& f, double* y, const double* x, const double* n)
     for (int j = i0 + 1; j < f.count;) {
         // Four bars of the period held and finite values go together; the
         // period is read as it goes (no pass over it first).
-        if (j + 4 <= f.count && fourWithBits(n + j, pBits) && fourFinite(prev, x + j)) {
-            prev = fourSteps(y + j, x + j, prev, k);
-            j += 4;
+        if (j + kStepBars <= f.count && stepWithBits(n + j, pBits) && stepFinite(prev, x + j)) {
+            prev = eightSteps(y + j, x + j, prev, k);
+            j += kStepBars;
             continue;
         }
         if (expmaPeriodOk(n[j]) && bitsOf(n[j]) != pBits) {

@@ -30,14 +30,20 @@ private:
 };
 
 // Y = keep*Y' + take*X, the recursion of EMA and SMA, with the powers of
-// keep that take it four bars at a time.
+// keep that take it eight bars at a time.
 struct Smoothing {
+    Smoothing(double k, double t) : keep(k), take(t)
+    {
+        double p = 1;
+        for (double& power : powers)
+            power = p *= keep;
+    }
     double keep;
     double take;
-    double keep2 = keep * keep;
-    double keep3 = keep2 * keep;
-    double keep4 = keep3 * keep;
+    double powers[8];  // keep, keep^2, ... keep^8
 };
+
+constexpr int kStepBars = 8;
 
 // The bits of a number, to tell a repeated parameter without a tolerance.
 inline uint64_t bitsOf(double v)
@@ -47,36 +53,50 @@ inline uint64_t bitsOf(double v)
     return b;
 }
 
-// p[0..3] all have the bits b.
-inline bool fourWithBits(const double* p, uint64_t b)
+// p[0..7] all have the bits b.
+inline bool stepWithBits(const double* p, uint64_t b)
 {
-    return bitsOf(p[0]) == b && bitsOf(p[1]) == b && bitsOf(p[2]) == b && bitsOf(p[3]) == b;
+    uint64_t diff = 0;
+    for (int i = 0; i < kStepBars; ++i)
+        diff |= bitsOf(p[i]) ^ b;
+    return diff == 0;
 }
 
-// prev and x[0..3] all finite (a sum of the inputs is, barring overflow,
+// prev and x[0..7] all finite (a sum of the inputs is, barring overflow,
 // which only sends the caller the slow way). The inputs are summed apart
 // from prev, off the chain through it.
-inline bool fourFinite(double prev, const double* x)
+inline bool stepFinite(double prev, const double* x)
 {
-    const double s = (x[0] + x[1]) + (x[2] + x[3]);
+    const double s = ((x[0] + x[1]) + (x[2] + x[3])) + ((x[4] + x[5]) + (x[6] + x[7]));
     return s - s == 0 && prev - prev == 0;
 }
 
-// y[0..3] from prev and x[0..3]: the four bars' own parts first, so the
-// chain through prev is one multiply-add per four bars instead of one per
-// bar (the result differs from the bar-by-bar one in the last bits only).
-// Returns y[3].
-inline double fourSteps(double* y, const double* x, double prev, const Smoothing& k)
+// y[0..7] from prev and x[0..7]: the bars' own parts first, so the chain
+// through prev is one multiply-add per eight bars instead of one per bar
+// (the result differs from the bar-by-bar one in the last bits only).
+// Returns y[7].
+inline double eightSteps(double* y, const double* x, double prev, const Smoothing& k)
 {
-    const double u0 = k.take * x[0], u1 = k.take * x[1];
-    const double u2 = k.take * x[2], u3 = k.take * x[3];
-    const double l1 = k.keep * u0 + u1;
-    const double l2 = k.keep * l1 + u2;
-    const double l3 = k.keep * l2 + u3;
-    y[0] = k.keep * prev + u0;
-    y[1] = k.keep2 * prev + l1;
-    y[2] = k.keep3 * prev + l2;
-    return y[3] = k.keep4 * prev + l3;
+    using Two = double __attribute__((vector_size(16)));
+    Two u[4], l[4];
+    std::memcpy(u, x, sizeof u);
+    const Two take = {k.take, k.take};
+    for (Two& v : u)
+        v *= take;
+    double run = u[0][0];
+    for (int i = 0; i < 4; ++i) {
+        if (i > 0)
+            run = k.keep * run + u[i][0];
+        const double next = k.keep * run + u[i][1];
+        l[i] = Two{run, next};
+        run = next;
+    }
+    const Two p = {prev, prev};
+    Two out[4];
+    for (int i = 0; i < 4; ++i)
+        out[i] = Two{k.powers[2 * i], k.powers[2 * i + 1]} * p + l[i];
+    std::memcpy(y, out, sizeof out);
+    return out[3][1];
 }
 
 }  // namespace Tarvo
