@@ -75,6 +75,7 @@ long CBasicEnvInfo::ProcessMsg(unsigned msg, long p1, long)
     if (static_cast<unsigned long>(p1) < 3) {
         lastBarCount = env->nDataNum;
         ReAlloc();
+        prices.newPass(p1 != 0);  // a formula loaded anew uses other fields
     } else if (p1 == 3 && env->nDataNum != lastBarCount) {
         ReAlloc();
     }

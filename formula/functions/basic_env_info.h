@@ -3,6 +3,7 @@
 // kernel's lifecycle messages. The chip-distribution functions keep their
 // per-bar buffers here.
 
+#include "formula/functions/price_columns.h"
 #include "formula/kernel/calc_environ.h"
 
 #include <array>
@@ -49,6 +50,7 @@ public:
     int32_t lastBarCount = 0;
     int32_t allocated = 0;  // doubles in perBarA and perBarB
     bool cleared = true;    // false: the arrays still have to be zeroed
+    PriceColumns prices;    // price fields of whole passes
 };
 
 // Key of the per-environment map: the environment's uuid, ordered bytewise.
