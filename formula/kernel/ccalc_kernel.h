@@ -168,7 +168,6 @@ private:
     static constexpr size_t kMaxConstArgs = 64;
     std::map<uint64_t, ConstArg> m_mapConstArg;  // by the number's bytes
     std::vector<double> m_vNumberTemp;    // result of a number function
-    int32_t m_nArgSlots = 1;
     uint8_t m_bCalcOK = 0;
     uint8_t m_bEncry = 0;
     std::deque<std::array<std::vector<double>, 3>> m_scratch;  // stable references

@@ -299,7 +299,6 @@ bool CCalcKernel::InitialCalcVar(FormularC& f, ICalcEnviron* e) {
     if (f.bVarInit)
         return true;
     f.vParamSym.clear();
-    m_nArgSlots = 1;
     if (!f.pPlan)
         f.pPlan = std::make_shared<const RunPlan>(makeRunPlan(f));
     const RunPlan& plan = *f.pPlan;
@@ -307,10 +306,6 @@ bool CCalcKernel::InitialCalcVar(FormularC& f, ICalcEnviron* e) {
     for (const SharedBuffer& b : plan.shared)
         sharers.insert(b.symbol);
     for (SymbolInfo* s : f.vSymbol) {
-        if (s->cRefKind == kRefFunction && s->nFuncIndex < g_aRawFunc.size()) {
-            const FuncInfo& row = g_aRawFunc[s->nFuncIndex];
-            m_nArgSlots = std::max({m_nArgSlots, int(strnlen(row.szParam, sizeof row.szParam)), int(row.nMaxParam)});
-        }
         if (refersOther(s))
             SwitchCalcEnviron(e, s);
         if (isParamSymbol(s))

@@ -96,7 +96,6 @@ void CCalcKernel::Initialize() {
     m_bEncry = 0;
     m_nMaxAlloc = 0;
     m_bNeedCalc = 1;
-    m_nArgSlots = 1;
     m_nReserved = 0;
     m_nRunDepth = 0;
     m_Formular.bStepCalc = 0;

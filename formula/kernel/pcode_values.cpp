@@ -19,16 +19,6 @@ void fill(double* out, int count, double v) {
         out[i] = v;
 }
 
-bool isSeriesBacked(const SymbolInfo* s) {
-    if (s->cType == kTypeSeries)
-        return seriesOf(s) != nullptr;
-    if (s->cType == kTypeMulti) {
-        const int k = selectedOutput(s);
-        return s->szOutTypes[k] == kTypeSeries && slotOf(s, k);
-    }
-    return false;
-}
-
 Operand operandOf(const SymbolInfo* s) {
     Operand o;
     o.number = std::nan("");
@@ -55,8 +45,6 @@ double* toDoubleRange(int begin, int end, double* out, const SymbolInfo* s) {
         out[i] = o.number;
     return out;
 }
-
-double* toDoubleArray(int count, double* out, const SymbolInfo* s) { return toDoubleRange(0, count, out, s); }
 
 double toDouble(int bar, const SymbolInfo* s) {
     if (s->cType == kTypeSeries) {

@@ -20,12 +20,9 @@ void fill(double* out, int count, double v);
 
 // Sub-output an 'E' symbol stands for: its 1-based number in szOutName.
 int selectedOutput(const SymbolInfo* s);
-// s holds its own series (or a series sub-output).
-bool isSeriesBacked(const SymbolInfo* s);
 // Designates s as a series: its own array, or out filled with its number
 // over [begin, end).
 double* toDoubleRange(int begin, int end, double* out, const SymbolInfo* s);
-double* toDoubleArray(int count, double* out, const SymbolInfo* s);
 // The value of s at one bar.
 double toDouble(int bar, const SymbolInfo* s);
 
