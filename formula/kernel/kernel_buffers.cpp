@@ -2,7 +2,7 @@
 #include "formula/kernel/ccalc_kernel.h"
 
 #include "formula/compiler/code_helpers.h"
-#include "formula/kernel/buffer_sharing.h"
+#include "formula/kernel/run_plan.h"
 #include "formula/kernel/func_registry.h"
 #include "formula/kernel/kernel_symbols.h"
 #include "formula/kernel/series_pool.h"

@@ -2,7 +2,7 @@
 // series (bar -1) or over one bar.
 #include "formula/kernel/ccalc_kernel.h"
 
-#include "formula/kernel/buffer_sharing.h"
+#include "formula/kernel/run_plan.h"
 
 #include "formula/kernel/kernel_symbols.h"
 #include "formula/kernel/pcode_loops.h"

@@ -3,7 +3,7 @@
 // series gives.
 #include "formula/kernel/tests/kernel_test_support.h"
 
-#include "formula/kernel/buffer_sharing.h"
+#include "formula/kernel/run_plan.h"
 #include "testing/temp_folders.h"
 
 #include <cmath>

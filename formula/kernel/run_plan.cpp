@@ -1,6 +1,6 @@
-// The run plan of a straight-line program: repeated instructions, shared
-// series and series that need no initial filling.
-#include "formula/kernel/buffer_sharing.h"
+// The run plan of a straight-line program: repeated instructions, chains of
+// operators, shared series and series that need no initial filling.
+#include "formula/kernel/run_plan.h"
 
 #include "formula/compiler/elf_container.h"
 #include "formula/kernel/func_registry.h"
