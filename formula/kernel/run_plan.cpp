@@ -82,6 +82,12 @@ private:
     }
     const SymbolInfo* sym(int k) const { return k >= 0 ? m_f.vSymbol[size_t(k)] : nullptr; }
     uint32_t code(int i) const { return m_f.vPCode[size_t(i)]->nOp; }
+    bool refersFormulas() const {
+        for (const SymbolInfo* s : m_f.vSymbol)
+            if (s->cRefKind == kRefFormula)
+                return true;
+        return false;
+    }
     static bool inert(uint32_t c) { return c == op::kPop || c == op::kLbl || c == op::kNop; }
 
     void countWrites() {
@@ -109,7 +115,7 @@ private:
         if (m_canon[size_t(k)] >= 0)
             return m_canon[size_t(k)];
         const SymbolInfo* s = sym(k);
-        if (s->cClass == kClassConst && s->cType == kTypeNumber) {
+        if (s->cClass == kClassConst && s->cType == kTypeNumber && m_writes[size_t(k)] == 0) {
             uint64_t bits;
             std::memcpy(&bits, s->value, sizeof bits);
             return m_constants.emplace(bits, k).first->second;
@@ -230,6 +236,11 @@ private:
     // their operators run with it, which moves them later in the program, so
     // their operands must not change in between.
     void findChains() {
+        m_inChain.assign(size_t(m_syms), 0);
+        // A referenced formula that cannot run ends the run where it is
+        // read: no operator may move past it.
+        if (refersFormulas())
+            return;
         std::vector<int> reader(size_t(m_syms), -1);
         eachRun([&](int i, const std::vector<int>& pushed) {
             eachRead(i, pushed, [&](int k) {
@@ -237,7 +248,6 @@ private:
                     reader[size_t(canon(k))] = i;
             });
         });
-        m_inChain.assign(size_t(m_syms), 0);
         for (int i = 0; i < m_n; ++i) {
             const uint32_t c = code(i);
             const int a = operand(i, 0);
@@ -356,9 +366,8 @@ private:
         }
         // A run that stops early (a referenced formula that cannot run)
         // leaves later series as they were: those must be invalid.
-        for (const SymbolInfo* s : m_f.vSymbol)
-            if (s->cRefKind == kRefFormula)
-                return;
+        if (refersFormulas())
+            return;
         // The first instruction touching each series decides its filling.
         std::vector<int8_t> decided(size_t(m_syms), -1);
         auto touch = [&](int k, bool fullWrite) {

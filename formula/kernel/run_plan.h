@@ -8,9 +8,10 @@
 // - a temporary read once can be computed straight into the series of the
 //   variable it is assigned to (the assignment then copies nothing), and a
 //   pure element-wise operator may overwrite a dying temporary operand;
-// - a chain of element-wise operators whose intermediate temporaries are
-//   each read once, by the next operator, runs as one pass at its last
-//   operator over blocks of bars; the intermediate temporaries get no series;
+// - in a program that calls no other formula, a chain of element-wise
+//   operators whose intermediate temporaries are each read once, by the
+//   next operator, runs as one pass at its last operator over blocks of
+//   bars; the intermediate temporaries get no series;
 // - in a whole-series run of a program that calls no other formula (so runs
 //   to its end), a series whose first use is an element-wise operator
 //   writing every bar needs no filling with invalid values first.
