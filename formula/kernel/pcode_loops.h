@@ -70,12 +70,45 @@ inline int firstNotFinite(const double* a, int from, int to) {
 // Division: a zero divisor gives no value, and a missing quotient repeats
 // the one before it. The quotients go in one vectorised pass (both branches
 // computed), the repeats in a scan that stops only at missing values.
-inline void quotientLoop(double* a, const Operand& b, const Operand& c, int first, int end) {
+namespace detail {
+
+using Two = double __attribute__((vector_size(16)));
+
+template <bool SeriesB, bool SeriesC>
+void quotients(double* a, const Operand& b, const Operand& c, int first, int end) {
     const double none = std::numeric_limits<double>::quiet_NaN();
-    elementLoop(a, b, c, first, end, [none](double x, double y) {
-        const double q = x / y;
-        return std::fabs(y) < 0.000001 ? none : q;
-    });
+    const Two noneTwo = {none, none}, eps = {0.000001, 0.000001};
+    const Two bv = {b.number, b.number}, cv = {c.number, c.number};
+    int j = first;
+    // Pairs of bars: a division may not be done speculatively past a
+    // branch, so both outcomes are computed and one chosen by a mask.
+    for (; j + 2 <= end; j += 2) {
+        Two x = bv, y = cv;
+        if (SeriesB)
+            std::memcpy(&x, b.series + j, sizeof x);
+        if (SeriesC)
+            std::memcpy(&y, c.series + j, sizeof y);
+        const Two q = x / y;
+        const Two r = (y < eps && y > -eps) ? noneTwo : q;
+        std::memcpy(a + j, &r, sizeof r);
+    }
+    for (; j < end; ++j) {
+        const double y = SeriesC ? c.series[j] : c.number;
+        a[j] = zero(y) ? none : (SeriesB ? b.series[j] : b.number) / y;
+    }
+}
+
+}  // namespace detail
+
+inline void quotientLoop(double* a, const Operand& b, const Operand& c, int first, int end) {
+    if (b.series && c.series)
+        detail::quotients<true, true>(a, b, c, first, end);
+    else if (b.series)
+        detail::quotients<true, false>(a, b, c, first, end);
+    else if (c.series)
+        detail::quotients<false, true>(a, b, c, first, end);
+    else
+        detail::quotients<false, false>(a, b, c, first, end);
 }
 inline void repeatMissingQuotients(double* a, int first, int end) {
     for (int j = first > 1 ? first : 1; j < end; ++j) {
