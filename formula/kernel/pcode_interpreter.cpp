@@ -428,22 +428,29 @@ void PCodeRun::chain(const std::vector<int>& members) {
     // from the block's first bar, or a number.
     auto blockOperand = [&](SymbolInfo* s, int from) {
         for (size_t i = 0; i + 1 < n; ++i)
-            if (results[i] == s)
+            if (results[i] == s && m_f.pPlan->inChain.count(s))
                 return Operand{blocks.data() + i * kBlock, 0};
         Operand o = s ? operandOf(s) : Operand{};
         if (o.series)
             o.series += from;
         return o;
     };
+    // Intermediates without a series of their own use a block each;
+    // divisions keep theirs (and repeat missing quotients in it).
+    std::vector<double*> own(n, nullptr);
+    for (size_t i = 0; i + 1 < n; ++i)
+        if (!m_f.pPlan->inChain.count(results[i]))
+            own[i] = seriesOf(results[i]);
+    own[n - 1] = out;
     for (int from = m_first; from < m_end; from += kBlock) {
         const int len = std::min(kBlock, m_end - from);
         for (size_t i = 0; i < n; ++i) {
             const P_Code* c = codes[i];
-            double* to = i + 1 < n ? blocks.data() + i * kBlock : out + from;
+            double* to = own[i] ? own[i] + from : blocks.data() + i * kBlock;
             operatorLoop(c->nOp, to, blockOperand(operand(c, 1), from), blockOperand(operand(c, 2), from), 0, len);
+            if (c->nOp == op::kDiv && own[i])
+                repeatMissingQuotients(own[i], from, from + len);
         }
-        if (codes[n - 1]->nOp == op::kDiv)
-            repeatMissingQuotients(out, from, from + len);
     }
 }
 

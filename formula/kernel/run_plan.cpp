@@ -231,7 +231,7 @@ private:
     }
     bool readOnce(int k) const { return m_reads[size_t(k)] == 1; }
 
-    // Temporaries of pure element-wise operators read once, by a later
+    // Temporaries of element-wise operators read once, by a later
     // element-wise operator, become intermediates of that operator's chain:
     // their operators run with it, which moves them later in the program, so
     // their operands must not change in between.
@@ -248,10 +248,11 @@ private:
                     reader[size_t(canon(k))] = i;
             });
         });
+        m_kept.assign(size_t(m_syms), 0);
         for (int i = 0; i < m_n; ++i) {
             const uint32_t c = code(i);
             const int a = operand(i, 0);
-            if (m_plan.skip[size_t(i)] || !pureElementWise(c) || a < 0 || !ownTemporary(a) ||
+            if (m_plan.skip[size_t(i)] || !writesEveryBar(c) || a < 0 || !ownTemporary(a) ||
                 sym(a)->cRefKind != kRefOwn || !readOnce(a))
                 continue;
             const int r = reader[size_t(a)];
@@ -259,11 +260,17 @@ private:
             if (r <= i || m_plan.skip[size_t(r)] || !writesEveryBar(code(r)) || !settled(operand(i, 1), i) ||
                 (!oneOperand && !settled(operand(i, 2), i)))
                 continue;
-            m_inChain[size_t(a)] = 1;
+            // A division keeps its series: a missing quotient repeats the
+            // one before, which a later one-bar run reads back.
+            if (c == op::kDiv)
+                m_kept[size_t(a)] = 1;
+            else
+                m_inChain[size_t(a)] = 1;
         }
         for (int r = 0; r < m_n; ++r) {
             const int a = operand(r, 0);
-            if (m_plan.skip[size_t(r)] || !writesEveryBar(code(r)) || a < 0 || m_inChain[size_t(a)] || !ownSeries(sym(a)))
+            if (m_plan.skip[size_t(r)] || !writesEveryBar(code(r)) || a < 0 || m_inChain[size_t(a)] ||
+                m_kept[size_t(a)] || !ownSeries(sym(a)))
                 continue;
             std::vector<int> members;
             addMembers(r, members);
@@ -285,7 +292,7 @@ private:
         const bool oneOperand = code(i) == op::kInc || code(i) == op::kDec;
         for (int w = 1; w <= (oneOperand ? 1 : 2); ++w) {
             const int k = operand(i, w);
-            if (k >= 0 && m_inChain[size_t(k)]) {
+            if (k >= 0 && (m_inChain[size_t(k)] || m_kept[size_t(k)])) {
                 members.push_back(m_writeAt[size_t(k)]);
                 addMembers(m_writeAt[size_t(k)], members);
             }
@@ -382,12 +389,18 @@ private:
                 touch(k, false);
         };
         eachRun([&](int i, const std::vector<int>& pushed) {
-            // A chain reads its members' operands where it ends.
-            if (m_plan.chainAt[size_t(i)] >= 0)
-                for (int m : m_plan.chains[size_t(m_plan.chainAt[size_t(i)])])
+            // A chain writes its divisions and reads its members' operands
+            // where it ends.
+            if (m_plan.chainAt[size_t(i)] >= 0) {
+                const std::vector<int>& members = m_plan.chains[size_t(m_plan.chainAt[size_t(i)])];
+                for (int m : members)
+                    if (m_kept[size_t(operand(m, 0))])
+                        touch(operand(m, 0), true);
+                for (int m : members)
                     eachRead(m, pushed, read);
-            else
+            } else {
                 eachRead(i, pushed, read);
+            }
             const uint32_t c = code(i);
             touch(operand(i, 0), writesEveryBar(c) || c == op::kOut || c == op::kLet);
         });
@@ -401,7 +414,7 @@ private:
     const int m_syms;
     RunPlan m_plan;
     std::vector<int> m_writes, m_writeAt, m_reads, m_firstRead, m_canon;
-    std::vector<uint8_t> m_pure, m_defined, m_inChain;
+    std::vector<uint8_t> m_pure, m_defined, m_inChain, m_kept;
     std::vector<int> m_group, m_owner;
     std::unordered_map<uint64_t, int> m_constants;  // first constant of each value
 };
