@@ -277,6 +277,12 @@ void CCalcKernel::ResizeAllocCalc(int a) {
             b.set(nullptr);
         }
     });
+    // The walk gave every symbol a copy of its own: symbols of a run plan
+    // that share a series (and may skip computing it) share again.
+    for (FormularC* f : allFormulas())
+        if (f->pPlan)
+            for (const SharedBuffer& b : f->pPlan->shared)
+                setSlot(b.symbol, 0, slotOf(b.owner, 0));
     for (size_t i = 0; i < oldSeries.size(); ++i)
         dropArray(oldSeries[i], oldCapacity[i]);
     for (char* t : oldTexts)
@@ -302,6 +308,8 @@ bool CCalcKernel::InitialCalcVar(FormularC& f, ICalcEnviron* e) {
     if (!f.pPlan)
         f.pPlan = std::make_shared<const RunPlan>(makeRunPlan(f));
     const RunPlan& plan = *f.pPlan;
+    // Only the own environment's flag tells how the coming run goes.
+    const bool wholeRun = e == env() && bWholeCalc && !m_Formular.bStepCalc;
     std::set<const SymbolInfo*> sharers;
     for (const SharedBuffer& b : plan.shared)
         sharers.insert(b.symbol);
@@ -312,7 +320,7 @@ bool CCalcKernel::InitialCalcVar(FormularC& f, ICalcEnviron* e) {
             f.vParamSym.push_back(s);
         if (s->cType == kTypeSeries && (sharers.count(s) || plan.inChain.count(s))) {
             continue;  // takes its owner's series below, or needs none
-        } else if (s->cType == kTypeSeries && e->bWholeCalc && plan.noFill.count(s) && !slotOf(s, 0)) {
+        } else if (s->cType == kTypeSeries && wholeRun && plan.noFill.count(s) && !slotOf(s, 0)) {
             setSlot(s, 0, seriesWrittenFirst(e->nDataNum));
         } else if (s->cType == kTypeSeries || s->cType == kTypeTextSeries) {
             createSlot(s, 0, s->cType);

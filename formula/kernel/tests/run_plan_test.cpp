@@ -134,6 +134,25 @@ TEST_F(RunPlanning, ChainsAcrossBlocksOfBars) {
     EXPECT_EQ(output(k, "Q")[1000], q[999]);
 }
 
+// Arrays grown for bars beyond the reserve (or cut by ReduceData) are new
+// arrays: a repeated instruction must still find its series shared.
+TEST_F(RunPlanning, SharedSeriesStaySharedWhenArraysAreResized) {
+    ICalcKernel* k = kernelWith("X:CLS*2+1; Y:CLS*2+3; Z:(CLS-1)/(VOLP-1)*10;");
+    give(k, bars({1, 2, 3, 4, 5, 6}, {2, 2, 2, 2, 2, 2}));
+    ASSERT_TRUE(k->ReCalc());
+    EXPECT_EQ(k->ReduceData(4), 4);
+    std::vector<tag_HISDAT> more = bars({7}, {1});
+    int n = 4;
+    for (int i = 0; i < 310; ++i, ++n) {  // past the 300 bars of reserve
+        more[0].dClose = 7 + i;
+        ASSERT_EQ(k->UpdateData(&more[0], n), n + 1);
+    }
+    const double last = 7 + 309;
+    EXPECT_EQ(output(k, "X")[size_t(n - 1)], last * 2 + 1);
+    EXPECT_EQ(output(k, "Y")[size_t(n - 1)], last * 2 + 3);
+    EXPECT_EQ(output(k, "Z")[size_t(n - 1)], 10 * (6 - 1) / 1.0);  // repeats the quotient of bar 3
+}
+
 TEST_F(RunPlanning, ProgramsWithJumpsGetNoPlan) {
     std::vector<SymbolInfo> symbols = {numberSymbol("ONE", 1), labelSymbol("END", 2),
                                        makeSymbol("X", kTypeSeries, kClassOutput)};
