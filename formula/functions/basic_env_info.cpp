@@ -13,12 +13,16 @@ namespace {
 // Per-bar arrays of environments gone on this thread, for the next one: a
 // report grid announces and drops one kernel per stock, under the kernel's
 // plug-in lock.
+// Environments dropped while the thread ends (after its pool) free directly.
+thread_local bool t_poolGone = false;
+
 struct ArrayPool {
     std::vector<std::pair<int, double*>> arrays;
     ~ArrayPool()
     {
         for (auto& a : arrays)
             delete[] a.second;
+        t_poolGone = true;
     }
 };
 
@@ -30,6 +34,8 @@ ArrayPool& arrayPool()
 
 double* takeArray(int n)
 {
+    if (t_poolGone)
+        return new double[size_t(n)];
     auto& arrays = arrayPool().arrays;
     for (size_t i = arrays.size(); i-- > 0;) {
         if (arrays[i].first == n) {
@@ -44,9 +50,13 @@ double* takeArray(int n)
 
 void giveArray(double* a, int n)
 {
-    auto& arrays = arrayPool().arrays;
     if (a == nullptr)
         return;
+    if (t_poolGone) {
+        delete[] a;
+        return;
+    }
+    auto& arrays = arrayPool().arrays;
     if (arrays.size() >= 16 || n > 65536) {
         delete[] a;
         return;

@@ -112,18 +112,19 @@ void maConstant(const Frame& f, double* y, const double* x, int n, int i0)
         }
         return;
     }
-    CompensatedSum sum;
-    for (int i = i0; i < f.count; ++i) {
-        if (!isValid(x[i])) {
-            runStart = i + 1;
-            sum.clear();
-            continue;
-        }
-        sum.add(x[i]);
-        if (i - n >= runStart)
-            sum.add(-x[i - n]);
-        if (i - runStart + 1 >= n)
+    while (runStart < f.count) {
+        const int end = firstInvalid(x, runStart, f.count);
+        CompensatedSum sum;
+        const int full = std::min(end, runStart + n - 1);  // first bar with a whole window
+        for (int i = runStart; i < full; ++i)
+            sum.add(x[i]);
+        for (int i = full; i < end; ++i) {
+            sum.add(x[i]);
+            if (i - n >= runStart)
+                sum.add(-x[i - n]);
             y[i] = sum.value() / n;
+        }
+        runStart = end + 1;
     }
 }
 
