@@ -109,13 +109,8 @@ void addFormulas(const COrvexGlobal& context, const QString& text, Candidates& o
 void addStocks(COrvexGlobal& context, const QString& text, Candidates& out) {
   QVector<tagCodeWithRelate> matches;
   context.quoteLink().MatchStockCode(text, StockCodeType::all, matches);
-  const QLocale locale;
-  for (const tagCodeWithRelate& s : matches) {
-    const QString code = latinField(s.code);
-    add(out, s.relate, kStockPriority + s.setcode, code, code, GetStockNameByLocale(s, locale),
-        GetStockTypeString(context, s.setcode, s.code),
-        {{"content_type", 3}, {"setcode", s.setcode}, {"code", code}, {"nkey", qint64(s.nkey)}});
-  }
+  for (const tagCodeWithRelate& s : matches)
+    out.push_back(StockCandidate(context, s));
 }
 
 // Industry blocks are 200 + index, area blocks 100 + index, concept blocks
@@ -190,6 +185,24 @@ QString CompleteSortKey(int position, int priority, const QString& text) {
            text.leftJustified(32, QLatin1Char(' ')));
 }
 
+CompleteContent StockCandidate(const COrvexGlobal& context, const tagCodeWithRelate& stock) {
+  const QString code = latinField(stock.code);
+  return {CompleteSortKey(stock.relate, kStockPriority + stock.setcode, code),
+          code,
+          GetStockNameByLocale(stock, QLocale()),
+          GetStockTypeString(context, stock.setcode, stock.code),
+          {{"content_type", 3},
+           {"setcode", stock.setcode},
+           {"code", code},
+           {"nkey", qint64(stock.nkey)}}};
+}
+
+void AppendCompleteRow(QStandardItemModel* model, const CompleteContent& content) {
+  QStandardItem* head = item(content.first);
+  head->setData(content.data, kCompleteDataRole);
+  model->appendRow({head, item(content.second), item(content.third)});
+}
+
 void BuildCompleteModel(QString text, QStandardItemModel* model) {
   BuildCompleteModel(COrvexGlobal::Instance(), text, model);
 }
@@ -215,11 +228,8 @@ void BuildCompleteModel(COrvexGlobal& context, const QString& text, QStandardIte
   const auto shown =
       candidates.begin() + std::min<std::ptrdiff_t>(kCompleteRows, candidates.size());
   std::partial_sort(candidates.begin(), shown, candidates.end());
-  for (auto c = candidates.begin(); c != shown; ++c) {
-    QStandardItem* head = item(c->first);
-    head->setData(c->data, kCompleteDataRole);
-    model->appendRow({head, item(c->second), item(c->third)});
-  }
+  for (auto c = candidates.begin(); c != shown; ++c)
+    AppendCompleteRow(model, *c);
 }
 
 }  // namespace Orvex

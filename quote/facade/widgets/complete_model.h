@@ -25,6 +25,7 @@ class QStandardItemModel;
 namespace Orvex {
 
 class COrvexGlobal;
+struct tagCodeWithRelate;
 
 constexpr int kCompleteDataRole = Qt::UserRole + 1;
 constexpr int kCompleteRows = 50;
@@ -43,6 +44,14 @@ struct ORVEX_EXPORT CompleteContent {
 // "%1-%2-%3": the position as 8 digits, the priority as 4, the text padded
 // with spaces to 32 characters (never cut).
 ORVEX_EXPORT QString CompleteSortKey(int position, int priority, const QString& text);
+
+// The candidate of a stock match: code, name for the current locale, kind
+// label; {"content_type": 3, "setcode", "code", "nkey"}.
+ORVEX_EXPORT CompleteContent StockCandidate(const COrvexGlobal& context,
+                                            const tagCodeWithRelate& stock);
+// Appends the candidate's row (three non-editable items, the JSON on the
+// first).
+ORVEX_EXPORT void AppendCompleteRow(QStandardItemModel* model, const CompleteContent& content);
 
 // Appends the rows for `text` to `model` (the caller clears it first). An
 // empty text matches everything at position 0.
