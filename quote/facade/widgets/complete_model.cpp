@@ -21,7 +21,16 @@ namespace Orvex {
 
 namespace {
 
-using Candidates = std::vector<CompleteContent>;
+// A candidate in the making. A stock's name, kind label and JSON are made
+// only once it is among the rows shown: its sort key (position, market,
+// code) is never equal to another candidate's, so they never decide its
+// place.
+struct Candidate {
+  CompleteContent content;
+  int stock = -1;  // index into the stock matches while not made
+  bool operator<(const Candidate& other) const { return content < other.content; }
+};
+using Candidates = std::vector<Candidate>;
 
 // Priorities at equal match position.
 constexpr int kCommandPriority = 0;
@@ -55,8 +64,8 @@ int findFirst(const QStringList& texts, const QString& text) {
 
 void add(Candidates& out, int at, int priority, const QString& keyText, QString first,
          QString second, QString third, QJsonObject data) {
-  out.push_back({CompleteSortKey(at, priority, keyText), std::move(first), std::move(second),
-                 std::move(third), std::move(data)});
+  out.push_back({{CompleteSortKey(at, priority, keyText), std::move(first), std::move(second),
+                  std::move(third), std::move(data)}});
 }
 
 void addCommands(const COrvexGlobal& context, const QString& text, Candidates& out) {
@@ -106,11 +115,14 @@ void addFormulas(const COrvexGlobal& context, const QString& text, Candidates& o
   }
 }
 
-void addStocks(COrvexGlobal& context, const QString& text, Candidates& out) {
-  QVector<tagCodeWithRelate> matches;
+void addStocks(COrvexGlobal& context, const QString& text, QVector<tagCodeWithRelate>& matches,
+               Candidates& out) {
   context.quoteLink().MatchStockCode(text, StockCodeType::all, matches);
-  for (const tagCodeWithRelate& s : matches)
-    out.push_back(StockCandidate(context, s));
+  for (int i = 0; i < matches.size(); ++i) {
+    const tagCodeWithRelate& s = matches[i];
+    const QString code = latinField(s.code);
+    out.push_back({{CompleteSortKey(s.relate, kStockPriority + s.setcode, code), code}, i});
+  }
 }
 
 // Industry blocks are 200 + index, area blocks 100 + index, concept blocks
@@ -178,11 +190,16 @@ bool CompleteContent::operator<(const CompleteContent& other) const {
 }
 
 QString CompleteSortKey(int position, int priority, const QString& text) {
-  // One pass of arg(), so a "%1" inside the text stays as it is.
-  return QStringLiteral("%1-%2-%3")
-      .arg(QStringLiteral("%1").arg(position, 8, 10, QLatin1Char('0')),
-           QStringLiteral("%1").arg(priority, 4, 10, QLatin1Char('0')),
-           text.leftJustified(32, QLatin1Char(' ')));
+  // Built by hand: this runs for every match of every keystroke.
+  QString key = QString::number(position).rightJustified(8, QLatin1Char('0'));
+  key.reserve(14 + std::max(32, text.size()));
+  key += QLatin1Char('-');
+  key += QString::number(priority).rightJustified(4, QLatin1Char('0'));
+  key += QLatin1Char('-');
+  key += text;
+  if (text.size() < 32)
+    key += QString(32 - text.size(), QLatin1Char(' '));
+  return key;
 }
 
 CompleteContent StockCandidate(const COrvexGlobal& context, const tagCodeWithRelate& stock) {
@@ -214,7 +231,8 @@ void BuildCompleteModel(COrvexGlobal& context, const QString& text, QStandardIte
   candidates.reserve(20000);
   addCommands(context, text, candidates);
   addFormulas(context, text, candidates);
-  addStocks(context, text, candidates);
+  QVector<tagCodeWithRelate> matches;
+  addStocks(context, text, matches, candidates);
   addBlocks(context, text, candidates);
   addUserBlocks(context, text, candidates);
 
@@ -229,7 +247,8 @@ void BuildCompleteModel(COrvexGlobal& context, const QString& text, QStandardIte
       candidates.begin() + std::min<std::ptrdiff_t>(kCompleteRows, candidates.size());
   std::partial_sort(candidates.begin(), shown, candidates.end());
   for (auto c = candidates.begin(); c != shown; ++c)
-    AppendCompleteRow(model, *c);
+    AppendCompleteRow(model,
+                      c->stock < 0 ? c->content : StockCandidate(context, matches[c->stock]));
 }
 
 }  // namespace Orvex
