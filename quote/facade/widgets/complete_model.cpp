@@ -156,12 +156,13 @@ void addBlocks(const COrvexGlobal& context, const QString& text, Candidates& out
 
 void addUserBlocks(const COrvexGlobal& context, const QString& text, Candidates& out) {
   const QString label = QObject::tr("[自定义板块]");
+  static const QRegularExpression space(QStringLiteral("\\s"));
   QVector<UserBlock> blocks;
   context.quoteLink().GetBlock(blocks);
   for (const UserBlock& b : blocks) {
     const QString name = userBlockText(b.name);
     QString packed = name;
-    packed.remove(QRegularExpression(QStringLiteral("\\s")));
+    packed.remove(space);
     const int at =
         findFirst(QStringList{userBlockText(b.key)} + GetSpell(context.pytable(), packed), text);
     if (at < 0)
