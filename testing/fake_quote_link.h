@@ -7,6 +7,7 @@
 // <server addresses>", "Disconnect", "LoadDB:<folder>", "SaveDB",
 // "PushUnSubscribe:<keys>", "AddZXG:<id>:<keys>", "DeleteZXG:<id>:<key>".
 // The lists of AddZXG and friends are the user blocks (-1 names 9002).
+// MatchStockCode searches code and names (no pinyin), in key order.
 
 #include <QMap>
 #include <QVector>
@@ -26,7 +27,8 @@ class FakeQuoteLink : public Orvex::IQuoteLink {
 
   // Adds a stock to the code list; returns its record.
   Orvex::tagCodeWithMultiNames add(short setcode, const char* code, const char* name = "");
-  void addUserBlock(int id, const QVector<qint64>& members);
+  void addUserBlock(int id, const QVector<qint64>& members, const QByteArray& name = {},
+                    const QByteArray& key = {});
   void setSections(short setcode, const std::array<short, 8>& sections);
   void setServerTime(long long seconds) { serverTime_ = seconds; }
   void setLoadResult(bool ok) { loadResult_ = ok; }
@@ -50,7 +52,10 @@ class FakeQuoteLink : public Orvex::IQuoteLink {
   void FilterStockCode(short market, QVector<Orvex::tagCodeWithMultiNames>& out) const override;
   void FilterStockCode(const Orvex::StockCodeType& kinds,
                        QVector<Orvex::tagCodeWithMultiNames>& out) const override;
+  void MatchStockCode(const QString& text, const Orvex::StockCodeType& kinds,
+                      QVector<Orvex::tagCodeWithRelate>& out) const override;
   QVector<int> GetUserBlockIds() const override;
+  void GetBlock(QVector<Orvex::UserBlock>& out) const override;
   void GetZXG(int id, QVector<Orvex::tagCodeWithMultiNames>& out) const override;
   bool AddZXG(const Orvex::tagCodeWithMultiNames* stocks, int count, int id) override;
   bool DeleteZXG(qint64 key, int id) override;
@@ -73,6 +78,7 @@ class FakeQuoteLink : public Orvex::IQuoteLink {
   CallJournal* journal_;
   QVector<Orvex::tagCodeWithMultiNames> stocks_;
   QVector<QPair<int, QVector<qint64>>> userBlocks_;
+  QVector<Orvex::UserBlock> blockRows_;
   QMap<short, std::array<short, 8>> sections_;
   QVector<Orvex::QuoteServerInfo> servers_;
   std::atomic<long long> serverTime_{0};

@@ -43,7 +43,12 @@ class CommunicatorLink final : public IQuoteLink {
   void FilterStockCode(const StockCodeType& kinds, QVector<tagCodeWithMultiNames>& out) const override {
     comm_.FilterStockCode(kinds, out);
   }
+  void MatchStockCode(const QString& text, const StockCodeType& kinds,
+                      QVector<tagCodeWithRelate>& out) const override {
+    comm_.MatchStockCode(text, kinds, out);
+  }
   QVector<int> GetUserBlockIds() const override { return {}; }
+  void GetBlock(QVector<UserBlock>& out) const override { out.clear(); }
   void GetZXG(int, QVector<tagCodeWithMultiNames>& out) const override { out.clear(); }
   bool AddZXG(const tagCodeWithMultiNames*, int, int) override { return false; }
   bool DeleteZXG(qint64, int) override { return false; }
