@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QStackedLayout>
 
 #include "app/views/layout_index.h"
 #include "app/views/orvex_panel_factory.h"
+#include "app/views/orvex_switch_bar_factory.h"
 #include "app/views/tests/layout_fixture.h"
 #include "quote/facade/host/orvex_widget.h"
 #include "quote/facade/host/panel_factory.h"
+#include "quote/facade/widgets/switch_ex.h"
 #include "quote/panels/base/standin_panel.h"
 #include "quote/services/context/tests/context_fixture.h"
 
@@ -17,12 +20,15 @@ using orvex::views::COrvexPanelFactory;
 
 namespace {
 
-// A view container whose panels are real hosts; switch bars stay recorded.
+// A view container whose panels are real hosts and whose switch bars are
+// the quote library's bars.
 class HostContainer : public orvex::views::tests::FakeContainer {
  public:
-  explicit HostContainer(Orvex::COrvexGlobal& context) : hosts(&context) {}
+  explicit HostContainer(Orvex::COrvexGlobal& context) : hosts(&context), bars(&context) {}
   orvex::views::IPanelFactory* panelFactory() const override { return &hosts; }
+  orvex::views::ISwitchBarFactory* switchBarFactory() const override { return &bars; }
   mutable COrvexPanelFactory hosts;
+  mutable orvex::views::COrvexSwitchBarFactory bars;
 };
 
 class RealHostLayout : public contexttest::ContextFixture {
@@ -111,4 +117,23 @@ TEST_F(RealHostLayout, AttributesAndUnknownKinds) {
   ASSERT_NE(host("none"), nullptr);
   EXPECT_EQ(host("none")->panel(), nullptr);
   EXPECT_TRUE(host("none")->panelAttributes().isEmpty());
+}
+
+TEST_F(RealHostLayout, ASwitchBarOfTheQuoteLibraryTurnsThePagesOfItsStack) {
+  auto doc = orvex::views::tests::parseXml(R"(<View type="0" name="V">
+      <switch object="tabs" mode="3" size="60"/>
+      <layout type="3" switch="tabs"><panel object="p0" title="分笔"/><panel object="p1" title="分价"/></layout>
+    </View>)");
+  ASSERT_TRUE(builder->loadView(0, doc->RootElement(), view.get()));
+  auto* tabs = view->findChild<Orvex::CSwitchEx*>("tabs");
+  ASSERT_NE(tabs, nullptr);
+  EXPECT_EQ(tabs->mode(), 3);
+  auto* stack = qobject_cast<QStackedLayout*>(view->layout()->itemAt(1)->layout());
+  ASSERT_NE(stack, nullptr);
+  EXPECT_EQ(stack->currentIndex(), 0);
+  EXPECT_EQ(tabs->GetCurSel(), 0);
+  EXPECT_TRUE(tabs->SetCurSel(1, true));
+  EXPECT_EQ(stack->currentIndex(), 1);
+  EXPECT_EQ(builder->name(), QStringLiteral("分价"));
+  EXPECT_FALSE(orvex::views::COrvexSwitchBarFactory().SetCurSel(view.get(), 0, true)) << "not a bar";
 }
