@@ -66,7 +66,7 @@ CBlockStore::~CBlockStore() = default;
 // Runs `op`; a database or lock error is logged, the transaction this
 // thread holds is rolled back and `failure` returned.
 template <typename R, typename Op>
-R CBlockStore::guarded(R failure, Op op) {
+R CBlockStore::guarded(R failure, Op op) const {
   try {
     return op();
   } catch (const CSQLite3Exception& e) {
@@ -111,7 +111,7 @@ void CBlockStore::announce(int id, const QVector<int64_t>& keys) {
     hooks_.changed(id, keys);
 }
 
-int CBlockStore::sequenceOf(int id, long long key, bool required) {
+int CBlockStore::sequenceOf(int id, long long key, bool required) const {
   CSQLite3Statement st = db_.compileStatement("select xh from stock where id=? and nkey=?");
   st.bind(1, id);
   st.bind(2, key);
@@ -156,7 +156,7 @@ bool CBlockStore::AddZXG(const tagCodeWithMultiNames* stocks, int count, int id)
   return ok;
 }
 
-int CBlockStore::GetZXGCount(int id) {
+int CBlockStore::GetZXGCount(int id) const {
   return guarded(0, [&] {
     CSQLite3Statement st = db_.compileStatement("select count(*) from stock where id=?");
     st.bind(1, id);
@@ -233,7 +233,7 @@ bool CBlockStore::DeleteZXG(int id) {
   return removed > 0;
 }
 
-void CBlockStore::GetZXG(int id, QVector<long long>& keys) {
+void CBlockStore::GetZXG(int id, QVector<long long>& keys) const {
   keys.clear();
   const bool ok = guarded(false, [&] {
     keys.reserve(GetZXGCount(id));
@@ -247,7 +247,7 @@ void CBlockStore::GetZXG(int id, QVector<long long>& keys) {
     keys.clear();
 }
 
-void CBlockStore::GetZXG(int id, QVector<tagCodeWithNkey>& out) {
+void CBlockStore::GetZXG(int id, QVector<tagCodeWithNkey>& out) const {
   out.clear();
   const bool ok = guarded(false, [&] {
     CSQLite3Statement st =
@@ -267,7 +267,7 @@ void CBlockStore::GetZXG(int id, QVector<tagCodeWithNkey>& out) {
     out.clear();
 }
 
-void CBlockStore::GetZXG(int id, QVector<tagCodeWithMultiNames>& out) {
+void CBlockStore::GetZXG(int id, QVector<tagCodeWithMultiNames>& out) const {
   out.clear();
   QVector<long long> keys;
   GetZXG(id, keys);
@@ -278,7 +278,7 @@ void CBlockStore::GetZXG(int id, QVector<tagCodeWithMultiNames>& out) {
   }
 }
 
-void CBlockStore::GetZXG(int id, QVector<ZxgItem>& out) {
+void CBlockStore::GetZXG(int id, QVector<ZxgItem>& out) const {
   out.clear();
   const bool ok = guarded(false, [&] {
     CSQLite3Statement st =
@@ -298,7 +298,7 @@ void CBlockStore::GetZXG(int id, QVector<ZxgItem>& out) {
     out.clear();
 }
 
-int CBlockStore::GetZXGDate(long long key, int id) {
+int CBlockStore::GetZXGDate(long long key, int id) const {
   return guarded(-1, [&] {
     CSQLite3Statement st = db_.compileStatement("select date from stock where id=? and nkey=?");
     st.bind(1, watchListFor(id));
@@ -307,7 +307,7 @@ int CBlockStore::GetZXGDate(long long key, int id) {
   });
 }
 
-bool CBlockStore::IsInZXG(long long key, int id) {
+bool CBlockStore::IsInZXG(long long key, int id) const {
   return guarded(false, [&] {
     CSQLite3Statement st = db_.compileStatement("select count(*) from stock where id=? and nkey=?");
     st.bind(1, watchListFor(id));
@@ -381,7 +381,7 @@ bool CBlockStore::DeleteBlock(int id) {
   });
 }
 
-bool CBlockStore::GetBlock(int id, UserBlock& out) {
+bool CBlockStore::GetBlock(int id, UserBlock& out) const {
   return guarded(false, [&] {
     CSQLite3Statement st = db_.compileStatement((QByteArray(kBlockRow) + " where id=?").constData());
     st.bind(1, id);
@@ -393,14 +393,14 @@ bool CBlockStore::GetBlock(int id, UserBlock& out) {
   });
 }
 
-void CBlockStore::GetBlock(QVector<UserBlock>& out) {
+void CBlockStore::GetBlock(QVector<UserBlock>& out) const {
   out = guarded(QVector<UserBlock>(), [&] {
     CSQLite3Statement st = db_.compileStatement((QByteArray(kBlockRow) + " order by id").constData());
     return readBlocks(st);
   });
 }
 
-void CBlockStore::GetBlock(const tagCodeWithNkey& stock, QVector<UserBlock>& out) {
+void CBlockStore::GetBlock(const tagCodeWithNkey& stock, QVector<UserBlock>& out) const {
   out = guarded(QVector<UserBlock>(), [&] {
     CSQLite3Statement st = db_.compileStatement(
         (QByteArray(kBlockRow) + " where id in (select id from stock where nkey=?) order by id").constData());

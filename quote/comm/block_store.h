@@ -82,17 +82,17 @@ class ORVEX_EXPORT CBlockStore {
   // only. AddZXG appends after the list's last member (a stock already in
   // the list moves to the end with the new date).
   bool AddZXG(const tagCodeWithMultiNames* stocks, int count, int id);
-  int GetZXGCount(int id);
+  int GetZXGCount(int id) const;
   bool DeleteZXG(long long key, int id);
   bool DeleteZXG(const QVector<long long>& keys, int id);
   bool DeleteZXG(int id);
-  void GetZXG(int id, QVector<long long>& keys);
-  void GetZXG(int id, QVector<tagCodeWithNkey>& out);
+  void GetZXG(int id, QVector<long long>& keys) const;
+  void GetZXG(int id, QVector<tagCodeWithNkey>& out) const;
   // Members the code list no longer knows are left out.
-  void GetZXG(int id, QVector<tagCodeWithMultiNames>& out);
-  void GetZXG(int id, QVector<ZxgItem>& out);
-  int GetZXGDate(long long key, int id);
-  bool IsInZXG(long long key, int id);
+  void GetZXG(int id, QVector<tagCodeWithMultiNames>& out) const;
+  void GetZXG(int id, QVector<ZxgItem>& out) const;
+  int GetZXGDate(long long key, int id) const;
+  bool IsInZXG(long long key, int id) const;
   // Moves a member to the place of another, shifting those between.
   bool ArrangeBlockCode(int id, const tagCodeWithNkey& moved, const tagCodeWithNkey& target);
 
@@ -102,20 +102,20 @@ class ORVEX_EXPORT CBlockStore {
   int CreateBlock(const char* name, const char* key);
   bool ModifyBlock(int id, const char* name, const char* key);
   bool DeleteBlock(int id);
-  bool GetBlock(int id, UserBlock& out);
-  void GetBlock(QVector<UserBlock>& out);
-  void GetBlock(const tagCodeWithNkey& stock, QVector<UserBlock>& out);
+  bool GetBlock(int id, UserBlock& out) const;
+  void GetBlock(QVector<UserBlock>& out) const;
+  void GetBlock(const tagCodeWithNkey& stock, QVector<UserBlock>& out) const;
 
  private:
   template <typename R, typename Op>
-  R guarded(R failure, Op op);
+  R guarded(R failure, Op op) const;
   // The member's sequence number; -1 when it is not a member, or, when
   // `required`, the wrapper's error for a lookup without rows.
-  int sequenceOf(int id, long long key, bool required);
+  int sequenceOf(int id, long long key, bool required) const;
   void announce(int id, const QVector<int64_t>& keys);
 
   Hooks hooks_;
-  CSQLite3DB db_;
+  mutable CSQLite3DB db_;  // reads compile statements too
 };
 
 }  // namespace Orvex
