@@ -8,6 +8,7 @@
 // "PushSubscribe:<key>", "PushUnSubscribe:<keys>", "AddZXG:<id>:<keys>",
 // "DeleteZXG:<id>:<key>". Code-list records and snapshots are set per key.
 // The lists of AddZXG and friends are the user blocks (-1 names 9002).
+// MatchStockCode searches code and names (no pinyin), in key order.
 
 #include <QMap>
 #include <QVector>
@@ -27,7 +28,8 @@ class FakeQuoteLink : public Orvex::IQuoteLink {
 
   // Adds a stock to the code list; returns its record.
   Orvex::tagCodeWithMultiNames add(short setcode, const char* code, const char* name = "");
-  void addUserBlock(int id, const QVector<qint64>& members);
+  void addUserBlock(int id, const QVector<qint64>& members, const QByteArray& name = {},
+                    const QByteArray& key = {});
   void setSections(short setcode, const std::array<short, 8>& sections);
   void setServerTime(long long seconds) { serverTime_ = seconds; }
   // The code-list record (its precise gives the price decimals) and the
@@ -62,7 +64,10 @@ class FakeQuoteLink : public Orvex::IQuoteLink {
   bool GetStockCode(const Orvex::tagCodeWithNkey& stock, Orvex::StkInfo& out) const override;
   bool GetCurrStockDataEx(qint64 key, Orvex::CurrStockDataEx& out) const override;
   short GetPrecise(const Orvex::tagCodeWithNkey& stock) const override;
+  void MatchStockCode(const QString& text, const Orvex::StockCodeType& kinds,
+                      QVector<Orvex::tagCodeWithRelate>& out) const override;
   QVector<int> GetUserBlockIds() const override;
+  void GetBlock(QVector<Orvex::UserBlock>& out) const override;
   void GetZXG(int id, QVector<Orvex::tagCodeWithMultiNames>& out) const override;
   bool AddZXG(const Orvex::tagCodeWithMultiNames* stocks, int count, int id) override;
   bool DeleteZXG(qint64 key, int id) override;
@@ -85,6 +90,7 @@ class FakeQuoteLink : public Orvex::IQuoteLink {
   CallJournal* journal_;
   QVector<Orvex::tagCodeWithMultiNames> stocks_;
   QVector<QPair<int, QVector<qint64>>> userBlocks_;
+  QVector<Orvex::UserBlock> blockRows_;
   QMap<short, std::array<short, 8>> sections_;
   QMap<qint64, Orvex::StkInfo> records_;
   QMap<qint64, Orvex::CurrStockDataEx> snapshots_;

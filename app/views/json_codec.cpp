@@ -7,7 +7,7 @@
 #include <cstring>
 #include <limits>
 
-#include "app/views/stock_lookup.h"
+#include "quote/facade/widgets/main_helpers.h"
 #include "quote/services/pinyin.h"
 
 namespace orvex::views {
@@ -201,7 +201,7 @@ QJsonObject BuildStock(short setcode, const char* code) {
 Orvex::tagCodeWithMultiNames& ParseStock(QJsonObject object, Orvex::tagCodeWithMultiNames& out) {
   const short setcode = short(jsonToInt(object.value("setcode"), 0));
   const QByteArray code = object.value("code").toString().toUtf8();
-  orvex::views::GetStock(setcode, code.constData(), out);
+  Orvex::GetStock(setcode, code.constData(), out);
   return out;
 }
 

@@ -2,8 +2,8 @@
 // The JSON forms the program keeps and exchanges: any QVariant (with nested
 // lists, maps and hashes) so that its integer types survive a round trip,
 // stocks and stock lists, and view commands. Stateless free functions,
-// reentrant; the stock readers look stocks up in the views' code list
-// (stock_lookup.h).
+// reentrant; the stock readers look stocks up in the code list of the
+// process's quote-analysis context (Orvex::GetStock).
 //
 // Variant JSON by type: Bool as true/false; Int, UInt, LongLong,
 // ULongLong, Long, ULong and Float as {"__variant_type__": type id,

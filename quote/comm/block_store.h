@@ -18,6 +18,7 @@
 // one and the transactions take the wrapper's per-connection lock.
 
 #include <quote/comm/stock_code.h>
+#include <quote/comm/user_block.h>
 #include <quote/orvex_global.h>
 
 #include <QString>
@@ -35,13 +36,6 @@ constexpr int kPickResultBlock = 9999;  // "条件股"
 
 #pragma pack(push, 1)
 
-// One named list (68 bytes).
-struct UserBlock {
-  int32_t id;
-  char name[32];
-  char key[32];
-};
-
 // One member as stored: market, code and the date it was added (37 bytes).
 struct ZxgItem : tagCode {
   int32_t date;  // yyyymmdd, server date
@@ -49,8 +43,6 @@ struct ZxgItem : tagCode {
 
 #pragma pack(pop)
 
-static_assert(sizeof(UserBlock) == 68 && offsetof(UserBlock, name) == 4 && offsetof(UserBlock, key) == 36,
-              "UserBlock layout");
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
 static_assert(sizeof(ZxgItem) == 37 && offsetof(ZxgItem, date) == 33, "ZxgItem layout");

@@ -11,8 +11,8 @@
 #include <cstring>
 #include <limits>
 
-#include "app/views/stock_lookup.h"
-#include "testing/fake_stock_directory.h"
+#include "quote/facade/widgets/main_helpers.h"
+#include "testing/process_code_list.h"
 
 using Orvex::ViewCommand;
 
@@ -188,9 +188,7 @@ TEST(VariantJson, NestedValuesKeepEveryType) {
 
 class StockJson : public ::testing::Test {
  protected:
-  void SetUp() override { orvex::views::setStockDirectory(&directory); }
-  void TearDown() override { orvex::views::setStockDirectory(nullptr); }
-  orvex::testing::FakeStockDirectory directory;
+  orvex::testing::ProcessCodeList directory;
 };
 
 TEST_F(StockJson, BuildWritesMarketAndCodeOnly) {
@@ -246,8 +244,9 @@ TEST_F(StockJson, ParseArrayKeepsOneRecordPerElement) {
 }
 
 TEST(StockLookup, WithoutACodeListEveryStockIsInvalid) {
+  orvex::testing::ProcessCodeList empty;
   Orvex::tagCodeWithMultiNames s;
-  EXPECT_FALSE(orvex::views::GetStock(1, "600000", s));
+  EXPECT_FALSE(Orvex::GetStock(1, "600000", s));
   EXPECT_EQ(s.nkey, 0);
   EXPECT_EQ(s.setcode, -1);
 }

@@ -48,6 +48,10 @@ class CommunicatorLink final : public IQuoteLink {
   void FilterStockCode(const StockCodeType& kinds, QVector<tagCodeWithMultiNames>& out) const override {
     comm_.FilterStockCode(kinds, out);
   }
+  void MatchStockCode(const QString& text, const StockCodeType& kinds,
+                      QVector<tagCodeWithRelate>& out) const override {
+    comm_.MatchStockCode(text, kinds, out);
+  }
   bool GetStockCode(const tagCodeWithNkey& stock, StkInfo& out) const override {
     return comm_.GetStockCode(stock, out);
   }
@@ -69,6 +73,7 @@ class CommunicatorLink final : public IQuoteLink {
   }
   bool DeleteZXG(qint64 key, int id) override { return comm_.DeleteZXG(key, id); }
   bool IsInZXG(qint64 key, int id) const override { return comm_.IsInZXG(key, id); }
+  void GetBlock(QVector<UserBlock>& out) const override { comm_.GetBlock(out); }
   int GetMinuteIdxByMarket(const tagCodeWithNkey& stock, Period period, short minute) const override {
     return comm_.GetMinuteIdxByMarket(stock, period, minute);
   }

@@ -13,6 +13,7 @@
 #include <quote/comm/comm_config.h>
 #include <quote/comm/quote_records.h>
 #include <quote/comm/stock_code.h>
+#include <quote/comm/user_block.h>
 #include <quote/facade/chart_records.h>
 #include <quote/facade/period.h>
 #include <quote/facade/system_records.h>
@@ -66,9 +67,16 @@ class ORVEX_EXPORT IQuoteLink : public QObject {
   virtual bool GetStockCode(const tagCodeWithNkey& stock, StkInfo& out) const = 0;
   virtual bool GetCurrStockDataEx(qint64 key, CurrStockDataEx& out) const = 0;
   virtual short GetPrecise(const tagCodeWithNkey& stock) const = 0;
+  // The keyboard-wizard search: every stock of `kinds` one of whose search
+  // keys (code, names, pinyin spellings) holds `text` ignoring case, with
+  // the position in the first such key, in key order.
+  virtual void MatchStockCode(const QString& text, const StockCodeType& kinds,
+                              QVector<tagCodeWithRelate>& out) const = 0;
   // The user blocks: their ids in stored order, and the members of one (in
   // list order; members missing from the code list are left out).
   virtual QVector<int> GetUserBlockIds() const = 0;
+  // The named lists of the block store, in stored order.
+  virtual void GetBlock(QVector<UserBlock>& out) const = 0;
   virtual void GetZXG(int id, QVector<tagCodeWithMultiNames>& out) const = 0;
   // Editing a list (id -1 names the watch list, 9002, for AddZXG and
   // IsInZXG): append stocks, remove one member (true when a row went),

@@ -46,7 +46,7 @@ class ContextFixture : public ::testing::Test {
   orvex::testing::RecordingFormulaEditor editor{&journal};
   orvex::testing::RecordingFormulaEngine engine{&journal};
   orvex::testing::FakeQuoteLink* quotes = nullptr;  // owned by the context
-  // Applied to the hooks of every context made after it is set.
+  // Runs on the hooks of every context made, after the fixture's stand-ins.
   std::function<void(Orvex::ContextHooks&)> adjustHooks;
   std::unique_ptr<Orvex::COrvexGlobal> context;
 
