@@ -76,6 +76,6 @@ BENCHMARK(recordMemcmp);
 }  // namespace
 
 int main(int argc, char** argv) {
-  return orvex::bench::runWithRatios(argc, argv,
-                                     {{"makeVol", "plainNumber"}, {"sameQuoteDeep", "recordMemcmp"}});
+  return orvex::bench::runWithRatios(
+      argc, argv, {{"makeVol", "plainNumber"}, {"sameQuoteDeep", "recordMemcmp"}});
 }

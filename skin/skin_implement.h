@@ -43,7 +43,14 @@ class SKIN_EXPORT CSkinImplement : public CBaseStyle {
  public:
   // Date display formats of the date texts: any other value means month
   // and day.
-  enum DateFormatType { MonthDay = 0, Year = 1, Month = 2, Day = 3, YearMonth = 4, YearMonthDay = 6 };
+  enum DateFormatType {
+    MonthDay = 0,
+    Year = 1,
+    Month = 2,
+    Day = 3,
+    YearMonth = 4,
+    YearMonthDay = 6
+  };
 
   static bool CreateIt(const QDir& skinFolder);
   static CSkinImplement* GetIt();

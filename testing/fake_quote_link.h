@@ -35,7 +35,9 @@ class FakeQuoteLink : public Orvex::IQuoteLink {
   // The code-list record (its precise gives the price decimals) and the
   // snapshot of a listed stock.
   void setStockRecord(qint64 key, const Orvex::StkInfo& record) { records_.insert(key, record); }
-  void setSnapshot(qint64 key, const Orvex::CurrStockDataEx& quote) { snapshots_.insert(key, quote); }
+  void setSnapshot(qint64 key, const Orvex::CurrStockDataEx& quote) {
+    snapshots_.insert(key, quote);
+  }
   // What PushSubscribe and PushUnSubscribe answer.
   void setPushResult(bool ok) { pushResult_ = ok; }
   void setLoadResult(bool ok) { loadResult_ = ok; }

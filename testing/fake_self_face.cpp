@@ -27,7 +27,8 @@ QStringList FakeSelfFace::names(short set) const {
   return out;
 }
 
-std::vector<std::unique_ptr<FakeSelfFace::Entry>>::iterator FakeSelfFace::find(short set, const char* code) {
+std::vector<std::unique_ptr<FakeSelfFace::Entry>>::iterator FakeSelfFace::find(short set,
+                                                                               const char* code) {
   for (auto it = entries_.begin(); it != entries_.end(); ++it)
     if ((*it)->record.nset == set && code && qstricmp((*it)->record.code, code) == 0)
       return it;
@@ -63,7 +64,9 @@ bool FakeSelfFace::DelOne(short set, const char* code) {
 }
 
 bool FakeSelfFace::ReLoad(short set, const char* code) {
-  note(QStringLiteral("reload:%1:%2").arg(set).arg(code ? QString::fromLatin1(code) : QStringLiteral("*")));
+  note(QStringLiteral("reload:%1:%2")
+           .arg(set)
+           .arg(code ? QString::fromLatin1(code) : QStringLiteral("*")));
   return true;
 }
 

@@ -45,7 +45,8 @@ class FakeSelfFace final : public ISelfFace {
   void SetUserLevel(unsigned short, unsigned*) override {}
   double* AllocDouble(int) override { return nullptr; }
   void FreeDouble(double*) override {}
-  bool SaveComboxFormular(const char*, const char*, const char*, const char*, const char*) override {
+  bool SaveComboxFormular(const char*, const char*, const char*, const char*,
+                          const char*) override {
     return false;
   }
 

@@ -13,13 +13,15 @@ namespace Orvex {
 namespace {
 
 const char kStockColumns[] =
-    "[id] integer not null,[setcode] integer not null,[code] char(32) not null,[nkey] bigint not null,"
+    "[id] integer not null,[setcode] integer not null,[code] char(32) not null,[nkey] bigint not "
+    "null,"
     "[date] integer not null,[xh] integer, primary key(id,nkey) on conflict replace";
 const char kBlockColumns[] =
     "[id] integer unique not null,[name] char(32) unique not null,[key] char(32) unique not null, "
     "primary key(id) on conflict replace";
 const char kLzjyColumns[] =
-    "[zhcode] integer primary key autoincrement,[zhname] char(32),[date] integer,[username] char(32)";
+    "[zhcode] integer primary key autoincrement,[zhname] char(32),[date] integer,[username] "
+    "char(32)";
 const char kLzjyDetailColumns[] = "[zhcode] integer ,[code] char(32),[stocknum] integer";
 
 const char kBlockRow[] = "select id,name,[key] from block";
@@ -134,8 +136,8 @@ bool CBlockStore::AddZXG(const tagCodeWithMultiNames* stocks, int count, int id)
     CSQLite3Statement last = db_.compileStatement("select ifnull(max(xh),0) from stock where id=?");
     last.bind(1, id);
     const long long n = scalar(last);
-    CSQLite3Statement insert = db_.compileStatement(
-        "insert into stock(id,setcode,code,nkey,date,xh) values(?,?,?,?,?,?)");
+    CSQLite3Statement insert =
+        db_.compileStatement("insert into stock(id,setcode,code,nkey,date,xh) values(?,?,?,?,?,?)");
     db_.begin();
     for (int i = 0; i < count; ++i) {
       const tagCodeWithMultiNames& s = stocks[i];
@@ -199,7 +201,8 @@ bool CBlockStore::DeleteZXG(const QVector<long long>& keys, int id) {
       del.execDML();
     }
     if (!remaining.isEmpty()) {
-      CSQLite3Statement number = db_.compileStatement("update stock set xh=? where id=? and nkey=?");
+      CSQLite3Statement number =
+          db_.compileStatement("update stock set xh=? where id=? and nkey=?");
       for (int i = 0; i < remaining.size(); ++i) {
         number.bind(1, i + 1);
         number.bind(2, id);
@@ -237,7 +240,8 @@ void CBlockStore::GetZXG(int id, QVector<long long>& keys) const {
   keys.clear();
   const bool ok = guarded(false, [&] {
     keys.reserve(GetZXGCount(id));
-    CSQLite3Statement st = db_.compileStatement("select nkey from stock where id=? order by xh,rowid");
+    CSQLite3Statement st =
+        db_.compileStatement("select nkey from stock where id=? order by xh,rowid");
     st.bind(1, id);
     for (CSQLite3Query q = st.execQuery(); !q.eof(); q.nextRow())
       keys.append(q.getInt64Field(0));
@@ -316,7 +320,8 @@ bool CBlockStore::IsInZXG(long long key, int id) const {
   });
 }
 
-bool CBlockStore::ArrangeBlockCode(int id, const tagCodeWithNkey& moved, const tagCodeWithNkey& target) {
+bool CBlockStore::ArrangeBlockCode(int id, const tagCodeWithNkey& moved,
+                                   const tagCodeWithNkey& target) {
   return guarded(false, [&] {
     db_.begin();
     const int a = sequenceOf(id, moved.nkey, false);
@@ -325,9 +330,9 @@ bool CBlockStore::ArrangeBlockCode(int id, const tagCodeWithNkey& moved, const t
       db_.rollback();
       return false;
     }
-    CSQLite3Statement shift = db_.compileStatement(
-        b < a ? "update stock set xh=xh+1 where id=? and xh>=? and xh<?"
-              : "update stock set xh=xh-1 where id=? and xh>? and xh<=?");
+    CSQLite3Statement shift =
+        db_.compileStatement(b < a ? "update stock set xh=xh+1 where id=? and xh>=? and xh<?"
+                                   : "update stock set xh=xh-1 where id=? and xh>? and xh<=?");
     shift.bind(1, id);
     shift.bind(2, b < a ? b : a);
     shift.bind(3, b < a ? a : b);
@@ -383,7 +388,8 @@ bool CBlockStore::DeleteBlock(int id) {
 
 bool CBlockStore::GetBlock(int id, UserBlock& out) const {
   return guarded(false, [&] {
-    CSQLite3Statement st = db_.compileStatement((QByteArray(kBlockRow) + " where id=?").constData());
+    CSQLite3Statement st =
+        db_.compileStatement((QByteArray(kBlockRow) + " where id=?").constData());
     st.bind(1, id);
     const QVector<UserBlock> blocks = readBlocks(st);
     if (blocks.isEmpty())
@@ -395,7 +401,8 @@ bool CBlockStore::GetBlock(int id, UserBlock& out) const {
 
 void CBlockStore::GetBlock(QVector<UserBlock>& out) const {
   out = guarded(QVector<UserBlock>(), [&] {
-    CSQLite3Statement st = db_.compileStatement((QByteArray(kBlockRow) + " order by id").constData());
+    CSQLite3Statement st =
+        db_.compileStatement((QByteArray(kBlockRow) + " order by id").constData());
     return readBlocks(st);
   });
 }
@@ -403,7 +410,8 @@ void CBlockStore::GetBlock(QVector<UserBlock>& out) const {
 void CBlockStore::GetBlock(const tagCodeWithNkey& stock, QVector<UserBlock>& out) const {
   out = guarded(QVector<UserBlock>(), [&] {
     CSQLite3Statement st = db_.compileStatement(
-        (QByteArray(kBlockRow) + " where id in (select id from stock where nkey=?) order by id").constData());
+        (QByteArray(kBlockRow) + " where id in (select id from stock where nkey=?) order by id")
+            .constData());
     st.bind(1, static_cast<long long>(stock.nkey));
     return readBlocks(st);
   });

@@ -31,7 +31,7 @@
 
 namespace Orvex {
 
-constexpr int kWatchListBlock = 9002;  // "自选股"
+constexpr int kWatchListBlock = 9002;   // "自选股"
 constexpr int kPickResultBlock = 9999;  // "条件股"
 
 #pragma pack(push, 1)

@@ -29,7 +29,8 @@ void DrawSwim(QPainter& painter, QRectF rect, QString text) {
                  QStringLiteral("StatusBar"), text);
 }
 
-void ClipLine(QPainter& painter, QLineF line, QRectF clip, const QPen& pen, QPainter::CompositionMode) {
+void ClipLine(QPainter& painter, QLineF line, QRectF clip, const QPen& pen,
+              QPainter::CompositionMode) {
   const double dx = line.dx(), dy = line.dy();
   QPointF end = line.p2();
   if (nearZero(dx)) {
@@ -78,34 +79,56 @@ QColor GetStdColor(QString text) {
 }
 
 QString GetRgbString(unsigned rgb) {
-  return QStringLiteral("rgb(%1,%2,%3)").arg((rgb >> 16) & 0xFF).arg((rgb >> 8) & 0xFF).arg(rgb & 0xFF);
+  return QStringLiteral("rgb(%1,%2,%3)")
+      .arg((rgb >> 16) & 0xFF)
+      .arg((rgb >> 8) & 0xFF)
+      .arg(rgb & 0xFF);
 }
 
 long GetRgbFromCOLORREF(long color) { return color; }
 
 void SetStyleFromWindowType(QPen& pen, int style) {
-  static const Qt::PenStyle kLines[] = {Qt::SolidLine,      Qt::DashLine, Qt::DotLine,
-                                        Qt::DashDotLine,    Qt::DashDotDotLine, Qt::NoPen,
-                                        Qt::SolidLine,      Qt::CustomDashLine};
+  static const Qt::PenStyle kLines[] = {Qt::SolidLine,   Qt::DashLine,       Qt::DotLine,
+                                        Qt::DashDotLine, Qt::DashDotDotLine, Qt::NoPen,
+                                        Qt::SolidLine,   Qt::CustomDashLine};
   const int line = style & 0xF;
   if (line <= 7 && line != 6)
     pen.setStyle(kLines[line]);
   switch (style & 0xF00) {
-    case 0: pen.setCapStyle(Qt::RoundCap); break;
-    case 0x100: pen.setCapStyle(Qt::SquareCap); break;
-    case 0x200: pen.setCapStyle(Qt::FlatCap); break;
-    default: break;
+    case 0:
+      pen.setCapStyle(Qt::RoundCap);
+      break;
+    case 0x100:
+      pen.setCapStyle(Qt::SquareCap);
+      break;
+    case 0x200:
+      pen.setCapStyle(Qt::FlatCap);
+      break;
+    default:
+      break;
   }
   switch (style & 0xF000) {
-    case 0: pen.setJoinStyle(Qt::RoundJoin); break;
-    case 0x1000: pen.setJoinStyle(Qt::BevelJoin); break;
-    case 0x2000: pen.setJoinStyle(Qt::MiterJoin); break;
-    default: break;
+    case 0:
+      pen.setJoinStyle(Qt::RoundJoin);
+      break;
+    case 0x1000:
+      pen.setJoinStyle(Qt::BevelJoin);
+      break;
+    case 0x2000:
+      pen.setJoinStyle(Qt::MiterJoin);
+      break;
+    default:
+      break;
   }
   switch (style & 0xF0000) {
-    case 0: pen.setCosmetic(true); break;
-    case 0x10000: pen.setCosmetic(false); break;
-    default: break;
+    case 0:
+      pen.setCosmetic(true);
+      break;
+    case 0x10000:
+      pen.setCosmetic(false);
+      break;
+    default:
+      break;
   }
 }
 

@@ -24,8 +24,9 @@ ORVEX_EXPORT void DrawSwim(QPainter& painter, QRectF rect, QString text);
 ORVEX_EXPORT void ClipLine(QPainter& painter, QLineF line, QRectF clip, const QPen& pen,
                            QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver);
 // The same for the whole line through both points, border to border.
-ORVEX_EXPORT void ClipLineExt(QPainter& painter, QLineF line, QRectF clip, const QPen& pen,
-                              QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver);
+ORVEX_EXPORT void ClipLineExt(
+    QPainter& painter, QLineF line, QRectF clip, const QPen& pen,
+    QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver);
 
 // The indicator line colour i: the skin colours ZB1 to ZB20 in a cycle
 // (negative i counts back from ZB20).

@@ -79,7 +79,8 @@ class BlockStore : public ::testing::Test {
   }
   // "xh:code" of a list, in order, from the tool.
   QString order(int id) {
-    return sqliteTool(path(), QString("select xh||':'||code from stock where id=%1 order by xh").arg(id))
+    return sqliteTool(path(),
+                      QString("select xh||':'||code from stock where id=%1 order by xh").arg(id))
         .split('\n', Qt::SkipEmptyParts)
         .join(' ');
   }
@@ -99,9 +100,11 @@ TEST_F(BlockStore, ShippedDatabaseRows) {
   ASSERT_TRUE(shipped.copy(path()));
   EXPECT_EQ(sqliteTool(path(), "select id, name, key from block order by id"),
             QString::fromUtf8("9002|自选股|自选股\n9999|条件股|条件股\n"));
-  EXPECT_EQ(sqliteTool(path(), "select count(*) from lzjy") + sqliteTool(path(), "select count(*) from lzjydetail"),
+  EXPECT_EQ(sqliteTool(path(), "select count(*) from lzjy") +
+                sqliteTool(path(), "select count(*) from lzjydetail"),
             "0\n0\n");
-  const QString members = sqliteTool(path(), "select id, setcode, code, nkey, date, xh from stock order by xh");
+  const QString members =
+      sqliteTool(path(), "select id, setcode, code, nkey, date, xh from stock order by xh");
   const QStringList rows = members.split('\n', Qt::SkipEmptyParts);
   ASSERT_EQ(rows.size(), 3) << qPrintable(members);
   const struct {
@@ -177,7 +180,8 @@ TEST_F(BlockStore, AddingAppendsAndAnnounces) {
   fill(10000, 5);
   const tagCodeWithMultiNames more[] = {stock(0, "300001"), stock(0, "300002"), stock(0, "300003")};
   EXPECT_TRUE(store.AddZXG(more, 3, 10000));
-  EXPECT_EQ(order(10000), "1:000001 2:000002 3:000003 4:000004 5:000005 6:300001 7:300002 8:300003");
+  EXPECT_EQ(order(10000),
+            "1:000001 2:000002 3:000003 4:000004 5:000005 6:300001 7:300002 8:300003");
 
   announced.clear();
   EXPECT_TRUE(store.AddZXG(nullptr, 0, 10000));
@@ -326,7 +330,8 @@ TEST_F(BlockStore, AFileThatIsNoDatabaseFailsToOpen) {
   LogCapture log;
   EXPECT_FALSE(store.OpenBlockDB(path()));
   EXPECT_FALSE(store.IsBlockDBOpen());
-  EXPECT_TRUE(log.contains(QtCriticalMsg, "SQLITE_NOTADB") || log.contains(QtCriticalMsg, "not a database"));
+  EXPECT_TRUE(log.contains(QtCriticalMsg, "SQLITE_NOTADB") ||
+              log.contains(QtCriticalMsg, "not a database"));
   QFile kept(path());
   ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
   EXPECT_EQ(kept.readAll(), QByteArray(4096, 'x')) << "nothing is overwritten";

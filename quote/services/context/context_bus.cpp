@@ -20,7 +20,9 @@ namespace {
 
 const QByteArray kGlobal = "Global";
 
-QByteArray compact(const QJsonObject& object) { return QJsonDocument(object).toJson(QJsonDocument::Compact); }
+QByteArray compact(const QJsonObject& object) {
+  return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
 
 // A group key given as decimal digits that fit 32 bits; false for anything
 // else (no digits, signs, blanks, other JSON types).
@@ -84,7 +86,8 @@ void COrvexGlobal::formulaNotice(const QJsonObject& notice, const QByteArray& ms
     return;
   }
   ISelfFace* face = selfFace_.load();
-  if (!face || (type != QLatin1String("modify") && type != QLatin1String("new") && type != QLatin1String("del")))
+  if (!face || (type != QLatin1String("modify") && type != QLatin1String("new") &&
+                type != QLatin1String("del")))
     return;
   const short set = short(notice.value(QLatin1String("set")).toInt(0));
   const bool hasKey = notice.contains(QLatin1String("key"));
@@ -101,7 +104,8 @@ void COrvexGlobal::formulaNotice(const QJsonObject& notice, const QByteArray& ms
     if (hasKey) {
       face->ReLoad(set, name.c_str());
     } else if (notice.contains(QLatin1String("group"))) {
-      const std::string group = toGbkString(notice.value(QLatin1String("group")).toString().toStdString());
+      const std::string group =
+          toGbkString(notice.value(QLatin1String("group")).toString().toStdString());
       if (hooks_.addGroup)
         hooks_.addGroup(set, group.c_str(), 0);
     } else {

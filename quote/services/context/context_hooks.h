@@ -33,7 +33,8 @@ struct ContextHooks {
   // changed formula, for the formula editor's notices.
   std::function<bool(short set, const char* name, short subtype)> addGroup = &AddGroup;
   std::function<bool(short set, unsigned key, short subtype)> delGroup = &DelGroup;
-  std::function<bool(short set, const char* name, const char* source)> compileFormula = &CompileInOwnKernel;
+  std::function<bool(short set, const char* name, const char* source)> compileFormula =
+      &CompileInOwnKernel;
 
   // The formula editor.
   std::function<void(const char* root)> ideInitial;

@@ -7,11 +7,12 @@
 
 namespace Orvex {
 
-bool CalcEntrustPrice(const COrvexGlobal& context, const tagCodeWithNkey& stock, long quantity, bool buy,
-                      double& price) {
+bool CalcEntrustPrice(const COrvexGlobal& context, const tagCodeWithNkey& stock, long quantity,
+                      bool buy, double& price) {
   StkInfo record;
   CurrStockDataEx q;
-  if (!context.quoteLink().GetStockCode(stock, record) || !context.quoteLink().GetCurrStockDataEx(stock.nkey, q))
+  if (!context.quoteLink().GetStockCode(stock, record) ||
+      !context.quoteLink().GetCurrStockDataEx(stock.nkey, q))
     return false;
   // A record without a trading unit, or no quantity, sizes no order.
   const long unit = record.unit;

@@ -14,8 +14,9 @@ namespace Orvex {
 
 class COrvexGlobal;
 
-ORVEX_EXPORT bool CalcEntrustPrice(const tagCodeWithNkey& stock, long quantity, bool buy, double& price);
-ORVEX_EXPORT bool CalcEntrustPrice(const COrvexGlobal& context, const tagCodeWithNkey& stock, long quantity,
-                                   bool buy, double& price);
+ORVEX_EXPORT bool CalcEntrustPrice(const tagCodeWithNkey& stock, long quantity, bool buy,
+                                   double& price);
+ORVEX_EXPORT bool CalcEntrustPrice(const COrvexGlobal& context, const tagCodeWithNkey& stock,
+                                   long quantity, bool buy, double& price);
 
 }  // namespace Orvex

@@ -35,7 +35,8 @@ QHash<PanelAttibute, QJsonValue> ParsePanelAttibutes(QJsonArray array) {
   QHash<PanelAttibute, QJsonValue> attributes;
   for (const QJsonValue element : array) {
     const QJsonObject object = element.toObject();
-    attributes.insert(integral(object.value(QLatin1String("key"))), object.value(QLatin1String("value")));
+    attributes.insert(integral(object.value(QLatin1String("key"))),
+                      object.value(QLatin1String("value")));
   }
   return attributes;
 }

@@ -24,17 +24,19 @@ class COrvexGlobal;
 // Reads one attribute element. The id is stored once "key" was read, even
 // when the value's attributes are missing; ids without an XML form leave
 // `value` as it was and succeed.
-ORVEX_EXPORT bool ParsePanelAttibute(const TiXmlElement* element, PanelAttibute& id, QJsonValue& value);
+ORVEX_EXPORT bool ParsePanelAttibute(const TiXmlElement* element, PanelAttibute& id,
+                                     QJsonValue& value);
 // Writes "key" and the value's attributes (6001 looks the stock up in the
 // code list and writes the invalid stock for an unknown one); always true.
 ORVEX_EXPORT bool BuildPanelAttibute(TiXmlElement* element, PanelAttibute id, QJsonValue value);
-ORVEX_EXPORT bool BuildPanelAttibute(const COrvexGlobal& context, TiXmlElement* element, PanelAttibute id,
-                                     QJsonValue value);
+ORVEX_EXPORT bool BuildPanelAttibute(const COrvexGlobal& context, TiXmlElement* element,
+                                     PanelAttibute id, QJsonValue value);
 
 // Variants of the types Bool, Int, UInt, LongLong, ULongLong, Double, Char,
 // String, ByteArray and Url; any other type gives false and writes (or
 // reads into `value`) nothing. The name is read before the value.
-ORVEX_EXPORT bool ParseVariantAttribute(const TiXmlElement* element, QString& name, QVariant& value);
+ORVEX_EXPORT bool ParseVariantAttribute(const TiXmlElement* element, QString& name,
+                                        QVariant& value);
 ORVEX_EXPORT bool BuildVariantAttribute(TiXmlElement* element, QString name, QVariant value);
 
 }  // namespace Orvex

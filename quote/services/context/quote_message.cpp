@@ -32,17 +32,20 @@ QString QuoteChangeText(const CurrStockDataEx& q, short setcode) {
   if (std::fabs(base) < 0.000001)
     return QStringLiteral("--");
   const double zaf = price * 100 / base - 100;
-  return std::isfinite(zaf) ? QString::number(zaf, 'f', 2) + QLatin1Char('%') : QStringLiteral("--");
+  return std::isfinite(zaf) ? QString::number(zaf, 'f', 2) + QLatin1Char('%')
+                            : QStringLiteral("--");
 }
 
-QJsonObject BuildQuote(const COrvexGlobal& context, const CurrStockDataEx& q, const tagCodeWithNkey& stock) {
+QJsonObject BuildQuote(const COrvexGlobal& context, const CurrStockDataEx& q,
+                       const tagCodeWithNkey& stock) {
   const int precise = context.quoteLink().GetPrecise(stock);
   const auto price = [precise](double v) { return QString::number(v, 'f', precise); };
   const auto volume = [](double v) { return QString::number(v, 'f', 0); };
   QJsonObject m;
   m.insert(QLatin1String("cmd"), QLatin1String("QuoteChanged"));
   m.insert(QLatin1String("precise"), precise);
-  m.insert(QLatin1String("code"), QString::fromUtf8(stock.code, int(qstrnlen(stock.code, sizeof stock.code))));
+  m.insert(QLatin1String("code"),
+           QString::fromUtf8(stock.code, int(qstrnlen(stock.code, sizeof stock.code))));
   m.insert(QLatin1String("setcode"), int(stock.setcode));
   m.insert(QLatin1String("status"), int(q.status));
   m.insert(QLatin1String("tick"), int(q.tickCount));

@@ -51,7 +51,9 @@ QJsonObject BuildStock(const tagCode& stock) {
                      {QLatin1String("code"), field(stock.code)}};
 }
 
-QJsonObject BuildStock(const tagCodeWithNkey& stock) { return BuildStock(static_cast<const tagCode&>(stock)); }
+QJsonObject BuildStock(const tagCodeWithNkey& stock) {
+  return BuildStock(static_cast<const tagCode&>(stock));
+}
 
 QJsonObject BuildStock(const tagCodeWithMultiNames& stock) {
   return BuildStock(static_cast<const tagCode&>(stock));

@@ -45,7 +45,8 @@ TEST(Rounding, Double2IntTakesHalvesToEven) {
   const struct {
     double x;
     int n;
-  } cases[] = {{2.5, 2}, {3.5, 4}, {-2.5, -2}, {2.4999, 2}, {2.6, 3}, {-7.7, -8}, {0, 0}, {1e6 + 0.5, 1000000}};
+  } cases[] = {{2.5, 2}, {3.5, 4},   {-2.5, -2}, {2.4999, 2},
+               {2.6, 3}, {-7.7, -8}, {0, 0},     {1e6 + 0.5, 1000000}};
   for (const auto& c : cases)
     EXPECT_EQ(double2int(c.x), c.n) << c.x;
   // Against the library's own even rounding.
@@ -103,8 +104,9 @@ TEST(Bars, ValidityAndTheInvalidPattern) {
   AnalyData bar;
   std::memset(static_cast<void*>(&bar), 0, sizeof bar);
   EXPECT_TRUE(IsValidAnalyData(bar));
-  for (double AnalyData::*field : {&AnalyData::open, &AnalyData::high, &AnalyData::low, &AnalyData::close,
-                                   &AnalyData::amount, &AnalyData::volume, &AnalyData::reference}) {
+  for (double AnalyData::*field :
+       {&AnalyData::open, &AnalyData::high, &AnalyData::low, &AnalyData::close, &AnalyData::amount,
+        &AnalyData::volume, &AnalyData::reference}) {
     AnalyData b = bar;
     b.*field = kNaN;
     EXPECT_FALSE(IsValidAnalyData(b));
@@ -187,7 +189,8 @@ TEST(Prices, NowPriceAndAveragePrice) {
   s.amount = 21000;
   EXPECT_EQ(cal_averagetmp(0, "000002", s, 100), 0.21) << "amount / volume / unit";
   EXPECT_EQ(cal_averagetmp(0, "000002", s, 0), 21) << "a unit below one counts as one";
-  EXPECT_EQ(cal_averagetmp(1, "204001", s, 100), 10.5) << "Shanghai codes beginning 2 take the last price";
+  EXPECT_EQ(cal_averagetmp(1, "204001", s, 100), 10.5)
+      << "Shanghai codes beginning 2 take the last price";
   EXPECT_EQ(cal_averagetmp(0, "131810", s, 100), 10.5) << "Shenzhen codes beginning 13 too";
   s.volume = 0;
   EXPECT_EQ(cal_averagetmp(0, "000002", s, 100), 10) << "the previous close";

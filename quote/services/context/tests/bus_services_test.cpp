@@ -37,7 +37,8 @@ CurrStockDataEx snapshot(qint64 key, qint64 time, double now) {
 }
 
 QByteArray bytes(const QVector<CurrStockDataEx>& quotes) {
-  return QByteArray(reinterpret_cast<const char*>(quotes.constData()), quotes.size() * int(sizeof(CurrStockDataEx)));
+  return QByteArray(reinterpret_cast<const char*>(quotes.constData()),
+                    quotes.size() * int(sizeof(CurrStockDataEx)));
 }
 
 class BusServices : public contexttest::ContextFixture {
@@ -66,7 +67,8 @@ class BusServices : public contexttest::ContextFixture {
     ASSERT_TRUE(context->Initialize(nullptr));
     observer = std::make_unique<BusObserver>(folders.app());
     observer->endpoint().subscribe(
-        "Global", QList<QByteArray>{"SH600000", "SZ000001", "SelfIndexChanged", "SelfIndexModified"});
+        "Global",
+        QList<QByteArray>{"SH600000", "SZ000001", "SelfIndexChanged", "SelfIndexModified"});
   }
   void TearDown() override {
     observer.reset();
@@ -100,7 +102,9 @@ class BusServices : public contexttest::ContextFixture {
   bool waitOn(const QByteArray& topic, int n) {
     return waitUntil([&] { return on(topic).size() >= n; });
   }
-  void push(const QVector<CurrStockDataEx>& quotes) { emit this->quotes->quoteChanged(bytes(quotes)); }
+  void push(const QVector<CurrStockDataEx>& quotes) {
+    emit this->quotes->quoteChanged(bytes(quotes));
+  }
   QString key(const tagCodeWithMultiNames& s) const { return QString::number(s.nkey); }
   void withCatalogue() {
     context->InitializeCalcInterface();
@@ -140,7 +144,8 @@ TEST_F(BusServices, TwoSubscribersShareOnePushSubscription) {
   // The second ends it and forgets the snapshot.
   command("UnSubcribeStock", pufa);
   ASSERT_TRUE(journalHas("PushUnSubscribe:" + key(pufa)));
-  push({snapshot(pufa.nkey, 20240305093200000, 10.7), snapshot(pingan.nkey, 20240305093200000, 12)});
+  push(
+      {snapshot(pufa.nkey, 20240305093200000, 10.7), snapshot(pingan.nkey, 20240305093200000, 12)});
   ASSERT_TRUE(waitOn("SZ000001", 1));
   EXPECT_EQ(on("SH600000").size(), 3) << "no longer relayed";
 
@@ -157,7 +162,7 @@ TEST_F(BusServices, OnlyStrictlyNewerSnapshotsOfSubscribedStocksAreRelayed) {
   ASSERT_TRUE(journalHas("PushSubscribe:" + key(pingan)));
   const qint64 t = 20240305100000000;
   push({snapshot(pufa.nkey, t, 10.1), snapshot(pingan.nkey, t, 12.1)});
-  push({snapshot(pingan.nkey, t, 12.2)});       // same time
+  push({snapshot(pingan.nkey, t, 12.2)});         // same time
   push({snapshot(pingan.nkey, t - 1000, 12.3)});  // older
   push({snapshot(pingan.nkey, t + 1000, 12.4)});
   ASSERT_TRUE(waitOn("SZ000001", 2));
@@ -205,7 +210,8 @@ TEST_F(BusServices, QuoteMessageForm) {
   EXPECT_EQ(m.keys().size(), 22);
 
   const tagCodeWithMultiNames unknown = quotes->add(5, "m2405");
-  EXPECT_EQ(BuildQuote(*context, q, unknown).value("precise").toInt(), 2) << "no record: 2 decimals";
+  EXPECT_EQ(BuildQuote(*context, q, unknown).value("precise").toInt(), 2)
+      << "no record: 2 decimals";
 }
 
 TEST(QuoteChange, PercentAgainstThePreviousClose) {
@@ -237,7 +243,8 @@ TEST_F(BusServices, StockInfoService) {
   record.tick = 0.01;
   quotes->setStockRecord(pufa.nkey, record);
 
-  const QByteArray answer = observer->endpoint().request("StockInfo", R"({"setcode":1,"code":"600000"})");
+  const QByteArray answer =
+      observer->endpoint().request("StockInfo", R"({"setcode":1,"code":"600000"})");
   const QJsonObject a = object(answer);
   EXPECT_EQ(a.value("success"), QJsonValue(true)) << answer.constData();
   EXPECT_EQ(a.value("setcode").toInt(), 1);
@@ -253,7 +260,8 @@ TEST_F(BusServices, StockInfoService) {
   EXPECT_EQ(observer->endpoint().request("StockInfo", R"({"setcode":1,"code":"999999"})"),
             QByteArray(R"({"success":false})"));
   EXPECT_EQ(observer->endpoint().request("StockInfo", R"({"code":"600000"})"),
-            QByteArray(R"({"success":false})")) << "no setcode: the invalid stock";
+            QByteArray(R"({"success":false})"))
+      << "no setcode: the invalid stock";
   EXPECT_EQ(observer->endpoint().request("StockInfo", R"([1,2])"), QByteArray());
   EXPECT_EQ(observer->endpoint().request("StockInfo", "not json"), QByteArray());
   EXPECT_EQ(context->serviceCallback("Other", "{}"), QByteArray());
@@ -336,10 +344,11 @@ TEST_F(BusServices, GroupDeletionNeedsAnExplicitGroup) {
   face.add(0, "G5", 5);
   withCatalogue();
   LogCapture log;
-  for (const char* bad : {R"({"type":"del","set":0,"group":""})", R"({"type":"del","set":0,"group":"abc"})",
-                          R"({"type":"del","set":0,"group":" 5"})", R"({"type":"del","set":0,"group":5})",
-                          R"({"type":"del","set":0,"group":"-5"})", R"({"type":"del","set":0,"group":null})",
-                          R"({"type":"del","set":0,"group":"99999999999"})", R"({"type":"del","set":0})"})
+  for (const char* bad :
+       {R"({"type":"del","set":0,"group":""})", R"({"type":"del","set":0,"group":"abc"})",
+        R"({"type":"del","set":0,"group":" 5"})", R"({"type":"del","set":0,"group":5})",
+        R"({"type":"del","set":0,"group":"-5"})", R"({"type":"del","set":0,"group":null})",
+        R"({"type":"del","set":0,"group":"99999999999"})", R"({"type":"del","set":0})"})
     send("FormularNotify", bad);
   send("FormularNotify", R"({"type":"del","set":0,"key":"MARKER"})");
   ASSERT_TRUE(journalHas("delone:0:MARKER"));
@@ -394,6 +403,6 @@ TEST_F(BusServices, DestructionUnsubscribesWhatIsStillCounted) {
   context->UnInitialize();
   context.reset();
   EXPECT_TRUE(journal.calls().contains("PushUnSubscribe:" + (pingan.nkey < pufa.nkey
-                                                                  ? key(pingan) + "," + key(pufa)
-                                                                  : key(pufa) + "," + key(pingan))));
+                                                                 ? key(pingan) + "," + key(pufa)
+                                                                 : key(pufa) + "," + key(pingan))));
 }

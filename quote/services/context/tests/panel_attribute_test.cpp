@@ -85,7 +85,10 @@ TEST(PanelJson, AttributeListsAndFonts) {
   QFont oblique("Noto Sans CJK SC", 12, QFont::Bold);
   oblique.setStyle(QFont::StyleOblique);
   const QJsonObject f = BuildFont(oblique);
-  EXPECT_EQ(f, (QJsonObject{{"family", "Noto Sans CJK SC"}, {"size", 12}, {"weight", int(QFont::Bold)}, {"italic", true}}));
+  EXPECT_EQ(f, (QJsonObject{{"family", "Noto Sans CJK SC"},
+                            {"size", 12},
+                            {"weight", int(QFont::Bold)},
+                            {"italic", true}}));
   const QFont back = ParseFont(f);
   EXPECT_EQ(back.family(), oblique.family());
   EXPECT_EQ(back.pointSize(), 12);
@@ -104,18 +107,23 @@ TEST_F(PanelXml, EachRangeReadsItsValue) {
       {R"(<attr key="1001" color="010"/>)", 1001, "8"},
       {R"(<attr key="2000" family="Noto Sans CJK SC" pt="12" weight="75" italic="true"/>)", 2000,
        R"({"family": "Noto Sans CJK SC", "size": 12, "weight": 75, "italic": true})"},
-      {R"(<attr key="2001" family="Mono"/>)", 2001, R"({"family": "Mono", "size": -1, "weight": -1, "italic": false})"},
+      {R"(<attr key="2001" family="Mono"/>)", 2001,
+       R"({"family": "Mono", "size": -1, "weight": -1, "italic": false})"},
       {R"(<attr key="3000" value="FALSE"/>)", 3000, "false"},
       {R"(<attr key="3018" value="no"/>)", 3018, "true"},
       {R"(<attr key="3001" value=""/>)", 3001, "false"},
       {R"(<attr key="4035" value="-7"/>)", 4035, "-7"},
       {R"(<attr key="5000" value="文字"/>)", 5000, "\"文字\""},
-      {R"(<attr key="6001" setcode="257" code="600000"/>)", 6001, R"({"setcode": 1, "code": "600000"})"},
-      {R"(<attr key="6003"><stock setcode="1" code="600000"/><stock code="2"/><stock setcode="0" code=""/><x setcode="0" code="3"/></attr>)",
+      {R"(<attr key="6001" setcode="257" code="600000"/>)", 6001,
+       R"({"setcode": 1, "code": "600000"})"},
+      {R"(<attr key="6003"><stock setcode="1" code="600000"/><stock code="2"/>)"
+       R"(<stock setcode="0" code=""/><x setcode="0" code="3"/></attr>)",
        6003, R"([{"setcode": 1, "code": "600000"}])"},
-      {R"(<attr key="6004"><stock setcode="0" code="000001"/></attr>)", 6004, R"([{"setcode": 0, "code": "000001"}])"},
+      {R"(<attr key="6004"><stock setcode="0" code="000001"/></attr>)", 6004,
+       R"([{"setcode": 0, "code": "000001"}])"},
       {R"(<attr key="6003"><stock code="1"/></attr>)", 6003, "[]"},
-      {R"(<attr key="6005" code="MACD" nset="0" region="1"/>)", 6005, R"({"set": 0, "code": "MACD", "region": 1})"},
+      {R"(<attr key="6005" code="MACD" nset="0" region="1"/>)", 6005,
+       R"({"set": 0, "code": "MACD", "region": 1})"},
       {R"(<attr key="6002" value="x"/>)", 6002, "null"},
       {R"(<attr key="6006"/>)", 6006, "null"},
       {R"(<attr key="6018"/>)", 6018, "null"},
@@ -127,16 +135,18 @@ TEST_F(PanelXml, EachRangeReadsItsValue) {
     EXPECT_EQ(r.value, json(c.value)) << c.xml;
   }
   // A code filling the whole field is cut to it.
-  const Read longCode = read(R"(<attr key="6001" setcode="0" code="0123456789012345678901234567890123456789"/>)");
+  const Read longCode =
+      read(R"(<attr key="6001" setcode="0" code="0123456789012345678901234567890123456789"/>)");
   EXPECT_EQ(longCode.value.toObject().value("code").toString(), "01234567890123456789012345678901");
 }
 
 TEST_F(PanelXml, MissingAttributesFail) {
-  for (const char* xml : {R"(<attr key="1000"/>)", R"(<attr key="2000" pt="9"/>)", R"(<attr key="3000"/>)",
-                          R"(<attr key="4000"/>)", R"(<attr key="5000"/>)",
-                          R"(<attr key="6001" setcode="1" code=""/>)", R"(<attr key="6001" code="600000"/>)",
-                          R"(<attr key="6005" code="MACD" nset="0"/>)",
-                          R"(<attr key="6005" code="" nset="0" region="1"/>)"}) {
+  for (const char* xml :
+       {R"(<attr key="1000"/>)", R"(<attr key="2000" pt="9"/>)", R"(<attr key="3000"/>)",
+        R"(<attr key="4000"/>)", R"(<attr key="5000"/>)",
+        R"(<attr key="6001" setcode="1" code=""/>)", R"(<attr key="6001" code="600000"/>)",
+        R"(<attr key="6005" code="MACD" nset="0"/>)",
+        R"(<attr key="6005" code="" nset="0" region="1"/>)"}) {
     const Read r = read(xml);
     EXPECT_FALSE(r.ok) << xml;
     EXPECT_NE(r.id, -99) << "the id is stored once read: " << xml;
@@ -152,15 +162,20 @@ TEST_F(PanelXml, WritingEachRange) {
   EXPECT_EQ(write(1001, "red"), R"(<attr key="1001" color="0" />)");
   EXPECT_EQ(write(2000, json(R"({"family": "宋体", "size": 9, "weight": 50, "italic": true})")),
             R"(<attr key="2000" family="宋体" pt="9" weight="50" italic="true" />)");
-  EXPECT_EQ(write(2001, QJsonObject()), R"(<attr key="2001" family="" pt="0" weight="0" italic="false" />)");
+  EXPECT_EQ(write(2001, QJsonObject()),
+            R"(<attr key="2001" family="" pt="0" weight="0" italic="false" />)");
   EXPECT_EQ(write(3005, true), R"(<attr key="3005" value="true" />)");
   EXPECT_EQ(write(4001, 42), R"(<attr key="4001" value="42" />)");
   EXPECT_EQ(write(5002, "名"), R"(<attr key="5002" value="名" />)");
-  EXPECT_EQ(write(6001, json(R"({"setcode": 1, "code": "600000"})")), R"(<attr key="6001" setcode="1" code="600000" />)");
-  EXPECT_EQ(write(6001, json(R"({"setcode": 1, "code": "999999"})")), R"(<attr key="6001" setcode="-1" code="" />)")
+  EXPECT_EQ(write(6001, json(R"({"setcode": 1, "code": "600000"})")),
+            R"(<attr key="6001" setcode="1" code="600000" />)");
+  EXPECT_EQ(write(6001, json(R"({"setcode": 1, "code": "999999"})")),
+            R"(<attr key="6001" setcode="-1" code="" />)")
       << "an unknown stock is written as the invalid stock";
-  EXPECT_EQ(write(6004, json(R"([{"setcode": 0, "code": "999999"}, {"code": "x"}])")),
-            R"(<attr key="6004"><stock setcode="0" code="999999" /><stock setcode="0" code="x" /></attr>)")
+  EXPECT_EQ(
+      write(6004, json(R"([{"setcode": 0, "code": "999999"}, {"code": "x"}])")),
+      R"(<attr key="6004"><stock setcode="0" code="999999" />)"
+      R"(<stock setcode="0" code="x" /></attr>)")
       << "lists are written as given";
   EXPECT_EQ(write(6005, json(R"({"set": 2, "code": "KDJ", "region": 3})")),
             R"(<attr key="6005" nset="2" code="KDJ" region="3" />)");
@@ -169,11 +184,15 @@ TEST_F(PanelXml, WritingEachRange) {
 }
 
 TEST_F(PanelXml, WrittenAttributesReadBack) {
-  const QJsonValue values[] = {QJsonValue(0xABCDEF), json(R"({"family": "Mono", "size": 11, "weight": 63, "italic": false})"),
-                               QJsonValue(false), QJsonValue(-3), QJsonValue("文 & <x>"),
-                               json(R"({"setcode": 1, "code": "600000"})"),
-                               json(R"([{"setcode": 1, "code": "600000"}, {"setcode": 0, "code": "000001"}])"),
-                               json(R"({"set": 1, "code": "MA", "region": 0})")};
+  const QJsonValue values[] = {
+      QJsonValue(0xABCDEF),
+      json(R"({"family": "Mono", "size": 11, "weight": 63, "italic": false})"),
+      QJsonValue(false),
+      QJsonValue(-3),
+      QJsonValue("文 & <x>"),
+      json(R"({"setcode": 1, "code": "600000"})"),
+      json(R"([{"setcode": 1, "code": "600000"}, {"setcode": 0, "code": "000001"}])"),
+      json(R"({"set": 1, "code": "MA", "region": 0})")};
   const PanelAttibute ids[] = {1000, 2001, 3010, 4020, 5008, 6001, 6003, 6005};
   for (int i = 0; i < 8; ++i) {
     const std::string xml = write(ids[i], values[i]);

@@ -52,7 +52,8 @@ TEST_F(StockJson, StockObjectsCarryMarketAndCodeOnly) {
 
 TEST_F(StockJson, FullStockObject) {
   const QJsonObject o = BuildFullStock(pufa);
-  EXPECT_EQ(sortedKeys(o), (QStringList{"code", "english_name", "name", "nkey", "setcode", "traditional_name"}));
+  EXPECT_EQ(sortedKeys(o),
+            (QStringList{"code", "english_name", "name", "nkey", "setcode", "traditional_name"}));
   EXPECT_EQ(o.value("nkey").toDouble(), double(pufa.nkey));
   EXPECT_EQ(o.value("name").toString(), QString::fromUtf8("浦发银行"));
   EXPECT_EQ(o.value("english_name").toString(), "SPDB");
@@ -109,7 +110,8 @@ TEST_F(StockJson, ListEntriesAndTheirRoundTrips) {
   pool.selecttime = beyondDouble;
   pool.fivedayszaf = 0.3;
   const QJsonObject p = BuildStock(pool);
-  EXPECT_EQ(sortedKeys(p), (QStringList{"code", "fivedayszaf", "selectprice", "selecttime", "selectzaf", "setcode"}));
+  EXPECT_EQ(sortedKeys(p), (QStringList{"code", "fivedayszaf", "selectprice", "selecttime",
+                                        "selectzaf", "setcode"}));
   StrategyPool_listnKey pBack;
   ParseStock(*context, p, pBack);
   EXPECT_EQ(qint64(pBack.selecttime), beyondDouble);
@@ -119,7 +121,8 @@ TEST_F(StockJson, ListEntriesAndTheirRoundTrips) {
   ASSERT_EQ(pools.size(), 2);
   EXPECT_EQ(pools[1].toObject(), p);
   EXPECT_EQ(BuildStockArray(QVector<tagCodeWithMultiNames>{pufa, invalidStockRecord()}),
-            (QJsonArray{QJsonObject{{"setcode", 1}, {"code", "600000"}}, QJsonObject{{"setcode", -1}, {"code", ""}}}));
+            (QJsonArray{QJsonObject{{"setcode", 1}, {"code", "600000"}},
+                        QJsonObject{{"setcode", -1}, {"code", ""}}}));
   EXPECT_TRUE(BuildStockArray(QVector<tagCode>{}).isEmpty());
 }
 
@@ -221,8 +224,10 @@ TEST_F(StockJson, EntrustPriceWalksTheBook) {
   EXPECT_FALSE(CalcEntrustPrice(*context, pufa, 99, true, price)) << "below one trading unit";
   EXPECT_FALSE(CalcEntrustPrice(*context, pufa, 0, true, price));
   EXPECT_FALSE(CalcEntrustPrice(*context, pufa, -300, true, price));
-  EXPECT_FALSE(CalcEntrustPrice(*context, pufa, 4000, true, price)) << "1.3 x 8000 exceeds the asks";
-  EXPECT_FALSE(CalcEntrustPrice(*context, pufa, 3500, true, price)) << "the ten levels do not reach 70 units";
+  EXPECT_FALSE(CalcEntrustPrice(*context, pufa, 4000, true, price))
+      << "1.3 x 8000 exceeds the asks";
+  EXPECT_FALSE(CalcEntrustPrice(*context, pufa, 3500, true, price))
+      << "the ten levels do not reach 70 units";
   EXPECT_EQ(price, -1);
 
   record.unit = 0;
