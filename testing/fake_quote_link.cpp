@@ -68,6 +68,37 @@ bool FakeQuoteLink::SaveDB() {
   return true;
 }
 
+bool FakeQuoteLink::PushSubscribe(qint64 key) {
+  note("PushSubscribe:" + QString::number(key));
+  return pushResult_;
+}
+
+bool FakeQuoteLink::PushUnSubscribe(qint64 key) {
+  note("PushUnSubscribe:" + QString::number(key));
+  return pushResult_;
+}
+
+bool FakeQuoteLink::GetStockCode(const Orvex::tagCodeWithNkey& stock, Orvex::StkInfo& out) const {
+  const auto it = records_.constFind(stock.nkey);
+  if (it == records_.constEnd())
+    return false;
+  out = *it;
+  return true;
+}
+
+bool FakeQuoteLink::GetCurrStockDataEx(qint64 key, Orvex::CurrStockDataEx& out) const {
+  const auto it = snapshots_.constFind(key);
+  if (it == snapshots_.constEnd())
+    return false;
+  out = *it;
+  return true;
+}
+
+short FakeQuoteLink::GetPrecise(const Orvex::tagCodeWithNkey& stock) const {
+  const auto it = records_.constFind(stock.nkey);
+  return it == records_.constEnd() ? 2 : it->precise;
+}
+
 void FakeQuoteLink::PushUnSubscribe(const QVector<qint64>& keys) {
   QStringList texts;
   for (qint64 k : keys)

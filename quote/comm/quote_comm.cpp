@@ -39,9 +39,14 @@ bool isPlainFileName(const QString& name) {
 }  // namespace
 
 CQuoteComm::CQuoteComm()
-    : macAddress_(firstMacAddress()),
+    : CBlockStore({[this] { return GetServerDate(); },
+                   [this](long long key, tagCodeWithMultiNames& out) { return GetStock(key, out); },
+                   [this](int id, const QVector<int64_t>& keys) { emit zxgChanged(id, keys); }}),
+      macAddress_(firstMacAddress()),
       cpuId_(QString("%1%2").arg(0, 8, 10, QChar('0')).arg(0, 8, 10, QChar('0')).toStdString()),
-      requestQueue_(192) {}
+      requestQueue_(192) {
+  qRegisterMetaType<QVector<int64_t>>("QVector<int64_t>");
+}
 
 CQuoteComm::~CQuoteComm() {
   Disconnect();

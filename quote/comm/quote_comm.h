@@ -10,7 +10,9 @@
 // It is also the quote caches (CQuoteCaches): every answer updates them on
 // its receive thread before it reaches its request, and the market answer
 // drives the start-up chain (markets, code lists page by page, base data,
-// capital changes, block definitions) to NormalEnd.
+// capital changes, block definitions) to NormalEnd. And it is the store of
+// the user's blocks and watch list (CBlockStore), whose member changes it
+// announces with zxgChanged.
 //
 // Threads: construction, Connect, Disconnect, SetAuthorize, the timers and
 // onAuthorize run on the thread that owns it (the GUI thread); Disconnect
@@ -19,6 +21,7 @@
 // called on any thread. Signals are emitted on the thread of the event;
 // receivers connect with the automatic type.
 
+#include <quote/comm/block_store.h>
 #include <quote/comm/comm_config.h>
 #include <quote/comm/history_store.h>
 #include <quote/comm/protocol_communication.h>
@@ -55,7 +58,10 @@ namespace Orvex {
 
 using long_short = uint32_t;  // the packed bar time
 
-class ORVEX_EXPORT CQuoteComm : public QObject, public IProtocolHandler, public CQuoteCaches {
+class ORVEX_EXPORT CQuoteComm : public QObject,
+                               public IProtocolHandler,
+                               public CQuoteCaches,
+                               public CBlockStore {
   Q_OBJECT
  public:
   using Connection = std::shared_ptr<IProtocolCommunication>;

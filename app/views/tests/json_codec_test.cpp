@@ -212,11 +212,11 @@ TEST_F(StockJson, ParseLooksTheStockUpInTheCodeList) {
   const qint64 key = directory.add(1, "600000", QStringLiteral("浦发银行"));
   directory.add(0, "000001", QStringLiteral("平安银行"));
   Orvex::tagCodeWithMultiNames s;
-  ParseStock(object(R"({"setcode": 1, "code": "600000", "nkey": 5, "name": "x"})"), s);
+  ::ParseStock(object(R"({"setcode": 1, "code": "600000", "nkey": 5, "name": "x"})"), s);
   EXPECT_EQ(s.nkey, key);
   EXPECT_STREQ(s.name, "浦发银行") << "the list's names, not the object's";
 
-  ParseStock(object(R"({"code": "000001"})"), s);
+  ::ParseStock(object(R"({"code": "000001"})"), s);
   EXPECT_STREQ(s.code, "000001") << "no setcode looks in market 0";
   EXPECT_EQ(s.setcode, 0);
 
@@ -225,7 +225,7 @@ TEST_F(StockJson, ParseLooksTheStockUpInTheCodeList) {
                            R"({"setcode": 1.5, "code": "600000"})"};
   for (const char* json : invalid) {
     s.nkey = 77;
-    EXPECT_EQ(ParseStock(object(json), s).nkey, 0) << json;
+    EXPECT_EQ(::ParseStock(object(json), s).nkey, 0) << json;
     EXPECT_EQ(s.setcode, -1) << json;
   }
 }

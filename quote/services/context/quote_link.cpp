@@ -1,9 +1,10 @@
 // The one file that knows the quote communicator's class. The link owns the
-// communicator and forwards what the communicator already offers:
-// authorisation, connection, start-up state, its quote signal, the code
-// list, trading hours and the server clock. The local quote cache, push
-// subscriptions and user blocks are later parts of the communicator: until
-// it has them, the link keeps no cache and knows no user block.
+// communicator and forwards what the communicator offers: authorisation,
+// connection, start-up state, its quote signal, the code list and its
+// records, the user blocks, trading hours and the server clock. Of the
+// local quote cache it opens the block database; the history store and
+// push subscriptions are later parts of the communicator: until it has
+// them, nothing is subscribed.
 
 #include "quote/services/context/quote_link.h"
 
@@ -32,8 +33,12 @@ class CommunicatorLink final : public IQuoteLink {
   bool Disconnect() override { return comm_.Disconnect(); }
   bool IsInitialized() const override { return comm_.IsInitialized(); }
 
-  bool LoadDB(const QDir&) override { return true; }
-  bool SaveDB() override { return true; }
+  bool LoadDB(const QDir& folder) override {
+    return comm_.OpenBlockDB(folder.absoluteFilePath(QStringLiteral("block")));
+  }
+  bool SaveDB() override { return comm_.CloseBlockDB(); }
+  bool PushSubscribe(qint64) override { return false; }
+  bool PushUnSubscribe(qint64) override { return false; }
   void PushUnSubscribe(const QVector<qint64>&) override {}
   bool GetStock(qint64 key, tagCodeWithMultiNames& out) const override { return comm_.GetStock(key, out); }
   void GetAllStockCode(QVector<tagCodeWithMultiNames>& out) const override { comm_.GetAllStockCode(out); }
@@ -47,12 +52,28 @@ class CommunicatorLink final : public IQuoteLink {
                       QVector<tagCodeWithRelate>& out) const override {
     comm_.MatchStockCode(text, kinds, out);
   }
-  QVector<int> GetUserBlockIds() const override { return {}; }
-  void GetBlock(QVector<UserBlock>& out) const override { out.clear(); }
-  void GetZXG(int, QVector<tagCodeWithMultiNames>& out) const override { out.clear(); }
-  bool AddZXG(const tagCodeWithMultiNames*, int, int) override { return false; }
-  bool DeleteZXG(qint64, int) override { return false; }
-  bool IsInZXG(qint64, int) const override { return false; }
+  bool GetStockCode(const tagCodeWithNkey& stock, StkInfo& out) const override {
+    return comm_.GetStockCode(stock, out);
+  }
+  bool GetCurrStockDataEx(qint64 key, CurrStockDataEx& out) const override {
+    return comm_.GetCurrStockDataEx(key, out);
+  }
+  short GetPrecise(const tagCodeWithNkey& stock) const override { return comm_.GetPrecise(stock); }
+  QVector<int> GetUserBlockIds() const override {
+    QVector<UserBlock> blocks;
+    comm_.GetBlock(blocks);
+    QVector<int> ids;
+    for (const UserBlock& b : blocks)
+      ids.append(b.id);
+    return ids;
+  }
+  void GetZXG(int id, QVector<tagCodeWithMultiNames>& out) const override { comm_.GetZXG(id, out); }
+  bool AddZXG(const tagCodeWithMultiNames* stocks, int count, int id) override {
+    return comm_.AddZXG(stocks, count, id);
+  }
+  bool DeleteZXG(qint64 key, int id) override { return comm_.DeleteZXG(key, id); }
+  bool IsInZXG(qint64 key, int id) const override { return comm_.IsInZXG(key, id); }
+  void GetBlock(QVector<UserBlock>& out) const override { comm_.GetBlock(out); }
   int GetMinuteIdxByMarket(const tagCodeWithNkey& stock, Period period, short minute) const override {
     return comm_.GetMinuteIdxByMarket(stock, period, minute);
   }
