@@ -311,8 +311,8 @@ void EndPointInproc::closeAll() {
     services_.clear();
     ownsServiceEntry_.clear();
   }
-  closeSocket(bus_);
   busLoop_.stop();
+  closeSocket(bus_);
   isCore_ = false;
   table_.reset();
 }

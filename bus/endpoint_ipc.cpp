@@ -153,18 +153,20 @@ QByteArray EndPointIPC::request(const QByteArray&, const QByteArray&) {
 }
 
 void EndPointIPC::closeAll() {
-  closeSocket(coreSub_);
-  closeSocket(corePub_);
+  // Receive loops stop first, while their sockets still exist: a callback
+  // that runs then may still send on and re-arm with them.
   if (coreLoop_.active()) {
     qCDebug(lcBus) << this << " close core";
     coreLoop_.stop();
   }
-  closeSocket(memberPub_);
-  closeSocket(memberSub_);
   if (memberLoop_.active()) {
     qCDebug(lcBus) << this << " close";
     memberLoop_.stop();
   }
+  closeSocket(coreSub_);
+  closeSocket(corePub_);
+  closeSocket(memberPub_);
+  closeSocket(memberSub_);
   std::lock_guard<std::recursive_mutex> lock(lock_);
   keys_.clear();
 }

@@ -58,25 +58,27 @@ bool CGroup::open() {
   return true;
 }
 
+// Receive loops stop before their sockets close, so no callback sends on or
+// re-arms with a socket that is being closed.
 bool CGroup::close() {
-  closeSocket(memberPub_);
-  closeSocket(memberSub_);
   if (memberLoop_.active()) {
     qCDebug(lcBus) << transport_->endpoint() << " close:group=" << name_;
     memberLoop_.stop();
   }
+  closeSocket(memberPub_);
+  closeSocket(memberSub_);
   std::lock_guard<std::recursive_mutex> lock(topicLock_);
   topics_.clear();
   return true;
 }
 
 bool CGroup::destroy() {
-  closeSocket(coreSub_);
-  closeSocket(corePub_);
   if (coreLoop_.active()) {
     qCDebug(lcBus) << transport_->endpoint() << " destroy:group=" << name_;
     coreLoop_.stop();
   }
+  closeSocket(coreSub_);
+  closeSocket(corePub_);
   return true;
 }
 

@@ -26,8 +26,8 @@ CService::CService(const QByteArray& name, const QByteArray& address, ServiceHan
 }
 
 CService::~CService() {
-  closeSocket(socket_);
   loop_.stop();
+  closeSocket(socket_);
   qCDebug(lcBus) << static_cast<void*>(transport_->endpoint()) << " close service:" << name_;
 }
 

@@ -343,7 +343,8 @@ TEST_F(CommunicatorTest, ARequestNoConnectionCanTakeIsFreedWithoutResponse) {
   ASSERT_TRUE(waitUntil([&] { return w.deleted(); }));
   EXPECT_EQ(w.responses, 0);
   EXPECT_TRUE(seen(server, 1731).isEmpty());
-  EXPECT_EQ(comm.pendingCount(), 0);
+  // The send thread forgets the request after its deletion was queued.
+  EXPECT_TRUE(waitUntil([&] { return comm.pendingCount() == 0; })) << comm.pendingCount();
 }
 
 TEST_F(CommunicatorTest, DisconnectEndsQueuedAndPendingRequests) {

@@ -378,12 +378,20 @@ TEST_F(BusServices, GroupDeletionIsRefusedFromAnotherProcessesBus) {
     remote.sendMessage("Global", "FormularNotify", R"({"type":"del","set":0,"key":"PROBE"})");
     return journal.calls().contains("delone:0:PROBE");
   }));
+  // Publish-subscribe over TCP promises no delivery, so each notice is sent
+  // until its effect shows; the refusal itself is read from the log.
   LogCapture log;
-  remote.sendMessage("Global", "FormularNotify", R"({"type":"del","set":0,"group":"5"})");
-  remote.sendMessage("Global", "FormularNotify", R"({"type":"del","set":0,"key":"ONE"})");
-  ASSERT_TRUE(journalHas("delone:0:ONE")) << "single deletions are taken";
+  ASSERT_TRUE(waitUntil([&] {
+    remote.sendMessage("Global", "FormularNotify", R"({"type":"del","set":0,"group":"5"})");
+    return log.contains(QtWarningMsg, "group deletion refused");
+  }));
+  ASSERT_TRUE(waitUntil([&] {
+    remote.sendMessage("Global", "FormularNotify", R"({"type":"del","set":0,"key":"ONE"})");
+    return journal.calls().contains("delone:0:ONE");
+  })) << "single deletions are taken";
   EXPECT_EQ(face.names(0), (QStringList{"G5"}));
-  EXPECT_TRUE(log.contains(QtWarningMsg, "group deletion refused"));
+  for (const QString& call : journal.calls())
+    EXPECT_FALSE(call.startsWith("delgroup")) << qPrintable(call);
   own->disconnect();
 }
 
