@@ -70,12 +70,13 @@ void CInitializeDlg::connectQuotes() {
     CMessageBox::message(this, QMessageBox::Warning, m_facade.errorMsg(), QMessageBox::Ok);
 }
 
-// While no server answers, the facade reports nothing at all.
+// While no server answers, the facade reports nothing at all. The retry
+// starts with "connecting" again; the failure is shown over it.
 void CInitializeDlg::connectWaitEnded() {
   if (m_facade.IsConnected())
     return;
-  m_status->setText(tr("无法连接行情服务器"));
   complete(false);
+  m_status->setText(tr("无法连接行情服务器"));
 }
 
 void CInitializeDlg::onSetting() {

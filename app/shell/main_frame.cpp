@@ -83,6 +83,7 @@ void CMainFrame::updateLoginButton() {
   m_btnLogin->setSingleImage(QStringLiteral("Authorized"), CImageButton::Two);
   m_btnLogin->setFixedSize(150, 26);
   m_btnLogin->setShowText(true);
+  m_btnLogin->setTextColor(QStringLiteral("Text"));
   m_btnLogin->setText(user.isEmpty() ? tr("L2行情") : user);
 }
 
