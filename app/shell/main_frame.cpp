@@ -1,5 +1,7 @@
 // The main frame window: a first version with the application name, the
 // login button and the state of the quote connection.
+#include "app/shell/main_frame.h"
+
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -7,7 +9,6 @@
 #include <QUuid>
 #include <QVBoxLayout>
 
-#include "app/shell/main_frame.h"
 #include "common/dialogs/image_button.h"
 #include "common/dialogs/message_box.h"
 #include "quote/facade/host/orvex_connection.h"

@@ -1,12 +1,13 @@
 // The state every main frame shares, the start and end of the shell around
 // the frames, and the binding of the trade module.
+#include "app/shell/main_frame.h"
+
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QTranslator>
 
 #include "app/shell/info_provider.h"
-#include "app/shell/main_frame.h"
 #include "app/shell/pop_msg_dlg.h"
 #include "common/platform/apphome.h"
 #include "quote/facade/host/orvex_connection.h"

@@ -11,7 +11,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
-export QT_QPA_PLATFORM=offscreen QT_PLUGIN_PATH="$tests/qtplugins" QT_QPA_GENERIC_PLUGINS=dialoganswer
+export QT_QPA_PLATFORM=offscreen QT_PLUGIN_PATH="$tests/qtplugins"
+export QT_QPA_GENERIC_PLUGINS=dialoganswer
 export ORVEX_HOME="$work/home" ORVEX_TEST_DIALOG_LOG="$work/dialogs.log"
 unset ORVEX_APPDIR ORVEX_QUOTE_ADDR
 

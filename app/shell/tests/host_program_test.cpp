@@ -137,7 +137,8 @@ TEST_F(HostProgram, CancelledInitialisationEndsWith0AndShipsTheFiles) {
   EXPECT_EQ(read(folders.homeFile("rts/rules.dat")), "rules v1");
   EXPECT_EQ(read(folders.homeFile("wt/wt_config.ini")), "shipped wt");
   EXPECT_EQ(read(folders.homeFile("config/mv_local.ini")), "shipped mv");
-  EXPECT_EQ(read(folders.homeFile("config/system.xml")), read(folders.appFile("config/system.xml")));
+  EXPECT_EQ(read(folders.homeFile("config/system.xml")),
+            read(folders.appFile("config/system.xml")));
   // The opening line reaches the log file, the closing one does not.
   const QString log = logText();
   EXPECT_TRUE(log.contains("----------------程序启动------------------")) << qPrintable(log);

@@ -60,7 +60,8 @@ class Registry : public contexttest::ContextFixture {
   // The stand-in's variant "full" or "partial", as libzocomm.so of the
   // application folder.
   void installTradeModule(const char* variant) {
-    const QString built = QStringLiteral(ORVEX_TEST_DIR "/trade_standin/%1/libzocomm.so").arg(variant);
+    const QString built =
+        QStringLiteral(ORVEX_TEST_DIR "/trade_standin/%1/libzocomm.so").arg(variant);
     ASSERT_TRUE(QFile::copy(built, folders.appFile("libzocomm.so"))) << qPrintable(built);
   }
   static bool noEntryBound() {
