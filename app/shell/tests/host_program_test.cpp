@@ -111,6 +111,7 @@ class HostProgram : public ::testing::Test {
 TEST_F(HostProgram, EmptySkinFolderEndsWith253) {
   ASSERT_TRUE(QFile::remove(folders.appFile("skin")));
   ASSERT_TRUE(QDir().mkpath(folders.appFile("skin")));
+  installTradeModule();
   const Run r = run("1024");
   EXPECT_EQ(r.status, QProcess::NormalExit) << r.output.constData();
   EXPECT_EQ(r.exitCode, 253) << r.output.constData();
@@ -119,7 +120,18 @@ TEST_F(HostProgram, EmptySkinFolderEndsWith253) {
   EXPECT_EQ(seen[0].value("class").toString(), QString("CMessageBox"));
   EXPECT_EQ(seen[0].value("title").toString(), QString("启动"));
   EXPECT_EQ(seen[0].value("text").toString(), QString("初始化皮肤库失败!"));
-  EXPECT_TRUE(tradeJournal().isEmpty());
+  EXPECT_TRUE(tradeJournal().isEmpty());  // nothing after the skin ran
+}
+
+TEST_F(HostProgram, QuoteLibraryThatCannotStartEndsWith253) {
+  ASSERT_TRUE(QFile::remove(folders.appFile("config/system.xml")));
+  const Run r = run("1024");
+  EXPECT_EQ(r.status, QProcess::NormalExit) << r.output.constData();
+  EXPECT_EQ(r.exitCode, 253) << r.output.constData();
+  const auto seen = dialogs();
+  ASSERT_EQ(seen.size(), 1) << r.output.constData();
+  EXPECT_EQ(seen[0].value("title").toString(), QString("启动"));
+  EXPECT_EQ(seen[0].value("text").toString(), QString("行情分析系统启动失败:加载配置文件失败!"));
 }
 
 TEST_F(HostProgram, CancelledInitialisationEndsWith0AndShipsTheFiles) {

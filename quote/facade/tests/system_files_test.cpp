@@ -209,7 +209,7 @@ TEST_F(SystemFiles, QuoteAddressSettingRedirectsTheQuoteServers) {
     LogCapture log;
     ASSERT_TRUE(c.loadSystemConfig()) << t.setting;
     qunsetenv("ORVEX_QUOTE_ADDR");
-    const QVector<QuoteServerInfo>& servers = c.getAllQuoteServerInfo();
+    const QVector<Orvex::QuoteServerInfo>& servers = c.getAllQuoteServerInfo();
     ASSERT_EQ(servers.size(), t.servers.size()) << t.setting;
     for (int i = 0; i < servers.size(); ++i) {
       EXPECT_EQ(servers[i].address, t.servers[i].first) << t.setting;
