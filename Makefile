@@ -47,9 +47,9 @@ fuzz: deps
 	    tail -n 60 $(FUZZ_BUILD)/$$n.log; exit 1; fi; \
 	  grep -E 'stat::number_of_executed_units|stat::peak_rss_mb|^INFO: seed' $(FUZZ_BUILD)/$$n.log; done
 
+# The program, with the loopback quote server unless ORVEX_QUOTE_ADDR names one.
 run: build
-	@if [ -x $(BUILD)/bin/host ]; then cd $(BUILD)/bin && ./host; \
-	 else echo "make run: the program 'host' is not built yet"; exit 1; fi
+	@$(ROOT)/scripts/run-host $(BUILD)/bin
 
 clean:
 	@rm -rf $(BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)

@@ -5,8 +5,6 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QEvent>
-#include <QLabel>
-#include <QPushButton>
 #include <QTimer>
 
 namespace orvex::testing {
@@ -25,27 +23,18 @@ void DialogResponder::answer(int result) {
 void DialogResponder::act(std::function<void(QDialog*)> act) { queue_.enqueue(std::move(act)); }
 
 bool DialogResponder::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::Show) {
-    auto* dialog = qobject_cast<QDialog*>(watched);
-    if (dialog && dialog->isWindow() &&
-        (dialog->isModal() || dialog->windowModality() != Qt::NonModal)) {
-      QPointer<QDialog> guard(dialog);
-      // Answer from the dialog's own event loop, once it runs.
-      QTimer::singleShot(0, this, [this, guard] {
-        if (guard) respond(guard);
-      });
-    }
+  if (QDialog* dialog = shownModalDialog(watched, event)) {
+    QPointer<QDialog> guard(dialog);
+    // Answer from the dialog's own event loop, once it runs.
+    QTimer::singleShot(0, this, [this, guard] {
+      if (guard) respond(guard);
+    });
   }
   return QObject::eventFilter(watched, event);
 }
 
 void DialogResponder::respond(QDialog* dialog) {
-  Seen seen;
-  seen.className = QString::fromLatin1(dialog->metaObject()->className());
-  seen.title = dialog->windowTitle();
-  if (auto* msg = dialog->findChild<QLabel*>("msg")) seen.text = msg->text();
-  for (QPushButton* b : dialog->findChildren<QPushButton*>())
-    if (b->isVisibleTo(dialog) && !b->text().isEmpty()) seen.buttons << b->text();
+  const Seen seen = describeDialog(dialog);
   seen_.append(seen);
   if (queue_.isEmpty()) {
     ADD_FAILURE() << "unexpected dialog " << seen.className.toStdString() << ": "

@@ -16,6 +16,8 @@
 #include <QStringList>
 #include <functional>
 
+#include "testing/dialog_description.h"
+
 class QDialog;
 
 namespace orvex::testing {
@@ -23,12 +25,7 @@ namespace orvex::testing {
 class DialogResponder : public QObject {
  public:
   // What a dialog showed when it was answered.
-  struct Seen {
-    QString className;
-    QString title;
-    QString text;         // the label named "msg", when there is one
-    QStringList buttons;  // texts of the visible text buttons, in order
-  };
+  using Seen = DialogDescription;
 
   DialogResponder();
   ~DialogResponder() override;

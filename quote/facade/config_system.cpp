@@ -93,6 +93,40 @@ void CConfig::readSystemSoft(const TiXmlElement* soft) {
   localTQ_ = localTQ;
 }
 
+namespace {
+
+// ORVEX_QUOTE_ADDR=host:port points every configured quote server there (a
+// run on one machine against a loopback server, or a chosen real server);
+// with none configured it becomes the one Level-1 server. A value that is
+// not host:port is ignored with a warning.
+void applyQuoteAddress(QVector<QuoteServerInfo>& servers) {
+  const QByteArray setting = qgetenv("ORVEX_QUOTE_ADDR").trimmed();
+  if (setting.isEmpty())
+    return;
+  const int colon = setting.lastIndexOf(':');
+  QByteArray host = colon > 0 ? setting.left(colon) : QByteArray();
+  if (host.size() > 2 && host.startsWith('[') && host.endsWith(']'))
+    host = host.mid(1, host.size() - 2);
+  bool number = false;
+  const int port = setting.mid(colon + 1).toInt(&number);
+  if (host.isEmpty() || !number || port <= 0 || port > 65535) {
+    qWarning("ORVEX_QUOTE_ADDR ignored: it is not host:port");
+    return;
+  }
+  if (servers.isEmpty()) {
+    QuoteServerInfo info;
+    info.name = "ORVEX_QUOTE_ADDR";
+    info.type = 1;
+    servers.append(info);
+  }
+  for (QuoteServerInfo& server : servers) {
+    server.address = host;
+    server.port = port;
+  }
+}
+
+}  // namespace
+
 // Absent numbers of a server are 0.
 void CConfig::readSystemServers(const TiXmlElement* root) {
   if (const TiXmlElement* q = root->FirstChildElement("QServer")) {
@@ -113,6 +147,7 @@ void CConfig::readSystemServers(const TiXmlElement* root) {
       quoteServers_.append(info);
     });
   }
+  applyQuoteAddress(quoteServers_);
   if (const TiXmlElement* t = root->FirstChildElement("TradeServer")) {
     tradeServers_.clear();
     forEach(t, "Server", [this](const TiXmlElement* s) {

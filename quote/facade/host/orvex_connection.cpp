@@ -1,6 +1,7 @@
 #include "quote/facade/host/orvex_connection.h"
 
 #include "quote/comm/quote_comm.h"
+#include "quote/facade/system_config.h"
 #include "quote/services/context/orvex_context.h"
 
 namespace Orvex {
@@ -28,7 +29,12 @@ void COrvexConnection::relay() {
   connect(comm, &CQuoteComm::pushServerStateUpdate, this, &COrvexConnection::pushServerStateUpdate);
 }
 
-bool COrvexConnection::Initialize(EncryptionFunc hook) { return context_.Initialize(hook); }
+// The program reads its configuration through CSystemConfig facades, which
+// reach the store of the context this facade brought up.
+bool COrvexConnection::Initialize(EncryptionFunc hook) {
+  CSystemConfig::bindStore(&context_.config());
+  return context_.Initialize(hook);
+}
 
 QString COrvexConnection::errorMsg() const { return context_.errorMsg(); }
 
@@ -36,7 +42,11 @@ bool COrvexConnection::Connect(QString auth, int level) { return context_.Connec
 
 bool COrvexConnection::Disconnect() { return context_.Disconnect(); }
 
-bool COrvexConnection::UnInitialize() { return context_.UnInitialize(); }
+bool COrvexConnection::UnInitialize() {
+  const bool done = context_.UnInitialize();
+  CSystemConfig::bindStore(nullptr);
+  return done;
+}
 
 bool COrvexConnection::IsConnected() const {
   const CQuoteComm* comm = context_.quoteLink().communicator();

@@ -183,6 +183,53 @@ TEST_F(SystemFiles, DefaultsWhenPartsAreMissing) {
   }
 }
 
+// ORVEX_QUOTE_ADDR points every configured quote server elsewhere; a
+// value that is not host:port changes nothing.
+TEST_F(SystemFiles, QuoteAddressSettingRedirectsTheQuoteServers) {
+  struct Case {
+    const char* setting;
+    QByteArray xml;
+    QList<QPair<QByteArray, int>> servers;  // address, port of each server, in order
+    bool warned;
+  } cases[] = {
+      {"127.0.0.1:40001", kFullSystem, {{"127.0.0.1", 40001}, {"127.0.0.1", 40001}}, false},
+      {"[::1]:7", kFullSystem, {{"::1", 7}, {"::1", 7}}, false},
+      {"quotes.example:65535", "<c><Soft/><QServer/></c>", {{"quotes.example", 65535}}, false},
+      {"127.0.0.1", kFullSystem, {{"10.0.0.1", 7709}, {"10.0.0.3", 0}}, true},
+      {"127.0.0.1:0", kFullSystem, {{"10.0.0.1", 7709}, {"10.0.0.3", 0}}, true},
+      {":7709", kFullSystem, {{"10.0.0.1", 7709}, {"10.0.0.3", 0}}, true},
+      {"127.0.0.1:70000", kFullSystem, {{"10.0.0.1", 7709}, {"10.0.0.3", 0}}, true},
+  };
+  installMinimal();
+  auto& c = makeConfig();
+  ASSERT_TRUE(c.load());
+  for (const Case& t : cases) {
+    qputenv("ORVEX_QUOTE_ADDR", t.setting);
+    writeApp("config/system.xml", t.xml);
+    LogCapture log;
+    ASSERT_TRUE(c.loadSystemConfig()) << t.setting;
+    qunsetenv("ORVEX_QUOTE_ADDR");
+    const QVector<Orvex::QuoteServerInfo>& servers = c.getAllQuoteServerInfo();
+    ASSERT_EQ(servers.size(), t.servers.size()) << t.setting;
+    for (int i = 0; i < servers.size(); ++i) {
+      EXPECT_EQ(servers[i].address, t.servers[i].first) << t.setting;
+      EXPECT_EQ(servers[i].port, t.servers[i].second) << t.setting;
+    }
+    EXPECT_EQ(log.contains(QtWarningMsg, "ORVEX_QUOTE_ADDR ignored"), t.warned) << t.setting;
+  }
+  // Names, levels and push settings stay; a list made from nothing is Level-1.
+  qputenv("ORVEX_QUOTE_ADDR", "127.0.0.1:40001");
+  writeApp("config/system.xml", kFullSystem);
+  ASSERT_TRUE(c.loadSystemConfig());
+  EXPECT_EQ(c.getAllQuoteServerInfo()[0].name, QByteArray("甲"));
+  EXPECT_EQ(c.getAllQuoteServerInfo()[0].type, 2);
+  EXPECT_EQ(c.getAllQuoteServerInfo()[0].pushAddress, QByteArray("10.0.0.2"));
+  writeApp("config/system.xml", "<c><Soft/><QServer/></c>");
+  ASSERT_TRUE(c.loadSystemConfig());
+  qunsetenv("ORVEX_QUOTE_ADDR");
+  EXPECT_EQ(c.getAllQuoteServerInfo()[0].type, 1);
+}
+
 TEST_F(SystemFiles, BrokenFilesFailWithTheirWarning) {
   struct Case {
     const char* file;

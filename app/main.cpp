@@ -1,0 +1,137 @@
+// The program host: brings the client up in a fixed order, runs the event
+// loop with the primary main frame, and takes everything down in reverse.
+// Exit codes: 0 after a normal run, a cancelled initialisation or an
+// accepted update; 253 when the skin library or the quote facade cannot
+// start.
+#include <QApplication>
+#include <QCursor>
+#include <QDebug>
+#include <QDesktopWidget>
+#include <QDir>
+#include <QIcon>
+#include <QLocale>
+#include <QScreen>
+#include <QTimer>
+
+#include <memory>
+
+#include "app/shell/initialize_dlg.h"
+#include "app/shell/log_handler.h"
+#include "app/shell/main_frame.h"
+#include "app/shell/platform_helpers.h"
+#include "app/shell/system_config_manager.h"
+#include "app/shell/system_files.h"
+#include "app/shell/update_check.h"
+#include "app/shell/user_login.h"
+#include "common/dialogs/message_box.h"
+#include "common/platform/apphome.h"
+#include "quote/facade/host/orvex_connection.h"
+#include "rights/auth_interface.h"
+#include "skin/skin.h"
+
+namespace {
+
+QString tr(const char* text) { return QCoreApplication::translate("main", text); }
+
+void loadLanguage() {
+  const QString lang = QLocale().name();
+  if (CMainFrame::LoadLanguageTranslator(lang))
+    return;
+  const QString system = QLocale::system().name();
+  qWarning().noquote() << tr("无法加载设置的语言:") + lang + tr(",加载系统语言:") + system;
+  CMainFrame::LoadLanguageTranslator(system);
+}
+
+// An empty skin folder loads no skin: nothing could be drawn.
+bool loadSkin(const QDir& appDir) {
+  const QString folder = appDir.absoluteFilePath(QStringLiteral("skin"));
+  qDebug().noquote() << folder;
+  OrvexSkin::CSkin* skin = OrvexSkin::CSkin::Instance();
+  return skin->Load(folder) && !skin->SupportSkinTypes().isEmpty();
+}
+
+void startupMessage(QWidget* parent, const QString& text) {
+  CMessageBox::message(parent, QMessageBox::Warning, text, tr("启动"), QMessageBox::Ok);
+}
+
+void centreCursorOnPrimaryScreen() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen || screen->geometry().contains(QCursor::pos()))
+    return;
+  const QRect area = screen->geometry();
+  QCursor::setPos((area.left() + area.right()) / 2, (area.top() + area.bottom()) / 2);
+}
+
+void runPrimaryFrame(QApplication& app, Orvex::COrvexConnection& facade) {
+  CMainFrame frame(facade, nullptr);
+  QObject::connect(CSystemConfigManager::instance(), &CSystemConfigManager::needRestart, &frame,
+                   &CMainFrame::exitMain);
+  frame.showMaximized();
+  app.exec();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CSystemConfigManager::setScale();
+  CSystemConfigManager::changeLanguage();
+  CLogHandler::SetLogLevel(QtInfoMsg);
+  CLogHandler::Initialize();
+  QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
+  QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+  QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
+  QApplication app(argc, argv);
+  copySystemFile();
+  if (checkUpdateMac())
+    return 0;
+
+  const QDir appDir(orvex::platform::applicationDirPath());
+  QWidget* boxParent = QApplication::desktop();
+  QApplication::setWindowIcon(QIcon(QStringLiteral(":/logoIcon")));
+  QDir::setCurrent(QString::fromUtf8(ApplicationHomePath()));
+  qInfo().noquote() << tr("----------------程序启动------------------");
+  qDebug().noquote() << "ApplicationHomePath:" + QString::fromUtf8(ApplicationHomePath());
+  qDebug() << "ApplicationVersion:" << GetMainExecutableVersionNum();
+  qDebug() << "Application Font:" << QApplication::font();
+  loadLanguage();
+
+  if (!loadSkin(appDir)) {
+    startupMessage(boxParent, tr("初始化皮肤库失败!"));
+    return 253;
+  }
+  Orvex::COrvexConnection& facade = Orvex::COrvexConnection::Instance();
+  if (!facade.Initialize(nullptr)) {
+    OrvexSkin::CSkin::Instance()->Cleanup();
+    startupMessage(boxParent, tr("行情分析系统启动失败:%1!").arg(facade.errorMsg()));
+    return 253;
+  }
+  const QByteArray authIni = appDir.absoluteFilePath(QStringLiteral("config/auth.ini")).toUtf8();
+  auth_face = CreateAuthInterFace(authIni.constData());
+  auth_timer = new QTimer;
+  QObject::connect(auth_timer, &QTimer::timeout, &CheckUser);
+  centreCursorOnPrimaryScreen();
+  CMainFrame::Startup(facade);
+  QString loginError;
+  UserLogin(loginError);
+
+  auto initialize = std::make_unique<CInitializeDlg>(facade);
+  if (initialize->exec() == QDialog::Accepted)
+    runPrimaryFrame(app, facade);
+  else
+    qDebug() << "cancel initialize dialog";
+
+  auth_timer->stop();
+  UserLogout();
+  facade.Disconnect();
+  initialize.reset();
+  CMainFrame::Cleanup();
+  delete auth_timer;
+  auth_timer = nullptr;
+  DestroyAuthInterFace(auth_face);
+  auth_face = nullptr;
+  facade.UnInitialize();
+  OrvexSkin::CSkin::Instance()->Cleanup();
+  CLogHandler::Release();
+  qInfo().noquote() << tr("----------------程序关闭------------------");
+  return 0;
+}

@@ -1,0 +1,191 @@
+// The program host as a process, in temporary home and application folders
+// on the offscreen platform. Its dialogs are answered by the dialoganswer
+// plug-in of testing/, which also writes down what each dialog showed.
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <memory>
+
+#include "testing/quote_market.h"
+#include "testing/quote_server.h"
+#include "testing/temp_folders.h"
+
+namespace {
+
+void write(const QString& path, const QByteArray& text) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << qPrintable(path);
+  file.write(text);
+}
+
+QByteArray read(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+QStringList lines(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly))
+    return {};
+  return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+}
+
+class HostProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // The shipped installation: skins, configuration, and files to copy.
+    ASSERT_TRUE(QFile::link(ORVEX_BIN_DIR "/skin", folders.appFile("skin")));
+    const QDir config(ORVEX_BIN_DIR "/config");
+    ASSERT_TRUE(QDir().mkpath(folders.appFile("config")));
+    for (const QString& name : config.entryList(QDir::Files))
+      ASSERT_TRUE(QFile::copy(config.filePath(name), folders.appFile("config/" + name)));
+    write(folders.appFile("rts/rules.dat"), "rules v1");
+    write(folders.appFile("wt/wt_config.ini"), "shipped wt");
+    write(folders.appFile("config/mv_local.ini"), "shipped mv");
+  }
+
+  struct Run {
+    int exitCode = -1;
+    QProcess::ExitStatus status = QProcess::CrashExit;
+    QByteArray output;
+  };
+  // Runs host with the answers for its modal dialogs ("-" leaves one alone).
+  Run run(const QByteArray& answers, const QByteArray& closeWindow = QByteArray()) {
+    QProcess host;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("QT_PLUGIN_PATH", ORVEX_TEST_DIR "/qtplugins");
+    env.insert("QT_QPA_GENERIC_PLUGINS", "dialoganswer");
+    env.insert("ORVEX_TEST_DIALOG_ANSWERS", QString::fromLatin1(answers));
+    env.insert("ORVEX_TEST_DIALOG_LOG", scratch.filePath("dialogs.log"));
+    env.insert("ORVEX_TEST_CLOSE_WINDOW", QString::fromLatin1(closeWindow));
+    env.insert("ORVEX_TRADE_JOURNAL", scratch.filePath("trade.journal"));
+    if (!quoteAddress.isEmpty())
+      env.insert("ORVEX_QUOTE_ADDR", quoteAddress);
+    host.setProcessEnvironment(env);
+    host.setProcessChannelMode(QProcess::MergedChannels);
+    host.start(ORVEX_BIN_DIR "/host", QStringList());
+    Run result;
+    if (!host.waitForStarted(10000) || !host.waitForFinished(120000)) {
+      host.kill();
+      host.waitForFinished(5000);
+      ADD_FAILURE() << "host did not finish";
+    }
+    result.exitCode = host.exitCode();
+    result.status = host.exitStatus();
+    result.output = host.readAll();
+    return result;
+  }
+  QList<QJsonObject> dialogs() const {
+    QList<QJsonObject> seen;
+    for (const QString& line : lines(scratch.filePath("dialogs.log")))
+      seen << QJsonDocument::fromJson(line.toUtf8()).object();
+    return seen;
+  }
+  QStringList tradeJournal() const { return lines(scratch.filePath("trade.journal")); }
+  QString logText() const {
+    return QString::fromUtf8(read(folders.homeFile(
+        "Log/" + QDate::currentDate().toString("yyyy-MM-dd") + ".log")));
+  }
+  void installTradeModule() {
+    ASSERT_TRUE(QFile::copy(ORVEX_TEST_DIR "/trade_standin/full/libzocomm.so",
+                            folders.appFile("libzocomm.so")));
+  }
+
+  orvex::testing::TempFolders folders;
+  QTemporaryDir scratch;
+  QString quoteAddress;
+};
+
+}  // namespace
+
+TEST_F(HostProgram, EmptySkinFolderEndsWith253) {
+  ASSERT_TRUE(QFile::remove(folders.appFile("skin")));
+  ASSERT_TRUE(QDir().mkpath(folders.appFile("skin")));
+  installTradeModule();
+  const Run r = run("1024");
+  EXPECT_EQ(r.status, QProcess::NormalExit) << r.output.constData();
+  EXPECT_EQ(r.exitCode, 253) << r.output.constData();
+  const auto seen = dialogs();
+  ASSERT_EQ(seen.size(), 1) << r.output.constData();
+  EXPECT_EQ(seen[0].value("class").toString(), QString("CMessageBox"));
+  EXPECT_EQ(seen[0].value("title").toString(), QString("启动"));
+  EXPECT_EQ(seen[0].value("text").toString(), QString("初始化皮肤库失败!"));
+  EXPECT_TRUE(tradeJournal().isEmpty());  // nothing after the skin ran
+}
+
+TEST_F(HostProgram, QuoteLibraryThatCannotStartEndsWith253) {
+  ASSERT_TRUE(QFile::remove(folders.appFile("config/system.xml")));
+  const Run r = run("1024");
+  EXPECT_EQ(r.status, QProcess::NormalExit) << r.output.constData();
+  EXPECT_EQ(r.exitCode, 253) << r.output.constData();
+  const auto seen = dialogs();
+  ASSERT_EQ(seen.size(), 1) << r.output.constData();
+  EXPECT_EQ(seen[0].value("title").toString(), QString("启动"));
+  EXPECT_EQ(seen[0].value("text").toString(), QString("行情分析系统启动失败:加载配置文件失败!"));
+}
+
+TEST_F(HostProgram, CancelledInitialisationEndsWith0AndShipsTheFiles) {
+  installTradeModule();
+  Run r = run("0");
+  EXPECT_EQ(r.status, QProcess::NormalExit) << r.output.constData();
+  EXPECT_EQ(r.exitCode, 0) << r.output.constData();
+  auto seen = dialogs();
+  ASSERT_EQ(seen.size(), 1) << r.output.constData();
+  EXPECT_EQ(seen[0].value("class").toString(), QString("CInitializeDlg"));
+  // The trade module: started once, stopped once, then unloaded.
+  EXPECT_EQ(tradeJournal(),
+            QStringList({"loaded", "WT_FUNC_INIT trader=null", "WT_FUNC_UNINIT", "unloaded"}));
+  // Every shipped file reached the empty home.
+  EXPECT_EQ(read(folders.homeFile("rts/rules.dat")), "rules v1");
+  EXPECT_EQ(read(folders.homeFile("wt/wt_config.ini")), "shipped wt");
+  EXPECT_EQ(read(folders.homeFile("config/mv_local.ini")), "shipped mv");
+  EXPECT_EQ(read(folders.homeFile("config/system.xml")),
+            read(folders.appFile("config/system.xml")));
+  // The opening line reaches the log file, the closing one does not.
+  const QString log = logText();
+  EXPECT_TRUE(log.contains("----------------程序启动------------------")) << qPrintable(log);
+  EXPECT_FALSE(log.contains("程序关闭"));
+
+  // The second start, now without the trade module: shipped files come
+  // back, the user's own settings stay.
+  ASSERT_TRUE(QFile::remove(folders.appFile("libzocomm.so")));
+  write(folders.homeFile("rts/rules.dat"), "damaged");
+  write(folders.homeFile("wt/wt_config.ini"), "my wt");
+  write(folders.homeFile("config/mv_local.ini"), "my mv");
+  write(folders.appFile("rts/rules.dat"), "rules v2");
+  r = run("0");
+  EXPECT_EQ(r.exitCode, 0) << r.output.constData();
+  EXPECT_EQ(read(folders.homeFile("rts/rules.dat")), "rules v2");
+  EXPECT_EQ(read(folders.homeFile("wt/wt_config.ini")), "my wt");
+  EXPECT_EQ(read(folders.homeFile("config/mv_local.ini")), "my mv");
+  EXPECT_TRUE(logText().contains("load wtdll failed:"));
+  EXPECT_EQ(tradeJournal().size(), 4);  // nothing more
+}
+
+TEST_F(HostProgram, RunsWithTheLoopbackMarketUntilTheFrameIsClosed) {
+  orvex::testing::LoopbackQuoteServer server;
+  orvex::testing::serveMarket(server, std::make_shared<orvex::testing::QuoteMarket>(
+                                          orvex::testing::QuoteMarket::standard()));
+  quoteAddress = QStringLiteral("127.0.0.1:%1").arg(server.port());
+  installTradeModule();
+  // The initialisation is left to connect; closing the frame asks, Yes.
+  const Run r = run("-,16384", "CMainFrame");
+  EXPECT_EQ(r.status, QProcess::NormalExit) << r.output.constData();
+  EXPECT_EQ(r.exitCode, 0) << r.output.constData();
+  const auto seen = dialogs();
+  ASSERT_EQ(seen.size(), 2) << r.output.constData();
+  EXPECT_EQ(seen[0].value("class").toString(), QString("CInitializeDlg"));
+  EXPECT_EQ(seen[1].value("text").toString(), QString("你确定退出本系统吗？"));
+  EXPECT_EQ(tradeJournal(),
+            QStringList({"loaded", "WT_FUNC_INIT trader=null", "WT_FUNC_UNINIT", "unloaded"}));
+}

@@ -1,0 +1,155 @@
+// The initialisation dialog: progress texts, the quote level it connects
+// at, acceptance when the loopback market is ready, and the retries and the
+// question when no quote server answers.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+
+#include <memory>
+
+#include "app/shell/initialize_dlg.h"
+#include "app/shell/main_frame.h"
+#include "app/shell/shell_settings.h"
+#include "quote/comm/comm_settings.h"
+#include "quote/facade/host/orvex_connection.h"
+#include "quote/facade/system_config.h"
+#include "quote/services/context/tests/context_fixture.h"
+#include "testing/dialog_responder.h"
+#include "testing/quote_market.h"
+#include "testing/quote_server.h"
+#include "testing/wait.h"
+
+using orvex::testing::DialogResponder;
+using orvex::testing::LoopbackQuoteServer;
+
+namespace {
+
+class Initialize : public contexttest::ContextFixture {
+ protected:
+  void SetUp() override {
+    CInitializeDlg::error_times = 0;
+    savedComm = Orvex::commSettings();
+    Orvex::commSettings().probeWait = std::chrono::milliseconds(100);
+    Orvex::commSettings().noServerPause = std::chrono::milliseconds(100);
+    Orvex::commSettings().probeConnectSeconds = 1;
+  }
+  void TearDown() override {
+    if (facade)
+      facade->Disconnect();
+    if (g_config)
+      CMainFrame::Cleanup();
+    Orvex::CSystemConfig::bindStore(nullptr);
+    qunsetenv("ORVEX_QUOTE_ADDR");
+    Orvex::commSettings() = savedComm;
+    shellSettings() = ShellSettings{};
+    CInitializeDlg::error_times = 0;
+  }
+
+  // The facade over the fake quote link, or over the real communicator
+  // pointed at 127.0.0.1:port.
+  void start(bool communicator, quint16 port = 0) {
+    if (communicator) {
+      qputenv("ORVEX_QUOTE_ADDR", "127.0.0.1:" + QByteArray::number(port));
+      makeContextWithCommunicator();
+    } else {
+      makeContext();
+    }
+    facade = std::make_unique<Orvex::COrvexConnection>(*context);
+    ASSERT_TRUE(facade->Initialize(nullptr)) << qPrintable(facade->errorMsg());
+    CMainFrame::Startup(*facade);
+  }
+  // Runs the dialog modally, rejecting it after a bound.
+  int run(CInitializeDlg& dialog, int boundMs = 20000) {
+    QTimer::singleShot(boundMs, &dialog, &QDialog::reject);
+    return dialog.exec();
+  }
+  static QString status(const CInitializeDlg& dialog) {
+    return dialog.findChild<QLabel*>("status")->text();
+  }
+
+  Orvex::CommSettings savedComm;
+  std::unique_ptr<Orvex::COrvexConnection> facade;
+};
+
+}  // namespace
+
+TEST_F(Initialize, ProgressShowsTheTextAndThePercentage) {
+  start(false);
+  CInitializeDlg dialog(*facade);
+  auto* bar = dialog.findChild<QProgressBar*>("progress");
+  EXPECT_FALSE(bar->isVisible());
+  dialog.initializeProgress("正在初始化[SZ]市场", 10, 3);
+  EXPECT_EQ(status(dialog), QString("正在初始化[SZ]市场(30%)"));
+  EXPECT_TRUE(bar->isVisible());
+  EXPECT_EQ(bar->maximum(), 10);
+  EXPECT_EQ(bar->value(), 3);
+  dialog.initializeProgress("正在请求市场数据", 0, 0);
+  EXPECT_EQ(status(dialog), QString("正在请求市场数据"));
+  EXPECT_FALSE(bar->isVisible());
+}
+
+TEST_F(Initialize, ConnectsAtTheLevelOfTheLoginState) {
+  start(false);
+  for (int state : {0, 1, 2, 3}) {
+    CMainFrame::ChangeLoginState(state);
+    journal.clear();
+    CInitializeDlg dialog(*facade);
+    const QStringList calls = journal.calls();
+    ASSERT_EQ(calls.size(), 2) << state;
+    EXPECT_TRUE(calls[1].startsWith(state == 3 ? "Connect:2:" : "Connect:1:"))
+        << qPrintable(calls[1]);
+  }
+}
+
+TEST_F(Initialize, CloseButtonRejects) {
+  start(false);
+  CInitializeDlg dialog(*facade);
+  QTimer::singleShot(0, [&] { dialog.findChild<QPushButton*>("close")->click(); });
+  EXPECT_EQ(run(dialog), QDialog::Rejected);
+}
+
+TEST_F(Initialize, AcceptedWhenTheLoopbackMarketIsReady) {
+  LoopbackQuoteServer server;
+  orvex::testing::serveMarket(server, std::make_shared<orvex::testing::QuoteMarket>(
+                                          orvex::testing::QuoteMarket::standard()));
+  start(true, server.port());
+  CInitializeDlg dialog(*facade);
+  ASSERT_EQ(run(dialog), QDialog::Accepted) << qPrintable(status(dialog));
+  EXPECT_TRUE(facade->IsConnected());
+  EXPECT_EQ(CInitializeDlg::error_times, 0);
+
+  CMainFrame frame(*facade, nullptr);
+  const QString text = frame.findChild<QLabel*>("quoteStatus")->text();
+  EXPECT_TRUE(text.startsWith("行情已连接")) << qPrintable(text);
+  EXPECT_TRUE(text.contains(QStringLiteral("127.0.0.1:%1").arg(server.port()))) << qPrintable(text);
+  const QString tip = frame.findChild<QPushButton*>("quoteConnection")->toolTip();
+  EXPECT_TRUE(tip.contains("  已连接")) << qPrintable(tip);
+  // The frame follows the facade's state.
+  facade->Disconnect();
+  frame.OnQuoteDisconnected(QString());
+  EXPECT_EQ(frame.findChild<QLabel*>("quoteStatus")->text(), QString("行情已断开"));
+}
+
+TEST_F(Initialize, NoServerRetriesTwiceThenAsks) {
+  quint16 port = 0;
+  {
+    LoopbackQuoteServer gone;
+    port = gone.port();
+  }
+  shellSettings().quoteConnectWaitMs = 300;
+  start(true, port);
+  DialogResponder responder;
+  responder.answer(QMessageBox::Yes);  // a new cycle of three attempts
+  responder.answer(QMessageBox::No);
+  CInitializeDlg dialog(*facade);
+  EXPECT_EQ(run(dialog), QDialog::Rejected);
+  ASSERT_EQ(responder.seen().size(), 2);
+  EXPECT_EQ(responder.seen()[0].text, QString("无法连接行情服务器，是否重试？"));
+  EXPECT_EQ(CInitializeDlg::error_times, 3);
+  EXPECT_EQ(status(dialog), QString("无法连接行情服务器"));
+  EXPECT_FALSE(facade->IsConnected());
+}

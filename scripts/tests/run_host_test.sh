@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# make run's script: it starts the loopback quote server, host connects to
+# the market (the initialisation ends by itself and the main frame opens),
+# and the server stops when host ends; with ORVEX_QUOTE_ADDR set it starts
+# no server. Dialogs are answered by the dialoganswer plug-in.
+set -uo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+bin=${1:?bin folder}
+tests=${2:?tests folder}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+export QT_QPA_PLATFORM=offscreen QT_PLUGIN_PATH="$tests/qtplugins"
+export QT_QPA_GENERIC_PLUGINS=dialoganswer
+export ORVEX_HOME="$work/home" ORVEX_TEST_DIALOG_LOG="$work/dialogs.log"
+unset ORVEX_APPDIR ORVEX_QUOTE_ADDR
+
+# The loopback market: the initialisation is left to finish, the frame is
+# closed as soon as it shows and the question is answered Yes.
+ORVEX_TEST_DIALOG_ANSWERS="-,16384" ORVEX_TEST_CLOSE_WINDOW=CMainFrame \
+  timeout 120 "$here/run-host" "$bin" >"$work/out" 2>&1
+rc=$?
+[ $rc -eq 0 ] || fail "host ended with $rc: $(cat "$work/out")"
+peer=$(sed -n 's/^run-host: quote server \([0-9]*\) serves.*/\1/p' "$work/out")
+[ -n "$peer" ] || fail "no quote server was started: $(cat "$work/out")"
+kill -0 "$peer" 2>/dev/null && fail "the quote server $peer still runs"
+grep -q '"answer":null,"buttons":\[[^]]*\],"class":"CInitializeDlg"' "$work/dialogs.log" ||
+  fail "the initialisation was not left to finish: $(cat "$work/dialogs.log")"
+grep -q '你确定退出本系统吗？' "$work/dialogs.log" ||
+  fail "the main frame did not open: $(cat "$work/dialogs.log")"
+
+# A server of the user's choice: no peer; cancelling the initialisation ends with 0.
+rm -f "$work/dialogs.log"
+ORVEX_QUOTE_ADDR=127.0.0.1:9 ORVEX_TEST_DIALOG_ANSWERS=0 \
+  timeout 120 "$here/run-host" "$bin" >"$work/out" 2>&1
+rc=$?
+[ $rc -eq 0 ] || fail "host ended with $rc: $(cat "$work/out")"
+grep -q 'quote server' "$work/out" && fail "a quote server was started: $(cat "$work/out")"
+echo "ok"
