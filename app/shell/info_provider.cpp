@@ -14,4 +14,10 @@ bool CInfoProvider::Init(const QByteArray& path) {
 void CInfoProvider::UnInit() {
   running_ = false;
   path_.clear();
+  unshown_.clear();
+}
+
+void CInfoProvider::notePopup(const QByteArray& id) {
+  unshown_.removeAll(id);
+  unshown_.append(id);
 }

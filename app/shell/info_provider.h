@@ -2,14 +2,16 @@
 // CInfoProvider: the process-wide provider of pop-up announcements. The
 // shell's Startup hands it the path of the cache "info" in the current
 // user's data folder (Init); Cleanup stops it (UnInit), after the last main
-// frame is gone. Main frames connect OnNewInfoNotify to learn of a new
-// pop-up.
+// frame is gone. Main frames connect OnNewInfoNotify (blocking queued) to
+// learn of a new pop-up and take the newest unshown one.
 //
-// This first version keeps no cache and polls no service: Init only notes
-// the path and succeeds, there is never a pop-up, and the signal is never
-// raised. GUI thread only.
+// This first version keeps no cache and polls no service: it holds the
+// pop-ups announced to it (notePopup) in memory, newest last, and never
+// raises the signal itself (frames receive it blocking queued, so it must
+// come from another thread). GUI thread only.
 
 #include <QByteArray>
+#include <QList>
 #include <QObject>
 
 enum InfoProviderNotifyType { NotifyPopup = 0, NotifyNews = 1, NotifyResearch = 2 };
@@ -25,9 +27,13 @@ class CInfoProvider : public QObject {
   bool isRunning() const { return running_; }
   QByteArray cachePath() const { return path_; }
 
-  QByteArray GetLastPopupID() const { return QByteArray(); }
-  bool HasPopup() const { return false; }
-  bool ClickPopup(const QByteArray&) { return false; }
+  // Adds an unshown pop-up (newest).
+  void notePopup(const QByteArray& id);
+  // The newest unshown pop-up; empty when none.
+  QByteArray GetLastPopupID() const { return unshown_.isEmpty() ? QByteArray() : unshown_.last(); }
+  bool HasPopup() const { return !unshown_.isEmpty(); }
+  // Marks the pop-up shown; false when it was not unshown.
+  bool ClickPopup(const QByteArray& id) { return unshown_.removeAll(id) > 0; }
 
  signals:
   void OnNewInfoNotify(InfoProviderNotifyType type);
@@ -37,4 +43,5 @@ class CInfoProvider : public QObject {
 
   QByteArray path_;
   bool running_ = false;
+  QList<QByteArray> unshown_;
 };

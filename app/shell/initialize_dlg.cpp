@@ -1,59 +1,35 @@
 #include "app/shell/initialize_dlg.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QProgressBar>
-#include <QPushButton>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include "app/shell/main_frame.h"
 #include "app/shell/shell_settings.h"
+#include "common/dialogs/image_button.h"
 #include "common/dialogs/message_box.h"
 #include "quote/facade/host/orvex_connection.h"
 #include "quote/facade/system_config.h"
-#include "skin/skin.h"
 
 int CInitializeDlg::error_times = 0;
 
 CInitializeDlg::CInitializeDlg(Orvex::COrvexConnection& facade, QWidget* parent)
     : QDialog(parent), m_facade(facade) {
-  setObjectName(QStringLiteral("Initialize"));
+  setupUi();
   setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
-  setFixedSize(556, 341);
-  auto* rows = new QVBoxLayout(this);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  auto* setting = new QPushButton(tr("设置"), this);
-  setting->setObjectName(QStringLiteral("setting"));
-  setting->setFocusPolicy(Qt::NoFocus);
-  setting->setAutoDefault(false);
-  auto* close = new QPushButton(tr("关闭"), this);
-  close->setObjectName(QStringLiteral("close"));
-  close->setFocusPolicy(Qt::NoFocus);
-  close->setAutoDefault(false);
-  buttons->addWidget(setting);
-  buttons->addWidget(close);
-  rows->addLayout(buttons);
-  auto* name = new QLabel(g_config ? g_config->getAppName() : QString(), this);
-  name->setObjectName(QStringLiteral("appName"));
-  name->setAlignment(Qt::AlignCenter);
-  rows->addWidget(name, 1);
-  m_status = new QLabel(this);
-  m_status->setObjectName(QStringLiteral("status"));
-  rows->addWidget(m_status);
-  m_progress = new QProgressBar(this);
-  m_progress->setObjectName(QStringLiteral("progress"));
-  m_progress->setTextVisible(false);
-  m_progress->setFixedHeight(5);
+  setAttribute(Qt::WA_TranslucentBackground);
+  m_progress->setStyleSheet(QStringLiteral(
+      "QProgressBar{border:none;background:#c3ddee;border-radius:2px;}"
+      "QProgressBar::chunk{background:#0a91e4;border-radius:2px;}"));
   m_progress->hide();
-  rows->addWidget(m_progress);
-  OrvexSkin::CSkin::Instance()->setStyleSheet(this);
+  m_setting->setSingleImage(QStringLiteral("setting.png"), CImageButton::Three, false, true);
+  m_close->setSingleImage(QStringLiteral("close.png"), CImageButton::Three, false, true);
   raise();
   show();
 
-  connect(setting, &QPushButton::clicked, this, &CInitializeDlg::onSetting);
-  connect(close, &QPushButton::clicked, this, &QWidget::close);
+  connect(m_setting, &QPushButton::clicked, this, &CInitializeDlg::onSetting);
+  connect(m_close, &QPushButton::clicked, this, &QWidget::close);
   connect(&m_facade, &Orvex::COrvexConnection::initializeProgress, this,
           &CInitializeDlg::initializeProgress);
   connect(&m_facade, &Orvex::COrvexConnection::complete, this, &CInitializeDlg::complete);
@@ -62,6 +38,43 @@ CInitializeDlg::CInitializeDlg(Orvex::COrvexConnection& facade, QWidget* parent)
   connect(m_connectWait, &QTimer::timeout, this, &CInitializeDlg::connectWaitEnded);
   connect(&m_facade, &Orvex::COrvexConnection::connected, m_connectWait, &QTimer::stop);
   connectQuotes();
+}
+
+void CInitializeDlg::setupUi() {
+  setObjectName(QStringLiteral("Initialize"));
+  resize(556, 341);
+  setStyleSheet(QStringLiteral("border:none;border-radius:5px;"));
+  setMouseTracking(true);
+  const auto windowButton = [this](const char* name, int x) {
+    auto* button = new CImageButton(this);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(x, 13, 16, 15);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setContextMenuPolicy(Qt::NoContextMenu);
+    return button;
+  };
+  m_setting = windowButton("setting", 494);
+  m_setting->setAutoDefault(true);
+  m_close = windowButton("close", 525);
+  m_close->setFlat(true);
+  m_close->setStyleSheet(QStringLiteral("background: transparent;"));
+  m_progress = new QProgressBar(this);
+  m_progress->setObjectName(QStringLiteral("progress"));
+  m_progress->setGeometry(28, 300, 507, 5);
+  m_progress->setValue(24);
+  m_progress->setAlignment(Qt::AlignCenter);
+  m_progress->setFormat(QString());
+  m_status = new QLabel(this);
+  m_status->setObjectName(QStringLiteral("status"));
+  m_status->setGeometry(28, 270, 507, 14);
+  m_status->setStyleSheet(QStringLiteral("color:#919191;"));
+  m_status->setContextMenuPolicy(Qt::NoContextMenu);
+}
+
+void CInitializeDlg::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.drawPixmap(0, 0, QPixmap(QStringLiteral(":/bg.png")));
 }
 
 void CInitializeDlg::connectQuotes() {

@@ -1,80 +1,195 @@
-// The main frame window: a first version with the application name, the
-// login button and the state of the quote connection.
+// The main frame window: construction, caption bar, client area, titles,
+// closing, hiding and showing with its owned windows, and destruction.
 #include "app/shell/main_frame.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QDebug>
+#include <QDesktopWidget>
 #include <QHBoxLayout>
-#include <QLabel>
+#include <QJsonArray>
+#include <QPushButton>
+#include <QScreen>
+#include <QSplitter>
+#include <QStackedWidget>
 #include <QStatusBar>
 #include <QUuid>
-#include <QVBoxLayout>
 
+#include "app/shell/frame_views.h"
+#include "app/shell/main_frame_client.h"
+#include "app/shell/platform_helpers.h"
+#include "common/controls/caption_bar.h"
 #include "common/dialogs/image_button.h"
 #include "common/dialogs/message_box.h"
 #include "quote/facade/host/orvex_connection.h"
+#include "quote/facade/host/orvex_widget.h"
 #include "quote/facade/system_config.h"
+#include "quote/facade/widgets/switch_ex.h"
+#include "quote/services/context/stock_json.h"
 #include "skin/skin.h"
+
+namespace {
+
+constexpr int kStatusQuotePanel = 79;
+constexpr int kStockArrayAttribute = 6003;
+
+}  // namespace
 
 CMainFrame::CMainFrame(Orvex::COrvexConnection& facade, QScreen* screen)
     : QMainWindow(nullptr),
       m_screenGroup(QUuid::createUuid().toByteArray()),
       m_facade(facade) {
   m_vecAllFrames.append(this);
+  connect(CInfoProvider::Instance(), &CInfoProvider::OnNewInfoNotify, this,
+          &CMainFrame::OnNewInfoNotify, Qt::BlockingQueuedConnection);
   connect(&m_facade, &Orvex::COrvexConnection::connected, this, &CMainFrame::OnQuoteConnected);
   connect(&m_facade, &Orvex::COrvexConnection::disconnected, this,
           &CMainFrame::OnQuoteDisconnected);
+
+  m_views = createFrameViews(*this);
+  m_views->setScreenGroup(m_screenGroup);
+  m_views->loadConfigure();
+  m_client = new CMainFrameClient(this);
+  m_views->setViewHost(m_client->centralWidget);
+  setCentralWidget(m_client);
+
+  m_topNavigate = new Orvex::CSwitchEx(nullptr, Qt::Horizontal, QMargins());
+  m_topNavigate->setObjectName(QStringLiteral("topNavigate"));
+  m_topNavigate->changeMode(Orvex::CSwitchEx::ModeCaptionButton);
+  m_topNavigate->setItemSize(90);
+  m_topNavigate->SetPadding(QMarginsF(13.5, 0, 13.5, 0));
+  m_topNavigate->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+
+  m_btnLogin = new CImageButton;
+  m_btnLogin->setObjectName(QStringLiteral("login"));
+  m_btnLogin->setFlat(true);
+  updateLoginButton();
+  connect(m_btnLogin, &QPushButton::clicked, this, &CMainFrame::OnClickButtonLogin);
+
+  createStatusBar();
+
+  m_endpoint.setObjectName(QStringLiteral("frameEndpoint"));
+  m_endpoint.connect(QCoreApplication::applicationDirPath());
+  m_endpoint.subscribe(m_screenGroup, QList<QByteArray>{"Orvex", "SwitchView", "GoToView",
+                                                        "OpenDialog", "PanelChanged"});
+
+  setAttribute(Qt::WA_InputMethodEnabled);
+  setMinimumSize(1024, 700);
+  setMouseTracking(true);
+  createCaptionBar();
+  m_client->statusbar->setSizeGripEnabled(false);
+  m_client->statusbar->setContentsMargins(0, 0, 8, 0);
+  m_client->statusbar->addPermanentWidget(m_btnTradeShow);
+  m_client->statusbar->addPermanentWidget(m_btnQuoteConnection);
+  m_client->statusbar->addWidget(m_statusQuote, 1);
   createClientArea();
+  qApp->installEventFilter(this);
+  OnChangeSkin(OrvexSkin::CSkin::Instance()->skinName());
+  OnChangeStyle(OrvexSkin::CSkin::Instance()->styleName());
+
+  if (screen) {
+    centreOnScreen(screen);
+  } else {
+    m_pFirstFrame = this;
+    connect(&m_facade, &Orvex::COrvexConnection::complete, this, &CMainFrame::OnQuoteComplete);
+    connect(&m_facade, &Orvex::COrvexConnection::quoteTypeChanged, this,
+            &CMainFrame::OnQuoteTypeChanged);
+    connect(&m_facade, &Orvex::COrvexConnection::pushServerStateUpdate, this,
+            &CMainFrame::OnPushServerStateUpdate);
+    m_views->loadSchemeConfigure();
+  }
+  updateAllFrameTitle();
+  qDebug() << this << ", screen =" << screen;
+}
+
+// The index strip, the quote connection button and the trade restore
+// button of the status bar.
+void CMainFrame::createStatusBar() {
+  m_statusQuote = new Orvex::COrvexWidget(m_client->statusbar, nullptr);
+  m_statusQuote->setObjectName(QStringLiteral("statusQuote"));
+  m_statusQuote->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  m_statusQuote->setScreenGroup(m_screenGroup);
+  Orvex::PanelAttibutes attributes;
+  if (g_config)
+    attributes.insert(Orvex::PanelAttibute(kStockArrayAttribute),
+                      Orvex::BuildStockArray(g_config->getAllStatusBarIndexCode()));
+  m_statusQuote->createPanel(Orvex::PanelType(kStatusQuotePanel), Orvex::PanelStyle(0),
+                             &attributes);
+
+  m_btnQuoteConnection = new CImageButton(m_client->statusbar);
+  m_btnQuoteConnection->setObjectName(QStringLiteral("quoteConnection"));
+  m_btnQuoteConnection->setFixedSize(18, 16);
+  m_btnQuoteConnection->setFlat(true);
   if (m_facade.IsConnected())
     OnQuoteConnected();
   else
     OnQuoteDisconnected(tr("行情未连接"));
-  setAttribute(Qt::WA_InputMethodEnabled);
-  setMinimumSize(1024, 700);
-  setMouseTracking(true);
-  OrvexSkin::CSkin::Instance()->setStyleSheet(this);
-  if (!screen)
-    m_pFirstFrame = this;
-  updateAllFrameTitle();
+  connect(m_btnQuoteConnection, &QPushButton::clicked, this, &CMainFrame::OnClickQuoteConnection);
+
+  m_btnTradeShow = new QPushButton(tr("交易还原"), m_client->statusbar);
+  m_btnTradeShow->setObjectName(QStringLiteral("tradeRestore"));
+  m_btnTradeShow->setFixedSize(120, 30);
+  m_btnTradeShow->setToolTip(tr("交易还原"));
+  m_btnTradeShow->setFlat(true);
+  m_btnTradeShow->hide();
+  connect(m_btnTradeShow, &QPushButton::clicked, this, &CMainFrame::OnClickTradeShow);
 }
 
-CMainFrame::~CMainFrame() {
-  m_vecAllFrames.removeAll(this);
-  if (m_pFirstFrame == this)
-    m_pFirstFrame = nullptr;
-  m_btnQuoteConnection = nullptr;
+void CMainFrame::createCaptionBar() {
+  CCaptionBar* caption = m_client->caption;
+  setMouseTracking(true);
+  caption->setFixedHeight(40);
+  caption->setFrameEnabled(true);
+  caption->setTitleEnabled(false);
+  caption->setIconEnabled(false);
+  hideWindowCaptionBar(reinterpret_cast<void*>(winId()));
+
+  auto* logo = new CImageButton;
+  logo->setObjectName(QStringLiteral("appLogo"));
+  logo->setSingleImage(QStringLiteral("AppLogo"), CImageButton::One);
+  logo->setFixedSize(189, 19);
+  logo->setEnabled(false);
+  auto* version = new CImageButton;
+  version->setObjectName(QStringLiteral("appPubVersion"));
+  version->setSingleImage(QStringLiteral("AppPubVersion"), CImageButton::One);
+  version->setFixedSize(31, 13);
+  version->setEnabled(false);
+  auto* setting = new CImageButton;
+  setting->setObjectName(QStringLiteral("setting"));
+  setting->setFocusPolicy(Qt::ClickFocus);
+  setting->setSingleImage(QStringLiteral("sys_setting"), CImageButton::Three, true);
+  setting->setFixedSize(16, 15);
+  setting->setFlat(true);
+  setting->setToolTip(tr("软件设置"));
+
+  caption->addCaptionWidget(logo);
+  caption->addCaptionWidget(version);
+  caption->addCaptionWidget(m_topNavigate);
+  caption->addCaptionItem(new QSpacerItem(8, 24, QSizePolicy::Expanding, QSizePolicy::Expanding));
+  caption->addCaptionWidget(m_btnLogin);
+  caption->addCaptionWidget(setting);
 }
 
 void CMainFrame::createClientArea() {
-  auto* client = new QWidget(this);
-  client->setObjectName(QStringLiteral("client"));
-  auto* rows = new QVBoxLayout(client);
-  auto* caption = new QHBoxLayout;
-  m_appName = new QLabel(client);
-  m_appName->setObjectName(QStringLiteral("appName"));
-  caption->addWidget(m_appName);
-  caption->addStretch(1);
-  m_btnLogin = new CImageButton(client);
-  m_btnLogin->setObjectName(QStringLiteral("login"));
-  m_btnLogin->setFlat(true);
-  updateLoginButton();
-  caption->addWidget(m_btnLogin);
-  rows->addLayout(caption);
-  m_quoteState = new QLabel(client);
-  m_quoteState->setObjectName(QStringLiteral("quoteState"));
-  m_quoteState->setAlignment(Qt::AlignCenter);
-  rows->addWidget(m_quoteState, 1);
-  setCentralWidget(client);
+  auto* pad = new QHBoxLayout(m_client->tradepad);
+  pad->setContentsMargins(0, 0, 0, 0);
+  pad->setSpacing(0);
+  m_client->tradepad->hide();
+  const int half = qMax(m_client->widget->minimumSizeHint().height(),
+                        m_client->tradepad->minimumSizeHint().height());
+  m_client->splitter->setSizes({half, half});
+}
 
-  m_btnQuoteConnection = new CImageButton(statusBar());
-  m_btnQuoteConnection->setObjectName(QStringLiteral("quoteConnection"));
-  m_btnQuoteConnection->setFixedSize(18, 16);
-  m_btnQuoteConnection->setFlat(true);
-  connect(m_btnQuoteConnection, &QPushButton::clicked, this, &CMainFrame::OnClickQuoteConnection);
-  m_statusText = new QLabel(statusBar());
-  m_statusText->setObjectName(QStringLiteral("quoteStatus"));
-  statusBar()->setSizeGripEnabled(false);
-  statusBar()->addPermanentWidget(m_statusText);
-  statusBar()->addPermanentWidget(m_btnQuoteConnection);
+// A minimum-size window centred on the screen's available area.
+void CMainFrame::centreOnScreen(QScreen* screen) {
+  const QRect area = screen->availableGeometry();
+  const int dx = (area.right() - area.left() + 1 - minimumWidth()) / 2;
+  const int dy = (area.bottom() - area.top() + 1 - minimumHeight()) / 2;
+  show();
+  setGeometry(QRect(QPoint(area.left() + dx, area.top() + dy),
+                    QPoint(area.right() - dx, area.bottom() - dy)));
+  qDebug() << "move to new screen,geometry:" << geometry() << ",screen geometry:"
+           << QApplication::desktop()->screenGeometry(this);
 }
 
 void CMainFrame::updateLoginButton() {
@@ -86,76 +201,46 @@ void CMainFrame::updateLoginButton() {
   m_btnLogin->setShowText(true);
   m_btnLogin->setTextColor(QStringLiteral("Text"));
   m_btnLogin->setText(user.isEmpty() ? tr("L2行情") : user);
+  if (m_client && m_client->caption->layout())
+    m_client->caption->layout()->update();
 }
 
 void CMainFrame::updateAllFrameTitle() {
   const QString name = g_config ? g_config->getAppName() : QString();
-  for (CMainFrame* frame : qAsConst(m_vecAllFrames)) {
+  for (CMainFrame* frame : qAsConst(m_vecAllFrames))
     frame->setWindowTitle(frame->isPrimary() ? name : tr("%1[副屏]").arg(name));
-    if (frame->m_appName)
-      frame->m_appName->setText(name);
+}
+
+void CMainFrame::lockAllWidget() {
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    widget->setUpdatesEnabled(false);
+}
+
+void CMainFrame::updateAllWidget() {
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    widget->setUpdatesEnabled(true);
+    widget->update();
+    OrvexSkin::CSkin::Instance()->setStyleSheet(widget);
   }
 }
 
-void CMainFrame::OnQuoteConnected() {
-  const Orvex::QuoteServerInfo info = m_facade.GetConnectionInfo();
-  const QString state = quoteStateWord();
-  showQuoteState(tr("%1\n行情主站：%2:%3  %4")
-                     .arg(QString::fromUtf8(info.name), QString::fromUtf8(info.address))
-                     .arg(info.port)
-                     .arg(state));
-}
-
-void CMainFrame::OnQuoteDisconnected(QString reason) {
-  Q_UNUSED(reason);
-  const Orvex::QuoteServerInfo info = m_facade.GetConnectionInfo();
-  const bool push = g_config && g_config->isOpenPush();
-  const QString pushState =
-      !push ? tr("未开启") : (m_facade.IsPushConnected() ? tr("已连接") : tr("未连接"));
-  showQuoteState(tr("<h4>%1</h4><table><tr><td>行情主站：</td><td>%2:%3</td><td>[%4]</td></tr>"
-                    "<tr><td>推送服务：</td><td>%5:%6</td><td>[%7]</td></tr></table>")
-                     .arg(QString::fromUtf8(info.name), QString::fromUtf8(info.address))
-                     .arg(info.port)
-                     .arg(quoteStateWord(), QString::fromUtf8(info.pushAddress))
-                     .arg(info.pushPort)
-                     .arg(pushState));
-}
-
-QString CMainFrame::quoteStateWord() const {
-  return m_facade.IsConnected() ? tr("已连接") : tr("未连接");
-}
-
-// The button and the status text follow the facade's state at this moment,
-// not the signal that arrived.
-void CMainFrame::showQuoteState(const QString& tip) {
-  if (!m_btnQuoteConnection)
+void CMainFrame::viewCreated(QWidget* view, bool activate) {
+  if (!view)
     return;
-  const bool connected = m_facade.IsConnected();
-  m_btnQuoteConnection->setSingleImage(connected ? QStringLiteral("Connect")
-                                                 : QStringLiteral("disconnect"),
-                                       CImageButton::One);
-  m_btnQuoteConnection->setToolTip(tip);
-  m_btnQuoteConnection->update();
-  const bool level2 = m_nLoginState == 3;
-  QString text;
-  if (connected)
-    text = level2 ? tr("Level 2极速行情已连接") : tr("行情已连接");
-  else
-    text = level2 ? tr("Level 2极速行情已断开") : tr("行情已断开");
-  const Orvex::QuoteServerInfo info = m_facade.GetConnectionInfo();
-  if (connected && !info.address.isEmpty())
-    text += QStringLiteral("  %1 %2:%3").arg(QString::fromUtf8(info.name),
-                                              QString::fromUtf8(info.address))
-                .arg(info.port);
-  m_statusText->setText(text);
-  m_quoteState->setText(text);
+  m_client->centralWidget->addWidget(view);
+  m_viewList.append(view);
+  if (activate)
+    viewActivated(view);
 }
 
-void CMainFrame::OnClickQuoteConnection() {
-  if (m_facade.IsConnected())
+void CMainFrame::viewActivated(QWidget* view) {
+  if (!view)
     return;
-  if (!m_facade.Connect(QString(), m_nLoginState == 3 ? 2 : 1))
-    CMessageBox::message(this, QMessageBox::Warning, m_facade.errorMsg(), QMessageBox::Ok);
+  if (m_client->centralWidget->indexOf(view) < 0)
+    m_client->centralWidget->addWidget(view);
+  if (m_views->viewType(view) >= 0)
+    m_currentView = view;
+  m_client->centralWidget->setCurrentWidget(view);
 }
 
 void CMainFrame::exitMain(QString reason, bool restart) {
@@ -181,5 +266,43 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
       if (frame != this)
         frame->close();
   }
+  m_views->closeAll();
   QMainWindow::closeEvent(event);
+}
+
+// Dialogs and floating windows of this frame go and come with it.
+void CMainFrame::hideEvent(QHideEvent* event) {
+  QMainWindow::hideEvent(event);
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (widget == this || !widget->isVisible())
+      continue;
+    QObject* top = widget;
+    while (top->parent())
+      top = top->parent();
+    if (top == this) {
+      m_hiddenWindows.append(widget);
+      widget->hide();
+    }
+  }
+}
+
+void CMainFrame::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  const QList<QPointer<QWidget>> windows = m_hiddenWindows;
+  m_hiddenWindows.clear();
+  for (const QPointer<QWidget>& widget : windows)
+    if (widget)
+      widget->show();
+}
+
+CMainFrame::~CMainFrame() {
+  m_vecAllFrames.removeAll(this);
+  if (m_pFirstFrame == this)
+    m_pFirstFrame = nullptr;
+  closeTrade();
+  qApp->removeEventFilter(this);
+  m_btnQuoteConnection = nullptr;
+  m_btnTradeShow = nullptr;
+  m_endpoint.disconnect();
+  m_views.reset();
 }

@@ -11,32 +11,52 @@
 // the last frame is gone, undoes it in reverse and deletes g_config last.
 //
 // A frame registers itself in m_vecAllFrames for its whole life; the one
-// made without a screen is the primary frame. This first window shows the
-// application name, the login button and the state of the quote connection;
-// navigation, views, trade pad and schemes come later.
+// made without a screen is the primary frame. Each frame has its own screen
+// group (a braced UUID, 38 characters): the bus group of its messages, of
+// its views and panels, and the screen id of its trade window. It owns its
+// views (IFrameViews, made by the process's factory), its bus endpoint, its
+// own caption bar (the native title bar is hidden), the trade pad under the
+// views and the status bar with the index strip and the quote connection.
+// While it is the active window it filters the application's events for
+// edge resizing and the function keys (F1/F2/F3/F4/F6/F10 views, Escape
+// back, Ctrl+F formulas, F12 trade).
 //
-// GUI thread only (the flags are atomic all the same).
+// GUI thread only (the flags are atomic all the same). The notices of the
+// pop-up provider arrive from its worker through a blocking queued call.
 
 #include <QByteArray>
 #include <QLibrary>
+#include <QList>
 #include <QMainWindow>
+#include <QMap>
+#include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <QVector>
 
 #include <atomic>
+#include <memory>
 
 #include "app/shell/host_global.h"
+#include "app/shell/info_provider.h"
 #include "app/shell/menu_command.h"
+#include "bus/endpoint.h"
 #include "common/controls/trade_module_entry.h"
 
-class QLabel;
+class CImageButton;
+class CMainFrameClient;
+class IFrameViews;
+class QMouseEvent;
+class QPushButton;
 class QScreen;
 class QTranslator;
-class CImageButton;
 
 namespace Orvex {
 class COrvexConnection;
+class COrvexWidget;
+class CSwitchEx;
 class CSystemConfig;
+struct QuoteServerInfo;
 }
 
 // The program's configuration: made by Startup, deleted by Cleanup.
@@ -45,7 +65,8 @@ extern HOST_EXPORT Orvex::CSystemConfig* g_config;
 class CMainFrame : public QMainWindow {
   Q_OBJECT
  public:
-  // A null screen makes the primary frame (not shown here: main shows it).
+  // A null screen makes the primary frame (not shown here: main shows it);
+  // with a screen the frame shows itself at minimum size, centred on it.
   CMainFrame(Orvex::COrvexConnection& facade, QScreen* screen);
   ~CMainFrame() override;
 
@@ -73,19 +94,61 @@ class CMainFrame : public QMainWindow {
   static void UnloadCurrentLanguageTranslator();
   // The primary frame's title is the application name, others "<name>[副屏]".
   static void updateAllFrameTitle();
+  // Painting of every top-level widget off; and on again with a repaint and
+  // the skin's style sheet. A skin or style switch is bracketed by them.
+  static void lockAllWidget();
+  static void updateAllWidget();
 
   QByteArray screenGroup() const { return m_screenGroup; }
   bool isPrimary() const { return m_pFirstFrame == this; }
+  IFrameViews* views() const { return m_views.get(); }
+  CMainFrameClient* client() const { return m_client; }
+  QWidget* tradeMainWindow() const { return m_tradeMainWindow; }
+  QWidget* currentMarketView() const { return m_currentView; }
+  LocalCommunication::EndPoint& endpoint() { return m_endpoint; }
+
   void updateLoginButton();
   // Ends the program from any frame: shows a non-empty reason, then closes
   // the primary frame without asking.
   void exitMain(QString reason, bool restart);
 
-  // The quote connection button's image and tool tip, and the state text.
+  // The view container's announcements: a new view joins the view stack
+  // (in front when `activate`), an activated one comes to the front.
+  void viewCreated(QWidget* view, bool activate);
+  void viewActivated(QWidget* view);
+
+  // Quote and push status of the status bar's connection button; the
+  // primary frame also follows the end of initialisation, the quote level
+  // (toasts) and the push state, and opens new pop-up notices.
   void OnQuoteConnected();
   void OnQuoteDisconnected(QString reason);
+  void OnPushServerStateUpdate();
   // Reconnects a lost connection at the login state's level.
   void OnClickQuoteConnection();
+  void OnQuoteComplete(bool success);
+  void OnQuoteTypeChanged(int type);
+  void OnNewInfoNotify(InfoProviderNotifyType type);
+
+  // The trade pad: opens the trade side when the frame has none, then
+  // toggles the pad; show, hide and close it; the status bar's restore.
+  bool openTrade();
+  bool showTrade();
+  bool hideTrade();
+  bool closeTrade();
+  void OnClickTradeShow();
+
+  // Switch the whole process to a skin or to a style of the current skin.
+  void OnChangeSkin(QString name);
+  void OnChangeStyle(QString name);
+
+  // The login button: binds a phone (Login) or offers Level-2 and unbinding.
+  void OnClickButtonLogin();
+  bool Login();
+  bool Logout();
+  void OnBuyLevel2();
+
+  // Edge resizing of the frameless window; true when the event is taken.
+  bool handleMouseEvent(QObject* object, QMouseEvent* event);
 
   static QVector<CMainFrame*> m_vecAllFrames;
   static CMainFrame* m_pFirstFrame;
@@ -107,20 +170,47 @@ class CMainFrame : public QMainWindow {
   static WtModuleFunc m_pfn_WT_FUNC_MODULE;
 
  protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   static void bindTradeModule();
   static void releaseTradeModule();
+  void createCaptionBar();
   void createClientArea();
-  void showQuoteState(const QString& tip);
-  QString quoteStateWord() const;
+  void createStatusBar();
+  void centreOnScreen(QScreen* screen);
+  bool filterEvent(QObject* watched, QEvent* event, QWidget* front);
+  bool keyTable(QKeyEvent* event, QWidget* front);
+  void setResizeCursor(int region);
+  void showQuoteTip(const QString& tip);
+  void restyleFrames();
+  bool sendTradeMessage(const QByteArray& cmd, const QString& version = QString());
 
   const QByteArray m_screenGroup;
   Orvex::COrvexConnection& m_facade;
-  QLabel* m_appName = nullptr;
+  std::unique_ptr<IFrameViews> m_views;
+  QPointer<QWidget> m_currentView;
+  CMainFrameClient* m_client = nullptr;
+  QList<QPointer<QWidget>> m_viewList;
+  Orvex::CSwitchEx* m_topNavigate = nullptr;
   CImageButton* m_btnLogin = nullptr;
-  QLabel* m_quoteState = nullptr;
+  Orvex::COrvexWidget* m_statusQuote = nullptr;
   CImageButton* m_btnQuoteConnection = nullptr;
-  QLabel* m_statusText = nullptr;
+  QPushButton* m_btnTradeShow = nullptr;
+  QPoint m_pressPos;
+  int m_pressRegion = 0;
+  LocalCommunication::EndPoint m_endpoint;
+  QList<QPointer<QWidget>> m_hiddenWindows;  // hidden with the frame
+  QPointer<QWidget> m_tradeMainWindow;
 };
+
+// The quote connection button's tool tips: after a connect, the one-line
+// form; after a disconnect (`brackets`) or a push state change, the table.
+// `quoteState` and `pushState` are the state words ("已连接", "未连接",
+// "未开启").
+QString quoteConnectedTip(const Orvex::QuoteServerInfo& info, const QString& quoteState);
+QString quoteTableTip(const Orvex::QuoteServerInfo& info, const QString& quoteState,
+                      const QString& pushState, bool brackets);

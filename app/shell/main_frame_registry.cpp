@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
-#include <QTranslator>
 
 #include "app/shell/info_provider.h"
 #include "app/shell/pop_msg_dlg.h"
@@ -145,32 +144,4 @@ void CMainFrame::PopMsgNotify(const QString& text, const QString& image) {
 QWidget* CMainFrame::CreateTradeModuleWidget(const QString& module, const QString& type,
                                              const QString& params) {
   return m_pfn_WT_FUNC_MODULE ? m_pfn_WT_FUNC_MODULE(module, type, params) : nullptr;
-}
-
-bool CMainFrame::LoadLanguageTranslator(const QString& lang) {
-  UnloadCurrentLanguageTranslator();
-  const QFileInfoList entries = QDir(QStringLiteral(":/QM/") + lang).entryInfoList();
-  QStringList names;
-  for (const QFileInfo& entry : entries)
-    names << entry.fileName();
-  qDebug() << "translations of" << lang << names;
-  for (const QFileInfo& entry : entries) {
-    auto* translator = new QTranslator;
-    if (!translator->load(entry.absoluteFilePath())) {
-      delete translator;
-      continue;
-    }
-    const bool installed = QCoreApplication::installTranslator(translator);
-    qDebug().noquote() << "installTranslator:" + entry.fileName() << installed;
-    m_vecAllTranslator.append(translator);
-  }
-  return !m_vecAllTranslator.isEmpty();
-}
-
-void CMainFrame::UnloadCurrentLanguageTranslator() {
-  for (QTranslator* translator : qAsConst(m_vecAllTranslator)) {
-    QCoreApplication::removeTranslator(translator);
-    delete translator;
-  }
-  m_vecAllTranslator.clear();
 }

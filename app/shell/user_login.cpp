@@ -15,6 +15,13 @@ namespace {
 
 QString tr(const char* text) { return QCoreApplication::translate("QObject", text); }
 
+std::function<QDate()>& dateSource() {
+  static std::function<QDate()> source;
+  return source;
+}
+
+QDate today() { return dateSource() ? dateSource()() : QDate::currentDate(); }
+
 // Logs name no user: the user name is the bound mobile number.
 void signedIn(bool level2) {
   if (level2) {
@@ -45,11 +52,15 @@ bool hasLevel2Right(const QByteArray& rights, const QDate& today) {
   return false;
 }
 
+void setRightsDateSource(std::function<QDate()> source) { dateSource() = std::move(source); }
+
+bool CheckUserRight(const QByteArray& rights) { return hasLevel2Right(rights, today()); }
+
 bool CheckUserRight() {
   if (!auth_face)
     return false;
   const char* rights = auth_face->rightInfo();
-  return hasLevel2Right(QByteArray(rights ? rights : ""), QDate::currentDate());
+  return CheckUserRight(QByteArray(rights ? rights : ""));
 }
 
 bool UserLogin(QString& error) {

@@ -10,6 +10,8 @@
 #include <QDate>
 #include <QString>
 
+#include <functional>
+
 class IAuthInterFace;
 class QTimer;
 
@@ -23,6 +25,11 @@ extern QTimer* auth_timer;
 bool UserLogin(QString& error);
 // Whether the client's rights hold a valid Level-2 right today.
 bool CheckUserRight();
+// The same for a rights text "flag,start,end|...".
+bool CheckUserRight(const QByteArray& rights);
+// The date the checks count as today (the local date; tests replace it,
+// an empty function restores it).
+void setRightsDateSource(std::function<QDate()> today);
 // The session check: keeps the state at 2 or 3 while the session lives;
 // when the service ended it, stops the checks, falls back (KickOff) and
 // shows the service's reason as a toast.

@@ -14,6 +14,7 @@
 #include "app/shell/initialize_dlg.h"
 #include "app/shell/main_frame.h"
 #include "app/shell/shell_settings.h"
+#include "common/dialogs/image_button.h"
 #include "quote/comm/comm_settings.h"
 #include "quote/facade/host/orvex_connection.h"
 #include "quote/facade/system_config.h"
@@ -87,6 +88,8 @@ TEST_F(Initialize, ProgressShowsTheTextAndThePercentage) {
   EXPECT_TRUE(bar->isVisible());
   EXPECT_EQ(bar->maximum(), 10);
   EXPECT_EQ(bar->value(), 3);
+  dialog.initializeProgress("载入", 10, 3);
+  EXPECT_EQ(status(dialog), QString("载入(30%)"));
   dialog.initializeProgress("正在请求市场数据", 0, 0);
   EXPECT_EQ(status(dialog), QString("正在请求市场数据"));
   EXPECT_FALSE(bar->isVisible());
@@ -103,6 +106,23 @@ TEST_F(Initialize, ConnectsAtTheLevelOfTheLoginState) {
     EXPECT_TRUE(calls[1].startsWith(state == 3 ? "Connect:2:" : "Connect:1:"))
         << qPrintable(calls[1]);
   }
+}
+
+TEST_F(Initialize, ThreeFailuresAskAndNoRejects) {
+  start(false);
+  CInitializeDlg dialog(*facade);
+  DialogResponder responder;
+  responder.answer(QMessageBox::No);
+  journal.clear();
+  dialog.complete(false);
+  dialog.complete(false);
+  EXPECT_EQ(journal.calls().filter("Connect:").size(), 2);  // two silent retries
+  EXPECT_TRUE(responder.seen().isEmpty());
+  dialog.complete(false);
+  ASSERT_EQ(responder.seen().size(), 1);
+  EXPECT_EQ(responder.seen()[0].text, QString("无法连接行情服务器，是否重试？"));
+  EXPECT_EQ(dialog.result(), QDialog::Rejected);
+  EXPECT_EQ(journal.calls().filter("Connect:").size(), 2);
 }
 
 TEST_F(Initialize, CloseButtonRejects) {
@@ -123,15 +143,17 @@ TEST_F(Initialize, AcceptedWhenTheLoopbackMarketIsReady) {
   EXPECT_EQ(CInitializeDlg::error_times, 0);
 
   CMainFrame frame(*facade, nullptr);
-  const QString text = frame.findChild<QLabel*>("quoteStatus")->text();
-  EXPECT_TRUE(text.startsWith("行情已连接")) << qPrintable(text);
-  EXPECT_TRUE(text.contains(QStringLiteral("127.0.0.1:%1").arg(server.port()))) << qPrintable(text);
-  const QString tip = frame.findChild<QPushButton*>("quoteConnection")->toolTip();
-  EXPECT_TRUE(tip.contains("  已连接")) << qPrintable(tip);
+  auto* button = frame.findChild<CImageButton*>("quoteConnection");
+  const Orvex::QuoteServerInfo info = facade->GetConnectionInfo();
+  EXPECT_EQ(info.port, server.port());
+  EXPECT_EQ(button->toolTip(), quoteConnectedTip(info, "已连接"));
+  EXPECT_TRUE(button->toolTip().contains(QStringLiteral("127.0.0.1:%1").arg(server.port())));
+  EXPECT_EQ(button->currentLook().image, QString("Connect"));
   // The frame follows the facade's state.
   facade->Disconnect();
   frame.OnQuoteDisconnected(QString());
-  EXPECT_EQ(frame.findChild<QLabel*>("quoteStatus")->text(), QString("行情已断开"));
+  EXPECT_EQ(button->currentLook().image, QString("disconnect"));
+  EXPECT_TRUE(button->toolTip().contains("[未连接]")) << qPrintable(button->toolTip());
 }
 
 TEST_F(Initialize, NoServerRetriesTwiceThenAsks) {

@@ -219,16 +219,12 @@ TEST_F(Registry, FrameShowsTheQuoteConnectionState) {
   ASSERT_NE(button, nullptr);
   EXPECT_TRUE(button->toolTip().contains("[未连接]")) << qPrintable(button->toolTip());
   EXPECT_TRUE(button->toolTip().contains("[未开启]")) << qPrintable(button->toolTip());
-  EXPECT_EQ(frame.findChild<QLabel*>("quoteStatus")->text(), QString("行情已断开"));
   // A click while disconnected reconnects at the login state's level.
   journal.clear();
   CMainFrame::ChangeLoginState(3);
   button->click();
   ASSERT_EQ(journal.calls().size(), 2);
   EXPECT_TRUE(journal.calls()[1].startsWith("Connect:2:")) << qPrintable(journal.calls()[1]);
-  EXPECT_EQ(frame.findChild<QLabel*>("quoteStatus")->text(), QString("行情已断开"));
-  frame.OnQuoteDisconnected("x");
-  EXPECT_EQ(frame.findChild<QLabel*>("quoteStatus")->text(), QString("Level 2极速行情已断开"));
 }
 
 TEST_F(Registry, ClosingThePrimaryFrameAsksUnlessAnExitWasRequested) {

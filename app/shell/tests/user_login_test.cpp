@@ -50,6 +50,16 @@ TEST(Level2Right, FirstFlaggedEntryDecides) {
                                                            << qPrintable(t.today.toString());
 }
 
+TEST(Level2Right, CheckUserRightCountsTheInjectedDay) {
+  setRightsDateSource([] { return QDate(2024, 12, 31); });
+  EXPECT_TRUE(CheckUserRight("1,2024-01-01,2024-12-31"));
+  setRightsDateSource([] { return QDate(2025, 1, 1); });
+  EXPECT_FALSE(CheckUserRight("1,2024-01-01,2024-12-31"));
+  setRightsDateSource({});
+  EXPECT_EQ(CheckUserRight("1,2024-01-01,2024-12-31"),
+            QDate::currentDate() >= QDate(2024, 1, 1) && QDate::currentDate() <= QDate(2024, 12, 31));
+}
+
 TEST(MenuCommand, ParsesOneToFiveNumbers) {
   struct Case {
     QByteArray text;

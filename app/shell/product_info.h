@@ -1,0 +1,24 @@
+#pragma once
+// The product version file "config/product_info.dat": a Qt data stream
+// (stream version 5.12) holding one QString, the Base64 text of SimpleCrypt
+// (key shellSettings().productInfoKey) over a UTF-8 JSON object whose
+// "product_version" is "v<major>.<minor>.<patch>". Shipped in the
+// application's "config" folder and copied into the home folder at start.
+
+#include <QJsonObject>
+#include <QString>
+
+// The file's JSON object; empty when the file is missing, cannot be
+// unscrambled or holds no JSON object.
+QJsonObject readProductInfo(const QString& path);
+// Writes `info` in that form; false when the file cannot be written.
+bool writeProductInfo(const QString& path, const QJsonObject& info);
+
+// The installed version of "config/product_info.dat" in the home folder
+// without its "v" characters ("3.0.2"); empty when it cannot be read.
+QString getStringVersion();
+
+// "3.0.2" as the update manifest counts: major * 1000000 + minor * 100000
+// + patch (an unreadable part counts 0); -1 unless there are exactly three
+// parts.
+int productVersionNumber(const QString& version);

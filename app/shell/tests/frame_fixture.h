@@ -1,0 +1,100 @@
+#pragma once
+// Main frames over the quote-analysis context of the context fixture, with
+// a recording stand-in for their views: every call is written down as a
+// line ("switchToView 2,502,0,0,0", "openDialog 900", ...), and a view
+// command whose type is listed in `viewTypes` opens a plain widget of that
+// view type, announced to the frame as the container does.
+
+#include <QApplication>
+#include <QFile>
+#include <QStringList>
+#include <QWidget>
+
+#include <memory>
+
+#include "app/shell/frame_views.h"
+#include "app/shell/main_frame.h"
+#include "app/shell/shell_settings.h"
+#include "quote/facade/host/orvex_connection.h"
+#include "quote/facade/system_config.h"
+#include "quote/services/context/tests/context_fixture.h"
+
+namespace frametest {
+
+class RecordingViews : public IFrameViews {
+ public:
+  RecordingViews(CMainFrame& frame, QStringList& calls, const QList<int>& types)
+      : frame_(frame), calls_(calls), types_(types) {}
+  void setScreenGroup(const QByteArray& group) override { calls_ << "setScreenGroup " + group; }
+  bool loadConfigure() override {
+    calls_ << "loadConfigure";
+    return true;
+  }
+  void setViewHost(QWidget* host) override { calls_ << "setViewHost " + host->objectName(); }
+  void loadSchemeConfigure() override { calls_ << "loadSchemeConfigure"; }
+  QWidget* switchToView(const Orvex::ViewCommand& c) override {
+    calls_ << QStringLiteral("switchToView %1,%2,%3,%4,%5")
+                  .arg(c.type).arg(c.param1).arg(c.param2).arg(c.param3).arg(c.param4);
+    if (!types_.contains(c.type))
+      return nullptr;
+    auto* view = new QWidget;
+    view->setObjectName(QStringLiteral("view%1").arg(c.type));
+    view->setProperty("viewType", c.type);
+    frame_.viewCreated(view, true);
+    return view;
+  }
+  QWidget* openDialog(int id) override {
+    calls_ << QStringLiteral("openDialog %1").arg(id);
+    return nullptr;
+  }
+  bool activatePrev(QWidget*) override {
+    calls_ << "activatePrev";
+    return false;
+  }
+  QWidget* switchToF10(bool activate) override {
+    calls_ << QStringLiteral("switchToF10 %1").arg(activate);
+    return nullptr;
+  }
+  QWidget* currentF10() const override { return nullptr; }
+  void closeAll() override { calls_ << "closeAll"; }
+  int viewType(QWidget* w) const override {
+    const QVariant type = w ? w->property("viewType") : QVariant();
+    return type.isValid() ? type.toInt() : -1;
+  }
+  bool preEvent(QWidget*, QEvent*) override { return false; }
+  bool isCustomView(QWidget*) const override { return false; }
+  bool handleMouseEvent(QWidget*, QObject*, QMouseEvent*) override { return false; }
+
+ private:
+  CMainFrame& frame_;
+  QStringList& calls_;
+  QList<int> types_;
+};
+
+class FrameFixture : public contexttest::ContextFixture {
+ protected:
+  void SetUp() override {
+    resetShellSettings();
+    setFrameViewsFactory([this](CMainFrame& frame) {
+      return std::make_unique<RecordingViews>(frame, viewCalls, viewTypes);
+    });
+    QFile::link(QStringLiteral(SKIN_PACKAGE_DIR), folders.appFile("skin"));
+    makeContext();
+    facade = std::make_unique<Orvex::COrvexConnection>(*context);
+    ASSERT_TRUE(facade->Initialize(nullptr));
+    CMainFrame::Startup(*facade);
+  }
+  void TearDown() override {
+    if (g_config)
+      CMainFrame::Cleanup();
+    setFrameViewsFactory({});
+    Orvex::CSystemConfig::bindStore(nullptr);
+    resetShellSettings();
+  }
+
+  QStringList viewCalls;
+  QList<int> viewTypes{2, 16};
+  std::unique_ptr<Orvex::COrvexConnection> facade;
+};
+
+}  // namespace frametest
