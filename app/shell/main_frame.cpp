@@ -53,7 +53,7 @@ CMainFrame::CMainFrame(Orvex::COrvexConnection& facade, QScreen* screen)
   m_views->setViewHost(m_client->centralWidget);
   setCentralWidget(m_client);
 
-  m_topNavigate = new Orvex::CSwitchEx(nullptr, Qt::Horizontal, QMargins());
+  m_topNavigate = new Orvex::CSwitchEx(m_facade.context(), nullptr, Qt::Horizontal, QMargins());
   m_topNavigate->setObjectName(QStringLiteral("topNavigate"));
   m_topNavigate->changeMode(Orvex::CSwitchEx::ModeCaptionButton);
   m_topNavigate->setItemSize(90);
@@ -105,7 +105,7 @@ CMainFrame::CMainFrame(Orvex::COrvexConnection& facade, QScreen* screen)
 // The index strip, the quote connection button and the trade restore
 // button of the status bar.
 void CMainFrame::createStatusBar() {
-  m_statusQuote = new Orvex::COrvexWidget(m_client->statusbar, nullptr);
+  m_statusQuote = new Orvex::COrvexWidget(m_facade.context(), m_client->statusbar, nullptr);
   m_statusQuote->setObjectName(QStringLiteral("statusQuote"));
   m_statusQuote->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   m_statusQuote->setScreenGroup(m_screenGroup);

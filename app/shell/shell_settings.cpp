@@ -9,6 +9,7 @@ ShellSettings defaults() {
   const QString manifest = qEnvironmentVariable("ORVEX_UPDATE_URL");
   if (!manifest.isEmpty())
     s.updateManifestUrl = manifest;
+  s.allowLoopbackHttp = qEnvironmentVariable("ORVEX_SHELL_LOOPBACK_HTTP") == QLatin1String("1");
   return s;
 }
 

@@ -33,6 +33,7 @@ struct ShellSettings {
   QStringList trustedWebHosts = {QStringLiteral("download.kervona.com"),
                                  QStringLiteral("www.kervona.com")};
   // Tests only: plain http to 127.0.0.1 counts as secure and trusted.
+  // ORVEX_SHELL_LOOPBACK_HTTP=1 in the environment turns it on.
   bool allowLoopbackHttp = false;
 };
 

@@ -14,7 +14,9 @@ fail() { echo "FAIL: $*"; exit 1; }
 export QT_QPA_PLATFORM=offscreen QT_PLUGIN_PATH="$tests/qtplugins"
 export QT_QPA_GENERIC_PLUGINS=dialoganswer
 export ORVEX_HOME="$work/home" ORVEX_TEST_DIALOG_LOG="$work/dialogs.log"
-unset ORVEX_APPDIR ORVEX_QUOTE_ADDR
+unset ORVEX_APPDIR ORVEX_QUOTE_ADDR ORVEX_SHELL_LOOPBACK_HTTP
+# No update server: a port where nothing listens.
+export ORVEX_UPDATE_URL=https://127.0.0.1:9/update.json
 
 # The loopback market: the initialisation is left to finish, the frame is
 # closed as soon as it shows and the question is answered Yes.

@@ -80,6 +80,7 @@ class FrameFixture : public contexttest::ContextFixture {
     });
     QFile::link(QStringLiteral(SKIN_PACKAGE_DIR), folders.appFile("skin"));
     makeContext();
+    quotes->setInitialized(true);  // the status bar's index strip gets its panel
     facade = std::make_unique<Orvex::COrvexConnection>(*context);
     ASSERT_TRUE(facade->Initialize(nullptr));
     CMainFrame::Startup(*facade);

@@ -14,6 +14,7 @@
 
 #include <memory>
 
+#include "testing/loopback_http.h"
 #include "testing/quote_market.h"
 #include "testing/quote_server.h"
 #include "testing/temp_folders.h"
@@ -71,6 +72,10 @@ class HostProgram : public ::testing::Test {
     env.insert("ORVEX_TRADE_JOURNAL", scratch.filePath("trade.journal"));
     if (!quoteAddress.isEmpty())
       env.insert("ORVEX_QUOTE_ADDR", quoteAddress);
+    // The update manifest: a loopback peer, or a port where nothing listens.
+    env.insert("ORVEX_UPDATE_URL", updateUrl.isEmpty() ? "https://127.0.0.1:9/update.json"
+                                                        : updateUrl);
+    env.insert("ORVEX_SHELL_LOOPBACK_HTTP", "1");
     host.setProcessEnvironment(env);
     host.setProcessChannelMode(QProcess::MergedChannels);
     host.start(ORVEX_BIN_DIR "/host", QStringList());
@@ -104,6 +109,7 @@ class HostProgram : public ::testing::Test {
   orvex::testing::TempFolders folders;
   QTemporaryDir scratch;
   QString quoteAddress;
+  QString updateUrl;
 };
 
 }  // namespace
@@ -188,4 +194,36 @@ TEST_F(HostProgram, RunsWithTheLoopbackMarketUntilTheFrameIsClosed) {
   EXPECT_EQ(seen[1].value("text").toString(), QString("你确定退出本系统吗？"));
   EXPECT_EQ(tradeJournal(),
             QStringList({"loaded", "WT_FUNC_INIT trader=null", "WT_FUNC_UNINIT", "unloaded"}));
+}
+
+TEST_F(HostProgram, MissingUpdateManifestLetsTheStartUpGoOn) {
+  orvex::testing::LoopbackHttpServer manifest;  // every request gets 404
+  updateUrl = QString::fromLatin1(manifest.url("/public/zo-pro/update/mac/update.json"));
+  installTradeModule();
+  const Run r = run("0");
+  EXPECT_EQ(r.exitCode, 0) << r.output.constData();
+  EXPECT_EQ(manifest.requests().size(), 1);
+  // The start-up went on to the initialisation, which was cancelled.
+  const auto seen = dialogs();
+  ASSERT_EQ(seen.size(), 1) << r.output.constData();
+  EXPECT_EQ(seen[0].value("class").toString(), QString("CInitializeDlg"));
+  EXPECT_TRUE(logText().contains("fail to download update file! " + updateUrl)) << qPrintable(logText());
+}
+
+TEST_F(HostProgram, NewerVersionShowsTheNoticeAndSkippingStartsNormally) {
+  orvex::testing::LoopbackHttpServer manifest([](const orvex::testing::HttpRequest&) {
+    orvex::testing::HttpResponse answer;
+    answer.body = R"({"Version": 3000003, "MinVersion": 0, "VersionString": "3.0.3",
+                      "downpageUrl": "https://www.kervona.com/content/download.html"})";
+    return answer;
+  });
+  updateUrl = QString::fromLatin1(manifest.url("/public/zo-pro/update/mac/update.json"));
+  installTradeModule();
+  const Run r = run("0,0");  // skip the update, cancel the initialisation
+  EXPECT_EQ(r.exitCode, 0) << r.output.constData();
+  const auto seen = dialogs();
+  ASSERT_EQ(seen.size(), 2) << r.output.constData();
+  EXPECT_EQ(seen[0].value("class").toString(), QString("CUpdateNotice"));
+  EXPECT_EQ(seen[1].value("class").toString(), QString("CInitializeDlg"));
+  EXPECT_EQ(tradeJournal().size(), 4);  // the program started after the notice
 }

@@ -138,17 +138,20 @@ TEST_F(Window, InactiveFrameTakesNoKeys) {
 TEST_F(Window, EdgesResizeWithinTheMinimumSize) {
   CMainFrame frame(*facade, nullptr);
   activate(frame, QRect(100, 100, 1100, 760));
+  // Regions lie against the outer (frame) geometry; sizes change on the
+  // inner geometry.
   const QRect start = frame.geometry();
+  const QRect outer = frame.frameGeometry();
   // A press inside reaches its widget; a press in the 2-pixel band is taken.
   EXPECT_FALSE(mouse(frame, QEvent::MouseButtonPress, start.center()));
   EXPECT_FALSE(mouse(frame, QEvent::MouseButtonRelease, start.center()));
-  EXPECT_FALSE(mouse(frame, QEvent::MouseButtonPress, start.topLeft() - QPoint(5, 5)));
+  EXPECT_FALSE(mouse(frame, QEvent::MouseButtonPress, outer.topLeft() - QPoint(5, 5)));
   // Hovering over the right edge shows the horizontal resize cursor.
-  EXPECT_FALSE(mouse(frame, QEvent::MouseMove, QPoint(start.right(), start.center().y())));
+  EXPECT_FALSE(mouse(frame, QEvent::MouseMove, QPoint(outer.right(), outer.center().y())));
   EXPECT_EQ(frame.cursor().shape(), Qt::SizeHorCursor);
 
   // Bottom-left corner: both edges follow.
-  QPoint at(start.left(), start.bottom());
+  QPoint at(outer.left(), outer.bottom());
   EXPECT_TRUE(mouse(frame, QEvent::MouseButtonPress, at));
   EXPECT_TRUE(mouse(frame, QEvent::MouseMove, at + QPoint(-10, 20)));
   EXPECT_EQ(frame.geometry(), QRect(QPoint(start.left() - 10, start.top()),
@@ -165,7 +168,7 @@ TEST_F(Window, EdgesResizeWithinTheMinimumSize) {
   // moving back right resumes.
   frame.setGeometry(QRect(100, 100, 1024, 700));
   const QRect minimum = frame.geometry();
-  at = QPoint(minimum.right(), minimum.center().y());
+  at = QPoint(frame.frameGeometry().right(), minimum.center().y());
   EXPECT_TRUE(mouse(frame, QEvent::MouseButtonPress, at));
   EXPECT_TRUE(mouse(frame, QEvent::MouseMove, at - QPoint(30, 0)));
   EXPECT_EQ(frame.geometry(), minimum);

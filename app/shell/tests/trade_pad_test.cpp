@@ -100,7 +100,8 @@ TEST_F(TradePad, OpenTogglesRestoresAndCloses) {
   EXPECT_EQ(frame.tradeMainWindow(), nullptr);
   EXPECT_FALSE(pad->isVisible());
   EXPECT_FALSE(restore->isVisible());
-  EXPECT_TRUE(orvex::testing::waitUntil([&] { return window.isNull(); }));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(window.isNull());
 }
 
 TEST_F(TradePad, LockedTradeSideKeepsThePadHiddenButIsTold) {

@@ -63,6 +63,8 @@ class ORVEX_EXPORT COrvexConnection : public QObject {
   // In stored order; stocks the code list no longer knows are left out.
   QVector<tagCodeWithMultiNames> getAllOptional() const;
   void refreshOptionalGroup() {}
+  // The context the facade forwards to (widgets of the program draw with it).
+  COrvexGlobal& context() const { return context_; }
 
  signals:
   void connected();
