@@ -121,7 +121,75 @@ NOTICES = {"HqConnect": ((0, 160, 90), check), "HqDisconnect": ((210, 60, 60), c
            "Warning": ((230, 160, 30), bang)}
 
 
+def mark_bars(x, y, left, bottom, scale=1):
+    """Five rising bars, the product's mark, with the bottom-left corner at
+    (left, bottom)."""
+    for i, h in enumerate((4, 7, 5, 10, 13)):
+        if left + i * 3 * scale <= x < left + (i * 3 + 2) * scale and bottom - h * scale < y <= bottom:
+            return True
+    return False
+
+
+def shell_images(p):
+    """The main frame's and the phone-binding dialog's images."""
+    out = {}
+    def authorized(x, y):
+        fx, face = x % 150, (p["face"], p["press"])[x // 150]
+        dx, dy = min(fx, 149 - fx), min(y, 25 - y)
+        if dx < 6 and dy < 6 and (6 - dx) ** 2 + (6 - dy) ** 2 > 36:
+            return (0, 0, 0, 0)
+        if dx == 0 or dy == 0:
+            return rgba(p["edge"])
+        return rgba(p["mark"]) if mark_bars(fx, y, 10, 19) else rgba(face)
+    out["Authorized"] = png(300, 26, authorized)
+    def logo(x, y):
+        if mark_bars(x, y, 2, 17):
+            return rgba(p["mark"])
+        # A word mark: blocks of letter height beside the bars.
+        if 22 <= x < 185 and 5 <= y <= 14 and (x - 22) % 14 < 10:
+            return rgba(p["edge"])
+        return (0, 0, 0, 0)
+    out["AppLogo"] = png(189, 19, logo)
+    def version(x, y):
+        edge = x in (0, 30) or y in (0, 12)
+        return rgba(p["mark"]) if edge or (4 <= y <= 8 and 5 <= x <= 25 and x % 4 < 2) else (0, 0, 0, 0)
+    out["AppPubVersion"] = png(31, 13, version)
+    tones = (p["edge"], p["mark"], p["press"])
+    def setting(x, y):
+        fy, tone = y % 15, tones[y // 15]
+        d = ((x - 7.5) ** 2 + (fy - 7) ** 2) ** 0.5
+        return rgba(tone) if 2.5 <= d <= 6.5 else (0, 0, 0, 0)
+    out["sys_setting"] = png(16, 45, setting)
+    def signal(colour, crossed):
+        def pixel(x, y):
+            if crossed and (abs(x - y - 1) <= 0 or abs(x + y - 16) <= 0) and 2 <= x <= 15:
+                return (210, 60, 60, 255)
+            for i in range(4):
+                if 2 + i * 4 <= x < 5 + i * 4 and 14 - (i + 1) * 3 <= y <= 14:
+                    return rgba(colour)
+            return (0, 0, 0, 0)
+        return pixel
+    out["Connect"] = png(18, 16, signal((0, 170, 90), False))
+    out["disconnect"] = png(18, 16, signal(p["edge"], True))
+    def binding_close(x, y):
+        fx, tone = x % 18, tones[x // 18]
+        if 4 <= fx <= 13 and 2 <= y <= 11 and (abs(fx - 2 - y) <= 0 or abs(fx + y - 15) <= 0):
+            return rgba(tone)
+        return (0, 0, 0, 0)
+    out["BindingClose"] = png(54, 14, binding_close)
+    out["BindingBg"] = png(700, 430, lambda x, y: rgba(p["tile_a"]))
+    def binding_logo(x, y):
+        if mark_bars(x, y, 70, 240, 8):
+            return (255, 255, 255, 255)
+        return rgba((10, 100 + y * 60 // 430, 190 + y * 40 // 430))
+    out["BindingLogo"] = png(260, 430, binding_logo)
+    return out
+
+
 for skin, palette in PALETTES.items():
+    for name, data in shell_images(palette).items():
+        with open(f"{skin}/{name}.png", "wb") as out:
+            out.write(data)
     for name, draw in (("button", button_strip), ("frame", frame), ("tile", tile),
                        ("icon", icon), ("cursor", cursor)):
         with open(f"{skin}/images/{name}.png", "wb") as out:

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QStatusBar>
 
+#include "app/shell/binding_account_dlg.h"
 #include "app/shell/main_frame_client.h"
 #include "app/shell/tests/frame_fixture.h"
 #include "quote/facade/host/orvex_widget.h"
@@ -74,6 +75,11 @@ TEST_F(Skins, ScreenshotOfTheFrameInEachSkin) {
     ASSERT_FALSE(image.isNull());
     EXPECT_TRUE(image.save(QString(SCREENSHOT_DIR) + "/main_frame_" + skin + ".png"));
     images << image;
+    // The phone-binding dialog draws its background and texts by skin keys.
+    CBindingAccountDlg binding(0);
+    binding.show();
+    EXPECT_TRUE(binding.grab().toImage().save(QString(SCREENSHOT_DIR) + "/binding_" + skin +
+                                              ".png"));
   }
   EXPECT_NE(images[0], images[1]);  // the skins look different
 }
