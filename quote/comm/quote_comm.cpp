@@ -39,7 +39,8 @@ bool isPlainFileName(const QString& name) {
 }  // namespace
 
 CQuoteComm::CQuoteComm()
-    : macAddress_(firstMacAddress()),
+    : CQuoteHistory(static_cast<const CQuoteCaches&>(*this)),
+      macAddress_(firstMacAddress()),
       cpuId_(QString("%1%2").arg(0, 8, 10, QChar('0')).arg(0, 8, 10, QChar('0')).toStdString()),
       requestQueue_(192) {}
 
@@ -109,6 +110,9 @@ bool CQuoteComm::Disconnect() {
   marketTimer_ = nullptr;
   delete heartBeatTimer_;
   heartBeatTimer_ = nullptr;
+  // Push callbacks end before any thread stops.
+  for (const Connection& connection : {GetDefaultCommunication(1), GetDefaultCommunication(2)})
+    if (auto* builtin = dynamic_cast<CDorvCommunication*>(connection.get())) builtin->StopPush();
 
   {
     std::lock_guard<std::mutex> lock(levelWaitLock_);
@@ -257,6 +261,13 @@ CQuoteComm::Connection CQuoteComm::GetDefaultCommunication(int level) const {
   if (builtinLevels_ & 2) return level2Connection_;
   if (builtinLevels_ & 1) return level1Connection_;
   return nullptr;
+}
+
+bool CQuoteComm::IsDefaultCommunication(const IProtocolCommunication* comm) const {
+  std::lock_guard<std::recursive_mutex> lock(connectionLock_);
+  if (builtinLevels_ & 2) return comm == level2Connection_.get();
+  if (builtinLevels_ & 1) return comm == level1Connection_.get();
+  return false;
 }
 
 QuoteServerInfo CQuoteComm::GetConnectionInfo() const {
