@@ -1,10 +1,9 @@
 #pragma once
 // The entry points of the libraries around the context, by function. The
-// defaults are the formula engine's own; the formula editor and the chart
-// data cache are later parts of the library and have none yet: while a hook
-// is empty the context skips that call (no editor, no chart cache). The
-// formula data provider is empty until the library has one, so the engine
-// runs without quote data. Tests install recording stand-ins
+// defaults are the formula engine's own and the library's formula data
+// provider; the formula editor and the chart data cache are later parts of
+// the library and have none yet: while a hook is empty the context skips
+// that call (no editor, no chart cache). Tests install recording stand-ins
 // (testing/context_standins.h).
 
 #include <functional>
@@ -12,6 +11,7 @@
 #include "formula/compiler/selfface.h"
 #include "formula/kernel/engine_c_api.h"
 #include "formula/kernel/func_registry.h"
+#include "quote/services/context/data_provider.h"
 
 namespace Orvex {
 
@@ -22,7 +22,7 @@ struct ContextHooks {
   std::function<ISelfFace*(const char* root)> newSelfFace = &NewSelfFace;
   std::function<void(ISelfFace*)> delSelfFace = &DelSelfFace;
   std::function<void(DataIoFunc)> registerDataIO = &RegisterDataIO;
-  DataIoFunc dataProvider = nullptr;
+  DataIoFunc dataProvider = &CalcCallBackFunc;
 
   // The formula editor.
   std::function<void(const char* root)> ideInitial;

@@ -1,9 +1,9 @@
 // The one file that knows the quote communicator's class. The link owns the
 // communicator and forwards what the communicator already offers:
-// authorisation, connection, start-up state, its quote signal, the code
-// list, trading hours and the server clock. The local quote cache, push
-// subscriptions and user blocks are later parts of the communicator: until
-// it has them, the link keeps no cache and knows no user block.
+// authorisation, connection, start-up state, its quote signal, the local
+// history store, push subscriptions, the code list, trading hours and the
+// server clock. User blocks are a later part of the communicator: until it
+// has them, the link knows no user block.
 
 #include "quote/services/context/quote_link.h"
 
@@ -32,9 +32,9 @@ class CommunicatorLink final : public IQuoteLink {
   bool Disconnect() override { return comm_.Disconnect(); }
   bool IsInitialized() const override { return comm_.IsInitialized(); }
 
-  bool LoadDB(const QDir&) override { return true; }
-  bool SaveDB() override { return true; }
-  void PushUnSubscribe(const QVector<qint64>&) override {}
+  bool LoadDB(const QDir& folder) override { return comm_.LoadDB(folder); }
+  bool SaveDB() override { return comm_.SaveDB(); }
+  void PushUnSubscribe(const QVector<qint64>& keys) override { comm_.PushUnSubscribe(keys); }
   bool GetStock(qint64 key, tagCodeWithMultiNames& out) const override { return comm_.GetStock(key, out); }
   void GetAllStockCode(QVector<tagCodeWithMultiNames>& out) const override { comm_.GetAllStockCode(out); }
   void FilterStockCode(short market, QVector<tagCodeWithMultiNames>& out) const override {
