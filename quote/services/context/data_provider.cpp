@@ -52,7 +52,8 @@ tagCodeWithNkey stockOf(const char* code, short setcode) {
 // today, else a new bar behind it (the caller keeps a spare slot).
 void todaysBar(CQuoteComm& comm, const tagCodeWithNkey& stock, AnalyData* bars, int& count) {
   CurrStockDataEx q{};
-  if (!comm.GetCurrStockDataEx(stock, q) || IsStockClosed(q) || IsStockClosed(stock, q)) return;
+  // No snapshot yet (key 0) says nothing of today: no bar of zeros.
+  if (!comm.GetCurrStockDataEx(stock, q) || q.nkey == 0 || IsStockClosed(q) || IsStockClosed(stock, q)) return;
   const int today = comm.GetServerDate();
   StkInfo record{};
   comm.GetStockCode(stock, record);
