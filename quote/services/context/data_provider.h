@@ -67,8 +67,6 @@ ORVEX_EXPORT void ReadLTGB_ZGB(const tagCodeWithNkey& stock, const long* dates, 
 ORVEX_EXPORT void GetzsGb_Ltgb(const tagCodeWithNkey& index, double& total, double& floating);
 
 ORVEX_EXPORT double SetDoubleArray(double* p, double v, int n);
-// The short code of a market ("SZ", "SH", ...); entry 0 outside 0-24.
-ORVEX_EXPORT QString GetSetStr(int setcode);
 // No structured-fund pairs are known: null for every stock.
 ORVEX_EXPORT const FundBCode* GetFundBCode(const tagCode& stock);
 ORVEX_EXPORT bool isDrawFormular(short set);
@@ -78,7 +76,9 @@ struct RpsFileRecord {
   char bytes[12];
 };
 // Reads "rps/<days>/<market><code>.dat" (or "rpsMA/...") of the user
-// folder; a code that is not plain letters and digits is refused.
+// folder, <market> the market's short code ("SZ", "SH", ...; that of
+// market 0 outside 0-24); a code that is not plain letters and digits is
+// refused.
 ORVEX_EXPORT void GetRpsData(const char* code, short setcode, int days, int maFlag, std::vector<RpsFileRecord>& out);
 
 // Whether the local day bars cover [from, to] (yyyymmdd), a weekend gap of

@@ -13,10 +13,15 @@ namespace Orvex {
 
 namespace {
 
-// Short codes of the markets 0 to 24.
-const char* const kMarketCodes[25] = {"SZ",   "SH",   "HK",   "SF",  "SC", "DC",  "ZC",  "BH", "SJ",
-                                      "LDJ",  "TJ",   "WH",   "HX",  "HQXG", "QL", "LDJ0", "LDJ1", "LDJ2",
-                                      "BG",   "TEA",  "DPT",  "",    "",   "",    ""};
+// Short codes of the markets 0 to 24, as the RPS files are named.
+const char* const kMarketCodes[25] = {"SZ",  "SH",  "HK",  "SF",   "SC", "DC",   "ZC",   "BH",   "SJ",
+                                      "LDJ", "TJ",  "WH",  "HX",   "HQXG", "QL", "LDJ0", "LDJ1", "LDJ2",
+                                      "BG",  "TEA", "DPT", "",     "",   "",     ""};
+
+QString marketCode(int setcode) {
+  const unsigned id = unsigned(setcode);
+  return QString::fromLatin1(kMarketCodes[id <= 24 ? id : 0]);
+}
 
 QDate dateOf(int yyyymmdd) { return QDate(yyyymmdd / 10000, yyyymmdd / 100 % 100, yyyymmdd % 100); }
 int yyyymmdd(const QDate& d) { return d.year() * 10000 + d.month() * 100 + d.day(); }
@@ -36,11 +41,6 @@ double SetDoubleArray(double* p, double v, int n) {
   return v;
 }
 
-QString GetSetStr(int setcode) {
-  const unsigned id = unsigned(setcode);
-  return QString::fromLatin1(kMarketCodes[id <= 24 ? id : 0]);
-}
-
 const FundBCode* GetFundBCode(const tagCode&) { return nullptr; }
 
 bool isDrawFormular(short set) { return set == 0 || set == 1 || set == 10; }
@@ -57,7 +57,7 @@ void GetRpsData(const char* code, short setcode, int days, int maFlag, std::vect
   const QString name = QString("%1/%2/%3%4.dat")
                            .arg(maFlag ? "rpsMA" : "rps")
                            .arg(days)
-                           .arg(GetSetStr(setcode), QString::fromLatin1(code));
+                           .arg(marketCode(setcode), QString::fromLatin1(code));
   QFile file(source.context->config().userConfigPath().filePath(name));
   if (!file.open(QIODevice::ReadOnly)) return;
   const QByteArray bytes = file.readAll();

@@ -399,6 +399,15 @@ TEST_F(Provider, RelativeStrengthFilesTakeOnlyPlainCodes) {
   EXPECT_EQ(out.size(), 2u);
   GetRpsData("600000", 1, 20, 1, out);  // the moving-average folder has none
   EXPECT_TRUE(out.empty());
+  // Markets outside 0-24 are named as market 0.
+  const QString sz = ctx->config().userConfigPath().filePath("rpsMA/5/SZ000001.dat");
+  QDir().mkpath(QFileInfo(sz).absolutePath());
+  QFile g(sz);
+  ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+  g.write(QByteArray(12, 's'));
+  g.close();
+  GetRpsData("000001", 300, 5, 1, out);
+  EXPECT_EQ(out.size(), 1u);
   orvex::testing::LogCapture log;
   for (const char* code : {"../20/SH600000", "60 0000", "", "a/b"}) {
     GetRpsData(code, 1, 20, 0, out);
@@ -435,12 +444,6 @@ TEST_F(Provider, LocalCoverageExcusesOnlyWeekendGaps) {
 }
 
 TEST(ProviderHelpers, SmallFunctions) {
-  EXPECT_EQ(GetSetStr(0), "SZ");
-  EXPECT_EQ(GetSetStr(1), "SH");
-  EXPECT_EQ(GetSetStr(20), "DPT");
-  EXPECT_EQ(GetSetStr(24), "");
-  EXPECT_EQ(GetSetStr(25), "SZ");
-  EXPECT_EQ(GetSetStr(-1), "SZ");
   for (short set : {0, 1, 10}) EXPECT_TRUE(isDrawFormular(set));
   for (short set : {2, 3, 9, 11, -1}) EXPECT_FALSE(isDrawFormular(set));
   double values[3] = {1, 1, 1};
