@@ -37,6 +37,12 @@ void recordRate(const std::string& name, double itemsPerSecond) {
   g_rates[name] = itemsPerSecond;
 }
 
+double recordedRate(const std::string& name) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  auto it = g_rates.find(name);
+  return it == g_rates.end() ? 0.0 : it->second;
+}
+
 void printRatios(const std::initializer_list<std::pair<std::string, std::string>>& pairs) {
   std::lock_guard<std::mutex> lock(g_mutex);
   for (const auto& [ours, reference] : pairs) {

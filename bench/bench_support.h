@@ -13,6 +13,9 @@ long peakMemoryKiB();
 // Records one rate so that ratios can be printed at the end of the run.
 void recordRate(const std::string& name, double itemsPerSecond);
 
+// Items per second recorded for name so far; 0 when it did not run.
+double recordedRate(const std::string& name);
+
 // Prints "<name>/<reference>: ratio" for each pair, and peak memory.
 // Call after benchmark::RunSpecifiedBenchmarks().
 void printRatios(const std::initializer_list<std::pair<std::string, std::string>>& pairs);

@@ -41,6 +41,17 @@ SKIN_EXPORT bool _needStyleSheet(const QWidget* widget);
 class SKIN_EXPORT CSkinImplement : public CBaseStyle {
   Q_OBJECT
  public:
+  // Date display formats of the date texts: any other value means month
+  // and day.
+  enum DateFormatType {
+    MonthDay = 0,
+    Year = 1,
+    Month = 2,
+    Day = 3,
+    YearMonth = 4,
+    YearMonthDay = 6
+  };
+
   static bool CreateIt(const QDir& skinFolder);
   static CSkinImplement* GetIt();
   void ReleaseIt();

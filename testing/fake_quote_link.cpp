@@ -25,8 +25,14 @@ tagCodeWithMultiNames FakeQuoteLink::add(short setcode, const char* code, const 
   return s;
 }
 
-void FakeQuoteLink::addUserBlock(int id, const QVector<qint64>& members) {
+void FakeQuoteLink::addUserBlock(int id, const QVector<qint64>& members, const QByteArray& name,
+                                 const QByteArray& key) {
   userBlocks_.append({id, members});
+  Orvex::UserBlock row{};
+  row.id = id;
+  std::memcpy(row.name, name.constData(), std::min<size_t>(name.size(), sizeof row.name));
+  std::memcpy(row.key, key.constData(), std::min<size_t>(key.size(), sizeof row.key));
+  blockRows_.append(row);
 }
 
 void FakeQuoteLink::setSections(short setcode, const std::array<short, 8>& sections) {
@@ -60,6 +66,37 @@ bool FakeQuoteLink::LoadDB(const QDir& folder) {
 bool FakeQuoteLink::SaveDB() {
   note("SaveDB");
   return true;
+}
+
+bool FakeQuoteLink::PushSubscribe(qint64 key) {
+  note("PushSubscribe:" + QString::number(key));
+  return pushResult_;
+}
+
+bool FakeQuoteLink::PushUnSubscribe(qint64 key) {
+  note("PushUnSubscribe:" + QString::number(key));
+  return pushResult_;
+}
+
+bool FakeQuoteLink::GetStockCode(const Orvex::tagCodeWithNkey& stock, Orvex::StkInfo& out) const {
+  const auto it = records_.constFind(stock.nkey);
+  if (it == records_.constEnd())
+    return false;
+  out = *it;
+  return true;
+}
+
+bool FakeQuoteLink::GetCurrStockDataEx(qint64 key, Orvex::CurrStockDataEx& out) const {
+  const auto it = snapshots_.constFind(key);
+  if (it == snapshots_.constEnd())
+    return false;
+  out = *it;
+  return true;
+}
+
+short FakeQuoteLink::GetPrecise(const Orvex::tagCodeWithNkey& stock) const {
+  const auto it = records_.constFind(stock.nkey);
+  return it == records_.constEnd() ? 2 : it->precise;
 }
 
 void FakeQuoteLink::PushUnSubscribe(const QVector<qint64>& keys) {
@@ -96,6 +133,29 @@ void FakeQuoteLink::FilterStockCode(const Orvex::StockCodeType& kinds,
     if (Orvex::GetStockType(s.setcode, s.code).intersects(kinds))
       out.append(s);
 }
+
+void FakeQuoteLink::MatchStockCode(const QString& text, const Orvex::StockCodeType& kinds,
+                                   QVector<Orvex::tagCodeWithRelate>& out) const {
+  out.clear();
+  QVector<tagCodeWithMultiNames> byKey = stocks_;
+  std::sort(byKey.begin(), byKey.end(), [](const auto& a, const auto& b) { return a.nkey < b.nkey; });
+  for (const tagCodeWithMultiNames& s : byKey) {
+    if (kinds != Orvex::StockCodeType::all && !Orvex::GetStockType(s.setcode, s.code).intersects(kinds))
+      continue;
+    for (const char* key : {s.code, s.name, s.englishName, s.traditionalName}) {
+      const int at = QString::fromUtf8(key).indexOf(text, 0, Qt::CaseInsensitive);
+      if (at < 0)
+        continue;
+      Orvex::tagCodeWithRelate match;
+      static_cast<tagCodeWithMultiNames&>(match) = s;
+      match.relate = at;
+      out.append(match);
+      break;
+    }
+  }
+}
+
+void FakeQuoteLink::GetBlock(QVector<Orvex::UserBlock>& out) const { out = blockRows_; }
 
 QVector<int> FakeQuoteLink::GetUserBlockIds() const {
   QVector<int> ids;

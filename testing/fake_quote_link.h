@@ -5,8 +5,10 @@
 // trading-hours rules over them) and a settable server clock. The driving
 // calls are written to a journal: "SetAuthorize:<id>", "Connect:<level>:
 // <server addresses>", "Disconnect", "LoadDB:<folder>", "SaveDB",
-// "PushUnSubscribe:<keys>", "AddZXG:<id>:<keys>", "DeleteZXG:<id>:<key>".
+// "PushSubscribe:<key>", "PushUnSubscribe:<keys>", "AddZXG:<id>:<keys>",
+// "DeleteZXG:<id>:<key>". Code-list records and snapshots are set per key.
 // The lists of AddZXG and friends are the user blocks (-1 names 9002).
+// MatchStockCode searches code and names (no pinyin), in key order.
 
 #include <QMap>
 #include <QVector>
@@ -26,9 +28,18 @@ class FakeQuoteLink : public Orvex::IQuoteLink {
 
   // Adds a stock to the code list; returns its record.
   Orvex::tagCodeWithMultiNames add(short setcode, const char* code, const char* name = "");
-  void addUserBlock(int id, const QVector<qint64>& members);
+  void addUserBlock(int id, const QVector<qint64>& members, const QByteArray& name = {},
+                    const QByteArray& key = {});
   void setSections(short setcode, const std::array<short, 8>& sections);
   void setServerTime(long long seconds) { serverTime_ = seconds; }
+  // The code-list record (its precise gives the price decimals) and the
+  // snapshot of a listed stock.
+  void setStockRecord(qint64 key, const Orvex::StkInfo& record) { records_.insert(key, record); }
+  void setSnapshot(qint64 key, const Orvex::CurrStockDataEx& quote) {
+    snapshots_.insert(key, quote);
+  }
+  // What PushSubscribe and PushUnSubscribe answer.
+  void setPushResult(bool ok) { pushResult_ = ok; }
   void setLoadResult(bool ok) { loadResult_ = ok; }
   void setInitialized(bool on) { initialized_ = on; }
   // Makes the list edits fail as a broken block store does.
@@ -43,6 +54,8 @@ class FakeQuoteLink : public Orvex::IQuoteLink {
   bool IsInitialized() const override { return initialized_; }
   bool LoadDB(const QDir& folder) override;
   bool SaveDB() override;
+  bool PushSubscribe(qint64 key) override;
+  bool PushUnSubscribe(qint64 key) override;
   void PushUnSubscribe(const QVector<qint64>& keys) override;
 
   bool GetStock(qint64 key, Orvex::tagCodeWithMultiNames& out) const override;
@@ -50,7 +63,13 @@ class FakeQuoteLink : public Orvex::IQuoteLink {
   void FilterStockCode(short market, QVector<Orvex::tagCodeWithMultiNames>& out) const override;
   void FilterStockCode(const Orvex::StockCodeType& kinds,
                        QVector<Orvex::tagCodeWithMultiNames>& out) const override;
+  bool GetStockCode(const Orvex::tagCodeWithNkey& stock, Orvex::StkInfo& out) const override;
+  bool GetCurrStockDataEx(qint64 key, Orvex::CurrStockDataEx& out) const override;
+  short GetPrecise(const Orvex::tagCodeWithNkey& stock) const override;
+  void MatchStockCode(const QString& text, const Orvex::StockCodeType& kinds,
+                      QVector<Orvex::tagCodeWithRelate>& out) const override;
   QVector<int> GetUserBlockIds() const override;
+  void GetBlock(QVector<Orvex::UserBlock>& out) const override;
   void GetZXG(int id, QVector<Orvex::tagCodeWithMultiNames>& out) const override;
   bool AddZXG(const Orvex::tagCodeWithMultiNames* stocks, int count, int id) override;
   bool DeleteZXG(qint64 key, int id) override;
@@ -73,7 +92,11 @@ class FakeQuoteLink : public Orvex::IQuoteLink {
   CallJournal* journal_;
   QVector<Orvex::tagCodeWithMultiNames> stocks_;
   QVector<QPair<int, QVector<qint64>>> userBlocks_;
+  QVector<Orvex::UserBlock> blockRows_;
   QMap<short, std::array<short, 8>> sections_;
+  QMap<qint64, Orvex::StkInfo> records_;
+  QMap<qint64, Orvex::CurrStockDataEx> snapshots_;
+  bool pushResult_ = true;
   QVector<Orvex::QuoteServerInfo> servers_;
   std::atomic<long long> serverTime_{0};
   bool loadResult_ = true;

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <limits>
 
-#include "app/views/stock_lookup.h"
+#include "quote/facade/widgets/main_helpers.h"
 #include "quote/services/pinyin.h"
 
 namespace orvex::views {
@@ -105,10 +105,6 @@ QVariant parseTagged(const QJsonObject& object) {
   }
 }
 
-QString codeText(const char* code, size_t size) {
-  return QString::fromUtf8(code, int(qstrnlen(code, uint(size))));
-}
-
 }  // namespace
 
 QJsonValue BuildVariant(QVariant value) {
@@ -202,35 +198,16 @@ QJsonObject BuildStock(short setcode, const char* code) {
   return object;
 }
 
-QJsonObject BuildStock(const Orvex::tagCode& stock) {
-  QJsonObject object;
-  object.insert("setcode", int(stock.setcode));
-  object.insert("code", codeText(stock.code, sizeof stock.code));
-  return object;
-}
-
-QJsonArray BuildStockArray(const QVector<Orvex::tagCodeWithNkey>& stocks) {
-  QJsonArray array;
-  for (const auto& s : stocks) array.append(BuildStock(s));
-  return array;
-}
-
-QJsonArray BuildStockArray(const QVector<Orvex::tagCodeWithMultiNames>& stocks) {
-  QJsonArray array;
-  for (const auto& s : stocks) array.append(BuildStock(s));
-  return array;
-}
-
 Orvex::tagCodeWithMultiNames& ParseStock(QJsonObject object, Orvex::tagCodeWithMultiNames& out) {
   const short setcode = short(jsonToInt(object.value("setcode"), 0));
   const QByteArray code = object.value("code").toString().toUtf8();
-  orvex::views::GetStock(setcode, code.constData(), out);
+  Orvex::GetStock(setcode, code.constData(), out);
   return out;
 }
 
 QVector<Orvex::tagCodeWithMultiNames> ParseStockArray(QJsonArray array) {
   QVector<Orvex::tagCodeWithMultiNames> stocks(array.size());
-  for (int i = 0; i < array.size(); ++i) ParseStock(array.at(i).toObject(), stocks[i]);
+  for (int i = 0; i < array.size(); ++i) ::ParseStock(array.at(i).toObject(), stocks[i]);
   return stocks;
 }
 

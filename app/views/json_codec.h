@@ -2,8 +2,8 @@
 // The JSON forms the program keeps and exchanges: any QVariant (with nested
 // lists, maps and hashes) so that its integer types survive a round trip,
 // stocks and stock lists, and view commands. Stateless free functions,
-// reentrant; the stock readers look stocks up in the views' code list
-// (stock_lookup.h).
+// reentrant; the stock readers look stocks up in the code list of the
+// process's quote-analysis context (Orvex::GetStock).
 //
 // Variant JSON by type: Bool as true/false; Int, UInt, LongLong,
 // ULongLong, Long, ULong and Float as {"__variant_type__": type id,
@@ -30,6 +30,7 @@
 
 #include "app/views/view_command.h"
 #include "quote/comm/stock_code.h"
+#include "quote/services/context/stock_json.h"
 
 // The member that tags objects with their variant type.
 constexpr char kVariantTypeKey[] = "__variant_type__";
@@ -50,15 +51,14 @@ QVariant ParseVariantList(QJsonArray array);
 QVariant ParseVariantMap(QJsonObject object);
 QVariant ParseVariantHash(QJsonObject object);
 
-// {"setcode": market, "code": code text}; a null code gives "".
+// {"setcode": market, "code": code text}; a null code gives "". The forms
+// of stock records and lists are the quote library's (Orvex::BuildStock,
+// Orvex::BuildStockArray in quote/services/context/stock_json.h).
 QJsonObject BuildStock(short setcode, const char* code);
-// The same of a record (any stock record): the market byte sign-extended,
-// the code up to its NUL or its 32 bytes. Neither key nor names are written.
-QJsonObject BuildStock(const Orvex::tagCode& stock);
-QJsonArray BuildStockArray(const QVector<Orvex::tagCodeWithNkey>& stocks);
-QJsonArray BuildStockArray(const QVector<Orvex::tagCodeWithMultiNames>& stocks);
 
-// The code list's record of the stock the object names ("setcode", 0 when
+// The views' own reading (call it as ::ParseStock; the quote library's
+// Orvex::ParseStock reads a missing "setcode" as -1): the code list's
+// record of the stock the object names ("setcode", 0 when
 // missing; "code"); the invalid stock when the market is -1, the code is
 // empty or the code list does not know it. Returns `out`.
 Orvex::tagCodeWithMultiNames& ParseStock(QJsonObject object, Orvex::tagCodeWithMultiNames& out);

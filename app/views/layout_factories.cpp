@@ -9,7 +9,7 @@
 
 #include "app/views/layout_implement.h"
 #include "app/views/layout_xml.h"
-#include "app/views/panel_attribute_xml.h"
+#include "quote/services/context/panel_xml.h"
 #include "app/views/widget_helpers.h"
 
 using namespace orvex::views;
@@ -111,7 +111,7 @@ QWidget* CLayoutImplement::create_panel(QWidget* parent, TiXmlElement* e) {
   for (const TiXmlElement* a = e->FirstChildElement("attr"); a; a = a->NextSiblingElement("attr")) {
     int key = 0;
     QJsonValue value(QJsonValue::Null);
-    if (ParsePanelAttibute(a, key, value)) attributes.insert(key, value);
+    if (Orvex::ParsePanelAttibute(a, key, value)) attributes.insert(key, value);
   }
   // A kind the factory does not make leaves an empty host in place.
   factory->createPanel(host, type, style, &attributes);

@@ -3,7 +3,8 @@
 //
 // IPanelFactory: the quote library's panel host (Orvex::COrvexWidget) as
 //   the builder uses it: make a host widget, give it its bus groups, create
-//   its panel. Hosts are QWidgets owned by their Qt parent.
+//   its panel. Hosts are QWidgets owned by their Qt parent. The program's
+//   is COrvexPanelFactory (orvex_panel_factory.h).
 // ISwitchBarFactory: the quote library's switch bar (Orvex::CSwitchEx) as
 //   the builder uses it. Bars are QWidgets owned by their Qt parent and own
 //   their items' actions.

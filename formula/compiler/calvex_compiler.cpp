@@ -1,5 +1,7 @@
 #include "formula/compiler/calvex_compiler.h"
 
+#include "formula/brief_lock.h"
+
 #include "formula/compiler/dorvgo_lex.h"
 #include "formula/compiler/dorvgo_parser.h"
 #include "formula/compiler/formula_tables.h"
@@ -9,6 +11,7 @@
 #include "formula/kernel/formular_c.h"
 #include "formula/kernel/text_hash.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -18,9 +21,13 @@ namespace {
 CCalvexCompiler* g_compiler = nullptr;
 std::mutex g_instanceLock;  // guards creating and dropping g_compiler
 const IFunctionRegistry* g_registry = nullptr;
+std::atomic<uint64_t> g_compilations{0};
+std::atomic<CCalvexCompiler*> g_published{nullptr};  // g_compiler, read without the lock
+std::atomic<uint64_t> g_containerGeneration{1};
 
 // Parses source under the compiler lock; the parser keeps the records.
 bool parse(CCalvexCompiler& c, const char* source, CDorvGoLex& lex, CDorvGoParser& parser, char* err) {
+    g_compilations.fetch_add(1, std::memory_order_relaxed);
     c.Lock();
     parser.SetLex(&lex);
     parser.Initial();
@@ -74,18 +81,29 @@ void freeContainer(WEXAELFHeader* container) { std::free(container); }
 
 CCalvexCompiler::CCalvexCompiler() = default;
 
+uint64_t CCalvexCompiler::compilationCount() { return g_compilations.load(std::memory_order_relaxed); }
+
 CCalvexCompiler* CCalvexCompiler::GetInstance() {
-    std::lock_guard<std::mutex> hold(g_instanceLock);
-    if (!g_compiler)
+    if (CCalvexCompiler* c = g_published.load(std::memory_order_acquire))
+        return c;
+    calvex::BriefLock<std::mutex> hold(g_instanceLock);
+    if (!g_compiler) {
         g_compiler = new CCalvexCompiler;
+        g_published.store(g_compiler, std::memory_order_release);
+    }
     return g_compiler;
 }
 
 void CCalvexCompiler::Release() {
     std::lock_guard<std::mutex> hold(g_instanceLock);
+    g_published.store(nullptr, std::memory_order_release);
     delete g_compiler;
     g_compiler = nullptr;
 }
+
+uint64_t CCalvexCompiler::containerGeneration() { return g_containerGeneration.load(std::memory_order_acquire); }
+
+void CCalvexCompiler::containersChanged() { g_containerGeneration.fetch_add(1, std::memory_order_acq_rel); }
 
 CCalvexCompiler::~CCalvexCompiler() {
     m_mapDump.clear();
@@ -93,12 +111,13 @@ CCalvexCompiler::~CCalvexCompiler() {
     for (auto& entry : m_mapELF)
         freeContainer(entry.second);
     m_mapELF.clear();
+    containersChanged();
     UnLock();
 }
 
 void CCalvexCompiler::Lock() {
-    g_gsLock.lock();
-    m_lock.lock();
+    calvex::lockBriefly(g_gsLock);
+    calvex::lockBriefly(m_lock);
 }
 
 void CCalvexCompiler::UnLock() {
@@ -177,6 +196,7 @@ void CCalvexCompiler::AddELFBuffer(WEXAELFHeader* container) {
     if (slot && slot != container)
         freeContainer(slot);
     slot = container;
+    containersChanged();
 }
 
 WEXAELFHeader* CCalvexCompiler::FindELF(uint64_t key) {

@@ -17,6 +17,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 class CRealFileBlockData;
 class IFunctionRegistry;
@@ -33,6 +34,11 @@ class CCalvexCompiler {
 public:
     static CCalvexCompiler* GetInstance();
     static void Release();
+    // Compilations (GenIRCode and GenIRCodeNoSave) in this process so far.
+    static uint64_t compilationCount();
+    // Changes whenever a registered container is added, replaced or freed:
+    // bytes taken with CopyELF under one value are still those of the key.
+    static uint64_t containerGeneration();
     virtual ~CCalvexCompiler();
 
     void Lock();
@@ -54,6 +60,11 @@ public:
     bool LoadELFFile(short set, const char* code, uint64_t key);
     // Refuses containers whose counts do not fit their length.
     bool ELF2FromularC(short set, const char* code, uint64_t key, FormularC& f);
+    // ELF2FromularC in two steps: the bytes of the registered (or stored)
+    // container, taken under the lock, then their tables unpacked into f,
+    // which needs no lock.
+    bool CopyELF(short set, const char* code, uint64_t key, std::vector<char>& bytes);
+    bool UnpackELF(const std::vector<char>& bytes, FormularC& f);
     void LoadFromStaticCode(FormularC* f);
     void FixGSRefFuncPos(std::vector<SymbolInfo>& symbols);
     void FreeELFBuffer(WEXAELFHeader*& container);
@@ -73,6 +84,7 @@ public:
 
 private:
     CCalvexCompiler();
+    static void containersChanged();
     CRealFileBlockData* dumpFile(const char* path);
 
     std::string m_strHome;

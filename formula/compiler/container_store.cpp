@@ -121,6 +121,12 @@ bool CCalvexCompiler::LoadELFFile(short set, const char* code, uint64_t) {
 
 bool CCalvexCompiler::ELF2FromularC(short set, const char* code, uint64_t key, FormularC& f) {
     std::lock_guard<CCalvexCompiler> hold(*this);
+    std::vector<char> bytes;
+    return CopyELF(set, code, key, bytes) && UnpackELF(bytes, f);
+}
+
+bool CCalvexCompiler::CopyELF(short set, const char* code, uint64_t key, std::vector<char>& bytes) {
+    std::lock_guard<CCalvexCompiler> hold(*this);
     WEXAELFHeader* c = FindELF(key);
     if (!c && LoadELFFile(set, code, key))
         c = FindELF(key);
@@ -130,12 +136,24 @@ bool CCalvexCompiler::ELF2FromularC(short set, const char* code, uint64_t key, F
         FreeELFBuffer(c);
         return false;
     }
-    const char* at = bodyOf(c);
-    at = readTable(at, c->nConst, f.vConstBuf);
-    at = readTable(at, c->nParam, f.vParamData);
-    at = readTable(at, c->nExt, f.vExtSymbol);
-    at = readTable(at, c->nSymbol, f.vSymbolData);
-    readTable(at, c->nCode, f.vPCodeData);
+    const char* at = reinterpret_cast<const char*>(c);
+    bytes.assign(at, at + kContainerHeaderSize + size_t(c->nStoredLen));
+    return true;
+}
+
+bool CCalvexCompiler::UnpackELF(const std::vector<char>& bytes, FormularC& f) {
+    WEXAELFHeader h;
+    if (bytes.size() < kContainerHeaderSize)
+        return false;
+    std::memcpy(&h, bytes.data(), sizeof h);
+    if (containerBodyLength(h) > bytes.size() - kContainerHeaderSize)
+        return false;
+    const char* at = bytes.data() + kContainerHeaderSize;
+    at = readTable(at, h.nConst, f.vConstBuf);
+    at = readTable(at, h.nParam, f.vParamData);
+    at = readTable(at, h.nExt, f.vExtSymbol);
+    at = readTable(at, h.nSymbol, f.vSymbolData);
+    readTable(at, h.nCode, f.vPCodeData);
     FixGSRefFuncPos(f.vSymbolData);
     return true;
 }
@@ -156,17 +174,21 @@ void CCalvexCompiler::FixGSRefFuncPos(std::vector<SymbolInfo>& symbols) {
     const IFunctionRegistry* registry = compilerRegistry();
     if (!registry)
         return;
-    const size_t n = registry->count();
     for (SymbolInfo& s : symbols) {
         if (s.cRefKind != kRefFunction)
             continue;
-        for (size_t i = 0; i < n; ++i) {
-            if (strcasecmp(registry->at(i).code, s.szName) == 0) {
-                s.nFuncIndex = uint16_t(i);
-                break;
-            }
-        }
+        const int i = registry->indexOf(s.szName);
+        if (i >= 0)
+            s.nFuncIndex = uint16_t(i);
     }
+}
+
+int IFunctionRegistry::indexOf(const char* name) const {
+    const size_t n = count();
+    for (size_t i = 0; i < n; ++i)
+        if (strcasecmp(at(i).code, name) == 0)
+            return int(i);
+    return -1;
 }
 
 void CCalvexCompiler::FreeELFBuffer(WEXAELFHeader*& container) {
@@ -178,6 +200,7 @@ void CCalvexCompiler::FreeELFBuffer(WEXAELFHeader*& container) {
         auto it = m_mapELF.find(key);
         if (it != m_mapELF.end() && it->second == container)
             m_mapELF.erase(it);
+        containersChanged();
     }
     freeContainer(container);
     container = nullptr;

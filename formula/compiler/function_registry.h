@@ -22,4 +22,7 @@ public:
     virtual size_t count() const = 0;
     // i < count().
     virtual FuncRecordView at(size_t i) const = 0;
+    // Position of the first record whose code equals name ignoring case,
+    // -1 when there is none.
+    virtual int indexOf(const char* name) const;
 };

@@ -1,5 +1,6 @@
 // Bar values, quote snapshot, classification and element-wise functions.
 
+#include "formula/functions/basic_env_info.h"
 #include "formula/functions/entries.h"
 
 #include <cstring>
@@ -108,12 +109,30 @@ void scanFromFirst(ICalcEnviron* env, double* r, const double* x, Fn replaces)
     }
 }
 
+// A price field: in a whole pass of a kernel's environment from the columns
+// of the fields the pass uses (one walk over the bars for all of them).
+long price(ICalcEnviron* env, double* r, PriceField field)
+{
+    if (env->bWholeCalc && env->nCurPos <= 0) {
+        if (CBasicEnvInfo* info = EnvInfoMap::instance().find(env)) {
+            if (info->prices.fill(env, field, r))
+                return 0;
+        }
+    }
+    switch (field) {
+    case kFieldOpen: return fromCur(env, r, [](const tag_HISDAT& b) { return b.dOpen; });
+    case kFieldHigh: return fromCur(env, r, [](const tag_HISDAT& b) { return b.dHigh; });
+    case kFieldLow: return fromCur(env, r, [](const tag_HISDAT& b) { return b.dLow; });
+    default: return fromCur(env, r, [](const tag_HISDAT& b) { return b.dClose; });
+    }
+}
+
 }  // namespace
 
-long Sys_Open(ICalcEnviron* e, double* r) { return fromCur(e, r, [](const tag_HISDAT& b) { return b.dOpen; }); }
-long Sys_High(ICalcEnviron* e, double* r) { return fromCur(e, r, [](const tag_HISDAT& b) { return b.dHigh; }); }
-long Sys_Low(ICalcEnviron* e, double* r) { return fromCur(e, r, [](const tag_HISDAT& b) { return b.dLow; }); }
-long Sys_Close(ICalcEnviron* e, double* r) { return fromCur(e, r, [](const tag_HISDAT& b) { return b.dClose; }); }
+long Sys_Open(ICalcEnviron* e, double* r) { return price(e, r, kFieldOpen); }
+long Sys_High(ICalcEnviron* e, double* r) { return price(e, r, kFieldHigh); }
+long Sys_Low(ICalcEnviron* e, double* r) { return price(e, r, kFieldLow); }
+long Sys_Close(ICalcEnviron* e, double* r) { return price(e, r, kFieldClose); }
 long Sys_Amount(ICalcEnviron* e, double* r) { return fromCur(e, r, [](const tag_HISDAT& b) { return b.dAmount; }); }
 
 long Sys_Vol(ICalcEnviron* e, double* r)

@@ -3,11 +3,13 @@
 // kernel's lifecycle messages. The chip-distribution functions keep their
 // per-bar buffers here.
 
+#include "formula/functions/price_columns.h"
 #include "formula/kernel/calc_environ.h"
 
 #include <array>
 #include <cstring>
-#include <map>
+#include <utility>
+#include <vector>
 #include <mutex>
 
 namespace Tarvo {
@@ -32,7 +34,10 @@ public:
     long ProcessMsg(unsigned msg, long p1, long p2) override;
     long DestroyMe() override;
 
+    // Sizes perBarA and perBarB for the bar count; their contents read as
+    // zero until clearPending runs (before WINNER reads them).
     void ReAlloc();
+    void clearPending();
     // The winner ratio of the chip histogram in whole currency units.
     void Winner(const double* prices, double* result);
 
@@ -43,6 +48,9 @@ public:
     double highPrice = 0;
     double reserved[8] = {};
     int32_t lastBarCount = 0;
+    int32_t allocated = 0;  // doubles in perBarA and perBarB
+    bool cleared = true;    // false: the arrays still have to be zeroed
+    PriceColumns prices;    // price fields of whole passes
 };
 
 // Key of the per-environment map: the environment's uuid, ordered bytewise.
@@ -54,7 +62,8 @@ struct uuid_key {
 uuid_key keyOf(const ICalcEnviron* env);
 
 // The state of every live environment. Lookups, creations and removals take
-// the lock, so kernels on several threads may come and go while others run.
+// the lock of the entry's shard, so kernels on several threads may come and
+// go while others run.
 class EnvInfoMap {
 public:
     static EnvInfoMap& instance();
@@ -65,8 +74,19 @@ public:
     size_t size();
 
 private:
-    std::mutex m_lock;
-    std::map<uuid_key, ICalcClassInterface*> m_map;
+    // Entries sorted by key in shards picked by the key: kernels on several
+    // threads mostly meet different shards, and a flat array keeps each
+    // message to a cache line or two.
+    using Entry = std::pair<uuid_key, ICalcClassInterface*>;
+    struct alignas(64) Shard {
+        std::mutex lock;
+        std::vector<Entry> entries;
+        std::vector<Entry>::iterator locate(const uuid_key& key);
+    };
+    static constexpr size_t kShards = 16;
+    static bool before(const Entry& e, const uuid_key& k);
+    Shard& shardOf(const uuid_key& key);
+    Shard m_shards[kShards];
 };
 
 }  // namespace Tarvo

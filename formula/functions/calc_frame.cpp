@@ -15,15 +15,48 @@ int double2int(double x)
     return static_cast<int32_t>(static_cast<uint32_t>(bits));
 }
 
+bool all_same_bits(const double* values, int count)
+{
+    return values != nullptr && count > 0
+           && (count == 1 || std::memcmp(values, values + 1, sizeof(double) * size_t(count - 1)) == 0);
+}
+
 bool array_is_same(const double* values, int count)
 {
     if (values == nullptr || isNaN(values[0]))
         return false;
+    // A number spread over the bars: every value has the same bytes.
+    if (std::isfinite(values[0]) && all_same_bits(values, count))
+        return true;
     for (int i = 1; i < count; ++i) {
         if (isNaN(values[i]) || !(std::fabs(values[i] - values[0]) < 1e-6))
             return false;
     }
     return true;
+}
+
+int firstInvalid(const double* x, int from, int to)
+{
+    // Blocks first, in a form the compiler vectorises: v - v is +0 for every
+    // finite v and NaN otherwise.
+    constexpr int kBlock = 64;
+    int i = from;
+    for (; i + kBlock <= to; i += kBlock) {
+        uint64_t any = 0;
+        for (int k = 0; k < kBlock; ++k) {
+            const double d = x[i + k] - x[i + k];
+            uint64_t bits;
+            std::memcpy(&bits, &d, sizeof bits);
+            any |= bits;
+        }
+        if (any != 0)
+            break;
+    }
+    for (; i < to; ++i) {
+        if (!isValid(x[i]))
+            return i;
+    }
+    return to;
 }
 
 int firstValid(const double* x, int count)

@@ -34,6 +34,14 @@ int double2int(double x);
 // within 1e-6 of it.
 bool array_is_same(const double* values, int count);
 
+// True when all count values have the same bytes (a number spread over the
+// bars by the kernel).
+bool all_same_bits(const double* values, int count);
+
+// Lowest index in [from, to) holding an invalid value (NaN or infinite);
+// to when there is none.
+int firstInvalid(const double* x, int from, int to);
+
 // Lowest index holding a valid value; count when none does.
 int firstValid(const double* x, int count);
 

@@ -197,10 +197,10 @@ void CBasicEnvInfo::Winner(const double* prices, double* result)
     if (perBarA == nullptr || lastBarCount != n) {
         lastBarCount = n;
         ReAlloc();
-        std::fill(perBarB, perBarB + n, 0.0);
         lowPrice = ladder.loCell();
         highPrice = ladder.hiCell();
     }
+    clearPending();
     std::vector<tag_GBInfo> gb(static_cast<size_t>(n));
     if (ReadGb(env, gb.data())) {
         for (int i = 0; i < n; ++i) {

@@ -1,6 +1,8 @@
 #include "formula/functions/moving_averages.h"
+#include "formula/functions/running_sums.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace Tarvo {
@@ -23,13 +25,25 @@ bool smaParamsBad(double x, double n, double m)
     return isNaN(x) || isNaN(m) || isNaN(n) || m < 1.0 || m >= n;
 }
 
+// Y = (M*X + (N-M)*Y') / N, with the two factors worked out once.
+Smoothing smaFactors(double n, double m) { return {(n - m) / n, m / n}; }
+
+// One bar after prev: an invalid input gives no value, and the bar after a
+// missing value starts again from its input.
+double smaStep(double prev, double x, Smoothing k)
+{
+    if (isNaN(x))
+        return invalidValue();
+    if (isNaN(prev))
+        return x;
+    return k.keep * prev + k.take * x;
+}
+
 double smaAt(int j, const double* y, const double* x, const double* n, const double* m)
 {
     if (smaParamsBad(x[j], n[j], m[j]))
         return invalidValue();
-    if (isNaN(y[j - 1]))
-        return x[j];
-    return (m[j] * x[j] + (n[j] - m[j]) * y[j - 1]) / n[j];
+    return smaStep(y[j - 1], x[j], smaFactors(n[j], m[j]));
 }
 
 // Mean of x[j-n+1 .. j] when that window starts at or after i0 and holds
@@ -48,21 +62,69 @@ bool maAt(int j, int n, int i0, const double* x, double& out)
     return true;
 }
 
+// Windows up to this many bars are summed afresh at every bar; longer ones
+// keep a compensated running sum. Either stays as exact as a fresh sum over
+// any length of series.
+constexpr int kShortWindow = 8;
+
+// Four bars' windows summed side by side, each in its own order from its
+// first bar: the same sums as one window at a time, without waiting for one
+// addition before the next bar's.
+void shortWindows(double* y, const double* x, int n, int from, int to)
+{
+    // Pairs of doubles: a register of the baseline instruction set.
+    using Two = double __attribute__((vector_size(16)));
+    auto load = [](const double* p) {
+        Two v;
+        std::memcpy(&v, p, sizeof v);
+        return v;
+    };
+    const Two div = {double(n), double(n)};
+    int i = from;
+    for (; i + 4 <= to; i += 4) {
+        Two low = {0, 0}, high = {0, 0};
+        for (int k = i - n + 1; k <= i; ++k) {
+            low += load(x + k);
+            high += load(x + k + 2);
+        }
+        low /= div;
+        high /= div;
+        std::memcpy(y + i, &low, sizeof low);
+        std::memcpy(y + i + 2, &high, sizeof high);
+    }
+    for (; i < to; ++i) {
+        double sum = 0;
+        for (int k = i - n + 1; k <= i; ++k)
+            sum += x[k];
+        y[i] = sum / n;
+    }
+}
+
 void maConstant(const Frame& f, double* y, const double* x, int n, int i0)
 {
-    double sum = 0;
     int runStart = i0;  // first bar after the last invalid one
-    for (int i = i0; i < f.count; ++i) {
-        if (!isValid(x[i])) {
-            runStart = i + 1;
-            sum = 0;
-            continue;
+    if (n <= kShortWindow) {
+        // Runs of valid values; a window ends at or after run start + n - 1.
+        while (runStart < f.count) {
+            const int end = firstInvalid(x, runStart, f.count);
+            shortWindows(y, x, n, runStart + n - 1, end);
+            runStart = end + 1;
         }
-        sum += x[i];
-        if (i - n >= runStart)
-            sum -= x[i - n];
-        if (i - runStart + 1 >= n)
-            y[i] = sum / n;
+        return;
+    }
+    while (runStart < f.count) {
+        const int end = firstInvalid(x, runStart, f.count);
+        CompensatedSum sum;
+        const int full = std::min(end, runStart + n - 1);  // first bar with a whole window
+        for (int i = runStart; i < full; ++i)
+            sum.add(x[i]);
+        for (int i = full; i < end; ++i) {
+            sum.add(x[i]);
+            if (i - n >= runStart)
+                sum.add(-x[i - n]);
+            y[i] = sum.value() / n;
+        }
+        runStart = end + 1;
     }
 }
 
@@ -164,9 +226,30 @@ void sma(const Frame& f, double* y, const double* x, const double* n, const doub
     }
     if (i0 >= f.count)
         return;
-    y[i0] = x[i0];
-    for (int j = i0 + 1; j < f.count; ++j)
-        y[j] = smaAt(j, y, x, n, m);
+    double prev = y[i0] = x[i0];
+    // Factors of the last parameters seen; worked out again only when the
+    // parameters change (no pass over them first).
+    uint64_t nBits = 0, mBits = 0;
+    bool seen = false, good = false;
+    Smoothing k{0, 0};
+    for (int j = i0 + 1; j < f.count;) {
+        if (seen && good && j + kStepBars <= f.count && stepWithBits(n + j, nBits) && stepWithBits(m + j, mBits)
+            && stepFinite(prev, x + j)) {
+            prev = eightSteps(y + j, x + j, prev, k);
+            j += kStepBars;
+            continue;
+        }
+        if (!seen || bitsOf(n[j]) != nBits || bitsOf(m[j]) != mBits) {
+            seen = true;
+            nBits = bitsOf(n[j]);
+            mBits = bitsOf(m[j]);
+            good = !smaParamsBad(0.0, n[j], m[j]);
+            if (good)
+                k = smaFactors(n[j], m[j]);
+        }
+        prev = y[j] = good ? smaStep(prev, x[j], k) : invalidValue();
+        ++j;
+    }
 }
 
 void ma(const Frame& f, double* y, const double* x, const double* n)

@@ -3,6 +3,7 @@
 // pass wrote there.
 
 #include "formula/functions/moving_averages.h"
+#include "formula/functions/running_sums.h"
 
 #include <algorithm>
 #include <vector>
@@ -13,13 +14,16 @@ namespace {
 
 bool expmaPeriodOk(double p) { return !isNaN(p) && std::fabs(p + 1.0) > 1e-6; }
 
-double expmaStep(double prev, double x, double p)
+// Y = ((P-1)*Y' + 2*X) / (P+1), with the two factors worked out once.
+Smoothing expmaFactors(double p) { return {(p - 1.0) / (p + 1.0), 2.0 / (p + 1.0)}; }
+
+double expmaStep(double prev, double x, Smoothing k)
 {
     if (isNaN(prev))
         return invalidValue();
     if (isNaN(x))
         return prev;
-    return ((p - 1.0) * prev + 2.0 * x) / (p + 1.0);
+    return k.keep * prev + k.take * x;
 }
 
 // The seed of MEMA/EXPMEMA: the bar holding the seed mean and its period.
@@ -147,15 +151,28 @@ void expma(const Frame& f, double* y, const double* x, const double* n)
             }
         }
         if (f.cur > i0)
-            y[f.cur] = expmaStep(y[f.cur - 1], x[f.cur], p);
+            y[f.cur] = expmaStep(y[f.cur - 1], x[f.cur], expmaFactors(p));
         return;
     }
     double p = n[first];
-    y[i0] = x[i0];
-    for (int j = i0 + 1; j < f.count; ++j) {
-        if (expmaPeriodOk(n[j]))
+    Smoothing k = expmaFactors(p);
+    uint64_t pBits = bitsOf(p);
+    double prev = y[i0] = x[i0];
+    for (int j = i0 + 1; j < f.count;) {
+        // Four bars of the period held and finite values go together; the
+        // period is read as it goes (no pass over it first).
+        if (j + kStepBars <= f.count && stepWithBits(n + j, pBits) && stepFinite(prev, x + j)) {
+            prev = eightSteps(y + j, x + j, prev, k);
+            j += kStepBars;
+            continue;
+        }
+        if (expmaPeriodOk(n[j]) && bitsOf(n[j]) != pBits) {
             p = n[j];
-        y[j] = expmaStep(y[j - 1], x[j], p);
+            pBits = bitsOf(p);
+            k = expmaFactors(p);
+        }
+        prev = y[j] = expmaStep(prev, x[j], k);
+        ++j;
     }
 }
 

@@ -67,6 +67,19 @@ void eachWindow(const Frame& f, double* y, const double* x, const double* n, int
             one(f.cur);
         return;
     }
+    if (all_same_bits(n, f.count) && firstInvalid(x, first, f.count) == f.count) {
+        // One period and no gaps: every window from the m-th bar on is
+        // complete, with no per-bar period or gap checks.
+        const double period = n[0];
+        if (!isValid(period) || period < 1.0)
+            return;
+        const int m = double2int(period);
+        if (m < minLength)
+            return;
+        for (int i = first + m - 1; i < f.count; ++i)
+            y[i] = value(i - m + 1, m);
+        return;
+    }
     for (int i = first; i < f.count; ++i)
         one(i);
 }

@@ -1,9 +1,11 @@
-// HHV, LLV and their variants. The constant-period path keeps a monotonic
-// queue of candidate positions so a series costs O(bars).
+// HHV, LLV and their variants. A constant period costs O(bars): blocks of
+// the period when every value is valid, else a monotonic queue of
+// candidate positions.
 
 #include "formula/functions/window_functions.h"
 
-#include <deque>
+#include <algorithm>
+#include <vector>
 
 namespace Tarvo {
 
@@ -41,20 +43,68 @@ int scanExtreme(const double* x, int lo, int hi, bool high)
 
 int windowStart(int j, int p, int i0) { return p >= 1 && j - p + 1 > i0 ? j - p + 1 : i0; }
 
+
+
+// Every bar from i0 on valid: blocks of p bars aligned at i0; a window is
+// the tail of one block and the head of the next, whose extremes come from
+// a backward and a forward pass (three comparisons a bar, no queue).
+template <bool High>
+void extremeBlocks(const Frame& f, double* y, const double* x, int p, int i0)
+{
+    auto pick = [](double a, double b) { return High ? (b > a ? b : a) : (b < a ? b : a); };
+    if (p < 1 || p >= f.count - i0) {  // every window starts at i0
+        double run = x[i0];
+        for (int j = i0; j < f.count; ++j)
+            y[j] = run = pick(run, x[j]);
+        return;
+    }
+    std::vector<double> tails(size_t(2) * size_t(p));
+    double* last = tails.data();  // tail extremes of the previous block
+    double* cur = last + p;
+    for (int s = i0; s < f.count; s += p) {
+        const int e = std::min(s + p, f.count);
+        double run = x[e - 1];
+        for (int j = e - 1; j >= s; --j)
+            cur[j - s] = run = pick(run, x[j]);
+        run = x[s];
+        for (int j = s; j < e; ++j) {
+            run = pick(run, x[j]);
+            const int lo = j - p + 1;
+            y[j] = s > i0 && lo < s ? pick(last[lo - (s - p)], run) : run;
+        }
+        std::swap(last, cur);
+    }
+}
+
 void extremeConstant(const Frame& f, double* y, const double* x, int p, int i0, bool high)
 {
-    std::deque<int> q;  // positions with strictly decreasing (increasing) values
+    if (i0 >= f.count)
+        return;
+    if (firstInvalid(x, i0, f.count) == f.count) {
+        if (high)
+            extremeBlocks<true>(f, y, x, p, i0);
+        else
+            extremeBlocks<false>(f, y, x, p, i0);
+        return;
+    }
+    // Positions with strictly decreasing (increasing) values, in a ring.
+    const int cap = (p >= 1 ? std::min(p, f.count - i0) : f.count - i0) + 1;
+    std::vector<int> ring(size_t(std::max(cap, 1)));
+    int head = 0, size = 0;
+    auto at = [&](int k) -> int& { return ring[size_t((head + k) % cap)]; };
     for (int j = i0; j < f.count; ++j) {
         if (isValid(x[j])) {
-            while (!q.empty() && !better(x[q.back()], x[j], high))
-                q.pop_back();
-            q.push_back(j);
+            while (size > 0 && !better(x[at(size - 1)], x[j], high))
+                --size;
+            at(size++) = j;
         }
         const int lo = windowStart(j, p, i0);
-        while (!q.empty() && q.front() < lo)
-            q.pop_front();
-        if (!q.empty())
-            y[j] = x[q.front()];
+        while (size > 0 && at(0) < lo) {
+            head = (head + 1) % cap;
+            --size;
+        }
+        if (size > 0)
+            y[j] = x[at(0)];
     }
 }
 

@@ -1,4 +1,5 @@
 #include "formula/functions/window_functions.h"
+#include "formula/functions/running_sums.h"
 
 #include <algorithm>
 
@@ -185,12 +186,13 @@ void sum(const Frame& f, double* y, const double* x, const double* n)
         if (p < 1)
             p = 0;
         if (f.whole) {
-            double s = 0;
+            CompensatedSum s;
             for (int i = 0; i < f.count; ++i) {
-                s += isValid(x[i]) ? x[i] : 0.0;
+                if (isValid(x[i]))
+                    s.add(x[i]);
                 if (p > 0 && i >= p && isValid(x[i - p]))
-                    s -= x[i - p];
-                y[i] = s;
+                    s.add(-x[i - p]);
+                y[i] = s.value();
             }
         } else if (p == 0 && f.cur > 0 && !isNaN(y[f.cur - 1])) {
             y[f.cur] = y[f.cur - 1] + (isValid(x[f.cur]) ? x[f.cur] : 0.0);

@@ -92,12 +92,25 @@ private:
     void deleteContexts();
     std::vector<FormularC*> allFormulas();
     void* numberCell(double value);
+    void keepArray(double* p, size_t capacity);
+    // A series the run writes in full up to bars before reading it.
+    double* seriesWrittenFirst(int bars);
+    // Frees the arrays of m_vCalcArray; with keepSpares, series of the
+    // current size wait in m_vSpareSeries for the next run.
+    void releaseArrays(bool keepSpares);
+    void dropSpares();
+    void dropArray(double* p, size_t capacity);
+    void clearConstArgs();
+    // A series holding value over count bars, passed for a number argument.
+    double* constArgBlock(double value, int count);
     void createSlot(SymbolInfo* s, int slot, char kind);
     void bindParams(FormularC& f, ICalcEnviron* env);
     // Own formula, then every referenced formula: symbols, then parameters.
     void walkBuffers(const std::function<void(BufferSlot&)>& visit);
     // Loading (kernel_loading.cpp).
-    bool loadOrCompile(short set, const char* code, const std::string& text);
+    bool loadOrCompile(short set, const char* code, const std::string& protectedSource);
+    // Under the compiler lock (recursive; loadOrCompile holds it).
+    bool compileAndLoad(short set, const char* code, const std::string& protectedSource);
     bool install(bool fromScript);
     void GenOutPut(FormularC& f);
     // Input (kernel_input.cpp).
@@ -134,6 +147,9 @@ private:
     uint8_t m_bNeedCalc = 1;
     int32_t m_nMaxAlloc = 0;
     std::vector<double*> m_vCalcArray;
+    std::vector<size_t> m_vCalcCapacity;  // doubles held by each entry of m_vCalcArray
+    std::vector<double*> m_vSpareSeries;
+    size_t m_nSpareCapacity = 0;
     std::vector<char*> m_vStrArray;
     std::vector<HISDATAINFO> m_vHisDatInfo;
     std::vector<CalcDataInfo> m_vCalcDataInfo;
@@ -145,8 +161,13 @@ private:
     uint64_t m_nReserved = 0;
     int32_t m_nRunDepth = 0;
     std::map<ICalcEnvKey, ICalcEnviron*> m_mapCalcEnv;
-    std::vector<double> m_vConstArg;
-    int32_t m_nArgSlots = 1;
+    struct ConstArg {
+        std::vector<double> values;  // m_nMaxAlloc + 300 doubles
+        int count = 0;               // bars filled with the number
+    };
+    static constexpr size_t kMaxConstArgs = 64;
+    std::map<uint64_t, ConstArg> m_mapConstArg;  // by the number's bytes
+    std::vector<double> m_vNumberTemp;    // result of a number function
     uint8_t m_bCalcOK = 0;
     uint8_t m_bEncry = 0;
     std::deque<std::array<std::vector<double>, 3>> m_scratch;  // stable references

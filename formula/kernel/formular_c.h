@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,10 @@ static_assert(offsetof(CalcDataInfo, nPeriod) == 34, "CalcDataInfo layout");
 // Equal market and period, code equal ignoring ASCII case.
 bool sameCalcData(const CalcDataInfo& a, const CalcDataInfo& b);
 
+namespace calvex {
+struct RunPlan;
+}
+
 struct OutVar2Symbol {
     SymbolInfo* pSymbol = nullptr;
 };
@@ -74,4 +79,5 @@ struct FormularC {
     uint8_t bStepCalc = 0;  // conditional jumps: run bar by bar
     uint8_t bLoaded = 0;
     uint8_t bVarInit = 0;
+    std::shared_ptr<const calvex::RunPlan> pPlan;  // made on the first run after a load
 };

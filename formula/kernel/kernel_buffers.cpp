@@ -1,13 +1,17 @@
 // Bar arrays, symbol buffers and their resizing.
 #include "formula/kernel/ccalc_kernel.h"
 
+#include "formula/compiler/code_helpers.h"
+#include "formula/kernel/run_plan.h"
 #include "formula/kernel/func_registry.h"
 #include "formula/kernel/kernel_symbols.h"
+#include "formula/kernel/series_pool.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <set>
 
 using namespace calvex;
 
@@ -29,6 +33,7 @@ void freeFormulaTables(FormularC& f) {
     f.vExtSymbol.clear();
     f.vPCodeData.clear();
     f.bVarInit = 0;
+    f.pPlan.reset();
 }
 
 }  // namespace
@@ -67,11 +72,70 @@ tag_HISDAT* CCalcKernel::NewHisDat(tag_HISDAT** owner, tag_HISDAT* array, int co
 double* CCalcKernel::CheckDoubleArray(double*& p) {
     if (!p) {
         const size_t n = size_t(m_nMaxAlloc + kCalcReserve);
-        p = static_cast<double*>(std::malloc(sizeof(double) * n));
+        // A series of the last run of the same size serves again: no new
+        // pages to fault in.
+        if (!m_vSpareSeries.empty() && m_nSpareCapacity == n) {
+            p = m_vSpareSeries.back();
+            m_vSpareSeries.pop_back();
+        } else {
+            p = takeSeries(n);
+        }
         std::memset(p, 0xFF, sizeof(double) * n);
-        m_vCalcArray.push_back(p);
+        keepArray(p, n);
     }
     return p;
+}
+
+double* CCalcKernel::seriesWrittenFirst(int bars) {
+    // The run writes bars 0 .. bars-1 before anything reads them; only the
+    // bars beyond need the invalid value.
+    double* p = nullptr;
+    const size_t n = size_t(m_nMaxAlloc + kCalcReserve);
+    const size_t from = std::min(n, size_t(std::max(bars, 0)));
+    if (!m_vSpareSeries.empty() && m_nSpareCapacity == n) {
+        p = m_vSpareSeries.back();
+        m_vSpareSeries.pop_back();
+    } else {
+        p = takeSeries(n);
+    }
+    std::memset(p + from, 0xFF, sizeof(double) * (n - from));
+    keepArray(p, n);
+    return p;
+}
+
+void CCalcKernel::keepArray(double* p, size_t capacity) {
+    m_vCalcArray.push_back(p);
+    m_vCalcCapacity.push_back(capacity);
+}
+
+void CCalcKernel::releaseArrays(bool keepSpares) {
+    const size_t n = size_t(m_nMaxAlloc + kCalcReserve);
+    if (!keepSpares || m_nSpareCapacity != n)
+        dropSpares();
+    for (size_t i = 0; i < m_vCalcArray.size(); ++i) {
+        if (keepSpares && m_vCalcCapacity[i] == n) {
+            m_vSpareSeries.push_back(m_vCalcArray[i]);
+            m_nSpareCapacity = n;
+        } else {
+            dropArray(m_vCalcArray[i], m_vCalcCapacity[i]);
+        }
+    }
+    m_vCalcArray.clear();
+    m_vCalcCapacity.clear();
+}
+
+void CCalcKernel::dropArray(double* p, size_t capacity) {
+    if (capacity > 1)
+        giveSeries(p, capacity);
+    else
+        std::free(p);  // a number cell
+}
+
+void CCalcKernel::dropSpares() {
+    for (double* d : m_vSpareSeries)
+        giveSeries(d, m_nSpareCapacity);
+    m_vSpareSeries.clear();
+    m_nSpareCapacity = 0;
 }
 
 char* CCalcKernel::CheckStringArray(char*& p) {
@@ -107,7 +171,7 @@ void CCalcKernel::deleteContexts() {
 void* CCalcKernel::numberCell(double value) {
     auto* cell = static_cast<double*>(std::malloc(sizeof(double)));
     *cell = value;
-    m_vCalcArray.push_back(cell);
+    keepArray(cell, 1);
     return cell;
 }
 
@@ -180,13 +244,16 @@ void CCalcKernel::ResizeAllocCalc(int a) {
         nAllocNum = a;
         m_nMaxAlloc = std::max(m_nMaxAlloc, a);
     }
-    m_vConstArg.assign(size_t(m_nArgSlots) * size_t(m_nMaxAlloc + kCalcReserve), 0.0);
+    clearConstArgs();
     const std::vector<HISDATAINFO> bars = m_vHisDatInfo;
     for (HISDATAINFO h : bars)
         NewHisDat(nullptr, h.pBars, a, shift, keep);
     std::vector<double*> oldSeries;
+    std::vector<size_t> oldCapacity;
     std::vector<char*> oldTexts;
     oldSeries.swap(m_vCalcArray);
+    oldCapacity.swap(m_vCalcCapacity);
+    dropSpares();
     oldTexts.swap(m_vStrArray);
     const size_t cap = size_t(m_nMaxAlloc + kCalcReserve);
     const size_t copy = size_t(std::max(0, std::min(keep, m_nMaxAlloc + kCalcReserve)));
@@ -210,8 +277,14 @@ void CCalcKernel::ResizeAllocCalc(int a) {
             b.set(nullptr);
         }
     });
-    for (double* d : oldSeries)
-        std::free(d);
+    // The walk gave every symbol a copy of its own: symbols of a run plan
+    // that share a series (and may skip computing it) share again.
+    for (FormularC* f : allFormulas())
+        if (f->pPlan)
+            for (const SharedBuffer& b : f->pPlan->shared)
+                setSlot(b.symbol, 0, slotOf(b.owner, 0));
+    for (size_t i = 0; i < oldSeries.size(); ++i)
+        dropArray(oldSeries[i], oldCapacity[i]);
     for (char* t : oldTexts)
         std::free(t);
     deleteContexts();
@@ -232,17 +305,24 @@ bool CCalcKernel::InitialCalcVar(FormularC& f, ICalcEnviron* e) {
     if (f.bVarInit)
         return true;
     f.vParamSym.clear();
-    m_nArgSlots = 1;
+    if (!f.pPlan)
+        f.pPlan = std::make_shared<const RunPlan>(makeRunPlan(f));
+    const RunPlan& plan = *f.pPlan;
+    // Only the own environment's flag tells how the coming run goes.
+    const bool wholeRun = e == env() && bWholeCalc && !m_Formular.bStepCalc;
+    std::set<const SymbolInfo*> sharers;
+    for (const SharedBuffer& b : plan.shared)
+        sharers.insert(b.symbol);
     for (SymbolInfo* s : f.vSymbol) {
-        if (s->cRefKind == kRefFunction && s->nFuncIndex < g_aRawFunc.size()) {
-            const FuncInfo& row = g_aRawFunc[s->nFuncIndex];
-            m_nArgSlots = std::max({m_nArgSlots, int(strnlen(row.szParam, sizeof row.szParam)), int(row.nMaxParam)});
-        }
         if (refersOther(s))
             SwitchCalcEnviron(e, s);
         if (isParamSymbol(s))
             f.vParamSym.push_back(s);
-        if (s->cType == kTypeSeries || s->cType == kTypeTextSeries) {
+        if (s->cType == kTypeSeries && (sharers.count(s) || plan.inChain.count(s))) {
+            continue;  // takes its owner's series below, or needs none
+        } else if (s->cType == kTypeSeries && wholeRun && plan.noFill.count(s) && !slotOf(s, 0)) {
+            setSlot(s, 0, seriesWrittenFirst(e->nDataNum));
+        } else if (s->cType == kTypeSeries || s->cType == kTypeTextSeries) {
             createSlot(s, 0, s->cType);
         } else if (s->cType == kTypeText) {
             if (isTextConst(s) && s->nConstIndex >= 0 && size_t(s->nConstIndex) < f.vConstBuf.size())
@@ -254,8 +334,9 @@ bool CCalcKernel::InitialCalcVar(FormularC& f, ICalcEnviron* e) {
                 createSlot(s, k, s->szOutTypes[k]);
         }
     }
+    for (const SharedBuffer& b : plan.shared)
+        setSlot(b.symbol, 0, slotOf(b.owner, 0));
     bindParams(f, e);
-    m_vConstArg.assign(size_t(m_nArgSlots) * size_t(m_nMaxAlloc + kCalcReserve), 0.0);
     f.bVarInit = 1;
     return true;
 }
@@ -299,14 +380,37 @@ void CCalcKernel::ClearCalcBuffer() {
         f->vParamSym.clear();
         f->bVarInit = 0;
     }
-    for (double* d : m_vCalcArray)
-        std::free(d);
+    releaseArrays(true);
     for (char* t : m_vStrArray)
         std::free(t);
-    m_vCalcArray.clear();
     m_vStrArray.clear();
     deleteContexts();
     m_mapFormularDone.clear();
+}
+
+void CCalcKernel::clearConstArgs() { m_mapConstArg.clear(); }
+
+double* CCalcKernel::constArgBlock(double value, int count) {
+    const size_t block = size_t(m_nMaxAlloc + kCalcReserve);
+    count = std::max(0, std::min(count, int(block)));
+    uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    if (m_mapConstArg.size() >= kMaxConstArgs && !m_mapConstArg.count(bits))
+        m_mapConstArg.clear();
+    // Functions do not write their arguments: each number keeps its series
+    // from call to call and run to run (a series refilled per call costs a
+    // pass over memory, and one bar's update would fill whole series), and
+    // only bars added since need the number.
+    ConstArg& held = m_mapConstArg[bits];
+    if (held.values.size() != block) {
+        held.values.assign(block, 0.0);
+        held.count = 0;
+    }
+    if (count > held.count) {
+        SetDoubleArray(held.values.data() + held.count, value, count - held.count);
+        held.count = count;
+    }
+    return held.values.data();
 }
 
 void CCalcKernel::ClearPCode() {

@@ -81,9 +81,9 @@ bool CCalcKernel::CallNameIsFunc(SymbolInfo* s, ICalcEnviron* e, FormularC* call
             std::memcpy(outputs, s->value, sizeof outputs);
             CallFunctionMulti(callEnv, fn.pfnFunc, n, outputs, args);
         } else if (s->cType == kTypeNumber) {
-            std::vector<double> temp(size_t(m_nMaxAlloc + kCalcReserve), symbolNumber(s));
-            CallFunction(callEnv, fn.pfnFunc, n, temp.data(), args);
-            setSymbolNumber(s, temp[0]);
+            m_vNumberTemp.assign(size_t(m_nMaxAlloc + kCalcReserve), symbolNumber(s));
+            CallFunction(callEnv, fn.pfnFunc, n, m_vNumberTemp.data(), args);
+            setSymbolNumber(s, m_vNumberTemp[0]);
         } else if (void* result = slotOf(s, 0)) {
             CallFunction(callEnv, fn.pfnFunc, n, result, args);
         }
@@ -123,19 +123,13 @@ bool CCalcKernel::callFunction(FormularC& caller, ICalcEnviron* e, SymbolInfo* a
     }
     if (!v->pfnFunc)
         return true;
-    const size_t block = size_t(m_nMaxAlloc + kCalcReserve);
-    if (m_vConstArg.size() < size_t(v->nArgs) * block)
-        m_vConstArg.resize(size_t(v->nArgs) * block);
     void* args[kMaxCallArgs] = {};
     for (int k = std::min(v->nArgs, kMaxCallArgs) - 1; k >= 0; --k) {
         if (size_t(k) < v->vArgSym.size() && !CallNameIsFunc(v->vArgSym[size_t(k)], e, &caller, callEnv, bar))
             return false;
         args[k] = v->pArgs[k];
-        if (v->vIsConst[size_t(k)] && size_t(k) < v->vArgSym.size()) {
-            double* blockStart = m_vConstArg.data() + size_t(k) * block;
-            SetDoubleArray(blockStart, symbolNumber(v->vArgSym[size_t(k)]), callEnv->nDataNum);
-            args[k] = blockStart;
-        }
+        if (v->vIsConst[size_t(k)] && size_t(k) < v->vArgSym.size())
+            args[k] = constArgBlock(symbolNumber(v->vArgSym[size_t(k)]), callEnv->nDataNum);
     }
     if (v->cType == kTypeMulti)
         CallFunctionMulti(v->pEnv, v->pfnFunc, unsigned(v->nArgs), v->pOutSlots, args);

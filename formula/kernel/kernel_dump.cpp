@@ -57,7 +57,7 @@ bool CCalcKernel::DumpIt(unsigned long long key, const char* path) {
     put<uint16_t>(record, kDumpArrays, uint16_t(m_vHisDatInfo.size()));
     put<uint64_t>(record, kDumpSeries, m_vCalcArray.size());
     put<uint16_t>(record, kDumpTexts, uint16_t(m_vStrArray.size()));
-    m_vConstArg.assign(size_t(m_nArgSlots), 0.0);
+    clearConstArgs();
     // The own bars come first; a reload restores only those.
     std::stable_partition(m_vHisDatInfo.begin(), m_vHisDatInfo.end(),
                           [this](const HISDATAINFO& h) { return h.ppOwner == &pHisDat; });
@@ -137,7 +137,7 @@ bool CCalcKernel::ReloadIt(unsigned long long key, const char* path) {
             take(nullptr, sizeof(tag_HISDAT) * size_t(capacity));
         }
     }
-    m_vConstArg.assign(size_t(m_nArgSlots) * size_t(capacity), 0.0);
+    clearConstArgs();
     walkBuffers([&](BufferSlot& b) {
         const size_t n = slotBytes(b, capacity);
         if (b.symbol && b.symbol->cType == kTypeMulti && b.kind == kTypeNumber) {

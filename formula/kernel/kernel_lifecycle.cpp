@@ -6,6 +6,9 @@
 
 #include <QFile>
 
+#include <array>
+#include <atomic>
+#include <cstring>
 #include <strings.h>
 #include <unistd.h>
 #include <uuid/uuid.h>
@@ -16,6 +19,31 @@ using calvex::notifyPlugins;
 namespace {
 
 int compareText(const char* a, const char* b, size_t n) { return strncasecmp(a, b, n); }
+
+// A UUID per kernel, unique in the process: one random UUID for the
+// process with the kernel's number mixed into its last seven bytes (asking
+// the system's random source for every kernel of a stock list costs a
+// system call each).
+void newIdentity(unsigned char* out) {
+    static const std::array<unsigned char, 16> base = [] {
+        std::array<unsigned char, 16> b{};
+        uuid_generate(b.data());
+        return b;
+    }();
+    // Numbers are taken from the shared counter in blocks, so kernels made
+    // on several threads do not all write one cache line.
+    constexpr uint64_t kBlock = 4096;
+    static std::atomic<uint64_t> blocks{0};
+    thread_local uint64_t next = 0, end = 0;
+    if (next == end) {
+        next = blocks.fetch_add(1, std::memory_order_relaxed) * kBlock;
+        end = next + kBlock;
+    }
+    uint64_t n = next++;
+    std::memcpy(out, base.data(), base.size());
+    for (int i = 15; i >= 9; --i, n >>= 8)
+        out[i] = static_cast<unsigned char>(out[i] ^ (n & 0xFF));
+}
 
 }  // namespace
 
@@ -68,7 +96,6 @@ void CCalcKernel::Initialize() {
     m_bEncry = 0;
     m_nMaxAlloc = 0;
     m_bNeedCalc = 1;
-    m_nArgSlots = 1;
     m_nReserved = 0;
     m_nRunDepth = 0;
     m_Formular.bStepCalc = 0;
@@ -79,7 +106,7 @@ void CCalcKernel::Initialize() {
     pHisDat = nullptr;
     m_strRootDir = g_szRootDir.substr(0, 511);
     pszRootDir = m_strRootDir.c_str();
-    uuid_generate(uuid);
+    newIdentity(uuid);
     m_Formular.vOutput.clear();
     m_Formular.vOut2Sym.clear();
     m_Formular.vRegParam.clear();
@@ -91,6 +118,7 @@ CCalcKernel::~CCalcKernel() {
     notifyPlugins(env(), kKernelDestroyed, 0, 0);
     ClearPCode();
     ClearCalcBuffer();
+    releaseArrays(false);
     DeleteInputData();
 }
 

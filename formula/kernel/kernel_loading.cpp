@@ -31,6 +31,38 @@ bool hasConditionalJump(const FormularC& f) {
                        [](const P_Code& c) { return c.nOp == op::kJe || c.nOp == op::kJnt; });
 }
 
+// Stored code this thread copied last, by container key, valid while no
+// container changed: kernels made one per stock load the same formula again
+// and again, and then need no lock at all.
+class StoredCodeCache {
+public:
+    const std::vector<char>* find(uint64_t key, uint64_t generation) {
+        if (generation != m_generation) {
+            m_bytes.clear();
+            m_generation = generation;
+        }
+        auto it = m_bytes.find(key);
+        return it == m_bytes.end() ? nullptr : &it->second;
+    }
+    void keep(uint64_t key, uint64_t generation, const std::vector<char>& bytes) {
+        if (generation != m_generation || m_bytes.size() >= kKept) {
+            m_bytes.clear();
+            m_generation = generation;
+        }
+        m_bytes[key] = bytes;
+    }
+
+private:
+    static constexpr size_t kKept = 16;
+    uint64_t m_generation = 0;
+    std::map<uint64_t, std::vector<char>> m_bytes;
+};
+
+StoredCodeCache& storedCode() {
+    thread_local StoredCodeCache cache;
+    return cache;
+}
+
 void initOutput(OutVarInfo& out) {
     std::memset(&out, 0, sizeof out);
     const int32_t sound = kDefaultSound;
@@ -47,25 +79,48 @@ bool CCalcKernel::ChangeFormular(short set, const char* code) {
         return false;
     m_strSrc = rec->source ? rec->source : "";
     const std::string stored = rec->code;  // the catalogue's spelling keys its compiled code
-    const std::string text = plainSource(rec->source);
     m_bNeedCalc = 1;
     nFormulaSet = set;
     pszFormulaCode = code;
     m_Formular.bLoaded = 0;
     ClearPCode();
     m_Formular.llKey = formulaContainerKey(set, code);
-    if (!loadOrCompile(set, stored.c_str(), text))
+    if (!loadOrCompile(set, stored.c_str(), m_strSrc))
         return false;
     return install(false);
 }
 
-// Stored code first; the source is compiled and stored when there is none.
-// Holds the compiler lock (and with it the catalogue lock) throughout.
-bool CCalcKernel::loadOrCompile(short set, const char* code, const std::string& text) {
+// Stored code first; the source is compiled and stored when there is none
+// (only then is it decrypted). Finding the stored code and compiling hold
+// the compiler lock (and with it the catalogue lock) in one stretch, so
+// kernels loading the same formula at once compile it once.
+bool CCalcKernel::loadOrCompile(short set, const char* code, const std::string& protectedSource) {
+    CCalvexCompiler* compiler = CCalvexCompiler::GetInstance();
+    if (const std::vector<char>* kept = storedCode().find(m_Formular.llKey, CCalvexCompiler::containerGeneration()))
+        if (compiler->UnpackELF(*kept, m_Formular))
+            return true;
+    std::vector<char> stored;
+    uint64_t generation = 0;
+    {
+        // Kernels of several threads load the same stored code: only the
+        // copy of its bytes needs the lock, not unpacking them.
+        std::lock_guard<CCalvexCompiler> hold(*compiler);
+        if (!compiler->CopyELF(set, code, m_Formular.llKey, stored))
+            return compileAndLoad(set, code, protectedSource);
+        generation = CCalvexCompiler::containerGeneration();
+    }
+    storedCode().keep(m_Formular.llKey, generation, stored);
+    if (compiler->UnpackELF(stored, m_Formular))
+        return true;
+    m_Formular.strMsg = kNoCode;
+    return false;
+}
+
+// Compiles, stores and loads the source; the caller holds the compiler lock.
+bool CCalcKernel::compileAndLoad(short set, const char* code, const std::string& protectedSource) {
     CCalvexCompiler* compiler = CCalvexCompiler::GetInstance();
     std::lock_guard<CCalvexCompiler> hold(*compiler);
-    if (compiler->ELF2FromularC(set, code, m_Formular.llKey, m_Formular))
-        return true;
+    const std::string text = plainSource(protectedSource.c_str());
     if (text.empty()) {
         m_Formular.strMsg = kNoCode;
         return false;

@@ -2,10 +2,14 @@
 // series (bar -1) or over one bar.
 #include "formula/kernel/ccalc_kernel.h"
 
+#include "formula/kernel/run_plan.h"
+
 #include "formula/kernel/kernel_symbols.h"
+#include "formula/kernel/pcode_loops.h"
 #include "formula/kernel/pcode_values.h"
 #include "formula/kernel/quote_time.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -31,13 +35,26 @@ public:
             m_end = std::min(bar + 1, m_n);
             m_cur = bar;
         }
-        m_scratch = &k.scratchFor(size_t(std::max(k.m_nMaxAlloc, m_n) + 100));
     }
 
     bool run() {
         const std::vector<P_Code*>& code = m_f.vPCode;
+        const std::vector<uint8_t>* skip = m_f.pPlan ? &m_f.pPlan->skip : nullptr;
         for (m_i = 0; m_i < int(code.size()); ++m_i) {
             const P_Code* c = code[size_t(m_i)];
+            if (skip && size_t(m_i) < skip->size() && (*skip)[size_t(m_i)]) {
+                // Repeats an earlier instruction whose series it shares, or
+                // runs with a chain.
+                if (c->nOp == op::kFuc)
+                    m_pushed.clear();
+                continue;
+            }
+            if (skip && m_f.pPlan->chainAt[size_t(m_i)] >= 0) {
+                chain(m_f.pPlan->chains[size_t(m_f.pPlan->chainAt[size_t(m_i)])]);
+                if (m_failed)
+                    return false;
+                continue;
+            }
             m_a = operand(c, 0);
             m_b = operand(c, 1);
             m_c = operand(c, 2);
@@ -60,6 +77,8 @@ private:
     }
     // Number operands are spread over the run's window only.
     double* series(int which, SymbolInfo* s) {
+        if (!m_scratch)  // rarely needed: numbers are read as numbers
+            m_scratch = &m_k.scratchFor(size_t(std::max(m_k.m_nMaxAlloc, m_n) + 100));
         return toDoubleRange(m_first, m_end, (*m_scratch)[size_t(which)].data(), s);
     }
     // Where a series result goes: A's own array or its selected sub-output.
@@ -70,6 +89,7 @@ private:
     }
 
     bool step(uint32_t op);
+    void chain(const std::vector<int>& members);
     void arithmetic(uint32_t op);
     void divide();
     void compare(uint32_t op);
@@ -91,7 +111,7 @@ private:
     int m_first = 0, m_end = 0, m_cur = 0;
     int m_i = 0;
     SymbolInfo *m_a = nullptr, *m_b = nullptr, *m_c = nullptr;
-    std::array<std::vector<double>, 3>* m_scratch;
+    std::array<std::vector<double>, 3>* m_scratch = nullptr;
     std::vector<SymbolInfo*> m_pushed;
     bool m_failed = false;  // a referenced formula could not run
 };
@@ -169,88 +189,119 @@ bool PCodeRun::step(uint32_t code) {
 void PCodeRun::arithmetic(uint32_t code) {
     lazy(m_b);
     lazy(m_c);
-    const double* b = series(1, m_b);
-    const double* c = series(2, m_c);
-    auto f = [code](double x, double y) {
-        switch (code) {
-        case op::kAdd: return x + y;
-        case op::kSub: return x - y;
-        case op::kMul: return x * y;
-        default: return std::fmod(x, y);
-        }
-    };
+    const Operand b = operandOf(m_b), c = operandOf(m_c);
     if (m_a->cType == kTypeNumber) {
-        setSymbolNumber(m_a, f(b[m_cur], c[m_cur]));
+        const double x = b.at(m_cur), y = c.at(m_cur);
+        setSymbolNumber(m_a, code == op::kAdd   ? x + y
+                             : code == op::kSub ? x - y
+                             : code == op::kMul ? x * y
+                                                : std::fmod(x, y));
         return;
     }
     double* a = target();
-    for (int j = m_first; j < m_end; ++j)
-        a[j] = f(b[j], c[j]);
+    switch (code) {
+    case op::kAdd: elementLoop(a, b, c, m_first, m_end, [](double x, double y) { return x + y; }); break;
+    case op::kSub: elementLoop(a, b, c, m_first, m_end, [](double x, double y) { return x - y; }); break;
+    case op::kMul: elementLoop(a, b, c, m_first, m_end, [](double x, double y) { return x * y; }); break;
+    default: elementLoop(a, b, c, m_first, m_end, [](double x, double y) { return std::fmod(x, y); }); break;
+    }
 }
 
 void PCodeRun::divide() {
     lazy(m_b);
     lazy(m_c);
-    const double* b = series(1, m_b);
-    const double* c = series(2, m_c);
+    const Operand b = operandOf(m_b), c = operandOf(m_c);
     if (m_a->cType == kTypeNumber) {
-        setSymbolNumber(m_a, b[m_cur] / c[m_cur]);
+        setSymbolNumber(m_a, b.at(m_cur) / c.at(m_cur));
         return;
     }
-    double* a = target();
-    for (int j = m_first; j < m_end; ++j)
-        a[j] = zero(c[j]) ? std::nan("") : b[j] / c[j];
-    for (int j = std::max(m_first, 1); j < m_end; ++j)
-        if (std::isnan(a[j]) && !std::isnan(a[j - 1]))
-            a[j] = a[j - 1];
+    divideLoop(target(), b, c, m_first, m_end);
 }
 
 void PCodeRun::notOp() {
     lazy(m_b);
-    const double* b = series(1, m_b);
+    const Operand b = operandOf(m_b);
     if (m_a->cType != kTypeSeries) {
-        if (!std::isnan(b[m_cur]))
-            setSymbolNumber(m_a, truth(zero(b[m_cur])));
+        const double x = b.at(m_cur);
+        if (!std::isnan(x))
+            setSymbolNumber(m_a, truth(zero(x)));
         return;
     }
     double* a = target();
-    for (int j = m_first; j < m_end; ++j)
-        if (!std::isnan(b[j]))
-            a[j] = truth(zero(b[j]));
+    for (int j = m_first; j < m_end; ++j) {
+        const double x = b.at(j);
+        if (!std::isnan(x))
+            a[j] = truth(zero(x));
+    }
 }
+
+namespace {
+
+// The comparison of code as a loop body: writes unless an ordering operand
+// is missing.
+template <uint32_t Code>
+bool comparedAs(double x, double y, double& out) {
+    const bool nx = std::isnan(x), ny = std::isnan(y);
+    if (Code == op::kEq) {
+        out = nx && ny ? 1 : (nx || ny ? 0 : truth(equal(x, y)));
+        return true;
+    }
+    if (Code == op::kNe) {
+        out = nx && ny ? 0 : (nx || ny ? 1 : truth(!equal(x, y)));
+        return true;
+    }
+    if (nx || ny)
+        return false;
+    switch (Code) {
+    case op::kLt: out = truth(less(x, y)); break;
+    case op::kGt: out = truth(less(y, x)); break;
+    case op::kLe: out = truth(!less(y, x)); break;
+    default: out = truth(!less(x, y)); break;
+    }
+    return true;
+}
+
+template <uint32_t Code>
+void compareLoop(double* a, const Operand& b, const Operand& c, int first, int end) {
+    guardedLoop(a, b, c, first, end, [](double x, double y, double& v) { return comparedAs<Code>(x, y, v); });
+}
+
+}  // namespace
 
 void PCodeRun::compare(uint32_t code) {
     lazy(m_b);
     lazy(m_c);
-    const double* b = series(1, m_b);
-    const double* c = series(2, m_c);
+    const Operand b = operandOf(m_b), c = operandOf(m_c);
     double v;
     if (m_a->cType != kTypeSeries) {
-        if (compared(code, b[m_cur], c[m_cur], v))
+        if (compared(code, b.at(m_cur), c.at(m_cur), v))
             setSymbolNumber(m_a, v);
         return;
     }
     double* a = target();
-    for (int j = m_first; j < m_end; ++j)
-        if (compared(code, b[j], c[j], v))
-            a[j] = v;
+    switch (code) {
+    case op::kLt: compareLoop<op::kLt>(a, b, c, m_first, m_end); break;
+    case op::kGt: compareLoop<op::kGt>(a, b, c, m_first, m_end); break;
+    case op::kLe: compareLoop<op::kLe>(a, b, c, m_first, m_end); break;
+    case op::kGe: compareLoop<op::kGe>(a, b, c, m_first, m_end); break;
+    case op::kEq: compareLoop<op::kEq>(a, b, c, m_first, m_end); break;
+    default: compareLoop<op::kNe>(a, b, c, m_first, m_end); break;
+    }
 }
 
 void PCodeRun::logical(uint32_t code) {
     lazy(m_b);
     lazy(m_c);
-    const double* b = series(1, m_b);
-    const double* c = series(2, m_c);
+    const Operand b = operandOf(m_b), c = operandOf(m_c);
     double v;
     if (m_a->cType != kTypeSeries) {
-        if (combined(code, b[m_cur], c[m_cur], true, v))
+        if (combined(code, b.at(m_cur), c.at(m_cur), true, v))
             setSymbolNumber(m_a, v);
         return;
     }
     double* a = target();
-    for (int j = m_first; j < m_end; ++j)
-        if (combined(code, b[j], c[j], false, v))
-            a[j] = v;
+    guardedLoop(a, b, c, m_first, m_end,
+                [code](double x, double y, double& out) { return combined(code, x, y, false, out); });
 }
 
 void PCodeRun::place(double* a) {
@@ -260,24 +311,24 @@ void PCodeRun::place(double* a) {
 
 void PCodeRun::stepOp(double delta) {
     lazy(m_b);
-    const double* b = series(1, m_b);
+    const Operand b = operandOf(m_b);
     double* a = target();
-    for (int j = m_first; j < m_end; ++j)
-        a[j] = b[j] + delta;
+    elementLoop(a, b, Operand{nullptr, delta}, m_first, m_end, [](double x, double d) { return x + d; });
     place(a);
 }
 
 void PCodeRun::unary() {
     lazy(m_c);
     const int which = symbolInt(m_b);
-    const double* c = series(2, m_c);
+    const Operand c = operandOf(m_c);
     double* a = target();
-    for (int j = m_first; j < m_end; ++j) {
-        if (which == '!') {
-            if (!std::isnan(c[j]))
-                a[j] = truth(zero(c[j]));
-        } else if (which == '-') {
-            a[j] = -c[j];
+    if (which == '-') {
+        elementLoop(a, c, Operand{}, m_first, m_end, [](double x, double) { return -x; });
+    } else if (which == '!') {
+        for (int j = m_first; j < m_end; ++j) {
+            const double x = c.at(j);
+            if (!std::isnan(x))
+                a[j] = truth(zero(x));
         }
     }
     place(a);
@@ -296,33 +347,33 @@ void PCodeRun::assign() {
         }
         return;
     }
-    const double* c = series(2, m_c);
+    const Operand c = operandOf(m_c);
     if (m_a->cType == kTypeSeries && seriesOf(m_a)) {
         double* a = seriesOf(m_a);
-        for (int j = m_first; j < m_end; ++j)
-            a[j] = c[j];
+        // A result computed straight into a (a shared buffer) needs no copy.
+        if (a != c.series)
+            elementLoop(a, c, Operand{}, m_first, m_end, [](double x, double) { return x; });
         return;
     }
     if (m_a->cType != kTypeMulti)
-        setSymbolNumber(m_a, c[m_cur]);
+        setSymbolNumber(m_a, c.at(m_cur));
 }
 
 void PCodeRun::reference() {
     lazy(m_b);
     lazy(m_c);
     // Earlier bars of a number are the number itself.
-    const double* b = isSeriesBacked(m_b) ? series(1, m_b)
-                                          : toDoubleRange(0, m_end, (*m_scratch)[1].data(), m_b);
-    const double* c = series(2, m_c);
+    const Operand b = operandOf(m_b), c = operandOf(m_c);
     double* a = target();
     for (int j = m_first; j < m_end; ++j) {
-        if (std::isnan(c[j]) || c[j] < 0)
+        const double back = c.at(j);
+        if (std::isnan(back) || back < 0)
             continue;  // no earlier bar to read
-        long long n = static_cast<long long>(c[j]);
+        long long n = static_cast<long long>(back);
         if (n >= m_n)
             n = m_n - 1;
         if (j > 0 && n <= j) {
-            const double v = b[j - n];
+            const double v = b.at(int(j - n));
             a[j] = v;
             if (n == m_n - 1) {
                 fill(a, m_n, v);
@@ -349,9 +400,58 @@ void PCodeRun::jumpIfEqual() {
     if (m_a->cType != kTypeSeries && m_a->cType != kTypeNumber)
         return;
     const double x = toDouble(m_cur, m_a);
-    const double y = series(1, m_b)[m_cur];
+    const double y = operandOf(m_b).at(m_cur);
     if (!std::isnan(x) && !std::isnan(y) && equal(x, y))
         m_i = symbolInt(m_c);
+}
+
+// The operators of a chain over blocks of bars: its intermediates live in
+// small arrays for one block, the last operator writes the result.
+void PCodeRun::chain(const std::vector<int>& members) {
+    constexpr int kBlock = 256;
+    const size_t n = members.size();
+    std::vector<const P_Code*> codes(n);
+    std::vector<SymbolInfo*> results(n);
+    for (size_t i = 0; i < n; ++i) {
+        codes[i] = m_f.vPCode[size_t(members[i])];
+        results[i] = operand(codes[i], 0);
+        lazy(operand(codes[i], 1));
+        if (codes[i]->nOp != op::kInc && codes[i]->nOp != op::kDec)
+            lazy(operand(codes[i], 2));
+    }
+    if (m_failed)
+        return;
+    m_a = results[n - 1];
+    double* out = target();
+    std::vector<double> blocks((n - 1) * kBlock);
+    // An operand in block coordinates: an intermediate's block, or a series
+    // from the block's first bar, or a number.
+    auto blockOperand = [&](SymbolInfo* s, int from) {
+        for (size_t i = 0; i + 1 < n; ++i)
+            if (results[i] == s && m_f.pPlan->inChain.count(s))
+                return Operand{blocks.data() + i * kBlock, 0};
+        Operand o = s ? operandOf(s) : Operand{};
+        if (o.series)
+            o.series += from;
+        return o;
+    };
+    // Intermediates without a series of their own use a block each;
+    // divisions keep theirs (and repeat missing quotients in it).
+    std::vector<double*> own(n, nullptr);
+    for (size_t i = 0; i + 1 < n; ++i)
+        if (!m_f.pPlan->inChain.count(results[i]))
+            own[i] = seriesOf(results[i]);
+    own[n - 1] = out;
+    for (int from = m_first; from < m_end; from += kBlock) {
+        const int len = std::min(kBlock, m_end - from);
+        for (size_t i = 0; i < n; ++i) {
+            const P_Code* c = codes[i];
+            double* to = own[i] ? own[i] + from : blocks.data() + i * kBlock;
+            operatorLoop(c->nOp, to, blockOperand(operand(c, 1), from), blockOperand(operand(c, 2), from), 0, len);
+            if (c->nOp == op::kDiv && own[i])
+                repeatMissingQuotients(own[i], from, from + len);
+        }
+    }
 }
 
 bool CCalcKernel::DirectExcutePCode(FormularC& f, ICalcEnviron* e, int bar) {

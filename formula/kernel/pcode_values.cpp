@@ -9,10 +9,6 @@
 
 namespace calvex {
 
-bool zero(double x) { return IsDoubleZero(x); }
-bool equal(double x, double y) { return IsDoubleEquals(x, y); }
-bool less(double x, double y) { return IsDoubleLess(x, y); }
-
 int selectedOutput(const SymbolInfo* s) {
     const int k = s->szOutName[0] ? std::atoi(s->szOutName) - 1 : 0;
     return k >= 0 && k < kSlotCount ? k : 0;
@@ -23,37 +19,32 @@ void fill(double* out, int count, double v) {
         out[i] = v;
 }
 
-bool isSeriesBacked(const SymbolInfo* s) {
-    if (s->cType == kTypeSeries)
-        return seriesOf(s) != nullptr;
-    if (s->cType == kTypeMulti) {
-        const int k = selectedOutput(s);
-        return s->szOutTypes[k] == kTypeSeries && slotOf(s, k);
-    }
-    return false;
-}
-
-double* toDoubleRange(int begin, int end, double* out, const SymbolInfo* s) {
-    double v = std::nan("");
+Operand operandOf(const SymbolInfo* s) {
+    Operand o;
+    o.number = std::nan("");
     if (s->cType == kTypeSeries) {
-        if (double* own = seriesOf(s))
-            return own;
+        o.series = seriesOf(s);
     } else if (s->cType == kTypeMulti) {
         const int k = selectedOutput(s);
         void* sub = slotOf(s, k);
         if (s->szOutTypes[k] == kTypeSeries && sub)
-            return static_cast<double*>(sub);
-        if (sub && s->szOutTypes[k] == kTypeNumber)
-            v = *static_cast<double*>(sub);
+            o.series = static_cast<const double*>(sub);
+        else if (sub && s->szOutTypes[k] == kTypeNumber)
+            o.number = *static_cast<double*>(sub);
     } else {
-        v = symbolNumber(s);
+        o.number = symbolNumber(s);
     }
-    for (int i = std::max(begin, 0); i < end; ++i)
-        out[i] = v;
-    return out;
+    return o;
 }
 
-double* toDoubleArray(int count, double* out, const SymbolInfo* s) { return toDoubleRange(0, count, out, s); }
+double* toDoubleRange(int begin, int end, double* out, const SymbolInfo* s) {
+    const Operand o = operandOf(s);
+    if (o.series)
+        return const_cast<double*>(o.series);
+    for (int i = std::max(begin, 0); i < end; ++i)
+        out[i] = o.number;
+    return out;
+}
 
 double toDouble(int bar, const SymbolInfo* s) {
     if (s->cType == kTypeSeries) {

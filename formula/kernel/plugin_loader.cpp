@@ -1,6 +1,8 @@
 // Loading of the function plug-ins and forwarding of the data callback.
 #include "formula/kernel/func_registry.h"
 
+#include "formula/brief_lock.h"
+
 #include "common/platform/apphome.h"
 #include "formula/compiler/formula_tables.h"
 
@@ -88,7 +90,7 @@ void loadPlugins(const std::string& folder) {
 }
 
 void notifyPlugins(ICalcEnviron* env, unsigned message, long p1, long p2) {
-    Lock hold(g_gsLockComplie);
+    BriefLock<std::recursive_mutex> hold(g_gsLockComplie);
     for (auto& entry : g_exDLL)
         entry.second.pfnNotify(env, message, p1, p2);
 }

@@ -39,16 +39,34 @@ bool isPlainFileName(const QString& name) {
 }  // namespace
 
 CQuoteComm::CQuoteComm()
-    : CQuoteHistory(static_cast<const CQuoteCaches&>(*this)),
+    : CBlockStore({[this] { return GetServerDate(); },
+                   [this](long long key, tagCodeWithMultiNames& out) { return GetStock(key, out); },
+                   [this](int id, const QVector<int64_t>& keys) { emit zxgChanged(id, keys); }}),
+      CQuoteHistory(static_cast<const CQuoteCaches&>(*this)),
       macAddress_(firstMacAddress()),
       cpuId_(QString("%1%2").arg(0, 8, 10, QChar('0')).arg(0, 8, 10, QChar('0')).toStdString()),
-      requestQueue_(192) {}
+      requestQueue_(192) {
+  qRegisterMetaType<QVector<int64_t>>("QVector<int64_t>");
+}
 
 CQuoteComm::~CQuoteComm() {
   Disconnect();
   // Requests queued while nothing ever ran.
   CQuoteRequest* queued = nullptr;
   while (requestQueue_.try_dequeue(queued)) delete queued;
+}
+
+bool CQuoteComm::LoadDB(const QDir& folder) {
+  if (OpenHistoryDB(folder) && OpenBlockDB(folder.absoluteFilePath(QStringLiteral("block")))) return true;
+  CloseAllDB();
+  return false;
+}
+
+bool CQuoteComm::CloseAllDB() { return CloseHistoryDB() && CloseBlockDB(); }
+
+bool CQuoteComm::SaveDB() {
+  CloseAllDB();
+  return true;
 }
 
 bool CQuoteComm::Connect(QVector<QuoteServerInfo> servers, int level) {

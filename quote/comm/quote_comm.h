@@ -10,9 +10,11 @@
 // It is also the quote caches (CQuoteCaches): every answer updates them on
 // its receive thread before it reaches its request, and the market answer
 // drives the start-up chain (markets, code lists page by page, base data,
-// capital changes, block definitions) to NormalEnd. And it is the local
-// history store (CQuoteHistory): once LoadDB opened it, the answers' bars,
-// money flow and fund history go there unless a store was set.
+// capital changes, block definitions) to NormalEnd. And it is the store of
+// the user's blocks and watch list (CBlockStore), whose member changes it
+// announces with zxgChanged, and the local history store (CQuoteHistory):
+// once LoadDB opened it, the answers' bars, money flow and fund history go
+// there unless a store was set.
 //
 // Threads: construction, Connect, Disconnect, SetAuthorize, the timers and
 // onAuthorize run on the thread that owns it (the GUI thread); Disconnect
@@ -21,6 +23,7 @@
 // called on any thread. Signals are emitted on the thread of the event;
 // receivers connect with the automatic type.
 
+#include <quote/comm/block_store.h>
 #include <quote/comm/comm_config.h>
 #include <quote/comm/history_store.h>
 #include <quote/comm/protocol_communication.h>
@@ -59,7 +62,11 @@ namespace Orvex {
 
 using long_short = uint32_t;  // the packed bar time
 
-class ORVEX_EXPORT CQuoteComm : public QObject, public IProtocolHandler, public CQuoteCaches, public CQuoteHistory {
+class ORVEX_EXPORT CQuoteComm : public QObject,
+                               public IProtocolHandler,
+                               public CQuoteCaches,
+                               public CBlockStore,
+                               public CQuoteHistory {
   Q_OBJECT
  public:
   using Connection = std::shared_ptr<IProtocolCommunication>;
@@ -82,6 +89,12 @@ class ORVEX_EXPORT CQuoteComm : public QObject, public IProtocolHandler, public 
   // Not owned; asked for the formula engine at the end of every start-up,
   // for the first stock to show and for the pinyin table.
   void setContext(ICommContext* context) { context_ = context; }
+  // The local stores in `folder`: "history" (CQuoteHistory) and the user
+  // blocks' "block" (CBlockStore); false, both closed, when one fails.
+  bool LoadDB(const QDir& folder);
+  // Closes "history", then "block"; stops at the first that fails.
+  bool CloseAllDB();
+  bool SaveDB();
   // Where bars, money flow, fund history and the stock text files go in
   // place of the local history store; none: the local history store while
   // it is open, else nothing is kept.

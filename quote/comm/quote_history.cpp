@@ -59,7 +59,7 @@ void CQuoteHistory::CreateIndex(CSQLite3DB& db, const char* table) {
   db.execDML(("create index " + name + " on " + table + "(code2)").c_str());
 }
 
-bool CQuoteHistory::LoadDB(const QDir& folder) {
+bool CQuoteHistory::OpenHistoryDB(const QDir& folder) {
   const QByteArray path = folder.absoluteFilePath(QStringLiteral("history")).toUtf8();
   std::unique_lock<std::shared_mutex> open(openLock_);
   try {
@@ -83,18 +83,15 @@ bool CQuoteHistory::LoadDB(const QDir& folder) {
   return false;
 }
 
-void CQuoteHistory::CloseAllDB() {
+bool CQuoteHistory::CloseHistoryDB() {
   std::unique_lock<std::shared_mutex> open(openLock_);
   try {
     historyDb.close();
+    return true;
   } catch (const CSQLite3Exception& e) {
     qCritical("history database error %d: %s", e.code(), e.message());
+    return false;
   }
-}
-
-bool CQuoteHistory::SaveDB() {
-  CloseAllDB();
-  return true;
 }
 
 bool CQuoteHistory::storeBars(short setcode, const char* code, short period, const AnalyData* bars, int count,

@@ -44,11 +44,12 @@ class ORVEX_EXPORT CQuoteHistory : public IHistoryStore {
 
   // Opens "history" in `folder` (created when missing) and creates or
   // migrates its twelve tables and their code2 indexes; false, with the
-  // database closed, after an error.
-  bool LoadDB(const QDir& folder);
+  // database closed, after an error. (The communicator's LoadDB opens it
+  // with the user-block database.)
+  bool OpenHistoryDB(const QDir& folder);
   static void CreateIndex(CSQLite3DB& db, const char* table);
-  void CloseAllDB();
-  bool SaveDB();
+  // False when the connection could not be closed (it stays open).
+  bool CloseHistoryDB();
   bool isHistoryOpen() const;
 
   // Stores. Periods: bars 0 (5-minute), 4 (day), 7 (1-minute); money flow

@@ -11,8 +11,8 @@
 #include <cstring>
 #include <limits>
 
-#include "app/views/stock_lookup.h"
-#include "testing/fake_stock_directory.h"
+#include "quote/facade/widgets/main_helpers.h"
+#include "testing/process_code_list.h"
 
 using Orvex::ViewCommand;
 
@@ -188,9 +188,7 @@ TEST(VariantJson, NestedValuesKeepEveryType) {
 
 class StockJson : public ::testing::Test {
  protected:
-  void SetUp() override { orvex::views::setStockDirectory(&directory); }
-  void TearDown() override { orvex::views::setStockDirectory(nullptr); }
-  orvex::testing::FakeStockDirectory directory;
+  orvex::testing::ProcessCodeList directory;
 };
 
 TEST_F(StockJson, BuildWritesMarketAndCodeOnly) {
@@ -214,11 +212,11 @@ TEST_F(StockJson, ParseLooksTheStockUpInTheCodeList) {
   const qint64 key = directory.add(1, "600000", QStringLiteral("浦发银行"));
   directory.add(0, "000001", QStringLiteral("平安银行"));
   Orvex::tagCodeWithMultiNames s;
-  ParseStock(object(R"({"setcode": 1, "code": "600000", "nkey": 5, "name": "x"})"), s);
+  ::ParseStock(object(R"({"setcode": 1, "code": "600000", "nkey": 5, "name": "x"})"), s);
   EXPECT_EQ(s.nkey, key);
   EXPECT_STREQ(s.name, "浦发银行") << "the list's names, not the object's";
 
-  ParseStock(object(R"({"code": "000001"})"), s);
+  ::ParseStock(object(R"({"code": "000001"})"), s);
   EXPECT_STREQ(s.code, "000001") << "no setcode looks in market 0";
   EXPECT_EQ(s.setcode, 0);
 
@@ -227,7 +225,7 @@ TEST_F(StockJson, ParseLooksTheStockUpInTheCodeList) {
                            R"({"setcode": 1.5, "code": "600000"})"};
   for (const char* json : invalid) {
     s.nkey = 77;
-    EXPECT_EQ(ParseStock(object(json), s).nkey, 0) << json;
+    EXPECT_EQ(::ParseStock(object(json), s).nkey, 0) << json;
     EXPECT_EQ(s.setcode, -1) << json;
   }
 }
@@ -246,8 +244,9 @@ TEST_F(StockJson, ParseArrayKeepsOneRecordPerElement) {
 }
 
 TEST(StockLookup, WithoutACodeListEveryStockIsInvalid) {
+  orvex::testing::ProcessCodeList empty;
   Orvex::tagCodeWithMultiNames s;
-  EXPECT_FALSE(orvex::views::GetStock(1, "600000", s));
+  EXPECT_FALSE(Orvex::GetStock(1, "600000", s));
   EXPECT_EQ(s.nkey, 0);
   EXPECT_EQ(s.setcode, -1);
 }

@@ -1,5 +1,6 @@
-// Panel attributes read from layout "attr" elements.
-#include "app/views/panel_attribute_xml.h"
+// Panel attributes read from layout "attr" elements (the quote library's
+// reader, which the layout builder uses).
+#include "quote/services/context/panel_xml.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,7 @@ struct Result {
 Result read(const char* xml) {
   auto doc = parseXml(xml);
   Result r{false, -99, QJsonValue(QJsonValue::Null)};
-  r.ok = ParsePanelAttibute(doc->RootElement(), r.key, r.value);
+  r.ok = Orvex::ParsePanelAttibute(doc->RootElement(), r.key, r.value);
   return r;
 }
 

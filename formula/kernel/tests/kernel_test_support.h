@@ -12,6 +12,7 @@
 #include "formula/kernel/kernel_symbols.h"
 #include "testing/calc_plugins/test_calc_plugin.h"
 #include "testing/fake_data_callback.h"
+#include "testing/formula_catalogue.h"
 
 #include <gtest/gtest.h>
 
@@ -57,26 +58,8 @@ inline int functionIndex(const char* name) {
     return -1;
 }
 
-// A catalogue formula with a plain source (may be empty).
-inline SelfIndex* addFormula(short set, const char* code, const std::string& plain) {
-    SelfIndex rec;
-    std::memset(&rec, 0, sizeof rec);
-    rec.nset = set;
-    copyField(rec.code, sizeof rec.code, code);
-    SelfIndex* slot = appendRecord(set, rec);
-    if (slot && !plain.empty())
-        bufferEntry(set, code).SetSrc(toMemoryForm(plain).c_str());
-    return slot;
-}
-
-inline void clearCatalogue() {
-    for (int s = 0; s < kFormulaSetCount; ++s) {
-        while (g_nGSIndex[s] > 0)
-            removeRecord(s, g_nGSIndex[s] - 1);
-        g_aSIdxMap[s].clear();
-    }
-    CCalvexCompiler::Release();
-}
+using orvex::testing::addFormula;
+using orvex::testing::clearCatalogue;
 
 // The series of output named name (ignoring case; nDataNum values), empty when
 // absent.

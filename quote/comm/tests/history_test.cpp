@@ -117,9 +117,13 @@ TEST_F(HistoryTest, TheSchemaHoldsTwelveTablesEachWithItsCode2Index) {
   EXPECT_TRUE(schema.contains("primary key(setcode,code,date,offset) on conflict replace"));
   EXPECT_EQ(tool("select count(*) from sqlite_master where type='index' and name like 'index_%_code2'"), "12");
 
+  // The user blocks' database opens beside it.
+  EXPECT_TRUE(comm.IsBlockDBOpen());
+  EXPECT_TRUE(QFile::exists(QDir(folder.path()).filePath("block")));
   // Opening again keeps the tables and adds no second index.
-  comm.CloseAllDB();
+  EXPECT_TRUE(comm.CloseAllDB());
   EXPECT_FALSE(comm.isHistoryOpen());
+  EXPECT_FALSE(comm.IsBlockDBOpen());
   ASSERT_TRUE(comm.LoadDB(QDir(folder.path())));
   EXPECT_EQ(tool(".schema"), schema);
 }
@@ -133,6 +137,7 @@ TEST_F(HistoryTest, AFileThatIsNoDatabaseFailsToLoad) {
   LogCapture log;
   EXPECT_FALSE(comm.LoadDB(QDir(other.path())));
   EXPECT_FALSE(comm.isHistoryOpen());
+  EXPECT_FALSE(comm.IsBlockDBOpen());
   EXPECT_TRUE(log.contains(QtCriticalMsg, "history database error"));
   std::vector<AnalyData> out;
   comm.GetRawAnalyData(stockOf(1, "600000"), 4, out);

@@ -6,6 +6,8 @@
 // that call (no editor, no chart cache). Tests install recording stand-ins
 // (testing/context_standins.h).
 
+#include <quote/orvex_global.h>
+
 #include <functional>
 
 #include "formula/compiler/selfface.h"
@@ -17,12 +19,22 @@ namespace Orvex {
 
 class CChartDataCache;
 
+// Compiles a formula's source in a calculation kernel of its own
+// (NewCalcKernel, ComplileFormular, DelCalcKernel); true when it compiled.
+ORVEX_EXPORT bool CompileInOwnKernel(short set, const char* name, const char* source);
+
 struct ContextHooks {
   // The formula engine.
   std::function<ISelfFace*(const char* root)> newSelfFace = &NewSelfFace;
   std::function<void(ISelfFace*)> delSelfFace = &DelSelfFace;
   std::function<void(DataIoFunc)> registerDataIO = &RegisterDataIO;
   DataIoFunc dataProvider = &CalcCallBackFunc;
+  // The formula store's groups (names in GBK) and the test compilation of a
+  // changed formula, for the formula editor's notices.
+  std::function<bool(short set, const char* name, short subtype)> addGroup = &AddGroup;
+  std::function<bool(short set, unsigned key, short subtype)> delGroup = &DelGroup;
+  std::function<bool(short set, const char* name, const char* source)> compileFormula =
+      &CompileInOwnKernel;
 
   // The formula editor.
   std::function<void(const char* root)> ideInitial;

@@ -76,9 +76,8 @@ struct RpsFileRecord {
   char bytes[12];
 };
 // Reads "rps/<days>/<market><code>.dat" (or "rpsMA/...") of the user
-// folder, <market> the market's short code ("SZ", "SH", ...; that of
-// market 0 outside 0-24); a code that is not plain letters and digits is
-// refused.
+// folder, <market> the market's short code (GetSetStr; that of market 0
+// outside 0-24); a code that is not plain letters and digits is refused.
 ORVEX_EXPORT void GetRpsData(const char* code, short setcode, int days, int maFlag, std::vector<RpsFileRecord>& out);
 
 // Whether the local day bars cover [from, to] (yyyymmdd), a weekend gap of

@@ -8,20 +8,14 @@
 #include "quote/services/context/data_provider.h"
 #include "quote/services/context/data_source.h"
 #include "quote/services/context/orvex_context.h"
+#include "quote/services/market_table.h"
 
 namespace Orvex {
 
 namespace {
 
-// Short codes of the markets 0 to 24, as the RPS files are named.
-const char* const kMarketCodes[25] = {"SZ",  "SH",  "HK",  "SF",   "SC", "DC",   "ZC",   "BH",   "SJ",
-                                      "LDJ", "TJ",  "WH",  "HX",   "HQXG", "QL", "LDJ0", "LDJ1", "LDJ2",
-                                      "BG",  "TEA", "DPT", "",     "",   "",     ""};
-
-QString marketCode(int setcode) {
-  const unsigned id = unsigned(setcode);
-  return QString::fromLatin1(kMarketCodes[id <= 24 ? id : 0]);
-}
+// The RPS files name a market outside 0-24 as market 0.
+QString marketCode(int setcode) { return GetSetStr(unsigned(setcode) < unsigned(kMarketCount) ? setcode : 0); }
 
 QDate dateOf(int yyyymmdd) { return QDate(yyyymmdd / 10000, yyyymmdd / 100 % 100, yyyymmdd % 100); }
 int yyyymmdd(const QDate& d) { return d.year() * 10000 + d.month() * 100 + d.day(); }

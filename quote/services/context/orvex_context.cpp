@@ -276,12 +276,14 @@ void COrvexGlobal::visitStock(const tagCodeWithMultiNames& stock) {
     return;
   history_.removeAll(stock);
   history_.append(stock);
+  QMutexLocker lock(&currentLock_);
   current_ = stock;
 }
 
 void COrvexGlobal::setCurrentStock(const tagCodeWithMultiNames& stock) {
   if (!onContextThread([this, stock] { setCurrentStock(stock); }))
     return;
+  QMutexLocker lock(&currentLock_);
   current_ = stock;
 }
 

@@ -16,7 +16,8 @@
 // pinyin table and the invalid stock are read-only after Initialize;
 // InitializeCalcInterface, visitStock and setCurrentStock may be called from
 // any thread and then run later on the context's thread; the relay maps are
-// guarded by their own lock.
+// guarded by their own lock; the bus services run on bus threads and read
+// the current stock under its own lock.
 //
 // Failure: Initialize returns false with errorMsg set; nothing throws.
 
@@ -31,8 +32,11 @@
 #include <quote/services/pinyin.h>
 
 #include <QByteArray>
+#include <QJsonObject>
+#include <QJsonValue>
 #include <QMap>
 #include <QMetaObject>
+#include <QMutex>
 #include <QObject>
 #include <QRecursiveMutex>
 #include <QString>
@@ -140,10 +144,20 @@ class ORVEX_EXPORT COrvexGlobal : public QObject {
   const tagCodeWithMultiNames& currentStock() const { return current_; }
   const tagCodeWithMultiNames& invalidStock() const { return invalid_; }
 
-  // Bus messages, bus services and the quote relay.
+  // Bus messages (group "Global"): formula-change notices on
+  // "FormularNotify", re-announced as "SelfIndexChanged" and
+  // "SelfIndexModified"; "SubcribeStock" and "UnSubcribeStock" on the other
+  // topics, counted per stock, subscribing pushed quotes on the first and
+  // ending them with the last. Messages that are not JSON objects, unknown
+  // types and commands are ignored.
   void onModuleMessage(QByteArray topic, QByteArray msg, QByteArray group);
+  // The services "StockInfo" and "CurrentStock" (compact JSON answers; an
+  // empty answer for other names and for a request that is no object).
   QByteArray serviceCallback(const QByteArray& name, const QByteArray& payload);
+  // Snapshots (1904 bytes each): a subscribed stock's strictly newer one is
+  // held and published on its stock's topic.
   void quoteChanged(QByteArray quotes);
+  void PushTradeQuote(const CurrStockDataEx& quote);
 
  private:
   class StockDirectory;
@@ -154,6 +168,13 @@ class ORVEX_EXPORT COrvexGlobal : public QObject {
   void takeSkin(const QString& appDir);
   void openEndpoint();
   bool onContextThread(const std::function<void()>& later);
+  bool busIsInProcess() const;
+  void publish(const QByteArray& topic, const QByteArray& msg);
+  void formulaNotice(const QJsonObject& notice, const QByteArray& msg);
+  void deleteFormulaGroup(ISelfFace& face, short set, const QJsonValue& group);
+  void relayCommand(const QJsonObject& command);
+  QByteArray stockInfo(const QByteArray& payload) const;
+  QByteArray currentStockInfo() const;
 
   QString errorMsg_;
   QString routerName_;
@@ -181,6 +202,7 @@ class ORVEX_EXPORT COrvexGlobal : public QObject {
   QVector<CmdTable> commands_;
   const tagCodeWithMultiNames invalid_;
   QVector<tagCodeWithMultiNames> history_;
+  mutable QMutex currentLock_;  // written on the context's thread, read by the services
   tagCodeWithMultiNames current_;
   bool configLoaded_ = false;
 

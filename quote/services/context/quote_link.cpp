@@ -1,9 +1,8 @@
 // The one file that knows the quote communicator's class. The link owns the
-// communicator and forwards what the communicator already offers:
-// authorisation, connection, start-up state, its quote signal, the local
-// history store, push subscriptions, the code list, trading hours and the
-// server clock. User blocks are a later part of the communicator: until it
-// has them, the link knows no user block.
+// communicator and forwards what the communicator offers: authorisation,
+// connection, start-up state, its quote signal, the local stores (history
+// and user blocks), push subscriptions, the code list and its records, the
+// user blocks, trading hours and the server clock.
 
 #include "quote/services/context/quote_link.h"
 
@@ -34,6 +33,8 @@ class CommunicatorLink final : public IQuoteLink {
 
   bool LoadDB(const QDir& folder) override { return comm_.LoadDB(folder); }
   bool SaveDB() override { return comm_.SaveDB(); }
+  bool PushSubscribe(qint64 key) override { return comm_.PushSubscribe(key); }
+  bool PushUnSubscribe(qint64 key) override { return comm_.PushUnSubscribe(key); }
   void PushUnSubscribe(const QVector<qint64>& keys) override { comm_.PushUnSubscribe(keys); }
   bool GetStock(qint64 key, tagCodeWithMultiNames& out) const override { return comm_.GetStock(key, out); }
   void GetAllStockCode(QVector<tagCodeWithMultiNames>& out) const override { comm_.GetAllStockCode(out); }
@@ -43,11 +44,32 @@ class CommunicatorLink final : public IQuoteLink {
   void FilterStockCode(const StockCodeType& kinds, QVector<tagCodeWithMultiNames>& out) const override {
     comm_.FilterStockCode(kinds, out);
   }
-  QVector<int> GetUserBlockIds() const override { return {}; }
-  void GetZXG(int, QVector<tagCodeWithMultiNames>& out) const override { out.clear(); }
-  bool AddZXG(const tagCodeWithMultiNames*, int, int) override { return false; }
-  bool DeleteZXG(qint64, int) override { return false; }
-  bool IsInZXG(qint64, int) const override { return false; }
+  void MatchStockCode(const QString& text, const StockCodeType& kinds,
+                      QVector<tagCodeWithRelate>& out) const override {
+    comm_.MatchStockCode(text, kinds, out);
+  }
+  bool GetStockCode(const tagCodeWithNkey& stock, StkInfo& out) const override {
+    return comm_.GetStockCode(stock, out);
+  }
+  bool GetCurrStockDataEx(qint64 key, CurrStockDataEx& out) const override {
+    return comm_.GetCurrStockDataEx(key, out);
+  }
+  short GetPrecise(const tagCodeWithNkey& stock) const override { return comm_.GetPrecise(stock); }
+  QVector<int> GetUserBlockIds() const override {
+    QVector<UserBlock> blocks;
+    comm_.GetBlock(blocks);
+    QVector<int> ids;
+    for (const UserBlock& b : blocks)
+      ids.append(b.id);
+    return ids;
+  }
+  void GetZXG(int id, QVector<tagCodeWithMultiNames>& out) const override { comm_.GetZXG(id, out); }
+  bool AddZXG(const tagCodeWithMultiNames* stocks, int count, int id) override {
+    return comm_.AddZXG(stocks, count, id);
+  }
+  bool DeleteZXG(qint64 key, int id) override { return comm_.DeleteZXG(key, id); }
+  bool IsInZXG(qint64 key, int id) const override { return comm_.IsInZXG(key, id); }
+  void GetBlock(QVector<UserBlock>& out) const override { comm_.GetBlock(out); }
   int GetMinuteIdxByMarket(const tagCodeWithNkey& stock, Period period, short minute) const override {
     return comm_.GetMinuteIdxByMarket(stock, period, minute);
   }

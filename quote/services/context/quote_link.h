@@ -11,7 +11,9 @@
 // Every operation that fills a list clears it first.
 
 #include <quote/comm/comm_config.h>
+#include <quote/comm/quote_records.h>
 #include <quote/comm/stock_code.h>
+#include <quote/comm/user_block.h>
 #include <quote/facade/chart_records.h>
 #include <quote/facade/period.h>
 #include <quote/facade/system_records.h>
@@ -46,6 +48,10 @@ class ORVEX_EXPORT IQuoteLink : public QObject {
   // Opens the local quote cache in `folder`; false when it cannot.
   virtual bool LoadDB(const QDir& folder) = 0;
   virtual bool SaveDB() = 0;
+  // Pushed quotes of stocks (the key 0 subscribes nothing): false when no
+  // connection took the call.
+  virtual bool PushSubscribe(qint64 key) = 0;
+  virtual bool PushUnSubscribe(qint64 key) = 0;
   virtual void PushUnSubscribe(const QVector<qint64>& keys) = 0;
 
   // The code list: a stock by key (false and the invalid stock when
@@ -56,9 +62,21 @@ class ORVEX_EXPORT IQuoteLink : public QObject {
   virtual void FilterStockCode(short market, QVector<tagCodeWithMultiNames>& out) const = 0;
   virtual void FilterStockCode(const StockCodeType& kinds,
                                QVector<tagCodeWithMultiNames>& out) const = 0;
+  // A listed stock's code-list record and latest snapshot (false when the
+  // stock is not listed), and its price decimals (2 when not listed).
+  virtual bool GetStockCode(const tagCodeWithNkey& stock, StkInfo& out) const = 0;
+  virtual bool GetCurrStockDataEx(qint64 key, CurrStockDataEx& out) const = 0;
+  virtual short GetPrecise(const tagCodeWithNkey& stock) const = 0;
+  // The keyboard-wizard search: every stock of `kinds` one of whose search
+  // keys (code, names, pinyin spellings) holds `text` ignoring case, with
+  // the position in the first such key, in key order.
+  virtual void MatchStockCode(const QString& text, const StockCodeType& kinds,
+                              QVector<tagCodeWithRelate>& out) const = 0;
   // The user blocks: their ids in stored order, and the members of one (in
   // list order; members missing from the code list are left out).
   virtual QVector<int> GetUserBlockIds() const = 0;
+  // The named lists of the block store, in stored order.
+  virtual void GetBlock(QVector<UserBlock>& out) const = 0;
   virtual void GetZXG(int id, QVector<tagCodeWithMultiNames>& out) const = 0;
   // Editing a list (id -1 names the watch list, 9002, for AddZXG and
   // IsInZXG): append stocks, remove one member (true when a row went),

@@ -39,7 +39,118 @@ Entry& leadingStock(const COrvexGlobal& context, const QJsonObject& object, Entr
   return out;
 }
 
+// A 32-byte text field up to its first NUL or its end, as UTF-8.
+QString field(const char (&text)[32]) { return QString::fromUtf8(text, int(qstrnlen(text, 32))); }
+
+QString decimal(qint64 v) { return QString::number(v); }
+
 }  // namespace
+
+QJsonObject BuildStock(const tagCode& stock) {
+  return QJsonObject{{QLatin1String("setcode"), int(stock.setcode)},
+                     {QLatin1String("code"), field(stock.code)}};
+}
+
+QJsonObject BuildStock(const tagCodeWithNkey& stock) {
+  return BuildStock(static_cast<const tagCode&>(stock));
+}
+
+QJsonObject BuildStock(const tagCodeWithMultiNames& stock) {
+  return BuildStock(static_cast<const tagCode&>(stock));
+}
+
+QJsonObject BuildFullStock(const tagCodeWithMultiNames& stock) {
+  QJsonObject object = BuildStock(stock);
+  object.insert(QLatin1String("nkey"), double(stock.nkey));
+  object.insert(QLatin1String("name"), field(stock.name));
+  object.insert(QLatin1String("english_name"), field(stock.englishName));
+  object.insert(QLatin1String("traditional_name"), field(stock.traditionalName));
+  return object;
+}
+
+QJsonObject BuildStock(const CXQNtagEx& entry) {
+  QJsonObject object = BuildStock(entry.stock);
+  object.insert(QLatin1String("days"), int(entry.days));
+  object.insert(QLatin1String("fex"), entry.fex);
+  return object;
+}
+
+QJsonObject BuildStock(const JHJJtagEx& entry) {
+  QJsonObject object = BuildStock(entry.stock);
+  object.insert(QLatin1String("fState"), entry.fState);
+  object.insert(QLatin1String("selecttime"), decimal(entry.selecttime));
+  return object;
+}
+
+QJsonObject BuildStock(const ZTZYtagEx& entry) {
+  QJsonObject object = BuildStock(entry.stock);
+  object.insert(QLatin1String("selecttime"), decimal(entry.selecttime));
+  object.insert(QLatin1String("selectprice"), entry.selectprice);
+  object.insert(QLatin1String("selectzaf"), entry.selectzaf);
+  object.insert(QLatin1String("fivezaf"), entry.fivezaf);
+  return object;
+}
+
+QJsonObject BuildStock(const StrategyPool_list& entry) {
+  QJsonObject object = BuildStock(entry.stock);
+  object.insert(QLatin1String("selecttime"), decimal(entry.selecttime));
+  object.insert(QLatin1String("selectprice"), entry.selectprice);
+  object.insert(QLatin1String("selectzaf"), entry.selectzaf);
+  object.insert(QLatin1String("fivedayszaf"), entry.fivedayszaf);
+  return object;
+}
+
+QJsonObject BuildTJStock(const TJStock& s) {
+  return QJsonObject{
+      {QLatin1String("name"), s.name},     {QLatin1String("pre_close"), s.pre_close},
+      {QLatin1String("open"), s.open},     {QLatin1String("high"), s.high},
+      {QLatin1String("low"), s.low},       {QLatin1String("close"), s.close},
+      {QLatin1String("vol"), s.vol},       {QLatin1String("amount"), s.amount},
+      {QLatin1String("average"), s.average}, {QLatin1String("zf"), s.zf},
+      {QLatin1String("zdv"), s.zdv},       {QLatin1String("zdf"), s.zdf},
+      {QLatin1String("zef"), s.zef},       {QLatin1String("zefv"), s.zefv},
+      {QLatin1String("zeff"), s.zeff},     {QLatin1String("hsl"), s.hsl},
+      {QLatin1String("even"), int(s.even)}, {QLatin1String("sun"), int(s.sun)},
+      {QLatin1String("shade"), int(s.shade)}, {QLatin1String("inc"), int(s.inc)},
+      {QLatin1String("dec"), int(s.dec)},  {QLatin1String("eq"), int(s.eq)}};
+}
+
+QJsonObject BuildTJInfo(const TJInfo& info) {
+  QJsonArray map;
+  for (auto it = info.stocks.constBegin(); it != info.stocks.constEnd(); ++it) {
+    map.append(QJsonObject{{QLatin1String("key"), decimal(it.key())},
+                           {QLatin1String("value"), BuildTJStock(it.value())}});
+  }
+  return QJsonObject{{QLatin1String("name"), info.name},
+                     {QLatin1String("start"), info.start.toString(Qt::TextDate)},
+                     {QLatin1String("end"), info.end.toString(Qt::TextDate)},
+                     {QLatin1String("tjmap"), map}};
+}
+
+QJsonObject BuildSKMatchData(const SKMatchData& m) {
+  return QJsonObject{{QLatin1String("code"), BuildStock(m.code)},
+                     {QLatin1String("match_code"), BuildStock(m.match_code)},
+                     {QLatin1String("match_start"), int(m.match_start)},
+                     {QLatin1String("match_end"), int(m.match_end)},
+                     {QLatin1String("match"), m.match},
+                     {QLatin1String("start"), int(m.start)},
+                     {QLatin1String("end"), int(m.end)},
+                     {QLatin1String("origin_start"), int(m.origin_start)},
+                     {QLatin1String("origin_end"), int(m.origin_end)},
+                     {QLatin1String("rate"), m.rate},
+                     {QLatin1String("zaf"), m.zaf}};
+}
+
+QJsonArray BuildSKForeData(const SKForeData& forecast) {
+  QJsonArray rows;
+  for (const auto& row : forecast.data) {
+    QJsonArray values;
+    for (double v : row)
+      values.append(v);
+    rows.append(values);
+  }
+  return rows;
+}
 
 tagCodeWithMultiNames& ParseStock(const COrvexGlobal& context, QJsonObject object,
                                   tagCodeWithMultiNames& out) {

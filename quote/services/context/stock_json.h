@@ -1,6 +1,8 @@
 #pragma once
-// Reading stocks and the analysis records from the JSON forms that panels
-// and modules exchange (attribute values, bus messages). A stock object
+// The JSON forms of stocks and the analysis records that panels and modules
+// exchange (attribute values, bus messages), built and read. Builders write
+// a record's text fields up to their first NUL (or all 32 bytes) as UTF-8;
+// "selecttime" and 64-bit map keys travel as decimal strings. A stock object
 // {"setcode", "code"} is never taken as sent: it is looked up again in the
 // code list, so a parsed stock is one the code list knows or the invalid
 // stock. Missing keys and values of the wrong JSON type give defaults (-1
@@ -16,10 +18,39 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QVector>
 
 namespace Orvex {
 
 class COrvexGlobal;
+
+// {"setcode", "code"}; neither key nor names are written.
+ORVEX_EXPORT QJsonObject BuildStock(const tagCode& stock);
+ORVEX_EXPORT QJsonObject BuildStock(const tagCodeWithNkey& stock);
+ORVEX_EXPORT QJsonObject BuildStock(const tagCodeWithMultiNames& stock);
+// The stock object plus "nkey" (a JSON number) and the three names.
+ORVEX_EXPORT QJsonObject BuildFullStock(const tagCodeWithMultiNames& stock);
+// List entries: the stock object plus the record's own keys.
+ORVEX_EXPORT QJsonObject BuildStock(const CXQNtagEx& entry);
+ORVEX_EXPORT QJsonObject BuildStock(const JHJJtagEx& entry);
+ORVEX_EXPORT QJsonObject BuildStock(const ZTZYtagEx& entry);
+ORVEX_EXPORT QJsonObject BuildStock(const StrategyPool_list& entry);
+
+// One BuildStock object per element, in order.
+template <typename T>
+QJsonArray BuildStockArray(const QVector<T>& items) {
+  QJsonArray array;
+  for (const T& item : items)
+    array.append(BuildStock(item));
+  return array;
+}
+
+ORVEX_EXPORT QJsonObject BuildTJStock(const TJStock& stock);
+// "tjmap" in ascending key order; dates in Qt's text form.
+ORVEX_EXPORT QJsonObject BuildTJInfo(const TJInfo& info);
+ORVEX_EXPORT QJsonObject BuildSKMatchData(const SKMatchData& match);
+// Always 3 arrays of 15 numbers.
+ORVEX_EXPORT QJsonArray BuildSKForeData(const SKForeData& forecast);
 
 // Stocks: "setcode" (an integral number, else -1) and "code"; the code
 // list's record of their key, or the invalid stock.

@@ -2,11 +2,15 @@
 // quote server: the configuration reaches the communicator, and the end of
 // the communicator's start-up makes the formula catalogue on the context's
 // thread.
+#include <QFile>
+#include <QProcess>
 #include <QThread>
 
+#include <cstring>
 #include <thread>
 
 #include "quote/comm/quote_comm.h"
+#include "quote/facade/config.h"
 #include "quote/services/context/tests/context_fixture.h"
 #include "testing/quote_server.h"
 #include "testing/wait.h"
@@ -71,4 +75,32 @@ TEST_F(CommunicatorLink, ContextsWithAFakeLinkLeaveTheCommunicatorSettingsAlone)
   makeContext();
   ASSERT_TRUE(context->Initialize(nullptr));
   EXPECT_TRUE(commConfig()->getCampaignId().isEmpty());
+}
+
+// The watch list through the link lands in the user's copy of the shipped
+// block database.
+TEST_F(CommunicatorLink, WatchListThroughTheLink) {
+  COrvexGlobal& ctx = makeContextWithCommunicator();
+  ASSERT_TRUE(ctx.Initialize(nullptr)) << qPrintable(ctx.errorMsg());
+  const QString path = ctx.config().userConfigPath().filePath("block");
+  ASSERT_TRUE(QFile::exists(path));
+  EXPECT_EQ(ctx.quoteLink().GetUserBlockIds(), (QVector<int>{9002, 9999}));
+
+  tagCodeWithMultiNames stock = invalidStockRecord();
+  stock.setcode = 0;
+  std::strcpy(stock.code, "000002");
+  stock.nkey = GetNKey(0, "000002");
+  EXPECT_FALSE(ctx.quoteLink().IsInZXG(stock.nkey, -1));
+  EXPECT_TRUE(ctx.quoteLink().AddZXG(&stock, 1, -1));
+  EXPECT_TRUE(ctx.quoteLink().IsInZXG(stock.nkey, 9002));
+  QVector<tagCodeWithMultiNames> listed;
+  ctx.quoteLink().GetZXG(9002, listed);
+  EXPECT_TRUE(listed.isEmpty()) << "no code list yet: members are left out";
+  EXPECT_TRUE(ctx.UnInitialize());
+
+  QProcess tool;
+  tool.start("sqlite3", {"-batch", path, "select id, code, xh from stock order by xh"});
+  ASSERT_TRUE(tool.waitForFinished(30000));
+  EXPECT_EQ(QString::fromUtf8(tool.readAllStandardOutput()),
+            "9002|600000|1\n9002|000001|2\n9002|399001|3\n9002|000002|4\n");
 }

@@ -59,6 +59,8 @@ Orvex::COrvexGlobal& ContextFixture::build(bool fakeLink) {
   editor.install(parts.hooks);
   engine.install(parts.hooks);
   orvex::testing::installChartCacheStandIn(parts.hooks, &journal);
+  if (adjustHooks)
+    adjustHooks(parts.hooks);
   context = std::make_unique<Orvex::COrvexGlobal>(std::move(parts));
   return *context;
 }

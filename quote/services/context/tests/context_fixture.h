@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 #include "quote/services/context/orvex_context.h"
@@ -45,6 +46,8 @@ class ContextFixture : public ::testing::Test {
   orvex::testing::RecordingFormulaEditor editor{&journal};
   orvex::testing::RecordingFormulaEngine engine{&journal};
   orvex::testing::FakeQuoteLink* quotes = nullptr;  // owned by the context
+  // Runs on the hooks of every context made, after the fixture's stand-ins.
+  std::function<void(Orvex::ContextHooks&)> adjustHooks;
   std::unique_ptr<Orvex::COrvexGlobal> context;
 
  private:

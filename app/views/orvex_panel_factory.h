@@ -1,0 +1,33 @@
+#pragma once
+// The layout builder's panel factory over the quote library's panel host:
+// every host is an Orvex::COrvexWidget and its panel comes from the quote
+// library's panel factory (a stand-in panel for kinds not built yet). The
+// calls map one to one; a widget that is not such a host makes no panel.
+// GUI thread only.
+
+#include "app/views/layout_seams.h"
+
+namespace Orvex {
+class COrvexGlobal;
+}
+
+namespace orvex::views {
+
+class COrvexPanelFactory : public IPanelFactory {
+ public:
+  // Hosts draw through `context` (null: the process's context), which must
+  // outlive them.
+  explicit COrvexPanelFactory(Orvex::COrvexGlobal* context = nullptr) : context_(context) {}
+
+  QWidget* createHost(QWidget* parent, QWidget* hostView) override;
+  bool createPanel(QWidget* host, PanelType type, PanelStyle style,
+                   const PanelAttributes* attributes) override;
+  void setScreenGroup(QWidget* host, const QByteArray& group) override;
+  void setMessageGroup(QWidget* host, const QByteArray& group) override;
+  void setInnerGroup(QWidget* host, const QByteArray& group) override;
+
+ private:
+  Orvex::COrvexGlobal* context_;
+};
+
+}  // namespace orvex::views

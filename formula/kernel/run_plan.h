@@ -1,0 +1,45 @@
+#pragma once
+
+// How a formula's whole-series run uses its series buffers, worked out once
+// per loaded formula. In a program without jumps:
+// - an instruction repeating an earlier one (the same element-wise operator
+//   or the same series function over the same operands, constants compared
+//   by value) is skipped, and its result shares the earlier result's series;
+// - a temporary read once can be computed straight into the series of the
+//   variable it is assigned to (the assignment then copies nothing), and a
+//   pure element-wise operator may overwrite a dying temporary operand;
+// - in a program that calls no other formula, a chain of element-wise
+//   operators whose intermediate temporaries are each read once, by the
+//   next operator, runs as one pass at its last operator over blocks of
+//   bars; the intermediate temporaries get no series;
+// - in a whole-series run of a program that calls no other formula (so runs
+//   to its end), a series whose first use is an element-wise operator
+//   writing every bar needs no filling with invalid values first.
+// Fewer series mean fewer passes over memory in every recalculation. A
+// program with jumps runs bar by bar and gets an empty plan.
+
+#include "formula/kernel/formular_c.h"
+
+#include <set>
+#include <vector>
+
+namespace calvex {
+
+struct SharedBuffer {
+    SymbolInfo* symbol;  // uses the series of owner
+    SymbolInfo* owner;   // never itself a sharer
+};
+
+struct RunPlan {
+    std::vector<SharedBuffer> shared;
+    std::set<const SymbolInfo*> noFill;    // owners written in full before any read
+    std::set<const SymbolInfo*> inChain;   // intermediates of chains: no series
+    std::vector<uint8_t> skip;             // per instruction: 1 when it repeats an earlier one
+                                           // or runs later in a chain
+    std::vector<int> chainAt;              // per instruction: its chain when it ends one, else -1
+    std::vector<std::vector<int>> chains;  // instructions in order, the last one ending it
+};
+
+RunPlan makeRunPlan(const FormularC& f);
+
+}  // namespace calvex
