@@ -2,7 +2,6 @@
 // snapshot record and the stock-facts record. Only the designed offsets
 // are written; the rest of the caller's record stays as it was.
 #include <QLocale>
-
 #include <cstring>
 
 #include "formula/kernel/calc_environ.h"
@@ -28,9 +27,12 @@ T get(const void* record, int at) {
   return v;
 }
 
-bool isDayType(short period) { return (period >= 4 && period <= 6) || (period >= 9 && period <= 20); }
+bool isDayType(short period) {
+  return (period >= 4 && period <= 6) || (period >= 9 && period <= 20);
+}
 
-void bars(const char* code, short setcode, short kind, const AnalyData* in, tag_HISDAT* out, int n) {
+void bars(const char* code, short setcode, short kind, const AnalyData* in, tag_HISDAT* out,
+          int n) {
   const bool index = testzs_server(code, setcode);
   for (int i = 0; i < n; ++i) {
     const AnalyData& b = in[i];
@@ -66,20 +68,25 @@ void ticks(const char* in, char* out, int n, long long base) {
 
 void snapshot(const char* code, short setcode, const CurrStockDataEx& q, void* out) {
   const char* s = reinterpret_cast<const char*>(&q);
-  const int plain[][2] = {{8, 32}, {16, 40}, {24, 48}, {32, 56}, {40, 64}, {48, 152}, {56, 160},
-                          {64, 168}, {72, 184}, {80, 192}, {88, 88}};
-  for (const auto& [to, from] : plain) put<double>(out, to, get<double>(s, from));
+  const int plain[][2] = {{8, 32},   {16, 40},  {24, 48},  {32, 56},  {40, 64}, {48, 152},
+                          {56, 160}, {64, 168}, {72, 184}, {80, 192}, {88, 88}};
+  for (const auto& [to, from] : plain)
+    put<double>(out, to, get<double>(s, from));
   put<int32_t>(out, 96, get<int32_t>(s, 24));
   put<int32_t>(out, 436, get<int32_t>(s, 28));
   if (testzs_server(code, setcode)) {
     put<double>(out, 112, get<double>(s, 1880));
     put<double>(out, 120, get<double>(s, 1872));
-    for (int i = 0; i < 3; ++i) put<int32_t>(out, 128 + 4 * i, get<int32_t>(s, 1888 + 4 * i));
-    for (int i = 0; i < 3; ++i) put<double>(out, 140 + 8 * i, get<double>(s, 272 + 8 * i));
-    for (int i = 0; i < 2; ++i) put<double>(out, 164 + 8 * i, get<double>(s, 432 + 8 * i));
+    for (int i = 0; i < 3; ++i)
+      put<int32_t>(out, 128 + 4 * i, get<int32_t>(s, 1888 + 4 * i));
+    for (int i = 0; i < 3; ++i)
+      put<double>(out, 140 + 8 * i, get<double>(s, 272 + 8 * i));
+    for (int i = 0; i < 2; ++i)
+      put<double>(out, 164 + 8 * i, get<double>(s, 432 + 8 * i));
     return;
   }
-  std::memcpy(static_cast<char*>(out) + 112, s + 272, 320);  // bid and ask prices and volumes, ten each
+  std::memcpy(static_cast<char*>(out) + 112, s + 272,
+              320);  // bid and ask prices and volumes, ten each
   put<int64_t>(out, 100, 0);
 }
 
@@ -103,8 +110,10 @@ void stockFacts(const tagCodeWithNkey& stock, void* out) {
   int length = 0;
   while (length < name.size() && length < 31) {
     int next = length + 1;
-    while (next < name.size() && (uchar(name[next]) & 0xC0) == 0x80) ++next;
-    if (next > 31) break;
+    while (next < name.size() && (uchar(name[next]) & 0xC0) == 0x80)
+      ++next;
+    if (next > 31)
+      break;
     length = next;
   }
   char text[32] = {};
@@ -118,29 +127,35 @@ void stockFacts(const tagCodeWithNkey& stock, void* out) {
   put<double>(out, 72, cdp.values[3]);
   put<double>(out, 80, cdp.values[4]);
   put<int64_t>(out, 88, int64_t(int8_t(cdp.flag)));
-  for (int i = 0; i < 3; ++i) put<double>(out, 96 + 8 * i, cdp.more[i]);
+  for (int i = 0; i < 3; ++i)
+    put<double>(out, 96 + 8 * i, cdp.more[i]);
 
   auto f = [&](int at) { return get<float>(&base, at); };
   put<double>(out, 120, f(33));
   put<int64_t>(out, 128, get<int32_t>(&base, 45));
   put<int32_t>(out, 136, 0);
-  for (int i = 0; i < 28; ++i) put<double>(out, 140 + 8 * i, double(f(49 + 4 * i)) * (i < 7 ? 10000 : 1000));
+  for (int i = 0; i < 28; ++i)
+    put<double>(out, 140 + 8 * i, double(f(49 + 4 * i)) * (i < 7 ? 10000 : 1000));
   put<double>(out, 364, f(161));
   put<double>(out, 372, f(109) > 0.001f ? double(f(153) / f(109) * 100.0f) : 0.0);
   const float perShare = f(49) * 10;
-  const double shares[4] = {ratio(f(157), perShare), ratio(f(165) != 0 ? f(153) * 12 / f(165) : 0, perShare),
+  const double shares[4] = {ratio(f(157), perShare),
+                            ratio(f(165) != 0 ? f(153) * 12 / f(165) : 0, perShare),
                             ratio(f(105), perShare), ratio(f(109), perShare)};
-  for (int i = 0; i < 4; ++i) put<double>(out, 380 + 8 * i, perShare > 1 ? shares[i] : 0.0);
+  for (int i = 0; i < 4; ++i)
+    put<double>(out, 380 + 8 * i, perShare > 1 ? shares[i] : 0.0);
   put<double>(out, 412, f(77) > 0.001f ? double(f(109) / f(77)) : 0.0);
 }
 
 }  // namespace
 
-bool RawData2CalcData(const char* code, short setcode, short kind, const void* source, void* destination, int n,
-                      long long base) {
-  if (!source || !destination || n < 1) return false;
+bool RawData2CalcData(const char* code, short setcode, short kind, const void* source,
+                      void* destination, int n, long long base) {
+  if (!source || !destination || n < 1)
+    return false;
   if ((kind >= 0 && kind <= 11) || kind == 21) {
-    bars(code, setcode, kind, static_cast<const AnalyData*>(source), static_cast<tag_HISDAT*>(destination), n);
+    bars(code, setcode, kind, static_cast<const AnalyData*>(source),
+         static_cast<tag_HISDAT*>(destination), n);
   } else if (kind == 100) {
     ticks(static_cast<const char*>(source), static_cast<char*>(destination), n, base);
   } else if (kind == 104) {

@@ -23,7 +23,9 @@ constexpr int64_t kDateScale = 1000000000LL;
 // A range bound as the engine gives it (QuoteTime) or as a date.
 int dateOf(int64_t v) { return v >= 100000000LL ? int(v / kDateScale) : int(v); }
 
-bool isMinuteType(short period) { return (period >= 0 && period <= 3) || period == 7 || period == 8; }
+bool isMinuteType(short period) {
+  return (period >= 0 && period <= 3) || period == 7 || period == 8;
+}
 
 int barDateOf(const AnalyData& bar, short period) {
   return isMinuteType(period) ? BarDate(bar.time) : int(bar.time);
@@ -32,9 +34,17 @@ int barDateOf(const AnalyData& bar, short period) {
 // Bars are read from the local history in the base period and combined.
 short basePeriodOf(short kind) {
   switch (kind) {
-    case 1: case 2: case 3: return 0;
-    case 5: case 6: case 10: case 11: return 4;
-    default: return kind;
+    case 1:
+    case 2:
+    case 3:
+      return 0;
+    case 5:
+    case 6:
+    case 10:
+    case 11:
+      return 4;
+    default:
+      return kind;
   }
 }
 
@@ -43,7 +53,8 @@ bool combines(short kind) { return basePeriodOf(kind) != kind; }
 tagCodeWithNkey stockOf(const char* code, short setcode) {
   tagCodeWithNkey stock{};
   stock.setcode = int8_t(setcode);
-  if (code) std::memcpy(stock.code, code, strnlen(code, sizeof stock.code));
+  if (code)
+    std::memcpy(stock.code, code, strnlen(code, sizeof stock.code));
   stock.nkey = GetNKey(stock.setcode, stock.code);
   return stock;
 }
@@ -53,12 +64,15 @@ tagCodeWithNkey stockOf(const char* code, short setcode) {
 void todaysBar(CQuoteComm& comm, const tagCodeWithNkey& stock, AnalyData* bars, int& count) {
   CurrStockDataEx q{};
   // No snapshot yet (key 0) says nothing of today: no bar of zeros.
-  if (!comm.GetCurrStockDataEx(stock, q) || q.nkey == 0 || IsStockClosed(q) || IsStockClosed(stock, q)) return;
+  if (!comm.GetCurrStockDataEx(stock, q) || q.nkey == 0 || IsStockClosed(q) ||
+      IsStockClosed(stock, q))
+    return;
   const int today = comm.GetServerDate();
   StkInfo record{};
   comm.GetStockCode(stock, record);
   const double volume = q.volume * (record.unit > 0 ? record.unit : 1);
-  if (count > 0 && int(bars[count - 1].time) > today) return;
+  if (count > 0 && int(bars[count - 1].time) > today)
+    return;
   if (count > 0 && int(bars[count - 1].time) == today) {
     AnalyData& b = bars[count - 1];
     b.close = q.nowPrice;
@@ -82,8 +96,8 @@ void todaysBar(CQuoteComm& comm, const tagCodeWithNkey& stock, AnalyData* bars, 
   b.reference = q.preClosePrice;
 }
 
-int barsOf(CQuoteComm& comm, const tagCodeWithNkey& stock, const char* code, short setcode, short kind,
-           void* buffer, int n, int64_t from, int64_t to, char adjust) {
+int barsOf(CQuoteComm& comm, const tagCodeWithNkey& stock, const char* code, short setcode,
+           short kind, void* buffer, int n, int64_t from, int64_t to, char adjust) {
   const short base = basePeriodOf(kind);
   if (!buffer || n < 0) {
     std::vector<AnalyData> all;
@@ -95,19 +109,24 @@ int barsOf(CQuoteComm& comm, const tagCodeWithNkey& stock, const char* code, sho
   int count = n > 0 ? comm.GetAnalyData(stock, base, bars.data(), n, 1) : 0;
   const int first = dateOf(from), last = dateOf(to);
   if (from < to) {
-    const auto kept = std::stable_partition(bars.begin(), bars.begin() + count, [&](const AnalyData& b) {
-      const int d = barDateOf(b, base);
-      return d >= first && d <= last;
-    });
+    const auto kept =
+        std::stable_partition(bars.begin(), bars.begin() + count, [&](const AnalyData& b) {
+          const int d = barDateOf(b, base);
+          return d >= first && d <= last;
+        });
     count = int(kept - bars.begin());
   }
   // No range (0, 0) reaches today.
-  if (kind == 4 && (to <= 0 || comm.GetMarketOpenDate(setcode) <= last)) todaysBar(comm, stock, bars.data(), count);
-  if (adjust != 0 && count > 0) _TQData(stock, bars.data(), 0, count - 1, count, adjust, combines(kind) ? base : kind);
+  if (kind == 4 && (to <= 0 || comm.GetMarketOpenDate(setcode) <= last))
+    todaysBar(comm, stock, bars.data(), count);
+  if (adjust != 0 && count > 0)
+    _TQData(stock, bars.data(), 0, count - 1, count, adjust, combines(kind) ? base : kind);
   if (combines(kind))
-    count = CombineAnalyWith(comm, stock, bars.begin(), bars.begin() + count, bars.begin(), Period(kind), 1);
+    count = CombineAnalyWith(comm, stock, bars.begin(), bars.begin() + count, bars.begin(),
+                             Period(kind), 1);
   const int m = std::min(n, count);
-  if (m < 1) return 0;
+  if (m < 1)
+    return 0;
   return RawData2CalcData(code, setcode, kind, bars.data() + (count - m), buffer, m, 0) ? m : 0;
 }
 
@@ -115,7 +134,8 @@ int barsOf(CQuoteComm& comm, const tagCodeWithNkey& stock, const char* code, sho
 int minutesOf(CQuoteComm& comm, const tagCodeWithNkey& stock, void* buffer, int n) {
   QVector<MinuteData> minutes;
   comm.GetMinuteData(stock, minutes);
-  if (!buffer || n < 0) return minutes.size();
+  if (!buffer || n < 0)
+    return minutes.size();
   const int m = std::min(n, minutes.size());
   const int today = comm.GetServerDate();
   auto* out = static_cast<tag_HISDAT*>(buffer);
@@ -137,9 +157,12 @@ float baseFloat(const BaseInfo& base, int at) {
   return v;
 }
 
-int capitalOf(CQuoteComm& comm, const tagCodeWithNkey& stock, void* buffer, int n, int64_t from, void* extra) {
-  if (stock.code[0] == '\0') return 0;
-  if (!buffer) return 0;
+int capitalOf(CQuoteComm& comm, const tagCodeWithNkey& stock, void* buffer, int n, int64_t from,
+              void* extra) {
+  if (stock.code[0] == '\0')
+    return 0;
+  if (!buffer)
+    return 0;
   BaseInfo base{};
   comm.GetBaseInfo(stock, base);
   const double scale = 10000.0 / (testzs_other(stock.code, stock.setcode) ? 100 : 1);
@@ -147,9 +170,11 @@ int capitalOf(CQuoteComm& comm, const tagCodeWithNkey& stock, void* buffer, int 
   const size_t size = static_cast<size_t>(count);
   std::vector<long> dates(size);
   for (int i = 0; i < count; ++i)
-    dates[size_t(i)] = extra ? long(static_cast<const int64_t*>(extra)[i]) : long(from / kDateScale);
+    dates[size_t(i)] =
+        extra ? long(static_cast<const int64_t*>(extra)[i]) : long(from / kDateScale);
   std::vector<double> floating(size), total(size);
-  ReadLTGB_ZGB(stock, dates.data(), floating.data(), total.data(), count, baseFloat(base, 33), baseFloat(base, 49));
+  ReadLTGB_ZGB(stock, dates.data(), floating.data(), total.data(), count, baseFloat(base, 33),
+               baseFloat(base, 49));
   auto* out = static_cast<double*>(buffer);
   for (int i = 0; i < count; ++i) {
     out[2 * i] = total[size_t(i)] * scale;
@@ -158,15 +183,22 @@ int capitalOf(CQuoteComm& comm, const tagCodeWithNkey& stock, void* buffer, int 
   return 1;
 }
 
-int moneyFlowOf(CQuoteComm& comm, const tagCodeWithNkey& stock, short kind, void* buffer, int n, void* extra) {
+int moneyFlowOf(CQuoteComm& comm, const tagCodeWithNkey& stock, short kind, void* buffer, int n,
+                void* extra) {
   const short period = extra ? static_cast<const ICalcEnviron*>(extra)->nPeriod : short(PERIOD_DAY);
   std::vector<tagMONEY_FLOW> flows;
-  if (kind == 164) comm.GetMoneyFlowData(stock, period, flows);
-  else if (kind == 165) comm.GetMoneyFlowDataVol(stock, period, flows);
-  else comm.GetMoneyFlowTickCount(stock, period, flows);
-  if (!buffer || n < 0) return int(flows.size());
+  if (kind == 164)
+    comm.GetMoneyFlowData(stock, period, flows);
+  else if (kind == 165)
+    comm.GetMoneyFlowDataVol(stock, period, flows);
+  else
+    comm.GetMoneyFlowTickCount(stock, period, flows);
+  if (!buffer || n < 0)
+    return int(flows.size());
   const int m = std::min(n, int(flows.size()));
-  if (m > 0) std::memcpy(buffer, flows.data() + (flows.size() - size_t(m)), sizeof(tagMONEY_FLOW) * size_t(m));
+  if (m > 0)
+    std::memcpy(buffer, flows.data() + (flows.size() - size_t(m)),
+                sizeof(tagMONEY_FLOW) * size_t(m));
   return m;
 }
 
@@ -177,7 +209,8 @@ namespace provider {
 Source current() {
   Source s;
   s.context = g_source.load();
-  if (s.context) s.comm = s.context->quoteLink().communicator();
+  if (s.context)
+    s.comm = s.context->quoteLink().communicator();
   return s;
 }
 
@@ -190,7 +223,8 @@ void ClearCalcDataSource(COrvexGlobal* context) {
   g_source.compare_exchange_strong(expected, nullptr);
 }
 
-int CCalcHours::GetMinuteIdxByMarket(const tagCodeWithNkey& stock, Period period, short minute) const {
+int CCalcHours::GetMinuteIdxByMarket(const tagCodeWithNkey& stock, Period period,
+                                     short minute) const {
   const provider::Source s = provider::current();
   return s.comm ? s.comm->GetMinuteIdxByMarket(stock, period, minute) : -1;
 }
@@ -200,21 +234,26 @@ int CCalcHours::GetMinuteByMarket(const tagCodeWithNkey& stock, Period period, s
   return s.comm ? s.comm->GetMinuteByMarket(stock, period, n) : 0;
 }
 
-int CCalcHours::GetMinuteByMarket(const tagCodeWithNkey& stock, const CustomPeriod& period, short n) const {
+int CCalcHours::GetMinuteByMarket(const tagCodeWithNkey& stock, const CustomPeriod& period,
+                                  short n) const {
   const provider::Source s = provider::current();
   return s.comm ? s.comm->GetMinuteByMarket(stock, period, n) : 0;
 }
 
-int CalcCallBackFunc(const char* code, short setcode, short kind, void* buffer, int n, int64_t from, int64_t to,
-                     char adjust, void* extra) {
+int CalcCallBackFunc(const char* code, short setcode, short kind, void* buffer, int n, int64_t from,
+                     int64_t to, char adjust, void* extra) {
   const bool needsStock = !((kind >= 106 && kind <= 112) || kind == 120);
-  if (needsStock && (!code || setcode == -1)) return -1;
-  if (kind == 123 || kind == 124) return -1;
+  if (needsStock && (!code || setcode == -1))
+    return -1;
+  if (kind == 123 || kind == 124)
+    return -1;
   const provider::Source source = provider::current();
-  if (!source.comm || !needsStock) return 0;
+  if (!source.comm || !needsStock)
+    return 0;
   CQuoteComm& comm = *source.comm;
   const tagCodeWithNkey stock = stockOf(code, setcode);
-  if (kind >= 0 && kind <= 11) return barsOf(comm, stock, code, setcode, kind, buffer, n, from, to, adjust);
+  if (kind >= 0 && kind <= 11)
+    return barsOf(comm, stock, code, setcode, kind, buffer, n, from, to, adjust);
   switch (kind) {
     case 21:
       return minutesOf(comm, stock, buffer, n);

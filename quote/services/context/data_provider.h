@@ -20,7 +20,6 @@
 #include <quote/services/combine_analy.h>
 
 #include <QString>
-
 #include <cstdint>
 #include <vector>
 
@@ -37,8 +36,8 @@ class COrvexGlobal;
 // trading sections; 310-312 the chart cache's relative-strength series
 // (none without a chart cache). -1 for a null code or market -1 (but for
 // kinds 106-112 and 120) and for 123, 124; 0 for any other kind.
-ORVEX_EXPORT int CalcCallBackFunc(const char* code, short setcode, short kind, void* buffer, int n, int64_t from,
-                                  int64_t to, char adjust, void* extra);
+ORVEX_EXPORT int CalcCallBackFunc(const char* code, short setcode, short kind, void* buffer, int n,
+                                  int64_t from, int64_t to, char adjust, void* extra);
 
 // The context whose communicator and configuration the provider reads;
 // null: none. ClearCalcDataSource forgets `context` if it is the source.
@@ -50,19 +49,19 @@ ORVEX_EXPORT void ClearCalcDataSource(COrvexGlobal* context);
 // QuoteTime), 104 from a snapshot, 105 from a stock (tagCodeWithNkey).
 // False for a null source or destination or n < 1; true, writing nothing,
 // for other kinds.
-ORVEX_EXPORT bool RawData2CalcData(const char* code, short setcode, short kind, const void* source, void* destination,
-                                   int n, long long base);
+ORVEX_EXPORT bool RawData2CalcData(const char* code, short setcode, short kind, const void* source,
+                                   void* destination, int n, long long base);
 
 // Ex-rights adjustment of bars[first..last] in place from the stock's
 // capital changes: mode 1 forward (older prices lowered), 2 backward
 // (newer prices raised); prices rounded to cents. Returns n.
-ORVEX_EXPORT long _TQData(const tagCodeWithNkey& stock, AnalyData* bars, long first, long last, long n, short mode,
-                          short period);
+ORVEX_EXPORT long _TQData(const tagCodeWithNkey& stock, AnalyData* bars, long first, long last,
+                          long n, short mode, short period);
 
 // Share capital (10,000-share units) after each date from the stock's
 // capital changes; the defaults where none applies.
-ORVEX_EXPORT void ReadLTGB_ZGB(const tagCodeWithNkey& stock, const long* dates, double* floating, double* total,
-                               int n, double floatingDefault, double totalDefault);
+ORVEX_EXPORT void ReadLTGB_ZGB(const tagCodeWithNkey& stock, const long* dates, double* floating,
+                               double* total, int n, double floatingDefault, double totalDefault);
 // The summed capital of an index's configured constituents.
 ORVEX_EXPORT void GetzsGb_Ltgb(const tagCodeWithNkey& index, double& total, double& floating);
 
@@ -78,13 +77,16 @@ struct RpsFileRecord {
 // Reads "rps/<days>/<market><code>.dat" (or "rpsMA/...") of the user
 // folder, <market> the market's short code (GetSetStr; that of market 0
 // outside 0-24); a code that is not plain letters and digits is refused.
-ORVEX_EXPORT void GetRpsData(const char* code, short setcode, int days, int maFlag, std::vector<RpsFileRecord>& out);
+ORVEX_EXPORT void GetRpsData(const char* code, short setcode, int days, int maFlag,
+                             std::vector<RpsFileRecord>& out);
 
 // Whether the local day bars cover [from, to] (yyyymmdd), a weekend gap of
 // one or two days at either end excused.
 ORVEX_EXPORT bool TestLocalKLine(const tagCodeWithNkey& stock, int from, int to);
-ORVEX_EXPORT bool TestGetSectionsData(const tagCodeWithNkey& stock, int readFrom, int to, int from, int readTo);
-ORVEX_EXPORT void GetSectionData(const tagCodeWithNkey& stock, int from, int to, std::vector<AnalyData>& out);
+ORVEX_EXPORT bool TestGetSectionsData(const tagCodeWithNkey& stock, int readFrom, int to, int from,
+                                      int readTo);
+ORVEX_EXPORT void GetSectionData(const tagCodeWithNkey& stock, int from, int to,
+                                 std::vector<AnalyData>& out);
 // The index of the bar of `date`, searching back from the newest; -1.
 ORVEX_EXPORT int IsDayWork(int date, const std::vector<AnalyData>& bars);
 
@@ -99,7 +101,8 @@ class ORVEX_EXPORT CCalcHours {
 // Combining bars into a period over the source's trading hours (see
 // combine_analy.h); `out` may be `first`.
 template <class It, class Out>
-int CombineAnaly(const tagCodeWithNkey& stock, It first, It last, Out out, Period period, int step) {
+int CombineAnaly(const tagCodeWithNkey& stock, It first, It last, Out out, Period period,
+                 int step) {
   return CombineAnalyWith(CCalcHours(), stock, first, last, out, period, step);
 }
 template <class It>

@@ -3,7 +3,6 @@
 // over them with the function plug-in of the application folder.
 #include <QDir>
 #include <QFile>
-
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -72,7 +71,8 @@ TEST_F(ProviderEndToEnd, AMovingAverageOverTheServersBarsMatchesTheirMean) {
   ASSERT_NE(values, nullptr);
   for (int i = 4; i < days.size(); ++i) {
     double sum = 0;
-    for (int j = i - 4; j <= i; ++j) sum += double(days[j].close) / 1000.0;
+    for (int j = i - 4; j <= i; ++j)
+      sum += double(days[j].close) / 1000.0;
     EXPECT_NEAR(values[i], sum / 5, 1e-9) << i;
   }
   DelCalcKernel(k);

@@ -2,16 +2,16 @@
 // the local history as the engine's records, ex-rights adjustment, today's
 // bar from the snapshot, today's minutes, share capital, the snapshot and
 // facts records, money flow, sections, local RPS files and coverage tests.
+#include "quote/services/context/data_provider.h"
+
 #include <QDir>
 #include <QFile>
 #include <QLocale>
-
 #include <cmath>
 #include <cstring>
 
 #include "formula/kernel/calc_environ.h"
 #include "quote/comm/quote_comm.h"
-#include "quote/services/context/data_provider.h"
 #include "quote/services/context/tests/context_fixture.h"
 #include "quote/services/stock_type.h"
 #include "testing/log_capture.h"
@@ -36,8 +36,8 @@ AnalyData dayBar(int date, double close) {
   return b;
 }
 
-std::vector<tag_HISDAT> fetch(const char* code, short market, short kind, int n, int64_t from = 0, int64_t to = 0,
-                              char adjust = 0) {
+std::vector<tag_HISDAT> fetch(const char* code, short market, short kind, int n, int64_t from = 0,
+                              int64_t to = 0, char adjust = 0) {
   std::vector<tag_HISDAT> out(size_t(std::max(n, 0)) + 1);
   std::memset(static_cast<void*>(out.data()), 0, out.size() * sizeof(tag_HISDAT));
   const int got = CalcCallBackFunc(code, market, kind, out.data(), n, from, to, adjust, nullptr);
@@ -47,13 +47,15 @@ std::vector<tag_HISDAT> fetch(const char* code, short market, short kind, int n,
 
 std::vector<double> closes(const std::vector<tag_HISDAT>& bars) {
   std::vector<double> out;
-  for (const tag_HISDAT& b : bars) out.push_back(b.dClose);
+  for (const tag_HISDAT& b : bars)
+    out.push_back(b.dClose);
   return out;
 }
 
 std::vector<int> dates(const std::vector<tag_HISDAT>& bars) {
   std::vector<int> out;
-  for (const tag_HISDAT& b : bars) out.push_back(int(b.llTime / kDate));
+  for (const tag_HISDAT& b : bars)
+    out.push_back(int(b.llTime / kDate));
   return out;
 }
 
@@ -83,7 +85,8 @@ class Provider : public contexttest::ContextFixture {
     }
     comm->updateMarkets(markets, 2, {0, 1});
     comm->setServerClock(markets[0]);
-    for (const char* code : {"600000", "000001", "880380"}) addStock(1, code);
+    for (const char* code : {"600000", "000001", "880380"})
+      addStock(1, code);
     comm->rebuildLists();
     SetCalcDataSource(ctx);
   }
@@ -112,11 +115,12 @@ class Provider : public contexttest::ContextFixture {
   }
   void storeDays(const char* code, std::initializer_list<std::pair<int, double>> bars) {
     std::vector<AnalyData> v;
-    for (const auto& [date, close] : bars) v.push_back(dayBar(date, close));
+    for (const auto& [date, close] : bars)
+      v.push_back(dayBar(date, close));
     ASSERT_TRUE(comm->SaveAnalyData(1, code, 4, v));
   }
-  void quote(const char* code, double open, double high, double low, double now, double preClose, double volume,
-             int status = 0) {
+  void quote(const char* code, double open, double high, double low, double now, double preClose,
+             double volume, int status = 0) {
     CurrStockDataEx q{};
     q.nkey = GetNKey(1, code);
     q.status = status;
@@ -168,7 +172,8 @@ TEST_F(Provider, BarsComeAsTheEnginesRecords) {
 }
 
 TEST_F(Provider, ATenForTenBonusHalvesForwardAndDoublesBackward) {
-  storeDays("600000", {{20211206, 20}, {20211207, 20}, {20211208, 20}, {20211209, 20}, {20211210, 20}});
+  storeDays("600000",
+            {{20211206, 20}, {20211207, 20}, {20211208, 20}, {20211209, 20}, {20211210, 20}});
   CWDATA bonus{};
   bonus.date = 20211208;
   bonus.type = 1;
@@ -189,7 +194,8 @@ TEST_F(Provider, ATenForTenBonusHalvesForwardAndDoublesBackward) {
   bonus.B03 = 0;
   bonus.B01 = 1.23f;
   ASSERT_TRUE(comm->setCapitalChanges(GetNKey(1, "600000"), &bonus, 1));
-  EXPECT_EQ(closes(fetch("600000", 1, 4, 10, 0, 0, 1)), (std::vector<double>{19.88, 19.88, 20, 20, 20}));
+  EXPECT_EQ(closes(fetch("600000", 1, 4, 10, 0, 0, 1)),
+            (std::vector<double>{19.88, 19.88, 20, 20, 20}));
 }
 
 TEST_F(Provider, TodaysBarComesFromTheSnapshot) {
@@ -227,7 +233,12 @@ TEST_F(Provider, TodaysBarComesFromTheSnapshot) {
 }
 
 TEST_F(Provider, LongerPeriodsAndRangesCombineTheLocalDays) {
-  storeDays("600000", {{20211206, 1}, {20211207, 2}, {20211208, 3}, {20211209, 4}, {20211210, 5}, {20211213, 6},
+  storeDays("600000", {{20211206, 1},
+                       {20211207, 2},
+                       {20211208, 3},
+                       {20211209, 4},
+                       {20211210, 5},
+                       {20211213, 6},
                        {20211214, 7}});
   const std::vector<tag_HISDAT> weeks = fetch("600000", 1, 5, 10);
   ASSERT_EQ(weeks.size(), 2u);
@@ -269,8 +280,8 @@ TEST_F(Provider, TodaysMinutesComeAsBarsInTheEnginesLayout) {
 TEST_F(Provider, ShareCapitalIsScaledToShares) {
   BaseInfo base{};
   const float floating = 1000, total = 2000;
-  std::memcpy(base.values, &floating, 4);       // byte 33
-  std::memcpy(base.values + 16, &total, 4);     // byte 49
+  std::memcpy(base.values, &floating, 4);    // byte 33
+  std::memcpy(base.values + 16, &total, 4);  // byte 49
   ASSERT_TRUE(comm->setBaseInfo(GetNKey(1, "600000"), base));
   ASSERT_TRUE(comm->setBaseInfo(GetNKey(1, "880380"), base));
   double pair[2] = {};
@@ -348,9 +359,10 @@ TEST_F(Provider, RequestsWithoutAStockOrOfAnotherKind) {
     short market, kind;
     int result;
   };
-  for (const Case& c : {Case{nullptr, 1, 4, -1}, Case{"600000", -1, 4, -1}, Case{nullptr, 1, 106, 0},
-                        Case{nullptr, -1, 120, 0}, Case{"600000", 1, 123, -1}, Case{"600000", 1, 124, -1},
-                        Case{"600000", 1, 113, 0}, Case{"600000", 1, 999, 0}, Case{"600000", 1, 310, 0}}) {
+  for (const Case& c :
+       {Case{nullptr, 1, 4, -1}, Case{"600000", -1, 4, -1}, Case{nullptr, 1, 106, 0},
+        Case{nullptr, -1, 120, 0}, Case{"600000", 1, 123, -1}, Case{"600000", 1, 124, -1},
+        Case{"600000", 1, 113, 0}, Case{"600000", 1, 999, 0}, Case{"600000", 1, 310, 0}}) {
     SCOPED_TRACE(c.kind);
     EXPECT_EQ(CalcCallBackFunc(c.code, c.market, c.kind, buffer, 1, 0, 0, 0, nullptr), c.result);
   }
@@ -369,7 +381,8 @@ TEST_F(Provider, MoneyFlowFollowsTheAskingEnvironmentsPeriod) {
   for (int i = 0; i < 3; ++i) {
     std::memset(&flows[size_t(i)], 0, sizeof(tagMONEY_FLOW_VOL));
     const uint32_t t = (uint32_t(2021 - 2004) << 27) | (uint32_t(1206 + i) << 16);
-    flows[size_t(i)].amounts.time = flows[size_t(i)].counts.time = flows[size_t(i)].volumes.time = t;
+    flows[size_t(i)].amounts.time = flows[size_t(i)].counts.time = flows[size_t(i)].volumes.time =
+        t;
     flows[size_t(i)].amounts.amounts[0] = float(i + 1);
     flows[size_t(i)].counts.amounts[0] = float(10 * (i + 1));
   }
@@ -424,10 +437,11 @@ TEST_F(Provider, LocalCoverageExcusesOnlyWeekendGaps) {
     int from, to;
     bool covered;
   };
-  for (const Case& c : {Case{20211206, 20211210, true}, Case{20211205, 20211210, true},  // from a Sunday
-                        Case{20211204, 20211210, true},                                  // from a Saturday
-                        Case{20211203, 20211210, false}, Case{20211206, 20211211, true},
-                        Case{20211206, 20211212, true}, Case{20211206, 20211213, false}}) {
+  for (const Case& c :
+       {Case{20211206, 20211210, true}, Case{20211205, 20211210, true},  // from a Sunday
+        Case{20211204, 20211210, true},                                  // from a Saturday
+        Case{20211203, 20211210, false}, Case{20211206, 20211211, true},
+        Case{20211206, 20211212, true}, Case{20211206, 20211213, false}}) {
     SCOPED_TRACE(testing::Message() << c.from << "-" << c.to);
     EXPECT_EQ(TestGetSectionsData(s, 20211101, c.to, c.from, 20211231), c.covered);
   }
@@ -444,8 +458,10 @@ TEST_F(Provider, LocalCoverageExcusesOnlyWeekendGaps) {
 }
 
 TEST(ProviderHelpers, SmallFunctions) {
-  for (short set : {0, 1, 10}) EXPECT_TRUE(isDrawFormular(set));
-  for (short set : {2, 3, 9, 11, -1}) EXPECT_FALSE(isDrawFormular(set));
+  for (short set : {0, 1, 10})
+    EXPECT_TRUE(isDrawFormular(set));
+  for (short set : {2, 3, 9, 11, -1})
+    EXPECT_FALSE(isDrawFormular(set));
   double values[3] = {1, 1, 1};
   EXPECT_EQ(SetDoubleArray(values, 7, 2), 7);
   EXPECT_EQ(values[1], 7);
