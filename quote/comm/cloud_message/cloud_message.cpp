@@ -30,6 +30,7 @@ struct Handle {
   std::deque<Packet> queue;
   bool delivering = false;
   bool stopping = false;
+  bool detached = false;  // closed from its own callback: the thread frees it
   CloudMessageFunc callback = nullptr;
   void* user = nullptr;
   int state = kNotConnectedYet;
@@ -104,7 +105,15 @@ CLOUD_EXPORT void* CreateCloudMessage(const char* address, int port, int, int) {
     h->state = lib.defaultState;
     lib.handles.push_back(h);
   }
-  h->thread = std::thread([h] { h->run(); });
+  h->thread = std::thread([h] {
+    h->run();
+    bool last;
+    {
+      std::lock_guard<std::mutex> lock(h->mutex);
+      last = h->detached;
+    }
+    if (last) delete h;
+  });
   record("create " + std::string(address ? address : "") + " " + std::to_string(port));
   return h;
 }
@@ -157,16 +166,15 @@ CLOUD_EXPORT int CloseCloudMessage(void* handle) {
     lib.handles.erase(std::find(lib.handles.begin(), lib.handles.end(), h));
     lib.calls += "close\n";
   }
+  const bool own = h->thread.get_id() == std::this_thread::get_id();
+  if (own) h->thread.detach();  // closed from its own callback: it ends once the call returns
   {
     std::lock_guard<std::mutex> lock(h->mutex);
     h->stopping = true;
+    h->detached = own;
   }
   h->wake.notify_all();
-  if (h->thread.get_id() == std::this_thread::get_id()) {
-    // Closed from its own callback: the thread ends once the call returns.
-    h->thread.detach();
-    return 1;
-  }
+  if (own) return 1;
   h->thread.join();
   delete h;
   lib.idle.notify_all();
