@@ -74,6 +74,7 @@ ORVEX_EXPORT bool isDrawFormular(short set);
 struct RpsFileRecord {
   char bytes[12];
 };
+static_assert(sizeof(RpsFileRecord) == 12, "RpsFileRecord layout");
 // Reads "rps/<days>/<market><code>.dat" (or "rpsMA/...") of the user
 // folder, <market> the market's short code (GetSetStr; that of market 0
 // outside 0-24); a code that is not plain letters and digits is refused.
