@@ -53,8 +53,11 @@ int FakeDataCallback::answer(const DataCall& call, void* buffer) {
         const auto& records = m_minutes[{call.market, call.code}];
         if (!buffer || call.count < 0)
             return m_hasForced ? m_forced : int(records.size());
+        // Handed over as the kernel's bars, as the host does.
         const int n = std::min(call.count, int(records.size()));
-        std::memcpy(buffer, records.data() + (records.size() - size_t(n)), sizeof(MinuteData) * size_t(n));
+        auto* out = static_cast<tag_HISDAT*>(buffer);
+        for (int i = 0; i < n; ++i)
+            out[i] = minuteToBar(records[records.size() - size_t(n) + size_t(i)]);
         return n;
     }
     std::vector<tag_HISDAT> bars = m_bars[Key(call.market, call.code, call.kind)];

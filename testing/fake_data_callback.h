@@ -3,7 +3,7 @@
 // queries and bar fills from the bars given per (market, code, period),
 // oldest first and the newest ones when more exist, filtered by date when a
 // range is asked; trading sections (kind 303); the host's 76-byte minute
-// records (kind 21). Every call is logged. One instance per process, guarded
+// records, handed over as bars the way the host converts them (kind 21). Every call is logged. One instance per process, guarded
 // by a lock so kernels on several threads may use it.
 
 #include "formula/kernel/calc_environ.h"

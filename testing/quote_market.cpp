@@ -396,6 +396,44 @@ QByteArray QuoteMarket::bars(qint16 type, const QByteArray& payload) const {
   return body;
 }
 
+QByteArray QuoteMarket::barsBetween(const QByteArray& payload) const {
+  if (payload.size() < 46) return QByteArray(49, '\0');
+  const qint16 setcode = get<qint16>(payload, 0);
+  const QByteArray code(payload.constData() + 2, int(strnlen(payload.constData() + 2, 32)));
+  const qint16 period = get<qint16>(payload, 34);
+  const quint32 from = get<quint32>(payload, 38);
+  const quint32 to = get<quint32>(payload, 42);
+  QVector<CodedBar> list;
+  const MarketStock* s = find(setcode, code);
+  if (s && period == 4)
+    for (const CodedBar& b : dayBars(*s))
+      if (b.time >= from && b.time <= to) list.append(b);
+  // The request echoed: market, code, period, then the count at 47.
+  QByteArray body(49, '\0');
+  put<qint16>(body, 0, setcode);
+  putText(body, 2, code, 32);
+  put<qint16>(body, 34, period);
+  put<qint16>(body, 47, qint16(list.size()));
+  return body + codedBars(list, serverIndex(setcode, code) ? BarKind::ServerIndex : BarKind::Plain);
+}
+
+QByteArray QuoteMarket::subscribed(const QByteArray& payload) const {
+  const int n = std::max<int>(get<qint16>(payload, 0), 0);
+  QByteArray records;
+  qint16 found = 0;
+  for (int i = 0; i < n && 2 + 8 * (i + 1) <= payload.size(); ++i) {
+    const qint64 key = get<qint64>(payload, 2 + 8 * i);
+    for (const MarketStock& s : stocks)
+      if (stockKey(s.setcode, s.code) == key) {
+        records += snapshotRecord(s);
+        ++found;
+      }
+  }
+  QByteArray body(2, '\0');
+  put<qint16>(body, 0, found);
+  return body + records;
+}
+
 void serveMarket(LoopbackQuoteServer& server, std::shared_ptr<const QuoteMarket> market) {
   server.answerMonitor(1, 5000, true);
   server.answerAuthorize("1", "ok");
@@ -413,6 +451,8 @@ void serveMarket(LoopbackQuoteServer& server, std::shared_ptr<const QuoteMarket>
   serve(1728, [](const QuoteMarket& m, const QuoteRequestFrame& r) { return m.snapshots(r.payload); });
   serve(1366, [](const QuoteMarket& m, const QuoteRequestFrame& r) { return m.bars(1366, r.payload); });
   serve(1370, [](const QuoteMarket& m, const QuoteRequestFrame& r) { return m.bars(1370, r.payload); });
+  serve(1367, [](const QuoteMarket& m, const QuoteRequestFrame& r) { return m.barsBetween(r.payload); });
+  serve(134, [](const QuoteMarket& m, const QuoteRequestFrame& r) { return m.subscribed(r.payload); });
 }
 
 }  // namespace orvex::testing

@@ -84,13 +84,17 @@ class QuoteMarket {
   QByteArray blockDefinitions() const;                              // 1360: a zlib stream
   QByteArray snapshots(const QByteArray& payload) const;            // 1728
   QByteArray bars(qint16 type, const QByteArray& payload) const;    // 1366, 1370
+  QByteArray barsBetween(const QByteArray& payload) const;          // 1367
+  QByteArray subscribed(const QByteArray& payload) const;           // 134
   // The 1904-byte snapshot of a stock.
   QByteArray snapshotRecord(const MarketStock& stock) const;
 };
 
 // Registers handlers on `server` for the monitor (ready), the authorization
 // (accepted), the market, code-list pages (zlib-compressed), base data,
-// capital changes, block definitions, quotes and day bars of `market`.
+// capital changes, block definitions, quotes, day bars (also by date range)
+// and TCP subscriptions (134, answered with the known keys' snapshots) of
+// `market`.
 void serveMarket(LoopbackQuoteServer& server, std::shared_ptr<const QuoteMarket> market);
 
 }  // namespace orvex::testing

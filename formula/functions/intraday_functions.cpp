@@ -12,13 +12,6 @@
 namespace Tarvo {
 
 #pragma pack(push, 1)
-struct MinuteData {
-    unsigned char head[12];
-    double dPrice;
-    double dAverage;
-    int64_t llVolume;
-    unsigned char tail[40];
-};
 struct rps_zb {
     int64_t time;  // QuoteTime of the day
     double value[20];
@@ -28,7 +21,6 @@ struct market_gsk {
     int32_t value[16];
 };
 #pragma pack(pop)
-static_assert(sizeof(MinuteData) == 76 && offsetof(MinuteData, dAverage) == 20, "MinuteData layout");
 static_assert(sizeof(rps_zb) == 168, "rps_zb layout");
 static_assert(sizeof(market_gsk) == 72, "market_gsk layout");
 
@@ -121,14 +113,16 @@ TARVO_EXPORT long ZST_VOLUME(E* e, D* r);
 
 namespace {
 
+// The host hands today's minutes over as bars: the price as the close, the
+// average as the reference value.
 template <typename Field>
 long minuteField(E* e, D* r, Field field)
 {
     const int n = e->nDataNum;
     if (n < 1 || g_pDataIoFunc == nullptr)
         return 0;
-    std::vector<MinuteData> recs(kMaxMinutes);
-    std::memset(recs.data(), 0, recs.size() * sizeof(MinuteData));
+    std::vector<tag_HISDAT> recs(kMaxMinutes);
+    std::memset(static_cast<void*>(recs.data()), 0, recs.size() * sizeof(tag_HISDAT));
     ReadData(e, kPeriodIntraday, recs.data(), kMaxMinutes);
     for (int i = 0; i < n && i < kMaxMinutes; ++i)
         r[i] = field(recs[i]);
@@ -137,9 +131,9 @@ long minuteField(E* e, D* r, Field field)
 
 }  // namespace
 
-long ZST_AVERAGE(E* e, D* r) { return minuteField(e, r, [](const MinuteData& m) { return m.dAverage; }); }
-long ZS_PRICE(E* e, D* r) { return minuteField(e, r, [](const MinuteData& m) { return m.dPrice; }); }
-long ZST_VOLUME(E* e, D* r) { return minuteField(e, r, [](const MinuteData& m) { return double(m.llVolume); }); }
+long ZST_AVERAGE(E* e, D* r) { return minuteField(e, r, [](const tag_HISDAT& m) { return m.dRefValue; }); }
+long ZS_PRICE(E* e, D* r) { return minuteField(e, r, [](const tag_HISDAT& m) { return m.dClose; }); }
+long ZST_VOLUME(E* e, D* r) { return minuteField(e, r, [](const tag_HISDAT& m) { return m.dVolume; }); }
 
 long CurrbarsCount(E* e, D* r)
 {

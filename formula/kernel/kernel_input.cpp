@@ -7,7 +7,6 @@
 #include "formula/kernel/engine_c_api.h"
 #include "formula/kernel/func_registry.h"
 #include "formula/kernel/kernel_symbols.h"
-#include "formula/kernel/minute_record.h"
 #include "formula/kernel/quote_time.h"
 
 #include <algorithm>
@@ -46,14 +45,7 @@ int CCalcKernel::fetchBars(ICalcEnviron*, const char* code, short market, short 
     if (count < 1)
         count = n;
     const int want = std::min(n, count);
-    if (period == kPeriodIntraday) {
-        // The host answers this kind with its own minute records.
-        std::vector<MinuteData> minutes(size_t(want + kCalcReserve));
-        const int got = std::min(want, std::max(0, io(code, market, period, minutes.data(), want, from, to, adjust, extra)));
-        for (int i = 0; i < got; ++i)
-            out.push_back(minuteToBar(minutes[size_t(i)]));
-        return got;
-    }
+    // Every period, the minutes of period 21 included, arrives as bars.
     out.resize(size_t(want + kCalcReserve));
     const int got = std::min(want, std::max(0, io(code, market, period, out.data(), want, from, to, adjust, extra)));
     out.resize(size_t(got));

@@ -1,7 +1,7 @@
 #pragma once
 
-// The host's intraday minute record (data kind 21) and its conversion into
-// the kernel's bar record.
+// The host's intraday minute record and its conversion into the kernel's
+// bar record: the host answers data kind 21 with bars made this way.
 
 #include "formula/kernel/calc_environ.h"
 

@@ -27,6 +27,16 @@ QString CCommConfigValues::getCampaignId() const {
   return campaignId_;
 }
 
+QString CCommConfigValues::stockTextFolder() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return stockTextFolder_;
+}
+
+void CCommConfigValues::setStockTextFolder(const QString& folder) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  stockTextFolder_ = folder;
+}
+
 bool CCommConfigValues::loadQuoteConfig() {
   ++reloads_;
   return true;

@@ -15,6 +15,7 @@
 #include <quote/orvex_global.h>
 #include <quote/services/pinyin.h>
 
+#include <QDir>
 #include <QMap>
 #include <QString>
 #include <QVector>
@@ -52,6 +53,12 @@ class ORVEX_EXPORT ICommConfig {
   virtual bool saveRemoteBlock(int date, const char* text) = 0;
   virtual int getBlockUpdateDate() const = 0;
   virtual bool IsUpdateBlock() const = 0;
+  // Whether pushed quotes may come through the push library.
+  virtual bool isOpenPush() const = 0;
+  // The folder of the stock text files: the configured stock-text path
+  // taken from the per-user home folder; empty when none is configured or
+  // it is no folder.
+  virtual QString stockTextFolder() const = 0;
 };
 
 // The seam over any store with these members (the configuration store):
@@ -73,6 +80,12 @@ class CommConfigOf : public ICommConfig {
   bool saveRemoteBlock(int date, const char* text) override { return config_.saveRemoteBlock(date, text); }
   int getBlockUpdateDate() const override { return config_.getBlockUpdateDate(); }
   bool IsUpdateBlock() const override { return config_.IsUpdateBlock(); }
+  bool isOpenPush() const override { return config_.isOpenPush(); }
+  QString stockTextFolder() const override {
+    const QString path = config_.getStockTxtPath();
+    QDir folder = config_.applicationHomePath();
+    return !path.isEmpty() && folder.cd(path) ? folder.absolutePath() : QString();
+  }
 
  private:
   Config& config_;
@@ -97,7 +110,11 @@ class ORVEX_EXPORT CCommConfigValues : public ICommConfig {
   bool saveRemoteBlock(int date, const char* text) override;
   int getBlockUpdateDate() const override { return blockDate_; }
   bool IsUpdateBlock() const override { return blockUpdated_; }
+  bool isOpenPush() const override { return openPush_; }
+  QString stockTextFolder() const override;
 
+  void setOpenPush(bool on) { openPush_ = on; }
+  void setStockTextFolder(const QString& folder);
   void setProxyInfo(const ProxyInfo& proxy);
   void setCommunicationDllName(const QString& name);
   void setAutoSwitchServer(bool on) { autoSwitch_ = on; }
@@ -123,6 +140,8 @@ class ORVEX_EXPORT CCommConfigValues : public ICommConfig {
   QByteArray savedBlock_;
   std::atomic<int> blockDate_{0};
   std::atomic<bool> blockUpdated_{false};
+  std::atomic<bool> openPush_{false};
+  QString stockTextFolder_;
 };
 
 // The configuration in use; never null (a CCommConfigValues until one is

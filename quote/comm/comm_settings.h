@@ -40,6 +40,9 @@ struct CommSettings {
   // Communicator timers.
   ms marketInterval{60000};
   ms heartBeatInterval{30000};
+  // Each connection's push-state step: unconfirmed subscriptions are sent
+  // again this often.
+  ms pushStateInterval{5000};
 };
 
 // The process-wide record; change it before connections start.

@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QTimer>
 
 #include <climits>
 #include <cstring>
@@ -81,6 +82,10 @@ CDorvCommunication::CDorvCommunication(int level, IProtocolHandler* handler, std
       preprocess_(caches ? caches : cachesOf(handler),
                   [this](uint32_t id, long long& key) { return stockKeyOf(id, key, true); }) {
   this->level = level;
+  comm_ = dynamic_cast<CQuoteComm*>(handler);
+  auto* pushTimer = new QTimer(this);
+  connect(pushTimer, &QTimer::timeout, this, [this] { SubFromPushSrv(); });
+  pushTimer->start(int(commSettings().pushStateInterval.count()));
   try {
     recvThread_ = std::thread([this] { recvThreadProc(); });
   } catch (const std::system_error&) {
@@ -89,14 +94,12 @@ CDorvCommunication::CDorvCommunication(int level, IProtocolHandler* handler, std
 }
 
 CDorvCommunication::~CDorvCommunication() {
+  // No push callback may reach a connection being taken down.
+  StopPush();
   stop_.stop();
   socket_.Close();  // shuts the link down first, which wakes a blocked read
   if (recvThread_.joinable()) recvThread_.join();
 }
-
-bool CDorvCommunication::pushSubscribe(const long long*, int) { return false; }
-bool CDorvCommunication::pushUnSubscribe(const long long*, int) { return false; }
-bool CDorvCommunication::pushUnSubscribeAll() { return false; }
 
 bool CDorvCommunication::sendRequest(const tagReqHeader* subRequest) {
   if (!subRequest || !connected_) return false;
@@ -148,7 +151,10 @@ void CDorvCommunication::processPackage(const tagAnsHeader* answer) {
     case kUnsubscribeType:
       break;
     default:
-      if (const tagAnsHeader* out = preprocess_.process(answer)) handler_->handleData(this, out);
+      if (const tagAnsHeader* out = preprocess_.process(answer)) {
+        confirmTcpKeys(out);
+        handler_->handleData(this, out);
+      }
       return;
   }
   // The heartbeat and unsubscriptions are requests of the communicator too.
@@ -229,11 +235,16 @@ void CDorvCommunication::onLinkUp(const ServerResult& server) {
   const CommSettings& settings = commSettings();
   socket_.SetKeepAlive(settings.keepAliveIdleSeconds, settings.keepAliveIntervalSeconds);
   handler_->onConnected(this);
-  if (level != 2) return;
-  // Level 2 serves now: the level-1 link's push subscriptions end.
-  if (auto* comm = dynamic_cast<CQuoteComm*>(handler_))
-    if (auto level1 = comm->GetDefaultCommunication(1)) level1->pushUnSubscribeAll();
-  qDebug().noquote() << QString("连上Level2行情服务器:%1:%2").arg(QString::fromUtf8(server.address)).arg(server.port);
+  if (level == 2) {
+    // Level 2 serves now: the level-1 link's push subscriptions end.
+    if (comm_)
+      if (auto level1 = comm_->GetDefaultCommunication(1)) level1->pushUnSubscribeAll();
+    qDebug().noquote() << QString("连上Level2行情服务器:%1:%2").arg(QString::fromUtf8(server.address)).arg(server.port);
+  }
+  // The new server learns every subscription.
+  ConnectPush(server);
+  repend();
+  SubFromPushSrv();
 }
 
 void CDorvCommunication::readLoop(CAnswerReader& reader) {

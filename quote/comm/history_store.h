@@ -1,9 +1,10 @@
 #pragma once
 // Where the answer dispatch keeps what the local history store takes:
 // bars, money flow and fund history as they arrive, and the stock text
-// files after every complete code-list refresh. The communicator holds one
-// (none: nothing is kept) and calls it on the receive threads; an
-// implementation serialises its own storage.
+// files after every complete code-list refresh. The communicator's own
+// local history store (CQuoteHistory) is one; a store set in its place
+// (tests) takes over. Called on the receive threads; an implementation
+// serialises its own storage.
 
 #include <quote/comm/quote_records.h>
 #include <quote/orvex_global.h>

@@ -42,6 +42,7 @@ CQuoteComm::CQuoteComm()
     : CBlockStore({[this] { return GetServerDate(); },
                    [this](long long key, tagCodeWithMultiNames& out) { return GetStock(key, out); },
                    [this](int id, const QVector<int64_t>& keys) { emit zxgChanged(id, keys); }}),
+      CQuoteHistory(static_cast<const CQuoteCaches&>(*this)),
       macAddress_(firstMacAddress()),
       cpuId_(QString("%1%2").arg(0, 8, 10, QChar('0')).arg(0, 8, 10, QChar('0')).toStdString()),
       requestQueue_(192) {
@@ -53,6 +54,19 @@ CQuoteComm::~CQuoteComm() {
   // Requests queued while nothing ever ran.
   CQuoteRequest* queued = nullptr;
   while (requestQueue_.try_dequeue(queued)) delete queued;
+}
+
+bool CQuoteComm::LoadDB(const QDir& folder) {
+  if (OpenHistoryDB(folder) && OpenBlockDB(folder.absoluteFilePath(QStringLiteral("block")))) return true;
+  CloseAllDB();
+  return false;
+}
+
+bool CQuoteComm::CloseAllDB() { return CloseHistoryDB() && CloseBlockDB(); }
+
+bool CQuoteComm::SaveDB() {
+  CloseAllDB();
+  return true;
 }
 
 bool CQuoteComm::Connect(QVector<QuoteServerInfo> servers, int level) {
@@ -114,6 +128,9 @@ bool CQuoteComm::Disconnect() {
   marketTimer_ = nullptr;
   delete heartBeatTimer_;
   heartBeatTimer_ = nullptr;
+  // Push callbacks end before any thread stops.
+  for (const Connection& connection : {GetDefaultCommunication(1), GetDefaultCommunication(2)})
+    if (auto* builtin = dynamic_cast<CDorvCommunication*>(connection.get())) builtin->StopPush();
 
   {
     std::lock_guard<std::mutex> lock(levelWaitLock_);
@@ -262,6 +279,13 @@ CQuoteComm::Connection CQuoteComm::GetDefaultCommunication(int level) const {
   if (builtinLevels_ & 2) return level2Connection_;
   if (builtinLevels_ & 1) return level1Connection_;
   return nullptr;
+}
+
+bool CQuoteComm::IsDefaultCommunication(const IProtocolCommunication* comm) const {
+  std::lock_guard<std::recursive_mutex> lock(connectionLock_);
+  if (builtinLevels_ & 2) return comm == level2Connection_.get();
+  if (builtinLevels_ & 1) return comm == level1Connection_.get();
+  return false;
 }
 
 QuoteServerInfo CQuoteComm::GetConnectionInfo() const {

@@ -12,7 +12,9 @@
 // drives the start-up chain (markets, code lists page by page, base data,
 // capital changes, block definitions) to NormalEnd. And it is the store of
 // the user's blocks and watch list (CBlockStore), whose member changes it
-// announces with zxgChanged.
+// announces with zxgChanged, and the local history store (CQuoteHistory):
+// once LoadDB opened it, the answers' bars, money flow and fund history go
+// there unless a store was set.
 //
 // Threads: construction, Connect, Disconnect, SetAuthorize, the timers and
 // onAuthorize run on the thread that owns it (the GUI thread); Disconnect
@@ -25,7 +27,9 @@
 #include <quote/comm/comm_config.h>
 #include <quote/comm/history_store.h>
 #include <quote/comm/protocol_communication.h>
+#include <quote/comm/push_records.h>
 #include <quote/comm/quote_caches.h>
+#include <quote/comm/quote_history.h>
 #include <quote/comm/quote_records.h>
 #include <quote/comm/quote_request.h>
 #include <quote/comm/stock_code.h>
@@ -61,7 +65,8 @@ using long_short = uint32_t;  // the packed bar time
 class ORVEX_EXPORT CQuoteComm : public QObject,
                                public IProtocolHandler,
                                public CQuoteCaches,
-                               public CBlockStore {
+                               public CBlockStore,
+                               public CQuoteHistory {
   Q_OBJECT
  public:
   using Connection = std::shared_ptr<IProtocolCommunication>;
@@ -84,8 +89,15 @@ class ORVEX_EXPORT CQuoteComm : public QObject,
   // Not owned; asked for the formula engine at the end of every start-up,
   // for the first stock to show and for the pinyin table.
   void setContext(ICommContext* context) { context_ = context; }
-  // Where bars, money flow, fund history and the stock text files go;
-  // none keeps nothing.
+  // The local stores in `folder`: "history" (CQuoteHistory) and the user
+  // blocks' "block" (CBlockStore); false, both closed, when one fails.
+  bool LoadDB(const QDir& folder);
+  // Closes "history", then "block"; stops at the first that fails.
+  bool CloseAllDB();
+  bool SaveDB();
+  // Where bars, money flow, fund history and the stock text files go in
+  // place of the local history store; none: the local history store while
+  // it is open, else nothing is kept.
   void setHistoryStore(std::shared_ptr<IHistoryStore> store);
 
   bool IsConnected() const;
@@ -96,6 +108,8 @@ class ORVEX_EXPORT CQuoteComm : public QObject,
   // it is up, else level 1 while it is up, else none.
   Connection GetDefaultCommunication(int level) const;
   QuoteServerInfo GetConnectionInfo() const;
+  // Whether `comm` is GetDefaultCommunication(0) now (holds no reference).
+  bool IsDefaultCommunication(const IProtocolCommunication* comm) const;
   // Bit set of the levels up (1, 2), every connection counted.
   int connectedLevels() const { return connectedLevels_; }
   // 2 while a level-2 connection is up, else 1.
@@ -168,9 +182,27 @@ class ORVEX_EXPORT CQuoteComm : public QObject,
   CQuoteRequest* GetBondCodeList();
   CQuoteRequest* GetFormularCodelist();
 
-  // The cache reads of the same names (CQuoteCaches) stay visible.
+  // Push (push_relay.cpp). Subscriptions go to the plug-in connection when
+  // it takes them, else to the default connection; false for no keys, key
+  // 0 or no connection. The relays run on the push threads: PushHQ caches
+  // the snapshots of cached stocks and emits quoteChanged with all of them;
+  // PushTick emits tickChanged; PushMinute saves the minutes and answers
+  // the request waiting for them (the coded minutes are the codedLength
+  // bytes behind `ans`).
+  bool PushSubscribe(QVector<long long> keys);
+  bool PushSubscribe(long long key);
+  bool PushUnSubscribe(QVector<long long> keys);
+  bool PushUnSubscribe(long long key);
+  void PushHQ(QVector<CurrStockDataEx> quotes);
+  void PushTick(const Push_TickB* ticks, int n);
+  void PushMinute(const combzst_req* req, const combzst_ans* ans, int codedLength);
+
+  // The cache and history reads of the same names stay visible.
   using CQuoteCaches::GetCDP;
   using CQuoteCaches::GetMinuteData;
+  using CQuoteHistory::GetAnalyData;
+  using CQuoteHistory::GetHisFundData;
+  using CQuoteHistory::GetTickData;
   CQuoteRequest* GetMinuteData(long long key, int days);
   CQuoteRequest* GetHisMinuteData(const tagCode& stock, int date);
   CQuoteRequest* GetMmld(const tagCode& stock);

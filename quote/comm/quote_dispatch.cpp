@@ -57,8 +57,14 @@ void CQuoteComm::setHistoryStore(std::shared_ptr<IHistoryStore> store) {
 }
 
 std::shared_ptr<IHistoryStore> CQuoteComm::historyStore() const {
-  std::lock_guard<std::mutex> lock(historyLock_);
-  return history_;
+  {
+    std::lock_guard<std::mutex> lock(historyLock_);
+    if (history_) return history_;
+  }
+  if (!isHistoryOpen()) return nullptr;
+  // The communicator's own store, not owned by the pointer.
+  auto* own = const_cast<CQuoteHistory*>(static_cast<const CQuoteHistory*>(this));
+  return std::shared_ptr<IHistoryStore>(std::shared_ptr<void>(), own);
 }
 
 void CQuoteComm::handleData(IProtocolCommunication*, const tagAnsHeader* answer) {

@@ -347,3 +347,30 @@ TEST_F(HostData, FinanceFieldsAndMissingNumbers)
     DynaInfo(&none.env, r.data(), n.data());
     EXPECT_EQ(io.log().size(), before);
 }
+
+namespace Tarvo {
+long ZS_PRICE(E* e, D* r);
+long ZST_VOLUME(E* e, D* r);
+}  // namespace Tarvo
+
+// Today's minutes come as the host's bars: the average is the reference
+// value, one result per minute in order.
+TEST_F(HostData, IntradayAverageReadsTheMinuteBars)
+{
+    std::vector<tag_HISDAT> minutes(3);
+    for (int i = 0; i < 3; ++i) {
+        std::memset(&minutes[size_t(i)], 0, sizeof(tag_HISDAT));
+        minutes[size_t(i)].dClose = 10 + i;
+        minutes[size_t(i)].dRefValue = 9.5 + i;
+        minutes[size_t(i)].dVolume = 100 * (i + 1);
+    }
+    io.answerBars(kPeriodIntraday, minutes);
+    FakeCalcEnv f(3);
+    Series average = series(3), price = series(3), volume = series(3);
+    ZST_AVERAGE(&f.env, average.data());
+    ZS_PRICE(&f.env, price.data());
+    ZST_VOLUME(&f.env, volume.data());
+    EXPECT_EQ(Series(average.begin(), average.begin() + 3), (Series{9.5, 10.5, 11.5}));
+    EXPECT_EQ(Series(price.begin(), price.begin() + 3), (Series{10, 11, 12}));
+    EXPECT_EQ(Series(volume.begin(), volume.begin() + 3), (Series{100, 200, 300}));
+}

@@ -216,7 +216,9 @@ TEST_F(KernelObject, SeriesWithoutEnvironmentAreTheOwnSeries) {
     EXPECT_EQ(int{k->nDataNum}, 81);
 }
 
-TEST_F(KernelObject, MinuteRecordsBecomeBars) {
+// The host turns its minute records into bars (minuteToBar) and hands the
+// intraday series over like any other.
+TEST_F(KernelObject, TheIntradaySeriesArrivesAsBars) {
     std::vector<MinuteData> minutes(3);
     for (int i = 0; i < 3; ++i) {
         std::memset(&minutes[size_t(i)], 0, sizeof(MinuteData));
@@ -224,12 +226,6 @@ TEST_F(KernelObject, MinuteRecordsBecomeBars) {
         minutes[size_t(i)].dAverage = 10.25 + i;
         minutes[size_t(i)].llVolume = 100 * (i + 1);
     }
-    // The callback writes raw bytes at the host's offsets.
-    unsigned char raw[76];
-    std::memcpy(raw, &minutes[1], sizeof raw);
-    double price;
-    std::memcpy(&price, raw + 12, sizeof price);
-    ASSERT_EQ(price, 11.5);
     FakeDataCallback::instance().setMinutes(0, "000001", minutes);
     ICalcKernel* k = kernel();
     ASSERT_TRUE(k->SetFormularScript("A:CLS; V:VOLP;"));

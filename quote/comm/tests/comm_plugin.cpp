@@ -20,8 +20,14 @@ class TestConnection : public Orvex::IProtocolCommunication {
   }
   bool isConnected() const override { return g_control.connected; }
   bool isPushConnected() const override { return false; }
-  bool pushSubscribe(const long long*, int) override { return false; }
-  bool pushUnSubscribe(const long long*, int) override { return false; }
+  bool pushSubscribe(const long long*, int n) override {
+    g_control.pushCalls += n;
+    return g_control.acceptPush;
+  }
+  bool pushUnSubscribe(const long long*, int n) override {
+    g_control.pushCalls += n;
+    return g_control.acceptPush;
+  }
   bool pushUnSubscribeAll() override { return false; }
   bool sendRequest(const Orvex::tagReqHeader* sub) override {
     int16_t type;

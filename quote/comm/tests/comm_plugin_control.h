@@ -16,8 +16,10 @@ struct CommPluginControl {
   std::atomic<int> refuseType{-1};
   std::atomic<int> refuseIndex{-1};
   std::atomic<bool> connected{false};
+  std::atomic<bool> acceptPush{false};  // push (un)subscriptions taken
 
   // Kept by the plug-in.
+  std::atomic<int> pushCalls{0};  // keys offered to push (un)subscriptions
   std::atomic<int> created{0};
   std::atomic<int> destroyed{0};
   std::atomic<int> createdLevel{0};
@@ -32,6 +34,8 @@ struct CommPluginControl {
     refuseType = -1;
     refuseIndex = -1;
     connected = false;
+    acceptPush = false;
+    pushCalls = 0;
     created = destroyed = createdLevel = 0;
     handler = nullptr;
     connection = nullptr;

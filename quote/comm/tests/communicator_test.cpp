@@ -3,6 +3,7 @@
 // heartbeat and the communication plug-in.
 #include <gtest/gtest.h>
 
+#include "quote/comm/dorv_communication.h"
 #include "quote/comm/quote_comm.h"
 #include "quote/comm/tests/comm_plugin_control.h"
 #include "quote/comm/tests/comm_test_support.h"
@@ -510,6 +511,35 @@ TEST_F(PluginTest, WhatThePlugInTakesItAnswers) {
 
   comm.Disconnect();
   EXPECT_EQ(control->destroyed, 1);
+}
+
+TEST_F(PluginTest, PushSubscriptionsGoToThePlugInWhenItTakesThem) {
+  ASSERT_TRUE(connectLevel1());
+  ASSERT_TRUE(waitUntil([&] { return comm.GetDefaultCommunication(0) != nullptr; }));
+  const long long key = GetNKey(1, "600000");
+  control->acceptPush = true;
+  EXPECT_TRUE(comm.PushSubscribe(key));
+  EXPECT_TRUE(comm.PushUnSubscribe(QVector<long long>{key, key}));
+  EXPECT_EQ(control->pushCalls, 3);
+  settle(100);
+  EXPECT_TRUE(seen(server, 134).isEmpty());
+  EXPECT_TRUE(seen(server, 135).isEmpty());
+
+  // Refused: the built-in default connection takes it and queues its TCP
+  // subscription (which the plug-in, first on the send path, carries).
+  control->acceptPush = false;
+  EXPECT_TRUE(comm.PushSubscribe(key));
+  EXPECT_EQ(control->pushCalls, 4);
+  auto subscriptions = [&] {
+    std::lock_guard<std::mutex> lock(control->mutex);
+    int n = 0;
+    for (const tagReqHeader& h : control->taken) n += h.payloadLength == 12;
+    return n;
+  };
+  EXPECT_TRUE(waitUntil([&] { return subscriptions() + seen(server, 134).size() >= 1; }));
+  auto comm1 = dynamic_cast<CDorvCommunication*>(comm.GetDefaultCommunication(1).get());
+  ASSERT_NE(comm1, nullptr);
+  EXPECT_EQ(comm1->subscribedKeys(), QVector<long long>{key});
 }
 
 TEST_F(PluginTest, OnlyAPlainFileNameOfThePlugInFolderLoads) {

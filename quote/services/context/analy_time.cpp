@@ -2,50 +2,10 @@
 
 #include <algorithm>
 
-#include "formula/kernel/quote_time.h"
+#include "quote/services/bar_time.h"
 #include "quote/services/context/orvex_context.h"
 
 namespace Orvex {
-
-namespace {
-
-constexpr time_t kDaySeconds = 86400;
-
-int dateOfBar(long_short time) { return GetDateFromQuoteTime(LongShort2QuoteTime(time, false)); }
-int minuteOfBar(long_short time) { return int(time & 0xFFFF); }
-
-bool isDayType(Period period) {
-  return period == PERIOD_DAY || period == PERIOD_WEEK || period == PERIOD_MONTH ||
-         period == PERIOD_QUARTER || period == PERIOD_YEAR;
-}
-
-// Day, week, month, quarter and year keys need no trading hours: the
-// formula engine's key computation serves them.
-QuoteTime calendarKey(int date, Period period) {
-  static const short noSections[8] = {};
-  return ::GetAnalyQuoteTime(noSections, Date2QuoteTime(date), short(period), 1);
-}
-
-// The end of the group of n bars of `period` that holds the minute.
-QuoteTime minuteKey(const IQuoteLink& quotes, const tagCodeWithNkey& stock, Period period, int date,
-                    int minute, int n) {
-  const int per = n < 1 ? 1 : n;
-  const int index = quotes.GetMinuteIdxByMarket(stock, period, short(minute));
-  const int bar = index / per * per;
-  return Minutes2QuoteTime(date, quotes.GetMinuteByMarket(stock, period, short(bar)));
-}
-
-time_t periodStart(int date, Period period) {
-  switch (period) {
-    case PERIOD_WEEK: return Date2Time_t(date) - GetWeek(date) * kDaySeconds;
-    case PERIOD_MONTH: return Date2Time_t(date / 100 * 100 + 1);
-    case PERIOD_QUARTER: return Date2Time_t(GetDateFromQuoteTime(calendarKey(date, period)));
-    case PERIOD_YEAR: return Date2Time_t(date / 10000 * 10000 + 101);
-    default: return Date2Time_t(date);
-  }
-}
-
-}  // namespace
 
 time_t GetAnalyTime(const tagCodeWithNkey& stock, Period period, long_short time, int n,
                     bool periodStart) {
@@ -54,18 +14,7 @@ time_t GetAnalyTime(const tagCodeWithNkey& stock, Period period, long_short time
 
 time_t GetAnalyTime(const COrvexGlobal& context, const tagCodeWithNkey& stock, Period period,
                     long_short time, int n, bool start) {
-  if (IsMinutePeriod(period)) {
-    const IQuoteLink& quotes = context.quoteLink();
-    const int index = quotes.GetMinuteIdxByMarket(stock, period, short(minuteOfBar(time)));
-    const CustomPeriod groups{period, n, QString()};
-    const int minute = n > 1 ? quotes.GetMinuteByMarket(stock, groups, short(index / n + 1))
-                             : quotes.GetMinuteByMarket(stock, period, short(index));
-    return QuoteTime2Time_t(Minutes2QuoteTime(dateOfBar(time), minute));
-  }
-  if (!isDayType(period))
-    return -1;
-  const int date = int(time);
-  return start ? periodStart(date, period) : Date2Time_t(date);
+  return AnalyTimeWith(context.quoteLink(), stock, period, time, n, start);
 }
 
 QuoteTime GetAnalyQuoteTime(const tagCodeWithNkey& stock, Period period, long_short time, int n) {
@@ -75,8 +24,8 @@ QuoteTime GetAnalyQuoteTime(const tagCodeWithNkey& stock, Period period, long_sh
 QuoteTime GetAnalyQuoteTime(const COrvexGlobal& context, const tagCodeWithNkey& stock,
                             Period period, long_short time, int n) {
   if (IsMinutePeriod(period))
-    return minuteKey(context.quoteLink(), stock, period, dateOfBar(time), minuteOfBar(time), n);
-  return isDayType(period) ? calendarKey(int(time), period) : 0;
+    return MinuteAnalyKey(context.quoteLink(), stock, period, BarDate(time), BarMinute(time), n);
+  return IsDayTypePeriod(period) ? CalendarAnalyKey(int(time), period) : 0;
 }
 
 QuoteTime GetAnalyQuoteTime(const tagCodeWithNkey& stock, QuoteTime qt, Period period, int n) {
@@ -86,9 +35,9 @@ QuoteTime GetAnalyQuoteTime(const tagCodeWithNkey& stock, QuoteTime qt, Period p
 QuoteTime GetAnalyQuoteTime(const COrvexGlobal& context, const tagCodeWithNkey& stock, QuoteTime qt,
                             Period period, int n) {
   if (IsMinutePeriod(period))
-    return minuteKey(context.quoteLink(), stock, period, GetDateFromQuoteTime(qt),
-                     GetMinutesFromQuoteTime(qt), n);
-  return isDayType(period) ? calendarKey(GetDateFromQuoteTime(qt), period) : qt;
+    return MinuteAnalyKey(context.quoteLink(), stock, period, GetDateFromQuoteTime(qt),
+                          GetMinutesFromQuoteTime(qt), n);
+  return IsDayTypePeriod(period) ? CalendarAnalyKey(GetDateFromQuoteTime(qt), period) : qt;
 }
 
 long GetAnalyTimeSpan(const tagCodeWithNkey& stock, Period period, const AnalyData* bars, long n) {

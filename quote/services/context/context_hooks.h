@@ -1,10 +1,9 @@
 #pragma once
 // The entry points of the libraries around the context, by function. The
-// defaults are the formula engine's own; the formula editor and the chart
-// data cache are later parts of the library and have none yet: while a hook
-// is empty the context skips that call (no editor, no chart cache). The
-// formula data provider is empty until the library has one, so the engine
-// runs without quote data. Tests install recording stand-ins
+// defaults are the formula engine's own and the library's formula data
+// provider; the formula editor and the chart data cache are later parts of
+// the library and have none yet: while a hook is empty the context skips
+// that call (no editor, no chart cache). Tests install recording stand-ins
 // (testing/context_standins.h).
 
 #include <quote/orvex_global.h>
@@ -14,6 +13,7 @@
 #include "formula/compiler/selfface.h"
 #include "formula/kernel/engine_c_api.h"
 #include "formula/kernel/func_registry.h"
+#include "quote/services/context/data_provider.h"
 
 namespace Orvex {
 
@@ -28,7 +28,7 @@ struct ContextHooks {
   std::function<ISelfFace*(const char* root)> newSelfFace = &NewSelfFace;
   std::function<void(ISelfFace*)> delSelfFace = &DelSelfFace;
   std::function<void(DataIoFunc)> registerDataIO = &RegisterDataIO;
-  DataIoFunc dataProvider = nullptr;
+  DataIoFunc dataProvider = &CalcCallBackFunc;
   // The formula store's groups (names in GBK) and the test compilation of a
   // changed formula, for the formula editor's notices.
   std::function<bool(short set, const char* name, short subtype)> addGroup = &AddGroup;

@@ -73,6 +73,7 @@ COrvexGlobal::COrvexGlobal(Parts parts)
 }
 
 COrvexGlobal::~COrvexGlobal() {
+  ClearCalcDataSource(this);
   QVector<qint64> keys;
   {
     QMutexLocker lock(&relayLock_);
@@ -219,6 +220,8 @@ bool COrvexGlobal::InitializeCalcInterface() {
     return true;
   }
   selfFace_.store(face);
+  // The provider reads this context's communicator.
+  SetCalcDataSource(this);
   if (hooks_.registerDataIO)
     hooks_.registerDataIO(hooks_.dataProvider);
   for (short set : {0, 1, 2, 3, 10})

@@ -1,10 +1,8 @@
 // The one file that knows the quote communicator's class. The link owns the
 // communicator and forwards what the communicator offers: authorisation,
-// connection, start-up state, its quote signal, the code list and its
-// records, the user blocks, trading hours and the server clock. Of the
-// local quote cache it opens the block database; the history store and
-// push subscriptions are later parts of the communicator: until it has
-// them, nothing is subscribed.
+// connection, start-up state, its quote signal, the local stores (history
+// and user blocks), push subscriptions, the code list and its records, the
+// user blocks, trading hours and the server clock.
 
 #include "quote/services/context/quote_link.h"
 
@@ -33,13 +31,11 @@ class CommunicatorLink final : public IQuoteLink {
   bool Disconnect() override { return comm_.Disconnect(); }
   bool IsInitialized() const override { return comm_.IsInitialized(); }
 
-  bool LoadDB(const QDir& folder) override {
-    return comm_.OpenBlockDB(folder.absoluteFilePath(QStringLiteral("block")));
-  }
-  bool SaveDB() override { return comm_.CloseBlockDB(); }
-  bool PushSubscribe(qint64) override { return false; }
-  bool PushUnSubscribe(qint64) override { return false; }
-  void PushUnSubscribe(const QVector<qint64>&) override {}
+  bool LoadDB(const QDir& folder) override { return comm_.LoadDB(folder); }
+  bool SaveDB() override { return comm_.SaveDB(); }
+  bool PushSubscribe(qint64 key) override { return comm_.PushSubscribe(key); }
+  bool PushUnSubscribe(qint64 key) override { return comm_.PushUnSubscribe(key); }
+  void PushUnSubscribe(const QVector<qint64>& keys) override { comm_.PushUnSubscribe(keys); }
   bool GetStock(qint64 key, tagCodeWithMultiNames& out) const override { return comm_.GetStock(key, out); }
   void GetAllStockCode(QVector<tagCodeWithMultiNames>& out) const override { comm_.GetAllStockCode(out); }
   void FilterStockCode(short market, QVector<tagCodeWithMultiNames>& out) const override {
