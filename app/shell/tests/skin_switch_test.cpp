@@ -83,3 +83,12 @@ TEST_F(Skins, ScreenshotOfTheFrameInEachSkin) {
   }
   EXPECT_NE(images[0], images[1]);  // the skins look different
 }
+
+TEST(Languages, UnknownLanguageLeavesNoTranslator) {
+  LogCapture log;
+  EXPECT_FALSE(CMainFrame::LoadLanguageTranslator("xx_YY"));
+  EXPECT_TRUE(CMainFrame::m_vecAllTranslator.isEmpty());
+  EXPECT_TRUE(log.contains("translate:xx_YY"));
+  CMainFrame::UnloadCurrentLanguageTranslator();
+  EXPECT_TRUE(CMainFrame::m_vecAllTranslator.isEmpty());
+}
