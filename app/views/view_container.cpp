@@ -121,8 +121,8 @@ bool CViewContainer::deleteScreenScheme(const QString& name) {
 CLayoutView* CViewContainer::view(int type) const { return m_pImpl->view(type); }
 QList<CLayoutView*> CViewContainer::views() const {
   QList<CLayoutView*> out;
-  for (const QPointer<CLayoutView>& v : m_pImpl->m_mapViews)
-    if (v) out.append(v);
+  for (const QPointer<QWidget>& v : m_pImpl->m_mapViews)
+    if (v) out.append(static_cast<CLayoutView*>(v.data()));
   return out;
 }
 QWidget* CViewContainer::editWidget(const QString& label) const { return m_pImpl->editWidget(label); }

@@ -58,9 +58,11 @@ void CViewContainerImplement::emitActivated(QWidget* widget) {
   emit m_pContainer->viewActivated(widget);
 }
 
-CLayoutView* CViewContainerImplement::view(int type) const { return m_mapViews.value(type); }
+CLayoutView* CViewContainerImplement::view(int type) const {
+  return static_cast<CLayoutView*>(m_mapViews.value(type).data());
+}
 
-void CViewContainerImplement::recordCommand(const Orvex::ViewCommand& command) {
+void CViewContainerImplement::recordCommand(Orvex::ViewCommand command) {
   m_listRecent.removeAll(command);
   m_listRecent.append(command);
   while (m_listRecent.size() > kRecentLimit) m_listRecent.removeFirst();
@@ -107,11 +109,14 @@ CLayoutView* CViewContainerImplement::loadView(const QJsonObject& scheme, bool f
   return created;
 }
 
-QDialog* CViewContainerImplement::dialog(int id) const { return m_hashDialogs.value(id); }
+QDialog* CViewContainerImplement::dialog(int id) const {
+  return static_cast<QDialog*>(m_hashDialogs.value(id).data());
+}
 
-void CViewContainerImplement::dialogGone(int id, QDialog* dialog) {
+void CViewContainerImplement::dialogGone(int id, QObject* dialog) {
   // A newer dialog of the same id keeps its entry.
-  if (m_hashDialogs.value(id) == dialog || m_hashDialogs.value(id).isNull()) m_hashDialogs.remove(id);
+  const QWidget* indexed = m_hashDialogs.value(id).data();
+  if (!indexed || indexed == dialog) m_hashDialogs.remove(id);
 }
 
 QDialog* CViewContainerImplement::openDialog(int id, const PanelAttributes& attributes) {
@@ -147,15 +152,18 @@ bool CViewContainerImplement::isWebView(const QWidget* widget) const {
 }
 
 bool CViewContainerImplement::activatePrev(QWidget* current) {
+  // Copies: goToView records the command again, moving list entries.
   if (isWebView(current) && !m_listRecent.isEmpty()) {
-    goToView(m_listRecent.last());
+    const Orvex::ViewCommand newest = m_listRecent.last();
+    goToView(newest);
     return true;
   }
   if (!current || current == m_pCustomView) return false;
   if (!qobject_cast<CLayoutView*>(current)) return false;
   if (m_listRecent.size() < 2) return false;
   m_listRecent.removeLast();
-  goToView(m_listRecent.last());
+  const Orvex::ViewCommand previous = m_listRecent.last();
+  goToView(previous);
   return true;
 }
 

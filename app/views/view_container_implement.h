@@ -62,7 +62,7 @@ class CViewContainerImplement {
   void closeAll();
   void doKeyguyCommand(QWidget* from, const QJsonObject& result);
   // Moves the command to the end of the recent list (at most ten).
-  void recordCommand(const Orvex::ViewCommand& command);
+  void recordCommand(Orvex::ViewCommand command);
 
   // Composite and enlarged views.
   void buildComView(CLayoutView* view, const Orvex::ViewCommand& command);
@@ -84,10 +84,13 @@ class CViewContainerImplement {
   Orvex::COrvexGlobal& m_context;
   QPointer<QWidget> m_pViewHost;
   QByteArray m_baScreenGroup;
-  QMap<int, QPointer<CLayoutView>> m_mapViews;
+  // Weak pointers to the QWidget base: they are read while widgets are
+  // being destroyed, when the derived part is already gone.
+  QMap<int, QPointer<QWidget>> m_mapViews;  // CLayoutView
+
   QMap<QString, QPointer<QWidget>> m_mapEditWidgets;
   QList<QPointer<QWidget>> m_listWebViews;
-  QHash<int, QPointer<QDialog>> m_hashDialogs;
+  QHash<int, QPointer<QWidget>> m_hashDialogs;  // QDialog
   QPointer<QWidget> m_pF10View;
   QPointer<QWidget> m_pCustomView;
   QList<Orvex::ViewCommand> m_listRecent;
@@ -112,7 +115,7 @@ class CViewContainerImplement {
   void switchStockView(CLayoutView* view, const Orvex::ViewCommand& command);
   void keyguyStock(QWidget* from, const QJsonObject& result);
   void keyguyFunction(const QJsonObject& result);
-  void dialogGone(int id, QDialog* dialog);
+  void dialogGone(int id, QObject* dialog);
   void remember(QWidget* widget);
   void emitCreated(QWidget* widget, bool front);
   void emitActivated(QWidget* widget);
