@@ -58,8 +58,16 @@ void CLayoutImplement::setViewScheme(const QJsonObject& scheme) {
   const QJsonObject properties = scheme.value("propertys").toObject();
   if (m_pViewWidget) {
     for (auto it = properties.constBegin(); it != properties.constEnd(); ++it) {
+      const QByteArray name = it.key().toUtf8();
+      // Schemes keep dynamic properties only; a declared property of the
+      // widget ("visible", "geometry", ...) named in a scheme file is not
+      // the view's state and is left alone.
+      if (m_pViewWidget->metaObject()->indexOfProperty(name.constData()) >= 0) {
+        qWarning("view scheme: property %s is not a dynamic property, ignored", name.constData());
+        continue;
+      }
       const QVariant value = ParseVariant(it.value());
-      if (value.isValid()) m_pViewWidget->setProperty(it.key().toUtf8().constData(), value);
+      if (value.isValid()) m_pViewWidget->setProperty(name.constData(), value);
     }
   }
 

@@ -15,6 +15,7 @@
 #include "quote/services/context/panel_json.h"
 #include "testing/bus_observer.h"
 #include "testing/fake_panel_factory.h"
+#include "testing/log_capture.h"
 
 using orvex::views::tests::ViewFixture;
 
@@ -247,7 +248,13 @@ TEST_F(LayoutView, ASchemeSkipsPanelsThatChangedAndDefaultsThePage) {
   scheme["panels"] = panels;
   scheme.remove("page");
   scheme["selection"] = QJsonObject{{"nobar", 1}};
+  scheme["propertys"] = QJsonObject{{"enabled", false}, {"minimumWidth", 500}, {"note", "kept"}};
+  orvex::testing::LogCapture log;
   view->setViewScheme(scheme);
+  EXPECT_TRUE(view->isEnabled()) << "declared properties are not scheme state";
+  EXPECT_EQ(view->minimumWidth(), 0);
+  EXPECT_EQ(view->property("note").toString(), "kept");
+  EXPECT_TRUE(log.contains("property enabled is not a dynamic property"));
   EXPECT_TRUE(host(view->panels()[0])->panelAttribute(3002).isNull());
   EXPECT_EQ(host(view->panels()[1])->panelAttribute(3002), QJsonValue(true));
   EXPECT_EQ(view->builder()->pageSize(), 0);
