@@ -44,7 +44,62 @@ bool FakePanelFactory::createPanel(QWidget* host, orvex::views::PanelType type,
   p->attributesGiven = attributes != nullptr;
   p->attributes = attributes ? *attributes : orvex::views::PanelAttributes();
   p->created = !refusedTypes.contains(type);
+  p->current = p->created ? p->attributes : orvex::views::PanelAttributes();
   return p->created;
+}
+
+bool FakePanelFactory::isHost(const QObject* object) const {
+  for (const Panel& p : panels)
+    if (p.host && p.host == object) return true;
+  return false;
+}
+
+orvex::views::PanelType FakePanelFactory::panelType(const QWidget* host) const {
+  const Panel* p = panel(host);
+  return p && p->created ? p->type : 0;
+}
+
+orvex::views::PanelStyle FakePanelFactory::panelStyle(const QWidget* host) const {
+  const Panel* p = panel(host);
+  return p && p->created ? p->style : 0;
+}
+
+QJsonValue FakePanelFactory::panelAttribute(const QWidget* host,
+                                            orvex::views::PanelAttibute id) const {
+  const Panel* p = panel(host);
+  return p ? p->current.value(id) : QJsonValue(QJsonValue::Null);
+}
+
+orvex::views::PanelAttributes FakePanelFactory::panelAttributes(const QWidget* host) const {
+  const Panel* p = panel(host);
+  return p ? p->current : orvex::views::PanelAttributes();
+}
+
+bool FakePanelFactory::setPanelAttribute(QWidget* host, orvex::views::PanelAttibute id,
+                                         const QJsonValue& value) {
+  Panel* p = find(host);
+  if (!p || !p->created) return false;
+  p->current.insert(id, value);
+  p->delivered.append({id, value});
+  return true;
+}
+
+bool FakePanelFactory::setPanelAttributes(QWidget* host,
+                                          const orvex::views::PanelAttributes& attributes) {
+  Panel* p = find(host);
+  if (!p || !p->created) return false;
+  for (auto it = attributes.constBegin(); it != attributes.constEnd(); ++it) {
+    p->current.insert(it.key(), it.value());
+    p->delivered.append({it.key(), it.value()});
+  }
+  return true;
+}
+
+bool FakePanelFactory::preEvent(QWidget* host, QEvent* event) {
+  Panel* p = find(host);
+  if (!p || !p->created) return false;
+  ++p->preEvents;
+  return takesEvents && takesEvents(host, event);
 }
 
 void FakePanelFactory::setScreenGroup(QWidget* host, const QByteArray& group) {
@@ -87,6 +142,11 @@ bool FakePanelFactory::SetCurSel(QWidget* bar, int index, bool invoke) {
   if (invoke) return b->click(index);
   b->current = index;
   return true;
+}
+
+int FakePanelFactory::GetCurSel(const QWidget* bar) const {
+  auto* b = qobject_cast<const FakeSwitchBar*>(bar);
+  return b ? b->current : -1;
 }
 
 }  // namespace orvex::testing

@@ -3,11 +3,15 @@
 // for tests of the layout builder. Hosts are plain QWidgets that keep their
 // bus groups as the real host does ("__screen_group__",
 // "__message_group__", "__inner_group__" properties); every createPanel
-// call is recorded. Switch bars are FakeSwitchBar widgets that keep their
-// items and run an item's action on click. Kinds listed in `refusedTypes`
-// make createPanel fail, as a kind the quote library does not know.
+// call is recorded; a created panel keeps its attributes as the real host
+// does (merged by setPanelAttribute(s), each delivery recorded in order).
+// Switch bars are FakeSwitchBar widgets that keep their items and run an
+// item's action on click. Kinds listed in `refusedTypes` make createPanel
+// fail, as a kind the quote library does not know.
 
 #include <QByteArray>
+#include <QJsonValue>
+#include <QPair>
 #include <QPointer>
 #include <QSet>
 #include <QStringList>
@@ -55,6 +59,10 @@ class FakePanelFactory : public orvex::views::IPanelFactory,
     orvex::views::PanelAttributes attributes;
     bool created = false;  // createPanel's result
     int createCalls = 0;
+    orvex::views::PanelAttributes current;  // what the host holds now
+    // Attribute deliveries after creation, in order.
+    QVector<QPair<int, QJsonValue>> delivered;
+    int preEvents = 0;
   };
 
   // IPanelFactory
@@ -64,6 +72,16 @@ class FakePanelFactory : public orvex::views::IPanelFactory,
   void setScreenGroup(QWidget* host, const QByteArray& group) override;
   void setMessageGroup(QWidget* host, const QByteArray& group) override;
   void setInnerGroup(QWidget* host, const QByteArray& group) override;
+  bool isHost(const QObject* object) const override;
+  orvex::views::PanelType panelType(const QWidget* host) const override;
+  orvex::views::PanelStyle panelStyle(const QWidget* host) const override;
+  QJsonValue panelAttribute(const QWidget* host, orvex::views::PanelAttibute id) const override;
+  orvex::views::PanelAttributes panelAttributes(const QWidget* host) const override;
+  bool setPanelAttribute(QWidget* host, orvex::views::PanelAttibute id,
+                         const QJsonValue& value) override;
+  bool setPanelAttributes(QWidget* host, const orvex::views::PanelAttributes& attributes) override;
+  // Counted; the answer is takesEvents'.
+  bool preEvent(QWidget* host, QEvent* event) override;
 
   // ISwitchBarFactory
   QWidget* createSwitchBar(QWidget* parent, Qt::Orientation orientation,
@@ -74,6 +92,7 @@ class FakePanelFactory : public orvex::views::IPanelFactory,
   void AddNormalSwitch(QWidget* bar, const QString& label, std::function<void()> action,
                        bool trailing, QMenu* menu) override;
   bool SetCurSel(QWidget* bar, int index, bool invoke) override;
+  int GetCurSel(const QWidget* bar) const override;
 
   // The record of a host; null when it was not made here.
   const Panel* panel(const QWidget* host) const;
@@ -81,6 +100,8 @@ class FakePanelFactory : public orvex::views::IPanelFactory,
   QVector<Panel> panels;  // in creation order
   QVector<QPointer<FakeSwitchBar>> bars;
   QSet<int> refusedTypes;
+  // Whether a created panel's preEvent takes an event (default: never).
+  std::function<bool(QWidget* host, QEvent* event)> takesEvents;
 
  private:
   Panel* find(const QWidget* host);

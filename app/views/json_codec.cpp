@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "quote/facade/widgets/main_helpers.h"
+#include "quote/services/context/orvex_context.h"
 #include "quote/services/pinyin.h"
 
 namespace orvex::views {
@@ -199,15 +200,25 @@ QJsonObject BuildStock(short setcode, const char* code) {
 }
 
 Orvex::tagCodeWithMultiNames& ParseStock(QJsonObject object, Orvex::tagCodeWithMultiNames& out) {
+  return ::ParseStock(Orvex::COrvexGlobal::Instance(), object, out);
+}
+
+Orvex::tagCodeWithMultiNames& ParseStock(const Orvex::COrvexGlobal& context, QJsonObject object,
+                                         Orvex::tagCodeWithMultiNames& out) {
   const short setcode = short(jsonToInt(object.value("setcode"), 0));
   const QByteArray code = object.value("code").toString().toUtf8();
-  Orvex::GetStock(setcode, code.constData(), out);
+  Orvex::GetStock(context, setcode, code.constData(), out);
   return out;
 }
 
 QVector<Orvex::tagCodeWithMultiNames> ParseStockArray(QJsonArray array) {
+  return ::ParseStockArray(Orvex::COrvexGlobal::Instance(), array);
+}
+
+QVector<Orvex::tagCodeWithMultiNames> ParseStockArray(const Orvex::COrvexGlobal& context,
+                                                      QJsonArray array) {
   QVector<Orvex::tagCodeWithMultiNames> stocks(array.size());
-  for (int i = 0; i < array.size(); ++i) ::ParseStock(array.at(i).toObject(), stocks[i]);
+  for (int i = 0; i < array.size(); ++i) ::ParseStock(context, array.at(i).toObject(), stocks[i]);
   return stocks;
 }
 

@@ -32,6 +32,10 @@
 #include "quote/comm/stock_code.h"
 #include "quote/services/context/stock_json.h"
 
+namespace Orvex {
+class COrvexGlobal;
+}
+
 // The member that tags objects with their variant type.
 constexpr char kVariantTypeKey[] = "__variant_type__";
 
@@ -62,8 +66,13 @@ QJsonObject BuildStock(short setcode, const char* code);
 // missing; "code"); the invalid stock when the market is -1, the code is
 // empty or the code list does not know it. Returns `out`.
 Orvex::tagCodeWithMultiNames& ParseStock(QJsonObject object, Orvex::tagCodeWithMultiNames& out);
+// The same against `context`'s code list.
+Orvex::tagCodeWithMultiNames& ParseStock(const Orvex::COrvexGlobal& context, QJsonObject object,
+                                         Orvex::tagCodeWithMultiNames& out);
 // One record per element, in order (non-objects read as the invalid stock).
 QVector<Orvex::tagCodeWithMultiNames> ParseStockArray(QJsonArray array);
+QVector<Orvex::tagCodeWithMultiNames> ParseStockArray(const Orvex::COrvexGlobal& context,
+                                                      QJsonArray array);
 
 // {"type", "param1", "param2", "param3", "param4"}.
 QJsonObject BuildViewCommand(const Orvex::ViewCommand& command);

@@ -9,11 +9,16 @@
 #include <QUuid>
 #include <QVBoxLayout>
 
+#include "app/views/his_dlg.h"
 #include "app/views/layout_dialog_registry.h"
 #include "app/views/layout_xml.h"
 #include "common/controls/caption_bar.h"
 
 using namespace orvex::views;
+
+namespace {
+constexpr int kHistoryDialog = 32;
+}  // namespace
 
 CLayoutImplement::CLayoutImplement(ILayoutContainer* container)
     : m_pContainer(container),
@@ -28,8 +33,6 @@ CLayoutImplement::~CLayoutImplement() {
   delete m_pElement;
   m_endpoint.disconnect();
 }
-
-QString CLayoutImplement::title() const { return m_sName; }
 
 QString CLayoutImplement::translate(const QString& text) const {
   return tr(text.toUtf8().constData());
@@ -102,10 +105,15 @@ QDialog* CLayoutImplement::loadDialog(int type, const TiXmlElement* e) {
       return dialog;
     }
   }
-  // Dialog 32 becomes the history dialog once that exists; until then it
-  // is built like any other dialog.
   QWidget* content = nullptr;
-  QDialog* dialog = plainDialog(&content);
+  QDialog* dialog = nullptr;
+  if (type == kHistoryDialog) {
+    auto* history = new CHisDlg(this, nullptr);
+    content = history->centerWidget();
+    dialog = history;
+  } else {
+    dialog = plainDialog(&content);
+  }
   if (!load(type, e, content)) {
     delete dialog;
     return nullptr;

@@ -23,6 +23,15 @@
 // one inner group (another fresh UUID text), so the panels of one view hear
 // each other and no other view's panels.
 //
+// Once built, the builder carries the view's behaviour: its window title by
+// view type, the current stock and the range of stocks the view pages
+// through (a view of page size n > 1 spreads n consecutive stocks of the
+// range over its panels; each change of stock is announced on the bus as
+// "NowStock" on topic "Stock" of the screen group and asks for a scheme
+// save), attribute routing (page size 4012, stock 6001 and range 6003 are
+// the view's own, every other attribute goes to every panel), key paging
+// and the view scheme that screen schemes keep.
+//
 // Ownership: a view's builder is owned by its view; a dialog's builder is
 // tied to its dialog and is deleted when the dialog is destroyed (a builder
 // whose loadDialog gave null is the caller's). The builder deletes its
@@ -32,6 +41,7 @@
 #include <QByteArray>
 #include <QDialog>
 #include <QHash>
+#include <QJsonObject>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -43,6 +53,7 @@
 #include "bus/endpoint.h"
 #include "quote/comm/stock_code.h"
 
+class QEvent;
 class QLayout;
 class QSplitter;
 class QStackedLayout;
@@ -95,16 +106,56 @@ class CLayoutImplement : public QObject {
   QWidget* viewWidget() const { return m_pViewWidget; }
   const TiXmlElement* element() const { return m_pElement; }
   Orvex::ViewCommand viewCommand() const { return m_viewCommand; }
+  // Replaces all five fields (the container, after reshaping the view).
   void setViewCommand(const Orvex::ViewCommand& command) { m_viewCommand = command; }
   int type() const { return m_viewCommand.type; }
   QString name() const { return m_sName; }
-  int pageSize() const { return m_nPageSize; }
-  const QList<QWidget*>& panels() const { return m_listPanels; }
   QByteArray message_group() const { return m_baMessageGroup; }
   QByteArray innerGroup() const { return m_baInnerGroup; }
-  const Orvex::tagCodeWithMultiNames& currentStock() const { return m_currentStock; }
-  // The window title; the view name until the view-type titles exist.
+  orvex::views::ILayoutContainer* container() const { return m_pContainer; }
+
+  // Panels (hosts) in document order: all, or those of one kind (0: all).
+  const QList<QWidget*>& panels() const { return m_listPanels; }
+  QList<QWidget*> panels(orvex::views::PanelType type) const;
+  // The first panel of that kind and variant; a 0 matches any kind, a 0
+  // variant any variant, but a 0 kind with a 0 variant only variant 0.
+  QWidget* panel(orvex::views::PanelType type, orvex::views::PanelStyle style) const;
+
+  // The window title by view type (name, stock, category or date).
   QString title() const;
+
+  // Current stock and range; stocks are compared by their keys.
+  const Orvex::tagCodeWithMultiNames& currentStock() const { return m_currentStock; }
+  const QVector<Orvex::tagCodeWithMultiNames>& range() const { return m_range; }
+  void setCurrentStock(const Orvex::tagCodeWithMultiNames& stock);
+  void setRange(const QVector<Orvex::tagCodeWithMultiNames>& range);
+  int pageSize() const { return m_nPageSize; }
+  void setPageSize(int size);
+  // Moves the current stock by `count` places in the range, wrapping both
+  // ways; a current stock outside the range moves to its first stock.
+  void scroll(int count);
+  void pageUp();
+  void pageDown();
+
+  // Page size, stock and range are the view's own; every other attribute
+  // goes to every panel, in order. Both retitle the view widget (the
+  // single form only when the stock changes).
+  void setPanelAttribute(orvex::views::PanelAttibute id, const QJsonValue& value);
+  void setPanelAttributes(const orvex::views::PanelAttributes& attributes);
+
+  // The class bits of a panel kind, and whether the first variant-2 panel's
+  // class holds `bits` (no such panel: false).
+  static int panelClassifyType(orvex::views::PanelType type);
+  bool testPanelClassifyType(int bits) const;
+  // Whether PageUp, PageDown and the wheel page through the range.
+  bool pagesThroughStocks() const;
+  // PageUp/PageDown of a paging view: scroll by a page; consumed (true)
+  // even with a page size of 0.
+  bool customerEvent(QEvent* event);
+
+  // {"cmd", "panels", "stock", "page", "propertys", "selection"}.
+  QJsonObject viewScheme() const;
+  void setViewScheme(const QJsonObject& scheme);
 
  private:
   void addChild(QLayout* layout, int kind, QWidget* parent, TiXmlElement* child, StackTable& stacks);
@@ -114,6 +165,20 @@ class CLayoutImplement : public QObject {
   QDialog* plainDialog(QWidget** content);
   void tieToDialog(QDialog* dialog);
   QString translate(const QString& text) const;
+  // Run-time helpers.
+  Orvex::COrvexGlobal& context() const;
+  orvex::views::IPanelFactory* factory() const { return m_pContainer->panelFactory(); }
+  bool isInvalid(const Orvex::tagCodeWithMultiNames& stock) const;
+  int indexInRange(const Orvex::tagCodeWithMultiNames& stock) const;
+  void spreadPage(int from);
+  void retitle();
+  void announceStock();
+  Orvex::tagCodeWithMultiNames parseStock(const QJsonValue& value) const;
+  QString stockText(const Orvex::tagCodeWithMultiNames& stock) const;
+  QString categoryTitle(orvex::views::PanelType gridType) const;
+  QString stockViewTitle() const;
+  QString historyTitle() const;
+  QList<QWidget*> switchBars() const;
 
   QWidget* m_pViewWidget = nullptr;
   orvex::views::ILayoutContainer* m_pContainer;

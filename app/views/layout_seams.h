@@ -9,7 +9,8 @@
 //   the builder uses it. Bars are QWidgets owned by their Qt parent and own
 //   their items' actions.
 // ILayoutContainer: the view container that owns the builder (its screen
-//   group, closeIt) and the main-frame operations the builder calls.
+//   group, closeIt, the quote-analysis context its views read) and the
+//   main-frame operations the builder calls.
 //
 // Panel kinds, variants and attribute ids are the plain numbers of the
 // layout file. All calls run on the GUI thread.
@@ -23,8 +24,14 @@
 
 #include <functional>
 
+class QEvent;
 class QMenu;
+class QObject;
 class QWidget;
+
+namespace Orvex {
+class COrvexGlobal;
+}
 
 namespace orvex::views {
 
@@ -48,6 +55,22 @@ class IPanelFactory {
   virtual void setScreenGroup(QWidget* host, const QByteArray& group) = 0;
   virtual void setMessageGroup(QWidget* host, const QByteArray& group) = 0;
   virtual void setInnerGroup(QWidget* host, const QByteArray& group) = 0;
+
+  // What a built view does with its hosts afterwards.
+  // Whether the object is a host made by this factory.
+  virtual bool isHost(const QObject* object) const = 0;
+  // Kind and variant of the host's panel; 0 without a panel.
+  virtual PanelType panelType(const QWidget* host) const = 0;
+  virtual PanelStyle panelStyle(const QWidget* host) const = 0;
+  // The value last given for the attribute (null when never given) and all
+  // of them.
+  virtual QJsonValue panelAttribute(const QWidget* host, PanelAttibute id) const = 0;
+  virtual PanelAttributes panelAttributes(const QWidget* host) const = 0;
+  // Stores the values and hands them to the panel; false without a panel.
+  virtual bool setPanelAttribute(QWidget* host, PanelAttibute id, const QJsonValue& value) = 0;
+  virtual bool setPanelAttributes(QWidget* host, const PanelAttributes& attributes) = 0;
+  // The panel's pre-dispatch of an event; false without a panel.
+  virtual bool preEvent(QWidget* host, QEvent* event) = 0;
 };
 
 class ISwitchBarFactory {
@@ -66,6 +89,8 @@ class ISwitchBarFactory {
   // Selects item `index` (leading items first); with `invoke` performs its
   // click. False when there is no such item.
   virtual bool SetCurSel(QWidget* bar, int index, bool invoke) = 0;
+  // The index of the current item within its group; -1 when none.
+  virtual int GetCurSel(const QWidget* bar) const = 0;
 };
 
 class ILayoutContainer {
@@ -82,6 +107,9 @@ class ILayoutContainer {
   virtual void saveCurrentScheme() = 0;
   virtual IPanelFactory* panelFactory() const = 0;
   virtual ISwitchBarFactory* switchBarFactory() const = 0;
+  // The quote-analysis context whose stocks, configuration and current
+  // stock the views use.
+  virtual Orvex::COrvexGlobal& context() const = 0;
 };
 
 }  // namespace orvex::views

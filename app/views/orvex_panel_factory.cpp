@@ -15,6 +15,9 @@ static_assert(std::is_same_v<PanelType, Orvex::PanelType> &&
 
 namespace {
 Orvex::COrvexWidget* hostOf(QWidget* widget) { return qobject_cast<Orvex::COrvexWidget*>(widget); }
+const Orvex::COrvexWidget* hostOf(const QWidget* widget) {
+  return qobject_cast<const Orvex::COrvexWidget*>(widget);
+}
 }  // namespace
 
 QWidget* COrvexPanelFactory::createHost(QWidget* parent, QWidget* hostView) {
@@ -41,6 +44,45 @@ void COrvexPanelFactory::setMessageGroup(QWidget* host, const QByteArray& group)
 void COrvexPanelFactory::setInnerGroup(QWidget* host, const QByteArray& group) {
   if (Orvex::COrvexWidget* h = hostOf(host))
     h->setInnerGroup(group);
+}
+
+bool COrvexPanelFactory::isHost(const QObject* object) const {
+  return qobject_cast<const Orvex::COrvexWidget*>(object) != nullptr;
+}
+
+PanelType COrvexPanelFactory::panelType(const QWidget* host) const {
+  const Orvex::COrvexWidget* h = hostOf(host);
+  return h ? h->panelType() : 0;
+}
+
+PanelStyle COrvexPanelFactory::panelStyle(const QWidget* host) const {
+  const Orvex::COrvexWidget* h = hostOf(host);
+  return h ? h->panelStyle() : 0;
+}
+
+QJsonValue COrvexPanelFactory::panelAttribute(const QWidget* host, PanelAttibute id) const {
+  const Orvex::COrvexWidget* h = hostOf(host);
+  return h ? h->panelAttribute(id) : QJsonValue(QJsonValue::Null);
+}
+
+PanelAttributes COrvexPanelFactory::panelAttributes(const QWidget* host) const {
+  const Orvex::COrvexWidget* h = hostOf(host);
+  return h ? h->panelAttributes() : PanelAttributes();
+}
+
+bool COrvexPanelFactory::setPanelAttribute(QWidget* host, PanelAttibute id, const QJsonValue& value) {
+  Orvex::COrvexWidget* h = hostOf(host);
+  return h && h->setPanelAttribute(id, value);
+}
+
+bool COrvexPanelFactory::setPanelAttributes(QWidget* host, const PanelAttributes& attributes) {
+  Orvex::COrvexWidget* h = hostOf(host);
+  return h && h->setPanelAttributes(attributes);
+}
+
+bool COrvexPanelFactory::preEvent(QWidget* host, QEvent* event) {
+  Orvex::COrvexWidget* h = hostOf(host);
+  return h && h->preEvent(event);
 }
 
 }  // namespace orvex::views

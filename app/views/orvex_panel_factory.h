@@ -25,6 +25,14 @@ class COrvexPanelFactory : public IPanelFactory {
   void setScreenGroup(QWidget* host, const QByteArray& group) override;
   void setMessageGroup(QWidget* host, const QByteArray& group) override;
   void setInnerGroup(QWidget* host, const QByteArray& group) override;
+  bool isHost(const QObject* object) const override;
+  PanelType panelType(const QWidget* host) const override;
+  PanelStyle panelStyle(const QWidget* host) const override;
+  QJsonValue panelAttribute(const QWidget* host, PanelAttibute id) const override;
+  PanelAttributes panelAttributes(const QWidget* host) const override;
+  bool setPanelAttribute(QWidget* host, PanelAttibute id, const QJsonValue& value) override;
+  bool setPanelAttributes(QWidget* host, const PanelAttributes& attributes) override;
+  bool preEvent(QWidget* host, QEvent* event) override;
 
  private:
   Orvex::COrvexGlobal* context_;

@@ -42,4 +42,10 @@ bool COrvexSwitchBarFactory::SetCurSel(QWidget* bar, int index, bool invoke) {
   return b && b->SetCurSel(index, invoke);
 }
 
+int COrvexSwitchBarFactory::GetCurSel(const QWidget* bar) const {
+  // CSwitchEx reads its selection through a non-const call.
+  Orvex::CSwitchEx* b = barOf(const_cast<QWidget*>(bar));
+  return b ? b->GetCurSel() : -1;
+}
+
 }  // namespace orvex::views

@@ -24,6 +24,7 @@ class COrvexSwitchBarFactory : public ISwitchBarFactory {
   void AddNormalSwitch(QWidget* bar, const QString& label, std::function<void()> action, bool trailing,
                        QMenu* menu) override;
   bool SetCurSel(QWidget* bar, int index, bool invoke) override;
+  int GetCurSel(const QWidget* bar) const override;
 
  private:
   Orvex::COrvexGlobal* context_;

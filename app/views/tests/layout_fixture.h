@@ -12,6 +12,7 @@
 
 #include "app/views/layout_implement.h"
 #include "app/views/layout_seams.h"
+#include "quote/services/context/orvex_context.h"
 #include "testing/fake_panel_factory.h"
 
 namespace orvex::views::tests {
@@ -24,6 +25,7 @@ class FakeContainer : public ILayoutContainer {
   void saveCurrentScheme() override { ++saves; }
   IPanelFactory* panelFactory() const override { return &factory; }
   ISwitchBarFactory* switchBarFactory() const override { return &factory; }
+  Orvex::COrvexGlobal& context() const override { return Orvex::COrvexGlobal::Instance(); }
 
   QByteArray screen = QUuid::createUuid().toByteArray();
   std::unique_ptr<QWidget> frame = std::make_unique<QWidget>();
