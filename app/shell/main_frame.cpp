@@ -18,6 +18,7 @@
 #include "app/shell/frame_views.h"
 #include "app/shell/main_frame_client.h"
 #include "app/shell/platform_helpers.h"
+#include "app/views/frame_view_list.h"
 #include "common/controls/caption_bar.h"
 #include "common/dialogs/image_button.h"
 #include "common/dialogs/message_box.h"
@@ -46,6 +47,7 @@ CMainFrame::CMainFrame(Orvex::COrvexConnection& facade, QScreen* screen)
   connect(&m_facade, &Orvex::COrvexConnection::disconnected, this,
           &CMainFrame::OnQuoteDisconnected);
 
+  m_viewList = new CFrameViewList(this);
   m_views = createFrameViews(*this);
   m_views->setScreenGroup(m_screenGroup);
   m_views->loadConfigure();
@@ -228,7 +230,7 @@ void CMainFrame::viewCreated(QWidget* view, bool activate) {
   if (!view)
     return;
   m_client->centralWidget->addWidget(view);
-  m_viewList.append(view);
+  m_viewList->append(view);
   if (activate)
     viewActivated(view);
 }

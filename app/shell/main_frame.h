@@ -43,6 +43,7 @@
 #include "bus/endpoint.h"
 #include "common/controls/trade_module_entry.h"
 
+class CFrameViewList;
 class CImageButton;
 class CMainFrameClient;
 class IFrameViews;
@@ -102,9 +103,11 @@ class CMainFrame : public QMainWindow {
   QByteArray screenGroup() const { return m_screenGroup; }
   bool isPrimary() const { return m_pFirstFrame == this; }
   IFrameViews* views() const { return m_views.get(); }
+  Orvex::COrvexConnection& facade() const { return m_facade; }
   CMainFrameClient* client() const { return m_client; }
   QWidget* tradeMainWindow() const { return m_tradeMainWindow; }
   QWidget* currentMarketView() const { return m_currentView; }
+  CFrameViewList* viewList() const { return m_viewList; }
   LocalCommunication::EndPoint& endpoint() { return m_endpoint; }
 
   void updateLoginButton();
@@ -194,7 +197,7 @@ class CMainFrame : public QMainWindow {
   std::unique_ptr<IFrameViews> m_views;
   QPointer<QWidget> m_currentView;
   CMainFrameClient* m_client = nullptr;
-  QList<QPointer<QWidget>> m_viewList;
+  CFrameViewList* m_viewList = nullptr;
   Orvex::CSwitchEx* m_topNavigate = nullptr;
   CImageButton* m_btnLogin = nullptr;
   Orvex::COrvexWidget* m_statusQuote = nullptr;

@@ -4,6 +4,8 @@
 #include <QKeyEvent>
 #include <QWheelEvent>
 
+#include <utility>
+
 #include "app/views/layout_implement.h"
 #include "app/views/view_container.h"
 #include "quote/facade/widgets/main_helpers.h"
@@ -19,13 +21,18 @@ CLayoutView::CLayoutView(CViewContainer* container)
   connect(m_pKeyGuy, &Orvex::CKeyGuyDialog::keyguyFinished, this, &CLayoutView::keyguyFinished);
 }
 
+// The builder's end raises events that filters (the main frame's) may
+// answer by asking this view: from here on it has no type and takes no
+// events.
 CLayoutView::~CLayoutView() {
-  delete m_pBuilder;  // tells the container first
+  delete std::exchange(m_pBuilder, nullptr);  // tells the container first
   delete m_pKeyGuy;
 }
 
-int CLayoutView::type() const { return m_pBuilder->type(); }
-Orvex::ViewCommand CLayoutView::viewCommand() const { return m_pBuilder->viewCommand(); }
+int CLayoutView::type() const { return m_pBuilder ? m_pBuilder->type() : -1; }
+Orvex::ViewCommand CLayoutView::viewCommand() const {
+  return m_pBuilder ? m_pBuilder->viewCommand() : Orvex::ViewCommand{};
+}
 QJsonObject CLayoutView::viewScheme() const { return m_pBuilder->viewScheme(); }
 void CLayoutView::setViewScheme(const QJsonObject& scheme) { m_pBuilder->setViewScheme(scheme); }
 
@@ -72,6 +79,7 @@ bool CLayoutView::offerToPanels(QEvent* event) {
 }
 
 bool CLayoutView::preEvent(QEvent* event) {
+  if (!m_pBuilder) return false;
   if (offerToPanels(event)) return true;
   return keyguyEvent(event) || m_pBuilder->customerEvent(event);
 }

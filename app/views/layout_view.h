@@ -35,6 +35,7 @@ class CLayoutView : public QWidget {
   CViewContainer* container() const { return m_pContainer; }
   Orvex::CKeyGuyDialog* keyGuy() const { return m_pKeyGuy; }
 
+  // -1 and a zero command once the view is being destroyed.
   int type() const;
   Orvex::ViewCommand viewCommand() const;
   QJsonObject viewScheme() const;

@@ -14,6 +14,8 @@
 #include <QStatusBar>
 
 #include "app/shell/main_frame_client.h"
+#include "app/views/frame_view_list.h"
+#include "app/views/layout_view.h"
 #include "app/shell/tests/frame_fixture.h"
 #include "common/controls/caption_bar.h"
 #include "quote/facade/host/orvex_widget.h"
@@ -218,4 +220,28 @@ TEST_F(Window, ClosingClosesTheViews) {
   viewCalls.clear();
   EXPECT_TRUE(second.close());
   EXPECT_EQ(viewCalls, QStringList({"closeAll"}));
+}
+
+// The frame over its real view container and the shipped layout: F1 opens
+// the view of type 2, F2 reshapes the same view.
+TEST_F(Window, FunctionKeysOpenTheShippedViews) {
+  setFrameViewsFactory({});
+  QFile::remove(folders.appFile("config/layout.xml"));
+  ASSERT_TRUE(QFile::copy(ORVEX_BIN_DIR "/config/layout.xml", folders.appFile("config/layout.xml")));
+  CMainFrame frame(*facade, nullptr);
+  activate(frame);
+  EXPECT_TRUE(press(frame, Qt::Key_F1));
+  auto* view = qobject_cast<CLayoutView*>(frame.client()->centralWidget->currentWidget());
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->type(), 2);
+  EXPECT_EQ(view->viewCommand(), (Orvex::ViewCommand{2, 502, 0, 0, 0}));
+  EXPECT_EQ(frame.currentMarketView(), view);
+  EXPECT_TRUE(press(frame, Qt::Key_F2));
+  EXPECT_EQ(frame.client()->centralWidget->currentWidget(), view);
+  EXPECT_EQ(view->viewCommand(), (Orvex::ViewCommand{2, 503, 0, 0, 0}));
+  EXPECT_EQ(frame.viewList()->views(), QList<QWidget*>({view}));
+  // A closed view leaves the frame's list.
+  delete view;
+  EXPECT_TRUE(frame.viewList()->isEmpty());
+  EXPECT_EQ(frame.currentMarketView(), nullptr);
 }
