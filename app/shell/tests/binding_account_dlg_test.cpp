@@ -200,7 +200,8 @@ TEST_F(Binding, BindsWithTheServiceCredentialAndSignsIn) {
     if (line.type != QtDebugMsg)
       EXPECT_FALSE(line.text.contains("13800138000")) << qPrintable(line.text);
   EXPECT_FALSE(log.contains("tk-7f3a9c"));
-  EXPECT_TRUE(filesHolding("tk-7f3a9c").isEmpty()) << qPrintable(filesHolding("tk-7f3a9c").join(','));
+  const QStringList holding = filesHolding("tk-7f3a9c");
+  EXPECT_TRUE(holding.isEmpty()) << qPrintable(holding.join(','));
 }
 
 TEST_F(Binding, ReplacesThePreviousUser) {

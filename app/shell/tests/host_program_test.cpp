@@ -207,7 +207,8 @@ TEST_F(HostProgram, MissingUpdateManifestLetsTheStartUpGoOn) {
   const auto seen = dialogs();
   ASSERT_EQ(seen.size(), 1) << r.output.constData();
   EXPECT_EQ(seen[0].value("class").toString(), QString("CInitializeDlg"));
-  EXPECT_TRUE(logText().contains("fail to download update file! " + updateUrl)) << qPrintable(logText());
+  EXPECT_TRUE(logText().contains("fail to download update file! " + updateUrl))
+      << qPrintable(logText());
 }
 
 TEST_F(HostProgram, NewerVersionShowsTheNoticeAndSkippingStartsNormally) {

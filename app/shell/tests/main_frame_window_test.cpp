@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -20,6 +21,7 @@
 #include "common/controls/caption_bar.h"
 #include "quote/facade/host/orvex_widget.h"
 #include "testing/dialog_responder.h"
+#include "testing/log_capture.h"
 #include "testing/wait.h"
 
 using orvex::testing::DialogResponder;
@@ -227,7 +229,8 @@ TEST_F(Window, ClosingClosesTheViews) {
 TEST_F(Window, FunctionKeysOpenTheShippedViews) {
   setFrameViewsFactory({});
   QFile::remove(folders.appFile("config/layout.xml"));
-  ASSERT_TRUE(QFile::copy(ORVEX_BIN_DIR "/config/layout.xml", folders.appFile("config/layout.xml")));
+  ASSERT_TRUE(
+      QFile::copy(ORVEX_BIN_DIR "/config/layout.xml", folders.appFile("config/layout.xml")));
   CMainFrame frame(*facade, nullptr);
   activate(frame);
   EXPECT_TRUE(press(frame, Qt::Key_F1));
@@ -244,4 +247,29 @@ TEST_F(Window, FunctionKeysOpenTheShippedViews) {
   delete view;
   EXPECT_TRUE(frame.viewList()->isEmpty());
   EXPECT_EQ(frame.currentMarketView(), nullptr);
+}
+
+TEST_F(Window, LogoutUnbindsThePhoneAndAsksFirstAtLevelTwo) {
+  CMainFrame frame(*facade, nullptr);
+  Orvex::QuoteUserInfo user;
+  user.username = "13800138000";
+  ASSERT_TRUE(g_config->addUser(user));
+  g_config->setCurrentUser("13800138000");
+  CMainFrame::ChangeLoginState(3);
+  {
+    DialogResponder responder;
+    responder.answer(QMessageBox::No);
+    EXPECT_FALSE(frame.Logout());
+    EXPECT_EQ(g_config->getCurrentUserName(), QString("13800138000"));
+  }
+  journal.clear();
+  DialogResponder responder;
+  responder.answer(QMessageBox::Yes);
+  orvex::testing::LogCapture log;
+  EXPECT_TRUE(frame.Logout());
+  EXPECT_EQ(CMainFrame::LoginState(), 0);
+  EXPECT_TRUE(g_config->getCurrentUserName().isEmpty());
+  EXPECT_EQ(journal.calls().filter("Connect:1:").size(), 1);
+  EXPECT_TRUE(log.contains(QtInfoMsg, "成功解绑手机号:138****8000"));
+  EXPECT_EQ(frame.findChild<QPushButton*>("login")->text(), QString("L2行情"));
 }

@@ -139,7 +139,8 @@ TEST(UpdateDecision, ForcesOnlyBelowTheMinimumAndOpensOnlyTrustedPages) {
     const char* page;
     QString opened;
   } pages[] = {
-      {"https://www.kervona.com/content/download.html?v=3", "https://www.kervona.com/content/download.html?v=3"},
+      {"https://www.kervona.com/content/download.html?v=3",
+       "https://www.kervona.com/content/download.html?v=3"},
       {"https://WWW.KERVONA.COM/x", "https://WWW.KERVONA.COM/x"},
       {"http://www.kervona.com/x", fixed},          // not https
       {"https://evil.example/x", fixed},            // not a trusted host

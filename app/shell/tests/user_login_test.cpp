@@ -56,8 +56,9 @@ TEST(Level2Right, CheckUserRightCountsTheInjectedDay) {
   setRightsDateSource([] { return QDate(2025, 1, 1); });
   EXPECT_FALSE(CheckUserRight("1,2024-01-01,2024-12-31"));
   setRightsDateSource({});
+  const QDate today = QDate::currentDate();
   EXPECT_EQ(CheckUserRight("1,2024-01-01,2024-12-31"),
-            QDate::currentDate() >= QDate(2024, 1, 1) && QDate::currentDate() <= QDate(2024, 12, 31));
+            today >= QDate(2024, 1, 1) && today <= QDate(2024, 12, 31));
 }
 
 TEST(MenuCommand, ParsesOneToFiveNumbers) {
