@@ -2,7 +2,9 @@
 // What the view container needs of the contents that other folders build:
 // web views (CWebEngineWidget, with the company-information view among
 // them), user pages (CLayoutEditWidget, built from a page template) and the
-// user-page container (CLayoutEditView). The program installs one factory
+// user-page container (CLayoutEditView), and the main frame's calls into
+// the page editor (schemes, mouse filtering, tool box, trade lock). The
+// program installs one factory
 // on every container once those folders exist; without one, the container's
 // web-view and user-page operations give null.
 //
@@ -16,6 +18,8 @@
 #include "quote/comm/stock_code.h"
 
 class CViewContainer;
+class QEvent;
+class QObject;
 class QWidget;
 
 namespace orvex::views {
@@ -43,6 +47,20 @@ class IViewContentFactory {
   // The user-page container, child of `parent` (may be null).
   virtual QWidget* createCustomView(QWidget* parent, CViewContainer* container) = 0;
   virtual void loadCustomView(QWidget* customView, const QJsonObject& configuration) = 0;
+
+  // The main frame's calls into the page editor. `page` is a widget made
+  // by createEditWidget, `customView` one made by createCustomView.
+  // CLayoutEditWidget::configure and CLayoutEditView::configure (without
+  // "class"; the frame adds it).
+  virtual QJsonObject editWidgetConfigure(const QWidget* page) const = 0;
+  virtual QJsonObject customViewConfigure(const QWidget* customView) const = 0;
+  // CLayoutEditView::handleMouseEvent: true when the page editor took a
+  // mouse press, release or move; the frame then filters the event out.
+  virtual bool customViewHandleMouse(QWidget* customView, QObject* watched, QEvent* event) = 0;
+  // CLayoutEditView::showToolBox.
+  virtual void customViewShowToolBox(QWidget* customView, bool show, bool force) = 0;
+  // CLayoutEditView::lockAllTrade (true) or unlockAllTrade (false).
+  virtual void customViewLockTrade(QWidget* customView, bool locked) = 0;
 };
 
 }  // namespace orvex::views

@@ -105,7 +105,23 @@ class FakeContent : public IViewContentFactory {
   void loadCustomView(QWidget* view, const QJsonObject& configuration) override {
     static_cast<ContentWidget*>(view)->configurations.append(configuration);
   }
+  QJsonObject editWidgetConfigure(const QWidget* page) const override {
+    return {{"label", static_cast<const ContentWidget*>(page)->label}};
+  }
+  QJsonObject customViewConfigure(const QWidget* view) const override {
+    auto* w = static_cast<const ContentWidget*>(view);
+    return w->configurations.isEmpty() ? QJsonObject{} : w->configurations.last();
+  }
+  bool customViewHandleMouse(QWidget*, QObject*, QEvent*) override {
+    ++mouseEvents;
+    return false;
+  }
+  void customViewShowToolBox(QWidget*, bool show, bool) override { toolBoxShown = show; }
+  void customViewLockTrade(QWidget*, bool locked) override { tradeLocked = locked; }
   QStringList templates{"我的页面"};
+  int mouseEvents = 0;
+  bool toolBoxShown = false;
+  bool tradeLocked = false;
   int webViewsMade = 0;
   QWidget* customParent = nullptr;
 };
