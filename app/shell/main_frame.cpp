@@ -14,6 +14,7 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QUuid>
+#include <QWindow>
 
 #include "app/shell/frame_views.h"
 #include "app/shell/main_frame_client.h"
@@ -193,6 +194,11 @@ void CMainFrame::centreOnScreen(QScreen* screen) {
   const QRect area = screen->availableGeometry();
   const int dx = (area.right() - area.left() + 1 - minimumWidth()) / 2;
   const int dy = (area.bottom() - area.top() + 1 - minimumHeight()) / 2;
+  // The window goes to that screen even where screens do not share one
+  // desktop (separate X screens), not only by its geometry.
+  winId();
+  if (windowHandle())
+    windowHandle()->setScreen(screen);
   show();
   setGeometry(QRect(QPoint(area.left() + dx, area.top() + dy),
                     QPoint(area.right() - dx, area.bottom() - dy)));

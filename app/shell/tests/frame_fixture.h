@@ -6,9 +6,11 @@
 // view type, announced to the frame as the container does.
 
 #include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
@@ -40,6 +42,7 @@ class RecordingViews : public IFrameViews {
     if (!types_.contains(c.type))
       return nullptr;
     auto* view = new QWidget;
+    made_.append(view);
     view->setObjectName(QStringLiteral("view%1").arg(c.type));
     view->setProperty("viewType", c.type);
     frame_.viewCreated(view, true);
@@ -50,6 +53,8 @@ class RecordingViews : public IFrameViews {
                   .arg(c.type).arg(c.param1).arg(c.param2).arg(c.param3).arg(c.param4);
     return nullptr;
   }
+  // Ids listed in `dialogIds` give a dialog (child of the frame, deleted on
+  // close) whose property "attributes" holds the attribute ids.
   QWidget* openDialog(int id, const orvex::views::PanelAttributes& attributes) override {
     QStringList keys;
     for (auto it = attributes.begin(); it != attributes.end(); ++it)
@@ -57,11 +62,20 @@ class RecordingViews : public IFrameViews {
     keys.sort();
     calls_ << QStringLiteral("openDialog %1").arg(id) +
                   (keys.isEmpty() ? QString() : " " + keys.join(','));
-    return nullptr;
+    if (!dialogIds.contains(id))
+      return nullptr;
+    auto* dialog = new QDialog(&frame_);
+    dialog->setObjectName(QStringLiteral("dialog%1").arg(id));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setProperty("attributes", keys);
+    return dialog;
   }
+  // A plain widget, not announced.
   QWidget* openWebView(const QJsonObject&, bool activate) override {
     calls_ << QStringLiteral("openWebView %1").arg(activate);
-    return nullptr;
+    auto* web = new QWidget(&frame_);
+    web->setObjectName(QStringLiteral("web"));
+    return web;
   }
   bool loadWebUrl(QWidget*, const QString& url) override {
     calls_ << "loadWebUrl " + url;
@@ -89,13 +103,19 @@ class RecordingViews : public IFrameViews {
     return nullptr;
   }
   QWidget* currentF10() const override { return nullptr; }
-  void closeAll() override { calls_ << "closeAll"; }
+  // Deletes the views it made, as the container does.
+  void closeAll() override {
+    calls_ << "closeAll";
+    for (const QPointer<QWidget>& view : made_)
+      delete view.data();
+    made_.clear();
+  }
   int viewType(QWidget* w) const override {
     const QVariant type = w ? w->property("viewType") : QVariant();
     return type.isValid() ? type.toInt() : -1;
   }
   Orvex::ViewCommand viewCommand(QWidget* w) const override {
-    return Orvex::ViewCommand{viewType(w), 0, 0, 0, 0};
+    return Orvex::ViewCommand{viewType(w), w ? w->property("param1").toInt() : 0, 0, 0, 0};
   }
   void setPanelAttributes(QWidget* view, const orvex::views::PanelAttributes& a) override {
     for (auto it = a.begin(); it != a.end(); ++it)
@@ -127,10 +147,13 @@ class RecordingViews : public IFrameViews {
     return true;
   }
 
+  QList<int> dialogIds{41};
+
  private:
   CMainFrame& frame_;
   QStringList& calls_;
   QList<int> types_;
+  QList<QPointer<QWidget>> made_;
 };
 
 class FrameFixture : public contexttest::ContextFixture {
