@@ -144,9 +144,10 @@ class CMainFrame : public QMainWindow {
   // Bus messages of the frame's screen group (GUI thread).
   void onModuleMessage(const QByteArray& topic, const QByteArray& message);
   // The "OpenDialog" service of the primary frame, called on a bus worker
-  // thread: the dialog is opened on the GUI thread (the worker waits) and
-  // the reply names it by an id for CServiceDialogs::find. Reads no frame
-  // off the GUI thread.
+  // thread: the dialog is opened on the GUI thread through a queued call
+  // the worker waits on (at most the bus's request time-out), and the reply
+  // names it by an id for CServiceDialogs::find. Reads no frame off the GUI
+  // thread.
   static QByteArray serviceCallback(const QByteArray& name, const QByteArray& request);
 
   // Screen schemes. Saving is on from Startup until the primary frame

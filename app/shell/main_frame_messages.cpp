@@ -9,7 +9,11 @@
 #include <QLayout>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QMutex>
+#include <QSemaphore>
 #include <QThread>
+
+#include <memory>
 
 #include "app/shell/frame_views.h"
 #include "app/shell/main_frame.h"
@@ -17,12 +21,25 @@
 #include "app/shell/service_dialogs.h"
 #include "app/views/frame_view_list.h"
 #include "app/views/json_codec.h"
+#include "bus/bus_settings.h"
 #include "quote/services/context/panel_json.h"
 #include "skin/skin.h"
 
 namespace {
 
 constexpr int kStockAttribute = 6001;
+
+// A dialog opening handed from a bus worker to the GUI thread. The worker
+// waits for it with the bus's request bound: an unbounded wait would
+// deadlock when the GUI thread is itself waiting on the bus (a request of
+// its own, or closing the service while this handler runs). A worker that
+// gave up marks the opening abandoned, and the GUI side then opens nothing.
+struct ServiceOpening {
+  QMutex mutex;
+  QSemaphore done;
+  bool abandoned = false;
+  qint64 id = 0;
+};
 constexpr int kDialogWidth = 800;
 constexpr int kDialogHeight = 540;
 
@@ -150,20 +167,35 @@ QByteArray CMainFrame::serviceCallback(const QByteArray& name, const QByteArray&
   const QJsonObject object = document.object();
   const int dialogId = object.value(QStringLiteral("dialog")).toInt(0);
   const orvex::views::PanelAttributes attributes = attributesOf(object);
-  qint64 id = 0;
   // Frames and dialogs live on the GUI thread; the frame list is read there.
-  auto open = [&] {
+  auto opening = std::make_shared<ServiceOpening>();
+  auto open = [opening, dialogId, attributes] {
+    QMutexLocker lock(&opening->mutex);
+    if (opening->abandoned)
+      return;
     if (m_pFirstFrame)
-      id = CServiceDialogs::add(
+      opening->id = CServiceDialogs::add(
           qobject_cast<QDialog*>(m_pFirstFrame->m_views->openDialog(dialogId, attributes)));
+    opening->done.release();
   };
   QCoreApplication* app = QCoreApplication::instance();
   if (!app)
     return {};
-  if (QThread::currentThread() == app->thread())
+  if (QThread::currentThread() == app->thread()) {
     open();
-  else
-    QMetaObject::invokeMethod(app, open, Qt::BlockingQueuedConnection);
+  } else {
+    QMetaObject::invokeMethod(app, open, Qt::QueuedConnection);
+    if (!opening->done.tryAcquire(1, LocalCommunication::busSettings().requestTimeoutMs)) {
+      QMutexLocker lock(&opening->mutex);
+      if (!opening->done.tryAcquire()) {
+        opening->abandoned = true;
+        qWarning("OpenDialog: the GUI thread did not answer in time");
+        return {};
+      }
+    }
+  }
+  QMutexLocker lock(&opening->mutex);
+  const qint64 id = opening->id;
   if (!id)
     return {};
   return QJsonDocument(QJsonObject{{QStringLiteral("dlg_id"), id}}).toJson(QJsonDocument::Indented);

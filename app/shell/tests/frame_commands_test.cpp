@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLayout>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -16,6 +17,7 @@
 #include <atomic>
 #include <thread>
 
+#include "app/shell/about_dlg.h"
 #include "app/shell/main_frame_client.h"
 #include "app/shell/service_dialogs.h"
 #include "app/shell/tests/frame_fixture.h"
@@ -25,6 +27,7 @@
 #include "app/views/tests/view_fixture.h"
 #include "quote/facade/address_records.h"
 #include "quote/facade/widgets/switch_ex.h"
+#include "bus/bus_settings.h"
 #include "testing/bus_observer.h"
 #include "testing/dialog_responder.h"
 #include "testing/log_capture.h"
@@ -408,4 +411,53 @@ TEST_F(Commands, SwitchViewMessageOpensTheViewWithItsStock) {
            view->builder()->currentStock().setcode == 1;
   }));
   EXPECT_EQ(frame.currentMarketView(), view);
+}
+
+TEST_F(Commands, SettingsMenuOffersQuoteSettingsAndAbout) {
+  CMainFrame frame(*facade, nullptr);
+  frame.show();
+  auto* button = frame.findChild<QPushButton*>("setting");
+  ASSERT_NE(button, nullptr);
+  frame.onClickButtonSetting();  // not from a button: nothing
+  EXPECT_EQ(frame.findChild<QMenu*>("settingMenu"), nullptr);
+  button->click();
+  auto* menu = frame.findChild<QMenu*>("settingMenu");
+  ASSERT_NE(menu, nullptr);
+  EXPECT_TRUE(menu->isVisible());
+  EXPECT_TRUE(menu->testAttribute(Qt::WA_DeleteOnClose));
+  QStringList texts;
+  for (QAction* action : menu->actions())
+    texts << action->text();
+  EXPECT_EQ(texts, QStringList({"行情设置", "关于本系统"}));
+  menu->actions().at(1)->trigger();
+  auto* about = frame.findChild<CAboutDlg*>();
+  ASSERT_NE(about, nullptr);
+  EXPECT_TRUE(about->isVisible());
+  EXPECT_EQ(about->windowModality(), Qt::WindowModal);
+  EXPECT_TRUE(about->testAttribute(Qt::WA_DeleteOnClose));
+  about->close();
+  menu->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(frame.findChild<QMenu*>("settingMenu"), nullptr);
+}
+
+// A GUI thread that does not answer (busy, or itself waiting on the bus)
+// holds the worker only for the bus's request bound; the opening it gave
+// up opens nothing later.
+TEST_F(Commands, OpenDialogServiceGivesUpWhenTheGuiThreadIsBusy) {
+  CMainFrame frame(*facade, nullptr);
+  const int saved = LocalCommunication::busSettings().requestTimeoutMs;
+  LocalCommunication::busSettings().requestTimeoutMs = 200;
+  const int before = CServiceDialogs::size();
+  viewCalls.clear();
+  QByteArray reply = "unset";
+  std::thread worker(
+      [&] { reply = CMainFrame::serviceCallback("OpenDialog", R"({"dialog":41})"); });
+  worker.join();  // the GUI thread processes no events meanwhile
+  LocalCommunication::busSettings().requestTimeoutMs = saved;
+  EXPECT_TRUE(reply.isEmpty());
+  settle(50);  // the queued opening runs now
+  EXPECT_TRUE(viewCalls.isEmpty());
+  EXPECT_EQ(frame.findChild<QDialog*>("dialog41"), nullptr);
+  EXPECT_EQ(CServiceDialogs::size(), before);
 }
