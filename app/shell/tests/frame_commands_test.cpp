@@ -461,3 +461,34 @@ TEST_F(Commands, OpenDialogServiceGivesUpWhenTheGuiThreadIsBusy) {
   EXPECT_EQ(frame.findChild<QDialog*>("dialog41"), nullptr);
   EXPECT_EQ(CServiceDialogs::size(), before);
 }
+
+// A root "sel" of 0, past the end or on a separator selects nothing when
+// the navigation is (re)loaded; a reload replaces the second-level bars.
+TEST_F(Commands, OnlyAValidSelectionRunsAtLoad) {
+  CMainFrame frame(*facade, nullptr);
+  Orvex::MenuItemConfig* root = g_config->getMenuConfig();
+  for (int sel : {0, 3, 6, -1}) {
+    root->sel = sel;
+    viewCalls.clear();
+    frame.loadMenuConfig();
+    EXPECT_EQ(topBar(frame)->GetCurSel(), -1) << sel;
+    EXPECT_TRUE(viewCalls.isEmpty()) << sel;
+    EXPECT_EQ(frame.client()->sub_navigate->count(), 1) << sel;
+  }
+  root->sel = 1;
+  frame.loadMenuConfig();
+  EXPECT_EQ(topBar(frame)->GetCurSel(), 0);
+  EXPECT_EQ(viewCalls, QStringList({"switchToView 1,6,14,1,0"}));
+  EXPECT_FALSE(frame.client()->sub_navigate->isHidden());
+}
+
+TEST_F(Commands, ExitMainClosesThePrimaryFrameWithoutAsking) {
+  CMainFrame frame(*facade, nullptr);
+  frame.show();
+  BusObserver sender(QCoreApplication::applicationDirPath());
+  sender.endpoint().sendMessage(frame.screenGroup(), "Orvex",
+                                R"({"cmd":"ExitMain","reason":"","restart":true})");
+  ASSERT_TRUE(waitUntil([&] { return !frame.isVisible(); }));
+  EXPECT_TRUE(CMainFrame::m_bNeedRestart);
+  EXPECT_FALSE(CMainFrame::m_bSaveScheme);
+}

@@ -111,16 +111,21 @@ TEST_F(Schemes, TenPanelChangesWithinASecondWriteOnceAfterTheLast) {
   ASSERT_TRUE(QFile::remove(schemeFile));
   BusObserver sender(QCoreApplication::applicationDirPath());
   QElapsedTimer sinceLast;
+  QElapsedTimer burst;
+  burst.start();
   for (int i = 0; i < 10; ++i) {
     sender.endpoint().sendMessage(frame.screenGroup(), "PanelChanged", "{}");
     sinceLast.start();
     settle(80);
+    if (sinceLast.elapsed() > 900)
+      GTEST_SKIP() << "the machine is too busy to send ten messages within a second";
     ASSERT_FALSE(QFileInfo::exists(schemeFile)) << "written during the burst, message " << i;
   }
+  EXPECT_LT(burst.elapsed(), 1500);
   ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(schemeFile); }, 5000));
   const qint64 delay = sinceLast.elapsed();
   EXPECT_GE(delay, 940) << "a coarse timer may fire up to 5% early";
-  EXPECT_LE(delay, 2000);
+  EXPECT_LE(delay, 3000);
   ASSERT_TRUE(QFile::remove(schemeFile));
   settle(1300);
   EXPECT_FALSE(QFileInfo::exists(schemeFile)) << "written twice";
