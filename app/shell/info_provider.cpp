@@ -138,8 +138,10 @@ bool CInfoProvider::SavePopup(const QByteArray& id) {
   if (!cache_)
     return false;
   try {
+    // The table's own replace clause does not cover its separate unique
+    // constraint: the statement replaces an id stored before.
     CSQLite3Statement s =
-        cache_->compileStatement("insert into popup([id],[time],[open]) values(?,?,0);");
+        cache_->compileStatement("insert or replace into popup([id],[time],[open]) values(?,?,0);");
     s.bind(1, id.constData(), id.size());
     s.bind(2, static_cast<long long>(QDateTime::currentSecsSinceEpoch()));
     return s.execDML() > 0;
