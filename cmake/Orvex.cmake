@@ -68,11 +68,13 @@ function(orvex_program name)
   set_target_properties(${name} PROPERTIES BUILD_RPATH "$ORIGIN" INSTALL_RPATH "$ORIGIN")
 endfunction()
 
-# orvex_test(<name> SOURCES ... [MODULES ...] [LINKS ...] [CORE])
+# orvex_test(<name> SOURCES ... [MODULES ...] [LINKS ...] [CORE] [WEB])
 # A GoogleTest program in tests/, run by CTest. The main creates a
 # QApplication on the offscreen platform (QCoreApplication with CORE).
+# WEB: web pages on Qt WebEngine; runs under its own Xvfb, Chromium's
+# sandbox off (only here, in the tests' environment).
 function(orvex_test name)
-  cmake_parse_arguments(A "CORE" "TIMEOUT" "SOURCES;MODULES;LINKS" ${ARGN})
+  cmake_parse_arguments(A "CORE;WEB" "TIMEOUT" "SOURCES;MODULES;LINKS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   orvex_link_modules(${name} ${A_MODULES})
   if(A_CORE)
@@ -82,12 +84,19 @@ function(orvex_test name)
   endif()
   target_link_libraries(${name} PRIVATE orvextesting ${A_LINKS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${ORVEX_TEST_DIR})
-  add_test(NAME ${name} COMMAND ${name})
+  set(platform "QT_QPA_PLATFORM=offscreen")
+  if(A_WEB)
+    add_test(NAME ${name} COMMAND xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp"
+      $<TARGET_FILE:${name}>)
+    set(platform "QT_QPA_PLATFORM=xcb;QT_XCB_GL_INTEGRATION=none;QTWEBENGINE_DISABLE_SANDBOX=1;QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox --disable-gpu")
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+  endif()
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 300)
   endif()
   set_tests_properties(${name} PROPERTIES TIMEOUT ${A_TIMEOUT} ENVIRONMENT
-    "QT_QPA_PLATFORM=offscreen;ORVEX_APPDIR=${ORVEX_BIN_DIR};ASAN_OPTIONS=${ORVEX_ASAN_OPTIONS};LSAN_OPTIONS=${ORVEX_LSAN_OPTIONS};UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+    "${platform};ORVEX_APPDIR=${ORVEX_BIN_DIR};ASAN_OPTIONS=${ORVEX_ASAN_OPTIONS};LSAN_OPTIONS=${ORVEX_LSAN_OPTIONS};UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
 endfunction()
 
 # orvex_bench(<name> SOURCES ... [MODULES ...] [LINKS ...]): bench/<name>.

@@ -4,10 +4,13 @@
 #include <QApplication>
 #include <QCoreApplication>
 
+#include "testing/app_hooks.h"
+
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "offscreen");
   ::testing::InitGoogleTest(&argc, argv);
+  orvex::testing::runBeforeApplicationHooks();
 #ifdef ORVEX_TEST_CORE_APP
   QCoreApplication app(argc, argv);
 #else

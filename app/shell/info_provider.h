@@ -5,14 +5,25 @@
 // frame is gone. Main frames connect OnNewInfoNotify (blocking queued) to
 // learn of a new pop-up and take the newest unshown one.
 //
-// This first version keeps no cache and polls no service: it holds the
-// pop-ups announced to it (notePopup) in memory, newest last, and never
-// raises the signal itself (frames receive it blocking queued, so it must
-// come from another thread). GUI thread only.
+// The cache is an SQLite file holding, in table "popup", one row per pop-up
+// id with the second it was stored and whether it has been shown. A worker
+// thread polls the configured pop-up id URL (g_config) every configured
+// interval; an id that differs from the last one is stored unshown and
+// announced with OnNewInfoNotify(NotifyPopup), emitted on the worker.
+//
+// Threads: Init, UnInit and the bookkeeping (HasPopup, GetLastPopupID,
+// ClickPopup, notePopup) on the GUI thread; the worker shares the one
+// connection (SQLite's serialized mode) and the last id under a lock.
 
 #include <QByteArray>
-#include <QList>
 #include <QObject>
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+
+class CSQLite3DB;
+class QThread;
 
 enum InfoProviderNotifyType { NotifyPopup = 0, NotifyNews = 1, NotifyResearch = 2 };
 
@@ -20,28 +31,46 @@ class CInfoProvider : public QObject {
   Q_OBJECT
  public:
   static CInfoProvider* Instance();
+  ~CInfoProvider() override;
 
-  // True when the provider runs (always, in this version).
+  // Opens or creates the cache, makes its tables, loads the newest stored
+  // id and starts the worker; false (no worker) when the cache cannot be
+  // opened or read. Called once per run; a second call first stops the first.
   bool Init(const QByteArray& path);
+  // Stops the worker (at once, or after the fetch in hand) and closes the
+  // cache.
   void UnInit();
   bool isRunning() const { return running_; }
   QByteArray cachePath() const { return path_; }
 
-  // Adds an unshown pop-up (newest).
+  // Stores an id as a poll would (unshown, newest), without announcing it.
   void notePopup(const QByteArray& id);
-  // The newest unshown pop-up; empty when none.
-  QByteArray GetLastPopupID() const { return unshown_.isEmpty() ? QByteArray() : unshown_.last(); }
-  bool HasPopup() const { return !unshown_.isEmpty(); }
-  // Marks the pop-up shown; false when it was not unshown.
-  bool ClickPopup(const QByteArray& id) { return unshown_.removeAll(id) > 0; }
+  // The newest unshown pop-up; the last id seen when none is unshown.
+  QByteArray GetLastPopupID() const;
+  bool HasPopup() const;
+  // Marks the pop-up shown; false when no row changed.
+  bool ClickPopup(const QByteArray& id);
+
+  // The worker's steps, public for tests: one poll, and storing one id.
+  void QueryCachedPopupId();
+  bool SavePopup(const QByteArray& id);
 
  signals:
   void OnNewInfoNotify(InfoProviderNotifyType type);
 
  private:
-  CInfoProvider() = default;
+  CInfoProvider();
+  void QueryThread();
+  QByteArray lastId() const;
+  void setLastId(const QByteArray& id);
 
   QByteArray path_;
   bool running_ = false;
-  QList<QByteArray> unshown_;
+  mutable std::mutex mutex_;  // lastPopupId_, stop_, wake_
+  std::condition_variable cv_;
+  QByteArray lastPopupId_;
+  bool stop_ = false;
+  bool wake_ = false;
+  std::unique_ptr<CSQLite3DB> cache_;
+  std::unique_ptr<QThread> worker_;
 };

@@ -16,7 +16,8 @@ struct ShellSettings {
   int quoteConnectWaitMs = 15000;
   int updateWaitMs = 10000;    // the update manifest
   int bindingWaitMs = 60000;   // each phone-binding request
-  int popupWaitMs = 5000;      // the content of a pop-up notice
+  int popupWaitMs = 5000;      // the content of a pop-up notice, and each pop-up id poll
+  int popupIntervalMs = 0;     // tests: replaces the configured pop-up poll interval when above 0
   // Screen schemes: the quiet time after the last change before the save,
   // and the delay before a restored further frame is maximised.
   int schemeSaveDelayMs = 1000;

@@ -144,32 +144,32 @@ class Popup : public Status {
 TEST_F(Popup, OpensTheNewestPopupOnceFromATrustedHost) {
   CMainFrame frame(*facade, nullptr);
   CInfoProvider* provider = CInfoProvider::Instance();
-  provider->notePopup("p1");
-  provider->notePopup("p2");
+  provider->notePopup("1");
+  provider->notePopup("2");
   answer = R"({"content": "https://www.kervona.com/notice/2"})";
   frame.OnNewInfoNotify(NotifyNews);  // not a pop-up: nothing
   EXPECT_TRUE(server->requests().isEmpty());
   frame.OnNewInfoNotify(NotifyPopup);
   ASSERT_EQ(server->requests().size(), 1);
-  EXPECT_EQ(server->requests()[0].target, QByteArray("/pop?id=p2"));
+  EXPECT_EQ(server->requests()[0].target, QByteArray("/pop?id=2"));
   EXPECT_EQ(opened, QStringList({"https://www.kervona.com/notice/2 800x600 "}));
   EXPECT_EQ(parents, QList<QWidget*>({&frame}));
   // The older one is next; a page elsewhere, or not over https, is not opened.
   for (const char* content : {R"({"content": "https://evil.example/n"})",
                               R"({"content": "http://www.kervona.com/n"})", R"(["x"])"}) {
-    provider->notePopup("p3");
+    provider->notePopup("3");
     answer = content;
     frame.OnNewInfoNotify(NotifyPopup);
   }
   EXPECT_EQ(opened.size(), 1);
-  EXPECT_FALSE(provider->HasPopup() && provider->GetLastPopupID() == "p3");
-  EXPECT_EQ(provider->GetLastPopupID(), QByteArray("p1"));
+  EXPECT_FALSE(provider->HasPopup() && provider->GetLastPopupID() == "3");
+  EXPECT_EQ(provider->GetLastPopupID(), QByteArray("1"));
 }
 
 // The provider's worker waits while the frame handles its notice.
 TEST_F(Popup, NoticeFromTheWorkerIsHandledOnTheGuiThread) {
   CMainFrame frame(*facade, nullptr);
-  CInfoProvider::Instance()->notePopup("w1");
+  CInfoProvider::Instance()->notePopup("41");
   answer = R"({"content": "https://www.kervona.com/w1"})";
   std::unique_ptr<QThread> worker(QThread::create(
       [] { emit CInfoProvider::Instance()->OnNewInfoNotify(NotifyPopup); }));

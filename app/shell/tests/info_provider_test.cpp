@@ -1,0 +1,120 @@
+// The pop-up notice provider: polls the pop-up id service, keeps the ids in
+// its SQLite cache (checked with the sqlite3 tool) and announces each new
+// one once.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+
+#include <atomic>
+#include <mutex>
+
+#include "app/shell/info_provider.h"
+#include "app/shell/main_frame.h"
+#include "app/shell/shell_settings.h"
+#include "quote/facade/system_config.h"
+#include "quote/services/context/tests/context_fixture.h"
+#include "testing/loopback_http.h"
+#include "testing/wait.h"
+
+namespace {
+
+using orvex::testing::HttpRequest;
+using orvex::testing::HttpResponse;
+using orvex::testing::waitUntil;
+
+class InfoProviderTest : public contexttest::ContextFixture {
+ protected:
+  void SetUp() override {
+    server = std::make_unique<orvex::testing::LoopbackHttpServer>([this](const HttpRequest&) {
+      std::lock_guard<std::mutex> lock(mutex);
+      HttpResponse r;
+      r.body = answer;
+      return r;
+    });
+    QByteArray system = contexttest::kSystemXml;
+    system.replace("</Soft>", "<Popup url=\"https://pop.example/page\"><Url right=\"0\" url=\"" +
+                                  server->url("/popid") + "\"/></Popup></Soft>");
+    writeApp("config/system.xml", system);
+    makeContext();
+    ASSERT_TRUE(context->Initialize(nullptr));
+    Orvex::CSystemConfig::bindStore(&context->config());
+    g_config = new Orvex::CSystemConfig;
+    shellSettings().popupIntervalMs = 30;
+    path = folders.homeFile("info").toUtf8();
+    QObject::connect(CInfoProvider::Instance(), &CInfoProvider::OnNewInfoNotify,
+                     CInfoProvider::Instance(), [this](InfoProviderNotifyType t) {
+                       if (t == NotifyPopup) ++notices;
+                     }, Qt::DirectConnection);
+  }
+  void TearDown() override {
+    CInfoProvider::Instance()->UnInit();
+    CInfoProvider::Instance()->disconnect();
+    delete g_config;
+    g_config = nullptr;
+    Orvex::CSystemConfig::bindStore(nullptr);
+    resetShellSettings();
+  }
+  void setAnswer(const QByteArray& id) {
+    std::lock_guard<std::mutex> lock(mutex);
+    answer = id;
+  }
+  // Waits for `n` more polls.
+  bool polls(int n) { return server->waitForRequests(server->requests().size() + n, 5000); }
+  QString sql(const QString& statement) {
+    QProcess p;
+    p.start("sqlite3", {QString::fromUtf8(path), statement});
+    EXPECT_TRUE(p.waitForFinished(5000));
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+  }
+
+  std::unique_ptr<orvex::testing::LoopbackHttpServer> server;
+  std::mutex mutex;
+  QByteArray answer = "101";
+  QByteArray path;
+  std::atomic<int> notices{0};
+};
+
+TEST_F(InfoProviderTest, PollsStoresAndAnnouncesEachNewPopupOnce) {
+  CInfoProvider* provider = CInfoProvider::Instance();
+  ASSERT_TRUE(provider->Init(path));
+  EXPECT_EQ(sql(".tables").split(QRegExp("\\s+"), Qt::SkipEmptyParts),
+            QStringList({"info", "popup", "relate", "relate_r", "research"}));
+  ASSERT_TRUE(waitUntil([&] { return notices == 1; }));
+  EXPECT_TRUE(provider->HasPopup());
+  EXPECT_EQ(provider->GetLastPopupID(), QByteArray("101"));
+  EXPECT_EQ(sql("select id, open from popup;"), "101|0");
+  // Shown once: marked open, and the same id again announces nothing.
+  EXPECT_TRUE(provider->ClickPopup("101"));
+  EXPECT_FALSE(provider->ClickPopup("999"));
+  EXPECT_FALSE(provider->HasPopup());
+  EXPECT_EQ(sql("select id, open from popup;"), "101|1");
+  ASSERT_TRUE(polls(3));
+  EXPECT_EQ(notices, 1);
+
+  // A, B, A: the first id comes back unshown.
+  setAnswer("102");
+  ASSERT_TRUE(waitUntil([&] { return notices == 2; }));
+  setAnswer("101");
+  ASSERT_TRUE(waitUntil([&] { return notices == 3; }));
+  EXPECT_EQ(sql("select id, open from popup order by id;"), "101|0\n102|0");
+
+  // A restart does not announce the newest stored id again.
+  provider->UnInit();
+  ASSERT_TRUE(provider->Init(path));
+  ASSERT_TRUE(polls(3));
+  EXPECT_EQ(notices, 3);
+
+  // An id that is no number cannot be stored: announced, not kept.
+  setAnswer("<html>oops</html>");
+  ASSERT_TRUE(waitUntil([&] { return notices == 4; }));
+  EXPECT_EQ(sql("select count(*) from popup;"), "2");
+}
+
+TEST_F(InfoProviderTest, UnreadableCacheFailsInitAndStartsNoWorker) {
+  path = folders.homeFile("no/such/folder/info").toUtf8();
+  EXPECT_FALSE(CInfoProvider::Instance()->Init(path));
+  EXPECT_FALSE(CInfoProvider::Instance()->isRunning());
+  EXPECT_FALSE(server->waitForRequests(1, 300));
+}
+
+}  // namespace
