@@ -32,6 +32,10 @@ class ContainerViews : public IFrameViews {
   bool loadConfigure() override { return container_->loadConfigure(); }
   void setViewHost(QWidget* host) override { container_->setViewHost(host); }
   void loadSchemeConfigure() override { container_->loadSchemeConfigure(); }
+  void loadPageTemplates(bool all) override {
+    if (auto* content = container_->contentFactory())
+      content->loadPageTemplates(all);
+  }
   QWidget* switchToView(const Orvex::ViewCommand& command) override {
     return container_->switchToView(command);
   }

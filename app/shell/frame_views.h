@@ -34,6 +34,8 @@ class IFrameViews {
   virtual void setViewHost(QWidget* host) = 0;
   // The store of screen schemes (the primary frame's container holds it).
   virtual void loadSchemeConfigure() = 0;
+  // The page templates: all of them, or the current user's again.
+  virtual void loadPageTemplates(bool all) = 0;
 
   // The view showing the command (opened or reused and activated); null
   // when none can be built.

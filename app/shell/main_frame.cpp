@@ -103,6 +103,7 @@ CMainFrame::CMainFrame(Orvex::COrvexConnection& facade, QScreen* screen)
     connect(&m_facade, &Orvex::COrvexConnection::pushServerStateUpdate, this,
             &CMainFrame::OnPushServerStateUpdate);
     m_endpoint.registerService(QByteArrayLiteral("OpenDialog"), &CMainFrame::serviceCallback);
+    m_views->loadPageTemplates(true);
     m_views->loadSchemeConfigure();
     LoadCurrentUserDefaultScheme();
   }

@@ -24,8 +24,10 @@ namespace {
 // After the quote user changed: the views' schemes of the first frame are
 // the new user's. (Page templates follow once user pages exist.)
 void reloadUserSchemes() {
-  if (CMainFrame::m_pFirstFrame)
-    CMainFrame::m_pFirstFrame->views()->loadSchemeConfigure();
+  if (!CMainFrame::m_pFirstFrame)
+    return;
+  CMainFrame::m_pFirstFrame->views()->loadPageTemplates(false);
+  CMainFrame::m_pFirstFrame->views()->loadSchemeConfigure();
 }
 
 }  // namespace

@@ -61,6 +61,9 @@ class IViewContentFactory {
   virtual void customViewShowToolBox(QWidget* customView, bool show, bool force) = 0;
   // CLayoutEditView::lockAllTrade (true) or unlockAllTrade (false).
   virtual void customViewLockTrade(QWidget* customView, bool locked) = 0;
+  // The page templates: system and user ones (all), or the current
+  // user's again after the user changed.
+  virtual void loadPageTemplates(bool all) = 0;
 };
 
 }  // namespace orvex::views

@@ -126,7 +126,8 @@ TEST_F(Commands, NavigationIsBuiltAndTheSelectedItemRuns) {
   // "个股" (sel 2) is selected and its command ran (the scheme restored
   // afterwards closed its view again).
   EXPECT_EQ(top->GetCurSel(), 1);
-  EXPECT_EQ(viewCalls.mid(3, 2), QStringList({"switchToView 2,502,0,0,0", "loadSchemeConfigure"}));
+  EXPECT_EQ(viewCalls.mid(3, 3), QStringList({"switchToView 2,502,0,0,0", "loadPageTemplates all",
+                                              "loadSchemeConfigure"}));
   EXPECT_EQ(top->height(), 40);
   EXPECT_EQ(top->width(), int(top->GetMaximumSize()));
   // One second-level bar, for "行情", hidden while "个股" has none.

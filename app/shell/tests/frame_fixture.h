@@ -36,6 +36,9 @@ class RecordingViews : public IFrameViews {
   }
   void setViewHost(QWidget* host) override { calls_ << "setViewHost " + host->objectName(); }
   void loadSchemeConfigure() override { calls_ << "loadSchemeConfigure"; }
+  void loadPageTemplates(bool all) override {
+    calls_ << (all ? "loadPageTemplates all" : "loadPageTemplates user");
+  }
   QWidget* switchToView(const Orvex::ViewCommand& c) override {
     calls_ << QStringLiteral("switchToView %1,%2,%3,%4,%5")
                   .arg(c.type).arg(c.param1).arg(c.param2).arg(c.param3).arg(c.param4);

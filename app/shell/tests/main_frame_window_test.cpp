@@ -80,14 +80,17 @@ TEST_F(Window, PartsAndSetUp) {
   auto* strip = frame.findChild<Orvex::COrvexWidget*>("statusQuote");
   EXPECT_EQ(strip->property("__screen_group__").toByteArray(), group);
   // The views of the frame: its group, the layout, the stack; the primary
-  // frame also loads the screen schemes and shows the (empty) default one.
+  // frame also loads the page templates and the screen schemes and shows
+  // the (empty) default one.
   EXPECT_EQ(viewCalls, QStringList({"setScreenGroup " + QString::fromLatin1(group),
                                     "loadConfigure", "setViewHost centralWidget",
-                                    "loadSchemeConfigure", "closeAll"}));
+                                    "loadPageTemplates all", "loadSchemeConfigure",
+                                    "closeAll"}));
   viewCalls.clear();
   CMainFrame second(*facade, QGuiApplication::primaryScreen());
   EXPECT_NE(second.screenGroup(), group);
   EXPECT_FALSE(viewCalls.contains("loadSchemeConfigure"));
+  EXPECT_FALSE(viewCalls.contains("loadPageTemplates all"));
 }
 
 TEST_F(Window, FunctionKeysSwitchViews) {
@@ -266,10 +269,13 @@ TEST_F(Window, LogoutUnbindsThePhoneAndAsksFirstAtLevelTwo) {
     EXPECT_EQ(g_config->getCurrentUserName(), QString("13800138000"));
   }
   journal.clear();
+  viewCalls.clear();
   DialogResponder responder;
   responder.answer(QMessageBox::Yes);
   orvex::testing::LogCapture log;
   EXPECT_TRUE(frame.Logout());
+  // The next user's page templates, then their screen schemes.
+  EXPECT_EQ(viewCalls, QStringList({"loadPageTemplates user", "loadSchemeConfigure"}));
   EXPECT_EQ(CMainFrame::LoginState(), 0);
   EXPECT_TRUE(g_config->getCurrentUserName().isEmpty());
   EXPECT_EQ(journal.calls().filter("Connect:1:").size(), 1);

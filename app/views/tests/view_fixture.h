@@ -118,6 +118,8 @@ class FakeContent : public IViewContentFactory {
   }
   void customViewShowToolBox(QWidget*, bool show, bool) override { toolBoxShown = show; }
   void customViewLockTrade(QWidget*, bool locked) override { tradeLocked = locked; }
+  void loadPageTemplates(bool all) override { templateLoads.append(all); }
+  QList<bool> templateLoads;
   QStringList templates{"我的页面"};
   int mouseEvents = 0;
   bool toolBoxShown = false;
