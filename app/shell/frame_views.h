@@ -9,10 +9,13 @@
 // recording stand-in. GUI thread only.
 
 #include <QByteArray>
+#include <QJsonObject>
+#include <QString>
 
 #include <functional>
 #include <memory>
 
+#include "app/views/layout_seams.h"
 #include "app/views/view_command.h"
 
 class CMainFrame;
@@ -35,8 +38,23 @@ class IFrameViews {
   // The view showing the command (opened or reused and activated); null
   // when none can be built.
   virtual QWidget* switchToView(const Orvex::ViewCommand& command) = 0;
-  // The dialog of a layout dialog id (not shown); null when none.
-  virtual QWidget* openDialog(int id) = 0;
+  // The open view of the command's type, reshaped and activated; null when
+  // none of that type is open.
+  virtual QWidget* goToView(const Orvex::ViewCommand& command) = 0;
+  // The dialog of a layout dialog id with panel attributes (not shown);
+  // null when none.
+  virtual QWidget* openDialog(int id, const orvex::views::PanelAttributes& attributes) = 0;
+  // A new web view configured from `configuration` (nothing loaded when
+  // it is empty), and a URL loaded into a web view.
+  virtual QWidget* openWebView(const QJsonObject& configuration, bool activate) = 0;
+  virtual bool loadWebUrl(QWidget* webView, const QString& url) = 0;
+  // The user-page container, made when missing and loaded with the
+  // configuration; null when there can be none.
+  virtual QWidget* switchToCustomView(const QJsonObject& configuration, bool activate) = 0;
+  virtual QWidget* currentCustomView() const = 0;
+  // A market view or a user page restored from its entry of a frame scheme.
+  virtual QWidget* loadView(const QJsonObject& scheme, bool activate) = 0;
+  virtual QWidget* loadEditWidget(const QJsonObject& scheme, bool activate) = 0;
   // Back to the previous view from `front`; false when there is none.
   virtual bool activatePrev(QWidget* front) = 0;
   // The company-information web view, opened or reused; null when none.
@@ -47,6 +65,15 @@ class IFrameViews {
 
   // The view command type of a market view; -1 for any other widget.
   virtual int viewType(QWidget* widget) const = 0;
+  // The view command of a market view; all zero for any other widget.
+  virtual Orvex::ViewCommand viewCommand(QWidget* widget) const = 0;
+  virtual void setPanelAttributes(QWidget* view,
+                                  const orvex::views::PanelAttributes& attributes) = 0;
+  // The entry of a frame scheme for one widget: its state plus "class"
+  // ("CLayoutView", "CLayoutEditWidget", "CLayoutEditView", or
+  // "CWebEngineWidget" for the company-information view only); empty for a
+  // widget that is not written.
+  virtual QJsonObject viewScheme(QWidget* widget) const = 0;
   // Offers an event to a market view's panels or to the F10 view; true when
   // taken.
   virtual bool preEvent(QWidget* view, QEvent* event) = 0;
@@ -54,6 +81,16 @@ class IFrameViews {
   // events offered to it; true when taken.
   virtual bool isCustomView(QWidget* widget) const = 0;
   virtual bool handleMouseEvent(QWidget* customView, QObject* object, QMouseEvent* event) = 0;
+  // The user-page container's tool box, and the lock of its trade panels.
+  virtual void showToolBox(QWidget* customView, bool show, bool force) = 0;
+  virtual void lockTrade(QWidget* customView, bool locked) = 0;
+
+  // The screen-scheme store (used on the primary frame's views only).
+  virtual QString currentScreenSchemeName() const = 0;
+  virtual bool setCurrentScreenSchemeName(const QString& name) = 0;
+  virtual QJsonObject screenScheme(const QString& name) const = 0;
+  virtual QJsonObject defaultScreenScheme() const = 0;
+  virtual bool saveScreenScheme(const QJsonObject& scheme) = 0;
 };
 
 using FrameViewsFactory = std::function<std::unique_ptr<IFrameViews>(CMainFrame& frame)>;
@@ -62,3 +99,10 @@ using FrameViewsFactory = std::function<std::unique_ptr<IFrameViews>(CMainFrame&
 // program's own.
 void setFrameViewsFactory(FrameViewsFactory factory);
 std::unique_ptr<IFrameViews> createFrameViews(CMainFrame& frame);
+
+namespace orvex::views {
+class IViewContentFactory;
+}
+// The web views and user pages of the view containers of frames made
+// afterwards (not owned; must outlive them); null: none.
+void setFrameContentFactory(orvex::views::IViewContentFactory* factory);

@@ -14,6 +14,7 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QUuid>
+#include <QWindow>
 
 #include "app/shell/frame_views.h"
 #include "app/shell/main_frame_client.h"
@@ -71,6 +72,8 @@ CMainFrame::CMainFrame(Orvex::COrvexConnection& facade, QScreen* screen)
   createStatusBar();
 
   m_endpoint.setObjectName(QStringLiteral("frameEndpoint"));
+  connect(&m_endpoint, &LocalCommunication::EndPoint::messageReceived, this,
+          &CMainFrame::onModuleMessage);
   m_endpoint.connect(QCoreApplication::applicationDirPath());
   m_endpoint.subscribe(m_screenGroup, QList<QByteArray>{"Orvex", "SwitchView", "GoToView",
                                                         "OpenDialog", "PanelChanged"});
@@ -85,6 +88,7 @@ CMainFrame::CMainFrame(Orvex::COrvexConnection& facade, QScreen* screen)
   m_client->statusbar->addPermanentWidget(m_btnQuoteConnection);
   m_client->statusbar->addWidget(m_statusQuote, 1);
   createClientArea();
+  loadMenuConfig();
   qApp->installEventFilter(this);
   OnChangeSkin(OrvexSkin::CSkin::Instance()->skinName());
   OnChangeStyle(OrvexSkin::CSkin::Instance()->styleName());
@@ -98,7 +102,9 @@ CMainFrame::CMainFrame(Orvex::COrvexConnection& facade, QScreen* screen)
             &CMainFrame::OnQuoteTypeChanged);
     connect(&m_facade, &Orvex::COrvexConnection::pushServerStateUpdate, this,
             &CMainFrame::OnPushServerStateUpdate);
+    m_endpoint.registerService(QByteArrayLiteral("OpenDialog"), &CMainFrame::serviceCallback);
     m_views->loadSchemeConfigure();
+    LoadCurrentUserDefaultScheme();
   }
   updateAllFrameTitle();
   qDebug() << this << ", screen =" << screen;
@@ -170,6 +176,7 @@ void CMainFrame::createCaptionBar() {
   caption->addCaptionItem(new QSpacerItem(8, 24, QSizePolicy::Expanding, QSizePolicy::Expanding));
   caption->addCaptionWidget(m_btnLogin);
   caption->addCaptionWidget(setting);
+  connect(setting, &QPushButton::clicked, this, &CMainFrame::onClickButtonSetting);
 }
 
 void CMainFrame::createClientArea() {
@@ -187,6 +194,11 @@ void CMainFrame::centreOnScreen(QScreen* screen) {
   const QRect area = screen->availableGeometry();
   const int dx = (area.right() - area.left() + 1 - minimumWidth()) / 2;
   const int dy = (area.bottom() - area.top() + 1 - minimumHeight()) / 2;
+  // The window goes to that screen even where screens do not share one
+  // desktop (separate X screens), not only by its geometry.
+  winId();
+  if (windowHandle())
+    windowHandle()->setScreen(screen);
   show();
   setGeometry(QRect(QPoint(area.left() + dx, area.top() + dy),
                     QPoint(area.right() - dx, area.bottom() - dy)));
@@ -226,25 +238,6 @@ void CMainFrame::updateAllWidget() {
   }
 }
 
-void CMainFrame::viewCreated(QWidget* view, bool activate) {
-  if (!view)
-    return;
-  m_client->centralWidget->addWidget(view);
-  m_viewList->append(view);
-  if (activate)
-    viewActivated(view);
-}
-
-void CMainFrame::viewActivated(QWidget* view) {
-  if (!view)
-    return;
-  if (m_client->centralWidget->indexOf(view) < 0)
-    m_client->centralWidget->addWidget(view);
-  if (m_views->viewType(view) >= 0)
-    m_currentView = view;
-  m_client->centralWidget->setCurrentWidget(view);
-}
-
 void CMainFrame::exitMain(QString reason, bool restart) {
   if (!reason.isEmpty())
     CMessageBox::message(this, QMessageBox::NoIcon, reason, QMessageBox::Ok);
@@ -263,12 +256,9 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
       return;
     }
     m_bSaveScheme = false;
-    const QVector<CMainFrame*> frames = m_vecAllFrames;
-    for (CMainFrame* frame : frames)
-      if (frame != this)
-        frame->close();
+    closeAllSubFrames();
   }
-  m_views->closeAll();
+  closeAllView();
   QMainWindow::closeEvent(event);
 }
 
@@ -301,6 +291,8 @@ CMainFrame::~CMainFrame() {
   m_vecAllFrames.removeAll(this);
   if (m_pFirstFrame == this)
     m_pFirstFrame = nullptr;
+  else
+    SaveCurrentScheme();
   closeTrade();
   qApp->removeEventFilter(this);
   m_btnQuoteConnection = nullptr;

@@ -47,6 +47,7 @@ class CFrameViewList;
 class CImageButton;
 class CMainFrameClient;
 class IFrameViews;
+class QJsonObject;
 class QMouseEvent;
 class QPushButton;
 class QScreen;
@@ -57,7 +58,9 @@ class COrvexConnection;
 class COrvexWidget;
 class CSwitchEx;
 class CSystemConfig;
+struct MenuItemConfig;
 struct QuoteServerInfo;
+struct SwitchItem;
 }
 
 // The program's configuration: made by Startup, deleted by Cleanup.
@@ -115,10 +118,55 @@ class CMainFrame : public QMainWindow {
   // the primary frame without asking.
   void exitMain(QString reason, bool restart);
 
-  // The view container's announcements: a new view joins the view stack
-  // (in front when `activate`), an activated one comes to the front.
+  // The view container's announcements: a new view joins the view list and
+  // the view stack (in front when `activate`, else hidden); an activated
+  // one comes to the front and, for a market view, the navigation follows
+  // it. setCurrentView brings a view to the front and schedules a save.
   void viewCreated(QWidget* view, bool activate);
   void viewActivated(QWidget* view);
+  void setCurrentView(QWidget* view);
+  // Restores one entry of a frame scheme by its "class"; closes every view.
+  void openView(const QJsonObject& scheme, bool activate);
+  void closeAllView();
+
+  // Navigation: the two bars from the configuration's menu tree, a click
+  // on an item, and the dispatcher of command texts ("cmd:type,p1,...",
+  // "web" with `title` naming the web function, "trade", "custom"); false
+  // only for a web function without a URL.
+  void loadMenuConfig();
+  bool doClickMenuItem(Orvex::MenuItemConfig* node);
+  bool executeCommand(const QString& cmd, const QString& title);
+  // The caption's settings menu and its two actions.
+  void onClickButtonSetting();
+  void onQuoteSetting();
+  void onAbout();
+
+  // Bus messages of the frame's screen group (GUI thread).
+  void onModuleMessage(const QByteArray& topic, const QByteArray& message);
+  // The "OpenDialog" service of the primary frame, called on a bus worker
+  // thread: the dialog is opened on the GUI thread (the worker waits) and
+  // the reply names it by an id for CServiceDialogs::find. Reads no frame
+  // off the GUI thread.
+  static QByteArray serviceCallback(const QByteArray& name, const QByteArray& request);
+
+  // Screen schemes. Saving is on from Startup until the primary frame
+  // closes; SaveCurrentScheme (re)starts a single-shot wait (1000 ms), so a
+  // burst of changes gives one save of every frame's scheme through the
+  // primary frame's view store.
+  static void SetCurrentSchemeSaved(bool on);
+  static void SaveCurrentScheme();
+  // The current scheme by name, else the default frame scheme as "默认".
+  void LoadCurrentUserDefaultScheme();
+  // Makes the named scheme current and rebuilds the frames from it; false,
+  // with nothing changed, when it is missing or has no frames.
+  bool LoadScheme(const QString& name);
+  // This frame's views: {"views", "screen", "current"}; "current" is the
+  // front view's index among the written views (-1 when it is none).
+  QJsonObject frameScheme() const;
+  void setFrameScheme(const QJsonObject& scheme);
+  // A further frame on `screen`, deleted on close, showing the scheme.
+  CMainFrame* createFrame(const QJsonObject& scheme, QScreen* screen);
+  static void closeAllSubFrames();
 
   // Quote and push status of the status bar's connection button; the
   // primary frame also follows the end of initialisation, the quote level
@@ -191,6 +239,14 @@ class CMainFrame : public QMainWindow {
   void showQuoteTip(const QString& tip);
   void restyleFrames();
   bool sendTradeMessage(const QByteArray& cmd, const QString& version = QString());
+  QString tradeScreenId() const;
+  void switchViewMessage(const QByteArray& topic, const QJsonObject& message);
+  void orvexCommand(const QJsonObject& message);
+  void setTradeLocked(bool locked);
+  bool openWebFunction(const QString& title);
+  void followViewInMenu(const Orvex::ViewCommand& command);
+  static void saveSchemeNow();
+  static void dropPendingSchemeSave();
 
   const QByteArray m_screenGroup;
   Orvex::COrvexConnection& m_facade;
@@ -199,6 +255,8 @@ class CMainFrame : public QMainWindow {
   CMainFrameClient* m_client = nullptr;
   CFrameViewList* m_viewList = nullptr;
   Orvex::CSwitchEx* m_topNavigate = nullptr;
+  QMap<Orvex::MenuItemConfig*, Orvex::CSwitchEx*> m_subNavigates;
+  QMap<Orvex::MenuItemConfig*, Orvex::SwitchItem*> m_menuItems;
   CImageButton* m_btnLogin = nullptr;
   Orvex::COrvexWidget* m_statusQuote = nullptr;
   CImageButton* m_btnQuoteConnection = nullptr;

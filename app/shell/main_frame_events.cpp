@@ -28,7 +28,11 @@ Orvex::ViewCommand command(int type, int param) { return {type, param, 0, 0, 0};
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
   if (!isActiveWindow())
     return false;
-  return filterEvent(watched, event, m_client->centralWidget->currentWidget());
+  QWidget* front = m_client->centralWidget->currentWidget();
+  const bool taken = filterEvent(watched, event, front);
+  if (m_client->centralWidget->currentWidget() != front)
+    SaveCurrentScheme();
+  return taken;
 }
 
 bool CMainFrame::filterEvent(QObject* watched, QEvent* event, QWidget* front) {
@@ -68,7 +72,7 @@ bool CMainFrame::keyTable(QKeyEvent* event, QWidget* front) {
     case Qt::Key_F:
       if ((event->modifiers() & ~Qt::KeypadModifier) != Qt::ControlModifier)
         return false;
-      m_views->openDialog(900);
+      m_views->openDialog(900, {});
       break;
     case Qt::Key_Escape:
       m_views->activatePrev(front);

@@ -103,6 +103,7 @@ void CMainFrame::Cleanup() {
   m_bNeedRestart = false;
   m_bDirectQuit = false;
   m_bSaveScheme = false;
+  dropPendingSchemeSave();
   m_sSchemeName.clear();
   m_nLoginState = 0;
   m_bConnectingQuote = false;

@@ -16,14 +16,14 @@ namespace {
 // An ordinary opening: mode 3 would be a guest session.
 constexpr int kOpenMode = 0;
 
+}  // namespace
+
 // The screen id as the trade module keys its windows: the group's bytes up
 // to the first zero byte, as UTF-8.
-QString screenId(const QByteArray& group) {
-  const int end = group.indexOf('\0');
-  return QString::fromUtf8(end < 0 ? group : group.left(end));
+QString CMainFrame::tradeScreenId() const {
+  const int end = m_screenGroup.indexOf('\0');
+  return QString::fromUtf8(end < 0 ? m_screenGroup : m_screenGroup.left(end));
 }
-
-}  // namespace
 
 bool CMainFrame::sendTradeMessage(const QByteArray& cmd, const QString& version) {
   QJsonObject message{{QStringLiteral("cmd"), QString::fromLatin1(cmd)}};
@@ -34,8 +34,10 @@ bool CMainFrame::sendTradeMessage(const QByteArray& cmd, const QString& version)
 }
 
 bool CMainFrame::openTrade() {
-  if (m_currentView)
-    m_client->centralWidget->setCurrentWidget(m_currentView);
+  if (m_currentView) {
+    setCurrentView(m_currentView);
+    SaveCurrentScheme();
+  }
   if (!m_tradeMainWindow) {
     if (!m_pfn_WT_FUNC_OPEN) {
       CMessageBox::message(this, QMessageBox::Critical,
@@ -43,7 +45,7 @@ bool CMainFrame::openTrade() {
                            QMessageBox::Ok);
       return false;
     }
-    m_tradeMainWindow = m_pfn_WT_FUNC_OPEN(screenId(m_screenGroup), false, kOpenMode);
+    m_tradeMainWindow = m_pfn_WT_FUNC_OPEN(tradeScreenId(), false, kOpenMode);
     if (!m_tradeMainWindow)
       return false;
     CAboutDlg about;

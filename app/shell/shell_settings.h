@@ -17,6 +17,10 @@ struct ShellSettings {
   int updateWaitMs = 10000;    // the update manifest
   int bindingWaitMs = 60000;   // each phone-binding request
   int popupWaitMs = 5000;      // the content of a pop-up notice
+  // Screen schemes: the quiet time after the last change before the save,
+  // and the delay before a restored further frame is maximised.
+  int schemeSaveDelayMs = 1000;
+  int subFrameMaximizeMs = 311;
 
   // Key of the scrambled product version file "config/product_info.dat".
   quint64 productInfoKey = 0x5e71b6f38d4e17b5ULL;

@@ -80,10 +80,10 @@ TEST_F(Window, PartsAndSetUp) {
   auto* strip = frame.findChild<Orvex::COrvexWidget*>("statusQuote");
   EXPECT_EQ(strip->property("__screen_group__").toByteArray(), group);
   // The views of the frame: its group, the layout, the stack; the primary
-  // frame also loads the screen schemes.
+  // frame also loads the screen schemes and shows the (empty) default one.
   EXPECT_EQ(viewCalls, QStringList({"setScreenGroup " + QString::fromLatin1(group),
                                     "loadConfigure", "setViewHost centralWidget",
-                                    "loadSchemeConfigure"}));
+                                    "loadSchemeConfigure", "closeAll"}));
   viewCalls.clear();
   CMainFrame second(*facade, QGuiApplication::primaryScreen());
   EXPECT_NE(second.screenGroup(), group);
@@ -242,10 +242,13 @@ TEST_F(Window, FunctionKeysOpenTheShippedViews) {
   EXPECT_TRUE(press(frame, Qt::Key_F2));
   EXPECT_EQ(frame.client()->centralWidget->currentWidget(), view);
   EXPECT_EQ(view->viewCommand(), (Orvex::ViewCommand{2, 503, 0, 0, 0}));
-  EXPECT_EQ(frame.viewList()->views(), QList<QWidget*>({view}));
+  // The default scheme's quote list came first.
+  ASSERT_EQ(frame.viewList()->size(), 2);
+  EXPECT_EQ(frame.viewList()->views().last(), view);
   // A closed view leaves the frame's list.
   delete view;
-  EXPECT_TRUE(frame.viewList()->isEmpty());
+  EXPECT_EQ(frame.viewList()->size(), 1);
+  EXPECT_FALSE(frame.viewList()->contains(view));
   EXPECT_EQ(frame.currentMarketView(), nullptr);
 }
 
