@@ -26,10 +26,10 @@
 #include <QString>
 #include <QWidget>
 
+#include "app/views/pages/panel_editor.h"
 #include "bus/endpoint.h"
 
 class CCustomWidget;
-class CPanelEditor;
 class CViewContainer;
 class QHBoxLayout;
 class QMouseEvent;

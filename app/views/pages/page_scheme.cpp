@@ -4,7 +4,7 @@
 
 namespace orvex::pages {
 
-void saveCurrentScheme() {}
-void setCurrentSchemeSaved(bool) {}
+void saveCurrentScheme() { CMainFrame::SaveCurrentScheme(); }
+void setCurrentSchemeSaved(bool on) { CMainFrame::SetCurrentSchemeSaved(on); }
 
 }  // namespace orvex::pages
