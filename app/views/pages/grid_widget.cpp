@@ -191,7 +191,8 @@ void CGridItem::paintEvent(QPaintEvent*) {
 
 // ---------------------------------------------------------------- grid
 
-CGridWidget::CGridWidget(QWidget* parent) : QScrollArea(parent), m_pContainer(new QWidget(this)) {
+// The scrolled widget paints the skin's frame background behind the tiles.
+CGridWidget::CGridWidget(QWidget* parent) : QScrollArea(parent), m_pContainer(new CGridCentral(this)) {
   m_pContainer->setFixedSize(size());
   setWidget(m_pContainer);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

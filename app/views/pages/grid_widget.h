@@ -3,7 +3,8 @@
 // out in rows from the top left (no spacing, no margins) inside a scroll
 // area; CGridItem is one tile (a picture button over a caption, with an
 // optional delete/export/edit button bar, CTemplateCaption); CGridCentral
-// is a plain background in the skin colour "FrameClient".
+// is a plain background in the skin colour "FrameClient", the scrolled
+// widget of every grid.
 //
 // The grid owns its tiles through Qt parenthood; a tile taken out is closed
 // at once and deleted from the event loop. Labels are the tiles' keys: the

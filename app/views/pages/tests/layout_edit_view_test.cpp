@@ -13,6 +13,7 @@
 #include "app/views/pages/panel_tool_box.h"
 #include "app/views/pages/tests/pages_fixture.h"
 #include "common/dialogs/image_button.h"
+#include "skin/skin.h"
 
 namespace pagestest {
 namespace {
@@ -222,6 +223,53 @@ TEST_F(PageContainer, TradeLockReachesEveryPage) {
   for (int i = 0; i < 2; ++i) {
     auto* page = qobject_cast<CLayoutEditWidget*>(view->pages()->widget(i));
     EXPECT_FALSE(page->editors().first()->lockWidget()->isVisibleTo(page)) << i;
+  }
+}
+
+}  // namespace
+}  // namespace pagestest
+
+namespace pagestest {
+namespace {
+
+// The shipped skins carry what the page editor draws with, and the editor
+// renders in both (tests/screenshots, for a look by eye).
+TEST_F(PageContainer, ShippedSkinsCarryThePageEditorsKeysAndImages) {
+  OrvexSkin::CSkin* skin = OrvexSkin::CSkin::Instance();
+  ASSERT_TRUE(skin->Load(ORVEX_BIN_DIR "/skin"));
+  QFile views(ORVEX_BIN_DIR "/config/default_view.json");
+  ASSERT_TRUE(views.open(QIODevice::ReadOnly));
+  const QJsonArray system = QJsonDocument::fromJson(views.readAll()).array();
+  ASSERT_FALSE(system.isEmpty());
+  writeConfig("default_view.json", json(system));
+  QStringList images{"PanelGroup", "PanelSetting", "PanelClose", "TemplateDelete",
+                     "TemplateExport", "TemplateEdit", "EmptyView", "PanelSaveNormal",
+                     "PanelSaveSelect", "PanelToolboxNormal", "PanelToolboxSelect",
+                     "PanelNewNormal", "PanelNewSelect"};
+  for (const QJsonValue v : system) images << v.toObject().value("icon").toString();
+  const QJsonObject root = QJsonDocument::fromJson(toolbox).object();
+  for (const QJsonValue c : root.value("categories").toArray())
+    for (const QJsonValue t : root.value(c.toString()).toArray())
+      images << t.toObject().value("icon").toString();
+  QDir().mkpath(SCREENSHOT_DIR);
+  for (const char* name : {"dark", "light"}) {
+    ASSERT_TRUE(skin->ChangeSkin(name));
+    for (const char* key : {"PanelClient", "PanelCaption", "FrameClient", "PanelFocus",
+                            "PanelBorder", "PopupBorder", "PanelText", "PanelGroupBack",
+                            "PanelGroupBorder", "TXT", "TemplateBG"})
+      EXPECT_TRUE(skin->GetColor(key).isValid()) << name << " " << key;
+    for (const QString& image : images)
+      EXPECT_FALSE(skin->GetBitmap(image).isNull()) << name << " " << qPrintable(image);
+
+    auto view = makeView();
+    view->load({{"panels", QJsonArray{system.at(0)}}});
+    view->grab().save(QString(SCREENSHOT_DIR) + "/page_editor_" + name + ".png");
+    CLayoutEditWidget gallery("{screen}", nullptr);
+    gallery.resize(1000, 600);
+    gallery.createCustom();
+    gallery.grab().save(QString(SCREENSHOT_DIR) + "/page_gallery_" + name + ".png");
+    view->toolBox()->resize(250, 326);
+    view->toolBox()->grab().save(QString(SCREENSHOT_DIR) + "/page_toolbox_" + name + ".png");
   }
 }
 

@@ -199,6 +199,12 @@ TEST_F(UserPage, AnIconFromSharedJsonNeverWritesOutsideTheUserFolder) {
   kept.load(pageJson("kept", "thumb.png", 1));
   kept.saveCurrentImage();
   EXPECT_EQ(QImage(userFile("thumb.png"), "png").size(), QSize(400, 220));
+
+  // Gallery tiles read a user template's picture only from the user folder.
+  CGridItem bad("../x.png", "shared", "", true, true);
+  EXPECT_TRUE(bad.iconButton()->currentLook().image.isEmpty());
+  CGridItem good("thumb.png", "kept", "", true, true);
+  EXPECT_EQ(good.iconButton()->currentLook().image, userFile("thumb.png"));
 }
 
 TEST_F(UserPage, TheGalleryShowsAllSystemAndOwnTemplates) {
