@@ -186,7 +186,108 @@ def shell_images(p):
     return out
 
 
+def page_editor_images(p):
+    """The page editor's buttons, the gallery's and tool box's tiles."""
+    import json
+    import os
+    out = {}
+    none = (0, 0, 0, 0)
+
+    def cross(size, colour, inset):
+        def pixel(x, y):
+            inside = inset <= x < size - inset and inset <= y < size - inset
+            return rgba(colour) if inside and (abs(x - y) <= 0 or abs(x + y - size + 1) <= 0) else none
+        return png(size, size, pixel)
+
+    def ring(size, colour):
+        c = (size - 1) / 2
+        return png(size, size, lambda x, y: rgba(colour) if size * 0.22 <= ((x - c) ** 2 + (y - c) ** 2) ** 0.5 <= size * 0.42 else none)
+
+    def link(x, y):
+        a = 1 <= x <= 8 and 3 <= y <= 10 and (x in (1, 8) or y in (3, 10))
+        b = 5 <= x <= 12 and 3 <= y <= 10 and (x in (5, 12) or y in (3, 10))
+        return rgba(p["edge"]) if a or b else none
+    out["PanelGroup"] = png(14, 14, link)
+    out["PanelSetting"] = ring(14, p["edge"])
+    # "PanelClose" ships already (the panels' own close button).
+    out["TemplateDelete"] = cross(30, (255, 255, 255), 9)
+    def export(x, y):
+        return (255, 255, 255, 255) if (x == 15 and 8 <= y <= 20) or (abs(x - 15) == 23 - y - 15 and 8 <= y <= 12) or (y == 22 and 8 <= x <= 22) else none
+    out["TemplateExport"] = png(30, 30, export)
+    out["TemplateEdit"] = png(30, 30, lambda x, y: (255, 255, 255, 255) if 8 <= x <= 21 and abs(x + y - 29) <= 1 else none)
+    def empty(x, y):
+        if (x in (0, 119) or y in (0, 79)) and (x + y) % 6 < 3:
+            return rgba(p["edge"])
+        if (abs(x - 60) <= 1 and 25 <= y <= 55) or (abs(y - 40) <= 1 and 45 <= x <= 75):
+            return rgba(p["mark"])
+        return none
+    out["EmptyView"] = png(120, 80, empty)
+    for state, colour in (("Normal", p["edge"]), ("Select", p["mark"])):
+        out["PanelSave" + state] = png(18, 18, lambda x, y, c=colour: rgba(c) if (2 <= x <= 15 and y in (2, 15)) or (x in (2, 15) and 2 <= y <= 15) or (5 <= x <= 12 and 3 <= y <= 6) else none)
+        out["PanelToolbox" + state] = png(18, 18, lambda x, y, c=colour: rgba(c) if (2 <= x <= 7 or 10 <= x <= 15) and (2 <= y <= 7 or 10 <= y <= 15) else none)
+        out["PanelNew" + state] = png(18, 18, lambda x, y, c=colour: rgba(c) if (8 <= x <= 9 and 2 <= y <= 15) or (8 <= y <= 9 and 2 <= x <= 15) else none)
+
+    up, down = (220, 60, 60), (0, 170, 90)
+    def candles(x, y):
+        for i, (top, bottom, colour) in enumerate(((14, 26, up), (8, 20, down), (12, 30, up), (4, 16, up), (10, 22, down))):
+            cx = 6 + i * 8
+            if cx - 2 <= x <= cx + 2 and top <= y <= bottom:
+                return rgba(colour)
+            if x == cx and top - 3 <= y <= bottom + 3:
+                return rgba(colour)
+        return none
+    def line(x, y):
+        ys = [24, 18, 20, 12, 15, 8, 10]
+        i = min(x * (len(ys) - 1) // 43, len(ys) - 2)
+        t = (x - i * 43 / (len(ys) - 1)) / (43 / (len(ys) - 1))
+        v = ys[i] + (ys[i + 1] - ys[i]) * t
+        return rgba(p["mark"]) if abs(y - v) <= 1 else (rgba(p["face"]) if y > v and y < 34 else none)
+    def rows(count):
+        def pixel(x, y):
+            band = (y - 3) // 5
+            return rgba(up if band < count // 2 else down) if 0 <= band < count and (y - 3) % 5 < 3 and 4 <= x <= 39 else none
+        return pixel
+    def grid(x, y):
+        return rgba(p["edge"]) if (x in (2, 16, 30, 41) or y in (2, 10, 18, 26, 34)) and 2 <= x <= 41 and 2 <= y <= 34 else none
+    def arrow(colour, pointing_up):
+        def pixel(x, y):
+            yy = y if pointing_up else 35 - y
+            return rgba(colour) if (yy >= 16 and abs(x - 22) <= 4 and yy <= 32) or (4 <= yy < 16 and abs(x - 22) <= yy - 4) else none
+        return pixel
+    tiles = {"ToolboxKLine": candles, "ToolboxMinute": line, "ToolboxTick": rows(6),
+             "ToolboxLevel2Tick": rows(6), "ToolboxFive": rows(4), "ToolboxTen": rows(6),
+             "ToolboxReport": grid, "ToolboxBaseInfo": grid, "ToolboxWatchlist": grid,
+             "ToolboxBuy": arrow(up, True), "ToolboxSell": arrow(down, False),
+             "ToolboxCancel": lambda x, y: rgba(p["edge"]) if 8 <= x <= 35 and (abs(x - 22 - (y - 18)) <= 1 or abs(x - 22 + (y - 18)) <= 1) and 4 <= y <= 32 else none,
+             "ToolboxPositions": grid, "ToolboxOrders": rows(6), "ToolboxFilled": rows(6),
+             "ToolboxHistory": rows(6), "ToolboxDelivery": grid,
+             "ToolboxMarginBuy": arrow(up, True), "ToolboxShortSell": arrow(down, False),
+             "ToolboxRepayLoan": arrow(down, False), "ToolboxRepayStock": arrow(up, True)}
+    for name, draw in tiles.items():
+        out[name] = png(44, 36, draw)
+
+    # The system page templates: their frames in miniature.
+    here = os.path.dirname(os.path.abspath(__file__))
+    views = os.path.join(here, "..", "..", "data", "config", "default_view.json")
+    for view in json.load(open(views, encoding="utf-8")):
+        rects = [(i["x"], i["y"], i["w"], i["h"]) for i in view["items"]]
+        width = max(x + w for x, y, w, h in rects)
+        height = max(y + h for x, y, w, h in rects)
+        def thumb(x, y, rects=rects, sx=width / 200, sy=height / 110):
+            px, py = x * sx, y * sy
+            for rx, ry, rw, rh in rects:
+                if rx <= px < rx + rw and ry <= py < ry + rh:
+                    edge = px < rx + sx or px >= rx + rw - sx or py < ry + sy or py >= ry + rh - sy
+                    return rgba(p["edge"]) if edge else rgba(p["face"])
+            return rgba(p["tile_a"])
+        out[view["icon"]] = png(200, 110, thumb)
+    return out
+
+
 for skin, palette in PALETTES.items():
+    for name, data in page_editor_images(palette).items():
+        with open(f"{skin}/{name}.png", "wb") as out:
+            out.write(data)
     for name, data in shell_images(palette).items():
         with open(f"{skin}/{name}.png", "wb") as out:
             out.write(data)

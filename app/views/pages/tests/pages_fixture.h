@@ -1,0 +1,123 @@
+#pragma once
+// User pages over a quote-analysis context with a small code list: real
+// panel hosts (stand-in panels), the program's configuration object over
+// the context's store (system folder: the temporary application folder's
+// "config"; user folder created), and helpers for synthesized mouse
+// events and trade pages from a stand-in trade module entry.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMouseEvent>
+#include <QTest>
+
+#include "app/shell/main_frame.h"
+#include "app/shell/shell_settings.h"
+#include "app/views/pages/layout_edit_widget.h"
+#include "app/views/pages/page_files.h"
+#include "app/views/pages/panel_editor.h"
+#include "app/views/pages/template_manager.h"
+#include "common/controls/zo_trade_page.h"
+#include "quote/facade/host/orvex_widget.h"
+#include "quote/facade/system_config.h"
+#include "quote/panels/base/standin_panel.h"
+#include "quote/services/context/tests/context_fixture.h"
+
+namespace pagestest {
+
+// A trade page as the trade module makes it: its parameters come back as
+// its element info; it counts its group-topic changes.
+class TestTradePage : public CZoTradePage {
+ public:
+  explicit TestTradePage(const QString& params) : CZoTradePage(nullptr, params) {}
+  QString GetElementInfo() override { return info; }
+  QString info = QStringLiteral("{\"custid\":\"8001\"}");
+};
+
+// WT_FUNC_MODULE of the stand-in trade module: a page for type "buy" and
+// "panel_buy", none for anything else.
+inline QWidget* makeTradePage(QString module, QString type, QString params) {
+  if (module != QLatin1String("credit") || !type.contains(QLatin1String("buy")))
+    return nullptr;
+  auto* page = new TestTradePage(params);
+  page->setObjectName(type);
+  return page;
+}
+
+class PagesFixture : public contexttest::ContextFixture {
+ protected:
+  void SetUp() override {
+    resetShellSettings();
+    shellSettings().schemeSaveDelayMs = 0;  // a pending save ends with the test
+    ASSERT_TRUE(QFile::link(ORVEX_BIN_DIR "/skin", folders.appFile("skin")));
+    QDir().mkpath(folders.appFile("config"));
+    makeContext();
+    ASSERT_TRUE(context->Initialize(nullptr)) << qPrintable(context->errorMsg());
+    quotes->setInitialized(true);
+    Orvex::CSystemConfig::bindStore(&context->config());
+    g_config = new Orvex::CSystemConfig;
+    ASSERT_TRUE(QDir().mkpath(userDir().absolutePath()));
+    orvex::pages::setPanelContext(context.get());
+    CMainFrame::m_pfn_WT_FUNC_MODULE = &makeTradePage;
+    CMainFrame::m_bTradeLocked = false;
+  }
+  void TearDown() override {
+    // No frames: a save that comes due records nothing and frees its timer.
+    QTest::qWait(5);
+    CMainFrame::SetCurrentSchemeSaved(false);
+    CTemplateManager::destroy();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    CMainFrame::m_pfn_WT_FUNC_MODULE = nullptr;
+    CMainFrame::m_bTradeLocked = false;
+    orvex::pages::setPanelContext(nullptr);
+    delete g_config;
+    g_config = nullptr;
+    Orvex::CSystemConfig::bindStore(nullptr);
+    resetShellSettings();
+  }
+
+  QDir userDir() const { return g_config->userConfigPath(); }
+  QString userFile(const QString& name) const { return userDir().absoluteFilePath(name); }
+  void writeConfig(const QString& name, const QByteArray& text) {
+    writeApp(QStringLiteral("config/") + name, text);
+  }
+  static QByteArray json(const QJsonArray& a) { return QJsonDocument(a).toJson(); }
+  static QJsonArray readArray(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(f.readAll()).array() : QJsonArray();
+  }
+
+  // A quote panel item of `type` at (x, y) sized w x h.
+  static QJsonObject quoteItem(int type, int x, int y, int w, int h, const QString& group = {}) {
+    QJsonObject item{{"PanelType", "Quote"}, {"type", type}, {"x", x}, {"y", y},
+                     {"w", w},               {"h", h},       {"policy", "Expanding"}};
+    if (!group.isEmpty())
+      item.insert("group", group);
+    return item;
+  }
+
+  // A mouse event at `point` of `widget`'s coordinates (only its screen
+  // position counts for the page editor).
+  static QMouseEvent mouse(QEvent::Type type, QWidget* widget, QPoint point,
+                           Qt::MouseButtons buttons = Qt::LeftButton) {
+    const QPointF global = widget->mapToGlobal(point);
+    const Qt::MouseButton button =
+        type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    return QMouseEvent(type, QPointF(point), global, global, button, buttons, Qt::NoModifier);
+  }
+
+  static Orvex::CStandInPanel* standIn(CPanelEditor* frame) { return standInOf(frame); }
+
+ public:
+  static Orvex::CStandInPanel* standInOf(CPanelEditor* frame) {
+    auto* host = qobject_cast<Orvex::COrvexWidget*>(frame->panelWidget());
+    return host ? qobject_cast<Orvex::CStandInPanel*>(host->panel()) : nullptr;
+  }
+};
+
+}  // namespace pagestest
