@@ -15,6 +15,8 @@
 
 #include <memory>
 
+#include "app/content_factory.h"
+#include "app/shell/frame_views.h"
 #include "app/shell/initialize_dlg.h"
 #include "app/shell/log_handler.h"
 #include "app/shell/main_frame.h"
@@ -23,6 +25,7 @@
 #include "app/shell/system_files.h"
 #include "app/shell/update_check.h"
 #include "app/shell/user_login.h"
+#include "app/web/url_scheme_handler.h"
 #include "common/dialogs/message_box.h"
 #include "common/platform/apphome.h"
 #include "quote/facade/host/orvex_connection.h"
@@ -79,7 +82,10 @@ int main(int argc, char** argv) {
   CLogHandler::Initialize();
   QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
   QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
-  QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
+  // Web pages: their URL schemes and shared GL contexts must exist before
+  // the application object.
+  RegisterWebSchemes();
+  QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication app(argc, argv);
   copySystemFile();
   if (checkUpdateMac())
@@ -109,6 +115,9 @@ int main(int argc, char** argv) {
   auth_face = CreateAuthInterFace(authIni.constData());
   auth_timer = new QTimer;
   QObject::connect(auth_timer, &QTimer::timeout, &CheckUser);
+  HostContentFactory content;
+  setFrameContentFactory(&content);
+  WebContent::install();
   centreCursorOnPrimaryScreen();
   CMainFrame::Startup(facade);
   QString loginError;
@@ -125,6 +134,7 @@ int main(int argc, char** argv) {
   facade.Disconnect();
   initialize.reset();
   CMainFrame::Cleanup();
+  setFrameContentFactory(nullptr);
   delete auth_timer;
   auth_timer = nullptr;
   DestroyAuthInterFace(auth_face);

@@ -80,3 +80,11 @@ void PageContent::customViewLockTrade(QWidget* customView, bool locked) {
   else
     view->unlockAllTrade();
 }
+
+void PageContent::loadPageTemplates(bool all) {
+  CTemplateManager* store = CTemplateManager::getInstance();
+  if (all)
+    store->loadAll();
+  else
+    store->loadCustom();
+}

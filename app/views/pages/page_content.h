@@ -30,4 +30,6 @@ class PageContent {
   bool customViewHandleMouse(QWidget* customView, QObject* watched, QEvent* event);
   void customViewShowToolBox(QWidget* customView, bool show, bool force);
   void customViewLockTrade(QWidget* customView, bool locked);
+  // CTemplateManager::loadAll (all) or loadCustom.
+  void loadPageTemplates(bool all);
 };
