@@ -27,21 +27,19 @@ void printFixed(char* out, double value, int decimals)
     std::snprintf(out, kTextSize, "%.*f", decimals, value);
 }
 
+// In a whole-series call every bar is written, invalid where x is.
 template <typename Fn>
 long unary(ICalcEnviron* e, double* r, const double* x, Fn fn)
 {
     const Frame f = frameOf(e);
-    auto one = [&](int j) {
-        if (!isNaN(x[j]))
-            r[j] = fn(x[j]);
-    };
     if (!f.whole) {
-        if (f.cur >= 0 && f.cur < f.count)
-            one(f.cur);
+        if (f.cur >= 0 && f.cur < f.count && !isNaN(x[f.cur]))
+            r[f.cur] = fn(x[f.cur]);
         return 0;
     }
+    const double none = invalidValue();
     for (int j = 0; j < f.count; ++j)
-        one(j);
+        r[j] = isNaN(x[j]) ? none : fn(x[j]);
     return 0;
 }
 

@@ -85,7 +85,7 @@ bool CCalcKernel::CallNameIsFunc(SymbolInfo* s, ICalcEnviron* e, FormularC* call
             CallFunction(callEnv, fn.pfnFunc, n, m_vNumberTemp.data(), args);
             setSymbolNumber(s, m_vNumberTemp[0]);
         } else if (void* result = slotOf(s, 0)) {
-            CallFunction(callEnv, fn.pfnFunc, n, result, args);
+            invoke(callEnv, fn.pfnFunc, n, result, args, 0, s->cType == kTypeSeries);
         }
     } else {
         if (callEnv->bWholeCalc && s->nRunIndex >= callEnv->nCurPos)
@@ -124,22 +124,67 @@ bool CCalcKernel::callFunction(FormularC& caller, ICalcEnviron* e, SymbolInfo* a
     if (!v->pfnFunc)
         return true;
     void* args[kMaxCallArgs] = {};
+    unsigned long long numbers = 0;
     for (int k = std::min(v->nArgs, kMaxCallArgs) - 1; k >= 0; --k) {
         if (size_t(k) < v->vArgSym.size() && !CallNameIsFunc(v->vArgSym[size_t(k)], e, &caller, callEnv, bar))
             return false;
         args[k] = v->pArgs[k];
-        if (v->vIsConst[size_t(k)] && size_t(k) < v->vArgSym.size())
+        if (v->vIsConst[size_t(k)] && size_t(k) < v->vArgSym.size()) {
             args[k] = constArgBlock(symbolNumber(v->vArgSym[size_t(k)]), callEnv->nDataNum);
+            if (k < 64)
+                numbers |= 1ull << k;
+        }
     }
     if (v->cType == kTypeMulti)
         CallFunctionMulti(v->pEnv, v->pfnFunc, unsigned(v->nArgs), v->pOutSlots, args);
     else
-        CallFunction(v->pEnv, v->pfnFunc, unsigned(v->nArgs), v->pResult, args);
+        invoke(v->pEnv, v->pfnFunc, unsigned(v->nArgs), v->pResult, args, numbers, v->cType == kTypeSeries);
     if (v->cType == kTypeNumber && !v->vTemp.empty())
         v->dValue = v->vTemp[0];
     LoadSaveFuncValue(v, a);
     DuiQiPeriodData(a, e, callEnv);
     m_mapFuncDone[key] = v;
+    return true;
+}
+
+long CCalcKernel::invoke(ICalcEnviron* env, CalcFunction fn, unsigned n, void* result, void** args,
+                         unsigned long long numbers, bool seriesResult) {
+    if (!env->bWholeCalc || env->nCurPos > 0)
+        return CallFunction(env, fn, n, result, args);
+    const CallTraits traits = callTraits(fn);
+    const unsigned long field = (traits.bits & kCalcTraitPriceMask) >> kCalcTraitPriceShift;
+    if (field != 0 && seriesResult && n == 0 && env == CCalcKernel::env() &&
+        copyPriceField(int(field - 1), static_cast<double*>(result)))
+        return 0;
+    if (!traits.numbers || numbers == 0)
+        return CallFunction(env, fn, n, result, args);
+    traits.numbers(args, n, numbers);
+    const long r = CallFunction(env, fn, n, result, args);
+    traits.numbers(nullptr, 0, 0);
+    return r;
+}
+
+bool CCalcKernel::copyPriceField(int f, double* out) {
+    if (f < 0 || f >= 4 || !pHisDat || nDataNum <= 0)
+        return false;
+    PriceColumn& c = m_priceColumns[f];
+    const size_t n = size_t(nDataNum);
+    if (c.valid && c.version == m_nBarsVersion && c.bars == pHisDat && c.values.size() == n) {
+        std::memcpy(out, c.values.data(), sizeof(double) * n);
+        return true;
+    }
+    c.values.resize(n);
+    double* column = c.values.data();
+    const tag_HISDAT* bars = pHisDat;
+    switch (f) {
+    case kCalcPriceOpen: for (size_t j = 0; j < n; ++j) out[j] = column[j] = bars[j].dOpen; break;
+    case kCalcPriceHigh: for (size_t j = 0; j < n; ++j) out[j] = column[j] = bars[j].dHigh; break;
+    case kCalcPriceLow: for (size_t j = 0; j < n; ++j) out[j] = column[j] = bars[j].dLow; break;
+    default: for (size_t j = 0; j < n; ++j) out[j] = column[j] = bars[j].dClose; break;
+    }
+    c.version = m_nBarsVersion;
+    c.bars = bars;
+    c.valid = true;
     return true;
 }
 

@@ -104,6 +104,7 @@ int CCalcKernel::inputData(int other, short period, short market, const char* co
     if (other == 0 && pfnDataIO)
         refreshOthers(from, to, range, adjust, extra);
     m_bNeedCalc = 1;
+    barsChanged();
     notifyPlugins(env(), kKernelChanged, kChangedInput, 0);
     return nDataNum;
 }
@@ -167,8 +168,10 @@ int CCalcKernel::UpdateOtherStkPreCalc(short period, short market, const char* c
             ResizeAllocCalc(m_nMaxAlloc + kCalcReserve);
             RefreshOutPutData(m_Formular);
         }
-        if (bar && e->pHisDat)
+        if (bar && e->pHisDat) {
             std::memcpy(e->pHisDat + index, bar, sizeof(tag_HISDAT));
+            barsChanged();
+        }
         e->nDataNum = std::max(int{e->nDataNum}, index + 1);
         e->nCurPos = index;
     }
