@@ -283,6 +283,31 @@ void BM_ReCalc(benchmark::State& state, const Indicator* ind)
     DelCalcKernel(k);
 }
 
+// As BM_ReCalc, but the bars change before every run (the last one is
+// handed in again), so the kernel takes its price columns from the bars
+// afresh; the one-bar update (about 0.2 ns per bar) is included.
+void BM_ReCalcNewBars(benchmark::State& state, const Indicator* ind)
+{
+    const std::vector<tag_HISDAT>& bars = wholeBars();
+    ICalcKernel* k = loadedKernel(ind->script, bars);
+    if (!k->ReCalc()) {
+        state.SkipWithError(k->GetLastErr());
+        DelCalcKernel(k);
+        return;
+    }
+    tag_HISDAT last = bars.back();
+    for (auto _ : state) {
+        k->UpdateData(&last, int(bars.size()) - 1);
+        benchmark::DoNotOptimize(k->ReCalc());
+    }
+    Outputs loop(size_t(ind->outputs), Series(bars.size()));
+    ind->loop(bars, loop);
+    if (!sameOutputs(*ind, kernelOutputs(k), loop))
+        state.SkipWithError("the hand loop does not give the engine's outputs");
+    state.SetItemsProcessed(state.iterations() * int64_t(bars.size()));
+    DelCalcKernel(k);
+}
+
 void BM_HandLoop(benchmark::State& state, const Indicator* ind)
 {
     const std::vector<tag_HISDAT>& bars = wholeBars();
@@ -452,6 +477,13 @@ void printSummary()
         if (e > 0 && h > 0)
             std::printf("  %-6s %8.2f / %6.2f = %5.2fx (<= %dx)\n", ind.name, e, h, e / h, tight ? 2 : 3);
     }
+    std::printf("the same with the bars changed before each run (price columns taken afresh):\n");
+    for (const Indicator& ind : kIndicators) {
+        const double e = nsPerItem(std::string("ReCalcNewBars/") + ind.name);
+        const double h = nsPerItem(std::string("HandLoop/") + ind.name);
+        if (e > 0 && h > 0)
+            std::printf("  %-6s %8.2f / %6.2f = %5.2fx\n", ind.name, e, h, e / h);
+    }
     const double one = orvex::bench::recordedRate("BM_PerStock/real_time/threads:1");
     std::printf("per-stock path (stored MACD, %d day bars):\n", kStockBars);
     for (int t : {1, 2, 4}) {
@@ -480,6 +512,8 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark((std::string("ReCalc/") + ind.name).c_str(), BM_ReCalc, &ind);
         benchmark::RegisterBenchmark((std::string("HandLoop/") + ind.name).c_str(), BM_HandLoop, &ind);
     }
+    for (const Indicator& ind : kIndicators)
+        benchmark::RegisterBenchmark((std::string("ReCalcNewBars/") + ind.name).c_str(), BM_ReCalcNewBars, &ind);
     benchmark::RegisterBenchmark("BM_PerStock", BM_PerStock)->Threads(1)->Threads(2)->Threads(4)->UseRealTime();
     benchmark::RegisterBenchmark("BM_PerStockReCalcOnly", BM_PerStockReCalcOnly);
     benchmark::RegisterBenchmark("BM_PerStockHandLoop", BM_PerStockHandLoop);

@@ -192,5 +192,6 @@ private:
         bool valid = false;
     };
     PriceColumn m_priceColumns[4];
+    unsigned m_nPriceFieldsUsed = 0;  // bit per field ever asked for
     uint64_t m_nBarsVersion = 0;
 };

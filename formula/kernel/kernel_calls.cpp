@@ -167,24 +167,40 @@ long CCalcKernel::invoke(ICalcEnviron* env, CalcFunction fn, unsigned n, void* r
 bool CCalcKernel::copyPriceField(int f, double* out) {
     if (f < 0 || f >= 4 || !pHisDat || nDataNum <= 0)
         return false;
-    PriceColumn& c = m_priceColumns[f];
     const size_t n = size_t(nDataNum);
-    if (c.valid && c.version == m_nBarsVersion && c.bars == pHisDat && c.values.size() == n) {
-        std::memcpy(out, c.values.data(), sizeof(double) * n);
-        return true;
+    auto current = [&](const PriceColumn& c) {
+        return c.valid && c.version == m_nBarsVersion && c.bars == pHisDat && c.values.size() == n;
+    };
+    m_nPriceFieldsUsed |= 1u << f;
+    if (!current(m_priceColumns[f])) {
+        // Every field asked for since the kernel began, in one walk over
+        // the bars (88-byte records: the walk costs the same for one field
+        // or four).
+        double* columns[4] = {};
+        for (int k = 0; k < 4; ++k) {
+            PriceColumn& c = m_priceColumns[k];
+            if (!(m_nPriceFieldsUsed & (1u << k)) || current(c))
+                continue;
+            c.values.resize(n);
+            columns[k] = c.values.data();
+            c.version = m_nBarsVersion;
+            c.bars = pHisDat;
+            c.valid = true;
+        }
+        const tag_HISDAT* bars = pHisDat;
+        for (size_t j = 0; j < n; ++j) {
+            const tag_HISDAT& b = bars[j];
+            if (columns[kCalcPriceOpen])
+                columns[kCalcPriceOpen][j] = b.dOpen;
+            if (columns[kCalcPriceHigh])
+                columns[kCalcPriceHigh][j] = b.dHigh;
+            if (columns[kCalcPriceLow])
+                columns[kCalcPriceLow][j] = b.dLow;
+            if (columns[kCalcPriceClose])
+                columns[kCalcPriceClose][j] = b.dClose;
+        }
     }
-    c.values.resize(n);
-    double* column = c.values.data();
-    const tag_HISDAT* bars = pHisDat;
-    switch (f) {
-    case kCalcPriceOpen: for (size_t j = 0; j < n; ++j) out[j] = column[j] = bars[j].dOpen; break;
-    case kCalcPriceHigh: for (size_t j = 0; j < n; ++j) out[j] = column[j] = bars[j].dHigh; break;
-    case kCalcPriceLow: for (size_t j = 0; j < n; ++j) out[j] = column[j] = bars[j].dLow; break;
-    default: for (size_t j = 0; j < n; ++j) out[j] = column[j] = bars[j].dClose; break;
-    }
-    c.version = m_nBarsVersion;
-    c.bars = bars;
-    c.valid = true;
+    std::memcpy(out, m_priceColumns[f].values.data(), sizeof(double) * n);
     return true;
 }
 
