@@ -147,8 +147,14 @@ private:
     // Writes price field f of the own bars to out[0 .. nDataNum), from the
     // column kept since the bars last changed; false without bars.
     bool copyPriceField(int f, double* out);
+    bool priceColumnCurrent(int f) const;
+    // Takes every price field used so far from the own bars, in one walk.
+    void takePriceColumns();
     // The own bars changed: price columns must be taken again.
     void barsChanged() { ++m_nBarsVersion; }
+    // Own bar index was written (before the bar count grows to cover it):
+    // current columns take the one value.
+    void ownBarWritten(int index);
     // Records why a referenced formula cannot run; always false.
     bool fail(const char* code);
     void RefreshOutPutData(FormularC& f);

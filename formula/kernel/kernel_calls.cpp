@@ -164,43 +164,69 @@ long CCalcKernel::invoke(ICalcEnviron* env, CalcFunction fn, unsigned n, void* r
     return r;
 }
 
+bool CCalcKernel::priceColumnCurrent(int f) const {
+    const PriceColumn& c = m_priceColumns[f];
+    return c.valid && c.version == m_nBarsVersion && c.bars == pHisDat && pHisDat &&
+           c.values.size() == size_t(nDataNum > 0 ? int{nDataNum} : 0);
+}
+
+void CCalcKernel::takePriceColumns() {
+    if (!pHisDat || nDataNum <= 0)
+        return;
+    const size_t n = size_t(nDataNum);
+    // Every field asked for since the kernel began, in one walk over the
+    // bars (88-byte records: the walk costs the same for one field or four).
+    double* columns[4] = {};
+    for (int k = 0; k < 4; ++k) {
+        PriceColumn& c = m_priceColumns[k];
+        if (!(m_nPriceFieldsUsed & (1u << k)) || priceColumnCurrent(k))
+            continue;
+        c.values.resize(n);
+        columns[k] = c.values.data();
+        c.version = m_nBarsVersion;
+        c.bars = pHisDat;
+        c.valid = true;
+    }
+    const tag_HISDAT* bars = pHisDat;
+    for (size_t j = 0; j < n; ++j) {
+        const tag_HISDAT& b = bars[j];
+        if (columns[kCalcPriceOpen])
+            columns[kCalcPriceOpen][j] = b.dOpen;
+        if (columns[kCalcPriceHigh])
+            columns[kCalcPriceHigh][j] = b.dHigh;
+        if (columns[kCalcPriceLow])
+            columns[kCalcPriceLow][j] = b.dLow;
+        if (columns[kCalcPriceClose])
+            columns[kCalcPriceClose][j] = b.dClose;
+    }
+}
+
+void CCalcKernel::ownBarWritten(int index) {
+    // Columns current before the write follow it; others are taken again.
+    const int count = nDataNum > 0 ? int{nDataNum} : 0;
+    for (int k = 0; k < 4; ++k) {
+        PriceColumn& c = m_priceColumns[k];
+        if (!priceColumnCurrent(k) || index < 0 || index > count || !pHisDat) {
+            c.valid = false;
+            continue;
+        }
+        const tag_HISDAT& b = pHisDat[index];
+        const double v = k == kCalcPriceOpen ? b.dOpen : k == kCalcPriceHigh ? b.dHigh
+                                                     : k == kCalcPriceLow ? b.dLow : b.dClose;
+        if (index == count)
+            c.values.push_back(v);
+        else
+            c.values[size_t(index)] = v;
+    }
+}
+
 bool CCalcKernel::copyPriceField(int f, double* out) {
     if (f < 0 || f >= 4 || !pHisDat || nDataNum <= 0)
         return false;
-    const size_t n = size_t(nDataNum);
-    auto current = [&](const PriceColumn& c) {
-        return c.valid && c.version == m_nBarsVersion && c.bars == pHisDat && c.values.size() == n;
-    };
     m_nPriceFieldsUsed |= 1u << f;
-    if (!current(m_priceColumns[f])) {
-        // Every field asked for since the kernel began, in one walk over
-        // the bars (88-byte records: the walk costs the same for one field
-        // or four).
-        double* columns[4] = {};
-        for (int k = 0; k < 4; ++k) {
-            PriceColumn& c = m_priceColumns[k];
-            if (!(m_nPriceFieldsUsed & (1u << k)) || current(c))
-                continue;
-            c.values.resize(n);
-            columns[k] = c.values.data();
-            c.version = m_nBarsVersion;
-            c.bars = pHisDat;
-            c.valid = true;
-        }
-        const tag_HISDAT* bars = pHisDat;
-        for (size_t j = 0; j < n; ++j) {
-            const tag_HISDAT& b = bars[j];
-            if (columns[kCalcPriceOpen])
-                columns[kCalcPriceOpen][j] = b.dOpen;
-            if (columns[kCalcPriceHigh])
-                columns[kCalcPriceHigh][j] = b.dHigh;
-            if (columns[kCalcPriceLow])
-                columns[kCalcPriceLow][j] = b.dLow;
-            if (columns[kCalcPriceClose])
-                columns[kCalcPriceClose][j] = b.dClose;
-        }
-    }
-    std::memcpy(out, m_priceColumns[f].values.data(), sizeof(double) * n);
+    if (!priceColumnCurrent(f))
+        takePriceColumns();
+    std::memcpy(out, m_priceColumns[f].values.data(), sizeof(double) * size_t(nDataNum));
     return true;
 }
 

@@ -53,7 +53,7 @@ int CCalcKernel::UpdateData(void* bar, int index) {
     }
     if (bar && pHisDat) {
         std::memcpy(pHisDat + index, bar, sizeof(tag_HISDAT));
-        barsChanged();
+        ownBarWritten(index);
     }
     nDataNum = std::max(int{nDataNum}, index + 1);
     nCurPos = index;
