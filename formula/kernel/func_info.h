@@ -8,7 +8,9 @@
 //   result kinds other than 'E': fn(env, result, a0, ..., an-1)
 //   result kind 'E':             fn(env, outputs, arguments)
 // For a '0' result, element 0 of the result array after the call is the number.
-// Functions write only the bars they compute; their return value is not used.
+// Functions write only the bars they compute (those promising
+// kCalcTraitWritesAll, below, every bar of a whole-series call); their
+// return value is not used.
 
 #include "formula/kernel/calc_environ.h"
 
