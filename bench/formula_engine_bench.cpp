@@ -283,6 +283,66 @@ void BM_ReCalc(benchmark::State& state, const Indicator* ind)
     DelCalcKernel(k);
 }
 
+// As BM_ReCalc, after new bars: the same bars handed in again before every
+// run (with input, the kernel copies the bars and takes the price fields the
+// formula used); BM_InputOnly is that input alone.
+void BM_ReCalcAfterInput(benchmark::State& state, const Indicator* ind)
+{
+    const std::vector<tag_HISDAT>& bars = wholeBars();
+    ICalcKernel* k = loadedKernel(ind->script, bars);
+    if (!k->ReCalc()) {
+        state.SkipWithError(k->GetLastErr());
+        DelCalcKernel(k);
+        return;
+    }
+    std::vector<tag_HISDAT> copy(bars);
+    for (auto _ : state) {
+        k->InputData(0, kPeriodDay, 1, "600000", copy.data(), int(copy.size()), 0, nullptr, nullptr);
+        benchmark::DoNotOptimize(k->ReCalc());
+    }
+    Outputs loop(size_t(ind->outputs), Series(bars.size()));
+    ind->loop(bars, loop);
+    if (!sameOutputs(*ind, kernelOutputs(k), loop))
+        state.SkipWithError("the hand loop does not give the engine's outputs");
+    state.SetItemsProcessed(state.iterations() * int64_t(bars.size()));
+    DelCalcKernel(k);
+}
+
+void BM_InputOnly(benchmark::State& state, const Indicator* ind)
+{
+    const std::vector<tag_HISDAT>& bars = wholeBars();
+    ICalcKernel* k = loadedKernel(ind->script, bars);
+    k->ReCalc();
+    std::vector<tag_HISDAT> copy(bars);
+    for (auto _ : state)
+        k->InputData(0, kPeriodDay, 1, "600000", copy.data(), int(copy.size()), 0, nullptr, nullptr);
+    state.SetItemsProcessed(state.iterations() * int64_t(bars.size()));
+    DelCalcKernel(k);
+}
+
+// As BM_ReCalc, with the last bar updated before every run (a live quote).
+void BM_ReCalcAfterUpdate(benchmark::State& state, const Indicator* ind)
+{
+    const std::vector<tag_HISDAT>& bars = wholeBars();
+    ICalcKernel* k = loadedKernel(ind->script, bars);
+    if (!k->ReCalc()) {
+        state.SkipWithError(k->GetLastErr());
+        DelCalcKernel(k);
+        return;
+    }
+    tag_HISDAT last = bars.back();
+    for (auto _ : state) {
+        k->UpdateData(&last, int(bars.size()) - 1);
+        benchmark::DoNotOptimize(k->ReCalc());
+    }
+    Outputs loop(size_t(ind->outputs), Series(bars.size()));
+    ind->loop(bars, loop);
+    if (!sameOutputs(*ind, kernelOutputs(k), loop))
+        state.SkipWithError("the hand loop does not give the engine's outputs");
+    state.SetItemsProcessed(state.iterations() * int64_t(bars.size()));
+    DelCalcKernel(k);
+}
+
 void BM_HandLoop(benchmark::State& state, const Indicator* ind)
 {
     const std::vector<tag_HISDAT>& bars = wholeBars();
@@ -452,6 +512,17 @@ void printSummary()
         if (e > 0 && h > 0)
             std::printf("  %-6s %8.2f / %6.2f = %5.2fx (<= %dx)\n", ind.name, e, h, e / h, tight ? 2 : 3);
     }
+    std::printf("after a one-bar update (UpdateData + ReCalc) and after new input (InputData + ReCalc,\n"
+                "InputData alone), ns per bar; ratios to the hand loop (for input: of the difference):\n");
+    for (const Indicator& ind : kIndicators) {
+        const double u = nsPerItem(std::string("ReCalcAfterUpdate/") + ind.name);
+        const double a = nsPerItem(std::string("ReCalcAfterInput/") + ind.name);
+        const double i = nsPerItem(std::string("InputOnly/") + ind.name);
+        const double h = nsPerItem(std::string("HandLoop/") + ind.name);
+        if (u > 0 && a > 0 && i > 0 && h > 0)
+            std::printf("  %-6s update %6.2f (%4.2fx)   input %6.2f, alone %6.2f (%4.2fx)\n", ind.name, u, u / h, a,
+                        i, (a - i) / h);
+    }
     const double one = orvex::bench::recordedRate("BM_PerStock/real_time/threads:1");
     std::printf("per-stock path (stored MACD, %d day bars):\n", kStockBars);
     for (int t : {1, 2, 4}) {
@@ -479,6 +550,12 @@ int main(int argc, char** argv)
     for (const Indicator& ind : kIndicators) {
         benchmark::RegisterBenchmark((std::string("ReCalc/") + ind.name).c_str(), BM_ReCalc, &ind);
         benchmark::RegisterBenchmark((std::string("HandLoop/") + ind.name).c_str(), BM_HandLoop, &ind);
+    }
+    for (const Indicator& ind : kIndicators) {
+        benchmark::RegisterBenchmark((std::string("ReCalcAfterUpdate/") + ind.name).c_str(), BM_ReCalcAfterUpdate,
+                                     &ind);
+        benchmark::RegisterBenchmark((std::string("ReCalcAfterInput/") + ind.name).c_str(), BM_ReCalcAfterInput, &ind);
+        benchmark::RegisterBenchmark((std::string("InputOnly/") + ind.name).c_str(), BM_InputOnly, &ind);
     }
     benchmark::RegisterBenchmark("BM_PerStock", BM_PerStock)->Threads(1)->Threads(2)->Threads(4)->UseRealTime();
     benchmark::RegisterBenchmark("BM_PerStockReCalcOnly", BM_PerStockReCalcOnly);

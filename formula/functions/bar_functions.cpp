@@ -1,6 +1,7 @@
 // Bar values, quote snapshot, classification and element-wise functions.
 
 #include "formula/functions/basic_env_info.h"
+#include "formula/functions/call_hints.h"
 #include "formula/functions/entries.h"
 
 #include <cstring>
@@ -326,22 +327,35 @@ long Ifn(ICalcEnviron* e, double* r, double* x, double* a, double* b)
     return 0;
 }
 
-long f_max(ICalcEnviron* e, double* r, double* a, double* b)
+// MAX and MIN: in a whole-series call every bar is written (invalid where
+// an operand is), a number operand read once.
+template <bool Max>
+long extremeOfTwo(ICalcEnviron* e, double* r, const double* a, const double* b)
 {
-    byMode(e, [&](int j) {
-        if (!isNaN(a[j]) && !isNaN(b[j]))
-            r[j] = a[j] < b[j] ? b[j] : a[j];
-    });
+    auto pick = [](double x, double y) { return Max ? (x < y ? y : x) : (x > y ? y : x); };
+    const Frame f = frameOf(e);
+    if (!f.whole) {
+        if (f.cur >= 0 && f.cur < f.count && !isNaN(a[f.cur]) && !isNaN(b[f.cur]))
+            r[f.cur] = pick(a[f.cur], b[f.cur]);
+        return 0;
+    }
+    const double none = invalidValue();
+    if (announcedNumber(b) && f.count > 0) {
+        const double y = b[0];
+        for (int j = 0; j < f.count; ++j)
+            r[j] = (isNaN(a[j]) || isNaN(y)) ? none : pick(a[j], y);
+    } else if (announcedNumber(a) && f.count > 0) {
+        const double x = a[0];
+        for (int j = 0; j < f.count; ++j)
+            r[j] = (isNaN(x) || isNaN(b[j])) ? none : pick(x, b[j]);
+    } else {
+        for (int j = 0; j < f.count; ++j)
+            r[j] = (isNaN(a[j]) || isNaN(b[j])) ? none : pick(a[j], b[j]);
+    }
     return 0;
 }
 
-long f_min(ICalcEnviron* e, double* r, double* a, double* b)
-{
-    byMode(e, [&](int j) {
-        if (!isNaN(a[j]) && !isNaN(b[j]))
-            r[j] = a[j] > b[j] ? b[j] : a[j];
-    });
-    return 0;
-}
+long f_max(ICalcEnviron* e, double* r, double* a, double* b) { return extremeOfTwo<true>(e, r, a, b); }
+long f_min(ICalcEnviron* e, double* r, double* a, double* b) { return extremeOfTwo<false>(e, r, a, b); }
 
 }  // namespace Tarvo

@@ -215,7 +215,42 @@ void wmaConstant(const Frame& f, double* y, const double* x, int n, int i0)
 
 }  // namespace
 
-void sma(const Frame& f, double* y, const double* x, const double* n, const double* m)
+namespace {
+
+// The whole-series SMA from bar i0 on; with number parameters they are read
+// once.
+template <bool Numbers>
+void smaWhole(const Frame& f, double* y, const double* x, const double* n, const double* m, int i0)
+{
+    double prev = y[i0] = x[i0];
+    // Factors of the last parameters seen; worked out again only when the
+    // parameters change (no pass over them first).
+    uint64_t nBits = 0, mBits = 0;
+    bool seen = false, good = false;
+    Smoothing k{0, 0};
+    for (int j = i0 + 1; j < f.count;) {
+        if (seen && good && j + kStepBars <= f.count &&
+            (Numbers || (stepWithBits(n + j, nBits) && stepWithBits(m + j, mBits))) && stepFinite(prev, x + j)) {
+            prev = eightSteps(y + j, x + j, prev, k);
+            j += kStepBars;
+            continue;
+        }
+        const int at = Numbers ? 0 : j;
+        if (!seen || bitsOf(n[at]) != nBits || bitsOf(m[at]) != mBits) {
+            seen = true;
+            nBits = bitsOf(n[at]);
+            mBits = bitsOf(m[at]);
+            good = !smaParamsBad(0.0, n[at], m[at]);
+            if (good)
+                k = smaFactors(n[at], m[at]);
+        }
+        prev = y[j] = good ? smaStep(prev, x[j], k) : invalidValue();
+        ++j;
+    }
+}
+
+
+void smaRun(const Frame& f, double* y, const double* x, const double* n, const double* m, bool numbers)
 {
     const int i0 = firstValid(x, prefixCount(f));
     if (!f.whole) {
@@ -224,32 +259,27 @@ void sma(const Frame& f, double* y, const double* x, const double* n, const doub
         y[f.cur] = f.cur == i0 ? x[f.cur] : smaAt(f.cur, y, x, n, m);
         return;
     }
+    // Every bar is written: those before the first valid input are invalid.
+    for (int j = 0; j < i0; ++j)
+        y[j] = invalidValue();
     if (i0 >= f.count)
         return;
-    double prev = y[i0] = x[i0];
-    // Factors of the last parameters seen; worked out again only when the
-    // parameters change (no pass over them first).
-    uint64_t nBits = 0, mBits = 0;
-    bool seen = false, good = false;
-    Smoothing k{0, 0};
-    for (int j = i0 + 1; j < f.count;) {
-        if (seen && good && j + kStepBars <= f.count && stepWithBits(n + j, nBits) && stepWithBits(m + j, mBits)
-            && stepFinite(prev, x + j)) {
-            prev = eightSteps(y + j, x + j, prev, k);
-            j += kStepBars;
-            continue;
-        }
-        if (!seen || bitsOf(n[j]) != nBits || bitsOf(m[j]) != mBits) {
-            seen = true;
-            nBits = bitsOf(n[j]);
-            mBits = bitsOf(m[j]);
-            good = !smaParamsBad(0.0, n[j], m[j]);
-            if (good)
-                k = smaFactors(n[j], m[j]);
-        }
-        prev = y[j] = good ? smaStep(prev, x[j], k) : invalidValue();
-        ++j;
-    }
+    if (numbers)
+        smaWhole<true>(f, y, x, n, m, i0);
+    else
+        smaWhole<false>(f, y, x, n, m, i0);
+}
+
+}  // namespace
+
+void sma(const Frame& f, double* y, const double* x, const double* n, const double* m)
+{
+    smaRun(f, y, x, n, m, false);
+}
+
+void smaNumbers(const Frame& f, double* y, const double* x, const double* n, const double* m)
+{
+    smaRun(f, y, x, n, m, true);
 }
 
 void ma(const Frame& f, double* y, const double* x, const double* n)

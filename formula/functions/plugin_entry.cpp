@@ -2,6 +2,8 @@
 
 #include "formula/functions/basic_env_info.h"
 #include "formula/functions/calc_env.h"
+#include "formula/functions/call_hints.h"
+#include "formula/functions/entries.h"
 #include "formula/functions/function_table.h"
 
 #include <cstring>
@@ -22,4 +24,77 @@ extern "C" long NotifyDelICalcKernel(ICalcEnviron* env, unsigned msg, long p1, l
 {
     Tarvo::EnvInfoMap::instance().notify(env, msg, p1, p2);
     return 0;
+}
+
+namespace Tarvo {
+
+namespace {
+
+// Arguments announced for the call in progress on this thread.
+struct Announced {
+    const void* numbers[8] = {};
+    unsigned count = 0;
+};
+thread_local Announced t_announced;
+
+template <typename Fn>
+CalcFunction entry(Fn* f) { return reinterpret_cast<CalcFunction>(f); }
+
+}  // namespace
+
+void announceNumbers(void* const* args, unsigned count, unsigned long long numbers)
+{
+    Announced& a = t_announced;
+    a.count = 0;
+    for (unsigned k = 0; args != nullptr && k < count && k < 64; ++k) {
+        if ((numbers >> k) & 1u) {
+            if (a.count == sizeof a.numbers / sizeof a.numbers[0])
+                break;
+            a.numbers[a.count++] = args[k];
+        }
+    }
+}
+
+bool announcedNumber(const void* p)
+{
+    const Announced& a = t_announced;
+    for (unsigned k = 0; k < a.count; ++k)
+        if (a.numbers[k] == p)
+            return true;
+    return false;
+}
+
+}  // namespace Tarvo
+
+extern "C" unsigned long ExternCalcTraits(CalcFunction fn)
+{
+    using namespace Tarvo;
+    constexpr unsigned long all = kCalcTraitWritesAll, numbers = kCalcTraitWritesAll | kCalcTraitNumberArgs;
+    static const struct {
+        CalcFunction fn;
+        unsigned long traits;
+    } kTraits[] = {
+        {entry(Sys_Open), all | calcPriceTrait(kCalcPriceOpen)},
+        {entry(Sys_High), all | calcPriceTrait(kCalcPriceHigh)},
+        {entry(Sys_Low), all | calcPriceTrait(kCalcPriceLow)},
+        {entry(Sys_Close), all | calcPriceTrait(kCalcPriceClose)},
+        {entry(Expma), numbers},
+        {entry(Sys_Ema), numbers},
+        {entry(Sys_Sma), numbers},
+        {entry(Ref), numbers},
+        {entry(Hhv), numbers},
+        {entry(Llv), numbers},
+        {entry(f_max), numbers},
+        {entry(f_min), numbers},
+        {entry(f_fabs), all},
+    };
+    for (const auto& t : kTraits)
+        if (t.fn == fn)
+            return t.traits;
+    return 0;
+}
+
+extern "C" void ExternCalcNumberArgs(void* const* args, unsigned count, unsigned long long numbers)
+{
+    Tarvo::announceNumbers(args, count, numbers);
 }

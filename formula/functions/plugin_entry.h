@@ -10,4 +10,9 @@ extern "C" {
 TARVO_EXPORT long RegisterExternCalc(FuncRegistrar registrar, DataIoFunc io);
 // Lifecycle messages of calculation environments (null env: all of them).
 TARVO_EXPORT long NotifyDelICalcKernel(ICalcEnviron* env, unsigned msg, long p1, long p2);
+// Optional exports the kernel reads when present (func_info.h): what it may
+// rely on about a function of the table, and the number arguments of the
+// call about to run on this thread.
+TARVO_EXPORT unsigned long ExternCalcTraits(CalcFunction fn);
+TARVO_EXPORT void ExternCalcNumberArgs(void* const* args, unsigned count, unsigned long long numbers);
 }

@@ -127,15 +127,60 @@ double dmaStep(double prev, double x, double a)
 
 }  // namespace
 
-void expma(const Frame& f, double* y, const double* x, const double* n)
+namespace {
+
+void fillInvalid(double* y, int from, int to)
+{
+    for (int j = from; j < to; ++j)
+        y[j] = invalidValue();
+}
+
+// The whole-series EXPMA from bar i0 on; with a number period the period is
+// not read again.
+template <bool NumberPeriod>
+void expmaWhole(const Frame& f, double* y, const double* x, const double* n, double p, int i0)
+{
+    Smoothing k = expmaFactors(p);
+    uint64_t pBits = bitsOf(p);
+    double prev = y[i0] = x[i0];
+    for (int j = i0 + 1; j < f.count;) {
+        // Eight bars of the period held and finite values go together; the
+        // period is read as it goes (no pass over it first).
+        if (j + kStepBars <= f.count && (NumberPeriod || stepWithBits(n + j, pBits)) && stepFinite(prev, x + j)) {
+            prev = eightSteps(y + j, x + j, prev, k);
+            j += kStepBars;
+            continue;
+        }
+        if (!NumberPeriod && expmaPeriodOk(n[j]) && bitsOf(n[j]) != pBits) {
+            p = n[j];
+            pBits = bitsOf(p);
+            k = expmaFactors(p);
+        }
+        prev = y[j] = expmaStep(prev, x[j], k);
+        ++j;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+void expmaRun(const Frame& f, double* y, const double* x, const double* n, bool numberPeriod)
 {
     const int count = f.whole ? f.count : f.cur + 1;
     int first = 0;
     while (first < count && isNaN(n[first]))
         ++first;
-    if (first >= count || !expmaPeriodOk(n[first]))
+    // A whole-series pass writes every bar: bars it computes nothing for
+    // are invalid.
+    if (first >= count || !expmaPeriodOk(n[first])) {
+        if (f.whole)
+            fillInvalid(y, 0, f.count);
         return;
+    }
     const int i0 = firstValid(x, count);
+    if (f.whole)
+        fillInvalid(y, 0, i0);
     if (i0 >= count)
         return;
     if (!f.whole) {
@@ -154,26 +199,19 @@ void expma(const Frame& f, double* y, const double* x, const double* n)
             y[f.cur] = expmaStep(y[f.cur - 1], x[f.cur], expmaFactors(p));
         return;
     }
-    double p = n[first];
-    Smoothing k = expmaFactors(p);
-    uint64_t pBits = bitsOf(p);
-    double prev = y[i0] = x[i0];
-    for (int j = i0 + 1; j < f.count;) {
-        // Four bars of the period held and finite values go together; the
-        // period is read as it goes (no pass over it first).
-        if (j + kStepBars <= f.count && stepWithBits(n + j, pBits) && stepFinite(prev, x + j)) {
-            prev = eightSteps(y + j, x + j, prev, k);
-            j += kStepBars;
-            continue;
-        }
-        if (expmaPeriodOk(n[j]) && bitsOf(n[j]) != pBits) {
-            p = n[j];
-            pBits = bitsOf(p);
-            k = expmaFactors(p);
-        }
-        prev = y[j] = expmaStep(prev, x[j], k);
-        ++j;
-    }
+    if (numberPeriod)
+        expmaWhole<true>(f, y, x, n, n[first], i0);
+    else
+        expmaWhole<false>(f, y, x, n, n[first], i0);
+}
+
+}  // namespace
+
+void expma(const Frame& f, double* y, const double* x, const double* n) { expmaRun(f, y, x, n, false); }
+
+void expmaNumberPeriod(const Frame& f, double* y, const double* x, const double* n)
+{
+    expmaRun(f, y, x, n, true);
 }
 
 void mema(const Frame& f, double* y, const double* x, const double* n) { memaRun(f, y, x, n, false); }

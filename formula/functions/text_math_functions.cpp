@@ -45,6 +45,21 @@ long unary(ICalcEnviron* e, double* r, const double* x, Fn fn)
     return 0;
 }
 
+// ABS writes every bar of a whole-series call, invalid where x is.
+long absolute(ICalcEnviron* e, double* r, const double* x)
+{
+    const Frame f = frameOf(e);
+    if (!f.whole) {
+        if (f.cur >= 0 && f.cur < f.count && !isNaN(x[f.cur]))
+            r[f.cur] = std::fabs(x[f.cur]);
+        return 0;
+    }
+    const double none = invalidValue();
+    for (int j = 0; j < f.count; ++j)
+        r[j] = isNaN(x[j]) ? none : std::fabs(x[j]);
+    return 0;
+}
+
 template <typename Fn>
 long binary(ICalcEnviron* e, double* r, const double* x, const double* y, Fn fn)
 {
@@ -90,7 +105,7 @@ long f_sqrt(ICalcEnviron* e, double* r, double* x) { return unary(e, r, x, [](do
 long f_exp(ICalcEnviron* e, double* r, double* x) { return unary(e, r, x, [](double v) { return std::exp(v); }); }
 long f_log10(ICalcEnviron* e, double* r, double* x) { return unary(e, r, x, [](double v) { return std::log10(v); }); }
 long f_log(ICalcEnviron* e, double* r, double* x) { return unary(e, r, x, [](double v) { return std::log(v); }); }
-long f_fabs(ICalcEnviron* e, double* r, double* x) { return unary(e, r, x, [](double v) { return std::fabs(v); }); }
+long f_fabs(ICalcEnviron* e, double* r, double* x) { return absolute(e, r, x); }
 long f_acos(ICalcEnviron* e, double* r, double* x) { return unary(e, r, x, [](double v) { return std::acos(v); }); }
 long f_asin(ICalcEnviron* e, double* r, double* x) { return unary(e, r, x, [](double v) { return std::asin(v); }); }
 long f_atan(ICalcEnviron* e, double* r, double* x) { return unary(e, r, x, [](double v) { return std::atan(v); }); }

@@ -103,13 +103,18 @@ void extremeConstant(const Frame& f, double* y, const double* x, int p, int i0, 
             head = (head + 1) % cap;
             --size;
         }
-        if (size > 0)
-            y[j] = x[at(0)];
+        y[j] = size > 0 ? x[at(0)] : invalidValue();
     }
 }
 
+void fillInvalid(double* y, int from, int to)
+{
+    for (int j = from; j < to; ++j)
+        y[j] = invalidValue();
+}
+
 void extreme(const Frame& f, double* y, const double* x, const double* n, bool high,
-             const double* c)
+             const double* c, bool numberPeriod)
 {
     const int i0 = firstValid(x, prefixCount(f));
     auto put = [&](int j, double v) { y[j] = (c != nullptr && !(c[j] > 0)) ? 0.0 : v; };
@@ -122,9 +127,15 @@ void extreme(const Frame& f, double* y, const double* x, const double* n, bool h
             put(f.cur, x[at]);
         return;
     }
-    if (!high && firstValid(n, f.count) >= f.count)
+    // Whole series: bars before i0 get nothing.
+    fillInvalid(y, 0, std::min(i0, f.count));
+    // A finite number period is valid and the same on every bar.
+    const bool finitePeriod = numberPeriod && f.count > 0 && isValid(n[0]);
+    if (!high && !finitePeriod && firstValid(n, f.count) >= f.count) {
+        fillInvalid(y, i0, f.count);
         return;
-    if (array_is_same(n, f.count)) {
+    }
+    if (finitePeriod || array_is_same(n, f.count)) {
         const int p = extremePeriod(n, 0, false);
         extremeConstant(f, y, x, p, i0, high);
         if (c != nullptr) {
@@ -135,6 +146,7 @@ void extreme(const Frame& f, double* y, const double* x, const double* n, bool h
         }
         return;
     }
+    fillInvalid(y, i0, f.count);
     for (int j = i0; j < f.count; ++j) {
         const int at = scanExtreme(x, windowStart(j, extremePeriod(n, j, high), i0), j, high);
         if (at >= 0)
@@ -174,17 +186,27 @@ void llvbarsAt(int j, int s, double* y, const double* x, const double* n)
 
 }  // namespace
 
-void hhv(const Frame& f, double* y, const double* x, const double* n) { extreme(f, y, x, n, true, nullptr); }
-void llv(const Frame& f, double* y, const double* x, const double* n) { extreme(f, y, x, n, false, nullptr); }
+void hhv(const Frame& f, double* y, const double* x, const double* n) { extreme(f, y, x, n, true, nullptr, false); }
+void llv(const Frame& f, double* y, const double* x, const double* n) { extreme(f, y, x, n, false, nullptr, false); }
+
+void hhvNumberPeriod(const Frame& f, double* y, const double* x, const double* n)
+{
+    extreme(f, y, x, n, true, nullptr, true);
+}
+
+void llvNumberPeriod(const Frame& f, double* y, const double* x, const double* n)
+{
+    extreme(f, y, x, n, false, nullptr, true);
+}
 
 void hhvEx(const Frame& f, double* y, const double* x, const double* n, const double* c)
 {
-    extreme(f, y, x, n, true, c);
+    extreme(f, y, x, n, true, c, false);
 }
 
 void llvEx(const Frame& f, double* y, const double* x, const double* n, const double* c)
 {
-    extreme(f, y, x, n, false, c);
+    extreme(f, y, x, n, false, c, false);
 }
 
 void hhvbars(const Frame& f, double* y, const double* x, const double* n)

@@ -166,17 +166,50 @@ void count(const Frame& f, double* y, const double* x, const double* n)
     });
 }
 
-void ref(const Frame& f, double* y, const double* x, const double* n)
+namespace {
+
+void refRun(const Frame& f, double* y, const double* x, const double* n, bool numberPeriod)
 {
     const int s = firstOf(x, n, nullptr, prefixCount(f));
-    eachBar(f, s, [&](int j) {
+    if (!f.whole) {
+        eachBar(f, s, [&](int j) {
+            const int p = isNaN(n[j]) ? 0 : double2int(n[j]);
+            if (p < 1)
+                y[j] = x[j];
+            else if (j >= p)
+                y[j] = x[j - p];
+        });
+        return;
+    }
+    // Every bar is written: invalid where no bar p back exists.
+    for (int j = 0; j < s && j < f.count; ++j)
+        y[j] = invalidValue();
+    if (numberPeriod && s < f.count) {
+        const int p = isNaN(n[0]) ? 0 : double2int(n[0]);
+        if (p < 1) {
+            std::copy(x + s, x + f.count, y + s);
+            return;
+        }
+        const int from = std::max(s, std::min(p, f.count));
+        for (int j = s; j < from; ++j)
+            y[j] = invalidValue();
+        if (from < f.count)
+            std::copy(x + (from - p), x + (f.count - p), y + from);
+        return;
+    }
+    for (int j = s; j < f.count; ++j) {
         const int p = isNaN(n[j]) ? 0 : double2int(n[j]);
         if (p < 1)
             y[j] = x[j];
-        else if (j >= p)
-            y[j] = x[j - p];
-    });
+        else
+            y[j] = j >= p ? x[j - p] : invalidValue();
+    }
 }
+
+}  // namespace
+
+void ref(const Frame& f, double* y, const double* x, const double* n) { refRun(f, y, x, n, false); }
+void refNumberPeriod(const Frame& f, double* y, const double* x, const double* n) { refRun(f, y, x, n, true); }
 
 void sum(const Frame& f, double* y, const double* x, const double* n)
 {

@@ -17,8 +17,12 @@ void count(const Frame& f, double* y, const double* x, const double* n);
 
 // Highest (lowest) valid x over max(i0, j-p+1) .. j. A period below 1 means
 // every bar from the first valid one (HHV keeps its last period above 0).
+// In whole-series mode every bar is written (invalid where nothing is
+// computed); numberPeriod says n holds one number throughout.
 void hhv(const Frame& f, double* y, const double* x, const double* n);
 void llv(const Frame& f, double* y, const double* x, const double* n);
+void hhvNumberPeriod(const Frame& f, double* y, const double* x, const double* n);
+void llvNumberPeriod(const Frame& f, double* y, const double* x, const double* n);
 // As hhv/llv, but 0 where c is not above 0.
 void hhvEx(const Frame& f, double* y, const double* x, const double* n, const double* c);
 void llvEx(const Frame& f, double* y, const double* x, const double* n, const double* c);
@@ -26,7 +30,10 @@ void llvEx(const Frame& f, double* y, const double* x, const double* n, const do
 void hhvbars(const Frame& f, double* y, const double* x, const double* n);
 void llvbars(const Frame& f, double* y, const double* x, const double* n);
 
+// x of p bars before; in whole-series mode every bar is written (invalid
+// where there is none).
 void ref(const Frame& f, double* y, const double* x, const double* n);
+void refNumberPeriod(const Frame& f, double* y, const double* x, const double* n);
 void sum(const Frame& f, double* y, const double* x, const double* n);
 void sumbars(const Frame& f, double* y, const double* x, const double* a);
 void cross(const Frame& f, double* y, const double* a, const double* b);

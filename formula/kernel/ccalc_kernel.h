@@ -138,6 +138,23 @@ private:
     CallFuncVal* SaveFuncContext(FormularC& caller, ICalcEnviron* env, SymbolInfo* result, SymbolInfo* func,
                                  const std::vector<SymbolInfo*>& args, int bar);
     void LoadSaveFuncValue(const CallFuncVal* v, SymbolInfo* s);
+    // Calls fn as CallFunction does. In a whole-series call it tells the
+    // plug-in which arguments are numbers (bits of numbers) when the function
+    // reads that, and copies a price field of the own bars from the kernel's
+    // column of it in place of calling a price function (series results).
+    long invoke(ICalcEnviron* env, CalcFunction fn, unsigned n, void* result, void** args,
+                unsigned long long numbers, bool seriesResult);
+    // Writes price field f of the own bars to out[0 .. nDataNum), from the
+    // column kept since the bars last changed; false without bars.
+    bool copyPriceField(int f, double* out);
+    bool priceColumnCurrent(int f) const;
+    // Takes every price field used so far from the own bars, in one walk.
+    void takePriceColumns();
+    // The own bars changed: price columns must be taken again.
+    void barsChanged() { ++m_nBarsVersion; }
+    // Own bar index was written (before the bar count grows to cover it):
+    // current columns take the one value.
+    void ownBarWritten(int index);
     // Records why a referenced formula cannot run; always false.
     bool fail(const char* code);
     void RefreshOutPutData(FormularC& f);
@@ -172,4 +189,15 @@ private:
     uint8_t m_bEncry = 0;
     std::deque<std::array<std::vector<double>, 3>> m_scratch;  // stable references
     std::string m_strRootDir;  // what pszRootDir points at
+    // Price fields of the own bars as columns, kept from run to run while
+    // the bars stay as they are (every change of them bumps the version).
+    struct PriceColumn {
+        std::vector<double> values;
+        uint64_t version = 0;
+        const tag_HISDAT* bars = nullptr;
+        bool valid = false;
+    };
+    PriceColumn m_priceColumns[4];
+    unsigned m_nPriceFieldsUsed = 0;  // bit per field ever asked for
+    uint64_t m_nBarsVersion = 0;
 };

@@ -8,7 +8,9 @@
 //   result kinds other than 'E': fn(env, result, a0, ..., an-1)
 //   result kind 'E':             fn(env, outputs, arguments)
 // For a '0' result, element 0 of the result array after the call is the number.
-// Functions write only the bars they compute; their return value is not used.
+// Functions write only the bars they compute (those promising
+// kCalcTraitWritesAll, below, every bar of a whole-series call); their
+// return value is not used.
 
 #include "formula/kernel/calc_environ.h"
 
@@ -84,3 +86,31 @@ struct CalcDLLInfo {
     RegisterExternCalcFn pfnRegister = nullptr;
     NotifyDelICalcKernelFn pfnNotify = nullptr;
 };
+
+// Optional exports of a function plug-in. The kernel looks them up once when
+// loading the plug-in; a plug-in without them is called exactly as above.
+//   unsigned long ExternCalcTraits(CalcFunction fn);
+//     what the kernel may rely on about one of the plug-in's functions
+//     (kCalcTrait* bits); 0 promises nothing.
+//   void ExternCalcNumberArgs(void* const* args, unsigned count, unsigned long long numbers);
+//     told right before a call of a function with kCalcTraitNumberArgs, on
+//     the calling thread: bit k of numbers set means args[k] holds one number
+//     in every element the call reads; called again with (null, 0, 0) after
+//     the call.
+using ExternCalcTraitsFn = unsigned long (*)(CalcFunction fn);
+using ExternCalcNumberArgsFn = void (*)(void* const* args, unsigned count, unsigned long long numbers);
+
+// In a whole-series call (bWholeCalc set, nCurPos 0 or below) the function
+// writes every element 0 .. nDataNum-1 of its result: the kernel need not
+// fill the result with invalid values first.
+constexpr unsigned long kCalcTraitWritesAll = 1;
+// The function reads the announcements of ExternCalcNumberArgs.
+constexpr unsigned long kCalcTraitNumberArgs = 2;
+// Bits 4..6: 1 + the price field (open, high, low, close) the function
+// copies from every bar of the environment from nCurPos (0 or below: from
+// bar 0) into its result, and nothing else; the kernel may copy the field
+// itself.
+constexpr unsigned kCalcTraitPriceShift = 4;
+constexpr unsigned long kCalcTraitPriceMask = 7ul << kCalcTraitPriceShift;
+enum CalcPriceField { kCalcPriceOpen, kCalcPriceHigh, kCalcPriceLow, kCalcPriceClose };
+constexpr unsigned long calcPriceTrait(CalcPriceField f) { return (unsigned long)(f + 1) << kCalcTraitPriceShift; }

@@ -40,6 +40,14 @@ void notifyPlugins(ICalcEnviron* env, unsigned message, long p1, long p2);
 // Closes every plug-in library and empties the table.
 void unloadPlugins();
 
+// What the plug-in of a function promised about it through its optional
+// exports (func_info.h); nothing for functions of plug-ins without them.
+struct CallTraits {
+    unsigned long bits = 0;
+    ExternCalcNumberArgsFn numbers = nullptr;  // set with kCalcTraitNumberArgs
+};
+CallTraits callTraits(CalcFunction fn);
+
 }  // namespace calvex
 
 extern "C" {

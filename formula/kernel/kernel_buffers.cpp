@@ -39,6 +39,7 @@ void freeFormulaTables(FormularC& f) {
 }  // namespace
 
 tag_HISDAT* CCalcKernel::NewHisDat(tag_HISDAT** owner, tag_HISDAT* array, int count, int from, int keep) {
+    barsChanged();
     tag_HISDAT* old = nullptr;
     tag_HISDAT** oldOwner = nullptr;
     int oldCount = 0;
@@ -432,6 +433,7 @@ void CCalcKernel::ClearPCode() {
 }
 
 bool CCalcKernel::DeleteInputData() {
+    barsChanged();
     for (HISDATAINFO& h : m_vHisDatInfo)
         std::free(h.pBars);
     m_vHisDatInfo.clear();

@@ -85,7 +85,7 @@ bool CCalcKernel::CallNameIsFunc(SymbolInfo* s, ICalcEnviron* e, FormularC* call
             CallFunction(callEnv, fn.pfnFunc, n, m_vNumberTemp.data(), args);
             setSymbolNumber(s, m_vNumberTemp[0]);
         } else if (void* result = slotOf(s, 0)) {
-            CallFunction(callEnv, fn.pfnFunc, n, result, args);
+            invoke(callEnv, fn.pfnFunc, n, result, args, 0, s->cType == kTypeSeries);
         }
     } else {
         if (callEnv->bWholeCalc && s->nRunIndex >= callEnv->nCurPos)
@@ -124,22 +124,109 @@ bool CCalcKernel::callFunction(FormularC& caller, ICalcEnviron* e, SymbolInfo* a
     if (!v->pfnFunc)
         return true;
     void* args[kMaxCallArgs] = {};
+    unsigned long long numbers = 0;
     for (int k = std::min(v->nArgs, kMaxCallArgs) - 1; k >= 0; --k) {
         if (size_t(k) < v->vArgSym.size() && !CallNameIsFunc(v->vArgSym[size_t(k)], e, &caller, callEnv, bar))
             return false;
         args[k] = v->pArgs[k];
-        if (v->vIsConst[size_t(k)] && size_t(k) < v->vArgSym.size())
+        if (v->vIsConst[size_t(k)] && size_t(k) < v->vArgSym.size()) {
             args[k] = constArgBlock(symbolNumber(v->vArgSym[size_t(k)]), callEnv->nDataNum);
+            if (k < 64)
+                numbers |= 1ull << k;
+        }
     }
     if (v->cType == kTypeMulti)
         CallFunctionMulti(v->pEnv, v->pfnFunc, unsigned(v->nArgs), v->pOutSlots, args);
     else
-        CallFunction(v->pEnv, v->pfnFunc, unsigned(v->nArgs), v->pResult, args);
+        invoke(v->pEnv, v->pfnFunc, unsigned(v->nArgs), v->pResult, args, numbers, v->cType == kTypeSeries);
     if (v->cType == kTypeNumber && !v->vTemp.empty())
         v->dValue = v->vTemp[0];
     LoadSaveFuncValue(v, a);
     DuiQiPeriodData(a, e, callEnv);
     m_mapFuncDone[key] = v;
+    return true;
+}
+
+long CCalcKernel::invoke(ICalcEnviron* env, CalcFunction fn, unsigned n, void* result, void** args,
+                         unsigned long long numbers, bool seriesResult) {
+    if (!env->bWholeCalc || env->nCurPos > 0)
+        return CallFunction(env, fn, n, result, args);
+    const CallTraits traits = callTraits(fn);
+    const unsigned long field = (traits.bits & kCalcTraitPriceMask) >> kCalcTraitPriceShift;
+    if (field != 0 && seriesResult && n == 0 && env == CCalcKernel::env() &&
+        copyPriceField(int(field - 1), static_cast<double*>(result)))
+        return 0;
+    if (!traits.numbers || numbers == 0)
+        return CallFunction(env, fn, n, result, args);
+    traits.numbers(args, n, numbers);
+    const long r = CallFunction(env, fn, n, result, args);
+    traits.numbers(nullptr, 0, 0);
+    return r;
+}
+
+bool CCalcKernel::priceColumnCurrent(int f) const {
+    const PriceColumn& c = m_priceColumns[f];
+    return c.valid && c.version == m_nBarsVersion && c.bars == pHisDat && pHisDat &&
+           c.values.size() == size_t(nDataNum > 0 ? int{nDataNum} : 0);
+}
+
+void CCalcKernel::takePriceColumns() {
+    if (!pHisDat || nDataNum <= 0)
+        return;
+    const size_t n = size_t(nDataNum);
+    // Every field asked for since the kernel began, in one walk over the
+    // bars (88-byte records: the walk costs the same for one field or four).
+    double* columns[4] = {};
+    for (int k = 0; k < 4; ++k) {
+        PriceColumn& c = m_priceColumns[k];
+        if (!(m_nPriceFieldsUsed & (1u << k)) || priceColumnCurrent(k))
+            continue;
+        c.values.resize(n);
+        columns[k] = c.values.data();
+        c.version = m_nBarsVersion;
+        c.bars = pHisDat;
+        c.valid = true;
+    }
+    const tag_HISDAT* bars = pHisDat;
+    for (size_t j = 0; j < n; ++j) {
+        const tag_HISDAT& b = bars[j];
+        if (columns[kCalcPriceOpen])
+            columns[kCalcPriceOpen][j] = b.dOpen;
+        if (columns[kCalcPriceHigh])
+            columns[kCalcPriceHigh][j] = b.dHigh;
+        if (columns[kCalcPriceLow])
+            columns[kCalcPriceLow][j] = b.dLow;
+        if (columns[kCalcPriceClose])
+            columns[kCalcPriceClose][j] = b.dClose;
+    }
+}
+
+void CCalcKernel::ownBarWritten(int index) {
+    // Columns current before the write follow it; others are taken again.
+    const int count = nDataNum > 0 ? int{nDataNum} : 0;
+    for (int k = 0; k < 4; ++k) {
+        PriceColumn& c = m_priceColumns[k];
+        if (!priceColumnCurrent(k) || index < 0 || index > count || !pHisDat) {
+            c.valid = false;
+            continue;
+        }
+        const tag_HISDAT& b = pHisDat[index];
+        const double v = k == kCalcPriceOpen ? b.dOpen : k == kCalcPriceHigh ? b.dHigh
+                                                     : k == kCalcPriceLow ? b.dLow : b.dClose;
+        if (index == count)
+            c.values.push_back(v);
+        else
+            c.values[size_t(index)] = v;
+    }
+}
+
+bool CCalcKernel::copyPriceField(int f, double* out) {
+    if (f < 0 || f >= 4 || !pHisDat || nDataNum <= 0)
+        return false;
+    m_nPriceFieldsUsed |= 1u << f;
+    if (!priceColumnCurrent(f))
+        takePriceColumns();
+    std::memcpy(out, m_priceColumns[f].values.data(), sizeof(double) * size_t(nDataNum));
     return true;
 }
 

@@ -104,6 +104,11 @@ int CCalcKernel::inputData(int other, short period, short market, const char* co
     if (other == 0 && pfnDataIO)
         refreshOthers(from, to, range, adjust, extra);
     m_bNeedCalc = 1;
+    barsChanged();
+    // Price fields the formulas use come from the new bars while they are
+    // still in the cache.
+    if (target == env() && m_nPriceFieldsUsed != 0)
+        takePriceColumns();
     notifyPlugins(env(), kKernelChanged, kChangedInput, 0);
     return nDataNum;
 }
@@ -167,8 +172,11 @@ int CCalcKernel::UpdateOtherStkPreCalc(short period, short market, const char* c
             ResizeAllocCalc(m_nMaxAlloc + kCalcReserve);
             RefreshOutPutData(m_Formular);
         }
-        if (bar && e->pHisDat)
+        if (bar && e->pHisDat) {
             std::memcpy(e->pHisDat + index, bar, sizeof(tag_HISDAT));
+            if (e == env())
+                ownBarWritten(index);
+        }
         e->nDataNum = std::max(int{e->nDataNum}, index + 1);
         e->nCurPos = index;
     }

@@ -51,8 +51,10 @@ int CCalcKernel::UpdateData(void* bar, int index) {
         ResizeAllocCalc(m_nMaxAlloc + kCalcReserve);
         RefreshOutPutData(m_Formular);
     }
-    if (bar && pHisDat)
+    if (bar && pHisDat) {
         std::memcpy(pHisDat + index, bar, sizeof(tag_HISDAT));
+        ownBarWritten(index);
+    }
     nDataNum = std::max(int{nDataNum}, index + 1);
     nCurPos = index;
     deleteContexts();

@@ -13,7 +13,9 @@
 #include <cstdlib>
 #include <dlfcn.h>
 #include <mutex>
+#include <shared_mutex>
 #include <strings.h>
+#include <unordered_map>
 
 namespace calvex {
 
@@ -25,6 +27,36 @@ namespace {
 using Lock = std::lock_guard<std::recursive_mutex>;
 
 bool s_loadtimes = false;
+
+// Traits of the loaded plug-ins' functions: written while plug-ins load,
+// read by kernels on any thread.
+std::shared_mutex s_traitsLock;
+std::unordered_map<CalcFunction, CallTraits> s_traits;
+
+// Asks a plug-in with the optional traits export about the rows it has just
+// registered (from index first of g_aRegFunc on).
+void takeTraits(void* lib, size_t first) {
+    auto traits = reinterpret_cast<ExternCalcTraitsFn>(dlsym(lib, "ExternCalcTraits"));
+    if (!traits)
+        return;
+    auto numbers = reinterpret_cast<ExternCalcNumberArgsFn>(dlsym(lib, "ExternCalcNumberArgs"));
+    std::unique_lock<std::shared_mutex> hold(s_traitsLock);
+    for (size_t i = first; i < g_aRegFunc.size(); ++i) {
+        const CalcFunction fn = g_aRegFunc[i].pfnFunc;
+        if (!fn)
+            continue;
+        CallTraits t;
+        t.bits = traits(fn);
+        if (t.bits & kCalcTraitNumberArgs) {
+            if (numbers)
+                t.numbers = numbers;
+            else
+                t.bits &= ~kCalcTraitNumberArgs;
+        }
+        if (t.bits != 0)
+            s_traits[fn] = t;
+    }
+}
 
 bool isPluginName(const std::string& name) {
     static const char kSuffix[] = ".so";
@@ -58,7 +90,9 @@ void loadOne(const std::string& path) {
         dlclose(lib);
         return;
     }
+    const size_t first = g_aRegFunc.size();
     reg(&RegisterFunc, g_fDataIO);
+    takeTraits(lib, first);
     CalcDLLInfo info;
     copyField(info.szPath, sizeof info.szPath, path.c_str());
     info.hLib = lib;
@@ -97,9 +131,19 @@ void notifyPlugins(ICalcEnviron* env, unsigned message, long p1, long p2) {
 
 void unloadPlugins() {
     Lock hold(g_gsLockComplie);
+    {
+        std::unique_lock<std::shared_mutex> traits(s_traitsLock);
+        s_traits.clear();
+    }
     for (auto& entry : g_exDLL)
         dlclose(entry.second.hLib);
     g_exDLL.clear();
+}
+
+CallTraits callTraits(CalcFunction fn) {
+    std::shared_lock<std::shared_mutex> hold(s_traitsLock);
+    auto it = s_traits.find(fn);
+    return it == s_traits.end() ? CallTraits{} : it->second;
 }
 
 }  // namespace calvex

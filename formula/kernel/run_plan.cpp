@@ -384,9 +384,10 @@ private:
                     d = fullWrite ? 1 : 0;
             }
         };
+        // A bar-data name (CLOSE) is called before its first read.
         auto read = [&](int k) {
             if (k >= 0 && !m_inChain[size_t(k)])
-                touch(k, false);
+                touch(k, sym(k)->cRefKind == kRefFunction && sym(k)->nGivenArgs == 0 && writesAll(sym(k)));
         };
         eachRun([&](int i, const std::vector<int>& pushed) {
             // A chain writes its divisions and reads its members' operands
@@ -402,11 +403,22 @@ private:
                 eachRead(i, pushed, read);
             }
             const uint32_t c = code(i);
-            touch(operand(i, 0), writesEveryBar(c) || c == op::kOut || c == op::kLet);
+            touch(operand(i, 0), writesEveryBar(c) || c == op::kOut || c == op::kLet ||
+                                     (c == op::kFuc && writesAll(sym(operand(i, 1)))));
         });
         for (int k = 0; k < m_syms; ++k)
             if (decided[size_t(k)] == 1)
                 m_plan.noFill.insert(m_f.vSymbol[size_t(k)]);
+    }
+
+    // A function whose plug-in promises to write every bar of its series
+    // result in a whole-series call.
+    static bool writesAll(const SymbolInfo* fn) {
+        if (!fn || fn->cRefKind != kRefFunction || fn->nFuncIndex >= g_aRawFunc.size())
+            return false;
+        const FuncInfo& row = g_aRawFunc[fn->nFuncIndex];
+        return row.pfnFunc && row.szParam[0] == kTypeSeries && !row.bDraw &&
+               (callTraits(row.pfnFunc).bits & kCalcTraitWritesAll);
     }
 
     const FormularC& m_f;

@@ -14,7 +14,9 @@
 //   bars; the intermediate temporaries get no series;
 // - in a whole-series run of a program that calls no other formula (so runs
 //   to its end), a series whose first use is an element-wise operator
-//   writing every bar needs no filling with invalid values first.
+//   writing every bar, or a call of a function whose plug-in promises to
+//   write every bar (kCalcTraitWritesAll), needs no filling with invalid
+//   values first.
 // Fewer series mean fewer passes over memory in every recalculation. A
 // program with jumps runs bar by bar and gets an empty plan.
 

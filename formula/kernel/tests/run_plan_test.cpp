@@ -3,10 +3,13 @@
 // series gives.
 #include "formula/kernel/tests/kernel_test_support.h"
 
+#include "formula/kernel/func_registry.h"
 #include "formula/kernel/run_plan.h"
 #include "testing/temp_folders.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 using namespace kernel_test;
@@ -164,6 +167,32 @@ TEST_F(RunPlanning, ProgramsWithJumpsGetNoPlan) {
     EXPECT_TRUE(plan.shared.empty());
     EXPECT_TRUE(plan.noFill.empty());
     EXPECT_EQ(plan.skip, (std::vector<uint8_t>{0, 0, 0}));
+}
+
+// A plug-in without the optional exports promises nothing: its functions
+// are called in every whole run, their results filled first as always.
+TEST_F(RunPlanning, PluginsWithoutOptionalExportsAreCalledAsBefore) {
+    for (const char* name : {"CLS", "ADDN", "COUNTCALLS"}) {
+        const auto row = std::find_if(calvex::g_aRawFunc.begin(), calvex::g_aRawFunc.end(),
+                                      [name](const FuncInfo& f) { return std::strcmp(f.pszName, name) == 0; });
+        ASSERT_NE(row, calvex::g_aRawFunc.end()) << name;
+        EXPECT_EQ(calvex::callTraits(row->pfnFunc).bits, 0u) << name;
+        EXPECT_EQ(calvex::callTraits(row->pfnFunc).numbers, nullptr) << name;
+    }
+    ICalcKernel* k = kernelWith("X:COUNTCALLS(CLS); Y:ADDN(CLS,2);");
+    TestPluginLog* log = pluginLog(1);
+    ASSERT_NE(log, nullptr);
+    give(k, bars({1, 2, 3}, {}));
+    const int before = log->counterCalls;
+    ASSERT_TRUE(k->ReCalc());
+    ASSERT_TRUE(k->ReCalc());
+    EXPECT_EQ(log->counterCalls - before, 2);
+    EXPECT_EQ(output(k, "X"), (std::vector<double>{1, 2, 3}));
+    EXPECT_EQ(output(k, "Y"), (std::vector<double>{3, 4, 5}));
+    give(k, bars({4, 5, 6}, {}));
+    ASSERT_TRUE(k->ReCalc());
+    EXPECT_EQ(output(k, "X"), (std::vector<double>{4, 5, 6}));
+    EXPECT_EQ(output(k, "Y"), (std::vector<double>{6, 7, 8}));
 }
 
 }  // namespace
