@@ -14,6 +14,7 @@
 #include <QLibrary>
 #include <QPointer>
 
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 
@@ -242,11 +243,12 @@ TEST_F(CommunicatorTest, ARequestQueuedBeforeTheLinkGoesOutRightAfterIt) {
   Watched early(plainRequest(0, 4031));
   ASSERT_TRUE(comm.SendRequest(early.request));
   ASSERT_TRUE(comm.Connect({serverAt(server.port(), 1)}, 1));
-  ASSERT_TRUE(waitUntil([&] { return !seen(server, 4031).isEmpty(); }));
+  // The request may reach the server before the thread that sent it has
+  // announced the link: only the distance between the two counts.
+  ASSERT_TRUE(waitUntil([&] { return upAt != 0 && !seen(server, 4031).isEmpty(); }));
   const auto arrived = seen(server, 4031)[0].arrived.time_since_epoch();
   const auto lag = std::chrono::duration_cast<std::chrono::milliseconds>(arrived - Clock::duration(upAt.load()));
-  EXPECT_GE(lag.count(), 0);
-  EXPECT_LT(lag.count(), 50);
+  EXPECT_LT(std::abs(lag.count()), 50);
 }
 
 TEST_F(CommunicatorTest, AnswersInAnyOrderEndTheRequestWithOneResponse) {
