@@ -6,6 +6,7 @@
 //
 // ORVEX_RECORD_INDICATORS=1 rewrites the reference file from the engine.
 
+#include "formula/compiler/selfface.h"
 #include "formula/kernel/calc_kernel.h"
 #include "formula/kernel/engine_c_api.h"
 #include "formula/kernel/func_registry.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -23,6 +25,7 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -540,6 +543,47 @@ TEST_F(Indicators, RunningWindowsStayExactOverLongSeries)
                               << want;
                 ++reported;
             }
+        }
+    }
+}
+
+// The shipped MACD and KDJ of the application folder's system store, with
+// their default parameters, give what the plain loops give.
+TEST_F(Indicators, ShippedMacdAndKdjMatchPlainLoops)
+{
+    const QByteArray appDir = qgetenv("ORVEX_APPDIR");
+    ASSERT_FALSE(appDir.isEmpty()) << "ORVEX_APPDIR names the application folder";
+    QTemporaryDir home;
+    qputenv("ORVEX_HOME", home.path().toLocal8Bit());
+    const std::unique_ptr<ISelfFace, void (*)(ISelfFace*)> face(NewSelfFace(appDir.constData()), [](ISelfFace* f) {
+        DelSelfFace(f);
+        orvex::testing::clearCatalogue();
+        qunsetenv("ORVEX_HOME");
+    });
+    face->ReLoad(0, nullptr);
+    const std::vector<tag_HISDAT> bars = fixedBars();
+    const std::map<std::string, Series> loops = loopOutputs(bars);
+    const struct {
+        const char* code;
+        std::vector<std::string> outputs;
+    } shipped[] = {{"MACD", {"DIF", "DEA", "MACD"}}, {"KDJ", {"K", "D", "J"}}};
+    for (const auto& f : shipped) {
+        ASSERT_NE(face->GetIt(0, f.code), nullptr) << f.code;
+        ICalcKernel* k = NewCalcKernel();
+        ASSERT_TRUE(k->ChangeFormular(0, f.code)) << f.code << ": " << k->GetLastErr();
+        int params = 0;
+        k->GetRegPara(params);
+        EXPECT_EQ(params, 3) << f.code << " comes from the store, with its parameters";
+        std::vector<tag_HISDAT> input = bars;
+        k->InputData(0, kPeriodDay, 1, "600000", input.data(), int(input.size()), 0, nullptr, nullptr);
+        ASSERT_TRUE(k->ReCalc()) << f.code;
+        const Outputs outputs = outputsOf(k);
+        DelCalcKernel(k);
+        ASSERT_EQ(outputs.size(), f.outputs.size()) << f.code;
+        for (size_t i = 0; i < outputs.size(); ++i) {
+            EXPECT_EQ(outputs[i].first, f.outputs[i]) << f.code;
+            expectSame(std::string("shipped ") + f.code + "." + outputs[i].first, outputs[i].second,
+                       loops.at(f.outputs[i]), 1e-9);
         }
     }
 }
