@@ -205,13 +205,17 @@ class WebViews : public orvex::views::tests::ViewFixture {
     CWebEngineWidget* web = views.back().get();
     web->resize(400, 300);
     web->show();
+    load(web, url);
+    return web;
+  }
+  // Loads `url` into the view and waits until the load ended.
+  void load(CWebEngineWidget* web, const QByteArray& url) {
     bool done = false;
     const QMetaObject::Connection c = QObject::connect(
         web->page(), &CDarwinWebEnginePageBase::loadFinished, [&](bool) { done = true; });
     web->load(QUrl(QString::fromUtf8(url)));
     EXPECT_TRUE(waitUntil([&] { return done; }, 20000)) << url.constData();
     QObject::disconnect(c);
-    return web;
   }
   // Waits until the page has its bridge object.
   bool bridged(CWebEngineWidget* w) {
@@ -487,10 +491,10 @@ TEST_F(WebViews, WatchListThroughTheBridge) {
   EXPECT_EQ(held[0].nkey, stocks[1].nkey);
 }
 
-// A page off the list that is still shown while the view navigates to an
-// allow-listed page (one whose server never answers) cannot use the bridge:
-// not when the program loads the next page, and not when the page itself
-// starts the navigation and stops it again.
+// A page off the list that follows an allow-listed one in the same view,
+// or is still shown while the view navigates to an allow-listed page (one
+// whose server never answers), cannot use the bridge: not when the program
+// loads the next page, and not when a page starts the navigation itself.
 TEST_F(WebViews, PageOffTheListCannotUseTheBridgeOfTheNextPage) {
   orvex::testing::BusObserver bus(QCoreApplication::applicationDirPath());
   ASSERT_TRUE(bus.endpoint().subscribe(container->screenGroup(), QByteArray("SwitchView")));
@@ -509,11 +513,38 @@ TEST_F(WebViews, PageOffTheListCannotUseTheBridgeOfTheNextPage) {
   CWebEngineWidget* w = open(allowed->url("/start.html"));
   ASSERT_TRUE(bridged(w));
   const QByteArray slow = allowed->url("/slow.html");
+  auto slowAsked = [&](int n) {
+    return waitUntil([&] {
+      int asked = 0;
+      for (const HttpRequest& r : allowed->requests())
+        asked += r.target.startsWith("/slow.html") ? 1 : 0;
+      return asked >= n;
+    }, 10000);
+  };
+
+  // After an allow-listed page, loaded by the program and followed by the
+  // page's own navigation.
+  CWebEngineWidget* n = open(allowed->url("/start.html?n"));
+  ASSERT_TRUE(bridged(n));
+  load(n, other->url("/evil.html?a"));
+  ASSERT_EQ(n->webPage()->url().query(), "a");
+  run(n, "attack(); 1");
+  EXPECT_EQ(waitOut(n).toString(), "none");
+  EXPECT_EQ(n->webPage()->external()->getAccessToken(), QString());
+  load(n, allowed->url("/start.html?n2"));
+  ASSERT_TRUE(bridged(n));
+  run(n, QString("location.href = '%1'; 1").arg(QString::fromUtf8(other->url("/evil.html?b"))));
+  ASSERT_TRUE(waitUntil([&] {
+    return n->webPage()->url().query() == "b" && run(n, "typeof attack").toString() == "function";
+  }, 10000));
+  run(n, "attack(); 1");
+  EXPECT_EQ(waitOut(n).toString(), "none");
+  EXPECT_EQ(n->webPage()->external()->getAccessToken(), QString());
 
   // The program moves the view on; the allow-listed page comes first.
   CWebEngineWidget* o = open(other->url("/evil.html"));
   o->load(QUrl(QString::fromUtf8(slow)));
-  ASSERT_TRUE(allowed->waitForRequests(2, 10000));
+  ASSERT_TRUE(slowAsked(1));
   EXPECT_TRUE(o->webPage()->url().path().endsWith("/evil.html"));
   run(o, "attack(); 1");
   QString out = waitOut(o).toString();
@@ -523,7 +554,7 @@ TEST_F(WebViews, PageOffTheListCannotUseTheBridgeOfTheNextPage) {
   // The page starts the navigation itself and stops it.
   CWebEngineWidget* p = open(other->url("/evil.html?2"));
   run(p, QString("location.href = '%1?2'; 1").arg(QString::fromUtf8(slow)));
-  ASSERT_TRUE(allowed->waitForRequests(3, 10000));
+  ASSERT_TRUE(slowAsked(2));
   run(p, "window.stop(); 1");
   run(p, "attack(); 1");
   out = waitOut(p).toString();
