@@ -265,57 +265,43 @@ void CWebEngineExternal::setOpacity(double alpha) {
   page_->widget()->window()->setWindowOpacity(alpha);
 }
 
-bool CWebEngineExternal::addToOptional(QString stock) {
-  if (!allowed("addToOptional"))
+bool CWebEngineExternal::watchList(const char* method, const QString& stock,
+                                   bool (Orvex::COrvexConnection::*op)(
+                                       const Orvex::tagCodeWithMultiNames&)) {
+  if (!allowed(method))
     return false;
-  qDebug() << "addToOptional():stock=" << stock;
+  qDebug() << (QByteArray(method) + "():stock=").constData() << stock;
   Orvex::COrvexGlobal& context = page_->widget()->context();
   Orvex::tagCodeWithMultiNames record{};
   if (!parseStock(context, stock, record))
     return false;
   if (isInvalid(context, record)) {
-    qWarning() << "invalid stock in addToOptional:" << stock;
+    qWarning() << (QByteArray("invalid stock in ") + method + ':').constData() << stock;
     return false;
   }
-  return Orvex::COrvexConnection::Instance().addToOptional(record);
+  // The watch list of the context the stock was read in.
+  Orvex::COrvexConnection facade(context);
+  return (facade.*op)(record);
+}
+
+bool CWebEngineExternal::addToOptional(QString stock) {
+  return watchList("addToOptional", stock, &Orvex::COrvexConnection::addToOptional);
 }
 
 bool CWebEngineExternal::delFromOptional(QString stock) {
-  if (!allowed("delFromOptional"))
-    return false;
-  qDebug() << "delFromOptional():stock=" << stock;
-  Orvex::COrvexGlobal& context = page_->widget()->context();
-  Orvex::tagCodeWithMultiNames record{};
-  if (!parseStock(context, stock, record))
-    return false;
-  if (isInvalid(context, record)) {
-    qWarning() << "invalid stock in delFromOptional:" << stock;
-    return false;
-  }
-  return Orvex::COrvexConnection::Instance().delFromOptional(record);
+  return watchList("delFromOptional", stock, &Orvex::COrvexConnection::delFromOptional);
 }
 
 bool CWebEngineExternal::isOptional(QString stock) {
-  if (!allowed("isOptional"))
-    return false;
-  qDebug() << "isOptional():stock=" << stock;
-  Orvex::COrvexGlobal& context = page_->widget()->context();
-  Orvex::tagCodeWithMultiNames record{};
-  if (!parseStock(context, stock, record))
-    return false;
-  if (isInvalid(context, record)) {
-    qWarning() << "invalid stock in isOptional:" << stock;
-    return false;
-  }
-  return Orvex::COrvexConnection::Instance().isOptional(record);
+  return watchList("isOptional", stock, &Orvex::COrvexConnection::isOptional);
 }
 
 QString CWebEngineExternal::getAllOptional() {
   if (!allowed("getAllOptional"))
     return QString();
   qDebug() << "getAllOptional()";
-  const QJsonArray array =
-      Orvex::BuildStockArray(Orvex::COrvexConnection::Instance().getAllOptional());
+  const Orvex::COrvexConnection facade(page_->widget()->context());
+  const QJsonArray array = Orvex::BuildStockArray(facade.getAllOptional());
   return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
 }
 

@@ -16,6 +16,10 @@
 #include <QString>
 
 class CWebEnginePage;
+namespace Orvex {
+class COrvexConnection;
+struct tagCodeWithMultiNames;
+}
 
 class CWebEngineExternal : public QObject {
   Q_OBJECT
@@ -55,5 +59,9 @@ class CWebEngineExternal : public QObject {
  private:
   bool allowed(const char* method) const;
   void stepStock(int step);
+  // addToOptional, delFromOptional and isOptional: `op` on the watch list
+  // for the stock the text names.
+  bool watchList(const char* method, const QString& stock,
+                 bool (Orvex::COrvexConnection::*op)(const Orvex::tagCodeWithMultiNames&));
   CWebEnginePage* page_;
 };

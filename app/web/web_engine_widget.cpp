@@ -67,6 +67,10 @@ CWebEnginePage::CWebEnginePage(CWebEngineWidget* widget)
   web()->setParentView(widget);
   connect(this, &CDarwinWebEnginePageBase::renderProcessTerminated, this,
           &CWebEnginePage::onRenderProcessTerminated);
+  // A navigation that never commits (stopped, failed, refused) leaves the
+  // page it started from: the bridge follows that page again.
+  connect(this, &CDarwinWebEnginePageBase::loadFinished, this,
+          [this] { setBridgeEnabled(isBridgeOrigin(url())); });
 }
 
 CWebEnginePage::~CWebEnginePage() {

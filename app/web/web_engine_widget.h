@@ -11,8 +11,11 @@
 // maximises, minimises, moves or sizes the window; both are refused as
 // navigations. Any other URL loads when the engine handles its scheme.
 // The bridge is switched on for a main-frame navigation to an allow-listed
-// origin and off for any other; while it is on, frames from other origins
-// are refused. GUI thread only.
+// origin and off for any other, and again from the page shown when a load
+// ends (a navigation that never commits leaves the page it started from).
+// Until then the page still shown may see the transport, but every bridge
+// method checks the shown page's origin. Sub-frames get no transport from
+// the engine. GUI thread only.
 
 #include <QDialog>
 #include <QJsonObject>

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSet>
 #include <QUrlQuery>
 #include <QWebEnginePage>
 
@@ -19,9 +20,11 @@
 #include "app/web/web_engine_external.h"
 #include "app/web/web_engine_widget.h"
 #include "app/web/web_settings.h"
+#include "quote/facade/host/orvex_connection.h"
 #include "quote/facade/system_config.h"
 #include "testing/app_hooks.h"
 #include "testing/bus_observer.h"
+#include "testing/log_capture.h"
 #include "testing/loopback_http.h"
 #include "testing/temp_folders.h"
 #include "testing/wait.h"
@@ -144,16 +147,8 @@ class WebViews : public orvex::views::tests::ViewFixture {
     ViewFixture::SetUp();
     if (HasFatalFailure())
       return;
-    auto serve = [this](const HttpRequest& r) {
-      HttpResponse response;
-      response.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("text/html")));
-      const QByteArray path = r.target.left(r.target.indexOf('?') < 0 ? r.target.size()
-                                                                      : r.target.indexOf('?'));
-      response.body = pages.value(path, "<html><body>plain</body></html>");
-      return response;
-    };
-    allowed = std::make_unique<LoopbackHttpServer>(serve);
-    other = std::make_unique<LoopbackHttpServer>(serve);
+    allowed = std::make_unique<LoopbackHttpServer>(serve());
+    other = std::make_unique<LoopbackHttpServer>(serve());
     shellSettings().allowLoopbackHttp = true;
     webSettings().bridgeOrigins << QString::fromUtf8(allowed->url(""));
     webSettings().clock = [] { return QDateTime(QDate(2024, 5, 31), QTime(12, 30, 41)); };
@@ -170,7 +165,7 @@ class WebViews : public orvex::views::tests::ViewFixture {
       if (qobject_cast<CWebEngineDialog*>(w))
         delete w;
     }
-    web.reset();
+    views.clear();
     delete g_config;
     g_config = nullptr;
     Orvex::CSystemConfig::bindStore(nullptr);
@@ -180,15 +175,59 @@ class WebViews : public orvex::views::tests::ViewFixture {
   }
 
   // A web view of the container showing `url`, loaded.
+  // The handler of the test servers: the page of `pages` under the
+  // request's path, "/qwebchannel.js" Qt's web channel client, a plain page
+  // for anything else; paths in `stalled` are never answered.
+  LoopbackHttpServer::Handler serve() {
+    return [this](const HttpRequest& r) {
+      HttpResponse response;
+      const QByteArray path = r.target.left(r.target.indexOf('?') < 0 ? r.target.size()
+                                                                      : r.target.indexOf('?'));
+      if (stalled.contains(path)) {
+        response.silent = true;
+        return response;
+      }
+      if (path == "/qwebchannel.js") {
+        response.headers.append(qMakePair(QByteArray("Content-Type"),
+                                          QByteArray("application/javascript")));
+        response.body = channelClient;
+        return response;
+      }
+      response.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("text/html")));
+      response.body = pages.value(path, "<html><body>plain</body></html>");
+      return response;
+    };
+  }
+  // Another web view of the container showing `url`, loaded; the views
+  // opened before stay.
   CWebEngineWidget* open(const QByteArray& url) {
-    web = std::make_unique<CWebEngineWidget>(stack, container, false);
+    views.push_back(std::make_unique<CWebEngineWidget>(stack, container, false));
+    CWebEngineWidget* web = views.back().get();
     web->resize(400, 300);
     web->show();
+    load(web, url);
+    return web;
+  }
+  // Loads `url` into the view and waits until the load ended.
+  void load(CWebEngineWidget* web, const QByteArray& url) {
     bool done = false;
-    QObject::connect(web->page(), &CDarwinWebEnginePageBase::loadFinished, [&](bool) { done = true; });
+    const QMetaObject::Connection c = QObject::connect(
+        web->page(), &CDarwinWebEnginePageBase::loadFinished, [&](bool) { done = true; });
     web->load(QUrl(QString::fromUtf8(url)));
     EXPECT_TRUE(waitUntil([&] { return done; }, 20000)) << url.constData();
-    return web.get();
+    QObject::disconnect(c);
+  }
+  // Waits until the page has its bridge object.
+  bool bridged(CWebEngineWidget* w) {
+    return waitUntil([&] { return run(w, "typeof WexaExternal").toString() == "object"; }, 10000);
+  }
+  // Calls a bridge method from the page with `args` and waits for the
+  // answer, returned as the JSON text of the value the page received.
+  QString call(CWebEngineWidget* w, const QString& method, const QString& args = {}) {
+    run(w, "window.out = undefined; 1");
+    run(w, QString("WexaExternal.%1(%2%3function(v){ window.out = JSON.stringify(v); }); 1")
+               .arg(method, args, args.isEmpty() ? "" : ","));
+    return waitOut(w).toString();
   }
   // Runs a script in the page and waits for its result.
   QVariant run(CWebEngineWidget* w, const QString& script) {
@@ -211,9 +250,15 @@ class WebViews : public orvex::views::tests::ViewFixture {
     return out;
   }
 
+  // Read by the servers' threads: set before the first request.
   QHash<QByteArray, QByteArray> pages;
+  QSet<QByteArray> stalled;
+  const QByteArray channelClient = [] {
+    QFile f(":/qtwebchannel/qwebchannel.js");
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }();
   std::unique_ptr<LoopbackHttpServer> allowed, other;
-  std::unique_ptr<CWebEngineWidget> web;
+  std::vector<std::unique_ptr<CWebEngineWidget>> views;
 };
 
 TEST_F(WebViews, BridgedPageOpensAStockViewInTheFramesGroup) {
@@ -305,4 +350,228 @@ TEST_F(WebViews, DialogUrlOpensOneSizedDialogWithoutTheWindowKeys) {
   EXPECT_TRUE(w->webPage()->url().path().endsWith("/start.html"));
 }
 
+// A page in which 'wexamessage' events are recorded into window.got.
+const QByteArray kListener =
+    "<html><body><script>window.got = [];"
+    "window.addEventListener('wexamessage', function (e) { got.push(e.detail); });"
+    "</script></body></html>";
+
+TEST_F(WebViews, ExecuteJsHandsTheTextToOtherViewsOfTheSameOriginAsData) {
+  pages["/listen.html"] = kListener;
+  // A second allow-listed origin, and `other` off the list.
+  LoopbackHttpServer second(serve());
+  webSettings().bridgeOrigins << QString::fromUtf8(second.url(""));
+  CWebEngineWidget* a = open(allowed->url("/listen.html"));
+  CWebEngineWidget* b = open(allowed->url("/listen.html?b"));
+  CWebEngineWidget* c = open(allowed->url("/listen.html?c"));
+  CWebEngineWidget* d = open(second.url("/listen.html"));
+  CWebEngineWidget* e = open(other->url("/listen.html"));
+  ASSERT_TRUE(bridged(a));
+  // Texts that would do something if they were run as code.
+  run(a, R"(window.sent = ["x');window.hacked=1;('\"\\ \u2028 </script> \u80a1",
+                           "window.hacked = 2", ""];
+            sent.forEach(function (t) { WexaExternal.executeJs(t); }); 1)");
+  const QString expected = run(a, "JSON.stringify(sent)").toString();
+  ASSERT_TRUE(expected.contains("hacked"));
+  for (CWebEngineWidget* w : {b, c}) {
+    ASSERT_TRUE(waitUntil([&] { return run(w, "got.length").toInt() == 3; }, 10000));
+    EXPECT_EQ(run(w, "JSON.stringify(got)").toString(), expected);
+  }
+  // Anything sent to the others would have arrived before these reads.
+  for (CWebEngineWidget* w : {a, d, e})
+    EXPECT_EQ(run(w, "got.length").toInt(), 0);
+  for (CWebEngineWidget* w : {a, b, c, d, e})
+    EXPECT_EQ(run(w, "typeof window.hacked").toString(), "undefined");
+}
+
+TEST_F(WebViews, CrossOriginFrameInABridgedPageCannotReachTheBridge) {
+  orvex::testing::BusObserver bus(QCoreApplication::applicationDirPath());
+  ASSERT_TRUE(bus.endpoint().subscribe(container->screenGroup(), QByteArray("SwitchView")));
+  ASSERT_FALSE(channelClient.isEmpty());
+  // The frame brings its own channel client and tries the engine's
+  // transport, in itself and in a blank frame it makes (same origin as it).
+  pages["/framed.html"] =
+      "<html><body><script>window.addEventListener('message', function (e) {"
+      " window.out = e.data; });</script>"
+      "<iframe src='" + other->url("/frame.html") + "'></iframe></body></html>";
+  pages["/frame.html"] = R"(<html><body><script src="/qwebchannel.js"></script><script>
+    function report(s) { parent.postMessage(s, '*'); window.out = s; }
+    function attack(t, where) {
+      new QWebChannel(t, function (ch) {
+        var x = ch.objects.external;
+        x.openStockView('{"setcode":1,"code":"600000"}', 0);
+        x.getAccessToken(function (token) { report(where + ':' + token); });
+      });
+    }
+    function transport(w) { return (w.qt && w.qt.webChannelTransport) || null; }
+    var blank = document.createElement('iframe');
+    document.body.appendChild(blank);
+    if (transport(window)) attack(transport(window), 'frame');
+    else if (transport(blank.contentWindow)) attack(transport(blank.contentWindow), 'blank');
+    else report('none:' + typeof qt);
+  </script></body></html>)";
+  CWebEngineWidget* w = open(allowed->url("/framed.html"));
+  ASSERT_TRUE(bridged(w));
+  EXPECT_EQ(waitOut(w).toString(), "none:undefined");
+  // The page itself still has the bridge.
+  EXPECT_EQ(call(w, "getAccessToken"),
+            "\"" + CWebEngineExternal::accessToken("13800138000", "202405311230") + "\"");
+  EXPECT_EQ(bus.count(), 0);
+  run(w, R"(WexaExternal.openStockView('{"setcode":1,"code":"600001"}', 0); 1)");
+  ASSERT_TRUE(bus.waitForCount(1, 10000));
+  EXPECT_TRUE(bus.messages().first().msg.contains("600001"));
+  EXPECT_EQ(bus.count(), 1);
+  // The same page as an allow-listed top page does reach it.
+  CWebEngineWidget* top = open(allowed->url("/frame.html"));
+  EXPECT_EQ(waitOut(top).toString(),
+            "frame:" + CWebEngineExternal::accessToken("13800138000", "202405311230"));
+  ASSERT_TRUE(bus.waitForCount(2, 10000));
+  EXPECT_TRUE(bus.messages().last().msg.contains("600000"));
+}
+
+TEST_F(WebViews, WatchListThroughTheBridge) {
+  orvex::testing::LogCapture log;
+  CWebEngineWidget* w = open(allowed->url("/watch.html"));
+  ASSERT_TRUE(bridged(w));
+  const QString s3 = R"('{"setcode":1,"code":"600003"}')";
+  const QString s1 = R"('{"setcode":1,"code":"600001"}')";
+  const QString s5 = R"('{"setcode":1,"code":"600005"}')";
+  const QString unknown = R"('{"setcode":1,"code":"999999"}')";
+  EXPECT_EQ(call(w, "getAllOptional"), "\"[]\"");
+  struct Step {
+    const char* method;
+    QString stock;
+    const char* result;
+    const char* warning;  // null: no warning
+  } steps[] = {
+      {"addToOptional", s3, "true", nullptr},
+      {"addToOptional", s1, "true", nullptr},
+      {"isOptional", s3, "true", nullptr},
+      {"isOptional", s5, "false", nullptr},
+      {"addToOptional", "'not json'", "false", nullptr},
+      {"addToOptional", "'[1,2]'", "false", nullptr},
+      {"isOptional", "'\"600003\"'", "false", nullptr},
+      {"addToOptional", unknown, "false", "invalid stock in addToOptional:"},
+      {"isOptional", unknown, "false", "invalid stock in isOptional:"},
+      {"delFromOptional", unknown, "false", "invalid stock in delFromOptional:"},
+      {"delFromOptional", "'{'", "false", nullptr},
+  };
+  for (const Step& step : steps) {
+    log.clear();
+    EXPECT_EQ(call(w, step.method, step.stock), step.result) << step.method << qPrintable(step.stock);
+    bool warned = false;
+    for (const auto& line : log.lines())
+      warned = warned || (line.type == QtWarningMsg && line.text.contains("invalid stock in"));
+    EXPECT_EQ(warned, step.warning != nullptr) << step.method << qPrintable(step.stock);
+    if (step.warning) {
+      EXPECT_TRUE(log.contains(QtWarningMsg, step.warning));
+    }
+  }
+  // The list in its order, as the quote library holds it.
+  const QJsonArray all = QJsonDocument::fromJson(
+      QJsonDocument::fromJson(("[" + call(w, "getAllOptional") + "]").toUtf8())
+          .array().first().toString().toUtf8()).array();
+  ASSERT_EQ(all.size(), 2);
+  EXPECT_EQ(all[0].toObject().value("code").toString(), "600003");
+  EXPECT_EQ(all[1].toObject().value("code").toString(), "600001");
+  EXPECT_EQ(all[0].toObject().value("setcode").toInt(), 1);
+  QVector<Orvex::tagCodeWithMultiNames> held;
+  quotes->GetZXG(Orvex::COrvexConnection::kWatchList, held);
+  ASSERT_EQ(held.size(), 2);
+  EXPECT_EQ(held[0].nkey, stocks[3].nkey);
+  EXPECT_EQ(held[1].nkey, stocks[1].nkey);
+
+  EXPECT_EQ(call(w, "delFromOptional", s3), "true");
+  EXPECT_EQ(call(w, "isOptional", s3), "false");
+  EXPECT_EQ(call(w, "delFromOptional", s3), "false");
+  EXPECT_EQ(call(w, "isOptional", s1), "true");
+  held.clear();
+  quotes->GetZXG(Orvex::COrvexConnection::kWatchList, held);
+  ASSERT_EQ(held.size(), 1);
+  EXPECT_EQ(held[0].nkey, stocks[1].nkey);
+}
+
+// A page off the list that follows an allow-listed one in the same view,
+// or is still shown while the view navigates to an allow-listed page (one
+// whose server never answers), cannot use the bridge: not when the program
+// loads the next page, and not when a page starts the navigation itself.
+TEST_F(WebViews, PageOffTheListCannotUseTheBridgeOfTheNextPage) {
+  orvex::testing::BusObserver bus(QCoreApplication::applicationDirPath());
+  ASSERT_TRUE(bus.endpoint().subscribe(container->screenGroup(), QByteArray("SwitchView")));
+  stalled << "/slow.html";
+  pages["/evil.html"] = R"(<html><body><script src="/qwebchannel.js"></script><script>
+    window.attack = function () {
+      window.out = undefined;
+      if (!(window.qt && qt.webChannelTransport)) { window.out = 'none'; return; }
+      new QWebChannel(qt.webChannelTransport, function (ch) {
+        var x = ch.objects.external;
+        x.openStockView('{"setcode":1,"code":"600000"}', 0);
+        x.getAccessToken(function (token) { window.out = 'token:' + token; });
+      });
+    };
+  </script></body></html>)";
+  CWebEngineWidget* w = open(allowed->url("/start.html"));
+  ASSERT_TRUE(bridged(w));
+  const QByteArray slow = allowed->url("/slow.html");
+  auto slowAsked = [&](int n) {
+    return waitUntil([&] {
+      int asked = 0;
+      for (const HttpRequest& r : allowed->requests())
+        asked += r.target.startsWith("/slow.html") ? 1 : 0;
+      return asked >= n;
+    }, 10000);
+  };
+
+  // After an allow-listed page, loaded by the program and followed by the
+  // page's own navigation.
+  CWebEngineWidget* n = open(allowed->url("/start.html?n"));
+  ASSERT_TRUE(bridged(n));
+  load(n, other->url("/evil.html?a"));
+  ASSERT_EQ(n->webPage()->url().query(), "a");
+  run(n, "attack(); 1");
+  EXPECT_EQ(waitOut(n).toString(), "none");
+  EXPECT_EQ(n->webPage()->external()->getAccessToken(), QString());
+  load(n, allowed->url("/start.html?n2"));
+  ASSERT_TRUE(bridged(n));
+  run(n, QString("location.href = '%1'; 1").arg(QString::fromUtf8(other->url("/evil.html?b"))));
+  ASSERT_TRUE(waitUntil([&] {
+    return n->webPage()->url().query() == "b" && run(n, "typeof attack").toString() == "function";
+  }, 10000));
+  run(n, "attack(); 1");
+  EXPECT_EQ(waitOut(n).toString(), "none");
+  EXPECT_EQ(n->webPage()->external()->getAccessToken(), QString());
+
+  // The program moves the view on; the allow-listed page comes first.
+  CWebEngineWidget* o = open(other->url("/evil.html"));
+  o->load(QUrl(QString::fromUtf8(slow)));
+  ASSERT_TRUE(slowAsked(1));
+  EXPECT_TRUE(o->webPage()->url().path().endsWith("/evil.html"));
+  run(o, "attack(); 1");
+  QString out = waitOut(o).toString();
+  EXPECT_TRUE(out == "none" || out == "token:") << qPrintable(out);
+  EXPECT_EQ(o->webPage()->external()->getAccessToken(), QString());
+
+  // The page starts the navigation itself and stops it.
+  CWebEngineWidget* p = open(other->url("/evil.html?2"));
+  run(p, QString("location.href = '%1?2'; 1").arg(QString::fromUtf8(slow)));
+  ASSERT_TRUE(slowAsked(2));
+  run(p, "window.stop(); 1");
+  run(p, "attack(); 1");
+  out = waitOut(p).toString();
+  EXPECT_TRUE(out == "none" || out == "token:") << qPrintable(out);
+  EXPECT_EQ(p->webPage()->external()->getAccessToken(), QString());
+  EXPECT_TRUE(p->webPage()->url().path().endsWith("/evil.html"));
+  // Once the stopped navigation has ended, the page has no channel left.
+  EXPECT_TRUE(waitUntil([&] { return !p->webPage()->bridgeEnabled(); }, 10000));
+  run(p, "attack(); 1");
+  EXPECT_EQ(waitOut(p).toString(), "none");
+
+  // Nothing of theirs reached the bus; the first page's bridge still works.
+  run(w, R"(WexaExternal.openStockView('{"setcode":1,"code":"600002"}', 0); 1)");
+  ASSERT_TRUE(bus.waitForCount(1, 10000));
+  EXPECT_TRUE(bus.messages().first().msg.contains("600002"));
+  EXPECT_EQ(bus.count(), 1);
+}
+
 }  // namespace
+
