@@ -48,10 +48,11 @@ void printRatios(const std::initializer_list<std::pair<std::string, std::string>
   for (const auto& [ours, reference] : pairs) {
     auto a = g_rates.find(ours), b = g_rates.find(reference);
     if (a == g_rates.end() || b == g_rates.end() || b->second <= 0) {
-      std::printf("ratio %s / %s: not measured\n", ours.c_str(), reference.c_str());
+      std::printf("speed ratio %s / %s: not measured\n", ours.c_str(), reference.c_str());
       continue;
     }
-    std::printf("ratio %s / %s: %.3f\n", ours.c_str(), reference.c_str(), a->second / b->second);
+    // Items per second of ours over the reference's: above 1 is faster.
+    std::printf("speed ratio %s / %s: %.3f\n", ours.c_str(), reference.c_str(), a->second / b->second);
   }
   std::printf("peak memory: %ld KiB\n", peakMemoryKiB());
 }

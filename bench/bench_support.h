@@ -16,7 +16,8 @@ void recordRate(const std::string& name, double itemsPerSecond);
 // Items per second recorded for name so far; 0 when it did not run.
 double recordedRate(const std::string& name);
 
-// Prints "<name>/<reference>: ratio" for each pair, and peak memory.
+// Prints "speed ratio <name> / <reference>: r" for each pair (items per
+// second of name over reference's; above 1 is faster), and peak memory.
 // Call after benchmark::RunSpecifiedBenchmarks().
 void printRatios(const std::initializer_list<std::pair<std::string, std::string>>& pairs);
 

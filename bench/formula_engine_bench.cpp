@@ -264,19 +264,36 @@ bool sameOutputs(const Indicator& ind, const Outputs& engine, const Outputs& loo
     return true;
 }
 
-void BM_ReCalc(benchmark::State& state, const Indicator* ind)
+// A kernel over the whole bars that has run the indicator once; null
+// (with the run's error given to the benchmark) when it cannot run.
+ICalcKernel* firstRun(benchmark::State& state, const Indicator* ind, const std::vector<tag_HISDAT>& bars)
 {
-    const std::vector<tag_HISDAT>& bars = wholeBars();
     ICalcKernel* k = loadedKernel(ind->script, bars);
     if (!k->ReCalc()) {
         state.SkipWithError(k->GetLastErr());
         DelCalcKernel(k);
-        return;
+        return nullptr;
     }
+    return k;
+}
+
+// Marks the benchmark failed unless the hand loop gives the kernel's outputs.
+void checkAgainstLoop(benchmark::State& state, const Indicator* ind, ICalcKernel* k,
+                      const std::vector<tag_HISDAT>& bars)
+{
     Outputs loop(size_t(ind->outputs), Series(bars.size()));
     ind->loop(bars, loop);
     if (!sameOutputs(*ind, kernelOutputs(k), loop))
         state.SkipWithError("the hand loop does not give the engine's outputs");
+}
+
+void BM_ReCalc(benchmark::State& state, const Indicator* ind)
+{
+    const std::vector<tag_HISDAT>& bars = wholeBars();
+    ICalcKernel* k = firstRun(state, ind, bars);
+    if (!k)
+        return;
+    checkAgainstLoop(state, ind, k, bars);
     for (auto _ : state)
         benchmark::DoNotOptimize(k->ReCalc());
     state.SetItemsProcessed(state.iterations() * int64_t(bars.size()));
@@ -289,21 +306,15 @@ void BM_ReCalc(benchmark::State& state, const Indicator* ind)
 void BM_ReCalcAfterInput(benchmark::State& state, const Indicator* ind)
 {
     const std::vector<tag_HISDAT>& bars = wholeBars();
-    ICalcKernel* k = loadedKernel(ind->script, bars);
-    if (!k->ReCalc()) {
-        state.SkipWithError(k->GetLastErr());
-        DelCalcKernel(k);
+    ICalcKernel* k = firstRun(state, ind, bars);
+    if (!k)
         return;
-    }
     std::vector<tag_HISDAT> copy(bars);
     for (auto _ : state) {
         k->InputData(0, kPeriodDay, 1, "600000", copy.data(), int(copy.size()), 0, nullptr, nullptr);
         benchmark::DoNotOptimize(k->ReCalc());
     }
-    Outputs loop(size_t(ind->outputs), Series(bars.size()));
-    ind->loop(bars, loop);
-    if (!sameOutputs(*ind, kernelOutputs(k), loop))
-        state.SkipWithError("the hand loop does not give the engine's outputs");
+    checkAgainstLoop(state, ind, k, bars);
     state.SetItemsProcessed(state.iterations() * int64_t(bars.size()));
     DelCalcKernel(k);
 }
@@ -324,21 +335,15 @@ void BM_InputOnly(benchmark::State& state, const Indicator* ind)
 void BM_ReCalcAfterUpdate(benchmark::State& state, const Indicator* ind)
 {
     const std::vector<tag_HISDAT>& bars = wholeBars();
-    ICalcKernel* k = loadedKernel(ind->script, bars);
-    if (!k->ReCalc()) {
-        state.SkipWithError(k->GetLastErr());
-        DelCalcKernel(k);
+    ICalcKernel* k = firstRun(state, ind, bars);
+    if (!k)
         return;
-    }
     tag_HISDAT last = bars.back();
     for (auto _ : state) {
         k->UpdateData(&last, int(bars.size()) - 1);
         benchmark::DoNotOptimize(k->ReCalc());
     }
-    Outputs loop(size_t(ind->outputs), Series(bars.size()));
-    ind->loop(bars, loop);
-    if (!sameOutputs(*ind, kernelOutputs(k), loop))
-        state.SkipWithError("the hand loop does not give the engine's outputs");
+    checkAgainstLoop(state, ind, k, bars);
     state.SetItemsProcessed(state.iterations() * int64_t(bars.size()));
     DelCalcKernel(k);
 }

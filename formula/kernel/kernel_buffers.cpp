@@ -358,8 +358,10 @@ void CCalcKernel::bindParams(FormularC& f, ICalcEnviron* e) {
         } else if (ps->cType == kTypeText) {
             setSlot(ps, 0, rec->szText);
         } else if (ps->cType == kTypeTextSeries && rec->cType == kTypeTextSeries) {
-            if (char* dst = static_cast<char*>(slotOf(ps, 0)))
-                std::strncpy(dst, rec->szText, 255);
+            if (char* dst = static_cast<char*>(slotOf(ps, 0))) {
+                std::strncpy(dst, rec->szText, kTextSize - 1);
+                dst[kTextSize - 1] = '\0';
+            }
         }
     }
 }
