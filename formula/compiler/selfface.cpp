@@ -52,13 +52,26 @@ bool reloadSet(short set, bool (*load)(short))
 
 }  // namespace
 
-CSelfFace::CSelfFace() : m_pKernel(KernelCreate()) {}
+namespace {
+// Catalogues alive in the process, under g_gsLockComplie.
+int s_nLiveCatalogues = 0;
+}  // namespace
 
+CSelfFace::CSelfFace() : m_pKernel(KernelCreate())
+{
+    Lock hold(g_gsLockComplie);
+    ++s_nLiveCatalogues;
+}
+
+// The plug-in list is shared by every catalogue and kernel of the process:
+// only the last catalogue empties it. An earlier one leaves the list, and
+// its kernel tells the plug-ins itself when it is destroyed.
 CSelfFace::~CSelfFace()
 {
     {
         Lock hold(g_gsLockComplie);
-        KernelReleasePlugins(m_pKernel);
+        if (--s_nLiveCatalogues == 0)
+            KernelReleasePlugins(m_pKernel);
     }
     KernelDestroy(m_pKernel);
 }

@@ -46,11 +46,22 @@ TEST(EngineFace, CreatesTheEngineAndReleasesIt) {
 
     TestPluginLog* log = pluginLog(1);
     ASSERT_NE(log, nullptr);
-    const int before = log->messageCount;
+    // A second host's catalogue (the formula editor beside the quote
+    // library) goes first: the plug-ins hear of its kernel and stay known
+    // for the catalogue that remains.
+    ISelfFace* other = NewSelfFace(CALC_PLUGIN_APP);
+    ASSERT_NE(other, nullptr);
+    int before = log->messageCount;
+    DelSelfFace(other);
+    EXPECT_EQ(log->messageCount, before + 1);
+    EXPECT_EQ(log->messages[log->messageCount - 1].message, kKernelDestroyed);
+    EXPECT_EQ(calvex::g_exDLL.size(), 2u);
+
+    before = log->messageCount;
     DelSelfFace(face);
     DelSelfFace(nullptr);
-    // The catalogue tells the plug-ins it goes and forgets them.
-    ASSERT_GT(log->messageCount, before);
+    // The last catalogue tells the plug-ins it goes and forgets them.
+    EXPECT_EQ(log->messageCount, before + 1);
     EXPECT_EQ(log->messages[log->messageCount - 1].message, kKernelDestroyed);
     EXPECT_TRUE(calvex::g_exDLL.empty());
 }
