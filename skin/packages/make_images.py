@@ -121,6 +121,25 @@ NOTICES = {"HqConnect": ((0, 160, 90), check), "HqDisconnect": ((210, 60, 60), c
            "Warning": ((230, 160, 30), bang)}
 
 
+# Letters of the word mark, 5 x 7 cells.
+LETTERS = {
+    "O": ("01110", "10001", "10001", "10001", "10001", "10001", "01110"),
+    "R": ("11110", "10001", "10001", "11110", "10100", "10010", "10001"),
+    "V": ("10001", "10001", "10001", "10001", "01010", "01010", "00100"),
+    "E": ("11111", "10000", "10000", "11110", "10000", "10000", "11111"),
+    "X": ("10001", "01010", "01010", "00100", "01010", "01010", "10001"),
+}
+
+
+def word_mark(x, y, left, top, word, scale=2, gap=4):
+    """True where the word, drawn with LETTERS at the scale, covers (x, y)."""
+    cell = 5 * scale + gap
+    i, fx = divmod(x - left, cell)
+    if x < left or i >= len(word) or fx >= 5 * scale or not top <= y < top + 7 * scale:
+        return False
+    return LETTERS[word[i]][(y - top) // scale][fx // scale] == "1"
+
+
 def mark_bars(x, y, left, bottom, scale=1):
     """Five rising bars, the product's mark, with the bottom-left corner at
     (left, bottom)."""
@@ -145,10 +164,8 @@ def shell_images(p):
     def logo(x, y):
         if mark_bars(x, y, 2, 17):
             return rgba(p["mark"])
-        # A word mark: blocks of letter height beside the bars.
-        if 22 <= x < 185 and 5 <= y <= 14 and (x - 22) % 14 < 10:
-            return rgba(p["edge"])
-        return (0, 0, 0, 0)
+        # The word mark beside the bars, letters 10 x 14.
+        return rgba(p["edge"]) if word_mark(x, y, 24, 3, "ORVEX") else (0, 0, 0, 0)
     out["AppLogo"] = png(189, 19, logo)
     def version(x, y):
         edge = x in (0, 30) or y in (0, 12)
