@@ -2,6 +2,7 @@
 
 #include "formula/compiler/formula_hash.h"
 #include "formula/compiler/formula_tables.h"
+#include "formula/compiler/gbk_text.h"
 #include "formula/compiler/group_store.h"
 #include "formula/compiler/protection_keys.h"
 #include "formula/compiler/sqlite_db.h"
@@ -22,7 +23,7 @@ const char kInsertFormular[] =
     "insert into Formular (nset, code, name, level, userlevel, flag, nparam, nout, status, author, "
     "ndrawmode, ndelstatus, expiredate, date, crypt, passwd, digest, szgrp, ngrp, amtlimit, "
     "vollimit, fHuaDian, timevalid, param, source, frmdll, introdue, binary, other) values "
-    "(?, ?, ?, ?, ?, 0, 0, 0, '编译成功', ?, ?, ?, ?, ?, 0, ?, 0, ?, ?, ?, ?, ?, ?, NULL, ?, 0, ?, "
+    "(?, ?, ?, ?, ?, 0, 0, 0, ?, ?, ?, ?, ?, ?, 0, ?, 0, ?, ?, ?, ?, ?, ?, NULL, ?, 0, ?, "
     "NULL, ?);";
 
 std::string fixed(const char* field, size_t size)
@@ -199,6 +200,7 @@ void WriteSelfIndexToDB(SQLite3DB& db, std::string& buffer, const SelfIndex& rec
     ins.bind(p++, fixed(rec.name, sizeof(rec.name)).c_str());
     ins.bind(p++, int(rec.level));
     ins.bind(p++, int(rec.userlevel));
+    ins.bind(p++, gbkText("编译成功"));
     ins.bind(p++, fixed(rec.author, sizeof(rec.author)).c_str());
     ins.bind(p++, int(rec.ndrawmode));
     ins.bind(p++, int(rec.ndelstatus));

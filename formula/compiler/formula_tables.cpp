@@ -1,5 +1,7 @@
 #include "formula/compiler/formula_tables.h"
 
+#include "formula/compiler/gbk_text.h"
+
 #include <cstring>
 #include <strings.h>
 
@@ -13,10 +15,18 @@ std::recursive_mutex g_gsLockComplie;
 std::string g_szRootDir;
 std::string g_szUserDir;
 
-const char* const g_aZBGroupNames[] = {"大势型", "超买超卖型", "趋势型", "能量型", "成交量型",
-                                       "均线型", "路径型", "其他", ""};
-const char* const g_szFunGP[] = {"行情函数", "日期函数", "几何函数", "统计函数", "逻辑函数",
-                                 "数学函数", "大盘函数", "关联财务函数", "动态行情", "内嵌函数", ""};
+// Group names are store texts, so GBK; converted once as the library loads.
+const char* const g_aZBGroupNames[] = {calvex::gbkText("大势型"), calvex::gbkText("超买超卖型"),
+                                       calvex::gbkText("趋势型"),   calvex::gbkText("能量型"),
+                                       calvex::gbkText("成交量型"), calvex::gbkText("均线型"),
+                                       calvex::gbkText("路径型"),   calvex::gbkText("其他"),
+                                       ""};
+const char* const g_szFunGP[] = {calvex::gbkText("行情函数"), calvex::gbkText("日期函数"),
+                                 calvex::gbkText("几何函数"), calvex::gbkText("统计函数"),
+                                 calvex::gbkText("逻辑函数"), calvex::gbkText("数学函数"),
+                                 calvex::gbkText("大盘函数"), calvex::gbkText("关联财务函数"),
+                                 calvex::gbkText("动态行情"), calvex::gbkText("内嵌函数"),
+                                 ""};
 
 FGroupInfo::FGroupInfo(int16_t type, int16_t sub, uint32_t key, const char* name)
     : gtype(type), subtype(sub), nkey(key)

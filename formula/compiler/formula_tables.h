@@ -57,7 +57,7 @@ extern std::recursive_mutex g_gsLockComplie;
 extern std::string g_szRootDir;
 extern std::string g_szUserDir;
 
-// Default indicator groups and function groups, each list ended by "".
+// Default indicator groups and function groups (GBK), each list ended by "".
 extern const char* const g_aZBGroupNames[];
 extern const char* const g_szFunGP[];
 

@@ -11,8 +11,9 @@
 
 namespace {
 
-// "创建参数信息失败" in GBK, the encoding of texts crossing the library.
-const char kParamCreateFailed[] = "\xb4\xb4\xbd\xa8\xb2\xce\xca\xfd\xd0\xc5\xcf\xa2\xca\xa7\xb0\xdc";
+// Compile messages reach the kernel's and the catalogue's message text, which
+// callers read as UTF-8, like the kernel's own "编译成功!".
+const char kParamCreateFailed[] = "创建参数信息失败";
 constexpr size_t kParamTextMax = 256;
 
 }  // namespace

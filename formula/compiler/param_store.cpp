@@ -1,11 +1,13 @@
 #include "formula/compiler/formula_store.h"
 
 #include "formula/compiler/formula_tables.h"
+#include "formula/compiler/gbk_text.h"
 #include "formula/compiler/sqlite_db.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace calvex {
 
@@ -51,12 +53,11 @@ void splitValues(const char* text, ParamInfoEx& p)
 
 void insertParam(SQLite3Statement& ins, short set, const std::string& code, const ParamInfoEx& p, size_t pos)
 {
-    char pname[32];
-    snprintf(pname, sizeof(pname), "参数%zu", pos);
+    const std::string pname = gbkText("参数") + std::to_string(pos);
     ins.bind(1, int(set));
     ins.bind(2, code.c_str());
     ins.bind(3, std::string(p.szCode, strnlen(p.szCode, sizeof(p.szCode))).c_str());
-    ins.bind(4, pname);
+    ins.bind(4, pname.c_str());
     ins.bind(5, p.cType == '1' ? 1 : 0);
     ins.bind(6, decimals(p.dValue, 6).c_str());
     ins.bind(7, decimals(p.dDefault, 6).c_str());

@@ -3,6 +3,7 @@
 
 #include "formula/compiler/calvex_compiler.h"
 #include "formula/compiler/formula_tables.h"
+#include "formula/compiler/gbk_text.h"
 #include "formula/compiler/text_protection.h"
 #include "formula/kernel/func_registry.h"
 #include "formula/kernel/kernel_symbols.h"
@@ -245,7 +246,7 @@ void CCalcKernel::GenOutPut(FormularC& f) {
             std::memcpy(out.extInfo, ext, sizeof out.extInfo);
         out.nLineNo = s->nStmtNo;
         if (s->bExprValue)
-            std::snprintf(out.szName, sizeof out.szName, "输出%d", n);
+            std::snprintf(out.szName, sizeof out.szName, "%s%d", gbkText("输出"), n);
         else
             std::snprintf(out.szName, sizeof out.szName, "%.125s", s->szName);
         std::memcpy(out.szOutTypes, s->szOutTypes, sizeof out.szOutTypes);

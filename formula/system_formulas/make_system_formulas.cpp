@@ -29,6 +29,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -70,10 +71,15 @@ QByteArray gbk(const QString& text)
     return codec->fromUnicode(text);
 }
 
-QString fromGbk(const char* text)
+// Catalogue and compiler messages are UTF-8, but names they quote from a
+// source are GBK: a message that is not valid UTF-8 is read as GBK.
+QString messageText(const char* text)
 {
-    static QTextCodec* codec = QTextCodec::codecForName("GBK");
-    return codec->toUnicode(text);
+    static QTextCodec* utf8 = QTextCodec::codecForName("UTF-8");
+    static QTextCodec* gbkCodec = QTextCodec::codecForName("GBK");
+    QTextCodec::ConverterState state;
+    const QString asUtf8 = utf8->toUnicode(text, int(std::strlen(text)), &state);
+    return state.invalidChars == 0 ? asUtf8 : gbkCodec->toUnicode(text);
 }
 
 bool isNumber(const QString& text)
@@ -210,7 +216,7 @@ void addFormula(ISelfFace* face, const Formula& f)
         fail(f.where + QStringLiteral(": formula %1 (set %2) does not compile: %3")
                            .arg(f.code)
                            .arg(f.set)
-                           .arg(fromGbk(face->GetLastErr()).simplified()));
+                           .arg(messageText(face->GetLastErr()).simplified()));
     const int stored = LoadParamToDB(short(f.set), code.constData(), 0, nullptr);
     if (stored != int(f.params.size()))
         fail(f.where + QStringLiteral(": formula %1 declares %2 parameters, the store holds %3")
@@ -299,6 +305,21 @@ void build(const QString& appDir, const QString& output, char** paths, int count
 
     CreateFormularUS((root + QStringLiteral("/home")).toLocal8Bit().constData(), 1);
     std::unique_ptr<ISelfFace, void (*)(ISelfFace*)> face(NewSelfFace(rootText.constData()), DelSelfFace);
+    // The scratch catalogue starts a set without stored groups from the
+    // built-in defaults (the same GBK names and keys): the declared groups
+    // of a set replace whatever it lists.
+    std::set<int> declaring;
+    for (const Group& g : sources.groups)
+        declaring.insert(g.set);
+    for (int set : declaring) {
+        int n = 0;
+        const FGroupInfo* list = GetGroupInfo(short(set), &n);
+        std::vector<std::pair<unsigned, short>> listed;
+        for (int i = 0; i < n; ++i)
+            listed.emplace_back(list[i].nkey, list[i].subtype);
+        for (const auto& group : listed)
+            DelGroup(short(set), group.first, group.second);
+    }
     int subtype[11] = {};
     for (const Group& g : sources.groups)
         if (!AddGroup(short(g.set), gbk(g.name).constData(), short(subtype[g.set]++)))

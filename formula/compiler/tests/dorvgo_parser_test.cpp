@@ -73,7 +73,7 @@ TEST(DorvGoParser, ReportsErrorsWithTheirMessages)
         {"MA(CLOSE,5) COLORRED;", "parse error"},
         {"x:=1...2;", "parse error"},
         {"if(C>O,1,0);", "Unknown variable: if\r\n"},
-        {"params int n(5); int n(6);", "\xb4\xb4\xbd\xa8\xb2\xce\xca\xfd\xd0\xc5\xcf\xa2\xca\xa7\xb0\xdc"},
+        {"params int n(5); int n(6);", "创建参数信息失败"},
     };
     for (const Case& k : cases) {
         auto c = compile(k.source);

@@ -91,9 +91,10 @@ TEST_F(FormulaStoreTest, RecordRoundTripsThroughTheUserStore)
     const std::string source = "X:CLOSE;{'comment'}\r\nY:=\"text\";";
     ASSERT_TRUE(save(rec, source, "information"));
 
-    // The sqlite3 tool sees the quoted code and the group name unchanged.
-    EXPECT_EQ(sqliteTool(userStore(), "select code || '|' || szgrp || '|' || status from Formular;"),
-              "O'NEIL|趋势型|编译成功");
+    // The sqlite3 tool sees the quoted code and the group name unchanged, and
+    // the status in GBK like every store text.
+    EXPECT_EQ(sqliteTool(userStore(), "select code || '|' || szgrp from Formular;"), "O'NEIL|趋势型");
+    EXPECT_EQ(sqliteToolBytes(userStore(), "select status from Formular;").toStdString(), gbkOf("编译成功"));
 
     ASSERT_TRUE(LoadDBSelfIndexUS(0));
     ASSERT_EQ(g_nGSIndex[0], 1);
@@ -281,8 +282,11 @@ TEST_F(FormulaStoreTest, ParametersRoundTripWithAllCandidateValues)
     // Writing again replaces the rows.
     ASSERT_TRUE(WriteParamToDB(0, "MA", {&a, &b}));
 
-    EXPECT_EQ(sqliteTool(userStore(), "select group_concat(pname || ':' || ptype || ':' || pval, ' ') from ParaInfo;"),
-              "参数1:1:12.000000 参数2:0:0.000000");
+    // Parameter display names are GBK.
+    EXPECT_EQ(sqliteToolBytes(userStore(), "select group_concat(pname || ':' || ptype || ':' || pval, ' ') "
+                                           "from ParaInfo;")
+                  .toStdString(),
+              gbkOf("参数1:1:12.000000 参数2:0:0.000000"));
     EXPECT_EQ(LoadParamToDB(0, "MA", 10, nullptr), 2);
     EXPECT_EQ(LoadParamToDB(0, "MA", 0, &a), 0);
     EXPECT_EQ(LoadParamToDB(0, "other", 10, nullptr), 0);

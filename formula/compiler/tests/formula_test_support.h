@@ -5,6 +5,7 @@
 
 #include "formula/compiler/formula_tables.h"
 #include "formula/compiler/text_protection.h"
+#include "testing/iconv_reference.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +48,22 @@ inline QString sqliteTool(const QString& db, const QString& sql)
     if (!p.waitForFinished(10000))
         return "(sqlite3 did not finish)";
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+// The sqlite3 tool's output as bytes, for texts that are not UTF-8.
+inline QByteArray sqliteToolBytes(const QString& db, const QString& sql)
+{
+    QProcess p;
+    p.start("sqlite3", {db, sql});
+    if (!p.waitForFinished(10000))
+        return "(sqlite3 did not finish)";
+    return p.readAllStandardOutput().trimmed();
+}
+
+// The GBK bytes of a UTF-8 text, as the iconv tool makes them.
+inline std::string gbkOf(const char* utf8)
+{
+    return orvex::testing::iconvBytes(utf8, "UTF-8", "GBK").toStdString();
 }
 
 class FolderFixture : public ::testing::Test {

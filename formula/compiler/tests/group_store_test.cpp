@@ -2,6 +2,7 @@
 
 #include "formula/compiler/formula_hash.h"
 #include "formula/compiler/formula_store.h"
+#include "formula/compiler/gbk_text.h"
 #include "formula/compiler/group_store.h"
 
 using namespace calvex;
@@ -30,6 +31,17 @@ protected:
 
 }  // namespace
 
+TEST(GbkText, ConvertsOnceAsIconvDoes)
+{
+    for (const char* text : {"大势型", "关联财务函数", "参数", "编译成功", "输出", "abc"}) {
+        const char* first = gbkText(text);
+        EXPECT_EQ(std::string(first), gbkOf(text)) << text;
+        EXPECT_EQ(gbkText(text), first) << text;
+    }
+    EXPECT_STREQ(gbkText(""), "");
+    EXPECT_STREQ(gbkText(nullptr), "");
+}
+
 TEST(GroupTables, SetsOneToFiveHaveTheirOwnTable)
 {
     const std::pair<short, const char*> cases[] = {
@@ -41,14 +53,43 @@ TEST(GroupTables, SetsOneToFiveHaveTheirOwnTable)
 TEST_F(GroupStoreTest, EmptySystemStoreGivesTheDefaultGroups)
 {
     ASSERT_TRUE(LoadGruopInfo());
-    EXPECT_EQ(names(0), (std::vector<std::string>{"大势型", "超买超卖型", "趋势型", "能量型", "成交量型", "均线型",
-                                                  "路径型", "其他"}));
-    EXPECT_EQ(g_aGroup[0][2].nkey, hhlhash("趋势型"));
+    // Group names are store texts: GBK, keyed by the hash of the GBK name.
+    std::vector<std::string> indicators;
+    for (const char* name : {"大势型", "超买超卖型", "趋势型", "能量型", "成交量型", "均线型", "路径型", "其他"})
+        indicators.push_back(gbkOf(name));
+    EXPECT_EQ(names(0), indicators);
+    for (const FGroupInfo& g : g_aGroup[0]) {
+        EXPECT_EQ(g.nkey, hhlhash(g.szgrp));
+        EXPECT_EQ(g.gtype, 0);
+        EXPECT_EQ(g.subtype, 0);
+    }
+    EXPECT_EQ(g_aGroup[0][2].nkey, hhlhash(gbkOf("趋势型").c_str()));
+    EXPECT_NE(g_aGroup[0][2].nkey, hhlhash("趋势型"));
+
+    const char* const functionGroups[] = {"行情函数", "日期函数", "几何函数", "统计函数", "逻辑函数",
+                                          "数学函数", "大盘函数", "关联财务函数", "动态行情", "内嵌函数"};
     ASSERT_EQ(g_aGroup[6].size(), 10u);
-    EXPECT_STREQ(g_aGroup[6][9].szgrp, "内嵌函数");
-    EXPECT_EQ(g_aGroup[6][9].subtype, 9);
-    EXPECT_EQ(g_aGroup[6][9].gtype, 6);
+    for (int i = 0; i < 10; ++i) {
+        const FGroupInfo& g = g_aGroup[6][size_t(i)];
+        EXPECT_EQ(g.szgrp, gbkOf(functionGroups[i])) << functionGroups[i];
+        EXPECT_EQ(g.nkey, hhlhash(gbkOf(functionGroups[i]).c_str())) << functionGroups[i];
+        EXPECT_EQ(g.subtype, i);
+        EXPECT_EQ(g.gtype, 6);
+    }
     EXPECT_TRUE(g_aGroup[1].empty());
+}
+
+// The default groups saved into the user store are the same groups (same
+// keys) when read back beside them: none is listed twice.
+TEST_F(GroupStoreTest, SavedDefaultGroupsAreNotListedTwice)
+{
+    ASSERT_TRUE(LoadGruopInfo());
+    ASSERT_TRUE(SaveGroup2DB(0, 0));
+    EXPECT_EQ(sqliteToolBytes(userStore(), "select szgrp from GroupInfo where gtype = 0 and nkey = " +
+                                               QString::number(hhlhash(gbkOf("其他").c_str())) + ";"),
+              QByteArray::fromStdString(gbkOf("其他")));
+    ASSERT_TRUE(LoadGruopInfoUS());
+    EXPECT_EQ(g_aGroup[0].size(), 8u);
 }
 
 TEST_F(GroupStoreTest, SystemGroupsReplaceDefaultsAndUserGroupsFollowThem)

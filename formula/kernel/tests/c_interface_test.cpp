@@ -6,6 +6,7 @@
 #include "formula/compiler/text_protection.h"
 #include "formula/kernel/calc_kernel.h"
 #include "formula/kernel/engine_c_api.h"
+#include "testing/iconv_reference.h"
 #include "testing/temp_folders.h"
 
 #include <gtest/gtest.h>
@@ -199,3 +200,32 @@ TEST_F(CInterface, PluginsComeFromTheRootGivenToTheEngine)
 }
 
 }  // namespace
+
+// Without groups in the system store the lists are the built-in ones: GBK
+// names keyed by the hash of the GBK name, and a function group's key gives
+// back its position.
+TEST_F(CInterface, BuiltInGroupsAreGbkAndFunctionGroupsAreFoundByKey)
+{
+    using orvex::testing::iconvBytes;
+    ASSERT_TRUE(QDir(root->path()).mkpath("data"));
+    entry<void (*)(const char*, int)>("CreateFormular")(root->path().toLocal8Bit().constData(), 0);
+    entry<void (*)()>("LoadGruopInfo")();
+    auto groups = entry<FGroupInfo* (*)(short, int*)>("GetGroupInfo");
+    int n = 0;
+    FGroupInfo* list = groups(0, &n);
+    ASSERT_EQ(n, 8);
+    const QByteArray other = iconvBytes("其他", "UTF-8", "GBK");
+    EXPECT_EQ(QByteArray(list[7].szgrp), other);
+    EXPECT_EQ(list[7].nkey, hhlhash(other.constData()));
+
+    list = groups(6, &n);
+    ASSERT_EQ(n, 10);
+    EXPECT_EQ(QByteArray(list[1].szgrp), iconvBytes("日期函数", "UTF-8", "GBK"));
+    for (int i = 0; i < n; ++i) {
+        EXPECT_EQ(list[i].nkey, hhlhash(list[i].szgrp)) << i;
+        EXPECT_EQ(GetFuncGroupNo(list[i].nkey), list[i].subtype) << i;
+    }
+    EXPECT_EQ(GetFuncGroupNo(hhlhash(iconvBytes("关联财务函数", "UTF-8", "GBK").constData())), 7);
+    EXPECT_EQ(GetFuncGroupNo(hhlhash("关联财务函数")), 10);  // the UTF-8 name is another key
+    QFile::remove(root->path() + "/data/systemlab.dat");
+}

@@ -1,6 +1,7 @@
 #include "formula/kernel/tests/kernel_test_support.h"
 
 #include "formula/kernel/quote_time.h"
+#include "testing/iconv_reference.h"
 #include "testing/temp_folders.h"
 
 #include <QFile>
@@ -149,8 +150,9 @@ TEST_F(KernelObject, UnnamedOutputsAreNumbered) {
     int n = 0;
     OutVarInfo* out = k->GetOutPut(n);
     ASSERT_EQ(n, 3);
-    EXPECT_STREQ(out[0].szName, "输出1");
-    EXPECT_STREQ(out[1].szName, "输出2");
+    // Output names are GBK, like the names the formula gives.
+    EXPECT_EQ(QByteArray(out[0].szName), orvex::testing::iconvBytes("输出1", "UTF-8", "GBK"));
+    EXPECT_EQ(QByteArray(out[1].szName), orvex::testing::iconvBytes("输出2", "UTF-8", "GBK"));
     EXPECT_STREQ(out[2].szName, "named");
     int v = 0;
     std::memcpy(&v, out[0].extInfo + 62, sizeof v);

@@ -6,6 +6,7 @@
 #include "formula/compiler/selfface.h"
 #include "formula/kernel/calc_kernel.h"
 #include "formula/kernel/engine_c_api.h"
+#include "testing/iconv_reference.h"
 
 #include <gtest/gtest.h>
 
@@ -106,7 +107,10 @@ TEST(SystemStore, ListsItsFormulasToTheSqliteTool)
         EXPECT_TRUE(codes.contains(QString("0:") + code)) << code;
     for (const char* code : {"1:MACDJC", "1:KDJJC", "1:DTPL", "1:FLTP", "2:MAXT", "2:MACDXT", "3:DYX"})
         EXPECT_TRUE(codes.contains(code)) << code;
-    EXPECT_EQ(sqlite(storePath(), "select count(*) from Formular where status <> '编译成功' or source = '';"), "0");
+    const QString compiled = QString::fromLatin1(orvex::testing::iconvBytes("编译成功", "UTF-8", "GBK").toHex());
+    EXPECT_EQ(sqlite(storePath(), "select count(*) from Formular where hex(status) <> upper('" + compiled +
+                                      "') or source = '';"),
+              "0");
     // Parameters with their declared default, minimum and maximum.
     EXPECT_EQ(sqlite(storePath(), "select upper(pcode), pdef, pmin, pmax from ParaInfo where nset = 0 and code = 'MACD';"),
               "SHORT|12.000000|2.000000|200.000000\nLONG|26.000000|2.000000|200.000000\n"
@@ -213,6 +217,39 @@ TEST(CatalogueWithoutStore, ReportsTheMissingStore)
     EXPECT_TRUE(text.contains("CANTOPEN")) << text.toStdString();
 }
 
+// The shipped indicator groups are the built-in defaults (same GBK names,
+// same keys): default groups a user store kept from a catalogue without the
+// system store are not listed a second time beside the shipped ones.
+TEST(ShippedGroups, AgreeWithTheBuiltInDefaults)
+{
+    QTemporaryDir bare, home;
+    ASSERT_TRUE(QDir(bare.path()).mkpath("data"));
+    qputenv("ORVEX_HOME", home.path().toLocal8Bit());
+    StdoutCapture out;
+    CreateFormular(bare.path().toLocal8Bit().constData(), 1);
+    ISelfFace* face = NewSelfFace(bare.path().toLocal8Bit().constData());
+    int n = 0;
+    const FGroupInfo* list = GetGroupInfo(0, &n);
+    std::vector<std::pair<unsigned, QByteArray>> defaults;
+    for (int i = 0; i < n; ++i)
+        defaults.emplace_back(list[i].nkey, QByteArray(list[i].szgrp));
+    SaveGroup2DB(0, 0);
+    DelSelfFace(face);
+
+    face = NewSelfFace(appDir().toLocal8Bit().constData());
+    list = GetGroupInfo(0, &n);
+    std::vector<std::pair<unsigned, QByteArray>> shipped;
+    for (int i = 0; i < n; ++i)
+        shipped.emplace_back(list[i].nkey, QByteArray(list[i].szgrp));
+    DelSelfFace(face);
+    qunsetenv("ORVEX_HOME");
+    out.text();
+
+    ASSERT_EQ(defaults.size(), 8u);
+    EXPECT_EQ(defaults[0].second, orvex::testing::iconvBytes("大势型", "UTF-8", "GBK"));
+    EXPECT_EQ(shipped, defaults);
+}
+
 namespace {
 
 struct BuilderRun {
@@ -262,6 +299,12 @@ TEST(SystemStoreBuilder, RefusesSourcesAndKeepsTheOldStore)
          {"bad.txt:13", "param NAME DEFAULT MIN MAX"}},
         {"a source without end", good + "formula E\nset 0\nname 坏\ngroup 其他\nsource\nX:CLOSE;\n",
          {"source of E has no \"end\""}},
+        // Compile messages are UTF-8; the names they quote from a source are GBK.
+        {"a parameter declared twice",
+         good + "formula D\nset 0\nname 坏\ngroup 其他\nparam N 5 1 10\nparam N 6 1 10\nsource\nX:CLOSE;\nend\n",
+         {"formula D (set 0) does not compile:", "创建参数信息失败"}},
+        {"an unknown Chinese name", good + "formula U\nset 0\nname 坏\ngroup 其他\nsource\nX:甲乙;\nend\n",
+         {"formula U (set 0) does not compile:", "甲乙"}},
         {"a code defined twice", good + "formula ok\nset 0\nname 又\ngroup 其他\nsource\nX:OPEN;\nend\n",
          {"formula ok of set 0 is already defined at bad.txt:2"}},
     };

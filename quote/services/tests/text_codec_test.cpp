@@ -1,23 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "quote/services/text_codec.h"
-
-#include <QProcess>
+#include "testing/iconv_reference.h"
 
 using namespace Orvex;
 
 namespace {
 
-// The system's converter as the reference.
-QByteArray iconv(const QByteArray& input, const char* from, const char* to) {
-  QProcess p;
-  p.start("iconv", {"-f", from, "-t", to});
-  p.write(input);
-  p.closeWriteChannel();
-  EXPECT_TRUE(p.waitForFinished(10000));
-  EXPECT_EQ(p.exitCode(), 0) << input.constData();
-  return p.readAllStandardOutput();
-}
+using orvex::testing::iconvBytes;
 
 std::string bytes(const QByteArray& b) {
   return std::string(b.constData(), size_t(b.size()));
@@ -30,7 +20,7 @@ TEST(TextCodec, QuoteTextsConvertToGbkAsIconvDoes) {
   EXPECT_EQ(toGBK(QStringLiteral("行情")), QByteArray("\xD0\xD0\xC7\xE9"));
   for (const char* text : {"行情", "行情分析系统", "平安银行 000001", "上证Ａ股", "沪深300走势",
                            "萬科Ａ", "ABC-xyz_123", "（增强）：—…"}) {
-    const QByteArray reference = iconv(text, "UTF-8", "GBK");
+    const QByteArray reference = iconvBytes(text, "UTF-8", "GBK");
     EXPECT_EQ(toGbkString(std::string(text)), bytes(reference)) << text;
     EXPECT_EQ(toGBK(QString::fromUtf8(text)), reference) << text;
     EXPECT_EQ(toUtf8String(bytes(reference)), std::string(text)) << text;
@@ -43,7 +33,7 @@ TEST(TextCodec, GbkBytesDecodeAsIconvDoes) {
   QByteArray gbk;
   for (int lead = 0xB0; lead <= 0xB2; ++lead)
     for (int trail = 0xA1; trail <= 0xFE; ++trail) gbk += char(lead), gbk += char(trail);
-  EXPECT_EQ(toUtf8String(bytes(gbk)), bytes(iconv(gbk, "GBK", "UTF-8")));
+  EXPECT_EQ(toUtf8String(bytes(gbk)), bytes(iconvBytes(gbk, "GBK", "UTF-8")));
 }
 
 TEST(TextCodec, ByteStringsEndAtTheirFirstNul) {
