@@ -4,6 +4,9 @@
 #include "formula/functions/call_hints.h"
 #include "formula/functions/entries.h"
 
+#include <QByteArray>
+#include <QTextCodec>
+
 #include <cstring>
 #include <strings.h>
 
@@ -64,34 +67,52 @@ long snapshotField(ICalcEnviron* env, double* r, int offset, const double* level
     return 0;
 }
 
+// The category names in GBK, the encoding of formula texts (INBLOCK's
+// argument is a text constant of the formula).
+struct BlockCategories {
+    QByteArray index, shanghaiA, boardIndex, shanghaiB, growth, shenzhenB, shenzhenA, smallMedium;
+};
+
+const BlockCategories& blockCategories()
+{
+    static const BlockCategories names = [] {
+        QTextCodec* gbk = QTextCodec::codecForName("GBK");
+        auto text = [gbk](const char* utf8) { return gbk->fromUnicode(QString::fromUtf8(utf8)); };
+        return BlockCategories{text("指数"), text("上海A股"), text("板块指数"), text("上海B股"),
+                               text("创业板"), text("上证B股"), text("上证Ａ股"), text("中小企业板")};
+    }();
+    return names;
+}
+
 const char* blockCategory(int market, const char* code)
 {
+    const BlockCategories& n = blockCategories();
     const char c0 = code[0], c1 = c0 ? code[1] : 0, c2 = c1 ? code[2] : 0;
     if (market == 1) {
         if (c0 == '0')
-            return (c1 == '0' && c2 == '0') ? "指数" : "";
+            return (c1 == '0' && c2 == '0') ? n.index.constData() : "";
         if (c0 == '6')
-            return "上海A股";
+            return n.shanghaiA.constData();
         if (c0 == '8')
-            return (c1 == '8' && c2 >= '0' && c2 <= '9') ? "板块指数" : "";
+            return (c1 == '8' && c2 >= '0' && c2 <= '9') ? n.boardIndex.constData() : "";
         if (c0 == '9') {
             if (c1 == '0')
-                return c2 == '0' ? "上海B股" : (c2 > '0' ? "板块指数" : "");
-            return (c1 > '0' || c2 > '0') ? "板块指数" : "";
+                return c2 == '0' ? n.shanghaiB.constData() : (c2 > '0' ? n.boardIndex.constData() : "");
+            return (c1 > '0' || c2 > '0') ? n.boardIndex.constData() : "";
         }
-        return "板块指数";
+        return n.boardIndex.constData();
     }
     if (market == 0) {
         if (c0 == '3' && c1 == '0' && c2 == '0')
-            return "创业板";
+            return n.growth.constData();
         if (c0 == '3' && c1 == '9' && c2 == '9')
-            return "指数";
+            return n.index.constData();
         if (c0 == '2')
-            return "上证B股";
+            return n.shenzhenB.constData();
         if (c0 == '0' && c1 == '0' && (c2 == '0' || c2 == '1'))
-            return "上证Ａ股";
+            return n.shenzhenA.constData();
         if (c0 == '0' && c1 == '0' && c2 == '2')
-            return "中小企业板";
+            return n.smallMedium.constData();
     }
     return "";
 }

@@ -5,6 +5,7 @@
 #include "formula/kernel/engine_c_api.h"
 #include "formula/kernel/func_registry.h"
 #include "testing/fake_function_env.h"
+#include "testing/iconv_reference.h"
 
 #include <gtest/gtest.h>
 
@@ -86,6 +87,20 @@ TEST_F(EndToEnd, ThePluginRegistersItsRows)
     }
     EXPECT_TRUE(ln);
     EXPECT_TRUE(ma);
+}
+
+TEST_F(EndToEnd, BlockNamesInAFormulaAreCompared)
+{
+    // Formula sources are GBK, and so are their text constants.
+    const QByteArray script = orvex::testing::iconvBytes("B:INBLOCK('创业板');", "UTF-8", "GBK");
+    ASSERT_TRUE(kernel->SetFormularScript(script.constData())) << kernel->GetLastErr();
+    std::vector<tag_HISDAT> bars = randomBars(3, 5);
+    kernel->InputData(0, kPeriodDay, 0, "300750", bars.data(), int(bars.size()), 0, nullptr, nullptr);
+    ASSERT_TRUE(kernel->ReCalc());
+    EXPECT_EQ(output(0, 3), Series(3, 1.0));
+    kernel->InputData(0, kPeriodDay, 1, "600000", bars.data(), int(bars.size()), 0, nullptr, nullptr);
+    ASSERT_TRUE(kernel->ReCalc());
+    EXPECT_EQ(output(0, 3), Series(3, 0.0));
 }
 
 TEST_F(EndToEnd, AveragesMatchPlainReferences)

@@ -2,6 +2,7 @@
 // and drawing copies.
 
 #include "formula/functions/entries.h"
+#include "testing/iconv_reference.h"
 
 #include <gtest/gtest.h>
 
@@ -139,10 +140,20 @@ TEST(EnvFunctions, BarValuesAndClassification)
     Bars c(1);
     c.env.nSetCode = 0;
     std::strcpy(c.env.szCode, "300750");
-    InBlock(&c.env, c.result.data(), "创业板");
+    // Formula texts are GBK.
+    const QByteArray growth = orvex::testing::iconvBytes("创业板", "UTF-8", "GBK");
+    InBlock(&c.env, c.result.data(), growth.constData());
     EXPECT_EQ(c.result[0], 1);
-    InBlock(&c.env, c.result.data(), "沪深300");
+    InBlock(&c.env, c.result.data(), "创业板");
     EXPECT_EQ(c.result[0], 0);
+    InBlock(&c.env, c.result.data(), orvex::testing::iconvBytes("沪深300", "UTF-8", "GBK").constData());
+    EXPECT_EQ(c.result[0], 0);
+    std::strcpy(c.env.szCode, "600000");
+    c.env.nSetCode = 1;
+    InBlock(&c.env, c.result.data(), orvex::testing::iconvBytes("上海A股", "UTF-8", "GBK").constData());
+    EXPECT_EQ(c.result[0], 1);
+    c.env.nSetCode = 0;
+    std::strcpy(c.env.szCode, "300750");
 
     const struct { int period; double periodValue; double dataType; } periods[] = {
         {7, 0, 1}, {0, 1, 2}, {4, 5, 6}, {10, 10, NaN}, {21, NaN, -1}, {12, NaN, NaN}};
