@@ -201,6 +201,20 @@ TEST_F(CallTraits, PriceFunctionsWriteEveryBar)
     }
 }
 
+// Every output series of a kernel after its run.
+static std::vector<Series> allOutputs(ICalcKernel* k)
+{
+    int count = 0;
+    OutVarInfo* out = k->GetOutPut(count);
+    std::vector<Series> all;
+    for (int i = 0; i < count; ++i) {
+        double* p;
+        std::memcpy(&p, out[i].pData, sizeof p);
+        all.emplace_back(p, p + k->nDataNum);
+    }
+    return all;
+}
+
 // The kernel copies price fields from columns kept between runs: every way
 // its bars change must reach the next run.
 TEST_F(CallTraits, PriceColumnsFollowEveryChangeOfTheBars)
@@ -219,30 +233,13 @@ TEST_F(CallTraits, PriceColumnsFollowEveryChangeOfTheBars)
     std::unique_ptr<ICalcKernel, void (*)(ICalcKernel*)> owned(NewCalcKernel(), DelCalcKernel);
     ICalcKernel* k = owned.get();
     ASSERT_TRUE(k->SetFormularScript("X:CLOSE; Y:EMA(CLOSE,3); Z:HIGH-LOW;")) << k->GetLastErr();
-    auto outputs = [k]() {
-        int count = 0;
-        OutVarInfo* out = k->GetOutPut(count);
-        std::vector<Series> all;
-        for (int i = 0; i < count; ++i) {
-            double* p;
-            std::memcpy(&p, out[i].pData, sizeof p);
-            all.emplace_back(p, p + k->nDataNum);
-        }
-        return all;
-    };
+    auto outputs = [k]() { return allOutputs(k); };
     auto freshOutputs = [](std::vector<tag_HISDAT> b) {
         ICalcKernel* f = NewCalcKernel();
         EXPECT_TRUE(f->SetFormularScript("X:CLOSE; Y:EMA(CLOSE,3); Z:HIGH-LOW;"));
         f->InputData(0, kPeriodDay, 1, "600000", b.data(), int(b.size()), 0, nullptr, nullptr);
         EXPECT_TRUE(f->ReCalc());
-        int count = 0;
-        OutVarInfo* out = f->GetOutPut(count);
-        std::vector<Series> all;
-        for (int i = 0; i < count; ++i) {
-            double* p;
-            std::memcpy(&p, out[i].pData, sizeof p);
-            all.emplace_back(p, p + f->nDataNum);
-        }
+        std::vector<Series> all = allOutputs(f);
         DelCalcKernel(f);
         return all;
     };
