@@ -5,6 +5,7 @@
 #include "quote/comm/comm_config.h"
 #include "quote/comm/comm_settings.h"
 #include "quote/comm/protocol_communication.h"
+#include "quote/comm/quote_comm.h"
 #include "quote/comm/quote_request.h"
 #include "testing/quote_server.h"
 #include "testing/wait.h"
@@ -65,6 +66,9 @@ Orvex::QuoteServerInfo serverAt(quint16 port, int type);
 bool dropAccepted(orvex::testing::LoopbackQuoteServer& server, int clients = 1);
 // A port nothing listens on.
 quint16 closedPort();
+// Gives the communicator Shanghai's trading hours and two of its stocks,
+// 600000 and 600036, then rebuilds its lists.
+void cacheShanghaiStocks(Orvex::CQuoteComm& comm);
 // Processes deferred deletions (no event loop runs in the tests).
 void flushDeletes();
 // An answer frame for (id, index, type) with the body.

@@ -56,22 +56,7 @@ class DispatchTest : public ::testing::Test {
   void SetUp() override {
     comm.setHistoryStore(store);
     QObject::connect(&comm, &CQuoteComm::quoteChanged, [this](QByteArray q) { quotes.append(q); });
-    HostMoreInfo market{};
-    market.market = 1;
-    const short day[8] = {570, 690, 780, 900, 0, 0, 0, 0};
-    std::memcpy(market.sections, day, sizeof day);
-    comm.updateMarkets(&market, 1, {1});
-    for (const char* code : {"600000", "600036"}) {
-      CQuoteCaches::CodeEntry e;
-      e.stock.setcode = 1;
-      std::strcpy(e.stock.code, code);
-      e.stock.nkey = GetNKey(1, code);
-      e.kinds = GetStockType(1, code);
-      e.record.nkey = e.stock.nkey;
-      e.record.precise = 2;
-      comm.storeCodeEntry(e);
-    }
-    comm.rebuildLists();
+    commtest::cacheShanghaiStocks(comm);
   }
   void TearDown() override {
     CommTestAccess::releaseAll(comm);
