@@ -18,6 +18,12 @@ struct Frame {
 };
 
 inline double invalidValue() { return std::numeric_limits<double>::quiet_NaN(); }
+// Writes the invalid value to y[from .. to).
+inline void fillInvalid(double* y, int from, int to)
+{
+    for (int j = from; j < to; ++j)
+        y[j] = invalidValue();
+}
 inline bool isNaN(double x) { return std::isnan(x); }
 // Neither NaN nor infinite.
 inline bool isValid(double x) { return std::isfinite(x); }

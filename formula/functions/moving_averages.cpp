@@ -249,7 +249,6 @@ void smaWhole(const Frame& f, double* y, const double* x, const double* n, const
     }
 }
 
-
 void smaRun(const Frame& f, double* y, const double* x, const double* n, const double* m, bool numbers)
 {
     const int i0 = firstValid(x, prefixCount(f));
@@ -260,8 +259,7 @@ void smaRun(const Frame& f, double* y, const double* x, const double* n, const d
         return;
     }
     // Every bar is written: those before the first valid input are invalid.
-    for (int j = 0; j < i0; ++j)
-        y[j] = invalidValue();
+    fillInvalid(y, 0, i0);
     if (i0 >= f.count)
         return;
     if (numbers)

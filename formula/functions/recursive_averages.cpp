@@ -125,16 +125,6 @@ double dmaStep(double prev, double x, double a)
     return a < 1.0 ? a * x + (1.0 - a) * prev : x;
 }
 
-}  // namespace
-
-namespace {
-
-void fillInvalid(double* y, int from, int to)
-{
-    for (int j = from; j < to; ++j)
-        y[j] = invalidValue();
-}
-
 // The whole-series EXPMA from bar i0 on; with a number period the period is
 // not read again.
 template <bool NumberPeriod>
@@ -160,10 +150,6 @@ void expmaWhole(const Frame& f, double* y, const double* x, const double* n, dou
         ++j;
     }
 }
-
-}  // namespace
-
-namespace {
 
 void expmaRun(const Frame& f, double* y, const double* x, const double* n, bool numberPeriod)
 {

@@ -107,12 +107,6 @@ void extremeConstant(const Frame& f, double* y, const double* x, int p, int i0, 
     }
 }
 
-void fillInvalid(double* y, int from, int to)
-{
-    for (int j = from; j < to; ++j)
-        y[j] = invalidValue();
-}
-
 void extreme(const Frame& f, double* y, const double* x, const double* n, bool high,
              const double* c, bool numberPeriod)
 {

@@ -182,8 +182,7 @@ void refRun(const Frame& f, double* y, const double* x, const double* n, bool nu
         return;
     }
     // Every bar is written: invalid where no bar p back exists.
-    for (int j = 0; j < s && j < f.count; ++j)
-        y[j] = invalidValue();
+    fillInvalid(y, 0, std::min(s, f.count));
     if (numberPeriod && s < f.count) {
         const int p = isNaN(n[0]) ? 0 : double2int(n[0]);
         if (p < 1) {
@@ -191,8 +190,7 @@ void refRun(const Frame& f, double* y, const double* x, const double* n, bool nu
             return;
         }
         const int from = std::max(s, std::min(p, f.count));
-        for (int j = s; j < from; ++j)
-            y[j] = invalidValue();
+        fillInvalid(y, s, from);
         if (from < f.count)
             std::copy(x + (from - p), x + (f.count - p), y + from);
         return;
