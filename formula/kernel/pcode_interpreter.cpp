@@ -424,24 +424,28 @@ void PCodeRun::chain(const std::vector<int>& members) {
     m_a = results[n - 1];
     double* out = target();
     std::vector<double> blocks((n - 1) * kBlock);
+    // Intermediates without a series of their own use a block each;
+    // divisions keep theirs (and repeat missing quotients in it).
+    std::vector<double*> own(n, nullptr);
+    std::vector<uint8_t> inBlock(n, 0);
+    for (size_t i = 0; i + 1 < n; ++i) {
+        if (m_f.pPlan->inChain.count(results[i]))
+            inBlock[i] = 1;
+        else
+            own[i] = seriesOf(results[i]);
+    }
+    own[n - 1] = out;
     // An operand in block coordinates: an intermediate's block, or a series
     // from the block's first bar, or a number.
     auto blockOperand = [&](SymbolInfo* s, int from) {
         for (size_t i = 0; i + 1 < n; ++i)
-            if (results[i] == s && m_f.pPlan->inChain.count(s))
+            if (results[i] == s && inBlock[i])
                 return Operand{blocks.data() + i * kBlock, 0};
         Operand o = s ? operandOf(s) : Operand{};
         if (o.series)
             o.series += from;
         return o;
     };
-    // Intermediates without a series of their own use a block each;
-    // divisions keep theirs (and repeat missing quotients in it).
-    std::vector<double*> own(n, nullptr);
-    for (size_t i = 0; i + 1 < n; ++i)
-        if (!m_f.pPlan->inChain.count(results[i]))
-            own[i] = seriesOf(results[i]);
-    own[n - 1] = out;
     for (int from = m_first; from < m_end; from += kBlock) {
         const int len = std::min(kBlock, m_end - from);
         for (size_t i = 0; i < n; ++i) {
