@@ -34,6 +34,13 @@ QString iniText(const QVariant& value) {
   return value.toString();
 }
 
+// A server address for the log: the path carries the account id.
+QString serverOnly(const QUrl& url) {
+  return url
+      .adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo)
+      .toString();
+}
+
 }  // namespace
 
 CAuthImplement::CAuthImplement()
@@ -137,7 +144,7 @@ bool CAuthImplement::acceptsAddress(const QUrl& url) const {
     return true;
   if (scheme.compare(QLatin1String("ws"), Qt::CaseInsensitive) == 0 && authSettings().allowPlainWebSocket)
     return true;
-  qWarning().noquote() << tr("认证服务器地址不安全，已跳过") << url.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo).toString();
+  qWarning().noquote() << tr("认证服务器地址不安全，已跳过") << serverOnly(url);
   return false;
 }
 
@@ -176,12 +183,7 @@ void CAuthImplement::sendCommand(const CommandMembers& members) {
   m_socket->flush();
 }
 
-// Logged by server address only: the path carries the account id.
-QString CAuthImplement::serverLabel() const {
-  return m_socket->requestUrl()
-      .adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo)
-      .toString();
-}
+QString CAuthImplement::serverLabel() const { return serverOnly(m_socket->requestUrl()); }
 
 void CAuthImplement::connected() {
   sendCommand({{QStringLiteral("cmd"), QStringLiteral("login")},
