@@ -10,10 +10,11 @@
 
 #include <openssl/evp.h>
 
-#include <ctime>
+#include <optional>
 
 #include "rights/auth_frames.h"
 #include "rights/machine_identity.h"
+#include "testing/time_zone.h"
 
 namespace orvex::rights {
 namespace {
@@ -124,20 +125,16 @@ TEST(AuthFrames, ValuesAreReadOnlyAsStrings) {
 }
 
 TEST(AuthFrames, DatesAreReadAsLocalTime) {
-  const QByteArray oldTz = qgetenv("TZ");
-  const bool hadTz = qEnvironmentVariableIsSet("TZ");
-  qputenv("TZ", "CST-8");  // UTC+8 without needing tzdata
-  tzset();
-  const auto a = decodeAnswer(answerFrame(R"({"startdate":"2024-01-01 08:00:00","enddate":"2024-12-31 23:59:59"})"));
-  const auto bad = decodeAnswer(answerFrame(R"({"startdate":"2024-13-01 08:00:00","enddate":"2024/12/31"})"));
-  // Local times are converted when asked, so ask while the zone is set.
-  const qint64 start = a ? a->startDate.toSecsSinceEpoch() : 0;
-  const qint64 end = a ? a->endDate.toSecsSinceEpoch() : 0;
-  if (hadTz)
-    qputenv("TZ", oldTz);
-  else
-    qunsetenv("TZ");
-  tzset();
+  std::optional<AuthAnswer> a, bad;
+  qint64 start = 0, end = 0;
+  {
+    const orvex::testing::FixedTimeZone zone;  // UTC+8 without needing tzdata
+    a = decodeAnswer(answerFrame(R"({"startdate":"2024-01-01 08:00:00","enddate":"2024-12-31 23:59:59"})"));
+    bad = decodeAnswer(answerFrame(R"({"startdate":"2024-13-01 08:00:00","enddate":"2024/12/31"})"));
+    // Local times are converted when asked, so ask while the zone is set.
+    start = a ? a->startDate.toSecsSinceEpoch() : 0;
+    end = a ? a->endDate.toSecsSinceEpoch() : 0;
+  }
   ASSERT_TRUE(a && bad);
   EXPECT_EQ(start, 1704067200);  // 2024-01-01 00:00:00 UTC
   EXPECT_EQ(end, 1735660799);    // 2024-12-31 15:59:59 UTC
