@@ -18,30 +18,23 @@ using peer::bindLoopback;
 using peer::wake;
 
 LoopbackTcpServer::LoopbackTcpServer(Responder responder) : responder_(std::move(responder)) {
-  listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  port_ = bindLoopback(listenFd_);
-  ::listen(listenFd_, 16);
-  if (::pipe(wakeFd_) != 0) throw std::runtime_error("pipe failed");
   thread_ = std::thread([this] { run(); });
 }
 
 LoopbackTcpServer::~LoopbackTcpServer() {
-  wake(wakeFd_[1]);
+  listener_.wake();
   thread_.join();
-  ::close(listenFd_);
-  ::close(wakeFd_[0]);
-  ::close(wakeFd_[1]);
 }
 
 void LoopbackTcpServer::run() {
   std::vector<int> clients;
   for (;;) {
-    std::vector<pollfd> fds{{wakeFd_[0], POLLIN, 0}, {listenFd_, POLLIN, 0}};
+    std::vector<pollfd> fds{{listener_.wakeFd(), POLLIN, 0}, {listener_.fd(), POLLIN, 0}};
     for (int c : clients) fds.push_back({c, POLLIN, 0});
     if (::poll(fds.data(), fds.size(), -1) < 0) continue;
     if (fds[0].revents) break;
     if (fds[1].revents & POLLIN) {
-      int c = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
+      int c = ::accept4(listener_.fd(), nullptr, nullptr, SOCK_CLOEXEC);
       if (c >= 0) { clients.push_back(c); ++accepted_; }
     }
     for (size_t i = 2; i < fds.size(); ++i) {

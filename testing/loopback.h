@@ -3,6 +3,8 @@
 // Each runs its own thread, started by the constructor and joined by the
 // destructor. Nothing here ever binds another address.
 
+#include "testing/peer_io.h"
+
 #include <QByteArray>
 #include <QList>
 
@@ -25,7 +27,7 @@ class LoopbackTcpServer {
   LoopbackTcpServer(const LoopbackTcpServer&) = delete;
   LoopbackTcpServer& operator=(const LoopbackTcpServer&) = delete;
 
-  quint16 port() const { return port_; }
+  quint16 port() const { return listener_.port(); }
   QByteArray received() const;          // all bytes so far, in order
   int connections() const { return accepted_.load(); }
   bool waitForBytes(int n, int timeoutMs = 5000) const;
@@ -33,9 +35,7 @@ class LoopbackTcpServer {
 
  private:
   void run();
-  int listenFd_ = -1;
-  int wakeFd_[2] = {-1, -1};
-  quint16 port_ = 0;
+  peer::Listener listener_;
   Responder responder_;
   std::atomic<int> accepted_{0};
   std::atomic<bool> closeAfterReply_{false};

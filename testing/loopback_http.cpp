@@ -1,14 +1,11 @@
 #include "testing/loopback_http.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <list>
-#include <stdexcept>
 #include <vector>
 
 namespace orvex::testing {
@@ -73,38 +70,22 @@ QByteArray HttpRequest::header(const QByteArray& name) const {
 }
 
 LoopbackHttpServer::LoopbackHttpServer(Handler handler) : handler_(std::move(handler)) {
-  listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0)
-    throw std::runtime_error("loopback bind failed");
-  socklen_t len = sizeof a;
-  ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&a), &len);
-  port_ = ntohs(a.sin_port);
-  ::listen(listenFd_, 16);
-  if (::pipe(wakeFd_) != 0)
-    throw std::runtime_error("pipe failed");
   thread_ = std::thread([this] { run(); });
 }
 
 LoopbackHttpServer::~LoopbackHttpServer() {
-  const char c = 0;
-  [[maybe_unused]] auto n = ::write(wakeFd_[1], &c, 1);
+  listener_.wake();
   thread_.join();
-  ::close(listenFd_);
-  ::close(wakeFd_[0]);
-  ::close(wakeFd_[1]);
 }
 
 QByteArray LoopbackHttpServer::url(const QByteArray& path) const {
-  return "http://127.0.0.1:" + QByteArray::number(port_) + path;
+  return "http://127.0.0.1:" + QByteArray::number(port()) + path;
 }
 
 void LoopbackHttpServer::run() {
   std::list<Connection> connections;
   for (;;) {
-    std::vector<pollfd> fds{{wakeFd_[0], POLLIN, 0}, {listenFd_, POLLIN, 0}};
+    std::vector<pollfd> fds{{listener_.wakeFd(), POLLIN, 0}, {listener_.fd(), POLLIN, 0}};
     std::vector<Connection*> polled;
     for (Connection& c : connections) {
       if (c.answered) continue;
@@ -114,7 +95,7 @@ void LoopbackHttpServer::run() {
     if (::poll(fds.data(), fds.size(), -1) < 0) continue;
     if (fds[0].revents) break;
     if (fds[1].revents & POLLIN) {
-      const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
+      const int fd = ::accept4(listener_.fd(), nullptr, nullptr, SOCK_CLOEXEC);
       if (fd >= 0) connections.push_back({fd, {}, false});
     }
     for (size_t i = 0; i < polled.size(); ++i) {

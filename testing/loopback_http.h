@@ -7,6 +7,8 @@
 // unanswered, or answer only part of it (the connection stays open until the
 // server goes), which is how tests make a client run into its time-out.
 
+#include "testing/peer_io.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QPair>
@@ -45,7 +47,7 @@ class LoopbackHttpServer {
   LoopbackHttpServer(const LoopbackHttpServer&) = delete;
   LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;
 
-  quint16 port() const { return port_; }
+  quint16 port() const { return listener_.port(); }
   // "http://127.0.0.1:<port>" followed by `path`.
   QByteArray url(const QByteArray& path) const;
   QList<HttpRequest> requests() const;
@@ -55,9 +57,7 @@ class LoopbackHttpServer {
   struct Connection;
   void run();
   bool serve(Connection& c);
-  int listenFd_ = -1;
-  int wakeFd_[2] = {-1, -1};
-  quint16 port_ = 0;
+  peer::Listener listener_;
   Handler handler_;
   mutable std::mutex mutex_;
   mutable std::condition_variable cv_;
