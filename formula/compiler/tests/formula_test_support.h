@@ -40,17 +40,8 @@ inline SelfIndex makeRecord(short set, const char* code, const std::string& pass
     return rec;
 }
 
-// Runs the sqlite3 tool on a database; returns its standard output.
-inline QString sqliteTool(const QString& db, const QString& sql)
-{
-    QProcess p;
-    p.start("sqlite3", {db, sql});
-    if (!p.waitForFinished(10000))
-        return "(sqlite3 did not finish)";
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-}
-
-// The sqlite3 tool's output as bytes, for texts that are not UTF-8.
+// Runs the sqlite3 tool on a database; returns its standard output as
+// bytes, for texts that are not UTF-8.
 inline QByteArray sqliteToolBytes(const QString& db, const QString& sql)
 {
     QProcess p;
@@ -58,6 +49,12 @@ inline QByteArray sqliteToolBytes(const QString& db, const QString& sql)
     if (!p.waitForFinished(10000))
         return "(sqlite3 did not finish)";
     return p.readAllStandardOutput().trimmed();
+}
+
+// The sqlite3 tool's standard output as text.
+inline QString sqliteTool(const QString& db, const QString& sql)
+{
+    return QString::fromUtf8(sqliteToolBytes(db, sql)).trimmed();
 }
 
 // The GBK bytes of a UTF-8 text, as the iconv tool makes them.
