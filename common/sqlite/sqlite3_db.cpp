@@ -40,7 +40,6 @@ int CSQLite3DB::open(const char* path) {
     throw error;
   }
   db_ = db;
-  open_ = true;
   return sqlite3_busy_timeout(db_, busyTimeoutMs_);
 }
 
@@ -54,7 +53,6 @@ void CSQLite3DB::close() {
   int rc = sqlite3_close(db_);
   if (rc != SQLITE_OK) throw CSQLite3Exception(rc, sqlite3_errmsg(db_));
   db_ = nullptr;
-  open_ = false;
 }
 
 int CSQLite3DB::setBusyTimeout(int ms) {

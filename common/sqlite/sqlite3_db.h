@@ -147,7 +147,7 @@ class CSQLite3DB {
   int open(const char* path, const char* unused);
   // A failing close (statements still open) throws and keeps the connection.
   void close();
-  bool isDbOpen() const { return open_; }
+  bool isDbOpen() const { return db_ != nullptr; }
   int setBusyTimeout(int ms);
   const char* lastErrorMsg() const;
   long long lastRowId() const;
@@ -183,7 +183,6 @@ class CSQLite3DB {
 
   sqlite3* db_ = nullptr;
   int busyTimeoutMs_ = 60000;
-  bool open_ = false;
   CSQLite3Rules rules_;
 
   std::mutex txMutex_;
