@@ -171,24 +171,24 @@ bool CSQLite3DB::begin() {
   try {
     execDML("begin;");
   } catch (...) {
-    {
-      std::lock_guard<std::mutex> lock(txMutex_);
-      txHolder_ = std::thread::id();
-    }
-    txFree_.notify_one();
+    releaseTransaction();
     throw;
   }
   return true;
 }
 
-bool CSQLite3DB::endTransaction(const char* sql) {
-  if (!holdsTransaction()) return false;
-  execDML(sql);  // a failure keeps the lock, so rollback can still end it
+void CSQLite3DB::releaseTransaction() {
   {
     std::lock_guard<std::mutex> lock(txMutex_);
     txHolder_ = std::thread::id();
   }
   txFree_.notify_one();
+}
+
+bool CSQLite3DB::endTransaction(const char* sql) {
+  if (!holdsTransaction()) return false;
+  execDML(sql);  // a failure keeps the lock, so rollback can still end it
+  releaseTransaction();
   return true;
 }
 

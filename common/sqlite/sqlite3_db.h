@@ -180,6 +180,7 @@ class CSQLite3DB {
   bool schemaCount(const char* type, const char* name, bool temp);
   bool endTransaction(const char* sql);
   bool holdsTransaction();
+  void releaseTransaction();
 
   sqlite3* db_ = nullptr;
   int busyTimeoutMs_ = 60000;
