@@ -2,12 +2,9 @@
 
 #include <QTextCodec>
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <stdexcept>
 
 namespace orvex::testing {
 
@@ -323,16 +320,7 @@ QByteArray QuoteMarket::capitalChangeBlocks(const QByteArray& payload) const {
   return body;
 }
 
-QByteArray QuoteMarket::blockDefinitions() const {
-  const QByteArray text = gbk(blockXml);
-  uLongf size = compressBound(uLong(text.size()));
-  QByteArray out(int(size), '\0');
-  if (compress(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(text.constData()),
-               uLong(text.size())) != Z_OK)
-    throw std::runtime_error("zlib compress failed");
-  out.resize(int(size));
-  return out;
-}
+QByteArray QuoteMarket::blockDefinitions() const { return zlibCompressed(gbk(blockXml)); }
 
 QByteArray QuoteMarket::snapshotRecord(const MarketStock& s) const {
   QByteArray r(kSnapshot, '\0');

@@ -32,7 +32,9 @@ void writeLe(char* p, T v) {
   std::memcpy(p, &v, sizeof v);
 }
 
-QByteArray zlibCompress(const QByteArray& data) {
+}  // namespace
+
+QByteArray zlibCompressed(const QByteArray& data) {
   uLongf size = compressBound(uLong(data.size()));
   QByteArray out(int(size), '\0');
   if (compress(reinterpret_cast<Bytef*>(out.data()), &size,
@@ -42,10 +44,8 @@ QByteArray zlibCompress(const QByteArray& data) {
   return out;
 }
 
-}  // namespace
-
 QByteArray QuoteAnswerFrame::encode() const {
-  const QByteArray wire = compress ? zlibCompress(body) : body;
+  const QByteArray wire = compress ? zlibCompressed(body) : body;
   QByteArray frame(kAnswerHeader, '\0');
   writeLe<quint32>(frame.data() + 8, wireLength.value_or(quint32(wire.size())));
   writeLe<quint32>(frame.data() + 12, rawLength.value_or(quint32(body.size())));

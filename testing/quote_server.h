@@ -57,6 +57,9 @@ struct QuoteAnswerFrame {
 QuoteAnswerFrame answerTo(const QuoteRequestFrame& request, const QByteArray& body,
                           bool compress = false);
 
+// data as one zlib stream (zlib's compress()); throws when zlib fails.
+QByteArray zlibCompressed(const QByteArray& data);
+
 // The 427-byte body of a monitor answer (type 21).
 QByteArray monitorBody(qint32 users, qint32 maxUsers, bool ready);
 
