@@ -15,7 +15,6 @@ using namespace orvex::views;
 
 namespace {
 
-constexpr PanelAttibute kStock = 6001;
 constexpr PanelAttibute kFormula = 6005;
 
 }  // namespace
@@ -117,7 +116,8 @@ void CViewContainerImplement::keyguyFunction(const QJsonObject& result) {
     default: {
       CLayoutView* view = switchToView(chosen);
       if (view && chosen.type == 2)
-        view->setPanelAttribute(kStock, Orvex::BuildStock(Orvex::CurrentVisitStock(m_context)));
+        view->setPanelAttribute(kAttributeStock,
+                                Orvex::BuildStock(Orvex::CurrentVisitStock(m_context)));
     }
   }
 }
@@ -133,11 +133,11 @@ void CViewContainerImplement::keyguyStock(QWidget* from, const QJsonObject& resu
   if (!market || from == m_pCustomView) return;
   const int type = market->type();
   if (type == 5 || type == 18 || type == 29) {
-    market->setPanelAttribute(kStock, result);
+    market->setPanelAttribute(kAttributeStock, result);
     return;
   }
   if (CLayoutView* view = switchToView(Orvex::ViewCommand{2, 0, 0, 0, 0}))
-    view->setPanelAttribute(kStock, result);
+    view->setPanelAttribute(kAttributeStock, result);
 }
 
 void CViewContainerImplement::doKeyguyCommand(QWidget* from, const QJsonObject& result) {
