@@ -212,8 +212,7 @@ void CLayoutImplement::setPanelAttribute(PanelAttibute id, const QJsonValue& val
       return;
     }
     case kAttributePageSize:
-      m_nPageSize = jsonToInt(value, 0);
-      if (!isInvalid(m_currentStock)) setCurrentStock(m_currentStock);
+      setPageSize(jsonToInt(value, 0));
       return;
     default:
       for (QWidget* p : m_listPanels) factory()->setPanelAttribute(p, id, value);
@@ -222,10 +221,7 @@ void CLayoutImplement::setPanelAttribute(PanelAttibute id, const QJsonValue& val
 
 void CLayoutImplement::setPanelAttributes(const PanelAttributes& attributes) {
   PanelAttributes rest = attributes;
-  if (rest.contains(kAttributePageSize)) {
-    m_nPageSize = jsonToInt(rest.take(kAttributePageSize), 0);
-    if (!isInvalid(m_currentStock)) setCurrentStock(m_currentStock);
-  }
+  if (rest.contains(kAttributePageSize)) setPageSize(jsonToInt(rest.take(kAttributePageSize), 0));
   if (rest.contains(kAttributeRange)) {
     setRange(ParseStockArray(context(), rest.take(kAttributeRange).toArray()));
     if (rest.contains(kAttributeStock)) setCurrentStock(parseStock(rest.take(kAttributeStock)));

@@ -84,7 +84,7 @@ void CLayoutImplement::switchPage(QPointer<QStackedLayout> stack, int index, con
   if (stack) stack->setCurrentIndex(index);
   if (!label.isEmpty()) {
     m_sName = label;
-    if (m_pViewWidget) m_pViewWidget->setWindowTitle(title());
+    retitle();
   }
   m_pContainer->saveCurrentScheme();
 }
@@ -98,7 +98,7 @@ QDialog* CLayoutImplement::loadDialog(int type, const TiXmlElement* e) {
       m_viewCommand.type = type;
       QString name;
       if (readText(e, "name", name)) m_sName = translate(name);
-      dialog->setWindowTitle(title());
+      retitle();
       tieToDialog(dialog);
       return dialog;
     }
