@@ -12,7 +12,6 @@
 #include <QScrollArea>
 #include <QUuid>
 
-#include "app/shell/main_frame.h"
 #include "app/views/pages/custom_widget.h"
 #include "app/views/pages/layout_edit_view.h"
 #include "app/views/pages/page_files.h"
@@ -158,8 +157,6 @@ CPanelEditor* CLayoutEditWidget::createWidget(QJsonObject item, bool newPosition
   if (newPosition)
     setNewPosition(editor);
   editor->show();
-  if (CMainFrame::IsTradeLocked())
-    editor->lockTrade();
   orvex::pages::saveCurrentScheme();
   qDebug("create panel success");
   return editor;
