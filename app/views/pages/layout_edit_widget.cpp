@@ -76,12 +76,10 @@ QList<CPanelEditor*> CLayoutEditWidget::editors() const {
   return out;
 }
 
-void CLayoutEditWidget::setFocusEditor(CPanelEditor* editor) { focusFrame(editor); }
-
-void CLayoutEditWidget::focusFrame(CPanelEditor* editor) {
+void CLayoutEditWidget::setFocusEditor(CPanelEditor* editor) {
   if (editor == m_pFocusEditor)
     return;
-  const CPanelEditor* previous = m_pFocusEditor;
+  CPanelEditor* previous = m_pFocusEditor;
   m_pFocusEditor = editor;
   if (editor) {
     editor->raise();
@@ -89,7 +87,7 @@ void CLayoutEditWidget::focusFrame(CPanelEditor* editor) {
     editor->update();
   }
   if (previous)
-    const_cast<CPanelEditor*>(previous)->update();
+    previous->update();
   update();
 }
 
@@ -273,14 +271,14 @@ bool CLayoutEditWidget::handleMouseEvent(QObject* watched, QMouseEvent* event) {
       if ((editor = qobject_cast<CPanelEditor*>(w)))
         break;
     }
-    focusFrame(editor);
+    setFocusEditor(editor);
     if (editor)
       editor->handleMouseEvent(watched, event);
     return false;
   }
   for (CPanelEditor* e : frames) {
     if (e->handleMouseEvent(watched, event)) {
-      focusFrame(e);
+      setFocusEditor(e);
       return true;
     }
   }

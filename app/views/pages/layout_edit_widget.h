@@ -83,7 +83,6 @@ class CLayoutEditWidget : public QWidget {
 
  private:
   void dropGallery();
-  void focusFrame(CPanelEditor* editor);
 
   Ui_CLayoutEditWidget ui;
   CViewContainer* m_pContainer;
