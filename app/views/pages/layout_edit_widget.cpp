@@ -93,12 +93,15 @@ void CLayoutEditWidget::setFocusEditor(CPanelEditor* editor) {
 
 // ---------------------------------------------------------------- gallery
 
+QRect CLayoutEditWidget::galleryRect() const {
+  return rect().adjusted(kGalleryInset, kGalleryInset, -kGalleryInset, -kGalleryInset);
+}
+
 void CLayoutEditWidget::createCustom() {
   if (m_pCustomWidget)
     return;
   m_pCustomWidget = new CCustomWidget(this);
-  m_pCustomWidget->setGeometry(kGalleryInset, kGalleryInset, width() - 2 * kGalleryInset,
-                               height() - 2 * kGalleryInset);
+  m_pCustomWidget->setGeometry(galleryRect());
   m_pCustomWidget->load();
   m_pCustomWidget->show();
   ui.scrollArea->hide();
@@ -135,8 +138,7 @@ void CLayoutEditWidget::createEmpty() {
 void CLayoutEditWidget::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   if (m_pCustomWidget)
-    m_pCustomWidget->setGeometry(kGalleryInset, kGalleryInset, width() - 2 * kGalleryInset,
-                                 height() - 2 * kGalleryInset);
+    m_pCustomWidget->setGeometry(galleryRect());
 }
 
 // ---------------------------------------------------------------- frames

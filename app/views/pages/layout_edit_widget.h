@@ -82,6 +82,7 @@ class CLayoutEditWidget : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  QRect galleryRect() const;
   void dropGallery();
 
   Ui_CLayoutEditWidget ui;
