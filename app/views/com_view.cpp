@@ -22,8 +22,6 @@ constexpr PanelAttibute kDomain = 4008;
 constexpr PanelAttibute kColumnSet = 4009;
 constexpr PanelAttibute kType27Value = 4022;
 constexpr PanelAttibute kType17Value = 4028;
-constexpr PanelAttibute kStock = 6001;
-constexpr PanelAttibute kRange = 6003;
 
 enum PanelKind : PanelType {
   Level2Ladder = 4,
@@ -80,7 +78,7 @@ void CViewContainerImplement::recreate(QWidget* panel, PanelType type,
 
 bool CViewContainerImplement::ParseStockInvalid(QWidget* panel,
                                                 Orvex::tagCodeWithMultiNames& stock) const {
-  ::ParseStock(m_context, m_pPanels->panelAttribute(panel, kStock).toObject(), stock);
+  ::ParseStock(m_context, m_pPanels->panelAttribute(panel, kAttributeStock).toObject(), stock);
   if (stock.nkey != Orvex::InvalidStock(m_context).nkey) return true;
   stock = Orvex::CurrentVisitStock(m_context);
   return false;
@@ -96,11 +94,11 @@ void CViewContainerImplement::switchToBigChart(CLayoutView* view, int period, bo
     view->setPanelAttributes(set);
   } else {
     const QVector<Orvex::tagCodeWithMultiNames> range =
-        ParseStockArray(m_context, m_pPanels->panelAttribute(main, kRange).toArray());
+        ParseStockArray(m_context, m_pPanels->panelAttribute(main, kAttributeRange).toArray());
     Orvex::tagCodeWithMultiNames stock;
     const bool own = ParseStockInvalid(main, stock);
-    set.insert(kStock, Orvex::BuildStock(stock));
-    set.insert(kRange, Orvex::BuildStockArray(range));
+    set.insert(kAttributeStock, Orvex::BuildStock(stock));
+    set.insert(kAttributeRange, Orvex::BuildStockArray(range));
     recreate(main, KLine, set);
     if (!own) view->setPanelAttributes(set);
   }
@@ -115,18 +113,18 @@ void CViewContainerImplement::switchToBigDynamic(CLayoutView* view, short market
   const QJsonObject index = code ? BuildStock(market, code) : QJsonObject();
   if (QWidget* main = mainPanel(view, false)) {
     PanelAttributes set;
-    if (code) set.insert(kStock, index);
+    if (code) set.insert(kAttributeStock, index);
     if (m_pPanels->panelType(main) == Intraday) {
       m_pPanels->setPanelAttributes(main, set);
     } else {
       if (!code) {
-        set.insert(kStock, m_pPanels->panelAttribute(main, kStock));
-        set.insert(kRange, m_pPanels->panelAttribute(main, kRange));
+        set.insert(kAttributeStock, m_pPanels->panelAttribute(main, kAttributeStock));
+        set.insert(kAttributeRange, m_pPanels->panelAttribute(main, kAttributeRange));
       }
       recreate(main, Intraday, set);
     }
   }
-  if (code) view->setPanelAttribute(kStock, index);
+  if (code) view->setPanelAttribute(kAttributeStock, index);
 }
 
 void CViewContainerImplement::switchToBigOther(CLayoutView* view, PanelType type) {
@@ -135,7 +133,7 @@ void CViewContainerImplement::switchToBigOther(CLayoutView* view, PanelType type
   if (m_pPanels->panelType(main) != type) {
     Orvex::tagCodeWithMultiNames stock;
     const bool own = ParseStockInvalid(main, stock);
-    const PanelAttributes set{{kStock, Orvex::BuildStock(stock)}};
+    const PanelAttributes set{{kAttributeStock, Orvex::BuildStock(stock)}};
     recreate(main, type, set);
     if (!own) view->setPanelAttributes(set);
   }
@@ -149,7 +147,7 @@ void CViewContainerImplement::switchToDefalutComView(CLayoutView* view) {
   if (type == KLine || type == Intraday) return;
   Orvex::tagCodeWithMultiNames stock;
   const bool own = ParseStockInvalid(main, stock);
-  const PanelAttributes set{{kStock, Orvex::BuildStock(stock)}};
+  const PanelAttributes set{{kAttributeStock, Orvex::BuildStock(stock)}};
   recreate(main, Intraday, set);
   if (!own) view->setPanelAttributes(set);
 }
@@ -164,11 +162,11 @@ void CViewContainerImplement::switchStockView(CLayoutView* view, const Orvex::Vi
         switchToBigDynamic(view, 0, nullptr);
       return;
     case 8:
-      view->setPanelAttribute(kStock, visited);
+      view->setPanelAttribute(kAttributeStock, visited);
       switchToBigChart(view, -1, true, false);
       return;
     case 9:
-      view->setPanelAttribute(kStock, visited);
+      view->setPanelAttribute(kAttributeStock, visited);
       switchToBigChart(view, -1, false, true);
       return;
     case 300: switchToBigChart(view, c.param2, false, false); return;
@@ -224,7 +222,7 @@ void CViewContainerImplement::buildComView(CLayoutView* view, const Orvex::ViewC
     case 5:
     case 18:
     case 35:
-      set.insert(kStock, Orvex::BuildStock(Orvex::CurrentVisitStock(m_context)));
+      set.insert(kAttributeStock, Orvex::BuildStock(Orvex::CurrentVisitStock(m_context)));
       stored = c;
       break;
     case 8:

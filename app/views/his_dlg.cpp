@@ -6,21 +6,28 @@
 #include "app/views/layout_implement.h"
 #include "common/controls/caption_bar.h"
 
-CHisDlg::CHisDlg(CLayoutImplement* builder, QWidget* parent)
-    : QDialog(parent), m_pBuilder(builder), m_pLayout(new QVBoxLayout) {
-  setWindowFlags(windowFlags() | Qt::FramelessWindowHint | Qt::WindowTitleHint |
-                 Qt::WindowSystemMenuHint);
-  m_pLayout->setContentsMargins(0, 0, 0, 0);
-  setLayout(m_pLayout);
-  m_pCaption = new CCaptionBar(this);
-  m_pCaption->setObjectName("caption");
-  m_pCaption->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-  m_pCaption->setFixedHeight(30);
-  m_pLayout->addWidget(m_pCaption);
-  m_pCenter = new QWidget(this);
-  m_pCenter->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-  m_pLayout->addWidget(m_pCenter);
+QWidget* orvex::views::buildCaptionedDialog(QDialog* dialog, CCaptionBar** caption) {
+  dialog->setWindowFlags(dialog->windowFlags() | Qt::FramelessWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowSystemMenuHint);
+  auto* rows = new QVBoxLayout;
+  rows->setContentsMargins(0, 0, 0, 0);
+  dialog->setLayout(rows);
+  auto* bar = new CCaptionBar(dialog);
+  bar->setObjectName("caption");
+  bar->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  bar->setFixedHeight(30);
+  rows->addWidget(bar);
+  auto* content = new QWidget(dialog);
+  content->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+  rows->addWidget(content);
+  if (caption) *caption = bar;
+  return content;
 }
+
+CHisDlg::CHisDlg(CLayoutImplement* builder, QWidget* parent)
+    : QDialog(parent),
+      m_pBuilder(builder),
+      m_pCenter(orvex::views::buildCaptionedDialog(this, &m_pCaption)) {}
 
 CHisDlg::~CHisDlg() {
   delete m_pCenter;

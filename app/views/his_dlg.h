@@ -13,7 +13,13 @@
 
 class CCaptionBar;
 class CLayoutImplement;
-class QVBoxLayout;
+
+namespace orvex::views {
+// The frame of layout dialogs: makes `dialog` frameless and lays out a
+// 30-pixel caption bar ("caption") over a content widget, without margins.
+// Gives the content widget; `caption` (when given) receives the bar.
+QWidget* buildCaptionedDialog(QDialog* dialog, CCaptionBar** caption = nullptr);
+}  // namespace orvex::views
 
 class CHisDlg : public QDialog {
   Q_OBJECT
@@ -28,7 +34,6 @@ class CHisDlg : public QDialog {
 
  private:
   CLayoutImplement* m_pBuilder;
-  QVBoxLayout* m_pLayout;
-  CCaptionBar* m_pCaption;
+  CCaptionBar* m_pCaption = nullptr;
   QWidget* m_pCenter;
 };

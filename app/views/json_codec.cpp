@@ -90,6 +90,25 @@ QVariant parseWide(const QJsonValue& v, int type) {
   }
 }
 
+// A map or hash as an object tagged with its type, one member per entry.
+template <class Entries>
+QJsonObject buildTagged(int type, const Entries& entries) {
+  QJsonObject object;
+  object.insert(kVariantTypeKey, type);
+  for (auto it = entries.constBegin(); it != entries.constEnd(); ++it)
+    object.insert(it.key(), BuildVariant(it.value()));
+  return object;
+}
+
+// The members other than the tag, read back into a map or hash.
+template <class Entries>
+Entries parseUntagged(const QJsonObject& object) {
+  Entries entries;
+  for (auto it = object.constBegin(); it != object.constEnd(); ++it)
+    if (it.key() != QLatin1String(kVariantTypeKey)) entries.insert(it.key(), ParseVariant(it.value()));
+  return entries;
+}
+
 QVariant parseTagged(const QJsonObject& object) {
   const int type = jsonToInt(object.value(kVariantTypeKey), 0);
   const QJsonValue value = object.value("value");
@@ -144,19 +163,11 @@ QJsonArray BuildVariantList(QList<QVariant> list) {
 }
 
 QJsonObject BuildVariantMap(QMap<QString, QVariant> map) {
-  QJsonObject object;
-  object.insert(kVariantTypeKey, int(QMetaType::QVariantMap));
-  for (auto it = map.constBegin(); it != map.constEnd(); ++it)
-    object.insert(it.key(), BuildVariant(it.value()));
-  return object;
+  return buildTagged(QMetaType::QVariantMap, map);
 }
 
 QJsonObject BuildVariantHash(QHash<QString, QVariant> hash) {
-  QJsonObject object;
-  object.insert(kVariantTypeKey, int(QMetaType::QVariantHash));
-  for (auto it = hash.constBegin(); it != hash.constEnd(); ++it)
-    object.insert(it.key(), BuildVariant(it.value()));
-  return object;
+  return buildTagged(QMetaType::QVariantHash, hash);
 }
 
 QVariant ParseVariant(QJsonValue value) {
@@ -178,19 +189,9 @@ QVariant ParseVariantList(QJsonArray array) {
   return list;
 }
 
-QVariant ParseVariantMap(QJsonObject object) {
-  QVariantMap map;
-  for (auto it = object.constBegin(); it != object.constEnd(); ++it)
-    if (it.key() != QLatin1String(kVariantTypeKey)) map.insert(it.key(), ParseVariant(it.value()));
-  return map;
-}
+QVariant ParseVariantMap(QJsonObject object) { return parseUntagged<QVariantMap>(object); }
 
-QVariant ParseVariantHash(QJsonObject object) {
-  QVariantHash hash;
-  for (auto it = object.constBegin(); it != object.constEnd(); ++it)
-    if (it.key() != QLatin1String(kVariantTypeKey)) hash.insert(it.key(), ParseVariant(it.value()));
-  return hash;
-}
+QVariant ParseVariantHash(QJsonObject object) { return parseUntagged<QVariantHash>(object); }
 
 QJsonObject BuildStock(short setcode, const char* code) {
   QJsonObject object;

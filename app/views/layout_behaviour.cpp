@@ -15,9 +15,6 @@ using namespace orvex::views;
 
 namespace {
 
-constexpr PanelAttibute kPageSize = 4012;
-constexpr PanelAttibute kStock = 6001;
-constexpr PanelAttibute kRange = 6003;
 constexpr PanelAttibute kCategory = 4008;
 constexpr PanelAttibute kDate = 4001;
 
@@ -131,7 +128,7 @@ void CLayoutImplement::spreadPage(int from) {
   if (m_range.isEmpty()) return;
   int i = from;
   for (QWidget* p : m_listPanels) {
-    factory()->setPanelAttribute(p, kStock, Orvex::BuildStock(m_range[i]));
+    factory()->setPanelAttribute(p, kAttributeStock, Orvex::BuildStock(m_range[i]));
     i = (i + 1) % m_range.size();
   }
 }
@@ -158,7 +155,7 @@ void CLayoutImplement::setCurrentStock(const Orvex::tagCodeWithMultiNames& stock
   announceStock();
   if (m_nPageSize == 1) {
     const QJsonObject json = Orvex::BuildStock(m_currentStock);
-    for (QWidget* p : m_listPanels) factory()->setPanelAttribute(p, kStock, json);
+    for (QWidget* p : m_listPanels) factory()->setPanelAttribute(p, kAttributeStock, json);
   } else if (m_nPageSize >= 2) {
     const int i = indexInRange(m_currentStock);
     if (i < 0) return;
@@ -204,19 +201,18 @@ void CLayoutImplement::pageDown() {
 
 void CLayoutImplement::setPanelAttribute(PanelAttibute id, const QJsonValue& value) {
   switch (id) {
-    case kRange:
+    case kAttributeRange:
       setRange(ParseStockArray(context(), value.toArray()));
       return;
-    case kStock: {
+    case kAttributeStock: {
       const Orvex::tagCodeWithMultiNames stock = parseStock(value);
       if (isInvalid(stock)) return;
       setRange(Orvex::FilterStockCode(context(), stock));
       setCurrentStock(stock);
       return;
     }
-    case kPageSize:
-      m_nPageSize = jsonToInt(value, 0);
-      if (!isInvalid(m_currentStock)) setCurrentStock(m_currentStock);
+    case kAttributePageSize:
+      setPageSize(jsonToInt(value, 0));
       return;
     default:
       for (QWidget* p : m_listPanels) factory()->setPanelAttribute(p, id, value);
@@ -225,15 +221,12 @@ void CLayoutImplement::setPanelAttribute(PanelAttibute id, const QJsonValue& val
 
 void CLayoutImplement::setPanelAttributes(const PanelAttributes& attributes) {
   PanelAttributes rest = attributes;
-  if (rest.contains(kPageSize)) {
-    m_nPageSize = jsonToInt(rest.take(kPageSize), 0);
-    if (!isInvalid(m_currentStock)) setCurrentStock(m_currentStock);
-  }
-  if (rest.contains(kRange)) {
-    setRange(ParseStockArray(context(), rest.take(kRange).toArray()));
-    if (rest.contains(kStock)) setCurrentStock(parseStock(rest.take(kStock)));
-  } else if (rest.contains(kStock)) {
-    const Orvex::tagCodeWithMultiNames stock = parseStock(rest.take(kStock));
+  if (rest.contains(kAttributePageSize)) setPageSize(jsonToInt(rest.take(kAttributePageSize), 0));
+  if (rest.contains(kAttributeRange)) {
+    setRange(ParseStockArray(context(), rest.take(kAttributeRange).toArray()));
+    if (rest.contains(kAttributeStock)) setCurrentStock(parseStock(rest.take(kAttributeStock)));
+  } else if (rest.contains(kAttributeStock)) {
+    const Orvex::tagCodeWithMultiNames stock = parseStock(rest.take(kAttributeStock));
     setRange(Orvex::FilterStockCode(context(), stock));
     setCurrentStock(stock);
   }

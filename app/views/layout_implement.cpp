@@ -7,12 +7,10 @@
 #include <QCoreApplication>
 #include <QStackedLayout>
 #include <QUuid>
-#include <QVBoxLayout>
 
 #include "app/views/his_dlg.h"
 #include "app/views/layout_dialog_registry.h"
 #include "app/views/layout_xml.h"
-#include "common/controls/caption_bar.h"
 
 using namespace orvex::views;
 
@@ -86,7 +84,7 @@ void CLayoutImplement::switchPage(QPointer<QStackedLayout> stack, int index, con
   if (stack) stack->setCurrentIndex(index);
   if (!label.isEmpty()) {
     m_sName = label;
-    if (m_pViewWidget) m_pViewWidget->setWindowTitle(title());
+    retitle();
   }
   m_pContainer->saveCurrentScheme();
 }
@@ -100,7 +98,7 @@ QDialog* CLayoutImplement::loadDialog(int type, const TiXmlElement* e) {
       m_viewCommand.type = type;
       QString name;
       if (readText(e, "name", name)) m_sName = translate(name);
-      dialog->setWindowTitle(title());
+      retitle();
       tieToDialog(dialog);
       return dialog;
     }
@@ -112,7 +110,8 @@ QDialog* CLayoutImplement::loadDialog(int type, const TiXmlElement* e) {
     content = history->centerWidget();
     dialog = history;
   } else {
-    dialog = plainDialog(&content);
+    dialog = new QDialog(nullptr);
+    content = buildCaptionedDialog(dialog);
   }
   if (!load(type, e, content)) {
     delete dialog;
@@ -121,24 +120,6 @@ QDialog* CLayoutImplement::loadDialog(int type, const TiXmlElement* e) {
   read_size_attr(dialog, m_pElement);
   m_pViewWidget = dialog;
   tieToDialog(dialog);
-  return dialog;
-}
-
-QDialog* CLayoutImplement::plainDialog(QWidget** content) {
-  auto* dialog = new QDialog(nullptr);
-  auto* rows = new QVBoxLayout;
-  rows->setContentsMargins(0, 0, 0, 0);
-  dialog->setLayout(rows);
-  dialog->setWindowFlags(dialog->windowFlags() | Qt::FramelessWindowHint | Qt::WindowTitleHint |
-                         Qt::WindowSystemMenuHint);
-  auto* caption = new CCaptionBar(dialog);
-  caption->setObjectName("caption");
-  caption->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-  caption->setFixedHeight(30);
-  rows->addWidget(caption);
-  *content = new QWidget(dialog);
-  (*content)->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-  rows->addWidget(*content);
   return dialog;
 }
 

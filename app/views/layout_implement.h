@@ -162,7 +162,6 @@ class CLayoutImplement : public QObject {
   QObject* buildChild(QWidget* parent, TiXmlElement* child, StackTable& stacks, bool* isLayout);
   void bindStacks(QWidget* host, const StackTable& stacks);
   void switchPage(QPointer<QStackedLayout> stack, int index, const QString& label);
-  QDialog* plainDialog(QWidget** content);
   void tieToDialog(QDialog* dialog);
   QString translate(const QString& text) const;
   // Run-time helpers.

@@ -83,9 +83,5 @@ void CLayoutImplement::setViewScheme(const QJsonObject& scheme) {
 
   setPageSize(jsonToInt(scheme.value("page"), 0));
 
-  const Orvex::tagCodeWithMultiNames stock = parseStock(scheme.value("stock"));
-  if (!isInvalid(stock)) {
-    setRange(Orvex::FilterStockCode(context(), stock));
-    setCurrentStock(stock);
-  }
+  setPanelAttribute(kAttributeStock, scheme.value("stock"));
 }

@@ -40,6 +40,12 @@ using PanelStyle = int;
 using PanelAttibute = int;
 using PanelAttributes = QHash<PanelAttibute, QJsonValue>;
 
+// The attributes a built view keeps as its own (page size, current stock,
+// the range of stocks it pages through); the panel host's numbers.
+constexpr PanelAttibute kAttributePageSize = 4012;
+constexpr PanelAttibute kAttributeStock = 6001;
+constexpr PanelAttibute kAttributeRange = 6003;
+
 class IPanelFactory {
  public:
   virtual ~IPanelFactory() = default;

@@ -12,6 +12,9 @@ static_assert(std::is_same_v<PanelType, Orvex::PanelType> &&
                   std::is_same_v<PanelStyle, Orvex::PanelStyle> &&
                   std::is_same_v<PanelAttributes, Orvex::PanelAttibutes>,
               "layout numbers are the panel host's");
+static_assert(kAttributeStock == Orvex::kAttributeStock &&
+                  kAttributeRange == Orvex::kAttributeStockList,
+              "attribute ids are the panel host's");
 
 namespace {
 Orvex::COrvexWidget* hostOf(QWidget* widget) { return qobject_cast<Orvex::COrvexWidget*>(widget); }

@@ -15,18 +15,7 @@ using namespace orvex::views;
 
 namespace {
 
-constexpr PanelAttibute kStock = 6001;
 constexpr PanelAttibute kFormula = 6005;
-
-Orvex::ViewCommand command(int type, int p1, int p2, int p3, int p4) {
-  Orvex::ViewCommand c;
-  c.type = type;
-  c.param1 = p1;
-  c.param2 = p2;
-  c.param3 = p3;
-  c.param4 = p4;
-  return c;
-}
 
 }  // namespace
 
@@ -122,12 +111,13 @@ void CViewContainerImplement::keyguyFunction(const QJsonObject& result) {
       switchToF10(true);
       return;
     case 16:
-      switchToView(command(16, chosen.param1, 0, 0, 0));
+      switchToView(Orvex::ViewCommand{16, chosen.param1, 0, 0, 0});
       return;
     default: {
       CLayoutView* view = switchToView(chosen);
       if (view && chosen.type == 2)
-        view->setPanelAttribute(kStock, Orvex::BuildStock(Orvex::CurrentVisitStock(m_context)));
+        view->setPanelAttribute(kAttributeStock,
+                                Orvex::BuildStock(Orvex::CurrentVisitStock(m_context)));
     }
   }
 }
@@ -143,10 +133,11 @@ void CViewContainerImplement::keyguyStock(QWidget* from, const QJsonObject& resu
   if (!market || from == m_pCustomView) return;
   const int type = market->type();
   if (type == 5 || type == 18 || type == 29) {
-    market->setPanelAttribute(kStock, result);
+    market->setPanelAttribute(kAttributeStock, result);
     return;
   }
-  if (CLayoutView* view = switchToView(command(2, 0, 0, 0, 0))) view->setPanelAttribute(kStock, result);
+  if (CLayoutView* view = switchToView(Orvex::ViewCommand{2, 0, 0, 0, 0}))
+    view->setPanelAttribute(kAttributeStock, result);
 }
 
 void CViewContainerImplement::doKeyguyCommand(QWidget* from, const QJsonObject& result) {
@@ -155,14 +146,14 @@ void CViewContainerImplement::doKeyguyCommand(QWidget* from, const QJsonObject& 
       keyguyFunction(result);
       return;
     case 2:
-      if (CLayoutView* view = switchToView(command(2, 300, -1, 0, 0)))
+      if (CLayoutView* view = switchToView(Orvex::ViewCommand{2, 300, -1, 0, 0}))
         view->setPanelAttribute(kFormula, result);
       return;
     case 3:
       keyguyStock(from, result);
       return;
     case 4:
-      switchToView(command(1, jsonToInt(result.value("whichType"), 0), 14, 2, 0));
+      switchToView(Orvex::ViewCommand{1, jsonToInt(result.value("whichType"), 0), 14, 2, 0});
       return;
     default:
       return;

@@ -209,12 +209,21 @@ void CGridWidget::addWidget(QWidget* widget) {
   relayout();
 }
 
+namespace {
+
+// A tile taken out: off the grid and closed at once, deleted from the event loop.
+void dropTile(QWidget* tile) {
+  tile->setParent(nullptr);
+  tile->close();
+  tile->deleteLater();
+}
+
+}  // namespace
+
 void CGridWidget::removeWidget(QWidget* widget) {
   if (!m_items.removeOne(widget))
     return;
-  widget->setParent(nullptr);
-  widget->close();
-  widget->deleteLater();
+  dropTile(widget);
   relayout();
 }
 
@@ -238,11 +247,8 @@ void CGridWidget::renameWidget(QString oldLabel, QString newLabel) {
 }
 
 void CGridWidget::removeAll() {
-  for (QWidget* widget : qAsConst(m_items)) {
-    widget->setParent(nullptr);
-    widget->close();
-    widget->deleteLater();
-  }
+  for (QWidget* widget : qAsConst(m_items))
+    dropTile(widget);
   m_items.clear();
   relayout();
 }

@@ -154,13 +154,13 @@ void CLayoutEditView::tabClosed(int index) {
 }
 
 void CLayoutEditView::closeAll() {
-  m_pToolBox->setRelatePanel(nullptr);
   for (int i = ui.tab->count() - 1; i >= 0; --i) {
     QWidget* page = ui.centralWidget->widget(i);
     ui.centralWidget->removeWidget(page);
     ui.tab->removeTab(i);
     delete page;
   }
+  // Removing tabs re-points the tool box at the pages that remain.
   m_pToolBox->setRelatePanel(nullptr);
 }
 

@@ -12,7 +12,6 @@
 #include <QScrollArea>
 #include <QUuid>
 
-#include "app/shell/main_frame.h"
 #include "app/views/pages/custom_widget.h"
 #include "app/views/pages/layout_edit_view.h"
 #include "app/views/pages/page_files.h"
@@ -77,12 +76,10 @@ QList<CPanelEditor*> CLayoutEditWidget::editors() const {
   return out;
 }
 
-void CLayoutEditWidget::setFocusEditor(CPanelEditor* editor) { focusFrame(editor); }
-
-void CLayoutEditWidget::focusFrame(CPanelEditor* editor) {
+void CLayoutEditWidget::setFocusEditor(CPanelEditor* editor) {
   if (editor == m_pFocusEditor)
     return;
-  const CPanelEditor* previous = m_pFocusEditor;
+  CPanelEditor* previous = m_pFocusEditor;
   m_pFocusEditor = editor;
   if (editor) {
     editor->raise();
@@ -90,18 +87,21 @@ void CLayoutEditWidget::focusFrame(CPanelEditor* editor) {
     editor->update();
   }
   if (previous)
-    const_cast<CPanelEditor*>(previous)->update();
+    previous->update();
   update();
 }
 
 // ---------------------------------------------------------------- gallery
 
+QRect CLayoutEditWidget::galleryRect() const {
+  return rect().adjusted(kGalleryInset, kGalleryInset, -kGalleryInset, -kGalleryInset);
+}
+
 void CLayoutEditWidget::createCustom() {
   if (m_pCustomWidget)
     return;
   m_pCustomWidget = new CCustomWidget(this);
-  m_pCustomWidget->setGeometry(kGalleryInset, kGalleryInset, width() - 2 * kGalleryInset,
-                               height() - 2 * kGalleryInset);
+  m_pCustomWidget->setGeometry(galleryRect());
   m_pCustomWidget->load();
   m_pCustomWidget->show();
   ui.scrollArea->hide();
@@ -138,8 +138,7 @@ void CLayoutEditWidget::createEmpty() {
 void CLayoutEditWidget::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   if (m_pCustomWidget)
-    m_pCustomWidget->setGeometry(kGalleryInset, kGalleryInset, width() - 2 * kGalleryInset,
-                                 height() - 2 * kGalleryInset);
+    m_pCustomWidget->setGeometry(galleryRect());
 }
 
 // ---------------------------------------------------------------- frames
@@ -158,8 +157,6 @@ CPanelEditor* CLayoutEditWidget::createWidget(QJsonObject item, bool newPosition
   if (newPosition)
     setNewPosition(editor);
   editor->show();
-  if (CMainFrame::IsTradeLocked())
-    editor->lockTrade();
   orvex::pages::saveCurrentScheme();
   qDebug("create panel success");
   return editor;
@@ -276,14 +273,14 @@ bool CLayoutEditWidget::handleMouseEvent(QObject* watched, QMouseEvent* event) {
       if ((editor = qobject_cast<CPanelEditor*>(w)))
         break;
     }
-    focusFrame(editor);
+    setFocusEditor(editor);
     if (editor)
       editor->handleMouseEvent(watched, event);
     return false;
   }
   for (CPanelEditor* e : frames) {
     if (e->handleMouseEvent(watched, event)) {
-      focusFrame(e);
+      setFocusEditor(e);
       return true;
     }
   }

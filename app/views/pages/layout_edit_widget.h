@@ -82,8 +82,8 @@ class CLayoutEditWidget : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  QRect galleryRect() const;
   void dropGallery();
-  void focusFrame(CPanelEditor* editor);
 
   Ui_CLayoutEditWidget ui;
   CViewContainer* m_pContainer;

@@ -33,6 +33,19 @@ QStringList splitList(const QString& text) {
   return text.split(QLatin1Char(','), Qt::SkipEmptyParts);
 }
 
+QString compactText(const QJsonObject& item) {
+  return QString::fromUtf8(QJsonDocument(item).toJson(QJsonDocument::Compact));
+}
+
+// What every hosted panel gets: keyboard and input-method focus, its panel
+// item, and deletion on close.
+void prepareHostedPanel(QWidget* widget, const QJsonObject& item) {
+  widget->setFocusPolicy(Qt::StrongFocus);
+  widget->setAttribute(Qt::WA_InputMethodEnabled);
+  widget->setProperty(kConfigureProperty, QVariant::fromValue(item));
+  widget->setAttribute(Qt::WA_DeleteOnClose);
+}
+
 }  // namespace
 
 void Ui_CPanelEditor::setupUi(QWidget* frame) {
@@ -102,8 +115,7 @@ bool CPanelEditor::createWidget(QJsonObject item) {
 QWidget* CPanelEditor::createQuote(QWidget* parent, QJsonObject item) {
   Q_UNUSED(parent);
   // Panel items carry no payload worth hiding: kinds, places and groups.
-  qDebug().noquote() << "start create quote panel: json=" +
-                            QString::fromUtf8(QJsonDocument(item).toJson(QJsonDocument::Compact));
+  qDebug().noquote() << "start create quote panel: json=" + compactText(item);
   const int type = item.value(QStringLiteral("type")).toInt(0);
   const int style = item.value(QStringLiteral("style")).toInt(0);
   const Orvex::PanelAttibutes attributes =
@@ -120,10 +132,7 @@ QWidget* CPanelEditor::createQuote(QWidget* parent, QJsonObject item) {
     widget->setMessageGroup(m_pPage->identity());
     widget->setScreenGroup(m_pPage->screenGroup());
   }
-  widget->setFocusPolicy(Qt::StrongFocus);
-  widget->setAttribute(Qt::WA_InputMethodEnabled);
-  widget->setProperty(kConfigureProperty, QVariant::fromValue(item));
-  widget->setAttribute(Qt::WA_DeleteOnClose);
+  prepareHostedPanel(widget, item);
   if (QWidget* caption = widget->createCaptionBar())
     ui.caption->addCaptionWidget(caption);
   qDebug("create quote panel success");
@@ -131,12 +140,10 @@ QWidget* CPanelEditor::createQuote(QWidget* parent, QJsonObject item) {
 }
 
 QWidget* CPanelEditor::createTrade(QWidget* parent, QJsonObject item) {
-  qDebug().noquote() << "start create trade panel: json=" +
-                            QString::fromUtf8(QJsonDocument(item).toJson(QJsonDocument::Compact));
+  qDebug().noquote() << "start create trade panel: json=" + compactText(item);
   const QString module = item.value(QStringLiteral("module")).toString();
   const QString type = item.value(QStringLiteral("type")).toString();
-  const QString params = QString::fromUtf8(
-      QJsonDocument(item.value(QStringLiteral("params")).toObject()).toJson(QJsonDocument::Compact));
+  const QString params = compactText(item.value(QStringLiteral("params")).toObject());
   QWidget* widget = CMainFrame::CreateTradeModuleWidget(module, type, params);
   if (!widget) {
     qWarning("create trade panel failed");
@@ -150,10 +157,7 @@ QWidget* CPanelEditor::createTrade(QWidget* parent, QJsonObject item) {
     orvex::pages::tradePageSetMessageGroup(widget, m_pPage->identity());
     orvex::pages::tradePageSetScreenGroup(widget, m_pPage->screenGroup());
   }
-  widget->setFocusPolicy(Qt::StrongFocus);
-  widget->setAttribute(Qt::WA_InputMethodEnabled);
-  widget->setProperty(kConfigureProperty, QVariant::fromValue(item));
-  widget->setAttribute(Qt::WA_DeleteOnClose);
+  prepareHostedPanel(widget, item);
   if (QWidget* caption = orvex::pages::tradePageCaption(widget))
     ui.caption->addCaptionWidget(caption);
   qDebug("create trade panel success");

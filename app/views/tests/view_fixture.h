@@ -175,13 +175,7 @@ class ViewFixture : public contexttest::ContextFixture {
   }
 
   static Orvex::ViewCommand cmd(int type, int p1 = 0, int p2 = 0, int p3 = 0, int p4 = 0) {
-    Orvex::ViewCommand c;
-    c.type = type;
-    c.param1 = p1;
-    c.param2 = p2;
-    c.param3 = p3;
-    c.param4 = p4;
-    return c;
+    return {type, p1, p2, p3, p4};
   }
   static QJsonObject stockJson(const Orvex::tagCodeWithMultiNames& s) { return Orvex::BuildStock(s); }
   static Orvex::COrvexWidget* host(QWidget* panel) {
