@@ -8,6 +8,7 @@
 #include "quote/comm/quote_comm.h"
 #include "quote/comm/tests/comm_test_access.h"
 #include "quote/comm/tests/comm_test_support.h"
+#include "quote/comm/tests/test_stocks.h"
 #include "quote/services/stock_type.h"
 #include "testing/exact_bytes.h"
 #include "testing/log_capture.h"
@@ -76,13 +77,7 @@ class DispatchTest : public ::testing::Test {
     const ExactBytes bytes(commtest::frame(id, index, type, body).encode());
     comm.handleData(nullptr, bytes.as<tagAnsHeader>());
   }
-  static tagCodeWithNkey stockOf(const char* code) {
-    tagCodeWithNkey s{};
-    s.setcode = 1;
-    std::strcpy(s.code, code);
-    s.nkey = GetNKey(1, code);
-    return s;
-  }
+  static tagCodeWithNkey stockOf(const char* code) { return commtest::stockOf(1, code); }
 
   commtest::QuickSettings quick;
   std::shared_ptr<RecordingHistoryStore> store = std::make_shared<RecordingHistoryStore>();

@@ -6,6 +6,7 @@
 #include "quote/comm/quote_comm.h"
 #include "quote/comm/tests/comm_test_access.h"
 #include "quote/comm/tests/comm_test_support.h"
+#include "quote/comm/tests/test_stocks.h"
 #include "quote/services/combine_analy.h"
 #include "quote/services/stock_type.h"
 #include "testing/log_capture.h"
@@ -20,6 +21,7 @@
 #include <thread>
 
 using namespace Orvex;
+using commtest::stockOf;
 using orvex::testing::LogCapture;
 
 namespace {
@@ -48,14 +50,6 @@ AnalyData bar(uint32_t time, double close, double volume = 100) {
   b.count = 1;
   b.reference = close;
   return b;
-}
-
-tagCodeWithNkey stockOf(short market, const char* code) {
-  tagCodeWithNkey s{};
-  s.setcode = int8_t(market);
-  std::strncpy(s.code, code, sizeof s.code);
-  s.nkey = GetNKey(market, code);
-  return s;
 }
 
 std::vector<int> datesOf(const std::vector<AnalyData>& bars) {

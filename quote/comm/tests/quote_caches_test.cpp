@@ -6,6 +6,7 @@
 
 #include "quote/comm/comm_config.h"
 #include "quote/comm/quote_caches.h"
+#include "quote/comm/tests/test_stocks.h"
 #include "quote/services/stock_type.h"
 #include "testing/quote_market.h"
 #include "testing/time_zone.h"
@@ -15,6 +16,7 @@
 #include <memory>
 
 using namespace Orvex;
+using commtest::stockOf;
 
 namespace {
 
@@ -45,14 +47,6 @@ HostMoreInfo marketRecord(short market, const Sections& s, int date = 20261216, 
   r.infdate = date;
   r.infhms = stamp;
   return r;
-}
-
-tagCodeWithNkey stockOf(short market, const char* code) {
-  tagCodeWithNkey s{};
-  s.setcode = int8_t(market);
-  std::strncpy(s.code, code, sizeof s.code);
-  s.nkey = GetNKey(market, code);
-  return s;
 }
 
 class CachesTest : public ::testing::Test {
