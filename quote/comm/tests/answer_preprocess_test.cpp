@@ -7,7 +7,7 @@
 #include "quote/comm/answer_preprocess.h"
 #include "quote/comm/comm_config.h"
 #include "quote/comm/quote_caches.h"
-#include "quote/services/stock_type.h"
+#include "quote/comm/tests/test_stocks.h"
 #include "testing/compact_coder.h"
 #include "testing/exact_bytes.h"
 #include "testing/quote_server.h"
@@ -69,16 +69,7 @@ class PreprocessTest : public ::testing::Test {
     add(1, "510050", 3);
     add(5, "rb2101", 0);
   }
-  void add(short market, const char* code, short decimals) {
-    CQuoteCaches::CodeEntry e;
-    e.stock.setcode = int8_t(market);
-    std::strcpy(e.stock.code, code);
-    e.stock.nkey = GetNKey(market, code);
-    e.kinds = GetStockType(market, code);
-    e.record.nkey = e.stock.nkey;
-    e.record.precise = decimals;
-    caches.storeCodeEntry(e);
-  }
+  void add(short market, const char* code, short decimals) { caches.storeCodeEntry(commtest::codeEntry(market, code, decimals)); }
   // Files the stock of a request id, as sending the request does.
   void file(uint32_t id, short market, const char* code) { keys[id] = GetNKey(market, code); }
   const tagAnsHeader* run(const Answer& a) { return pre.process(a.header()); }
