@@ -7,6 +7,7 @@
 #include "quote/comm/answer_preprocess.h"
 #include "quote/comm/comm_config.h"
 #include "quote/comm/quote_caches.h"
+#include "quote/comm/tests/answer_bytes.h"
 #include "quote/comm/tests/test_stocks.h"
 #include "testing/compact_coder.h"
 #include "testing/exact_bytes.h"
@@ -18,14 +19,11 @@
 #include <map>
 
 using namespace Orvex;
+using commtest::code32;
+using commtest::le;
 using namespace orvex::testing;
 
 namespace {
-
-template <typename T>
-QByteArray le(T v) {
-  return QByteArray(reinterpret_cast<const char*>(&v), int(sizeof v));
-}
 
 template <typename T>
 T at(const char* p, int offset) {
@@ -51,8 +49,6 @@ struct Answer : ExactBytes {
 QByteArray bodyOf(const tagAnsHeader* a) {
   return QByteArray(reinterpret_cast<const char*>(a) + kAnswerHeaderSize, int(a->rawLength));
 }
-
-QByteArray code32(const char* code) { return QByteArray(code).leftJustified(32, '\0'); }
 
 class PreprocessTest : public ::testing::Test {
  protected:

@@ -6,6 +6,7 @@
 
 #include "quote/comm/dorv_communication.h"
 #include "quote/comm/quote_comm.h"
+#include "quote/comm/tests/answer_bytes.h"
 #include "quote/comm/tests/comm_test_access.h"
 #include "quote/comm/tests/comm_test_support.h"
 #include "quote/comm/tests/test_stocks.h"
@@ -20,6 +21,9 @@
 #include <functional>
 
 using namespace Orvex;
+using commtest::code32;
+using commtest::le;
+using commtest::snapshot;
 using orvex::testing::ExactBytes;
 using orvex::testing::LoopbackQuoteServer;
 using orvex::testing::QuoteAnswerFrame;
@@ -28,21 +32,6 @@ using orvex::testing::RecordingHistoryStore;
 using orvex::testing::waitUntil;
 
 namespace {
-
-template <typename T>
-QByteArray le(T v) {
-  return QByteArray(reinterpret_cast<const char*>(&v), int(sizeof v));
-}
-
-QByteArray code32(const char* code) { return QByteArray(code).leftJustified(32, '\0'); }
-
-// A snapshot record of `key` with a last price.
-QByteArray snapshot(long long key, double price) {
-  CurrStockDataEx q{};
-  q.nkey = key;
-  q.nowPrice = price;
-  return QByteArray(reinterpret_cast<const char*>(&q), sizeof q);
-}
 
 struct Watched {
   explicit Watched(CQuoteRequest* r) : request(r) {
