@@ -114,9 +114,19 @@ void BM_MemcpyRecords(benchmark::State& state) {
 BENCHMARK(BM_MemcpyRecords);
 
 // Variable-length numbers alone beside a loop that sums the same bytes.
+constexpr int kNumbers = 10000;
+
+const QByteArray& numbers() {
+  static const QByteArray bytes = [] {
+    QByteArray out;
+    for (int i = 0; i < kNumbers; ++i) out += orvex::testing::compactNumber((i * 7919) % 200000 - 100000);
+    return out;
+  }();
+  return bytes;
+}
+
 void BM_BufToDouble(benchmark::State& state) {
-  QByteArray numbers;
-  for (int i = 0; i < 10000; ++i) numbers += orvex::testing::compactNumber((i * 7919) % 200000 - 100000);
+  const QByteArray& numbers = ::numbers();
   for (auto _ : state) {
     double sum = 0;
     const char* p = numbers.constData();
@@ -128,19 +138,18 @@ void BM_BufToDouble(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(sum);
   }
-  state.SetItemsProcessed(state.iterations() * 10000);
+  state.SetItemsProcessed(state.iterations() * kNumbers);
 }
 BENCHMARK(BM_BufToDouble);
 
 void BM_ByteLoop(benchmark::State& state) {
-  QByteArray numbers;
-  for (int i = 0; i < 10000; ++i) numbers += orvex::testing::compactNumber((i * 7919) % 200000 - 100000);
+  const QByteArray& numbers = ::numbers();
   for (auto _ : state) {
     long sum = 0;
     for (char b : numbers) sum += uint8_t(b);
     benchmark::DoNotOptimize(sum);
   }
-  state.SetItemsProcessed(state.iterations() * 10000);
+  state.SetItemsProcessed(state.iterations() * kNumbers);
 }
 BENCHMARK(BM_ByteLoop);
 

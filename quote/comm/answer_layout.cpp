@@ -118,37 +118,9 @@ bool AnswerRecordsFit(const tagAnsHeader* a) {
       return i16Records(a, 2, 4, 1);
     case 1734:
       return quotesWithCodes(a);
-    case 1731:
-    case 1732:
-    case 1735:
-    case 10018:
-    case 10029:
-    case 10030:
-    case 10032:
-    case 10038:
-    case 20002:
-    case 20003:
-    case 20004:
-    case 20005:
-    case 20006:
-    case 20100:
-    case 20104:
-    case 20105:
-    case 20106:
-    case 20109:
-    case 20111:
-    case 20112:
-    case 20113:
-    case 20114:
-      return i32Bytes(a, 0, 4);
-    case 20108:
-    case 20110:
-      return i32Bytes(a, 4, 8);
     case 1805:
     case 1807:
       return fits(a, 0, 1, 40) && fits(a, 40, field<int32_t>(a, 36), sizeof(tagMONEY_FLOW_VOL));
-    case 1818:
-      return i32Bytes(a, 0, 328);
     case 2001:
       return i16Records(a, 0, 2, sizeof(FundHisDat));
     case 2005:
@@ -168,14 +140,10 @@ bool AnswerRecordsFit(const tagAnsHeader* a) {
       return i16Records(a, 0, 2, sizeof(TickData_new));
     case 4070:
       return fits(a, 0, 1, 6) && i16Records(a, 0, 6, sizeof(TickData_new));
-    case 5013:
-      return i32Bytes(a, 0, 92);
-    case 20101:
-      return i32Bytes(a, 0, 52);
-    case 20107:
-      return i32Bytes(a, 0, 304);
-    default:
-      return true;
+    default: {
+      long long countAt = 0, from = 0;
+      return !AnswerByteCount(a->type, countAt, from) || i32Bytes(a, countAt, from);
+    }
   }
 }
 

@@ -29,6 +29,55 @@ T BodyField(const tagAnsHeader* answer, long long offset) {
   return v;
 }
 
+// Where an answer type whose body holds an i32 byte count keeps that count,
+// and where the bytes it counts start; false for the other types.
+inline bool AnswerByteCount(int type, long long& countAt, long long& from) {
+  switch (type) {
+    case 1731:
+    case 1732:
+    case 1735:
+    case 10018:
+    case 10029:
+    case 10030:
+    case 10032:
+    case 10038:
+    case 20002:
+    case 20003:
+    case 20004:
+    case 20005:
+    case 20006:
+    case 20100:
+    case 20104:
+    case 20105:
+    case 20106:
+    case 20109:
+    case 20111:
+    case 20112:
+    case 20113:
+    case 20114:
+      countAt = 0, from = 4;
+      return true;
+    case 20108:
+    case 20110:
+      countAt = 4, from = 8;
+      return true;
+    case 1818:
+      countAt = 0, from = 328;
+      return true;
+    case 5013:
+      countAt = 0, from = 92;
+      return true;
+    case 20101:
+      countAt = 0, from = 52;
+      return true;
+    case 20107:
+      countAt = 0, from = 304;
+      return true;
+    default:
+      return false;
+  }
+}
+
 // True when every record the answer's counts announce lies within its
 // body, or when the type's layout is not known here. A negative count
 // announces no record, except where it would move a later field.

@@ -103,32 +103,6 @@ bool CAnswerPreprocessor::countsHold(const tagAnsHeader* a) const {
     case 1729:
     case 1733:
       return length >= 4 && countHolds(length, i16(2), 4);
-    case 1731:
-    case 1732:
-    case 1735:
-    case 10018:
-    case 10029:
-    case 10030:
-    case 10032:
-    case 10038:
-    case 20002:
-    case 20003:
-    case 20004:
-    case 20005:
-    case 20006:
-    case 20100:
-    case 20104:
-    case 20105:
-    case 20106:
-    case 20109:
-    case 20111:
-    case 20112:
-    case 20113:
-    case 20114:
-      return length >= 4 && countHolds(length, i32(0), 4);
-    case 20108:
-    case 20110:
-      return length >= 8 && countHolds(length, i32(4), 8);
     case 1730:
       return length >= 8 && countHolds(length, i32(0) + i32(4), 8);
     case 1734: {
@@ -140,16 +114,11 @@ bool CAnswerPreprocessor::countsHold(const tagAnsHeader* a) const {
     case 1805:
     case 1807:
       return length >= 40 && countHolds(length, i32(36), 40);
-    case 1818:
-      return length >= 4 && countHolds(length, i32(0), 328);
-    case 5013:
-      return length >= 4 && countHolds(length, i32(0), 92);
-    case 20101:
-      return length >= 4 && countHolds(length, i32(0), 52);
-    case 20107:
-      return length >= 4 && countHolds(length, i32(0), 304);
-    default:
-      return true;
+    default: {
+      long long countAt = 0, from = 0;
+      return !AnswerByteCount(a->type, countAt, from) ||
+             (length >= countAt + 4 && countHolds(length, i32(countAt), from));
+    }
   }
 }
 

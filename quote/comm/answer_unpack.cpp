@@ -18,12 +18,13 @@ IQuoteFacts::~IQuoteFacts() = default;
 
 namespace {
 
-short preciseOf(const IQuoteFacts* facts, short setcode, const char* code) {
+// The price decimals of the stock whose key the caller has already made.
+short preciseOf(const IQuoteFacts* facts, short setcode, const char* code, long long nkey) {
   if (!facts) return 2;
   tagCodeWithNkey stock{};
   stock.setcode = int8_t(setcode);
   std::memcpy(stock.code, code, strnlen(code, sizeof stock.code));
-  stock.nkey = GetNKey(setcode, code);
+  stock.nkey = nkey;
   return facts->GetPrecise(stock);
 }
 
@@ -132,8 +133,9 @@ void readSnapshot(CompactReader& r, CurrStockDataEx& q, bool extended, bool long
   char code[33] = {};
   r.bytes(code, longCode ? 32 : 6);
   if (!r.ok()) return;
-  q.nkey = GetNKey(setcode, code);
-  const double s = PriceScale(preciseOf(facts, setcode, code));
+  const long long nkey = GetNKey(setcode, code);
+  q.nkey = nkey;
+  const double s = PriceScale(preciseOf(facts, setcode, code, nkey));
   q.quoteTime = serverQuoteTime(facts);
   const SnapshotKind kind{IsFuturesMarket(setcode), testzs_server(code, setcode), testzs_other(code, setcode)};
   readSnapshotBody(r, q, s, kind, extended);

@@ -236,39 +236,37 @@ bool CBlockStore::DeleteZXG(int id) {
   return removed > 0;
 }
 
-void CBlockStore::GetZXG(int id, QVector<long long>& keys) const {
-  keys.clear();
-  const bool ok = guarded(false, [&] {
-    keys.reserve(GetZXGCount(id));
-    CSQLite3Statement st =
-        db_.compileStatement("select nkey from stock where id=? order by xh,rowid");
-    st.bind(1, id);
-    for (CSQLite3Query q = st.execQuery(); !q.eof(); q.nextRow())
-      keys.append(q.getInt64Field(0));
-    return true;
-  });
-  if (!ok)
-    keys.clear();
-}
-
-void CBlockStore::GetZXG(int id, QVector<tagCodeWithNkey>& out) const {
+template <typename T, typename Row>
+void CBlockStore::readMembers(int id, const char* sql, QVector<T>& out, Row row) const {
   out.clear();
   const bool ok = guarded(false, [&] {
-    CSQLite3Statement st =
-        db_.compileStatement("select setcode,code,nkey from stock where id=? order by xh,rowid");
+    CSQLite3Statement st = db_.compileStatement(sql);
     st.bind(1, id);
-    for (CSQLite3Query q = st.execQuery(); !q.eof(); q.nextRow()) {
-      tagCodeWithNkey s;
-      std::memset(&s, 0, sizeof s);
-      s.setcode = int8_t(q.getIntField(0));
-      copyText(s.code, sizeof s.code, q.getStringField(1));
-      s.nkey = q.getInt64Field(2);
-      out.append(s);
-    }
+    for (CSQLite3Query q = st.execQuery(); !q.eof(); q.nextRow())
+      out.append(row(q));
     return true;
   });
   if (!ok)
     out.clear();
+}
+
+void CBlockStore::GetZXG(int id, QVector<long long>& keys) const {
+  keys.clear();
+  keys.reserve(GetZXGCount(id));  // kept by the reader's clear
+  readMembers(id, "select nkey from stock where id=? order by xh,rowid", keys,
+              [](CSQLite3Query& q) { return static_cast<long long>(q.getInt64Field(0)); });
+}
+
+void CBlockStore::GetZXG(int id, QVector<tagCodeWithNkey>& out) const {
+  readMembers(id, "select setcode,code,nkey from stock where id=? order by xh,rowid", out,
+              [](CSQLite3Query& q) {
+                tagCodeWithNkey s;
+                std::memset(&s, 0, sizeof s);
+                s.setcode = int8_t(q.getIntField(0));
+                copyText(s.code, sizeof s.code, q.getStringField(1));
+                s.nkey = q.getInt64Field(2);
+                return s;
+              });
 }
 
 void CBlockStore::GetZXG(int id, QVector<tagCodeWithMultiNames>& out) const {
@@ -283,23 +281,15 @@ void CBlockStore::GetZXG(int id, QVector<tagCodeWithMultiNames>& out) const {
 }
 
 void CBlockStore::GetZXG(int id, QVector<ZxgItem>& out) const {
-  out.clear();
-  const bool ok = guarded(false, [&] {
-    CSQLite3Statement st =
-        db_.compileStatement("select setcode,code,date from stock where id=? order by xh,rowid");
-    st.bind(1, id);
-    for (CSQLite3Query q = st.execQuery(); !q.eof(); q.nextRow()) {
-      ZxgItem item;
-      std::memset(&item, 0, sizeof item);
-      item.setcode = int8_t(q.getIntField(0));
-      copyText(item.code, sizeof item.code, q.getStringField(1));
-      item.date = q.getIntField(2);
-      out.append(item);
-    }
-    return true;
-  });
-  if (!ok)
-    out.clear();
+  readMembers(id, "select setcode,code,date from stock where id=? order by xh,rowid", out,
+              [](CSQLite3Query& q) {
+                ZxgItem item;
+                std::memset(&item, 0, sizeof item);
+                item.setcode = int8_t(q.getIntField(0));
+                copyText(item.code, sizeof item.code, q.getStringField(1));
+                item.date = q.getIntField(2);
+                return item;
+              });
 }
 
 int CBlockStore::GetZXGDate(long long key, int id) const {

@@ -101,6 +101,10 @@ class ORVEX_EXPORT CBlockStore {
  private:
   template <typename R, typename Op>
   R guarded(R failure, Op op) const;
+  // Runs the member query `sql` for block `id`, one item made by `row` per
+  // result row; `out` is left empty on a database error.
+  template <typename T, typename Row>
+  void readMembers(int id, const char* sql, QVector<T>& out, Row row) const;
   // The member's sequence number; -1 when it is not a member, or, when
   // `required`, the wrapper's error for a lookup without rows.
   int sequenceOf(int id, long long key, bool required) const;

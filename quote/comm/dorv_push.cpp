@@ -46,9 +46,9 @@ class CDorvCommunication::PushSink : public IPushSink {
   explicit PushSink(CDorvCommunication& owner) : owner_(owner) {}
   void pushQuotes(QVector<CurrStockDataEx>& quotes) override {
     if (quotes.isEmpty()) return;
-    for (const CurrStockDataEx& quote : quotes) {
+    {
       QWriteLocker lock(&owner_.pushLock_);
-      owner_.pushPending_.erase(quote.nkey);
+      for (const CurrStockDataEx& quote : quotes) owner_.pushPending_.erase(quote.nkey);
     }
     owner_.comm_->PushHQ(quotes);
   }
@@ -277,14 +277,13 @@ void CDorvCommunication::PushClientPack(unsigned char kind, const char* data, in
 
 void CDorvCommunication::confirmTcpKeys(const tagAnsHeader* answer) {
   if (answer->type != 134 && !((answer->type == 1727 || answer->type == 1728) && answer->requestId == 0)) return;
-  const int n = BodyField<int16_t>(answer, 0);
-  constexpr long long kRecord = sizeof(CurrStockDataEx);
-  for (int i = 0; i < n; ++i) {
-    const long long at = 2 + kRecord * i;
-    if (at + kRecord > static_cast<long long>(answer->rawLength)) return;
-    const long long key = BodyField<int64_t>(answer, at);
-    QWriteLocker lock(&pushLock_);
-    tcpPending_.erase(key);
+  SnapshotRun run;
+  if (!AnswerSnapshots(answer, run)) return;
+  QWriteLocker lock(&pushLock_);
+  for (int i = 0; i < run.count; ++i) {
+    const long long at = run.first + run.stride * i;
+    if (at + run.stride > static_cast<long long>(answer->rawLength)) return;
+    tcpPending_.erase(BodyField<int64_t>(answer, at));
   }
 }
 

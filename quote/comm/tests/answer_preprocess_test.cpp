@@ -7,7 +7,8 @@
 #include "quote/comm/answer_preprocess.h"
 #include "quote/comm/comm_config.h"
 #include "quote/comm/quote_caches.h"
-#include "quote/services/stock_type.h"
+#include "quote/comm/tests/answer_bytes.h"
+#include "quote/comm/tests/test_stocks.h"
 #include "testing/compact_coder.h"
 #include "testing/exact_bytes.h"
 #include "testing/quote_server.h"
@@ -18,14 +19,11 @@
 #include <map>
 
 using namespace Orvex;
+using commtest::code32;
+using commtest::le;
 using namespace orvex::testing;
 
 namespace {
-
-template <typename T>
-QByteArray le(T v) {
-  return QByteArray(reinterpret_cast<const char*>(&v), int(sizeof v));
-}
 
 template <typename T>
 T at(const char* p, int offset) {
@@ -52,8 +50,6 @@ QByteArray bodyOf(const tagAnsHeader* a) {
   return QByteArray(reinterpret_cast<const char*>(a) + kAnswerHeaderSize, int(a->rawLength));
 }
 
-QByteArray code32(const char* code) { return QByteArray(code).leftJustified(32, '\0'); }
-
 class PreprocessTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -69,16 +65,7 @@ class PreprocessTest : public ::testing::Test {
     add(1, "510050", 3);
     add(5, "rb2101", 0);
   }
-  void add(short market, const char* code, short decimals) {
-    CQuoteCaches::CodeEntry e;
-    e.stock.setcode = int8_t(market);
-    std::strcpy(e.stock.code, code);
-    e.stock.nkey = GetNKey(market, code);
-    e.kinds = GetStockType(market, code);
-    e.record.nkey = e.stock.nkey;
-    e.record.precise = decimals;
-    caches.storeCodeEntry(e);
-  }
+  void add(short market, const char* code, short decimals) { caches.storeCodeEntry(commtest::codeEntry(market, code, decimals)); }
   // Files the stock of a request id, as sending the request does.
   void file(uint32_t id, short market, const char* code) { keys[id] = GetNKey(market, code); }
   const tagAnsHeader* run(const Answer& a) { return pre.process(a.header()); }

@@ -1,6 +1,6 @@
 #include "quote/comm/tests/comm_test_support.h"
 
-#include "quote/services/stock_type.h"
+#include "quote/comm/tests/test_stocks.h"
 #include "testing/peer_io.h"
 
 #include <QCoreApplication>
@@ -108,16 +108,7 @@ void cacheShanghaiStocks(CQuoteComm& comm) {
   const short day[8] = {570, 690, 780, 900, 0, 0, 0, 0};
   std::memcpy(market.sections, day, sizeof day);
   comm.updateMarkets(&market, 1, {1});
-  for (const char* code : {"600000", "600036"}) {
-    CQuoteCaches::CodeEntry e;
-    e.stock.setcode = 1;
-    std::strcpy(e.stock.code, code);
-    e.stock.nkey = GetNKey(1, code);
-    e.kinds = GetStockType(1, code);
-    e.record.nkey = e.stock.nkey;
-    e.record.precise = 2;
-    comm.storeCodeEntry(e);
-  }
+  for (const char* code : {"600000", "600036"}) comm.storeCodeEntry(codeEntry(1, code));
   comm.rebuildLists();
 }
 

@@ -6,8 +6,10 @@
 
 #include "quote/comm/dorv_communication.h"
 #include "quote/comm/quote_comm.h"
+#include "quote/comm/tests/answer_bytes.h"
 #include "quote/comm/tests/comm_test_access.h"
 #include "quote/comm/tests/comm_test_support.h"
+#include "quote/comm/tests/test_stocks.h"
 #include "quote/services/stock_type.h"
 #include "testing/exact_bytes.h"
 #include "testing/log_capture.h"
@@ -19,6 +21,9 @@
 #include <functional>
 
 using namespace Orvex;
+using commtest::code32;
+using commtest::le;
+using commtest::snapshot;
 using orvex::testing::ExactBytes;
 using orvex::testing::LoopbackQuoteServer;
 using orvex::testing::QuoteAnswerFrame;
@@ -27,21 +32,6 @@ using orvex::testing::RecordingHistoryStore;
 using orvex::testing::waitUntil;
 
 namespace {
-
-template <typename T>
-QByteArray le(T v) {
-  return QByteArray(reinterpret_cast<const char*>(&v), int(sizeof v));
-}
-
-QByteArray code32(const char* code) { return QByteArray(code).leftJustified(32, '\0'); }
-
-// A snapshot record of `key` with a last price.
-QByteArray snapshot(long long key, double price) {
-  CurrStockDataEx q{};
-  q.nkey = key;
-  q.nowPrice = price;
-  return QByteArray(reinterpret_cast<const char*>(&q), sizeof q);
-}
 
 struct Watched {
   explicit Watched(CQuoteRequest* r) : request(r) {
@@ -76,13 +66,7 @@ class DispatchTest : public ::testing::Test {
     const ExactBytes bytes(commtest::frame(id, index, type, body).encode());
     comm.handleData(nullptr, bytes.as<tagAnsHeader>());
   }
-  static tagCodeWithNkey stockOf(const char* code) {
-    tagCodeWithNkey s{};
-    s.setcode = 1;
-    std::strcpy(s.code, code);
-    s.nkey = GetNKey(1, code);
-    return s;
-  }
+  static tagCodeWithNkey stockOf(const char* code) { return commtest::stockOf(1, code); }
 
   commtest::QuickSettings quick;
   std::shared_ptr<RecordingHistoryStore> store = std::make_shared<RecordingHistoryStore>();

@@ -6,8 +6,8 @@
 #include "quote/comm/quote_comm.h"
 #include "quote/comm/tests/comm_test_access.h"
 #include "quote/comm/tests/comm_test_support.h"
+#include "quote/comm/tests/test_stocks.h"
 #include "quote/services/combine_analy.h"
-#include "quote/services/stock_type.h"
 #include "testing/log_capture.h"
 
 #include <QDir>
@@ -20,6 +20,7 @@
 #include <thread>
 
 using namespace Orvex;
+using commtest::stockOf;
 using orvex::testing::LogCapture;
 
 namespace {
@@ -48,14 +49,6 @@ AnalyData bar(uint32_t time, double close, double volume = 100) {
   b.count = 1;
   b.reference = close;
   return b;
-}
-
-tagCodeWithNkey stockOf(short market, const char* code) {
-  tagCodeWithNkey s{};
-  s.setcode = int8_t(market);
-  std::strncpy(s.code, code, sizeof s.code);
-  s.nkey = GetNKey(market, code);
-  return s;
 }
 
 std::vector<int> datesOf(const std::vector<AnalyData>& bars) {
@@ -402,15 +395,10 @@ TEST_F(HistoryTest, ManyThreadsStoreAndReadAtOnce) {
 
 TEST_F(HistoryTest, StockTextFilesSortTheSharesFromTheRest) {
   auto entry = [&](short market, const char* code, const char* name, const char* english) {
-    CQuoteCaches::CodeEntry e;
-    e.stock.setcode = int8_t(market);
-    std::strcpy(e.stock.code, code);
+    CQuoteCaches::CodeEntry e = commtest::codeEntry(market, code, 0);
     std::strcpy(e.stock.name, name);
     std::strcpy(e.stock.traditionalName, name);
     std::strcpy(e.stock.englishName, english);
-    e.stock.nkey = GetNKey(market, code);
-    e.kinds = GetStockType(market, code);
-    e.record.nkey = e.stock.nkey;
     comm.storeCodeEntry(e);
   };
   entry(1, "600000", "浦发银行", "SPDB");

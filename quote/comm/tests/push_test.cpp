@@ -8,6 +8,7 @@
 #include "quote/comm/dorv_communication.h"
 #include "quote/comm/push_packets.h"
 #include "quote/comm/quote_comm.h"
+#include "quote/comm/tests/answer_bytes.h"
 #include "quote/comm/tests/comm_test_access.h"
 #include "quote/comm/tests/comm_test_support.h"
 #include "quote/services/stock_type.h"
@@ -27,6 +28,8 @@
 #include <mutex>
 
 using namespace Orvex;
+using commtest::le;
+using commtest::snapshot;
 using orvex::testing::CodedMinute;
 using orvex::testing::CodedSnapshot;
 using orvex::testing::LogCapture;
@@ -39,11 +42,6 @@ using orvex::testing::waitUntil;
 
 namespace {
 
-template <typename T>
-QByteArray le(T v) {
-  return QByteArray(reinterpret_cast<const char*>(&v), int(sizeof v));
-}
-
 QByteArray snappyOf(const QByteArray& raw) {
   std::string out;
   snappy::Compress(raw.constData(), size_t(raw.size()), &out);
@@ -51,13 +49,6 @@ QByteArray snappyOf(const QByteArray& raw) {
 }
 
 QByteArray counted(int16_t n, const QByteArray& raw) { return le(n) + snappyOf(raw); }
-
-QByteArray snapshot(long long key, double price) {
-  CurrStockDataEx q{};
-  q.nkey = key;
-  q.nowPrice = price;
-  return QByteArray(reinterpret_cast<const char*>(&q), sizeof q);
-}
 
 QByteArray tick(long long key, int index) {
   Push_TickB t{};

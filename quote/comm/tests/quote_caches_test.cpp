@@ -6,6 +6,7 @@
 
 #include "quote/comm/comm_config.h"
 #include "quote/comm/quote_caches.h"
+#include "quote/comm/tests/test_stocks.h"
 #include "quote/services/stock_type.h"
 #include "testing/quote_market.h"
 #include "testing/time_zone.h"
@@ -15,6 +16,7 @@
 #include <memory>
 
 using namespace Orvex;
+using commtest::stockOf;
 
 namespace {
 
@@ -23,16 +25,10 @@ const Sections kDay = {570, 690, 780, 900, 0, 0, 0, 0};
 
 CQuoteCaches::CodeEntry entry(short market, const char* code, const char* name, QStringList keys = {},
                               const Sections& own = {}) {
-  CQuoteCaches::CodeEntry e;
-  e.kinds = GetStockType(market, code);
-  e.stock.setcode = int8_t(market);
-  std::strncpy(e.stock.code, code, sizeof e.stock.code);
-  e.stock.nkey = GetNKey(market, code);
+  CQuoteCaches::CodeEntry e = commtest::codeEntry(market, code);
   std::strncpy(e.stock.name, name, sizeof e.stock.name - 1);
   e.searchKeys = keys.isEmpty() ? QStringList{code, QString::fromUtf8(name)} : keys;
   std::strncpy(e.record.stkcode, code, sizeof e.record.stkcode);
-  e.record.nkey = e.stock.nkey;
-  e.record.precise = 2;
   std::memcpy(e.record.fz, own.data(), sizeof e.record.fz);
   return e;
 }
@@ -45,14 +41,6 @@ HostMoreInfo marketRecord(short market, const Sections& s, int date = 20261216, 
   r.infdate = date;
   r.infhms = stamp;
   return r;
-}
-
-tagCodeWithNkey stockOf(short market, const char* code) {
-  tagCodeWithNkey s{};
-  s.setcode = int8_t(market);
-  std::strncpy(s.code, code, sizeof s.code);
-  s.nkey = GetNKey(market, code);
-  return s;
 }
 
 class CachesTest : public ::testing::Test {

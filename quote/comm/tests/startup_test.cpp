@@ -5,6 +5,7 @@
 
 #include "quote/comm/quote_comm.h"
 #include "quote/comm/tests/comm_test_support.h"
+#include "quote/comm/tests/test_stocks.h"
 #include "quote/services/pinyin.h"
 #include "testing/log_capture.h"
 #include "testing/quote_market.h"
@@ -17,6 +18,7 @@
 #include <mutex>
 
 using namespace Orvex;
+using commtest::stockOf;
 using orvex::testing::LoopbackQuoteServer;
 using orvex::testing::QuoteMarket;
 using orvex::testing::QuoteRequestFrame;
@@ -86,14 +88,6 @@ bool inOrder(const QStringList& seen, const QStringList& wanted) {
   for (const QString& s : seen)
     if (i < wanted.size() && s == wanted[i]) ++i;
   return i == wanted.size();
-}
-
-tagCodeWithNkey stockOf(short market, const char* code) {
-  tagCodeWithNkey s{};
-  s.setcode = int8_t(market);
-  std::strcpy(s.code, code);
-  s.nkey = GetNKey(market, code);
-  return s;
 }
 
 class StartupTest : public ::testing::Test {

@@ -27,6 +27,14 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// An integer socket option of `fd`.
+int intOption(int fd, int level, int name) {
+  int v = 0;
+  socklen_t len = sizeof v;
+  getsockopt(fd, level, name, &v, &len);
+  return v;
+}
+
 std::string ipv4Text(const SocketAddress_t& a) {
   char text[INET_ADDRSTRLEN] = {};
   inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(&a.address)->sin_addr, text, sizeof text);
@@ -149,10 +157,7 @@ TEST(VSocket, ConnectsListensAndNamesBothEnds) {
   EXPECT_TRUE(client.IsConnected());
   EXPECT_FALSE(client.Select(1, 3));
 
-  int nodelay = 0;
-  socklen_t len = sizeof nodelay;
-  getsockopt(client.GetFd(), IPPROTO_TCP, TCP_NODELAY, &nodelay, &len);
-  EXPECT_EQ(nodelay, 1);
+  EXPECT_EQ(intOption(client.GetFd(), IPPROTO_TCP, TCP_NODELAY), 1);
 
   VSocket moved = std::move(client);
   EXPECT_EQ(client.GetFd(), -1);
@@ -177,19 +182,13 @@ TEST(VSocket, KeepAliveAndTimeOutReachTheDescriptor) {
   VSocket s;
   ASSERT_TRUE(s.Create());
   ASSERT_TRUE(s.SetKeepAlive(7, 1));
-  int v = 0;
-  socklen_t len = sizeof v;
-  getsockopt(s.GetFd(), SOL_SOCKET, SO_KEEPALIVE, &v, &len);
-  EXPECT_EQ(v, 1);
-  getsockopt(s.GetFd(), IPPROTO_TCP, TCP_KEEPIDLE, &v, &len);
-  EXPECT_EQ(v, 7);
-  getsockopt(s.GetFd(), IPPROTO_TCP, TCP_KEEPINTVL, &v, &len);
-  EXPECT_EQ(v, 1);
-  getsockopt(s.GetFd(), IPPROTO_TCP, TCP_KEEPCNT, &v, &len);
-  EXPECT_EQ(v, 5);
+  EXPECT_EQ(intOption(s.GetFd(), SOL_SOCKET, SO_KEEPALIVE), 1);
+  EXPECT_EQ(intOption(s.GetFd(), IPPROTO_TCP, TCP_KEEPIDLE), 7);
+  EXPECT_EQ(intOption(s.GetFd(), IPPROTO_TCP, TCP_KEEPINTVL), 1);
+  EXPECT_EQ(intOption(s.GetFd(), IPPROTO_TCP, TCP_KEEPCNT), 5);
   ASSERT_TRUE(s.SetTimeout(10));
   timeval tv{};
-  len = sizeof tv;
+  socklen_t len = sizeof tv;
   getsockopt(s.GetFd(), SOL_SOCKET, SO_RCVTIMEO, &tv, &len);
   EXPECT_EQ(tv.tv_sec, 10);
   getsockopt(s.GetFd(), SOL_SOCKET, SO_SNDTIMEO, &tv, &len);
