@@ -81,6 +81,13 @@ void ContextFixture::writeApp(const QString& relative, const QByteArray& text) {
   writeFile(folders.appFile(relative), text);
 }
 
+void ContextFixture::writeLoopbackSystem(quint16 port, const QByteArray& markets) {
+  writeApp("config/system.xml",
+           "<config><Soft name=\"行情测试\">" + markets +
+               "</Soft><QServer><Server name=\"local\" address=\"127.0.0.1\" port=\"" +
+               QByteArray::number(port) + "\" type=\"1\"/></QServer></config>");
+}
+
 void ContextFixture::writeHome(const QString& relative, const QByteArray& text) {
   writeFile(folders.homeFile(relative), text);
 }
