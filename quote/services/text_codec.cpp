@@ -19,8 +19,8 @@ QByteArray untilNul(const std::string& text) {
 }
 
 std::string gbkBytes(const QString& text) {
-  const QByteArray bytes = gbk()->fromUnicode(text);
-  return std::string(bytes.constData(), strnlen(bytes.constData(), size_t(bytes.size())));
+  const QByteArray bytes = toGBK(text);
+  return std::string(bytes.constData(), size_t(bytes.size()));
 }
 
 }  // namespace

@@ -23,14 +23,6 @@ constexpr int64_t kDateScale = 1000000000LL;
 // A range bound as the engine gives it (QuoteTime) or as a date.
 int dateOf(int64_t v) { return v >= 100000000LL ? int(v / kDateScale) : int(v); }
 
-bool isMinuteType(short period) {
-  return (period >= 0 && period <= 3) || period == 7 || period == 8;
-}
-
-int barDateOf(const AnalyData& bar, short period) {
-  return isMinuteType(period) ? BarDate(bar.time) : int(bar.time);
-}
-
 // Bars are read from the local history in the base period and combined.
 short basePeriodOf(short kind) {
   switch (kind) {
@@ -111,7 +103,7 @@ int barsOf(CQuoteComm& comm, const tagCodeWithNkey& stock, const char* code, sho
   if (from < to) {
     const auto kept =
         std::stable_partition(bars.begin(), bars.begin() + count, [&](const AnalyData& b) {
-          const int d = barDateOf(b, base);
+          const int d = provider::barDate(b, base);
           return d >= first && d <= last;
         });
     count = int(kept - bars.begin());
@@ -151,12 +143,6 @@ int minutesOf(CQuoteComm& comm, const tagCodeWithNkey& stock, void* buffer, int 
   return m;
 }
 
-float baseFloat(const BaseInfo& base, int at) {
-  float v;
-  std::memcpy(&v, reinterpret_cast<const char*>(&base) + at, sizeof v);
-  return v;
-}
-
 int capitalOf(CQuoteComm& comm, const tagCodeWithNkey& stock, void* buffer, int n, int64_t from,
               void* extra) {
   if (stock.code[0] == '\0')
@@ -173,8 +159,8 @@ int capitalOf(CQuoteComm& comm, const tagCodeWithNkey& stock, void* buffer, int 
     dates[size_t(i)] =
         extra ? long(static_cast<const int64_t*>(extra)[i]) : long(from / kDateScale);
   std::vector<double> floating(size), total(size);
-  ReadLTGB_ZGB(stock, dates.data(), floating.data(), total.data(), count, baseFloat(base, 33),
-               baseFloat(base, 49));
+  ReadLTGB_ZGB(stock, dates.data(), floating.data(), total.data(), count,
+               provider::floatingCapital(base), provider::totalCapital(base));
   auto* out = static_cast<double*>(buffer);
   for (int i = 0; i < count; ++i) {
     out[2 * i] = total[size_t(i)] * scale;
@@ -213,6 +199,24 @@ Source current() {
     s.comm = s.context->quoteLink().communicator();
   return s;
 }
+
+int barDate(const AnalyData& bar, short period) {
+  const bool minutes = (period >= 0 && period <= 3) || period == 7 || period == 8;
+  return minutes ? BarDate(bar.time) : int(bar.time);
+}
+
+namespace {
+
+float floatAt(const BaseInfo& base, int at) {
+  float v;
+  std::memcpy(&v, reinterpret_cast<const char*>(&base) + at, sizeof v);
+  return v;
+}
+
+}  // namespace
+
+float floatingCapital(const BaseInfo& base) { return floatAt(base, 33); }
+float totalCapital(const BaseInfo& base) { return floatAt(base, 49); }
 
 }  // namespace provider
 

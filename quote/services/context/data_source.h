@@ -1,5 +1,8 @@
 #pragma once
-// The source the formula data provider reads, for its own files.
+// The source the formula data provider reads, and the record readers its
+// files share.
+
+#include <quote/comm/quote_records.h>
 
 namespace Orvex {
 
@@ -14,6 +17,14 @@ struct Source {
 };
 
 Source current();
+
+// The date (yyyymmdd) of a bar of period 0-11: minute periods (0-3, 7, 8)
+// carry it packed with the minute, the others as the bar time.
+int barDate(const AnalyData& bar, short period);
+// The floating (byte 33) and total (byte 49) share capital of a base
+// record, in 10,000 shares.
+float floatingCapital(const BaseInfo& base);
+float totalCapital(const BaseInfo& base);
 
 }  // namespace provider
 }  // namespace Orvex

@@ -2,7 +2,6 @@
 // changes the communicator keeps.
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "quote/comm/quote_comm.h"
 #include "quote/services/context/data_provider.h"
@@ -35,14 +34,7 @@ bool isLongPeriod(short period) {
   return period == 5 || period == 6 || period == 9 || period == 10 || period == 11;
 }
 
-// The date of a bar, or 0 where the period has none.
-int dateOf(const AnalyData& bar, short period) {
-  if ((period >= 0 && period <= 3) || period == 7 || period == 8)
-    return BarDate(bar.time);
-  if (period == 4 || isLongPeriod(period))
-    return int(bar.time);
-  return 0;
-}
+using provider::barDate;
 
 double cents(double price) { return std::round(price * 100) / 100; }  // halves away from zero
 
@@ -75,8 +67,8 @@ void adjustBackward(const QVector<CWDATA>& records, AnalyData* bars, long first,
     if (r.type != kDividend && r.type != kPriceFactor)
       continue;
     for (long i = first; i <= last; ++i) {
-      const int previous = i == first ? dateOf(bars[i], period) - 1 : dateOf(bars[i - 1], period);
-      if (dateOf(bars[i], period) < r.date || previous >= r.date)
+      const int previous = i == first ? barDate(bars[i], period) - 1 : barDate(bars[i - 1], period);
+      if (barDate(bars[i], period) < r.date || previous >= r.date)
         continue;
       for (long j = isLongPeriod(period) ? i + 1 : i; j <= last; ++j)
         adjustPrices(bars[j], [&](double p) { return backward(r, p); });
@@ -108,8 +100,8 @@ void adjustForward(const QVector<CWDATA>& records, AnalyData* bars, long first, 
     if ((r.type != kDividend && r.type != kPriceFactor) || r.date > serverDate)
       continue;
     for (long i = first; i <= last; ++i) {
-      const int next = i == last ? dateOf(bars[i], period) + 1 : dateOf(bars[i + 1], period);
-      if (dateOf(bars[i], period) >= r.date || next < r.date)
+      const int next = i == last ? barDate(bars[i], period) + 1 : barDate(bars[i + 1], period);
+      if (barDate(bars[i], period) >= r.date || next < r.date)
         continue;
       for (long j = first; j <= i; ++j)
         adjustPrices(bars[j], [&](double p) { return forward(r, p); });
@@ -192,11 +184,8 @@ void GetzsGb_Ltgb(const tagCodeWithNkey& index, double& total, double& floating)
     BaseInfo base{};
     if (!source.comm->GetBaseInfo(member, base))
       continue;
-    float t, f;
-    std::memcpy(&t, reinterpret_cast<const char*>(&base) + 49, sizeof t);
-    std::memcpy(&f, reinterpret_cast<const char*>(&base) + 33, sizeof f);
-    total += t;
-    floating += f;
+    total += provider::totalCapital(base);
+    floating += provider::floatingCapital(base);
   }
 }
 

@@ -9,6 +9,7 @@
 #include "quote/services/context/data_source.h"
 #include "quote/services/context/orvex_context.h"
 #include "quote/services/market_table.h"
+#include "quote/services/quote_time.h"
 
 namespace Orvex {
 
@@ -20,7 +21,6 @@ QString marketCode(int setcode) {
 }
 
 QDate dateOf(int yyyymmdd) { return QDate(yyyymmdd / 10000, yyyymmdd / 100 % 100, yyyymmdd % 100); }
-int yyyymmdd(const QDate& d) { return d.year() * 10000 + d.month() * 100 + d.day(); }
 bool weekend(const QDate& d) { return d.dayOfWeek() >= 6; }
 
 bool plainCode(const char* code) {
@@ -99,8 +99,8 @@ bool TestGetSectionsData(const tagCodeWithNkey& stock, int readFrom, int to, int
 bool TestLocalKLine(const tagCodeWithNkey& stock, int from, int to) {
   const provider::Source source = provider::current();
   const int server = source.comm ? source.comm->GetServerDate() : 0;
-  const int today = server > 0 ? server : yyyymmdd(QDate::currentDate());
-  return TestGetSectionsData(stock, yyyymmdd(dateOf(from).addDays(-10)), to, from, today);
+  const int today = server > 0 ? server : GetTimeLong(QDate::currentDate());
+  return TestGetSectionsData(stock, GetTimeLong(dateOf(from).addDays(-10)), to, from, today);
 }
 
 int IsDayWork(int date, const std::vector<AnalyData>& bars) {

@@ -1,6 +1,5 @@
 #include "quote/services/keyguy/key_guy.h"
 
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QStandardItemModel>
@@ -19,15 +18,7 @@ CKeyGuy::CKeyGuy(COrvexGlobal& context, QWidget* host)
     : QTableView(host), context_(context), model_(new QStandardItemModel(this)) {
   qRegisterMetaType<StockCodeType>("Orvex::StockCodeType");
   setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
-  setSelectionBehavior(QAbstractItemView::SelectRows);
-  setSelectionMode(QAbstractItemView::SingleSelection);
-  setEditTriggers(QAbstractItemView::NoEditTriggers);
-  setSortingEnabled(false);
-  setShowGrid(false);
-  horizontalHeader()->hide();
-  verticalHeader()->hide();
-  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  keyguy::setUpRowList(*this);
   setFocusPolicy(Qt::NoFocus);
   hide();
   connect(this, &QAbstractItemView::clicked, this, &CKeyGuy::onReturnPressed);
@@ -138,19 +129,7 @@ bool CKeyGuy::hostEvent(QEvent* event) {
 }
 
 bool CKeyGuy::editKey(QLineEdit* edit, QKeyEvent* key) {
-  switch (key->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      return onCompleted(edit);
-    case Qt::Key_Down:
-      keyguy::moveCurrentRow(*this, *model_, 1);
-      return true;
-    case Qt::Key_Up:
-      keyguy::moveCurrentRow(*this, *model_, -1);
-      return true;
-    default:
-      return false;
-  }
+  return keyguy::handleKey(*this, *model_, key->key(), [&] { return onCompleted(edit); });
 }
 
 }  // namespace Orvex

@@ -23,16 +23,8 @@ CKeyGuyDialog::CKeyGuyDialog(COrvexGlobal& context, QWidget* parent)
   setFocusPolicy(Qt::StrongFocus);
   model_ = new QStandardItemModel(this);
   list_->setModel(model_);
-  list_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  list_->setSelectionMode(QAbstractItemView::SingleSelection);
-  list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  list_->setSortingEnabled(false);
-  list_->setShowGrid(false);
-  list_->horizontalHeader()->hide();
-  list_->verticalHeader()->hide();
+  keyguy::setUpRowList(*list_);
   list_->verticalHeader()->setDefaultSectionSize(30);
-  list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   edit_->installEventFilter(this);
   connect(list_, &QAbstractItemView::doubleClicked, this, &CKeyGuyDialog::onCompleted);
   connect(edit_, &QLineEdit::textChanged, this, &CKeyGuyDialog::onTextEdited);
@@ -98,19 +90,8 @@ bool CKeyGuyDialog::onCompleted() {
 bool CKeyGuyDialog::eventFilter(QObject* watched, QEvent* event) {
   if (watched != edit_ || event->type() != QEvent::KeyPress)
     return QDialog::eventFilter(watched, event);
-  switch (static_cast<QKeyEvent*>(event)->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      return onCompleted();
-    case Qt::Key_Down:
-      keyguy::moveCurrentRow(*list_, *model_, 1);
-      return true;
-    case Qt::Key_Up:
-      keyguy::moveCurrentRow(*list_, *model_, -1);
-      return true;
-    default:
-      return false;
-  }
+  return keyguy::handleKey(*list_, *model_, static_cast<QKeyEvent*>(event)->key(),
+                           [this] { return onCompleted(); });
 }
 
 void CKeyGuyDialog::changeEvent(QEvent* event) {

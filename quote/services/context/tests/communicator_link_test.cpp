@@ -27,10 +27,7 @@ class CommunicatorLink : public contexttest::ContextFixture {
     server.answerMonitor(10, 1000, true);
     server.answerAuthorize("1", "ok");
     writeApp("config/productid.xml", "<product id=\"campaign-7\" ua=\"agent\"/>");
-    writeApp("config/system.xml",
-             "<config><Soft name=\"行情测试\"><Market setcode=\"1\" id=\"SH\" name=\"上海\"/></Soft>"
-             "<QServer><Server name=\"local\" address=\"127.0.0.1\" port=\"" +
-                 QByteArray::number(server.port()) + "\" type=\"1\"/></QServer></config>");
+    writeLoopbackSystem(server.port(), "<Market setcode=\"1\" id=\"SH\" name=\"上海\"/>");
   }
   QList<orvex::testing::QuoteRequestFrame> seen(qint16 type) const {
     QList<orvex::testing::QuoteRequestFrame> out;

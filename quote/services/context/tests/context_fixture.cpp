@@ -18,6 +18,18 @@ const QByteArray kSystemXml =
     "<Server name=\"B\" address=\"127.0.0.2\" port=\"7711\" type=\"2\"/>"
     "</QServer></config>";
 
+namespace {
+
+// Writes `text` to `path`, making its folder first.
+void writeFile(const QString& path, const QByteArray& text) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << qPrintable(path);
+  f.write(text);
+}
+
+}  // namespace
+
 int testDataProvider(const char*, short, short, void*, int, int64_t, int64_t, char, void*) {
   return 0;
 }
@@ -66,19 +78,18 @@ Orvex::COrvexGlobal& ContextFixture::build(bool fakeLink) {
 }
 
 void ContextFixture::writeApp(const QString& relative, const QByteArray& text) {
-  const QString path = folders.appFile(relative);
-  QDir().mkpath(QFileInfo(path).absolutePath());
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << qPrintable(path);
-  f.write(text);
+  writeFile(folders.appFile(relative), text);
+}
+
+void ContextFixture::writeLoopbackSystem(quint16 port, const QByteArray& markets) {
+  writeApp("config/system.xml",
+           "<config><Soft name=\"行情测试\">" + markets +
+               "</Soft><QServer><Server name=\"local\" address=\"127.0.0.1\" port=\"" +
+               QByteArray::number(port) + "\" type=\"1\"/></QServer></config>");
 }
 
 void ContextFixture::writeHome(const QString& relative, const QByteArray& text) {
-  const QString path = folders.homeFile(relative);
-  QDir().mkpath(QFileInfo(path).absolutePath());
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << qPrintable(path);
-  f.write(text);
+  writeFile(folders.homeFile(relative), text);
 }
 
 QByteArray ContextFixture::readHome(const QString& relative) const {

@@ -38,6 +38,9 @@ class ContextFixture : public ::testing::Test {
   // stays null).
   Orvex::COrvexGlobal& makeContextWithCommunicator();
   void writeApp(const QString& relative, const QByteArray& text);
+  // config/system.xml with `markets` (its <Market> elements) and one quote
+  // server, 127.0.0.1 at `port`.
+  void writeLoopbackSystem(quint16 port, const QByteArray& markets);
   void writeHome(const QString& relative, const QByteArray& text);
   QByteArray readHome(const QString& relative) const;
 

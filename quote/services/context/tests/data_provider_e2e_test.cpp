@@ -25,11 +25,8 @@ class ProviderEndToEnd : public contexttest::ContextFixture {
  protected:
   void SetUp() override {
     orvex::testing::serveMarket(server, market);
-    writeApp("config/system.xml",
-             "<config><Soft name=\"行情测试\"><Market setcode=\"0\" id=\"SZ\" name=\"深圳\"/>"
-             "<Market setcode=\"1\" id=\"SH\" name=\"上海\"/></Soft>"
-             "<QServer><Server name=\"local\" address=\"127.0.0.1\" port=\"" +
-                 QByteArray::number(server.port()) + "\" type=\"1\"/></QServer></config>");
+    writeLoopbackSystem(server.port(), "<Market setcode=\"0\" id=\"SZ\" name=\"深圳\"/>"
+                                       "<Market setcode=\"1\" id=\"SH\" name=\"上海\"/>");
     ASSERT_TRUE(QDir(folders.app()).mkpath("extern"));
     ASSERT_TRUE(QFile::copy(TARVO_PATH, folders.appFile("extern/libtarvo.so")));
   }

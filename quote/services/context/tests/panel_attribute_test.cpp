@@ -107,17 +107,25 @@ TEST_F(PanelXml, EachRangeReadsItsValue) {
       {R"(<attr key="1001" color="010"/>)", 1001, "8"},
       {R"(<attr key="2000" family="Noto Sans CJK SC" pt="12" weight="75" italic="true"/>)", 2000,
        R"({"family": "Noto Sans CJK SC", "size": 12, "weight": 75, "italic": true})"},
+      {R"(<attr key="2000" family="Noto Sans CJK SC" pt="12" weight="75" italic="1"/>)", 2000,
+       R"({"family": "Noto Sans CJK SC", "size": 12, "weight": 75, "italic": true})"},
       {R"(<attr key="2001" family="Mono"/>)", 2001,
        R"({"family": "Mono", "size": -1, "weight": -1, "italic": false})"},
       {R"(<attr key="3000" value="FALSE"/>)", 3000, "false"},
+      {R"(<attr key="3005" value="FALSE"/>)", 3005, "false"},
       {R"(<attr key="3018" value="no"/>)", 3018, "true"},
       {R"(<attr key="3001" value=""/>)", 3001, "false"},
       {R"(<attr key="4035" value="-7"/>)", 4035, "-7"},
+      {R"(<attr key="4012" value="0x10"/>)", 4012, "16"},
       {R"(<attr key="5000" value="文字"/>)", 5000, "\"文字\""},
+      {R"(<attr key="5008" value="文字"/>)", 5008, "\"文字\""},
       {R"(<attr key="6001" setcode="257" code="600000"/>)", 6001,
        R"({"setcode": 1, "code": "600000"})"},
       {R"(<attr key="6003"><stock setcode="1" code="600000"/><stock code="2"/>)"
        R"(<stock setcode="0" code=""/><x setcode="0" code="3"/></attr>)",
+       6003, R"([{"setcode": 1, "code": "600000"}])"},
+      {R"(<attr key="6003"><stock setcode="1" code="600000"/><stock code="1"/>)"
+       R"(<stock setcode="1" code=""/><other setcode="0" code="2"/></attr>)",
        6003, R"([{"setcode": 1, "code": "600000"}])"},
       {R"(<attr key="6004"><stock setcode="0" code="000001"/></attr>)", 6004,
        R"([{"setcode": 0, "code": "000001"}])"},
@@ -127,6 +135,7 @@ TEST_F(PanelXml, EachRangeReadsItsValue) {
       {R"(<attr key="6002" value="x"/>)", 6002, "null"},
       {R"(<attr key="6006"/>)", 6006, "null"},
       {R"(<attr key="6018"/>)", 6018, "null"},
+      {R"(<attr key="7000" value="1"/>)", 7000, "null"},
   };
   for (const auto& c : cases) {
     const Read r = read(c.xml);
@@ -154,7 +163,7 @@ TEST_F(PanelXml, MissingAttributesFail) {
   }
   const Read noKey = read(R"(<attr value="1"/>)");
   EXPECT_FALSE(noKey.ok);
-  EXPECT_EQ(noKey.id, -99);
+  EXPECT_EQ(noKey.id, -99) << "the id is untouched";
 }
 
 TEST_F(PanelXml, WritingEachRange) {
