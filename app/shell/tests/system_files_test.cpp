@@ -7,30 +7,22 @@
 #include <QFileInfo>
 
 #include "app/shell/system_files.h"
+#include "app/shell/tests/test_files.h"
 #include "testing/temp_folders.h"
 
 namespace {
 
-void write(const QString& path, const QByteArray& text) {
-  QDir().mkpath(QFileInfo(path).absolutePath());
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << qPrintable(path);
-  file.write(text);
-}
-
-QByteArray read(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
+using shelltest::readFile;
+using shelltest::writeFile;
 
 class SystemFiles : public ::testing::Test {
  protected:
   void ship(const QString& relative, const QByteArray& text) {
-    write(folders.appFile(relative), text);
+    writeFile(folders.appFile(relative), text);
   }
-  QByteArray home(const QString& relative) const { return read(folders.homeFile(relative)); }
+  QByteArray home(const QString& relative) const { return readFile(folders.homeFile(relative)); }
   void edit(const QString& relative, const QByteArray& text) {
-    write(folders.homeFile(relative), text);
+    writeFile(folders.homeFile(relative), text);
   }
 
   // Shipped files, at several depths, with the names that are kept.
