@@ -183,9 +183,11 @@ TEST_F(Binding, BindsWithTheServiceCredentialAndSignsIn) {
   EXPECT_TRUE(log.contains(QtInfoMsg, "成功绑定手机号:138****8000"));
   // (The configuration's debug lines name the user's folder; the program's
   // log file takes info lines only.)
-  for (const auto& line : log.lines())
-    if (line.type != QtDebugMsg)
+  for (const auto& line : log.lines()) {
+    if (line.type != QtDebugMsg) {
       EXPECT_FALSE(line.text.contains("13800138000")) << qPrintable(line.text);
+    }
+  }
   EXPECT_FALSE(log.contains("tk-7f3a9c"));
   const QStringList holding = filesHolding("tk-7f3a9c");
   EXPECT_TRUE(holding.isEmpty()) << qPrintable(holding.join(','));
