@@ -14,16 +14,16 @@
 
 #include <memory>
 
-#include "app/shell/tests/test_files.h"
 #include "testing/loopback_http.h"
 #include "testing/quote_market.h"
 #include "testing/quote_server.h"
 #include "testing/temp_folders.h"
+#include "testing/test_files.h"
 
 namespace {
 
-using shelltest::readFile;
-using shelltest::writeFile;
+using orvex::testing::readFile;
+using orvex::testing::writeFile;
 
 QStringList lines(const QString& path) {
   QFile file(path);

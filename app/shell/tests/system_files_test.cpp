@@ -7,13 +7,13 @@
 #include <QFileInfo>
 
 #include "app/shell/system_files.h"
-#include "app/shell/tests/test_files.h"
 #include "testing/temp_folders.h"
+#include "testing/test_files.h"
 
 namespace {
 
-using shelltest::readFile;
-using shelltest::writeFile;
+using orvex::testing::readFile;
+using orvex::testing::writeFile;
 
 class SystemFiles : public ::testing::Test {
  protected:

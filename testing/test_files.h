@@ -1,7 +1,6 @@
 #pragma once
-// Whole files for the shell's tests: written with their folders, and read
-// back as "<missing>" when absent, so a missing file never equals an empty
-// one.
+// Whole files for tests: written with their folders, and read back as
+// "<missing>" when absent, so a missing file never equals an empty one.
 
 #include <gtest/gtest.h>
 
@@ -11,7 +10,7 @@
 #include <QFileInfo>
 #include <QString>
 
-namespace shelltest {
+namespace orvex::testing {
 
 inline void writeFile(const QString& path, const QByteArray& text) {
   QDir().mkpath(QFileInfo(path).absolutePath());
@@ -25,4 +24,4 @@ inline QByteArray readFile(const QString& path) {
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
-}  // namespace shelltest
+}  // namespace orvex::testing
