@@ -80,8 +80,7 @@ int main(int argc, char** argv) {
   CSystemConfigManager::changeLanguage();
   CLogHandler::SetLogLevel(QtInfoMsg);
   CLogHandler::Initialize();
-  QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
-  QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+  QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);  // setScale() set the scaling
   // Web pages: their URL schemes and shared GL contexts must exist before
   // the application object.
   RegisterWebSchemes();

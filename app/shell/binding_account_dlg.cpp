@@ -136,18 +136,23 @@ QUrl CBindingAccountDlg::functionUrl(const QString& title, bool withButtons) {
   return QUrl();
 }
 
+bool CBindingAccountDlg::acceptPhone(const QString& phone) {
+  QString message;
+  if (!phone.isEmpty() && check_phone_num(phone, message))
+    return true;
+  warn(this, phone.isEmpty() ? tr("请输入手机号码！") : message);
+  m_account->setFocus();
+  return false;
+}
+
 void CBindingAccountDlg::OnClickButtonVerification() {
   const QString phone = m_account->text();
-  QString message;
-  if (phone.isEmpty() || !check_phone_num(phone, message)) {
-    warn(this, phone.isEmpty() ? tr("请输入手机号码！") : message);
-    m_account->setFocus();
+  if (!acceptPhone(phone))
     return;
-  }
   const QUrl url = functionUrl(QStringLiteral("Verification"), true);
   if (url.isEmpty())
     return;
-  message = tr("获取验证码失败,请稍后重试！");
+  QString message = tr("获取验证码失败,请稍后重试！");
   m_getCode->setEnabled(false);
   m_codeSent = false;
   m_countdown = 60;
@@ -186,12 +191,8 @@ void CBindingAccountDlg::OnVerificationEdit(const QString& text) {
 
 void CBindingAccountDlg::OnClickButtonLogin() {
   const QString phone = m_account->text();
-  QString message;
-  if (phone.isEmpty() || !check_phone_num(phone, message)) {
-    warn(this, phone.isEmpty() ? tr("请输入手机号码！") : message);
-    m_account->setFocus();
+  if (!acceptPhone(phone))
     return;
-  }
   if (!m_codeSent) {
     warn(this, tr("请先获取短信验证码！"));
     m_account->setFocus();
@@ -207,7 +208,7 @@ void CBindingAccountDlg::OnClickButtonLogin() {
   if (url.isEmpty())
     return;
   m_login->setEnabled(false);
-  message = tr("绑定手机号码失败！");
+  QString message = tr("绑定手机号码失败！");
   bool ok = false;
   const QJsonObject answer =
       post(url, formBody({{QStringLiteral("phone"), phone}, {QStringLiteral("code"), code}}), ok);

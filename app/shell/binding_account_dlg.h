@@ -50,6 +50,9 @@ class CBindingAccountDlg : public CMovableUI<QDialog> {
   void setupUi();
   // The secure URL of a web function, or an empty URL after the message.
   QUrl functionUrl(const QString& title, bool withButtons);
+  // True for a valid phone number; else false after the message, with the
+  // focus on the number.
+  bool acceptPhone(const QString& phone);
   bool signIn(const QString& phone, const QByteArray& token, QString& message);
 
   QLineEdit* m_account = nullptr;

@@ -13,28 +13,40 @@ CColorButton::CColorButton(QWidget* parent) : QPushButton(parent) {
   connect(this, &QPushButton::released, this, &CColorButton::onReleased);
 }
 
+namespace {
+
+bool given(const QString& key) {
+  return !key.isEmpty();
+}
+bool given(const QColor& color) {
+  return color.isValid();
+}
+
+}  // namespace
+
+template <typename T>
+void CColorButton::storeRoles(T (&roles)[RoleCount], const T& text, const T& back,
+                              const T& border, const T& focusBorder, const T& hoverBack,
+                              const T& pressedBack, const T& disabledBack) {
+  roles[Text] = text;
+  roles[Normal] = back;
+  roles[Border] = border;
+  roles[FocusBorder] = given(focusBorder) ? focusBorder : border;
+  roles[Hover] = given(hoverBack) ? hoverBack : back;
+  roles[Pressed] = given(pressedBack) ? pressedBack : roles[Hover];
+  roles[Disabled] = given(disabledBack) ? disabledBack : back;
+}
+
 void CColorButton::setColor(QString text, QString back, QString border, QString focusBorder,
                             QString hoverBack, QString pressedBack, QString disabledBack) {
-  m_keys[Text] = text;
-  m_keys[Normal] = back;
-  m_keys[Border] = border;
-  m_keys[FocusBorder] = focusBorder.isEmpty() ? border : focusBorder;
-  m_keys[Hover] = hoverBack.isEmpty() ? back : hoverBack;
-  m_keys[Pressed] = pressedBack.isEmpty() ? m_keys[Hover] : pressedBack;
-  m_keys[Disabled] = disabledBack.isEmpty() ? back : disabledBack;
+  storeRoles(m_keys, text, back, border, focusBorder, hoverBack, pressedBack, disabledBack);
   m_useKeys = true;
   update();
 }
 
 void CColorButton::setColor(QColor text, QColor back, QColor border, QColor focusBorder,
                             QColor hoverBack, QColor pressedBack, QColor disabledBack) {
-  m_colors[Text] = text;
-  m_colors[Normal] = back;
-  m_colors[Border] = border;
-  m_colors[FocusBorder] = focusBorder.isValid() ? focusBorder : border;
-  m_colors[Hover] = hoverBack.isValid() ? hoverBack : back;
-  m_colors[Pressed] = pressedBack.isValid() ? pressedBack : m_colors[Hover];
-  m_colors[Disabled] = disabledBack.isValid() ? disabledBack : back;
+  storeRoles(m_colors, text, back, border, focusBorder, hoverBack, pressedBack, disabledBack);
   m_useKeys = false;
   update();
 }

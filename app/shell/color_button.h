@@ -48,6 +48,11 @@ class CColorButton : public QPushButton {
   // One colour role: its key and its fixed colour.
   enum Role { Normal, Hover, Pressed, Disabled, Border, FocusBorder, Text, RoleCount };
   Role backgroundRole() const;
+  // Stores one set of roles with the fallbacks of setColor().
+  template <typename T>
+  static void storeRoles(T (&roles)[RoleCount], const T& text, const T& back, const T& border,
+                         const T& focusBorder, const T& hoverBack, const T& pressedBack,
+                         const T& disabledBack);
 
   QString m_keys[RoleCount];
   QColor m_colors[RoleCount];

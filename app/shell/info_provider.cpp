@@ -69,7 +69,6 @@ bool CInfoProvider::Init(const QByteArray& path) {
   }
   worker_.reset(QThread::create([this] { QueryThread(); }));
   worker_->start();
-  running_ = true;
   return true;
 }
 
@@ -84,7 +83,6 @@ void CInfoProvider::UnInit() {
     worker_->wait();
     worker_.reset();
   }
-  running_ = false;
   path_.clear();
   cache_.reset();
   setLastId(QByteArray());

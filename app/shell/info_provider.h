@@ -40,7 +40,7 @@ class CInfoProvider : public QObject {
   // Stops the worker (at once, or after the fetch in hand) and closes the
   // cache.
   void UnInit();
-  bool isRunning() const { return running_; }
+  bool isRunning() const { return worker_ != nullptr; }
   QByteArray cachePath() const { return path_; }
 
   // Stores an id as a poll would (unshown, newest), without announcing it.
@@ -65,7 +65,6 @@ class CInfoProvider : public QObject {
   void setLastId(const QByteArray& id);
 
   QByteArray path_;
-  bool running_ = false;
   mutable std::mutex mutex_;  // lastPopupId_, stop_, wake_
   std::condition_variable cv_;
   QByteArray lastPopupId_;

@@ -1,6 +1,7 @@
 #include "app/web/web_settings.h"
 
 #include "app/shell/shell_settings.h"
+#include "quote/services/http_fetch.h"
 
 WebSettings& webSettings() {
   static WebSettings settings;
@@ -22,15 +23,9 @@ QString urlOrigin(const QUrl& url) {
 }
 
 bool isBridgeOrigin(const QUrl& url) {
+  if (!Orvex::IsSecureWebUrl(url, shellSettings().allowLoopbackHttp))
+    return false;
   const QString origin = urlOrigin(url);
-  if (origin.isEmpty())
-    return false;
-  const QString scheme = url.scheme().toLower();
-  const bool loopback = scheme == QLatin1String("http") &&
-                        url.host() == QLatin1String("127.0.0.1") &&
-                        shellSettings().allowLoopbackHttp;
-  if (scheme != QLatin1String("https") && !loopback)
-    return false;
   for (const QString& allowed : webSettings().bridgeOrigins) {
     if (allowed.compare(origin, Qt::CaseInsensitive) == 0)
       return true;

@@ -4,8 +4,10 @@
 Run from this folder: python3 make_images.py. The output is committed, so
 the build does not need this script.
 """
-import struct
-import zlib
+import sys
+
+sys.dont_write_bytecode = True
+from png_image import png  # noqa: E402
 
 PALETTES = {
     "dark": {"face": (52, 58, 70), "hover": (70, 80, 98), "press": (36, 40, 50),
@@ -15,17 +17,6 @@ PALETTES = {
               "off": (240, 240, 240), "edge": (150, 160, 175), "mark": (40, 110, 200),
               "tile_a": (248, 248, 250), "tile_b": (238, 240, 244)},
 }
-
-
-def png(width, height, pixel):
-    rows = b"".join(
-        b"\x00" + b"".join(bytes(pixel(x, y)) for x in range(width)) for y in range(height))
-    def chunk(kind, data):
-        return (struct.pack(">I", len(data)) + kind + data +
-                struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
-            chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b""))
 
 
 def rgba(c, a=255):

@@ -6,19 +6,14 @@ Run from this folder: python3 make_images.py. The output is committed, so
 the build does not need this script.
 """
 import math
-import struct
-import zlib
+import os
+import sys
 
-
-def png(width, height, pixel):
-    rows = b"".join(
-        b"\x00" + b"".join(bytes(pixel(x, y)) for x in range(width)) for y in range(height))
-    def chunk(kind, data):
-        return (struct.pack(">I", len(data)) + kind + data +
-                struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
-            chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b""))
+# The PNG encoder is shared with the skins' image script.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                "..", "..", "..", "skin", "packages"))
+from png_image import png  # noqa: E402
 
 
 def mix(a, b, t):

@@ -21,9 +21,9 @@
 #include "app/shell/main_frame.h"
 #include "app/shell/shell_settings.h"
 #include "app/shell/user_login.h"
+#include "app/shell/tests/shell_fixture.h"
 #include "quote/facade/host/orvex_connection.h"
 #include "quote/facade/system_config.h"
-#include "quote/services/context/tests/context_fixture.h"
 #include "rights/auth_interface.h"
 #include "testing/dialog_responder.h"
 #include "testing/log_capture.h"
@@ -62,7 +62,7 @@ TEST(PhoneNumber, ElevenDecimalDigits) {
 
 namespace {
 
-class Binding : public contexttest::ContextFixture {
+class Binding : public shelltest::ShellFixture {
  protected:
   void SetUp() override {
     qputenv("ORVEX_AUTH_PLAIN_WS", "1");
@@ -81,25 +81,13 @@ class Binding : public contexttest::ContextFixture {
              "<url title=\"BindingPhone\" web=\"" + services->url("/bind") + "\"/>"
              "</web><rights/><special/></config>");
     makeContext();
-    facade = std::make_unique<Orvex::COrvexConnection>(*context);
-    ASSERT_TRUE(facade->Initialize(nullptr));
-    CMainFrame::Startup(*facade);
+    ASSERT_NO_FATAL_FAILURE(startFrame());
     auth_timer = new QTimer;
-    QFile ini(folders.appFile("config/auth.ini"));
-    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write(QStringLiteral("[Auth]\nTotal=1\nServer1=%1\n").arg(rights.url()).toUtf8());
-    ini.close();
-    auth_face = CreateAuthInterFace(folders.appFile("config/auth.ini").toUtf8().constData());
-    ASSERT_NE(auth_face, nullptr);
+    useRightsService(rights.url());
   }
   void TearDown() override {
-    UserLogout();
-    DestroyAuthInterFace(auth_face);
-    auth_face = nullptr;
-    delete auth_timer;
-    auth_timer = nullptr;
-    CMainFrame::Cleanup();
-    Orvex::CSystemConfig::bindStore(nullptr);
+    releaseRights();
+    stopFrame();
     resetShellSettings();
   }
 
@@ -127,7 +115,6 @@ class Binding : public contexttest::ContextFixture {
   QJsonObject bindAnswer{{"code", 200}, {"msg", "绑定成功"}, {"token", "tk-7f3a9c"}};
   std::unique_ptr<LoopbackHttpServer> services;
   RightsServicePeer rights;
-  std::unique_ptr<Orvex::COrvexConnection> facade;
 };
 
 }  // namespace
@@ -196,9 +183,11 @@ TEST_F(Binding, BindsWithTheServiceCredentialAndSignsIn) {
   EXPECT_TRUE(log.contains(QtInfoMsg, "成功绑定手机号:138****8000"));
   // (The configuration's debug lines name the user's folder; the program's
   // log file takes info lines only.)
-  for (const auto& line : log.lines())
-    if (line.type != QtDebugMsg)
+  for (const auto& line : log.lines()) {
+    if (line.type != QtDebugMsg) {
       EXPECT_FALSE(line.text.contains("13800138000")) << qPrintable(line.text);
+    }
+  }
   EXPECT_FALSE(log.contains("tk-7f3a9c"));
   const QStringList holding = filesHolding("tk-7f3a9c");
   EXPECT_TRUE(holding.isEmpty()) << qPrintable(holding.join(','));

@@ -19,9 +19,9 @@
 #include "app/shell/frame_views.h"
 #include "app/shell/main_frame.h"
 #include "app/shell/shell_settings.h"
+#include "app/shell/tests/shell_fixture.h"
 #include "quote/facade/host/orvex_connection.h"
 #include "quote/facade/system_config.h"
-#include "quote/services/context/tests/context_fixture.h"
 
 namespace frametest {
 
@@ -159,7 +159,7 @@ class RecordingViews : public IFrameViews {
   QList<QPointer<QWidget>> made_;
 };
 
-class FrameFixture : public contexttest::ContextFixture {
+class FrameFixture : public shelltest::ShellFixture {
  protected:
   void SetUp() override {
     resetShellSettings();
@@ -169,21 +169,16 @@ class FrameFixture : public contexttest::ContextFixture {
     QFile::link(QStringLiteral(SKIN_PACKAGE_DIR), folders.appFile("skin"));
     makeContext();
     quotes->setInitialized(true);  // the status bar's index strip gets its panel
-    facade = std::make_unique<Orvex::COrvexConnection>(*context);
-    ASSERT_TRUE(facade->Initialize(nullptr));
-    CMainFrame::Startup(*facade);
+    ASSERT_NO_FATAL_FAILURE(startFrame());
   }
   void TearDown() override {
-    if (g_config)
-      CMainFrame::Cleanup();
+    stopFrame();
     setFrameViewsFactory({});
-    Orvex::CSystemConfig::bindStore(nullptr);
     resetShellSettings();
   }
 
   QStringList viewCalls;
   QList<int> viewTypes{2, 16};
-  std::unique_ptr<Orvex::COrvexConnection> facade;
 };
 
 }  // namespace frametest

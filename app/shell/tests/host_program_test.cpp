@@ -18,20 +18,12 @@
 #include "testing/quote_market.h"
 #include "testing/quote_server.h"
 #include "testing/temp_folders.h"
+#include "testing/test_files.h"
 
 namespace {
 
-void write(const QString& path, const QByteArray& text) {
-  QDir().mkpath(QFileInfo(path).absolutePath());
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << qPrintable(path);
-  file.write(text);
-}
-
-QByteArray read(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
+using orvex::testing::readFile;
+using orvex::testing::writeFile;
 
 QStringList lines(const QString& path) {
   QFile file(path);
@@ -49,9 +41,9 @@ class HostProgram : public ::testing::Test {
     ASSERT_TRUE(QDir().mkpath(folders.appFile("config")));
     for (const QString& name : config.entryList(QDir::Files))
       ASSERT_TRUE(QFile::copy(config.filePath(name), folders.appFile("config/" + name)));
-    write(folders.appFile("rts/rules.dat"), "rules v1");
-    write(folders.appFile("wt/wt_config.ini"), "shipped wt");
-    write(folders.appFile("config/mv_local.ini"), "shipped mv");
+    writeFile(folders.appFile("rts/rules.dat"), "rules v1");
+    writeFile(folders.appFile("wt/wt_config.ini"), "shipped wt");
+    writeFile(folders.appFile("config/mv_local.ini"), "shipped mv");
   }
 
   struct Run {
@@ -98,7 +90,7 @@ class HostProgram : public ::testing::Test {
   }
   QStringList tradeJournal() const { return lines(scratch.filePath("trade.journal")); }
   QString logText() const {
-    return QString::fromUtf8(read(folders.homeFile(
+    return QString::fromUtf8(readFile(folders.homeFile(
         "Log/" + QDate::currentDate().toString("yyyy-MM-dd") + ".log")));
   }
   void installTradeModule() {
@@ -152,11 +144,11 @@ TEST_F(HostProgram, CancelledInitialisationEndsWith0AndShipsTheFiles) {
   EXPECT_EQ(tradeJournal(),
             QStringList({"loaded", "WT_FUNC_INIT trader=null", "WT_FUNC_UNINIT", "unloaded"}));
   // Every shipped file reached the empty home.
-  EXPECT_EQ(read(folders.homeFile("rts/rules.dat")), "rules v1");
-  EXPECT_EQ(read(folders.homeFile("wt/wt_config.ini")), "shipped wt");
-  EXPECT_EQ(read(folders.homeFile("config/mv_local.ini")), "shipped mv");
-  EXPECT_EQ(read(folders.homeFile("config/system.xml")),
-            read(folders.appFile("config/system.xml")));
+  EXPECT_EQ(readFile(folders.homeFile("rts/rules.dat")), "rules v1");
+  EXPECT_EQ(readFile(folders.homeFile("wt/wt_config.ini")), "shipped wt");
+  EXPECT_EQ(readFile(folders.homeFile("config/mv_local.ini")), "shipped mv");
+  EXPECT_EQ(readFile(folders.homeFile("config/system.xml")),
+            readFile(folders.appFile("config/system.xml")));
   // The opening line reaches the log file, the closing one does not.
   const QString log = logText();
   EXPECT_TRUE(log.contains("----------------程序启动------------------")) << qPrintable(log);
@@ -165,15 +157,15 @@ TEST_F(HostProgram, CancelledInitialisationEndsWith0AndShipsTheFiles) {
   // The second start, now without the trade module: shipped files come
   // back, the user's own settings stay.
   ASSERT_TRUE(QFile::remove(folders.appFile("libzocomm.so")));
-  write(folders.homeFile("rts/rules.dat"), "damaged");
-  write(folders.homeFile("wt/wt_config.ini"), "my wt");
-  write(folders.homeFile("config/mv_local.ini"), "my mv");
-  write(folders.appFile("rts/rules.dat"), "rules v2");
+  writeFile(folders.homeFile("rts/rules.dat"), "damaged");
+  writeFile(folders.homeFile("wt/wt_config.ini"), "my wt");
+  writeFile(folders.homeFile("config/mv_local.ini"), "my mv");
+  writeFile(folders.appFile("rts/rules.dat"), "rules v2");
   r = run("0");
   EXPECT_EQ(r.exitCode, 0) << r.output.constData();
-  EXPECT_EQ(read(folders.homeFile("rts/rules.dat")), "rules v2");
-  EXPECT_EQ(read(folders.homeFile("wt/wt_config.ini")), "my wt");
-  EXPECT_EQ(read(folders.homeFile("config/mv_local.ini")), "my mv");
+  EXPECT_EQ(readFile(folders.homeFile("rts/rules.dat")), "rules v2");
+  EXPECT_EQ(readFile(folders.homeFile("wt/wt_config.ini")), "my wt");
+  EXPECT_EQ(readFile(folders.homeFile("config/mv_local.ini")), "my mv");
   EXPECT_TRUE(logText().contains("load wtdll failed:"));
   EXPECT_EQ(tradeJournal().size(), 4);  // nothing more
 }

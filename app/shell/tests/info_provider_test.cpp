@@ -61,9 +61,9 @@ class InfoProviderTest : public contexttest::ContextFixture {
   // Waits for `n` more polls.
   bool polls(int n) { return server->waitForRequests(server->requests().size() + n, 5000); }
   QString sql(const QString& statement) {
-    // The provider's worker may be writing: wait for its lock, as it waits for ours.
     QProcess p;
-    p.start("sqlite3", {"-cmd", ".timeout 5000", QString::fromUtf8(path), statement});
+    // The worker may hold the write lock right then: wait for it.
+    p.start("sqlite3", {"-cmd", ".timeout 2000", QString::fromUtf8(path), statement});
     EXPECT_TRUE(p.waitForFinished(5000));
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
   }

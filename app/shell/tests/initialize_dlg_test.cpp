@@ -14,11 +14,11 @@
 #include "app/shell/initialize_dlg.h"
 #include "app/shell/main_frame.h"
 #include "app/shell/shell_settings.h"
+#include "app/shell/tests/shell_fixture.h"
 #include "common/dialogs/image_button.h"
 #include "quote/comm/comm_settings.h"
 #include "quote/facade/host/orvex_connection.h"
 #include "quote/facade/system_config.h"
-#include "quote/services/context/tests/context_fixture.h"
 #include "testing/dialog_responder.h"
 #include "testing/quote_market.h"
 #include "testing/quote_server.h"
@@ -29,7 +29,7 @@ using orvex::testing::LoopbackQuoteServer;
 
 namespace {
 
-class Initialize : public contexttest::ContextFixture {
+class Initialize : public shelltest::ShellFixture {
  protected:
   void SetUp() override {
     CInitializeDlg::error_times = 0;
@@ -41,9 +41,7 @@ class Initialize : public contexttest::ContextFixture {
   void TearDown() override {
     if (facade)
       facade->Disconnect();
-    if (g_config)
-      CMainFrame::Cleanup();
-    Orvex::CSystemConfig::bindStore(nullptr);
+    stopFrame();
     qunsetenv("ORVEX_QUOTE_ADDR");
     Orvex::commSettings() = savedComm;
     shellSettings() = ShellSettings{};
@@ -59,9 +57,7 @@ class Initialize : public contexttest::ContextFixture {
     } else {
       makeContext();
     }
-    facade = std::make_unique<Orvex::COrvexConnection>(*context);
-    ASSERT_TRUE(facade->Initialize(nullptr)) << qPrintable(facade->errorMsg());
-    CMainFrame::Startup(*facade);
+    ASSERT_NO_FATAL_FAILURE(startFrame());
   }
   // Runs the dialog modally, rejecting it after a bound.
   int run(CInitializeDlg& dialog, int boundMs = 20000) {
@@ -73,7 +69,6 @@ class Initialize : public contexttest::ContextFixture {
   }
 
   Orvex::CommSettings savedComm;
-  std::unique_ptr<Orvex::COrvexConnection> facade;
 };
 
 }  // namespace

@@ -17,9 +17,9 @@
 #include "app/shell/main_frame.h"
 #include "app/shell/pop_msg_dlg.h"
 #include "app/shell/shell_settings.h"
+#include "app/shell/tests/shell_fixture.h"
 #include "quote/facade/host/orvex_connection.h"
 #include "quote/facade/system_config.h"
-#include "quote/services/context/tests/context_fixture.h"
 #include "testing/dialog_responder.h"
 #include "testing/log_capture.h"
 #include "testing/wait.h"
@@ -30,7 +30,7 @@ using orvex::testing::waitUntil;
 
 namespace {
 
-class Registry : public contexttest::ContextFixture {
+class Registry : public shelltest::ShellFixture {
  protected:
   void SetUp() override {
     qputenv("ORVEX_TRADE_JOURNAL", QFile::encodeName(journalFile()));
@@ -40,13 +40,10 @@ class Registry : public contexttest::ContextFixture {
              "<item title=\"c\"><item title=\"d\" cmd=\"cmd:2,502\"/></item>"
              "</menu><web/><rights/><special/></config>");
     makeContext();
-    facade = std::make_unique<Orvex::COrvexConnection>(*context);
-    ASSERT_TRUE(facade->Initialize(nullptr));
+    ASSERT_NO_FATAL_FAILURE(openFacade());
   }
   void TearDown() override {
-    if (g_config)
-      CMainFrame::Cleanup();
-    Orvex::CSystemConfig::bindStore(nullptr);
+    stopFrame();
     qunsetenv("ORVEX_TRADE_JOURNAL");
   }
 
@@ -71,7 +68,6 @@ class Registry : public contexttest::ContextFixture {
   }
 
   QTemporaryDir journalDir;
-  std::unique_ptr<Orvex::COrvexConnection> facade;
 };
 
 QString loginText(const CMainFrame* frame) {

@@ -8,29 +8,21 @@
 
 #include "app/shell/system_files.h"
 #include "testing/temp_folders.h"
+#include "testing/test_files.h"
 
 namespace {
 
-void write(const QString& path, const QByteArray& text) {
-  QDir().mkpath(QFileInfo(path).absolutePath());
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << qPrintable(path);
-  file.write(text);
-}
-
-QByteArray read(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
+using orvex::testing::readFile;
+using orvex::testing::writeFile;
 
 class SystemFiles : public ::testing::Test {
  protected:
   void ship(const QString& relative, const QByteArray& text) {
-    write(folders.appFile(relative), text);
+    writeFile(folders.appFile(relative), text);
   }
-  QByteArray home(const QString& relative) const { return read(folders.homeFile(relative)); }
+  QByteArray home(const QString& relative) const { return readFile(folders.homeFile(relative)); }
   void edit(const QString& relative, const QByteArray& text) {
-    write(folders.homeFile(relative), text);
+    writeFile(folders.homeFile(relative), text);
   }
 
   // Shipped files, at several depths, with the names that are kept.

@@ -14,9 +14,9 @@
 #include "app/shell/pop_msg_dlg.h"
 #include "app/shell/shell_settings.h"
 #include "app/shell/user_login.h"
+#include "app/shell/tests/shell_fixture.h"
 #include "quote/facade/host/orvex_connection.h"
 #include "quote/facade/system_config.h"
-#include "quote/services/context/tests/context_fixture.h"
 #include "rights/auth_interface.h"
 #include "testing/log_capture.h"
 #include "testing/rights_peer.h"
@@ -87,7 +87,7 @@ TEST(MenuCommand, ParsesOneToFiveNumbers) {
 
 namespace {
 
-class SignIn : public contexttest::ContextFixture {
+class SignIn : public shelltest::ShellFixture {
  protected:
   void SetUp() override {
     qputenv("ORVEX_AUTH_PLAIN_WS", "1");
@@ -96,20 +96,13 @@ class SignIn : public contexttest::ContextFixture {
     shellSettings().toastSlideMs = 10;
     shellSettings().toastFadeMs = 10;
     makeContext();
-    facade = std::make_unique<Orvex::COrvexConnection>(*context);
-    ASSERT_TRUE(facade->Initialize(nullptr));
-    CMainFrame::Startup(*facade);
+    ASSERT_NO_FATAL_FAILURE(startFrame());
     auth_timer = new QTimer;
     QObject::connect(auth_timer, &QTimer::timeout, &CheckUser);
   }
   void TearDown() override {
-    UserLogout();
-    DestroyAuthInterFace(auth_face);
-    auth_face = nullptr;
-    delete auth_timer;
-    auth_timer = nullptr;
-    CMainFrame::Cleanup();
-    Orvex::CSystemConfig::bindStore(nullptr);
+    releaseRights();
+    stopFrame();
     waitUntil([] { return toasts() == 0; });
     shellSettings() = ShellSettings{};
   }
@@ -121,29 +114,19 @@ class SignIn : public contexttest::ContextFixture {
     ASSERT_TRUE(g_config->addUser(user));
     g_config->setCurrentUser(QString::fromUtf8(name));
   }
-  void useService(const RightsServicePeer& peer) {
-    QFile ini(folders.appFile("config/auth.ini"));
-    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write(QStringLiteral("[Auth]\nTotal=1\nServer1=%1\n").arg(peer.url()).toUtf8());
-    ini.close();
-    auth_face = CreateAuthInterFace(folders.appFile("config/auth.ini").toUtf8().constData());
-    ASSERT_NE(auth_face, nullptr);
-  }
   static int toasts() {
     int n = 0;
     for (QWidget* w : QApplication::topLevelWidgets())
       n += qobject_cast<CPopMsgDlg*>(w) != nullptr;
     return n;
   }
-
-  std::unique_ptr<Orvex::COrvexConnection> facade;
 };
 
 }  // namespace
 
 TEST_F(SignIn, NoBoundUserLeavesStateZeroWithoutAskingTheService) {
   RightsServicePeer peer;
-  useService(peer);
+  useRightsService(peer.url());
   CMainFrame::ChangeLoginState(2);
   QString error;
   EXPECT_FALSE(UserLogin(error));
@@ -178,7 +161,7 @@ TEST_F(SignIn, AcceptedUserGetsTheStateOfHisRights) {
     if (!g_config->getCurrentUserName().size())
       bindUser("13800000002");
     DestroyAuthInterFace(auth_face);
-    useService(peer);
+    useRightsService(peer.url());
     QString error;
     LogCapture log;
     EXPECT_TRUE(UserLogin(error)) << qPrintable(error);
@@ -197,7 +180,7 @@ TEST_F(SignIn, RefusedSignInGivesTheServiceReason) {
   RightsServicePeer peer;
   peer.setMode(RightsServicePeer::Mode::Refuse);
   bindUser("13800000003");
-  useService(peer);
+  useRightsService(peer.url());
   QString error;
   LogCapture log;
   EXPECT_FALSE(UserLogin(error));
@@ -210,7 +193,7 @@ TEST_F(SignIn, RefusedSignInGivesTheServiceReason) {
 TEST_F(SignIn, KickOffFallsBackToLevelOneAndShowsTheReason) {
   RightsServicePeer peer;
   bindUser("13800000004");
-  useService(peer);
+  useRightsService(peer.url());
   QString error;
   ASSERT_TRUE(UserLogin(error));
   ASSERT_EQ(CMainFrame::LoginState(), 3);

@@ -27,6 +27,7 @@
 #include "testing/log_capture.h"
 #include "testing/loopback_http.h"
 #include "testing/temp_folders.h"
+#include "testing/test_files.h"
 #include "testing/wait.h"
 
 namespace {
@@ -35,6 +36,7 @@ using orvex::testing::HttpRequest;
 using orvex::testing::HttpResponse;
 using orvex::testing::LoopbackHttpServer;
 using orvex::testing::waitUntil;
+using orvex::testing::writeFile;
 
 void prepareWebEngine() {
   RegisterWebSchemes();
@@ -58,13 +60,6 @@ class RecordingJob : public CDarwinRequestJob {
   int error = -1;
   QUrl redirected;
 };
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-  QDir().mkpath(QFileInfo(path).path());
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(bytes);
-}
 
 TEST(WebSchemes, FilesStayInsideTheApplicationFolder) {
   orvex::testing::TempFolders folders;
