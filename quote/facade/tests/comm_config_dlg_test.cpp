@@ -184,11 +184,7 @@ TEST_F(CommConfigDialog, SocksFiveWithAuthenticationReachesTheStore) {
 
 TEST_F(CommConfigDialog, CancelLeavesTheStoreUnchanged) {
   Orvex::CConfig& c = loaded();
-  Orvex::ProxyInfo before;
-  before.type = Orvex::PROXY_HTTP;
-  before.ip = "10.0.0.1";
-  before.port = 3128;
-  c.setProxyInfo(before);
+  c.setProxyInfo({Orvex::PROXY_HTTP, "10.0.0.1", 3128, false, "", ""});
   DialogResponder responder;
   responder.act([](QDialog* d) {
     auto* dlg = static_cast<CCommConfigDlg*>(d);
@@ -205,14 +201,7 @@ TEST_F(CommConfigDialog, CancelLeavesTheStoreUnchanged) {
 
 TEST_F(CommConfigDialog, UncheckingAuthenticationEmptiesUserAndPassword) {
   Orvex::CConfig& c = loaded();
-  Orvex::ProxyInfo p;
-  p.type = Orvex::PROXY_SOCKS5;
-  p.ip = "127.0.0.3";
-  p.port = 1080;
-  p.need_auth = true;
-  p.username = "u";
-  p.password = "pw";
-  c.setProxyInfo(p);
+  c.setProxyInfo({Orvex::PROXY_SOCKS5, "127.0.0.3", 1080, true, "u", "pw"});
   CCommConfigDlg dlg(c);
   EXPECT_EQ(dlg.lineEdit_ProxyUser->text(), QString("u"));
   EXPECT_EQ(dlg.lineEdit_ProxyPassword->text(), QString("pw"));
@@ -244,13 +233,7 @@ TEST_F(CommConfigDialog, PortTextThatIsNoNumberGivesZero) {
 
 TEST_F(CommConfigDialog, SystemProxyDisablesTheFieldsAndIsApplied) {
   Orvex::CConfig& c = loaded();
-  Orvex::ProxyInfo p;
-  p.type = Orvex::PROXY_SOCKS5;
-  p.ip = "127.0.0.3";
-  p.port = 1080;
-  p.need_auth = true;
-  p.username = "u";
-  c.setProxyInfo(p);
+  c.setProxyInfo({Orvex::PROXY_SOCKS5, "127.0.0.3", 1080, true, "u", ""});
   CCommConfigDlg dlg(c);
   dlg.comboBox_ServelCategory->setCurrentIndex(5);
   for (QLineEdit* e : {dlg.lineEdit_ProxyAddr, dlg.lineEdit_ProxyPort, dlg.lineEdit_ProxyUser,
