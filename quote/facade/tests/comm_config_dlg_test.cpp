@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QNetworkProxyFactory>
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 #include <QTimer>
 
 #include "quote/comm/comm_settings.h"
@@ -257,9 +258,8 @@ TEST_F(CommConfigDialog, SystemProxyDisablesTheFieldsAndIsApplied) {
 // get their times and user maximums, row 2 keeps "--". The probes run off
 // the GUI thread, which stays free meanwhile.
 TEST_F(CommConfigDialog, SpeedTestFillsAnsweringRowsWithoutBlocking) {
-  Orvex::CommSettings& settings = Orvex::commSettings();
-  const Orvex::CommSettings saved = settings;
-  settings.probeIoSeconds = 1;
+  const QScopedValueRollback<Orvex::CommSettings> restore(Orvex::commSettings());
+  Orvex::commSettings().probeIoSeconds = 1;
   LoopbackQuoteServer first, silent, third;
   first.answerMonitor(10, 5000, true, 50);
   third.answerMonitor(3, 1200, true);
@@ -290,14 +290,12 @@ TEST_F(CommConfigDialog, SpeedTestFillsAnsweringRowsWithoutBlocking) {
   EXPECT_EQ(cell(dlg.ServerList, 2, 4), QString("1200"));
   EXPECT_EQ(dlg.ServerList->rowCount(), 3);  // neither sorted nor chosen
   EXPECT_EQ(cell(dlg.ServerList, 1, 2), QString::number(silent.port()));
-  settings = saved;
 }
 
 // Closing the dialog while a probe still waits abandons the probe safely.
 TEST_F(CommConfigDialog, ClosingDuringTheSpeedTestIsSafe) {
-  Orvex::CommSettings& settings = Orvex::commSettings();
-  const Orvex::CommSettings saved = settings;
-  settings.probeIoSeconds = 1;
+  const QScopedValueRollback<Orvex::CommSettings> restore(Orvex::commSettings());
+  Orvex::commSettings().probeIoSeconds = 1;
   LoopbackQuoteServer silent;
   Orvex::CConfig& c = loaded(serversXml({silent.port()}));
   {
@@ -306,7 +304,6 @@ TEST_F(CommConfigDialog, ClosingDuringTheSpeedTestIsSafe) {
     ASSERT_TRUE(silent.waitForRequests(1));
   }
   orvex::testing::settle(1300);  // the probe gives up on its own
-  settings = saved;
 }
 
 TEST_F(CommConfigDialog, ScreenshotsInBothSkins) {
