@@ -187,13 +187,9 @@ bool SwitchStrip::inBackHalf(QPointF point) const {
 }
 
 SwitchItem* SwitchStrip::itemAt(QPointF point) const {
-  for (SwitchItem* item : trailing)
+  for (SwitchItem* item : shown())
     if (item->rect.contains(point))
       return item;
-  const int end = firstVisible + visibleCount;
-  for (int i = firstVisible; i < end && i < leading.size(); ++i)
-    if (leading[i]->rect.contains(point))
-      return leading[i];
   return nullptr;
 }
 
