@@ -8,7 +8,7 @@ namespace orvex::testing {
 
 FakeSelfFace::~FakeSelfFace() = default;
 
-void FakeSelfFace::add(short set, const char* name, unsigned group, const char* source) {
+SelfIndex& FakeSelfFace::add(short set, const char* name, unsigned group, const char* source) {
   auto entry = std::make_unique<Entry>();
   std::memset(static_cast<void*>(&entry->record), 0, sizeof entry->record);
   entry->record.nset = set;
@@ -17,6 +17,7 @@ void FakeSelfFace::add(short set, const char* name, unsigned group, const char* 
   entry->source = source;
   entry->record.source = entry->source.data();
   entries_.push_back(std::move(entry));
+  return entries_.back()->record;
 }
 
 QStringList FakeSelfFace::names(short set) const {

@@ -1,7 +1,7 @@
 #pragma once
 // An in-memory formula catalogue standing in for the formula engine's
 // ISelfFace in tests of its users: formulas by set with a group key and a
-// source, found by name ignoring ASCII case. Reloads and deletions are
+// source, found by name ignoring ASCII case, listed in the order added. Reloads and deletions are
 // written to an optional journal as "reload:<set>:<name or *>" and
 // "delone:<set>:<name>"; other operations do nothing and report failure.
 
@@ -22,7 +22,9 @@ class FakeSelfFace final : public ISelfFace {
   explicit FakeSelfFace(CallJournal* journal = nullptr) : journal_(journal) {}
   ~FakeSelfFace();
 
-  void add(short set, const char* name, unsigned group, const char* source = "");
+  // The new record, for tests to fill in further fields (description,
+  // status); it stays in place until deleted.
+  SelfIndex& add(short set, const char* name, unsigned group = 0, const char* source = "");
   // Names of a set's formulas in catalogue order.
   QStringList names(short set) const;
 

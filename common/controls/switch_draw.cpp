@@ -8,12 +8,11 @@
 
 namespace {
 
+using switchpaint::inner;
 using switchpaint::kSingleLine;
 constexpr int kWrapDown = Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextWrapAnywhere;
 
 OrvexSkin::CSkin* skin() { return OrvexSkin::CSkin::Instance(); }
-
-QRectF inner(const QRectF& r) { return r.adjusted(1, 1, -1, -1); }
 
 }  // namespace
 
@@ -110,15 +109,9 @@ void CSwitchEx::drawFramed(QPainter& p, SwitchItem* item, const Keys& k) {
     skin()->drawText(p, textRect, flags, k.fgNormal, k.font, switchpaint::menuLabel(strip_, item));
     return;
   }
-  const char* bg = k.bgNormal;
-  const char* fg = k.fgNormal;
-  if (item == currentItem_) {
-    bg = k.bgSelect;
-    fg = k.fgSelect;
-  } else if (item == hoverItem_) {
-    bg = k.bgHover;
-    fg = k.fgHover;
-  }
+  const auto state = switchpaint::State(stateOf(item));
+  const char* bg = switchpaint::byState(state, k.bgSelect, k.bgHover, k.bgNormal);
+  const char* fg = switchpaint::byState(state, k.fgSelect, k.fgHover, k.fgNormal);
   if (bg) skin()->fillRect(p, inner(pad), bg);
   skin()->drawText(p, textRect, flags, fg, k.font, item->label);
   if (k.selectionLine && item == currentItem_) {

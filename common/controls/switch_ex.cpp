@@ -103,10 +103,7 @@ SwitchItem* CSwitchEx::AddImageSwitch(QString label, QString image, QString sele
   item->selectedImage = selectedImage;
   item->isImage = true;
   item->action = std::move(action);
-  const QSizeF natural = CalcItemSize(item);
-  const int ratio = std::max(1, metric(QPaintDevice::PdmDevicePixelRatio));
-  item->rect.setSize(horizontal() ? QSizeF(int(natural.width()), height() / ratio)
-                                  : QSizeF(width() / ratio, int(natural.height())));
+  item->rect.setSize(strip_.imageSize(CalcItemSize(item)));
   return addItem(item, trailing, (trailing ? strip_.trailing : strip_.leading).size());
 }
 

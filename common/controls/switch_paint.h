@@ -21,6 +21,15 @@ constexpr int kSingleLine = Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingle
 
 inline QString glyph(const char* utf8) { return QString::fromUtf8(utf8); }
 
+// The rectangle one pixel inside `r`.
+inline QRectF inner(const QRectF& r) { return r.adjusted(1, 1, -1, -1); }
+
+// The key of `state` among the selected, hover and normal ones.
+inline const char* byState(State state, const char* selected, const char* hover,
+                           const char* normal) {
+  return state == State::Selected ? selected : state == State::Hover ? hover : normal;
+}
+
 // The label of an item with a menu: an up arrow across a horizontal bar, a
 // right arrow along a vertical one.
 inline QString menuLabel(const SwitchStrip& s, const SwitchItem* item) {
@@ -85,14 +94,10 @@ void segment(Skin& skin, QPainter& p, const QRectF& bar, const SwitchItem* item,
   const QRectF r = item->rect;
   if (!r.intersects(bar))
     return;
-  const char* bg = state == State::Selected ? "SwitchBgSelect"
-                   : state == State::Hover  ? "SwitchBgHover"
-                                            : "SwitchBgNormal";
-  const char* fg = state == State::Selected ? "SwitchFgSelect"
-                   : state == State::Hover  ? "SwitchFgHover"
-                                            : "SwitchFgNormal";
-  skin.fillRect(p, r, bg);
-  skin.drawText(p, r, kSingleLine, fg, "Switch", item->label);
+  skin.fillRect(p, r, byState(state, "SwitchBgSelect", "SwitchBgHover", "SwitchBgNormal"));
+  skin.drawText(p, r, kSingleLine,
+                byState(state, "SwitchFgSelect", "SwitchFgHover", "SwitchFgNormal"), "Switch",
+                item->label);
   skin.drawRect(p, r, "SwitchBorder", Qt::SolidLine, 1.0);
 }
 
@@ -104,9 +109,7 @@ void flatBlue(Skin& skin, QPainter& p, const SwitchStrip& s, const QRectF& bar,
   const QRectF pad = s.padded(item);
   if (!pad.intersects(bar))
     return;
-  const char* fg = state == State::Selected ? "SwitchFgSelectBlue"
-                   : state == State::Hover  ? "SwitchFgHover"
-                                            : "SwitchFgNormal";
+  const char* fg = byState(state, "SwitchFgSelectBlue", "SwitchFgHover", "SwitchFgNormal");
   skin.drawText(p, pad, kSingleLine, fg, "SwitchBlue",
                 item->menu ? menuLabel(s, item) : item->label);
   skin.drawRect(p, pad, "SwitchBorder", Qt::SolidLine, 1.0);

@@ -21,6 +21,12 @@ QSizeF SwitchStrip::alongBar(qreal extent) const {
   return horizontal() ? QSizeF(extent, bar_->height()) : QSizeF(bar_->width(), extent);
 }
 
+QSizeF SwitchStrip::imageSize(QSizeF natural) const {
+  const int ratio = std::max(1, bar_->devicePixelRatio());
+  return horizontal() ? QSizeF(int(natural.width()), bar_->height() / ratio)
+                      : QSizeF(bar_->width() / ratio, int(natural.height()));
+}
+
 QRectF SwitchStrip::padded(const SwitchItem* item) const {
   const QRectF& r = item->rect;
   return QRectF(r.x() + padding.left(), r.y() + padding.top(),
@@ -187,13 +193,9 @@ bool SwitchStrip::inBackHalf(QPointF point) const {
 }
 
 SwitchItem* SwitchStrip::itemAt(QPointF point) const {
-  for (SwitchItem* item : trailing)
+  for (SwitchItem* item : shown())
     if (item->rect.contains(point))
       return item;
-  const int end = firstVisible + visibleCount;
-  for (int i = firstVisible; i < end && i < leading.size(); ++i)
-    if (leading[i]->rect.contains(point))
-      return leading[i];
   return nullptr;
 }
 

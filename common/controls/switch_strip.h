@@ -38,6 +38,9 @@ class SwitchStrip {
   qreal barThickness() const;
   // A size of `extent` along the bar and the bar's thickness across it.
   QSizeF alongBar(qreal extent) const;
+  // An image item's size: its natural extent along the bar in whole pixels,
+  // the bar's thickness over the device pixel ratio across it.
+  QSizeF imageSize(QSizeF natural) const;
   // The item's rectangle shrunk by the padding.
   QRectF padded(const SwitchItem* item) const;
 

@@ -6,6 +6,26 @@
 
 namespace Orvex {
 
+namespace {
+
+// Each 8-byte block, read as two little-endian words, through `cipher`, in
+// place; false (nothing changed) unless `length` is a multiple of 8.
+template <typename Cipher>
+bool eachBlock(unsigned char* data, int length, Cipher cipher) {
+  if (length < 0 || length % 8 != 0)
+    return false;
+  for (int i = 0; i < length; i += 8) {
+    quint32 l = qFromLittleEndian<quint32>(data + i);
+    quint32 r = qFromLittleEndian<quint32>(data + i + 4);
+    cipher(&l, &r);
+    qToLittleEndian(l, data + i);
+    qToLittleEndian(r, data + i + 4);
+  }
+  return true;
+}
+
+}  // namespace
+
 CBlowfish::CBlowfish() {
   std::memcpy(P_, kInitP, sizeof P_);
   std::memcpy(S_, kInitS, sizeof S_);
@@ -74,29 +94,11 @@ void CBlowfish::InitializeBlowfish(const unsigned char* key, quint16 length) {
 }
 
 bool CBlowfish::Encrypt(unsigned char* data, int length) const {
-  if (length < 0 || length % 8 != 0)
-    return false;
-  for (int i = 0; i < length; i += 8) {
-    quint32 l = qFromLittleEndian<quint32>(data + i);
-    quint32 r = qFromLittleEndian<quint32>(data + i + 4);
-    Blowfish_encipher(&l, &r);
-    qToLittleEndian(l, data + i);
-    qToLittleEndian(r, data + i + 4);
-  }
-  return true;
+  return eachBlock(data, length, [this](quint32* l, quint32* r) { Blowfish_encipher(l, r); });
 }
 
 bool CBlowfish::Decrypt(unsigned char* data, int length) const {
-  if (length < 0 || length % 8 != 0)
-    return false;
-  for (int i = 0; i < length; i += 8) {
-    quint32 l = qFromLittleEndian<quint32>(data + i);
-    quint32 r = qFromLittleEndian<quint32>(data + i + 4);
-    Blowfish_decipher(&l, &r);
-    qToLittleEndian(l, data + i);
-    qToLittleEndian(r, data + i + 4);
-  }
-  return true;
+  return eachBlock(data, length, [this](quint32* l, quint32* r) { Blowfish_decipher(l, r); });
 }
 
 }  // namespace Orvex

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QNetworkProxyFactory>
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 #include <QTimer>
 
 #include "quote/comm/comm_settings.h"
@@ -184,11 +185,7 @@ TEST_F(CommConfigDialog, SocksFiveWithAuthenticationReachesTheStore) {
 
 TEST_F(CommConfigDialog, CancelLeavesTheStoreUnchanged) {
   Orvex::CConfig& c = loaded();
-  Orvex::ProxyInfo before;
-  before.type = Orvex::PROXY_HTTP;
-  before.ip = "10.0.0.1";
-  before.port = 3128;
-  c.setProxyInfo(before);
+  c.setProxyInfo({Orvex::PROXY_HTTP, "10.0.0.1", 3128, false, "", ""});
   DialogResponder responder;
   responder.act([](QDialog* d) {
     auto* dlg = static_cast<CCommConfigDlg*>(d);
@@ -205,14 +202,7 @@ TEST_F(CommConfigDialog, CancelLeavesTheStoreUnchanged) {
 
 TEST_F(CommConfigDialog, UncheckingAuthenticationEmptiesUserAndPassword) {
   Orvex::CConfig& c = loaded();
-  Orvex::ProxyInfo p;
-  p.type = Orvex::PROXY_SOCKS5;
-  p.ip = "127.0.0.3";
-  p.port = 1080;
-  p.need_auth = true;
-  p.username = "u";
-  p.password = "pw";
-  c.setProxyInfo(p);
+  c.setProxyInfo({Orvex::PROXY_SOCKS5, "127.0.0.3", 1080, true, "u", "pw"});
   CCommConfigDlg dlg(c);
   EXPECT_EQ(dlg.lineEdit_ProxyUser->text(), QString("u"));
   EXPECT_EQ(dlg.lineEdit_ProxyPassword->text(), QString("pw"));
@@ -244,13 +234,7 @@ TEST_F(CommConfigDialog, PortTextThatIsNoNumberGivesZero) {
 
 TEST_F(CommConfigDialog, SystemProxyDisablesTheFieldsAndIsApplied) {
   Orvex::CConfig& c = loaded();
-  Orvex::ProxyInfo p;
-  p.type = Orvex::PROXY_SOCKS5;
-  p.ip = "127.0.0.3";
-  p.port = 1080;
-  p.need_auth = true;
-  p.username = "u";
-  c.setProxyInfo(p);
+  c.setProxyInfo({Orvex::PROXY_SOCKS5, "127.0.0.3", 1080, true, "u", ""});
   CCommConfigDlg dlg(c);
   dlg.comboBox_ServelCategory->setCurrentIndex(5);
   for (QLineEdit* e : {dlg.lineEdit_ProxyAddr, dlg.lineEdit_ProxyPort, dlg.lineEdit_ProxyUser,
@@ -274,9 +258,8 @@ TEST_F(CommConfigDialog, SystemProxyDisablesTheFieldsAndIsApplied) {
 // get their times and user maximums, row 2 keeps "--". The probes run off
 // the GUI thread, which stays free meanwhile.
 TEST_F(CommConfigDialog, SpeedTestFillsAnsweringRowsWithoutBlocking) {
-  Orvex::CommSettings& settings = Orvex::commSettings();
-  const Orvex::CommSettings saved = settings;
-  settings.probeIoSeconds = 1;
+  const QScopedValueRollback<Orvex::CommSettings> restore(Orvex::commSettings());
+  Orvex::commSettings().probeIoSeconds = 1;
   LoopbackQuoteServer first, silent, third;
   first.answerMonitor(10, 5000, true, 50);
   third.answerMonitor(3, 1200, true);
@@ -307,14 +290,12 @@ TEST_F(CommConfigDialog, SpeedTestFillsAnsweringRowsWithoutBlocking) {
   EXPECT_EQ(cell(dlg.ServerList, 2, 4), QString("1200"));
   EXPECT_EQ(dlg.ServerList->rowCount(), 3);  // neither sorted nor chosen
   EXPECT_EQ(cell(dlg.ServerList, 1, 2), QString::number(silent.port()));
-  settings = saved;
 }
 
 // Closing the dialog while a probe still waits abandons the probe safely.
 TEST_F(CommConfigDialog, ClosingDuringTheSpeedTestIsSafe) {
-  Orvex::CommSettings& settings = Orvex::commSettings();
-  const Orvex::CommSettings saved = settings;
-  settings.probeIoSeconds = 1;
+  const QScopedValueRollback<Orvex::CommSettings> restore(Orvex::commSettings());
+  Orvex::commSettings().probeIoSeconds = 1;
   LoopbackQuoteServer silent;
   Orvex::CConfig& c = loaded(serversXml({silent.port()}));
   {
@@ -323,7 +304,6 @@ TEST_F(CommConfigDialog, ClosingDuringTheSpeedTestIsSafe) {
     ASSERT_TRUE(silent.waitForRequests(1));
   }
   orvex::testing::settle(1300);  // the probe gives up on its own
-  settings = saved;
 }
 
 TEST_F(CommConfigDialog, ScreenshotsInBothSkins) {

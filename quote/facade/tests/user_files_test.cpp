@@ -43,14 +43,7 @@ TEST_F(UserFiles, SavedFileHasTheDesignedShapeAndNoPassword) {
   config->setAutoConnect(true);
   config->setAutoSwitchServer(false);
   config->setCurrentTradeServer(1);
-  Orvex::ProxyInfo proxy;
-  proxy.type = Orvex::PROXY_SOCKS5;
-  proxy.ip = "proxy.local";
-  proxy.port = 1080;
-  proxy.need_auth = true;
-  proxy.username = "pu";
-  proxy.password = "proxy-secret";
-  config->setProxyInfo(proxy);
+  config->setProxyInfo({Orvex::PROXY_SOCKS5, "proxy.local", 1080, true, "pu", "proxy-secret"});
   Orvex::QuoteUserInfo user;
   user.username = "13800000000";
   user.password = "user-secret";

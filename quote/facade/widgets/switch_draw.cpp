@@ -11,10 +11,10 @@ namespace Orvex {
 
 namespace {
 
+using switchpaint::byState;
+using switchpaint::inner;
 using switchpaint::kSingleLine;
 using switchpaint::State;
-
-QRectF inner(const QRectF& r) { return r.adjusted(1, 1, -1, -1); }
 
 // The rectangle `r` as seen after rotating the painter by 270 degrees, so
 // text drawn in it reads from bottom to top across the same pixels.
@@ -118,12 +118,8 @@ void CSwitchEx::drawFramed(QPainter& p, SwitchItem* item, const Keys& k) {
     s.drawText(p, r, kSingleLine, k.fgNormal, k.font, switchpaint::menuLabel(strip_, item));
   } else {
     const State state = State(stateOf(item));
-    const char* bg = state == State::Selected ? k.bgSelect
-                     : state == State::Hover  ? k.bgHover
-                                              : k.bgNormal;
-    const char* fg = state == State::Selected ? k.fgSelect
-                     : state == State::Hover  ? k.fgHover
-                                              : k.fgNormal;
+    const char* bg = byState(state, k.bgSelect, k.bgHover, k.bgNormal);
+    const char* fg = byState(state, k.fgSelect, k.fgHover, k.fgNormal);
     if (bg)
       s.fillRect(p, r, bg);
     s.drawText(p, r, kSingleLine, fg, k.font, item->label);
@@ -172,14 +168,10 @@ void CSwitchEx::DrawModeIKButton(QPainter& p, SwitchItem* item) {
                switchpaint::menuLabel(strip_, item));
   } else {
     const State state = State(stateOf(item));
-    s.fillRect(p, pad, state == State::Selected ? "SwitchBgSelect"
-                       : state == State::Hover  ? "SwitchBgHover"
-                                                : "SwitchBgNormal");
+    s.fillRect(p, pad, byState(state, "SwitchBgSelect", "SwitchBgHover", "SwitchBgNormal"));
     s.drawText(p, pad, kSingleLine,
-               state == State::Selected ? "SwitchFgSelect"
-               : state == State::Hover  ? "SwitchFgHover"
-                                        : "SwitchFgNormal",
-               "Switch", item->label);
+               byState(state, "SwitchFgSelect", "SwitchFgHover", "SwitchFgNormal"), "Switch",
+               item->label);
   }
   s.drawRect(p, pad, "SwitchBorder", Qt::SolidLine, 1.0);
 }

@@ -6,12 +6,10 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
-#include <cstring>
-
 #include "common/platform/credential_store.h"
-#include "formula/compiler/selfface.h"
 #include "quote/facade/host/tests/host_fixture.h"
 #include "quote/services/context/panel_json.h"
+#include "testing/fake_self_face.h"
 
 using namespace Orvex;
 
@@ -74,42 +72,6 @@ class CapturePanel : public CBasePanel {
   SKMatchData match{};
   SKForeData forecast{};
   TJInfo statistics;
-};
-
-// A catalogue holding one formula, "MACD" of set 0.
-class OneFormulaFace : public ISelfFace {
- public:
-  OneFormulaFace() {
-    std::memset(&record, 0, sizeof record);
-    std::strcpy(record.code, "MACD");
-  }
-  SelfIndex* GetIt(short set, const char* code) override {
-    return set == 0 && code && qstricmp(code, "macd") == 0 ? &record : nullptr;
-  }
-  void RegisterDataIO(DataIoFunc) override {}
-  SelfIndex* GetIt(short, unsigned) override { return nullptr; }
-  SelfIndex* GetIndexInfo(short, int) override { return nullptr; }
-  int GetIndexNo(short, char*) override { return -1; }
-  int GetSelfNum(short set) override { return set == 0 ? 1 : 0; }
-  const char* GetLastErr() override { return ""; }
-  SelfIndex* CreateNew() override { return nullptr; }
-  void SetSrc(SelfIndex*, const char*, const char*) override {}
-  void SetInfo(SelfIndex*, const char*) override {}
-  bool TestNew(short, const char*) override { return false; }
-  bool SubNew(short, const char*) override { return false; }
-  bool DelOne(short, const char*) override { return false; }
-  bool SaveIt(short, const char*, const char*) override { return false; }
-  bool ReLoad(short, const char*) override { return true; }
-  bool ImportNew(SelfIndex*, bool) override { return false; }
-  void SetUserLevel(unsigned short, unsigned*) override {}
-  double* AllocDouble(int) override { return nullptr; }
-  void FreeDouble(double*) override {}
-  bool SaveComboxFormular(const char*, const char*, const char*, const char*,
-                          const char*) override {
-    return false;
-  }
-
-  SelfIndex record;
 };
 
 class AttributeDispatch : public hosttest::HostFixture {
@@ -298,7 +260,8 @@ TEST_F(AttributeDispatch, IntervalStatistics) {
 }
 
 TEST_F(AttributeDispatch, FormulasComeFromTheCatalogue) {
-  OneFormulaFace face;
+  orvex::testing::FakeSelfFace face;
+  face.add(0, "MACD");
   COrvexGlobal::Parts parts;
   parts.quotes = std::make_unique<orvex::testing::FakeQuoteLink>();
   parts.credentials = orvex::platform::createMemoryCredentialStore();

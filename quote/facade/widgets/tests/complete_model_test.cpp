@@ -139,14 +139,14 @@ TEST_F(CompleteModel, AtMostFiftyRows) {
 }
 
 TEST_F(CompleteModel, FormulasBySpellingOncePerFormulaHiddenOnesNever) {
-  catalogue.add(0, "MACD", "平滑异同平均");
-  catalogue.add(0, "HIDDEN", "隐藏指标", 0x80);
-  catalogue.add(0, "ABCD", "ABCD线");
-  catalogue.add(0, "KDJ", "随机指标");
-  catalogue.add(1, "KDJ", "随机选股");
-  catalogue.add(2, "KDJ", "随机交易");
-  catalogue.add(10, "KDJ", "随机组合");
-  catalogue.add(3, "KDJ", "不在列表的集");
+  addFormula(0, "MACD", "平滑异同平均");
+  addFormula(0, "HIDDEN", "隐藏指标", 0x80);
+  addFormula(0, "ABCD", "ABCD线");
+  addFormula(0, "KDJ", "随机指标");
+  addFormula(1, "KDJ", "随机选股");
+  addFormula(2, "KDJ", "随机交易");
+  addFormula(10, "KDJ", "随机组合");
+  addFormula(3, "KDJ", "不在列表的集");
 
   build("phyt");  // initials of the description
   ASSERT_EQ(model.rowCount(), 1);

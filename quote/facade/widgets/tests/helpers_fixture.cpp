@@ -9,27 +9,12 @@
 
 namespace helperstest {
 
-void FakeCatalogue::add(short set, const QString& name, const QString& description,
-                        int32_t status) {
-  SelfIndex record{};
-  record.nset = set;
-  const QByteArray code = Orvex::toGBK(name), text = Orvex::toGBK(description);
-  std::strncpy(record.code, code.constData(), sizeof record.code - 1);
+void HelpersFixture::addFormula(short set, const QString& name, const QString& description,
+                                int32_t status) {
+  SelfIndex& record = catalogue.add(set, Orvex::toGBK(name).constData());
+  const QByteArray text = Orvex::toGBK(description);
   std::strncpy(record.name, text.constData(), sizeof record.name - 1);
   record.ndelstatus = status;
-  sets_[set].push_back(record);
-}
-
-SelfIndex* FakeCatalogue::GetIndexInfo(short set, int i) {
-  auto it = sets_.find(set);
-  if (it == sets_.end() || i < 0 || i >= int(it->second.size()))
-    return nullptr;
-  return &it->second[size_t(i)];
-}
-
-int FakeCatalogue::GetSelfNum(short set) {
-  auto it = sets_.find(set);
-  return it == sets_.end() ? 0 : int(it->second.size());
 }
 
 void HelpersFixture::SetUp() {
