@@ -37,9 +37,12 @@ TEST_F(AuthSessionTest, UniqueGoesOutEveryPeriod) {
   auto c = online(peer, "2");  // 2 units of 50 ms
   ASSERT_EQ(c->heartbeatIntervalMs(), 100);
   ASSERT_TRUE(peer.waitForCommands("unique", 4));
+  // Counted from the sign-in, so a tick that arrives late under load cannot
+  // make the next one look early; coarse timers may fire 5% early.
+  const qint64 signedIn = peer.commands("login").value(0).atMs;
   const auto ticks = peer.commands("unique");
-  for (int i = 1; i < ticks.size(); ++i)
-    EXPECT_GE(ticks[i].atMs - ticks[i - 1].atMs, 100 * 90 / 100) << i;
+  for (int i = 0; i < ticks.size(); ++i)
+    EXPECT_GE(ticks[i].atMs - signedIn, (i + 1) * 100 * 90 / 100) << i;
   EXPECT_EQ(ticks[0].json, QByteArray("{\"cmd\":\"unique\",\"id\":\"nick\",\"online\":\"tok-1\"}"));
   EXPECT_TRUE(c->unique());
 }
