@@ -14,6 +14,7 @@
 #include "quote/facade/config.h"
 #include "testing/fake_stock_directory.h"
 #include "testing/temp_folders.h"
+#include "testing/test_files.h"
 
 namespace configtest {
 
@@ -45,6 +46,6 @@ class ConfigFixture : public ::testing::Test {
 
 // Reads a file whole; empty when missing.
 QByteArray readFile(const QString& path);
-void writeFile(const QString& path, const QByteArray& text);
+using orvex::testing::writeFile;
 
 }  // namespace configtest

@@ -2,6 +2,7 @@
 
 #include "quote/services/hash_helpers.h"
 #include "quote/services/small_helpers.h"
+#include "testing/test_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,16 +24,8 @@ using namespace Orvex;
 
 namespace {
 
-void writeFile(const QString& path, const QByteArray& content) {
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(content);
-}
-
-QByteArray readFile(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
-}
+using orvex::testing::readFile;
+using orvex::testing::writeFile;
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include <QNetworkProxyFactory>
 
 #include "common/platform/credential_store.h"
+#include "testing/test_files.h"
 
 namespace contexttest {
 
@@ -18,17 +19,7 @@ const QByteArray kSystemXml =
     "<Server name=\"B\" address=\"127.0.0.2\" port=\"7711\" type=\"2\"/>"
     "</QServer></config>";
 
-namespace {
-
-// Writes `text` to `path`, making its folder first.
-void writeFile(const QString& path, const QByteArray& text) {
-  QDir().mkpath(QFileInfo(path).absolutePath());
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << qPrintable(path);
-  f.write(text);
-}
-
-}  // namespace
+using orvex::testing::writeFile;
 
 int testDataProvider(const char*, short, short, void*, int, int64_t, int64_t, char, void*) {
   return 0;
