@@ -123,7 +123,7 @@ TEST_F(PageContainer, LoadConfigureAndTheCurrentPage) {
 
   view->load({{"panels", QJsonArray()}});  // leaves the pages
   EXPECT_EQ(view->tabBar()->count(), 3);
-  for (const QJsonValue current : {QJsonValue(-1), QJsonValue(3), QJsonValue()}) {
+  for (const QJsonValue& current : {QJsonValue(-1), QJsonValue(3), QJsonValue()}) {
     QJsonObject again = json;
     again["current"] = current;
     view->load(again);

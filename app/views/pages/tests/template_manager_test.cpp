@@ -53,7 +53,7 @@ TEST_F(TemplateStore, LoadsBothListsAndEmptiesOnBadFiles) {
   EXPECT_FALSE(store()->existLabel("sys1"));  // lookups see user templates only
   EXPECT_TRUE(store()->getConfigByLabel("sys1").isEmpty());
 
-  for (const QByteArray bad : {QByteArray("{\"label\":\"x\"}"), QByteArray("[ not json"),
+  for (const QByteArray& bad : {QByteArray("{\"label\":\"x\"}"), QByteArray("[ not json"),
                                QByteArray()}) {
     writeConfig("default_view.json", bad);
     store()->loadSystem();
