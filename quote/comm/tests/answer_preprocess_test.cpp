@@ -13,8 +13,6 @@
 #include "testing/exact_bytes.h"
 #include "testing/quote_server.h"
 
-#include <zlib.h>
-
 #include <cstring>
 #include <map>
 
@@ -335,26 +333,17 @@ TEST_F(PreprocessTest, ExtraPartsAreCutIntoSlicesBehindTheirSnapshots) {
   for (const Case& c : dropped) EXPECT_EQ(run(Answer(c.type, 102, c.body)), nullptr) << c.type;
 }
 
-QByteArray zlibOf(const QByteArray& text) {
-  uLongf size = compressBound(uLong(text.size()));
-  QByteArray out(int(size), '\0');
-  compress(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(text.constData()),
-           uLong(text.size()));
-  out.resize(int(size));
-  return out;
-}
-
 TEST_F(PreprocessTest, BlockDefinitionsAreInflatedAndTerminated) {
   const QByteArray text = QByteArray("<config>").repeated(40000);  // grows past the first room
-  const tagAnsHeader* out = run(Answer(1360, 110, zlibOf(text)));
+  const tagAnsHeader* out = run(Answer(1360, 110, orvex::testing::zlibCompressed(text)));
   ASSERT_NE(out, nullptr);
   EXPECT_EQ(+out->rawLength, uint32_t(text.size() + 1));
   EXPECT_EQ(bodyOf(out), text + QByteArray(1, '\0'));
 
   EXPECT_EQ(run(Answer(1360, 111, QByteArray("not zlib"))), nullptr);
-  EXPECT_EQ(run(Answer(1360, 112, zlibOf(text).left(100))), nullptr);  // cut short
+  EXPECT_EQ(run(Answer(1360, 112, orvex::testing::zlibCompressed(text).left(100))), nullptr);  // cut short
   const QByteArray tooLong(CAnswerPreprocessor::kMaxBlockText + 1, ' ');
-  EXPECT_EQ(run(Answer(1360, 113, zlibOf(tooLong))), nullptr);
+  EXPECT_EQ(run(Answer(1360, 113, orvex::testing::zlibCompressed(tooLong))), nullptr);
 }
 
 TEST_F(PreprocessTest, PriceTablesAndCdpValues) {
