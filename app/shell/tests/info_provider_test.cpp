@@ -3,7 +3,6 @@
 // one once.
 #include <gtest/gtest.h>
 
-#include <QProcess>
 
 #include <atomic>
 #include <mutex>
@@ -14,6 +13,7 @@
 #include "quote/facade/system_config.h"
 #include "quote/services/context/tests/context_fixture.h"
 #include "testing/loopback_http.h"
+#include "testing/sqlite_tool.h"
 #include "testing/wait.h"
 
 namespace {
@@ -61,11 +61,7 @@ class InfoProviderTest : public contexttest::ContextFixture {
   // Waits for `n` more polls.
   bool polls(int n) { return server->waitForRequests(server->requests().size() + n, 5000); }
   QString sql(const QString& statement) {
-    QProcess p;
-    // The worker may hold the write lock right then: wait for it.
-    p.start("sqlite3", {"-cmd", ".timeout 2000", QString::fromUtf8(path), statement});
-    EXPECT_TRUE(p.waitForFinished(5000));
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    return QString::fromUtf8(orvex::testing::sqliteOutput(QString::fromUtf8(path), statement)).trimmed();
   }
 
   std::unique_ptr<orvex::testing::LoopbackHttpServer> server;

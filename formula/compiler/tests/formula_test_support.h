@@ -6,11 +6,11 @@
 #include "formula/compiler/formula_tables.h"
 #include "formula/compiler/text_protection.h"
 #include "testing/iconv_reference.h"
+#include "testing/sqlite_tool.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <cstring>
@@ -44,11 +44,7 @@ inline SelfIndex makeRecord(short set, const char* code, const std::string& pass
 // bytes, for texts that are not UTF-8.
 inline QByteArray sqliteToolBytes(const QString& db, const QString& sql)
 {
-    QProcess p;
-    p.start("sqlite3", {db, sql});
-    if (!p.waitForFinished(10000))
-        return "(sqlite3 did not finish)";
-    return p.readAllStandardOutput().trimmed();
+    return orvex::testing::sqliteOutput(db, sql).trimmed();
 }
 
 // The sqlite3 tool's standard output as text.

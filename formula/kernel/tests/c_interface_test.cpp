@@ -7,13 +7,13 @@
 #include "formula/kernel/calc_kernel.h"
 #include "formula/kernel/engine_c_api.h"
 #include "testing/iconv_reference.h"
+#include "testing/sqlite_tool.h"
 #include "testing/temp_folders.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -82,10 +82,7 @@ std::string plainOf(const char* memory)
 
 QString sqlite(const QString& db, const QString& command)
 {
-    QProcess p;
-    p.start("sqlite3", {db, command});
-    p.waitForFinished(10000);
-    return QString::fromUtf8(p.readAllStandardOutput());
+    return QString::fromUtf8(orvex::testing::sqliteOutput(db, command));
 }
 
 TEST_F(CInterface, EveryCEntryPointIsFoundByName)

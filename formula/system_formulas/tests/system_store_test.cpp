@@ -7,6 +7,7 @@
 #include "formula/kernel/calc_kernel.h"
 #include "formula/kernel/engine_c_api.h"
 #include "testing/iconv_reference.h"
+#include "testing/sqlite_tool.h"
 
 #include <gtest/gtest.h>
 
@@ -31,11 +32,7 @@ QString storePath() { return appDir() + "/data/systemlab.dat"; }
 
 QString sqlite(const QString& db, const QString& sql)
 {
-    QProcess p;
-    p.start("sqlite3", {db, sql});
-    EXPECT_TRUE(p.waitForFinished(30000));
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    return QString::fromUtf8(orvex::testing::sqliteOutput(db, sql)).trimmed();
 }
 
 // What the engine prints to standard output while it lives.

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -13,6 +12,7 @@
 #include "quote/comm/block_store.h"
 #include "quote/comm/quote_comm.h"
 #include "testing/log_capture.h"
+#include "testing/sqlite_tool.h"
 
 using namespace Orvex;
 using orvex::testing::LogCapture;
@@ -21,11 +21,7 @@ namespace {
 
 // What the sqlite3 tool prints for `sql` on the database at `path`.
 QString sqliteTool(const QString& path, const QString& sql) {
-  QProcess tool;
-  tool.start("sqlite3", {"-batch", path, sql});
-  if (!tool.waitForFinished(30000) || tool.exitCode() != 0)
-    return "(sqlite3 failed: " + QString::fromUtf8(tool.readAllStandardError()) + ")";
-  return QString::fromUtf8(tool.readAllStandardOutput());
+  return QString::fromUtf8(orvex::testing::sqliteOutput(path, sql));
 }
 
 tagCodeWithMultiNames stock(short setcode, const char* code) {

@@ -9,10 +9,10 @@
 #include "quote/comm/tests/test_stocks.h"
 #include "quote/services/combine_analy.h"
 #include "testing/log_capture.h"
+#include "testing/sqlite_tool.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <atomic>
@@ -82,10 +82,7 @@ class HistoryTest : public ::testing::Test {
   QString path() const { return QDir(folder.path()).filePath("history"); }
   // What the sqlite3 tool prints for `sql` on the history file.
   QString tool(const QString& sql) const {
-    QProcess p;
-    p.start("sqlite3", {path(), sql});
-    if (!p.waitForFinished(10000)) return "<sqlite3 did not finish>";
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    return QString::fromUtf8(orvex::testing::sqliteOutput(path(), sql)).trimmed();
   }
 
   commtest::QuickSettings quick;

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "quote/services/create_table.h"
+#include "testing/sqlite_tool.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <system_error>
@@ -23,11 +23,7 @@ class CreateTableTest : public ::testing::Test {
   QString path() const { return dir.filePath("history"); }
   // The sqlite3 tool's view of the file.
   QString sqlite3(const QString& sql) {
-    QProcess p;
-    p.start("sqlite3", {path(), sql});
-    EXPECT_TRUE(p.waitForFinished(10000));
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    return QString::fromUtf8(orvex::testing::sqliteOutput(path(), sql)).trimmed();
   }
   std::string thrown(const char* table, const char* columns) {
     try {

@@ -3,7 +3,6 @@
 // the communicator's start-up makes the formula catalogue on the context's
 // thread.
 #include <QFile>
-#include <QProcess>
 #include <QThread>
 
 #include <cstring>
@@ -13,6 +12,7 @@
 #include "quote/facade/config.h"
 #include "quote/services/context/tests/context_fixture.h"
 #include "testing/quote_server.h"
+#include "testing/sqlite_tool.h"
 #include "testing/wait.h"
 
 using namespace Orvex;
@@ -95,9 +95,6 @@ TEST_F(CommunicatorLink, WatchListThroughTheLink) {
   EXPECT_TRUE(listed.isEmpty()) << "no code list yet: members are left out";
   EXPECT_TRUE(ctx.UnInitialize());
 
-  QProcess tool;
-  tool.start("sqlite3", {"-batch", path, "select id, code, xh from stock order by xh"});
-  ASSERT_TRUE(tool.waitForFinished(30000));
-  EXPECT_EQ(QString::fromUtf8(tool.readAllStandardOutput()),
-            "9002|600000|1\n9002|000001|2\n9002|399001|3\n9002|000002|4\n");
+  EXPECT_EQ(orvex::testing::sqliteOutput(path, "select id, code, xh from stock order by xh"),
+            QByteArray("9002|600000|1\n9002|000001|2\n9002|399001|3\n9002|000002|4\n"));
 }
