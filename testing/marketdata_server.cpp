@@ -342,6 +342,15 @@ void MarketDataServer::push(qint32 funcid, const QByteArray& data, const QByteAr
   sendRaw(envelope(funcid, reqid, Answer{errorcode, data, errormsg}));
 }
 
+void MarketDataServer::pushBurst(qint32 funcid, const QByteArray& data, int count) {
+  const QByteArray bytes = envelope(funcid, QByteArray(), Answer{0, data});
+  runOnServer([this, bytes, count] {
+    for (QWebSocket* socket : sockets_.keys()) {
+      for (int i = 0; i < count; ++i) socket->sendBinaryMessage(bytes);
+    }
+  });
+}
+
 void MarketDataServer::sendRaw(const QByteArray& bytes) {
   runOnServer([this, bytes] {
     for (QWebSocket* socket : sockets_.keys()) socket->sendBinaryMessage(bytes);

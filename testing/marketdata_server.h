@@ -96,6 +96,8 @@ class MarketDataServer {
   // An envelope to every open session; reqid "" or "0" marks a push.
   void push(qint32 funcid, const QByteArray& data, const QByteArray& reqid = QByteArray(), qint32 errorcode = 0,
             const QByteArray& errormsg = QByteArray());
+  // `count` copies of one push in a row (streams for benchmarks).
+  void pushBurst(qint32 funcid, const QByteArray& data, int count);
   // Bytes as one binary message to every open session.
   void sendRaw(const QByteArray& bytes);
   // Ends every session, with the closing hand-shake or by dropping the TCP
