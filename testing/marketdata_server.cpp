@@ -307,35 +307,18 @@ void MarketDataServer::setAnswerer(qint32 funcid, Answerer answerer) {
   answers_.insert(funcid, std::move(answerer));
 }
 
-void MarketDataServer::setReply(Reply reply) {
+template <class T>
+void MarketDataServer::setLocked(T& field, T value) {
   std::lock_guard<std::mutex> lock(mutex_);
-  reply_ = reply;
+  field = value;
 }
 
-void MarketDataServer::setAnswerDelay(int ms) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  delayMs_ = ms;
-}
-
-void MarketDataServer::setRefuse(bool on) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  refuse_ = on;
-}
-
-void MarketDataServer::setSilent(bool on) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  silent_ = on;
-}
-
-void MarketDataServer::setIgnorePings(bool on) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  ignorePings_ = on;
-}
-
-void MarketDataServer::setNeverClose(bool on) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  neverClose_ = on;
-}
+void MarketDataServer::setReply(Reply reply) { setLocked(reply_, reply); }
+void MarketDataServer::setAnswerDelay(int ms) { setLocked(delayMs_, ms); }
+void MarketDataServer::setRefuse(bool on) { setLocked(refuse_, on); }
+void MarketDataServer::setSilent(bool on) { setLocked(silent_, on); }
+void MarketDataServer::setIgnorePings(bool on) { setLocked(ignorePings_, on); }
+void MarketDataServer::setNeverClose(bool on) { setLocked(neverClose_, on); }
 
 void MarketDataServer::push(qint32 funcid, const QByteArray& data, const QByteArray& reqid, qint32 errorcode,
                             const QByteArray& errormsg) {

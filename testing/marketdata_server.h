@@ -128,6 +128,8 @@ class MarketDataServer {
   void received(QWebSocket* socket, const QByteArray& message);
   void reply(QWebSocket* socket, const Request& request);
   int connectionOf(QWebSocket* socket) const;
+  template <class T>
+  void setLocked(T& field, T value);
 
   QElapsedTimer clock_;
   QThread thread_;

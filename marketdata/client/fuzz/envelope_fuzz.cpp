@@ -5,16 +5,17 @@
 
 #include "marketdata/client/client_impl.h"
 #include "marketdata/client/logger.h"
-#include "marketdata/client/marketdata_settings.h"
 #include "marketdata/schema/ResponseData.pb.h"
 #include "quote/comm/fuzz/fuzz_seeds.h"
+
+#include <google/protobuf/stubs/logging.h>
 
 #include <QByteArray>
 #include <QList>
 
 #include <cstdint>
-#include <future>
 #include <cstdlib>
+#include <future>
 #include <memory>
 #include <string>
 
@@ -35,6 +36,7 @@ QByteArray answer(const char* reqid, int funcid, const std::string& data) {
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   orvex::fuzzing::silenceMessages();
+  google::protobuf::SetLogHandler(nullptr);  // a reqid that is no UTF-8 is logged by the parser
   // The log goes to a throw-away home, at error level only.
   static char home[] = "/tmp/quorin_envelope_fuzz_XXXXXX";
   if (!mkdtemp(home)) return 1;
