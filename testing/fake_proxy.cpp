@@ -2,7 +2,12 @@
 
 #include "testing/peer_io.h"
 
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QList>
+#include <QProcess>
+#include <QThread>
 
 #include <arpa/inet.h>
 #include <poll.h>
@@ -78,7 +83,41 @@ bool FakeProxy::readUntilNul(int fd, QByteArray& out) {
   return false;
 }
 
+FakeProxy::Script FakeProxy::Script::socks4Rejected() {
+  Script s;
+  s.socks4Reply = QByteArray("\x00\x5b\x00\x00\x00\x00\x00\x00", 8);
+  return s;
+}
+
+FakeProxy::Script FakeProxy::Script::socks5NoMethod() {
+  Script s;
+  s.socks5Method = 255;
+  return s;
+}
+
+FakeProxy::Script FakeProxy::Script::silentProxy() {
+  Script s;
+  s.silent = true;
+  return s;
+}
+
+// Reads and records whatever comes until the client leaves or the proxy
+// stops; never answers.
+void FakeProxy::holdSilently(int fd) {
+  char buffer[512];
+  while (peer::waitReadable(fd, listener_.wakeFd(), -1)) {
+    const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+    if (n <= 0) return;
+    std::lock_guard<std::mutex> lock(mutex_);
+    seen_.handshake.append(buffer, int(n));
+  }
+}
+
 bool FakeProxy::handshake(int fd) {
+  if (script_.silent) {
+    holdSilently(fd);
+    return false;
+  }
   switch (kind_) {
     case Kind::Http: return http(fd);
     case Kind::Socks5: return socks5(fd);
@@ -148,10 +187,20 @@ bool FakeProxy::socks5(int fd) {
     return false;
   }
   unsigned char request[4], len;
-  if (!read(fd, request, 4) || request[3] != 3 || !read(fd, &len, 1)) return false;
-  QByteArray host(len, '\0');
+  if (!read(fd, request, 4)) return false;
+  QByteArray host;
+  if (request[3] == 1) {
+    unsigned char a[4];
+    if (!read(fd, a, 4)) return false;
+    host = QByteArray::number(a[0]) + '.' + QByteArray::number(a[1]) + '.' + QByteArray::number(a[2]) + '.' +
+           QByteArray::number(a[3]);
+  } else {
+    if (request[3] != 3 || !read(fd, &len, 1)) return false;
+    host.resize(len);
+    if (!read(fd, host.data(), len)) return false;
+  }
   uint16_t port;
-  if (!read(fd, host.data(), len) || !read(fd, &port, 2)) return false;
+  if (!read(fd, &port, 2)) return false;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     seen_.host = QString::fromUtf8(host);
@@ -169,6 +218,9 @@ bool FakeProxy::socks4a(int fd) {
   if (named && !readUntilNul(fd, host)) return false;
   uint16_t port;
   std::memcpy(&port, request + 2, 2);
+  if (!named)
+    host = QByteArray::number(request[4]) + '.' + QByteArray::number(request[5]) + '.' +
+           QByteArray::number(request[6]) + '.' + QByteArray::number(request[7]);
   {
     std::lock_guard<std::mutex> lock(mutex_);
     seen_.host = QString::fromUtf8(host);
@@ -193,6 +245,81 @@ void FakeProxy::relay(int client) {
     if (to >= 0 && !peer::writeFull(to, buf, size_t(n))) break;
   }
   if (target >= 0) ::close(target);
+}
+
+namespace {
+
+// A port on 127.0.0.1 that was free a moment ago.
+quint16 freeLoopbackPort() {
+  quint16 port = 0;
+  const int fd = peer::listenLoopback(port);
+  ::close(fd);
+  return port;
+}
+
+}  // namespace
+
+std::unique_ptr<ProxyProcess> ProxyProcess::microsocks(const QByteArray& user, const QByteArray& password) {
+  std::unique_ptr<ProxyProcess> p(new ProxyProcess);
+  p->port_ = freeLoopbackPort();
+  QStringList arguments{"-i", "127.0.0.1", "-p", QString::number(p->port_)};
+  if (!user.isEmpty()) arguments << "-u" << QString::fromUtf8(user) << "-P" << QString::fromUtf8(password);
+  p->start(QStringLiteral("microsocks"), arguments);
+  return p;
+}
+
+std::unique_ptr<ProxyProcess> ProxyProcess::tinyproxy(const QByteArray& user, const QByteArray& password) {
+  std::unique_ptr<ProxyProcess> p(new ProxyProcess);
+  p->port_ = freeLoopbackPort();
+  const QString dir = p->folder_.path();
+  QByteArray config = "Port " + QByteArray::number(p->port_) +
+                      "\nListen 127.0.0.1\nAllow 127.0.0.1\nTimeout 30\nMaxClients 8\nLogLevel Info\n"
+                      "LogFile \"" + QFile::encodeName(dir) + "/tinyproxy.log\"\n"
+                      "PidFile \"" + QFile::encodeName(dir) + "/tinyproxy.pid\"\n";
+  if (!user.isEmpty()) config += "BasicAuth " + user + " " + password + "\n";
+  QFile file(dir + "/tinyproxy.conf");
+  if (!file.open(QIODevice::WriteOnly) || file.write(config) != config.size())
+    throw std::runtime_error("tinyproxy: cannot write its configuration");
+  file.close();
+  p->start(QStringLiteral("tinyproxy"), {"-d", "-c", file.fileName()});
+  return p;
+}
+
+void ProxyProcess::start(const QString& program, const QStringList& arguments) {
+  process_ = std::make_unique<QProcess>();
+  process_->setProcessChannelMode(QProcess::MergedChannels);
+  process_->setStandardOutputFile(folder_.path() + "/output.txt");
+  process_->start(program, arguments);
+  if (!process_->waitForStarted(5000)) throw std::runtime_error(program.toStdString() + ": cannot start");
+  QElapsedTimer waited;
+  waited.start();
+  // The probe's socket is closed again at once: the proxy sees a client
+  // that leaves.
+  int probe;
+  while ((probe = peer::connectLoopback(port_)) < 0) {
+    if (waited.elapsed() > 5000 || process_->state() != QProcess::Running)
+      throw std::runtime_error(program.toStdString() + ": not listening on its port");
+    QThread::msleep(10);
+  }
+  ::close(probe);
+}
+
+ProxyProcess::~ProxyProcess() {
+  if (!process_) return;
+  process_->terminate();
+  if (!process_->waitForFinished(2000)) {
+    process_->kill();
+    process_->waitForFinished(2000);
+  }
+}
+
+QByteArray ProxyProcess::output() const {
+  QByteArray all;
+  for (const char* name : {"/output.txt", "/tinyproxy.log"}) {
+    QFile file(folder_.path() + name);
+    if (file.open(QIODevice::ReadOnly)) all += file.readAll();
+  }
+  return all;
 }
 
 }  // namespace orvex::testing
