@@ -79,6 +79,7 @@ bool FakeProxy::readUntilNul(int fd, QByteArray& out) {
 }
 
 bool FakeProxy::handshake(int fd) {
+  if (script_.silent) return holdSilent(fd);
   switch (kind_) {
     case Kind::Http: return http(fd);
     case Kind::Socks5: return socks5(fd);
@@ -148,7 +149,9 @@ bool FakeProxy::socks5(int fd) {
     return false;
   }
   unsigned char request[4], len;
-  if (!read(fd, request, 4) || request[3] != 3 || !read(fd, &len, 1)) return false;
+  if (!read(fd, request, 4)) return false;
+  if (request[3] == 1) return socks5Ipv4(fd);
+  if (request[3] != 3 || !read(fd, &len, 1)) return false;
   QByteArray host(len, '\0');
   uint16_t port;
   if (!read(fd, host.data(), len) || !read(fd, &port, 2)) return false;
@@ -177,6 +180,26 @@ bool FakeProxy::socks4a(int fd) {
   }
   peer::writeFull(fd, script_.socks4Reply.constData(), size_t(script_.socks4Reply.size()));
   return byteAt(script_.socks4Reply, 1) == 90;
+}
+
+bool FakeProxy::socks5Ipv4(int fd) {
+  unsigned char address[4];
+  uint16_t port;
+  if (!read(fd, address, 4) || !read(fd, &port, 2)) return false;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    seen_.host = QStringLiteral("%1.%2.%3.%4").arg(address[0]).arg(address[1]).arg(address[2]).arg(address[3]);
+    seen_.port = ntohs(port);
+  }
+  peer::writeFull(fd, script_.socks5Reply.constData(), size_t(script_.socks5Reply.size()));
+  return byteAt(script_.socks5Reply, 1) == 0;
+}
+
+bool FakeProxy::holdSilent(int fd) {
+  char c;
+  while (peer::waitReadable(fd, listener_.wakeFd(), -1) && ::recv(fd, &c, 1, MSG_PEEK) > 0)
+    if (!read(fd, &c, 1)) break;
+  return false;
 }
 
 void FakeProxy::relay(int client) {

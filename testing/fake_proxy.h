@@ -34,6 +34,8 @@ class FakeProxy {
     QByteArray socks5Reply = QByteArray("\x05\x00\x00\x01\x7f\x00\x00\x01\x00\x00", 10);
     // SOCKS4A: the 8-byte reply; byte 1 = 90 grants.
     QByteArray socks4Reply = QByteArray("\x00\x5a\x00\x00\x00\x00\x00\x00", 8);
+    // Reads and records what the client sends, never answers (any kind).
+    bool silent = false;
   };
 
   // What the last client sent and asked for.
@@ -63,6 +65,8 @@ class FakeProxy {
   bool http(int fd);
   bool socks5(int fd);
   bool socks4a(int fd);
+  bool socks5Ipv4(int fd);  // the connect request's IPv4 address form
+  bool holdSilent(int fd);
   bool read(int fd, void* buffer, size_t n);
   bool readUntilNul(int fd, QByteArray& out);
   void relay(int client);
