@@ -87,7 +87,10 @@ Bytes signedRecord(const gw::Curve& curve, const std::string& record, const BIGN
   return gw::makeItem(0xFB, inner, true);
 }
 
-GcfgBytes certificate(const GcfgKeyPair& key, bool sign, const std::string& signer) {
+}  // namespace
+
+GcfgBytes makeGatewayCertificate(const GcfgKeyPair& key, const std::string& signer) {
+  bool sign = !signer.empty();
   GcfgRecipe recipe;
   recipe.files = {{"mv2018_upub", "[key]\npax=" + key.x + "\npay=" + key.y +
                                       "\n[time]\nnot_after=20301231\n[sno]\nsno=SN0042\n"}};
@@ -95,6 +98,8 @@ GcfgBytes certificate(const GcfgKeyPair& key, bool sign, const std::string& sign
   recipe.signerPrivate = sign ? signer : "";
   return makeGcfgContainerSet(recipe, buildGcfgConfigSet(recipe));
 }
+
+namespace {
 
 void writeFolder(const std::string& folder, const std::vector<std::pair<std::string, GcfgBytes>>& sets,
                  const std::string& password) {
@@ -132,15 +137,15 @@ GatewayIdentity makeGatewayIdentity() {
   rootRecipe.keyId = "CA";
   rootRecipe.signerPrivate = id.ca.pri;
   id.rootPub = makeGcfgContainerSet(rootRecipe, buildGcfgConfigSet(rootRecipe));
-  id.clientPub = certificate(id.client, true, id.root.pri);
+  id.clientPub = makeGatewayCertificate(id.client, id.root.pri);
   GcfgRecipe priRecipe;
   priRecipe.files = {{"mv2018_upri", "[key]\npri=" + id.client.pri + "\n"}};
   priRecipe.signerPrivate = id.root.pri;
   id.clientPri = makeGcfgContainerSet(priRecipe, buildGcfgConfigSet(priRecipe));
   id.clientImage = gcfgImage(id.clientPub);
-  id.gatewayImage = gcfgImage(certificate(id.gateway, true, id.root.pri));
-  id.unsignedImage = gcfgImage(certificate(id.gateway, false, ""));
-  id.wrongRootImage = gcfgImage(certificate(id.gateway, true, id.stranger.pri));
+  id.gatewayImage = gcfgImage(makeGatewayCertificate(id.gateway, id.root.pri));
+  id.unsignedImage = gcfgImage(makeGatewayCertificate(id.gateway, ""));
+  id.wrongRootImage = gcfgImage(makeGatewayCertificate(id.gateway, id.stranger.pri));
   id.encryptionPri = kEncryptionPri;
   return id;
 }
@@ -390,41 +395,64 @@ bool GatewayServer::checkHello(Connection& c, const Frame& f) {
   return true;
 }
 
-std::vector<Item> GatewayServer::helloAnswer(Connection& c) {
-  Knobs k = knobs();
-  gw::Bn pPri = curve_.randomScalar(), rPri = curve_.randomScalar();
-  gw::Point p = curve_.multiply(pPri.get()), r = curve_.multiply(rPri.get());
-  gw::Bn certPri = gw::hexNumber(identity_.gateway.pri);
-  gw::Point clientKey = curve_.point(identity_.client.x, identity_.client.y);
-  uint32_t ownRand = randomWord();
+struct GatewayServer::Answer {
+  std::vector<Item> items;
+  gw::Bn pPri, rPri, certPri;
+  uint32_t ownRand = 0;
+};
+
+GatewayServer::Answer GatewayServer::buildAnswer(const gw::Curve& curve,
+                                                 const GatewayIdentity& identity,
+                                                 const Knobs& k) {
+  Answer a;
+  a.pPri = curve.randomScalar();
+  a.rPri = curve.randomScalar();
+  a.certPri = gw::hexNumber(identity.gateway.pri);
+  gw::Point p = curve.multiply(a.pPri.get()), r = curve.multiply(a.rPri.get());
+  a.ownRand = randomWord();
   std::string record;
-  const std::string fields[16] = {std::to_string(ownRand), "GWNODE0", std::to_string(randomWord()),
+  const std::string fields[16] = {std::to_string(a.ownRand), "GWNODE0", std::to_string(randomWord()),
                                   "GWNODE1", std::to_string(randomWord()), "77",
                                   std::to_string(randomWord()), "78", std::to_string(randomWord()),
                                   "", "1", "", "2", "", "3", ""};
   for (const std::string& field : fields) record += field + '\x01';
-  const GcfgBytes& image = k.certificate == Certificate::Signed     ? identity_.gatewayImage
-                           : k.certificate == Certificate::Unsigned ? identity_.unsignedImage
-                                                                    : identity_.wrongRootImage;
-  std::string py = curve_.hexY(p.get());
+  const GcfgBytes& image = k.certificate == Certificate::Signed     ? identity.gatewayImage
+                           : k.certificate == Certificate::Unsigned ? identity.unsignedImage
+                                                                    : identity.wrongRootImage;
+  std::string py = curve.hexY(p.get());
   if (k.offCurveP) {
     gw::Bn y = gw::hexNumber(py);
     BN_add_word(y.get(), 1);
     py = gw::numberHex(y.get());
   }
-  {
-    std::lock_guard<std::mutex> lock(c.mutex);
-    c.ownRand = ownRand;
-    c.k1 = curve_.agree(pPri.get(), rPri.get(), c.clientA.get(), c.clientB.get());
-    c.k2 = curve_.agree(certPri.get(), rPri.get(), clientKey.get(), c.clientB.get());
+  a.items = {{0xE9, withZero(image)},
+             {0xEA, signedRecord(curve, record, a.certPri.get(), k.recordDigestMismatch)},
+             {0xE0, randomBytes(28)},
+             {0xE1, gw::textBytes(curve.hexX(p.get()))},
+             {0xE2, gw::textBytes(py)},
+             {0xE3, gw::textBytes(curve.hexX(r.get()))},
+             {0xE4, gw::textBytes(curve.hexY(r.get()))}};
+  return a;
+}
+
+gw::Bytes GatewayServer::helloAnswerItems(const GatewayIdentity& identity, const Knobs& knobs) {
+  gw::Curve curve;
+  Bytes out;
+  for (const Item& i : buildAnswer(curve, identity, knobs).items) {
+    Bytes one = gw::makeItem(i.tag, i.value);
+    out.insert(out.end(), one.begin(), one.end());
   }
-  return {{0xE9, withZero(image)},
-          {0xEA, signedRecord(curve_, record, certPri.get(), k.recordDigestMismatch)},
-          {0xE0, randomBytes(28)},
-          {0xE1, gw::textBytes(curve_.hexX(p.get()))},
-          {0xE2, gw::textBytes(py)},
-          {0xE3, gw::textBytes(curve_.hexX(r.get()))},
-          {0xE4, gw::textBytes(curve_.hexY(r.get()))}};
+  return out;
+}
+
+std::vector<Item> GatewayServer::helloAnswer(Connection& c) {
+  Answer a = buildAnswer(curve_, identity_, knobs());
+  gw::Point clientKey = curve_.point(identity_.client.x, identity_.client.y);
+  std::lock_guard<std::mutex> lock(c.mutex);
+  c.ownRand = a.ownRand;
+  c.k1 = curve_.agree(a.pPri.get(), a.rPri.get(), c.clientA.get(), c.clientB.get());
+  c.k2 = curve_.agree(a.certPri.get(), a.rPri.get(), clientKey.get(), c.clientB.get());
+  return a.items;
 }
 
 bool GatewayServer::checkConfirmation(Connection& c, const Frame& f) {

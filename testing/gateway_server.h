@@ -51,6 +51,9 @@ void writeGatewayClientContainers(const GatewayIdentity& identity, const std::st
 // default: private, X, Y.
 GcfgKeyPair gatewayEncryptionKey();
 
+// A certificate container set for `key` (signed by `signerPri` unless empty).
+GcfgBytes makeGatewayCertificate(const GcfgKeyPair& key, const std::string& signerPri);
+
 class GatewayServer {
  public:
   enum class Certificate { Signed, Unsigned, WrongRoot };
@@ -79,6 +82,10 @@ class GatewayServer {
     bool foreignSessionIds = false;
     bool noEb = false;
   };
+
+  // The items of a hello answer as the gateway builds them, concatenated
+  // (fuzz seeds); the key agreement is left out.
+  static gw::Bytes helloAnswerItems(const GatewayIdentity& identity, const Knobs& knobs);
 
   explicit GatewayServer(const GatewayIdentity& identity);
   GatewayServer(const GatewayIdentity& identity, Knobs knobs);
@@ -111,6 +118,9 @@ class GatewayServer {
   std::string caX64() const;
   bool checkHello(Connection& c, const Frame& f);
   std::vector<gw::Item> helloAnswer(Connection& c);
+  struct Answer;
+  static Answer buildAnswer(const gw::Curve& curve, const GatewayIdentity& identity,
+                            const Knobs& knobs);
   bool checkConfirmation(Connection& c, const Frame& f);
   void onReadyFrame(Connection& c, const Frame& f);
   void record(Frame f);

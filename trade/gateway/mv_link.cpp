@@ -34,7 +34,14 @@ bool pause(int ms) {
   return false;
 }
 
-// A port text: its number when 1..65535, else the default.
+// A port text: its number when it is one of 1..65535, else 0.
+int parsePort(const std::string& text) {
+  char* end = nullptr;
+  long v = text.empty() ? 0 : strtol(text.c_str(), &end, 10);
+  return (v > 0 && v < 65536 && end && *end == '\0') ? static_cast<int>(v) : 0;
+}
+
+// A port text as the gateway's port; out of range gives the default.
 int portOf(const std::string& text) {
   char* end = nullptr;
   long v = text.empty() ? 0 : strtol(text.c_str(), &end, 10);
@@ -49,7 +56,7 @@ std::string overrideAddress() {
   in_addr ip{};
   bool ok = colon != std::string::npos && colon <= static_cast<size_t>(kRemoteIpChars) &&
             inet_pton(AF_INET, value.substr(0, colon).c_str(), &ip) == 1 &&
-            portOf(value.substr(colon + 1)) == atoi(value.c_str() + colon + 1);
+            parsePort(value.substr(colon + 1)) != 0;
   static std::atomic<bool> warned{false};
   if (!ok && !warned.exchange(true))
     write_log("client", __LINE__, "ORVEX_GATEWAY_ADDR is no host:port, ignored\n");

@@ -19,17 +19,18 @@ constexpr int kHeadArea = 128;
 
 }  // namespace
 
-FrameBuilder::FrameBuilder() : items_(kOuterCapacity), frame_(kDigest + kOuterCapacity) {}
+FrameBuilder::FrameBuilder()
+    : items_(new unsigned char[kOuterCapacity]), frame_(new unsigned char[kDigest + kOuterCapacity]) {}
 
 FrameBuilder::~FrameBuilder() {
-  mv2018_wipe(items_.data(), items_.size());
-  mv2018_wipe(frame_.data(), frame_.size());
+  mv2018_wipe(items_.get(), static_cast<unsigned long>(used_));
+  if (length_ > 0) mv2018_wipe(frame_.get(), static_cast<unsigned long>(length_));
 }
 
 bool FrameBuilder::add(unsigned char tag, const void* value, int length, int capacity) {
   int room = kOuterCapacity - used_;
   if (capacity > room) capacity = room;
-  int n = mv2018_mk_tlv(items_.data() + used_, capacity, &tag, 1,
+  int n = mv2018_mk_tlv(items_.get() + used_, capacity, &tag, 1,
                         static_cast<const unsigned char*>(value), length, 0);
   if (n <= 0) return false;
   used_ += n;
@@ -37,10 +38,10 @@ bool FrameBuilder::add(unsigned char tag, const void* value, int length, int cap
 }
 
 int FrameBuilder::finish() {
-  int n = mv2018_mk_tlv(frame_.data() + kDigest, kOuterCapacity, &kTagOuter, 1, items_.data(),
+  int n = mv2018_mk_tlv(frame_.get() + kDigest, kOuterCapacity, &kTagOuter, 1, items_.get(),
                         used_, 1);
   if (n <= 0) return length_ = -1;
-  mv2018_sm3(frame_.data() + kDigest, n, frame_.data());
+  mv2018_sm3(frame_.get() + kDigest, n, frame_.get());
   return length_ = kDigest + n;
 }
 

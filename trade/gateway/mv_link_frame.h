@@ -8,6 +8,7 @@
 // Link sockets are non-blocking: reads and writes wait for the socket with
 // the bounds of the gateway settings instead of spinning.
 
+#include <memory>
 #include <vector>
 
 namespace zocomm {
@@ -22,7 +23,7 @@ constexpr unsigned char kTagOuter = 0xF7;
 class FrameBuilder {
  public:
   FrameBuilder();
-  ~FrameBuilder();  // wipes both areas
+  ~FrameBuilder();  // wipes what was written
   FrameBuilder(const FrameBuilder&) = delete;
   FrameBuilder& operator=(const FrameBuilder&) = delete;
 
@@ -31,12 +32,13 @@ class FrameBuilder {
   bool add(unsigned char tag, const void* value, int length, int capacity = kItemCapacity);
   // Wraps the items into F7 behind its digest; the frame length, or -1.
   int finish();
-  const unsigned char* frame() const { return frame_.data(); }
+  const unsigned char* frame() const { return frame_.get(); }
   int length() const { return length_; }
 
  private:
-  std::vector<unsigned char> items_;
-  std::vector<unsigned char> frame_;
+  // Not zero-filled: only the bytes written are read, and only they are wiped.
+  std::unique_ptr<unsigned char[]> items_;
+  std::unique_ptr<unsigned char[]> frame_;
   int used_ = 0;
   int length_ = -1;
 };

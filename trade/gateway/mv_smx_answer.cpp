@@ -221,7 +221,9 @@ int mv2018_smx_check_answer(int link, const std::vector<unsigned char>& frame) {
     write_log("client", __LINE__, " m_tag_smx_skey_sign_node_id error:%d\n", -444);
     return -444;
   }
-  rc = mv2018_scrt_verify_node_id(link, ea, cert.x, cert.y);
+  // The record item is the value of EA: check it within that value first.
+  rc = mv2018_tlv_check_ex(ea, n) >= 1 ? mv2018_scrt_verify_node_id(link, ea, cert.x, cert.y)
+                                        : -854;
   if (rc != 1) {
     write_log("client", __LINE__, " mv2018_scrt_verify_node_id error:%d\n", rc);
     return -438;

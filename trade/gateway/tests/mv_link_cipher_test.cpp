@@ -183,6 +183,25 @@ TEST_F(LinkCipher, HeadsThatCannotBeFramesAreRefused) {
   ::close(pair[1]);
 }
 
+TEST_F(LinkCipher, CutNodeIdRecordIsRefusedWithoutReadingPastIt) {
+  unsigned char record[kSmxItemCapacity];
+  int n = mv2018_skey_sign_node_id(record, slot);
+  ASSERT_GT(n, 64);
+  std::vector<unsigned char> image(identity.gatewayImage.begin(), identity.gatewayImage.end());
+  image.push_back(0);
+  for (int cut : {n / 2, 8, 3}) {
+    SCOPED_TRACE(cut);
+    FrameBuilder frame;
+    ASSERT_TRUE(frame.add(0xE9, image.data(), static_cast<int>(image.size())));
+    // EA comes last: a read past its value leaves the frame's buffer.
+    ASSERT_TRUE(frame.add(0xEA, record, cut));
+    ASSERT_GT(frame.finish(), 0);
+    std::vector<unsigned char> plain(frame.frame(), frame.frame() + frame.length());
+    plain.shrink_to_fit();
+    EXPECT_EQ(mv2018_smx_check_answer(slot, plain), -438);
+  }
+}
+
 TEST_F(LinkCipher, SlotsAreHandedOutUpToTheCountAndZeroFilled) {
   // SetUp took slot 0.
   for (int i = 1; i < 8; ++i) EXPECT_EQ(mv2018_new_mvthread(), i);
