@@ -61,6 +61,24 @@ int readFrame(int slot, Body body, const char* prefix, int headCode, const char*
   return 0;
 }
 
+// The rest of a hand-shake answer (a frame of at most 61888 bytes): 0, or
+// `readCode` / `checkCode` after their log lines (the hello answer's names
+// the frame length, the confirmation answer's the check result).
+int readAnswer(int slot, const unsigned char* head, int rest, std::vector<unsigned char>& frame,
+               bool hello, int readCode, int checkCode) {
+  int rc = mv2018_read_frame_rest(slot, head, rest, kFrameLimit, frame);
+  if (rc == 0) return 0;
+  if (rc == -1) {
+    write_log("client", __LINE__, "recv_all error:%d\n", rest);
+    return readCode;
+  }
+  if (hello)
+    write_log("client", __LINE__, "mv2018_tlv_check error:%d\n", kFrameHead + rest);
+  else
+    write_log("client", __LINE__, "mv2018_tlv_check is error code %d ", rc);
+  return checkCode;
+}
+
 }  // namespace
 
 void mv2018_set_answer_path(mv2018_answer_store store, mv2018_async_fetch fetch) {
@@ -72,15 +90,8 @@ mv2018_async_fetch mv2018_answer_fetch() { return g_fetch.load(); }
 
 int mv2018_recv_rand_body(int slot, const unsigned char* head, int rest) {
   std::vector<unsigned char> frame;
-  int rc = mv2018_read_frame_rest(slot, head, rest, kFrameLimit, frame);
-  if (rc == -1) {
-    write_log("client", __LINE__, "recv_all error:%d\n", rest);
-    return -375;
-  }
-  if (rc != 0) {
-    write_log("client", __LINE__, "mv2018_tlv_check error:%d\n", kFrameHead + rest);
-    return -388;
-  }
+  int rc = readAnswer(slot, head, rest, frame, true, -375, -388);
+  if (rc != 0) return rc;
   rc = mv2018_smx_check_answer(slot, frame);
   if (rc != 0) return rc;
   return mv2018_smx_snd_msg_en2(slot) == 0 ? 0 : -540;
@@ -108,15 +119,8 @@ int mv2018_smx_snd_msg_en2(int slot) {
 
 int mv2018_recv_rand_body2(int slot, const unsigned char* head, int rest) {
   std::vector<unsigned char> frame;
-  int rc = mv2018_read_frame_rest(slot, head, rest, kFrameLimit, frame);
-  if (rc == -1) {
-    write_log("client", __LINE__, "recv_all error:%d\n", rest);
-    return -1780;
-  }
-  if (rc != 0) {
-    write_log("client", __LINE__, "mv2018_tlv_check is error code %d ", rc);
-    return -1793;
-  }
+  int rc = readAnswer(slot, head, rest, frame, false, -1780, -1793);
+  if (rc != 0) return rc;
   int n = 0;
   const unsigned char* eb = mv2018_frame_item(frame, 0xEB, &n);
   if (!eb) return -1801;
