@@ -57,7 +57,7 @@ struct mv2018_net_thd_ctx_t {
   // Monotonic milliseconds (mv2018_now_ms); 0 = never.
   std::atomic<int64_t> last_recv_ms{0};
   std::atomic<int64_t> ping_ms{0};
-  int64_t handshake_ms = 0;
+  std::atomic<int64_t> handshake_ms{0};
   std::atomic<int32_t> state{kLinkClosed};
   // Hand-shake secrets, under `wire`; wiped when the link closes, the
   // ephemeral private texts as soon as the keys are agreed.

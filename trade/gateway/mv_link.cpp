@@ -92,7 +92,7 @@ bool awaitReady(mv2018_net_thd_ctx_t& link) {
   link.handshake_ms = mv2018_now_ms();
   while (link.state.load() != kLinkReady) {
     mv2018_sleep_us(1000L * s.handshakePollMs);
-    if (mv2018_now_ms() - link.handshake_ms > s.handshakeLimitMs) {
+    if (mv2018_now_ms() - link.handshake_ms.load() > s.handshakeLimitMs) {
       mv2018_svr_wkthd_close_socket(link.slot, 0);
       return true;
     }

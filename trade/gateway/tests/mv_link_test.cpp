@@ -11,6 +11,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -157,7 +158,7 @@ TEST_F(Links, PingsAndEchoesBothWays) {
   EXPECT_TRUE(waitUntil([&] { return link(slot).rtt_ms.load() >= 0; }));
 }
 
-int g_stored = 0;
+std::atomic<int> g_stored{0};
 int countStore(int, const unsigned char*, int) { return ++g_stored, 0; }
 
 TEST_F(Links, AnswersWithForeignIdsAreDroppedAndWithoutIdsCloseTheLink) {
@@ -240,7 +241,7 @@ TEST_F(Links, WrongConfirmationIdWaitsForTheLimit) {
   gatewaySettings().handshakeLimitMs = 700;
   int slot = connect(gateway);
   ASSERT_TRUE(waitState(slot, kLinkKeysAgreed));
-  int64_t hello = link(slot).handshake_ms;
+  int64_t hello = link(slot).handshake_ms.load();
   bool left = false;
   ASSERT_TRUE(waitUntil([&] {
     left = left || link(slot).state.load() != kLinkKeysAgreed;

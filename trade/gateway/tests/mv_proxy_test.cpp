@@ -140,6 +140,33 @@ TEST_F(Tunnels, Socks5RefusesWhatItCannotSend) {
   EXPECT_EQ(logCount("SOCKS5_REP_SUCCEEDED failed error"), 1);
 }
 
+TEST_F(Tunnels, TunnelFailuresFailTheAttemptWithTheirCodes) {
+  writeConf({});
+  init_mvnet(8, 6);
+  mv2018_clt_thd_ctx_t ctx;
+  ctx.slot = mv2018_new_mvthread();
+  ctx.use_proxy = 1;
+  ctx.proxy_host = "127.0.0.1";
+  ctx.remote_port = 1888;
+  int pair[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+  sockets.push_back(pair[0]);
+  sockets.push_back(pair[1]);
+  ctx.socket = pair[0];
+  // A gateway address that is no dotted IPv4 text: the attempt fails, the
+  // process goes on.
+  snprintf(link(ctx.slot).remote_ip, sizeof link(ctx.slot).remote_ip, "gateway.example");
+  ctx.proxy_type = "SOCKS5";
+  EXPECT_EQ(mv2018_clt_connect_1(&ctx), -1733);
+  ::shutdown(pair[1], SHUT_RDWR);
+  snprintf(link(ctx.slot).remote_ip, sizeof link(ctx.slot).remote_ip, "10.1.2.3");
+  ctx.proxy_type = "HTTP";
+  EXPECT_EQ(mv2018_clt_connect_1(&ctx), -1743);
+  ctx.proxy_type = "SOCKS4";
+  EXPECT_EQ(mv2018_clt_connect_1(&ctx), 0) << "another type opens no tunnel";
+  EXPECT_EQ(mv2018_clt_connect_1(nullptr), -1723);
+}
+
 TEST_F(Tunnels, HttpRequestsWithAndWithoutCredentials) {
   LoopbackTcpServer target([](const QByteArray&) { return QByteArray("pong"); });
   {
