@@ -52,7 +52,7 @@ void printRatios(const std::initializer_list<std::pair<std::string, std::string>
       continue;
     }
     // Items per second of ours over the reference's: above 1 is faster.
-    std::printf("speed ratio %s / %s: %.3f\n", ours.c_str(), reference.c_str(), a->second / b->second);
+    std::printf("speed ratio %s / %s: %.3g\n", ours.c_str(), reference.c_str(), a->second / b->second);
   }
   std::printf("peak memory: %ld KiB\n", peakMemoryKiB());
 }

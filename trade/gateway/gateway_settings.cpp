@@ -1,6 +1,13 @@
 #include "trade/gateway/gateway_settings.h"
 
+#include <cstdlib>
+
 namespace zocomm {
+
+std::string GatewaySettings::environmentText(const char* name) {
+  const char* value = getenv(name);
+  return value ? value : "";
+}
 
 GatewaySettings& gatewaySettings() {
   static GatewaySettings settings;

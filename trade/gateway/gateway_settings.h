@@ -4,6 +4,8 @@
 // inject a clock. Set it up before the client starts; it is read, never
 // written, while the client runs.
 
+#include <pthread.h>
+
 #include <ctime>
 #include <functional>
 #include <string>
@@ -35,6 +37,54 @@ struct GatewaySettings {
   // Password of the key containers; shipped containers are made with it.
   // Never logged.
   std::string containerPassword = "807913";
+
+  // The gateway's encryption key, to which every link random is encrypted
+  // (test values; a real build carries the gateway's).
+  std::string gatewayPublicKeyX =
+      "23903965F8AC1BC9AF52E87EDBBDB4BB0C6ADAFE7D8F609E1A53510B9D1BBB6F";
+  std::string gatewayPublicKeyY =
+      "2CB4A94465373856E881DD4535FC7E0D713AF46D64B6E196414E4F0325D86728";
+
+  // Links: the hand-shake limit and the client thread's polls.
+  int handshakeLimitMs = 8000;
+  int handshakePollMs = 300;
+  int readyPollMs = 1000;
+  int pausePollMs = 300;
+  // Reconnecting: attempts after the first 89 of a thread wait retryPauseMs,
+  // preparations after the 888th wait slowRetryPauseMs more.
+  int retryPauseMs = 2000;
+  int slowRetryPauseMs = 3000;
+  int connectTimeoutMs = 3000;
+  // Dead-link cleaner: its tick, the sweep interval, the ping interval and
+  // the silence after which a ready link is closed.
+  int cleanerTickMs = 50;
+  int sweepIntervalMs = 2000;
+  int pingIntervalMs = 10000;
+  int deadLinkMs = 18000;
+  // The asynchronous answer thread's poll.
+  int asyncPollMs = 10;
+  // Bounds of socket reads: atomic_in's wait for data, and the rest of a
+  // frame once its head has arrived (also a blocked frame write).
+  int atomicInWaitMs = 10000;
+  int frameRestWaitMs = 10000;
+  // HTTP proxy replies: the wait for each line, the pause after a short
+  // line, and the limits before a line and after one.
+  int proxyLineWaitMs = 2000;
+  int proxyShortLinePauseMs = 2000;
+  int proxyReplyLimitMs = 38000;
+  int proxyLineLimitMs = 68000;
+
+  // "host:port" of ORVEX_GATEWAY_ADDR: replaces every chosen gateway
+  // address when it is an IPv4 address and a port.
+  std::string gatewayAddress = environmentText("ORVEX_GATEWAY_ADDR");
+
+  // Starts a client thread (pthread_create); tests make it fail.
+  std::function<int(pthread_t*, void* (*)(void*), void*)> startThread =
+      [](pthread_t* thread, void* (*body)(void*), void* argument) {
+        return pthread_create(thread, nullptr, body, argument);
+      };
+
+  static std::string environmentText(const char* name);
 };
 
 GatewaySettings& gatewaySettings();

@@ -304,6 +304,27 @@ char* MV_mvconf_section(const char* file, const char* prefix, const char* value)
   });
 }
 
+std::string MV_mvconf_text(const char* file, const char* section, const char* key) {
+  char value[1024];
+  if (MV_mvconf_copy(file, section, key, value, sizeof value) != 0) return {};
+  return value;
+}
+
+int MV_put_mvconf(const char* file, const char* section, const char* key, const char* value) {
+  if (!file || !section || !key || !value) return -1;
+  std::unique_lock<std::shared_mutex> lock(g_lock);
+  int index = registerFileLocked(file);
+  if (index < 0) return -1;
+  if (ConfItem* item = findLocked(index, section, key)) {
+    copyText(item->value, value, sizeof item->value);
+    return 0;
+  }
+  int position = freeItemInRangeLocked(index);
+  if (position < 0) return -1;
+  storeItem(position, index, section, key, value);
+  return 0;
+}
+
 int MV_add_mvconf(const char* file, const char* section, const char* key, const char* value) {
   if (!file || !section || !key || !value) return -1;
   std::unique_lock<std::shared_mutex> lock(g_lock);

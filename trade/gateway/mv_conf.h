@@ -9,6 +9,8 @@
 // out point into the cache and are overwritten in place by reloads; a
 // reader that may run beside a reload copies with MV_mvconf_copy instead.
 
+#include <string>
+
 namespace zocomm {
 
 constexpr int kMvConfItems = 8888;
@@ -35,6 +37,11 @@ long MV_mvconf_long(const char* file, const char* section, const char* key);
 // Section of the first entry whose key starts with `prefix` and whose value
 // up to its first ':' equals `value`; null when none.
 char* MV_mvconf_section(const char* file, const char* prefix, const char* value);
+
+// The value copied under the lock; empty when absent or longer than 1023.
+std::string MV_mvconf_text(const char* file, const char* section, const char* key);
+// Overwrites the cached value in place, or adds it; 0, or -1 (no room).
+int MV_put_mvconf(const char* file, const char* section, const char* key, const char* value);
 
 // 0, or -1 when the file's range has no free item.
 int MV_add_mvconf(const char* file, const char* section, const char* key, const char* value);

@@ -1,6 +1,7 @@
 #include "trade/gateway/mv_sm4.h"
 
 #include "trade/gateway/mv_bytes.h"
+#include "trade/gateway/mv_sm3.h"
 
 #include <cstring>
 
@@ -131,6 +132,36 @@ void sm4_crypt_ecb(sm4_context* ctx, int mode, int length, const unsigned char* 
 void sm4_crypt_cbc(sm4_context* ctx, int mode, int length, unsigned char iv[16],
                    const unsigned char* input, unsigned char* output) {
   mv2018_sm4_cbc(ctx, mode, length, iv, input, output);
+}
+
+void mv2018_sm4_split(int mode, const unsigned char key1[16], const unsigned char key2[16],
+                      const unsigned char rc4Key[16], unsigned char iv1[16], unsigned char iv2[16],
+                      int length, const unsigned char* input, unsigned char* output) {
+  int r = length > 0 ? length % 16 : 0;
+  if (r > 0) {
+    RC4_KEY rc4;
+    MV2018_RC4_set_key(&rc4, 16, rc4Key);
+    MV2018_RC4(&rc4, r, input, output);
+    mv2018_wipe(&rc4, sizeof rc4);
+  }
+  int d = length > 0 ? length - r : 0;
+  if (d <= 0) return;
+  sm4_context first, second;
+  if (mode == SM4_ENCRYPT) {
+    mv2018_sm4_setkey_enc(&first, key1);
+    mv2018_sm4_setkey_enc(&second, key2);
+  } else {
+    mv2018_sm4_setkey_dec(&first, key1);
+    mv2018_sm4_setkey_dec(&second, key2);
+  }
+  if (d <= 160 || d % 32 != 0) {
+    mv2018_sm4_cbc(&first, mode, d, iv1, input + r, output + r);
+  } else {
+    mv2018_sm4_cbc(&first, mode, d / 2, iv1, input + r, output + r);
+    mv2018_sm4_cbc(&second, mode, d / 2, iv2, input + r + d / 2, output + r + d / 2);
+  }
+  mv2018_wipe(&first, sizeof first);
+  mv2018_wipe(&second, sizeof second);
 }
 
 // The link cipher is fixed to RC4 by the gateway protocol.

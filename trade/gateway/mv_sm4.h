@@ -31,6 +31,15 @@ void sm4_crypt_ecb(sm4_context* ctx, int mode, int length, const unsigned char* 
 void sm4_crypt_cbc(sm4_context* ctx, int mode, int length, unsigned char iv[16],
                    const unsigned char* input, unsigned char* output);
 
+// The split cipher of the keyed and link ciphers: RC4 under `rc4Key` (16
+// bytes) over the leading length mod 16 bytes, then SM4-CBC over the rest,
+// wholly under key 1 and iv1 when it is at most 160 bytes or no multiple of
+// 32, else its first half under key 1 and iv1 and its second under key 2
+// and iv2. Mode 1 enciphers. Key schedules are wiped; the IVs are used up.
+void mv2018_sm4_split(int mode, const unsigned char key1[16], const unsigned char key2[16],
+                      const unsigned char rc4Key[16], unsigned char iv1[16], unsigned char iv2[16],
+                      int length, const unsigned char* input, unsigned char* output);
+
 void MV2018_RC4_set_key(RC4_KEY* key, int length, const unsigned char* data);
 void MV2018_RC4(RC4_KEY* key, int length, const unsigned char* input, unsigned char* output);
 

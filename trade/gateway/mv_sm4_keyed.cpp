@@ -73,32 +73,9 @@ int mv2018_sm4(int mode, const unsigned char* key, int keylen, int length,
   mv2018_sm3_update(&hash, key, keylen);
   mv2018_sm3_finish(&hash, k);
 
-  sm4_context first, second;
-  if (mode == SM4_ENCRYPT) {
-    mv2018_sm4_setkey_enc(&first, k);
-    mv2018_sm4_setkey_enc(&second, k + 16);
-  } else {
-    mv2018_sm4_setkey_dec(&first, k);
-    mv2018_sm4_setkey_dec(&second, k + 16);
-  }
-  int r = length > 0 ? length % 16 : 0;
-  if (r > 0) {
-    RC4_KEY rc4;
-    MV2018_RC4_set_key(&rc4, 16, k + 8);
-    MV2018_RC4(&rc4, r, input, output);
-    mv2018_wipe(&rc4, sizeof rc4);
-  }
-  int d = length > 0 ? length - r : 0;
-  if (d > 0 && (d <= 160 || d % 32 != 0)) {
-    mv2018_sm4_cbc(&first, mode, d, ivs.iv1, input + r, output + r);
-  } else if (d > 0) {
-    mv2018_sm4_cbc(&first, mode, d / 2, ivs.iv1, input + r, output + r);
-    mv2018_sm4_cbc(&second, mode, d / 2, ivs.iv2, input + r + d / 2, output + r + d / 2);
-  }
+  mv2018_sm4_split(mode, k, k + 16, k + 8, ivs.iv1, ivs.iv2, length, input, output);
   mv2018_wipe(k, sizeof k);
   mv2018_wipe(&hash, sizeof hash);
-  mv2018_wipe(&first, sizeof first);
-  mv2018_wipe(&second, sizeof second);
   return 0;
 }
 

@@ -1,0 +1,145 @@
+#pragma once
+// A loopback trading gateway on 127.0.0.1 for tests of the gateway client's
+// links. It speaks the link hand-shake with the test gateway key and a
+// certificate container made by gcfg_maker: it checks the hello (version,
+// ids, certificate, the encrypted link random, the signed node-id record),
+// answers with its certificate, signed record and points, derives K1 and
+// K2, checks the key confirmation, answers it, then echoes pings. Every
+// frame it receives is recorded with its items. Its ciphers are OpenSSL's
+// and its SM2 is its own (gateway_server_crypto.h), never the client's.
+//
+// One thread accepts, one thread serves each connection; all are joined
+// by the destructor.
+
+#include "testing/gateway_server_crypto.h"
+#include "testing/gcfg_maker.h"
+#include "testing/peer_io.h"
+
+#include <QtGlobal>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace orvex::testing {
+
+// The keys and certificates of one test: a CA, a root signed by it, the
+// client's containers and the gateway's certificate images.
+struct GatewayIdentity {
+  GcfgKeyPair ca, root, client, gateway, stranger;
+  GcfgBytes clientPub, clientPri, rootPub;  // container sets for the client
+  GcfgBytes clientImage;     // the client's "user_pub" image
+  GcfgBytes gatewayImage;    // the gateway's, signed by the root
+  GcfgBytes unsignedImage;   // sign flag 'N'
+  GcfgBytes wrongRootImage;  // signed by a key that is no root
+  std::string encryptionPri;  // the test gateway key (see gatewayEncryptionKey)
+};
+// Made in the current working directory (the container builder's sources).
+GatewayIdentity makeGatewayIdentity();
+// Writes the client's containers to rts/crt/gcfg_users and rts/crt/gcfg_roots
+// under the password. Their cipher takes its IVs from the client's CA-X
+// text: set the client's CA texts to ca.x and ca.y first.
+void writeGatewayClientContainers(const GatewayIdentity& identity, const std::string& password);
+// The test gateway key whose public texts the client's settings carry by
+// default: private, X, Y.
+GcfgKeyPair gatewayEncryptionKey();
+
+// A certificate container set for `key` (signed by `signerPri` unless empty).
+GcfgBytes makeGatewayCertificate(const GcfgKeyPair& key, const std::string& signerPri);
+
+class GatewayServer {
+ public:
+  enum class Certificate { Signed, Unsigned, WrongRoot };
+  struct Knobs {
+    bool silent = false;             // reads, never writes
+    bool silentAfterReady = false;   // no echoes once ready
+    bool dropConfirmation = false;   // answers the hello, not the confirmation
+    Certificate certificate = Certificate::Signed;
+    bool recordDigestMismatch = false;  // signed digest is not SM3 of the record
+    bool offCurveP = false;
+    bool wrongConfirmationEb = false;
+  };
+  struct Frame {
+    int connection = 0;
+    std::chrono::steady_clock::time_point at;  // when it arrived
+    gw::Bytes raw;    // as received, enciphered
+    gw::Bytes plain;  // deciphered: digest and outer item
+    std::vector<gw::Item> items;  // the outer item's items in order
+    bool has(unsigned char tag) const { return gw::findItem(items, tag) != nullptr; }
+  };
+  // What both sides derived on a connection, for checks (never logged).
+  struct Secrets {
+    gw::Bytes k1, k2, r;
+  };
+  struct AnswerOptions {
+    bool foreignSessionIds = false;
+    bool noEb = false;
+  };
+
+  // The items of a hello answer as the gateway builds them, concatenated
+  // (fuzz seeds); the key agreement is left out.
+  static gw::Bytes helloAnswerItems(const GatewayIdentity& identity, const Knobs& knobs);
+
+  explicit GatewayServer(const GatewayIdentity& identity);
+  GatewayServer(const GatewayIdentity& identity, Knobs knobs);
+  ~GatewayServer();
+  GatewayServer(const GatewayServer&) = delete;
+  GatewayServer& operator=(const GatewayServer&) = delete;
+
+  quint16 port() const { return listener_.port(); }
+  void setKnobs(const Knobs& knobs);
+  int connections() const { return accepted_.load(); }
+  int readyCount() const;  // hand-shakes completed
+  std::vector<Frame> frames() const;
+  // Checks of the hello or confirmation that failed, in order.
+  std::vector<std::string> failures() const;
+  Secrets secrets(int connection) const;
+  // Waits until `done` holds (checked whenever a frame or connection comes).
+  bool waitFor(const std::function<bool()>& done, int timeoutMs = 10000) const;
+
+  // Frames of the gateway on a ready connection.
+  bool sendPing(int connection);
+  bool sendAnswer(int connection, const AnswerOptions& options);
+
+ private:
+  struct Connection;
+  void acceptLoop();
+  void serve(std::shared_ptr<Connection> c);
+  bool readFrame(Connection& c, Frame& frame);
+  bool send(Connection& c, const std::vector<gw::Item>& items);
+  gw::Bytes keyBlock(const Connection& c) const;
+  std::string caX64() const;
+  bool checkHello(Connection& c, const Frame& f);
+  std::vector<gw::Item> helloAnswer(Connection& c);
+  struct Answer;
+  static Answer buildAnswer(const gw::Curve& curve, const GatewayIdentity& identity,
+                            const Knobs& knobs);
+  bool checkConfirmation(Connection& c, const Frame& f);
+  void onReadyFrame(Connection& c, const Frame& f);
+  void record(Frame f);
+  void fail(const std::string& what);
+  std::shared_ptr<Connection> connection(int index) const;
+  Knobs knobs() const;
+
+  GatewayIdentity identity_;
+  gw::Curve curve_;
+  peer::Listener listener_;
+  std::atomic<int> accepted_{0};
+  mutable std::mutex mutex_;
+  mutable std::condition_variable changed_;
+  Knobs knobs_;
+  std::vector<Frame> frames_;
+  std::vector<std::string> failures_;
+  std::vector<std::shared_ptr<Connection>> connections_;
+  std::list<std::thread> threads_;
+  std::thread acceptThread_;
+};
+
+}  // namespace orvex::testing
