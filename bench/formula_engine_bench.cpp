@@ -2,7 +2,8 @@
 // bars beside a hand-written loop computing the same outputs from the same
 // bars (checked before timing); the per-stock path of report grids and stock
 // filters on 1, 2 and 4 threads; the one-bar update at 10,000 and 100,000
-// bars.
+// bars; the zigzag's extremes (PEAKBARS, for the 2nd and the 10^7-th peak)
+// beside the zigzag they read.
 #include "bench/bench_support.h"
 #include "formula/kernel/calc_kernel.h"
 #include "formula/kernel/engine_c_api.h"
@@ -445,6 +446,24 @@ void BM_PerStockHandLoop(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 
+// --- The zigzag's extremes beside the zigzag alone. ---
+
+// Items are bars.
+void BM_Zigzag(benchmark::State& state, const char* script)
+{
+    const std::vector<tag_HISDAT>& bars = wholeBars();
+    ICalcKernel* k = loadedKernel(script, bars);
+    if (!k->ReCalc()) {
+        state.SkipWithError(k->GetLastErr());
+        DelCalcKernel(k);
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(k->ReCalc());
+    state.SetItemsProcessed(state.iterations() * int64_t(bars.size()));
+    DelCalcKernel(k);
+}
+
 // --- The one-bar update of the last bar after a whole ReCalc. ---
 
 std::string allIndicators()
@@ -546,6 +565,12 @@ void printSummary()
     if (a10 > 0 && a100 > 0)
         std::printf("UpdateData of a new bar:    %.2f us at 10,000 bars, %.2f us at 100,000 (%.2fx)\n", a10 / 1000,
                     a100 / 1000, a100 / a10);
+    const double zig = nsPerItem("Zigzag/ZIG"), peak2 = nsPerItem("Zigzag/PEAKBARS_2"),
+                 peakFar = nsPerItem("Zigzag/PEAKBARS_1e7");
+    if (zig > 0 && peak2 > 0 && peakFar > 0)
+        std::printf("ReCalc over %d bars, ns per bar: ZIG(CLOSE,5) %.2f, PEAKBARS(CLOSE,5,2) %.2f (%.2fx; its\n"
+                    "extremes pass over the zigzag, <= 2x), PEAKBARS(CLOSE,5,10^7) %.2f (%.2fx)\n",
+                    kWholeBars, zig, peak2, peak2 / zig, peakFar, peakFar / zig);
 }
 
 }  // namespace
@@ -567,6 +592,9 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("BM_PerStockHandLoop", BM_PerStockHandLoop);
     benchmark::RegisterBenchmark("BM_UpdateLastBar", BM_UpdateLastBar)->Arg(10000)->Arg(100000);
     benchmark::RegisterBenchmark("BM_AppendBar", BM_AppendBar)->Arg(10000)->Arg(100000);
+    benchmark::RegisterBenchmark("Zigzag/ZIG", BM_Zigzag, "Z:ZIG(CLOSE,5);");
+    benchmark::RegisterBenchmark("Zigzag/PEAKBARS_2", BM_Zigzag, "P:PEAKBARS(CLOSE,5,2);");
+    benchmark::RegisterBenchmark("Zigzag/PEAKBARS_1e7", BM_Zigzag, "P:PEAKBARS(CLOSE,5,10000000);");
     const int rc = orvex::bench::runWithRatios(argc, argv,
                                                {{"ReCalc/MA5", "HandLoop/MA5"},
                                                 {"ReCalc/EMA12", "HandLoop/EMA12"},
@@ -575,7 +603,9 @@ int main(int argc, char** argv)
                                                 {"ReCalc/BOLL", "HandLoop/BOLL"},
                                                 {"ReCalc/RSI", "HandLoop/RSI"},
                                                 {"BM_PerStock/real_time/threads:4", "BM_PerStock/real_time/threads:1"},
-                                                {"BM_UpdateLastBar/100000", "BM_UpdateLastBar/10000"}});
+                                                {"BM_UpdateLastBar/100000", "BM_UpdateLastBar/10000"},
+                                                {"Zigzag/PEAKBARS_2", "Zigzag/ZIG"},
+                                                {"Zigzag/PEAKBARS_1e7", "Zigzag/ZIG"}});
     printSummary();
     return rc;
 }

@@ -73,7 +73,8 @@ int FakeDataCallback::answer(const DataCall& call, void* buffer) {
     if (!buffer || call.count < 0)
         return m_hasForced ? m_forced : int(bars.size());
     const int n = std::min(call.count, int(bars.size()));
-    std::memcpy(buffer, bars.data() + (bars.size() - size_t(n)), sizeof(tag_HISDAT) * size_t(n));
+    if (n > 0)
+        std::memcpy(buffer, bars.data() + (bars.size() - size_t(n)), sizeof(tag_HISDAT) * size_t(n));
     return n;
 }
 

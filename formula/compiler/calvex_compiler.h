@@ -64,9 +64,14 @@ public:
     // container, taken under the lock, then their tables unpacked into f,
     // which needs no lock.
     bool CopyELF(short set, const char* code, uint64_t key, std::vector<char>& bytes);
+    // False for bytes too short for their counts, or code that calls a
+    // function no longer registered (it is compiled afresh instead).
     bool UnpackELF(const std::vector<char>& bytes, FormularC& f);
     void LoadFromStaticCode(FormularC* f);
-    void FixGSRefFuncPos(std::vector<SymbolInfo>& symbols);
+    // Re-resolves every function symbol by the function's code (its
+    // reference name); false when one is not registered (the symbol keeps
+    // its stored position).
+    bool FixGSRefFuncPos(std::vector<SymbolInfo>& symbols);
     void FreeELFBuffer(WEXAELFHeader*& container);
     void FreeELFBuffer(short set, const char* code);
     // Registered container of key, or null.

@@ -148,14 +148,21 @@ bool CCalvexCompiler::UnpackELF(const std::vector<char>& bytes, FormularC& f) {
     std::memcpy(&h, bytes.data(), sizeof h);
     if (containerBodyLength(h) > bytes.size() - kContainerHeaderSize)
         return false;
+    // Tables a container leaves out are empty, not those of an earlier load.
+    f.vConstBuf.clear();
+    f.vParamData.clear();
+    f.vExtSymbol.clear();
+    f.vSymbolData.clear();
+    f.vPCodeData.clear();
     const char* at = bytes.data() + kContainerHeaderSize;
     at = readTable(at, h.nConst, f.vConstBuf);
     at = readTable(at, h.nParam, f.vParamData);
     at = readTable(at, h.nExt, f.vExtSymbol);
     at = readTable(at, h.nSymbol, f.vSymbolData);
     readTable(at, h.nCode, f.vPCodeData);
-    FixGSRefFuncPos(f.vSymbolData);
-    return true;
+    // Code that calls a function the registry no longer holds would call
+    // whichever function now sits at the stored position.
+    return FixGSRefFuncPos(f.vSymbolData);
 }
 
 void CCalvexCompiler::LoadFromStaticCode(FormularC* f) {
@@ -170,17 +177,24 @@ void CCalvexCompiler::LoadFromStaticCode(FormularC* f) {
         f->vPCode.push_back(&c);
 }
 
-void CCalvexCompiler::FixGSRefFuncPos(std::vector<SymbolInfo>& symbols) {
+bool CCalvexCompiler::FixGSRefFuncPos(std::vector<SymbolInfo>& symbols) {
     const IFunctionRegistry* registry = compilerRegistry();
     if (!registry)
-        return;
+        return true;
+    bool all = true;
     for (SymbolInfo& s : symbols) {
         if (s.cRefKind != kRefFunction)
             continue;
-        const int i = registry->indexOf(s.szName);
+        // The function's code: a call's result symbol has a name of its own.
+        s.szName[sizeof s.szName - 1] = '\0';
+        s.szRefName[sizeof s.szRefName - 1] = '\0';
+        const int i = registry->indexOf(s.szRefName[0] ? s.szRefName : s.szName);
         if (i >= 0)
             s.nFuncIndex = uint16_t(i);
+        else
+            all = false;
     }
+    return all;
 }
 
 int IFunctionRegistry::indexOf(const char* name) const {

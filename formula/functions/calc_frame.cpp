@@ -7,12 +7,27 @@ namespace Tarvo {
 
 int double2int(double x)
 {
+    if (x >= 2147483647.0)
+        return std::numeric_limits<int>::max();
+    if (x <= -2147483648.0)
+        return std::numeric_limits<int>::min();
     // Adding 1.5 * 2^52 leaves the rounded integer in the low mantissa bits.
     volatile double shifted = x + 6755399441055744.0;
     double s = shifted;
     uint64_t bits;
     std::memcpy(&bits, &s, sizeof bits);
     return static_cast<int32_t>(static_cast<uint32_t>(bits));
+}
+
+int truncToInt(double x)
+{
+    if (isNaN(x))
+        return 0;
+    if (x >= 2147483647.0)
+        return std::numeric_limits<int>::max();
+    if (x <= -2147483648.0)
+        return std::numeric_limits<int>::min();
+    return static_cast<int>(x);
 }
 
 bool all_same_bits(const double* values, int count)

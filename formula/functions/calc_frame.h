@@ -32,9 +32,15 @@ inline bool isZero(double x) { return std::fabs(x) < 1e-6; }
 inline bool isEqual(double a, double b) { return std::fabs(a - b) < 1e-6; }
 inline bool isLess(double a, double b) { return !isEqual(a, b) && a < b; }
 
-// Round to nearest, ties to even; exact for |x| < 2^31. NaN gives an
-// unspecified number: callers test for NaN first.
+// Round to nearest, ties to even; exact for |x| < 2^31. Beyond the int
+// range (infinities included) the nearer int bound, so a period that large
+// lies past any series instead of wrapping round to a small one. NaN gives
+// an unspecified number: callers test for NaN first.
 int double2int(double x);
+
+// The integer part (fraction dropped), saturating at the int bounds as
+// double2int does; NaN gives 0.
+int truncToInt(double x);
 
 // True when values[0] is not NaN and every other value is not NaN and
 // within 1e-6 of it.

@@ -51,15 +51,15 @@ long windowWinner(E* e, D* r, const D* nArg, const D* x, bool recent)
     const int n = e->nDataNum;
     if (n < 1 || isNaN(nArg[n - 1]))
         return 0;
-    const long win = static_cast<long>(nArg[n - 1]);
+    const int win = truncToInt(nArg[n - 1]);
     const std::vector<tag_GBInfo> gb = readCapital(e);
     if (gb.empty() || win < 1 || win > n)
         return 0;
     ChipLadder ladder(1, 0, kCents);
     int built = -1;  // last bar stepped into ladder
-    for (int i = static_cast<int>(win) - 1; i < n; ++i) {
-        const int from = recent ? i - static_cast<int>(win) + 1 : 0;
-        const int to = recent ? i : i - static_cast<int>(win) + 1;
+    for (int i = win - 1; i < n; ++i) {
+        const int from = recent ? i - win + 1 : 0;
+        const int to = recent ? i : i - win + 1;
         ChipLadder next = centLadder(e->pHisDat, from, to, 10000);
         if (next.empty())
             return 0;
@@ -166,13 +166,13 @@ long PPart(E* e, D* r, D* nArg)
     const int n = e->nDataNum;
     if (n < 1 || isNaN(nArg[n - 1]))
         return 0;
-    const long win = static_cast<long>(nArg[n - 1]);
+    const int win = truncToInt(nArg[n - 1]);
     const std::vector<tag_GBInfo> gb = readCapital(e);
     if (gb.empty() || win >= n)
         return 0;
-    for (int i = win > 0 ? static_cast<int>(win) : 0; i < n; ++i) {
+    for (int i = win > 0 ? win : 0; i < n; ++i) {
         double s = 0;
-        for (int k = i - static_cast<int>(win); win > 0 && k < i; ++k)
+        for (int k = win > 0 ? i - win : i; k < i; ++k)
             s += e->pHisDat[k].dVolume;
         if (gb[i].dCirculating > 0.0001)
             r[i] = 1 - s / gb[i].dCirculating;
@@ -212,8 +212,10 @@ void CBasicEnvInfo::Winner(const double* prices, double* result)
         const tag_HISDAT& bar = env->pHisDat[i];
         ladder.step(bar, 0, false);
         const double x = std::nearbyint(prices[i]);
-        const int idx = (isValid(x) && x > ladder.hiCell()) ? ladder.cells() - 1
-                        : (isValid(x) ? static_cast<int>(x) - ladder.loCell() : -1);
+        // A price below the ladder (or none) is below the bar's low cell.
+        const int idx = !isValid(x) || x < ladder.loCell() ? -1
+                        : x > ladder.hiCell()              ? ladder.cells() - 1
+                                                           : static_cast<int>(x) - ladder.loCell();
         const int lo = ladder.indexOf(bar.dLow), hi = ladder.indexOf(bar.dHigh);
         double sum = 0, part = 0;
         if (idx >= lo) {

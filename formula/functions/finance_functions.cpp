@@ -114,7 +114,7 @@ long Finance(E* e, D* r, D* nArg)
     const int count = e->nDataNum;
     if (count < 1 || isNaN(nArg[count - 1]))
         return 0;
-    const long n = static_cast<long>(nArg[count - 1]);
+    const long n = truncToInt(nArg[count - 1]);
     const int cls = stockClass(e->nSetCode, e->szCode);
     if (testzs(e->szCode, e->nSetCode))
         return 0;
@@ -147,7 +147,7 @@ long DynaInfo(E* e, D* r, D* nArg)
     const int count = e->nDataNum;
     if (count < 1 || isNaN(nArg[count - 1]))
         return 0;
-    const long n = static_cast<long>(nArg[count - 1]);
+    const long n = truncToInt(nArg[count - 1]);
     const Record q = request(e, kReqSnapshot);
     const bool index = testzs(e->szCode, e->nSetCode);
     const double prev = q.d(8), last = q.d(40);

@@ -187,7 +187,7 @@ long f_sknum(E* e, D* r, D* a, D* b)
     if (n < 1 || g_pDataIoFunc == nullptr || isNaN(a[0]) || isNaN(b[0]))
         return 0;
     const int g = double2int(a[0]), k = double2int(b[0]);
-    const int at = g == 0 ? k : (g == 2 ? 3 + k : -1);
+    const int at = k < 0 || k > 15 ? -1 : g == 0 ? k : (g == 2 ? 3 + k : -1);
     if (at < 0 || at > 15)
         return 0;
     const int m = historyLength(e);

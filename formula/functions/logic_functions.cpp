@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace Tarvo {
 
@@ -114,7 +115,13 @@ int matchDate(const ICalcEnviron* e, int d)
     return -1;
 }
 
-int dateArgument(double a) { return double2int(a) + 19000000; }
+// A date argument (years since 1900 times 10000 plus month and day) as
+// yyyymmdd; one beyond every date stays beyond them.
+int dateArgument(double a)
+{
+    const int v = double2int(a);
+    return v > std::numeric_limits<int>::max() - 19000000 ? std::numeric_limits<int>::max() : v + 19000000;
+}
 
 }  // namespace
 

@@ -115,7 +115,7 @@ long Sys_OrderVol(E* e, D* r, D* q, D* rr)
         if (q[d] != 1 && q[d] != 2)
             return;
         const int s = static_cast<int>(q[d]);
-        const int kind = static_cast<int>(rr[d]);
+        const int kind = truncToInt(rr[d]);
         const int counts[] = {4, 3, 2, 1};
         if (kind >= 0 && kind <= 3)
             out[d] = side(rec, s, 0, counts[kind]);

@@ -102,6 +102,8 @@ void shortWindows(double* y, const double* x, int n, int from, int to)
 
 void maConstant(const Frame& f, double* y, const double* x, int n, int i0)
 {
+    if (n > f.count)  // no window fits
+        return;
     int runStart = i0;  // first bar after the last invalid one
     if (n <= kShortWindow) {
         // Runs of valid values; a window ends at or after run start + n - 1.

@@ -34,7 +34,7 @@ struct MemaSeed {
     double value = 0;
 };
 
-long truncated(double v) { return static_cast<long>(v); }
+long truncated(double v) { return truncToInt(v); }
 
 MemaSeed memaSeed(const double* x, const double* n, int count, bool strict)
 {

@@ -74,7 +74,7 @@ void eachWindow(const Frame& f, double* y, const double* x, const double* n, int
         if (!isValid(period) || period < 1.0)
             return;
         const int m = double2int(period);
-        if (m < minLength)
+        if (m < minLength || m > f.count)
             return;
         for (int i = first + m - 1; i < f.count; ++i)
             y[i] = value(i - m + 1, m);

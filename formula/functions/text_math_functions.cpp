@@ -13,10 +13,11 @@ namespace {
 constexpr int kTextSize = 256;
 constexpr int kMaxDecimals = 20;
 
-// Decimal count of a text conversion: rounded, clamped to 0..20.
+// Decimal count of a text conversion: rounded, clamped to 0..20 (an
+// infinite count too); NaN gives 0.
 int decimalsOf(double d)
 {
-    if (!isValid(d))
+    if (isNaN(d))
         return 0;
     const double r = std::nearbyint(d);
     return r < 0 ? 0 : (r > kMaxDecimals ? kMaxDecimals : static_cast<int>(r));

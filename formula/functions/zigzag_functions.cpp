@@ -12,7 +12,8 @@ namespace Tarvo {
 
 namespace {
 
-long truncAtLast(const double* v, int n) { return isNaN(v[n - 1]) ? 0 : static_cast<long>(v[n - 1]); }
+// A parameter read at the last bar, fraction dropped; NaN counts as 0.
+int truncAtLast(const double* v, int n) { return truncToInt(v[n - 1]); }
 
 void line(double* r, const double* s, int a, int b)
 {
@@ -28,7 +29,7 @@ std::vector<double> zigSource(const ICalcEnviron* e, const double* k)
 {
     const int n = e->nDataNum;
     std::vector<double> s(k, k + n);
-    const long sel = truncAtLast(k, n);
+    const int sel = truncAtLast(k, n);
     if (sel < 0 || sel > 3)
         return s;
     for (int i = 0; i < n; ++i) {
@@ -38,7 +39,7 @@ std::vector<double> zigSource(const ICalcEnviron* e, const double* k)
     return s;
 }
 
-void zigLine(int n, double* r, const double* s, long p)
+void zigLine(int n, double* r, const double* s, int p)
 {
     const int f0 = firstValid(s, n);
     if (f0 >= n)
@@ -78,7 +79,9 @@ void zigLine(int n, double* r, const double* s, long p)
 
 // Per bar, the position of the m-th latest peak (trough) of z; -1 where it
 // has not formed. False when z has no first peak (trough) to start from.
-bool extremaPositions(const std::vector<double>& z, long m, bool peak, std::vector<int>& at)
+// Every extreme found so far is kept (at most one per bar), so neither the
+// memory nor the time depends on m: an m beyond them is never reached.
+bool extremaPositions(const std::vector<double>& z, int m, bool peak, std::vector<int>& at)
 {
     const int n = static_cast<int>(z.size());
     auto away = [&](int i) { return peak ? z[i] > z[i + 1] : z[i] < z[i + 1]; };
@@ -93,18 +96,16 @@ bool extremaPositions(const std::vector<double>& z, long m, bool peak, std::vect
     while (i < n - 1 && toward(i))
         ++i;
     at.assign(n, -1);
-    std::vector<int> slots(static_cast<size_t>(m), -1);
-    slots[0] = i;
+    std::vector<int> found{i};  // oldest first
+    auto mth = [&] { return found.size() >= static_cast<size_t>(m) ? found[found.size() - m] : -1; };
     bool prevNotAway = false;  // the first extreme is already recorded
     for (int l = i; l <= n - 2; ++l) {
-        if (away(l) && prevNotAway) {
-            slots.pop_back();
-            slots.insert(slots.begin(), l);
-        }
+        if (away(l) && prevNotAway)
+            found.push_back(l);
         prevNotAway = !away(l);
-        at[l] = slots[m - 1];
+        at[l] = mth();
     }
-    at[n - 1] = slots[m - 1];
+    at[n - 1] = mth();
     return true;
 }
 
@@ -113,12 +114,12 @@ long extremaValue(E* e, D* r, D* k, D* n, D* mArg, bool peak, bool bars)
     const int count = e->nDataNum;
     if (count < 1)
         return 0;
-    const long m = truncAtLast(mArg, count);
+    const int m = truncAtLast(mArg, count);
     if (m <= 0)
         return 0;
     for (int i = 0; i < count; ++i)
         r[i] = 0;
-    const long p = truncAtLast(n, count);
+    const int p = truncAtLast(n, count);
     const std::vector<double> s = zigSource(e, k);
     if (p > 0)
         zigLine(count, r, s.data(), p);
@@ -144,7 +145,7 @@ long Zig(E* e, D* r, D* k, D* n)
         return 0;
     for (int i = 0; i < count; ++i)
         r[i] = 0;
-    const long p = truncAtLast(n, count);
+    const int p = truncAtLast(n, count);
     if (p <= 0)
         return 0;
     const std::vector<double> s = zigSource(e, k);
@@ -162,7 +163,7 @@ long Sar(E* e, D* r, D* nArg, D* sArg, D* mArg)
     const int n = e->nDataNum;
     if (n < 1)
         return 0;
-    const long start = truncAtLast(nArg, n);
+    const int start = truncAtLast(nArg, n);
     if (start < 1 || start >= n)
         return 0;
     const tag_HISDAT* bars = e->pHisDat;
@@ -173,7 +174,7 @@ long Sar(E* e, D* r, D* nArg, D* sArg, D* mArg)
     const double step = sArg[n - 1] / 100, limit = mArg[n - 1] / 100;
     bool isLong = true;
     double ep = bars[0].dHigh, af = step;
-    for (int i = static_cast<int>(start); i < n; ++i) {
+    for (int i = start; i < n; ++i) {
         const double prev = r[i - 1], h = bars[i].dHigh, l = bars[i].dLow, oldEp = ep;
         double sar;
         if (isLong && prev <= l) {

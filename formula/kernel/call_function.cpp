@@ -10,9 +10,18 @@ using Caller = long (*)(CalcFunction fn, ICalcEnviron* env, void* result, void**
 template <size_t I>
 using Pointer = void*;
 
+// Functions declare their arguments as the pointers they are (double*,
+// char*): the same calling frame, which clang's function-type check would
+// still report.
+#if defined(__clang__)
+#define CALL_ANY_POINTERS __attribute__((no_sanitize("function")))
+#else
+#define CALL_ANY_POINTERS
+#endif
+
 // fn(env, result, args[0], ..., args[N-1]), every argument one pointer.
 template <size_t... I>
-long callWith(CalcFunction fn, ICalcEnviron* env, void* result, void** args) {
+CALL_ANY_POINTERS long callWith(CalcFunction fn, ICalcEnviron* env, void* result, void** args) {
     using Target = long (*)(ICalcEnviron*, void*, Pointer<I>...);
     return reinterpret_cast<Target>(fn)(env, result, args[I]...);
 }
@@ -36,7 +45,7 @@ long CallFunction(ICalcEnviron* env, CalcFunction fn, unsigned n, void* result, 
     return kCallers[count](fn, env, result, args);
 }
 
-long CallFunctionMulti(ICalcEnviron* env, CalcFunction fn, unsigned, void* result, void** args) {
+CALL_ANY_POINTERS long CallFunctionMulti(ICalcEnviron* env, CalcFunction fn, unsigned, void* result, void** args) {
     using Target = long (*)(ICalcEnviron*, void*, void**);
     return reinterpret_cast<Target>(fn)(env, result, args);
 }

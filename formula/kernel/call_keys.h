@@ -53,4 +53,5 @@ struct CallFuncVal {
     double dValue = std::numeric_limits<double>::quiet_NaN();
     std::vector<char> vIsConst;
     uint8_t bOtherEnv = 0;
+    uint8_t bArgsFit = 1;  // the pushed symbols fit the function's row
 };

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <deque>
+#include <exception>
 #include <functional>
 #include <map>
 #include <string>
@@ -28,6 +29,28 @@ struct HISDATAINFO {
     tag_HISDAT* pBars = nullptr;
     tag_HISDAT** ppOwner = nullptr;
     int nCount = 0;  // records allocated
+};
+
+// Names the registry function (its index) a run is calling while the call
+// lasts; when the call throws, the name stays for the run's failure text.
+class CallingFunction {
+public:
+    CallingFunction(int& slot, int index) : m_slot(slot), m_prev(slot), m_unwinding(std::uncaught_exceptions())
+    {
+        slot = index;
+    }
+    CallingFunction(const CallingFunction&) = delete;
+    CallingFunction& operator=(const CallingFunction&) = delete;
+    ~CallingFunction()
+    {
+        if (std::uncaught_exceptions() == m_unwinding)
+            m_slot = m_prev;
+    }
+
+private:
+    int& m_slot;
+    int m_prev;
+    int m_unwinding;
 };
 
 // Installs this kernel as the catalogue's kernel (done when the library
@@ -157,6 +180,12 @@ private:
     void ownBarWritten(int index);
     // Records why a referenced formula cannot run; always false.
     bool fail(const char* code);
+    // Records a call whose arguments do not fit the function (damaged
+    // stored code): the call is not made; always false.
+    bool damagedCall(const FuncInfo& row);
+    // Records that a run ended in an exception (of a function, when one was
+    // being called); always false.
+    bool runThrew(const char* what);
     void RefreshOutPutData(FormularC& f);
 
     FormularC m_Formular;
@@ -200,4 +229,7 @@ private:
     PriceColumn m_priceColumns[4];
     unsigned m_nPriceFieldsUsed = 0;  // bit per field ever asked for
     uint64_t m_nBarsVersion = 0;
+    int m_nCallingFunc = -1;  // registry index of the function being called
+    uint8_t m_bRunThrew = 0;  // the last run ended in an exception
+    std::string m_strMsgBeforeThrow;  // the load's message, back after a good run
 };

@@ -417,6 +417,7 @@ double* CCalcKernel::constArgBlock(double value, int count) {
 }
 
 void CCalcKernel::ClearPCode() {
+    m_bRunThrew = 0;  // a load writes its own message
     freeFormulaTables(m_Formular);
     m_vCalcDataInfo.clear();
     m_mapSymFormular.clear();

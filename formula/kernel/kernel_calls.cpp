@@ -11,6 +11,7 @@
 #include "formula/kernel/pcode_values.h"
 
 #include <algorithm>
+#include <memory>
 #include <cstdio>
 #include <mutex>
 #include <strings.h>
@@ -20,6 +21,37 @@ using namespace calvex;
 namespace {
 
 const char kMissingFormula[] = "引用的公式不存在: %.100s";
+const char kCallDoesNotFit[] = "函数%.60s的参数不符";
+
+// Whether a call fits the function's row as the compiler makes it: the
+// result of the row's kind, the number of arguments within what the row
+// takes, and a number or series where it takes one (a multiple result
+// passes its first output, which must then be a series). Damaged stored
+// code may not fit, and the function would be handed what it cannot read
+// or write.
+bool callFits(const FuncInfo& row, const SymbolInfo* result, const std::vector<SymbolInfo*>& args) {
+    if (result->cType != row.szParam[0])
+        return false;
+    const int n = std::max(0, int(strnlen(row.szParam, sizeof row.szParam)) - 1);
+    int lo = row.nMinParam, hi = row.nMaxParam;
+    if (lo == 0 && hi == 0)
+        lo = hi = n;
+    else
+        hi = std::max(n, hi);
+    const int given = int(args.size());
+    if (given < lo || given > hi || given > kMaxCallArgs)
+        return false;
+    for (int i = 0; i < given && i < n; ++i) {
+        const char declared = row.szParam[i + 1];
+        const SymbolInfo* a = args[size_t(i)];
+        if (declared != kTypeNumber && declared != kTypeSeries)
+            continue;
+        if (a->cType != kTypeNumber && a->cType != kTypeSeries &&
+            !(a->cType == kTypeMulti && a->szOutTypes[0] == kTypeSeries))
+            return false;
+    }
+    return true;
+}
 
 std::string argumentText(const std::vector<SymbolInfo*>& args) {
     char text[512] = {};
@@ -72,10 +104,13 @@ bool CCalcKernel::CallNameIsFunc(SymbolInfo* s, ICalcEnviron* e, FormularC* call
         const FuncInfo& fn = g_aRawFunc[s->nFuncIndex];
         if (!fn.pfnFunc)
             return true;
+        if (!callFits(fn, s, {}))
+            return damagedCall(fn);
         if (fn.cCalcKind == 1 && !callEnv->bWholeCalc && callEnv->nCurPos != callEnv->nDataNum - 1)
             return true;
         void* args[kMaxCallArgs] = {};
         const unsigned n = unsigned(std::max<int>(s->nGivenArgs, s->nNeedArgs));
+        const CallingFunction calling(m_nCallingFunc, s->nFuncIndex);
         if (s->cType == kTypeMulti) {
             void* outputs[kSlotCount];
             std::memcpy(outputs, s->value, sizeof outputs);
@@ -118,11 +153,14 @@ bool CCalcKernel::callFunction(FormularC& caller, ICalcEnviron* e, SymbolInfo* a
     auto found = m_mapFuncContext.find(key);
     CallFuncVal* v = found != m_mapFuncContext.end() ? found->second : nullptr;
     if (!v) {
-        v = SaveFuncContext(caller, callEnv, a, b, pushed, bar);
-        m_mapFuncContext[key] = v;
+        std::unique_ptr<CallFuncVal> made(SaveFuncContext(caller, callEnv, a, b, pushed, bar));
+        m_mapFuncContext[key] = made.get();
+        v = made.release();
     }
     if (!v->pfnFunc)
         return true;
+    if (!v->bArgsFit)
+        return damagedCall(g_aRawFunc[b->nFuncIndex]);
     void* args[kMaxCallArgs] = {};
     unsigned long long numbers = 0;
     for (int k = std::min(v->nArgs, kMaxCallArgs) - 1; k >= 0; --k) {
@@ -135,6 +173,7 @@ bool CCalcKernel::callFunction(FormularC& caller, ICalcEnviron* e, SymbolInfo* a
                 numbers |= 1ull << k;
         }
     }
+    const CallingFunction calling(m_nCallingFunc, b->nFuncIndex);
     if (v->cType == kTypeMulti)
         CallFunctionMulti(v->pEnv, v->pfnFunc, unsigned(v->nArgs), v->pOutSlots, args);
     else
@@ -158,10 +197,13 @@ long CCalcKernel::invoke(ICalcEnviron* env, CalcFunction fn, unsigned n, void* r
         return 0;
     if (!traits.numbers || numbers == 0)
         return CallFunction(env, fn, n, result, args);
+    // The announcement ends with the call, also when the call throws.
+    struct Announced {
+        ExternCalcNumberArgsFn numbers;
+        ~Announced() { numbers(nullptr, 0, 0); }
+    } announced{traits.numbers};
     traits.numbers(args, n, numbers);
-    const long r = CallFunction(env, fn, n, result, args);
-    traits.numbers(nullptr, 0, 0);
-    return r;
+    return CallFunction(env, fn, n, result, args);
 }
 
 bool CCalcKernel::priceColumnCurrent(int f) const {
@@ -232,15 +274,17 @@ bool CCalcKernel::copyPriceField(int f, double* out) {
 
 CallFuncVal* CCalcKernel::SaveFuncContext(FormularC& caller, ICalcEnviron* e, SymbolInfo* result, SymbolInfo* func,
                                           const std::vector<SymbolInfo*>& args, int bar) {
-    auto* v = new CallFuncVal;
+    std::unique_ptr<CallFuncVal> made(new CallFuncVal);
+    CallFuncVal* v = made.get();
     if (func->nFuncIndex >= g_aRawFunc.size())
-        return v;
+        return made.release();
     const FuncInfo& row = g_aRawFunc[func->nFuncIndex];
     v->nArgs = std::max(0, int(strnlen(row.szParam, sizeof row.szParam)) - 1);
     v->pfnFunc = row.pfnFunc;
     if (!v->pfnFunc)
-        return v;
+        return made.release();
     v->vArgSym = args;
+    v->bArgsFit = callFits(row, result, args);
     v->vIsConst.assign(size_t(v->nArgs), 0);
     for (int c = std::min(v->nArgs, kMaxCallArgs) - 1; c >= 0; --c) {
         if (size_t(c) >= args.size())
@@ -270,7 +314,7 @@ CallFuncVal* CCalcKernel::SaveFuncContext(FormularC& caller, ICalcEnviron* e, Sy
         v->bOtherEnv = 1;
         v->pEnv = SwitchCalcEnviron(e, result);
     }
-    return v;
+    return made.release();
 }
 
 void CCalcKernel::LoadSaveFuncValue(const CallFuncVal* v, SymbolInfo* s) {
@@ -344,8 +388,10 @@ bool CCalcKernel::IniFormular(ICalcEnviron* e, FormularC* caller, short set, con
     const FORMULAR_KEY key = formulaKey(e, caller, set, code, args);
     if (m_mapFormular.count(key))
         return m_mapFormular[key]->pIndex != nullptr || fail(code);
-    auto* f = new FormularC;
+    std::unique_ptr<FormularC> made(new FormularC);
+    FormularC* f = made.get();
     m_mapFormular[key] = f;
+    made.release();
     CCalvexCompiler* compiler = CCalvexCompiler::GetInstance();
     std::lock_guard<CCalvexCompiler> hold(*compiler);  // takes g_gsLock first
     SelfIndex* rec = isFormulaSet(set) ? findLiveRecord(set, code) : nullptr;
@@ -379,6 +425,13 @@ bool CCalcKernel::IniFormular(ICalcEnviron* e, FormularC* caller, short set, con
     compiler->LoadFromStaticCode(f);
     GenOutPut(*f);
     return true;
+}
+
+bool CCalcKernel::damagedCall(const FuncInfo& row) {
+    char text[256];
+    std::snprintf(text, sizeof text, kCallDoesNotFit, row.pszName ? row.pszName : "");
+    m_Formular.strMsg = text;
+    return false;
 }
 
 bool CCalcKernel::fail(const char* code) {

@@ -110,11 +110,15 @@ bool CCalcKernel::loadOrCompile(short set, const char* code, const std::string& 
             return compileAndLoad(set, code, protectedSource);
         generation = CCalvexCompiler::containerGeneration();
     }
-    storedCode().keep(m_Formular.llKey, generation, stored);
-    if (compiler->UnpackELF(stored, m_Formular))
+    if (compiler->UnpackELF(stored, m_Formular)) {
+        storedCode().keep(m_Formular.llKey, generation, stored);
         return true;
-    m_Formular.strMsg = kNoCode;
-    return false;
+    }
+    // Stored code that cannot be used (damaged, or calling a function no
+    // longer registered) is compiled afresh from the source.
+    std::lock_guard<CCalvexCompiler> hold(*compiler);
+    compiler->FreeELFBuffer(set, code);
+    return compileAndLoad(set, code, protectedSource);
 }
 
 // Compiles, stores and loads the source; the caller holds the compiler lock.

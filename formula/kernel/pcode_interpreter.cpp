@@ -19,6 +19,10 @@ using namespace calvex;
 namespace {
 
 constexpr int kMaxRunDepth = 50;
+// Compiled code jumps only forward, so a run executes each instruction at
+// most once; damaged stored code may jump back for ever.
+constexpr size_t kMaxPasses = 64;
+const char kEndlessRun[] = "公式代码已损坏: 运行不能结束";
 
 }  // namespace
 
@@ -40,7 +44,13 @@ public:
     bool run() {
         const std::vector<P_Code*>& code = m_f.vPCode;
         const std::vector<uint8_t>* skip = m_f.pPlan ? &m_f.pPlan->skip : nullptr;
+        const size_t budget = kMaxPasses * (code.size() + 1);
+        size_t executed = 0;
         for (m_i = 0; m_i < int(code.size()); ++m_i) {
+            if (++executed > budget) {
+                m_k.m_Formular.strMsg = kEndlessRun;
+                return false;
+            }
             const P_Code* c = code[size_t(m_i)];
             if (skip && size_t(m_i) < skip->size() && (*skip)[size_t(m_i)]) {
                 // Repeats an earlier instruction whose series it shares, or
@@ -369,9 +379,8 @@ void PCodeRun::reference() {
         const double back = c.at(j);
         if (std::isnan(back) || back < 0)
             continue;  // no earlier bar to read
-        long long n = static_cast<long long>(back);
-        if (n >= m_n)
-            n = m_n - 1;
+        // Beyond the series (infinity included) reads its first bar.
+        const long long n = back >= m_n ? m_n - 1 : static_cast<long long>(back);
         if (j > 0 && n <= j) {
             const double v = b.at(int(j - n));
             a[j] = v;

@@ -6,6 +6,9 @@
 
 #include <cmath>
 #include <limits>
+#include <new>
+#include <stdexcept>
+#include <utility>
 
 using namespace kernel_test;
 using orvex::testing::dailyBars;
@@ -265,6 +268,70 @@ TEST_F(Interpreter, OneBarUpdateChangesOnlyThatBar) {
     EXPECT_EQ(k->UpdateData(&bar, 4), 5);
     EXPECT_EQ(output(k, "A")[4], 120);
     EXPECT_EQ(output(k, "A")[3], 8);
+    // A bar further on than the next one is refused: the arrays hold only
+    // the next bar's room.
+    EXPECT_EQ(k->UpdateData(&bar, 400), 5);
+    EXPECT_EQ(k->UpdateData(&bar, 6), 5);
+    EXPECT_EQ(output(k, "A")[4], 120);
+}
+
+// Registry functions that throw while the switch is on, as a plug-in's
+// allocation failure or its own error would.
+bool g_throw = true;
+long throwsNoMemory(ICalcEnviron* e, double* r, double* x) {
+    if (g_throw)
+        throw std::bad_alloc();
+    for (int i = 0; i < e->nDataNum; ++i)
+        r[i] = x[i] * 10;
+    return 0;
+}
+long throwsItsOwn(ICalcEnviron*, double*, double*) { throw std::runtime_error("no room for the window"); }
+
+void addThrowingFunctions() {
+    static const bool added = [] {
+        for (auto [name, fn] : {std::pair{"THROWSNOMEMORY", &throwsNoMemory}, std::pair{"THROWSITSOWN", &throwsItsOwn}}) {
+            FuncInfo row{};
+            row.pszGroup = "测试函数";
+            row.pszName = name;
+            row.pszDesc = row.pszHelp = "";
+            std::strcpy(row.szParam, "22");
+            row.pfnFunc = reinterpret_cast<CalcFunction>(fn);
+            EXPECT_TRUE(AddNewFunc(&row)) << name;
+        }
+        return true;
+    }();
+    (void)added;
+}
+
+TEST_F(Interpreter, AFunctionThatThrowsFailsTheRunAndTheKernelStaysUsable) {
+    addThrowingFunctions();
+    g_throw = true;
+    ICalcKernel* k = kernelWith("A:CLS+1; T:THROWSNOMEMORY(CLS); B:CLS*2;", {1, 2, 3, 4});
+    EXPECT_FALSE(k->ReCalc());
+    EXPECT_STREQ(k->GetLastErr(), "函数THROWSNOMEMORY计算出错: 内存不足");
+    EXPECT_EQ(output(k, "A"), (std::vector<double>{2, 3, 4, 5}));  // computed before the failure
+    tag_HISDAT bar = k->pHisDat[3];
+    bar.dClose = 9;
+    EXPECT_EQ(k->UpdateData(&bar, 3), 4);
+    EXPECT_STREQ(k->GetLastErr(), "函数THROWSNOMEMORY计算出错: 内存不足");
+
+    // The same formula once the function no longer throws: the load's message is back.
+    g_throw = false;
+    ASSERT_TRUE(k->ReCalc());
+    EXPECT_STREQ(k->GetLastErr(), "编译成功!");
+    EXPECT_EQ(output(k, "T"), (std::vector<double>{10, 20, 30, 90}));
+
+    // Another formula on the same kernel, after a failure of its own.
+    ASSERT_TRUE(k->SetFormularScript("X:THROWSITSOWN(CLS); Y:CLS-1;")) << k->GetLastErr();
+    giveBars(k, {5, 6, 7}, {});
+    EXPECT_FALSE(k->ReCalc());
+    EXPECT_STREQ(k->GetLastErr(), "函数THROWSITSOWN计算出错: no room for the window");
+    ASSERT_TRUE(k->SetFormularScript("C:CLS*3;")) << k->GetLastErr();
+    giveBars(k, {5, 6, 7}, {});
+    ASSERT_TRUE(k->ReCalc());
+    EXPECT_EQ(output(k, "C"), (std::vector<double>{15, 18, 21}));
+    EXPECT_STREQ(k->GetLastErr(), "编译成功!");
+    g_throw = true;
 }
 
 }  // namespace

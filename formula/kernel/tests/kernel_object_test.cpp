@@ -144,6 +144,57 @@ TEST_F(KernelObject, DamagedStoredCodeIsRecompiledFromSource) {
     EXPECT_LT(h.nSymbol, 100);
 }
 
+// Stored code the registry no longer fits: a function gone since it was
+// compiled (its stored position now names another one), a call whose
+// arguments the function does not take, a jump back that never ends.
+TEST_F(KernelObject, StoredCodeThatNoLongerFitsIsNotRun) {
+    const std::vector<tag_HISDAT> bars = dailyBars(20240102, 3, 1);
+    auto give = [&](ICalcKernel* k) {
+        std::vector<tag_HISDAT> copy = bars;
+        k->InputData(0, 4, 0, "000001", copy.data(), 3, 0, nullptr, nullptr);
+    };
+    SymbolInfo gone = functionSymbol("GONE");
+    gone.nFuncIndex = uint16_t(functionIndex("CLS"));
+    const std::vector<SymbolInfo> goneSymbols = {makeSymbol("X", kTypeSeries, kClassOutput), gone};
+    const std::vector<P_Code> goneProgram = {instruction(":", 0, 0, 1)};
+    addFormula(0, "GONESRC", "A:CLS+1;");
+    storeProgram(0, "GONESRC", goneSymbols, goneProgram);
+    ICalcKernel* k = kernel();
+    ASSERT_TRUE(k->ChangeFormular(0, "GONESRC")) << k->GetLastErr();  // compiled afresh
+    give(k);
+    ASSERT_TRUE(k->ReCalc());
+    EXPECT_EQ(output(k, "A"), (std::vector<double>{2, 3, 4}));
+    addFormula(0, "GONE", "");
+    storeProgram(0, "GONE", goneSymbols, goneProgram);
+    EXPECT_FALSE(k->ChangeFormular(0, "GONE"));
+    EXPECT_STREQ(k->GetLastErr(), "没有公式源码，也没有编译结果!");
+
+    // CLS takes no argument: the call is not made and the run fails.
+    addFormula(0, "MISFIT", "");
+    storeProgram(0, "MISFIT",
+                 {makeSymbol("X", kTypeSeries, kClassOutput), functionSymbol("CLS"), numberSymbol("11", 11)},
+                 {instruction("PUSH", 2), instruction("FUC", 1, 1), instruction(":", 0, 0, 1)});
+    ASSERT_TRUE(k->ChangeFormular(0, "MISFIT")) << k->GetLastErr();
+    give(k);
+    EXPECT_FALSE(k->ReCalc());
+    EXPECT_STREQ(k->GetLastErr(), "函数CLS的参数不符");
+
+    addFormula(0, "ENDLESS", "");
+    storeProgram(0, "ENDLESS",
+                 {makeSymbol("X", kTypeSeries, kClassOutput), functionSymbol("CLS"), labelSymbol("again", 0)},
+                 {instruction("LBL", 2, 2), instruction(":", 0, 0, 1), instruction("JMP", 2)});
+    ASSERT_TRUE(k->ChangeFormular(0, "ENDLESS")) << k->GetLastErr();
+    give(k);
+    EXPECT_FALSE(k->ReCalc());
+    EXPECT_STREQ(k->GetLastErr(), "公式代码已损坏: 运行不能结束");
+    EXPECT_EQ(output(k, "X"), (std::vector<double>{1, 2, 3}));
+
+    // The kernel goes on with sound code.
+    ASSERT_TRUE(k->ChangeFormular(0, "GONESRC"));
+    give(k);
+    EXPECT_TRUE(k->ReCalc());
+}
+
 TEST_F(KernelObject, UnnamedOutputsAreNumbered) {
     ICalcKernel* k = kernel();
     ASSERT_TRUE(k->SetFormularScript("FOO; FOO+1; NAMED:FOO;")) << k->GetLastErr();
