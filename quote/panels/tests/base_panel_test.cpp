@@ -16,39 +16,29 @@ using orvex::testing::BusObserver;
 
 namespace {
 
-class BusProbe : public CBasePanel {
+class BusProbe : public panelstest::BareProbe<CBasePanel> {
  public:
-  using CBasePanel::CBasePanel;
-  bool create() override { return true; }
-  void paintEvent(QPainter&) override {}
+  using BareProbe::BareProbe;
   void show(const tagCodeWithMultiNames& stock) { stock_ = stock; }
 };
 
-class PanelOnTheBus : public panelstest::PanelFixture {
+// A probe on host "h1" in message group "view" with inner topic "in" and
+// outer topic "out", no screen group; an observer of both topics.
+class PanelOnTheBus : public panelstest::HostedPanelFixture<BusProbe> {
  protected:
   void SetUp() override {
-    PanelFixture::SetUp();
-    connectMarket();
-    host = std::make_unique<COrvexWidget>(*context, nullptr, nullptr);
+    HostedPanelFixture::SetUp();
     host->setObjectName("h1");
+    host->setMessageGroup("view");
+    host->setInnerGroup("in");
+    host->setOuterGroup("out");
     observer = std::make_unique<BusObserver>(context->RouterName());
     ASSERT_TRUE(observer->endpoint().subscribe("view", QList<QByteArray>{"in", "out"}));
     ASSERT_TRUE(panelstest::waitUntilListening(*observer, context->RouterName(), "view", "in"));
   }
   void TearDown() override {
     observer.reset();
-    host.reset();
-    PanelFixture::TearDown();
-  }
-  BusProbe* make(const QByteArray& screen) {
-    if (!screen.isEmpty())
-      host->setScreenGroup(screen);
-    host->setMessageGroup("view");
-    host->setInnerGroup("in");
-    host->setOuterGroup("out");
-    if (!host->createPanel(panelstest::kProbeKind, 0, nullptr))
-      return nullptr;
-    return static_cast<BusProbe*>(host->panel());
+    HostedPanelFixture::TearDown();
   }
   // The messages that came in `ms`, as "group/topic msg".
   QStringList received(int ms = 200) {
@@ -61,8 +51,6 @@ class PanelOnTheBus : public panelstest::PanelFixture {
     return out;
   }
 
-  panelstest::PanelKindScope<BusProbe> kind{panelstest::kProbeKind};
-  std::unique_ptr<COrvexWidget> host;
   std::unique_ptr<BusObserver> observer;
 };
 
@@ -72,20 +60,16 @@ const QString kStockChanged =
 }  // namespace
 
 TEST_F(PanelOnTheBus, ANewPanelHasTheInvalidStockAndNoChangedData) {
-  BusProbe* panel = make("screen");
-  ASSERT_NE(panel, nullptr);
   EXPECT_EQ(panel->currentStock().nkey, context->invalidStock().nkey);
   EXPECT_EQ(panel->currentStock().setcode, context->invalidStock().setcode);
   EXPECT_FALSE(panel->dataChanged());
+  EXPECT_EQ(panel->messageGroup(), "view");
   EXPECT_EQ(panel->innerGroup(), "in");
   EXPECT_EQ(panel->outerGroup(), "out");
 }
 
 TEST_F(PanelOnTheBus, TheStockGoesToTheInnerTopicAndOnRequestTheOuterToo) {
-  BusProbe* panel = make("screen");
-  ASSERT_NE(panel, nullptr);
   panel->show(stock(1, "600000"));
-
   panel->notifyStockChanged(true);
   ASSERT_TRUE(observer->waitForCount(2));
   EXPECT_EQ(received(), QStringList({"view/in " + kStockChanged, "view/out " + kStockChanged}));
@@ -95,8 +79,6 @@ TEST_F(PanelOnTheBus, TheStockGoesToTheInnerTopicAndOnRequestTheOuterToo) {
 }
 
 TEST_F(PanelOnTheBus, WithoutAnInnerGroupNothingIsSentThere) {
-  BusProbe* panel = make("screen");
-  ASSERT_NE(panel, nullptr);
   EXPECT_FALSE(panel->setInnerGroup(""));
   EXPECT_TRUE(panel->innerGroup().isEmpty());
 
@@ -110,11 +92,15 @@ TEST_F(PanelOnTheBus, WithoutAnInnerGroupNothingIsSentThere) {
   std::atomic<int> seen{0};
   QObject::connect(&panel->endpoint(), &LocalCommunication::EndPoint::messageReceived,
                    &panel->endpoint(), [&seen] { ++seen; }, Qt::DirectConnection);
-  ASSERT_TRUE(sender.endpoint().sendMessage("view", "out", "{}"));
-  ASSERT_TRUE(orvex::testing::waitUntil([&] { return seen.load() == 1; }));
+  ASSERT_TRUE(orvex::testing::waitUntil([&] {
+    sender.endpoint().sendMessage("view", "out", "{}");
+    return seen.load() > 0;
+  }));
+  orvex::testing::settle(100);
+  const int before = seen.load();
   ASSERT_TRUE(sender.endpoint().sendMessage("view", "in", "{}"));
   orvex::testing::settle(200);
-  EXPECT_EQ(seen.load(), 1);
+  EXPECT_EQ(seen.load(), before);
 }
 
 TEST_F(PanelOnTheBus, PanelChangedGoesToTheScreenGroupEvenAnEmptyOne) {
@@ -122,17 +108,13 @@ TEST_F(PanelOnTheBus, PanelChangedGoesToTheScreenGroupEvenAnEmptyOne) {
     ASSERT_TRUE(observer->endpoint().subscribe(group, QByteArray("PanelChanged")));
     ASSERT_TRUE(panelstest::waitUntilListening(*observer, context->RouterName(), group, "PanelChanged"));
   }
-  BusProbe* panel = make("{screen}");
-  ASSERT_NE(panel, nullptr);
-  panel->notifyPanelChanged();
-  ASSERT_TRUE(observer->waitForCount(1));
-  EXPECT_EQ(received(), QStringList({"{screen}/PanelChanged {}"}));
-
-  host = std::make_unique<COrvexWidget>(*context, nullptr, nullptr);
-  panel = make("");
-  ASSERT_NE(panel, nullptr);
   EXPECT_TRUE(panel->screenGroup().isEmpty());
   panel->notifyPanelChanged();
   ASSERT_TRUE(observer->waitForCount(1));
   EXPECT_EQ(received(), QStringList({"/PanelChanged {}"}));
+
+  host->setScreenGroup("{screen}");
+  panel->notifyPanelChanged();
+  ASSERT_TRUE(observer->waitForCount(1));
+  EXPECT_EQ(received(), QStringList({"{screen}/PanelChanged {}"}));
 }

@@ -11,11 +11,9 @@ using namespace Orvex;
 
 namespace {
 
-class UpkeepProbe : public CStockPanel {
+class UpkeepProbe : public panelstest::BareProbe<CStockPanel> {
  public:
-  using CStockPanel::CStockPanel;
-  bool create() override { return true; }
-  void paintEvent(QPainter&) override {}
+  using BareProbe::BareProbe;
   using CStockPanel::showDate_;
 };
 
@@ -37,19 +35,8 @@ CurrStockDataEx snapshotAt(const tagCodeWithMultiNames& stock, int hour, int min
   return q;
 }
 
-class MinuteUpkeep : public panelstest::PanelFixture {
+class MinuteUpkeep : public panelstest::HostedPanelFixture<UpkeepProbe> {
  protected:
-  void SetUp() override {
-    PanelFixture::SetUp();
-    connectMarket();
-    host = std::make_unique<COrvexWidget>(*context, nullptr, nullptr);
-    ASSERT_TRUE(host->createPanel(panelstest::kProbeKind, 0, nullptr));
-    panel = static_cast<UpkeepProbe*>(host->panel());
-  }
-  void TearDown() override {
-    host.reset();
-    PanelFixture::TearDown();
-  }
   // Bars 0 to count-1 of `s`: volume 10 and amount 1000 each.
   QVector<MinuteData> bars(const tagCodeWithMultiNames& s, int count) {
     QVector<MinuteData> out;
@@ -67,10 +54,6 @@ class MinuteUpkeep : public panelstest::PanelFixture {
     }
     return out;
   }
-
-  panelstest::PanelKindScope<UpkeepProbe> kind{panelstest::kProbeKind};
-  std::unique_ptr<COrvexWidget> host;
-  UpkeepProbe* panel = nullptr;
 };
 
 }  // namespace

@@ -3,9 +3,12 @@
 // against the loopback quote server's market (the standard market with a
 // few more securities and Beijing closed for the day), drawing with the
 // shipped skins; local time pinned to UTC+8, Chinese the default locale.
-// And a scope that installs a panel class for one kind.
+// And a scope that installs a panel class for one kind, and a fixture with
+// a probe panel in a host.
 
 #include <QLocale>
+
+class QPainter;
 
 #include <memory>
 
@@ -60,5 +63,36 @@ class PanelKindScope {
 
 // A kind the library builds with the stand-in, for probe panels.
 constexpr Orvex::PanelType kProbeKind = 33;
+
+// A panel class of `Base` that makes itself and draws nothing.
+template <class Base>
+class BareProbe : public Base {
+ public:
+  using Base::Base;
+  bool create() override { return true; }
+  void paintEvent(QPainter&) override {}
+};
+
+// The fixture connected, with a host showing a `Panel` made for the probe
+// kind (no groups, no attributes).
+template <class Panel>
+class HostedPanelFixture : public PanelFixture {
+ protected:
+  void SetUp() override {
+    PanelFixture::SetUp();
+    connectMarket();
+    host = std::make_unique<Orvex::COrvexWidget>(*context, nullptr, nullptr);
+    ASSERT_TRUE(host->createPanel(kProbeKind, 0, nullptr));
+    panel = static_cast<Panel*>(host->panel());
+  }
+  void TearDown() override {
+    host.reset();
+    PanelFixture::TearDown();
+  }
+
+  PanelKindScope<Panel> kind{kProbeKind};
+  std::unique_ptr<Orvex::COrvexWidget> host;
+  Panel* panel = nullptr;
+};
 
 }  // namespace panelstest

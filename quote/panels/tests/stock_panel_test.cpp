@@ -23,11 +23,9 @@ using orvex::testing::BusObserver;
 
 namespace {
 
-class StockProbe : public CStockPanel {
+class StockProbe : public panelstest::BareProbe<CStockPanel> {
  public:
-  using CStockPanel::CStockPanel;
-  bool create() override { return true; }
-  void paintEvent(QPainter&) override {}
+  using BareProbe::BareProbe;
   using CStockPanel::closed_;
   using CStockPanel::hasBaseInfo_;
   using CStockPanel::hasStkInfo_;
@@ -48,19 +46,11 @@ class StockProbe : public CStockPanel {
   using CStockPanel::baseInfo_;
 };
 
-class StockPanel : public panelstest::PanelFixture {
+class StockPanel : public panelstest::HostedPanelFixture<StockProbe> {
  protected:
   void SetUp() override {
-    PanelFixture::SetUp();
-    connectMarket();
-    host = std::make_unique<COrvexWidget>(*context, nullptr, nullptr);
+    HostedPanelFixture::SetUp();
     host->setScreenGroup("{screen-1}");
-    ASSERT_TRUE(host->createPanel(panelstest::kProbeKind, 0, nullptr));
-    panel = static_cast<StockProbe*>(host->panel());
-  }
-  void TearDown() override {
-    host.reset();
-    PanelFixture::TearDown();
   }
   // The one message on "Trade" of `group` a call sends.
   QJsonObject tradeMessage(const QByteArray& group, const std::function<bool()>& send) {
@@ -79,10 +69,6 @@ class StockPanel : public panelstest::PanelFixture {
     EXPECT_EQ(object.take("nkey").toDouble(), double(s.nkey));
     return object;
   }
-
-  panelstest::PanelKindScope<StockProbe> kind{panelstest::kProbeKind};
-  std::unique_ptr<COrvexWidget> host;
-  StockProbe* panel = nullptr;
 };
 
 }  // namespace

@@ -23,11 +23,9 @@ QString buttonName(Qt::MouseButton b) {
 }
 
 // Records what reaches it through the host, and the zoom calls.
-class TouchProbe : public CBasePanel {
+class TouchProbe : public panelstest::BareProbe<CBasePanel> {
  public:
-  using CBasePanel::CBasePanel;
-  bool create() override { return true; }
-  void paintEvent(QPainter&) override {}
+  using BareProbe::BareProbe;
   bool mousePressEvent(QMouseEvent* e) override { return record("press", e); }
   bool mouseReleaseEvent(QMouseEvent* e) override { return record("release", e); }
   bool mouseDoubleClickEvent(QMouseEvent* e) override { return record("double", e); }
