@@ -54,12 +54,18 @@ struct Day {
 
     Orvex::MinuteData first{};
     first.date = kToday;
-    first.minute = 570;
+    first.minute = int16_t(comm.GetMinuteByMarket(stock, Orvex::PERIOD_TIMESHARE, 0));
     first.price = first.average = 10;
     start = {first};
+    // The first minute of the day in each bar.
+    QVector<int> minuteOfBar(kBars, -1);
+    for (int m = 9 * 60; m <= 15 * 60; ++m) {
+      const int bar = comm.GetMinuteIdxByMarket(stock, Orvex::PERIOD_TIMESHARE, short(m));
+      if (bar >= 0 && bar < kBars && minuteOfBar[bar] < 0)
+        minuteOfBar[bar] = m;
+    }
     for (int i = 0; i < kSnapshots; ++i) {
-      const int bar = int(qint64(i) * kBars / kSnapshots);
-      const int minute = comm.GetMinuteByMarket(stock, Orvex::PERIOD_TIMESHARE, short(bar));
+      const int minute = minuteOfBar[int(qint64(i) * kBars / kSnapshots)];
       Orvex::CurrStockDataEx q{};
       q.nkey = stock.nkey;
       q.status = 20;
