@@ -1,5 +1,6 @@
 #include "testing/quote_market.h"
 
+#include <QByteArrayList>
 #include <QTextCodec>
 
 #include <algorithm>
@@ -278,18 +279,53 @@ QByteArray QuoteMarket::codeListPage(const QByteArray& payload) const {
   return body;
 }
 
+QByteArray QuoteMarket::baseRecord(const MarketStock& s) const {
+  QByteArray r(kBaseRecord, '\0');
+  r[0] = char(s.setcode);
+  putText(r, 1, s.code, 32);
+  // Indices, blocks and funds have no company accounts.
+  if (serverIndex(s.setcode, s.code) || s.code.startsWith("51") || s.code.startsWith("15")) return r;
+  Sequence seq(quint32(stockKey(s.setcode, s.code)) ^ 0x1234567u);
+  auto part = [&seq](double low, double high) { return low + (high - low) * seq.next(1001) / 1000.0; };
+  // Shares in 10,000 shares, amounts in thousands of yuan.
+  static const int kMonths[] = {3, 6, 9, 12};
+  static const qint32 kDates[] = {20260331, 20260630, 20260930, 20251231};
+  const int report = seq.next(4);
+  const double total = 50000 + seq.next(1950000);
+  const bool listedInHongKong = QByteArrayList{"601318", "600028", "601857", "601398", "000002"}.contains(s.code);
+  const double circulatingH = listedInHongKong ? total * part(0.15, 0.3) : 0;
+  const double circulatingA = (total - circulatingH) * part(0.6, 1.0);
+  const double assets = total * 10 * part(5, 50);
+  const double equity = assets * part(0.3, 0.6);
+  const double income = assets * part(0.2, 0.8) * kMonths[report] / 12;
+  const double mainProfit = income * part(0.1, 0.4);
+  const double netProfit = mainProfit * part(0.5, 0.8);
+  put<float>(r, 33, float(circulatingA));
+  put<qint32>(r, 41, kDates[report]);
+  put<float>(r, 49, float(total));
+  put<float>(r, 65, 0.0f);
+  put<float>(r, 69, float(circulatingH));
+  put<float>(r, 77, float(assets));
+  put<float>(r, 97, float((assets - equity) * part(0.4, 0.8)));
+  put<float>(r, 105, float(equity * part(0.1, 0.3)));
+  put<float>(r, 109, float(equity));
+  put<float>(r, 113, float(income));
+  put<float>(r, 117, float(mainProfit));
+  put<float>(r, 129, float(netProfit * part(0, 0.1)));
+  put<float>(r, 153, float(netProfit));
+  put<float>(r, 157, float(equity * part(0.2, 0.5)));
+  put<float>(r, 161, float(equity / total / 10));  // net assets per share
+  put<float>(r, 165, float(kMonths[report]));
+  return r;
+}
+
 QByteArray QuoteMarket::baseData(const QByteArray& payload) const {
   QByteArray records;
   int n = 0;
   for (const auto& [setcode, code] : requestedCodes(payload)) {
     const MarketStock* s = find(setcode, code);
     if (!s) continue;
-    QByteArray r(kBaseRecord, '\0');
-    r[0] = char(setcode);
-    putText(r, 1, code, 32);
-    Sequence seq(quint32(stockKey(setcode, code)) ^ 0x1234567u);
-    for (int v = 0; v < 34; ++v) put<float>(r, 33 + 4 * v, float(seq.next(100000)) / 100.0f);
-    records += r;
+    records += baseRecord(*s);
     ++n;
   }
   QByteArray body(2, '\0');

@@ -86,6 +86,9 @@ class QuoteMarket {
   QByteArray bars(qint16 type, const QByteArray& payload) const;    // 1366, 1370
   QByteArray barsBetween(const QByteArray& payload) const;          // 1367
   QByteArray subscribed(const QByteArray& payload) const;           // 134
+  // The 169-byte base data record of a stock: the company accounts of its
+  // latest report (3, 6, 9 or 12 months); all zero for indices and funds.
+  QByteArray baseRecord(const MarketStock& stock) const;
   // The 1904-byte snapshot of a stock.
   QByteArray snapshotRecord(const MarketStock& stock) const;
 };

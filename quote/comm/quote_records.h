@@ -160,10 +160,37 @@ struct StkInfoEx {
 };
 
 // A stock's base (financial) data, values carried as received (169 bytes).
+// The readers take the four-byte numbers at their byte offsets in the
+// record: share counts in 10,000 shares, amounts in thousands of yuan.
 struct BaseInfo {
   int8_t setcode;
   char code[32];
   char values[136];
+
+  float circulatingA() const { return floatAt(33); }  // the floating share capital
+  int32_t reportDate() const { return numberAt<int32_t>(41); }  // yyyymmdd
+  float totalShares() const { return floatAt(49); }
+  float circulatingB() const { return floatAt(65); }
+  float circulatingH() const { return floatAt(69); }
+  float totalAssets() const { return floatAt(77); }
+  float currentLiabilities() const { return floatAt(97); }
+  float capitalReserve() const { return floatAt(105); }
+  float shareholdersEquity() const { return floatAt(109); }
+  float mainIncome() const { return floatAt(113); }
+  float mainProfit() const { return floatAt(117); }
+  float investmentIncome() const { return floatAt(129); }
+  float netProfit() const { return floatAt(153); }
+  float undistributedProfit() const { return floatAt(157); }
+  float reportMonths() const { return floatAt(165); }  // 3, 6, 9 or 12
+
+ private:
+  template <typename T>
+  T numberAt(int offset) const {
+    T v;
+    std::memcpy(&v, values + (offset - 33), sizeof v);
+    return v;
+  }
+  float floatAt(int offset) const { return numberAt<float>(offset); }
 };
 
 // One capital-change record (29 bytes).
@@ -257,6 +284,15 @@ struct HostMoreInfo {
   char remainder[167];
 };
 
+// One auction record (36 bytes).
+struct AuctionDataBEx {
+  int64_t time;  // QuoteTime
+  double price;
+  double matchedVolume;
+  double unmatchedVolume;
+  int32_t flag;  // bit 0: the unmatched volume is on the buy side; bit 1: none is unmatched
+};
+
 #pragma pack(pop)
 
 static_assert(sizeof(OrderQueueItem) == 12, "OrderQueueItem layout");
@@ -318,6 +354,10 @@ static_assert(sizeof(StkInfoEx) == 324 && offsetof(StkInfoEx, engName) == 260 &&
                   offsetof(StkInfoEx, engAbbr) == 292,
               "StkInfoEx layout");
 static_assert(sizeof(BaseInfo) == 169 && offsetof(BaseInfo, values) == 33, "BaseInfo layout");
+static_assert(sizeof(AuctionDataBEx) == 36 && offsetof(AuctionDataBEx, price) == 8 &&
+                  offsetof(AuctionDataBEx, matchedVolume) == 16 &&
+                  offsetof(AuctionDataBEx, unmatchedVolume) == 24 && offsetof(AuctionDataBEx, flag) == 32,
+              "AuctionDataBEx layout");
 static_assert(sizeof(CWDATA) == 29 && offsetof(CWDATA, date) == 8 && offsetof(CWDATA, type) == 12 &&
                   offsetof(CWDATA, B01) == 13 && offsetof(CWDATA, B04) == 25,
               "CWDATA layout");

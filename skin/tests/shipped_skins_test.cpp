@@ -25,8 +25,11 @@ const char* const kStyleColours[] = {
     "QTabBarBack", "ToolTipClient", "ToolTipBorder", "AXIS",
     // Keys of the sample panel below.
     "Background", "Text", "Title", "Up", "Down", "Grid", "Line", "AreaTop", "AreaBottom",
-    "BevelLight", "BevelDark"};
-const char* const kFonts[] = {"TabBar", "Default", "Title", "Price"};
+    "BevelLight", "BevelDark",
+    // Keys every quote panel draws with.
+    "BACK", "BORDER", "KP", "KN", "WHITE", "BLUE", "CWSmallTitle", "CWDataTitle", "CWDataValue"};
+const char* const kFonts[] = {"TabBar", "Default", "Title", "Price", "Stock", "StockText",
+                              "StockAxis", "StockChart", "StockPrice"};
 
 // A small quote panel drawn only through the engine's primitives.
 class SamplePanel : public QWidget {

@@ -1,6 +1,6 @@
 // Views of layout.xml built on the quote library's real panel host: every
-// panel element becomes an Orvex::COrvexWidget whose panel (a stand-in
-// until the kind's class exists) got its kind, groups and attributes.
+// panel element becomes an Orvex::COrvexWidget whose panel (the kind's
+// class, or a stand-in until it exists) got its kind, groups and attributes.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -72,12 +72,20 @@ TEST_F(RealHostLayout, TheShippedStockViewBuildsOnPanelHosts) {
     auto* h = qobject_cast<Orvex::COrvexWidget*>(panel);
     ASSERT_NE(h, nullptr) << qPrintable(panel->objectName());
     EXPECT_EQ(h->host(), view.get());
-    Orvex::CStandInPanel* p = standIn(h);
-    ASSERT_NE(p, nullptr) << qPrintable(h->objectName());
-    EXPECT_EQ(p->standsFor(), QString::fromLatin1(Orvex::FindPanelKind(h->panelType())->className));
+    ASSERT_NE(h->panel(), nullptr) << qPrintable(h->objectName());
+    const QString kindClass = QString::fromLatin1(Orvex::FindPanelKind(h->panelType())->className);
     EXPECT_EQ(h->property(Orvex::PROPERTY_SCREEN_GROUP).toByteArray(), container->screen);
     EXPECT_EQ(h->property(Orvex::PROPERTY_MESSAGE_GROUP).toByteArray(), builder->message_group());
     EXPECT_EQ(h->property(Orvex::PROPERTY_INNER_GROUP).toByteArray(), builder->innerGroup());
+    EXPECT_EQ(h->panel()->messageGroup(), builder->message_group());
+    EXPECT_EQ(h->panel()->innerGroup(), builder->innerGroup());
+    Orvex::CStandInPanel* p = standIn(h);
+    if (!p) {
+      // A kind whose class has landed.
+      EXPECT_EQ(QString::fromLatin1(h->panel()->metaObject()->className()), "Orvex::" + kindClass);
+      continue;
+    }
+    EXPECT_EQ(p->standsFor(), kindClass);
     // The groups reach the panel too: the inner group after it was made.
     EXPECT_TRUE(p->journal().contains("screen:" + QString(container->screen)));
     EXPECT_TRUE(p->journal().contains("message:" + QString(builder->message_group())));

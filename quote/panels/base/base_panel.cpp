@@ -1,16 +1,31 @@
 #include "quote/panels/base/base_panel.h"
 
+#include <QDebug>
+#include <QJsonDocument>
 #include <QResizeEvent>
+
+#include <utility>
 
 #include "quote/facade/host/orvex_widget.h"
 #include "quote/services/context/orvex_context.h"
+#include "quote/services/context/stock_json.h"
 
 namespace Orvex {
 
 CBasePanel::CBasePanel(COrvexWidget* host)
-    : QObject(host), QRectF(0, 0, host->width(), host->height()), host_(host) {
+    : QObject(host),
+      QRectF(0, 0, host->width(), host->height()),
+      stock_(host->context().invalidStock()),
+      host_(host) {
   // The result is not needed: without the bus every later call only logs.
   endpoint_.connect(host->context().RouterName());
+  touchTimer_.setSingleShot(true);
+  // Never early: a second tap after the click must not pair with the first.
+  touchTimer_.setTimerType(Qt::PreciseTimer);
+  connect(&touchTimer_, &QTimer::timeout, this, [this] {
+    if (auto click = std::exchange(pendingClick_, nullptr))
+      click();
+  });
 }
 
 CBasePanel::~CBasePanel() {
@@ -52,6 +67,31 @@ bool CBasePanel::moveSubscription(QByteArray& stored, const QByteArray& group) {
   return true;
 }
 
+void CBasePanel::sendOn(const QByteArray& topic, const QJsonObject& object) {
+  if (!topic.isEmpty())
+    endpoint_.sendMessage(messageGroup_, topic, QJsonDocument(object).toJson(QJsonDocument::Compact));
+}
+
+void CBasePanel::sendInnerMsg(const QJsonObject& object) { sendOn(innerGroup_, object); }
+
+void CBasePanel::sendOuterMsg(const QJsonObject& object) { sendOn(outerGroup_, object); }
+
+void CBasePanel::notifyStockChanged(bool alsoOuter) {
+  const QJsonObject message{{QStringLiteral("cmd"), QStringLiteral("StockChanged")},
+                            {QStringLiteral("stock"), BuildStock(stock_)},
+                            {QStringLiteral("sender"), host_->objectName()}};
+  sendInnerMsg(message);
+  if (alsoOuter)
+    sendOuterMsg(message);
+  qDebug("quote panel notify stock changed: sender=%p,%s,json=%s", static_cast<void*>(this),
+         objectName().toUtf8().constData(),
+         QJsonDocument(message).toJson(QJsonDocument::Compact).constData());
+}
+
+void CBasePanel::notifyPanelChanged() {
+  endpoint_.sendMessage(screenGroup_, QByteArrayLiteral("PanelChanged"), QByteArrayLiteral("{}"));
+}
+
 QWidget* CBasePanel::createCaptionBar() { return nullptr; }
 
 void CBasePanel::setPanelAttributeValue(PanelAttibute, const QColor&) {}
@@ -84,6 +124,5 @@ void CBasePanel::dragEnterEvent(QDragEnterEvent*) {}
 void CBasePanel::dragMoveEvent(QDragMoveEvent*) {}
 void CBasePanel::dropEvent(QDropEvent*) {}
 void CBasePanel::contextMenuEvent(QContextMenuEvent*) {}
-bool CBasePanel::touchEvent(QTouchEvent*) { return false; }
 
 }  // namespace Orvex

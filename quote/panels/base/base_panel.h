@@ -11,7 +11,15 @@
 // among the other panels: screen and message groups are names only; the
 // inner and outer groups are topics inside the message group that the
 // endpoint subscribes to. Every virtual below has a do-nothing default
-// except `create` and `paintEvent`.
+// except `create`, `paintEvent`, the touch translation and the first five
+// touch calls, which reach the host as synthetic mouse and wheel events.
+// It also keeps the current stock (the context's invalid stock at first)
+// and a data-changed flag for subclasses.
+//
+// Touch translation: a tap clicks one double-click interval later unless a
+// second tap close by (x and y distances summing below 20 pixels) makes it
+// a double click; two fingers down right-click; one finger moving moves
+// the mouse; two fingers moving the same way scroll, otherwise pinch.
 //
 // Ownership: the host is the panel's QObject parent and deletes it. GUI
 // thread only.
@@ -22,9 +30,15 @@
 #include <quote/services/context/analysis_records.h>
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <QObject>
+#include <QPoint>
+#include <QPointF>
 #include <QRectF>
+#include <QTimer>
 #include <QVector>
+
+#include <functional>
 
 #include "bus/endpoint.h"
 
@@ -102,8 +116,21 @@ class ORVEX_EXPORT CBasePanel : public QObject, public QRectF {
   virtual void dragMoveEvent(QDragMoveEvent* event);
   virtual void dropEvent(QDropEvent* event);
   virtual void contextMenuEvent(QContextMenuEvent* event);
-  // False: the host leaves the event to ordinary widget handling.
+  // False: the host leaves the event to ordinary widget handling (a single
+  // finger on a child widget of the host); every other touch is taken.
   virtual bool touchEvent(QTouchEvent* event);
+  // What the translation produces. The first five send the host a mouse
+  // press, release, left double click, move without buttons, and a wheel
+  // event (angle delta `delta`, pixel delta 8 x `delta`); the last two do
+  // nothing. Positions are the host's, screen positions global.
+  virtual void touchPressed(QPointF pos, QPointF screenPos, Qt::MouseButton button);
+  virtual void touchReleased(QPointF pos, QPointF screenPos, Qt::MouseButton button);
+  virtual void touchDoubleClick(QPointF pos, QPointF screenPos);
+  virtual void touchMove(QPointF pos, QPointF screenPos);
+  virtual void touchWheel(QPointF pos, QPointF screenPos, QPoint delta);
+  virtual void touchRotate(QPointF pos, QPointF screenPos, double angle);
+  // `scale`: the new finger distance over the last one (always finite).
+  virtual void touchZoom(QPointF pos, QPointF screenPos, double scale, double angle);
 
   void setPanelStyle(PanelType type, PanelStyle style);
   PanelType panelType() const { return type_; }
@@ -119,8 +146,33 @@ class ORVEX_EXPORT CBasePanel : public QObject, public QRectF {
   QByteArray outerGroup() const { return outerGroup_; }
   LocalCommunication::EndPoint& endpoint() { return endpoint_; }
 
+  const tagCodeWithMultiNames& currentStock() const { return stock_; }
+  bool dataChanged() const { return dataChanged_; }
+
+  // Sends the object as compact JSON in the message group on the inner
+  // (outer) topic; nothing without that group.
+  void sendInnerMsg(const QJsonObject& object);
+  void sendOuterMsg(const QJsonObject& object);
+  // {"cmd": "StockChanged", "stock", "sender": the host's object name} on
+  // the inner topic, and on the outer one too when `alsoOuter`.
+  void notifyStockChanged(bool alsoOuter);
+  // "{}" on "PanelChanged" of the screen group (even an empty one).
+  void notifyPanelChanged();
+
+ protected:
+  tagCodeWithMultiNames stock_;
+  bool dataChanged_ = false;
+
  private:
   bool moveSubscription(QByteArray& stored, const QByteArray& group);
+  void sendOn(const QByteArray& topic, const QJsonObject& object);
+  bool touchBegin(QTouchEvent* event);
+  void touchUpdate(QTouchEvent* event);
+  void touchTwoFingers(const QTouchEvent& event);
+  // Replaces the pending click by one of `button` on `point`, due after
+  // the double-click interval.
+  void armClick(const QTouchEvent& event, Qt::MouseButton button);
+  void click(QPointF pos, QPointF screenPos, Qt::MouseButton button);
 
   COrvexWidget* host_;
   LocalCommunication::EndPoint endpoint_;
@@ -130,6 +182,10 @@ class ORVEX_EXPORT CBasePanel : public QObject, public QRectF {
   QByteArray outerGroup_;
   PanelType type_ = 0;
   PanelStyle style_ = 0;
+  QPointF lastTapPos_;
+  qint64 lastTapTime_ = 0;  // steady clock, nanoseconds; 0: no tap to pair with
+  QTimer touchTimer_;
+  std::function<void()> pendingClick_;
 };
 
 }  // namespace Orvex

@@ -160,7 +160,7 @@ int capitalOf(CQuoteComm& comm, const tagCodeWithNkey& stock, void* buffer, int 
         extra ? long(static_cast<const int64_t*>(extra)[i]) : long(from / kDateScale);
   std::vector<double> floating(size), total(size);
   ReadLTGB_ZGB(stock, dates.data(), floating.data(), total.data(), count,
-               provider::floatingCapital(base), provider::totalCapital(base));
+               base.circulatingA(), base.totalShares());
   auto* out = static_cast<double*>(buffer);
   for (int i = 0; i < count; ++i) {
     out[2 * i] = total[size_t(i)] * scale;
@@ -204,19 +204,6 @@ int barDate(const AnalyData& bar, short period) {
   const bool minutes = (period >= 0 && period <= 3) || period == 7 || period == 8;
   return minutes ? BarDate(bar.time) : int(bar.time);
 }
-
-namespace {
-
-float floatAt(const BaseInfo& base, int at) {
-  float v;
-  std::memcpy(&v, reinterpret_cast<const char*>(&base) + at, sizeof v);
-  return v;
-}
-
-}  // namespace
-
-float floatingCapital(const BaseInfo& base) { return floatAt(base, 33); }
-float totalCapital(const BaseInfo& base) { return floatAt(base, 49); }
 
 }  // namespace provider
 

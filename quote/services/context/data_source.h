@@ -21,10 +21,6 @@ Source current();
 // The date (yyyymmdd) of a bar of period 0-11: minute periods (0-3, 7, 8)
 // carry it packed with the minute, the others as the bar time.
 int barDate(const AnalyData& bar, short period);
-// The floating (byte 33) and total (byte 49) share capital of a base
-// record, in 10,000 shares.
-float floatingCapital(const BaseInfo& base);
-float totalCapital(const BaseInfo& base);
 
 }  // namespace provider
 }  // namespace Orvex

@@ -184,8 +184,8 @@ void GetzsGb_Ltgb(const tagCodeWithNkey& index, double& total, double& floating)
     BaseInfo base{};
     if (!source.comm->GetBaseInfo(member, base))
       continue;
-    total += provider::totalCapital(base);
-    floating += provider::floatingCapital(base);
+    total += base.totalShares();
+    floating += base.circulatingA();
   }
 }
 

@@ -1,0 +1,90 @@
+#include "quote/panels/stock/stock_caption_bar.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+
+#include "quote/facade/block_records.h"
+#include "quote/panels/stock/stock_panel.h"
+#include "quote/services/context/orvex_context.h"
+#include "quote/services/pinyin.h"
+
+namespace Orvex {
+
+namespace {
+
+QString blockName(const QVector<BlockData>& blocks, int number) {
+  if (number < 0 || number >= blocks.size())
+    return QString();
+  return GetStockNameByLocale(blocks[number].stock, QLocale());
+}
+
+QString codeOf(const tagCode& stock) {
+  return QString::fromUtf8(stock.code, int(qstrnlen(stock.code, sizeof stock.code)));
+}
+
+}  // namespace
+
+CStockCaptionBar::CStockCaptionBar(CStockPanel* panel)
+    : edit_(new QLineEdit(this)), label_(new QLabel(this)), panel_(panel) {
+  if (objectName().isEmpty())
+    setObjectName(QStringLiteral("CStockCaptionBar"));
+  resize(563, 31);
+  setMinimumSize(0, 30);
+  edit_->setObjectName(QStringLiteral("lineEdit"));
+  edit_->setGeometry(0, 0, 60, 30);
+  edit_->setFrame(false);
+  label_->setObjectName(QStringLiteral("label"));
+  label_->setGeometry(0, 0, 140, 30);
+  edit_->hide();
+}
+
+QString CStockCaptionBar::title() const { return label_->text(); }
+
+QString CStockCaptionBar::stockTitle() const {
+  return QStringLiteral("%1 %2").arg(codeOf(stock_), GetStockNameByLocale(stock_, QLocale()));
+}
+
+void CStockCaptionBar::setCurrentStock(const tagCodeWithMultiNames& stock) {
+  stockValid_ = stock.nkey != panel_->context().invalidStock().nkey;
+  if (!stockValid_)
+    return;
+  stock_ = stock;
+  if (!titleShown_)
+    showTitle(stockTitle());
+  edit_->setText(codeOf(stock_));
+  edit_->hide();
+  update();
+}
+
+QString CStockCaptionBar::domainTitle(int domain) const {
+  const CConfig& config = panel_->context().config();
+  if (domain == -1)
+    return stockTitle();
+  if (domain >= 100 && domain <= 199)
+    return blockName(config.getAllAreaBlock(), domain - 100);
+  if (domain >= 200 && domain <= 299)
+    return blockName(config.getAllIndustryBlock(), domain - 200);
+  if (domain >= 300 && domain <= 1300)
+    return blockName(config.getAllConceptBlock(), domain - 300);
+  return config.getGPType().value(domain);
+}
+
+void CStockCaptionBar::setDomain(int domain) {
+  titleShown_ = domain != -1;
+  showTitle(domainTitle(domain));
+}
+
+void CStockCaptionBar::setBlock(const BlockData* block) {
+  titleShown_ = block != nullptr;
+  showTitle(block ? GetStockNameByLocale(block->stock, QLocale()) : stockTitle());
+}
+
+void CStockCaptionBar::showTitle(const QString& text) {
+  label_->setText(text);
+  label_->show();
+  edit_->hide();
+  update();
+}
+
+}  // namespace Orvex
