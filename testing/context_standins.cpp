@@ -2,21 +2,11 @@
 
 #include <atomic>
 
-namespace Orvex {
-
-namespace {
-std::atomic<int> liveCaches{0};
-}  // namespace
-
-CChartDataCache::CChartDataCache() { ++liveCaches; }
-CChartDataCache::~CChartDataCache() { --liveCaches; }
-int CChartDataCache::alive() { return liveCaches; }
-
-}  // namespace Orvex
-
 namespace orvex::testing {
 
 namespace {
+
+std::atomic<int> liveCaches{0};
 
 void note(CallJournal* journal, const QString& call) {
   if (journal)
@@ -71,10 +61,16 @@ class RecordingSelfFace final : public ISelfFace {
 
 }  // namespace
 
+ChartCacheStandIn::ChartCacheStandIn(Orvex::COrvexGlobal& context) : CChartDataCache(context) {
+  ++liveCaches;
+}
+ChartCacheStandIn::~ChartCacheStandIn() { --liveCaches; }
+int ChartCacheStandIn::alive() { return liveCaches; }
+
 void installChartCacheStandIn(Orvex::ContextHooks& hooks, CallJournal* journal) {
-  hooks.newChartCache = [journal] {
+  hooks.newChartCache = [journal](Orvex::COrvexGlobal& context) -> Orvex::CChartDataCache* {
     note(journal, "chartcache:new");
-    return new Orvex::CChartDataCache;
+    return new ChartCacheStandIn(context);
   };
   hooks.deleteChartCache = [journal](Orvex::CChartDataCache* cache) {
     note(journal, "chartcache:delete");
