@@ -39,6 +39,18 @@ double lotOf(CQuoteComm& comm, const tagCodeWithNkey& stock) {
   return need_justcjl(stock.setcode, stock.code) ? lot : 1;
 }
 
+// What a snapshot says beyond prices: open interest and settlement on a
+// futures-type market, the rising and falling counts of an index.
+void takeCounts(AnalyData& bar, const CurrStockDataEx& quote, const tagCodeWithNkey& stock, bool futures) {
+  if (futures) {
+    bar.count = int32_t(quote.openInterest);
+    bar.reference = quote.settle;
+  } else if (isIndex(stock)) {
+    bar.advancing = int16_t(quote.indexUpCount);
+    bar.declining = int16_t(quote.indexDownCount);
+  }
+}
+
 bool hasZeroPrice(const AnalyData& bar) {
   return IsDoubleZero(bar.open) || IsDoubleZero(bar.high) || IsDoubleZero(bar.low) || IsDoubleZero(bar.close);
 }
@@ -116,13 +128,7 @@ void CChartDataCache::updateKey(const ChartReqKey& key, ChartData& data, CurrSto
   bar.low = std::min(bar.low, bar.close);
   bar.amount += now.amount - stored.amount;
   bar.volume += (now.volume - stored.volume) * lotOf(*comm_, stock);
-  if (futures) {
-    bar.count = int32_t(now.openInterest);
-    bar.reference = now.settle;
-  } else if (isIndex(stock)) {
-    bar.advancing = int16_t(now.indexUpCount);
-    bar.declining = int16_t(now.indexDownCount);
-  }
+  takeCounts(bar, now, stock, futures);
   stored = now;
   if (hasZeroPrice(bar)) {
     logDataError(bar);
@@ -183,13 +189,7 @@ bool CChartDataCache::appendDayBar(const ChartReqKey& key, ChartData& data, Curr
   bar.close = GetNowPrice(stored, futures);
   bar.amount = stored.amount;
   bar.volume = stored.volume * lotOf(*comm_, stock);
-  if (futures) {
-    bar.count = int32_t(stored.openInterest);
-    bar.reference = stored.settle;
-  } else if (isIndex(stock)) {
-    bar.advancing = int16_t(stored.indexUpCount);
-    bar.declining = int16_t(stored.indexDownCount);
-  }
+  takeCounts(bar, stored, stock, futures);
   if (hasZeroPrice(bar)) {
     logDataError(bar);
     stored = now;
