@@ -311,8 +311,17 @@ TEST_F(ChartCache, AQuoteWithoutConnectionLeavesTheFirstRequestToTheNext) {
   EXPECT_FALSE(Access::applied(*cache, key(1, "600000", PERIOD_DAY)));
   EXPECT_FALSE(Access::pending(*cache, key(1, "600000", PERIOD_DAY)));
 
+  // Pushed once the new connection has asked for the markets (the server
+  // holds it then).
+  const int before = server.requests().size();
   context->Connect("", 1);
-  ASSERT_TRUE(waitUntil([&] { return context->communication().IsConnected(); }, 10000));
+  ASSERT_TRUE(waitUntil([&] {
+    const QList<orvex::testing::QuoteRequestFrame> seen = server.requests();
+    for (int i = before; i < seen.size(); ++i)
+      if (seen[i].type == 31)
+        return true;
+    return false;
+  }, 10000));
   orvex::testing::SnapshotMover mover(server, *market, stock(1, "600000"));
   mover.move(10300, 0, QTime(10, 30, 20));
   ASSERT_TRUE(waitSignals(0, 1));
