@@ -1,12 +1,8 @@
 #include "testing/context_standins.h"
 
-#include <atomic>
-
 namespace orvex::testing {
 
 namespace {
-
-std::atomic<int> liveCaches{0};
 
 void note(CallJournal* journal, const QString& call) {
   if (journal)
@@ -60,23 +56,6 @@ class RecordingSelfFace final : public ISelfFace {
 };
 
 }  // namespace
-
-ChartCacheStandIn::ChartCacheStandIn(Orvex::COrvexGlobal& context) : CChartDataCache(context) {
-  ++liveCaches;
-}
-ChartCacheStandIn::~ChartCacheStandIn() { --liveCaches; }
-int ChartCacheStandIn::alive() { return liveCaches; }
-
-void installChartCacheStandIn(Orvex::ContextHooks& hooks, CallJournal* journal) {
-  hooks.newChartCache = [journal](Orvex::COrvexGlobal& context) -> Orvex::CChartDataCache* {
-    note(journal, "chartcache:new");
-    return new ChartCacheStandIn(context);
-  };
-  hooks.deleteChartCache = [journal](Orvex::CChartDataCache* cache) {
-    note(journal, "chartcache:delete");
-    delete cache;
-  };
-}
 
 void RecordingFormulaEditor::install(Orvex::ContextHooks& hooks) {
   hooks.ideInitial = [this](const char* root) {

@@ -5,7 +5,7 @@
 // journal as "engine:new", "engine:register", "engine:reload:<set>",
 // "engine:delete", "editor:initial", "editor:uninitial", "editor:tree",
 // "editor:pop:<set>:<name>", "chartcache:new", "chartcache:delete".
-// (Link beside the chart core's module.)
+// (The counting cache needs the chart core's module beside it.)
 
 #include <QList>
 #include <QObject>
