@@ -1,19 +1,5 @@
 #include "testing/context_standins.h"
 
-#include <atomic>
-
-namespace Orvex {
-
-namespace {
-std::atomic<int> liveCaches{0};
-}  // namespace
-
-CChartDataCache::CChartDataCache() { ++liveCaches; }
-CChartDataCache::~CChartDataCache() { --liveCaches; }
-int CChartDataCache::alive() { return liveCaches; }
-
-}  // namespace Orvex
-
 namespace orvex::testing {
 
 namespace {
@@ -70,17 +56,6 @@ class RecordingSelfFace final : public ISelfFace {
 };
 
 }  // namespace
-
-void installChartCacheStandIn(Orvex::ContextHooks& hooks, CallJournal* journal) {
-  hooks.newChartCache = [journal] {
-    note(journal, "chartcache:new");
-    return new Orvex::CChartDataCache;
-  };
-  hooks.deleteChartCache = [journal](Orvex::CChartDataCache* cache) {
-    note(journal, "chartcache:delete");
-    delete cache;
-  };
-}
 
 void RecordingFormulaEditor::install(Orvex::ContextHooks& hooks) {
   hooks.ideInitial = [this](const char* root) {

@@ -1,10 +1,11 @@
 #pragma once
 // Stand-ins for what the quote-analysis context calls in libraries not built
-// yet, and a recorder around the real formula engine, each installed into
-// the context's hooks. Calls go to an optional journal as "engine:new",
-// "engine:register", "engine:reload:<set>", "engine:delete",
-// "editor:initial", "editor:uninitial", "editor:tree", "editor:pop:<set>:
-// <name>", "chartcache:new", "chartcache:delete".
+// yet, a counting chart data cache, and a recorder around the real formula
+// engine, each installed into the context's hooks. Calls go to an optional
+// journal as "engine:new", "engine:register", "engine:reload:<set>",
+// "engine:delete", "editor:initial", "editor:uninitial", "editor:tree",
+// "editor:pop:<set>:<name>", "chartcache:new", "chartcache:delete".
+// (The counting cache needs the chart core's module beside it.)
 
 #include <QList>
 #include <QObject>
@@ -12,23 +13,19 @@
 #include <QString>
 #include <QThread>
 
+#include "quote/chart/chart_data_cache.h"
 #include "quote/services/context/context_hooks.h"
 #include "testing/call_journal.h"
 
-namespace Orvex {
+namespace orvex::testing {
 
-// Stands in for the chart core's data cache; counts the live ones.
-class CChartDataCache : public QObject {
-  Q_OBJECT
+// The chart data cache the context makes, counted while it lives.
+class ChartCacheStandIn : public Orvex::CChartDataCache {
  public:
-  CChartDataCache();
-  ~CChartDataCache() override;
+  explicit ChartCacheStandIn(Orvex::COrvexGlobal& context);
+  ~ChartCacheStandIn() override;
   static int alive();
 };
-
-}  // namespace Orvex
-
-namespace orvex::testing {
 
 void installChartCacheStandIn(Orvex::ContextHooks& hooks, CallJournal* journal = nullptr);
 

@@ -74,7 +74,8 @@ bool serverIndex(qint16 setcode, const QByteArray& code) {
 QVector<QDate> tradingDays(QDate last, int count) {
   QVector<QDate> days;
   for (QDate d = last; days.size() < count; d = d.addDays(-1))
-    if (d.dayOfWeek() <= 5) days.prepend(d);
+    if (d.dayOfWeek() <= 5) days.append(d);
+  std::reverse(days.begin(), days.end());
   return days;
 }
 
@@ -404,19 +405,19 @@ QByteArray QuoteMarket::bars(qint16 type, const QByteArray& payload) const {
   const qint16 period = get<qint16>(payload, 34);
   const int start = std::max<int>(get<qint16>(payload, 38), 0);
   const int count = std::max<int>(get<qint16>(payload, 40), 0);
-  QVector<CodedBar> list;
   const MarketStock* s = find(setcode, code);
-  if (s && period == 4) {
-    const QVector<CodedBar> all = dayBars(*s);
+  // The newest `count` bars after skipping `start` of the newest.
+  auto window = [&](const QVector<CodedBar>& all) {
     const int end = std::max(0, all.size() - start);
-    list = all.mid(std::max(0, end - count), std::min(count, end));
-  }
+    return all.mid(std::max(0, end - count), std::min(count, end));
+  };
+  const QVector<CodedBar> list = s ? window(periodBars(*s, period)) : QVector<CodedBar>();
   const BarKind kind = serverIndex(setcode, code) ? BarKind::ServerIndex : BarKind::Plain;
   QByteArray body(2, '\0');
   put<qint16>(body, 0, qint16(list.size()));
-  const QByteArray run = codedBars(list, kind);
-  body += run;
-  if (type == 1370) body += run + run;  // plain, forward- and backward-adjusted: no capital change here
+  body += codedBars(list, kind);
+  if (type == 1370 && s)  // then the forward- and backward-adjusted runs
+    for (Adjust a : {Adjust::Forward, Adjust::Backward}) body += codedBars(window(adjustedBars(*s, period, a)), kind);
   return body;
 }
 
@@ -429,14 +430,16 @@ QByteArray QuoteMarket::barsBetween(const QByteArray& payload) const {
   const quint32 to = get<quint32>(payload, 42);
   QVector<CodedBar> list;
   const MarketStock* s = find(setcode, code);
-  if (s && period == 4)
-    for (const CodedBar& b : dayBars(*s))
+  if (s)
+    for (const CodedBar& b : periodBars(*s, period))
       if (b.time >= from && b.time <= to) list.append(b);
-  // The request echoed: market, code, period, then the count at 47.
+  const bool more = list.size() > spanLimit;
+  if (more) list.resize(spanLimit);
+  // The request echoed (market, code, period, multiplier, from, to), the
+  // continuation flag at 46, the count at 47.
   QByteArray body(49, '\0');
-  put<qint16>(body, 0, setcode);
-  putText(body, 2, code, 32);
-  put<qint16>(body, 34, period);
+  std::memcpy(body.data(), payload.constData(), 46);
+  body[46] = more ? 1 : 0;
   put<qint16>(body, 47, qint16(list.size()));
   return body + codedBars(list, serverIndex(setcode, code) ? BarKind::ServerIndex : BarKind::Plain);
 }
@@ -458,6 +461,226 @@ QByteArray QuoteMarket::subscribed(const QByteArray& payload) const {
   return body + records;
 }
 
+// Chart bars of every period, adjusted bars and the strategy records.
+
+namespace {
+
+constexpr long long kDateScale = 1000000000LL;
+
+int dateOf(const QDate& d) { return d.year() * 10000 + d.month() * 100 + d.day(); }
+QDate dateFrom(long long yyyymmdd) { return QDate(int(yyyymmdd / 10000), int(yyyymmdd / 100 % 100), int(yyyymmdd % 100)); }
+
+// The trading minutes of a market, each the end minute of its one-minute bar.
+QVector<int> tradingMinutes(const MarketSection* market) {
+  static const MarketSection standardSections;
+  const qint16* s = (market ? market : &standardSections)->sections;
+  QVector<int> minutes;
+  for (int i = 0; i < 8; i += 2)
+    for (int m = s[i] + 1; s[i] != s[i + 1] && m <= s[i + 1]; ++m) minutes.append(m);
+  return minutes;
+}
+
+// A later bar merged into a group: close and time from it, extremes, sums.
+void merge(CodedBar& group, const CodedBar& bar) {
+  group.time = bar.time;
+  group.close = bar.close;
+  group.high = std::max(group.high, bar.high);
+  group.low = std::min(group.low, bar.low);
+  group.volume += bar.volume;
+  group.amount += bar.amount;
+}
+
+template <class KeyOf>
+QVector<CodedBar> grouped(const QVector<CodedBar>& bars, KeyOf keyOf) {
+  QVector<CodedBar> out;
+  qint64 current = -1;
+  for (const CodedBar& b : bars) {
+    const qint64 key = keyOf(b);
+    if (!out.isEmpty() && key == current)
+      merge(out.last(), b);
+    else
+      out.append(b);
+    current = key;
+  }
+  return out;
+}
+
+int barDateOf(quint32 time, qint16 period) {
+  const bool minutes = (period >= 0 && period <= 3) || period == 7 || period == 21;
+  return minutes ? int((time >> 27) + 2004) * 10000 + int((time >> 16) & 0x7FF) : int(time);
+}
+
+}  // namespace
+
+quint32 QuoteMarket::minuteTime(const QDate& date, int minuteOfDay) {
+  const quint32 day = quint32(date.year() - 2004) << 11 | quint32(date.month() * 100 + date.day());
+  return day << 16 | quint32(minuteOfDay);
+}
+
+QVector<CodedBar> QuoteMarket::periodBars(const MarketStock& stock, qint16 period) const {
+  switch (period) {
+    case 4:
+      return dayBars(stock);
+    case 5:
+      return grouped(dayBars(stock), [](const CodedBar& b) {
+        int year = 0;
+        const int week = dateFrom(b.time).weekNumber(&year);
+        return qint64(year) * 100 + week;
+      });
+    case 6:
+      return grouped(dayBars(stock), [](const CodedBar& b) { return qint64(b.time / 100); });
+    case 10:
+      return grouped(dayBars(stock), [](const CodedBar& b) { return qint64(b.time / 10000 * 10 + (b.time / 100 % 100 - 1) / 3); });
+    case 11:
+      return grouped(dayBars(stock), [](const CodedBar& b) { return qint64(b.time / 10000); });
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+    case 7:
+    case 21:
+      break;  // from the one-minute bars below
+    default:
+      return {};
+  }
+  const MarketSection* market = nullptr;
+  for (const MarketSection& m : markets)
+    if (m.setcode == stock.setcode) market = &m;
+  const QVector<int> minutes = tradingMinutes(market);
+  QVector<QDate> days = tradingDays(tradingDate.addDays(-1), minuteDays);
+  days.append(tradingDate);
+  const int clock = serverClock.hour() * 60 + serverClock.minute();
+  const int size = period == 0 ? 5 : period == 1 ? 15 : period == 2 ? 30 : period == 3 ? 60 : 1;
+  const qint64 tick = tickOf(stock);
+  Sequence seq(quint32(stockKey(stock.setcode, stock.code)) ^ 0x0badcafeu);
+  qint64 price = stock.lastClose;
+  QVector<CodedBar> bars;
+  for (const QDate& day : days) {
+    QVector<CodedBar> session;
+    for (int k = 0; k < minutes.size() && (day != tradingDate || minutes[k] <= clock); ++k) {
+      CodedBar b;
+      b.time = minuteTime(day, minutes[std::min((k / size + 1) * size, minutes.size()) - 1]);
+      b.open = price;
+      b.close = std::max(price + tick * (seq.next(7) - 3), tick);
+      b.high = std::max(b.open, b.close) + tick * seq.next(3);
+      b.low = std::max(std::min(b.open, b.close) - tick * seq.next(3), tick);
+      b.volume = qint64(1 + seq.next(50)) * 100;
+      b.amount = float(double(b.volume) * double(b.close) / 1000.0);
+      b.advancing = qint16(seq.next(800));
+      b.declining = qint16(seq.next(800));
+      price = b.close;
+      session.append(b);
+    }
+    bars += grouped(session, [](const CodedBar& b) { return qint64(b.time); });
+  }
+  return bars;
+}
+
+// Cash per ten shares, rights price, bonus and rights per ten shares, by
+// the usual ex-rights rule, rounded to the stock's price step.
+QVector<CodedBar> QuoteMarket::adjustedBars(const MarketStock& stock, qint16 period, Adjust adjust) const {
+  QVector<CodedBar> bars = periodBars(stock, period);
+  const qint64 tick = tickOf(stock);
+  for (const MarketCapitalChange& c : capitalChanges) {
+    if (c.setcode != stock.setcode || c.code != stock.code || c.type != 1) continue;
+    const double cash = c.values[0] * 1000.0, rightsPrice = c.values[1] * 1000.0;
+    const double shares = 10.0 + c.values[2] + c.values[3];
+    auto price = [&](qint64 p) {
+      const double v = adjust == Adjust::Forward ? (double(p) * 10 - cash + rightsPrice * c.values[3]) / shares
+                                                 : (double(p) * shares + cash - rightsPrice * c.values[3]) / 10;
+      return std::max(toTick(v, tick), tick);
+    };
+    for (CodedBar& b : bars) {
+      const bool before = barDateOf(b.time, period) < c.date;
+      if (before != (adjust == Adjust::Forward)) continue;
+      b.open = price(b.open);
+      b.close = price(b.close);
+      b.high = price(b.high);
+      b.low = price(b.low);
+    }
+  }
+  return bars;
+}
+
+QByteArray QuoteMarket::rpsRecord(const MarketStock& stock, int date) const {
+  QByteArray r(168, '\0');
+  put<qint64>(r, 0, date * kDateScale);
+  Sequence seq(quint32(stockKey(stock.setcode, stock.code)) ^ quint32(date));
+  for (int i = 0; i < 20; ++i) put<double>(r, 8 + 8 * i, double(seq.next(10000)) / 100.0);
+  return r;
+}
+
+QByteArray QuoteMarket::gskRecord(int group, int date) {
+  QByteArray r(72, '\0');
+  put<qint64>(r, 0, date * kDateScale);
+  Sequence seq(quint32(date) * 7u + quint32(group));
+  for (int i = 0; i < 16; ++i) put<qint32>(r, 8 + 4 * i, seq.next(4000));
+  return r;
+}
+
+// 20201: i32 d, d i32 values (here the record count alone), i32 k, k records.
+QByteArray QuoteMarket::relativeStrength(const QByteArray& payload) const {
+  if (payload.size() < 54) return QByteArray(8, '\0');
+  const qint16 setcode = get<qint16>(payload, 0);
+  const QByteArray code(payload.constData() + 2, int(strnlen(payload.constData() + 2, 31)));
+  const qint32 period = get<qint32>(payload, 34);
+  const long long from = get<qint64>(payload, 38) / kDateScale, to = get<qint64>(payload, 46) / kDateScale;
+  QByteArray records;
+  const MarketStock* s = find(setcode, code);
+  if (s && period == 4)
+    for (const CodedBar& b : dayBars(*s))
+      if (b.time >= from && b.time <= to) records += rpsRecord(*s, int(b.time));
+  const qint32 k = records.size() / 168;
+  if (k == 0) return QByteArray(8, '\0');
+  QByteArray body(12, '\0');
+  put<qint32>(body, 0, 1);
+  put<qint32>(body, 4, k);
+  put<qint32>(body, 8, k);
+  return body + records;
+}
+
+// 20202: i32 k, k records, one per weekday of the span before the trading date.
+QByteArray QuoteMarket::breadth(const QByteArray& payload) const {
+  const QDate from = dateFrom(get<qint64>(payload, 0) / kDateScale);
+  const QDate to = dateFrom(get<qint64>(payload, 8) / kDateScale);
+  const qint32 group = get<qint32>(payload, 16);
+  QByteArray records;
+  if (from.isValid() && to.isValid() && group >= 0 && group <= 3)
+    for (QDate d = from; d <= to && d < tradingDate && records.size() < 5000 * 72; d = d.addDays(1))
+      if (d.dayOfWeek() <= 5) records += gskRecord(group, dateOf(d));
+  QByteArray body(4, '\0');
+  put<qint32>(body, 0, records.size() / 72);
+  return body + records;
+}
+
+SnapshotMover::SnapshotMover(LoopbackQuoteServer& server, const QuoteMarket& market, const MarketStock& stock)
+    : server_(server), date_(market.tradingDate), record_(market.snapshotRecord(stock)) {}
+
+QByteArray SnapshotMover::move(qint64 price, qint64 addVolume, const QTime& clock) {
+  const double now = double(price) / 1000.0;
+  put<qint32>(record_, 28, get<qint32>(record_, 28) + 1);
+  put<qint64>(record_, 16, qint64(dateOf(date_)) * kDateScale + clock.hour() * 10000000LL +
+                               clock.minute() * 100000LL + clock.second() * 1000LL);
+  put<double>(record_, 64, now);
+  if (price > 0) {
+    put<double>(record_, 48, std::max(get<double>(record_, 48), now));
+    put<double>(record_, 56, std::min(get<double>(record_, 56), now));
+  }
+  put<double>(record_, 152, get<double>(record_, 152) + double(addVolume));
+  put<double>(record_, 168, get<double>(record_, 168) + double(addVolume) * 100 * now);
+  push();
+  return record_;
+}
+
+void SnapshotMover::push() {
+  QuoteAnswerFrame pushed;
+  pushed.type = 1728;
+  QByteArray body(2, '\0');
+  put<qint16>(body, 0, 1);
+  pushed.body = body + record_;
+  server_.sendToAll(pushed.encode());
+}
+
 void serveMarket(LoopbackQuoteServer& server, std::shared_ptr<const QuoteMarket> market) {
   server.answerMonitor(1, 5000, true);
   server.answerAuthorize("1", "ok");
@@ -477,6 +700,8 @@ void serveMarket(LoopbackQuoteServer& server, std::shared_ptr<const QuoteMarket>
   serve(1370, [](const QuoteMarket& m, const QuoteRequestFrame& r) { return m.bars(1370, r.payload); });
   serve(1367, [](const QuoteMarket& m, const QuoteRequestFrame& r) { return m.barsBetween(r.payload); });
   serve(134, [](const QuoteMarket& m, const QuoteRequestFrame& r) { return m.subscribed(r.payload); });
+  serve(20201, [](const QuoteMarket& m, const QuoteRequestFrame& r) { return m.relativeStrength(r.payload); });
+  serve(20202, [](const QuoteMarket& m, const QuoteRequestFrame& r) { return m.breadth(r.payload); });
 }
 
 }  // namespace orvex::testing

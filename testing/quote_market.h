@@ -65,6 +65,8 @@ class QuoteMarket {
   QTime serverClock{10, 30, 0};
   int codePageSize = 10;  // code-list records per page
   int dayBarCount = 60;   // day bars per stock, the last on the day before
+  int minuteDays = 3;     // full sessions of minute bars before the trading date
+  int spanLimit = 300;    // most bars of one answer 1367; more set its continuation flag
   QString blockXml;       // the block definitions (UTF-8 here, sent GBK)
 
   QVector<MarketStock> stocksOf(qint16 setcode) const;
@@ -75,6 +77,24 @@ class QuoteMarket {
   QVector<CodedBar> dayBars(const MarketStock& stock) const;
   // Today's last price, in thousandths.
   qint64 nowPrice(const MarketStock& stock) const;
+  // The bars of a period, oldest first, in thousandths: one-minute bars (7,
+  // and 21 alike) over the last minuteDays sessions and today's up to the
+  // clock, labelled by their end minute with the date packed above it; 0-3
+  // their groups of 5, 15, 30 and 60 trading minutes; 4 the day bars; 5, 6,
+  // 10 and 11 the day bars by week, month, quarter and year, each dated by
+  // its last day. Other periods: none.
+  QVector<CodedBar> periodBars(const MarketStock& stock, qint16 period) const;
+  // The same bars adjusted for the stock's cash dividends (type 1, cash per
+  // ten shares): forward (earlier prices lowered) or backward (later ones
+  // raised).
+  enum class Adjust { Forward, Backward };
+  QVector<CodedBar> adjustedBars(const MarketStock& stock, qint16 period, Adjust adjust) const;
+  // A packed minute-bar time.
+  static quint32 minuteTime(const QDate& date, int minuteOfDay);
+  // The relative-strength record (168 bytes) of a stock for a day, and the
+  // breadth record (72 bytes) of a market group (0-3) for a day.
+  QByteArray rpsRecord(const MarketStock& stock, int date) const;
+  static QByteArray gskRecord(int group, int date);
 
   // Bodies of the answers, from the request payloads behind the type.
   QByteArray marketAnswer() const;                                  // 31
@@ -85,6 +105,8 @@ class QuoteMarket {
   QByteArray snapshots(const QByteArray& payload) const;            // 1728
   QByteArray bars(qint16 type, const QByteArray& payload) const;    // 1366, 1370
   QByteArray barsBetween(const QByteArray& payload) const;          // 1367
+  QByteArray relativeStrength(const QByteArray& payload) const;     // 20201
+  QByteArray breadth(const QByteArray& payload) const;              // 20202
   QByteArray subscribed(const QByteArray& payload) const;           // 134
   // The 169-byte base data record of a stock: the company accounts of its
   // latest report (3, 6, 9 or 12 months); all zero for indices and funds.
@@ -95,9 +117,31 @@ class QuoteMarket {
 
 // Registers handlers on `server` for the monitor (ready), the authorization
 // (accepted), the market, code-list pages (zlib-compressed), base data,
-// capital changes, block definitions, quotes, day bars (also by date range)
+// capital changes, block definitions, quotes, bars of every chart period
+// (also adjusted, and by date range), relative-strength and breadth records
 // and TCP subscriptions (134, answered with the known keys' snapshots) of
 // `market`.
 void serveMarket(LoopbackQuoteServer& server, std::shared_ptr<const QuoteMarket> market);
+
+// Moves one stock's snapshot on as trading goes on and pushes it to every
+// client of the server (an answer 1728 without request id). Each move adds
+// one to the tick count, sets the clock and the last price (high and low
+// follow it), adds volume in the snapshot's own unit (lots for most
+// stocks) and the amount it traded at that price. Test thread only.
+class SnapshotMover {
+ public:
+  SnapshotMover(LoopbackQuoteServer& server, const QuoteMarket& market, const MarketStock& stock);
+  // price in thousandths (0 sends a snapshot without last price); returns
+  // the record pushed.
+  QByteArray move(qint64 price, qint64 addVolume, const QTime& clock);
+  // Pushes the current record again, unmoved.
+  void push();
+  QByteArray record() const { return record_; }
+
+ private:
+  LoopbackQuoteServer& server_;
+  QDate date_;
+  QByteArray record_;
+};
 
 }  // namespace orvex::testing

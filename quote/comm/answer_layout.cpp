@@ -64,6 +64,17 @@ bool interleaved(const tagAnsHeader* a) {
   return h >= 0 && fits(a, 8, field<int16_t>(a, 2), kSnapshot + h);
 }
 
+// 20201: i32 d, d i32 values, i32 k, k relative-strength records. No
+// values announce nothing; a negative d would move the record count.
+bool relativeStrength(const tagAnsHeader* a) {
+  constexpr long long kRecord = 168;
+  if (!fits(a, 0, 1, 4)) return false;
+  const long long d = field<int32_t>(a, 0);
+  if (d <= 0) return d == 0;
+  const long long countAt = 4 + 4 * d;
+  return fits(a, countAt, 1, 4) && fits(a, countAt + 4, field<int32_t>(a, countAt), kRecord);
+}
+
 bool quotesWithCodes(const tagAnsHeader* a) {
   if (!fits(a, 0, 1, 2)) return false;
   const long long c = field<int16_t>(a, 0);
@@ -138,6 +149,10 @@ bool AnswerRecordsFit(const tagAnsHeader* a) {
       return fits(a, 0, 1, 6) && i16Records(a, 0, 6, sizeof(MinuteData));
     case 4069:
       return i16Records(a, 0, 2, sizeof(TickData_new));
+    case 20201:
+      return relativeStrength(a);
+    case 20202:
+      return fits(a, 0, 1, 4) && fits(a, 4, field<int32_t>(a, 0), 72);
     case 4070:
       return fits(a, 0, 1, 6) && i16Records(a, 0, 6, sizeof(TickData_new));
     default: {

@@ -23,6 +23,20 @@ QuoteTime CalendarAnalyKey(int date, Period period) {
   return ::GetAnalyQuoteTime(noSections, Date2QuoteTime(date), short(period), 1);
 }
 
+long long CalendarGroup(int date, Period period) {
+  switch (period) {
+    case PERIOD_DAY: return date;
+    case PERIOD_WEEK: {
+      const QDate day(date / 10000, date / 100 % 100, date % 100);
+      return day.toJulianDay() - day.dayOfWeek() % 7;  // back to Sunday
+    }
+    case PERIOD_MONTH: return date / 100;
+    case PERIOD_QUARTER: return date / 10000 * 10 + (date / 100 % 100 - 1) / 3;
+    case PERIOD_YEAR: return date / 10000;
+    default: return -1;
+  }
+}
+
 time_t DayAnalyTime(int date, Period period, bool periodStart) {
   if (!periodStart) return Date2Time_t(date);
   switch (period) {

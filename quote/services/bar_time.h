@@ -24,6 +24,10 @@ ORVEX_EXPORT bool IsDayTypePeriod(Period period);
 // its week, the first of its month, the first day of the last month of its
 // quarter, January 1.
 ORVEX_EXPORT QuoteTime CalendarAnalyKey(int date, Period period);
+// The group of a date in a day-type period, as a number: equal for two
+// dates exactly when DayAnalyTime with periodStart is (the day, the week
+// from Sunday, the month, the quarter, the year); -1 for other periods.
+ORVEX_EXPORT long long CalendarGroup(int date, Period period);
 // Local midnight of the date, or with periodStart of the start of the week
 // (Sunday), month, quarter (its last month) or year holding it.
 ORVEX_EXPORT time_t DayAnalyTime(int date, Period period, bool periodStart);

@@ -28,10 +28,20 @@ ORVEX_EXPORT void _UpdateMoneyflowData(tagMONEY_FLOW& aggregate, const tagMONEY_
 
 namespace combine_detail {
 
+// The group of a bar: equal exactly when AnalyTimeWith (period start) is,
+// as a quote time or a calendar number instead of a local time, so that
+// no bar costs a conversion through the C library's local time.
 template <class Hours>
-time_t groupKey(const Hours& hours, const tagCodeWithNkey& stock, Period period, uint32_t time, int step) {
-  if (period == PERIOD_MULTIDAY) return DayAnalyTime(int(time), PERIOD_DAY, false);
-  return AnalyTimeWith(hours, stock, period, time, step, true);
+long long groupKey(const Hours& hours, const tagCodeWithNkey& stock, Period period, uint32_t time, int step) {
+  if (period == PERIOD_MULTIDAY) return time;
+  if (IsMinutePeriod(period)) {
+    const int index = hours.GetMinuteIdxByMarket(stock, period, short(BarMinute(time)));
+    const CustomPeriod groups{period, step, QString()};
+    const int minute = step > 1 ? hours.GetMinuteByMarket(stock, groups, short(index / step + 1))
+                                : hours.GetMinuteByMarket(stock, period, short(index));
+    return Minutes2QuoteTime(BarDate(time), minute);
+  }
+  return IsDayTypePeriod(period) ? CalendarGroup(int(time), period) : -1;
 }
 
 inline bool secondPass(Period period, int step) { return step >= 2 && !IsMinutePeriod(period); }
@@ -43,9 +53,9 @@ template <class Hours, class It>
 int CombineAnalyCountWith(const Hours& hours, const tagCodeWithNkey& stock, It first, It last, Period period,
                           int step) {
   int groups = 0;
-  time_t current = 0;
+  long long current = 0;
   for (It it = first; it != last; ++it) {
-    const time_t key = combine_detail::groupKey(hours, stock, period, (*it).time, step);
+    const long long key = combine_detail::groupKey(hours, stock, period, (*it).time, step);
     if (groups == 0 || key != current) ++groups;
     current = key;
   }
@@ -58,10 +68,10 @@ int CombineAnalyWith(const Hours& hours, const tagCodeWithNkey& stock, It first,
   const bool addCount = IsQHMarket(stock.setcode);
   const bool keepReference = testzs(stock.code, stock.setcode);
   int n = 0;
-  time_t current = 0;
+  long long current = 0;
   for (It it = first; it != last; ++it) {
     const AnalyData bar = *it;  // read before a write into the same storage
-    const time_t key = combine_detail::groupKey(hours, stock, period, bar.time, step);
+    const long long key = combine_detail::groupKey(hours, stock, period, bar.time, step);
     if (n > 0 && key == current) {
       _UpdateAnalyData(out[n - 1], bar, addCount, keepReference);
     } else {
@@ -86,10 +96,10 @@ template <class Hours, class It, class Out>
 int CombineMoneyflowWith(const Hours& hours, const tagCodeWithNkey& stock, It first, It last, Out out,
                          Period period) {
   int n = 0;
-  time_t current = 0;
+  long long current = 0;
   for (It it = first; it != last; ++it) {
     const tagMONEY_FLOW record = *it;
-    const time_t key = combine_detail::groupKey(hours, stock, period, record.time, 1);
+    const long long key = combine_detail::groupKey(hours, stock, period, record.time, 1);
     if (n > 0 && key == current) {
       _UpdateMoneyflowData(out[n - 1], record);
     } else {

@@ -188,6 +188,9 @@ QList<Layout> everyLayout() {
       {{5013}, i32(0, 92, 1)},
       {{20101}, i32(0, 52, 1)},
       {{20107}, i32(0, 304, 1)},
+      {{20201},
+       [](int c, int r) { return le<int32_t>(2) + le<int32_t>(5) + le<int32_t>(6) + le<int32_t>(c) + QByteArray(168 * r, '\0'); }},
+      {{20202}, i32(0, 4, 72)},
   };
 }
 
@@ -214,8 +217,29 @@ TEST_F(DispatchTest, AnswersWhoseRecordsRunPastTheirBodyAreDropped) {
       EXPECT_EQ(whole.responses, 1);
     }
   }
-  EXPECT_EQ(types, 66);
+  EXPECT_EQ(types, 68);
   EXPECT_TRUE(log.contains(QtWarningMsg, "quote answer dropped, its records run past its body: type=10038"));
+}
+
+// The relative-strength answer counts its values before its records: a
+// count of values beyond the body, or a negative one, drops the answer; an
+// answer with no values is whole without a record count.
+TEST_F(DispatchTest, RelativeStrengthValuesMustFitBeforeTheRecordCount) {
+  const struct {
+    QByteArray body;
+    int responses;
+  } cases[] = {
+      {le<int32_t>(3) + le<int32_t>(1) + le<int32_t>(2) + le<int32_t>(0), 0},
+      {le<int32_t>(-1) + le<int32_t>(0), 0},
+      {le<int32_t>(0), 1},
+      {le<int32_t>(1) + le<int32_t>(1) + le<int32_t>(1) + QByteArray(168, '\0'), 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.body.toHex().toStdString());
+    Watched w(pending(20201));
+    deliver(w.request->requestId(), 20201, c.body);
+    EXPECT_EQ(w.responses, c.responses);
+  }
 }
 
 TEST_F(DispatchTest, AnAnswerCompletesOnlyARequestOfItsTypeAndStock) {

@@ -1,10 +1,11 @@
 #pragma once
 // The entry points of the libraries around the context, by function. The
-// defaults are the formula engine's own and the library's formula data
-// provider; the formula editor and the chart data cache are later parts of
-// the library and have none yet: while a hook is empty the context skips
-// that call (no editor, no chart cache). Tests install recording stand-ins
-// (testing/context_standins.h).
+// defaults are the formula engine's own, the library's formula data
+// provider and the chart core's data cache (when the chart core is part of
+// the binary, as in the library: it binds itself at load time); the
+// formula editor is a later part of the library and has none yet. While a
+// hook is empty the context skips that call (no editor, no chart cache).
+// Tests install recording stand-ins (testing/context_standins.h).
 
 #include <quote/orvex_global.h>
 
@@ -18,6 +19,23 @@
 namespace Orvex {
 
 class CChartDataCache;
+class COrvexGlobal;
+
+// What the chart core hands over when it is part of the binary: the maker
+// and deleter of its data cache (the defaults of the hooks below) and the
+// reader of the cache's records that the formula data provider serves:
+// kind 310 or 311 the relative-strength records of the stock's day series,
+// 312 the breadth records of its market group; the newest min(count, held)
+// copied to `buffer`, the number held without a buffer or with a negative
+// count. Set once at load time, before any context is made.
+struct ChartCacheBinding {
+  CChartDataCache* (*make)(COrvexGlobal& context) = nullptr;
+  void (*destroy)(CChartDataCache* cache) = nullptr;
+  int (*records)(const CChartDataCache& cache, short kind, short setcode, const char* code,
+                 void* buffer, int count) = nullptr;
+};
+ORVEX_EXPORT void SetChartCacheBinding(const ChartCacheBinding& binding);
+ORVEX_EXPORT const ChartCacheBinding& chartCacheBinding();
 
 // Compiles a formula's source in a calculation kernel of its own
 // (NewCalcKernel, ComplileFormular, DelCalcKernel); true when it compiled.
@@ -42,10 +60,10 @@ struct ContextHooks {
   std::function<bool()> ideShowFormularTree;
   std::function<void(short set, const char* name)> idePopFormularInfo;
 
-  // The chart data cache: made after the local quote cache has loaded,
-  // given back to deleteChartCache.
-  std::function<CChartDataCache*()> newChartCache;
-  std::function<void(CChartDataCache*)> deleteChartCache;
+  // The chart data cache: made for the context after the local quote cache
+  // has loaded, given back to deleteChartCache.
+  std::function<CChartDataCache*(COrvexGlobal&)> newChartCache = chartCacheBinding().make;
+  std::function<void(CChartDataCache*)> deleteChartCache = chartCacheBinding().destroy;
 };
 
 }  // namespace Orvex

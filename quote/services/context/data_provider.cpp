@@ -8,6 +8,7 @@
 #include "formula/kernel/calc_environ.h"
 #include "formula/kernel/minute_record.h"
 #include "quote/comm/quote_comm.h"
+#include "quote/services/context/context_hooks.h"
 #include "quote/services/context/data_source.h"
 #include "quote/services/context/orvex_context.h"
 #include "quote/services/stock_type.h"
@@ -188,6 +189,24 @@ int moneyFlowOf(CQuoteComm& comm, const tagCodeWithNkey& stock, short kind, void
   return m;
 }
 
+// Relative strength is kept for the day period only: the caller names it
+// with a 32-bit 4 behind `extra`.
+bool dayPeriodAsked(const void* extra) {
+  int32_t period = 0;
+  if (extra)
+    std::memcpy(&period, extra, sizeof period);
+  return period == PERIOD_DAY;
+}
+
+int chartRecordsOf(const provider::Source& source, short kind, short setcode, const char* code,
+                   void* buffer, int n) {
+  const CChartDataCache* cache = source.context ? source.context->ChartCache() : nullptr;
+  const ChartCacheBinding& binding = chartCacheBinding();
+  if (!cache || !binding.records)
+    return 0;
+  return binding.records(*cache, kind, setcode, code, buffer, n);
+}
+
 }  // namespace
 
 namespace provider {
@@ -263,9 +282,14 @@ int CalcCallBackFunc(const char* code, short setcode, short kind, void* buffer, 
       return moneyFlowOf(comm, stock, kind, buffer, n, extra);
     case 303:
       return buffer && comm.GetStockOpenClose(stock, static_cast<short*>(buffer)) ? 1 : 0;
+    case 310:
+    case 311:
+      if (!dayPeriodAsked(extra))
+        return 0;
+      return chartRecordsOf(source, kind, setcode, code, buffer, n);
+    case 312:
+      return chartRecordsOf(source, kind, setcode, code, buffer, n);
     default:
-      // 310-312 come from the chart data cache, which this library does
-      // not hold yet: nothing.
       return 0;
   }
 }

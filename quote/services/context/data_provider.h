@@ -33,8 +33,10 @@ class COrvexGlobal;
 // low and close, average as reference; a count without a buffer); 103
 // share capital pairs per date; 104 snapshot record; 105 stock facts; 164-
 // 166 money-flow records of the period of the environment in `extra`; 303
-// trading sections; 310-312 the chart cache's relative-strength series
-// (none without a chart cache). -1 for a null code or market -1 (but for
+// trading sections; 310 and 311 (only with a 32-bit 4, the day period,
+// behind `extra`) the chart cache's relative-strength records of the stock,
+// 312 its breadth records of the stock's market group, the newest n (none
+// without a chart cache). -1 for a null code or market -1 (but for
 // kinds 106-112 and 120) and for 123, 124; 0 for any other kind.
 ORVEX_EXPORT int CalcCallBackFunc(const char* code, short setcode, short kind, void* buffer, int n,
                                   int64_t from, int64_t to, char adjust, void* extra);

@@ -50,6 +50,13 @@ class COrvexGlobal::CommContext final : public ICommContext {
   COrvexGlobal& context_;
 };
 
+namespace {
+ChartCacheBinding g_chartCache;  // written at load time only
+}  // namespace
+
+void SetChartCacheBinding(const ChartCacheBinding& binding) { g_chartCache = binding; }
+const ChartCacheBinding& chartCacheBinding() { return g_chartCache; }
+
 COrvexGlobal& COrvexGlobal::Instance() {
   static COrvexGlobal context;
   return context;
@@ -130,7 +137,7 @@ bool COrvexGlobal::Initialize(EncryptionFunc hook) {
     return false;
   }
   if (!chartCache_ && hooks_.newChartCache && hooks_.deleteChartCache)
-    chartCache_ = hooks_.newChartCache();
+    chartCache_ = hooks_.newChartCache(*this);
   return true;
 }
 

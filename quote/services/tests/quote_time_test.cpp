@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "quote/services/bar_time.h"
 #include "quote/services/quote_time.h"
 #include "testing/time_zone.h"
 
@@ -147,4 +148,25 @@ TEST(QuoteTime, MinutesOfTheDay) {
   std::copy(values, values + 8, four.get());
   EXPECT_EQ(GetCPTSectNum(four.get()), 4);
   EXPECT_EQ(GetCPTSectNum(nullptr), 0);
+}
+
+// The calendar number that groups day bars for combining agrees with the
+// local period starts it stands for, for every pair of dates over two
+// years and each day-type period.
+TEST_F(LocalZone, CalendarGroupsAgreeWithTheLocalPeriodStarts) {
+  QList<int> dates;
+  for (QDate d(2023, 11, 1); d <= QDate(2025, 2, 10); d = d.addDays(1))
+    dates.append(d.year() * 10000 + d.month() * 100 + d.day());
+  for (Period p : {PERIOD_DAY, PERIOD_WEEK, PERIOD_MONTH, PERIOD_QUARTER, PERIOD_YEAR}) {
+    SCOPED_TRACE(int(p));
+    int groups = 0;
+    for (int i = 1; i < dates.size(); ++i) {
+      // Dates come in order, so every group is one run: neighbours decide.
+      const bool sameStart = DayAnalyTime(dates[i], p, true) == DayAnalyTime(dates[i - 1], p, true);
+      EXPECT_EQ(CalendarGroup(dates[i], p) == CalendarGroup(dates[i - 1], p), sameStart) << dates[i];
+      groups += sameStart ? 0 : 1;
+    }
+    EXPECT_GT(groups, 0);
+  }
+  EXPECT_EQ(CalendarGroup(20240105, PERIOD_MIN5), -1);
 }

@@ -159,7 +159,7 @@ TEST_F(Context, InitializeInTheDesignedOrder) {
   EXPECT_EQ(journal.calls(), QStringList({"LoadDB:" + ctx.config().userConfigPath().absolutePath(),
                                           "chartcache:new"}));
   EXPECT_NE(ctx.ChartCache(), nullptr);
-  EXPECT_EQ(CChartDataCache::alive(), 1);
+  EXPECT_EQ(orvex::testing::ChartCacheStandIn::alive(), 1);
 
   EXPECT_TRUE(log.contains(QtDebugMsg, "Orvex Initialize @"));
   EXPECT_TRUE(log.contains(QtDebugMsg, "ApplicationHomePath:" + folders.home()));
@@ -286,7 +286,7 @@ TEST_F(Context, UnInitializeInTheDesignedOrder) {
                                           "chartcache:delete", "SaveDB"}));
   EXPECT_EQ(ctx.SelfFace(), nullptr);
   EXPECT_EQ(ctx.ChartCache(), nullptr);
-  EXPECT_EQ(CChartDataCache::alive(), 0);
+  EXPECT_EQ(orvex::testing::ChartCacheStandIn::alive(), 0);
   EXPECT_EQ(ctx.endpoint(), nullptr);
   EXPECT_EQ(ctx.skin(), nullptr);
   EXPECT_EQ(skin->useCount(), uses - 1);
@@ -298,9 +298,9 @@ TEST_F(Context, UnInitializeInTheDesignedOrder) {
 TEST_F(Context, DestructionFreesWhatUnInitializeDidNotGiveBack) {
   COrvexGlobal& ctx = initialized();
   ctx.InitializeCalcInterface();
-  ASSERT_EQ(CChartDataCache::alive(), 1);
+  ASSERT_EQ(orvex::testing::ChartCacheStandIn::alive(), 1);
   context.reset();
-  EXPECT_EQ(CChartDataCache::alive(), 0);
+  EXPECT_EQ(orvex::testing::ChartCacheStandIn::alive(), 0);
   EXPECT_EQ(engine.deleted, 1);
 }
 
