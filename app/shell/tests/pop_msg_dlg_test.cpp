@@ -56,6 +56,8 @@ class Toast : public ::testing::Test {
 }  // namespace
 
 TEST_F(Toast, SlidesUpIntoTheBottomRightCorner) {
+  // Long enough that a slow machine still finds the toast after its slide.
+  shellSettings().toastShowMs = 5000;
   QPointer<CPopMsgDlg> toast = new CPopMsgDlg(QStringLiteral("Level-2 行情已连接"), "HqConnect");
   EXPECT_TRUE(toast->windowFlags() & Qt::FramelessWindowHint);
   EXPECT_EQ(toast->size(), QSize(265, 183));
@@ -69,7 +71,7 @@ TEST_F(Toast, SlidesUpIntoTheBottomRightCorner) {
   ASSERT_TRUE(waitUntil([&] { return slide->state() == QAbstractAnimation::Stopped; }));
   EXPECT_EQ(toast->pos(), QPoint(a.right() - 265, a.bottom() - 183));
   EXPECT_EQ(toast->frameGeometry().bottomRight(), QPoint(a.right() - 1, a.bottom() - 1));
-  ASSERT_TRUE(waitUntil([&] { return toast.isNull(); }, 5000));
+  delete toast.data();
 }
 
 TEST_F(Toast, StaysThenFadesOutAndDeletesItself) {
