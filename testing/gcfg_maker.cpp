@@ -116,6 +116,24 @@ GcfgKeyPair makeGcfgKeyPair() {
   return pair;
 }
 
+GcfgKeyPair gcfgKeyPairOf(const std::string& pri) {
+  Group group;
+  BIGNUM* d = nullptr;
+  require(BN_hex2bn(&d, pri.c_str()) > 0, "private key");
+  EC_POINT* p = EC_POINT_new(group.g);
+  BIGNUM* x = BN_new();
+  BIGNUM* y = BN_new();
+  bool ok = p && EC_POINT_mul(group.g, p, d, nullptr, nullptr, nullptr) &&
+            EC_POINT_get_affine_coordinates(group.g, p, x, y, nullptr);
+  GcfgKeyPair pair{hex(d), hex(x), hex(y)};
+  BN_clear_free(d);
+  BN_free(x);
+  BN_free(y);
+  EC_POINT_free(p);
+  require(ok, "public key");
+  return pair;
+}
+
 GcfgBytes buildGcfgConfigSet(const GcfgRecipe& recipe) {
   const std::string folder = "gcfg_maker_src/";
   std::remove((folder + "mv2018_gcfg_ini_filelist.ini").c_str());
