@@ -383,7 +383,7 @@ bool GatewayServer::send(Connection& c, const std::vector<Item>& items) {
 // client's key.
 bool GatewayServer::isClientImage(const Bytes& image) const {
   if (!identity_.clientImage.empty()) return image == withZero(identity_.clientImage);
-  return contains(image, "pax=" + identity_.client.x) && contains(image, "pay=" + identity_.client.y);
+  return contains(image, identity_.client.x) && contains(image, identity_.client.y);
 }
 
 bool GatewayServer::checkHello(Connection& c, const Frame& f) {

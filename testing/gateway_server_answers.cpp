@@ -62,11 +62,15 @@ void GatewayServer::onRequest(const std::shared_ptr<Connection>& c, const Frame&
     requests_.push_back(r);
   }
   changed_.notify_all();
-  if (k.drop) return;
-  if (k.late) {
+  Pieces held;
+  {
+    // An answer held back goes out before anything that follows it.
     std::lock_guard<std::mutex> lock(c->mutex);
-    std::swap(pieces, c->held);
+    held.swap(c->held);
+    if (k.late) c->held.swap(pieces);
   }
+  schedule(c, std::move(held), k.delayMs);
+  if (k.drop) return;
   if (k.duplicate) {
     Pieces twice = pieces;
     twice.insert(twice.end(), pieces.begin(), pieces.end());

@@ -198,6 +198,12 @@ void mv2018_ctx_reset_for_testing() {
   st_mv2018_ctx& c = *p_mv2018_ctx;
   mv2018_delete_mvnet();
   mv2018_ctx_keys_release();
+  if (c.lists) {
+    for (unsigned i = 0; i < c.list_count; ++i) mv2018_delete_mvlist(&c.lists[i]);
+    free(c.lists);
+    c.lists = nullptr;
+  }
+  c.list_count = c.list_nodes = c.list_size = 0;
   memset(c.unit_id, 0, sizeof c.unit_id);
   memset(c.node_id0, 0, sizeof c.node_id0);
   memset(c.node_id1, 0, sizeof c.node_id1);
