@@ -46,6 +46,22 @@ void writeFile(const std::string& name, const std::string& text) {
   std::ofstream("rts/conf/" + name, std::ios::trunc) << text;
 }
 
+// Runs `step` with standard output going nowhere: start-up and shutdown
+// echo their log lines there, which would bury the benchmarks' report.
+template <typename Step>
+int quietly(Step step) {
+  fflush(stdout);
+  int saved = dup(1);
+  int quiet = open("/dev/null", O_WRONLY);
+  dup2(quiet, 1);
+  int rc = step();
+  fflush(stdout);
+  dup2(saved, 1);
+  close(saved);
+  close(quiet);
+  return rc;
+}
+
 // A started client with two ready links to a loopback gateway.
 struct Client {
   QTemporaryDir dir;
@@ -74,20 +90,10 @@ struct Client {
     for (int i = 0; i < 5; ++i)
       list += "[" + std::to_string(i) + "]\nfilename=rts/conf/" + files[i] + "\n";
     writeFile("mv_conf_file.ini", list);
-    // The start-up's log lines echo to standard output: keep them out of
-    // the benchmarks' report.
-    fflush(stdout);
-    int saved = dup(1);
-    int quiet = open("/dev/null", O_WRONLY);
-    dup2(quiet, 1);
-    int rc = MV_init(kCounterCode);
+    int rc = quietly([] { return MV_init(kCounterCode); });
     for (int i = 0; i < 1000 && (MV_have_link_check("DIVEZ") == 0 || MV_have_link_check("RUZUR") == 0); ++i)
       usleep(10000);
     handle = MV_zo_login();
-    fflush(stdout);
-    dup2(saved, 1);
-    close(saved);
-    close(quiet);
     if (rc != 0 || handle < 0) abort();
   }
 };
@@ -198,9 +204,10 @@ void BM_UnorderedMapPerCandidate(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
 }
 
-BENCHMARK(BM_SyncRequestRoundTrip)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_AsyncRequestRoundTrip)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_TcpEchoRoundTrip)->Unit(benchmark::kMicrosecond);
+// Round trips wait: their rates are by the clock on the wall.
+BENCHMARK(BM_SyncRequestRoundTrip)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_AsyncRequestRoundTrip)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_TcpEchoRoundTrip)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_ConfLookupPerCandidate);
 BENCHMARK(BM_UnorderedMapPerCandidate);
 
@@ -209,9 +216,9 @@ BENCHMARK(BM_UnorderedMapPerCandidate);
 int main(int argc, char** argv) {
   int rc = orvex::bench::runWithRatios(
       argc, argv,
-      {{"BM_SyncRequestRoundTrip/min_time:2.000", "BM_TcpEchoRoundTrip"},
-       {"BM_AsyncRequestRoundTrip/min_time:2.000", "BM_TcpEchoRoundTrip"},
+      {{"BM_SyncRequestRoundTrip/min_time:2.000/real_time", "BM_TcpEchoRoundTrip/real_time"},
+       {"BM_AsyncRequestRoundTrip/min_time:2.000/real_time", "BM_TcpEchoRoundTrip/real_time"},
        {"BM_ConfLookupPerCandidate", "BM_UnorderedMapPerCandidate"}});
-  MV_clean();
+  quietly(MV_clean);
   return rc;
 }

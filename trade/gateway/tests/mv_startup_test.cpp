@@ -96,6 +96,15 @@ TEST_F(Startup, BadIdentityAndSetUpValuesFailTheirStepAndTheProcessLives) {
     started = false;
     mvconfResetForTesting();
   }
+  // Through the trade session's entry the code is -48.
+  writeWith("mv_local.ini", "[Main]\nUseProxy=No\n");
+  std::string printed;
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(MV_init_run(), -48);
+  fflush(stdout);
+  printed = ::testing::internal::GetCapturedStdout();
+  EXPECT_NE(printed.find("load conf error"), std::string::npos);
+  EXPECT_EQ(MV_clean(), 0);
   // The process is still here, and a good configuration starts.
   writeConf(clientConf(1));
   EXPECT_EQ(start(), 0);
