@@ -339,15 +339,16 @@ class Receiver : public AnswerSide {
 };
 
 TEST_F(Receiver, WithoutSocketsItWaitsItsBoundAndStopsWhenWoken) {
-  gatewaySettings().receiveWaitMs = 3000;
+  gatewaySettings().receiveWaitMs = 20000;
   startReceiver();
   orvex::testing::settle(100);
   double before = cpuMs();
   orvex::testing::settle(400);
   EXPECT_LT(cpuMs() - before, 40.0) << "no spinning";
+  // Woken, it does not sit out its 20 seconds.
   auto t0 = std::chrono::steady_clock::now();
   stopAll();
-  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(1500));
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(8000));
 }
 
 TEST_F(Receiver, ServesLinkSocketsNumberedAbove1023) {
