@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <stdexcept>
@@ -55,6 +56,10 @@ Bytes withZero(const GcfgBytes& image) {
   Bytes b(image.begin(), image.end());
   b.push_back(0);
   return b;
+}
+
+bool contains(const Bytes& bytes, const std::string& part) {
+  return std::search(bytes.begin(), bytes.end(), part.begin(), part.end()) != bytes.end();
 }
 
 std::vector<std::string> splitRecord(const Bytes& text) {
@@ -124,13 +129,10 @@ std::string GatewayServer::caX64() const {
 
 GcfgKeyPair gatewayEncryptionKey() { return {kEncryptionPri, kEncryptionX, kEncryptionY}; }
 
-GatewayIdentity makeGatewayIdentity() {
-  GatewayIdentity id;
-  id.ca = makeGcfgKeyPair();
-  id.root = makeGcfgKeyPair();
-  id.client = makeGcfgKeyPair();
-  id.gateway = makeGcfgKeyPair();
-  id.stranger = makeGcfgKeyPair();
+namespace {
+
+// The containers and images of an identity whose keys are set.
+void makeCertificates(GatewayIdentity& id) {
   GcfgRecipe rootRecipe;
   rootRecipe.files = {
       {"mv2018_root_pub_key", "[K1]\npax=" + id.root.x + "\npay=" + id.root.y + "\n"}};
@@ -147,6 +149,30 @@ GatewayIdentity makeGatewayIdentity() {
   id.unsignedImage = gcfgImage(makeGatewayCertificate(id.gateway, ""));
   id.wrongRootImage = gcfgImage(makeGatewayCertificate(id.gateway, id.stranger.pri));
   id.encryptionPri = kEncryptionPri;
+}
+
+}  // namespace
+
+GatewayIdentity makeGatewayIdentity() {
+  GatewayIdentity id;
+  id.ca = makeGcfgKeyPair();
+  id.root = makeGcfgKeyPair();
+  id.client = makeGcfgKeyPair();
+  id.gateway = makeGcfgKeyPair();
+  id.stranger = makeGcfgKeyPair();
+  makeCertificates(id);
+  return id;
+}
+
+GatewayIdentity shippedGatewayIdentity() {
+  GatewayIdentity id;
+  id.ca = gcfgKeyPairOf("518BBE94996A064DF5D25D733FF496B79C0F0F87AB042AFAD4E6847F910F05D4");
+  id.root = gcfgKeyPairOf("64CF010FC93B78E766BE8CD52E849578DFF20F45B3058BCCC0AD21EF016A73B6");
+  id.client = gcfgKeyPairOf("186807C5DF7A2CB49F0AEC82AFCA3AFB649184DB21F6BA32CD204595A673028F");
+  id.gateway = gcfgKeyPairOf("4A93A41825E3720802911374FB4FA037707835DFFE9F4562829D601078E9F43D");
+  id.stranger = makeGcfgKeyPair();
+  makeCertificates(id);
+  id.clientImage.clear();
   return id;
 }
 
@@ -156,26 +182,26 @@ void writeGatewayClientContainers(const GatewayIdentity& id, const std::string& 
               password);
 }
 
-struct GatewayServer::Connection {
-  int index = 0;
-  int fd = -1;
-  std::mutex mutex;  // all fields below and every write
-  enum Phase { Hello, Confirm, Ready } phase = Hello;
-  Bytes k1, k2, r;
-  uint32_t clientRand = 0, ownRand = 0;
-  Bytes sessionIds;  // the client's, 8 bytes
-  gw::Point clientA, clientB;
-};
 
 GatewayServer::GatewayServer(const GatewayIdentity& identity)
     : GatewayServer(identity, Knobs()) {}
 
-GatewayServer::GatewayServer(const GatewayIdentity& identity, Knobs knobs)
-    : identity_(identity), knobs_(knobs), acceptThread_([this] { acceptLoop(); }) {}
+GatewayServer::GatewayServer(const GatewayIdentity& identity, Knobs knobs, quint16 port)
+    : identity_(identity),
+      listener_(port),
+      knobs_(knobs),
+      acceptThread_([this] { acceptLoop(); }),
+      answerThread_([this] { answerLoop(); }) {}
 
 GatewayServer::~GatewayServer() {
   listener_.wake();
   acceptThread_.join();
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = true;
+  }
+  changed_.notify_all();
+  answerThread_.join();
   for (std::thread& t : threads_) t.join();
   for (auto& c : connections_)
     if (c->fd >= 0) ::close(c->fd);
@@ -251,7 +277,7 @@ void GatewayServer::acceptLoop() {
   }
 }
 
-void GatewayServer::serve(std::shared_ptr<Connection> c) {
+void GatewayServer::serve(const std::shared_ptr<Connection>& c) {
   Frame f;
   while (readFrame(*c, f)) {
     record(f);
@@ -276,6 +302,8 @@ void GatewayServer::serve(std::shared_ptr<Connection> c) {
       send(*c, {{0xE0, randomBytes(28)}, {0xEB, eb}});
       std::lock_guard<std::mutex> lock(c->mutex);
       c->phase = Connection::Ready;
+    } else if (f.has(0xEC) && f.has(0xE0) && !f.has(0xF1)) {
+      onRequest(c, f);
     } else {
       onReadyFrame(*c, f);
     }
@@ -351,6 +379,13 @@ bool GatewayServer::send(Connection& c, const std::vector<Item>& items) {
   return peer::writeFull(c.fd, wire.data(), wire.size());
 }
 
+// The client's own image, or (identity without one) an image naming the
+// client's key.
+bool GatewayServer::isClientImage(const Bytes& image) const {
+  if (!identity_.clientImage.empty()) return image == withZero(identity_.clientImage);
+  return contains(image, identity_.client.x) && contains(image, identity_.client.y);
+}
+
 bool GatewayServer::checkHello(Connection& c, const Frame& f) {
   const Item* eb = gw::findItem(f.items, 0xEB);
   const Item* e5 = gw::findItem(f.items, 0xE5);
@@ -360,8 +395,8 @@ bool GatewayServer::checkHello(Connection& c, const Frame& f) {
   const Item* e9 = gw::findItem(f.items, 0xE9);
   if (!e5 || e5->value != kVersion) return fail("hello version"), false;
   if (!eb || (eb->value.size() < 9 || eb->value.size() > 17)) return fail("hello ids"), false;
-  Bytes cert = withZero(identity_.clientImage);
-  if (!e8 || !e9 || e8->value != cert || e9->value != cert) return fail("hello certificate"), false;
+  if (!e8 || !e9 || e8->value != e9->value || !isClientImage(e8->value))
+    return fail("hello certificate"), false;
   gw::Point a = curve_.point(text(gw::findItem(f.items, 0xE1)), text(gw::findItem(f.items, 0xE2)));
   gw::Point b = curve_.point(text(gw::findItem(f.items, 0xE3)), text(gw::findItem(f.items, 0xE4)));
   if (!a || !b) return fail("hello points"), false;
@@ -487,7 +522,12 @@ bool GatewayServer::sendPing(int index) {
 bool GatewayServer::sendAnswer(int index, const AnswerOptions& options) {
   std::shared_ptr<Connection> c = connection(index);
   if (!c) return false;
-  std::vector<Item> items = {{0xE0, randomBytes(28)}};
+  Bytes base;
+  {
+    std::lock_guard<std::mutex> lock(c->mutex);
+    base = c->lastBase;
+  }
+  std::vector<Item> items = {{0xE0, base.empty() ? randomBytes(28) : base}};
   if (!options.noEb) {
     Bytes ids;
     {
@@ -497,8 +537,23 @@ bool GatewayServer::sendAnswer(int index, const AnswerOptions& options) {
     if (options.foreignSessionIds) ids[0] ^= 0x5A;
     items.push_back({0xEB, ids});
   }
+  Bytes f9;
+  putBig(f9, 0);
+  putBig(f9, 0);
+  putBig(f9, 6);
+  items.push_back({0xF9, f9});
   items.push_back({0xED, gw::textBytes("answer", false)});
   return send(*c, items);
+}
+
+bool GatewayServer::sendItems(int index, const std::vector<Item>& items) {
+  std::shared_ptr<Connection> c = connection(index);
+  return c && send(*c, items);
+}
+
+std::vector<GatewayServer::Request> GatewayServer::requests() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return requests_;
 }
 
 void GatewayServer::record(Frame f) {

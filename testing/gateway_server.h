@@ -1,20 +1,31 @@
 #pragma once
 // A loopback trading gateway on 127.0.0.1 for tests of the gateway client's
-// links. It speaks the link hand-shake with the test gateway key and a
-// certificate container made by gcfg_maker: it checks the hello (version,
-// ids, certificate, the encrypted link random, the signed node-id record),
-// answers with its certificate, signed record and points, derives K1 and
-// K2, checks the key confirmation, answers it, then echoes pings. Every
-// frame it receives is recorded with its items. Its ciphers are OpenSSL's
-// and its SM2 is its own (gateway_server_crypto.h), never the client's.
+// links and requests. It speaks the link hand-shake with the test gateway
+// key and a certificate container made by gcfg_maker: it checks the hello
+// (version, ids, certificate, the encrypted link random, the signed node-id
+// record), answers with its certificate, signed record and points, derives
+// K1 and K2, checks the key confirmation, answers it, then echoes pings.
+// Every frame it receives is recorded with its items. Its ciphers are
+// OpenSSL's and its SM2 is its own (gateway_server_crypto.h), never the
+// client's.
 //
-// One thread accepts, one thread serves each connection; all are joined
-// by the destructor.
+// Requests (E0, E1, EB, E2, EC on a ready link) are recorded with their
+// text in UTF-8 and answered from the account's table (gateway_account.h)
+// in GBK JSON, in one or more pieces (E6 on all but the last, F9 with the
+// total length, ED the data, EF the request's "synid"); a function the
+// table does not serve gets an error answer (E9). Knobs delay, drop,
+// duplicate, hold back or mislabel answers.
+//
+// One thread accepts, one thread serves each connection, one sends the
+// answers; all are joined by the destructor.
 
+#include "testing/gateway_account.h"
 #include "testing/gateway_server_crypto.h"
 #include "testing/gcfg_maker.h"
 #include "testing/peer_io.h"
 
+#include <QByteArray>
+#include <QJsonObject>
 #include <QtGlobal>
 
 #include <atomic>
@@ -22,6 +33,7 @@
 #include <condition_variable>
 #include <functional>
 #include <list>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -35,7 +47,9 @@ namespace orvex::testing {
 struct GatewayIdentity {
   GcfgKeyPair ca, root, client, gateway, stranger;
   GcfgBytes clientPub, clientPri, rootPub;  // container sets for the client
-  GcfgBytes clientImage;     // the client's "user_pub" image
+  // The client's "user_pub" image; empty: any image that names the
+  // client's key is the client's (containers made by another process).
+  GcfgBytes clientImage;
   GcfgBytes gatewayImage;    // the gateway's, signed by the root
   GcfgBytes unsignedImage;   // sign flag 'N'
   GcfgBytes wrongRootImage;  // signed by a key that is no root
@@ -43,6 +57,10 @@ struct GatewayIdentity {
 };
 // Made in the current working directory (the container builder's sources).
 GatewayIdentity makeGatewayIdentity();
+// The build's fixed test keys: the CA whose public key the client's
+// settings carry by default, a root, the client and the gateway. Shipped
+// containers are made from it; its client image is left empty.
+GatewayIdentity shippedGatewayIdentity();
 // Writes the client's containers to rts/crt/gcfg_users and rts/crt/gcfg_roots
 // under the password. Their cipher takes its IVs from the client's CA-X
 // text: set the client's CA texts to ca.x and ca.y first.
@@ -65,6 +83,23 @@ class GatewayServer {
     bool recordDigestMismatch = false;  // signed digest is not SM3 of the record
     bool offCurveP = false;
     bool wrongConfirmationEb = false;
+    // Answers to requests.
+    int delayMs = 0;           // before each answer goes out
+    bool drop = false;         // requests are recorded, never answered
+    bool duplicate = false;    // each answer goes out twice
+    bool late = false;         // each answer waits for the next request's, and precedes it
+    bool unmatchedId = false;  // answers name another link random (E0)
+    int pieces = 1;            // pieces per answer at least (more when one would pass 60000 bytes)
+    bool errorAnswers = false;  // every answer is an error answer (E9)
+  };
+  // A request as received; `text` is its body in UTF-8.
+  struct Request {
+    int connection = 0;
+    std::string service, name;
+    QByteArray text;
+    QByteArray body;  // GBK, as received
+    QByteArray ef, f0;
+    QJsonObject json;  // the body parsed, empty when it is no JSON object
   };
   struct Frame {
     int connection = 0;
@@ -88,7 +123,8 @@ class GatewayServer {
   static gw::Bytes helloAnswerItems(const GatewayIdentity& identity, const Knobs& knobs);
 
   explicit GatewayServer(const GatewayIdentity& identity);
-  GatewayServer(const GatewayIdentity& identity, Knobs knobs);
+  // port 0: an ephemeral port.
+  GatewayServer(const GatewayIdentity& identity, Knobs knobs, quint16 port = 0);
   ~GatewayServer();
   GatewayServer(const GatewayServer&) = delete;
   GatewayServer& operator=(const GatewayServer&) = delete;
@@ -104,25 +140,49 @@ class GatewayServer {
   // Waits until `done` holds (checked whenever a frame or connection comes).
   bool waitFor(const std::function<bool()>& done, int timeoutMs = 10000) const;
 
-  // Frames of the gateway on a ready connection.
+  std::vector<Request> requests() const;
+  GatewayAccount& account() { return account_; }
+
+  // Frames of the gateway on a ready connection. sendAnswer echoes the
+  // connection's last request's message base (random bytes before one).
   bool sendPing(int connection);
   bool sendAnswer(int connection, const AnswerOptions& options);
+  // One frame of the given items.
+  bool sendItems(int connection, const std::vector<gw::Item>& items);
 
  private:
-  struct Connection;
+  struct Connection {
+    int index = 0;
+    int fd = -1;
+    std::mutex mutex;  // all fields below and every write
+    enum Phase { Hello, Confirm, Ready } phase = Hello;
+    gw::Bytes k1, k2, r;
+    uint32_t clientRand = 0, ownRand = 0;
+    gw::Bytes sessionIds;  // the client's, 8 bytes
+    gw::Point clientA, clientB;
+    gw::Bytes lastBase;  // the message base of the last request
+    std::vector<std::vector<gw::Item>> held;  // an answer held back (late)
+  };
+
   void acceptLoop();
-  void serve(std::shared_ptr<Connection> c);
+  void serve(const std::shared_ptr<Connection>& c);
   bool readFrame(Connection& c, Frame& frame);
   bool send(Connection& c, const std::vector<gw::Item>& items);
   gw::Bytes keyBlock(const Connection& c) const;
   std::string caX64() const;
   bool checkHello(Connection& c, const Frame& f);
+  bool isClientImage(const gw::Bytes& image) const;
   std::vector<gw::Item> helloAnswer(Connection& c);
   struct Answer;
   static Answer buildAnswer(const gw::Curve& curve, const GatewayIdentity& identity,
                             const Knobs& knobs);
   bool checkConfirmation(Connection& c, const Frame& f);
   void onReadyFrame(Connection& c, const Frame& f);
+  void onRequest(const std::shared_ptr<Connection>& c, const Frame& f);
+  using Pieces = std::vector<std::vector<gw::Item>>;
+  Pieces answerPieces(const Frame& f, const Request& r, const Knobs& k);
+  void schedule(const std::shared_ptr<Connection>& c, Pieces pieces, int delayMs);
+  void answerLoop();
   void record(Frame f);
   void fail(const std::string& what);
   std::shared_ptr<Connection> connection(int index) const;
@@ -138,8 +198,18 @@ class GatewayServer {
   std::vector<Frame> frames_;
   std::vector<std::string> failures_;
   std::vector<std::shared_ptr<Connection>> connections_;
+  std::vector<Request> requests_;
+  GatewayAccount account_;
+  // Answers waiting for their time, by due time.
+  struct Pending {
+    std::shared_ptr<Connection> connection;
+    std::vector<gw::Item> items;
+  };
+  std::multimap<std::chrono::steady_clock::time_point, Pending> pending_;
+  bool stopping_ = false;
   std::list<std::thread> threads_;
   std::thread acceptThread_;
+  std::thread answerThread_;
 };
 
 }  // namespace orvex::testing

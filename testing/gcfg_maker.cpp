@@ -43,6 +43,17 @@ struct Group {
   ~Group() { EC_GROUP_free(g); }
 };
 
+// A key or coordinate as the gateway's texts carry it: 64 digits, with
+// leading zeros (one key in 256 would otherwise come out shorter).
+std::string hex64(const BIGNUM* v) {
+  char buffer[65];
+  int n = BN_num_bytes(v);
+  unsigned char bytes[32] = {0};
+  require(n <= 32 && BN_bn2binpad(v, bytes, 32) == 32, "key size");
+  for (int i = 0; i < 32; ++i) snprintf(buffer + 2 * i, 3, "%02X", bytes[i]);
+  return std::string(buffer, 64);
+}
+
 std::string hex(const BIGNUM* v) {
   char* t = BN_bn2hex(v);
   std::string s(t);
@@ -108,10 +119,28 @@ GcfgKeyPair makeGcfgKeyPair() {
   BIGNUM* x = BN_new();
   BIGNUM* y = BN_new();
   bool ok = EC_POINT_get_affine_coordinates(group.g, EC_KEY_get0_public_key(key), x, y, nullptr);
-  GcfgKeyPair pair{hex(EC_KEY_get0_private_key(key)), hex(x), hex(y)};
+  GcfgKeyPair pair{hex64(EC_KEY_get0_private_key(key)), hex64(x), hex64(y)};
   BN_free(x);
   BN_free(y);
   EC_KEY_free(key);
+  require(ok, "public key");
+  return pair;
+}
+
+GcfgKeyPair gcfgKeyPairOf(const std::string& pri) {
+  Group group;
+  BIGNUM* d = nullptr;
+  require(BN_hex2bn(&d, pri.c_str()) > 0, "private key");
+  EC_POINT* p = EC_POINT_new(group.g);
+  BIGNUM* x = BN_new();
+  BIGNUM* y = BN_new();
+  bool ok = p && EC_POINT_mul(group.g, p, d, nullptr, nullptr, nullptr) &&
+            EC_POINT_get_affine_coordinates(group.g, p, x, y, nullptr);
+  GcfgKeyPair pair{hex64(d), hex64(x), hex64(y)};
+  BN_clear_free(d);
+  BN_free(x);
+  BN_free(y);
+  EC_POINT_free(p);
   require(ok, "public key");
   return pair;
 }

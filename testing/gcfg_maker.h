@@ -34,6 +34,8 @@ struct GcfgKeyPair {
 
 // A fresh key pair on the gateway's curve.
 GcfgKeyPair makeGcfgKeyPair();
+// The key pair of a private key (hex).
+GcfgKeyPair gcfgKeyPairOf(const std::string& pri);
 
 // The builder's configuration set for the files of `recipe`.
 GcfgBytes buildGcfgConfigSet(const GcfgRecipe& recipe);

@@ -8,12 +8,89 @@
 #include "trade/gateway/mv_gset.h"
 #include "trade/gateway/mv_conf.h"
 #include "trade/gateway/mv_des.h"
+#include "trade/gateway/mv_answer.h"
+#include "trade/gateway/mv_api.h"
+#include "trade/gateway/mv_startup.h"
 #include "trade/gateway/mv_info.h"
 #include "trade/gateway/mv_sm3.h"
 #include "trade/gateway/mv_sm4.h"
 #include "trade/gateway/mv_sm4_keyed.h"
 
 extern "C" {
+
+// Start-up, registrations, requests and answers, links, shutdown
+int MV_init_run() {
+  return zocomm::MV_init_run();
+}
+int MV_init(char* counterCode) {
+  return zocomm::MV_init(counterCode);
+}
+int MV_zo_login() {
+  return zocomm::MV_zo_login();
+}
+int MV_rts_login() {
+  return zocomm::MV_rts_login();
+}
+int MV_send_request(int handle, char* unused1, char* unused2, char* service, char* name, char* body,
+                    int length, int waitSlot, unsigned char* extra) {
+  return zocomm::MV_send_request(handle, unused1, unused2, service, name, body, length, waitSlot,
+                                 extra);
+}
+char* MV_recv_answer(int handle, int waitSlot, int seconds, int* length, int* flag,
+                     unsigned char* unused) {
+  return zocomm::MV_recv_answer(handle, waitSlot, seconds, length, flag, unused);
+}
+unsigned char* MV_recv_ans(int handle, int waitSlot, int seconds, int* length, int* flag,
+                           unsigned char* unused) {
+  return zocomm::MV_recv_ans(handle, waitSlot, seconds, length, flag, unused);
+}
+int MV_free_ans(char* buffer) {
+  return zocomm::MV_free_ans(buffer);
+}
+int MV_set_async_ans_cb(MV_async_ans_cb callback) {
+  return zocomm::MV_set_async_ans_cb(callback);
+}
+int MV_have_link_check(char* text) {
+  return zocomm::MV_have_link_check(text);
+}
+int MV_disconnect_all_connect(char* text) {
+  return zocomm::MV_disconnect_all_connect(text);
+}
+int MV_connect_all_connect(char* text) {
+  return zocomm::MV_connect_all_connect(text);
+}
+int MV_get_remote_ip(char* text, char* out, int size) {
+  return zocomm::MV_get_remote_ip(text, out, size);
+}
+int MV_clean() {
+  return zocomm::MV_clean();
+}
+int MV_clean_resource() {
+  return zocomm::MV_clean_resource();
+}
+unsigned char* mv2018_recv_answer_ex(int handle, int waitSlot, int seconds, int* length, int* more,
+                                     int* unused1, char* e8, int e8Size, void* unused2) {
+  return const_cast<unsigned char*>(
+      zocomm::mv2018_recv_answer_ex(handle, waitSlot, seconds, length, more, unused1, e8, e8Size,
+                                    unused2));
+}
+
+// Digest and cipher helpers
+int MV_sm3_buf(char* data, int length, char* out, int size) {
+  return zocomm::MV_sm3_buf(data, length, out, size);
+}
+int MV_sm3_file(char* path, char* out, int size) {
+  return zocomm::MV_sm3_file(path, out, size);
+}
+int MV_sm4_encrypt_buf(char* data, int length, char* key, int keylen, char* out, int size) {
+  return zocomm::MV_sm4_encrypt_buf(data, length, key, keylen, out, size);
+}
+int MV_sm4_decrypt_buf(char* hex, int length, char* key, int keylen, char* out, int size) {
+  return zocomm::MV_sm4_decrypt_buf(hex, length, key, keylen, out, size);
+}
+char* mv2018_get_smx_ca_pax() {
+  return const_cast<char*>(zocomm::mv2018_get_smx_ca_pax());
+}
 
 // SM3 hash, HMAC-SM3 and hexadecimal text
 void mv2018_sm3_starts(mv2018_sm3_context_t* ctx) {

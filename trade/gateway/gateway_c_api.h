@@ -2,17 +2,58 @@
 /* The C entry points of the gateway client in libzocomm. Each forwards to the
    C++ code in trade/gateway/ of the same name; contracts are documented there
    (mv_sm3.h, mv_sm4.h, mv_sm4_keyed.h, mv_conf.h, mv_info.h, mv_des.h,
-   des_core.h, mv_gcfg_builder.h, mv_gcfg.h, mv_gset.h, mv_codepage.h). Buffers are the caller's unless a function says otherwise. */
+   des_core.h, mv_gcfg_builder.h, mv_gcfg.h, mv_gset.h, mv_codepage.h,
+   mv_startup.h, mv_api.h, mv_answer.h). Buffers are the caller's unless a
+   function says otherwise. */
 
 #include "trade/gateway/mv_crypto_types.h"
 #include "trade/gateway/mv_gcfg_types.h"
 #include "trade/zocomm_global.h"
 
 #include <openssl/rc4.h>
+#include <stdint.h>
 
 #ifdef __cplusplus
 extern "C" {
 #endif
+
+/* The answer callback: slot, answer (GBK, valid during the call), its
+   length, EF text and room, E8 text and room, F0 text and room,
+   links-changed flag, null. Runs on the client's answer thread. */
+typedef int (*MV_async_ans_cb)(intptr_t, void*, int, char*, int, char*, int, char*, int, int,
+                               void*);
+
+/* Start-up, registrations, requests and answers, links, shutdown */
+ZOCOMM_EXPORT int MV_init_run(void);
+ZOCOMM_EXPORT int MV_init(char* counterCode);
+ZOCOMM_EXPORT int MV_zo_login(void);
+ZOCOMM_EXPORT int MV_rts_login(void);
+ZOCOMM_EXPORT int MV_send_request(int handle, char* unused1, char* unused2, char* service, char* name,
+                                  char* body, int length, int waitSlot, unsigned char* extra);
+ZOCOMM_EXPORT char* MV_recv_answer(int handle, int waitSlot, int seconds, int* length, int* flag,
+                                   unsigned char* unused);
+ZOCOMM_EXPORT unsigned char* MV_recv_ans(int handle, int waitSlot, int seconds, int* length,
+                                         int* flag, unsigned char* unused);
+ZOCOMM_EXPORT int MV_free_ans(char* buffer);
+ZOCOMM_EXPORT int MV_set_async_ans_cb(MV_async_ans_cb callback);
+ZOCOMM_EXPORT int MV_have_link_check(char* text);
+ZOCOMM_EXPORT int MV_disconnect_all_connect(char* text);
+ZOCOMM_EXPORT int MV_connect_all_connect(char* text);
+ZOCOMM_EXPORT int MV_get_remote_ip(char* text, char* out, int size);
+ZOCOMM_EXPORT int MV_clean(void);
+ZOCOMM_EXPORT int MV_clean_resource(void);
+ZOCOMM_EXPORT unsigned char* mv2018_recv_answer_ex(int handle, int waitSlot, int seconds,
+                                                   int* length, int* more, int* unused1, char* e8,
+                                                   int e8Size, void* unused2);
+
+/* Digest and cipher helpers */
+ZOCOMM_EXPORT int MV_sm3_buf(char* data, int length, char* out, int size);
+ZOCOMM_EXPORT int MV_sm3_file(char* path, char* out, int size);
+ZOCOMM_EXPORT int MV_sm4_encrypt_buf(char* data, int length, char* key, int keylen, char* out,
+                                     int size);
+ZOCOMM_EXPORT int MV_sm4_decrypt_buf(char* hex, int length, char* key, int keylen, char* out,
+                                     int size);
+ZOCOMM_EXPORT char* mv2018_get_smx_ca_pax(void);
 
 /* SM3 hash, HMAC-SM3 and hexadecimal text */
 ZOCOMM_EXPORT void mv2018_sm3_starts(mv2018_sm3_context_t* ctx);

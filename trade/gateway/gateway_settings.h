@@ -27,12 +27,14 @@ struct GatewaySettings {
   int confReloadWaitsMs[3] = {3000, 2000, 1000};
 
   // The CA public-key X coordinate, 64 upper-case hexadecimal characters;
-  // the keyed cipher takes its initialisation vectors from it.
+  // the keyed cipher takes its initialisation vectors from it. (The build's
+  // test CA, whose key signs the shipped containers; a real build carries
+  // the broker's.)
   std::string caPublicKeyX =
-      "32C4AE2C1F1981195F9904466A39C9948FE30BBFF2660BE1715A4589334C74C7";
+      "7222C820670E2B52FBC310490C77DCD58ED0CDA248847FEE651DF5F09C09F44F";
   // The CA public-key Y coordinate; with X it checks the root container.
   std::string caPublicKeyY =
-      "BC3736A2F4F6779C59BDCEE36B692153D0A9877CC62A474002DF32E52139F0A0";
+      "4B600A6A6F3FF7D6FC53792D8712A2D024C5B510BAACD1B05C1F4C3B49B5EE8D";
 
   // Password of the key containers; shipped containers are made with it.
   // Never logged.
@@ -63,6 +65,29 @@ struct GatewaySettings {
   int deadLinkMs = 18000;
   // The asynchronous answer thread's poll.
   int asyncPollMs = 10;
+
+  // Start-up: the pauses before the asynchronous answer thread and before
+  // the receive thread.
+  int startPauseMs = 1000;
+  // The receive thread's wait for readable link sockets (also its wait
+  // while no link has a socket).
+  int receiveWaitMs = 3000;
+  // Requests of the asynchronous registration: the pause after building
+  // the message base under the slot mutex.
+  int asyncSendPauseMs = 30;
+  // The synchronous wait: polls and their spacing (20 s in all).
+  int answerPolls = 2000;
+  int answerPollMs = 10;
+  // Assembling an answer: the pause in a pass that finds the list empty,
+  // for a synchronous wait and for the asynchronous answer thread.
+  int assemblePauseMs = 10;
+  int asyncAssemblePauseMs = 1;
+
+  // Mixed into OpenSSL's random pool at start-up without being counted as
+  // entropy (the system-seeded generator stands on its own).
+  std::string randomPoolText =
+      "KRVO-gateway-client/start-up/random-pool/0123456789abcdefghijklmnopqrstuvwxyz"
+      "ABCDEFGHIJKLMNOPQRSTUVW";
   // Bounds of socket reads: atomic_in's wait for data, and the rest of a
   // frame once its head has arrived (also a blocked frame write).
   int atomicInWaitMs = 10000;

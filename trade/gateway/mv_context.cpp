@@ -33,7 +33,7 @@ void clearRecord(mv2018_net_thd_ctx_t& r) {
   memset(r.peer_node_id1, 0, sizeof r.peer_node_id1);
   r.peer_session0 = r.peer_session1 = 0;
   r.list = nullptr;
-  memset(r.wait_slots, 0, sizeof r.wait_slots);
+  for (std::atomic<int32_t>& w : r.wait_slots) w = 0;
   r.held_list = r.held_node = 0;
   r.held_mark = 0;
   r.held_in_time = 0;
@@ -83,14 +83,19 @@ int64_t mv2018_now_ms() {
 int init_mvnet(int slotCount, int perSlot) {
   mv2018_net_ctx_t& net = p_mv2018_ctx->net;
   int total = slotCount + kLinkSpareRecords;
-  net.records = new (std::nothrow) mv2018_net_thd_ctx_t[total > 0 ? total : 1];
-  if (!net.records || slotCount < 0) {
+  // The design ended the process here; the start-up step fails instead.
+  if (slotCount < 0 || mv2018_lock_init(&net.mutex, "mvnet") != 0) {
     write_log("mvapi", __LINE__, "init_mvnet error:%d\n", slotCount);
-    mv2018_clean_exit();
+    return -1;
+  }
+  net.records = new (std::nothrow) mv2018_net_thd_ctx_t[total];
+  if (!net.records) {
+    write_log("mvapi", __LINE__, "init_mvnet error:%d\n", slotCount);
+    mv2018_lock_free(&net.mutex);
+    return -1;
   }
   net.slot_count = slotCount;
   net.per_slot = perSlot;
-  if (mv2018_lock_init(&net.mutex, "mvnet") != 0) mv2018_clean_exit();
   return 0;
 }
 
@@ -193,6 +198,12 @@ void mv2018_ctx_reset_for_testing() {
   st_mv2018_ctx& c = *p_mv2018_ctx;
   mv2018_delete_mvnet();
   mv2018_ctx_keys_release();
+  if (c.lists) {
+    for (unsigned i = 0; i < c.list_count; ++i) mv2018_delete_mvlist(&c.lists[i]);
+    free(c.lists);
+    c.lists = nullptr;
+  }
+  c.list_count = c.list_nodes = c.list_size = 0;
   memset(c.unit_id, 0, sizeof c.unit_id);
   memset(c.node_id0, 0, sizeof c.node_id0);
   memset(c.node_id1, 0, sizeof c.node_id1);

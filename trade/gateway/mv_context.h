@@ -41,8 +41,10 @@ struct mv2018_net_thd_ctx_t {
   char peer_node_id1[16] = {};
   int32_t peer_session0 = 0;
   int32_t peer_session1 = 0;
-  mv2018_list_ctx_t* list = nullptr;  // a registration's own message list
-  int32_t wait_slots[kLinkWaitSlots] = {};
+  std::atomic<mv2018_list_ctx_t*> list{nullptr};  // a registration's own message list
+  std::atomic<int32_t> wait_slots[kLinkWaitSlots] = {};
+  // The answer buffer (or, list -1, the own list's piece) handed out by
+  // the last receive call; node 0 = none.
   int32_t held_list = 0, held_node = 0;
   uint32_t held_mark = 0;
   time_t held_in_time = 0;
@@ -125,7 +127,7 @@ extern st_mv2018_ctx* p_mv2018_ctx;
 inline bool mv2018_stopping() { return (p_mv2018_ctx->stop.load() & 1) != 0; }
 
 // Creates the link table (slot_count usable records and 8 spare ones);
-// 0, or ends the process when the records cannot be allocated.
+// 0, or -1 when the records cannot be allocated.
 int init_mvnet(int slotCount, int perSlot);
 // Joins every record's client thread, frees registration lists and the
 // records; 0.

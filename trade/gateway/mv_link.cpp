@@ -7,6 +7,7 @@
 #include "trade/gateway/mv_line_choice.h"
 #include "trade/gateway/mv_log.h"
 #include "trade/gateway/mv_proxy.h"
+#include "trade/gateway/mv_receiver.h"
 #include "trade/gateway/mv_smx.h"
 #include "trade/gateway/mv_sm3.h"
 #include "trade/gateway/mv_socket.h"
@@ -142,6 +143,7 @@ bool connectOnce(mv2018_clt_thd_ctx_t& ctx, mv2018_net_thd_ctx_t& link) {
     }
   }
   ctx.socket = 0;
+  mv2018_receiver_wake();
   if (tunnel != 0) {
     write_log("client", __LINE__, "IP:%s PORT :%d  mv2018_clt_connect_1 error\n",
               ctx.target.c_str(), ctx.target_port);

@@ -1,19 +1,16 @@
 #include "trade/gateway/mv_link_exchange.h"
 
+#include "trade/gateway/mv_answer.h"
 #include "trade/gateway/mv_context.h"
 #include "trade/gateway/mv_link_frame.h"
 #include "trade/gateway/mv_log.h"
 #include "trade/gateway/mv_runtime.h"
 #include "trade/gateway/mv_smx.h"
 
-#include <atomic>
 #include <cstring>
 
 namespace zocomm {
 namespace {
-
-std::atomic<mv2018_answer_store> g_store{nullptr};
-std::atomic<mv2018_async_fetch> g_fetch{nullptr};
 
 void putBig(uint32_t v, unsigned char* p) {
   for (int i = 3; i >= 0; --i, v >>= 8) p[i] = static_cast<unsigned char>(v);
@@ -80,13 +77,6 @@ int readAnswer(int slot, const unsigned char* head, int rest, std::vector<unsign
 }
 
 }  // namespace
-
-void mv2018_set_answer_path(mv2018_answer_store store, mv2018_async_fetch fetch) {
-  g_store = store;
-  g_fetch = fetch;
-}
-
-mv2018_async_fetch mv2018_answer_fetch() { return g_fetch.load(); }
 
 int mv2018_recv_rand_body(int slot, const unsigned char* head, int rest) {
   std::vector<unsigned char> frame;
@@ -160,8 +150,8 @@ int mv2018_classify_real_msg(int slot, const std::vector<unsigned char>& frame) 
   if (!eb) return -1;
   const st_mv2018_ctx& c = *p_mv2018_ctx;
   if (n < 8 || getBig(eb) != c.session_id0 || getBig(eb + 4) != c.session_id1) return 0;
-  if (mv2018_answer_store store = g_store.load())
-    store(slot, frame.data(), static_cast<int>(frame.size()));
+  // The storage's verdict does not matter here: the frame counts as read.
+  mv2018_clt_save_ans_to_list(slot, frame.data(), static_cast<int>(frame.size()));
   return 0;
 }
 

@@ -4,21 +4,13 @@
 // other frame. The receive side calls one reader per readable link, chosen
 // by its state; a non-zero result means the link must be closed.
 //
-// Answer frames (ED without F1, own session ids) go to the answer store,
-// and the asynchronous answer thread fetches assembled answers through the
-// fetch; until the request path sets them, answers are dropped.
+// Answer frames (ED without F1, own session ids) go to the answer storage
+// (mv_answer.h).
 
 #include <cstdint>
 #include <vector>
 
 namespace zocomm {
-
-using mv2018_answer_store = int (*)(int slot, const unsigned char* frame, int length);
-using mv2018_async_fetch = unsigned char* (*)(int slot, uint32_t sequence, uint32_t total,
-                                              int* length, char* ef, int efSize, char* e8,
-                                              int e8Size, char* f0, int f0Size);
-void mv2018_set_answer_path(mv2018_answer_store store, mv2018_async_fetch fetch);
-mv2018_async_fetch mv2018_answer_fetch();
 
 // Hello answer behind a head: checks, key agreements, state 2000100, key
 // confirmation. 0; -375 read; -388 check; -401..-536 answer; -540 sending.

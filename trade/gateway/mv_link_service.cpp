@@ -1,6 +1,7 @@
 // The two threads that serve all links: the dead-link cleaner and the
 // asynchronous answer thread.
 #include "trade/gateway/gateway_settings.h"
+#include "trade/gateway/mv_answer.h"
 #include "trade/gateway/mv_link.h"
 #include "trade/gateway/mv_link_exchange.h"
 #include "trade/gateway/mv_log.h"
@@ -63,14 +64,13 @@ void* mv2018_async_recv(void* record) {
     memset(c, 0, sizeof c);
     uint32_t sequence = 0;
     int total = own->list ? mv2018_mvlist_msg_ok(own->list, &sequence) : 0;
-    mv2018_async_fetch fetch = mv2018_answer_fetch();
-    if (total <= 0 || !fetch) {
+    if (total <= 0) {
       sleepMs(gatewaySettings().asyncPollMs);
       continue;
     }
     int length = 0;
-    unsigned char* answer = fetch(own->slot, sequence, static_cast<uint32_t>(total), &length, b,
-                                  sizeof b, a, sizeof a, c, sizeof c);
+    unsigned char* answer = mv2018_rcv_async_msg(own->slot, sequence, static_cast<uint32_t>(total),
+                                                 &length, b, sizeof b, a, sizeof a, c, sizeof c);
     if (!answer || length == 0) continue;
     // A change of the ready links is kept until an answer can carry it.
     uint32_t sum = p_mv2018_ctx->ready_sum.load();

@@ -293,7 +293,10 @@ int mv2018_mvlist_free_msgbuf_by_index(mv2018_list_ctx_t* list, const mv2018_lis
 
 int mv2018_mvlist_have_data(const mv2018_list_ctx_t* list) {
   if (!list) return kNullList;
-  return list->heads ? list->heads[0].next : 0;
+  if (!list->valid || !list->heads) return 0;
+  // Read under the lock: the receive thread appends while the reader asks.
+  ListLock lock(const_cast<mv2018_list_ctx_t*>(list));
+  return list->heads[0].next;
 }
 
 unsigned char* mv2018_pmvlist_data_by_index(mv2018_list_ctx_t* list, int index) {

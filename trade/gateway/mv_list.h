@@ -4,8 +4,10 @@
 // a slice. Nothing is allocated after creation. Header 0 is the list head
 // (next = first node, prev = last node); nodes use indices 1..node_count-1.
 //
-// Each list has its own mutex; appends, finds and releases are serialised
-// by it. mv2018_mvlist_have_data and the *_by_index lookups read without it.
+// Each list has its own mutex; appends, finds, releases and
+// mv2018_mvlist_have_data are serialised by it. The *_by_index lookups read
+// without it: they serve the holder of a node, whose header no other thread
+// changes.
 // A failed lock or unlock ends the process. Node ages use the settings
 // clock; lifetime, expiry slack and release margin come from the settings.
 

@@ -2,7 +2,8 @@
 // (ready or waiting for the confirmation answer), the rest is the plain
 // frame a gateway would send; it is enciphered under the link's key block,
 // then read frame by frame (head, rest, deciphering, item check) and
-// classified as ping, echo or answer, or taken as the confirmation answer.
+// classified as ping, echo or answer (handed to the answer storage), or
+// taken as the confirmation answer.
 
 #include "quote/comm/fuzz/fuzz_seeds.h"
 #include "trade/gateway/fuzz/fuzz_link.h"
@@ -19,9 +20,6 @@ using namespace zocomm;
 namespace {
 
 int g_slot = -1;
-int g_answers = 0;
-
-int countAnswer(int, const unsigned char*, int) { return ++g_answers, 0; }
 
 QByteArray seed(char state, std::initializer_list<std::pair<unsigned char, QByteArray>> items) {
   FrameBuilder frame;
@@ -45,7 +43,6 @@ QList<QByteArray> seeds() {
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   g_slot = fuzzing::setUpLink(*argc, *argv);
-  mv2018_set_answer_path(countAnswer, nullptr);
   orvex::fuzzing::writeSeeds(*argc, *argv, seeds());
   return 0;
 }

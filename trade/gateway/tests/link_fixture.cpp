@@ -5,13 +5,11 @@
 #include "trade/gateway/mv_conf.h"
 #include "trade/gateway/mv_gcfg.h"
 #include "trade/gateway/mv_link.h"
-#include "trade/gateway/mv_link_exchange.h"
+#include "trade/gateway/mv_receiver.h"
 #include "trade/gateway/mv_smx.h"
 
 #include <QDir>
 #include <QFile>
-
-#include <poll.h>
 
 #include <fstream>
 #include <vector>
@@ -38,7 +36,6 @@ LinkFixture::LinkFixture() : identity(orvex::testing::makeGatewayIdentity()) {
 LinkFixture::~LinkFixture() {
   stopAll();
   mv2018_ctx_reset_for_testing();
-  mv2018_set_answer_path(nullptr, nullptr);
   mvconfResetForTesting();
   mv2018_gcfg_registry_reset();
 }
@@ -46,11 +43,13 @@ LinkFixture::~LinkFixture() {
 void LinkFixture::stopAll() {
   st_mv2018_ctx& c = *p_mv2018_ctx;
   c.stop = 1;
-  if (receiver_.joinable()) receiver_.join();
+  mv2018_receiver_wake();
+  if (c.has_receiver) pthread_join(c.receiver, nullptr);
   if (c.has_cleaner) pthread_join(c.cleaner, nullptr);
   if (c.has_async) pthread_join(c.async, nullptr);
-  c.has_cleaner = c.has_async = false;
+  c.has_cleaner = c.has_async = c.has_receiver = false;
   mv2018_delete_mvnet();
+  mv2018_receiver_close();
 }
 
 void LinkFixture::writeConf(const ConfFiles& files) {
@@ -95,7 +94,10 @@ int LinkFixture::startLink(int clientNo) {
 }
 
 void LinkFixture::startReceiver() {
-  receiver_ = std::thread([this] { receiveLoop(); });
+  st_mv2018_ctx& c = *p_mv2018_ctx;
+  ASSERT_EQ(mv2018_receiver_open(), 0);
+  ASSERT_EQ(pthread_create(&c.receiver, nullptr, work_recv_packet_thread, nullptr), 0);
+  c.has_receiver = true;
 }
 
 void LinkFixture::startCleaner() {
@@ -105,35 +107,6 @@ void LinkFixture::startCleaner() {
   ASSERT_EQ(pthread_create(&c.cleaner, nullptr, mv2018_link_real_clean_thread, mv2018_link(slot)),
             0);
   c.has_cleaner = true;
-}
-
-// Serves readable link sockets by their state, as the client's receive
-// thread does.
-void LinkFixture::receiveLoop() {
-  while (!mv2018_stopping()) {
-    std::vector<pollfd> fds;
-    std::vector<int> linkSlots;
-    for (int i = 0; i < p_mv2018_ctx->net.slot_count; ++i) {
-      int sock = link(i).socket.load();
-      if (sock == 0) continue;
-      fds.push_back({sock, POLLIN, 0});
-      linkSlots.push_back(i);
-    }
-    if (fds.empty() || poll(fds.data(), fds.size(), 20) <= 0) {
-      if (fds.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-      continue;
-    }
-    for (size_t k = 0; k < fds.size(); ++k) {
-      if (!fds[k].revents || link(linkSlots[k]).socket.load() != fds[k].fd) continue;
-      mv2018_net_thd_ctx_t& l = link(linkSlots[k]);
-      l.last_recv_ms = mv2018_now_ms();
-      int32_t state = l.state.load();
-      int rc = state == kLinkHelloSent    ? mv2018_smx_recv_rand(linkSlots[k])
-               : state == kLinkKeysAgreed ? mv2018_smx_recv_msg_en2(linkSlots[k])
-                                          : mv2018_process_real_msg(linkSlots[k]);
-      if (rc != 0) mv2018_svr_wkthd_close_socket(linkSlots[k], 0);
-    }
-  }
 }
 
 bool LinkFixture::waitState(int slot, int32_t state, int timeoutMs) {

@@ -1,9 +1,9 @@
 #pragma once
 // A gateway client with links, in a temporary working directory: its
 // configuration files, the context with keys made for the loopback
-// gateway, a small receive loop standing in for the client's receive
-// thread, and the service threads a test asks for. Waits are shrunk; the
-// destructor stops every thread and clears the process context.
+// gateway, and the service threads a test asks for (the receive thread,
+// the cleaner). Waits are shrunk; the destructor stops every thread and
+// clears the process context.
 
 #include "testing/gateway_server.h"
 #include "trade/gateway/mv_context.h"
@@ -13,7 +13,6 @@
 
 #include <map>
 #include <string>
-#include <thread>
 
 namespace zocomm::testref {
 
@@ -48,8 +47,6 @@ class LinkFixture : public ::testing::Test {
   orvex::testing::GatewayIdentity identity;
 
  private:
-  void receiveLoop();
-  std::thread receiver_;
   bool contextStarted_ = false;
 };
 

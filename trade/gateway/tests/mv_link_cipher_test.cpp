@@ -1,5 +1,5 @@
 // The link cipher and key blocks beside OpenSSL, frames and their heads,
-// slot allocation, the message base and the asynchronous answer thread.
+// slot allocation and the message base.
 #include "trade/gateway/mv_link_cipher.h"
 
 #include <gtest/gtest.h>
@@ -235,71 +235,6 @@ TEST_F(LinkCipher, MessageBaseCarriesBothLinks) {
             static_cast<int>(base.sequence));
   mv2018_msg_base_init(slot, other, &base);
   EXPECT_EQ(link(slot).msg_counter.load(), base.sequence);
-}
-
-// The asynchronous answer thread's view of the request path.
-struct Delivered {
-  std::atomic<int> calls{0};
-  std::atomic<int> firstChanged{-1};
-  std::atomic<int> laterChanged{0};
-  std::atomic<int> length{0};
-  std::string ef;
-};
-Delivered g_delivered;
-unsigned char g_answer[] = "answer text";
-
-unsigned char* fetchOne(int, uint32_t sequence, uint32_t, int* length, char* ef, int efSize, char*,
-                        int, char*, int) {
-  snprintf(ef, static_cast<size_t>(efSize), "%u", sequence);
-  *length = static_cast<int>(sizeof g_answer - 1);
-  return g_answer;
-}
-
-int recordCallback(intptr_t, void* answer, int length, char* ef, int efRoom, char*, int e8Room,
-                   char*, int f0Room, int changed, void* reserved) {
-  EXPECT_EQ(answer, g_answer);
-  EXPECT_EQ(efRoom, 887);
-  EXPECT_EQ(e8Room, 887);
-  EXPECT_EQ(f0Room, 87);
-  EXPECT_EQ(reserved, nullptr);
-  if (g_delivered.calls == 0) {
-    g_delivered.ef = ef;
-    g_delivered.length = length;
-    g_delivered.firstChanged = changed;
-  } else {
-    g_delivered.laterChanged += changed;
-  }
-  ++g_delivered.calls;
-  return 0;
-}
-
-TEST_F(LinkCipher, AsyncThreadHandsAnswersToTheCallbackWithTheLinkChange) {
-  g_delivered.calls = 0;
-  st_mv2018_ctx& c = *p_mv2018_ctx;
-  int own = mv2018_app_thd_login_with_mvlist();
-  ASSERT_GE(own, 0);
-  mv2018_set_answer_path(nullptr, fetchOne);
-  c.answer_cb = recordCallback;
-  c.ready_sum += 12345;  // a link became ready before any answer
-  ASSERT_EQ(pthread_create(&c.async, nullptr, mv2018_async_recv, mv2018_link(own)), 0);
-  c.has_async = true;
-  orvex::testing::settle(50);
-  auto append = [&](uint32_t sequence) {
-    mv2018_list_data_head_t head{};
-    head.sno = sequence;
-    head.data_len = 4;
-    head.total_len = 4;
-    ASSERT_EQ(mv2018_mvlist_append_data(link(own).list, &head, "abcd"), 0);
-  };
-  append(41);
-  ASSERT_TRUE(orvex::testing::waitUntil([] { return g_delivered.calls >= 1; }));
-  EXPECT_EQ(g_delivered.ef, "41");
-  EXPECT_EQ(g_delivered.length, 11);
-  EXPECT_EQ(g_delivered.firstChanged, 1) << "the change waits for the next answer";
-  // The stand-in fetch leaves the piece, so the thread keeps delivering it;
-  // later deliveries carry no change.
-  ASSERT_TRUE(orvex::testing::waitUntil([] { return g_delivered.calls >= 3; }));
-  EXPECT_EQ(g_delivered.laterChanged, 0);
 }
 
 }  // namespace

@@ -23,6 +23,8 @@
 #include "trade/gateway/gateway_settings.h"
 #include "trade/gateway/mv_link_exchange.h"
 #include "trade/gateway/mv_link_frame.h"
+#include "trade/gateway/mv_list.h"
+#include "trade/gateway/mv_request.h"
 #include "trade/gateway/tests/link_fixture.h"
 #include "trade/gateway/tests/openssl_reference.h"
 
@@ -158,24 +160,36 @@ TEST_F(Links, PingsAndEchoesBothWays) {
   EXPECT_TRUE(waitUntil([&] { return link(slot).rtt_ms.load() >= 0; }));
 }
 
-std::atomic<int> g_stored{0};
-int countStore(int, const unsigned char*, int) { return ++g_stored, 0; }
-
 TEST_F(Links, AnswersWithForeignIdsAreDroppedAndWithoutIdsCloseTheLink) {
   GatewayServer gateway(identity);
-  g_stored = 0;
-  mv2018_set_answer_path(countStore, nullptr);
   int slot = connect(gateway);
   ASSERT_TRUE(waitState(slot, kLinkReady));
+  int handle = mv2018_app_thd_login_with_mvlist();
+  ASSERT_GE(handle, 0);
+  mv2018_list_ctx_t* list = link(handle).list;
+  // The request gives the gateway a message base naming link and handle.
+  gateway.setKnobs([] {
+    GatewayServer::Knobs k;
+    k.drop = true;
+    return k;
+  }());
+  ASSERT_EQ(mv2018_send_request_ex(handle, "DIVEZ", "RTS", "{}", 2, 0, nullptr, 0, nullptr, 0), 0);
+  ASSERT_TRUE(gateway.waitFor([&] { return gateway.requests().size() == 1; }));
   ASSERT_TRUE(gateway.sendAnswer(0, {}));
-  ASSERT_TRUE(waitUntil([&] { return g_stored == 1; }));
+  ASSERT_TRUE(waitUntil([&] { return mv2018_mvlist_have_data(list) > 0; }));
+  uint32_t sequence = 0;
+  EXPECT_EQ(mv2018_mvlist_msg_ok(list, &sequence), 6);
+  EXPECT_EQ(sequence, static_cast<uint32_t>(link(handle).wait_slots[0].load()));
+  mv2018_list_data_head_t head{};
+  ASSERT_EQ(mv2018_mvlist_get_data_node_index(list, &head, nullptr, nullptr, nullptr), 0);
+
   ASSERT_TRUE(gateway.sendAnswer(0, {true, false}));
   orvex::testing::settle(200);
-  EXPECT_EQ(g_stored, 1);
+  EXPECT_EQ(mv2018_mvlist_have_data(list), 0);
   EXPECT_EQ(link(slot).state.load(), kLinkReady);
   ASSERT_TRUE(gateway.sendAnswer(0, {false, true}));
   EXPECT_TRUE(waitUntil([&] { return logCount("close socket:" + std::to_string(slot)) == 1; }));
-  EXPECT_EQ(g_stored, 1);
+  EXPECT_EQ(mv2018_mvlist_have_data(list), 0);
   // The client thread reconnects.
   EXPECT_TRUE(gateway.waitFor([&] { return gateway.readyCount() >= 2; }));
 }

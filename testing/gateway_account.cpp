@@ -1,0 +1,244 @@
+#include "testing/gateway_account.h"
+
+#include "testing/quote_market.h"
+
+#include <algorithm>
+
+namespace orvex::testing {
+namespace {
+
+// Trade-side market codes: Shanghai "1", Shenzhen "2".
+QString tradeMarket(qint16 setcode) { return setcode == 1 ? QStringLiteral("1") : QStringLiteral("2"); }
+QString secuidOf(qint16 setcode) {
+  return setcode == 1 ? QStringLiteral("A118880001") : QStringLiteral("0188800001");
+}
+
+QString price(qint64 thousandths) { return QString::number(thousandths / 1000.0, 'f', 3); }
+QString amount(double v) { return QString::number(v, 'f', 2); }
+
+QString text(const QJsonObject& request, const char* name) {
+  return request.value(QLatin1String(name)).toVariant().toString();
+}
+
+struct Holding {
+  const char* code;
+  qint16 setcode;
+  int quantity;
+  qint64 cost;  // thousandths
+};
+const Holding kHoldings[] = {
+    {"600036", 1, 1000, 33800}, {"600519", 1, 100, 1602000}, {"000001", 0, 2000, 11650},
+    {"300750", 0, 200, 198500}};
+
+// The trades of the account: twelve a weekday over the three months before
+// the trading date, cycling through the held stocks.
+QJsonArray makeTrades(const QuoteMarket& market, const QDate& tradingDate) {
+  QJsonArray trades;
+  int serial = 0;
+  for (QDate day = tradingDate.addMonths(-3); day < tradingDate; day = day.addDays(1)) {
+    if (day.dayOfWeek() > 5) continue;
+    for (int k = 0; k < 12; ++k, ++serial) {
+      const Holding& h = kHoldings[serial % 4];
+      const MarketStock* stock = market.find(h.setcode, h.code);
+      qint64 px = stock->lastClose - (serial % 7) * 10;
+      int qty = 100 * (1 + serial % 5);
+      QString date = day.toString(QStringLiteral("yyyyMMdd"));
+      trades.append(QJsonObject{
+          {"bizdate", date},
+          {"matchtime", QStringLiteral("%1:%2:%3").arg(9 + k / 4, 2, 10, QLatin1Char('0')).arg(31 + k, 2, 10, QLatin1Char('0')).arg(k * 4, 2, 10, QLatin1Char('0'))},
+          {"matchcode", QStringLiteral("M%1").arg(serial, 8, 10, QLatin1Char('0'))},
+          {"ordersno", QString::number(500000 + serial)},
+          {"market", tradeMarket(h.setcode)},
+          {"secuid", secuidOf(h.setcode)},
+          {"stkcode", QString::fromLatin1(h.code)},
+          {"stkname", stock->name},
+          {"bsflag", serial % 3 == 0 ? QStringLiteral("0S") : QStringLiteral("0B")},
+          {"matchprice", price(px)},
+          {"matchqty", QString::number(qty)},
+          {"matchamt", amount(px / 1000.0 * qty)},
+          {"poststr", date + QStringLiteral("%1").arg(serial, 6, 10, QLatin1Char('0'))},
+      });
+    }
+  }
+  return trades;
+}
+
+QJsonObject order(const QuoteMarket& market, const GatewayAccountData& a, const Holding& h,
+                  const char* sno, const char* status, int matched, const char* time) {
+  const MarketStock* stock = market.find(h.setcode, h.code);
+  qint64 px = market.nowPrice(*stock);
+  return QJsonObject{
+      {"orderdate", a.tradingDate.toString(QStringLiteral("yyyyMMdd"))},
+      {"ordersno", QString::fromLatin1(sno)},
+      {"opertime", QString::fromLatin1(time)},
+      {"fundid", a.fundid},
+      {"orgid", a.orgid},
+      {"market", tradeMarket(h.setcode)},
+      {"secuid", secuidOf(h.setcode)},
+      {"stkcode", QString::fromLatin1(h.code)},
+      {"stkname", stock->name},
+      {"bsflag", QStringLiteral("0B")},
+      {"orderprice", price(px)},
+      {"orderqty", QString::number(100)},
+      {"matchqty", QString::number(matched)},
+      {"matchamt", amount(px / 1000.0 * matched)},
+      {"orderstatus", QString::fromLatin1(status)},
+      {"cancelflag", QStringLiteral("F")},
+  };
+}
+
+using Reply = GatewayAccount::Reply;
+
+Reply failure(int code, const QString& msg) {
+  Reply r;
+  r.code = code;
+  r.msg = msg;
+  return r;
+}
+
+// Shareholder rows of the login answer carry the customer's fields.
+Reply login(const QJsonObject& request, GatewayAccountData& a) {
+  QString id = text(request, "inputid");
+  if ((id != a.fundid && id != a.custid) || text(request, "trdpwd").isEmpty())
+    return failure(-410301, QStringLiteral("账号或密码错误"));
+  Reply r;
+  for (const QJsonValue& holder : a.shareholders) {
+    QJsonObject row = holder.toObject();
+    row.insert("custid", a.custid);
+    row.insert("custname", a.custname);
+    row.insert("fundid", a.fundid);
+    row.insert("orgid", a.orgid);
+    row.insert("bankcode", a.bankcode);
+    row.insert("creditflag", QStringLiteral("0"));
+    r.data.append(row);
+  }
+  return r;
+}
+
+Reply serverId(const QJsonObject& request, GatewayAccountData& a) {
+  if (text(request, "inputid") != a.fundid) return failure(-410312, QStringLiteral("资金账号不存在"));
+  Reply r;
+  r.data.append(QJsonObject{{"serverid", QStringLiteral("1")}, {"fundid", a.fundid}});
+  return r;
+}
+
+Reply positions(const QJsonObject&, GatewayAccountData& a) {
+  Reply r;
+  r.data = a.positions;
+  return r;
+}
+
+Reply todayOrders(const QJsonObject&, GatewayAccountData& a) {
+  Reply r;
+  r.data = a.todayOrders;
+  return r;
+}
+
+// Trades between "strdate" and "enddate" (and of "stkcode" when given),
+// after "poststr", at most "count" (200 at most).
+Reply history(const QJsonObject& request, GatewayAccountData& a) {
+  QString from = text(request, "strdate"), to = text(request, "enddate");
+  QString code = text(request, "stkcode"), after = text(request, "poststr");
+  int count = text(request, "count").toInt();
+  if (count <= 0 || count > GatewayAccount::kHistoryPage) count = GatewayAccount::kHistoryPage;
+  Reply r;
+  for (const QJsonValue& v : a.trades) {
+    QJsonObject t = v.toObject();
+    QString date = t.value("bizdate").toString();
+    if (date < from || (!to.isEmpty() && date > to)) continue;
+    if (!code.isEmpty() && t.value("stkcode").toString() != code) continue;
+    if (!after.isEmpty() && t.value("poststr").toString() <= after) continue;
+    r.data.append(t);
+    if (r.data.size() == count) break;
+  }
+  return r;
+}
+
+Reply cancel(const QJsonObject& request, GatewayAccountData& a) {
+  QString sno = text(request, "ordersno");
+  for (int i = 0; i < a.todayOrders.size(); ++i) {
+    QJsonObject o = a.todayOrders[i].toObject();
+    if (o.value("ordersno").toString() != sno) continue;
+    if (o.value("orderstatus").toString() != QLatin1String("2"))
+      return failure(-410413, QStringLiteral("委托已成交或已撤销，不能撤单"));
+    o.insert("orderstatus", QStringLiteral("6"));
+    o.insert("cancelflag", QStringLiteral("T"));
+    a.todayOrders[i] = o;
+    Reply r;
+    r.data.append(QJsonObject{{"ordersno", sno}, {"msgok", QStringLiteral("撤单成功")}});
+    return r;
+  }
+  return failure(-410414, QStringLiteral("委托不存在"));
+}
+
+Reply version(const QJsonObject& request, GatewayAccountData&) {
+  Reply r;
+  r.data.append(QJsonObject{{"zo_version", text(request, "zo_version")}, {"upgrade", QStringLiteral("0")}});
+  return r;
+}
+
+Reply events(const QJsonObject&, GatewayAccountData&) { return Reply(); }
+
+}  // namespace
+
+GatewayAccountData GatewayAccount::standardData() {
+  QuoteMarket market = QuoteMarket::standard();
+  GatewayAccountData a;
+  a.custid = QStringLiteral("110000888");
+  a.custname = QStringLiteral("测试客户");
+  a.fundid = QStringLiteral("110000888");
+  a.orgid = QStringLiteral("1100");
+  a.bankcode = QStringLiteral("1001");
+  a.tradingDate = market.tradingDate;
+  for (qint16 setcode : {qint16(1), qint16(0)})
+    a.shareholders.append(QJsonObject{{"market", tradeMarket(setcode)}, {"secuid", secuidOf(setcode)}});
+  double value = 0;
+  for (const Holding& h : kHoldings) {
+    const MarketStock* stock = market.find(h.setcode, h.code);
+    qint64 now = market.nowPrice(*stock);
+    value += now / 1000.0 * h.quantity;
+    a.positions.append(QJsonObject{
+        {"fundid", a.fundid}, {"orgid", a.orgid}, {"market", tradeMarket(h.setcode)},
+        {"secuid", secuidOf(h.setcode)}, {"stkcode", QString::fromLatin1(h.code)},
+        {"stkname", stock->name}, {"stkbal", QString::number(h.quantity)},
+        {"stkavl", QString::number(h.quantity)}, {"costprice", price(h.cost)},
+        {"lastprice", price(now)}, {"mktval", amount(now / 1000.0 * h.quantity)},
+        {"income", amount((now - h.cost) / 1000.0 * h.quantity)}});
+  }
+  a.funds = QJsonObject{{"fundid", a.fundid}, {"orgid", a.orgid}, {"moneytype", QStringLiteral("0")},
+                        {"fundbal", QStringLiteral("200000.00")}, {"fundavl", QStringLiteral("185000.00")},
+                        {"marketvalue", amount(value)}, {"fundasset", amount(200000.0 + value)}};
+  a.todayOrders.append(order(market, a, kHoldings[0], "600001", "8", 100, "09:35:12"));
+  a.todayOrders.append(order(market, a, kHoldings[2], "600002", "2", 0, "10:12:40"));
+  a.trades = makeTrades(market, a.tradingDate);
+  return a;
+}
+
+GatewayAccount::GatewayAccount() : data_(standardData()) {
+  handlers_ = {{"410305", login},  {"410312", serverId}, {"410503", positions},
+               {"410510", todayOrders}, {"411513", history}, {"410413", cancel},
+               {"801", version}, {"12000033", events}};
+}
+
+bool GatewayAccount::answer(const QJsonObject& request, QJsonObject& out) {
+  QString funcid = text(request, "funcid");
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto found = handlers_.find(funcid);
+  if (found == handlers_.end()) return false;
+  Reply r = found->second(request, data_);
+  out = QJsonObject{{"code", r.code}, {"msg", r.msg},
+                    {"synid", text(request, "synid")}, {"funcid", funcid}, {"data", r.data}};
+  return true;
+}
+
+void GatewayAccount::setHandler(const QString& funcid, Handler handler) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  handlers_[funcid] = std::move(handler);
+}
+
+GatewayAccountData GatewayAccount::data() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return data_;
+}
+
+}  // namespace orvex::testing

@@ -1,0 +1,71 @@
+#pragma once
+// The loopback gateway's small deterministic account and its answer table.
+// One customer with a cash fund account in one branch, a shareholder
+// account per market, a funds row, holdings of stocks of the standard
+// quote market (testing/quote_market.h), today's orders (one filled, one
+// pending) and three months of trades before the market's trading date.
+//
+// Answers are JSON objects {"code", "msg", "synid", "funcid", "data": [...]}
+// with every data field a text, built by a table of handlers keyed by function
+// id; tests and later issues add or replace rows with setHandler. Requests
+// are the JSON objects the trade session sends (parameters as members).
+// Thread-safe: one mutex guards the table and the account (a cancel
+// changes the pending order).
+
+#include <QDate>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QString>
+#include <QVector>
+
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+
+namespace orvex::testing {
+
+struct GatewayAccountData {
+  QString custid, custname, fundid, orgid, bankcode, password;
+  QJsonArray shareholders;  // {market, secuid}
+  QJsonObject funds;
+  QJsonArray positions;
+  QJsonArray todayOrders;
+  QJsonArray trades;  // oldest first, each with its "poststr"
+  QDate tradingDate;
+};
+
+class GatewayAccount {
+ public:
+  // Data rows and the error code of one answer.
+  struct Reply {
+    int code = 0;
+    QString msg = QStringLiteral("ok");
+    QJsonArray data;
+  };
+  using Handler = std::function<Reply(const QJsonObject& request, GatewayAccountData& account)>;
+
+  // The standard account with the handlers of login 410305, server id
+  // 410312, positions 410503, today's orders 410510, history 411513 (pages
+  // of "count" rows after "poststr", at most 200), cancel 410413, version
+  // 801 and event upload 12000033.
+  GatewayAccount();
+
+  static GatewayAccountData standardData();
+
+  // The answer object for a request; null when no handler serves its
+  // function id (the gateway then sends an error answer).
+  bool answer(const QJsonObject& request, QJsonObject& out);
+  void setHandler(const QString& funcid, Handler handler);
+  GatewayAccountData data() const;
+
+  // The history page size the gateway never exceeds.
+  static constexpr int kHistoryPage = 200;
+
+ private:
+  mutable std::mutex mutex_;
+  GatewayAccountData data_;
+  std::map<QString, Handler> handlers_;
+};
+
+}  // namespace orvex::testing

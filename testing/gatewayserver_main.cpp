@@ -1,0 +1,37 @@
+// gatewayserver: the loopback trading gateway as a small program, for
+// running the terminal on one machine. Speaks with the build's test keys
+// (the containers in bin/rts/crt), serves the small deterministic account
+// of testing/gateway_account.h on 127.0.0.1 (an ephemeral port, or the one
+// given as the first argument), prints "port <n>" on its first line and
+// serves until SIGINT or SIGTERM. Request texts are never printed.
+
+#include "testing/gateway_server.h"
+
+#include <QTemporaryDir>
+#include <QDir>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+
+int main(int argc, char** argv) {
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGINT);
+  sigaddset(&stop, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stop, nullptr);  // the server's threads inherit the mask
+
+  const quint16 port = argc > 1 ? quint16(std::atoi(argv[1])) : 0;
+  QTemporaryDir work;  // the container builder's sources for the gateway's certificate
+  const QString previous = QDir::currentPath();
+  if (!work.isValid() || !QDir::setCurrent(work.path())) return 1;
+  orvex::testing::GatewayIdentity identity = orvex::testing::shippedGatewayIdentity();
+  QDir::setCurrent(previous);
+  orvex::testing::GatewayServer server(identity, {}, port);
+  std::printf("port %u\n", unsigned(server.port()));
+  std::fflush(stdout);
+
+  int signal = 0;
+  sigwait(&stop, &signal);
+  return 0;
+}

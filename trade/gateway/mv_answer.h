@@ -1,0 +1,53 @@
+#pragma once
+// The way in: answer pieces stored by the receive thread in the message
+// list of the registration that sent the request, and their assembly into
+// an answer buffer taken from the context's answer-buffer lists, either by
+// the registration's own thread (synchronous wait) or by the asynchronous
+// answer thread.
+//
+// A stored piece is a whole deciphered frame (digest and outer item). An
+// answer buffer stays the registration's until its next receive call
+// releases it; the bytes behind the answer are zero. Text outputs (EF, E8,
+// F0) are optional: null buffers are skipped; each gets at most size - 1
+// bytes, the F0 text at most 5 characters. Nothing here allocates.
+//
+// Threads: the receive thread alone stores; a registration's list is read
+// by that registration's thread only (the asynchronous answer thread for
+// registration 0).
+
+#include <cstdint>
+
+namespace zocomm {
+
+struct mv2018_list_ctx_t;
+
+// Files an answer frame received on link slot `r` with the registration its
+// E0 names. 0, or -1 when the frame is no valid answer for a registration
+// (item check, link or registration random, slot). A full list or a
+// registration without a list drops the piece (still 0).
+int mv2018_clt_save_ans_to_list(int r, const unsigned char* frame, int length);
+
+// Waits for the answer to the last request of (handle, wait slot): the
+// answer buffer and *length, or null (no answer within the wait, an error
+// answer: *length -1, an answer that does not add up, no buffer free).
+unsigned char* mv2018_recv_answer_msg(int handle, int waitSlot, int seconds, int* length, char* ef,
+                                      int efSize, char* e8, int e8Size, char* f0, int f0Size);
+
+// Assembles the complete answer `sequence` of `total` bytes from the
+// registration `slot`'s list (the asynchronous answer thread).
+unsigned char* mv2018_rcv_async_msg(int slot, uint32_t sequence, uint32_t total, int* length,
+                                    char* ef, int efSize, char* e8, int e8Size, char* f0,
+                                    int f0Size);
+
+// One piece of the wait slot's answer, without assembly: a pointer to its
+// ED value inside the list (length in *length), or null; *more = 1 when
+// more pieces follow; *length = -1 for an error answer. Waits up to
+// `seconds` (100 polls a second).
+const unsigned char* mv2018_recv_answer_ex(int handle, int waitSlot, int seconds, int* length,
+                                           int* more, int* unused, char* e8, int e8Size,
+                                           void* unused2);
+
+// The answer-buffer list of that index, or null.
+mv2018_list_ctx_t* mv2018_ctx_get_p_mv2018_list_ctx(unsigned index);
+
+}  // namespace zocomm

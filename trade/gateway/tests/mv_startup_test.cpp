@@ -1,0 +1,229 @@
+// Start-up and shutdown: the steps' codes, the mended process exits, the
+// client sections and their link numbers, the slot limit, and a clean stop
+// with every thread joined.
+#include "trade/gateway/mv_startup.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <cstdio>
+#include <fstream>
+
+#include "testing/gateway_server.h"
+#include "testing/wait.h"
+#include "trade/gateway/gateway_settings.h"
+#include "trade/gateway/mv_api.h"
+#include "trade/gateway/mv_conf.h"
+#include "trade/gateway/tests/client_fixture.h"
+
+namespace zocomm {
+namespace {
+
+using orvex::testing::GatewayServer;
+using orvex::testing::waitUntil;
+
+class Startup : public testref::ClientFixture {
+ protected:
+  // The configuration with one file's text replaced.
+  void writeWith(const std::string& file, const std::string& text, quint16 port = 1) {
+    testref::ConfFiles files = clientConf(port);
+    files[file] = text;
+    writeConf(files);
+  }
+  // MV_init's result and what it printed.
+  int startCapturing(std::string& printed) {
+    ::testing::internal::CaptureStdout();
+    int rc = start();
+    fflush(stdout);
+    printed = ::testing::internal::GetCapturedStdout();
+    return rc;
+  }
+  const st_mv2018_ctx& ctx() const { return *p_mv2018_ctx; }
+};
+
+TEST_F(Startup, WithoutTheListFileTheConfigurationStepFails) {
+  // No rts/conf/mv_conf_file.ini at all.
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(MV_init_run(), -48);
+  fflush(stdout);
+  std::string printed = ::testing::internal::GetCapturedStdout();
+  started = true;
+  EXPECT_NE(printed.find("load conf error\n"), std::string::npos);
+  EXPECT_EQ(logCount("load_all_conf_file error i_ret_error:-96"), 1);
+  EXPECT_EQ(logCount("mv2018_ctx_group_init success:0"), 1);
+  EXPECT_FALSE(ctx().has_async || ctx().has_cleaner || ctx().has_receiver);
+  EXPECT_EQ(MV_clean(), 0);
+  started = false;
+}
+
+struct BadValue {
+  const char* name;
+  const char* file;
+  const char* text;
+  int code;
+  const char* logged;
+};
+
+TEST_F(Startup, BadIdentityAndSetUpValuesFailTheirStepAndTheProcessLives) {
+  const BadValue cases[] = {
+      {"no UnitID", "mv_local.ini", "[Main]\nUseProxy=No\n", -371, "m_mv_local_inifile:UnitID"},
+      {"no NodeID.0", "mv2018_local.ini", "[Main]\nNodeID.1=N1\n", -371, "m_mv_local_inifile:NodeID.0"},
+      {"long NodeID.1", "mv2018_local.ini", "[Main]\nNodeID.0=N0\nNodeID.1=NODE-0123456789AB\n", -371,
+       "m_mv_local_inifile:NodeID.1"},
+      {"MsgListCount overflow", "mv2018_local.ini",
+       "[Main]\nNodeID.0=N0\nNodeID.1=N1\nMsgListCount=99999999999999999999\n", -371,
+       "m_mv_local_inifile:MsgListCount"},
+      {"slot count overflow", "mv2018_local.ini",
+       "[Main]\nNodeID.0=N0\nNodeID.1=N1\nLocalClientCount=99999999999\n", -385,
+       "mv2018_get_zo_init_setup error i_ret_error:99999999999"},
+      {"per-slot overflow", "mv2018_local.ini",
+       "[Main]\nNodeID.0=N0\nNodeID.1=N1\nLocalPerIOCP=-99999999999\n", -385,
+       "mv2018_get_zo_init_setup error i_ret_error:-99999999999"},
+  };
+  for (const BadValue& c : cases) {
+    SCOPED_TRACE(c.name);
+    writeWith(c.file, c.text);
+    std::string printed;
+    EXPECT_EQ(startCapturing(printed), c.code);
+    EXPECT_EQ(c.code == -371, printed.find("load conf error") != std::string::npos);
+    EXPECT_EQ(logCount(c.logged), 1);
+    EXPECT_EQ(MV_clean(), 0);
+    started = false;
+    mvconfResetForTesting();
+  }
+  // Through the trade session's entry the code is -48.
+  writeWith("mv_local.ini", "[Main]\nUseProxy=No\n");
+  std::string printed;
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(MV_init_run(), -48);
+  fflush(stdout);
+  printed = ::testing::internal::GetCapturedStdout();
+  EXPECT_NE(printed.find("load conf error"), std::string::npos);
+  EXPECT_EQ(MV_clean(), 0);
+  // The process is still here, and a good configuration starts.
+  writeConf(clientConf(1));
+  EXPECT_EQ(start(), 0);
+  EXPECT_STREQ(ctx().unit_id, "KRVOPC");
+  EXPECT_STREQ(ctx().node_id0, "NODE0");
+  EXPECT_NE(ctx().session_id0, ctx().session_id1);
+}
+
+TEST_F(Startup, WithoutKeyContainersTheKeysStepFails) {
+  writeConf(clientConf(1));
+  QDir("rts/crt").removeRecursively();
+  EXPECT_EQ(start(), -378);
+  EXPECT_EQ(logCount("mv2018_load_smx_crtkey error i_ret_error:-214"), 1);
+}
+
+TEST_F(Startup, ClientSectionsNumberTheirLinksFromOneAndALongServerNameStopsTheScan) {
+  writeWith("mv2018_init.ini",
+            std::string(kTwoLinks) + "[Client.2]\nLinkCount=1\nUnitID=LATE\nSvrName=NINECHARS\n" +
+                "[Client.3]\nLinkCount=1\nUnitID=NEVER\nSvrName=TRADE\n");
+  ASSERT_EQ(start(), 0);
+  // Slot 0: the answer thread's registration (with a list); 1: the cleaner.
+  EXPECT_NE(link(0).list.load(), nullptr);
+  EXPECT_EQ(link(1).list.load(), nullptr);
+  EXPECT_EQ(link(2).client_no, 1);
+  EXPECT_STREQ(link(2).unit_id, "DIVEZ");
+  EXPECT_EQ(link(3).client_no, 2);
+  EXPECT_STREQ(link(3).unit_id, "RUZUR");
+  EXPECT_FALSE(link(4).in_use.load());
+  EXPECT_EQ(logCount("client unit client svr error  i_ret_error:-1"), 1);
+  EXPECT_TRUE(ctx().has_async && ctx().has_cleaner && ctx().has_receiver);
+  EXPECT_EQ(ctx().list_count, 6u);
+}
+
+TEST_F(Startup, EightSlotsRunOutAfterThreadsLinksAndOneRegistration) {
+  std::string five = "[Client.0]\nLinkCount=5\nUnitID=DIVEZ\nSvrName=TRADE\n";
+  for (int i = 1; i < 5; ++i)
+    five += "[Client." + std::to_string(i) + "]\nUnitID=DIVEZ\nSvrName=TRADE\n";
+  writeWith("mv2018_init.ini", five);
+  ASSERT_EQ(start(), 0);
+  int handle = MV_zo_login();
+  EXPECT_EQ(handle, 7);
+  EXPECT_NE(link(handle).list.load(), nullptr);
+  EXPECT_EQ(MV_rts_login(), -63);
+  EXPECT_EQ(MV_zo_login(), -77);
+}
+
+TEST_F(Startup, CleanJoinsEveryThreadAndReleasesTheTables) {
+  GatewayServer gateway(identity);
+  writeConf(clientConf(gateway.port()));
+  ASSERT_EQ(start(), 0);
+  ASSERT_TRUE(waitReady("DIVEZ"));
+  ASSERT_TRUE(waitReady("RUZUR"));
+  EXPECT_GE(MV_zo_login(), 0);
+  EXPECT_EQ(MV_clean(), 0);
+  started = false;
+  EXPECT_FALSE(ctx().has_async || ctx().has_cleaner || ctx().has_receiver);
+  EXPECT_EQ(ctx().lists, nullptr);
+  EXPECT_EQ(ctx().net.records, nullptr);
+  EXPECT_EQ(ctx().own_pri, nullptr);
+  EXPECT_EQ(ctx().group, nullptr);
+  for (const char* line : {"MV_clean :2060", "mv_clean i_mvlist_count :6", "new version for connect timeout :2080",
+                           "server thread exit safe", "async thread:0 thread exit safe"})
+    EXPECT_EQ(logCount(line), 1) << line;
+  EXPECT_EQ(logCount("client thread close for test"), 2);
+  EXPECT_EQ(gateway.connections(), 2);
+}
+
+// Copies a folder tree.
+void copyTree(const QString& from, const QString& to) {
+  QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    QString file = it.next();
+    QString target = to + file.mid(from.size());
+    QDir().mkpath(QFileInfo(target).path());
+    QFile::remove(target);
+    ASSERT_TRUE(QFile::copy(file, target)) << target.toStdString();
+  }
+}
+
+TEST_F(Startup, TheShippedFilesTalkToTheGatewayProgram) {
+  const QString app = qEnvironmentVariable("ORVEX_APPDIR");
+  QProcess server;
+  server.start(app + "/gatewayserver", QStringList());
+  ASSERT_TRUE(server.waitForStarted(5000));
+  ASSERT_TRUE(waitUntil([&] { return server.canReadLine(); }, 20000));
+  QByteArray line = server.readLine().trimmed();
+  ASSERT_TRUE(line.startsWith("port ")) << line.toStdString();
+  const int port = line.mid(5).toInt();
+  ASSERT_GT(port, 0);
+
+  // The shipped folders and the settings' own keys, not the test's.
+  QDir("rts/crt").removeRecursively();
+  copyTree(app + "/rts/conf", "rts/conf");
+  copyTree(app + "/rts/crt", "rts/crt");
+  GatewaySettings& s = gatewaySettings();
+  s.caPublicKeyX = GatewaySettings().caPublicKeyX;
+  s.caPublicKeyY = GatewaySettings().caPublicKeyY;
+  s.gatewayAddress = "127.0.0.1:" + std::to_string(port);
+  mvconfResetForTesting();
+  started = true;
+  ASSERT_EQ(MV_init_run(), 0);
+  EXPECT_TRUE(waitReady("DIVEZ", 20000));
+  EXPECT_TRUE(waitReady("RUZUR", 20000));
+  int handle = MV_zo_login();
+  std::string body = R"({"funcid":"410305","synid":"1","inputid":"110000888","trdpwd":"x"})";
+  ASSERT_EQ(MV_send_request(handle, nullptr, nullptr, "RUZUR", "RTS", body.data(),
+                            static_cast<int>(body.size()), 0, nullptr),
+            0);
+  int length = 0, flag = 0;
+  char* answer = MV_recv_answer(handle, 0, 20, &length, &flag, nullptr);
+  ASSERT_NE(answer, nullptr);
+  EXPECT_NE(std::string(answer).find("\"custname\":\"测试客户\""), std::string::npos) << answer;
+  MV_free_ans(answer);
+  EXPECT_EQ(MV_clean(), 0);
+  started = false;
+  server.terminate();
+  EXPECT_TRUE(server.waitForFinished(10000));
+  EXPECT_EQ(server.exitCode(), 0);
+}
+
+}  // namespace
+}  // namespace zocomm
