@@ -110,6 +110,8 @@ class CMarketApiImp : public HQAPI::CMarketApi {
   void onSnapshots(int requestId, int errCode, const char* data, unsigned int size);
   void onMarketInfo(int requestId, int errCode, const char* data, unsigned int size);
   void onCodeChain(int requestId, int errCode, const char* data, unsigned int size);
+  // The timed task that sent `requestId` (m_mutex held), or null.
+  ST_TimedTask* timedTaskOf(int requestId);
   void dropStaleAssemblies();
   void forgetAssociation(int32_t mainId);
   void deliver(HQAPI::BUSITYPE type, int requestId, const void* records, unsigned short count);

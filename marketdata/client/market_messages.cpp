@@ -400,13 +400,17 @@ void CMarketApiImp::onSnapshots(int requestId, int errCode, const char* data, un
 
 // ---- E. Market information and code chain ---------------------------------------
 
+ST_TimedTask* CMarketApiImp::timedTaskOf(int requestId) {
+  for (auto& [id, task] : m_mapTimedTask)
+    if (task.requestIds.count(uint32_t(requestId))) return &task;
+  return nullptr;
+}
+
 void CMarketApiImp::onMarketInfo(int requestId, int errCode, const char* data, unsigned int size) {
   const std::string text = payloadText(data, size);
   {
     std::lock_guard<std::mutex> lock(m_mutex);
-    ST_TimedTask* task = nullptr;
-    for (auto& [id, candidate] : m_mapTimedTask)
-      if (candidate.requestIds.count(uint32_t(requestId))) task = &candidate;
+    ST_TimedTask* task = timedTaskOf(requestId);
     if (task) {
       if (errCode != 0) {
         CB_INFO("Timed Task MarketInfo query error! errorcode={} msg={} len={}", errCode, UTF8toGBK(text), size);
@@ -474,9 +478,7 @@ void CMarketApiImp::onCodeChain(int requestId, int errCode, const char* data, un
   const std::string text = payloadText(data, size);
   {
     std::lock_guard<std::mutex> lock(m_mutex);
-    bool timed = false;
-    for (const auto& [id, task] : m_mapTimedTask) timed = timed || task.requestIds.count(uint32_t(requestId));
-    if (timed) {
+    if (timedTaskOf(requestId)) {
       if (errCode != 0) {
         CB_INFO("requestid={} Timed Task req CodeChain error! errorcode={} msg={} len={}", requestId, errCode,
                 UTF8toGBK(text), size);

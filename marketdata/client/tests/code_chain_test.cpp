@@ -209,6 +209,21 @@ TEST_F(CodeChainTest, TimedAnswersWriteOnlyMarketsWithANewStampAndAnAnswer) {
   EXPECT_TRUE(log.contains("] write code file times:"));
 }
 
+TEST_F(CodeChainTest, TheFolderIsTheUtf8HomePath) {
+  const QString home = folders.home() + QString::fromUtf8("/行情 用户");
+  ASSERT_TRUE(QDir().mkpath(home));
+  qputenv("ORVEX_HOME", home.toUtf8());
+  create();
+  api->Init(&spi);
+  CMarketApiImpProbe::addTimedTask(*api, {70});
+  CMarketApiImpProbe::pendingStamp(*api)[0] = 5;
+  const std::string sz = codeChainAnswer("SZ", {"000001"});
+  api->cb_message(70, 61002, 0, sz.data(), unsigned(sz.size()));
+  EXPECT_EQ(QFileInfo(home + "/data/codechain_sz.dat").size(), 8 + 120);
+  release();
+  qputenv("ORVEX_HOME", folders.home().toUtf8());
+}
+
 TEST_F(CodeChainTest, AFileThatCannotBeReplacedKeepsTheOldStamp) {
   create();
   api->Init(&spi);
