@@ -83,17 +83,24 @@ int CMarketApiImp::SetProxy(HQAPI::PROXYTYPE type, const char* ip, short port, c
     const uint16_t kind = type == HQAPI::PROXY_SOCKS4 ? 1 : type == HQAPI::PROXY_SOCKS5 ? 2 : 0;
     const std::string name = user ? user : "";
     m_pFmdcClient->set_proxy(kind, ip, uint32_t(int32_t(port)), name, password ? password : "");
-    m_pFmdcClient->disconnect();
+    dropConnection();
     // The password is never logged.
     QUORIN_INFO("CMarketApiImp::SetProxy", "type={} ip={} port={},username={}", int(type), ip, port, name);
     QUORIN_INFO("CMarketApiImp::SetProxy", "end...OK");
     return 0;
   }
   m_pFmdcClient->reset_proxy();
-  m_pFmdcClient->disconnect();
+  dropConnection();
   QUORIN_INFO("CMarketApiImp::SetProxy", "reset proxy.there is no proxy now.");
   QUORIN_INFO("CMarketApiImp::SetProxy", "end...OK");
   return -1;
+}
+
+// Before Start there is no connection to drop, and no I/O thread yet to
+// close one: the transport's disconnect would wait out its close bound on
+// the caller's thread and then close the first attempt's socket.
+void CMarketApiImp::dropConnection() {
+  if (m_bStarted) m_pFmdcClient->disconnect();
 }
 
 bool CMarketApiImp::Start() {
@@ -117,6 +124,7 @@ bool CMarketApiImp::Start() {
     return false;
   }
   m_pFmdcClient->start();
+  m_bStarted = true;
   QUORIN_INFO("CMarketApiImp::Start", "end...OK!");
   return true;
 }

@@ -99,6 +99,7 @@ class CMarketApiImp : public HQAPI::CMarketApi {
   void timed_request_tasks(const TimedTaskID& id, const boost::system::error_code& result);
   void armTimer(TimedTaskID id);
   void endIoThread();
+  void dropConnection();
   std::string codeChainFolder() const;
   // The key's market+code text, or false.
   bool codeOfKey(uint64_t key, std::string& text);
@@ -144,5 +145,6 @@ class CMarketApiImp : public HQAPI::CMarketApi {
   std::map<std::string, int64_t> m_mapLastTickKey;
 
   std::mutex m_keyMutex;          // m_mapKeyToCode, m_mapCodeToKey
+  bool m_bStarted = false;        // the transport's threads run
   uint32_t m_lastTimedInterval = 0;  // seconds, for tests (m_mutex)
 };

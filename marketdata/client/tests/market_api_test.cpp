@@ -114,9 +114,13 @@ TEST_F(MarketApiLifeTest, SetProxyArgumentsAndThePasswordNeverLogged) {
 TEST_F(MarketApiLifeTest, AnyOtherProxyTypeIsHttpConnect) {
   MarketDataServer server;
   FakeProxy proxy(FakeProxy::Kind::Http, server.port());
+  fmdc::marketDataSettings().closeTimeout = std::chrono::milliseconds(3000);
   create();
   api->Init(&spi);
+  const auto begun = std::chrono::steady_clock::now();
   EXPECT_EQ(api->SetProxy(PROXYTYPE(7), "127.0.0.1", short(proxy.port()), nullptr, nullptr), 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - begun, std::chrono::milliseconds(1000))
+      << "before Start there is no connection to drop and nothing to wait for";
   api->RegisterServer(server.entry().toStdString().c_str());
   ASSERT_TRUE(api->Start());
   ASSERT_TRUE(spi.waitFor(SpiCall::Connected, 1));
