@@ -277,9 +277,10 @@ void CMarketApiImp::dropStaleAssemblies() {
         ++it;
         continue;
       }
-      QUORIN_INFO("CMarketApiImp::cb_message", "requestid={} associated data never came, dropped", it->first);
-      forgetAssociation(it->first);
+      const int32_t mainId = it->first;
+      QUORIN_INFO("CMarketApiImp::cb_message", "requestid={} associated data never came, dropped", mainId);
       it = table->erase(it);
+      forgetAssociation(mainId);
     }
   }
 }

@@ -140,8 +140,8 @@ TEST_F(CodeChainTest, InitLoadsTheKeysAndMarksShortFilesForReload) {
   create();
   api->Init(&spi);
   EXPECT_EQ(CMarketApiImpProbe::keyCount(*api), 1999u);
-  EXPECT_EQ(CMarketApiImpProbe::chainStamp(*api)[0], 0u) << "999 records are too few";
-  EXPECT_EQ(CMarketApiImpProbe::chainStamp(*api)[1], 888u);
+  EXPECT_EQ(CMarketApiImpProbe::chainStamp(*api, 0), 0u) << "999 records are too few";
+  EXPECT_EQ(CMarketApiImpProbe::chainStamp(*api, 1), 888u);
   // Keys from the files serve subscriptions by key; the key read equals the
   // key computed again.
   EXPECT_EQ(api->GetHashKey("SH", "000999"), quorin::stockKey(1, "000999"));
@@ -178,7 +178,7 @@ TEST_F(CodeChainTest, TimedAnswersWriteOnlyMarketsWithANewStampAndAnAnswer) {
   EXPECT_EQ(CMarketApiImpProbe::writeCodeChain(*api), 0);
   EXPECT_EQ(QFileInfo(chainFile("sz")).size(), 8 + 2 * 120);
   EXPECT_FALSE(QFile::exists(chainFile("sh"))) << "no SH answer arrived";
-  EXPECT_EQ(CMarketApiImpProbe::chainStamp(*api)[0], 5u);
+  EXPECT_EQ(CMarketApiImpProbe::chainStamp(*api, 0), 5u);
   EXPECT_FALSE(CMarketApiImpProbe::chainReceived(*api)[0]);
   EXPECT_EQ(CMarketApiImpProbe::codeTableSize(*api), 0u);
   EXPECT_EQ(CMarketApiImpProbe::writeCodeChain(*api), -1) << "the stamp is taken over";
@@ -189,8 +189,8 @@ TEST_F(CodeChainTest, TimedAnswersWriteOnlyMarketsWithANewStampAndAnAnswer) {
   api->cb_message(71, 61002, 0, sh.data(), unsigned(sh.size()));
   EXPECT_EQ(QFileInfo(chainFile("sh")).size(), 8 + 120);
   EXPECT_EQ(QFileInfo(chainFile("sz")).size(), 8 + 2 * 120);
-  EXPECT_EQ(CMarketApiImpProbe::chainStamp(*api)[0], 5u);
-  EXPECT_EQ(CMarketApiImpProbe::chainStamp(*api)[1], 6u);
+  EXPECT_EQ(CMarketApiImpProbe::chainStamp(*api, 0), 5u);
+  EXPECT_EQ(CMarketApiImpProbe::chainStamp(*api, 1), 6u);
   EXPECT_TRUE(spi.calls().empty()) << "timed answers never reach the caller";
   EXPECT_EQ(CMarketApiImpProbe::timedIds(*api), (std::set<uint32_t>{70, 71, 72})) << "code-chain ids stay";
 
@@ -232,7 +232,7 @@ TEST_F(CodeChainTest, AFileThatCannotBeReplacedKeepsTheOldStamp) {
   CMarketApiImpProbe::pendingStamp(*api)[0] = 5;
   const std::string sz = codeChainAnswer("SZ", {"000001"});
   api->cb_message(70, 61002, 0, sz.data(), unsigned(sz.size()));
-  EXPECT_EQ(CMarketApiImpProbe::chainStamp(*api)[0], 0u) << "downloaded again at the next answer";
+  EXPECT_EQ(CMarketApiImpProbe::chainStamp(*api, 0), 0u) << "downloaded again at the next answer";
   EXPECT_EQ(CMarketApiImpProbe::codeTableSize(*api), 1u);
   EXPECT_TRUE(QDir(folders.homeFile("data")).entryList(QDir::Files).isEmpty()) << "no temporary file is left";
   release();

@@ -262,11 +262,13 @@ TEST_F(MarketEndToEndTest, JoinedQueriesWithALateOrMissingPart) {
   // dropped without a call once older than the request time-out (1 s here).
   server.setFunctionDelay(40009, -1);
   ASSERT_EQ(api->Request(BUSI_FJB, &fjb, id), 0);
-  ASSERT_TRUE(orvex::testing::waitUntil([&] { return CMarketApiImpProbe::fjbHeld(*api) == 1; }));
+  orvex::testing::settle(200);  // the snapshot is in and held
+  EXPECT_EQ(CMarketApiImpProbe::associated(*api).count(id), 1u);
   clockOffsetSeconds() += 400;
-  ASSERT_TRUE(orvex::testing::waitUntil([&] { return CMarketApiImpProbe::fjbHeld(*api) == 0; }, 8000));
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return CMarketApiImpProbe::associated(*api).empty(); }, 8000));
+  EXPECT_EQ(CMarketApiImpProbe::fjbHeld(*api), 0u);
   EXPECT_EQ(spi.data(BUSI_FJB).size(), 10u);
-  EXPECT_TRUE(CMarketApiImpProbe::associated(*api).empty());
+  EXPECT_TRUE(spi.data(BUSI_SINGLEDEPTHMD).empty());
 }
 
 // ---- Code-chain files --------------------------------------------------------------
@@ -283,7 +285,7 @@ TEST_F(MarketEndToEndTest, TimedDownloadWritesSortedFiles) {
   feed->setCodeChainExtraRows(1000);
   connectTo(server);
   ASSERT_TRUE(waitForFiles());
-  ASSERT_TRUE(orvex::testing::waitUntil([&] { return CMarketApiImpProbe::chainStamp(*api)[1] != 0; }));
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return CMarketApiImpProbe::chainStamp(*api, 1) != 0; }));
 
   for (const char* id : {"SZ", "SH"}) {
     SCOPED_TRACE(id);
@@ -324,7 +326,7 @@ TEST_F(MarketEndToEndTest, TimedDownloadWritesSortedFiles) {
   feed->setMarket(m);
   server.closeSessions(false);
   ASSERT_TRUE(spi.waitFor(SpiCall::Connected, 2));
-  ASSERT_TRUE(orvex::testing::waitUntil([&] { return CMarketApiImpProbe::chainStamp(*api)[0] == 20240102000093001ULL; }));
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return CMarketApiImpProbe::chainStamp(*api, 0) == 20240102000093001ULL; }));
   const auto after = requestsOf(server, 60002).mid(before);
   ASSERT_EQ(after.size(), 1);
   EXPECT_EQ(paramsOf(after[0]), (std::map<std::string, std::string>{{"market", "SZ,"}, {"startxh", "0"}}));
@@ -344,7 +346,7 @@ TEST_F(MarketEndToEndTest, AShortFileIsLoadedAndItsMarketReloaded) {
   // Files as the first download writes them, SZ then cut to 999 records.
   connectTo(server);
   ASSERT_TRUE(waitForFiles());
-  ASSERT_TRUE(orvex::testing::waitUntil([&] { return CMarketApiImpProbe::chainStamp(*api)[1] != 0; }));
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return CMarketApiImpProbe::chainStamp(*api, 1) != 0; }));
   release();
   QFile sz(chainFile("sz"));
   ASSERT_TRUE(sz.resize(8 + 120 * 999));
@@ -354,11 +356,11 @@ TEST_F(MarketEndToEndTest, AShortFileIsLoadedAndItsMarketReloaded) {
   create();
   api->Init(&spi);
   EXPECT_GE(CMarketApiImpProbe::keyCount(*api), 999u + 1000u);
-  EXPECT_EQ(CMarketApiImpProbe::chainStamp(*api)[0], 0u);
-  EXPECT_NE(CMarketApiImpProbe::chainStamp(*api)[1], 0u);
+  EXPECT_EQ(CMarketApiImpProbe::chainStamp(*api, 0), 0u);
+  EXPECT_NE(CMarketApiImpProbe::chainStamp(*api, 1), 0u);
   api->RegisterServer(server.entry().toStdString().c_str());
   ASSERT_TRUE(api->Start());
-  ASSERT_TRUE(orvex::testing::waitUntil([&] { return CMarketApiImpProbe::chainStamp(*api)[0] != 0; }));
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return CMarketApiImpProbe::chainStamp(*api, 0) != 0; }));
   const auto after = requestsOf(server, 60002).mid(before);
   ASSERT_EQ(after.size(), 1) << "the SH file was complete";
   EXPECT_EQ(paramsOf(after[0]).at("market"), "SZ,");

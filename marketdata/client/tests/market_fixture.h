@@ -27,17 +27,29 @@ struct CMarketApiImpProbe {
     std::lock_guard<std::mutex> lock(api.m_mutex);
     api.m_mapAssociated[mainId] = {snapshotId, mainFunc};
   }
+  // The assembly tables belong to the thread that runs cb_message: read them
+  // only from that thread, or after a lock of m_mutex that it released.
   static std::size_t timeChartsHeld(CMarketApiImp& api) { return api.m_mapTimeChart.size(); }
   static std::size_t fjbHeld(CMarketApiImp& api) { return api.m_mapFjb.size(); }
-  static uint64_t* chainStamp(CMarketApiImp& api) { return api.m_chainStamp; }
+  static uint64_t chainStamp(CMarketApiImp& api, int market) {
+    std::lock_guard<std::mutex> lock(api.m_mutex);
+    return api.m_chainStamp[market];
+  }
+  // For tests that call cb_message on their own thread only.
   static uint64_t* pendingStamp(CMarketApiImp& api) { return api.m_pendingStamp; }
   static bool* chainReceived(CMarketApiImp& api) { return api.m_bChainRecv; }
-  static std::size_t codeTableSize(CMarketApiImp& api) { return api.m_mapCodeChain.size(); }
+  static std::size_t codeTableSize(CMarketApiImp& api) {
+    std::lock_guard<std::mutex> lock(api.m_mutex);
+    return api.m_mapCodeChain.size();
+  }
   static std::size_t keyCount(CMarketApiImp& api) {
     std::lock_guard<std::mutex> lock(api.m_keyMutex);
     return api.m_mapKeyToCode.size() == api.m_mapCodeToKey.size() ? api.m_mapKeyToCode.size() : std::size_t(-1);
   }
-  static int16_t serverTime(CMarketApiImp& api) { return api.m_nServerTime; }
+  static int16_t serverTime(CMarketApiImp& api) {
+    std::lock_guard<std::mutex> lock(api.m_mutex);
+    return api.m_nServerTime;
+  }
   static uint32_t lastInterval(CMarketApiImp& api) {
     std::lock_guard<std::mutex> lock(api.m_mutex);
     return api.m_lastTimedInterval;
