@@ -266,9 +266,10 @@ void MarketDataServer::received(QWebSocket* socket, const QByteArray& message) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     requests_.append(request);
-    delay = delayMs_;
+    delay = functionDelayMs_.value(request.funcid, delayMs_);
   }
-  if (delay <= 0) {
+  if (delay < 0) return;  // never
+  if (delay == 0) {
     reply(socket, request);
     return;
   }
@@ -295,7 +296,8 @@ void MarketDataServer::reply(QWebSocket* socket, const Request& request) {
       answerer ? answerer(request) : Answer{-1, QByteArray(), "no answer for function " + QByteArray::number(request.funcid)};
   const QByteArray reqid =
       mode == Reply::UnknownReqid ? QByteArray::number(request.reqid.toLongLong() + 1000000) : request.reqid;
-  socket->sendBinaryMessage(envelope(request.funcid, reqid, answer));
+  socket->sendBinaryMessage(envelope(answer.funcid ? answer.funcid : request.funcid, reqid, answer));
+  for (const auto& [funcid, data] : answer.pushes) socket->sendBinaryMessage(envelope(funcid, QByteArray(), Answer{0, data}));
 }
 
 void MarketDataServer::setAnswer(qint32 funcid, const Answer& answer) {
@@ -315,6 +317,14 @@ void MarketDataServer::setLocked(T& field, T value) {
 
 void MarketDataServer::setReply(Reply reply) { setLocked(reply_, reply); }
 void MarketDataServer::setAnswerDelay(int ms) { setLocked(delayMs_, ms); }
+
+void MarketDataServer::setFunctionDelay(qint32 funcid, int ms) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (ms == 0)
+    functionDelayMs_.remove(funcid);
+  else
+    functionDelayMs_.insert(funcid, ms);
+}
 void MarketDataServer::setRefuse(bool on) { setLocked(refuse_, on); }
 void MarketDataServer::setSilent(bool on) { setLocked(silent_, on); }
 void MarketDataServer::setIgnorePings(bool on) { setLocked(ignorePings_, on); }

@@ -24,7 +24,10 @@
 #include <QString>
 #include <QThread>
 
+#include "testing/quote_market.h"
+
 #include <functional>
+#include <memory>
 #include <mutex>
 
 class QObject;
@@ -63,6 +66,9 @@ class MarketDataServer {
     qint32 errorcode = 0;
     QByteArray data;
     QByteArray errormsg;
+    qint32 funcid = 0;  // the answer's function id; 0: the request's
+    // Sent to the same session right after the answer, as pushes.
+    QList<QPair<qint32, QByteArray>> pushes;
   };
   using Answerer = std::function<Answer(const Request&)>;
   enum class Reply {
@@ -87,6 +93,8 @@ class MarketDataServer {
   void setAnswerer(qint32 funcid, Answerer answerer);
   void setReply(Reply reply);
   void setAnswerDelay(int ms);
+  // Answers to one function late (ms), or never (-1); 0 back to the rest's.
+  void setFunctionDelay(qint32 funcid, int ms);
 
   void setRefuse(bool on);       // answer upgrades with 403
   void setSilent(bool on);       // never answer upgrades
@@ -144,6 +152,7 @@ class MarketDataServer {
   QMap<qint32, Answerer> answers_;
   Reply reply_ = Reply::Answer;
   int delayMs_ = 0;
+  QMap<qint32, int> functionDelayMs_;
   bool refuse_ = false;
   bool silent_ = false;
   bool ignorePings_ = false;
@@ -154,5 +163,67 @@ class MarketDataServer {
   int open_ = 0;
   int pings_ = 0;
 };
+
+// The service's deterministic market: the stocks of a QuoteMarket (the
+// loopback quote server's market, so both services tell the same story)
+// written as the service's messages with the schema's classes. Every
+// value derives from the market, so tests compute what the client must
+// show from the same QuoteMarket. Safe from any thread.
+class MarketDataFeed {
+ public:
+  explicit MarketDataFeed(QuoteMarket market = QuoteMarket::standard());
+
+  QuoteMarket market() const;
+  // infdate is the trading date, infhms a market's `stamp`, ti_hour and
+  // ti_min the server clock.
+  void setMarket(const QuoteMarket& market);
+  // `rows` more securities per market in code-chain answers ("900000" up).
+  void setCodeChainExtraRows(int rows);
+
+  // "SZ" for 0, "SH" for 1, "BJ" for 2: the market's `id`.
+  QByteArray marketText(qint16 setcode) const;
+  // The stocks a request names: "stkcode" as "SZ000001,SH600000," or
+  // "market" as "SZ" or "SZ,SH".
+  QVector<MarketStock> named(const QByteArray& stkcode, const QByteArray& markets) const;
+
+  // Messages, each a serialized schema message.
+  QByteArray snapshot(const MarketStock& s) const;                 // SubHq, 10001
+  QByteArray deepMarket(const MarketStock& s) const;               // PBDeepMarketData, 10002
+  QByteArray lastPrices(const QVector<MarketStock>& list) const;   // PBLastPrice, 10003
+  QByteArray kcb(const MarketStock& s) const;                      // PBKcbDataEx, 10004
+  QByteArray stockDataEx(const MarketStock& s) const;              // CurrStockDataEx, 10005
+  QByteArray stockDataExList(const QVector<MarketStock>& list) const;  // 41007
+  QByteArray timeChart(const MarketStock& s, int days) const;      // TimeChart, 41001
+  QByteArray hisTimeChart(const MarketStock& s, qint32 date) const;  // TimeChart, 41002
+  QByteArray auction(const MarketStock& s) const;                  // AuctionData, 41008
+  QByteArray priceVolumes(const MarketStock& s) const;             // PBFjbAns, 41009
+  QByteArray ticks(const MarketStock& s, int start, int num) const;  // PBFbbAns, 41010
+  QByteArray codeChain(const QByteArray& markets) const;           // PBCodeAns, 61002
+  QByteArray marketInfo(const QByteArray& markets) const;          // HostmoreList, 61003
+  QByteArray kline(const MarketStock& s) const;                    // KLine, 20001
+
+  // Values behind the messages, for tests.
+  static constexpr int kMinutesPerDay = 241;
+  static constexpr int kTicksPerDay = 120;
+  qint64 volumeOf(const MarketStock& s) const;  // shares traded today
+  // The last tick key of a page that ends before tick `end`.
+  static qint64 tickKey(int end) { return 700000 + end; }
+  // Securities of a market in a code-chain answer, extra rows included.
+  QVector<MarketStock> chainOf(const QByteArray& market) const;
+
+  // The answer to a request, as the service gives it: function id plus
+  // 1000, and for subscriptions ("add", "reset") a push per security.
+  MarketDataServer::Answer answer(const MarketDataServer::Request& request) const;
+
+ private:
+  mutable std::mutex mutex_;
+  QuoteMarket market_;
+  int extraRows_ = 0;
+};
+
+// Answers every function id of the market-data service from `feed`:
+// subscriptions 10001-10005, queries 40001, 40002, 40007-40010, 60002 and
+// 60003. Tests override single functions with setAnswer afterwards.
+void serveMarketData(MarketDataServer& server, std::shared_ptr<MarketDataFeed> feed);
 
 }  // namespace orvex::testing

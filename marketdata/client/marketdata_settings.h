@@ -1,13 +1,15 @@
 #pragma once
-// Every wait and bound of the market-data transport, its proxy connector and
-// its log, with the designed values as defaults, the clock they read and the
+// Every wait and bound of the market-data API, its transport, proxy connector
+// and log, with the designed values as defaults, the clock they read and the
 // service's access token, in one record so tests can shrink the waits and
 // move the clock. Set it up before a transport is created; the transport's
 // threads read it while they run.
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <random>
 #include <string>
 
 namespace fmdc {
@@ -68,6 +70,22 @@ struct MarketDataSettings {
 
   // Log: how often every logger is flushed.
   std::chrono::seconds logFlushInterval{1};
+
+  // Market-data API: the request time-out in seconds it hands to the
+  // transport (also the age at which a half-joined answer is dropped).
+  int32_t requestTimeout = 300;
+  // Its timed market-information query: the base interval in seconds, the
+  // random interval (`randomBase` plus a draw modulo `randomSpan` seconds)
+  // used outside 08:00-09:05 once the server clock is known, the length of
+  // one second of these waits, and the draw, seeded with the clock's
+  // seconds before each use.
+  uint32_t timedQueryInterval = 120;
+  uint32_t timedQueryRandomBase = 1800;
+  uint32_t timedQueryRandomSpan = 1800;
+  ms timedQuerySecond{1000};
+  std::function<uint32_t(uint32_t seed)> timedQueryDraw = [](uint32_t seed) {
+    return uint32_t(std::minstd_rand(seed)());
+  };
 
   // Seconds since the epoch by `clock`.
   long long nowSeconds() const;

@@ -4,6 +4,7 @@
 #include "marketdata/client/base64.h"
 #include "marketdata/client/client.h"
 #include "marketdata/client/logger.h"
+#include "marketdata/client/market_api.h"
 #include "marketdata/client/mkt_util.h"
 #include "testing/temp_folders.h"
 
@@ -21,6 +22,11 @@ TEST(QuorinLibrary, ExportsTheListedEntriesAndHidesTheRest) {
   EXPECT_NE(dlsym(self, "create_client"), nullptr);
   EXPECT_NE(dlsym(self, "_Z9UTF8toGBKRKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEE"), nullptr);
   EXPECT_EQ(dlsym(self, "_Z9is_base64h"), nullptr) << "is_base64 is not exported";
+  EXPECT_NE(dlsym(self, "_ZN5HQAPI10CMarketApi16CreateCMarketApiEv"), nullptr);
+  EXPECT_NE(dlsym(self, "_ZN5HQAPI10CMarketApi13GetApiVersionEv"), nullptr);
+  EXPECT_EQ(dlsym(self, "_ZN13CMarketApiImp10GetHashKeyERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEES7_"),
+            nullptr)
+      << "the implementation stays inside";
   dlclose(self);
 }
 
@@ -42,6 +48,25 @@ TEST(QuorinLibrary, TheExportedUtilitiesWork) {
   EXPECT_EQ(refused, 1002);
   facade.reset();
   Logger::GetInstance()->GetLogger()->info("through the library");
+  Logger::Release();
+}
+
+struct QuietSpi : HQAPI::CMarketSpi {
+  void OnConnected() override {}
+  void OnDisConnected() override {}
+  void OnNtyMarketData(HQAPI::BUSITYPE, int, const void*, unsigned short) override {}
+};
+
+TEST(QuorinLibrary, TheMarketApiThroughItsFactory) {
+  orvex::testing::TempFolders folders;
+  EXPECT_STREQ(HQAPI::CMarketApi::GetApiVersion(), "1.1.1");
+  QuietSpi spi;
+  HQAPI::CMarketApi* api = HQAPI::CMarketApi::CreateCMarketApi();
+  ASSERT_NE(api, nullptr);
+  api->Init(&spi);
+  EXPECT_FALSE(api->Start()) << "no server registered";
+  EXPECT_FALSE(api->IsConnected());
+  api->Release();
   Logger::Release();
 }
 
