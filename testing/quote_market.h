@@ -66,6 +66,8 @@ class QuoteMarket {
   int codePageSize = 10;  // code-list records per page
   int dayBarCount = 60;   // day bars per stock, the last on the day before
   QString blockXml;       // the block definitions (UTF-8 here, sent GBK)
+  QByteArray afterHoursStock = "688001";  // Shanghai: the one with after-hours trades
+  QByteArray profitStrategy = "S1";       // the strategy with a profit history
 
   QVector<MarketStock> stocksOf(qint16 setcode) const;
   const MarketStock* find(qint16 setcode, const QByteArray& code) const;
@@ -86,6 +88,13 @@ class QuoteMarket {
   QByteArray bars(qint16 type, const QByteArray& payload) const;    // 1366, 1370
   QByteArray barsBetween(const QByteArray& payload) const;          // 1367
   QByteArray subscribed(const QByteArray& payload) const;           // 134
+  QByteArray afterHours(const QByteArray& payload) const;        // 10032
+  QByteArray strategyProfits(const QByteArray& payload) const;   // 20105
+  // The after-hours records of afterHoursStock, 900 bytes each in time
+  // order from 15:05 on, tick counts rising, one record sent twice.
+  QByteArray afterHoursRecords() const;
+  // The 12-byte profit days of profitStrategy, newest first (20 days).
+  QByteArray profitDays() const;
   // The 169-byte base data record of a stock: the company accounts of its
   // latest report (3, 6, 9 or 12 months); all zero for indices and funds.
   QByteArray baseRecord(const MarketStock& stock) const;
@@ -95,8 +104,9 @@ class QuoteMarket {
 
 // Registers handlers on `server` for the monitor (ready), the authorization
 // (accepted), the market, code-list pages (zlib-compressed), base data,
-// capital changes, block definitions, quotes, day bars (also by date range)
-// and TCP subscriptions (134, answered with the known keys' snapshots) of
+// capital changes, block definitions, quotes, day bars (also by date range),
+// TCP subscriptions (134, answered with the known keys' snapshots),
+// after-hours trades (10032) and a strategy's profit days (20105) of
 // `market`.
 void serveMarket(LoopbackQuoteServer& server, std::shared_ptr<const QuoteMarket> market);
 
