@@ -167,6 +167,13 @@ int AnswerCountedRecords(const char* answer, int bytes, int size) {
   return int(std::min<long long>(records(count), (body - 4) / size));
 }
 
+int StoredAnswerType(const char* answer, int bytes) {
+  if (!answer || bytes < kAnswerHeaderSize) return 0;
+  tagAnsHeader header;
+  std::memcpy(&header, answer, sizeof header);
+  return header.type;
+}
+
 bool AnswerSnapshots(const tagAnsHeader* a, SnapshotRun& run) {
   switch (a->type) {
     case 134:

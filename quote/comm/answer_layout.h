@@ -86,6 +86,16 @@ ORVEX_EXPORT bool AnswerRecordsFit(const tagAnsHeader* answer);
 // that lie wholly inside the body: the count, limited to what the body
 // holds; 0 for a negative count or a body too short for the count.
 ORVEX_EXPORT int AnswerCountedRecords(const char* answer, int bytes, int size);
+// Record i of those AnswerCountedRecords counts.
+template <typename Record>
+Record CountedRecord(const char* answer, int i) {
+  Record r;
+  std::memcpy(static_cast<void*>(&r), answer + kAnswerHeaderSize + 4 + static_cast<long long>(i) * sizeof r, sizeof r);
+  return r;
+}
+// The type of a stored answer (header and body, `bytes` long); 0 when it
+// is shorter than a header.
+ORVEX_EXPORT int StoredAnswerType(const char* answer, int bytes);
 
 // Number of 1904-byte snapshots an answer type carries and where the first
 // starts, with the stride between them: false for types without snapshots.

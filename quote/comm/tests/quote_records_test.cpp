@@ -195,4 +195,13 @@ TEST(AnswerLayout, CountedRecordsStopAtTheEndOfTheBody) {
   EXPECT_EQ(AnswerCountedRecords(nullptr, 100, 12), 0);
   const QByteArray a = stored(1, 16, 16);
   EXPECT_EQ(AnswerCountedRecords(a.constData(), a.size(), 0), 0);
+  EXPECT_EQ(StoredAnswerType(a.constData(), a.size()), 20105);
+  EXPECT_EQ(StoredAnswerType(a.constData(), kAnswerHeaderSize - 1), 0);
+
+  StrategyOnekey_Profit second{20261216, -0.0125};
+  QByteArray two = stored(2, 4 + 24, 28);
+  std::memcpy(two.data() + kAnswerHeaderSize + 4 + 12, &second, sizeof second);
+  const auto read = CountedRecord<StrategyOnekey_Profit>(two.constData(), 1);
+  EXPECT_EQ(+read.date, 20261216);  // packed: compared by value
+  EXPECT_EQ(+read.profit, -0.0125);
 }

@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "common/controls/caption_bar.h"
 #include "quote/comm/answer_layout.h"
@@ -80,22 +79,16 @@ void CKcbAfterTradeDlg::response() {
 }
 
 void CKcbAfterTradeDlg::takeAnswer(const char* answer, int bytes) {
-  if (!answer || bytes < kAnswerHeaderSize)
-    return;
-  tagAnsHeader header;
-  std::memcpy(&header, answer, sizeof header);
   // Only the records that lie wholly inside the body are read.
   const int count = AnswerCountedRecords(answer, bytes, int(sizeof(KCBDataEx)));
-  if (header.type != kAnswerType || count <= 0)
+  if (StoredAnswerType(answer, bytes) != kAnswerType || count <= 0)
     return;
   records_.clear();
   minutes_.clear();
   highest_ = 0;
-  const char* first = answer + kAnswerHeaderSize + 4;
   int32_t lastTick = 0;
   for (int i = 0; i < count; ++i) {
-    KCBDataEx record;
-    std::memcpy(&record, first + i * sizeof record, sizeof record);
+    const auto record = CountedRecord<KCBDataEx>(answer, i);
     if (record.tickCount <= lastTick)
       continue;
     lastTick = record.tickCount;

@@ -74,14 +74,17 @@ void CPTCMPanel::DispInfo(QPainter& painter) {
     skin->drawText(painter, QPointF(at, y0 + line * kLineHeight), kText, kValueFont, text);
   };
 
-  value(0, label(0, tr("成本分布,日期: ")) + 10, QString::number(shownDate()));
-
-  const double x1 = label(1, tr("获利比例:")) + 10;
+  // The gauge goes first: the line above may reach into it.
+  const QString ratioLabel = tr("获利比例:");
+  const double x1 = skin->textSize(painter.device(), kLabelFont, ratioLabel).width() + 10;
   const double gaugeY = y0 + kLineHeight;
   const double right = width() - 8;
   skin->fillRect(painter, normalizeRect(x1, gaugeY, right, gaugeY + 16), QStringLiteral("RateFillColor1"));
   skin->fillRect(painter, normalizeRect(x1, gaugeY, x1 + (right - x1) * profitRatio_, gaugeY + 16),
                  QStringLiteral("RateFillColor2"));
+
+  value(0, label(0, tr("成本分布,日期: ")) + 10, QString::number(shownDate()));
+  label(1, ratioLabel);
   value(1, (x1 + right) / 2 - 14, QStringLiteral("%1%").arg(profitRatio_ * 100, 3, 'f', 1));
 
   const bool atClose = std::abs(cursorPrice_ - bars_[current_].close) < 1e-6;

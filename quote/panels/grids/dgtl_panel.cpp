@@ -40,12 +40,9 @@ CDGTLPanel::~CDGTLPanel() {
   delete grid_;
 }
 
-template <typename Setter>
-void CDGTLPanel::passGroup(const QByteArray& group, Setter setter) {
-  for (COrvexWidget* cell : minuteHosts_)
-    (cell->*setter)(group);
-  for (COrvexWidget* cell : klineHosts_)
-    (cell->*setter)(group);
+void CDGTLPanel::passGroup(const QByteArray& group, CellGroupSetter setter) {
+  PassGroupToCells(minuteHosts_, setter, group);
+  PassGroupToCells(klineHosts_, setter, group);
 }
 
 bool CDGTLPanel::setScreenGroup(QByteArray group) {

@@ -69,8 +69,8 @@ class ORVEX_EXPORT CDGTLPanel : public CBasePanel {
   void showMode();
   const QList<COrvexWidget*>& visibleHosts() const;
   int positionOf(const tagCodeWithMultiNames& stock) const;
-  template <typename Setter>
-  void passGroup(const QByteArray& group, Setter setter);
+  // Hands the name to every cell host.
+  void passGroup(const QByteArray& group, bool (COrvexWidget::*setter)(QByteArray));
 
   QList<COrvexWidget*> minuteHosts_;
   QList<COrvexWidget*> klineHosts_;

@@ -26,10 +26,8 @@ CDzqPanel::~CDzqPanel() {
   delete grid_;
 }
 
-template <typename Setter>
-void CDzqPanel::passGroup(const QByteArray& group, Setter setter) {
-  for (COrvexWidget* cell : hosts_)
-    (cell->*setter)(group);
+void CDzqPanel::passGroup(const QByteArray& group, CellGroupSetter setter) {
+  PassGroupToCells(hosts_, setter, group);
 }
 
 bool CDzqPanel::setScreenGroup(QByteArray group) {

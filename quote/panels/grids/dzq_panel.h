@@ -48,8 +48,8 @@ class ORVEX_EXPORT CDzqPanel : public CStockPanel {
  private:
   void rebuild();
   void giveStockToCells();
-  template <typename Setter>
-  void passGroup(const QByteArray& group, Setter setter);
+  // Hands the name to every cell host.
+  void passGroup(const QByteArray& group, bool (COrvexWidget::*setter)(QByteArray));
 
   QList<COrvexWidget*> hosts_;
   QPointer<QGridLayout> grid_;

@@ -45,6 +45,11 @@ COrvexWidget* MakeGridCell(CBasePanel& panel, PanelType type) {
   return cell;
 }
 
+void PassGroupToCells(const QList<COrvexWidget*>& cells, CellGroupSetter setter, const QByteArray& group) {
+  for (COrvexWidget* cell : cells)
+    (cell->*setter)(group);
+}
+
 void DropGridCells(QGridLayout* grid, QList<COrvexWidget*>& cells) {
   for (COrvexWidget* cell : cells) {
     if (grid)

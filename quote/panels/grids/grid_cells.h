@@ -8,6 +8,7 @@
 #include <quote/comm/stock_code.h>
 #include <quote/facade/host/panel_types.h>
 
+#include <QByteArray>
 #include <QList>
 
 class QEvent;
@@ -38,6 +39,10 @@ QGridLayout* MakeGridLayout(CBasePanel& panel);
 // host, holding a panel of `type` in style 6, taking input methods, and
 // given the panel's screen, message, outer and inner groups in that order.
 COrvexWidget* MakeGridCell(CBasePanel& panel, PanelType type);
+
+// Hands every cell a group name through the host's setter of that group.
+using CellGroupSetter = bool (COrvexWidget::*)(QByteArray);
+void PassGroupToCells(const QList<COrvexWidget*>& cells, CellGroupSetter setter, const QByteArray& group);
 
 // Takes every cell out of the grid and deletes it; empties the list.
 void DropGridCells(QGridLayout* grid, QList<COrvexWidget*>& cells);

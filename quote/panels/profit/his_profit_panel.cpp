@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "quote/comm/answer_layout.h"
 #include "quote/comm/quote_comm.h"
@@ -88,19 +87,13 @@ void CHisProfitPanel::response() {
 }
 
 void CHisProfitPanel::takeAnswer(const char* answer, int bytes) {
-  if (!answer || bytes < kAnswerHeaderSize)
-    return;
-  tagAnsHeader header;
-  std::memcpy(&header, answer, sizeof header);
-  if (header.type != kAnswerType)
+  if (StoredAnswerType(answer, bytes) != kAnswerType)
     return;
   // Only the records that lie wholly inside the body are read.
   const int count = AnswerCountedRecords(answer, bytes, int(sizeof(StrategyOnekey_Profit)));
-  const char* first = answer + kAnswerHeaderSize + 4;
   profits_.resize(count);
   for (int i = 0; i < count; ++i)
-    std::memcpy(&profits_[count - 1 - i], first + i * sizeof(StrategyOnekey_Profit),
-                sizeof(StrategyOnekey_Profit));
+    profits_[count - 1 - i] = CountedRecord<StrategyOnekey_Profit>(answer, i);
   host()->update();
 }
 

@@ -143,8 +143,8 @@ TEST_F(HisProfitPanel, TheMessageArrivesOverTheBus) {
 TEST_F(HisProfitPanel, TheAnswerIsShownOldestFirstFromT19On) {
   answerWith({{20261216, 0.01}, {20261215, -0.03}, {20261214, 0.002}, {20261211, -0.01}, {20261210, 0.0}});
   ASSERT_EQ(panel->profits().size(), 5);
-  EXPECT_EQ(panel->profits().first().date, 20261210) << "the answer's last record first";
-  EXPECT_EQ(panel->profits().last().date, 20261216);
+  EXPECT_EQ(+panel->profits().first().date, 20261210) << "the answer's last record first";
+  EXPECT_EQ(+panel->profits().last().date, 20261216);
   EXPECT_DOUBLE_EQ(panel->scaleRange(), 3);
   paint();
 
@@ -156,6 +156,20 @@ TEST_F(HisProfitPanel, TheAnswerIsShownOldestFirstFromT19On) {
   EXPECT_EQ(bottom->pen.color(), context->skin()->GetColor("DOWN"));
   EXPECT_NEAR(bottom->position.y(), 220, 6) << "just above the bottom line";
   EXPECT_EQ(textRecord("3.00%")->pen.color(), context->skin()->GetColor("UP")) << "the top line";
+
+  // The chart area in "STBorder" with eleven dash-dot lines across.
+  const QColor border = context->skin()->GetColor("STBorder");
+  int dashDot = 0, frames = 0;
+  for (const auto& r : device->records()) {
+    if (r.pen.color() != border)
+      continue;
+    if (r.kind == RecordingDevice::Kind::Line && r.pen.style() == Qt::DashDotLine)
+      dashDot += r.lines.size();
+    if (r.kind == RecordingDevice::Kind::Rect && r.rect == QRectF(60, 20, 400, 200))
+      ++frames;
+  }
+  EXPECT_EQ(dashDot, 11);
+  EXPECT_EQ(frames, 1);
 
   // The five days sit at the labels of 19 to 15 days before.
   for (int j = 0; j < 5; ++j) {
@@ -183,7 +197,7 @@ TEST_F(HisProfitPanel, TheLaterOfTwoNearPointsShowsItsPopupUntilAnotherIsHovered
   moveTo(QPointF((first.x() + second.x()) / 2, first.y() + 1));
   CHisProfitInfoDlg* popup = panel->popup();
   EXPECT_TRUE(popup->isVisible());
-  EXPECT_EQ(popup->profitInfo().date, panel->profits()[1].date);
+  EXPECT_EQ(+popup->profitInfo().date, +panel->profits()[1].date);
   // Too close to the right edge for the popup: it opens to the left.
   EXPECT_EQ(popup->pos(), QPoint(int(second.x() - 190), int(second.y())));
 
@@ -191,7 +205,7 @@ TEST_F(HisProfitPanel, TheLaterOfTwoNearPointsShowsItsPopupUntilAnotherIsHovered
   moveTo(QPointF(5, 240));  // outside the chart area
   EXPECT_EQ(panel->mousePoint(), kept);
   EXPECT_TRUE(popup->isVisible());
-  EXPECT_EQ(popup->profitInfo().date, panel->profits()[1].date);
+  EXPECT_EQ(+popup->profitInfo().date, +panel->profits()[1].date);
 
   moveTo(QPointF(first.x(), first.y() + 40));  // inside, near no point
   EXPECT_FALSE(popup->isVisible());
@@ -201,7 +215,7 @@ TEST_F(HisProfitPanel, TheLoopbackStrategyHasTwentyDays) {
   panel->setPanelAttributeValue(5003, QStringLiteral("S1"));
   ASSERT_TRUE(orvex::testing::waitUntil([&] { return panel->profits().size() == 20; }));
   for (int j = 1; j < 20; ++j)
-    EXPECT_LT(panel->profits()[j - 1].date, panel->profits()[j].date);
+    EXPECT_LT(+panel->profits()[j - 1].date, +panel->profits()[j].date);
   EXPECT_LE(panel->scaleRange(), 3);
 }
 
@@ -210,7 +224,7 @@ TEST_F(HisProfitPanel, ThePopupDrawsEitherMode) {
   EXPECT_EQ(popup.size(), QSize(180, 80));
   EXPECT_EQ(popup.windowType(), Qt::Widget) << "a child of the host";
   EXPECT_TRUE(popup.windowFlags() & Qt::FramelessWindowHint);
-  EXPECT_EQ(popup.profitInfo().date, 20190117);
+  EXPECT_EQ(+popup.profitInfo().date, 20190117);
   popup.SetInfoMode(7);
   EXPECT_EQ(popup.infoMode(), 0) << "no such mode";
   popup.SetTitleName("稳健策略");
