@@ -2,16 +2,22 @@
 // over 10,000 snapshots of one trading day (9:30-11:30, 13:00-15:00), the
 // series growing from its first minute to all 241, beside a plain loop
 // summing 241 doubles per snapshot (the amounts every call adds up).
+// The chip distribution's MainCalc over 5,000 bars with the cursor on the
+// last, beside a plain loop multiplying 1000 doubles 5,000 times (the decay
+// every bar applies to the buckets).
 #include "bench/bench_support.h"
 
 #include <QApplication>
 #include <QVector>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "quote/comm/quote_comm.h"
 #include "quote/facade/host/orvex_widget.h"
+#include "quote/panels/chip/ptcm_panel.h"
 #include "quote/panels/stock/stock_panel.h"
 #include "quote/services/context/orvex_context.h"
 
@@ -87,6 +93,69 @@ struct Day {
 
 Day* day = nullptr;
 
+constexpr int kChipBars = 5000;
+
+// A chip panel whose record names 5,000 day bars of one stock, the cursor
+// on the last, the price area 400 pixels high.
+struct Chips {
+  Chips() {
+    bars.resize(kChipBars);
+    for (int i = 0; i < kChipBars; ++i) {
+      const double close = 10 + 5 * std::sin(i / 150.0) + (i % 7) * 0.05;
+      bars[size_t(i)].time = quint32(20000101 + i);
+      bars[size_t(i)].open = close - 0.1;
+      bars[size_t(i)].close = close;
+      bars[size_t(i)].low = close - 0.2 - (i % 5) * 0.03;
+      bars[size_t(i)].high = close + 0.2 + (i % 3) * 0.04;
+      bars[size_t(i)].volume = 1e6 + (i % 11) * 1e5;
+    }
+    Orvex::CostDistributionInfo& info = day->context.cbInfo();
+    info.stock.setcode = 1;
+    std::strcpy(info.stock.code, "600000");
+    info.stock.nkey = Orvex::GetNKey(info.stock);
+    info.bars = bars.data();
+    info.barCount = kChipBars;
+    info.bar = kChipBars - 1;
+    info.lowY = 420;
+    info.highY = 20;
+    info.lowest = 5;
+    info.highest = 15;
+    panel = new Orvex::CPTCMPanel(&host);
+    panel->onReflectMsg(4);
+  }
+
+  std::vector<Orvex::AnalyData> bars;
+  Orvex::COrvexWidget host{day->context, nullptr, nullptr};
+  Orvex::CPTCMPanel* panel = nullptr;  // owned by the host
+};
+
+Chips* chips = nullptr;
+
+void BM_ChipMainCalc(benchmark::State& state) {
+  for (auto _ : state) {
+    chips->panel->MainCalc();
+    if (!chips->panel->ready() || chips->panel->peak() <= 0)
+      state.SkipWithError("no distribution");
+    benchmark::DoNotOptimize(chips->panel->distribution().data());
+  }
+  state.SetItemsProcessed(state.iterations() * kChipBars);
+}
+BENCHMARK(BM_ChipMainCalc)->Unit(benchmark::kMillisecond);
+
+void BM_PlainMultiply1000(benchmark::State& state) {
+  std::vector<double> buckets(Orvex::CPTCMPanel::kBuckets, 1.0);
+  for (auto _ : state) {
+    for (int bar = 0; bar < kChipBars; ++bar) {
+      const double keep = 1 - 1e-6 * (bar % 13);
+      for (double& b : buckets)
+        b *= keep;
+      benchmark::DoNotOptimize(buckets.data());
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kChipBars);
+}
+BENCHMARK(BM_PlainMultiply1000)->Unit(benchmark::kMillisecond);
+
 void BM_MaintainMinuteData(benchmark::State& state) {
   for (auto _ : state) {
     QVector<Orvex::MinuteData> series = day->start;
@@ -123,8 +192,13 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   auto setup = std::make_unique<Day>();
   day = setup.get();
-  const int result =
-      orvex::bench::runWithRatios(argc, argv, {{"BM_MaintainMinuteData", "BM_PlainSum241"}});
+  auto chipSetup = std::make_unique<Chips>();
+  chips = chipSetup.get();
+  const int result = orvex::bench::runWithRatios(
+      argc, argv,
+      {{"BM_MaintainMinuteData", "BM_PlainSum241"}, {"BM_ChipMainCalc", "BM_PlainMultiply1000"}});
+  chips = nullptr;
+  chipSetup.reset();
   day = nullptr;
   return result;
 }

@@ -681,6 +681,73 @@ void SnapshotMover::push() {
   server_.sendToAll(pushed.encode());
 }
 
+// After-hours trades and a strategy's profit days.
+
+QByteArray QuoteMarket::afterHoursRecords() const {
+  constexpr int kRecord = 900;
+  const MarketStock* s = find(1, afterHoursStock);
+  if (!s) return {};
+  Sequence seq(quint32(stockKey(s->setcode, s->code)) ^ 0x0ff1ceu);
+  const qint64 date = tradingDate.year() * 10000 + tradingDate.month() * 100 + tradingDate.day();
+  const double price = double(nowPrice(*s)) / 1000.0;
+  QByteArray records;
+  qint32 tick = 0;
+  double cumulative = 0;
+  for (int minute = 15 * 60 + 5; minute < 15 * 60 + 30; minute += 1 + seq.next(2)) {
+    const int trades = 1 + seq.next(3);
+    for (int t = 0; t < trades; ++t) {
+      const double volume = 100.0 * (1 + seq.next(30));
+      cumulative += volume;
+      const int second = std::min(59, 5 + t * 17 + seq.next(10));
+      QByteArray r(kRecord, '\0');
+      put<qint64>(r, 0, stockKey(s->setcode, s->code));
+      put<qint64>(r, 8, date * 1000000000LL + (minute / 60) * 10000000LL + (minute % 60) * 100000LL + second * 1000LL);
+      put<qint32>(r, 20, ++tick);
+      put<double>(r, 24, price);
+      put<double>(r, 32, cumulative * price);
+      put<double>(r, 40, cumulative);
+      put<double>(r, 56, volume);
+      put<quint32>(r, 80, quint32(t % 2));
+      records += r;
+      if (tick == 3) records += r;  // sent again: the same tick count
+    }
+  }
+  return records;
+}
+
+QByteArray QuoteMarket::afterHours(const QByteArray& payload) const {
+  const qint16 setcode = get<qint16>(payload, 0);
+  const QByteArray code(payload.constData() + 2, int(strnlen(payload.constData() + 2, 32)));
+  const QByteArray records = setcode == 1 && code == afterHoursStock ? afterHoursRecords() : QByteArray();
+  QByteArray body(4, '\0');
+  put<qint32>(body, 0, qint32(records.size() / 900));
+  return body + records;
+}
+
+QByteArray QuoteMarket::profitDays() const {
+  const QVector<QDate> days = tradingDays(tradingDate, 20);
+  Sequence seq(0x5eed5u);
+  QByteArray out;
+  for (int i = days.size() - 1; i >= 0; --i) {
+    QByteArray r(12, '\0');
+    put<qint32>(r, 0, days[i].year() * 10000 + days[i].month() * 100 + days[i].day());
+    put<double>(r, 4, (seq.next(601) - 300) / 10000.0);  // -3 % to +3 %
+    out += r;
+  }
+  return out;
+}
+
+QByteArray QuoteMarket::strategyProfits(const QByteArray& payload) const {
+  const QByteArray id(payload.constData(), int(strnlen(payload.constData(), std::min(64, payload.size()))));
+  const int start = std::max(get<qint32>(payload, 64), 0);
+  const int count = std::clamp(get<qint32>(payload, 68), 0, 1000);
+  const QByteArray all = id == profitStrategy ? profitDays() : QByteArray();
+  const QByteArray days = all.mid(std::min(start * 12, all.size()), count * 12);
+  QByteArray body(4, '\0');
+  put<qint32>(body, 0, qint32(days.size() / 12));
+  return body + days;
+}
+
 void serveMarket(LoopbackQuoteServer& server, std::shared_ptr<const QuoteMarket> market) {
   server.answerMonitor(1, 5000, true);
   server.answerAuthorize("1", "ok");
@@ -702,6 +769,8 @@ void serveMarket(LoopbackQuoteServer& server, std::shared_ptr<const QuoteMarket>
   serve(134, [](const QuoteMarket& m, const QuoteRequestFrame& r) { return m.subscribed(r.payload); });
   serve(20201, [](const QuoteMarket& m, const QuoteRequestFrame& r) { return m.relativeStrength(r.payload); });
   serve(20202, [](const QuoteMarket& m, const QuoteRequestFrame& r) { return m.breadth(r.payload); });
+  serve(10032, [](const QuoteMarket& m, const QuoteRequestFrame& r) { return m.afterHours(r.payload); });
+  serve(20105, [](const QuoteMarket& m, const QuoteRequestFrame& r) { return m.strategyProfits(r.payload); });
 }
 
 }  // namespace orvex::testing

@@ -68,6 +68,8 @@ class QuoteMarket {
   int minuteDays = 3;     // full sessions of minute bars before the trading date
   int spanLimit = 300;    // most bars of one answer 1367; more set its continuation flag
   QString blockXml;       // the block definitions (UTF-8 here, sent GBK)
+  QByteArray afterHoursStock = "688001";  // Shanghai: the one with after-hours trades
+  QByteArray profitStrategy = "S1";       // the strategy with a profit history
 
   QVector<MarketStock> stocksOf(qint16 setcode) const;
   const MarketStock* find(qint16 setcode, const QByteArray& code) const;
@@ -108,6 +110,13 @@ class QuoteMarket {
   QByteArray relativeStrength(const QByteArray& payload) const;     // 20201
   QByteArray breadth(const QByteArray& payload) const;              // 20202
   QByteArray subscribed(const QByteArray& payload) const;           // 134
+  QByteArray afterHours(const QByteArray& payload) const;        // 10032
+  QByteArray strategyProfits(const QByteArray& payload) const;   // 20105
+  // The after-hours records of afterHoursStock, 900 bytes each in time
+  // order from 15:05 on, tick counts rising, one record sent twice.
+  QByteArray afterHoursRecords() const;
+  // The 12-byte profit days of profitStrategy, newest first (20 days).
+  QByteArray profitDays() const;
   // The 169-byte base data record of a stock: the company accounts of its
   // latest report (3, 6, 9 or 12 months); all zero for indices and funds.
   QByteArray baseRecord(const MarketStock& stock) const;
@@ -118,8 +127,9 @@ class QuoteMarket {
 // Registers handlers on `server` for the monitor (ready), the authorization
 // (accepted), the market, code-list pages (zlib-compressed), base data,
 // capital changes, block definitions, quotes, bars of every chart period
-// (also adjusted, and by date range), relative-strength and breadth records
-// and TCP subscriptions (134, answered with the known keys' snapshots) of
+// (also adjusted, and by date range), relative-strength and breadth records,
+// TCP subscriptions (134, answered with the known keys' snapshots),
+// after-hours trades (10032) and a strategy's profit days (20105) of
 // `market`.
 void serveMarket(LoopbackQuoteServer& server, std::shared_ptr<const QuoteMarket> market);
 

@@ -34,6 +34,11 @@ bool i32Bytes(const tagAnsHeader* a, long long at, long long from) {
   return fits(a, at, 1, 4) && fits(a, from, field<int32_t>(a, at), 1);
 }
 
+// i32 count at `at`, records of `size` from `from`.
+bool i32Records(const tagAnsHeader* a, long long at, long long from, long long size) {
+  return fits(a, at, 1, 4) && fits(a, from, field<int32_t>(a, at), size);
+}
+
 // Capital-change blocks: market, code, i16 count, count records each.
 bool capitalBlocks(const tagAnsHeader* a) {
   if (!fits(a, 0, 1, 2)) return false;
@@ -134,6 +139,10 @@ bool AnswerRecordsFit(const tagAnsHeader* a) {
       return fits(a, 0, 1, 40) && fits(a, 40, field<int32_t>(a, 36), sizeof(tagMONEY_FLOW_VOL));
     case 2001:
       return i16Records(a, 0, 2, sizeof(FundHisDat));
+    case 10032:
+      return i32Records(a, 0, 4, sizeof(KCBDataEx));
+    case 20105:
+      return i32Records(a, 0, 4, sizeof(StrategyOnekey_Profit));
     case 2005:
     case 2006:
     case 2010:
@@ -160,6 +169,24 @@ bool AnswerRecordsFit(const tagAnsHeader* a) {
       return !AnswerByteCount(a->type, countAt, from) || i32Bytes(a, countAt, from);
     }
   }
+}
+
+int AnswerCountedRecords(const char* answer, int bytes, int size) {
+  if (!answer || size < 1 || bytes < kAnswerHeaderSize + 4) return 0;
+  tagAnsHeader header;
+  std::memcpy(&header, answer, sizeof header);
+  const long long body = std::min<long long>(header.rawLength, bytes - kAnswerHeaderSize);
+  if (body < 4) return 0;
+  int32_t count = 0;
+  std::memcpy(&count, answer + kAnswerHeaderSize, sizeof count);
+  return int(std::min<long long>(records(count), (body - 4) / size));
+}
+
+int StoredAnswerType(const char* answer, int bytes) {
+  if (!answer || bytes < kAnswerHeaderSize) return 0;
+  tagAnsHeader header;
+  std::memcpy(&header, answer, sizeof header);
+  return header.type;
 }
 
 bool AnswerSnapshots(const tagAnsHeader* a, SnapshotRun& run) {

@@ -39,7 +39,6 @@ inline bool AnswerByteCount(int type, long long& countAt, long long& from) {
     case 10018:
     case 10029:
     case 10030:
-    case 10032:
     case 10038:
     case 20002:
     case 20003:
@@ -48,7 +47,6 @@ inline bool AnswerByteCount(int type, long long& countAt, long long& from) {
     case 20006:
     case 20100:
     case 20104:
-    case 20105:
     case 20106:
     case 20109:
     case 20111:
@@ -82,6 +80,22 @@ inline bool AnswerByteCount(int type, long long& countAt, long long& from) {
 // body, or when the type's layout is not known here. A negative count
 // announces no record, except where it would move a later field.
 ORVEX_EXPORT bool AnswerRecordsFit(const tagAnsHeader* answer);
+
+// The records of `size` bytes that a stored answer (its header and body,
+// `bytes` long) announces by the i32 count at the start of its body and
+// that lie wholly inside the body: the count, limited to what the body
+// holds; 0 for a negative count or a body too short for the count.
+ORVEX_EXPORT int AnswerCountedRecords(const char* answer, int bytes, int size);
+// Record i of those AnswerCountedRecords counts.
+template <typename Record>
+Record CountedRecord(const char* answer, int i) {
+  Record r;
+  std::memcpy(static_cast<void*>(&r), answer + kAnswerHeaderSize + 4 + static_cast<long long>(i) * sizeof r, sizeof r);
+  return r;
+}
+// The type of a stored answer (header and body, `bytes` long); 0 when it
+// is shorter than a header.
+ORVEX_EXPORT int StoredAnswerType(const char* answer, int bytes);
 
 // Number of 1904-byte snapshots an answer type carries and where the first
 // starts, with the stride between them: false for types without snapshots.

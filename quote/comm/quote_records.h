@@ -293,6 +293,42 @@ struct AuctionDataBEx {
   int32_t flag;  // bit 0: the unmatched volume is on the buy side; bit 1: none is unmatched
 };
 
+// One after-hours (fixed-price) trade record of a STAR-market stock (900
+// bytes), as the answer of type 10032 lists them in time order.
+struct KCBDataEx {
+  int64_t nkey;
+  int64_t time;  // QuoteTime
+  uint32_t status;
+  int32_t tickCount;  // rises with every trade of the day
+  double price;
+  double amount;
+  double volume;  // cumulative after-hours volume
+  char reserved1[8];
+  double curVolume;  // this record's trade
+  double bidVolume;  // Level-1
+  double askVolume;
+  uint32_t side;      // 0 bid, 1 ask
+  double l2Volume;    // shares
+  uint32_t orderCount;
+  int32_t queueCount;
+  double queue[100];  // queue entry volumes, shares
+};
+
+// One day of a strategy's one-key stock-pick profit (12 bytes), as the
+// answer of type 20105 lists them.
+struct StrategyOnekey_Profit {
+  int32_t date;  // yyyymmdd
+  double profit;  // daily return, a fraction
+};
+
+// One day of a strategy against the CSI 300 index (20 bytes); returns are
+// fractions.
+struct StrategyBS_Profit {
+  int32_t date;  // yyyymmdd
+  double strategyProfit;
+  double indexProfit;
+};
+
 #pragma pack(pop)
 
 static_assert(sizeof(OrderQueueItem) == 12, "OrderQueueItem layout");
@@ -385,6 +421,21 @@ static_assert(sizeof(HostMoreInfo) == 219 && offsetof(HostMoreInfo, market) == 1
                   offsetof(HostMoreInfo, infdate) == 44 && offsetof(HostMoreInfo, infhms) == 48 &&
                   offsetof(HostMoreInfo, remainder) == 52,
               "HostMoreInfo layout");
+
+static_assert(sizeof(KCBDataEx) == 900 && offsetof(KCBDataEx, time) == 8 &&
+                  offsetof(KCBDataEx, status) == 16 && offsetof(KCBDataEx, tickCount) == 20 &&
+                  offsetof(KCBDataEx, price) == 24 && offsetof(KCBDataEx, amount) == 32 &&
+                  offsetof(KCBDataEx, volume) == 40 && offsetof(KCBDataEx, curVolume) == 56 &&
+                  offsetof(KCBDataEx, bidVolume) == 64 && offsetof(KCBDataEx, askVolume) == 72 &&
+                  offsetof(KCBDataEx, side) == 80 && offsetof(KCBDataEx, l2Volume) == 84 &&
+                  offsetof(KCBDataEx, orderCount) == 92 && offsetof(KCBDataEx, queueCount) == 96 &&
+                  offsetof(KCBDataEx, queue) == 100,
+              "KCBDataEx layout");
+static_assert(sizeof(StrategyOnekey_Profit) == 12 && offsetof(StrategyOnekey_Profit, profit) == 4,
+              "StrategyOnekey_Profit layout");
+static_assert(sizeof(StrategyBS_Profit) == 20 && offsetof(StrategyBS_Profit, strategyProfit) == 4 &&
+                  offsetof(StrategyBS_Profit, indexProfit) == 12,
+              "StrategyBS_Profit layout");
 
 // Futures-type markets: 3 to 11, 15 and 16.
 inline bool IsFuturesMarket(int setcode) {

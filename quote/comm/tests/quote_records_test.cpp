@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QByteArray>
+
+#include "quote/comm/answer_layout.h"
 #include "quote/comm/quote_records.h"
 
 #include <algorithm>
@@ -159,4 +162,46 @@ TEST(StockIdentity, AllKindsMeetsEveryNonEmptySet) {
   EXPECT_TRUE(StockCodeType::all.intersects(low));
   EXPECT_FALSE(StockCodeType::all.intersects(empty));
   EXPECT_FALSE(low.intersects(high));
+}
+
+// Counted records of a stored answer: never more than its body holds,
+// whatever its count or header claims.
+TEST(AnswerLayout, CountedRecordsStopAtTheEndOfTheBody) {
+  const auto stored = [](int32_t count, int bodyBytes, uint32_t rawLength) {
+    QByteArray a(kAnswerHeaderSize + bodyBytes, '\0');
+    tagAnsHeader h{};
+    h.type = 20105;
+    h.rawLength = rawLength;
+    std::memcpy(a.data(), &h, sizeof h);
+    if (bodyBytes >= 4) std::memcpy(a.data() + kAnswerHeaderSize, &count, 4);
+    return a;
+  };
+  const struct {
+    int32_t count;
+    int body;
+    uint32_t raw;
+    int size;
+    int records;
+  } cases[] = {
+      {3, 4 + 36, 40, 12, 3},     {5, 4 + 36, 40, 12, 3},    {3, 4 + 35, 39, 12, 2},
+      {3, 4 + 36, 20, 12, 1},     {-2, 4 + 36, 40, 12, 0},   {1, 2, 2, 12, 0},
+      {2, 4 + 1800, 1804, 900, 2}, {2, 4 + 1799, 1803, 900, 1}, {0x7fffffff, 4 + 24, 28, 12, 2},
+  };
+  for (const auto& c : cases) {
+    const QByteArray a = stored(c.count, c.body, c.raw);
+    EXPECT_EQ(AnswerCountedRecords(a.constData(), a.size(), c.size), c.records)
+        << c.count << " " << c.body << " " << c.raw;
+  }
+  EXPECT_EQ(AnswerCountedRecords(nullptr, 100, 12), 0);
+  const QByteArray a = stored(1, 16, 16);
+  EXPECT_EQ(AnswerCountedRecords(a.constData(), a.size(), 0), 0);
+  EXPECT_EQ(StoredAnswerType(a.constData(), a.size()), 20105);
+  EXPECT_EQ(StoredAnswerType(a.constData(), kAnswerHeaderSize - 1), 0);
+
+  StrategyOnekey_Profit second{20261216, -0.0125};
+  QByteArray two = stored(2, 4 + 24, 28);
+  std::memcpy(two.data() + kAnswerHeaderSize + 4 + 12, &second, sizeof second);
+  const auto read = CountedRecord<StrategyOnekey_Profit>(two.constData(), 1);
+  EXPECT_EQ(+read.date, 20261216);  // packed: compared by value
+  EXPECT_EQ(+read.profit, -0.0125);
 }

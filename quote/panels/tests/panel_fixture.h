@@ -61,7 +61,7 @@ class PanelKindScope {
   Orvex::PanelMaker old_;
 };
 
-// A kind the library builds with the stand-in, for probe panels.
+// The kind whose maker the probe fixtures replace for their scope.
 constexpr Orvex::PanelType kProbeKind = 33;
 
 // A panel class of `Base` that makes itself and draws nothing.

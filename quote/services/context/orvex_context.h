@@ -159,6 +159,12 @@ class ORVEX_EXPORT COrvexGlobal : public QObject {
   void quoteChanged(QByteArray quotes);
   void PushTradeQuote(const CurrStockDataEx& quote);
 
+ signals:
+  // The K-line chart filled the cost-distribution record (cbInfo): 5 after
+  // a change of stock or period, 4 after any other reload of its bars, 6
+  // after the cursor moved. GUI thread.
+  void cbInfoChanged(int message);
+
  private:
   class StockDirectory;
   class CommContext;
