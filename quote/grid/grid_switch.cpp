@@ -72,6 +72,9 @@ void CReportGrid::createSwitch(int style) {
     m_switch->setObjectName(QStringLiteral("bottomSwitch"));
   addSwitchTabs(style);
   m_switch->show();
+  // Attributes arrive in any order: a bar made after the domain was set
+  // still shows the domain's tab.
+  refreshSwitchSel();
 }
 
 void CReportGrid::addSwitchTabs(int style) {

@@ -2,6 +2,8 @@
 // the panel factory, the layout of grid area, switch bar and scroll bars,
 // the domains, the attributes, the attribute messages of linked grids and
 // the selection notice.
+#include <QDir>
+#include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QScrollBar>
@@ -14,6 +16,7 @@
 #include "quote/panels/stock/stock_caption_bar.h"
 #include "quote/services/context/orvex_context.h"
 #include "quote/services/context/stock_domain.h"
+#include "skin/skin_implement.h"
 #include "testing/bus_observer.h"
 #include "testing/wait.h"
 
@@ -170,6 +173,32 @@ TEST_F(GridTest, TheMarketBarHasItsFourteenTabsAndFollowsTheDomain) {
   EXPECT_EQ(currentTab(), "行业");
   panel->SetDomain(37);
   EXPECT_EQ(currentTab(), "概念");
+}
+
+TEST_F(GridTest, ABarMadeAfterTheDomainShowsItsTab) {
+  panel->setPanelAttributeValue(4008, 6);
+  panel->setPanelAttributeValue(4010, 0);
+  EXPECT_EQ(currentTab(), "沪深Ａ股");
+}
+
+TEST_F(GridTest, Screenshots) {
+  ASSERT_TRUE(load(columnSet(8110, {151, 0, 1, 14, 6, 12, 9})));
+  QDir().mkpath(SCREENSHOT_DIR);
+  for (const char* skin : {"dark", "light"}) {
+    ASSERT_TRUE(context->skin()->ChangeSkin(skin));
+    host->resize(800, 300);
+    panel->setPanelAttributeValue(4010, 0);
+    panel->setPanelAttributeValue(3002, true);
+    panel->setPanelAttributeValue(3003, true);
+    panel->setPanelAttributeValue(4008, 6);
+    host->show();
+    ASSERT_TRUE(orvex::testing::waitUntil([&] { return host->isVisible(); }));
+    const QImage image = host->grab().toImage();
+    ASSERT_TRUE(image.save(QStringLiteral(SCREENSHOT_DIR "/report_grid_%1.png").arg(skin)));
+    EXPECT_EQ(QColor(image.pixel(100, 100)), context->skin()->GetColor("GRIDBACK")) << skin;
+    EXPECT_EQ(panel->switchBar()->geometry().bottom(), 299);
+    host->hide();
+  }
 }
 
 TEST_F(GridTest, ATabShowsItsDomainAndTellsTheLinkedGrids) {
