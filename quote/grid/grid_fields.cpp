@@ -24,18 +24,6 @@ using namespace gridcells;
 
 namespace {
 
-float baseValue(const BaseInfo& base, int k) {
-  float v;
-  std::memcpy(&v, base.values + 4 * k, sizeof v);
-  return v;
-}
-
-int32_t baseInt(const BaseInfo& base, int k) {
-  int32_t v;
-  std::memcpy(&v, base.values + 4 * k, sizeof v);
-  return v;
-}
-
 // A price with the row's decimals coloured against the reference; "--"
 // when it is zero.
 bool priceCell(Cell& c, double v, const Facts& f) {
@@ -138,12 +126,10 @@ bool quoteCell(short id, Cell& c, const Facts& f, CReportGrid::RowData_t& d) {
       c.colorKey = QStringLiteral("GRIDVOLUME");
       c.text = MakeVol(q.volume);
       return true;
-    case 10: {
-      const short m = f.stock.setcode;
+    case 10:
       c.colorKey = QStringLiteral("GRIDZJE");
-      c.text = MakeJE(q.amount * (m == 5 || m == 6 ? 10000 : m == 4 ? 100 : 1));
+      c.text = MakeJE(marketAmount(q.amount, f.stock.setcode));
       return true;
-    }
     case 11:
       if (!f.index) {
         c.text = MakeVol(q.nowVol);
@@ -343,12 +329,10 @@ void statisticsCell(short id, Cell& c, const Facts& f, const TJStock& s) {
       c.colorKey = QStringLiteral("GRIDVOLUME");
       c.text = MakeVol(s.vol);
       return;
-    case 358: {
-      const short m = f.stock.setcode;
+    case 358:
       c.colorKey = QStringLiteral("GRIDZJE");
-      c.text = MakeJE(s.amount * (m == 5 || m == 6 ? 10000 : m == 4 ? 100 : 1));
+      c.text = MakeJE(marketAmount(s.amount, f.stock.setcode));
       return;
-    }
     case 359:
       c.text = fixed(s.average, f.decimals);
       c.colorKey = GetPriceColor(s.average, f.ref);

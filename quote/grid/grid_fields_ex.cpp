@@ -19,13 +19,6 @@ using namespace gridcells;
 
 namespace {
 
-template <typename T>
-T read(const char* at) {
-  T v;
-  std::memcpy(&v, at, sizeof v);
-  return v;
-}
-
 QString text(const char* at, int size) { return QString::fromUtf8(at, int(qstrnlen(at, size))); }
 
 // How a float field is shown (table E1).

@@ -11,6 +11,7 @@
 
 #include "quote/comm/quote_comm.h"
 #include "quote/facade/block_records.h"
+#include "quote/grid/grid_cells.h"
 #include "quote/grid/report_grid.h"
 #include "quote/services/context/orvex_context.h"
 #include "quote/services/pinyin.h"
@@ -20,22 +21,15 @@
 
 namespace Orvex {
 
+using gridcells::baseInt;
+using gridcells::baseValue;
+using gridcells::read;
+
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 bool in(int id, int first, int last) { return id >= first && id <= last; }
-
-template <typename T>
-T read(const char* at) {
-  T v;
-  std::memcpy(&v, at, sizeof v);
-  return v;
-}
-
-// Base value k (0-33) of a base-data record: a float, or an int for 2, 3.
-float baseValue(const BaseInfo& base, int k) { return read<float>(base.values + 4 * k); }
-int32_t baseInt(const BaseInfo& base, int k) { return read<int32_t>(base.values + 4 * k); }
 
 int sign(long long v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); }
 

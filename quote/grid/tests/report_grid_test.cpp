@@ -420,3 +420,47 @@ TEST_F(GridTest, IntervalStatisticsAreCopied) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GridTest, TheLeftSwitchLoadsASetWithItsDomain) {
+  ASSERT_TRUE(load(columnSet(80, {0, 1, 14})));
+  ASSERT_TRUE(load(columnSet(8120, {0, 6})));
+  panel->SetDomain(2);
+  panel->OnLeftSwitch(8120);
+  EXPECT_EQ(panel->gridId(), 8120);
+  EXPECT_EQ(panel->GetDomain(), 6);
+  panel->SetDomain(31);  // a block index list: set 80 and the value as domain
+  panel->OnLeftSwitch(33);
+  EXPECT_EQ(panel->gridId(), 80);
+  EXPECT_EQ(panel->GetDomain(), 33);
+}
+
+TEST_F(GridTest, WatchListChangesAndACompletedStartUpRefill) {
+  ASSERT_TRUE(load(columnSet(8130, {0, 6})));
+  panel->setRect(QRectF(0, 0, 400, 400));
+  const tagCodeWithMultiNames bank = stock(1, "600000");
+  panel->SetDomain(QVector<tagCodeWithMultiNames>{bank, stock(1, "600036")}, 9011);
+  EXPECT_EQ(panel->m_rowData[bank.nkey].cells.value(0).colorKey, "GRIDCODE");
+  ASSERT_TRUE(comm().AddZXG(&bank, 1, -1));
+  // The watch list changed: its members' code cells are marked at once.
+  ASSERT_TRUE(orvex::testing::waitUntil(
+      [&] { return panel->m_rowData[bank.nkey].cells.value(0).colorKey == "ZXGGRID"; }));
+
+  // A change of the list shown reloads it.
+  panel->SetDomain(9002);
+  ASSERT_EQ(panel->GetTotalRow(), 1);
+  const tagCodeWithMultiNames other = stock(0, "000001");
+  ASSERT_TRUE(comm().AddZXG(&other, 1, -1));
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return panel->GetTotalRow() == 2; }));
+
+  // The communicator's start-up ended again: row data is rebuilt.
+  panel->SetDomain(2);
+  panel->m_rowData[12345].precision = 7;
+  emit comm().complete(true);
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return !panel->m_rowData.contains(12345); }));
+  EXPECT_EQ(panel->m_rowData[other.nkey].precision, 2);
+  EXPECT_EQ(panel->m_rowData[other.nkey].cells.value(0).text, "000001");
+}
+
+}  // namespace
