@@ -161,10 +161,14 @@ TEST_F(GridCells, MendedOrderDifferenceAndUnguardedQuotients) {
   d.quote.totalBuyVolume = 100;
   d.quote.totalSellVolume = 300;
   EXPECT_EQ(cell(22, "600000", d).text, "-200");
-  // A quotient over a zero reference writes "--", never "inf".
+  // A quotient over a zero reference writes "--", never "inf"; the percent
+  // change keeps what the row held.
   d.quote.preClosePrice = 0;
   EXPECT_EQ(cell(15, "600000", d).text, "--");
   EXPECT_EQ(cell(15, "600000", d).colorKey, "GRIDOTHER");
+  d.changePct = 0.75;
+  EXPECT_EQ(cell(14, "600000", d).text, "0.75");
+  EXPECT_EQ(d.changePct, 0.75);
   // P/E over a zero month count divides by infinity: 0.
   putFloat(d.baseInfo, 33, 0);
   EXPECT_EQ(cell(17, "600000", d).text, "0.00");

@@ -233,6 +233,18 @@ TEST_F(GridSort, ExtendedFieldsCompareOnTheirStoredTypes) {
   }
 }
 
+// The strategy grids' record fields have no bytes here: no read, a tie.
+TEST_F(GridSort, FieldsWithoutBytesTieAndReadNothing) {
+  ASSERT_TRUE(load(columnSet(8602, {0, 324, 330, 338, 278})));
+  show({"1:600036", "0:000001", "1:600000"});
+  EXPECT_EQ(panel->GetFieldData(rowOf("1:600000"), 324), nullptr);
+  for (int field : {324, 330, 338})
+    EXPECT_EQ(sorted(field, true), QStringList({"0:000001", "1:600000", "1:600036"})) << field;
+  // A 24-byte field without a comparison rule ties too.
+  EXPECT_NE(panel->GetFieldData(rowOf("1:600000"), 278), nullptr);
+  EXPECT_EQ(sorted(278, false), QStringList({"0:000001", "1:600000", "1:600036"}));
+}
+
 TEST_F(GridSort, TextAndIdentityFieldsCompareIgnoringCase) {
   ASSERT_TRUE(load(columnSet(8601, {0, 160})));
   show({"1:600000", "1:600036", "1:601398"});

@@ -97,6 +97,14 @@ TEST_F(GridTest, WholeAndPageRowsFollowTheGridArea) {
   panel->setRect(QRectF(0, 0, 600, 20));
   EXPECT_EQ(panel->fullRows(), 0);
   EXPECT_EQ(panel->pageRows(), 0);
+
+  // A set configured with rows 0 px high counts them as 1 px.
+  GridColumn flat = columnSet(8103, {0});
+  flat.cell = 0;
+  ASSERT_TRUE(load(flat));
+  panel->setRect(QRectF(0, 0, 600, 128));
+  EXPECT_EQ(panel->fullRows(), 100);
+  EXPECT_EQ(panel->GetFirstVisibleRow(), 0);
 }
 
 TEST_F(GridTest, TheSwitchBarTakesItsFullExtentTwoThirdsOrNothing) {
