@@ -151,6 +151,12 @@ bool statisticsKey(short id, const TJStock& s, double& key, Kind& kind) {
   }
 }
 
+bool isIndex(const tagCode& stock) {
+  char code[sizeof stock.code + 1] = {};
+  std::memcpy(code, stock.code, sizeof stock.code);
+  return testzs(code, stock.setcode) || testzs_other(code, stock.setcode);
+}
+
 int compareKeys(double a, double b, Kind kind, bool ascend) {
   return kind == Kind::Price ? ComparePrice(a, b, ascend) : CompareDouble(a, b, ascend);
 }
@@ -197,6 +203,7 @@ void CReportGrid::Sort() {
   if (m_rows.isEmpty() || m_column.sort < 0 || (!IsUserDefined(m_domain) && m_gridId != 9018))
     return;
   // glibc's qsort_r hands the context last.
+  m_sortField = short(GetColumn(m_column.sort).id);
   qsort_r(m_rows.data(), size_t(m_rows.size()), sizeof(tagCodeWithMultiNames),
           [](const void* a, const void* b, void* grid) { return sort_func(grid, a, b); }, this);
   host()->update();
@@ -206,7 +213,7 @@ int CReportGrid::sort_func(void* context, const void* a, const void* b) {
   auto* grid = static_cast<CReportGrid*>(context);
   const auto& x = *static_cast<const tagCodeWithMultiNames*>(a);
   const auto& y = *static_cast<const tagCodeWithMultiNames*>(b);
-  const short field = short(grid->GetColumn(grid->m_column.sort).id);
+  const short field = grid->m_sortField;
   const int order = grid->IsExField(field) ? grid->CompareExField(x, y, field)
                                            : grid->CompareRow(x, y, field);
   if (order != 0)
@@ -218,18 +225,17 @@ int CReportGrid::sort_func(void* context, const void* a, const void* b) {
   return cx < cy ? -1 : 1;
 }
 
+// Map nodes stay where they are when others are inserted, so both rows
+// can be held at once.
 int CReportGrid::CompareRow(const tagCodeWithMultiNames& a, const tagCodeWithMultiNames& b,
                             short field) {
-  rowOf(a.nkey);
-  rowOf(b.nkey);
-  return compareRowData(a, b, field);
+  RowData_t& ra = rowOf(a.nkey);
+  RowData_t& rb = rowOf(b.nkey);
+  return compareRowData(a, ra, b, rb, field);
 }
 
-// Both rows exist in m_rowData here.
-int CReportGrid::compareRowData(const tagCodeWithMultiNames& a, const tagCodeWithMultiNames& b,
-                                short field) {
-  RowData_t& ra = m_rowData[a.nkey];
-  RowData_t& rb = m_rowData[b.nkey];
+int CReportGrid::compareRowData(const tagCodeWithMultiNames& a, RowData_t& ra,
+                                const tagCodeWithMultiNames& b, RowData_t& rb, short field) {
   const bool ascend = m_column.ascend;
   const TJStock* ta = nullptr;
   const TJStock* tb = nullptr;
@@ -274,12 +280,11 @@ int CReportGrid::compareRowData(const tagCodeWithMultiNames& a, const tagCodeWit
     default:
       break;
   }
-  auto factsOf = [](const tagCodeWithMultiNames& s, const RowData_t& d) {
-    const QByteArray code(s.code, int(qstrnlen(s.code, sizeof s.code)));
+  // Only the book fields ask whether a row is an index (a costly test).
+  const bool book = in(field, 7, 8) || in(field, 23, 34);
+  auto factsOf = [book](const tagCodeWithMultiNames& s, const RowData_t& d) {
     const bool futures = IsQHMarket(s.setcode);
-    return RowFacts{d,
-                    testzs(code.constData(), s.setcode) || testzs_other(code.constData(), s.setcode),
-                    GetNowPrice(d.quote, futures),
+    return RowFacts{d, book && isIndex(s), GetNowPrice(d.quote, futures),
                     futures && d.baseInfo.setcode != 2 ? d.quote.settle : d.quote.preClosePrice};
   };
   const RowFacts fa = factsOf(a, ra), fb = factsOf(b, rb);
@@ -301,10 +306,10 @@ int CReportGrid::compareRowData(const tagCodeWithMultiNames& a, const tagCodeWit
 
 int CReportGrid::CompareExField(const tagCodeWithMultiNames& a, const tagCodeWithMultiNames& b,
                                 short field) {
-  rowOf(a.nkey);
-  rowOf(b.nkey);
-  const char* pa = GetFieldData(m_rowData[a.nkey], field);
-  const char* pb = GetFieldData(m_rowData[b.nkey], field);
+  const RowData_t& ra = rowOf(a.nkey);
+  const RowData_t& rb = rowOf(b.nkey);
+  const char* pa = GetFieldData(ra, field);
+  const char* pb = GetFieldData(rb, field);
   if (!pa || !pb)
     return pa == pb ? 0 : (pa ? 1 : -1);
   const bool ascend = m_column.ascend;

@@ -344,8 +344,11 @@ class ORVEX_EXPORT CReportGrid : public CStockPanel {
                            int column);
   CellData_t fillExtendedCell(const tagCodeWithMultiNames& stock, const RowData_t& data,
                               short field);
-  int compareRowData(const tagCodeWithMultiNames& a, const tagCodeWithMultiNames& b, short field);
+  int compareRowData(const tagCodeWithMultiNames& a, RowData_t& ra, const tagCodeWithMultiNames& b,
+                     RowData_t& rb, short field);
   void rebuildExPositions(RowData_t& data) const;
+
+  short m_sortField = -1;  // the sort column's field while Sort runs
 };
 
 }  // namespace Orvex
