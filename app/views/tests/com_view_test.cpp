@@ -168,6 +168,11 @@ TEST_F(ComView, TheShippedStockViewSwitchesToo) {
 }
 
 TEST_F(ComView, QuoteListsChangeOnlyWhatTheCommandChanges) {
+  // The stand-in, not the quote list, so that what reaches the panel is recorded.
+  struct StandInGrid {
+    Orvex::PanelMaker real = Orvex::SetPanelMaker(1, nullptr);
+    ~StandInGrid() { Orvex::SetPanelMaker(1, real); }
+  } standInGrid;
   CLayoutView* view = container->switchToView(cmd(1, 9002, 14, 1, 3));
   ASSERT_NE(view, nullptr);
   QWidget* grid = view->panel(1);
