@@ -10,6 +10,8 @@
 
 #include "app/views/tests/view_fixture.h"
 #include "quote/facade/host/panel_factory.h"
+#include "quote/facade/widgets/switch_ex.h"
+#include "quote/grid/report_grid.h"
 
 using orvex::views::tests::ViewFixture;
 using Orvex::ViewCommand;
@@ -167,7 +169,35 @@ TEST_F(ComView, TheShippedStockViewSwitchesToo) {
   EXPECT_EQ(host(mainOf(view))->panelType(), 7);
 }
 
+// The shipped layout's quote list: column set 1, the markets on its bar with
+// "沪深Ａ股" current, both scroll bars; a command's block moves the tab.
+TEST_F(ComView, TheShippedQuoteListShowsAMarket) {
+  QFile::remove(folders.appFile("config/layout.xml"));
+  ASSERT_TRUE(QFile::copy(ORVEX_BIN_DIR "/config/layout.xml", folders.appFile("config/layout.xml")));
+  ASSERT_TRUE(container->loadConfigure());
+  CLayoutView* view = container->switchToView(cmd(1, -1, -1, 0, 0));
+  ASSERT_NE(view, nullptr);
+  auto* grid = qobject_cast<Orvex::CReportGrid*>(host(view->panel(1))->panel());
+  ASSERT_NE(grid, nullptr);
+  EXPECT_EQ(grid->gridId(), 1);  // its columns: the grid's test of the shipped sets
+  EXPECT_EQ(grid->GetDomain(), 6);
+  EXPECT_NE(grid->verticalScrollBar(), nullptr);
+  EXPECT_NE(grid->horizontalScrollBar(), nullptr);
+  ASSERT_NE(grid->switchBar(), nullptr);
+  EXPECT_EQ(grid->switchBar()->objectName(), "bottomSwitch");
+  EXPECT_EQ(grid->switchBar()->GetCurItem(), grid->switchItem(6));
+
+  container->switchToView(cmd(1, 9002, -1, 0, 0));
+  EXPECT_EQ(grid->GetDomain(), 9002);
+  EXPECT_EQ(grid->switchBar()->GetCurItem(), grid->switchItem(9002));
+}
+
 TEST_F(ComView, QuoteListsChangeOnlyWhatTheCommandChanges) {
+  // The stand-in, not the quote list, so that what reaches the panel is recorded.
+  struct StandInGrid {
+    Orvex::PanelMaker real = Orvex::SetPanelMaker(1, nullptr);
+    ~StandInGrid() { Orvex::SetPanelMaker(1, real); }
+  } standInGrid;
   CLayoutView* view = container->switchToView(cmd(1, 9002, 14, 1, 3));
   ASSERT_NE(view, nullptr);
   QWidget* grid = view->panel(1);

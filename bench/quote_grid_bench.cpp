@@ -1,0 +1,219 @@
+// The quote list grid's cell filling and client-side sort:
+// - FillCellData for a page of 50 rows x 30 quote columns, beside as many
+//   QString::number(x, 'f', 2) calls (the plainest text a cell can get);
+// - Sort of a 5,000-row explicit list by the last price and by the names'
+//   pinyin initials, beside std::stable_sort of precomputed keys under the
+//   same rules (suspended last, invalid last, ties by market and code).
+#include "bench/bench_support.h"
+
+#include <QApplication>
+#include <QVector>
+
+#include <algorithm>
+#include <cstring>
+#include <numeric>
+
+#include "quote/facade/host/orvex_widget.h"
+#include "quote/grid/report_grid.h"
+#include "quote/services/context/orvex_context.h"
+#include "quote/services/pinyin.h"
+#include "quote/services/stock_type.h"
+
+namespace {
+
+constexpr int kPageRows = 50;
+constexpr int kListRows = 5000;
+const QVector<int> kColumns{2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16,
+                            18, 19, 20, 21, 22, 23, 24, 36, 37, 38, 39, 46, 48, 81, 83};
+
+class BenchGrid : public Orvex::CReportGrid {
+ public:
+  using CReportGrid::CReportGrid;
+  using CReportGrid::m_rowData;
+  using CReportGrid::m_rows;
+};
+
+const char* const kNameParts[] = {"浦发", "招商", "工商", "平安", "万科", "格力", "美的", "中国",
+                                  "长江", "贵州", "东方", "宁德", "海康", "比亚", "上汽", "华兴"};
+const char* const kNameEnds[] = {"银行", "电力", "集团", "科技", "能源", "证券", "控股", "医药"};
+
+struct Bench {
+  Bench() {
+    Orvex::LoadPinyinTable(QStringLiteral(":/res/py.dat"), pinyin);
+    Orvex::GridColumn set;
+    set.id = 8800;
+    for (int id : kColumns) {
+      Orvex::GridColumnItem c;
+      c.id = id;
+      c.width = 60;
+      set.columns.append(c);
+    }
+    set.zxg = false;
+    context.config().saveReportGridColumn(set.id, set);
+    Orvex::GridColumn sortable = set;
+    sortable.id = 8801;
+    sortable.columns.resize(2);
+    sortable.columns[0].id = 1;
+    sortable.columns[1].id = 6;
+    context.config().saveReportGridColumn(sortable.id, sortable);
+    grid = new BenchGrid(&host);
+    grid->LoadGridConfig(set.id);
+
+    QVector<Orvex::tagCodeWithMultiNames> list;
+    for (int i = 0; i < kListRows; ++i) {
+      Orvex::tagCodeWithMultiNames s{};
+      s.setcode = int8_t(i % 2);
+      std::snprintf(s.code, sizeof s.code, "%06d", 600000 - 300000 * (i % 2) + i);
+      const QByteArray name = QByteArray(kNameParts[(i * 7) % 16]) + kNameEnds[(i * 3) % 8];
+      std::memcpy(s.name, name.constData(), size_t(name.size()));
+      s.nkey = Orvex::GetNKey(s);
+      list.append(s);
+    }
+    grid->SetDomain(list, 9011);
+    for (int i = 0; i < kListRows; ++i) {
+      const Orvex::tagCodeWithMultiNames& s = list[i];
+      Orvex::CReportGrid::RowData_t& d = grid->m_rowData[s.nkey];
+      Orvex::CurrStockDataEx& q = d.quote;
+      q.nkey = s.nkey;
+      q.status = i % 97 == 0 ? 8 : 20;  // a few suspended
+      q.preClosePrice = 10 + (i % 50) * 0.1;
+      q.nowPrice = (i % 211 == 0) ? 0 : q.preClosePrice * (1 + ((i * 37) % 21 - 10) / 100.0);
+      q.openPrice = q.highPrice = q.preClosePrice * 1.02;
+      q.lowPrice = q.preClosePrice * 0.97;
+      q.volume = 1000.0 * (i + 1);
+      q.nowVol = 10 + i % 90;
+      q.amount = q.volume * q.nowPrice * 100;
+      q.inSide = q.volume * 0.4;
+      q.outSide = q.volume * 0.6;
+      q.totalBuyVolume = 500 + i % 300;
+      q.totalSellVolume = 400 + i % 500;
+      for (int l = 0; l < 3; ++l) {
+        q.buyPriceArray[l] = q.nowPrice - 0.01 * (l + 1);
+        q.sellPriceArray[l] = q.nowPrice + 0.01 * l;
+        q.buyVolumeArray[l] = q.sellVolumeArray[l] = 100 + l;
+      }
+      d.precision = 2;
+      d.handSize = 100;
+      const float values[] = {50000, 0, 0, 0, 80000};
+      std::memcpy(d.baseInfo.values, values, sizeof values);
+      // The spelling the first sort by name works out (steady state).
+      d.spell = Orvex::GetFirstLetterSpell(pinyin, QString::fromUtf8(s.name)).value(0);
+    }
+    start = grid->m_rows;
+  }
+
+  Orvex::COrvexGlobal context;
+  Orvex::COrvexWidget host{context, nullptr, nullptr};
+  BenchGrid* grid = nullptr;  // owned by the host
+  Orvex::PinyinTable pinyin;
+  QVector<Orvex::tagCodeWithMultiNames> start;
+};
+
+Bench* bench = nullptr;
+
+void BM_FillCellDataPage(benchmark::State& state) {
+  bench->grid->LoadGridConfig(8800);
+  for (auto _ : state) {
+    for (int r = 0; r < kPageRows; ++r) {
+      const Orvex::tagCodeWithMultiNames& s = bench->start[r];
+      Orvex::CReportGrid::RowData_t& d = bench->grid->m_rowData[s.nkey];
+      for (int c = 0; c < kColumns.size(); ++c)
+        benchmark::DoNotOptimize(bench->grid->FillCellData(s, r, d, c));
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kPageRows * kColumns.size());
+}
+BENCHMARK(BM_FillCellDataPage);
+
+void BM_NumberTexts(benchmark::State& state) {
+  double x = 10.25;
+  for (auto _ : state) {
+    for (int i = 0; i < kPageRows * kColumns.size(); ++i) {
+      benchmark::DoNotOptimize(QString::number(x, 'f', 2));
+      x += 0.01;
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kPageRows * kColumns.size());
+}
+BENCHMARK(BM_NumberTexts);
+
+void sortBy(benchmark::State& state, int field) {
+  bench->grid->LoadGridConfig(8801);
+  for (auto _ : state) {
+    state.PauseTiming();
+    bench->grid->m_rows = bench->start;
+    state.ResumeTiming();
+    bench->grid->ChangeSortColunm(field, true);
+  }
+  state.SetItemsProcessed(state.iterations() * kListRows);
+}
+
+void BM_SortByPrice(benchmark::State& state) { sortBy(state, 6); }
+BENCHMARK(BM_SortByPrice);
+void BM_SortByName(benchmark::State& state) { sortBy(state, 1); }
+BENCHMARK(BM_SortByName);
+
+// The reference: keys worked out once, then a stable sort of indices.
+struct Key {
+  bool suspended;
+  double price;
+  QString spell;
+  const Orvex::tagCode* code;
+};
+
+QVector<Key> keys() {
+  QVector<Key> out;
+  for (const Orvex::tagCodeWithMultiNames& s : bench->start) {
+    const Orvex::CReportGrid::RowData_t& d = bench->grid->m_rowData[s.nkey];
+    out.append(Key{Orvex::IsStockClosed(d.quote), d.quote.nowPrice, d.spell, &s});
+  }
+  return out;
+}
+
+template <typename Before>
+void referenceSort(benchmark::State& state, Before before) {
+  for (auto _ : state) {
+    const QVector<Key> k = keys();
+    QVector<int> order(k.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+      const int c = before(k[a], k[b]);
+      return c != 0 ? c < 0 : *k[a].code < *k[b].code;
+    });
+    benchmark::DoNotOptimize(order.data());
+  }
+  state.SetItemsProcessed(state.iterations() * kListRows);
+}
+
+void BM_StableSortPriceKeys(benchmark::State& state) {
+  referenceSort(state, [](const Key& a, const Key& b) {
+    if (a.suspended != b.suspended)
+      return a.suspended ? 1 : -1;
+    if (a.suspended)
+      return 0;
+    return Orvex::ComparePrice(a.price, b.price, true);
+  });
+}
+BENCHMARK(BM_StableSortPriceKeys);
+
+void BM_StableSortNameKeys(benchmark::State& state) {
+  referenceSort(state, [](const Key& a, const Key& b) {
+    return -QString::compare(a.spell, b.spell, Qt::CaseInsensitive);
+  });
+}
+BENCHMARK(BM_StableSortNameKeys);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  bench = new Bench;
+  const int rc = orvex::bench::runWithRatios(
+      argc, argv,
+      {{"BM_FillCellDataPage", "BM_NumberTexts"},
+       {"BM_SortByPrice", "BM_StableSortPriceKeys"},
+       {"BM_SortByName", "BM_StableSortNameKeys"}});
+  delete bench;
+  return rc;
+}

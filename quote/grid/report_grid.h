@@ -1,0 +1,354 @@
+#pragma once
+// Orvex::CReportGrid (panel kind 1): the quote list. It shows the stocks of
+// one domain (a market, a block, the watch list, the condition stocks, a
+// user block or an explicit list) as rows of a configured column set,
+// keeps every row's data by stock key, turns each cell into a text with
+// skin colour and font keys (or a drawing), sorts client-side lists, and
+// switches domains from its bottom switch bar or from attributes and bus
+// messages. It is the base of the other list grids: the virtual hooks below
+// are kept in this order, and subclasses add fields by answering their own
+// ids and handing every other one to these implementations.
+//
+// Domains below are `Orvex::DomainIndex` values; "user-defined" domains
+// (IsUserDefined) are lists the grid owns and sorts itself, every other
+// domain is a page the server sorts.
+//
+// Ownership: the host (COrvexWidget) owns the panel; the panel owns its
+// timers, the switch bar and the scroll bars (children of the host, deleted
+// with the panel). The formula workers are the grid's own threads: the
+// destructor stops, drains and joins them before anything else goes. GUI
+// thread only, apart from the formula members (m_zbResults under
+// m_zbMutex, work through m_calcQueue).
+
+#include <quote/comm/quote_records.h>
+#include <quote/facade/system_records.h>
+#include <quote/grid/grid_records.h>
+#include <quote/panels/stock/stock_panel.h>
+#include <quote/services/context/analysis_records.h>
+
+#include <QByteArray>
+#include <QMap>
+#include <QPointF>
+#include <QRectF>
+#include <QString>
+#include <QVector>
+
+#include <concurrentqueue/blockingconcurrentqueue.h>
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+class QScrollBar;
+class QTimer;
+
+namespace Orvex {
+
+class CSwitchEx;
+class CStockCaptionBar;
+struct SwitchItem;
+
+class ORVEX_EXPORT CReportGrid : public CStockPanel {
+  Q_OBJECT
+ public:
+  // The data kept per stock, by stock key, across domain changes.
+  struct RowData_t {
+    // One cell as the field catalogue fills it.
+    struct CellData_t {
+      CellData_t();
+      QString text;                  // "--" (translated)
+      QString colorKey = QStringLiteral("LEVEL");
+      QString fontKey = QStringLiteral("GridPrice");
+      // When set, draws the cell in place of the text (visible row,
+      // display position).
+      std::function<void(QPainter&, int, int)> draw;
+    };
+
+    CurrStockDataEx quote{};
+    int32_t precision = 0;  // price decimals (code-list record)
+    int32_t handSize = 0;   // shares per trading unit
+    double volumeBase = 0;  // average volume per minute of recent days
+    BaseInfo baseInfo{};
+    CDPInfo cdp{};
+    // The server's calculated block: 10 bytes, then 18 doubles (fields
+    // 293-297, 315, 298-304, 316, 317, 345-347).
+    char calcData[154] = {};
+    // The extended-field record and where each field starts in it (byte
+    // offsets, so a copied row reads its own bytes); read with GetFieldData.
+    QByteArray exBytes;
+    QMap<short, int> exFieldPos;
+    double changePct = 0;    // field 14
+    double avgPrice = 0;     // field 16
+    double volumeRatio = 0;  // field 35; NaN when unknown
+    // The values when the row was last drawn (the change flash).
+    double prevLast = 0;
+    double prevChangePct = 0;
+    double prevAvgPrice = 0;
+    double prevBid1 = 0;
+    double prevAsk1 = 0;
+    double prevVolume = 0;
+    double prevVolumeRatio = 0;
+    QMap<short, CellData_t> cells;  // by field id
+    // Pinyin initials of the name, worked out when field 1 first sorts.
+    QString spell;
+  };
+  using CellData_t = RowData_t::CellData_t;
+
+  // Where a displayed column lies: its left edge in the unscrolled
+  // content and the width of the fixed columns before it.
+  struct GridColumnOffset {
+    int32_t id = -1;
+    int32_t left = 0;
+    int32_t fixedLeft = 0;
+    int32_t width = 0;
+    bool fixed = false;
+  };
+
+  // One segment of a proportion bar (field 156).
+  struct BarInfo_t {
+    double ratio = 0;  // share of the bar's width, 0 to 1
+    QString colorKey;
+    QString text;
+  };
+
+  // The drawing bound into a graphic cell: the grid's drawing function of
+  // `kind` with the values known when the cell was filled.
+  struct CellDrawing {
+    enum Kind { Nothing, Bar, PjLevel, PjBar, FundTip };
+    CReportGrid* grid = nullptr;
+    Kind kind = Nothing;
+    QString background;
+    QVector<BarInfo_t> bars;
+    double first = 0;
+    double second = 0;
+    void operator()(QPainter& painter, int row, int column) const;
+  };
+
+  explicit CReportGrid(COrvexWidget* host);
+  ~CReportGrid() override;
+
+  // The panel: full host rectangle, then ReLayout; true.
+  bool create() override;
+  // A stock caption bar titled with the domain (owned by the host).
+  QWidget* createCaptionBar() override;
+  using CStockPanel::setPanelAttributeValue;
+  // 3002, 3003 scroll bars; 3005 sort direction; 3007 select-first flag.
+  void setPanelAttributeValue(PanelAttibute id, bool value) override;
+  // 4007 sort field; 4008 domain; 4009 column set; 4010 switch-bar style.
+  void setPanelAttributeValue(PanelAttibute id, int value) override;
+  // 6003, 6013: an explicit list under domain 9011.
+  void setPanelAttributeValue(PanelAttibute id, const QVector<tagCodeWithMultiNames>& value) override;
+  // 6015: interval statistics (copied; null is ignored).
+  void setPanelAttributeValue(PanelAttibute id, const TJInfo* value) override;
+  void paintEvent(QPainter& painter) override;
+  // The base's size, then ReLayout.
+  void resizeEvent(QResizeEvent* event) override;
+
+  // Hooks, in this order. Drawing, input and refresh hooks do nothing
+  // here until the parts that own them are built.
+  virtual int GetFirstVisibleRow() const;
+  virtual int GetTotalRow() const;
+  virtual int GetTotalColumn() const;
+  virtual void OnLButtonDbClk(QPointF point);
+  // The cell of display position `column` for the stock's row; writes
+  // changePct, avgPrice and volumeRatio of `data` (fields 14, 16, 35).
+  virtual CellData_t FillCellData(const tagCodeWithMultiNames& stock, int row, RowData_t& data,
+                                  int column);
+  // A copy of the item at a display position; outside them a default item
+  // (id -1, align 1, period 4).
+  virtual GridColumnItem GetColumn(int column);
+  virtual QString GetTitleLine();
+  // Order of two rows by a non-extended field (<0 a first, >0 b first).
+  virtual int CompareRow(const tagCodeWithMultiNames& a, const tagCodeWithMultiNames& b,
+                         short field);
+  virtual bool IsExField(short field) const;
+  // Bytes of an extended field in a row's record (0 for ids without any).
+  virtual int GetFieldDataSize(short field) const;
+  // Takes one stock's extended bytes from an answer; false when they equal
+  // the row's record (nothing changed).
+  virtual bool FillRawExField(RowData_t& data, QByteArray bytes);
+  // Rebuilds the row's record on the client: the size of the loaded set,
+  // the structured-fund fields written as their empty values.
+  virtual void CalcRawExField(const tagCodeWithMultiNames& stock, RowData_t& data);
+  // The field's bytes in the row's record; null when the record does not
+  // have the loaded set's size, the field has no place or no bytes.
+  virtual const char* GetFieldData(const RowData_t& data, short field) const;
+  // Order of two rows by an extended field: rows without bytes first.
+  virtual int CompareExField(const tagCodeWithMultiNames& a, const tagCodeWithMultiNames& b,
+                             short field);
+  virtual void DrawTitle(QPainter& painter);
+  virtual void DrawGridLine(QPainter& painter);
+  virtual void DrawHighLine(QPainter& painter);
+  virtual bool RequestAll();
+  virtual void FillAllData();
+  virtual void FillCurrentPage(bool full);
+  virtual void Request();
+  // Called before every re-request; nothing here (a hook for subclasses).
+  virtual void CancelRequest();
+  // Sorts a client-side list (user-defined domain, or column set 9018) by
+  // the sort column; every tie is broken by market and code.
+  virtual void Sort();
+
+  // Domains.
+  void SetDomain(int domain);
+  // A block by its own stock record, under domain -1; nothing for the
+  // invalid stock; empty when neither the blocks nor the fund
+  // configuration know its key.
+  void SetDomain(const tagCodeWithMultiNames& block);
+  // An explicit list under `domain`; bar and caption are left alone.
+  void SetDomain(const QVector<tagCodeWithMultiNames>& stocks, int domain);
+  int GetDomain() const { return m_domain; }
+  const tagCodeWithMultiNames& GetBlockCode() const { return m_blockCode; }
+  QVector<tagCodeWithMultiNames> GetAllGP() const { return m_rows; }
+  const tagCodeWithMultiNames& GetCurrentGPInfo() const { return stock_; }
+  bool HasSelectCode() const { return hasStkInfo_; }
+  // Field id of the current column; -1 outside the displayed columns.
+  int GetCurrentColumn() const;
+  int GetCurrentSortType() const { return m_column.sort; }
+  bool IsAscendSort() const { return m_column.ascend; }
+  bool IsMultiSel() { return m_multiSelect; }
+  // Makes the stock of the current row the panel's and announces it; in
+  // the block lists (34-37) tells the linked grid the block's domain.
+  void notifyCurrentSelectRowChanged(bool outer);
+  void SetTitleBgClr(QString key) { m_titleBgColor = key; }
+  void setRect(QRectF rect);
+  // Switch bar, scroll bars and grid area; whole and page rows.
+  void ReLayout();
+  static bool IsUserDefined(int domain);
+
+  // Column sets.
+  bool LoadGridConfig(int gridId);
+  bool SaveGridConfig();
+  void RecalcColunmOffset();
+  void createVerticalScrollBar();
+  void createHorizontalScrollBar();
+  void refreshVScrollBar();
+  void refreshHScrollBar();
+  void ToSomeRow(int row);
+  void ToSomeCol(int position);
+  void ToSomeColById(int fieldId);
+
+  // The switch bar: style 0 markets, 1 block lists, others none.
+  void createSwitch(int style);
+  void refreshSwitchSel();
+  void OnSwitchContentAction(int domain);
+  void OnLeftSwitch(int value);
+  // The menus of the switch bar's menu tabs.
+  void OnMenuClassify();
+  void OnMenuIndustry();
+  void OnMenuConcept();
+  void OnMenuArea();
+
+  // Cells.
+  CellData_t GetCellData(RowData_t& data, short field);
+  // Stores the cell of every displayed column under its field id.
+  void FillOneRow(const tagCodeWithMultiNames& stock, int row, RowData_t& data);
+  // Title click: choose the column, or turn the direction of the current one.
+  void ChangeSortColunm(int column);
+  // Sort by the first displayed column with the field id.
+  void ChangeSortColunm(int fieldId, bool ascend);
+  // The comparator of Sort: the grid as context, two entries of m_rows.
+  static int sort_func(void* grid, const void* a, const void* b);
+
+  // Formula columns: drops pending work and every result.
+  void RecalcZb();
+
+  // Cell graphics.
+  void DrawNothing(QPainter& painter, int row, int column);
+  void DrawBar(QPainter& painter, int row, int column, QString backgroundKey,
+               QVector<BarInfo_t> bars);
+  void DrawPjLevel(QPainter& painter, int row, int column, double score);
+  void DrawPjBar(QPainter& painter, int row, int column, double first, double second);
+  void DrawFundTip(QPainter& painter, int row, int column);
+
+  // For tests and embedding panels.
+  const QRectF& gridRect() const { return m_gridRect; }
+  int fullRows() const { return m_fullRows; }
+  int pageRows() const { return m_pageRows; }
+  const GridColumn& columnSet() const { return m_column; }
+  const QVector<int>& visibleColumns() const { return m_visibleColumns; }
+  const QVector<GridColumnOffset>& columnOffsets() const { return m_columnOffsets; }
+  int totalWidth() const { return m_totalWidth; }
+  int gridId() const { return m_gridId; }
+  CSwitchEx* switchBar() const { return m_switch; }
+  SwitchItem* switchItem(int key) const { return m_switchItems.value(key, nullptr); }
+  QScrollBar* verticalScrollBar() const { return m_vScrollBar; }
+  QScrollBar* horizontalScrollBar() const { return m_hScrollBar; }
+
+ protected:
+  void onModuleMessage(QByteArray topic, QByteArray message);
+  void OnRequestTimer();
+  void zxgChanged(int block, QVector<int64_t> keys);
+  void onMarketInit();
+  // Restarts the request timer with 200 ms, so bursts make one request.
+  void MergeRequest();
+  RowData_t& rowOf(qint64 key);
+
+  bool m_selectFirstRow = true;
+  int32_t m_gridId = -1;
+  int32_t m_totalWidth = 0;
+  GridColumn m_column;
+  QVector<int> m_visibleColumns;
+  QVector<GridColumnOffset> m_columnOffsets;
+  QVector<short> m_exFields;
+  int32_t m_exFieldSize = 0;
+  QMap<qint64, RowData_t> m_rowData;
+  QVector<tagCodeWithMultiNames> m_rows;
+  QVector<tagCodeWithMultiNames> m_multiSel;
+  int32_t m_hOffset = 0;
+  int32_t m_vOffset = 0;
+  int32_t m_pageRows = 0;
+  int32_t m_fullRows = 0;
+  int32_t m_menuColumn = 3;
+  bool m_drawGridLines = true;
+  bool m_transparent = false;
+  QRectF m_gridRect;
+  QString m_titleBgColor;
+  QString m_gridLineColor = QStringLiteral("GRIDLINE");
+  QTimer* m_repaintTimer = nullptr;
+  QTimer* m_requestTimer = nullptr;
+  int32_t m_requestInterval = 4000;
+  int32_t m_domain = -1;
+  tagCodeWithMultiNames m_blockCode;
+  int32_t m_curColumn = -1;
+  int32_t m_curRow = -1;
+  int32_t m_anchorRow = 0;
+  bool m_multiSelect = false;
+  bool m_columnResize = false;
+  double m_dragStartX = 0;
+  qint64 m_dragState = 0;
+  QMap<int, calc_key> m_zbKeys;
+  std::vector<std::thread> m_workers;
+  std::atomic<bool> m_stop{false};
+  moodycamel::BlockingConcurrentQueue<calc_item> m_calcQueue{192};
+  std::recursive_mutex m_zbMutex;
+  QMap<calc_item, double> m_zbResults;
+  TJInfo m_tjInfo;
+  bool m_rowDrag = false;
+  QMap<int, _cal_param> m_zbParams;
+  CSwitchEx* m_switch = nullptr;
+  QMap<int, SwitchItem*> m_switchItems;
+  QScrollBar* m_hScrollBar = nullptr;
+  QScrollBar* m_vScrollBar = nullptr;
+
+ private:
+  // The common tail of the three SetDomain forms.
+  void showRows(int interval);
+  void resetRowState();
+  void addSwitchTabs(int style);
+  bool changeDomainAttribute(int domain);
+  void sendDomain(int domain);
+  CellData_t fillQuoteCell(const tagCodeWithMultiNames& stock, RowData_t& data, short field,
+                           int column);
+  CellData_t fillExtendedCell(const tagCodeWithMultiNames& stock, const RowData_t& data,
+                              short field);
+  int compareRowData(const tagCodeWithMultiNames& a, RowData_t& ra, const tagCodeWithMultiNames& b,
+                     RowData_t& rb, short field);
+  void rebuildExPositions(RowData_t& data) const;
+
+  short m_sortField = -1;  // the sort column's field while Sort runs
+};
+
+}  // namespace Orvex
