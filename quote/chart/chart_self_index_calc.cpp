@@ -26,19 +26,12 @@ namespace Orvex {
 
 namespace {
 
-constexpr int kKindSpecialLine = 8;
-constexpr int kKindExRights = 31;
-constexpr int kKindThunder = 32;
-constexpr int kKindMarks = 33;
-constexpr int kKindPrice = 34;
-constexpr int kKindSpecial = 35;
 constexpr int kExRightsOutputs = 7;
 
 constexpr int kMinute0931 = 571;      // minutes since midnight
 constexpr int kLineVolumeStick = 1;   // the range reaches down to 0
 constexpr int kLineHidden = 255;      // not drawn, not ranged
 constexpr size_t kLineStyleOffset = 54;  // within OutVarInfo::extInfo
-constexpr uint32_t kPropertyZero = 0x1000;
 
 // The running maximum starts at the lowest finite double, the minimum at
 // the highest: an indicator whose values all lie at or below 0 keeps its

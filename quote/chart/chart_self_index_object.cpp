@@ -20,17 +20,8 @@ namespace Orvex {
 
 namespace {
 
-constexpr int kKindOutside = 5;
-constexpr int kKindSpecialLine = 8;
-constexpr int kKindExRights = 31;
-constexpr int kKindThunder = 32;
-constexpr int kKindMarks = 33;
-constexpr int kKindPrice = 34;
-constexpr int kKindSpecial = 35;
-
 constexpr uint32_t kPropertyMain = 0x1;
-constexpr uint32_t kPropertyZero = 0x1000;  // the value range always includes 0
-constexpr uint32_t kRecordZero = 0x80;       // the store's word for it
+constexpr uint32_t kRecordZero = 0x80;  // the store's word for kPropertyZero
 
 }  // namespace
 

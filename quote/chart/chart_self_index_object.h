@@ -116,6 +116,15 @@ class ORVEX_EXPORT CChartSelfIndexObject : public IChartObject {
  private:
   friend class ChartObjectTestAccess;
 
+  static constexpr int kKindOutside = 5;
+  static constexpr int kKindSpecialLine = 8;
+  static constexpr int kKindExRights = 31;
+  static constexpr int kKindThunder = 32;
+  static constexpr int kKindMarks = 33;
+  static constexpr int kKindPrice = 34;
+  static constexpr int kKindSpecial = 35;
+  static constexpr uint32_t kPropertyZero = 0x1000;  // the value range always includes 0
+
   void construct();
   bool calcFormula(int count, int adjust);
   void inputSeries(const std::vector<CalcDataInfo>& series, int count, int adjust);
