@@ -198,29 +198,31 @@ void CChartSelfIndexObject::copyOutputs(int count) {
   if (!outputs)
     return;
   const int bars = std::max(0, int(kernel_->nDataNum));
-  const int k = std::min(count, bars);
-  for (int i = 0; i < outputCount_; ++i) {
-    const OutVarInfo& out = outputs[i];
-    double* target = outputs_[i];
-    const void* data = bytesAs<const void*>(out.pData);
-    if (!target || !data)
-      continue;
-    const double* series = nullptr;
-    if (out.cType == 'E' && out.szOutTypes[0] == '2') {
-      series = static_cast<const double*>(out.pValues[0]);
-    } else if (out.cType == 'E' && out.szOutTypes[0] == '0') {
-      if (out.pValues[0])
-        std::fill(target, target + count, *static_cast<const double*>(out.pValues[0]));
-      continue;
-    } else if (out.cType == '2') {
-      series = static_cast<const double*>(data);
-    } else if (out.cType == '0') {
-      std::fill(target, target + count, bytesAs<double>(out.pData));
-      continue;
-    }
-    if (series && k > 0)
-      std::memcpy(target + (count - k), series + (bars - k), sizeof(double) * size_t(k));
+  for (int i = 0; i < outputCount_; ++i)
+    if (outputs_[i])
+      copyOutput(outputs[i], outputs_[i], count, bars);
+}
+
+void CChartSelfIndexObject::copyOutput(const OutVarInfo& out, double* target, int count, int bars) {
+  // pData holds a series pointer or a number's bytes; a number 0 has all
+  // its bytes zero and is still a line, so only pointers are checked.
+  const double* series = nullptr;
+  if (out.cType == 'E' && out.szOutTypes[0] == '2') {
+    series = static_cast<const double*>(out.pValues[0]);
+  } else if (out.cType == 'E' && out.szOutTypes[0] == '0') {
+    if (out.pValues[0])
+      std::fill(target, target + count, *static_cast<const double*>(out.pValues[0]));
+    return;
+  } else if (out.cType == '2') {
+    series = bytesAs<const double*>(out.pData);
+  } else if (out.cType == '0') {
+    std::fill(target, target + count, bytesAs<double>(out.pData));
+    return;
   }
+  // Aligned to the chart's last bar.
+  const int k = std::min(count, bars);
+  if (series && k > 0)
+    std::memcpy(target + (count - k), series + (bars - k), sizeof(double) * size_t(k));
 }
 
 void CChartSelfIndexObject::readStockData(const AnalyData* bars, int adjust) {

@@ -86,6 +86,9 @@ void CChartSelfIndexObject::construct() {
     return;
   }
   property_ = propertyOf(*record);
+  int outputs = 0;
+  kernel_->GetOutPut(outputs);
+  outputCount_ = std::min(std::max(outputs, 0), int(kMaxOutputs));
   registerSeries();
 }
 
@@ -103,7 +106,9 @@ CChartSelfIndexObject::~CChartSelfIndexObject() {
       else if (codeIs("SIMILARK"))
         cache->DelDataType(stock_.setcode, stock_.code, period_, true);
     }
-  } else if (kind_ != kKindSpecialLine) {
+  } else {
+    // A special line holds no arrays, but what its formula registered is
+    // released as for every formula.
     freeOutputs();
     if (kernel_)
       releaseSeries(stock_);

@@ -18,8 +18,8 @@
 // Owner: the chart frame's region list. The object reads the formula store
 // and the chart data cache of its context (the process's context unless one
 // is given) and the context must outlive it. The output arrays come from
-// the formula store's allocator and are count + 360 values long; no value
-// is NaN. GUI thread only.
+// the formula store's allocator and are count + 360 values long; NaN
+// means no value. GUI thread only.
 
 #include <quote/chart/chart_object.h>
 #include <quote/facade/chart_records.h>
@@ -32,6 +32,7 @@
 
 class ICalcKernel;
 struct CalcDataInfo;
+struct OutVarInfo;
 
 namespace Orvex {
 
@@ -130,6 +131,9 @@ class ORVEX_EXPORT CChartSelfIndexObject : public IChartObject {
   void inputSeries(const std::vector<CalcDataInfo>& series, int count, int adjust);
   void applySavedParams(const SelfIndex& record);
   void copyOutputs(int count);
+  // One kernel output into `target` (count values) by its type, from a
+  // kernel of `bars` bars.
+  static void copyOutput(const OutVarInfo& out, double* target, int count, int bars);
   void markExRights();
   bool priceRange(int first, int last);
   bool outputRange(int first, int last);

@@ -1,6 +1,7 @@
 #include "quote/chart/tests/chart_object_fixture.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cmath>
 #include <cstring>
@@ -52,6 +53,35 @@ int ChartObjectFixture::addFormula(short set, const char* code, const std::strin
   char name[100] = {};
   std::strncpy(name, code, sizeof name - 1);
   return store.GetIndexNo(set, name);
+}
+
+int ChartObjectFixture::addFormulaToSet(short set, const char* code, const std::string& plain) {
+  addFormula(0, code, plain);
+  ISelfFace& store = face();
+  const QByteArray path = folders.homeFile("userlab.dat").toUtf8();
+  sqlite3* db = nullptr;
+  bool moved = sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
+  // The formula's row, and its parameter rows when it has any.
+  for (const char* sql : {"update Formular set nset=?1 where nset=0 and code=?2;",
+                          "update ParaInfo set nset=?1 where nset=0 and code=?2;"}) {
+    sqlite3_stmt* stmt = nullptr;
+    moved = moved && sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK &&
+            sqlite3_bind_int(stmt, 1, set) == SQLITE_OK &&
+            sqlite3_bind_text(stmt, 2, code, -1, SQLITE_TRANSIENT) == SQLITE_OK &&
+            sqlite3_step(stmt) == SQLITE_DONE && (sqlite3_changes(db) == 1 || std::strstr(sql, "ParaInfo"));
+    sqlite3_finalize(stmt);
+  }
+  sqlite3_close(db);
+  if (!moved)
+    throw std::runtime_error(std::string("formula ") + code + " not moved in " + path.constData());
+  store.DelOne(0, code);
+  store.ReLoad(set, code);
+  char name[100] = {};
+  std::strncpy(name, code, sizeof name - 1);
+  const int index = store.GetIndexNo(set, name);
+  if (index < 0)
+    throw std::runtime_error(std::string("formula ") + code + " not in its set");
+  return index;
 }
 
 void ChartObjectFixture::editFormula(short set, const char* code, const std::string& plain) {

@@ -22,6 +22,10 @@ class ChartObjectFixture : public ChartCacheFixture {
   // Stores a formula of `set` under `code` with the plain source `plain`
   // (compiled; its parameter rows written); its position in the set.
   int addFormula(short set, const char* code, const std::string& plain, int32_t drawMode = 0);
+  // Stores a formula in a set the editor cannot add to (special lines): it
+  // is added to set 0, moved to `set` in the user store, and the set is
+  // loaded again. Its position in the set.
+  int addFormulaToSet(short set, const char* code, const std::string& plain);
   // Replaces the stored source of a formula, as the editor saves an edit.
   void editFormula(short set, const char* code, const std::string& plain);
   Orvex::tagCodeWithMultiNames stockOf(short setcode, const char* code) const;

@@ -99,14 +99,54 @@ TEST_F(ChartObjectCalc, OutputsAreAlignedToTheChartsLastBar) {
   }
 }
 
-TEST_F(ChartObjectCalc, ANumberIsAConstantLineOverEveryBar) {
+TEST_F(ChartObjectCalc, EachOutputIsCopiedByItsTypeAndANumberIsAConstantLine) {
   start();
-  // The compiler makes a number assigned to an output a series.
+  // The compiler makes a number assigned to an output a series of it.
   auto object = calculated("CONSTANT", "X:RGB(0,1,2);Y:C;");
   ASSERT_EQ(ObjectAccess::outputCount(*object), 2);
   std::vector<double> want(size_t(count()), 258);
   want.resize(want.size() + 5, kNaN);
   expectSeries(values(*object, 0, int(want.size())), want);
+
+  // The shipped functions make no number outputs: the copy by type, on
+  // output records as the kernel fills them, a chart of 6 bars over a
+  // kernel of 4.
+  const double kernelSeries[4] = {1.5, 2.5, 3.5, 4.5};
+  const std::vector<double> aligned = {kNaN, kNaN, 1.5, 2.5, 3.5, 4.5, kNaN};
+  double number = 0;
+  const struct {
+    const char* name;
+    char type, outType;
+    double number;
+    bool series;  // the kernel's series, else the number over every bar
+  } rows[] = {
+      {"number", '0', 0, 7.25, false},
+      {"number 0", '0', 0, 0, false},  // all bytes 0 and still a line
+      {"multi number", 'E', '0', -3.5, false},
+      {"multi series", 'E', '2', 0, true},
+      {"series", '2', 0, 0, true},
+      {"text", '1', 0, kNaN, false},  // nothing is copied
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    OutVarInfo out;
+    std::memset(&out, 0, sizeof out);
+    out.cType = r.type;
+    out.szOutTypes[0] = r.outType;
+    number = r.number;
+    const double* series = kernelSeries;
+    if (r.type == '0')
+      std::memcpy(out.pData, &number, sizeof number);
+    else
+      std::memcpy(out.pData, &series, sizeof series);
+    out.pValues[0] = r.type == 'E' && !r.series ? static_cast<void*>(&number)
+                                               : const_cast<double*>(kernelSeries);
+    std::vector<double> target(7, kNaN);
+    ObjectAccess::copyOutput(out, target.data(), 6, 4);
+    std::vector<double> want(6, r.number);
+    want.push_back(kNaN);  // nothing beyond the chart's bars
+    expectSeries(target, r.series ? aligned : want);
+  }
 }
 
 TEST_F(ChartObjectCalc, SavedParametersApplyByNameInAnyLetterCaseOnEveryCalculation) {

@@ -100,6 +100,7 @@ TEST_F(ChartObject, AFormulaObjectLoadsItsKernelAndHoldsItsSeriesUntilItGoes) {
     EXPECT_STREQ(object->zbcode(), "TWO");
     EXPECT_EQ(object->selfindex(), face().GetIt(0, "TWO"));
     EXPECT_EQ(ObjectAccess::property(*object), 0x1081u);
+    EXPECT_EQ(ObjectAccess::outputCount(*object), 2);
     EXPECT_TRUE(object->isMainObject());
     EXPECT_TRUE(object->isZbObject() && object->isDrawableObject());
     EXPECT_EQ(refCount(1, "600000", PERIOD_DAY), 1);
@@ -119,6 +120,20 @@ TEST_F(ChartObject, AFormulaObjectLoadsItsKernelAndHoldsItsSeriesUntilItGoes) {
   // The destructor releases what the object holds.
   EXPECT_EQ(refCount(0, "000001", PERIOD_MIN5), 0);
   EXPECT_EQ(refCount(1, "600036", PERIOD_MIN5), 0);
+
+  // So does a special line whose formula the store has, though it keeps no
+  // output arrays.
+  const int line = addFormulaToSet(8, "LINE8", "X:C;");
+  {
+    auto special = make(8, line, spdb, PERIOD_DAY);
+    ASSERT_NE(ObjectAccess::kernel(*special), nullptr);
+    EXPECT_EQ(refCount(1, "600000", PERIOD_DAY), 1);
+    std::vector<AnalyData> chart(20);
+    EXPECT_TRUE(special->calcIt(spdb, chart.data(), int(chart.size()), PERIOD_DAY, 1, 0));
+    EXPECT_EQ(special->hisData().size(), chart.size());
+    EXPECT_EQ(ObjectAccess::output(*special, 0), nullptr);
+  }
+  EXPECT_EQ(refCount(1, "600000", PERIOD_DAY), 0);
 }
 
 TEST_F(ChartObject, AnOverlaidPriceObjectKeepsItsStockUntilItsOwnStockIsCleanedUp) {
