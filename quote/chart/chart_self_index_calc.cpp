@@ -315,6 +315,14 @@ void CChartSelfIndexObject::adjustDataSize(int count) {
     outputs_[i] = face->AllocDouble(count + kSpareValues);
     fillNaN(outputs_[i], count + kSpareValues);
   }
+  // Arrays beyond the output count (left by a reload with fewer outputs)
+  // are no longer needed: returned, so that every array held is sized for
+  // `count`. Kind 5 keeps the series it was handed.
+  for (int i = std::max(outputCount_, kind == kKindOutside ? 1 : 0); i < kMaxOutputs; ++i) {
+    if (outputs_[i])
+      face->FreeDouble(outputs_[i]);
+    outputs_[i] = nullptr;
+  }
   arrayCount_ = count;
 }
 

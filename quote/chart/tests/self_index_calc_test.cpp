@@ -185,6 +185,29 @@ TEST_F(ChartObjectCalc, AFormulaEditedInTheStoreIsReloadedAtTheNextCalculation) 
   EXPECT_EQ(refCount(1, "600000", PERIOD_DAY), held);
 }
 
+TEST_F(ChartObjectCalc, AReloadWithFewerOutputsLeavesNoArrayOfAnEarlierSize) {
+  start();
+  auto object = calculated("SHRINK", "X:C;Y:O;Z:H;");
+  std::vector<AnalyData> shortChart(10), longChart(3000);
+  ASSERT_TRUE(object->calcIt(spdb, shortChart.data(), 10, PERIOD_DAY, 1, 0));
+  editFormula(0, "SHRINK", "X:C;");
+  object->changeGS();
+  ASSERT_EQ(ObjectAccess::outputCount(*object), 1);
+  ASSERT_TRUE(object->calcIt(spdb, longChart.data(), 3000, PERIOD_DAY, 1, 0));
+  EXPECT_EQ(ObjectAccess::output(*object, 1), nullptr);
+  EXPECT_EQ(ObjectAccess::output(*object, 2), nullptr);
+  // Three outputs again before the next calculation: the range is that of
+  // the one array of the long chart.
+  editFormula(0, "SHRINK", "X:C;Y:O;Z:H;");
+  object->changeGS();
+  ASSERT_EQ(ObjectAccess::outputCount(*object), 3);
+  ASSERT_TRUE(object->calcRatio(0, 2999));
+  int bar = 0;
+  const std::vector<double> closes = closesOf(days);
+  EXPECT_EQ(object->maximizeValue(bar), *std::max_element(closes.begin(), closes.end()));
+  EXPECT_EQ(object->minimizeValue(bar), *std::min_element(closes.begin(), closes.end()));
+}
+
 TEST_F(ChartObjectCalc, CustomPeriodsFeedTheKernelTheCombinedBarsAsMultiPeriods) {
   start();
   const int index = addFormula(0, "CUSTOM", "X:C;");
