@@ -6,12 +6,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <ctime>
 #include <limits>
 #include <strings.h>
 #include <unordered_map>
 
+#include "formula/compiler/ext_symbol_info.h"
 #include "formula/kernel/calc_kernel.h"
 #include "formula/kernel/engine_c_api.h"
 #include "quote/chart/chart_data_cache.h"
@@ -31,7 +33,9 @@ constexpr int kExRightsOutputs = 7;
 constexpr int kMinute0931 = 571;      // minutes since midnight
 constexpr int kLineVolumeStick = 1;   // the range reaches down to 0
 constexpr int kLineHidden = 255;      // not drawn, not ranged
-constexpr size_t kLineStyleOffset = 54;  // within OutVarInfo::extInfo
+// The line style within an output's drawing attributes (OutVarInfo::extInfo).
+constexpr size_t kLineStyleOffset = offsetof(ExtSymbolInfo, value) + sizeof(int32_t) * kAttrLineStyle;
+static_assert(kLineStyleOffset == 54, "line style of the drawing attributes");
 
 // The running maximum starts at the lowest finite double, the minimum at
 // the highest: an indicator whose values all lie at or below 0 keeps its
