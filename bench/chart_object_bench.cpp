@@ -1,0 +1,190 @@
+// The chart's formula object on its hot path: calcIt of MACD over 10,000
+// cached day bars (the copy out of the chart data cache, the conversion
+// into the engine's bars, the saved parameters, the calculation and the
+// copy of the outputs), beside the same formula's kernel recalculating the
+// same bars handed in directly. The results are compared before timing.
+#include "bench/bench_support.h"
+#include "formula/compiler/selfface.h"
+#include "formula/kernel/calc_kernel.h"
+#include "quote/chart/chart_data_cache.h"
+#include "quote/chart/chart_self_index_object.h"
+#include "quote/chart/tests/chart_cache_test_access.h"
+#include "quote/chart/tests/chart_object_test_access.h"
+#include "quote/services/context/data_provider.h"
+#include "quote/services/context/orvex_context.h"
+#include "testing/recording_chart_axis.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <random>
+#include <vector>
+
+namespace {
+
+using namespace Orvex;
+
+constexpr int kBars = 10000;
+constexpr char kCode[] = "600000";
+
+// A random walk of day bars, in cents, on weekdays from 1990 on.
+std::vector<AnalyData> dayBars() {
+  std::mt19937_64 rng(7);
+  std::uniform_real_distribution<double> u(0, 1);
+  std::vector<AnalyData> bars;
+  double p = 20;
+  for (QDate d(1990, 1, 1); int(bars.size()) < kBars; d = d.addDays(1)) {
+    if (d.dayOfWeek() > 5)
+      continue;
+    AnalyData b;
+    p = std::max(1.0, std::round((p + (u(rng) - 0.5) * 0.6) * 100) / 100);
+    b.time = uint32_t(d.year() * 10000 + d.month() * 100 + d.day());
+    b.open = b.close = p;
+    b.high = p + 0.2;
+    b.low = p - 0.2;
+    b.amount = 1e6;
+    b.volume = 1e5;
+    b.count = 0;
+    b.reference = 0;
+    b.advancing = b.declining = 0;
+    bars.push_back(b);
+  }
+  return bars;
+}
+
+// A context over the built application folder's system formula store, and
+// a MACD object whose cached day series holds the 10,000 bars.
+struct Rig {
+  Rig() {
+    qputenv("ORVEX_HOME", home.path().toUtf8());
+    if (qEnvironmentVariableIsEmpty("ORVEX_APPDIR"))
+      qputenv("ORVEX_APPDIR", QByteArray(ORVEX_BENCH_APPDIR));
+    context = std::make_unique<COrvexGlobal>();
+    if (!context->Initialize(nullptr) || !context->ChartCache())
+      return;
+    context->InitializeCalcInterface();
+    ISelfFace* face = context->SelfFace();
+    char macd[] = "MACD";
+    const int index = face ? face->GetIndexNo(0, macd) : -1;
+    if (index < 0)
+      return;
+    stock = invalidStockRecord();
+    stock.setcode = 1;
+    std::strcpy(stock.code, kCode);
+    stock.nkey = GetNKey(1, kCode);
+    object = std::make_unique<CChartSelfIndexObject>(*context, axis, stock, OBJECT_TYPE(0), index,
+                                                     PERIOD_DAY, nullptr);
+    bars = dayBars();
+    CChartDataCache& cache = *context->ChartCache();
+    ChartData& data = ChartCacheTestAccess::data(cache, ChartCacheTestAccess::key(cache, 1, kCode, PERIOD_DAY));
+    data.bars.assign(bars.begin(), bars.end());
+    ready = true;
+  }
+  ~Rig() {
+    object.reset();
+    if (context)
+      context->UnInitialize();
+  }
+
+  QTemporaryDir home;
+  std::unique_ptr<COrvexGlobal> context;
+  orvex::testing::RecordingChartAxis axis;
+  tagCodeWithMultiNames stock{};
+  std::unique_ptr<CChartSelfIndexObject> object;
+  std::vector<AnalyData> bars;
+  bool ready = false;
+};
+
+Rig* g_rig = nullptr;
+
+// MACD's outputs straight from a kernel of its own.
+struct DirectKernel {
+  DirectKernel() : kernel(NewCalcKernel()) {
+    records.resize(kBars);
+    RawData2CalcData(kCode, 1, PERIOD_DAY, g_rig->bars.data(), records.data(), kBars, 0);
+    loaded = kernel && kernel->ChangeFormular(0, "MACD");
+  }
+  ~DirectKernel() { DelCalcKernel(kernel); }
+  bool run() {
+    kernel->InputData(0, PERIOD_DAY, 1, kCode, records.data(), kBars, 0, nullptr, nullptr);
+    return kernel->ReCalc();
+  }
+  const double* output(int i) {
+    int n = 0;
+    const OutVarInfo* out = kernel->GetOutPut(n);
+    const double* series = nullptr;
+    if (i < n)
+      std::memcpy(&series, out[i].pData, sizeof series);
+    return series;
+  }
+
+  ICalcKernel* kernel;
+  std::vector<tag_HISDAT> records;
+  bool loaded = false;
+};
+
+bool sameOutputs(CChartSelfIndexObject& object, DirectKernel& direct) {
+  if (ChartObjectTestAccess::outputCount(object) != 3)
+    return false;
+  for (int o = 0; o < 3; ++o) {
+    const double* want = direct.output(o);
+    const double* got = ChartObjectTestAccess::output(object, o);
+    if (!want || !got)
+      return false;
+    for (int i = 0; i < kBars; ++i)
+      if (!(std::isnan(want[i]) && std::isnan(got[i])) && std::abs(want[i] - got[i]) > 1e-9)
+        return false;
+  }
+  return true;
+}
+
+void BM_CalcItMacdOver10000CachedBars(benchmark::State& state) {
+  if (!g_rig->ready) {
+    state.SkipWithError("no formula store with MACD or no chart cache");
+    return;
+  }
+  CChartSelfIndexObject& object = *g_rig->object;
+  DirectKernel direct;
+  if (!direct.loaded || !direct.run() ||
+      !object.calcIt(g_rig->stock, g_rig->bars.data(), kBars, PERIOD_DAY, 1, 0) || !sameOutputs(object, direct)) {
+    state.SkipWithError("calcIt differs from the kernel's own result");
+    return;
+  }
+  for (auto _ : state) {
+    const bool ok = object.calcIt(g_rig->stock, g_rig->bars.data(), kBars, PERIOD_DAY, 1, 0);
+    benchmark::DoNotOptimize(ok);
+  }
+  state.SetItemsProcessed(state.iterations() * kBars);
+}
+BENCHMARK(BM_CalcItMacdOver10000CachedBars)->Unit(benchmark::kMillisecond);
+
+void BM_KernelReCalcMacdOver10000BarsHandedIn(benchmark::State& state) {
+  DirectKernel direct;
+  if (!direct.loaded) {
+    state.SkipWithError("MACD does not load");
+    return;
+  }
+  for (auto _ : state) {
+    const bool ok = direct.run();
+    benchmark::DoNotOptimize(ok);
+  }
+  state.SetItemsProcessed(state.iterations() * kBars);
+}
+BENCHMARK(BM_KernelReCalcMacdOver10000BarsHandedIn)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_LOGGING_RULES", "*.debug=false");
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  Rig rig;
+  g_rig = &rig;
+  return orvex::bench::runWithRatios(
+      argc, argv, {{"BM_CalcItMacdOver10000CachedBars", "BM_KernelReCalcMacdOver10000BarsHandedIn"}});
+}
