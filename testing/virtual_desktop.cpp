@@ -227,6 +227,29 @@ std::optional<VirtualDesktop::Window> VirtualDesktop::focusedWindow() const {
   return std::nullopt;
 }
 
+bool VirtualDesktop::waitForFocus(unsigned long windowId, int timeoutMs) const {
+  return waitUntil(
+      [&] {
+        const auto focused = focusedWindow();
+        return focused && focused->id == windowId;
+      },
+      timeoutMs, kPollMs);
+}
+
+QString VirtualDesktop::describeWindows() const {
+  QStringList lines;
+  for (const Window& w : windows(QString()))
+    lines << QStringLiteral("\"%1\" at %2,%3 %4x%5")
+                 .arg(w.title)
+                 .arg(w.geometry.x())
+                 .arg(w.geometry.y())
+                 .arg(w.geometry.width())
+                 .arg(w.geometry.height());
+  const auto focused = focusedWindow();
+  lines << QStringLiteral("focus: ") + (focused ? focused->title : QStringLiteral("none"));
+  return lines.join(QLatin1Char('\n'));
+}
+
 bool VirtualDesktop::xdotool(const QStringList& arguments) const {
   QProcess tool;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

@@ -54,8 +54,11 @@ class VirtualDesktop {
                                       QSize minimum = QSize()) const;
   bool waitForNoWindow(const QString& titlePattern, int timeoutMs) const;
   // The window holding the keyboard focus (the top-level window that
-  // contains it), or nothing.
+  // contains it), or nothing; and a wait until it is the given window.
   std::optional<Window> focusedWindow() const;
+  bool waitForFocus(unsigned long windowId, int timeoutMs) const;
+  // Every viewable window with a title, for failure messages.
+  QString describeWindows() const;
 
   // Real input. Text is typed key by key with `delayMs` between keys; keys
   // are xdotool key names ("Return", "F1", "ctrl+f"), several separated by

@@ -40,19 +40,6 @@ int countOf(const QList<QuoteRequestFrame>& requests, qint16 type) {
   return n;
 }
 
-// For failure messages.
-QString windowTitles(const VirtualDesktop& desktop) {
-  QStringList titles;
-  for (const VirtualDesktop::Window& w : desktop.windows(QString()))
-    titles << QStringLiteral("\"%1\" %2,%3 %4x%5")
-                  .arg(w.title)
-                  .arg(w.geometry.x())
-                  .arg(w.geometry.y())
-                  .arg(w.geometry.width())
-                  .arg(w.geometry.height());
-  return QStringLiteral("windows: ") + titles.join(QStringLiteral("; "));
-}
-
 // Places on the maximised frame: the caption bar's items from its left or
 // right end, the status bar's quote indicator at its right end.
 QPoint fromLeft(const VirtualDesktop::Window& frame, int x, int y) {
@@ -78,14 +65,9 @@ void typeCodeOpensTheStock(const VirtualDesktop& desktop, const HostSession& hos
   const int mark = host.log().size();
   ASSERT_TRUE(desktop.type(QStringLiteral("600000")));
   const auto wizard = desktop.waitForWindow(kWizard, HostFlow::kReactMs);
-  ASSERT_TRUE(wizard) << qPrintable(host.log().mid(mark));
-  EXPECT_TRUE(orvex::testing::waitUntil(
-      [&] {
-        const auto now = desktop.focusedWindow();
-        return now && now->id == wizard->id;
-      },
-      HostFlow::kReactMs, 40))
-      << "the wizard has no keyboard focus";
+  ASSERT_TRUE(wizard) << qPrintable(desktop.describeWindows());
+  EXPECT_TRUE(desktop.waitForFocus(wizard->id, HostFlow::kReactMs))
+      << qPrintable(desktop.describeWindows());
   desktop.waitForStill(wizard->geometry, 500, HostFlow::kReactMs);
   EXPECT_FALSE(desktop.saveScreenshot(shot, wizard->geometry).isEmpty());
   desktop.saveScreenshot(shot + QStringLiteral("_screen"));
@@ -95,13 +77,8 @@ void typeCodeOpensTheStock(const VirtualDesktop& desktop, const HostSession& hos
                               HostFlow::kReactMs, mark))
       << qPrintable(host.log().mid(mark));
   EXPECT_TRUE(desktop.waitForNoWindow(kWizard, HostFlow::kReactMs));
-  EXPECT_TRUE(orvex::testing::waitUntil(
-      [&] {
-        const auto now = desktop.focusedWindow();
-        return now && now->id == frame.id;
-      },
-      HostFlow::kReactMs, 40))
-      << "the keyboard is back with the frame";
+  EXPECT_TRUE(desktop.waitForFocus(frame.id, HostFlow::kReactMs))
+      << "the keyboard is back with the frame\n" << qPrintable(desktop.describeWindows());
 }
 
 }  // namespace
@@ -115,7 +92,7 @@ TEST_F(HostFlow, StartUpReachesTheConnectedMainFrame) {
   EXPECT_GE(countOf(requests, kMarketRequest), 1);
   EXPECT_GE(countOf(requests, kCodeListRequest), 1);
   EXPECT_GE(countOf(requests, kBlocksRequest), 1);
-  // The saved scheme's watch list is the first view.
+  // The default scheme's watch list is the first view.
   EXPECT_TRUE(host.waitForLog(switchLine(1, 9002), kReactMs)) << qPrintable(host.log());
   EXPECT_TRUE(host.log().contains(QStringLiteral("程序启动")));
   desktop.waitForStill(frame.geometry, 500, kReactMs);
@@ -134,12 +111,7 @@ TEST_F(BareHostFlow, TypingACodeOpensThatStocksViewWithoutAWindowManager) {
   ASSERT_TRUE(host.waitForLog(switchLine(1, 9002), kReactMs));
   // No manager activates the frame either: the user clicks into it.
   ASSERT_TRUE(desktop.click(viewArea(frame)));
-  ASSERT_TRUE(orvex::testing::waitUntil(
-      [&] {
-        const auto now = desktop.focusedWindow();
-        return now && now->id == frame.id;
-      },
-      kReactMs, 40));
+  ASSERT_TRUE(desktop.waitForFocus(frame.id, kReactMs)) << qPrintable(desktop.describeWindows());
   typeCodeOpensTheStock(desktop, host, frame, QStringLiteral("e2e_wizard_600000_bare"));
 }
 
@@ -244,7 +216,7 @@ TEST_F(HostFlow, ClosingAsksAndMakeRunStopsTheServer) {
         return question.has_value();
       },
       kReactMs, 40);
-  ASSERT_TRUE(question) << qPrintable(windowTitles(desktop));
+  ASSERT_TRUE(question) << qPrintable(desktop.describeWindows());
   desktop.waitForStill(question->geometry, 300, kReactMs);
   desktop.saveScreenshot(QStringLiteral("e2e_close_question"), question->geometry);
   ASSERT_TRUE(desktop.click(question->geometry.topLeft() + QPoint(105, 144)));  // 是
