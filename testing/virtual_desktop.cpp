@@ -119,8 +119,11 @@ bool VirtualDesktop::startServer() {
   QByteArray number;
   QElapsedTimer timer;
   timer.start();
-  while (!number.contains('\n') && timer.elapsed() < 20000 && server_.waitForReadyRead(1000))
+  while (!number.contains('\n') && timer.elapsed() < 30000 &&
+         server_.state() != QProcess::NotRunning) {
+    server_.waitForReadyRead(200);
     number += server_.readAllStandardOutput();
+  }
   if (!number.contains('\n')) {
     QFile log(scratch_.filePath(QStringLiteral("xvfb.log")));
     log.open(QIODevice::ReadOnly);
