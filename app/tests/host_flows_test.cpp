@@ -115,8 +115,9 @@ TEST_F(BareHostFlow, TypingACodeOpensThatStocksViewWithoutAWindowManager) {
   typeCodeOpensTheStock(desktop, host, frame, QStringLiteral("e2e_wizard_600000_bare"));
 }
 
-// Up and Down move the wizard's selection; Escape closes it and the keys
-// go to the view again: F1, F2 and Escape switch views.
+// Up and Down move the wizard's selection; Escape or a click elsewhere
+// closes it and the keys go to the view again: F1, F2 and Escape switch
+// views.
 TEST_F(HostFlow, WizardKeysAndFunctionKeys) {
   const VirtualDesktop::Window frame = startToMainFrame();
   ASSERT_TRUE(host.waitForLog(switchLine(1, 9002), kReactMs));
@@ -133,6 +134,15 @@ TEST_F(HostFlow, WizardKeysAndFunctionKeys) {
   ASSERT_TRUE(desktop.type(QStringLiteral("6")));
   ASSERT_TRUE(desktop.waitForWindow(kWizard, kReactMs));
   ASSERT_TRUE(desktop.key(QStringLiteral("Escape")));
+  EXPECT_TRUE(desktop.waitForNoWindow(kWizard, kReactMs));
+  EXPECT_TRUE(desktop.waitForFocus(frame.id, kReactMs)) << qPrintable(desktop.describeWindows());
+
+  // A click elsewhere closes it too.
+  ASSERT_TRUE(desktop.type(QStringLiteral("6")));
+  const auto wizard = desktop.waitForWindow(kWizard, kReactMs);
+  ASSERT_TRUE(wizard);
+  ASSERT_TRUE(desktop.waitForFocus(wizard->id, kReactMs));
+  ASSERT_TRUE(desktop.click(viewArea(frame)));
   EXPECT_TRUE(desktop.waitForNoWindow(kWizard, kReactMs));
 
   mark = host.log().size();
