@@ -87,6 +87,12 @@ function(orvex_test name)
   endif()
   target_link_libraries(${name} PRIVATE orvextesting ${A_LINKS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${ORVEX_TEST_DIR})
+  if(ORVEX_TSAN)
+    # Its stand-ins of Qt's and NNG's entry points (testing/tsan_*.cpp)
+    # serve the libraries and plug-ins too.
+    target_link_libraries(${name} PRIVATE orvextesting_tsan)
+    set_target_properties(${name} PROPERTIES ENABLE_EXPORTS ON)
+  endif()
   set(platform "QT_QPA_PLATFORM=offscreen")
   if(A_WEB)
     add_test(NAME ${name} COMMAND xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp"
