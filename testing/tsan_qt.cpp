@@ -9,7 +9,9 @@
 // QSemaphore, QWaitCondition) acquire and release their own address.
 // Everything that posts to another thread (signals, invokeMethod, posted
 // events, deleteLater) releases one address that every event delivery
-// acquires, and a blocking call acquires it again when it returns. Qt's
+// acquires, and a blocking invokeMethod acquires it again when it returns.
+// Emitting a signal only releases, so that threads emitting signals are not
+// ordered by that alone (a signal's blocking connection is not seen). Qt's
 // calls inside its own libraries are bound there and stay unseen.
 #include "testing/tsan_qt.h"
 
@@ -269,14 +271,12 @@ void QMetaObject::activate(QObject* sender, const QMetaObject* meta, int index, 
   REAL(void (*)(QObject*, const QMetaObject*, int, void**), "_ZN11QMetaObject8activateEP7QObjectPKS_iPPv");
   __tsan_release(&eventQueue);
   next(sender, meta, index, argv);
-  __tsan_acquire(&eventQueue);
 }
 
 void QMetaObject::activate(QObject* sender, int offset, int index, void** argv) {
   REAL(void (*)(QObject*, int, int, void**), "_ZN11QMetaObject8activateEP7QObjectiiPPv");
   __tsan_release(&eventQueue);
   next(sender, offset, index, argv);
-  __tsan_acquire(&eventQueue);
 }
 
 bool QMetaObject::invokeMethodImpl(QObject* object, QtPrivate::QSlotObjectBase* slot,
@@ -286,7 +286,7 @@ bool QMetaObject::invokeMethodImpl(QObject* object, QtPrivate::QSlotObjectBase* 
   if (type == Qt::BlockingQueuedConnection) slot = new BlockingSlot(slot);
   __tsan_release(&eventQueue);
   const bool invoked = next(object, slot, type, ret);
-  __tsan_acquire(&eventQueue);
+  if (type == Qt::BlockingQueuedConnection) __tsan_acquire(&eventQueue);
   return invoked;
 }
 
@@ -301,6 +301,6 @@ bool QMetaObject::invokeMethod(QObject* object, const char* member, Qt::Connecti
        "_ZN11QMetaObject12invokeMethodEP7QObjectPKcN2Qt14ConnectionTypeE22QGenericReturnArgument16QGenericArgumentS7_S7_S7_S7_S7_S7_S7_S7_S7_");
   __tsan_release(&eventQueue);
   const bool invoked = next(object, member, type, ret, a0, a1, a2, a3, a4, a5, a6, a7, a8, a9);
-  __tsan_acquire(&eventQueue);
+  if (type == Qt::BlockingQueuedConnection) __tsan_acquire(&eventQueue);
   return invoked;
 }
