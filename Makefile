@@ -4,6 +4,7 @@ ROOT  := $(abspath $(dir $(lastword $(MAKEFILE_LIST))))
 BUILD ?= $(ROOT)/build
 BENCH_BUILD ?= $(ROOT)/build-bench
 FUZZ_BUILD ?= $(ROOT)/build-fuzz
+TSAN_BUILD ?= $(ROOT)/build-tsan
 FUZZ_SECONDS ?= 30
 JOBS  ?= $(shell nproc)
 
@@ -13,7 +14,7 @@ export CCACHE_NOHASHDIR := true
 export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_file_ctime
 export CCACHE_MAXSIZE ?= 5G
 
-.PHONY: deps configure build test bench fuzz run clean
+.PHONY: deps configure build test bench fuzz tsan run clean
 
 deps:
 	@$(ROOT)/scripts/install-deps
@@ -47,9 +48,17 @@ fuzz: deps
 	    tail -n 60 $(FUZZ_BUILD)/$$n.log; exit 1; fi; \
 	  grep -E 'stat::number_of_executed_units|stat::peak_rss_mb|^INFO: seed' $(FUZZ_BUILD)/$$n.log; done
 
+# ThreadSanitizer: the libraries and every test program that runs code on
+# several threads (CTest label threads), in their own folder.
+tsan: deps
+	@cmake -S $(ROOT) -B $(TSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVEX_SANITIZE=OFF -DORVEX_TSAN=ON >/dev/null
+	@cmake --build $(TSAN_BUILD) -j $(JOBS) --target thread_tests
+	@$(ROOT)/scripts/check-deps $(TSAN_BUILD)
+	@cd $(TSAN_BUILD) && ctest -L threads --output-on-failure -j $(JOBS)
+
 # The program, with the loopback quote server unless ORVEX_QUOTE_ADDR names one.
 run: build
 	@$(ROOT)/scripts/run-host $(BUILD)/bin
 
 clean:
-	@rm -rf $(BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)
+	@rm -rf $(BUILD) $(BENCH_BUILD) $(FUZZ_BUILD) $(TSAN_BUILD)

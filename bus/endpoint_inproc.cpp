@@ -282,14 +282,22 @@ QByteArray EndPointInproc::request(const QByteArray& name, const QByteArray& pay
 }
 
 void EndPointInproc::closeAll() {
+  // The table's lock is never taken under this endpoint's own: making a
+  // service takes them the other way round.
+  std::map<quint64, CService*> services;
+  std::map<quint64, bool> owned;
+  {
+    std::lock_guard<std::recursive_mutex> lock(serviceLock_);
+    services.swap(services_);
+    owned.swap(ownsServiceEntry_);
+  }
   if (table_) {
     table_->removeGroupsOf(id());
-    std::lock_guard<std::recursive_mutex> lock(serviceLock_);
-    for (auto it = services_.begin(); it != services_.end();) {
-      if (ownsServiceEntry_[it->first]) {
+    for (auto it = services.begin(); it != services.end();) {
+      if (owned[it->first]) {
         table_->removeService(it->first);
         delete it->second;
-        it = services_.erase(it);
+        it = services.erase(it);
       } else {
         ++it;
       }
@@ -300,17 +308,12 @@ void EndPointInproc::closeAll() {
     for (auto& [key, g] : groups_) delete g;
     groups_.clear();
   }
-  {
-    std::lock_guard<std::recursive_mutex> lock(serviceLock_);
-    QList<QByteArray> unknown;
-    for (auto& [key, s] : services_) {
-      if (!table_ || !table_->service(key)) unknown.append(s->name());
-      delete s;
-    }
-    if (!unknown.isEmpty()) qCWarning(lcBus) << this << " remain unknown service:" << unknown;
-    services_.clear();
-    ownsServiceEntry_.clear();
+  QList<QByteArray> unknown;
+  for (auto& [key, s] : services) {
+    if (!table_ || !table_->service(key)) unknown.append(s->name());
+    delete s;
   }
+  if (!unknown.isEmpty()) qCWarning(lcBus) << this << " remain unknown service:" << unknown;
   busLoop_.stop();
   closeSocket(bus_);
   isCore_ = false;

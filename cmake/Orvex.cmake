@@ -49,6 +49,7 @@ function(orvex_deliverable name)
   endif()
   orvex_link_modules(${name} ${A_MODULES})
   target_link_libraries(${name} PRIVATE ${A_LINKS})
+  add_dependencies(thread_tests ${name})  # make tsan builds every library
   if(A_EXTERN)
     set_target_properties(${name} PROPERTIES
       LIBRARY_OUTPUT_DIRECTORY ${ORVEX_BIN_DIR}/extern
@@ -68,13 +69,15 @@ function(orvex_program name)
   set_target_properties(${name} PROPERTIES BUILD_RPATH "$ORIGIN" INSTALL_RPATH "$ORIGIN")
 endfunction()
 
-# orvex_test(<name> SOURCES ... [MODULES ...] [LINKS ...] [CORE] [WEB])
+# orvex_test(<name> SOURCES ... [MODULES ...] [LINKS ...] [CORE] [WEB] [THREADS])
 # A GoogleTest program in tests/, run by CTest. The main creates a
 # QApplication on the offscreen platform (QCoreApplication with CORE).
 # WEB: web pages on Qt WebEngine; runs under its own Xvfb, Chromium's
 # sandbox off (only here, in the tests' environment).
+# THREADS: the program runs code on several threads; label threads, built
+# and run by make tsan (target thread_tests).
 function(orvex_test name)
-  cmake_parse_arguments(A "CORE;WEB" "TIMEOUT" "SOURCES;MODULES;LINKS" ${ARGN})
+  cmake_parse_arguments(A "CORE;WEB;THREADS" "TIMEOUT" "SOURCES;MODULES;LINKS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   orvex_link_modules(${name} ${A_MODULES})
   if(A_SOURCES MATCHES "context_fixture\\.cpp")
@@ -87,6 +90,12 @@ function(orvex_test name)
   endif()
   target_link_libraries(${name} PRIVATE orvextesting ${A_LINKS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${ORVEX_TEST_DIR})
+  if(ORVEX_TSAN)
+    # Its stand-ins of Qt's and NNG's entry points (testing/tsan_*.cpp)
+    # serve the libraries and plug-ins too.
+    target_link_libraries(${name} PRIVATE orvextesting_tsan)
+    set_target_properties(${name} PROPERTIES ENABLE_EXPORTS ON)
+  endif()
   set(platform "QT_QPA_PLATFORM=offscreen")
   if(A_WEB)
     add_test(NAME ${name} COMMAND xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp"
@@ -98,8 +107,25 @@ function(orvex_test name)
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 300)
   endif()
+  if(ORVEX_TSAN)
+    math(EXPR A_TIMEOUT "${A_TIMEOUT} * 4")  # ThreadSanitizer runs several times slower
+  endif()
   set_tests_properties(${name} PROPERTIES TIMEOUT ${A_TIMEOUT} ENVIRONMENT
-    "${platform};ORVEX_APPDIR=${ORVEX_BIN_DIR};ASAN_OPTIONS=${ORVEX_ASAN_OPTIONS};LSAN_OPTIONS=${ORVEX_LSAN_OPTIONS};UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+    "${platform};ORVEX_APPDIR=${ORVEX_BIN_DIR};ASAN_OPTIONS=${ORVEX_ASAN_OPTIONS};LSAN_OPTIONS=${ORVEX_LSAN_OPTIONS};UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;TSAN_OPTIONS=${ORVEX_TSAN_OPTIONS}")
+  if(A_THREADS)
+    set_tests_properties(${name} PROPERTIES LABELS threads)
+    add_dependencies(thread_tests ${name})
+  endif()
+endfunction()
+
+# orvex_e2e_test(<name> SOURCES ... [LINKS ...]): flows of the running
+# program on virtual desktops (testing/host_flow.h), CTest label e2e. The
+# program and everything its application folder ships are built first.
+function(orvex_e2e_test name)
+  cmake_parse_arguments(A "" "" "SOURCES;LINKS" ${ARGN})
+  orvex_test(${name} CORE TIMEOUT 600 SOURCES ${A_SOURCES} LINKS orvextesting_desktop ${A_LINKS})
+  add_dependencies(${name} host quoteserver installation_data product_info skin_packages)
+  set_tests_properties(${name} PROPERTIES LABELS e2e)
 endfunction()
 
 # orvex_bench(<name> SOURCES ... [MODULES ...] [LINKS ...]): bench/<name>.

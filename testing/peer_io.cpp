@@ -20,10 +20,11 @@ sockaddr_in loopbackAddress(quint16 port) {
 }
 
 quint16 bindLoopback(int fd, quint16 port) {
-  if (port) {
-    const int on = 1;
-    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-  }
+  // Also on an ephemeral port: a peer started again on the port it had
+  // finds its closed connections still waiting there (TIME_WAIT), which
+  // only a socket that allowed reuse lets go.
+  const int on = 1;
+  ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
   sockaddr_in a = loopbackAddress(port);
   if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0)
     throw std::runtime_error("loopback bind failed");

@@ -6,14 +6,17 @@
 
 namespace orvex::testing {
 
-bool waitUntil(const std::function<bool()>& done, int timeoutMs) {
+bool waitUntil(const std::function<bool()>& done, int timeoutMs, int pollMs) {
   QElapsedTimer timer;
   timer.start();
   for (;;) {
+    const qint64 asked = timer.elapsed();
     if (done()) return true;
     if (timer.elapsed() >= timeoutMs) return done();
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    QThread::msleep(1);
+    do {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+      QThread::msleep(1);
+    } while (timer.elapsed() - asked < pollMs);
   }
 }
 

@@ -6,8 +6,10 @@
 namespace orvex::testing {
 
 // Polls `done` (processing Qt events between polls) until it returns true
-// or `timeoutMs` has passed. Returns the last result of `done`.
-bool waitUntil(const std::function<bool()>& done, int timeoutMs = 5000);
+// or `timeoutMs` has passed, asking at most every `pollMs` (for conditions
+// that cost something to ask, such as another program's windows). Returns
+// the last result of `done`.
+bool waitUntil(const std::function<bool()>& done, int timeoutMs = 5000, int pollMs = 1);
 
 // Processes Qt events for `ms` milliseconds: for checking that something
 // does NOT happen within a short window.

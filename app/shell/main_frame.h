@@ -121,7 +121,10 @@ class CMainFrame : public QMainWindow {
   // The view container's announcements: a new view joins the view list and
   // the view stack (in front when `activate`, else hidden); an activated
   // one comes to the front and, for a market view, the navigation follows
-  // it. setCurrentView brings a view to the front and schedules a save.
+  // it. setCurrentView brings a view to the front, schedules a save and
+  // logs the switch (info: "SwitchView:" with the view's class, type,
+  // first parameter and stock, read once the command that switched has
+  // given the view its stock).
   void viewCreated(QWidget* view, bool activate);
   void viewActivated(QWidget* view);
   void setCurrentView(QWidget* view);
@@ -246,6 +249,7 @@ class CMainFrame : public QMainWindow {
   void setTradeLocked(bool locked);
   bool openWebFunction(const QString& title);
   void followViewInMenu(const Orvex::ViewCommand& command);
+  void logViewSwitch(QWidget* view);
   static void saveSchemeNow();
   static void dropPendingSchemeSave();
 
@@ -267,6 +271,7 @@ class CMainFrame : public QMainWindow {
   LocalCommunication::EndPoint m_endpoint;
   QList<QPointer<QWidget>> m_hiddenWindows;  // hidden with the frame
   QPointer<QWidget> m_tradeMainWindow;
+  bool m_switchLogPending = false;  // one line for the views brought up in one go
 };
 
 // The quote connection button's tool tips: after a connect, the one-line

@@ -9,6 +9,7 @@
 #include <QLayout>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QMutex>
 #include <QSemaphore>
 #include <QThread>
@@ -235,6 +236,29 @@ void CMainFrame::setCurrentView(QWidget* view) {
     m_views->showToolBox(pages, pages == view, false);
   view->showMaximized();
   SaveCurrentScheme();
+  // A stock chosen for the view comes right after the switch.
+  if (m_switchLogPending)
+    return;
+  m_switchLogPending = true;
+  QTimer::singleShot(0, this, [this] {
+    m_switchLogPending = false;
+    if (QWidget* front = m_client->centralWidget->currentWidget())
+      logViewSwitch(front);
+  });
+}
+
+void CMainFrame::logViewSwitch(QWidget* view) {
+  const QJsonObject scheme = m_views->viewScheme(view);
+  const Orvex::ViewCommand command = m_views->viewCommand(view);
+  const QJsonObject stock = scheme.value(QStringLiteral("stock")).toObject();
+  qInfo().noquote() << QStringLiteral("SwitchView:class=%1,type=%2,param1=%3,setcode=%4,code=%5")
+                           .arg(scheme.value(QStringLiteral("class")).toString())
+                           .arg(m_views->viewType(view))
+                           .arg(command.param1)
+                           .arg(stock.contains(QStringLiteral("setcode"))
+                                    ? QString::number(stock.value(QStringLiteral("setcode")).toInt())
+                                    : QString())
+                           .arg(stock.value(QStringLiteral("code")).toString());
 }
 
 void CMainFrame::openView(const QJsonObject& scheme, bool activate) {

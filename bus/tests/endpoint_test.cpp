@@ -9,6 +9,8 @@
 
 #include <atomic>
 #include <future>
+#include <thread>
+#include <vector>
 
 #include "bus/bus_settings.h"
 #include "bus/endpoint.h"
@@ -230,6 +232,30 @@ TEST_F(EndPointServices, SecondRegistrationsOfAName) {
 TEST_F(EndPointServices, EmptyHandlerIsRefused) {
   EXPECT_FALSE(server.registerService("NoHandler", ServiceHandler()));
   EXPECT_TRUE(client.request("NoHandler", "x").isEmpty());
+}
+
+// Endpoints made, asked and closed on several threads at once: each one's
+// services answer while it lives and are gone from the bus afterwards.
+TEST(EndPointLifecycle, EndpointsComeAndGoOnSeveralThreads) {
+  EndPoint core;  // keeps the bus of the path up throughout
+  ASSERT_TRUE(core.connect(kPath));
+  std::atomic<int> answered{0}, gone{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&, t] {
+      for (int round = 0; round < 5; ++round) {
+        const QByteArray name = "svc" + QByteArray::number(t) + "_" + QByteArray::number(round);
+        {
+          EndPoint e;
+          if (!e.connect(kPath) || !e.registerService(name, fixedReply(name))) continue;
+          answered += core.request(name, "x") == name;
+        }
+        gone += core.request(name, "x").isEmpty();
+      }
+    });
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(answered.load(), 20);
+  EXPECT_EQ(gone.load(), 20);
 }
 
 TEST(EndPointLimits, SixtyFiveGroupsAndServicesOverflowTheTable) {

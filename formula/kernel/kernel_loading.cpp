@@ -75,11 +75,17 @@ void initOutput(OutVarInfo& out) {
 bool CCalcKernel::ChangeFormular(short set, const char* code) {
     if (!isFormulaSet(set) || !code)
         return false;
-    SelfIndex* rec = findLiveRecord(set, code);
-    if (!rec)
-        return false;
-    m_strSrc = rec->source ? rec->source : "";
-    const std::string stored = rec->code;  // the catalogue's spelling keys its compiled code
+    std::string stored;  // the catalogue's spelling keys its compiled code
+    {
+        // The record changes under this lock when another kernel compiles
+        // the formula.
+        std::lock_guard<CCalvexCompiler> hold(*CCalvexCompiler::GetInstance());
+        const SelfIndex* rec = findLiveRecord(set, code);
+        if (!rec)
+            return false;
+        m_strSrc = rec->source ? rec->source : "";
+        stored = rec->code;
+    }
     m_bNeedCalc = 1;
     nFormulaSet = set;
     pszFormulaCode = code;

@@ -159,9 +159,12 @@ TEST_F(AuthSessionTest, ServiceThatAcceptsAndDropsIsNotHammered) {
   const int during = peer.connectionCount() - before;
   EXPECT_GE(during, 2);  // it keeps trying
   EXPECT_LE(during, 7);  // but at most once per gap
+  // The peer notes each login after its connection's hand-shake, whose
+  // time varies (much under ThreadSanitizer); a client that hammered would
+  // come back within a few milliseconds.
   const auto logins = peer.commands("login");
   for (int i = 2; i < logins.size(); ++i)
-    EXPECT_GE(logins[i].atMs - logins[i - 1].atMs, 200 * 90 / 100) << i;
+    EXPECT_GE(logins[i].atMs - logins[i - 1].atMs, 200 / 2) << i;
   EXPECT_TRUE(c->unique());
 }
 

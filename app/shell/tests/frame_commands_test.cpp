@@ -389,8 +389,10 @@ TEST_F(Commands, OpenDialogServiceAnswersAnIdForTheLiveDialog) {
 }
 
 // The frame over its real view container and the shipped layout: a
-// "SwitchView" message opens the stock view with the stock applied.
+// "SwitchView" message opens the stock view with the stock applied, and
+// the frame logs the switch once, with the stock the view ended up with.
 TEST_F(Commands, SwitchViewMessageOpensTheViewWithItsStock) {
+  LogCapture log;
   setFrameViewsFactory({});
   QFile::remove(folders.appFile("config/layout.xml"));
   ASSERT_TRUE(
@@ -412,6 +414,10 @@ TEST_F(Commands, SwitchViewMessageOpensTheViewWithItsStock) {
            view->builder()->currentStock().setcode == 1;
   }));
   EXPECT_EQ(frame.currentMarketView(), view);
+  const QString line = "SwitchView:class=CLayoutView,type=2,param1=502,setcode=1,code=600000";
+  ASSERT_TRUE(waitUntil([&] { return log.contains(QtInfoMsg, line); }));
+  settle(50);
+  EXPECT_EQ(log.count("SwitchView:class=CLayoutView,type=2"), 1);
 }
 
 TEST_F(Commands, SettingsMenuOffersQuoteSettingsAndAbout) {

@@ -1,7 +1,7 @@
 # Tests of the formula language; included after the calvex_compiler module.
 orvex_test(dorvgo_lex_test CORE SOURCES ${CMAKE_CURRENT_LIST_DIR}/dorvgo_lex_test.cpp
   MODULES calvex_compiler)
-orvex_test(dorvgo_parser_test CORE SOURCES ${CMAKE_CURRENT_LIST_DIR}/dorvgo_parser_test.cpp
+orvex_test(dorvgo_parser_test THREADS CORE SOURCES ${CMAKE_CURRENT_LIST_DIR}/dorvgo_parser_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/compile_fixture.cpp
   MODULES calvex_compiler LINKS orvextesting_functions)
 orvex_test(symbol_table_test CORE SOURCES ${CMAKE_CURRENT_LIST_DIR}/symbol_table_test.cpp

@@ -96,6 +96,39 @@ TEST_F(LockOrder, KernelsCompilingOneFormulaTogether) {
     EXPECT_EQ(failures.load(), 0);
 }
 
+// Kernels switching to a formula read its catalogue record while kernels of
+// other threads compile it, which repoints the record's texts.
+TEST_F(LockOrder, KernelsSwitchingToAFormulaOthersCompile) {
+    ASSERT_NE(addFormula(0, "BASE", "B:CLS;"), nullptr);
+    ASSERT_NE(addFormula(0, "SHARED", "U:BASE*2; V:BASE+1;"), nullptr);
+    const std::string source = toMemoryForm("U:BASE*2; V:BASE+1;");
+    std::atomic<int> failures{0};
+    auto compiling = [&] {
+        for (int round = 0; round < 100; ++round) {
+            ICalcKernel* k = NewCalcKernel();
+            if (!k->ComplileFormular(0, "SHARED", source.c_str()))
+                ++failures;
+            DelCalcKernel(k);
+        }
+    };
+    auto switching = [&] {
+        for (int round = 0; round < 100; ++round) {
+            ICalcKernel* k = NewCalcKernel();
+            if (!k->ChangeFormular(0, "shared"))
+                ++failures;
+            DelCalcKernel(k);
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int id = 0; id < 2; ++id) {
+        threads.emplace_back(compiling);
+        threads.emplace_back(switching);
+    }
+    for (std::thread& t : threads)
+        t.join();
+    EXPECT_EQ(failures.load(), 0);
+}
+
 // Kernels dump to and drop their own block files on several threads; the
 // compiler's table of open dump files is shared by all of them.
 TEST_F(LockOrder, KernelsDumpingOnSeveralThreads) {

@@ -14,6 +14,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <mutex>
 
@@ -223,7 +224,7 @@ TEST_F(StartupTest, AnAnswerClaimingMoreQuotesThanItHoldsNeverReachesItsRequest)
   orvex::testing::LogCapture log;
   const tagCode two[2] = {{1, "600000"}, {1, "600036"}};
   QPointer<CQuoteRequest> broken = comm.GetMultiQuote(2, two);
-  int responses = 0;
+  std::atomic<int> responses{0};  // answered on the receive thread
   QObject::connect(broken, &CQuoteRequest::response, [&] { ++responses; });
   ASSERT_TRUE(comm.SendRequest(broken));
   ASSERT_TRUE(waitUntil(

@@ -1,11 +1,13 @@
 #include "quote/services/keyguy/key_guy_dialog.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "quote/facade/widgets/complete_model.h"
 #include "quote/services/context/orvex_context.h"
@@ -54,6 +56,64 @@ void CKeyGuyDialog::setText(QString text) {
   edit_->setText(text);
   edit_->setFocus();
   moveIntoCorner();
+  // The typing goes on here whether or not a window manager focuses new
+  // windows (without one, nothing else would). Until the activation has
+  // come through, keys still arrive at the parent's window: they are taken
+  // here, before the application's other filters see them.
+  raise();
+  activateWindow();
+  catchEarlyKeys(!isActiveWindow());
+}
+
+void CKeyGuyDialog::catchEarlyKeys(bool on) {
+  if (on == catching_)
+    return;
+  catching_ = on;
+  if (on)
+    qApp->installEventFilter(this);
+  else
+    qApp->removeEventFilter(this);
+}
+
+// A key from the window system comes to the window first, then to its
+// focus widget and that widget's parents; only the first of these is taken
+// (the key that opened the dialog is on its way down when the catching
+// starts).
+bool CKeyGuyDialog::meantForParentWindow(QObject* watched) const {
+  QWidget* parent = parentWidget();
+  return parent && watched == parent->window()->windowHandle();
+}
+
+// Text joins the edit's text; Return, Enter, Up, Down, Escape and Backspace
+// act as in the edit; any other key goes on to its window.
+bool CKeyGuyDialog::takeEarlyKey(QKeyEvent* key) {
+  if (key->key() == Qt::Key_Escape) {
+    reject();
+    return true;
+  }
+  if (key->key() == Qt::Key_Backspace) {
+    edit_->end(false);
+    edit_->backspace();
+    return true;
+  }
+  if (keyguy::handleKey(*list_, *model_, key->key(), [this] { return onCompleted(); }))
+    return true;
+  if (key->text().isEmpty() || !key->text().at(0).isPrint() ||
+      (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+    return false;
+  edit_->end(false);
+  edit_->insert(key->text());
+  return true;
+}
+
+void CKeyGuyDialog::giveBackKeyboard() {
+  if (QWidget* parent = parentWidget())
+    parent->window()->activateWindow();
+}
+
+void CKeyGuyDialog::reject() {
+  QDialog::reject();
+  giveBackKeyboard();
 }
 
 void CKeyGuyDialog::moveIntoCorner() {
@@ -84,10 +144,13 @@ bool CKeyGuyDialog::onCompleted() {
   emit keyguyFinished(keyguy::currentContent(*list_, *model_));
   edit_->clear();
   hide();
+  giveBackKeyboard();
   return true;
 }
 
 bool CKeyGuyDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (catching_ && event->type() == QEvent::KeyPress && meantForParentWindow(watched))
+    return takeEarlyKey(static_cast<QKeyEvent*>(event));
   if (watched != edit_ || event->type() != QEvent::KeyPress)
     return QDialog::eventFilter(watched, event);
   return keyguy::handleKey(*list_, *model_, static_cast<QKeyEvent*>(event)->key(),
@@ -96,8 +159,17 @@ bool CKeyGuyDialog::eventFilter(QObject* watched, QEvent* event) {
 
 void CKeyGuyDialog::changeEvent(QEvent* event) {
   QDialog::changeEvent(event);
-  if (event->type() == QEvent::ActivationChange && !isActiveWindow())
+  if (event->type() != QEvent::ActivationChange)
+    return;
+  if (isActiveWindow())
+    catchEarlyKeys(false);
+  else
     hide();
+}
+
+void CKeyGuyDialog::hideEvent(QHideEvent* event) {
+  catchEarlyKeys(false);
+  QDialog::hideEvent(event);
 }
 
 }  // namespace Orvex

@@ -3,6 +3,7 @@
 // over them with the function plug-in of the application folder.
 #include <QDir>
 #include <QFile>
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -48,10 +49,10 @@ TEST_F(ProviderEndToEnd, AMovingAverageOverTheServersBarsMatchesTheirMean) {
   CQuoteRequest* request = comm.GetAnalyData(tagCode{1, "600000"}, long_short(days.first().time),
                                              long_short(days.last().time), PERIOD_DAY, 1);
   ASSERT_NE(request, nullptr);
-  bool answered = false;
+  std::atomic<bool> answered{false};  // answered on the receive thread
   QObject::connect(request, &CQuoteRequest::response, [&] { answered = true; });
   ASSERT_TRUE(comm.SendRequest(request));
-  ASSERT_TRUE(waitUntil([&] { return answered; }));
+  ASSERT_TRUE(waitUntil([&] { return answered.load(); }));
 
   // The engine asks the provider, as the context registers it by default.
   RegisterDataIO(&CalcCallBackFunc);

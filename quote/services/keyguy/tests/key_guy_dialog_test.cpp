@@ -13,6 +13,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <memory>
 
@@ -148,6 +149,70 @@ TEST_F(KeyGuyDialog, HidesWhenAnotherWindowBecomesActive) {
   other.show();
   QApplication::setActiveWindow(&other);
   EXPECT_TRUE(orvex::testing::waitUntil([&] { return !dialog->isVisible(); }));
+}
+
+// The dialog takes the keyboard itself and keeps the character that
+// opened it: the next keys are added after it.
+TEST_F(KeyGuyDialog, OpensActiveAndKeepsTheTypedCharacter) {
+  QApplication::setActiveWindow(frame.get());
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return frame->isActiveWindow(); }));
+  dialog->setText("6");
+  EXPECT_TRUE(orvex::testing::waitUntil([&] { return dialog->isActiveWindow(); }));
+  EXPECT_EQ(QApplication::focusWidget(), dialog->edit());
+  QTest::keyClicks(QApplication::focusWidget(), "00");
+  EXPECT_EQ(dialog->edit()->text(), "600");
+  ASSERT_EQ(rows().rowCount(), 2);  // looked up again: 600000 and 600519
+  EXPECT_EQ(rows().index(0, 0).data().toString(), "600000");
+}
+
+// Keys that still reach the window below before the activation has come
+// through (no window manager, a slow one) are taken as typed into the edit,
+// once each; when the dialog is active, that window gets its keys again.
+TEST_F(KeyGuyDialog, KeysReachingTheWindowBelowBeforeTheActivationAreTyped) {
+  QApplication::setActiveWindow(frame.get());
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return frame->isActiveWindow(); }));
+  // Keys as the window system delivers them: to the window first. Sent
+  // directly, so no event processing lets the activation through early.
+  QWindow* below = frame->windowHandle();
+  const auto pressBelow = [below](int key, const QString& text = QString()) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(below, &press);
+  };
+  const auto typeBelow = [&](const char* text) {
+    for (const char* c = text; *c; ++c) pressBelow(*c, QString(QChar(*c)));
+  };
+  QSignalSpy finished(dialog, &CKeyGuyDialog::keyguyFinished);
+  dialog->setText("6");
+  ASSERT_FALSE(dialog->isActiveWindow()) << "the activation is still on its way";
+  typeBelow("07");
+  pressBelow(Qt::Key_Backspace);
+  typeBelow("0");
+  EXPECT_EQ(dialog->edit()->text(), "600");
+  ASSERT_EQ(rows().rowCount(), 2);
+  pressBelow(Qt::Key_Down);
+  EXPECT_EQ(dialog->list()->currentIndex().row(), 1);
+
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return dialog->isActiveWindow(); }));
+  typeBelow("5");
+  EXPECT_EQ(dialog->edit()->text(), "600") << "the window below has its keys again";
+  QTest::keyClick(dialog->edit(), Qt::Key_Return);
+  ASSERT_EQ(finished.size(), 1);
+  EXPECT_EQ(finished.at(0).at(0).toJsonObject().value("code").toString(), "600519");
+}
+
+// Escape and completion hide the dialog and hand the keyboard back to the
+// window it was opened over; Escape emits nothing.
+TEST_F(KeyGuyDialog, EscapeAndCompletionGiveTheKeyboardBack) {
+  QSignalSpy finished(dialog, &CKeyGuyDialog::keyguyFinished);
+  for (const int key : {int(Qt::Key_Escape), int(Qt::Key_Return)}) {
+    dialog->setText("600");
+    ASSERT_TRUE(orvex::testing::waitUntil([&] { return dialog->isActiveWindow(); })) << key;
+    QTest::keyClick(dialog->edit(), Qt::Key(key));
+    EXPECT_FALSE(dialog->isVisible()) << key;
+    EXPECT_TRUE(orvex::testing::waitUntil([&] { return frame->isActiveWindow(); })) << key;
+  }
+  ASSERT_EQ(finished.size(), 1);
+  EXPECT_EQ(finished.at(0).at(0).toJsonObject().value("code").toString(), "600000");
 }
 
 TEST_F(KeyGuyDialog, ScreenshotsInBothSkins) {

@@ -1,0 +1,63 @@
+#pragma once
+// HostFlow: the fixture of end-to-end tests, each one flow a user goes
+// through in the running program. Every test gets its own virtual desktop
+// (with the openbox window manager unless the test's fixture asks for
+// none), the loopback quote server with the standard market on a fixed
+// port for the test's life, and host pointed at it (ORVEX_QUOTE_ADDR).
+// Screenshots go to build/tests/screenshots/.
+
+#include <gtest/gtest.h>
+
+#include <QRect>
+#include <QString>
+
+#include <memory>
+
+#include "testing/host_session.h"
+#include "testing/quote_market.h"
+#include "testing/quote_server.h"
+#include "testing/virtual_desktop.h"
+
+namespace orvex::testing {
+
+class HostFlow : public ::testing::Test {
+ public:
+  // How long the program may take to come up (sanitizer builds on a loaded
+  // machine) and to answer an input.
+  static constexpr int kStartMs = 90000;
+  static constexpr int kReactMs = 15000;
+
+ protected:
+  explicit HostFlow(VirtualDesktop::WindowManager manager = VirtualDesktop::WindowManager::Openbox);
+  void SetUp() override;
+
+  // The main frame's title, as a window title pattern.
+  static QString mainFrameTitle();
+  // Starts host and waits for its main frame, which shows once the quote
+  // link is up and the start-up chain has run. Fails the test (and returns
+  // an empty window) when it does not come within the bound.
+  VirtualDesktop::Window startToMainFrame();
+
+  // The quote server goes (connections closed, port closed) and comes back
+  // on the same port with the same market and an empty request log.
+  void stopQuoteServer();
+  void restartQuoteServer();
+  LoopbackQuoteServer* quoteServer() const { return server_.get(); }
+
+  VirtualDesktop desktop;
+  HostSession host;
+
+ private:
+  std::shared_ptr<const QuoteMarket> market_;
+  std::unique_ptr<LoopbackQuoteServer> server_;
+  quint16 port_ = 0;
+};
+
+// The same on a desktop without a window manager: nothing gives a new
+// window the keyboard focus unless the program asks for it.
+class BareHostFlow : public HostFlow {
+ protected:
+  BareHostFlow() : HostFlow(VirtualDesktop::WindowManager::None) {}
+};
+
+}  // namespace orvex::testing

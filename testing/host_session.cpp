@@ -1,0 +1,95 @@
+#include "testing/host_session.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <csignal>
+
+#include "testing/virtual_desktop.h"
+#include "testing/wait.h"
+
+namespace orvex::testing {
+
+HostSession::HostSession(const VirtualDesktop& desktop)
+    : environment_(QProcessEnvironment::systemEnvironment()) {
+  desktop.applyTo(environment_);
+  environment_.insert(QStringLiteral("ORVEX_HOME"), home_.path());
+  environment_.insert(QStringLiteral("ORVEX_APPDIR"), QStringLiteral(ORVEX_BIN_DIR));
+  environment_.insert(QStringLiteral("ORVEX_UPDATE_URL"),
+                      QStringLiteral("https://127.0.0.1:9/update.json"));
+  environment_.remove(QStringLiteral("ORVEX_QUOTE_ADDR"));
+  // Pages on Qt WebEngine in this environment only.
+  environment_.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
+  environment_.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"),
+                      QStringLiteral("--no-sandbox --disable-gpu"));
+}
+
+namespace {
+
+// A process and everything it started, children first (the run script's
+// host and quote server outlive a killed script otherwise).
+void killTree(qint64 pid) {
+  QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(pid));
+  if (children.open(QIODevice::ReadOnly))
+    for (const QByteArray& child : children.readAll().split(' '))
+      if (!child.trimmed().isEmpty()) killTree(child.trimmed().toLongLong());
+  ::kill(pid_t(pid), SIGKILL);
+}
+
+}  // namespace
+
+HostSession::~HostSession() {
+  if (!isRunning()) return;
+  killTree(process_.processId());
+  process_.waitForFinished(5000);
+}
+
+void HostSession::setEnvironment(const QString& name, const QString& value) {
+  environment_.insert(name, value);
+}
+
+bool HostSession::start() {
+  return launch(QStringLiteral(ORVEX_BIN_DIR "/host"), {}, environment_);
+}
+
+bool HostSession::startLikeMakeRun() {
+  QProcessEnvironment environment = environment_;
+  environment.remove(QStringLiteral("ORVEX_QUOTE_ADDR"));
+  return launch(QStringLiteral("bash"),
+                {QStringLiteral(ORVEX_SOURCE_DIR "/scripts/run-host"), QStringLiteral(ORVEX_BIN_DIR)},
+                environment);
+}
+
+bool HostSession::launch(const QString& program, const QStringList& arguments,
+                         const QProcessEnvironment& environment) {
+  process_.setProcessEnvironment(environment);
+  process_.setProcessChannelMode(QProcess::MergedChannels);
+  process_.setStandardOutputFile(scratch_.filePath(QStringLiteral("output.txt")));
+  process_.start(program, arguments);
+  return process_.waitForStarted(10000);
+}
+
+bool HostSession::waitForExit(int timeoutMs) {
+  return waitUntil([this] { return !isRunning(); }, timeoutMs, 40);
+}
+
+QString HostSession::output() const {
+  QFile file(scratch_.filePath(QStringLiteral("output.txt")));
+  return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()) : QString();
+}
+
+QString HostSession::log() const {
+  const QDir folder(home_.filePath(QStringLiteral("Log")));
+  QString text;
+  for (const QString& name : folder.entryList({QStringLiteral("*.log")}, QDir::Files, QDir::Name)) {
+    QFile file(folder.filePath(name));
+    if (file.open(QIODevice::ReadOnly)) text += QString::fromUtf8(file.readAll());
+  }
+  return text;
+}
+
+bool HostSession::waitForLog(const QString& text, int timeoutMs, int from) const {
+  return waitUntil([&] { return log().indexOf(text, from) >= 0; }, timeoutMs, 40);
+}
+
+}  // namespace orvex::testing

@@ -1,0 +1,62 @@
+#pragma once
+// The program host run as a process on a virtual desktop, the way a user
+// starts it: the built application folder (build/bin) as ORVEX_APPDIR, a
+// fresh temporary ORVEX_HOME, Qt on the desktop's X display, and the
+// update manifest at a loopback port where nothing answers (a test never
+// reaches an outside server). What the program does is seen from outside:
+// its windows (VirtualDesktop), its daily log file in the home's "Log"
+// folder, and its exit.
+//
+// The destructor kills a program still running (the script of
+// startLikeMakeRun with it). Use from one thread.
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QTemporaryDir>
+
+namespace orvex::testing {
+
+class VirtualDesktop;
+
+class HostSession {
+ public:
+  explicit HostSession(const VirtualDesktop& desktop);
+  ~HostSession();
+  HostSession(const HostSession&) = delete;
+  HostSession& operator=(const HostSession&) = delete;
+
+  // An environment setting for the next start (ORVEX_QUOTE_ADDR, ...).
+  void setEnvironment(const QString& name, const QString& value);
+  bool start();
+  // Starts it as make run does (scripts/run-host): the script starts the
+  // quoteserver program, points host at it and stops it when host ends;
+  // an ORVEX_QUOTE_ADDR set here is dropped. The script's lines go to
+  // output().
+  bool startLikeMakeRun();
+  bool isRunning() const { return process_.state() != QProcess::NotRunning; }
+  // Waits for the program to end; false when it still runs after the bound.
+  bool waitForExit(int timeoutMs);
+  int exitCode() const { return process_.exitCode(); }
+  QProcess::ExitStatus exitStatus() const { return process_.exitStatus(); }
+  // What the program wrote to stdout and stderr, for failure messages.
+  QString output() const;
+
+  QString home() const { return home_.path(); }
+  // Every line of the home's log files so far.
+  QString log() const;
+  // Waits until the log holds `text` after the first `from` characters;
+  // true when it came within the bound.
+  bool waitForLog(const QString& text, int timeoutMs, int from = 0) const;
+
+ private:
+  bool launch(const QString& program, const QStringList& arguments,
+              const QProcessEnvironment& environment);
+
+  QTemporaryDir home_;
+  QTemporaryDir scratch_;
+  QProcessEnvironment environment_;
+  QProcess process_;
+};
+
+}  // namespace orvex::testing

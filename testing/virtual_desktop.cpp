@@ -1,0 +1,339 @@
+#include "testing/virtual_desktop.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRegularExpression>
+
+#include "testing/wait.h"
+
+// Xlib last: its macros (None, Bool, Status, KeyPress ...) would clash with
+// the Qt headers.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace orvex::testing {
+
+namespace {
+
+constexpr int kPollMs = 40;
+
+// Windows come and go while they are read: such errors are expected, and
+// Xlib's default handler would end the test program.
+int ignoreXErrors(Display*, XErrorEvent*) { return 0; }
+
+QString windowTitle(Display* d, ::Window w) {
+  const Atom netName = XInternAtom(d, "_NET_WM_NAME", False);
+  const Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  QString title;
+  if (XGetWindowProperty(d, w, netName, 0, 1024, False, utf8, &type, &format, &count, &after,
+                         &data) == Success && data && type == utf8) {
+    title = QString::fromUtf8(reinterpret_cast<const char*>(data), int(count));
+  } else {
+    char* name = nullptr;
+    if (XFetchName(d, w, &name) && name) {
+      title = QString::fromLatin1(name);
+      XFree(name);
+    }
+  }
+  if (data) XFree(data);
+  return title;
+}
+
+void collectWindows(Display* d, ::Window root, ::Window parent,
+                    QList<VirtualDesktop::Window>& out) {
+  ::Window r = 0, p = 0, *children = nullptr;
+  unsigned int n = 0;
+  if (!XQueryTree(d, parent, &r, &p, &children, &n)) return;
+  for (unsigned int i = 0; i < n; ++i) {
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(d, children[i], &a) || a.map_state != IsViewable) continue;
+    const QString title = windowTitle(d, children[i]);
+    if (!title.isEmpty()) {
+      int x = 0, y = 0;
+      ::Window child = 0;
+      XTranslateCoordinates(d, children[i], root, 0, 0, &x, &y, &child);
+      out.append({children[i], title, QRect(x, y, a.width, a.height)});
+    }
+    collectWindows(d, root, children[i], out);  // a manager's frames hold the clients
+  }
+  if (children) XFree(children);
+}
+
+QImage toImage(XImage* image) {
+  QImage out(image->width, image->height, QImage::Format_RGB32);
+  const bool direct = image->bits_per_pixel == 32 && image->byte_order == LSBFirst;
+  for (int y = 0; y < image->height; ++y) {
+    auto* row = reinterpret_cast<QRgb*>(out.scanLine(y));
+    if (direct) {
+      const auto* from = reinterpret_cast<const quint32*>(image->data + y * image->bytes_per_line);
+      for (int x = 0; x < image->width; ++x) row[x] = 0xff000000u | from[x];
+    } else {
+      for (int x = 0; x < image->width; ++x) row[x] = 0xff000000u | XGetPixel(image, x, y);
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+struct VirtualDesktop::XConnection {
+  Display* display = nullptr;
+  ~XConnection() {
+    if (display) XCloseDisplay(display);
+  }
+};
+
+VirtualDesktop::VirtualDesktop(WindowManager manager, QSize size)
+    : size_(size), x_(std::make_unique<XConnection>()) {
+  XSetErrorHandler(&ignoreXErrors);
+  if (startServer() && manager == WindowManager::Openbox) startWindowManager();
+}
+
+VirtualDesktop::~VirtualDesktop() {
+  x_.reset();  // before the server goes, or Xlib ends the program
+  for (QProcess* p : {&manager_, &server_}) {
+    if (p->state() == QProcess::NotRunning) continue;
+    p->terminate();
+    if (!p->waitForFinished(5000)) {
+      p->kill();
+      p->waitForFinished(5000);
+    }
+  }
+}
+
+bool VirtualDesktop::startServer() {
+  // Xvfb picks a free display itself and writes its number to fd 1.
+  server_.setProcessChannelMode(QProcess::SeparateChannels);
+  server_.setStandardErrorFile(scratch_.filePath(QStringLiteral("xvfb.log")));
+  server_.start(QStringLiteral("Xvfb"),
+                {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                 QStringLiteral("0"),
+                 QStringLiteral("%1x%2x24").arg(size_.width()).arg(size_.height()),
+                 QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+  QByteArray number;
+  QElapsedTimer timer;
+  timer.start();
+  while (!number.contains('\n') && timer.elapsed() < 30000 &&
+         server_.state() != QProcess::NotRunning) {
+    server_.waitForReadyRead(200);
+    number += server_.readAllStandardOutput();
+  }
+  if (!number.contains('\n')) {
+    QFile log(scratch_.filePath(QStringLiteral("xvfb.log")));
+    log.open(QIODevice::ReadOnly);
+    error_ = QStringLiteral("Xvfb did not start: ") + QString::fromLocal8Bit(log.readAll());
+    return false;
+  }
+  display_ = QLatin1Char(':') + QString::fromLatin1(number.trimmed());
+  x_->display = XOpenDisplay(display_.toLatin1().constData());
+  if (!x_->display) {
+    error_ = QStringLiteral("cannot open display ") + display_;
+    return false;
+  }
+  return true;
+}
+
+bool VirtualDesktop::startWindowManager() {
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("DISPLAY"), display_);
+  env.insert(QStringLiteral("HOME"), scratch_.path());  // its settings stay out of the user's
+  env.insert(QStringLiteral("XDG_CONFIG_HOME"), scratch_.filePath(QStringLiteral("config")));
+  env.insert(QStringLiteral("XDG_CACHE_HOME"), scratch_.filePath(QStringLiteral("cache")));
+  manager_.setProcessEnvironment(env);
+  manager_.setProcessChannelMode(QProcess::MergedChannels);
+  manager_.setStandardOutputFile(scratch_.filePath(QStringLiteral("openbox.log")));
+  manager_.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+  Display* d = x_->display;
+  const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
+  const bool managed = waitUntil(
+      [&] {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, XA_WINDOW, &type, &format,
+                           &count, &after, &data);
+        if (data) XFree(data);
+        return count == 1 || manager_.state() == QProcess::NotRunning;
+      },
+      10000, kPollMs);
+  if (!managed || manager_.state() == QProcess::NotRunning) {
+    error_ = QStringLiteral("openbox did not start");
+    return false;
+  }
+  return true;
+}
+
+void VirtualDesktop::applyTo(QProcessEnvironment& environment) const {
+  environment.insert(QStringLiteral("DISPLAY"), display_);
+  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+  environment.insert(QStringLiteral("QT_XCB_GL_INTEGRATION"), QStringLiteral("none"));
+}
+
+QList<VirtualDesktop::Window> VirtualDesktop::windows(const QString& titlePattern) const {
+  QList<Window> all, matching;
+  if (!x_->display) return matching;
+  Display* d = x_->display;
+  collectWindows(d, DefaultRootWindow(d), DefaultRootWindow(d), all);
+  const QRegularExpression pattern(titlePattern);
+  for (const Window& w : all)
+    if (pattern.match(w.title).hasMatch()) matching.append(w);
+  return matching;
+}
+
+std::optional<VirtualDesktop::Window> VirtualDesktop::waitForWindow(const QString& titlePattern,
+                                                                    int timeoutMs,
+                                                                    QSize minimum) const {
+  std::optional<Window> found;
+  waitUntil(
+      [&] {
+        for (const Window& w : windows(titlePattern))
+          if (w.geometry.width() >= minimum.width() && w.geometry.height() >= minimum.height())
+            found = w;
+        return found.has_value();
+      },
+      timeoutMs, kPollMs);
+  return found;
+}
+
+bool VirtualDesktop::waitForNoWindow(const QString& titlePattern, int timeoutMs) const {
+  return waitUntil([&] { return windows(titlePattern).isEmpty(); }, timeoutMs, kPollMs);
+}
+
+std::optional<VirtualDesktop::Window> VirtualDesktop::focusedWindow() const {
+  if (!x_->display) return std::nullopt;
+  Display* d = x_->display;
+  ::Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(d, &focus, &revert);
+  const ::Window root = DefaultRootWindow(d);
+  // PointerRoot is 1, no focus 0.
+  for (::Window w = focus; w > 1 && w != root;) {
+    const QString title = windowTitle(d, w);
+    if (!title.isEmpty()) {
+      for (const Window& candidate : windows(QString()))
+        if (candidate.id == w) return candidate;
+      return Window{w, title, QRect()};
+    }
+    ::Window r = 0, parent = 0, *children = nullptr;
+    unsigned int n = 0;
+    if (!XQueryTree(d, w, &r, &parent, &children, &n)) break;
+    if (children) XFree(children);
+    w = parent;
+  }
+  return std::nullopt;
+}
+
+bool VirtualDesktop::waitForFocus(unsigned long windowId, int timeoutMs) const {
+  return waitUntil(
+      [&] {
+        const auto focused = focusedWindow();
+        return focused && focused->id == windowId;
+      },
+      timeoutMs, kPollMs);
+}
+
+QString VirtualDesktop::describeWindows() const {
+  QStringList lines;
+  for (const Window& w : windows(QString()))
+    lines << QStringLiteral("\"%1\" at %2,%3 %4x%5")
+                 .arg(w.title)
+                 .arg(w.geometry.x())
+                 .arg(w.geometry.y())
+                 .arg(w.geometry.width())
+                 .arg(w.geometry.height());
+  const auto focused = focusedWindow();
+  lines << QStringLiteral("focus: ") + (focused ? focused->title : QStringLiteral("none"));
+  return lines.join(QLatin1Char('\n'));
+}
+
+bool VirtualDesktop::xdotool(const QStringList& arguments) const {
+  QProcess tool;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("DISPLAY"), display_);
+  tool.setProcessEnvironment(env);
+  tool.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  tool.start(QStringLiteral("xdotool"), arguments);
+  if (!tool.waitForFinished(20000)) {
+    tool.kill();
+    tool.waitForFinished(1000);
+    return false;
+  }
+  return tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+}
+
+bool VirtualDesktop::type(const QString& text, int delayMs) const {
+  return xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QString::number(delayMs),
+                  QStringLiteral("--"), text});
+}
+
+bool VirtualDesktop::key(const QString& keys) const {
+  QStringList arguments{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("60"),
+                        QStringLiteral("--")};
+  arguments += keys.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  return xdotool(arguments);
+}
+
+bool VirtualDesktop::movePointer(QPoint at) const {
+  return xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
+                  QString::number(at.y())});
+}
+
+bool VirtualDesktop::click(QPoint at, int button) const {
+  return xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
+                  QString::number(at.y()), QStringLiteral("click"), QString::number(button)});
+}
+
+QImage VirtualDesktop::grab(const QRect& area) const {
+  if (!x_->display) return QImage();
+  const QRect screen(QPoint(0, 0), size_);
+  const QRect r = area.isNull() ? screen : area.intersected(screen);
+  if (r.isEmpty()) return QImage();
+  Display* d = x_->display;
+  XImage* image = XGetImage(d, DefaultRootWindow(d), r.x(), r.y(), unsigned(r.width()),
+                            unsigned(r.height()), AllPlanes, ZPixmap);
+  if (!image) return QImage();
+  QImage out = toImage(image);
+  XDestroyImage(image);
+  return out;
+}
+
+bool VirtualDesktop::waitForChange(const QRect& area, const QImage& before, int timeoutMs) const {
+  return waitUntil([&] { return grab(area) != before; }, timeoutMs, kPollMs);
+}
+
+bool VirtualDesktop::waitForImage(const QRect& area, const QImage& expected, int timeoutMs) const {
+  return waitUntil([&] { return grab(area) == expected; }, timeoutMs, kPollMs);
+}
+
+QImage VirtualDesktop::waitForStill(const QRect& area, int stillMs, int timeoutMs) const {
+  QImage last = grab(area);
+  QElapsedTimer still;
+  still.start();
+  waitUntil(
+      [&] {
+        QImage now = grab(area);
+        if (now != last) {
+          last = std::move(now);
+          still.restart();
+        }
+        return still.elapsed() >= stillMs;
+      },
+      timeoutMs, kPollMs);
+  return last;
+}
+
+QString VirtualDesktop::saveScreenshot(const QString& name, const QRect& area) const {
+  const QString folder = QStringLiteral(ORVEX_SCREENSHOT_DIR);
+  QDir().mkpath(folder);
+  const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".png");
+  return grab(area).save(path) ? path : QString();
+}
+
+}  // namespace orvex::testing

@@ -1,0 +1,100 @@
+#pragma once
+// A desktop of its own for tests that run a program as a user would: an
+// Xvfb server on a free display number, optionally with the openbox window
+// manager, real input through XTEST (the xdotool program: keys and clicks
+// go wherever the X server sends them, to the focused window or the one
+// under the pointer), and what a user sees read back through Xlib: the
+// visible windows by title, the window holding the keyboard focus, and the
+// screen's pixels.
+//
+// The constructor starts the server (and the window manager, waiting until
+// it manages the screen); the destructor stops both. When anything fails,
+// isReady() is false and error() says why. Use from one thread.
+
+#include <QImage>
+#include <QList>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRect>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <optional>
+
+namespace orvex::testing {
+
+class VirtualDesktop {
+ public:
+  enum class WindowManager { None, Openbox };
+
+  explicit VirtualDesktop(WindowManager manager = WindowManager::Openbox,
+                          QSize size = QSize(1280, 1024));
+  ~VirtualDesktop();
+  VirtualDesktop(const VirtualDesktop&) = delete;
+  VirtualDesktop& operator=(const VirtualDesktop&) = delete;
+
+  bool isReady() const { return error_.isEmpty(); }
+  QString error() const { return error_; }
+  QString display() const { return display_; }  // ":<n>"
+  QSize size() const { return size_; }
+  // DISPLAY and Qt's xcb platform for a program shown on this desktop.
+  void applyTo(QProcessEnvironment& environment) const;
+
+  struct Window {
+    unsigned long id = 0;
+    QString title;
+    QRect geometry;  // on the screen
+  };
+  // Viewable windows whose title (UTF-8 _NET_WM_NAME, else WM_NAME)
+  // matches the regular expression, topmost last.
+  QList<Window> windows(const QString& titlePattern) const;
+  // The topmost such window at least `minimum` large, once there is one.
+  std::optional<Window> waitForWindow(const QString& titlePattern, int timeoutMs,
+                                      QSize minimum = QSize()) const;
+  bool waitForNoWindow(const QString& titlePattern, int timeoutMs) const;
+  // The window holding the keyboard focus (the top-level window that
+  // contains it), or nothing; and a wait until it is the given window.
+  std::optional<Window> focusedWindow() const;
+  bool waitForFocus(unsigned long windowId, int timeoutMs) const;
+  // Every viewable window with a title, for failure messages.
+  QString describeWindows() const;
+
+  // Real input. Text is typed key by key with `delayMs` between keys; keys
+  // are xdotool key names ("Return", "F1", "ctrl+f"), several separated by
+  // spaces. False when xdotool failed.
+  bool type(const QString& text, int delayMs = 60) const;
+  bool key(const QString& keys) const;
+  bool click(QPoint at, int button = 1) const;
+  bool movePointer(QPoint at) const;
+
+  // The screen, or an area of it (RGB32).
+  QImage grab(const QRect& area = QRect()) const;
+  // Waits until the area no longer looks like `before`; true when it
+  // changed within the bound.
+  bool waitForChange(const QRect& area, const QImage& before, int timeoutMs) const;
+  // Waits until the area looks like `expected` again.
+  bool waitForImage(const QRect& area, const QImage& expected, int timeoutMs) const;
+  // The area once it has stayed the same for `stillMs` (drawing has
+  // settled), or as it is when the bound passes.
+  QImage waitForStill(const QRect& area, int stillMs, int timeoutMs) const;
+  // Saves the screen or an area as <build>/tests/screenshots/<name>.png;
+  // returns the path, empty when it could not be written.
+  QString saveScreenshot(const QString& name, const QRect& area = QRect()) const;
+
+ private:
+  bool startServer();
+  bool startWindowManager();
+  bool xdotool(const QStringList& arguments) const;
+
+  struct XConnection;
+  QSize size_;
+  QString display_;
+  QString error_;
+  QTemporaryDir scratch_;  // the window manager's home
+  QProcess server_;
+  QProcess manager_;
+  std::unique_ptr<XConnection> x_;
+};
+
+}  // namespace orvex::testing
