@@ -68,14 +68,25 @@ const char* CRtsResponse::GetStringChildField(const char* name, const char* chil
   return v && v->isString() ? v->asCString() : def;
 }
 
-int CRtsResponse::GetIntChildField(const char* name, const char* child, int index, int def) const {
-  bool list = false;
-  const Json::Value* v = this->child(name, child, index, list);
+namespace {
+
+// A child of `type` read with `as`: zero when absent, the default when it
+// does not convert or there is no list.
+template <typename T>
+T childAs(const Json::Value* v, bool list, T def, Json::ValueType type, T (Json::Value::*as)() const) {
   if (!list)
     return def;
   if (!v)
-    return 0;
-  return v->isConvertibleTo(Json::intValue) ? v->asInt() : def;
+    return T();
+  return v->isConvertibleTo(type) ? (v->*as)() : def;
+}
+
+}  // namespace
+
+int CRtsResponse::GetIntChildField(const char* name, const char* child, int index, int def) const {
+  bool list = false;
+  const Json::Value* v = this->child(name, child, index, list);
+  return childAs<int>(v, list, def, Json::intValue, &Json::Value::asInt);
 }
 
 long CRtsResponse::GetLongChildField(const char* name, const char* child, int index, long def) const {
@@ -99,21 +110,13 @@ double CRtsResponse::GetDoubleChildField(const char* name, const char* child, in
                                          double def) const {
   bool list = false;
   const Json::Value* v = this->child(name, child, index, list);
-  if (!list)
-    return def;
-  if (!v)
-    return 0.0;
-  return v->isConvertibleTo(Json::realValue) ? v->asDouble() : def;
+  return childAs<double>(v, list, def, Json::realValue, &Json::Value::asDouble);
 }
 
 bool CRtsResponse::GetBoolChildField(const char* name, const char* child, int index, bool def) const {
   bool list = false;
   const Json::Value* v = this->child(name, child, index, list);
-  if (!list)
-    return def;
-  if (!v)
-    return false;
-  return v->isConvertibleTo(Json::booleanValue) ? v->asBool() : def;
+  return childAs<bool>(v, list, def, Json::booleanValue, &Json::Value::asBool);
 }
 
 int CRtsResponse::GetArraySize() const {
