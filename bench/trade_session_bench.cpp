@@ -44,7 +44,7 @@ const std::string& positionsGbk() {
               R"(","stkname":"招商银行股份","market":"1","stkbal":)" + std::to_string(1000 + i) +
               R"(,"stkavl":)" + std::to_string(900 + i) + R"(,"costprice":12.345,"lastprice":13.21,)"
               R"("mktval":13210.5,"income":865.2,"secuid":"A123456789","fundid":"0300010001234567",)"
-              R"("remark":"正常交易，可用余额充足"})";
+              R"("remark":"正常交易"})";
     }
     utf8 += "]}";
     return iconvText(utf8, "UTF-8", "GBK");

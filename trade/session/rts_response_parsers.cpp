@@ -121,8 +121,9 @@ void CRtsResponse::parseRts(const std::string& text) {
     return;
   }
   success_ = true;
-  if (const Json::Value* data = jsonMember(root, "data"))
-    data_ = *data;
+  // The parsed text is ours: move its data instead of copying the rows.
+  if (jsonMember(root, "data"))
+    data_.swap(root["data"]);
   isArray_ = data_.isArray() || data_.isNull();
 }
 
