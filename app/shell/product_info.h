@@ -1,9 +1,8 @@
 #pragma once
-// The product version file "config/product_info.dat": a Qt data stream
-// (stream version 5.12) holding one QString, the Base64 text of SimpleCrypt
-// (key shellSettings().productInfoKey) over a UTF-8 JSON object whose
-// "product_version" is "v<major>.<minor>.<patch>". Shipped in the
-// application's "config" folder and copied into the home folder at start.
+// The product version file "config/product_info.dat" (its form in
+// common/dialogs/product_file.h) under the key shellSettings().productInfoKey.
+// Shipped in the application's "config" folder and copied into the home
+// folder at start.
 
 #include <QJsonObject>
 #include <QString>
