@@ -1,6 +1,7 @@
 #pragma once
 // The skin an object of a panel draws with: that of the panel's context
-// when the object is the panel or its child, else the process's skin.
+// when the object is the panel or its child and the context has one, else
+// the process's skin.
 
 #include <QObject>
 
@@ -12,8 +13,11 @@ namespace Orvex {
 
 inline OrvexSkin::CSkinImplement* PanelSkin(const QObject* object) {
   for (const QObject* o = object; o; o = o->parent())
-    if (auto* panel = qobject_cast<const CBasePanel*>(o))
-      return panel->context().skin();
+    if (auto* panel = qobject_cast<const CBasePanel*>(o)) {
+      if (OrvexSkin::CSkinImplement* skin = panel->context().skin())
+        return skin;
+      break;
+    }
   return OrvexSkin::CSkinImplement::GetIt();
 }
 

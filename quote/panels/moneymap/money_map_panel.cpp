@@ -43,7 +43,11 @@ CMoneyMapPanel::CMoneyMapPanel(COrvexWidget* host) : CBasePanel(host) {
   connect(&tooltipTimer_, &QTimer::timeout, this, &CMoneyMapPanel::showTooltip);
 }
 
-CMoneyMapPanel::~CMoneyMapPanel() { removeAll(); }
+// The bar is the host's child and outlives a replaced panel otherwise.
+CMoneyMapPanel::~CMoneyMapPanel() {
+  removeAll();
+  delete bar_.data();
+}
 
 bool CMoneyMapPanel::create() {
   createMenu();

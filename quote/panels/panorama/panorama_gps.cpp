@@ -54,6 +54,7 @@ CPanoramaGPS::CPanoramaGPS(COrvexWidget* host) : CBasePanel(host) {
   for (const Indicator& indicator : kIndicators)
     indicatorBox_->addItem(tr(indicator.name));
   auto* column = new QVBoxLayout(h);
+  layout_ = column;
   auto* row = new QHBoxLayout();
   row->addWidget(title_);
   row->addStretch();
@@ -73,7 +74,15 @@ CPanoramaGPS::CPanoramaGPS(COrvexWidget* host) : CBasePanel(host) {
   indicatorBox_->setCurrentIndex(2);
 }
 
-CPanoramaGPS::~CPanoramaGPS() { ResetData(); }
+// The widgets are the host's children; a replaced panel takes them along,
+// since the switch bar's actions call it.
+CPanoramaGPS::~CPanoramaGPS() {
+  ResetData();
+  QWidget* widgets[] = {title_, watchButton_, locateButton_, indicatorBox_, switch_, popup_};
+  for (QWidget* w : widgets)
+    delete w;
+  delete layout_.data();
+}
 
 bool CPanoramaGPS::create() {
   popup_ = new LocationGegu(host(), context().skin());

@@ -14,24 +14,24 @@
 
 #include <quote/panels/base/base_panel.h>
 #include <quote/strategy/strategy_zb_data.h>
+#include <quote/facade/widgets/switch_ex.h>
+#include <quote/panels/panorama/location_gegu.h>
 
+#include <QComboBox>
+#include <QLabel>
+#include <QLayout>
 #include <QPoint>
 #include <QPointer>
+#include <QPushButton>
 #include <QString>
 #include <QVector>
 
-class QComboBox;
-class QDialog;
-class QLabel;
 class QMenu;
-class QPushButton;
 
 namespace Orvex {
 
 struct BlockData;
 class CPanoramaNode;
-class CSwitchEx;
-class LocationGegu;
 
 class ORVEX_EXPORT CPanoramaGPS : public CBasePanel {
   Q_OBJECT
@@ -104,11 +104,12 @@ class ORVEX_EXPORT CPanoramaGPS : public CBasePanel {
   int findNode(Match match) const;
   void repaint();
 
-  QLabel* title_ = nullptr;
-  QPushButton* watchButton_ = nullptr;
-  QPushButton* locateButton_ = nullptr;
-  QComboBox* indicatorBox_ = nullptr;
-  CSwitchEx* switch_ = nullptr;
+  QPointer<QLabel> title_;
+  QPointer<QPushButton> watchButton_;
+  QPointer<QPushButton> locateButton_;
+  QPointer<QComboBox> indicatorBox_;
+  QPointer<CSwitchEx> switch_;
+  QPointer<QLayout> layout_;
   QPointer<LocationGegu> popup_;
   short domain_ = 0;
   int column_ = 365;

@@ -3,6 +3,7 @@
 // click that opens a view, the watch-list marks, the locate dialog, the
 // card's painting and screenshots in both skins.
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +18,7 @@
 #include <cstring>
 
 #include "quote/facade/widgets/switch_ex.h"
+#include "quote/panels/moneymap/money_map_panel.h"
 #include "quote/panels/panorama/location_gegu.h"
 #include "quote/panels/panorama/panorama_gps.h"
 #include "quote/panels/panorama/panorama_node.h"
@@ -298,6 +300,20 @@ TEST_F(Panorama, LocateFindsACodeOrSaysSo) {
   EXPECT_EQ(responder.seen().last().text, "该市场没有此个股!");
 }
 
+TEST_F(Panorama, AReplacedPanelTakesItsWidgetsAlong) {
+  QPointer<QWidget> bar = gps->switchBar(), card = gps->popup(), box = gps->indicatorBox();
+  ASSERT_TRUE(host->createPanel(36, 0, nullptr));  // a money map in its place
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(!bar && !card && !box);
+  auto* map = host->panel();
+  QPointer<QWidget> mapBar = static_cast<CMoneyMapPanel*>(map)->bar();
+  ASSERT_TRUE(mapBar);
+  ASSERT_TRUE(host->createPanel(640, 0, nullptr));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(mapBar);
+  EXPECT_NE(host->panel(), map);
+}
+
 // The texts and images a card paints.
 QStringList cardPaint(LocationGegu& card) {
   RecordingDevice device(QSize(200, 165));
@@ -338,7 +354,9 @@ TEST_F(Panorama, Screenshots) {
     ASSERT_TRUE(context->skin()->ChangeSkin(skin));
     host->resize(900, 560);
     gps->OnSwitchContentAction(6);
-    ASSERT_TRUE(orvex::testing::waitUntil([&] { return gps->records().size() == market->domainStocks(6).size(); }));
+    // The switch drops the cells; the answer brings them back.
+    ASSERT_TRUE(orvex::testing::waitUntil([&] { return gps->nodes().size() > 2; }));
+    ASSERT_EQ(gps->records().size(), market->domainStocks(6).size());
     press(gps->nodes()[2]->m_rect.center());
     ASSERT_TRUE(gps->popup()->isVisible());
     orvex::testing::settle(100);
