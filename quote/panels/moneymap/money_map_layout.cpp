@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace Orvex {
 
@@ -17,6 +18,26 @@ namespace {
 constexpr double kGolden = 1.618;
 
 bool isWide(const QRectF& rect) { return rect.width() / rect.height() > kGolden; }
+
+// The rectangle cut at `share` of its width (wide ones, touching) or of
+// its height (the second part one unit lower).
+std::pair<QRectF, QRectF> cut(const QRectF& rect, double share) {
+  if (isWide(rect)) {
+    const double w = rect.width() * share;
+    return {QRectF(rect.x(), rect.y(), w, rect.height()),
+            QRectF(rect.x() + w, rect.y(), rect.width() - w, rect.height())};
+  }
+  const double h = rect.height() * share;
+  return {QRectF(rect.x(), rect.y(), rect.width(), h),
+          QRectF(rect.x(), rect.y() + h + 1, rect.width(), rect.height() - h - 1)};
+}
+
+// One node takes the whole rectangle; true when the range is done.
+bool single(QList<CMoneyMapNode*>& nodes, int first, int last, const QRectF& rect) {
+  if (first == last)
+    nodes[first]->m_rect = rect;
+  return first >= last;
+}
 
 }  // namespace
 
@@ -71,11 +92,7 @@ void CMoneyMapPanel::recalcLayout() {
 }
 
 void CMoneyMapPanel::recalcSliceLayout(int first, int last, QRectF rect, bool horizontal) {
-  if (first == last) {
-    nodes_[first]->m_rect = rect;
-    return;
-  }
-  if (last < first)
+  if (single(nodes_, first, last, rect))
     return;
   const double total = getChildrenTotal(first, last);
   double cursor = horizontal ? rect.x() : rect.y();
@@ -121,26 +138,13 @@ void CMoneyMapPanel::recalcSquarifiedLayout(int first, int last, QRectF rect) {
     split = k - 1;
     share = before;
   }
-  QRectF one, two;
-  if (isWide(rect)) {
-    const double w = share * rect.width() / total;
-    one = QRectF(rect.x(), rect.y(), w, rect.height());
-    two = QRectF(rect.x() + w, rect.y(), rect.width() - w, rect.height());
-  } else {
-    const double h = share * rect.height() / total;
-    one = QRectF(rect.x(), rect.y(), rect.width(), h);
-    two = QRectF(rect.x(), rect.y() + h + 1, rect.width(), rect.height() - h - 1);
-  }
+  const auto [one, two] = cut(rect, share / total);
   recalcSquarifiedLayout(first, split, one);
   recalcSquarifiedLayout(split + 1, last, two);
 }
 
 void CMoneyMapPanel::recalcFibonacciLayout(int first, int last, QRectF rect) {
-  if (first == last) {
-    nodes_[first]->m_rect = rect;
-    return;
-  }
-  if (last < first)
+  if (single(nodes_, first, last, rect))
     return;
   const double total = getChildrenTotal(first, last);
   double c = 0;
@@ -152,17 +156,7 @@ void CMoneyMapPanel::recalcFibonacciLayout(int first, int last, QRectF rect) {
   }
   if (k > last)
     return;
-  const double r = std::min(c / total, 0.618);
-  QRectF one, two;
-  if (isWide(rect)) {
-    const double w = rect.width() * r;
-    one = QRectF(rect.x(), rect.y(), w, rect.height());
-    two = QRectF(rect.x() + w, rect.y(), rect.width() - w, rect.height());
-  } else {
-    const double h = rect.height() * r;
-    one = QRectF(rect.x(), rect.y(), rect.width(), h);
-    two = QRectF(rect.x(), rect.y() + h + 1, rect.width(), rect.height() - h - 1);
-  }
+  const auto [one, two] = cut(rect, std::min(c / total, 0.618));
   recalcFibonacciLayout(first, k, one);
   recalcFibonacciLayout(k + 1, last, two);
 }

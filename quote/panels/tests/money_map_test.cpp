@@ -211,20 +211,7 @@ class MoneyMap : public panelstest::PanelFixture {
     return map;
   }
   // The 2015 requests the server saw, as "domain,sort,start,count,order,n,field".
-  QStringList flowRequests() {
-    QStringList out;
-    for (const auto& r : server.requests())
-      if (r.type == 2015) {
-        QStringList v;
-        for (int at = 0; at + 2 <= r.payload.size(); at += 2) {
-          qint16 x;
-          std::memcpy(&x, r.payload.constData() + at, 2);
-          v << QString::number(x);
-        }
-        out << v.join(',');
-      }
-    return out;
-  }
+  QStringList flowRequests() { return panelstest::requestValues(server, 2015); }
   // What the market ranks for a domain: (code, amount) with amount > 0
   // after the direction's sign.
   QStringList expectedNodes(qint16 domain, bool in) {

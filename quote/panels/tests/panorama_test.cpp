@@ -109,20 +109,7 @@ class Panorama : public panelstest::PanelFixture {
     panelstest::deliverAnswer(gps, &CPanoramaGPS::response, 1733, indicatorAnswer(records, count));
   }
   // The 1733 requests the server saw, as "domain,column,start,count,order".
-  QStringList indicatorRequests() {
-    QStringList out;
-    for (const auto& r : server.requests())
-      if (r.type == 1733) {
-        QStringList v;
-        for (int at = 0; at + 2 <= r.payload.size(); at += 2) {
-          qint16 x;
-          std::memcpy(&x, r.payload.constData() + at, 2);
-          v << QString::number(x);
-        }
-        out << v.join(',');
-      }
-    return out;
-  }
+  QStringList indicatorRequests() { return panelstest::requestValues(server, 1733); }
   void press(QPointF at, QEvent::Type type = QEvent::MouseButtonPress) {
     QMouseEvent event(type, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     if (type == QEvent::MouseButtonDblClick)

@@ -1,4 +1,7 @@
 #pragma once
+// Requests the loopback server saw, and answers handed to a panel's
+// answer slot directly.
+//
 // Hands a panel's answer slot an answer built here, as the communicator
 // would after the request came back: the slot reads it as its sender's
 // answer 0. For answers the loopback server does not give (empty, broken,
@@ -6,11 +9,13 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QStringList>
 
 #include <cstring>
 
 #include "quote/comm/quote_request.h"
 #include "quote/comm/wire_protocol.h"
+#include "testing/quote_server.h"
 
 namespace panelstest {
 
@@ -28,6 +33,24 @@ void deliverAnswer(Panel* panel, void (Panel::*slot)(), qint32 type, const QByte
   QByteArray answer(reinterpret_cast<const char*>(&header), sizeof header);
   answer += body;
   request.setAnswer(reinterpret_cast<const Orvex::tagAnsHeader*>(answer.constData()));
+}
+
+// The payloads of the requests of `type` the server saw, each as its
+// 16-bit values joined by ",".
+inline QStringList requestValues(const orvex::testing::LoopbackQuoteServer& server, qint16 type) {
+  QStringList out;
+  for (const auto& r : server.requests()) {
+    if (r.type != type)
+      continue;
+    QStringList values;
+    for (int at = 0; at + 2 <= r.payload.size(); at += 2) {
+      qint16 x;
+      std::memcpy(&x, r.payload.constData() + at, 2);
+      values << QString::number(x);
+    }
+    out << values.join(',');
+  }
+  return out;
 }
 
 template <typename T>
