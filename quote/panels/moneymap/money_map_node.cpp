@@ -16,9 +16,6 @@ namespace Orvex {
 
 namespace {
 
-// The kind bit of the codes labelled "[板块指数]".
-constexpr int kBlockIndexKind = 165;
-
 QString scaleKey(int n) { return QStringLiteral("MoneyMapColor%1").arg(n); }
 
 // Steps of the scale from the top: a change at or above steps[0] is 7, ...
@@ -42,7 +39,8 @@ CMoneyMapNode::CMoneyMapNode(QObject* parent, double change, double amount,
                              const tagCodeWithMultiNames& stock)
     : QObject(parent), m_stock(stock), m_amount(amount), m_change(change) {
   const QByteArray code(stock.code, int(qstrnlen(stock.code, sizeof stock.code)));
-  m_blockIndex = HasKind(GetStockType(stock.setcode, code.constData()), kBlockIndexKind);
+  const char* label = StockTypeLabel(stock.setcode, code.constData());
+  m_blockIndex = label && qstrcmp(label, "[板块指数]") == 0;
 }
 
 QString CMoneyMapNode::colorKey(double change, bool blockIndex) {

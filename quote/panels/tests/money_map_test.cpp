@@ -4,6 +4,7 @@
 // and screenshots in both skins.
 #include <QDir>
 #include <QJsonArray>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegularExpression>
@@ -357,8 +358,20 @@ TEST_F(MoneyMap, AttributesChangeModeDomainAndCount) {
   EXPECT_FALSE(map->blockMode());
   map->changeBlockDomain(32);  // stock mode: no block domain
   EXPECT_EQ(map->domain(), 30);
+  // The direction menu opens checked on inflow and switches to outflow.
+  map->clickMoneyButton(QPoint(100, 300));
+  auto* menu = hosts.front()->findChild<QMenu*>();
+  ASSERT_TRUE(menu);
+  ASSERT_EQ(menu->actions().size(), 2);
+  EXPECT_EQ(menu->actions()[0]->text(), "净流入");
+  EXPECT_TRUE(menu->actions()[0]->isChecked());
+  EXPECT_FALSE(menu->actions()[1]->isChecked());
+  menu->actions()[1]->trigger();
+  EXPECT_FALSE(map->moneyIn());
+  menu->close();
+  map->changeMoneyInOut(true);
   map->setPanelAttributeValue(CMoneyMapPanel::kAttributeCount, 5);
-  ASSERT_TRUE(orvex::testing::waitUntil([&] { return flowRequests().size() == before + 3; }));
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return flowRequests().size() == before + 5; }));
   EXPECT_EQ(flowRequests().last(), "30,133,0,5,1,1,133");
 }
 

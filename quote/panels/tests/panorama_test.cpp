@@ -168,6 +168,9 @@ TEST_F(Panorama, GridFollowsTheRecordCount) {
   EXPECT_EQ(gps->rows(), 50);
   EXPECT_EQ(gps->nodes().size(), 4000);
   EXPECT_EQ(gps->records().size(), 4500);
+  host->resize(1200, 60);  // a short panel gets no more rows than the records need
+  EXPECT_EQ(gps->rows(), 50);
+  host->resize(1200, 800);
 
   // A count past the body takes the whole records only.
   answer(many(3), 100);
