@@ -767,6 +767,8 @@ void serveMarket(LoopbackQuoteServer& server, std::shared_ptr<const QuoteMarket>
   serve(1370, [](const QuoteMarket& m, const QuoteRequestFrame& r) { return m.bars(1370, r.payload); });
   serve(1367, [](const QuoteMarket& m, const QuoteRequestFrame& r) { return m.barsBetween(r.payload); });
   serve(134, [](const QuoteMarket& m, const QuoteRequestFrame& r) { return m.subscribed(r.payload); });
+  serve(2015, [](const QuoteMarket& m, const QuoteRequestFrame& r) { return m.moneyFlowQuotes(r.payload); });
+  serve(1733, [](const QuoteMarket& m, const QuoteRequestFrame& r) { return m.strategyIndicators(r.payload); });
   serve(20201, [](const QuoteMarket& m, const QuoteRequestFrame& r) { return m.relativeStrength(r.payload); });
   serve(20202, [](const QuoteMarket& m, const QuoteRequestFrame& r) { return m.breadth(r.payload); });
   serve(10032, [](const QuoteMarket& m, const QuoteRequestFrame& r) { return m.afterHours(r.payload); });

@@ -117,6 +117,28 @@ class QuoteMarket {
   QByteArray afterHoursRecords() const;
   // The 12-byte profit days of profitStrategy, newest first (20 days).
   QByteArray profitDays() const;
+  QByteArray moneyFlowQuotes(const QByteArray& payload) const;      // 2015
+  QByteArray strategyIndicators(const QByteArray& payload) const;   // 1733
+  // The blocks of blockXml in order: category (1 industry, 2 area, 3
+  // concept, 0 others), place in its category's list, members.
+  struct Block {
+    int category = 0;
+    int index = -1;
+    qint16 setcode = 0;
+    QByteArray code;
+    QVector<QPair<qint16, QByteArray>> members;
+  };
+  QVector<Block> blocks() const;
+  // The known stocks of a domain: 0, 2, 6 and 13 the A-share markets and
+  // ChiNext; 30-33 the blocks of all, area, industry and concept lists;
+  // 100 + n, 200 + n, 300 + n the members of area, industry and concept
+  // block n.
+  QVector<MarketStock> domainStocks(qint16 domain) const;
+  // Field 133, the net money flow in yuan (either sign).
+  double moneyFlow(const MarketStock& stock) const;
+  // Column 14 the change in percent; other columns a score 0-100, or -1
+  // (no score) for about one stock in eight.
+  double indicatorValue(const MarketStock& stock, qint16 column) const;
   // The 169-byte base data record of a stock: the company accounts of its
   // latest report (3, 6, 9 or 12 months); all zero for indices and funds.
   QByteArray baseRecord(const MarketStock& stock) const;
@@ -131,6 +153,7 @@ class QuoteMarket {
 // TCP subscriptions (134, answered with the known keys' snapshots),
 // after-hours trades (10032) and a strategy's profit days (20105) of
 // `market`.
+// Also money-flow rankings (2015) and strategy indicators (1733).
 void serveMarket(LoopbackQuoteServer& server, std::shared_ptr<const QuoteMarket> market);
 
 // Moves one stock's snapshot on as trading goes on and pushes it to every

@@ -4,6 +4,8 @@
 
 #if defined(ZOCORE_LIBRARY)
 #define ZOCORE_EXPORT Q_DECL_EXPORT
+#elif defined(ZOCORE_CARRIED)
+#define ZOCORE_EXPORT
 #else
 #define ZOCORE_EXPORT Q_DECL_IMPORT
 #endif

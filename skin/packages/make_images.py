@@ -292,7 +292,28 @@ def page_editor_images(p):
     return out
 
 
+def quote_panel_images(p):
+    """The location card's price arrows and grade badge."""
+    none = (0, 0, 0, 0)
+
+    def arrow(colour, pointing_up):
+        def pixel(x, y):
+            yy = y if pointing_up else 15 - y
+            return rgba(colour) if 3 <= yy <= 12 and abs(x - 7.5) <= (yy - 3) * 0.7 + 0.5 else none
+        return pixel
+
+    def badge(x, y):
+        r = ((x - 13.5) ** 2 + (y - 13.5) ** 2) ** 0.5
+        return rgba(p["mark"]) if r <= 13 else none
+    return {"HqUp": png(16, 16, arrow((220, 60, 60), True)),
+            "HqDown": png(16, 16, arrow((0, 170, 90), False)),
+            "sfInfoScore": png(28, 28, badge)}
+
+
 for skin, palette in PALETTES.items():
+    for name, data in quote_panel_images(palette).items():
+        with open(f"{skin}/{name}.png", "wb") as out:
+            out.write(data)
     for name, data in page_editor_images(palette).items():
         with open(f"{skin}/{name}.png", "wb") as out:
             out.write(data)
