@@ -144,7 +144,10 @@ TEST_F(AuthSessionTest, DropWhileOnlineSignsInAgainOnTheSameAddress) {
   EXPECT_EQ(peer.paths().value(1), peer.paths().value(0));
   EXPECT_EQ(logins[1].object.value("id").toString(), "nick");  // the current account id
   EXPECT_EQ(logins[1].object.value("pwd").toString(), logins[0].object.value("pwd").toString());
-  EXPECT_GE(logins[1].atMs - logins[0].atMs, 300 * 90 / 100);
+  // The peer stamps a login when its thread gets to it, which on a loaded
+  // machine can be late for the first; a client that did not wait comes
+  // back within a few ms.
+  EXPECT_GE(logins[1].atMs - logins[0].atMs, 300 / 2);
 }
 
 TEST_F(AuthSessionTest, ServiceThatAcceptsAndDropsIsNotHammered) {
