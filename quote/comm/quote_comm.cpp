@@ -171,6 +171,7 @@ bool CQuoteComm::Disconnect() {
   // markets afresh.
   clearMarkets();
   startupRunning_ = false;
+  dropSteps();
   return true;
 }
 
@@ -322,6 +323,7 @@ void CQuoteComm::onDisconnected(IProtocolCommunication* comm, const char* reason
   if (isBuiltin(comm)) builtinLevels_ &= ~level;
   if (level != requestedLevel_) return;
   startupRunning_ = false;
+  interruptSteps();
   const QString text = QString::fromUtf8(reason ? reason : "");
   emit disconnected(text);
   emit initializeProgress(text, 0, 0);
@@ -380,6 +382,8 @@ void CQuoteComm::NormalEnd() {
     if (!stocks.isEmpty() && context) context->visitStock(stocks.first());
   }
   commConfig()->loadQuoteConfig();
+  dropSteps();
+  chainPending_ = false;
   startupRunning_ = false;
   initialized_ = true;
   emit complete(true);
