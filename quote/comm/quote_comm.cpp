@@ -321,7 +321,9 @@ void CQuoteComm::onDisconnected(IProtocolCommunication* comm, const char* reason
   const int level = comm->level;
   connectedLevels_ &= ~level;
   if (isBuiltin(comm)) builtinLevels_ &= ~level;
-  if (level != requestedLevel_) return;
+  // Disconnect's own release of the connections is no loss to report: the
+  // start-up window would count it as another failed attempt.
+  if (level != requestedLevel_ || stopped_) return;
   startupRunning_ = false;
   interruptSteps();
   const QString text = QString::fromUtf8(reason ? reason : "");

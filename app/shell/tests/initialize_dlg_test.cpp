@@ -20,6 +20,7 @@
 #include "quote/facade/host/orvex_connection.h"
 #include "quote/facade/system_config.h"
 #include "testing/dialog_responder.h"
+#include "testing/quote_faults.h"
 #include "testing/quote_market.h"
 #include "testing/quote_server.h"
 #include "testing/wait.h"
@@ -169,4 +170,56 @@ TEST_F(Initialize, NoServerRetriesTwiceThenAsks) {
   EXPECT_EQ(CInitializeDlg::error_times, 3);
   EXPECT_EQ(status(dialog), QString("无法连接行情服务器"));
   EXPECT_FALSE(facade->IsConnected());
+}
+
+// A quote server that connects and answers, but damages its market answers.
+class InitializeAgainstDamage : public Initialize {
+ protected:
+  void SetUp() override {
+    Initialize::SetUp();
+    Orvex::commSettings().startupRetryPause = std::chrono::milliseconds(50);
+    Orvex::commSettings().startupStepTimeout = std::chrono::milliseconds(1000);
+    orvex::testing::serveMarket(server, std::make_shared<orvex::testing::QuoteMarket>(
+                                            orvex::testing::QuoteMarket::standard()));
+  }
+  int marketAsks() const {
+    int n = 0;
+    for (const auto& r : server.requests()) n += r.type == 31;
+    return n;
+  }
+  LoopbackQuoteServer server;
+};
+
+TEST_F(InitializeAgainstDamage, ACorruptFirstMarketAnswerIsAskedAgainAndTheStartUpGoesOn) {
+  orvex::testing::QuoteFaultPlan plan;
+  plan.add(31, orvex::testing::QuoteFault::Corrupt, 1);
+  server.setFaults(plan);
+  start(true, server.port());
+  CInitializeDlg dialog(*facade);
+  ASSERT_EQ(run(dialog), QDialog::Accepted) << qPrintable(status(dialog));
+  EXPECT_EQ(CInitializeDlg::error_times, 0);
+  EXPECT_EQ(marketAsks(), 2);
+}
+
+TEST_F(InitializeAgainstDamage, EveryMarketAnswerCorruptAsksAfterThreeFailedStartUpsAndYesStartsAgain) {
+  orvex::testing::QuoteFaultPlan plan;
+  plan.add(31, orvex::testing::QuoteFault::Corrupt, orvex::testing::QuoteFaultPlan::kEvery);
+  server.setFaults(plan);
+  start(true, server.port());
+  DialogResponder responder;
+  int asksAtQuestion = 0;
+  responder.act([&](QDialog* box) {
+    asksAtQuestion = marketAsks();
+    box->done(QMessageBox::Yes);
+  });
+  responder.answer(QMessageBox::No);
+  CInitializeDlg dialog(*facade);
+  EXPECT_EQ(run(dialog, 60000), QDialog::Rejected);
+  ASSERT_EQ(responder.seen().size(), 2);
+  EXPECT_EQ(responder.seen()[0].text, QString("无法连接行情服务器，是否重试？"));
+  // Three start-ups of four market requests each before either question.
+  const int perStartUp = Orvex::commSettings().startupRetries + 1;
+  EXPECT_EQ(asksAtQuestion, 3 * perStartUp);
+  EXPECT_EQ(marketAsks(), 6 * perStartUp);
+  EXPECT_EQ(status(dialog), QString("初始化行情数据失败"));
 }

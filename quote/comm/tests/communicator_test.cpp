@@ -446,6 +446,17 @@ TEST_F(CommunicatorTest, ConnectionInfoAndTheEndOfStartUp) {
   EXPECT_FALSE(comm.IsInitialized());
 }
 
+TEST_F(CommunicatorTest, DisconnectingReportsNoLossOfItsOwn) {
+  quick.config().setAutoSwitchServer(false);
+  ASSERT_TRUE(connectLevel1());
+  said.clear();
+  EXPECT_TRUE(comm.Disconnect());
+  settle(100);
+  EXPECT_TRUE(said.get(said.events).isEmpty()) << said.get(said.events).join('|').toStdString();
+  EXPECT_TRUE(said.get(said.progress).isEmpty()) << said.get(said.progress).join('|').toStdString();
+  EXPECT_EQ(comm.connectedLevels(), 0);
+}
+
 // The test plug-in, loaded by the file name the configuration gives.
 class PluginTest : public CommunicatorTest {
  protected:
