@@ -65,12 +65,8 @@ struct Signals {
   QStringList progress, authorizations, events;
 };
 
-// Requests of `type` the server has seen.
 QList<QuoteRequestFrame> seen(const LoopbackQuoteServer& server, int16_t type) {
-  QList<QuoteRequestFrame> out;
-  for (const QuoteRequestFrame& r : server.requests())
-    if (r.type == type) out.append(r);
-  return out;
+  return commtest::requestsOf(server, type);
 }
 
 // Counts `response` of a request and keeps track of its deletion.

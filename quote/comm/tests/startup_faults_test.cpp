@@ -64,12 +64,7 @@ struct FaultRun {
     return comm.Connect({commtest::serverAt(server.port(), 1)}, 1) &&
            waitUntil([&] { return reports.ends().size() >= completes; }, 20000);
   }
-  QList<QuoteRequestFrame> seen(int16_t type) const {
-    QList<QuoteRequestFrame> out;
-    for (const QuoteRequestFrame& r : server.requests())
-      if (r.type == type) out.append(r);
-    return out;
-  }
+  QList<QuoteRequestFrame> seen(int16_t type) const { return commtest::requestsOf(server, type); }
   QByteArray digest() { return commtest::cacheDigest(comm, quick.config()); }
 
   commtest::QuickSettings quick;

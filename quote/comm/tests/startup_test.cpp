@@ -58,12 +58,7 @@ class StartupTest : public ::testing::Test {
     return comm.Connect({commtest::serverAt(server.port(), 1)}, 1) &&
            waitUntil([&] { return reports.ends().size() >= completes; }, 20000);
   }
-  QList<QuoteRequestFrame> seen(int16_t type) const {
-    QList<QuoteRequestFrame> out;
-    for (const QuoteRequestFrame& r : server.requests())
-      if (r.type == type) out.append(r);
-    return out;
-  }
+  QList<QuoteRequestFrame> seen(int16_t type) const { return commtest::requestsOf(server, type); }
   // (market, start) of every code-list page asked for.
   QList<QPair<int, int>> pages() const {
     QList<QPair<int, int>> out;
