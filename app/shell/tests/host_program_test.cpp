@@ -89,6 +89,16 @@ class HostProgram : public ::testing::Test {
       seen << QJsonDocument::fromJson(line.toUtf8()).object();
     return seen;
   }
+  // A run whose initialisation was left to connect, whose frame opened and
+  // whose closing was answered Yes ("-,16384" with CMainFrame closed).
+  void expectFrameOpened(const Run& r) const {
+    EXPECT_EQ(r.status, QProcess::NormalExit) << r.output.constData();
+    EXPECT_EQ(r.exitCode, 0) << r.output.constData();
+    const auto seen = dialogs();
+    ASSERT_EQ(seen.size(), 2) << r.output.constData();
+    EXPECT_EQ(seen[0].value("class").toString(), QString("CInitializeDlg"));
+    EXPECT_EQ(seen[1].value("text").toString(), QString("你确定退出本系统吗？"));
+  }
   QStringList tradeJournal() const { return lines(scratch.filePath("trade.journal")); }
   QString logText() const {
     return QString::fromUtf8(readFile(folders.homeFile(
@@ -179,12 +189,7 @@ TEST_F(HostProgram, RunsWithTheLoopbackMarketUntilTheFrameIsClosed) {
   installTradeModule();
   // The initialisation is left to connect; closing the frame asks, Yes.
   const Run r = run("-,16384", "CMainFrame");
-  EXPECT_EQ(r.status, QProcess::NormalExit) << r.output.constData();
-  EXPECT_EQ(r.exitCode, 0) << r.output.constData();
-  const auto seen = dialogs();
-  ASSERT_EQ(seen.size(), 2) << r.output.constData();
-  EXPECT_EQ(seen[0].value("class").toString(), QString("CInitializeDlg"));
-  EXPECT_EQ(seen[1].value("text").toString(), QString("你确定退出本系统吗？"));
+  expectFrameOpened(r);
   EXPECT_EQ(tradeJournal(),
             QStringList({"loaded", "WT_FUNC_INIT trader=null", "WT_FUNC_UNINIT", "unloaded"}));
 }
@@ -250,12 +255,7 @@ class HostProgramAgainstDamage : public HostProgram {
 TEST_F(HostProgramAgainstDamage, ACorruptFirstMarketAnswerIsAskedAgainAndTheFrameOpens) {
   damage(1);
   const Run r = run("-,16384", "CMainFrame");
-  EXPECT_EQ(r.status, QProcess::NormalExit) << r.output.constData();
-  EXPECT_EQ(r.exitCode, 0) << r.output.constData();
-  const auto seen = dialogs();
-  ASSERT_EQ(seen.size(), 2) << r.output.constData();
-  EXPECT_EQ(seen[0].value("class").toString(), QString("CInitializeDlg"));
-  EXPECT_EQ(seen[1].value("text").toString(), QString("你确定退出本系统吗？"));  // the frame opened
+  expectFrameOpened(r);
   const auto asks = marketAsks();
   ASSERT_GE(asks.size(), 2);
   EXPECT_EQ(server.damagedAnswers(31), 1);
