@@ -36,6 +36,15 @@ int marketAsks(const orvex::testing::LoopbackQuoteServer& server) {
   return n;
 }
 
+// A question's buttons 是 (0) and 否 (1): 80 wide and 6 apart inside 32 px
+// of frame and margin, the space left split evenly before, between and
+// after them; their middle 30 px above the bottom edge.
+QPoint questionButton(const VirtualDesktop::Window& question, int index) {
+  const QRect& g = question.geometry;
+  const int spare = (g.width() - 2 * 32 - 2 * 80 - 6) / 3;
+  return g.topLeft() + QPoint(32 + spare + 40 + index * (80 + 6 + spare), g.height() - 30);
+}
+
 }  // namespace
 
 class StartUpAgainstDamage : public HostFlow {
@@ -110,7 +119,7 @@ TEST_F(StartUpAgainstDamage, EveryMarketAnswerCorruptAsksAfterThreeFailedStartUp
                    .isEmpty());
   desktop.saveScreenshot(QStringLiteral("e2e_startup_retry_question_screen"));
 
-  ASSERT_TRUE(desktop.click(question->geometry.topLeft() + QPoint(105, 144)));  // 是
+  ASSERT_TRUE(desktop.click(questionButton(*question, 0)));  // 是
   ASSERT_TRUE(waitForNoQuestion(startUp->id, kReactMs)) << qPrintable(desktop.describeWindows());
   question = waitForQuestion(startUp->id, kFailedStartUpsMs);
   ASSERT_TRUE(question) << qPrintable(desktop.describeWindows()) << qPrintable(host.log());
@@ -118,7 +127,7 @@ TEST_F(StartUpAgainstDamage, EveryMarketAnswerCorruptAsksAfterThreeFailedStartUp
   EXPECT_TRUE(host.isRunning());
 
   desktop.waitForStill(question->geometry, 300, kReactMs);
-  ASSERT_TRUE(desktop.click(question->geometry.topLeft() + QPoint(185, 144)));  // 否
+  ASSERT_TRUE(desktop.click(questionButton(*question, 1)));  // 否
   ASSERT_TRUE(host.waitForExit(kReactMs)) << qPrintable(host.output());
   EXPECT_EQ(host.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(host.exitCode(), 0) << qPrintable(host.output());
