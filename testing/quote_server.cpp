@@ -107,6 +107,16 @@ void LoopbackQuoteServer::answerAuthorize(const QByteArray& result, const QByteA
   });
 }
 
+void LoopbackQuoteServer::setFaults(const QuoteFaultPlan& plan) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  faults_ = plan;
+}
+
+int LoopbackQuoteServer::damagedAnswers(qint16 type) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return faults_.damaged(type);
+}
+
 void LoopbackQuoteServer::sendToAll(const QByteArray& bytes) {
   std::lock_guard<std::mutex> lock(mutex_);
   for (int fd : clientFds_) peer::writeFull(fd, bytes.constData(), size_t(bytes.size()));
@@ -215,6 +225,8 @@ void LoopbackQuoteServer::sendDue() {
     {
       std::lock_guard<std::mutex> lock(mutex_);
       peer::writeFull(it->fd, it->bytes.constData(), size_t(it->bytes.size()));
+      // The poll then sees the link end and drops the client.
+      if (it->closeLink) ::shutdown(it->fd, SHUT_RDWR);
     }
     it = delayed_.erase(it);
   }
@@ -230,14 +242,25 @@ void LoopbackQuoteServer::handle(int fd, const QuoteRequestFrame& request) {
   cv_.notify_all();
   if (!handler) return;
   QByteArray out;
+  bool closeLink = false;
   for (const QuoteAnswerFrame& a : handler(request)) {
-    if (a.delayMs > 0)
-      delayed_.push_back({std::chrono::steady_clock::now() + std::chrono::milliseconds(a.delayMs), fd, a.encode()});
-    else
-      out += a.encode();
+    std::optional<QuoteFault> fault;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      fault = faults_.next(qint16(a.type));
+    }
+    const FaultyAnswer bytes = fault ? damagedAnswer(a, *fault) : FaultyAnswer{a.encode(), false};
+    if (a.delayMs > 0) {
+      delayed_.push_back({std::chrono::steady_clock::now() + std::chrono::milliseconds(a.delayMs), fd, bytes.bytes,
+                          bytes.closeLink});
+    } else if (!closeLink) {
+      out += bytes.bytes;
+      closeLink = bytes.closeLink;  // nothing after the cut
+    }
   }
   std::lock_guard<std::mutex> lock(mutex_);
   peer::writeFull(fd, out.constData(), size_t(out.size()));
+  if (closeLink) ::shutdown(fd, SHUT_RDWR);
 }
 
 }  // namespace orvex::testing

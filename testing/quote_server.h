@@ -11,6 +11,7 @@
 // before clients send; the destructor stops and joins the thread.
 
 #include "testing/peer_io.h"
+#include "testing/quote_faults.h"
 
 #include <QByteArray>
 #include <QList>
@@ -88,6 +89,12 @@ class LoopbackQuoteServer {
   // "msg": msg}, both JSON strings.
   void answerAuthorize(const QByteArray& result, const QByteArray& msg);
 
+  // Damages answers as the plan says (testing/quote_faults.h), from the
+  // next answer on; an empty plan sends every answer whole.
+  void setFaults(const QuoteFaultPlan& plan);
+  // How many answers of `type` the plan damaged so far.
+  int damagedAnswers(qint16 type) const;
+
   // Writes bytes to every connected client: pushed frames or broken ones.
   void sendToAll(const QByteArray& bytes);
   // Closes every client connection.
@@ -110,6 +117,7 @@ class LoopbackQuoteServer {
     std::chrono::steady_clock::time_point due;
     int fd;
     QByteArray bytes;
+    bool closeLink = false;
   };
   void run();
   int nextDelayMs() const;
@@ -125,6 +133,7 @@ class LoopbackQuoteServer {
   mutable std::condition_variable cv_;
   std::vector<int> clientFds_;
   QMap<qint16, Handler> handlers_;
+  QuoteFaultPlan faults_;
   QList<QuoteRequestFrame> requests_;
   std::vector<Delayed> delayed_;  // the server thread's
   std::thread thread_;

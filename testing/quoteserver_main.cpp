@@ -2,10 +2,15 @@
 // the terminal on one machine. Serves the small deterministic market of
 // testing/quote_market.h on 127.0.0.1 (an ephemeral port, or the one given
 // as the first argument), prints "port <n>" on its first line and serves
-// until SIGINT or SIGTERM.
+// until SIGINT or SIGTERM. For tests only, ORVEX_QUOTE_FAULTS damages
+// answers (testing/quote_faults.h), e.g. "31:corrupt:all"; a text it cannot
+// read ends the program with 2.
 
+#include "testing/quote_faults.h"
 #include "testing/quote_market.h"
 #include "testing/quote_server.h"
+
+#include <QString>
 
 #include <csignal>
 #include <cstdio>
@@ -18,10 +23,18 @@ int main(int argc, char** argv) {
   sigaddset(&stop, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &stop, nullptr);  // the server thread inherits the mask
 
+  orvex::testing::QuoteFaultPlan faults;
+  QString error;
+  if (!faults.parse(QString::fromLocal8Bit(qgetenv("ORVEX_QUOTE_FAULTS")), &error)) {
+    std::fprintf(stderr, "quoteserver: ORVEX_QUOTE_FAULTS: %s\n", qPrintable(error));
+    return 2;
+  }
+
   const quint16 port = argc > 1 ? quint16(std::atoi(argv[1])) : 0;
   orvex::testing::LoopbackQuoteServer server(port);
   orvex::testing::serveMarket(server, std::make_shared<orvex::testing::QuoteMarket>(
                                           orvex::testing::QuoteMarket::standard()));
+  server.setFaults(faults);
   std::printf("port %u\n", unsigned(server.port()));
   std::fflush(stdout);
 

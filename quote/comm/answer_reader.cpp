@@ -54,6 +54,7 @@ CAnswerReader::Result CAnswerReader::next(IAnswerSource& source) {
   if (!source.readExact(buffer, kAnswerHeaderSize)) return Result::HeaderFailed;
   tagAnsHeader header;
   std::memcpy(&header, buffer, sizeof header);
+  lastRequestId_ = header.requestId;
   if (header.bodyLength > maxBody_) return Result::TooLarge;
 
   if (header.bodyLength == 0 || header.rawLength == 0) {

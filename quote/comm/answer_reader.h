@@ -74,6 +74,9 @@ class ORVEX_EXPORT CAnswerReader {
   // bytes (none for HeaderOnly). Valid until the next call.
   const tagAnsHeader* answer() const { return answer_; }
   size_t answerSize() const { return answerSize_; }
+  // The request id of the last header read, whatever became of its body;
+  // 0 before the first.
+  uint32_t lastRequestId() const { return lastRequestId_; }
 
   // Whether the connection goes on reading after this result.
   static bool keepsLink(Result result);
@@ -89,6 +92,7 @@ class ORVEX_EXPORT CAnswerReader {
   std::vector<char> inflated_;  // header copy + inflated body
   const tagAnsHeader* answer_ = nullptr;
   size_t answerSize_ = 0;
+  uint32_t lastRequestId_ = 0;
 };
 
 }  // namespace Orvex

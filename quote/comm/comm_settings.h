@@ -37,6 +37,14 @@ struct CommSettings {
   // Answers slower than this are logged.
   ms slowAnswer{500};
 
+  // The start-up chain: a step that ends without a usable answer (none
+  // within startupStepTimeout, an empty one, one dropped as damaged, one
+  // the step cannot use) is sent again up to startupRetries times, each
+  // after startupRetryPause; then the chain fails.
+  int startupRetries = 3;
+  ms startupRetryPause{2000};
+  ms startupStepTimeout{15000};
+
   // Communicator timers.
   ms marketInterval{60000};
   ms heartBeatInterval{30000};

@@ -154,6 +154,8 @@ void CDorvCommunication::processPackage(const tagAnsHeader* answer) {
       if (const tagAnsHeader* out = preprocess_.process(answer)) {
         confirmTcpKeys(out);
         handler_->handleData(this, out);
+      } else if (comm_) {
+        comm_->AnswerDropped(answer->requestId);
       }
       return;
   }
@@ -257,6 +259,7 @@ void CDorvCommunication::readLoop(CAnswerReader& reader) {
       handler_->handleData(this, reader.answer());
     } else if (CAnswerReader::keepsLink(result)) {
       handler_->onError(this, trText(CAnswerReader::errorText(result)).constData());
+      if (comm_) comm_->AnswerDropped(reader.lastRequestId());
     } else {
       socket_.Close();
       const QByteArray text = trText(CAnswerReader::errorText(result));

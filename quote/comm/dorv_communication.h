@@ -116,7 +116,9 @@ class ORVEX_EXPORT CDorvCommunication : public QObject, public IProtocolCommunic
   // One good answer with a body, before it reaches the handler: the monitor
   // answer and the unsubscription reply stay here (an answer of either to
   // a request of the communicator still reaches it, so the request ends);
-  // every other one is pre-processed and handed on, or dropped.
+  // every other one is pre-processed and handed on, or dropped. The
+  // communicator hears of a dropped answer (and of one whose body did not
+  // inflate) by its request id, for the retries of its start-up chain.
   virtual void processPackage(const tagAnsHeader* answer);
 
  private:

@@ -171,6 +171,7 @@ bool CQuoteComm::Disconnect() {
   // markets afresh.
   clearMarkets();
   startupRunning_ = false;
+  dropSteps();
   return true;
 }
 
@@ -320,8 +321,11 @@ void CQuoteComm::onDisconnected(IProtocolCommunication* comm, const char* reason
   const int level = comm->level;
   connectedLevels_ &= ~level;
   if (isBuiltin(comm)) builtinLevels_ &= ~level;
-  if (level != requestedLevel_) return;
+  // Disconnect's own release of the connections is no loss to report: the
+  // start-up window would count it as another failed attempt.
+  if (level != requestedLevel_ || stopped_) return;
   startupRunning_ = false;
+  interruptSteps();
   const QString text = QString::fromUtf8(reason ? reason : "");
   emit disconnected(text);
   emit initializeProgress(text, 0, 0);
@@ -380,6 +384,8 @@ void CQuoteComm::NormalEnd() {
     if (!stocks.isEmpty() && context) context->visitStock(stocks.first());
   }
   commConfig()->loadQuoteConfig();
+  dropSteps();
+  chainPending_ = false;
   startupRunning_ = false;
   initialized_ = true;
   emit complete(true);

@@ -52,6 +52,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <shared_mutex>
 #include <string>
 #include <thread>
@@ -125,7 +126,14 @@ class ORVEX_EXPORT CQuoteComm : public QObject,
   // next stale market's code list, or the rebuilt lists and the base data;
   // base data and capital changes in batches; the block definitions when
   // they are due; then NormalEnd. Each step runs when the answer of the
-  // step before arrives.
+  // step before arrives; only the answer of the step's own request moves
+  // the chain on (startup_retry.cpp). A step that ends without a usable
+  // answer is sent again (CommSettings: startupRetries, startupRetryPause,
+  // startupStepTimeout); when the retries are spent the chain fails:
+  // startupRunning is cleared, the caches keep what was complete, and a
+  // start-up reports complete(false) while a running system's refresh only
+  // logs a warning. The next market refresh goes on where a failed or cut
+  // chain stopped.
   void UpdateCodeList();
   void UpdateBase();
   void UpdateGbbq();
@@ -147,6 +155,10 @@ class ORVEX_EXPORT CQuoteComm : public QObject,
   // last reference is gone.
   void FreeRequest(CQuoteRequest* request);
   int pendingCount() const;
+  // A connection dropped the answer to `requestId` (it failed a check, or
+  // its body did not inflate); for the start-up chain's step this is a
+  // failed attempt. Any thread.
+  void AnswerDropped(uint32_t requestId);
 
   static long long GetNKey(short setcode, const char* code) { return Orvex::GetNKey(setcode, code); }
   static long long GetNKey(const tagCode& stock) { return Orvex::GetNKey(stock); }
@@ -302,17 +314,43 @@ class ORVEX_EXPORT CQuoteComm : public QObject,
   // The answer dispatch (quote_dispatch.cpp).
   void dispatchPushed(const tagAnsHeader* answer);
   bool answersRequest(const tagAnsHeader* answer, CQuoteRequest& request);
-  void dispatchAnswer(const tagAnsHeader* answer, CQuoteRequest& request, QByteArray& stored);
+  // The start-up chain's outstanding request (startup_retry.cpp).
+  struct ChainStep {
+    uint32_t requestId = 0;
+    int level = 0;
+    QByteArray payload;  // of its one sub-request, the request type first
+    int attempt = 0;     // earlier sendings of the same step
+    std::chrono::steady_clock::time_point due;  // its answer's deadline, or when it goes again
+    bool waiting = false;                       // failed, to be sent again at `due`
+  };
+  // Queues a step of the chain; outside a running chain a plain request.
+  bool sendStep(CQuoteRequest* request);
+  // The step, taken out, when `requestId` is the one it awaits.
+  std::optional<ChainStep> claimStep(uint32_t requestId);
+  void stepFailed(ChainStep step, const char* why);
+  void chainFailed(const ChainStep& step);
+  // The send thread's turn: time-outs and the pauses before a retry.
+  void sweepSteps();
+  // A lost link: the step counts as a failed attempt when the chain, run
+  // again on the next link, reaches it.
+  void interruptSteps();
+  void dropSteps();
+
+  void dispatchAnswer(const tagAnsHeader* answer, CQuoteRequest& request, QByteArray& stored,
+                      const ChainStep* step);
   void updateSnapshots(const tagAnsHeader* answer, bool signal);
   void onMinutes(const tagAnsHeader* answer);
   std::shared_ptr<IHistoryStore> historyStore() const;
   // The start-up chain's answers (startup_chain.cpp).
-  void onMarketAnswer(const tagAnsHeader* answer);
-  void onCodeListPage(const tagAnsHeader* answer, CQuoteRequest& request, QByteArray& stored);
+  // Each takes the answer into the caches; `step` (null for an answer to
+  // some other request) moves the chain on.
+  void onMarketAnswer(const tagAnsHeader* answer, const ChainStep* step);
+  void onCodeListPage(const tagAnsHeader* answer, CQuoteRequest& request, QByteArray& stored,
+                      const ChainStep* step);
   CodeEntry codeEntryOf(const char* record, int type, short market);
-  void onBaseData(const tagAnsHeader* answer);
-  void onCapitalChanges(const tagAnsHeader* answer);
-  void onBlockText(const tagAnsHeader* answer);
+  void onBaseData(const tagAnsHeader* answer, const ChainStep* step);
+  void onCapitalChanges(const tagAnsHeader* answer, const ChainStep* step);
+  void onBlockText(const tagAnsHeader* answer, const ChainStep* step);
 
   void SendThread();
   bool waitForConnection();
@@ -345,6 +383,12 @@ class ORVEX_EXPORT CQuoteComm : public QObject,
   std::atomic<bool> stopped_{true};
   std::atomic<bool> initialized_{false};
   std::atomic<bool> startupRunning_{false};
+  // Set once a chain went past the market answer, cleared by NormalEnd: a
+  // failed or cut chain is taken up again by the next refresh.
+  std::atomic<bool> chainPending_{false};
+  std::mutex chainLock_;  // the two steps only
+  std::optional<ChainStep> step_;
+  std::optional<ChainStep> interrupted_;
   std::mutex levelWaitLock_;  // with levelCv_: the send thread's wait for a link
   std::condition_variable levelCv_;
   std::thread sendThread_;

@@ -73,6 +73,7 @@ void CQuoteComm::handleData(IProtocolCommunication*, const tagAnsHeader* answer)
   if (!empty && !AnswerRecordsFit(answer)) {
     qWarning("quote answer dropped, its records run past its body: type=%d,syn=%u,len=%u", answer->type,
              answer->requestId, answer->rawLength);
+    AnswerDropped(answer->requestId);
     return;
   }
   if (answer->requestId == 0) {
@@ -85,6 +86,8 @@ void CQuoteComm::handleData(IProtocolCommunication*, const tagAnsHeader* answer)
     qDebug("quote answer for another request dropped: type=%d,syn=%u", answer->type, answer->requestId);
     return;
   }
+  // The start-up chain's own request: its answer moves the chain on.
+  const std::optional<ChainStep> step = claimStep(answer->requestId);
 
   Clock::time_point filed{};
   {
@@ -104,9 +107,10 @@ void CQuoteComm::handleData(IProtocolCommunication*, const tagAnsHeader* answer)
     header.bodyLength = 0;
     header.rawLength = 0;
     request->setAnswer(&header);
+    if (step) stepFailed(*step, "empty answer");
   } else {
     QByteArray rewritten;  // the answer as stored, when the dispatch changed it
-    dispatchAnswer(answer, *request, rewritten);
+    dispatchAnswer(answer, *request, rewritten, step ? &*step : nullptr);
     request->setAnswer(rewritten.isEmpty() ? answer : reinterpret_cast<const tagAnsHeader*>(rewritten.constData()));
   }
   if (request->canResponse()) FreeRequest(request.get());
@@ -151,7 +155,8 @@ void CQuoteComm::updateSnapshots(const tagAnsHeader* answer, bool signal) {
   if (signal) emit quoteChanged(quotes);
 }
 
-void CQuoteComm::dispatchAnswer(const tagAnsHeader* answer, CQuoteRequest& request, QByteArray& stored) {
+void CQuoteComm::dispatchAnswer(const tagAnsHeader* answer, CQuoteRequest& request, QByteArray& stored,
+                                const ChainStep* step) {
   const char* body = AnswerBody(answer);
   switch (answer->type) {
     case 134:
@@ -199,21 +204,21 @@ void CQuoteComm::dispatchAnswer(const tagAnsHeader* answer, CQuoteRequest& reque
       break;
     }
     case 31:
-      onMarketAnswer(answer);
+      onMarketAnswer(answer, step);
       break;
     case 1106:
     case 1110:
     case 1111:
-      onCodeListPage(answer, request, stored);
+      onCodeListPage(answer, request, stored, step);
       break;
     case 23:
-      onBaseData(answer);
+      onBaseData(answer, step);
       break;
     case 22:
-      onCapitalChanges(answer);
+      onCapitalChanges(answer, step);
       break;
     case 1360:
-      onBlockText(answer);
+      onBlockText(answer, step);
       break;
     default:
       break;

@@ -144,28 +144,28 @@ CQuoteRequest* CQuoteComm::GetMultiQuoteWithCalcData(short n, const tagCode* cod
 }
 
 bool CQuoteComm::GetStockInfo(short market, short start) {
-  return SendOwned(Single(kAny, 1111, 6, [&](Payload& p) { p.at(2, market).at(4, start); }));
+  return sendStep(Single(kAny, 1111, 6, [&](Payload& p) { p.at(2, market).at(4, start); }));
 }
 
 bool CQuoteComm::GetHostMoreInfo() {
-  return SendOwned(Single(kAny, 31, 5, [](Payload& p) { p.at<int16_t>(2, -1).at<uint8_t>(4, 1); }));
+  return sendStep(Single(kAny, 31, 5, [](Payload& p) { p.at<int16_t>(2, -1).at<uint8_t>(4, 1); }));
 }
 
 bool CQuoteComm::DownloadBase(short n, tagCode* codes) {
   const int m = entries(n, codes);
-  return SendOwned(Single(kAny, 23, 4 + 33 * m, [&](Payload& p) {
+  return sendStep(Single(kAny, 23, 4 + 33 * m, [&](Payload& p) {
     p.at(2, short(m)).bytes(4, codes, sizeof(tagCode) * size_t(m));
   }));
 }
 
 bool CQuoteComm::DownloadGbbq(short n, tagCode* codes) {
   const int m = entries(n, codes);
-  return SendOwned(Single(kAny, 22, 4 + 33 * m, [&](Payload& p) {
+  return sendStep(Single(kAny, 22, 4 + 33 * m, [&](Payload& p) {
     p.at(2, short(m)).bytes(4, codes, sizeof(tagCode) * size_t(m));
   }));
 }
 
-bool CQuoteComm::DownloadBlockXml() { return SendOwned(Single(kAny, 1360, 2, none)); }
+bool CQuoteComm::DownloadBlockXml() { return sendStep(Single(kAny, 1360, 2, none)); }
 bool CQuoteComm::DownloadAverageFile() { return SendOwned(Single(kAny, 1359, 2, none)); }
 CQuoteRequest* CQuoteComm::GetPreDownInfo() { return Single(kAny, 4031, 2, none); }
 CQuoteRequest* CQuoteComm::GetFundCodeList() { return Single(kAny, 2011, 2, none); }

@@ -84,13 +84,15 @@ bool CQuoteComm::waitForConnection() {
 
 void CQuoteComm::SendThread() {
   const CommSettings settings = commSettings();
+  // Often enough for the shortest of the waits it watches.
+  const auto shortest = std::min({settings.requestTimeout, settings.startupStepTimeout, settings.startupRetryPause});
   const auto sweepEvery =
-      std::clamp<Clock::duration>(settings.requestTimeout / 4, std::chrono::milliseconds(1),
-                                  std::chrono::milliseconds(250));
+      std::clamp<Clock::duration>(shortest / 4, std::chrono::milliseconds(1), std::chrono::milliseconds(250));
   auto nextSweep = Clock::now() + sweepEvery;
   while (!stopped_) {
     if (Clock::now() >= nextSweep) {
       expireRequests();
+      sweepSteps();
       nextSweep = Clock::now() + sweepEvery;
     }
     if (connectedLevels_ == 0) {
@@ -128,6 +130,7 @@ void CQuoteComm::expireRequests() {
   for (const RequestRef& request : expired) {
     qDebug("quote request timed out:req=%d,syn=%u", requestType(*request), request->requestId());
     request->expire();
+    AnswerDropped(request->requestId());  // a step of the start-up chain goes again
   }
 }
 

@@ -53,19 +53,27 @@ const PinyinTable& spellings(ICommContext* context) {
 
 }  // namespace
 
-void CQuoteComm::onMarketAnswer(const tagAnsHeader* answer) {
+void CQuoteComm::onMarketAnswer(const tagAnsHeader* answer, const ChainStep* step) {
   const int k = int(answer->rawLength / sizeof(HostMoreInfo));
   if (k == 0) {
-    startupRunning_ = false;
+    // Not one market record: nothing the chain can go on with.
+    if (step) stepFailed(*step, "no market record");
     return;
   }
   const auto* records = reinterpret_cast<const HostMoreInfo*>(AnswerBody(answer));
   setServerClock(records[0]);
-  if (!updateMarkets(records, k, commConfig()->getSupportMarket())) {
+  const bool changed = updateMarkets(records, k, commConfig()->getSupportMarket());
+  if (changed) clearSnapshots();
+  if (!step) return;
+  short stale = 0;
+  int count = 0;
+  if (!changed && initialized_ && !chainPending_ && !staleMarket(stale, count)) {
     startupRunning_ = false;  // the periodic refresh usually ends here
     return;
   }
-  clearSnapshots();
+  // Something changed, or a chain that failed or lost its link goes on
+  // where it stopped: stale code lists, then what is not fresh.
+  chainPending_ = true;
   UpdateCodeList();
 }
 
@@ -120,7 +128,8 @@ CQuoteCaches::CodeEntry CQuoteComm::codeEntryOf(const char* record, int type, sh
   return e;
 }
 
-void CQuoteComm::onCodeListPage(const tagAnsHeader* answer, CQuoteRequest& request, QByteArray& stored) {
+void CQuoteComm::onCodeListPage(const tagAnsHeader* answer, CQuoteRequest& request, QByteArray& stored,
+                                const ChainStep* step) {
   const short market = requestField<int16_t>(request, 2);
   const int start = requestField<int16_t>(request, 4);
   const int n = std::max<int>(BodyField<int16_t>(answer, 0), 0);
@@ -135,14 +144,15 @@ void CQuoteComm::onCodeListPage(const tagAnsHeader* answer, CQuoteRequest& reque
     if (entry.record.nkey != 0) storeCodeEntry(entry);
   }
 
+  if (!step) return;
   MarketCacheData m;
   marketData(market, m);
   if (n == 0 && start < m.stockCount) {
-    // A server that keeps sending empty pages would be asked for ever: the
-    // market's list ends here, and no stock of it is dropped.
-    qWarning("code list ended early: setcode=%d,got=%d,num=%d", market, start, m.stockCount);
-    stampMarket(market);
-    UpdateCodeList();
+    // Short of the market's stock count: the page is asked for again, and
+    // a server that keeps sending empty pages fails the chain. The market
+    // stays stale and no stock of it is dropped.
+    qDebug("code list page empty: setcode=%d,got=%d,num=%d", market, start, m.stockCount);
+    stepFailed(*step, "empty code-list page");
     return;
   }
   if (start + n >= m.stockCount) {
@@ -166,14 +176,14 @@ void CQuoteComm::UpdateBase() {
   DownloadBase(short(batch.size()), batch.data());
 }
 
-void CQuoteComm::onBaseData(const tagAnsHeader* answer) {
+void CQuoteComm::onBaseData(const tagAnsHeader* answer, const ChainStep* step) {
   const int n = BodyField<int16_t>(answer, 0);
   const char* body = AnswerBody(answer);
   for (int i = 0; i < n; ++i) {
     const auto* base = reinterpret_cast<const BaseInfo*>(body + 2 + i * sizeof(BaseInfo));
     setBaseInfo(GetNKey(base->setcode, fixedText(base->code, sizeof base->code).constData()), *base);
   }
-  UpdateBase();
+  if (step) UpdateBase();
 }
 
 void CQuoteComm::UpdateGbbq() {
@@ -187,23 +197,26 @@ void CQuoteComm::UpdateGbbq() {
   DownloadGbbq(short(batch.size()), batch.data());
 }
 
-void CQuoteComm::onCapitalChanges(const tagAnsHeader* answer) {
+void CQuoteComm::onCapitalChanges(const tagAnsHeader* answer, const ChainStep* step) {
   const int n = BodyField<int16_t>(answer, 0);
   const char* at = AnswerBody(answer) + 2;
   long long rest = static_cast<long long>(answer->rawLength) - 2;
   for (int i = 0; i < n; ++i) {
-    if (rest < 35) return;
-    int16_t count;
-    std::memcpy(&count, at + 33, sizeof count);
+    int16_t count = 0;
+    if (rest >= 35) std::memcpy(&count, at + 33, sizeof count);
     const int c = std::max<int>(count, 0);
     const long long size = 35 + 29LL * c;
-    if (rest < size) return;  // a block past the body ends this answer, and the chain
+    if (rest < size) {
+      // A block past the body: the batch is asked for again.
+      if (step) stepFailed(*step, "capital-change block past the body");
+      return;
+    }
     rest -= size;
     const long long key = GetNKey(int8_t(at[0]), fixedText(at + 1, 32).constData());
     setCapitalChanges(key, reinterpret_cast<const CWDATA*>(at + 35), c);
     at += size;
   }
-  UpdateGbbq();
+  if (step) UpdateGbbq();
 }
 
 bool CQuoteComm::IsNeedUpdateBlock() const {
@@ -221,10 +234,10 @@ void CQuoteComm::UpdateBlockXml() {
   DownloadBlockXml();
 }
 
-void CQuoteComm::onBlockText(const tagAnsHeader* answer) {
+void CQuoteComm::onBlockText(const tagAnsHeader* answer, const ChainStep* step) {
   const QByteArray text = fixedText(AnswerBody(answer), int(answer->rawLength));
   commConfig()->saveRemoteBlock(GetServerDate(), text.constData());
-  NormalEnd();
+  if (step) NormalEnd();
 }
 
 short CQuoteComm::ModifyPrecise(short market, const char* code, short decimals) {

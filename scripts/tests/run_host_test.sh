@@ -2,7 +2,8 @@
 # make run's script: it starts the loopback quote server, host connects to
 # the market (the initialisation ends by itself and the main frame opens),
 # and the server stops when host ends; with ORVEX_QUOTE_ADDR set it starts
-# no server. Dialogs are answered by the dialoganswer plug-in.
+# no server; a fault plan for the server that it cannot read stops the run.
+# Dialogs are answered by the dialoganswer plug-in.
 set -uo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 bin=${1:?bin folder}
@@ -42,4 +43,14 @@ ORVEX_QUOTE_ADDR=127.0.0.1:9 ORVEX_TEST_DIALOG_ANSWERS=0 \
 rc=$?
 [ $rc -eq 0 ] || fail "host ended with $rc: $(cat "$work/out")"
 grep -q 'quote server' "$work/out" && fail "a quote server was started: $(cat "$work/out")"
+# The loopback server's fault plan reaches it from make run's environment:
+# one it cannot read stops the run before host starts.
+rm -f "$work/dialogs.log"
+ORVEX_QUOTE_FAULTS=31:broken ORVEX_TEST_DIALOG_ANSWERS=0 \
+  timeout 120 "$here/run-host" "$bin" >"$work/out" 2>&1
+rc=$?
+[ $rc -eq 1 ] || fail "a fault plan the server cannot read ended with $rc: $(cat "$work/out")"
+grep -q 'quoteserver: ORVEX_QUOTE_FAULTS: not a fault "31:broken"' "$work/out" ||
+  fail "the server did not name the fault plan: $(cat "$work/out")"
+[ -e "$work/dialogs.log" ] && fail "host started: $(cat "$work/dialogs.log")"
 echo "ok"

@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "testing/loopback_http.h"
+#include "testing/quote_faults.h"
 #include "testing/quote_market.h"
 #include "testing/quote_server.h"
 #include "testing/temp_folders.h"
@@ -52,7 +53,7 @@ class HostProgram : public ::testing::Test {
     QByteArray output;
   };
   // Runs host with the answers for its modal dialogs ("-" leaves one alone).
-  Run run(const QByteArray& answers, const QByteArray& closeWindow = QByteArray()) {
+  Run run(const QByteArray& answers, const QByteArray& closeWindow = QByteArray(), int boundMs = 120000) {
     QProcess host;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
@@ -72,7 +73,7 @@ class HostProgram : public ::testing::Test {
     host.setProcessChannelMode(QProcess::MergedChannels);
     host.start(ORVEX_BIN_DIR "/host", QStringList());
     Run result;
-    if (!host.waitForStarted(10000) || !host.waitForFinished(120000)) {
+    if (!host.waitForStarted(10000) || !host.waitForFinished(boundMs)) {
       host.kill();
       host.waitForFinished(5000);
       ADD_FAILURE() << "host did not finish";
@@ -87,6 +88,16 @@ class HostProgram : public ::testing::Test {
     for (const QString& line : lines(scratch.filePath("dialogs.log")))
       seen << QJsonDocument::fromJson(line.toUtf8()).object();
     return seen;
+  }
+  // A run whose initialisation was left to connect, whose frame opened and
+  // whose closing was answered Yes ("-,16384" with CMainFrame closed).
+  void expectFrameOpened(const Run& r) const {
+    EXPECT_EQ(r.status, QProcess::NormalExit) << r.output.constData();
+    EXPECT_EQ(r.exitCode, 0) << r.output.constData();
+    const auto seen = dialogs();
+    ASSERT_EQ(seen.size(), 2) << r.output.constData();
+    EXPECT_EQ(seen[0].value("class").toString(), QString("CInitializeDlg"));
+    EXPECT_EQ(seen[1].value("text").toString(), QString("你确定退出本系统吗？"));
   }
   QStringList tradeJournal() const { return lines(scratch.filePath("trade.journal")); }
   QString logText() const {
@@ -178,12 +189,7 @@ TEST_F(HostProgram, RunsWithTheLoopbackMarketUntilTheFrameIsClosed) {
   installTradeModule();
   // The initialisation is left to connect; closing the frame asks, Yes.
   const Run r = run("-,16384", "CMainFrame");
-  EXPECT_EQ(r.status, QProcess::NormalExit) << r.output.constData();
-  EXPECT_EQ(r.exitCode, 0) << r.output.constData();
-  const auto seen = dialogs();
-  ASSERT_EQ(seen.size(), 2) << r.output.constData();
-  EXPECT_EQ(seen[0].value("class").toString(), QString("CInitializeDlg"));
-  EXPECT_EQ(seen[1].value("text").toString(), QString("你确定退出本系统吗？"));
+  expectFrameOpened(r);
   EXPECT_EQ(tradeJournal(),
             QStringList({"loaded", "WT_FUNC_INIT trader=null", "WT_FUNC_UNINIT", "unloaded"}));
 }
@@ -219,4 +225,61 @@ TEST_F(HostProgram, NewerVersionShowsTheNoticeAndSkippingStartsNormally) {
   EXPECT_EQ(seen[0].value("class").toString(), QString("CUpdateNotice"));
   EXPECT_EQ(seen[1].value("class").toString(), QString("CInitializeDlg"));
   EXPECT_EQ(tradeJournal().size(), 4);  // the program started after the notice
+}
+
+// The program against a quote server that connects and answers but damages
+// its market answers (31), with the designed retries and pauses.
+class HostProgramAgainstDamage : public HostProgram {
+ protected:
+  void SetUp() override {
+    HostProgram::SetUp();
+    orvex::testing::serveMarket(server, std::make_shared<orvex::testing::QuoteMarket>(
+                                            orvex::testing::QuoteMarket::standard()));
+    quoteAddress = QStringLiteral("127.0.0.1:%1").arg(server.port());
+  }
+  void damage(int first) {
+    orvex::testing::QuoteFaultPlan plan;
+    plan.add(31, orvex::testing::QuoteFault::Corrupt, first);
+    server.setFaults(plan);
+  }
+  QList<orvex::testing::QuoteRequestFrame> marketAsks() const {
+    QList<orvex::testing::QuoteRequestFrame> out;
+    for (const auto& r : server.requests())
+      if (r.type == 31)
+        out << r;
+    return out;
+  }
+  orvex::testing::LoopbackQuoteServer server;
+};
+
+TEST_F(HostProgramAgainstDamage, ACorruptFirstMarketAnswerIsAskedAgainAndTheFrameOpens) {
+  damage(1);
+  const Run r = run("-,16384", "CMainFrame");
+  expectFrameOpened(r);
+  const auto asks = marketAsks();
+  ASSERT_GE(asks.size(), 2);
+  EXPECT_EQ(server.damagedAnswers(31), 1);
+  EXPECT_GE(asks[1].arrived - asks[0].arrived, std::chrono::milliseconds(1900));  // after the pause
+  EXPECT_FALSE(logText().contains("quote start-up failed")) << qPrintable(logText());
+}
+
+TEST_F(HostProgramAgainstDamage, EveryMarketAnswerCorruptAsksAfterThreeFailedStartUpsYesRetriesNoEndsWith0) {
+  damage(orvex::testing::QuoteFaultPlan::kEvery);
+  // Six start-ups of four market requests, two seconds apart: about 40 s.
+  const Run r = run("-,16384,65536", QByteArray(), 180000);
+  EXPECT_EQ(r.status, QProcess::NormalExit) << r.output.constData();
+  EXPECT_EQ(r.exitCode, 0) << r.output.constData();
+  const auto seen = dialogs();
+  ASSERT_EQ(seen.size(), 3) << r.output.constData();
+  EXPECT_EQ(seen[0].value("class").toString(), QString("CInitializeDlg"));
+  for (int i : {1, 2})
+    EXPECT_EQ(seen[i].value("text").toString(), QString("无法连接行情服务器，是否重试？")) << i;
+  EXPECT_EQ(seen[1].value("answer").toInt(), 16384);
+  EXPECT_EQ(seen[2].value("answer").toInt(), 65536);
+  // Three failed start-ups before each question, each of four requests.
+  const auto asks = marketAsks();
+  EXPECT_EQ(asks.size(), 24);
+  EXPECT_EQ(server.damagedAnswers(31), 24);
+  EXPECT_EQ(logText().count("quote start-up failed: req=31 unanswered after 4 attempts"), 6)
+      << qPrintable(logText());
 }

@@ -3,8 +3,11 @@
 // question when no quote server answers.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
@@ -20,6 +23,7 @@
 #include "quote/facade/host/orvex_connection.h"
 #include "quote/facade/system_config.h"
 #include "testing/dialog_responder.h"
+#include "testing/quote_faults.h"
 #include "testing/quote_market.h"
 #include "testing/quote_server.h"
 #include "testing/wait.h"
@@ -169,4 +173,72 @@ TEST_F(Initialize, NoServerRetriesTwiceThenAsks) {
   EXPECT_EQ(CInitializeDlg::error_times, 3);
   EXPECT_EQ(status(dialog), QString("无法连接行情服务器"));
   EXPECT_FALSE(facade->IsConnected());
+}
+
+// A quote server that connects and answers, but damages its market answers.
+class InitializeAgainstDamage : public Initialize {
+ protected:
+  void SetUp() override {
+    Initialize::SetUp();
+    Orvex::commSettings().startupRetryPause = std::chrono::milliseconds(50);
+    Orvex::commSettings().startupStepTimeout = std::chrono::milliseconds(1000);
+    orvex::testing::serveMarket(server, std::make_shared<orvex::testing::QuoteMarket>(
+                                            orvex::testing::QuoteMarket::standard()));
+  }
+  int marketAsks() const {
+    int n = 0;
+    for (const auto& r : server.requests()) n += r.type == 31;
+    return n;
+  }
+  LoopbackQuoteServer server;
+};
+
+TEST_F(InitializeAgainstDamage, ACorruptFirstMarketAnswerIsAskedAgainAndTheStartUpGoesOn) {
+  orvex::testing::QuoteFaultPlan plan;
+  plan.add(31, orvex::testing::QuoteFault::Corrupt, 1);
+  server.setFaults(plan);
+  start(true, server.port());
+  CInitializeDlg dialog(*facade);
+  ASSERT_EQ(run(dialog), QDialog::Accepted) << qPrintable(status(dialog));
+  EXPECT_EQ(CInitializeDlg::error_times, 0);
+  EXPECT_EQ(marketAsks(), 2);
+}
+
+TEST_F(InitializeAgainstDamage, EveryMarketAnswerCorruptAsksAfterThreeFailedStartUpsAndYesStartsAgain) {
+  orvex::testing::QuoteFaultPlan plan;
+  plan.add(31, orvex::testing::QuoteFault::Corrupt, orvex::testing::QuoteFaultPlan::kEvery);
+  server.setFaults(plan);
+  start(true, server.port());
+  DialogResponder responder;
+  int asksAtQuestion = 0;
+  QWidget* shown = nullptr;
+  QString statusAtQuestion;
+  responder.act([&](QDialog* box) {
+    asksAtQuestion = marketAsks();
+    statusAtQuestion = shown->findChild<QLabel*>("status")->text();
+    // What the user sees: the start-up window with the question over it.
+    const QImage window = shown->grab().toImage();
+    const QImage question = box->grab().toImage();
+    QImage seen(window.size().expandedTo(question.size()), QImage::Format_ARGB32_Premultiplied);
+    seen.fill(Qt::white);
+    QPainter painter(&seen);
+    painter.drawImage(0, 0, window);
+    painter.drawImage((seen.width() - question.width()) / 2, (seen.height() - question.height()) / 2, question);
+    painter.end();
+    QDir().mkpath(SCREENSHOT_DIR);
+    seen.save(QString(SCREENSHOT_DIR) + "/initialize_retry_question.png");
+    box->done(QMessageBox::Yes);
+  });
+  responder.answer(QMessageBox::No);
+  CInitializeDlg dialog(*facade);
+  shown = &dialog;
+  EXPECT_EQ(run(dialog, 60000), QDialog::Rejected);
+  ASSERT_EQ(responder.seen().size(), 2);
+  EXPECT_EQ(responder.seen()[0].text, QString("无法连接行情服务器，是否重试？"));
+  // Three start-ups of four market requests each before either question.
+  const int perStartUp = Orvex::commSettings().startupRetries + 1;
+  EXPECT_EQ(asksAtQuestion, 3 * perStartUp);
+  EXPECT_EQ(statusAtQuestion, QString("初始化行情数据失败"));
+  EXPECT_EQ(marketAsks(), 6 * perStartUp);
+  EXPECT_EQ(status(dialog), QString("初始化行情数据失败"));
 }

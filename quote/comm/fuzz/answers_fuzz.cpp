@@ -2,10 +2,13 @@
 // frame by frame by the connection's reader, pre-processed as the built-in
 // connection does, and handed to the dispatch the way the communication
 // plug-in delivers answers, each answer in a heap block of exactly its
-// size. Answers that name a request complete one filed for them.
+// size. Answers that name a request complete one filed for them; those of
+// the start-up chain's types answer its outstanding step, whose time-outs
+// and retries are then swept as the send thread sweeps them.
 
 #include "quote/comm/answer_preprocess.h"
 #include "quote/comm/answer_reader.h"
+#include "quote/comm/comm_settings.h"
 #include "quote/comm/fuzz/fuzz_seeds.h"
 #include "quote/comm/quote_comm.h"
 #include "quote/comm/tests/comm_test_access.h"
@@ -24,6 +27,21 @@ using orvex::testing::ExactBytes;
 using orvex::testing::QuoteAnswerFrame;
 
 namespace {
+
+bool isChainType(int32_t type) {
+  switch (type) {
+    case 31:
+    case 1106:
+    case 1110:
+    case 1111:
+    case 23:
+    case 22:
+    case 1360:
+      return true;
+    default:
+      return false;
+  }
+}
 
 struct World {
   World() : pre(&comm, [](uint32_t, long long& key) { return (key = GetNKey(1, "600000")), true; }) {
@@ -46,6 +64,10 @@ struct World {
       comm.storeCodeEntry(e);
     }
     comm.rebuildLists();
+    // A failed step is swept into its retry, or the chain's failure, at once.
+    commSettings().startupRetries = 1;
+    commSettings().startupRetryPause = std::chrono::milliseconds(0);
+    commSettings().startupStepTimeout = std::chrono::milliseconds(0);
   }
   CQuoteComm comm;
   CAnswerPreprocessor pre;
@@ -55,7 +77,7 @@ World* world = nullptr;
 
 // A pending request for the answer: its type, and a payload naming the
 // stock in both forms the dispatch compares (market and code, or key).
-uint32_t fileRequestFor(int32_t type, bool byKey) {
+uint32_t fileRequestFor(int32_t type, bool byKey, int attempt) {
   auto* r = new CQuoteRequest(0);
   char* sub = r->addRequest(64);
   char* p = sub + kRequestHeaderSize;
@@ -69,7 +91,8 @@ uint32_t fileRequestFor(int32_t type, bool byKey) {
     std::memcpy(p + 2, &market, 2);
     std::memcpy(p + 4, "600000", 6);
   }
-  CommTestAccess::file(world->comm, r);
+  if (isChainType(type)) CommTestAccess::fileStep(world->comm, r, attempt);
+  else CommTestAccess::file(world->comm, r);
   return r->requestId();
 }
 
@@ -77,13 +100,20 @@ void deliver(const tagAnsHeader* answer, bool withBody) {
   const int bodyLength = withBody ? int(answer->rawLength) : 0;
   const ExactBytes in(QByteArray(reinterpret_cast<const char*>(answer), kAnswerHeaderSize + bodyLength));
   const tagAnsHeader* out = withBody ? world->pre.process(in.as<tagAnsHeader>()) : in.as<tagAnsHeader>();
-  if (!out) return;
+  if (!out) {
+    // Dropped: the built-in connection tells the communicator, whose chain
+    // step, when it asked, goes again.
+    const tagAnsHeader* header = in.as<tagAnsHeader>();
+    if (header->requestId != 0 && isChainType(header->type))
+      world->comm.AnswerDropped(fileRequestFor(header->type, false, int(header->subIndex >> 1) & 1));
+    return;
+  }
   QByteArray copy(reinterpret_cast<const char*>(out), kAnswerHeaderSize + (withBody ? int(out->rawLength) : 0));
   tagAnsHeader header;
   std::memcpy(&header, copy.constData(), sizeof header);
   if (header.requestId != 0) {
     const bool byKey = header.subIndex & 1;
-    header.requestId = fileRequestFor(header.type, byKey);
+    header.requestId = fileRequestFor(header.type, byKey, int(header.subIndex >> 1) & 1);
     header.subIndex = 0;
     std::memcpy(copy.data(), &header, sizeof header);
   }
@@ -159,6 +189,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     else if (!CAnswerReader::keepsLink(result))
       break;
   }
+  CommTestAccess::sweepSteps(world->comm);  // a step unanswered: its time is up
+  CommTestAccess::sweepSteps(world->comm);  // a failed one: sent again (no link: the chain waits for one)
+  CommTestAccess::resetChain(world->comm);
   CommTestAccess::releaseAll(world->comm);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   return 0;

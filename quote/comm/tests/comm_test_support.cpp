@@ -89,6 +89,13 @@ QuoteServerInfo serverAt(quint16 port, int type) {
   return info;
 }
 
+QList<orvex::testing::QuoteRequestFrame> requestsOf(const orvex::testing::LoopbackQuoteServer& server, int16_t type) {
+  QList<orvex::testing::QuoteRequestFrame> out;
+  for (const orvex::testing::QuoteRequestFrame& r : server.requests())
+    if (r.type == type) out.append(r);
+  return out;
+}
+
 bool dropAccepted(orvex::testing::LoopbackQuoteServer& server, int clients) {
   if (!orvex::testing::waitUntil([&] { return server.openClients() >= clients; })) return false;
   server.dropClients();

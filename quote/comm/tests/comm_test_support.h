@@ -61,6 +61,8 @@ class RecordingHandler : public Orvex::IProtocolHandler {
 };
 
 Orvex::QuoteServerInfo serverAt(quint16 port, int type);
+// The sub-requests of `type` the server has read, in order.
+QList<orvex::testing::QuoteRequestFrame> requestsOf(const orvex::testing::LoopbackQuoteServer& server, int16_t type);
 // Drops the server's clients once it has accepted `clients` of them (a
 // client counts as connected before the server accepted it).
 bool dropAccepted(orvex::testing::LoopbackQuoteServer& server, int clients = 1);

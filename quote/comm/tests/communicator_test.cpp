@@ -65,12 +65,8 @@ struct Signals {
   QStringList progress, authorizations, events;
 };
 
-// Requests of `type` the server has seen.
 QList<QuoteRequestFrame> seen(const LoopbackQuoteServer& server, int16_t type) {
-  QList<QuoteRequestFrame> out;
-  for (const QuoteRequestFrame& r : server.requests())
-    if (r.type == type) out.append(r);
-  return out;
+  return commtest::requestsOf(server, type);
 }
 
 // Counts `response` of a request and keeps track of its deletion.
@@ -444,6 +440,17 @@ TEST_F(CommunicatorTest, ConnectionInfoAndTheEndOfStartUp) {
   ASSERT_TRUE(waitUntil([&] { return said.has(said.events, "complete:0"); }));
   EXPECT_TRUE(said.has(said.events, "disconnected:接收协议包头出错"));
   EXPECT_FALSE(comm.IsInitialized());
+}
+
+TEST_F(CommunicatorTest, DisconnectingReportsNoLossOfItsOwn) {
+  quick.config().setAutoSwitchServer(false);
+  ASSERT_TRUE(connectLevel1());
+  said.clear();
+  EXPECT_TRUE(comm.Disconnect());
+  settle(100);
+  EXPECT_TRUE(said.get(said.events).isEmpty()) << said.get(said.events).join('|').toStdString();
+  EXPECT_TRUE(said.get(said.progress).isEmpty()) << said.get(said.progress).join('|').toStdString();
+  EXPECT_EQ(comm.connectedLevels(), 0);
 }
 
 // The test plug-in, loaded by the file name the configuration gives.

@@ -375,12 +375,7 @@ class PushLinkTest : public ::testing::Test {
     return comm.Connect({info}, 1) && waitUntil([&] { return completed.load(); }, 20000);
   }
   CDorvCommunication* link() { return dynamic_cast<CDorvCommunication*>(comm.GetDefaultCommunication(1).get()); }
-  QList<QuoteRequestFrame> seen(int16_t type) const {
-    QList<QuoteRequestFrame> out;
-    for (const QuoteRequestFrame& r : server.requests())
-      if (r.type == type) out.append(r);
-    return out;
-  }
+  QList<QuoteRequestFrame> seen(int16_t type) const { return commtest::requestsOf(server, type); }
   // The TCP subscriptions of `key`, in the order the server saw them.
   int subscriptionsOf(long long key, int16_t type = 134) const {
     int n = 0;

@@ -5,6 +5,7 @@
 
 #include "quote/comm/quote_comm.h"
 #include "quote/comm/tests/comm_test_support.h"
+#include "quote/comm/tests/startup_support.h"
 #include "quote/comm/tests/test_stocks.h"
 #include "quote/services/pinyin.h"
 #include "testing/log_capture.h"
@@ -20,68 +21,14 @@
 
 using namespace Orvex;
 using commtest::stockOf;
+using Reports = commtest::StartupReports;
+using Context = commtest::ChainContext;
 using orvex::testing::LoopbackQuoteServer;
 using orvex::testing::QuoteMarket;
 using orvex::testing::QuoteRequestFrame;
 using orvex::testing::waitUntil;
 
 namespace {
-
-struct Progress {
-  QString text;
-  int total;
-  int step;
-};
-
-// What the communicator reported, from whatever thread.
-struct Reports {
-  explicit Reports(CQuoteComm& comm) {
-    QObject::connect(&comm, &CQuoteComm::initializeProgress, [this](QString text, int total, int step) {
-      std::lock_guard<std::mutex> lock(mutex);
-      progress.append({text, total, step});
-    });
-    QObject::connect(&comm, &CQuoteComm::complete, [this](bool ok) {
-      std::lock_guard<std::mutex> lock(mutex);
-      completes.append(ok);
-    });
-  }
-  QList<Progress> all() {
-    std::lock_guard<std::mutex> lock(mutex);
-    return progress;
-  }
-  QList<bool> ends() {
-    std::lock_guard<std::mutex> lock(mutex);
-    return completes;
-  }
-  QStringList texts() {
-    QStringList out;
-    for (const Progress& p : all()) out << p.text;
-    return out;
-  }
-  QList<QPair<int, int>> counts(const QString& text) {
-    QList<QPair<int, int>> out;
-    for (const Progress& p : all())
-      if (p.text == text) out.append({p.total, p.step});
-    return out;
-  }
-  std::mutex mutex;
-  QList<Progress> progress;
-  QList<bool> completes;
-};
-
-struct Context : ICommContext {
-  Context() { LoadPinyinTable(":/res/py.dat", table); }
-  void InitializeCalcInterface() override { ++calcs; }
-  void visitStock(const tagCodeWithMultiNames& stock) override {
-    std::lock_guard<std::mutex> lock(mutex);
-    visited.append(stock);
-  }
-  const PinyinTable& pinyinTable() const override { return table; }
-  PinyinTable table;
-  std::atomic<int> calcs{0};
-  std::mutex mutex;
-  QVector<tagCodeWithMultiNames> visited;
-};
 
 // Whether `wanted` occurs in `seen` in this order, other entries between.
 bool inOrder(const QStringList& seen, const QStringList& wanted) {
@@ -94,6 +41,7 @@ bool inOrder(const QStringList& seen, const QStringList& wanted) {
 class StartupTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    commSettings().startupRetryPause = std::chrono::milliseconds(20);
     quick.config().setMarkets({{0, "SZ"}, {1, "SH"}, {2, "BJ"}});
     comm.setHistoryStore(store);
     comm.setContext(&context);
@@ -111,12 +59,7 @@ class StartupTest : public ::testing::Test {
     return comm.Connect({commtest::serverAt(server.port(), 1)}, 1) &&
            waitUntil([&] { return reports.ends().size() >= completes; }, 20000);
   }
-  QList<QuoteRequestFrame> seen(int16_t type) const {
-    QList<QuoteRequestFrame> out;
-    for (const QuoteRequestFrame& r : server.requests())
-      if (r.type == type) out.append(r);
-    return out;
-  }
+  QList<QuoteRequestFrame> seen(int16_t type) const { return commtest::requestsOf(server, type); }
   // (market, start) of every code-list page asked for.
   QList<QPair<int, int>> pages() const {
     QList<QPair<int, int>> out;
@@ -287,7 +230,7 @@ TEST_F(StartupTest, BaseDataTravelsInBatchesOfFiveHundred) {
   EXPECT_EQ(base.code, QByteArray("604212"));
 }
 
-TEST_F(StartupTest, AnEmptyPageEndsItsMarketWithoutDroppingStocks) {
+TEST_F(StartupTest, EmptyPagesShortOfTheStockCountFailTheStartUpWithoutDroppingStocks) {
   serve(QuoteMarket::standard());
   // Shanghai lists 15 stocks, but the server stops after its first page.
   server.onRequest(1111, [this](const QuoteRequestFrame& r) {
@@ -298,12 +241,28 @@ TEST_F(StartupTest, AnEmptyPageEndsItsMarketWithoutDroppingStocks) {
   });
   orvex::testing::LogCapture log;
   ASSERT_TRUE(startUp());
-  EXPECT_EQ(reports.ends(), QList<bool>{true});
-  EXPECT_EQ(pages(), (QList<QPair<int, int>>{{0, 0}, {0, 10}, {1, 0}, {1, 10}, {2, 0}}));
-  QVector<tagCodeWithNkey> shanghai;
-  comm.FilterStockCode(short(1), shanghai);
-  EXPECT_EQ(shanghai.size(), 10);
-  EXPECT_TRUE(log.contains(QtWarningMsg, "code list ended early: setcode=1,got=10,num=15"));
+  EXPECT_EQ(reports.ends(), QList<bool>{false});
+  EXPECT_FALSE(comm.IsStartupRunning());
+  EXPECT_FALSE(comm.IsInitialized());
+  // The page is asked for again three times; Beijing is never reached.
+  EXPECT_EQ(pages(), (QList<QPair<int, int>>{{0, 0}, {0, 10}, {1, 0}, {1, 10}, {1, 10}, {1, 10}, {1, 10}}));
+  EXPECT_TRUE(log.contains(QtWarningMsg, "quote start-up failed: req=1111 unanswered after 4 attempts"));
+  EXPECT_TRUE(reports.texts().contains("初始化行情数据失败"));
+  // What Shanghai sent is kept, and the market stays stale.
+  tagCodeWithMultiNames pufa;
+  EXPECT_TRUE(comm.GetStock(GetNKey(1, "600000"), pufa));
+  short stale = -1;
+  int count = 0;
+  ASSERT_TRUE(comm.staleMarket(stale, count));
+  EXPECT_EQ(stale, 1);
+
+  // The next refresh goes on with Shanghai.
+  serve(*market);
+  ASSERT_TRUE(comm.UpdateMarket());
+  ASSERT_TRUE(waitUntil([&] { return reports.ends().size() == 2; }, 20000));
+  EXPECT_EQ(reports.ends().last(), true);
+  EXPECT_EQ(pages().mid(7), (QList<QPair<int, int>>{{1, 0}, {1, 10}, {2, 0}}));
+  EXPECT_EQ(comm.GetStockNum(-1), market->stocks.size());
 }
 
 TEST_F(StartupTest, LaterRefreshesFetchOnlyWhatChanged) {

@@ -2,7 +2,9 @@
 
 #include "quote/comm/answer_reader.h"
 #include "quote/comm/quote_request.h"
+#include "testing/quote_faults.h"
 #include "testing/quote_server.h"
+#include "testing/wait.h"
 
 #include <zlib.h>
 
@@ -298,4 +300,92 @@ TEST_F(WireTest, TheServerSeesTheClientsFraming) {
   }
   // Compression round trip against zlib itself.
   EXPECT_EQ(zlibCompress("x"), frame(1, "x", true).encode().mid(37));
+}
+
+// The server's damaged answers, as the client's reader sees them: each for
+// the first answers of its type only, the rest whole.
+TEST_F(WireTest, TheServersFaultPlanDamagesTheFirstAnswersOfAType) {
+  using orvex::testing::QuoteFault;
+  orvex::testing::QuoteFaultPlan plan;
+  plan.add(80, QuoteFault::Corrupt, 1);
+  plan.add(81, QuoteFault::Short, 2);
+  plan.add(82, QuoteFault::Empty, orvex::testing::QuoteFaultPlan::kEvery);
+  plan.add(83, QuoteFault::Silent, 1);
+  server.setFaults(plan);
+  const QByteArray body(300, 'r');
+  frames = {frame(80, body), frame(80, body), frame(81, body, true), frame(81, body), frame(81, body),
+            frame(82, body, true), frame(82, body), frame(83, body), frame(83, body)};
+  trigger();
+  // A zlib stream whose check value is wrong, announced with the body's length.
+  EXPECT_EQ(reader.next(source), CAnswerReader::Result::BadBody);
+  EXPECT_EQ(reader.lastRequestId(), 9u);
+  ASSERT_EQ(reader.next(source), CAnswerReader::Result::Answer);
+  EXPECT_EQ(bodyOf(reader), body);
+  // Cut by a third, its lengths agreeing, twice; then whole.
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_EQ(reader.next(source), CAnswerReader::Result::Answer) << i;
+    EXPECT_EQ(+reader.answer()->type, 81);
+    EXPECT_EQ(bodyOf(reader), i < 2 ? body.left(200) : body) << i;
+  }
+  // The header alone, every time.
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_EQ(reader.next(source), CAnswerReader::Result::HeaderOnly) << i;
+    EXPECT_EQ(+reader.answer()->type, 82);
+    EXPECT_EQ(+reader.answer()->bodyLength, 0u);
+  }
+  // The first 83 never comes.
+  ASSERT_EQ(reader.next(source), CAnswerReader::Result::Answer);
+  EXPECT_EQ(+reader.answer()->type, 83);
+  EXPECT_EQ(server.damagedAnswers(80), 1);
+  EXPECT_EQ(server.damagedAnswers(81), 2);
+  EXPECT_EQ(server.damagedAnswers(82), 2);
+  EXPECT_EQ(server.damagedAnswers(83), 1);
+  EXPECT_EQ(server.damagedAnswers(84), 0);
+
+  // zlib itself refuses the corrupt form.
+  const orvex::testing::FaultyAnswer corrupt = orvex::testing::damagedAnswer(frame(80, body), QuoteFault::Corrupt);
+  QByteArray out(300, '\0');
+  uLongf produced = uLongf(out.size());
+  EXPECT_EQ(uncompress(reinterpret_cast<Bytef*>(out.data()), &produced,
+                       reinterpret_cast<const Bytef*>(corrupt.bytes.constData() + 37), uLong(corrupt.bytes.size() - 37)),
+            Z_DATA_ERROR);
+}
+
+TEST_F(WireTest, ADroppedLinkEndsMidAnswer) {
+  orvex::testing::QuoteFaultPlan plan;
+  plan.add(90, orvex::testing::QuoteFault::Drop, 1);
+  server.setFaults(plan);
+  frames = {frame(90, QByteArray(300, 'd')), frame(91, "never")};
+  trigger();
+  const auto result = reader.next(source);
+  EXPECT_EQ(result, CAnswerReader::Result::BodyFailed);
+  EXPECT_FALSE(CAnswerReader::keepsLink(result));
+  EXPECT_TRUE(orvex::testing::waitUntil([&] { return server.openClients() == 0; }));
+}
+
+TEST(QuoteFaultPlan, ReadsItsTextForm) {
+  using orvex::testing::QuoteFault;
+  using orvex::testing::QuoteFaultPlan;
+  QuoteFaultPlan plan;
+  ASSERT_TRUE(plan.parse(" 31:corrupt:all, 1111:SHORT:2,22:empty,23:silent:1,1360:drop "));
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(plan.next(31), QuoteFault::Corrupt) << i;
+  EXPECT_EQ(plan.next(1111), QuoteFault::Short);
+  EXPECT_EQ(plan.next(1111), QuoteFault::Short);
+  EXPECT_EQ(plan.next(1111), std::nullopt);
+  EXPECT_EQ(plan.next(22), QuoteFault::Empty);
+  EXPECT_EQ(plan.next(22), std::nullopt);
+  EXPECT_EQ(plan.next(23), QuoteFault::Silent);
+  EXPECT_EQ(plan.next(1360), QuoteFault::Drop);
+  EXPECT_EQ(plan.next(1728), std::nullopt);
+
+  QuoteFaultPlan empty;
+  EXPECT_TRUE(empty.parse(""));
+  EXPECT_TRUE(empty.isEmpty());
+  for (const char* bad : {"31", "31:broken", "x:corrupt", "31:corrupt:0", "31:corrupt:-2", "31:corrupt:1:2",
+                          "0:empty", "40000:empty", "31:corrupt:some"}) {
+    QString error;
+    EXPECT_FALSE(plan.parse(bad, &error)) << bad;
+    EXPECT_TRUE(error.contains(QString::fromLatin1(bad).split(',').first())) << bad;
+  }
+  EXPECT_EQ(plan.next(31), QuoteFault::Corrupt);  // a refused text leaves the plan as it was
 }
