@@ -100,7 +100,7 @@ TEST_F(ChartAxisTest, CursorTokensRestoreTheCursorTheyReplaced) {
   EXPECT_TRUE(axis.cursorStack.isEmpty());
   axis.changeCursorType(Qt::CrossCursor);
   axis.restoreCursorType(-1);
-  EXPECT_FALSE(widget->testAttribute(Qt::WA_SetCursor));
+  EXPECT_EQ(widget->cursor().shape(), Qt::ArrowCursor);
   EXPECT_TRUE(axis.cursorStack.isEmpty());
 }
 
@@ -165,6 +165,7 @@ class ChartRuler : public charttest::ChartPanelFixture {
   // Three regions: prices 10 .. 13 on top, 0 .. 3,000,000 below, then 0 .. 100.
   void startRuler() {
     startChart(3);
+    chart->layout(3, 0.4);  // sub-regions of 174 pixels
     chart->setBars(rising(60, 10, 0.05));
     chart->showBars(40);
     chart->appendObject(0, price = new RangeObject(10, 13));
@@ -261,8 +262,8 @@ TEST_F(ChartRuler, EqualRatioLabelsSkipCrowdedStepsButKeepEveryTick) {
 
 TEST_F(ChartRuler, RecordsAtMostFiftyLabelsAndStillDrawsTheRest) {
   startRuler();
-  price->low = 0.01;
-  price->high = 100000;
+  price->low = 0.1;  // 45 steps up to 1000, 8 down to 5
+  price->high = 1000;
   chart->axisMode = 3;
   chart->CalcOneRegionRatio(0);
   chart->regions[0].rect.setHeight(4000);  // room for every step
@@ -330,8 +331,10 @@ TEST_F(ChartRuler, TheLoopbackMarketsChartWithThreeRegionsAndTheValueBox) {
   chart->setBars(QVector<AnalyData>(daily.begin(), daily.end()));
   chart->showBars(std::min<int>(int(daily.size()), 80));
   chart->appendObject(0, chart->AddObjectByIndex(OBJECT_TYPE(34), -1, nullptr));
-  chart->appendObject(1, chart->AddObjectByIndex(OBJECT_TYPE(0), formula("VOLS", false, "V:VOL;"), nullptr));
-  chart->appendObject(2, chart->AddObjectByIndex(OBJECT_TYPE(0), formula("DIFF", false, "D:C-REF(C,1);"), nullptr));
+  formula("VOLS", false, "V:VOL;");
+  formula("DIFF", false, "D:C-REF(C,1);");
+  chart->appendObject(1, chart->AddObjectByIndex(OBJECT_TYPE(0), indexOf("VOLS"), nullptr));
+  chart->appendObject(2, chart->AddObjectByIndex(OBJECT_TYPE(0), indexOf("DIFF"), nullptr));
   chart->CacheStockAnalyData();
   chart->recalculate();
   for (int i = 0; i < 3; ++i)

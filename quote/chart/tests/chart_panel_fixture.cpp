@@ -50,8 +50,13 @@ QStringList ChartPanelFixture::codes(int region) const {
   return out;
 }
 
-int ChartPanelFixture::formula(const char* code, bool mainChart, const char* source) {
-  return addFormula(0, code, source, mainChart ? 1 : 0);
+void ChartPanelFixture::formula(const char* code, bool mainChart, const char* source) {
+  addFormula(0, code, source, mainChart ? 1 : 0);
+}
+
+int ChartPanelFixture::indexOf(const char* code) const {
+  QByteArray name(code);
+  return face().GetIndexNo(0, name.data());
 }
 
 }  // namespace charttest

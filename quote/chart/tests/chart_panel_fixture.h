@@ -64,8 +64,10 @@ class ChartPanelFixture : public ChartObjectFixture {
   // The codes of a region's objects ("*" for objects that are not the
   // chart's own), UTF-8.
   QStringList codes(int region) const;
-  // A formula of set 0, stored unless it is; its index.
-  int formula(const char* code, bool mainChart, const char* source = "X:C;");
+  // Stores a formula of set 0. Storing one moves the others: take their
+  // indexes (indexOf) after the last is stored.
+  void formula(const char* code, bool mainChart, const char* source = "X:C;");
+  int indexOf(const char* code) const;
 
   static constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
   std::unique_ptr<Orvex::COrvexWidget> host;

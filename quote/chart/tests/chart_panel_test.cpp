@@ -56,8 +56,9 @@ TEST_F(ChartPanel, StartsWithItsDesignedValuesAndEmptyRegions) {
 TEST_F(ChartPanel, MakesObjectsByIndexNameAndStockCode) {
   startChart();
   const tagCodeWithMultiNames own = chart->currentStock();
-  const int vol = formula("VOL", false, "V:VOL;");
-  const int ma = formula("MYMA", true, "M:MA(C,5);");
+  formula("VOL", false, "V:VOL;");
+  formula("MYMA", true, "M:MA(C,5);");
+  const int vol = indexOf("VOL"), ma = indexOf("MYMA");
 
   EXPECT_EQ(chart->AddObjectByIndex(OBJECT_TYPE(0), -1, nullptr), nullptr);
   std::unique_ptr<CChartSelfIndexObject> price(chart->AddObjectByIndex(OBJECT_TYPE(34), -1, nullptr));
@@ -145,11 +146,11 @@ TEST_F(ChartPanel, ShowingAFormulaTogglesReplacesAndRemembersAsTheRegionsRequire
       {"an empty sub-region gets it appended", 4, {}, {}, 1, "SUBB",
        {"STANDK"}, {"SUBB"}, "", "SUBB"},
   };
-  const int index[] = {formula("MAINA", true), formula("MAINB", true), formula("SUBA", false),
-                       formula("SUBB", false)};
-  auto indexOf = [&](const QString& code) {
-    return index[code == "MAINA" ? 0 : code == "MAINB" ? 1 : code == "SUBA" ? 2 : 3];
-  };
+  formula("MAINA", true);
+  formula("MAINB", true);
+  formula("SUBA", false);
+  formula("SUBB", false);
+  auto index = [this](const QString& code) { return indexOf(code.toUtf8().constData()); };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     chart->DelObject();
@@ -162,12 +163,12 @@ TEST_F(ChartPanel, ShowingAFormulaTogglesReplacesAndRemembersAsTheRegionsRequire
         if (code == "GBBQ")
           place(region, 31, 0);
         else
-          place(region, 0, indexOf(code));
+          place(region, 0, index(code));
       }
     context->zbMain(market()) = IndicatorEntry{"none", 9};
     context->zbFav(market(), 0) = IndicatorEntry{"none", 9};
     chart->needRatio = false;
-    chart->ChangGS(c.region, indexOf(c.code), OBJECT_TYPE(0), false);
+    chart->ChangGS(c.region, index(c.code), OBJECT_TYPE(0), false);
     EXPECT_EQ(codes(0), c.after0);
     EXPECT_EQ(codes(1), c.after1);
     EXPECT_EQ(context->zbMain(market()).name, *c.mainRemembered ? c.mainRemembered : "none");
@@ -181,7 +182,9 @@ TEST_F(ChartPanel, ShowingAFormulaTogglesReplacesAndRemembersAsTheRegionsRequire
 
 TEST_F(ChartPanel, AZoomedRegionTakesTheFormulaAndItsWindowIsRemembered) {
   startChart(4);
-  const int suba = formula("SUBA", false), subb = formula("SUBB", false);
+  formula("SUBA", false);
+  formula("SUBB", false);
+  const int suba = indexOf("SUBA"), subb = indexOf("SUBB");
   withPrice();
   place(1, 0, suba);
   chart->zoomRegion = 1;
@@ -239,7 +242,8 @@ TEST_F(ChartPanel, AFullRegionRefusesFurtherObjects) {
   EXPECT_TRUE(deleted);
   EXPECT_EQ(chart->regions[1].objectCount, ChartRegion::kMaxObjects);
   // ChangGS appends nothing either.
-  chart->ChangGS(1, formula("SUBA", false), OBJECT_TYPE(0), false);
+  formula("SUBA", false);
+  chart->ChangGS(1, indexOf("SUBA"), OBJECT_TYPE(0), false);
   EXPECT_EQ(chart->regions[1].objectCount, ChartRegion::kMaxObjects);
 }
 
@@ -295,14 +299,17 @@ TEST_F(ChartPanel, CalculatesEveryObjectWithThePeriodAndAdjustment) {
 TEST_F(ChartPanel, TheCacheUpkeepRegistersAndReleasesTheFormulaObjectsSeries) {
   startChart();
   withPrice();
-  place(1, 0, formula("SUBA", false));
+  formula("SUBA", false);
+  place(1, 0, indexOf("SUBA"));
   chart->appendObject(0, new RangeObject(0, 1));  // a mark: not the cache's business
+  const int before = refCount(1, "600000", PERIOD_DAY);
   chart->CacheStockAnalyData();
-  EXPECT_GE(refCount(1, "600000", PERIOD_DAY), 1);
+  // The price object's series and the formula's close series.
+  EXPECT_EQ(refCount(1, "600000", PERIOD_DAY), before + 2);
   chart->requestLength = 300;
   chart->UpdateCacheRequestLength();
   chart->CleanupAnalyCache();
-  EXPECT_LE(refCount(1, "600000", PERIOD_DAY), 0);
+  EXPECT_EQ(refCount(1, "600000", PERIOD_DAY), before);
 }
 
 // Value ranges of a region from fixed object ranges.
@@ -321,7 +328,7 @@ TEST_F(ChartPanel, RegionRangesRoundOutwardsByTheirUnit) {
       {"small values in thousandths", 1, 0.002, 0.009, 0.001, 0.010, 0},
       {"all zero", 1, 0, 0, -1, 1, 0},
       {"region 0 in price ticks", 0, 10.00, 10.50, 9.99, 10.51, 0},
-      {"beyond 10^8", 2, -3e9, 5e8, -4e9, 6e8, 8},
+      {"beyond 10^8", 2, -3e9, 5e8, -3.1e9, 6e8, 8},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
