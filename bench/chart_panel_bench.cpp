@@ -4,6 +4,7 @@
 // region. Beside it, the same two formulas' kernels recalculating the same
 // bars handed in directly: what the upkeep adds to the calculation itself.
 #include "bench/bench_support.h"
+#include "bench/chart_bench_bars.h"
 #include "formula/compiler/selfface.h"
 #include "formula/kernel/calc_kernel.h"
 #include "quote/chart/chart_data_cache.h"
@@ -14,13 +15,11 @@
 #include "testing/test_chart.h"
 
 #include <QApplication>
-#include <QDate>
 #include <QTemporaryDir>
 
 #include <cmath>
 #include <cstring>
 #include <memory>
-#include <random>
 #include <vector>
 
 namespace {
@@ -31,31 +30,6 @@ constexpr int kBars = 10000;
 constexpr int kShown = 300;
 constexpr char kCode[] = "600000";
 const char* const kFormulas[] = {"MACD", "VOL"};
-
-// A random walk of day bars on weekdays from 1990 on.
-std::vector<AnalyData> dayBars() {
-  std::mt19937_64 rng(7);
-  std::uniform_real_distribution<double> u(0, 1);
-  std::vector<AnalyData> bars;
-  double p = 20;
-  for (QDate d(1990, 1, 1); int(bars.size()) < kBars; d = d.addDays(1)) {
-    if (d.dayOfWeek() > 5)
-      continue;
-    AnalyData b;
-    p = std::max(1.0, std::round((p + (u(rng) - 0.5) * 0.6) * 100) / 100);
-    b.time = uint32_t(d.year() * 10000 + d.month() * 100 + d.day());
-    b.open = b.close = p;
-    b.high = p + 0.2;
-    b.low = p - 0.2;
-    b.amount = 1e6;
-    b.volume = 1e5 + u(rng) * 1e5;
-    b.count = 0;
-    b.reference = 0;
-    b.advancing = b.declining = 0;
-    bars.push_back(b);
-  }
-  return bars;
-}
 
 // A test chart of three regions over the built application folder's
 // system formulas, its stock's day series cached.
@@ -71,7 +45,7 @@ struct Rig {
     ISelfFace* face = context->SelfFace();
     if (!face)
       return;
-    bars = dayBars();
+    bars = orvex::bench::dayBars(kBars);
     CChartDataCache& cache = *context->ChartCache();
     ChartData& data = ChartCacheTestAccess::data(cache, ChartCacheTestAccess::key(cache, 1, kCode, PERIOD_DAY));
     data.bars.assign(bars.begin(), bars.end());
