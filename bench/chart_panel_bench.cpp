@@ -70,6 +70,8 @@ struct Rig {
         return;
       chart->appendObject(i + 1, chart->AddObjectByIndex(OBJECT_TYPE(0), index, nullptr));
     }
+    chart->adjustMode = 0;  // the cache holds the raw series only
+    chart->CacheStockAnalyData();
     ready = true;
   }
   ~Rig() {
