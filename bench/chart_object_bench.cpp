@@ -4,6 +4,7 @@
 // copy of the outputs), beside the same formula's kernel recalculating the
 // same bars handed in directly. The results are compared before timing.
 #include "bench/bench_support.h"
+#include "bench/chart_bench_bars.h"
 #include "formula/compiler/selfface.h"
 #include "formula/kernel/calc_kernel.h"
 #include "quote/chart/chart_data_cache.h"
@@ -32,31 +33,6 @@ using namespace Orvex;
 constexpr int kBars = 10000;
 constexpr char kCode[] = "600000";
 
-// A random walk of day bars, in cents, on weekdays from 1990 on.
-std::vector<AnalyData> dayBars() {
-  std::mt19937_64 rng(7);
-  std::uniform_real_distribution<double> u(0, 1);
-  std::vector<AnalyData> bars;
-  double p = 20;
-  for (QDate d(1990, 1, 1); int(bars.size()) < kBars; d = d.addDays(1)) {
-    if (d.dayOfWeek() > 5)
-      continue;
-    AnalyData b;
-    p = std::max(1.0, std::round((p + (u(rng) - 0.5) * 0.6) * 100) / 100);
-    b.time = uint32_t(d.year() * 10000 + d.month() * 100 + d.day());
-    b.open = b.close = p;
-    b.high = p + 0.2;
-    b.low = p - 0.2;
-    b.amount = 1e6;
-    b.volume = 1e5;
-    b.count = 0;
-    b.reference = 0;
-    b.advancing = b.declining = 0;
-    bars.push_back(b);
-  }
-  return bars;
-}
-
 // A context over the built application folder's system formula store, and
 // a MACD object whose cached day series holds the 10,000 bars.
 struct Rig {
@@ -79,7 +55,7 @@ struct Rig {
     stock.nkey = GetNKey(1, kCode);
     object = std::make_unique<CChartSelfIndexObject>(*context, axis, stock, OBJECT_TYPE(0), index,
                                                      PERIOD_DAY, nullptr);
-    bars = dayBars();
+    bars = orvex::bench::dayBars(kBars);
     CChartDataCache& cache = *context->ChartCache();
     ChartData& data = ChartCacheTestAccess::data(cache, ChartCacheTestAccess::key(cache, 1, kCode, PERIOD_DAY));
     data.bars.assign(bars.begin(), bars.end());
