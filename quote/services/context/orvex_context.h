@@ -159,6 +159,13 @@ class ORVEX_EXPORT COrvexGlobal : public QObject {
   void quoteChanged(QByteArray quotes);
   void PushTradeQuote(const CurrStockDataEx& quote);
 
+ signals:
+  // A store of the user's own data (the user blocks at Initialize or later,
+  // the user formulas when the formula store meets the damage) was damaged
+  // and made afresh: `keptAs` is where the damaged file now lies and
+  // `message` tells the user so (translated). Emitted once per file kept.
+  void userStoreSetAside(QString keptAs, QString message);
+
  private:
   class StockDirectory;
   class CommContext;
@@ -175,6 +182,12 @@ class ORVEX_EXPORT COrvexGlobal : public QObject {
   void relayCommand(const QJsonObject& command);
   QByteArray stockInfo(const QByteArray& payload) const;
   QByteArray currentStockInfo() const;
+  // The notices of damaged stores (store_notices.cpp).
+  void blockSetAside(const QString& path, const QString& keptAs);
+  void formulasSetAside(const QString& path, const QString& keptAs);
+  void listenToFormulaStore();
+  void stopListeningToFormulaStore();
+  static int formulaStoreMessage(unsigned msg, long wparam, long lparam);
 
   QString errorMsg_;
   QString routerName_;
