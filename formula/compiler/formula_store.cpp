@@ -262,7 +262,7 @@ bool DelOneSelfIndexUS(const SelfIndex* rec)
     if (!rec)
         return false;
     const std::string code = fixed(rec->code, sizeof(rec->code));
-    WriteUserStore("DelOneSelfIndexUS", [&](SQLite3DB& db) {
+    return WriteUserStore("DelOneSelfIndexUS", [&](SQLite3DB& db) {
         db.execDML("begin transaction;");
         for (const char* sql : {"delete from Formular where nset=? and code=?;",
                                 "delete from ParaInfo where nset=? and code=?;"}) {
@@ -273,7 +273,6 @@ bool DelOneSelfIndexUS(const SelfIndex* rec)
         }
         db.execDML("commit transaction;");
     });
-    return true;
 }
 
 }  // namespace calvex

@@ -62,24 +62,6 @@ QVector<UserBlock> readBlocks(CSQLite3Statement& statement) {
   return blocks;
 }
 
-// A fresh store starts as the packaged database.
-CSQLite3StoreRecipe blockRecipe() {
-  CSQLite3StoreRecipe recipe;
-  recipe.seed = [](const std::string& path) {
-    if (!CBlockStore::CopyPackagedBlockDB(QString::fromStdString(path)))
-      throw CSQLite3Exception(SQLITE_CANTOPEN, "cannot copy the packaged block database");
-  };
-  recipe.prepare = [](CSQLite3DB& db) {
-    RunSQLite3Transaction(db, [&db] {
-      CreateTable(db, "lzjy", kLzjyColumns, false);
-      CreateTable(db, "lzjydetail", kLzjyDetailColumns, false);
-      CreateTable(db, "stock", kStockColumns, false);
-      CreateTable(db, "block", kBlockColumns, false);
-    });
-  };
-  return recipe;
-}
-
 }  // namespace
 
 CBlockStore::CBlockStore(Hooks hooks) : hooks_(std::move(hooks)) {}
@@ -112,7 +94,7 @@ R CBlockStore::changing(R failure, Op op) {
   if (!damage)
     return result;
   const CSQLite3StoreOutcome outcome =
-      RecreateDamagedSQLite3Store(db_, path_, blockRecipe(), *damage);
+      RecreateDamagedSQLite3Store(db_, path_, BlockRecipe(), *damage);
   report(outcome);
   return outcome.open ? guarded(failure, op) : result;
 }
@@ -122,6 +104,23 @@ bool CBlockStore::CopyPackagedBlockDB(const QString& path) {
   if (copied)
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
   return copied;
+}
+
+CSQLite3StoreRecipe CBlockStore::BlockRecipe() {
+  CSQLite3StoreRecipe recipe;
+  recipe.seed = [](const std::string& path) {
+    if (!CopyPackagedBlockDB(QString::fromStdString(path)))
+      throw CSQLite3Exception(SQLITE_CANTOPEN, "cannot copy the packaged block database");
+  };
+  recipe.prepare = [](CSQLite3DB& db) {
+    RunSQLite3Transaction(db, [&db] {
+      CreateTable(db, "lzjy", kLzjyColumns, false);
+      CreateTable(db, "lzjydetail", kLzjyDetailColumns, false);
+      CreateTable(db, "stock", kStockColumns, false);
+      CreateTable(db, "block", kBlockColumns, false);
+    });
+  };
+  return recipe;
 }
 
 void CBlockStore::report(const CSQLite3StoreOutcome& outcome) {
@@ -137,7 +136,7 @@ void CBlockStore::report(const CSQLite3StoreOutcome& outcome) {
 
 bool CBlockStore::OpenBlockDB(const QString& path) {
   path_ = path.toUtf8().toStdString();
-  const CSQLite3StoreOutcome outcome = OpenSQLite3Store(db_, path_, blockRecipe());
+  const CSQLite3StoreOutcome outcome = OpenSQLite3Store(db_, path_, BlockRecipe());
   if (outcome.open)
     qDebug().noquote() << "block:" << path;
   report(outcome);

@@ -81,6 +81,9 @@ class ORVEX_EXPORT CBlockStore {
   // Copies the packaged database to `path`, readable and writable by the
   // owner only; false when it could not be copied.
   static bool CopyPackagedBlockDB(const QString& path);
+  // How "block" is made: a fresh one from the packaged database, its four
+  // tables created or brought to their column lists in one transaction.
+  static CSQLite3StoreRecipe BlockRecipe();
   // False when the connection could not be closed (it stays open).
   bool CloseBlockDB();
   bool IsBlockDBOpen() const { return db_.isDbOpen(); }

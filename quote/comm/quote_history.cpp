@@ -70,19 +70,6 @@ bool CQuoteHistory::write(CSQLite3DB& db, const std::function<void()>& work) {
 
 namespace {
 
-CSQLite3StoreRecipe historyRecipe() {
-  CSQLite3StoreRecipe recipe;
-  recipe.prepare = [](CSQLite3DB& db) {
-    RunSQLite3Transaction(db, [&db] {
-      for (const Table& table : kTables) {
-        CreateTable(db, table.name, table.columns, false);
-        CQuoteHistory::CreateIndex(db, table.name);
-      }
-    });
-  };
-  return recipe;
-}
-
 void logHistoryStore(const std::string& path, const CSQLite3StoreOutcome& outcome) {
   const std::string line = DescribeSQLite3Store("history store", path, outcome);
   if (outcome.recreated())
@@ -93,13 +80,26 @@ void logHistoryStore(const std::string& path, const CSQLite3StoreOutcome& outcom
 
 }  // namespace
 
+CSQLite3StoreRecipe CQuoteHistory::HistoryRecipe() {
+  CSQLite3StoreRecipe recipe;
+  recipe.prepare = [](CSQLite3DB& db) {
+    RunSQLite3Transaction(db, [&db] {
+      for (const Table& table : kTables) {
+        CreateTable(db, table.name, table.columns, false);
+        CreateIndex(db, table.name);
+      }
+    });
+  };
+  return recipe;
+}
+
 bool CQuoteHistory::setAsideDamaged(std::uint64_t generation, const CSQLite3Exception& error) {
   std::unique_lock<std::shared_mutex> open(openLock_);
   // Another store met the same damage first, or the store was closed.
   if (generation != generation_) return historyDb.isDbOpen();
   ++generation_;
   const CSQLite3StoreOutcome outcome =
-      RecreateDamagedSQLite3Store(historyDb, historyPath_, historyRecipe(), error);
+      RecreateDamagedSQLite3Store(historyDb, historyPath_, HistoryRecipe(), error);
   logHistoryStore(historyPath_, outcome);
   return outcome.open;
 }
@@ -115,7 +115,7 @@ bool CQuoteHistory::OpenHistoryDB(const QDir& folder) {
   std::unique_lock<std::shared_mutex> open(openLock_);
   ++generation_;
   historyPath_ = folder.absoluteFilePath(QStringLiteral("history")).toUtf8().toStdString();
-  const CSQLite3StoreOutcome outcome = OpenSQLite3Store(historyDb, historyPath_, historyRecipe());
+  const CSQLite3StoreOutcome outcome = OpenSQLite3Store(historyDb, historyPath_, HistoryRecipe());
   logHistoryStore(historyPath_, outcome);
   return outcome.open;
 }

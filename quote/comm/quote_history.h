@@ -58,6 +58,9 @@ class ORVEX_EXPORT CQuoteHistory : public IHistoryStore {
   // user-block database.)
   bool OpenHistoryDB(const QDir& folder);
   static void CreateIndex(CSQLite3DB& db, const char* table);
+  // How "history" is made: empty, its tables and indexes created or brought
+  // to their column lists in one transaction.
+  static CSQLite3StoreRecipe HistoryRecipe();
   // False when the connection could not be closed (it stays open).
   bool CloseHistoryDB();
   bool isHistoryOpen() const;
