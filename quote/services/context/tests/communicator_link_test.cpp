@@ -40,8 +40,23 @@ class CommunicatorLink : public contexttest::ContextFixture {
         out.append(r);
     return out;
   }
+  // The user's data folder holding a copy of the shipped block database.
+  QString shippedBlockInUserData() {
+    const QString userdata = folders.homeFile("userdata");
+    EXPECT_TRUE(QDir().mkpath(userdata));
+    EXPECT_TRUE(CBlockStore::CopyPackagedBlockDB(userdata + "/block"));
+    return userdata;
+  }
   LoopbackQuoteServer server;
 };
+
+tagCodeWithMultiNames shenzhen000002() {
+  tagCodeWithMultiNames stock = invalidStockRecord();
+  stock.setcode = 0;
+  std::strcpy(stock.code, "000002");
+  stock.nkey = GetNKey(0, "000002");
+  return stock;
+}
 
 }  // namespace
 
@@ -87,10 +102,7 @@ TEST_F(CommunicatorLink, WatchListThroughTheLink) {
   ASSERT_TRUE(QFile::exists(path));
   EXPECT_EQ(ctx.quoteLink().GetUserBlockIds(), (QVector<int>{9002, 9999}));
 
-  tagCodeWithMultiNames stock = invalidStockRecord();
-  stock.setcode = 0;
-  std::strcpy(stock.code, "000002");
-  stock.nkey = GetNKey(0, "000002");
+  const tagCodeWithMultiNames stock = shenzhen000002();
   EXPECT_FALSE(ctx.quoteLink().IsInZXG(stock.nkey, -1));
   EXPECT_TRUE(ctx.quoteLink().AddZXG(&stock, 1, -1));
   EXPECT_TRUE(ctx.quoteLink().IsInZXG(stock.nkey, 9002));
@@ -107,10 +119,7 @@ TEST_F(CommunicatorLink, WatchListThroughTheLink) {
 // on; the user is told of the user blocks only.
 TEST_F(CommunicatorLink, DamagedStoresAtStartUpAreSetAsideAndStartUpGoesOn) {
   COrvexGlobal& ctx = makeContextWithCommunicator();
-  const QString userdata = folders.homeFile("userdata");
-  ASSERT_TRUE(QDir().mkpath(userdata));
-  ASSERT_TRUE(QFile::copy(":/res/block", userdata + "/block"));
-  QFile::setPermissions(userdata + "/block", QFile::ReadOwner | QFile::WriteOwner);
+  const QString userdata = shippedBlockInUserData();
   const QByteArray block = orvex::testing::damageFile(userdata + "/block", orvex::testing::Damage::CutToHalf);
   writeHome("userdata/history", QByteArray(3000, 'h'));
 
@@ -129,10 +138,7 @@ TEST_F(CommunicatorLink, DamagedStoresAtStartUpAreSetAsideAndStartUpGoesOn) {
   EXPECT_EQ(log.count("was damaged"), 2);
 
   // The new block store is the shipped one and takes a watch-list add.
-  tagCodeWithMultiNames stock = invalidStockRecord();
-  stock.setcode = 0;
-  std::strcpy(stock.code, "000002");
-  stock.nkey = GetNKey(0, "000002");
+  const tagCodeWithMultiNames stock = shenzhen000002();
   EXPECT_TRUE(ctx.quoteLink().AddZXG(&stock, 1, -1));
   EXPECT_TRUE(ctx.UnInitialize());
   EXPECT_EQ(orvex::testing::sqliteOutput(userdata + "/block", "select code from stock where id=9002 order by xh"),
@@ -141,9 +147,7 @@ TEST_F(CommunicatorLink, DamagedStoresAtStartUpAreSetAsideAndStartUpGoesOn) {
 
 TEST_F(CommunicatorLink, AReadOnlyUserFolderEndsStartUpNamingFileAndReason) {
   COrvexGlobal& ctx = makeContextWithCommunicator();
-  const QString userdata = folders.homeFile("userdata");
-  ASSERT_TRUE(QDir().mkpath(userdata));
-  ASSERT_TRUE(QFile::copy(":/res/block", userdata + "/block"));
+  const QString userdata = shippedBlockInUserData();
   writeHome("userdata/history", QByteArray(3000, 'h'));
   orvex::testing::LogCapture log;
   bool started = true;
