@@ -1,7 +1,10 @@
 // Opening the local stores at start-up, with and without the quick
-// integrity check that finds a damaged file: "history" holding 50,000 day
-// bars and the shipped user-block database, each opened with its own recipe
-// (tables and indexes brought to their column lists) and closed again.
+// integrity checks that find a damaged file: "history" holding 50,000 day
+// bars and the shipped user-block database. The start-up opens both as
+// LoadDB does now (the block store checked before use, the history store's
+// check started beside it) beside the same opening without any check; the
+// history store's check itself, which runs off the start-up path, beside an
+// unchecked opening; and the block store opened with and without its check.
 #include "bench/bench_support.h"
 #include "common/sqlite/sqlite3_store.h"
 #include "quote/comm/quote_comm.h"
@@ -23,13 +26,11 @@ constexpr int kBarsPerStock = 1000;  // 50,000 bars in all
 // The two stores in a folder of their own, made once for the run.
 struct Stores {
   Stores() {
-    const QDir dir(folder.path());
-    history = dir.filePath("history").toStdString();
-    block = dir.filePath("block").toStdString();
-    QFile::copy(":/res/block", QString::fromStdString(block));
-    QFile::setPermissions(QString::fromStdString(block), QFile::ReadOwner | QFile::WriteOwner);
+    history = dir().filePath("history").toStdString();
+    block = dir().filePath("block").toStdString();
+    Orvex::CBlockStore::CopyPackagedBlockDB(QString::fromStdString(block));
     Orvex::CQuoteComm comm;
-    comm.LoadDB(dir);
+    comm.LoadDB(dir());
     std::vector<Orvex::tagCode> stocks(kStocks);
     std::vector<std::vector<Orvex::AnalyData>> bars(kStocks);
     for (int s = 0; s < kStocks; ++s) {
@@ -47,6 +48,7 @@ struct Stores {
     comm.SaveDownloadData(stocks, bars);
     comm.CloseAllDB();
   }
+  QDir dir() const { return QDir(folder.path()); }
   QTemporaryDir folder;
   std::string history;
   std::string block;
@@ -57,39 +59,70 @@ Stores& stores() {
   return made;
 }
 
-void open(benchmark::State& state, const std::string& path, const CSQLite3StoreRecipe& recipe, bool check) {
+bool openIntact(const std::string& path, const CSQLite3StoreRecipe& recipe, bool check) {
+  CSQLite3DB db;
+  const CSQLite3StoreOutcome outcome = OpenSQLite3Store(db, path, recipe, check);
+  return outcome.open && !outcome.recreated();
+}
+
+// The start-up's part only: closing (at the end of a session) waits for the
+// history store's check, which SQLite 3.40 cannot interrupt inside its walk.
+void BM_StartUpStores(benchmark::State& state) {
+  const QDir dir = stores().dir();
+  Orvex::CQuoteComm comm;
   for (auto _ : state) {
-    CSQLite3DB db;
-    const CSQLite3StoreOutcome outcome = OpenSQLite3Store(db, path, recipe, check);
-    if (!outcome.open || outcome.recreated()) state.SkipWithError("the store did not open intact");
+    if (!comm.LoadDB(dir)) state.SkipWithError("the stores did not open");
+    state.PauseTiming();
+    comm.CloseAllDB();
+    state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations());
 }
+BENCHMARK(BM_StartUpStores)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_OpenHistoryChecked(benchmark::State& state) {
-  open(state, stores().history, Orvex::CQuoteHistory::HistoryRecipe(), true);
+void BM_StartUpStoresUnchecked(benchmark::State& state) {
+  for (auto _ : state)
+    if (!openIntact(stores().history, Orvex::CQuoteHistory::HistoryRecipe(), false) ||
+        !openIntact(stores().block, Orvex::CBlockStore::BlockRecipe(), false))
+      state.SkipWithError("the stores did not open intact");
+  state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_OpenHistoryChecked)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUpStoresUnchecked)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_HistoryCheckBesideStartUp(benchmark::State& state) {
+  for (auto _ : state) {
+    bool damaged = false;
+    CSQLite3StoreCheck check(stores().history, [&damaged](const CSQLite3Exception&) { damaged = true; });
+    check.wait();
+    if (damaged) state.SkipWithError("the store was found damaged");
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_HistoryCheckBesideStartUp)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_OpenHistoryUnchecked(benchmark::State& state) {
-  open(state, stores().history, Orvex::CQuoteHistory::HistoryRecipe(), false);
+  for (auto _ : state)
+    if (!openIntact(stores().history, Orvex::CQuoteHistory::HistoryRecipe(), false))
+      state.SkipWithError("the store did not open intact");
+  state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_OpenHistoryUnchecked)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenHistoryUnchecked)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_OpenBlockChecked(benchmark::State& state) {
-  open(state, stores().block, Orvex::CBlockStore::BlockRecipe(), true);
+void BM_OpenBlock(benchmark::State& state, bool check) {
+  for (auto _ : state)
+    if (!openIntact(stores().block, Orvex::CBlockStore::BlockRecipe(), check))
+      state.SkipWithError("the store did not open intact");
+  state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_OpenBlockChecked)->Unit(benchmark::kMicrosecond);
-
-void BM_OpenBlockUnchecked(benchmark::State& state) {
-  open(state, stores().block, Orvex::CBlockStore::BlockRecipe(), false);
-}
-BENCHMARK(BM_OpenBlockUnchecked)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_OpenBlock, Checked, true)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_OpenBlock, Unchecked, false)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  stores();  // made before any timing
   return orvex::bench::runWithRatios(argc, argv,
-                                     {{"BM_OpenHistoryChecked", "BM_OpenHistoryUnchecked"},
-                                      {"BM_OpenBlockChecked", "BM_OpenBlockUnchecked"}});
+                                     {{"BM_StartUpStores/real_time", "BM_StartUpStoresUnchecked/real_time"},
+                                      {"BM_HistoryCheckBesideStartUp/real_time", "BM_OpenHistoryUnchecked/real_time"},
+                                      {"BM_OpenBlock/Checked/real_time", "BM_OpenBlock/Unchecked/real_time"}});
 }

@@ -10,6 +10,7 @@
 #include <ctime>
 #include <exception>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -79,13 +80,21 @@ void closeQuietly(CSQLite3DB& db) {
 // The first problem quick_check reports ("ok" for an intact file), on a
 // connection of its own that closes without a checkpoint, so a
 // write-ahead log stays as it was. SQLite's own recovery of a hot journal
-// runs first, as at every open.
-std::string quickCheck(const std::string& path) {
+// runs first, as at every open. `share` is given the connection once it is
+// open and null before it closes (to interrupt it from another thread).
+std::string quickCheck(const std::string& path, const std::function<void(sqlite3*)>& share = {}) {
   sqlite3* db = nullptr;
   const int opened = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-  std::unique_ptr<sqlite3, int (*)(sqlite3*)> closer(db, &sqlite3_close_v2);
+  auto close = [&share](sqlite3* handle) {
+    if (share)
+      share(nullptr);
+    return sqlite3_close_v2(handle);
+  };
+  std::unique_ptr<sqlite3, decltype(close)> closer(db, close);
   if (opened != SQLITE_OK)
     throw CSQLite3Exception(opened, db ? sqlite3_errmsg(db) : nullptr);
+  if (share)
+    share(db);
   sqlite3_busy_timeout(db, kBusyTimeoutMs);
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   sqlite3_stmt* stmt = nullptr;
@@ -165,6 +174,42 @@ CSQLite3StoreOutcome recreate(CSQLite3DB& db, const std::string& path,
 }
 
 }  // namespace
+
+CSQLite3StoreCheck::CSQLite3StoreCheck(const std::string& path,
+                                       std::function<void(const CSQLite3Exception&)> damaged)
+    : damaged_(std::move(damaged)), thread_([this, path] { run(path); }) {}
+
+CSQLite3StoreCheck::~CSQLite3StoreCheck() {
+  {
+    std::lock_guard<std::mutex> lock(lock_);
+    cancelled_ = true;
+    if (running_)
+      sqlite3_interrupt(running_);
+  }
+  wait();
+}
+
+void CSQLite3StoreCheck::wait() {
+  if (thread_.joinable())
+    thread_.join();
+}
+
+void CSQLite3StoreCheck::run(const std::string& path) {
+  try {
+    const std::string verdict = quickCheck(path, [this](sqlite3* db) {
+      std::lock_guard<std::mutex> lock(lock_);
+      running_ = db;
+      if (db && cancelled_)
+        sqlite3_interrupt(db);
+    });
+    if (verdict != "ok" && damaged_)
+      damaged_(CSQLite3Exception(SQLITE_CORRUPT, ("quick_check: " + verdict).c_str()));
+  } catch (const CSQLite3Exception& e) {
+    // An interrupted check, a locked or vanished file: no verdict.
+    if (IsSQLite3Damage(e) && damaged_)
+      damaged_(e);
+  }
+}
 
 bool IsSQLite3Damage(const CSQLite3Exception& error) {
   return error.code() == SQLITE_CORRUPT || error.code() == SQLITE_NOTADB;

@@ -13,7 +13,9 @@
 #include "common/sqlite/sqlite3_db.h"
 
 #include <functional>
+#include <mutex>
 #include <string>
+#include <thread>
 
 // How a store is made. `seed` lays down the file of a fresh store at the
 // path it is given (no file is there); without it SQLite makes an empty
@@ -32,8 +34,8 @@ struct CSQLite3StoreOutcome {
 };
 
 // Opens the store at `path` into `db`: SQLite's open (a missing file is
-// created empty), one `PRAGMA quick_check` when `check` is set, then the
-// recipe's prepare. A
+// created empty), one `PRAGMA quick_check` when `check` is set (without it
+// only what opening and prepare read is seen), then the recipe's prepare. A
 // damaged file is set aside and the store made afresh (keptAs set). When the
 // store cannot be opened, or not made afresh, `db` is closed and every file
 // is where it was (a half-made fresh file is removed, the damaged one put
@@ -48,6 +50,34 @@ CSQLite3StoreOutcome OpenSQLite3Store(CSQLite3DB& db, const std::string& path,
 CSQLite3StoreOutcome RecreateDamagedSQLite3Store(CSQLite3DB& db, const std::string& path,
                                                  const CSQLite3StoreRecipe& recipe,
                                                  const CSQLite3Exception& error);
+
+// The quick check of a store too large to check while the program starts,
+// run on a thread and a connection of its own while the store is in use.
+// `damaged` is called on that thread, at most once, when the check finds
+// damage (a verdict other than "ok" comes as SQLITE_CORRUPT); not when the
+// check is cancelled or cannot run. The destructor interrupts a running
+// check and waits for its thread: never destroy it while holding what
+// `damaged` waits for.
+class CSQLite3StoreCheck {
+ public:
+  CSQLite3StoreCheck(const std::string& path,
+                     std::function<void(const CSQLite3Exception& damage)> damaged);
+  ~CSQLite3StoreCheck();
+  CSQLite3StoreCheck(const CSQLite3StoreCheck&) = delete;
+  CSQLite3StoreCheck& operator=(const CSQLite3StoreCheck&) = delete;
+
+  // Waits for the check (and its report) to end.
+  void wait();
+
+ private:
+  void run(const std::string& path);
+
+  std::function<void(const CSQLite3Exception&)> damaged_;
+  std::mutex lock_;
+  sqlite3* running_ = nullptr;  // the check's connection while it is open
+  bool cancelled_ = false;
+  std::thread thread_;
+};
 
 // Whether the failure says the file is damaged (SQLITE_CORRUPT, SQLITE_NOTADB).
 bool IsSQLite3Damage(const CSQLite3Exception& error);

@@ -22,7 +22,11 @@ using namespace history_tables;
 
 CQuoteHistory::CQuoteHistory(const CQuoteCaches& caches) : caches_(caches) {}
 
-CQuoteHistory::~CQuoteHistory() = default;
+CQuoteHistory::~CQuoteHistory() { check_.reset(); }
+
+void CQuoteHistory::waitForHistoryCheck() {
+  if (check_) check_->wait();
+}
 
 bool CQuoteHistory::isHistoryOpen() const {
   std::shared_lock<std::shared_mutex> open(openLock_);
@@ -111,16 +115,23 @@ void CQuoteHistory::CreateIndex(CSQLite3DB& db, const char* table) {
   db.execDML(("create index " + name + " on " + table + "(code2)").c_str());
 }
 
+// Checking a large store takes long: the check runs beside the store, and
+// damage it finds is handled as damage a store meets.
 bool CQuoteHistory::OpenHistoryDB(const QDir& folder) {
+  check_.reset();
   std::unique_lock<std::shared_mutex> open(openLock_);
-  ++generation_;
+  const std::uint64_t generation = ++generation_;
   historyPath_ = folder.absoluteFilePath(QStringLiteral("history")).toUtf8().toStdString();
-  const CSQLite3StoreOutcome outcome = OpenSQLite3Store(historyDb, historyPath_, HistoryRecipe());
+  const CSQLite3StoreOutcome outcome = OpenSQLite3Store(historyDb, historyPath_, HistoryRecipe(), false);
   logHistoryStore(historyPath_, outcome);
+  if (outcome.open && !outcome.recreated())
+    check_ = std::make_unique<CSQLite3StoreCheck>(
+        historyPath_, [this, generation](const CSQLite3Exception& damage) { setAsideDamaged(generation, damage); });
   return outcome.open;
 }
 
 bool CQuoteHistory::CloseHistoryDB() {
+  check_.reset();
   std::unique_lock<std::shared_mutex> open(openLock_);
   ++generation_;
   try {

@@ -7,10 +7,11 @@
 // code list. The communicator is one (it derives from this class); the
 // answer dispatch stores through IHistoryStore.
 //
-// A damaged "history" (at opening, or met by a store) is set aside beside
-// the new one and the store starts empty (common/sqlite/sqlite3_store.h),
-// with one warning in the log; a store that met the damage is then made on
-// the new file.
+// A damaged "history" is set aside beside the new one and the store starts
+// empty (common/sqlite/sqlite3_store.h), with one warning in the log: when
+// opening finds it, when its quick check finds it (run on a thread of its
+// own after opening, so a large store does not hold up the start), or when
+// a store meets it, and then the store is made on the new file.
 //
 // Threads: any thread. Every statement runs inside a transaction of the
 // connection's transaction lock, so one operation runs at a time and a
@@ -33,6 +34,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <shared_mutex>
 #include <string>
@@ -64,6 +66,8 @@ class ORVEX_EXPORT CQuoteHistory : public IHistoryStore {
   // False when the connection could not be closed (it stays open).
   bool CloseHistoryDB();
   bool isHistoryOpen() const;
+  // Waits until the quick check of the file opened last has ended (tests).
+  void waitForHistoryCheck();
 
   // Stores. Periods: bars 0 (5-minute), 4 (day), 7 (1-minute); money flow
   // 4 and 7; any other period stores nothing and gives true. A bar, flow
@@ -146,6 +150,9 @@ class ORVEX_EXPORT CQuoteHistory : public IHistoryStore {
 
   const CQuoteCaches& caches_;
   mutable std::shared_mutex openLock_;  // exclusive while opening or closing
+  // The quick check of the open file; only the opening and closing thread
+  // touches it, outside openLock_ (its report takes the lock).
+  std::unique_ptr<CSQLite3StoreCheck> check_;
   std::string historyPath_;             // guarded by openLock_
   std::uint64_t generation_ = 0;        // guarded by openLock_; one more at each open or close
 };

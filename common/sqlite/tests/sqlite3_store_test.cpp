@@ -162,8 +162,9 @@ TEST(Sqlite3Store, ATakenNameGetsANumber) {
   EXPECT_TRUE(isKeptAsideName(kept, "store"));
   EXPECT_TRUE(kept.endsWith("-3")) << qPrintable(kept);
   for (const QString& older : keptAside(files.folder(), "store")) {
-    if (older != kept)
+    if (older != kept) {
       EXPECT_EQ(readFile(QDir(files.folder()).filePath(older)), "older");
+    }
   }
 }
 
@@ -264,4 +265,36 @@ TEST(Sqlite3Store, TheQuickCheckFindsDamageThatOpeningDoesNot) {
   const CSQLite3StoreOutcome out = OpenSQLite3Store(db, files.spath(), files.recipe);
   EXPECT_TRUE(out.recreated());
   EXPECT_EQ(out.reason.rfind("quick_check: ", 0), 0u) << out.reason;
+}
+
+TEST(Sqlite3Store, ACheckBesideTheStoreReportsDamageOnceAndIntactFilesNever) {
+  StoreFiles files;
+  files.fill();
+  std::vector<std::string> heard;
+  {
+    CSQLite3StoreCheck check(files.spath(), [&](const CSQLite3Exception& e) { heard.push_back(e.message()); });
+    check.wait();
+  }
+  EXPECT_TRUE(heard.empty());
+
+  damageFile(files.path(), Damage::DamagedPages);
+  CSQLite3DB db;
+  ASSERT_TRUE(OpenSQLite3Store(db, files.spath(), files.recipe, false).open) << "opening reads no damaged page";
+  CSQLite3StoreCheck check(files.spath(), [&](const CSQLite3Exception& e) {
+    EXPECT_TRUE(IsSQLite3Damage(e));
+    heard.push_back(e.message());
+  });
+  check.wait();
+  ASSERT_EQ(heard.size(), 1u);
+  EXPECT_EQ(heard[0].rfind("SQLITE_CORRUPT[11]: quick_check: ", 0), 0u) << heard[0];
+  EXPECT_TRUE(keptAside(files.folder(), "store").isEmpty()) << "the store decides what to set aside";
+}
+
+TEST(Sqlite3Store, ACheckOfAMissingFileSaysNothing) {
+  StoreFiles files;
+  bool heard = false;
+  CSQLite3StoreCheck check(files.spath(), [&](const CSQLite3Exception&) { heard = true; });
+  check.wait();
+  EXPECT_FALSE(heard);
+  EXPECT_FALSE(QFile::exists(files.path()));
 }

@@ -140,6 +140,7 @@ TEST_F(HistoryTest, TheSchemaHoldsTwelveTablesEachWithItsCode2Index) {
   EXPECT_FALSE(comm.isHistoryOpen());
   EXPECT_FALSE(comm.IsBlockDBOpen());
   ASSERT_TRUE(comm.LoadDB(QDir(folder.path())));
+  comm.waitForHistoryCheck();
   EXPECT_EQ(tool(".schema"), schema);
   EXPECT_TRUE(keptAside(folder.path(), "history").isEmpty()) << "an intact store stays";
 }
@@ -150,6 +151,7 @@ TEST_P(DamagedHistory, IsKeptAsideWithOneWarningAndStartsEmpty) {
   LogCapture log;
   ASSERT_TRUE(comm.LoadDB(QDir(folder.path())));
   EXPECT_TRUE(comm.IsBlockDBOpen());
+  comm.waitForHistoryCheck();  // damage that opening does not read is the check's to find
   const QString kept = keptPath();
   EXPECT_EQ(readFile(kept), damaged);
   EXPECT_EQ(log.count("was damaged"), 1);
