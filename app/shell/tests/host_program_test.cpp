@@ -220,3 +220,63 @@ TEST_F(HostProgram, NewerVersionShowsTheNoticeAndSkippingStartsNormally) {
   EXPECT_EQ(seen[1].value("class").toString(), QString("CInitializeDlg"));
   EXPECT_EQ(tradeJournal().size(), 4);  // the program started after the notice
 }
+
+// Damaged stores never lock the user out: the program keeps each damaged
+// file beside a new one, tells once of the stores that hold the user's own
+// data (naming the kept file), and reaches the connected main frame, which
+// the plug-in closes (the exit confirmed). The next start says nothing.
+TEST_F(HostProgram, DamagedStoresAreKeptAsideToldOnceAndTheFrameIsReached) {
+  orvex::testing::LoopbackQuoteServer server;
+  orvex::testing::serveMarket(server, std::make_shared<orvex::testing::QuoteMarket>(
+                                          orvex::testing::QuoteMarket::standard()));
+  quoteAddress = QStringLiteral("127.0.0.1:%1").arg(server.port());
+  installTradeModule();
+  writeFile(folders.homeFile("userdata/block"), QByteArray(3000, 'b'));
+  writeFile(folders.homeFile("userdata/history"), QByteArray(3000, 'h'));
+  writeFile(folders.homeFile("userlab.dat"), QByteArray(3000, 'u'));
+
+  // Every dialog after the initialisation's own gets Yes: the notices end
+  // with it as with Ok, in whatever order they come beside the exit question.
+  Run r = run("-,16384,16384,16384", "CMainFrame");
+  EXPECT_EQ(r.status, QProcess::NormalExit) << r.output.constData();
+  EXPECT_EQ(r.exitCode, 0) << r.output.constData();
+  const auto kept = [&](const QString& folder, const QString& name) {
+    const QStringList files = QDir(folder).entryList({name + ".damaged-*"});
+    return files.size() == 1 ? QDir(folder).filePath(files[0]) : QString("(%1 kept)").arg(files.size());
+  };
+  const QString block = kept(folders.homeFile("userdata"), "block");
+  const QString history = kept(folders.homeFile("userdata"), "history");
+  const QString formulas = kept(folders.home(), "userlab.dat");
+  EXPECT_EQ(readFile(block), QByteArray(3000, 'b'));
+  EXPECT_EQ(readFile(history), QByteArray(3000, 'h'));
+  EXPECT_EQ(readFile(formulas), QByteArray(3000, 'u'));
+
+  const auto seen = dialogs();
+  ASSERT_EQ(seen.size(), 4) << r.output.constData();
+  EXPECT_EQ(seen[0].value("class").toString(), QString("CInitializeDlg"));
+  QStringList notices;
+  bool exitAsked = false;
+  for (int i = 1; i < 4; ++i) {
+    const QString text = seen[i].value("text").toString();
+    if (text == QString("你确定退出本系统吗？"))
+      exitAsked = true;
+    else
+      notices << text;
+  }
+  EXPECT_TRUE(exitAsked) << "the connected main frame was reached and closed";
+  ASSERT_EQ(notices.size(), 2);
+  notices.sort();
+  const QString& blockNotice = notices[0].contains("自选股") ? notices[0] : notices[1];
+  const QString& formulaNotice = notices[0].contains("自选股") ? notices[1] : notices[0];
+  EXPECT_TRUE(blockNotice.contains("自选股和自定义板块") && blockNotice.contains(block)) << qPrintable(blockNotice);
+  EXPECT_TRUE(formulaNotice.contains("用户公式") && formulaNotice.contains(formulas)) << qPrintable(formulaNotice);
+  EXPECT_TRUE(logText().contains("history store " + folders.homeFile("userdata/history") + " was damaged"))
+      << qPrintable(logText());
+
+  // The new stores are intact: the next start tells nothing.
+  QFile::remove(scratch.filePath("dialogs.log"));
+  r = run("-,16384", "CMainFrame");
+  EXPECT_EQ(r.exitCode, 0) << r.output.constData();
+  EXPECT_EQ(dialogs().size(), 2) << r.output.constData();
+  EXPECT_EQ(QDir(folders.homeFile("userdata")).entryList({"*.damaged-*"}).size(), 2);
+}
