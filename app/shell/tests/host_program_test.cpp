@@ -9,20 +9,27 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <memory>
 
+#include "testing/damaged_store.h"
 #include "testing/loopback_http.h"
 #include "testing/quote_market.h"
 #include "testing/quote_server.h"
+#include "testing/sqlite_tool.h"
 #include "testing/temp_folders.h"
 #include "testing/test_files.h"
 
 namespace {
 
+using orvex::testing::damageCaseName;
+using orvex::testing::damageFile;
+using orvex::testing::keptAside;
 using orvex::testing::readFile;
+using orvex::testing::sqliteOutput;
 using orvex::testing::writeFile;
 
 QStringList lines(const QString& path) {
@@ -61,6 +68,8 @@ class HostProgram : public ::testing::Test {
     env.insert("ORVEX_TEST_DIALOG_ANSWERS", QString::fromLatin1(answers));
     env.insert("ORVEX_TEST_DIALOG_LOG", scratch.filePath("dialogs.log"));
     env.insert("ORVEX_TEST_CLOSE_WINDOW", QString::fromLatin1(closeWindow));
+    if (!screenshots.isEmpty())
+      env.insert("ORVEX_TEST_SCREENSHOTS", screenshots);
     env.insert("ORVEX_TRADE_JOURNAL", scratch.filePath("trade.journal"));
     if (!quoteAddress.isEmpty())
       env.insert("ORVEX_QUOTE_ADDR", quoteAddress);
@@ -102,7 +111,10 @@ class HostProgram : public ::testing::Test {
   QTemporaryDir scratch;
   QString quoteAddress;
   QString updateUrl;
+  QString screenshots;  // a path prefix for the plug-in's screenshots
 };
+
+class DamagedStores : public HostProgram, public ::testing::WithParamInterface<orvex::testing::Damage> {};
 
 }  // namespace
 
@@ -221,35 +233,61 @@ TEST_F(HostProgram, NewerVersionShowsTheNoticeAndSkippingStartsNormally) {
   EXPECT_EQ(tradeJournal().size(), 4);  // the program started after the notice
 }
 
-// Damaged stores never lock the user out: the program keeps each damaged
-// file beside a new one, tells once of the stores that hold the user's own
-// data (naming the kept file), and reaches the connected main frame, which
-// the plug-in closes (the exit confirmed). The next start says nothing.
-TEST_F(HostProgram, DamagedStoresAreKeptAsideToldOnceAndTheFrameIsReached) {
+// Damaged stores never lock the user out. A first start makes the four
+// stores (intact: none is moved, nothing is told); each is then damaged.
+// The next start keeps each damaged file beside a new one, tells once of the
+// stores that hold the user's own data (naming the kept file), logs the
+// caches, and reaches the connected main frame, which the plug-in closes
+// (the exit confirmed).
+TEST_P(DamagedStores, AreKeptAsideTheUserToldOfOwnDataAndTheFrameReached) {
   orvex::testing::LoopbackQuoteServer server;
   orvex::testing::serveMarket(server, std::make_shared<orvex::testing::QuoteMarket>(
                                           orvex::testing::QuoteMarket::standard()));
   quoteAddress = QStringLiteral("127.0.0.1:%1").arg(server.port());
   installTradeModule();
-  writeFile(folders.homeFile("userdata/block"), QByteArray(3000, 'b'));
-  writeFile(folders.homeFile("userdata/history"), QByteArray(3000, 'h'));
-  writeFile(folders.homeFile("userlab.dat"), QByteArray(3000, 'u'));
+  Run r = run("-,16384", "CMainFrame");
+  ASSERT_EQ(r.exitCode, 0) << r.output.constData();
+  ASSERT_EQ(dialogs().size(), 2) << r.output.constData();
 
+  struct Store {
+    QString folder, name;
+    QByteArray damaged;
+    QString path() const { return QDir(folder).filePath(name); }
+  };
+  const QString userdata = folders.homeFile("userdata");
+  Store stores[] = {{userdata, "block", {}},
+                    {userdata, "history", {}},
+                    {userdata, "info", {}},
+                    {folders.home(), "userlab.dat", {}}};
+  for (Store& store : stores) {
+    ASSERT_TRUE(QFile::exists(store.path())) << qPrintable(store.path());
+    EXPECT_TRUE(keptAside(store.folder, store.name).isEmpty()) << "an intact store stays";
+    store.damaged = damageFile(store.path(), GetParam());
+  }
+
+  QFile::remove(scratch.filePath("dialogs.log"));
+  ASSERT_TRUE(QDir().mkpath(SCREENSHOT_DIR));
+  screenshots = QString(SCREENSHOT_DIR "/host_damaged_stores_%1-")
+                    .arg(QString::fromStdString(damageCaseName({GetParam(), 0})));
   // Every dialog after the initialisation's own gets Yes: the notices end
   // with it as with Ok, in whatever order they come beside the exit question.
-  Run r = run("-,16384,16384,16384", "CMainFrame");
+  r = run("-,16384,16384,16384", "CMainFrame");
   EXPECT_EQ(r.status, QProcess::NormalExit) << r.output.constData();
   EXPECT_EQ(r.exitCode, 0) << r.output.constData();
-  const auto kept = [&](const QString& folder, const QString& name) {
-    const QStringList files = QDir(folder).entryList({name + ".damaged-*"});
-    return files.size() == 1 ? QDir(folder).filePath(files[0]) : QString("(%1 kept)").arg(files.size());
-  };
-  const QString block = kept(folders.homeFile("userdata"), "block");
-  const QString history = kept(folders.homeFile("userdata"), "history");
-  const QString formulas = kept(folders.home(), "userlab.dat");
-  EXPECT_EQ(readFile(block), QByteArray(3000, 'b'));
-  EXPECT_EQ(readFile(history), QByteArray(3000, 'h'));
-  EXPECT_EQ(readFile(formulas), QByteArray(3000, 'u'));
+  QMap<QString, QString> kept;
+  for (const Store& store : stores) {
+    const QStringList files = keptAside(store.folder, store.name);
+    ASSERT_EQ(files.size(), 1) << qPrintable(store.name);
+    kept[store.name] = QDir(store.folder).filePath(files[0]);
+    EXPECT_EQ(readFile(kept[store.name]), store.damaged) << qPrintable(store.name);
+    EXPECT_EQ(sqliteOutput(store.path(), "pragma quick_check;"), QByteArray("ok\n")) << qPrintable(store.name);
+  }
+  // The new block store is the shipped one, the others start empty.
+  EXPECT_EQ(sqliteOutput(stores[0].path(), "select id from block order by id;"), QByteArray("9002\n9999\n"));
+  EXPECT_EQ(sqliteOutput(stores[3].path(), "select count(*) from Formular;"), QByteArray("0\n"));
+  const QString log = logText();
+  EXPECT_TRUE(log.contains("history store " + stores[1].path() + " was damaged")) << qPrintable(log);
+  EXPECT_TRUE(log.contains("pop-up notice cache " + stores[2].path() + " was damaged")) << qPrintable(log);
 
   const auto seen = dialogs();
   ASSERT_EQ(seen.size(), 4) << r.output.constData();
@@ -265,18 +303,14 @@ TEST_F(HostProgram, DamagedStoresAreKeptAsideToldOnceAndTheFrameIsReached) {
   }
   EXPECT_TRUE(exitAsked) << "the connected main frame was reached and closed";
   ASSERT_EQ(notices.size(), 2);
-  notices.sort();
-  const QString& blockNotice = notices[0].contains("自选股") ? notices[0] : notices[1];
-  const QString& formulaNotice = notices[0].contains("自选股") ? notices[1] : notices[0];
-  EXPECT_TRUE(blockNotice.contains("自选股和自定义板块") && blockNotice.contains(block)) << qPrintable(blockNotice);
-  EXPECT_TRUE(formulaNotice.contains("用户公式") && formulaNotice.contains(formulas)) << qPrintable(formulaNotice);
-  EXPECT_TRUE(logText().contains("history store " + folders.homeFile("userdata/history") + " was damaged"))
-      << qPrintable(logText());
-
-  // The new stores are intact: the next start tells nothing.
-  QFile::remove(scratch.filePath("dialogs.log"));
-  r = run("-,16384", "CMainFrame");
-  EXPECT_EQ(r.exitCode, 0) << r.output.constData();
-  EXPECT_EQ(dialogs().size(), 2) << r.output.constData();
-  EXPECT_EQ(QDir(folders.homeFile("userdata")).entryList({"*.damaged-*"}).size(), 2);
+  const bool blockFirst = notices[0].contains("自选股");
+  const QString& blockNotice = notices[blockFirst ? 0 : 1];
+  const QString& formulaNotice = notices[blockFirst ? 1 : 0];
+  EXPECT_TRUE(blockNotice.contains("自选股和自定义板块") && blockNotice.contains(kept["block"]))
+      << qPrintable(blockNotice);
+  EXPECT_TRUE(formulaNotice.contains("用户公式") && formulaNotice.contains(kept["userlab.dat"]))
+      << qPrintable(formulaNotice);
 }
+
+INSTANTIATE_TEST_SUITE_P(Damage, DamagedStores, ::testing::ValuesIn(orvex::testing::damageCases()),
+                         orvex::testing::damageCaseName);
