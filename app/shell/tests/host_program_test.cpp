@@ -13,6 +13,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <unistd.h>
+
 #include <memory>
 
 #include "testing/damaged_store.h"
@@ -79,7 +81,10 @@ class HostProgram : public ::testing::Test {
     env.insert("ORVEX_SHELL_LOOPBACK_HTTP", "1");
     host.setProcessEnvironment(env);
     host.setProcessChannelMode(QProcess::MergedChannels);
-    host.start(ORVEX_BIN_DIR "/host", QStringList());
+    if (withoutRootFileRights && ::geteuid() == 0)
+      host.start("setpriv", {"--bounding-set=-dac_override,-dac_read_search,-fowner", "--", ORVEX_BIN_DIR "/host"});
+    else
+      host.start(ORVEX_BIN_DIR "/host", QStringList());
     Run result;
     if (!host.waitForStarted(10000) || !host.waitForFinished(120000)) {
       host.kill();
@@ -112,6 +117,8 @@ class HostProgram : public ::testing::Test {
   QString quoteAddress;
   QString updateUrl;
   QString screenshots;  // a path prefix for the plug-in's screenshots
+  // Run as root, the program loses the rights to ignore files' modes.
+  bool withoutRootFileRights = false;
 };
 
 class DamagedStores : public HostProgram, public ::testing::WithParamInterface<orvex::testing::Damage> {};
@@ -314,3 +321,34 @@ TEST_P(DamagedStores, AreKeptAsideTheUserToldOfOwnDataAndTheFrameReached) {
 
 INSTANTIATE_TEST_SUITE_P(Damage, DamagedStores, ::testing::ValuesIn(orvex::testing::damageCases()),
                          orvex::testing::damageCaseName);
+
+// A damaged store in a read-only user folder can be neither moved nor made
+// afresh: the start-up ends as before, the log names the file and the
+// reason, and every file stays as it was.
+TEST_F(HostProgram, ADamagedStoreInAReadOnlyUserFolderEndsTheStartNamingFileAndReason) {
+  installTradeModule();
+  Run r = run("0");  // the stores are made before the initialisation
+  ASSERT_EQ(r.exitCode, 0) << r.output.constData();
+  const QString userdata = folders.homeFile("userdata");
+  const QString history = folders.homeFile("userdata/history");
+  ASSERT_TRUE(QFile::exists(folders.homeFile("userdata/block")));
+  writeFile(history, QByteArray(3000, 'h'));
+  const QStringList before = QDir(userdata).entryList(QDir::Files, QDir::Name);
+
+  QFile::remove(scratch.filePath("dialogs.log"));
+  withoutRootFileRights = true;
+  {
+    orvex::testing::ReadOnlyFolder readOnly(userdata);
+    r = run("1024");
+  }
+  EXPECT_EQ(r.exitCode, 253) << r.output.constData();
+  const auto seen = dialogs();
+  ASSERT_EQ(seen.size(), 1) << r.output.constData();
+  EXPECT_EQ(seen[0].value("text").toString(), QString("行情分析系统启动失败:加载缓存数据失败!"));
+  const QString log = logText();
+  EXPECT_TRUE(log.contains("cannot open history store " + history + ": cannot move " + history))
+      << qPrintable(log);
+  EXPECT_TRUE(log.contains("Permission denied")) << qPrintable(log);
+  EXPECT_EQ(readFile(history), QByteArray(3000, 'h'));
+  EXPECT_EQ(QDir(userdata).entryList(QDir::Files, QDir::Name), before) << "nothing is moved";
+}
