@@ -2,18 +2,21 @@
 // integrity checks that find a damaged file: "history" holding 50,000 day
 // bars and the shipped user-block database. The start-up opens both as
 // LoadDB does now (the block store checked before use, the history store's
-// check started beside it) beside the same opening without any check; the
-// history store's check itself, which runs off the start-up path, beside an
-// unchecked opening; and the block store opened with and without its check.
+// check started on a thread of its own once both are open) beside the same
+// opening without any check; the history store's check itself, which runs
+// off the start-up path, beside an unchecked opening; and the block store
+// opened with and without its check.
 #include "bench/bench_support.h"
 #include "common/sqlite/sqlite3_store.h"
 #include "quote/comm/quote_comm.h"
 
 #include <QDate>
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -65,29 +68,49 @@ bool openIntact(const std::string& path, const CSQLite3StoreRecipe& recipe, bool
   return outcome.open && !outcome.recreated();
 }
 
-// The start-up's part only: closing (at the end of a session) waits for the
-// history store's check, which SQLite 3.40 cannot interrupt inside its walk.
+// Seconds since `start`, for the benchmarks timed by hand.
+double since(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The start-up's part only, timed by hand: closing (at the end of a
+// session) waits for the history store's check, which SQLite 3.40 cannot
+// interrupt inside its walk, and pausing the timer costs about as much as
+// the opening itself.
 void BM_StartUpStores(benchmark::State& state) {
   const QDir dir = stores().dir();
   Orvex::CQuoteComm comm;
   for (auto _ : state) {
-    if (!comm.LoadDB(dir)) state.SkipWithError("the stores did not open");
-    state.PauseTiming();
+    const auto start = std::chrono::steady_clock::now();
+    const bool opened = comm.LoadDB(dir);
+    state.SetIterationTime(since(start));
+    if (!opened) state.SkipWithError("the stores did not open");
     comm.CloseAllDB();
-    state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_StartUpStores)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StartUpStores)->Unit(benchmark::kMillisecond)->UseManualTime();
 
+// The opening as LoadDB did it before the checks: each store opened and
+// prepared, and the block store's log line. Each iteration ends, untimed,
+// with the history store checked once, as the checked opening's does at its
+// close: reading the whole store leaves the caches and the allocator in a
+// state that costs the next opening about a millisecond.
 void BM_StartUpStoresUnchecked(benchmark::State& state) {
-  for (auto _ : state)
-    if (!openIntact(stores().history, Orvex::CQuoteHistory::HistoryRecipe(), false) ||
-        !openIntact(stores().block, Orvex::CBlockStore::BlockRecipe(), false))
-      state.SkipWithError("the stores did not open intact");
+  for (auto _ : state) {
+    CSQLite3DB history, block;
+    const auto start = std::chrono::steady_clock::now();
+    const bool opened = OpenSQLite3Store(history, stores().history, Orvex::CQuoteHistory::HistoryRecipe(), false).open &&
+                        OpenSQLite3Store(block, stores().block, Orvex::CBlockStore::BlockRecipe(), false).open;
+    qDebug().noquote() << "block:" << QString::fromStdString(stores().block);
+    state.SetIterationTime(since(start));
+    if (!opened) state.SkipWithError("the stores did not open");
+    CSQLite3StoreCheck settle(stores().history, {});  // as the checked opening's close
+    settle.wait();
+  }
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_StartUpStoresUnchecked)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StartUpStoresUnchecked)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void BM_HistoryCheckBesideStartUp(benchmark::State& state) {
   for (auto _ : state) {
@@ -122,7 +145,7 @@ BENCHMARK_CAPTURE(BM_OpenBlock, Unchecked, false)->Unit(benchmark::kMicrosecond)
 int main(int argc, char** argv) {
   stores();  // made before any timing
   return orvex::bench::runWithRatios(argc, argv,
-                                     {{"BM_StartUpStores/real_time", "BM_StartUpStoresUnchecked/real_time"},
+                                     {{"BM_StartUpStores/manual_time", "BM_StartUpStoresUnchecked/manual_time"},
                                       {"BM_HistoryCheckBesideStartUp/real_time", "BM_OpenHistoryUnchecked/real_time"},
                                       {"BM_OpenBlock/Checked/real_time", "BM_OpenBlock/Unchecked/real_time"}});
 }

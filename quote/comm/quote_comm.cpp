@@ -58,7 +58,10 @@ CQuoteComm::~CQuoteComm() {
 }
 
 bool CQuoteComm::LoadDB(const QDir& folder) {
-  if (OpenHistoryDB(folder) && OpenBlockDB(folder.absoluteFilePath(QStringLiteral("block")))) return true;
+  if (OpenHistoryDB(folder) && OpenBlockDB(folder.absoluteFilePath(QStringLiteral("block")))) {
+    StartHistoryCheck();
+    return true;
+  }
   CloseAllDB();
   return false;
 }

@@ -115,8 +115,6 @@ void CQuoteHistory::CreateIndex(CSQLite3DB& db, const char* table) {
   db.execDML(("create index " + name + " on " + table + "(code2)").c_str());
 }
 
-// Checking a large store takes long: the check runs beside the store, and
-// damage it finds is handled as damage a store meets.
 bool CQuoteHistory::OpenHistoryDB(const QDir& folder) {
   check_.reset();
   std::unique_lock<std::shared_mutex> open(openLock_);
@@ -124,10 +122,26 @@ bool CQuoteHistory::OpenHistoryDB(const QDir& folder) {
   historyPath_ = folder.absoluteFilePath(QStringLiteral("history")).toUtf8().toStdString();
   const CSQLite3StoreOutcome outcome = OpenSQLite3Store(historyDb, historyPath_, HistoryRecipe(), false);
   logHistoryStore(historyPath_, outcome);
-  if (outcome.open && !outcome.recreated())
-    check_ = std::make_unique<CSQLite3StoreCheck>(
-        historyPath_, [this, generation](const CSQLite3Exception& damage) { setAsideDamaged(generation, damage); });
+  checkDue_ = outcome.open && !outcome.recreated() ? generation : 0;
   return outcome.open;
+}
+
+// Checking a large store takes long: the check runs beside the store, and
+// damage it finds is handled as damage a store meets.
+void CQuoteHistory::StartHistoryCheck() {
+  check_.reset();
+  std::uint64_t generation = 0;
+  std::string path;
+  {
+    std::shared_lock<std::shared_mutex> open(openLock_);
+    // Made afresh, reopened or closed since: nothing to check.
+    if (checkDue_ == 0 || checkDue_ != generation_) return;
+    generation = generation_;
+    path = historyPath_;
+    checkDue_ = 0;
+  }
+  check_ = std::make_unique<CSQLite3StoreCheck>(
+      path, [this, generation](const CSQLite3Exception& damage) { setAsideDamaged(generation, damage); });
 }
 
 bool CQuoteHistory::CloseHistoryDB() {

@@ -10,8 +10,9 @@
 // A damaged "history" is set aside beside the new one and the store starts
 // empty (common/sqlite/sqlite3_store.h), with one warning in the log: when
 // opening finds it, when its quick check finds it (run on a thread of its
-// own after opening, so a large store does not hold up the start), or when
-// a store meets it, and then the store is made on the new file.
+// own once the start-up's stores are open, so a large store does not hold
+// up the start), or when a store meets it, and then the store is made on
+// the new file.
 //
 // Threads: any thread. Every statement runs inside a transaction of the
 // connection's transaction lock, so one operation runs at a time and a
@@ -59,6 +60,10 @@ class ORVEX_EXPORT CQuoteHistory : public IHistoryStore {
   // opened nor made afresh. (The communicator's LoadDB opens it with the
   // user-block database.)
   bool OpenHistoryDB(const QDir& folder);
+  // Starts the quick check of the file OpenHistoryDB opened intact, on a
+  // thread of its own (LoadDB does so once both stores are open); nothing
+  // when the store was made afresh, reopened or closed since.
+  void StartHistoryCheck();
   static void CreateIndex(CSQLite3DB& db, const char* table);
   // How "history" is made: empty, its tables and indexes created or brought
   // to their column lists in one transaction.
@@ -155,6 +160,7 @@ class ORVEX_EXPORT CQuoteHistory : public IHistoryStore {
   std::unique_ptr<CSQLite3StoreCheck> check_;
   std::string historyPath_;             // guarded by openLock_
   std::uint64_t generation_ = 0;        // guarded by openLock_; one more at each open or close
+  std::uint64_t checkDue_ = 0;          // guarded by openLock_; the opening whose check has not started
 };
 
 }  // namespace Orvex
