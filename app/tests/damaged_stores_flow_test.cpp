@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <optional>
 
@@ -23,15 +24,17 @@ namespace {
 
 class DamagedStoresFlow : public HostFlow, public ::testing::WithParamInterface<Damage> {
  protected:
-  // The notice holding the keyboard: a window of the program (the notices
-  // carry its name) that is neither the frame nor the start-up window.
+  // The notices shown: windows of the program (they carry its name) that
+  // are neither the frame nor the start-up window.
+  QList<unsigned long> notices() const {
+    QList<unsigned long> ids;
+    for (const VirtualDesktop::Window& w : desktop.windows(mainFrameTitle()))
+      if (w.geometry.width() < 1024 && w.geometry.size() != kStartWindow) ids << w.id;
+    return ids;
+  }
   std::optional<VirtualDesktop::Window> focusedNotice() const {
     const std::optional<VirtualDesktop::Window> focused = desktop.focusedWindow();
-    if (!focused || desktop.windows(mainFrameTitle()).isEmpty())
-      return std::nullopt;
-    for (const VirtualDesktop::Window& w : desktop.windows(mainFrameTitle()))
-      if (w.id == focused->id && w.geometry.width() < 1024 && w.geometry.size() != kStartWindow)
-        return w;
+    if (focused && notices().contains(focused->id)) return focused;
     return std::nullopt;
   }
   static constexpr QSize kStartWindow{556, 341};
@@ -78,33 +81,29 @@ TEST_P(DamagedStoresFlow, StartReachesTheFrameTellsOfOwnDataAndKeepsTheFiles) {
   const QString name = QString::fromStdString(orvex::testing::damageCaseName({GetParam(), 0}));
 
   ASSERT_TRUE(host.start());
-  // The notices come while the start-up window waits for them, one over the
-  // other; each is answered with Return on its default button once it
-  // holds the keyboard. The frame shows once they are answered.
+  // The notices come over the start-up window, which waits for them; the
+  // frame shows once they are answered. One may come over the other at any
+  // moment: Return (the default button) goes to whichever holds the
+  // keyboard, and the flow waits for the set of notices to change.
+  QSet<unsigned long> seen;
+  QList<unsigned long> shown;
   int answered = 0;
-  for (; answered < 2; ++answered) {
-    std::optional<VirtualDesktop::Window> box;
-    orvex::testing::waitUntil(
-        [&] {
-          box = focusedNotice();
-          return box.has_value();
-        },
-        answered == 0 ? kStartMs : kReactMs, 40);
-    if (!box) break;
-    desktop.waitForStill(box->geometry, 300, kReactMs);
-    EXPECT_FALSE(desktop.saveScreenshot(QStringLiteral("e2e_damaged_%1_notice%2").arg(name).arg(answered + 1))
-                     .isEmpty());
-    ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
-    ASSERT_TRUE(orvex::testing::waitUntil(
-        [&] {
-          for (const VirtualDesktop::Window& w : desktop.windows(mainFrameTitle()))
-            if (w.id == box->id) return false;
-          return true;
-        },
-        kReactMs, 40))
-        << qPrintable(desktop.describeWindows());
-  }
-  EXPECT_EQ(answered, 2) << qPrintable(desktop.describeWindows()) << qPrintable(host.log());
+  orvex::testing::waitUntil(
+      [&] {
+        shown = notices();
+        seen.unite(QSet<unsigned long>(shown.begin(), shown.end()));
+        if (shown.isEmpty()) return seen.size() >= 2;
+        const std::optional<VirtualDesktop::Window> box = focusedNotice();
+        if (!box) return false;
+        desktop.waitForStill(box->geometry, 300, kReactMs);
+        desktop.saveScreenshot(QStringLiteral("e2e_damaged_%1_notice%2").arg(name).arg(++answered));
+        EXPECT_TRUE(desktop.key(QStringLiteral("Return")));
+        orvex::testing::waitUntil([&] { return notices() != shown; }, kReactMs, 40);
+        return false;
+      },
+      kStartMs, 40);
+  EXPECT_EQ(seen.size(), 2) << qPrintable(desktop.describeWindows()) << qPrintable(host.log());
+  EXPECT_TRUE(shown.isEmpty()) << qPrintable(desktop.describeWindows());
   const auto frame = desktop.waitForWindow(mainFrameTitle(), kStartMs, QSize(1024, 700));
   ASSERT_TRUE(frame) << qPrintable(desktop.describeWindows()) << qPrintable(host.output());
   EXPECT_FALSE(quoteServer()->requests().isEmpty()) << "the frame shows once the quote link is up";
