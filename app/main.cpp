@@ -57,6 +57,18 @@ void startupMessage(QWidget* parent, const QString& text) {
   CMessageBox::message(parent, QMessageBox::Warning, text, tr("启动"), QMessageBox::Ok);
 }
 
+// A store of the user's own data was damaged and made afresh: the user is
+// told once the event loop runs, over whatever window is active then.
+void tellStoreSetAside(QApplication& app, Orvex::COrvexConnection& facade, QWidget* boxParent) {
+  QObject::connect(
+      &facade, &Orvex::COrvexConnection::userStoreSetAside, &app,
+      [boxParent](const QString&, const QString& message) {
+        QWidget* parent = QApplication::activeWindow();
+        CMessageBox::message(parent ? parent : boxParent, QMessageBox::Warning, message, QMessageBox::Ok);
+      },
+      Qt::QueuedConnection);
+}
+
 void centreCursorOnPrimaryScreen() {
   const QScreen* screen = QGuiApplication::primaryScreen();
   if (!screen || screen->geometry().contains(QCursor::pos()))
@@ -105,6 +117,7 @@ int main(int argc, char** argv) {
     return 253;
   }
   Orvex::COrvexConnection& facade = Orvex::COrvexConnection::Instance();
+  tellStoreSetAside(app, facade, boxParent);
   if (!facade.Initialize(nullptr)) {
     OrvexSkin::CSkin::Instance()->Cleanup();
     startupMessage(boxParent, tr("行情分析系统启动失败:%1!").arg(facade.errorMsg()));

@@ -9,6 +9,8 @@
 //   {"class", "title", "text", "buttons", "answer"} ("answer" null for "-").
 // ORVEX_TEST_CLOSE_WINDOW: the class name of a top-level window that is
 //   closed once, as soon as it is first shown.
+// ORVEX_TEST_SCREENSHOTS: when set, a path prefix: each answered dialog and
+//   the window closed are saved as "<prefix><n>-<class>.png" first.
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -18,6 +20,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPixmap>
 #include <QPointer>
 #include <QQueue>
 #include <QTimer>
@@ -34,6 +37,7 @@ class Answerer : public QObject {
       if (!part.trimmed().isEmpty())
         answers_.enqueue(part.trimmed());
     closeClass_ = qgetenv("ORVEX_TEST_CLOSE_WINDOW");
+    screenshots_ = QString::fromLocal8Bit(qgetenv("ORVEX_TEST_SCREENSHOTS"));
     QCoreApplication::instance()->installEventFilter(this);
   }
 
@@ -51,7 +55,10 @@ class Answerer : public QObject {
              static_cast<QWidget*>(watched)->isWindow() &&
              closeClass_ == watched->metaObject()->className()) {
       closeClass_.clear();
-      later(static_cast<QWidget*>(watched), [](QWidget* w) { w->close(); });
+      later(static_cast<QWidget*>(watched), [this](QWidget* w) {
+        screenshot(w);
+        w->close();
+      });
     }
     return QObject::eventFilter(watched, event);
   }
@@ -72,6 +79,7 @@ class Answerer : public QObject {
     const QByteArray next = answers_.isEmpty() ? QByteArray("0") : answers_.dequeue();
     line.insert("answer", next == "-" ? QJsonValue() : QJsonValue(next.toInt()));
     record(line);
+    screenshot(dialog);
     if (next != "-")
       dialog->done(next.toInt());
   }
@@ -83,8 +91,16 @@ class Answerer : public QObject {
     log.write(QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n');
   }
 
+  void screenshot(QWidget* window) {
+    if (!screenshots_.isEmpty())
+      window->grab().save(
+          QStringLiteral("%1%2-%3.png").arg(screenshots_).arg(++shots_).arg(window->metaObject()->className()));
+  }
+
   QQueue<QByteArray> answers_;
   QByteArray closeClass_;
+  QString screenshots_;
+  int shots_ = 0;
 };
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "app/shell/main_frame.h"
 #include "app/shell/shell_settings.h"
 #include "common/sqlite/sqlite3_db.h"
+#include "common/sqlite/sqlite3_store.h"
 #include "quote/facade/system_config.h"
 #include "quote/services/create_table.h"
 #include "quote/services/http_fetch.h"
@@ -29,6 +30,33 @@ const char* const kTables[][2] = {
      "[open] integer not null default 0"},
 };
 
+// A table that cannot be made is left out (statements on it fail later),
+// unless the file itself turned out damaged.
+CSQLite3StoreRecipe cacheRecipe() {
+  CSQLite3StoreRecipe recipe;
+  recipe.prepare = [](CSQLite3DB& db) {
+    for (const auto& table : kTables) {
+      try {
+        Orvex::CreateTable(db, table[0], table[1], false);
+      } catch (const CSQLite3Exception& e) {
+        if (IsSQLite3Damage(e))
+          throw;
+      }
+    }
+  };
+  return recipe;
+}
+
+// A damaged cache is made afresh with one warning; the pop-ups it held are
+// offered again at worst.
+void logCache(const QByteArray& path, const CSQLite3StoreOutcome& outcome) {
+  const std::string line = DescribeSQLite3Store("pop-up notice cache", path.toStdString(), outcome);
+  if (outcome.recreated())
+    qWarning("%s", line.c_str());
+  else if (!line.empty())
+    qCritical("%s", line.c_str());
+}
+
 }  // namespace
 
 CInfoProvider* CInfoProvider::Instance() {
@@ -43,16 +71,12 @@ CInfoProvider::~CInfoProvider() { UnInit(); }
 bool CInfoProvider::Init(const QByteArray& path) {
   UnInit();
   auto db = std::make_unique<CSQLite3DB>();
+  const CSQLite3StoreOutcome outcome = OpenSQLite3Store(*db, path.toStdString(), cacheRecipe());
+  logCache(path, outcome);
+  if (!outcome.open)
+    return false;
   QByteArray newest;
   try {
-    db->open(path.constData());
-    for (const auto& table : kTables) {
-      // A table that cannot be made is left out; statements on it fail later.
-      try {
-        Orvex::CreateTable(*db, table[0], table[1], false);
-      } catch (...) {
-      }
-    }
     CSQLite3Query q = db->execQuery("select [id] from popup order by [time] desc limit 1;");
     if (!q.eof())
       newest = q.getStringField(0);
@@ -72,6 +96,38 @@ bool CInfoProvider::Init(const QByteArray& path) {
   return true;
 }
 
+template <typename R>
+R CInfoProvider::onCache(R failure, const std::function<R(CSQLite3DB&)>& work) const {
+  std::lock_guard<std::mutex> lock(cacheLock_);
+  if (!cache_)
+    return failure;
+  try {
+    return work(*cache_);
+  } catch (const CSQLite3Exception&) {
+    return failure;
+  }
+}
+
+bool CInfoProvider::writeCache(const std::function<bool(CSQLite3DB&)>& work) {
+  std::lock_guard<std::mutex> lock(cacheLock_);
+  if (!cache_)
+    return false;
+  try {
+    return work(*cache_);
+  } catch (const CSQLite3Exception& e) {
+    const CSQLite3StoreOutcome outcome =
+        RecreateDamagedSQLite3Store(*cache_, path_.toStdString(), cacheRecipe(), e);
+    logCache(path_, outcome);
+    if (!outcome.open)
+      return false;
+  }
+  try {
+    return work(*cache_);
+  } catch (const CSQLite3Exception&) {
+    return false;
+  }
+}
+
 void CInfoProvider::UnInit() {
   {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -84,7 +140,10 @@ void CInfoProvider::UnInit() {
     worker_.reset();
   }
   path_.clear();
-  cache_.reset();
+  {
+    std::lock_guard<std::mutex> lock(cacheLock_);
+    cache_.reset();
+  }
   setLastId(QByteArray());
 }
 
@@ -133,19 +192,15 @@ void CInfoProvider::QueryCachedPopupId() {
 }
 
 bool CInfoProvider::SavePopup(const QByteArray& id) {
-  if (!cache_)
-    return false;
-  try {
+  return writeCache([&id](CSQLite3DB& cache) {
     // The table's own replace clause does not cover its separate unique
     // constraint: the statement replaces an id stored before.
     CSQLite3Statement s =
-        cache_->compileStatement("insert or replace into popup([id],[time],[open]) values(?,?,0);");
+        cache.compileStatement("insert or replace into popup([id],[time],[open]) values(?,?,0);");
     s.bind(1, id.constData(), id.size());
     s.bind(2, static_cast<long long>(QDateTime::currentSecsSinceEpoch()));
     return s.execDML() > 0;
-  } catch (const CSQLite3Exception&) {
-    return false;
-  }
+  });
 }
 
 void CInfoProvider::notePopup(const QByteArray& id) {
@@ -154,37 +209,25 @@ void CInfoProvider::notePopup(const QByteArray& id) {
 }
 
 bool CInfoProvider::HasPopup() const {
-  if (!cache_)
-    return false;
-  try {
-    return cache_->execScalar("select count(id) from popup where open=0;") > 0;
-  } catch (const CSQLite3Exception&) {
-    return false;
-  }
+  return onCache<bool>(false, [](CSQLite3DB& cache) {
+    return cache.execScalar("select count(id) from popup where open=0;") > 0;
+  });
 }
 
 QByteArray CInfoProvider::GetLastPopupID() const {
-  if (cache_) {
-    try {
-      // Ids stored within one second: the larger id counts as the newer.
-      CSQLite3Query q = cache_->execQuery(
-          "select id from popup where open=0 order by time desc, id desc limit 1;");
-      if (!q.eof())
-        return QByteArray(q.getStringField(0));
-    } catch (const CSQLite3Exception&) {
-    }
-  }
-  return lastId();
+  const QByteArray stored = onCache<QByteArray>({}, [](CSQLite3DB& cache) {
+    // Ids stored within one second: the larger id counts as the newer.
+    CSQLite3Query q =
+        cache.execQuery("select id from popup where open=0 order by time desc, id desc limit 1;");
+    return q.eof() ? QByteArray() : QByteArray(q.getStringField(0));
+  });
+  return stored.isEmpty() ? lastId() : stored;
 }
 
 bool CInfoProvider::ClickPopup(const QByteArray& id) {
-  if (!cache_)
-    return false;
-  try {
-    CSQLite3Statement s = cache_->compileStatement("update popup set open=1 where id=?;");
+  return writeCache([&id](CSQLite3DB& cache) {
+    CSQLite3Statement s = cache.compileStatement("update popup set open=1 where id=?;");
     s.bind(1, id.constData(), id.size());
     return s.execDML() > 0;
-  } catch (const CSQLite3Exception&) {
-    return false;
-  }
+  });
 }

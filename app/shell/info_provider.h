@@ -11,14 +11,20 @@
 // interval; an id that differs from the last one is stored unshown and
 // announced with OnNewInfoNotify(NotifyPopup), emitted on the worker.
 //
+// A damaged cache (at Init, or met by a write) is set aside beside the new
+// one, which starts empty, with one warning in the log
+// (common/sqlite/sqlite3_store.h); a write that met the damage is made on
+// the new file.
+//
 // Threads: Init, UnInit and the bookkeeping (HasPopup, GetLastPopupID,
 // ClickPopup, notePopup) on the GUI thread; the worker shares the one
-// connection (SQLite's serialized mode) and the last id under a lock.
+// connection and the last id, each under a lock.
 
 #include <QByteArray>
 #include <QObject>
 
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -63,6 +69,13 @@ class CInfoProvider : public QObject {
   void QueryThread();
   QByteArray lastId() const;
   void setLastId(const QByteArray& id);
+  // `work` on the cache under its lock; `failure` without a cache or after
+  // an error.
+  template <typename R>
+  R onCache(R failure, const std::function<R(CSQLite3DB&)>& work) const;
+  // A change of the cache: when the file turned out damaged, it is made
+  // afresh and `work` runs once more on the new file.
+  bool writeCache(const std::function<bool(CSQLite3DB&)>& work);
 
   QByteArray path_;
   mutable std::mutex mutex_;  // lastPopupId_, stop_, wake_
@@ -70,6 +83,7 @@ class CInfoProvider : public QObject {
   QByteArray lastPopupId_;
   bool stop_ = false;
   bool wake_ = false;
+  mutable std::mutex cacheLock_;  // every use of cache_
   std::unique_ptr<CSQLite3DB> cache_;
   std::unique_ptr<QThread> worker_;
 };

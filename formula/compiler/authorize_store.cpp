@@ -6,6 +6,7 @@
 #include "formula/compiler/sqlite_db.h"
 #include "formula/compiler/store_codec.h"
 #include "formula/compiler/text_protection.h"
+#include "formula/compiler/user_store.h"
 
 #include <cstring>
 
@@ -60,23 +61,19 @@ bool SetAuthorizeCode(AuthorizeInfo* record)
 {
     if (!record)
         return false;
-    const std::string path = userStorePath();
-    try {
-        const std::string memory(record->AuthorizeCode,
-                                 strnlen(record->AuthorizeCode, sizeof record->AuthorizeCode));
+    const std::string memory(record->AuthorizeCode, strnlen(record->AuthorizeCode, sizeof record->AuthorizeCode));
+    WriteUserStore("SetAuthorizeCode", [&](SQLite3DB& db) {
         const std::string stored = toStorageForm(protectionKeys().storageKey, fromMemoryForm(memory));
-        SQLite3DB db;
-        openWithTable(db, path);
-        SQLite3Statement stmt = db.compileStatement(
-            "replace into AuthorizeCode (Company,AuthorizeCode,Activate) values (?,?,?);");
+        if (!db.tableExists("AuthorizeCode"))
+            db.execDML(kCreateTable);
+        SQLite3Statement stmt =
+            db.compileStatement("replace into AuthorizeCode (Company,AuthorizeCode,Activate) values (?,?,?);");
         const std::string company = companyOf(*record);
         stmt.bind(1, company.c_str());
         stmt.bind(2, stored.c_str());
         stmt.bind(3, int(record->Activate));
         stmt.execDML();
-    } catch (const SQLite3Exception& e) {
-        printStoreFailure("SetAuthorizeCode", path, e.message());
-    }
+    });
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "formula/compiler/store_codec.h"
 #include "formula/compiler/store_schema.h"
 #include "formula/compiler/text_protection.h"
+#include "formula/compiler/user_store.h"
 
 #include <cstdio>
 #include <cstring>
@@ -161,7 +162,11 @@ bool CreateFormular(const char* root, bool recreate)
 
 bool CreateFormularUS(const char* userDir, bool recreate)
 {
-    return createStore("CreateFormularUS", std::string(userDir ? userDir : "") + "/userlab.dat", recreate);
+    const std::string path = std::string(userDir ? userDir : "") + "/userlab.dat";
+    if (recreate)
+        remove(path.c_str());
+    SQLite3DB db;
+    return OpenUserStore("CreateFormularUS", path, db);
 }
 
 bool LoadDBSelfIndex(short set)
@@ -223,18 +228,21 @@ bool SaveOneSelfIndex(SelfIndex* rec)
 {
     if (!writableRecord(rec))
         return false;
-    std::string path = userStorePath();
-    try {
-        SQLite3DB db;
-        db.open(path.c_str());
+    return WriteUserStore("SaveOneSelfIndex", [rec](SQLite3DB& db) {
         std::string buffer;
         db.execDML("begin transaction;");
         WriteSelfIndexToDB(db, buffer, *rec);
         db.execDML("commit transaction;");
-        return true;
-    } catch (const SQLite3Exception& e) {
-        printStoreFailure("SaveOneSelfIndex", path, e.message());
-        return false;
+    });
+}
+
+void WriteUserSet(SQLite3DB& db, short set)
+{
+    std::string buffer;
+    for (int i = 0; i < g_nGSIndex[set]; ++i) {
+        const SelfIndex& rec = g_aGSIndex[set][i];
+        if (writableRecord(&rec) && rec.code[0])
+            WriteSelfIndexToDB(db, buffer, rec);
     }
 }
 
@@ -242,34 +250,19 @@ bool SaveSelfToDB(short set)
 {
     if (!isFormulaSet(set))
         return false;
-    std::string path = userStorePath();
-    try {
-        SQLite3DB db;
-        db.open(path.c_str());
-        std::string buffer;
+    return WriteUserStore("SaveSelfToDB", [set](SQLite3DB& db) {
         db.execDML("begin transaction;");
-        for (int i = 0; i < g_nGSIndex[set]; ++i) {
-            const SelfIndex& rec = g_aGSIndex[set][i];
-            if (writableRecord(&rec) && rec.code[0])
-                WriteSelfIndexToDB(db, buffer, rec);
-        }
+        WriteUserSet(db, set);
         db.execDML("commit transaction;");
-        return true;
-    } catch (const SQLite3Exception& e) {
-        printStoreFailure("SaveSelfToDB", path, e.message());
-        return false;
-    }
+    });
 }
 
 bool DelOneSelfIndexUS(const SelfIndex* rec)
 {
     if (!rec)
         return false;
-    std::string path = userStorePath();
-    try {
-        SQLite3DB db;
-        db.open(path.c_str());
-        std::string code = fixed(rec->code, sizeof(rec->code));
+    const std::string code = fixed(rec->code, sizeof(rec->code));
+    return WriteUserStore("DelOneSelfIndexUS", [&](SQLite3DB& db) {
         db.execDML("begin transaction;");
         for (const char* sql : {"delete from Formular where nset=? and code=?;",
                                 "delete from ParaInfo where nset=? and code=?;"}) {
@@ -279,11 +272,7 @@ bool DelOneSelfIndexUS(const SelfIndex* rec)
             stmt.execDML();
         }
         db.execDML("commit transaction;");
-        return true;
-    } catch (const SQLite3Exception& e) {
-        printStoreFailure("DelOneSelfIndexUS", path, e.message());
-        return false;
-    }
+    });
 }
 
 }  // namespace calvex

@@ -18,7 +18,8 @@ namespace calvex {
 std::string systemStorePath();
 std::string userStorePath();
 
-// Create the tables that are missing; recreate deletes the file first.
+// Create the tables that are missing; recreate deletes the file first. A
+// damaged user store is set aside and made afresh (user_store.h).
 bool CreateFormular(const char* root, bool recreate);
 bool CreateFormularUS(const char* userDir, bool recreate);
 
@@ -30,6 +31,9 @@ bool LoadDBSelfIndexUS(short set);
 // Stores one user record; false for null, noSave and system records.
 bool SaveOneSelfIndex(SelfIndex* rec);
 bool SaveSelfToDB(short set);
+// The set's user records (neither noSave nor system, with a code) into an
+// open store; throws SQLite3Exception.
+void WriteUserSet(SQLite3DB& db, short set);
 // The one writer of Formular rows; throws SQLite3Exception.
 void WriteSelfIndexToDB(SQLite3DB& db, std::string& buffer, const SelfIndex& rec);
 // Deletes the formula's Formular and ParaInfo rows from the user store.

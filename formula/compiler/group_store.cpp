@@ -4,6 +4,7 @@
 #include "formula/compiler/formula_store.h"
 #include "formula/compiler/formula_tables.h"
 #include "formula/compiler/sqlite_db.h"
+#include "formula/compiler/user_store.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -71,37 +72,34 @@ bool loadAll(const char* function, const std::string& path, bool replace)
     }
 }
 
-bool saveGroups(const char* function, const std::string& path, short gtype, bool withSubtype)
+void writeGroupsInTransaction(SQLite3DB& db, short gtype, bool withSubtype)
+{
+    db.execDML("begin transaction;");
+    WriteGroups(db, gtype, withSubtype);
+    db.execDML("commit transaction;");
+}
+
+bool saveSystemGroups(short gtype)
 {
     if (!isFormulaSet(gtype))
         return false;
+    const std::string path = systemStorePath();
     try {
         SQLite3DB db;
         db.open(path.c_str());
-        db.execDML("begin transaction;");
-        SQLite3Statement del =
-            db.compileStatement((std::string("delete from ") + groupTableName(gtype) + " where gtype=?;").c_str());
-        del.bind(1, int(gtype));
-        del.execDML();
-        std::string sql = std::string("insert into ") + groupTableName(gtype) +
-                          (withSubtype ? " (gtype, subtype, nkey, szgrp, intro) values (?, ?, ?, ?, '');"
-                                       : " (gtype, nkey, szgrp, intro) values (?, ?, ?, '');");
-        SQLite3Statement ins = db.compileStatement(sql.c_str());
-        for (const FGroupInfo& g : g_aGroup[gtype]) {
-            int p = 1;
-            ins.bind(p++, int(g.gtype));
-            if (withSubtype)
-                ins.bind(p++, int(g.subtype));
-            ins.bind(p++, int64_t(g.nkey));
-            ins.bind(p++, std::string(g.szgrp, strnlen(g.szgrp, sizeof(g.szgrp))).c_str());
-            ins.execDML();
-        }
-        db.execDML("commit transaction;");
+        writeGroupsInTransaction(db, gtype, false);
         return true;
     } catch (const SQLite3Exception& e) {
-        printStoreFailure(function, path, e.message());
+        printStoreFailure("SaveGroupDB", path, e.message());
         return false;
     }
+}
+
+bool saveUserGroups(const char* function, short gtype, bool withSubtype)
+{
+    if (!isFormulaSet(gtype))
+        return false;
+    return WriteUserStore(function, [=](SQLite3DB& db) { writeGroupsInTransaction(db, gtype, withSubtype); });
 }
 
 bool loadNamesOnly(const char* function, const std::string& path, short set)
@@ -165,10 +163,8 @@ bool AddGroup(short gtype, const char* name, short subtype)
     if (hasKey(gtype, key))
         return false;
     g_aGroup[gtype].emplace_back(gtype, subtype, key, name);
-    std::string path = userStorePath();
-    try {
-        SQLite3DB db;
-        db.open(path.c_str());
+    const FGroupInfo added = g_aGroup[gtype].back();
+    return WriteUserStore("AddGroup", [&](SQLite3DB& db) {
         db.execDML("begin transaction;");
         std::string table = groupTableName(gtype);
         SQLite3Statement del = db.compileStatement(("delete from " + table + " where gtype=? and nkey=?;").c_str());
@@ -180,33 +176,25 @@ bool AddGroup(short gtype, const char* name, short subtype)
         ins.bind(1, int(gtype));
         ins.bind(2, int(subtype));
         ins.bind(3, int64_t(key));
-        ins.bind(4, g_aGroup[gtype].back().szgrp);
+        ins.bind(4, added.szgrp);
         ins.execDML();
         db.execDML("commit transaction;");
-        return true;
-    } catch (const SQLite3Exception& e) {
-        printStoreFailure("AddGroup", path, e.message());
-        return false;
-    }
+    });
 }
 
 bool DelGroup(short gtype, uint32_t key, short subtype)
 {
     if (!isFormulaSet(gtype))
         return false;
-    std::string path = userStorePath();
-    try {
-        SQLite3DB db;
-        db.open(path.c_str());
+    const bool deleted = WriteUserStore("DelGroup", [&](SQLite3DB& db) {
         SQLite3Statement del = db.compileStatement(
             (std::string("delete from ") + groupTableName(gtype) + " where gtype=? and nkey=?;").c_str());
         del.bind(1, int(gtype));
         del.bind(2, int64_t(key));
         del.execDML();
-    } catch (const SQLite3Exception& e) {
-        printStoreFailure("DelGroup", path, e.message());
+    });
+    if (!deleted)
         return false;
-    }
     auto& list = g_aGroup[gtype];
     auto it = std::find_if(list.begin(), list.end(),
                            [&](const FGroupInfo& g) { return g.nkey == key && g.subtype == subtype; });
@@ -217,17 +205,38 @@ bool DelGroup(short gtype, uint32_t key, short subtype)
 
 bool SaveGroup2DB(short gtype, int)
 {
-    return saveGroups("SaveGroup2DB", userStorePath(), gtype, true);
+    return saveUserGroups("SaveGroup2DB", gtype, true);
 }
 
 bool SaveGroupDB(short set)
 {
-    return saveGroups("SaveGroupDB", systemStorePath(), set, false);
+    return saveSystemGroups(set);
 }
 
 bool SaveGroupDBUS(short set)
 {
-    return saveGroups("SaveGroupDBUS", userStorePath(), set, false);
+    return saveUserGroups("SaveGroupDBUS", set, false);
+}
+
+void WriteGroups(SQLite3DB& db, short gtype, bool withSubtype)
+{
+    SQLite3Statement del =
+        db.compileStatement((std::string("delete from ") + groupTableName(gtype) + " where gtype=?;").c_str());
+    del.bind(1, int(gtype));
+    del.execDML();
+    std::string sql = std::string("insert into ") + groupTableName(gtype) +
+                      (withSubtype ? " (gtype, subtype, nkey, szgrp, intro) values (?, ?, ?, ?, '');"
+                                   : " (gtype, nkey, szgrp, intro) values (?, ?, ?, '');");
+    SQLite3Statement ins = db.compileStatement(sql.c_str());
+    for (const FGroupInfo& g : g_aGroup[gtype]) {
+        int p = 1;
+        ins.bind(p++, int(g.gtype));
+        if (withSubtype)
+            ins.bind(p++, int(g.subtype));
+        ins.bind(p++, int64_t(g.nkey));
+        ins.bind(p++, std::string(g.szgrp, strnlen(g.szgrp, sizeof(g.szgrp))).c_str());
+        ins.execDML();
+    }
 }
 
 bool LoadDBGroup(short set)

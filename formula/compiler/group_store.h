@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+class SQLite3DB;
+
 namespace calvex {
 
 // Group table of a set: "GroupInfo1".."GroupInfo5" for sets 1..5, else "GroupInfo".
@@ -19,6 +21,9 @@ bool SaveGroupDB(short set);
 bool SaveGroupDBUS(short set);
 bool LoadDBGroup(short set);
 bool LoadDBGroupUS(short set);
+// The in-memory groups of gtype in place of its rows of an open store;
+// throws SQLite3Exception.
+void WriteGroups(SQLite3DB& db, short gtype, bool withSubtype);
 // Name of the group of set whose key is key; empty when none.
 const char* groupNameOf(short set, uint32_t key);
 

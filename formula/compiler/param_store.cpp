@@ -3,6 +3,7 @@
 #include "formula/compiler/formula_tables.h"
 #include "formula/compiler/gbk_text.h"
 #include "formula/compiler/sqlite_db.h"
+#include "formula/compiler/user_store.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -73,11 +74,8 @@ void insertParam(SQLite3Statement& ins, short set, const std::string& code, cons
 
 bool WriteParamToDB(short set, const char* code, const std::vector<ParamInfoEx*>& params)
 {
-    std::string path = userStorePath();
     std::string key = code ? code : "";
-    try {
-        SQLite3DB db;
-        db.open(path.c_str());
+    return WriteUserStore("WriteParamToDB", [&](SQLite3DB& db) {
         db.execDML("begin transaction;");
         SQLite3Statement del = db.compileStatement("delete from ParaInfo where nset=? and code=?;");
         del.bind(1, int(set));
@@ -93,11 +91,7 @@ bool WriteParamToDB(short set, const char* code, const std::vector<ParamInfoEx*>
                 insertParam(ins, set, key, *p, pos);
         }
         db.execDML("commit transaction;");
-        return true;
-    } catch (const SQLite3Exception& e) {
-        printStoreFailure("WriteParamToDB", path, e.message());
-        return false;
-    }
+    });
 }
 
 int LoadParamToDB(short set, const char* code, int max, ParamInfoEx* out)

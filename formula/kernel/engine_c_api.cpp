@@ -9,6 +9,7 @@
 #include "formula/compiler/group_store.h"
 #include "formula/compiler/protection_keys.h"
 #include "formula/compiler/selfface.h"
+#include "formula/compiler/user_store.h"
 #include "formula/kernel/func_registry.h"
 
 #include <cmath>
@@ -31,6 +32,12 @@ const char* const kFunctionGroups[] = {"行情函数", "时间函数", "几何�
                                        "数学函数", "大盘函数", "关联财务函数", "动态行情", "引用函数",
                                        "画图函数", "指数函数", "内嵌函数"};
 unsigned g_dwFuncGroups[sizeof kFunctionGroups / sizeof *kFunctionGroups] = {};
+
+void tellMsgHandlers(const char* store, const char* keptAs) {
+    for (const auto& entry : g_fMsgProc)
+        reinterpret_cast<FormulaMsgHandler>(entry.second)(kMsgUserStoreSetAside, reinterpret_cast<long>(store),
+                                                           reinterpret_cast<long>(keptAs));
+}
 
 const char* refreshedGuid() {
     GetGUID(g_strGUID);
@@ -94,7 +101,10 @@ void DelSelfFace(ISelfFace* face) {
     delete static_cast<CSelfFace*>(face);
 }
 
-void SetMsgHandle(void* handle) { g_fMsgProc[handle] = handle; }
+void SetMsgHandle(void* handle) {
+    g_fMsgProc[handle] = handle;
+    calvex::SetUserStoreNotice(&tellMsgHandlers);
+}
 
 FuncInfo* GetFuncInfo(int* count) {
     if (count)

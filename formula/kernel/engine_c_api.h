@@ -10,11 +10,20 @@
 
 class ISelfFace;
 
+// A message handler of SetMsgHandle: int handler(unsigned msg, long wparam,
+// long lparam). The formula store sends kMsgUserStoreSetAside when the
+// user store "userlab.dat" was damaged and made afresh: wparam is the
+// store's path, lparam where the damaged file now lies (both zero-ended
+// texts, valid during the call). Sent on the thread of the store function.
+using FormulaMsgHandler = int (*)(unsigned msg, long wparam, long lparam);
+constexpr unsigned kMsgUserStoreSetAside = 0x0401;
+
 extern "C" {
 // Initialises the engine for the process and creates a catalogue.
 CALVEX_EXPORT ISelfFace* NewSelfFace(const char* rootDir);
 // Releases the compiler, then destroys the catalogue; null is allowed.
 CALVEX_EXPORT void DelSelfFace(ISelfFace* face);
+// Records a FormulaMsgHandler (key and value of the handler table).
 CALVEX_EXPORT void SetMsgHandle(void* handle);
 // The function list, valid until it changes; count receives its size.
 CALVEX_EXPORT FuncInfo* GetFuncInfo(int* count);

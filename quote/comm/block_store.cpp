@@ -1,6 +1,9 @@
 #include "quote/comm/block_store.h"
 
 #include <QDebug>
+#include <QFile>
+
+#include <sqlite3.h>
 
 #include <cstring>
 #include <system_error>
@@ -65,14 +68,14 @@ CBlockStore::CBlockStore(Hooks hooks) : hooks_(std::move(hooks)) {}
 
 CBlockStore::~CBlockStore() = default;
 
-// Runs `op`; a database or lock error is logged, the transaction this
-// thread holds is rolled back and `failure` returned.
 template <typename R, typename Op>
-R CBlockStore::guarded(R failure, Op op) const {
+R CBlockStore::guarded(R failure, Op op, std::optional<CSQLite3Exception>* damage) const {
   try {
     return op();
   } catch (const CSQLite3Exception& e) {
     qCritical().noquote() << e.code() << e.message();
+    if (damage && IsSQLite3Damage(e))
+      damage->emplace(e);
   } catch (const std::system_error& e) {
     qCritical().noquote() << "system error:" << e.what();
   }
@@ -84,21 +87,60 @@ R CBlockStore::guarded(R failure, Op op) const {
   return failure;
 }
 
+template <typename R, typename Op>
+R CBlockStore::changing(R failure, Op op) {
+  std::optional<CSQLite3Exception> damage;
+  const R result = guarded(failure, op, &damage);
+  if (!damage)
+    return result;
+  const CSQLite3StoreOutcome outcome =
+      RecreateDamagedSQLite3Store(db_, path_, BlockRecipe(), *damage);
+  report(outcome);
+  return outcome.open ? guarded(failure, op) : result;
+}
+
+bool CBlockStore::CopyPackagedBlockDB(const QString& path) {
+  const bool copied = QFile::copy(QStringLiteral(":/res/block"), path);
+  if (copied)
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+  return copied;
+}
+
+CSQLite3StoreRecipe CBlockStore::BlockRecipe() {
+  CSQLite3StoreRecipe recipe;
+  recipe.seed = [](const std::string& path) {
+    if (!CopyPackagedBlockDB(QString::fromStdString(path)))
+      throw CSQLite3Exception(SQLITE_CANTOPEN, "cannot copy the packaged block database");
+  };
+  recipe.prepare = [](CSQLite3DB& db) {
+    RunSQLite3Transaction(db, [&db] {
+      CreateTable(db, "lzjy", kLzjyColumns, false);
+      CreateTable(db, "lzjydetail", kLzjyDetailColumns, false);
+      CreateTable(db, "stock", kStockColumns, false);
+      CreateTable(db, "block", kBlockColumns, false);
+    });
+  };
+  return recipe;
+}
+
+void CBlockStore::report(const CSQLite3StoreOutcome& outcome) {
+  const std::string line = DescribeSQLite3Store("block store", path_, outcome);
+  if (outcome.recreated()) {
+    qWarning("%s", line.c_str());
+    if (hooks_.setAside)
+      hooks_.setAside(QString::fromStdString(path_), QString::fromStdString(outcome.keptAs));
+  } else if (!line.empty()) {
+    qCritical("%s", line.c_str());
+  }
+}
+
 bool CBlockStore::OpenBlockDB(const QString& path) {
-  const bool ok = guarded(false, [&] {
-    db_.open(path.toUtf8().constData());
+  path_ = path.toUtf8().toStdString();
+  const CSQLite3StoreOutcome outcome = OpenSQLite3Store(db_, path_, BlockRecipe());
+  if (outcome.open)
     qDebug().noquote() << "block:" << path;
-    db_.begin();
-    CreateTable(db_, "lzjy", kLzjyColumns, false);
-    CreateTable(db_, "lzjydetail", kLzjyDetailColumns, false);
-    CreateTable(db_, "stock", kStockColumns, false);
-    CreateTable(db_, "block", kBlockColumns, false);
-    db_.commit();
-    return true;
-  });
-  if (!ok)
-    CloseBlockDB();
-  return ok;
+  report(outcome);
+  return outcome.open;
 }
 
 bool CBlockStore::CloseBlockDB() {
@@ -131,7 +173,8 @@ bool CBlockStore::AddZXG(const tagCodeWithMultiNames* stocks, int count, int id)
     return false;
   id = watchListFor(id);
   QVector<int64_t> keys;
-  const bool ok = guarded(false, [&] {
+  const bool ok = changing(false, [&] {
+    keys.clear();  // a second run on a new store starts over
     const int date = hooks_.serverDate ? hooks_.serverDate() : 0;
     CSQLite3Statement last = db_.compileStatement("select ifnull(max(xh),0) from stock where id=?");
     last.bind(1, id);
@@ -168,7 +211,7 @@ int CBlockStore::GetZXGCount(int id) const {
 
 bool CBlockStore::DeleteZXG(long long key, int id) {
   int removed = 0;
-  const bool ok = guarded(false, [&] {
+  const bool ok = changing(false, [&] {
     db_.begin();
     const int s = sequenceOf(id, key, true);
     CSQLite3Statement del = db_.compileStatement("delete from stock where id=? and nkey=?");
@@ -189,7 +232,7 @@ bool CBlockStore::DeleteZXG(long long key, int id) {
 }
 
 bool CBlockStore::DeleteZXG(const QVector<long long>& keys, int id) {
-  const bool ok = guarded(false, [&] {
+  const bool ok = changing(false, [&] {
     QVector<long long> remaining;
     GetZXG(id, remaining);
     CSQLite3Statement del = db_.compileStatement("delete from stock where id=? and nkey=?");
@@ -224,7 +267,7 @@ bool CBlockStore::DeleteZXG(int id) {
   if (keys.isEmpty())
     return true;
   int removed = 0;
-  const bool ok = guarded(false, [&] {
+  const bool ok = changing(false, [&] {
     CSQLite3Statement del = db_.compileStatement("delete from stock where id=?");
     del.bind(1, id);
     removed = del.execDML();
@@ -312,7 +355,7 @@ bool CBlockStore::IsInZXG(long long key, int id) const {
 
 bool CBlockStore::ArrangeBlockCode(int id, const tagCodeWithNkey& moved,
                                    const tagCodeWithNkey& target) {
-  return guarded(false, [&] {
+  return changing(false, [&] {
     db_.begin();
     const int a = sequenceOf(id, moved.nkey, false);
     const int b = sequenceOf(id, target.nkey, false);
@@ -340,7 +383,7 @@ bool CBlockStore::ArrangeBlockCode(int id, const tagCodeWithNkey& moved,
 int CBlockStore::CreateBlock(const char* name, const char* key) {
   if (!name || !key)
     return -1;
-  return guarded(-1, [&] {
+  return changing(-1, [&] {
     CSQLite3Statement st = db_.compileStatement(
         "insert into block(name,[key]) select ?,? where not exists"
         "(select 1 from block where name=? or [key]=?)");
@@ -355,7 +398,7 @@ int CBlockStore::CreateBlock(const char* name, const char* key) {
 bool CBlockStore::ModifyBlock(int id, const char* name, const char* key) {
   if (!name || !key)
     return false;
-  return guarded(false, [&] {
+  return changing(false, [&] {
     CSQLite3Statement st = db_.compileStatement("update block set name=?,[key]=? where id=?");
     st.bind(1, name);
     st.bind(2, key);
@@ -369,7 +412,7 @@ bool CBlockStore::DeleteBlock(int id) {
     return false;
   if (GetZXGCount(id) > 0 && !DeleteZXG(id))
     return false;
-  return guarded(false, [&] {
+  return changing(false, [&] {
     CSQLite3Statement st = db_.compileStatement("delete from block where id=?");
     st.bind(1, id);
     return st.execDML() > 0;

@@ -14,6 +14,11 @@
 // announced. Every value reaches SQLite as a bound parameter. Texts longer
 // than 32 bytes are stored whole and handed out cut to 32 bytes.
 //
+// A damaged "block" (at opening, or met by a change) is set aside beside
+// the new one, which starts as the packaged database (":/res/block"); the
+// `setAside` hook says where the old file was kept, and a change that met
+// the damage is made on the new file.
+//
 // Threads: meant for the GUI thread; the connection is SQLite's serialized
 // one and the transactions take the wrapper's per-connection lock.
 
@@ -26,8 +31,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "common/sqlite/sqlite3_db.h"
+#include "common/sqlite/sqlite3_store.h"
 
 namespace Orvex {
 
@@ -56,6 +64,9 @@ class ORVEX_EXPORT CBlockStore {
     std::function<bool(long long key, tagCodeWithMultiNames& out)> stock;
     // A list's members changed: the block id and the keys added or removed.
     std::function<void(int id, const QVector<int64_t>& keys)> changed;
+    // The damaged file at `path` now lies at `keptAs`; a new store took
+    // its place.
+    std::function<void(const QString& path, const QString& keptAs)> setAside;
   };
 
   explicit CBlockStore(Hooks hooks);
@@ -64,8 +75,15 @@ class ORVEX_EXPORT CBlockStore {
   CBlockStore& operator=(const CBlockStore&) = delete;
 
   // Opens (creating when missing) the database file and creates or brings
-  // its tables to their column lists; false, closed again, after an error.
+  // its tables to their column lists; false, closed, with the file and the
+  // reason logged, when it can be neither opened nor made afresh.
   bool OpenBlockDB(const QString& path);
+  // Copies the packaged database to `path`, readable and writable by the
+  // owner only; false when it could not be copied.
+  static bool CopyPackagedBlockDB(const QString& path);
+  // How "block" is made: a fresh one from the packaged database, its four
+  // tables created or brought to their column lists in one transaction.
+  static CSQLite3StoreRecipe BlockRecipe();
   // False when the connection could not be closed (it stays open).
   bool CloseBlockDB();
   bool IsBlockDBOpen() const { return db_.isDbOpen(); }
@@ -99,8 +117,16 @@ class ORVEX_EXPORT CBlockStore {
   void GetBlock(const tagCodeWithNkey& stock, QVector<UserBlock>& out) const;
 
  private:
+  // Runs `op`; a database or lock error is logged, the transaction this
+  // thread holds is rolled back and `failure` returned. A failure that
+  // says the file is damaged is kept in `damage`.
   template <typename R, typename Op>
-  R guarded(R failure, Op op) const;
+  R guarded(R failure, Op op, std::optional<CSQLite3Exception>* damage = nullptr) const;
+  // guarded for a change: when the file turned out damaged, it is set aside
+  // and `op` runs once more on the new store.
+  template <typename R, typename Op>
+  R changing(R failure, Op op);
+  void report(const CSQLite3StoreOutcome& outcome);
   // Runs the member query `sql` for block `id`, one item made by `row` per
   // result row; `out` is left empty on a database error.
   template <typename T, typename Row>
@@ -112,6 +138,7 @@ class ORVEX_EXPORT CBlockStore {
 
   Hooks hooks_;
   mutable CSQLite3DB db_;  // reads compile statements too
+  std::string path_;       // UTF-8
 };
 
 }  // namespace Orvex

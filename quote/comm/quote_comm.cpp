@@ -41,7 +41,8 @@ bool isPlainFileName(const QString& name) {
 CQuoteComm::CQuoteComm()
     : CBlockStore({[this] { return GetServerDate(); },
                    [this](long long key, tagCodeWithMultiNames& out) { return GetStock(key, out); },
-                   [this](int id, const QVector<int64_t>& keys) { emit zxgChanged(id, keys); }}),
+                   [this](int id, const QVector<int64_t>& keys) { emit zxgChanged(id, keys); },
+                   [this](const QString& path, const QString& keptAs) { emit storeSetAside(path, keptAs); }}),
       CQuoteHistory(static_cast<const CQuoteCaches&>(*this)),
       macAddress_(firstMacAddress()),
       cpuId_(QString("%1%2").arg(0, 8, 10, QChar('0')).arg(0, 8, 10, QChar('0')).toStdString()),
@@ -57,7 +58,10 @@ CQuoteComm::~CQuoteComm() {
 }
 
 bool CQuoteComm::LoadDB(const QDir& folder) {
-  if (OpenHistoryDB(folder) && OpenBlockDB(folder.absoluteFilePath(QStringLiteral("block")))) return true;
+  if (OpenHistoryDB(folder) && OpenBlockDB(folder.absoluteFilePath(QStringLiteral("block")))) {
+    StartHistoryCheck();
+    return true;
+  }
   CloseAllDB();
   return false;
 }

@@ -91,7 +91,9 @@ class ORVEX_EXPORT CQuoteComm : public QObject,
   // for the first stock to show and for the pinyin table.
   void setContext(ICommContext* context) { context_ = context; }
   // The local stores in `folder`: "history" (CQuoteHistory) and the user
-  // blocks' "block" (CBlockStore); false, both closed, when one fails.
+  // blocks' "block" (CBlockStore); false, both closed, when one can be
+  // neither opened nor made afresh. A damaged store is set aside and made
+  // afresh (a damaged "block" is announced by storeSetAside).
   bool LoadDB(const QDir& folder);
   // Closes "history", then "block"; stops at the first that fails.
   bool CloseAllDB();
@@ -307,6 +309,9 @@ class ORVEX_EXPORT CQuoteComm : public QObject,
   void tickChanged(QByteArray tickData);
   void authorized(bool success, QString reason);
   void zxgChanged(int domain, QVector<int64_t> vecKeys);
+  // The user-block database at `path` was damaged: it now lies at
+  // `keptAs` and a new one started from the packaged database.
+  void storeSetAside(QString path, QString keptAs);
 
  private:
   friend class CommTestAccess;  // tests and fuzzers file requests directly

@@ -22,14 +22,19 @@ using namespace history_tables;
 
 CQuoteHistory::CQuoteHistory(const CQuoteCaches& caches) : caches_(caches) {}
 
-CQuoteHistory::~CQuoteHistory() = default;
+CQuoteHistory::~CQuoteHistory() { check_.reset(); }
+
+void CQuoteHistory::waitForHistoryCheck() {
+  if (check_) check_->wait();
+}
 
 bool CQuoteHistory::isHistoryOpen() const {
   std::shared_lock<std::shared_mutex> open(openLock_);
   return historyDb.isDbOpen();
 }
 
-bool CQuoteHistory::transact(CSQLite3DB& db, const std::function<void()>& work) {
+bool CQuoteHistory::transact(CSQLite3DB& db, const std::function<void()>& work,
+                             std::optional<CSQLite3Exception>* damage) {
   if (!db.isDbOpen()) return false;
   bool began = false;
   try {
@@ -39,6 +44,7 @@ bool CQuoteHistory::transact(CSQLite3DB& db, const std::function<void()>& work) 
     return true;
   } catch (const CSQLite3Exception& e) {
     qCritical("history database error %d: %s", e.code(), e.message());
+    if (damage && IsSQLite3Damage(e)) damage->emplace(e);
   } catch (const std::system_error& e) {
     qCritical("system error:%s", e.what());
   }
@@ -52,6 +58,56 @@ bool CQuoteHistory::transact(CSQLite3DB& db, const std::function<void()>& work) 
   return false;
 }
 
+bool CQuoteHistory::write(CSQLite3DB& db, const std::function<void()>& work) {
+  std::optional<CSQLite3Exception> damage;
+  std::uint64_t generation = 0;
+  {
+    std::shared_lock<std::shared_mutex> open(openLock_);
+    generation = generation_;
+    if (transact(db, work, &damage)) return true;
+  }
+  // Only the history file is this store's to set aside.
+  if (!damage || &db != &historyDb || !setAsideDamaged(generation, *damage)) return false;
+  std::shared_lock<std::shared_mutex> open(openLock_);
+  return transact(db, work);
+}
+
+namespace {
+
+void logHistoryStore(const std::string& path, const CSQLite3StoreOutcome& outcome) {
+  const std::string line = DescribeSQLite3Store("history store", path, outcome);
+  if (outcome.recreated())
+    qWarning("%s", line.c_str());
+  else if (!line.empty())
+    qCritical("%s", line.c_str());
+}
+
+}  // namespace
+
+CSQLite3StoreRecipe CQuoteHistory::HistoryRecipe() {
+  CSQLite3StoreRecipe recipe;
+  recipe.prepare = [](CSQLite3DB& db) {
+    RunSQLite3Transaction(db, [&db] {
+      for (const Table& table : kTables) {
+        CreateTable(db, table.name, table.columns, false);
+        CreateIndex(db, table.name);
+      }
+    });
+  };
+  return recipe;
+}
+
+bool CQuoteHistory::setAsideDamaged(std::uint64_t generation, const CSQLite3Exception& error) {
+  std::unique_lock<std::shared_mutex> open(openLock_);
+  // Another store met the same damage first, or the store was closed.
+  if (generation != generation_) return historyDb.isDbOpen();
+  ++generation_;
+  const CSQLite3StoreOutcome outcome =
+      RecreateDamagedSQLite3Store(historyDb, historyPath_, HistoryRecipe(), error);
+  logHistoryStore(historyPath_, outcome);
+  return outcome.open;
+}
+
 void CQuoteHistory::CreateIndex(CSQLite3DB& db, const char* table) {
   const std::string name = std::string("index_") + table + "_code2";
   if (db.indexExists(name.c_str())) return;
@@ -60,31 +116,38 @@ void CQuoteHistory::CreateIndex(CSQLite3DB& db, const char* table) {
 }
 
 bool CQuoteHistory::OpenHistoryDB(const QDir& folder) {
-  const QByteArray path = folder.absoluteFilePath(QStringLiteral("history")).toUtf8();
+  check_.reset();
   std::unique_lock<std::shared_mutex> open(openLock_);
-  try {
-    historyDb.open(path.constData());
-  } catch (const CSQLite3Exception& e) {
-    qCritical("history database error %d: %s", e.code(), e.message());
-    return false;
+  const std::uint64_t generation = ++generation_;
+  historyPath_ = folder.absoluteFilePath(QStringLiteral("history")).toUtf8().toStdString();
+  const CSQLite3StoreOutcome outcome = OpenSQLite3Store(historyDb, historyPath_, HistoryRecipe(), false);
+  logHistoryStore(historyPath_, outcome);
+  checkDue_ = outcome.open && !outcome.recreated() ? generation : 0;
+  return outcome.open;
+}
+
+// Checking a large store takes long: the check runs beside the store, and
+// damage it finds is handled as damage a store meets.
+void CQuoteHistory::StartHistoryCheck() {
+  check_.reset();
+  std::uint64_t generation = 0;
+  std::string path;
+  {
+    std::shared_lock<std::shared_mutex> open(openLock_);
+    // Made afresh, reopened or closed since: nothing to check.
+    if (checkDue_ == 0 || checkDue_ != generation_) return;
+    generation = generation_;
+    path = historyPath_;
+    checkDue_ = 0;
   }
-  const bool created = transact(historyDb, [this] {
-    for (const Table& table : kTables) {
-      CreateTable(historyDb, table.name, table.columns, false);
-      CreateIndex(historyDb, table.name);
-    }
-  });
-  if (created) return true;
-  try {
-    historyDb.close();
-  } catch (const CSQLite3Exception& e) {
-    qCritical("history database error %d: %s", e.code(), e.message());
-  }
-  return false;
+  check_ = std::make_unique<CSQLite3StoreCheck>(
+      path, [this, generation](const CSQLite3Exception& damage) { setAsideDamaged(generation, damage); });
 }
 
 bool CQuoteHistory::CloseHistoryDB() {
+  check_.reset();
   std::unique_lock<std::shared_mutex> open(openLock_);
+  ++generation_;
   try {
     historyDb.close();
     return true;
@@ -100,8 +163,7 @@ bool CQuoteHistory::storeBars(short setcode, const char* code, short period, con
   if (!table) return true;
   if (!code || (count > 0 && !bars)) return false;
   const StockText stock(setcode, code);
-  std::shared_lock<std::shared_mutex> open(openLock_);
-  return transact(db, [&] {
+  return write(db, [&] {
     CSQLite3Statement insert = db.compileStatement(
         (std::string("insert into ") + table + "(setcode,code,time,data,code2) values(?,?,?,?,?)").c_str());
     for (int i = 0; i < count; ++i) {
@@ -137,8 +199,7 @@ bool CQuoteHistory::storeFlows(short setcode, const char* code, short period, co
   if (!table) return true;
   if (!code || (count > 0 && !records)) return false;
   const StockText stock(setcode, code);
-  std::shared_lock<std::shared_mutex> open(openLock_);
-  return transact(db, [&] {
+  return write(db, [&] {
     CSQLite3Statement insert = db.compileStatement(
         (std::string("insert into ") + table + "(setcode,code,time,data,voldata,tickcount,code2) values(?,?,?,?,?,?,?)")
             .c_str());
@@ -176,8 +237,7 @@ bool CQuoteHistory::SaveMoneyflowData(short setcode, const char* code, short per
 bool CQuoteHistory::SaveFundData(short setcode, const char* code, const FundHisDat* records, int count) {
   if (!code || (count > 0 && !records)) return false;
   const StockText stock(setcode, code);
-  std::shared_lock<std::shared_mutex> open(openLock_);
-  return transact(historyDb, [&] {
+  return write(historyDb, [&] {
     CSQLite3Statement insert =
         historyDb.compileStatement("insert into his_fund(setcode,code,date,data,code2) values(?,?,?,?,?)");
     for (int i = 0; i < count; ++i) {
@@ -195,10 +255,9 @@ bool CQuoteHistory::SaveTickData(short setcode, const char* code, const std::vec
                                  int offset) {
   if (!code) return false;
   const StockText stock(setcode, code);
-  std::shared_lock<std::shared_mutex> open(openLock_);
   // One statement, yet inside a transaction of the lock, so it never runs
   // within another thread's transaction and is not lost with its rollback.
-  return transact(historyDb, [&] {
+  return write(historyDb, [&] {
     CSQLite3Statement insert = historyDb.compileStatement(
         "insert into tick(setcode,code,date,offset,data,code2) values(?,?,?,?,?,?)");
     insert.bind(1, int(setcode));
@@ -213,8 +272,7 @@ bool CQuoteHistory::SaveTickData(short setcode, const char* code, const std::vec
 
 bool CQuoteHistory::SaveDownloadData(const std::vector<tagCode>& stocks,
                                      const std::vector<std::vector<AnalyData>>& bars) {
-  std::shared_lock<std::shared_mutex> open(openLock_);
-  return transact(historyDb, [&] {
+  return write(historyDb, [&] {
     CSQLite3Statement insert =
         historyDb.compileStatement("insert into kline_day(setcode,code,time,data,code2) values(?,?,?,?,?)");
     for (size_t i = 0; i < stocks.size() && i < bars.size(); ++i) {

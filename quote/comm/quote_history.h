@@ -7,6 +7,13 @@
 // code list. The communicator is one (it derives from this class); the
 // answer dispatch stores through IHistoryStore.
 //
+// A damaged "history" is set aside beside the new one and the store starts
+// empty (common/sqlite/sqlite3_store.h), with one warning in the log: when
+// opening finds it, when its quick check finds it (run on a thread of its
+// own once the start-up's stores are open, so a large store does not hold
+// up the start), or when a store meets it, and then the store is made on
+// the new file.
+//
 // Threads: any thread. Every statement runs inside a transaction of the
 // connection's transaction lock, so one operation runs at a time and a
 // concurrent one waits (up to the busy time-out) instead of failing or
@@ -16,6 +23,7 @@
 // output empty. A store into a closed database fails; a read finds nothing.
 
 #include "common/sqlite/sqlite3_db.h"
+#include "common/sqlite/sqlite3_store.h"
 
 #include <quote/comm/history_store.h>
 #include <quote/comm/quote_records.h>
@@ -25,8 +33,12 @@
 #include <QDir>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <shared_mutex>
+#include <string>
 #include <vector>
 
 namespace Orvex {
@@ -44,13 +56,23 @@ class ORVEX_EXPORT CQuoteHistory : public IHistoryStore {
 
   // Opens "history" in `folder` (created when missing) and creates or
   // migrates its twelve tables and their code2 indexes; false, with the
-  // database closed, after an error. (The communicator's LoadDB opens it
-  // with the user-block database.)
+  // database closed and the file and reason logged, when it can be neither
+  // opened nor made afresh. (The communicator's LoadDB opens it with the
+  // user-block database.)
   bool OpenHistoryDB(const QDir& folder);
+  // Starts the quick check of the file OpenHistoryDB opened intact, on a
+  // thread of its own (LoadDB does so once both stores are open); nothing
+  // when the store was made afresh, reopened or closed since.
+  void StartHistoryCheck();
   static void CreateIndex(CSQLite3DB& db, const char* table);
+  // How "history" is made: empty, its tables and indexes created or brought
+  // to their column lists in one transaction.
+  static CSQLite3StoreRecipe HistoryRecipe();
   // False when the connection could not be closed (it stays open).
   bool CloseHistoryDB();
   bool isHistoryOpen() const;
+  // Waits until the quick check of the file opened last has ended (tests).
+  void waitForHistoryCheck();
 
   // Stores. Periods: bars 0 (5-minute), 4 (day), 7 (1-minute); money flow
   // 4 and 7; any other period stores nothing and gives true. A bar, flow
@@ -112,8 +134,16 @@ class ORVEX_EXPORT CQuoteHistory : public IHistoryStore {
 
  private:
   // Runs `work` in a transaction of `db`; false (rolled back, logged) when
-  // anything failed.
-  bool transact(CSQLite3DB& db, const std::function<void()>& work);
+  // anything failed. A failure that says the file is damaged is kept in
+  // `damage`.
+  bool transact(CSQLite3DB& db, const std::function<void()>& work,
+                std::optional<CSQLite3Exception>* damage = nullptr);
+  // transact under the open lock; when the history file turned out
+  // damaged, it is made afresh and `work` runs once more on the new file.
+  bool write(CSQLite3DB& db, const std::function<void()>& work);
+  // Sets the damaged history file aside unless it was reopened since
+  // `generation`; whether a history database is open afterwards.
+  bool setAsideDamaged(std::uint64_t generation, const CSQLite3Exception& error);
   bool storeBars(short setcode, const char* code, short period, const AnalyData* bars, int count, CSQLite3DB& db);
   bool storeFlows(short setcode, const char* code, short period, const tagMONEY_FLOW_VOL* records, int count,
                   CSQLite3DB& db);
@@ -125,6 +155,12 @@ class ORVEX_EXPORT CQuoteHistory : public IHistoryStore {
 
   const CQuoteCaches& caches_;
   mutable std::shared_mutex openLock_;  // exclusive while opening or closing
+  // The quick check of the open file; only the opening and closing thread
+  // touches it, outside openLock_ (its report takes the lock).
+  std::unique_ptr<CSQLite3StoreCheck> check_;
+  std::string historyPath_;             // guarded by openLock_
+  std::uint64_t generation_ = 0;        // guarded by openLock_; one more at each open or close
+  std::uint64_t checkDue_ = 0;          // guarded by openLock_; the opening whose check has not started
 };
 
 }  // namespace Orvex

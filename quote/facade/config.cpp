@@ -2,6 +2,8 @@
 // tables.
 #include "quote/facade/config.h"
 
+#include "quote/comm/block_store.h"
+
 #include "quote/services/small_helpers.h"
 
 #include <QCoreApplication>
@@ -66,9 +68,7 @@ void CConfig::seedBlockDatabase(const QDir& folder) const {
   if (folder.exists(QStringLiteral("block")))
     return;
   const QString path = folder.filePath(QStringLiteral("block"));
-  const bool copied = QFile::copy(QStringLiteral(":/res/block"), path);
-  if (copied)
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+  const bool copied = CBlockStore::CopyPackagedBlockDB(path);
   qDebug().noquote() << "copy block to:" << path << boolText(copied)
                      << boolText(QFileInfo(path).isWritable());
 }

@@ -9,21 +9,30 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <unistd.h>
+
 #include <memory>
 
+#include "testing/damaged_store.h"
 #include "testing/loopback_http.h"
 #include "testing/quote_faults.h"
 #include "testing/quote_market.h"
 #include "testing/quote_server.h"
+#include "testing/sqlite_tool.h"
 #include "testing/temp_folders.h"
 #include "testing/test_files.h"
 
 namespace {
 
+using orvex::testing::damageCaseName;
+using orvex::testing::damageFile;
+using orvex::testing::keptAside;
 using orvex::testing::readFile;
+using orvex::testing::sqliteOutput;
 using orvex::testing::writeFile;
 
 QStringList lines(const QString& path) {
@@ -62,6 +71,8 @@ class HostProgram : public ::testing::Test {
     env.insert("ORVEX_TEST_DIALOG_ANSWERS", QString::fromLatin1(answers));
     env.insert("ORVEX_TEST_DIALOG_LOG", scratch.filePath("dialogs.log"));
     env.insert("ORVEX_TEST_CLOSE_WINDOW", QString::fromLatin1(closeWindow));
+    if (!screenshots.isEmpty())
+      env.insert("ORVEX_TEST_SCREENSHOTS", screenshots);
     env.insert("ORVEX_TRADE_JOURNAL", scratch.filePath("trade.journal"));
     if (!quoteAddress.isEmpty())
       env.insert("ORVEX_QUOTE_ADDR", quoteAddress);
@@ -71,7 +82,10 @@ class HostProgram : public ::testing::Test {
     env.insert("ORVEX_SHELL_LOOPBACK_HTTP", "1");
     host.setProcessEnvironment(env);
     host.setProcessChannelMode(QProcess::MergedChannels);
-    host.start(ORVEX_BIN_DIR "/host", QStringList());
+    if (withoutRootFileRights && ::geteuid() == 0)
+      host.start("setpriv", {"--bounding-set=-dac_override,-dac_read_search,-fowner", "--", ORVEX_BIN_DIR "/host"});
+    else
+      host.start(ORVEX_BIN_DIR "/host", QStringList());
     Run result;
     if (!host.waitForStarted(10000) || !host.waitForFinished(boundMs)) {
       host.kill();
@@ -113,7 +127,12 @@ class HostProgram : public ::testing::Test {
   QTemporaryDir scratch;
   QString quoteAddress;
   QString updateUrl;
+  QString screenshots;  // a path prefix for the plug-in's screenshots
+  // Run as root, the program loses the rights to ignore files' modes.
+  bool withoutRootFileRights = false;
 };
+
+class DamagedStores : public HostProgram, public ::testing::WithParamInterface<orvex::testing::Damage> {};
 
 }  // namespace
 
@@ -282,4 +301,115 @@ TEST_F(HostProgramAgainstDamage, EveryMarketAnswerCorruptAsksAfterThreeFailedSta
   EXPECT_EQ(server.damagedAnswers(31), 24);
   EXPECT_EQ(logText().count("quote start-up failed: req=31 unanswered after 4 attempts"), 6)
       << qPrintable(logText());
+// Damaged stores never lock the user out. A first start makes the four
+// stores (intact: none is moved, nothing is told); each is then damaged.
+// The next start keeps each damaged file beside a new one, tells once of the
+// stores that hold the user's own data (naming the kept file), logs the
+// caches, and reaches the connected main frame, which the plug-in closes
+// (the exit confirmed).
+TEST_P(DamagedStores, AreKeptAsideTheUserToldOfOwnDataAndTheFrameReached) {
+  orvex::testing::LoopbackQuoteServer server;
+  orvex::testing::serveMarket(server, std::make_shared<orvex::testing::QuoteMarket>(
+                                          orvex::testing::QuoteMarket::standard()));
+  quoteAddress = QStringLiteral("127.0.0.1:%1").arg(server.port());
+  installTradeModule();
+  Run r = run("-,16384", "CMainFrame");
+  ASSERT_EQ(r.exitCode, 0) << r.output.constData();
+  ASSERT_EQ(dialogs().size(), 2) << r.output.constData();
+
+  struct Store {
+    QString folder, name;
+    QByteArray damaged;
+    QString path() const { return QDir(folder).filePath(name); }
+  };
+  const QString userdata = folders.homeFile("userdata");
+  Store stores[] = {{userdata, "block", {}},
+                    {userdata, "history", {}},
+                    {userdata, "info", {}},
+                    {folders.home(), "userlab.dat", {}}};
+  for (Store& store : stores) {
+    ASSERT_TRUE(QFile::exists(store.path())) << qPrintable(store.path());
+    EXPECT_TRUE(keptAside(store.folder, store.name).isEmpty()) << "an intact store stays";
+    store.damaged = damageFile(store.path(), GetParam());
+  }
+
+  QFile::remove(scratch.filePath("dialogs.log"));
+  ASSERT_TRUE(QDir().mkpath(SCREENSHOT_DIR));
+  screenshots = QString(SCREENSHOT_DIR "/host_damaged_stores_%1-")
+                    .arg(QString::fromStdString(damageCaseName({GetParam(), 0})));
+  // Every dialog after the initialisation's own gets Yes: the notices end
+  // with it as with Ok, in whatever order they come beside the exit question.
+  r = run("-,16384,16384,16384", "CMainFrame");
+  EXPECT_EQ(r.status, QProcess::NormalExit) << r.output.constData();
+  EXPECT_EQ(r.exitCode, 0) << r.output.constData();
+  QMap<QString, QString> kept;
+  for (const Store& store : stores) {
+    const QStringList files = keptAside(store.folder, store.name);
+    ASSERT_EQ(files.size(), 1) << qPrintable(store.name);
+    kept[store.name] = QDir(store.folder).filePath(files[0]);
+    EXPECT_EQ(readFile(kept[store.name]), store.damaged) << qPrintable(store.name);
+    EXPECT_EQ(sqliteOutput(store.path(), "pragma quick_check;"), QByteArray("ok\n")) << qPrintable(store.name);
+  }
+  // The new block store is the shipped one, the others start empty.
+  EXPECT_EQ(sqliteOutput(stores[0].path(), "select id from block order by id;"), QByteArray("9002\n9999\n"));
+  EXPECT_EQ(sqliteOutput(stores[3].path(), "select count(*) from Formular;"), QByteArray("0\n"));
+  const QString log = logText();
+  EXPECT_TRUE(log.contains("history store " + stores[1].path() + " was damaged")) << qPrintable(log);
+  EXPECT_TRUE(log.contains("pop-up notice cache " + stores[2].path() + " was damaged")) << qPrintable(log);
+
+  const auto seen = dialogs();
+  ASSERT_EQ(seen.size(), 4) << r.output.constData();
+  EXPECT_EQ(seen[0].value("class").toString(), QString("CInitializeDlg"));
+  QStringList notices;
+  bool exitAsked = false;
+  for (int i = 1; i < 4; ++i) {
+    const QString text = seen[i].value("text").toString();
+    if (text == QString("你确定退出本系统吗？"))
+      exitAsked = true;
+    else
+      notices << text;
+  }
+  EXPECT_TRUE(exitAsked) << "the connected main frame was reached and closed";
+  ASSERT_EQ(notices.size(), 2);
+  const bool blockFirst = notices[0].contains("自选股");
+  const QString& blockNotice = notices[blockFirst ? 0 : 1];
+  const QString& formulaNotice = notices[blockFirst ? 1 : 0];
+  EXPECT_TRUE(blockNotice.contains("自选股和自定义板块") && blockNotice.contains(kept["block"]))
+      << qPrintable(blockNotice);
+  EXPECT_TRUE(formulaNotice.contains("用户公式") && formulaNotice.contains(kept["userlab.dat"]))
+      << qPrintable(formulaNotice);
+}
+
+INSTANTIATE_TEST_SUITE_P(Damage, DamagedStores, ::testing::ValuesIn(orvex::testing::damageCases()),
+                         orvex::testing::damageCaseName);
+
+// A damaged store in a read-only user folder can be neither moved nor made
+// afresh: the start-up ends as before, the log names the file and the
+// reason, and every file stays as it was.
+TEST_F(HostProgram, ADamagedStoreInAReadOnlyUserFolderEndsTheStartNamingFileAndReason) {
+  installTradeModule();
+  Run r = run("0");  // the stores are made before the initialisation
+  ASSERT_EQ(r.exitCode, 0) << r.output.constData();
+  const QString userdata = folders.homeFile("userdata");
+  const QString history = folders.homeFile("userdata/history");
+  ASSERT_TRUE(QFile::exists(folders.homeFile("userdata/block")));
+  writeFile(history, QByteArray(3000, 'h'));
+  const QStringList before = QDir(userdata).entryList(QDir::Files, QDir::Name);
+
+  QFile::remove(scratch.filePath("dialogs.log"));
+  withoutRootFileRights = true;
+  {
+    orvex::testing::ReadOnlyFolder readOnly(userdata);
+    r = run("1024");
+  }
+  EXPECT_EQ(r.exitCode, 253) << r.output.constData();
+  const auto seen = dialogs();
+  ASSERT_EQ(seen.size(), 1) << r.output.constData();
+  EXPECT_EQ(seen[0].value("text").toString(), QString("行情分析系统启动失败:加载缓存数据失败!"));
+  const QString log = logText();
+  EXPECT_TRUE(log.contains("cannot open history store " + history + ": cannot move " + history))
+      << qPrintable(log);
+  EXPECT_TRUE(log.contains("Permission denied")) << qPrintable(log);
+  EXPECT_EQ(readFile(history), QByteArray(3000, 'h'));
+  EXPECT_EQ(QDir(userdata).entryList(QDir::Files, QDir::Name), before) << "nothing is moved";
 }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 
+#include <QDir>
+
 #include <atomic>
 #include <mutex>
 
@@ -12,13 +14,19 @@
 #include "app/shell/shell_settings.h"
 #include "quote/facade/system_config.h"
 #include "quote/services/context/tests/context_fixture.h"
+#include "testing/damaged_store.h"
+#include "testing/log_capture.h"
 #include "testing/loopback_http.h"
 #include "testing/sqlite_tool.h"
+#include "testing/test_files.h"
 #include "testing/wait.h"
 
 namespace {
 
+using orvex::testing::damageFile;
 using orvex::testing::HttpRequest;
+using orvex::testing::LogCapture;
+using orvex::testing::readFile;
 using orvex::testing::HttpResponse;
 using orvex::testing::waitUntil;
 
@@ -69,7 +77,15 @@ class InfoProviderTest : public contexttest::ContextFixture {
   QByteArray answer = "101";
   QByteArray path;
   std::atomic<int> notices{0};
+
+  QString keptPath() const {
+    const QStringList kept = orvex::testing::keptAside(folders.home(), "info");
+    return kept.size() == 1 ? QDir(folders.home()).filePath(kept[0]) : QString("(%1 kept)").arg(kept.size());
+  }
 };
+
+class DamagedInfoCache : public InfoProviderTest,
+                         public ::testing::WithParamInterface<orvex::testing::Damage> {};
 
 TEST_F(InfoProviderTest, PollsStoresAndAnnouncesEachNewPopupOnce) {
   CInfoProvider* provider = CInfoProvider::Instance();
@@ -109,9 +125,53 @@ TEST_F(InfoProviderTest, PollsStoresAndAnnouncesEachNewPopupOnce) {
 
 TEST_F(InfoProviderTest, UnreadableCacheFailsInitAndStartsNoWorker) {
   path = folders.homeFile("no/such/folder/info").toUtf8();
+  LogCapture log;
   EXPECT_FALSE(CInfoProvider::Instance()->Init(path));
   EXPECT_FALSE(CInfoProvider::Instance()->isRunning());
   EXPECT_FALSE(server->waitForRequests(1, 300));
+  EXPECT_TRUE(log.contains(QtCriticalMsg, "cannot open pop-up notice cache " + QString::fromUtf8(path) +
+                                              ": SQLITE_CANTOPEN[14]: unable to open database file"));
+}
+
+TEST_P(DamagedInfoCache, IsKeptAsideWithOneWarningAndStartsEmpty) {
+  CInfoProvider* provider = CInfoProvider::Instance();
+  setAnswer("");
+  ASSERT_TRUE(provider->Init(path));
+  provider->UnInit();
+  sql("with recursive n(i) as (select 1 union all select i + 1 from n where i < 300) "
+      "insert into popup([id],[time]) select i, i from n;");
+  const QByteArray damaged = damageFile(QString::fromUtf8(path), GetParam());
+
+  LogCapture log;
+  setAnswer("777");
+  ASSERT_TRUE(provider->Init(path));
+  EXPECT_EQ(readFile(keptPath()), damaged);
+  EXPECT_EQ(log.count("was damaged"), 1);
+  EXPECT_TRUE(log.contains(QtWarningMsg, "pop-up notice cache " + QString::fromUtf8(path) + " was damaged"));
+  // The new cache keeps what the next poll brings.
+  ASSERT_TRUE(waitUntil([&] { return notices == 1; }));
+  EXPECT_EQ(sql("select id from popup;"), "777");
+  EXPECT_EQ(sql("pragma quick_check;"), "ok");
+}
+
+INSTANTIATE_TEST_SUITE_P(Damage, DamagedInfoCache, ::testing::ValuesIn(orvex::testing::damageCases()),
+                         orvex::testing::damageCaseName);
+
+// The open connection meets a damaged header at its next statement.
+TEST_F(InfoProviderTest, AWriteThatMeetsTheDamageGoesToTheNewCache) {
+  setAnswer("");
+  CInfoProvider* provider = CInfoProvider::Instance();
+  ASSERT_TRUE(provider->Init(path));
+  provider->notePopup("5");
+  const QByteArray damaged = damageFile(QString::fromUtf8(path), orvex::testing::Damage::RandomBytes);
+  LogCapture log;
+  EXPECT_TRUE(provider->SavePopup("6"));
+  EXPECT_EQ(readFile(keptPath()), damaged);
+  EXPECT_EQ(log.count("was damaged"), 1);
+  EXPECT_TRUE(provider->HasPopup());
+  EXPECT_EQ(provider->GetLastPopupID(), QByteArray("6"));
+  EXPECT_TRUE(provider->ClickPopup("6"));
+  EXPECT_EQ(sql("select id || ':' || open from popup;"), "6:1");
 }
 
 }  // namespace

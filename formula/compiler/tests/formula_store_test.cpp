@@ -6,6 +6,9 @@
 #include "formula/compiler/protection_keys.h"
 #include "formula/compiler/sqlite_db.h"
 #include "formula/compiler/store_codec.h"
+#include "formula/compiler/user_store.h"
+#include "testing/damaged_store.h"
+#include "testing/test_files.h"
 
 #include <QFile>
 
@@ -14,8 +17,21 @@
 using namespace calvex;
 
 using namespace formula_test;
+using orvex::testing::Damage;
+using orvex::testing::damageFile;
+using orvex::testing::keptAside;
+using orvex::testing::readFile;
+using orvex::testing::writeFile;
 
 namespace {
+
+// What the user-store notice was told, in order: "path|kept as".
+std::vector<std::string> g_told;
+
+void recordNotice(const char* path, const char* keptAs)
+{
+    g_told.push_back(std::string(path) + "|" + keptAs);
+}
 
 class FormulaStoreTest : public FolderFixture {
 protected:
@@ -36,7 +52,32 @@ protected:
     }
 
     std::string plainSourceOf(const SelfIndex* rec) { return rec && rec->source ? fromMemoryForm(rec->source) : ""; }
+
+    // The one file set aside beside the user store.
+    QString keptPath() const
+    {
+        const QStringList kept = keptAside(user.path(), "userlab.dat");
+        return kept.size() == 1 ? user.filePath(kept[0]) : QString("(%1 kept)").arg(kept.size());
+    }
 };
+
+// Records what the user-store notice is told.
+class UserStoreNotices : public FormulaStoreTest {
+protected:
+    void SetUp() override
+    {
+        FormulaStoreTest::SetUp();
+        g_told.clear();
+        SetUserStoreNotice(&recordNotice);
+    }
+    void TearDown() override
+    {
+        SetUserStoreNotice(nullptr);
+        FormulaStoreTest::TearDown();
+    }
+};
+
+class DamagedUserStore : public UserStoreNotices, public ::testing::WithParamInterface<Damage> {};
 
 // The store's byte 18 (write version) above 2 makes SQLite open it read-only,
 // even for root; the mode bits cover ordinary users.
@@ -351,4 +392,76 @@ TEST_F(FormulaStoreTest, NameOnlyGroupListsReplaceOrFallBackToDefaults)
     ASSERT_TRUE(LoadDBGroupUS(3));
     ASSERT_EQ(g_aGroup[3].size(), 2u);
     EXPECT_EQ(+g_aGroup[3][1].nkey, hhlhash("K2"));
+}
+
+TEST_P(DamagedUserStore, IsKeptAsideAndAnEmptyPrivateStoreTakesItsPlace)
+{
+    ASSERT_TRUE(save(makeRecord(0, "MINE"), "X:CLOSE;"));
+    const QByteArray damaged = damageFile(userStore(), GetParam());
+    ::testing::internal::CaptureStdout();
+    ASSERT_TRUE(CreateFormularUS(g_szUserDir.c_str(), false));
+    const std::string out = ::testing::internal::GetCapturedStdout();
+
+    const QString kept = keptPath();
+    EXPECT_EQ(readFile(kept), damaged);
+    ASSERT_EQ(g_told.size(), 1u);
+    EXPECT_EQ(g_told[0], userStore().toStdString() + "|" + kept.toStdString());
+    EXPECT_NE(out.find("user store " + userStore().toStdString() + " was damaged ("), std::string::npos) << out;
+    struct stat st {};
+    ASSERT_EQ(stat(userStore().toLocal8Bit().constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    // Empty, with every table, and it keeps a saved formula.
+    EXPECT_EQ(sqliteTool(userStore(), "select count(*) from Formular;"), "0");
+    ASSERT_TRUE(save(makeRecord(0, "NEW"), "Y:OPEN;"));
+    EXPECT_EQ(sqliteTool(userStore(), "select code from Formular;"), "NEW");
+    EXPECT_EQ(sqliteTool(userStore(), "pragma quick_check;"), "ok");
+    ASSERT_TRUE(CreateFormularUS(g_szUserDir.c_str(), false));
+    EXPECT_EQ(g_told.size(), 1u) << "an intact store is never set aside";
+}
+
+INSTANTIATE_TEST_SUITE_P(Damage, DamagedUserStore, ::testing::ValuesIn(orvex::testing::damageCases()),
+                         orvex::testing::damageCaseName);
+
+// Each save opens the store anew and meets a damaged header at once.
+TEST_F(UserStoreNotices, AWriteThatMeetsTheDamageKeepsWhatMemoryHolds)
+{
+    ASSERT_TRUE(save(makeRecord(0, "OLD1"), "A;"));
+    ASSERT_TRUE(save(makeRecord(2, "OLD2"), "B;"));
+    ASSERT_TRUE(LoadDBSelfIndexUS(0));
+    ASSERT_TRUE(LoadDBSelfIndexUS(2));
+    ASSERT_TRUE(AddGroup(3, "mygroup", 4));
+    const QByteArray damaged = damageFile(userStore(), Damage::RandomBytes);
+
+    ::testing::internal::CaptureStdout();
+    const bool saved = save(makeRecord(0, "NEW"), "C;");
+    ::testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(readFile(keptPath()), damaged);
+    EXPECT_EQ(g_told.size(), 1u);
+    EXPECT_EQ(sqliteTool(userStore(), "select group_concat(nset || ':' || code, ' ') from "
+                                      "(select nset, code from Formular order by nset, code);"),
+              "0:NEW 0:OLD1 2:OLD2");
+    EXPECT_EQ(sqliteTool(userStore(), "select szgrp from GroupInfo3 where gtype=3;"), "mygroup");
+
+    clearFormulaTables();
+    ASSERT_TRUE(LoadDBSelfIndexUS(0));
+    ASSERT_EQ(g_nGSIndex[0], 2);
+    EXPECT_EQ(plainSourceOf(&g_aGSIndex[0][1]), "A;");
+}
+
+TEST_F(FormulaStoreTest, ADamagedStoreInAReadOnlyFolderStaysWhereItIs)
+{
+    writeFile(userStore(), QByteArray(3000, 'x'));
+    ::testing::internal::CaptureStdout();
+    {
+        orvex::testing::ReadOnlyFolder readOnly(user.path());
+        EXPECT_FALSE(CreateFormularUS(g_szUserDir.c_str(), false));
+    }
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("CreateFormularUS faild,path=" + userStore().toStdString() + ",error=cannot move"),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(readFile(userStore()), QByteArray(3000, 'x'));
+    EXPECT_TRUE(keptAside(user.path(), "userlab.dat").isEmpty());
 }

@@ -129,6 +129,38 @@ TEST_F(CInterface, CreateFormularUSMakesTheUserStore)
         EXPECT_TRUE(tables.contains(t)) << t;
 }
 
+// What the message handlers heard: "message|store|kept as".
+std::vector<std::string> g_heard;
+
+int heardHandler(unsigned msg, long wparam, long lparam)
+{
+    g_heard.push_back(std::to_string(msg) + "|" + reinterpret_cast<const char*>(wparam) + "|" +
+                      reinterpret_cast<const char*>(lparam));
+    return 1;
+}
+
+TEST_F(CInterface, ADamagedUserStoreIsToldToTheMessageHandlers)
+{
+    QTemporaryDir dir;
+    const QString db = dir.path() + "/userlab.dat";
+    QFile junk(db);
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write(QByteArray(3000, 'j'));
+    junk.close();
+    g_heard.clear();
+    entry<void (*)(void*)>("SetMsgHandle")(reinterpret_cast<void*>(&heardHandler));
+    entry<void (*)(const char*, int)>("CreateFormularUS")(dir.path().toLocal8Bit().constData(), 0);
+    const QStringList kept = QDir(dir.path()).entryList({"userlab.dat.damaged-*"});
+    ASSERT_EQ(kept.size(), 1);
+    ASSERT_EQ(g_heard.size(), 1u);
+    EXPECT_EQ(g_heard[0], std::to_string(kMsgUserStoreSetAside) + "|" + db.toStdString() + "|" +
+                              (dir.path() + "/" + kept[0]).toStdString());
+    EXPECT_EQ(sqlite(db, "select count(*) from Formular;"), "0\n");
+    // An intact store tells nobody.
+    entry<void (*)(const char*, int)>("CreateFormularUS")(dir.path().toLocal8Bit().constData(), 0);
+    EXPECT_EQ(g_heard.size(), 1u);
+}
+
 TEST_F(CInterface, TheActivationRecordRoundTrips)
 {
     auto set = entry<bool (*)(AuthorizeInfo*)>("SetAuthorizeCode");

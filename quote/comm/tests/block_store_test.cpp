@@ -11,11 +11,17 @@
 
 #include "quote/comm/block_store.h"
 #include "quote/comm/quote_comm.h"
+#include "testing/damaged_store.h"
 #include "testing/log_capture.h"
 #include "testing/sqlite_tool.h"
+#include "testing/test_files.h"
 
 using namespace Orvex;
+using orvex::testing::Damage;
+using orvex::testing::damageFile;
+using orvex::testing::keptAside;
 using orvex::testing::LogCapture;
+using orvex::testing::readFile;
 
 namespace {
 
@@ -54,6 +60,9 @@ class BlockStore : public ::testing::Test {
                  announced.append({id, keys});
                  if (onChange)
                    onChange();
+               },
+               [this](const QString& file, const QString& keptAs) {
+                 setAside.append({file, keptAs});
                }}) {}
 
   QString path() const { return dir.filePath("block"); }
@@ -84,8 +93,27 @@ class BlockStore : public ::testing::Test {
   QTemporaryDir dir;
   QVector<tagCodeWithMultiNames> listed;
   QList<Announcement> announced;
+  QList<QPair<QString, QString>> setAside;  // path, kept as
   std::function<void()> onChange;
   CBlockStore store;
+};
+
+class DamagedBlockStore : public BlockStore, public ::testing::WithParamInterface<Damage> {
+ protected:
+  // The shipped database with one more watch-list member and a user block,
+  // closed and damaged.
+  QByteArray damagedShipped() {
+    openShipped();
+    const tagCodeWithMultiNames extra = stock(0, "000002");
+    EXPECT_TRUE(store.AddZXG(&extra, 1, 9002));
+    EXPECT_EQ(store.CreateBlock("mine", "m"), 10000);
+    EXPECT_TRUE(store.CloseBlockDB());
+    return damageFile(path(), GetParam());
+  }
+  QString keptPath() const {
+    const QStringList kept = keptAside(dir.path(), "block");
+    return kept.size() == 1 ? dir.filePath(kept[0]) : QString("(%1 kept)").arg(kept.size());
+  }
 };
 
 }  // namespace
@@ -318,19 +346,77 @@ TEST_F(BlockStore, WithoutADatabaseEveryOperationFailsQuietlyAndLogs) {
   EXPECT_TRUE(log.contains(QtCriticalMsg, "Database not open"));
 }
 
-TEST_F(BlockStore, AFileThatIsNoDatabaseFailsToOpen) {
+TEST_P(DamagedBlockStore, IsKeptAsideAndStartsAgainFromTheShippedDatabase) {
+  const QByteArray damaged = damagedShipped();
+  LogCapture log;
+  ASSERT_TRUE(store.OpenBlockDB(path()));
+  ASSERT_EQ(setAside.size(), 1);
+  EXPECT_EQ(setAside[0].first, path());
+  EXPECT_EQ(setAside[0].second, keptPath());
+  EXPECT_EQ(readFile(keptPath()), damaged);
+  EXPECT_EQ(log.count("block store " + path() + " was damaged"), 1);
+  EXPECT_TRUE(log.contains(QtWarningMsg, "kept as " + keptPath()));
+
+  // The new store is the shipped one, and takes changes.
+  EXPECT_EQ(sqliteTool(path(), "select id from block order by id"), "9002\n9999\n");
+  const tagCodeWithMultiNames added = stock(1, "600519");
+  EXPECT_TRUE(store.AddZXG(&added, 1, 9002));
+  EXPECT_EQ(sqliteTool(path(), "select xh||':'||code from stock where id=9002 order by xh"),
+            "1:600000\n2:000001\n3:399001\n4:600519\n");
+  EXPECT_EQ(store.CreateBlock("mine", "m"), 10000);
+  EXPECT_EQ(sqliteTool(path(), "pragma quick_check"), "ok\n");
+  EXPECT_EQ(setAside.size(), 1) << "told once";
+}
+
+INSTANTIATE_TEST_SUITE_P(Damage, DamagedBlockStore,
+                         ::testing::ValuesIn(orvex::testing::damageCases()),
+                         orvex::testing::damageCaseName);
+
+// The open connection sees a damaged header at its next statement.
+TEST_F(BlockStore, AChangeThatMeetsTheDamageGoesToTheNewStore) {
+  openShipped();
+  const QByteArray damaged = damageFile(path(), Damage::RandomBytes);
+  const tagCodeWithMultiNames added = stock(1, "600519");
+  announced.clear();
+  EXPECT_TRUE(store.AddZXG(&added, 1, 9002));
+  ASSERT_EQ(setAside.size(), 1);
+  const QStringList kept = keptAside(dir.path(), "block");
+  ASSERT_EQ(kept.size(), 1);
+  EXPECT_EQ(readFile(dir.filePath(kept[0])), damaged);
+  EXPECT_EQ(sqliteTool(path(), "select count(*) from stock where id=9002 and code='600519'"), "1\n");
+  ASSERT_EQ(announced.size(), 1);
+  EXPECT_EQ(announced[0].keys, QVector<int64_t>{added.nkey}) << "announced once, with its key once";
+}
+
+TEST_F(BlockStore, AnIntactStoreIsNeverSetAside) {
+  openShipped();
+  fill(9002, 2);
+  EXPECT_TRUE(store.CloseBlockDB());
+  const QByteArray before = readFile(path());
+  ASSERT_TRUE(store.OpenBlockDB(path()));
+  EXPECT_TRUE(setAside.isEmpty());
+  EXPECT_TRUE(keptAside(dir.path(), "block").isEmpty());
+  EXPECT_EQ(store.GetZXGCount(9002), 5);
+  EXPECT_TRUE(store.CloseBlockDB());
+  EXPECT_EQ(readFile(path()), before);
+}
+
+TEST_F(BlockStore, ADamagedStoreInAReadOnlyFolderStaysAndFails) {
   QFile junk(path());
   ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
   junk.write(QByteArray(4096, 'x'));
   junk.close();
   LogCapture log;
-  EXPECT_FALSE(store.OpenBlockDB(path()));
+  {
+    orvex::testing::ReadOnlyFolder readOnly(dir.path());
+    EXPECT_FALSE(store.OpenBlockDB(path()));
+  }
   EXPECT_FALSE(store.IsBlockDBOpen());
-  EXPECT_TRUE(log.contains(QtCriticalMsg, "SQLITE_NOTADB") ||
-              log.contains(QtCriticalMsg, "not a database"));
-  QFile kept(path());
-  ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-  EXPECT_EQ(kept.readAll(), QByteArray(4096, 'x')) << "nothing is overwritten";
+  EXPECT_TRUE(setAside.isEmpty());
+  EXPECT_TRUE(log.contains(QtCriticalMsg, "cannot open block store " + path() + ": cannot move"));
+  EXPECT_TRUE(log.contains(QtCriticalMsg, "Permission denied"));
+  EXPECT_EQ(readFile(path()), QByteArray(4096, 'x')) << "nothing is overwritten";
+  EXPECT_TRUE(keptAside(dir.path(), "block").isEmpty());
 }
 
 TEST_F(BlockStore, AFreshFileGetsTheTables) {

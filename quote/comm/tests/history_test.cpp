@@ -8,11 +8,14 @@
 #include "quote/comm/tests/comm_test_support.h"
 #include "quote/comm/tests/test_stocks.h"
 #include "quote/services/combine_analy.h"
+#include "testing/damaged_store.h"
 #include "testing/log_capture.h"
 #include "testing/sqlite_tool.h"
+#include "testing/test_files.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <atomic>
@@ -21,7 +24,12 @@
 
 using namespace Orvex;
 using commtest::stockOf;
+using orvex::testing::Damage;
+using orvex::testing::damageFile;
+using orvex::testing::keptAside;
 using orvex::testing::LogCapture;
+using orvex::testing::readFile;
+using orvex::testing::writeFile;
 
 namespace {
 
@@ -80,6 +88,11 @@ class HistoryTest : public ::testing::Test {
     commtest::flushDeletes();
   }
   QString path() const { return QDir(folder.path()).filePath("history"); }
+  // The one file set aside beside the store.
+  QString keptPath() const {
+    const QStringList kept = keptAside(folder.path(), "history");
+    return kept.size() == 1 ? QDir(folder.path()).filePath(kept[0]) : QString("(%1 kept)").arg(kept.size());
+  }
   // What the sqlite3 tool prints for `sql` on the history file.
   QString tool(const QString& sql) const {
     return QString::fromUtf8(orvex::testing::sqliteOutput(path(), sql)).trimmed();
@@ -88,6 +101,18 @@ class HistoryTest : public ::testing::Test {
   commtest::QuickSettings quick;
   QTemporaryDir folder;
   TestComm comm;
+};
+
+class DamagedHistory : public HistoryTest, public ::testing::WithParamInterface<Damage> {
+ protected:
+  // The store with some bars, closed and damaged.
+  QByteArray damagedStore() {
+    std::vector<AnalyData> bars;
+    for (int i = 0; i < 200; ++i) bars.push_back(bar(uint32_t(20200101 + i), 10 + i));
+    EXPECT_TRUE(comm.SaveAnalyData(1, "600000", 4, bars));
+    EXPECT_TRUE(comm.CloseAllDB());
+    return damageFile(path(), GetParam());
+  }
 };
 
 }  // namespace
@@ -115,24 +140,94 @@ TEST_F(HistoryTest, TheSchemaHoldsTwelveTablesEachWithItsCode2Index) {
   EXPECT_FALSE(comm.isHistoryOpen());
   EXPECT_FALSE(comm.IsBlockDBOpen());
   ASSERT_TRUE(comm.LoadDB(QDir(folder.path())));
+  comm.waitForHistoryCheck();
   EXPECT_EQ(tool(".schema"), schema);
+  EXPECT_TRUE(keptAside(folder.path(), "history").isEmpty()) << "an intact store stays";
 }
 
-TEST_F(HistoryTest, AFileThatIsNoDatabaseFailsToLoad) {
-  QTemporaryDir other;
-  QFile f(QDir(other.path()).filePath("history"));
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(QByteArray(4096, 'x'));
-  f.close();
+TEST_P(DamagedHistory, IsKeptAsideWithOneWarningAndStartsEmpty) {
+  const QByteArray damaged = damagedStore();
+  QSignalSpy told(&comm, &CQuoteComm::storeSetAside);
   LogCapture log;
-  EXPECT_FALSE(comm.LoadDB(QDir(other.path())));
+  ASSERT_TRUE(comm.LoadDB(QDir(folder.path())));
+  EXPECT_TRUE(comm.IsBlockDBOpen());
+  comm.waitForHistoryCheck();  // damage that opening does not read is the check's to find
+  const QString kept = keptPath();
+  EXPECT_EQ(readFile(kept), damaged);
+  EXPECT_EQ(log.count("was damaged"), 1);
+  EXPECT_TRUE(log.contains(QtWarningMsg, "history store " + path() + " was damaged"));
+  EXPECT_TRUE(log.contains(QtWarningMsg, "kept as " + kept));
+  EXPECT_EQ(told.count(), 0) << "a cache is recreated without telling the user";
+
+  // The new store is empty and takes bars.
+  EXPECT_EQ(tool("select count(*) from kline_day"), "0");
+  ASSERT_TRUE(comm.SaveAnalyData(1, "600000", 4, std::vector<AnalyData>{bar(20211210, 10)}));
+  EXPECT_EQ(tool("select count(*) from kline_day where code2='600000'"), "1");
+  EXPECT_EQ(tool("pragma quick_check"), "ok");
+}
+
+INSTANTIATE_TEST_SUITE_P(Damage, DamagedHistory, ::testing::ValuesIn(orvex::testing::damageCases()),
+                         orvex::testing::damageCaseName);
+
+// The open connection sees the damaged header at its next statement.
+TEST_F(HistoryTest, AStoreThatMeetsTheDamageGoesToTheNewFile) {
+  ASSERT_TRUE(comm.SaveAnalyData(1, "600000", 4, std::vector<AnalyData>{bar(20211209, 9)}));
+  const QByteArray damaged = damageFile(path(), Damage::RandomBytes);
+  LogCapture log;
+  ASSERT_TRUE(comm.SaveAnalyData(1, "600000", 4, std::vector<AnalyData>{bar(20211210, 10)}));
+  EXPECT_EQ(readFile(keptPath()), damaged);
+  EXPECT_EQ(log.count("was damaged"), 1);
+  EXPECT_EQ(tool("select count(*) from kline_day"), "1");
+  std::vector<AnalyData> out;
+  comm.GetRawAnalyData(stockOf(1, "600000"), 4, out);
+  EXPECT_EQ(datesOf(out), std::vector<int>{20211210});
+}
+
+TEST_F(HistoryTest, ThreadsThatMeetTheDamageTogetherSetItAsideOnce) {
+  ASSERT_TRUE(comm.SaveAnalyData(1, "600000", 4, std::vector<AnalyData>{bar(20211209, 9)}));
+  damageFile(path(), Damage::RandomBytes);
+  LogCapture log;
+  std::vector<std::thread> threads;
+  std::atomic<int> stored{0};
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&, t] {
+      const QByteArray code = "60000" + QByteArray::number(t);
+      if (comm.SaveAnalyData(1, code.constData(), 4, std::vector<AnalyData>{bar(20211210, t)})) ++stored;
+    });
+  for (std::thread& t : threads) t.join();
+  EXPECT_EQ(stored.load(), 4);
+  EXPECT_EQ(keptAside(folder.path(), "history").size(), 1);
+  EXPECT_EQ(log.count("was damaged"), 1);
+  EXPECT_EQ(tool("select count(*) from kline_day"), "4");
+}
+
+TEST_F(HistoryTest, AReadOnlyFolderFailsTheLoadNamingFileAndReason) {
+  QTemporaryDir other;
+  const QString history = QDir(other.path()).filePath("history");
+  LogCapture log;
+  {
+    orvex::testing::ReadOnlyFolder readOnly(other.path());
+    EXPECT_FALSE(comm.LoadDB(QDir(other.path())));
+  }
   EXPECT_FALSE(comm.isHistoryOpen());
   EXPECT_FALSE(comm.IsBlockDBOpen());
-  EXPECT_TRUE(log.contains(QtCriticalMsg, "history database error"));
+  EXPECT_TRUE(log.contains(QtCriticalMsg, "cannot open history store " + history + ": "));
+  EXPECT_TRUE(log.contains(QtCriticalMsg, "unable to open database file"));
+  EXPECT_TRUE(QDir(other.path()).entryList(QDir::Files).isEmpty());
   std::vector<AnalyData> out;
   comm.GetRawAnalyData(stockOf(1, "600000"), 4, out);
   EXPECT_TRUE(out.empty());
   EXPECT_FALSE(comm.SaveAnalyData(1, "600000", 4, std::vector<AnalyData>{bar(20211210, 10)}));
+
+  // A damaged store there stays as it is.
+  writeFile(history, QByteArray(4096, 'x'));
+  {
+    orvex::testing::ReadOnlyFolder readOnly(other.path());
+    EXPECT_FALSE(comm.LoadDB(QDir(other.path())));
+  }
+  EXPECT_TRUE(log.contains(QtCriticalMsg, "Permission denied"));
+  EXPECT_EQ(readFile(history), QByteArray(4096, 'x'));
+  EXPECT_TRUE(keptAside(other.path(), "history").isEmpty());
 }
 
 TEST_F(HistoryTest, TheSameBarSavedTwiceIsOneRow) {

@@ -18,6 +18,7 @@ COrvexConnection::COrvexConnection(COrvexGlobal& context) : QObject(nullptr), co
 COrvexConnection::~COrvexConnection() = default;
 
 void COrvexConnection::relay() {
+  connect(&context_, &COrvexGlobal::userStoreSetAside, this, &COrvexConnection::userStoreSetAside);
   CQuoteComm* comm = context_.quoteLink().communicator();
   if (!comm)
     return;

@@ -75,6 +75,9 @@ class ORVEX_EXPORT COrvexConnection : public QObject {
   // 2 when a Level-2 connection comes up; 1 when quotes fall back to Level-1.
   void quoteTypeChanged(int type);
   void pushServerStateUpdate();
+  // A store of the user's own data was damaged and made afresh; `message`
+  // names the file kept aside (COrvexGlobal::userStoreSetAside).
+  void userStoreSetAside(QString keptAs, QString message);
 
  private:
   void relay();

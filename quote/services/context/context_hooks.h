@@ -53,6 +53,8 @@ struct ContextHooks {
   std::function<bool(short set, unsigned key, short subtype)> delGroup = &DelGroup;
   std::function<bool(short set, const char* name, const char* source)> compileFormula =
       &CompileInOwnKernel;
+  // The formula store's message handlers (FormulaMsgHandler).
+  std::function<void(void* handler)> setMsgHandle = &SetMsgHandle;
 
   // The formula editor.
   std::function<void(const char* root)> ideInitial;

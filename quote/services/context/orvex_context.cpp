@@ -80,6 +80,7 @@ COrvexGlobal::COrvexGlobal(Parts parts)
 }
 
 COrvexGlobal::~COrvexGlobal() {
+  stopListeningToFormulaStore();
   ClearCalcDataSource(this);
   QVector<qint64> keys;
   {
@@ -131,6 +132,8 @@ bool COrvexGlobal::Initialize(EncryptionFunc hook) {
     QCoreApplication::setOrganizationName(appName);
   }
   connect(quotes_.get(), &IQuoteLink::quoteChanged, this, &COrvexGlobal::quoteChanged,
+          Qt::UniqueConnection);
+  connect(quotes_.get(), &IQuoteLink::storeSetAside, this, &COrvexGlobal::blockSetAside,
           Qt::UniqueConnection);
   if (!quotes_->LoadDB(config_.userConfigPath())) {
     errorMsg_ = tr("加载缓存数据失败");
@@ -221,6 +224,7 @@ bool COrvexGlobal::InitializeCalcInterface() {
   if (selfFace_.load() || !hooks_.newSelfFace)
     return true;
   const QByteArray root = orvex::platform::applicationDirPath().toUtf8();
+  listenToFormulaStore();
   ISelfFace* face = hooks_.newSelfFace(root.constData());
   if (!face) {
     qWarning("InitializeCalcInterface: no formula catalogue");

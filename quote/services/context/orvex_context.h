@@ -164,6 +164,11 @@ class ORVEX_EXPORT COrvexGlobal : public QObject {
   // a change of stock or period, 4 after any other reload of its bars, 6
   // after the cursor moved. GUI thread.
   void cbInfoChanged(int message);
+  // A store of the user's own data (the user blocks at Initialize or later,
+  // the user formulas when the formula store meets the damage) was damaged
+  // and made afresh: `keptAs` is where the damaged file now lies and
+  // `message` tells the user so (translated). Emitted once per file kept.
+  void userStoreSetAside(QString keptAs, QString message);
 
  private:
   class StockDirectory;
@@ -181,6 +186,12 @@ class ORVEX_EXPORT COrvexGlobal : public QObject {
   void relayCommand(const QJsonObject& command);
   QByteArray stockInfo(const QByteArray& payload) const;
   QByteArray currentStockInfo() const;
+  // The notices of damaged stores (store_notices.cpp).
+  void blockSetAside(const QString& path, const QString& keptAs);
+  void formulasSetAside(const QString& path, const QString& keptAs);
+  void listenToFormulaStore();
+  void stopListeningToFormulaStore();
+  static int formulaStoreMessage(unsigned msg, long wparam, long lparam);
 
   QString errorMsg_;
   QString routerName_;

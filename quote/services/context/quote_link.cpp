@@ -20,6 +20,8 @@ class CommunicatorLink final : public IQuoteLink {
     comm_.setContext(context);
     connect(&comm_, &CQuoteComm::quoteChanged, this, &IQuoteLink::quoteChanged,
             Qt::DirectConnection);
+    connect(&comm_, &CQuoteComm::storeSetAside, this, &IQuoteLink::storeSetAside,
+            Qt::DirectConnection);
   }
   ~CommunicatorLink() override { comm_.setContext(nullptr); }
 

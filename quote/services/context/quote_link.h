@@ -100,6 +100,9 @@ class ORVEX_EXPORT IQuoteLink : public QObject {
  signals:
   // Snapshots arrived (records of the communicator's quote signal).
   void quoteChanged(QByteArray quotes);
+  // The user-block database at `path` was damaged: it now lies at `keptAs`
+  // and a new one took its place.
+  void storeSetAside(QString path, QString keptAs);
 };
 
 // The link over a new quote communicator, which asks `context` for the

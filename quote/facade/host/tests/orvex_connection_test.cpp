@@ -4,6 +4,7 @@
 #include "quote/facade/host/orvex_connection.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QThread>
 
@@ -38,6 +39,8 @@ struct Heard {
     QObject::connect(&facade, &COrvexConnection::quoteTypeChanged,
                      [this](int type) { add(QStringLiteral("type:%1").arg(type)); });
     QObject::connect(&facade, &COrvexConnection::pushServerStateUpdate, [this] { add("push"); });
+    QObject::connect(&facade, &COrvexConnection::userStoreSetAside,
+                     [this](QString keptAs, QString) { add("setAside:" + keptAs); });
   }
   void add(const QString& what) {
     said << what;
@@ -122,6 +125,19 @@ TEST_F(Facade, TheWatchListIsGroup9002) {
   EXPECT_FALSE(facade.addToOptional(pingan));
   EXPECT_FALSE(facade.delFromOptional(pufa));
   EXPECT_FALSE(facade.isOptional(pufa));
+}
+
+// The user is told of a damaged block store through the facade, which the
+// program connects before Initialize.
+TEST_F(Facade, RelaysADamagedUserStoreFromInitialize) {
+  COrvexConnection facade(makeContextWithCommunicator());
+  Heard heard(facade);
+  writeHome("userdata/block", QByteArray(3000, 'b'));
+  ASSERT_TRUE(facade.Initialize(nullptr)) << qPrintable(facade.errorMsg());
+  const QStringList kept = QDir(folders.homeFile("userdata")).entryList({"block.damaged-*"});
+  ASSERT_EQ(kept.size(), 1);
+  EXPECT_EQ(heard.said, QStringList{"setAside:" + folders.homeFile("userdata/" + kept[0])});
+  EXPECT_TRUE(facade.UnInitialize());
 }
 
 TEST_F(Facade, RelaysTheCommunicatorOntoTheGuiThread) {

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSignalSpy>
 #include <QThread>
 
 #include <cstring>
@@ -14,7 +15,9 @@
 #include "bus/endpoint.h"
 #include "quote/services/context/tests/context_fixture.h"
 #include "skin/skin_implement.h"
+#include "testing/damaged_store.h"
 #include "testing/log_capture.h"
+#include "testing/sqlite_tool.h"
 #include "testing/wait.h"
 
 using namespace Orvex;
@@ -260,6 +263,37 @@ TEST_F(Context, CalcInterfaceIsCreatedOnce) {
                          "engine:reload:2", "engine:reload:3", "engine:reload:10", "editor:initial"}));
   // The real catalogue answers behind the recorder.
   EXPECT_GE(face->GetSelfNum(0), 0);
+}
+
+// The user is told of a damaged store of their own once, with the file
+// kept aside named; the block store's notice comes through the link.
+TEST_F(Context, ADamagedBlockStoreIsToldWithItsKeptFile) {
+  COrvexGlobal& ctx = initialized();
+  QSignalSpy told(&ctx, &COrvexGlobal::userStoreSetAside);
+  emit quotes->storeSetAside("/home/u/userdata/block", "/home/u/userdata/block.damaged-20240102-030405");
+  ASSERT_EQ(told.count(), 1);
+  EXPECT_EQ(told[0][0].toString(), "/home/u/userdata/block.damaged-20240102-030405");
+  const QString message = told[0][1].toString();
+  EXPECT_TRUE(message.contains("自选股和自定义板块")) << qPrintable(message);
+  EXPECT_TRUE(message.contains("/home/u/userdata/block.damaged-20240102-030405"));
+}
+
+TEST_F(Context, ADamagedFormulaStoreIsToldWhenTheCatalogueIsMade) {
+  COrvexGlobal& ctx = initialized();
+  const QString store = folders.homeFile("userlab.dat");
+  writeHome("userlab.dat", QByteArray(3000, 'x'));
+  QSignalSpy told(&ctx, &COrvexGlobal::userStoreSetAside);
+  ASSERT_TRUE(ctx.InitializeCalcInterface());
+  ASSERT_NE(ctx.SelfFace(), nullptr);
+  const QStringList kept = orvex::testing::keptAside(folders.home(), "userlab.dat");
+  ASSERT_EQ(kept.size(), 1);
+  ASSERT_EQ(told.count(), 1);
+  EXPECT_EQ(told[0][0].toString(), QDir(folders.home()).filePath(kept[0]));
+  EXPECT_TRUE(told[0][1].toString().contains("用户公式"));
+  EXPECT_TRUE(told[0][1].toString().contains(QDir(folders.home()).filePath(kept[0])));
+  EXPECT_EQ(readHome(kept[0]), QByteArray(3000, 'x'));
+  // The new store takes the user's next formula.
+  EXPECT_EQ(orvex::testing::sqliteOutput(store, "select count(*) from Formular;"), "0\n");
 }
 
 TEST_F(Context, CalcInterfaceAskedFromAnotherThreadIsMadeOnTheContextThread) {

@@ -1,0 +1,135 @@
+// A user's home whose stores were damaged (a crash, a bad copy): the
+// program still reaches the connected main frame, tells the user of the two
+// stores that held their own data, and keeps every damaged file beside the
+// new one.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+#include <optional>
+
+#include "quote/comm/history_tables.h"
+#include "testing/damaged_store.h"
+#include "testing/host_flow.h"
+#include "testing/sqlite_tool.h"
+#include "testing/test_files.h"
+#include "testing/wait.h"
+
+using orvex::testing::Damage;
+using orvex::testing::HostFlow;
+using orvex::testing::VirtualDesktop;
+
+namespace {
+
+class DamagedStoresFlow : public HostFlow, public ::testing::WithParamInterface<Damage> {
+ protected:
+  // The notices shown: windows of the program (they carry its name) that
+  // are neither the frame nor the start-up window.
+  QList<unsigned long> notices() const {
+    QList<unsigned long> ids;
+    for (const VirtualDesktop::Window& w : desktop.windows(mainFrameTitle()))
+      if (w.geometry.width() < 1024 && w.geometry.size() != kStartWindow) ids << w.id;
+    return ids;
+  }
+  std::optional<VirtualDesktop::Window> focusedNotice() const {
+    const std::optional<VirtualDesktop::Window> focused = desktop.focusedWindow();
+    if (focused && notices().contains(focused->id)) return focused;
+    return std::nullopt;
+  }
+  static constexpr QSize kStartWindow{556, 341};
+};
+
+struct Store {
+  QString folder, name;
+  QByteArray damaged;
+  QString path() const { return QDir(folder).filePath(name); }
+};
+
+// A database of several pages, as a store that has been used for a while:
+// the history store with the program's tables (opening adds any missing),
+// the others with a table of their own.
+void makeStore(const QString& path) {
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+  QString sql;
+  if (QFileInfo(path).fileName() == QLatin1String("history")) {
+    for (const Orvex::history_tables::Table& table : Orvex::history_tables::kTables)
+      sql += QStringLiteral("create table %1(%2); create index index_%1_code2 on %1(code2);")
+                 .arg(QLatin1String(table.name), QLatin1String(table.columns));
+    sql += "with recursive n(i) as (select 1 union all select i + 1 from n where i < 40)"
+           " insert into kline_day select 1, '600000', 20200000 + i, zeroblob(800), '600000' from n;";
+  } else {
+    sql = "create table data(id integer primary key, value blob);"
+          "with recursive n(i) as (select 1 union all select i + 1 from n where i < 40)"
+          " insert into data select i, zeroblob(800) from n;";
+  }
+  EXPECT_EQ(orvex::testing::sqliteOutput(path, sql), QByteArray());
+}
+
+}  // namespace
+
+TEST_P(DamagedStoresFlow, StartReachesTheFrameTellsOfOwnDataAndKeepsTheFiles) {
+  const QString userdata = QDir(host.home()).filePath("userdata");
+  Store stores[] = {{userdata, "block", {}},
+                    {userdata, "history", {}},
+                    {userdata, "info", {}},
+                    {host.home(), "userlab.dat", {}}};
+  for (Store& store : stores) {
+    makeStore(store.path());
+    store.damaged = orvex::testing::damageFile(store.path(), GetParam());
+  }
+  const QString name = QString::fromStdString(orvex::testing::damageCaseName({GetParam(), 0}));
+
+  ASSERT_TRUE(host.start());
+  // The notices come over the start-up window, which waits for them; the
+  // frame shows once they are answered. One may come over the other at any
+  // moment: Return (the default button) goes to whichever holds the
+  // keyboard, and the flow waits for the set of notices to change.
+  QSet<unsigned long> seen;
+  QList<unsigned long> shown;
+  int answered = 0;
+  orvex::testing::waitUntil(
+      [&] {
+        shown = notices();
+        seen.unite(QSet<unsigned long>(shown.begin(), shown.end()));
+        if (shown.isEmpty()) return seen.size() >= 2;
+        const std::optional<VirtualDesktop::Window> box = focusedNotice();
+        if (!box) return false;
+        desktop.waitForStill(box->geometry, 300, kReactMs);
+        desktop.saveScreenshot(QStringLiteral("e2e_damaged_%1_notice%2").arg(name).arg(++answered));
+        EXPECT_TRUE(desktop.key(QStringLiteral("Return")));
+        orvex::testing::waitUntil([&] { return notices() != shown; }, kReactMs, 40);
+        return false;
+      },
+      kStartMs, 40);
+  EXPECT_EQ(seen.size(), 2) << qPrintable(desktop.describeWindows()) << qPrintable(host.log());
+  EXPECT_TRUE(shown.isEmpty()) << qPrintable(desktop.describeWindows());
+  const auto frame = desktop.waitForWindow(mainFrameTitle(), kStartMs, QSize(1024, 700));
+  ASSERT_TRUE(frame) << qPrintable(desktop.describeWindows()) << qPrintable(host.output());
+  EXPECT_FALSE(quoteServer()->requests().isEmpty()) << "the frame shows once the quote link is up";
+  EXPECT_EQ(desktop.windows(mainFrameTitle()).size(), 1) << "no further notice\n"
+                                                         << qPrintable(desktop.describeWindows());
+  desktop.waitForStill(frame->geometry, 500, kReactMs);
+  EXPECT_FALSE(desktop.saveScreenshot(QStringLiteral("e2e_damaged_%1_frame").arg(name)).isEmpty());
+
+  // The program's stores log what they set aside (the formula store tells
+  // only the user); the history store's check runs once start-up has
+  // opened it.
+  for (const Store& store : stores) {
+    if (store.name != QLatin1String("userlab.dat"))
+      EXPECT_TRUE(host.waitForLog(store.path() + " was damaged", kReactMs)) << qPrintable(host.log());
+    const QStringList kept = orvex::testing::keptAside(store.folder, store.name);
+    ASSERT_EQ(kept.size(), 1) << qPrintable(store.name);
+    EXPECT_EQ(orvex::testing::readFile(QDir(store.folder).filePath(kept[0])), store.damaged)
+        << qPrintable(store.name);
+    EXPECT_EQ(orvex::testing::sqliteOutput(store.path(), "pragma quick_check;"), QByteArray("ok\n"))
+        << qPrintable(store.name);
+  }
+  // The new block store is the shipped one.
+  EXPECT_EQ(orvex::testing::sqliteOutput(stores[0].path(), "select id from block order by id;"),
+            QByteArray("9002\n9999\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Damage, DamagedStoresFlow,
+                         ::testing::ValuesIn(orvex::testing::damageCases()),
+                         orvex::testing::damageCaseName);
