@@ -301,6 +301,8 @@ TEST_F(HostProgramAgainstDamage, EveryMarketAnswerCorruptAsksAfterThreeFailedSta
   EXPECT_EQ(server.damagedAnswers(31), 24);
   EXPECT_EQ(logText().count("quote start-up failed: req=31 unanswered after 4 attempts"), 6)
       << qPrintable(logText());
+}
+
 // Damaged stores never lock the user out. A first start makes the four
 // stores (intact: none is moved, nothing is told); each is then damaged.
 // The next start keeps each damaged file beside a new one, tells once of the
