@@ -83,6 +83,29 @@ class QuoteMarket {
   QByteArray capitalChangeBlocks(const QByteArray& payload) const;  // 22
   QByteArray blockDefinitions() const;                              // 1360: a zlib stream
   QByteArray snapshots(const QByteArray& payload) const;            // 1728
+  // Sorted pages of a server domain (raw snapshots; 2015 with extended
+  // bytes), of a block's members by block code (coded snapshots with
+  // extended bytes), and snapshots with the calculated block by code.
+  QByteArray domainPage(const QByteArray& payload) const;          // 1727
+  QByteArray domainPageEx(const QByteArray& payload) const;        // 2015
+  QByteArray blockPage(const QByteArray& payload) const;           // 2008
+  QByteArray snapshotsWithCalc(const QByteArray& payload) const;   // 1729
+  // Members of a server domain in market order: 0 Shanghai A shares, 2
+  // Shenzhen A shares, 6 both, 30 to 33 the block indices; none otherwise.
+  QVector<MarketStock> domainMembers(qint16 domain) const;
+  // The members of a block of blockXml by its code; none for an unknown one.
+  QVector<MarketStock> blockMembers(const QByteArray& blockCode) const;
+  // `count` stocks from `start` of `members` sorted by field 0 (code), 6
+  // (last), 9 (volume) or 14 (change; others by code): order 1 larger
+  // first, 2 smaller first, otherwise market order.
+  QVector<MarketStock> sortedPage(QVector<MarketStock> members, qint16 field, qint16 order, int start,
+                                  int count) const;
+  // A stock's extended-field bytes for the requested ids, each as large as
+  // the protocol's field (numbers from the stock and the id).
+  QByteArray extendedRecord(const MarketStock& stock, const QVector<qint16>& ids) const;
+  static int extendedSize(qint16 id);
+  // The 154-byte calculated block: 10 zero bytes, then 18 doubles.
+  QByteArray calcBlock(const MarketStock& stock) const;
   QByteArray bars(qint16 type, const QByteArray& payload) const;    // 1366, 1370
   QByteArray barsBetween(const QByteArray& payload) const;          // 1367
   QByteArray subscribed(const QByteArray& payload) const;           // 134
@@ -96,8 +119,8 @@ class QuoteMarket {
 // Registers handlers on `server` for the monitor (ready), the authorization
 // (accepted), the market, code-list pages (zlib-compressed), base data,
 // capital changes, block definitions, quotes, day bars (also by date range)
-// and TCP subscriptions (134, answered with the known keys' snapshots) of
-// `market`.
+// TCP subscriptions (134, answered with the known keys' snapshots) and the
+// quote list's pages (1727, 2015, 2008, 1729) of `market`.
 void serveMarket(LoopbackQuoteServer& server, std::shared_ptr<const QuoteMarket> market);
 
 }  // namespace orvex::testing

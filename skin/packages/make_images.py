@@ -292,11 +292,27 @@ def page_editor_images(p):
     return out
 
 
+def grid_images(p):
+    """The quote list's cell graphics: grade badge, band and its markers."""
+    def badge(x, y):
+        d = (x - 9.5) ** 2 + (y - 9.5) ** 2
+        if d > 90:
+            return (0, 0, 0, 0)
+        return rgba(p["edge"]) if d > 70 else rgba(p["mark"])
+    def band(x, y):
+        t = x / 99
+        return rgba((int(40 + 190 * t), int(170 - 110 * t), 80), 200 if 2 <= y <= 7 else 0)
+    def bar(colour):
+        return lambda x, y: rgba(colour)
+    return {"sfInfoScore": png(20, 20, badge), "sdBand": png(100, 10, band),
+            "sdBar1": png(4, 16, bar(p["mark"])), "sdBar2": png(4, 16, bar(p["edge"]))}
+
+
 for skin, palette in PALETTES.items():
     for name, data in page_editor_images(palette).items():
         with open(f"{skin}/{name}.png", "wb") as out:
             out.write(data)
-    for name, data in shell_images(palette).items():
+    for name, data in list(shell_images(palette).items()) + list(grid_images(palette).items()):
         with open(f"{skin}/{name}.png", "wb") as out:
             out.write(data)
     for name, draw in (("button", button_strip), ("frame", frame), ("tile", tile),
