@@ -12,6 +12,7 @@
 #include "quote/facade/system_records.h"
 #include "quote/grid/grid_cells.h"
 #include "quote/grid/report_grid.h"
+#include "quote/services/context/orvex_context.h"
 #include "quote/services/price_helpers.h"
 
 namespace Orvex {

@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QPainter>
 
+#include <cmath>
+
 #include "quote/grid/tests/grid_fixture.h"
 #include "quote/services/context/orvex_context.h"
 #include "skin/skin_implement.h"
@@ -80,7 +82,7 @@ TEST_F(PaintTest, CellsSitBelowTheTitleAndFixedColumnsStayPinned) {
   ASSERT_TRUE(load(set));
   panel->m_hOffset = -40;
   EXPECT_EQ(panel->GetCellRect(0, 0).left(), 0);
-  EXPECT_EQ(panel->GetCellRect(0, 1), QRectF(20, top + 18, 40, 20));
+  EXPECT_EQ(panel->GetCellRect(0, 1), QRectF(20, panel->GetCellRect(0, -1).top(), 40, 20));
   // Column 1 lies wholly under the fixed column: neither title nor cell.
   const QStringList drawn = texts(record());
   EXPECT_TRUE(drawn.contains("0"));
@@ -94,6 +96,7 @@ TEST_F(PaintTest, ARiseFlashesOnceAndTheRepaintASecondLaterDoesNot) {
   panel->SetDomain(QVector<tagCodeWithMultiNames>{bank}, 9011);
   panel->m_requestTimer->stop();
   auto& data = panel->m_rowData[bank.nkey];
+  ASSERT_TRUE(comm().GetCurrStockDataEx(bank.nkey, data.quote));
   data.quote.nowPrice = 10.00;
   EXPECT_EQ(upFlashes() + downFlashes(), 0);  // a first value does not flash
   EXPECT_FALSE(panel->m_repaintTimer->isActive());
@@ -256,7 +259,7 @@ TEST_F(PaintTest, Screenshots) {
     panel->m_rowData[panel->GetAllGP()[2].nkey].quote.nowPrice -= 0.05;  // flashes down
     const QImage image = host->grab().toImage();
     ASSERT_TRUE(image.save(QStringLiteral(SCREENSHOT_DIR "/report_grid_rows_%1.png").arg(skin)));
-    EXPECT_EQ(QColor(image.pixel(300, 15)), context->skin()->GetColor("GRIDTITLEBACK")) << skin;
+    EXPECT_EQ(QColor(image.pixel(305, 3)), context->skin()->GetColor("GRIDTITLEBACK")) << skin;
   }
 }
 

@@ -38,10 +38,11 @@ class RefreshTest : public gridtest::GridFixture {
   void SetUp() override {
     GridFixture::SetUp();
     ASSERT_TRUE(load(columnSet(8200, {151, 0, 1, 6, 9, 14})));
-    panel->setRect(QRectF(0, 0, 600, 228));  // 10 page rows
-    ASSERT_EQ(panel->pageRows(), 10);
+    host->resize(600, 228);  // 10 page rows
     host->show();
     ASSERT_TRUE(orvex::testing::waitUntil([&] { return host->isVisible(); }));
+    panel->setRect(QRectF(0, 0, 600, 228));
+    ASSERT_EQ(panel->pageRows(), 10);
   }
 
   // `n` made-up stocks as rows of server domain 6.
@@ -176,7 +177,7 @@ TEST_F(RefreshTest, TheKindFollowsDomainSortFieldAndExtendedFields) {
 
   // Fields the server cannot sort: the window's codes.
   for (int sortField : {352, 362}) {
-    ASSERT_TRUE(load(columnSet(8202 + sortField, {0, 6, sortField}, 2)));
+    ASSERT_TRUE(load(columnSet(8202 + sortField, {0, 6, sortField}, sortField)));
     panel->SetDomain(6);
     r = requestOf([&] { panel->Request(); });
     EXPECT_EQ(r.type, 1728) << sortField;
@@ -457,7 +458,7 @@ TEST_F(RefreshTest, UserListsTakeTheCalculatedBlocksAndLocalSortsTheCache) {
   EXPECT_EQ(field<double>(QByteArray(panel->m_rowData[list[1].nkey].calcData, 154), 18), 2.0);
 
   // A locally sorted field takes only snapshot answers by code.
-  ASSERT_TRUE(load(columnSet(8207, {0, 6, 352}, 2)));
+  ASSERT_TRUE(load(columnSet(8207, {0, 6, 352}, 352)));
   panel->SetDomain(6);
   panel->m_requestTimer->stop();
   const qint64 key = panel->m_rows[0].nkey;
