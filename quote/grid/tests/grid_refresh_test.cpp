@@ -185,6 +185,21 @@ TEST_F(RefreshTest, TheKindFollowsDomainSortFieldAndExtendedFields) {
     EXPECT_EQ(QByteArray(r.payload.constData() + 3), QByteArray(panel->m_rows[0].code));
   }
 
+  // Rating fields are sorted by the server, and its pages are applied.
+  ASSERT_TRUE(load(columnSet(8210, {0, 6, 390}, 390)));
+  panel->SetDomain(6);
+  r = requestOf([&] { panel->Request(); });
+  EXPECT_EQ(r.type, 2015);
+  EXPECT_EQ(field<int16_t>(r.payload, 2), 390);
+  const tagCodeWithMultiNames moved = panel->m_rows[4];
+  QByteArray rated(8, '\0');
+  put<int16_t>(rated, 2, 1);
+  put<int32_t>(rated, 4, 8);
+  rated += snapshotOf(moved) + QByteArray(8, '\0');
+  auto rating = pending(comm().GetMultiQuoteEx(6, 390, 0, 1, 1, 1, panel->m_exFields.constData()));
+  answer(*rating, 2015, rated);
+  EXPECT_EQ(panel->m_rows[0].nkey, moved.nkey);
+
   // The server's hot list: 20 rows of domain 4004 by field 198, no rows needed.
   ASSERT_TRUE(load(columnSet(8203, {0, 1, 6})));
   panel->SetDomain(9012);
