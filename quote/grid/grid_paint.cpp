@@ -88,13 +88,17 @@ QRectF CReportGrid::GetCellRect(int row, int column) {
   return r;
 }
 
+double CReportGrid::fixedLeftOf(int column) const {
+  return column >= 0 && column < m_columnOffsets.size() ? m_columnOffsets[column].fixedLeft : 0;
+}
+
 bool CReportGrid::hiddenOrPast(int column, const QRectF& cell, bool& past) const {
-  past = cell.left() >= m_gridRect.right();
-  return past || m_columnOffsets[column].fixedLeft >= cell.right();
+  past = cell.left() >= m_gridRect.right() || column >= m_columnOffsets.size();
+  return past || fixedLeftOf(column) >= cell.right();
 }
 
 void CReportGrid::clipScrolled(QPainter& painter, int column, double top, int inset) const {
-  const double fixedLeft = m_columnOffsets[column].fixedLeft;
+  const double fixedLeft = fixedLeftOf(column);
   painter.setClipRect(QRectF(m_gridRect.x() + fixedLeft + inset, top,
                              m_gridRect.width() - fixedLeft - inset,
                              m_gridRect.bottom() - top));
@@ -162,7 +166,7 @@ void CReportGrid::DrawGridLine(QPainter& painter) {
     const QRectF r = GetCellRect(-1, i);
     if (r.left() >= m_gridRect.right())
       break;
-    if (GetColumn(i).id == 152 || m_columnOffsets[i].fixedLeft > r.right())
+    if (GetColumn(i).id == 152 || fixedLeftOf(i) > r.right())
       continue;
     skin->drawLine(painter, m_gridLineColor, QPointF(r.right(), top), QPointF(r.right(), bottom));
   }

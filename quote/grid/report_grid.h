@@ -380,6 +380,8 @@ class ORVEX_EXPORT CReportGrid : public CStockPanel {
   void applyServerPage(const Records& page, int start, bool plain);
   void warnMissing(int index, qint64 key);
   void selectFirstRow();
+  // Width of the fixed columns before display position `column` (0 outside).
+  double fixedLeftOf(int column) const;
   // A column lies wholly under the fixed block, or (`past`) starts beyond
   // the grid area's right edge.
   bool hiddenOrPast(int column, const QRectF& cell, bool& past) const;
