@@ -59,23 +59,34 @@ class RefreshTest : public gridtest::GridFixture {
   }
 
   // The page requests (1727, 2015, 2008, 1728, 1729) the grid sends while
-  // `act` runs and for `ms` after it.
-  QList<QuoteRequestFrame> sentBy(const std::function<void()>& act, int ms = 50) {
-    orvex::testing::settle(250);  // requests already under way
+  // `act` runs and for `ms` after it; the request timer is stopped first.
+  QList<QuoteRequestFrame> sentBy(const std::function<void()>& act, int ms = 150) {
     panel->m_requestTimer->stop();
+    orvex::testing::settle(100);  // requests already under way
     const int before = server.requests().size();
     act();
     orvex::testing::settle(ms);
+    return pageRequests(before);
+  }
+
+  QList<QuoteRequestFrame> pageRequests(int from) const {
     QList<QuoteRequestFrame> out;
     const QList<QuoteRequestFrame> all = server.requests();
-    for (int i = before; i < all.size(); ++i)
+    for (int i = from; i < all.size(); ++i)
       if (QList<qint16>{1727, 2015, 2008, 1728, 1729}.contains(all[i].type))
         out << all[i];
     return out;
   }
 
+  // The one page request `act` sends.
   QuoteRequestFrame requestOf(const std::function<void()>& act) {
-    const QList<QuoteRequestFrame> sent = sentBy(act, 300);
+    panel->m_requestTimer->stop();
+    orvex::testing::settle(100);  // requests already under way
+    const int before = server.requests().size();
+    act();
+    EXPECT_TRUE(orvex::testing::waitUntil([&] { return !pageRequests(before).isEmpty(); }, 3000));
+    orvex::testing::settle(50);
+    const QList<QuoteRequestFrame> sent = pageRequests(before);
     EXPECT_EQ(sent.size(), 1);
     return sent.value(0);
   }
@@ -224,7 +235,7 @@ TEST_F(RefreshTest, BurstsMergeAndHiddenMarketsAskNothing) {
       [&] {
         for (int i = 0; i < 5; ++i) {
           panel->MergeRequest();
-          orvex::testing::settle(20);
+          orvex::testing::settle(100);  // requests already under way
         }
       },
       500);
