@@ -235,7 +235,7 @@ TEST_F(RefreshTest, BurstsMergeAndHiddenMarketsAskNothing) {
       [&] {
         for (int i = 0; i < 5; ++i) {
           panel->MergeRequest();
-          orvex::testing::settle(100);  // requests already under way
+          orvex::testing::settle(20);
         }
       },
       500);
