@@ -147,8 +147,8 @@ class ORVEX_EXPORT CReportGrid : public CStockPanel {
   // The base's size, then ReLayout.
   void resizeEvent(QResizeEvent* event) override;
 
-  // Hooks, in this order. Drawing, input and refresh hooks do nothing
-  // here until the parts that own them are built.
+  // Hooks, in this order. The double click does nothing here until the
+  // input handling is built.
   virtual int GetFirstVisibleRow() const;
   virtual int GetTotalRow() const;
   virtual int GetTotalColumn() const;
