@@ -14,7 +14,7 @@ cleanup() {
   [ -n "$wm" ] && kill "$wm" 2>/dev/null
   [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
   wait 2>/dev/null
-  rm -rf "$work"
+  [ -n "${KEEP_WORK:-}" ] || rm -rf "$work"
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; exit 1; }
@@ -45,7 +45,34 @@ ORVEX_TEST_DIALOG_ANSWERS="-,16384" ORVEX_TEST_CLOSE_WINDOW=CMainFrame \
 rc=$?
 [ $rc -eq 0 ] || fail "host ended with $rc: $(tail -n 40 "$work/out")"
 [ -s "$shot" ] || fail "no screenshot of the main frame"
-# The quote list, not its stand-in, got its first page and selected row 0.
-grep -q 'quote panel notify stock changed' "$work/out" ||
-  fail "the quote list announced no first row: $(grep -i 'grid\|panel' "$work/out" | tail -n 20)"
+# The quote list, not its stand-in, got its first page: its first row is
+# selected (the dark skin's "GRIDSELLINE" fills the row band at the left).
+pixel=$(python3 - "$shot" <<'PY'
+import struct, sys, zlib
+data = open(sys.argv[1], "rb").read()
+pos, idat, ihdr = 8, b"", None
+while pos < len(data):
+    n, kind = struct.unpack(">I4s", data[pos:pos + 8])
+    body = data[pos + 8:pos + 8 + n]
+    pos += 12 + n
+    if kind == b"IHDR": ihdr = struct.unpack(">IIBBBBB", body)
+    elif kind == b"IDAT": idat += body
+w, h, depth, colour = ihdr[:4]
+bpp = {2: 3, 6: 4}[colour]
+raw, stride, rows, prev = zlib.decompress(idat), w * bpp, [], bytearray(w * bpp)
+for y in range(h):
+    f, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+    for i in range(stride):
+        a = line[i - bpp] if i >= bpp else 0
+        b, c = prev[i], prev[i - bpp] if i >= bpp else 0
+        p = a + b - c
+        pred = [0, a, b, (a + b) // 2, a if abs(p - a) <= abs(p - b) and abs(p - a) <= abs(p - c) else b if abs(p - b) <= abs(p - c) else c][f]
+        line[i] = (line[i] + pred) & 255
+    rows.append(line)
+    prev = line
+x, y = 5, 100
+print("%02X%02X%02X" % tuple(rows[y][x * bpp:x * bpp + 3]))
+PY
+)
+[ "$pixel" = "2E3340" ] || fail "the first row of the quote list is not selected (pixel $pixel)"
 echo "ok: $shot"
