@@ -9,9 +9,6 @@
 //   {"class", "title", "text", "buttons", "answer"} ("answer" null for "-").
 // ORVEX_TEST_CLOSE_WINDOW: the class name of a top-level window that is
 //   closed once, as soon as it is first shown.
-// ORVEX_TEST_GRAB_FILE: with ORVEX_TEST_CLOSE_WINDOW, that window is first
-//   saved to this PNG file, ORVEX_TEST_GRAB_DELAY_MS (default 0) after it
-//   showed, and then closed.
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -21,7 +18,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QPixmap>
 #include <QPointer>
 #include <QQueue>
 #include <QTimer>
@@ -38,8 +34,6 @@ class Answerer : public QObject {
       if (!part.trimmed().isEmpty())
         answers_.enqueue(part.trimmed());
     closeClass_ = qgetenv("ORVEX_TEST_CLOSE_WINDOW");
-    grabFile_ = QString::fromLocal8Bit(qgetenv("ORVEX_TEST_GRAB_FILE"));
-    grabDelay_ = qEnvironmentVariableIntValue("ORVEX_TEST_GRAB_DELAY_MS");
     QCoreApplication::instance()->installEventFilter(this);
   }
 
@@ -57,12 +51,7 @@ class Answerer : public QObject {
              static_cast<QWidget*>(watched)->isWindow() &&
              closeClass_ == watched->metaObject()->className()) {
       closeClass_.clear();
-      const QString file = grabFile_;
-      later(static_cast<QWidget*>(watched), grabDelay_, [file](QWidget* w) {
-        if (!file.isEmpty())
-          w->grab().save(file, "PNG");
-        w->close();
-      });
+      later(static_cast<QWidget*>(watched), [](QWidget* w) { w->close(); });
     }
     return QObject::eventFilter(watched, event);
   }
@@ -70,12 +59,8 @@ class Answerer : public QObject {
  private:
   template <class Act>
   void later(QWidget* widget, Act act) {
-    later(widget, 0, act);
-  }
-  template <class Act>
-  void later(QWidget* widget, int ms, Act act) {
     QPointer<QWidget> guard(widget);
-    QTimer::singleShot(ms, this, [guard, act] {
+    QTimer::singleShot(0, this, [guard, act] {
       if (guard) act(guard);
     });
   }
@@ -100,8 +85,6 @@ class Answerer : public QObject {
 
   QQueue<QByteArray> answers_;
   QByteArray closeClass_;
-  QString grabFile_;
-  int grabDelay_ = 0;
 };
 
 }  // namespace
