@@ -6,11 +6,18 @@
 //   same rules (suspended last, invalid last, ties by market and code);
 // - response to a 90-record 2015 page (40 extended bytes per record) over
 //   the 5,000 rows and 30 columns (20 quote, 10 extended), beside the same
-//   swaps found through a QHash index plus a memcpy of the body.
+//   swaps found through a QHash index plus a memcpy of the body;
+// - paintEvent of a 40-row page of 20 columns with changing prices (so
+//   cells flash) into a 1600x900 QImage with the dark skin, beside as many
+//   bare QPainter::drawText calls.
 #include "bench/bench_support.h"
 
 #include <QApplication>
 #include <QHash>
+#include <QImage>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QTemporaryDir>
 #include <QVector>
 
 #include <algorithm>
@@ -24,6 +31,7 @@
 #include "quote/services/context/orvex_context.h"
 #include "quote/services/pinyin.h"
 #include "quote/services/stock_type.h"
+#include "skin/skin_implement.h"
 
 namespace {
 
@@ -38,8 +46,15 @@ class BenchGrid : public Orvex::CReportGrid {
   using CReportGrid::m_domain;
   using CReportGrid::m_rowData;
   using CReportGrid::m_rows;
+  using CReportGrid::FillCurrentPage;
+  using CReportGrid::paintEvent;
+  using CReportGrid::resizeEvent;
   using CReportGrid::response;
 };
+
+constexpr int kPaintRows = 40;
+constexpr int kPaintColumns = 20;
+const QSize kPaintSize(1600, 900);
 
 constexpr int kPageRecords = 90;
 constexpr int kPageStart = 2000;
@@ -51,6 +66,12 @@ const char* const kNameEnds[] = {"银行", "电力", "集团", "科技", "能源
 
 struct Bench {
   Bench() {
+    // The context over the built application folder, for its skin (dark).
+    qputenv("ORVEX_HOME", home.path().toUtf8());
+    if (qEnvironmentVariableIsEmpty("ORVEX_APPDIR"))
+      qputenv("ORVEX_APPDIR", QByteArray(ORVEX_BENCH_APPDIR));
+    if (context.Initialize(nullptr) && context.skin())
+      context.skin()->ChangeSkin(QStringLiteral("dark"));
     Orvex::LoadPinyinTable(QStringLiteral(":/res/py.dat"), pinyin);
     Orvex::GridColumn set;
     set.id = 8800;
@@ -123,6 +144,10 @@ struct Bench {
       paged.columns.append(c);
     }
     context.config().saveReportGridColumn(paged.id, paged);
+    Orvex::GridColumn painted = set;
+    painted.id = 8803;
+    painted.columns.resize(kPaintColumns);
+    context.config().saveReportGridColumn(painted.id, painted);
     makePage();
   }
 
@@ -159,6 +184,7 @@ struct Bench {
     QObject::connect(page.get(), &Orvex::CQuoteRequest::response, grid, &BenchGrid::response);
   }
 
+  QTemporaryDir home;
   Orvex::COrvexGlobal context;
   Orvex::COrvexWidget host{context, nullptr, nullptr};
   BenchGrid* grid = nullptr;  // owned by the host
@@ -247,6 +273,57 @@ void BM_IndexedSwaps(benchmark::State& state) {
 }
 BENCHMARK(BM_IndexedSwaps);
 
+// A page of 40 rows whose prices and volumes change between two paints, so
+// the flashing fields flash in every paint.
+void BM_PaintPage(benchmark::State& state) {
+  BenchGrid* grid = bench->grid;
+  grid->LoadGridConfig(8803);
+  grid->m_rows = bench->start;
+  QResizeEvent resize(kPaintSize, QSize());
+  grid->resizeEvent(&resize);
+  if (!bench->context.skin()) {
+    state.SkipWithError("no skin");
+    return;
+  }
+  if (grid->pageRows() < kPaintRows) {
+    state.SkipWithError("the page holds fewer than 40 rows");
+    return;
+  }
+  grid->FillCurrentPage(true);
+  QImage image(kPaintSize, QImage::Format_ARGB32_Premultiplied);
+  double step = 0.01;
+  for (auto _ : state) {
+    for (int r = 0; r < kPaintRows; ++r) {
+      Orvex::CurrStockDataEx& q = grid->m_rowData[grid->m_rows[r].nkey].quote;
+      q.nowPrice += step;
+      q.buyPriceArray[0] += step;
+      q.volume += 100;
+    }
+    step = -step;
+    QPainter painter(&image);
+    grid->paintEvent(painter);
+  }
+  state.SetItemsProcessed(state.iterations() * kPaintRows * kPaintColumns);
+}
+BENCHMARK(BM_PaintPage);
+
+// The reference: one drawText per cell of the same page.
+void BM_BareDrawText(benchmark::State& state) {
+  QImage image(kPaintSize, QImage::Format_ARGB32_Premultiplied);
+  const QFont font(QStringLiteral("Noto Sans CJK SC"), 12);
+  const QString text = QStringLiteral("10.25");
+  for (auto _ : state) {
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    for (int r = 0; r < kPaintRows; ++r)
+      for (int c = 0; c < kPaintColumns; ++c)
+        painter.drawText(QRectF(c * 60, 28 + r * 20, 60, 20), Qt::AlignRight | Qt::AlignVCenter, text);
+  }
+  state.SetItemsProcessed(state.iterations() * kPaintRows * kPaintColumns);
+}
+BENCHMARK(BM_BareDrawText);
+
 // The reference: keys worked out once, then a stable sort of indices.
 struct Key {
   bool suspended;
@@ -308,7 +385,8 @@ int main(int argc, char** argv) {
       {{"BM_FillCellDataPage", "BM_NumberTexts"},
        {"BM_SortByPrice", "BM_StableSortPriceKeys"},
        {"BM_SortByName", "BM_StableSortNameKeys"},
-       {"BM_ResponsePage", "BM_IndexedSwaps"}});
+       {"BM_ResponsePage", "BM_IndexedSwaps"},
+       {"BM_PaintPage", "BM_BareDrawText"}});
   delete bench;
   return rc;
 }
