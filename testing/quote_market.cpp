@@ -399,6 +399,168 @@ QByteArray QuoteMarket::snapshots(const QByteArray& payload) const {
   return body + records;
 }
 
+QVector<MarketStock> QuoteMarket::blockMembers(const QByteArray& blockCode) const {
+  QVector<MarketStock> out;
+  const QString xml = blockXml;
+  const int at = xml.indexOf(QStringLiteral("<block code=\"%1\"").arg(QString::fromLatin1(blockCode)));
+  if (blockCode.isEmpty() || at < 0) return out;
+  const int end = xml.indexOf(QStringLiteral("</block>"), at);
+  const QStringList parts = xml.mid(at, end - at).split(QLatin1Char('<'), Qt::SkipEmptyParts);
+  for (const QString& part : parts) {
+    const qint16 setcode = part.startsWith(QLatin1String("SH")) ? 1 : part.startsWith(QLatin1String("SZ")) ? 0 : -1;
+    if (setcode < 0 || !part.endsWith(QLatin1String("/>"))) continue;
+    if (const MarketStock* s = find(setcode, part.mid(2, part.size() - 4).toLatin1())) out.append(*s);
+  }
+  return out;
+}
+
+QVector<MarketStock> QuoteMarket::sortedPage(QVector<MarketStock> members, qint16 field, qint16 order, int start,
+                                             int count) const {
+  const auto value = [this, field](const MarketStock& s) -> double {
+    const QByteArray r = snapshotRecord(s);
+    switch (field) {
+      case 6: return get<double>(r, 64);
+      case 9: return get<double>(r, 152);
+      case 14: return (get<double>(r, 64) - get<double>(r, 32)) / get<double>(r, 32);
+      case 133: return moneyFlow(s);
+      default: return s.code.toDouble();
+    }
+  };
+  if (order == 1 || order == 2)
+    std::stable_sort(members.begin(), members.end(), [&](const MarketStock& a, const MarketStock& b) {
+      return order == 1 ? value(a) > value(b) : value(a) < value(b);
+    });
+  start = std::max(start, 0);
+  return members.mid(std::min(start, int(members.size())), std::max(count, 0));
+}
+
+int QuoteMarket::extendedSize(qint16 id) {
+  switch (id) {
+    case 155: case 157: case 158: case 159: case 162: case 164: case 169: case 172:
+    case 178: case 180: case 184: case 185: case 225: case 229: case 240: case 247:
+      return 2;
+    case 156: return 6;
+    case 133: case 315: case 390: return 8;
+    case 387: case 388: return 16;
+    case 278: return 24;
+    case 160: case 161: case 170: case 171: case 173: case 174: case 176: case 177:
+    case 189: case 237: case 254: case 255:
+      return 32;
+    case 153: case 154: return 33;
+    case 188: case 194: case 204: return 128;
+    default:
+      if (id >= 293 && id <= 313) return 8;
+      return id >= 163 && id <= 280 ? 4 : 0;
+  }
+}
+
+QByteArray QuoteMarket::extendedRecord(const MarketStock& stock, const QVector<qint16>& ids) const {
+  QByteArray out;
+  const double seed = double(stock.code.toLongLong() % 97) + 1;
+  for (qint16 id : ids) {
+    QByteArray v(extendedSize(id), '\0');
+    if (v.size() == 2) put<quint16>(v, 0, quint16(seed * 100 + id));
+    else if (v.size() == 4) put<float>(v, 0, float(seed + id / 100.0));
+    else if (id == 133) put<double>(v, 0, moneyFlow(stock));
+    else if (v.size() == 8) put<double>(v, 0, seed + id / 100.0);
+    else if (v.size() == 6) {
+      put<quint16>(v, 0, quint16(seed)), put<quint16>(v, 2, quint16(id % 7)), put<quint16>(v, 4, quint16(100 - seed));
+    } else if (v.size() == 16) {
+      put<double>(v, 0, seed), put<double>(v, 8, 100 - seed);
+    } else {
+      for (int j = 0; j < v.size(); ++j) v[j] = char('A' + (id + j) % 26);
+    }
+    out += v;
+  }
+  return out;
+}
+
+QByteArray QuoteMarket::calcBlock(const MarketStock& stock) const {
+  QByteArray block(154, '\0');
+  for (int i = 0; i < 18; ++i) put<double>(block, 10 + 8 * i, double(stock.code.toLongLong() % 100) + i);
+  return block;
+}
+
+namespace {
+
+QVector<qint16> requestedIds(const QByteArray& payload, int countAt) {
+  QVector<qint16> ids;
+  const int n = get<qint16>(payload, countAt);
+  for (int i = 0; i < n && countAt + 2 + 2 * (i + 1) <= payload.size(); ++i)
+    ids.append(get<qint16>(payload, countAt + 2 + 2 * i));
+  return ids;
+}
+
+// Records, then each record's extended part: the wire form of 2015 and 2008.
+QByteArray withExtended(const QByteArray& records, const QByteArray& parts, int n) {
+  QByteArray body(8, '\0');
+  put<qint16>(body, 2, qint16(n));
+  put<qint32>(body, 4, qint32(8 + records.size() + parts.size()));
+  return body + records + parts;
+}
+
+}  // namespace
+
+QByteArray QuoteMarket::domainPage(const QByteArray& payload) const {
+  const QVector<MarketStock> page = sortedPage(domainStocks(get<qint16>(payload, 0)), get<qint16>(payload, 2),
+                                               get<qint16>(payload, 8), get<qint16>(payload, 4), get<qint16>(payload, 6));
+  QByteArray body(2, '\0');
+  put<qint16>(body, 0, qint16(page.size()));
+  for (const MarketStock& s : page) body += snapshotRecord(s);
+  return body;
+}
+
+QByteArray QuoteMarket::domainPageEx(const QByteArray& payload) const {
+  const QVector<MarketStock> page = sortedPage(domainStocks(get<qint16>(payload, 0)), get<qint16>(payload, 2),
+                                               get<qint16>(payload, 8), get<qint16>(payload, 4), get<qint16>(payload, 6));
+  const QVector<qint16> ids = requestedIds(payload, 10);
+  QByteArray records, parts;
+  for (const MarketStock& s : page) {
+    records += snapshotRecord(s);
+    parts += extendedRecord(s, ids);
+  }
+  return withExtended(records, parts, page.size());
+}
+
+QByteArray QuoteMarket::blockPage(const QByteArray& payload) const {
+  const QByteArray code(payload.constData(), int(strnlen(payload.constData(), std::min(32, int(payload.size())))));
+  const QVector<MarketStock> page = sortedPage(blockMembers(code), get<qint16>(payload, 32), get<qint16>(payload, 38),
+                                               get<qint16>(payload, 34), get<qint16>(payload, 36));
+  const QVector<qint16> ids = requestedIds(payload, 40);
+  QByteArray records, parts;
+  for (const MarketStock& s : page) {
+    const QByteArray r = snapshotRecord(s);
+    const double scale = std::pow(10.0, s.decimals);
+    const auto price = [&](int offset) { return qint64(std::llround(get<double>(r, offset) * scale)); };
+    CodedSnapshot c;
+    c.setcode = qint8(s.setcode);
+    c.code = s.code;
+    c.now = price(64), c.preClose = price(32), c.open = price(40), c.high = price(48), c.low = price(56);
+    c.volume = qint64(get<double>(r, 152));
+    c.amount = get<double>(r, 168);
+    for (int i = 0; i < 5; ++i)
+      c.levels[i] = {price(272 + 8 * i), price(432 + 8 * i), qint64(get<double>(r, 352 + 8 * i)),
+                     qint64(get<double>(r, 512 + 8 * i))};
+    records += codedSnapshotEx(c);
+    parts += extendedRecord(s, ids);
+  }
+  if (page.isEmpty()) return QByteArray(8, '\0');
+  return withExtended(records, parts, page.size());
+}
+
+QByteArray QuoteMarket::snapshotsWithCalc(const QByteArray& payload) const {
+  QByteArray records;
+  int n = 0;
+  for (const auto& [setcode, code] : requestedCodes(payload))
+    if (const MarketStock* s = find(setcode, code)) {
+      records += snapshotRecord(*s) + calcBlock(*s);
+      ++n;
+    }
+  QByteArray body(4, '\0');
+  put<qint16>(body, 2, qint16(n));
+  return body + records;
+}
+
 QByteArray QuoteMarket::bars(qint16 type, const QByteArray& payload) const {
   const qint16 setcode = get<qint16>(payload, 0);
   const QByteArray code(payload.constData() + 2, int(strnlen(payload.constData() + 2, 32)));
@@ -767,7 +929,10 @@ void serveMarket(LoopbackQuoteServer& server, std::shared_ptr<const QuoteMarket>
   serve(1370, [](const QuoteMarket& m, const QuoteRequestFrame& r) { return m.bars(1370, r.payload); });
   serve(1367, [](const QuoteMarket& m, const QuoteRequestFrame& r) { return m.barsBetween(r.payload); });
   serve(134, [](const QuoteMarket& m, const QuoteRequestFrame& r) { return m.subscribed(r.payload); });
-  serve(2015, [](const QuoteMarket& m, const QuoteRequestFrame& r) { return m.moneyFlowQuotes(r.payload); });
+  serve(1727, [](const QuoteMarket& m, const QuoteRequestFrame& r) { return m.domainPage(r.payload); });
+  serve(2015, [](const QuoteMarket& m, const QuoteRequestFrame& r) { return m.domainPageEx(r.payload); });
+  serve(2008, [](const QuoteMarket& m, const QuoteRequestFrame& r) { return m.blockPage(r.payload); });
+  serve(1729, [](const QuoteMarket& m, const QuoteRequestFrame& r) { return m.snapshotsWithCalc(r.payload); });
   serve(1733, [](const QuoteMarket& m, const QuoteRequestFrame& r) { return m.strategyIndicators(r.payload); });
   serve(20201, [](const QuoteMarket& m, const QuoteRequestFrame& r) { return m.relativeStrength(r.payload); });
   serve(20202, [](const QuoteMarket& m, const QuoteRequestFrame& r) { return m.breadth(r.payload); });

@@ -105,6 +105,27 @@ class QuoteMarket {
   QByteArray capitalChangeBlocks(const QByteArray& payload) const;  // 22
   QByteArray blockDefinitions() const;                              // 1360: a zlib stream
   QByteArray snapshots(const QByteArray& payload) const;            // 1728
+  // Sorted pages of a server domain (raw snapshots; 2015 with extended
+  // bytes), of a block's members by block code (coded snapshots with
+  // extended bytes), and snapshots with the calculated block by code.
+  QByteArray domainPage(const QByteArray& payload) const;          // 1727
+  QByteArray domainPageEx(const QByteArray& payload) const;        // 2015
+  QByteArray blockPage(const QByteArray& payload) const;           // 2008
+  QByteArray snapshotsWithCalc(const QByteArray& payload) const;   // 1729
+  // The members of a block of blockXml by its code; none for an unknown one.
+  QVector<MarketStock> blockMembers(const QByteArray& blockCode) const;
+  // `count` stocks from `start` of `members` sorted by field 0 (code), 6
+  // (last), 9 (volume), 14 (change) or 133 (money flow; others by code):
+  // order 1 larger first, 2 smaller first, otherwise market order.
+  QVector<MarketStock> sortedPage(QVector<MarketStock> members, qint16 field, qint16 order, int start,
+                                  int count) const;
+  // A stock's extended-field bytes for the requested ids, each as large as
+  // the protocol's field (numbers from the stock and the id; 133 the money
+  // flow).
+  QByteArray extendedRecord(const MarketStock& stock, const QVector<qint16>& ids) const;
+  static int extendedSize(qint16 id);
+  // The 154-byte calculated block: 10 zero bytes, then 18 doubles.
+  QByteArray calcBlock(const MarketStock& stock) const;
   QByteArray bars(qint16 type, const QByteArray& payload) const;    // 1366, 1370
   QByteArray barsBetween(const QByteArray& payload) const;          // 1367
   QByteArray relativeStrength(const QByteArray& payload) const;     // 20201
@@ -117,7 +138,6 @@ class QuoteMarket {
   QByteArray afterHoursRecords() const;
   // The 12-byte profit days of profitStrategy, newest first (20 days).
   QByteArray profitDays() const;
-  QByteArray moneyFlowQuotes(const QByteArray& payload) const;      // 2015
   QByteArray strategyIndicators(const QByteArray& payload) const;   // 1733
   // The blocks of blockXml in order: category (1 industry, 2 area, 3
   // concept, 0 others), place in its category's list, members.
@@ -151,9 +171,9 @@ class QuoteMarket {
 // capital changes, block definitions, quotes, bars of every chart period
 // (also adjusted, and by date range), relative-strength and breadth records,
 // TCP subscriptions (134, answered with the known keys' snapshots),
-// after-hours trades (10032) and a strategy's profit days (20105) of
-// `market`.
-// Also money-flow rankings (2015) and strategy indicators (1733).
+// after-hours trades (10032), a strategy's profit days (20105), strategy
+// indicators (1733) and the sorted pages (1727, 2015 also as money-flow
+// rankings, 2008, 1729) of `market`.
 void serveMarket(LoopbackQuoteServer& server, std::shared_ptr<const QuoteMarket> market);
 
 // Moves one stock's snapshot on as trading goes on and pushes it to every

@@ -1,4 +1,4 @@
-// The loopback market's money-flow rankings (2015) and strategy indicators
+// The loopback market's domains, money-flow values and strategy indicators
 // (1733): the stocks of a market domain or a block, with a deterministic
 // money-flow value and ability scores per stock.
 #include "testing/quote_market.h"
@@ -56,13 +56,6 @@ bool inDomain(const MarketStock& s, qint16 domain) {
 
 // A "SH600000"-style member tag or block setcode: the market number.
 qint16 marketOf(const QStringRef& id) { return id.startsWith(QLatin1String("SH")) ? 1 : 0; }
-
-// The money-flow order: inflow (1) largest first, outflow (2) smallest first.
-void rank(QVector<MarketStock>& stocks, const QuoteMarket& m, qint16 order) {
-  std::stable_sort(stocks.begin(), stocks.end(), [&m, order](const MarketStock& a, const MarketStock& b) {
-    return order == 2 ? m.moneyFlow(a) < m.moneyFlow(b) : m.moneyFlow(a) > m.moneyFlow(b);
-  });
-}
 
 QVector<MarketStock> window(const QVector<MarketStock>& all, int start, int count) {
   if (start < 0 || count <= 0 || start >= all.size()) return {};
@@ -133,29 +126,6 @@ double QuoteMarket::indicatorValue(const MarketStock& stock, qint16 column) cons
   if (column == 14) return stock.lastClose ? (now / double(stock.lastClose) - 1) * 100 : 0;
   const quint32 seed = quint32(stockKey(stock.setcode, stock.code)) ^ quint32(column) * 40503u;
   return spread(seed, 8) == 0 ? -1.0 : double(spread(seed + 1, 101));
-}
-
-// 2015: 2 bytes, i16 n, i32 total length, n snapshots, then n slices of
-// the extra fields (8 bytes each: field 133 the money flow, others 0).
-QByteArray QuoteMarket::moneyFlowQuotes(const QByteArray& payload) const {
-  const qint16 domain = read<qint16>(payload, 0);
-  const qint16 start = read<qint16>(payload, 4);
-  const qint16 count = read<qint16>(payload, 6);
-  const qint16 order = read<qint16>(payload, 8);
-  const qint16 fields = std::max<qint16>(read<qint16>(payload, 10), 0);
-  QVector<MarketStock> ranked = domainStocks(domain);
-  rank(ranked, *this, order);
-  const QVector<MarketStock> shown = window(ranked, start, count);
-  QByteArray records, extras;
-  for (const MarketStock& s : shown) {
-    records += snapshotRecord(s);
-    for (int f = 0; f < fields; ++f)
-      extras += bytesOf<double>(read<qint16>(payload, 12 + 2 * f) == 133 ? moneyFlow(s) : 0.0);
-  }
-  QByteArray body(2, '\0');
-  body += bytesOf<qint16>(qint16(shown.size()));
-  body += bytesOf<qint32>(qint32(8 + records.size() + extras.size()));
-  return body + records + extras;
 }
 
 // 1733: 2 bytes, i16 n, n 57-byte records (stock, value, price, change).

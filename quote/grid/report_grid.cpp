@@ -103,16 +103,6 @@ void CReportGrid::resizeEvent(QResizeEvent* event) {
   ReLayout();
 }
 
-// The background and the frame; the title band and rows are drawn over it.
-void CReportGrid::paintEvent(QPainter& painter) {
-  OrvexSkin::CSkinImplement* skin = context().skin();
-  if (!skin)
-    return;
-  if (!m_transparent)
-    skin->fillRect(painter, *this, QStringLiteral("GRIDBACK"));
-  skin->drawRect(painter, *this, QStringLiteral("BORDER"), Qt::SolidLine, 1);
-}
-
 void CReportGrid::setPanelAttributeValue(PanelAttibute id, bool value) {
   switch (id) {
     case 3002:

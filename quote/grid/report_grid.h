@@ -46,6 +46,7 @@ class QTimer;
 
 namespace Orvex {
 
+class CQuoteRequest;
 class CSwitchEx;
 class CStockCaptionBar;
 struct SwitchItem;
@@ -146,8 +147,8 @@ class ORVEX_EXPORT CReportGrid : public CStockPanel {
   // The base's size, then ReLayout.
   void resizeEvent(QResizeEvent* event) override;
 
-  // Hooks, in this order. Drawing, input and refresh hooks do nothing
-  // here until the parts that own them are built.
+  // Hooks, in this order. The double click does nothing here until the
+  // input handling is built.
   virtual int GetFirstVisibleRow() const;
   virtual int GetTotalRow() const;
   virtual int GetTotalColumn() const;
@@ -255,13 +256,38 @@ class ORVEX_EXPORT CReportGrid : public CStockPanel {
   // Formula columns: drops pending work and every result.
   void RecalcZb();
 
-  // Cell graphics.
+  // Drawing. Rows are visible rows (0: the first visible row; -1 in
+  // GetCellRect: the title band); columns are display positions (-1: the
+  // whole grid width). Fixed columns stay pinned while the others scroll.
+  QRectF GetCellRect(int row, int column);
+  // One visible row; a row without data yet shows only code, name and number.
+  void DrawRow(QPainter& painter, int row);
+  // Fills at `opacity`, outlines, and repaints the host 1000 ms later.
+  void DrawFlashRect(QPainter& painter, QRectF rect, QString backgroundKey, QString borderKey,
+                     double opacity);
+  bool IsSelRow(int row);
+  // The texts of the shown cells of row `row` of m_rows, joined with ",".
+  QString GetRowLine(int row);
+
+  // Cell graphics, bound into cells by the field catalogue; each draws in
+  // GetCellRect of its visible row and display position.
   void DrawNothing(QPainter& painter, int row, int column);
   void DrawBar(QPainter& painter, int row, int column, QString backgroundKey,
                QVector<BarInfo_t> bars);
+  // A bar 10 px in from the left, ending 80 px before the right, and the
+  // value text right of it.
+  void DrawBarZf(QPainter& painter, int row, int column, QString backgroundKey,
+                 QVector<BarInfo_t> bars, QString valueText);
   void DrawPjLevel(QPainter& painter, int row, int column, double score);
+  // Values are percents, limited to 0..100.
   void DrawPjBar(QPainter& painter, int row, int column, double first, double second);
   void DrawFundTip(QPainter& painter, int row, int column);
+  void DrawMineIcon(QPainter& painter, int row, int column, int kind);
+  // Graded-fund facts of a visible row (bit sets; 0 without a fund record)
+  // and its risk text (empty without one).
+  int FundLimitUpDown(int row);
+  int Zhejia(int row);
+  QString FundTip(int row);
 
   // For tests and embedding panels.
   const QRectF& gridRect() const { return m_gridRect; }
@@ -282,6 +308,9 @@ class ORVEX_EXPORT CReportGrid : public CStockPanel {
   void OnRequestTimer();
   void zxgChanged(int block, QVector<int64_t> keys);
   void onMarketInit();
+  // Applies the answer of the request that sent it (every request the grid
+  // sends is connected here).
+  void response();
   // Restarts the request timer with 200 ms, so bursts make one request.
   void MergeRequest();
   RowData_t& rowOf(qint64 key);
@@ -334,6 +363,34 @@ class ORVEX_EXPORT CReportGrid : public CStockPanel {
   QScrollBar* m_vScrollBar = nullptr;
 
  private:
+  struct Records;
+  static Records recordsOf(CQuoteRequest& request, int i);
+  // The domain a server page asks for (block lists ask for their markets).
+  static int MapDomain(int domain);
+  // The sort column's field id; -1 without a sort column.
+  int sortField();
+  // The rows a page request asks for: the page before, the visible page
+  // and the page after, within the rows.
+  void requestWindow(int& start, int& count) const;
+  // Connects and hands the request on; a refused one is deleted.
+  bool send(CQuoteRequest* request);
+  void applyLocalPage();
+  void applyHotList(const Records& page);
+  void applyCalcBlocks(CQuoteRequest& request);
+  void applyServerPage(const Records& page, int start, bool plain);
+  void warnMissing(int index, qint64 key);
+  void selectFirstRow();
+  // Width of the fixed columns before display position `column` (0 outside).
+  double fixedLeftOf(int column) const;
+  // A column lies wholly under the fixed block, or (`past`) starts beyond
+  // the grid area's right edge.
+  bool hiddenOrPast(int column, const QRectF& cell, bool& past) const;
+  // Clips to the part of the grid right of the fixed block, from `top` down.
+  void clipScrolled(QPainter& painter, int column, double top, int inset) const;
+  int drawnRows() const;
+  void flashCell(QPainter& painter, RowData_t& data, int field, const QRectF& rect);
+  // The graded-fund record's related code `which` (0-2) of a visible row.
+  bool fundCode(int row, int which, tagCodeWithMultiNames& out);
   // The common tail of the three SetDomain forms.
   void showRows(int interval);
   void resetRowState();

@@ -293,7 +293,8 @@ def page_editor_images(p):
 
 
 def quote_panel_images(p):
-    """The location card's price arrows and grade badge."""
+    """The location card's price arrows and the grade badge (also the quote
+    list's rating cell)."""
     none = (0, 0, 0, 0)
 
     def arrow(colour, pointing_up):
@@ -310,6 +311,18 @@ def quote_panel_images(p):
             "sfInfoScore": png(28, 28, badge)}
 
 
+def grid_images(p):
+    """The quote list's cell graphics: band and its markers (the grade badge
+    comes from quote_panel_images)."""
+    def band(x, y):
+        t = x / 99
+        return rgba((int(40 + 190 * t), int(170 - 110 * t), 80), 200 if 2 <= y <= 7 else 0)
+    def bar(colour):
+        return lambda x, y: rgba(colour)
+    return {"sdBand": png(100, 10, band),
+            "sdBar1": png(4, 16, bar(p["mark"])), "sdBar2": png(4, 16, bar(p["edge"]))}
+
+
 for skin, palette in PALETTES.items():
     for name, data in quote_panel_images(palette).items():
         with open(f"{skin}/{name}.png", "wb") as out:
@@ -317,7 +330,7 @@ for skin, palette in PALETTES.items():
     for name, data in page_editor_images(palette).items():
         with open(f"{skin}/{name}.png", "wb") as out:
             out.write(data)
-    for name, data in shell_images(palette).items():
+    for name, data in list(shell_images(palette).items()) + list(grid_images(palette).items()):
         with open(f"{skin}/{name}.png", "wb") as out:
             out.write(data)
     for name, draw in (("button", button_strip), ("frame", frame), ("tile", tile),

@@ -16,8 +16,17 @@ namespace gridtest {
 class GridProbe : public Orvex::CReportGrid {
  public:
   using CReportGrid::CReportGrid;
+  using CReportGrid::m_blockCode;
+  using CReportGrid::m_calcQueue;
   using CReportGrid::m_column;
   using CReportGrid::m_curRow;
+  using CReportGrid::m_domain;
+  using CReportGrid::m_gridId;
+  using CReportGrid::m_pageRows;
+  using CReportGrid::m_repaintTimer;
+  using CReportGrid::MergeRequest;
+  using CReportGrid::OnRequestTimer;
+  using CReportGrid::response;
   using CReportGrid::m_exFields;
   using CReportGrid::m_exFieldSize;
   using CReportGrid::m_hOffset;
