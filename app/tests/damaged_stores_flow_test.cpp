@@ -92,7 +92,7 @@ TEST_P(DamagedStoresFlow, StartReachesTheFrameTellsOfOwnDataAndKeepsTheFiles) {
       [&] {
         shown = notices();
         seen.unite(QSet<unsigned long>(shown.begin(), shown.end()));
-        if (shown.isEmpty()) return seen.size() >= 2;
+        if (shown.isEmpty()) return answered >= 2;
         const std::optional<VirtualDesktop::Window> box = focusedNotice();
         if (!box) return false;
         desktop.waitForStill(box->geometry, 300, kReactMs);
@@ -102,7 +102,11 @@ TEST_P(DamagedStoresFlow, StartReachesTheFrameTellsOfOwnDataAndKeepsTheFiles) {
         return false;
       },
       kStartMs, 40);
-  EXPECT_EQ(seen.size(), 2) << qPrintable(desktop.describeWindows()) << qPrintable(host.log());
+  // A notice that comes up just as Return is pressed can take the key
+  // before a poll sees it, so the answers count the notices.
+  EXPECT_GE(answered, 2) << qPrintable(desktop.describeWindows()) << qPrintable(host.log());
+  EXPECT_GE(seen.size(), 1);
+  EXPECT_LE(seen.size(), 2);
   EXPECT_TRUE(shown.isEmpty()) << qPrintable(desktop.describeWindows());
   const auto frame = desktop.waitForWindow(mainFrameTitle(), kStartMs, QSize(1024, 700));
   ASSERT_TRUE(frame) << qPrintable(desktop.describeWindows()) << qPrintable(host.output());

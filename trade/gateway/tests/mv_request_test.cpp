@@ -28,6 +28,16 @@ namespace {
 
 using orvex::testing::GatewayServer;
 using orvex::testing::waitUntil;
+
+// The newest request frame the gateway read: a ping of the link can come
+// after it.
+GatewayServer::Frame lastRequestFrame(const GatewayServer& gateway) {
+  const std::vector<GatewayServer::Frame> frames = gateway.frames();
+  for (auto it = frames.rbegin(); it != frames.rend(); ++it)
+    if (it->has(0xE0))
+      return *it;
+  return {};
+}
 namespace gw = orvex::testing::gw;
 
 QJsonObject parse(const char* text) { return QJsonDocument::fromJson(QByteArray(text)).object(); }
@@ -111,7 +121,8 @@ TEST_F(Requests, AnswersOfInvalidGbkComeBackWithReplacements) {
   gateway.setKnobs(drop);
   ASSERT_EQ(send(request("999", "1")), 0);
   ASSERT_TRUE(gateway.waitFor([&] { return gateway.requests().size() == 1; }));
-  const GatewayServer::Frame f = gateway.frames().back();
+  const GatewayServer::Frame f = lastRequestFrame(gateway);
+  ASSERT_TRUE(f.has(0xE0));
   // "中", a byte that starts nothing, "a", a lead byte cut off at the end.
   const gw::Bytes text = {0xD6, 0xD0, 0xFF, 'a', 0x81};
   gw::Bytes f9 = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 5};
@@ -212,7 +223,8 @@ TEST_F(Requests, PiecesMakeAnAnswerOnlyWhenTheyAddUpToTheTotal) {
     SCOPED_TRACE(c.name);
     ASSERT_EQ(send(request("1", std::to_string(++sent).c_str())), 0);
     ASSERT_TRUE(gateway.waitFor([&] { return gateway.requests().size() == static_cast<size_t>(sent); }));
-    const GatewayServer::Frame f = gateway.frames().back();
+    const GatewayServer::Frame f = lastRequestFrame(gateway);
+    ASSERT_TRUE(f.has(0xE0));
     gw::Bytes f9 = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x0B, 0xB8};  // total 3000
     gw::Bytes expected;
     for (size_t i = 0; i < c.pieces.size(); ++i) {
