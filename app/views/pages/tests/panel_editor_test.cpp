@@ -281,8 +281,13 @@ TEST_F(PanelFrame, LinkGroupsPassTheStockBetweenLinkedPanelsOnly) {
   EXPECT_EQ(d->group(), "7");
   EXPECT_EQ(d->configure().value("group").toString(), "7");
   EXPECT_EQ(d->captionBar()->groupButton()->text(), "7");
-  ASSERT_TRUE(standIn(c)->endpoint().sendMessage(page->identity(), "7", stock));
-  ASSERT_TRUE(waitUntil([&] { return inD.messages.size() == 1; }));
+  // D's endpoint joined the group just now: like any subscriber it hears
+  // what is sent once its link to the group is up, so C sends until it does.
+  ASSERT_TRUE(waitUntil([&] {
+    EXPECT_TRUE(standIn(c)->endpoint().sendMessage(page->identity(), "7", stock));
+    return waitUntil([&] { return !inD.messages.isEmpty(); }, 250);
+  }));
+  EXPECT_EQ(inD.messages.first(), stock);
 
   // Clearing the group ("/") drops it from the item and from the bus.
   b->clickGroup(QPoint(0, 0));
