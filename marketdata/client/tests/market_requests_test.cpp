@@ -278,7 +278,10 @@ TEST_F(TimedQueryTest, AfternoonClockDrawsHalfAnHourToAnHour) {
   fmdc::marketDataSettings().timedQuerySecond = std::chrono::milliseconds(1);
   setClock(14, 5);
   connectTo(server);
-  ASSERT_TRUE(orvex::testing::waitUntil([&] { return CMarketApiImpProbe::lastInterval(*api) != 120; }));
+  // The interval is drawn once the answer's server time is in.
+  ASSERT_TRUE(orvex::testing::waitUntil([&] {
+    return CMarketApiImpProbe::serverTime(*api) != 0 && CMarketApiImpProbe::lastInterval(*api) != 120;
+  }));
   EXPECT_EQ(CMarketApiImpProbe::serverTime(*api), 1405);
   EXPECT_GE(CMarketApiImpProbe::lastInterval(*api), 1800u);
   EXPECT_LE(CMarketApiImpProbe::lastInterval(*api), 3599u);
