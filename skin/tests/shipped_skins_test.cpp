@@ -5,11 +5,13 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFontInfo>
 #include <QScrollBar>
 #include <QStyleFactory>
 #include <QTabBar>
 #include <QVBoxLayout>
+#include <QXmlStreamReader>
 
 #include "skin/skin_implement.h"
 #include "testing/log_capture.h"
@@ -110,6 +112,32 @@ TEST_F(ShippedSkins, LoadCleanlyAndDefineEveryKey) {
       EXPECT_FALSE(engine->GetBitmap(image).isNull()) << image;
     EXPECT_EQ(engine->GetCursor("images/cursor.png", 7, 7).hotSpot(), QPoint(7, 7));
     EXPECT_EQ(log.lines().size(), 0) << "switching stays quiet";
+  }
+}
+
+// A key defined twice in one list silently takes the later value: each
+// colour and font list names a key once.
+TEST(ShippedSkinSources, NameEachKeyOncePerList) {
+  for (const char* skin : {"dark", "light"}) {
+    QFile file(QStringLiteral(SKIN_SOURCE_DIR "/%1/skin.xml").arg(skin));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << skin;
+    QXmlStreamReader xml(&file);
+    QStringList seen;
+    int lists = 0;
+    while (!xml.atEnd()) {
+      xml.readNext();
+      const QStringRef tag = xml.name();
+      if (xml.isStartElement() && (tag == QLatin1String("colors") || tag == QLatin1String("fonts"))) {
+        seen.clear();
+        ++lists;
+      } else if (xml.isStartElement() && (tag == QLatin1String("color") || tag == QLatin1String("font"))) {
+        const QString key = tag + QLatin1Char(' ') + xml.attributes().value("name").toString();
+        EXPECT_FALSE(seen.contains(key)) << skin << ": " << key.toStdString() << " twice";
+        seen << key;
+      }
+    }
+    EXPECT_FALSE(xml.hasError()) << skin << ": " << xml.errorString().toStdString();
+    EXPECT_GE(lists, 3) << skin;
   }
 }
 
