@@ -1,0 +1,52 @@
+#pragma once
+// Small shared pieces of the chart panel's drawing family: validity of
+// formula values, the two pens and integer truncation. Internal to the
+// chart panel's sources.
+
+#include <QBrush>
+#include <QColor>
+#include <QPen>
+#include <QPolygonF>
+
+#include <cmath>
+
+#include "quote/services/price_helpers.h"
+
+namespace Orvex::chartdraw {
+
+// A formula value is drawn when it is finite (the kernel marks gaps NaN).
+inline bool valid(double v) { return std::isfinite(v); }
+// A condition holds when not within 1e-6 of zero; NaN holds.
+inline bool holds(double v) { return !IsDoubleZero(v); }
+// A condition that must also be finite.
+inline bool holdsFinite(double v) { return valid(v) && holds(v); }
+
+// Toward zero, as the integer QLine and QRect forms take it; values
+// beyond the int range (or NaN) are pinned instead of overflowing.
+inline int trunc(double v) {
+  if (!(v > -2e9))
+    return v > 0 ? 2000000000 : -2000000000;
+  return v < 2e9 ? int(v) : 2000000000;
+}
+
+// The pen of formula lines.
+inline QPen linePen(QColor colour, double width) {
+  return QPen(QBrush(colour, Qt::SolidPattern), width, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
+}
+
+// The closed outline of an area between two point chains: `upper`, then
+// `lower` backwards, back to the first upper point.
+inline QPolygonF closedOutline(const QPolygonF& upper, const QPolygonF& lower) {
+  QPolygonF outline = upper;
+  outline.reserve(upper.size() + lower.size() + 1);
+  for (int i = lower.size() - 1; i >= 0; --i)
+    outline << lower[i];
+  if (!upper.isEmpty())
+    outline << upper.first();
+  return outline;
+}
+
+// The single-precision 0.01 the region fills offset their edges by.
+constexpr double kEdgeOffset = double(0.01f);
+
+}  // namespace Orvex::chartdraw

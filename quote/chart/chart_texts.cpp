@@ -1,0 +1,179 @@
+// The drawing family of the chart panel: numbers and texts of formula
+// output and the skin's icons at prices. Texts are drawn in the skin font
+// "StockChart" with their top-left corner at the given point, in the
+// painter's pen; formula texts arrive in GBK.
+#include <QPainter>
+
+#include <algorithm>
+
+#include "quote/chart/base_chart_panel.h"
+#include "quote/chart/chart_drawing.h"
+#include "quote/services/context/orvex_context.h"
+#include "quote/services/text_codec.h"
+#include "skin/skin_implement.h"
+
+namespace Orvex {
+
+using namespace chartdraw;
+
+namespace {
+
+const QString kChartFont = QStringLiteral("StockChart");
+// More decimals than a double carries only pad zeros.
+constexpr int kMaxDecimals = 20;
+
+// The point at fractions of a region's drawing area.
+QPointF atFractions(const QRectF& plot, double x, double y) {
+  return QPointF(plot.x() + x * plot.width(), plot.y() + y * plot.height());
+}
+
+bool isFraction(double v) { return v >= 0 && v <= 1; }
+
+QString iconName(int icon) { return QStringLiteral("drawicon%1").arg(icon); }
+
+// An icon a bar wide (at least 16 pixels) centred on x, its bottom edge
+// 2 pixels above the price's y or its top edge 2 pixels below it.
+void drawIconAt(OrvexSkin::CSkinImplement& skin, QPainter& painter, double x, double y, double itemWidth,
+                const QString& name, bool above) {
+  const double side = std::max(16.0, itemWidth);
+  skin.drawImage(painter, QRectF(x - side / 2, y + (above ? -2 - side : 2), side, side), name);
+}
+
+}  // namespace
+
+void CBaseChartPanel::xDrawNumber(QPainter& painter, int region, int object, int, const double* cond,
+                                  const double* price, const double* number, int decimals, QColor colour) {
+  painter.setPen(colour);
+  OrvexSkin::CSkinImplement* skin = context().skin();
+  if (!skin || !drawable(region, {cond, price, number}))
+    return;
+  decimals = std::clamp(decimals, 0, kMaxDecimals);
+  const int n = shownCount();
+  for (int i = 0; i < n; ++i) {
+    const int bar = firstItem + i;
+    if (!holdsFinite(cond[bar]) || !valid(price[bar]))
+      continue;
+    skin->drawText(painter, QPointF(xPositions[i], yOf(region, object, price[bar])), kChartFont,
+                   QString::number(number[bar], 'f', decimals));
+  }
+}
+
+// DRAWNUMBER_FIX and DRAWTEXT_FIX: `text` once at fractions of the drawing
+// area when cond holds on a shown bar; type 1 ends the text at the point.
+void CBaseChartPanel::xDrawNumberFix(QPainter& painter, int region, int, int, const double* cond, double x,
+                                     double y, int type, const double* number, QColor colour) {
+  OrvexSkin::CSkinImplement* skin = context().skin();
+  if (!skin || !drawable(region, {cond, number}))
+    return;
+  const int n = shownCount();
+  int i = 0;
+  while (i < n && !holdsFinite(cond[firstItem + i]))
+    ++i;
+  if (i == n || !isFraction(x) || !isFraction(y))
+    return;
+  const QString text = QString::number(number[firstItem + i], 'f', 3);
+  QPointF at = atFractions(regions[region].plotRect, x, y);
+  painter.setPen(colour);
+  if (type == 1)
+    at.rx() -= skin->textSize(host(), kChartFont, text).width();
+  skin->drawText(painter, at, kChartFont, text);
+}
+
+void CBaseChartPanel::xDrawTextFix(QPainter& painter, int region, int, int, const double* cond, double x,
+                                   double y, int type, const char* text, QColor colour) {
+  OrvexSkin::CSkinImplement* skin = context().skin();
+  if (!skin || !drawable(region, {cond, text}))
+    return;
+  const int n = shownCount();
+  const auto firstHolding = std::find_if(cond + firstItem, cond + firstItem + n, holdsFinite);
+  if (firstHolding == cond + firstItem + n || !isFraction(x) || !isFraction(y))
+    return;
+  const QString shown = fromGBK(text);
+  QPointF at = atFractions(regions[region].plotRect, x, y);
+  painter.setPen(colour);
+  if (type == 1)
+    at.rx() -= skin->textSize(host(), kChartFont, shown).width();
+  skin->drawText(painter, at, kChartFont, shown);
+}
+
+void CBaseChartPanel::xDrawText_Fix(QPainter& painter, int region, int, int, const double* cond, double x,
+                                    double y, int, const char* text, QColor colour) {
+  OrvexSkin::CSkinImplement* skin = context().skin();
+  if (!skin || !drawable(region, {cond, text}))
+    return;
+  const QString shown = fromGBK(text);
+  const QPointF at = atFractions(regions[region].plotRect, x, y);
+  const int n = shownCount();
+  for (int i = 0; i < n; ++i) {
+    if (!holdsFinite(cond[firstItem + i]))
+      continue;
+    painter.setPen(colour);
+    skin->drawText(painter, at, kChartFont, shown);
+  }
+}
+
+void CBaseChartPanel::xDrawText(QPainter& painter, int region, int object, int, const double* cond,
+                                const double* price, const char* text, QColor colour) {
+  OrvexSkin::CSkinImplement* skin = context().skin();
+  if (!skin || !drawable(region, {cond, price, text}))
+    return;
+  const QString shown = fromGBK(text);
+  const int n = shownCount();
+  for (int i = 0; i < n; ++i) {
+    const int bar = firstItem + i;
+    if (!holdsFinite(cond[bar]) || !valid(price[bar]))
+      continue;
+    painter.setPen(colour);
+    skin->drawText(painter, QPointF(xPositions[i], yOf(region, object, price[bar])), kChartFont, shown);
+  }
+}
+
+void CBaseChartPanel::xDrawTextAbs(QPainter& painter, int region, int, int, double x, double y,
+                                   const char* text, QColor colour) {
+  OrvexSkin::CSkinImplement* skin = context().skin();
+  if (!skin || !text || region < 0 || region >= kMaxRegions)
+    return;
+  const QRectF plot = regions[region].plotRect;
+  painter.setPen(colour);
+  skin->drawText(painter, QPointF(plot.x() + x, plot.y() + y), kChartFont, fromGBK(text));
+}
+
+void CBaseChartPanel::xDrawTextRelate(QPainter& painter, int region, int, int, double x, double y,
+                                      const char* text, QColor colour) {
+  OrvexSkin::CSkinImplement* skin = context().skin();
+  if (!skin || !text || region < 0 || region >= kMaxRegions)
+    return;
+  const QRectF plot = regions[region].plotRect;
+  painter.setPen(colour);
+  skin->drawText(painter, QPointF(plot.x() + plot.width() / 1000 * x, plot.y() + plot.height() / 1000 * y),
+                 kChartFont, fromGBK(text));
+}
+
+void CBaseChartPanel::xDrawTextex(QPainter&, int, int, int, QColor) {}
+void CBaseChartPanel::DrawTextLine(QPainter&, int, int, int, QColor) {}
+
+void CBaseChartPanel::DrawIcons(QPainter& painter, int region, int object, int, const double* cond,
+                                const double* price, int icon, bool above) {
+  OrvexSkin::CSkinImplement* skin = context().skin();
+  if (!skin || !drawable(region, {cond, price}))
+    return;
+  const QString name = iconName(icon);
+  const int n = shownCount();
+  for (int i = 0; i < n; ++i) {
+    const int bar = firstItem + i;
+    if (IsEquals(cond[bar], 1) && valid(price[bar]))
+      drawIconAt(*skin, painter, xPositions[i], yOf(region, object, price[bar]), itemWidth, name, above);
+  }
+}
+
+void CBaseChartPanel::DrawIcon(QPainter& painter, int region, int object, int, int bar, double price, int icon,
+                               bool above) {
+  OrvexSkin::CSkinImplement* skin = context().skin();
+  const int i = bar - firstItem;
+  // Only shown bars carry an icon.
+  if (!skin || !drawable(region, {}) || i < 0 || i >= shownCount() || !valid(price))
+    return;
+  drawIconAt(*skin, painter, xPositions[i], yOf(region, object, price), itemWidth, iconName(icon), above);
+}
+
+}  // namespace Orvex
