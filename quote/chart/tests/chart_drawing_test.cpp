@@ -764,7 +764,8 @@ TEST_F(ChartDrawing, IconsSitBesideThePriceWhereTheConditionIsOne) {
     EXPECT_EQ(r.size(), QSizeF(c.side, c.side));
     EXPECT_DOUBLE_EQ(r.center().x(), x(7));
     EXPECT_DOUBLE_EQ(c.above ? r.bottom() : r.top(), c.above ? y(50) - 2 : y(50) + 2);
-    EXPECT_EQ(images[0].image.scaled(16, 16).convertToFormat(three.format()), three);
+    const QImage want = skin->GetImage(QStringLiteral("drawicon3"), QSize(int(c.side), int(c.side)));
+    EXPECT_EQ(images[0].image.convertToFormat(want.format()), want);
   }
   // One bar: shown bars only; a number without an image draws nothing.
   chart->itemWidth = 6;
