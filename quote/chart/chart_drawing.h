@@ -1,6 +1,7 @@
 #pragma once
 // Small shared pieces of the chart panel's drawing family: validity of
-// formula values, the two pens and integer truncation. Internal to the
+// formula values, the walk over valid bars, the line pen and integer
+// truncation. Internal to the
 // chart panel's sources.
 
 #include <QBrush>
@@ -8,8 +9,10 @@
 #include <QPen>
 #include <QPolygonF>
 
+#include <algorithm>
 #include <cmath>
 
+#include "quote/chart/base_chart_panel.h"
 #include "quote/services/price_helpers.h"
 
 namespace Orvex::chartdraw {
@@ -44,6 +47,18 @@ inline QPolygonF closedOutline(const QPolygonF& upper, const QPolygonF& lower) {
   if (!upper.isEmpty())
     outline << upper.first();
   return outline;
+}
+
+// Calls f(i, x, y) for every shown bar i whose value is valid, with the
+// bar's x and the value's y in the region's scale.
+template <class F>
+void forEachValid(CBaseChartPanel& panel, int region, int object, const double* values, F f) {
+  const int n = std::min(panel.visibleCount, int(panel.xPositions.size()));
+  for (int i = 0; i < n; ++i) {
+    const double v = values[panel.firstItem + i];
+    if (valid(v))
+      f(i, panel.xPositions[i], panel.GetYPosOfRegion(region, v, object));
+  }
 }
 
 // The single-precision 0.01 the region fills offset their edges by.

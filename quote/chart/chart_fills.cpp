@@ -40,16 +40,11 @@ void CBaseChartPanel::DrawStick(QPainter& painter, int region, int object, int l
   const int yZero = trunc(yOf(region, object, 0.0));
   painter.setPen(linePen(colour, width));
   double lastMark = 0;
-  const int n = shownCount();
-  for (int i = 0; i < n; ++i) {
-    const double v = values[firstItem + i];
-    if (!valid(v))
-      continue;
-    const double x = xPositions[i], y = yOf(region, object, v);
+  forEachValid(*this, region, object, values, [&](int, double x, double y) {
     painter.drawLine(QLine(trunc(x), yZero, trunc(x), trunc(y)));
     if (marks)
       selectionMark(painter, QPointF(x, y), lastMark);
-  }
+  });
 }
 
 void CBaseChartPanel::DrawColorStick(QPainter& painter, int region, int object, int line,
@@ -85,14 +80,11 @@ void CBaseChartPanel::DrawVolStick(QPainter& painter, int region, int object, in
   const double yZero = yOf(region, object, 0.0);
   const QString rising = QStringLiteral("KP"), falling = QStringLiteral("KN");
   double lastMark = 0;
-  const int n = shownCount();
-  for (int i = 0; i < n; ++i) {
+  forEachValid(*this, region, object, values, [&](int i, double x, double y) {
     const int bar = firstItem + i;
     const double v = values[bar];
-    if (!valid(v) || (!useColour && bar >= itemCount))
-      continue;
-    const double x = xPositions[i];
-    double y = yOf(region, object, v);
+    if (!useColour && bar >= itemCount)
+      return;
     if (y >= yZero && v > 0.1)
       y = yZero + 1;  // a volume too small for a pixel still shows
     const QRectF body = normalizeRect(x - half, yZero, x + half, y);
@@ -110,7 +102,7 @@ void CBaseChartPanel::DrawVolStick(QPainter& painter, int region, int object, in
     }
     if (marks)
       selectionMark(painter, QPointF(x, y), lastMark);
-  }
+  });
 }
 
 void CBaseChartPanel::FillBar(QPainter& painter, QRectF rect, const char* colourKey) {

@@ -216,13 +216,8 @@ void CBaseChartPanel::DrawCircleDot(QPainter& painter, int region, int object, i
   else
     painter.setPen(colour);
   double lastMark = 0;
-  const int n = shownCount();
-  for (int i = 0; i < n; ++i) {
-    const double v = values[firstItem + i];
-    if (!valid(v))
-      continue;
-    const double x = xPositions[i];
-    const int yi = trunc(yOf(region, object, v));
+  forEachValid(*this, region, object, values, [&](int, double x, double y) {
+    const int yi = trunc(y);
     if (circles) {
       painter.drawEllipse(QRectF(x - 6, yi - 6, 12, 12));
     } else {
@@ -235,7 +230,7 @@ void CBaseChartPanel::DrawCircleDot(QPainter& painter, int region, int object, i
     }
     if (marks)
       selectionMark(painter, QPointF(trunc(x), yi), lastMark);
-  }
+  });
 }
 
 void CBaseChartPanel::DrawCrossDot(QPainter& painter, int region, int object, int line, const double* values,
@@ -248,13 +243,8 @@ void CBaseChartPanel::DrawCrossDot(QPainter& painter, int region, int object, in
   const int arm = pitch < 5 ? 1 : 2;
   painter.setPen(linePen(colour, width));
   double lastMark = 0;
-  const int n = shownCount();
-  for (int i = 0; i < n; ++i) {
-    const double v = values[firstItem + i];
-    if (!valid(v))
-      continue;
-    const double x = xPositions[i];
-    const int yi = trunc(yOf(region, object, v));
+  forEachValid(*this, region, object, values, [&](int, double x, double y) {
+    const int yi = trunc(y);
     if (pitch >= 10) {
       if (skin)
         skin->drawCross(painter, QPointF(x, yi));
@@ -264,7 +254,7 @@ void CBaseChartPanel::DrawCrossDot(QPainter& painter, int region, int object, in
     }
     if (marks)
       selectionMark(painter, QPointF(x, yi), lastMark);
-  }
+  });
 }
 
 void CBaseChartPanel::xDrawPointDot(QPainter& painter, int region, int object, int, const double* cond1,
@@ -299,12 +289,7 @@ void CBaseChartPanel::DrawPointDot(QPainter& painter, int region, int object, in
   if (width <= 3)
     painter.setPen(colour);
   double lastMark = 0;
-  const int n = shownCount();
-  for (int i = 0; i < n; ++i) {
-    const double v = values[firstItem + i];
-    if (!valid(v))
-      continue;
-    const double x = xPositions[i], y = yOf(region, object, v);
+  forEachValid(*this, region, object, values, [&](int, double x, double y) {
     if (width <= 3) {
       painter.drawLine(QLine(trunc(x), trunc(y), trunc(x + 1), trunc(y)));
     } else {
@@ -315,7 +300,7 @@ void CBaseChartPanel::DrawPointDot(QPainter& painter, int region, int object, in
       selectionMark(painter, QPointF(x, y), lastMark);
       lastMark = trunc(lastMark);
     }
-  }
+  });
 }
 
 void CBaseChartPanel::DrawKLine(QPainter& painter, int region, int object, int, const double* open,

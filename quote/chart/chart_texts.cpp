@@ -3,6 +3,7 @@
 // "StockChart" with their top-left corner at the given point, in the
 // painter's pen; formula texts arrive in GBK.
 #include <QPainter>
+#include <QWidget>
 
 #include <algorithm>
 
@@ -28,6 +29,27 @@ QPointF atFractions(const QRectF& plot, double x, double y) {
 }
 
 bool isFraction(double v) { return v >= 0 && v <= 1; }
+
+// The first of the `count` bars from `first` whose condition holds and is
+// finite; -1 for none.
+int firstHolding(const double* cond, int first, int count) {
+  const double* found = std::find_if(cond + first, cond + first + count, holdsFinite);
+  return found == cond + first + count ? -1 : int(found - cond);
+}
+
+// DRAWNUMBER_FIX and DRAWTEXT_FIX: the text at fractions (0 .. 1, else
+// nothing) of the drawing area; type 1 ends it there, as measured on the
+// chart's host widget.
+void drawFixed(OrvexSkin::CSkinImplement& skin, QPainter& painter, const QWidget* host, const QRectF& plot,
+               double x, double y, int type, QColor colour, const QString& text) {
+  if (!isFraction(x) || !isFraction(y))
+    return;
+  QPointF at = atFractions(plot, x, y);
+  painter.setPen(colour);
+  if (type == 1)
+    at.rx() -= skin.textSize(host, kChartFont, text).width();
+  skin.drawText(painter, at, kChartFont, text);
+}
 
 QString iconName(int icon) { return QStringLiteral("drawicon%1").arg(icon); }
 
@@ -58,42 +80,25 @@ void CBaseChartPanel::xDrawNumber(QPainter& painter, int region, int object, int
   }
 }
 
-// DRAWNUMBER_FIX and DRAWTEXT_FIX: `text` once at fractions of the drawing
-// area when cond holds on a shown bar; type 1 ends the text at the point.
 void CBaseChartPanel::xDrawNumberFix(QPainter& painter, int region, int, int, const double* cond, double x,
                                      double y, int type, const double* number, QColor colour) {
   OrvexSkin::CSkinImplement* skin = context().skin();
   if (!skin || !drawable(region, {cond, number}))
     return;
-  const int n = shownCount();
-  int i = 0;
-  while (i < n && !holdsFinite(cond[firstItem + i]))
-    ++i;
-  if (i == n || !isFraction(x) || !isFraction(y))
-    return;
-  const QString text = QString::number(number[firstItem + i], 'f', 3);
-  QPointF at = atFractions(regions[region].plotRect, x, y);
-  painter.setPen(colour);
-  if (type == 1)
-    at.rx() -= skin->textSize(host(), kChartFont, text).width();
-  skin->drawText(painter, at, kChartFont, text);
+  const int bar = firstHolding(cond, firstItem, shownCount());
+  if (bar >= 0)
+    drawFixed(*skin, painter, host(), regions[region].plotRect, x, y, type, colour,
+              QString::number(number[bar], 'f', 3));
 }
 
+// The first holding bar only decides whether the text is drawn.
 void CBaseChartPanel::xDrawTextFix(QPainter& painter, int region, int, int, const double* cond, double x,
                                    double y, int type, const char* text, QColor colour) {
   OrvexSkin::CSkinImplement* skin = context().skin();
   if (!skin || !drawable(region, {cond, text}))
     return;
-  const int n = shownCount();
-  const auto firstHolding = std::find_if(cond + firstItem, cond + firstItem + n, holdsFinite);
-  if (firstHolding == cond + firstItem + n || !isFraction(x) || !isFraction(y))
-    return;
-  const QString shown = fromGBK(text);
-  QPointF at = atFractions(regions[region].plotRect, x, y);
-  painter.setPen(colour);
-  if (type == 1)
-    at.rx() -= skin->textSize(host(), kChartFont, shown).width();
-  skin->drawText(painter, at, kChartFont, shown);
+  if (firstHolding(cond, firstItem, shownCount()) >= 0)
+    drawFixed(*skin, painter, host(), regions[region].plotRect, x, y, type, colour, fromGBK(text));
 }
 
 void CBaseChartPanel::xDrawText_Fix(QPainter& painter, int region, int, int, const double* cond, double x,
