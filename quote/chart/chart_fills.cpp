@@ -30,6 +30,50 @@ int barType(double v) { return double2int(std::clamp(v, -1e6, 1e6)); }
 // side (10 gives 1.25 pitches); no body for a width that is no number.
 double stickHalf(double pitch, double width) { return valid(width) ? pitch * width / 16 : 0; }
 
+// The bars of STICKLINE3D and STICKLINE3DEX.
+struct Bars3D {
+  const double* cond;
+  const double* price1;
+  const double* price2;
+  double width;
+  QColor colour;
+};
+
+// Draws the bars where cond holds and both prices count. The type word,
+// starting at `type` and moved on by next(bar, type) at each drawn bar,
+// picks the body: 0 hollow in the background colour, 1 a gradient mirrored
+// across the bar, others one mirrored along it.
+template <class Next>
+void drawBars3D(CBaseChartPanel& panel, OrvexSkin::CSkinImplement& skin, QPainter& painter, int region,
+                int object, const Bars3D& b, QColor colour2, int type, Next next) {
+  const double half = stickHalf(panel.itemWidth + panel.itemDistance, b.width);
+  const QColor back = skin.GetColor(QStringLiteral("BACK"));
+  const int n = std::min(panel.visibleCount, int(panel.xPositions.size()));
+  for (int i = 0; i < n; ++i) {
+    const int bar = panel.firstItem + i;
+    if (!holdsFinite(b.cond[bar]) || !valid(b.price1[bar]) || !valid(b.price2[bar]))
+      continue;
+    next(bar, type);
+    const double x = panel.xPositions[i];
+    const int y1 = trunc(panel.GetYPosOfRegion(region, b.price1[bar], object));
+    const int y2 = trunc(panel.GetYPosOfRegion(region, b.price2[bar], object));
+    painter.setPen(b.colour);
+    if (half <= 0) {
+      painter.drawLine(QLine(trunc(x), y1, trunc(x), y2));
+    } else if (y1 == y2) {
+      painter.drawLine(QLine(trunc(x - half), y1, trunc(x + half), y2));
+    } else if (type != 0) {
+      skin.gradientFill(painter, normalizeRect(x - half, y1, x + half + 1, y2 + 1), b.colour, colour2,
+                        type == 1 ? Qt::Horizontal : Qt::Vertical, true);
+    } else {
+      panel.FillBar(painter, normalizeRect(x - half, y1, x + half, y2), back);
+      painter.setPen(b.colour);
+      const QRect outline(trunc(x - half), y1, trunc(2 * half), y2 - y1);
+      painter.drawRects(&outline, 1);
+    }
+  }
+}
+
 }  // namespace
 
 void CBaseChartPanel::DrawStick(QPainter& painter, int region, int object, int line, const double* values,
@@ -147,25 +191,19 @@ void CBaseChartPanel::DrawStickLine(QPainter& painter, int region, int object, i
   }
 }
 
-void CBaseChartPanel::DrawStickLine3D(QPainter& painter, int region, int object, int line,
-                                      const double* cond, const double* price1, const double* price2,
-                                      double width, const double* empty, QColor colour) {
-  if (!drawable(region, {cond, price1, price2, empty}))
-    return;
-  // The 3D bars are the two-colour ones with white as the second colour
-  // and the type word taken from EMPTY: 0 a cylinder, else hollow.
-  const int n = shownCount();
-  std::vector<double> type(static_cast<size_t>(firstItem + n));
-  for (int bar = firstItem; bar < firstItem + n; ++bar) {
-    const double e = empty[bar];
-    type[size_t(bar)] = !valid(e) ? e : IsDoubleZero(e) ? 1 : 0;
-  }
-  if (!valid(type[size_t(firstItem)]))
-    type[size_t(firstItem)] = 0;  // the state starts hollow for a missing first value
+void CBaseChartPanel::DrawStickLine3D(QPainter& painter, int region, int object, int, const double* cond,
+                                      const double* price1, const double* price2, double width,
+                                      const double* empty, QColor colour) {
   OrvexSkin::CSkinImplement* skin = context().skin();
-  if (skin)
-    DrawStickLine3DEx(painter, region, object, line, cond, price1, price2, width, type.data(), colour,
-                      skin->GetColor(QStringLiteral("WHITE")));
+  if (!skin || !drawable(region, {cond, price1, price2, empty}))
+    return;
+  // EMPTY 0 is a cylinder fading to white across the bar, else hollow.
+  const auto solid = [](double e) { return IsDoubleZero(e) ? 1 : 0; };
+  drawBars3D(*this, *skin, painter, region, object, {cond, price1, price2, width, colour},
+             skin->GetColor(QStringLiteral("WHITE")), solid(empty[firstItem]), [&](int bar, int& state) {
+               if (valid(empty[bar]))
+                 state = solid(empty[bar]);
+             });
 }
 
 void CBaseChartPanel::DrawStickLine3DEx(QPainter& painter, int region, int object, int, const double* cond,
@@ -174,33 +212,12 @@ void CBaseChartPanel::DrawStickLine3DEx(QPainter& painter, int region, int objec
   OrvexSkin::CSkinImplement* skin = context().skin();
   if (!skin || !drawable(region, {cond, price1, price2, type}))
     return;
-  const double half = stickHalf(itemWidth + itemDistance, width);
-  const QColor back = skin->GetColor(QStringLiteral("BACK"));
-  int state = valid(type[firstItem]) ? barType(type[firstItem]) : 0;
-  const int n = shownCount();
-  for (int i = 0; i < n; ++i) {
-    const int bar = firstItem + i;
-    if (!holdsFinite(cond[bar]) || !valid(price1[bar]) || !valid(price2[bar]))
-      continue;
-    if (valid(type[bar]))
-      state = barType(type[bar]);
-    const double x = xPositions[i];
-    const int y1 = trunc(yOf(region, object, price1[bar])), y2 = trunc(yOf(region, object, price2[bar]));
-    painter.setPen(colour);
-    if (half <= 0) {
-      painter.drawLine(QLine(trunc(x), y1, trunc(x), y2));
-    } else if (y1 == y2) {
-      painter.drawLine(QLine(trunc(x - half), y1, trunc(x + half), y2));
-    } else if (state != 0) {
-      skin->gradientFill(painter, normalizeRect(x - half, y1, x + half + 1, y2 + 1), colour, colour2,
-                         state == 1 ? Qt::Horizontal : Qt::Vertical, true);
-    } else {
-      FillBar(painter, normalizeRect(x - half, y1, x + half, y2), back);
-      painter.setPen(colour);
-      const QRect outline(trunc(x - half), y1, trunc(2 * half), y2 - y1);
-      painter.drawRects(&outline, 1);
-    }
-  }
+  const int first = valid(type[firstItem]) ? barType(type[firstItem]) : 0;
+  drawBars3D(*this, *skin, painter, region, object, {cond, price1, price2, width, colour}, colour2, first,
+             [&](int bar, int& state) {
+               if (valid(type[bar]))
+                 state = barType(type[bar]);
+             });
 }
 
 void CBaseChartPanel::xDrawBand(QPainter& painter, int region, int object, int, const double* values1,
