@@ -167,6 +167,52 @@ TEST_F(ChartDrawing, SelectionMarksLieMoreThanFortyPixelsApartOnTheSelectedLineO
   EXPECT_EQ(marks().size(), 6);
 }
 
+TEST_F(ChartDrawing, LineSticksAndColourSticksStandOnTheZeroLine) {
+  Series values = ramp();
+  values[size_t(kFirst + 12)] = NaN;
+  draw([&](QPainter& p) { chart->DrawLineStick(p, kRegion, 0, 0, values.data(), colour, 1); });
+  const auto lines = of(Kind::Polyline);
+  ASSERT_EQ(lines.size(), 2);
+  EXPECT_EQ(lines[0].points.size() + lines[1].points.size(), kShown - 1);
+  EXPECT_EQ(lines[1].points[0], QPointF(x(13), y(20 + kFirst + 13)));  // not truncated
+  const auto sticks = of(Kind::Line);
+  ASSERT_EQ(sticks.size(), kShown - 1);
+  EXPECT_EQ(sticks[0].lines[0], QLineF(int(x(0)), int(y(0)), int(x(0)), int(y(20 + kFirst))));
+
+  // Red sticks first, then green; marks keep their spacing across both.
+  for (int i = 0; i < kShown; ++i)
+    chart->xPositions[i] = 5 + 10 * i;
+  for (int b = 0; b < kBars; ++b)
+    values[size_t(b)] = b % 2 == 0 ? 30 : -30;
+  chart->selectedObject = object;
+  chart->selectedLine = 1;
+  draw([&](QPainter& p) { chart->DrawColorStick(p, kRegion, 0, 1, values.data()); });
+  const auto drawn = of(Kind::Line);
+  ASSERT_EQ(drawn.size(), kShown);
+  for (int i = 0; i < kShown; ++i) {
+    const bool red = i < kShown / 2;
+    EXPECT_EQ(drawn[i].pen.color(), skinColour(red ? "KP" : "KN")) << i;
+    EXPECT_EQ(drawn[i].lines[0].y1(), y(0)) << i;
+  }
+  QVector<double> xs;
+  for (const QPointF& m : marks())
+    xs << m.x();
+  EXPECT_EQ(xs, QVector<double>({45, 105, 165, 225, 285}));  // none on the green pass after 285
+}
+
+TEST_F(ChartDrawing, PointPairsRepeatTheOpeningPointBeforeTheClosingOne) {
+  const Series cond1 = on({kFirst + 3, kFirst + 4, kFirst + 10}), cond2 = on({kFirst + 6, kFirst + 12});
+  const Series values1 = filled(30), values2 = filled(70);
+  draw([&](QPainter& p) {
+    chart->xDrawPointDot(p, kRegion, 0, 0, cond1.data(), values1.data(), cond2.data(), values2.data(), colour, 2);
+  });
+  const auto points = of(Kind::Point);
+  ASSERT_EQ(points.size(), 1);
+  EXPECT_EQ(points[0].points, QPolygonF({QPointF(x(3), y(30)), QPointF(x(3), y(30)), QPointF(x(6), y(70)),
+                                         QPointF(x(10), y(30)), QPointF(x(10), y(30)), QPointF(x(12), y(70))}));
+  EXPECT_EQ(points[0].pen.widthF(), 2);
+}
+
 TEST_F(ChartDrawing, APolylineJoinsTheBarsWhoseConditionHoldsAcrossTheGaps) {
   const Series cond = on({kFirst + 3, kFirst + 7, kFirst + 20});
   const Series price = ramp();
