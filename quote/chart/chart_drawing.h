@@ -61,6 +61,15 @@ void forEachValid(CBaseChartPanel& panel, int region, int object, const double* 
   }
 }
 
+// Decimals of a formula number (DRAWNUMBER's argument): 0 for a negative
+// or non-finite count, at most 20 (more only pad zeros); fractions are cut.
+constexpr int kMaxNumberDecimals = 20;
+inline int numberDecimals(double count) {
+  if (!std::isfinite(count) || count <= 0)
+    return 0;
+  return count < kMaxNumberDecimals ? int(count) : kMaxNumberDecimals;
+}
+
 // The single-precision 0.01 the region fills offset their edges by.
 constexpr double kEdgeOffset = double(0.01f);
 

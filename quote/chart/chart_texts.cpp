@@ -20,8 +20,6 @@ using namespace chartdraw;
 namespace {
 
 const QString kChartFont = QStringLiteral("StockChart");
-// More decimals than a double carries only pad zeros.
-constexpr int kMaxDecimals = 20;
 
 // The point at fractions of a region's drawing area.
 QPointF atFractions(const QRectF& plot, double x, double y) {
@@ -69,7 +67,7 @@ void CBaseChartPanel::xDrawNumber(QPainter& painter, int region, int object, int
   OrvexSkin::CSkinImplement* skin = context().skin();
   if (!skin || !drawable(region, {cond, price, number}))
     return;
-  decimals = std::clamp(decimals, 0, kMaxDecimals);
+  decimals = numberDecimals(decimals);
   const int n = shownCount();
   for (int i = 0; i < n; ++i) {
     const int bar = firstItem + i;

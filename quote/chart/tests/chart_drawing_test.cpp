@@ -13,6 +13,7 @@
 #include <functional>
 #include <vector>
 
+#include "quote/chart/chart_drawing.h"
 #include "quote/chart/tests/chart_panel_fixture.h"
 #include "quote/services/context/orvex_context.h"
 #include "quote/services/text_codec.h"
@@ -713,6 +714,12 @@ TEST_F(ChartDrawing, NumbersAreFormattedWithABoundedCountOfDecimals) {
     EXPECT_NEAR(topLeft(t[0]).y(), y(50), 1e-6);
   }
   EXPECT_LE(cases[2].text.size(), 22);
+
+  // The count as the formula hands it over, before it becomes an int.
+  const std::pair<double, int> counts[] = {{2, 2},    {2.9, 2}, {-1, 0}, {NaN, 0},
+                                           {-NaN, 0}, {1e300, 20}, {INFINITY, 0}, {-INFINITY, 0}};
+  for (const auto& [count, want] : counts)
+    EXPECT_EQ(chartdraw::numberDecimals(count), want) << count;
 }
 
 TEST_F(ChartDrawing, FixedTextsSitAtFractionsOfTheDrawingArea) {
