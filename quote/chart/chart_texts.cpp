@@ -35,6 +35,13 @@ int firstHolding(const double* cond, int first, int count) {
   return found == cond + first + count ? -1 : int(found - cond);
 }
 
+// The text at (x * sx, y * sy) from the drawing area's top-left.
+void drawScaled(OrvexSkin::CSkinImplement& skin, QPainter& painter, const QRectF& plot, double x, double y,
+                double sx, double sy, QColor colour, const QString& text) {
+  painter.setPen(colour);
+  skin.drawText(painter, QPointF(plot.x() + sx * x, plot.y() + sy * y), kChartFont, text);
+}
+
 // DRAWNUMBER_FIX and DRAWTEXT_FIX: the text at fractions (0 .. 1, else
 // nothing) of the drawing area; type 1 ends it there, as measured on the
 // chart's host widget.
@@ -133,23 +140,16 @@ void CBaseChartPanel::xDrawText(QPainter& painter, int region, int object, int, 
 
 void CBaseChartPanel::xDrawTextAbs(QPainter& painter, int region, int, int, double x, double y,
                                    const char* text, QColor colour) {
-  OrvexSkin::CSkinImplement* skin = context().skin();
-  if (!skin || !text || region < 0 || region >= kMaxRegions)
-    return;
-  const QRectF plot = regions[region].plotRect;
-  painter.setPen(colour);
-  skin->drawText(painter, QPointF(plot.x() + x, plot.y() + y), kChartFont, fromGBK(text));
+  if (OrvexSkin::CSkinImplement* skin = context().skin(); skin && text && region >= 0 && region < kMaxRegions)
+    drawScaled(*skin, painter, regions[region].plotRect, x, y, 1, 1, colour, fromGBK(text));
 }
 
 void CBaseChartPanel::xDrawTextRelate(QPainter& painter, int region, int, int, double x, double y,
                                       const char* text, QColor colour) {
-  OrvexSkin::CSkinImplement* skin = context().skin();
-  if (!skin || !text || region < 0 || region >= kMaxRegions)
-    return;
-  const QRectF plot = regions[region].plotRect;
-  painter.setPen(colour);
-  skin->drawText(painter, QPointF(plot.x() + plot.width() / 1000 * x, plot.y() + plot.height() / 1000 * y),
-                 kChartFont, fromGBK(text));
+  if (OrvexSkin::CSkinImplement* skin = context().skin(); skin && text && region >= 0 && region < kMaxRegions) {
+    const QRectF plot = regions[region].plotRect;
+    drawScaled(*skin, painter, plot, x, y, plot.width() / 1000, plot.height() / 1000, colour, fromGBK(text));
+  }
 }
 
 void CBaseChartPanel::xDrawTextex(QPainter&, int, int, int, QColor) {}
