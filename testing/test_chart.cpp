@@ -52,6 +52,8 @@ void TestChart::showBars(int shown, double pitch) {
   itemDistance = pitch / 4;
   itemWidth = pitch - itemDistance;
   xPositions.resize(visibleCount);
+  delete[] points;  // the drawing family's point buffer, one point per shown bar
+  points = new QPointF[size_t(std::max(visibleCount, 1))];
   for (int i = 0; i < visibleCount; ++i)
     xPositions[i] = regions[0].plotRect.x() + (i + 0.5) * pitch;
 }

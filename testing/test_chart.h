@@ -22,7 +22,7 @@ class TestChart : public Orvex::CBaseChartPanel {
 
   // Lays `count` regions over the panel, the first `mainShare` of the
   // height for region 0; the shown bars are the last `shown` of
-  // `itemCount`, `pitch` pixels apart.
+  // `itemCount`, `pitch` pixels apart, with a point buffer for them.
   void layout(int count, double mainShare = 0.5);
   void showBars(int shown, double pitch = 8);
   // Copies `series` into the bar buffer (RejustAllObject first).

@@ -34,6 +34,7 @@
 #include <QVector>
 
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 class QActionGroup;
@@ -133,7 +134,12 @@ class ORVEX_EXPORT CBaseChartPanel : public CStockPanel {
   virtual int GetItemNoFromX(double x) = 0;
 
   // The drawing family: the chart painter forwards each painter call to
-  // one of these. Arrays are indexed by absolute bar.
+  // one of these. Arrays are indexed by absolute bar and hold at least
+  // firstItem + visibleCount values (xDrawLine: itemCount). A value counts
+  // when finite; a condition holds when |value| >= 1e-6. Nothing is
+  // reported: missing data, a region or object index out of range or a
+  // null array leaves the bar (or the call) undrawn. Members with
+  // selection marks set marksDrawn. GUI thread, inside a paint.
   virtual void DrawZBLine(QPainter& painter, int region, int object, int line, const double* values,
                           QColor colour, double width);
   virtual void DrawHisLine(QPainter& painter, int region, int object, const AnalyData* bars,
@@ -371,6 +377,17 @@ class ORVEX_EXPORT CBaseChartPanel : public CStockPanel {
   // The formula objects (type 0) of every region, in region order.
   template <class F>
   void forEachFormulaObject(F f);
+  // Drawing family support: the shown bars that have an x; x of an
+  // absolute bar, extrapolated by the pitch outside the shown ones; the
+  // y of a value; whether a call may draw at all.
+  int shownCount() const;
+  double barX(int bar) const;
+  double yOf(int region, int object, double value) { return GetYPosOfRegion(region, value, object); }
+  bool drawable(int region, std::initializer_list<const void*> arrays) const;
+  // A 4 x 4 "LEVEL" mark at `at` on the selected line of the selected
+  // object, at most one per 40 pixels (`lastMark` is the previous mark's x).
+  bool isSelectedLine(int region, int object, int line) const;
+  void selectionMark(QPainter& painter, QPointF at, double& lastMark);
   // Removes entry `position` of a region, closing the gap.
   void removeEntry(ChartRegion& region, int position);
   // Value unit of a region's labels from the range's ends; sets unitPower

@@ -323,7 +323,43 @@ def grid_images(p):
             "sdBar1": png(4, 16, bar(p["mark"])), "sdBar2": png(4, 16, bar(p["edge"]))}
 
 
+def formula_icons(p):
+    """The 16x16 icons formulas place at prices, "drawicon0" to "drawicon25":
+    six shapes in rotating colours."""
+    none = (0, 0, 0, 0)
+    colours = ((220, 60, 60), (0, 170, 90), p["mark"], (60, 130, 230), (200, 90, 220))
+
+    def up(x, y):
+        return 2 <= y <= 13 and abs(x - 7.5) <= (y - 2) * 0.6 + 0.5 if y < 9 else 5 <= x <= 10 and y <= 13
+
+    def down(x, y):
+        return up(x, 15 - y)
+
+    def disc(x, y):
+        return (x - 7.5) ** 2 + (y - 7.5) ** 2 <= 42
+
+    def diamond(x, y):
+        return abs(x - 7.5) + abs(y - 7.5) <= 7
+
+    def flag(x, y):
+        return x in (3, 4) and 1 <= y <= 14 or 5 <= x <= 13 and 1 <= y <= 8
+
+    def star(x, y):
+        return abs(x - 7.5) <= 1.5 and 1 <= y <= 14 or abs(y - 7.5) <= 1.5 and 1 <= x <= 14 or \
+            abs(abs(x - 7.5) - abs(y - 7.5)) <= 1 and abs(x - 7.5) <= 5
+
+    shapes = (up, down, disc, diamond, flag, star)
+    out = {}
+    for n in range(26):
+        shape, colour = shapes[n % len(shapes)], colours[n % len(colours)]
+        out[f"drawicon{n}"] = png(16, 16, lambda x, y, s=shape, c=colour: rgba(c) if s(x, y) else none)
+    return out
+
+
 for skin, palette in PALETTES.items():
+    for name, data in formula_icons(palette).items():
+        with open(f"{skin}/{name}.png", "wb") as out:
+            out.write(data)
     for name, data in quote_panel_images(palette).items():
         with open(f"{skin}/{name}.png", "wb") as out:
             out.write(data)
