@@ -3,7 +3,8 @@
 // dialog registry: exec() shows nothing; it records the input properties
 // the opener set, sets the preset result properties and returns the preset
 // result code. A test derives a class named like the dialog it stands in
-// for (`RECORDING_DIALOG(CInBlockDlg)`) and registers it with
+// for (`RECORDING_DIALOG(CInBlockDlg)`, with the file's moc output included)
+// and registers it with
 // COrvexGlobal::registerDialog. Presets and the record are per class name
 // and live until reset() is called. GUI thread only.
 

@@ -330,7 +330,10 @@ bool CPTChart::embeddedHidden() const {
 }
 
 // Minimal bodies until the periods, windows, overlays and tools land.
-void CPTChart::OnSetPeriod(int p) { period = Period(p); }
+void CPTChart::OnSetPeriod(int p) {
+  period = Period(p);
+  cbMessage = 5;
+}
 void CPTChart::OnCustomPeriod(int) {}
 void CPTChart::OnTQ(int) {}
 

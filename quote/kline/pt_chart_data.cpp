@@ -150,6 +150,8 @@ void CPTChart::changeStock(const tagCodeWithMultiNames& stock) {
   fillStockData(stock);
   if (sameStock(stock_, context().invalidStock()))
     return;
+  // The cache may announce known bars while the stock is registered.
+  cbMessage = 5;
   if (isFullChart())
     CDGTLPanel::m_pKLine = true;
   InitSwitch();
@@ -185,7 +187,6 @@ void CPTChart::changeStock(const tagCodeWithMultiNames& stock) {
   requestLength = std::max(requestLength, wantedCount);
   UpdateCacheRequestLength();
 
-  cbMessage = 5;
   if (readCachedBars()) {
     lastItem = itemCount - 1;
     firstItem = std::max(0, itemCount - visibleCount);
