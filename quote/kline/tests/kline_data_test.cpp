@@ -178,6 +178,22 @@ TEST_F(KLineData, AttributesForFormulasAxesAndOverlays) {
   EXPECT_EQ(kline->specialViewKind, 1);
 }
 
+TEST_F(KLineData, FormulaNoticesShowTheFormulaOnlyInTheFullChart) {
+  show(1, "600000", false);
+  LocalCommunication::EndPoint* bus = context->endpoint();
+  ASSERT_NE(bus, nullptr);
+  const QByteArray notice = R"({"set":0,"key":"sub"})";  // codes match without regard to case
+  bus->sendMessage("Global", "SelfIndexChanged", notice);
+  ASSERT_TRUE(waitUntil([&] { return kcodes(kline->selectedRegion).contains("SUB"); }, 5000));
+
+  make(3);
+  show(1, "600000", false);
+  bus->sendMessage("Global", "SelfIndexChanged", notice);
+  bus->sendMessage("Global", "SelfIndexChanged", "not json");
+  settle(300);
+  EXPECT_EQ(kcodes(1), QStringList{"VOL"});
+}
+
 TEST_F(KLineData, FillRegionDataKeepsTheNewestBars) {
   show(1, "600000");
   const std::vector<AnalyData> all = bars(1, "600000", PERIOD_DAY, 1);
