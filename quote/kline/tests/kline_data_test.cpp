@@ -194,6 +194,44 @@ TEST_F(KLineData, FormulaNoticesShowTheFormulaOnlyInTheFullChart) {
   EXPECT_EQ(kcodes(1), QStringList{"VOL"});
 }
 
+TEST_F(KLineData, AnOverlaidStocksBarsAreReadWhenTheyArrive) {
+  make(2, [](CPTChart& chart) {
+    chart.overlayCount = 1;
+    chart.overlays[0].market = 1;
+    qstrncpy(chart.overlays[0].code, "600036", sizeof chart.overlays[0].code);
+  });
+  show(1, "600000");
+  CChartSelfIndexObject* overlay = nullptr;
+  const ChartRegion& main = kline->regions[0];
+  for (int j = 1; j < main.objectCount; ++j) {
+    auto* o = static_cast<CChartSelfIndexObject*>(main.objects[j]);
+    if (o->isOverlapObject())
+      overlay = o;
+  }
+  ASSERT_NE(overlay, nullptr);
+  const std::vector<AnalyData> own = bars(1, "600036", PERIOD_DAY, 1);
+  ASSERT_FALSE(own.empty());
+  // Aligned to the main bars by time: the newest bars carry its closes.
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        const std::vector<AnalyData>& read = overlay->hisData();
+        return int(read.size()) >= kline->itemCount && kline->itemCount > 0 &&
+               read[size_t(kline->itemCount - 1)].close == own.back().close;
+      },
+      10000));
+  settle(300);
+
+  // New bars of the overlaid stock alone: the object reads them at once,
+  // without waiting for the recalculation tick.
+  Orvex::ChartData& data = charttest::Access::data(*cache, key(1, "600036", PERIOD_DAY));
+  for (auto* series : {&data.bars, &data.forwardBars, &data.backwardBars})
+    if (!series->empty())
+      series->back().close = 77.25;
+  emit cache->dataCached(1, "600036", PERIOD_DAY, 0);
+  EXPECT_FALSE(kline->recalcTimer->isActive());
+  EXPECT_EQ(overlay->hisData()[size_t(kline->itemCount - 1)].close, 77.25);
+}
+
 TEST_F(KLineData, FillRegionDataKeepsTheNewestBars) {
   show(1, "600000");
   const std::vector<AnalyData> all = bars(1, "600000", PERIOD_DAY, 1);
