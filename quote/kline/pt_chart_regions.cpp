@@ -230,9 +230,27 @@ int CPTChart::GetItemNoFromX(double x) {
     if (n <= 0)
       return n - 1;
     const QVector<double>& t = xPositions;
-    for (int k = 0; k < n; ++k) {
-      if ((k > 0 && t[k - 1] + half <= x && x <= t[k] + half) || (t[k] - half <= x && x <= t[k] + half))
+    if (half > 0) {
+      // The table ascends: the first bar whose right bound reaches x is
+      // the one the scan below would find.
+      const auto it = std::lower_bound(t.cbegin(), t.cbegin() + n, x,
+                                       [half](double centre, double v) { return centre + half < v; });
+      const int k = int(it - t.cbegin());
+      if (k < n && (k > 0 || t[0] - half <= x))
         return k;
+      if (n <= 1)
+        return n - 1;
+      // The second scan's wider bound, searched the same way.
+      const double step = 2 * half;
+      const auto wide = std::lower_bound(t.cbegin(), t.cbegin() + (n - 1), x,
+                                         [step](double centre, double v) { return centre + step < v; });
+      const int w = int(wide - t.cbegin());
+      return w < n - 1 && t[w] - half <= x ? w : n - 1;
+    } else {
+      for (int k = 0; k < n; ++k) {
+        if ((k > 0 && t[k - 1] + half <= x && x <= t[k] + half) || (t[k] - half <= x && x <= t[k] + half))
+          return k;
+      }
     }
     if (n <= 1)
       return n - 1;

@@ -92,6 +92,14 @@ TEST_F(KLineCoords, XMapsToTheNearestShownBar) {
   for (const Case& c : cases)
     EXPECT_EQ(kline->GetItemNoFromX(c.x), c.item) << "x " << c.x;
   EXPECT_LE(kline->GetItemNoFromX(-1e9), 0);
+  // Every column over the bars: the nearest centre, the left one on a tie.
+  for (double x = t[0] - step / 2; x <= t[49] + step / 2; x += 0.25) {
+    int nearest = 0;
+    for (int k = 1; k < 50; ++k)
+      if (std::fabs(t[k] - x) < std::fabs(t[nearest] - x))
+        nearest = k;
+    ASSERT_EQ(kline->GetItemNoFromX(x), nearest) << "x " << x;
+  }
 }
 
 TEST_F(KLineCoords, PointOfAnItemReadsOnlyBarsThatExist) {
