@@ -181,6 +181,9 @@ class ORVEX_EXPORT CPTChart : public CBaseChartPanel {
   void buildMarketLayout();
   void addOverlayObjects();
   void changeStock(const tagCodeWithMultiNames& stock);
+  // Region 0 gets the market slot's main indicator, region i its
+  // sub-window entry i - 1.
+  void showMarketIndicators(int slot);
   void showFormula(SelfIndex* formula);
   bool readCachedBars();
   bool isFullChart() const { return panelStyle() == 2; }

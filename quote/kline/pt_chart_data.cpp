@@ -165,21 +165,8 @@ void CPTChart::changeStock(const tagCodeWithMultiNames& stock) {
   else if (isFullChart() && m != oldSlot)
     OnSelNum(std::clamp(context().zbWinNum(m), 1, int(kMaxRegions)));
 
-  ISelfFace* store = context().SelfFace();
-  if (store && style != 3 && style != 5 && context().zbMain(m).name != context().zbMain(oldSlot).name) {
-    const IndicatorEntry main = context().zbMain(m);
-    QByteArray gbk = toGBK(main.name);
-    const int index = store->GetIndexNo(short(main.set), gbk.data());
-    if (index >= 0)
-      ChangGS(0, index, OBJECT_TYPE(main.set), true);
-    for (int i = 1; i < regionCount && i < kMaxRegions; ++i) {
-      const IndicatorEntry entry = context().zbFav(m, i - 1);
-      QByteArray name = toGBK(entry.name);
-      const int at = store->GetIndexNo(short(entry.set), name.data());
-      if (at >= 0)
-        ChangGS(i, at, OBJECT_TYPE(entry.set), true);
-    }
-  }
+  if (style != 3 && style != 5 && context().zbMain(m).name != context().zbMain(oldSlot).name)
+    showMarketIndicators(m);
 
   Reset();
   ReadData(0);
@@ -194,6 +181,19 @@ void CPTChart::changeStock(const tagCodeWithMultiNames& stock) {
     ReCalcMinMaxValue();
   }
   recalcTick();
+}
+
+void CPTChart::showMarketIndicators(int slot) {
+  ISelfFace* store = context().SelfFace();
+  if (!store)
+    return;
+  for (int i = 0; i < regionCount && i < kMaxRegions; ++i) {
+    const IndicatorEntry entry = i == 0 ? context().zbMain(slot) : context().zbFav(slot, i - 1);
+    QByteArray name = toGBK(entry.name);
+    const int index = store->GetIndexNo(short(entry.set), name.data());
+    if (index >= 0)
+      ChangGS(i, index, OBJECT_TYPE(entry.set), true);
+  }
 }
 
 bool CPTChart::readCachedBars() {

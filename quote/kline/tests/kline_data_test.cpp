@@ -64,6 +64,19 @@ TEST_F(KLineData, ChangeOfStockLoadsTheCachedBarsAndTellsTheChipPanel) {
   EXPECT_EQ(told.last().at(0).toInt(), 6);
 }
 
+TEST_F(KLineData, AStockOfAnotherMarketSlotTakesThatSlotsLayout) {
+  context->zbWinNum(2) = 2;
+  context->zbMain(2) = IndicatorEntry{"MA", 0};
+  context->zbFav(2, 0) = IndicatorEntry{"MACD", 0};
+  show(1, "600000", false);
+  ASSERT_EQ(kline->regionCount, 3);
+  show(2, "430047", false);
+  ASSERT_EQ(kline->regionCount, 2);
+  EXPECT_TRUE(kcodes(0).contains("MA"));
+  EXPECT_FALSE(kcodes(0).contains("MA2"));
+  EXPECT_EQ(kcodes(1), QStringList{"MACD"});
+}
+
 TEST_F(KLineData, ABurstOfArrivalsRecalculatesOnce) {
   show(1, "600000");
   settle(300);
