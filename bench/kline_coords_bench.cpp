@@ -1,0 +1,136 @@
+// The K-line chart's bar under the pointer: GetItemNoFromX, run on every
+// mouse move, over 1,000 shown bars of 10,000, probed at every pixel
+// column of the plot. Beside it the reference: a binary search for the
+// nearest bar centre in the same x table. Also the layout of the shown
+// window (CalcAllRatio without the objects' ranges) per paint.
+#include "bench/bench_support.h"
+#include "bench/chart_bench_bars.h"
+#include "quote/facade/host/orvex_widget.h"
+#include "quote/kline/pt_chart.h"
+#include "quote/services/context/orvex_context.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using namespace Orvex;
+
+constexpr int kBars = 10000;
+constexpr int kShown = 1000;
+constexpr int kWidth = 1200;
+
+struct Rig {
+  Rig() {
+    qputenv("ORVEX_HOME", home.path().toUtf8());
+    if (qEnvironmentVariableIsEmpty("ORVEX_APPDIR"))
+      qputenv("ORVEX_APPDIR", QByteArray(ORVEX_BENCH_APPDIR));
+    context = std::make_unique<COrvexGlobal>();
+    if (!context->Initialize(nullptr))
+      return;
+    host = std::make_unique<COrvexWidget>(*context, nullptr, nullptr);
+    chart = new CPTChart(host.get());
+    chart->setRect(0, 0, kWidth, 800);
+    chart->setPanelStyle(8, 3);
+    const std::vector<AnalyData> series = orvex::bench::dayBars(kBars);
+    chart->itemCount = kBars;
+    chart->RejustAllObject(kBars);
+    std::copy(series.begin(), series.end(), chart->bars);
+    chart->leftAxisWidth = chart->rightAxisWidth = 60;
+    chart->wantedCount = kShown;
+    chart->lastItem = kBars - 1;
+    ready = chart->CalcAllRatio(false, false) && chart->visibleCount == kShown;
+  }
+  ~Rig() {
+    delete chart;
+    host.reset();
+    if (context)
+      context->UnInitialize();
+  }
+
+  QTemporaryDir home;
+  std::unique_ptr<COrvexGlobal> context;
+  std::unique_ptr<COrvexWidget> host;
+  CPTChart* chart = nullptr;
+  bool ready = false;
+};
+
+Rig* g_rig = nullptr;
+
+// The nearest shown bar by binary search; the left one at a midpoint.
+int nearest(const QVector<double>& t, double x) {
+  const auto it = std::lower_bound(t.begin(), t.end(), x);
+  if (it == t.begin())
+    return 0;
+  if (it == t.end())
+    return t.size() - 1;
+  const int k = int(it - t.begin());
+  return x - t[k - 1] <= t[k] - x ? k - 1 : k;
+}
+
+void BM_ItemUnderPointerOver1000ShownBars(benchmark::State& state) {
+  if (!g_rig->ready) {
+    state.SkipWithError("no chart");
+    return;
+  }
+  CPTChart& chart = *g_rig->chart;
+  for (int x = 70; x < kWidth - 80; ++x) {
+    if (chart.GetItemNoFromX(x) != nearest(chart.xPositions, x)) {
+      state.SkipWithError("GetItemNoFromX and the reference disagree");
+      return;
+    }
+  }
+  for (auto _ : state) {
+    long sum = 0;
+    for (int x = 1; x < kWidth; ++x)
+      sum += chart.GetItemNoFromX(x);
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * (kWidth - 1));
+}
+BENCHMARK(BM_ItemUnderPointerOver1000ShownBars);
+
+void BM_NearestBarByBinarySearch(benchmark::State& state) {
+  if (!g_rig->ready) {
+    state.SkipWithError("no chart");
+    return;
+  }
+  const QVector<double>& table = g_rig->chart->xPositions;
+  for (auto _ : state) {
+    long sum = 0;
+    for (int x = 1; x < kWidth; ++x)
+      sum += nearest(table, x);
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * (kWidth - 1));
+}
+BENCHMARK(BM_NearestBarByBinarySearch);
+
+void BM_ShownWindowLayoutOver10000Bars(benchmark::State& state) {
+  if (!g_rig->ready) {
+    state.SkipWithError("no chart");
+    return;
+  }
+  for (auto _ : state) {
+    const bool ok = g_rig->chart->CalcAllRatio(false, false);
+    benchmark::DoNotOptimize(ok);
+  }
+  state.SetItemsProcessed(state.iterations() * kBars);
+}
+BENCHMARK(BM_ShownWindowLayoutOver10000Bars)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_LOGGING_RULES", "*.debug=false");
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  Rig rig;
+  g_rig = &rig;
+  return orvex::bench::runWithRatios(
+      argc, argv, {{"BM_ItemUnderPointerOver1000ShownBars", "BM_NearestBarByBinarySearch"}});
+}

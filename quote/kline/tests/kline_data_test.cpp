@@ -1,0 +1,292 @@
+// The K-line chart's data road over the loopback market: change of stock,
+// arrivals and the recalculation tick, snapshots, market initialisation,
+// module messages, attributes and the containing-blocks command.
+#include <gtest/gtest.h>
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QTimer>
+
+#include "bus/endpoint.h"
+#include "quote/chart/chart_data_cache.h"
+#include "quote/facade/host/orvex_widget.h"
+#include "quote/kline/tests/kline_fixture.h"
+#include "quote/panels/grids/dgtl_panel.h"
+#include "quote/services/context/orvex_context.h"
+#include "quote/services/context/stock_json.h"
+#include "testing/bus_observer.h"
+#include "testing/recording_dialog.h"
+#include "testing/wait.h"
+
+RECORDING_DIALOG(CInBlockDlg);
+
+using namespace Orvex;
+using orvex::testing::settle;
+using orvex::testing::waitUntil;
+
+namespace {
+
+class KLineData : public klinetest::KLineFixture {
+ protected:
+  void SetUp() override {
+    startMarket();
+    make(2);
+  }
+  QByteArray stockMessage(const char* sender, short setcode, const char* code) const {
+    QJsonObject m{{"cmd", "StockChanged"}, {"stock", BuildStock(stockOf(setcode, code))}};
+    if (sender)
+      m.insert("sender", sender);
+    return QJsonDocument(m).toJson(QJsonDocument::Compact);
+  }
+};
+
+TEST_F(KLineData, ChangeOfStockLoadsTheCachedBarsAndTellsTheChipPanel) {
+  QSignalSpy told(context.get(), &COrvexGlobal::cbInfoChanged);
+  CDGTLPanel::m_pKLine = false;
+  show(1, "600036");
+  EXPECT_TRUE(CDGTLPanel::m_pKLine);
+  const std::vector<AnalyData> want = bars(1, "600036", PERIOD_DAY, 1);
+  ASSERT_EQ(kline->itemCount, int(want.size()));
+  for (int i = 0; i < kline->itemCount; ++i)
+    ASSERT_EQ(kline->bars[i].time, want[size_t(i)].time) << i;
+  EXPECT_EQ(kline->lastItem, kline->itemCount - 1);
+  ASSERT_FALSE(told.isEmpty());
+  EXPECT_EQ(told.first().at(0).toInt(), 5);
+  EXPECT_EQ(context->cbInfo().stock.nkey, kline->currentStock().nkey);
+
+  // Another reload of the same stock's bars: 4; a cursor fill: 6.
+  told.clear();
+  kline->ReadData(1);
+  ASSERT_EQ(told.size(), 1);
+  EXPECT_EQ(told.at(0).at(0).toInt(), 4);
+  kline->FillCbInfo(100, kline->lastItem);
+  EXPECT_EQ(told.last().at(0).toInt(), 6);
+}
+
+TEST_F(KLineData, AStockOfAnotherMarketSlotTakesThatSlotsLayout) {
+  context->zbWinNum(2) = 2;
+  context->zbMain(2) = IndicatorEntry{"MA", 0};
+  context->zbFav(2, 0) = IndicatorEntry{"MACD", 0};
+  show(1, "600000", false);
+  ASSERT_EQ(kline->regionCount, 3);
+  show(2, "430047", false);
+  ASSERT_EQ(kline->regionCount, 2);
+  EXPECT_TRUE(kcodes(0).contains("MA"));
+  EXPECT_FALSE(kcodes(0).contains("MA2"));
+  EXPECT_EQ(kcodes(1), QStringList{"MACD"});
+}
+
+TEST_F(KLineData, ABurstOfArrivalsRecalculatesOnce) {
+  show(1, "600000");
+  settle(300);
+  const int before = kline->calcs;
+  for (int i = 0; i < 10; ++i) {
+    emit cache->dataCached(-1, QString(), PERIOD_DAY, 2);
+    settle(10);
+  }
+  EXPECT_EQ(kline->calcs, before);
+  ASSERT_TRUE(waitUntil([&] { return kline->calcs > before; }, 2000));
+  settle(300);
+  EXPECT_EQ(kline->calcs, before + 1);
+
+  // Relative-strength records of another stock are not ours.
+  emit cache->dataCached(1, "600036", PERIOD_DAY, 1);
+  EXPECT_FALSE(kline->recalcTimer->isActive());
+  // The embedded chart with a hidden host skips the tick.
+  kline->setPanelStyle(8, 6);
+  emit cache->dataCached(1, "600000", PERIOD_DAY, 1);
+  settle(300);
+  EXPECT_EQ(kline->calcs, before + 1);
+}
+
+TEST_F(KLineData, SnapshotsMoveTheLastBarOnlyWhenTheyChanged) {
+  show(1, "600000");
+  settle(300);
+  orvex::testing::SnapshotMover mover(server, *market, stock(1, "600000"));
+  const AnalyData last = kline->bars[kline->itemCount - 1];
+
+  mover.push();  // the same tick count
+  settle(300);
+  EXPECT_FALSE(kline->recalcTimer->isActive());
+
+  mover.move(10900, 500, QTime(10, 0));
+  ASSERT_TRUE(waitUntil([&] { return kline->recalcTimer->isActive(); }, 5000));
+  EXPECT_GE(kline->bars[kline->itemCount - 1].time, last.time);
+  EXPECT_NEAR(kline->bars[kline->itemCount - 1].close, 10.9, 1e-9);
+
+  // A snapshot of another stock does nothing.
+  kline->recalcTimer->stop();
+  orvex::testing::SnapshotMover other(server, *market, stock(1, "600036"));
+  other.move(36000, 500, QTime(10, 1));
+  settle(300);
+  EXPECT_FALSE(kline->recalcTimer->isActive());
+}
+
+TEST_F(KLineData, MessagesChangeTheStockByGroup) {
+  host->setProperty("__event__", QStringList{"left"});
+  kline->setMessageGroup("screen1");
+  ASSERT_TRUE(kline->setInnerGroup("inner"));
+  ASSERT_TRUE(kline->setOuterGroup("outer"));
+  show(1, "600000");
+  settle(100);
+  LocalCommunication::EndPoint* bus = context->endpoint();
+  ASSERT_NE(bus, nullptr);
+
+  // An unlisted sender and a body that is no object are ignored.
+  bus->sendMessage("screen1", "inner", stockMessage("right", 1, "600036"));
+  bus->sendMessage("screen1", "inner", "[1,2]");
+  settle(300);
+  EXPECT_EQ(QByteArray(kline->currentStock().code), "600000");
+
+  // The same stock again: no reload.
+  const int before = kline->calcs;
+  bus->sendMessage("screen1", "inner", stockMessage("left", 1, "600000"));
+  settle(300);
+  EXPECT_EQ(kline->calcs, before);
+
+  bus->sendMessage("screen1", "inner", stockMessage("left", 1, "600036"));
+  ASSERT_TRUE(waitUntil([&] { return QByteArray(kline->currentStock().code) == "600036"; }, 5000));
+  bus->sendMessage("screen1", "outer", stockMessage(nullptr, 0, "000001"));
+  ASSERT_TRUE(waitUntil([&] { return kline->currentStock().setcode == 0; }, 5000));
+}
+
+TEST_F(KLineData, MarketInitialisationResubscribesAndReloads) {
+  show(1, "600000");
+  settle(200);
+  const int unsubscribed = subscriptions(135, 1, "600000");
+  const int subscribed = subscriptions(134, 1, "600000");
+  kline->onMarketInit();
+  EXPECT_EQ(kline->itemCount, 0);
+  std::vector<AnalyData> none;
+  EXPECT_FALSE(cache->GetCacheData(1, "600000", PERIOD_DAY, 1, false, none));
+  ASSERT_TRUE(waitUntil([&] { return subscriptions(135, 1, "600000") > unsubscribed; }, 5000));
+  ASSERT_TRUE(waitUntil([&] { return subscriptions(134, 1, "600000") > subscribed; }, 5000));
+}
+
+TEST_F(KLineData, AttributesForFormulasAxesAndOverlays) {
+  kline->setPanelAttributeValue(PanelAttibute(4006), 1);
+  ASSERT_EQ(kline->regionCount, 1);
+  show(1, "600000");
+  ISelfFace& store = face();
+  SelfIndex* sub = store.GetIt(0, "SUB");
+  ASSERT_NE(sub, nullptr);
+  kline->setPanelAttributeValue(PanelAttibute(6005), sub);
+  ASSERT_EQ(kline->regionCount, 2);
+  EXPECT_EQ(kcodes(1), QStringList{"SUB"});
+  EXPECT_EQ(kline->selectedBar, -1);
+
+  // The logarithmic axis is refused while a shown value is below 0.
+  kline->OnSetAxis(0);
+  kline->visibleLow = -1;
+  kline->OnSetAxis(1);
+  EXPECT_EQ(kline->axisMode, 0);
+  kline->visibleLow = 1;
+  kline->OnSetAxis(1);
+  EXPECT_EQ(kline->axisMode, 1);
+
+  kline->setPanelAttributeValue(PanelAttibute(4004), int(PERIOD_WEEK));
+  EXPECT_EQ(kline->period, PERIOD_WEEK);
+  kline->setPanelAttributeValue(PanelAttibute(4015), 1);
+  EXPECT_EQ(kline->specialViewKind, 1);
+}
+
+TEST_F(KLineData, FormulaNoticesShowTheFormulaOnlyInTheFullChart) {
+  show(1, "600000", false);
+  LocalCommunication::EndPoint* bus = context->endpoint();
+  ASSERT_NE(bus, nullptr);
+  const QByteArray notice = R"({"set":0,"key":"sub"})";  // codes match without regard to case
+  bus->sendMessage("Global", "SelfIndexChanged", notice);
+  ASSERT_TRUE(waitUntil([&] { return kcodes(kline->selectedRegion).contains("SUB"); }, 5000));
+
+  make(3);
+  show(1, "600000", false);
+  bus->sendMessage("Global", "SelfIndexChanged", notice);
+  bus->sendMessage("Global", "SelfIndexChanged", "not json");
+  settle(300);
+  EXPECT_EQ(kcodes(1), QStringList{"VOL"});
+}
+
+TEST_F(KLineData, AnOverlaidStocksBarsAreReadWhenTheyArrive) {
+  make(2, [](CPTChart& chart) {
+    chart.overlayCount = 1;
+    chart.overlays[0].market = 1;
+    qstrncpy(chart.overlays[0].code, "600036", sizeof chart.overlays[0].code);
+  });
+  show(1, "600000");
+  CChartSelfIndexObject* overlay = nullptr;
+  const ChartRegion& main = kline->regions[0];
+  for (int j = 1; j < main.objectCount; ++j) {
+    auto* o = static_cast<CChartSelfIndexObject*>(main.objects[j]);
+    if (o->isOverlapObject())
+      overlay = o;
+  }
+  ASSERT_NE(overlay, nullptr);
+  const std::vector<AnalyData> own = bars(1, "600036", PERIOD_DAY, 1);
+  ASSERT_FALSE(own.empty());
+  // Aligned to the main bars by time: the newest bars carry its closes.
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        const std::vector<AnalyData>& read = overlay->hisData();
+        return int(read.size()) >= kline->itemCount && kline->itemCount > 0 &&
+               read[size_t(kline->itemCount - 1)].close == own.back().close;
+      },
+      10000));
+  settle(300);
+
+  // New bars of the overlaid stock alone: the object reads them at once,
+  // without waiting for the recalculation tick.
+  Orvex::ChartData& data = charttest::Access::data(*cache, key(1, "600036", PERIOD_DAY));
+  for (auto* series : {&data.bars, &data.forwardBars, &data.backwardBars})
+    if (!series->empty())
+      series->back().close = 77.25;
+  emit cache->dataCached(1, "600036", PERIOD_DAY, 0);
+  EXPECT_FALSE(kline->recalcTimer->isActive());
+  EXPECT_EQ(overlay->hisData()[size_t(kline->itemCount - 1)].close, 77.25);
+}
+
+TEST_F(KLineData, FillRegionDataKeepsTheNewestBars) {
+  show(1, "600000");
+  const std::vector<AnalyData> all = bars(1, "600000", PERIOD_DAY, 1);
+  ASSERT_GT(all.size(), 5u);
+  kline->itemCount = 5;
+  kline->RejustAllObject(5);
+  kline->FillRegionData(false);
+  for (int i = 0; i < 5; ++i)
+    EXPECT_EQ(kline->bars[i].time, all[all.size() - 5 + size_t(i)].time) << i;
+}
+
+TEST_F(KLineData, ContainingBlocksOpensTheDialogAndAsksTheScreenToShowTheBlock) {
+  kline->setScreenGroup("screen7");
+  show(1, "600000", false);
+  // Nothing registered yet: no dialog, nothing sent.
+  orvex::testing::BusObserver observer(context->RouterName());
+  observer.endpoint().subscribe("screen7", "SwitchView");
+  kline->OnInBlock();
+  settle(200);
+  EXPECT_EQ(observer.count(), 0);
+
+  orvex::testing::RecordingDialog::reset();
+  COrvexGlobal::registerDialog<CInBlockDlg>();
+  auto& script = orvex::testing::RecordingDialog::script("CInBlockDlg");
+  script.result = 0;  // cancelled
+  kline->OnInBlock();
+  EXPECT_EQ(orvex::testing::RecordingDialog::record("CInBlockDlg").opened, 1);
+  settle(200);
+  EXPECT_EQ(observer.count(), 0);
+
+  script.result = 1;
+  script.results = {{"selectedBlock", 880471}};
+  kline->OnInBlock();
+  const auto& record = orvex::testing::RecordingDialog::record("CInBlockDlg");
+  EXPECT_EQ(record.inputs.value("stock").toMap().value("code").toString(), "600000");
+  ASSERT_TRUE(observer.waitForCount(1));
+  const orvex::testing::BusMessage sent = observer.messages().first();
+  EXPECT_EQ(sent.group, "screen7");
+  EXPECT_EQ(sent.msg, QByteArray(R"({"param1":880471,"param2":14,"param3":1,"type":1})"));
+  orvex::testing::RecordingDialog::reset();
+}
+
+}  // namespace
+
+#include "kline_data_test.moc"

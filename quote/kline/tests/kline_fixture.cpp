@@ -1,0 +1,95 @@
+#include "quote/kline/tests/kline_fixture.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QResizeEvent>
+#include <QSet>
+
+#include "quote/facade/widgets/switch_ex.h"
+#include "quote/services/context/orvex_context.h"
+#include "quote/services/text_codec.h"
+#include "skin/skin_implement.h"
+#include "testing/wait.h"
+
+namespace klinetest {
+
+KLineFixture::~KLineFixture() {
+  delete kline;  // before its host goes
+  kline = nullptr;
+}
+
+void KLineFixture::startMarket() {
+  ASSERT_TRUE(QFile::link(SKIN_PACKAGE_DIR, folders.appFile("skin")));
+  start();
+  ASSERT_TRUE(context->skin() && context->skin()->ChangeSkin("dark"));
+  formula("MA2", true, "M1:MA(C,5);M2:MA(C,10);");
+  formula("MA", true, "M:MA(C,5);");
+  formula("VOL", false, "V:VOL;");
+  formula("MACD", false, "D:EMA(C,12)-EMA(C,26);");
+  formula("DMI", false, "X:H-L;");
+  formula("KDJ", false, "K:C;");
+  formula("SUB", false, "S:C-O;");
+  host = std::make_unique<Orvex::COrvexWidget>(*context, nullptr, nullptr);
+  host->resize(1000, 600);
+}
+
+CountingChart* KLineFixture::make(int style, const std::function<void(CountingChart&)>& before) {
+  delete kline;
+  kline = new CountingChart(host.get());
+  kline->setRect(0, 0, 1000, 600);
+  kline->setPanelStyle(8, style);
+  if (before)
+    before(*kline);
+  EXPECT_TRUE(kline->create());
+  return kline;
+}
+
+void KLineFixture::show(short setcode, const char* code, bool wait) {
+  kline->setPanelAttributeValue(Orvex::PanelAttibute(6001), stockOf(setcode, code));
+  if (wait)
+    ASSERT_TRUE(orvex::testing::waitUntil([this] { return kline->itemCount > 0; }, 10000));
+}
+
+QStringList KLineFixture::kcodes(int region) const {
+  QStringList out;
+  const Orvex::ChartRegion& r = kline->regions[region];
+  for (int j = 0; j < r.objectCount; ++j) {
+    Orvex::IChartObject* o = r.objects[j];
+    out << (o->type() == 0 ? Orvex::fromGBK(static_cast<Orvex::CChartSelfIndexObject*>(o)->zbcode())
+                           : QStringLiteral("*"));
+  }
+  return out;
+}
+
+QStringList KLineFixture::labels(Orvex::CSwitchEx* bar) {
+  QStringList out;
+  if (!bar)
+    return out;
+  QSet<const void*> seen;
+  // Wide enough for every item; the more button would page the rest.
+  const QSize old = bar->size();
+  bar->resize(4000, 20);
+  QResizeEvent resized(bar->size(), old);
+  QCoreApplication::sendEvent(bar, &resized);
+  for (int x = 0; x < bar->width(); x += 4) {
+    Orvex::SwitchItem* item = bar->HitTest(QPointF(x, 10), false);
+    if (item && !seen.contains(item)) {
+      seen.insert(item);
+      out << item->label;
+    }
+  }
+  return out;
+}
+
+void KLineFixture::putBars(int count, int firstDate) {
+  const QVector<Orvex::AnalyData> series = rising(count, 10, 0.1);
+  kline->itemCount = count;
+  kline->RejustAllObject(count);
+  for (int i = 0; i < count; ++i) {
+    kline->bars[i] = series[i];
+    kline->bars[i].time = uint32_t(firstDate + i);
+  }
+  kline->CalcAllGS();
+}
+
+}  // namespace klinetest

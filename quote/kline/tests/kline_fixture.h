@@ -1,0 +1,45 @@
+#pragma once
+// A K-line chart in a 1000 x 600 host over the chart panel fixture
+// (loopback market, formula store with the layout's indicators, the dark
+// skin), counting its full recalculations.
+
+#include <QStringList>
+
+#include <functional>
+
+#include "quote/chart/tests/chart_panel_fixture.h"
+#include "quote/kline/pt_chart.h"
+
+namespace klinetest {
+
+class CountingChart : public Orvex::CPTChart {
+ public:
+  using CPTChart::CPTChart;
+  bool CalcAllGS() override {
+    ++calcs;
+    return CPTChart::CalcAllGS();
+  }
+  int calcs = 0;
+};
+
+class KLineFixture : public charttest::ChartPanelFixture {
+ protected:
+  ~KLineFixture() override;
+  // Market, store with the indicators the layouts name, skin and host.
+  void startMarket();
+  // A chart of `style`; `before` runs between construction and create.
+  CountingChart* make(int style, const std::function<void(CountingChart&)>& before = {});
+  // Attribute 6001 with the stock; waits for its bars when `wait`.
+  void show(short setcode, const char* code, bool wait = true);
+  // Codes of a region's objects (UTF-8; "*" for objects of other kinds).
+  QStringList kcodes(int region) const;
+  // Labels of a switch bar's items, leading ones first.
+  static QStringList labels(Orvex::CSwitchEx* bar);
+  // Bars for the coordinate tests: `count` rising bars, dated from
+  // 20240101 on, put straight into the chart.
+  void putBars(int count, int firstDate = 20240101);
+
+  CountingChart* kline = nullptr;
+};
+
+}  // namespace klinetest
