@@ -16,6 +16,8 @@
 #include "quote/panels/afterhours/kcb_after_trade_dlg.h"
 #include "quote/services/context/orvex_context.h"
 #include "quote/services/context/stock_json.h"
+#include "quote/services/price_helpers.h"
+#include "quote/services/stock_type.h"
 #include "skin/skin_implement.h"
 
 namespace Orvex {

@@ -19,8 +19,8 @@ void setBase(Orvex::BaseInfo& base, int offset, float value) {
 
 void BoardFixture::SetUp() {
   PanelFixture::SetUp();
-  // Minute 629 (10:29) is the 60th trading minute: index 59.
-  market->serverClock = QTime(10, 29, 2);
+  // The bar ending at 10:30 is the 60th of the day: minute index 59.
+  market->serverClock = QTime(10, 30, 1);
   connectMarket();
 }
 
@@ -80,7 +80,11 @@ void BoardFixture::useStockInfoStyle(int style) {
   ASSERT_TRUE(xml.open(QIODevice::ReadOnly));
   QByteArray text = xml.readAll();
   text.replace("name=\"" + skinName.toUtf8() + "\"", "name=\"" + twin.toUtf8() + "\"");
-  text.replace("<stock style=\"0\"/>", "<stock style=\"" + QByteArray::number(style) + "\"/>");
+  const QByteArray stock = "<stock style=\"" + QByteArray::number(style) + "\"/>";
+  if (text.contains("<stock style=\"0\"/>"))
+    text.replace("<stock style=\"0\"/>", stock);
+  else
+    text.replace("</skin>", stock + "\n</skin>");
   const QString folder = folders.appFile(twin);
   QDir().mkpath(folder);
   QFile out(folder + "/skin.xml");

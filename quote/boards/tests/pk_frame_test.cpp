@@ -2,10 +2,13 @@
 // push subscriptions that follow its stock, the after-hours polling and
 // strip of STAR-market stocks with their answer checks, visibility of
 // paired boards, stock changes from the bus and the disclaimer.
+#include <QApplication>
 #include <QCursor>
+#include <QDialog>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QSet>
 #include <QTimer>
 #include <QToolTip>
@@ -21,6 +24,7 @@
 #include "testing/wait.h"
 
 using namespace Orvex;
+using boardstest::BoardProbe;
 using boardstest::Drawn;
 using orvex::testing::QuoteAnswerFrame;
 using orvex::testing::QuoteRequestFrame;
@@ -122,8 +126,9 @@ TEST_F(PKFrame, TheSubscriptionFollowsTheStockWithItsMarketsLeadingIndices) {
     const int from = server.requests().size();
     b.setPanelAttributeValue(kAttributeStock, s.stock);
     ASSERT_TRUE(waitUntil([&] { return keysSent(134, from) == s.subscribed; })) << s.stock.code;
-    if (!s.unsubscribed.isEmpty())
+    if (!s.unsubscribed.isEmpty()) {
       ASSERT_TRUE(waitUntil([&] { return keysSent(135, from) == s.unsubscribed; })) << s.stock.code;
+    }
     orvex::testing::settle(50);
     EXPECT_EQ(keysSent(134, from), s.subscribed) << s.stock.code;
   }
@@ -346,22 +351,46 @@ TEST_F(PKBus, AHostWithoutListenersIgnoresEveryInnerChange) {
   ASSERT_TRUE(arrives(host, "out", "600900", "x"));
 }
 
+// Notes the text of every tooltip shown (the offscreen platform hides a
+// tooltip again as soon as its window appears).
+class TooltipWatch : public QObject {
+ public:
+  TooltipWatch() { qApp->installEventFilter(this); }
+  ~TooltipWatch() override { qApp->removeEventFilter(this); }
+  QStringList shown;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && watched->objectName() == QLatin1String("qtooltip_label"))
+      shown << QToolTip::text();
+    return false;
+  }
+};
+
 TEST_F(PKFrame, TheDisclaimerShowsAfterTheBoardRests200Ms) {
   COrvexWidget& host = addBoard(1);
   host.show();
   board(host).setPanelAttributeValue(kAttributeStock, stock(1, "600000"));
   const QPoint at(40, 50);
   QCursor::setPos(host.mapToGlobal(at));
+  orvex::testing::settle(50);
+  TooltipWatch watch;
   QMouseEvent move(QEvent::MouseMove, at, host.mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  const auto moved = std::chrono::steady_clock::now();
   EXPECT_FALSE(board(host).mouseMoveEvent(&move));
-  orvex::testing::settle(100);
-  EXPECT_TRUE(QToolTip::text().isEmpty());  // not yet
-  ASSERT_TRUE(waitUntil([] { return !QToolTip::text().isEmpty(); }, 2000));
-  EXPECT_EQ(QToolTip::text(),
+  ASSERT_TRUE(waitUntil([&] { return !watch.shown.isEmpty(); }, 2000));
+  EXPECT_GE(std::chrono::steady_clock::now() - moved, std::chrono::milliseconds(195));
+  EXPECT_EQ(watch.shown.first(),
             QStringLiteral("<h4 style='background-color:#ccc'>免责声明：</h4><p>本程序竭力追求盘口数据准确，"
                            "<br/>为您提供极致专业的服务体验。<br/>但因数据源、计算口径、网络传输等原因，"
                            "<br/>可能与其他平台数据存在差异，请您理解。</p>"));
-  // The next move hides it.
-  EXPECT_FALSE(board(host).mouseMoveEvent(&move));
-  EXPECT_TRUE(QToolTip::text().isEmpty());
+  // A rest outside the board shows nothing.
+  watch.shown.clear();
+  const QPoint outside(450, 50);
+  QCursor::setPos(host.mapToGlobal(outside));
+  QMouseEvent away(QEvent::MouseMove, outside, host.mapToGlobal(outside), Qt::NoButton, Qt::NoButton,
+                   Qt::NoModifier);
+  EXPECT_FALSE(board(host).mouseMoveEvent(&away));
+  orvex::testing::settle(400);
+  EXPECT_TRUE(watch.shown.isEmpty());
 }

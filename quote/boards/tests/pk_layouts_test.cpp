@@ -186,7 +186,7 @@ class PKLayoutsLate : public PKLayouts {
  protected:
   void SetUp() override {
     PanelFixture::SetUp();
-    market->serverClock = QTime(11, 29, 2);  // trading minute index 119
+    market->serverClock = QTime(11, 30, 1);  // minute index 119
     connectMarket();
   }
 };
@@ -236,8 +236,9 @@ TEST_F(PKLayouts, ScreenshotsOfEveryLayoutInBothSkins) {
         COrvexWidget& host = addBoard(s.style, QSize(300, 240));
         BoardProbe& b = board(host);
         b.setPanelAttributeValue(kAttributeStock, s.stock);
-        if (s.style == 11)
+        if (s.style == 11) {
           ASSERT_TRUE(orvex::testing::waitUntil([&] { return !b.afterHoursRecords().isEmpty(); }));
+        }
         screenshot(host, QStringLiteral("pk_board_%1_style%2_%3").arg(skin).arg(infoStyle).arg(s.name));
         hosts.clear();
       }
