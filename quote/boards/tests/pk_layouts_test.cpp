@@ -2,6 +2,7 @@
 // placeholders and colours, where it ends, the en_US labels, and
 // screenshots of every layout in both shipped skins.
 #include <QCoreApplication>
+#include <QPainter>
 #include <QTranslator>
 
 #include <cmath>
@@ -12,6 +13,7 @@
 #include "quote/boards/tests/board_fixture.h"
 #include "quote/services/number_format.h"
 #include "skin/skin_implement.h"
+#include "testing/recording_painter.h"
 #include "testing/wait.h"
 
 using namespace Orvex;
@@ -162,8 +164,18 @@ TEST_F(PKLayouts, EachTwoColumnLayoutEndsWhereTheStripStarts) {
     useStockInfoStyle(style);
     COrvexWidget& host = addBoard(11);
     board(host).setPanelAttributeValue(kAttributeStock, stock(1, "688001"));
+    ASSERT_TRUE(orvex::testing::waitUntil([&] { return !board(host).afterHoursRecords().isEmpty(); }));
     const QVector<Drawn> texts = paint(host);
     EXPECT_EQ(board(host).layoutBottom(), bottoms[style]) << style;
+    orvex::testing::RecordingDevice device(host.size());
+    {
+      QPainter painter(&device);
+      board(host).paintEvent(painter);
+    }
+    const auto images = device.recordsOf(orvex::testing::RecordingDevice::Kind::Image);
+    ASSERT_EQ(images.size(), 1) << style;
+    EXPECT_EQ(images[0].rect, QRectF(host.width() - 16, bottoms[style] + 4, 12, 12)) << style;
+    EXPECT_FALSE(images[0].image.isNull()) << style;
     const Drawn* strip = nullptr;
     for (const Drawn& d : texts)
       if (d.text.startsWith(QStringLiteral("盘后交易量")))
