@@ -17,8 +17,10 @@ namespace {
 
 const QString kLevel = QStringLiteral("LEVEL");
 const QString kTxt = QStringLiteral("PanKouTxt");
-constexpr int kAlignTopLeft = 0x0001 | 0x0020;   // AlignLeft | AlignTop
-constexpr int kAlignTopRight = 0x0002 | 0x0020;  // AlignRight | AlignTop
+// The index rows are 20 pixels high, a little less than the price font's
+// line: they draw unclipped so that no glyph loses its foot.
+constexpr int kAlignTopLeft = 0x0001 | 0x0020 | 0x0200;   // AlignLeft | AlignTop | TextDontClip
+constexpr int kAlignTopRight = 0x0002 | 0x0020 | 0x0200;  // AlignRight | AlignTop | TextDontClip
 
 BoardCells::Keys contractKeys() {
   BoardCells::Keys keys;
