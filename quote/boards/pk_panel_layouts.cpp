@@ -103,6 +103,19 @@ void separator(OrvexSkin::CSkinImplement& skin, QPainter& painter, const QRectF&
                 QPointF(panel.x() + panel.width(), panel.y() + dy), Qt::SolidLine, 1.0);
 }
 
+// The first three rows that the default, QVR and WBN layouts share: last
+// price and open, change and high, change percent and low.
+void priceRows(Columns& c, const CurrStockDataEx& s, bool closed, double ref, double last, double change,
+               const QString& lastLabel, const QString& openLabel) {
+  const QString lastColor = GetPriceColor(last, ref);
+  c.price(0, false, lastLabel, closed, last, lastColor);
+  c.price(0, true, openLabel, IsDoubleZero(s.openPrice), s.openPrice, GetPriceColor(s.openPrice, ref));
+  c.price(1, false, CPTPKPanel::tr("涨跌"), closed, change, lastColor);
+  c.price(1, true, CPTPKPanel::tr("最高"), IsDoubleZero(s.highPrice), s.highPrice, GetPriceColor(s.highPrice, ref));
+  c.price(2, false, CPTPKPanel::tr("涨幅"), closed, change / ref * 100, lastColor, true);
+  c.price(2, true, CPTPKPanel::tr("最低"), IsDoubleZero(s.lowPrice), s.lowPrice, GetPriceColor(s.lowPrice, ref));
+}
+
 }  // namespace
 
 double CPTPKPanel::referencePrice() const {
@@ -151,15 +164,9 @@ void CPTPKPanel::DrawBaseInfo(QPainter& painter) {
   const double ref = referencePrice();
   const double last = lastPrice(ref);
   const double change = IsEquals(last, ref) ? 0 : last - ref;
-  const QString lastColor = GetPriceColor(last, ref);
   const bool cw = IsHasCw(stockType_);
 
-  c.price(0, false, tr("最新"), closed_, last, lastColor);
-  c.price(0, true, tr("开盘"), IsDoubleZero(s.openPrice), s.openPrice, GetPriceColor(s.openPrice, ref));
-  c.price(1, false, tr("涨跌"), closed_, change, lastColor);
-  c.price(1, true, tr("最高"), IsDoubleZero(s.highPrice), s.highPrice, GetPriceColor(s.highPrice, ref));
-  c.price(2, false, tr("涨幅"), closed_, change / ref * 100, lastColor, true);
-  c.price(2, true, tr("最低"), IsDoubleZero(s.lowPrice), s.lowPrice, GetPriceColor(s.lowPrice, ref));
+  priceRows(c, s, closed_, ref, last, change, tr("最新"), tr("开盘"));
   const double amplitude = (s.highPrice - s.lowPrice) * 100 / ref;
   c.text(3, false, tr("振幅"), closed_ || IsEquals(s.highPrice, s.lowPrice) || !std::isfinite(amplitude),
          kTxt, percentText(amplitude), kVolume);
@@ -202,14 +209,8 @@ void CPTPKPanel::DrawBaseInfo_QVR(QPainter& painter) {
   const double ref = referencePrice();
   const double last = lastPrice(ref);
   const double change = IsEquals(last, ref) ? 0 : last - ref;
-  const QString lastColor = GetPriceColor(last, ref);
 
-  c.price(0, false, tr("现价"), closed_, last, lastColor);
-  c.price(0, true, tr("今开"), IsDoubleZero(s.openPrice), s.openPrice, GetPriceColor(s.openPrice, ref));
-  c.price(1, false, tr("涨跌"), closed_, change, lastColor);
-  c.price(1, true, tr("最高"), IsDoubleZero(s.highPrice), s.highPrice, GetPriceColor(s.highPrice, ref));
-  c.price(2, false, tr("涨幅"), closed_, change / ref * 100, lastColor, true);
-  c.price(2, true, tr("最低"), IsDoubleZero(s.lowPrice), s.lowPrice, GetPriceColor(s.lowPrice, ref));
+  priceRows(c, s, closed_, ref, last, change, tr("现价"), tr("今开"));
   c.text(3, false, tr("总量"), closed_, kTxt, MakeVol2(s.volume), kVolume);
   double ratio = 0;
   const bool hasRatio = !closed_ && volumeRatio(ratio);
@@ -242,15 +243,9 @@ void CPTPKPanel::DrawBaseInfo_WBN(QPainter& painter) {
   const double ref = referencePrice();
   const double last = lastPrice(ref);
   const double change = last - ref;
-  const QString lastColor = GetPriceColor(last, ref);
   const bool cw = IsHasCw(stockType_);
 
-  c.price(0, false, tr("最新"), closed_, last, lastColor);
-  c.price(0, true, tr("开盘"), IsDoubleZero(s.openPrice), s.openPrice, GetPriceColor(s.openPrice, ref));
-  c.price(1, false, tr("涨跌"), closed_, change, lastColor);
-  c.price(1, true, tr("最高"), IsDoubleZero(s.highPrice), s.highPrice, GetPriceColor(s.highPrice, ref));
-  c.price(2, false, tr("涨幅"), closed_, change / ref * 100, lastColor, true);
-  c.price(2, true, tr("最低"), IsDoubleZero(s.lowPrice), s.lowPrice, GetPriceColor(s.lowPrice, ref));
+  priceRows(c, s, closed_, ref, last, change, tr("最新"), tr("开盘"));
   const double amplitude = (s.highPrice - s.lowPrice) * 100 / ref;
   c.text(3, false, tr("振幅"), closed_ || IsEquals(s.highPrice, s.lowPrice) || !std::isfinite(amplitude),
          kTxt, percentText(amplitude), kVolume);
