@@ -6,9 +6,9 @@
 #include "bench/bench_support.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QImage>
 #include <QPainter>
+#include <QTemporaryDir>
 
 #include <cstring>
 #include <memory>
@@ -52,8 +52,12 @@ class Board : public Orvex::CPTPKPanel {
 
 struct Setup {
   Setup() {
-    OrvexSkin::CSkinImplement::CreateIt(QDir(SKIN_PACKAGE_DIR));
-    OrvexSkin::CSkinImplement::GetIt()->ChangeSkin(QStringLiteral("dark"));
+    // The context over the built application folder, for its skin (dark).
+    qputenv("ORVEX_HOME", home.path().toUtf8());
+    if (qEnvironmentVariableIsEmpty("ORVEX_APPDIR"))
+      qputenv("ORVEX_APPDIR", QByteArray(ORVEX_BENCH_APPDIR));
+    if (context.Initialize(nullptr) && context.skin())
+      context.skin()->ChangeSkin(QStringLiteral("dark"));
     for (int i = 0; i < kBoards; ++i) {
       hosts.push_back(std::make_unique<Orvex::COrvexWidget>(context, nullptr, nullptr));
       hosts.back()->resize(400, 300);
@@ -69,6 +73,7 @@ struct Setup {
       std::memcpy(batch.data() + i * sizeof s, &s, sizeof s);
     }
   }
+  QTemporaryDir home;
   Orvex::COrvexGlobal context;
   std::vector<std::unique_ptr<Orvex::COrvexWidget>> hosts;
   std::vector<Board*> boards;  // owned by their hosts
@@ -119,6 +124,10 @@ BENCHMARK(BM_MemcpyBatch);
 void BM_BoardPaint(benchmark::State& state) {
   QImage image(400, 300, QImage::Format_ARGB32_Premultiplied);
   Board* board = setup->boards.front();
+  if (!setup->context.skin()) {
+    state.SkipWithError("no skin");
+    return;
+  }
   for (auto _ : state) {
     QPainter painter(&image);
     board->paintEvent(painter);
