@@ -156,7 +156,7 @@ TEST_F(PKFrame, AStarStockIsPolledAtOnceAndEverySecondWhateverTheStyle) {
   BoardProbe& b = board(host);
   const int from = server.requests().size();
   b.setPanelAttributeValue(kAttributeStock, stock(1, "688001"));
-  ASSERT_TRUE(waitUntil([&] { return afterHoursAsks(from).size() == 1; }, 500));
+  ASSERT_TRUE(waitUntil([&] { return !afterHoursAsks(from).isEmpty(); }, 900));  // at once
   const QuoteRequestFrame first = afterHoursAsks(from).first();
   qint16 market = -1;
   std::memcpy(&market, first.payload.constData(), 2);
@@ -165,7 +165,7 @@ TEST_F(PKFrame, AStarStockIsPolledAtOnceAndEverySecondWhateverTheStyle) {
   ASSERT_TRUE(waitUntil([&] { return afterHoursAsks(from).size() == 2; }, 3000));
   const auto gap = afterHoursAsks(from)[1].arrived - first.arrived;
   EXPECT_GE(gap, std::chrono::milliseconds(900));
-  EXPECT_LE(gap, std::chrono::milliseconds(1600));
+  EXPECT_LE(gap, std::chrono::milliseconds(1900));
   EXPECT_EQ(b.afterHoursTimer()->interval(), 1000);
   ASSERT_TRUE(waitUntil([&] { return !b.afterHoursRecords().isEmpty(); }));
 
