@@ -181,6 +181,7 @@ struct BaseInfo {
   float investmentIncome() const { return floatAt(129); }
   float netProfit() const { return floatAt(153); }
   float undistributedProfit() const { return floatAt(157); }
+  float netAssetsPerShare() const { return floatAt(161); }
   float reportMonths() const { return floatAt(165); }  // 3, 6, 9 or 12
 
  private:

@@ -306,9 +306,20 @@ def quote_panel_images(p):
     def badge(x, y):
         r = ((x - 13.5) ** 2 + (y - 13.5) ** 2) ** 0.5
         return rgba(p["mark"]) if r <= 13 else none
+
+    def chart_link(x, y):
+        """A framed 12x12 chart: the main board's after-hours link."""
+        if x in (0, 11) or y in (0, 11):
+            return rgba(p["edge"])
+        heights = (3, 6, 4, 8)
+        bar = (x - 2) // 2
+        if 0 <= bar < 4 and (x - 2) % 2 == 0 and 10 - y < heights[bar]:
+            return rgba(p["mark"])
+        return none
     return {"HqUp": png(16, 16, arrow((220, 60, 60), True)),
             "HqDown": png(16, 16, arrow((0, 170, 90), False)),
-            "sfInfoScore": png(28, 28, badge)}
+            "sfInfoScore": png(28, 28, badge),
+            "kcbTrade": png(12, 12, chart_link)}
 
 
 def grid_images(p):
