@@ -113,10 +113,12 @@ GridColumnItem CReportGrid::GetColumn(int column) {
 
 void CReportGrid::createVerticalScrollBar() {
   m_vScrollBar = new QScrollBar(Qt::Vertical, host());
+  connect(m_vScrollBar, &QScrollBar::valueChanged, this, &CReportGrid::OnVscrollBarMoved);
 }
 
 void CReportGrid::createHorizontalScrollBar() {
   m_hScrollBar = new QScrollBar(Qt::Horizontal, host());
+  connect(m_hScrollBar, &QScrollBar::valueChanged, this, &CReportGrid::OnHscrollBarMoved);
 }
 
 namespace {
