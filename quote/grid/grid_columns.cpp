@@ -2,6 +2,7 @@
 // scrolling to a row or a column.
 #include <QDebug>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTimer>
 
 #include <algorithm>
@@ -123,7 +124,10 @@ void CReportGrid::createHorizontalScrollBar() {
 
 namespace {
 
+// The bar follows the offsets; only the user's moves of it come back to
+// the grid (a value the range clamps leaves the offset alone).
 void setRange(QScrollBar* bar, double upper, double page, int value) {
+  const QSignalBlocker quiet(bar);
   bar->setRange(0, std::max(0, int(upper)));
   bar->setPageStep(int(page));
   bar->setValue(value);

@@ -20,6 +20,7 @@ class GridProbe : public Orvex::CReportGrid {
   using CReportGrid::m_calcQueue;
   using CReportGrid::m_column;
   using CReportGrid::dropRow;
+  using CReportGrid::m_curColumn;
   using CReportGrid::m_curRow;
   using CReportGrid::m_domain;
   using CReportGrid::m_gridId;

@@ -2,13 +2,18 @@
 // clicks and column resizing, the watch list's row drag, the double click,
 // keys, wheel, touch and the scroll offsets.
 #include <QApplication>
+#include <QDir>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QWheelEvent>
 
 #include "quote/grid/tests/grid_fixture.h"
 #include "quote/services/context/orvex_context.h"
 #include "testing/bus_observer.h"
+#include "testing/log_capture.h"
 #include "testing/wait.h"
 
 using namespace Orvex;
@@ -284,6 +289,12 @@ TEST_F(InputTest, VerticalScrollingSnapsAndRequestsAgain) {
       EXPECT_EQ(panel->m_requestTimer->interval(), 200) << c.what;
     }
   }
+  // The user's move of the scroll bar scrolls; the bar follows the keys.
+  panel->setPanelAttributeValue(3002, true);
+  panel->verticalScrollBar()->setValue(100);
+  EXPECT_EQ(panel->m_vOffset, -100);
+  panel->OnLineDown(1);
+  EXPECT_EQ(panel->verticalScrollBar()->value(), 120);
 }
 
 TEST_F(InputTest, WheelNotchesScrollEightRows) {
@@ -409,6 +420,56 @@ TEST_F(InputTest, DeleteRemovesFromAUserBlockOnly) {
   panel->SetDomain(6);
   click(cell(1));
   EXPECT_FALSE(key(Qt::Key_Delete)) << "a market is no user block";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(InputTest, AFailedBlockRemovalKeepsTheRows) {
+  showWatchList(all.mid(0, 3));
+  click(cell(1));
+  const QString file = QDir(context->config().userConfigPath()).absoluteFilePath("block");
+  ASSERT_TRUE(comm().CloseBlockDB());
+  orvex::testing::LogCapture log;
+  EXPECT_TRUE(key(Qt::Key_Delete));
+  EXPECT_EQ(codesOf(panel->GetAllGP()), codesOf(all.mid(0, 3)));
+  EXPECT_EQ(panel->m_curRow, 1);
+  ASSERT_TRUE(comm().OpenBlockDB(file));
+  QVector<tagCodeWithMultiNames> block;
+  comm().GetZXG(9002, block);
+  EXPECT_EQ(codesOf(block), codesOf(all.mid(0, 3)));
+}
+
+TEST_F(InputTest, OnlyMovesOfStockCodesAreTakenAsDrops) {
+  struct Case {
+    QString format;
+    Qt::DropAction action;
+    bool accepted;
+  } cases[] = {
+      {"application/x-code", Qt::MoveAction, true},
+      {"application/x-code", Qt::CopyAction, false},
+      {"text/plain", Qt::MoveAction, false},
+  };
+  for (const Case& c : cases) {
+    QMimeData mime;
+    mime.setData(c.format, QByteArray());
+    QDragEnterEvent enter(QPoint(90, 50), c.action, &mime, Qt::LeftButton, Qt::NoModifier);
+    enter.setDropAction(c.action);
+    enter.ignore();
+    panel->dragEnterEvent(&enter);
+    EXPECT_EQ(enter.isAccepted(), c.accepted) << c.format.toStdString() << " " << c.action;
+    QDragMoveEvent move(QPoint(90, 50), c.action, &mime, Qt::LeftButton, Qt::NoModifier);
+    move.setDropAction(c.action);
+    move.ignore();
+    panel->dragMoveEvent(&move);
+    EXPECT_EQ(move.isAccepted(), c.accepted);
+    QDropEvent drop(QPointF(90, 50), c.action, &mime, Qt::LeftButton, Qt::NoModifier);
+    drop.setDropAction(c.action);
+    drop.ignore();
+    panel->dropEvent(&drop);
+    EXPECT_EQ(drop.isAccepted(), c.accepted);
+  }
 }
 
 }  // namespace

@@ -135,6 +135,24 @@ TEST_F(MenuTest, RowMenuEntriesFollowTheRowAndTheDomain) {
   EXPECT_TRUE(watched.contains("删除自选")) << "the row's stock is in the watch list";
 }
 
+TEST_F(MenuTest, TitlesAndSomeDomainsOpenNoRowMenu) {
+  // No menu is answered here: a row menu would fail the test.
+  MenuResponder menus;
+  rightClick({150, 10});  // the column menu's hook
+  panel->m_curColumn = 1;
+  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(150, 10), host->mapToGlobal(QPoint(150, 10)),
+                      Qt::RightButton, Qt::NoButton, Qt::NoModifier);
+  EXPECT_TRUE(panel->mouseReleaseEvent(&release)) << "released over another column than pressed";
+  for (int domain : {24, 58}) {
+    panel->SetDomain(domain);
+    panel->m_curRow = 0;
+    QMouseEvent up(QEvent::MouseButtonRelease, cell(0), host->mapToGlobal(cell(0).toPoint()),
+                   Qt::RightButton, Qt::NoButton, Qt::NoModifier);
+    EXPECT_FALSE(panel->mouseReleaseEvent(&up)) << domain;
+  }
+  EXPECT_TRUE(menus.seen().isEmpty());
+}
+
 TEST_F(MenuTest, NoOrderEntriesForAnIndexOrARowWithoutAPrice) {
   const tagCodeWithMultiNames index = stock(1, "000001");
   ASSERT_EQ(QString::fromUtf8(index.name), "上证指数");
@@ -277,6 +295,28 @@ TEST_F(MenuTest, DealZxgAddsRemovesAndToggles) {
   EXPECT_EQ(codesOf(panel->GetAllGP()), codesOf({all[0]}));
   EXPECT_FALSE(comm().IsInZXG(key, -1));
   EXPECT_EQ(panel->m_curRow, -1);
+}
+
+TEST_F(MenuTest, DealZxgWithASelection) {
+  panel->m_multiSelect = true;
+  panel->m_multiSel = {all[1], all[3]};
+  panel->DealZxg(0);  // outside the watch list a selection is added, whatever the type
+  QVector<tagCodeWithMultiNames> watch;
+  comm().GetZXG(9002, watch);
+  EXPECT_EQ(codesOf(watch), codesOf({all[1], all[3]}));
+  ASSERT_TRUE(comm().AddZXG(&all[5], 1, -1));
+  panel->SetDomain(9002);
+  ASSERT_EQ(panel->GetTotalRow(), 3);
+  panel->m_multiSelect = true;
+  panel->m_multiSel = {all[1], all[5]};
+  panel->DealZxg(1);
+  comm().GetZXG(9002, watch);
+  EXPECT_EQ(codesOf(watch), codesOf({all[3]}));
+  EXPECT_EQ(codesOf(panel->GetAllGP()), codesOf({all[3]}));
+  panel->m_multiSel.clear();
+  panel->DealZxg(2);
+  comm().GetZXG(9002, watch);
+  EXPECT_EQ(codesOf(watch), codesOf({all[3]})) << "an empty selection changes nothing";
 }
 
 TEST_F(MenuTest, BatchDialogGetsAllRowsOrThePage) {
