@@ -154,22 +154,13 @@ void CReportGrid::refreshHScrollBar() {
 
 void CReportGrid::ToSomeRow(int row) {
   const int target = std::min(row, int(m_rows.size()) + 1 - m_pageRows);
-  const int offset = target < 0 ? 0 : -(m_column.cell * target);
-  if (offset == m_vOffset)
-    return;
-  m_vOffset = offset;
-  CancelRequest();
-  MergeRequest();
-  refreshVScrollBar();
-  host()->update();
+  moveVertically(target < 0 ? 0 : -(m_column.cell * target));
 }
 
 void CReportGrid::ToSomeCol(int position) {
   if (position < 0 || position >= GetTotalColumn() || position >= m_columnOffsets.size())
     return;
-  m_hOffset = -m_columnOffsets[position].left;
-  refreshHScrollBar();
-  host()->update();
+  moveHorizontally(-m_columnOffsets[position].left);
 }
 
 void CReportGrid::ToSomeColById(int fieldId) {

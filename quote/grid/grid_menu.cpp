@@ -4,6 +4,8 @@
 #include <QLocale>
 #include <QMenu>
 
+#include <memory>
+
 #include "quote/comm/quote_comm.h"
 #include "quote/facade/block_records.h"
 #include "quote/facade/host/orvex_widget.h"
@@ -154,6 +156,7 @@ QMenu* CReportGrid::userBlockMenu(QWidget* parent) {
 }
 
 void CReportGrid::popAboveSwitchItem(QMenu* menu) {
+  const std::unique_ptr<QMenu> owned(menu);
   if (!m_switch)
     return;
   const QRectF item = m_switch->GetCurItemRect();
@@ -161,28 +164,9 @@ void CReportGrid::popAboveSwitchItem(QMenu* menu) {
   menu->exec(m_switch->mapToGlobal(at));
 }
 
-void CReportGrid::OnMenuClassify() {
-  QMenu* menu = categoryMenu(nullptr);
-  popAboveSwitchItem(menu);
-  delete menu;
-}
-
-void CReportGrid::OnMenuIndustry() {
-  QMenu* menu = blockMenu(Industry, nullptr);
-  popAboveSwitchItem(menu);
-  delete menu;
-}
-
-void CReportGrid::OnMenuConcept() {
-  QMenu* menu = blockMenu(Concept, nullptr);
-  popAboveSwitchItem(menu);
-  delete menu;
-}
-
-void CReportGrid::OnMenuArea() {
-  QMenu* menu = blockMenu(Area, nullptr);
-  popAboveSwitchItem(menu);
-  delete menu;
-}
+void CReportGrid::OnMenuClassify() { popAboveSwitchItem(categoryMenu(nullptr)); }
+void CReportGrid::OnMenuIndustry() { popAboveSwitchItem(blockMenu(Industry, nullptr)); }
+void CReportGrid::OnMenuConcept() { popAboveSwitchItem(blockMenu(Concept, nullptr)); }
+void CReportGrid::OnMenuArea() { popAboveSwitchItem(blockMenu(Area, nullptr)); }
 
 }  // namespace Orvex

@@ -503,6 +503,7 @@ class ORVEX_EXPORT CReportGrid : public CStockPanel {
   void addDomainEntry(QMenu* menu, const QString& text, int domain);
   void addRowEntries(QMenu* menu);
   void addWatchEntries(QMenu* menu);
+  // Runs the menu (and deletes it) above the switch bar's current item.
   void popAboveSwitchItem(QMenu* menu);
   // The stocks the watch-list and block actions work on.
   QVector<tagCodeWithMultiNames> targetStocks() const;
