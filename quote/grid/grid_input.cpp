@@ -136,6 +136,9 @@ static QVector<tagCodeWithMultiNames> rowRange(const QVector<tagCodeWithMultiNam
 }
 
 void CReportGrid::cellPress(int row, Qt::KeyboardModifiers modifiers) {
+  // A subclass may count rows it keeps elsewhere.
+  if (row < 0 || row >= m_rows.size())
+    return;
   const bool ctrl = modifiers & Qt::ControlModifier;
   const bool shift = modifiers & Qt::ShiftModifier;
   const tagCodeWithMultiNames stock = m_rows[row];

@@ -98,7 +98,8 @@ void CReportGrid::touchWheel(QPointF, QPointF, QPoint delta) {
 
 bool CReportGrid::currentRowOnPage() const {
   const int first = GetFirstVisibleRow();
-  return m_curRow >= first && m_curRow < GetTotalRow() && m_curRow < first + m_pageRows;
+  return m_curRow >= first && m_curRow < GetTotalRow() && m_curRow < m_rows.size() &&
+         m_curRow < first + m_pageRows;
 }
 
 void CReportGrid::selectRow(int row, bool outer) {

@@ -310,7 +310,16 @@ class ORVEX_EXPORT CReportGrid : public CStockPanel {
   // No current row, no selection, the invalid stock; nothing announced.
   void clearCurrentSelectRow();
 
-  // The row menu's actions, for the current row (or the selection).
+  // The row menu's actions, for the current row (or the selection). The
+  // block dialogs open by class name (CDialogOpener); an unlisted class
+  // logs a warning and nothing happens. Their properties:
+  //   Orvex::CInBlockDlg   in "stock"; out "selectedBlock" (the chosen
+  //                        block's domain; none, or below 0: no switch)
+  //   Orvex::CGetBlockDlg  in "stocks"
+  //   Orvex::CBlockGPDel   in "stock"; accepted: the domain shown again
+  //   Orvex::CBatchDlg     in "stocks", "source" (0: a grid), "domain";
+  //                        out "changed" (true: the domain shown again)
+  // "stock" is a tagCodeWithMultiNames, "stocks" a QVector of them.
   void OnRightOpen();
   void OnF10();
   void OnInBlock();
