@@ -142,6 +142,20 @@ TEST_F(InputTest, CtrlAndShiftSelectRows) {
   EXPECT_FALSE(key(Qt::Key_A)) << "A without Ctrl is not the grid's";
 }
 
+TEST_F(InputTest, ANewCtrlSelectionStartsAfresh) {
+  rows(12);
+  // Without a current stock only the clicked row is selected.
+  click(cell(4), Qt::ControlModifier);
+  EXPECT_EQ(codesOf(panel->m_multiSel), codesOf({all[4]}));
+  // A double click ends the selection but leaves its list behind; the next
+  // Ctrl selection does not take it over.
+  click(cell(6), Qt::ControlModifier);
+  mouse(QEvent::MouseButtonDblClick, cell(1));
+  EXPECT_FALSE(panel->IsMultiSel());
+  click(cell(8), Qt::ControlModifier);
+  EXPECT_EQ(codesOf(panel->m_multiSel), codesOf({all[1], all[8]}));
+}
+
 TEST_F(InputTest, ReleaseBelowTheRowsClearsTheSelection) {
   rows(5);
   click(cell(2));
