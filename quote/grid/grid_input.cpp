@@ -275,26 +275,17 @@ void CReportGrid::dropRow(int source, QPointF at) {
   notifyCurrentSelectRowChanged(true);
 }
 
-void CReportGrid::dragEnterEvent(QDragEnterEvent* event) {
+// Drag enter and move events are drop events too.
+static void takeCodeMove(QDropEvent* event) {
   if (event->mimeData()->hasFormat(MIME_TYPE_CODE) && event->dropAction() == Qt::MoveAction)
     event->acceptProposedAction();
   else
     event->ignore();
 }
 
-void CReportGrid::dragMoveEvent(QDragMoveEvent* event) {
-  if (event->mimeData()->hasFormat(MIME_TYPE_CODE) && event->dropAction() == Qt::MoveAction)
-    event->acceptProposedAction();
-  else
-    event->ignore();
-}
-
-void CReportGrid::dropEvent(QDropEvent* event) {
-  if (event->mimeData()->hasFormat(MIME_TYPE_CODE) && event->dropAction() == Qt::MoveAction)
-    event->acceptProposedAction();
-  else
-    event->ignore();
-}
+void CReportGrid::dragEnterEvent(QDragEnterEvent* event) { takeCodeMove(event); }
+void CReportGrid::dragMoveEvent(QDragMoveEvent* event) { takeCodeMove(event); }
+void CReportGrid::dropEvent(QDropEvent* event) { takeCodeMove(event); }
 
 bool CReportGrid::OnLButtonDbClk(QPointF point) {
   m_rowDrag = false;
