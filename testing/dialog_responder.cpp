@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QEvent>
 #include <QTimer>
+#include <QVariant>
 
 namespace orvex::testing {
 
@@ -23,7 +24,9 @@ void DialogResponder::answer(int result) {
 void DialogResponder::act(std::function<void(QDialog*)> act) { queue_.enqueue(std::move(act)); }
 
 bool DialogResponder::eventFilter(QObject* watched, QEvent* event) {
-  if (QDialog* dialog = shownModalDialog(watched, event)) {
+  QDialog* dialog = shownModalDialog(watched, event);
+  // Stand-ins (testing/recording_dialog.h) answer themselves.
+  if (dialog && !dialog->property("answersItself").toBool()) {
     QPointer<QDialog> guard(dialog);
     // Answer from the dialog's own event loop, once it runs.
     QTimer::singleShot(0, this, [this, guard] {

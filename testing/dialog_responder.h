@@ -3,6 +3,7 @@
 // answer per dialog shown. A modal dialog that appears with no answer
 // queued fails the test and is rejected, so a test never hangs on it.
 // Answers left unused when the responder dies fail the test too.
+// Dialogs with the property "answersItself" set are left to themselves.
 //
 //   orvex::testing::DialogResponder responder;
 //   responder.answer(QMessageBox::Yes);

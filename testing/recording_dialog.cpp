@@ -1,50 +1,79 @@
 #include "testing/recording_dialog.h"
 
-#include <QByteArray>
-#include <QList>
+#include <gtest/gtest.h>
+
+#include <QMetaProperty>
+#include <QMultiMap>
+#include <QPointer>
+#include <QQueue>
+#include <QTimer>
 
 namespace orvex::testing {
 
 namespace {
 
-QHash<QString, RecordingDialog::Script>& scripts() {
-  static QHash<QString, RecordingDialog::Script> table;
-  return table;
+struct Answer {
+  int code;
+  QVariantMap results;
+};
+
+QMap<QByteArray, QQueue<Answer>>& presets() {
+  static QMap<QByteArray, QQueue<Answer>> map;
+  return map;
 }
 
-QHash<QString, RecordingDialog::Record>& records() {
-  static QHash<QString, RecordingDialog::Record> table;
-  return table;
+QList<RecordingDialog::Opening>& journal() {
+  static QList<RecordingDialog::Opening> list;
+  return list;
 }
 
 }  // namespace
 
-QString RecordingDialog::bareClassName() const {
-  const QString full = QString::fromLatin1(metaObject()->className());
-  const int at = full.lastIndexOf(QLatin1String("::"));
-  return at < 0 ? full : full.mid(at + 2);
+RecordingDialog::RecordingDialog(QWidget* parent) : QDialog(parent) {
+  setProperty("answersItself", true);
 }
 
-int RecordingDialog::exec() {
-  const QString name = bareClassName();
-  Record& r = records()[name];
-  ++r.opened;
-  r.inputs.clear();
-  for (const QByteArray& key : dynamicPropertyNames())
-    r.inputs.insert(QString::fromUtf8(key), property(key.constData()));
-  const Script s = scripts().value(name);
-  for (auto it = s.results.cbegin(); it != s.results.cend(); ++it)
-    setProperty(it.key().toUtf8().constData(), it.value());
-  setResult(s.result);
-  return s.result;
+void RecordingDialog::preset(const QByteArray& className, int code, const QVariantMap& results) {
+  presets()[className].enqueue(Answer{code, results});
 }
 
-RecordingDialog::Script& RecordingDialog::script(const QString& className) { return scripts()[className]; }
-RecordingDialog::Record& RecordingDialog::record(const QString& className) { return records()[className]; }
+const QList<RecordingDialog::Opening>& RecordingDialog::openings() { return journal(); }
 
 void RecordingDialog::reset() {
-  scripts().clear();
-  records().clear();
+  for (auto it = presets().constBegin(); it != presets().constEnd(); ++it)
+    EXPECT_TRUE(it.value().isEmpty()) << it.value().size() << " answer(s) for "
+                                      << it.key().toStdString() << " never used";
+  presets().clear();
+  journal().clear();
+}
+
+void RecordingDialog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  Opening opening{QString::fromLatin1(metaObject()->className()), {}};
+  for (const QByteArray& name : dynamicPropertyNames()) {
+    if (name != "answersItself")
+      opening.inputs.insert(QString::fromLatin1(name), property(name.constData()));
+  }
+  journal().append(opening);
+  // Answer from the dialog's own event loop, once it runs.
+  QPointer<RecordingDialog> guard(this);
+  QTimer::singleShot(0, this, [guard] {
+    if (guard)
+      guard->answer();
+  });
+}
+
+void RecordingDialog::answer() {
+  QQueue<Answer>& queue = presets()[QByteArray(metaObject()->className())];
+  if (queue.isEmpty()) {
+    ADD_FAILURE() << "no answer preset for " << metaObject()->className();
+    reject();
+    return;
+  }
+  const Answer next = queue.dequeue();
+  for (auto it = next.results.constBegin(); it != next.results.constEnd(); ++it)
+    setProperty(it.key().toLatin1().constData(), it.value());
+  done(next.code);
 }
 
 }  // namespace orvex::testing

@@ -1,15 +1,22 @@
 #pragma once
-// A stand-in for a dialog opened by class name through the context's
-// dialog registry: exec() shows nothing; it records the input properties
-// the opener set, sets the preset result properties and returns the preset
-// result code. A test derives a class named like the dialog it stands in
-// for (`RECORDING_DIALOG(CInBlockDlg)`, with the file's moc output included)
-// and registers it with
-// COrvexGlobal::registerDialog. Presets and the record are per class name
-// and live until reset() is called. GUI thread only.
+// A stand-in for a dialog that a test opens by class name
+// (Orvex::CDialogOpener): it records the properties it was given when it
+// is shown and ends itself with a preset result code, setting the preset
+// result properties first. A stand-in shown with nothing preset for its
+// class fails the test and rejects itself, so a test never hangs on it.
+// The dialog responder leaves these dialogs alone.
+//
+// A stand-in is a thin subclass named as the dialog it replaces, with an
+// invokable (QWidget*) constructor, registered in the context's dialog
+// list (see testing/block_dialog_standins.h).
+//
+//   RecordingDialog::preset("Orvex::CInBlockDlg", QDialog::Accepted, {{"selectedBlock", 2}});
+//   ... the code under test opens the dialog ...
+//   EXPECT_EQ(RecordingDialog::openings().first().inputs.value("stock"), ...);
 
+#include <QByteArray>
 #include <QDialog>
-#include <QHash>
+#include <QList>
 #include <QString>
 #include <QVariantMap>
 
@@ -18,32 +25,26 @@ namespace orvex::testing {
 class RecordingDialog : public QDialog {
   Q_OBJECT
  public:
-  struct Script {
-    int result = QDialog::Rejected;
-    QVariantMap results;  // set as properties before exec() returns
-  };
-  struct Record {
-    int opened = 0;
-    QVariantMap inputs;  // every dynamic property present at exec()
+  // What a stand-in was given: its class and every property set on it.
+  struct Opening {
+    QString className;
+    QVariantMap inputs;
   };
 
-  explicit RecordingDialog(QWidget* parent = nullptr) : QDialog(parent) {}
-  int exec() override;
+  explicit RecordingDialog(QWidget* parent);
 
-  static Script& script(const QString& className);
-  static Record& record(const QString& className);
+  // The next stand-in of the class ends with `code` and `results`.
+  static void preset(const QByteArray& className, int code, const QVariantMap& results = {});
+  // Stand-ins shown since the last reset, in order.
+  static const QList<Opening>& openings();
+  // Forgets openings; presets left unused fail the test.
   static void reset();
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
-  QString bareClassName() const;
+  void answer();
 };
 
 }  // namespace orvex::testing
-
-// A stand-in class named `Name` in the global namespace.
-#define RECORDING_DIALOG(Name)                                                          \
-  class Name : public orvex::testing::RecordingDialog {                                 \
-    Q_OBJECT                                                                            \
-   public:                                                                              \
-    Q_INVOKABLE explicit Name(QWidget* parent = nullptr) : RecordingDialog(parent) {}  \
-  }

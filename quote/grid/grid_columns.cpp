@@ -2,6 +2,7 @@
 // scrolling to a row or a column.
 #include <QDebug>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTimer>
 
 #include <algorithm>
@@ -113,15 +114,20 @@ GridColumnItem CReportGrid::GetColumn(int column) {
 
 void CReportGrid::createVerticalScrollBar() {
   m_vScrollBar = new QScrollBar(Qt::Vertical, host());
+  connect(m_vScrollBar, &QScrollBar::valueChanged, this, &CReportGrid::OnVscrollBarMoved);
 }
 
 void CReportGrid::createHorizontalScrollBar() {
   m_hScrollBar = new QScrollBar(Qt::Horizontal, host());
+  connect(m_hScrollBar, &QScrollBar::valueChanged, this, &CReportGrid::OnHscrollBarMoved);
 }
 
 namespace {
 
+// The bar follows the offsets; only the user's moves of it come back to
+// the grid (a value the range clamps leaves the offset alone).
 void setRange(QScrollBar* bar, double upper, double page, int value) {
+  const QSignalBlocker quiet(bar);
   bar->setRange(0, std::max(0, int(upper)));
   bar->setPageStep(int(page));
   bar->setValue(value);
@@ -148,22 +154,13 @@ void CReportGrid::refreshHScrollBar() {
 
 void CReportGrid::ToSomeRow(int row) {
   const int target = std::min(row, int(m_rows.size()) + 1 - m_pageRows);
-  const int offset = target < 0 ? 0 : -(m_column.cell * target);
-  if (offset == m_vOffset)
-    return;
-  m_vOffset = offset;
-  CancelRequest();
-  MergeRequest();
-  refreshVScrollBar();
-  host()->update();
+  moveVertically(target < 0 ? 0 : -(m_column.cell * target));
 }
 
 void CReportGrid::ToSomeCol(int position) {
   if (position < 0 || position >= GetTotalColumn() || position >= m_columnOffsets.size())
     return;
-  m_hOffset = -m_columnOffsets[position].left;
-  refreshHScrollBar();
-  host()->update();
+  moveHorizontally(-m_columnOffsets[position].left);
 }
 
 void CReportGrid::ToSomeColById(int fieldId) {

@@ -1,10 +1,8 @@
-// Hooks whose work belongs to the grid's input handling, and the re-request
-// hook subclasses use: here they change nothing.
+// The re-request hook subclasses use: here it changes nothing.
 #include "quote/grid/report_grid.h"
 
 namespace Orvex {
 
-void CReportGrid::OnLButtonDbClk(QPointF) {}
 void CReportGrid::CancelRequest() {}
 
 }  // namespace Orvex

@@ -118,10 +118,4 @@ void CReportGrid::OnLeftSwitch(int value) {
   }
 }
 
-// The pop-up menus of the menu tabs belong to the row menu's lists.
-void CReportGrid::OnMenuClassify() {}
-void CReportGrid::OnMenuIndustry() {}
-void CReportGrid::OnMenuConcept() {}
-void CReportGrid::OnMenuArea() {}
-
 }  // namespace Orvex

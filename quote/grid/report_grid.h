@@ -41,6 +41,8 @@
 #include <thread>
 #include <vector>
 
+class QJsonObject;
+class QMenu;
 class QScrollBar;
 class QTimer;
 
@@ -147,12 +149,26 @@ class ORVEX_EXPORT CReportGrid : public CStockPanel {
   // The base's size, then ReLayout.
   void resizeEvent(QResizeEvent* event) override;
 
-  // Hooks, in this order. The double click does nothing here until the
-  // input handling is built.
+  // Input. Positions are the host's, rounded to whole pixels; a true
+  // result asks the host to repaint.
+  bool mousePressEvent(QMouseEvent* event) override;
+  bool mouseReleaseEvent(QMouseEvent* event) override;
+  bool mouseMoveEvent(QMouseEvent* event) override;
+  bool mouseDoubleClickEvent(QMouseEvent* event) override;
+  bool wheelEvent(QWheelEvent* event) override;
+  bool keyPressEvent(QKeyEvent* event) override;
+  // Only MIME_TYPE_CODE with a move (the watch list's row drag) is taken.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  void touchWheel(QPointF pos, QPointF screenPos, QPoint delta) override;
+
+  // Hooks, in this order. The double click on a cell opens its stock's
+  // view ("SwitchView" with the stock and every row); the send result.
   virtual int GetFirstVisibleRow() const;
   virtual int GetTotalRow() const;
   virtual int GetTotalColumn() const;
-  virtual void OnLButtonDbClk(QPointF point);
+  virtual bool OnLButtonDbClk(QPointF point);
   // The cell of display position `column` for the stock's row; writes
   // changePct, avgPrice and volumeRatio of `data` (fields 14, 16, 35).
   virtual CellData_t FillCellData(const tagCodeWithMultiNames& stock, int row, RowData_t& data,
@@ -256,6 +272,70 @@ class ORVEX_EXPORT CReportGrid : public CStockPanel {
   // Formula columns: drops pending work and every result.
   void RecalcZb();
 
+  // Hit test: 0 nothing, 1 a cell (row is the visible row), 2 a title
+  // cell, 3 a title border (column: the one left of it). A field-152
+  // column counts as its left neighbour's (the first column as itself).
+  int HitTest(QPointF point, int& row, int& column);
+  void OnLButtonDown(QPointF point);
+  void OnLButtonUp(QPointF point);
+  void OnMouseMove(QPointF point);
+  void OnRButtonDown(QPointF point);
+  // Domains 24 and 58 have no menu; a title opens the column menu when
+  // released over the pressed column, anything else the row menu. True.
+  bool OnRButtonUp(QPointF point);
+  // The column menu of a title (a hook until the column menu exists).
+  void PopColunmMenu(int column);
+
+  // Keys and scrolling. Row moves need a scrollable column set; every
+  // vertical move restarts the request timer with 200 ms.
+  void OnUp();
+  void OnDown();
+  void OnLeft();
+  void OnRight();
+  void OnCtrlLeft();
+  void OnCtrlRight();
+  void OnHome();
+  void OnEnd();
+  void OnPageUp();
+  void OnPageDown();
+  void OnSelectAll();
+  void OnLineUp(int rows);
+  void OnLineDown(int rows);
+  void OnScrollUp(int pixels);
+  void OnScrollDown(int pixels);
+  void OnScrollLeft(int pixels);
+  void OnScrollRight(int pixels);
+  void OnVscrollBarMoved(int value);
+  void OnHscrollBarMoved(int value);
+  // No current row, no selection, the invalid stock; nothing announced.
+  void clearCurrentSelectRow();
+
+  // The row menu's actions, for the current row (or the selection). The
+  // block dialogs open by class name (CDialogOpener); an unlisted class
+  // logs a warning and nothing happens. Their properties:
+  //   Orvex::CInBlockDlg   in "stock"; out "selectedBlock" (the chosen
+  //                        block's domain; none, or below 0: no switch)
+  //   Orvex::CGetBlockDlg  in "stocks"
+  //   Orvex::CBlockGPDel   in "stock"; accepted: the domain shown again
+  //   Orvex::CBatchDlg     in "stocks", "source" (0: a grid), "domain";
+  //                        out "changed" (true: the domain shown again)
+  // "stock" is a tagCodeWithMultiNames, "stocks" a QVector of them.
+  void OnRightOpen();
+  void OnF10();
+  void OnInBlock();
+  void OnRightAddBlock();
+  // Removes the current row's stock, or the selection, from the current
+  // user block in one call, without asking; the rows go when it succeeds.
+  void OnDelFromCurBlock();
+  void OnDelFromBlock();
+  // Asks whether all rows or the page, then the batch dialog with them.
+  void OnAddBlockBatch();
+  void OnRightAddZxg();
+  void OnDelFromZxg();
+  // Watch-list add (1), remove (0) or toggle (2) for the current stock or
+  // the selection; nothing in the program calls it.
+  void DealZxg(int type);
+
   // Drawing. Rows are visible rows (0: the first visible row; -1 in
   // GetCellRect: the title band); columns are display positions (-1: the
   // whole grid width). Fixed columns stay pinned while the others scroll.
@@ -314,6 +394,9 @@ class ORVEX_EXPORT CReportGrid : public CStockPanel {
   // Restarts the request timer with 200 ms, so bursts make one request.
   void MergeRequest();
   RowData_t& rowOf(qint64 key);
+  // The end of a row drag that moved: row `source` (visible) dropped at
+  // `at` (panel coordinates) moves in the watch list.
+  void dropRow(int source, QPointF at);
 
   bool m_selectFirstRow = true;
   int32_t m_gridId = -1;
@@ -404,6 +487,36 @@ class ORVEX_EXPORT CReportGrid : public CStockPanel {
   int compareRowData(const tagCodeWithMultiNames& a, RowData_t& ra, const tagCodeWithMultiNames& b,
                      RowData_t& rb, short field);
   void rebuildExPositions(RowData_t& data) const;
+  // The bottom limit of the vertical offset (the last row at the bottom).
+  int bottomLimit() const;
+  // A new vertical offset with its follow-ups.
+  void moveVertically(int offset);
+  void moveHorizontally(int offset);
+  bool currentRowOnPage() const;
+  // Makes row `row` of m_rows current, announces it and repaints.
+  void selectRow(int row, bool outer);
+  void OnLButtonDown(QPointF point, Qt::KeyboardModifiers modifiers);
+  // A press on row `row` of m_rows: the selection table.
+  void cellPress(int row, Qt::KeyboardModifiers modifiers);
+  // The width of the column shown at m_curColumn grows by x - m_dragStartX.
+  void resizeCurrentColumn(double x);
+  void resetCursor();
+  // "SwitchView" {"type": 2} with the row's stock and every row, the
+  // stock visited first.
+  bool openRow(int row);
+  bool sendSwitchView(const QJsonObject& message);
+  // The category, block and user-block menus; each entry switches.
+  QMenu* categoryMenu(QWidget* parent);
+  QMenu* blockMenu(int kind, QWidget* parent);
+  QMenu* userBlockMenu(QWidget* parent);
+  void addDomainEntry(QMenu* menu, const QString& text, int domain);
+  void addRowEntries(QMenu* menu);
+  void addWatchEntries(QMenu* menu);
+  // Runs the menu (and deletes it) above the switch bar's current item.
+  void popAboveSwitchItem(QMenu* menu);
+  // The stocks the watch-list and block actions work on.
+  QVector<tagCodeWithMultiNames> targetStocks() const;
+  void showDomainAgain();
 
   short m_sortField = -1;  // the sort column's field while Sort runs
 };

@@ -15,12 +15,11 @@
 #include "formula/compiler/selfface.h"
 #include "quote/chart/chart_data_cache.h"
 #include "quote/comm/quote_comm.h"
-#include "quote/facade/widgets/layout_dialog.h"
 #include "quote/facade/widgets/switch_ex.h"
 #include "quote/kline/pt_chart.h"
 #include "quote/panels/grids/dgtl_panel.h"
+#include "quote/services/context/dialog_opener.h"
 #include "quote/services/context/orvex_context.h"
-#include "quote/services/context/stock_json.h"
 #include "quote/services/stock_type.h"
 #include "quote/services/text_codec.h"
 #include "skin/skin_implement.h"
@@ -480,14 +479,12 @@ void CPTChart::relabelWatchList() {
 }
 
 void CPTChart::OnInBlock() {
-  QVariantMap results;
-  const QVariantMap inputs{{QStringLiteral("stock"), BuildStock(stock_).toVariantMap()}};
-  const int code = ExecLayoutDialog(QStringLiteral("CInBlockDlg"), host(), inputs,
-                                    {QStringLiteral("selectedBlock")}, &results);
-  if (code != 1)
+  CDialogOpener opener("Orvex::CInBlockDlg");
+  if (opener.exec({{QStringLiteral("stock"), QVariant::fromValue(stock_)}}, host()) !=
+      QDialog::Accepted)
     return;
   bool ok = false;
-  const int block = results.value(QStringLiteral("selectedBlock")).toInt(&ok);
+  const int block = opener.result("selectedBlock").toInt(&ok);
   LocalCommunication::EndPoint* bus = context().endpoint();
   if (!ok || !bus)
     return;

@@ -19,6 +19,8 @@ class GridProbe : public Orvex::CReportGrid {
   using CReportGrid::m_blockCode;
   using CReportGrid::m_calcQueue;
   using CReportGrid::m_column;
+  using CReportGrid::dropRow;
+  using CReportGrid::m_curColumn;
   using CReportGrid::m_curRow;
   using CReportGrid::m_domain;
   using CReportGrid::m_gridId;

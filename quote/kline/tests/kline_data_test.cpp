@@ -16,10 +16,8 @@
 #include "quote/services/context/orvex_context.h"
 #include "quote/services/context/stock_json.h"
 #include "testing/bus_observer.h"
-#include "testing/recording_dialog.h"
+#include "testing/block_dialog_standins.h"
 #include "testing/wait.h"
-
-RECORDING_DIALOG(CInBlockDlg);
 
 using namespace Orvex;
 using orvex::testing::settle;
@@ -266,20 +264,20 @@ TEST_F(KLineData, ContainingBlocksOpensTheDialogAndAsksTheScreenToShowTheBlock) 
   settle(200);
   EXPECT_EQ(observer.count(), 0);
 
-  orvex::testing::RecordingDialog::reset();
-  COrvexGlobal::registerDialog<CInBlockDlg>();
-  auto& script = orvex::testing::RecordingDialog::script("CInBlockDlg");
-  script.result = 0;  // cancelled
+  using orvex::testing::RecordingDialog;
+  RecordingDialog::reset();
+  orvex::testing::registerBlockDialogStandIns();
+  RecordingDialog::preset("Orvex::CInBlockDlg", QDialog::Rejected);
   kline->OnInBlock();
-  EXPECT_EQ(orvex::testing::RecordingDialog::record("CInBlockDlg").opened, 1);
+  ASSERT_EQ(RecordingDialog::openings().size(), 1);
   settle(200);
   EXPECT_EQ(observer.count(), 0);
 
-  script.result = 1;
-  script.results = {{"selectedBlock", 880471}};
+  RecordingDialog::preset("Orvex::CInBlockDlg", QDialog::Accepted, {{"selectedBlock", 880471}});
   kline->OnInBlock();
-  const auto& record = orvex::testing::RecordingDialog::record("CInBlockDlg");
-  EXPECT_EQ(record.inputs.value("stock").toMap().value("code").toString(), "600000");
+  ASSERT_EQ(RecordingDialog::openings().size(), 2);
+  const auto stock = RecordingDialog::openings().last().inputs.value("stock").value<tagCodeWithMultiNames>();
+  EXPECT_STREQ(stock.code, "600000");
   ASSERT_TRUE(observer.waitForCount(1));
   const orvex::testing::BusMessage sent = observer.messages().first();
   EXPECT_EQ(sent.group, "screen7");
@@ -288,5 +286,3 @@ TEST_F(KLineData, ContainingBlocksOpensTheDialogAndAsksTheScreenToShowTheBlock) 
 }
 
 }  // namespace
-
-#include "kline_data_test.moc"
