@@ -69,7 +69,8 @@ CPTDynPanel::CPTDynPanel(COrvexWidget* host) : CBaseChartPanel(host) {
   topMargin = 22;
   leftAxisWidth = leftAxis;
   rightAxisWidth = rightAxis;
-  if (CQuoteComm* comm = communicator()) {
+  comm_ = communicator();
+  if (CQuoteComm* comm = comm_.data()) {
     connect(comm, &CQuoteComm::connected, this, &CPTDynPanel::onConnected);
     connect(comm, &CQuoteComm::complete, this, &CPTDynPanel::onMarketInit);
     connect(comm, &CQuoteComm::quoteChanged, this, &CPTDynPanel::quoteChanged);
@@ -80,7 +81,7 @@ CPTDynPanel::CPTDynPanel(COrvexWidget* host) : CBaseChartPanel(host) {
 }
 
 CPTDynPanel::~CPTDynPanel() {
-  if (CQuoteComm* comm = communicator()) {
+  if (CQuoteComm* comm = comm_.data()) {
     disconnect(comm, nullptr, this, nullptr);
     if (stock_.setcode >= 0 && stock_.nkey != 0)
       comm->PushUnSubscribe(stock_.nkey);

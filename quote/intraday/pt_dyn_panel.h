@@ -34,6 +34,7 @@ class QWidget;
 namespace Orvex {
 
 struct tagAnsHeader;
+class CQuoteComm;
 class CQuoteRequest;
 
 // The older call-auction record of answer 10018 (24 bytes).
@@ -213,6 +214,9 @@ class ORVEX_EXPORT CPTDynPanel : public CBaseChartPanel {
     int date = 0;
   };
   QMap<CQuoteRequest*, Sent> sent_;
+  // Taken at construction: the destructor runs after the host's, when the
+  // context can no longer be reached through it.
+  QPointer<CQuoteComm> comm_;
   bool answerIsCurrent(CQuoteRequest* request) const;
 
   // Scales.

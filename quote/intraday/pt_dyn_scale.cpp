@@ -83,8 +83,8 @@ double CPTDynPanel::CalcIt() {
   }
   if (auctionView) {
     for (const AuctionDataBEx& a : auctionEx) {
-      high = std::max(high, a.price);
-      low = std::min(low, a.price);
+      high = std::max(high, double(a.price));
+      low = std::min(low, double(a.price));
       volumeMax = std::max(volumeMax, (a.matchedVolume + a.unmatchedVolume) * 1.1);
     }
   }
@@ -158,11 +158,11 @@ void CPTDynPanel::widenByMinutes(double& high, double& low) {
   const int loaded = std::min(loadedMinutes, int(minutes.size()));
   for (int i = 0; i < loaded; ++i) {
     MinuteData& m = minutes[i];
-    high = std::max(high, m.price);
-    low = std::min(low, m.price);
+    high = std::max(high, double(m.price));
+    low = std::min(low, double(m.price));
     if (leadLine) {
-      high = std::max(high, m.average);
-      low = std::min(low, m.average);
+      high = std::max(high, double(m.average));
+      low = std::min(low, double(m.average));
     }
     if (double(m.volume) > kMaxMinuteVolume)
       m.volume = 0;
@@ -177,11 +177,11 @@ void CPTDynPanel::widenByMinutes(double& high, double& low) {
       continue;
     for (int i = 0; i < minutesPerDay && i < kDayMinutes; ++i) {
       const MinuteData& m = dayMinutes[size_t(d) * kDayMinutes + size_t(i)];
-      high = std::max(high, m.price);
-      low = std::min(low, m.price);
+      high = std::max(high, double(m.price));
+      low = std::min(low, double(m.price));
       if (leadLine) {
-        high = std::max(high, m.average);
-        low = std::min(low, m.average);
+        high = std::max(high, double(m.average));
+        low = std::min(low, double(m.average));
       }
       volumeMax = std::max(volumeMax, measure(m));
     }

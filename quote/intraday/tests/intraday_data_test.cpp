@@ -25,18 +25,18 @@ class IntradayData : public IntradayFixture {
     mc = panel->minutesPerDay;
     snapshot = snapshotOf(1, "600000");
   }
+  // `days` runs of mc minutes each (the last one `todayCount` long),
+  // dated one day apart from 20261201.
+  static QVector<MinuteData> daysOf(int days, int mc, int todayCount) {
+    QVector<MinuteData> all;
+    for (int d = 0; d < days; ++d)
+      all += minuteRun(d + 1 == days ? todayCount : mc, 20261201 + d, 10.0 + d, 0.001);
+    return all;
+  }
+
   int mc = 0;
   CurrStockDataEx snapshot{};
 };
-
-// `days` runs of mc minutes each (the last one `todayCount` long), dated
-// one day apart from 20261201.
-QVector<MinuteData> daysOf(int days, int mc, int todayCount) {
-  QVector<MinuteData> all;
-  for (int d = 0; d < days; ++d)
-    all += IntradayFixture::minuteRun(d + 1 == days ? todayCount : mc, 20261201 + d, 10.0 + d, 0.001);
-  return all;
-}
 
 TEST_F(IntradayData, AMultiDayAnswerFillsTheNewestEarlierDaysAndToday) {
   struct Case {
@@ -57,18 +57,18 @@ TEST_F(IntradayData, AMultiDayAnswerFillsTheNewestEarlierDaysAndToday) {
     const QVector<MinuteData> all = daysOf(c.days, mc, today);
     feed(answer(1369, minutesBody(all.size(), 9.5, snapshot, all)));
     ASSERT_EQ(panel->minutes.size(), today);
-    EXPECT_EQ(panel->minutes.first().date, all[all.size() - today].date);
+    EXPECT_EQ(+(panel->minutes.first().date), +(all[all.size() - today].date));
     EXPECT_EQ(panel->loadedMinutes, today);
     for (int d = 0; d < CPTDynPanel::kMaxDays; ++d) {
       if (d >= c.earlier) {
         EXPECT_EQ(panel->dayDate[d], 0) << d;
-        EXPECT_EQ(panel->dayMinutes[size_t(d) * CPTDynPanel::kDayMinutes].price, 0) << d;
+        EXPECT_EQ(+(panel->dayMinutes[size_t(d) * CPTDynPanel::kDayMinutes].price), 0) << d;
         continue;
       }
       EXPECT_EQ(panel->dayDate[d], c.firstDate + d) << d;
       const double reference = d == 0 && c.days <= 10 ? 9.5 : 10.0 + (c.firstDate - 20261201 + d - 1) + 0.001 * (mc - 1);
       EXPECT_NEAR(panel->dayReference[d], reference, 1e-9) << d;
-      EXPECT_EQ(panel->dayMinutes[size_t(d) * CPTDynPanel::kDayMinutes + mc - 1].date, c.firstDate + d) << d;
+      EXPECT_EQ(+(panel->dayMinutes[size_t(d) * CPTDynPanel::kDayMinutes + mc - 1].date), c.firstDate + d) << d;
     }
   }
 }
@@ -131,8 +131,8 @@ TEST_F(IntradayData, AZeroPriceMinuteTakesTheLastTradeAndAnIndexItsLastSaneAvera
   ASSERT_EQ(panel->minutes.size(), 3);
   EXPECT_DOUBLE_EQ(panel->minutes[1].price, run[0].price);
   EXPECT_DOUBLE_EQ(panel->minutes[1].average, run[0].average);
-  EXPECT_EQ(panel->minutes[1].volume, 0);
-  EXPECT_EQ(panel->minutes[1].minute, 572);
+  EXPECT_EQ(+(panel->minutes[1].volume), 0);
+  EXPECT_EQ(+(panel->minutes[1].minute), 572);
   EXPECT_DOUBLE_EQ(panel->minutes[2].price, run[2].price);
 
   show(1, "000001");
@@ -159,7 +159,7 @@ TEST_F(IntradayData, AHistoryDateAsksOnlyForThatDay) {
   EXPECT_EQ(*reinterpret_cast<const qint32*>(asks[0].payload.constData()), 20261215);
   EXPECT_TRUE(requestsOf(1362, from).isEmpty());
   EXPECT_TRUE(requestsOf(1369, from).isEmpty());
-  EXPECT_EQ(panel->minutes.last().minute, 900);
+  EXPECT_EQ(+(panel->minutes.last().minute), 900);
   EXPECT_NEAR(panel->minutes.last().price, want.last().price / 1000.0, 1e-9);
   EXPECT_FLOAT_EQ(float(panel->referencePrice_), float(s.lastClose / 1000.0));
   EXPECT_EQ(panel->GetDate(0), 20261215);

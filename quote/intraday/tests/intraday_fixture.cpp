@@ -19,7 +19,8 @@ namespace intradaytest {
 using orvex::testing::QuoteRequestFrame;
 
 IntradayFixture::~IntradayFixture() {
-  host.reset();  // deletes the panel, which reads the context
+  delete panel;  // before its host goes: it reads the host's context
+  host.reset();
 }
 
 void IntradayFixture::startPanel(int style, QSize size) {

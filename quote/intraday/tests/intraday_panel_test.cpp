@@ -142,8 +142,9 @@ TEST_F(IntradayPanel, AStockChangeAsksForItsMinutesLeadValuesAndOverlays) {
     ASSERT_EQ(asks.size(), c.minuteAsks);
     EXPECT_EQ(at<qint64>(asks[0].payload, 0), stockOf(c.setcode, c.code).nkey);
     EXPECT_EQ(at<qint32>(asks[0].payload, 8), c.minuteDays);
-    if (c.overlay)
+    if (c.overlay) {
       EXPECT_EQ(at<qint64>(asks[1].payload, 0), stockOf(0, "000002").nkey);
+    }
     EXPECT_EQ(requestsOf(1362, from).size(), c.leads);
     EXPECT_TRUE(requestsOf(4068, from).isEmpty());
   }
@@ -159,10 +160,10 @@ TEST_F(IntradayPanel, TodaysMinutesComeFromTheServerWithTheChipRecordReset) {
   ASSERT_TRUE(orvex::testing::waitUntil([&] { return panel->minutes.size() == want.size(); }));
   ASSERT_EQ(panel->loadedMinutes, want.size());
   for (int i = 0; i < want.size(); ++i) {
-    EXPECT_EQ(panel->minutes[i].minute, want[i].minute) << i;
+    EXPECT_EQ(+(panel->minutes[i].minute), +(want[i].minute)) << i;
     EXPECT_NEAR(panel->minutes[i].price, want[i].price / 1000.0, 1e-9) << i;
     EXPECT_NEAR(panel->minutes[i].average, want[i].average / 1000.0, 1e-6) << i;
-    EXPECT_EQ(panel->minutes[i].volume, want[i].volume) << i;
+    EXPECT_EQ(+(panel->minutes[i].volume), +(want[i].volume)) << i;
   }
   EXPECT_DOUBLE_EQ(panel->referencePrice_, s.lastClose / 1000.0);
   const CostDistributionInfo& chip = context->cbInfo();
@@ -207,16 +208,16 @@ TEST_F(IntradayPanel, APushBuildsTheCurrentMinuteFromTheSnapshot) {
     const MinuteData& last = panel->minutes.last();
     EXPECT_DOUBLE_EQ(last.price, c.price < 0 ? q.preClosePrice : c.price);
     if (c.size == 1) {
-      EXPECT_EQ(last.volume, c.volume > 100 ? int64_t(c.volume) : c.lastVolume);
+      EXPECT_EQ(+(last.volume), +(c.volume > 100 ? int64_t(c.volume) : c.lastVolume));
       EXPECT_DOUBLE_EQ(last.amount, c.amount > 100 ? c.amount : c.lastAmount);
       continue;
     }
-    EXPECT_EQ(last.volume, c.lastVolume);
+    EXPECT_EQ(+(last.volume), c.lastVolume);
     EXPECT_DOUBLE_EQ(last.amount, c.lastAmount);
     for (int i = 1; i < 5; ++i) {
-      EXPECT_EQ(panel->minutes[i].volume, 0) << i;
+      EXPECT_EQ(+(panel->minutes[i].volume), 0) << i;
       EXPECT_DOUBLE_EQ(panel->minutes[i].price, 10.0) << i;
-      EXPECT_EQ(panel->minutes[i].minute, 571 + i) << i;
+      EXPECT_EQ(+(panel->minutes[i].minute), 571 + i) << i;
     }
   }
 }
@@ -250,14 +251,14 @@ TEST_F(IntradayPanel, TheAuctionViewTakesOneRecordPerChangedAuctionSnapshot) {
   EXPECT_DOUBLE_EQ(a.price, 10.1);  // no last price: the first bid
   EXPECT_DOUBLE_EQ(a.matchedVolume, 3000);
   EXPECT_DOUBLE_EQ(a.unmatchedVolume, 400);
-  EXPECT_EQ(a.flag, 0);
+  EXPECT_EQ(+(a.flag), 0);
   q.quoteTime += 100000;
   q.tickCount += 1;
   q.buyVolumeArray[1] = 250;
   pushSnapshot(q);
   ASSERT_TRUE(orvex::testing::waitUntil([&] { return panel->auctionEx.size() == before + 2; }));
   EXPECT_DOUBLE_EQ(panel->auctionEx.last().unmatchedVolume, 250);
-  EXPECT_EQ(panel->auctionEx.last().flag, 1);
+  EXPECT_EQ(+(panel->auctionEx.last().flag), 1);
 }
 
 TEST_F(IntradayPanel, TheOuterGroupChangesTheStockAndTheInnerOneOnlyFromListedSenders) {

@@ -72,8 +72,8 @@ TEST_F(IntradayScale, OutsizedVolumesAreClearedAndTheMaximumKeepsAMargin) {
   panel->minutes[1].volume = 2000000001;
   panel->minutes[2].volume = 2000000000;
   panel->CalcIt();
-  EXPECT_EQ(panel->minutes[1].volume, 0);
-  EXPECT_EQ(panel->minutes[2].volume, 2000000000);
+  EXPECT_EQ(+(panel->minutes[1].volume), 0);
+  EXPECT_EQ(+(panel->minutes[2].volume), 2000000000);
   EXPECT_DOUBLE_EQ(panel->volumeMax, 2000000000.0 * 11 / 10);
 }
 
