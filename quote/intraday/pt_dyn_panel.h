@@ -196,7 +196,7 @@ class ORVEX_EXPORT CPTDynPanel : public CBaseChartPanel {
   void sendHistoryRequest();
   void send(CQuoteRequest* request);
   bool todayAnswer(const tagAnsHeader* answer);
-  void historyAnswer(const tagAnsHeader* answer);
+  bool historyAnswer(const tagAnsHeader* answer);
   bool leadAnswer(const char* body, long long length);
   bool minutesAnswer(const char* body, long long length);
   bool multiDayAnswer(const char* body, int n, double reference, int perDay);

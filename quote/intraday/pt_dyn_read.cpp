@@ -68,17 +68,21 @@ void CPTDynPanel::ReadData(const tagAnsHeader* answer) {
   CheckLeadLine();
   const int loadedBefore = loadedMinutes;
   if (!showsToday()) {
-    if (answersExpected)
-      historyAnswer(answer);
-    else
+    if (answersExpected) {
+      if (!historyAnswer(answer))
+        return;
+    } else {
       sendHistoryRequest();
+    }
     postProcess(loadedBefore);
     return;
   }
-  if (answersExpected)
-    todayAnswer(answer);
-  else
+  if (answersExpected) {
+    if (!todayAnswer(answer))
+      return;  // nothing new: the chart keeps what it had
+  } else {
     sendRequests();
+  }
   todayCommon();
   postProcess(loadedBefore);
 }
@@ -114,20 +118,21 @@ void CPTDynPanel::sendRequests() {
     send(comm->GetMinuteData(overlay.nkey, days));
 }
 
-void CPTDynPanel::historyAnswer(const tagAnsHeader* answer) {
+bool CPTDynPanel::historyAnswer(const tagAnsHeader* answer) {
   if (!answer || answer->type != 4068)
-    return;
+    return false;
   const char* body = AnswerBody(answer);
   const long long length = answer->rawLength;
   const int n = length >= 6 ? field<int16_t>(body, 0) : -1;
   qDebug("Rsp GetHisMinuteData-----------------------------------------RSP count:%d\n", n);
   if (!fits(length, 6, n, kMinute) || n > kDayMinutes) {
     qWarning("intraday chart: history minutes answer of %lld bytes does not hold %d minutes; dropped", length, n);
-    return;
+    return false;
   }
   minutes = records<MinuteData>(body + 6, n);
   referencePrice_ = field<float>(body, 2);
   loadedMinutes = n;
+  return true;
 }
 
 bool CPTDynPanel::todayAnswer(const tagAnsHeader* answer) {
@@ -271,7 +276,7 @@ void CPTDynPanel::todayCommon() {
   chip.barCount = 0;
   chip.startDate = chip.endDate = comm ? comm->GetMarketOpenDate(market_) : 0;
   chip.startMinute = sections[0];
-  chip.endMinute = sections[7];
+  chip.endMinute = sections[3];
   chip.finalCounter = 0;
   if (!minutes.isEmpty())
     repair();

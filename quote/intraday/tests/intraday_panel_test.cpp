@@ -157,8 +157,12 @@ TEST_F(IntradayPanel, TodaysMinutesComeFromTheServerWithTheChipRecordReset) {
   show(1, "600000");
   const auto& s = marketStock(1, "600000");
   const auto want = market->dayMinutes(s, market->tradingDate);
-  ASSERT_TRUE(orvex::testing::waitUntil([&] { return panel->minutes.size() == want.size(); }));
-  ASSERT_EQ(panel->loadedMinutes, want.size());
+  settle();
+  // The snapshot at the clock (10:30) adds its current point behind the
+  // answer's minutes.
+  const int clockPoint = comm().GetMinuteIdxByMarket(panel->currentStock(), PERIOD_TIMESHARE, 10 * 60 + 30) + 1;
+  ASSERT_EQ(panel->minutes.size(), std::max(clockPoint, want.size()));
+  ASSERT_EQ(panel->loadedMinutes, panel->minutes.size());
   for (int i = 0; i < want.size(); ++i) {
     EXPECT_EQ(+(panel->minutes[i].minute), +(want[i].minute)) << i;
     EXPECT_NEAR(panel->minutes[i].price, want[i].price / 1000.0, 1e-9) << i;
@@ -190,31 +194,24 @@ TEST_F(IntradayPanel, APushBuildsTheCurrentMinuteFromTheSnapshot) {
     double lastAmount;
     int size;               // minutes after the push
   } cases[] = {
-      {"first minute", 9, 31, 10.5, 700, 7350, 10.5, 700, 7350, 1},
-      {"no last price", 9, 31, 0, 700, 7350, -1, 700, 7350, 1},        // -1: the previous close
-      {"five minutes on", 9, 36, 10.6, 900, 9400, 10.6, 900 - 100, 9400 - 1000, 6},
-      {"totals below the minutes", 9, 31, 10.5, 50, 10, 10.5, 0, 0, 1},
+      {"first minute", 9, 30, 10.5, 700, 7350, 10.5, 700, 7350, 1},
+      {"no last price", 9, 30, 0, 700, 7350, -1, 700, 7350, 1},        // -1: the previous close
+      {"five minutes on", 9, 35, 10.6, 900, 9400, 10.6, 900 - 100, 9400 - 1000, 6},
+      {"totals below the minutes", 9, 35, 10.5, 50, 10, 10.5, 0, 0, 6},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     QVector<MinuteData> one = minuteRun(1, 20261216, 10.0);
     one[0].amount = 1000;
     replaceMinutes(c.size == 6 ? one : QVector<MinuteData>{});
-    if (c.size != 6)
-      panel->minutes.clear();
     const CurrStockDataEx q = snapshotAt(c.hour, c.minute, c.now, c.volume, c.amount);
     pushSnapshot(q);
     ASSERT_TRUE(orvex::testing::waitUntil([&] { return panel->minutes.size() == c.size; }));
     const MinuteData& last = panel->minutes.last();
     EXPECT_DOUBLE_EQ(last.price, c.price < 0 ? q.preClosePrice : c.price);
-    if (c.size == 1) {
-      EXPECT_EQ(+(last.volume), +(c.volume > 100 ? int64_t(c.volume) : c.lastVolume));
-      EXPECT_DOUBLE_EQ(last.amount, c.amount > 100 ? c.amount : c.lastAmount);
-      continue;
-    }
     EXPECT_EQ(+(last.volume), c.lastVolume);
     EXPECT_DOUBLE_EQ(last.amount, c.lastAmount);
-    for (int i = 1; i < 5; ++i) {
+    for (int i = 1; i + 1 < c.size; ++i) {  // the filler minutes
       EXPECT_EQ(+(panel->minutes[i].volume), 0) << i;
       EXPECT_DOUBLE_EQ(panel->minutes[i].price, 10.0) << i;
       EXPECT_EQ(+(panel->minutes[i].minute), 571 + i) << i;
@@ -227,9 +224,12 @@ TEST_F(IntradayPanel, AnIndexCountsItsCurrentVolumeInTenThousandsOfItsAmount) {
   show(1, "000001");
   ASSERT_TRUE(panel->isIndex_);
   replaceMinutes(minuteRun(3, 20261216, 3000.0, 1.0));
-  pushSnapshot(snapshotAt(9, 33, 3003.0, 5, 123456789.0));
+  // 09:32 is the third point of the day (09:30 the first).
+  ASSERT_EQ(comm().GetMinuteIdxByMarket(panel->currentStock(), PERIOD_TIMESHARE, 9 * 60 + 32) + 1, 3);
+  pushSnapshot(snapshotAt(9, 32, 3003.0, 5, 123456789.0));
   ASSERT_TRUE(orvex::testing::waitUntil([&] { return panel->minutes.last().volume == 12346; }));
-  EXPECT_DOUBLE_EQ(panel->minutes.last().amount, 123456789.0 - 2 * 100 * 3000.0 - 100 * 3001.0);
+  EXPECT_EQ(panel->minutes.size(), 3);
+  EXPECT_DOUBLE_EQ(panel->minutes.last().amount, 123456789.0 - 100 * 3000.0 - 100 * 3001.0);
 }
 
 TEST_F(IntradayPanel, TheAuctionViewTakesOneRecordPerChangedAuctionSnapshot) {
@@ -237,6 +237,7 @@ TEST_F(IntradayPanel, TheAuctionViewTakesOneRecordPerChangedAuctionSnapshot) {
   show(1, "600000");
   replaceMinutes(minuteRun(1, 20261216, 10.0));
   panel->auctionView = true;
+  panel->snapshot_.quoteTime = 0;  // the auction's snapshots are newer than the one held
   CurrStockDataEx q = snapshotAt(9, 20, 0, 0, 0);
   q.status = 13;
   q.openPrice = 0;

@@ -92,12 +92,13 @@ TEST_F(IntradayScale, AnAverageInAnotherUnitIsBroughtBackToThePrice) {
     for (MinuteData& m : panel->minutes)
       m.average = 10.0 * c.averageFactor;
     std::strncpy(panel->stockCode(), c.code, 8);
+    panel->market_ = 2;  // a market without the average outlier fix
     panel->CalcIt();
     EXPECT_NEAR(panel->minutes[2].average, 10.0 * c.want, 1e-9);
   }
 }
 
-TEST_F(IntradayScale, AnOverlayWidensTheRangeOnlyFromItsSecondRecord) {
+TEST_F(IntradayScale, AnOverlayOfOneRecordDoesNotWidenTheRange) {
   quote(10, 10, 0);
   const tagCodeWithMultiNames other = stockOf(1, "600036");
   StkInfo info{};
@@ -106,7 +107,7 @@ TEST_F(IntradayScale, AnOverlayWidensTheRangeOnlyFromItsSecondRecord) {
   struct Case {
     int records;
     double half;
-  } cases[] = {{1, 0.1}, {2, 0.1}, {3, 0.5}};
+  } cases[] = {{1, 0.1}, {2, 0.5}, {3, 0.5}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.records);
     flat(30, 10.0);
