@@ -316,10 +316,11 @@ void CPTDynPanel::repair() {
     if (isIndex_ && m.average > 4 * referencePrice_)
       m.average = before.average;
   }
+  // A limit the snapshot does not know (0) bounds nothing.
   if (auctionView) {
     for (int i = 1; i < auctionEx.size(); ++i) {
       const double p = auctionEx[i].price;
-      if (p > quote.limitUpPrice || p < quote.limitDownPrice)
+      if ((quote.limitUpPrice > 0 && p > quote.limitUpPrice) || (quote.limitDownPrice > 0 && p < quote.limitDownPrice))
         auctionEx[i].price = auctionEx[i - 1].price;
     }
   }

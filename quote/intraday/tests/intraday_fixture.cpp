@@ -144,9 +144,10 @@ void IntradayFixture::screenshot(const QString& name) {
     p.drawLine(QPointF(x(i - 1), y(panel->minutes[i - 1].average)), QPointF(x(i), y(panel->minutes[i].average)));
   }
   const double vb = panel->volumeBottom, vt = panel->priceBottom;
+  auto measure = [&](const Orvex::MinuteData& m) { return panel->isIndex_ ? m.amount / 10000 : double(m.volume); };
   p.setPen(QColor(200, 60, 60));
   for (int i = 0; i < panel->minutes.size(); ++i)
-    p.drawLine(QPointF(x(i), vb), QPointF(x(i), vb - (vb - vt) * double(panel->minutes[i].volume) / panel->volumeMax));
+    p.drawLine(QPointF(x(i), vb), QPointF(x(i), vb - (vb - vt) * measure(panel->minutes[i]) / panel->volumeMax));
   p.setPen(QColor(200, 200, 200));
   p.drawText(QPointF(4, 16), QStringLiteral("%1 %2 ref %3 half %4 minutes %5")
                                  .arg(QString::fromLatin1(panel->currentStock().code))

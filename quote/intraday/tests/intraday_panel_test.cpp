@@ -54,7 +54,9 @@ TEST_F(IntradayPanel, TheFactoryMakesItForKindSevenWithItsDefaults) {
   Orvex::COrvexWidget other(*context, nullptr, nullptr);
   other.resize(600, 400);
   PanelAttibutes attributes;
+  orvex::testing::LogCapture log;
   ASSERT_TRUE(other.createPanel(7, 1, &attributes));
+  EXPECT_EQ(log.count("no information window registered"), 1);
   auto* made = qobject_cast<CPTDynPanel*>(other.panel());
   ASSERT_NE(made, nullptr);
   EXPECT_EQ(made->regionCount, 1);
@@ -65,6 +67,7 @@ TEST_F(IntradayPanel, TheFactoryMakesItForKindSevenWithItsDefaults) {
   EXPECT_FALSE(made->answersExpected);
   ASSERT_EQ(made->regions[0].objectCount, 1);
   EXPECT_STREQ(static_cast<CChartSelfIndexObject*>(made->regions[0].objects[0])->zbcode(), "STANDK");
+  EXPECT_TRUE(made->infoWindow.isNull());
   EXPECT_EQ(QByteArray(CPTDynPanel::m_LxZsCode[18]), "399300");
 }
 
@@ -180,6 +183,31 @@ TEST_F(IntradayPanel, TodaysMinutesComeFromTheServerWithTheChipRecordReset) {
   EXPECT_EQ(chip.endMinute, 900);
   panel->OnCalCandPaint();
   screenshot("today");
+}
+
+TEST_F(IntradayPanel, LeadValuesAndAuctionRecordsComeFromTheServer) {
+  startPanel();
+  show(1, "000001");
+  settle();
+  const QVector<qint64> numbers = market->leadNumbers(marketStock(1, "000001"));
+  ASSERT_GE(panel->minutes.size(), numbers.size());
+  double lead = 0;
+  for (int i = 0; i < numbers.size(); ++i) {
+    lead += numbers[i] / 10000.0;
+    EXPECT_DOUBLE_EQ(panel->minutes[i].lead, lead) << i;
+  }
+
+  panel->auctionView = true;
+  const int from = requestCount();
+  show(1, "600036");
+  const QByteArray want = market->auctionRecords(marketStock(1, "600036"));
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return panel->auctionEx.size() * 36 == want.size(); }));
+  EXPECT_EQ(requestsOf(10029, from).size(), 1);
+  EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(panel->auctionEx.constData()), want.size()), want);
+
+  panel->auctionView = true;
+  show(0, "399001");  // an index never shows the auction
+  EXPECT_FALSE(panel->auctionView);
 }
 
 TEST_F(IntradayPanel, APushBuildsTheCurrentMinuteFromTheSnapshot) {
