@@ -109,13 +109,16 @@ Rig* rig = nullptr;
 void BM_IntradayPushedSnapshot(benchmark::State& state) {
   CQuoteComm& comm = rig->context.communication();
   int tick = 2;
+  CurrStockDataEx q{};
   for (auto _ : state) {
-    const CurrStockDataEx q = snapshotOf(0, tick++);
+    q = snapshotOf(0, tick++);
     comm.updateSnapshot(q);
     rig->chart->quoteChanged(QByteArray(reinterpret_cast<const char*>(&q), int(sizeof q)));
   }
   if (rig->chart->minutes.size() != kMinutes || rig->chart->loadedMinutes != kMinutes)
     state.SkipWithError("the chart did not stay at the day's last minute");
+  else if (rig->chart->minutes.last().price != q.nowPrice)
+    state.SkipWithError("the last minute did not take the pushed price");
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_IntradayPushedSnapshot);

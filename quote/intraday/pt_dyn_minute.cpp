@@ -12,8 +12,6 @@ namespace Orvex {
 
 namespace {
 
-QByteArray codeOf(const tagCode& stock) { return QByteArray(stock.code, int(qstrnlen(stock.code, sizeof stock.code))); }
-
 int64_t roundedCount(double v) { return int64_t(std::nearbyint(v)); }
 
 // Sums of the amounts and volumes of minutes 0 .. n - 2.

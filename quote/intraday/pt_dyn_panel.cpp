@@ -29,8 +29,6 @@ namespace Orvex {
 
 namespace {
 
-QByteArray codeText(const tagCode& stock) { return QByteArray(stock.code, int(qstrnlen(stock.code, sizeof stock.code))); }
-
 [[maybe_unused]] const PanelMaker registered = SetPanelMaker(7, &MakePanel<CPTDynPanel>);
 
 constexpr int kPriceObject = 34;
@@ -274,7 +272,7 @@ void CPTDynPanel::quoteChanged(QByteArray quotes) {
 }
 
 void CPTDynPanel::dataChanged(short setcode, QString code, Period p, int flag) {
-  if (flag != 0 || setcode != stock_.setcode || code != QString::fromLatin1(codeText(stock_)) || p != PERIOD_MIN1)
+  if (flag != 0 || setcode != stock_.setcode || code != QString::fromLatin1(codeOf(stock_)) || p != PERIOD_MIN1)
     return;
   ProcessUpdate();
   FillRegionData();
@@ -426,7 +424,7 @@ void CPTDynPanel::CheckLeadLine() {
   leadLine = false;
   if (!isIndex_)
     return;
-  const QByteArray code = codeText(stock_).left(32);
+  const QByteArray code = codeOf(stock_).left(32);
   for (const char* c : m_LxZsCode)
     if (code == c)
       leadLine = true;
@@ -449,6 +447,10 @@ bool CPTDynPanel::showsToday() const {
     return true;
   CQuoteComm* comm = communicator();
   return comm && comm->GetMarketOpenDate(market_) == showDate_;
+}
+
+QByteArray CPTDynPanel::codeOf(const tagCode& stock) {
+  return QByteArray(stock.code, int(qstrnlen(stock.code, sizeof stock.code)));
 }
 
 int CPTDynPanel::shownMinutes() const { return loadedMinutes + (multiDay ? minutesPerDay * previousDays : 0); }

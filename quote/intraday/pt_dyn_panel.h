@@ -119,6 +119,8 @@ class ORVEX_EXPORT CPTDynPanel : public CBaseChartPanel {
   void OnOverlap(const QVector<tagCodeWithMultiNames>& /*stocks*/) {}
   void OnUnoverlap() {}
 
+  // The code of a stock as text.
+  static QByteArray codeOf(const tagCode& stock);
   // Requests sent and not yet answered.
   int pendingAnswers() const { return sent_.size(); }
   // True when the chart shows today (no history date, or the market's

@@ -42,8 +42,6 @@ bool fits(long long length, long long from, long long count, long long size) {
   return count >= 0 && from <= length && count * size <= length - from;
 }
 
-QByteArray codeOf(const tagCode& stock) { return QByteArray(stock.code, int(qstrnlen(stock.code, sizeof stock.code))); }
-
 template <typename T>
 QVector<T> records(const char* from, int n) {
   QVector<T> out(n);

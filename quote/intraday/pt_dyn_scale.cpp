@@ -189,8 +189,7 @@ void CPTDynPanel::widenByMinutes(double& high, double& low) {
 }
 
 void CPTDynPanel::unitFix(double r) {
-  const QByteArray code(stock_.code, int(qstrnlen(stock_.code, sizeof stock_.code)));
-  const double divisor = unitDivisor(code.constData());
+  const double divisor = unitDivisor(codeOf(stock_).constData());
   if (divisor == 1 || r == 0)
     return;
   const int loaded = std::min(loadedMinutes, int(minutes.size()));
