@@ -149,6 +149,7 @@ TEST_F(IntradayData, AZeroPriceMinuteTakesTheLastTradeAndAnIndexItsLastSaneAvera
 TEST_F(IntradayData, AHistoryDateAsksOnlyForThatDay) {
   panel->overlays.append(stockOf(0, "000002"));
   show(1, "000001");
+  settle();
   const int from = requestCount();
   panel->setPanelAttributeValue(4001, 20261215);
   const auto& s = marketStock(1, "000001");

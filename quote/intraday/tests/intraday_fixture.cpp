@@ -39,6 +39,7 @@ void IntradayFixture::startPanel(int style, QSize size) {
 void IntradayFixture::show(short setcode, const char* code) {
   panel->setPanelAttributeValue(6001, stockOf(setcode, code));
   ASSERT_TRUE(orvex::testing::waitUntil([&] { return !panel->minutes.isEmpty(); }, 10000)) << code;
+  settle();
 }
 
 void IntradayFixture::settle() {

@@ -38,7 +38,8 @@ class IntradayFixture : public charttest::ChartObjectFixture {
   // Starts the market and a chart of `style` in an 800 x 600 host (no
   // stock yet).
   void startPanel(int style = 2, QSize size = QSize(800, 600));
-  // Applies a stock (attribute 6001) and waits for its minutes.
+  // Applies a stock (attribute 6001) and waits for its minutes and the
+  // answers to all its requests.
   void show(short setcode, const char* code);
   // Waits until every request of the chart is answered and the quote
   // pushes they brought are handled.
