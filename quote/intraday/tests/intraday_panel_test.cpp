@@ -312,3 +312,41 @@ TEST_F(IntradayPanel, TheOuterGroupChangesTheStockAndTheInnerOneOnlyFromListedSe
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(IntradayPanel, AFormulaGoesToThePriceAreaOrOpensTheIndicatorWindow) {
+  startPanel();
+  show(1, "600000");
+  addFormula(0, "MAINF", "M:MA(C,5);", 1);  // flagged for the main chart
+  addFormula(0, "SUBF", "V:VOL;", 0);
+  panel->setPanelAttributeValue(6005, face().GetIt(0, "MAINF"));
+  EXPECT_EQ(panel->regionCount, 1);
+  EXPECT_FALSE(panel->indicatorOpened);
+  EXPECT_EQ(panel->regions[0].objectCount, 2);
+  panel->setPanelAttributeValue(6005, face().GetIt(0, "SUBF"));
+  EXPECT_EQ(panel->regionCount, 2);
+  EXPECT_TRUE(panel->indicatorOpened);
+  ASSERT_EQ(panel->regions[1].objectCount, 1);
+  EXPECT_STREQ(static_cast<CChartSelfIndexObject*>(panel->regions[1].objects[0])->zbcode(), "SUBF");
+  EXPECT_FALSE(panel->closeButton.isNull());
+}
+
+TEST_F(IntradayPanel, AHistoryDayIgnoresPushedSnapshots) {
+  startPanel();
+  show(1, "600000");
+  panel->setPanelAttributeValue(4001, 20261215);
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return panel->minutes.size() == 240; }));
+  settle();
+  const MinuteData last = panel->minutes.last();
+  CurrStockDataEx q = snapshotOf(1, "600000");
+  q.quoteTime += 100000;
+  q.tickCount += 1;
+  q.nowPrice += 1;
+  pushSnapshot(q);
+  orvex::testing::waitUntil([] { return false; }, 50);
+  ASSERT_EQ(panel->minutes.size(), 240);
+  EXPECT_DOUBLE_EQ(panel->minutes.last().price, last.price);
+}
+
+}  // namespace
