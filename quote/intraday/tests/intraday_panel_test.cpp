@@ -350,3 +350,22 @@ TEST_F(IntradayPanel, AHistoryDayIgnoresPushedSnapshots) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(IntradayPanel, TheMarketsReloadResetsTheDayAndAsksAgain) {
+  startPanel();
+  show(1, "600000");
+  panel->cursorItem = 12;
+  panel->auctionEx.resize(3);
+  const int from = requestCount();
+  panel->onMarketInit(true);
+  EXPECT_TRUE(panel->minutes.isEmpty());
+  EXPECT_TRUE(panel->auctionEx.isEmpty());
+  EXPECT_EQ(panel->cursorItem, 0);
+  EXPECT_EQ(panel->lastItem, panel->minutesPerDay - 1);
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return !panel->minutes.isEmpty(); }));
+  EXPECT_EQ(requestsOf(1369, from).size(), 1);
+}
+
+}  // namespace
