@@ -100,7 +100,8 @@ bool CPTDynPanel::create() {
     connect(comm, &CQuoteComm::zxgChanged, this, &CPTDynPanel::zxgChanged);
   createInfoWindow();
   regionCount = 1;
-  appendObject(0, AddObjectByIndex(OBJECT_TYPE(kPriceObject), -1, nullptr));
+  if (CChartSelfIndexObject* price = AddObjectByIndex(OBJECT_TYPE(kPriceObject), -1, nullptr))
+    appendObject(0, price);
   InitRegion();
   return true;
 }

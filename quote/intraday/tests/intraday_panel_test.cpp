@@ -9,6 +9,7 @@
 
 #include "quote/facade/host/orvex_widget.h"
 #include "quote/intraday/tests/intraday_fixture.h"
+#include "quote/panels/grids/dgtl_panel.h"
 #include "quote/services/context/orvex_context.h"
 #include "testing/log_capture.h"
 #include "testing/wait.h"
@@ -139,7 +140,9 @@ TEST_F(IntradayPanel, AStockChangeAsksForItsMinutesLeadValuesAndOverlays) {
     if (c.overlay)
       panel->overlays.append(stockOf(0, "000002"));
     const int from = requestCount();
+    CDGTLPanel::m_pKLine = true;
     show(c.setcode, c.code);
+    EXPECT_FALSE(CDGTLPanel::m_pKLine);  // a full intraday chart turns the grids to time-share
     ASSERT_TRUE(orvex::testing::waitUntil([&] { return requestsOf(1369, from).size() >= c.minuteAsks; }));
     const auto asks = requestsOf(1369, from);
     ASSERT_EQ(asks.size(), c.minuteAsks);
