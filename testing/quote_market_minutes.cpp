@@ -60,6 +60,7 @@ QByteArray coded(const MarketStock& s, const QVector<QuoteMarket::Minute>& minut
 }
 
 const MarketStock* stockOf(const QuoteMarket& market, const QByteArray& payload, int at) {
+  if (payload.size() < at + 34) return nullptr;
   const qint16 setcode = read<qint16>(payload, at);
   const QByteArray code(payload.constData() + at + 2, int(strnlen(payload.constData() + at + 2, 32)));
   return market.find(setcode, code);
@@ -103,8 +104,9 @@ QByteArray QuoteMarket::minutesAnswer(const QByteArray& payload) const {
 }
 
 QByteArray QuoteMarket::historyMinutes(const QByteArray& payload) const {
+  if (payload.size() < 37) return bytesOf<qint16>(0) + bytesOf<float>(0);
   const int date = read<qint32>(payload, 0);
-  const qint8 setcode = qint8(payload.value(4));
+  const qint8 setcode = qint8(payload.at(4));
   const QByteArray code(payload.constData() + 5, int(strnlen(payload.constData() + 5, 32)));
   const MarketStock* s = find(setcode, code);
   const QDate day(date / 10000, date / 100 % 100, date % 100);
