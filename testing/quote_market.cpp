@@ -738,6 +738,35 @@ QVector<CodedBar> QuoteMarket::periodBars(const MarketStock& stock, qint16 perio
   return bars;
 }
 
+// Time-share minutes: a walk of one tick at most per minute from the last
+// close, seeded by the stock and the day.
+QVector<QuoteMarket::Minute> QuoteMarket::dayMinutes(const MarketStock& stock, const QDate& date) const {
+  const MarketSection* market = nullptr;
+  for (const MarketSection& m : markets)
+    if (m.setcode == stock.setcode) market = &m;
+  const QVector<int> minutes = tradingMinutes(market);
+  const int clock = serverClock.hour() * 60 + serverClock.minute();
+  const qint64 tick = tickOf(stock);
+  Sequence seq(quint32(stockKey(stock.setcode, stock.code)) ^ quint32(dateOf(date)) ^ 0x5eedu);
+  QVector<Minute> out;
+  qint64 price = stock.lastClose, volumes = 0;
+  double amounts = 0;
+  for (int k = 0; k < minutes.size() && (date != tradingDate || minutes[k] <= clock); ++k) {
+    Minute m;
+    m.date = date;
+    m.minute = minutes[k];
+    price = std::max(price + tick * (seq.next(3) - 1), tick);
+    m.price = price;
+    m.volume = qint64(1 + seq.next(40)) * 100;
+    m.amount = qint64(std::llround(double(m.volume) * double(price) / 1000.0));
+    volumes += m.volume;
+    amounts += double(m.volume) * double(price);
+    m.average = qint64(std::llround(amounts / double(volumes)));
+    out.append(m);
+  }
+  return out;
+}
+
 // Cash per ten shares, rights price, bonus and rights per ten shares, by
 // the usual ex-rights rule, rounded to the stock's price step.
 QVector<CodedBar> QuoteMarket::adjustedBars(const MarketStock& stock, qint16 period, Adjust adjust) const {
@@ -938,6 +967,14 @@ void serveMarket(LoopbackQuoteServer& server, std::shared_ptr<const QuoteMarket>
   serve(20202, [](const QuoteMarket& m, const QuoteRequestFrame& r) { return m.breadth(r.payload); });
   serve(10032, [](const QuoteMarket& m, const QuoteRequestFrame& r) { return m.afterHours(r.payload); });
   serve(20105, [](const QuoteMarket& m, const QuoteRequestFrame& r) { return m.strategyProfits(r.payload); });
+  serve(1369, [](const QuoteMarket& m, const QuoteRequestFrame& r) { return m.minutesAnswer(r.payload); });
+  serve(1362, [](const QuoteMarket& m, const QuoteRequestFrame& r) { return m.leadAnswer(r.payload); });
+  serve(10029, [](const QuoteMarket& m, const QuoteRequestFrame& r) { return m.auctionAnswer(r.payload); });
+  serve(4068, [](const QuoteMarket& m, const QuoteRequestFrame& r) { return m.historyMinutes(r.payload); });
 }
+
+bool QuoteMarket::isServerIndex(qint16 setcode, const QByteArray& code) { return serverIndex(setcode, code); }
+
+QVector<QDate> QuoteMarket::earlierDays(int count) const { return tradingDays(tradingDate.addDays(-1), count); }
 
 }  // namespace orvex::testing

@@ -139,6 +139,29 @@ class QuoteMarket {
   // The 12-byte profit days of profitStrategy, newest first (20 days).
   QByteArray profitDays() const;
   QByteArray strategyIndicators(const QByteArray& payload) const;   // 1733
+
+  // The time-share minutes of one trading day, each labelled by its end
+  // minute, prices in thousandths: the whole session for an earlier day,
+  // today's up to the clock. The average is the running volume-weighted
+  // price in thousandths, rounded. Every day starts at the last close.
+  struct Minute {
+    QDate date;
+    int minute = 0;
+    qint64 price = 0, average = 0, volume = 0, amount = 0;
+  };
+  QVector<Minute> dayMinutes(const MarketStock& stock, const QDate& date) const;
+  // `count` trading days before the trading date, oldest first.
+  QVector<QDate> earlierDays(int count) const;
+  // The lead answer's packed numbers of a stock's minutes today: lead
+  // increments x 10000 for a server-computed index, holdings otherwise.
+  QVector<qint64> leadNumbers(const MarketStock& stock) const;
+  // The call-auction records (36 bytes each) of a stock today.
+  QByteArray auctionRecords(const MarketStock& stock) const;
+  static bool isServerIndex(qint16 setcode, const QByteArray& code);
+  QByteArray minutesAnswer(const QByteArray& payload) const;   // 1369: 1-10 days
+  QByteArray leadAnswer(const QByteArray& payload) const;      // 1362
+  QByteArray auctionAnswer(const QByteArray& payload) const;   // 10029
+  QByteArray historyMinutes(const QByteArray& payload) const;  // 4068
   // The blocks of blockXml in order: category (1 industry, 2 area, 3
   // concept, 0 others), place in its category's list, members.
   struct Block {
@@ -172,7 +195,8 @@ class QuoteMarket {
 // (also adjusted, and by date range), relative-strength and breadth records,
 // TCP subscriptions (134, answered with the known keys' snapshots),
 // after-hours trades (10032), a strategy's profit days (20105), strategy
-// indicators (1733) and the sorted pages (1727, 2015 also as money-flow
+// indicators (1733), time-share minutes (1369, 4068), lead values (1362),
+// call-auction records (10029) and the sorted pages (1727, 2015 also as money-flow
 // rankings, 2008, 1729) of `market`.
 void serveMarket(LoopbackQuoteServer& server, std::shared_ptr<const QuoteMarket> market);
 

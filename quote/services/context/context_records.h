@@ -24,6 +24,12 @@ struct CostDistributionInfo {
   tagCodeWithMultiNames stock = invalidStockRecord();
   bool mouseCross = false;
   bool keyboardCross = false;
+  // The intraday chart's session: dates (yyyymmdd) and minutes of day.
+  int startDate = 0;
+  int endDate = 0;
+  int startMinute = 0;
+  int endMinute = 0;
+  int finalCounter = 0;
 };
 
 }  // namespace Orvex

@@ -1,0 +1,237 @@
+#pragma once
+// Orvex::CPTDynPanel: the intraday (time-share) chart of one stock, panel
+// kind 7. It loads today's minutes (or one past day's, or up to ten days
+// in the multi-day view), the lead values of indices and futures, the
+// call-auction records and the minutes of overlaid stocks from the quote
+// communicator; repairs them; keeps the current minute alive from pushed
+// snapshots; and computes the scales its painting reads: the x position of
+// every minute, the price half-range around the reference price and the
+// maxima of the lower areas.
+//
+// Answers reach `ReadData` with the communicator's answer header in front
+// of the body. An answer whose counts do not fit its length, or that names
+// another stock than the current one, is dropped with a warning and the
+// chart keeps what it had.
+//
+// The state is public: the painting and the input handling read it.
+// GUI thread only.
+
+#include <quote/chart/base_chart_panel.h>
+#include <quote/comm/quote_records.h>
+
+#include <QMap>
+#include <QPointer>
+#include <QRectF>
+#include <QVector>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+class QTimer;
+class QWidget;
+
+namespace Orvex {
+
+struct tagAnsHeader;
+class CQuoteComm;
+class CQuoteRequest;
+
+// The older call-auction record of answer 10018 (24 bytes).
+struct AuctionDataB {
+  int64_t time;  // QuoteTime
+  double price;
+  int32_t volume;
+  int32_t flag;
+};
+static_assert(sizeof(AuctionDataB) == 24, "AuctionDataB is 24 bytes");
+
+class ORVEX_EXPORT CPTDynPanel : public CBaseChartPanel {
+  Q_OBJECT
+ public:
+  static constexpr int kMaxDays = 10;          // today and nine earlier days
+  static constexpr int kDayMinutes = 1440;     // room of one day's minutes
+  static constexpr int kRatioSize = 14400;     // volume-ratio entries
+  static constexpr int kMaxOverlays = 8;
+  static constexpr double kRepaintDelayMs = 200;
+  // Index codes whose lead line is shown (duplicates kept as listed).
+  static const char* const m_LxZsCode[19];
+
+  explicit CPTDynPanel(COrvexWidget* host);
+  ~CPTDynPanel() override;
+
+  bool create() override;
+  void timerEvent(QTimerEvent* event) override;
+  using CBasePanel::setPanelAttributeValue;
+  void setPanelAttributeValue(PanelAttibute id, bool value) override;
+  void setPanelAttributeValue(PanelAttibute id, int value) override;
+  void setPanelAttributeValue(PanelAttibute id, const tagCodeWithMultiNames& value) override;
+  void setPanelAttributeValue(PanelAttibute id, const QVector<tagCodeWithMultiNames>& value) override;
+  void setPanelAttributeValue(PanelAttibute id, SelfIndex* value) override;
+  void paintEvent(QPainter& painter) override;
+  void resizeEvent(QResizeEvent* event) override;
+  double GetYPosOfRegion(int region, double value, int object) override;
+  double GetValFromY(int region, double y) override;
+  int GetItemNoFromX(double x) override;
+
+  // Layout.
+  void InitRegion();
+  void CalcSize();
+  bool isPanelMultiSmall() const;
+
+  // Inputs.
+  void onModuleMessage(QByteArray topic, QByteArray message);
+  void onConnected();
+  void onMarketInit(bool success);
+  void quoteChanged(QByteArray quotes);
+  using CBasePanel::dataChanged;
+  void dataChanged(short setcode, QString code, Period period, int flag);
+  void zxgChanged(int domain, QVector<int64_t> keys);
+
+  // Update cycle.
+  void OnCalCandPaint();
+  void ProcessUpdate();
+  void ProcessTimer() { ProcessUpdate(); }
+  void CheckLeadLine();
+  void OnActivate();
+
+  // Data loading.
+  void ReadData(const tagAnsHeader* answer);
+  void response();
+  void OnReadData();
+  void FillRegionData();
+  int GetPosInfo(int x, int reference);
+  int GetDate(int i) const;
+  void ReadDataForDZ() {}
+  bool ForeReadMmpOrTick() { return true; }
+
+  // Scales and the current minute.
+  double CalcIt();
+  void DTWH_currMinute(CurrStockDataEx& snapshot);
+
+  // Coordinates.
+  double GetYFromValue(double price) const;
+  int GetTimeFromX(double x);
+
+  // Switch bars and commands (filled by the switch-bar layer).
+  void InitSwitch() {}
+  void OnManyDayZST(int /*days*/) {}
+  void OnOverlap(const QVector<tagCodeWithMultiNames>& /*stocks*/) {}
+  void OnUnoverlap() {}
+
+  // The code of a stock as text.
+  static QByteArray codeOf(const tagCode& stock);
+  // Requests sent and not yet answered.
+  int pendingAnswers() const { return sent_.size(); }
+  // True when the chart shows today (no history date, or the market's
+  // open date).
+  bool showsToday() const;
+  // The number of shown minutes: today's plus the earlier days'.
+  int shownMinutes() const;
+
+  // Chart layout (panel coordinates).
+  double leftAxis = 70;
+  double rightAxis = 70;
+  double timeAxis = 20;
+  double auctionWidth = 90;
+  double pricePen = 2.0;
+  double chartTop = 0, priceMiddle = 0, priceBottom = 0, volumeBottom = 0, indicatorTop = 0;
+  double chartBottom = 0, pricePlotBottom = 0, plotLeft = 0, plotRight = 0;
+  int priceRows = 1, volumeRows = 1, indicatorRows = 1;
+  QRectF closeButton;
+
+  // Data and state.
+  QVector<MinuteData> minutes;
+  QVector<AuctionDataB> auction;
+  QVector<AuctionDataBEx> auctionEx;
+  QVector<MinuteData> parkedLead;
+  std::vector<double> volumeRatio = std::vector<double>(kRatioSize);
+  int loadedMinutes = 0;
+  int minutesPerDay = 240;
+  bool multiDay = false;
+  int previousDays = 0;
+  std::vector<MinuteData> dayMinutes = std::vector<MinuteData>(size_t(kMaxDays) * kDayMinutes);
+  double dayReference[kMaxDays] = {};
+  int64_t dayDate[kMaxDays] = {};
+  int dayMinutesCopy = 240;
+  short sections[8] = {};
+  short axisSections[40][2] = {};
+  int sectionCount = 1;
+  int axisMinutes = 240;
+  short firstMinute = 0;
+  double openingSeed[2] = {};
+  bool answersExpected = false;
+  bool wholeDayAxis = true;
+  bool leadLine = false;
+  bool auctionView = false;
+  QVector<tagCodeWithMultiNames> overlays;
+  QMap<int64_t, QVector<MinuteData>> overlayMinutes;
+  bool indicatorOpened = false;
+  bool intradaySwitch = false;
+  bool selection = false;
+  double quickPrice = 0;
+  int cursorItem = 0;
+  QPointF cursorPoint;
+  QPointF lastMouse;
+  bool infoShown = false, infoDrawn = false, axisMarksDrawn = false;
+  bool keyCursor = false;
+  int totalItems = 240;
+
+  // Scales.
+  double pixelsPerMinute = 0;
+  double volumeMax = 30, holdMax = 30, holdMin = 0;
+  double ratioMax = 0.01, ratioMin = 0;
+  double powerMax = 1, leadMax = 1;
+  double indicatorMax = 0, indicatorMin = 0;
+
+  // Owned objects.
+  QTimer* repaintTimer = nullptr;
+  QWidget* periodBar = nullptr;
+  QWidget* indicatorBar = nullptr;
+  QPointer<QWidget> infoWindow;
+
+ private:
+  // Attribute 6001.
+  void changeStock(const tagCodeWithMultiNames& stock);
+  void resetDay();
+  void sendRequests();
+  void sendHistoryRequest();
+  void send(CQuoteRequest* request);
+  bool todayAnswer(const tagAnsHeader* answer);
+  bool historyAnswer(const tagAnsHeader* answer);
+  bool leadAnswer(const char* body, long long length);
+  bool minutesAnswer(const char* body, long long length);
+  bool multiDayAnswer(const char* body, int n, double reference, int perDay);
+  bool singleDayAnswer(const char* body, int n, double reference);
+  void todayCommon();
+  void repair();
+  void postProcess(int loadedBefore);
+  void createInfoWindow();
+  void startRepaint();
+  void refreshHost();
+  // A request of this panel: for the stock (key) and history date current
+  // when it was sent.
+  struct Sent {
+    int64_t key = 0;
+    int date = 0;
+  };
+  QMap<CQuoteRequest*, Sent> sent_;
+  // Taken at construction: the destructor runs after the host's, when the
+  // context can no longer be reached through it.
+  QPointer<CQuoteComm> comm_;
+  bool answerIsCurrent(CQuoteRequest* request) const;
+
+  // Scales.
+  void calcAxis();
+  void widenByMinutes(double& high, double& low);
+  void unitFix(double r);
+  void outlierFix(double r);
+  void floors(double r, double tick);
+  void sideMaxima();
+  // The current minute.
+  void captureAuction(const CurrStockDataEx& snapshot);
+  void fillMissing();
+  void currentOverlays();
+};
+
+}  // namespace Orvex
