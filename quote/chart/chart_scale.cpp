@@ -126,6 +126,10 @@ void CBaseChartPanel::CalcOneAxis(int region) {
   double gap = h / std::max(1.0, steps(r.scaleTop, r.scaleBottom, unit));
   if (minGridGap > gap) {
     do {
+      // One step already spans a region lower than the least gap: coarser
+      // steps cannot widen it.
+      if (steps(r.scaleTop, r.scaleBottom, unit) <= 1)
+        break;
       if (2 * gap > minGridGap) {
         unit *= 5;
         break;

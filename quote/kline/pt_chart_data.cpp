@@ -2,6 +2,7 @@
 // market initialisation, the recalculation tick, module messages, panel
 // attributes, the watch list and the containing-blocks command.
 #include <QDebug>
+#include <QDialog>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -20,6 +21,7 @@
 #include "quote/panels/grids/dgtl_panel.h"
 #include "quote/services/context/dialog_opener.h"
 #include "quote/services/context/orvex_context.h"
+#include "quote/services/context/stock_json.h"
 #include "quote/services/stock_type.h"
 #include "quote/services/text_codec.h"
 #include "skin/skin_implement.h"

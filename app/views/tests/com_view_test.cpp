@@ -29,10 +29,7 @@ class ComView : public ViewFixture {
   }
   static QWidget* mainOf(CLayoutView* view) { return view->panel(0, 2); }
   // The class name the main panel's stand-in stands for.
-  static QString mainClass(CLayoutView* view) {
-    Orvex::CStandInPanel* panel = standIn(mainOf(view));
-    return panel ? panel->standsFor() : QString("<no panel>");
-  }
+  static QString mainClass(CLayoutView* view) { return panelClass(mainOf(view)); }
 };
 
 }  // namespace
@@ -162,7 +159,7 @@ TEST_F(ComView, TheShippedStockViewSwitchesToo) {
   ASSERT_NE(view, nullptr);
   for (int code : {502, 503, 504, 505, 300, 501}) {
     container->switchToView(cmd(2, code));
-    EXPECT_EQ(standIn(mainOf(view))->standsFor(),
+    EXPECT_EQ(panelClass(mainOf(view)),
               QString::fromLatin1(Orvex::FindPanelKind(host(mainOf(view))->panelType())->className));
     EXPECT_EQ(stockOf(mainOf(view)), "600000");
   }

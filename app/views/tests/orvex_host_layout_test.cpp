@@ -101,7 +101,7 @@ TEST_F(RealHostLayout, TheShippedStockViewBuildsOnPanelHosts) {
 TEST_F(RealHostLayout, AttributesAndUnknownKinds) {
   auto doc = orvex::views::tests::parseXml(R"(
     <View id="90" type="1" name="测试">
-      <panel type="8" object="kline">
+      <panel type="9" object="table">
         <attr key="6001" setcode="1" code="600000"/>
         <attr key="4004" value="4"/>
       </panel>
@@ -109,16 +109,16 @@ TEST_F(RealHostLayout, AttributesAndUnknownKinds) {
     </View>)");
   ASSERT_TRUE(builder->loadView(90, doc->RootElement(), view.get()));
 
-  Orvex::CStandInPanel* kline = standIn(host("kline"));
-  ASSERT_NE(kline, nullptr);
-  const QStringList journal = kline->journal();
+  Orvex::CStandInPanel* table = standIn(host("table"));
+  ASSERT_NE(table, nullptr);
+  const QStringList journal = table->journal();
   const int created = journal.indexOf("create");
   ASSERT_GE(created, 0);
   EXPECT_LT(journal.indexOf("attr:4004"), created);
   EXPECT_GT(journal.indexOf("attr:6001"), created);
-  EXPECT_EQ(host("kline")->panelAttribute(4004), QJsonValue(4));
+  EXPECT_EQ(host("table")->panelAttribute(4004), QJsonValue(4));
   bool stock = false;
-  for (const auto& d : kline->deliveries())
+  for (const auto& d : table->deliveries())
     stock |= d.id == 6001 && d.value.toString() == "1:600000";
   EXPECT_TRUE(stock);
 

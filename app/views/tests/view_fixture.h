@@ -185,6 +185,14 @@ class ViewFixture : public contexttest::ContextFixture {
     Orvex::COrvexWidget* h = host(panel);
     return h ? qobject_cast<Orvex::CStandInPanel*>(h->panel()) : nullptr;
   }
+  // The class a host's panel is or stands for, without its namespace.
+  static QString panelClass(QWidget* panel) {
+    if (Orvex::CStandInPanel* s = standIn(panel))
+      return s->standsFor();
+    Orvex::COrvexWidget* h = host(panel);
+    return h && h->panel() ? QString::fromLatin1(h->panel()->metaObject()->className()).section("::", -1)
+                           : QString("<no panel>");
+  }
   // The code of the stock a panel holds (attribute 6001).
   static QString stockOf(QWidget* panel) {
     return host(panel)->panelAttribute(6001).toObject().value("code").toString();

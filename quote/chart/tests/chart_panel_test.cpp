@@ -424,6 +424,8 @@ TEST_F(ChartPanel, GridsUseRoundStepsBetweenTheGapLimits) {
       {0, 10, 300, 1},     // 30 px apart: kept
       {0, 2, 300, 0.5},    // 150 px apart: halved
       {0, 1, 600, 0.1},    // 600 px apart: tenths
+      {0, 100, 20, 100},   // lower than the least gap: one step spans it
+      {5, 5, 20, 1},       // an empty range in a low region
   };
   for (const auto& c : cases) {
     ChartRegion& r = chart->regions[1];

@@ -13,6 +13,7 @@
 #include "quote/facade/host/orvex_widget.h"
 #include "quote/kline/tests/kline_fixture.h"
 #include "quote/panels/grids/dgtl_panel.h"
+#include "quote/services/context/dialog_opener.h"
 #include "quote/services/context/orvex_context.h"
 #include "quote/services/context/stock_json.h"
 #include "testing/bus_observer.h"

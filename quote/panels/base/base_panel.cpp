@@ -16,7 +16,8 @@ CBasePanel::CBasePanel(COrvexWidget* host)
     : QObject(host),
       QRectF(0, 0, host->width(), host->height()),
       stock_(host->context().invalidStock()),
-      host_(host) {
+      host_(host),
+      context_(host->context()) {
   // The result is not needed: without the bus every later call only logs.
   endpoint_.connect(host->context().RouterName());
   touchTimer_.setSingleShot(true);
@@ -35,7 +36,7 @@ CBasePanel::~CBasePanel() {
 
 QWidget* CBasePanel::host() const { return host_; }
 
-COrvexGlobal& CBasePanel::context() const { return host_->context(); }
+COrvexGlobal& CBasePanel::context() const { return context_; }
 
 void CBasePanel::setPanelStyle(PanelType type, PanelStyle style) {
   type_ = type;

@@ -175,6 +175,9 @@ class ORVEX_EXPORT CBasePanel : public QObject, public QRectF {
   void click(QPointF pos, QPointF screenPos, Qt::MouseButton button);
 
   COrvexWidget* host_;
+  // Taken from the host when made: panels are deleted as the host's
+  // children, after the host's own destructor has run.
+  COrvexGlobal& context_;
   LocalCommunication::EndPoint endpoint_;
   QByteArray screenGroup_;
   QByteArray messageGroup_;

@@ -115,8 +115,20 @@ class PagesFixture : public contexttest::ContextFixture {
 
  public:
   static Orvex::CStandInPanel* standInOf(CPanelEditor* frame) {
+    return qobject_cast<Orvex::CStandInPanel*>(panelOf(frame));
+  }
+  // The quote panel in a frame, a stand-in or a kind whose class has landed.
+  static Orvex::CBasePanel* panelOf(CPanelEditor* frame) {
     auto* host = qobject_cast<Orvex::COrvexWidget*>(frame->panelWidget());
-    return host ? qobject_cast<Orvex::CStandInPanel*>(host->panel()) : nullptr;
+    return host ? host->panel() : nullptr;
+  }
+  // The class a frame's panel is or stands for, without its namespace.
+  static QString panelClassOf(CPanelEditor* frame) {
+    if (Orvex::CStandInPanel* standIn = standInOf(frame))
+      return standIn->standsFor();
+    Orvex::CBasePanel* panel = panelOf(frame);
+    return panel ? QString::fromLatin1(panel->metaObject()->className()).section("::", -1)
+                 : QString("<no panel>");
   }
 };
 

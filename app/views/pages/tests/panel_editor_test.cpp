@@ -50,8 +50,7 @@ TEST_F(PanelFrame, PanelTypeIgnoresLetterCase) {
     CPanelEditor* frame = add(item);
     ASSERT_NE(frame, nullptr) << kind;
     EXPECT_EQ(frame->panelKind(), CPanelEditor::QuotePanel);
-    ASSERT_NE(standIn(frame), nullptr);
-    EXPECT_EQ(standIn(frame)->standsFor(), "CPTChart");
+    EXPECT_EQ(panelClassOf(frame), "CPTChart");
   }
   CPanelEditor trade(page.get(), nullptr);
   EXPECT_TRUE(trade.createWidget({{"PanelType", "tRaDe"}, {"module", "credit"}, {"type", "buy"}}));
@@ -241,7 +240,7 @@ TEST_F(PanelFrame, FixedFramesCannotBeResizedButCanBeMoved) {
 // Records what a panel's own endpoint receives (queued to the GUI thread).
 struct Inbox {
   explicit Inbox(CPanelEditor* frame) {
-    QObject::connect(&PagesFixture::standInOf(frame)->endpoint(), &LocalCommunication::EndPoint::messageReceived,
+    QObject::connect(&PagesFixture::panelOf(frame)->endpoint(), &LocalCommunication::EndPoint::messageReceived,
                      &context, [this](QByteArray topic, QByteArray msg, QByteArray) {
                        topics.append(topic);
                        messages.append(msg);
@@ -262,11 +261,11 @@ TEST_F(PanelFrame, LinkGroupsPassTheStockBetweenLinkedPanelsOnly) {
   ASSERT_TRUE(a && b && c && d && e);
   Inbox inB(b), inC(c), inD(d), inE(e), inA(a);
   const QByteArray stock = R"({"cmd":"StockChanged","stock":{"setcode":1,"code":"600000"}})";
-  ASSERT_TRUE(standIn(a)->endpoint().sendMessage(page->identity(), "5", stock));
+  ASSERT_TRUE(panelOf(a)->endpoint().sendMessage(page->identity(), "5", stock));
   ASSERT_TRUE(waitUntil([&] { return inB.messages.size() == 1; }));
   EXPECT_EQ(inB.messages.first(), stock);
   // A later message of group 7 arrives after the stock would have.
-  ASSERT_TRUE(standIn(a)->endpoint().sendMessage(page->identity(), "7", "marker"));
+  ASSERT_TRUE(panelOf(a)->endpoint().sendMessage(page->identity(), "7", "marker"));
   ASSERT_TRUE(waitUntil([&] { return inC.messages.size() == 1; }));
   EXPECT_EQ(inC.topics, QList<QByteArray>{"7"});
   EXPECT_TRUE(inD.messages.isEmpty());
@@ -284,7 +283,7 @@ TEST_F(PanelFrame, LinkGroupsPassTheStockBetweenLinkedPanelsOnly) {
   // D's endpoint joined the group just now: like any subscriber it hears
   // what is sent once its link to the group is up, so C sends until it does.
   ASSERT_TRUE(waitUntil([&] {
-    EXPECT_TRUE(standIn(c)->endpoint().sendMessage(page->identity(), "7", stock));
+    EXPECT_TRUE(panelOf(c)->endpoint().sendMessage(page->identity(), "7", stock));
     return waitUntil([&] { return !inD.messages.isEmpty(); }, 250);
   }));
   EXPECT_EQ(inD.messages.first(), stock);
@@ -293,8 +292,8 @@ TEST_F(PanelFrame, LinkGroupsPassTheStockBetweenLinkedPanelsOnly) {
   b->clickGroup(QPoint(0, 0));
   b->groupDialog()->buttons().at(12)->click();
   EXPECT_FALSE(b->configure().contains("group"));
-  ASSERT_TRUE(standIn(a)->endpoint().sendMessage(page->identity(), "5", stock));
-  ASSERT_TRUE(standIn(a)->endpoint().sendMessage(page->identity(), "7", "marker"));
+  ASSERT_TRUE(panelOf(a)->endpoint().sendMessage(page->identity(), "5", stock));
+  ASSERT_TRUE(panelOf(a)->endpoint().sendMessage(page->identity(), "7", "marker"));
   ASSERT_TRUE(waitUntil([&] { return inC.messages.size() == 2; }));
   EXPECT_EQ(inB.messages.size(), 1);
 }
