@@ -45,6 +45,8 @@ CRtsTrader::~CRtsTrader() {
   // trader, so none of them is still using it once it is gone.
   RtsDo::cleanMorvane();
   if (m_pFTrade == this) m_pFTrade = nullptr;
+  // Sessions still registered end with the trader rather than leak.
+  for (CRtsSession* session : sessions_) session->Release();
 }
 
 QString CRtsTrader::configDir() {
