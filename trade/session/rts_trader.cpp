@@ -87,8 +87,12 @@ QList<CRtsSession*> CRtsTrader::getAllSession() {
 }
 
 std::pair<bool, QelmTrade::ILoginSession*> CRtsTrader::Login(QelmTrade::IRequest* request) {
-  if (!request || !request->GetStringParam("inputid", nullptr) || !request->GetStringParam("orgid", nullptr))
+  if (!request) return {false, nullptr};
+  if (!request->GetStringParam("inputid", nullptr) || !request->GetStringParam("orgid", nullptr)) {
+    // Handed over but never sent: an auto-delete request ends here too.
+    if (request->IsAutoDelete()) request->deleteLater();
     return {false, nullptr};
+  }
   // Request may schedule the request's deletion; the answer is read before
   // control returns to the event loop.
   if (!Request(request)) return {false, nullptr};

@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
 #include <QSignalSpy>
 
 #include "common/platform/apphome.h"
@@ -54,7 +55,10 @@ class Logins : public TraderFixture {
 };
 
 TEST_F(Logins, WithoutBranchNothingIsSent) {
-  EXPECT_EQ(trader()->Login(loginRequest(false)), std::make_pair(false, static_cast<QelmTrade::ILoginSession*>(nullptr)));
+  QPointer<QelmTrade::IRequest> request = loginRequest(false);
+  EXPECT_EQ(trader()->Login(request), std::make_pair(false, static_cast<QelmTrade::ILoginSession*>(nullptr)));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(request.isNull()) << "an auto-delete request ends with the trader";
   EXPECT_EQ(trader()->Login(nullptr).second, nullptr);
   settle(100);
   EXPECT_EQ(received("410305"), 0);
