@@ -78,6 +78,9 @@ class CRtsTrader : public QelmTrade::ITrade {
   static void Lts_MessageCallback(long long id, unsigned, int status, char* data, unsigned length);
   static void Lts_EventCallback(int code, char* text);
   void checkTimeoutProc();
+  // One pass of the time-out thread: answers every request filed longer
+  // than the time-out; how many.
+  int checkTimeouts();
 
   static CRtsTrader* m_pFTrade;
 

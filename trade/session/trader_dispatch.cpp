@@ -218,25 +218,31 @@ void CRtsTrader::answerAll(std::map<uint64_t, CRtsRequest*> requests, const char
   }
 }
 
+int CRtsTrader::checkTimeouts() {
+  std::vector<std::pair<uint64_t, int64_t>> snapshot;
+  {
+    Lock lock(tableLock_);
+    snapshot.reserve(sent_.size());
+    for (const auto& [id, request] : sent_) snapshot.emplace_back(id, request->SendTime());
+  }
+  if (snapshot.empty()) return 0;
+  const int64_t limit = zocomm::tradeSettings().requestTimeoutMs * 1000000;
+  const int64_t now = zocomm::tradeClockNanos();
+  std::map<uint64_t, CRtsRequest*> late;
+  for (const auto& [id, sentAt] : snapshot)
+    if (now - sentAt > limit)
+      if (CRtsRequest* request = RemoveSentRequest(id)) late[id] = request;
+  const int answered = static_cast<int>(late.size());
+  answerAll(std::move(late), "CRtsTrader Time out: %s", kTimeoutText);
+  return answered;
+}
+
 void CRtsTrader::checkTimeoutProc() {
-  const zocomm::TradeSettings& settings = zocomm::tradeSettings();
-  const int64_t limit = settings.requestTimeoutMs * 1000000;
+  const int passMs = zocomm::tradeSettings().timeoutPassMs;
   while (!stop_.load()) {
-    std::vector<std::pair<uint64_t, int64_t>> snapshot;
-    {
-      Lock lock(tableLock_);
-      for (const auto& [id, request] : sent_) snapshot.emplace_back(id, request->SendTime());
-    }
-    if (!snapshot.empty()) {
-      const int64_t now = zocomm::tradeClockNanos();
-      std::map<uint64_t, CRtsRequest*> late;
-      for (const auto& [id, sentAt] : snapshot)
-        if (now - sentAt > limit)
-          if (CRtsRequest* request = RemoveSentRequest(id)) late[id] = request;
-      answerAll(std::move(late), "CRtsTrader Time out: %s", kTimeoutText);
-    }
+    checkTimeouts();
     std::unique_lock<std::mutex> pause(pauseMutex_);
-    pause_.wait_for(pause, std::chrono::milliseconds(settings.timeoutPassMs), [this] { return stop_.load(); });
+    pause_.wait_for(pause, std::chrono::milliseconds(passMs), [this] { return stop_.load(); });
   }
   std::map<uint64_t, CRtsRequest*> left;
   {
