@@ -12,6 +12,7 @@
 #include <QSignalSpy>
 
 #include <atomic>
+#include <map>
 #include <mutex>
 #include <vector>
 
@@ -26,6 +27,7 @@
 #include "trade/session/rts_response.h"
 #include "trade/session/tests/trader_fixture.h"
 #include "trade/session/timer_worker.h"
+#include "trade/session/trader_cache.h"
 
 namespace {
 
@@ -315,6 +317,82 @@ TEST_F(Dispatch, LtsRequestsNeedTheExactServiceAndABoundClient) {
     delete request;
   }
   EXPECT_EQ(trader()->sentCount(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// A cache of one function that records what the trader stores.
+class RecordingCache : public zocomm::TraderCache {
+ public:
+  RecordingCache() { zocomm::setTraderCache(this); }
+  ~RecordingCache() override { zocomm::setTraderCache(nullptr); }
+  bool needCache(const std::string& funcid) override { return funcid == "410503"; }
+  bool getCache(const std::string& key, std::string& body) override {
+    std::lock_guard<std::mutex> lock(mutex);
+    auto found = entries.find(key);
+    if (found == entries.end()) return false;
+    body = found->second;
+    return true;
+  }
+  void setCache(const std::string& key, const std::string& body, int seconds) override {
+    std::lock_guard<std::mutex> lock(mutex);
+    entries[key] = body;
+    validity = seconds;
+    ++stored;
+  }
+  std::mutex mutex;
+  std::map<std::string, std::string> entries;
+  int validity = 0;
+  int stored = 0;
+};
+
+TEST_F(Dispatch, CachedAnswersComeBeforeRequestAsynReturns) {
+  startTrader();
+  RecordingCache cache;
+  Seen first;
+  ASSERT_GT(trader()->RequestAsyn(query(first)), 0);
+  ASSERT_TRUE(waitUntil([&] { return first.count() == 1; }));
+  ASSERT_TRUE(waitUntil([&] { return cache.stored == 1; }));
+  EXPECT_EQ(cache.validity, 2);
+  EXPECT_EQ(cache.entries.begin()->first, "funcid=410503&") << "keyed by the body text";
+
+  Seen second;
+  CRtsRequest* request = query(second);
+  const int id = trader()->RequestAsyn(request);
+  ASSERT_EQ(second.count(), 1u) << "delivered on this thread, at once";
+  EXPECT_EQ(second.answers[0].first, static_cast<uint64_t>(id));
+  EXPECT_EQ(received("410503"), 1) << "the gateway saw the first only";
+  EXPECT_EQ(cache.stored, 1) << "answers from the cache are not stored again";
+}
+
+TEST_F(Dispatch, ShortAndEmptyAnswersAreNotCached) {
+  GatewayServer::Knobs silent;
+  silent.silent = true;
+  startTrader(silent);
+  RecordingCache cache;
+  struct Case {
+    QByteArray body;
+    bool stored;
+  } cases[] = {{R"({"synid":"61","code":0})", true}, {"{\"x\":}", false}, {"", false}};
+  int expected = 0;
+  for (const Case& c : cases) {
+    Seen seen;
+    CRtsRequest* request = query(seen);
+    request->SetParam("synid", "61", true);
+    trader()->AddSentRequest(61, request);
+    char id[] = "61";
+    QByteArray body = c.body;
+    CRtsTrader::AsynRequestCallback(0, body.data(), body.size(), id, 0, nullptr, 0, nullptr, 0, 0, nullptr);
+    expected += c.stored;
+    EXPECT_EQ(cache.stored, expected) << c.body.constData();
+    // Six bytes cannot name the request: it stays filed, unanswered.
+    CRtsRequest* left = trader()->RemoveSentRequest(61);
+    EXPECT_EQ(left == nullptr, c.stored) << c.body.constData();
+    delete left;
+  }
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "common/platform/apphome.h"
 #include "testing/bus_observer.h"
+#include "testing/vtable_slot.h"
 #include "testing/wait.h"
 #include "trade/module/trade_mng.h"
 #include "trade/session/rts_do.h"
@@ -195,6 +196,40 @@ TEST_F(Logins, ConnectionCheckAndQuietOperations) {
   EXPECT_TRUE(fields->field[0].empty());
   trader()->SetChoseCustId("C1");
   EXPECT_EQ(trader()->GetChoseCustId(), "C1");
+}
+
+}  // namespace
+
+namespace {
+
+// The binary interfaces: ITrade's operations from slot 2 (0 and 1 are the
+// destructors), ILoginSession's from slot 0 (it has no virtual destructor).
+TEST_F(Logins, InterfaceSlotsAsDesigned) {
+  using orvex::testing::callSlot;
+  QelmTrade::ITrade* t = trader();
+  t->SetChoseCustId("C5");
+  EXPECT_EQ(callSlot<QString>(t, 12), "C5");
+  callSlot<void, QString>(t, 13, QString("C6"));
+  EXPECT_EQ(t->GetChoseCustId(), "C6");
+  EXPECT_EQ(callSlot<QelmTrade::MyConfig*>(t, 14), t->GetConfig());
+  EXPECT_FALSE((callSlot<bool, int>(t, 17, 1)));
+  EXPECT_TRUE((callSlot<bool, int>(t, 17, 0)));
+  EXPECT_EQ((callSlot<int, char*, char*, char*, int>(t, 18, nullptr, nullptr, nullptr, 0)), 0);
+  EXPECT_EQ(callSlot<void*>(t, 20), t->GetManageInfo());
+  EXPECT_EQ(callSlot<QStringList>(t, 11), t->GetAccountsList());
+  auto* s = static_cast<QelmTrade::ILoginSession*>(callSlot<QelmTrade::ILoginSession*, const char*>(t, 5, nullptr));
+  ASSERT_NE(s, nullptr);
+  s->GetUserInfo()->trdpwd = "pw";
+  s->GetUserInfo()->pwd_is_trdpwd = 1;
+  EXPECT_FALSE(callSlot<bool>(s, 1));
+  EXPECT_STREQ(callSlot<const char*>(s, 2), "");
+  EXPECT_TRUE((callSlot<bool, const char*>(s, 3, "pw")));
+  EXPECT_EQ(callSlot<QelmTrade::UserInfo*>(s, 9), s->GetUserInfo());
+  auto* request = callSlot<QelmTrade::IRequest*, const char*, int>(s, 8, "801", 0);
+  ASSERT_NE(request, nullptr);
+  EXPECT_STREQ(request->GetStringParam("funcid", ""), "801");
+  delete request;
+  callSlot<void>(s, 0);  // Release
 }
 
 }  // namespace
