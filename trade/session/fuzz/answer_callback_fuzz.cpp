@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <QVariant>
 
 #include <cstdint>
 #include <cstring>
