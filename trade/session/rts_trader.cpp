@@ -14,7 +14,7 @@
 #include "trade/session/timer_worker.h"
 #include "trade/session/trader_cache.h"
 
-CRtsTrader* CRtsTrader::m_pFTrade = nullptr;
+std::atomic<CRtsTrader*> CRtsTrader::m_pFTrade{nullptr};
 
 namespace {
 
@@ -44,7 +44,8 @@ CRtsTrader::~CRtsTrader() {
   // The gateway's answer threads are joined before the callbacks lose the
   // trader, so none of them is still using it once it is gone.
   RtsDo::cleanMorvane();
-  if (m_pFTrade == this) m_pFTrade = nullptr;
+  CRtsTrader* self = this;
+  m_pFTrade.compare_exchange_strong(self, nullptr);
   // Sessions still registered end with the trader rather than leak.
   for (CRtsSession* session : sessions_) session->Release();
 }

@@ -82,7 +82,7 @@ class CRtsTrader : public QelmTrade::ITrade {
   // than the time-out; how many.
   int checkTimeouts();
 
-  static CRtsTrader* m_pFTrade;
+  static std::atomic<CRtsTrader*> m_pFTrade;
 
   // The eleven texts GetManageInfo hands out.
   struct ManageInfo {
