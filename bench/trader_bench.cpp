@@ -5,7 +5,8 @@
 // beside copying such a map; and one request's round trip to its
 // OnResponse beside a bare TCP echo on loopback. The gateway client's pause
 // after each asynchronous message base is set to 0 here, so the rates show
-// the trader and the link rather than that designed pause.
+// the trader and the link rather than that designed pause; the answer
+// thread still polls every 10 ms, the floor of every round trip.
 
 #include <QtGlobal>
 
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <map>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "bench/bench_gateway.h"
@@ -62,7 +64,7 @@ CRtsRequest* positionsQuery() {
       ++g_answers.count;
     }
     g_answers.done.notify_all();
-  }, Qt::DirectConnection);
+  });  // no context object: called on the delivering thread
   return request;
 }
 
@@ -76,6 +78,13 @@ long answered() {
   return g_answers.count;
 }
 
+// The answer thread may still be on its way out of the last emission.
+void deleteAnswered(std::vector<CRtsRequest*>& requests) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  for (CRtsRequest* r : requests) delete r;
+  requests.clear();
+}
+
 void BM_RequestAsyn10k(benchmark::State& state) {
   trader();
   std::vector<CRtsRequest*> requests;
@@ -87,8 +96,7 @@ void BM_RequestAsyn10k(benchmark::State& state) {
     }
     if (!waitAnswers(target)) state.SkipWithError("not all answered");
     state.PauseTiming();
-    for (CRtsRequest* r : requests) delete r;
-    requests.clear();
+    deleteAnswered(requests);
     state.ResumeTiming();
   }
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kRequests);
@@ -112,15 +120,14 @@ void BM_MapInsertErase10k(benchmark::State& state) {
 
 void BM_RequestRoundTrip(benchmark::State& state) {
   trader();
+  std::vector<CRtsRequest*> requests;
   for (auto _ : state) {
     const long target = answered() + 1;
-    CRtsRequest* request = positionsQuery();
-    if (trader().RequestAsyn(request) < 0) state.SkipWithError("not sent");
+    requests.push_back(positionsQuery());
+    if (trader().RequestAsyn(requests.back()) < 0) state.SkipWithError("not sent");
     if (!waitAnswers(target)) state.SkipWithError("no answer");
-    state.PauseTiming();
-    delete request;
-    state.ResumeTiming();
   }
+  deleteAnswered(requests);
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
 }
 

@@ -46,6 +46,15 @@ void deleteWhenAuto(CRtsRequest* request) {
   if (request->IsAutoDelete()) request->deleteLater();
 }
 
+// Attaches the answer and emits OnResponse. The auto-delete flag is read
+// first: a request its owner keeps may be deleted by the owner as soon as
+// the answer is out, so it is not touched after the emission.
+void deliver(CRtsRequest* request, CRtsResponse* answer) {
+  const bool autoDelete = request->IsAutoDelete();
+  request->SetResponse(answer);
+  if (autoDelete) request->deleteLater();
+}
+
 // Every answer from the gateway is GBK, whether or not its id text names a
 // filed request.
 std::string utf8FromGbk(const void* body, int length) {
@@ -141,8 +150,7 @@ bool CRtsTrader::Request(QelmTrade::IRequest* base) {
   }
   auto* answer = new CRtsResponse(answerText, kindText(type));
   const bool ok = answer->success();
-  request->SetResponse(answer);
-  deleteWhenAuto(request);
+  deliver(request, answer);
   return ok;
 }
 
@@ -170,8 +178,7 @@ void CRtsTrader::ProcessPack(CRtsResponse* answer, const std::string& text, int 
     zocomm::TraderCache& cache = zocomm::traderCache();
     if (cache.needCache(funcidOf(*request))) cache.setCache(request->GetRequestBody(), text, kCacheSeconds);
   }
-  request->SetResponse(answer);
-  deleteWhenAuto(request);
+  deliver(request, answer);
 }
 
 int CRtsTrader::AsynRequestCallback(intptr_t, void* body, int length, char* idText, int, char*, int,
@@ -213,8 +220,7 @@ void CRtsTrader::Lts_EventCallback(int code, char* text) {
 void CRtsTrader::answerAll(std::map<uint64_t, CRtsRequest*> requests, const char* line, const char* text) {
   for (auto& [id, request] : requests) {
     qDebug(line, logCopy(*request).c_str());
-    request->SetResponse(new CRtsResponse(text, kKindOne));
-    deleteWhenAuto(request);
+    deliver(request, new CRtsResponse(text, kKindOne));
   }
 }
 
