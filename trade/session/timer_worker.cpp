@@ -29,12 +29,7 @@ void TimerWorker::run() {
 
 void TimerWorker::loadPcInfo() {
   qDebug("TimerWorker: begin to load pc info");
-  PcInfo::getCpuId();
-  PcInfo::getHd();
-  PcInfo::getPcName();
-  PcInfo::getMac();
-  PcInfo::getPi();
-  PcInfo::getLip();
+  PcInfo::collectMachine();
   PcInfo::getVersion();
   PcInfo::setMacSNO();
   PcInfo::setMacHD();

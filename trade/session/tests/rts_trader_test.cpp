@@ -64,6 +64,18 @@ class Dispatch : public TraderFixture {
                      });
     return request;
   }
+  // A gateway that records requests and never answers them.
+  void startUnanswering() {
+    GatewayServer::Knobs drop;
+    drop.drop = true;
+    startTrader(drop);
+  }
+  // A gateway that never completes a link.
+  void startWithoutLinks() {
+    GatewayServer::Knobs silent;
+    silent.silent = true;
+    startTrader(silent);
+  }
   void useClock() {
     zocomm::tradeSettings().clock = [this] { return now.load(); };
     zocomm::tradeSettings().timeoutPassMs = 5;
@@ -73,9 +85,7 @@ class Dispatch : public TraderFixture {
 };
 
 TEST_F(Dispatch, GivenIdsAreKeptAndMissingOnesTakenAsHeaderParameters) {
-  GatewayServer::Knobs drop;
-  drop.drop = true;
-  startTrader(drop);
+  startUnanswering();
   Seen seen;
   CRtsRequest* given = query(seen);
   given->SetParam("synid", "42", true);
@@ -98,9 +108,7 @@ TEST_F(Dispatch, GivenIdsAreKeptAndMissingOnesTakenAsHeaderParameters) {
 }
 
 TEST_F(Dispatch, WithoutAReadyLinkNothingIsSentNorAnswered) {
-  GatewayServer::Knobs silent;
-  silent.silent = true;
-  startTrader(silent);
+  startWithoutLinks();
   Seen seen;
   QPointer<CRtsRequest> request = query(seen);
   LogCapture log;
@@ -137,9 +145,7 @@ TEST_F(Dispatch, AnAnswerReachesItsRequestOnce) {
 }
 
 TEST_F(Dispatch, UnansweredRequestsTimeOutAfterMoreThanTheLimit) {
-  GatewayServer::Knobs drop;
-  drop.drop = true;
-  startTrader(drop);
+  startUnanswering();
   useClock();
   Seen seen;
   CRtsRequest* request = query(seen);
@@ -180,9 +186,7 @@ TEST_F(Dispatch, AnAnswerJustInTimeIsDeliveredALateOneDropped) {
 }
 
 TEST_F(Dispatch, StoppingAnswersWhatIsOutstandingInIdOrderBeforeItReturns) {
-  GatewayServer::Knobs drop;
-  drop.drop = true;
-  startTrader(drop);
+  startUnanswering();
   Seen seen;
   std::vector<uint64_t> ids;
   for (const char* synid : {"903", "901", "902"}) {
@@ -206,9 +210,7 @@ TEST_F(Dispatch, StoppingAnswersWhatIsOutstandingInIdOrderBeforeItReturns) {
 }
 
 TEST_F(Dispatch, DebugLinesCarryNoSecrets) {
-  GatewayServer::Knobs drop;
-  drop.drop = true;
-  startTrader(drop);
+  startUnanswering();
   Seen seen;
   CRtsRequest* request = query(seen);
   request->SetParam("fundpwd", "FUNDPW-1", false);
@@ -239,9 +241,7 @@ TEST(LogCopy, RemovesEveryMemberNamingASecret) {
 }
 
 TEST_F(Dispatch, AnswersAreReadFromGbkWhetherOrNotTheirIdTextNamesARequest) {
-  GatewayServer::Knobs silent;
-  silent.silent = true;
-  startTrader(silent);
+  startWithoutLinks();
   const QByteArray gbk("\xC2\xF2\xC8\xEB");
   const QByteArray utf8 = orvex::testing::iconvBytes(gbk, "GBK", "UTF-8");
   ASSERT_EQ(QString::fromUtf8(utf8), QStringLiteral("买入"));
@@ -368,9 +368,7 @@ TEST_F(Dispatch, CachedAnswersComeBeforeRequestAsynReturns) {
 }
 
 TEST_F(Dispatch, ShortAndEmptyAnswersAreNotCached) {
-  GatewayServer::Knobs silent;
-  silent.silent = true;
-  startTrader(silent);
+  startWithoutLinks();
   RecordingCache cache;
   struct Case {
     QByteArray body;
