@@ -73,6 +73,17 @@ TEST_F(Manager, AccountListsAndLogins) {
   EXPECT_TRUE(shell.journal.calls().isEmpty()) << "accounts left: no window closes";
 }
 
+TEST_F(Manager, ClearingLogsEveryAccountOut) {
+  auto* fake = static_cast<orvex::testing::FakeTrade*>(m->trader());
+  fake->login("C1");
+  fake->login("C2");
+  m->accountsUpdate({"C1", "C2"});
+  m->clearAcount();
+  EXPECT_EQ(fake->GetSession("C1"), nullptr);
+  EXPECT_EQ(fake->GetSession("C2"), nullptr);
+  EXPECT_TRUE(fake->GetAccountsList().isEmpty());
+}
+
 TEST_F(Manager, StartAndStopAgain) {
   LocalCommunication::EndPoint* endpoint = m->endpoint();
   ASSERT_NE(endpoint, nullptr);
