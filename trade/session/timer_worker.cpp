@@ -13,7 +13,8 @@
 #include "trade/session/rts_session.h"
 #include "trade/session/rts_trader.h"
 
-TimerWorker::TimerWorker(CRtsTrader* trader) : session_(new CRtsSession()), trader_(trader) {
+TimerWorker::TimerWorker(CRtsTrader* trader)
+    : session_(new CRtsSession()), trader_(trader), refreshMs_(zocomm::tradeSettings().serverIdRefreshMs) {
   session_->GetUserInfo()->orgid = "0001";
 }
 
@@ -23,7 +24,7 @@ void TimerWorker::run() {
   loadPcInfo();
   QTimer timer;
   connect(&timer, &QTimer::timeout, this, &TimerWorker::updateAllServerId);
-  timer.start(zocomm::tradeSettings().serverIdRefreshMs);
+  timer.start(refreshMs_);
   exec();
 }
 

@@ -40,4 +40,5 @@ class TimerWorker : public QThread {
 
   CRtsSession* session_;
   CRtsTrader* trader_;
+  int refreshMs_;  // read where the worker is made
 };

@@ -145,8 +145,8 @@ TEST_F(Dispatch, AnAnswerReachesItsRequestOnce) {
 }
 
 TEST_F(Dispatch, UnansweredRequestsTimeOutAfterMoreThanTheLimit) {
+  useClock();  // before the time-out thread starts
   startUnanswering();
-  useClock();
   Seen seen;
   CRtsRequest* request = query(seen);
   const int id = trader()->RequestAsyn(request);
@@ -167,8 +167,8 @@ TEST_F(Dispatch, UnansweredRequestsTimeOutAfterMoreThanTheLimit) {
 TEST_F(Dispatch, AnAnswerJustInTimeIsDeliveredALateOneDropped) {
   GatewayServer::Knobs delayed;
   delayed.delayMs = 150;
-  startTrader(delayed);
   useClock();
+  startTrader(delayed);
   Seen inTime, late;
   now = 10 * kSecond;  // sent at 10 s, answered while the clock stands at 19.999... s
   ASSERT_GT(trader()->RequestAsyn(query(inTime)), 0);
