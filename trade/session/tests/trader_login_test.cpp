@@ -11,6 +11,7 @@
 
 #include "common/platform/apphome.h"
 #include "testing/bus_observer.h"
+#include "testing/fake_trade.h"
 #include "testing/vtable_slot.h"
 #include "testing/wait.h"
 #include "trade/module/trade_mng.h"
@@ -169,6 +170,12 @@ TEST_F(Logins, RegisteredSessions) {
   EXPECT_EQ(topics(), (QStringList{"AccountChanged", "USERLOGIN"}));
   EXPECT_EQ(message(1), (QJsonObject{{"custid", "C7"}, {"fundId", "F7"}}));
   EXPECT_EQ(CTradeMng::GetInstance()->accounts(), (QStringList{"C7", "C7"})) << "as announced";
+
+  // A session the trader did not make cannot be owned (nor released) by it.
+  orvex::testing::FakeSession* foreign = new orvex::testing::FakeSession();
+  EXPECT_FALSE(trader()->addSession("C8", foreign));
+  EXPECT_EQ(trader()->GetSession("C8"), nullptr);
+  foreign->Release();
 }
 
 TEST_F(Logins, ConnectionCheckAndQuietOperations) {
