@@ -8,10 +8,7 @@
 // 30 ms after its message base and the answer thread polls every 10 ms,
 // so both round trips have a floor that the echo has not.
 
-#include <QDir>
-#include <QTemporaryDir>
 
-#include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
@@ -20,12 +17,12 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <unordered_map>
 
+#include "bench/bench_gateway.h"
 #include "bench/bench_support.h"
 #include "testing/gateway_server.h"
 #include "testing/peer_io.h"
@@ -38,61 +35,16 @@
 namespace {
 
 using namespace zocomm;
-using orvex::testing::GatewayServer;
 
 const std::string kRequest = R"({"funcid":"410312","synid":"1","inputid":"110000888"})";
 
-void writeFile(const std::string& name, const std::string& text) {
-  std::ofstream("rts/conf/" + name, std::ios::trunc) << text;
-}
-
-// Runs `step` with standard output going nowhere: start-up and shutdown
-// echo their log lines there, which would bury the benchmarks' report.
-template <typename Step>
-int quietly(Step step) {
-  fflush(stdout);
-  int saved = dup(1);
-  int quiet = open("/dev/null", O_WRONLY);
-  dup2(quiet, 1);
-  int rc = step();
-  fflush(stdout);
-  dup2(saved, 1);
-  close(saved);
-  close(quiet);
-  return rc;
-}
-
 // A started client with two ready links to a loopback gateway.
 struct Client {
-  QTemporaryDir dir;
-  orvex::testing::GatewayIdentity identity;
-  std::unique_ptr<GatewayServer> gateway;
+  orvex::bench::BenchGateway peer;
   int handle = -1;
   Client() {
-    if (chdir(dir.path().toLocal8Bit().constData()) != 0) abort();
-    QDir().mkpath("rts/conf");
-    QDir().mkpath("rts/mvlog");
-    identity = orvex::testing::makeGatewayIdentity();
-    GatewaySettings& s = gatewaySettings();
-    s.caPublicKeyX = identity.ca.x;
-    s.caPublicKeyY = identity.ca.y;
-    orvex::testing::writeGatewayClientContainers(identity, s.containerPassword);
-    gateway = std::make_unique<GatewayServer>(identity);
-    std::string files[] = {"mv_local.ini", "mv2018_local.ini", "mv2018_init.ini", "mv2018_unit.ini",
-                           "mv2018_line.ini"};
-    writeFile(files[0], "[Main]\nUnitID=BENCH\nUseProxy=No\n");
-    writeFile(files[1], "[Main]\nNodeID.0=N0\nNodeID.1=N1\n");
-    writeFile(files[2], "[Client.0]\nLinkCount=2\nUnitID=DIVEZ\nSvrName=TRADE\n"
-                        "[Client.1]\nUnitID=RUZUR\nSvrName=TRADE\n");
-    writeFile(files[3], "[DIVEZ]\nLine.0=L1\nUnitIDAlias=DIVEZ\n[RUZUR]\nLine.0=L1\n");
-    writeFile(files[4], "[L1]\nCountOfIP=1\nIP.0=127.0.0.1:" + std::to_string(gateway->port()) + "\n");
-    std::string list;
-    for (int i = 0; i < 5; ++i)
-      list += "[" + std::to_string(i) + "]\nfilename=rts/conf/" + files[i] + "\n";
-    writeFile("mv_conf_file.ini", list);
-    int rc = quietly([] { return MV_init(kCounterCode); });
-    for (int i = 0; i < 1000 && (MV_have_link_check("DIVEZ") == 0 || MV_have_link_check("RUZUR") == 0); ++i)
-      usleep(10000);
+    int rc = orvex::bench::quietly([] { return MV_init(kCounterCode); });
+    orvex::bench::BenchGateway::waitLinks();
     handle = MV_zo_login();
     if (rc != 0 || handle < 0) abort();
   }
@@ -152,32 +104,7 @@ void BM_AsyncRequestRoundTrip(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
 }
 
-// A loopback TCP echo of a request frame's size (about what travels for
-// kRequest: one frame out, one back).
-void BM_TcpEchoRoundTrip(benchmark::State& state) {
-  quint16 port = 0;
-  int listener = orvex::testing::peer::listenLoopback(port);
-  std::thread echo([listener] {
-    int fd = accept(listener, nullptr, nullptr);
-    char buffer[4096];
-    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;)
-      if (!orvex::testing::peer::writeFull(fd, buffer, static_cast<size_t>(n))) break;
-    close(fd);
-  });
-  int fd = orvex::testing::peer::connectLoopback(port);
-  int one = 1;
-  setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-  std::string frame(224, 'f');
-  std::string back(frame.size(), 0);
-  for (auto _ : state) {
-    orvex::testing::peer::writeFull(fd, frame.data(), frame.size());
-    if (!orvex::testing::peer::readFull(fd, &back[0], back.size(), -1)) state.SkipWithError("echo");
-  }
-  close(fd);
-  echo.join();
-  close(listener);
-  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
-}
+void BM_TcpEchoRoundTrip(benchmark::State& state) { orvex::bench::tcpEchoRoundTrip(state, 224); }
 
 void BM_ConfLookupPerCandidate(benchmark::State& state) {
   client();
@@ -219,6 +146,6 @@ int main(int argc, char** argv) {
       {{"BM_SyncRequestRoundTrip/min_time:2.000/real_time", "BM_TcpEchoRoundTrip/real_time"},
        {"BM_AsyncRequestRoundTrip/min_time:2.000/real_time", "BM_TcpEchoRoundTrip/real_time"},
        {"BM_ConfLookupPerCandidate", "BM_UnorderedMapPerCandidate"}});
-  quietly(MV_clean);
+  orvex::bench::quietly([] { return MV_clean(); });
   return rc;
 }

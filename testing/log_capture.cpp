@@ -5,6 +5,9 @@
 namespace orvex::testing {
 namespace {
 std::atomic<LogCapture*> g_current{nullptr};
+// Held while a handler uses the current capture and while a capture ends,
+// so a line from another thread never reaches a capture being destroyed.
+std::mutex g_captureLock;
 }
 
 LogCapture::LogCapture() {
@@ -13,20 +16,25 @@ LogCapture::LogCapture() {
 }
 
 LogCapture::~LogCapture() {
+  {
+    std::lock_guard<std::mutex> lock(g_captureLock);
+    g_current.store(outer_);
+  }
   qInstallMessageHandler(previous_);
-  g_current.store(outer_);
 }
 
 void LogCapture::handler(QtMsgType type, const QMessageLogContext& ctx, const QString& text) {
-  LogCapture* self = g_current.load();
-  if (!self) return;
+  QtMessageHandler forward = nullptr;
   {
+    std::lock_guard<std::mutex> current(g_captureLock);
+    LogCapture* self = g_current.load();
+    if (!self) return;
     std::lock_guard<std::mutex> lock(self->mutex_);
     self->lines_.append({type, text});
+    // Debug lines stay quiet; the rest reach the console as usual.
+    if (type != QtDebugMsg) forward = self->previous_;
   }
-  // Debug lines stay quiet; the rest reach the console as usual.
-  if (self->previous_ && type != QtDebugMsg)
-    self->previous_(type, ctx, text);
+  if (forward) forward(type, ctx, text);
 }
 
 QList<LogCapture::Line> LogCapture::lines() const {

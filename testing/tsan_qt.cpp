@@ -21,6 +21,7 @@
 #include <QObject>
 #include <QReadWriteLock>
 #include <QSemaphore>
+#include <QThread>
 #include <QWaitCondition>
 
 #include <dlfcn.h>
@@ -251,6 +252,32 @@ void QWaitCondition::wakeAll() {
   REAL(void (*)(QWaitCondition*), "_ZN14QWaitCondition7wakeAllEv");
   __tsan_release(this);
   next(this);
+}
+
+// Threads: Qt's end of a thread (its finished signal) is inside QtCore and
+// unseen; a thread body that runs exec() releases when the loop returns,
+// and wait() acquires once the thread has ended, so what the thread did up
+// to then is visible to the waiter.
+
+int QThread::exec() {
+  REAL(int (*)(QThread*), "_ZN7QThread4execEv");
+  const int code = next(this);
+  __tsan_release(&eventQueue);
+  return code;
+}
+
+bool QThread::wait(QDeadlineTimer deadline) {
+  REAL(bool (*)(QThread*, QDeadlineTimer), "_ZN7QThread4waitE14QDeadlineTimer");
+  const bool ended = next(this, deadline);
+  if (ended) __tsan_acquire(&eventQueue);
+  return ended;
+}
+
+bool QThread::wait(unsigned long time) {
+  REAL(bool (*)(QThread*, unsigned long), "_ZN7QThread4waitEm");
+  const bool ended = next(this, time);
+  if (ended) __tsan_acquire(&eventQueue);
+  return ended;
 }
 
 // Hand-overs by event.

@@ -7,10 +7,13 @@
 // is on; its answer belongs to the request.
 
 #include <QObject>
+#include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 
 #include "common/controls/vantro_global.h"
 
@@ -83,17 +86,118 @@ class VANTRO_EXPORT IRequest : public QObject {
   void OnResponse(const QelmTrade::IResponse* rsp);
 };
 
-class ILoginSession {
- public:
-  virtual ~ILoginSession() = default;
+struct MyConfig;
+
+// One logged-in account, owned by its login session. Texts are UTF-8,
+// numbers 32-bit, flags one byte; a new record is all empty, 0 and false.
+// Read and written directly on the GUI thread (login dialogs, pages).
+struct UserInfo {
+  std::string custname;
+  std::string fundid;              // ordinary (cash) fund account
+  std::string fundid_full;
+  std::string credit_fundid;       // credit (margin) fund account
+  std::string credit_fundid_full;
+  std::string option_fundid;
+  std::string trdpwd;              // secrets: never logged or shown
+  std::string lts_password;
+  std::string sso_password;
+  std::string cifaccount;
+  std::string token_serial_no;
+  std::string user_token;
+  std::string user_code;
+  int32_t open_date = 0;
+  std::string custid;              // the key the trader files the session under
+  std::string client_id;
+  std::string bankcode;
+  std::string credit_bankcode;
+  std::string orgid;               // branch
+  std::string brhid;
+  std::string branch_name;
+  std::string serverid;
+  std::string credit_serverid;
+  std::string systype;
+  std::string web_params;
+  std::string businsys_id;
+  bool organ_flag = false;
+  int32_t pwd_is_trdpwd = 0;
+  int32_t nodeid = 0;
+  int32_t credit_nodeid = 0;
+  int32_t option_nodeid = 0;
+  std::string option_brhid;
+  std::string option_bankcode;
+  std::string option_serverid;
+  std::string trade_change_flag;
+  std::string clear_change_flag;
+  std::string credit_trade_change_flag;
+  std::string credit_clear_change_flag;
+  std::string acct_kind;
+  bool gd_filled = false;
+  std::string cust_property;
+  std::string forex_businsys_id;
 };
 
+// One customer's login: identity, holder accounts per market, and the
+// requests of that customer. No virtual destructor: a session ends only
+// through Release. Safe from any thread (the session holds a lock).
+class ILoginSession {
+ public:
+  virtual void Release() = 0;
+  virtual bool IsLogin() = 0;
+  // Message of the last login answer, owned by the session.
+  virtual const char* errormsg() = 0;
+  virtual bool CheckPassword(const char* password) = 0;
+  // Holder accounts of a market; the empty market lists every market's as
+  // "P<market>:<account>" (credit: "R...").
+  virtual QStringList GetGdInfo(const char* market) = 0;
+  virtual void SetGdInfo(const char* market, const char* account) = 0;
+  virtual QStringList GetCreditGdInfo(const char* market) = 0;
+  virtual void SetCreditGdInfo(const char* market, const char* account) = 0;
+  // A new auto-delete request of the given kind carrying the account's
+  // identity; never null.
+  virtual IRequest* PrepareRequest(const char* funcid, int kind) = 0;
+  virtual UserInfo* GetUserInfo() = 0;
+
+ protected:
+  ~ILoginSession() = default;
+};
+
+// The trading interface of the process. GUI thread, except where an
+// operation says otherwise.
 class ITrade {
  public:
   virtual ~ITrade() = default;
+  // Starts the time-out thread and the worker; true.
+  virtual bool Init() = 0;
+  // Stops both, answering what is outstanding with a network error; true.
+  virtual bool Uninit() = 0;
+  // A new request whose "funcid" is `funcid`; `unused` is ignored.
+  virtual IRequest* PrepareRequest(const char* unused, const char* funcid) = 0;
   // With an id (UTF-8): the session registered by that customer's login,
   // or null. With null: a new unregistered session the caller owns.
   virtual ILoginSession* GetSession(const char* custId) = 0;
+  // Synchronous login: (already logged in, the customer's session), or
+  // (false, null) on failure.
+  virtual std::pair<bool, ILoginSession*> Login(IRequest* request) = 0;
+  virtual bool Logout(const char* custId) = 0;
+  // Synchronous: the answer's success.
+  virtual bool Request(IRequest* request) = 0;
+  // Asynchronous: the synchronisation id, or -1 when not sent.
+  virtual int RequestAsyn(IRequest* request) = 0;
+  virtual int LtsRequestAsyn(IRequest* request) = 0;
+  virtual QStringList GetAccountsList() = 0;
+  virtual QString GetChoseCustId() = 0;
+  virtual void SetChoseCustId(QString custId) = 0;
+  // Read and changed in place; SetConfig saves it.
+  virtual MyConfig* GetConfig() = 0;
+  virtual void SetConfig() = 0;
+  // Registers a session made outside Login; false when the id has one.
+  virtual bool addSession(QString custId, ILoginSession* session) = 0;
+  virtual bool CheckConnect(int kind) = 0;
+  virtual int checkLocalCert(char* a, char* b, char* c, int d) = 0;
+  // The command gate.
+  virtual bool requestZocomm(char* command, void* out, int outSize) = 0;
+  // Eleven std::string fields, owned by the trader.
+  virtual void* GetManageInfo() = 0;
 };
 
 }  // namespace QelmTrade

@@ -144,6 +144,15 @@ QString PcInfo::setPcInfo() {
 
 QString PcInfo::getPcInfo() { return read(m_pcInfoStr); }
 
+void PcInfo::collectMachine() {
+  getCpuId();
+  getHd();
+  getPcName();
+  getMac();
+  getPi();
+  getLip();
+}
+
 LoadInfo::LoadInfo(QObject* parent) : QThread(parent) {}
 
 LoadInfo::~LoadInfo() {
@@ -160,12 +169,7 @@ void LoadInfo::run() {
 void LoadInfo::load() {
   // Each collector stores its own field.
   PcInfo::setPcInfo();
-  PcInfo::getCpuId();
-  PcInfo::getHd();
-  PcInfo::getPcName();
-  PcInfo::getMac();
-  PcInfo::getPi();
-  PcInfo::getLip();
+  PcInfo::collectMachine();
   PcInfo::getIip();
   PcInfo::getVersion();
 }

@@ -49,6 +49,9 @@ class PcInfo : public QObject {
   static QString getIip();
   static QString getPort();
   static QString setPcInfo();
+  // The machine's collectors in their order: CPU, disk id, host name,
+  // hardware address, root volume, local address (each stores its field).
+  static void collectMachine();
   static QString getPcInfo();
 
   // The formatting behind the collectors, for other sources of the facts.

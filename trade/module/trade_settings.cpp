@@ -1,5 +1,7 @@
 #include "trade/module/trade_settings.h"
 
+#include <chrono>
+
 namespace zocomm {
 
 TradeSettings& tradeSettings() {
@@ -8,5 +10,13 @@ TradeSettings& tradeSettings() {
 }
 
 void resetTradeSettings() { tradeSettings() = TradeSettings(); }
+
+int64_t tradeClockNanos() {
+  const auto& clock = tradeSettings().clock;
+  if (clock) return clock();
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
 
 }  // namespace zocomm

@@ -6,6 +6,9 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <cstdint>
+#include <functional>
+
 namespace zocomm {
 
 struct TradeSettings {
@@ -14,10 +17,21 @@ struct TradeSettings {
   // Key of the scrambled product information file "config/product_info.dat"
   // (the shell's key).
   quint64 productInfoKey = 0x5e71b6f38d4e17b5ULL;
+  // An asynchronous request unanswered for longer than this gets the
+  // time-out answer; the time-out thread looks once a pass.
+  int64_t requestTimeoutMs = 10000;
+  int timeoutPassMs = 100;
+  // The worker's server-id refresh interval.
+  int serverIdRefreshMs = 180000;
+  // Steady-clock nanoseconds of send times and time-out checks; null: the
+  // steady clock.
+  std::function<int64_t()> clock;
 };
 
 TradeSettings& tradeSettings();
 // Back to the defaults (tests).
 void resetTradeSettings();
+// The settings' clock, or the steady clock, in nanoseconds.
+int64_t tradeClockNanos();
 
 }  // namespace zocomm

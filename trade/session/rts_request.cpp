@@ -1,9 +1,9 @@
 #include "trade/session/rts_request.h"
 
-#include <chrono>
 #include <cstring>
 
 #include "trade/module/trade_helpers.h"
+#include "trade/module/trade_settings.h"
 #include "trade/session/json_text.h"
 
 CRtsRequest::CRtsRequest() {
@@ -73,9 +73,7 @@ const char* CRtsRequest::GetStringParam(const char* name, const char* def) const
 const std::string& CRtsRequest::GetRequestBody() const { return body_; }
 
 void CRtsRequest::MarkSendTime() {
-  sendTime_.store(std::chrono::duration_cast<std::chrono::nanoseconds>(
-                      std::chrono::steady_clock::now().time_since_epoch())
-                      .count());
+  sendTime_.store(zocomm::tradeClockNanos());
 }
 
 int64_t CRtsRequest::SendTime() const { return sendTime_.load(); }

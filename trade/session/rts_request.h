@@ -34,7 +34,8 @@ class ZOCOMM_EXPORT CRtsRequest : public QelmTrade::IRequest {
   const char* GetStringParam(const char* name, const char* def) const override;
 
   const std::string& GetRequestBody() const;
-  // Steady-clock nanoseconds of the last MarkSendTime; 0 before.
+  // Nanoseconds of the trade clock (steady unless a test sets one) at the
+  // last MarkSendTime; 0 before.
   void MarkSendTime();
   int64_t SendTime() const;
   // Takes ownership of `rsp` (deleting an earlier answer) and emits
