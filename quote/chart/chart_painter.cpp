@@ -27,6 +27,11 @@ constexpr double kSignalSize = 16;
 constexpr double kCapitalMarkSize = 32;
 constexpr double kThunderSize = 16;
 
+// The rectangle of a region; empty for a region the panel cannot have.
+QRectF regionRect(const CBaseChartPanel* panel, int region) {
+  return region >= 0 && region < CBaseChartPanel::kMaxRegions ? panel->regions[region].rect : QRectF();
+}
+
 }  // namespace
 
 CChartPainter::CChartPainter(CBaseChartPanel* panel, QPainter& painter, int region, int currentBar)
@@ -35,8 +40,8 @@ CChartPainter::CChartPainter(CBaseChartPanel* panel, QPainter& painter, int regi
       region(region),
       currentBar_(currentBar),
       currentColour(GetZBColor(0)),
-      titleX(panel->regions[region].rect.x() + panel->leftAxisWidth + 1),
-      titleY(panel->regions[region].rect.y() + 1) {}
+      titleX(regionRect(panel, region).x() + panel->leftAxisWidth + 1),
+      titleY(regionRect(panel, region).y() + 1) {}
 
 CChartPainter::~CChartPainter() = default;
 
@@ -72,7 +77,7 @@ void CChartPainter::drawTitlePiece(const QString& text) {
 
 void CChartPainter::drawZbTipText(double* values, const char* text, long long rgb) {
   OrvexSkin::CSkinImplement* skin = panel->context().skin();
-  if (!skin || !values || !text)
+  if (!skin || !values || !text || region < 0 || region >= CBaseChartPanel::kMaxRegions)
     return;
   painter.setPen(rgb < 0 ? currentColour : colourOf(rgb));
   const double y = panel->GetYPosOfRegion(region, values[panel->firstItem], objectIndex);

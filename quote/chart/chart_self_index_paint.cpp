@@ -13,6 +13,7 @@
 #include "formula/compiler/selfface.h"
 #include "formula/kernel/calc_kernel.h"
 #include "formula/kernel/formular_c.h"
+#include "quote/chart/chart_drawing.h"
 #include "quote/chart/chart_painter.h"
 #include "quote/chart/chart_self_index_object.h"
 #include "quote/facade/config.h"
@@ -283,9 +284,12 @@ void CChartSelfIndexObject::paintFunction(IChartPainter& painter, int i, const O
                                           const double* series, double w, int s) {
   const QByteArray name = QByteArray(out.szFuncName).toUpper();
   const auto a = [&out](int n) { return argument(out, n); };
-  const auto has = [&out](std::initializer_list<int> ns) {
+  // An argument exists when the output's value kinds list it: slots past
+  // them are not the formula's.
+  const auto given = [&out](int n) { return out.szOutTypes[n] != 0 && out.pValues[n] != nullptr; };
+  const auto has = [&given](std::initializer_list<int> ns) {
     for (int n : ns)
-      if (!out.pValues[n])
+      if (!given(n))
         return false;
     return true;
   };
@@ -307,7 +311,7 @@ void CChartSelfIndexObject::paintFunction(IChartPainter& painter, int i, const O
       painter.drawBand(i, a(0), a(2), int64At(1), int64At(3));
   } else if (name == "DRAWNUMBER") {
     if (has({0, 1, 2, 3}))
-      painter.drawNumber(i, a(0), a(1), a(2), intAt(3));
+      painter.drawNumber(i, a(0), a(1), a(2), chartdraw::numberDecimals(first(3)));
   } else if (name == "DRAWNUMBER_FIX") {
     if (has({0, 1, 2, 3, 4}))
       painter.drawNumberFix(i, a(0), first(1), first(2), intAt(3), a(4));
@@ -330,7 +334,8 @@ void CChartSelfIndexObject::paintFunction(IChartPainter& painter, int i, const O
     long long colours[kFillPairs] = {};
     for (int k = 0; k < kFillPairs; ++k) {
       const int c = 2 + 2 * k;
-      if (out.pValues[c] && out.pValues[c + 1]) {
+      // A pair the formula leaves out keeps unwritten (NaN) slots.
+      if (given(c) && given(c + 1) && std::isfinite(first(c + 1))) {
         conds[k] = static_cast<double*>(out.pValues[c]);
         colours[k] = int64At(c + 1);
       }
@@ -358,8 +363,10 @@ void CChartSelfIndexObject::paintFunction(IChartPainter& painter, int i, const O
     if (has({0, 1, 2}))
       painter.fillAllBackground(i, IsDoubleZero(first(0)), int64At(1), int64At(2));
   } else if (name == "DRAWICON") {
-    if (has({0, 1, 2, 3}))
-      painter.drawIcon(i, a(0), a(1), intAt(2), IsDoubleZero(first(3)));
+    // Without a fourth argument (or an unwritten one) the icon goes above
+    // the price.
+    if (has({0, 1, 2}))
+      painter.drawIcon(i, a(0), a(1), intAt(2), !given(3) || !std::isfinite(first(3)) || IsDoubleZero(first(3)));
   } else if (name == "DRAWBMP" || name == "PARTLINE" || name == "STRIP" || name == "TIPTEXT" ||
              name == "VERTLINE" || name == "PLOTNUMERIC") {
     // Not drawn on the chart.

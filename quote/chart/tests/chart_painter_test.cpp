@@ -3,7 +3,9 @@
 // regions 0 and 1 both range over 0 .. 100.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QPainter>
 
 #include <algorithm>
@@ -151,9 +153,9 @@ TEST_F(ChartPainting, TitlePiecesFollowFourPixelsApartAndStyleSixDrawsNone) {
   auto texts = of(Kind::Text);
   ASSERT_EQ(texts.size(), 2);
   const QRectF region = chart->regions[1].rect;
-  const QFontMetricsF metrics(texts[0].font, &device);
+  const double width = context->skin()->textSize(&device, "StockChart", "MA5").width();
   EXPECT_DOUBLE_EQ(texts[0].position.x(), region.x() + chart->leftAxisWidth + 1);
-  EXPECT_NEAR(texts[1].position.x(), texts[0].position.x() + metrics.horizontalAdvance("MA5") + 4, 0.5);
+  EXPECT_DOUBLE_EQ(texts[1].position.x(), texts[0].position.x() + width + 4);
   EXPECT_EQ(texts[0].pen.color(), QColor(0, 255, 0));
 
   chart->setPanelStyle(chart->panelType(), 6);
@@ -266,11 +268,12 @@ TEST_F(ChartPainting, FormulaPrimitivesTakeTheCurrentColourAndTheRegionsScale) {
 // Price bars.
 
 TEST_F(ChartPainting, ARisingBarOnOneRowIsALineInStandardAndARectangleInColouredKDrawing) {
-  // Close just above open: both fall on the same pixel row.
-  QVector<AnalyData> series(4, barOf(50, 60, 40, 50.001));
+  // Close just above open: a scale of 0.1 pixel per unit puts both on
+  // one row.
+  QVector<AnalyData> series(4, barOf(50, 80, 20, 50.000002));
   useBars(series);
-  const double yc = y(0, 50.001);
-  ASSERT_TRUE(IsEquals(yc, y(0, 50)) || std::fabs(yc - y(0, 50)) < 1);
+  chart->regions[0].scale = 0.1;
+  ASSERT_TRUE(IsEquals(y(0, 50.000002), y(0, 50)));
   draw([&](QPainter& p) { chart->DrawHisLine(p, 0, 0, chart->bars, nullptr, false, 0, -1, 0, 0, -10); });
   EXPECT_TRUE(of(Kind::Rect).isEmpty());
   // Body, two shadows per bar.
@@ -350,8 +353,13 @@ TEST_F(ChartPainting, ForecastLinesRepeatTheLastHeightForValuesAtOrBelowZero) {
   EXPECT_EQ(lines[1].points[5].y(), lines[1].points[4].y());
   EXPECT_NE(lines[1].points[6].y(), lines[1].points[5].y());
   EXPECT_EQ(lines[2].points[14].y(), yLast);
-  // The highest point uses 90 % of the room above the last close.
-  EXPECT_NEAR(lines[0].points[14].y(), yLast - 0.9 * (yLast - chart->regions[0].rect.y()), 1e-6);
+  // 90 % of the room above the last close for the largest offset (14)
+  // or below it for the smallest (-50, the zero value), whichever is less.
+  const QRectF room = chart->regions[0].rect;
+  const double scale = std::min(0.9 * (yLast - room.top()) / 14, 0.9 * (room.bottom() - yLast) / 50);
+  EXPECT_NEAR(lines[0].points[14].y(), yLast - 14 * scale, 1e-9);
+  EXPECT_NEAR(lines[1].points[14].y(), yLast + 14 * scale, 1e-9);
+  EXPECT_NEAR(lines[1].points[4].y(), yLast + 4 * scale, 1e-9);
 }
 
 TEST_F(ChartPainting, ForecastsWithOneShownBarShortVectorsOrNoOffsetsStayBounded) {
@@ -394,8 +402,9 @@ TEST_F(ChartPainting, SelectionMarksFallOnEverySixthBarMoreThanFortyPixelsOnAndO
         xs << r.rect.center().x();
     EXPECT_EQ(xs, (QVector<double>{65, 125, 185, 245, 305, 365}));
     EXPECT_TRUE(chart->marksDrawn);
-    if (c.overlay)
+    if (c.overlay) {
       EXPECT_TRUE(pens(Kind::Rect).contains(skinColour("KLineOverlap2")));
+    }
   }
 }
 
@@ -408,16 +417,19 @@ TEST_F(ChartPainting, PointAndFigureColumnsGrowAndTurnByTheirRules) {
       out << barOf(c, c + 0.5, c - 0.5, c);
     return out;
   };
+  // Ten cell rows per price unit below 13.
+  chart->regions[0].scaleTop = 13;
+  chart->regions[0].linearScale = 80;
   const double cellX = chart->regions[0].rect.x() + 4;
   // Kind 3: closes 10, 11, 12, 11.
   useBars(closes({10, 11, 12, 11}));
   draw([&](QPainter& p) { chart->DrawSpecialLine(p, 0, 0, 3); });
-  const auto crosses = of(Kind::Line);
+  const auto crosses = of(Kind::Path);
   const auto circles = of(Kind::Ellipse);
   ASSERT_FALSE(crosses.isEmpty());
   ASSERT_FALSE(circles.isEmpty());
   for (const auto& l : crosses)
-    EXPECT_NEAR((l.lines[0].p1().x() + l.lines[0].p2().x()) / 2, cellX, 6) << "column 0";
+    EXPECT_DOUBLE_EQ(l.path.boundingRect().center().x(), cellX) << "column 0";
   for (const auto& e : circles)
     EXPECT_DOUBLE_EQ(e.rect.center().x(), cellX + 8);
   EXPECT_EQ(crosses[0].pen.color(), skinColour("KN"));
@@ -429,19 +441,22 @@ TEST_F(ChartPainting, PointAndFigureColumnsGrowAndTurnByTheirRules) {
   };
   double top = 1e9;
   for (const auto& l : crosses)
-    top = std::min(top, std::min(l.lines[0].p1().y(), l.lines[0].p2().y()));
-  EXPECT_LT(top, rowY(11.5) - 1);
+    top = std::min(top, l.path.boundingRect().center().y());
+  EXPECT_DOUBLE_EQ(top, rowY(12.5));  // bar 2's high
+  EXPECT_LT(top, rowY(11.5));
 
   // Kind 4: a drop smaller than two cells keeps the rising column.
-  const double cell = (chart->regions[0].scaleTop - chart->regions[0].scaleBottom) /
-                      ((chart->regions[0].rect.height() + 5) / 8);
+  // Drawn in region 1: its scale sizes the reversal box.
+  const double cell = (chart->regions[1].scaleTop - chart->regions[1].scaleBottom) /
+                      ((chart->regions[1].rect.height() + 5) / 8);
   QVector<AnalyData> small = closes({10, 11, 11});
   small[2] = barOf(11, 11.2, 10.5 - 1.5 * cell, 10.8);  // high below the previous high
   useBars(small);
   draw([&](QPainter& p) { chart->DrawSpecialLine(p, 1, 0, 4); });  // region 1: placed by region 0
   EXPECT_TRUE(of(Kind::Ellipse).isEmpty());
-  for (const auto& l : of(Kind::Line))
-    EXPECT_NEAR((l.lines[0].p1().x() + l.lines[0].p2().x()) / 2, cellX, 6);
+  ASSERT_FALSE(of(Kind::Path).isEmpty());
+  for (const auto& l : of(Kind::Path))
+    EXPECT_DOUBLE_EQ(l.path.boundingRect().center().x(), cellX);
   small[2].low = 10.5 - 2.5 * cell;  // now it turns
   useBars(small);
   draw([&](QPainter& p) { chart->DrawSpecialLine(p, 1, 0, 4); });
@@ -530,6 +545,58 @@ TEST_F(ChartPainting, DrawOxCirclesWhereTheConditionHoldsAndPointsForWidthZero) 
     else
       EXPECT_EQ(marks[0].rect, QRectF(at.x() - 6, at.y() - 6, 12, 12));
   }
+}
+
+// The loopback market's chart with price bars, a moving average, volume
+// and MACD, painted object by object through the chart painter.
+TEST_F(ChartPainting, TheLoopbackMarketsChartWithBarsMaVolumeAndMacd) {
+  chart->regions[0].objectCount = chart->regions[1].objectCount = 0;  // the range objects stay out
+  delete price;
+  delete indicator;
+  chart->layout(3);
+  const std::vector<AnalyData> daily = loaded(1, "600000", PERIOD_DAY);
+  chart->setBars(QVector<AnalyData>(daily.begin(), daily.end()));
+  chart->showBars(std::min<int>(int(daily.size()), 80));
+  formula("MA", true, "params\n  int N(5,1,100);\n  int M(10,1,100);\nMA1:MA(CLOSE,N);MA2:MA(CLOSE,M);");
+  formula("VOL", false, "VOLUME:VOL,VOLSTICK;MAVOL:MA(VOLUME,5);");
+  formula("MACD", false,
+          "params\n  int SHORT(12,2,200);\n  int LONG(26,2,200);\n  int MID(9,2,200);\n"
+          "DIF:EMA(CLOSE,SHORT)-EMA(CLOSE,LONG);DEA:EMA(DIF,MID);MACD:(DIF-DEA)*2,COLORSTICK;");
+  chart->appendObject(0, chart->AddObjectByIndex(OBJECT_TYPE(34), -1, nullptr));
+  chart->appendObject(0, chart->AddObjectByIndex(OBJECT_TYPE(0), indexOf("MA"), nullptr));
+  chart->appendObject(1, chart->AddObjectByIndex(OBJECT_TYPE(0), indexOf("VOL"), nullptr));
+  chart->appendObject(2, chart->AddObjectByIndex(OBJECT_TYPE(0), indexOf("MACD"), nullptr));
+  chart->CacheStockAnalyData();
+  chart->recalculate();
+
+  QImage image(800, 600, QImage::Format_ARGB32);
+  image.fill(skinColour("BACK"));
+  {
+    QPainter p(&image);
+    chart->paintEvent(p);
+    for (int r = 0; r < chart->regionCount; ++r) {
+      CChartPainter painter(chart, p, r, chart->lastItem);
+      for (int i = 0; i < chart->regions[r].objectCount; ++i) {
+        painter.setCurrentObject(chart->regions[r].objects[i], i);
+        EXPECT_TRUE(chart->regions[r].objects[i]->paintIt(painter));
+      }
+    }
+  }
+  // Rising and falling bars in the price region, the volume bars below.
+  const auto count = [&](int region, const char* key) {
+    const QRgb want = skinColour(key).rgb();
+    const QRect area = chart->regions[region].plotRect.toRect();
+    int n = 0;
+    for (int yy = area.top(); yy < area.bottom(); ++yy)
+      for (int xx = area.left(); xx < area.right(); ++xx)
+        n += image.pixel(xx, yy) == want;
+    return n;
+  };
+  EXPECT_GT(count(0, "KP"), 50);
+  EXPECT_GT(count(0, "KN"), 50);
+  EXPECT_GT(count(1, "KP") + count(1, "KN"), 50);
+  QDir().mkpath(SCREENSHOT_DIR);
+  EXPECT_TRUE(image.save(QStringLiteral(SCREENSHOT_DIR "/chart_painter.png")));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // drawing function, signals and the value texts of the title line.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QStringList>
 
 #include <cmath>
@@ -26,6 +27,9 @@ using namespace charttest;
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// Journal lines and titles compare readably as one text.
+std::string joined(const QStringList& lines) { return lines.join(" | ").toStdString(); }
 
 // Every call as one line; colours as the painter would hold them.
 class JournalPainter : public IChartPainter {
@@ -134,6 +138,11 @@ class JournalPainter : public IChartPainter {
 
 class ChartObjectPaint : public ChartObjectFixture {
  protected:
+  void SetUp() override {
+    ASSERT_TRUE(QFile::link(SKIN_PACKAGE_DIR, folders.appFile("skin")));
+    start();
+    ASSERT_TRUE(context->skin() && context->skin()->ChangeSkin("dark"));
+  }
   // An object of a formula of `set` stored as `code`, calculated on the
   // stock's day bars.
   std::unique_ptr<CChartSelfIndexObject> calculated(short set, const char* code, const std::string& source) {
@@ -167,7 +176,7 @@ TEST_F(ChartObjectPaint, AFormulaIsTitledByCodeAndParametersAndNanParametersShow
   // Three statements: three colours, the series take the same ones again.
   EXPECT_TRUE(painter.titles.filter("DIF:").value(0).endsWith("@ZB1"));
   EXPECT_TRUE(painter.titles.filter("DEA:").value(0).endsWith("@ZB2"));
-  EXPECT_EQ(painter.calls, (QStringList{"zbline 0 ZB1", "zbline 1 ZB2", "colorstick 2 ZB3"}));
+  EXPECT_EQ(joined(painter.calls), joined(QStringList{"zbline 0 ZB1", "zbline 1 ZB2", "colorstick 2 ZB3"}));
 
   int n = 0;
   ParamInfoEx** params = ObjectAccess::kernel(*macd)->GetRegPara(n);
@@ -220,12 +229,12 @@ TEST_F(ChartObjectPaint, LineStylesHiddenNamesAndOwnColoursSteerTitleAndDrawing)
   JournalPainter painter(last());
   object->paintIt(painter);
   QStringList names;
-  for (const QString& t : painter.titles.mid(1))
+  for (const QString& t : painter.titles.mid(1).filter(QRegExp("^[^↑↓]")))
     names << t.section(':', 0, 0) + "@" + t.section('@', 1);
   // D has its own colour: E continues the automatic sequence after B.
   const QString red = QString::number(GetRgbFromCOLORREF(attributesOf(outs[3]).value[kAttrColor]), 16);
-  EXPECT_EQ(names, (QStringList{"B@ZB1", "D@" + red, "E@ZB2", "F@ZB3"}));
-  EXPECT_EQ(painter.calls, (QStringList{"zbline 0 ZB1", "zbline 2 ZB3", "zbline 3 " + red, "zbline 4 ZB4",
+  EXPECT_EQ(joined(names), joined(QStringList{"B@ZB1", "D@" + red, "E@ZB2", "F@ZB3"}));
+  EXPECT_EQ(joined(painter.calls), joined(QStringList{"zbline 0 ZB1", "zbline 2 ZB3", "zbline 3 " + red, "zbline 4 ZB4",
                                         "volstick 5:-1 ZB5"}));
 }
 
@@ -233,15 +242,20 @@ TEST_F(ChartObjectPaint, OutputsOfOneStatementShareTheirColour) {
   auto object = calculated(0, "BANDS", "A:CLOSE;STICKLINE(C>O,C,O,3,0);B:CLOSE;");
   int n = 0;
   OutVarInfo* outs = outputs(*object, n);
-  ASSERT_EQ(n, 3);
-  // Make the plain outputs one statement.
-  outs[2].nLineNo = outs[0].nLineNo;
+  // A, the drawing function's result and its second symbol, B.
+  ASSERT_EQ(n, 4);
+  ASSERT_EQ(outs[1].cDrawKind, 1);
+  ASSERT_EQ(outs[2].cDrawKind, 2);
+  // The second symbol draws nothing and takes no colour of its own; B
+  // follows the function's statement and so takes the next colour.
   JournalPainter painter(last());
   object->paintIt(painter);
-  EXPECT_EQ(painter.calls.value(0), "zbline 0 ZB1");
-  EXPECT_EQ(painter.calls.value(1), "stickline 1 ZB2 w3");
-  EXPECT_EQ(painter.calls.value(2), "zbline 2 ZB3");
-  // The drawing function's title piece is empty.
+  EXPECT_EQ(joined(painter.calls), joined(QStringList{"zbline 0 ZB1", "stickline 1 ZB2 w3", "zbline 3 ZB3"}));
+  QStringList colours;
+  for (const QString& t : painter.titles.mid(1).filter(QRegExp("^[^↑↓]")))
+    colours << t.section('@', 1);
+  // Title pieces of A, the function (empty), its second symbol, B.
+  EXPECT_EQ(joined(colours), joined(QStringList{"ZB1", "ZB2", "ZB2", "ZB3"}));
   EXPECT_EQ(painter.titles.filter(QRegExp("^@")).size(), 1);
 }
 
@@ -253,16 +267,19 @@ TEST_F(ChartObjectPaint, DrawingFunctionsMapTheirArgumentsAndVolDrawsOnlyPlainOu
   JournalPainter painter(last());
   plain->paintIt(painter);
   EXPECT_EQ(painter.calls.value(0), "zbline 0 ZB1");
-  EXPECT_TRUE(painter.calls.filter("text 1:UP").size() == 1) << painter.calls.join('|').toStdString();
-  EXPECT_EQ(painter.calls.filter(QRegExp("^number 2:3 ")).size(), 1);
-  EXPECT_EQ(painter.calls.filter(QRegExp("^band 3:ff0000:ff ")).size(), 1);
-  EXPECT_EQ(painter.calls.filter(QRegExp("^fillrgn 4:ff0000,ff00,-,-,-,-,-,-,-,- ")).size(), 1);
-  EXPECT_EQ(painter.calls.filter(QRegExp("^icon 5:3:1 ")).size(), 1);
+  // Each drawing function has its result and a second symbol: outputs
+  // 1, 3, 5, 7 and 9. DRAWNUMBER's 2.7 decimals are cut to 2; FILLRGN's
+  // pairs beyond the two given carry no condition. (DRAWICON's function
+  // copies three of its arguments only: its fourth slot is not the
+  // formula's, so where the icon goes is not asserted.)
+  EXPECT_EQ(joined(painter.calls.mid(0, 5)), joined(QStringList{"zbline 0 ZB1", "text 1:UP ZB2", "number 3:2 ZB3", "band 5:ff0000:ff ZB4",
+                                        "fillrgn 7:ff0000,ff00,-,-,-,-,-,-,-,- ZB5"}));
+  EXPECT_TRUE(painter.calls.value(5).startsWith("icon 9:3:")) << painter.calls.value(5).toStdString();
 
   auto vol = calculated(0, "VOL", source);
   JournalPainter volPainter(last());
   vol->paintIt(volPainter);
-  EXPECT_EQ(volPainter.calls, QStringList{"zbline 0 ZB1"});
+  EXPECT_EQ(joined(volPainter.calls), "zbline 0 ZB1");
 }
 
 TEST_F(ChartObjectPaint, TradingSignalsAreDrawnOnlyWithoutAnOverlaidStock) {
@@ -298,7 +315,7 @@ TEST_F(ChartObjectPaint, PriceAndMarkObjectsDrawTheirSeries) {
     object->calcIt(spdb, days.data(), int(days.size()), PERIOD_DAY, 1, 0);
     JournalPainter painter(last());
     object->paintIt(painter);
-    EXPECT_EQ(painter.calls, c.calls);
+    EXPECT_EQ(joined(painter.calls), joined(c.calls));
     EXPECT_EQ(painter.titles.size(), c.titles);
     if (c.kind == 34 && std::strcmp(c.code, "OVERLAPK") == 0) {
       EXPECT_EQ(painter.titles.value(0), "<stock>");
