@@ -189,7 +189,31 @@ TEST_F(ChartPainting, TheSecondOverlaidStocksNameTakesTheSecondOverlayColour) {
   EXPECT_TRUE(pens(Kind::Rect).contains(skinColour("KLineOverlap1")));
 }
 
-// Forwarded primitives with colours, picks and marks.
+TEST_F(ChartPainting, ALinesTipSitsAtTheLeftOfTheDrawingAreaAtItsFirstShownValue) {
+  Series values(kBars, 70);
+  values[kFirst] = 25;
+  paintRegion(1, 0, [&](CChartPainter& p) {
+    p.changeZbColor(), p.changeZbColor();
+    p.drawZbTipText(values.data(), "MA5", -1);
+    p.drawZbTipText(values.data(), "MA10", 0x0000FF);
+  });
+  const auto texts = of(Kind::Text);
+  ASSERT_EQ(texts.size(), 2);
+  // As the skin draws "MA5" in "StockAxis" with its top-left there.
+  RecordingDevice probe{QSize(800, 600)};
+  {
+    QPainter p(&probe);
+    context->skin()->drawText(p, QPointF(chart->regions[1].plotRect.x() + 2, y(1, 25)), "StockAxis", "MA5");
+  }
+  const auto want = probe.recordsOf(Kind::Text);
+  ASSERT_EQ(want.size(), 1);
+  EXPECT_EQ(texts[0].position, want[0].position);
+  EXPECT_EQ(texts[0].font.toString(), want[0].font.toString());
+  EXPECT_EQ(texts[0].pen.color(), skinColour("ZB2"));
+  EXPECT_EQ(texts[1].pen.color(), QColor(0, 0, 255));
+}
+
+// Forwarded primitives with colours, signals and marks.
 
 TEST_F(ChartPainting, VolumeSticksColourByRiseAndFallForNegativeRgbElseInTheOpaqueColour) {
   const Series volumes(kBars, 50);
