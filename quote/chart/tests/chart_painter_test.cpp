@@ -571,6 +571,36 @@ TEST_F(ChartPainting, DrawOxCirclesWhereTheConditionHoldsAndPointsForWidthZero) 
   }
 }
 
+TEST_F(ChartPainting, SarDotsAndThePucuPathTakeTheirKeysByPlaceAndDirection) {
+  useBars(QVector<AnalyData>(4, barOf(50, 55, 45, 50)));
+  const Series sar{49, 50.005, 60, NaN};
+  draw([&](QPainter& p) { chart->DrawSAR(p, 0, 0, sar.data()); });
+  const auto dots = of(Kind::Ellipse);
+  ASSERT_EQ(dots.size(), 3);
+  const double d = chart->itemWidth + chart->itemDistance;
+  EXPECT_EQ(dots[0].rect, QRectF(chart->xPositions[0] - d, int(y(0, 49)) - d, 2 * d, 2 * d));
+  EXPECT_EQ(dots[0].pen.color(), skinColour("KP"));
+  EXPECT_EQ(dots[1].pen.color(), skinColour("KP"));  // within 0.01 of the close
+  EXPECT_EQ(dots[2].pen.color(), skinColour("DOWN"));
+
+  // Up at one place, left at one height, right at one height, then the tick.
+  const Series prices{50, 60, 60, 60}, values{10, 10, 20, 10};
+  draw([&](QPainter& p) { chart->DrawPUCU(p, 0, 0, prices.data(), values.data()); });
+  QStringList keys;
+  for (const QColor& c : pens(Kind::Line))
+    for (const char* k : {"PUCU1", "PUCU2", "PUCU3", "PUCU4", "PUCU5"})
+      if (c == skinColour(k)) {
+        keys << k;
+        break;
+      }
+  EXPECT_EQ(keys, (QStringList{"PUCU2", "PUCU4", "PUCU2", "PUCU2"}));
+  const auto lines = of(Kind::Line);
+  ASSERT_EQ(lines.size(), 4);
+  const QLineF tick = lines[3].lines.value(0);
+  EXPECT_DOUBLE_EQ(tick.length(), 10);
+  EXPECT_EQ(tick.p2(), lines[2].lines.value(0).p2());
+}
+
 // The loopback market's chart with price bars, a moving average, volume
 // and MACD, painted object by object through the chart painter.
 TEST_F(ChartPainting, TheLoopbackMarketsChartWithBarsMaVolumeAndMacd) {
