@@ -387,6 +387,8 @@ class ORVEX_EXPORT CBaseChartPanel : public CStockPanel {
   // A 4 x 4 "LEVEL" mark at `at` on the selected line of the selected
   // object, at most one per 40 pixels (`lastMark` is the previous mark's x).
   bool isSelectedLine(int region, int object, int line) const;
+  // The forecast lines of the price bars after the last of `shown` bars.
+  void drawForecast(QPainter& painter, int region, const AnalyData* series, int shown);
   void selectionMark(QPainter& painter, QPointF at, double& lastMark);
   // Removes entry `position` of a region, closing the gap.
   void removeEntry(ChartRegion& region, int position);

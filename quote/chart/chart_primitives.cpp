@@ -333,19 +333,4 @@ void CBaseChartPanel::DrawKLine(QPainter& painter, int region, int object, int, 
   }
 }
 
-// Drawn by the price-bar and special-line painters.
-void CBaseChartPanel::DrawHisLine(QPainter&, int, int, const AnalyData*, double**, bool, int, int, int, int,
-                                  int) {}
-void CBaseChartPanel::DrawSpecialLine(QPainter&, int, int, int) {}
-void CBaseChartPanel::SYS_DrawOX(QPainter&, int, int, int, const double*, const double*, double, QColor) {}
-void CBaseChartPanel::DrawOX(QPainter&, short, double, double, short, double) {}
-double CBaseChartPanel::GetAllVolume(int count) {
-  double sum = 0;
-  for (int i = 0; bars && i < count && firstItem + i < itemCount; ++i) sum += bars[firstItem + i].volume;
-  return sum;
-}
-
-void CBaseChartPanel::DrawPUCU(QPainter&, int, int, const double*, const double*) {}
-void CBaseChartPanel::DrawSAR(QPainter&, int, int, const double*) {}
-
 }  // namespace Orvex

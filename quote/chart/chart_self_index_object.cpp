@@ -139,7 +139,6 @@ bool CChartSelfIndexObject::deleteObject() {
   return true;
 }
 
-bool CChartSelfIndexObject::paintIt(IChartPainter&) { return true; }
 int CChartSelfIndexObject::hitTest(double, double) { return -1; }
 void CChartSelfIndexObject::handleMousePress(double, double) {}
 void CChartSelfIndexObject::handleMousePressR(double, double) {}

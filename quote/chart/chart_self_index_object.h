@@ -25,6 +25,8 @@
 #include <quote/facade/chart_records.h>
 #include <quote/orvex_global.h>
 
+#include <QString>
+
 #include <atomic>
 #include <vector>
 
@@ -64,8 +66,9 @@ class ORVEX_EXPORT CChartSelfIndexObject : public IChartObject {
   bool calcRatio(int first, int last) override;
   double maximizeValue(int& bar) override;
   double minimizeValue(int& bar) override;
-  // Drawing, hit tests and mouse handling come with the painter and the
-  // chart's interaction: until then nothing is drawn or hit.
+  // The region's title pieces of the object, then its series. Hit tests
+  // and mouse handling come with the chart's interaction: until then
+  // nothing is hit.
   bool paintIt(IChartPainter& painter) override;
   int hitTest(double x, double y) override;
   void handleMousePress(double x, double y) override;
@@ -147,6 +150,16 @@ class ORVEX_EXPORT CChartSelfIndexObject : public IChartObject {
   bool codeIs(const char* name) const;
   bool priceCode() const;  // "STANDK" or "OVERLAPK"
   void freeOutputs();
+  // Painting: title pieces, formula series and their drawing functions,
+  // trading signals; an output's value at a bar (NaN outside its values);
+  // the text of a title value in value format 0, 1 or 2 with its unit.
+  void paintTitle(IChartPainter& painter);
+  void paintSeries(IChartPainter& painter);
+  void paintFunction(IChartPainter& painter, int i, const OutVarInfo& out, const double* series, double w,
+                     int s);
+  void paintSignals(IChartPainter& painter);
+  double titleValue(int output, int bar) const;
+  static QString formatTitleValue(double v, int decimals, int format, const QString& unit);
 
   IChartAxis* axis_;
   tagCodeWithMultiNames stock_;

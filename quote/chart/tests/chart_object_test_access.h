@@ -17,6 +17,9 @@ class ChartObjectTestAccess {
   static int factor(const Object& o) { return o.factor_; }
   static bool custom(const Object& o) { return o.custom_; }
   static const CustomPeriod& customPeriod(const Object& o) { return o.customPeriod_; }
+  static QString formatTitleValue(double v, int decimals, int format, const QString& unit) {
+    return Object::formatTitleValue(v, decimals, format, unit);
+  }
   static void copyOutput(const OutVarInfo& out, double* target, int count, int bars) {
     Object::copyOutput(out, target, count, bars);
   }
