@@ -136,7 +136,10 @@ TEST_F(Links, PingsAndEchoesBothWays) {
   GatewayServer gateway(identity);
   int slot = connect(gateway);
   ASSERT_TRUE(waitState(slot, kLinkReady));
-  // A gateway ping is answered with F1, F9, ED.
+  // A gateway ping is answered with F1, F9, ED. The client is ready once it
+  // sent its confirmation; the gateway keys its frames for the ready link
+  // only after reading it.
+  ASSERT_TRUE(gateway.waitFor([&] { return gateway.readyCount() == 1; }));
   ASSERT_TRUE(gateway.sendPing(0));
   ASSERT_TRUE(gateway.waitFor([&] { return !framesWith(gateway, 0xED).empty(); }));
   GatewayServer::Frame echo = framesWith(gateway, 0xED)[0];
