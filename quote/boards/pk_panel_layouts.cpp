@@ -116,6 +116,19 @@ void priceRows(Columns& c, const CurrStockDataEx& s, bool closed, double ref, do
   c.price(2, true, CPTPKPanel::tr("最低"), IsDoubleZero(s.lowPrice), s.lowPrice, GetPriceColor(s.lowPrice, ref));
 }
 
+
+// Limit-up and limit-down prices on one row; none for kinds without limits.
+void limitRow(Columns& c, int row, const CurrStockDataEx& s, bool noLimits) {
+  c.price(row, false, CPTPKPanel::tr("涨停"), IsDoubleZero(s.limitUpPrice) || noLimits, s.limitUpPrice, kUp);
+  c.price(row, true, CPTPKPanel::tr("跌停"), IsDoubleZero(s.limitDownPrice) || noLimits, s.limitDownPrice, kDown);
+}
+
+// Volume bought at the ask (outside) and sold at the bid (inside).
+void outsideInsideRow(Columns& c, int row, const CurrStockDataEx& s) {
+  c.text(row, false, CPTPKPanel::tr("外盘"), IsDoubleZero(s.outSide), kTxt, MakeVol2(s.outSide), kUp);
+  c.text(row, true, CPTPKPanel::tr("内盘"), IsDoubleZero(s.inSide), kTxt, MakeVol2(s.inSide), kDown);
+}
+
 }  // namespace
 
 double CPTPKPanel::referencePrice() const {
@@ -191,10 +204,8 @@ void CPTPKPanel::DrawBaseInfo(QPainter& painter) {
   c.text(7, true, tr("流通"), !(hasBaseInfo_ && cw && !IsLessZero(b.circulatingA())), kTxt,
          MakeJE(last * b.circulatingA() * 10000), kVolume);
   const bool noLimits = isBond_ || isRepo_ || isConvertible_;
-  c.price(8, false, tr("涨停"), IsDoubleZero(s.limitUpPrice) || noLimits, s.limitUpPrice, kUp);
-  c.price(8, true, tr("跌停"), IsDoubleZero(s.limitDownPrice) || noLimits, s.limitDownPrice, kDown);
-  c.text(9, false, tr("外盘"), IsDoubleZero(s.outSide), kTxt, MakeVol2(s.outSide), kUp);
-  c.text(9, true, tr("内盘"), IsDoubleZero(s.inSide), kTxt, MakeVol2(s.inSide), kDown);
+  limitRow(c, 8, s, noLimits);
+  outsideInsideRow(c, 9, s);
   layoutBottom_ = int(y() + 200);
 }
 
@@ -215,8 +226,7 @@ void CPTPKPanel::DrawBaseInfo_QVR(QPainter& painter) {
   double ratio = 0;
   const bool hasRatio = !closed_ && volumeRatio(ratio);
   c.text(3, true, tr("量比"), !hasRatio, kTxt, fixed2(ratio), ratio > 1.0 ? kUp : kDown);
-  c.text(4, false, tr("外盘"), IsDoubleZero(s.outSide), kTxt, MakeVol2(s.outSide), kUp);
-  c.text(4, true, tr("内盘"), IsDoubleZero(s.inSide), kTxt, MakeVol2(s.inSide), kDown);
+  outsideInsideRow(c, 4, s);
   separator(*skin, painter, *this, 100);
   c.text(5, false, tr("换手"), !turnoverShown(), kTxt, percentText(turnover()), kTxt);
   c.text(5, true, tr("股本"), IsLessZero(b.totalShares()), kTxt, MakeJE(double(b.totalShares()) * 10000), kTxt);
@@ -264,10 +274,8 @@ void CPTPKPanel::DrawBaseInfo_WBN(QPainter& painter) {
          kVolume);
   c.text(7, true, tr("流通"), !cw || IsDoubleZero(b.circulatingA()), kTxt,
          MakeJE(last * b.circulatingA() * 10000), kVolume);
-  c.price(8, false, tr("涨停"), IsDoubleZero(s.limitUpPrice) || isBond_, s.limitUpPrice, kUp);
-  c.price(8, true, tr("跌停"), IsDoubleZero(s.limitDownPrice) || isBond_, s.limitDownPrice, kDown);
-  c.text(9, false, tr("外盘"), IsDoubleZero(s.outSide), kTxt, MakeVol2(s.outSide), kUp);
-  c.text(9, true, tr("内盘"), IsDoubleZero(s.inSide), kTxt, MakeVol2(s.inSide), kDown);
+  limitRow(c, 8, s, isBond_);
+  outsideInsideRow(c, 9, s);
   layoutBottom_ = int(y() + 200);
 }
 
@@ -300,8 +308,7 @@ void CPTPKPanel::DrawBaseInfo_YRK(QPainter& painter) {
   double ratio = 0;
   const bool hasRatio = !closed_ && volumeRatio(ratio);
   c.text(5, true, tr("量比"), !hasRatio, kTxt, fixed2(ratio), ratio > 1.0 ? kUp : kDown);
-  c.price(6, false, tr("涨停"), IsDoubleZero(s.limitUpPrice) || isBond_, s.limitUpPrice, kUp);
-  c.price(6, true, tr("跌停"), IsDoubleZero(s.limitDownPrice) || isBond_, s.limitDownPrice, kDown);
+  limitRow(c, 6, s, isBond_);
   c.text(7, false, tr("内盘"), IsDoubleZero(s.inSide), kTxt, MakeVol2(s.inSide), kDown);
   c.text(7, true, tr("外盘"), IsDoubleZero(s.outSide), kTxt, MakeVol2(s.outSide), kUp);
   separator(*skin, painter, *this, 160);
