@@ -330,6 +330,17 @@ struct StrategyBS_Profit {
   double indexProfit;
 };
 
+// One level-2 order of the order-by-order stream (34 bytes), as answer
+// 10038 lists them.
+struct OrderDataB {
+  char reserved[8];
+  int64_t time;  // QuoteTime
+  double price;
+  double volume;  // hands
+  char side;      // 'B' buy, 'S' sell
+  char kind;      // 'A' placed, 'D' cancelled
+};
+
 #pragma pack(pop)
 
 static_assert(sizeof(OrderQueueItem) == 12, "OrderQueueItem layout");
@@ -423,6 +434,10 @@ static_assert(sizeof(HostMoreInfo) == 219 && offsetof(HostMoreInfo, market) == 1
                   offsetof(HostMoreInfo, remainder) == 52,
               "HostMoreInfo layout");
 
+static_assert(sizeof(OrderDataB) == 34 && offsetof(OrderDataB, time) == 8 && offsetof(OrderDataB, price) == 16 &&
+                  offsetof(OrderDataB, volume) == 24 && offsetof(OrderDataB, side) == 32 &&
+                  offsetof(OrderDataB, kind) == 33,
+              "OrderDataB layout");
 static_assert(sizeof(KCBDataEx) == 900 && offsetof(KCBDataEx, time) == 8 &&
                   offsetof(KCBDataEx, status) == 16 && offsetof(KCBDataEx, tickCount) == 20 &&
                   offsetof(KCBDataEx, price) == 24 && offsetof(KCBDataEx, amount) == 32 &&

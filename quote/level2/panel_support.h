@@ -1,0 +1,43 @@
+#pragma once
+// What the tick and order panels share: the bus rule for the messages a
+// single-stock panel follows, the look at a sent request's first
+// sub-request, the split of a quote time into the tick list's minute and
+// second part, and the host repaint. GUI thread only.
+
+#include <quote/comm/stock_code.h>
+
+#include <QByteArray>
+#include <QJsonObject>
+
+#include <cstdint>
+
+namespace Orvex {
+
+class CBasePanel;
+class CQuoteRequest;
+
+// The JSON object of a bus message the panel follows: any message on its
+// outer topic, one on its inner topic only from a sender its host's
+// "__event__" property lists. False for other topics, senders and for
+// bodies that are no JSON object.
+bool AcceptedMessage(const CBasePanel& panel, const QByteArray& topic, const QByteArray& message,
+                     QJsonObject& out);
+
+// Whether sub-request 0 of `request` names `stock`: an i16 market at byte
+// `marketAt` and a NUL-ended code of at most 32 bytes at `codeAt`.
+bool RequestNames(CQuoteRequest& request, int marketAt, int codeAt, const tagCode& stock, bool ignoreCase);
+// The i32 of sub-request 0 at byte `at` (0 without a sub-request).
+int32_t RequestInt32(CQuoteRequest& request, int at);
+
+// The minute of the day and the second part (seconds x 1000 + ms) of a
+// QuoteTime, read from its last nine digits (hhmmssmmm).
+struct TickClock {
+  int16_t minute = 0;
+  uint16_t secondPart = 0;
+};
+TickClock ClockOf(int64_t quoteTime);
+
+// Asks the panel's host to repaint.
+void RepaintHost(const CBasePanel& panel);
+
+}  // namespace Orvex
