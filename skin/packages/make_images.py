@@ -322,6 +322,20 @@ def quote_panel_images(p):
             "kcbTrade": png(12, 12, chart_link)}
 
 
+def tick_images(p):
+    """The trade streams' price arrows: a small triangle at the left middle
+    of a 32x32 box, red up and green down."""
+    none = (0, 0, 0, 0)
+
+    def arrow(colour, pointing_up):
+        def pixel(x, y):
+            yy = y - 12 if pointing_up else 19 - y
+            return rgba(colour) if 0 <= yy <= 7 and abs(x - 5.5) <= yy * 0.6 + 0.5 else none
+        return pixel
+    return {"EXP_UP": png(32, 32, arrow((220, 60, 60), True)),
+            "EXP_DOWN": png(32, 32, arrow((0, 170, 90), False))}
+
+
 def grid_images(p):
     """The quote list's cell graphics: band and its markers (the grade badge
     comes from quote_panel_images)."""
@@ -377,7 +391,8 @@ for skin, palette in PALETTES.items():
     for name, data in page_editor_images(palette).items():
         with open(f"{skin}/{name}.png", "wb") as out:
             out.write(data)
-    for name, data in list(shell_images(palette).items()) + list(grid_images(palette).items()):
+    for name, data in list(shell_images(palette).items()) + list(grid_images(palette).items()) + \
+            list(tick_images(palette).items()):
         with open(f"{skin}/{name}.png", "wb") as out:
             out.write(data)
     for name, draw in (("button", button_strip), ("frame", frame), ("tile", tile),
