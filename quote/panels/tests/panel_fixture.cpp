@@ -40,7 +40,8 @@ void PanelFixture::SetUp() {
   orvex::testing::serveMarket(server, market);
   writeLoopbackSystem(server.port(), "<Market setcode=\"0\" id=\"SZ\" name=\"深圳\"/>"
                                      "<Market setcode=\"1\" id=\"SH\" name=\"上海\"/>"
-                                     "<Market setcode=\"2\" id=\"BJ\" name=\"北京\"/>");
+                                     "<Market setcode=\"2\" id=\"BJ\" name=\"北京\"/>",
+                      quoteLevel == 2);
   ASSERT_TRUE(QFile::link(SKIN_PACKAGE_DIR, folders.appFile("skin")));
   makeContextWithCommunicator();
   ASSERT_TRUE(context->Initialize(nullptr)) << qPrintable(context->errorMsg());
@@ -56,7 +57,7 @@ void PanelFixture::TearDown() {
 }
 
 void PanelFixture::connectMarket() {
-  ASSERT_TRUE(context->Connect("", 1));
+  ASSERT_TRUE(context->Connect("", quoteLevel));
   ASSERT_TRUE(orvex::testing::waitUntil([this] { return context->IsInitialized(); }, 20000));
   QVector<Orvex::tagCode> codes;
   for (const orvex::testing::MarketStock& s : market->stocks) {

@@ -35,6 +35,9 @@ class PanelFixture : public contexttest::ContextFixture {
   Orvex::tagCodeWithMultiNames stock(qint16 setcode, const char* code) const;
   Orvex::CQuoteComm& comm() { return context->communication(); }
 
+  // 2: the loopback server is listed as a Level-2 server too and the
+  // context connects at level 2 (set before SetUp).
+  int quoteLevel = 1;
   orvex::testing::FixedTimeZone zone;
   QLocale oldLocale;
   Orvex::CommSettings savedComm = Orvex::commSettings();

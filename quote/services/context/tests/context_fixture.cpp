@@ -72,11 +72,10 @@ void ContextFixture::writeApp(const QString& relative, const QByteArray& text) {
   writeFile(folders.appFile(relative), text);
 }
 
-void ContextFixture::writeLoopbackSystem(quint16 port, const QByteArray& markets) {
-  writeApp("config/system.xml",
-           "<config><Soft name=\"行情测试\">" + markets +
-               "</Soft><QServer><Server name=\"local\" address=\"127.0.0.1\" port=\"" +
-               QByteArray::number(port) + "\" type=\"1\"/></QServer></config>");
+void ContextFixture::writeLoopbackSystem(quint16 port, const QByteArray& markets, bool level2) {
+  const QByteArray server = "<Server name=\"local\" address=\"127.0.0.1\" port=\"" + QByteArray::number(port) + "\" type=\"";
+  writeApp("config/system.xml", "<config><Soft name=\"行情测试\">" + markets + "</Soft><QServer>" + server + "1\"/>" +
+                                    (level2 ? server + "2\"/>" : QByteArray()) + "</QServer></config>");
 }
 
 void ContextFixture::writeHome(const QString& relative, const QByteArray& text) {

@@ -39,8 +39,9 @@ class ContextFixture : public ::testing::Test {
   Orvex::COrvexGlobal& makeContextWithCommunicator();
   void writeApp(const QString& relative, const QByteArray& text);
   // config/system.xml with `markets` (its <Market> elements) and one quote
-  // server, 127.0.0.1 at `port`.
-  void writeLoopbackSystem(quint16 port, const QByteArray& markets);
+  // server, 127.0.0.1 at `port`; with `level2` it is listed as a Level-2
+  // server too.
+  void writeLoopbackSystem(quint16 port, const QByteArray& markets, bool level2 = false);
   void writeHome(const QString& relative, const QByteArray& text);
   QByteArray readHome(const QString& relative) const;
 
