@@ -72,7 +72,7 @@ void CPTLV2Tick::DrawIt(QPainter& painter) {
       const int i = firstVisible_ + c * rowsPerColumn_ + r;
       if (i >= tickCount_ || i >= ticks_.size())
         break;
-      const TickDataB& tick = ticks_[i];
+      const TickDataB tick = ticks_[i];  // packed: copied, never bound by reference
       const double yr = large ? Y0 + 63 + 30 * r : Y0 + 20 * r;
       const QRectF timeBox = large ? QRectF(Xc + 1, yr, t - 1, 30) : QRectF(X0, yr, t - 20, 20);
       const QRectF priceBox = large ? QRectF(Xc + t + 1, yr, t - 1, 30) : QRectF(X0 + t - 20, yr, t, 20);
@@ -106,7 +106,9 @@ void CPTLV2Tick::DrawIt(QPainter& painter) {
       } else {
         const QSizeF drawn = skin->drawPrice(painter, priceBox, kCentred, GetPriceColor(tick.price, referencePrice_),
                                              font, tick.price, decimals, false, false);
-        const double previous = i > 0 ? ticks_[i - 1].price : tick.price;
+        double previous = tick.price;
+        if (i > 0)
+          previous = ticks_[i - 1].price;
         if (previous != tick.price) {
           const bool down = previous > tick.price;
           const double left = priceBox.x() + (priceBox.width() + drawn.width()) / 2;
