@@ -37,6 +37,8 @@ CStockExternTitlePanel::CStockExternTitlePanel(COrvexWidget* host)
 CStockExternTitlePanel::~CStockExternTitlePanel() { delete switchBar_; }
 
 bool CStockExternTitlePanel::create() {
+  // Shown here, the host may already have sent its size while it had no panel.
+  placeBar();
   updateVisableState();
   return true;
 }
@@ -45,6 +47,10 @@ void CStockExternTitlePanel::paintEvent(QPainter&) {}
 
 void CStockExternTitlePanel::resizeEvent(QResizeEvent* event) {
   CBasePanel::resizeEvent(event);
+  placeBar();
+}
+
+void CStockExternTitlePanel::placeBar() {
   const int left = int(std::lround(x())), top = int(std::lround(y()));
   const int right = int(std::lround(x() + width())) - 1, bottom = int(std::lround(y() + height())) - 1;
   switchBar_->setGeometry(QRect(QPoint(left, top), QPoint(right, bottom)));

@@ -33,6 +33,9 @@ class ORVEX_EXPORT CStockExternTitlePanel : public CBasePanel {
   SwitchItem* lastItem() const { return lastItem_; }
 
  private:
+  // The bar over the panel's rectangle, edges taken to whole pixels.
+  void placeBar();
+
   CSwitchEx* switchBar_;
   SwitchItem* arrowItem_ = nullptr;
   SwitchItem* lastItem_ = nullptr;

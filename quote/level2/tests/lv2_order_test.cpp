@@ -29,7 +29,7 @@ namespace {
 // Order i of the stream: volume i hands, buys and sells placed and cancelled in turn.
 OrderDataB order(int i) {
   OrderDataB o{};
-  o.time = 20261216093000120LL + i * 1000LL;
+  o.time = 20261216093000120LL + i / 60 * 100000LL + i % 60 * 1000LL;
   o.price = 10 + i % 7 * 0.01;
   o.volume = i;
   o.side = i % 2 ? 'S' : 'B';
@@ -265,6 +265,7 @@ TEST_F(OrderStream, StripSwitchesThePanelAndFollowsItsAnswer) {
     h->setInnerGroup("ext");
   }
   EXPECT_TRUE(stripHost.isVisible()) << "shown on a Level-2 connection";
+  EXPECT_EQ(strip.switchBar()->geometry(), QRect(0, 0, 300, 24)) << "the bar covers the strip";
   EXPECT_EQ(strip.arrowItem()->label, "▲");
   expectedStart = 0;
   count = 3;
