@@ -971,6 +971,10 @@ void serveMarket(LoopbackQuoteServer& server, std::shared_ptr<const QuoteMarket>
   serve(1362, [](const QuoteMarket& m, const QuoteRequestFrame& r) { return m.leadAnswer(r.payload); });
   serve(10029, [](const QuoteMarket& m, const QuoteRequestFrame& r) { return m.auctionAnswer(r.payload); });
   serve(4068, [](const QuoteMarket& m, const QuoteRequestFrame& r) { return m.historyMinutes(r.payload); });
+  serve(4069, [](const QuoteMarket& m, const QuoteRequestFrame& r) { return m.tickPage(r.payload); });
+  serve(4070, [](const QuoteMarket& m, const QuoteRequestFrame& r) { return m.pastTickPage(r.payload); });
+  serve(1732, [](const QuoteMarket& m, const QuoteRequestFrame& r) { return m.levelTwoTrades(r.payload); });
+  serve(10038, [](const QuoteMarket& m, const QuoteRequestFrame& r) { return m.levelTwoOrders(r.payload); });
 }
 
 bool QuoteMarket::isServerIndex(qint16 setcode, const QByteArray& code) { return serverIndex(setcode, code); }

@@ -162,6 +162,23 @@ class QuoteMarket {
   QByteArray leadAnswer(const QByteArray& payload) const;      // 1362
   QByteArray auctionAnswer(const QByteArray& payload) const;   // 10029
   QByteArray historyMinutes(const QByteArray& payload) const;  // 4068
+  // The trades of a day: two per minute of dayMinutes (at :10 and :40, the
+  // minute's price in thousandths, half its volume each), flag 0 up, 1
+  // down, 2 unchanged; minute of the day and second.
+  struct Trade {
+    int minute = 0, second = 0, flag = 2;
+    qint64 price = 0, volume = 0;
+  };
+  QVector<Trade> dayTrades(const MarketStock& stock, const QDate& date) const;
+  // The trade list's pages, newest last, `count` before the last `start`
+  // (4069 today, 4070 a past day with the stock's last close), and the
+  // Level-2 trade (1732, 41-byte records) and order (10038, 34-byte
+  // records: a buy and a sell per trade, every fifth cancelled) streams
+  // from a start index, at most 50000 records an answer.
+  QByteArray tickPage(const QByteArray& payload) const;        // 4069
+  QByteArray pastTickPage(const QByteArray& payload) const;    // 4070
+  QByteArray levelTwoTrades(const QByteArray& payload) const;  // 1732
+  QByteArray levelTwoOrders(const QByteArray& payload) const;  // 10038
   // The blocks of blockXml in order: category (1 industry, 2 area, 3
   // concept, 0 others), place in its category's list, members.
   struct Block {
@@ -196,7 +213,8 @@ class QuoteMarket {
 // TCP subscriptions (134, answered with the known keys' snapshots),
 // after-hours trades (10032), a strategy's profit days (20105), strategy
 // indicators (1733), time-share minutes (1369, 4068), lead values (1362),
-// call-auction records (10029) and the sorted pages (1727, 2015 also as money-flow
+// call-auction records (10029), trade pages (4069, 4070), the Level-2
+// trade and order streams (1732, 10038) and the sorted pages (1727, 2015 also as money-flow
 // rankings, 2008, 1729) of `market`.
 void serveMarket(LoopbackQuoteServer& server, std::shared_ptr<const QuoteMarket> market);
 

@@ -14,6 +14,7 @@
 #include <mutex>
 
 #include "quote/comm/quote_request.h"
+#include "quote/level2/pt_lv2_tick.h"
 #include "quote/level2/pt_tick.h"
 #include "quote/level2/tests/level2_fixture.h"
 #include "skin/skin_implement.h"
@@ -377,4 +378,54 @@ TEST_F(TickList, ScreenshotsOfBothForms) {
     screenshot(*panels.back(), "tick_list_compact_" + skin);
     EXPECT_EQ(large.cursorRow() + large.firstVisible(), 39);
   }
+}
+
+// The panels read the loopback market's own pages, written from the
+// protocol's layout apart from the client.
+class TickListOnTheMarket : public level2test::Level2Fixture {};
+
+TEST_F(TickListOnTheMarket, TodayAndAPastDayMatchTheMarketsTrades) {
+  const orvex::testing::MarketStock* s = market->find(1, "600000");
+  ASSERT_NE(s, nullptr);
+  const QVector<orvex::testing::QuoteMarket::Trade> today = market->dayTrades(*s, market->tradingDate);
+  ASSERT_GT(today.size(), 40);
+  Orvex::COrvexWidget& host = addPanel(5, 2, QSize(720, 400));
+  CPTTick& list = panelOf<CPTTick>(host);
+  list.setPanelAttributeValue(kAttributeStock, stock(1, "600000"));
+  ASSERT_TRUE(waitUntil([&] { return list.tickCount() == 40; }));
+  for (int i = 0; i < 40; ++i) {
+    const auto& want = today[today.size() - 40 + i];
+    const TickData_new& got = list.ticks()[i];
+    ASSERT_EQ(got.minute, want.minute) << i;
+    EXPECT_EQ(uint16_t(got.milSec), want.second * 1000);
+    EXPECT_DOUBLE_EQ(got.nowPrice, double(want.price / 10 * 10));
+    EXPECT_DOUBLE_EQ(got.nowVol, double(want.volume));
+    EXPECT_EQ(got.inOutFlag, want.flag);
+  }
+
+  const QDate past = market->earlierDays(1).first();
+  list.OnSetDate(past.year() * 10000 + past.month() * 100 + past.day());
+  list.RequestData();
+  ASSERT_TRUE(waitUntil([&] { return list.tickCount() == 40 && !list.requestPending(); }));
+  const auto whole = market->dayTrades(*s, past);
+  EXPECT_EQ(list.ticks().last().minute, whole.last().minute);
+  EXPECT_EQ(asks(4070).size(), 1);
+  const QStringList drawn = textsOnly(texts(host));
+  EXPECT_TRUE(drawn.contains(QString::number(whole.last().volume)));
+}
+
+class TradeStreamOnTheMarket : public level2test::Level2StreamFixture {};
+
+TEST_F(TradeStreamOnTheMarket, StreamsMatchTheMarketsTrades) {
+  const orvex::testing::MarketStock* s = market->find(0, "000001");
+  ASSERT_NE(s, nullptr);
+  const auto trades = market->dayTrades(*s, market->tradingDate);
+  Orvex::COrvexWidget& host = addPanel(6, 0);
+  CPTLV2Tick& stream = panelOf<CPTLV2Tick>(host);
+  stream.setPanelAttributeValue(kAttributeStock, stock(0, "000001"));
+  ASSERT_TRUE(waitUntil([&] { return stream.tickCount() == trades.size(); }));
+  EXPECT_DOUBLE_EQ(stream.ticks().last().price, trades.last().price / 1000.0);
+  EXPECT_DOUBLE_EQ(stream.ticks().last().volume, double(trades.last().volume));
+  orvex::testing::settle(600);
+  EXPECT_EQ(stream.tickCount(), trades.size()) << "polls add nothing to a whole stream";
 }
