@@ -1,14 +1,19 @@
 #include "quote/level2/panel_support.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QKeyEvent>
+#include <QWheelEvent>
 #include <QStringList>
 #include <QVariant>
 #include <QWidget>
 
 #include <cstring>
 
+#include "quote/comm/quote_comm.h"
 #include "quote/comm/quote_request.h"
 #include "quote/panels/base/base_panel.h"
+#include "quote/services/context/stock_json.h"
 
 namespace Orvex {
 
@@ -24,6 +29,53 @@ bool AcceptedMessage(const CBasePanel& panel, const QByteArray& topic, const QBy
     return host && host->property("__event__").toStringList().contains(from, Qt::CaseSensitive);
   }
   return !panel.outerGroup().isEmpty() && topic == panel.outerGroup();
+}
+
+bool StockChangeOf(const CBasePanel& panel, const QByteArray& topic, const QByteArray& message,
+                   tagCodeWithMultiNames& out) {
+  QJsonObject object;
+  if (!AcceptedMessage(panel, topic, message, object) ||
+      object.value(QStringLiteral("cmd")).toString() != QLatin1String("StockChanged"))
+    return false;
+  ParseStock(panel.context(), object.value(QStringLiteral("stock")).toObject(), out);
+  return true;
+}
+
+bool PageKeyPreEvent(const CBasePanel& panel, QEvent* event, const std::function<void()>& up,
+                     const std::function<void()>& down) {
+  if (event->type() != QEvent::KeyPress || !panel.host() || !panel.host()->hasFocus())
+    return false;
+  const int key = static_cast<QKeyEvent*>(event)->key();
+  if (key == Qt::Key_PageUp)
+    up();
+  else if (key == Qt::Key_PageDown)
+    down();
+  else
+    return false;
+  return true;
+}
+
+bool PageByWheel(QWheelEvent* event, const std::function<void()>& up, const std::function<void()>& down) {
+  if (event->angleDelta().y() > 0)
+    up();
+  else
+    down();
+  event->accept();
+  return true;
+}
+
+void SendSwitchView(CBasePanel& panel, int kind) {
+  const QJsonObject view{{"type", 2}, {"param1", kind}, {"attrs", QJsonArray()}};
+  panel.endpoint().sendMessage(panel.screenGroup(), QByteArrayLiteral("SwitchView"),
+                               QJsonDocument(view).toJson(QJsonDocument::Compact));
+}
+
+void LeaveCommunicator(CQuoteComm* comm, const QObject* panel, qint64 key) {
+  if (!comm)
+    return;
+  QObject::disconnect(comm, nullptr, panel, nullptr);
+  if (key != 0)
+    comm->PushUnSubscribe(key);
 }
 
 bool RequestNames(CQuoteRequest& request, int marketAt, int codeAt, const tagCode& stock, bool ignoreCase) {

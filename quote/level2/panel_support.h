@@ -10,10 +10,15 @@
 #include <QJsonObject>
 
 #include <cstdint>
+#include <functional>
+
+class QEvent;
+class QWheelEvent;
 
 namespace Orvex {
 
 class CBasePanel;
+class CQuoteComm;
 class CQuoteRequest;
 
 // The JSON object of a bus message the panel follows: any message on its
@@ -22,6 +27,25 @@ class CQuoteRequest;
 // bodies that are no JSON object.
 bool AcceptedMessage(const CBasePanel& panel, const QByteArray& topic, const QByteArray& message,
                      QJsonObject& out);
+
+// The stock of a "StockChanged" message the panel follows (see above).
+bool StockChangeOf(const CBasePanel& panel, const QByteArray& topic, const QByteArray& message,
+                   tagCodeWithMultiNames& out);
+
+// Page keys and the wheel: PageUp or PageDown pressed while the host has
+// the focus runs `up` or `down` and is taken; a wheel turned away from the
+// user pages up, any other pages down. Both report whether they took it.
+bool PageKeyPreEvent(const CBasePanel& panel, QEvent* event, const std::function<void()>& up,
+                     const std::function<void()>& down);
+bool PageByWheel(QWheelEvent* event, const std::function<void()>& up, const std::function<void()>& down);
+
+// {"type": 2, "param1": kind, "attrs": []} on the panel's screen group,
+// topic "SwitchView".
+void SendSwitchView(CBasePanel& panel, int kind);
+
+// A panel's farewell to the communicator: every connection to the panel
+// cut and the push subscription of `key` (when not 0) dropped.
+void LeaveCommunicator(CQuoteComm* comm, const QObject* panel, qint64 key);
 
 // Whether sub-request 0 of `request` names `stock`: an i16 market at byte
 // `marketAt` and a NUL-ended code of at most 32 bytes at `codeAt`.

@@ -41,13 +41,7 @@ CPTLV2Order::CPTLV2Order(COrvexWidget* host) : CStockPanel(host), requestTimer_(
           [this](QByteArray topic, QByteArray message) { onModuleMessage(topic, message); });
 }
 
-CPTLV2Order::~CPTLV2Order() {
-  if (CQuoteComm* comm = communicator()) {
-    disconnect(comm, nullptr, this, nullptr);
-    if (stock_.nkey != 0)
-      comm->PushUnSubscribe(stock_.nkey);
-  }
-}
+CPTLV2Order::~CPTLV2Order() { LeaveCommunicator(communicator(), this, stock_.nkey); }
 
 bool CPTLV2Order::create() {
   updateVisableState();
@@ -249,25 +243,11 @@ bool CPTLV2Order::keyPressEvent(QKeyEvent* event) {
 }
 
 bool CPTLV2Order::preEvent(QEvent* event) {
-  if (event->type() != QEvent::KeyPress || !host() || !host()->hasFocus())
-    return false;
-  const int key = static_cast<QKeyEvent*>(event)->key();
-  if (key == Qt::Key_PageUp)
-    OnPageUp();
-  else if (key == Qt::Key_PageDown)
-    OnPageDown();
-  else
-    return false;
-  return true;
+  return PageKeyPreEvent(*this, event, [this] { OnPageUp(); }, [this] { OnPageDown(); });
 }
 
 bool CPTLV2Order::wheelEvent(QWheelEvent* event) {
-  if (event->angleDelta().y() > 0)
-    OnPageUp();
-  else
-    OnPageDown();
-  event->accept();
-  return true;
+  return PageByWheel(event, [this] { OnPageUp(); }, [this] { OnPageDown(); });
 }
 
 void CPTLV2Order::paintEvent(QPainter& painter) {

@@ -19,7 +19,7 @@
 #include <quote/panels/stock/stock_panel.h>
 
 #include <QByteArray>
-#include <QList>
+#include <QVector>
 
 #include <atomic>
 
@@ -58,7 +58,7 @@ class ORVEX_EXPORT CPTLV2Order : public CStockPanel {
   void OnPageDown();
   void DrawIt(QPainter& painter);
 
-  const QList<OrderDataB>& records() const { return records_; }
+  const QVector<OrderDataB>& records() const { return records_; }
   int firstRow() const { return firstRow_; }
   int selectedRow() const { return selectedRow_; }
   int rowsPerColumn() const { return rowsPerColumn_; }
@@ -77,7 +77,7 @@ class ORVEX_EXPORT CPTLV2Order : public CStockPanel {
   int rowsPerColumn_ = 0;
   int columnCount_ = 1;
   int pageSize_ = 0;
-  QList<OrderDataB> records_;
+  QVector<OrderDataB> records_;  // contiguous: a day holds hundreds of thousands
   QTimer* requestTimer_;
   std::atomic<bool> externShown_{false};
   std::atomic<bool> followLatest_{true};

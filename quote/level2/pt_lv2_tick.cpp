@@ -45,13 +45,7 @@ CPTLV2Tick::CPTLV2Tick(COrvexWidget* host) : CStockPanel(host), requestTimer_(ne
           [this](QByteArray topic, QByteArray message) { onModuleMessage(topic, message); });
 }
 
-CPTLV2Tick::~CPTLV2Tick() {
-  if (CQuoteComm* comm = communicator()) {
-    disconnect(comm, nullptr, this, nullptr);
-    if (stock_.nkey != 0)
-      comm->PushUnSubscribe(stock_.nkey);
-  }
-}
+CPTLV2Tick::~CPTLV2Tick() { LeaveCommunicator(communicator(), this, stock_.nkey); }
 
 bool CPTLV2Tick::create() { return true; }
 
@@ -161,13 +155,9 @@ void CPTLV2Tick::onMarketInit() {
 }
 
 void CPTLV2Tick::onModuleMessage(QByteArray topic, QByteArray message) {
-  QJsonObject object;
-  if (!AcceptedMessage(*this, topic, message, object) ||
-      object.value(QStringLiteral("cmd")).toString() != QLatin1String("StockChanged"))
-    return;
   tagCodeWithMultiNames stock;
-  ParseStock(context(), object.value(QStringLiteral("stock")).toObject(), stock);
-  setPanelAttributeValue(kAttributeStock, stock);
+  if (StockChangeOf(*this, topic, message, stock))
+    setPanelAttributeValue(kAttributeStock, stock);
 }
 
 void CPTLV2Tick::CalcIt() {
@@ -252,25 +242,11 @@ bool CPTLV2Tick::keyPressEvent(QKeyEvent* event) {
 }
 
 bool CPTLV2Tick::preEvent(QEvent* event) {
-  if (event->type() != QEvent::KeyPress || !host() || !host()->hasFocus())
-    return false;
-  const int key = static_cast<QKeyEvent*>(event)->key();
-  if (key == Qt::Key_PageUp)
-    OnPageUp();
-  else if (key == Qt::Key_PageDown)
-    OnPageDown();
-  else
-    return false;
-  return true;
+  return PageKeyPreEvent(*this, event, [this] { OnPageUp(); }, [this] { OnPageDown(); });
 }
 
 bool CPTLV2Tick::wheelEvent(QWheelEvent* event) {
-  if (event->angleDelta().y() > 0)
-    OnPageUp();
-  else
-    OnPageDown();
-  event->accept();
-  return true;
+  return PageByWheel(event, [this] { OnPageUp(); }, [this] { OnPageDown(); });
 }
 
 bool CPTLV2Tick::mousePressEvent(QMouseEvent* event) {
@@ -281,11 +257,8 @@ bool CPTLV2Tick::mousePressEvent(QMouseEvent* event) {
 
 bool CPTLV2Tick::mouseDoubleClickEvent(QMouseEvent* event) {
   CQuoteComm* comm = communicator();
-  if (event->button() == Qt::LeftButton && comm && comm->QuoteType() == 2) {
-    const QJsonObject view{{"type", 2}, {"param1", panelStyle() == kLarge ? 501 : 504}, {"attrs", QJsonArray()}};
-    endpoint().sendMessage(screenGroup(), QByteArrayLiteral("SwitchView"),
-                           QJsonDocument(view).toJson(QJsonDocument::Compact));
-  }
+  if (event->button() == Qt::LeftButton && comm && comm->QuoteType() == 2)
+    SendSwitchView(*this, panelStyle() == kLarge ? 501 : 504);
   return true;
 }
 

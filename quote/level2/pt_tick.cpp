@@ -59,13 +59,7 @@ CPTTick::CPTTick(COrvexWidget* host) : CStockPanel(host), afterHoursTimer_(new Q
           [this](QByteArray topic, QByteArray message) { onModuleMessage(topic, message); });
 }
 
-CPTTick::~CPTTick() {
-  if (CQuoteComm* comm = communicator()) {
-    disconnect(comm, nullptr, this, nullptr);
-    if (stock_.nkey != 0)
-      comm->PushUnSubscribe(stock_.nkey);
-  }
-}
+CPTTick::~CPTTick() { LeaveCommunicator(communicator(), this, stock_.nkey); }
 
 bool CPTTick::create() { return true; }
 
@@ -309,13 +303,9 @@ void CPTTick::onMarketInit() {
 }
 
 void CPTTick::onModuleMessage(QByteArray topic, QByteArray message) {
-  QJsonObject object;
-  if (!AcceptedMessage(*this, topic, message, object) ||
-      object.value(QStringLiteral("cmd")).toString() != QLatin1String("StockChanged"))
-    return;
   tagCodeWithMultiNames stock;
-  ParseStock(context(), object.value(QStringLiteral("stock")).toObject(), stock);
-  setPanelAttributeValue(kAttributeStock, stock);
+  if (StockChangeOf(*this, topic, message, stock))
+    setPanelAttributeValue(kAttributeStock, stock);
 }
 
 int CPTTick::topBand() const {
@@ -415,25 +405,11 @@ bool CPTTick::keyPressEvent(QKeyEvent* event) {
 }
 
 bool CPTTick::preEvent(QEvent* event) {
-  if (event->type() != QEvent::KeyPress || !host() || !host()->hasFocus())
-    return false;
-  const int key = static_cast<QKeyEvent*>(event)->key();
-  if (key == Qt::Key_PageUp)
-    OnPageUp();
-  else if (key == Qt::Key_PageDown)
-    OnPageDown();
-  else
-    return false;
-  return true;
+  return PageKeyPreEvent(*this, event, [this] { OnPageUp(); }, [this] { OnPageDown(); });
 }
 
 bool CPTTick::wheelEvent(QWheelEvent* event) {
-  if (event->angleDelta().y() > 0)
-    OnPageUp();
-  else
-    OnPageDown();
-  event->accept();
-  return true;
+  return PageByWheel(event, [this] { OnPageUp(); }, [this] { OnPageDown(); });
 }
 
 bool CPTTick::mousePressEvent(QMouseEvent* event) {
@@ -455,11 +431,8 @@ bool CPTTick::mousePressEvent(QMouseEvent* event) {
 }
 
 bool CPTTick::mouseDoubleClickEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) {
-    const QJsonObject view{{"type", 2}, {"param1", panelStyle() == kLarge ? 501 : 502}, {"attrs", QJsonArray()}};
-    endpoint().sendMessage(screenGroup(), QByteArrayLiteral("SwitchView"),
-                           QJsonDocument(view).toJson(QJsonDocument::Compact));
-  }
+  if (event->button() == Qt::LeftButton)
+    SendSwitchView(*this, panelStyle() == kLarge ? 501 : 502);
   return true;
 }
 
