@@ -429,3 +429,29 @@ TEST_F(TradeStreamOnTheMarket, StreamsMatchTheMarketsTrades) {
   orvex::testing::settle(600);
   EXPECT_EQ(stream.tickCount(), trades.size()) << "polls add nothing to a whole stream";
 }
+
+TEST_F(TickList, StockChangesFollowTheLinkGroupsRule) {
+  CPTTick& list = loaded(run(600, 3));
+  Orvex::COrvexWidget& host = *panels.back();
+  host.setProperty("__event__", QStringList{"board"});
+  host.setMessageGroup("view");
+  host.setInnerGroup("in");
+  host.setOuterGroup("out");
+  orvex::testing::BusObserver sender(context->RouterName());
+  const QByteArray to000002 =
+      R"({"cmd":"StockChanged","stock":{"setcode":0,"code":"000002"},"sender":"chart"})";
+  // Wait until the panel hears the bus at all: an outer message is always followed.
+  ASSERT_TRUE(waitUntil([&] {
+    sender.endpoint().sendMessage("view", "out", R"({"cmd":"StockChanged","stock":{"setcode":1,"code":"600036"},"sender":"x"})");
+    orvex::testing::settle(20);
+    return QByteArray(list.currentStock().code) == "600036";
+  }));
+  sender.endpoint().sendMessage("view", "in", to000002);
+  sender.endpoint().sendMessage("view", "in", "not json");
+  orvex::testing::settle(100);
+  EXPECT_EQ(QByteArray(list.currentStock().code), "600036") << "an unlisted sender on the inner group is ignored";
+  QByteArray listed = to000002;
+  listed.replace("\"chart\"", "\"board\"");
+  sender.endpoint().sendMessage("view", "in", listed);
+  EXPECT_TRUE(waitUntil([&] { return QByteArray(list.currentStock().code) == "000002"; }));
+}
