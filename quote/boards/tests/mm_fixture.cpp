@@ -44,18 +44,20 @@ Orvex::COrvexWidget& MMFixture::addMM(int style, QSize size) {
 MMProbe& MMFixture::showMM(int style, const char* code, QSize size, qint16 setcode) {
   MMProbe& b = mm(addMM(style, size));
   b.setPanelAttributeValue(Orvex::kAttributeStock, stock(setcode, code));
+  detachPushes(b);
   b.hasStkInfo_ = true;
   b.snapshot_ = Orvex::CurrStockDataEx{};
   b.snapshot_.nkey = b.currentStock().nkey;
   b.snapshot_.preClosePrice = 10;
   b.referencePrice_ = 10;
   b.stkInfo_.precise = 2;
-  detachPushes(b);
   return b;
 }
 
 void MMFixture::detachPushes(MMProbe& b) {
   QObject::disconnect(&comm(), &Orvex::CQuoteComm::quoteChanged, &b, nullptr);
+  // Pushes queued before are delivered all the same.
+  orvex::testing::settle(50);
 }
 
 orvex::testing::RecordingDevice& MMFixture::record(Orvex::COrvexWidget& host) {

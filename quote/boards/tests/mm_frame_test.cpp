@@ -35,13 +35,13 @@ using orvex::testing::waitUntil;
 
 namespace {
 
-// Asks 10.01 .. 10.05 with volumes 100 .. 500, bids 9.99 .. 9.95 with 200 .. 1000.
+// Asks 10.01 .. 10.05 with volumes 100 .. 500, bids 9.99 .. 9.95 with 210 .. 1050.
 void fillBook(CurrStockDataEx& s) {
   for (int i = 0; i < 5; ++i) {
     s.sellPriceArray[i] = 10.01 + 0.01 * i;
     s.sellVolumeArray[i] = 100.0 * (i + 1);
     s.buyPriceArray[i] = 9.99 - 0.01 * i;
-    s.buyVolumeArray[i] = 200.0 * (i + 1);
+    s.buyVolumeArray[i] = 210.0 * (i + 1);
   }
 }
 
@@ -184,7 +184,7 @@ TEST_F(MMFrame, QuickOrdersSendTheClickedLevelToTheTradeSide) {
     const char* volume;
     int bs;
   };
-  for (const Case& c : {Case{130, "闪电买入", "9.99", "200", 1}, Case{30, "闪电卖出", "10.05", "500", 0}}) {
+  for (const Case& c : {Case{130, "闪电买入", "9.99", "210", 1}, Case{30, "闪电卖出", "10.05", "500", 0}}) {
     MenuResponder menus;
     menus.choose({c.entry});
     const QJsonObject m = sent("Global", "Trade", [&] { rightClick(b, QPointF(150, c.y)); });
@@ -403,6 +403,7 @@ TEST_F(MMAfterHoursLevel1, TheAfterHoursRecordFillsOneSideUndivided) {
 TEST_F(MMFrame, TheSameStockAgainChangesNothing) {
   MMProbe& b = showMM(7, "600000", QSize(300, 885));
   b.m_nBuyQueueRow = 3;
+  orvex::testing::settle(150);  // the first subscription's frames
   const int from = server.requests().size();
   b.setPanelAttributeValue(kAttributeStock, stock(1, "600000"));
   orvex::testing::settle(150);

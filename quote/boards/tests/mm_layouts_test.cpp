@@ -14,13 +14,13 @@ using Kind = orvex::testing::RecordingDevice::Kind;
 
 namespace {
 
-// Asks 10.01 .. 10.05 with volumes 100 .. 500, bids 9.99 .. 9.95 with 200 .. 1000.
+// Asks 10.01 .. 10.05 with volumes 100 .. 500, bids 9.99 .. 9.95 with 210 .. 1050.
 void fillBook(CurrStockDataEx& s) {
   for (int i = 0; i < 5; ++i) {
     s.sellPriceArray[i] = 10.01 + 0.01 * i;
     s.sellVolumeArray[i] = 100.0 * (i + 1);
     s.buyPriceArray[i] = 9.99 - 0.01 * i;
-    s.buyVolumeArray[i] = 200.0 * (i + 1);
+    s.buyVolumeArray[i] = 210.0 * (i + 1);
   }
 }
 
@@ -74,9 +74,9 @@ TEST_F(MMLayouts, TheSmallLayoutsPlaceTheLevelsAndColourThemByTheirReference) {
     expectRow("10.01", c.ask1);
     expectRow("100", c.ask1);
     expectRow("9.99", c.bid1);
-    expectRow("200", c.bid1);
+    expectRow("210", c.bid1);
     expectRow("9.95", c.bid5);
-    expectRow("1000", c.bid5);
+    expectRow("1050", c.bid5);
     EXPECT_EQ(text("10.01")->color, color(c.ask1Color));
   }
 }
@@ -211,22 +211,23 @@ TEST_F(MMLayouts, TheFuturesLayoutSeparatesTheSidesAndDropsNegativeBids) {
 }
 
 TEST_F(MMLayouts, TheTwoColumnLayoutSharesTheVolumesInItsFooter) {
-  MMProbe& b = showMM(5, "600000", QSize(300, 140));
+  // Wide enough for the quote row's texts at the skin's font.
+  MMProbe& b = showMM(5, "600000", QSize(480, 140));
   fillBook(b.snapshot_);
   record(*b.orvexHost());
   EXPECT_NE(text("浦发银行 600000"), nullptr);
   expectRow("10.01", 20);
   expectRow("9.99", 20);
-  EXPECT_LT(text("10.01")->at.x(), 150) << "asks on the left";
-  EXPECT_GT(text("9.99")->at.x(), 150) << "bids on the right";
-  ASSERT_NE(text("33.33%"), nullptr);
-  EXPECT_EQ(text("33.33%")->color, color("KN"));
-  EXPECT_EQ(text("66.67%")->color, color("KP"));
-  expectRow("66.67%", 120);
+  EXPECT_LT(text("10.01")->at.x(), 240) << "asks on the left";
+  EXPECT_GT(text("9.99")->at.x(), 240) << "bids on the right";
+  ASSERT_NE(text("32.26%"), nullptr);
+  EXPECT_EQ(text("32.26%")->color, color("KN"));
+  EXPECT_EQ(text("67.74%")->color, color("KP"));
+  expectRow("67.74%", 120);
   b.snapshot_ = CurrStockDataEx{};
   b.snapshot_.preClosePrice = 10;
   record(*b.orvexHost());
-  EXPECT_EQ(text("33.33%"), nullptr);
+  EXPECT_EQ(text("32.26%"), nullptr);
   EXPECT_EQ(count("0.00%"), 1) << "the change percent only: no footer";
 }
 
@@ -239,7 +240,7 @@ TEST_F(MMLayouts, Screenshots) {
   };
   for (const QString& skin : {QStringLiteral("dark"), QStringLiteral("light")}) {
     ASSERT_TRUE(context->skin()->ChangeSkin(skin));
-    for (const Shot& s : {Shot{"small", 0, false, {260, 230}}, Shot{"two_column", 5, false, {360, 160}},
+    for (const Shot& s : {Shot{"small", 0, false, {260, 230}}, Shot{"two_column", 5, false, {480, 160}},
                           Shot{"level2", 7, false, {300, 700}}, Shot{"futures", 0, true, {260, 160}}}) {
       MMProbe& b = showMM(s.style, s.style == 7 ? "000001" : "600000", s.size, s.style == 7 ? 0 : 1);
       b.isFutures_ = s.futures;
