@@ -326,6 +326,7 @@ TEST_F(MMLevel2, AutoHideShowsTheLevel2StyleAndItsDetailButtonForShenzhenAShares
 
 TEST_F(MMLevel2, TheDetailButtonAsksForTheDetailedOrderView) {
   COrvexWidget& host = addMM(7);
+  host.show();
   host.setScreenGroup("screen-1");
   MMProbe& b = mm(host);
   b.setPanelAttributeValue(kAttributeStock, stock(0, "000001"));
@@ -333,6 +334,7 @@ TEST_F(MMLevel2, TheDetailButtonAsksForTheDetailedOrderView) {
   const QJsonObject m = sent("screen-1", "SwitchView", [&] { b.detailButton()->click(); });
   EXPECT_EQ(QJsonDocument(m).toJson(QJsonDocument::Compact),
             QByteArray(R"({"attrs":[{"key":6001,"value":{"code":"000001","setcode":0}}],"type":29})"));
+  EXPECT_TRUE(b.detailButton()->isVisible());
   screenshot(host, QStringLiteral("mm_level2_detail_button_dark"));
 }
 

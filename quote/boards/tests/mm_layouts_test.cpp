@@ -241,7 +241,7 @@ TEST_F(MMLayouts, Screenshots) {
   for (const QString& skin : {QStringLiteral("dark"), QStringLiteral("light")}) {
     ASSERT_TRUE(context->skin()->ChangeSkin(skin));
     for (const Shot& s : {Shot{"small", 0, false, {260, 230}}, Shot{"two_column", 5, false, {480, 160}},
-                          Shot{"level2", 7, false, {300, 700}}, Shot{"futures", 0, true, {260, 160}}}) {
+                          Shot{"level2", 7, false, {300, 700}}, Shot{"futures", 0, true, {260, 250}}}) {
       MMProbe& b = showMM(s.style, s.style == 7 ? "000001" : "600000", s.size, s.style == 7 ? 0 : 1);
       b.isFutures_ = s.futures;
       b.snapshot_.nowPrice = 10.02;
