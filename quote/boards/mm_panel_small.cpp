@@ -25,9 +25,14 @@ void line(OrvexSkin::CSkinImplement& skin, QPainter& p, const QString& color, QP
   skin.drawLine(p, color, from, to, Qt::SolidLine, 1.0);
 }
 
-// The imbalance header's two values, right-aligned in `left` and `right`.
-void imbalanceValues(OrvexSkin::CSkinImplement& skin, QPainter& p, const CurrStockDataEx& s, const QRectF& left,
-                     const QRectF& right) {
+// The imbalance header: labels at the left and values at the right of
+// two cells `margin` in from each half's edges.
+void imbalanceHeader(OrvexSkin::CSkinImplement& skin, QPainter& p, const CurrStockDataEx& s, double w, double r,
+                     double margin, const QString& ratioLabel, const QString& diffLabel) {
+  const QRectF left(margin, 0, w / 2 - 2 * margin, r), right(w / 2 + margin, 0, w / 2 - 2 * margin, r);
+  const QString name = QStringLiteral("PankouName");
+  skin.drawText(p, left, kAlignLeft, name, kStock, ratioLabel);
+  skin.drawText(p, right, kAlignLeft, name, kStock, diffLabel);
   const mm::Imbalance im = mm::imbalanceOf(s);
   if (!im.any()) {
     const QString dash = CPTMMPanel::tr("--");
@@ -71,10 +76,7 @@ void CPTMMPanel::DrawSmall(QPainter& p) {
   const double w = width(), h = height();
   const double r = h / (2 * n + 1);
   const double b = w - 20;
-  const QRectF left(4, 0, w / 2 - 8, r), right(w / 2 + 4, 0, w / 2 - 8, r);
-  skin->drawText(p, left, kAlignLeft, QStringLiteral("PankouName"), kStock, tr("委比:"));
-  skin->drawText(p, right, kAlignLeft, QStringLiteral("PankouName"), kStock, tr("委差:"));
-  imbalanceValues(*skin, p, snapshot_, left, right);
+  imbalanceHeader(*skin, p, snapshot_, w, r, 4, tr("委比:"), tr("委差:"));
   line(*skin, p, QStringLiteral("AXIS"), QPointF(0, r), QPointF(w, r));
   line(*skin, p, QStringLiteral("AXIS"), QPointF(x() + 20, r), QPointF(x() + 20, y() + h));
   const QString txt = QStringLiteral("PanKouTXT");
@@ -108,10 +110,7 @@ void CPTMMPanel::DrawSmall_QVR(QPainter& p) {
   const double r = h / (2 * n + 1);
   const QString name = QStringLiteral("PankouName");
   line(*skin, p, QStringLiteral("BORDER"), QPointF(0, r), QPointF(w, r));
-  const QRectF left(5, 0, w / 2 - 10, r), right(w / 2 + 5, 0, w / 2 - 10, r);
-  skin->drawText(p, left, kAlignLeft, name, kStock, tr("委比: "));
-  skin->drawText(p, right, kAlignLeft, name, kStock, tr("委差: "));
-  imbalanceValues(*skin, p, snapshot_, left, right);
+  imbalanceHeader(*skin, p, snapshot_, w, r, 5, tr("委比: "), tr("委差: "));
   const QString labels[10] = {tr("卖一"), tr("卖二"), tr("卖三"), tr("卖四"), tr("卖五"),
                               tr("买一"), tr("买二"), tr("买三"), tr("买四"), tr("买五")};
   mm::LadderRow row;
@@ -163,13 +162,9 @@ void CPTMMPanel::DrawSmall_WBN(QPainter& p) {
   const int n = m_nLevelCount;
   const double w = width(), h = height();
   const double r = h / (2 * n + 1);
-  const QString name = QStringLiteral("PankouName");
   line(*skin, p, QStringLiteral("BORDER"), QPointF(0, r), QPointF(w, r));
-  const QRectF left(4, 0, w / 2 - 8, r), right(w / 2 + 4, 0, w / 2 - 8, r);
-  skin->drawText(p, left, kAlignLeft, name, kStock, tr("委比: "));
-  skin->drawText(p, right, kAlignLeft, name, kStock, tr("委差: "));
-  imbalanceValues(*skin, p, snapshot_, left, right);
-  sideLadders(*this, *skin, p, snapshot_, n, r, r, name, stkInfo_.precise);
+  imbalanceHeader(*skin, p, snapshot_, w, r, 4, tr("委比: "), tr("委差: "));
+  sideLadders(*this, *skin, p, snapshot_, n, r, r, QStringLiteral("PankouName"), stkInfo_.precise);
 }
 
 void CPTMMPanel::DrawSmall_YRK(QPainter& p) {

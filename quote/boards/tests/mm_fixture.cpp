@@ -7,6 +7,15 @@
 
 namespace boardstest {
 
+void fillBook(Orvex::CurrStockDataEx& s) {
+  for (int i = 0; i < 5; ++i) {
+    s.sellPriceArray[i] = 10.01 + 0.01 * i;
+    s.sellVolumeArray[i] = 100.0 * (i + 1);
+    s.buyPriceArray[i] = 9.99 - 0.01 * i;
+    s.buyVolumeArray[i] = 210.0 * (i + 1);
+  }
+}
+
 void MMFixture::SetUp() {
   PanelFixture::SetUp();
   orvex::testing::MarketStock star;

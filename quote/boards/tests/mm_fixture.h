@@ -30,6 +30,9 @@ class MMProbe : public Orvex::CPTMMPanel {
   using CPTMMPanel::stockType_;
 };
 
+// Asks 10.01 .. 10.05 with volumes 100 .. 500, bids 9.99 .. 9.95 with 210 .. 1050.
+void fillBook(Orvex::CurrStockDataEx& s);
+
 class MMFixture : public BoardFixture {
  protected:
   // Connects at Level-1; Level-2 fixtures call connectLevel2 instead.

@@ -26,6 +26,7 @@
 #include "testing/wait.h"
 
 using namespace Orvex;
+using boardstest::fillBook;
 using boardstest::MMProbe;
 using orvex::testing::MenuResponder;
 using orvex::testing::QuoteAnswerFrame;
@@ -34,16 +35,6 @@ using orvex::testing::RecordingDialog;
 using orvex::testing::waitUntil;
 
 namespace {
-
-// Asks 10.01 .. 10.05 with volumes 100 .. 500, bids 9.99 .. 9.95 with 210 .. 1050.
-void fillBook(CurrStockDataEx& s) {
-  for (int i = 0; i < 5; ++i) {
-    s.sellPriceArray[i] = 10.01 + 0.01 * i;
-    s.sellVolumeArray[i] = 100.0 * (i + 1);
-    s.buyPriceArray[i] = 9.99 - 0.01 * i;
-    s.buyVolumeArray[i] = 210.0 * (i + 1);
-  }
-}
 
 QByteArray afterHoursBody(qint64 key, quint32 side, double price, double l2Volume, int entries) {
   KCBDataEx r{};

@@ -2,29 +2,18 @@
 // prices are coloured against, the imbalance header and force bar, the
 // order queues, the futures and two-column layouts, and screenshots of the
 // default, two-column, Level-2 and futures layouts in both shipped skins.
+#include <QCoreApplication>
 #include <QPainter>
+#include <QTranslator>
 
 #include "quote/boards/tests/mm_fixture.h"
 #include "skin/skin_implement.h"
 
 using namespace Orvex;
 using boardstest::Drawn;
+using boardstest::fillBook;
 using boardstest::MMProbe;
 using Kind = orvex::testing::RecordingDevice::Kind;
-
-namespace {
-
-// Asks 10.01 .. 10.05 with volumes 100 .. 500, bids 9.99 .. 9.95 with 210 .. 1050.
-void fillBook(CurrStockDataEx& s) {
-  for (int i = 0; i < 5; ++i) {
-    s.sellPriceArray[i] = 10.01 + 0.01 * i;
-    s.sellVolumeArray[i] = 100.0 * (i + 1);
-    s.buyPriceArray[i] = 9.99 - 0.01 * i;
-    s.buyVolumeArray[i] = 210.0 * (i + 1);
-  }
-}
-
-}  // namespace
 
 class MMLayouts : public boardstest::MMFixture {
  protected:
@@ -229,6 +218,22 @@ TEST_F(MMLayouts, TheTwoColumnLayoutSharesTheVolumesInItsFooter) {
   record(*b.orvexHost());
   EXPECT_EQ(text("32.26%"), nullptr);
   EXPECT_EQ(count("0.00%"), 1) << "the change percent only: no footer";
+}
+
+TEST_F(MMLayouts, TheEnglishLabelsComeFromTheEmbeddedTranslation) {
+  QTranslator english;
+  ASSERT_TRUE(english.load(QStringLiteral(":/QM/en_US/orvex_boards.qm")));
+  QCoreApplication::installTranslator(&english);
+  MMProbe& small = showMM(0, "600000");
+  record(*small.orvexHost());
+  EXPECT_NE(text("Ratio:"), nullptr);
+  EXPECT_NE(text("Diff:"), nullptr);
+  EXPECT_EQ(text("委比:"), nullptr);
+  MMProbe& big = showMM(7, "600000", QSize(300, 600));
+  record(*big.orvexHost());
+  EXPECT_NE(text("A10"), nullptr);
+  EXPECT_NE(text("Orders 0"), nullptr);
+  QCoreApplication::removeTranslator(&english);
 }
 
 TEST_F(MMLayouts, Screenshots) {
