@@ -10,13 +10,19 @@ QSizeF CSkinImplement::textSize(const QPaintDevice* device, const QString& fontK
   if (text.isEmpty())
     return QSizeF(0, 0);
   const QFontMetricsF metrics(GetFont(fontKey, device), const_cast<QPaintDevice*>(device));
+  // A text of several lines is as wide as its widest line.
+  if (text.contains(QLatin1Char('\n')))
+    return metrics.boundingRect(QRectF(0, 0, 1e6, 1e6), Qt::AlignLeft | Qt::AlignTop, text).size();
   return metrics.boundingRect(text).size();
 }
 
 QString CSkinImplement::elidedText(const QPaintDevice* device, const QString& fontKey,
                                    const QString& text, double width) const {
   const QFontMetricsF metrics(GetFont(fontKey, device), const_cast<QPaintDevice*>(device));
-  return metrics.elidedText(text, Qt::ElideRight, width);
+  QStringList lines = text.split(QLatin1Char('\n'));
+  for (QString& line : lines)
+    line = metrics.elidedText(line, Qt::ElideRight, width);
+  return lines.join(QLatin1Char('\n'));
 }
 
 QSizeF CSkinImplement::drawText(QPainter& p, const QPointF& point, double width,

@@ -1,7 +1,15 @@
 #include "quote/boards/board_feed.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStringList>
+#include <QVariant>
+#include <QWidget>
+
 #include "quote/comm/answer_layout.h"
 #include "quote/comm/quote_request.h"
+#include "quote/panels/base/base_panel.h"
+#include "quote/services/context/stock_json.h"
 
 namespace Orvex {
 
@@ -41,6 +49,25 @@ CountedAnswer ReadCountedAnswer(CQuoteRequest& request, int index, int type, int
     return CountedAnswer::Broken;
   out = QByteArray(AnswerBody(stored) + 4, count * size);
   return CountedAnswer::Read;
+}
+
+bool StockChangeFor(const CBasePanel& panel, const QByteArray& topic, const QByteArray& message,
+                    tagCodeWithMultiNames& stock) {
+  const QJsonDocument doc = QJsonDocument::fromJson(message);
+  if (!doc.isObject())
+    return false;
+  const QJsonObject object = doc.object();
+  if (object.value(QStringLiteral("cmd")).toString() != QLatin1String("StockChanged"))
+    return false;
+  if (topic == panel.innerGroup()) {
+    const QString from = object.value(QStringLiteral("sender")).toString();
+    if (!panel.host()->property("__event__").toStringList().contains(from, Qt::CaseSensitive))
+      return false;
+  } else if (topic != panel.outerGroup()) {
+    return false;
+  }
+  ParseStock(panel.context(), object.value(QStringLiteral("stock")).toObject(), stock);
+  return true;
 }
 
 }  // namespace Orvex

@@ -1,7 +1,8 @@
 #pragma once
 // What the quote boards read from the communicator, checked: the records of
 // one stock in a batch of pushed snapshots, and the records of an answer
-// whose body is an i32 count followed by that many fixed-size records.
+// whose body is an i32 count followed by that many fixed-size records; and
+// the stock of a "StockChanged" message a board takes from the bus.
 // Stateless, any thread (the boards call them on the GUI thread).
 
 #include <quote/comm/quote_records.h>
@@ -14,6 +15,7 @@
 
 namespace Orvex {
 
+class CBasePanel;
 class CQuoteRequest;
 
 // The whole 1904-byte snapshots of `quotes` whose stock key is `key`, in
@@ -45,5 +47,12 @@ CountedAnswer ReadCountedRecords(CQuoteRequest& request, int index, int type, QV
     std::memcpy(static_cast<void*>(out.data()), bytes.constData(), size_t(bytes.size()));
   return result;
 }
+
+// The stock of a "StockChanged" message that `panel` takes on `topic`: on
+// its inner group only from a sender its host's "__event__" names (case
+// sensitive), on its outer group from any sender. False for anything else:
+// not a JSON object, another command, another topic.
+ORVEX_EXPORT bool StockChangeFor(const CBasePanel& panel, const QByteArray& topic, const QByteArray& message,
+                                 tagCodeWithMultiNames& stock);
 
 }  // namespace Orvex

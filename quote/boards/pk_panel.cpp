@@ -130,22 +130,9 @@ void CPTPKPanel::updateVisableState() {
 }
 
 void CPTPKPanel::onModuleMessage(QByteArray topic, QByteArray message) {
-  const QJsonDocument doc = QJsonDocument::fromJson(message);
-  if (!doc.isObject())
-    return;
-  const QJsonObject object = doc.object();
-  const bool stockChanged = object.value(QStringLiteral("cmd")).toString() == QLatin1String("StockChanged");
-  if (topic == innerGroup()) {
-    const QString from = object.value(QStringLiteral("sender")).toString();
-    const QStringList listeners = host()->property("__event__").toStringList();
-    if (!listeners.contains(from, Qt::CaseSensitive) || !stockChanged)
-      return;
-  } else if (topic != outerGroup() || !stockChanged) {
-    return;
-  }
   tagCodeWithMultiNames stock;
-  ParseStock(context(), object.value(QStringLiteral("stock")).toObject(), stock);
-  setPanelAttributeValue(kAttributeStock, stock);
+  if (StockChangeFor(*this, topic, message, stock))
+    setPanelAttributeValue(kAttributeStock, stock);
 }
 
 void CPTPKPanel::zxgChanged(int, QVector<int64_t>) {

@@ -316,10 +316,18 @@ def quote_panel_images(p):
         if 0 <= bar < 4 and (x - 2) % 2 == 0 and 10 - y < heights[bar]:
             return rgba(p["mark"])
         return none
+    def order_detail(x, y):
+        """A framed 16x16 list: the bid/ask board's detailed order view button."""
+        if x in (1, 14) and 1 <= y <= 14 or y in (1, 14) and 1 <= x <= 14:
+            return rgba(p["edge"])
+        if y in (4, 7, 10) and 4 <= x <= 11:
+            return rgba(p["mark"])
+        return none
     return {"HqUp": png(16, 16, arrow((220, 60, 60), True)),
             "HqDown": png(16, 16, arrow((0, 170, 90), False)),
             "sfInfoScore": png(28, 28, badge),
-            "kcbTrade": png(12, 12, chart_link)}
+            "kcbTrade": png(12, 12, chart_link),
+            "DetailMM": png(16, 16, order_detail)}
 
 
 def tick_images(p):

@@ -75,6 +75,32 @@ TEST_F(TextTest, RectangleFormElidesThenAligns) {
   EXPECT_EQ(texts()[0].pen.color(), QColor(0x11, 0x22, 0x33));
 }
 
+TEST_F(TextTest, SeveralLinesAreAsWideAsTheWidestAndElidedLineByLine) {
+  const QSizeF one = e()->textSize(&device, "f", "W");
+  const QSizeF three = e()->textSize(&device, "f", "W\n \nW");
+  EXPECT_NEAR(three.width(), one.width(), 1.0);
+  EXPECT_GT(three.height(), 2.5 * one.height());
+  QPainter p(&device);
+  // A column as wide as one glyph keeps its lines whole.
+  e()->drawText(p, QRectF(0, 0, three.width(), 60), Qt::AlignCenter, "ink", "f", "W\n \nW");
+  p.end();
+  QString shown;
+  for (const auto& t : texts())
+    shown += t.text;
+  EXPECT_FALSE(shown.contains(QChar(0x2026)));
+  EXPECT_EQ(shown.count(QLatin1Char('W')), 2);
+  // A long line is cut, the short one kept.
+  device.clear();
+  p.begin(&device);
+  e()->drawText(p, QRectF(0, 0, one.width() * 3, 60), Qt::AlignCenter, "ink", "f", "WWWWWWWW\nW");
+  p.end();
+  shown.clear();
+  for (const auto& t : texts())
+    shown += t.text + QLatin1Char('|');
+  EXPECT_TRUE(shown.contains(QChar(0x2026))) << qPrintable(shown);
+  EXPECT_FALSE(shown.contains(QStringLiteral("WWWWWWWW"))) << qPrintable(shown);
+}
+
 TEST_F(TextTest, EmptyTextMeasuresEmpty) {
   EXPECT_EQ(e()->textSize(&device, "f", ""), QSizeF(0, 0));
   QPainter p(&device);

@@ -228,4 +228,167 @@
         <translation>Low</translation>
     </message>
 </context>
+<context>
+    <name>Orvex::CPTMMPanel</name>
+    <message>
+        <source>委比:</source>
+        <translation>Ratio:</translation>
+    </message>
+    <message>
+        <source>委差:</source>
+        <translation>Diff:</translation>
+    </message>
+    <message>
+        <source>委比: </source>
+        <translation>Ratio: </translation>
+    </message>
+    <message>
+        <source>委差: </source>
+        <translation>Diff: </translation>
+    </message>
+    <message>
+        <source>--</source>
+        <translation>--</translation>
+    </message>
+    <message>
+        <source>%</source>
+        <translation>%</translation>
+    </message>
+    <message>
+        <source>卖
+ 
+盘</source>
+        <translation>A
+S
+K</translation>
+    </message>
+    <message>
+        <source>买
+ 
+盘</source>
+        <translation>B
+I
+D</translation>
+    </message>
+    <message>
+        <source>卖一</source>
+        <translation>Ask 1</translation>
+    </message>
+    <message>
+        <source>卖二</source>
+        <translation>Ask 2</translation>
+    </message>
+    <message>
+        <source>卖三</source>
+        <translation>Ask 3</translation>
+    </message>
+    <message>
+        <source>卖四</source>
+        <translation>Ask 4</translation>
+    </message>
+    <message>
+        <source>卖五</source>
+        <translation>Ask 5</translation>
+    </message>
+    <message>
+        <source>买一</source>
+        <translation>Bid 1</translation>
+    </message>
+    <message>
+        <source>买二</source>
+        <translation>Bid 2</translation>
+    </message>
+    <message>
+        <source>买三</source>
+        <translation>Bid 3</translation>
+    </message>
+    <message>
+        <source>买四</source>
+        <translation>Bid 4</translation>
+    </message>
+    <message>
+        <source>买五</source>
+        <translation>Bid 5</translation>
+    </message>
+    <message>
+        <source>盘口</source>
+        <translation>Order book</translation>
+    </message>
+    <message>
+        <source>委卖%1</source>
+        <translation>Ask %1</translation>
+    </message>
+    <message>
+        <source>委买%1</source>
+        <translation>Bid %1</translation>
+    </message>
+    <message>
+        <source>总卖: %1档</source>
+        <translation>Ask levels: %1</translation>
+    </message>
+    <message>
+        <source>总买: %1档</source>
+        <translation>Bid levels: %1</translation>
+    </message>
+    <message>
+        <source>卖%1</source>
+        <translation>A%1</translation>
+    </message>
+    <message>
+        <source>买%1</source>
+        <translation>B%1</translation>
+    </message>
+    <message>
+        <source>卖均: </source>
+        <translation>Avg ask: </translation>
+    </message>
+    <message>
+        <source>买均: </source>
+        <translation>Avg bid: </translation>
+    </message>
+    <message>
+        <source>总卖:</source>
+        <translation>Total ask:</translation>
+    </message>
+    <message>
+        <source>总买:</source>
+        <translation>Total bid:</translation>
+    </message>
+    <message>
+        <source>总笔 %1</source>
+        <translation>Orders %1</translation>
+    </message>
+    <message>
+        <source>价格</source>
+        <translation>Price</translation>
+    </message>
+    <message>
+        <source>闪电买入</source>
+        <translation>Quick buy</translation>
+    </message>
+    <message>
+        <source>闪电卖出</source>
+        <translation>Quick sell</translation>
+    </message>
+    <message>
+        <source>所属板块</source>
+        <translation>Blocks of the stock</translation>
+    </message>
+    <message>
+        <source>加入到板块</source>
+        <translation>Add to block</translation>
+    </message>
+    <message>
+        <source>从板块中删除</source>
+        <translation>Remove from block</translation>
+    </message>
+    <message>
+        <source>加入到自选股</source>
+        <translation>Add to watch list</translation>
+    </message>
+    <message>
+        <source>从自选股中删除</source>
+        <translation>Remove from watch list</translation>
+    </message>
+</context>
 </TS>
