@@ -18,8 +18,9 @@ KLineFixture::~KLineFixture() {
   kline = nullptr;
 }
 
-void KLineFixture::startMarket() {
-  ASSERT_TRUE(QFile::link(SKIN_PACKAGE_DIR, folders.appFile("skin")));
+void KLineFixture::startMarket(const QString& skinFolder) {
+  ASSERT_TRUE(QFile::link(skinFolder.isEmpty() ? QStringLiteral(SKIN_PACKAGE_DIR) : skinFolder,
+                          folders.appFile("skin")));
   start();
   ASSERT_TRUE(context->skin() && context->skin()->ChangeSkin("dark"));
   formula("MA2", true, "M1:MA(C,5);M2:MA(C,10);");
@@ -90,6 +91,23 @@ void KLineFixture::putBars(int count, int firstDate) {
     kline->bars[i].time = uint32_t(firstDate + i);
   }
   kline->CalcAllGS();
+}
+
+void KLineFixture::putTradingDays(int count, QDate first) {
+  putBars(count);
+  QDate day = first;
+  for (int i = 0; i < count; ++i, day = day.addDays(1)) {
+    while (day.dayOfWeek() > 5)
+      day = day.addDays(1);
+    kline->bars[i].time = uint32_t(day.year() * 10000 + day.month() * 100 + day.day());
+  }
+}
+
+void KLineFixture::putMinutes(int count, QDate day, int firstMinute, int step) {
+  putBars(count);
+  const uint32_t date = uint32_t(day.year() - 2004) << 11 | uint32_t(day.month() * 100 + day.day());
+  for (int i = 0; i < count; ++i)
+    kline->bars[i].time = date << 16 | uint32_t(firstMinute + i * step);
 }
 
 }  // namespace klinetest

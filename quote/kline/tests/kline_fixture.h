@@ -3,6 +3,7 @@
 // (loopback market, formula store with the layout's indicators, the dark
 // skin), counting its full recalculations.
 
+#include <QDate>
 #include <QStringList>
 
 #include <functional>
@@ -20,13 +21,23 @@ class CountingChart : public Orvex::CPTChart {
     return CPTChart::CalcAllGS();
   }
   int calcs = 0;
+  // The stock's records and kinds, for tests that set them directly.
+  using CBasePanel::stock_;
+  using CStockPanel::baseInfo_;
+  using CStockPanel::hasBaseInfo_;
+  using CStockPanel::hasStkInfo_;
+  using CStockPanel::isFutures_;
+  using CStockPanel::isIndex_;
+  using CStockPanel::snapshot_;
+  using CStockPanel::stkInfo_;
 };
 
 class KLineFixture : public charttest::ChartPanelFixture {
  protected:
   ~KLineFixture() override;
   // Market, store with the indicators the layouts name, skin and host.
-  void startMarket();
+  // `skinFolder`: the skin packages (the shipped ones when empty).
+  void startMarket(const QString& skinFolder = QString());
   // A chart of `style`; `before` runs between construction and create.
   CountingChart* make(int style, const std::function<void(CountingChart&)>& before = {});
   // Attribute 6001 with the stock; waits for its bars when `wait`.
@@ -38,6 +49,11 @@ class KLineFixture : public charttest::ChartPanelFixture {
   // Bars for the coordinate tests: `count` rising bars, dated from
   // 20240101 on, put straight into the chart.
   void putBars(int count, int firstDate = 20240101);
+  // The same bars dated by the weekdays from `first` on.
+  void putTradingDays(int count, QDate first);
+  // The same bars as minute bars of `day`, `step` minutes apart from
+  // minute of the day `firstMinute` on.
+  void putMinutes(int count, QDate day, int firstMinute, int step);
 
   CountingChart* kline = nullptr;
 };
