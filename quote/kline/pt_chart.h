@@ -206,6 +206,8 @@ class ORVEX_EXPORT CPTChart : public CBaseChartPanel {
   // What the next FillCbInfo tells the chip-distribution panel: 5 after
   // a change of stock or period, 4 after another reload, else 6.
   int cbMessage = 6;
+  // Room of the chart core's point buffer.
+  int pointCapacity = 0;
 
  private:
   void recalcTick();
@@ -233,6 +235,7 @@ class ORVEX_EXPORT CPTChart : public CBaseChartPanel {
   QPointF pointerInHost() const;
   // The bar the objects show values of: the cursor's or the last shown.
   int shownValueBar();
+  void reservePoints();
   void drawEmbeddedFrame(QPainter& painter);
   void drawEmbeddedTitle(QPainter& painter, const QString& textKey);
   void drawCaption(QPainter& painter);
@@ -245,6 +248,7 @@ class ORVEX_EXPORT CPTChart : public CBaseChartPanel {
   void drawCursorDate(QPainter& painter, QPointF cross);
   void drawHighMark(QPainter& painter, IChartObject* price, int decimals);
   void drawLowMark(QPainter& painter, IChartObject* price, int decimals);
+  void drawMarkPrice(QPainter& painter, QPointF at, double width, double value, int decimals);
   Period basePeriod() const;
 };
 

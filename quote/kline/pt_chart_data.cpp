@@ -212,7 +212,9 @@ bool CPTChart::readCachedBars() {
 
 void CPTChart::Reset() {
   infoShown = false;
-  if (infoDlg && infoDlg->isVisible())
+  // Hidden also while the host is not on screen, or it would come back
+  // with the host.
+  if (infoDlg && !infoDlg->isHidden())
     infoDlg->hide();
   xPositions.clear();
   itemX.clear();

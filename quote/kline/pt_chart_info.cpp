@@ -54,7 +54,9 @@ void CPTChart::CreateInfoDlg() {
 
 void CPTChart::DeleteInfoDlg() {
   cursorItem = visibleCount - 1;
-  if (infoDlg && infoDlg->isVisible())
+  // Hidden also while the host is not on screen, or it would come back
+  // with the host.
+  if (infoDlg && !infoDlg->isHidden())
     infoDlg->hide();
 }
 
@@ -72,7 +74,7 @@ void CPTChart::FillInfoDlg(int i) {
   d.previousClose = i > 0 ? bars[i - 1].close : bars[0].open;
   d.market = stock_.setcode;
   d.code = QString::fromLatin1(stock_.code, int(qstrnlen(stock_.code, sizeof stock_.code)));
-  d.name = GetStockNameByLocale(stock_, QLocale::system());
+  d.name = GetStockNameByLocale(stock_, QLocale());
 
   const int decimals = priceDecimals();
   const double close = today ? GetNowPrice(snapshot_, isFutures_) : bar.close;

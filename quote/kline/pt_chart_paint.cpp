@@ -84,6 +84,7 @@ void CPTChart::DrawIt(QPainter& painter) {
     DrawYRule(painter, cross, 0);
   }
   if (itemCount > 0) {
+    reservePoints();
     const int bar = shownValueBar();
     if (zoomRegion != 0) {
       DrawOneRegion(painter, 0, bar);
@@ -104,6 +105,17 @@ void CPTChart::DrawIt(QPainter& painter) {
     else
       DrawForeCastChart(painter, *this);
   }
+}
+
+// The drawing family collects a line's vertices in the chart core's point
+// buffer, one per shown bar; without one no formula line is drawn.
+void CPTChart::reservePoints() {
+  const int wanted = std::max({visibleCount, int(xPositions.size()), 1});
+  if (points && pointCapacity >= wanted)
+    return;
+  delete[] points;
+  points = new QPointF[size_t(wanted)];
+  pointCapacity = wanted;
 }
 
 int CPTChart::shownValueBar() {
@@ -198,10 +210,12 @@ void CPTChart::drawHighMark(QPainter& painter, IChartObject* price, int decimals
   if (!std::isfinite(v) || k < 0 || k >= xPositions.size() || !skin)
     return;
   const double my = GetYPosOfRegion(0, v, 0);
+  if (!std::isfinite(my))
+    return;
   const double bx = xPositions[k];
   const bool near = width() - bx < kHighMarkRoom;
   const double o = near ? -20 : 12;
-  skin->drawPrice(painter, QPointF(bx + 2 * o, my), kTxt, kChartFont, v, decimals, near ? 20 : 0, false, false);
+  drawMarkPrice(painter, QPointF(bx + 2 * o, my), near ? 20 : 0, v, decimals);
   skin->drawLine(painter, kTxt, QPointF(bx + o, my), QPointF(bx, my), Qt::SolidLine, 1);
   skin->drawLine(painter, kTxt, QPointF(bx + o / 3, my - 3), QPointF(bx, my), Qt::SolidLine, 1);
   skin->drawLine(painter, kTxt, QPointF(bx + o / 3, my + 3), QPointF(bx, my), Qt::SolidLine, 1);
@@ -215,15 +229,26 @@ void CPTChart::drawLowMark(QPainter& painter, IChartObject* price, int decimals)
   if (!std::isfinite(v) || k < 0 || k >= xPositions.size() || !skin)
     return;
   const double my = GetYPosOfRegion(0, v, 0) + 12;
+  if (!std::isfinite(my))
+    return;
   const double bx = xPositions[k];
   const bool near = width() - bx < kLowMarkRoom;
   const double o = near ? -20 : 12;
   const double w = near ? 20 : 0;
-  skin->drawPrice(painter, QPointF(bx + o - w, my - titleHeight), kTxt, kChartFont, v, decimals, w, false,
-                  false);
+  drawMarkPrice(painter, QPointF(bx + o - w, my - titleHeight), w, v, decimals);
   skin->drawLine(painter, kTxt, QPointF(bx + o, my - 8), QPointF(bx, my - 8), Qt::SolidLine, 1);
   skin->drawLine(painter, kTxt, QPointF(bx + o / 3, my - 10), QPointF(bx, my - 8), Qt::SolidLine, 1);
   skin->drawLine(painter, kTxt, QPointF(bx + o / 3, my - 5), QPointF(bx, my - 8), Qt::SolidLine, 1);
+}
+
+// With a width the price ends at x + width. The skin's width form would
+// elide a price wider than the width, and every price is wider than 20.
+void CPTChart::drawMarkPrice(QPainter& painter, QPointF at, double width, double value, int decimals) {
+  OrvexSkin::CSkinImplement* skin = context().skin();
+  const QString text = OrvexSkin::CSkinImplement::priceText(value, decimals, false, false);
+  if (width > 0)
+    at.rx() += width - skin->textSize(painter.device(), kChartFont, text).width();
+  skin->drawText(painter, at, kTxt, kChartFont, text);
 }
 
 void CPTChart::CalcRuleDrawAxis() {

@@ -18,9 +18,8 @@ KLineFixture::~KLineFixture() {
   kline = nullptr;
 }
 
-void KLineFixture::startMarket(const QString& skinFolder) {
-  ASSERT_TRUE(QFile::link(skinFolder.isEmpty() ? QStringLiteral(SKIN_PACKAGE_DIR) : skinFolder,
-                          folders.appFile("skin")));
+void KLineFixture::startMarket() {
+  ASSERT_TRUE(QFile::link(SKIN_PACKAGE_DIR, folders.appFile("skin")));
   start();
   ASSERT_TRUE(context->skin() && context->skin()->ChangeSkin("dark"));
   formula("MA2", true, "M1:MA(C,5);M2:MA(C,10);");

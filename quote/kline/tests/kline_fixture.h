@@ -36,8 +36,7 @@ class KLineFixture : public charttest::ChartPanelFixture {
  protected:
   ~KLineFixture() override;
   // Market, store with the indicators the layouts name, skin and host.
-  // `skinFolder`: the skin packages (the shipped ones when empty).
-  void startMarket(const QString& skinFolder = QString());
+  void startMarket();
   // A chart of `style`; `before` runs between construction and create.
   CountingChart* make(int style, const std::function<void(CountingChart&)>& before = {});
   // Attribute 6001 with the stock; waits for its bars when `wait`.

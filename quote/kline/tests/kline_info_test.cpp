@@ -16,9 +16,11 @@
 #include "quote/kline/tests/kline_fixture.h"
 #include "quote/services/context/orvex_context.h"
 #include "quote/services/number_format.h"
+#include "quote/services/pinyin.h"
 #include "skin/skin_implement.h"
 #include "testing/recording_painter.h"
 #include "testing/time_zone.h"
+#include "testing/wait.h"
 
 using namespace Orvex;
 using orvex::testing::RecordingDevice;
@@ -81,7 +83,8 @@ TEST_F(KLineInfo, ColoursAgainstThePreviousBarAndChangesAgainstTheBase) {
   EXPECT_EQ(d.amplitude, percent((bar(0).high - bar(0).low) * 100 / 9.5));
   EXPECT_EQ(d.open, fixed(bar(0).open));
   EXPECT_EQ(d.close, fixed(bar(0).close));
-  EXPECT_EQ(d.name, QStringLiteral("浦发银行"));
+  EXPECT_EQ(d.name, GetStockNameByLocale(kline->currentStock(), QLocale()));
+  EXPECT_FALSE(d.name.isEmpty());
   EXPECT_EQ(d.market, 1);
 
   fill(5);
@@ -252,11 +255,16 @@ TEST_F(KLineInfo, CreatedHiddenShownAtThePlotsCornerHiddenAgain) {
 class KLineScreens : public klinetest::KLineFixture {
  protected:
   void SetUp() override { startMarket(); }
+  // The chart as its host paints it: the panel, then the host's child
+  // widgets (switch bars, information window) over it.
   QImage grab() {
-    host->resize(1000, 600);
     QImage image(host->size(), QImage::Format_ARGB32);
     image.fill(Qt::black);
-    host->render(&image);
+    {
+      QPainter painter(&image);
+      kline->paintEvent(painter);
+    }
+    host->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
     return image;
   }
   bool has(const QImage& image, const QRect& area, const char* key) const {
@@ -283,8 +291,12 @@ TEST_F(KLineScreens, FullChartWithIndicatorsAndInfoWindowInBothSkins) {
     ASSERT_TRUE(context->skin()->ChangeSkin(QString::fromLatin1(skin)));
     make(2);
     show(1, "600000");
+    // The recalculation that follows the bars.
+    const int before = kline->calcs;
+    ASSERT_TRUE(orvex::testing::waitUntil([&] { return kline->calcs > before; }, 5000));
     kline->keyboardCross = true;
-    kline->cursorItem = std::max(0, kline->visibleCount - 8);
+    kline->cursorItem = std::max(0, kline->visibleCount - 3);
+    kline->cursorBarTime = int(kline->bars[kline->firstItem + kline->cursorItem].time);
     kline->CreateInfoDlg();
     const QImage image = grab();
     save(image, QStringLiteral("kline_full_%1").arg(QString::fromLatin1(skin)));
@@ -296,12 +308,17 @@ TEST_F(KLineScreens, FullChartWithIndicatorsAndInfoWindowInBothSkins) {
 }
 
 TEST_F(KLineScreens, EmbeddedChart) {
+  host->show();  // an embedded chart on a hidden host skips its recalculation
   make(6);
   show(1, "600000");
+  const int before = kline->calcs;
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return kline->calcs > before; }, 5000));
   const QImage image = grab();
   save(image, QStringLiteral("kline_embedded"));
   EXPECT_TRUE(has(image, QRect(0, 29, 1000, 560), "UP")) << "candles";
-  EXPECT_TRUE(has(image, QRect(0, 0, 1000, 28), "DGTLTXT")) << "the title";
+  // The host has the focus: the selected title band with white text.
+  EXPECT_TRUE(has(image, QRect(0, 0, 1000, 28), "DGTLTitleSel")) << "the title band";
+  EXPECT_TRUE(has(image, QRect(0, 0, 1000, 28), "WHITE")) << "the title";
 }
 
 }  // namespace

@@ -4,20 +4,23 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QFontMetricsF>
+#include <QFileInfo>
 #include <QPainter>
 
 #include <cmath>
 #include <functional>
 #include <limits>
 
+#include "quote/chart/chart_painter.h"
 #include "quote/kline/tests/kline_fixture.h"
 #include "quote/services/context/orvex_context.h"
 #include "quote/services/number_format.h"
+#include "quote/services/pinyin.h"
 #include "skin/skin_implement.h"
 #include "skin/tests/skin_fixture.h"
 #include "testing/recording_painter.h"
 #include "testing/time_zone.h"
+#include "testing/wait.h"
 
 using namespace Orvex;
 using orvex::testing::RecordingDevice;
@@ -84,8 +87,10 @@ class KLinePaint : public klinetest::KLineFixture {
       out << r.text;
     return out;
   }
-  static double rightEnd(const Record& text) {
-    return text.position.x() + QFontMetricsF(text.font).horizontalAdvance(text.text);
+  // The right end of a text drawn in "StockChart", measured as the skin
+  // measures it.
+  double rightEnd(const Record& text) const {
+    return text.position.x() + context->skin()->textSize(&device, QStringLiteral("StockChart"), text.text).width();
   }
   // Replaces a region's objects by probes.
   PaintProbe* probe(int region, double low = 10, double high = 11) {
@@ -175,11 +180,28 @@ TEST_F(KLinePaint, ZoomedChartDrawsTheMainAndTheZoomedRegionOnly) {
   }
 }
 
+// The drawing family collects line vertices in a buffer the chart keeps:
+// a formula window draws its line over every shown bar.
+TEST_F(KLinePaint, FormulaWindowsDrawTheirLines) {
+  make(3);
+  show(1, "600000");
+  const int before = kline->calcs;
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return kline->calcs > before; }, 5000));
+  layOut(kline->itemCount);
+  const QRectF plot = kline->regions[1].plotRect;
+  int vertices = 0;
+  for (const Record& r : device.recordsOf(Kind::Polyline))
+    if (plot.adjusted(-1, -1, 1, 1).contains(r.points.boundingRect()))
+      vertices += r.points.size();
+  EXPECT_EQ(vertices, kline->visibleCount) << "the VOL line through every bar";
+}
+
 TEST_F(KLinePaint, ExtremeMarksPointFromTheSideWithRoom) {
   chartOf(3, 2, 100, 60);
   const int first = kline->firstItem;
   auto* price = new PaintProbe(10.5, 14.5, first + 20, first + 30);
   replacePrice(price);
+  ASSERT_TRUE(kline->CalcAllRatio(true, false));
   const double w = kline->width();
   struct Case {
     double room;  // from the bar to the panel's right edge
@@ -202,13 +224,13 @@ TEST_F(KLinePaint, ExtremeMarksPointFromTheSideWithRoom) {
     EXPECT_EQ(prices[0].text, QString::number(14.5, 'f', kline->priceDecimals()));
     EXPECT_EQ(prices[1].text, QString::number(10.5, 'f', kline->priceDecimals()));
     if (c.highNear)
-      EXPECT_NEAR(rightEnd(prices[0]), bx - 20, 1);
+      EXPECT_NEAR(rightEnd(prices[0]), bx - 20, 1.0 / 32);
     else
-      EXPECT_NEAR(prices[0].position.x(), bx + 24, 1e-9);
+      EXPECT_NEAR(prices[0].position.x(), bx + 24, 1.0 / 32);
     if (c.lowNear)
-      EXPECT_NEAR(rightEnd(prices[1]), bx - 20, 1);
+      EXPECT_NEAR(rightEnd(prices[1]), bx - 20, 1.0 / 32);
     else
-      EXPECT_NEAR(prices[1].position.x(), bx + 12, 1e-9);
+      EXPECT_NEAR(prices[1].position.x(), bx + 12, 1.0 / 32);
   }
   // Bars the object names outside the shown ones get no mark.
   for (int bar : {-1, first - 1, first + 60, 100000}) {
@@ -265,10 +287,10 @@ TEST_F(KLinePaint, CompactStylesCaptionTheStockAndPeriod) {
       continue;
     }
     ASSERT_EQ(shown.size(), 2);
-    EXPECT_EQ(shown[0], QStringLiteral("浦发银行"));
+    EXPECT_EQ(shown[0], GetStockNameByLocale(kline->currentStock(), QLocale()));
     EXPECT_EQ(shown[1], context->config().getPeriodString(Period(4)));
     EXPECT_EQ(texts()[0].position.x(), std::trunc(kline->leftAxisWidth + 3));
-    EXPECT_EQ(texts()[1].position.x(), std::trunc(rightEnd(texts()[0]) + 10));
+    EXPECT_NEAR(texts()[1].position.x(), std::trunc(rightEnd(texts()[0]) + 10), 1.0 / 32);
   }
 }
 
@@ -282,7 +304,7 @@ TEST_F(KLinePaint, EmbeddedTitleShowsChangeAndLeavesTheAmountOutWithoutRoom) {
   paint([this](QPainter& p) { kline->DrawFrame(p); });
   QStringList shown = textList();
   ASSERT_GE(shown.size(), 5) << shown.join('|').toStdString();
-  EXPECT_EQ(shown[0], QStringLiteral("浦发银行 (600000)"));
+  EXPECT_EQ(shown[0], GetStockNameByLocale(kline->currentStock(), QLocale()) + QStringLiteral(" (600000)"));
   EXPECT_EQ(shown[1], QStringLiteral("(") + context->config().getPeriodString(Period(4)) + QStringLiteral(")"));
   EXPECT_EQ(shown[2], QStringLiteral("0.25"));
   EXPECT_EQ(shown[3], QString::number(0.25 / reference * 100, 'f', 2) + QStringLiteral("%"));
@@ -304,20 +326,21 @@ TEST_F(KLinePaint, EmbeddedTitleShowsChangeAndLeavesTheAmountOutWithoutRoom) {
   }
 }
 
-// A skin of its own beside the dark one that asks for the dotted line.
+// A skin of its own that asks for the dotted line, loaded into the
+// process's skin engine beside the shipped ones.
 class KLineDottedSkin : public KLinePaint {
  protected:
   void SetUp() override {
+    KLinePaint::SetUp();
     QFile source(QStringLiteral(DARK_SKIN_XML));
     ASSERT_TRUE(source.open(QIODevice::ReadOnly));
-    const QByteArray dark = source.readAll();
-    QByteArray dotted = dark;
+    QByteArray dotted = source.readAll();
     dotted.replace("<skin name=\"dark\"", "<skin name=\"dotted\"");
     dotted.replace("frame_first_line_draw_dot=\"false\"", "frame_first_line_draw_dot=\"true\"");
-    ASSERT_TRUE(folder.addXml(QStringLiteral("dark.skin"), dark));
     ASSERT_TRUE(folder.addXml(QStringLiteral("dotted.skin"), dotted));
-    startMarket(folder.path());
+    ASSERT_TRUE(context->skin()->LoadSkin(QFileInfo(folder.path() + QStringLiteral("/dotted.skin"))));
   }
+  void TearDown() override { context->skin()->ChangeSkin(QStringLiteral("dark")); }
   skintest::PackageFolder folder;
 };
 
@@ -360,7 +383,7 @@ class KLineTimeAxis : public KLinePaint {
         continue;
       int item = -1;
       for (int i = 0; i < kline->visibleCount; ++i)
-        if (std::fabs(kline->xPositions[i] + 1 - r.position.x()) < 1e-9)
+        if (std::fabs(kline->xPositions[i] + 1 - r.position.x()) < 1.0 / 32)  // text places are 1/64 px steps
           item = i;
       out.append({item, r.text});
     }
@@ -449,6 +472,7 @@ TEST_F(KLineTimeAxis, MinuteChartsSpaceTimeLabelsBySpan) {
     }
     ASSERT_GE(shown.size(), 3);
     for (int k = 0; k < shown.size(); ++k) {
+      ASSERT_GE(shown[k].item, 0) << "a label at a bar";
       EXPECT_EQ(shown[k].text, GetCPTTimeStr(minute(shown[k].item)));
       if (k > 0)
         EXPECT_GE(minute(shown[k].item) - minute(shown[k - 1].item), c.minGap);
