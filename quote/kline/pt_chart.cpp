@@ -255,6 +255,8 @@ void CPTChart::OnDrawLineTools(int kind) {
   if (infoShown) {
     infoShown = false;
     mouseCross = false;
+    if (infoDlg)
+      infoDlg->hide();
   }
   drawTool = kind;
 }
