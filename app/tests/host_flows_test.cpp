@@ -2,6 +2,7 @@
 // against the loopback quote server, driven by real keys and clicks, and
 // checked by what can be seen from outside: its windows, its log, the quote
 // server's requests and the screen.
+#include <QImage>
 #include <QRegularExpression>
 
 #include <csignal>
@@ -54,6 +55,16 @@ QRect statusBar(const VirtualDesktop::Window& frame) {
 QRect quoteIndicator(const VirtualDesktop::Window& frame) {
   return QRect(frame.geometry.right() - 30, frame.geometry.bottom() - 24, 28, 20);
 }
+// The pixels of the image that have one of the colours (0xRRGGBB).
+int pixelsOf(const QImage& image, std::initializer_list<QRgb> colours) {
+  int n = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      for (QRgb c : colours)
+        n += (image.pixel(x, y) & 0xFFFFFF) == c;
+  return n;
+}
+
 // The view area, where a click selects nothing that matters.
 QPoint viewArea(const VirtualDesktop::Window& frame) { return frame.geometry.center(); }
 
@@ -190,6 +201,14 @@ TEST_F(HostFlow, MenusByMouse) {
   EXPECT_TRUE(host.waitForLog(switchLine(2, 8, QStringLiteral("0"), QStringLiteral("000001")),
                               kReactMs, mark))
       << qPrintable(host.log().mid(mark));
+  // The K-line chart comes up framed: most of the view is its inner
+  // background (either shipped skin's), which no earlier view paints.
+  const QRect chartArea = frame.geometry.adjusted(60, 80, -380, -60);
+  const int area = chartArea.width() * chartArea.height();
+  const bool framed = orvex::testing::waitUntil(
+      [&] { return pixelsOf(desktop.grab(chartArea), {0x1D2027, 0xFCFCFD}) > area / 2; }, kReactMs, 250);
+  desktop.saveScreenshot(QStringLiteral("e2e_kline_view"), chartArea);
+  EXPECT_TRUE(framed) << "no K-line frame in the view";
 
   ASSERT_TRUE(desktop.click(fromRight(frame, 66, 19)));  // the settings button
   const QRect menuArea(fromRight(frame, 140, 30), QSize(140, 80));

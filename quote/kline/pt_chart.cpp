@@ -16,6 +16,7 @@
 #include "quote/facade/host/orvex_widget.h"
 #include "quote/facade/host/panel_factory.h"
 #include "quote/facade/widgets/switch_ex.h"
+#include "quote/kline/fxt_info_dlg.h"
 #include "quote/services/context/orvex_context.h"
 #include "quote/services/stock_type.h"
 #include "quote/services/text_codec.h"
@@ -82,6 +83,8 @@ CPTChart::~CPTChart() {
   DelObject();
   for (ChartRegion& r : regions)
     r.objectCount = 0;
+  delete infoDlg;
+  infoDlg = nullptr;
   watchListItem = nullptr;
   exRightsItem = nullptr;
   periodItems.clear();
@@ -101,6 +104,9 @@ bool CPTChart::create() {
     indicatorBar->changeMode(CSwitchEx::ModeButton);
     InitSwitch();
   }
+  infoDlg = new CFxtInfoDlg(host());
+  infoDlg->setGeometry(int(leftAxisWidth), 40, CFxtInfoDlg::kWidth, CFxtInfoDlg::kHeight);
+  infoDlg->hide();
   switch (panelStyle()) {
     case 3:
       CreateNormalChart();
@@ -249,6 +255,8 @@ void CPTChart::OnDrawLineTools(int kind) {
   if (infoShown) {
     infoShown = false;
     mouseCross = false;
+    if (infoDlg)
+      infoDlg->hide();
   }
   drawTool = kind;
 }

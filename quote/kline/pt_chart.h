@@ -115,6 +115,32 @@ class ORVEX_EXPORT CPTChart : public CBaseChartPanel {
   void FillCbInfo(int value, int bar);
   void FillRegionData(bool recalc);
 
+  // Painting, in the order of a paint: frame, rulers, regions, cursor.
+  // Everything draws through the context's skin; nothing without one.
+  void DrawIt(QPainter& painter);
+  void DrawFrame(QPainter& painter);
+  void MarkInfo(QPainter& painter);
+  // The time axis; `cross` is the cursor point in panel coordinates or
+  // (0, 0).
+  void DrawXRule(QPainter& painter, QPointF cross);
+  // Does nothing: the month-grid list it would fill is never allocated.
+  void CalcXGrid();
+  void DrawOneRegion(QPainter& painter, int region, int bar);
+  void DrawLastState(QPainter& painter);
+  void CalcRuleDrawAxis();
+  // The self-drawn lines and the similar-K captions; they draw nothing
+  // until those land.
+  void ShowSelfLine(QPainter& painter);
+  void DrawMatchChart(QPainter& painter, QRectF area);
+  void DrawForeCastChart(QPainter& painter, QRectF area);
+
+  // The bar information window: shown at the top left of the plot for the
+  // cursor's bar, filled for a bar index (anything else leaves it as it
+  // was), hidden with the cursor back on the last shown bar.
+  void CreateInfoDlg();
+  void FillInfoDlg(int bar);
+  void DeleteInfoDlg();
+
   // Operations whose full bodies come with the periods, indicator windows,
   // overlays and drawing tools.
   void OnSetPeriod(int period);
@@ -163,6 +189,12 @@ class ORVEX_EXPORT CPTChart : public CBaseChartPanel {
   int intervalFirst = -1;
   int intervalLast = -1;
   QPoint lastPress;
+  // Mouse drag on empty plot space from the press point to the drag end,
+  // and the keyboard range selection from its anchor bar.
+  bool rubberBand = false;
+  QPointF dragEnd;
+  bool shiftSelecting = false;
+  int shiftAnchor = 0;
   QVector<int> zoomInRecord;
   QVector<int> zoomOutRecord;
 
@@ -174,6 +206,8 @@ class ORVEX_EXPORT CPTChart : public CBaseChartPanel {
   // What the next FillCbInfo tells the chip-distribution panel: 5 after
   // a change of stock or period, 4 after another reload, else 6.
   int cbMessage = 6;
+  // Room of the chart core's point buffer.
+  int pointCapacity = 0;
 
  private:
   void recalcTick();
@@ -197,6 +231,25 @@ class ORVEX_EXPORT CPTChart : public CBaseChartPanel {
   // Follows the cursor's bar after new bars (CalcAllRatio step 7).
   void followCursor();
   void clampWindow(bool keepFirst);
+  // The pointer in host coordinates.
+  QPointF pointerInHost() const;
+  // The bar the objects show values of: the cursor's or the last shown.
+  int shownValueBar();
+  void reservePoints();
+  void drawEmbeddedFrame(QPainter& painter);
+  void drawEmbeddedTitle(QPainter& painter, const QString& textKey);
+  void drawCaption(QPainter& painter);
+  void drawSeparators(QPainter& painter);
+  // Time-axis labels: one text and tick at shown bar i, when it lies past
+  // the last label by `gap` (no test with a negative gap).
+  bool axisLabel(QPainter& painter, int i, const QString& text, double gap, int& last, double firstWidth);
+  QString dayAxisLabels(QPainter& painter);
+  QString minuteAxisLabels(QPainter& painter);
+  void drawCursorDate(QPainter& painter, QPointF cross);
+  void drawHighMark(QPainter& painter, IChartObject* price, int decimals);
+  void drawLowMark(QPainter& painter, IChartObject* price, int decimals);
+  void drawMarkPrice(QPainter& painter, QPointF at, double width, double value, int decimals);
+  Period basePeriod() const;
 };
 
 }  // namespace Orvex

@@ -6,7 +6,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QPainter>
 #include <QTimer>
 
 #include <algorithm>
@@ -17,6 +16,7 @@
 #include "quote/chart/chart_data_cache.h"
 #include "quote/comm/quote_comm.h"
 #include "quote/facade/widgets/switch_ex.h"
+#include "quote/kline/fxt_info_dlg.h"
 #include "quote/kline/pt_chart.h"
 #include "quote/panels/grids/dgtl_panel.h"
 #include "quote/services/context/dialog_opener.h"
@@ -24,7 +24,6 @@
 #include "quote/services/context/stock_json.h"
 #include "quote/services/stock_type.h"
 #include "quote/services/text_codec.h"
-#include "skin/skin_implement.h"
 
 namespace Orvex {
 
@@ -213,6 +212,10 @@ bool CPTChart::readCachedBars() {
 
 void CPTChart::Reset() {
   infoShown = false;
+  // Hidden also while the host is not on screen, or it would come back
+  // with the host.
+  if (infoDlg && !infoDlg->isHidden())
+    infoDlg->hide();
   xPositions.clear();
   itemX.clear();
   visibleCount = 0;
@@ -244,6 +247,8 @@ void CPTChart::ReadData(int full) {
     FillCbInfo(int(height()), lastItem);
     CalcAllGS();
     CalcAllRatio(true, true);
+    if (lastItem > 0)
+      FillInfoDlg(firstItem + cursorItem);
     if (cursorItem < 0 || cursorItem > visibleCount - 1)
       cursorItem = std::max(visibleCount, 1) - 1;
     const int at = firstItem + cursorItem;
@@ -339,6 +344,7 @@ void CPTChart::UpdateData() {
   if (itemCount <= 0 || IsStockClosed(stock_, snapshot_) || snapshot_.tickCount == ticks)
     return;
   if ((!mouseCross && !keyboardCross) || firstItem + cursorItem == itemCount - 1) {
+    FillInfoDlg(itemCount - 1);
     if (bars && itemCount > 0)
       cursorBarTime = int(bars[itemCount - 1].time);
   }
@@ -495,33 +501,6 @@ void CPTChart::OnInBlock() {
                             {QStringLiteral("param2"), 14},
                             {QStringLiteral("param3"), 1}};
   bus->sendMessage(screenGroup(), "SwitchView", QJsonDocument(message).toJson(QJsonDocument::Compact));
-}
-
-// Painting proper comes with the chart's painting; until then the panel
-// shows its background, frame, region outlines and value axes.
-void CPTChart::paintEvent(QPainter& painter) {
-  OrvexSkin::CSkinImplement* skin = context().skin();
-  if (!skin)
-    return;
-  skin->fillRect(painter, *this, QStringLiteral("BACK"));
-  skin->drawRect(painter, adjusted(0, 0, -1, -1), QStringLiteral("BORDER"), Qt::SolidLine, 1);
-  if (height() - xAxisHeight <= 0)
-    return;
-  if (needLayout) {
-    InitRegion();
-    needLayout = false;
-    needRatio = true;
-  }
-  if (needRatio) {
-    CalcAllRatio(true, false);
-    for (int i = 0; i < regionCount && i < kMaxRegions; ++i)
-      CalcOneAxis(i);
-    needRatio = false;
-    FillCbInfo(int(height()), (mouseCross || keyboardCross) ? firstItem + cursorItem : lastItem);
-  }
-  for (int i = 0; i < regionCount && i < kMaxRegions; ++i)
-    skin->drawRect(painter, regions[i].plotRect, QStringLiteral("BORDER"), Qt::SolidLine, 1);
-  DrawYRule(painter, QPointF(0, 0), 0);
 }
 
 }  // namespace Orvex

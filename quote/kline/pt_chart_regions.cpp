@@ -199,6 +199,7 @@ void CPTChart::followCursor() {
     mouseCross = keyboardCross = false;
     selectedBar = -1;
     infoShown = false;
+    DeleteInfoDlg();
     repaint();
     return;
   }
@@ -216,6 +217,7 @@ void CPTChart::followCursor() {
     ReCalcMinMaxValue();
   cursorItem = found - firstItem;
   cursorBarTime = int(bars[found].time);
+  FillInfoDlg(found);
 }
 
 void CPTChart::OnAllRatio() {

@@ -29,9 +29,11 @@ const char* const kStyleColours[] = {
     "Background", "Text", "Title", "Up", "Down", "Grid", "Line", "AreaTop", "AreaBottom",
     "BevelLight", "BevelDark",
     // Keys every quote panel draws with.
-    "BACK", "BORDER", "KP", "KN", "WHITE", "BLUE", "CWSmallTitle", "CWDataTitle", "CWDataValue"};
+    "BACK", "BORDER", "KP", "KN", "WHITE", "BLUE", "CWSmallTitle", "CWDataTitle", "CWDataValue",
+    // Keys of the K-line chart's frame, cursor and information window.
+    "InnerBg", "VOL", "AveLine", "DGTLTXT", "DGTLTitleSel", "PopInfoBg", "PopInfoTitle"};
 const char* const kFonts[] = {"TabBar", "Default", "Title", "Price", "Stock", "StockText",
-                              "StockAxis", "StockChart", "StockPrice"};
+                              "StockAxis", "StockChart", "StockPrice", "StockAxisTime", "PopupInfo"};
 
 // A small quote panel drawn only through the engine's primitives.
 class SamplePanel : public QWidget {

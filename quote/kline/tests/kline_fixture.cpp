@@ -92,4 +92,21 @@ void KLineFixture::putBars(int count, int firstDate) {
   kline->CalcAllGS();
 }
 
+void KLineFixture::putTradingDays(int count, QDate first) {
+  putBars(count);
+  QDate day = first;
+  for (int i = 0; i < count; ++i, day = day.addDays(1)) {
+    while (day.dayOfWeek() > 5)
+      day = day.addDays(1);
+    kline->bars[i].time = uint32_t(day.year() * 10000 + day.month() * 100 + day.day());
+  }
+}
+
+void KLineFixture::putMinutes(int count, QDate day, int firstMinute, int step) {
+  putBars(count);
+  const uint32_t date = uint32_t(day.year() - 2004) << 11 | uint32_t(day.month() * 100 + day.day());
+  for (int i = 0; i < count; ++i)
+    kline->bars[i].time = date << 16 | uint32_t(firstMinute + i * step);
+}
+
 }  // namespace klinetest

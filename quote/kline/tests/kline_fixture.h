@@ -3,6 +3,7 @@
 // (loopback market, formula store with the layout's indicators, the dark
 // skin), counting its full recalculations.
 
+#include <QDate>
 #include <QStringList>
 
 #include <functional>
@@ -20,6 +21,15 @@ class CountingChart : public Orvex::CPTChart {
     return CPTChart::CalcAllGS();
   }
   int calcs = 0;
+  // The stock's records and kinds, for tests that set them directly.
+  using CBasePanel::stock_;
+  using CStockPanel::baseInfo_;
+  using CStockPanel::hasBaseInfo_;
+  using CStockPanel::hasStkInfo_;
+  using CStockPanel::isFutures_;
+  using CStockPanel::isIndex_;
+  using CStockPanel::snapshot_;
+  using CStockPanel::stkInfo_;
 };
 
 class KLineFixture : public charttest::ChartPanelFixture {
@@ -38,6 +48,11 @@ class KLineFixture : public charttest::ChartPanelFixture {
   // Bars for the coordinate tests: `count` rising bars, dated from
   // 20240101 on, put straight into the chart.
   void putBars(int count, int firstDate = 20240101);
+  // The same bars dated by the weekdays from `first` on.
+  void putTradingDays(int count, QDate first);
+  // The same bars as minute bars of `day`, `step` minutes apart from
+  // minute of the day `firstMinute` on.
+  void putMinutes(int count, QDate day, int firstMinute, int step);
 
   CountingChart* kline = nullptr;
 };

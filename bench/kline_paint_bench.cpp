@@ -1,0 +1,146 @@
+// A full K-line chart (three windows: price with "MA", "VOL", "MACD")
+// painted whole into a 1920 x 1080 image at 180 and at 10,000 shown bars:
+// frame, rulers, time axis, marks and every object. Beside each, the bare
+// QPainter drawing only the same candle bodies and wicks; the ratio says
+// what the rest of a paint costs.
+#include "bench/bench_support.h"
+#include "bench/chart_bench_bars.h"
+#include "quote/facade/host/orvex_widget.h"
+#include "quote/kline/pt_chart.h"
+#include "quote/services/context/orvex_context.h"
+#include "skin/skin_implement.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using namespace Orvex;
+
+constexpr int kBars = 10000;
+
+struct Candles {
+  std::vector<QRectF> up, down;
+  std::vector<QLineF> upWicks, downWicks;
+};
+
+struct Rig {
+  Rig() {
+    qputenv("ORVEX_HOME", home.path().toUtf8());
+    if (qEnvironmentVariableIsEmpty("ORVEX_APPDIR"))
+      qputenv("ORVEX_APPDIR", QByteArray(ORVEX_BENCH_APPDIR));
+    context = std::make_unique<COrvexGlobal>();
+    if (!context->Initialize(nullptr) || !context->skin() || !context->skin()->ChangeSkin(QStringLiteral("dark")))
+      return;
+    context->InitializeCalcInterface();
+    context->zbWinNum(0) = 3;
+    context->zbMain(0) = IndicatorEntry{QStringLiteral("MA"), 0};
+    context->zbFav(0, 0) = IndicatorEntry{QStringLiteral("VOL"), 0};
+    context->zbFav(0, 1) = IndicatorEntry{QStringLiteral("MACD"), 0};
+    host = std::make_unique<COrvexWidget>(*context, nullptr, nullptr);
+    host->resize(1920, 1080);
+    chart = new CPTChart(host.get());
+    chart->setRect(0, 0, 1920, 1080);
+    chart->setPanelStyle(8, 2);
+    chart->create();
+    const std::vector<AnalyData> series = orvex::bench::dayBars(kBars);
+    chart->itemCount = kBars;
+    chart->RejustAllObject(kBars);
+    std::copy(series.begin(), series.end(), chart->bars);
+    chart->CalcAllGS();
+    ready = chart->regionCount == 3;
+  }
+  // Shows the newest `shown` bars and lays them out with one paint.
+  bool show(int shown) {
+    chart->wantedCount = shown;
+    chart->lastItem = kBars - 1;
+    chart->needLayout = chart->needRatio = true;
+    QPainter painter(&image);
+    chart->paintEvent(painter);
+    candles = Candles();
+    collectCandles();
+    return ready && chart->visibleCount == shown;
+  }
+  ~Rig() {
+    delete chart;  // before its host goes: it reads the host's context
+    host.reset();
+    if (context)
+      context->UnInitialize();
+  }
+  void collectCandles() {
+    const double half = std::max(chart->itemWidth, 1.0) / 2;
+    for (int k = 0; k < chart->visibleCount; ++k) {
+      const AnalyData& b = chart->bars[chart->firstItem + k];
+      const double x = chart->xPositions[k];
+      const double o = chart->GetYPosOfRegion(0, b.open, 0), c = chart->GetYPosOfRegion(0, b.close, 0);
+      const QLineF wick(x, chart->GetYPosOfRegion(0, b.high, 0), x, chart->GetYPosOfRegion(0, b.low, 0));
+      const QRectF body(x - half, std::min(o, c), 2 * half, std::max(std::abs(o - c), 1.0));
+      const bool rising = b.close >= b.open;
+      (rising ? candles.up : candles.down).push_back(body);
+      (rising ? candles.upWicks : candles.downWicks).push_back(wick);
+    }
+  }
+
+  QTemporaryDir home;
+  std::unique_ptr<COrvexGlobal> context;
+  std::unique_ptr<COrvexWidget> host;
+  CPTChart* chart = nullptr;
+  QImage image{1920, 1080, QImage::Format_ARGB32_Premultiplied};
+  Candles candles;
+  bool ready = false;
+};
+
+Rig* rig = nullptr;
+
+void BM_KLineChartPaint(benchmark::State& state) {
+  if (!rig || !rig->show(int(state.range(0)))) {
+    state.SkipWithError("no chart");
+    return;
+  }
+  QPainter painter(&rig->image);
+  for (auto _ : state)
+    rig->chart->paintEvent(painter);
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_KLineChartPaint)->Arg(180)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_CandlesAlone(benchmark::State& state) {
+  if (!rig || !rig->show(int(state.range(0)))) {
+    state.SkipWithError("no chart");
+    return;
+  }
+  QPainter painter(&rig->image);
+  const Candles& c = rig->candles;
+  for (auto _ : state) {
+    painter.setPen(QColor(0xFF3B3B));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawLines(c.upWicks.data(), int(c.upWicks.size()));
+    painter.drawRects(c.up.data(), int(c.up.size()));
+    painter.setPen(QColor(0x00C060));
+    painter.setBrush(QColor(0x00C060));
+    painter.drawLines(c.downWicks.data(), int(c.downWicks.size()));
+    painter.drawRects(c.down.data(), int(c.down.size()));
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_CandlesAlone)->Arg(180)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_LOGGING_RULES", "*.debug=false");
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  Rig shared;
+  rig = &shared;
+  return orvex::bench::runWithRatios(argc, argv,
+                                     {{"BM_KLineChartPaint/180", "BM_CandlesAlone/180"},
+                                      {"BM_KLineChartPaint/10000", "BM_CandlesAlone/10000"}});
+}

@@ -1,0 +1,263 @@
+// The K-line chart's paint: background, the dirty layout and values, the
+// frame, rulers, regions with their objects, the cross-hair, the interval
+// marks and the highest and lowest price marks of the main window.
+#include <QCursor>
+#include <QPainter>
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+
+#include "quote/chart/chart_painter.h"
+#include "quote/kline/pt_chart.h"
+#include "quote/services/context/orvex_context.h"
+#include "quote/services/draw_helpers.h"
+#include "skin/skin_implement.h"
+
+namespace Orvex {
+
+namespace {
+
+const QString kTxt = QStringLiteral("TXT");
+const QString kChartFont = QStringLiteral("StockChart");
+// Distances from the panel's right edge below which a mark points from
+// the left.
+constexpr double kHighMarkRoom = 104;
+constexpr double kLowMarkRoom = 84;
+
+}  // namespace
+
+void CPTChart::paintEvent(QPainter& painter) {
+  OrvexSkin::CSkinImplement* skin = context().skin();
+  if (!skin)
+    return;
+  skin->fillRect(painter, *this, QStringLiteral("BACK"));
+  skin->drawRect(painter, adjusted(0, 0, -1, -1), QStringLiteral("BORDER"), Qt::SolidLine, 1);
+  if (panelStyle() == 6 && !hasStkInfo_)
+    return;
+  painter.save();
+  painter.translate(topLeft());
+  DrawIt(painter);
+  painter.restore();
+  if (rubberBand)
+    skin->drawRect(painter, normalizeRect(pressedPoint.x(), pressedPoint.y(), dragEnd.x(), dragEnd.y()),
+                   QStringLiteral("UP"), Qt::SolidLine, 1);
+  if (shiftSelecting) {
+    const double sx = GetPointFromItem(shiftAnchor - firstItem).x();
+    const QRectF& plot = regions[0].plotRect;
+    skin->drawLine(painter, QStringLiteral("VOL"), QPointF(sx, plot.top()), QPointF(sx, plot.bottom()),
+                   Qt::SolidLine, 1);
+  }
+  if (visibleCount != 0) {
+    DrawLastState(painter);
+    if (panelStyle() == 2)
+      ShowSelfLine(painter);
+    handlePoints[0] = handlePoints[1] = topLeft();
+  }
+}
+
+void CPTChart::DrawIt(QPainter& painter) {
+  if (height() - xAxisHeight <= 0)
+    return;
+  if (needLayout) {
+    InitRegion();
+    needLayout = false;
+    needRatio = true;
+  }
+  if (needRatio) {
+    CalcAllRatio(true, false);
+    CalcRuleDrawAxis();
+    needRatio = false;
+    FillCbInfo(int(height()), (mouseCross || keyboardCross) ? firstItem + cursorItem : lastItem);
+  }
+  DrawFrame(painter);
+  if (panelStyle() == 6) {
+    DrawYRule(painter, QPointF(0, 0), 0);
+  } else {
+    MarkInfo(painter);
+    QPointF cross(0, 0);
+    if (keyboardCross)
+      cross = GetPointFromItem(cursorItem);
+    else if (mouseCross)
+      cross = pointerInHost() - topLeft();
+    DrawXRule(painter, cross);
+    DrawYRule(painter, cross, 0);
+  }
+  if (itemCount > 0) {
+    reservePoints();
+    const int bar = shownValueBar();
+    if (zoomRegion != 0) {
+      DrawOneRegion(painter, 0, bar);
+      if (regionCount > 0)
+        DrawOneRegion(painter, zoomRegion, bar);
+    } else {
+      for (int r = 0; r < regionCount && r < kMaxRegions; ++r)
+        DrawOneRegion(painter, r, bar);
+    }
+  }
+  OrvexSkin::CSkinImplement* skin = context().skin();
+  if (editCounter != 0 && skin)
+    skin->drawLine(painter, QStringLiteral("AXIS"), QPointF(x(), dividerPoint.y()),
+                   QPointF(x() + width(), dividerPoint.y()), Qt::SolidLine, 1);
+  if (panelStyle() == 5 && similarKMode) {
+    if (specialViewKind != 0)
+      DrawMatchChart(painter, *this);
+    else
+      DrawForeCastChart(painter, *this);
+  }
+}
+
+// The drawing family collects a line's vertices in the chart core's point
+// buffer, one per shown bar; without one no formula line is drawn.
+void CPTChart::reservePoints() {
+  const int wanted = std::max({visibleCount, int(xPositions.size()), 1});
+  if (points && pointCapacity >= wanted)
+    return;
+  delete[] points;
+  points = new QPointF[size_t(wanted)];
+  pointCapacity = wanted;
+}
+
+int CPTChart::shownValueBar() {
+  if (keyboardCross)
+    return firstItem + cursorItem;
+  if (mouseCross)
+    return firstItem + GetItemNoFromX(pointerInHost().x() - x());
+  return lastItem;
+}
+
+QPointF CPTChart::pointerInHost() const {
+  const QWidget* h = host();
+  return h ? QPointF(h->mapFromGlobal(QCursor::pos())) : QPointF();
+}
+
+void CPTChart::DrawOneRegion(QPainter& painter, int region, int bar) {
+  OrvexSkin::CSkinImplement* skin = context().skin();
+  if (!skin || region < 0 || region >= kMaxRegions || region >= regionCount)
+    return;
+  ChartRegion& r = regions[region];
+  if (titleHeight >= r.plotRect.height())
+    return;
+  const auto [key, style] = skin->ChartInnerAxisLine();
+  const double right = r.plotRect.right() - (panelStyle() == 6 ? 2 * axisWidth : 0);
+  for (int k = 0; k < r.gridLineCount && k < ChartRegion::kMaxRecorded; ++k) {
+    const double gy = r.gridLineY[k];
+    skin->drawLine(painter, key, QPointF(r.plotRect.left(), gy), QPointF(right, gy), style, 1);
+  }
+  CChartPainter chartPainter(this, painter, region, bar);
+  // An object may change the count while it paints: read it every time.
+  for (int j = 0; j < r.objectCount && j < ChartRegion::kMaxObjects; ++j) {
+    IChartObject* o = r.objects[j];
+    if (!o)
+      continue;
+    chartPainter.setCurrentObject(o, j);
+    o->paintIt(chartPainter);
+  }
+}
+
+void CPTChart::DrawLastState(QPainter& painter) {
+  OrvexSkin::CSkinImplement* skin = context().skin();
+  if (!skin || xPositions.isEmpty())
+    return;
+  const double top = y() + titleHeight + topMargin + 20;
+  const double bottom = y() + height() - xAxisHeight;
+  const double left = x() + leftAxisWidth;
+  const double right = panelStyle() == 5 ? x() + width() : x() + width() - rightAxisWidth;
+  auto cross = [&](double cx, double cy) {
+    skin->drawLine(painter, kTxt, QPointF(cx, top), QPointF(cx, bottom), Qt::SolidLine, 1);
+    skin->drawLine(painter, kTxt, QPointF(left, cy), QPointF(right, cy), Qt::SolidLine, 1);
+  };
+  if (mouseCross) {
+    const QPointF c = pointerInHost();
+    const QRectF area(QPointF(x() + leftAxisWidth, y() + titleHeight + 20),
+                      QPointF(x() + width() - rightAxisWidth, y() + height() - xAxisHeight));
+    if (area.contains(c)) {
+      const double barX = GetPointFromItem(GetItemNoFromX(c.x())).x();
+      cross(c.x() - x() > barX ? barX + x() : c.x(), c.y());
+    }
+    homeKeyCount = endKeyCount = 0;
+  } else if (keyboardCross) {
+    const QPointF q = GetPointFromItem(cursorItem);
+    cross(q.x() + x(), q.y() + y());
+  }
+  auto intervalMark = [&](int bar) {
+    const double mx = GetPointFromItem(bar - firstItem).x() + x();
+    skin->drawLine(painter, QStringLiteral("AveLine"), QPointF(mx, y() + 20 + titleHeight),
+                   QPointF(mx, regions[0].plotRect.bottom()), Qt::DashLine, 1);
+  };
+  if (intervalState >= 1 && intervalFirst != -1)
+    intervalMark(intervalFirst);
+  if (intervalState >= 2 && intervalLast != -1)
+    intervalMark(intervalLast);
+}
+
+void CPTChart::MarkInfo(QPainter& painter) {
+  const ChartRegion& r = regions[0];
+  if (itemCount == 0 || xPositions.isEmpty() || titleHeight > r.plotRect.height() || panelStyle() == 6 ||
+      !std::isfinite(r.maxValue) || regionCount < 1 || r.objectCount < 1 || !r.objects[0])
+    return;
+  const int decimals = priceDecimals();
+  drawHighMark(painter, r.objects[0], decimals);
+  drawLowMark(painter, r.objects[0], decimals);
+}
+
+// The object reports a bar index; one outside the shown bars has no x.
+void CPTChart::drawHighMark(QPainter& painter, IChartObject* price, int decimals) {
+  int index = -1;
+  const double v = price->maximizeValue(index);
+  const int k = index - firstItem;
+  OrvexSkin::CSkinImplement* skin = context().skin();
+  if (!std::isfinite(v) || k < 0 || k >= xPositions.size() || !skin)
+    return;
+  const double my = GetYPosOfRegion(0, v, 0);
+  if (!std::isfinite(my))
+    return;
+  const double bx = xPositions[k];
+  const bool near = width() - bx < kHighMarkRoom;
+  const double o = near ? -20 : 12;
+  drawMarkPrice(painter, QPointF(bx + 2 * o, my), near ? 20 : 0, v, decimals);
+  skin->drawLine(painter, kTxt, QPointF(bx + o, my), QPointF(bx, my), Qt::SolidLine, 1);
+  skin->drawLine(painter, kTxt, QPointF(bx + o / 3, my - 3), QPointF(bx, my), Qt::SolidLine, 1);
+  skin->drawLine(painter, kTxt, QPointF(bx + o / 3, my + 3), QPointF(bx, my), Qt::SolidLine, 1);
+}
+
+void CPTChart::drawLowMark(QPainter& painter, IChartObject* price, int decimals) {
+  int index = -1;
+  const double v = price->minimizeValue(index);
+  const int k = index - firstItem;
+  OrvexSkin::CSkinImplement* skin = context().skin();
+  if (!std::isfinite(v) || k < 0 || k >= xPositions.size() || !skin)
+    return;
+  const double my = GetYPosOfRegion(0, v, 0) + 12;
+  if (!std::isfinite(my))
+    return;
+  const double bx = xPositions[k];
+  const bool near = width() - bx < kLowMarkRoom;
+  const double o = near ? -20 : 12;
+  const double w = near ? 20 : 0;
+  drawMarkPrice(painter, QPointF(bx + o - w, my - titleHeight), w, v, decimals);
+  skin->drawLine(painter, kTxt, QPointF(bx + o, my - 8), QPointF(bx, my - 8), Qt::SolidLine, 1);
+  skin->drawLine(painter, kTxt, QPointF(bx + o / 3, my - 10), QPointF(bx, my - 8), Qt::SolidLine, 1);
+  skin->drawLine(painter, kTxt, QPointF(bx + o / 3, my - 5), QPointF(bx, my - 8), Qt::SolidLine, 1);
+}
+
+// With a width the price ends at x + width. The skin's width form would
+// elide a price wider than the width, and every price is wider than 20.
+void CPTChart::drawMarkPrice(QPainter& painter, QPointF at, double width, double value, int decimals) {
+  OrvexSkin::CSkinImplement* skin = context().skin();
+  const QString text = OrvexSkin::CSkinImplement::priceText(value, decimals, false, false);
+  if (width > 0)
+    at.rx() += width - skin->textSize(painter.device(), kChartFont, text).width();
+  skin->drawText(painter, at, kTxt, kChartFont, text);
+}
+
+void CPTChart::CalcRuleDrawAxis() {
+  for (int i = 0; i < regionCount && i < kMaxRegions; ++i)
+    CalcOneAxis(i);
+}
+
+void CPTChart::ShowSelfLine(QPainter&) {}
+void CPTChart::DrawMatchChart(QPainter&, QRectF) {}
+void CPTChart::DrawForeCastChart(QPainter&, QRectF) {}
+
+}  // namespace Orvex
