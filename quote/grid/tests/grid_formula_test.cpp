@@ -120,7 +120,7 @@ class FormulaTest : public panelstest::HostedPanelFixture<GridProbe> {
   }
   // The text of the cell of `row` at display position `column`.
   QString cell(int row, int column) {
-    const tagCodeWithMultiNames& s = panel->GetAllGP()[row];
+    const tagCodeWithMultiNames s = panel->GetAllGP()[row];
     return panel->FillCellData(s, row, panel->m_rowData[s.nkey], column).text;
   }
   QStringList columnTexts(int column) {
@@ -160,7 +160,7 @@ TEST_F(FormulaTest, MovingAverageMatchesPlainMeanOfAdjustedClosesWithTodaysBar) 
   EXPECT_EQ(panel->workerCount(), 3);
   ASSERT_TRUE(allIn(rows.size()));
   for (int r = 0; r < rows.size(); ++r) {
-    const tagCodeWithMultiNames& s = panel->GetAllGP()[r];
+    const tagCodeWithMultiNames s = panel->GetAllGP()[r];
     EXPECT_EQ(cell(r, 2), QString::number(meanOfCloses(s, 5), 'f', 3)) << s.code;
     EXPECT_EQ(panel->FillCellData(s, r, panel->m_rowData[s.nkey], 2).colorKey, "GRIDCODE");
   }
