@@ -211,7 +211,8 @@ void CReportGrid::followColumns(const std::function<int(int)>& newPosition) {
     calc_key key = k.value();
     key.column = p;
     keys.insert(p, key);
-    moved.insert(k.value(), key);
+    if (p != k.key())
+      moved.insert(k.value(), key);
   }
   m_zbKeys = keys;
   if (m_column.sort >= 0)
@@ -235,6 +236,18 @@ void CReportGrid::followColumns(const std::function<int(int)>& newPosition) {
     results.insert(to == moved.constEnd() ? r.key() : calc_item{*to, r.key().stock}, r.value());
   }
   m_zbResults = results;
+  // Items still queued under a moved key no longer store: queue the cells
+  // of moved columns that have no value yet again.
+  std::vector<calc_item> again;
+  for (const calc_key& key : moved) {
+    for (const tagCodeWithMultiNames& row : m_rows) {
+      const calc_item item{key, row.nkey};
+      if (!m_zbResults.contains(item))
+        again.push_back(item);
+    }
+  }
+  if (!again.empty())
+    m_calcQueue.enqueue_bulk(again.begin(), again.size());
 }
 
 void CReportGrid::calc_proc() {
