@@ -83,6 +83,11 @@ GridSettings& gridSettings() {
   return settings;
 }
 
+short CReportGrid::cellKey(int column) {
+  const int field = GetColumn(column).id;
+  return short(field == kFormulaColumnId ? -2 - column : field);
+}
+
 SelfIndex* CReportGrid::formulaOf(const GridColumnItem& item) {
   ISelfFace* formulas = context().SelfFace();
   if (!formulas || item.id != kFormulaColumnId)

@@ -104,7 +104,7 @@ class ORVEX_EXPORT CReportGrid : public CStockPanel {
     double prevAsk1 = 0;
     double prevVolume = 0;
     double prevVolumeRatio = 0;
-    QMap<short, CellData_t> cells;  // by field id
+    QMap<short, CellData_t> cells;  // by field id (formula columns: -2 - position)
     // Pinyin initials of the name, worked out when field 1 first sorts.
     QString spell;
   };
@@ -576,6 +576,9 @@ class ORVEX_EXPORT CReportGrid : public CStockPanel {
   // Moves keys, parameters, results and the sort column from display
   // position p to newPosition(p) (-1: the column went).
   void followColumns(const std::function<int(int)>& newPosition);
+  // Where a row keeps the cell of a display position: the field id, and
+  // for formula columns (several share field 87) -2 - position.
+  short cellKey(int column);
   // The formula of the item at a display position (null: none or unknown).
   SelfIndex* formulaOf(const GridColumnItem& item);
 

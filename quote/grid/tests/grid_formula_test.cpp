@@ -217,6 +217,13 @@ TEST_F(FormulaTest, ColumnsKeepTheirValuesThroughInsertsDeletesAndExchanges) {
   const QStringList ma = columnTexts(positionOf(87));
   const QStringList k = columnTexts(5);
   ASSERT_NE(ma, k);
+  // What a row keeps for drawing holds each formula column's own cell.
+  panel->FillCurrentPage(true);
+  for (int r = 0; r < rows.size(); ++r) {
+    const QStringList drawn = panel->GetRowLine(r).split(',');
+    EXPECT_EQ(drawn.value(2), ma[r]) << r;
+    EXPECT_EQ(drawn.value(5), k[r]) << r;
+  }
 
   auto check = [&](const char* step) {
     int maAt = -1, kAt = -1;
@@ -405,3 +412,4 @@ TEST_F(FormulaTest, ColumnMenuEntriesAndTheirChecks) {
 }  // namespace
 
 #include "grid_formula_test.moc"
+
