@@ -412,4 +412,3 @@ TEST_F(FormulaTest, ColumnMenuEntriesAndTheirChecks) {
 }  // namespace
 
 #include "grid_formula_test.moc"
-
