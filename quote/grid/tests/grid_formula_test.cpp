@@ -166,6 +166,9 @@ TEST_F(FormulaTest, MovingAverageMatchesPlainMeanOfAdjustedClosesWithTodaysBar) 
   }
 
   // Other parameter values through "调整指标" apply to the same column.
+  const tagCodeWithMultiNames first = panel->GetAllGP()[0];
+  const QString three = QString::number(meanOfCloses(first, 3), 'f', 3);
+  ASSERT_NE(three, cell(0, 2));
   RecordingDialog::reset();
   RecordingDialog::preset(kChooser, QDialog::Accepted,
                           {{"formula", QVariant::fromValue(formula("MA"))}, {"period", 4},
@@ -176,9 +179,6 @@ TEST_F(FormulaTest, MovingAverageMatchesPlainMeanOfAdjustedClosesWithTodaysBar) 
   EXPECT_TRUE(given.value("modify").toBool());
   EXPECT_EQ(given.value("formula").value<SelfIndex*>(), formula("MA"));
   EXPECT_EQ(given.value("params").value<QVector<double>>().value(0), 5);
-  const tagCodeWithMultiNames first = panel->GetAllGP()[0];
-  const QString three = QString::number(meanOfCloses(first, 3), 'f', 3);
-  ASSERT_NE(three, cell(0, 2));
   EXPECT_TRUE(waitUntil([&] { return cell(0, 2) == three; }, 20000));
 }
 
