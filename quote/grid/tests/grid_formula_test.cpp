@@ -180,6 +180,18 @@ TEST_F(FormulaTest, MovingAverageMatchesPlainMeanOfAdjustedClosesWithTodaysBar) 
   EXPECT_EQ(given.value("formula").value<SelfIndex*>(), formula("MA"));
   EXPECT_EQ(given.value("params").value<QVector<double>>().value(0), 5);
   EXPECT_TRUE(waitUntil([&] { return cell(0, 2) == three; }, 20000));
+
+  // Another output of the same formula alone applies too; the title stays.
+  RecordingDialog::reset();
+  RecordingDialog::preset(kChooser, QDialog::Accepted,
+                          {{"formula", QVariant::fromValue(formula("MA"))}, {"period", 4},
+                           {"output", 1}, {"params", params({3, 4, 20, 60})}});
+  panel->OnModifyColunm();
+  EXPECT_EQ(panel->GetColumn(2).nout, 1);
+  EXPECT_EQ(panel->m_zbKeys.value(2).output, 1);
+  EXPECT_EQ(panel->GetColumn(2).title, "均线5");
+  const QString four = QString::number(meanOfCloses(first, 4), 'f', 3);
+  EXPECT_TRUE(waitUntil([&] { return cell(0, 2) == four; }, 20000));
 }
 
 TEST_F(FormulaTest, OutputsPastTheLastComputeTheLastAndNullFormulaChangesNothing) {
