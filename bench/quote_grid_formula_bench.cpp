@@ -73,9 +73,15 @@ struct Bench {
     orvex::testing::serveMarket(server, market);
     // An application folder over the built one, pointed at the server.
     const QString bin = QStringLiteral(ORVEX_BENCH_APPDIR);
-    for (const char* part : {"skin", "extern", "data"})
-      QFile::link(bin + "/" + part, app.filePath(part));
+    for (const QString& part : QDir(bin).entryList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
+      if (part != "config")
+        QFile::link(bin + "/" + part, app.filePath(part));
+    }
     QDir(app.path()).mkpath("config");
+    for (const QString& part : QDir(bin + "/config").entryList(QDir::Files)) {
+      if (part != "system.xml")
+        QFile::link(bin + "/config/" + part, app.filePath("config/" + part));
+    }
     QFile system(app.filePath("config/system.xml"));
     system.open(QIODevice::WriteOnly);
     system.write("<config><Soft name=\"bench\"><Market setcode=\"0\" id=\"SZ\" name=\"SZ\"/>"
@@ -86,18 +92,21 @@ struct Bench {
     qputenv("ORVEX_HOME", home.path().toUtf8());
     qputenv("ORVEX_APPDIR", app.path().toUtf8());
     context = std::make_unique<Orvex::COrvexGlobal>();
-    if (!context->Initialize(nullptr) || !context->Connect(QString(), 1) ||
-        !waitFor([this] { return context->IsInitialized() && context->SelfFace(); }, 120)) {
-      std::fprintf(stderr, "the loopback market did not start\n");
+    const bool initialized = context->Initialize(nullptr);
+    const bool connected = initialized && context->Connect(QString(), 1);
+    if (!connected || !waitFor([this] { return context->IsInitialized() && context->SelfFace(); }, 120)) {
+      std::fprintf(stderr, "the loopback market did not start (initialized %d, connected %d)\n",
+                   int(initialized), int(connected));
       std::exit(1);
     }
     Orvex::CQuoteComm& comm = context->communication();
-    for (const orvex::testing::MarketStock& m : market->stocks) {
-      if (!m.code.startsWith("603") || stocks.size() == kStocks)
+    QVector<Orvex::tagCodeWithMultiNames> listed;
+    context->quoteLink().FilterStockCode(short(1), listed);
+    for (const Orvex::tagCodeWithMultiNames& s : listed) {
+      const orvex::testing::MarketStock* found = market->find(s.setcode, QByteArray(s.code));
+      if (!found || found->code.toInt() < 603000 || found->code.toInt() >= 603000 + kStocks || stocks.size() == kStocks)
         continue;
-      Orvex::tagCodeWithMultiNames s{};
-      if (!comm.GetStock(orvex::testing::QuoteMarket::stockKey(m.setcode, m.code), s))
-        continue;
+      const orvex::testing::MarketStock& m = *found;
       std::vector<Orvex::AnalyData> bars;
       for (const orvex::testing::CodedBar& c : market->dayBars(m)) {
         Orvex::AnalyData a;
