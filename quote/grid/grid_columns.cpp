@@ -25,8 +25,12 @@ bool CReportGrid::LoadGridConfig(int gridId) {
     data.exBytes.clear();
     data.exFieldPos.clear();
   }
-  m_zbParams.clear();
   m_zbKeys.clear();
+  {
+    std::lock_guard<std::recursive_mutex> lock(m_zbMutex);
+    m_zbParams.clear();
+    m_liveKeys.clear();
+  }
   m_exFieldSize = 0;
   if (m_column.columns.isEmpty()) {
     qCritical().noquote() << QStringLiteral("行情报价加载表格配置错误:domain=%1").arg(gridId);
@@ -40,8 +44,12 @@ bool CReportGrid::LoadGridConfig(int gridId) {
     m_visibleColumns.append(i);
     if (item.id == kFormulaColumnId) {
       const QByteArray code = toGBK(item.name);
-      if (SelfIndex* formula = formulas ? formulas->GetIt(short(item.nset), code.constData()) : nullptr)
-        m_zbKeys.insert(i, calc_key{formula, item.period, item.nout, i});
+      if (SelfIndex* formula = formulas ? formulas->GetIt(short(item.nset), code.constData()) : nullptr) {
+        const calc_key key{formula, item.period, item.nout, i};
+        m_zbKeys.insert(i, key);
+        std::lock_guard<std::recursive_mutex> lock(m_zbMutex);
+        m_liveKeys.insert(key);
+      }
     } else if (IsExField(short(item.id))) {
       m_exFields.append(short(item.id));
       m_exFieldSize += GetFieldDataSize(short(item.id));

@@ -48,7 +48,7 @@ void CReportGrid::FillCurrentPage(bool full) {
 
 void CReportGrid::FillOneRow(const tagCodeWithMultiNames& stock, int row, RowData_t& data) {
   for (int column = 0; column < GetTotalColumn(); ++column)
-    data.cells.insert(short(GetColumn(column).id), FillCellData(stock, row, data, column));
+    data.cells.insert(cellKey(column), FillCellData(stock, row, data, column));
 }
 
 void CReportGrid::zxgChanged(int block, QVector<int64_t> keys) {

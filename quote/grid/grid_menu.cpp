@@ -51,7 +51,7 @@ bool CReportGrid::OnRButtonUp(QPointF point) {
   const int hit = HitTest(point, row, column);
   if (hit == 2 || hit == 3) {
     if (column == m_curColumn)
-      PopColunmMenu(column);
+      PopColunmMenu(point, column);
     return true;
   }
   if (hit == 1) {
@@ -78,8 +78,6 @@ bool CReportGrid::OnRButtonUp(QPointF point) {
   menu.exec(host()->mapToGlobal(point.toPoint()));
   return true;
 }
-
-void CReportGrid::PopColunmMenu(int) {}
 
 void CReportGrid::addRowEntries(QMenu* menu) {
   QAction* open = menu->addAction(tr("打开"));

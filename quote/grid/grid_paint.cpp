@@ -216,7 +216,7 @@ void CReportGrid::DrawRow(QPainter& painter, int i) {
     const GridColumnItem item = GetColumn(c);
     if (data.quote.nkey == 0 && item.id != 0 && item.id != 1 && item.id != 151)
       continue;
-    CellData_t cell = GetCellData(data, short(item.id));
+    CellData_t cell = GetCellData(data, cellKey(c));
     clipScrolled(painter, c, rowTop, 1);
     if (cell.draw) {
       cell.draw(painter, i, c);
@@ -289,7 +289,7 @@ QString CReportGrid::GetRowLine(int row) {
   RowData_t& data = m_rowData[m_rows[row].nkey];
   QStringList texts;
   for (int c = 0; c < GetTotalColumn(); ++c)
-    texts << GetCellData(data, short(GetColumn(c).id)).text;
+    texts << GetCellData(data, cellKey(c)).text;
   return texts.join(QLatin1Char(','));
 }
 

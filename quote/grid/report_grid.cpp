@@ -65,6 +65,9 @@ CReportGrid::~CReportGrid() {
   calc_item dropped;
   while (m_calcQueue.try_dequeue(dropped)) {
   }
+  // One empty item per worker wakes every one that waits.
+  for (size_t i = 0; i < m_workers.size(); ++i)
+    m_calcQueue.enqueue(calc_item{});
   for (std::thread& worker : m_workers) {
     if (worker.joinable())
       worker.join();
@@ -358,14 +361,6 @@ void CReportGrid::MergeRequest() { m_requestTimer->start(kMergeDelay); }
 void CReportGrid::OnRequestTimer() {
   Request();
   m_requestTimer->start(m_requestInterval);
-}
-
-void CReportGrid::RecalcZb() {
-  calc_item dropped;
-  while (m_calcQueue.try_dequeue(dropped)) {
-  }
-  std::lock_guard<std::recursive_mutex> lock(m_zbMutex);
-  m_zbResults.clear();
 }
 
 }  // namespace Orvex

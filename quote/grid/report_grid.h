@@ -21,6 +21,7 @@
 // m_zbMutex, work through m_calcQueue).
 
 #include <quote/comm/quote_records.h>
+#include <quote/facade/period.h>
 #include <quote/facade/system_records.h>
 #include <quote/grid/grid_records.h>
 #include <quote/panels/stock/stock_panel.h>
@@ -28,6 +29,7 @@
 
 #include <QByteArray>
 #include <QMap>
+#include <QMetaType>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
@@ -38,9 +40,11 @@
 #include <atomic>
 #include <functional>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <vector>
 
+struct SelfIndex;
 class QJsonObject;
 class QMenu;
 class QScrollBar;
@@ -52,6 +56,13 @@ class CQuoteRequest;
 class CSwitchEx;
 class CStockCaptionBar;
 struct SwitchItem;
+
+// The grids' formula workers: at most this many per grid (0: none start,
+// and formula cells keep "--"). Change it before grids queue work.
+struct GridSettings {
+  unsigned workers = std::thread::hardware_concurrency();
+};
+ORVEX_EXPORT GridSettings& gridSettings();
 
 class ORVEX_EXPORT CReportGrid : public CStockPanel {
   Q_OBJECT
@@ -93,7 +104,7 @@ class ORVEX_EXPORT CReportGrid : public CStockPanel {
     double prevAsk1 = 0;
     double prevVolume = 0;
     double prevVolumeRatio = 0;
-    QMap<short, CellData_t> cells;  // by field id
+    QMap<short, CellData_t> cells;  // by field id (formula columns: -2 - position)
     // Pinyin initials of the name, worked out when field 1 first sorts.
     QString spell;
   };
@@ -269,8 +280,29 @@ class ORVEX_EXPORT CReportGrid : public CStockPanel {
   // The comparator of Sort: the grid as context, two entries of m_rows.
   static int sort_func(void* grid, const void* a, const void* b);
 
-  // Formula columns: drops pending work and every result.
+  // Formula columns (field 87). Keys, parameters, results and the sort
+  // column follow their column item when columns are inserted, deleted
+  // or exchanged. Adds a formula column in front of display position
+  // `column` (the end outside the columns), or turns the column there into
+  // one (`modify`); an output past the formula's last is the last; a null
+  // title takes the formula's code. False, changing nothing, for a null
+  // formula.
+  bool AddZbColumn(SelfIndex* formula, int column, bool modify, Period period, int output,
+                   const char* title);
+  // Queues the column's cell of every row (every formula column for a
+  // column outside 0..GetTotalColumn()) and tops the workers up.
+  void CalcZbField(int column);
+  // Drops pending work and every result, then queues every formula cell.
   void RecalcZb();
+  // Forgets the column's key, and its results unless another formula
+  // column has the same formula and period.
+  void ClearZbResult(int column);
+  // A 14 px mark in the middle of a cell: 0 yellow circle, 1 blue square,
+  // 2 green and 3 red upward triangles; other states nothing.
+  void DrawZbState(QPainter& painter, int row, int column, int state);
+  void AddZbtInfo();
+  // How many formula workers run.
+  int workerCount() const { return int(m_workers.size()); }
 
   // Hit test: 0 nothing, 1 a cell (row is the visible row), 2 a title
   // cell, 3 a title border (column: the one left of it). A field-152
@@ -283,8 +315,22 @@ class ORVEX_EXPORT CReportGrid : public CStockPanel {
   // Domains 24 and 58 have no menu; a title opens the column menu when
   // released over the pressed column, anything else the row menu. True.
   bool OnRButtonUp(QPointF point);
-  // The column menu of a title (a hook until the column menu exists).
-  void PopColunmMenu(int column);
+  // The column menu of a title at `position` (panel coordinates); none
+  // over a fixed column. The indicator chooser opens by class name
+  // (CDialogOpener) "Orvex::CSelectZbDlg" with the properties, in and out:
+  //   "formula" SelfIndex*, "period" int, "output" int, "name" QString
+  //   (the column title), "params" QVector<double> of 32 values;
+  //   in only: "modify" bool. An unlisted class logs one warning.
+  void PopColunmMenu(QPointF position, int column);
+  void OnAddZBColunm();
+  void OnModifyColunm();
+  void OnDeleteColunm();
+  void OnRestoreColunm();
+  // Asks first; saves only on Yes.
+  void OnSaveColunm();
+  // Puts the first column showing `fieldId` at the menu's column and sorts
+  // by it.
+  void OnExchangeColunmItem(int fieldId);
 
   // Keys and scrolling. Row moves need a scrollable column set; every
   // vertical move restarts the request timer with 200 ms.
@@ -439,7 +485,7 @@ class ORVEX_EXPORT CReportGrid : public CStockPanel {
   QMap<calc_item, double> m_zbResults;
   TJInfo m_tjInfo;
   bool m_rowDrag = false;
-  QMap<int, _cal_param> m_zbParams;
+  QMap<int, _cal_param> m_zbParams;  // under m_zbMutex (workers read it)
   CSwitchEx* m_switch = nullptr;
   QMap<int, SwitchItem*> m_switchItems;
   QScrollBar* m_hScrollBar = nullptr;
@@ -518,7 +564,32 @@ class ORVEX_EXPORT CReportGrid : public CStockPanel {
   QVector<tagCodeWithMultiNames> targetStocks() const;
   void showDomainAgain();
 
+  // AddZbColumn, with the column's parameter values (null: the formula's
+  // own) set before its cells are queued.
+  bool addZbColumn(SelfIndex* formula, int column, bool modify, Period period, int output,
+                   const char* title, const _cal_param* params);
+  // Body of one formula worker.
+  void calc_proc();
+  // Computes one item in a kernel of its own; false when nothing is stored.
+  bool computeItem(const calc_item& item);
+  void startWorkers();
+  // Moves keys, parameters, results and the sort column from display
+  // position p to newPosition(p) (-1: the column went).
+  void followColumns(const std::function<int(int)>& newPosition);
+  // Where a row keeps the cell of a display position: the field id, and
+  // for formula columns (several share field 87) -2 - position.
+  short cellKey(int column);
+  // The formula of the item at a display position (null: none or unknown).
+  SelfIndex* formulaOf(const GridColumnItem& item);
+
   short m_sortField = -1;  // the sort column's field while Sort runs
+  // The keys of m_zbKeys, for the workers (under m_zbMutex): a value is
+  // stored only while its key is one of them.
+  std::set<calc_key> m_liveKeys;
 };
 
 }  // namespace Orvex
+
+// The indicator chooser hands its formula over as a pointer.
+Q_DECLARE_OPAQUE_POINTER(SelfIndex*)
+Q_DECLARE_METATYPE(SelfIndex*)

@@ -46,6 +46,8 @@ class GridProbe : public Orvex::CReportGrid {
   using CReportGrid::m_zbKeys;
   using CReportGrid::m_zbMutex;
   using CReportGrid::m_zbResults;
+  using CReportGrid::m_zbParams;
+  using CReportGrid::m_menuColumn;
 };
 
 // A column of field `id`.

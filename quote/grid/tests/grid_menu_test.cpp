@@ -136,9 +136,12 @@ TEST_F(MenuTest, RowMenuEntriesFollowTheRowAndTheDomain) {
 }
 
 TEST_F(MenuTest, TitlesAndSomeDomainsOpenNoRowMenu) {
-  // No menu is answered here: a row menu would fail the test.
+  // Only the title's column menu is answered: a row menu would fail the test.
   MenuResponder menus;
-  rightClick({150, 10});  // the column menu's hook
+  menus.close();
+  rightClick({150, 10});
+  ASSERT_EQ(menus.seen().size(), 1);
+  EXPECT_EQ(menus.seen()[0].texts().value(0), "新增指标列");
   panel->m_curColumn = 1;
   QMouseEvent release(QEvent::MouseButtonRelease, QPointF(150, 10), host->mapToGlobal(QPoint(150, 10)),
                       Qt::RightButton, Qt::NoButton, Qt::NoModifier);
@@ -150,7 +153,7 @@ TEST_F(MenuTest, TitlesAndSomeDomainsOpenNoRowMenu) {
                    Qt::RightButton, Qt::NoButton, Qt::NoModifier);
     EXPECT_FALSE(panel->mouseReleaseEvent(&up)) << domain;
   }
-  EXPECT_TRUE(menus.seen().isEmpty());
+  EXPECT_EQ(menus.seen().size(), 1);
 }
 
 TEST_F(MenuTest, NoOrderEntriesForAnIndexOrARowWithoutAPrice) {

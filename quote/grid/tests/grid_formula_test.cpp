@@ -1,0 +1,426 @@
+// Formula columns on the loopback market with the shipped formula store and
+// function plug-in: values against plain means and the formula's own
+// identities, the workers' life, and the column menu that drives them.
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+
+#include <atomic>
+#include <cmath>
+#include <memory>
+
+#include "formula/compiler/formula_records.h"
+#include "formula/compiler/selfface.h"
+#include "quote/grid/tests/grid_fixture.h"
+#include "quote/services/context/orvex_context.h"
+#include "testing/dialog_responder.h"
+#include "testing/log_capture.h"
+#include "testing/menu_responder.h"
+#include "testing/recording_dialog.h"
+#include "testing/wait.h"
+
+namespace Orvex {
+// The indicator chooser, as the grid opens it by class name.
+class CSelectZbDlg : public orvex::testing::RecordingDialog {
+  Q_OBJECT
+ public:
+  Q_INVOKABLE explicit CSelectZbDlg(QWidget* parent = nullptr) : RecordingDialog(parent) {}
+};
+}  // namespace Orvex
+
+using namespace Orvex;
+using gridtest::GridProbe;
+using orvex::testing::DialogResponder;
+using orvex::testing::MenuResponder;
+using orvex::testing::RecordingDialog;
+using orvex::testing::waitUntil;
+
+namespace {
+
+constexpr char kChooser[] = "Orvex::CSelectZbDlg";
+const QStringList kCodes = {"600000", "600036", "000001"};
+
+QVariant params(std::initializer_list<double> first) {
+  QVector<double> v(32, 0.0);
+  std::copy(first.begin(), first.end(), v.begin());
+  return QVariant::fromValue(v);
+}
+
+class FormulaTest : public panelstest::HostedPanelFixture<GridProbe> {
+ protected:
+  void SetUp() override {
+    // The engine loads its plug-ins once per process, from the first
+    // folder that starts it: every test has them.
+    ASSERT_TRUE(QDir(folders.app()).mkpath("extern"));
+    ASSERT_TRUE(QFile::link(TARVO_PATH, folders.appFile("extern/libtarvo.so")));
+    ASSERT_TRUE(QDir(folders.app()).mkpath("data"));
+    ASSERT_TRUE(QFile::copy(SYSTEM_FORMULAS, folders.appFile("data/systemlab.dat")));
+    HostedPanelFixture::SetUp();
+    ASSERT_TRUE(waitUntil([this] { return context->SelfFace() != nullptr; }, 20000));
+    COrvexGlobal::registerDialogClass(&CSelectZbDlg::staticMetaObject);
+    RecordingDialog::reset();
+    gridSettings().workers = 4;
+    for (const QString& code : kCodes) {
+      const tagCodeWithMultiNames s = stock(code.startsWith('6') ? 1 : 0, code.toLatin1().constData());
+      ASSERT_NE(s.nkey, context->invalidStock().nkey) << qPrintable(code);
+      rows << s;
+      fetchDayBars(s);
+    }
+    panel->setRect(QRectF(0, 0, 800, 300));
+  }
+  void TearDown() override {
+    RecordingDialog::reset();
+    gridSettings() = GridSettings();
+    HostedPanelFixture::TearDown();
+  }
+
+  void fetchDayBars(const tagCodeWithMultiNames& s) {
+    const QVector<orvex::testing::CodedBar> days = market->dayBars(*market->find(s.setcode, s.code));
+    tagCode code{};
+    code.setcode = s.setcode;
+    std::memcpy(code.code, s.code, sizeof code.code);
+    CQuoteRequest* request = comm().GetAnalyData(code, long_short(days.first().time), long_short(days.last().time),
+                                  PERIOD_DAY, 1);
+    ASSERT_NE(request, nullptr);
+    auto answered = std::make_shared<std::atomic<bool>>(false);
+    QObject::connect(request, &CQuoteRequest::response, [answered] { *answered = true; });
+    ASSERT_TRUE(comm().SendRequest(request));
+    ASSERT_TRUE(waitUntil([&] { return answered->load(); }));
+  }
+
+  // Loads a set of the fields and shows the three stocks.
+  void show(const QVector<int>& fields, int sortField = -1) {
+    context->config().saveReportGridColumn(8700, gridtest::columnSet(8700, fields, sortField));
+    ASSERT_TRUE(panel->LoadGridConfig(8700));
+    panel->SetDomain(rows, 9011);
+    ASSERT_EQ(panel->GetTotalRow(), rows.size());
+  }
+
+  SelfIndex* formula(const char* code) { return context->SelfFace()->GetIt(0, code); }
+
+  // The plain mean of the last n forward-adjusted closes, today's last
+  // price the newest.
+  double meanOfCloses(const tagCodeWithMultiNames& s, int n) {
+    const orvex::testing::MarketStock& m = *market->find(s.setcode, s.code);
+    const QVector<orvex::testing::CodedBar> bars =
+        market->adjustedBars(m, 4, orvex::testing::QuoteMarket::Adjust::Forward);
+    double sum = market->nowPrice(m) / 1000.0;
+    for (int i = 1; i < n; ++i)
+      sum += bars[bars.size() - i].close / 1000.0;
+    return sum / n;
+  }
+
+  int results() {
+    std::lock_guard<std::recursive_mutex> lock(panel->m_zbMutex);
+    return panel->m_zbResults.size();
+  }
+  bool allIn(int expected) {
+    return waitUntil([&] { return results() >= expected; }, 20000);
+  }
+  // The text of the cell of `row` at display position `column`.
+  QString cell(int row, int column) {
+    const tagCodeWithMultiNames s = panel->GetAllGP()[row];
+    return panel->FillCellData(s, row, panel->m_rowData[s.nkey], column).text;
+  }
+  QStringList columnTexts(int column) {
+    QStringList out;
+    for (int r = 0; r < panel->GetTotalRow(); ++r)
+      out << cell(r, column);
+    return out;
+  }
+  int positionOf(int field) {
+    for (int p = 0; p < panel->GetTotalColumn(); ++p)
+      if (panel->GetColumn(p).id == field)
+        return p;
+    return -1;
+  }
+
+  QVector<tagCodeWithMultiNames> rows;
+};
+
+TEST_F(FormulaTest, MovingAverageMatchesPlainMeanOfAdjustedClosesWithTodaysBar) {
+  show({0, 1, 6, 14});
+  gridSettings().workers = 0;  // queued, nothing computes yet
+  RecordingDialog::preset(kChooser, QDialog::Accepted,
+                          {{"formula", QVariant::fromValue(formula("MA"))}, {"period", 4},
+                           {"output", 0}, {"name", "均线5"}, {"params", params({5, 10, 20, 60})}});
+  panel->m_menuColumn = 2;
+  panel->OnAddZBColunm();
+  ASSERT_EQ(RecordingDialog::openings().size(), 1);
+  EXPECT_FALSE(RecordingDialog::openings()[0].inputs.value("modify").toBool());
+  ASSERT_EQ(panel->GetColumn(2).id, 87);
+  EXPECT_EQ(panel->GetColumn(2).title, "均线5");
+  EXPECT_EQ(panel->workerCount(), 0);
+  for (int r = 0; r < rows.size(); ++r)
+    EXPECT_EQ(cell(r, 2), "--") << r;
+
+  gridSettings().workers = 3;
+  panel->CalcZbField(2);
+  EXPECT_EQ(panel->workerCount(), 3);
+  ASSERT_TRUE(allIn(rows.size()));
+  for (int r = 0; r < rows.size(); ++r) {
+    const tagCodeWithMultiNames s = panel->GetAllGP()[r];
+    EXPECT_EQ(cell(r, 2), QString::number(meanOfCloses(s, 5), 'f', 3)) << s.code;
+    EXPECT_EQ(panel->FillCellData(s, r, panel->m_rowData[s.nkey], 2).colorKey, "GRIDCODE");
+  }
+
+  // Other parameter values through "调整指标" apply to the same column.
+  const tagCodeWithMultiNames first = panel->GetAllGP()[0];
+  const QString three = QString::number(meanOfCloses(first, 3), 'f', 3);
+  ASSERT_NE(three, cell(0, 2));
+  RecordingDialog::reset();
+  RecordingDialog::preset(kChooser, QDialog::Accepted,
+                          {{"formula", QVariant::fromValue(formula("MA"))}, {"period", 4},
+                           {"output", 0}, {"params", params({3, 10, 20, 60})}});
+  panel->OnModifyColunm();
+  ASSERT_EQ(RecordingDialog::openings().size(), 1);
+  const QVariantMap given = RecordingDialog::openings()[0].inputs;
+  EXPECT_TRUE(given.value("modify").toBool());
+  EXPECT_EQ(given.value("formula").value<SelfIndex*>(), formula("MA"));
+  EXPECT_EQ(given.value("params").value<QVector<double>>().value(0), 5);
+  EXPECT_TRUE(waitUntil([&] { return cell(0, 2) == three; }, 20000));
+
+  // Another output of the same formula alone applies too; the title stays.
+  RecordingDialog::reset();
+  RecordingDialog::preset(kChooser, QDialog::Accepted,
+                          {{"formula", QVariant::fromValue(formula("MA"))}, {"period", 4},
+                           {"output", 1}, {"params", params({3, 4, 20, 60})}});
+  panel->OnModifyColunm();
+  EXPECT_EQ(panel->GetColumn(2).nout, 1);
+  EXPECT_EQ(panel->m_zbKeys.value(2).output, 1);
+  EXPECT_EQ(panel->GetColumn(2).title, "均线5");
+  const QString four = QString::number(meanOfCloses(first, 4), 'f', 3);
+  EXPECT_TRUE(waitUntil([&] { return cell(0, 2) == four; }, 20000));
+}
+
+TEST_F(FormulaTest, OutputsPastTheLastComputeTheLastAndNullFormulaChangesNothing) {
+  show({0, 1, 6});
+  const QVector<int> before = panel->m_visibleColumns;
+  EXPECT_FALSE(panel->AddZbColumn(nullptr, 1, false, PERIOD_DAY, 0, "x"));
+  EXPECT_EQ(panel->m_visibleColumns, before);
+  EXPECT_EQ(panel->columnSet().columns.size(), 3);
+  EXPECT_TRUE(panel->m_zbKeys.isEmpty());
+
+  // KDJ has the outputs K, D and J: 5 gives J, checked as 3K - 2D.
+  ASSERT_TRUE(panel->AddZbColumn(formula("KDJ"), 3, false, PERIOD_DAY, 5, nullptr));
+  ASSERT_TRUE(panel->AddZbColumn(formula("KDJ"), 3, false, PERIOD_DAY, 1, nullptr));
+  ASSERT_TRUE(panel->AddZbColumn(formula("KDJ"), 3, false, PERIOD_DAY, 0, nullptr));
+  EXPECT_EQ(panel->GetColumn(5).nout, 2);
+  EXPECT_EQ(panel->m_zbKeys.value(5).output, 2);
+  EXPECT_EQ(panel->GetColumn(5).title, "KDJ");
+  ASSERT_TRUE(allIn(3 * rows.size()));
+  for (int r = 0; r < rows.size(); ++r) {
+    const double k = cell(r, 3).toDouble(), d = cell(r, 4).toDouble(), j = cell(r, 5).toDouble();
+    EXPECT_NE(cell(r, 5), "--");
+    EXPECT_NEAR(j, 3 * k - 2 * d, 0.006) << r;
+  }
+}
+
+TEST_F(FormulaTest, ColumnsKeepTheirValuesThroughInsertsDeletesAndExchanges) {
+  show({0, 1, 6, 9, 14}, 9);
+  ASSERT_TRUE(panel->AddZbColumn(formula("MA"), 2, false, PERIOD_DAY, 0, "MA5"));
+  // The new column stands where the menu was opened, the old one behind.
+  EXPECT_EQ(panel->GetColumn(2).id, 87);
+  EXPECT_EQ(panel->GetColumn(3).id, 6);
+  EXPECT_EQ(panel->columnSet().sort, 4);  // field 9 followed
+  ASSERT_TRUE(panel->AddZbColumn(formula("KDJ"), 5, false, PERIOD_DAY, 0, "K"));
+  ASSERT_TRUE(allIn(2 * rows.size()));
+  const QStringList ma = columnTexts(positionOf(87));
+  const QStringList k = columnTexts(5);
+  ASSERT_NE(ma, k);
+  // What a row keeps for drawing holds each formula column's own cell.
+  panel->FillCurrentPage(true);
+  for (int r = 0; r < rows.size(); ++r) {
+    const QStringList drawn = panel->GetRowLine(r).split(',');
+    EXPECT_EQ(drawn.value(2), ma[r]) << r;
+    EXPECT_EQ(drawn.value(5), k[r]) << r;
+  }
+
+  auto check = [&](const char* step) {
+    int maAt = -1, kAt = -1;
+    for (int p = 0; p < panel->GetTotalColumn(); ++p) {
+      if (panel->GetColumn(p).title == "MA5") maAt = p;
+      if (panel->GetColumn(p).title == "K") kAt = p;
+    }
+    ASSERT_GE(maAt, 0) << step;
+    ASSERT_GE(kAt, 0) << step;
+    EXPECT_EQ(columnTexts(maAt), ma) << step;
+    EXPECT_EQ(columnTexts(kAt), k) << step;
+  };
+  panel->m_menuColumn = 0;
+  ASSERT_TRUE(panel->AddZbColumn(formula("MA"), 0, false, PERIOD_DAY, 1, "MA10"));
+  check("insert in front");
+  panel->m_menuColumn = 1;  // field 0
+  panel->OnDeleteColunm();
+  check("delete before");
+  panel->m_menuColumn = positionOf(14);
+  panel->OnExchangeColunmItem(6);  // moves nothing of the formulas' relative order
+  check("exchange");
+  // Exchanging a formula column itself.
+  int maAt = -1;
+  for (int p = 0; p < panel->GetTotalColumn(); ++p)
+    if (panel->GetColumn(p).title == "MA5") maAt = p;
+  panel->m_menuColumn = maAt;
+  panel->OnExchangeColunmItem(1);
+  check("formula column exchanged");
+}
+
+TEST_F(FormulaTest, DeletingSharesResultsAndTheSortColumn) {
+  show({0, 1, 6, 9, 14}, 14);
+  ASSERT_TRUE(panel->AddZbColumn(formula("MA"), 2, false, PERIOD_DAY, 0, "MA5"));
+  ASSERT_TRUE(panel->AddZbColumn(formula("MA"), 3, false, PERIOD_DAY, 1, "MA10"));
+  ASSERT_TRUE(allIn(2 * rows.size()));
+  const calc_key deleted = panel->m_zbKeys.value(2);
+  panel->m_menuColumn = 2;
+  panel->OnDeleteColunm();
+  {
+    // The other column computes the same formula in the same period.
+    std::lock_guard<std::recursive_mutex> lock(panel->m_zbMutex);
+    for (const tagCodeWithMultiNames& s : rows)
+      EXPECT_TRUE(panel->m_zbResults.contains(calc_item{deleted, s.nkey}));
+  }
+  EXPECT_EQ(panel->columnSet().sort, positionOf(14));  // followed
+  const calc_key last = panel->m_zbKeys.value(2);
+  panel->OnDeleteColunm();  // the last MA column: its results go
+  {
+    std::lock_guard<std::recursive_mutex> lock(panel->m_zbMutex);
+    for (const tagCodeWithMultiNames& s : rows)
+      EXPECT_FALSE(panel->m_zbResults.contains(calc_item{last, s.nkey}));
+  }
+  EXPECT_TRUE(panel->m_zbKeys.isEmpty());
+  panel->m_menuColumn = positionOf(14);
+  panel->OnDeleteColunm();
+  EXPECT_EQ(panel->columnSet().sort, -1);
+  EXPECT_EQ(positionOf(14), -1);
+}
+
+TEST_F(FormulaTest, ExchangingWithAPriceColumnSortsByItLargestFirst) {
+  show({0, 1, 9, 14, 6}, 14);
+  panel->m_menuColumn = 2;  // field 9, not the sort column
+  panel->OnExchangeColunmItem(6);
+  EXPECT_EQ(panel->GetColumn(2).id, 6);
+  EXPECT_EQ(panel->GetColumn(4).id, 9);
+  EXPECT_EQ(panel->columnSet().sort, 2);
+  EXPECT_TRUE(panel->IsAscendSort());
+  auto descending = [&] {
+    double last = 1e300;
+    for (const tagCodeWithMultiNames& s : panel->GetAllGP()) {
+      const double now = panel->m_rowData[s.nkey].quote.nowPrice;
+      if (now > last)
+        return false;
+      last = now;
+    }
+    return true;
+  };
+  EXPECT_TRUE(waitUntil(descending, 10000));
+  panel->OnExchangeColunmItem(1234);  // no column shows it
+  EXPECT_EQ(panel->GetColumn(2).id, 6);
+}
+
+TEST_F(FormulaTest, WorkersStartOnlyForWorkAndDomainChangesDropPendingItems) {
+  show({0, 1, 6});
+  panel->RecalcZb();
+  panel->SetDomain(rows.mid(0, 2), 9011);
+  EXPECT_EQ(panel->workerCount(), 0);
+
+  gridSettings().workers = 0;
+  ASSERT_TRUE(panel->AddZbColumn(formula("MA"), 1, false, PERIOD_DAY, 0, nullptr));
+  EXPECT_EQ(panel->m_calcQueue.size_approx(), 2u);
+  panel->SetDomain(rows.mid(2, 1), 9011);
+  EXPECT_EQ(panel->m_calcQueue.size_approx(), 1u);  // only the new row's item
+  EXPECT_EQ(results(), 0);
+  EXPECT_EQ(cell(0, 1), "--");
+}
+
+TEST_F(FormulaTest, ParametersChangedWhileWorkersComputeAndGridsDestroyedBusy) {
+  show({0, 1, 6});
+  panel->m_menuColumn = 1;
+  RecordingDialog::preset(kChooser, QDialog::Accepted,
+                          {{"formula", QVariant::fromValue(formula("MACD"))}, {"period", 4},
+                           {"output", 0}, {"name", "MACD"}, {"params", params({12, 26, 9})}});
+  panel->OnAddZBColunm();
+  for (int i = 0; i < 30; ++i) {
+    RecordingDialog::reset();
+    RecordingDialog::preset(kChooser, QDialog::Accepted,
+                            {{"formula", QVariant::fromValue(formula("MACD"))}, {"period", 4},
+                             {"output", 0}, {"params", params({double(5 + i % 7), 26, 9})}});
+    panel->OnModifyColunm();
+    panel->RecalcZb();
+  }
+  EXPECT_TRUE(allIn(rows.size()));
+
+  // Grids that go while their workers still have work.
+  QVector<tagCodeWithMultiNames> many;
+  for (int i = 0; i < 40; ++i)
+    many << rows[i % rows.size()];
+  for (int cycle = 0; cycle < 100; ++cycle) {
+    auto grid = std::make_unique<GridProbe>(host.get());
+    grid->LoadGridConfig(8700);
+    grid->SetDomain(many, 9011);
+    ASSERT_TRUE(grid->AddZbColumn(formula("KDJ"), 1, false, PERIOD_DAY, 2, nullptr));
+    ASSERT_EQ(grid->workerCount(), 4);
+  }
+}
+
+TEST_F(FormulaTest, ColumnMenuEntriesAndTheirChecks) {
+  context->config().saveReportGridColumn(8700, gridtest::columnSet(8700, {0, 1, 6, 152, 9, 253, 14}));
+  GridColumn set = context->config().getReportGridColumn(8700);
+  set.columns[0].fixed = true;
+  set.columns[1].fixed = true;
+  context->config().saveReportGridColumn(8700, set);
+  ASSERT_TRUE(panel->LoadGridConfig(8700));
+  panel->SetDomain(rows, 9011);
+  {
+    MenuResponder menus;  // a fixed column: no menu at all
+    panel->PopColunmMenu({10, 10}, 0);
+    EXPECT_TRUE(menus.seen().isEmpty());
+  }
+  {
+    MenuResponder menus;
+    menus.close();
+    panel->PopColunmMenu({150, 10}, 2);
+    ASSERT_EQ(menus.seen().size(), 1);
+    EXPECT_EQ(menus.seen()[0].texts(),
+              QStringList({"新增指标列", "调整指标", "重新计算", "删除当前列", "还原默认表列",
+                           "存为默认表列", "9", "14"}));
+    EXPECT_TRUE(menus.seen()[0].entries[6].separator);
+  }
+  // "存为默认表列" answered No saves nothing; Yes saves the shown set.
+  panel->m_menuColumn = 2;
+  panel->OnDeleteColunm();
+  for (int answer : {int(QMessageBox::No), int(QMessageBox::Yes)}) {
+    DialogResponder responder;
+    responder.answer(answer);
+    panel->OnSaveColunm();
+    ASSERT_EQ(responder.seen().size(), 1);
+    EXPECT_EQ(responder.seen()[0].text, "保存为默认配置将会覆盖原有设置，是否继续？");
+    EXPECT_EQ(context->config().getReportGridColumn(8700).columns.size(),
+              answer == QMessageBox::Yes ? 6 : 7);
+  }
+  // "还原默认表列" loads the saved set again.
+  panel->m_menuColumn = 2;
+  panel->OnDeleteColunm();
+  EXPECT_EQ(panel->GetTotalColumn(), 5);
+  panel->OnRestoreColunm();
+  EXPECT_EQ(panel->GetTotalColumn(), 6);
+
+  // "调整指标" on a plain column opens nothing; a chooser nobody listed
+  // warns once and changes nothing.
+  panel->OnModifyColunm();
+  EXPECT_TRUE(RecordingDialog::openings().isEmpty());
+  COrvexGlobal::layoutDialogClasses().removeAll(&CSelectZbDlg::staticMetaObject);
+  orvex::testing::LogCapture log;
+  panel->OnAddZBColunm();
+  EXPECT_EQ(log.count("CSelectZbDlg"), 1);
+  EXPECT_EQ(panel->GetTotalColumn(), 6);
+  // Cancelled: nothing changes.
+  COrvexGlobal::registerDialogClass(&CSelectZbDlg::staticMetaObject);
+  RecordingDialog::preset(kChooser, QDialog::Rejected);
+  panel->OnAddZBColunm();
+  EXPECT_EQ(panel->GetTotalColumn(), 6);
+}
+
+}  // namespace
+
+#include "grid_formula_test.moc"
