@@ -1,6 +1,7 @@
 // The formula list dialog with its form, and the usage dialog.
 #include "quote/chart/formula_list_dialog.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QMetaObject>
 #include <QTextEdit>

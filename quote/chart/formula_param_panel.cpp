@@ -97,7 +97,7 @@ void CDescFormDlg::SetStatus(SelfIndex* formula, int slot, bool readOnly) {
 
   // The user's saved values, by name.
   if (n > 0) {
-    std::vector<ParamInfoEx> saved(size_t(n));
+    std::vector<ParamInfoEx> saved(static_cast<size_t>(n));
     std::memset(static_cast<void*>(saved.data()), 0, saved.size() * sizeof(ParamInfoEx));
     const int count = std::min(LoadParamToDB(formula->nset, formula->code, n, saved.data()), n);
     for (int k = 0; k < count; ++k) {

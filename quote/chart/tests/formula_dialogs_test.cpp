@@ -28,6 +28,7 @@
 #include "quote/chart/tests/chart_object_fixture.h"
 #include "quote/services/context/orvex_context.h"
 #include "quote/services/text_codec.h"
+#include "skin/skin_implement.h"
 #include "testing/dialog_responder.h"
 #include "testing/recording_painter.h"
 
@@ -73,7 +74,7 @@ class FormulaDialogs : public ChartObjectFixture {
   }
   // The stored value of a parameter (its current value).
   static double stored(const char* code, int i, int count) {
-    std::vector<ParamInfoEx> rows(size_t(count));
+    std::vector<ParamInfoEx> rows(static_cast<size_t>(count));
     std::memset(static_cast<void*>(rows.data()), 0, rows.size() * sizeof(ParamInfoEx));
     EXPECT_EQ(LoadParamToDB(0, code, count, rows.data()), count);
     return rows[size_t(i)].dValue;
