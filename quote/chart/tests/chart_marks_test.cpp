@@ -9,6 +9,10 @@
 #include <QLibrary>
 #include <QMenu>
 
+#include <csignal>
+
+#include <sys/resource.h>
+
 #include "quote/chart/tests/chart_panel_fixture.h"
 #include "quote/facade/widgets/switch_ex.h"
 #include "quote/services/context/orvex_context.h"
@@ -197,14 +201,22 @@ TEST_F(ChartMarks, RestoresTheSavedMarksTheCatalogueListsAndKeepsTheSelectionInS
 TEST_F(ChartMarks, AFailedSaveKeepsThePreviousSelection) {
   chartWithCatalogue("B");
   ASSERT_TRUE(chart->loadChartMarksMenu(bar));
-  // The selection file's folder cannot take a new file.
-  const QString folder = context->config().userConfigPath().path();
-  ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+  // Files may not grow beyond 2 bytes while the selection "B|C" is written.
+  rlimit old{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit tiny = old;
+  tiny.rlim_cur = 2;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
   click("C", true);
-  EXPECT_FALSE(chart->saveChartMarks());
-  QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  const bool written = chart->saveChartMarks();
+  setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, oldSignal);
+  EXPECT_FALSE(written);
   EXPECT_EQ(saved(), "B");
   EXPECT_EQ(chart->activeMarks.keys(), (QStringList{"B", "C"}));
+  EXPECT_TRUE(chart->saveChartMarks());
+  EXPECT_EQ(saved(), "B|C");
 }
 
 TEST_F(ChartMarks, WithoutThePluginThereIsNoMenuAndNothingIsLogged) {
