@@ -140,9 +140,14 @@ bool CBaseChartPanel::saveChartMarks() {
   // Written whole beside the old file and then put in its place: a failed
   // write leaves the previous selection.
   QSaveFile file(context().config().userConfigPath().filePath(kSavedFile));
-  if (!file.open(QIODevice::WriteOnly))
+  // Unbuffered, so that a short write shows here.
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
     return false;
-  file.write(QStringList(activeMarks.keys()).join(QLatin1Char('|')).toUtf8());
+  const QByteArray text = QStringList(activeMarks.keys()).join(QLatin1Char('|')).toUtf8();
+  if (file.write(text) != text.size()) {
+    file.cancelWriting();
+    return false;
+  }
   return file.commit();
 }
 

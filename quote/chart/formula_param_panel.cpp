@@ -34,14 +34,10 @@ constexpr int kScrollWidth = 8;
 constexpr int kMinColumn = 8;
 constexpr double kSame = 1e-6;
 
-// A record's value of `slot`; null for a slot outside the records.
-double* slotValue(ParamInfoEx& p, int slot) {
-  return slot >= 0 && slot < kSlots ? &p.dValues[slot] : nullptr;
-}
-
+// The records are packed: their doubles are reached by member access only.
 void setSlot(ParamInfoEx& p, int slot, double v) {
-  if (double* s = slotValue(p, slot))
-    *s = v;
+  if (slot >= 0 && slot < kSlots)
+    p.dValues[slot] = v;
 }
 
 int nameLength(const ParamInfoEx& p) { return int(strnlen(p.szCode, sizeof p.szCode)); }
@@ -189,7 +185,8 @@ void CDescFormDlg::GetCurrData(double* out) {
   ParamInfoEx** records = params(n);
   for (int i = 0; i < n && i < kSpinBoxes; ++i) {
     ParamInfoEx& p = *records[i];
-    const double v = std::max(p.dMin, std::min(p.dMax, double(spins_[size_t(i)]->value())));
+    const double lowest = p.dMin, highest = p.dMax;
+    const double v = std::max(lowest, std::min(highest, double(spins_[size_t(i)]->value())));
     setSlot(p, slot_, v);
     current_[size_t(i)] = v;
   }
@@ -227,14 +224,14 @@ void CDescFormDlg::paintEvent(QPaintEvent*) {
                    tr("本指标无参数需要设置"));
     return;
   }
-  for (int i = firstRow_; i < firstRow_ + rowsPerPage_ && i < n && i < kShownParams; ++i) {
+  // Only the rows with a spin box have a place.
+  for (int i = firstRow_; i < firstRow_ + rowsPerPage_ && i < n && i < kSpinBoxes; ++i) {
     const Cell& cell = layout_[size_t(i)];
     const int y = (cell.row - firstRow_) * kSpinRowPitch + 2;
     const QString name = fromGBK(QByteArray(records[i]->szCode, nameLength(*records[i])).constData()).toUpper();
     skin->drawText(painter, QPointF(1, y), (cell.column - 1) * charWidth_, QStringLiteral("TXT"),
                    QStringLiteral("StockText"), name);
-    if (i < kSpinBoxes)
-      spins_[size_t(i)]->move(cell.column * charWidth_ - 2, y);
+    spins_[size_t(i)]->move(cell.column * charWidth_ - 2, y);
   }
 }
 

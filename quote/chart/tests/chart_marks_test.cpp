@@ -74,6 +74,7 @@ class ChartMarks : public charttest::ChartPanelFixture {
     installPlugin();
     startChart(3, setcode, code);
     chart->setPanelStyle(8, 2);
+    ASSERT_TRUE(chart->appendObject(0, chart->AddObjectByIndex(OBJECT_TYPE(34), -1, nullptr)));
     writeFile(systemFile("trade_object.json"), kCatalogue);
     writeFile(userFile("trade_object_saved.json"), selection);
     bar = new CSwitchEx(*context, host.get());
@@ -193,6 +194,7 @@ TEST_F(ChartMarks, RestoresTheSavedMarksTheCatalogueListsAndKeepsTheSelectionInS
   second.fillStockData(stockOf(0, "000001"));
   second.layout(2);
   second.setPanelStyle(8, 2);
+  ASSERT_TRUE(second.appendObject(0, second.AddObjectByIndex(OBJECT_TYPE(34), -1, nullptr)));
   CSwitchEx secondBar(*context, host.get());
   ASSERT_TRUE(second.loadChartMarksMenu(&secondBar));
   EXPECT_EQ(second.activeMarks.keys(), QStringList{"C"});

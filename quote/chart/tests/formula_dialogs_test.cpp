@@ -162,17 +162,17 @@ TEST_F(FormulaDialogs, PanelMergesSavedValuesStoresChangesAndWrapsAtTheBounds) {
   panel.SetKernel(kernel);
   panel.SetStatus(record, 6, false);
   EXPECT_EQ(panel.spinBox(1)->value(), 7);
-  EXPECT_EQ(param(1).dValues[6], 7);
+  EXPECT_EQ(double(param(1).dValues[6]), 7);
   EXPECT_EQ(panel.spinBox(2)->value(), 3);  // the default
-  EXPECT_EQ(param(2).dValues[6], 3);
+  EXPECT_EQ(double(param(2).dValues[6]), 3);
 
   QSignalSpy changed(&panel, &CDescFormDlg::dynChangeZbParam);
   panel.spinBox(0)->setValue(20);
   panel.spinBox(0)->stepBy(1);  // beyond the maximum: the minimum
   EXPECT_EQ(panel.spinBox(0)->value(), 1);
   EXPECT_EQ(panel.currentValue(0), 1);
-  EXPECT_EQ(param(0).dValue, 1);
-  EXPECT_EQ(param(0).dValues[6], 1);
+  EXPECT_EQ(double(param(0).dValue), 1);
+  EXPECT_EQ(double(param(0).dValues[6]), 1);
   EXPECT_EQ(stored("WRAP", 0, 3), 1);
   panel.spinBox(0)->stepBy(-1);  // below the minimum: the maximum
   EXPECT_EQ(stored("WRAP", 0, 3), 20);
@@ -186,7 +186,7 @@ TEST_F(FormulaDialogs, PanelMergesSavedValuesStoresChangesAndWrapsAtTheBounds) {
   }
   double out[32] = {};
   panel.GetCurrData(out);
-  EXPECT_EQ(param(1).dValues[6], 7);
+  EXPECT_EQ(double(param(1).dValues[6]), 7);
   EXPECT_EQ(out[1], 0);
   EXPECT_EQ(panel.paramCount(), 0);
 }
@@ -210,7 +210,7 @@ TEST_F(FormulaDialogs, ParameterDialogRestoresDefaultsAndTakesTheValuesOnClose) 
   ASSERT_EQ(stored("ADJ", 0, 2), 9);
   dialog.defaultButton()->click();
   EXPECT_EQ(stored("ADJ", 0, 2), 1);
-  EXPECT_EQ(param(0).dValues[4], 1);
+  EXPECT_EQ(double(param(0).dValues[4]), 1);
   EXPECT_EQ(dialog.panel()->spinBox(0)->value(), 1);
 
   orvex::testing::DialogResponder responder;
@@ -223,7 +223,7 @@ TEST_F(FormulaDialogs, ParameterDialogRestoresDefaultsAndTakesTheValuesOnClose) 
     dialog.closeButton()->click();
   });
   EXPECT_EQ(dialog.exec(), QDialog::Accepted);
-  EXPECT_EQ(param(1).dValues[4], 12);
+  EXPECT_EQ(double(param(1).dValues[4]), 12);
   EXPECT_EQ(dialog.panel()->paramCount(), 2);
 }
 

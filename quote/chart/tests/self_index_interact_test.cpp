@@ -23,8 +23,8 @@ using namespace charttest;
 
 namespace {
 
-// Pixels: bar i at x = i; a value v at y = 1000 - 50 v.
-double yOf(double v) { return 1000 - 50 * v; }
+// Pixels: bar i at x = i; a value v at y = 20000 - 500 v.
+double yOf(double v) { return 20000 - 500 * v; }
 
 class ChartObjectInteraction : public ChartObjectFixture {
  protected:
@@ -68,11 +68,11 @@ class ChartObjectInteraction : public ChartObjectFixture {
 };
 
 TEST_F(ChartObjectInteraction, HitTestByKind) {
-  auto lines = calculated(0, "LINES", "A:C;B:C+0.06;FAR:C+3;");
+  auto lines = calculated(0, "LINES", "A:C;B:C+0.006;FAR:C+3;");
   auto expert = calculated(2, "EXPH", "ENTERLONG:C>O;EXITLONG:C<O;");
   auto bars = price();
-  const int up = barWhere([](const AnalyData& b) { return b.close > b.open && b.high - b.low > 0.3; });
-  const int down = barWhere([](const AnalyData& b) { return b.close < b.open && b.high - b.low > 0.3; });
+  const int up = barWhere([](const AnalyData& b) { return b.close > b.open && b.high - b.low > 0.03; });
+  const int down = barWhere([](const AnalyData& b) { return b.close < b.open && b.high - b.low > 0.03; });
   ASSERT_GE(up, 0);
   ASSERT_GE(down, 0);
   const AnalyData& u = days[size_t(up)];
@@ -270,7 +270,7 @@ TEST_F(ChartObjectInteraction, PriceSignalAndLineTips) {
     EXPECT_TRUE(tips().isEmpty());
   }
 
-  auto lines = calculated(0, "TIPS", "A:C;B:C+0.06;__H:C+3;");
+  auto lines = calculated(0, "TIPS", "A:C;B:C+0.006;__H:C+3;");
   int count = 0;
   OutVarInfo* outs = ObjectAccess::kernel(*lines)->GetOutPut(count);
   ASSERT_EQ(count, 3);
@@ -283,7 +283,7 @@ TEST_F(ChartObjectInteraction, PriceSignalAndLineTips) {
     QString tip;
   } rows[] = {
       {yOf(c) - 1, "showTip:TIPS(A):" + QString::number(c, 'f', 3)},
-      {yOf(c) - 7, "showTip:TIPS(B):" + QString::number(c + 0.06, 'f', 1)},
+      {yOf(c) - 7, "showTip:TIPS(B):" + QString::number(c + 0.006, 'f', 1)},
       {yOf(c + 3), "showTip:TIPS:" + QString::number(c + 3, 'f', 4)},
   };
   for (const auto& row : rows) {
