@@ -312,6 +312,28 @@ TEST_F(FormulaDialogs, ListDialogShowsEveryTradingSystemAndKeepsParameterChanges
   EXPECT_EQ(stored("KEEPMAIN", 1, 2), 15);
 }
 
+TEST_F(FormulaDialogs, ListDialogWithoutOverlayListsTheConfiguredSpecialIndicatorsThatExist) {
+  addFormula(0, "ZJDL", "X:C;");
+  writeApp("config/addr.xml",
+           "<config><menu title=\"m\"/><web/><rights/><special>"
+           "<zh title=\"资金动力\" key=\"ZJDL\"/><zh title=\"无此公式\" key=\"NOSUCHZB\"/>"
+           "</special></config>");
+  ASSERT_TRUE(context->config().loadLocalAddrConfig());
+  ASSERT_EQ(context->config().getAllSpecialZBTitle().size(), 2);
+  CAllZSDlg dialog(*context, nullptr);
+  dialog.setWindowTitle("before");
+  dialog.Init(0, 4, QString(), false);
+  Ui_CAllZSDlg& ui = *dialog.form();
+  ASSERT_EQ(ui.tableZb->rowCount(), 2);
+  ASSERT_NE(ui.tableZb->item(0, 0), nullptr);
+  EXPECT_EQ(ui.tableZb->item(0, 0)->text(), "ZJDL");
+  char code[] = "ZJDL";
+  EXPECT_EQ(dialog.GetCurZBIndex(0, 0), face().GetIndexNo(0, code));
+  EXPECT_EQ(ui.tableZb->item(1, 0), nullptr);
+  EXPECT_EQ(dialog.GetCurZBIndex(1, 0), -1);
+  EXPECT_EQ(dialog.windowTitle(), "before");
+}
+
 TEST_F(FormulaDialogs, UsageDialogShowsTheUsageTextUnderTheCode) {
   addFormula(0, "KDJ", "X:C;");
   SelfIndex* record = face().GetIt(0, "KDJ");
