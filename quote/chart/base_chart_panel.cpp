@@ -75,6 +75,7 @@ CBaseChartPanel::CBaseChartPanel(COrvexWidget* host) : CStockPanel(host), axis(t
     clearRegion(r);
   expertInfo.reset();
   colourKInfo.reset();
+  bindChartMarks();
 }
 
 CBaseChartPanel::~CBaseChartPanel() {
@@ -315,6 +316,7 @@ bool CBaseChartPanel::SubObject(IChartObject* object) {
   for (auto it = activeMarks.begin(); it != activeMarks.end(); ++it) {
     if (it.value() == object) {
       activeMarks.erase(it);
+      saveChartMarks();
       break;
     }
   }

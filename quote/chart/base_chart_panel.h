@@ -27,6 +27,7 @@
 
 #include <QColor>
 #include <QJsonObject>
+#include <QLibrary>
 #include <QMap>
 #include <QPointF>
 #include <QRectF>
@@ -43,6 +44,7 @@ class QPainter;
 namespace Orvex {
 
 class CChartSelfIndexObject;
+class CSwitchEx;
 
 // A shown trading-system or coloured-K-line object of region 0 and its
 // title.
@@ -365,8 +367,33 @@ class ORVEX_EXPORT CBaseChartPanel : public CStockPanel {
   std::vector<char> workBuffer = std::vector<char>(kWorkBufferSize);
 
   CChartAxis axis;
+
+  // Chart marks: objects of the chart-marks plug-in in region 0, chosen
+  // by title from the catalogue "trade_object.json" of the system
+  // configuration folder; the titles shown are kept in
+  // "trade_object_saved.json" of the user's folder (ascending, joined by
+  // "|"), one selection for every chart.
+  using CreateChartObjectFunc = IChartObject* (*)(IChartAxis& axis, const char* json);
+  // The plug-in, loaded once per process from the application folder by
+  // the first chart panel that finds it; null entry until then.
+  static QLibrary m_libTradeObject;
+  static CreateChartObjectFunc m_pfnCreateChartObject;
+  static QString chartMarksLibraryPath();
+  // Adds the "显示" menu to the chart's switch bar and restores the saved
+  // selection; false when no menu was made (index, panel style other than
+  // 2, marks off, no plug-in, no catalogue) or the selection is unread.
+  bool loadChartMarksMenu(CSwitchEx* bar);
+  // Creates the saved marks (not calculated); false when the file is
+  // unread.
+  bool loadChartMarks();
+  // Writes the selection; false when it could not be written.
+  bool saveChartMarks();
   QMap<QString, QJsonObject> markCatalogue;
   QMap<QString, IChartObject*> activeMarks;
+
+ public Q_SLOTS:
+  void onClickChartObjectMenu(bool checked);
+  void onShowChartObjectMenu();
 
  Q_SIGNALS:
   void msgJZZG(double* pJzzgValue);
@@ -374,6 +401,10 @@ class ORVEX_EXPORT CBaseChartPanel : public CStockPanel {
   void SetAxis(int nAxis, QActionGroup* group, int idx);
 
  private:
+  static void bindChartMarks();
+  // The mark object of a catalogue title in region 0; null when it is
+  // shown already, unknown, refused or not made.
+  IChartObject* createChartMark(const QString& title);
   // The formula objects (type 0) of every region, in region order.
   template <class F>
   void forEachFormulaObject(F f);

@@ -152,8 +152,12 @@ int CChartAxis::chooseFrom(const char** items, const char** shortcuts, int* chec
   }
   if (actions.isEmpty())
     return -1;
+  // An entry triggered while the menu runs counts as chosen too (exec
+  // returns only what was clicked).
+  QAction* triggered = nullptr;
+  QObject::connect(&menu, &QMenu::triggered, &menu, [&triggered](QAction* a) { triggered = a; });
   QAction* chosen = menu.exec(QCursor::pos());
-  return actions.indexOf(chosen);
+  return actions.indexOf(chosen ? chosen : triggered);
 }
 
 int CChartAxis::makeChoices(const char** items, const char** shortcuts) {

@@ -139,13 +139,6 @@ bool CChartSelfIndexObject::deleteObject() {
   return true;
 }
 
-int CChartSelfIndexObject::hitTest(double, double) { return -1; }
-void CChartSelfIndexObject::handleMousePress(double, double) {}
-void CChartSelfIndexObject::handleMousePressR(double, double) {}
-void CChartSelfIndexObject::handleMouseRelease(double, double) {}
-void CChartSelfIndexObject::handleMouseReleaseR(double, double) {}
-void CChartSelfIndexObject::handleMouseMove(double, double) {}
-
 bool CChartSelfIndexObject::isDrawableObject() const {
   return kind_ == 0 || kind_ == 1 || kind_ == 10;
 }

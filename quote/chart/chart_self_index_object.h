@@ -66,10 +66,12 @@ class ORVEX_EXPORT CChartSelfIndexObject : public IChartObject {
   bool calcRatio(int first, int last) override;
   double maximizeValue(int& bar) override;
   double minimizeValue(int& bar) override;
-  // The region's title pieces of the object, then its series. Hit tests
-  // and mouse handling come with the chart's interaction: until then
-  // nothing is hit.
+  // The region's title pieces of the object, then its series.
   bool paintIt(IChartPainter& painter) override;
+  // Hit test by kind; pointer moves show a tip for the bar under the
+  // pointer; a right press and release on the object opens its menu
+  // (usage, parameters, delete, edit formula). After "delete" the chart
+  // has deleted the object.
   int hitTest(double x, double y) override;
   void handleMousePress(double x, double y) override;
   void handleMousePressR(double x, double y) override;
@@ -159,6 +161,16 @@ class ORVEX_EXPORT CChartSelfIndexObject : public IChartObject {
                      int s);
   void paintSignals(IChartPainter& painter);
   double titleValue(int output, int bar) const;
+  // Interaction: the kernel output's name (empty when none); the tips by
+  // kind.
+  QByteArray outputName(int i) const;
+  int drawableHit(int bar, double y) const;
+  QString priceTip(int bar) const;
+  QString signalTip(int bar) const;
+  QString exRightsTip(int bar) const;
+  QString lineTip(int bar, double y) const;
+  // The context menu's choice; true when the chart deleted the object.
+  bool runChoice(int choice);
   static QString formatTitleValue(double v, int decimals, int format, const QString& unit);
 
   IChartAxis* axis_;

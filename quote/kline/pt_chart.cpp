@@ -2,10 +2,7 @@
 // destruction.
 #include "quote/kline/pt_chart.h"
 
-#include <QCoreApplication>
 #include <QDebug>
-#include <QDir>
-#include <QFileInfo>
 #include <QPushButton>
 #include <QTimer>
 
@@ -302,18 +299,6 @@ void CPTChart::InitSwitch() {
   if (!isFutures_)
     periodBar->AddNormalSwitch(QStringLiteral("品种叠加▼"), [this] { OverlapGP(); }, true);
   loadChartMarksMenu(periodBar);
-}
-
-bool CPTChart::loadChartMarksMenu(CSwitchEx* bar) {
-  if (!bar || !chartMarksEnabled || !isPanelAcceptInputEvent())
-    return false;
-  // The plug-in sits in the application's library folder; without it the
-  // chart has no marks menu, which is the normal case.
-  const QString plugin = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("libchartmarks.so"));
-  if (!QFileInfo::exists(plugin))
-    return false;
-  qInfo() << "chart marks plug-in present: its menu comes with the chart marks";
-  return false;
 }
 
 void CPTChart::resizeEvent(QResizeEvent* event) {

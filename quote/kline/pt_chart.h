@@ -227,7 +227,6 @@ class ORVEX_EXPORT CPTChart : public CBaseChartPanel {
   // An object the chart core made for a layout entry, or "KDJ" when it
   // made none or one without a formula behind it.
   IChartObject* layoutObject(CChartSelfIndexObject* made);
-  bool loadChartMarksMenu(CSwitchEx* bar);
   // Follows the cursor's bar after new bars (CalcAllRatio step 7).
   void followCursor();
   void clampWindow(bool keepFirst);

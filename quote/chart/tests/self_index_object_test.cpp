@@ -52,9 +52,8 @@ TEST_F(ChartObject, EachKindStartsWithItsOutputsAndAnswersItsQueries) {
     int bar = 0;
     EXPECT_TRUE(std::isnan(object->maximizeValue(bar)));
     EXPECT_EQ(bar, -1);
-    // Until the painter and the chart's interaction come, nothing is hit.
+    // A point in the caption strip is never a hit.
     EXPECT_EQ(object->hitTest(10, 10), -1);
-    EXPECT_TRUE(axis.calls.isEmpty());
     // The marks and price kinds compute from their stock's bars; kind 5
     // keeps what it is handed and computes nothing.
     EXPECT_EQ(object->calcIt(spdb, days.data(), int(days.size()), PERIOD_DAY, 1, 0), k.kind != 32 && k.kind != 5);
