@@ -23,8 +23,36 @@ IntradayFixture::~IntradayFixture() {
   host.reset();
 }
 
-void IntradayFixture::startPanel(int style, QSize size) {
-  ASSERT_TRUE(QFile::link(SKIN_PACKAGE_DIR, folders.appFile("skin")));
+void IntradayFixture::startPanel(int style, QSize size, const QMap<QByteArray, QByteArray>& dynamic) {
+  if (dynamic.isEmpty()) {
+    ASSERT_TRUE(QFile::link(SKIN_PACKAGE_DIR, folders.appFile("skin")));
+  } else {
+    // The packages linked in, the dark one's description rewritten.
+    const QDir from(SKIN_PACKAGE_DIR);
+    ASSERT_TRUE(QDir().mkpath(folders.appFile("skin/dark")));
+    for (const QString& entry : from.entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
+      if (entry != QLatin1String("dark"))
+        ASSERT_TRUE(QFile::link(from.filePath(entry), folders.appFile("skin/" + entry)));
+    const QDir dark(from.filePath("dark"));
+    for (const QString& entry : dark.entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
+      if (entry != QLatin1String("skin.xml"))
+        ASSERT_TRUE(QFile::link(dark.filePath(entry), folders.appFile("skin/dark/" + entry)));
+    QFile in(dark.filePath("skin.xml"));
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    QByteArray xml = in.readAll();
+    const int at = xml.indexOf("<dynamic ");
+    ASSERT_GE(at, 0);
+    for (auto it = dynamic.cbegin(); it != dynamic.cend(); ++it) {
+      const QByteArray name = " " + it.key() + "=\"";
+      const int from = xml.indexOf(name, at);
+      ASSERT_GE(from, 0) << it.key().constData();
+      const int start = from + name.size();
+      xml.replace(start, xml.indexOf('"', start) - start, it.value());
+    }
+    QFile out(folders.appFile("skin/dark/skin.xml"));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(xml);
+  }
   start();
   ASSERT_TRUE(context->skin() && context->skin()->ChangeSkin("dark"));
   host = std::make_unique<Orvex::COrvexWidget>(*context, nullptr, nullptr);
@@ -127,35 +155,9 @@ Orvex::CurrStockDataEx IntradayFixture::snapshotOf(short setcode, const char* co
 
 void IntradayFixture::screenshot(const QString& name) {
   QImage image(host->size(), QImage::Format_ARGB32);
-  image.fill(context->skin()->GetColor(QStringLiteral("BACKGROUND")));
+  image.fill(Qt::black);
   QPainter p(&image);
-  p.setPen(QColor(90, 90, 90));
-  p.drawRect(QRectF(panel->plotLeft, panel->chartTop, panel->plotRight - panel->plotLeft,
-                    panel->chartBottom - panel->chartTop));
-  p.drawLine(QPointF(panel->plotLeft, panel->priceMiddle), QPointF(panel->plotRight, panel->priceMiddle));
-  p.drawLine(QPointF(panel->plotLeft, panel->priceBottom), QPointF(panel->plotRight, panel->priceBottom));
-  const double top = panel->chartTop, bottom = panel->pricePlotBottom;
-  const double r = panel->referencePrice_, h = panel->priceHalfRange;
-  auto y = [&](double v) { return top + (r + h - v) * (bottom - top) / (2 * h); };
-  auto x = [&](int i) { return i < panel->xPositions.size() ? panel->xPositions[i] : panel->plotRight; };
-  for (int i = 1; i < panel->minutes.size(); ++i) {
-    p.setPen(QColor(230, 230, 230));
-    p.drawLine(QPointF(x(i - 1), y(panel->minutes[i - 1].price)), QPointF(x(i), y(panel->minutes[i].price)));
-    p.setPen(QColor(230, 200, 40));
-    p.drawLine(QPointF(x(i - 1), y(panel->minutes[i - 1].average)), QPointF(x(i), y(panel->minutes[i].average)));
-  }
-  const double vb = panel->volumeBottom, vt = panel->priceBottom;
-  auto measure = [&](const Orvex::MinuteData& m) { return panel->isIndex_ ? m.amount / 10000 : double(m.volume); };
-  p.setPen(QColor(200, 60, 60));
-  for (int i = 0; i < panel->minutes.size(); ++i)
-    p.drawLine(QPointF(x(i), vb), QPointF(x(i), vb - (vb - vt) * measure(panel->minutes[i]) / panel->volumeMax));
-  p.setPen(QColor(200, 200, 200));
-  p.drawText(QPointF(4, 16), QStringLiteral("%1 %2 ref %3 half %4 minutes %5")
-                                 .arg(QString::fromLatin1(panel->currentStock().code))
-                                 .arg(name)
-                                 .arg(r, 0, 'f', 2)
-                                 .arg(h, 0, 'f', 3)
-                                 .arg(panel->minutes.size()));
+  panel->paintEvent(p);
   p.end();
   QDir().mkpath(SCREENSHOT_DIR);
   ASSERT_TRUE(image.save(QStringLiteral(SCREENSHOT_DIR "/intraday_%1.png").arg(name)));
