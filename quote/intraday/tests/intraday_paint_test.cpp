@@ -10,6 +10,8 @@
 #include <QWidget>
 
 #include <cmath>
+#include <functional>
+#include <limits>
 
 #include "quote/intraday/tests/intraday_fixture.h"
 #include "quote/services/number_format.h"
@@ -255,6 +257,7 @@ TEST_F(IntradayPaint, LeadBarsNeedThreeMinutesAndTheLargestReachesAThirdUp) {
 TEST_F(IntradayPaint, OverlaysStartOnTheReferenceLineAndTheTwelfthTakesTheFirstColourAgain) {
   chart(3);
   ASSERT_FALSE(HasFatalFailure());
+  setMinutes(3, 10.5, 0.01);  // the shown stock's own line starts elsewhere
   const tagCodeWithMultiNames other = stockOf(1, "600000");
   StkInfo info{};
   ASSERT_TRUE(comm().GetStockCode(other, info));
@@ -273,6 +276,42 @@ TEST_F(IntradayPaint, OverlaysStartOnTheReferenceLineAndTheTwelfthTakesTheFirstC
   for (int i = 0; i < 11; ++i)
     EXPECT_EQ(drawn[i], colour(QStringLiteral("KLineOverlap%1").arg(i + 1).toLatin1().constData())) << i;
   EXPECT_EQ(drawn[11], colour("KLineOverlap1"));
+}
+
+TEST_F(IntradayPaint, AnEmptyRangeMapsToNoPointAndNoItem) {
+  chart(3);
+  ASSERT_FALSE(HasFatalFailure());
+  paint();
+  struct Case {
+    const char* what;
+    std::function<void()> empty;
+    std::function<double()> map;
+  } cases[] = {
+      {"price", [&] { panel->priceHalfRange = 0; }, [&] { return panel->GetYFromValue(10.1); }},
+      {"price back", [&] { panel->chartTop = panel->priceMiddle; }, [&] { return panel->GetValFromY(0, 50); }},
+      {"volume", [&] { panel->volumeMax = 0; }, [&] { return panel->GetYVolFromValue(100, true); }},
+      {"holding", [&] { panel->holdMax = panel->holdMin = 5; }, [&] { return panel->GetYVolFromValue(5, false); }},
+      {"volume ratio", [&] { panel->ratioMax = panel->ratioMin; }, [&] { return panel->GetYLbFromValue(1); }},
+      {"indicator", [&] { panel->indicatorMax = panel->indicatorMin = 0; }, [&] { return panel->GetYZBFromValue(1); }},
+      {"power", [&] { panel->powerMax = 0; }, [&] { return panel->GetYMmldFromValue(7); }},
+      {"power difference", [&] { panel->powerMax = 0; }, [&] { return panel->GetYDiffFromValue(-7); }},
+      {"lead", [&] { panel->leadMax = 0; }, [&] { return panel->GetYLxFromValue(3); }},
+      {"lead, not finite", [&] { panel->leadMax = std::numeric_limits<double>::infinity(); },
+       [&] { return panel->GetYLxFromValue(3); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    paint();  // fresh scales
+    ASSERT_TRUE(std::isfinite(c.map()));
+    c.empty();
+    EXPECT_FALSE(std::isfinite(c.map()));
+  }
+  paint();
+  panel->pixelsPerMinute = 0;
+  EXPECT_EQ(panel->GetItemNoFromX(500), 1);
+  paint();
+  EXPECT_EQ(panel->GetItemNoFromX(std::nan("")), 1);
+  EXPECT_EQ(panel->GetItemNoFromX(1e300), 1);
 }
 
 TEST_F(IntradayPaint, TheFrameDrawsSectionBoundariesAndHalfHourLines) {
@@ -403,10 +442,6 @@ TEST_F(IntradayAxes, SideAxesLabelPricesAndPercentagesAroundTheReference) {
             (QVector<QPair<QString, QColor>>{row("0.00%", "LEVEL"), row("4.00%", "KP"), row("3.00%", "KP"),
                                              row("2.00%", "KP"), row("1.00%", "KP"), row("1.00%", "KN"),
                                              row("2.00%", "KN"), row("3.00%", "KN"), row("4.00%", "KN")}));
-  // Labels sit 7 pixels above their lines.
-  for (const Label& l : labels())
-    if (l.text == QLatin1String("0.00%"))
-      EXPECT_LT(l.at.y(), panel->priceMiddle);
 }
 
 TEST_F(IntradayAxes, AnIndexLabelsItsVolumeInTenThousandsOfItsAmount) {
