@@ -179,7 +179,7 @@ void CPTDynPanel::DrawIt(QPainter& painter) {
       const double y = GetYVolFromValue(measureOf(minutes[j], isIndex_), true);
       if (!std::isfinite(y) || IsEquals(y, V))
         continue;
-      bar(skin, painter, volumeKey(minutes[j].price, j == 0 ? r : minutes[j - 1].price), X(o + j), y, V);
+      bar(skin, painter, volumeKey(minutes[j].price, j == 0 ? r : double(minutes[j - 1].price)), X(o + j), y, V);
     }
   }
 

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QProcess>
+#include <QResource>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -24,37 +28,60 @@ IntradayFixture::~IntradayFixture() {
 }
 
 void IntradayFixture::startPanel(int style, QSize size, const QMap<QByteArray, QByteArray>& dynamic) {
-  if (dynamic.isEmpty()) {
-    ASSERT_TRUE(QFile::link(SKIN_PACKAGE_DIR, folders.appFile("skin")));
-  } else {
-    // The packages linked in, the dark one's description rewritten.
+  ASSERT_TRUE(QFile::link(SKIN_PACKAGE_DIR, folders.appFile("skin")));
+  // The skin engine lives as long as the process: a variant of the dark
+  // skin is a package of its own name, loaded beside the shipped ones.
+  static int variants = 0;
+  const QString variant = QStringLiteral("darkvariant%1").arg(++variants);
+  const QString package = folders.appFile(variant + ".skin");
+  if (!dynamic.isEmpty()) {
     const QDir from(SKIN_PACKAGE_DIR);
-    ASSERT_TRUE(QDir().mkpath(folders.appFile("skin/dark")));
-    for (const QString& entry : from.entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
-      if (entry != QLatin1String("dark"))
-        ASSERT_TRUE(QFile::link(from.filePath(entry), folders.appFile("skin/" + entry)));
-    const QDir dark(from.filePath("dark"));
-    for (const QString& entry : dark.entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
-      if (entry != QLatin1String("skin.xml"))
-        ASSERT_TRUE(QFile::link(dark.filePath(entry), folders.appFile("skin/dark/" + entry)));
-    QFile in(dark.filePath("skin.xml"));
-    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
-    QByteArray xml = in.readAll();
-    const int at = xml.indexOf("<dynamic ");
-    ASSERT_GE(at, 0);
-    for (auto it = dynamic.cbegin(); it != dynamic.cend(); ++it) {
-      const QByteArray name = " " + it.key() + "=\"";
-      const int from = xml.indexOf(name, at);
-      ASSERT_GE(from, 0) << it.key().constData();
-      const int start = from + name.size();
-      xml.replace(start, xml.indexOf('"', start) - start, it.value());
+    const QString root = QStringLiteral("/intraday_dark_source");
+    ASSERT_TRUE(QResource::registerResource(from.filePath("dark.skin"), root));
+    const QString source = folders.appFile("dark_source");
+    QString qrc = QStringLiteral("<RCC><qresource prefix=\"/\">\n");
+    QDirIterator it(":" + root, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      const QString path = it.next();
+      const QString relative = path.mid(root.size() + 2);
+      QFile in(path);
+      ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+      QByteArray bytes = in.readAll();
+      if (relative == QLatin1String("skin.xml")) {
+        bytes.replace("<skin name=\"dark\"", "<skin name=\"" + variant.toLatin1() + "\"");
+        const int at = bytes.indexOf("<dynamic ");
+        ASSERT_GE(at, 0);
+        for (auto d = dynamic.cbegin(); d != dynamic.cend(); ++d) {
+          const QByteArray name = " " + d.key() + "=\"";
+          const int found = bytes.indexOf(name, at);
+          ASSERT_GE(found, 0) << d.key().constData();
+          const int start = found + name.size();
+          bytes.replace(start, bytes.indexOf('"', start) - start, d.value());
+        }
+      }
+      const QString target = source + "/" + relative;
+      ASSERT_TRUE(QDir().mkpath(QFileInfo(target).path()));
+      QFile out(target);
+      ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+      out.write(bytes);
+      qrc += QStringLiteral("<file alias=\"%1\">%2</file>\n").arg(relative, target);
     }
-    QFile out(folders.appFile("skin/dark/skin.xml"));
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(xml);
+    QResource::unregisterResource(from.filePath("dark.skin"), root);
+    qrc += QStringLiteral("</qresource></RCC>\n");
+    QFile qrcFile(source + ".qrc");
+    ASSERT_TRUE(qrcFile.open(QIODevice::WriteOnly));
+    qrcFile.write(qrc.toUtf8());
+    qrcFile.close();
+    QProcess rcc;
+    rcc.start(QStringLiteral(ORVEX_RCC), {QStringLiteral("-binary"), qrcFile.fileName(), QStringLiteral("-o"), package});
+    ASSERT_TRUE(rcc.waitForFinished(30000) && rcc.exitCode() == 0) << rcc.readAllStandardError().constData();
   }
   start();
   ASSERT_TRUE(context->skin() && context->skin()->ChangeSkin("dark"));
+  if (!dynamic.isEmpty()) {
+    ASSERT_TRUE(context->skin()->LoadSkin(QFileInfo(package)));
+    ASSERT_TRUE(context->skin()->ChangeSkin(variant));
+  }
   host = std::make_unique<Orvex::COrvexWidget>(*context, nullptr, nullptr);
   host->resize(size);
   panel = new Probe(host.get());

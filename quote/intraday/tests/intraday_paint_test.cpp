@@ -46,7 +46,10 @@ class IntradayPaint : public IntradayFixture {
     if (HasFatalFailure())
       return;
     panel->setPanelAttributeValue(6001, stockOf(1, "600000"));
-    settle();
+    // Before the open the server keeps some answers back: the minutes are
+    // set by hand anyway.
+    orvex::testing::waitUntil([&] { return panel->pendingAnswers() == 0; }, 3000);
+    orvex::testing::waitUntil([] { return false; }, 50);
     setMinutes(count, 10.0, 0.01);
   }
   void setMinutes(int count, double start, double step) {
@@ -302,6 +305,7 @@ TEST_F(IntradayPaint, AnEmptyRangeMapsToNoPointAndNoItem) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     paint();  // fresh scales
+    panel->indicatorMax = 2;  // nothing here sets the indicator range
     ASSERT_TRUE(std::isfinite(c.map()));
     c.empty();
     EXPECT_FALSE(std::isfinite(c.map()));
@@ -576,6 +580,9 @@ TEST_F(IntradayInfo, ANarrowChartShowsOnlyTheTime) {
 }
 
 TEST_F(IntradayInfo, EnglishCaptionsComeFromTheTranslation) {
+  host->resize(1400, 600);  // the English captions are wider
+  QResizeEvent resize(host->size(), QSize());
+  panel->resizeEvent(&resize);
   QTranslator english;
   ASSERT_TRUE(english.load(QStringLiteral(":/QM/en_US/orvex_intraday.qm")));
   QCoreApplication::installTranslator(&english);
