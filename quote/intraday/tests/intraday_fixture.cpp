@@ -77,11 +77,11 @@ void IntradayFixture::startPanel(int style, QSize size, const QMap<QByteArray, Q
     ASSERT_TRUE(rcc.waitForFinished(30000) && rcc.exitCode() == 0) << rcc.readAllStandardError().constData();
   }
   start();
-  ASSERT_TRUE(context->skin() && context->skin()->ChangeSkin("dark"));
+  ASSERT_TRUE(context->skin());
   if (!dynamic.isEmpty()) {
     ASSERT_TRUE(context->skin()->LoadSkin(QFileInfo(package)));
-    ASSERT_TRUE(context->skin()->ChangeSkin(variant));
   }
+  ASSERT_TRUE(context->skin()->ChangeSkin(dynamic.isEmpty() ? QStringLiteral("dark") : variant));
   host = std::make_unique<Orvex::COrvexWidget>(*context, nullptr, nullptr);
   host->resize(size);
   panel = new Probe(host.get());

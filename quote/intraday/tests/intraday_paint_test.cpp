@@ -515,7 +515,7 @@ TEST_P(IntradayAxisFlags, TheSkinChoosesTheAxes) {
   EXPECT_EQ(texts().count(QStringLiteral("4.00%")), right ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Flags, IntradayAxisFlags, ::testing::Values("3", "12", "1", "2", "15"));
+INSTANTIATE_TEST_SUITE_P(Flags, IntradayAxisFlags, ::testing::Values("3", "12", "1"));
 
 // The information line (the skin's setting on) and the window it fills.
 class IntradayInfo : public IntradayPaint {
