@@ -448,6 +448,38 @@ TEST_F(IntradayAxes, SideAxesLabelPricesAndPercentagesAroundTheReference) {
                                              row("2.00%", "KN"), row("3.00%", "KN"), row("4.00%", "KN")}));
 }
 
+TEST_F(IntradayAxes, TheCursorMarkShowsTheValueUnderTheCursor) {
+  chart(3);
+  ASSERT_FALSE(HasFatalFailure());
+  paint();
+  fixScale();
+  panel->volumeMax = 1000;
+  panel->powerMax = 500;
+  const double T = panel->chartTop, M = panel->priceMiddle, A = panel->priceBottom, V = panel->volumeBottom;
+  struct Case {
+    const char* what;
+    int mode;
+    double y;
+    QString mark;
+  } cases[] = {
+      {"left, reference line", 1, M, "10.00"},
+      {"left, chart top", 1, T, "10.40"},
+      {"right, chart top", 2, T, "4.00%"},
+      {"left, volume area middle", 1, (A + V) / 2, "500"},
+      {"right, volume area middle", 2, (A + V) / 2, "500"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    device.clear();
+    {
+      QPainter p(&device);
+      panel->DrawAxisArea(p, QPointF(c.mode == 1 ? 0 : panel->plotRight, 0), c.mode, true, c.y);
+    }
+    ASSERT_FALSE(texts().isEmpty());
+    EXPECT_EQ(texts().last(), c.mark);
+  }
+}
+
 TEST_F(IntradayAxes, AnIndexLabelsItsVolumeInTenThousandsOfItsAmount) {
   chart(3);
   ASSERT_FALSE(HasFatalFailure());
