@@ -2,10 +2,17 @@
 // ProcessUpdate, which builds the current minute (DTWH_currMinute) of a
 // stock at minute 240 with eight overlaid stocks, beside a memcpy of the
 // nine 1904-byte snapshots such an update reads.
+//
+// Its paint: a ten-day view (2,400 minutes) with eight overlays painted
+// into a 1920 x 1080 image, beside QPainter drawing the same polylines and
+// volume lines alone.
 #include "bench/bench_support.h"
 
 #include <QApplication>
 #include <QByteArray>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
 
 #include <cstring>
 #include <memory>
@@ -16,6 +23,7 @@
 #include "quote/facade/host/orvex_widget.h"
 #include "quote/intraday/pt_dyn_panel.h"
 #include "quote/services/context/orvex_context.h"
+#include "skin/skin_implement.h"
 
 namespace {
 
@@ -29,6 +37,7 @@ class BenchChart : public CPTDynPanel {
  public:
   using CPTDynPanel::CPTDynPanel;
   using CStockPanel::marketClosed_;
+  using CStockPanel::referencePrice_;
 };
 
 QByteArray codeOf(int i) { return QByteArray::number(600000 + i); }
@@ -64,6 +73,12 @@ QVector<MinuteData> dayOf() {
 // the first with the other eight overlaid, a whole day loaded.
 struct Rig {
   Rig() {
+    // The context over the built application folder, for its skin (dark).
+    qputenv("ORVEX_HOME", home.path().toUtf8());
+    if (qEnvironmentVariableIsEmpty("ORVEX_APPDIR"))
+      qputenv("ORVEX_APPDIR", QByteArray(ORVEX_BENCH_APPDIR));
+    if (context.Initialize(nullptr) && context.skin())
+      context.skin()->ChangeSkin(QStringLiteral("dark"));
     HostMoreInfo market{};
     market.market = 1;
     const short day[8] = {570, 690, 780, 900, 0, 0, 0, 0};
@@ -99,6 +114,7 @@ struct Rig {
     chart->answersExpected = true;
   }
 
+  QTemporaryDir home;
   COrvexGlobal context;
   COrvexWidget host{context, nullptr, nullptr};
   BenchChart* chart = nullptr;  // owned by the host
@@ -137,6 +153,73 @@ void BM_CopyNineSnapshots(benchmark::State& state) {
 }
 BENCHMARK(BM_CopyNineSnapshots);
 
+constexpr int kDays = 10;
+
+// The chart at 1920 x 1080 in a ten-day view of eight overlays, the nine
+// earlier days like today.
+void tenDays() {
+  BenchChart* c = rig->chart;
+  rig->host.resize(1920, 1080);
+  c->setRect(0, 0, 1920, 1080);
+  c->multiDay = true;
+  c->previousDays = kDays - 1;
+  const QVector<MinuteData> day = dayOf();
+  for (int d = 0; d < kDays - 1; ++d) {
+    c->dayReference[d] = 10;
+    c->dayDate[d] = kToday - kDays + d;
+    for (int i = 0; i < kMinutes; ++i)
+      c->dayMinutes[size_t(d) * CPTDynPanel::kDayMinutes + size_t(i)] = day[i];
+  }
+  c->minutes = day;
+  c->loadedMinutes = kMinutes;
+  c->referencePrice_ = 10;
+}
+
+void BM_IntradayPaintTenDays(benchmark::State& state) {
+  if (!rig->context.skin()) {
+    state.SkipWithError("no skin");
+    return;
+  }
+  tenDays();
+  QImage image(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+  for (auto _ : state) {
+    QPainter p(&image);
+    rig->chart->paintEvent(p);
+  }
+  if (rig->chart->axisMinutes != kDays * kMinutes || rig->chart->xPositions.size() != kDays * kMinutes + 1)
+    state.SkipWithError("the chart did not lay out ten days");
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_IntradayPaintTenDays)->Unit(benchmark::kMillisecond);
+
+// The same lines drawn by QPainter alone: ten days' price and average
+// polylines, today's eight overlays and 2,400 volume lines.
+void BM_QPainterSameLines(benchmark::State& state) {
+  tenDays();
+  QImage image(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+  QVector<QVector<QPointF>> lines;
+  QVector<QLineF> bars;
+  for (int d = 0; d < kDays * 2 + 8; ++d) {
+    QVector<QPointF> line;
+    for (int i = 0; i < kMinutes; ++i)
+      line.append(QPointF(70 + (d % kDays * kMinutes + i) * 0.74, 300 + (i % 30) * 3 + d));
+    lines.append(line);
+  }
+  for (int i = 0; i < kDays * kMinutes; ++i)
+    bars.append(QLineF(70 + i * 0.74, 900, 70 + i * 0.74, 900 - (i % 50)));
+  for (auto _ : state) {
+    QPainter p(&image);
+    p.fillRect(image.rect(), Qt::black);
+    p.setPen(QPen(Qt::white, 1));
+    for (const QVector<QPointF>& line : lines)
+      p.drawPolyline(line.constData(), line.size());
+    for (const QLineF& bar : bars)
+      p.drawLine(bar);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_QPainterSameLines)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -145,7 +228,7 @@ int main(int argc, char** argv) {
   auto setup = std::make_unique<Rig>();
   rig = setup.get();
   const int result =
-      orvex::bench::runWithRatios(argc, argv, {{"BM_IntradayPushedSnapshot", "BM_CopyNineSnapshots"}});
+      orvex::bench::runWithRatios(argc, argv, {{"BM_IntradayPushedSnapshot", "BM_CopyNineSnapshots"}, {"BM_IntradayPaintTenDays", "BM_QPainterSameLines"}});
   delete rig->chart;  // before its host
   rig = nullptr;
   return result;

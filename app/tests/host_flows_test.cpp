@@ -21,6 +21,7 @@ namespace {
 constexpr qint16 kMarketRequest = 31;
 constexpr qint16 kCodeListRequest = 1111;
 constexpr qint16 kBlocksRequest = 1360;
+constexpr qint16 kMinutesRequest = 1369;
 const QString kWizard = QStringLiteral("^CKeyGuyDialog$");
 // The quote link's TCP keep-alive notices a silent server within 7 s idle
 // and 5 probes 1 s apart; a closed one at once.
@@ -124,6 +125,29 @@ TEST_F(BareHostFlow, TypingACodeOpensThatStocksViewWithoutAWindowManager) {
   ASSERT_TRUE(desktop.click(viewArea(frame)));
   ASSERT_TRUE(desktop.waitForFocus(frame.id, kReactMs)) << qPrintable(desktop.describeWindows());
   typeCodeOpensTheStock(desktop, host, frame, QStringLiteral("e2e_wizard_600000_bare"));
+}
+
+// The stock view opened by typing a code holds the intraday chart: it asks
+// for the day's minutes and paints its price line.
+TEST_F(HostFlow, AStockOpenedByItsCodePaintsItsIntradayChart) {
+  const VirtualDesktop::Window frame = startToMainFrame();
+  ASSERT_TRUE(host.waitForLog(switchLine(1, 9002), kReactMs));
+  const int asked = countOf(quoteServer()->requests(), kMinutesRequest);
+  typeCodeOpensTheStock(desktop, host, frame, QStringLiteral("e2e_wizard_600000_chart"));
+  EXPECT_TRUE(orvex::testing::waitUntil(
+      [&] { return countOf(quoteServer()->requests(), kMinutesRequest) > asked; }, kReactMs, 100));
+  desktop.waitForStill(frame.geometry, 500, kReactMs);
+  const QString shot = desktop.saveScreenshot(QStringLiteral("e2e_intraday_600000"), frame.geometry);
+  ASSERT_FALSE(shot.isEmpty());
+  // The price line in either shipped skin's colour.
+  const QImage image = QImage(shot).convertToFormat(QImage::Format_RGB32);
+  int line = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QRgb c = image.pixel(x, y) & 0xffffff;
+      line += c == 0xe8ecf4 || c == 0x2050a0;
+    }
+  EXPECT_GT(line, 60) << "no price line in " << qPrintable(shot);
 }
 
 // Up and Down move the wizard's selection; Escape or a click elsewhere

@@ -125,10 +125,6 @@ void CPTDynPanel::createInfoWindow() {
   qWarning("intraday chart: no information window registered (CZstInfoDlg)");
 }
 
-void CPTDynPanel::paintEvent(QPainter&) {
-  // Drawn by the chart's painting layer.
-}
-
 bool CPTDynPanel::isPanelMultiSmall() const { return panelStyle() == 1 || panelStyle() == 6; }
 
 void CPTDynPanel::InitRegion() {

@@ -109,9 +109,40 @@ class ORVEX_EXPORT CPTDynPanel : public CBaseChartPanel {
   double CalcIt();
   void DTWH_currMinute(CurrStockDataEx& snapshot);
 
-  // Coordinates.
+  // Coordinates. A mapping over an empty range gives NaN, which the
+  // painting leaves out.
   double GetYFromValue(double price) const;
   int GetTimeFromX(double x);
+  double GetYLxFromValue(double lead) const;
+  double GetYVolFromValue(double value, bool volume) const;
+  double GetYLbFromValue(double ratio) const;
+  double GetYZBFromValue(double value) const;
+  double GetYMmldFromValue(int64_t power) const;
+  double GetYDiffFromValue(int64_t difference) const;
+  double GetXFromMinute(int minute, int day);
+  int GetItemNoFromTime(int minute);
+
+  // Painting (panel coordinates after paintEvent's translation).
+  void DrawIt(QPainter& painter);
+  void DrawFrame(QPainter& painter);
+  // mode 0 time axis, 1 left axis, 2 right axis; with `highlight` the
+  // cursor mark at `value` (x for the time axis, y for the side axes).
+  void DrawAxisArea(QPainter& painter, QPointF origin, int mode, bool highlight, double value);
+  void LonelyDrawAxis(QPainter& painter, int mode, bool highlight, double value);
+  // `index` is 1-based; below 1 counts as 1.
+  void DrawInfoArea(QPainter& painter, int index, bool fillWindow);
+  void DrawZBRegion(QPainter& painter);
+  bool CheckAverageValue() const;
+  void SetHideButtonWindow() {}
+  bool CheckTimeShow(int /*minute*/) const { return true; }
+  // The cross cursor and the self-drawn lines are drawn by the input and
+  // line layers.
+  void ShowSelfLine(QPainter& /*painter*/) {}
+  void InSwimArea(QPainter& /*painter*/, QPointF /*point*/) {}
+  void LeaveSwimArea(QPainter& /*painter*/) {}
+  // The last paint's lines-shown decision: false before the new day's
+  // minutes are valid.
+  bool linesShown = true;
 
   // Switch bars and commands (filled by the switch-bar layer).
   void InitSwitch() {}
@@ -173,6 +204,8 @@ class ORVEX_EXPORT CPTDynPanel : public CBaseChartPanel {
   int cursorItem = 0;
   QPointF cursorPoint;
   QPointF lastMouse;
+  // infoDrawn is the information window state (the cursor mode is on);
+  // infoShown says the cross cursor is drawn.
   bool infoShown = false, infoDrawn = false, axisMarksDrawn = false;
   bool keyCursor = false;
   int totalItems = 240;
@@ -232,6 +265,17 @@ class ORVEX_EXPORT CPTDynPanel : public CBaseChartPanel {
   void captureAuction(const CurrStockDataEx& snapshot);
   void fillMissing();
   void currentOverlays();
+  // Painting helpers.
+  double auctionLeft() const;
+  bool averageLessKind() const;
+  bool excludedKind() const;
+  QString volumeKey(double price, double previous) const;
+  void drawAuction(QPainter& painter, QVector<QPointF>& line);
+  void drawEarlierDays(QPainter& painter);
+  void drawTitle(QPainter& painter);
+  void drawCompactTitle(QPainter& painter);
+  void drawSideAxis(QPainter& painter, QPointF origin, bool left, bool highlight, double value);
+  void drawTimeAxis(QPainter& painter, QPointF origin, bool highlight, double value);
 };
 
 }  // namespace Orvex

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QProcess>
+#include <QResource>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -23,10 +27,61 @@ IntradayFixture::~IntradayFixture() {
   host.reset();
 }
 
-void IntradayFixture::startPanel(int style, QSize size) {
+void IntradayFixture::startPanel(int style, QSize size, const QMap<QByteArray, QByteArray>& dynamic) {
   ASSERT_TRUE(QFile::link(SKIN_PACKAGE_DIR, folders.appFile("skin")));
+  // The skin engine lives as long as the process: a variant of the dark
+  // skin is a package of its own name, loaded beside the shipped ones.
+  static int variants = 0;
+  const QString variant = QStringLiteral("darkvariant%1").arg(++variants);
+  const QString package = folders.appFile(variant + ".skin");
+  if (!dynamic.isEmpty()) {
+    const QDir from(SKIN_PACKAGE_DIR);
+    const QString root = QStringLiteral("/intraday_dark_source");
+    ASSERT_TRUE(QResource::registerResource(from.filePath("dark.skin"), root));
+    const QString source = folders.appFile("dark_source");
+    QString qrc = QStringLiteral("<RCC><qresource prefix=\"/\">\n");
+    QDirIterator it(":" + root, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      const QString path = it.next();
+      const QString relative = path.mid(root.size() + 2);
+      QFile in(path);
+      ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+      QByteArray bytes = in.readAll();
+      if (relative == QLatin1String("skin.xml")) {
+        bytes.replace("<skin name=\"dark\"", "<skin name=\"" + variant.toLatin1() + "\"");
+        const int at = bytes.indexOf("<dynamic ");
+        ASSERT_GE(at, 0);
+        for (auto d = dynamic.cbegin(); d != dynamic.cend(); ++d) {
+          const QByteArray name = " " + d.key() + "=\"";
+          const int found = bytes.indexOf(name, at);
+          ASSERT_GE(found, 0) << d.key().constData();
+          const int start = found + name.size();
+          bytes.replace(start, bytes.indexOf('"', start) - start, d.value());
+        }
+      }
+      const QString target = source + "/" + relative;
+      ASSERT_TRUE(QDir().mkpath(QFileInfo(target).path()));
+      QFile out(target);
+      ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+      out.write(bytes);
+      qrc += QStringLiteral("<file alias=\"%1\">%2</file>\n").arg(relative, target);
+    }
+    QResource::unregisterResource(from.filePath("dark.skin"), root);
+    qrc += QStringLiteral("</qresource></RCC>\n");
+    QFile qrcFile(source + ".qrc");
+    ASSERT_TRUE(qrcFile.open(QIODevice::WriteOnly));
+    qrcFile.write(qrc.toUtf8());
+    qrcFile.close();
+    QProcess rcc;
+    rcc.start(QStringLiteral(ORVEX_RCC), {QStringLiteral("-binary"), qrcFile.fileName(), QStringLiteral("-o"), package});
+    ASSERT_TRUE(rcc.waitForFinished(30000) && rcc.exitCode() == 0) << rcc.readAllStandardError().constData();
+  }
   start();
-  ASSERT_TRUE(context->skin() && context->skin()->ChangeSkin("dark"));
+  ASSERT_TRUE(context->skin());
+  if (!dynamic.isEmpty()) {
+    ASSERT_TRUE(context->skin()->LoadSkin(QFileInfo(package)));
+  }
+  ASSERT_TRUE(context->skin()->ChangeSkin(dynamic.isEmpty() ? QStringLiteral("dark") : variant));
   host = std::make_unique<Orvex::COrvexWidget>(*context, nullptr, nullptr);
   host->resize(size);
   panel = new Probe(host.get());
@@ -127,35 +182,9 @@ Orvex::CurrStockDataEx IntradayFixture::snapshotOf(short setcode, const char* co
 
 void IntradayFixture::screenshot(const QString& name) {
   QImage image(host->size(), QImage::Format_ARGB32);
-  image.fill(context->skin()->GetColor(QStringLiteral("BACKGROUND")));
+  image.fill(Qt::black);
   QPainter p(&image);
-  p.setPen(QColor(90, 90, 90));
-  p.drawRect(QRectF(panel->plotLeft, panel->chartTop, panel->plotRight - panel->plotLeft,
-                    panel->chartBottom - panel->chartTop));
-  p.drawLine(QPointF(panel->plotLeft, panel->priceMiddle), QPointF(panel->plotRight, panel->priceMiddle));
-  p.drawLine(QPointF(panel->plotLeft, panel->priceBottom), QPointF(panel->plotRight, panel->priceBottom));
-  const double top = panel->chartTop, bottom = panel->pricePlotBottom;
-  const double r = panel->referencePrice_, h = panel->priceHalfRange;
-  auto y = [&](double v) { return top + (r + h - v) * (bottom - top) / (2 * h); };
-  auto x = [&](int i) { return i < panel->xPositions.size() ? panel->xPositions[i] : panel->plotRight; };
-  for (int i = 1; i < panel->minutes.size(); ++i) {
-    p.setPen(QColor(230, 230, 230));
-    p.drawLine(QPointF(x(i - 1), y(panel->minutes[i - 1].price)), QPointF(x(i), y(panel->minutes[i].price)));
-    p.setPen(QColor(230, 200, 40));
-    p.drawLine(QPointF(x(i - 1), y(panel->minutes[i - 1].average)), QPointF(x(i), y(panel->minutes[i].average)));
-  }
-  const double vb = panel->volumeBottom, vt = panel->priceBottom;
-  auto measure = [&](const Orvex::MinuteData& m) { return panel->isIndex_ ? m.amount / 10000 : double(m.volume); };
-  p.setPen(QColor(200, 60, 60));
-  for (int i = 0; i < panel->minutes.size(); ++i)
-    p.drawLine(QPointF(x(i), vb), QPointF(x(i), vb - (vb - vt) * measure(panel->minutes[i]) / panel->volumeMax));
-  p.setPen(QColor(200, 200, 200));
-  p.drawText(QPointF(4, 16), QStringLiteral("%1 %2 ref %3 half %4 minutes %5")
-                                 .arg(QString::fromLatin1(panel->currentStock().code))
-                                 .arg(name)
-                                 .arg(r, 0, 'f', 2)
-                                 .arg(h, 0, 'f', 3)
-                                 .arg(panel->minutes.size()));
+  panel->paintEvent(p);
   p.end();
   QDir().mkpath(SCREENSHOT_DIR);
   ASSERT_TRUE(image.save(QStringLiteral(SCREENSHOT_DIR "/intraday_%1.png").arg(name)));

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMap>
 #include <QResizeEvent>
 
 #include <memory>
@@ -29,6 +30,8 @@ class Probe : public Orvex::CPTDynPanel {
   using CStockPanel::snapshot_;
   using CStockPanel::snapshotUpdated_;
   using CStockPanel::stkInfo_;
+  using CStockPanel::hasStkInfo_;
+  using CStockPanel::stockType_;
   char* stockCode() { return stock_.code; }
 };
 
@@ -36,8 +39,10 @@ class IntradayFixture : public charttest::ChartObjectFixture {
  protected:
   ~IntradayFixture() override;
   // Starts the market and a chart of `style` in an 800 x 600 host (no
-  // stock yet).
-  void startPanel(int style = 2, QSize size = QSize(800, 600));
+  // stock yet). `dynamic` overrides attributes of the dark skin's
+  // <dynamic> element (e.g. {"axis_flag", "3"}).
+  void startPanel(int style = 2, QSize size = QSize(800, 600),
+                  const QMap<QByteArray, QByteArray>& dynamic = {});
   // Applies a stock (attribute 6001) and waits for its minutes and the
   // answers to all its requests.
   void show(short setcode, const char* code);
@@ -65,8 +70,7 @@ class IntradayFixture : public charttest::ChartObjectFixture {
   void pushSnapshot(const Orvex::CurrStockDataEx& snapshot);
   // The communicator's snapshot of a stock.
   Orvex::CurrStockDataEx snapshotOf(short setcode, const char* code) const;
-  // Saves what the panel shows with a plain plot of its minutes (the
-  // chart's own painting draws the real chart).
+  // Saves what the chart paints into an image of the host's size.
   void screenshot(const QString& name);
 
   std::unique_ptr<Orvex::COrvexWidget> host;
