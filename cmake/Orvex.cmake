@@ -161,3 +161,24 @@ function(orvex_fuzz name)
   endif()
   add_dependencies(fuzzers ${name})
 endfunction()
+
+# orvex_translation(<name> <out-var>): compiles translations/<name>_en_US.ts
+# of the calling folder with lrelease and embeds it as ":/QM/en_US/<name>.qm";
+# <out-var> receives the generated source to add to the module.
+function(orvex_translation name out)
+  find_program(ORVEX_LRELEASE lrelease HINTS /usr/lib/qt5/bin NO_DEFAULT_PATH REQUIRED)
+  set(ts ${CMAKE_CURRENT_SOURCE_DIR}/translations/${name}_en_US.ts)
+  set(qm ${CMAKE_CURRENT_BINARY_DIR}/${name}.qm)
+  set(qrc ${CMAKE_CURRENT_BINARY_DIR}/${name}.qrc)
+  set(rcc ${CMAKE_CURRENT_BINARY_DIR}/qrc_${name}.cpp)
+  add_custom_command(OUTPUT ${qm}
+    COMMAND ${ORVEX_LRELEASE} -silent ${ts} -qm ${qm}
+    DEPENDS ${ts} VERBATIM)
+  file(GENERATE OUTPUT ${qrc} CONTENT
+    "<RCC><qresource prefix=\"/QM/en_US\"><file alias=\"${name}.qm\">${qm}</file></qresource></RCC>\n")
+  add_custom_command(OUTPUT ${rcc}
+    COMMAND Qt5::rcc -name ${name} ${qrc} -o ${rcc}
+    DEPENDS ${qm} ${qrc} VERBATIM)
+  set_source_files_properties(${rcc} PROPERTIES SKIP_AUTOMOC ON SKIP_AUTOUIC ON)
+  set(${out} ${rcc} PARENT_SCOPE)
+endfunction()
