@@ -54,7 +54,8 @@ bool HostSession::start() {
 
 bool HostSession::startLikeMakeRun() {
   QProcessEnvironment environment = environment_;
-  environment.remove(QStringLiteral("ORVEX_QUOTE_ADDR"));
+  for (const char* peer : {"ORVEX_QUOTE_ADDR", "ORVEX_GATEWAY_ADDR", "ORVEX_MARKETDATA_ADDR"})
+    environment.remove(QString::fromLatin1(peer));
   return launch(QStringLiteral("bash"),
                 {QStringLiteral(ORVEX_SOURCE_DIR "/scripts/run-host"), QStringLiteral(ORVEX_BIN_DIR)},
                 environment);
