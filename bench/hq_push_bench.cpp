@@ -4,6 +4,7 @@
 // one buffer.
 #include "bench/bench_support.h"
 #include "common/controls/zo_trade_page.h"
+#include "testing/recording_market_api.h"
 #include "trade/module/hq_mng.h"
 
 #include <QApplication>
@@ -20,24 +21,6 @@ namespace {
 constexpr int kStocks = 1000;
 constexpr int kRecords = 10000;
 constexpr int kPages = 50;
-
-// Takes subscriptions and sends nothing.
-class SilentApi : public HQAPI::CMarketApi {
- public:
-  void Init(HQAPI::CMarketSpi*) override {}
-  bool Start() override { return true; }
-  void Release() override { delete this; }
-  void RegisterServer(const char*) override {}
-  void SwitchServer(const char*) override {}
-  int SetProxy(HQAPI::PROXYTYPE, const char*, short, const char*, const char*) override { return 0; }
-  bool IsConnected() override { return true; }
-  int SubscribeMarketData(HQAPI::BUSITYPE, HQAPI::OPTYPE, const char*) override { return 0; }
-  int SubscribeMarketData(HQAPI::BUSITYPE, HQAPI::OPTYPE, long long) override { return 0; }
-  int Request(HQAPI::BUSITYPE, const void*, int&) override { return 0; }
-
- private:
-  ~SilentApi() = default;
-};
 
 std::string key(int i) { return "SH" + std::to_string(600000 + i); }
 
@@ -56,7 +39,7 @@ const QByteArray& records() {
 }
 
 void BM_PushToPages(benchmark::State& state) {
-  HqMng::setApiFactory([] { return new SilentApi; });
+  HqMng::setApiFactory([] { return new orvex::testing::RecordingMarketApi; });
   HqMng* hq = HqMng::GetInstance();
   hq->initHqMng();
   std::vector<std::unique_ptr<CZoTradePage>> pages;

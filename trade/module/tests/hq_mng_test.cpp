@@ -18,8 +18,10 @@
 #include <vector>
 
 #include "common/controls/zo_trade_page.h"
+#include "marketdata/client/marketdata_settings.h"
 #include "testing/log_capture.h"
 #include "testing/marketdata_server.h"
+#include "testing/recording_market_api.h"
 #include "testing/temp_folders.h"
 #include "testing/wait.h"
 
@@ -27,43 +29,9 @@ namespace {
 
 using orvex::testing::LogCapture;
 using orvex::testing::MarketDataServer;
+using orvex::testing::RecordingMarketApi;
 using orvex::testing::TempFolders;
 using orvex::testing::waitUntil;
-
-// Records every call as a line; the password goes in as "pw=<text>".
-class RecordingMarketApi : public HQAPI::CMarketApi {
- public:
-  explicit RecordingMarketApi(QStringList* calls, bool starts) : calls_(calls), starts_(starts) {}
-  void Init(HQAPI::CMarketSpi*) override { calls_->append("Init"); }
-  bool Start() override {
-    calls_->append("Start");
-    return starts_;
-  }
-  void Release() override {
-    calls_->append("Release");
-    delete this;
-  }
-  void RegisterServer(const char* address) override { calls_->append(QString("RegisterServer ") + address); }
-  void SwitchServer(const char* address) override {
-    calls_->append(QString("SwitchServer ") + (address ? address : "null"));
-  }
-  int SetProxy(HQAPI::PROXYTYPE type, const char* ip, short port, const char* user, const char* password) override {
-    calls_->append(QString("SetProxy %1 %2 %3 %4 pw=%5").arg(type).arg(ip).arg(port).arg(user, password));
-    return 0;
-  }
-  bool IsConnected() override { return true; }
-  int SubscribeMarketData(HQAPI::BUSITYPE type, HQAPI::OPTYPE op, const char* codes) override {
-    calls_->append(QString("Subscribe %1 %2 %3").arg(type).arg(op).arg(codes));
-    return 0;
-  }
-  int SubscribeMarketData(HQAPI::BUSITYPE, HQAPI::OPTYPE, long long) override { return -1; }
-  int Request(HQAPI::BUSITYPE, const void*, int&) override { return -1; }
-
- private:
-  ~RecordingMarketApi() = default;
-  QStringList* calls_;
-  bool starts_;
-};
 
 // A trade page that keeps what signal_HqData brought, delivered on its own
 // (the GUI) thread.
@@ -166,8 +134,8 @@ TEST_F(Recorded, ProxyFromTheGatewaysLocalFileWithoutLoggingThePassword) {
     QString call;  // empty: no proxy
   };
   const Case cases[] = {
-      {"Yes", "SOCKS5", "SetProxy 3 10.1.2.3 1080 alice pw=s3cr3t-Pw"},
-      {"Yes", "HTTP", "SetProxy 1 10.1.2.3 1080 alice pw=s3cr3t-Pw"},
+      {"Yes", "SOCKS5", "SetProxy 3 10.1.2.3 1080 alice s3cr3t-Pw"},
+      {"Yes", "HTTP", "SetProxy 1 10.1.2.3 1080 alice s3cr3t-Pw"},
       {"Yes", "socks5", ""},
       {"Yes", "SOCKS4", ""},
       {"yes", "SOCKS5", ""},
@@ -229,7 +197,7 @@ TEST_F(Recorded, OneServiceSubscriptionPerStockHoweverManyPagesHoldIt) {
   hq->subscribe(&a.page, 1, {"SZ000002", "SZ000002", "SZ000002"});
   hq->subscribe(&b.page, 1, {"SZ000001"});
   hq->unsubAll(&a.page);
-  EXPECT_EQ(after().mid(3), (QStringList{"Subscribe 0 1 SZ000001", "Subscribe 1 1 SZ000002"}));
+  EXPECT_EQ(after().mid(4), (QStringList{"Subscribe 0 1 SZ000001", "Subscribe 1 1 SZ000002"}));
   hq->subscribe(&b.page, 1, {"SZ000002"});
   EXPECT_EQ(after().last(), "Subscribe 1 0 SZ000002");
 
@@ -323,18 +291,26 @@ TEST_F(Recorded, ReconnectSubscribesEveryHeldStockOncePerTypeAndServerSwitches) 
   EXPECT_EQ(calls, (QStringList{"SwitchServer 10.1.1.1:15679", "SwitchServer null"}));
 }
 
-// Against the loopback market-data service, through the real client.
+// Against the loopback market-data service, through the real client (its
+// objects are linked into this program, so its waits can shrink).
 class Served : public ::testing::Test {
  protected:
   void SetUp() override {
+    // A dropped link is seen by the next ping, and retried at once.
+    auto& settings = fmdc::marketDataSettings();
+    settings.firstPing = std::chrono::milliseconds(150);
+    settings.pingInterval = std::chrono::milliseconds(50);
+    settings.failedAttemptPause = settings.closeRetryPause = settings.allFailedPause = std::chrono::milliseconds(10);
+    settings.disconnectPause = std::chrono::milliseconds(30);
     orvex::testing::serveMarketData(server, std::make_shared<orvex::testing::MarketDataFeed>());
     qputenv("ORVEX_MARKETDATA_ADDR", server.entry().toUtf8());
     ASSERT_TRUE(hq->initHqMng());
-    ASSERT_TRUE(server.waitForSessions(1));
+    ASSERT_TRUE(waitUntil([&] { return log.contains("connected and HQ Version: "); }));
   }
   void TearDown() override {
     hq->unInitHqMng();
     qunsetenv("ORVEX_MARKETDATA_ADDR");
+    fmdc::resetMarketDataSettings();
   }
   // The (un)subscriptions of a function that name `code`, as "add"/"del".
   QStringList requestsFor(qint32 funcid, const QByteArray& code) const {
@@ -348,6 +324,7 @@ class Served : public ::testing::Test {
 
   TempFolders folders;
   MarketDataServer server;
+  LogCapture log;
   HqMng* hq = HqMng::GetInstance();
 };
 
@@ -359,8 +336,7 @@ TEST_F(Served, PagesShareOneSubscriptionAndTheCachedRecord) {
   EXPECT_EQ(a.received().at(0).second.left(10), QByteArray("SH\0\0" "600000", 10));
 
   hq->subscribe(&b.page, 0, {"SH600000"});
-  ASSERT_EQ(b.count(), 0) << "queued on the page's thread";
-  ASSERT_TRUE(waitUntil([&] { return b.count() == 1; }));
+  ASSERT_EQ(b.count(), 1) << "replayed at once, on the caller's thread";
   EXPECT_EQ(b.received().at(0).second, a.received().at(0).second) << "the cached record";
   EXPECT_EQ(requestsFor(10002, "SH600000"), QStringList{"add"});
 
@@ -386,9 +362,11 @@ TEST_F(Served, AfterAReconnectEveryHeldStockIsSubscribedAgain) {
     return out;
   };
   ASSERT_TRUE(waitUntil([&] { return subscriptions().size() == 2; }));
+  log.clear();
   server.closeSessions(false);
   ASSERT_TRUE(waitUntil([&] { return subscriptions().size() >= 4; }, 15000));
   orvex::testing::settle(200);
+  EXPECT_TRUE(log.contains(QtWarningMsg, QStringLiteral("HQ disconnect断线")));
   const auto again = subscriptions().mid(2);
   ASSERT_EQ(again.size(), 2) << "one call per type";
   EXPECT_EQ(again.at(0).funcid, 10002);

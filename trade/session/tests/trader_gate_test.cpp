@@ -10,6 +10,7 @@
 
 #include <cstring>
 
+#include "testing/recording_market_api.h"
 #include "trade/gateway/tests/openssl_reference.h"
 #include "trade/module/hq_mng.h"
 #include "trade/session/rts_do.h"
@@ -105,35 +106,12 @@ TEST_F(Gate, PluginStageCountAndUnknownCommands) {
 }
 
 // The quote connection's server and proxy reach the quote manager.
-class RecordingApi : public HQAPI::CMarketApi {
- public:
-  explicit RecordingApi(QStringList* calls) : calls_(calls) {}
-  void Init(HQAPI::CMarketSpi*) override {}
-  bool Start() override { return true; }
-  void Release() override { delete this; }
-  void RegisterServer(const char*) override {}
-  void SwitchServer(const char* address) override {
-    calls_->append(QString("SwitchServer ") + (address ? address : "null"));
-  }
-  int SetProxy(HQAPI::PROXYTYPE type, const char* ip, short port, const char* user, const char* password) override {
-    calls_->append(QString("SetProxy %1 %2 %3 %4 %5").arg(type).arg(ip).arg(port).arg(user, password));
-    return 0;
-  }
-  bool IsConnected() override { return false; }
-  int SubscribeMarketData(HQAPI::BUSITYPE, HQAPI::OPTYPE, const char*) override { return 0; }
-  int SubscribeMarketData(HQAPI::BUSITYPE, HQAPI::OPTYPE, long long) override { return 0; }
-  int Request(HQAPI::BUSITYPE, const void*, int&) override { return 0; }
-
- private:
-  ~RecordingApi() = default;
-  QStringList* calls_;
-};
-
 TEST_F(Gate, QuoteServerAndProxy) {
   startTrader();
   QStringList calls;
-  HqMng::setApiFactory([&calls] { return new RecordingApi(&calls); });
+  HqMng::setApiFactory([&calls] { return new orvex::testing::RecordingMarketApi(&calls); });
   HqMng::GetInstance()->initHqMng();
+  calls.clear();
   int out = 7;
   EXPECT_FALSE(gate(json({{"cmd", "Hq_Switch_Server"}, {"path", "10.1.1.1"}}), &out, 4));
   EXPECT_FALSE(gate(json({{"cmd", "Hq_Switch_Server"}}), &out, 4));
