@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "testing/recording_market_api.h"
+#include "trade/gateway/gateway_settings.h"
 #include "trade/gateway/tests/openssl_reference.h"
 #include "trade/module/hq_mng.h"
 #include "trade/session/rts_do.h"
@@ -22,6 +23,17 @@ using tradertest::TraderFixture;
 
 class Gate : public TraderFixture {
  protected:
+  Gate() : saved(zocomm::gatewaySettings()) {
+    // Links that were closed come back within a test's patience.
+    zocomm::GatewaySettings& s = zocomm::gatewaySettings();
+    s.pausePollMs = 20;
+    s.readyPollMs = 50;
+    s.handshakePollMs = 20;
+    s.handshakeLimitMs = 1500;
+    s.retryPauseMs = 50;
+  }
+  ~Gate() override { zocomm::gatewaySettings() = saved; }
+  const zocomm::GatewaySettings saved;
   bool gate(const QByteArray& command, void* out, int outSize) {
     QByteArray text = command;
     return trader()->requestZocomm(text.data(), out, outSize);
