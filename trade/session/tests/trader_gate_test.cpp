@@ -10,6 +10,7 @@
 
 #include <cstring>
 
+#include "testing/log_capture.h"
 #include "testing/recording_market_api.h"
 #include "trade/gateway/gateway_settings.h"
 #include "trade/gateway/tests/openssl_reference.h"
@@ -124,19 +125,22 @@ TEST_F(Gate, QuoteServerAndProxy) {
   HqMng::setApiFactory([&calls] { return new orvex::testing::RecordingMarketApi(&calls); });
   HqMng::GetInstance()->initHqMng();
   calls.clear();
+  orvex::testing::LogCapture log;
   int out = 7;
   EXPECT_FALSE(gate(json({{"cmd", "Hq_Switch_Server"}, {"path", "10.1.1.1"}}), &out, 4));
   EXPECT_FALSE(gate(json({{"cmd", "Hq_Switch_Server"}}), &out, 4));
   const QJsonObject proxy{{"cmd", "Hq_SetProxy"}, {"ip", "10.2.2.2"}, {"port", 8080}, {"user", "u"},
-                          {"passwd", "p"}};
+                          {"passwd", "gate-Secret9"}};
   for (const char* type : {"http", "socket", "HTTP", "socks5", ""}) {
     QJsonObject command = proxy;
     command["type"] = type;
     EXPECT_FALSE(gate(json(command), &out, 4)) << type;
   }
   EXPECT_EQ(calls, (QStringList{"SwitchServer 10.1.1.1:15679", "SwitchServer null",
-                                "SetProxy 1 10.2.2.2 8080 u p", "SetProxy 3 10.2.2.2 8080 u p"}));
+                                "SetProxy 1 10.2.2.2 8080 u gate-Secret9",
+                                "SetProxy 3 10.2.2.2 8080 u gate-Secret9"}));
   EXPECT_EQ(out, 7);
+  EXPECT_EQ(log.count("gate-Secret9"), 0) << "the proxy password is never logged";
   HqMng::GetInstance()->unInitHqMng();
   HqMng::setApiFactory(nullptr);
 }
