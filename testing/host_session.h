@@ -43,7 +43,7 @@ class HostSession {
   QString output() const;
 
   QString home() const { return home_.path(); }
-  // Every line of the home's log files so far.
+  // Every line of the program's daily log files (<home>/Log/<yyyy-MM-dd>.log) so far.
   QString log() const;
   // Waits until the log holds `text` after the first `from` characters;
   // true when it came within the bound.
