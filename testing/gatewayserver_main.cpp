@@ -2,7 +2,8 @@
 // running the terminal on one machine. Speaks with the build's test keys
 // (the containers in bin/rts/crt), serves the small deterministic account
 // of testing/gateway_account.h on 127.0.0.1 (an ephemeral port, or the one
-// given as the first argument), prints "port <n>" on its first line and
+// given as the first argument), prints "port <n>" on its first line, then
+// "links ready <n>" whenever the number of hand-shaken links changes, and
 // serves until SIGINT or SIGTERM. Request texts are never printed.
 
 #include "testing/gateway_server.h"
@@ -31,7 +32,15 @@ int main(int argc, char** argv) {
   std::printf("port %u\n", unsigned(server.port()));
   std::fflush(stdout);
 
-  int signal = 0;
-  sigwait(&stop, &signal);
+  // Tells how many links have finished their hand-shake, at each change.
+  int ready = 0;
+  const timespec tick{0, 100 * 1000 * 1000};
+  while (sigtimedwait(&stop, nullptr, &tick) < 0) {
+    const int now = server.readyCount();
+    if (now == ready) continue;
+    ready = now;
+    std::printf("links ready %d\n", ready);
+    std::fflush(stdout);
+  }
   return 0;
 }

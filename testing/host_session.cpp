@@ -54,7 +54,8 @@ bool HostSession::start() {
 
 bool HostSession::startLikeMakeRun() {
   QProcessEnvironment environment = environment_;
-  environment.remove(QStringLiteral("ORVEX_QUOTE_ADDR"));
+  for (const char* peer : {"ORVEX_QUOTE_ADDR", "ORVEX_GATEWAY_ADDR", "ORVEX_MARKETDATA_ADDR"})
+    environment.remove(QString::fromLatin1(peer));
   return launch(QStringLiteral("bash"),
                 {QStringLiteral(ORVEX_SOURCE_DIR "/scripts/run-host"), QStringLiteral(ORVEX_BIN_DIR)},
                 environment);
@@ -81,7 +82,10 @@ QString HostSession::output() const {
 QString HostSession::log() const {
   const QDir folder(home_.filePath(QStringLiteral("Log")));
   QString text;
-  for (const QString& name : folder.entryList({QStringLiteral("*.log")}, QDir::Files, QDir::Name)) {
+  // The program's daily files only: the trade module's market-data client
+  // writes its own ("quorin-<date>.log") beside them.
+  const QStringList daily{QStringLiteral("\?\?\?\?-\?\?-\?\?.log")};
+  for (const QString& name : folder.entryList(daily, QDir::Files, QDir::Name)) {
     QFile file(folder.filePath(name));
     if (file.open(QIODevice::ReadOnly)) text += QString::fromUtf8(file.readAll());
   }

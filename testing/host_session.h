@@ -30,8 +30,8 @@ class HostSession {
   void setEnvironment(const QString& name, const QString& value);
   bool start();
   // Starts it as make run does (scripts/run-host): the script starts the
-  // quoteserver program, points host at it and stops it when host ends;
-  // an ORVEX_QUOTE_ADDR set here is dropped. The script's lines go to
+  // loopback peers (quoteserver, gatewayserver, mdserver), points host at
+  // them and stops them when host ends; peer addresses set here are dropped. The script's lines go to
   // output().
   bool startLikeMakeRun();
   bool isRunning() const { return process_.state() != QProcess::NotRunning; }
@@ -43,7 +43,7 @@ class HostSession {
   QString output() const;
 
   QString home() const { return home_.path(); }
-  // Every line of the home's log files so far.
+  // Every line of the program's daily log files (<home>/Log/<yyyy-MM-dd>.log) so far.
   QString log() const;
   // Waits until the log holds `text` after the first `from` characters;
   // true when it came within the bound.

@@ -247,17 +247,25 @@ TEST_F(HostFlow, MenusByMouse) {
   EXPECT_TRUE(desktop.waitForNoWindow(QStringLiteral("^关于本系统$"), kReactMs));
 }
 
-// As make run gives it to a newcomer: the close button asks, Yes ends the
-// program with 0 and the script's quote server with it.
-TEST_F(HostFlow, ClosingAsksAndMakeRunStopsTheServer) {
+// As make run gives it to a newcomer: the trade side links to the loopback
+// gateway and market-data service; the close button asks, Yes ends the
+// program with 0 and every peer of the script with it.
+TEST_F(HostFlow, ClosingAsksAndMakeRunStopsThePeers) {
   ASSERT_TRUE(host.startLikeMakeRun());
   const auto frame = desktop.waitForWindow(mainFrameTitle(), kStartMs, QSize(1024, 700));
   ASSERT_TRUE(frame) << qPrintable(host.output());
-  const QRegularExpressionMatch peer =
-      QRegularExpression(QStringLiteral("quote server (\\d+) serves")).match(host.output());
-  ASSERT_TRUE(peer.hasMatch()) << qPrintable(host.output());
-  const pid_t server = pid_t(peer.captured(1).toLongLong());
-  ASSERT_EQ(::kill(server, 0), 0);
+  QList<pid_t> peers;
+  for (const char* label : {"quote server", "trading gateway", "market-data service"}) {
+    const QRegularExpressionMatch peer =
+        QRegularExpression(QStringLiteral("%1 (\\d+) serves").arg(label)).match(host.output());
+    ASSERT_TRUE(peer.hasMatch()) << label << qPrintable(host.output());
+    peers.append(pid_t(peer.captured(1).toLongLong()));
+    ASSERT_EQ(::kill(peers.last(), 0), 0) << label;
+  }
+  EXPECT_TRUE(host.waitForLog(QStringLiteral("启动行情成功!"), kReactMs)) << qPrintable(host.log());
+  EXPECT_TRUE(orvex::testing::waitUntil(
+      [&] { return host.output().contains(QStringLiteral("links ready 2")); }, kStartMs, 40))
+      << "the DIVEZ and RUZUR links: " << qPrintable(host.output());
 
   ASSERT_TRUE(desktop.click(fromRight(frame.value(), 17, 19)));  // the close button
   // The question carries the program's name, as the frame does.
@@ -276,9 +284,9 @@ TEST_F(HostFlow, ClosingAsksAndMakeRunStopsTheServer) {
   ASSERT_TRUE(host.waitForExit(kStartMs)) << qPrintable(host.output());
   EXPECT_EQ(host.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(host.exitCode(), 0) << qPrintable(host.output());
-  EXPECT_TRUE(host.output().contains(QStringLiteral("quote server stopped")))
-      << qPrintable(host.output());
-  EXPECT_NE(::kill(server, 0), 0) << "the quote server " << server << " still runs";
+  for (const char* label : {"quote server", "trading gateway", "market-data service"})
+    EXPECT_TRUE(host.output().contains(QStringLiteral("%1 stopped").arg(label))) << qPrintable(host.output());
+  for (pid_t peer : peers) EXPECT_NE(::kill(peer, 0), 0) << "the peer " << peer << " still runs";
 }
 
 // The quote server goes away and comes back: the status bar shows the lost

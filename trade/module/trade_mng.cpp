@@ -8,6 +8,7 @@
 #include "common/controls/trade_interface.h"
 #include "common/platform/apphome.h"
 #include "skin/skin.h"
+#include "trade/module/plugin_mng.h"
 #include "trade/module/window_shell.h"
 #include "trade/session/rts_trader.h"
 
@@ -65,8 +66,7 @@ bool CTradeMng::UnInit() {
 
 int64_t CTradeMng::GetSynID() { return ++synCounter_; }
 
-// No plug-in stages are bound yet: nothing runs.
-int CTradeMng::callPlugin(const QString&) { return 0; }
+int CTradeMng::callPlugin(const QString& stage) { return CPluginMng::Instance()->callPlugin(stage); }
 
 bool CTradeMng::sendMessage(const QByteArray& topic, const QJsonObject& object) {
   if (!endpoint_) return false;

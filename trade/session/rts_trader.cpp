@@ -183,9 +183,6 @@ bool CRtsTrader::CheckConnect(int kind) {
 
 int CRtsTrader::checkLocalCert(char*, char*, char*, int) { return 0; }
 
-// The command gate is bound by the module host; until then no command runs.
-bool CRtsTrader::requestZocomm(char*, void*, int) { return false; }
-
 void* CRtsTrader::GetManageInfo() {
   if (!manageInfo_) manageInfo_ = std::make_unique<ManageInfo>();
   return manageInfo_.get();

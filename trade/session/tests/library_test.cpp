@@ -48,11 +48,24 @@ TEST(ZocommLibrary, HelpersAndBindingsStayHidden) {
   EXPECT_NE(dlsym(library, "_ZN13CTradeCommMng8splitStrENSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEES5_"),
             nullptr);
   EXPECT_EQ(dlsym(library, "_ZN5RtsDo11initMorvaneEv"), nullptr);
+  EXPECT_EQ(dlsym(library, "_ZN10CPluginMng8InstanceEv"), nullptr);
+  EXPECT_EQ(dlsym(library, "_ZN5HqMng11GetInstanceEv"), nullptr);
   EXPECT_EQ(dlsym(library, "_Z8hiddenZJ7QString"), nullptr);
   EXPECT_EQ(dlsym(library, "_ZN6PcInfo6getMacEv"), nullptr);
   EXPECT_EQ(dlsym(library, "_ZN9QelmTrade8IRequest16staticMetaObjectE"),
             &QelmTrade::IRequest::staticMetaObject)
       << "found through libvantro, not a copy";
+  dlclose(library);
+}
+
+// The thirteen entry points, by their C names.
+TEST(ZocommLibrary, EntryPointsByName) {
+  void* library = dlopen("libzocomm.so", RTLD_NOW | RTLD_NOLOAD);
+  ASSERT_NE(library, nullptr);
+  for (const char* name : {"WT_FUNC_INIT", "WT_FUNC_UNINIT", "WT_FUNC_OPEN", "WT_FUNC_OPEN_M", "WT_FUNC_ISLOGIN",
+                           "WT_FUNC_MAINWND", "WT_FUNC_MAINWND_M", "WT_FUNC_CLOSE", "WT_FUNC_MODULE",
+                           "WT_FUNC_SUBSCRIBE", "WT_FUNC_UNSUBSCRIBE", "WT_FUNC_GETHQDATA", "WT_FUNC_UNSUBALL"})
+    EXPECT_NE(dlsym(library, name), nullptr) << name;
   dlclose(library);
 }
 

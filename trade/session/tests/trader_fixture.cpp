@@ -22,12 +22,16 @@ TraderFixture::~TraderFixture() {
   zocomm::resetTradeSettings();
 }
 
-void TraderFixture::startTrader(orvex::testing::GatewayServer::Knobs knobs) {
+void TraderFixture::startGateway(orvex::testing::GatewayServer::Knobs knobs) {
   gateway = std::make_unique<orvex::testing::GatewayServer>(identity, knobs);
   auto files = clientConf(gateway->port());
   files["mv2018_unit.ini"] = kUnits;
   writeConf(files);
   started = true;
+}
+
+void TraderFixture::startTrader(orvex::testing::GatewayServer::Knobs knobs) {
+  startGateway(knobs);
   CTradeMng* manager = CTradeMng::GetInstance();
   manager->SetTrader(new CRtsTrader());
   ASSERT_TRUE(manager->Init());

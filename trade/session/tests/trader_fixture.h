@@ -25,6 +25,9 @@ class TraderFixture : public zocomm::testref::ClientFixture {
   // Gateway, client configuration, manager and trader (Init run); waits
   // for both links unless the gateway is silent.
   void startTrader(orvex::testing::GatewayServer::Knobs knobs = {});
+  // The gateway and the client configuration only (for a trader made
+  // elsewhere, e.g. by the module's entry points).
+  void startGateway(orvex::testing::GatewayServer::Knobs knobs = {});
   CRtsTrader* trader() const;
   // Requests of function `funcid` the gateway received so far.
   int received(const QString& funcid) const;

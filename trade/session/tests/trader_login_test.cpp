@@ -190,10 +190,6 @@ TEST_F(Logins, ConnectionCheckAndQuietOperations) {
   EXPECT_FALSE(trader()->CheckConnect(0));
 
   EXPECT_EQ(trader()->checkLocalCert(nullptr, nullptr, nullptr, 0), 0);
-  char command[] = "CONNECTION_STATUS";
-  int out = 7;
-  EXPECT_FALSE(trader()->requestZocomm(command, &out, sizeof out));
-  EXPECT_EQ(out, 7);
   void* manage = trader()->GetManageInfo();
   ASSERT_NE(manage, nullptr);
   EXPECT_EQ(trader()->GetManageInfo(), manage);
