@@ -1,5 +1,6 @@
 // The stock caption bar on a stock panel's host: titles by domain and
 // block, the code entry and the stock chosen there.
+#include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -48,12 +49,16 @@ TEST_F(CaptionBar, TheFormAndItsTitlesByDomain) {
   EXPECT_EQ(b.label()->objectName(), "label");
   EXPECT_EQ(b.edit()->property("filter").value<StockCodeType>(), StockCodeType::all);
 
-  const CConfig& config = context->config();
-  ASSERT_FALSE(config.getAllAreaBlock().isEmpty());
-  const QString firstArea = GetStockNameByLocale(config.getAllAreaBlock().first().stock, QLocale());
-  const QString concept1000 = config.getAllConceptBlock().size() > 1000
-                                  ? GetStockNameByLocale(config.getAllConceptBlock()[1000].stock, QLocale())
-                                  : QString();
+  // One area and one concept block.
+  CConfig& config = context->config();
+  ASSERT_TRUE(config.saveRemoteBlock(20261216, "<config><bigblock code=\"DYBK\"><block code=\"880380\" "
+                                               "setcode=\"SH\"><SH600519/></block></bigblock><bigblock "
+                                               "code=\"CONCEPT\"><block code=\"880952\" setcode=\"SH\">"
+                                               "<SZ002415/></block></bigblock></config>"));
+  ASSERT_TRUE(config.loadQuoteConfig());
+  ASSERT_EQ(config.getAllAreaBlock().size(), 1);
+  const QString firstArea = "酿酒";
+  const QString concept1000;  // beyond the one configured block
   struct Case {
     int domain;
     QString title;
@@ -61,7 +66,8 @@ TEST_F(CaptionBar, TheFormAndItsTitlesByDomain) {
   } cases[] = {
       {-1, "600000 浦发银行", false},
       {100, firstArea, true},
-      {1300, concept1000, true},  // beyond the configured blocks: empty
+      {1300, concept1000, true},
+      {300, "芯片", true},
       {1301, config.getGPType().value(1301), true},
       {99, config.getGPType().value(99), true},
       {6, config.getGPType().value(6), true},

@@ -23,6 +23,13 @@ class DayProbe : public CPTHKPanel {
  public:
   using CPTHKPanel::CPTHKPanel;
   using CPTHKPanel::isFutures_;
+  using CPTHKPanel::setPanelAttributeValue;
+  // Counts the days the host delivers.
+  void setPanelAttributeValue(PanelAttibute id, int value) override {
+    days += id == 4001;
+    CPTHKPanel::setPanelAttributeValue(id, value);
+  }
+  int days = 0;
 };
 
 }  // namespace
@@ -140,11 +147,14 @@ TEST_F(DayBoard, PageKeysStepThroughTheCachedDaysAndTheOldestStays) {
   const Painted oldest = paintPanel(host);
   EXPECT_EQ(boardstest::BoardFixture::after(oldest.texts, "涨跌"), "涨幅");
   EXPECT_EQ(boardstest::BoardFixture::after(oldest.texts, "振幅"), "换手率");
-  // Page Up there keeps the day and hands it back to the host.
-  host.setPanelAttribute(4001, 0);
+  // Page Up there keeps the day and hands it back to the host, which
+  // delivers it again.
+  const int delivered = panel.days;
   EXPECT_FALSE(panel.preEvent(&up));
   EXPECT_EQ(panel.date(), int(bars[0].time));
   EXPECT_EQ(host.panelAttribute(4001).toInt(), int(bars[0].time));
+  EXPECT_EQ(panel.days, delivered + 1);
+  EXPECT_DOUBLE_EQ(panel.dayData().open, bars[0].open);
   EXPECT_FALSE(panel.preEvent(&down));
   EXPECT_EQ(panel.date(), int(bars[1].time));
   EXPECT_DOUBLE_EQ(panel.preClose(), bars[0].close);

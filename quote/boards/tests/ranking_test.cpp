@@ -37,8 +37,9 @@ class Ranking : public boardstest::StripFixture {
   CPTRanking& ranking(QSize size, bool waitForData = true) {
     COrvexWidget& host = addPanel(26, size);
     auto& panel = panelOf<CPTRanking>(host);
-    if (waitForData)
+    if (waitForData) {
       EXPECT_TRUE(waitUntil([&] { return panel.dataChanged(); }));
+    }
     return panel;
   }
   static QString code(const tagCode& s) { return QString::fromLatin1(s.code); }
@@ -87,10 +88,10 @@ TEST_F(Ranking, SixHundredPixelsGiveSixRowsAskedForTheDomainAndTheFirstAnswerPub
     texts << d.text;
   const auto& item = panel.lists().item(0, 0);
   const QString value = QString::number(item.value, 'f', 2) + "%";
-  EXPECT_TRUE(texts.contains("1")) << texts.join('|');
-  EXPECT_TRUE(texts.contains(code(panel.lists().stock(0, 0)))) << texts.join('|');
-  EXPECT_TRUE(texts.contains(value)) << texts.join('|');
-  EXPECT_TRUE(texts.contains(QString::number(item.price, 'f', 2))) << texts.join('|');
+  EXPECT_TRUE(texts.contains("1")) << texts.join('|').toStdString();
+  EXPECT_TRUE(texts.contains(code(panel.lists().stock(0, 0)))) << texts.join('|').toStdString();
+  EXPECT_TRUE(texts.contains(value)) << texts.join('|').toStdString();
+  EXPECT_TRUE(texts.contains(QString::number(item.price, 'f', 2))) << texts.join('|').toStdString();
   ASSERT_FALSE(painted.within(QRectF(24, 0, 320, 40)).isEmpty());
   EXPECT_EQ(painted.within(QRectF(24, 0, 320, 40)).first().text, "今日涨幅排名");
 }
@@ -249,5 +250,5 @@ TEST_F(Ranking, AnAnswerForTheDomainShownBeforeASwitchIsLeftAside) {
   orvex::testing::settle(800);
   ASSERT_EQ(panel.lists().count(0), 2);
   for (int row = 0; row < 2; ++row)
-    EXPECT_TRUE(code(panel.lists().stock(0, row)).startsWith("30")) << code(panel.lists().stock(0, row));
+    EXPECT_TRUE(code(panel.lists().stock(0, row)).startsWith("30")) << code(panel.lists().stock(0, row)).toStdString();
 }

@@ -171,7 +171,7 @@ TEST_F(SmallPK, ThePriceLineFallsBackToBidAndReference) {
     QStringList line;
     for (int i = 2; i < 5; ++i) {
       line << painted.texts[i].text;
-      EXPECT_EQ(painted.texts[i].color, color(c.color)) << painted.texts[i].text;
+      EXPECT_EQ(painted.texts[i].color, color(c.color)) << painted.texts[i].text.toStdString();
       if (i > 2)
         EXPECT_GT(painted.texts[i].at.x(), painted.texts[i - 1].at.x() + 10);
     }

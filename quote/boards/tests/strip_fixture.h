@@ -5,6 +5,7 @@
 // topics "in" and "out", what one paint of a host's panel draws (texts,
 // filled and outlined rectangles), and a bus observer on those groups.
 
+#include <QMouseEvent>
 #include <QRectF>
 #include <QSet>
 

@@ -7,6 +7,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <cmath>
+
 #include "quote/boards/status_quote.h"
 #include "quote/boards/tests/strip_fixture.h"
 #include "quote/boards/zs_panel.h"
@@ -128,7 +130,10 @@ TEST_F(StatusStrip, RiseInKpFallInDownAndAZeroReferenceShowsTheDash) {
   orvex::testing::SnapshotMover down(server, *market, *market->find(0, "399001"));
   up.move(3383500, 100, QTime(10, 31));   // +1%
   down.move(10395000, 100, QTime(10, 31));  // -1%
-  ASSERT_TRUE(waitUntil([&] { return panel.item(sz.nkey)->quote.nowPrice > 0 && panel.item(sh.nkey)->quote.nowPrice > 0; }));
+  ASSERT_TRUE(waitUntil([&] {
+    return std::abs(panel.item(sh.nkey)->quote.nowPrice - 3383.5) < 1e-6 &&
+           std::abs(panel.item(sz.nkey)->quote.nowPrice - 10395) < 1e-6;
+  }));
   painted = paintPanel(*hosts.back());
   texts = textsOf(painted);
   ASSERT_EQ(texts.size(), 10);
@@ -154,7 +159,7 @@ TEST_F(StatusStrip, PiecesThatDoNotFitStopTheStrip) {
   // Room for name, price and change but not the percent.
   const double needed = 10 + widthOf("上证指数") + widthOf("3383.50") + widthOf("33.50") + widthOf("1.00%") - 1;
   CStatusQuote& panel = strip(int(needed), {sh, sz});
-  ASSERT_TRUE(waitUntil([&] { return panel.item(sh.nkey)->quote.nowPrice > 0; }));
+  ASSERT_TRUE(waitUntil([&] { return std::abs(panel.item(sh.nkey)->quote.nowPrice - 3383.5) < 1e-6; }));
   EXPECT_EQ(textsOf(paintPanel(*hosts.back())), QStringList({"上证指数", "3383.50", "33.50"}));
 
   // Too narrow for the first name: background only, and the first item's
@@ -205,7 +210,7 @@ TEST_F(StatusStrip, SmartNumbersPickTextAndColourAndKeepTheAreaWhenTheyDoNotFit)
     const auto texts = device.recordsOf(orvex::testing::RecordingDevice::Kind::Text);
     ASSERT_EQ(texts.size(), 1);
     EXPECT_EQ(texts.first().text, c.text);
-    EXPECT_EQ(texts.first().pen.color(), color(c.color)) << c.text;
+    EXPECT_EQ(texts.first().pen.color(), color(c.color)) << c.text.toStdString();
     EXPECT_DOUBLE_EQ(area.left(), 10 + widthOf(c.text));
     EXPECT_DOUBLE_EQ(area.right(), 310);
   }
