@@ -104,6 +104,7 @@ TEST_F(DayBoard, AStocksRowsSeparatorsAndFigures) {
     EXPECT_DOUBLE_EQ(rows.value(label, -1), y) << label.toStdString();
   EXPECT_FALSE(rows.contains("涨家数"));
   EXPECT_EQ(separators(*hosts.back()), QVector<double>({124, 190}));
+  screenshot(*hosts.back(), QStringLiteral("day_board_stock"));
   // Values against the preceding close.
   EXPECT_EQ(boardstest::BoardFixture::after(painted.texts, "收盘价"), QString::number(day.close, 'f', 2));
   EXPECT_EQ(boardstest::BoardFixture::after(painted.texts, "涨跌"), QString::number(day.close - before.close, 'f', 2));
@@ -125,6 +126,7 @@ TEST_F(DayBoard, AnIndexHasNoVolumeRowAndEndsWithItsCounts) {
   EXPECT_DOUBLE_EQ(rows.value("涨家数"), 261);
   EXPECT_DOUBLE_EQ(rows.value("跌家数"), 280);
   EXPECT_EQ(separators(*hosts.back()), QVector<double>({105, 171, 257}));
+  screenshot(*hosts.back(), QStringLiteral("day_board_index"));
   EXPECT_EQ(boardstest::BoardFixture::after(painted.texts, "涨家数"), QString::number(bars.back().advancing));
   // The index's share rows carry no values: the next text is the next label.
   EXPECT_EQ(boardstest::BoardFixture::after(painted.texts, "换手率"), "市盈率");

@@ -94,6 +94,10 @@ TEST_F(Ranking, SixHundredPixelsGiveSixRowsAskedForTheDomainAndTheFirstAnswerPub
   EXPECT_TRUE(texts.contains(QString::number(item.price, 'f', 2))) << texts.join('|').toStdString();
   ASSERT_FALSE(painted.within(QRectF(24, 0, 320, 40)).isEmpty());
   EXPECT_EQ(painted.within(QRectF(24, 0, 320, 40)).first().text, "今日涨幅排名");
+  for (const char* skin : {"dark", "light"}) {
+    ASSERT_TRUE(context->skin()->ChangeSkin(QString::fromLatin1(skin)));
+    screenshot(*hosts.back(), QStringLiteral("ranking_boards_%1").arg(skin));
+  }
 }
 
 TEST_F(Ranking, ValueTextsAndTheirColours) {

@@ -65,6 +65,11 @@ TEST_F(SmallPK, TheButtonRowOf400PixelsAndWhatEachSlotSends) {
   ASSERT_EQ(painted.within(QRectF(40, 55, 50, 22)).size(), 1);
   EXPECT_EQ(painted.within(QRectF(40, 55, 50, 22)).first().text, "买");
   EXPECT_EQ(painted.within(QRectF(130, 55, 50, 22)).first().text, "卖");
+  for (const char* skin : {"dark", "light"}) {
+    ASSERT_TRUE(context->skin()->ChangeSkin(QString::fromLatin1(skin)));
+    screenshot(host, QStringLiteral("compact_board_%1").arg(skin));
+  }
+  ASSERT_TRUE(context->skin()->ChangeSkin(QStringLiteral("dark")));
 
   BusObserver& screen = listen("screen", "Trade");
   BusObserver& global = listen("Global", "Trade");

@@ -94,6 +94,7 @@ TEST_F(IndexList, ZeroesFirstThenColoursByTheCachedQuote) {
   EXPECT_EQ(painted.texts[2].color, color("UP"));
   EXPECT_EQ(painted.texts[5].text, "-20.00");
   EXPECT_EQ(painted.texts[4].color, color("DOWN"));
+  screenshot(host, QStringLiteral("index_list"));
   (void)panel;
 
   // 19 pixels wide: background and border only.
@@ -144,6 +145,11 @@ TEST_F(StatusStrip, RiseInKpFallInDownAndAZeroReferenceShowsTheDash) {
   for (int i : {6, 7, 8})
     EXPECT_EQ(painted.texts[i].color, color("DOWN")) << i;
   EXPECT_EQ(painted.texts[0].color, color("StatusQuote"));
+  for (const char* skin : {"dark", "light"}) {
+    ASSERT_TRUE(context->skin()->ChangeSkin(QString::fromLatin1(skin)));
+    screenshot(*hosts.back(), QStringLiteral("status_strip_%1").arg(skin));
+  }
+  ASSERT_TRUE(context->skin()->ChangeSkin(QStringLiteral("dark")));
   // The second item starts 30 pixels after the first one's last piece.
   const QRectF first = panel.item(sh.nkey)->rect, second = panel.item(sz.nkey)->rect;
   EXPECT_DOUBLE_EQ(first.left(), 10);
