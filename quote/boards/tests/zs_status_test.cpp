@@ -79,7 +79,10 @@ TEST_F(IndexList, ZeroesFirstThenColoursByTheCachedQuote) {
   EXPECT_EQ(painted.texts[2].text, "0.00");
   EXPECT_EQ(painted.texts[1].color, color("LEVEL"));
 
-  // A rise of 000010 and a fall of 000016 pushed by the market.
+  // A rise of 000010 and a fall of 000016 pushed by the market, once the
+  // subscription's own answer is in.
+  ASSERT_TRUE(waitUntil([&] { return keysSent(134).contains(key(1, "000016")); }));
+  orvex::testing::settle(300);
   orvex::testing::SnapshotMover up(server, *market, *market->find(1, "000010"));
   orvex::testing::SnapshotMover down(server, *market, *market->find(1, "000016"));
   up.move(9950000, 100, QTime(10, 31));
@@ -120,6 +123,7 @@ TEST_F(StatusStrip, RiseInKpFallInDownAndAZeroReferenceShowsTheDash) {
   const int from = server.requests().size();
   CStatusQuote& panel = strip(1200, {sh, sz});
   ASSERT_TRUE(waitUntil([&] { return keysSent(134, from) == QSet<qint64>{sh.nkey, sz.nkey}; }));
+  orvex::testing::settle(300);
   // Nothing pushed yet: zero prices, and "--" for the percent.
   Painted painted = paintPanel(*hosts.back());
   QStringList texts = textsOf(painted);
@@ -160,6 +164,8 @@ TEST_F(StatusStrip, PiecesThatDoNotFitStopTheStrip) {
   const tagCodeWithMultiNames sh = stock(1, "000001"), sz = stock(0, "399001");
   CStatusQuote& probe = strip(2000, {sh, sz});
   (void)probe;
+  ASSERT_TRUE(waitUntil([&] { return keysSent(134).contains(sh.nkey); }));
+  orvex::testing::settle(300);
   orvex::testing::SnapshotMover up(server, *market, *market->find(1, "000001"));
   up.move(3383500, 100, QTime(10, 31));
   // Room for name, price and change but not the percent.
