@@ -7,6 +7,8 @@
 #include <QMouseEvent>
 
 #include <cmath>
+#include <cstring>
+#include <memory>
 #include <limits>
 
 #include "quote/boards/ranking.h"
@@ -255,4 +257,36 @@ TEST_F(Ranking, AnAnswerForTheDomainShownBeforeASwitchIsLeftAside) {
   ASSERT_EQ(panel.lists().count(0), 2);
   for (int row = 0; row < 2; ++row)
     EXPECT_TRUE(code(panel.lists().stock(0, row)).startsWith("30")) << code(panel.lists().stock(0, row)).toStdString();
+}
+
+TEST(RankingAnswer, CountsAreHeldToTwentyAndAShortBodyReadsAsZero) {
+  using Orvex::RankingLists;
+  QByteArray body(RankingLists::kBodySize, '\0');
+  const qint32 counts[RankingLists::kLists] = {25, -3, 20, 0, 1, 7, 20, 20, 20};
+  for (int list = 0; list < RankingLists::kLists; ++list) {
+    std::memcpy(body.data() + list * RankingLists::kListSize, &counts[list], 4);
+    char* item = body.data() + list * RankingLists::kListSize + 4;
+    item[0] = 1;
+    std::memcpy(item + 1, "600000", 6);
+    const float price = 10.25f, value = float(list);
+    std::memcpy(item + 7, &price, 4);
+    std::memcpy(item + 11, &value, 4);
+  }
+  auto lists = std::make_unique<RankingLists>();
+  lists->read(body.constData(), body.size());
+  const int held[] = {20, 0, 20, 0, 1, 7, 20, 20, 20};
+  for (int list = 0; list < RankingLists::kLists; ++list)
+    EXPECT_EQ(lists->count(list), held[list]) << list;
+  EXPECT_STREQ(lists->item(5, 0).code, "600000");
+  EXPECT_FLOAT_EQ(lists->item(5, 0).price, 10.25f);
+  EXPECT_FLOAT_EQ(lists->item(5, 0).value, 5.0f);
+
+  // Cut in list 1's first item: lists from there on read as empty.
+  lists->read(body.constData(), RankingLists::kListSize + 10);
+  EXPECT_EQ(lists->count(0), 20);
+  EXPECT_EQ(lists->count(1), 0);
+  EXPECT_EQ(lists->count(2), 0);
+  EXPECT_STREQ(lists->item(0, 0).code, "600000");
+  lists->read(nullptr, 0);
+  EXPECT_EQ(lists->count(0), 0);
 }
