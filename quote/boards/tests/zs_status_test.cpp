@@ -122,14 +122,14 @@ TEST_F(StatusStrip, RiseInKpFallInDownAndAZeroReferenceShowsTheDash) {
   const tagCodeWithMultiNames sh = stock(1, "000001"), sz = stock(0, "399001");
   const int from = server.requests().size();
   CStatusQuote& panel = strip(1200, {sh, sz});
-  ASSERT_TRUE(waitUntil([&] { return keysSent(134, from) == QSet<qint64>{sh.nkey, sz.nkey}; }));
-  orvex::testing::settle(300);
-  // Nothing pushed yet: zero prices, and "--" for the percent.
+  // Nothing arrived yet: zero prices, and "--" for the percent.
   Painted painted = paintPanel(*hosts.back());
   QStringList texts = textsOf(painted);
   ASSERT_GE(texts.size(), 5);
   EXPECT_EQ(texts.mid(0, 4), QStringList({"上证指数", "0.00", "0.00", "--"}));
   EXPECT_EQ(painted.texts[3].color, color("LEVEL"));
+  ASSERT_TRUE(waitUntil([&] { return keysSent(134, from) == QSet<qint64>{sh.nkey, sz.nkey}; }));
+  orvex::testing::settle(300);
 
   orvex::testing::SnapshotMover up(server, *market, *market->find(1, "000001"));
   orvex::testing::SnapshotMover down(server, *market, *market->find(0, "399001"));
