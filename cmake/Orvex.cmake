@@ -162,12 +162,17 @@ function(orvex_fuzz name)
   add_dependencies(fuzzers ${name})
 endfunction()
 
-# orvex_translation(<name> <out-var>): compiles translations/<name>_en_US.ts
-# of the calling folder with lrelease and embeds it as ":/QM/en_US/<name>.qm";
-# <out-var> receives the generated source to add to the module.
+# orvex_translation(<name> <out-var> [<more> ...]): compiles
+# translations/<name>_en_US.ts (and translations/<more>_en_US.ts) of the
+# calling folder with lrelease into one catalogue embedded as
+# ":/QM/en_US/<name>.qm"; <out-var> receives the generated source to add to
+# the module.
 function(orvex_translation name out)
   find_program(ORVEX_LRELEASE lrelease HINTS /usr/lib/qt5/bin NO_DEFAULT_PATH REQUIRED)
-  set(ts ${CMAKE_CURRENT_SOURCE_DIR}/translations/${name}_en_US.ts)
+  set(ts)
+  foreach(base ${name} ${ARGN})
+    list(APPEND ts ${CMAKE_CURRENT_SOURCE_DIR}/translations/${base}_en_US.ts)
+  endforeach()
   set(qm ${CMAKE_CURRENT_BINARY_DIR}/${name}.qm)
   set(qrc ${CMAKE_CURRENT_BINARY_DIR}/${name}.qrc)
   set(rcc ${CMAKE_CURRENT_BINARY_DIR}/qrc_${name}.cpp)

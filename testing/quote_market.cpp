@@ -145,6 +145,17 @@ QuoteMarket QuoteMarket::standard() {
   add(0, "159915", "创业板ETF", "ChiNext ETF", 2150, 3);
   add(2, "430047", "诺思兰德", "", 12300);
   add(2, "830799", "艾融软件", "", 25600);
+  // The index list's other indices.
+  add(1, "000010", "上证180", "SSE 180", 9850000);
+  add(1, "000016", "上证50", "SSE 50", 2720000);
+  add(1, "000009", "上证380", "SSE 380", 5930000);
+  add(1, "000012", "国债指数", "Treasury", 212000);
+  add(1, "000011", "基金指数", "Fund", 6610000);
+  add(1, "000013", "企债指数", "Corporate Bond", 258000);
+  add(0, "399002", "深成指R", "SZSE Component R", 12400000);
+  add(0, "399003", "成份Ｂ指", "SZSE B", 6350000);
+  add(0, "399106", "深证综指", "SZSE Composite", 1980000);
+  add(0, "399005", "中小100", "SME 100", 6480000);
 
   auto change = [&m](qint16 setcode, const char* code, qint32 date, float cash) {
     MarketCapitalChange c;
@@ -975,6 +986,7 @@ void serveMarket(LoopbackQuoteServer& server, std::shared_ptr<const QuoteMarket>
   serve(4070, [](const QuoteMarket& m, const QuoteRequestFrame& r) { return m.pastTickPage(r.payload); });
   serve(1732, [](const QuoteMarket& m, const QuoteRequestFrame& r) { return m.levelTwoTrades(r.payload); });
   serve(10038, [](const QuoteMarket& m, const QuoteRequestFrame& r) { return m.levelTwoOrders(r.payload); });
+  serve(1205, [](const QuoteMarket& m, const QuoteRequestFrame& r) { return m.rankings(r.payload); });
 }
 
 bool QuoteMarket::isServerIndex(qint16 setcode, const QByteArray& code) { return serverIndex(setcode, code); }

@@ -139,6 +139,15 @@ class QuoteMarket {
   // The 12-byte profit days of profitStrategy, newest first (20 days).
   QByteArray profitDays() const;
   QByteArray strategyIndicators(const QByteArray& payload) const;   // 1733
+  // The combined rankings of a domain (the payload's first byte) with n
+  // items per list (its second byte, at most the domain's stocks): an i8 n, then nine runs of
+  // n 15-byte items (i8 market, 6 code characters, f32 price, f32 value),
+  // each ranked by rankingValue of its list.
+  QByteArray rankings(const QByteArray& payload) const;  // 1205
+  // The value of list 0-8 of a stock: change percent (0 larger first, 1
+  // smaller first), amplitude percent, five-minute speed (3 and 4), volume
+  // ratio, order imbalance percent (6 and 7), amount.
+  double rankingValue(const MarketStock& stock, int list) const;
 
   // The time-share minutes of one trading day, each labelled by its end
   // minute, prices in thousandths: the whole session for an earlier day,
@@ -214,8 +223,9 @@ class QuoteMarket {
 // after-hours trades (10032), a strategy's profit days (20105), strategy
 // indicators (1733), time-share minutes (1369, 4068), lead values (1362),
 // call-auction records (10029), trade pages (4069, 4070), the Level-2
-// trade and order streams (1732, 10038) and the sorted pages (1727, 2015 also as money-flow
-// rankings, 2008, 1729) of `market`.
+// trade and order streams (1732, 10038), the sorted pages (1727, 2015 also
+// as money-flow rankings, 2008, 1729) and the combined rankings (1205) of
+// `market`.
 void serveMarket(LoopbackQuoteServer& server, std::shared_ptr<const QuoteMarket> market);
 
 // Moves one stock's snapshot on as trading goes on and pushes it to every

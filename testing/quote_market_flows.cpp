@@ -148,4 +148,56 @@ QByteArray QuoteMarket::strategyIndicators(const QByteArray& payload) const {
   return body + records;
 }
 
+double QuoteMarket::rankingValue(const MarketStock& stock, int list) const {
+  const QByteArray r = snapshotRecord(stock);
+  const double preClose = read<double>(r, 32), high = read<double>(r, 48), low = read<double>(r, 56);
+  const double now = read<double>(r, 64), amount = read<double>(r, 168);
+  const quint32 seed = quint32(stockKey(stock.setcode, stock.code));
+  switch (list) {
+    case 0:
+    case 1:
+      return preClose > 0 ? (now - preClose) * 100 / preClose : 0;
+    case 2:
+      return preClose > 0 ? (high - low) * 100 / preClose : 0;
+    case 3:
+    case 4:
+      return (spread(seed ^ 0x5a5au, 601) - 300) / 100.0;
+    case 5:
+      return (20 + spread(seed ^ 0xa5a5u, 481)) / 100.0;
+    case 6:
+    case 7:
+      return spread(seed ^ 0x3c3cu, 20001) / 100.0 - 100;
+    default:
+      return amount;
+  }
+}
+
+QByteArray QuoteMarket::rankings(const QByteArray& payload) const {
+  const qint16 domain = qint16(quint8(read<char>(payload, 0)));
+  const int wanted = quint8(read<char>(payload, 1));
+  const QVector<MarketStock> members = domainStocks(domain);
+  const int n = std::min<int>({wanted, int(members.size()), 127});
+  QByteArray body(1, char(qint8(n)));
+  for (int list = 0; list < 9; ++list) {
+    QVector<MarketStock> ranked = members;
+    const bool ascending = list == 1 || list == 4 || list == 7;
+    std::stable_sort(ranked.begin(), ranked.end(), [&](const MarketStock& a, const MarketStock& b) {
+      const double va = rankingValue(a, list), vb = rankingValue(b, list);
+      return ascending ? va < vb : va > vb;
+    });
+    for (int i = 0; i < n; ++i) {
+      const MarketStock& s = ranked[i];
+      QByteArray item(15, '\0');
+      item[0] = char(qint8(s.setcode));
+      std::memcpy(item.data() + 1, s.code.constData(), size_t(std::min(6, int(s.code.size()))));
+      const float price = float(double(nowPrice(s)) / 1000.0);
+      const float value = float(rankingValue(s, list));
+      std::memcpy(item.data() + 7, &price, 4);
+      std::memcpy(item.data() + 11, &value, 4);
+      body += item;
+    }
+  }
+  return body;
+}
+
 }  // namespace orvex::testing

@@ -102,12 +102,12 @@ TEST_F(StartupTest, TheFullStartUpFromTheLoopbackMarket) {
                        "正在请求市场数据", "正在初始化[SZ]市场", "正在初始化[SH]市场", "正在初始化[BJ]市场",
                        "正在请求财务数据", "正在请求除权数据", "正在更新板块信息", "正在初始化公式引擎"}))
       << reports.texts().join("|").toStdString();
-  EXPECT_EQ(reports.counts("正在初始化[SZ]市场"), (QList<QPair<int, int>>{{12, 0}, {12, 10}}));
-  EXPECT_EQ(pages(), (QList<QPair<int, int>>{{0, 0}, {0, 10}, {1, 0}, {1, 10}, {2, 0}}));
+  EXPECT_EQ(reports.counts("正在初始化[SZ]市场"), (QList<QPair<int, int>>{{16, 0}, {16, 10}}));
+  EXPECT_EQ(pages(), (QList<QPair<int, int>>{{0, 0}, {0, 10}, {1, 0}, {1, 10}, {1, 20}, {2, 0}}));
 
   // The code list, cleaned names, English names and decimals.
   EXPECT_EQ(comm.GetStockNum(-1), market->stocks.size());
-  EXPECT_EQ(comm.GetStockNum(1), 15);
+  EXPECT_EQ(comm.GetStockNum(1), 21);
   tagCodeWithMultiNames vanke;
   ASSERT_TRUE(comm.GetStock(GetNKey(0, "000002"), vanke));
   EXPECT_STREQ(vanke.name, "万科Ａ");
@@ -261,7 +261,7 @@ TEST_F(StartupTest, EmptyPagesShortOfTheStockCountFailTheStartUpWithoutDroppingS
   ASSERT_TRUE(comm.UpdateMarket());
   ASSERT_TRUE(waitUntil([&] { return reports.ends().size() == 2; }, 20000));
   EXPECT_EQ(reports.ends().last(), true);
-  EXPECT_EQ(pages().mid(7), (QList<QPair<int, int>>{{1, 0}, {1, 10}, {2, 0}}));
+  EXPECT_EQ(pages().mid(7), (QList<QPair<int, int>>{{1, 0}, {1, 10}, {1, 20}, {2, 0}}));
   EXPECT_EQ(comm.GetStockNum(-1), market->stocks.size());
 }
 
@@ -277,7 +277,7 @@ TEST_F(StartupTest, LaterRefreshesFetchOnlyWhatChanged) {
   // The same markets: the refresh ends at the market answer.
   ASSERT_TRUE(comm.UpdateMarket());
   ASSERT_TRUE(waitUntil([&] { return !comm.IsStartupRunning(); }));
-  EXPECT_EQ(pages().size(), 5);
+  EXPECT_EQ(pages().size(), 6);
   comm.GetCurrStockDataEx(stockOf(0, "000001"), quote);
   EXPECT_EQ(+quote.nowPrice, 11.3);
 
@@ -292,7 +292,7 @@ TEST_F(StartupTest, LaterRefreshesFetchOnlyWhatChanged) {
   serve(next);
   ASSERT_TRUE(comm.UpdateMarket());
   ASSERT_TRUE(waitUntil([&] { return reports.ends().size() == 2; }));
-  EXPECT_EQ(pages().mid(5), (QList<QPair<int, int>>{{1, 0}, {1, 10}}));
+  EXPECT_EQ(pages().mid(6), (QList<QPair<int, int>>{{1, 0}, {1, 10}}));
   tagCodeWithMultiNames gone;
   EXPECT_FALSE(comm.GetStock(GetNKey(1, "600104"), gone));
   EXPECT_EQ(comm.GetStockNum(-1), next.stocks.size());

@@ -3,8 +3,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMouseEvent>
+#include <QResizeEvent>
+#include <QVariant>
 
 #include "quote/facade/block_records.h"
+#include "quote/facade/host/orvex_widget.h"
+#include "quote/facade/host/panel_types.h"
+#include "quote/services/context/stock_json.h"
+#include "quote/services/keyguy/key_guy.h"
 #include "quote/panels/stock/stock_panel.h"
 #include "quote/services/context/orvex_context.h"
 #include "quote/services/pinyin.h"
@@ -37,9 +44,14 @@ CStockCaptionBar::CStockCaptionBar(CStockPanel* panel)
   label_->setObjectName(QStringLiteral("label"));
   label_->setGeometry(0, 0, 140, 30);
   edit_->hide();
+  if (QMetaType::type("Orvex::StockCodeType") == QMetaType::UnknownType)
+    qRegisterMetaType<StockCodeType>("Orvex::StockCodeType");
+  edit_->setProperty("filter", QVariant::fromValue(StockCodeType::all));
 }
 
 QString CStockCaptionBar::title() const { return label_->text(); }
+
+CKeyGuy* CStockCaptionBar::keyGuy() const { return keyGuy_; }
 
 QString CStockCaptionBar::stockTitle() const {
   return QStringLiteral("%1 %2").arg(codeOf(stock_), GetStockNameByLocale(stock_, QLocale()));
@@ -53,8 +65,7 @@ void CStockCaptionBar::setCurrentStock(const tagCodeWithMultiNames& stock) {
   if (!titleShown_)
     showTitle(stockTitle());
   edit_->setText(codeOf(stock_));
-  edit_->hide();
-  update();
+  closeEntry();
 }
 
 QString CStockCaptionBar::domainTitle(int domain) const {
@@ -83,8 +94,57 @@ void CStockCaptionBar::setBlock(const BlockData* block) {
 void CStockCaptionBar::showTitle(const QString& text) {
   label_->setText(text);
   label_->show();
+  closeEntry();
+}
+
+void CStockCaptionBar::closeEntry() {
   edit_->hide();
+  if (keyGuy_)
+    keyGuy_->hide();
   update();
+}
+
+void CStockCaptionBar::mousePressEvent(QMouseEvent* event) {
+  QWidget::mousePressEvent(event);
+  const bool inCode = edit_->frameGeometry().contains(event->localPos().toPoint());
+  if (titleShown_ || event->button() != Qt::LeftButton || !inCode) {
+    label_->show();
+    closeEntry();
+    return;
+  }
+  if (!keyGuy_) {
+    QWidget* host = panel_->host();
+    QWidget* owner = host && host->parentWidget() ? host->parentWidget() : host;
+    keyGuy_ = new CKeyGuy(panel_->context(), owner);
+    keyGuy_->bindEdit(edit_, KEYGUY_BOTTOM);
+    keyGuy_->setAutoComplete(true, 6);
+    connect(keyGuy_, &CKeyGuy::keyguyFinished, this, &CStockCaptionBar::keyguyFinished);
+  }
+  edit_->setFocus(Qt::OtherFocusReason);
+  edit_->setText(codeOf(stock_));
+  edit_->selectAll();
+  edit_->show();
+  label_->hide();
+}
+
+void CStockCaptionBar::keyguyFinished(QJsonObject content) {
+  label_->show();
+  closeEntry();
+  if (content.value(QStringLiteral("content_type")).toInt() != 3)
+    return;
+  tagCodeWithMultiNames chosen{};
+  ParseStock(panel_->context(), content, chosen);
+  if (chosen.nkey == stock_.nkey)
+    return;
+  panel_->setPanelAttributeValue(kAttributeStock, chosen);
+  panel_->notifyStockChanged(true);
+  setCurrentStock(chosen);
+}
+
+void CStockCaptionBar::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  edit_->setFixedHeight(height());
+  label_->setFixedHeight(height());
 }
 
 }  // namespace Orvex
