@@ -17,7 +17,7 @@
 
 #include "common/controls/trade_interface.h"
 
-class CRtsSession : public QelmTrade::ILoginSession {
+class CRtsSession final : public QelmTrade::ILoginSession {
  public:
   // One entry of the micro-service table: type 101..105 (-1 for an unknown
   // type name), request kind 1000 + section, URL (at most 254 bytes).
