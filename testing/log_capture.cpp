@@ -10,9 +10,12 @@ std::atomic<LogCapture*> g_current{nullptr};
 std::mutex g_captureLock;
 }
 
+// The handler may already run on other threads: the capture is complete
+// before a line can reach it.
 LogCapture::LogCapture() {
-  outer_ = g_current.exchange(this);
+  std::lock_guard<std::mutex> lock(g_captureLock);
   previous_ = qInstallMessageHandler(&LogCapture::handler);
+  outer_ = g_current.exchange(this);
 }
 
 LogCapture::~LogCapture() {
