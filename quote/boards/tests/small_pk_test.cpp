@@ -215,6 +215,10 @@ TEST_F(SmallPK, PushedQuotesOfItsStockReachTheLineAndTheSameStockSendsNoSubscrip
   SmallProbe& pk = panelOf<SmallProbe>(host);
   const orvex::testing::MarketStock* cmb = market->find(1, "600036");
   ASSERT_NE(cmb, nullptr);
+  // Pushed once the subscription's own answer is in, which would
+  // otherwise overwrite the pushed price with the older one.
+  ASSERT_TRUE(waitUntil([&] { return keysSent(134).contains(orvex::testing::QuoteMarket::stockKey(1, "600036")); }));
+  orvex::testing::settle(300);
   orvex::testing::SnapshotMover mover(server, *market, *cmb);
   mover.move(36120, 100, QTime(10, 31));
   ASSERT_TRUE(waitUntil([&] { return std::abs(pk.snapshot_.nowPrice - 36.12) < 1e-6; }));
