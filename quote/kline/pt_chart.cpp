@@ -322,11 +322,46 @@ bool CPTChart::embeddedHidden() const {
   return panelStyle() == 6 && h && !h->isVisible();
 }
 
-// Minimal bodies until the periods, windows, overlays and tools land.
+// The intraday switch (21) and the 120-minute period (12) come with the
+// custom periods; every other period reloads here.
 void CPTChart::OnSetPeriod(int p) {
-  period = Period(p);
-  cbMessage = 5;
+  if (p == PERIOD_TIMESHARE || p == PERIOD_MIN120) {
+    period = Period(p);
+    cbMessage = 5;
+    return;
+  }
+  SetPeriod(Period(p), true);
+  if (embeddedHidden())
+    return;
+  CalcAllGS();
+  CalcAllRatio(true, true);
+  repaint();
 }
+
+void CPTChart::SetPeriod(Period p, bool reload) {
+  if (customPeriodOn || p != period) {
+    CleanupAnalyCache();
+    customPeriodOn = false;
+    period = p;
+    CacheStockAnalyData();
+  }
+  if (periodBar)
+    periodBar->SetCurSel(periodItems.value(int(period), nullptr), false);
+  if (!reload || stock_.setcode == -1)
+    return;
+  Reset();
+  ReadData(0);
+  if (readCachedBars()) {
+    lastItem = itemCount - 1;
+    firstItem = std::max(0, itemCount - visibleCount);
+    ReadData(1);
+    ReCalcMinMaxValue();
+  }
+  FillCbInfo(int(height()), lastItem);
+  repaint();
+}
+
+// Minimal bodies until the custom periods, windows, overlays and tools land.
 void CPTChart::OnCustomPeriod(int) {}
 void CPTChart::OnTQ(int) {}
 

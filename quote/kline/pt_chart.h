@@ -144,6 +144,8 @@ class ORVEX_EXPORT CPTChart : public CBaseChartPanel {
   // Operations whose full bodies come with the periods, indicator windows,
   // overlays and drawing tools.
   void OnSetPeriod(int period);
+  // Registers the period's bars with the cache and, with reload, shows them.
+  void SetPeriod(Period p, bool reload);
   void OnCustomPeriod(int id);
   void OnTQ(int mode);
   void OnSelNum(int count);

@@ -190,6 +190,25 @@ TEST_F(KLineData, AttributesForFormulasAxesAndOverlays) {
   EXPECT_EQ(kline->specialViewKind, 1);
 }
 
+// A period set by its attribute registers that period's bars and shows
+// them once they arrive; going back shows the cached days at once.
+TEST_F(KLineData, APeriodSetByItsAttributeLoadsThatPeriodsBars) {
+  show(1, "600036");
+  const int days = kline->itemCount;
+  kline->setPanelAttributeValue(PanelAttibute(4004), int(PERIOD_MIN1));
+  EXPECT_EQ(kline->period, PERIOD_MIN1);
+  ASSERT_TRUE(waitUntil([&] { return !bars(1, "600036", PERIOD_MIN1, 1).empty(); }, 10000));
+  const std::vector<AnalyData> minutes = bars(1, "600036", PERIOD_MIN1, 1);
+  ASSERT_TRUE(waitUntil([&] { return kline->itemCount == int(minutes.size()); }, 10000));
+  EXPECT_EQ(kline->bars[kline->itemCount - 1].time, minutes.back().time);
+  EXPECT_EQ(kline->lastItem, kline->itemCount - 1);
+
+  kline->setPanelAttributeValue(PanelAttibute(4004), int(PERIOD_DAY));
+  EXPECT_EQ(kline->period, PERIOD_DAY);
+  ASSERT_TRUE(waitUntil([&] { return kline->itemCount == days; }, 10000));
+  EXPECT_EQ(kline->bars[days - 1].time, bars(1, "600036", PERIOD_DAY, 1).back().time);
+}
+
 TEST_F(KLineData, FormulaNoticesShowTheFormulaOnlyInTheFullChart) {
   show(1, "600000", false);
   LocalCommunication::EndPoint* bus = context->endpoint();
