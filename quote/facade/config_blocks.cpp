@@ -1,7 +1,11 @@
 // Blocks (downloaded dated block files), the fund configuration
 // ("zscfg.xml") and futures items.
 #include <QCoreApplication>
+#include <QEvent>
 #include <QFile>
+
+#include <memory>
+#include <mutex>
 
 #include "quote/facade/config.h"
 
@@ -45,6 +49,22 @@ bool categoryOf(const QByteArray& code, int& list, int& category) {
   return false;
 }
 
+// Delivered to the application object, which ignores it; only its deletion
+// matters.
+class RetiredTablesEvent : public QEvent {
+ public:
+  explicit RetiredTablesEvent(std::shared_ptr<const void> tables)
+      : QEvent(type()), tables_(std::move(tables)) {}
+
+  static QEvent::Type type() {
+    static const int registered = QEvent::registerEventType();
+    return QEvent::Type(registered);
+  }
+
+ private:
+  std::shared_ptr<const void> tables_;
+};
+
 }  // namespace
 
 std::shared_ptr<const CConfig::BlockTables> CConfig::blocks() const {
@@ -53,7 +73,9 @@ std::shared_ptr<const CConfig::BlockTables> CConfig::blocks() const {
 }
 
 // Tables swapped out may still be in use by the GUI thread's current
-// event handler; they are freed on that thread's next turn.
+// event handler. An event posted to the application holds them; the GUI
+// thread deletes it after delivery, on its next turn, which frees them there
+// whichever thread reloaded.
 void CConfig::swapBlocks(std::shared_ptr<const BlockTables> next) {
   if (!next)
     next = std::make_shared<BlockTables>();
@@ -64,7 +86,7 @@ void CConfig::swapBlocks(std::shared_ptr<const BlockTables> next) {
     blocks_ = std::move(next);
   }
   if (old && QCoreApplication::instance())
-    QMetaObject::invokeMethod(QCoreApplication::instance(), [old] {}, Qt::QueuedConnection);
+    QCoreApplication::postEvent(QCoreApplication::instance(), new RetiredTablesEvent(std::move(old)));
 }
 
 bool CConfig::saveRemoteBlock(int date, const char* gbkText) {
