@@ -4,10 +4,13 @@
 // sub-request, the split of a quote time into the tick list's minute and
 // second part, and the host repaint. GUI thread only.
 
+#include <quote/comm/quote_records.h>
 #include <quote/comm/stock_code.h>
 
 #include <QByteArray>
+#include <QJsonArray>
 #include <QJsonObject>
+#include <QVector>
 
 #include <cstdint>
 #include <functional>
@@ -39,9 +42,9 @@ bool PageKeyPreEvent(const CBasePanel& panel, QEvent* event, const std::function
                      const std::function<void()>& down);
 bool PageByWheel(QWheelEvent* event, const std::function<void()>& up, const std::function<void()>& down);
 
-// {"type": 2, "param1": kind, "attrs": []} on the panel's screen group,
+// {"type": 2, "param1": kind, "attrs": attrs} on the panel's screen group,
 // topic "SwitchView".
-void SendSwitchView(CBasePanel& panel, int kind);
+void SendSwitchView(CBasePanel& panel, int kind, const QJsonArray& attrs = QJsonArray());
 
 // A panel's farewell to the communicator: every connection to the panel
 // cut and the push subscription of `key` (when not 0) dropped.
@@ -52,6 +55,13 @@ void LeaveCommunicator(CQuoteComm* comm, const QObject* panel, qint64 key);
 bool RequestNames(CQuoteRequest& request, int marketAt, int codeAt, const tagCode& stock, bool ignoreCase);
 // The i32 of sub-request 0 at byte `at` (0 without a sub-request).
 int32_t RequestInt32(CQuoteRequest& request, int at);
+
+// The full-depth book of a 1730 answer (sub-request 0): an i32 bid count B,
+// an i32 ask count A, then B bid and A ask levels, best first. Broken when a
+// count is negative or the levels overrun the stored body; OtherType for no
+// answer or one of another type. On Read both vectors hold the levels.
+enum class BookAnswer { OtherType, Broken, Read };
+BookAnswer ReadBookAnswer(CQuoteRequest& request, QVector<PKData>& bids, QVector<PKData>& asks);
 
 // The minute of the day and the second part (seconds x 1000 + ms) of a
 // QuoteTime, read from its last nine digits (hhmmssmmm).
