@@ -139,4 +139,28 @@ BookAnswer ReadBookAnswer(CQuoteRequest& request, QVector<PKData>& bids, QVector
   return BookAnswer::Read;
 }
 
+bool TakeBookAnswer(QObject* sender, const tagCode& stock, QVector<PKData>& bids, QVector<PKData>& asks) {
+  auto* request = qobject_cast<CQuoteRequest*>(sender);
+  if (!request)
+    return false;
+  QVector<PKData> b, a;
+  const BookAnswer read = ReadBookAnswer(*request, b, a);
+  if (read == BookAnswer::Broken)
+    qWarning("book answer dropped: its counts do not fit its body");
+  // An answer asked for the stock before a change must not become this one's.
+  if (read != BookAnswer::Read || !RequestNames(*request, 31, 33, stock, true))
+    return false;
+  bids = std::move(b);
+  asks = std::move(a);
+  return true;
+}
+
+bool SendBookRequest(CQuoteComm* comm, const tagCode& stock, const std::function<void(CQuoteRequest*)>& connect) {
+  CQuoteRequest* request = comm ? comm->Get1000MMPData(stock) : nullptr;
+  if (!request)
+    return false;
+  connect(request);
+  return comm->SendRequest(request);
+}
+
 }  // namespace Orvex

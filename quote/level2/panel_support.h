@@ -5,6 +5,7 @@
 // second part, and the host repaint. GUI thread only.
 
 #include <quote/comm/quote_records.h>
+#include <quote/comm/quote_request.h>
 #include <quote/comm/stock_code.h>
 
 #include <QByteArray>
@@ -62,6 +63,14 @@ int32_t RequestInt32(CQuoteRequest& request, int at);
 // answer or one of another type. On Read both vectors hold the levels.
 enum class BookAnswer { OtherType, Broken, Read };
 BookAnswer ReadBookAnswer(CQuoteRequest& request, QVector<PKData>& bids, QVector<PKData>& asks);
+// The book answered to `sender` (a CQuoteRequest) when it was asked for
+// `stock` and reads whole; a broken one is logged. False leaves both
+// vectors alone.
+bool TakeBookAnswer(QObject* sender, const tagCode& stock, QVector<PKData>& bids, QVector<PKData>& asks);
+// Asks for the full-depth book of `stock` (1730); the answer goes to
+// `receiver`'s `slot`. Nothing without a communicator.
+template <class Receiver>
+void AskBook(CQuoteComm* comm, const tagCode& stock, Receiver* receiver, void (Receiver::*slot)());
 
 // The minute of the day and the second part (seconds x 1000 + ms) of a
 // QuoteTime, read from its last nine digits (hhmmssmmm).
@@ -73,5 +82,12 @@ TickClock ClockOf(int64_t quoteTime);
 
 // Asks the panel's host to repaint.
 void RepaintHost(const CBasePanel& panel);
+
+bool SendBookRequest(CQuoteComm* comm, const tagCode& stock, const std::function<void(CQuoteRequest*)>& connect);
+
+template <class Receiver>
+void AskBook(CQuoteComm* comm, const tagCode& stock, Receiver* receiver, void (Receiver::*slot)()) {
+  SendBookRequest(comm, stock, [&](CQuoteRequest* r) { QObject::connect(r, &CQuoteRequest::response, receiver, slot); });
+}
 
 }  // namespace Orvex

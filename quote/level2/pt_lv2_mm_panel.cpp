@@ -96,29 +96,11 @@ void CPTLV2MMPanel::setPanelAttributeValue(PanelAttibute id, const tagCodeWithMu
   RepaintHost(*this);
 }
 
-void CPTLV2MMPanel::OnTimerRequestMmp() {
-  CQuoteComm* comm = communicator();
-  CQuoteRequest* request = comm ? comm->Get1000MMPData(stock_) : nullptr;
-  if (!request)
-    return;
-  connect(request, &CQuoteRequest::response, this, &CPTLV2MMPanel::response);
-  comm->SendRequest(request);
-}
+void CPTLV2MMPanel::OnTimerRequestMmp() { AskBook(communicator(), stock_, this, &CPTLV2MMPanel::response); }
 
 void CPTLV2MMPanel::response() {
-  auto* request = qobject_cast<CQuoteRequest*>(sender());
-  if (!request)
-    return;
-  QVector<PKData> bids, asks;
-  const BookAnswer read = ReadBookAnswer(*request, bids, asks);
-  if (read == BookAnswer::Broken)
-    qWarning("book answer dropped: its counts do not fit its body");
-  // An answer asked for the stock before a change must not become this one's.
-  if (read != BookAnswer::Read || !RequestNames(*request, 31, 33, stock_, true))
-    return;
-  bids_ = std::move(bids);
-  asks_ = std::move(asks);
-  RepaintHost(*this);
+  if (TakeBookAnswer(sender(), stock_, bids_, asks_))
+    RepaintHost(*this);
 }
 
 void CPTLV2MMPanel::quoteChanged(QByteArray quotes) {

@@ -80,24 +80,12 @@ void CPTLV2PK::timerEvent(QTimerEvent* event) {
     requestBook();
 }
 
-void CPTLV2PK::requestBook() {
-  CQuoteComm* comm = communicator();
-  CQuoteRequest* request = comm ? comm->Get1000MMPData(stock_) : nullptr;
-  if (!request)
-    return;
-  connect(request, &CQuoteRequest::response, this, &CPTLV2PK::response);
-  comm->SendRequest(request);
-}
+void CPTLV2PK::requestBook() { AskBook(communicator(), stock_, this, &CPTLV2PK::response); }
 
 void CPTLV2PK::response() {
-  auto* request = qobject_cast<CQuoteRequest*>(sender());
-  if (!request)
-    return;
   QVector<PKData> bids, asks;
-  const BookAnswer read = ReadBookAnswer(*request, bids, asks);
-  if (read == BookAnswer::Broken)
-    qWarning("book answer dropped: its counts do not fit its body");
-  if (read != BookAnswer::Read || bids.size() + asks.size() <= 0 || !RequestNames(*request, 31, 33, stock_, true))
+  // A book without a level leaves the one shown.
+  if (!TakeBookAnswer(sender(), stock_, bids, asks) || bids.size() + asks.size() <= 0)
     return;
   bids_ = std::move(bids);
   asks_ = std::move(asks);
