@@ -125,7 +125,7 @@ void responseAndPaint(benchmark::State& state, Panel* panel) {
   }
   if (panel->bids().size() != kLevels || panel->asks().size() != kLevels)
     state.SkipWithError("the book was not taken");
-  state.SetBytesProcessed(state.iterations() * setup->body.size());
+  state.SetItemsProcessed(state.iterations());  // books taken and painted
 }
 
 void BM_LadderResponseAndPaint(benchmark::State& state) { responseAndPaint(state, setup->ladder); }
@@ -141,7 +141,7 @@ void BM_MemcpyBody(benchmark::State& state) {
     std::memcpy(copy.data(), source.constData(), size_t(copy.size()));
     benchmark::ClobberMemory();
   }
-  state.SetBytesProcessed(state.iterations() * source.size());
+  state.SetItemsProcessed(state.iterations());  // bodies copied
 }
 BENCHMARK(BM_MemcpyBody)->Unit(benchmark::kMicrosecond);
 
@@ -166,7 +166,7 @@ void BM_FillRows(benchmark::State& state) {
       skin->fillRect(painter, QRectF(230, r + 8, (kWidth - 235) / 2.0, h - 16), QStringLiteral("MMVolumnColor"));
     }
   }
-  state.SetItemsProcessed(state.iterations() * rows);
+  state.SetItemsProcessed(state.iterations());  // pages of rows filled
 }
 BENCHMARK(BM_FillRows)->Unit(benchmark::kMicrosecond);
 
