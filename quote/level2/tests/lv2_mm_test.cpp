@@ -456,6 +456,22 @@ TEST_F(Ladder, ShownOnLevelTwoForNonIndexStocks) {
   EXPECT_TRUE(indexHost.isHidden());
 }
 
+class LadderOnLevelOne : public Ladder {
+ protected:
+  LadderOnLevelOne() { quoteLevel = 1; }
+};
+
+TEST_F(LadderOnLevelOne, HiddenOnlyWithTheAutoHideFlag) {
+  CPTLV2MMPanel& p = ladder("600000", 1);
+  Orvex::COrvexWidget& host = *panels.back();
+  host.show();
+  p.updateVisableState();
+  EXPECT_FALSE(host.isHidden()) << "without 3010 the visibility is left alone";
+  p.setPanelAttributeValue(3010, true);
+  p.updateVisableState();
+  EXPECT_TRUE(host.isHidden());
+}
+
 TEST_F(Ladder, Screenshots) {
   for (const QString skin : {"dark", "light"}) {
     ASSERT_TRUE(context->skin()->ChangeSkin(skin));
