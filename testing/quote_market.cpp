@@ -394,6 +394,8 @@ QByteArray QuoteMarket::snapshotRecord(const MarketStock& s) const {
     put<double>(r, 432 + 8 * i, double(now + tick * i) / unit);
     put<double>(r, 512 + 8 * i, double(200 * (i + 1)));
   }
+  if (s.setcode == 1)
+    putBestQueues(r, s);
   return r;
 }
 
@@ -950,6 +952,8 @@ QByteArray QuoteMarket::strategyProfits(const QByteArray& payload) const {
   return body + days;
 }
 
+void serveDepth(LoopbackQuoteServer& server, std::shared_ptr<const QuoteMarket> market);
+
 void serveMarket(LoopbackQuoteServer& server, std::shared_ptr<const QuoteMarket> market) {
   server.answerMonitor(1, 5000, true);
   server.answerAuthorize("1", "ok");
@@ -987,6 +991,7 @@ void serveMarket(LoopbackQuoteServer& server, std::shared_ptr<const QuoteMarket>
   serve(1732, [](const QuoteMarket& m, const QuoteRequestFrame& r) { return m.levelTwoTrades(r.payload); });
   serve(10038, [](const QuoteMarket& m, const QuoteRequestFrame& r) { return m.levelTwoOrders(r.payload); });
   serve(1205, [](const QuoteMarket& m, const QuoteRequestFrame& r) { return m.rankings(r.payload); });
+  serveDepth(server, market);
 }
 
 bool QuoteMarket::isServerIndex(qint16 setcode, const QByteArray& code) { return serverIndex(setcode, code); }

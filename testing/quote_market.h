@@ -188,6 +188,25 @@ class QuoteMarket {
   QByteArray pastTickPage(const QByteArray& payload) const;    // 4070
   QByteArray levelTwoTrades(const QByteArray& payload) const;  // 1732
   QByteArray levelTwoOrders(const QByteArray& payload) const;  // 10038
+  // The Level-2 depth: per side `bookDepth` levels (at most 1000; bids
+  // stop above price 0) at the snapshot's prices, best first (bids a tick
+  // apart below the last price, asks from it upward); each level's orders
+  // come from queueVolumes, its volume is their sum. Shanghai snapshots
+  // carry the queues of level 1 of each side (at most 50 entries).
+  struct BookLevel {
+    qint64 price = 0;  // thousandths
+    qint64 volume = 0;
+    int orders = 0;
+  };
+  int bookDepth = 40;
+  QVector<BookLevel> bookSide(const MarketStock& stock, bool bid) const;
+  QVector<qint64> queueVolumes(const MarketStock& stock, bool bid, int level) const;
+  // 1730: i32 B, i32 A, then B bid and A ask 20-byte levels (f64 price,
+  // f64 volume, i32 orders). 1735: the queue at the payload's price and side
+  // (0 bids, 1 asks): i32 N, then N 12-byte orders (f64 volume, i32 state).
+  QByteArray fullDepthBook(const QByteArray& payload) const;  // 1730
+  QByteArray orderQueue(const QByteArray& payload) const;     // 1735
+  void putBestQueues(QByteArray& snapshot, const MarketStock& stock) const;
   // The blocks of blockXml in order: category (1 industry, 2 area, 3
   // concept, 0 others), place in its category's list, members.
   struct Block {
@@ -223,7 +242,8 @@ class QuoteMarket {
 // after-hours trades (10032), a strategy's profit days (20105), strategy
 // indicators (1733), time-share minutes (1369, 4068), lead values (1362),
 // call-auction records (10029), trade pages (4069, 4070), the Level-2
-// trade and order streams (1732, 10038), the sorted pages (1727, 2015 also
+// trade and order streams (1732, 10038), the full-depth book and order
+// queues (1730, 1735), the sorted pages (1727, 2015 also
 // as money-flow rankings, 2008, 1729) and the combined rankings (1205) of
 // `market`.
 void serveMarket(LoopbackQuoteServer& server, std::shared_ptr<const QuoteMarket> market);

@@ -1,8 +1,5 @@
 // The bid/ask board's mouse: queue choice and scrolling, the right-button
 // menu with quick orders, the block dialogs and the watch list.
-#include <QDialog>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QWheelEvent>
@@ -10,9 +7,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "quote/boards/block_actions.h"
 #include "quote/boards/mm_panel.h"
 #include "quote/comm/quote_comm.h"
-#include "quote/services/context/dialog_opener.h"
 #include "quote/services/context/orvex_context.h"
 #include "skin/skin_implement.h"
 
@@ -154,31 +151,9 @@ void CPTMMPanel::addQuickOrders(QMenu& menu, QPointF at) {
   menu.addSeparator();
 }
 
-void CPTMMPanel::OnInBlock() {
-  CDialogOpener opener("Orvex::CInBlockDlg");
-  if (opener.exec({{QStringLiteral("stock"), QVariant::fromValue(stock_)}}) != QDialog::Accepted)
-    return;
-  bool ok = false;
-  const int block = opener.result("selectedBlock").toInt(&ok);
-  LocalCommunication::EndPoint* bus = context().endpoint();
-  if (!ok || block == -1 || !bus)
-    return;
-  const QJsonObject view{{QStringLiteral("type"), 1},
-                         {QStringLiteral("param1"), block},
-                         {QStringLiteral("param2"), 14},
-                         {QStringLiteral("param3"), 1}};
-  bus->sendMessage(screenGroup(), QByteArrayLiteral("SwitchView"), QJsonDocument(view).toJson(QJsonDocument::Compact));
-}
-
-void CPTMMPanel::OnAddToBlock() {
-  CDialogOpener opener("Orvex::CGetBlockDlg");
-  opener.exec({{QStringLiteral("stocks"), QVariant::fromValue(QVector<tagCodeWithMultiNames>{stock_})}});
-}
-
-void CPTMMPanel::OnDelFromBlock() {
-  CDialogOpener opener("Orvex::CBlockGPDel");
-  opener.exec({{QStringLiteral("stock"), QVariant::fromValue(stock_)}});
-}
+void CPTMMPanel::OnInBlock() { OpenInBlockDialog(*this, stock_); }
+void CPTMMPanel::OnAddToBlock() { OpenAddToBlockDialog(stock_); }
+void CPTMMPanel::OnDelFromBlock() { OpenDelFromBlockDialog(stock_); }
 
 void CPTMMPanel::OnAddToZxg() {
   CQuoteComm* comm = communicator();

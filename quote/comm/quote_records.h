@@ -341,8 +341,18 @@ struct OrderDataB {
   char kind;      // 'A' placed, 'D' cancelled
 };
 
+// One price level of a Level-2 book (20 bytes), as answer 1730 lists them,
+// best level first.
+struct PKData {
+  double price;
+  double volume;       // total ordered at the price
+  int32_t orderCount;  // orders at the price
+};
+
 #pragma pack(pop)
 
+static_assert(sizeof(PKData) == 20 && offsetof(PKData, volume) == 8 && offsetof(PKData, orderCount) == 16,
+              "PKData layout");
 static_assert(sizeof(OrderQueueItem) == 12, "OrderQueueItem layout");
 static_assert(sizeof(CurrStockDataEx) == 1904, "CurrStockDataEx layout");
 static_assert(offsetof(CurrStockDataEx, source) == 8 && offsetof(CurrStockDataEx, status) == 12 &&

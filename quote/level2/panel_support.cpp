@@ -8,8 +8,10 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstring>
 
+#include "quote/comm/answer_layout.h"
 #include "quote/comm/quote_comm.h"
 #include "quote/comm/quote_request.h"
 #include "quote/panels/base/base_panel.h"
@@ -64,8 +66,8 @@ bool PageByWheel(QWheelEvent* event, const std::function<void()>& up, const std:
   return true;
 }
 
-void SendSwitchView(CBasePanel& panel, int kind) {
-  const QJsonObject view{{"type", 2}, {"param1", kind}, {"attrs", QJsonArray()}};
+void SendSwitchView(CBasePanel& panel, int kind, const QJsonArray& attrs) {
+  const QJsonObject view{{"type", 2}, {"param1", kind}, {"attrs", attrs}};
   panel.endpoint().sendMessage(panel.screenGroup(), QByteArrayLiteral("SwitchView"),
                                QJsonDocument(view).toJson(QJsonDocument::Compact));
 }
@@ -108,6 +110,57 @@ TickClock ClockOf(int64_t quoteTime) {
 void RepaintHost(const CBasePanel& panel) {
   if (QWidget* host = panel.host())
     host->update();
+}
+
+BookAnswer ReadBookAnswer(CQuoteRequest& request, QVector<PKData>& bids, QVector<PKData>& asks) {
+  constexpr int kBook = 1730;
+  const char* answer = request.answer(0);
+  const int bytes = request.answerSize(0);
+  if (!answer || bytes < kAnswerHeaderSize || StoredAnswerType(answer, bytes) != kBook)
+    return BookAnswer::OtherType;
+  tagAnsHeader header;
+  std::memcpy(&header, answer, sizeof header);
+  const long long body = std::min<long long>(header.rawLength, bytes - kAnswerHeaderSize);
+  if (body < 8)
+    return BookAnswer::Broken;
+  const auto* stored = reinterpret_cast<const tagAnsHeader*>(answer);
+  const long long b = BodyField<int32_t>(stored, 0);
+  const long long a = BodyField<int32_t>(stored, 4);
+  const long long size = sizeof(PKData);
+  if (b < 0 || a < 0 || 8 + size * (b + a) > body)
+    return BookAnswer::Broken;
+  const char* levels = AnswerBody(stored) + 8;
+  bids.resize(int(b));
+  asks.resize(int(a));
+  if (b > 0)
+    std::memcpy(static_cast<void*>(bids.data()), levels, size_t(size * b));
+  if (a > 0)
+    std::memcpy(static_cast<void*>(asks.data()), levels + size * b, size_t(size * a));
+  return BookAnswer::Read;
+}
+
+bool TakeBookAnswer(QObject* sender, const tagCode& stock, QVector<PKData>& bids, QVector<PKData>& asks) {
+  auto* request = qobject_cast<CQuoteRequest*>(sender);
+  if (!request)
+    return false;
+  QVector<PKData> b, a;
+  const BookAnswer read = ReadBookAnswer(*request, b, a);
+  if (read == BookAnswer::Broken)
+    qWarning("book answer dropped: its counts do not fit its body");
+  // An answer asked for the stock before a change must not become this one's.
+  if (read != BookAnswer::Read || !RequestNames(*request, 31, 33, stock, true))
+    return false;
+  bids = std::move(b);
+  asks = std::move(a);
+  return true;
+}
+
+bool SendBookRequest(CQuoteComm* comm, const tagCode& stock, const std::function<void(CQuoteRequest*)>& connect) {
+  CQuoteRequest* request = comm ? comm->Get1000MMPData(stock) : nullptr;
+  if (!request)
+    return false;
+  connect(request);
+  return comm->SendRequest(request);
 }
 
 }  // namespace Orvex

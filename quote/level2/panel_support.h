@@ -4,10 +4,14 @@
 // sub-request, the split of a quote time into the tick list's minute and
 // second part, and the host repaint. GUI thread only.
 
+#include <quote/comm/quote_records.h>
+#include <quote/comm/quote_request.h>
 #include <quote/comm/stock_code.h>
 
 #include <QByteArray>
+#include <QJsonArray>
 #include <QJsonObject>
+#include <QVector>
 
 #include <cstdint>
 #include <functional>
@@ -39,9 +43,9 @@ bool PageKeyPreEvent(const CBasePanel& panel, QEvent* event, const std::function
                      const std::function<void()>& down);
 bool PageByWheel(QWheelEvent* event, const std::function<void()>& up, const std::function<void()>& down);
 
-// {"type": 2, "param1": kind, "attrs": []} on the panel's screen group,
+// {"type": 2, "param1": kind, "attrs": attrs} on the panel's screen group,
 // topic "SwitchView".
-void SendSwitchView(CBasePanel& panel, int kind);
+void SendSwitchView(CBasePanel& panel, int kind, const QJsonArray& attrs = QJsonArray());
 
 // A panel's farewell to the communicator: every connection to the panel
 // cut and the push subscription of `key` (when not 0) dropped.
@@ -53,6 +57,21 @@ bool RequestNames(CQuoteRequest& request, int marketAt, int codeAt, const tagCod
 // The i32 of sub-request 0 at byte `at` (0 without a sub-request).
 int32_t RequestInt32(CQuoteRequest& request, int at);
 
+// The full-depth book of a 1730 answer (sub-request 0): an i32 bid count B,
+// an i32 ask count A, then B bid and A ask levels, best first. Broken when a
+// count is negative or the levels overrun the stored body; OtherType for no
+// answer or one of another type. On Read both vectors hold the levels.
+enum class BookAnswer { OtherType, Broken, Read };
+BookAnswer ReadBookAnswer(CQuoteRequest& request, QVector<PKData>& bids, QVector<PKData>& asks);
+// The book answered to `sender` (a CQuoteRequest) when it was asked for
+// `stock` and reads whole; a broken one is logged. False leaves both
+// vectors alone.
+bool TakeBookAnswer(QObject* sender, const tagCode& stock, QVector<PKData>& bids, QVector<PKData>& asks);
+// Asks for the full-depth book of `stock` (1730); the answer goes to
+// `receiver`'s `slot`. Nothing without a communicator.
+template <class Receiver>
+void AskBook(CQuoteComm* comm, const tagCode& stock, Receiver* receiver, void (Receiver::*slot)());
+
 // The minute of the day and the second part (seconds x 1000 + ms) of a
 // QuoteTime, read from its last nine digits (hhmmssmmm).
 struct TickClock {
@@ -63,5 +82,12 @@ TickClock ClockOf(int64_t quoteTime);
 
 // Asks the panel's host to repaint.
 void RepaintHost(const CBasePanel& panel);
+
+bool SendBookRequest(CQuoteComm* comm, const tagCode& stock, const std::function<void(CQuoteRequest*)>& connect);
+
+template <class Receiver>
+void AskBook(CQuoteComm* comm, const tagCode& stock, Receiver* receiver, void (Receiver::*slot)()) {
+  SendBookRequest(comm, stock, [&](CQuoteRequest* r) { QObject::connect(r, &CQuoteRequest::response, receiver, slot); });
+}
 
 }  // namespace Orvex

@@ -323,11 +323,15 @@ def quote_panel_images(p):
         if y in (4, 7, 10) and 4 <= x <= 11:
             return rgba(p["mark"])
         return none
+    def close_cross(x, y):
+        """A 10x10 cross: the full-depth book's close icon."""
+        return rgba(p["edge"]) if abs(x - y) <= 0.5 or abs(x + y - 9) <= 0.5 else none
     return {"HqUp": png(16, 16, arrow((220, 60, 60), True)),
             "HqDown": png(16, 16, arrow((0, 170, 90), False)),
             "sfInfoScore": png(28, 28, badge),
             "kcbTrade": png(12, 12, chart_link),
-            "DetailMM": png(16, 16, order_detail)}
+            "DetailMM": png(16, 16, order_detail),
+            "ClosePanel": png(10, 10, close_cross)}
 
 
 def tick_images(p):
