@@ -122,7 +122,8 @@ CReportGrid::CellData_t CIntelligentKGrid::FillCellData(const tagCodeWithMultiNa
       if (m.zaf == 0 || m_maxZaf == 0)
         nothing();
       else
-        bar(m.zaf / m_maxZaf, QStringLiteral("IKGRIDZF"), kRectBack, m.zaf);
+        // A fall fills nothing of the bar.
+        bar(std::clamp(m.zaf / m_maxZaf, 0.0, 1.0), QStringLiteral("IKGRIDZF"), kRectBack, m.zaf);
       break;
     default:
       break;

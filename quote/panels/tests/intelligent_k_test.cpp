@@ -136,9 +136,9 @@ class IntelligentK : public panelstest::PanelFixture {
     const struct {
       int field, width, align;
       const char* title;
-    } items[] = {{151, 40, 0, "序号"},    {0, 66, -1, "代码"},    {1, 80, -1, "名称"},
-                 {290, 70, -1, "匹配"},   {291, 150, 0, "区间"},  {292, 130, 1, "相似度"},
-                 {340, 130, 1, "后期涨幅"}, {289, 130, 1, "上涨概率"}};
+    } items[] = {{151, 36, 0, "序号"},    {0, 64, -1, "代码"},    {1, 76, -1, "名称"},
+                 {290, 64, -1, "匹配"},   {291, 184, 0, "区间"},  {292, 125, 1, "相似度"},
+                 {340, 125, 1, "后期涨幅"}, {289, 125, 1, "上涨概率"}};
     for (const auto& i : items) {
       GridColumnItem c;
       c.id = i.field;
@@ -328,6 +328,26 @@ TEST_F(IntelligentK, CellsShowTheRowsMatch) {
   grid.SetDomain(list, 9102);
   const CReportGrid::CellData_t zaf = cell(twice, 6);
   EXPECT_EQ(zaf.text, "2.00%");
+  // A fall below a positive largest rise keeps its text and an empty bar.
+  list[1].zaf = -0.04;
+  grid.SetDomain(list, 9102);
+  const CReportGrid::CellData_t fall = cell(other, 6);
+  EXPECT_EQ(fall.text, "-4.00%");
+  ASSERT_TRUE(fall.draw);
+  // Every segment stays inside the bar (10 px in from the left, ending
+  // 80 px before the right), and the rise fills none of it.
+  const QRectF fallCell = grid.GetCellRect(1, 6);
+  double filledRise = 0;
+  for (const auto& d : record([&](QPainter& p) { fall.draw(p, 1, 6); })) {
+    if (d.kind != Kind::Rect || d.brush.style() == Qt::NoBrush)
+      continue;
+    const QRectF r = d.rect.normalized();
+    EXPECT_GE(r.left(), fallCell.left() + 10 - 0.5) << text(d.rect);
+    EXPECT_LE(r.right(), fallCell.right() - 80 + 0.5) << text(d.rect);
+    if (d.brush.color() == color("IKGRIDZF"))
+      filledRise += r.width();
+  }
+  EXPECT_EQ(filledRise, 0);
 
   // Without a positive zaf there are no zaf bars.
   for (SKMatchData& m : list)
@@ -356,6 +376,9 @@ TEST_F(IntelligentK, LayoutFollowsTheSize) {
     EXPECT_EQ(page->searchButton()->size(), QSize(98, 38));
   }
   host->resize(1000, 700);
+  // Cells start at the grid area's left edge.
+  EXPECT_EQ(text(page->grid()->GetCellRect(0, 0)), text(QRectF(100, 262 + 32, 36, 40)));
+  EXPECT_EQ(text(page->grid()->GetCellRect(-1, 2)), text(QRectF(200, 263, 76, 31)));
   EXPECT_EQ(page->edit()->pos(), QPoint(220, 182));
   EXPECT_EQ(page->searchButton()->pos(), QPoint(681, 182));
   EXPECT_EQ(page->edit()->placeholderText(), "请输入代码/简称");
@@ -385,6 +408,17 @@ TEST_F(IntelligentK, PaintingDrawsTheBackgroundThenTheGridFrame) {
       titles << d.text;
   }
   EXPECT_EQ(outlines, 3);
+  // A line at the left edge of every column but the first, over the rows.
+  QVector<double> lefts, expected;
+  for (const auto& d : drawn)
+    if (d.kind == Kind::Line && d.pen.color() == color("IKGRIDLINE"))
+      for (const QLineF& l : d.lines)
+        if (l.x1() == l.x2() && l.y1() == 294 && l.y2() == 294 + 3 * 40)
+          lefts << l.x1();
+  for (int i = 1; i < 8; ++i)
+    expected << page->grid()->GetCellRect(-1, i).left();
+  EXPECT_EQ(lefts, expected);
+  EXPECT_EQ(expected.value(0), 136);
   EXPECT_EQ(titles, (QStringList{"序号", "代码", "名称", "匹配", "区间", "相似度", "后期涨幅", "上涨概率"}));
 
   host->resize(599, 700);
@@ -562,7 +596,14 @@ TEST_F(IntelligentK, Screenshot) {
     host->show();
     ASSERT_TRUE(orvex::testing::waitUntil([&] { return host->isVisible(); }));
     ASSERT_TRUE(page->switchBar()->SetCurSel(2, true));
-    orvex::testing::settle(200);
+    // Rows show their cells once their quotes are in.
+    ASSERT_TRUE(orvex::testing::waitUntil([&] {
+      for (const auto& d : record([&](QPainter& p) { page->paintEvent(p); }))
+        if (d.kind == Kind::Text && d.text == "95.00%")
+          return true;
+      return false;
+    }));
+    orvex::testing::settle(100);
     const QImage image = host->grab().toImage();
     ASSERT_TRUE(image.save(QStringLiteral(SCREENSHOT_DIR "/similar_k_page_%1.png").arg(skin)));
     // The page's background image shows outside the grid.
