@@ -136,8 +136,8 @@ class IntelligentK : public panelstest::PanelFixture {
     const struct {
       int field, width, align;
       const char* title;
-    } items[] = {{151, 36, 0, "序号"},    {0, 64, -1, "代码"},    {1, 76, -1, "名称"},
-                 {290, 64, -1, "匹配"},   {291, 184, 0, "区间"},  {292, 125, 1, "相似度"},
+    } items[] = {{151, 36, 0, "序号"},    {0, 64, -1, "代码"},    {1, 84, -1, "名称"},
+                 {290, 64, -1, "匹配"},   {291, 176, 0, "区间"},  {292, 125, 1, "相似度"},
                  {340, 125, 1, "后期涨幅"}, {289, 125, 1, "上涨概率"}};
     for (const auto& i : items) {
       GridColumnItem c;
