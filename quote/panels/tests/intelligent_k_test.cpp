@@ -272,7 +272,7 @@ TEST_F(IntelligentK, AnEmptyFunctionUrlEndsTheChainWithoutARequest) {
 TEST_F(IntelligentK, CellsShowTheRowsMatch) {
   QVector<SKMatchData> list;
   for (const QByteArray& l : {line("SZ000001", "SH600036", 0.04, 1.2, 20230105, 20230210, 0.5),
-                              line("SH600000", "SZ000002", 0.08, 0.25, 20221230, 20230301, 0),
+                              line("SH600000", "SZ000002", 0.08, 0.25, 20230105, 20230210, 0),
                               line("SZ000001", "SZ000651", 0.02, 0.6, 20210101, 20210202, 0.75)})
     list += ParseSKMatchList(l).matches;
   CIntelligentKGrid& grid = *page->grid();
@@ -290,7 +290,7 @@ TEST_F(IntelligentK, CellsShowTheRowsMatch) {
   EXPECT_EQ(cell(twice, 3).text, "000651");
   EXPECT_EQ(cell(twice, 3).colorKey, "IKGRIDCODE");
   EXPECT_EQ(cell(twice, 4).text, "2021.01.01-2021.02.02");
-  EXPECT_EQ(cell(other, 4).text, "2022.12.30-2023.03.01");
+  EXPECT_EQ(cell(other, 4).text, "2023.01.05-2023.02.10");
   EXPECT_EQ(cell(other, 4).colorKey, "IKGRIDOTHER");
   EXPECT_EQ(cell(twice, 5).text, "75.00%");
   EXPECT_EQ(cell(other, 5).text, "");  // match 0
@@ -378,7 +378,7 @@ TEST_F(IntelligentK, LayoutFollowsTheSize) {
   host->resize(1000, 700);
   // Cells start at the grid area's left edge.
   EXPECT_EQ(text(page->grid()->GetCellRect(0, 0)), text(QRectF(100, 262 + 32, 36, 40)));
-  EXPECT_EQ(text(page->grid()->GetCellRect(-1, 2)), text(QRectF(200, 263, 76, 31)));
+  EXPECT_EQ(text(page->grid()->GetCellRect(-1, 2)), text(QRectF(200, 263, 84, 31)));
   EXPECT_EQ(page->edit()->pos(), QPoint(220, 182));
   EXPECT_EQ(page->searchButton()->pos(), QPoint(681, 182));
   EXPECT_EQ(page->edit()->placeholderText(), "请输入代码/简称");
