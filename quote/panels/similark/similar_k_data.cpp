@@ -26,7 +26,7 @@ bool fetchFor(const CConfig& config, const char* title, const QString& symbol, Q
   const QByteArray base = config.getWebFunction(QObject::tr(title)).url;
   if (base.isEmpty())
     return false;
-  const QUrl url = QUrl::fromUserInput(QString::fromUtf8(base) + QStringLiteral("?symbol=") + symbol);
+  const QUrl url(QString::fromUtf8(base) + QStringLiteral("?symbol=") + symbol);
   return GetFileByUrl(url, out, similarKSettings().timeout);
 }
 
