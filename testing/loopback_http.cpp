@@ -1,5 +1,6 @@
 #include "testing/loopback_http.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@ struct LoopbackHttpServer::Connection {
   int fd = -1;
   QByteArray buffer;
   bool answered = false;  // or silenced: no more reading
+  QByteArray held;        // an answer kept until released
 };
 
 namespace {
@@ -70,13 +72,21 @@ QByteArray HttpRequest::header(const QByteArray& name) const {
 }
 
 LoopbackHttpServer::LoopbackHttpServer(Handler handler) : handler_(std::move(handler)) {
+  if (::pipe2(releasePipe_, O_CLOEXEC | O_NONBLOCK) != 0)
+    releasePipe_[0] = releasePipe_[1] = -1;
   thread_ = std::thread([this] { run(); });
 }
 
 LoopbackHttpServer::~LoopbackHttpServer() {
   listener_.wake();
   thread_.join();
+  for (int fd : releasePipe_)
+    if (fd >= 0) ::close(fd);
 }
+
+void LoopbackHttpServer::releaseHeld() { peer::wake(releasePipe_[1]); }
+
+int LoopbackHttpServer::heldCount() const { return held_.load(); }
 
 QByteArray LoopbackHttpServer::url(const QByteArray& path) const {
   return "http://127.0.0.1:" + QByteArray::number(port()) + path;
@@ -85,7 +95,8 @@ QByteArray LoopbackHttpServer::url(const QByteArray& path) const {
 void LoopbackHttpServer::run() {
   std::list<Connection> connections;
   for (;;) {
-    std::vector<pollfd> fds{{listener_.wakeFd(), POLLIN, 0}, {listener_.fd(), POLLIN, 0}};
+    std::vector<pollfd> fds{{listener_.wakeFd(), POLLIN, 0}, {listener_.fd(), POLLIN, 0},
+                            {releasePipe_[0], POLLIN, 0}};
     std::vector<Connection*> polled;
     for (Connection& c : connections) {
       if (c.answered) continue;
@@ -94,12 +105,23 @@ void LoopbackHttpServer::run() {
     }
     if (::poll(fds.data(), fds.size(), -1) < 0) continue;
     if (fds[0].revents) break;
+    if (fds[2].revents & POLLIN) {
+      char drain[64];
+      while (::read(releasePipe_[0], drain, sizeof drain) > 0) {}
+      for (auto it = connections.begin(); it != connections.end();) {
+        if (it->held.isEmpty()) { ++it; continue; }
+        [[maybe_unused]] auto w = ::send(it->fd, it->held.constData(), it->held.size(), MSG_NOSIGNAL);
+        ::close(it->fd);
+        --held_;
+        it = connections.erase(it);
+      }
+    }
     if (fds[1].revents & POLLIN) {
       const int fd = ::accept4(listener_.fd(), nullptr, nullptr, SOCK_CLOEXEC);
-      if (fd >= 0) connections.push_back({fd, {}, false});
+      if (fd >= 0) connections.push_back({fd, {}, false, {}});
     }
     for (size_t i = 0; i < polled.size(); ++i) {
-      if (!fds[i + 2].revents) continue;
+      if (!fds[i + 3].revents) continue;
       Connection& c = *polled[i];
       if (!serve(c)) {
         ::close(c.fd);
@@ -134,6 +156,11 @@ bool LoopbackHttpServer::serve(Connection& c) {
   if (response.silent)
     return true;
   QByteArray text = render(response);
+  if (response.held) {
+    c.held = text;
+    ++held_;
+    return true;
+  }
   if (response.stallInBody)
     text.chop(response.body.size() - response.body.size() / 2);
   [[maybe_unused]] auto w = ::send(c.fd, text.constData(), text.size(), MSG_NOSIGNAL);

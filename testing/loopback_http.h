@@ -5,7 +5,8 @@
 // and Content-Length body), records it, and answers with what the handler
 // returns, closing the connection afterwards. A handler may leave a request
 // unanswered, or answer only part of it (the connection stays open until the
-// server goes), which is how tests make a client run into its time-out.
+// server goes), which is how tests make a client run into its time-out, or
+// hold an answer back until the test releases it.
 
 #include "testing/peer_io.h"
 
@@ -13,6 +14,7 @@
 #include <QList>
 #include <QPair>
 
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -36,6 +38,8 @@ struct HttpResponse {
   // Send the head and the first half of the body, then neither more nor
   // close (a server that stalls in the middle of an answer).
   bool stallInBody = false;
+  // Keep the whole answer until releaseHeld() (or drop it with the server).
+  bool held = false;
 };
 
 class LoopbackHttpServer {
@@ -52,12 +56,18 @@ class LoopbackHttpServer {
   QByteArray url(const QByteArray& path) const;
   QList<HttpRequest> requests() const;
   bool waitForRequests(int n, int timeoutMs = 5000) const;
+  // Sends every answer held back so far and closes those connections.
+  void releaseHeld();
+  // How many answers are held back now.
+  int heldCount() const;
 
  private:
   struct Connection;
   void run();
   bool serve(Connection& c);
   peer::Listener listener_;
+  int releasePipe_[2] = {-1, -1};
+  std::atomic<int> held_{0};
   Handler handler_;
   mutable std::mutex mutex_;
   mutable std::condition_variable cv_;

@@ -81,9 +81,10 @@ QRectF CReportGrid::GetCellRect(int row, int column) {
   }
   if (column < 0 || column >= m_columnOffsets.size())
     return r;
+  // Column offsets count from the grid area's left edge.
   const GridColumnOffset& c = m_columnOffsets[column];
-  const double x = m_hOffset + c.left;
-  r.setLeft(c.fixed ? std::max<double>(x, c.fixedLeft) : x);
+  const double x = m_gridRect.x() + m_hOffset + c.left;
+  r.setLeft(c.fixed ? std::max<double>(x, m_gridRect.x() + c.fixedLeft) : x);
   r.setWidth(c.width);
   return r;
 }
@@ -94,7 +95,7 @@ double CReportGrid::fixedLeftOf(int column) const {
 
 bool CReportGrid::hiddenOrPast(int column, const QRectF& cell, bool& past) const {
   past = cell.left() >= m_gridRect.right() || column >= m_columnOffsets.size();
-  return past || fixedLeftOf(column) >= cell.right();
+  return past || m_gridRect.x() + fixedLeftOf(column) >= cell.right();
 }
 
 void CReportGrid::clipScrolled(QPainter& painter, int column, double top, int inset) const {
@@ -166,7 +167,7 @@ void CReportGrid::DrawGridLine(QPainter& painter) {
     const QRectF r = GetCellRect(-1, i);
     if (r.left() >= m_gridRect.right())
       break;
-    if (GetColumn(i).id == 152 || fixedLeftOf(i) > r.right())
+    if (GetColumn(i).id == 152 || m_gridRect.x() + fixedLeftOf(i) > r.right())
       continue;
     skin->drawLine(painter, m_gridLineColor, QPointF(r.right(), top), QPointF(r.right(), bottom));
   }

@@ -393,6 +393,32 @@ def formula_icons(p):
     return out
 
 
+def similar_k_images(p):
+    """The similar-K page: its background (stretched over the page; a
+    gradient with faint candles) and the search button."""
+    none = (0, 0, 0, 0)
+    top, bottom = p["tile_a"], p["face"]
+
+    def background(x, y):
+        t = y / 199
+        base = tuple(int(top[i] + (bottom[i] - top[i]) * t * 0.6) for i in range(3))
+        cx = x % 20
+        body = (30 + (x // 20 * 37) % 60, 60 + (x // 20 * 53) % 70)
+        if 8 <= cx <= 11 and body[0] <= y <= body[1] + 40 and 90 <= y:
+            return rgba(tuple(int(c * 0.85 + m * 0.15) for c, m in zip(base, p["edge"])))
+        return rgba(base)
+
+    def search(x, y):
+        dx, dy = min(x, 97 - x), min(y, 37 - y)
+        if dx < 4 and dy < 4 and (4 - dx) ** 2 + (4 - dy) ** 2 > 16:
+            return none
+        d = ((x - 45) ** 2 + (y - 16) ** 2) ** 0.5
+        if 5 <= d <= 7 or (50 <= x <= 55 and abs((y - 21) - (x - 50)) <= 1):
+            return (255, 255, 255, 255)
+        return rgba(p["mark"])
+    return {"znKxbj": png(320, 200, background), "IKSearchBtn": png(98, 38, search)}
+
+
 for skin, palette in PALETTES.items():
     for name, data in formula_icons(palette).items():
         with open(f"{skin}/{name}.png", "wb") as out:
@@ -404,7 +430,7 @@ for skin, palette in PALETTES.items():
         with open(f"{skin}/{name}.png", "wb") as out:
             out.write(data)
     for name, data in list(shell_images(palette).items()) + list(grid_images(palette).items()) + \
-            list(tick_images(palette).items()):
+            list(tick_images(palette).items()) + list(similar_k_images(palette).items()):
         with open(f"{skin}/{name}.png", "wb") as out:
             out.write(data)
     for name, draw in (("button", button_strip), ("frame", frame), ("tile", tile),

@@ -121,6 +121,27 @@ TEST(Loopback, HttpServerAnswersRecordsAndCanStaySilent) {
   EXPECT_EQ(seen[3].target, QByteArray("/silent"));
 }
 
+TEST(Loopback, HttpServerHoldsAnswersUntilReleased) {
+  LoopbackHttpServer server([](const HttpRequest& r) {
+    HttpResponse out;
+    out.body = "late " + r.target;
+    out.held = r.target == "/held";
+    return out;
+  });
+  QNetworkAccessManager manager;
+  QNetworkReply* held = manager.get(QNetworkRequest(QUrl(QString::fromLatin1(server.url("/held")))));
+  ASSERT_TRUE(waitUntil([&] { return server.heldCount() == 1; }));
+  // Other requests are answered meanwhile.
+  EXPECT_EQ(fetch(server.url("/now")).body, "late /now");
+  waitUntil([&] { return held->isFinished(); }, 100);
+  EXPECT_FALSE(held->isFinished());
+  server.releaseHeld();
+  ASSERT_TRUE(waitUntil([&] { return held->isFinished(); }));
+  EXPECT_EQ(held->readAll(), "late /held");
+  EXPECT_EQ(server.heldCount(), 0);
+  delete held;
+}
+
 TEST(Loopback, HttpServerWithoutHandlerAnswers404) {
   LoopbackHttpServer server;
   EXPECT_EQ(fetch(server.url("/")).status, 404);
