@@ -104,6 +104,7 @@ WT_ENTRY bool WT_FUNC_INIT(QelmTrade::ITrade* trader) {
 WT_ENTRY bool WT_FUNC_UNINIT() {
   HqMng::GetInstance()->unInitHqMng();
   if (!CTradeMng::GetInstance()->UnInit()) return false;
+  zocomm::setTraderCache(nullptr);
   CTradeMng::GetInstance()->callPlugin(QStringLiteral("unload"));
   return true;
 }

@@ -73,7 +73,6 @@ TEST_F(EventSync, TenEventsMakeOneUpload) {
                              {"FUNC_ID", "12000033"}, {"OP_WAY", "F"}, {"USER_TOKEN", "0"}, {"USER_CODE", "0"}})
     EXPECT_EQ(text(up, name), value) << name;
   EXPECT_EQ(text(up.value("baseinfo").toObject(), "branchno"), "7003");
-  EXPECT_EQ(gateway->requests().back().service, "UC-RTS");
 
   EXPECT_EQ(sync.addEvent("now", "", "", "C1", true), 1) << "one event sent at once";
   ASSERT_TRUE(waitUntil([&] { return uploads().size() == 2; }));

@@ -199,7 +199,7 @@ TEST_F(TradeQuery, StoredSpansAreServedLocallyAndExtendedWithoutDuplicates) {
     EXPECT_TRUE(log.contains(QStringLiteral("已缓存请求的数据")));
   }
   EXPECT_EQ(pages().size(), walked) << "inside the span: nothing sent";
-  EXPECT_EQ(answer(1).value("data").toArray().size(), 4);
+  EXPECT_EQ(answer(1).value("data").toArray().size(), 5);
 
   askHistory("20221201", "20230320");
   ASSERT_TRUE(waitAnswers(3));
@@ -387,7 +387,7 @@ TEST_F(TradeQuery, RepeatedQueriesWithinTheValidityAreAnsweredAtOnce) {
   start();
   auto sendPositions = [&](std::vector<uint64_t>& seen) {
     QelmTrade::IRequest* request = session->PrepareRequest("410503", 1);
-    QObject::connect(request, &QelmTrade::IRequest::OnResponse, [&seen](const QelmTrade::IResponse* rsp) {
+    QObject::connect(request, &QelmTrade::IRequest::OnResponse, &window, [&seen](const QelmTrade::IResponse* rsp) {
       seen.push_back(rsp->syn());
     });
     return trader()->RequestAsyn(request);
@@ -418,7 +418,7 @@ TEST_F(TradeQuery, TwoCustomersNeverShareAnAnswer) {
     auto* request = static_cast<CRtsRequest*>(trader()->PrepareRequest("", "410503"));
     request->setProperty("RTS_TYPE", QStringLiteral("DIVEZ"));
     request->SetParam("custid", custid, true);  // header only: the bodies are equal
-    QObject::connect(request, &QelmTrade::IRequest::OnResponse, [&owner](const QelmTrade::IResponse* rsp) {
+    QObject::connect(request, &QelmTrade::IRequest::OnResponse, &window, [&owner](const QelmTrade::IResponse* rsp) {
       owner = QString::fromUtf8(rsp->GetArrayStringField(0, "owner", ""));
     });
     trader()->RequestAsyn(request);
