@@ -7,8 +7,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
 #include <QJsonObject>
 
+#include "testing/log_capture.h"
 #include "testing/wait.h"
 #include "trade/session/tests/trader_fixture.h"
 
@@ -55,6 +57,7 @@ class EventSync : public tradertest::TraderFixture {
 
 TEST_F(EventSync, TenEventsMakeOneUpload) {
   startTrader();
+  orvex::testing::LogCapture log;
   CZoEventSync sync;
   for (int i = 0; i < 9; ++i)
     EXPECT_EQ(sync.addEvent("k" + std::to_string(i), "txt", "x", "C1", false), 1);
@@ -72,7 +75,10 @@ TEST_F(EventSync, TenEventsMakeOneUpload) {
   for (auto [name, value] : {std::pair{"BRANCH_NO", "7003"}, {"OP_BRANCH_NO", "7003"}, {"CUST_CODE", "C1"},
                              {"FUNC_ID", "12000033"}, {"OP_WAY", "F"}, {"USER_TOKEN", "0"}, {"USER_CODE", "0"}})
     EXPECT_EQ(text(up, name), value) << name;
-  EXPECT_EQ(text(up.value("baseinfo").toObject(), "branchno"), "7003");
+  const QJsonObject base = QJsonDocument::fromJson(text(up, "baseinfo").toUtf8()).object();
+  EXPECT_EQ(text(base, "branchno"), "7003");
+  EXPECT_EQ(text(base, "c_cn"), "KRVO");
+  EXPECT_TRUE(log.contains("requestAsyn 1.3 UC-RTS")) << "sent with the UC-RTS header set";
 
   EXPECT_EQ(sync.addEvent("now", "", "", "C1", true), 1) << "one event sent at once";
   ASSERT_TRUE(waitUntil([&] { return uploads().size() == 2; }));
