@@ -97,12 +97,12 @@ int CZoEventSync::sendMsgs(std::string custid) {
     saveToFile();
     return -1;
   }
-  QelmTrade::ITrade* trader = CTradeMng::GetInstance()->trader();
   {
     Lock lock(lock_);
     auto found = pending_.find(custid);
     if (found == pending_.end() || found->second.empty()) return 0;
   }
+  QelmTrade::ITrade* trader = CTradeMng::GetInstance()->trader();
   if (!trader) return 0;
   QelmTrade::IRequest* request = trader->PrepareRequest("", "12000033");
   if (!request) return 0;

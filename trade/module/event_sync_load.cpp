@@ -8,7 +8,12 @@ namespace {
 
 struct EventSyncLifetime {
   EventSyncLifetime() { CZoEventSync::create(); }
-  ~EventSyncLifetime() { CZoEventSync::destroy(); }
+  // The trader has gone by now: everything queued is saved first, so
+  // destroy finds nothing to send.
+  ~EventSyncLifetime() {
+    if (CZoEventSync* sync = CZoEventSync::instance()) sync->saveToFile();
+    CZoEventSync::destroy();
+  }
 } lifetime;
 
 }  // namespace
