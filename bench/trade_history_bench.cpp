@@ -46,6 +46,15 @@ std::string page(int first) {
   return QJsonDocument(QJsonObject{{"code", 0}, {"msg", "ok"}, {"data", rows}}).toJson().toStdString();
 }
 
+// The next page as an answer object, made outside the timing.
+CRtsResponse nextPage(benchmark::State& state, int& first) {
+  state.PauseTiming();
+  CRtsResponse answer(page(first), R"({"type":1})");
+  first += kPage;
+  state.ResumeTiming();
+  return answer;
+}
+
 void useHome(const QTemporaryDir& dir) { qputenv("ORVEX_HOME", QFile::encodeName(dir.path())); }
 
 void StorePage(benchmark::State& state) {
@@ -55,10 +64,7 @@ void StorePage(benchmark::State& state) {
   cache.InitSqLiteDb();
   int first = 0;
   for (auto _ : state) {
-    state.PauseTiming();
-    CRtsResponse answer(page(first), R"({"type":1})");
-    first += kPage;
-    state.ResumeTiming();
+    const CRtsResponse answer = nextPage(state, first);
     cache.cacheHisTrade(&answer);
   }
   state.SetItemsProcessed(state.iterations() * kPage);
@@ -80,10 +86,7 @@ void StorePageSqlite(benchmark::State& state) {
                           "matchqty", "matchamt", "market", "secuid",    "bizdate"};
   int first = 0;
   for (auto _ : state) {
-    state.PauseTiming();
-    CRtsResponse answer(page(first), R"({"type":1})");
-    first += kPage;
-    state.ResumeTiming();
+    const CRtsResponse answer = nextPage(state, first);
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     for (int r = 0; r < answer.GetArraySize(); ++r) {
       for (int c = 0; c < 11; ++c)

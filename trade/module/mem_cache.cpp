@@ -106,24 +106,25 @@ void CMemCache::setCache(const std::string& key, const std::string& body, int va
   setCache(key, item);
 }
 
-void CMemCache::cacheTodPosition(const std::string& body) {
+template <typename File>
+void CMemCache::fileRows(const std::string& body, File file) {
   QJsonArray rows;
   if (!dataRows(body, rows)) return;
   Lock lock(lock_);
   for (const QJsonValue& value : rows) {
     const QJsonObject row = value.toObject();
-    positions_[positionKey(row)] = rowText(row);
+    file(positionKey(row), row);
   }
 }
 
+void CMemCache::cacheTodPosition(const std::string& body) {
+  fileRows(body, [this](const QString& key, const QJsonObject& row) { positions_[key] = rowText(row); });
+}
+
 void CMemCache::cacheTodEntrust(const std::string& body) {
-  QJsonArray rows;
-  if (!dataRows(body, rows)) return;
-  Lock lock(lock_);
-  for (const QJsonValue& value : rows) {
-    const QJsonObject row = value.toObject();
-    orders_[positionKey(row)][field(row, "ordersno")] = rowText(row);
-  }
+  fileRows(body, [this](const QString& key, const QJsonObject& row) {
+    orders_[key][field(row, "ordersno")] = rowText(row);
+  });
 }
 
 QString CMemCache::getLongFundid(const QString& fundid, const QString& orgid, const QString& kind) {

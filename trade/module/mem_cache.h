@@ -119,6 +119,10 @@ class CMemCache : public QObject, public zocomm::TraderCache {
     QString start, end;
   };
 
+  // Files each row of an answer body's "data" under its position key.
+  template <typename File>
+  void fileRows(const std::string& body, File file);
+
   // History walk.
   void startWalk(const Span& span, const QString& screenId);
   void finishWalk(const QString& screenId);
