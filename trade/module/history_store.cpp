@@ -4,6 +4,7 @@
 // parameter. GUI thread only.
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QtDebug>
 
@@ -11,6 +12,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -54,8 +56,18 @@ const char* const kReadColumns[] = {"stkcode",  "stkname",  "bsflag", "matchtime
                                     "matchprice", "matchqty", "matchamt", "market", "bizdate"};
 enum { kStk = 0, kMatchcode = 4, kMarket = 8, kGdcode = 9, kBizdate = 10 };
 
+// The rows of an answer body's "data" array; false when there is none.
+bool dataRows(const std::string& body, QJsonArray& rows) {
+  const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(body));
+  if (!doc.isObject() || !doc.object().value(QLatin1String("data")).isArray()) return false;
+  rows = doc.object().value(QLatin1String("data")).toArray();
+  return true;
+}
+
 // Null texts (absent fields) stay apart from empty ones in the row key.
-std::string keyPart(const char* text) { return text ? std::string(text) + '\x1f' : std::string("\x1e\x1f"); }
+std::string keyPart(const QByteArray& text) {
+  return text.isNull() ? std::string("\x1e\x1f") : text.toStdString() + '\x1f';
+}
 
 void bindText(CSQLite3Statement& statement, int n, const QString& value) {
   const QByteArray bytes = value.toUtf8();
@@ -250,38 +262,73 @@ void CMemCache::cacheHisTrade(const QelmTrade::IResponse* answer) {
     qDebug("cacheHisTrade: rsp error");
     return;
   }
-  const int rows = answer->GetArraySize();
-  if (rows <= 0) return;
-  std::vector<std::vector<const char*>> values(static_cast<size_t>(rows));
-  QString first, last;
-  for (int r = 0; r < rows; ++r) {
-    auto& row = values[static_cast<size_t>(r)];
-    for (const char* name : kTradeFields) row.push_back(answer->GetArrayStringField(r, name, nullptr));
-    const QString day = QString::fromUtf8(row[kBizdate] ? row[kBizdate] : "");
-    if (r == 0 || day < first) first = day;
-    if (r == 0 || day > last) last = day;
+  std::vector<TradeRow> rows(static_cast<size_t>(std::max(answer->GetArraySize(), 0)));
+  for (size_t r = 0; r < rows.size(); ++r)
+    for (size_t c = 0; c < kColumns; ++c)
+      if (const char* value = answer->GetArrayStringField(static_cast<int>(r), kTradeFields[c], nullptr))
+        rows[r][c] = QByteArray(value);
+  storeTrades(rows);
+}
+
+void CMemCache::cacheHisTrade(const std::string& body) {
+  if (!storeOpen()) {
+    qDebug("db connect not exists");
+    return;
   }
-  auto rowKey = [](const char* stk, const char* date, const char* match, const char* market, const char* gd) {
+  QJsonArray data;
+  if (!dataRows(body, data)) {
+    qDebug("json parse error");
+    return;
+  }
+  std::vector<TradeRow> rows;
+  for (const QJsonValue& value : data) {
+    const QJsonObject row = value.toObject();
+    TradeRow trade;
+    for (size_t c = 0; c < kColumns; ++c) {
+      const QJsonValue field = row.value(QLatin1String(kTradeFields[c]));
+      if (field.isString()) trade[c] = field.toString().toUtf8();
+    }
+    rows.push_back(trade);
+  }
+  storeTrades(rows);
+}
+
+// One transaction for the page. Span extensions fetch their edge months
+// again: a trade equal to a stored one in stock, date, trade number, market
+// and shareholder account is not stored twice.
+void CMemCache::storeTrades(const std::vector<TradeRow>& rows) {
+  if (rows.empty() || !storeOpen()) return;
+  auto rowKey = [](const QByteArray& stk, const QByteArray& date, const QByteArray& match, const QByteArray& market,
+                   const QByteArray& gd) {
     return keyPart(stk) + keyPart(date) + keyPart(match) + keyPart(market) + keyPart(gd);
   };
+  QByteArray first = rows[0][kBizdate], last = first;
+  for (const TradeRow& row : rows) {
+    first = std::min(first, row[kBizdate]);
+    last = std::max(last, row[kBizdate]);
+  }
   try {
-    // Span extensions fetch their edge months again: trades already stored
-    // are not stored twice.
     std::set<std::string> stored;
     CSQLite3Statement keys = db_->compileStatement(kStoredKeys);
-    bindAll(keys, {first, last});
-    for (CSQLite3Query q = keys.execQuery(); !q.eof(); q.nextRow())
-      stored.insert(rowKey(q.fieldValue(0), q.fieldValue(1), q.fieldValue(2), q.fieldValue(3), q.fieldValue(4)));
+    keys.bind(1, first.constData(), first.size());
+    keys.bind(2, last.constData(), last.size());
+    for (CSQLite3Query q = keys.execQuery(); !q.eof(); q.nextRow()) {
+      QByteArray k[5];
+      for (int i = 0; i < 5; ++i)
+        if (const char* v = q.fieldValue(i)) k[i] = QByteArray(v);
+      stored.insert(rowKey(k[0], k[1], k[2], k[3], k[4]));
+    }
     db_->begin();
     CSQLite3Statement insert = db_->compileStatement(kInsertTrade);
-    for (const auto& row : values) {
+    for (const TradeRow& row : rows) {
       if (!stored.insert(rowKey(row[kStk], row[kBizdate], row[kMatchcode], row[kMarket], row[kGdcode])).second)
         continue;
-      for (size_t i = 0; i < row.size(); ++i) {
-        if (row[i])
-          insert.bind(static_cast<int>(i) + 1, row[i]);
+      for (size_t c = 0; c < kColumns; ++c) {
+        const int n = static_cast<int>(c) + 1;
+        if (row[c].isNull())
+          insert.bindNull(n);
         else
-          insert.bindNull(static_cast<int>(i) + 1);
+          insert.bind(n, row[c].constData(), row[c].size());
       }
       insert.execDML();
       insert.reset();
@@ -295,6 +342,13 @@ void CMemCache::cacheHisTrade(const QelmTrade::IResponse* answer) {
     }
   }
 }
+
+bool CMemCache::insertHisBs2db(const std::list<std::string>&) {
+  Lock lock(lock_);
+  return false;
+}
+
+QString CMemCache::getHisBsDetailFromdb(const QString&, const QString&, const QString&) { return QString(); }
 
 bool CMemCache::runStatement(const char* sql, std::initializer_list<QString> values) {
   if (!storeOpen()) return false;

@@ -146,3 +146,13 @@ std::map<QString, std::map<QString, QString>> CMemCache::todayOrders() {
   Lock lock(lock_);
   return orders_;
 }
+
+QString CMemCache::getStkAsset(const std::string&, const std::string&) { return QString(); }
+
+QString CMemCache::getOrderAcc(const std::string&, const std::string&) { return QString(); }
+
+bool CMemCache::Cache2File() { return false; }
+
+std::map<std::string, CCacheITEM*> CMemCache::file2Cache() { return {}; }
+
+void CMemCache::CacheInterceptHandle(const std::string&, const std::string&) {}

@@ -23,6 +23,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <cstdint>
 #include <list>
 #include <map>
@@ -30,6 +31,7 @@
 #include <mutex>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "trade/session/trader_cache.h"
 
@@ -97,6 +99,11 @@ class CMemCache : public QObject, public zocomm::TraderCache {
                     const QString& screenId);
   int sendHisTradeRTS(const QString& date, const QString& poststr, const QString& screenId);
   void cacheHisTrade(const QelmTrade::IResponse* answer);
+  // The rows of an answer body (a JSON text with a "data" array).
+  void cacheHisTrade(const std::string& body);
+  // Designed without effect: nothing calls them.
+  bool insertHisBs2db(const std::list<std::string>& rows);
+  QString getHisBsDetailFromdb(const QString& a, const QString& b, const QString& c);
   bool updateHisMngTable(const QString& funcid, const QString& custid, const QString& fundid,
                          const QString& earliest, const QString& latest);
   bool insertHisMngTable(const QString& funcid, const QString& custid, const QString& fundid,
@@ -113,8 +120,19 @@ class CMemCache : public QObject, public zocomm::TraderCache {
                           const QString& screenId, const QString& objectId);
   bool getStkAssetFromRTS(const std::string& custid);
 
+  // Designed without effect: nothing calls them.
+  QString getStkAsset(const std::string& custid, const std::string& stkcode);
+  QString getOrderAcc(const std::string& custid, const std::string& stkcode);
+  bool Cache2File();
+  std::map<std::string, CCacheITEM*> file2Cache();
+  void CacheInterceptHandle(const std::string& key, const std::string& body);
+
  private:
   using Lock = std::lock_guard<std::recursive_mutex>;
+  static constexpr size_t kColumns = 11;
+  // One trade in column order; a null text where the answer had no field.
+  using TradeRow = std::array<QByteArray, kColumns>;
+  void storeTrades(const std::vector<TradeRow>& rows);
   struct Span {
     QString start, end;
   };

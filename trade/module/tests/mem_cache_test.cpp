@@ -6,7 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QJsonObject>
 
+#include "testing/log_capture.h"
+#include "testing/sqlite_tool.h"
+#include "testing/temp_folders.h"
 #include "trade/module/month_dates.h"
 #include "trade/module/trade_settings.h"
 
@@ -121,6 +125,31 @@ TEST_F(AnswerCache, ReleaseDropsEntriesButKeepsTheTodayMaps) {
   cache.Release();
   EXPECT_FALSE(cache.getCache(zocomm::cacheKey("C1", "funcid=410503&")).first);
   EXPECT_EQ(cache.todayPositions().size(), 1u);
+}
+
+TEST(HistoryRows, AnswerBodiesAreStoredOnceWithEveryColumn) {
+  orvex::testing::TempFolders folders;
+  orvex::testing::LogCapture log;
+  CMemCache store(kIds);
+  store.cacheHisTrade(std::string(R"({"data":[]})"));
+  EXPECT_TRUE(log.contains("db connect not exists"));
+  ASSERT_TRUE(store.InitSqLiteDb());
+  const std::string body =
+      R"({"data":[{"stkcode":"600000","matchcode":"M1","bizdate":"20230111","secuid":"A1","market":"1"},)"
+      R"({"stkcode":"600000","matchcode":"M2","bizdate":"20230112","market":"1"},)"
+      R"({"stkcode":"600000","matchcode":"M1","bizdate":"20230111","secuid":"A1","market":"1"}]})";
+  store.cacheHisTrade(body);
+  store.cacheHisTrade(body);
+  EXPECT_EQ(orvex::testing::sqliteOutput(store.storePath(),
+                                         "select stkcode, matchcode, gdcode, gdcode is null from t_hisbs order by 2"),
+            "600000|M1|A1|0\n600000|M2||1\n");
+  store.cacheHisTrade(std::string("[1"));
+  EXPECT_TRUE(log.contains("json parse error"));
+  const QJsonArray read = store.getHisBsFromdb("600000", "20230112", "20230112");
+  ASSERT_EQ(read.size(), 1);
+  EXPECT_EQ(read[0].toObject().value("matchcode").toString(), "M2");
+  EXPECT_EQ(read[0].toObject().value("stkname").toString(), "") << "a missing field reads empty";
+  EXPECT_FALSE(read[0].toObject().contains("gdcode"));
 }
 
 TEST(LongFundid, PadsTheFundAccountToTenCharacters) {
