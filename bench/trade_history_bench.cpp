@@ -164,5 +164,6 @@ BENCHMARK(ReadHistoryIndexed)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   return orvex::bench::runWithRatios(argc, argv,
-                                     {{"StorePage", "StorePageSqlite"}, {"ReadHistory", "ReadHistoryIndexed"}});
+                                     {{"StorePage/iterations:100", "StorePageSqlite/iterations:100"},
+                                      {"ReadHistory", "ReadHistoryIndexed"}});
 }
