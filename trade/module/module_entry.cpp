@@ -16,6 +16,7 @@
 #include "common/controls/trade_module_entry.h"
 #include "common/platform/apphome.h"
 #include "trade/module/hq_mng.h"
+#include "trade/module/mem_cache.h"
 #include "trade/module/trade_mng.h"
 #include "trade/module/window_shell.h"
 
@@ -90,6 +91,8 @@ QWidget* openAfterLogin(const QString& screenId, int mode) {
 
 WT_ENTRY bool WT_FUNC_INIT(QelmTrade::ITrade* trader) {
   loadLoginLibrary();
+  // The trader made below takes the answer cache in its constructor.
+  zocomm::setTraderCache(CMemCache::GetInstance());
   CTradeMng* manager = CTradeMng::GetInstance();
   manager->SetTrader(trader);
   HqMng::GetInstance()->initHqMng();
@@ -101,6 +104,7 @@ WT_ENTRY bool WT_FUNC_INIT(QelmTrade::ITrade* trader) {
 WT_ENTRY bool WT_FUNC_UNINIT() {
   HqMng::GetInstance()->unInitHqMng();
   if (!CTradeMng::GetInstance()->UnInit()) return false;
+  zocomm::setTraderCache(nullptr);
   CTradeMng::GetInstance()->callPlugin(QStringLiteral("unload"));
   return true;
 }

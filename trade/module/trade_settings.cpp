@@ -19,4 +19,11 @@ int64_t tradeClockNanos() {
       .count();
 }
 
+int64_t tradeWallSeconds() {
+  const auto& clock = tradeSettings().wallClock;
+  if (clock) return clock();
+  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
 }  // namespace zocomm

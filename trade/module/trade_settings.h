@@ -26,6 +26,17 @@ struct TradeSettings {
   // Steady-clock nanoseconds of send times and time-out checks; null: the
   // steady clock.
   std::function<int64_t()> clock;
+
+  // The trade-history store's connection user and password (SQLite itself
+  // takes neither; kept for the connection as designed, never logged).
+  QString historyDbUser = QStringLiteral("krvo");
+  QString historyDbPassword = QStringLiteral("Lp7kTd2Hm9Wq#rXe");
+  // A history fetch walks at most this many months; a longer span is
+  // refused before any request.
+  int historyWalkMonths = 120;
+  // Seconds since the epoch of the answer cache's stores and look-ups;
+  // null: the system clock.
+  std::function<int64_t()> wallClock;
 };
 
 TradeSettings& tradeSettings();
@@ -33,5 +44,7 @@ TradeSettings& tradeSettings();
 void resetTradeSettings();
 // The settings' clock, or the steady clock, in nanoseconds.
 int64_t tradeClockNanos();
+// The settings' wall clock, or the system clock, in seconds since the epoch.
+int64_t tradeWallSeconds();
 
 }  // namespace zocomm

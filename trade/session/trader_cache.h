@@ -21,6 +21,13 @@ class TraderCache {
   virtual void setCache(const std::string& key, const std::string& body, int validitySeconds) {}
 };
 
+// The key of a request's answer: its customer id and its body text, so two
+// accounts' equal queries never share an answer. The customer id is
+// length-prefixed, so no body can pass for another account's key.
+std::string cacheKey(const std::string& custid, const std::string& body);
+// The body text part of a key made by cacheKey (the whole text otherwise).
+std::string cacheKeyBody(const std::string& key);
+
 TraderCache& traderCache();
 // Installs `cache` (not owned); null restores the default.
 void setTraderCache(TraderCache* cache);

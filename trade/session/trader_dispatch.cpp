@@ -42,6 +42,11 @@ std::string funcidOf(const CRtsRequest& request) {
   return funcid ? funcid : "";
 }
 
+std::string cacheKeyOf(const CRtsRequest& request) {
+  const char* custid = request.GetStringParam("custid", "");
+  return zocomm::cacheKey(custid ? custid : "", request.GetRequestBody());
+}
+
 void deleteWhenAuto(CRtsRequest* request) {
   if (request->IsAutoDelete()) request->deleteLater();
 }
@@ -122,7 +127,7 @@ int CRtsTrader::RequestAsyn(QelmTrade::IRequest* base) {
   qDebug("CRtsTrader RequestAsyn: %s", logCopy(*request).c_str());
   zocomm::TraderCache& cache = zocomm::traderCache();
   std::string cached;
-  if (cache.needCache(funcidOf(*request)) && cache.getCache(request->GetRequestBody(), cached)) {
+  if (cache.needCache(funcidOf(*request)) && cache.getCache(cacheKeyOf(*request), cached)) {
     auto* answer = new CRtsResponse(cached, kKindOne);
     answer->setSyn(static_cast<uint64_t>(id));
     ProcessPack(answer, std::string(), kUncached);
@@ -176,7 +181,7 @@ void CRtsTrader::ProcessPack(CRtsResponse* answer, const std::string& text, int 
   }
   if (origin != kUncached && !text.empty()) {
     zocomm::TraderCache& cache = zocomm::traderCache();
-    if (cache.needCache(funcidOf(*request))) cache.setCache(request->GetRequestBody(), text, kCacheSeconds);
+    if (cache.needCache(funcidOf(*request))) cache.setCache(cacheKeyOf(*request), text, kCacheSeconds);
   }
   deliver(request, answer);
 }

@@ -356,7 +356,8 @@ TEST_F(Dispatch, CachedAnswersComeBeforeRequestAsynReturns) {
   ASSERT_TRUE(waitUntil([&] { return first.count() == 1; }));
   ASSERT_TRUE(waitUntil([&] { return cache.stored == 1; }));
   EXPECT_EQ(cache.validity, 2);
-  EXPECT_EQ(cache.entries.begin()->first, "funcid=410503&") << "keyed by the body text";
+  EXPECT_EQ(cache.entries.begin()->first, zocomm::cacheKey("", "funcid=410503&"))
+      << "keyed by the customer and the body text";
 
   Seen second;
   CRtsRequest* request = query(second);
