@@ -26,7 +26,11 @@ ConnectionLabel::ConnectionLabel(QObject* parent) : QObject(parent) {
 ConnectionLabel::~ConnectionLabel() {
   qDebug("ConnectionLabel: 析构");
   disconnect(this, nullptr, nullptr, nullptr);
-  m_stop = true;
+  {
+    std::lock_guard<std::mutex> lock(m_waitLock);
+    m_stop = true;
+  }
+  m_wake.notify_all();
   if (m_thread.joinable()) m_thread.join();
   if (m_session) {
     m_session->Release();
@@ -39,27 +43,30 @@ void ConnectionLabel::connectNotify(const QMetaMethod& signal) {
 }
 
 void ConnectionLabel::run() {
-  bool connectedReported = false;
-  bool disconnectedReported = false;
+  Reported reported;
   const auto pause = std::chrono::milliseconds(zocore::loginSideSettings().connectionPollMs);
-  char command[] = "CONNECTION_STATUS";
   while (!m_stop) {
-    int status = 0;
-    if (g_pTrader && g_pTrader->requestZocomm(command, &status, sizeof status)) {
-      if (status != kNotConnected) {
-        if (!m_rtsInfoRequested.exchange(true)) getRTSInfo();
-        if (m_listening && !connectedReported) {
-          emit connectionStateChanged(true);
-          connectedReported = true;
-          disconnectedReported = false;
-        }
-      } else if (m_listening && !disconnectedReported) {
-        emit connectionStateChanged(false);
-        disconnectedReported = true;
-        connectedReported = false;
-      }
+    poll(reported);
+    std::unique_lock<std::mutex> lock(m_waitLock);
+    m_wake.wait_for(lock, pause, [this] { return m_stop.load(); });
+  }
+}
+
+void ConnectionLabel::poll(Reported& reported) {
+  char command[] = "CONNECTION_STATUS";
+  int status = 0;
+  if (!g_pTrader || !g_pTrader->requestZocomm(command, &status, sizeof status)) return;
+  if (status != kNotConnected) {
+    if (!m_rtsInfoRequested.exchange(true)) getRTSInfo();
+    if (m_listening && !reported.connected) {
+      emit connectionStateChanged(true);
+      reported.connected = true;
+      reported.disconnected = false;
     }
-    std::this_thread::sleep_for(pause);
+  } else if (m_listening && !reported.disconnected) {
+    emit connectionStateChanged(false);
+    reported.disconnected = true;
+    reported.connected = false;
   }
 }
 
@@ -67,6 +74,10 @@ void ConnectionLabel::getRTSInfo() {
   if (!g_pTrader || !m_session) return;
   m_session->GetUserInfo()->orgid = "0000";
   QelmTrade::IRequest* request = m_session->PrepareRequest("801", 5);
+  if (!request) {
+    m_rtsInfoRequested = false;
+    return;
+  }
   request->setProperty("RTS_TYPE", QStringLiteral("KRVOJZJY"));
   request->SetParam("zo_version", PcInfo::getVersion().toUtf8().constData(), false);
   // This thread runs no event loop: the request is answered and later

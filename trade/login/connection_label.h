@@ -14,6 +14,8 @@
 #include <QObject>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include "common/controls/trade_interface.h"
@@ -24,7 +26,15 @@ class ConnectionLabel : public QObject {
   explicit ConnectionLabel(QObject* parent);
   ~ConnectionLabel() override;
 
+  // What the polling loop has reported so far.
+  struct Reported {
+    bool connected = false;
+    bool disconnected = false;
+  };
+
   void run();
+  // One poll of the loop.
+  void poll(Reported& reported);
   void getRTSInfo();
   void OnMessage(const QelmTrade::IResponse* answer);
 
@@ -40,4 +50,6 @@ class ConnectionLabel : public QObject {
   std::thread m_thread;
   std::atomic<bool> m_stop{false};
   std::atomic<bool> m_listening{false};
+  std::mutex m_waitLock;  // the pause between polls ends early on stop
+  std::condition_variable m_wake;
 };

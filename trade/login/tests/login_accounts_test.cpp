@@ -3,6 +3,7 @@
 // follow-up queries.
 #include <gtest/gtest.h>
 
+#include <QJsonObject>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -59,7 +60,6 @@ void chooseRow(orvex::testing::DialogResponder& responder, QStringList* lines, i
 
 TEST_F(LoginFixture, UnifiedListRegistersEveryQualifyingAccountAndTakesTheChosenOne) {
   start();
-  orvex::testing::DialogResponder responder;
   QStringList lines;
   chooseRow(responder, &lines, 1);
   const auto result = signOn(SignOnNames::kUnified, SignOnNames::kPassword, "3");
@@ -115,7 +115,6 @@ TEST_F(LoginFixture, UnifiedListRegistersEveryQualifyingAccountAndTakesTheChosen
 
 TEST_F(LoginFixture, ClosedChooserTakesTheFirstAccountAndAKnownCustomerGetsNoFollowUps) {
   start();
-  orvex::testing::DialogResponder responder;
   QStringList lines;
   chooseRow(responder, &lines, -1);
   auto result = signOn(SignOnNames::kUnified, SignOnNames::kPassword, "3");
@@ -137,6 +136,24 @@ TEST_F(LoginFixture, ClosedChooserTakesTheFirstAccountAndAKnownCustomerGetsNoFol
   EXPECT_EQ(trader()->GetAccountsList().size(), 3);
 }
 
+TEST_F(LoginFixture, PasswordDigestCoversEveryCharacter) {
+  start();
+  gateway->account().setHandler("823", [](const QJsonObject&, orvex::testing::GatewayAccountData&) {
+    orvex::testing::GatewayAccount::Reply r;
+    r.data.append(QJsonObject{{"yhzx_password", "YHZX-000011000801"}});
+    return r;
+  });
+  QStringList lines;
+  chooseRow(responder, &lines, 0);
+  const QString password = QStringLiteral("密码12");
+  const auto result = signOn(SignOnNames::kUnified, password, "3");
+  ASSERT_TRUE(result.ok) << result.text.toStdString();
+  const QByteArray bytes = password.toUtf8();
+  const std::string expected =
+      zocomm::testref::toHex(zocomm::testref::sm3(zocomm::testref::Bytes(bytes.begin(), bytes.end())));
+  EXPECT_EQ(trader()->GetSession("11000801")->GetUserInfo()->sso_password, expected);
+}
+
 TEST_F(LoginFixture, OnlyUnsignedRowsEndWithTheUnsignedText) {
   start();
   const auto result = signOn(SignOnNames::kUnsigned, SignOnNames::kPassword, "3");
@@ -149,7 +166,6 @@ TEST_F(LoginFixture, OnlyUnsignedRowsEndWithTheUnsignedText) {
 TEST_F(LoginFixture, HolderQueryNotSentCountsAsAnswered) {
   start();
   recorder->failFuncid = "300060115001";
-  orvex::testing::DialogResponder responder;
   QStringList lines;
   chooseRow(responder, &lines, 0);
   const auto result = signOn(SignOnNames::kUnified, SignOnNames::kPassword, "3");

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/controls/trade_interface.h"
+#include "testing/dialog_responder.h"
 #include "trade/session/tests/trader_fixture.h"
 
 namespace logintest {
@@ -86,6 +87,8 @@ class LoginFixture : public tradertest::TraderFixture {
                       const char* orgid = "");
 
   std::unique_ptr<RecordingTrader> recorder;
+  // Answers the account chooser of a unified sign-on.
+  orvex::testing::DialogResponder responder;
 };
 
 }  // namespace logintest

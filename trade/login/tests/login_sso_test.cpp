@@ -82,6 +82,7 @@ TEST(WebQuery, TerminalTextUnderTheDesKeyMatchesTheReference) {
 
 TEST_F(LoginFixture, ChainRunsInOrderWithItsServicesAndParameters) {
   start();
+  responder.answer(QDialog::Rejected);
   const auto result = signOn(SignOnNames::kUnified, SignOnNames::kPassword, "3", "1100");
   ASSERT_TRUE(result.finished);
 
@@ -217,7 +218,7 @@ TEST_F(LoginFixture, FailedAnswersEndWithTheirMessage) {
   }
 }
 
-TEST_F(LoginFixture, OtherFunctionIdOrOverlongValuesEndTheAttempt) {
+TEST_F(LoginFixture, OverlongValuesEndTheAttemptUnsent) {
   start();
   gateway->account().setHandler("822", [](const QJsonObject& request, GatewayAccountData&) {
     GatewayAccount::Reply r;
@@ -232,6 +233,7 @@ TEST_F(LoginFixture, OtherFunctionIdOrOverlongValuesEndTheAttempt) {
 
 TEST_F(LoginFixture, SignOnFillsTheMainSessionAndTheManagementRecord) {
   start();
+  responder.answer(QDialog::Rejected);
   QelmTrade::ILoginSession* session = g_pTrader->GetSession(nullptr);
   bool done = false;
   {
@@ -263,6 +265,7 @@ TEST_F(LoginFixture, SignOnFillsTheMainSessionAndTheManagementRecord) {
 TEST_F(LoginFixture, SecretsNeverReachTheLog) {
   start();
   orvex::testing::LogCapture log;
+  responder.answer(QDialog::Rejected);
   const auto result = signOn(SignOnNames::kUnified, SignOnNames::kPassword, "3");
   ASSERT_TRUE(result.ok) << result.text.toStdString();
   ASSERT_TRUE(log.contains("统一认证成功"));
