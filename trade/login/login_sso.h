@@ -100,6 +100,9 @@ class LoginSSO : public QObject {
   char m_passwordSm3[256];
   int m_plainQuery = 0;
   QMap<QString, QelmTrade::ILoginSession*> m_sessions;
+  // The new sessions the follow-up queries go over (the waiting map shrinks
+  // as holder answers come in, or when one cannot be sent).
+  QList<QelmTrade::ILoginSession*> m_queried;
   QString m_chosenCustId;
   int m_unsignedSeen = 0;
   bool m_followUps = false;

@@ -140,13 +140,14 @@ void LoginSSO::rspGetAccInfoYht(const IResponse* answer) {
   qDebug() << "选择的主资金账号:" << m_chosenCustId << line;
   if (QelmTrade::ILoginSession* chosen = g_pTrader->GetSession(m_chosenCustId.toUtf8().constData())) {
     const QString kind = line.section(QLatin1Char(','), 2, 2);
-    chosen->GetUserInfo()->acct_kind = kind == QLatin1String("普") ? "0" : kind == QLatin1String("信") ? "1" : "";
+    chosen->GetUserInfo()->acct_kind = kind == QStringLiteral("普") ? "0" : kind == QStringLiteral("信") ? "1" : "";
   }
   if (m_sessions.isEmpty()) {
     finish(true, m_chosenCustId);
     return;
   }
   m_followUps = true;
+  m_queried = m_sessions.values();
   getServerId();
   getGDInfo();
   getYHTPsw();
@@ -181,6 +182,7 @@ void LoginSSO::rspGetAccInfo(const IResponse* answer) {
   }
   m_sessions.insert(m_chosenCustId, m_session);
   m_followUps = true;
+  m_queried = m_sessions.values();
   getServerId();
   getGDInfo();
   m_followUps = false;
@@ -255,7 +257,7 @@ void LoginSSO::fillRecord(UserInfo& user, const Row& row, bool unified, QelmTrad
 }
 
 void LoginSSO::getServerId() {
-  for (QelmTrade::ILoginSession* session : m_sessions.values()) {
+  for (QelmTrade::ILoginSession* session : m_queried) {
     UserInfo& user = *session->GetUserInfo();
     struct Pass {
       int type;
@@ -283,7 +285,7 @@ void LoginSSO::getServerId() {
 }
 
 void LoginSSO::getGDInfo() {
-  for (QelmTrade::ILoginSession* session : m_sessions.values()) {
+  for (QelmTrade::ILoginSession* session : m_queried) {
     const UserInfo& user = *session->GetUserInfo();
     QelmTrade::IRequest* request = session->PrepareRequest("300060115001", 1004);
     request->SetParam("custid", user.client_id.c_str(), false);
@@ -363,7 +365,7 @@ void LoginSSO::queryBankcode(QelmTrade::ILoginSession* session) {
 
 void LoginSSO::getYHTPsw() {
   const QByteArray access = zocore::loginSideSettings().accessKey.toUtf8();
-  for (QelmTrade::ILoginSession* session : m_sessions.values()) {
+  for (QelmTrade::ILoginSession* session : m_queried) {
     UserInfo& user = *session->GetUserInfo();
     QelmTrade::IRequest* request = session->PrepareRequest("W12101003", 1000);
     request->SetParam("CUST_CODE", user.client_id.c_str(), false);

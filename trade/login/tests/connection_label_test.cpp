@@ -133,4 +133,21 @@ TEST_F(Indicator, AnswerAfterTheIndicatorIsGoneIsDropped) {
   EXPECT_TRUE(internetAddress().isEmpty());
 }
 
+TEST_F(Indicator, ShutdownWithTheAddressQueryOutstandingDoesNotWait) {
+  orvex::testing::GatewayServer::Knobs knobs;
+  knobs.drop = true;
+  start(knobs);
+  ConnectionLabel label(nullptr);
+  watch(label);
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return received("801") == 1; }));
+  // The trader answers what is outstanding from its time-out thread and
+  // joins it; the answer reaches the indicator later, on this thread.
+  QElapsedTimer clock;
+  clock.start();
+  EXPECT_TRUE(trader()->Uninit());
+  EXPECT_LT(clock.elapsed(), 3000);
+  orvex::testing::settle(20);
+  EXPECT_TRUE(internetAddress().isEmpty());
+}
+
 }  // namespace

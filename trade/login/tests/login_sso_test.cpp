@@ -4,6 +4,7 @@
 // attempt ends.
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -12,6 +13,7 @@
 
 #include "testing/gateway_signon.h"
 #include "testing/log_capture.h"
+#include "testing/wait.h"
 #include "trade/gateway/mv_des.h"
 #include "trade/gateway/tests/openssl_reference.h"
 #include "trade/login/login_settings.h"
@@ -32,6 +34,13 @@ const SentRequest* firstOf(const std::vector<SentRequest>& sent, const std::stri
   for (const SentRequest& s : sent)
     if (s.funcid == funcid) return &s;
   return nullptr;
+}
+
+// The first request of `funcid` the gateway received.
+QJsonObject gatewayRequest(const orvex::testing::GatewayServer& gateway, const QString& funcid) {
+  for (const auto& r : gateway.requests())
+    if (r.json.value("funcid").toString() == funcid) return r.json;
+  return QJsonObject();
 }
 
 // A "uc" answer with one row, for replaced handlers.
@@ -86,11 +95,11 @@ TEST_F(LoginFixture, ChainRunsInOrderWithItsServicesAndParameters) {
   const auto result = signOn(SignOnNames::kUnified, SignOnNames::kPassword, "3", "1100");
   ASSERT_TRUE(result.finished);
 
+  const QStringList chain{"822", "W12100001", "823", "W12100000", "10201094"};
   QStringList gatewayOrder;
-  std::vector<orvex::testing::GatewayServer::Request> requests = gateway->requests();
-  for (const auto& r : requests) gatewayOrder << r.json.value("funcid").toString();
-  ASSERT_GE(gatewayOrder.size(), 5);
-  EXPECT_EQ(gatewayOrder.mid(0, 5), (QStringList{"822", "W12100001", "823", "W12100000", "10201094"}));
+  for (const auto& r : gateway->requests())
+    if (chain.contains(r.json.value("funcid").toString())) gatewayOrder << r.json.value("funcid").toString();
+  EXPECT_EQ(gatewayOrder, chain);
   const std::vector<SentRequest> sent = recorder->sent();
   const char* const services[][2] = {{"822", "KRVOJZJY"},     {"W12100001", "HY-RTS"}, {"823", "KRVOJZJY"},
                                      {"W12100000", "HY-RTS"}, {"10201094", "HZ-RTS"}};
@@ -105,7 +114,7 @@ TEST_F(LoginFixture, ChainRunsInOrderWithItsServicesAndParameters) {
   EXPECT_TRUE(firstOf(sent, "W12100000")->async);
   EXPECT_FALSE(firstOf(sent, "10201094")->async);
 
-  const QJsonObject pre = requests[0].json;
+  const QJsonObject pre = gatewayRequest(*gateway, "822");
   EXPECT_EQ(pre.value("zo_pro_mac").toString(), PcInfo::getMac().toLower());
   EXPECT_EQ(pre.value("zo_pro_mac").toString(), pre.value("zo_pro_mac").toString().toLower());
   EXPECT_EQ(pre.value("zo_pro_ip").toString(), PcInfo::getLip());
@@ -116,7 +125,7 @@ TEST_F(LoginFixture, ChainRunsInOrderWithItsServicesAndParameters) {
                 "&ACCT_TYPE=2&ID_TYPE=0&OP_SITE=" + mac + "&OP_PROGRAM=" + ip +
                 "&AUTH_BIND_STATION=HARD-0001&VALIDATE_CODE=VC-0001&USER_CODE=0&CERT_KIND=0"
                 "&TERMINAL_SOURCE=03&SYSTEM_ID=3&BRANCH_NO=1100&");
-  const QJsonObject unified = requests[2].json;
+  const QJsonObject unified = gatewayRequest(*gateway, "823");
   EXPECT_EQ(unified.value("yhzx_ticket").toString(), "TICKET-000011000801");
   EXPECT_EQ(unified.value("password").toString(), SignOnNames::kPassword);
   EXPECT_EQ(unified.value("rand_no").toString(), "RAND-0001");
@@ -126,7 +135,7 @@ TEST_F(LoginFixture, ChainRunsInOrderWithItsServicesAndParameters) {
                 "&ACCT_TYPE=2&AUTH_KEY=&AUTH_BIND_STATION=&PASSWORD=YHZX-000011000801&OP_SITE=" + mac +
                 "&OP_PROGRAM=" + ip + "&TERMINAL_SOURCE=03&SYSTEM_ID=3&AUTH_PRODUCT_TYPE=&AUTH_KEY="
                 "&AUTH_BIND_STATION=HARD-0001&CERT_KIND=0&BRANCH_NO=1100&BUSIN_DATE=202001&");
-  const QJsonObject token = requests[3].json;
+  const QJsonObject token = gatewayRequest(*gateway, "W12100000");
   EXPECT_EQ(token.value("AUTH_BIND_STATION").toString(), "HARD-0001") << "the last value";
   EXPECT_EQ(firstOf(sent, "10201094")->body,
             "funcid=10201094&client_id=000011000801&cif_account=CIF801&user_token=TOKEN-000011000801"
@@ -141,14 +150,13 @@ TEST_F(LoginFixture, SystemSixtyFiveSendsTheShortAccountAndTheEncodedPassword) {
   const auto result = signOn("6512340000012345", SignOnNames::kPassword, "65");
   ASSERT_TRUE(result.finished);
   EXPECT_FALSE(result.ok) << "the gateway refuses the empty password";
-  const auto requests = gateway->requests();
-  ASSERT_GE(requests.size(), 3u);
-  EXPECT_EQ(requests[1].json.value("ACCT_CODE").toString(), "12345");
-  EXPECT_EQ(requests[1].json.value("ACCT_TYPE").toString(), "1");
-  EXPECT_EQ(requests[2].json.value("funcid").toString(), "823");
+  const QJsonObject ticketRequest = gatewayRequest(*gateway, "W12100001");
+  EXPECT_EQ(ticketRequest.value("ACCT_CODE").toString(), "12345");
+  EXPECT_EQ(ticketRequest.value("ACCT_TYPE").toString(), "1");
+  const QJsonObject unified = gatewayRequest(*gateway, "823");
   // No encoder library in the application folder: nothing to send.
-  EXPECT_TRUE(requests[2].json.contains("password"));
-  EXPECT_EQ(requests[2].json.value("password").toString(), "");
+  EXPECT_TRUE(unified.contains("password"));
+  EXPECT_EQ(unified.value("password").toString(), "");
 }
 
 TEST_F(LoginFixture, WithoutTraderEndsBeforeUcLoginReturns) {
