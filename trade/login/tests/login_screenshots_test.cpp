@@ -2,6 +2,7 @@
 // skins, saved to tests/screenshots for a look by eye.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
