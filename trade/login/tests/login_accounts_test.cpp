@@ -111,6 +111,8 @@ TEST_F(LoginFixture, UnifiedListRegistersEveryQualifyingAccountAndTakesTheChosen
   EXPECT_EQ(recorder->count("200080410601"), 1);
   EXPECT_EQ(recorder->count("300060115001"), 3);
   EXPECT_EQ(recorder->count("W12101003"), 3);
+  for (const auto& sent : recorder->sent())
+    if (sent.funcid == "W12101003") EXPECT_NE(sent.body.find("&ACCESS_KEY=KRVO&BRANCH_NO="), std::string::npos);
 }
 
 TEST_F(LoginFixture, ClosedChooserTakesTheFirstAccountAndAKnownCustomerGetsNoFollowUps) {

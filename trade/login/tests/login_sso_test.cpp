@@ -192,6 +192,18 @@ TEST_F(LoginFixture, PreLoginNotSentEndsWithTheNullAnswerText) {
   EXPECT_EQ(recorder->funcids(), QStringList{"822"});
 }
 
+TEST_F(LoginFixture, AccountQueryNotSentEndsOnce) {
+  // No link serves the account query's service.
+  units = "[DIVEZ]\nLine.0=L1\nUnitIDAlias=DIVEZ,KRVOJZJY,HY-RTS\n[RUZUR]\nLine.0=L1\n";
+  start();
+  const auto result = signOn(SignOnNames::kUnified, SignOnNames::kPassword, "3");
+  EXPECT_EQ(result.finishes, 1);
+  EXPECT_FALSE(result.ok);
+  EXPECT_EQ(result.text, "查询客户账户无应答");
+  EXPECT_EQ(recorder->funcids(), (QStringList{"822", "W12100001", "823", "W12100000", "10201094"}));
+  EXPECT_TRUE(trader()->GetAccountsList().isEmpty());
+}
+
 TEST_F(LoginFixture, TicketNotSentEndsOnce) {
   start();
   recorder->failSends = true;
@@ -242,6 +254,7 @@ TEST_F(LoginFixture, OverlongValuesEndTheAttemptUnsent) {
 TEST_F(LoginFixture, SignOnFillsTheMainSessionAndTheManagementRecord) {
   start();
   responder.answer(QDialog::Rejected);
+  zocore::loginSideSettings().webDesKey = "0123ABCD";
   QelmTrade::ILoginSession* session = g_pTrader->GetSession(nullptr);
   bool done = false;
   {
@@ -257,7 +270,8 @@ TEST_F(LoginFixture, SignOnFillsTheMainSessionAndTheManagementRecord) {
   EXPECT_EQ(user.cifaccount, "CIF801");
   EXPECT_EQ(user.custname, "统一客户");
   EXPECT_EQ(user.user_code, "UC000011000801");
-  const QString expected = LoginSSO::encryptTerminalInfo(PcInfo::getPcInfo().toUtf8(), "3D91B5E2");
+  const QString expected = LoginSSO::encryptTerminalInfo(PcInfo::getPcInfo().toUtf8(), "0123ABCD");
+  ASSERT_FALSE(expected.isEmpty());
   const QString params = QString::fromStdString(user.web_params);
   EXPECT_TRUE(params.startsWith("&cifAccount=CIF801&user_code=UC000011000801&businAccount=1100110000801"
                                 "&clientId=000011000801&sourceType=7818aazpjdwq&isShowTopFoot=false&port=8800"
