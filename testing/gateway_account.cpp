@@ -1,5 +1,6 @@
 #include "testing/gateway_account.h"
 
+#include "testing/gateway_signon.h"
 #include "testing/quote_market.h"
 
 #include <algorithm>
@@ -173,7 +174,8 @@ Reply cancel(const QJsonObject& request, GatewayAccountData& a) {
 
 Reply version(const QJsonObject& request, GatewayAccountData&) {
   Reply r;
-  r.data.append(QJsonObject{{"zo_version", text(request, "zo_version")}, {"upgrade", QStringLiteral("0")}});
+  r.data.append(QJsonObject{{"zo_version", text(request, "zo_version")}, {"upgrade", QStringLiteral("0")},
+                            {"WanIP", QStringLiteral("127.0.0.1")}, {"WanPort", QStringLiteral("0")}});
   return r;
 }
 
@@ -218,6 +220,7 @@ GatewayAccount::GatewayAccount() : data_(standardData()) {
   handlers_ = {{"410305", login},  {"410312", serverId}, {"410503", positions},
                {"410510", todayOrders}, {"411513", history}, {"410413", cancel},
                {"801", version}, {"12000033", events}};
+  for (auto& [funcid, handler] : signOnHandlers(handlers_.at("410312"))) handlers_[funcid] = handler;
 }
 
 bool GatewayAccount::answer(const QJsonObject& request, QJsonObject& out) {
@@ -226,8 +229,11 @@ bool GatewayAccount::answer(const QJsonObject& request, QJsonObject& out) {
   auto found = handlers_.find(funcid);
   if (found == handlers_.end()) return false;
   Reply r = found->second(request, data_);
-  out = QJsonObject{{"code", r.code}, {"msg", r.msg},
-                    {"synid", text(request, "synid")}, {"funcid", funcid}, {"data", r.data}};
+  out = QJsonObject{{"code", r.code}, {"msg", r.msg}, {"synid", text(request, "synid")}, {"funcid", funcid}};
+  if (r.object.isEmpty())
+    out.insert("data", r.data);
+  else
+    out.insert("data", r.object);
   return true;
 }
 

@@ -42,13 +42,16 @@ class GatewayAccount {
     int code = 0;
     QString msg = QStringLiteral("ok");
     QJsonArray data;
+    // Replaces "data" when not empty: the micro-services' answer object.
+    QJsonObject object;
   };
   using Handler = std::function<Reply(const QJsonObject& request, GatewayAccountData& account)>;
 
   // The standard account with the handlers of login 410305, server id
   // 410312, positions 410503, today's orders 410510, history 411513 (pages
   // of "count" rows after "poststr", at most 200), cancel 410413, version
-  // 801 and event upload 12000033.
+  // 801 and event upload 12000033; and the unified sign-on's customers
+  // (gateway_signon.h).
   GatewayAccount();
 
   static GatewayAccountData standardData();

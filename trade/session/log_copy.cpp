@@ -29,7 +29,7 @@ void removeSecrets(Json::Value& value) {
 
 bool isSecretKey(const std::string& key) {
   static const char* const kParts[] = {"pwd",    "passwd", "password", "token", "ticket",
-                                       "serial_no", "iwm_id", "auth_key", "secret"};
+                                       "serial_no", "iwm_id", "auth_key", "secret", "secrect"};
   std::string lower(key);
   std::transform(lower.begin(), lower.end(), lower.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -41,6 +41,14 @@ std::string requestLogCopy(const std::string& requestText) {
   Json::Value root;
   if (!parseStrictJson(requestText, root) || !root.isObject())
     return "<" + std::to_string(requestText.size()) + " bytes, no JSON object>";
+  removeSecrets(root);
+  return styledJson(root);
+}
+
+std::string answerLogCopy(const std::string& answerText) {
+  Json::Value root;
+  if (!parseStrictJson(answerText, root))
+    return "<" + std::to_string(answerText.size()) + " bytes, no JSON>";
   removeSecrets(root);
   return styledJson(root);
 }

@@ -11,7 +11,7 @@ const char kUnits[] = "[DIVEZ]\nLine.0=L1\nUnitIDAlias=DIVEZ,KRVOJZJY,UC-RTS,HY-
 
 }  // namespace
 
-TraderFixture::TraderFixture() {
+TraderFixture::TraderFixture() : units(kUnits) {
   zocomm::resetTradeSettings();
   CTradeMng::GetInstance()->UnInit();
 }
@@ -25,7 +25,7 @@ TraderFixture::~TraderFixture() {
 void TraderFixture::startGateway(orvex::testing::GatewayServer::Knobs knobs) {
   gateway = std::make_unique<orvex::testing::GatewayServer>(identity, knobs);
   auto files = clientConf(gateway->port());
-  files["mv2018_unit.ini"] = kUnits;
+  files["mv2018_unit.ini"] = units;
   writeConf(files);
   started = true;
 }

@@ -36,6 +36,9 @@ class TraderFixture : public zocomm::testref::ClientFixture {
 
   orvex::testing::TempFolders folders;
   orvex::testing::RecordingWindowShell shell;
+  // The client's unit file: the services each link serves (set before
+  // starting).
+  std::string units;
   std::unique_ptr<orvex::testing::GatewayServer> gateway;
 };
 

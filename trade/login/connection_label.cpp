@@ -1,0 +1,104 @@
+#include "trade/login/connection_label.h"
+
+#include <QMetaMethod>
+#include <QtDebug>
+
+#include <chrono>
+#include <mutex>
+
+#include "trade/login/login_settings.h"
+#include "trade/login/login_trader.h"
+#include "trade/login/response_relay.h"
+#include "trade/login/sso_log.h"
+#include "trade/module/pc_info.h"
+
+namespace {
+
+constexpr int kNotConnected = 1;
+
+}  // namespace
+
+ConnectionLabel::ConnectionLabel(QObject* parent) : QObject(parent) {
+  if (g_pTrader) m_session = g_pTrader->GetSession(nullptr);
+  m_thread = std::thread([this] { run(); });
+}
+
+ConnectionLabel::~ConnectionLabel() {
+  qDebug("ConnectionLabel: 析构");
+  disconnect(this, nullptr, nullptr, nullptr);
+  {
+    std::lock_guard<std::mutex> lock(m_waitLock);
+    m_stop = true;
+  }
+  m_wake.notify_all();
+  if (m_thread.joinable()) m_thread.join();
+  if (m_session) {
+    m_session->Release();
+    m_session = nullptr;
+  }
+}
+
+void ConnectionLabel::connectNotify(const QMetaMethod& signal) {
+  if (signal == QMetaMethod::fromSignal(&ConnectionLabel::connectionStateChanged)) m_listening = true;
+}
+
+void ConnectionLabel::run() {
+  Reported reported;
+  const auto pause = std::chrono::milliseconds(zocore::loginSideSettings().connectionPollMs);
+  while (!m_stop) {
+    poll(reported);
+    std::unique_lock<std::mutex> lock(m_waitLock);
+    m_wake.wait_for(lock, pause, [this] { return m_stop.load(); });
+  }
+}
+
+void ConnectionLabel::poll(Reported& reported) {
+  char command[] = "CONNECTION_STATUS";
+  int status = 0;
+  if (!g_pTrader || !g_pTrader->requestZocomm(command, &status, sizeof status)) return;
+  if (status != kNotConnected) {
+    if (!m_rtsInfoRequested.exchange(true)) getRTSInfo();
+    if (m_listening && !reported.connected) {
+      emit connectionStateChanged(true);
+      reported.connected = true;
+      reported.disconnected = false;
+    }
+  } else if (m_listening && !reported.disconnected) {
+    emit connectionStateChanged(false);
+    reported.disconnected = true;
+    reported.connected = false;
+  }
+}
+
+void ConnectionLabel::getRTSInfo() {
+  if (!g_pTrader || !m_session) return;
+  m_session->GetUserInfo()->orgid = "0000";
+  QelmTrade::IRequest* request = m_session->PrepareRequest("801", 5);
+  if (!request) {
+    m_rtsInfoRequested = false;
+    return;
+  }
+  request->setProperty("RTS_TYPE", QStringLiteral("KRVOJZJY"));
+  request->SetParam("zo_version", PcInfo::getVersion().toUtf8().constData(), false);
+  // This thread runs no event loop: the request is answered and later
+  // deleted on the owner's thread.
+  request->moveToThread(thread());
+  zocore::onResponse(request, this, [this](const QelmTrade::IResponse* answer) { OnMessage(answer); });
+  if (g_pTrader->RequestAsyn(request) < 0) m_rtsInfoRequested = false;
+}
+
+void ConnectionLabel::OnMessage(const QelmTrade::IResponse* answer) {
+  if (!answer) return;
+  qDebug() << "获取RTS信息: " << zocore::answerLogText(answer).c_str();
+  if (answer->funcid() != 801) return;
+  if (!answer->success()) {
+    m_rtsInfoRequested = false;
+    return;
+  }
+  if (!answer->is_array()) return;
+  const char* ip = answer->GetArrayStringField(0, "WanIP", nullptr);
+  const char* port = answer->GetArrayStringField(0, "WanPort", nullptr);
+  std::lock_guard<std::mutex> lock(PcInfo::fieldLock());
+  PcInfo::m_pcIip = QString::fromUtf8(ip ? ip : "");
+  PcInfo::m_pcPort = QString::fromUtf8(port ? port : "");
+}

@@ -1,0 +1,55 @@
+#pragma once
+// ConnectionLabel: watches whether the trading gateway has a usable link
+// (the gate's "CONNECTION_STATUS" through g_pTrader, every few
+// milliseconds on a thread of its own) and reports each change with
+// connectionStateChanged, emitted on the polling thread. Reports start
+// once a receiver is connected, so the owner always gets the first state.
+// The first time a usable link is seen it asks the gateway (801) for the
+// client's internet address and port and keeps them in PcInfo; a failed
+// answer, or a request that could not be sent, asks again at the next poll
+// that sees a link. The answer is taken on the owner's thread without
+// blocking the thread that delivers it. Not a widget. The destructor stops
+// and joins the thread (at most one poll) and releases its session.
+
+#include <QObject>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "common/controls/trade_interface.h"
+
+class ConnectionLabel : public QObject {
+  Q_OBJECT
+ public:
+  explicit ConnectionLabel(QObject* parent);
+  ~ConnectionLabel() override;
+
+  // What the polling loop has reported so far.
+  struct Reported {
+    bool connected = false;
+    bool disconnected = false;
+  };
+
+  void run();
+  // One poll of the loop.
+  void poll(Reported& reported);
+  void getRTSInfo();
+  void OnMessage(const QelmTrade::IResponse* answer);
+
+ signals:
+  void connectionStateChanged(bool connected);
+
+ protected:
+  void connectNotify(const QMetaMethod& signal) override;
+
+ private:
+  std::atomic<bool> m_rtsInfoRequested{false};
+  QelmTrade::ILoginSession* m_session = nullptr;
+  std::thread m_thread;
+  std::atomic<bool> m_stop{false};
+  std::atomic<bool> m_listening{false};
+  std::mutex m_waitLock;  // the pause between polls ends early on stop
+  std::condition_variable m_wake;
+};

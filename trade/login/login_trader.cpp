@@ -1,0 +1,3 @@
+#include "trade/login/login_trader.h"
+
+QelmTrade::ITrade* g_pTrader = nullptr;
