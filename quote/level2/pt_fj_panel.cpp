@@ -41,10 +41,12 @@ int32_t rowVolume(double v) {
 // Growth since the last snapshot, whole and never below 0.
 double growth(double now, double before) { return std::max(0.0, std::nearbyint(now - before)); }
 
+// The row's volume grows by both parts: a row may hold volume of neither
+// side, which stays.
 void addTo(PriceVolTable& row, double in, double out) {
   row.inVol = rowVolume(double(row.inVol) + in);
   row.outVol = rowVolume(double(row.outVol) + out);
-  row.volume = rowVolume(double(row.inVol) + double(row.outVol));
+  row.volume = rowVolume(double(row.volume) + in + out);
 }
 
 PriceVolTable newRow(double a, double in, double out) {

@@ -166,7 +166,7 @@ void CPTFSPanel::DTWH_currMinute(const CurrStockDataEx& snapshot) {
   MinuteData& last = minutes_[i - 1];
   last.price = snapshot.nowPrice;
   if (IsDoubleZero(snapshot.nowPrice))
-    last.price = i > 1 ? minutes_[i - 2].price : snapshot.preClosePrice;
+    last.price = i > 1 ? double(minutes_[i - 2].price) : snapshot.preClosePrice;
   last.lead = snapshot.lead;
   last.average = cal_averagetmp(stock_.setcode, stock_.code, snapshot, stkInfo_.unit);
   if (isIndex_) {

@@ -54,7 +54,7 @@ class PastTable : public CPTFJPanel {
 QVector<double> prices(const QVector<PriceVolTable>& rows) {
   QVector<double> out;
   for (const PriceVolTable& r : rows)
-    out << r.price;
+    out << double(r.price);
   return out;
 }
 
@@ -83,9 +83,9 @@ TEST(PriceVolGrowth, SnapshotsGoToTheRowOfTheirPriceOrANewOneInPriceOrder) {
     EXPECT_EQ(prices(t.rows), c.prices);
     const PriceVolTable grown = t.rows[c.at];
     const bool existed = c.prices.size() == before.size();
-    EXPECT_EQ(grown.inVol, (existed ? 100 : 0) + 30);
-    EXPECT_EQ(grown.outVol, (existed ? 200 : 0) + 50);
-    EXPECT_EQ(grown.volume, grown.inVol + grown.outVol);
+    EXPECT_EQ(int(grown.inVol), (existed ? 100 : 0) + 30);
+    EXPECT_EQ(int(grown.outVol), (existed ? 200 : 0) + 50);
+    EXPECT_EQ(int(grown.volume), grown.inVol + grown.outVol);
     EXPECT_EQ(t.sums.totalVolume, 1200 + 80);
     EXPECT_EQ(t.sums.lastInside, 430);
     EXPECT_EQ(t.sums.lastOutside, 850);
@@ -108,15 +108,15 @@ TEST(PriceVolGrowth, EqualOrFallingVolumesAddNothingAnywhere) {
     AddPriceVolGrowth(back.rows, back.sums, price, 50, 60);
     EXPECT_EQ(prices(back.rows), prices(Table().rows));
     for (const PriceVolTable& r : back.rows) {
-      EXPECT_LE(r.inVol, 100);
-      EXPECT_LE(r.outVol, 200);
-      EXPECT_GE(r.volume, 0);
+      EXPECT_LE(int(r.inVol), 100);
+      EXPECT_LE(int(r.outVol), 200);
+      EXPECT_GE(int(r.volume), 0);
     }
     EXPECT_EQ(back.sums.lastTotal, 110) << "the table follows the snapshot's totals";
     // Only what comes after counts: one side back, the other on.
     AddPriceVolGrowth(back.rows, back.sums, 10500, 40, 90);
-    EXPECT_EQ(back.rows[0].inVol, 100);
-    EXPECT_EQ(back.rows[0].outVol, 230);
+    EXPECT_EQ(int(back.rows[0].inVol), 100);
+    EXPECT_EQ(int(back.rows[0].outVol), 230);
   }
 }
 
@@ -127,12 +127,12 @@ TEST(PriceVolGrowth, AnEmptyTableStartsFromTheWholeVolumes) {
   EXPECT_TRUE(rows.isEmpty()) << "a snapshot before the first trade";
   AddPriceVolGrowth(rows, sums, 10300, 700.6, 300);
   ASSERT_EQ(rows.size(), 1);
-  EXPECT_EQ(rows[0].volume, 1000);
+  EXPECT_EQ(int(rows[0].volume), 1000);
   EXPECT_EQ(sums.lastTotal, 1000);
   // Volumes beyond the record's range saturate instead of wrapping.
   AddPriceVolGrowth(rows, sums, 10300, 700.6 + 5e9, 300);
-  EXPECT_EQ(rows[0].inVol, INT32_MAX);
-  EXPECT_EQ(rows[0].volume, INT32_MAX);
+  EXPECT_EQ(int(rows[0].inVol), INT32_MAX);
+  EXPECT_EQ(int(rows[0].volume), INT32_MAX);
 }
 
 class PriceTable : public level2test::Level2Fixture {
@@ -144,10 +144,12 @@ class PriceTable : public level2test::Level2Fixture {
   COrvexWidget& hostOf(const CPTFJPanel& panel) const { return *static_cast<COrvexWidget*>(panel.host()); }
   bool loaded(const CPTFJPanel& panel) const { return panel.rowCount() > 0; }
   const orvex::testing::MarketStock& marketStock(const char* code) const { return *market->find(1, code); }
-  // The stock's cached snapshot made older than any answer, so that the
-  // table answer's snapshot sets the update flag.
-  void ageSnapshot(orvex::testing::SnapshotMover& mover, const tagCodeWithMultiNames& s) {
-    mover.move(market->nowPrice(marketStock(s.code)), 0, QTime(10, 0));
+  // The stock's cached snapshot pushed at `clock`: older than the table
+  // answer's, whose snapshot then sets the update flag, or newer, which
+  // leaves the table as loaded.
+  void cacheSnapshotAt(const tagCodeWithMultiNames& s, const QTime& clock) {
+    orvex::testing::SnapshotMover mover(server, *market, marketStock(s.code));
+    mover.move(market->nowPrice(marketStock(s.code)), 0, clock);
     ASSERT_TRUE(waitUntil([&] {
       CurrStockDataEx cached{};
       return comm().GetCurrStockDataEx(s.nkey, cached) && cached.tickCount == 1;
@@ -158,13 +160,14 @@ class PriceTable : public level2test::Level2Fixture {
 TEST_F(PriceTable, TodaysTableLoadsSortedWithTheLowestPricesInView) {
   CPTFJPanel& panel = table(2, QSize(720, 62 + 4 + 30 * 3));  // 3 rows a half
   const tagCodeWithMultiNames s = stock(1, "600000");
+  cacheSnapshotAt(s, QTime(14, 59));
   panel.setPanelAttributeValue(kAttributeStock, s);
   ASSERT_TRUE(waitUntil([&] { return loaded(panel); }));
   const auto expected = market->priceRows(marketStock("600000"), market->tradingDate);
   ASSERT_EQ(panel.rowCount(), expected.size());
   ASSERT_GT(panel.rowCount(), panel.pageRows());
   EXPECT_TRUE(std::is_sorted(panel.rows().begin(), panel.rows().end()));
-  EXPECT_GT(panel.rows().first().price, panel.rows().last().price);
+  EXPECT_GT(double(panel.rows().first().price), double(panel.rows().last().price));
   qint64 volume = 0, inside = 0, outside = 0, largest = 0;
   for (const auto& r : expected) {
     volume += r.volume, inside += r.inside, outside += r.outside;
@@ -172,8 +175,8 @@ TEST_F(PriceTable, TodaysTableLoadsSortedWithTheLowestPricesInView) {
     const auto it = std::find_if(panel.rows().begin(), panel.rows().end(),
                                  [&](const PriceVolTable& p) { return p.price == double(r.price); });
     ASSERT_NE(it, panel.rows().end()) << r.price;
-    EXPECT_EQ(it->volume, r.volume);
-    EXPECT_EQ(it->inVol, r.inside);
+    EXPECT_EQ(int(it->volume), r.volume);
+    EXPECT_EQ(int(it->inVol), r.inside);
   }
   EXPECT_EQ(panel.sums().totalVolume, volume);
   EXPECT_EQ(panel.sums().lastInside, inside);
@@ -197,40 +200,45 @@ TEST_F(PriceTable, TodaysTableLoadsSortedWithTheLowestPricesInView) {
 
 TEST_F(PriceTable, PushedSnapshotsFollowTheDayWhileTheAnswerWasNewer) {
   const tagCodeWithMultiNames s = stock(1, "600000");
+  cacheSnapshotAt(s, QTime(10, 0));
   orvex::testing::SnapshotMover mover(server, *market, marketStock("600000"));
-  ageSnapshot(mover, s);
   CPTFJPanel& panel = table();
   panel.setPanelAttributeValue(kAttributeStock, s);
   ASSERT_TRUE(waitUntil([&] { return loaded(panel); }));
+  // The subscription's answer carries the market's snapshot, whose side
+  // volumes are 0: the table follows it without a change to any row.
+  const QVector<double> loadedPrices = prices(panel.rows());
+  ASSERT_TRUE(waitUntil([&] { return panel.sums().lastTotal == 0; }));
+  EXPECT_EQ(prices(panel.rows()), loadedPrices);
   const int rows = panel.rowCount();
-  const double in = panel.sums().lastInside, out = panel.sums().lastOutside;
+  const double in = 0, out = 0;
   const PriceVolTable top = panel.rows().first();
 
   // At the top price: the growth joins that row.
   mover.moveSides(qint64(top.price), qint64(in) + 30, qint64(out) + 70, QTime(10, 31));
   ASSERT_TRUE(waitUntil([&] { return panel.sums().lastInside == in + 30; }));
   EXPECT_EQ(panel.rowCount(), rows);
-  EXPECT_EQ(panel.rows().first().inVol, top.inVol + 30);
-  EXPECT_EQ(panel.rows().first().outVol, top.outVol + 70);
+  EXPECT_EQ(int(panel.rows().first().inVol), top.inVol + 30);
+  EXPECT_EQ(int(panel.rows().first().outVol), top.outVol + 70);
 
   // Above it: a new top row with only the new growth.
   mover.moveSides(qint64(top.price) + 500, qint64(in) + 40, qint64(out) + 70, QTime(10, 32));
   ASSERT_TRUE(waitUntil([&] { return panel.rowCount() == rows + 1; }));
-  EXPECT_EQ(panel.rows().first().price, top.price + 500);
-  EXPECT_EQ(panel.rows().first().volume, 10);
+  EXPECT_EQ(double(panel.rows().first().price), top.price + 500);
+  EXPECT_EQ(int(panel.rows().first().volume), 10);
 
   // Volumes that went back at the bottom price add nothing.
   const PriceVolTable bottom = panel.rows().last();
   mover.moveSides(qint64(bottom.price), 5, 5, QTime(10, 33));
   ASSERT_TRUE(waitUntil([&] { return panel.sums().lastTotal == 10; }));
-  EXPECT_EQ(panel.rows().last().volume, bottom.volume);
+  EXPECT_EQ(int(panel.rows().last().volume), bottom.volume);
   EXPECT_EQ(panel.rowCount(), rows + 1);
 }
 
 TEST_F(PriceTable, WithoutANewerAnswerAndForAPastDayPushesChangeNothing) {
   const tagCodeWithMultiNames s = stock(1, "600000");
+  cacheSnapshotAt(s, QTime(10, 0));
   orvex::testing::SnapshotMover mover(server, *market, marketStock("600000"));
-  ageSnapshot(mover, s);
 
   panelstest::PanelKindScope<PastTable> pastKind{9};
   auto& past = static_cast<PastTable&>(table());
@@ -268,7 +276,7 @@ TEST_F(PriceTable, AnAnswerForTheStockLeftBehindNeverFillsTheTable) {
   ASSERT_TRUE(waitUntil([&] { return asks(1365).size() == 2; }));
   orvex::testing::settle(600);
   EXPECT_EQ(prices(panel.rows()), shown);
-  EXPECT_GT(panel.rows().last().price, 1000000) << "the prices of 600519, not of 600036";
+  EXPECT_GT(double(panel.rows().last().price), 1000000) << "the prices of 600519, not of 600036";
 }
 
 TEST_F(PriceTable, EmptyAndBrokenAnswersKeepWhatIsShown) {
@@ -304,6 +312,7 @@ TEST_F(PriceTable, EmptyAndBrokenAnswersKeepWhatIsShown) {
 
 TEST_F(PriceTable, AnIndexShowsAmountsWithoutTheBidShare) {
   CPTFJPanel& panel = table();
+  cacheSnapshotAt(stock(1, "000001"), QTime(14, 59));
   panel.setPanelAttributeValue(kAttributeStock, stock(1, "000001"));
   ASSERT_TRUE(waitUntil([&] { return loaded(panel); }));
   const auto expected = market->priceRows(marketStock("000001"), market->tradingDate);

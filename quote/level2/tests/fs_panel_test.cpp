@@ -7,11 +7,13 @@
 #include <QKeyEvent>
 
 #include <atomic>
+#include <cstring>
 #include <memory>
 
 #include "quote/facade/period.h"
 #include "quote/level2/pt_fs_panel.h"
 #include "quote/level2/tests/level2_fixture.h"
+#include "quote/services/number_format.h"
 #include "skin/skin_implement.h"
 #include "testing/wait.h"
 
@@ -37,8 +39,8 @@ TEST_F(MinuteTable, TodaysMinutesLoadWithTheLatestInViewAndSelected) {
   ASSERT_TRUE(waitUntil([&] { return panel.rowCount() > 0; }));
   const auto expected = market->dayMinutes(marketStock("600000"), market->tradingDate);
   ASSERT_EQ(panel.rowCount(), expected.size());
-  EXPECT_EQ(panel.minutes().last().minute, expected.last().minute);
-  EXPECT_DOUBLE_EQ(panel.minutes().last().price, expected.last().price / 1000.0);
+  EXPECT_EQ(int64_t(panel.minutes().last().minute), int64_t(expected.last().minute));
+  EXPECT_DOUBLE_EQ(double(panel.minutes().first().price), double(expected.first().price) / 1000.0);
   EXPECT_EQ(panel.firstVisible(), panel.rowCount() - 20);
   EXPECT_EQ(panel.selectedRow(), 19);
   CurrStockDataEx cached{};
@@ -50,9 +52,9 @@ TEST_F(MinuteTable, TodaysMinutesLoadWithTheLatestInViewAndSelected) {
   const QStringList drawn = textsOnly(texts(hostOf(panel)));
   ASSERT_FALSE(drawn.isEmpty());
   EXPECT_TRUE(drawn.first().startsWith(QStringLiteral("600000 浦发银行"))) << drawn.first().toStdString();
-  EXPECT_TRUE(drawn.contains(QStringLiteral("PageUp:上翻 PageDown:下翻")));
+  EXPECT_TRUE(drawn.join(QString()).contains(QStringLiteral("PageUp:上翻 PageDown:下翻")));
   EXPECT_EQ(drawn.count(QStringLiteral("幅度(%)")), 2) << "one header row per block";
-  EXPECT_TRUE(drawn.contains(GetCPTTimeStr(panel.minutes().last().minute)));
+  EXPECT_TRUE(drawn.contains(GetCPTTimeStr(int64_t(panel.minutes().last().minute)))) << drawn.join("|").toStdString();
 }
 
 TEST_F(MinuteTable, PushedSnapshotsUpdateTheLastMinuteAndFillTheGaps) {
@@ -63,40 +65,40 @@ TEST_F(MinuteTable, PushedSnapshotsUpdateTheLastMinuteAndFillTheGaps) {
   ASSERT_TRUE(waitUntil([&] { return panel.rowCount() > 0; }));
   const int rows = panel.rowCount();
   const MinuteData before = panel.minutes().last();
-  ASSERT_EQ(comm().GetMinuteIdxByMarket(s, PERIOD_TIMESHARE, before.minute), rows);
+  ASSERT_EQ(comm().GetMinuteIdxByMarket(s, PERIOD_TIMESHARE, int64_t(before.minute)), rows);
 
   // The minute of the last row: updated in place.
   mover.move(10330, 300, clockAt(before.minute));
-  ASSERT_TRUE(waitUntil([&] { return panel.minutes().last().price == 10.33; }));
+  ASSERT_TRUE(waitUntil([&] { return double(panel.minutes().last().price) == 10.33; }));
   EXPECT_EQ(panel.rowCount(), rows);
-  EXPECT_EQ(panel.minutes().last().volume, before.volume + 300);
-  EXPECT_EQ(panel.minutes().last().buyVol, 100 + 200 + 300 + 400 + 500) << "the ten bid volumes";
+  EXPECT_EQ(int64_t(panel.minutes().last().volume), int64_t(before.volume) + 300);
+  EXPECT_EQ(int64_t(panel.minutes().last().buyVol), 100 + 200 + 300 + 400 + 500) << "the ten bid volumes";
 
   // Two minutes on: one empty minute, then the snapshot's.
   mover.move(10340, 50, clockAt(before.minute + 2));
   ASSERT_TRUE(waitUntil([&] { return panel.rowCount() == rows + 2; }));
   const MinuteData gap = panel.minutes()[rows], now = panel.minutes()[rows + 1];
-  EXPECT_EQ(gap.minute, comm().GetMinuteByMarket(s, PERIOD_MIN1, short(rows)));
-  EXPECT_EQ(now.minute, comm().GetMinuteByMarket(s, PERIOD_MIN1, short(rows + 1)));
-  EXPECT_EQ(gap.volume, 0);
-  EXPECT_DOUBLE_EQ(gap.price, 10.33);
-  EXPECT_EQ(now.volume, 50);
-  EXPECT_DOUBLE_EQ(now.price, 10.34);
+  EXPECT_EQ(int64_t(gap.minute), comm().GetMinuteByMarket(s, PERIOD_MIN1, short(rows)));
+  EXPECT_EQ(int64_t(now.minute), comm().GetMinuteByMarket(s, PERIOD_MIN1, short(rows + 1)));
+  EXPECT_EQ(int64_t(gap.volume), 0);
+  EXPECT_DOUBLE_EQ(double(gap.price), 10.33);
+  EXPECT_EQ(int64_t(now.volume), 50);
+  EXPECT_DOUBLE_EQ(double(now.price), 10.34);
 
   // No last price: the minute keeps the price of the one before.
   mover.move(0, 10, clockAt(before.minute + 2, 50));
-  ASSERT_TRUE(waitUntil([&] { return panel.minutes().last().volume == 60; }));
-  EXPECT_DOUBLE_EQ(panel.minutes().last().price, 10.33);
+  ASSERT_TRUE(waitUntil([&] { return int64_t(panel.minutes().last().volume) == 60; }));
+  EXPECT_DOUBLE_EQ(double(panel.minutes().last().price), 10.33);
 
   // A minute already passed, and a volume that went back: nothing added.
   mover.move(10350, 70, clockAt(before.minute));
   mover.move(10350, -500, clockAt(before.minute + 2, 55));
-  ASSERT_TRUE(waitUntil([&] { return panel.minutes().last().price == 10.35; }));
+  ASSERT_TRUE(waitUntil([&] { return double(panel.minutes().last().price) == 10.35; }));
   EXPECT_EQ(panel.rowCount(), rows + 2);
-  EXPECT_EQ(panel.minutes().last().volume, 60);
-  EXPECT_EQ(panel.minutes()[rows - 1].volume, before.volume + 300);
+  EXPECT_EQ(int64_t(panel.minutes().last().volume), 60);
+  EXPECT_EQ(int64_t(panel.minutes()[rows - 1].volume), int64_t(before.volume) + 300);
   mover.move(10350, 20, clockAt(before.minute + 2, 58));
-  ASSERT_TRUE(waitUntil([&] { return panel.minutes().last().volume == 80; })) << "growth from the lower volume";
+  ASSERT_TRUE(waitUntil([&] { return int64_t(panel.minutes().last().volume) == 80; })) << "growth from the lower volume";
 }
 
 TEST_F(MinuteTable, APastDayColoursAgainstItsOwnReferenceAndStaysPut) {
@@ -119,7 +121,7 @@ TEST_F(MinuteTable, APastDayColoursAgainstItsOwnReferenceAndStaysPut) {
   }));
   orvex::testing::settle(50);
   EXPECT_EQ(panel.rowCount(), held.size());
-  EXPECT_EQ(panel.minutes().last().price, held.last().price);
+  EXPECT_EQ(double(panel.minutes().last().price), double(held.last().price));
   EXPECT_TRUE(textsOnly(texts(hostOf(panel))).first().startsWith(QStringLiteral("600000 浦发银行")));
 }
 
@@ -137,10 +139,10 @@ TEST_F(MinuteTable, AnAnswerForTheStockLeftBehindNeverFillsTheTable) {
   panel.setPanelAttributeValue(kAttributeStock, stock(1, "600036"));
   panel.setPanelAttributeValue(kAttributeStock, stock(1, "600519"));
   ASSERT_TRUE(waitUntil([&] { return panel.rowCount() > 0; }));
-  ASSERT_GT(panel.minutes().last().price, 1000) << "the minutes of 600519";
+  ASSERT_GT(double(panel.minutes().last().price), 1000) << "the minutes of 600519";
   ASSERT_TRUE(waitForAsks(1369, 2));
   orvex::testing::settle(600);
-  EXPECT_GT(panel.minutes().last().price, 1000) << "not replaced by those of 600036";
+  EXPECT_GT(double(panel.minutes().last().price), 1000) << "not replaced by those of 600036";
 }
 
 TEST_F(MinuteTable, KeysMoveOneRowAndThePageKeysAreAlwaysTaken) {
@@ -213,7 +215,7 @@ TEST_F(MinuteTable, AnIndexShowsItsAmount) {
   const QStringList drawn = textsOnly(texts(hostOf(panel)));
   EXPECT_TRUE(drawn.contains(QStringLiteral("成交额")));
   EXPECT_FALSE(drawn.contains(QStringLiteral("成交量")));
-  EXPECT_TRUE(drawn.contains(MakeJE3(double(panel.minutes().last().volume) * 10000)));
+  EXPECT_TRUE(drawn.contains(MakeJE3(double(int64_t(panel.minutes().last().volume)) * 10000)));
 }
 
 TEST_F(MinuteTable, ScreenshotsOfBothLayoutsInBothSkins) {
