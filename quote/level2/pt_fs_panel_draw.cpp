@@ -15,6 +15,8 @@ namespace Orvex {
 
 namespace {
 
+constexpr int kLeft = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
+constexpr int kRight = Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine;
 const QString kText = QStringLiteral("TXT");
 const QString kAxis = QStringLiteral("AXIS");
 const QString kHighlight = QStringLiteral("GRIDHIGHLINE");
@@ -61,10 +63,11 @@ void CPTFSPanel::drawCompact(QPainter& painter) {
     const double y = Y0 + 2 + 20 * r;
     if (r == selectedRow_)
       skin->fillRect(painter, QRectF(X0 + 2, y, W / 3 + x5 + 4, 20), kHighlight);
-    skin->drawText(painter, QPointF(X0 + 2, y), kText, font, GetCPTTimeStr(m.minute));
-    skin->drawPrice(painter, QPointF(X0 + x2, y), GetPriceColor(m.price, referencePrice_), font, m.price, decimals, W / 3,
-                    false);
-    skin->drawText(painter, QPointF(X0 + x5, y), W / 3, QStringLiteral("VOL"), font, volumeText(m, isIndex_));
+    // Cells are right-aligned within their width and kept inside their row.
+    skin->drawText(painter, QRectF(X0 + 2, y, x2 - 2, 20), kLeft, kText, font, GetCPTTimeStr(m.minute));
+    skin->drawPrice(painter, QRectF(X0 + x2, y, W / 3, 20), kRight, GetPriceColor(m.price, referencePrice_), font, m.price,
+                    decimals, false);
+    skin->drawText(painter, QRectF(X0 + x5, y, W / 3, 20), kRight, QStringLiteral("VOL"), font, volumeText(m, isIndex_));
   }
 }
 
@@ -85,7 +88,7 @@ void CPTFSPanel::drawLarge(QPainter& painter) {
   for (int b = 0; b < count; ++b) {
     const double xb = X0 + b * bw;
     for (int c = 0; c < 6; ++c)
-      skin->drawText(painter, QPointF(xb + at[c], Y0 + 27), wide[c], kText, textFont, headers[c]);
+      skin->drawText(painter, QRectF(xb + at[c], Y0 + 27, wide[c], 20), kRight, kText, textFont, headers[c]);
     skin->drawLine(painter, kAxis, QPointF(xb + bw, Y0 + 27), QPointF(xb + bw, Y0 + H));
   }
   skin->drawLine(painter, kAxis, QPointF(X0, Y0 + 47), QPointF(X0 + W, Y0 + 47));
@@ -100,15 +103,14 @@ void CPTFSPanel::drawLarge(QPainter& painter) {
     if (s == selectedRow_)
       skin->fillRect(painter, QRectF(x0, y, bw, 20), kHighlight);
     const QString colour = GetPriceColor(m.price, reference);
-    skin->drawText(painter, QPointF(x0 + at[0], y), wide[0], kText, font, GetCPTTimeStr(m.minute));
-    skin->drawPrice(painter, QPointF(x0 + at[1], y), colour, font, m.price, decimals, wide[1], false);
-    skin->drawPrice(painter, QPointF(x0 + at[2], y), colour, font, m.price - reference, decimals, wide[2], false);
+    const auto cell = [&](int c) { return QRectF(x0 + at[c], y, wide[c], 20); };
+    skin->drawText(painter, cell(0), kRight, kText, font, GetCPTTimeStr(m.minute));
+    skin->drawPrice(painter, cell(1), kRight, colour, font, m.price, decimals, false);
+    skin->drawPrice(painter, cell(2), kRight, colour, font, m.price - reference, decimals, false);
     if (reference != 0)
-      skin->drawPrice(painter, QPointF(x0 + at[3], y), colour, font, (m.price - reference) * 100 / reference, decimals,
-                      wide[3], false);
-    skin->drawPrice(painter, QPointF(x0 + at[4], y), GetPriceColor(m.average, reference), font, m.average, decimals,
-                    wide[4], false);
-    skin->drawText(painter, QPointF(x0 + at[5], y), wide[5], kText, font, volumeText(m, isIndex_));
+      skin->drawPrice(painter, cell(3), kRight, colour, font, (m.price - reference) * 100 / reference, decimals, false);
+    skin->drawPrice(painter, cell(4), kRight, GetPriceColor(m.average, reference), font, m.average, decimals, false);
+    skin->drawText(painter, cell(5), kRight, kText, font, volumeText(m, isIndex_));
   }
 }
 
