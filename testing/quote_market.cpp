@@ -535,6 +535,22 @@ QByteArray QuoteMarket::domainPageEx(const QByteArray& payload) const {
   return withExtended(records, parts, page.size());
 }
 
+CodedSnapshot QuoteMarket::codedSnapshotOf(const MarketStock& s) const {
+  const QByteArray r = snapshotRecord(s);
+  const double scale = std::pow(10.0, s.decimals);
+  const auto price = [&](int offset) { return qint64(std::llround(get<double>(r, offset) * scale)); };
+  CodedSnapshot c;
+  c.setcode = qint8(s.setcode);
+  c.code = s.code;
+  c.now = price(64), c.preClose = price(32), c.open = price(40), c.high = price(48), c.low = price(56);
+  c.volume = qint64(get<double>(r, 152));
+  c.amount = get<double>(r, 168);
+  for (int i = 0; i < 5; ++i)
+    c.levels[i] = {price(272 + 8 * i), price(432 + 8 * i), qint64(get<double>(r, 352 + 8 * i)),
+                   qint64(get<double>(r, 512 + 8 * i))};
+  return c;
+}
+
 QByteArray QuoteMarket::blockPage(const QByteArray& payload) const {
   const QByteArray code(payload.constData(), int(strnlen(payload.constData(), std::min(32, int(payload.size())))));
   const QVector<MarketStock> page = sortedPage(blockMembers(code), get<qint16>(payload, 32), get<qint16>(payload, 38),
@@ -542,19 +558,7 @@ QByteArray QuoteMarket::blockPage(const QByteArray& payload) const {
   const QVector<qint16> ids = requestedIds(payload, 40);
   QByteArray records, parts;
   for (const MarketStock& s : page) {
-    const QByteArray r = snapshotRecord(s);
-    const double scale = std::pow(10.0, s.decimals);
-    const auto price = [&](int offset) { return qint64(std::llround(get<double>(r, offset) * scale)); };
-    CodedSnapshot c;
-    c.setcode = qint8(s.setcode);
-    c.code = s.code;
-    c.now = price(64), c.preClose = price(32), c.open = price(40), c.high = price(48), c.low = price(56);
-    c.volume = qint64(get<double>(r, 152));
-    c.amount = get<double>(r, 168);
-    for (int i = 0; i < 5; ++i)
-      c.levels[i] = {price(272 + 8 * i), price(432 + 8 * i), qint64(get<double>(r, 352 + 8 * i)),
-                     qint64(get<double>(r, 512 + 8 * i))};
-    records += codedSnapshotEx(c);
+    records += codedSnapshotEx(codedSnapshotOf(s));
     parts += extendedRecord(s, ids);
   }
   if (page.isEmpty()) return QByteArray(8, '\0');
@@ -986,6 +990,8 @@ void serveMarket(LoopbackQuoteServer& server, std::shared_ptr<const QuoteMarket>
   serve(1362, [](const QuoteMarket& m, const QuoteRequestFrame& r) { return m.leadAnswer(r.payload); });
   serve(10029, [](const QuoteMarket& m, const QuoteRequestFrame& r) { return m.auctionAnswer(r.payload); });
   serve(4068, [](const QuoteMarket& m, const QuoteRequestFrame& r) { return m.historyMinutes(r.payload); });
+  serve(1365, [](const QuoteMarket& m, const QuoteRequestFrame& r) { return m.priceTable(r.payload); });
+  serve(4024, [](const QuoteMarket& m, const QuoteRequestFrame& r) { return m.pastPriceTable(r.payload); });
   serve(4069, [](const QuoteMarket& m, const QuoteRequestFrame& r) { return m.tickPage(r.payload); });
   serve(4070, [](const QuoteMarket& m, const QuoteRequestFrame& r) { return m.pastTickPage(r.payload); });
   serve(1732, [](const QuoteMarket& m, const QuoteRequestFrame& r) { return m.levelTwoTrades(r.payload); });

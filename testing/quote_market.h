@@ -232,6 +232,20 @@ class QuoteMarket {
   QByteArray baseRecord(const MarketStock& stock) const;
   // The 1904-byte snapshot of a stock.
   QByteArray snapshotRecord(const MarketStock& stock) const;
+  // The same snapshot in the compact form (prices in 1/s, five levels).
+  CodedSnapshot codedSnapshotOf(const MarketStock& stock) const;
+  // The price-volume table of a day from dayTrades: one row per price, in
+  // the order the prices first traded, prices in thousandths; trades
+  // flagged down count as inside (bid-side), up as outside volume.
+  struct PriceRow {
+    qint64 price = 0, volume = 0, inside = 0, outside = 0;
+  };
+  QVector<PriceRow> priceRows(const MarketStock& stock, const QDate& date) const;
+  // 1365: the table of today behind the stock's compact snapshot (its
+  // inside and outside volumes the rows' sums, its tick count the trades');
+  // 4024: a past day's table behind the stock's last close.
+  QByteArray priceTable(const QByteArray& payload) const;      // 1365
+  QByteArray pastPriceTable(const QByteArray& payload) const;  // 4024
 };
 
 // Registers handlers on `server` for the monitor (ready), the authorization
@@ -259,6 +273,9 @@ class SnapshotMover {
   // price in thousandths (0 sends a snapshot without last price); returns
   // the record pushed.
   QByteArray move(qint64 price, qint64 addVolume, const QTime& clock);
+  // The same with the cumulative inside and outside volumes set to
+  // `inside` and `outside` (the total volume is left as it is).
+  QByteArray moveSides(qint64 price, qint64 inside, qint64 outside, const QTime& clock);
   // Pushes the current record again, unmoved.
   void push();
   QByteArray record() const { return record_; }
