@@ -59,6 +59,8 @@ CLoadZHDlg::CLoadZHDlg(COrvexGlobal& context, bool deleteMode, QWidget* parent)
   table_->setSelectionMode(QAbstractItemView::SingleSelection);
   table_->horizontalHeader()->setHighlightSections(false);
   table_->verticalHeader()->setVisible(false);
+  table_->verticalHeader()->setMinimumSectionSize(kRowHeight);
+  table_->verticalHeader()->setDefaultSectionSize(kRowHeight);
   fill();
 }
 

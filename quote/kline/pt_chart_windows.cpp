@@ -64,9 +64,8 @@ int CPTChart::formulaIndex(short set, const QByteArray& code) const {
 }
 
 void CPTChart::popMenuAt(QMenu& menu, CSwitchEx* bar, bool above) {
-  menu.adjustSize();
   const QRectF item = bar->GetCurItemRect();
-  const int y = above ? qRound(item.top() - (menu.height() + 2)) : qRound(item.bottom());
+  const int y = above ? qRound(item.top() - (menu.sizeHint().height() + 2)) : qRound(item.bottom());
   menu.exec(bar->mapToGlobal(QPoint(qRound(item.left()), y)));
 }
 

@@ -2,6 +2,7 @@
 // The form of Orvex::PTCustomKLineDlg: the name label and line edit over a
 // row with a spacer and the OK and Cancel buttons, in a 330 x 72 dialog.
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>

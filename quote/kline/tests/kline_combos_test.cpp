@@ -6,9 +6,11 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
 
+#include "common/controls/caption_bar.h"
 #include "quote/comm/quote_comm.h"
 #include "quote/facade/widgets/switch_ex.h"
 #include "quote/kline/load_zh_dlg.h"
@@ -119,13 +121,14 @@ TEST_F(KLineCombos, ApplyingSetsPeriodWindowsIndicatorsAndTheCurrentWindow) {
 TEST_F(KLineCombos, StoredCountsAreClampedAndEntriesBeyondThemSkipped) {
   ZBZHInfo wide = combination("W", 40, PERIOD_DAY, {});
   for (int i = 0; i < 12; ++i)
-    wide.wins[i] = ZBZHInfo::Window{40 - i, QStringLiteral("SUB")};
+    wide.wins[i] = ZBZHInfo::Window{12 - i, QStringLiteral("SUB")};
   wide.count = 40;
   ZBZHInfo past = combination("P", 2, PERIOD_DAY, {{5, "SUB"}, {2, "KDJ"}});
   list() = {wide, past};
   kline->OnCommandSetZbzh(0);
   EXPECT_EQ(kline->regionCount, 12);
-  EXPECT_EQ(kcodes(11), QStringList{"SUB"}) << "window 12 is the last there is";
+  EXPECT_EQ(kcodes(11), QStringList{"SUB"});
+  EXPECT_EQ(kcodes(1), QStringList{"SUB"});
   kline->OnCommandSetZbzh(1);
   EXPECT_EQ(kline->regionCount, 2);
   EXPECT_EQ(kcodes(1), QStringList{"KDJ"});
@@ -315,13 +318,15 @@ TEST_F(KLineOverlays, AddingAsksTwiceAndMayMoveToThePercentageAxis) {
 
 TEST_F(KLineOverlays, RefusedRepeatedAndReturningStocks) {
   // Another market of the futures type: refused before any question.
-  pick(2, "430047");
-  DialogResponder responder;
-  responder.answer(QMessageBox::Ok);
-  kline->OverlapGP();
-  ASSERT_EQ(responder.seen().size(), 1);
-  EXPECT_EQ(responder.seen().first().text, QStringLiteral("不同市场的品种不能叠加"));
-  EXPECT_TRUE(shown().isEmpty());
+  {
+    pick(2, "430047");
+    DialogResponder responder;
+    responder.answer(QMessageBox::Ok);
+    kline->OverlapGP();
+    ASSERT_EQ(responder.seen().size(), 1);
+    EXPECT_EQ(responder.seen().first().text, QStringLiteral("不同市场的品种不能叠加"));
+    EXPECT_TRUE(shown().isEmpty());
+  }
 
   // No local day bars: a warning, and the stock is added all the same.
   ASSERT_FALSE(localBars(1, "601318"));

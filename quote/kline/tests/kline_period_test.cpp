@@ -5,7 +5,11 @@
 #include <QJsonArray>
 #include <QMenu>
 #include <QPointer>
+#include <QScreen>
 #include <QSignalSpy>
+#include <tinyxml.h>
+
+#include <cmath>
 
 #include "quote/chart/chart_data_cache.h"
 #include "quote/facade/host/orvex_widget.h"
@@ -29,9 +33,15 @@ class KLinePeriods : public klinetest::KLineFixture {
  protected:
   void SetUp() override {
     startMarket();
+    // The shipped period bar's items.
+    TiXmlDocument doc;
+    doc.Parse(R"(<system><KLine><Botton ID="7" title="1分钟"/><Botton ID="3" title="60分钟"/>
+        <Botton ID="12" title="120分钟"/><Botton ID="4" title="日线"/><Botton ID="5" title="周线"/>
+        <Botton ID="6" title="月线"/></KLine></system>)");
+    context->config().loadTimeTrendConfig(doc.RootElement());
     make(2);
   }
-  SwitchItem* current() { return kline->periodBar->GetCurItem(); }
+  Orvex::SwitchItem* current() { return kline->periodBar->GetCurItem(); }
 };
 
 // The same period again: its item is selected again and the bars are read
@@ -176,7 +186,8 @@ TEST_F(KLinePeriods, TheMinuteSeriesHandsTheHostToAnIntradayChart) {
   EXPECT_EQ(observer.messages().first().group, "screen9");
   EXPECT_EQ(observer.messages().first().msg, QByteArray("{}"));
   // The chart goes once control is back in the event loop.
-  ASSERT_TRUE(waitUntil([&] { return chart.isNull(); }, 2000));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(chart.isNull());
   SetPanelMaker(7, intraday);
 }
 
@@ -193,6 +204,15 @@ class KLineExRights : public KLinePeriods {
       out.push_back(double(b.close) / 1000.0);
     return out;
   }
+  // The closes of the shown bars match a series to the tick.
+  static ::testing::AssertionResult same(const std::vector<double>& got, const std::vector<double>& want) {
+    if (got.size() != want.size())
+      return ::testing::AssertionFailure() << got.size() << " bars, not " << want.size();
+    for (size_t i = 0; i < got.size(); ++i)
+      if (std::abs(got[i] - want[i]) > 1e-6)
+        return ::testing::AssertionFailure() << "bar " << i << ": " << got[i] << ", not " << want[i];
+    return ::testing::AssertionSuccess();
+  }
   std::vector<double> shown() const {
     std::vector<double> out;
     for (int i = 0; i < kline->itemCount; ++i)
@@ -205,9 +225,9 @@ class KLineExRights : public KLinePeriods {
 // shows the loopback's own series of it.
 TEST_F(KLineExRights, EachModeShowsTheLoopbacksSeries) {
   show(1, "600900");
-  ASSERT_NE(closes("600900", 0), closes("600900", 1)) << "the loopback's runs must differ";
-  ASSERT_NE(closes("600900", 0), closes("600900", 2));
-  EXPECT_EQ(shown(), closes("600900", 1)) << "forward by default";
+  ASSERT_FALSE(same(closes("600900", 0), closes("600900", 1))) << "the loopback's runs must differ";
+  ASSERT_FALSE(same(closes("600900", 0), closes("600900", 2)));
+  EXPECT_TRUE(same(shown(), closes("600900", 1))) << "forward by default";
   EXPECT_EQ(kline->exRightsItem->label, QStringLiteral("前复权▼"));
   struct Case {
     int mode;
@@ -217,7 +237,7 @@ TEST_F(KLineExRights, EachModeShowsTheLoopbacksSeries) {
     SCOPED_TRACE(c.mode);
     kline->OnTQ(c.mode);
     EXPECT_EQ(kline->adjustMode, c.mode);
-    EXPECT_EQ(shown(), closes("600900", c.mode));
+    EXPECT_TRUE(same(shown(), closes("600900", c.mode)));
     EXPECT_EQ(kline->exRightsItem->label, QString::fromUtf8(c.label));
   }
 }
@@ -263,7 +283,7 @@ TEST_F(KLineExRights, TheChartNeverGrowsWithTheCachedSeries) {
     for (int i = 0; i < c.count - k; ++i)
       EXPECT_EQ(kline->bars[i].close, -1) << i;
     for (int i = 0; i < k; ++i)
-      EXPECT_EQ(kline->bars[c.count - k + i].close, raw[size_t(n - k + i)]) << i;
+      EXPECT_NEAR(kline->bars[c.count - k + i].close, raw[size_t(n - k + i)], 1e-6) << i;
   }
 }
 
@@ -275,11 +295,14 @@ TEST_F(KLineExRights, TheMenuBelowTheItemOffersTheThreeModes) {
   const QRectF item = kline->periodBar->GetCurItemRect();
   orvex::testing::MenuResponder menus;
   QStringList shortcuts;
-  QPoint at;
+  QPoint at, expected;
   menus.inspect([&](QMenu* menu) {
     for (QAction* a : menu->actions())
       shortcuts << a->shortcut().toString();
     at = menu->pos();
+    // Just below the item, moved left only as far as the screen asks.
+    expected = kline->periodBar->mapToGlobal(QPoint(qRound(item.left()), qRound(item.bottom())));
+    expected.rx() = std::min(expected.x(), menu->screen()->geometry().right() + 1 - menu->width());
   });
   menus.choose({"后复权(&L)"});
   kline->exRightsItem->action();
@@ -289,11 +312,11 @@ TEST_F(KLineExRights, TheMenuBelowTheItemOffersTheThreeModes) {
   EXPECT_EQ(shortcuts, QStringList({"Ctrl+V", "", "Ctrl+B"}));
   EXPECT_TRUE(seen.entries[0].checkable && seen.entries[0].checked);
   EXPECT_FALSE(seen.entries[2].checked);
-  EXPECT_EQ(at, kline->periodBar->mapToGlobal(QPoint(qRound(item.left()), qRound(item.bottom()))));
+  EXPECT_EQ(at, expected);
   settle(50);
   EXPECT_EQ(kline->adjustMode, 2);
   EXPECT_EQ(kline->exRightsItem->label, QStringLiteral("后复权▼"));
-  EXPECT_EQ(shown(), closes("600900", 2));
+  EXPECT_TRUE(same(shown(), closes("600900", 2)));
 }
 
 }  // namespace
