@@ -2,7 +2,6 @@
 // Per-user chart settings: indicator combinations, custom periods,
 // per-market indicator windows and self-drawn lines.
 
-#include <QMetaType>
 #include <QString>
 #include <QtGlobal>
 
@@ -24,13 +23,6 @@ struct ZBZHInfo {
   Window wins[12];
   int count = 0;  // used window slots
 };
-
-}  // namespace Orvex
-
-// The record handed to the combination save dialog as a property.
-Q_DECLARE_METATYPE(Orvex::ZBZHInfo)
-
-namespace Orvex {
 
 struct CustomPeriod {
   int period = -1;  // the base period
