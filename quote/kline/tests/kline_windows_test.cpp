@@ -135,6 +135,12 @@ TEST_F(KLineWindows, CompactAndEmbeddedStylesKeepTheirCount) {
   kline->OnSelNum(4);
   EXPECT_EQ(kline->regionCount, 4);
   EXPECT_EQ(context->zbWinNum(0), 3) << "style 4 keeps the market's count";
+  // The similar-K chart shows one window for every stock and leaves the
+  // market's count alone.
+  make(5);
+  show(1, "600036", false);
+  EXPECT_EQ(kline->regionCount, 1);
+  EXPECT_EQ(context->zbWinNum(0), 3);
 }
 
 TEST_F(KLineWindows, AFormulaGoesWhereItsKindAndTheCountSay) {
