@@ -170,6 +170,14 @@ QuoteMarket QuoteMarket::standard() {
   change(1, "600036", 20260711, 1.97f);
   change(0, "000001", 20260612, 0.62f);
   change(0, "000001", 20251015, 0.24f);
+  // A cash dividend (8 per ten shares) inside the day bars: its adjusted
+  // series differ from the raw one.
+  MarketCapitalChange dividend;
+  dividend.setcode = 1;
+  dividend.code = "600900";
+  dividend.date = 20261116;
+  dividend.values[0] = 8.0f;
+  m.capitalChanges.append(dividend);
   m.blockXml = QString::fromUtf8(kBlockXml);
   return m;
 }

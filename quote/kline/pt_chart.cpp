@@ -184,8 +184,8 @@ void CPTChart::buildMarketLayout() {
   wantedCount = context().ShowNum();
   clearZoomRecords();
   visibleCount = 0;
-  // A configured count outside 1..16 would lay out no region or too many.
-  const int n = std::clamp(context().zbWinNum(m), 1, int(kMaxRegions));
+  // A configured count outside 1..12 would lay out no window or too many.
+  const int n = std::clamp(context().zbWinNum(m), 1, kMaxWindows);
   regionCount = int16_t(n);
   ratios[0] = 2.0 / (n + 1);
   if (n > 1) {
@@ -268,10 +268,10 @@ void CPTChart::InitSwitch() {
   for (const QString& title : config.getAllSpecialZBTitle()) {
     if (config.getSpecialZB(title).type == QByteArrayLiteral("special"))
       continue;
-    indicatorBar->AddNormalSwitch(title, [] {}, false);
+    indicatorBar->AddNormalSwitch(title, [this, title] { ChangeToSpecialZB(title); }, false);
   }
-  indicatorBar->AddNormalSwitch(QStringLiteral("另存模板"), [] {}, true);
-  indicatorBar->AddNormalSwitch(QStringLiteral("窗口组合▲"), [] {}, true);
+  indicatorBar->AddNormalSwitch(QStringLiteral("另存模板"), [this] { OnCommandSaveZBZH(); }, true);
+  indicatorBar->AddNormalSwitch(QStringLiteral("窗口组合▲"), [this] { OnMenuWindowZh(); }, true);
 
   watchListItem = nullptr;
   exRightsItem = nullptr;
@@ -290,14 +290,16 @@ void CPTChart::InitSwitch() {
   periodBar->AddNormalSwitch(QStringLiteral("测量"), [this] { OnMeterMsg(0); }, true);
   periodBar->AddNormalSwitch(QStringLiteral("画线"), [] {}, true);
   const bool exRights = (stock_.setcode == 0 || stock_.setcode == 1) && !isIndex_ && !isBond_ && !isFund_;
-  if (exRights)
-    exRightsItem = periodBar->AddNormalSwitch(QStringLiteral("前复权▼"), [] {}, true);
+  if (exRights) {
+    exRightsItem = periodBar->AddNormalSwitch(QStringLiteral("前复权▼"), [this] { OnMenuTq(); }, true);
+    SetTQSwitchLabel(adjustMode);
+  }
   CQuoteComm* comm = communicator();
   const bool inList = comm && comm->IsInZXG(stock_.nkey, -1);
   watchListItem = periodBar->AddNormalSwitch(inList ? QStringLiteral("-自选") : QStringLiteral("+自选"),
                                              [this, inList] { inList ? OnDelFromZxg() : OnAddZxg(); }, true);
   if (!isFutures_)
-    periodBar->AddNormalSwitch(QStringLiteral("品种叠加▼"), [this] { OverlapGP(); }, true);
+    periodBar->AddNormalSwitch(QStringLiteral("品种叠加▼"), [this] { OnMenuOverlap(); }, true);
   loadChartMarksMenu(periodBar);
 }
 
@@ -321,89 +323,5 @@ bool CPTChart::embeddedHidden() const {
   const QWidget* h = host();
   return panelStyle() == 6 && h && !h->isVisible();
 }
-
-// The intraday switch (21) and the 120-minute period (12) come with the
-// custom periods; every other period reloads here.
-void CPTChart::OnSetPeriod(int p) {
-  if (p == PERIOD_TIMESHARE || p == PERIOD_MIN120) {
-    period = Period(p);
-    cbMessage = 5;
-    return;
-  }
-  SetPeriod(Period(p), true);
-  if (embeddedHidden())
-    return;
-  CalcAllGS();
-  CalcAllRatio(true, true);
-  repaint();
-}
-
-void CPTChart::SetPeriod(Period p, bool reload) {
-  if (customPeriodOn || p != period) {
-    CleanupAnalyCache();
-    customPeriodOn = false;
-    period = p;
-    CacheStockAnalyData();
-  }
-  if (periodBar)
-    periodBar->SetCurSel(periodItems.value(int(period), nullptr), false);
-  if (!reload || stock_.setcode == -1)
-    return;
-  Reset();
-  ReadData(0);
-  if (readCachedBars()) {
-    lastItem = itemCount - 1;
-    firstItem = std::max(0, itemCount - visibleCount);
-    ReadData(1);
-    ReCalcMinMaxValue();
-  }
-  FillCbInfo(int(height()), lastItem);
-  repaint();
-}
-
-// Minimal bodies until the custom periods, windows, overlays and tools land.
-void CPTChart::OnCustomPeriod(int) {}
-void CPTChart::OnTQ(int) {}
-
-void CPTChart::OnSelNum(int count) {
-  count = std::clamp(count, 1, int(kMaxRegions));
-  for (int i = count; i < regionCount; ++i) {
-    ChartRegion& r = regions[i];
-    for (int j = 0; j < r.objectCount; ++j) {
-      if (r.objects[j]) {
-        r.objects[j]->deleteObject();
-        delete r.objects[j];
-      }
-      r.objects[j] = nullptr;
-    }
-    r.objectCount = 0;
-  }
-  regionCount = int16_t(count);
-  windowCount = count;
-  ratios[0] = 2.0 / (count + 1);
-  for (int i = 1; i < count; ++i)
-    ratios[i] = 1.0 / (count + 1);
-  if (count == 1)
-    ratios[0] = 1.0;
-  needLayout = needRatio = true;
-}
-
-void CPTChart::DelOverStk() {
-  ChartRegion& main = regions[0];
-  for (int j = main.objectCount - 1; j >= 1; --j) {
-    IChartObject* o = main.objects[j];
-    if (o && o->type() == 0 && static_cast<CChartSelfIndexObject*>(o)->isOverlapObject())
-      RegionSubOne(0, o);
-  }
-  overlayCount = 0;
-  for (OverlayStock& s : overlays)
-    s = OverlayStock{};
-  hasOverlapedStock = false;
-  axisMode = 3;
-  needRatio = true;
-  repaint();
-}
-
-void CPTChart::OverlapGP() {}
 
 }  // namespace Orvex

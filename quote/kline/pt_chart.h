@@ -31,8 +31,13 @@
 #include <QPoint>
 #include <QVector>
 
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
+#include <quote/facade/address_records.h>
+
+class QMenu;
 class QPushButton;
 class QTimer;
 
@@ -50,6 +55,7 @@ class ORVEX_EXPORT CPTChart : public CBaseChartPanel {
   Q_OBJECT
  public:
   static constexpr int kMaxOverlays = 8;
+  static constexpr int kMaxWindows = 12;
   static constexpr int kRecalcDelayMs = 200;
   static constexpr int kWatchListBlock = 9002;
   static constexpr int kMeasureTool = 31;
@@ -141,16 +147,76 @@ class ORVEX_EXPORT CPTChart : public CBaseChartPanel {
   void FillInfoDlg(int bar);
   void DeleteInfoDlg();
 
-  // Operations whose full bodies come with the periods, indicator windows,
-  // overlays and drawing tools.
+  // Periods. OnSetPeriod serves the period bar, attribute 4004, the keys
+  // and the context menu: 21 replaces the chart by an intraday chart in
+  // its host, 12 is the 120-minute custom period, 0-11 go to SetPeriod;
+  // any other value is logged and ignored. Every change of period
+  // releases the old cache key before the new one is registered.
   void OnSetPeriod(int period);
   // Registers the period's bars with the cache and, with reload, shows them.
   void SetPeriod(Period p, bool reload);
+  // A custom period counts as the current one when its base and factor,
+  // or its name, are the current one's. A base outside 0-3 or a factor
+  // below 1 is logged and ignored.
+  void SetDiyPeriod(const CustomPeriod& cp, bool reload);
+  void OnDiyPeriod(CustomPeriod* cp, bool reload);
+  // Stores the period only.
+  void OnSetFXPeriod(Period p);
+  // Tells the host (customKLineClicked); the chart stays as it is.
   void OnCustomPeriod(int id);
+
+  // Ex-rights modes: 0 none, 1 forward, 2 backward. A change rereads the
+  // bars of the cached series of that mode, never more bars than shown;
+  // without bars the mode and its label stay. Other modes are ignored.
+  void OnMenuTq();
   void OnTQ(int mode);
+  void TQdata(int mode);
+  void SetTQSwitchLabel(int mode);
+
+  // Indicator windows: 1 to 12 stacked windows, window 1 (region 0) the
+  // main one. Counts from outside are clamped to 1-12.
+  void OnMenuWindowZh();
   void OnSelNum(int count);
-  void DelOverStk();
+  void OnWindowAdd();
+  void OnWindowDec();
+  // `window` is 1-based; <= 0 means the selected window.
+  void OnChangeZB(OBJECT_TYPE set, int index, int window);
+  bool isMainZB(OBJECT_TYPE set, int index);
+  void SelectMany(int set);
+  void OnSelectMany(int set) { SelectMany(set); }
+  void OnCommandDelZb();
+  void DelZs();
+  void OnDelZS();
+  void OnChangeZS(int what, int index);
+  bool ChangeToSpecialZB(const QString& title);
+  bool ChangeToZBZH(const std::vector<ZBItem>& items);
+  void ModifyProperty(IChartObject* object);
+  void OnAfterFormula();
+  void OnCommandModifyFormula();
+  void OnChangeParam();
+  void OnDynChgParam();
+  void OnChangeSpeZB(int index);
+  bool OnFindZB(OBJECT_TYPE set, const char* name);
+  void ChangeZB(char* name);
+  // Inserts a window at a 0-based position below the main window; nothing
+  // when no object is made or the chart has 12 windows.
+  void InsertZB(int window, OBJECT_TYPE set, int index) override;
+  void OnMenuZB(int) {}
+  void ChangeMenuZB(int, int) {}
+  void OnHxZbDlg() {}
+  void OnChangeColor() {}
+  void ChageSelfColor() {}
+
+  // Indicator combinations of the configuration (getAllZbZh).
+  void OnCommandSaveZBZH();
+  void OnCommandLoadZbzh();
+  void OnCommandDelZbzh();
+  void OnCommandSetZbzh(int index);
+
+  // Overlaid stocks, at most eight, in the main window.
+  void OnMenuOverlap();
   void OverlapGP();
+  void DelOverStk();
 
   // Members in declaration order.
   int windowCount = 0;
@@ -251,6 +317,26 @@ class ORVEX_EXPORT CPTChart : public CBaseChartPanel {
   void drawLowMark(QPainter& painter, IChartObject* price, int decimals);
   void drawMarkPrice(QPainter& painter, QPointF at, double width, double value, int decimals);
   Period basePeriod() const;
+  // Periods.
+  void swapToIntraday();
+  void selectPeriodItem();
+  void showPeriodBars(bool minMax);
+  // Windows: the default height ratios for `count` windows (the main one
+  // twice as tall as each other); the first shown bar for recalculating
+  // one object; an object made calculated in its region.
+  void defaultRatios(int count);
+  int shownFirst() const { return std::max(0, lastItem - visibleCount + 1); }
+  void calcNewObject(CChartSelfIndexObject* object, int region);
+  void emptyWindow(int region);
+  int formulaIndex(short set, const QByteArray& code) const;
+  // The main window's trading system (2) or colour K-line (3): the shown
+  // one goes, and a fresh object of `index` comes unless it is shown.
+  void showIndication(OBJECT_TYPE set, int index);
+  bool mainWindowShows(OBJECT_TYPE set, int index) const;
+  void popMenuAt(QMenu& menu, CSwitchEx* bar, bool above);
+  // Overlays.
+  bool overlayShown(const tagCode& stock) const;
+  void addOverlay(const tagCodeWithMultiNames& stock);
 };
 
 }  // namespace Orvex

@@ -163,7 +163,7 @@ void CPTChart::changeStock(const tagCodeWithMultiNames& stock) {
   else if (style == 5)
     OnSelNum(1);
   else if (isFullChart() && m != oldSlot)
-    OnSelNum(std::clamp(context().zbWinNum(m), 1, int(kMaxRegions)));
+    OnSelNum(context().zbWinNum(m));
 
   if (style != 3 && style != 5 && context().zbMain(m).name != context().zbMain(oldSlot).name)
     showMarketIndicators(m);

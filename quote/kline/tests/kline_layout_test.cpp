@@ -40,9 +40,9 @@ TEST_F(KLineLayout, LaysOutEveryStyle) {
       {"three windows", 2, 3, "MACD", 3, {0.5, 0.25, 0.25}, {main, {"VOL"}, {"MACD"}}, 3},
       {"unknown entry", 2, 3, "?", 3, {0.5, 0.25, 0.25}, {main, {"VOL"}, {"KDJ"}}, 3},
       {"other style", 0, 2, "MACD", 2, {2.0 / 3, 1.0 / 3}, {main, {"VOL"}}, 3},
-      // A configured window count outside 1..16 is held to that range.
+      // A configured window count outside 1..12 is held to that range.
       {"no windows configured", 2, 0, "MACD", 1, {1.0, 0.0625}, {main}, 3},
-      {"too many windows configured", 2, 40, "MACD", 16, {2.0 / 17, 1.0 / 17}, {main, {"VOL"}, {"MACD"}}, 3},
+      {"too many windows configured", 2, 40, "MACD", 12, {2.0 / 13, 1.0 / 13}, {main, {"VOL"}, {"MACD"}}, 3},
       {"style 3", 3, 3, "MACD", 2, {2.0 / 3, 1.0 / 3}, {{"STANDK", "MA"}, {"VOL"}}, 3},
       {"style 4", 4, 3, "MACD", 2, {2.0 / 3, 1.0 / 3}, {{"STANDK", "MA"}, {"VOL"}}, 3},
       {"style 5", 5, 3, "MACD", 1, {1.0, 0.0625}, {{"STANDK"}}, 3},

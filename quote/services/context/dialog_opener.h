@@ -16,6 +16,7 @@
 // GUI thread only.
 
 #include <quote/comm/stock_code.h>
+#include <quote/facade/chart_records.h>
 #include <quote/orvex_global.h>
 
 #include <QByteArray>
@@ -29,6 +30,8 @@ class QMetaObject;
 class QWidget;
 
 Q_DECLARE_METATYPE(Orvex::tagCodeWithMultiNames)
+// The record the combination save dialog is given.
+Q_DECLARE_METATYPE(Orvex::ZBZHInfo)
 
 namespace Orvex {
 

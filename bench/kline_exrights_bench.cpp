@@ -1,0 +1,130 @@
+// An ex-rights switch on a 10,000-bar K-line chart with "MA", "VOL" and
+// "MACD" (the cached series of the other mode copied over the bars, then
+// every object recalculated), beside the recalculation of the same three
+// formulas on the same bars alone; the ratio shows what the switch adds.
+#include "bench/bench_support.h"
+#include "bench/chart_bench_bars.h"
+#include "quote/chart/tests/chart_cache_test_access.h"
+#include "quote/facade/host/orvex_widget.h"
+#include "quote/kline/pt_chart.h"
+#include "quote/services/context/orvex_context.h"
+#include "skin/skin_implement.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using namespace Orvex;
+
+constexpr int kBars = 10000;
+
+class Chart : public CPTChart {
+ public:
+  using CPTChart::CPTChart;
+  using CBasePanel::stock_;
+};
+
+struct Rig {
+  Rig() {
+    qputenv("ORVEX_HOME", home.path().toUtf8());
+    if (qEnvironmentVariableIsEmpty("ORVEX_APPDIR"))
+      qputenv("ORVEX_APPDIR", QByteArray(ORVEX_BENCH_APPDIR));
+    context = std::make_unique<COrvexGlobal>();
+    if (!context->Initialize(nullptr) || !context->skin() || !context->skin()->ChangeSkin(QStringLiteral("dark")))
+      return;
+    context->InitializeCalcInterface();
+    context->zbWinNum(0) = 3;
+    context->zbMain(0) = IndicatorEntry{QStringLiteral("MA"), 0};
+    context->zbFav(0, 0) = IndicatorEntry{QStringLiteral("VOL"), 0};
+    context->zbFav(0, 1) = IndicatorEntry{QStringLiteral("MACD"), 0};
+    host = std::make_unique<COrvexWidget>(*context, nullptr, nullptr);
+    host->resize(1920, 1080);
+    chart = new Chart(host.get());
+    chart->setRect(0, 0, 1920, 1080);
+    chart->setPanelStyle(8, 2);
+    chart->create();
+    chart->stock_.setcode = 1;
+    qstrncpy(chart->stock_.code, "600000", sizeof chart->stock_.code);
+    // The three series of the day key: raw, forward (earlier prices
+    // lowered) and backward (later ones raised).
+    CChartDataCache* cache = context->ChartCache();
+    if (!cache)
+      return;
+    ChartData& data = ChartCacheTestAccess::data(*cache, ChartCacheTestAccess::key(*cache, 1, "600000", PERIOD_DAY));
+    const std::vector<AnalyData> raw = orvex::bench::dayBars(kBars);
+    data.bars.assign(raw.begin(), raw.end());
+    data.forwardBars = data.bars;
+    data.backwardBars = data.bars;
+    for (size_t i = 0; i < raw.size() / 2; ++i)
+      for (double* p : {&data.forwardBars[i].open, &data.forwardBars[i].close, &data.forwardBars[i].high,
+                        &data.forwardBars[i].low})
+        *p *= 0.9;
+    for (size_t i = raw.size() / 2; i < raw.size(); ++i)
+      for (double* p : {&data.backwardBars[i].open, &data.backwardBars[i].close, &data.backwardBars[i].high,
+                        &data.backwardBars[i].low})
+        *p *= 1.1;
+    chart->itemCount = kBars;
+    chart->RejustAllObject(kBars);
+    std::copy(data.forwardBars.begin(), data.forwardBars.end(), chart->bars);
+    chart->lastItem = kBars - 1;
+    chart->CalcAllGS();
+    ready = chart->regionCount == 3;
+  }
+  ~Rig() {
+    delete chart;  // before its host goes: it reads the host's context
+    host.reset();
+    if (context)
+      context->UnInitialize();
+  }
+
+  QTemporaryDir home;
+  std::unique_ptr<COrvexGlobal> context;
+  std::unique_ptr<COrvexWidget> host;
+  Chart* chart = nullptr;
+  bool ready = false;
+};
+
+Rig* rig = nullptr;
+
+void BM_ExRightsSwitch(benchmark::State& state) {
+  if (!rig || !rig->ready) {
+    state.SkipWithError("no chart");
+    return;
+  }
+  int mode = rig->chart->adjustMode;
+  for (auto _ : state) {
+    mode = mode == 1 ? 0 : 1;
+    rig->chart->OnTQ(mode);
+  }
+  if (rig->chart->adjustMode != mode || rig->chart->itemCount != kBars)
+    state.SkipWithError("the mode did not change");
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ExRightsSwitch)->Unit(benchmark::kMillisecond);
+
+void BM_ReCalcAlone(benchmark::State& state) {
+  if (!rig || !rig->ready) {
+    state.SkipWithError("no chart");
+    return;
+  }
+  for (auto _ : state)
+    rig->chart->ReCalcAll(true);
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ReCalcAlone)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_LOGGING_RULES", "*.debug=false");
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  Rig shared;
+  rig = &shared;
+  return orvex::bench::runWithRatios(argc, argv, {{"BM_ExRightsSwitch", "BM_ReCalcAlone"}});
+}
