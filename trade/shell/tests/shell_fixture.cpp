@@ -83,6 +83,7 @@ void ShellTest::SetUp() {
 
 void ShellTest::TearDown() {
   CVantroPrivate* shell = CVantro::Instance()->getVantroPrivate();
+  trade.GetConfig()->isLockTime = 0;
   shell->lockTimer()->stop();
   for (QWidget* widget : QApplication::topLevelWidgets())
     if (auto* dialog = qobject_cast<QDialog*>(widget); dialog && dialog->isVisible()) dialog->hide();

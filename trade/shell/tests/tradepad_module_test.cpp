@@ -78,7 +78,7 @@ TEST_F(TradepadModuleTest, PagesAreMadeWithTheFacadesTrader) {
   std::unique_ptr<CZoTradePage> page(
       CVantro::Instance()->LoadModuleWidget("stock", "ptmr", R"({"custid":"C1"})"));
   ASSERT_NE(page, nullptr);
-  EXPECT_EQ(page->getCurrCustId(), "C1");
+  EXPECT_EQ(journal(), QStringList{R"(create ptmr {"custid":"C1"})"});
   EXPECT_GT(trade.lookups(), lookups) << "the page looked its session up with the shell's trader";
   std::unique_ptr<CZoTradePage> none(CVantro::Instance()->LoadModuleWidget("stock", "xyz", "{}"));
   EXPECT_EQ(none, nullptr);
