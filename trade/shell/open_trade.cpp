@@ -50,7 +50,10 @@ QWidget* logIn(const QString& id, int mode, CTradeMainWnd* window) {
   if (dialog->exec() != QDialog::Accepted) return nullptr;
   if (!window) window = new CTradeMainWnd(id, mode, nullptr);
   const QStringList accounts = shell->getTrader()->GetAccountsList();
-  if (!accounts.isEmpty()) window->showAccount(accounts.last());
+  if (accounts.isEmpty()) return window;
+  // The login's bus announcement may not have reached the window yet.
+  if (!window->getTradeTab(accounts.last())) window->addAccount(accounts.last());
+  window->showAccount(accounts.last());
   return window;
 }
 

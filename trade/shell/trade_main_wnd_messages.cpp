@@ -115,7 +115,12 @@ void CTradeMainWnd::dockBack() {
     if (QLayout* layout = dockParent_->layout()) layout->addWidget(this);
     show();
   }
-  if (frame) frame->close();
+  // Not close(): this may run inside the frame's own close, where a second
+  // close does nothing.
+  if (frame) {
+    frame->hide();
+    frame->deleteLater();
+  }
   mode_ = 0;
   emit setText(false);
 }

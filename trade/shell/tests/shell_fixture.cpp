@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTimer>
@@ -75,6 +76,7 @@ bool LoginTrade::requestZocomm(char* command, void* out, int size) {
 
 void ShellTest::SetUp() {
   qputenv("ORVEX_APPDIR", TRADE_MODULE_APP);
+  qputenv("ORVEX_LOGIN_JOURNAL", temp.filePath("login.txt").toLocal8Bit());
   trade.GetConfig()->isLockTime = 0;
   CVantro::Instance()->setTrader(&trade);
   observer = std::make_unique<orvex::testing::BusObserver>(QString::fromUtf8(TRADE_MODULE_APP));
@@ -95,6 +97,8 @@ void ShellTest::TearDown() {
     shell->unlockAll();
   }
   observer.reset();
+  for (const char* name : {"ORVEX_LOGIN_JOURNAL", "ORVEX_LOGIN_STANDIN", "ORVEX_LOGIN_ACCOUNT"})
+    qunsetenv(name);
   QCoreApplication::processEvents();
   CVantro::Instance()->setTrader(nullptr);
 }
@@ -140,6 +144,12 @@ QStringList ShellTest::commands() const {
 
 bool ShellTest::waitForCommands(int n) const {
   return orvex::testing::waitUntil([&] { return bodies().size() >= n; });
+}
+
+QStringList ShellTest::loginJournal() const {
+  QFile file(temp.filePath("login.txt"));
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
 }
 
 void ShellTest::sendGlobal(const QByteArray& topic, const QByteArray& body) {

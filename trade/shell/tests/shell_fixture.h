@@ -10,6 +10,7 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <memory>
 #include <vector>
@@ -56,10 +57,13 @@ class ShellTest : public ::testing::Test {
   QStringList bodies() const;
   bool waitForCommands(int n) const;
   void sendGlobal(const QByteArray& topic, const QByteArray& body);
+  // Lines of the login library stand-in's journal.
+  QStringList loginJournal() const;
 
   LoginTrade trade;
   std::unique_ptr<orvex::testing::BusObserver> observer;
   QList<QPointer<QWidget>> owned;
+  QTemporaryDir temp;
 };
 
 }  // namespace vantro_test

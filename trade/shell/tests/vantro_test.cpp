@@ -142,30 +142,21 @@ TEST_F(VantroTest, AccountLoginedBringsBackTheRemovedTabOfTheCurrentCustomer) {
 }
 
 TEST_F(VantroTest, EntrustWithoutAccountsAsksForALoginOnItsScreen) {
-  QTemporaryDir dir;
-  const QString journal = dir.filePath("login.txt");
-  qputenv("ORVEX_LOGIN_JOURNAL", journal.toLocal8Bit());
-  qunsetenv("ORVEX_LOGIN_STANDIN");  // the stand-in dialog cancels
+  // The stand-in's dialog cancels (ORVEX_LOGIN_STANDIN unset).
   sendGlobal("Trade", R"({"cmd":"Entrust","screenId":"S1","bs":1})");
-  QFile file(journal);
-  EXPECT_TRUE(waitUntil([&] { return file.exists() && file.size() > 0; }));
-  QTest::qWait(50);
-  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  EXPECT_EQ(file.readAll(), "CreateZocoreWidget trade\nshown\n");
+  EXPECT_TRUE(waitUntil([&] { return loginJournal().size() >= 2; }));
+  EXPECT_EQ(loginJournal(), (QStringList{"CreateZocoreWidget trade", "shown"}));
   EXPECT_EQ(CVantro::Instance()->getMainWnd("S1", false, 0), nullptr) << "cancelled: no window";
-  qunsetenv("ORVEX_LOGIN_JOURNAL");
 }
 
 TEST_F(VantroTest, EntrustWithAccountsButNoWindowThereIsDropped) {
-  QTemporaryDir dir;
-  const QString journal = dir.filePath("login.txt");
-  qputenv("ORVEX_LOGIN_JOURNAL", journal.toLocal8Bit());
   logIn("C1");
+  orvex::testing::LogCapture log;
   sendGlobal("Trade", R"({"cmd":"entrust","screenId":"S9","bs":1})");
-  QTest::qWait(200);
-  EXPECT_FALSE(QFile::exists(journal)) << "no login asked";
+  EXPECT_TRUE(waitUntil([&] { return log.contains("CVantro:onModuleMessage: cmd=entrust"); }));
+  QTest::qWait(50);
+  EXPECT_TRUE(loginJournal().isEmpty()) << "no login asked";
   EXPECT_EQ(CVantro::Instance()->getMainWnd("S9", false, 0), nullptr);
-  qunsetenv("ORVEX_LOGIN_JOURNAL");
 }
 
 TEST_F(VantroTest, NonObjectAndUnknownCommandsAreIgnored) {
