@@ -68,7 +68,9 @@ CTradeMainWnd::~CTradeMainWnd() {
     delete *dialog;
     *dialog = nullptr;
   }
-  CVantro::Instance()->getVantroPrivate()->removeMainWnd(screenId_);
+  // A second window made under a registered id never entered the registry.
+  CVantroPrivate* shell = CVantro::Instance()->getVantroPrivate();
+  if (shell->window(screenId_) == this) shell->removeMainWnd(screenId_);
   delete endpoint_;
 }
 

@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTranslator>
 
 #include "common/dialogs/keybord.h"
 #include "testing/dialog_responder.h"
@@ -139,6 +140,25 @@ TEST_F(UnlockDialogTest, KeypadOpensBesideTheFieldAndFillsIt) {
   EXPECT_EQ(dialog.form().password->text(), "123456") << "replaced, not appended";
   dialog.form().keybord->click();
   EXPECT_FALSE(dialog.keypad()->isVisible());
+}
+
+TEST_F(UnlockDialogTest, EnglishTextsExceptTheWrongPasswordWarning) {
+  QTranslator english;
+  ASSERT_TRUE(english.load(":/QM/en_US/vantro_shell.qm"));
+  QCoreApplication::installTranslator(&english);
+  account("C1");
+  CUnLockDialog dialog(nullptr, "C1");
+  EXPECT_EQ(dialog.form().unlock->text(), "Unlock(&U)");
+  DialogResponder responder;
+  QString empty, wrong;
+  answerBox(responder, &empty);
+  answerBox(responder, &wrong);
+  dialog.form().unlock->click();
+  dialog.form().password->setText("1");
+  dialog.form().unlock->click();
+  QCoreApplication::removeTranslator(&english);
+  EXPECT_EQ(empty, "Password cannot be empty");
+  EXPECT_EQ(wrong, "密码输入错误！");
 }
 
 TEST_F(UnlockDialogTest, ExitRejects) {

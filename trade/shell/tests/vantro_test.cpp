@@ -45,9 +45,12 @@ TEST_F(VantroTest, RegistryKeepsTheFirstWindowOfAnId) {
   CTradeMainWnd* first = makeWindow("S1");
   CTradeMainWnd* second = makeWindow("S1");
   EXPECT_EQ(CVantro::Instance()->getMainWnd("S1", false, 0), first);
+  EXPECT_FALSE(CVantro::Instance()->getVantroPrivate()->addMainWnd("S1", second));
   delete second;
-  EXPECT_EQ(CVantro::Instance()->getMainWnd("S1", false, 0), nullptr)
-      << "the second window's destructor removes the id it shares";
+  EXPECT_EQ(CVantro::Instance()->getMainWnd("S1", false, 0), first)
+      << "the second window's end leaves the first one registered";
+  delete first;
+  EXPECT_EQ(CVantro::Instance()->getMainWnd("S1", false, 0), nullptr);
 }
 
 TEST_F(VantroTest, CloseMainWndClosesEveryWindowAndAnswersTrue) {
@@ -147,6 +150,14 @@ TEST_F(VantroTest, EntrustWithoutAccountsAsksForALoginOnItsScreen) {
   EXPECT_TRUE(waitUntil([&] { return loginJournal().size() >= 2; }));
   EXPECT_EQ(loginJournal(), (QStringList{"CreateZocoreWidget trade", "shown"}));
   EXPECT_EQ(CVantro::Instance()->getMainWnd("S1", false, 0), nullptr) << "cancelled: no window";
+
+  qputenv("ORVEX_LOGIN_STANDIN", "accept");
+  qputenv("ORVEX_LOGIN_ACCOUNT", "C7:0001:123456");
+  sendGlobal("Trade", R"({"cmd":"ENTRUST","screenId":"S7","bs":1})");
+  EXPECT_TRUE(waitUntil([] { return CVantro::Instance()->getMainWnd("S7", false, 0) != nullptr; }));
+  CTradeMainWnd* window = CVantro::Instance()->getMainWnd("S7", false, 0);
+  owned << window;
+  EXPECT_EQ(window ? window->getCurrentCustid() : QString(), "C7") << "logged in on the order's screen";
 }
 
 TEST_F(VantroTest, EntrustWithAccountsButNoWindowThereIsDropped) {
