@@ -44,5 +44,6 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   return orvex::bench::runWithRatios(argc, argv,
-                                     {{"BM_MouseMovesWithShellFilter", "BM_MouseMovesPlain"}});
+                                     {{"BM_MouseMovesWithShellFilter/iterations:100000",
+                                       "BM_MouseMovesPlain/iterations:100000"}});
 }

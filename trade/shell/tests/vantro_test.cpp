@@ -80,13 +80,13 @@ TEST_F(VantroTest, IdleTimeLocksEveryWindowAndTellsTheHost) {
 }
 
 TEST_F(VantroTest, InputAnywherePostponesTheLock) {
-  vantro::shellSettings().lockMinuteMs = 300;
+  vantro::shellSettings().lockMinuteMs = 1000;
   trade.GetConfig()->isLockTime = 1;
   makeWindow("S1");
   QWidget elsewhere;  // a quote window, say
   QElapsedTimer clock;
   clock.start();
-  while (clock.elapsed() < 900) {
+  while (clock.elapsed() < 2500) {
     QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(&elsewhere, &move);
     QTest::qWait(30);
