@@ -71,8 +71,9 @@ struct MyConfig {
   int32_t isFontType = 0;
   int32_t isLanguageType = 0;
   int32_t isSkinType = 0;
-  // Held by the trader, not kept in the file.
-  int32_t iReserved = 0;
+  // Mode of the trade window built last (0 embedded, 2 independent, 3
+  // guest); held by the trader, not kept in the file.
+  int32_t wtMode = 0;
   // ShortcutFuncId
   std::string stock;
   std::string credit;

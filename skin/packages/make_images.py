@@ -419,6 +419,20 @@ def similar_k_images(p):
     return {"znKxbj": png(320, 200, background), "IKSearchBtn": png(98, 38, search)}
 
 
+def trade_shell_images(p):
+    """The trade window's 8x102 side-menu button: an arrow on a thin bar,
+    pointing right to hide the menu and left to show it."""
+    def bar(pointing_right):
+        def pixel(x, y):
+            dy = abs(y - 50.5)
+            tip = x - 2 if pointing_right else 5 - x
+            if dy <= 3 and 0 <= tip <= 3 and dy <= 3 - tip:
+                return rgba(p["mark"])
+            return rgba(p["edge"] if x in (0, 7) else p["face"])
+        return pixel
+    return {"HideZxg": png(8, 102, bar(True)), "ShowZxg": png(8, 102, bar(False))}
+
+
 for skin, palette in PALETTES.items():
     for name, data in formula_icons(palette).items():
         with open(f"{skin}/{name}.png", "wb") as out:
@@ -430,7 +444,8 @@ for skin, palette in PALETTES.items():
         with open(f"{skin}/{name}.png", "wb") as out:
             out.write(data)
     for name, data in list(shell_images(palette).items()) + list(grid_images(palette).items()) + \
-            list(tick_images(palette).items()) + list(similar_k_images(palette).items()):
+            list(tick_images(palette).items()) + list(similar_k_images(palette).items()) + \
+            list(trade_shell_images(palette).items()):
         with open(f"{skin}/{name}.png", "wb") as out:
             out.write(data)
     for name, draw in (("button", button_strip), ("frame", frame), ("tile", tile),

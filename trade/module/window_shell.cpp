@@ -1,5 +1,9 @@
 #include "trade/module/window_shell.h"
 
+#include "common/controls/zo_trade_page.h"
+#include "trade/shell/trade_main_wnd.h"
+#include "trade/shell/vantro.h"
+
 namespace zocomm {
 
 void WindowShell::setTrader(QelmTrade::ITrade*) {}
@@ -18,13 +22,33 @@ QWidget* WindowShell::LoadModuleWidget(const QString&, const QString&, const QSt
 
 namespace {
 
+// The shell library's facade.
+class VantroShell : public WindowShell {
+ public:
+  void setTrader(QelmTrade::ITrade* trader) override { CVantro::Instance()->setTrader(trader); }
+  QWidget* getMainWnd(const QString& screenId, bool create, int mode) override {
+    return CVantro::Instance()->getMainWnd(screenId, create, mode);
+  }
+  QString getWndCurCustid(const QString& screenId) override {
+    return CVantro::Instance()->getWndCurCustid(screenId);
+  }
+  void showAccount(const QString& screenId, const QString& custId) override {
+    CVantro::Instance()->showAccount(screenId, custId);
+  }
+  bool closeMainWnd() override { return CVantro::Instance()->closeMainWnd(); }
+  QWidget* LoadModuleWidget(const QString& module, const QString& type,
+                            const QString& params) override {
+    return CVantro::Instance()->LoadModuleWidget(module, type, params);
+  }
+};
+
 WindowShell* g_installed = nullptr;
 
 }  // namespace
 
 WindowShell& windowShell() {
-  static WindowShell none;
-  return g_installed ? *g_installed : none;
+  static VantroShell shell;
+  return g_installed ? *g_installed : shell;
 }
 
 void setWindowShell(WindowShell* shell) { g_installed = shell; }

@@ -30,7 +30,7 @@ class WindowShell {
                                     const QString& custId);
 };
 
-// The installed shell, or the default one.
+// The installed shell, or the shell library's.
 WindowShell& windowShell();
 // Installs `shell` (not owned); null restores the default.
 void setWindowShell(WindowShell* shell);

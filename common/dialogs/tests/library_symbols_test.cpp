@@ -39,4 +39,10 @@ TEST(LibrarySymbols, SharedChromeStaysHidden) {
   EXPECT_TRUE(vantro.has("_ZN10CCommonDlg16staticMetaObjectE"));
   EXPECT_FALSE(vantro.has(kCaptionBar));
   EXPECT_FALSE(vantro.has(kImageButton));
+  // The trade window shell: its facade and openTrade; its windows and its
+  // copy of the trade helpers stay inside.
+  EXPECT_TRUE(vantro.has("_ZN7CVantro8InstanceEv"));
+  EXPECT_TRUE(vantro.has("_Z9openTrade7QStringbi"));
+  EXPECT_FALSE(vantro.has("_ZN13CTradeMainWnd16staticMetaObjectE"));
+  EXPECT_FALSE(vantro.has("_Z20IsKeyEventAcceptableP7QWidgetP9QKeyEvent"));
 }

@@ -26,7 +26,7 @@ MyConfig sampleRecord() {
   r.isBuyInput = 1;
   r.isDefaultView = "委托";
   r.isSkinType = 2;
-  r.iReserved = 99;  // not kept in the file
+  r.wtMode = 99;  // not kept in the file
   r.stock = "F1";
   r.credit = "F2";
   r.maccount = "F3";
@@ -82,10 +82,10 @@ TEST(WRConfigFile, WriteCreatesTheSixGroupsAndReadsBack) {
   EXPECT_EQ(raw.value("ShortcutStock/sSells").toString(), QStringLiteral("Ctrl+卖"));
 
   MyConfig read;
-  read.iReserved = 5;
+  read.wtMode = 5;
   ASSERT_TRUE(io.ReadConfigInitFile(kFile, dir.path(), &read));
   expectSame(read, written);
-  EXPECT_EQ(read.iReserved, 5) << "the field outside the file is not touched";
+  EXPECT_EQ(read.wtMode, 5) << "the field outside the file is not touched";
 }
 
 TEST(WRConfigFile, ForeignKeysSurviveAWrite) {

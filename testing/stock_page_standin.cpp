@@ -1,0 +1,82 @@
+// A stand-in of the page plug-in "stock" (libstock.so in the application
+// folder), so tests and `make run` get pages: each page shows its type, its
+// account and the parameter text it was made or last filled with, sends
+// nothing, and appends one line per call to the file ORVEX_PAGE_JOURNAL
+// names: "create <type> <params>", "SetElementInfo <type> <info>",
+// "setScreenGroup <type> <group>", "RefreshFormInfo <type>" (JSON texts
+// compact). An unknown type gives no page.
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QStringList>
+#include <QVBoxLayout>
+
+#include "common/controls/zo_trade_page.h"
+
+namespace {
+
+const QStringList kTypes{"sdmr", "sdmc", "ptmr", "ptmc", "cd", "zjgp", "plmr", "plmc",
+                         "md_dzhbuy", "md_dzhsell"};
+
+QString compact(const QString& json) {
+  const QJsonDocument doc = QJsonDocument::fromJson(json.toUtf8());
+  return doc.isObject() ? QString::fromUtf8(doc.toJson(QJsonDocument::Compact)) : json;
+}
+
+void journal(const QString& line) {
+  QFile file(QString::fromLocal8Bit(qgetenv("ORVEX_PAGE_JOURNAL")));
+  if (file.fileName().isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Append)) return;
+  file.write(line.toUtf8() + '\n');
+}
+
+class StandinPage : public CZoTradePage {
+ public:
+  StandinPage(QelmTrade::ITrade* trader, const QString& type, const QString& params)
+      : CZoTradePage(trader, params), type_(type) {
+    auto* layout = new QVBoxLayout(this);
+    title_ = new QLabel(this);
+    text_ = new QLabel(this);
+    text_->setWordWrap(true);
+    layout->addWidget(title_);
+    layout->addWidget(text_, 1, Qt::AlignTop);
+    fill(params);
+    journal(QStringLiteral("create %1 %2").arg(type_, compact(params)));
+  }
+
+  void SetElementInfo(QString info) override {
+    fill(info);
+    journal(QStringLiteral("SetElementInfo %1 %2").arg(type_, compact(info)));
+  }
+  bool setScreenGroup(QByteArray group) override {
+    journal(QStringLiteral("setScreenGroup %1 %2").arg(type_, QString::fromUtf8(group)));
+    return CZoTradePage::setScreenGroup(group);
+  }
+  void RefreshFormInfo() override { journal(QStringLiteral("RefreshFormInfo ") + type_); }
+
+ private:
+  void fill(const QString& params) {
+    const QJsonObject object = QJsonDocument::fromJson(params.toUtf8()).object();
+    title_->setText(QStringLiteral("%1  %2").arg(type_, object.value("custid").toString()));
+    QStringList lines;
+    for (auto it = object.begin(); it != object.end(); ++it)
+      lines << it.key() + ": " + it.value().toVariant().toString();
+    text_->setText(lines.join('\n'));
+  }
+
+  QString type_;
+  QLabel* title_;
+  QLabel* text_;
+};
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) CZoTradePage* CreateModuleWidget(
+    QString type, QString params, QelmTrade::ITrade* trader) {
+  if (!kTypes.contains(type)) {
+    journal(QStringLiteral("create %1 unknown").arg(type));
+    return nullptr;
+  }
+  return new StandinPage(trader, type, params);
+}

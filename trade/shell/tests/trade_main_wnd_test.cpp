@@ -1,0 +1,250 @@
+// The trade main window: account tabs, the host's messages, floating and
+// docking, shrinking and closing, the side-menu button and the key filter.
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "common/controls/common_dlg.h"
+#include "common/dialogs/trade_config.h"
+#include "testing/dialog_responder.h"
+#include "testing/wait.h"
+#include "trade/shell/tests/shell_fixture.h"
+#include "trade/shell/trade_tab.h"
+#include "trade/shell/vantro.h"
+#include "trade/shell/vantro_private.h"
+
+namespace vantro_test {
+namespace {
+
+using orvex::testing::waitUntil;
+
+class TradeMainWndTest : public ShellTest {
+ protected:
+  QStringList tabOrder(CTradeMainWnd* window) const {
+    QStringList ids;
+    for (int i = 0; i < window->form().stackedWidget->count(); ++i)
+      ids << qobject_cast<CTradeTab*>(window->form().stackedWidget->widget(i))->custid();
+    return ids;
+  }
+  // The window embedded in a host area with a layout, as the host does.
+  CTradeMainWnd* embedded(QWidget& host) {
+    auto* layout = new QVBoxLayout(&host);
+    CTradeMainWnd* window = makeWindow("S1");
+    layout->addWidget(window);
+    host.show();
+    return window;
+  }
+  // Waits for the commands to settle and gives them.
+  QStringList settled(int n) const {
+    EXPECT_TRUE(waitForCommands(n));
+    QTest::qWait(30);
+    return commands();
+  }
+};
+
+TEST_F(TradeMainWndTest, AccountsOfTheTraderBecomeTabsInListOrder) {
+  for (const char* id : {"C1", "C2", "C3"}) logIn(id);
+  CTradeMainWnd* window = makeWindow("S1");
+  EXPECT_EQ(tabOrder(window), (QStringList{"C1", "C2", "C3"}));
+  EXPECT_EQ(settled(4), (QStringList{"AlreadyRun", "add C1", "add C2", "add C3"}));
+  EXPECT_EQ(window->form().stackedWidget->currentWidget(), window->getTradeTab("C1"));
+  EXPECT_EQ(window->getCurrentCustid(), "C3");
+  EXPECT_EQ(window->form().mainMenu->currentAccount(), "C3");
+
+  EXPECT_FALSE(window->addAccount("C2"));
+  EXPECT_EQ(window->form().mainMenu->currentAccount(), "C2") << "the menu is told all the same";
+  EXPECT_EQ(window->getCurrentCustid(), "C3");
+  QTest::qWait(50);
+  EXPECT_EQ(commands().size(), 4) << "nothing sent for a tab that exists";
+}
+
+TEST_F(TradeMainWndTest, WithoutAccountsTheWindowStartsEmptyWithANullCustomer) {
+  CTradeMainWnd* window = makeWindow("S1");
+  EXPECT_EQ(window->form().stackedWidget->count(), 0);
+  EXPECT_TRUE(window->getCurrentCustid().isNull());
+  EXPECT_EQ(window->getTradeTab("C9"), nullptr);
+  EXPECT_TRUE(window->addAccount("C9")) << "a lookup leaves the tabs unchanged";
+}
+
+TEST_F(TradeMainWndTest, RemovingTabsShowsTheReplacementAndLogsOut) {
+  for (const char* id : {"C1", "C2", "C3"}) logIn(id);
+  CTradeMainWnd* window = makeWindow("S1");
+  ASSERT_TRUE(window->showAccount("C2"));
+  EXPECT_FALSE(window->showAccount("C9"));
+  EXPECT_FALSE(window->removeAccount("C9"));
+
+  ASSERT_TRUE(window->removeAccount("C2"));
+  EXPECT_EQ(trade.GetSession("C2"), nullptr) << "logged out";
+  EXPECT_EQ(window->form().stackedWidget->currentWidget(), window->getTradeTab("C3"));
+  EXPECT_EQ(window->getCurrentCustid(), "C3");
+
+  ASSERT_TRUE(window->removeAccount("C3"));
+  EXPECT_EQ(window->getCurrentCustid(), "C1") << "the one before, when the last went";
+  ASSERT_TRUE(window->removeAccount("C1"));
+  EXPECT_EQ(window->form().stackedWidget->currentWidget(), nullptr);
+  EXPECT_EQ(window->getCurrentCustid(), "C1") << "the current id stays";
+  EXPECT_TRUE(trade.GetAccountsList().isEmpty());
+}
+
+TEST_F(TradeMainWndTest, UserLoginAddsTheAccount) {
+  CTradeMainWnd* window = makeWindow("S1");
+  logIn("C5");
+  sendGlobal("USERLOGIN", R"({"custid":"C5","fundId":"310001"})");
+  EXPECT_TRUE(waitUntil([&] { return window->getTradeTab("C5") != nullptr; }));
+  EXPECT_EQ(settled(2), (QStringList{"AlreadyRun", "add C5"}));
+}
+
+TEST_F(TradeMainWndTest, UserLoginWhileLockedAddsTheTabThenAsksThePassword) {
+  CTradeMainWnd* window = makeWindow("S1");
+  CVantro::Instance()->getVantroPrivate()->lockAll();
+  orvex::testing::DialogResponder responder;
+  responder.answer(QDialog::Rejected);
+  logIn("C5");
+  sendGlobal("USERLOGIN", R"({"custid":"C5"})");
+  EXPECT_TRUE(waitUntil([&] { return responder.seen().size() == 1; }));
+  EXPECT_EQ(responder.seen().first().className, "CUnLockDialog");
+  EXPECT_NE(window->getTradeTab("C5"), nullptr) << "cancelling undoes nothing";
+  EXPECT_TRUE(CVantro::Instance()->isLocked());
+}
+
+TEST_F(TradeMainWndTest, ShowTradeRestoresAShrunkWindow) {
+  CTradeMainWnd* window = makeWindow("S1");
+  EXPECT_TRUE(window->minWindows());
+  EXPECT_FALSE(window->form().min->isHidden());
+  observer->endpoint().sendMessage("S1", "Trade", R"({"cmd":"showTrade"})");
+  EXPECT_TRUE(waitUntil([&] { return window->form().min->isHidden(); }));
+  EXPECT_EQ(settled(2), (QStringList{"MainMin", "MainMax"}));
+}
+
+TEST_F(TradeMainWndTest, SwitchWidgetGoesToTheShownTab) {
+  logIn("C1");
+  CTradeMainWnd* window = makeWindow("S1");
+  CTradeTab* tab = window->getTradeTab("C1");
+  observer->endpoint().sendMessage("S1", "Trade",
+                                   R"({"cmd":"switchWidget","funcid":"0","client_id":"stock:cd"})");
+  EXPECT_TRUE(waitUntil([&] { return !tab->lastSwitch().isEmpty(); }));
+  EXPECT_EQ(tab->lastSwitch(), (QStringList{"0", "stock:cd", ""}));
+}
+
+TEST_F(TradeMainWndTest, FloatingOutAndDockingBack) {
+  QWidget host;
+  CTradeMainWnd* window = embedded(host);
+  QSignalSpy texts(window, &CTradeMainWnd::setText);
+  EXPECT_TRUE(window->dockOrFloat());
+  QPointer<CCommonDlg> frame = window->frameDialog();
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->parentWidget(), &host);
+  EXPECT_EQ(frame->size(), QSize(1000, 420));
+  EXPECT_EQ(frame->windowTitle(), "Kervona交易");
+  EXPECT_EQ(window->mode(), 2);
+  EXPECT_EQ(window->form().mainMenu->dockButton()->text(), "融合交易");
+
+  EXPECT_FALSE(window->dockOrFloat());
+  EXPECT_EQ(window->parentWidget(), &host);
+  EXPECT_GE(host.layout()->indexOf(window), 0) << "back in the layout it floated out of";
+  EXPECT_EQ(window->mode(), 0);
+  EXPECT_EQ(window->form().mainMenu->dockButton()->text(), "独立交易");
+  EXPECT_EQ(settled(2), (QStringList{"wtdll out", "wtdll in"}));
+  ASSERT_EQ(texts.size(), 2);
+  EXPECT_TRUE(texts[0][0].toBool());
+  EXPECT_FALSE(texts[1][0].toBool());
+  EXPECT_TRUE(waitUntil([&] { return frame.isNull(); })) << "the frame dialog goes";
+}
+
+TEST_F(TradeMainWndTest, ClosingTheFrameDialogDocksBackAndShrinks) {
+  QWidget host;
+  CTradeMainWnd* window = embedded(host);
+  QSignalSpy texts(window, &CTradeMainWnd::setText);
+  window->dockOrFloat();
+  QPointer<CCommonDlg> frame = window->frameDialog();
+  ASSERT_TRUE(frame);
+  frame->close();
+  EXPECT_FALSE(window->isFloating());
+  EXPECT_EQ(window->parentWidget(), &host);
+  EXPECT_FALSE(window->form().min->isHidden());
+  EXPECT_EQ(settled(3), (QStringList{"wtdll out", "wtdll in", "MainMin"}));
+  ASSERT_EQ(texts.size(), 3);
+  EXPECT_FALSE(texts[1][0].toBool());
+  EXPECT_FALSE(texts[2][0].toBool());
+  EXPECT_TRUE(waitUntil([&] { return frame.isNull(); }));
+}
+
+TEST_F(TradeMainWndTest, ShrinkingAndClosingWhileFloatingDockFirst) {
+  QWidget host;
+  CTradeMainWnd* window = embedded(host);
+  window->dockOrFloat();
+  EXPECT_TRUE(window->minWindows());
+  EXPECT_FALSE(window->isFloating());
+  window->dockOrFloat();
+  window->close();
+  EXPECT_FALSE(window->isFloating());
+  EXPECT_EQ(settled(6), (QStringList{"wtdll out", "wtdll in", "MainMin", "wtdll out", "wtdll in",
+                                     "MainClose"}));
+}
+
+TEST_F(TradeMainWndTest, FloatingWithoutAParentDoesNothing) {
+  CTradeMainWnd* window = makeWindow("S1");
+  EXPECT_FALSE(window->dockOrFloat());
+  EXPECT_FALSE(window->isFloating());
+  EXPECT_EQ(window->parentWidget(), nullptr);
+  QTest::qWait(50);
+  EXPECT_TRUE(commands().isEmpty());
+}
+
+TEST_F(TradeMainWndTest, MenuButtonTogglesTheSideMenu) {
+  CTradeMainWnd* window = makeWindow("S1");
+  EXPECT_FALSE(window->form().mainMenu->isHidden());
+  window->showMenu();
+  EXPECT_TRUE(window->form().mainMenu->isHidden());
+  window->showMenu();
+  EXPECT_FALSE(window->form().mainMenu->isHidden());
+  EXPECT_EQ(window->form().hideMenu->width(), 8);
+}
+
+TEST_F(TradeMainWndTest, KeyFilterRefreshesOnF5AndLeavesOtherKeys) {
+  logIn("C1");
+  CTradeMainWnd* window = makeWindow("S1");
+  CTradeTab* tab = window->getTradeTab("C1");
+  auto* field = new QLineEdit(tab);
+  field->setProperty("InputType", 1);
+  window->show();
+  QApplication::setActiveWindow(window);
+  field->setFocus();
+  ASSERT_TRUE(waitUntil([&] { return window->isActiveWindow() && QApplication::focusWidget() == field; }));
+
+  struct Case {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    QString text;
+    bool consumed;
+    int refreshes;
+  } cases[] = {
+      {Qt::Key_F5, Qt::NoModifier, "", true, 1},
+      {Qt::Key_Shift, Qt::ShiftModifier, "", false, 1},
+      {Qt::Key_5, Qt::NoModifier, "5", false, 1},   // the field takes digits
+      {Qt::Key_A, Qt::NoModifier, "a", false, 1},   // no shortcut for it
+      {Qt::Key_F5, Qt::NoModifier, "", true, 2},
+  };
+  for (const Case& c : cases) {
+    QKeyEvent press(QEvent::KeyPress, c.key, c.modifiers, c.text);
+    EXPECT_EQ(window->eventFilter(window, &press), c.consumed) << c.key;
+    EXPECT_EQ(tab->refreshes(), c.refreshes) << c.key;
+  }
+  QKeyEvent release(QEvent::KeyRelease, Qt::Key_F5, Qt::NoModifier);
+  EXPECT_FALSE(window->eventFilter(window, &release));
+
+  QWidget other;
+  other.show();
+  QApplication::setActiveWindow(&other);
+  ASSERT_TRUE(waitUntil([&] { return !window->isActiveWindow(); }));
+  QKeyEvent f5(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
+  EXPECT_FALSE(window->eventFilter(window, &f5)) << "another window is active";
+  EXPECT_EQ(tab->refreshes(), 2);
+}
+
+}  // namespace
+}  // namespace vantro_test
