@@ -101,8 +101,9 @@ std::unique_ptr<CQuoteHistory::BarReader> CQuoteHistory::takeBarReader() {
 }
 
 void CQuoteHistory::keepBarReader(std::unique_ptr<BarReader> reader) {
-  // Enough for the threads that read at once; more are closed.
-  const size_t kept = std::max(4u, std::thread::hardware_concurrency());
+  // Enough for the threads that read at once; more are closed. (Asking for
+  // the processor count reads a file: once is enough.)
+  static const size_t kept = std::max(4u, std::thread::hardware_concurrency());
   std::lock_guard<std::mutex> lock(readersLock_);
   if (idleReaders_.size() < kept) idleReaders_.push_back(std::move(reader));
 }
