@@ -91,8 +91,6 @@ std::unique_ptr<CQuoteHistory::BarReader> CQuoteHistory::takeBarReader() {
   try {
     reader->db.open(historyPath_.c_str());
     reader->db.execDML("pragma query_only=1");
-    // Mapped pages spare a read call per page.
-    reader->db.execDML("pragma mmap_size=268435456");
   } catch (const CSQLite3Exception& e) {
     qCritical("history database error %d: %s", e.code(), e.message());
     return nullptr;

@@ -20,9 +20,10 @@
 // joining another's transaction; opening and closing wait for running
 // operations. Bar reads are the exception: each runs on a read-only
 // connection of its own, kept for the next read, so reads on several
-// threads run side by side; a read sees the store as last committed. Failures are logged (code and SQLite's text, never a
-// payload): a store returns false with nothing stored, a reader leaves its
-// output empty. A store into a closed database fails; a read finds nothing.
+// threads run side by side; a read sees the store as last committed.
+// Failures are logged (code and SQLite's text, never a payload): a store
+// returns false with nothing stored, a reader leaves its output empty. A
+// store into a closed database fails; a read finds nothing.
 
 #include "common/sqlite/sqlite3_db.h"
 #include "common/sqlite/sqlite3_store.h"
