@@ -174,18 +174,28 @@ struct Bench {
 
 Bench* bench = nullptr;
 
+double threadSeconds(std::thread& t);
+
+// Beside the time: the CPU seconds the workers spent together, which stay
+// near the one worker's figure while nothing serialises them (on a loaded
+// machine the time alone cannot show that).
 void BM_GridFormulaColumns(benchmark::State& state) {
   if (bench->stocks.size() != kStocks) {
     state.SkipWithError("the code list lacks stocks");
     return;
   }
+  double cpu = 0;
   for (auto _ : state) {
-    if (!bench->computedGrid(unsigned(state.range(0)))) {
+    auto grid = bench->computedGrid(unsigned(state.range(0)));
+    if (!grid) {
       state.SkipWithError("values missing");
       return;
     }
+    for (std::thread& t : grid->m_workers)
+      cpu += threadSeconds(t);
   }
   state.SetItemsProcessed(state.iterations() * kItems);
+  state.counters["worker_cpu_s"] = cpu / double(state.iterations());
 }
 BENCHMARK(BM_GridFormulaColumns)->ArgName("workers")->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)
     ->UseRealTime()->Iterations(2);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <string>
+#include <thread>
 
 namespace Orvex {
 
@@ -44,19 +45,70 @@ void CQuoteHistory::readBars(const tagCodeWithNkey& stock, short period, bool se
   const StockText s(stock.setcode, stock.code);
   std::vector<AnalyData> rows;
   std::shared_lock<std::shared_mutex> open(openLock_);
-  const bool read = transact(historyDb, [&] {
+  std::unique_ptr<BarReader> reader = takeBarReader();
+  if (!reader) return;
+  try {
     std::string sql = std::string("select data from ") + table + " where setcode=? and code2=?";
     if (section) sql += " and time>=? and time<=?";
-    CSQLite3Statement select = historyDb.compileStatement((sql + " order by time asc").c_str());
-    select.bind(1, int(stock.setcode));
-    select.bind(2, s.code2.constData());
+    sql += " order by time asc";
+    CSQLite3Statement sectionSelect;
+    CSQLite3Statement* select = &sectionSelect;
     if (section) {
-      select.bind(3, static_cast<long long>(Date2Time_t(from)));
-      select.bind(4, static_cast<long long>(Date2Time_t(to)));
+      sectionSelect = reader->db.compileStatement(sql.c_str());
+    } else {
+      auto kept = reader->selects.find(table);
+      if (kept == reader->selects.end())
+        kept = reader->selects.emplace(table, reader->db.compileStatement(sql.c_str())).first;
+      select = &kept->second;
     }
-    appendRows(select, rows);
-  });
-  if (read) out.swap(rows);
+    select->bind(1, int(stock.setcode));
+    select->bind(2, s.code2.constData());
+    if (section) {
+      select->bind(3, static_cast<long long>(Date2Time_t(from)));
+      select->bind(4, static_cast<long long>(Date2Time_t(to)));
+    }
+    appendRows(*select, rows);
+    select->reset();  // ends the read
+  } catch (const CSQLite3Exception& e) {
+    qCritical("history database error %d: %s", e.code(), e.message());
+    return;  // the reader goes
+  }
+  keepBarReader(std::move(reader));
+  out.swap(rows);
+}
+
+std::unique_ptr<CQuoteHistory::BarReader> CQuoteHistory::takeBarReader() {
+  if (!historyDb.isDbOpen()) return nullptr;
+  {
+    std::lock_guard<std::mutex> lock(readersLock_);
+    if (!idleReaders_.empty()) {
+      std::unique_ptr<BarReader> reader = std::move(idleReaders_.back());
+      idleReaders_.pop_back();
+      return reader;
+    }
+  }
+  auto reader = std::make_unique<BarReader>();
+  try {
+    reader->db.open(historyPath_.c_str());
+    reader->db.execDML("pragma query_only=1");
+  } catch (const CSQLite3Exception& e) {
+    qCritical("history database error %d: %s", e.code(), e.message());
+    return nullptr;
+  }
+  return reader;
+}
+
+void CQuoteHistory::keepBarReader(std::unique_ptr<BarReader> reader) {
+  // Enough for the threads that read at once; more are closed. (Asking for
+  // the processor count reads a file: once is enough.)
+  static const size_t kept = std::max(4u, std::thread::hardware_concurrency());
+  std::lock_guard<std::mutex> lock(readersLock_);
+  if (idleReaders_.size() < kept) idleReaders_.push_back(std::move(reader));
+}
+
+void CQuoteHistory::dropBarReaders() {
+  std::lock_guard<std::mutex> lock(readersLock_);
+  idleReaders_.clear();
 }
 
 void CQuoteHistory::GetRawAnalyData(const tagCodeWithNkey& stock, short period, std::vector<AnalyData>& out) {

@@ -102,6 +102,7 @@ bool CQuoteHistory::setAsideDamaged(std::uint64_t generation, const CSQLite3Exce
   // Another store met the same damage first, or the store was closed.
   if (generation != generation_) return historyDb.isDbOpen();
   ++generation_;
+  dropBarReaders();
   const CSQLite3StoreOutcome outcome =
       RecreateDamagedSQLite3Store(historyDb, historyPath_, HistoryRecipe(), error);
   logHistoryStore(historyPath_, outcome);
@@ -119,6 +120,7 @@ bool CQuoteHistory::OpenHistoryDB(const QDir& folder) {
   check_.reset();
   std::unique_lock<std::shared_mutex> open(openLock_);
   const std::uint64_t generation = ++generation_;
+  dropBarReaders();
   historyPath_ = folder.absoluteFilePath(QStringLiteral("history")).toUtf8().toStdString();
   const CSQLite3StoreOutcome outcome = OpenSQLite3Store(historyDb, historyPath_, HistoryRecipe(), false);
   logHistoryStore(historyPath_, outcome);
@@ -148,6 +150,7 @@ bool CQuoteHistory::CloseHistoryDB() {
   check_.reset();
   std::unique_lock<std::shared_mutex> open(openLock_);
   ++generation_;
+  dropBarReaders();
   try {
     historyDb.close();
     return true;

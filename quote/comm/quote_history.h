@@ -18,9 +18,12 @@
 // connection's transaction lock, so one operation runs at a time and a
 // concurrent one waits (up to the busy time-out) instead of failing or
 // joining another's transaction; opening and closing wait for running
-// operations. Failures are logged (code and SQLite's text, never a
-// payload): a store returns false with nothing stored, a reader leaves its
-// output empty. A store into a closed database fails; a read finds nothing.
+// operations. Bar reads are the exception: each runs on a read-only
+// connection of its own, kept for the next read, so reads on several
+// threads run side by side; a read sees the store as last committed.
+// Failures are logged (code and SQLite's text, never a payload): a store
+// returns false with nothing stored, a reader leaves its output empty. A
+// store into a closed database fails; a read finds nothing.
 
 #include "common/sqlite/sqlite3_db.h"
 #include "common/sqlite/sqlite3_store.h"
@@ -35,7 +38,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <shared_mutex>
 #include <string>
@@ -153,6 +158,20 @@ class ORVEX_EXPORT CQuoteHistory : public IHistoryStore {
                 std::vector<AnalyData>& out);
   void combined(const tagCodeWithNkey& stock, short period, int multiplier, std::vector<AnalyData>& bars);
 
+  // A read-only connection for bar reads with its compiled selects by
+  // table; the statements go before the connection.
+  struct BarReader {
+    CSQLite3DB db;
+    std::map<std::string, CSQLite3Statement> selects;
+  };
+  // An idle reader or a new one; null when the store is closed or the
+  // file cannot be opened. The caller holds openLock_ until it gives the
+  // reader back.
+  std::unique_ptr<BarReader> takeBarReader();
+  void keepBarReader(std::unique_ptr<BarReader> reader);
+  // Under openLock_ held exclusively: the file is about to change.
+  void dropBarReaders();
+
   const CQuoteCaches& caches_;
   mutable std::shared_mutex openLock_;  // exclusive while opening or closing
   // The quick check of the open file; only the opening and closing thread
@@ -161,6 +180,8 @@ class ORVEX_EXPORT CQuoteHistory : public IHistoryStore {
   std::string historyPath_;             // guarded by openLock_
   std::uint64_t generation_ = 0;        // guarded by openLock_; one more at each open or close
   std::uint64_t checkDue_ = 0;          // guarded by openLock_; the opening whose check has not started
+  std::mutex readersLock_;
+  std::vector<std::unique_ptr<BarReader>> idleReaders_;  // guarded by readersLock_
 };
 
 }  // namespace Orvex

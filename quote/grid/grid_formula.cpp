@@ -1,9 +1,10 @@
 // Formula columns: adding them, queuing their cells, the workers that
-// compute one cell each in a kernel of its own, and dropping results.
+// compute each cell in a kernel of its own, and dropping results.
 #include <QPainter>
 
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <limits>
 
 #include "formula/compiler/formula_records.h"
@@ -255,18 +256,77 @@ void CReportGrid::followColumns(const std::function<int(int)>& newPosition) {
     m_calcQueue.enqueue_bulk(again.begin(), again.size());
 }
 
-void CReportGrid::calc_proc() {
-  while (!m_stop.load()) {
-    calc_item item;
-    m_calcQueue.wait_dequeue(item);
-    if (m_stop.load())
-      break;
-    if (item.key.formula)  // null: the destructor's wake-up
-      computeItem(item);
+// A stock's bars of one period as formula input records (today's bar from
+// the snapshot on day bars, adjusted forward); empty: no bars. A deque, so
+// that the records handed out stay where they are.
+struct CReportGrid::SeriesInputs {
+  struct Input {
+    int64_t stock;
+    short period;
+    std::vector<tag_HISDAT> records;
+  };
+  std::deque<Input> known;
+  void clear() { known.clear(); }
+  const std::vector<tag_HISDAT>& of(CQuoteComm& comm, const tagCodeWithMultiNames& stock, short period);
+};
+
+const std::vector<tag_HISDAT>& CReportGrid::SeriesInputs::of(CQuoteComm& comm,
+                                                             const tagCodeWithMultiNames& stock,
+                                                             short period) {
+  for (const Input& input : known) {
+    if (input.stock == stock.nkey && input.period == period)
+      return input.records;
   }
+  known.push_back(Input{stock.nkey, period, {}});
+  std::vector<tag_HISDAT>& records = known.back().records;
+  std::vector<AnalyData> bars;
+  comm.GetAnalyData(stock, period, bars, 1);
+  CurrStockDataEx quote{};
+  if (period == PERIOD_DAY && comm.GetCurrStockDataEx(stock.nkey, quote) &&
+      !IsStockClosed(stock, quote)) {
+    AnalyData today;
+    today.time = uint32_t(comm.GetMarketOpenDate(stock.setcode));
+    today.open = quote.openPrice;
+    today.high = quote.highPrice;
+    today.low = quote.lowPrice;
+    today.close = quote.nowPrice;
+    today.amount = quote.amount;
+    today.volume = quote.volume * 100;
+    today.reference = quote.preClosePrice;
+    if (!bars.empty() && bars.back().time == today.time)
+      bars.back() = today;
+    else
+      bars.push_back(today);
+  }
+  const int b = int(bars.size());
+  if (b == 0)
+    return records;
+  _TQData(stock, bars.data(), 0, b - 1, b, 1, period);
+  records.assign(size_t(b), tag_HISDAT{});
+  if (!RawData2CalcData(stock.code, stock.setcode, period, bars.data(), records.data(), b, 0))
+    records.clear();
+  return records;
 }
 
-bool CReportGrid::computeItem(const calc_item& item) {
+void CReportGrid::calc_proc() {
+  // A row's cells are queued side by side: a worker takes several items at
+  // once and reads each stock's bars once for all of them.
+  constexpr size_t kBatch = 16;
+  calc_item batch[kBatch];
+  SeriesInputs inputs;
+  while (!m_stop.load()) {
+    const size_t n = m_calcQueue.wait_dequeue_bulk(batch, kBatch);
+    inputs.clear();
+    for (size_t i = 0; i < n && !m_stop.load(); ++i) {
+      if (batch[i].key.formula)  // null: the destructor's wake-up
+        computeItem(batch[i], inputs);
+    }
+  }
+  // This worker may have taken another one's wake-up: pass one on.
+  m_calcQueue.enqueue(calc_item{});
+}
+
+bool CReportGrid::computeItem(const calc_item& item, SeriesInputs& inputs) {
   CQuoteComm* comm = communicator();
   tagCodeWithMultiNames stock;
   if (!comm || !comm->GetStock(item.stock, stock))
@@ -296,37 +356,14 @@ bool CReportGrid::computeItem(const calc_item& item) {
   CalcDataInfo* series = kernel->GetCalcDataInfo(m);
   // The descriptions live in the kernel, which InputData may change.
   const std::vector<CalcDataInfo> wanted(series, series ? series + std::max(m, 0) : series);
-  std::vector<AnalyData> bars;
-  std::vector<tag_HISDAT> records;
   for (CalcDataInfo info : wanted) {
     const short period = info.nPeriod == -1 ? short(item.key.period) : info.nPeriod;
-    bars.clear();
-    comm->GetAnalyData(stock, period, bars, 1);
-    CurrStockDataEx quote{};
-    if (period == PERIOD_DAY && comm->GetCurrStockDataEx(stock.nkey, quote) &&
-        !IsStockClosed(stock, quote)) {
-      AnalyData today;
-      today.time = uint32_t(comm->GetMarketOpenDate(stock.setcode));
-      today.open = quote.openPrice;
-      today.high = quote.highPrice;
-      today.low = quote.lowPrice;
-      today.close = quote.nowPrice;
-      today.amount = quote.amount;
-      today.volume = quote.volume * 100;
-      today.reference = quote.preClosePrice;
-      if (!bars.empty() && bars.back().time == today.time)
-        bars.back() = today;
-      else
-        bars.push_back(today);
-    }
-    const int b = int(bars.size());
-    if (b == 0)
-      continue;
-    _TQData(stock, bars.data(), 0, b - 1, b, 1, period);
-    records.assign(size_t(b), tag_HISDAT{});
-    if (!RawData2CalcData(stock.code, stock.setcode, period, bars.data(), records.data(), b, 0))
-      continue;
-    kernel->InputData(1, period, stock.setcode, stock.code, records.data(), b, 1, nullptr, &info);
+    // The kernel copies the records: the batch's other items use them too.
+    const std::vector<tag_HISDAT>& records = inputs.of(*comm, stock, period);
+    if (records.empty())
+      continue;  // no bars: no input
+    kernel->InputData(1, period, stock.setcode, stock.code, const_cast<tag_HISDAT*>(records.data()),
+                      int(records.size()), 1, nullptr, &info);
   }
   if (!kernel->ReCalc())
     return false;

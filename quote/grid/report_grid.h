@@ -570,8 +570,10 @@ class ORVEX_EXPORT CReportGrid : public CStockPanel {
                    const char* title, const _cal_param* params);
   // Body of one formula worker.
   void calc_proc();
+  // The formula input records of the stocks a worker batch reads.
+  struct SeriesInputs;
   // Computes one item in a kernel of its own; false when nothing is stored.
-  bool computeItem(const calc_item& item);
+  bool computeItem(const calc_item& item, SeriesInputs& inputs);
   void startWorkers();
   // Moves keys, parameters, results and the sort column from display
   // position p to newPosition(p) (-1: the column went).

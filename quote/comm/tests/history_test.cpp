@@ -1,6 +1,7 @@
 // The local history store: its schema and rows as the sqlite3 tool sees
 // them, every store and read, combining into longer periods, transactions
-// of several threads on the one connection, and the stock text files.
+// of several threads on the one connection, bar reads beside them, and the
+// stock text files.
 #include <gtest/gtest.h>
 
 #include "quote/comm/quote_comm.h"
@@ -483,6 +484,42 @@ TEST_F(HistoryTest, ManyThreadsStoreAndReadAtOnce) {
   for (std::thread& t : threads) t.join();
   EXPECT_EQ(failures.load(), 0);
   EXPECT_EQ(tool("select count(*) from kline_day"), "80");
+}
+
+// Bar reads run on connections of their own: another thread's open write
+// neither holds them up nor shows before it commits, and a reopened store
+// is read from its new file.
+TEST_F(HistoryTest, BarReadsPassAnOpenWriteAndFollowTheReopenedFile) {
+  const tagCodeWithNkey s = stockOf(1, "600000");
+  ASSERT_TRUE(comm.SaveAnalyData(1, "600000", 4, std::vector<AnalyData>{bar(20211209, 9)}));
+  std::atomic<bool> begun{false}, readDone{false}, released{false};
+  std::thread holder([&] {
+    comm.db().begin();
+    comm.db().execDML("insert into kline_day(setcode,code,time,data,code2) "
+                      "values(1,'600000',1639065600,zeroblob(80),'600000')");
+    begun = true;
+    for (int i = 0; i < 10000 && !readDone; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    released = true;
+    comm.db().rollback();
+  });
+  while (!begun) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  std::vector<AnalyData> out;
+  comm.GetRawAnalyData(s, 4, out);
+  EXPECT_FALSE(released.load()) << "the read waited for the write";
+  readDone = true;
+  holder.join();
+  EXPECT_EQ(datesOf(out), std::vector<int>{20211209});
+
+  ASSERT_TRUE(comm.CloseHistoryDB());
+  comm.GetRawAnalyData(s, 4, out);
+  EXPECT_TRUE(out.empty());
+  QTemporaryDir other;
+  ASSERT_TRUE(comm.OpenHistoryDB(QDir(other.path())));
+  ASSERT_TRUE(comm.SaveAnalyData(1, "600000", 4, std::vector<AnalyData>{bar(20211215, 15)}));
+  comm.GetRawAnalyData(s, 4, out);
+  EXPECT_EQ(datesOf(out), std::vector<int>{20211215});
+  comm.GetSectionRawAnalyData(s, 4, out, 20211201, 20211231);
+  EXPECT_EQ(datesOf(out), std::vector<int>{20211215});
 }
 
 TEST_F(HistoryTest, StockTextFilesSortTheSharesFromTheRest) {
