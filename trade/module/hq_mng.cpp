@@ -240,14 +240,16 @@ void HqMng::setProxy(int type, const char* address, int port, const char* user, 
   api_->SetProxy(static_cast<HQAPI::PROXYTYPE>(type), address, static_cast<short>(port), user, password);
 }
 
+// The line is logged once the held lists are taken: a subscription made
+// after it goes out by itself, never a second time in this resubscription.
 void HqMng::OnConnected() {
-  qInfo("connected and HQ Version: ");
   std::string lists[kBusiTypes];
   {
     std::lock_guard<std::recursive_mutex> guard(lock_);
     for (int type = 0; type < kBusiTypes; ++type)
       for (const auto& entry : tables_[type]) lists[type] += (lists[type].empty() ? "" : ",") + entry.first;
   }
+  qInfo("connected and HQ Version: ");
   for (int type = 0; type < kBusiTypes; ++type) {
     if (lists[type].empty()) continue;
     api_->SubscribeMarketData(static_cast<HQAPI::BUSITYPE>(type), HQAPI::OP_ADD, lists[type].c_str());
