@@ -251,12 +251,7 @@ void CPTFJPanel::onMarketInit() {
 
 void CPTFJPanel::CalcIt() {
   pageRows_ = compact() ? int(height() / 20) : 2 * int((height() - 66) / 30);
-  if (selectedRow_ >= pageRows_)
-    selectedRow_ = pageRows_ - 1;
-  if (rowCount() < pageRows_)
-    firstVisible_ = 0;
-  else if (firstVisible_ + pageRows_ > rowCount())
-    firstVisible_ = rowCount() - pageRows_;
+  FitPage(firstVisible_, selectedRow_, pageRows_, rowCount());
 }
 
 void CPTFJPanel::resizeEvent(QResizeEvent* event) {
@@ -267,21 +262,9 @@ void CPTFJPanel::resizeEvent(QResizeEvent* event) {
 bool CPTFJPanel::KeyDownProc(int key) {
   switch (key) {
     case Qt::Key_Up:
-      if (selectedRow_ > 0)
-        --selectedRow_;
-      else if (firstVisible_ > 0)
-        --firstVisible_;
-      else
-        return false;
-      return true;
+      return StepRowUp(firstVisible_, selectedRow_);
     case Qt::Key_Down:
-      if (firstVisible_ + selectedRow_ + 1 >= rowCount())
-        return false;
-      if (selectedRow_ + 1 < pageRows_)
-        ++selectedRow_;
-      else
-        ++firstVisible_;
-      return true;
+      return StepRowDown(firstVisible_, selectedRow_, pageRows_, rowCount());
     case Qt::Key_PageUp:
       firstVisible_ = std::max(0, firstVisible_ - pageRows_);
       RepaintHost(*this);

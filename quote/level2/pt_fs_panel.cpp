@@ -204,12 +204,7 @@ int CPTFSPanel::blockWidth() const { return int(width() / blocks()); }
 
 void CPTFSPanel::ReLayout() {
   pageRows_ = compact() ? int(height() / 20) : blocks() * int((height() - 51) / 20);
-  if (selectedRow_ >= pageRows_)
-    selectedRow_ = pageRows_ - 1;
-  if (rowCount() < pageRows_)
-    firstVisible_ = 0;
-  else if (firstVisible_ + pageRows_ > rowCount())
-    firstVisible_ = rowCount() - pageRows_;
+  FitPage(firstVisible_, selectedRow_, pageRows_, rowCount());
 }
 
 void CPTFSPanel::resizeEvent(QResizeEvent* event) {
@@ -221,22 +216,10 @@ bool CPTFSPanel::ProcessKeyDown(int key) {
   switch (key) {
     case Qt::Key_Up:
     case Qt::Key_PageUp:
-      if (selectedRow_ > 0)
-        --selectedRow_;
-      else if (firstVisible_ > 0)
-        --firstVisible_;
-      else
-        return false;
-      return true;
+      return StepRowUp(firstVisible_, selectedRow_);
     case Qt::Key_Down:
     case Qt::Key_PageDown:
-      if (firstVisible_ + selectedRow_ + 1 >= rowCount())
-        return false;
-      if (selectedRow_ + 1 < pageRows_)
-        ++selectedRow_;
-      else
-        ++firstVisible_;
-      return true;
+      return StepRowDown(firstVisible_, selectedRow_, pageRows_, rowCount());
     default:
       return false;
   }

@@ -1,8 +1,9 @@
 #pragma once
 // What the price-volume and per-minute tables share: the stored first
-// answer of a request with its body, and the look at what sub-request 0
-// asked for (market, code as the builder cut it, numbers), so a late answer
-// for a stock or date the panel has left is recognised. GUI thread only.
+// answer of a request with its body, the look at what sub-request 0 asked
+// for (market, code as the builder cut it, numbers), so a late answer for a
+// stock or date the panel has left is recognised, and the paging of the
+// selected row. GUI thread only.
 
 #include <quote/comm/answer_layout.h>
 #include <quote/comm/quote_request.h>
@@ -56,6 +57,37 @@ inline bool SubRequestNames(CQuoteRequest& request, int marketAt, bool wideMarke
   const size_t own = std::min(strnlen(stock.code, sizeof stock.code), size_t(codeMax));
   const size_t asked = strnlen(sub + codeAt, size_t(codeMax));
   return own == asked && std::memcmp(sub + codeAt, stock.code, own) == 0;
+}
+
+// Keeps the selected row on the page and the page within `count` rows.
+inline void FitPage(int& first, int& selected, int pageRows, int count) {
+  if (selected >= pageRows)
+    selected = pageRows - 1;
+  if (count < pageRows)
+    first = 0;
+  else if (first + pageRows > count)
+    first = count - pageRows;
+}
+
+// One row up or down, moving the page at its edge; false at the table's end.
+inline bool StepRowUp(int& first, int& selected) {
+  if (selected > 0)
+    --selected;
+  else if (first > 0)
+    --first;
+  else
+    return false;
+  return true;
+}
+
+inline bool StepRowDown(int& first, int& selected, int pageRows, int count) {
+  if (first + selected + 1 >= count)
+    return false;
+  if (selected + 1 < pageRows)
+    ++selected;
+  else
+    ++first;
+  return true;
 }
 
 }  // namespace Orvex
