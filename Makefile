@@ -27,7 +27,7 @@ build: configure
 
 test: build
 	@$(ROOT)/scripts/check-deps $(BUILD)
-	@cd $(BUILD) && ctest --output-on-failure --timeout 600 -j $(JOBS)
+	@cd $(BUILD) && ctest --output-on-failure --timeout 900 -j $(JOBS)
 
 bench: deps
 	@cmake -S $(ROOT) -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVEX_SANITIZE=OFF -DORVEX_BENCH=ON >/dev/null

@@ -2,6 +2,10 @@
 # repeating export defines, visibility, output folders and test set-up.
 include_guard(GLOBAL)
 
+# A test program's time limit in seconds: only a guard against a hang, so
+# wide enough for a loaded machine with few cores.
+set(ORVEX_TEST_TIMEOUT 900 CACHE STRING "Time limit of one test program in seconds")
+
 # orvex_module(<name> [EXPORT <define>] SOURCES ... [LINKS ...] [MODULES ...])
 # One subsystem folder as an object library. MODULES names object libraries
 # of lower subsystems whose objects the final binary needs too.
@@ -105,7 +109,7 @@ function(orvex_test name)
     add_test(NAME ${name} COMMAND ${name})
   endif()
   if(NOT A_TIMEOUT)
-    set(A_TIMEOUT 300)
+    set(A_TIMEOUT ${ORVEX_TEST_TIMEOUT})
   endif()
   if(ORVEX_TSAN)
     math(EXPR A_TIMEOUT "${A_TIMEOUT} * 4")  # ThreadSanitizer runs several times slower
@@ -123,7 +127,8 @@ endfunction()
 # program and everything its application folder ships are built first.
 function(orvex_e2e_test name)
   cmake_parse_arguments(A "" "" "SOURCES;LINKS" ${ARGN})
-  orvex_test(${name} CORE TIMEOUT 600 SOURCES ${A_SOURCES} LINKS orvextesting_desktop ${A_LINKS})
+  math(EXPR timeout "${ORVEX_TEST_TIMEOUT} * 2")
+  orvex_test(${name} CORE TIMEOUT ${timeout} SOURCES ${A_SOURCES} LINKS orvextesting_desktop ${A_LINKS})
   add_dependencies(${name} host quoteserver installation_data product_info skin_packages)
   set_tests_properties(${name} PROPERTIES LABELS e2e)
 endfunction()
