@@ -5,6 +5,7 @@
 
 #include "common/controls/trade_interface.h"
 #include "common/dialogs/trade_config.h"
+#include "trade/settings/bounded_validator.h"
 #include "trade/settings/deal_setup_widget.h"
 #include "trade/settings/form_builder.h"
 #include "trade/settings/tip_label.h"
@@ -22,20 +23,6 @@ void showPair(QWidget* field, QWidget* label, bool on) {
   field->setVisible(on);
   label->setVisible(on);
 }
-
-// Percentages above the top are refused outright, not held as
-// intermediate input (QIntValidator lets "101" stand while typing).
-class PercentValidator : public QIntValidator {
- public:
-  PercentValidator(int bottom, int top, QObject* parent) : QIntValidator(bottom, top, parent) {}
-  State validate(QString& input, int& pos) const override {
-    const State state = QIntValidator::validate(input, pos);
-    bool ok = false;
-    const int value = input.toInt(&ok);
-    if (ok && value > top()) return Invalid;
-    return state;
-  }
-};
 
 struct SplitFields {
   int32_t MyConfig::*autoFc;
@@ -254,7 +241,7 @@ void CDealSetupWidget::editRiseList(QComboBox* list, QPushButton* button, QStrin
   button->setEnabled(false);
   list->setFocus();
   text = list->currentText();
-  list->setValidator(new PercentValidator(0, 100, list));
+  list->setValidator(new CBoundedIntValidator(0, 100, list));
 }
 
 void CDealSetupWidget::ChangeComboboxKcBuyRise() {

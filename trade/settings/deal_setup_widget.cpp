@@ -11,6 +11,7 @@
 #include "common/controls/switch_ex.h"
 #include "common/controls/trade_interface.h"
 #include "common/dialogs/trade_config.h"
+#include "trade/settings/bounded_validator.h"
 #include "trade/settings/form_builder.h"
 #include "trade/settings/table_line_edit.h"
 #include "trade/settings/tip_label.h"
@@ -77,7 +78,7 @@ void CDealSetupWidget::HideControls() {
 // Every line edit gets the widget as its event filter; the lock time has
 // its own range, the quantities share one.
 void CDealSetupWidget::InitValidators() {
-  auto* quantities = new QIntValidator(0, 10000000, this);
+  auto* quantities = new CBoundedIntValidator(0, 10000000, this);
   for (QLineEdit* edit : findChildren<QLineEdit*>()) {
     // Key editors and the inner editors of lists and spin boxes are no fields.
     if (qobject_cast<CTableLineEdit*>(edit) || qobject_cast<QComboBox*>(edit->parent()) ||
@@ -85,7 +86,7 @@ void CDealSetupWidget::InitValidators() {
       continue;
     edit->installEventFilter(this);
     if (edit == ui.lineEdit_system_lockTime)
-      edit->setValidator(new QIntValidator(0, 1000, edit));
+      edit->setValidator(new CBoundedIntValidator(0, 1000, edit));
     else
       edit->setValidator(quantities);
   }

@@ -99,6 +99,7 @@ TEST_F(DealSetupScreenshots, WidgetInTheSideMenuDialog) {
     CCommonDlg dialog;
     dialog.setWindowTitle("参数设置");
     dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.setProperty("answersItself", true);
     auto* w = new CDealSetupWidget(&trade);
     dialog.setCentralWidget(w);
     dialog.resize(660, 660);

@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QSignalSpy>
+#include <QTranslator>
 
 #include "common/controls/switch_ex.h"
 #include "common/dialogs/trade_config.h"
@@ -300,6 +301,32 @@ TEST_F(DealSetupTest, LanguageListFollowsTheInterfaceSettings) {
     EXPECT_EQ(uiSetting("UI/language").toString(), c.saved);
     EXPECT_EQ(uiSetting("UI/scale").toInt(), 125);
     EXPECT_EQ(written("SystemConfig/isLanguageType").toInt(), c.shown);
+  }
+}
+
+TEST_F(DealSetupTest, TranslationsGiveEnglishAndTraditionalForms) {
+  const struct {
+    const char* lang;
+    const char* group;
+    const char* entry;
+    const char* header;
+    const char* random;  // no English form: stays as it is
+  } cases[] = {{"en_US", "System Settings", "General", "Key Settings", "区间随机"},
+               {"zh_TW", "系統設置", "基礎設置", "鍵位設定", "區間隨機"}};
+  for (const auto& c : cases) {
+    QTranslator translator;
+    ASSERT_TRUE(translator.load(QString(":/QM/%1/dealSetup.qm").arg(c.lang))) << c.lang;
+    QCoreApplication::installTranslator(&translator);
+    CDealSetupWidget& w = open();
+    QString label;
+    w.switchBar()->GetCurSel(label);
+    EXPECT_EQ(label, c.group);
+    EXPECT_EQ(w.form().widget_system->btnList().first(), c.entry);
+    EXPECT_EQ(w.form().tableWidget_shortcut->horizontalHeaderItem(1)->text(), c.header);
+    EXPECT_EQ(w.form().comboBox_trade_split->itemText(1), c.random);
+    EXPECT_EQ(w.form().comboBox_system_language->itemText(1), "繁體") << "never translated";
+    QCoreApplication::removeTranslator(&translator);
+    widget.reset();
   }
 }
 

@@ -25,14 +25,17 @@ QString readAll(const QString& path) {
 }
 
 // Runs the application's loop until something calls exit(); 99 when
-// nothing did within the bound.
+// nothing did within the bound. Closing windows does not end it.
 int runLoop(const std::function<void()>& inside) {
+  QApplication::setQuitOnLastWindowClosed(false);
   QTimer::singleShot(0, inside);
   QTimer guard;
   guard.setSingleShot(true);
   QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
   guard.start(5000);
-  return QApplication::exec();
+  const int code = QApplication::exec();
+  QApplication::setQuitOnLastWindowClosed(true);
+  return code;
 }
 
 class Restart : public DealSetupTest {};
@@ -111,7 +114,9 @@ class Relauncher : public ::testing::Test {
     ASSERT_TRUE(QFile::copy(ORVEX_BIN_DIR "/restart", dir.filePath("restart")));
     QFile host(dir.filePath("host"));
     ASSERT_TRUE(host.open(QIODevice::WriteOnly));
-    host.write(QString("#!/bin/sh\nif kill -0 \"$CALLER\" 2>/dev/null; then s=running; else s=ended; fi\n"
+    // A caller that ended but is not reaped yet counts as ended (state Z).
+    host.write(QString("#!/bin/sh\nstate=$(awk '{print $3}' /proc/$CALLER/stat 2>/dev/null)\n"
+                       "if [ -n \"$state\" ] && [ \"$state\" != Z ]; then s=running; else s=ended; fi\n"
                        "echo \"$s $# ${ORVEX_RESTART_PID:-unset}\" > '%1'\n")
                    .arg(marker())
                    .toUtf8());
@@ -158,7 +163,6 @@ TEST_F(Relauncher, RefusesOtherArgumentsAndGivesUpOnACallerThatStays) {
   EXPECT_EQ(run({"jy"}, env), 3);
   EXPECT_FALSE(QFile::exists(marker()));
   QFile::remove(dir.filePath("host"));
-  env.insert("ORVEX_RESTART_PID", "0");
   env.remove("ORVEX_RESTART_PID");
   EXPECT_EQ(run({"jy"}, env), 4) << "no host beside it";
 }

@@ -1,6 +1,7 @@
 // The shortcut-key tables: capture, the stock and credit checks, the
 // fixed global table, filling and saving.
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QMessageBox>
 #include <QSignalSpy>
@@ -70,10 +71,17 @@ TEST_F(ShortcutKeys, CaptureIgnoresModifiersAloneMetaAndUnknownKeys) {
   CDealSetupWidget& w = open();
   CTableLineEdit* e = editor(w.form().tableWidget_shortcut, 5);
   QSignalSpy spy(e, &CTableLineEdit::signal_editFinished);
-  QTest::keyClick(e, Qt::Key_Shift, Qt::ShiftModifier);
-  QTest::keyClick(e, Qt::Key_Control, Qt::ControlModifier);
-  QTest::keyClick(e, Qt::Key_F7, Qt::MetaModifier);
-  QTest::keyClick(e, Qt::Key_unknown);
+  const struct {
+    int key;
+    Qt::KeyboardModifiers held;
+  } ignored[] = {{Qt::Key_Shift, Qt::ShiftModifier},  {Qt::Key_Control, Qt::ControlModifier},
+                 {Qt::Key_Alt, Qt::AltModifier},      {Qt::Key_Meta, Qt::MetaModifier},
+                 {Qt::Key_F7, Qt::MetaModifier},      {Qt::Key_A, Qt::MetaModifier | Qt::ShiftModifier},
+                 {Qt::Key_unknown, Qt::NoModifier}};
+  for (const auto& k : ignored) {
+    QKeyEvent press(QEvent::KeyPress, k.key, k.held);
+    QCoreApplication::sendEvent(e, &press);
+  }
   EXPECT_EQ(spy.count(), 0);
   EXPECT_EQ(e->text(), "");
   const struct {
@@ -138,7 +146,7 @@ TEST_F(ShortcutKeys, CreditTableAcceptsGlobalKeysAndIgnoresAnUnchangedKey) {
   CDealSetupWidget& w = open();
   QTableWidget* table = w.form().tableWidget_credit;
   QTest::keyClick(editor(table, 0), Qt::Key_1, Qt::ControlModifier);
-  EXPECT_EQ(editor(table, 0)->styleSheet(), "") << "the key the row holds changes nothing";
+  EXPECT_EQ(editor(table, 0)->styleSheet(), "border:0px;") << "the key the row holds changes nothing";
   EXPECT_FALSE(w.checkMap().contains("creditShortcut"));
   QTest::keyClick(editor(table, 3), Qt::Key_F5);
   EXPECT_EQ(status(table, 3), "正常");

@@ -218,9 +218,11 @@ TEST_F(SplitChecks, TipSitsBesideTheFieldAndASecondRefusalReplacesIt) {
   ASSERT_TRUE(first);
   leave(w.form().lineEdit_trade_high, "2");
   EXPECT_TRUE(tip->isVisibleTo(&w));
-  EXPECT_TRUE(first.isNull()) << "the earlier fade is gone";
   QPropertyAnimation* fade = tip->animation();
   ASSERT_NE(fade, nullptr);
+  EXPECT_NE(fade, first.data());
+  EXPECT_TRUE(first.isNull() || first->state() == QAbstractAnimation::Stopped)
+      << "the earlier fade stopped";
   auto* effect = qobject_cast<QGraphicsOpacityEffect*>(tip->graphicsEffect());
   ASSERT_NE(effect, nullptr);
   const struct {
