@@ -116,22 +116,23 @@ void Ui_CDealSetupWidget::setupSystemPages() {
   page_5 = addPage(stackedWidget_system, "page_5");
   Page iface(page_5, 230);
   iface.heading("行情交易界面");
-  comboBox_system_fontSize = iface.combo("行情交易界面字体：", "comboBox_system_fontSize", &label_14);
-  label_14->setObjectName("label_14");
-  comboBox_system_language = iface.combo("行情交易界面言语：", "comboBox_system_language", &label_15);
-  label_15->setObjectName("label_15");
+  // The scale takes the first row: the font and language rows stay hidden.
   spinBox_scale = new QSpinBox(page_5);
   spinBox_scale->setObjectName("spinBox_scale");
   spinBox_scale->setRange(100, 300);
   spinBox_scale->setSingleStep(5);
   spinBox_scale->setSuffix("%");
   iface.row("交易界面缩放比例：", spinBox_scale);
+  comboBox_system_fontSize = iface.combo("行情交易界面字体：", "comboBox_system_fontSize", &label_14);
+  label_14->setObjectName("label_14");
+  comboBox_system_language = iface.combo("行情交易界面言语：", "comboBox_system_language", &label_15);
+  label_15->setObjectName("label_15");
 }
 
 void Ui_CDealSetupWidget::setupTradePages() {
   using namespace formbuilder;
   page_6 = addPage(stackedWidget_trade, "page_6");
-  Page deflt(page_6, 200);
+  Page deflt(page_6, 230);
   deflt.heading("买入卖出");
   comboBox_trade_buyPrice = deflt.combo("默认买入价格：", "comboBox_trade_buyPrice");
   comboBox_trade_buyCount = deflt.combo("默认买入数量：", "comboBox_trade_buyCount");
@@ -145,7 +146,7 @@ void Ui_CDealSetupWidget::setupTradePages() {
   comboBox_trade_lineEdit = deflt.combo("买卖页面输入框默认状态：", "comboBox_trade_lineEdit");
 
   page_7 = addPage(stackedWidget_trade, "page_7");
-  Page notify(page_7, 200);
+  Page notify(page_7, 230);
   notify.heading("提示框");
   checkBox_trade_cancle = notify.check("撤单前需要确认", "checkBox_trade_cancle");
   checkBox_trade_wt = notify.check("委托前需要确认", "checkBox_trade_wt");

@@ -11,6 +11,7 @@
 #include "common/controls/switch_ex.h"
 #include "common/controls/trade_interface.h"
 #include "common/dialogs/trade_config.h"
+#include "skin/skin.h"
 #include "trade/settings/bounded_validator.h"
 #include "trade/settings/form_builder.h"
 #include "trade/settings/table_line_edit.h"
@@ -62,9 +63,25 @@ void CDealSetupWidget::InitWidget() {
   ui.comboBox_trade_kc_buyRise->installEventFilter(this);
   ui.comboBox_trade_kc_sellRise->installEventFilter(this);
   m_checkMap.clear();
+  followSkin();
   m_tipLabel = new CTipLabel(QString(), true, this);
   m_tipLabel->hide();
   ui.spinBox_scale->setValue(QSettings(uiSettingsPath(), QSettings::IniFormat).value("UI/scale").toInt());
+}
+
+// The pages sit on the skin's popup background; check boxes take its text
+// colour (labels have theirs from the skin's style sheet).
+void CDealSetupWidget::followSkin() {
+  OrvexSkin::CSkin* skin = OrvexSkin::CSkin::Instance();
+  const QColor back = skin->GetColor("PopupClient");
+  const QColor text = skin->GetColor("NavSwitchFgNormal");
+  if (!back.isValid() || !text.isValid()) return;
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, back);
+  pal.setColor(QPalette::WindowText, text);
+  setPalette(pal);
+  setAutoFillBackground(true);
+  for (QCheckBox* box : findChildren<QCheckBox*>()) box->setStyleSheet("color:" + text.name());
 }
 
 void CDealSetupWidget::HideControls() {
@@ -124,7 +141,11 @@ void CDealSetupWidget::ReadAllParm() {
   ReadShortcutParm();
 }
 
-void CDealSetupWidget::SetCurrentIndex(int group) { ui.stackedWidget->setCurrentIndex(group); }
+// A tip belongs to the page it explains.
+void CDealSetupWidget::SetCurrentIndex(int group) {
+  if (m_tipLabel) m_tipLabel->hide();
+  ui.stackedWidget->setCurrentIndex(group);
+}
 
 void CDealSetupWidget::CloseDlg() {
   if (parentWidget())

@@ -48,6 +48,7 @@ class CDealSetupWidget : public QWidget {
   void InitConnect();
   void ReadAllParm();
   void HideControls();
+  void followSkin();
   void InitValidators();
   void FillChoices();
 
