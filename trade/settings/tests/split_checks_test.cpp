@@ -253,6 +253,8 @@ TEST_F(SplitChecks, ProtectivePriceListIsEditedAndKeptOnLeaving) {
   EXPECT_EQ(list->currentText(), "10") << "101 is above the top";
   list->lineEdit()->clear();
   QTest::keyClicks(list->lineEdit(), "7");
+  QTest::keyClick(list->lineEdit(), Qt::Key_Return);
+  EXPECT_EQ(list->count(), 3) << "Return adds no fourth percentage";
   QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
   QCoreApplication::sendEvent(list, &out);
   EXPECT_FALSE(list->isEditable());
