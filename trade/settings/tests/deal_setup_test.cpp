@@ -2,8 +2,10 @@
 // plain settings pages against wt/wt_config.ini.
 #include <dlfcn.h>
 
+#include <QDir>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTranslator>
 
@@ -328,6 +330,36 @@ TEST_F(DealSetupTest, TranslationsGiveEnglishAndTraditionalForms) {
     QCoreApplication::removeTranslator(&translator);
     widget.reset();
   }
+}
+
+// The plug-in installs its catalogue once per process, so this runs in a
+// child process of its own (the same program, one test).
+TEST(PluginLanguage, FirstWidgetFollowsTheInterfaceLanguage) {
+  if (qEnvironmentVariableIsEmpty("DEAL_SETUP_LANGUAGE_CHILD")) {
+    orvex::testing::TempFolders folders;
+    QDir().mkpath(folders.homeFile("config"));
+    QSettings(folders.homeFile("config/system_settings.ini"), QSettings::IniFormat)
+        .setValue("UI/language", "en_US");
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DEAL_SETUP_LANGUAGE_CHILD", "1");
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(),
+                {"--gtest_filter=PluginLanguage.FirstWidgetFollowsTheInterfaceLanguage"});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardOutput().toStdString();
+    return;
+  }
+  void* library = dlopen(ORVEX_BIN_DIR "/libdealSetup.so", RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(library, nullptr) << dlerror();
+  auto create = reinterpret_cast<Create>(dlsym(library, "CreateModuleWidget"));
+  ASSERT_NE(create, nullptr);
+  orvex::testing::FakeTrade trade;
+  std::unique_ptr<QWidget> made(create(&trade));
+  auto* system = static_cast<CNavWidget*>(made->findChild<QWidget*>("widget_system"));
+  ASSERT_NE(system, nullptr);
+  EXPECT_EQ(system->btnList(), QStringList({"General", "Linkage"}));
+  EXPECT_EQ(made->findChild<QPushButton*>("pushButton_confirm")->text(), "OK");
 }
 
 }  // namespace
