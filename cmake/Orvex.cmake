@@ -170,25 +170,35 @@ endfunction()
 # orvex_translation(<name> <out-var> [<more> ...]): compiles
 # translations/<name>_en_US.ts (and translations/<more>_en_US.ts) of the
 # calling folder with lrelease into one catalogue embedded as
-# ":/QM/en_US/<name>.qm"; <out-var> receives the generated source to add to
-# the module.
+# ":/QM/en_US/<name>.qm"; where translations/<name>_zh_TW.ts exists, the
+# traditional-Chinese files likewise into ":/QM/zh_TW/<name>.qm".
+# <out-var> receives the generated source to add to the module.
 function(orvex_translation name out)
   find_program(ORVEX_LRELEASE lrelease HINTS /usr/lib/qt5/bin NO_DEFAULT_PATH REQUIRED)
-  set(ts)
-  foreach(base ${name} ${ARGN})
-    list(APPEND ts ${CMAKE_CURRENT_SOURCE_DIR}/translations/${base}_en_US.ts)
+  set(langs en_US)
+  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/translations/${name}_zh_TW.ts)
+    list(APPEND langs zh_TW)
+  endif()
+  set(entries "")
+  set(qms)
+  foreach(lang ${langs})
+    set(ts)
+    foreach(base ${name} ${ARGN})
+      list(APPEND ts ${CMAKE_CURRENT_SOURCE_DIR}/translations/${base}_${lang}.ts)
+    endforeach()
+    set(qm ${CMAKE_CURRENT_BINARY_DIR}/${name}_${lang}.qm)
+    add_custom_command(OUTPUT ${qm}
+      COMMAND ${ORVEX_LRELEASE} -silent ${ts} -qm ${qm}
+      DEPENDS ${ts} VERBATIM)
+    list(APPEND qms ${qm})
+    string(APPEND entries "<qresource prefix=\"/QM/${lang}\"><file alias=\"${name}.qm\">${qm}</file></qresource>")
   endforeach()
-  set(qm ${CMAKE_CURRENT_BINARY_DIR}/${name}.qm)
   set(qrc ${CMAKE_CURRENT_BINARY_DIR}/${name}.qrc)
   set(rcc ${CMAKE_CURRENT_BINARY_DIR}/qrc_${name}.cpp)
-  add_custom_command(OUTPUT ${qm}
-    COMMAND ${ORVEX_LRELEASE} -silent ${ts} -qm ${qm}
-    DEPENDS ${ts} VERBATIM)
-  file(GENERATE OUTPUT ${qrc} CONTENT
-    "<RCC><qresource prefix=\"/QM/en_US\"><file alias=\"${name}.qm\">${qm}</file></qresource></RCC>\n")
+  file(GENERATE OUTPUT ${qrc} CONTENT "<RCC>${entries}</RCC>\n")
   add_custom_command(OUTPUT ${rcc}
     COMMAND Qt5::rcc -name ${name} ${qrc} -o ${rcc}
-    DEPENDS ${qm} ${qrc} VERBATIM)
+    DEPENDS ${qms} ${qrc} VERBATIM)
   set_source_files_properties(${rcc} PROPERTIES SKIP_AUTOMOC ON SKIP_AUTOUIC ON)
   set(${out} ${rcc} PARENT_SCOPE)
 endfunction()

@@ -49,7 +49,13 @@ void CSwitchEx::paintEvent(QPaintEvent*) {
 
 // One pixel short of the bar's height.
 void CSwitchEx::DrawBackground(QPainter& p) {
+  if (!backgroundEnabled_) return;
   switchpaint::background(*skin(), p, QRectF(0, 0, width(), height() - 1), mode_);
+}
+
+void CSwitchEx::setBackgroundColorEnable(bool on) {
+  backgroundEnabled_ = on;
+  update();
 }
 
 void CSwitchEx::DrawMoreButton(QPainter& p) { switchpaint::moreButton(*skin(), p, strip_, mode_); }

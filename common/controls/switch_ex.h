@@ -40,6 +40,8 @@ class VANTRO_EXPORT CSwitchEx : public QWidget {
   void changeMode(SwitchMode mode);
   void setOrientation(Qt::Orientation orientation);
   void SetPadding(QMarginsF padding);
+  // False leaves the strip's background unpainted (items are still drawn).
+  void setBackgroundColorEnable(bool on);
 
   SwitchItem* AddNormalSwitch(QString label, std::function<void()> action, bool trailing = false,
                               QMenu* menu = nullptr);
@@ -109,4 +111,5 @@ class VANTRO_EXPORT CSwitchEx : public QWidget {
   SwitchItem* currentItem_ = nullptr;
   SwitchItem* previousItem_ = nullptr;
   int mode_ = ModeButton;
+  bool backgroundEnabled_ = true;
 };

@@ -182,6 +182,23 @@ TEST_F(SwitchBar, DrawingModesUseTheirKeys) {
   EXPECT_TRUE(fills().isEmpty());
 }
 
+TEST_F(SwitchBar, BackgroundPaintingCanBeTurnedOff) {
+  bar.changeMode(CSwitchEx::ModeNavButton);
+  bar.SetCurSel(bar.AddNormalSwitch("A", nullptr), false);
+  auto wholeBarFills = [this] {
+    RecordingDevice device(bar.size());
+    bar.render(&device, QPoint(), QRegion(), QWidget::DrawChildren);
+    int n = 0;
+    for (const auto& r : device.recordsOf(RecordingDevice::Kind::Rect))
+      if (r.brush.style() != Qt::NoBrush && r.rect.width() >= bar.width()) ++n;
+    return n;
+  };
+  EXPECT_GT(wholeBarFills(), 0);
+  bar.setBackgroundColorEnable(false);
+  EXPECT_EQ(wholeBarFills(), 0);
+  EXPECT_TRUE(fills().contains(key("NavSwitchBgSelect"))) << "items are still drawn";
+}
+
 TEST_F(SwitchBar, MenuItemShowsTheUpArrowWithoutFill) {
   QMenu menu;
   SwitchItem* item = bar.AddNormalSwitch("M", nullptr, false, &menu);
