@@ -21,6 +21,11 @@ class CountingChart : public Orvex::CPTChart {
     return CPTChart::CalcAllGS();
   }
   int calcs = 0;
+  // The interval and history-day operations, recorded until they land:
+  // "history", "section <step>".
+  void OnHisDlg() override { hooks << QStringLiteral("history"); }
+  void OnSelSection(int step) override { hooks << QStringLiteral("section %1").arg(step); }
+  QStringList hooks;
   // The stock's records and kinds, for tests that set them directly.
   using CBasePanel::stock_;
   using CStockPanel::baseInfo_;
