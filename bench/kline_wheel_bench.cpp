@@ -15,6 +15,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -57,16 +58,18 @@ struct Rig {
     // is marked.
     chart->mouseCross = true;
     chart->intervalFirst = 0;
-    ready = chart->regionCount == 5 && formulas() == 5;
+    ready = chart->regionCount == 5 && shows(0, "MA") && shows(1, "VOL") && shows(2, "MACD") && shows(3, "KDJ") &&
+            shows(4, "RSI");
   }
-  int formulas() const {
-    int n = 0;
-    for (int i = 0; i < chart->regionCount; ++i)
-      for (int j = 0; j < chart->regions[i].objectCount; ++j) {
-        IChartObject* o = chart->regions[i].objects[j];
-        n += o && o->type() == 0 && !static_cast<CChartSelfIndexObject*>(o)->isStockObject() ? 1 : 0;
-      }
-    return n;
+  bool shows(int region, const char* code) const {
+    const ChartRegion& r = chart->regions[region];
+    for (int j = 0; j < r.objectCount; ++j) {
+      IChartObject* o = r.objects[j];
+      if (o && o->type() == 0 && qstrcmp(static_cast<CChartSelfIndexObject*>(o)->zbcode(), code) == 0)
+        return true;
+    }
+    std::fprintf(stderr, "no %s in window %d\n", code, region + 1);
+    return false;
   }
   ~Rig() {
     delete chart;  // before its host goes: it reads the host's context

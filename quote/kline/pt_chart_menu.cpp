@@ -141,11 +141,13 @@ void CPTChart::addIndicatorMenu(QMenu& menu, int region) {
     const bool main = (uint32_t(record->ndrawmode) & kMainChartFormula) != 0;
     if (main != (region == 0))
       continue;
+    // A copy: the record is packed.
+    const uint32_t key = record->ngrp;
     QMenu* group;
-    if (groupNames.contains(record->ngrp)) {
-      group = made.value(record->ngrp);
+    if (groupNames.contains(key)) {
+      group = made.value(key);
       if (!group)
-        group = made[record->ngrp] = list->addMenu(groupNames.value(record->ngrp));
+        group = made[key] = list->addMenu(groupNames.value(key));
     } else {
       if (!others)
         others = list->addMenu(tr("其他"));

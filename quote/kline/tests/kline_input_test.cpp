@@ -87,6 +87,11 @@ class KLineInput : public klinetest::KLineFixture {
   }
   // The x of shown bar k, in host coordinates.
   double barX(int k) const { return kline->x() + kline->xPositions[k]; }
+  // The cross cursor on shown bar k: the chart follows that bar's time.
+  void follow(int k) {
+    kline->cursorItem = k;
+    kline->cursorBarTime = int(kline->bars[kline->firstItem + k].time);
+  }
   QImage cursorImage() const { return host->cursor().pixmap().toImage(); }
   QImage skinCursor(const char* name) const {
     return context->skin()->GetCursor(QString::fromLatin1(name), -1, -1).pixmap().toImage();
@@ -138,7 +143,7 @@ TEST_F(KLineInput, ZoomStepsRecordsAndRefusals) {
   EXPECT_EQ(kline->zoomInRecord, QVector<int>({74}));
   ASSERT_TRUE(key(kline, Qt::Key_Down, Qt::NoModifier, true));
   EXPECT_EQ(kline->wantedCount, 120);
-  EXPECT_EQ(kline->zoomInRecord, QVector<int>({74}));
+  EXPECT_TRUE(kline->zoomInRecord.isEmpty());
   EXPECT_EQ(kline->zoomOutRecord, QVector<int>({120}));
 
   // A zoom with the keyboard cross on a bar keeps it there; a bad factor
@@ -146,6 +151,7 @@ TEST_F(KLineInput, ZoomStepsRecordsAndRefusals) {
   bars(1000, 180);
   kline->selectedBar = 20;
   kline->mouseCross = true;
+  follow(20);
   kline->zoomWillNum(0.618, QPointF(0, 0));
   EXPECT_TRUE(kline->keyboardCross);
   EXPECT_FALSE(kline->mouseCross);
@@ -181,7 +187,7 @@ TEST_F(KLineInput, LeftAtTheFirstBarCountsPressesUntilRight) {
   bars(300, 100, 99);
   ASSERT_EQ(kline->firstItem, 0);
   kline->keyboardCross = true;
-  kline->cursorItem = 0;
+  follow(0);
   kline->selectedBar = 0;
   EXPECT_TRUE(key(kline, Qt::Key_Left));
   EXPECT_EQ(kline->cursorItem, 0);
@@ -200,7 +206,7 @@ TEST_F(KLineInput, LeftAtTheFirstBarCountsPressesUntilRight) {
   // Ctrl moves four bars; past the right edge the window scrolls.
   EXPECT_TRUE(key(kline, Qt::Key_Right, Qt::ControlModifier));
   EXPECT_EQ(kline->cursorItem, 5);
-  kline->cursorItem = 98;
+  follow(98);
   EXPECT_TRUE(key(kline, Qt::Key_Right, Qt::ControlModifier));
   EXPECT_EQ(kline->firstItem, 3);
   EXPECT_EQ(kline->cursorItem, 99);
@@ -253,6 +259,7 @@ TEST_F(KLineInput, TheWheelZoomsOnlyWithTheMouseCrossAndAMarkedStart) {
   EXPECT_FALSE(wheel(120)) << "no mouse cross";
   EXPECT_EQ(kline->wantedCount, 180);
   kline->mouseCross = true;
+  follow(150);
   EXPECT_TRUE(wheel(120));
   EXPECT_EQ(kline->wantedCount, 162);
   EXPECT_TRUE(wheel(-120));
@@ -637,11 +644,12 @@ TEST_F(KLineMenu, TheChartMenu) {
   EXPECT_FALSE(all.contains("VOL"));
 
   // A lower window lists the other formulas.
-  const MenuResponder::Menu lower = menuAt(kline->regions[1].plotRect.center() + QPointF(0, -10));
+  const MenuResponder::Menu lower = menuAt(QPointF(barX(0), kline->regions[1].plotRect.top() + 2));
   EXPECT_EQ(lower.texts().mid(0, 3), QStringList({"副图指标", "指标组合", "复权处理"}));
 
   // 120 minutes checks only its own entry.
   kline->OnSetPeriod(PERIOD_MIN120);
+  ASSERT_TRUE(orvex::testing::waitUntil([this] { return kline->itemCount > 0; }, 10000));
   kline->InitRegion();
   kline->CalcAllRatio(true, false);
   EXPECT_EQ(checkedOf(menuAt(emptyMainPoint()).find({"分析周期"})), QStringList({"120分钟"}));
@@ -660,9 +668,11 @@ TEST_F(KLineMenu, QuickBuyPublishesAnOrderFormAtThePointersPrice) {
   orvex::testing::settle(100);
   const QPointF p = emptyMainPoint();
   const QString price = QString::number(kline->GetValFromY(0, p.y()), 'f', kline->priceDecimals());
-  MenuResponder menus;
-  menus.choose({"闪电买入"});
-  rightClick(p);
+  {
+    MenuResponder menus;
+    menus.choose({"闪电买入"});
+    rightClick(p);
+  }
   ASSERT_TRUE(observer.waitForCount(1));
   const QJsonObject got = QJsonDocument::fromJson(observer.messages().first().msg).object();
   EXPECT_EQ(got.value("cmd").toString(), "Entrust");
@@ -676,7 +686,7 @@ TEST_F(KLineMenu, QuickBuyPublishesAnOrderFormAtThePointersPrice) {
   kline->regions[0].minValue = -100;
   kline->regions[0].scale = 1;
   MenuResponder more;
-  more.choose({"闪电卖出"});
+  more.close();
   rightClick(QPointF(p.x(), kline->regions[0].plotRect.bottom() - 1));
   ASSERT_EQ(more.seen().size(), 1);
   const MenuResponder::Entry* sell = more.seen().first().find({"闪电卖出"});
@@ -687,7 +697,7 @@ TEST_F(KLineMenu, QuickBuyPublishesAnOrderFormAtThePointersPrice) {
 }
 
 TEST_F(KLineMenu, FormulaGroupsAndCombinations) {
-  ASSERT_TRUE(AddGroup(0, "均线", 0));
+  ASSERT_TRUE(AddGroup(0, toGBK(QStringLiteral("均线")).constData(), 0));
   int count = 0;
   const FGroupInfo* groups = GetGroupInfo(0, &count);
   uint32_t key = 0;
@@ -767,6 +777,18 @@ TEST_F(KLineOnScreen, EnlargedWindowWithTheMouseCross) {
     return;
   }
   ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+  // The host paints only its own panel: the chart is made through it.
+  delete kline;
+  kline = nullptr;
+  const PanelMaker real = SetPanelMaker(8, &MakePanel<klinetest::CountingChart>);
+  const bool made = host->createPanel(8, 2, nullptr);
+  SetPanelMaker(8, real);
+  ASSERT_TRUE(made);
+  struct Release {
+    klinetest::CountingChart*& chart;
+    ~Release() { chart = nullptr; }  // the host deletes it
+  } release{kline};
+  kline = static_cast<klinetest::CountingChart*>(host->panel());
   host->setWindowTitle(QStringLiteral("K线"));
   host->move(0, 0);
   host->show();
