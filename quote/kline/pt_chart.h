@@ -347,6 +347,7 @@ class ORVEX_EXPORT CPTChart : public CBaseChartPanel {
   bool handleGrabbed[4] = {};
   int xPanState = 0;
   double savedRatios[kMaxRegions] = {};
+  bool windowsSaved = false;  // the saved regions hold the hidden windows
   static QPointF LastPt;
 
   // Regions: the wanted bar count and the layout fields of this chart.

@@ -215,6 +215,10 @@ bool CPTChart::restoreEnlarged(QPointF p) {
 void CPTChart::restoreWindows(bool layout) {
   if (doubleClickZoom == 0)
     return;
+  doubleClickZoom = 0;
+  if (!windowsSaved)
+    return;
+  windowsSaved = false;
   // The enlarged window's record keeps what changed in it meanwhile.
   if (zoomWindow >= 1 && zoomWindow < kMaxRegions)
     savedRegions[zoomWindow] = regions[1];
@@ -222,7 +226,6 @@ void CPTChart::restoreWindows(bool layout) {
     regions[i] = savedRegions[i];
   regionCount = int16_t(windowCount);
   std::copy(std::begin(savedRatios), std::end(savedRatios), std::begin(ratios));
-  doubleClickZoom = 0;
   if (!layout)
     return;
   InitRegion();
@@ -251,6 +254,7 @@ bool CPTChart::enlargeWindow(QPointF p) {
   std::copy(std::begin(ratios), std::end(ratios), std::begin(savedRatios));
   regionCount = 2;
   doubleClickZoom = 1;
+  windowsSaved = true;
   regions[1] = regions[found];
   // The main window keeps its share, so its height; the enlarged window
   // takes the rest.

@@ -463,6 +463,36 @@ TEST_F(KLineInput, DividersAreReachedWithinFivePixels) {
   EXPECT_FALSE(kline->dividerDragging);
 }
 
+// Over a self-drawn line: its end handles turn the pointer, its body
+// shows the pointing hand; drawing shows the pen.
+TEST_F(KLineInput, CursorShapesOverLines) {
+  bars(300, 100);
+  QVector<DRAWLINE>& lines = context->config().getAllDrawLineData();
+  lines.clear();
+  lines.append(DRAWLINE{});
+  const QPointF start(200, 150), end(400, 250);
+  kline->anchor = [&](int, int which) { return which == 0 ? start : which == 1 ? end : QPointF(0, 0); };
+  kline->lineAt = [&](int region, QPointF p, int& hit) {
+    const bool onLine = region == 0 && std::fabs((p.y() - start.y()) - (p.x() - start.x()) / 2) < 3 &&
+                        p.x() >= start.x() - 3 && p.x() <= end.x() + 3;
+    hit = QLineF(p, start).length() < 4 || QLineF(p, end).length() < 4 ? 1 : 0;
+    return onLine ? 0 : -1;
+  };
+  move(start + QPointF(2, 1));
+  EXPECT_TRUE(cursorImage() == context->skin()->GetCursor("CursorRotate", 0, 0).pixmap().toImage());
+  EXPECT_EQ(kline->editCounter, 1);
+  move(QPointF(300, 200));
+  EXPECT_EQ(host->cursor().shape(), Qt::PointingHandCursor);
+  EXPECT_EQ(kline->selfLineIndex, -1) << "the probe keeps the selection as it was";
+  move(QPointF(300, 120));
+  EXPECT_EQ(host->cursor().shape(), Qt::ArrowCursor);
+  kline->drawingMode = true;
+  move(QPointF(300, 120));
+  EXPECT_TRUE(cursorImage() == skinCursor("CursorDraw"));
+  kline->drawingMode = false;
+  lines.clear();
+}
+
 TEST_F(KLineInput, PressesInTheInfoWindowAndMovesOfTheKeyboardCross) {
   bars(300, 100);
   kline->CreateInfoDlg();
