@@ -30,9 +30,11 @@
 #include "quote/panels/base/standin_panel.h"
 #include "quote/services/context/orvex_context.h"
 #include "quote/services/context/stock_json.h"
+#include "quote/services/input_name.h"
 #include "quote/services/text_codec.h"
 #include "skin/skin_implement.h"
 #include "testing/bus_observer.h"
+#include "testing/dialog_responder.h"
 #include "testing/menu_responder.h"
 #include "testing/virtual_desktop.h"
 #include "testing/wait.h"
@@ -490,6 +492,45 @@ TEST_F(KLineInput, CursorShapesOverLines) {
   move(QPointF(300, 120));
   EXPECT_TRUE(cursorImage() == skinCursor("CursorDraw"));
   kline->drawingMode = false;
+  lines.clear();
+}
+
+// Releasing the text-note tool asks for the text; it goes into the line
+// as UTF-8, cut to 255 bytes. Cancelling leaves it empty.
+TEST_F(KLineInput, TextNoteAsksForItsText) {
+  bars(300, 100);
+  QVector<DRAWLINE>& lines = context->config().getAllDrawLineData();
+  const QPointF at(barX(40), emptyMainPoint().y());
+  struct Case {
+    const char* name;
+    QString typed;
+    bool accept;
+    QByteArray stored;
+  } cases[] = {
+      {"accepted", QStringLiteral("突破"), true, QStringLiteral("突破").toUtf8()},
+      {"cancelled", QStringLiteral("x"), false, QByteArray()},
+      {"long", QString(300, QLatin1Char('a')), true, QByteArray(255, 'a')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    lines.clear();
+    lines.append(DRAWLINE{});
+    kline->drawingMode = true;
+    kline->drawTool = 17;
+    kline->drawPointStep = 1;
+    orvex::testing::DialogResponder responder;
+    responder.act([&](QDialog* d) {
+      auto* dialog = qobject_cast<CInputName*>(d);
+      ASSERT_NE(dialog, nullptr);
+      dialog->lineEdit->setText(c.typed);
+      c.accept ? dialog->accept() : dialog->reject();
+    });
+    EXPECT_TRUE(release(at));
+    ASSERT_EQ(responder.seen().size(), 1);
+    EXPECT_EQ(responder.seen().first().title, QStringLiteral("添加文字"));
+    EXPECT_EQ(QByteArray(lines[0].buffer), c.stored);
+    EXPECT_FALSE(kline->drawingMode) << "a one-point tool ends drawing";
+  }
   lines.clear();
 }
 
