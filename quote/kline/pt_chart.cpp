@@ -77,6 +77,8 @@ CPTChart::~CPTChart() {
     delete b;
     b = nullptr;
   }
+  // The windows hidden by an enlargement own objects too.
+  restoreWindows(false);
   DelObject();
   for (ChartRegion& r : regions)
     r.objectCount = 0;

@@ -29,6 +29,7 @@
 
 #include <QMap>
 #include <QPoint>
+#include <QSize>
 #include <QVector>
 
 #include <algorithm>
@@ -38,6 +39,11 @@
 #include <quote/facade/address_records.h>
 
 class QMenu;
+class QContextMenuEvent;
+class QCursor;
+class QKeyEvent;
+class QMouseEvent;
+class QWheelEvent;
 class QPushButton;
 class QTimer;
 
@@ -218,6 +224,70 @@ class ORVEX_EXPORT CPTChart : public CBaseChartPanel {
   void OverlapGP();
   void DelOverStk();
 
+
+  // Zoom, pan and the cross cursor. zoomWillNum changes the wanted bar
+  // count by a factor (below 1 fewer bars); a refused zoom changes
+  // nothing. XPan moves the window by a number of bars (negative: older);
+  // false when nothing moved.
+  void zoomWillNum(double factor, QPointF point);
+  bool XPan(int n, bool recalc);
+  bool wheelEvent(QWheelEvent* event) override;
+  void touchZoom(QPointF pos, QPointF screenPos, double scale, double angle) override;
+  // The keys taken before normal dispatch, then the key map.
+  bool preEvent(QEvent* event) override;
+  bool keyPressEvent(QKeyEvent* event) override;
+  void CloseCrossSursor();
+  void ResetCross(QPainter& painter);
+  // 0 turns the free-drag state off; nothing turns it on.
+  void SetXPanState(int state);
+
+  // Mouse input. Positions are host coordinates.
+  bool mousePressEvent(QMouseEvent* event) override;
+  bool mouseMoveEvent(QMouseEvent* event) override;
+  bool mouseReleaseEvent(QMouseEvent* event) override;
+  bool mouseDoubleClickEvent(QMouseEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  bool LButtonDown(QPointF p);
+  bool RButtonDown(QPointF p);
+  bool LButtonUp(QPointF p);
+  // Ends a right press; runs the context menu when nothing else took it.
+  bool RButtonUp(QPointF p);
+  bool QuickSelect(QPointF p);
+  // The divider within 5 pixels of p.y (region index), else -1.
+  int IsAtEage(QPointF p);
+  bool OnSetCursor();
+  void ShowToolTip(QPointF p);
+  bool LButtonDblClk(QPointF p);
+  // The last price raised (side 1) or lowered by 2 or 5 per cent.
+  double CalcYSPrice(int side);
+
+  // Self-drawn lines, their tag and the trade lines are built later; these
+  // stand in for them: no line is found, placed or moved.
+  virtual int SelectSelfLine(int region, QPointF p);
+  virtual bool BeginDrawSelfLine(QPointF p);
+  virtual void SelfLineMouseMove(QPointF p);
+  virtual void SelfLinePan(QPointF p);
+  virtual void SelfLineRotia(QPointF p);
+  virtual void SelfLineRotate(QPointF p);
+  // `line` indexes the configuration's K-line list.
+  virtual void TransSelfLine(QPointF p, int line, int which);
+  virtual QPointF UTransToPoint(int line, int which);
+  virtual bool IsTradeLineSel();
+  virtual bool TradeLineUp(bool up);
+  virtual void SetLineButton();
+  virtual void HideLineButton();
+  // The line tag's geometry in host coordinates (empty: none shown).
+  virtual QRectF LineButtonRect();
+  // The draw-to-trade dialog: false when there is none.
+  virtual bool OpenTradeSetDlg(int line);
+  virtual bool OpenTradeNewDlg();
+  // Interval statistics and the history day come later too.
+  virtual void OnSelSection(int step);
+  virtual void OnHisDlg();
+  virtual bool SectionCountVisible();
+  virtual void HideSectionCount();
+  virtual QSize SectionCountSize();
+
   // Members in declaration order.
   int windowCount = 0;
   ChartRegion savedRegion{};
@@ -265,6 +335,20 @@ class ORVEX_EXPORT CPTChart : public CBaseChartPanel {
   int shiftAnchor = 0;
   QVector<int> zoomInRecord;
   QVector<int> zoomOutRecord;
+
+  // Mouse: button flags, the time-axis drag's start bar (0 none), the
+  // reference of a right drag, a divider drag, the grabbed handles (start,
+  // end, third, moved whole), the free-drag state, the window enlarged by
+  // a double click and the pointer of the previous move of any chart.
+  bool rightButtonHeld = false;
+  int dragStartBar = 0;
+  QPointF dragReference;
+  bool dividerDragging = false;
+  bool handleGrabbed[4] = {};
+  int xPanState = 0;
+  double savedRatios[kMaxRegions] = {};
+  bool windowsSaved = false;  // the saved regions hold the hidden windows
+  static QPointF LastPt;
 
   // Regions: the wanted bar count and the layout fields of this chart.
   int wantedCount = 180;
@@ -334,6 +418,29 @@ class ORVEX_EXPORT CPTChart : public CBaseChartPanel {
   void showIndication(OBJECT_TYPE set, int index);
   bool mainWindowShows(OBJECT_TYPE set, int index) const;
   void popMenuAt(QMenu& menu, CSwitchEx* bar, bool above);
+  // Input helpers.
+  void keyHomeEnd(bool home, bool ctrl);
+  void keyLeftRight(int step, bool shift);
+  void cursorFollowUp(bool moved, bool shift);
+  void stepInfoAside(double x);
+  void stepPeriod(bool next);
+  bool inTimeAxis(QPointF p) const;
+  int regionAt(QPointF p, bool plot) const;
+  void endLineDrawing(bool repaintAfter);
+  void releaseMouse();
+  void setHostCursor(const QCursor& cursor);
+  void dropOverlayInNewWindow();
+  bool restoreEnlarged(QPointF p);
+  // Puts the windows saved by a double-click enlargement back, laid out
+  // and recalculated with `layout`.
+  void restoreWindows(bool layout);
+  bool enlargeWindow(QPointF p);
+  void popContextMenu(QPointF p);
+  void addIndicatorMenu(QMenu& menu, int region);
+  void addCombinationMenu(QMenu& menu);
+  void addAxisEntries(QMenu& menu);
+  void addPeriodMenu(QMenu& menu);
+  void addWindowMenu(QMenu& menu);
   // Overlays.
   bool overlayShown(const tagCode& stock) const;
   void addOverlay(const tagCodeWithMultiNames& stock);

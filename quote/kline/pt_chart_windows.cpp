@@ -97,7 +97,8 @@ void CPTChart::OnSelNum(int count) {
   if (style == 3 || style == 6)
     return;
   count = std::clamp(count, 1, kMaxWindows);
-  doubleClickZoom = 0;
+  // Counts are of the real windows, not of the enlarged view.
+  restoreWindows(false);
   defaultRatios(count);
   const int old = regionCount;
   for (int i = count; i < old; ++i)

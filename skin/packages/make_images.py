@@ -433,6 +433,57 @@ def trade_shell_images(p):
     return {"HideZxg": png(8, 102, bar(True)), "ShowZxg": png(8, 102, bar(False))}
 
 
+def chart_cursors(p):
+    """The K-line chart's 32x32 cursors, hot spot in the middle unless
+    noted: a pen tip for drawing (tip at the middle), left-right arrows
+    for the time axis, up-down arrows for a window divider, a turning
+    arrow for a line's end handles (hot spot at the top left) and a cross
+    with a turning arrow for a line's third handle. Each shape is drawn in
+    the mark colour with a dark outline so it shows on both skins."""
+    none = (0, 0, 0, 0)
+    ink, rim = rgba(p["mark"]), (20, 20, 24, 255)
+
+    def outlined(inside):
+        def pixel(x, y):
+            if inside(x, y):
+                return ink
+            if any(inside(x + dx, y + dy) for dx in (-1, 0, 1) for dy in (-1, 0, 1)):
+                return rim
+            return none
+        return pixel
+
+    def pen(x, y):
+        # A slanted stroke from the middle up to the top right.
+        d = (x - 16) + (y - 16)
+        return 16 <= x <= 28 and 4 <= y <= 16 and abs(d - 1) <= 1 + (x - 16) // 3
+
+    def split(x, y, vertical):
+        a, b = (y, x) if vertical else (x, y)
+        bar = 15 <= a <= 16 and 6 <= b <= 25
+        shaft = 15 <= b <= 16 and 6 <= a <= 25
+        head = 2 <= a <= 29 and (a < 8 or a > 23) and abs(b - 15.5) <= min(a - 2, 29 - a) + 0.5
+        return bar or shaft or head
+
+    def turn(x, y, cx, cy):
+        d = ((x - cx) ** 2 + (y - cy) ** 2) ** 0.5
+        ring = 6 <= d <= 8 and not (x > cx and y < cy)
+        head = cy - 6 <= y <= cy and cx <= x <= cx + 6 and (x - cx) + (cy - y) <= 7 and x - cx >= cy - y - 1
+        return ring or head
+
+    def rotate(x, y):
+        return turn(x, y, 10, 10)
+
+    def draw_turn(x, y):
+        cross = (15 <= x <= 16 and 8 <= y <= 23) or (15 <= y <= 16 and 8 <= x <= 23)
+        return cross or turn(x, y, 24, 24)
+
+    return {"CursorDraw": png(32, 32, outlined(pen)),
+            "CursorVersplit": png(32, 32, outlined(lambda x, y: split(x, y, False))),
+            "CursorHorsplit": png(32, 32, outlined(lambda x, y: split(x, y, True))),
+            "CursorRotate": png(32, 32, outlined(rotate)),
+            "CursorDrawTurn": png(32, 32, outlined(draw_turn))}
+
+
 for skin, palette in PALETTES.items():
     for name, data in formula_icons(palette).items():
         with open(f"{skin}/{name}.png", "wb") as out:
@@ -445,7 +496,7 @@ for skin, palette in PALETTES.items():
             out.write(data)
     for name, data in list(shell_images(palette).items()) + list(grid_images(palette).items()) + \
             list(tick_images(palette).items()) + list(similar_k_images(palette).items()) + \
-            list(trade_shell_images(palette).items()):
+            list(trade_shell_images(palette).items()) + list(chart_cursors(palette).items()):
         with open(f"{skin}/{name}.png", "wb") as out:
             out.write(data)
     for name, draw in (("button", button_strip), ("frame", frame), ("tile", tile),

@@ -21,6 +21,23 @@ class CountingChart : public Orvex::CPTChart {
     return CPTChart::CalcAllGS();
   }
   int calcs = 0;
+  // The interval and history-day operations, recorded until they land:
+  // "history", "section <step>".
+  void OnHisDlg() override { hooks << QStringLiteral("history"); }
+  void OnSelSection(int step) override { hooks << QStringLiteral("section %1").arg(step); }
+  QStringList hooks;
+  // Self-drawn lines as a test places them: the line under a point (with
+  // its hit part) and a line's anchors on screen.
+  std::function<int(int region, QPointF p, int& hit)> lineAt;
+  std::function<QPointF(int line, int which)> anchor;
+  int SelectSelfLine(int region, QPointF p) override {
+    int hit = 0;
+    const int line = lineAt ? lineAt(region, p, hit) : -1;
+    if (line >= 0)
+      selectedHit = hit;
+    return line;
+  }
+  QPointF UTransToPoint(int line, int which) override { return anchor ? anchor(line, which) : QPointF(0, 0); }
   // The stock's records and kinds, for tests that set them directly.
   using CBasePanel::stock_;
   using CStockPanel::baseInfo_;
