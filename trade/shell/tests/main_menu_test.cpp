@@ -169,8 +169,10 @@ TEST_F(MainMenuTest, SettingsOpensTheModalDialogWithANewWidgetEachTime) {
     const QString text = qobject_cast<QLabel*>(dialog->centralWidget())->text();
     EXPECT_NE(text, first) << "a new widget";
     first = text;
-    dialog->close();
-    EXPECT_TRUE(waitUntil([&] { return dialog.isNull(); })) << "deleted on close";
+    EXPECT_TRUE(dialog->close());
+    // As the event loop does for a close outside any event.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(dialog.isNull()) << "deleted on close";
   }
 }
 

@@ -136,7 +136,7 @@ TEST_F(ShellScreenshots, AccountTabAndAccountPopUpInBothSkins) {
     EXPECT_NE(qobject_cast<CZoTradePage*>(tab->getCurrentWidget()), nullptr) << "a stand-in page";
     QCoreApplication::processEvents();
     const QImage image = shoot(host, QString("trade_tab_%1").arg(skin));
-    EXPECT_NE(image.pixelColor(5, 5), image.pixelColor(5, 100)) << "the bar above the tree";
+    EXPECT_NE(image.pixelColor(200, 10), image.pixelColor(5, 300)) << "the bar's second tab above the tree";
 
     window->form().mainMenu->showAccountList();
     QMenu* popup = window->form().mainMenu->findChild<QMenu*>();
