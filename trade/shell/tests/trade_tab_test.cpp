@@ -221,9 +221,11 @@ TEST_F(TradeTabTest, TreeColumnLockAndForm) {
   EXPECT_EQ(ui.hideMenu->currentLook().image, "ShowZxg");
 
   EXPECT_FALSE(tab->isLocked());
+  EXPECT_FALSE(window->allLocked());
   EXPECT_TRUE(tab->lockIt());
   EXPECT_TRUE(tab->isLocked());
   EXPECT_TRUE(ui.main->isHidden());
+  EXPECT_TRUE(window->allLocked()) << "its only tab is locked";
 }
 
 TEST_F(TradeTabTest, ClosingLogsOutAndLeavesTheWindow) {
