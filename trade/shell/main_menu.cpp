@@ -84,7 +84,7 @@ void MainMenu::setCurrentAccount(QString custid) {
 
 void MainMenu::setDlText(bool floating) { ui.split->setText(floating ? tr("融合交易") : tr("独立交易")); }
 
-// Padded on the left, never cut; built piece by piece so that a "%1" in a
+// Padded on the left, never cut; joined part after part so that a "%1" in a
 // name stays text.
 QString MainMenu::accountRow(const QString& name, const QString& branch, const QString& fund,
                              const QString& credit) {
