@@ -170,35 +170,39 @@ endfunction()
 # orvex_translation(<name> <out-var> [<more> ...]): compiles
 # translations/<name>_en_US.ts (and translations/<more>_en_US.ts) of the
 # calling folder with lrelease into one catalogue embedded as
-# ":/QM/en_US/<name>.qm"; where translations/<name>_zh_TW.ts exists, the
-# traditional-Chinese files likewise into ":/QM/zh_TW/<name>.qm".
-# <out-var> receives the generated source to add to the module.
+# ":/QM/en_US/<name>.qm"; where translations/<name>_zh_TW.ts exists too, the
+# same for traditional Chinese as ":/QM/zh_TW/<name>.qm". <out-var> receives
+# the generated sources to add to the module.
 function(orvex_translation name out)
   find_program(ORVEX_LRELEASE lrelease HINTS /usr/lib/qt5/bin NO_DEFAULT_PATH REQUIRED)
-  set(langs en_US)
-  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/translations/${name}_zh_TW.ts)
-    list(APPEND langs zh_TW)
-  endif()
-  set(entries "")
-  set(qms)
-  foreach(lang ${langs})
+  set(sources)
+  foreach(lang en_US zh_TW)
     set(ts)
     foreach(base ${name} ${ARGN})
-      list(APPEND ts ${CMAKE_CURRENT_SOURCE_DIR}/translations/${base}_${lang}.ts)
+      if(lang STREQUAL "en_US" OR EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/translations/${base}_${lang}.ts)
+        list(APPEND ts ${CMAKE_CURRENT_SOURCE_DIR}/translations/${base}_${lang}.ts)
+      endif()
     endforeach()
-    set(qm ${CMAKE_CURRENT_BINARY_DIR}/${name}_${lang}.qm)
+    if(NOT ts)
+      continue()
+    endif()
+    set(rcname ${name})
+    if(NOT lang STREQUAL "en_US")
+      set(rcname ${name}_${lang})
+    endif()
+    set(qm ${CMAKE_CURRENT_BINARY_DIR}/${rcname}.qm)
+    set(qrc ${CMAKE_CURRENT_BINARY_DIR}/${rcname}.qrc)
+    set(rcc ${CMAKE_CURRENT_BINARY_DIR}/qrc_${rcname}.cpp)
     add_custom_command(OUTPUT ${qm}
       COMMAND ${ORVEX_LRELEASE} -silent ${ts} -qm ${qm}
       DEPENDS ${ts} VERBATIM)
-    list(APPEND qms ${qm})
-    string(APPEND entries "<qresource prefix=\"/QM/${lang}\"><file alias=\"${name}.qm\">${qm}</file></qresource>")
+    file(GENERATE OUTPUT ${qrc} CONTENT
+      "<RCC><qresource prefix=\"/QM/${lang}\"><file alias=\"${name}.qm\">${qm}</file></qresource></RCC>\n")
+    add_custom_command(OUTPUT ${rcc}
+      COMMAND Qt5::rcc -name ${rcname} ${qrc} -o ${rcc}
+      DEPENDS ${qm} ${qrc} VERBATIM)
+    set_source_files_properties(${rcc} PROPERTIES SKIP_AUTOMOC ON SKIP_AUTOUIC ON)
+    list(APPEND sources ${rcc})
   endforeach()
-  set(qrc ${CMAKE_CURRENT_BINARY_DIR}/${name}.qrc)
-  set(rcc ${CMAKE_CURRENT_BINARY_DIR}/qrc_${name}.cpp)
-  file(GENERATE OUTPUT ${qrc} CONTENT "<RCC>${entries}</RCC>\n")
-  add_custom_command(OUTPUT ${rcc}
-    COMMAND Qt5::rcc -name ${name} ${qrc} -o ${rcc}
-    DEPENDS ${qms} ${qrc} VERBATIM)
-  set_source_files_properties(${rcc} PROPERTIES SKIP_AUTOMOC ON SKIP_AUTOUIC ON)
-  set(${out} ${rcc} PARENT_SCOPE)
+  set(${out} ${sources} PARENT_SCOPE)
 endfunction()

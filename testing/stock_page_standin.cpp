@@ -3,8 +3,9 @@
 // account and the parameter text it was made or last filled with, sends
 // nothing, and appends one line per call to the file ORVEX_PAGE_JOURNAL
 // names: "create <type> <params>", "SetElementInfo <type> <info>",
-// "setScreenGroup <type> <group>", "RefreshFormInfo <type>" (JSON texts
-// compact). An unknown type gives no page.
+// "setScreenGroup <type> <group>", "RefreshFormInfo <type>",
+// "TradeInputValue <type> <value>" (JSON texts compact). An unknown type
+// gives no page.
 
 #include <QFile>
 #include <QJsonDocument>
@@ -17,8 +18,10 @@
 
 namespace {
 
+// The stock types, then those of the credit pages (the stand-in serves
+// both names in test application folders).
 const QStringList kTypes{"sdmr", "sdmc", "ptmr", "ptmc", "cd", "zjgp", "plmr", "plmc",
-                         "md_dzhbuy", "md_dzhsell"};
+                         "md_dzhbuy", "md_dzhsell", "buy", "sell", "cancel", "query_fund_stock"};
 
 QString compact(const QString& json) {
   const QJsonDocument doc = QJsonDocument::fromJson(json.toUtf8());
@@ -54,6 +57,9 @@ class StandinPage : public CZoTradePage {
     return CZoTradePage::setScreenGroup(group);
   }
   void RefreshFormInfo() override { journal(QStringLiteral("RefreshFormInfo ") + type_); }
+  void TradeInputValue(QString value) override {
+    journal(QStringLiteral("TradeInputValue %1 %2").arg(type_, value));
+  }
 
  private:
   void fill(const QString& params) {

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QShortcut>
+#include <QTreeWidget>
 #include <QtDebug>
 
 #include "bus/endpoint.h"
@@ -13,6 +14,7 @@
 #include "common/platform/apphome.h"
 #include "trade/module/trade_helpers.h"
 #include "trade/shell/trade_tab.h"
+#include "trade/shell/tree_widget_mng.h"
 #include "trade/shell/vantro.h"
 #include "trade/shell/vantro_private.h"
 
@@ -146,8 +148,8 @@ void CTradeMainWnd::showMenu() {
 }
 
 // Key presses that reach the window itself (sent to it, or passed on
-// unaccepted by a widget inside it) become shortcut items of the current
-// tree; F5 refreshes the shown page when no shortcut takes it.
+// unaccepted by a widget inside it) open the current tree's item of that
+// key; F5 refreshes the shown page when no shortcut takes it.
 bool CTradeMainWnd::eventFilter(QObject* watched, QEvent* event) {
   if (!isActiveWindow() || event->type() != QEvent::KeyPress) return false;
   auto* key = static_cast<QKeyEvent*>(event);
@@ -157,7 +159,16 @@ bool CTradeMainWnd::eventFilter(QObject* watched, QEvent* event) {
   if (!isAncestorOf(focus)) return false;
   CTradeTab* tab = currentTab();
   if (!tab) return false;
-  if (tab->pressShortcut(QKeySequence(key->key() | int(key->modifiers())))) return true;
+  QTreeWidget* tree = tab->getCurrentTreeWidget();
+  CTreeWidgetMng* trees = tab->getTreeWidgetMng();
+  QTreeWidgetItem* item = trees ? trees->getItemByKeySeq(tree, QKeySequence(key->key() | int(key->modifiers())))
+                                : nullptr;
+  if (item) {
+    tree->setCurrentItem(item);
+    tab->onClickMenuItem(item);
+    tab->setCurrentItem(item);
+    return true;
+  }
   if (key->key() == Qt::Key_Shift) {
     qDebug() << "vantro Qt::Key_Shift";
     return false;

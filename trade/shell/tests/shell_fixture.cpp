@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -56,7 +57,9 @@ QelmTrade::IRequest* LoginTrade::PrepareRequest(const char*, const char*) {
 std::pair<bool, QelmTrade::ILoginSession*> LoginTrade::Login(QelmTrade::IRequest* request) {
   const QString custid = QString::fromUtf8(request->GetStringParam("inputid", ""));
   if (custid.isEmpty()) return {false, nullptr};
-  return {false, logInto(*this, custid)};
+  QelmTrade::ILoginSession* session = logInto(*this, custid);
+  session->GetUserInfo()->credit_fundid = loginCredit;
+  return {false, session};
 }
 
 bool LoginTrade::requestZocomm(char* command, void* out, int size) {
@@ -77,6 +80,9 @@ bool LoginTrade::requestZocomm(char* command, void* out, int size) {
 void ShellTest::SetUp() {
   qputenv("ORVEX_APPDIR", TRADE_MODULE_APP);
   qputenv("ORVEX_LOGIN_JOURNAL", temp.filePath("login.txt").toLocal8Bit());
+  qputenv("ORVEX_HOME", temp.filePath("home").toLocal8Bit());
+  qputenv("ORVEX_PAGE_JOURNAL", temp.filePath("pages.txt").toLocal8Bit());
+  QDir().mkpath(temp.filePath("home"));
   trade.GetConfig()->isLockTime = 0;
   CVantro::Instance()->setTrader(&trade);
   observer = std::make_unique<orvex::testing::BusObserver>(QString::fromUtf8(TRADE_MODULE_APP));
@@ -97,7 +103,8 @@ void ShellTest::TearDown() {
     shell->unlockAll();
   }
   observer.reset();
-  for (const char* name : {"ORVEX_LOGIN_JOURNAL", "ORVEX_LOGIN_STANDIN", "ORVEX_LOGIN_ACCOUNT"})
+  for (const char* name : {"ORVEX_LOGIN_JOURNAL", "ORVEX_LOGIN_STANDIN", "ORVEX_LOGIN_ACCOUNT", "ORVEX_HOME",
+                           "ORVEX_PAGE_JOURNAL"})
     qunsetenv(name);
   QCoreApplication::processEvents();
   CVantro::Instance()->setTrader(nullptr);
@@ -148,6 +155,19 @@ bool ShellTest::waitForCommands(int n) const {
 
 QStringList ShellTest::loginJournal() const {
   QFile file(temp.filePath("login.txt"));
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+}
+
+void ShellTest::writeTradepad(const QByteArray& json) {
+  QDir().mkpath(temp.filePath("home/wt"));
+  QFile file(temp.filePath("home/wt/mv_tradepad.json"));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.write(json);
+}
+
+QStringList ShellTest::pageJournal() const {
+  QFile file(temp.filePath("pages.txt"));
   if (!file.open(QIODevice::ReadOnly)) return {};
   return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
 }

@@ -1,9 +1,10 @@
 #pragma once
 // The shell's tests share the process-wide facade: each test gets a fake
 // trader (lock time 0), the trade module's test application folder (the
-// login library stand-in, the page stand-ins "stock" and "credit"), a bus
-// observer on the group of screen "S1", and leaves no window, no running
-// lock timer and no lock behind.
+// login library stand-in, the page stand-ins "stock" and "credit"), a home
+// folder of its own (no trade-pad description unless written), a page
+// journal, a bus observer on the group of screen "S1", and leaves no
+// window, no running lock timer and no lock behind.
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,8 @@ class LoginTrade : public orvex::testing::FakeTrade {
   bool requestZocomm(char* command, void* out, int size) override;
 
   QStringList gateCommands;
+  // The credit fund account a login through the request gives.
+  std::string loginCredit;
 
  private:
   std::vector<std::unique_ptr<QelmTrade::IRequest>> requests_;
@@ -59,6 +62,11 @@ class ShellTest : public ::testing::Test {
   void sendGlobal(const QByteArray& topic, const QByteArray& body);
   // Lines of the login library stand-in's journal.
   QStringList loginJournal() const;
+  // Writes the user's trade-pad description (wt/mv_tradepad.json).
+  void writeTradepad(const QByteArray& json);
+  // Lines of the page stand-ins' journal, and how many equal `line`.
+  QStringList pageJournal() const;
+  int pageCalls(const QString& line) const { return pageJournal().count(line); }
 
   LoginTrade trade;
   std::unique_ptr<orvex::testing::BusObserver> observer;

@@ -1,7 +1,11 @@
 // Renders the trade window's states, its frame dialog, the fast order
 // dialogs and the unlock dialog with its keypad in both shipped skins to
 // tests/screenshots for a look by eye, and checks what the skin paints.
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QTreeWidget>
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -15,6 +19,8 @@
 #include "common/platform/apphome.h"
 #include "skin/skin.h"
 #include "trade/shell/tests/shell_fixture.h"
+#include "trade/shell/trade_tab.h"
+#include "common/controls/zo_trade_page.h"
 #include "trade/shell/unlock_dialog.h"
 #include "trade/shell/vantro.h"
 #include "trade/shell/vantro_private.h"
@@ -92,6 +98,53 @@ TEST_F(ShellScreenshots, TradeWindowInBothSkins) {
     const QImage dialog = unlock.grab().toImage();
     EXPECT_EQ(dialog.pixelColor(40, 225), QColor(14, 150, 254)) << "the unlock button";
     EXPECT_NE(dialog.pixelColor(112, 55), dialog.pixelColor(5, 5)) << "the lock title picture";
+  }
+}
+
+// A tab built from the shipped description, its tree labelled with keys and
+// a stand-in page shown, and the account pop-up, in both skins.
+TEST_F(ShellScreenshots, AccountTabAndAccountPopUpInBothSkins) {
+  ASSERT_TRUE(CSkin::Instance()->Load(QString::fromUtf8(ORVEX_BIN_DIR) + "/skin"));
+  QFile shipped(QString::fromUtf8(ORVEX_BIN_DIR) + "/wt/mv_tradepad.json");
+  ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+  writeTradepad(shipped.readAll());
+  QelmTrade::MyConfig* config = trade.GetConfig();
+  config->stock = "0";
+  config->credit = "1";
+  config->shortcutStock.sBuy = "F2";
+  config->shortcutStock.sSell = "F3";
+  config->shortcutStock.sFundStock = "F4";
+  logIn("C1")->GetUserInfo()->credit_fundid = "510001";
+  logIn("C2", "310002");
+  for (const char* skin : {"dark", "light"}) {
+    ASSERT_TRUE(CSkin::Instance()->ChangeSkin(skin));
+    QWidget host;
+    auto* layout = new QVBoxLayout(&host);
+    layout->setContentsMargins(0, 0, 0, 0);
+    CTradeMainWnd* window = makeWindow("S1");
+    layout->addWidget(window);
+    host.setGeometry(300, 40, 900, 560);
+    host.show();
+    CTradeTab* tab = window->getTradeTab("C1");
+    ASSERT_NE(tab, nullptr);
+    QTreeWidget* tree = tab->getCurrentTreeWidget();
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(tree->topLevelItem(0)->text(0), "买入(F2)");
+    EXPECT_EQ(tree->topLevelItem(1)->text(0), "卖出(F3)");
+    tree->topLevelItem(4)->setExpanded(true);
+    EXPECT_EQ(tab->form().nav_widget->GetItemsLeft().size(), 2);
+    EXPECT_NE(qobject_cast<CZoTradePage*>(tab->getCurrentWidget()), nullptr) << "a stand-in page";
+    QCoreApplication::processEvents();
+    const QImage image = shoot(host, QString("trade_tab_%1").arg(skin));
+    EXPECT_NE(image.pixelColor(200, 10), image.pixelColor(5, 300)) << "the bar's second tab above the tree";
+
+    window->form().mainMenu->showAccountList();
+    QMenu* popup = window->form().mainMenu->findChild<QMenu*>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->actions().size(), 2);
+    shoot(*popup, QString("account_popup_%1").arg(skin));
+    popup->close();
+    delete window;
   }
 }
 

@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "common/controls/common_dlg.h"
@@ -121,13 +122,17 @@ TEST_F(TradeMainWndTest, ShowTradeRestoresAShrunkWindow) {
 }
 
 TEST_F(TradeMainWndTest, SwitchWidgetGoesToTheShownTab) {
+  writeTradepad(R"({"tabs":[{"title":"t","funcid":"0"}],"t":[
+      {"title":"a","client":{"object":"widget","module":"stock","type":"ptmr"}},
+      {"title":"b","client":{"object":"widget","module":"stock","type":"cd"}}]})");
   logIn("C1");
   CTradeMainWnd* window = makeWindow("S1");
   CTradeTab* tab = window->getTradeTab("C1");
-  observer->endpoint().sendMessage("S1", "Trade",
-                                   R"({"cmd":"switchWidget","funcid":"0","client_id":"stock:cd"})");
-  EXPECT_TRUE(waitUntil([&] { return !tab->lastSwitch().isEmpty(); }));
-  EXPECT_EQ(tab->lastSwitch(), (QStringList{"0", "stock:cd", ""}));
+  observer->endpoint().sendMessage(
+      "S1", "Trade", R"({"cmd":"switchWidget","funcid":"0","client_id":"stock:cd","json_cmd":"600000"})");
+  EXPECT_TRUE(waitUntil([&] { return pageCalls("TradeInputValue cd 600000") == 1; }));
+  ASSERT_NE(tab->currentMenuItem(), nullptr);
+  EXPECT_EQ(tab->currentMenuItem()->text(0), "b");
 }
 
 TEST_F(TradeMainWndTest, FloatingOutAndDockingBack) {
@@ -141,13 +146,13 @@ TEST_F(TradeMainWndTest, FloatingOutAndDockingBack) {
   EXPECT_EQ(frame->size(), QSize(1000, 420));
   EXPECT_EQ(frame->windowTitle(), "Kervona交易");
   EXPECT_EQ(window->mode(), 2);
-  EXPECT_EQ(window->form().mainMenu->dockButton()->text(), "融合交易");
+  EXPECT_EQ(window->form().mainMenu->form().split->text(), "融合交易");
 
   EXPECT_FALSE(window->dockOrFloat());
   EXPECT_EQ(window->parentWidget(), &host);
   EXPECT_GE(host.layout()->indexOf(window), 0) << "back in the layout it floated out of";
   EXPECT_EQ(window->mode(), 0);
-  EXPECT_EQ(window->form().mainMenu->dockButton()->text(), "独立交易");
+  EXPECT_EQ(window->form().mainMenu->form().split->text(), "独立交易");
   EXPECT_EQ(settled(2), (QStringList{"wtdll out", "wtdll in"}));
   ASSERT_EQ(texts.size(), 2);
   EXPECT_TRUE(texts[0][0].toBool());
@@ -206,6 +211,8 @@ TEST_F(TradeMainWndTest, MenuButtonTogglesTheSideMenu) {
 }
 
 TEST_F(TradeMainWndTest, KeyFilterRefreshesOnF5AndLeavesOtherKeys) {
+  writeTradepad(R"({"tabs":[{"title":"t","funcid":"0"}],"t":[
+      {"title":"a","client":{"object":"widget","module":"stock","type":"ptmr"}}]})");
   logIn("C1");
   CTradeMainWnd* window = makeWindow("S1");
   CTradeTab* tab = window->getTradeTab("C1");
@@ -223,16 +230,16 @@ TEST_F(TradeMainWndTest, KeyFilterRefreshesOnF5AndLeavesOtherKeys) {
     bool consumed;
     int refreshes;
   } cases[] = {
-      {Qt::Key_F5, Qt::NoModifier, "", true, 1},
-      {Qt::Key_Shift, Qt::ShiftModifier, "", false, 1},
-      {Qt::Key_5, Qt::NoModifier, "5", false, 1},   // the field takes digits
-      {Qt::Key_A, Qt::NoModifier, "a", false, 1},   // no shortcut for it
       {Qt::Key_F5, Qt::NoModifier, "", true, 2},
+      {Qt::Key_Shift, Qt::ShiftModifier, "", false, 2},
+      {Qt::Key_5, Qt::NoModifier, "5", false, 2},   // the field takes digits
+      {Qt::Key_A, Qt::NoModifier, "a", false, 2},   // no shortcut for it
+      {Qt::Key_F5, Qt::NoModifier, "", true, 3},
   };
   for (const Case& c : cases) {
     QKeyEvent press(QEvent::KeyPress, c.key, c.modifiers, c.text);
     EXPECT_EQ(window->eventFilter(window, &press), c.consumed) << c.key;
-    EXPECT_EQ(tab->refreshes(), c.refreshes) << c.key;
+    EXPECT_EQ(pageCalls("RefreshFormInfo ptmr"), c.refreshes) << c.key;
   }
   QKeyEvent release(QEvent::KeyRelease, Qt::Key_F5, Qt::NoModifier);
   EXPECT_FALSE(window->eventFilter(window, &release));
@@ -243,7 +250,7 @@ TEST_F(TradeMainWndTest, KeyFilterRefreshesOnF5AndLeavesOtherKeys) {
   ASSERT_TRUE(waitUntil([&] { return !window->isActiveWindow(); }));
   QKeyEvent f5(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
   EXPECT_FALSE(window->eventFilter(window, &f5)) << "another window is active";
-  EXPECT_EQ(tab->refreshes(), 2);
+  EXPECT_EQ(pageCalls("RefreshFormInfo ptmr"), 3);
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 // shell's bus commands on group "Global".
 #include <QApplication>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMouseEvent>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -118,7 +121,21 @@ TEST_F(VantroTest, LockAllWithoutWindowsChangesNothing) {
   EXPECT_FALSE(log.contains("触发锁屏!"));
 }
 
+// Function tabs "0" to "9", each with a tree.
+QByteArray tenFunctionTabs() {
+  QJsonObject root;
+  QJsonArray tabs;
+  for (int i = 0; i < 10; ++i) {
+    const QString id = QString::number(i);
+    tabs.append(QJsonObject{{"title", "t" + id}, {"funcid", id}});
+    root.insert("t" + id, QJsonArray{QJsonObject{{"title", "x"}}});
+  }
+  root.insert("tabs", tabs);
+  return QJsonDocument(root).toJson();
+}
+
 TEST_F(VantroTest, ChangeFuncTabIgnoresLetterCase) {
+  writeTradepad(tenFunctionTabs());
   logIn("C1");
   CTradeMainWnd* window = makeWindow("S1");
   CTradeTab* tab = window->getTradeTab("C1");
@@ -128,11 +145,11 @@ TEST_F(VantroTest, ChangeFuncTabIgnoresLetterCase) {
     const QString funcTab = QString::number(++step);
     sendGlobal("Vantro", QStringLiteral(R"({"cmd":"%1","funcTabId":"%2","custid":"C1"})")
                              .arg(cmd, funcTab).toUtf8());
-    EXPECT_TRUE(waitUntil([&] { return tab->funcTabId() == funcTab; })) << cmd;
+    EXPECT_TRUE(waitUntil([&] { return tab->currentFuncId() == funcTab; })) << cmd;
   }
   sendGlobal("Trade", R"({"cmd":"changeFuncTab","funcTabId":"9","custid":"C2"})");
   sendGlobal("FROMQVR", R"({"cmd":"changeFuncTab","funcTabId":"7","custid":"C1"})");
-  EXPECT_TRUE(waitUntil([&] { return tab->funcTabId() == "7"; })) << "any of the three topics";
+  EXPECT_TRUE(waitUntil([&] { return tab->currentFuncId() == "7"; })) << "any of the three topics";
 }
 
 TEST_F(VantroTest, AccountLoginedBringsBackTheRemovedTabOfTheCurrentCustomer) {
@@ -171,6 +188,7 @@ TEST_F(VantroTest, EntrustWithAccountsButNoWindowThereIsDropped) {
 }
 
 TEST_F(VantroTest, NonObjectAndUnknownCommandsAreIgnored) {
+  writeTradepad(tenFunctionTabs());
   logIn("C1");
   CTradeMainWnd* window = makeWindow("S1");
   CTradeTab* tab = window->getTradeTab("C1");
@@ -178,7 +196,7 @@ TEST_F(VantroTest, NonObjectAndUnknownCommandsAreIgnored) {
   sendGlobal("Vantro", "not json");
   sendGlobal("Vantro", R"({"cmd":"changeFuncTabs","funcTabId":"5","custid":"C1"})");
   EXPECT_TRUE(waitUntil([&] { return log.count("CVantro:onModuleMessage: ") >= 2; }));
-  EXPECT_EQ(tab->funcTabId(), "0");
+  EXPECT_EQ(tab->currentFuncId(), "0");
 }
 
 }  // namespace

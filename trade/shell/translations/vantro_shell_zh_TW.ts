@@ -1,0 +1,47 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_TW" sourcelanguage="zh_CN">
+<context>
+    <name>MainMenu</name>
+    <message>
+        <source>MainMenu</source>
+        <translation>MainMenu</translation>
+    </message>
+    <message>
+        <source>刷新</source>
+        <translation>刷新</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>設置</translation>
+    </message>
+    <message>
+        <source>最小化</source>
+        <translation>最小化</translation>
+    </message>
+    <message>
+        <source>独立交易</source>
+        <translation>獨立交易</translation>
+    </message>
+    <message>
+        <source>融合交易</source>
+        <translation>融合交易</translation>
+    </message>
+    <message>
+        <source>锁屏</source>
+        <translation>鎖屏</translation>
+    </message>
+    <message>
+        <source>添加账户</source>
+        <translation>添加賬戶</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>退出</translation>
+    </message>
+    <message>
+        <source>参数设置</source>
+        <translation>參數設置</translation>
+    </message>
+</context>
+</TS>
