@@ -34,6 +34,9 @@
 #include "trade/module/trade_helpers.h"
 #include "trade/session/log_copy.h"
 
+using zocore::SavedLogin;
+using zocore::SavedLoginFile;
+
 namespace {
 
 // The skins' CJK face stands in for the designed one.
@@ -325,8 +328,8 @@ void LoginDlgPro::slot_pushButton_login_clicked() {
     DealWithNewPwd(QString());
 }
 
-SavedLogin LoginDlgPro::branchOf(const QString& account) const {
-  SavedLogin entry;
+zocore::SavedLogin LoginDlgPro::branchOf(const QString& account) const {
+  zocore::SavedLogin entry;
   entry.account = account;
   const QString section = m_yybIndex.value(m_accountYyb.value(account));
   const QMap<QString, QString> keys = m_yybSections.value(section);

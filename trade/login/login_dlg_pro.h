@@ -73,7 +73,7 @@ class LoginDlgPro : public CMovableUI<QDialog> {
   QString accountBranch(const QString& account) const { return m_accountYyb.value(account); }
 
   // The branch number and name of an account ("hs_branch_no", "yyb_name").
-  SavedLogin branchOf(const QString& account) const;
+  zocore::SavedLogin branchOf(const QString& account) const;
 
  public slots:
   void slot_pushButton_login_clicked();
@@ -141,5 +141,5 @@ class LoginDlgPro : public CMovableUI<QDialog> {
   QString m_clearAccount;
   QString m_maskedAccount;
   QString m_showMode = QStringLiteral("hidden");
-  SavedLoginFile m_savedLogins;
+  zocore::SavedLoginFile m_savedLogins;
 };

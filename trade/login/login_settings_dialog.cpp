@@ -22,6 +22,7 @@
 #include <QTcpSocket>
 #include <QtDebug>
 
+#include "common/controls/trade_interface.h"
 #include "common/platform/apphome.h"
 #include "trade/gateway/trade_secrets.h"
 #include "trade/login/login_trader.h"
