@@ -410,7 +410,8 @@ void LoginDlgPro::DealWithNewPwd(const QString&) {
 void LoginDlgPro::OnMessage(const QelmTrade::IResponse* answer, QelmTrade::IRequest* request) {
   if (!answer) return;
   qDebug().noquote() << QStringLiteral("OnMessage应答信息: ") + answerForLog(answer);
-  if (answer->funcid() != 5) return;
+  // The trader's own time-out and network-error answers name no function.
+  if (answer->funcid() != 5 && answer->funcid() != 0) return;
   if (!answer->success()) {
     const char* message = answer->errmsg();
     failLogin(QString::fromLocal8Bit(message ? message : ""));

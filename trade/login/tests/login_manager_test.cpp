@@ -4,6 +4,7 @@
 // MD5 results against OpenSSL and the published vector.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QJsonDocument>
@@ -108,6 +109,12 @@ class MobileLogin : public LoginFixture {
     zocore::loginSideSettings().localIpText = [] { return QStringLiteral("192.168.1.10"); };
     store = orvex::platform::createMemoryCredentialStore();
     zocomm::setTradeCredentialStore(store);
+    // The class-wide number goes back to none: a stored number of NUL bytes.
+    CLoginManager::getMacInfo();
+    QDir().mkpath(folders.homeFile("conf"));
+    QSettings(memory(), QSettings::IniFormat)
+        .setValue("Main/M.CODE1", QString::fromLatin1(DESEncrypt().encrypt(QByteArray(16, '\0'), "00112233")));
+    EXPECT_FALSE(CLoginManager::isLogin());
   }
   QString memory() const { return folders.homeFile("conf/mv_m.ini"); }
   QString key(const char* name) { return QSettings(memory(), QSettings::IniFormat).value(QString("Main/") + name).toString(); }
@@ -120,8 +127,9 @@ class MobileLogin : public LoginFixture {
   bool requestCode(CLoginManager& dialog, const QString& number) {
     dialog.form().account->setText(number);
     dialog.form().get_verification_binding->click();
-    return waitUntil([&] { return dialog.codeRequested() || !dialog.form().verificationErrLbl->text().isEmpty(); },
-                     10000);
+    return waitUntil(
+        [&] { return dialog.countDownTimer()->isActive() || !dialog.form().verificationErrLbl->text().isEmpty(); },
+        10000);
   }
   std::shared_ptr<orvex::platform::CredentialStore> store;
 };
