@@ -17,6 +17,7 @@
 #include <QString>
 
 #include "common/controls/trade_interface.h"
+#include "common/dialogs/keybord.h"
 #include "common/dialogs/movable_ui.h"
 #include "trade/login/saved_logins.h"
 
@@ -28,7 +29,7 @@ class QListWidget;
 class QPushButton;
 class QSpacerItem;
 class ConnectionLabel;
-class KeyBord;
+
 class Chooseyyb;
 class LoginSSO;
 

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -43,6 +44,16 @@ using zocore::SavedLoginFile;
 
 const char kYyb[] =
     "[0101]\nyyb_name=测试营业部\nhs_branch_no=0101\n[1100]\nyyb_name=北京营业部\nhs_branch_no=1100\n";
+
+// Types `text` character by character, as an input method would.
+void typeText(QWidget* target, const QString& text) {
+  for (const QChar c : text) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    QCoreApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    QCoreApplication::sendEvent(target, &release);
+  }
+}
 
 class StaffLogin : public LoginFixture {
  protected:
@@ -229,7 +240,7 @@ TEST_F(StaffLogin, InputRulesKeysAndMouse) {
   for (const Case& c : cases) {
     QLineEdit* edit = c.account ? dialog.form().lineEdit_login : dialog.form().lineEdit_password;
     edit->clear();
-    QTest::keyClicks(edit, c.typed);
+    typeText(edit, c.typed);
     EXPECT_EQ(edit->text(), c.kept) << c.typed.toStdString();
   }
   EXPECT_EQ(dialog.form().lineEdit_login->maxLength(), 20);
@@ -270,11 +281,11 @@ TEST_F(StaffLogin, InputRulesKeysAndMouse) {
 
 TEST_F(StaffLogin, ConnectionStateAndStartCommands) {
   start();
-  recorder->status = 0;
+  recorder->status = 1;  // no usable link
   LoginDlgPro dialog;
   EXPECT_TRUE(waitUntil([&] { return dialog.form().label_connect->text() == " 连接中..."; }));
   EXPECT_TRUE(dialog.form().label_light->styleSheet().contains("red"));
-  recorder->status = 1;
+  recorder->status = 0;
   EXPECT_TRUE(waitUntil([&] { return dialog.form().label_connect->text() == " 联机"; }));
   EXPECT_TRUE(dialog.form().label_light->styleSheet().contains("green"));
   EXPECT_EQ(dialog.form().label_version->text(), "v" + PcInfo::getVersion());

@@ -323,6 +323,10 @@ TEST_F(MobileLogin, TokenKeysAndTheMemoryFile) {
   EXPECT_EQ(CLoginManager::getCurrentUser(), "13800138000");
 
   // Another MAC: the stored number no longer deciphers to the number.
+  {
+    QSettings file(memory(), QSettings::IniFormat);
+    file.setValue("Main/M.CODE1", "08D8E21539A28ABF00100A9079A12631");
+  }
   zocore::loginSideSettings().macText = [] { return QStringLiteral("AABBCCDDEEFF"); };
   CLoginManager::getMacInfo();
   CLoginManager::isLogin();

@@ -90,7 +90,7 @@ TEST(Screenshots, LoginDialogsInBothSkins) {
 // A trader whose gate reports the scripted connection state.
 class StatusTrade : public orvex::testing::FakeTrade {
  public:
-  std::atomic<int> status{0};
+  std::atomic<int> status{1};  // 1: no usable link
   bool requestZocomm(char* command, void* out, int size) override {
     if (!command || std::strcmp(command, "CONNECTION_STATUS") != 0 || size < 4) return false;
     const int value = status.load();
@@ -121,7 +121,7 @@ TEST(Screenshots, TradingLoginDialogsInBothSkins) {
   for (const char* skin : {"dark", "light"}) {
     ASSERT_TRUE(CSkin::Instance()->ChangeSkin(skin));
     {
-      trade.status = 0;
+      trade.status = 1;
       LoginDlgPro dialog;
       dialog.show();
       ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.form().label_connect->text() == " 连接中..."; }));
@@ -129,7 +129,7 @@ TEST(Screenshots, TradingLoginDialogsInBothSkins) {
       EXPECT_EQ(connecting.size(), QSize(700, 425));
       EXPECT_EQ(connecting.pixelColor(680, 400), QColor(Qt::white));
       EXPECT_NE(connecting.pixelColor(130, 100), QColor(Qt::white)) << "the left picture is drawn";
-      trade.status = 1;
+      trade.status = 0;
       ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.form().label_connect->text() == " 联机"; }));
       shoot(dialog, QString("login_dlg_pro_connected_%1").arg(skin));
       dialog.form().pushButton_down->click();

@@ -117,9 +117,14 @@ TEST_F(SettingsDialog, ForcedServersSaveSequence) {
     const QByteArray before = read(local());
     const QByteArray hqBefore = read(hq());
     dialog.form().checkBox_tab1_force->click();
-    responder.answer(QMessageBox::AcceptRole);
+    QString shown;
+    responder.act([&shown](QDialog* box) {
+      shown = qobject_cast<QMessageBox*>(box)->text();
+      box->done(QMessageBox::AcceptRole);
+    });
     dialog.form().pushButton_save->click();
     ASSERT_EQ(responder.seen().size(), 1);
+    EXPECT_EQ(shown, "IP1不能为空，请重新输入。");
     EXPECT_EQ(responder.seen().last().title, "Zolan");
     EXPECT_EQ(responder.seen().last().buttons, QStringList{"确定"});
     EXPECT_EQ(read(local()), before);
@@ -246,10 +251,14 @@ TEST_F(SettingsDialog, ProxyTestOnLoopbackListeners) {
   for (const Case& c : cases) {
     dialog.form().lineEdit_tab2_ip->setText(c.ip);
     dialog.form().lineEdit_tab2_port->setText(c.port);
-    responder.answer(QMessageBox::AcceptRole);
+    QString shown;
+    responder.act([&shown](QDialog* box) {
+      shown = qobject_cast<QMessageBox*>(box)->text();
+      box->done(QMessageBox::AcceptRole);
+    });
     dialog.form().pushButton_tab_test->click();
-    ASSERT_FALSE(responder.seen().isEmpty());
-    EXPECT_EQ(responder.seen().last().text, c.text) << c.ip.toStdString() << ":" << c.port.toStdString();
+    EXPECT_EQ(shown, c.text) << c.ip.toStdString() << ":" << c.port.toStdString();
+    EXPECT_EQ(responder.seen().last().title, "Zolan");
   }
   EXPECT_TRUE(recorder.commands().isEmpty());
 }
