@@ -97,7 +97,10 @@ void Ui_LoginSettings::setupUi(QDialog* dialog) {
       "QPushButton:pressed{border-image:url(:/images/images/x_press.png)}"));
   label_tab1 = ::label(dialog, "label_tab1", 20, 30, 90, 20);
   label_tab2 = ::label(dialog, "label_tab2", 110, 30, 90, 20);
-  for (QLabel* l : {label_tab1, label_tab2}) l->setAlignment(Qt::AlignCenter);
+  for (QLabel* l : {label_tab1, label_tab2}) {
+    l->setAlignment(Qt::AlignCenter);
+    l->setFont(QFont(QStringLiteral("Noto Sans CJK SC")));
+  }
   tabWidget = new QTabWidget(dialog);
   tabWidget->setObjectName(QStringLiteral("tabWidget"));
   tabWidget->setGeometry(20, 50, 360, 371);
@@ -105,6 +108,9 @@ void Ui_LoginSettings::setupUi(QDialog* dialog) {
 
   tab = new QWidget();
   tab->setObjectName(QStringLiteral("tab"));
+  QFont pageFont(QStringLiteral("Noto Sans CJK SC"));
+  pageFont.setPointSize(9);
+  tab->setFont(pageFont);
   tab->setAutoFillBackground(true);
   tab->setStyleSheet(QStringLiteral("QWidget#tab{background:rgb(245,245,245);}") + QLatin1String(kEditStyle));
   checkBox_tab1_force = new QCheckBox(tab);
