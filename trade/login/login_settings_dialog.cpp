@@ -127,7 +127,8 @@ void Ui_LoginSettings::setupUi(QDialog* dialog) {
   label_tab1_moreinfo = ::label(tab, "label_tab1_moreinfo", 80, 210, 271, 131);
   label_tab1_moreinfo->setWordWrap(true);
   label_tab1_moreinfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  label_tab1_moreinfo->setStyleSheet(QStringLiteral("QLabel{color:gray;}"));
+  // Sized so that each of the text's lines fits the label's width.
+  label_tab1_moreinfo->setStyleSheet(QStringLiteral("QLabel{color:gray;font-size:11px;}"));
   tabWidget->addTab(tab, QString());
 
   tab_2 = new QWidget();
