@@ -187,6 +187,12 @@ CLoginManager::CLoginManager(QelmTrade::ITrade* trader, QWidget* parent)
   loadInfo();
   getMacInfo();
   setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+  // Text in the skin's colour for its background picture (black in a light skin).
+  QPalette text = palette();
+  const QColor ink = OrvexSkin::CSkin::Instance()->GetColor(QStringLiteral("LoginTitle"));
+  text.setColor(QPalette::WindowText, ink.isValid() ? ink : QColor(Qt::black));
+  for (QLabel* label : {ui.label_3, ui.label_4, ui.label_5, ui.label, ui.label_2, ui.loggedPhoneLbl})
+    label->setPalette(text);
   ui.phoneErrLbl->setStyleSheet(QStringLiteral("color:red"));
   ui.verificationErrLbl->setStyleSheet(QStringLiteral("color:red"));
   ui.close->setSingleImage(QStringLiteral("BindingClose"), CImageButton::Three);
