@@ -26,6 +26,7 @@
 #include "trade/gateway/trade_secrets.h"
 #include "trade/login/account_item.h"
 #include "trade/login/login_dlg_pro.h"
+#include "trade/login/login_settings_dialog.h"
 #include "trade/login/login_trader.h"
 #include "trade/login/saved_logins.h"
 #include "trade/login/tests/login_fixture.h"
@@ -279,6 +280,20 @@ TEST_F(StaffLogin, InputRulesKeysAndMouse) {
   EXPECT_EQ(dialog.form().lineEdit_password->text(), "2468");
 }
 
+TEST_F(StaffLogin, SettingsButtonRunsTheSettingsDialog) {
+  start();
+  LoginDlgPro dialog;
+  bool frameless = false;
+  responder.act([&frameless](QDialog* settings) {
+    ASSERT_NE(qobject_cast<LoginSettings*>(settings), nullptr);
+    frameless = settings->windowFlags() & Qt::FramelessWindowHint;
+    settings->reject();
+  });
+  dialog.form().pushButton_config->click();
+  EXPECT_TRUE(frameless);
+  EXPECT_TRUE(recorder->commands().filter("DISCONNECT").isEmpty()) << "closing saves nothing";
+}
+
 TEST_F(StaffLogin, ConnectionStateAndStartCommands) {
   start();
   recorder->status = 1;  // no usable link
@@ -289,6 +304,11 @@ TEST_F(StaffLogin, ConnectionStateAndStartCommands) {
   EXPECT_TRUE(waitUntil([&] { return dialog.form().label_connect->text() == " 联机"; }));
   EXPECT_TRUE(dialog.form().label_light->styleSheet().contains("green"));
   EXPECT_EQ(dialog.form().label_version->text(), "v" + PcInfo::getVersion());
+  const QStringList commands = recorder->commands();
+  ASSERT_GE(commands.size(), 2);
+  EXPECT_EQ(commands.at(0), R"({"cmd":"callPlugin","name":"login"})");
+  EXPECT_TRUE(commands.at(1).startsWith(R"({"cmd":"RTS_MV_FILE_SM3","path":")")) << commands.at(1).toStdString();
+  EXPECT_TRUE(commands.at(1).endsWith(R"(rts/conf/mv_rts.ini"})")) << commands.at(1).toStdString();
 }
 
 TEST_F(StaffLogin, FirstSavedLoginRepeatAndRestart) {

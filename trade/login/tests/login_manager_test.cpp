@@ -345,3 +345,19 @@ TEST_F(MobileLogin, TokenKeysAndTheMemoryFile) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MobileLogin, StaticLoginRunsTheDialogModally) {
+  start();
+  bool seen = false;
+  responder.act([&seen](QDialog* dialog) {
+    seen = qobject_cast<CLoginManager*>(dialog) != nullptr;
+    dialog->reject();
+  });
+  CLoginManager::login(g_pTrader, nullptr);
+  EXPECT_TRUE(seen);
+  EXPECT_FALSE(CLoginManager::isLogin());
+}
+
+}  // namespace
