@@ -1,6 +1,7 @@
 #include "testing/gateway_account.h"
 
 #include "testing/gateway_signon.h"
+#include "testing/gateway_staff.h"
 #include "testing/quote_market.h"
 
 #include <algorithm>
@@ -221,6 +222,7 @@ GatewayAccount::GatewayAccount() : data_(standardData()) {
                {"410510", todayOrders}, {"411513", history}, {"410413", cancel},
                {"801", version}, {"12000033", events}};
   for (auto& [funcid, handler] : signOnHandlers(handlers_.at("410312"))) handlers_[funcid] = handler;
+  for (auto& [funcid, handler] : staffHandlers()) handlers_[funcid] = handler;
 }
 
 bool GatewayAccount::answer(const QJsonObject& request, QJsonObject& out) {

@@ -50,8 +50,8 @@ class GatewayAccount {
   // The standard account with the handlers of login 410305, server id
   // 410312, positions 410503, today's orders 410510, history 411513 (pages
   // of "count" rows after "poststr", at most 200), cancel 410413, version
-  // 801 and event upload 12000033; and the unified sign-on's customers
-  // (gateway_signon.h).
+  // 801 and event upload 12000033; the unified sign-on's customers
+  // (gateway_signon.h); the staff and mobile logins (gateway_staff.h).
   GatewayAccount();
 
   static GatewayAccountData standardData();

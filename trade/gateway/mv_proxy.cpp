@@ -6,6 +6,7 @@
 #include "trade/gateway/mv_context.h"
 #include "trade/gateway/mv_ini_reader.h"
 #include "trade/gateway/mv_sm3.h"
+#include "trade/gateway/trade_secrets.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -55,17 +56,21 @@ int refreshProxy() {
   if (MV_mvconf(kLocalIni, kMain, "UseProxy") && !put(kMain, "UseProxy", "Yes")) return -1;
   std::string host = fileValue(kMain, "Proxy.0");
   if (host.empty()) return put(kMain, "UseProxy", "No") ? 0 : -1;
-  const char* keys[5] = {"Proxy.0", "Proxy.0.Port", "Proxy.0.Type", "Proxy.0.User",
-                         "Proxy.0.PassWd"};
-  std::string values[5] = {host};
+  // The password comes from the credential store, never from the file.
+  const char* keys[4] = {"Proxy.0", "Proxy.0.Port", "Proxy.0.Type", "Proxy.0.User"};
+  std::string values[4] = {host};
   int rc = 0;
-  for (int i = 1; i < 5 && rc == 0; ++i) {
+  for (int i = 1; i < 4 && rc == 0; ++i) {
     values[i] = fileValue(kMain, keys[i]);
     if (values[i].size() > kProxyValueChars) rc = -1;
   }
-  for (int i = 0; i < 5 && rc == 0; ++i)
+  if (rc == 0) {
+    std::string password = tradeProxyPassword();
+    if (password.size() > kProxyValueChars) rc = -1;
+    if (!password.empty()) mv2018_wipe(&password[0], password.size());
+  }
+  for (int i = 0; i < 4 && rc == 0; ++i)
     if (!put(kMain, keys[i], values[i])) rc = -1;
-  if (!values[4].empty()) mv2018_wipe(&values[4][0], values[4].size());
   return rc;
 }
 
@@ -120,7 +125,7 @@ void mv2018_clt_proxy_fields(mv2018_clt_thd_ctx_t* ctx) {
   ctx->proxy_port = (value > 0 && value < 65536) ? static_cast<int32_t>(value) : kDefaultProxyPort;
   ctx->proxy_type = cached(kMain, "Proxy.0.Type");
   ctx->proxy_user = cached(kMain, "Proxy.0.User");
-  replace(ctx->proxy_password, cached(kMain, "Proxy.0.PassWd"));
+  replace(ctx->proxy_password, tradeProxyPassword());
 }
 
 int mv2018_clt_connect_1(mv2018_clt_thd_ctx_t* ctx) {

@@ -5,6 +5,12 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
+#ifndef ORVEX_MOBILE_FALLBACK_KEY
+#define ORVEX_MOBILE_FALLBACK_KEY "7B4E1A92"
+#endif
+
 namespace zocore {
 
 struct LoginSideSettings {
@@ -16,6 +22,13 @@ struct LoginSideSettings {
   QString accessKey = QStringLiteral("KRVO");
   // The connection indicator's poll interval.
   int connectionPollMs = 5;
+  // The key of the mobile login's memory file when the machine has no
+  // usable MAC text (exactly 8 characters; a build setting).
+  QByteArray mobileFallbackKey = QByteArrayLiteral(ORVEX_MOBILE_FALLBACK_KEY);
+  // The machine's MAC and local IPv4 texts for the mobile login; unset: the
+  // terminal information's (tests set fixed ones).
+  std::function<QString()> macText;
+  std::function<QString()> localIpText;
 };
 
 LoginSideSettings& loginSideSettings();

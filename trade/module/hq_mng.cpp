@@ -8,6 +8,7 @@
 
 #include "common/controls/zo_trade_page.h"
 #include "common/platform/apphome.h"
+#include "trade/gateway/trade_secrets.h"
 
 namespace {
 
@@ -109,7 +110,8 @@ void HqMng::applyProxy() {
   const QByteArray address = ini.value(QStringLiteral("Main/Proxy.0")).toString().toUtf8();
   const int port = ini.value(QStringLiteral("Main/Proxy.0.Port")).toInt();
   const QByteArray user = ini.value(QStringLiteral("Main/Proxy.0.User")).toString().toUtf8();
-  const QByteArray password = ini.value(QStringLiteral("Main/Proxy.0.PassWd")).toString().toUtf8();
+  // The password is kept in the credential store; the file's key stays empty.
+  const QByteArray password = QByteArray::fromStdString(zocomm::tradeProxyPassword());
   // The password never reaches the log.
   qInfo().noquote() << QStringLiteral("行情代理: type %1 %2:%3").arg(proxy).arg(QString::fromUtf8(address)).arg(port);
   api_->SetProxy(proxy, address.constData(), static_cast<short>(port), user.constData(), password.constData());

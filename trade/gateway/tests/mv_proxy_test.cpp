@@ -23,6 +23,7 @@
 #include "trade/gateway/mv_link.h"
 #include "trade/gateway/mv_socket.h"
 #include "trade/gateway/tests/link_fixture.h"
+#include "trade/gateway/trade_secrets.h"
 
 namespace zocomm {
 namespace {
@@ -287,9 +288,12 @@ TEST_F(Tunnels, RefreshBringsTheCacheInLineWithTheFile) {
 // Whole sessions to the loopback gateway through a proxy.
 class ProxySessions : public testref::LinkFixture {
  protected:
-  ProxySessions() : gateway(identity) {}
+  ProxySessions() : gateway(identity) {
+    setTradeCredentialStore(orvex::platform::createMemoryCredentialStore());
+  }
   ~ProxySessions() override {
     stopAll();
+    setTradeCredentialStore(nullptr);
     for (QProcess* p : processes) {
       p->kill();
       p->waitForFinished(3000);
@@ -341,11 +345,14 @@ TEST_F(ProxySessions, ThroughFakeSocks5WithANamedBoundAddress) {
 
 TEST_F(ProxySessions, ThroughFakeHttpProxy) {
   FakeProxy http(FakeProxy::Kind::Http, gateway.port());
+  // The password comes from the credential store; a stale one in the file is not used.
+  ASSERT_TRUE(storeTradeProxyPassword(kPassword));
   int slot = connectThrough("UseProxy=y\nProxy.0=127.0.0.1\nProxy.0.Port=" +
                             std::to_string(http.port()) + "\nProxy.0.Type=HTTP\nProxy.0.User=u\n"
-                            "Proxy.0.PassWd=" + kPassword + "\n");
+                            "Proxy.0.PassWd=stale\n");
   ASSERT_TRUE(waitState(slot, kLinkReady));
   EXPECT_EQ(http.seen().user, "u");
+  EXPECT_EQ(http.seen().password, kPassword);
   EXPECT_EQ(gatewayLog().find(kPassword), std::string::npos);
 }
 
@@ -355,9 +362,9 @@ TEST_F(ProxySessions, ThroughMicrosocksWithUserAndPassword) {
                            {"-i", "127.0.0.1", "-p", QString::number(port), "-u", "trader", "-P",
                             kPassword},
                            port));
+  ASSERT_TRUE(storeTradeProxyPassword(kPassword));
   int slot = connectThrough("UseProxy=Yes\nProxy.0=127.0.0.1\nProxy.0.Port=" + std::to_string(port) +
-                            "\nProxy.0.Type=SOCKS5\nProxy.0.User=trader\nProxy.0.PassWd=" +
-                            kPassword + "\n");
+                            "\nProxy.0.Type=SOCKS5\nProxy.0.User=trader\nProxy.0.PassWd=\n");
   EXPECT_TRUE(waitState(slot, kLinkReady)) << gatewayLog();
   EXPECT_EQ(gatewayLog().find(kPassword), std::string::npos);
 }

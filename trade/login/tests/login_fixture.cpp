@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "testing/wait.h"
+#include "trade/gateway/trade_secrets.h"
 #include "trade/login/login_settings.h"
 #include "trade/login/login_sso.h"
 #include "trade/login/login_trader.h"
@@ -16,7 +17,7 @@ namespace logintest {
 namespace {
 
 const char kUnitsWithServices[] =
-    "[DIVEZ]\nLine.0=L1\nUnitIDAlias=DIVEZ,KRVOJZJY,UC-RTS,HY-RTS,HZ-RTS,HS-RTS\n[RUZUR]\nLine.0=L1\n";
+    "[DIVEZ]\nLine.0=L1\nUnitIDAlias=DIVEZ,KRVOJZJY,UC-RTS,HY-RTS,HZ-RTS,HS-RTS,ZYFK-RTS\n[RUZUR]\nLine.0=L1\n";
 
 const char kServices[] =
     "[0]\ntype=uc\nurl=uc/password\n[1]\ntype=uc\nurl=uc/sso\n[2]\ntype=uc\nurl=uc/other\n"
@@ -54,6 +55,10 @@ int RecordingTrader::RequestAsyn(QelmTrade::IRequest* request) {
 }
 
 bool RecordingTrader::requestZocomm(char* command, void* out, int size) {
+  if (command && std::strcmp(command, "CONNECTION_STATUS") != 0) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    commands_ << QString::fromUtf8(command);
+  }
   if (command && std::strcmp(command, "CONNECTION_STATUS") == 0) {
     ++statusCalls;
     const int scripted = status.load();
@@ -71,6 +76,11 @@ std::vector<SentRequest> RecordingTrader::sent() const {
   return sent_;
 }
 
+QStringList RecordingTrader::commands() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return commands_;
+}
+
 QStringList RecordingTrader::funcids() const {
   QStringList out;
   for (const SentRequest& s : sent()) out << QString::fromStdString(s.funcid);
@@ -85,6 +95,7 @@ int RecordingTrader::count(const std::string& funcid) const {
 
 LoginFixture::LoginFixture() {
   units = kUnitsWithServices;
+  zocomm::setTradeCredentialStore(orvex::platform::createMemoryCredentialStore());
   zocore::resetLoginSideSettings();
   QDir().mkpath(folders.homeFile("wt"));
   QFile file(folders.homeFile("wt/mv_service.ini"));
@@ -94,6 +105,7 @@ LoginFixture::LoginFixture() {
 
 LoginFixture::~LoginFixture() {
   g_pTrader = nullptr;
+  zocomm::setTradeCredentialStore(nullptr);
   zocore::resetLoginSideSettings();
 }
 

@@ -32,6 +32,8 @@ class RecordingTrader : public QelmTrade::ITrade {
   explicit RecordingTrader(QelmTrade::ITrade* target) : target_(target) {}
 
   std::vector<SentRequest> sent() const;
+  // Gate commands other than "CONNECTION_STATUS", in order.
+  QStringList commands() const;
   QStringList funcids() const;
   int count(const std::string& funcid) const;
   std::atomic<int> status{-1};
@@ -65,6 +67,7 @@ class RecordingTrader : public QelmTrade::ITrade {
   QelmTrade::ITrade* target_;
   mutable std::mutex mutex_;
   std::vector<SentRequest> sent_;
+  QStringList commands_;
 };
 
 struct SignOnResult {

@@ -16,6 +16,26 @@
 #include "trade/login/account_item.h"
 #include "trade/login/chooseyyb.h"
 #include "trade/login/show_yyb.h"
+#include "common/dialogs/keybord.h"
+#include "testing/fake_trade.h"
+#include "trade/gateway/trade_secrets.h"
+#include "trade/login/login_dlg_pro.h"
+#include "trade/login/login_manager.h"
+#include "trade/login/login_settings.h"
+#include "trade/login/login_settings_dialog.h"
+#include "trade/login/login_trader.h"
+#include "trade/login/saved_logins.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QSettings>
+#include <QTabWidget>
+#include <QTest>
+
+#include <atomic>
+#include <cstring>
 
 using OrvexSkin::CSkin;
 
@@ -65,6 +85,91 @@ TEST(Screenshots, LoginDialogsInBothSkins) {
     EXPECT_EQ(rows.pixelColor(120, 20), QColor(Qt::white)) << skin;
   }
   EXPECT_NE(searches.at(0), searches.at(1)) << "the skins colour the dialog";
+}
+
+// A trader whose gate reports the scripted connection state.
+class StatusTrade : public orvex::testing::FakeTrade {
+ public:
+  std::atomic<int> status{1};  // 1: no usable link
+  bool requestZocomm(char* command, void* out, int size) override {
+    if (!command || std::strcmp(command, "CONNECTION_STATUS") != 0 || size < 4) return false;
+    const int value = status.load();
+    std::memcpy(out, &value, sizeof value);
+    return true;
+  }
+};
+
+// The dialog with its keypad window painted where it stands.
+QImage withKeypad(LoginDlgPro& dialog) {
+  QImage image = dialog.grab().toImage();
+  QPainter painter(&image);
+  KeyBord* keypad = dialog.keypad();
+  painter.drawPixmap(keypad->pos() - dialog.pos(), keypad->grab());
+  return image;
+}
+
+TEST(Screenshots, TradingLoginDialogsInBothSkins) {
+  const QString skins = orvex::platform::applicationDirPath() + "/skin";
+  orvex::testing::TempFolders folders;
+  QDir().mkpath(folders.homeFile("wt"));
+  ASSERT_TRUE(QFile::copy(QStringLiteral(SHIPPED_YYB), folders.homeFile("wt/mv_yyb.ini")));
+  zocomm::setTradeCredentialStore(orvex::platform::createMemoryCredentialStore());
+  ASSERT_TRUE(CSkin::Instance()->Load(skins));
+  StatusTrade trade;
+  g_pTrader = &trade;
+  zocore::SavedLoginFile().writeList("1100,1,11000801,北京营业部;1200,1,12000802,上海营业部;");
+  for (const char* skin : {"dark", "light"}) {
+    ASSERT_TRUE(CSkin::Instance()->ChangeSkin(skin));
+    {
+      trade.status = 1;
+      LoginDlgPro dialog;
+      dialog.show();
+      ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.form().label_connect->text() == " 连接中..."; }));
+      const QImage connecting = shoot(dialog, QString("login_dlg_pro_connecting_%1").arg(skin));
+      EXPECT_EQ(connecting.size(), QSize(700, 425));
+      EXPECT_EQ(connecting.pixelColor(680, 400), QColor(Qt::white));
+      EXPECT_NE(connecting.pixelColor(130, 100), QColor(Qt::white)) << "the left picture is drawn";
+      trade.status = 0;
+      ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.form().label_connect->text() == " 联机"; }));
+      shoot(dialog, QString("login_dlg_pro_connected_%1").arg(skin));
+      dialog.form().pushButton_down->click();
+      shoot(dialog, QString("login_dlg_pro_list_%1").arg(skin));
+      dialog.form().pushButton_down->click();
+      dialog.form().pushButton_keybord->click();
+      ASSERT_NE(dialog.keypad(), nullptr);
+      QCoreApplication::processEvents();
+      withKeypad(dialog).save(QString(SCREENSHOT_DIR) + QString("/login_dlg_pro_keypad_%1.png").arg(skin));
+    }
+    {
+      LoginSettings settings;
+      settings.setWindowFlags(Qt::FramelessWindowHint);
+      shoot(settings, QString("login_settings_page1_%1").arg(skin));
+      QTest::mouseClick(const_cast<QLabel*>(settings.form().label_tab2), Qt::LeftButton);
+      settings.form().comboBox_tab2_proxy->setCurrentIndex(1);
+      settings.famreStatus(1);
+      const QImage page2 = shoot(settings, QString("login_settings_page2_%1").arg(skin));
+      EXPECT_EQ(page2.size(), QSize(400, 450));
+    }
+    {
+      zocore::loginSideSettings().macText = [] { return QStringLiteral("0011"); };
+      zocore::loginSideSettings().localIpText = [] { return QStringLiteral("192.168.1.10"); };
+      QFile::remove(CLoginManager::memoryFilePath());
+      CLoginManager mobile(&trade, nullptr);
+      const QImage page1 = shoot(mobile, QString("mobile_login_page1_%1").arg(skin));
+      EXPECT_EQ(page1.size(), QSize(700, 430));
+      QDir().mkpath(folders.homeFile("conf"));
+      {
+        QSettings memory(CLoginManager::memoryFilePath(), QSettings::IniFormat);
+        memory.setValue("Main/M.CODE1", "9D8624E10635D49EE0FDFB6C7936BD5C");
+      }
+      CLoginManager loggedIn(&trade, nullptr);
+      EXPECT_EQ(loggedIn.form().tabWidget->currentIndex(), 1);
+      shoot(loggedIn, QString("mobile_login_page2_%1").arg(skin));
+      zocore::resetLoginSideSettings();
+    }
+  }
+  g_pTrader = nullptr;
+  zocomm::setTradeCredentialStore(nullptr);
 }
 
 }  // namespace

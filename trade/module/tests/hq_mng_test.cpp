@@ -24,6 +24,7 @@
 #include "testing/recording_market_api.h"
 #include "testing/temp_folders.h"
 #include "testing/wait.h"
+#include "trade/gateway/trade_secrets.h"
 
 namespace {
 
@@ -127,7 +128,7 @@ TEST_F(Recorded, ServersFromTheUsersFileWithTheQuotePort) {
   }
 }
 
-TEST_F(Recorded, ProxyFromTheGatewaysLocalFileWithoutLoggingThePassword) {
+TEST_F(Recorded, ProxyFromTheGatewaysLocalFileAndThePasswordFromTheStore) {
   struct Case {
     const char* use;
     const char* type;
@@ -141,11 +142,15 @@ TEST_F(Recorded, ProxyFromTheGatewaysLocalFileWithoutLoggingThePassword) {
       {"yes", "SOCKS5", ""},
   };
   writeFile(folders.homeFile("wt/wt_hq.ini"), "[HQIP]\nCountOfIP=1\nIP.0=10.0.0.1\n");
+  std::shared_ptr<orvex::platform::CredentialStore> store = orvex::platform::createMemoryCredentialStore();
+  zocomm::setTradeCredentialStore(store);
+  ASSERT_TRUE(zocomm::storeTradeProxyPassword("s3cr3t-Pw"));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
+    // A password left in the file is not the one used.
     writeFile(folders.homeFile("rts/conf/mv_local.ini"),
               QByteArray("[Main]\nUseProxy=") + c.use + "\nProxy.0=10.1.2.3\nProxy.0.Port=1080\nProxy.0.Type=" +
-                  c.type + "\nProxy.0.User=alice\nProxy.0.PassWd=s3cr3t-Pw\n");
+                  c.type + "\nProxy.0.User=alice\nProxy.0.PassWd=stale-in-file\n");
     LogCapture log;
     calls.clear();
     hq->initHqMng();
@@ -155,6 +160,16 @@ TEST_F(Recorded, ProxyFromTheGatewaysLocalFileWithoutLoggingThePassword) {
     EXPECT_EQ(log.count("s3cr3t"), 0);
     hq->unInitHqMng();
   }
+  // Nothing stored: an empty password.
+  ASSERT_TRUE(zocomm::storeTradeProxyPassword(""));
+  writeFile(folders.homeFile("rts/conf/mv_local.ini"),
+            "[Main]\nUseProxy=Yes\nProxy.0=10.1.2.3\nProxy.0.Port=1080\nProxy.0.Type=HTTP\n"
+            "Proxy.0.User=alice\nProxy.0.PassWd=\n");
+  calls.clear();
+  hq->initHqMng();
+  EXPECT_EQ(calls.filter("SetProxy"), QStringList{"SetProxy 1 10.1.2.3 1080 alice "});
+  hq->unInitHqMng();
+  zocomm::setTradeCredentialStore(nullptr);
 }
 
 TEST_F(Recorded, StartFailureAndWorkWithoutApi) {

@@ -1,0 +1,68 @@
+#pragma once
+// The saved-login list "wt/mv_myyyb.ini" of the per-user folder, shared by
+// the login dialogs. The file is a settings file (INI) whose value
+// "QLog/Qlogintype" is the Base64 of the UTF-8 list text: entries each
+// followed by ";", oldest first, each "branch number,1,account,branch
+// name". No password or other secret is ever stored. The "wt" folder and an
+// empty file are made on first use. GUI thread.
+
+#include <QList>
+#include <QString>
+
+namespace zocore {
+
+struct SavedLogin {
+  QString branchNo;
+  QString account;
+  QString branchName;
+  // Position among the list's parts (counted over all of them, also the
+  // skipped ones).
+  int index = 0;
+
+  // "branchNo,1,account,branchName".
+  QString text() const;
+};
+
+class SavedLoginFile {
+ public:
+  static constexpr const char* kGroup = "QLog";
+  static constexpr const char* kKey = "Qlogintype";
+  static constexpr const char* kFileName = "mv_myyyb.ini";
+
+  // `fileName` is reduced to a plain name inside the "wt" folder.
+  explicit SavedLoginFile(const QString& fileName = QLatin1String(kFileName));
+
+  QString path() const;
+
+  // Base64 of the UTF-8 bytes, and back.
+  static QString stringToBase64(const QString& text);
+  static QString base64ToString(const QString& base64);
+
+  // One Base64 value of the file, decoded. False (value empty) when the key
+  // is absent; a missing file is created empty.
+  bool readMyYyb(const QString& group, const QString& key, QString& value) const;
+  // Stores `value` Base64-encoded under group/key.
+  void writemvmyyybIniFile(const QString& group, const QString& key, const QString& value) const;
+
+  // The list text; false when it cannot be read.
+  bool readList(QString& text) const;
+  void writeList(const QString& text) const;
+
+  // The entries of a list text, oldest first; parts with fewer than four
+  // fields are skipped, longer ones read by their first four.
+  static QList<SavedLogin> entries(const QString& text);
+  // The list text with `entry` as the newest one, its account listed once.
+  static QString withNewest(const QString& text, const SavedLogin& entry);
+  // The list text without the first entry of `account`; the text itself
+  // when there is none.
+  static QString without(const QString& text, const QString& account);
+
+  // Reads, changes and writes the file; both return the text written.
+  QString save(const SavedLogin& entry) const;
+  QString remove(const QString& account) const;
+
+ private:
+  QString fileName_;
+};
+
+}  // namespace zocore
