@@ -4,14 +4,11 @@
 // formulas on the same bars alone; the ratio shows what the switch adds.
 #include "bench/bench_support.h"
 #include "bench/chart_bench_bars.h"
+#include "bench/kline_bench_rig.h"
 #include "quote/chart/tests/chart_cache_test_access.h"
-#include "quote/facade/host/orvex_widget.h"
 #include "quote/kline/pt_chart.h"
-#include "quote/services/context/orvex_context.h"
-#include "skin/skin_implement.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <memory>
@@ -29,25 +26,10 @@ class Chart : public CPTChart {
   using CBasePanel::stock_;
 };
 
-struct Rig {
+struct Rig : orvex::bench::KLineRig<Chart> {
   Rig() {
-    qputenv("ORVEX_HOME", home.path().toUtf8());
-    if (qEnvironmentVariableIsEmpty("ORVEX_APPDIR"))
-      qputenv("ORVEX_APPDIR", QByteArray(ORVEX_BENCH_APPDIR));
-    context = std::make_unique<COrvexGlobal>();
-    if (!context->Initialize(nullptr) || !context->skin() || !context->skin()->ChangeSkin(QStringLiteral("dark")))
+    if (!open({"MA", "VOL", "MACD"}))
       return;
-    context->InitializeCalcInterface();
-    context->zbWinNum(0) = 3;
-    context->zbMain(0) = IndicatorEntry{QStringLiteral("MA"), 0};
-    context->zbFav(0, 0) = IndicatorEntry{QStringLiteral("VOL"), 0};
-    context->zbFav(0, 1) = IndicatorEntry{QStringLiteral("MACD"), 0};
-    host = std::make_unique<COrvexWidget>(*context, nullptr, nullptr);
-    host->resize(1920, 1080);
-    chart = new Chart(host.get());
-    chart->setRect(0, 0, 1920, 1080);
-    chart->setPanelStyle(8, 2);
-    chart->create();
     chart->stock_.setcode = 1;
     qstrncpy(chart->stock_.code, "600000", sizeof chart->stock_.code);
     // The three series of the day key: raw, forward (earlier prices
@@ -68,24 +50,11 @@ struct Rig {
       for (double* p : {&data.backwardBars[i].open, &data.backwardBars[i].close, &data.backwardBars[i].high,
                         &data.backwardBars[i].low})
         *p *= 1.1;
-    chart->itemCount = kBars;
-    chart->RejustAllObject(kBars);
-    std::copy(data.forwardBars.begin(), data.forwardBars.end(), chart->bars);
-    chart->lastItem = kBars - 1;
+    load(data.forwardBars);
     chart->CalcAllGS();
     ready = chart->regionCount == 3;
   }
-  ~Rig() {
-    delete chart;  // before its host goes: it reads the host's context
-    host.reset();
-    if (context)
-      context->UnInitialize();
-  }
 
-  QTemporaryDir home;
-  std::unique_ptr<COrvexGlobal> context;
-  std::unique_ptr<COrvexWidget> host;
-  Chart* chart = nullptr;
   bool ready = false;
 };
 

@@ -5,15 +5,11 @@
 // what the rest of a paint costs.
 #include "bench/bench_support.h"
 #include "bench/chart_bench_bars.h"
-#include "quote/facade/host/orvex_widget.h"
-#include "quote/kline/pt_chart.h"
-#include "quote/services/context/orvex_context.h"
-#include "skin/skin_implement.h"
+#include "bench/kline_bench_rig.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -31,29 +27,11 @@ struct Candles {
   std::vector<QLineF> upWicks, downWicks;
 };
 
-struct Rig {
+struct Rig : orvex::bench::KLineRig<> {
   Rig() {
-    qputenv("ORVEX_HOME", home.path().toUtf8());
-    if (qEnvironmentVariableIsEmpty("ORVEX_APPDIR"))
-      qputenv("ORVEX_APPDIR", QByteArray(ORVEX_BENCH_APPDIR));
-    context = std::make_unique<COrvexGlobal>();
-    if (!context->Initialize(nullptr) || !context->skin() || !context->skin()->ChangeSkin(QStringLiteral("dark")))
+    if (!open({"MA", "VOL", "MACD"}))
       return;
-    context->InitializeCalcInterface();
-    context->zbWinNum(0) = 3;
-    context->zbMain(0) = IndicatorEntry{QStringLiteral("MA"), 0};
-    context->zbFav(0, 0) = IndicatorEntry{QStringLiteral("VOL"), 0};
-    context->zbFav(0, 1) = IndicatorEntry{QStringLiteral("MACD"), 0};
-    host = std::make_unique<COrvexWidget>(*context, nullptr, nullptr);
-    host->resize(1920, 1080);
-    chart = new CPTChart(host.get());
-    chart->setRect(0, 0, 1920, 1080);
-    chart->setPanelStyle(8, 2);
-    chart->create();
-    const std::vector<AnalyData> series = orvex::bench::dayBars(kBars);
-    chart->itemCount = kBars;
-    chart->RejustAllObject(kBars);
-    std::copy(series.begin(), series.end(), chart->bars);
+    load(orvex::bench::dayBars(kBars));
     chart->CalcAllGS();
     ready = chart->regionCount == 3;
   }
@@ -67,12 +45,6 @@ struct Rig {
     candles = Candles();
     collectCandles();
     return ready && chart->visibleCount == shown;
-  }
-  ~Rig() {
-    delete chart;  // before its host goes: it reads the host's context
-    host.reset();
-    if (context)
-      context->UnInitialize();
   }
   void collectCandles() {
     const double half = std::max(chart->itemWidth, 1.0) / 2;
@@ -88,10 +60,6 @@ struct Rig {
     }
   }
 
-  QTemporaryDir home;
-  std::unique_ptr<COrvexGlobal> context;
-  std::unique_ptr<COrvexWidget> host;
-  CPTChart* chart = nullptr;
   QImage image{1920, 1080, QImage::Format_ARGB32_Premultiplied};
   Candles candles;
   bool ready = false;

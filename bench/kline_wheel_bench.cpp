@@ -5,13 +5,9 @@
 // shows what the zoom adds to it (near 1).
 #include "bench/bench_support.h"
 #include "bench/chart_bench_bars.h"
-#include "quote/facade/host/orvex_widget.h"
-#include "quote/kline/pt_chart.h"
-#include "quote/services/context/orvex_context.h"
-#include "skin/skin_implement.h"
+#include "bench/kline_bench_rig.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -26,31 +22,11 @@ using namespace Orvex;
 constexpr int kBars = 10000;
 constexpr int kWanted = 180;
 
-struct Rig {
+struct Rig : orvex::bench::KLineRig<> {
   Rig() {
-    qputenv("ORVEX_HOME", home.path().toUtf8());
-    if (qEnvironmentVariableIsEmpty("ORVEX_APPDIR"))
-      qputenv("ORVEX_APPDIR", QByteArray(ORVEX_BENCH_APPDIR));
-    context = std::make_unique<COrvexGlobal>();
-    if (!context->Initialize(nullptr) || !context->skin() || !context->skin()->ChangeSkin(QStringLiteral("dark")))
+    if (!open({"MA", "VOL", "MACD", "KDJ", "RSI"}))
       return;
-    context->InitializeCalcInterface();
-    context->zbWinNum(0) = 5;
-    context->zbMain(0) = IndicatorEntry{QStringLiteral("MA"), 0};
-    const char* lower[] = {"VOL", "MACD", "KDJ", "RSI"};
-    for (int i = 0; i < 4; ++i)
-      context->zbFav(0, i) = IndicatorEntry{QString::fromLatin1(lower[i]), 0};
-    host = std::make_unique<COrvexWidget>(*context, nullptr, nullptr);
-    host->resize(1920, 1080);
-    chart = new CPTChart(host.get());
-    chart->setRect(0, 0, 1920, 1080);
-    chart->setPanelStyle(8, 2);
-    chart->create();
-    const std::vector<AnalyData> series = orvex::bench::dayBars(kBars);
-    chart->itemCount = kBars;
-    chart->RejustAllObject(kBars);
-    std::copy(series.begin(), series.end(), chart->bars);
-    chart->lastItem = kBars - 1;
+    load(orvex::bench::dayBars(kBars));
     chart->InitRegion();
     chart->CalcAllGS();
     chart->CalcAllRatio(true, false);
@@ -71,17 +47,7 @@ struct Rig {
     std::fprintf(stderr, "no %s in window %d\n", code, region + 1);
     return false;
   }
-  ~Rig() {
-    delete chart;  // before its host goes: it reads the host's context
-    host.reset();
-    if (context)
-      context->UnInitialize();
-  }
 
-  QTemporaryDir home;
-  std::unique_ptr<COrvexGlobal> context;
-  std::unique_ptr<COrvexWidget> host;
-  CPTChart* chart = nullptr;
   bool ready = false;
 };
 
