@@ -18,10 +18,6 @@ QString secuidOf(qint16 setcode) {
 QString price(qint64 thousandths) { return QString::number(thousandths / 1000.0, 'f', 3); }
 QString amount(double v) { return QString::number(v, 'f', 2); }
 
-QString text(const QJsonObject& request, const char* name) {
-  return request.value(QLatin1String(name)).toVariant().toString();
-}
-
 struct Holding {
   const char* code;
   qint16 setcode;
@@ -91,18 +87,11 @@ QJsonObject order(const QuoteMarket& market, const GatewayAccountData& a, const 
 
 using Reply = GatewayAccount::Reply;
 
-Reply failure(int code, const QString& msg) {
-  Reply r;
-  r.code = code;
-  r.msg = msg;
-  return r;
-}
-
 // Shareholder rows of the login answer carry the customer's fields.
 Reply login(const QJsonObject& request, GatewayAccountData& a) {
-  QString id = text(request, "inputid");
-  if ((id != a.fundid && id != a.custid) || text(request, "trdpwd").isEmpty())
-    return failure(-410301, QStringLiteral("账号或密码错误"));
+  QString id = requestText(request, "inputid");
+  if ((id != a.fundid && id != a.custid) || requestText(request, "trdpwd").isEmpty())
+    return Reply::failure(-410301, QStringLiteral("账号或密码错误"));
   Reply r;
   for (const QJsonValue& holder : a.shareholders) {
     QJsonObject row = holder.toObject();
@@ -118,7 +107,7 @@ Reply login(const QJsonObject& request, GatewayAccountData& a) {
 }
 
 Reply serverId(const QJsonObject& request, GatewayAccountData& a) {
-  if (text(request, "inputid") != a.fundid) return failure(-410312, QStringLiteral("资金账号不存在"));
+  if (requestText(request, "inputid") != a.fundid) return Reply::failure(-410312, QStringLiteral("资金账号不存在"));
   Reply r;
   r.data.append(QJsonObject{{"serverid", QStringLiteral("1")}, {"fundid", a.fundid}});
   return r;
@@ -139,9 +128,9 @@ Reply todayOrders(const QJsonObject&, GatewayAccountData& a) {
 // Trades between "strdate" and "enddate" (and of "stkcode" when given),
 // after "poststr", at most "count" (200 at most).
 Reply history(const QJsonObject& request, GatewayAccountData& a) {
-  QString from = text(request, "strdate"), to = text(request, "enddate");
-  QString code = text(request, "stkcode"), after = text(request, "poststr");
-  int count = text(request, "count").toInt();
+  QString from = requestText(request, "strdate"), to = requestText(request, "enddate");
+  QString code = requestText(request, "stkcode"), after = requestText(request, "poststr");
+  int count = requestText(request, "count").toInt();
   if (count <= 0 || count > GatewayAccount::kHistoryPage) count = GatewayAccount::kHistoryPage;
   Reply r;
   for (const QJsonValue& v : a.trades) {
@@ -157,12 +146,12 @@ Reply history(const QJsonObject& request, GatewayAccountData& a) {
 }
 
 Reply cancel(const QJsonObject& request, GatewayAccountData& a) {
-  QString sno = text(request, "ordersno");
+  QString sno = requestText(request, "ordersno");
   for (int i = 0; i < a.todayOrders.size(); ++i) {
     QJsonObject o = a.todayOrders[i].toObject();
     if (o.value("ordersno").toString() != sno) continue;
     if (o.value("orderstatus").toString() != QLatin1String("2"))
-      return failure(-410413, QStringLiteral("委托已成交或已撤销，不能撤单"));
+      return Reply::failure(-410413, QStringLiteral("委托已成交或已撤销，不能撤单"));
     o.insert("orderstatus", QStringLiteral("6"));
     o.insert("cancelflag", QStringLiteral("T"));
     a.todayOrders[i] = o;
@@ -170,12 +159,12 @@ Reply cancel(const QJsonObject& request, GatewayAccountData& a) {
     r.data.append(QJsonObject{{"ordersno", sno}, {"msgok", QStringLiteral("撤单成功")}});
     return r;
   }
-  return failure(-410414, QStringLiteral("委托不存在"));
+  return Reply::failure(-410414, QStringLiteral("委托不存在"));
 }
 
 Reply version(const QJsonObject& request, GatewayAccountData&) {
   Reply r;
-  r.data.append(QJsonObject{{"zo_version", text(request, "zo_version")}, {"upgrade", QStringLiteral("0")},
+  r.data.append(QJsonObject{{"zo_version", requestText(request, "zo_version")}, {"upgrade", QStringLiteral("0")},
                             {"WanIP", QStringLiteral("127.0.0.1")}, {"WanPort", QStringLiteral("0")}});
   return r;
 }
@@ -226,12 +215,12 @@ GatewayAccount::GatewayAccount() : data_(standardData()) {
 }
 
 bool GatewayAccount::answer(const QJsonObject& request, QJsonObject& out) {
-  QString funcid = text(request, "funcid");
+  QString funcid = requestText(request, "funcid");
   std::lock_guard<std::mutex> lock(mutex_);
   auto found = handlers_.find(funcid);
   if (found == handlers_.end()) return false;
   Reply r = found->second(request, data_);
-  out = QJsonObject{{"code", r.code}, {"msg", r.msg}, {"synid", text(request, "synid")}, {"funcid", funcid}};
+  out = QJsonObject{{"code", r.code}, {"msg", r.msg}, {"synid", requestText(request, "synid")}, {"funcid", funcid}};
   if (r.object.isEmpty())
     out.insert("data", r.data);
   else

@@ -35,6 +35,11 @@ struct GatewayAccountData {
   QDate tradingDate;
 };
 
+// A request field as text, whatever JSON type it came as.
+inline QString requestText(const QJsonObject& request, const char* name) {
+  return request.value(QLatin1String(name)).toVariant().toString();
+}
+
 class GatewayAccount {
  public:
   // Data rows and the error code of one answer.
@@ -44,6 +49,13 @@ class GatewayAccount {
     QJsonArray data;
     // Replaces "data" when not empty: the micro-services' answer object.
     QJsonObject object;
+
+    static Reply failure(int code, const QString& msg) {
+      Reply r;
+      r.code = code;
+      r.msg = msg;
+      return r;
+    }
   };
   using Handler = std::function<Reply(const QJsonObject& request, GatewayAccountData& account)>;
 

@@ -37,17 +37,6 @@ const QVector<Customer>& customers() {
   return list;
 }
 
-QString text(const QJsonObject& request, const char* name) {
-  return request.value(QLatin1String(name)).toVariant().toString();
-}
-
-Reply failure(int code, const QString& msg) {
-  Reply r;
-  r.code = code;
-  r.msg = msg;
-  return r;
-}
-
 QString listText(const QJsonArray& rows) { return QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Compact)); }
 
 // The answer object of the "uc" and "zhlc" services.
@@ -58,7 +47,7 @@ Reply service(const QJsonArray& rows) {
 }
 
 Reply serviceFailure(const QString& msg) {
-  Reply r = failure(-1, msg);
+  Reply r = Reply::failure(-1, msg);
   r.object = QJsonObject{{"callStatus", false}, {"errorInfo", msg}};
   return r;
 }
@@ -103,26 +92,26 @@ Reply preLogin(const QJsonObject&, GatewayAccountData&) {
 
 Reply unifiedPassword(const QJsonObject& request, GatewayAccountData&) {
   for (const Customer& c : customers()) {
-    if (text(request, "yhzx_ticket") != ticketOf(c)) continue;
-    if (text(request, "password") != QLatin1String(SignOnNames::kPassword))
-      return failure(-823, QStringLiteral("密码错误"));
+    if (requestText(request, "yhzx_ticket") != ticketOf(c)) continue;
+    if (requestText(request, "password") != QLatin1String(SignOnNames::kPassword))
+      return Reply::failure(-823, QStringLiteral("密码错误"));
     Reply r;
     r.data.append(QJsonObject{{"yhzx_password", unifiedPasswordOf(c)}});
     return r;
   }
-  return failure(-823, QStringLiteral("认证票据无效"));
+  return Reply::failure(-823, QStringLiteral("认证票据无效"));
 }
 
 Reply ticket(const QJsonObject& request, GatewayAccountData&) {
-  const Customer* c = byAccount(text(request, "ACCT_CODE"));
+  const Customer* c = byAccount(requestText(request, "ACCT_CODE"));
   if (!c) return serviceFailure(QStringLiteral("客户不存在"));
   return service(QJsonArray{QJsonObject{{"SECRECT_KEY", ticketOf(*c)},
                                         {"USER_CODE", QStringLiteral("UC") + QLatin1String(c->custCode)}}});
 }
 
 Reply token(const QJsonObject& request, GatewayAccountData&) {
-  const Customer* c = byAccount(text(request, "ACCT_CODE"));
-  if (!c || text(request, "PASSWORD") != unifiedPasswordOf(*c)) return serviceFailure(QStringLiteral("统一认证密码错误"));
+  const Customer* c = byAccount(requestText(request, "ACCT_CODE"));
+  if (!c || requestText(request, "PASSWORD") != unifiedPasswordOf(*c)) return serviceFailure(QStringLiteral("统一认证密码错误"));
   return service(QJsonArray{QJsonObject{{"USER_TOKEN", QStringLiteral("TOKEN-") + QLatin1String(c->custCode)},
                                         {"TOKEN_SERIAL_NO", QStringLiteral("SERIAL-") + QLatin1String(c->custCode)},
                                         {"CIF_ACCOUNT", QLatin1String(c->cif)},
@@ -132,8 +121,8 @@ Reply token(const QJsonObject& request, GatewayAccountData&) {
 }
 
 Reply accounts(const QJsonObject& request, GatewayAccountData&) {
-  const Customer* c = byCustCode(text(request, "client_id"));
-  if (!c || text(request, "user_token") != QStringLiteral("TOKEN-") + QLatin1String(c->custCode))
+  const Customer* c = byCustCode(requestText(request, "client_id"));
+  if (!c || requestText(request, "user_token") != QStringLiteral("TOKEN-") + QLatin1String(c->custCode))
     return serviceFailure(QStringLiteral("令牌无效"));
   QJsonArray rows;
   for (const Row& row : c->rows)
@@ -150,7 +139,7 @@ Reply accounts(const QJsonObject& request, GatewayAccountData&) {
 
 // Holder accounts: one per market of the trade side's codes (6, 3, 4, 1).
 Reply holders(const QJsonObject& request, GatewayAccountData&) {
-  const Row* row = byClient(text(request, "custid"));
+  const Row* row = byClient(requestText(request, "custid"));
   if (!row) return serviceFailure(QStringLiteral("客户不存在"));
   const QString asset = QLatin1String(row->asset) == QLatin1String("7") ? QStringLiteral("1") : QStringLiteral("0");
   QJsonArray rows;
@@ -172,7 +161,7 @@ Reply bankCode(const QJsonObject&, GatewayAccountData&) {
 }
 
 Reply tradePassword(const QJsonObject& request, GatewayAccountData&) {
-  const Row* row = byClient(text(request, "CUST_CODE"));
+  const Row* row = byClient(requestText(request, "CUST_CODE"));
   if (!row) return serviceFailure(QStringLiteral("客户不存在"));
   return service(QJsonArray{QJsonObject{{"PASSWORD", QStringLiteral("TRD-") + QLatin1String(row->client)},
                                         {"SM3_PASSWORD", QStringLiteral("SM3-") + QLatin1String(row->client)}}});
@@ -184,12 +173,12 @@ std::map<QString, GatewayAccount::Handler> signOnHandlers(GatewayAccount::Handle
   // Server ids of the credit accounts only: the ordinary ones keep the
   // server of their account row.
   auto servers = [serverId](const QJsonObject& request, GatewayAccountData& a) {
-    const Row* row = byFund(text(request, "inputid"));
+    const Row* row = byFund(requestText(request, "inputid"));
     if (!row) return serverId(request, a);
-    if (QLatin1String(row->asset) != QLatin1String("7")) return failure(-410312, QStringLiteral("资金账号不存在"));
+    if (QLatin1String(row->asset) != QLatin1String("7")) return Reply::failure(-410312, QStringLiteral("资金账号不存在"));
     Reply r;
     r.data.append(QJsonObject{{"serverid", QStringLiteral("S") + QLatin1String(row->server)},
-                              {"fundid", text(request, "inputid")}});
+                              {"fundid", requestText(request, "inputid")}});
     return r;
   };
   return {{"822", preLogin},         {"823", unifiedPassword}, {"W12100001", ticket},

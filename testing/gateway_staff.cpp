@@ -7,17 +7,6 @@ namespace {
 
 using Reply = GatewayAccount::Reply;
 
-QString text(const QJsonObject& request, const char* name) {
-  return request.value(QLatin1String(name)).toVariant().toString();
-}
-
-Reply failure(int code, const QString& msg) {
-  Reply r;
-  r.code = code;
-  r.msg = msg;
-  return r;
-}
-
 Reply row(const QJsonObject& fields) {
   Reply r;
   r.data.append(fields);
@@ -25,12 +14,12 @@ Reply row(const QJsonObject& fields) {
 }
 
 Reply staffLogin(const QJsonObject& request, GatewayAccountData&) {
-  const QString op = text(request, "OperatorID");
+  const QString op = requestText(request, "OperatorID");
   const QStringList known = {StaffNames::kTen, StaffNames::kFifteen, StaffNames::kSixteen, StaffNames::kTwenty,
                              StaffNames::kNoToken};
-  if (!known.contains(op)) return failure(-6, QStringLiteral("员工不存在"));
-  if (text(request, "Password") != QLatin1String(StaffNames::kPassword))
-    return failure(-5, QStringLiteral("员工密码错误"));
+  if (!known.contains(op)) return Reply::failure(-6, QStringLiteral("员工不存在"));
+  if (requestText(request, "Password") != QLatin1String(StaffNames::kPassword))
+    return Reply::failure(-5, QStringLiteral("员工密码错误"));
   QJsonObject fields{{"AccountID", QStringLiteral("ZY") + op.right(6)},
                      {"BranchID", QStringLiteral("0001")},
                      {"SessionID", QStringLiteral("SID-") + op},
@@ -41,25 +30,25 @@ Reply staffLogin(const QJsonObject& request, GatewayAccountData&) {
 }
 
 Reply mobileRegister(const QJsonObject& request, GatewayAccountData&) {
-  const QString mobile = text(request, "MOBILE");
-  if (mobile == QLatin1String(StaffNames::kFrozenMobile)) return failure(-1, QStringLiteral("该手机号已被冻结"));
-  if (mobile.size() != 11) return failure(-2, QStringLiteral("手机号码不正确"));
+  const QString mobile = requestText(request, "MOBILE");
+  if (mobile == QLatin1String(StaffNames::kFrozenMobile)) return Reply::failure(-1, QStringLiteral("该手机号已被冻结"));
+  if (mobile.size() != 11) return Reply::failure(-2, QStringLiteral("手机号码不正确"));
   return row({{"USER_CODE", QStringLiteral("UC") + mobile.right(8)}});
 }
 
 Reply mobileSms(const QJsonObject& request, GatewayAccountData&) {
-  if (text(request, "USER_TOKEN").size() != 32) return failure(-3, QStringLiteral("令牌不正确"));
+  if (requestText(request, "USER_TOKEN").size() != 32) return Reply::failure(-3, QStringLiteral("令牌不正确"));
   return row({{"SEND_FLAG", QStringLiteral("1")}});
 }
 
 Reply mobileCheck(const QJsonObject& request, GatewayAccountData&) {
-  if (text(request, "AUTH_KEY") != QStringLiteral(" | |%1| ").arg(StaffNames::kSmsCode))
-    return failure(-4, QStringLiteral("短信验证码错误"));
+  if (requestText(request, "AUTH_KEY") != QStringLiteral(" | |%1| ").arg(StaffNames::kSmsCode))
+    return Reply::failure(-4, QStringLiteral("短信验证码错误"));
   return row({{"CHECK_FLAG", QStringLiteral("1")}});
 }
 
 Reply mobilePassword(const QJsonObject& request, GatewayAccountData&) {
-  if (text(request, "MOBILE").size() != 11) return failure(-5, QStringLiteral("手机号码不正确"));
+  if (requestText(request, "MOBILE").size() != 11) return Reply::failure(-5, QStringLiteral("手机号码不正确"));
   return row({{"SOCKET_PWD", QString::fromLatin1(StaffNames::kCommPassword)}});
 }
 
