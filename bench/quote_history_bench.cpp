@@ -1,8 +1,8 @@
 // The local history store: SaveAnalyData of 10,000 day bars (one
 // transaction, one prepared statement re-bound per row, with the bar-time
 // computation and the wrapper around it) beside a bare sqlite3 loop that
-// inserts the same rows into the same table in one transaction; and the
-// read back of them beside a bare SELECT.
+// inserts the same rows into the same table (and indexes) in one
+// transaction; and the read back of them beside a bare SELECT.
 #include "bench/bench_support.h"
 #include "quote/comm/quote_comm.h"
 #include "quote/services/quote_time.h"
@@ -57,7 +57,8 @@ void BM_BareSqliteInsert(benchmark::State& state) {
   sqlite3_exec(db,
                "create table kline_day([setcode] tinyint,[code] char(32),[time] bigint,[data] blob,"
                "[code2] char(32),  primary key(setcode,code,time) on conflict replace);"
-               "create index index_kline_day_code2 on kline_day(code2);",
+               "create index index_kline_day_code2 on kline_day(code2);"
+               "create index index_kline_day_stock_time on kline_day(setcode,code2,time);",
                nullptr, nullptr, nullptr);
   const std::vector<Orvex::AnalyData> day = bars();
   sqlite3_stmt* insert = nullptr;

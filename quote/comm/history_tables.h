@@ -17,7 +17,9 @@ struct Table {
 };
 
 // The twelve tables, each with an index on code2. "on conflict replace":
-// a row saved again for the same key replaces the first.
+// a row saved again for the same key replaces the first. The bar tables
+// ("kline_") have a second index, on setcode, code2 and time, which is how
+// bars are read: a stock's rows come in time order without a sort.
 inline constexpr Table kTables[] = {
     {"kline_min1",
      "[setcode] tinyint,[code] char(32),[time] bigint,[data] blob,[code2] char(32), primary "
@@ -56,6 +58,8 @@ inline constexpr Table kTables[] = {
      "[setcode] tinyint,[code] char(32),[time] bigint,[data] blob,[voldata] blob,[tickcount] blob, [code2] "
      "char(32),primary key(setcode,code,time) on conflict replace"},
 };
+
+inline bool hasReadIndex(const Table& table) { return std::strncmp(table.name, "kline_", 6) == 0; }
 
 // The table bars of a period are stored in (store: only 0, 4 and 7) or
 // read from (the base table of the period); null for none.

@@ -91,6 +91,7 @@ CSQLite3StoreRecipe CQuoteHistory::HistoryRecipe() {
       for (const Table& table : kTables) {
         CreateTable(db, table.name, table.columns, false);
         CreateIndex(db, table.name);
+        if (hasReadIndex(table)) CreateReadIndex(db, table.name);
       }
     });
   };
@@ -114,6 +115,14 @@ void CQuoteHistory::CreateIndex(CSQLite3DB& db, const char* table) {
   if (db.indexExists(name.c_str())) return;
   // Table names come from the fixed list of tables, never from outside.
   db.execDML(("create index " + name + " on " + table + "(code2)").c_str());
+}
+
+// Stores made before this index gain it when they open (building it once
+// over the rows they hold).
+void CQuoteHistory::CreateReadIndex(CSQLite3DB& db, const char* table) {
+  db.execDML((std::string("create index if not exists index_") + table + "_stock_time on " + table +
+              "(setcode,code2,time)")
+                 .c_str());
 }
 
 bool CQuoteHistory::OpenHistoryDB(const QDir& folder) {

@@ -60,7 +60,8 @@ class ORVEX_EXPORT CQuoteHistory : public IHistoryStore {
   CQuoteHistory& operator=(const CQuoteHistory&) = delete;
 
   // Opens "history" in `folder` (created when missing) and creates or
-  // migrates its twelve tables and their code2 indexes; false, with the
+  // migrates its twelve tables, their code2 indexes and the bar tables'
+  // read indexes; false, with the
   // database closed and the file and reason logged, when it can be neither
   // opened nor made afresh. (The communicator's LoadDB opens it with the
   // user-block database.)
@@ -70,6 +71,8 @@ class ORVEX_EXPORT CQuoteHistory : public IHistoryStore {
   // when the store was made afresh, reopened or closed since.
   void StartHistoryCheck();
   static void CreateIndex(CSQLite3DB& db, const char* table);
+  // The index bar reads use: setcode, code2, time.
+  static void CreateReadIndex(CSQLite3DB& db, const char* table);
   // How "history" is made: empty, its tables and indexes created or brought
   // to their column lists in one transaction.
   static CSQLite3StoreRecipe HistoryRecipe();

@@ -121,6 +121,7 @@ void CReportGrid::OnModifyColunm() {
       if (hasParams) {
         std::lock_guard<std::recursive_mutex> lock(m_zbMutex);
         m_zbParams.insert(m_menuColumn, params);
+        ++m_zbParamsVersion;
       }
       CalcZbField(m_menuColumn);
     }

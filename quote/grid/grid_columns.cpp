@@ -29,6 +29,7 @@ bool CReportGrid::LoadGridConfig(int gridId) {
   {
     std::lock_guard<std::recursive_mutex> lock(m_zbMutex);
     m_zbParams.clear();
+    ++m_zbParamsVersion;
     m_liveKeys.clear();
   }
   m_exFieldSize = 0;

@@ -129,8 +129,10 @@ bool CReportGrid::addZbColumn(SelfIndex* formula, int column, bool modify, Perio
     m_liveKeys.clear();
     for (const calc_key& k : m_zbKeys)
       m_liveKeys.insert(k);
-    if (params)
+    if (params) {
       m_zbParams.insert(position, *params);
+      ++m_zbParamsVersion;
+    }
   }
   GridColumnItem& item = m_column.columns[m_visibleColumns[position]];
   item.id = kFormulaColumnId;
@@ -231,6 +233,7 @@ void CReportGrid::followColumns(const std::function<int(int)>& newPosition) {
       params.insert(p, e.value());
   }
   m_zbParams = params;
+  ++m_zbParamsVersion;
   m_liveKeys.clear();
   for (const calc_key& k : m_zbKeys)
     m_liveKeys.insert(k);
@@ -314,19 +317,53 @@ void CReportGrid::calc_proc() {
   constexpr size_t kBatch = 16;
   calc_item batch[kBatch];
   SeriesInputs inputs;
+  ParamsCopy params;
+  ComputedValues computed;
   while (!m_stop.load()) {
     const size_t n = m_calcQueue.wait_dequeue_bulk(batch, kBatch);
     inputs.clear();
     for (size_t i = 0; i < n && !m_stop.load(); ++i) {
       if (batch[i].key.formula)  // null: the destructor's wake-up
-        computeItem(batch[i], inputs);
+        computeItem(batch[i], inputs, params, computed);
     }
+    storeValues(computed, true);
   }
   // This worker may have taken another one's wake-up: pass one on.
   m_calcQueue.enqueue(calc_item{});
 }
 
-bool CReportGrid::computeItem(const calc_item& item, SeriesInputs& inputs) {
+void CReportGrid::storeValues(ComputedValues& values, bool wait) {
+  if (values.empty())
+    return;
+  std::unique_lock<std::recursive_mutex> lock(m_zbMutex, std::defer_lock);
+  if (wait)
+    lock.lock();
+  else if (!lock.try_lock())
+    return;  // kept for later rather than waiting on the grid
+  for (const auto& [item, value] : values) {
+    if (m_liveKeys.count(item.key) != 0)  // else the column went or moved meanwhile
+      m_zbResults[item] = value;
+  }
+  values.clear();
+}
+
+bool CReportGrid::paramsOf(int column, ParamsCopy& copy, _cal_param& values) {
+  if (m_zbParamsVersion.load() != copy.version) {
+    std::lock_guard<std::recursive_mutex> lock(m_zbMutex);
+    copy.version = m_zbParamsVersion.load();
+    copy.values.clear();
+    for (auto e = m_zbParams.cbegin(); e != m_zbParams.cend(); ++e)
+      copy.values.emplace(e.key(), e.value());
+  }
+  const auto found = copy.values.find(column);
+  if (found == copy.values.end())
+    return false;
+  values = found->second;
+  return true;
+}
+
+bool CReportGrid::computeItem(const calc_item& item, SeriesInputs& inputs, ParamsCopy& params,
+                              ComputedValues& computed) {
   CQuoteComm* comm = communicator();
   tagCodeWithMultiNames stock;
   if (!comm || !comm->GetStock(item.stock, stock))
@@ -335,16 +372,7 @@ bool CReportGrid::computeItem(const calc_item& item, SeriesInputs& inputs) {
   if (!kernel.loaded())
     return false;
   _cal_param values;
-  bool chosen = false;
-  {
-    std::lock_guard<std::recursive_mutex> lock(m_zbMutex);
-    const auto found = m_zbParams.constFind(item.key.column);
-    if (found != m_zbParams.constEnd()) {
-      values = *found;
-      chosen = true;
-    }
-  }
-  if (chosen) {
+  if (paramsOf(item.key.column, params, values)) {
     int p = 0;
     ParamInfoEx** params = kernel->GetRegPara(p);
     for (int i = 0; params && i < p && i < 32; ++i) {
@@ -374,10 +402,8 @@ bool CReportGrid::computeItem(const calc_item& item, SeriesInputs& inputs) {
   if (!outputs || index < 0 || index >= c ||
       !latestValue(outputs[index], kernel->nDataNum, value))
     return false;
-  std::lock_guard<std::recursive_mutex> lock(m_zbMutex);
-  if (m_liveKeys.count(item.key) == 0)
-    return false;  // the column went or moved meanwhile
-  m_zbResults[item] = value;
+  computed.emplace_back(item, value);
+  storeValues(computed, false);
   return true;
 }
 

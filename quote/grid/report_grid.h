@@ -39,9 +39,11 @@
 
 #include <atomic>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <set>
 #include <thread>
+#include <utility>
 #include <vector>
 
 struct SelfIndex;
@@ -486,6 +488,9 @@ class ORVEX_EXPORT CReportGrid : public CStockPanel {
   TJInfo m_tjInfo;
   bool m_rowDrag = false;
   QMap<int, _cal_param> m_zbParams;  // under m_zbMutex (workers read it)
+  // One more at each change of m_zbParams (made under m_zbMutex): a worker
+  // copies the parameters again only when it changed.
+  std::atomic<uint64_t> m_zbParamsVersion{0};
   CSwitchEx* m_switch = nullptr;
   QMap<int, SwitchItem*> m_switchItems;
   QScrollBar* m_hScrollBar = nullptr;
@@ -572,8 +577,23 @@ class ORVEX_EXPORT CReportGrid : public CStockPanel {
   void calc_proc();
   // The formula input records of the stocks a worker batch reads.
   struct SeriesInputs;
-  // Computes one item in a kernel of its own; false when nothing is stored.
-  bool computeItem(const calc_item& item, SeriesInputs& inputs);
+  // A worker's copy of m_zbParams and the version it was taken at.
+  struct ParamsCopy {
+    uint64_t version = ~uint64_t(0);
+    std::map<int, _cal_param> values;
+  };
+  // The parameters of a display position as they stand now (copied again
+  // when they changed); false: the formula's own.
+  bool paramsOf(int column, ParamsCopy& copy, _cal_param& values);
+  // Values a worker computed and has not stored yet.
+  using ComputedValues = std::vector<std::pair<calc_item, double>>;
+  // Computes one item in a kernel of its own and adds its value to
+  // `computed`, stored at once unless the grid holds m_zbMutex; false when
+  // there is no value.
+  bool computeItem(const calc_item& item, SeriesInputs& inputs, ParamsCopy& params, ComputedValues& computed);
+  // Stores `values` whose columns are still there and empties it; without
+  // `wait` only when m_zbMutex is free at once (else `values` stays).
+  void storeValues(ComputedValues& values, bool wait);
   void startWorkers();
   // Moves keys, parameters, results and the sort column from display
   // position p to newPosition(p) (-1: the column went).

@@ -123,12 +123,16 @@ TEST_F(HistoryTest, TheSchemaHoldsTwelveTablesEachWithItsCode2Index) {
   const QStringList tables = {"kline_min1", "kline_min5", "kline_day", "kline_week", "kline_mon", "kline_season",
                               "kline_year", "tick", "zst", "his_fund", "moneyflow_day", "moneyflow_min1"};
   EXPECT_EQ(schema.count("CREATE TABLE"), 12) << qPrintable(schema);
-  EXPECT_EQ(schema.count("CREATE INDEX"), 12);
+  // Besides: the bar tables' index for reading a stock's bars in time order.
+  EXPECT_EQ(schema.count("CREATE INDEX"), 12 + 7);
   for (const QString& t : tables) {
     EXPECT_TRUE(schema.contains(QString("CREATE TABLE %1(").arg(t)) || schema.contains(QString("CREATE TABLE %1 (").arg(t)) ||
                 schema.contains(QString("CREATE TABLE \"%1\"").arg(t)) || schema.contains(QString("CREATE TABLE [%1]").arg(t)))
         << qPrintable(t);
     EXPECT_TRUE(schema.contains(QString("CREATE INDEX index_%1_code2 on %1(code2)").arg(t))) << qPrintable(t);
+    EXPECT_EQ(schema.contains(QString("CREATE INDEX index_%1_stock_time on %1(setcode,code2,time)").arg(t)),
+              t.startsWith("kline_"))
+        << qPrintable(t);
   }
   EXPECT_TRUE(schema.contains("primary key(setcode,code,date,offset) on conflict replace"));
   EXPECT_EQ(tool("select count(*) from sqlite_master where type='index' and name like 'index_%_code2'"), "12");
@@ -229,6 +233,95 @@ TEST_F(HistoryTest, AReadOnlyFolderFailsTheLoadNamingFileAndReason) {
   EXPECT_TRUE(log.contains(QtCriticalMsg, "Permission denied"));
   EXPECT_EQ(readFile(history), QByteArray(4096, 'x'));
   EXPECT_TRUE(keptAside(other.path(), "history").isEmpty());
+}
+
+// A store made before the bar tables had their read index gains it when it
+// opens: a stock's bars then come in time order without a sort, and read
+// the same as the sqlite3 tool reads them from the old file.
+TEST_F(HistoryTest, AnOldStoreGainsTheReadIndexAndReadsTheSameBars) {
+  struct Stored {
+    short setcode;
+    const char* code;
+    short period;
+    std::vector<AnalyData> bars;
+  };
+  std::vector<AnalyData> days, otherDays, fives, mixed;
+  for (int d : {20211210, 20211206, 20211216, 20211208, 20211213, 20211207, 20211217, 20211209})
+    days.push_back(bar(uint32_t(d), d % 100));
+  for (int d : {20211214, 20211203, 20211215})
+    otherDays.push_back(bar(uint32_t(d), d % 100 + 0.25));
+  for (int m : {600, 575, 590, 580})
+    fives.push_back(bar(packed(20211210, m), m / 10.0));
+  const Stored stored[] = {{1, "600000", 4, days},
+                           {0, "600000", 4, otherDays},  // the same code in the other market
+                           {1, "600001", 4, otherDays},
+                           {1, "AB12", 4, {bar(20211215, 1), bar(20211201, 2)}},
+                           {1, "ab12", 4, {bar(20211208, 3)}},  // code2 holds both
+                           {1, "600000", 0, fives}};
+  for (const Stored& s : stored)
+    ASSERT_TRUE(comm.SaveAnalyData(s.setcode, s.code, s.period, s.bars));
+  ASSERT_TRUE(comm.CloseAllDB());
+
+  // The store as it was made before: the code2 indexes only.
+  QString drop;
+  for (const char* t : {"kline_min1", "kline_min5", "kline_day", "kline_week", "kline_mon", "kline_season", "kline_year"})
+    drop += QString("drop index index_%1_stock_time;").arg(t);
+  ASSERT_EQ(tool(drop), "");
+  ASSERT_EQ(tool("select count(*) from sqlite_master where type='index' and name like '%_stock_time'"), "0");
+  const QString read = "select data from kline_day where setcode=1 and code2='600000' order by time asc";
+  EXPECT_TRUE(tool("explain query plan " + read).contains("TEMP B-TREE FOR ORDER BY")) << "the old read sorts";
+  // What each read gives, in the tool's reading of the old file.
+  struct Read {
+    short setcode;
+    const char* code;
+    short period;
+    const char* table;
+    int from, to;  // a section of days; 0: all
+    QString expected;
+  };
+  std::vector<Read> reads = {{1, "600000", 4, "kline_day", 0, 0, {}},
+                             {0, "600000", 4, "kline_day", 0, 0, {}},
+                             {1, "600001", 4, "kline_day", 0, 0, {}},
+                             {1, "Ab12", 4, "kline_day", 0, 0, {}},
+                             {1, "600000", 0, "kline_min5", 0, 0, {}},
+                             {1, "600000", 4, "kline_day", 20211207, 20211213, {}}};
+  for (Read& r : reads) {
+    QString where = QString("setcode=%1 and code2='%2'").arg(r.setcode).arg(QString(r.code).toLower());
+    if (r.from)
+      where += QString(" and time>=%1 and time<=%2")
+                   .arg(static_cast<long long>(Date2Time_t(r.from)))
+                   .arg(static_cast<long long>(Date2Time_t(r.to)));
+    r.expected = tool(QString("select group_concat(hex(data), '') from (select data from %1 where %2 order by time)")
+                          .arg(r.table, where));
+    ASSERT_FALSE(r.expected.isEmpty()) << r.code;
+  }
+
+  ASSERT_TRUE(comm.LoadDB(QDir(folder.path())));
+  comm.waitForHistoryCheck();
+  EXPECT_EQ(tool("select count(*) from sqlite_master where type='index' and name like '%_stock_time'"), "7");
+  EXPECT_EQ(tool("explain query plan " + read),
+            "QUERY PLAN\n`--SEARCH kline_day USING INDEX index_kline_day_stock_time (setcode=? AND code2=?)");
+  for (const Read& r : reads) {
+    std::vector<AnalyData> out;
+    if (r.from)
+      comm.GetSectionRawAnalyData(stockOf(r.setcode, r.code), r.period, out, r.from, r.to);
+    else
+      comm.GetRawAnalyData(stockOf(r.setcode, r.code), r.period, out);
+    const QByteArray bytes(reinterpret_cast<const char*>(out.data()), int(out.size() * sizeof(AnalyData)));
+    EXPECT_EQ(QString(bytes.toHex().toUpper()), r.expected) << r.code << " " << r.period << " " << r.from;
+  }
+  // In time order, and the rows stay as they were.
+  std::vector<AnalyData> out;
+  comm.GetRawAnalyData(stockOf(1, "ab12"), 4, out);
+  EXPECT_EQ(datesOf(out), (std::vector<int>{20211201, 20211208, 20211215}));
+  EXPECT_EQ(tool("select count(*) from kline_day"), "17");
+  EXPECT_TRUE(keptAside(folder.path(), "history").isEmpty());
+
+  // Opening again adds nothing.
+  const QString schema = tool(".schema");
+  ASSERT_TRUE(comm.CloseAllDB());
+  ASSERT_TRUE(comm.LoadDB(QDir(folder.path())));
+  EXPECT_EQ(tool(".schema"), schema);
 }
 
 TEST_F(HistoryTest, TheSameBarSavedTwiceIsOneRow) {
