@@ -1,10 +1,13 @@
 // Formula columns on the loopback market with the shipped formula store and
 // function plug-in: values against plain means and the formula's own
 // identities, the workers' life, and the column menu that drives them.
+#include <QAction>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
 #include <QMessageBox>
+#include <QPainter>
 
 #include <atomic>
 #include <cmath>
@@ -419,6 +422,53 @@ TEST_F(FormulaTest, ColumnMenuEntriesAndTheirChecks) {
   RecordingDialog::preset(kChooser, QDialog::Rejected);
   panel->OnAddZBColunm();
   EXPECT_EQ(panel->GetTotalColumn(), 6);
+}
+
+// Two formula columns computed, then the column menu of one of them, drawn
+// where they stand on the screen.
+TEST_F(FormulaTest, ScreenshotOfTwoFormulaColumnsAndTheColumnMenu) {
+  QDir().mkpath(SCREENSHOT_DIR);
+  GridColumn set = gridtest::columnSet(8700, {0, 1, 6, 9, 14});
+  for (GridColumnItem& c : set.columns)
+    c.width = 90;
+  context->config().saveReportGridColumn(8700, set);
+  ASSERT_TRUE(panel->LoadGridConfig(8700));
+  panel->SetDomain(rows, 9011);
+  ASSERT_TRUE(panel->AddZbColumn(formula("MA"), 3, false, PERIOD_DAY, 0, "MA5"));
+  ASSERT_TRUE(panel->AddZbColumn(formula("KDJ"), 4, false, PERIOD_DAY, 0, "K"));
+  ASSERT_TRUE(allIn(2 * rows.size()));
+  host->resize(800, 200);
+  host->move(0, 0);
+  host->show();
+  ASSERT_TRUE(waitUntil([&] { return host->isVisible(); }));
+  panel->setRect(QRectF(0, 0, 800, 200));
+  panel->FillCurrentPage(false);
+  for (int r = 0; r < rows.size(); ++r) {
+    EXPECT_NE(cell(r, 3), "--") << r;
+    EXPECT_NE(cell(r, 4), "--") << r;
+  }
+  QImage shot;
+  QStringList entries;
+  MenuResponder menus;
+  menus.inspect([&](QMenu* menu) {
+    menu->setActiveAction(menu->actions().value(1));
+    orvex::testing::settle(100);
+    for (QAction* action : menu->actions())
+      entries << action->text();
+    shot = QImage(900, 480, QImage::Format_RGB32);
+    shot.fill(Qt::darkGray);
+    QPainter painter(&shot);
+    painter.drawPixmap(host->mapToGlobal(QPoint()), host->grab());
+    painter.drawPixmap(menu->pos(), menu->grab());
+  });
+  menus.close();
+  panel->PopColunmMenu({300, 90}, 3);
+  ASSERT_FALSE(shot.isNull());
+  EXPECT_EQ(entries.mid(0, 6), QStringList({"新增指标列", "调整指标", "重新计算", "删除当前列", "还原默认表列",
+                                            "存为默认表列"}));
+  EXPECT_TRUE(entries.contains("K"));
+  EXPECT_FALSE(entries.contains("MA5")) << "the menu's own column has no exchange entry";
+  ASSERT_TRUE(shot.save(SCREENSHOT_DIR "/grid_formula_columns_menu.png"));
 }
 
 }  // namespace
