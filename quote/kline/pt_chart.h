@@ -56,6 +56,7 @@ class CSectionCount;
 class CDrawTradeDlg;
 class CPTDrawToolsPanel;
 class CLineButton;
+struct DRAWLINE;
 
 class ORVEX_EXPORT CPTChart : public CBaseChartPanel {
   Q_OBJECT
@@ -272,6 +273,13 @@ class ORVEX_EXPORT CPTChart : public CBaseChartPanel {
   // `line` indexes the configuration's K-line list.
   virtual void TransSelfLine(QPointF p, int line, int which);
   virtual QPointF UTransToPoint(int line, int which);
+  // Index of the bar with bar time t, or -1: exact on the minute periods
+  // (and custom periods over 1-minute bars), else the last bar not later.
+  int GetItemNoFromTime(long t);
+  // Whether press m (host coordinates) in `region` hits line `index` of the
+  // K-line list, whose record is `line`; a hit selects the line with the
+  // part hit (0 whole, 1 start, 2 end), a miss changes no selection.
+  bool IsSelectOne(int region, QPointF m, int index, DRAWLINE& line);
   virtual bool IsTradeLineSel();
   virtual bool TradeLineUp(bool up);
   virtual void SetLineButton();

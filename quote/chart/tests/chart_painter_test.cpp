@@ -11,11 +11,16 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
+#include <limits>
+#include <random>
+#include <tuple>
 #include <vector>
 
 #include "quote/chart/chart_letters.h"
 #include "quote/chart/chart_painter.h"
 #include "quote/chart/tests/chart_panel_fixture.h"
+#include "quote/facade/chart_records.h"
 #include "quote/services/context/orvex_context.h"
 #include "quote/services/draw_helpers.h"
 #include "quote/services/pinyin.h"
@@ -654,3 +659,69 @@ TEST_F(ChartPainting, TheLoopbackMarketsChartWithBarsMaVolumeAndMacd) {
 }
 
 }  // namespace
+
+TEST(LineHelpers, IsFBLQKnowsTheFibonacciNumbers) {
+  for (int n : {1, 2, 3, 5, 8, 13, 21, 1836311903})
+    EXPECT_TRUE(IsFBLQ(n)) << n;
+  for (int n : {0, 4, 6, 7, -1, -8, 22, std::numeric_limits<int>::max(), std::numeric_limits<int>::min()})
+    EXPECT_FALSE(IsFBLQ(n)) << n;
+  // Against the sequence built by hand.
+  std::vector<bool> fib(2000, false);
+  for (int a = 1, b = 2; a < 2000; std::tie(a, b) = std::make_pair(b, a + b))
+    fib[a] = true;
+  for (int n = 0; n < 2000; ++n)
+    ASSERT_EQ(IsFBLQ(n), fib[n]) << n;
+}
+
+TEST(LineHelpers, PointToLineIsThePerpendicularDistance) {
+  std::mt19937 random(56);
+  std::uniform_real_distribution<double> coord(-2000, 2000);
+  for (int i = 0; i < 5000; ++i) {
+    const QPointF a(coord(random), coord(random)), b(coord(random), coord(random));
+    const QPointF p(coord(random), coord(random));
+    const double dx = b.x() - a.x(), dy = b.y() - a.y();
+    const double cross = dx * (p.y() - a.y()) - dy * (p.x() - a.x());
+    const double expected = std::fabs(cross) / std::sqrt(dx * dx + dy * dy);
+    ASSERT_NEAR(PointToLine(p, QLineF(a, b)), expected, 1e-9 * std::max(1.0, expected)) << i;
+    // The line is unbounded and has no direction.
+    ASSERT_NEAR(PointToLine(p, QLineF(b, a)), expected, 1e-9 * std::max(1.0, expected)) << i;
+  }
+  const QLineF flat(QPointF(10, 20), QPointF(30, 20)), upright(QPointF(5, 0), QPointF(5, 100));
+  EXPECT_NEAR(PointToLine(QPointF(500, 24), flat), 4, 1e-9);  // beyond the end: still the line
+  EXPECT_NEAR(PointToLine(QPointF(-1, -50), upright), 6, 1e-9);
+  EXPECT_NEAR(PointToLine(QPointF(20, 20), flat), 0, 1e-9);
+  // No length, or the point on the first end: 0.
+  EXPECT_EQ(PointToLine(QPointF(40, 70), QLineF(QPointF(3, 4), QPointF(3, 4))), 0);
+  EXPECT_EQ(PointToLine(QPointF(10, 20), flat), 0);
+}
+
+TEST(LineHelpers, TheLevelLabelsReadTheirRatios) {
+  auto check = [](const double* ratios, const QString* labels, int count) {
+    EXPECT_EQ(labels[0], "Base");
+    EXPECT_EQ(ratios[0], 0);
+    for (int i = 1; i < count; ++i) {
+      QString text = labels[i];
+      ASSERT_TRUE(text.endsWith('%')) << i;
+      text.chop(1);
+      bool ok = false;
+      EXPECT_NEAR(text.toDouble(&ok), ratios[i] * 100, 0.05) << text.toStdString();
+      EXPECT_TRUE(ok);
+      EXPECT_GT(ratios[i], ratios[i - 1]) << i;
+    }
+  };
+  check(fGOLD, szGOLD, 9);
+  check(fDFBX, szDFBX, 5);
+  check(fBDX, szBDX, 9);
+  EXPECT_EQ(std::size(fGOLD), std::size(szGOLD));
+  EXPECT_EQ(std::size(fDFBX), std::size(szDFBX));
+  EXPECT_EQ(std::size(fBDX), std::size(szBDX));
+  // The Gann slopes fall, with the 1 x 1 line in the middle.
+  ASSERT_EQ(std::size(fang), 9u);
+  EXPECT_EQ(fang[4], 1);
+  for (int i = 0; i < 9; ++i)
+    EXPECT_NEAR(fang[i] * fang[8 - i], 1, 1e-12) << i;
+  // The kinds agree with the record's own numbers.
+  EXPECT_EQ(kDrawlineLast - kDrawlineFirst + 1, 31);
+  EXPECT_EQ(DRAW_TEXT, kDrawLineText);
+  EXPECT_EQ(DRAW_POINT_FAN, kDrawLinePoints);
+}
