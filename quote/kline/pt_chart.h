@@ -270,9 +270,16 @@ class ORVEX_EXPORT CPTChart : public CBaseChartPanel {
   virtual void SelfLinePan(QPointF p);
   virtual void SelfLineRotia(QPointF p);
   virtual void SelfLineRotate(QPointF p);
-  // `line` indexes the configuration's K-line list.
+  // `line` indexes the configuration's K-line list; p is in host
+  // coordinates. Anchor `which` (0 start, 1 end, 2 third) of the line
+  // becomes the bar under p and the value at p in the drawing region.
   virtual void TransSelfLine(QPointF p, int line, int which);
+  void TransSelfLine(QPointF p, DRAWLINE& line, int which);
+  // Host point of anchor `which` of K-line line `line`; outside drawing
+  // mode puts a line's start and end anchors in time order first.
   virtual QPointF UTransToPoint(int line, int which);
+  // The bar's open, high, low or close nearest to v (ties: the earlier).
+  double GetLastestValue(const AnalyData* bar, double v) const;
   // Index of the bar with bar time t, or -1: exact on the minute periods
   // (and custom periods over 1-minute bars), else the last bar not later.
   int GetItemNoFromTime(long t);

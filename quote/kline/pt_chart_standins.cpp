@@ -11,8 +11,6 @@ void CPTChart::SelfLineMouseMove(QPointF) {}
 void CPTChart::SelfLinePan(QPointF) {}
 void CPTChart::SelfLineRotia(QPointF) {}
 void CPTChart::SelfLineRotate(QPointF) {}
-void CPTChart::TransSelfLine(QPointF, int, int) {}
-QPointF CPTChart::UTransToPoint(int, int) { return QPointF(0, 0); }
 bool CPTChart::IsTradeLineSel() { return false; }
 bool CPTChart::TradeLineUp(bool) { return false; }
 void CPTChart::SetLineButton() {}
