@@ -263,7 +263,7 @@ class ORVEX_EXPORT CPTChart : public CBaseChartPanel {
   double CalcYSPrice(int side);
 
   // Self-drawn lines, their tag and the trade lines are built later; these
-  // stand in for them: no line is found, placed or moved.
+  // stand in for them: no line is found, started or moved.
   virtual int SelectSelfLine(int region, QPointF p);
   virtual bool BeginDrawSelfLine(QPointF p);
   virtual void SelfLineMouseMove(QPointF p);
