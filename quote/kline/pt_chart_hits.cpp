@@ -27,6 +27,9 @@ double lineDistance(QPointF m, QPointF a, QPointF b) {
 int CPTChart::GetItemNoFromTime(long t) {
   if (!bars || itemCount <= 0)
     return -1;
+  // Bar times are unsigned 32-bit: a line record's signed time of a later
+  // year's minute bar is read back as the bar time it was.
+  t = long(quint32(t));
   const bool exact = customPeriodOn ? customPeriod.period == 0
                                     : (period >= 0 && period <= 3) || period == 7 || period == 8;
   for (int i = 0; i < itemCount; ++i) {

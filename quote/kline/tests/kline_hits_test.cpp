@@ -296,6 +296,10 @@ TEST_F(KLineHits, BarTimesMapExactlyOnMinuteChartsAndToTheEarlierBarOtherwise) {
   kline->period = PERIOD_MIN5;
   EXPECT_EQ(kline->GetItemNoFromTime(long(kline->bars[3].time)), 3);
   EXPECT_EQ(kline->GetItemNoFromTime(long(kline->bars[3].time) + 1), -1);
+  // A line record keeps the time signed: this year's minute times are past
+  // 2^31 and still find their bar (every hit test reads them through here).
+  ASSERT_GT(kline->bars[3].time, 0x7fffffffu);
+  EXPECT_EQ(kline->GetItemNoFromTime(timeOf(3)), 3);
   kline->period = PERIOD_MIN120;  // not a minute period searched exactly
   EXPECT_EQ(kline->GetItemNoFromTime(long(kline->bars[3].time) + 1), 3);
   kline->customPeriodOn = true;
