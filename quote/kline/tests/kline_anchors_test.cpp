@@ -23,20 +23,7 @@ constexpr double kUnsetValue = -7.5;
 class KLineAnchors : public klinetest::KLineFixture {
  protected:
   void SetUp() override {
-    startMarket();
-    make(3);
-    kline->setWidth(1000);
-    kline->leftAxisWidth = kline->rightAxisWidth = 60;
-    kline->wantedCount = 60;
-    putBars(60);
-    kline->InitRegion();
-    ASSERT_TRUE(kline->CalcAllRatio(true, false));
-    ChartRegion& r = kline->regions[0];
-    kline->axisMode = 0;
-    r.minValue = 0;
-    r.maxValue = 100;
-    r.scale = r.plotRect.height() / 100;
-    ASSERT_EQ(kline->firstItem, 0);
+    ASSERT_NO_FATAL_FAILURE(makeLineChart());
     ASSERT_GE(kline->itemX.size(), 60);
     kline->drawRegion = 0;
     kline->drawingMode = false;

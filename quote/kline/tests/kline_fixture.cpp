@@ -81,6 +81,23 @@ QStringList KLineFixture::labels(Orvex::CSwitchEx* bar) {
   return out;
 }
 
+void KLineFixture::makeLineChart() {
+  startMarket();
+  make(3);
+  kline->setWidth(1000);
+  kline->leftAxisWidth = kline->rightAxisWidth = 60;
+  kline->wantedCount = 60;
+  putBars(60);
+  kline->InitRegion();
+  ASSERT_TRUE(kline->CalcAllRatio(true, false));
+  Orvex::ChartRegion& r = kline->regions[0];
+  kline->axisMode = 0;
+  r.minValue = 0;
+  r.maxValue = 100;
+  r.scale = r.plotRect.height() / 100;
+  ASSERT_EQ(kline->firstItem, 0);
+}
+
 void KLineFixture::putBars(int count, int firstDate) {
   const QVector<Orvex::AnalyData> series = rising(count, 10, 0.1);
   kline->itemCount = count;

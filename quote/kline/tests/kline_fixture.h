@@ -70,6 +70,9 @@ class KLineFixture : public charttest::ChartPanelFixture {
   // The same bars as minute bars of `day`, `step` minutes apart from
   // minute of the day `firstMinute` on.
   void putMinutes(int count, QDate day, int firstMinute, int step);
+  // For the line tests: a three-window chart 1000 px wide showing 60 such
+  // bars from the first, the price window on a plain axis from 0 to 100.
+  void makeLineChart();
 
   CountingChart* kline = nullptr;
 };

@@ -19,23 +19,10 @@ namespace {
 class KLineHits : public klinetest::KLineFixture {
  protected:
   void SetUp() override {
-    startMarket();
-    make(3);
-    kline->setWidth(1000);
-    kline->leftAxisWidth = kline->rightAxisWidth = 60;
-    kline->wantedCount = 60;
-    putBars(60);
-    kline->InitRegion();
-    ASSERT_TRUE(kline->CalcAllRatio(true, false));
-    ASSERT_GT(kline->regions[0].plotRect.height(), 120);
-    // The price window on the normal axis from 0 to 100.
-    ChartRegion& r = kline->regions[0];
-    kline->axisMode = 0;
-    r.minValue = 0;
-    r.maxValue = 100;
-    r.scale = r.plotRect.height() / 100;
+    ASSERT_NO_FATAL_FAILURE(makeLineChart());
+    const ChartRegion& r = kline->regions[0];
+    ASSERT_GT(r.plotRect.height(), 120);
     ASSERT_NEAR(yOf(valueAt(r.plotRect.top() + 7)), r.plotRect.top() + 7, 1e-9);
-    ASSERT_EQ(kline->firstItem, 0);
     kline->drawClipRect = QRectF(60, 20, 880, 500);
     kline->anchor = [this](int, int which) { return points[std::min(which, 2)]; };
   }
