@@ -63,6 +63,10 @@ TEST_F(MinuteTable, PushedSnapshotsUpdateTheLastMinuteAndFillTheGaps) {
   CPTFSPanel& panel = table();
   panel.setPanelAttributeValue(kAttributeStock, s);
   ASSERT_TRUE(waitUntil([&] { return panel.rowCount() > 0; }));
+  // Pushed once the subscription's own answer is in, which would otherwise
+  // overwrite the pushed snapshot with the market's older one.
+  ASSERT_TRUE(waitForAsks(134, 1));
+  orvex::testing::settle(300);
   const int rows = panel.rowCount();
   const MinuteData before = panel.minutes().last();
   ASSERT_EQ(comm().GetMinuteIdxByMarket(s, PERIOD_TIMESHARE, int64_t(before.minute)), rows);
