@@ -322,6 +322,10 @@ TEST_F(AuthLoginTest, LogsCarryNoSecretsOrAccountIds) {
   ASSERT_TRUE(peer.waitForCommands("unique", 1));
   peer.dropConnections();
   ASSERT_TRUE(peer.waitForCommands("login", 2));
+  // Let the client read the answer to its second sign-in first: closing a
+  // socket with unread input resets the connection, and the peer could then
+  // lose the sign-out frame sent just before.
+  ASSERT_TRUE(waitUntil([&] { return qstrcmp(c->token(), "tok-2") == 0; }));
   c.reset();
   ASSERT_TRUE(peer.waitForCommands("logout", 1));
   const auto frames = peer.commands();
