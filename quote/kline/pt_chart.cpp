@@ -77,6 +77,7 @@ CPTChart::~CPTChart() {
     delete b;
     b = nullptr;
   }
+  deleteLineWidgets();
   // The windows hidden by an enlargement own objects too.
   restoreWindows(false);
   DelObject();
@@ -245,11 +246,6 @@ void CPTChart::addOverlayObjects() {
   }
 }
 
-void CPTChart::CreateToolbar() {
-  // The drawing-tool palette comes with the drawing tools; until then
-  // there is none to create.
-}
-
 void CPTChart::OnDrawLineTools(int kind) {
   if (infoShown) {
     infoShown = false;
@@ -290,7 +286,7 @@ void CPTChart::InitSwitch() {
   periodBar->SetCurSel(periodItems.value(int(period), nullptr), false);
 
   periodBar->AddNormalSwitch(QStringLiteral("测量"), [this] { OnMeterMsg(0); }, true);
-  periodBar->AddNormalSwitch(QStringLiteral("画线"), [] {}, true);
+  periodBar->AddNormalSwitch(QStringLiteral("画线"), [this] { OnShowDrawLine(); }, true);
   const bool exRights = (stock_.setcode == 0 || stock_.setcode == 1) && !isIndex_ && !isBond_ && !isFund_;
   if (exRights) {
     exRightsItem = periodBar->AddNormalSwitch(QStringLiteral("前复权▼"), [this] { OnMenuTq(); }, true);

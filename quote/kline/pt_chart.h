@@ -92,6 +92,10 @@ class ORVEX_EXPORT CPTChart : public CBaseChartPanel {
 
   // Layout and bars.
   void CreateToolbar();
+  // Shows or hides the drawing-tool palette at the chart's right edge; the
+  // chart gives up or takes back its 68 pixels. Before create it only
+  // makes the palette and marks it shown: create's CalcSize places it.
+  void OnShowDrawLine();
   void OnDrawLineTools(int kind);
   void OnMeterMsg(int);
   void InitSwitch();
@@ -397,6 +401,9 @@ class ORVEX_EXPORT CPTChart : public CBaseChartPanel {
   // Follows the cursor's bar after new bars (CalcAllRatio step 7).
   void followCursor();
   void clampWindow(bool keepFirst);
+  // CalcSize's palette step: a shown palette takes 68 pixels at the right.
+  void placeDrawTools();
+  void deleteLineWidgets();
   // The pointer in host coordinates.
   QPointF pointerInHost() const;
   // The bar the objects show values of: the cursor's or the last shown.

@@ -45,7 +45,7 @@ QByteArray codeOf(const tagCode& stock) {
 
 void CPTChart::setPanelAttributeValue(PanelAttibute id, bool value) {
   if (id == 3009) {
-    // The drawing-tool palette comes with the drawing tools.
+    OnShowDrawLine();
   } else if (id == 3012) {
     chartMarksEnabled = value;
     InitSwitch();

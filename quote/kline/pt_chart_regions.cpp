@@ -43,8 +43,7 @@ void CPTChart::CalcSize() {
     setWidth(x() + width());
     setHeight(y() + height() - 20);
   }
-  if (indicatorBar)
-    setWidth(indicatorBar->geometry().right() + 1 - x());
+  placeDrawTools();
   if (x() + width() > 150) {
     static constexpr int kOffsets[4] = {325, 260, 195, 130};
     for (int i = 0; i < 4; ++i) {

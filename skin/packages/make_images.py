@@ -12,10 +12,12 @@ from png_image import png  # noqa: E402
 PALETTES = {
     "dark": {"face": (52, 58, 70), "hover": (70, 80, 98), "press": (36, 40, 50),
              "off": (44, 46, 50), "edge": (110, 120, 140), "mark": (230, 180, 60),
-             "tile_a": (30, 32, 38), "tile_b": (38, 41, 48)},
+             "tile_a": (30, 32, 38), "tile_b": (38, 41, 48),
+             "ink": (180, 188, 202), "ink_hot": (240, 244, 250)},
     "light": {"face": (230, 233, 238), "hover": (210, 222, 240), "press": (190, 200, 215),
               "off": (240, 240, 240), "edge": (150, 160, 175), "mark": (40, 110, 200),
-              "tile_a": (248, 248, 250), "tile_b": (238, 240, 244)},
+              "tile_a": (248, 248, 250), "tile_b": (238, 240, 244),
+              "ink": (70, 80, 100), "ink_hot": (20, 30, 50)},
 }
 
 
@@ -484,6 +486,178 @@ def chart_cursors(p):
             "CursorDrawTurn": png(32, 32, outlined(draw_turn))}
 
 
+# Coverage (0 to 1) of the pixel centred at (x, y) by simple shapes, from
+# their distance: edges come out anti-aliased.
+def _clamp(v):
+    return 0.0 if v < 0 else 1.0 if v > 1 else v
+
+
+def _seg_dist(x, y, a, b):
+    ax, ay = a
+    dx, dy = b[0] - ax, b[1] - ay
+    length2 = dx * dx + dy * dy
+    t = 0.0 if length2 == 0 else max(0.0, min(1.0, ((x - ax) * dx + (y - ay) * dy) / length2))
+    return ((x - ax - t * dx) ** 2 + (y - ay - t * dy) ** 2) ** 0.5, t * length2 ** 0.5
+
+
+def stroke(a, b, width=1.4, dash=0):
+    """A segment from a to b; with dash, dashes and gaps of that length."""
+    def cover(x, y):
+        d, along = _seg_dist(x, y, a, b)
+        if dash and (along // dash) % 2 == 1:
+            return 0.0
+        return _clamp(width / 2 + 0.5 - d)
+    return cover
+
+
+def polyline(points, width=1.4):
+    parts = [stroke(points[i], points[i + 1], width) for i in range(len(points) - 1)]
+    return lambda x, y: max(part(x, y) for part in parts)
+
+
+def fill_polygon(points):
+    """A convex polygon, corners in clockwise order on screen."""
+    edges = []
+    for i, (ax, ay) in enumerate(points):
+        bx, by = points[(i + 1) % len(points)]
+        length = ((bx - ax) ** 2 + (by - ay) ** 2) ** 0.5
+        edges.append((ax, ay, (by - ay) / length, -(bx - ax) / length))
+    def cover(x, y):
+        outside = max((x - ax) * nx + (y - ay) * ny for ax, ay, nx, ny in edges)
+        return _clamp(0.5 - outside)
+    return cover
+
+
+def box(left, top, right, bottom):
+    return fill_polygon(((left, top), (right, top), (right, bottom), (left, bottom)))
+
+
+def handle(cx, cy, r=1.6):
+    return box(cx - r, cy - r, cx + r, cy + r)
+
+
+def dot(cx, cy, r=1.5):
+    return lambda x, y: _clamp(r + 0.5 - ((x - cx) ** 2 + (y - cy) ** 2) ** 0.5)
+
+
+def ring(cx, cy, r, width=1.3):
+    return lambda x, y: _clamp(width / 2 + 0.5 - abs(((x - cx) ** 2 + (y - cy) ** 2) ** 0.5 - r))
+
+
+def half_ellipse(cx, cy, rx, ry, width=1.4):
+    """The upper half of an ellipse, as many short segments."""
+    import math
+    points = [(cx + rx * math.cos(math.pi * i / 24), cy - ry * math.sin(math.pi * i / 24))
+              for i in range(25)]
+    return polyline(points, width)
+
+
+UP_RED, DOWN_GREEN = (220, 60, 60), (0, 170, 90)
+
+# The drawing-tool palette's icons in palette order, each a list of
+# (colour, shapes) layers in a 25 x 25 frame; colour "ink" follows the
+# button's state, "mark" is the skin's accent.
+LINE_TOOLS = [
+    # two-point segment
+    [("ink", [stroke((6, 19), (19, 6))]), ("mark", [handle(6, 19), handle(19, 6)])],
+    # two-point line: runs on past its two anchors
+    [("ink", [stroke((2.5, 22.5), (22.5, 2.5))]), ("mark", [handle(9, 16), handle(16, 9)])],
+    # parallel lines
+    [("ink", [stroke((4, 15), (15, 4)), stroke((10, 21), (21, 10))]),
+     ("mark", [handle(4, 15), handle(15, 4), handle(21, 10)])],
+    # price channel: two lines and the dotted middle
+    [("ink", [stroke((3, 12), (22, 4)), stroke((3, 21), (22, 13)), stroke((3, 16.5), (22, 8.5), 1.1, 2)])],
+    # golden section: uneven levels, the 61.8 % one in the accent
+    [("ink", [stroke((4, 5), (21, 5), 1.2), stroke((4, 9.5), (21, 9.5), 1.2), stroke((4, 15.5), (21, 15.5), 1.2),
+              stroke((4, 20), (21, 20), 1.2), stroke((4, 5), (4, 20), 1.2)]),
+     ("mark", [stroke((4, 12.5), (21, 12.5), 1.4)])],
+    # percentage lines and a per-cent sign
+    [("ink", [stroke((3, 5), (12, 5), 1.2), stroke((3, 9), (12, 9), 1.2), stroke((3, 12.5), (12, 12.5), 1.2),
+              stroke((3, 16), (12, 16), 1.2), stroke((3, 20), (12, 20), 1.2)]),
+     ("mark", [ring(16.5, 8, 1.9, 1.2), ring(20.5, 17, 1.9, 1.2), stroke((21.5, 5.5), (15.5, 19.5), 1.2)])],
+    # band lines: a zigzag
+    [("ink", [polyline(((3, 18), (8, 8), (12, 15), (17, 5), (22, 12)))])],
+    # linear regression band
+    [("ink", [stroke((4, 12), (21, 4), 1.2), stroke((4, 21), (21, 13), 1.2)]),
+     ("mark", [stroke((4, 16.5), (21, 8.5))])],
+    # extended regression band: the band runs on dotted
+    [("ink", [stroke((3, 12), (14, 7), 1.2), stroke((3, 21), (14, 16), 1.2),
+              stroke((14, 7), (22, 3.3), 1.1, 1.6), stroke((14, 16), (22, 12.3), 1.1, 1.6)]),
+     ("mark", [stroke((3, 16.5), (14, 11.5)), stroke((14, 11.5), (22, 7.8), 1.2, 1.6)])],
+    # linear regression line through scattered points
+    [("ink", [dot(6, 14), dot(10, 17), dot(13, 9), dot(17, 12), dot(20, 5)]),
+     ("mark", [stroke((3, 18.5), (22, 6.5))])],
+    # cycle lines: evenly spaced
+    [("ink", [stroke((5, 5), (5, 20), 1.2), stroke((10, 5), (10, 20), 1.2), stroke((15, 5), (15, 20), 1.2),
+              stroke((20, 5), (20, 20), 1.2)]),
+     ("mark", [stroke((3, 20.5), (22, 20.5), 1.2)])],
+    # Fibonacci time lines: gaps growing as 1, 2, 3, 5
+    [("ink", [stroke((4, 5), (4, 20), 1.2), stroke((6.5, 5), (6.5, 20), 1.2), stroke((9, 5), (9, 20), 1.2),
+              stroke((12.5, 5), (12.5, 20), 1.2), stroke((21, 5), (21, 20), 1.2)]),
+     ("mark", [stroke((3, 20.5), (22, 20.5), 1.2)])],
+    # speed-resistance lines: thirds of the rise
+    [("ink", [stroke((4, 21), (21, 4)), stroke((4, 21), (21, 9.7)), stroke((4, 21), (21, 15.3)),
+              stroke((21, 4), (21, 21), 1.1, 2)]),
+     ("mark", [handle(4, 21), handle(21, 4)])],
+    # rising Gann fan
+    [("ink", [stroke((4, 21), (21, 4)), stroke((4, 21), (21, 12.5)), stroke((4, 21), (12.5, 4)),
+              stroke((4, 21), (21, 17)), stroke((4, 21), (8, 4))]),
+     ("mark", [handle(4, 21)])],
+    # rectangle
+    [("ink", [polyline(((5, 7), (20, 7), (20, 18), (5, 18), (5, 7)))]), ("mark", [handle(5, 7), handle(20, 18)])],
+    # arc
+    [("ink", [half_ellipse(12.5, 18, 8, 11)]), ("mark", [handle(4.5, 18), handle(20.5, 18)])],
+    # text note: a letter A
+    [("ink", [stroke((6, 20), (12.5, 5), 1.6), stroke((12.5, 5), (19, 20), 1.6), stroke((8.8, 14.5), (16.2, 14.5), 1.4)])],
+    # up mark
+    [(UP_RED, [fill_polygon(((12.5, 4), (20, 12.5), (5, 12.5))), box(10, 12, 15, 21)])],
+    # down mark
+    [(DOWN_GREEN, [fill_polygon(((5, 12.5), (20, 12.5), (12.5, 21))), box(10, 4, 15, 13)])],
+    # delete lines: a waste bin
+    [("ink", [stroke((5.5, 7), (19.5, 7), 1.5), polyline(((10, 7), (10, 4.5), (15, 4.5), (15, 7)), 1.2),
+              polyline(((7.5, 9.5), (8.5, 21), (16.5, 21), (17.5, 9.5)), 1.4),
+              stroke((10.7, 11.5), (11, 18.5), 1.1), stroke((14.3, 11.5), (14, 18.5), 1.1)])],
+]
+
+
+def line_tool_strips(p):
+    """The palette's icon strips: one 25 x 25 frame per tool and one spare,
+    side by side. Normal icons stand on nothing; hot and pressed ones on a
+    rounded button face, pressed ones in the accent colour."""
+    size, frames = 25, len(LINE_TOOLS) + 1
+    looks = {"LineToolNor": (None, p["ink"], None),
+             "LineToolHot": (p["hover"], p["ink_hot"], p["edge"]),
+             "LineToolSel": (p["press"], p["mark"], p["mark"])}
+
+    def over(under, colour, alpha):
+        if alpha <= 0:
+            return under
+        a0 = under[3] / 255.0
+        a = alpha + a0 * (1 - alpha)
+        mixed = [(colour[i] * alpha + under[i] * a0 * (1 - alpha)) / a for i in range(3)]
+        return (int(round(mixed[0])), int(round(mixed[1])), int(round(mixed[2])), int(round(a * 255)))
+
+    face_shape = fill_polygon(((1.5, 1.5), (23.5, 1.5), (23.5, 23.5), (1.5, 23.5)))
+    inner_shape = fill_polygon(((2.5, 2.5), (22.5, 2.5), (22.5, 22.5), (2.5, 22.5)))
+    out = {}
+    for name, (face, ink, edge) in looks.items():
+        def pixel(x, y, face=face, ink=ink, edge=edge):
+            i, fx = divmod(x, size)
+            cx, cy = fx + 0.5, y + 0.5
+            colour = (0, 0, 0, 0)
+            if face:
+                colour = over(colour, edge, face_shape(cx, cy))
+                colour = over(colour, face, inner_shape(cx, cy))
+            if i >= len(LINE_TOOLS):
+                return colour
+            for tone, shapes in LINE_TOOLS[i]:
+                rgb = ink if tone == "ink" else p["mark"] if tone == "mark" else tone
+                colour = over(colour, rgb, max(shape(cx, cy) for shape in shapes))
+            return colour
+        out[name] = png(size * frames, size, pixel)
+    return out
+
+
 for skin, palette in PALETTES.items():
     for name, data in formula_icons(palette).items():
         with open(f"{skin}/{name}.png", "wb") as out:
@@ -496,7 +670,8 @@ for skin, palette in PALETTES.items():
             out.write(data)
     for name, data in list(shell_images(palette).items()) + list(grid_images(palette).items()) + \
             list(tick_images(palette).items()) + list(similar_k_images(palette).items()) + \
-            list(trade_shell_images(palette).items()) + list(chart_cursors(palette).items()):
+            list(trade_shell_images(palette).items()) + list(chart_cursors(palette).items()) + \
+            list(line_tool_strips(palette).items()):
         with open(f"{skin}/{name}.png", "wb") as out:
             out.write(data)
     for name, draw in (("button", button_strip), ("frame", frame), ("tile", tile),

@@ -31,7 +31,9 @@ const char* const kStyleColours[] = {
     // Keys every quote panel draws with.
     "BACK", "BORDER", "KP", "KN", "WHITE", "BLUE", "CWSmallTitle", "CWDataTitle", "CWDataValue",
     // Keys of the K-line chart's frame, cursor and information window.
-    "InnerBg", "VOL", "AveLine", "DGTLTXT", "DGTLTitleSel", "PopInfoBg", "PopInfoTitle"};
+    "InnerBg", "VOL", "AveLine", "DGTLTXT", "DGTLTitleSel", "PopInfoBg", "PopInfoTitle",
+    // Keys of the drawn lines and the drawing-tool palette.
+    "DRAWLINETOOL", "FrameClient"};
 const char* const kFonts[] = {"TabBar", "Default", "Title", "Price", "Stock", "StockText",
                               "StockAxis", "StockChart", "StockPrice", "StockAxisTime", "PopupInfo"};
 
@@ -113,6 +115,19 @@ TEST_F(ShippedSkins, LoadCleanlyAndDefineEveryKey) {
          {"images/frame.png", "images/tile.png", "images/icon.png", "images/cursor.png"})
       EXPECT_FALSE(engine->GetBitmap(image).isNull()) << image;
     EXPECT_EQ(engine->GetCursor("images/cursor.png", 7, 7).hotSpot(), QPoint(7, 7));
+    // The palette's strips: 20 tools and a spare frame of 25 x 25 each, and
+    // every state draws something in each tool's frame.
+    for (const char* strip : {"LineToolNor", "LineToolHot", "LineToolSel"}) {
+      EXPECT_EQ(engine->GetBitmapSize(strip), QSizeF(21 * 25, 25)) << skin.toStdString() << " " << strip;
+      const QImage image = engine->GetBitmap(strip).toImage();
+      for (int frame = 0; frame < 20; ++frame) {
+        int ink = 0;
+        for (int y = 5; y < 20; ++y)
+          for (int x = frame * 25 + 5; x < frame * 25 + 20; ++x)
+            ink += qAlpha(image.pixel(x, y)) > 128;
+        EXPECT_GT(ink, 10) << skin.toStdString() << " " << strip << " frame " << frame;
+      }
+    }
     EXPECT_EQ(log.lines().size(), 0) << "switching stays quiet";
   }
 }

@@ -1,0 +1,71 @@
+// The K-line chart's drawing-tool palette in the running program: the
+// period bar's "画线" shows it at the chart's right edge and hides it again.
+#include <QImage>
+
+#include "testing/host_flow.h"
+#include "testing/wait.h"
+
+using orvex::testing::HostFlow;
+using orvex::testing::VirtualDesktop;
+
+namespace {
+
+QString switchLine(int type, int param1, const QString& setcode = QString(),
+                   const QString& code = QString()) {
+  return QStringLiteral("SwitchView:class=CLayoutView,type=%1,param1=%2,setcode=%3,code=%4")
+      .arg(type)
+      .arg(param1)
+      .arg(setcode, code);
+}
+
+QPoint fromLeft(const VirtualDesktop::Window& frame, int x, int y) {
+  return frame.geometry.topLeft() + QPoint(x, y);
+}
+
+int pixelsOf(const QImage& image, std::initializer_list<QRgb> colours) {
+  int n = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      for (QRgb c : colours)
+        n += (image.pixel(x, y) & 0xFFFFFF) == c;
+  return n;
+}
+
+}  // namespace
+
+TEST_F(HostFlow, PeriodBarShowsAndHidesTheDrawingToolPalette) {
+  const VirtualDesktop::Window frame = startToMainFrame();
+  ASSERT_TRUE(host.waitForLog(switchLine(1, 9002), kReactMs));
+  const QRect subBar(frame.geometry.left(), frame.geometry.top() + 41, 400, 28);
+  const QImage quoteItems = desktop.grab(subBar);
+  ASSERT_TRUE(desktop.click(fromLeft(frame, 396, 21)));  // 分析
+  ASSERT_TRUE(desktop.waitForChange(subBar, quoteItems, kReactMs));
+  desktop.waitForStill(subBar, 300, kReactMs);
+  const int mark = host.log().size();
+  ASSERT_TRUE(desktop.click(fromLeft(frame, 140, 55)));  // 分析 > K线分析
+  ASSERT_TRUE(host.waitForLog(switchLine(2, 8, QStringLiteral("0"), QStringLiteral("000001")), kReactMs, mark));
+  desktop.waitForStill(frame.geometry, 500, kReactMs);
+
+  // The period bar's "画线", second from the right of the chart (which
+  // ends at x 979 of the maximised frame, left of the quote panels); the
+  // palette's face (either skin's "FrameClient") then fills the column
+  // below its icons at the chart's right edge.
+  const QPoint drawItem = fromLeft(frame, 886, 78);
+  const QRect column(fromLeft(frame, 925, 400), QSize(40, 400));
+  const int area = column.width() * column.height();
+  const auto face = [&] { return pixelsOf(desktop.grab(column), {0x17191E, 0xF4F5F7}); };
+  ASSERT_LT(face(), area / 10) << "the chart's own column first";
+  ASSERT_TRUE(desktop.click(drawItem));
+  EXPECT_TRUE(orvex::testing::waitUntil([&] { return face() > area * 9 / 10; }, kReactMs, 250))
+      << "no palette at the chart's right edge";
+  // Hovering the first tool lights its button and shows its name.
+  const QRect firstTool(fromLeft(frame, 920, 94), QSize(25, 25));
+  const QImage plain = desktop.grab(firstTool);
+  ASSERT_TRUE(desktop.movePointer(firstTool.center()));
+  EXPECT_TRUE(desktop.waitForChange(firstTool, plain, kReactMs)) << "the hovered button";
+  desktop.waitForStill(QRect(firstTool.topLeft(), QSize(150, 80)), 300, kReactMs);
+  desktop.saveScreenshot(QStringLiteral("e2e_kline_palette"), frame.geometry);
+  ASSERT_TRUE(desktop.click(drawItem));
+  EXPECT_TRUE(orvex::testing::waitUntil([&] { return face() < area / 10; }, kReactMs, 250))
+      << "the chart takes its column back";
+}
