@@ -318,6 +318,10 @@ void CChartSelfIndexObject::adjustDataSize(int count) {
     face->FreeDouble(outputs_[i]);
     outputs_[i] = face->AllocDouble(count + kSpareValues);
     fillNaN(outputs_[i], count + kSpareValues);
+    // Nothing here knows of information or built-in marks: their flags say
+    // "none" on every bar, where NaN would put a mark on each.
+    if (kind == kKindThunder || kind == kKindMarks)
+      std::fill_n(outputs_[i], count, 0.0);
   }
   // Arrays beyond the output count (left by a reload with fewer outputs)
   // are no longer needed: returned, so that every array held is sized for

@@ -298,6 +298,29 @@ TEST_F(ChartObjectCalc, ExRightsMarksFallOnTheBarThatHoldsTheEventsDate) {
   }
 }
 
+TEST_F(ChartObjectCalc, InformationAndBuiltInMarksStartWithNoMarkOnAnyBar) {
+  start();
+  const tagCodeWithMultiNames stock = stockOf(1, "600000");
+  const std::vector<AnalyData> chart = loaded(1, "600000", PERIOD_DAY);
+  const int n = int(chart.size());
+  ASSERT_GT(n, 0);
+  const struct {
+    int kind;
+    const char* code;
+    int outputs;
+  } rows[] = {{32, "THUNDER", 3}, {33, "GGBW", 2}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.code);
+    auto marks = make(row.kind, -1, stock, PERIOD_DAY, row.code);
+    marks->calcIt(stock, chart.data(), n, PERIOD_DAY, 1, 0);
+    for (int o = 0; o < row.outputs; ++o) {
+      const std::vector<double> flags = values(*marks, o, n + 1);
+      EXPECT_EQ(std::count(flags.begin(), flags.begin() + n, 0.0), n) << o;
+      EXPECT_TRUE(std::isnan(flags[size_t(n)])) << o;  // the spare values stay unset
+    }
+  }
+}
+
 TEST_F(ChartObjectCalc, ValueRanges) {
   start();
   spdb = stockOf(1, "600000");
