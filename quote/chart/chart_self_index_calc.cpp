@@ -338,7 +338,8 @@ bool CChartSelfIndexObject::calcRatio(int first, int last) {
   maximum_ = minimum_ = std::numeric_limits<double>::quiet_NaN();
   maximumBar_ = minimumBar_ = -1;
   const int kind = int(kind_);
-  if (kind == kKindExRights || kind == kKindThunder)
+  // Mark flags are no values: they never widen the price scale.
+  if (kind == kKindExRights || kind == kKindThunder || kind == kKindMarks)
     return true;
   if (kind == kKindSpecialLine || kind == kKindPrice)
     return priceRange(first, last);

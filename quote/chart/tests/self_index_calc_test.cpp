@@ -318,6 +318,11 @@ TEST_F(ChartObjectCalc, InformationAndBuiltInMarksStartWithNoMarkOnAnyBar) {
       EXPECT_EQ(std::count(flags.begin(), flags.begin() + n, 0.0), n) << o;
       EXPECT_TRUE(std::isnan(flags[size_t(n)])) << o;  // the spare values stay unset
     }
+    // The flags of the price window's marks never reach its scale.
+    ASSERT_TRUE(marks->calcRatio(0, n - 1));
+    int bar = 0;
+    EXPECT_TRUE(std::isnan(marks->maximizeValue(bar)));
+    EXPECT_TRUE(std::isnan(marks->minimizeValue(bar)));
   }
 }
 
