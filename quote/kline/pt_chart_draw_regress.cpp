@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "quote/chart/chart_letters.h"
 #include "quote/chart/chart_self_index_object.h"
 #include "quote/kline/pt_chart_draw.h"
 #include "quote/services/context/orvex_context.h"
