@@ -28,6 +28,7 @@
 #include <quote/chart/base_chart_panel.h>
 
 #include <QMap>
+#include <QPainter>
 #include <QPoint>
 #include <QSize>
 #include <QVector>

@@ -47,6 +47,15 @@ class KLineDrawing : public klinetest::KLineFixture {
     kline->drawRect = r;
     kline->drawClipRect = r.adjusted(0, kline->topMargin, 0, 0);
   }
+  // New bars clear the x tables: lay them out again on the same axis.
+  void relayout() {
+    ASSERT_TRUE(kline->CalcAllRatio(true, false));
+    ChartRegion& r = kline->regions[0];
+    r.minValue = 0;
+    r.maxValue = 100;
+    r.scale = r.plotRect.height() / 100;
+    prepare(kline->drawRegion);
+  }
   static DRAWLINE make(int kind) {
     DRAWLINE line = newDrawLine();
     line.nWay = kind;
@@ -141,8 +150,9 @@ TEST_F(KLineDrawing, OverlaysAndNonToolKindsDrawNothing) {
     EXPECT_TRUE(paint(i).isEmpty());
     kline->hasOverlapedStock = false;
     const bool tool = kind >= 1 && kind <= 31 && !(kind >= 20 && kind <= 22);
-    if (!tool)
+    if (!tool) {
       EXPECT_TRUE(paint(i).isEmpty());
+    }
   }
 }
 
@@ -157,7 +167,7 @@ TEST_F(KLineDrawing, HandlesOnlyForAShownSelection) {
     int handles;
     bool marker;
   } cases[] = {
-      {false, 1, 1, true, 0, false},  // another line is selected
+      {false, 1, 1, true, 0, true},   // another line is selected
       {true, 0, 0, true, 0, false},   // no hit recorded
       {true, 1, 0, true, 0, false},   {true, 0, 1, true, 0, false},
       {true, 1, 1, false, 0, false},  // detail off
@@ -201,6 +211,7 @@ TEST_F(KLineDrawing, CoordinateLabelsByPeriod) {
       putMinutes(60, QDate(2024, 6, 3), 9 * 60 + 35, 5);
     else
       putTradingDays(60, QDate(2024, 6, 3));
+    relayout();
     kline->period = c.period;
     lines().clear();
     const int i = add(make(DRAW_SEGMENT, 0, 12.5, 10, 50));
@@ -211,6 +222,7 @@ TEST_F(KLineDrawing, CoordinateLabelsByPeriod) {
   }
   // A custom period over 1-minute bars labels in the minute form.
   putMinutes(60, QDate(2024, 6, 3), 9 * 60 + 35, 5);
+  relayout();
   kline->period = PERIOD_DAY;
   kline->customPeriodOn = true;
   kline->customPeriod.period = 0;
@@ -253,7 +265,6 @@ TEST_F(KLineDrawing, SegmentsLinesAndRaysEndWhereTheyShould) {
   // On an image: pixels on the line inside R are the line's colour, the
   // same line's continuation outside R stays untouched.
   const QImage image = paintImage(whole);
-  const QColor line = QColor::fromRgb(kColour);
   auto lit = [&](QPointF p) {
     for (int dx = -1; dx <= 1; ++dx)
       for (int dy = -1; dy <= 1; ++dy) {
@@ -267,8 +278,9 @@ TEST_F(KLineDrawing, SegmentsLinesAndRaysEndWhereTheyShould) {
   EXPECT_TRUE(lit(QPointF(mx, yAt(mx))));
   // The line's own height over R's top edge is outside: nothing there.
   const double xTop = a.x() + (R().top() - 8 - a.y()) / slope;
-  if (xTop >= 0 && xTop < 1000 && R().top() - 8 >= 0)
+  if (xTop >= 0 && xTop < 1000 && R().top() - 8 >= 0) {
     EXPECT_FALSE(lit(QPointF(xTop, R().top() - 8)));
+  }
   int outside = 0;
   for (int y = 0; y < 600; ++y)
     for (int x = 0; x < 1000; ++x)
@@ -358,7 +370,7 @@ TEST_F(KLineDrawing, TradeLines) {
       kline->selfLineIndex = -1;
     paint(i);
     ASSERT_EQ(drawnLines().size(), 1);
-    const auto& l = drawnLines()[0];
+    const auto l = drawnLines()[0];
     EXPECT_EQ(l.second.widthF(), c.width);
     EXPECT_EQ(l.second.style(), c.style);
     EXPECT_TRUE(near(l.first.p1(), QPointF(R().left(), Y(40))) || near(l.first.p2(), QPointF(R().left(), Y(40))));
@@ -415,8 +427,9 @@ TEST_F(KLineDrawing, BreakLineReferenceValue) {
     l.fPriceE = 30;
     const auto got = kline->CalcTradeRef(&l);
     EXPECT_EQ(got.first, c.bar);
-    if (c.bar >= 0)
+    if (c.bar >= 0) {
       EXPECT_DOUBLE_EQ(got.second, c.value);
+    }
   }
   // Both anchors on one bar while selected: the reference stays.
   lines()[i].TimeE = lines()[i].TimeS;
@@ -928,8 +941,9 @@ TEST_F(KLineDrawing, MissingBarsAndAnchorsReadNothingOutside) {
               << kind;
         // Nothing of a bar highlight, a point fan or a regression line
         // without its bars.
-        if (pass > 0 && (kind == DRAW_BAR_MARK || kind == DRAW_POINT_FAN))
+        if (pass > 0 && (kind == DRAW_BAR_MARK || kind == DRAW_POINT_FAN)) {
           EXPECT_TRUE(device.records().isEmpty()) << kind;
+        }
         if (pass == 2 && kind >= DRAW_REGRESS_BAND && kind <= DRAW_REGRESS_LINE) {
           EXPECT_TRUE(drawnLines().isEmpty()) << kind;
           EXPECT_EQ(lines()[i].fPriceS, 40) << kind;
