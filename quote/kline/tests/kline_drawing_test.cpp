@@ -958,58 +958,66 @@ TEST_F(KLineDrawing, MissingBarsAndAnchorsReadNothingOutside) {
   }
 }
 
-// One chart image per group of tools, several lines on a real chart.
+// One chart image per group of tools, several lines on a full day chart
+// of the loopback market.
 TEST_F(KLineDrawing, Screenshots) {
   QDir().mkpath(SCREENSHOT_DIR);
-  // A wavy market between about 25 and 75.
-  for (int i = 0; i < 60; ++i) {
-    AnalyData& b = kline->bars[i];
-    b.close = 50 + 20 * std::sin(i / 6.0) + 3 * std::sin(i * 1.7);
-    b.open = b.close - 3 * std::cos(i * 0.9);
-    b.high = std::max(b.open, b.close) + 1 + i % 3;
-    b.low = std::min(b.open, b.close) - 1 - i % 2;
+  make(2);
+  kline->anchor = [this](int l, int w) { return kline->CPTChart::UTransToPoint(l, w); };
+  ASSERT_NO_FATAL_FAILURE(show(1, "600519"));
+  QImage image(host->size(), QImage::Format_ARGB32);
+  {
+    QPainter p(&image);
+    kline->paintEvent(p);  // lays the chart out
   }
-  kline->CalcAllGS();
-  auto c = [this](int bar) { return kline->bars[bar].close; };
-  auto at = [&](int kind, int a, int b) { return make(kind, a, c(a), b, c(b)); };
+  const int f = kline->firstItem, n = kline->visibleCount;
+  ASSERT_GT(n, 30);
+  const double lo = kline->visibleLow, hi = kline->visibleHigh;
+  ASSERT_LT(lo, hi);
+  // A shown bar by its place in the window, a value by its place in the
+  // shown range.
+  auto B = [&](double t) { return f + int(t * (n - 1)); };
+  auto V = [&](double t) { return lo + t * (hi - lo); };
+  auto C = [&](double t) { return kline->bars[B(t)].close; };
+  auto at = [&](int kind, double a, double b) { return make(kind, B(a), C(a), B(b), C(b)); };
+  auto put = [&](int kind, double a, double va, double b, double vb) { return make(kind, B(a), V(va), B(b), V(vb)); };
+  auto withThird = [&](DRAWLINE l, double t, double v) {
+    l.TimeR[0] = timeOf(B(t));
+    l.fPriceR[0] = V(v);
+    return l;
+  };
+  DRAWLINE note = put(DRAW_TEXT, 0.45, 0.95, 0.45, 0.95);
+  std::strcpy(note.buffer, "突破 breakout");
+  DRAWLINE fan = make(DRAW_POINT_FAN);
+  fan.TimeS = timeOf(B(0.55));
+  fan.fPriceS = V(0.1);
+  for (int l = 0; l < 9; ++l) {
+    fan.TimeR[l] = timeOf(B(0.6 + 0.01 * l));
+    fan.fPriceR[l] = V(0.15 + 0.03 * l);
+  }
+  DRAWLINE bar = make(DRAW_BAR_MARK);
+  bar.TimeS = timeOf(B(0.75));
   struct Group {
     const char* name;
     QVector<DRAWLINE> lines;
     QVector<int> selected;
   };
-  auto withThird = [this](DRAWLINE l, int bar, double v) {
-    l.TimeR[0] = timeOf(bar);
-    l.fPriceR[0] = v;
-    return l;
-  };
-  DRAWLINE note = make(DRAW_TEXT, 30, 85, 30, 85);
-  std::strcpy(note.buffer, "突破 breakout");
-  DRAWLINE fan = make(DRAW_POINT_FAN);
-  fan.TimeS = timeOf(33);
-  fan.fPriceS = 20;
-  for (int l = 0; l < 9; ++l) {
-    fan.TimeR[l] = timeOf(36 + l);
-    fan.fPriceR[l] = 22 + 1.5 * l;
-  }
-  DRAWLINE bar = make(DRAW_BAR_MARK);
-  bar.TimeS = timeOf(45);
   const Group groups[] = {
-      {"lines", {at(DRAW_SEGMENT, 5, 25), at(DRAW_LINE, 27, 38), withThird(at(DRAW_PARALLEL, 10, 20), 15, 80),
-                 withThird(make(DRAW_CHANNEL, 42, 30, 55, 40), 48, 45), at(DRAW_MEASURE, 40, 55),
-                 make(DRAW_ELLIPSE, 2, 90, 12, 80)},
+      {"lines", {at(DRAW_SEGMENT, 0.05, 0.3), at(DRAW_LINE, 0.35, 0.5), withThird(at(DRAW_PARALLEL, 0.1, 0.25), 0.2, 0.9),
+                 withThird(put(DRAW_CHANNEL, 0.6, 0.2, 0.75, 0.3), 0.68, 0.35), at(DRAW_MEASURE, 0.78, 0.92),
+                 put(DRAW_ELLIPSE, 0.02, 0.9, 0.12, 0.75)},
        {0, 2}},
-      {"trade", {make(DRAW_TRADE_REF, 0, 50, 59, 50), make(DRAW_TAKE_PROFIT, 0, 75, 59, 75),
-                 make(DRAW_STOP_LOSS, 0, 25, 59, 25), at(DRAW_BREAK_UP, 20, 35), at(DRAW_BREAK_DOWN, 38, 50)},
+      {"trade", {put(DRAW_TRADE_REF, 0, 0.5, 1, 0.5), put(DRAW_TAKE_PROFIT, 0, 0.9, 1, 0.9),
+                 put(DRAW_STOP_LOSS, 0, 0.1, 1, 0.1), at(DRAW_BREAK_UP, 0.3, 0.5), at(DRAW_BREAK_DOWN, 0.6, 0.8)},
        {0, 3}},
-      {"levels", {make(DRAW_GOLDEN, 10, 30, 20, 45), make(DRAW_PERCENT, 10, 60, 20, 72), make(DRAW_CYCLE, 8, 90, 14, 90),
-                  make(DRAW_FIBONACCI, 3, 90, 3, 90)},
+      {"levels", {put(DRAW_GOLDEN, 0.1, 0.1, 0.2, 0.35), put(DRAW_PERCENT, 0.1, 0.6, 0.2, 0.8),
+                  put(DRAW_CYCLE, 0.1, 0.5, 0.2, 0.5), put(DRAW_FIBONACCI, 0.05, 0.5, 0.05, 0.5)},
        {0, 2}},
-      {"regression", {make(DRAW_REGRESS_BAND, 2, 0, 17, 0), make(DRAW_REGRESS_EXT, 24, 0, 40, 0),
-                      make(DRAW_REGRESS_LINE, 45, 0, 57, 0)},
+      {"regression", {at(DRAW_REGRESS_BAND, 0.03, 0.3), at(DRAW_REGRESS_EXT, 0.4, 0.65), at(DRAW_REGRESS_LINE, 0.75, 0.95)},
        {1}},
-      {"shapes", {at(DRAW_SPEED, 3, 10), at(DRAW_GANN, 22, 26), make(DRAW_RECT, 47, 60, 56, 75),
-                  make(DRAW_ARC, 14, 60, 20, 75), note, make(DRAW_UP_MARK, 52, 30, 52, 30),
-                  make(DRAW_DOWN_MARK, 56, 80, 56, 80), fan, bar},
+      {"shapes", {put(DRAW_SPEED, 0.05, 0.2, 0.15, 0.5), put(DRAW_GANN, 0.3, 0.1, 0.35, 0.3),
+                  put(DRAW_RECT, 0.8, 0.6, 0.9, 0.85), put(DRAW_ARC, 0.2, 0.55, 0.27, 0.7), note,
+                  put(DRAW_UP_MARK, 0.7, 0.4, 0.7, 0.4), put(DRAW_DOWN_MARK, 0.95, 0.9, 0.95, 0.9), fan, bar},
        {2, 5}},
   };
   for (const Group& g : groups) {
@@ -1017,23 +1025,26 @@ TEST_F(KLineDrawing, Screenshots) {
     lines().clear();
     for (const DRAWLINE& l : g.lines)
       add(l);
-    QImage image(host->size(), QImage::Format_ARGB32);
     image.fill(Qt::black);
     QPainter p(&image);
     kline->paintEvent(p);
     int drawn = 0;
     for (int i = 0; i < lines().size(); ++i) {
-      if (g.selected.contains(i))
-        select(i);
-      else
-        kline->selfLineIndex = -1;
+      kline->selfLineIndex = int16_t(g.selected.contains(i) ? i : -1);
       kline->dragTime = kline->dragY = 1;
       prepare(0);
+      device.clear();
+      {
+        QPainter r(&device);
+        kline->MoveDrawPanRatio(r, i, true, QPainter::CompositionMode_SourceOver);
+      }
+      drawn += !device.records().isEmpty();
+      if (device.records().isEmpty())
+        ADD_FAILURE() << "nothing drawn for kind " << lines()[i].nWay;
       kline->MoveDrawPanRatio(p, i, true, QPainter::CompositionMode_SourceOver);
-      ++drawn;
     }
     p.end();
-    EXPECT_EQ(drawn, g.lines.size());
+    EXPECT_EQ(drawn, g.lines.size());  // every line shows something
     EXPECT_TRUE(image.save(QStringLiteral(SCREENSHOT_DIR "/kline_lines_%1.png").arg(g.name)));
   }
 }
