@@ -549,6 +549,9 @@ TEST_F(KLineDrawing, CycleLines) {
   ASSERT_EQ(texts().size(), 1);
   EXPECT_EQ(texts()[0], QStringLiteral("间距:6"));
   EXPECT_NEAR(device.recordsOf(Kind::Text)[0].position.x(), X(4), 1);
+  // Drawn at y 50: the skin puts the baseline one text height below.
+  const double height = context->skin()->textSize(&device, QStringLiteral("StockChart"), texts()[0]).height();
+  EXPECT_NEAR(device.recordsOf(Kind::Text)[0].position.y(), 50 + height, 0.5);
   // Two 6 x 3 handles on the first two lines.
   int small = 0;
   for (const auto& r : device.recordsOf(Kind::Rect))
