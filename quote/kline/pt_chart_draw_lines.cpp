@@ -1,5 +1,5 @@
 // Painting of one self-drawn K-line line: the shown selection, the handle
-// points, the pieces every tool shares and the straight-line tools (kinds
+// points, what every tool shares and the straight-line tools (kinds
 // 1 to 4, 23 and 26 to 31); the trade lines' reference value.
 #include <algorithm>
 #include <cmath>
