@@ -28,12 +28,14 @@
 #include <quote/chart/base_chart_panel.h>
 
 #include <QMap>
+#include <QPainter>
 #include <QPoint>
 #include <QSize>
 #include <QVector>
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include <quote/facade/address_records.h>
@@ -148,8 +150,18 @@ class ORVEX_EXPORT CPTChart : public CBaseChartPanel {
   // The self-drawn lines and the similar-K captions; they draw nothing
   // until those land.
   void ShowSelfLine(QPainter& painter);
+  virtual void MoveDrawPanRatio(QPainter& painter, int index, bool detail, QPainter::CompositionMode mode);
   void DrawMatchChart(QPainter& painter, QRectF area);
   void DrawForeCastChart(QPainter& painter, QRectF area);
+  // Fits the closes between the bars under host x1 and x2 for regression
+  // line `index` (kind 8, 9 or 10), writes the fitted values into its
+  // record and draws it; nothing outside a stock's price window.
+  void Forcast(QPainter& painter, double x1, double x2, int index, int kind, QPainter::CompositionMode mode,
+               bool selected);
+  // The newest bar and a trade line's value there, along the line through
+  // both anchors; bar -1 when there is no such value (an anchor not loaded,
+  // both anchors on one bar, no bars).
+  std::pair<int, double> CalcTradeRef(const DRAWLINE* line);
 
   // The bar information window: shown at the top left of the plot for the
   // cursor's bar, filled for a bar index (anything else leaves it as it

@@ -346,8 +346,19 @@ def tick_images(p):
             yy = y - 12 if pointing_up else 19 - y
             return rgba(colour) if 0 <= yy <= 7 and abs(x - 5.5) <= yy * 0.6 + 0.5 else none
         return pixel
+    def selected(colour, pointing_up):
+        """The arrow in a frame: the chart's selected up or down mark."""
+        inner = arrow(colour, pointing_up)
+
+        def pixel(x, y):
+            if (x in (0, 11) and 10 <= y <= 21) or (y in (10, 21) and 0 <= x <= 11):
+                return rgba(p["mark"])
+            return inner(x, y)
+        return pixel
     return {"EXP_UP": png(32, 32, arrow((220, 60, 60), True)),
-            "EXP_DOWN": png(32, 32, arrow((0, 170, 90), False))}
+            "EXP_DOWN": png(32, 32, arrow((0, 170, 90), False)),
+            "EXP_UP_SEL": png(32, 32, selected((220, 60, 60), True)),
+            "EXP_DOWN_SEL": png(32, 32, selected((0, 170, 90), False))}
 
 
 def grid_images(p):
