@@ -1020,6 +1020,25 @@ TEST_F(IntradayLines, Screenshot) {
   EXPECT_GE(onLine, 6);
   QDir().mkpath(SCREENSHOT_DIR);
   ASSERT_TRUE(image.save(QStringLiteral(SCREENSHOT_DIR "/intraday_lines.png")));
+
+  // The light skin: the note's outline, the arc and the handles take its colours.
+  ASSERT_TRUE(context->skin()->ChangeSkin(QStringLiteral("light")));
+  panel->selfLineIndex = 6;  // the note selected
+  image.fill(Qt::black);
+  {
+    QPainter p(&image);
+    panel->paintEvent(p);
+    linePass(p);
+  }
+  const QRgb outline = context->skin()->GetColor(QStringLiteral("FLOATCURSOR")).rgb();
+  const QPoint corner = panel->UTransToPoint(6, 0).toPoint();
+  int framed = 0;
+  for (int x = corner.x(); x < corner.x() + 20; ++x)
+    for (int y = corner.y() - 1; y <= corner.y() + 1; ++y)
+      framed += image.pixel(x, y) == outline;
+  EXPECT_GE(framed, 15) << "the selected note's outline";
+  ASSERT_TRUE(image.save(QStringLiteral(SCREENSHOT_DIR "/intraday_lines_light.png")));
+  context->skin()->ChangeSkin(QStringLiteral("dark"));
 }
 
 }  // namespace
