@@ -854,6 +854,32 @@ TEST_F(IntradayLines, RegressionReadsOnlyRecordedMinutesAndExtendsToTheLastShown
   EXPECT_NEAR(slopeOnScreen, -100 * s, 1e-6) << "on the continuation of the fitted line";
 }
 
+TEST_F(IntradayLines, ExtendedBandOfAnEarlierDayEndsOnThatDay) {
+  threeDays();
+  for (int i = 0; i < 240; ++i)
+    panel->dayMinutes[size_t(CPTDynPanel::kDayMinutes) + size_t(i)].price = 10 + 0.002 * i + (i % 4) * 0.01;
+  const int index = add(record(DRAW_REGRESS_EXT, 250, 0, 290, 0, today - 1));
+  struct Case {
+    int shown;
+    size_t dotted;
+  } cases[] = {{600, 3}, {270, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    panel->visibleCount = c.shown;
+    forcast(index, 250, 290, DRAW_REGRESS_EXT);
+    const QVector<QLineF> dotted = linesDrawn(Qt::DotLine);
+    ASSERT_EQ(size_t(dotted.size()), c.dotted);
+    if (dotted.isEmpty())
+      continue;
+    // From the interval's end (item 290) towards the day's last item (479),
+    // along the fitted line of the day's minutes.
+    const DRAWLINE& l = lines()[index];
+    const double s = (l.fPriceE - l.fPriceS) / 40;
+    EXPECT_EQ(dotted[1].p1(), QPointF(290, yOf(l.fPriceE)));
+    EXPECT_NEAR(dotted[1].dy() / dotted[1].dx(), -100 * s, 1e-9);
+  }
+}
+
 TEST_F(IntradayLines, RegressionToolsThroughTheLineDrawing) {
   const QVector<double> prices = {10, 10.2, 10.1, 10.4, 10.3, 10.6, 10.5};
   todayPrices(prices);
