@@ -19,7 +19,10 @@ namespace Orvex {
 
 namespace {
 
-bool finite(QPointF p) { return std::isfinite(p.x()) && std::isfinite(p.y()); }
+// A point the clip primitives can work with: finite and not absurdly far
+// off the chart (their arithmetic on such values would overflow).
+constexpr double kFarOff = 1e9;
+bool sane(QPointF p) { return std::fabs(p.x()) < kFarOff && std::fabs(p.y()) < kFarOff; }
 
 bool isOrigin(QPointF p, QPointF origin) {
   const auto same = [](double a, double b) {
@@ -51,16 +54,16 @@ struct LineDraw {
   QPen dotted;
 
   void ray(QPointF a, QPointF b, const QPen& with) const {
-    if (finite(a) && finite(b))
+    if (sane(a) && sane(b))
       ClipLine(painter, QLineF(a, b), clip, with, mode);
   }
   void ray(QPointF a, QPointF b) const { ray(a, b, pen); }
   void full(QPointF a, QPointF b) const {
-    if (finite(a) && finite(b))
+    if (sane(a) && sane(b))
       ClipLineExt(painter, QLineF(a, b), clip, pen, mode);
   }
   void handle(QPointF p) const {
-    if (finite(p))
+    if (sane(p))
       skin.fillRect(painter, QRectF(p.x() - 3, p.y() - 3, 6, 6), QStringLiteral("LEVEL"));
   }
   // A handle only where the clip rectangle holds the point.
@@ -69,7 +72,7 @@ struct LineDraw {
       handle(p);
   }
   void label(QPointF topLeft, const QString& text) const {
-    if (finite(topLeft))
+    if (sane(topLeft))
       skin.drawText(painter, topLeft, QStringLiteral("TXT"), QStringLiteral("StockChart"), text);
   }
 };
@@ -186,19 +189,19 @@ void CPTDynPanel::MoveDrawPanRatio(QPainter& painter, int index, DRAWLINE& line,
       }
       break;
     case DRAW_CYCLE: {
-      const int p = std::abs(line.TimeE - line.TimeS);
+      const int64_t p = std::abs(int64_t(line.TimeE) - line.TimeS);
       if (p == 0 || isOrigin(A1, origin))
         break;
-      const int start = GetItemNoFromX(A1.x() - origin.x());
+      const int64_t start = GetItemNoFromX(A1.x() - origin.x());
       if (start < 0)
         break;
-      for (int k = start; k < shown; k += p)
-        d.ray(QPointF(itemAt(k), top), QPointF(itemAt(k), bottom));
+      for (int64_t k = start; k < shown; k += p)
+        d.ray(QPointF(itemAt(int(k)), top), QPointF(itemAt(int(k)), bottom));
       if (selected) {
         // A handle past the item positions is left out.
-        for (const int k : {start, start + p})
+        for (const int64_t k : {start, start + p})
           if (k < itemX.size())
-            skin->fillRect(painter, QRectF(itemAt(k) - 3, centreY - 3, 6, 3), QStringLiteral("LEVEL"));
+            skin->fillRect(painter, QRectF(itemAt(int(k)) - 3, centreY - 3, 6, 3), QStringLiteral("LEVEL"));
       }
       break;
     }
@@ -269,7 +272,7 @@ void CPTDynPanel::MoveDrawPanRatio(QPainter& painter, int index, DRAWLINE& line,
       const HalfArc arc = halfArc(A1, A2);  // no width or no height: no arc
       if (!arc.valid)
         break;
-      if (arc.ellipse.intersects(C))
+      if (arc.ellipse.intersects(C) && sane(arc.ellipse.topLeft()) && sane(arc.ellipse.bottomRight()))
         skin->drawArc(painter, arc.ellipse, arc.start, 180, QStringLiteral("DRAWLINETOOL"), Qt::SolidLine, 1.0);
       if (selected) {
         d.handleIn(A1);
@@ -282,7 +285,8 @@ void CPTDynPanel::MoveDrawPanRatio(QPainter& painter, int index, DRAWLINE& line,
         break;
       // Each note measures its own text, so that its hit test uses its width.
       const QString text = textOf(line);
-      line.textWidth = int(cut(skin->textSize(host(), QStringLiteral("StockChart"), text).width()));
+      const double width = skin->textSize(host(), QStringLiteral("StockChart"), text).width();
+      line.textWidth = std::isfinite(width) ? int(cut(width)) : 0;
       const QRectF area = regions[0].plotRect.translated(origin);
       const QRectF box(A1, area.bottomRight());
       const QSizeF size = skin->drawText(painter, box, Qt::AlignLeft, QStringLiteral("TXT"),

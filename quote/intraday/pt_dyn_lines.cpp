@@ -79,7 +79,9 @@ QPointF CPTDynPanel::UTransToPoint(int index, int which) {
   const bool past = date < reference;
 
   const double x0 = auctionLeft() + origin.x();
-  const auto X = [&](int64_t t) { return x0 + double(modulo(L, perDay) + slot * perDay + (t - L)) * pixelsPerMinute; };
+  // In doubles: a stored time far from L must not overflow.
+  const double base = double(modulo(L, perDay) + slot * perDay) - double(L);
+  const auto X = [&](int64_t t) { return x0 + (base + double(t)) * pixelsPerMinute; };
   const auto Y = [&](double price) { return GetYPosOfRegion(drawRegion, price, 0) + origin.y(); };
 
   switch (kind) {

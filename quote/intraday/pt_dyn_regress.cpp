@@ -17,7 +17,9 @@ namespace Orvex {
 
 namespace {
 
-bool finite(QPointF p) { return std::isfinite(p.x()) && std::isfinite(p.y()); }
+// Finite and not absurdly far off the chart (see the line drawing).
+constexpr double kFarOff = 1e9;
+bool sane(QPointF p) { return std::fabs(p.x()) < kFarOff && std::fabs(p.y()) < kFarOff; }
 
 }  // namespace
 
@@ -103,11 +105,11 @@ void CPTDynPanel::Forcast(QPainter& painter, double x1, double x2, int index, in
   const QPen pen(colour, 1, Qt::SolidLine);
   const QPen dotted(QBrush(colour, Qt::SolidPattern), 1.0, Qt::DotLine);
   const auto ray = [&](QPointF from, QPointF to, const QPen& with) {
-    if (finite(from) && finite(to))
+    if (sane(from) && sane(to))
       ClipLine(painter, QLineF(from, to), drawClipRect, with, mode);
   };
   const auto handle = [&](QPointF at) {
-    if (finite(at))
+    if (sane(at))
       skin->fillRect(painter, QRectF(at.x() - 3, at.y() - 3, 6, 6), QStringLiteral("LEVEL"));
   };
 

@@ -10,6 +10,7 @@
 
 #include <gsl/gsl_fit.h>
 
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -702,6 +703,35 @@ TEST_F(IntradayLines, EachNoteMeasuresItsOwnText) {
   // The older note is hit over its own width.
   EXPECT_EQ(hit(0, QPointF(100 + lines()[0].textWidth - 1, 120)), 0);
   EXPECT_EQ(hit(1, QPointF(300 + lines()[0].textWidth - 1, 120)), -1);
+}
+
+TEST_F(IntradayLines, ExtremeStoredValuesDrawNothingThatIsNotFinite) {
+  todayPrices(QVector<double>(240, 10.0));
+  const int times[][2] = {{INT_MIN, INT_MAX}, {INT_MAX, INT_MIN}, {10, INT_MAX}, {-5, 30}};
+  const double prices[][2] = {{1e300, -1e300}, {kNaN, 10.0}, {10.0, 10.5}};
+  for (int kind = DRAW_SEGMENT; kind <= DRAW_DOWN_MARK; ++kind)
+    for (const auto& t : times)
+      for (const auto& p : prices) {
+        SCOPED_TRACE(testing::Message() << "kind " << kind << " times " << t[0] << ", " << t[1] << " price "
+                                        << p[0]);
+        lines().clear();
+        DRAWLINE l = record(kind, t[0], p[0], t[1], p[1]);
+        l.TimeR[0] = INT64_MIN;
+        l.fPriceR[0] = p[0];
+        for (int k = 6; k <= 9; ++k)
+          l.fPriceR[k] = p[1];
+        std::strcpy(l.buffer, "x");
+        add(l);
+        panel->selfLineIndex = 0;
+        draw(0);
+        EXPECT_TRUE(allFinite());
+        draw(0, false);
+        EXPECT_TRUE(allFinite());
+        for (const QPointF at : {QPointF(10, 120), QPointF(250, 120), QPointF(0, 0)})
+          hit(0, at);
+        EXPECT_EQ(lines().size(), 1);
+      }
+  panel->selfLineIndex = -1;
 }
 
 // --- regression --------------------------------------------------------------
