@@ -254,6 +254,10 @@ TEST_F(IntradayLines, AnchorsCarryThePanelOriginAndTheAuctionArea) {
   add(record(DRAW_SEGMENT, 10, 10.1, 30, 10.3));
   EXPECT_EQ(anchor(0, 0), QPointF(20 + 90 + 10, 30 + yOf(10.1)));
   EXPECT_EQ(anchor(0, 1), QPointF(20 + 90 + 30, 30 + yOf(10.3)));
+  // A press on the line at item 25: the offset counts items from the later anchor.
+  const QLineF segment(anchor(0, 0), anchor(0, 1));
+  ASSERT_EQ(hit(0, segment.pointAt(0.75)), 2);
+  EXPECT_EQ(panel->dragTime, 30 - 25);
   lines()[0].TimeR[1] = 20000101;
   EXPECT_EQ(anchor(0, 1), QPointF(20, 30)) << "hidden is the origin";
 }
