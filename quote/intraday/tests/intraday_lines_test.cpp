@@ -1033,11 +1033,16 @@ TEST_F(IntradaySticks, NothingWithoutShownItems) {
 // --- screenshot --------------------------------------------------------------
 
 TEST_F(IntradayLines, Screenshot) {
+  // Away and back, so that the chart loads the stock afresh over the rig.
+  show(0, "000001");
+  ASSERT_FALSE(HasFatalFailure());
   show(1, "600000");
   ASSERT_FALSE(HasFatalFailure());
   QResizeEvent resize(host->size(), QSize());
   panel->resizeEvent(&resize);  // the layout the rig replaced
   panel->CalcIt();
+  ASSERT_EQ(panel->visibleCount, panel->loadedMinutes);
+  ASSERT_NE(panel->referencePrice_, 10.0);
   const double r = panel->referencePrice_;
   const int n = panel->loadedMinutes;
   ASSERT_GT(n, 60);
