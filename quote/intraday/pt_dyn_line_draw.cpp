@@ -44,7 +44,7 @@ QString textOf(const DRAWLINE& line) {
   return QString::fromUtf8(line.buffer, int(strnlen(line.buffer, sizeof line.buffer)));
 }
 
-// The pieces every tool draws with, for one line.
+// The pens and primitives every tool draws with, for one line.
 struct LineDraw {
   QPainter& painter;
   OrvexSkin::CSkinImplement& skin;
