@@ -6,6 +6,12 @@
 // Its paint: a ten-day view (2,400 minutes) with eight overlays painted
 // into a 1920 x 1080 image, beside QPainter drawing the same polylines and
 // volume lines alone.
+//
+// Its self-drawn lines: the lookup under the pointer over 1,000 lines
+// beside a PointToLine loop over as many segments; a line pass of 200
+// lines (50 of them regression tools over the day's 240 minutes) beside
+// the same fits by GSL plus bare drawLine calls; 2,400 colour sticks
+// beside one QPainter::drawLines of as many lines.
 #include "bench/bench_support.h"
 
 #include <QApplication>
@@ -14,10 +20,16 @@
 #include <QPainter>
 #include <QTemporaryDir>
 
+#include <gsl/gsl_fit.h>
+
+#include <QResizeEvent>
+
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <vector>
 
+#include "quote/chart/chart_letters.h"
 #include "quote/comm/quote_comm.h"
 #include "quote/comm/tests/test_stocks.h"
 #include "quote/facade/host/orvex_widget.h"
@@ -220,6 +232,181 @@ void BM_QPainterSameLines(benchmark::State& state) {
 }
 BENCHMARK(BM_QPainterSameLines)->Unit(benchmark::kMillisecond);
 
+// One day at 800 x 600, laid out, its lines drawn in the price region.
+void oneDay() {
+  BenchChart* c = rig->chart;
+  rig->host.resize(800, 600);
+  c->setRect(0, 0, 800, 600);
+  c->multiDay = false;
+  c->previousDays = 0;
+  c->minutes = dayOf();
+  c->loadedMinutes = kMinutes;
+  c->referencePrice_ = 10;
+  QResizeEvent resize(QSize(800, 600), QSize());
+  c->resizeEvent(&resize);
+  c->CalcIt();
+  c->drawRegion = 0;
+  c->drawRect = c->regions[0].plotRect;
+  c->drawClipRect = c->drawRect;
+  c->drawingMode = false;
+  c->selfLineIndex = -1;
+}
+
+DRAWLINE lineOf(int kind, int timeS, double priceS, int timeE, double priceE) {
+  DRAWLINE l = newDrawLine();
+  l.SetCode = 1;
+  std::strcpy(l.Code, codeOf(0).constData());
+  l.nWay = kind;
+  l.TimeS = timeS;
+  l.fPriceS = priceS;
+  l.TimeE = timeE;
+  l.fPriceE = priceE;
+  l.TimeR[1] = kToday;
+  l.color = 0xFFE04040;
+  return l;
+}
+
+constexpr int kLookupLines = 1000;
+
+// 1,000 segments of the stock, none under the pointer: the whole list is walked.
+void BM_IntradaySelectSelfLine(benchmark::State& state) {
+  oneDay();
+  QVector<DRAWLINE>& lines = rig->context.config().getAllDrawLineDataZST();
+  lines.clear();
+  for (int i = 0; i < kLookupLines; ++i)
+    lines.append(lineOf(DRAW_SEGMENT, 10 + i % 100, 10.0 + (i % 7) * 0.01, 120 + i % 100, 10.1));
+  const QPointF pointer(rig->chart->regions[0].plotRect.right() - 2, rig->chart->regions[0].plotRect.bottom() - 2);
+  int found = 0;
+  for (auto _ : state)
+    found += rig->chart->SelectSelfLine(0, pointer) + 1;
+  if (found != 0)
+    state.SkipWithError("a line was found under the pointer");
+  lines.clear();
+  state.SetItemsProcessed(state.iterations() * kLookupLines);
+}
+BENCHMARK(BM_IntradaySelectSelfLine);
+
+void BM_PointToLineLoop(benchmark::State& state) {
+  std::vector<QLineF> segments;
+  for (int i = 0; i < kLookupLines; ++i)
+    segments.emplace_back(100 + i % 100, 200 + i % 7, 300 + i % 100, 180);
+  const QPointF pointer(700, 500);
+  for (auto _ : state) {
+    double sum = 0;
+    for (const QLineF& l : segments)
+      sum += PointToLine(pointer, l);
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * kLookupLines);
+}
+BENCHMARK(BM_PointToLineLoop);
+
+constexpr int kPassLines = 200;
+constexpr int kRegressions = 50;
+
+// 150 straight, ratio and shape tools and 50 regression tools, each
+// regression over 100 to 230 minutes of the day.
+void fillPass(QVector<DRAWLINE>& lines) {
+  lines.clear();
+  const int kinds[] = {DRAW_SEGMENT, DRAW_LINE, DRAW_GOLDEN, DRAW_CYCLE, DRAW_RECT, DRAW_SPEED};
+  for (int i = 0; i < kPassLines - kRegressions; ++i)
+    lines.append(lineOf(kinds[i % 6], 5 + i % 50, 10.05, 60 + i % 100, 10.2));
+  for (int i = 0; i < kRegressions; ++i)
+    lines.append(lineOf(DRAW_REGRESS_BAND + i % 3, 1 + i % 10, 10.1, 100 + i * 2 + 10, 10.2));
+}
+
+void BM_IntradayLinePass(benchmark::State& state) {
+  oneDay();
+  QVector<DRAWLINE>& lines = rig->context.config().getAllDrawLineDataZST();
+  fillPass(lines);
+  QImage image(800, 600, QImage::Format_ARGB32_Premultiplied);
+  for (auto _ : state) {
+    QPainter p(&image);
+    for (int i = 0; i < lines.size(); ++i)
+      rig->chart->MoveDrawPanRatio(p, i, lines[i], QPainter::RasterOp_SetDestination, true);
+  }
+  if (lines.last().fPriceR[9] == 0)
+    state.SkipWithError("the regression tools were not fitted");
+  lines.clear();
+  state.SetItemsProcessed(state.iterations() * kPassLines);
+}
+BENCHMARK(BM_IntradayLinePass)->Unit(benchmark::kMicrosecond);
+
+void BM_GslFitsAndDrawLines(benchmark::State& state) {
+  const QVector<MinuteData> day = dayOf();
+  std::vector<double> x(kMinutes), y(kMinutes);
+  for (int i = 0; i < kMinutes; ++i) {
+    x[size_t(i)] = i;
+    y[size_t(i)] = day[i].price;
+  }
+  QImage image(800, 600, QImage::Format_ARGB32_Premultiplied);
+  for (auto _ : state) {
+    double c0 = 0, c1 = 0, cov00, cov01, cov11, sumsq;
+    for (int i = 0; i < kRegressions; ++i) {
+      const int a = 1 + i % 10, n = 100 + i * 2 + 10 - a + 1;
+      gsl_fit_linear(x.data() + a, 1, y.data() + a, 1, size_t(n), &c0, &c1, &cov00, &cov01, &cov11, &sumsq);
+    }
+    QPainter p(&image);
+    p.setPen(QPen(Qt::red, 1));
+    for (int i = 0; i < kPassLines; ++i)
+      p.drawLine(QLineF(70 + i, 100, 500 + i, 300));
+    benchmark::DoNotOptimize(c1);
+  }
+  state.SetItemsProcessed(state.iterations() * kPassLines);
+}
+BENCHMARK(BM_GslFitsAndDrawLines)->Unit(benchmark::kMicrosecond);
+
+constexpr int kSticks = kDays * kMinutes;
+
+// Ten days laid out at 1920 x 1080 with the price scale centred on 0, so
+// that sticks of -0.5 to 0.5 stand on screen around the middle.
+std::vector<double> stickDays() {
+  tenDays();
+  BenchChart* c = rig->chart;
+  QResizeEvent resize(QSize(1920, 1080), QSize());
+  c->resizeEvent(&resize);
+  c->CalcIt();
+  c->referencePrice_ = 0;
+  c->priceHalfRange = 1;
+  c->visibleCount = kSticks;
+  c->firstItem = 0;
+  std::vector<double> values(kSticks);
+  for (int i = 0; i < kSticks; ++i)
+    values[size_t(i)] = std::sin(i / 30.0) * 0.5;
+  return values;
+}
+
+void BM_IntradayColorSticks(benchmark::State& state) {
+  const std::vector<double> values = stickDays();
+  QImage image(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+  for (auto _ : state) {
+    QPainter p(&image);
+    rig->chart->DrawColorStick(p, 0, 0, 0, values.data());
+  }
+  if (rig->chart->itemX.size() < kSticks)
+    state.SkipWithError("the chart did not lay out ten days");
+  state.SetItemsProcessed(state.iterations() * kSticks);
+}
+BENCHMARK(BM_IntradayColorSticks)->Unit(benchmark::kMicrosecond);
+
+// The same sticks, at the chart's own coordinates, in one drawLines call.
+void BM_QPainterDrawLines(benchmark::State& state) {
+  const std::vector<double> values = stickDays();
+  BenchChart* c = rig->chart;
+  const double y0 = c->GetYPosOfRegion(0, 0, 0);
+  QVector<QLineF> sticks;
+  for (int i = 0; i < kSticks && i < c->itemX.size(); ++i)
+    sticks.append(QLineF(c->itemX[i], y0, c->itemX[i], c->GetYPosOfRegion(0, values[size_t(i)], 0)));
+  QImage image(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+  for (auto _ : state) {
+    QPainter p(&image);
+    p.setPen(QPen(Qt::red, 1));
+    p.drawLines(sticks);
+  }
+  state.SetItemsProcessed(state.iterations() * kSticks);
+}
+BENCHMARK(BM_QPainterDrawLines)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -228,7 +415,10 @@ int main(int argc, char** argv) {
   auto setup = std::make_unique<Rig>();
   rig = setup.get();
   const int result =
-      orvex::bench::runWithRatios(argc, argv, {{"BM_IntradayPushedSnapshot", "BM_CopyNineSnapshots"}, {"BM_IntradayPaintTenDays", "BM_QPainterSameLines"}});
+      orvex::bench::runWithRatios(argc, argv, {{"BM_IntradayPushedSnapshot", "BM_CopyNineSnapshots"}, {"BM_IntradayPaintTenDays", "BM_QPainterSameLines"},
+                                             {"BM_IntradaySelectSelfLine", "BM_PointToLineLoop"},
+                                             {"BM_IntradayLinePass", "BM_GslFitsAndDrawLines"},
+                                             {"BM_IntradayColorSticks", "BM_QPainterDrawLines"}});
   delete rig->chart;  // before its host
   rig = nullptr;
   return result;

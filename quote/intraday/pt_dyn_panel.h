@@ -20,6 +20,7 @@
 #include <quote/comm/quote_records.h>
 
 #include <QMap>
+#include <QPainter>
 #include <QPointer>
 #include <QRectF>
 #include <QVector>
@@ -140,6 +141,27 @@ class ORVEX_EXPORT CPTDynPanel : public CBaseChartPanel {
   void ShowSelfLine(QPainter& /*painter*/) {}
   void InSwimArea(QPainter& /*painter*/, QPointF /*point*/) {}
   void LeaveSwimArea(QPainter& /*painter*/) {}
+  // Self-drawn lines of the configuration's intraday list, in host
+  // coordinates (panel-relative plus the panel's top-left corner); the
+  // clip rectangle, drawing area and region are the line pass's.
+  // Anchor `which` (0 first, 1 second, 2 third) of line `index` for the
+  // shown day or days; a hidden anchor (or a bad index) is the panel origin.
+  QPointF UTransToPoint(int index, int which);
+  // List index of the first line of the current stock under `point`, -1
+  // for none (always in drawing mode); a hit fills the selection.
+  int SelectSelfLine(int region, QPointF point);
+  // Whether `point` hits line `index` (`line` is its record); the anchors
+  // go to handlePoints, a hit fills the selection, a miss leaves it.
+  bool IsSelectOne(int region, QPointF point, int index, DRAWLINE& line);
+  // Draws line `index` by its kind; `fullDraw` false draws the outline
+  // only (no handles, labels, notes or marks).
+  void MoveDrawPanRatio(QPainter& painter, int index, DRAWLINE& line, QPainter::CompositionMode mode,
+                        bool fullDraw);
+  // Fits the minute prices between panel x1 and x2 (regression kinds 8 to
+  // 10), writes the fitted and band prices into line `index` and draws it.
+  void Forcast(QPainter& painter, double x1, double x2, int index, int kind, QPainter::CompositionMode mode,
+               bool selected);
+  void DrawColorStick(QPainter& painter, int region, int object, int line, const double* values) override;
   // The last paint's lines-shown decision: false before the new day's
   // minutes are valid.
   bool linesShown = true;

@@ -667,6 +667,31 @@ def line_tool_strips(p):
             return colour
         out[name] = png(size * frames, size, pixel)
     return out
+def line_mark_images(p):
+    """The intraday chart's rise and fall marks, 26x25: an arrow whose tip
+    lies where the chart anchors the mark ((13, 8) rising, (13, 24)
+    falling), and the selected forms framed in the mark colour."""
+    none = (0, 0, 0, 0)
+
+    def up_arrow(x, y):
+        head = 8 <= y <= 15 and abs(x - 13) <= (y - 8) * 0.9
+        shaft = 16 <= y <= 24 and 10 <= x <= 16
+        return head or shaft
+
+    def mark(colour, pointing_up, framed):
+        def pixel(x, y):
+            yy = y if pointing_up else 32 - y
+            if up_arrow(x, yy):
+                return rgba(colour)
+            if framed and (x in (0, 25) or y in (0, 24)):
+                return rgba(p["mark"])
+            return none
+        return pixel
+    red, green = (220, 60, 60), (0, 170, 90)
+    return {"ExpUpShow": png(26, 25, mark(red, True, False)),
+            "ExpUpShowSelect": png(26, 25, mark(red, True, True)),
+            "ExpDownShow": png(26, 25, mark(green, False, False)),
+            "ExpDownShowSelect": png(26, 25, mark(green, False, True))}
 
 
 for skin, palette in PALETTES.items():
@@ -682,7 +707,7 @@ for skin, palette in PALETTES.items():
     for name, data in list(shell_images(palette).items()) + list(grid_images(palette).items()) + \
             list(tick_images(palette).items()) + list(similar_k_images(palette).items()) + \
             list(trade_shell_images(palette).items()) + list(chart_cursors(palette).items()) + \
-            list(line_tool_strips(palette).items()):
+            list(line_tool_strips(palette).items()) + list(line_mark_images(palette).items()):
         with open(f"{skin}/{name}.png", "wb") as out:
             out.write(data)
     for name, draw in (("button", button_strip), ("frame", frame), ("tile", tile),
