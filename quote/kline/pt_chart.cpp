@@ -257,7 +257,7 @@ void CPTChart::OnDrawLineTools(int kind) {
     if (infoDlg)
       infoDlg->hide();
   }
-  drawTool = kind;
+  SetSelfLine(unsigned(kind));
 }
 
 void CPTChart::OnMeterMsg(int) { OnDrawLineTools(kMeasureTool); }
