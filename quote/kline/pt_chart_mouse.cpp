@@ -147,6 +147,9 @@ bool CPTChart::LButtonDown(QPointF p) {
   if (SectionCountVisible() && !QRectF(QPointF(0, 0), QSizeF(SectionCountSize())).contains(p))
     HideSectionCount();
   pressedPoint = dragReference = dragEnd = p;
+  // A flag the hover probe left (the third handle) is no grab.
+  for (int k = 0; k < 3; ++k)
+    handleGrabbed[k] = false;
   for (int i = 0; i < 3; ++i) {
     if (handleBox(handlePoints[i]).contains(p)) {
       for (int k = 0; k < 3; ++k)

@@ -491,7 +491,9 @@ TEST_F(KLineSelfLines, DraggingALineMovesItWhole) {
     add(line(DRAW_SEGMENT, c.a, 40, c.b, 60));
     const double midValue = 40 + 20.0 * (c.from - c.a) / (c.b - c.a);
     const QPointF from = at(c.from, midValue), to = at(c.to, midValue + 5);
+    kline->handleGrabbed[2] = true;  // as the hover probe leaves it over a third handle
     press(from);
+    EXPECT_FALSE(kline->handleGrabbed[0] || kline->handleGrabbed[1] || kline->handleGrabbed[2]);
     ASSERT_EQ(kline->selfLineIndex, 0);
     ASSERT_TRUE(kline->lineGrabbed);
     const double dv = valueAt(to) - kline->GetValFromY(0, std::trunc(from.y()));
