@@ -580,6 +580,17 @@ TEST_F(KLineSelfLines, DraggingHandles) {
   EXPECT_NEAR(lines()[0].fRatio, (80 - 40) / 15.0, 1e-9);
   release(at(25, 80));
 
+  // A break line's handle snaps to the nearest price of its bar.
+  lines().clear();
+  add(line(DRAW_BREAK_UP, 10, 40, 20, 60));
+  kline->selfLineIndex = 0;
+  kline->handleGrabbed[1] = true;
+  const AnalyData& bar = kline->bars[30];
+  kline->SelfLineRotate(at(30, bar.low - 0.01));
+  EXPECT_EQ(lines()[0].TimeE, timeOf(30));
+  EXPECT_EQ(lines()[0].fPriceE, bar.low);
+  kline->handleGrabbed[1] = false;
+
   // The third handle of parallel lines.
   lines().clear();
   DRAWLINE parallel = line(DRAW_PARALLEL, 10, 40, 20, 60);
@@ -721,6 +732,8 @@ TEST_F(KLineSelfLines, LinesAreShownInTheRegionsOfTheirObject) {
   qstrcpy(foreignPrice.Code, kOtherCode);
   DRAWLINE unloaded = line(DRAW_SEGMENT, 10, 40, 20, 60);
   unloaded.TimeS = 19990101;
+  DRAWLINE weeklyMacd = line(DRAW_SEGMENT, 10, 1, 20, 2, "MACD");
+  weeklyMacd.nPeriod = 5;
   DRAWLINE highlight = line(DRAW_BAR_MARK, 10, 40, 10, 40);
   highlight.TimeS = 19990101;
   add(line(DRAW_SEGMENT, 10, 40, 20, 60, "standk"));                        // 0: price window
@@ -731,6 +744,7 @@ TEST_F(KLineSelfLines, LinesAreShownInTheRegionsOfTheirObject) {
   add(foreignPrice);                                                         // 5
   add(unloaded);                                                             // 6
   add(highlight);                                                            // 7
+  add(weeklyMacd);                                                           // 8
   kline->setRect(0, 0, 1000, 600);
   QImage image(1000, 600, QImage::Format_ARGB32);
   QPainter painter(&image);
