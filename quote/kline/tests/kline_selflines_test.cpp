@@ -607,6 +607,36 @@ TEST_F(KLineSelfLines, DraggingHandles) {
   kline->handleGrabbed[2] = false;
 }
 
+// A line grabbed by an anchor keeps its slope from the start to the
+// pointer; grabbed whole, or with the pointer on the start's bar, not.
+TEST_F(KLineSelfLines, SlopeFollowsAGrabbedPart) {
+  const struct {
+    const char* name;
+    int part, bar;
+    bool changes;
+  } cases[] = {{"start part", 1, 30, true}, {"end part", 2, 14, true}, {"whole line", 0, 30, false},
+               {"on the start's bar", 2, 10, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    lines().clear();
+    add(line(DRAW_SEGMENT, 10, 40, 20, 60));
+    kline->selfLineIndex = 0;
+    kline->lineGrabbed = true;
+    kline->selectedHit = c.part;
+    kline->dragTime = 0;
+    kline->SelfLineRotia(at(c.bar, 70));
+    if (c.changes) {
+      EXPECT_NEAR(lines()[0].fRatio, (70 - 40) / double(c.bar - 10), 1e-9);
+      EXPECT_EQ(kline->dragTime, timeOf(c.bar));
+      EXPECT_TRUE(kline->lineModified);
+    } else {
+      EXPECT_EQ(lines()[0].fRatio, 0);
+      EXPECT_EQ(kline->dragTime, 0);
+    }
+    kline->lineModified = false;
+  }
+}
+
 // While stocks are overlaid nothing follows the mouse or moves.
 TEST_F(KLineSelfLines, OverlaysFreezeTheLines) {
   add(line(DRAW_SEGMENT, 10, 40, 20, 60));
