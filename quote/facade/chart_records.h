@@ -2,9 +2,11 @@
 // Per-user chart settings: indicator combinations, custom periods,
 // per-market indicator windows and self-drawn lines.
 
+#include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 
@@ -89,6 +91,15 @@ inline DRAWLINE newDrawLine() {
   DRAWLINE line;
   std::memset(&line, 0, sizeof line);
   return line;
+}
+// A text note's text: UTF-8 cut to 255 bytes at a character boundary,
+// NUL-terminated, the rest of the field zero.
+inline void setDrawLineText(DRAWLINE& line, const QByteArray& utf8) {
+  int n = std::min(utf8.size(), int(sizeof line.buffer) - 1);
+  while (n > 0 && n < utf8.size() && (uchar(utf8[n]) & 0xC0) == 0x80)
+    --n;
+  std::memset(line.buffer, 0, sizeof line.buffer);
+  std::memcpy(line.buffer, utf8.constData(), size_t(n));
 }
 inline bool operator==(const DRAWLINE& a, const DRAWLINE& b) {
   return std::memcmp(&a, &b, sizeof a) == 0;

@@ -48,7 +48,7 @@ DRAWLINE readCommon(const TiXmlElement* e) {
   readNumber(e, "bDelete", line.bDelete);
   readNumber(e, "color", line.color);
   if (line.nWay == kDrawLineText)
-    readText(e, "buffer", line.buffer, 255);
+    setDrawLineText(line, text(e, "buffer"));
   return line;
 }
 

@@ -253,7 +253,7 @@ void CPTChart::OnDrawLineTools(int kind) {
     if (infoDlg)
       infoDlg->hide();
   }
-  drawTool = kind;
+  SetSelfLine(unsigned(kind));
 }
 
 void CPTChart::OnMeterMsg(int) { OnDrawLineTools(kMeasureTool); }

@@ -147,9 +147,11 @@ class ORVEX_EXPORT CPTChart : public CBaseChartPanel {
   void DrawOneRegion(QPainter& painter, int region, int bar);
   void DrawLastState(QPainter& painter);
   void CalcRuleDrawAxis();
-  // The self-drawn lines and the similar-K captions; they draw nothing
-  // until those land.
+  // The self-drawn lines of the chart's stock and period, each in every
+  // region that shows the object it was drawn on, through
+  // MoveDrawPanRatio; the similar-K captions draw nothing until they land.
   void ShowSelfLine(QPainter& painter);
+  // Paints line `index` of the K-line list in the drawing region.
   virtual void MoveDrawPanRatio(QPainter& painter, int index, bool detail, QPainter::CompositionMode mode);
   void DrawMatchChart(QPainter& painter, QRectF area);
   void DrawForeCastChart(QPainter& painter, QRectF area);
@@ -278,8 +280,21 @@ class ORVEX_EXPORT CPTChart : public CBaseChartPanel {
   // The last price raised (side 1) or lowered by 2 or 5 per cent.
   double CalcYSPrice(int side);
 
-  // Self-drawn lines, their tag and the trade lines are built later; these
-  // stand in for them: no line is found, started or moved.
+  // Self-drawn lines of the configuration's K-line list. SetSelfLine starts
+  // a tool, or runs 21 (delete the selected line, else every line of the
+  // stock after a question) and 22 (cancel drawing). Lines are placed by
+  // the mouse: BeginDrawSelfLine at the first press (false: refused, with
+  // a warning while overlays are shown), SelfLineMouseMove while the
+  // button is held. SelectSelfLine is the line of `region` under p or -1;
+  // a hit selects it. SelfLinePan moves the selected line whole,
+  // SelfLineRotia keeps its slope, SelfLineRotate moves a grabbed handle.
+  // No operation indexes outside the bar array: anchors whose bars are not
+  // loaded keep their times.
+  void SetSelfLine(unsigned kind);
+  int GetSelfLine() const { return drawTool; }
+  // False only while a three-anchor tool waits for its third anchor.
+  bool IsResetSelfLine() const;
+  void OnSetSel(int selected) { selectedFlag = selected != 0; }
   virtual int SelectSelfLine(int region, QPointF p);
   virtual bool BeginDrawSelfLine(QPointF p);
   virtual void SelfLineMouseMove(QPointF p);
@@ -303,6 +318,11 @@ class ORVEX_EXPORT CPTChart : public CBaseChartPanel {
   // K-line list, whose record is `line`; a hit selects the line with the
   // part hit (0 whole, 1 start, 2 end), a miss changes no selection.
   bool IsSelectOne(int region, QPointF m, int index, DRAWLINE& line);
+  // Trade lines come later; these stand in for them. InsertTradeLine hands
+  // a break line to the draw-to-trade dialog (false: there is none).
+  virtual bool InsertTradeLine(const DRAWLINE& line);
+  virtual void CheckTradeNowLine();
+  virtual void MoveTradeLines(DRAWLINE* line);
   virtual bool IsTradeLineSel();
   virtual bool TradeLineUp(bool up);
   virtual void SetLineButton();
@@ -334,6 +354,7 @@ class ORVEX_EXPORT CPTChart : public CBaseChartPanel {
   QMap<int, SwitchItem*> periodItems;
   SwitchItem* exRightsItem = nullptr;
   bool infoShown = false;
+  bool selectedFlag = false;  // the embedded chart is the selected one
   QTimer* replayTimer = nullptr;
   QTimer* recalcTimer = nullptr;
   QTimer* tradeTimer = nullptr;
@@ -461,6 +482,13 @@ class ORVEX_EXPORT CPTChart : public CBaseChartPanel {
   bool inTimeAxis(QPointF p) const;
   int regionAt(QPointF p, bool plot) const;
   void endLineDrawing(bool repaintAfter);
+  // Self-drawn line helpers: the absolute bar under host x (0 left of the
+  // first shown bar), a bar's time, whether a line is the stock's.
+  int barUnder(double hostX);
+  qint64 barTimeAt(int bar) const;
+  bool isStockLine(const DRAWLINE& line) const;
+  void deleteLines();
+  void clearLineSelection();
   void releaseMouse();
   void setHostCursor(const QCursor& cursor);
   void dropOverlayInNewWindow();

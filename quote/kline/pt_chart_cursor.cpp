@@ -58,6 +58,8 @@ bool CPTChart::OnSetCursor() {
   const int16_t savedLine = selfLineIndex;
   const int savedHit = selectedHit;
   const int16_t savedRegion = selectedObjectRegion;
+  const int64_t savedTime = dragTime, savedY = dragY;
+  const bool savedModified = lineModified;
   selectedObject = nullptr;
   lineGrabbed = false;
   selfLineIndex = -1;
@@ -84,6 +86,10 @@ bool CPTChart::OnSetCursor() {
   selfLineIndex = savedLine;
   selectedHit = savedHit;
   selectedObjectRegion = savedRegion;
+  // A drag measures from these: the probe must not move them.
+  dragTime = savedTime;
+  dragY = savedY;
+  lineModified = savedModified;
   if (onLine)
     return true;
 

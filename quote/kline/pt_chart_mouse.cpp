@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "quote/kline/fxt_info_dlg.h"
 #include "quote/kline/pt_chart.h"
@@ -148,6 +147,9 @@ bool CPTChart::LButtonDown(QPointF p) {
   if (SectionCountVisible() && !QRectF(QPointF(0, 0), QSizeF(SectionCountSize())).contains(p))
     HideSectionCount();
   pressedPoint = dragReference = dragEnd = p;
+  // A flag the hover probe left (the third handle) is no grab.
+  for (int k = 0; k < 3; ++k)
+    handleGrabbed[k] = false;
   for (int i = 0; i < 3; ++i) {
     if (handleBox(handlePoints[i]).contains(p)) {
       for (int k = 0; k < 3; ++k)
@@ -364,11 +366,7 @@ bool CPTChart::LButtonUp(QPointF p) {
       CInputName dialog(host());
       dialog.InitDlg(tr("添加文字"), QString(), QString());
       if (dialog.exec() == QDialog::Accepted && newest < lines.size()) {
-        const QByteArray text = dialog.inputText().toUtf8();
-        DRAWLINE& line = lines[newest];
-        const int n = std::min(text.size(), int(sizeof line.buffer) - 1);
-        std::memset(line.buffer, 0, sizeof line.buffer);
-        std::memcpy(line.buffer, text.constData(), size_t(n));
+        setDrawLineText(lines[newest], dialog.inputText().toUtf8());
       }
     } else if (drawTool == kBreakUpTool || drawTool == kBreakDownTool) {
       OpenTradeNewDlg();

@@ -256,7 +256,6 @@ void CPTChart::CalcRuleDrawAxis() {
     CalcOneAxis(i);
 }
 
-void CPTChart::ShowSelfLine(QPainter&) {}
 void CPTChart::DrawMatchChart(QPainter&, QRectF) {}
 void CPTChart::DrawForeCastChart(QPainter&, QRectF) {}
 

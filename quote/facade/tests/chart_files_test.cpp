@@ -282,3 +282,32 @@ TEST_F(ChartFiles, EmptyKLineSectionAndTwoIntradayLines) {
   EXPECT_TRUE(config->getAllDrawLineData().isEmpty());
   EXPECT_EQ(config->getAllDrawLineDataZST().size(), 2);
 }
+
+// A text note longer than its field keeps whole UTF-8 characters: the cut
+// never splits one, in both lists, and a text that fits stays whole.
+TEST_F(ChartFiles, LongNotesAreCutBetweenCharacters) {
+  const QByteArray han = QStringLiteral("汉").toUtf8();
+  const struct {
+    const char* name;
+    QByteArray text;
+    QByteArray kept;
+  } cases[] = {
+      {"one ASCII byte ahead of 100 three-byte characters", "a" + han.repeated(100), "a" + han.repeated(84)},
+      {"two ASCII bytes ahead", "ab" + han.repeated(100), "ab" + han.repeated(84)},
+      {"85 characters fill 255 bytes", han.repeated(85), han.repeated(85)},
+      {"a four-byte character across the limit", QByteArray(253, 'x') + "\xF0\x9F\x98\x80", QByteArray(253, 'x')},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    writeHome("userdata/DrawLineData.xml", "<configure><DrawLineData><DrawLine nWay=\"17\" buffer=\"" + c.text +
+                                               "\"/></DrawLineData><DrawLineDataZST><DrawLine nWay=\"17\" buffer=\"" +
+                                               c.text + "\"/></DrawLineDataZST></configure>");
+    ASSERT_TRUE(config->loadUserDrawlineData());
+    for (const auto* list : {&config->getAllDrawLineData(), &config->getAllDrawLineDataZST()}) {
+      ASSERT_EQ(list->size(), 1);
+      const QByteArray kept((*list)[0].buffer);
+      EXPECT_EQ(kept, c.kept);
+      EXPECT_EQ(QString::fromUtf8(kept).toUtf8(), kept) << "valid UTF-8";
+    }
+  }
+}

@@ -81,9 +81,9 @@ QStringList KLineFixture::labels(Orvex::CSwitchEx* bar) {
   return out;
 }
 
-void KLineFixture::makeLineChart() {
+void KLineFixture::makeLineChart(const std::function<void(CountingChart&)>& before) {
   startMarket();
-  make(3);
+  make(3, before);
   kline->setWidth(1000);
   kline->leftAxisWidth = kline->rightAxisWidth = 60;
   kline->wantedCount = 60;

@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QStringList>
+#include <QVector>
 
 #include <functional>
 
@@ -27,17 +28,40 @@ class CountingChart : public Orvex::CPTChart {
   void OnSelSection(int step) override { hooks << QStringLiteral("section %1").arg(step); }
   QStringList hooks;
   // Self-drawn lines as a test places them: the line under a point (with
-  // its hit part) and a line's anchors on screen.
+  // its hit part) and a line's anchors on screen; unset, the chart's own.
   std::function<int(int region, QPointF p, int& hit)> lineAt;
   std::function<QPointF(int line, int which)> anchor;
   int SelectSelfLine(int region, QPointF p) override {
+    if (!lineAt)
+      return CPTChart::SelectSelfLine(region, p);
     int hit = 0;
-    const int line = lineAt ? lineAt(region, p, hit) : -1;
+    const int line = lineAt(region, p, hit);
     if (line >= 0)
       selectedHit = hit;
     return line;
   }
-  QPointF UTransToPoint(int line, int which) override { return anchor ? anchor(line, which) : QPointF(0, 0); }
+  QPointF UTransToPoint(int line, int which) override {
+    return anchor ? anchor(line, which) : CPTChart::UTransToPoint(line, which);
+  }
+  // What the line renderer is asked to draw: the line, the detail flag,
+  // the drawing region, the handle points and the clip rectangle.
+  struct Drawn {
+    int line;
+    bool detail;
+    int region;
+    QPointF handles[3];
+    QRectF clip;
+  };
+  QVector<Drawn> drawn;
+  void MoveDrawPanRatio(QPainter&, int line, bool detail, QPainter::CompositionMode) override {
+    drawn.append(Drawn{line, detail, drawRegion, {handlePoints[0], handlePoints[1], handlePoints[2]}, drawClipRect});
+  }
+  // The line tag's rectangle (host coordinates); empty: no tag shown.
+  QRectF tag;
+  QRectF LineButtonRect() override { return tag; }
+  // The draw-to-trade dialog's side of a break line: unset, there is none.
+  std::function<bool(const Orvex::DRAWLINE&)> tradeLine;
+  bool InsertTradeLine(const Orvex::DRAWLINE& line) override { return tradeLine ? tradeLine(line) : false; }
   // The stock's records and kinds, for tests that set them directly.
   using CBasePanel::stock_;
   using CStockPanel::baseInfo_;
@@ -71,8 +95,9 @@ class KLineFixture : public charttest::ChartPanelFixture {
   // minute of the day `firstMinute` on.
   void putMinutes(int count, QDate day, int firstMinute, int step);
   // For the line tests: a three-window chart 1000 px wide showing 60 such
-  // bars from the first, the price window on a plain axis from 0 to 100.
-  void makeLineChart();
+  // bars from the first, the price window on a plain axis from 0 to 100;
+  // `before` runs as for make.
+  void makeLineChart(const std::function<void(CountingChart&)>& before = {});
 
   CountingChart* kline = nullptr;
 };
