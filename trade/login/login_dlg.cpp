@@ -150,6 +150,10 @@ void LoginDlg::initWidget() {
 
   ui.checkBox_save->setChecked(true);
   ui.label_version->setText(QStringLiteral("v") + PcInfo::getVersion());
+  // Return reaches the dialog from every button, which then logs in; a
+  // first dialog without saved logins starts in the account field.
+  for (QPushButton* button : findChildren<QPushButton*>()) button->setAutoDefault(false);
+  ui.lineEdit_login->setFocus();
 }
 
 void LoginDlg::initConnect() {

@@ -843,9 +843,16 @@ TEST_F(StockLogin, FormKeysAndTheConnectionDot) {
   QApplication::setActiveWindow(&dialog);
   QTest::keyClick(&dialog, Qt::Key_Escape);
   EXPECT_TRUE(dialog.isVisible()) << "Escape leaves the dialog open";
+  EXPECT_EQ(dialog.focusWidget(), dialog.form().lineEdit_login) << "no saved login: the account field";
   dialog.form().lineEdit_login->setFocus();
   QTest::keyClick(&dialog, Qt::Key_Return);
   EXPECT_EQ(dialog.focusWidget(), dialog.form().lineEdit_password);
+  // Return on a button presses login, never the button itself.
+  dialog.form().pushButton_close->setFocus();
+  responder.answer(QMessageBox::Ok);
+  QTest::keyClick(dialog.form().pushButton_close, Qt::Key_Return);
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_EQ(lastBox(), "账号不能为空!");
 
   // Input rules.
   QTest::keyClicks(dialog.form().lineEdit_password, "12a3456789012");
