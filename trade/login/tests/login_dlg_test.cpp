@@ -453,6 +453,30 @@ TEST_F(StockLogin, SuccessSavesChoosesAnnouncesAndAccepts) {
   EXPECT_FALSE(msg.contains(SignOnNames::kPassword));
 }
 
+TEST_F(StockLogin, AnIdentityNumberChoosesAmongItsAccounts) {
+  start();
+  LogCapture log;
+  LoginDlg dialog;
+  typeAccount(dialog, SignOnNames::kUnified);
+  ASSERT_TRUE(leaveAccount(dialog, log));
+  EXPECT_EQ(recorder->count("10201063"), 0);
+  QStringList offered;
+  responder.act([&offered](QDialog* d) {
+    auto* list = d->findChild<QListWidget*>();
+    for (int i = 0; list && i < list->count(); ++i) offered << list->item(i)->text();
+    list->setCurrentRow(1);
+    static_cast<ShowYYB*>(d)->onButtonClick();
+  });
+  ASSERT_TRUE(clickLogin(dialog, SignOnNames::kPassword));
+  // The chooser counts as a dialog seen: wait for the sign-on's end.
+  ASSERT_TRUE(waitUntil([&] { return !dialog.loginRunning(); }, 20000));
+  ASSERT_EQ(dialog.result(), QDialog::Accepted) << lastBox().toStdString();
+  EXPECT_GE(offered.size(), 2);
+  EXPECT_FALSE(recorder->GetChoseCustId().isEmpty());
+  EXPECT_TRUE(savedList().startsWith(QStringLiteral("0000,7,%1,,3;").arg(SignOnNames::kUnified)))
+      << savedList().toStdString();
+}
+
 TEST_F(StockLogin, WrongPasswordUnlocksSelectsAndAnnouncesTheFailure) {
   start();
   LogCapture log;
