@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QKeyEvent>
@@ -23,6 +24,7 @@
 #include "bus/endpoint.h"
 #include "common/dialogs/message_box.h"
 #include "common/platform/apphome.h"
+#include "skin/skin.h"
 #include "trade/login/account_item.h"
 #include "trade/login/chooseyyb.h"
 #include "trade/login/connection_label.h"
@@ -71,6 +73,11 @@ void Ui_LoginDlg::setupUi(QDialog* dialog) {
   Ui_LoginDlgPro::setupUi(dialog);
   dialog->setObjectName(QStringLiteral("LoginDlg"));
   label_loginBg->setPixmap(QPixmap(QStringLiteral(":/images/images/login_logo.png")));
+  // The current skin's arrow; the library's own without a skin.
+  const QString skinArrow =
+      QStringLiteral(":/%1/trade_down_normal.png").arg(OrvexSkin::CSkin::Instance()->skinName());
+  if (QFile::exists(skinArrow))
+    pushButton_down->setStyleSheet(QStringLiteral("QPushButton{border-image:url(%1)}").arg(skinArrow));
   retranslateUi(dialog);
 }
 

@@ -150,6 +150,7 @@ TEST(Screenshots, TradingLoginDialogsInBothSkins) {
       dialog.show();
       ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.form().label_connect->text() == " 联机"; }));
       const QImage connected = shoot(dialog, QString("login_dlg_connected_%1").arg(skin));
+      EXPECT_TRUE(dialog.form().pushButton_down->styleSheet().contains(QString(":/%1/trade_down_normal.png").arg(skin)));
       EXPECT_EQ(connected.size(), QSize(700, 425));
       EXPECT_EQ(connected.pixelColor(680, 400), QColor(Qt::white));
       EXPECT_NE(connected.pixelColor(130, 100), QColor(Qt::white)) << "the left picture is drawn";
