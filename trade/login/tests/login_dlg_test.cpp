@@ -730,23 +730,33 @@ TEST_F(StockLogin, DirectLoginRequestAndItsLog) {
 
 // ---- the proxy merge ----
 
+// The per-user folder two levels below a folder of the test's own, so the
+// host terminal's folder stays inside the test's temporary folders.
 class ProxyMerge : public StockLogin {
  protected:
   ProxyMerge() {
     LoginDlg::setHostFolderName(QStringLiteral("HostTerminal"));
-    hostFolder = LoginDlg::hostFolderPath();
+    deepHome = folders.homeFile("users/me/.orvex");
+    hostFolder = folders.homeFile("users/HostTerminal");
     QDir().mkpath(hostFolder);
-    QDir().mkpath(folders.homeFile("rts/conf"));
+    QDir().mkpath(deepHome + "/rts/conf");
     store = orvex::platform::createMemoryCredentialStore();
     zocomm::setTradeCredentialStore(store);
   }
-  ~ProxyMerge() override { QDir(hostFolder).removeRecursively(); }
+  // Runs the merge with the deep per-user folder.
+  void merge(LoginDlg& dialog) {
+    const QByteArray saved = qgetenv("ORVEX_HOME");
+    qputenv("ORVEX_HOME", deepHome.toLocal8Bit());
+    EXPECT_EQ(LoginDlg::hostFolderPath(), QDir::cleanPath(hostFolder));
+    dialog.mergeProxyInfo();
+    qputenv("ORVEX_HOME", saved);
+  }
   void writeHost(const QMap<QString, QVariant>& values) {
     QSettings settings(hostFolder + "/usercomm.ini", QSettings::IniFormat);
     settings.clear();
     for (auto it = values.begin(); it != values.end(); ++it) settings.setValue("PROXY/" + it.key(), it.value());
   }
-  QString hostFolder;
+  QString deepHome, hostFolder;
   std::shared_ptr<orvex::platform::CredentialStore> store;
 };
 
@@ -772,7 +782,7 @@ TEST_F(ProxyMerge, KindsPrecedenceAndThePasswordInTheStoreOnly) {
                {"SockType", c.sockType},
                {"ProxyUser", "bob"},
                {"ProxyPass", "S3cret-Px"}});
-    const QString target = folders.homeFile("rts/conf/mv_local.ini");
+    const QString target = deepHome + "/rts/conf/mv_local.ini";
     QFile::remove(target);
     {
       QSettings settings(target, QSettings::IniFormat);
@@ -786,7 +796,7 @@ TEST_F(ProxyMerge, KindsPrecedenceAndThePasswordInTheStoreOnly) {
     zocomm::storeTradeProxyPassword(QByteArray());
     LoginDlg dialog;
     const int commands = recorder->commands().size();
-    dialog.mergeProxyInfo();
+    merge(dialog);
     const QStringList sent = recorder->commands().mid(commands);
     QSettings result(target, QSettings::IniFormat);
     if (c.useProxy) {
@@ -827,9 +837,9 @@ TEST_F(ProxyMerge, MissingFilesEndTheMergeWithoutCommands) {
     const char* line;
   } cases[] = {
       {"no host file", [&] { QFile::remove(hostFolder + "/usercomm.ini"); }, "[usercomm.ini] is not exist"},
-      {"no rts/conf", [&] { writeHost({{"HasProxy", "1"}}); QDir(folders.homeFile("rts/conf")).removeRecursively(); },
+      {"no rts/conf", [&] { writeHost({{"HasProxy", "1"}}); QDir(deepHome + "/rts/conf").removeRecursively(); },
        "can not found dir[rts/conf]"},
-      {"no target", [&] { QDir().mkpath(folders.homeFile("rts/conf")); QFile::remove(folders.homeFile("rts/conf/mv_local.ini")); },
+      {"no target", [&] { QDir().mkpath(deepHome + "/rts/conf"); QFile::remove(deepHome + "/rts/conf/mv_local.ini"); },
        "[rts/conf/mv_local.ini] is not exist"},
   };
   for (const Case& c : cases) {
@@ -837,11 +847,17 @@ TEST_F(ProxyMerge, MissingFilesEndTheMergeWithoutCommands) {
     c.prepare();
     LogCapture log;
     const int commands = recorder->commands().size();
-    dialog.mergeProxyInfo();
+    merge(dialog);
     EXPECT_TRUE(log.contains(c.line));
     EXPECT_EQ(recorder->commands().size(), commands);
   }
-  EXPECT_TRUE(QFile::exists(folders.homeFile("rts/conf/mv_local.ini"))) << "made empty";
+  EXPECT_TRUE(QFile::exists(deepHome + "/rts/conf/mv_local.ini")) << "made empty";
+  // No host folder: nothing to merge, nothing made.
+  QDir(hostFolder).removeRecursively();
+  LogCapture log;
+  merge(dialog);
+  EXPECT_TRUE(log.contains("so do not need to merge proxy info"));
+  EXPECT_FALSE(QDir(hostFolder).exists());
 }
 
 // ---- the form ----
