@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QSettings>
 #include <QTest>
@@ -500,6 +501,53 @@ TEST_F(StockLogin, WrongPasswordUnlocksSelectsAndAnnouncesTheFailure) {
   EXPECT_TRUE(savedList().isEmpty()) << "a failed login is not saved";
   EXPECT_TRUE(recorder->GetChoseCustId().isEmpty());
   EXPECT_FALSE(log.contains("999999"));
+}
+
+TEST_F(StockLogin, ClosingDuringALoginEndsItWithoutAnAnnouncement) {
+  start();
+  LogCapture log;
+  QPointer<LoginDlg> dialog = new LoginDlg;
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  typeAccount(*dialog, SignOnNames::kPlain);
+  ASSERT_TRUE(leaveAccount(*dialog, log));
+  ASSERT_EQ(dialog->systemId(), "3");
+  dialog->show();
+  dialog->form().lineEdit_password->setText(SignOnNames::kPassword);
+  dialog->form().pushButton_login->click();
+  ASSERT_TRUE(dialog->loginRunning()) << "the sign-on waits for its answers";
+  EXPECT_FALSE(dialog->form().pushButton_login->isEnabled());
+  dialog->form().pushButton_close->click();
+  ASSERT_TRUE(waitUntil([&] {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return dialog.isNull();
+  }));
+  // The answers still on their way find nobody to report to.
+  settle(1500);
+  EXPECT_TRUE(recorder->GetChoseCustId().isEmpty());
+  EXPECT_TRUE(hostMessages("KRVOWT_NOWADDUSER").isEmpty());
+}
+
+TEST_F(StockLogin, TimeOutNoticeUnlocksAndForgetsAnUnsavedBranch) {
+  start();
+  LoginDlg dialog;
+  dialog.slot_showItemText(0, "x\n北京营业部", "120000555", "1100", "3");
+  dialog.slot_reciveMsgFromChoose(QStringLiteral("北京营业部"));
+  dialog.lockControl();
+  QString text, button;
+  responder.act([&](QDialog* d) {
+    if (auto* box = qobject_cast<QMessageBox*>(d)) {
+      text = box->text();
+      if (!box->buttons().isEmpty()) button = box->buttons().first()->text();
+    }
+    d->accept();
+  });
+  dialog.serverNotRes();
+  EXPECT_EQ(text, "当前网络连接超时，请尝试重新登陆或检查网络设置。");
+  EXPECT_EQ(button, "确定");
+  EXPECT_TRUE(dialog.form().pushButton_login->isEnabled());
+  // The branch of the account typed is forgotten: saving now finds none.
+  dialog.saveUserInformation();
+  EXPECT_EQ(savedList(), ",1,120000555,;");
 }
 
 TEST_F(StockLogin, SuccessTextFillsEveryMarkerInItsPlace) {
