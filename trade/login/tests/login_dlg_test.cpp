@@ -236,13 +236,15 @@ TEST_F(StockLogin, ChecksInOrderOnlyTheFirstFailureShows) {
     LoginDlg dialog;
     dialog.slot_showItemText(0, QStringLiteral("x\nname"), c.account, c.branch, c.system);
     dialog.form().lineEdit_password->setText(c.password);
-    const size_t sent = recorder->sent().size();
+    // The sign-on's requests (the connection dot's own may come any time).
+    const auto signOns = [&] { return recorder->count("822") + recorder->count("W12100001"); };
+    const int sent = signOns();
     responder.answer(QMessageBox::Ok);
     dialog.form().pushButton_login->click();
     ASSERT_FALSE(responder.seen().isEmpty());
     EXPECT_EQ(responder.seen().last().text, c.message);
     EXPECT_TRUE(dialog.form().pushButton_login->isEnabled()) << "nothing is locked";
-    EXPECT_EQ(recorder->sent().size(), sent);
+    EXPECT_EQ(signOns(), sent);
   }
 }
 
@@ -711,12 +713,13 @@ TEST_F(StockLogin, DirectLoginRequestAndItsLog) {
   dialog.slot_showItemText(0, "x\n北京营业部", "110000888", "1100", "3");
   {
     responder.answer(QMessageBox::Ok);
-    const size_t sent = recorder->sent().size();
+    const size_t sent = gateway->requests().size();
     dialog.lockControl();
     dialog.slot_reciveNewPwd(QString());
     EXPECT_EQ(lastBox(), "缺少DLLENCODE文件!");
     EXPECT_TRUE(dialog.form().pushButton_login->isEnabled());
-    EXPECT_EQ(recorder->sent().size(), sent);
+    for (size_t i = sent; i < gateway->requests().size(); ++i)
+      EXPECT_NE(gateway->requests()[i].json.value("funcid").toVariant().toString(), "410305");
   }
   {
     std::lock_guard<std::mutex> lock(PcInfo::fieldLock());
