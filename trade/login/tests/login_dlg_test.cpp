@@ -920,7 +920,7 @@ TEST_F(StockLogin, FormKeysAndTheConnectionDot) {
   EXPECT_TRUE(dialog.windowFlags() & Qt::FramelessWindowHint);
   EXPECT_EQ(dialog.form().label_title->text(), "登录ZolanAlpha");
   EXPECT_EQ(dialog.form().label_version->text(), "v" + PcInfo::getVersion());
-  EXPECT_FALSE(dialog.form().label_loginBg->pixmap()->isNull());
+  EXPECT_FALSE(dialog.form().label_loginBg->pixmap(Qt::ReturnByValue).isNull());
   EXPECT_TRUE(recorder->commands().contains(R"({"cmd":"callPlugin","name":"login"})"));
 
   dialog.connectionChanged(true);
