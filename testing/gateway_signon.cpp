@@ -167,6 +167,32 @@ Reply tradePassword(const QJsonObject& request, GatewayAccountData&) {
                                         {"SM3_PASSWORD", QStringLiteral("SM3-") + QLatin1String(row->client)}}});
 }
 
+// The fund-account query 10201063 ("inter_account"): the plain customer's
+// one branch; the several-branch account's three rows (systems 3, 3, 76);
+// no row for any other account.
+Reply fundAccounts(const QJsonObject& request, GatewayAccountData&) {
+  const QString account = requestText(request, "inter_account");
+  auto row = [](const char* system, const char* name, const char* organ) {
+    return QJsonObject{{"businsys_id", system}, {"branch_name", QString::fromUtf8(name)}, {"organ_no", organ}};
+  };
+  Reply r;
+  if (account == QLatin1String(SignOnNames::kPlain)) {
+    r.data.append(row("3", "深圳营业部", "1300"));
+  } else if (account == QLatin1String(SignOnNames::kSeveralBranches)) {
+    r.data.append(row("3", "北京营业部", "1100"));
+    r.data.append(row("3", "上海营业部", "1200"));
+    r.data.append(row("76", "深圳营业部", "1300"));
+  }
+  return r;
+}
+
+// The login log 410308: taken, nothing to say.
+Reply loginLog(const QJsonObject&, GatewayAccountData&) {
+  Reply r;
+  r.data.append(QJsonObject{{"msgok", QStringLiteral("ok")}});
+  return r;
+}
+
 }  // namespace
 
 std::map<QString, GatewayAccount::Handler> signOnHandlers(GatewayAccount::Handler serverId) {
@@ -183,7 +209,8 @@ std::map<QString, GatewayAccount::Handler> signOnHandlers(GatewayAccount::Handle
   };
   return {{"822", preLogin},         {"823", unifiedPassword}, {"W12100001", ticket},
           {"W12100000", token},      {"10201094", accounts},   {"300060115001", holders},
-          {"200080410601", bankCode}, {"W12101003", tradePassword}, {"410312", servers}};
+          {"200080410601", bankCode}, {"W12101003", tradePassword}, {"410312", servers},
+          {"10201063", fundAccounts}, {"410308", loginLog}};
 }
 
 }  // namespace orvex::testing

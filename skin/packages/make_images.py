@@ -434,7 +434,8 @@ def similar_k_images(p):
 
 def trade_shell_images(p):
     """The trade window's 8x102 side-menu button: an arrow on a thin bar,
-    pointing right to hide the menu and left to show it."""
+    pointing right to hide the menu and left to show it; the login dialog's
+    down arrow."""
     def bar(pointing_right):
         def pixel(x, y):
             dy = abs(y - 50.5)
@@ -443,7 +444,12 @@ def trade_shell_images(p):
                 return rgba(p["mark"])
             return rgba(p["edge"] if x in (0, 7) else p["face"])
         return pixel
-    return {"HideZxg": png(8, 102, bar(True)), "ShowZxg": png(8, 102, bar(False))}
+    def down_arrow(x, y):
+        """15x14: the login account list's opener, a down arrow on clear."""
+        half = 7 - x if x < 7 else x - 7
+        return rgba(p["edge"]) if 4 <= y <= 9 and half <= 9 - y and half >= 0 else (0, 0, 0, 0)
+    return {"HideZxg": png(8, 102, bar(True)), "ShowZxg": png(8, 102, bar(False)),
+            "trade_down_normal": png(15, 14, down_arrow)}
 
 
 def chart_cursors(p):

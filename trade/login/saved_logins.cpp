@@ -87,6 +87,7 @@ QList<SavedLogin> SavedLoginFile::entries(const QString& text) {
     entry.branchNo = f.at(0);
     entry.account = f.at(2);
     entry.branchName = f.at(3);
+    if (f.size() > 4 && !f.at(4).isEmpty()) entry.systemId = f.at(4);
     entry.index = i;
     out << entry;
   }
@@ -116,6 +117,13 @@ QString SavedLoginFile::withNewest(const QString& text, const SavedLogin& entry)
   QString out;
   for (const QString& part : parts) out += part + QLatin1Char(';');
   return out;
+}
+
+QString SavedLoginFile::withNewestFirst(const QString& text, const QString& record) {
+  QStringList parts{record};
+  for (const QString& part : text.split(QLatin1Char(';')))
+    if (!part.isEmpty() && part != record) parts << part;
+  return parts.join(QLatin1Char(';')) + QLatin1Char(';');
 }
 
 QString SavedLoginFile::without(const QString& text, const QString& account) {

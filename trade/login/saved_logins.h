@@ -2,9 +2,11 @@
 // The saved-login list "wt/mv_myyyb.ini" of the per-user folder, shared by
 // the login dialogs. The file is a settings file (INI) whose value
 // "QLog/Qlogintype" is the Base64 of the UTF-8 list text: entries each
-// followed by ";", oldest first, each "branch number,1,account,branch
-// name". No password or other secret is ever stored. The "wt" folder and an
-// empty file are made on first use. GUI thread.
+// followed by ";", each "branch number,kind,account,branch name" and, from
+// the stock-account dialog, a fifth field, the business system. The staff
+// dialog adds the newest last, the stock-account dialog first. No password
+// or other secret is ever stored. The "wt" folder and an empty file are
+// made on first use. GUI thread.
 
 #include <QList>
 #include <QString>
@@ -15,6 +17,8 @@ struct SavedLogin {
   QString branchNo;
   QString account;
   QString branchName;
+  // The fifth field; "3" when the entry has none.
+  QString systemId = QStringLiteral("3");
   // Position among the list's parts (counted over all of them, also the
   // skipped ones).
   int index = 0;
@@ -48,11 +52,14 @@ class SavedLoginFile {
   bool readList(QString& text) const;
   void writeList(const QString& text) const;
 
-  // The entries of a list text, oldest first; parts with fewer than four
+  // The entries of a list text, in list order; parts with fewer than four
   // fields are skipped, longer ones read by their first four.
   static QList<SavedLogin> entries(const QString& text);
   // The list text with `entry` as the newest one, its account listed once.
   static QString withNewest(const QString& text, const SavedLogin& entry);
+  // The list text with `record` first and no other copy of it; the other
+  // non-empty parts stay as they are, in their order.
+  static QString withNewestFirst(const QString& text, const QString& record);
   // The list text without the first entry of `account`; the text itself
   // when there is none.
   static QString without(const QString& text, const QString& account);

@@ -77,8 +77,8 @@ def arrow(width, height, colour, down=True):
     return png(width, height, pixel)
 
 
-def left_picture():
-    """A calm blue panel with a rising chart line and a gridded floor."""
+def left_picture(base=(24, 96, 196)):
+    """A calm panel with a rising chart line and a gridded floor."""
     w, h = 260, 430
 
     def line_y(x):
@@ -86,9 +86,9 @@ def left_picture():
 
     def pixel(x, y):
         t = y / float(h)
-        r = int(24 + 30 * t)
-        g = int(96 + 40 * t)
-        b = int(196 + 30 * t)
+        r = int(base[0] + 30 * t)
+        g = int(base[1] + 40 * t)
+        b = int(base[2] + 30 * t)
         if y > 330 and (x % 26 == 0 or (y - 330) % 20 == 0):
             r, g, b = r + 18, g + 18, min(255, b + 18)
         ly = line_y(x)
@@ -121,3 +121,4 @@ save("combobox_down.png", arrow(12, 12, (100, 100, 100), True))
 save("combobox_up.png", arrow(12, 12, (100, 100, 100), False))
 save("trade_down_normal.png", arrow(15, 14, (120, 120, 120), True))
 save("login_logo_zyfk.png", left_picture())
+save("login_logo.png", left_picture((20, 112, 150)))

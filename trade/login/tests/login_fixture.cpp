@@ -17,7 +17,7 @@ namespace logintest {
 namespace {
 
 const char kUnitsWithServices[] =
-    "[DIVEZ]\nLine.0=L1\nUnitIDAlias=DIVEZ,KRVOJZJY,UC-RTS,HY-RTS,HZ-RTS,HS-RTS,ZYFK-RTS\n[RUZUR]\nLine.0=L1\n";
+    "[DIVEZ]\nLine.0=L1\nUnitIDAlias=DIVEZ,KRVOJZJY,UC-RTS,HY-RTS,HZ-RTS,HS-RTS,ZYFK-RTS,T2-RTS\n[RUZUR]\nLine.0=L1\n";
 
 const char kServices[] =
     "[0]\ntype=uc\nurl=uc/password\n[1]\ntype=uc\nurl=uc/sso\n[2]\ntype=uc\nurl=uc/other\n"

@@ -19,6 +19,7 @@
 #include "common/dialogs/keybord.h"
 #include "testing/fake_trade.h"
 #include "trade/gateway/trade_secrets.h"
+#include "trade/login/login_dlg.h"
 #include "trade/login/login_dlg_pro.h"
 #include "trade/login/login_manager.h"
 #include "trade/login/login_settings.h"
@@ -100,7 +101,8 @@ class StatusTrade : public orvex::testing::FakeTrade {
 };
 
 // The dialog with its keypad window painted where it stands.
-QImage withKeypad(LoginDlgPro& dialog) {
+template <class Dialog>
+QImage withKeypad(Dialog& dialog) {
   QImage image = dialog.grab().toImage();
   QPainter painter(&image);
   KeyBord* keypad = dialog.keypad();
@@ -139,6 +141,34 @@ TEST(Screenshots, TradingLoginDialogsInBothSkins) {
       ASSERT_NE(dialog.keypad(), nullptr);
       QCoreApplication::processEvents();
       withKeypad(dialog).save(QString(SCREENSHOT_DIR) + QString("/login_dlg_pro_keypad_%1.png").arg(skin));
+    }
+    {
+      // The stock-account dialog: saved rows open, logging in, the keypad.
+      zocore::SavedLoginFile().writeList("1300,1,120000888,深圳营业部,3;1100,1,110101199001011234,北京营业部,3;");
+      trade.status = 0;
+      LoginDlg dialog;
+      dialog.show();
+      ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.form().label_connect->text() == " 联机"; }));
+      const QImage connected = shoot(dialog, QString("login_dlg_connected_%1").arg(skin));
+      EXPECT_TRUE(dialog.form().pushButton_down->styleSheet().contains(QString(":/%1/trade_down_normal.png").arg(skin)));
+      EXPECT_EQ(connected.size(), QSize(700, 425));
+      EXPECT_EQ(connected.pixelColor(680, 400), QColor(Qt::white));
+      EXPECT_NE(connected.pixelColor(130, 100), QColor(Qt::white)) << "the left picture is drawn";
+      dialog.form().pushButton_down->click();
+      shoot(dialog, QString("login_dlg_list_%1").arg(skin));
+      dialog.form().pushButton_down->click();
+      dialog.form().lineEdit_password->setText("123456");
+      dialog.lockControl();
+      shoot(dialog, QString("login_dlg_logging_in_%1").arg(skin));
+      dialog.unlockControl();
+      dialog.form().pushButton_keybord->click();
+      ASSERT_NE(dialog.keypad(), nullptr);
+      QCoreApplication::processEvents();
+      withKeypad(dialog).save(QString(SCREENSHOT_DIR) + QString("/login_dlg_keypad_%1.png").arg(skin));
+      // The branch choice of an account in several branches.
+      ShowYYB choice({"北京营业部", "上海营业部", "深圳营业部(外汇)"}, &dialog);
+      choice.show();
+      shoot(choice, QString("login_dlg_branch_choice_%1").arg(skin));
     }
     {
       LoginSettings settings;
