@@ -43,8 +43,9 @@ class CountingChart : public Orvex::CPTChart {
   QPointF UTransToPoint(int line, int which) override {
     return anchor ? anchor(line, which) : CPTChart::UTransToPoint(line, which);
   }
-  // What the line renderer is asked to draw: the line, the detail flag,
-  // the drawing region, the handle points and the clip rectangle.
+  // What the line renderer is asked to draw (the line, the detail flag,
+  // the drawing region, the handle points and the clip rectangle), before
+  // the chart's own renderer draws it.
   struct Drawn {
     int line;
     bool detail;
@@ -53,8 +54,9 @@ class CountingChart : public Orvex::CPTChart {
     QRectF clip;
   };
   QVector<Drawn> drawn;
-  void MoveDrawPanRatio(QPainter&, int line, bool detail, QPainter::CompositionMode) override {
+  void MoveDrawPanRatio(QPainter& painter, int line, bool detail, QPainter::CompositionMode mode) override {
     drawn.append(Drawn{line, detail, drawRegion, {handlePoints[0], handlePoints[1], handlePoints[2]}, drawClipRect});
+    CPTChart::MoveDrawPanRatio(painter, line, detail, mode);
   }
   // The line tag's rectangle (host coordinates); empty: no tag shown.
   QRectF tag;
