@@ -83,6 +83,9 @@ TEST_F(HostFlow, TradeKeyLogsTheDemoAccountInAndShowsTheTradeWindow) {
   ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
   ASSERT_TRUE(desktop.waitForNoWindow(kLoginTitle, kStartMs)) << qPrintable(desktop.describeWindows())
                                                               << qPrintable(host.log());
+  // The trade module loads after the dialog closes: wait for the area to
+  // change first, then for it to settle.
+  EXPECT_TRUE(desktop.waitForChange(tradeArea, before, kStartMs)) << "the trade window shows in the frame";
   const QImage after = desktop.waitForStill(tradeArea, 1500, kStartMs);
   EXPECT_NE(after, before) << "the trade window shows in the frame";
   desktop.saveScreenshot(QStringLiteral("e2e_trade_window"));
