@@ -1,0 +1,419 @@
+// Keys, the pre-filter, the double click, the context menu with quick
+// trading and right drags, the day-count commands with the swap to the
+// K-line chart, history paging and overlays of the intraday chart.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QTranslator>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "quote/facade/host/panel_factory.h"
+#include "quote/intraday/tests/intraday_fixture.h"
+#include "quote/panels/base/standin_panel.h"
+#include "quote/services/context/orvex_context.h"
+#include "quote/services/context/stock_json.h"
+#include "quote/services/stock_type.h"
+#include "testing/bus_observer.h"
+#include "testing/dialog_responder.h"
+#include "testing/menu_responder.h"
+#include "testing/wait.h"
+
+using namespace Orvex;
+using intradaytest::IntradayFixture;
+
+namespace {
+
+class IntradayInput : public IntradayFixture {
+ protected:
+  void SetUp() override {
+    IntradayFixture::SetUp();
+    startPanel();
+    ASSERT_FALSE(HasFatalFailure());
+    show(1, "600000");
+    ASSERT_FALSE(HasFatalFailure());
+  }
+  bool key(int k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+    QKeyEvent e(QEvent::KeyPress, k, m);
+    return panel->keyPressEvent(&e);
+  }
+  bool pre(int k) {
+    QKeyEvent e(QEvent::KeyPress, k, Qt::NoModifier);
+    return panel->preEvent(&e);
+  }
+  // Host points: the panel's top-left corner plus a panel point.
+  QPointF at(double x, double y) const { return panel->topLeft() + QPointF(x, y); }
+  bool rightClick(QPointF from, QPointF to) {
+    QMouseEvent down(QEvent::MouseButtonPress, from, Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+    panel->mousePressEvent(&down);
+    if (to != from) {
+      QMouseEvent move(QEvent::MouseMove, to, Qt::NoButton, Qt::RightButton, Qt::NoModifier);
+      panel->mouseMoveEvent(&move);
+    }
+    QMouseEvent up(QEvent::MouseButtonRelease, to, Qt::RightButton, Qt::NoButton, Qt::NoModifier);
+    return panel->mouseReleaseEvent(&up);
+  }
+};
+
+// --- keys ------------------------------------------------------------------------
+
+TEST_F(IntradayInput, DayKeysSetTheShownDays) {
+  const int perDay = panel->minutesPerDay;
+  struct Case {
+    int key;
+    bool multi;
+    int previous;
+  };
+  const Case cases[] = {{Qt::Key_0, true, 9}, {Qt::Key_3, true, 2}, {Qt::Key_1, false, 0}, {Qt::Key_9, true, 8}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    EXPECT_TRUE(key(c.key, Qt::AltModifier));
+    EXPECT_EQ(panel->multiDay, c.multi);
+    EXPECT_EQ(panel->previousDays, c.previous);
+    EXPECT_EQ(panel->totalItems, c.multi ? perDay * (c.previous + 1) : perDay);
+    settle();
+  }
+  // Without the modifier the digit is taken and does nothing.
+  EXPECT_TRUE(key(Qt::Key_1));
+  EXPECT_TRUE(panel->multiDay);
+  EXPECT_EQ(panel->previousDays, 8);
+  // One day on the multi-day axis, then off.
+  panel->OnManyDayZST(1);
+  EXPECT_TRUE(panel->multiDay);
+  EXPECT_EQ(panel->previousDays, 0);
+  panel->OnManyDayZST(0);
+  EXPECT_FALSE(panel->multiDay);
+  settle();
+  // History mode ignores day commands.
+  panel->showDate_ = 20200102;
+  panel->OnManyDayZST(5);
+  EXPECT_FALSE(panel->multiDay);
+  panel->showDate_ = 0;
+}
+
+TEST_F(IntradayInput, TabDeleteCursorAndOtherKeys) {
+  // Tab toggles the whole-day axis in one day and is passed on in several.
+  const bool whole = panel->wholeDayAxis;
+  EXPECT_TRUE(key(Qt::Key_Tab));
+  EXPECT_EQ(panel->wholeDayAxis, !whole);
+  panel->multiDay = true;
+  EXPECT_FALSE(key(Qt::Key_Tab));
+  EXPECT_EQ(panel->wholeDayAxis, !whole);
+  panel->multiDay = false;
+
+  // Delete without a selection keeps every line.
+  auto& lines = context->config().getAllDrawLineDataZST();
+  lines.clear();
+  lines.append(newDrawLine());
+  panel->selfLineIndex = -1;
+  EXPECT_TRUE(key(Qt::Key_Delete));
+  EXPECT_EQ(lines.size(), 1);
+  panel->selfLineIndex = 0;
+  EXPECT_TRUE(key(Qt::Key_Delete));
+  EXPECT_TRUE(lines.isEmpty());
+  EXPECT_EQ(panel->selfLineIndex, -1);
+
+  // The keyboard cursor: Home, Right, Left, End.
+  const int n = panel->loadedMinutes;
+  ASSERT_GT(n, 3);
+  struct Step {
+    int key;
+    int item;
+  };
+  const Step steps[] = {{Qt::Key_Home, 1}, {Qt::Key_Right, 2}, {Qt::Key_Right, 3}, {Qt::Key_Left, 2},
+                        {Qt::Key_Left, 1}, {Qt::Key_Left, 1},  {Qt::Key_End, n}, {Qt::Key_Right, n}};
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.key);
+    EXPECT_TRUE(key(s.key));
+    EXPECT_TRUE(panel->keyCursor);
+    EXPECT_TRUE(panel->infoDrawn);
+    EXPECT_EQ(panel->cursorItem, s.item);
+    EXPECT_DOUBLE_EQ(panel->cursorPoint.x(), panel->xPositions[s.item]);
+    EXPECT_NEAR(panel->cursorPoint.y(), panel->GetYFromValue(panel->minutes[s.item - 1].price), 1e-9);
+  }
+  EXPECT_FALSE(key(Qt::Key_A));
+  // Only a panel that takes input handles keys.
+  panel->setPanelStyle(7, 1);
+  EXPECT_FALSE(key(Qt::Key_Home));
+}
+
+TEST_F(IntradayInput, ThePreFilter) {
+  // Escape hides the cursor in style 2 and is passed on in styles 1 and 6.
+  for (int style : {2, 1, 6}) {
+    SCOPED_TRACE(style);
+    panel->setPanelStyle(7, style);
+    panel->infoShown = panel->infoDrawn = true;
+    EXPECT_EQ(pre(Qt::Key_Escape), style == 2);
+    EXPECT_EQ(panel->infoDrawn, style != 2);
+  }
+  panel->setPanelStyle(7, 2);
+  // Page keys are never consumed; other keys neither.
+  EXPECT_FALSE(pre(Qt::Key_PageUp));
+  EXPECT_FALSE(pre(Qt::Key_A));
+  // Return in a small panel is passed on.
+  panel->setPanelStyle(7, 1);
+  EXPECT_FALSE(pre(Qt::Key_Return));
+  EXPECT_EQ(host->panel(), nullptr);
+}
+
+TEST_F(IntradayInput, ReturnSwapsToTheKLineChartOnTheStandIn) {
+  const PanelMaker kline = SetPanelMaker(8, nullptr);
+  panel->setScreenGroup("screen7");
+  panel->setMessageGroup("message7");
+  panel->setInnerGroup("inner7");
+  panel->setOuterGroup("outer7");
+  orvex::testing::BusObserver observer(context->RouterName());
+  ASSERT_TRUE(observer.endpoint().subscribe("screen7", "PanelChanged"));
+  orvex::testing::waitUntil([] { return false; }, 100);
+  panel->intradaySwitch = true;
+  EXPECT_TRUE(pre(Qt::Key_F5));
+  auto* made = qobject_cast<CStandInPanel*>(host->panel());
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->panelType(), 8);
+  EXPECT_EQ(made->panelStyle(), 2);
+  QMap<int, QPair<QString, QVariant>> got;
+  for (const CStandInPanel::Delivery& d : made->deliveries())
+    got.insert(d.id, {d.kind, d.value});
+  EXPECT_EQ(got.value(3012), qMakePair(QStringLiteral("bool"), QVariant(true)));
+  EXPECT_EQ(got.value(4004), qMakePair(QStringLiteral("int"), QVariant(4)));
+  EXPECT_EQ(got.value(6001), qMakePair(QStringLiteral("stock"), QVariant(QStringLiteral("1:600000"))));
+  // The host stored no list: an empty one goes on.
+  EXPECT_EQ(got.value(6003), qMakePair(QStringLiteral("stocks"), QVariant(QString())));
+  for (const char* g : {"screen:screen7", "message:message7", "inner:inner7", "outer:outer7"})
+    EXPECT_TRUE(made->journal().contains(QString::fromLatin1(g))) << g;
+  ASSERT_TRUE(observer.waitForCount(1));
+  EXPECT_EQ(observer.messages().first().group, "screen7");
+  EXPECT_EQ(observer.messages().first().msg, QByteArray("{}"));
+  SetPanelMaker(8, kline);
+}
+
+// --- mouse -----------------------------------------------------------------------
+
+TEST_F(IntradayInput, DoubleClickTogglesTheCursorOrSwitchesTheView) {
+  const QPointF p = at(panel->plotLeft + 50, panel->chartTop + 30);
+  QMouseEvent e(QEvent::MouseButtonDblClick, p, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  EXPECT_TRUE(panel->mouseDoubleClickEvent(&e));
+  EXPECT_TRUE(panel->infoDrawn);
+  EXPECT_EQ(panel->cursorItem, panel->GetItemNoFromX(panel->plotLeft + 50));
+  EXPECT_TRUE(panel->mouseDoubleClickEvent(&e));
+  EXPECT_FALSE(panel->infoDrawn);
+
+  panel->setScreenGroup("screen3");
+  orvex::testing::BusObserver observer(context->RouterName());
+  ASSERT_TRUE(observer.endpoint().subscribe("screen3", "SwitchView"));
+  orvex::testing::waitUntil([] { return false; }, 100);
+  for (int style : {1, 6}) {
+    panel->setPanelStyle(7, style);
+    EXPECT_TRUE(panel->mouseDoubleClickEvent(&e));
+    EXPECT_FALSE(panel->infoDrawn) << "a small panel never toggles the cursor";
+  }
+  ASSERT_TRUE(observer.waitForCount(2));
+  const QJsonObject m = QJsonDocument::fromJson(observer.messages().first().msg).object();
+  EXPECT_EQ(m.value("type").toInt(), 2);
+  EXPECT_EQ(m.value("param1").toInt(), 501);
+  const QJsonObject attr = m.value("attrs").toArray().first().toObject();
+  EXPECT_EQ(attr.value("key").toInt(), 6001);
+  EXPECT_TRUE(QJsonDocument(attr.value("value").toObject()).toJson().contains("600000"));
+}
+
+TEST_F(IntradayInput, RightClickSetsTheQuickPriceAndQuickBuyPrefillsAnOrder) {
+  orvex::testing::BusObserver observer(context->RouterName());
+  ASSERT_TRUE(observer.endpoint().subscribe("Global", "Trade"));
+  orvex::testing::waitUntil([] { return false; }, 100);
+  const double r = panel->referencePrice_, h = panel->priceHalfRange;
+  ASSERT_GT(h, 0);
+  struct Case {
+    double y;
+    double price;
+  };
+  const Case cases[] = {{panel->priceMiddle, r}, {panel->chartTop, r + h}, {panel->chartBottom + 5, r}};
+  orvex::testing::MenuResponder menus;
+  for (const Case& c : cases) {
+    menus.choose({QString::fromUtf8("闪电买入")});
+    const QPointF p = at(panel->plotLeft + 40, c.y);
+    EXPECT_TRUE(rightClick(p, p));
+    EXPECT_NEAR(panel->quickPrice, c.price, 1e-9);
+  }
+  ASSERT_TRUE(observer.waitForCount(3));
+  const QJsonObject first = QJsonDocument::fromJson(observer.messages()[1].msg).object();
+  EXPECT_EQ(first.value("vol").toString(), "1");
+  EXPECT_NEAR(first.value("price").toString().toDouble(), r + h, std::pow(10, -panel->priceDecimals()));
+  ASSERT_EQ(menus.seen().size(), 3);
+  const QStringList texts = menus.seen().first().texts();
+  EXPECT_EQ(texts, QStringList({QString::fromUtf8("闪电买入"), QString::fromUtf8("闪电卖出"),
+                                QString::fromUtf8("多日分时图"), QString::fromUtf8("品种叠加"),
+                                QString::fromUtf8("删除叠加"), QString::fromUtf8("所属板块")}));
+  const auto* today = menus.seen().first().find({QString::fromUtf8("多日分时图"), QString::fromUtf8("当日分时")});
+  ASSERT_NE(today, nullptr);
+  EXPECT_TRUE(today->checked);
+}
+
+TEST_F(IntradayInput, TheMenuInEnglishWithItsDayChecks) {
+  QTranslator english;
+  ASSERT_TRUE(english.load(QStringLiteral(":/QM/en_US/orvex_intraday.qm")));
+  QCoreApplication::installTranslator(&english);
+  panel->multiDay = true;
+  panel->previousDays = 2;
+  orvex::testing::MenuResponder menus;
+  menus.close();
+  const QPointF p = at(panel->plotLeft + 40, panel->priceMiddle);
+  EXPECT_TRUE(rightClick(p, p));
+  QCoreApplication::removeTranslator(&english);
+  ASSERT_EQ(menus.seen().size(), 1);
+  const auto& menu = menus.seen().first();
+  EXPECT_EQ(menu.texts(), QStringList({"Quick Buy", "Quick Sell", "Multi-day Chart", "Supperpostion",
+                                       "Delete the supperpostion", "Belongs to"}));
+  const auto* days = menu.find({"Multi-day Chart"});
+  ASSERT_NE(days, nullptr);
+  QStringList texts;
+  QList<bool> checked;
+  for (const auto& e : days->submenu)
+    if (!e.separator) {
+      texts << e.text;
+      checked << e.checked;
+    }
+  ASSERT_EQ(texts.size(), 10);
+  EXPECT_EQ(texts.first(), "Time Frame");
+  EXPECT_EQ(texts[1], "Last 2 day(s)");
+  EXPECT_EQ(texts.last(), "Last 10 day(s)");
+  for (int i = 0; i < 10; ++i)
+    EXPECT_EQ(checked[i], i == 2) << i;  // three days: two earlier days
+  // An index has no quick trading.
+  panel->isIndex_ = true;
+  menus.close();
+  EXPECT_TRUE(rightClick(p, p));
+  EXPECT_EQ(menus.seen().last().texts().first(), QString::fromUtf8("多日分时图"));
+  panel->isIndex_ = false;
+  panel->multiDay = false;
+}
+
+TEST_F(IntradayInput, QuickTradeAtAPriceThatIsNoPricePublishesNothing) {
+  orvex::testing::BusObserver observer(context->RouterName());
+  ASSERT_TRUE(observer.endpoint().subscribe("Global", "Trade"));
+  orvex::testing::waitUntil([] { return false; }, 100);
+  for (double price : {0.0, -0.5, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
+    panel->quickPrice = price;
+    EXPECT_FALSE(panel->OnFastTrade(true)) << price;
+  }
+  orvex::testing::waitUntil([] { return false; }, 100);
+  EXPECT_EQ(observer.count(), 0);
+  panel->quickPrice = 10.5;
+  EXPECT_TRUE(panel->OnFastTrade(false));
+  ASSERT_TRUE(observer.waitForCount(1));
+}
+
+TEST_F(IntradayInput, RightDragsMenusAndWhereThereIsNoMenu) {
+  orvex::testing::MenuResponder menus;
+  orvex::testing::DialogResponder dialogs;
+  const double y = panel->priceMiddle;
+  // Ten pixels: the menu.
+  menus.close();
+  EXPECT_TRUE(rightClick(at(panel->plotLeft + 40, y), at(panel->plotLeft + 50, y)));
+  EXPECT_EQ(menus.seen().size(), 1);
+  // Eleven in several days: interval statistics' warning, no menu.
+  panel->multiDay = true;
+  dialogs.answer(QMessageBox::Ok);
+  EXPECT_TRUE(rightClick(at(panel->plotLeft + 40, y), at(panel->plotLeft + 51, y)));
+  EXPECT_EQ(menus.seen().size(), 1);
+  ASSERT_EQ(dialogs.seen().size(), 1);
+  EXPECT_EQ(dialogs.seen().first().text, QString::fromUtf8("多日走势图不支持区间统计!"));
+  panel->multiDay = false;
+  // Markets 2 and 8, history mode, styles 1 and 6: no menu.
+  for (int market : {2, 8}) {
+    panel->market_ = qint16(market);
+    EXPECT_FALSE(rightClick(at(panel->plotLeft + 40, y), at(panel->plotLeft + 40, y)));
+  }
+  panel->market_ = 1;
+  panel->showDate_ = 20200102;
+  EXPECT_FALSE(rightClick(at(panel->plotLeft + 40, y), at(panel->plotLeft + 40, y)));
+  panel->showDate_ = 0;
+  for (int style : {1, 6}) {
+    panel->setPanelStyle(7, style);
+    EXPECT_FALSE(rightClick(at(panel->plotLeft + 40, y), at(panel->plotLeft + 40, y)));
+  }
+  EXPECT_EQ(menus.seen().size(), 1);
+}
+
+// --- overlays ----------------------------------------------------------------------
+
+TEST_F(IntradayInput, OverlayRefusals) {
+  orvex::testing::DialogResponder dialogs;
+  struct Case {
+    int overlays;
+    int date;
+    bool multi;
+    const char* text;
+  };
+  const Case cases[] = {{8, 0, false, "叠加品种个数已达到上限!"},
+                        {8, 20200102, true, "叠加品种个数已达到上限!"},
+                        {0, 20200102, false, "历史分时图不允许叠加"},
+                        {0, 0, true, "多日分时图不允许叠加"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    panel->overlays.clear();
+    for (int i = 0; i < c.overlays; ++i)
+      panel->overlays.append(stockOf(1, "600000"));
+    panel->showDate_ = c.date;
+    panel->multiDay = c.multi;
+    dialogs.answer(QMessageBox::Ok);
+    panel->OnOverlap({});
+    ASSERT_FALSE(dialogs.seen().isEmpty());
+    EXPECT_EQ(dialogs.seen().last().text, QString::fromUtf8(c.text));
+    EXPECT_EQ(panel->GetOverlapNum(), c.overlays);
+  }
+  panel->showDate_ = 0;
+  panel->multiDay = false;
+  panel->overlays.clear();
+}
+
+TEST_F(IntradayInput, SameTradingHours) {
+  // Market 4 is futures-type here when the stock table says so.
+  tagCode a{}, b{};
+  a.setcode = 1;
+  std::strcpy(a.code, "600000");
+  b.setcode = 0;
+  std::strcpy(b.code, "000001");
+  EXPECT_TRUE(CPTDynPanel::IsSameOpenCloseTimer(a, b));
+  EXPECT_TRUE(CPTDynPanel::IsSameOpenCloseTimer(a, a));
+  for (short market = 0; market < 100; ++market) {
+    if (!IsQHMarket(market))
+      continue;
+    tagCode f{};
+    f.setcode = market;
+    std::strcpy(f.code, "IF2401");
+    tagCode g = f;
+    std::strcpy(g.code, "IF2402");
+    EXPECT_TRUE(CPTDynPanel::IsSameOpenCloseTimer(f, f));
+    EXPECT_FALSE(CPTDynPanel::IsSameOpenCloseTimer(f, g));
+    EXPECT_FALSE(CPTDynPanel::IsSameOpenCloseTimer(f, a));
+    EXPECT_FALSE(CPTDynPanel::IsSameOpenCloseTimer(a, f));
+    return;
+  }
+  GTEST_SKIP() << "no futures market";
+}
+
+TEST_F(IntradayInput, OverlapSubscribesAndRequestsOneDay) {
+  const int before = requestCount();
+  EXPECT_TRUE(panel->OverlapStk(stockOf(0, "000001")));
+  EXPECT_FALSE(panel->OverlapStk(stockOf(0, "000001"))) << "already overlaid";
+  EXPECT_EQ(panel->GetOverlapNum(), 1);
+  EXPECT_STREQ(panel->GetOverlapMemStkInfo(0).code, "000001");
+  ASSERT_TRUE(waitRequests(before + 1));
+  settle();
+  EXPECT_FALSE(requestsOf(1369, before).isEmpty());
+  EXPECT_TRUE(orvex::testing::waitUntil([&] { return !panel->overlayMinutes.isEmpty(); }, 5000));
+  panel->OnUnoverlap();
+  EXPECT_EQ(panel->GetOverlapNum(), 0);
+  EXPECT_TRUE(panel->overlayMinutes.isEmpty());
+}
+
+}  // namespace
