@@ -32,6 +32,7 @@ constexpr int kKLineKind = 8;
 constexpr int kFullStyle = 2;
 constexpr int kDayPeriod = 4;
 constexpr int kSingleSelection = 0;
+constexpr int kWatchBlock = 9002;
 
 bool sameStock(const tagCode& a, const tagCode& b) {
   return a.setcode == b.setcode && std::strncmp(a.code, b.code, sizeof a.code) == 0;
@@ -203,6 +204,67 @@ bool CPTDynPanel::IsSameOpenCloseTimer(const tagCode& a, const tagCode& b) {
   if (IsQHMarket(a.setcode))
     return sameStock(a, b);
   return !IsQHMarket(b.setcode);
+}
+
+void CPTDynPanel::OnCustomZST(int id) {
+  if (auto* h = qobject_cast<COrvexWidget*>(host()))
+    emit h->customMinuteDataClicked(id);
+}
+
+bool CPTDynPanel::inWatchList() const {
+  CQuoteComm* comm = communicator();
+  return comm && comm->IsInZXG(stock_.nkey, -1);
+}
+
+void CPTDynPanel::OnAddZxg() {
+  CQuoteComm* comm = communicator();
+  if (comm && !inWatchList())
+    comm->AddZXG(&stock_, 1, -1);
+  zxgChanged(-1, {stock_.nkey});
+  if (QWidget* h = host())
+    h->update();
+}
+
+void CPTDynPanel::OnDelFromZxg() {
+  if (CQuoteComm* comm = communicator(); comm && inWatchList())
+    comm->DeleteZXG(stock_.nkey, kWatchBlock);
+  zxgChanged(-1, {stock_.nkey});
+  if (QWidget* h = host())
+    h->update();
+}
+
+void CPTDynPanel::OnRightAddZXG() {
+  if (CQuoteComm* comm = communicator()) {
+    if (inWatchList())
+      comm->DeleteZXG(stock_.nkey, kWatchBlock);
+    else
+      comm->AddZXG(&stock_, 1, -1);
+  }
+  if (QWidget* h = host())
+    h->update();
+}
+
+void CPTDynPanel::OnDelFromZXG() {
+  if (CQuoteComm* comm = communicator(); comm && inWatchList())
+    comm->DeleteZXG(stock_.nkey, kWatchBlock);
+  if (QWidget* h = host())
+    h->update();
+}
+
+void CPTDynPanel::OnZstAution() {
+  if (multiDay) {
+    auctionView = false;
+  } else {
+    auctionEx.clear();
+    auctionView = !auctionView;
+    CQuoteComm* comm = communicator();
+    if (auctionView && comm && !IsStockClosed(stock_, snapshot_)) {
+      send(comm->GetAuctionDataEx(stock_));
+      previousDays = 0;
+    }
+  }
+  if (QWidget* h = host())
+    h->update();
 }
 
 }  // namespace Orvex

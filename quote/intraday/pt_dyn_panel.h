@@ -226,6 +226,16 @@ class ORVEX_EXPORT CPTDynPanel : public CBaseChartPanel {
   // published.
   bool OnFastTrade(bool buy);
   void OnInBlock();
+  // The host's custom intraday button `id` was chosen.
+  void OnCustomZST(int id);
+  // The watch list (user block 9002).
+  bool inWatchList() const;
+  void OnAddZxg();
+  void OnDelFromZxg();
+  void OnRightAddZXG();
+  void OnDelFromZXG();
+  // Toggles the call-auction strip (off in several days).
+  void OnZstAution();
   void OnPageUpOrDown(int key);
   void OnSetDate(int date) { showDate_ = date; }
   void OnSetSel(int on) { selection = on != 0; }

@@ -14,6 +14,7 @@
 #include <QTranslator>
 
 #include <cmath>
+#include <functional>
 #include <cstring>
 #include <limits>
 
@@ -414,6 +415,61 @@ TEST_F(IntradayInput, OverlapSubscribesAndRequestsOneDay) {
   panel->OnUnoverlap();
   EXPECT_EQ(panel->GetOverlapNum(), 0);
   EXPECT_TRUE(panel->overlayMinutes.isEmpty());
+}
+
+// --- watch list, call auction, custom buttons -------------------------------------
+
+TEST_F(IntradayInput, WatchListCommands) {
+  CQuoteComm& c = comm();
+  const int64_t key = panel->currentStock().nkey;
+  c.DeleteZXG(key, 9002);
+  ASSERT_FALSE(panel->inWatchList());
+  CPTDynPanel* p = panel;
+  const auto add = [p] { p->OnAddZxg(); };
+  const auto del = [p] { p->OnDelFromZxg(); };
+  const auto toggle = [p] { p->OnRightAddZXG(); };
+  const auto remove = [p] { p->OnDelFromZXG(); };
+  struct Step {
+    std::function<void()> command;
+    bool after;
+  };
+  const Step steps[] = {{add, true},     {add, true},     {del, false},    {del, false},   {toggle, true},
+                        {toggle, false}, {toggle, true},  {remove, false}, {remove, false}};
+  int i = 0;
+  for (const Step& s : steps) {
+    SCOPED_TRACE(i++);
+    s.command();
+    EXPECT_EQ(panel->inWatchList(), s.after);
+    EXPECT_EQ(c.IsInZXG(key, -1), s.after);
+  }
+}
+
+TEST_F(IntradayInput, CallAuctionToggleAndCustomButtons) {
+  panel->multiDay = true;
+  panel->auctionView = true;
+  panel->OnZstAution();
+  EXPECT_FALSE(panel->auctionView) << "several days show no auction strip";
+  panel->multiDay = false;
+  panel->previousDays = 3;
+  const int before = requestCount();
+  panel->OnZstAution();
+  EXPECT_TRUE(panel->auctionView);
+  const bool traded = !IsStockClosed(panel->currentStock(), panel->snapshot_);
+  if (traded) {
+    EXPECT_EQ(panel->previousDays, 0);
+    EXPECT_TRUE(waitRequests(before + 1));
+    EXPECT_FALSE(requestsOf(10029, before).isEmpty());
+  }
+  settle();
+  panel->OnZstAution();
+  EXPECT_FALSE(panel->auctionView);
+  EXPECT_TRUE(panel->auctionEx.isEmpty());
+
+  QList<int> ids;
+  QObject::connect(host.get(), &COrvexWidget::customMinuteDataClicked, [&](int id) { ids << id; });
+  panel->OnCustomZST(7);
+  panel->OnCustomZST(2);
+  EXPECT_EQ(ids, QList<int>({7, 2}));
 }
 
 }  // namespace
