@@ -47,6 +47,7 @@ void CPTDynPanel::OnManyDayZST(int days) {
     swapToKLine();
     return;
   }
+  selectDayItem(days);
   multiDay = days != 0;
   totalItems = minutesPerDay;
   if (days > 0) {

@@ -40,6 +40,7 @@ namespace Orvex {
 struct tagAnsHeader;
 class CQuoteComm;
 class CQuoteRequest;
+struct SwitchItem;
 
 // The older call-auction record of answer 10018 (24 bytes).
 struct AuctionDataB {
@@ -215,7 +216,20 @@ class ORVEX_EXPORT CPTDynPanel : public CBaseChartPanel {
   bool linesShown = true;
 
   // Switch bars and commands.
-  void InitSwitch() {}
+  // Fills the bars that exist (the day items, the watch-list item, the
+  // overlay menu button, the auction switch and the special groups).
+  void InitSwitch();
+  void refreshWatchItem();
+  void selectDayItem(int days);
+  void OnMenuOverlap();
+  // Shows formula `index` of `set` in `region` (1-based; other values: by
+  // the formula's kind).
+  void OnChangeZB(int index, int region, OBJECT_TYPE set);
+  // True when a special group's formula was shown.
+  bool ChangeToSpecialZB(const QString& title);
+  // Period-bar items by day count or custom id; the watch-list item.
+  QMap<int, SwitchItem*> dayItems;
+  SwitchItem* watchItem = nullptr;
   // 0 today only, n > 0 the last n days, below 0 the K-line chart.
   void OnManyDayZST(int days);
   // Replaces this panel on its host by the K-line chart of the stock.

@@ -13,12 +13,15 @@
 #include <QPointer>
 #include <QTranslator>
 
+#include <tinyxml.h>
+
 #include <cmath>
 #include <functional>
 #include <cstring>
 #include <limits>
 
 #include "quote/facade/host/panel_factory.h"
+#include "quote/facade/widgets/switch_ex.h"
 #include "quote/intraday/tests/intraday_fixture.h"
 #include "quote/panels/base/standin_panel.h"
 #include "quote/services/context/orvex_context.h"
@@ -470,6 +473,97 @@ TEST_F(IntradayInput, CallAuctionToggleAndCustomButtons) {
   panel->OnCustomZST(7);
   panel->OnCustomZST(2);
   EXPECT_EQ(ids, QList<int>({7, 2}));
+}
+
+// --- switch bars ---------------------------------------------------------------------
+
+// Every item's label, leading items first; the selection ends on the last.
+QStringList labelsOf(CSwitchEx& bar) {
+  QStringList out;
+  for (int i = 0; bar.SetCurSel(i, false); ++i)
+    out << bar.GetCurItem()->label;
+  return out;
+}
+
+TEST_F(IntradayInput, SwitchBarsAndTheWatchListItem) {
+  auto* days = new CSwitchEx(*context, host.get());
+  auto* groups = new CSwitchEx(*context, host.get());
+  panel->periodBar = days;
+  panel->indicatorBar = groups;
+  CQuoteComm& c = comm();
+  c.DeleteZXG(panel->currentStock().nkey, 9002);
+  // Day buttons as the system configuration gives them.
+  TiXmlDocument doc;
+  doc.Parse("<root><KLine/><Minute><Botton ID=\"0\" title=\"today\"/><Botton ID=\"5\" title=\"five\"/>"
+            "<Botton ID=\"10\" title=\"ten\" pos=\"right\"/></Minute><CustomKLine/>"
+            "<CustomMinute><Botton ID=\"301\" title=\"mine\"/></CustomMinute></root>");
+  ASSERT_FALSE(doc.Error());
+  context->config().loadTimeTrendConfig(doc.RootElement());
+  panel->InitSwitch();
+  const CConfig& config = context->config();
+  ASSERT_EQ(config.getTimeTrendZS().size(), 3);
+  QStringList expected;
+  if (hasManyDayZst(panel->currentStock())) {
+    for (const ButtonInfo& b : config.getTimeTrendZS())
+      if (!b.right)
+        expected << b.title;
+    for (const ButtonInfo& b : config.getCustomTrendZS())
+      if (!b.right)
+        expected << b.title;
+  } else {
+    expected << QString::fromUtf8("分时") << QString::fromUtf8("日K");
+  }
+  const QStringList shown = labelsOf(*days);
+  EXPECT_EQ(shown.mid(0, expected.size()), expected);
+  EXPECT_TRUE(shown.contains(QString::fromUtf8("+自选")));
+  EXPECT_TRUE(shown.contains(QString::fromUtf8("品种叠加▼")));
+  QStringList special{QString::fromUtf8("集合竞价")};
+  for (const QString& t : config.getAllSpecialZBTitle()) {
+    const QByteArray type = config.getSpecialZB(t).type.toLower();
+    if (type != "fxt" && type != "special")
+      special << t;
+  }
+  EXPECT_EQ(labelsOf(*groups), special);
+
+  // The watch-list item follows the list.
+  panel->OnAddZxg();
+  EXPECT_TRUE(labelsOf(*days).contains(QString::fromUtf8("-自选")));
+  panel->OnDelFromZxg();
+  EXPECT_TRUE(labelsOf(*days).contains(QString::fromUtf8("+自选")));
+
+  // A day command selects its item without running it.
+  if (!hasManyDayZst(panel->currentStock())) {
+    panel->OnManyDayZST(0);
+    ASSERT_NE(days->GetCurItem(), nullptr);
+    EXPECT_EQ(days->GetCurItem()->label, QString::fromUtf8("分时"));
+    EXPECT_EQ(host->panel(), nullptr) << "the swap item was not run";
+  } else {
+    EXPECT_EQ(shown.mid(0, 3), QStringList({"today", "five", "mine"}));
+    EXPECT_TRUE(shown.contains("ten"));
+    panel->OnManyDayZST(5);
+    ASSERT_NE(days->GetCurItem(), nullptr);
+    EXPECT_EQ(days->GetCurItem()->label, "five");
+    EXPECT_TRUE(panel->multiDay);
+    // The custom button goes to the host.
+    QList<int> ids;
+    QObject::connect(host.get(), &COrvexWidget::customMinuteDataClicked, [&](int id) { ids << id; });
+    ASSERT_TRUE(days->SetCurSel(2, false));
+    days->DoClickItem();
+    EXPECT_EQ(ids, QList<int>({301}));
+  }
+  settle();
+  // The auction switch runs its command (in one day).
+  panel->OnManyDayZST(0);
+  settle();
+  ASSERT_TRUE(groups->SetCurSel(0, false));
+  const bool auction = panel->auctionView;
+  groups->DoClickItem();
+  EXPECT_NE(panel->auctionView, auction);
+  settle();
+  panel->periodBar = nullptr;
+  panel->indicatorBar = nullptr;
+  delete days;
+  delete groups;
 }
 
 }  // namespace

@@ -119,5 +119,29 @@
         <source>不同市场的品种不能叠加</source>
         <translation>Cannot superposition different market stocks</translation>
     </message>
+    <message>
+        <source>分时</source>
+        <translation>Time Frame</translation>
+    </message>
+    <message>
+        <source>日K</source>
+        <translation>1day</translation>
+    </message>
+    <message>
+        <source>+自选</source>
+        <translation>+Watchlists</translation>
+    </message>
+    <message>
+        <source>-自选</source>
+        <translation>-Watchlists</translation>
+    </message>
+    <message>
+        <source>品种叠加▼</source>
+        <translation>Supperpostion▼</translation>
+    </message>
+    <message>
+        <source>集合竞价</source>
+        <translation>Auction</translation>
+    </message>
 </context>
 </TS>
