@@ -566,4 +566,29 @@ TEST_F(IntradayInput, SwitchBarsAndTheWatchListItem) {
   delete groups;
 }
 
+TEST_F(IntradayInput, IndicatorChangesAndTheCloseButton) {
+  const int main = addFormula(0, "MAINF", "M:MA(C,5);", 1);
+  const int sub = addFormula(0, "SUBF", "V:VOL;", 0);
+  ASSERT_GE(main, 0);
+  ASSERT_GE(sub, 0);
+  panel->OnChangeZB(100000, 0, OBJECT_TYPE(0));  // no such formula
+  EXPECT_EQ(panel->regionCount, 1);
+  panel->OnChangeZB(main, 0, OBJECT_TYPE(0));
+  EXPECT_EQ(panel->regionCount, 1) << "a main-chart formula stays over the price line";
+  panel->OnChangeZB(sub, 0, OBJECT_TYPE(0));
+  EXPECT_EQ(panel->regionCount, 2);
+  EXPECT_TRUE(panel->indicatorOpened);
+  ASSERT_GE(panel->regions[1].objectCount, 1);
+  EXPECT_STREQ(static_cast<CChartSelfIndexObject*>(panel->regions[1].objects[0])->zbcode(), "SUBF");
+  EXPECT_FALSE(panel->ChangeToSpecialZB(QStringLiteral("no such group")));
+
+  // A release on the close button closes the indicator window.
+  ASSERT_FALSE(panel->closeButton.isNull());
+  QMouseEvent up(QEvent::MouseButtonRelease, panel->topLeft() + panel->closeButton.center(), Qt::LeftButton,
+                 Qt::NoButton, Qt::NoModifier);
+  EXPECT_TRUE(panel->mouseReleaseEvent(&up));
+  EXPECT_EQ(panel->regionCount, 1);
+  EXPECT_FALSE(panel->indicatorOpened);
+}
+
 }  // namespace
