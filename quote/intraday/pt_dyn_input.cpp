@@ -115,6 +115,13 @@ bool CPTDynPanel::onLButtonUp(QPointF point) {
   const QPointF at = point - topLeft();
   if (regionCount == 2 && regions[1].objectCount > 0 && indicatorOpened) {
     if (closeButton.contains(at)) {
+      // The window's objects go with it.
+      while (regions[1].objectCount > 0) {
+        const int before = regions[1].objectCount;
+        RegionSubOne(1, regions[1].objects[before - 1]);
+        if (regions[1].objectCount == before)
+          break;
+      }
       regionCount = 1;
       setPanelStyle(panelType(), 2);
       indicatorOpened = false;

@@ -567,8 +567,13 @@ TEST_F(IntradayInput, SwitchBarsAndTheWatchListItem) {
 }
 
 TEST_F(IntradayInput, IndicatorChangesAndTheCloseButton) {
-  const int main = addFormula(0, "MAINF", "M:MA(C,5);", 1);
-  const int sub = addFormula(0, "SUBF", "V:VOL;", 0);
+  addFormula(0, "INPMAIN", "M:MA(C,5);", 1);
+  addFormula(0, "INPSUB", "V:VOL;", 0);
+  char mainCode[] = "INPMAIN", subCode[] = "INPSUB";
+  const int main = face().GetIndexNo(0, mainCode);
+  const int sub = face().GetIndexNo(0, subCode);
+  ASSERT_NE(face().GetIndexInfo(0, main), nullptr);
+  EXPECT_EQ(face().GetIndexInfo(0, main)->ndrawmode & 1, 1);
   ASSERT_GE(main, 0);
   ASSERT_GE(sub, 0);
   panel->OnChangeZB(100000, 0, OBJECT_TYPE(0));  // no such formula
@@ -579,7 +584,7 @@ TEST_F(IntradayInput, IndicatorChangesAndTheCloseButton) {
   EXPECT_EQ(panel->regionCount, 2);
   EXPECT_TRUE(panel->indicatorOpened);
   ASSERT_GE(panel->regions[1].objectCount, 1);
-  EXPECT_STREQ(static_cast<CChartSelfIndexObject*>(panel->regions[1].objects[0])->zbcode(), "SUBF");
+  EXPECT_STREQ(static_cast<CChartSelfIndexObject*>(panel->regions[1].objects[0])->zbcode(), "INPSUB");
   EXPECT_FALSE(panel->ChangeToSpecialZB(QStringLiteral("no such group")));
 
   // A release on the close button closes the indicator window.
@@ -589,6 +594,7 @@ TEST_F(IntradayInput, IndicatorChangesAndTheCloseButton) {
   EXPECT_TRUE(panel->mouseReleaseEvent(&up));
   EXPECT_EQ(panel->regionCount, 1);
   EXPECT_FALSE(panel->indicatorOpened);
+  EXPECT_EQ(panel->regions[1].objectCount, 0) << "the window's objects are released";
 }
 
 }  // namespace
