@@ -278,8 +278,7 @@ void CPTDynPanel::dataChanged(short setcode, QString code, Period p, int flag) {
 void CPTDynPanel::zxgChanged(int, QVector<int64_t> keys) {
   if (!periodBar || !keys.contains(stock_.nkey))
     return;
-  // The watch-list item belongs to the period bar of the switch-bar layer.
-  InitSwitch();
+  refreshWatchItem();
   host()->update();
 }
 

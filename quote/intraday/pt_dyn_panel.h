@@ -29,6 +29,9 @@
 #include <cstdint>
 #include <vector>
 
+class QCursor;
+class QKeyEvent;
+class QMouseEvent;
 class QTimer;
 class QWidget;
 
@@ -37,6 +40,7 @@ namespace Orvex {
 struct tagAnsHeader;
 class CQuoteComm;
 class CQuoteRequest;
+struct SwitchItem;
 
 // The older call-auction record of answer 10018 (24 bytes).
 struct AuctionDataB {
@@ -136,11 +140,32 @@ class ORVEX_EXPORT CPTDynPanel : public CBaseChartPanel {
   bool CheckAverageValue() const;
   void SetHideButtonWindow() {}
   bool CheckTimeShow(int /*minute*/) const { return true; }
-  // The cross cursor and the self-drawn lines are drawn by the input and
-  // line layers.
-  void ShowSelfLine(QPainter& /*painter*/) {}
-  void InSwimArea(QPainter& /*painter*/, QPointF /*point*/) {}
-  void LeaveSwimArea(QPainter& /*painter*/) {}
+  // Mouse input; event points are host points.
+  bool mousePressEvent(QMouseEvent* event) override;
+  bool mouseMoveEvent(QMouseEvent* event) override;
+  bool mouseReleaseEvent(QMouseEvent* event) override;
+  bool onLButtonDown(QPointF point);
+  bool onLButtonUp(QPointF point);
+  bool onRButtonDown(QPointF point);
+  bool QuickSelect(QPointF point);
+  // The cursor shape for a pointer at `point`; the selection stays.
+  bool OnSetCursor(QPointF point);
+  bool ProcessSetCursor(QPointF point) { return OnSetCursor(point); }
+  bool cursorOverLine = false;
+  // The chart object pressed last may be dragged.
+  bool objectDraggable = false;
+  bool mouseDoubleClickEvent(QMouseEvent* event) override;
+  // The context menu at `global`; a right drag of more than 10 pixels
+  // runs interval statistics instead.
+  bool onRButtonUp(QPointF point, QPoint global);
+  bool keyPressEvent(QKeyEvent* event) override;
+  bool preEvent(QEvent* event) override;
+  // 0 one minute left, 1 one right, 2 the first, 3 the last.
+  void ToNextMin(int kind);
+  // The cross cursor at a panel point, and its removal.
+  void InSwimArea(QPainter& painter, QPointF point);
+  void LeaveSwimArea(QPainter& painter);
+  int lastShownMinute() const;
   // Self-drawn lines of the configuration's intraday list, in host
   // coordinates (panel-relative plus the panel's top-left corner); the
   // clip rectangle, drawing area and region are the line pass's.
@@ -162,15 +187,79 @@ class ORVEX_EXPORT CPTDynPanel : public CBaseChartPanel {
   void Forcast(QPainter& painter, double x1, double x2, int index, int kind, QPainter::CompositionMode mode,
                bool selected);
   void DrawColorStick(QPainter& painter, int region, int object, int line, const double* values) override;
+
+  // Line editing. Points are host points; a new line's anchors are the
+  // items and prices under them.
+  // 21 deletes the selected line, 22 cancels drawing, any other kind
+  // starts that tool.
+  void SetSelfLine(unsigned kind);
+  bool IsResetSelfLine() const;
+  // Starts a line at `point`; false (and a warning with overlays shown)
+  // when it cannot.
+  bool BeginDrawSelfLine(QPointF point);
+  void TransSelfLine(QPointF point, DRAWLINE& line, int anchor);
+  void SelfLineMouseMove(QPointF point);
+  void SelfLinePan(QPointF point);
+  // The current stock's lines over region 0.
+  void ShowSelfLine(QPainter& painter);
+  // The left button while a tool is active: press and release place the
+  // anchors.
+  void selfLinePress(QPointF point);
+  void selfLineRelease(QPointF point);
+  // The selected line is pressed: its drag starts at `point`.
+  void prepareLineDrag(QPointF point);
+  void endSelfLine();
+  // The dates of the shown days, earlier days first, today last.
+  QVector<int64_t> shownDates() const;
   // The last paint's lines-shown decision: false before the new day's
   // minutes are valid.
   bool linesShown = true;
 
-  // Switch bars and commands (filled by the switch-bar layer).
-  void InitSwitch() {}
-  void OnManyDayZST(int /*days*/) {}
-  void OnOverlap(const QVector<tagCodeWithMultiNames>& /*stocks*/) {}
-  void OnUnoverlap() {}
+  // Switch bars and commands.
+  // Fills the bars that exist (the day items, the watch-list item, the
+  // overlay menu button, the auction switch and the special groups).
+  void InitSwitch();
+  void refreshWatchItem();
+  void selectDayItem(int days);
+  void OnMenuOverlap();
+  // Shows formula `index` of `set` in `region` (1-based; other values: by
+  // the formula's kind).
+  void OnChangeZB(int index, int region, OBJECT_TYPE set);
+  // True when a special group's formula was shown.
+  bool ChangeToSpecialZB(const QString& title);
+  // Period-bar items by day count or custom id; the watch-list item.
+  QMap<int, SwitchItem*> dayItems;
+  SwitchItem* watchItem = nullptr;
+  // 0 today only, n > 0 the last n days, below 0 the K-line chart.
+  void OnManyDayZST(int days);
+  // Replaces this panel on its host by the K-line chart of the stock.
+  void swapToKLine();
+  // Interval statistics: only their warnings; true when they could run.
+  bool OnSectionCount();
+  // Pre-fills an order at the quick-trade price; false when nothing was
+  // published.
+  bool OnFastTrade(bool buy);
+  void OnInBlock();
+  // The host's custom intraday button `id` was chosen.
+  void OnCustomZST(int id);
+  // The watch list (user block 9002).
+  bool inWatchList() const;
+  void OnAddZxg();
+  void OnDelFromZxg();
+  void OnRightAddZXG();
+  void OnDelFromZXG();
+  // Toggles the call-auction strip (off in several days).
+  void OnZstAution();
+  void OnPageUpOrDown(int key);
+  void OnSetDate(int date) { showDate_ = date; }
+  void OnSetSel(int on) { selection = on != 0; }
+  void showMenuClickedSlots() {}
+  void OnOverlap(const QVector<tagCodeWithMultiNames>& stocks);
+  bool OverlapStk(const tagCodeWithMultiNames& stock);
+  void OnUnoverlap();
+  int GetOverlapNum() const { return overlays.size(); }
+  const tagCodeWithMultiNames& GetOverlapMemStkInfo(int i) const { return overlays[i]; }
+  static bool IsSameOpenCloseTimer(const tagCode& a, const tagCode& b);
 
   // The code of a stock as text.
   static QByteArray codeOf(const tagCode& stock);
@@ -263,6 +352,8 @@ class ORVEX_EXPORT CPTDynPanel : public CBaseChartPanel {
   void postProcess(int loadedBefore);
   void createInfoWindow();
   void startRepaint();
+  void setHostCursor(const QCursor& cursor);
+  void setSkinCursor(const char* name);
   void refreshHost();
   // A request of this panel: for the stock (key) and history date current
   // when it was sent.

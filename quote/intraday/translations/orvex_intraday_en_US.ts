@@ -67,5 +67,81 @@
         <source>订货量</source>
         <translation>Amount</translation>
     </message>
+    <message>
+        <source>叠加品种时不能画线!</source>
+        <translation>You cannot draw lines when superimposing!</translation>
+    </message>
+    <message>
+        <source>闪电买入</source>
+        <translation>Quick Buy</translation>
+    </message>
+    <message>
+        <source>闪电卖出</source>
+        <translation>Quick Sell</translation>
+    </message>
+    <message>
+        <source>多日分时图</source>
+        <translation>Multi-day Chart</translation>
+    </message>
+    <message>
+        <source>当日分时</source>
+        <translation>Time Frame</translation>
+    </message>
+    <message>
+        <source>最近%1日</source>
+        <translation>Last %1 day(s)</translation>
+    </message>
+    <message>
+        <source>品种叠加</source>
+        <translation>Supperpostion</translation>
+    </message>
+    <message>
+        <source>删除叠加</source>
+        <translation>Delete the supperpostion</translation>
+    </message>
+    <message>
+        <source>所属板块</source>
+        <translation>Belongs to</translation>
+    </message>
+    <message>
+        <source>叠加品种个数已达到上限!</source>
+        <translation>The number of superposition has reached the limit!</translation>
+    </message>
+    <message>
+        <source>历史分时图不允许叠加</source>
+        <translation>Cannot superposition on history</translation>
+    </message>
+    <message>
+        <source>多日分时图不允许叠加</source>
+        <translation>Cannot superposition on multi-day chart</translation>
+    </message>
+    <message>
+        <source>不同市场的品种不能叠加</source>
+        <translation>Cannot superposition different market stocks</translation>
+    </message>
+    <message>
+        <source>分时</source>
+        <translation>Time Frame</translation>
+    </message>
+    <message>
+        <source>日K</source>
+        <translation>1day</translation>
+    </message>
+    <message>
+        <source>+自选</source>
+        <translation>+Watchlists</translation>
+    </message>
+    <message>
+        <source>-自选</source>
+        <translation>-Watchlists</translation>
+    </message>
+    <message>
+        <source>品种叠加▼</source>
+        <translation>Supperpostion▼</translation>
+    </message>
+    <message>
+        <source>集合竞价</source>
+        <translation>Auction</translation>
+    </message>
 </context>
 </TS>

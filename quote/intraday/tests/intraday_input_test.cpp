@@ -1,0 +1,600 @@
+// Keys, the pre-filter, the double click, the context menu with quick
+// trading and right drags, the day-count commands with the swap to the
+// K-line chart, history paging and overlays of the intraday chart.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QTranslator>
+
+#include <tinyxml.h>
+
+#include <cmath>
+#include <functional>
+#include <cstring>
+#include <limits>
+
+#include "quote/facade/host/panel_factory.h"
+#include "quote/facade/widgets/switch_ex.h"
+#include "quote/intraday/tests/intraday_fixture.h"
+#include "quote/panels/base/standin_panel.h"
+#include "quote/services/context/orvex_context.h"
+#include "quote/services/context/stock_json.h"
+#include "quote/services/stock_type.h"
+#include "testing/bus_observer.h"
+#include "testing/dialog_responder.h"
+#include "testing/menu_responder.h"
+#include "testing/wait.h"
+
+using namespace Orvex;
+using intradaytest::IntradayFixture;
+
+namespace {
+
+class IntradayInput : public IntradayFixture {
+ protected:
+  void SetUp() override {
+    IntradayFixture::SetUp();
+    startPanel();
+    ASSERT_FALSE(HasFatalFailure());
+    show(1, "600000");
+    ASSERT_FALSE(HasFatalFailure());
+  }
+  bool key(int k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+    QKeyEvent e(QEvent::KeyPress, k, m);
+    return panel->keyPressEvent(&e);
+  }
+  bool pre(int k) {
+    QKeyEvent e(QEvent::KeyPress, k, Qt::NoModifier);
+    return panel->preEvent(&e);
+  }
+  // Host points: the panel's top-left corner plus a panel point.
+  QPointF at(double x, double y) const { return panel->topLeft() + QPointF(x, y); }
+  bool rightClick(QPointF from, QPointF to) {
+    QMouseEvent down(QEvent::MouseButtonPress, from, Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+    panel->mousePressEvent(&down);
+    if (to != from) {
+      QMouseEvent move(QEvent::MouseMove, to, Qt::NoButton, Qt::RightButton, Qt::NoModifier);
+      panel->mouseMoveEvent(&move);
+    }
+    QMouseEvent up(QEvent::MouseButtonRelease, to, Qt::RightButton, Qt::NoButton, Qt::NoModifier);
+    return panel->mouseReleaseEvent(&up);
+  }
+};
+
+// --- keys ------------------------------------------------------------------------
+
+TEST_F(IntradayInput, DayKeysSetTheShownDays) {
+  const int perDay = panel->minutesPerDay;
+  struct Case {
+    int key;
+    bool multi;
+    int previous;
+  };
+  const Case cases[] = {{Qt::Key_0, true, 9}, {Qt::Key_3, true, 2}, {Qt::Key_1, false, 0}, {Qt::Key_9, true, 8}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    EXPECT_TRUE(key(c.key, Qt::AltModifier));
+    EXPECT_EQ(panel->multiDay, c.multi);
+    EXPECT_EQ(panel->previousDays, c.previous);
+    EXPECT_EQ(panel->totalItems, c.multi ? perDay * (c.previous + 1) : perDay);
+    settle();
+  }
+  // Without the modifier the digit is taken and does nothing.
+  EXPECT_TRUE(key(Qt::Key_1));
+  EXPECT_TRUE(panel->multiDay);
+  EXPECT_EQ(panel->previousDays, 8);
+  // One day on the multi-day axis, then off.
+  panel->OnManyDayZST(1);
+  EXPECT_TRUE(panel->multiDay);
+  EXPECT_EQ(panel->previousDays, 0);
+  panel->OnManyDayZST(0);
+  EXPECT_FALSE(panel->multiDay);
+  settle();
+  // History mode ignores day commands.
+  panel->showDate_ = 20200102;
+  panel->OnManyDayZST(5);
+  EXPECT_FALSE(panel->multiDay);
+  panel->showDate_ = 0;
+}
+
+TEST_F(IntradayInput, TabDeleteCursorAndOtherKeys) {
+  // Tab toggles the whole-day axis in one day and is passed on in several.
+  const bool whole = panel->wholeDayAxis;
+  EXPECT_TRUE(key(Qt::Key_Tab));
+  EXPECT_EQ(panel->wholeDayAxis, !whole);
+  panel->multiDay = true;
+  EXPECT_FALSE(key(Qt::Key_Tab));
+  EXPECT_EQ(panel->wholeDayAxis, !whole);
+  panel->multiDay = false;
+
+  // Delete without a selection keeps every line.
+  auto& lines = context->config().getAllDrawLineDataZST();
+  lines.clear();
+  lines.append(newDrawLine());
+  panel->selfLineIndex = -1;
+  EXPECT_TRUE(key(Qt::Key_Delete));
+  EXPECT_EQ(lines.size(), 1);
+  panel->selfLineIndex = 0;
+  EXPECT_TRUE(key(Qt::Key_Delete));
+  EXPECT_TRUE(lines.isEmpty());
+  EXPECT_EQ(panel->selfLineIndex, -1);
+
+  // The keyboard cursor: Home, Right, Left, End.
+  const int n = panel->loadedMinutes;
+  ASSERT_GT(n, 3);
+  struct Step {
+    int key;
+    int item;
+  };
+  const Step steps[] = {{Qt::Key_Home, 1}, {Qt::Key_Right, 2}, {Qt::Key_Right, 3}, {Qt::Key_Left, 2},
+                        {Qt::Key_Left, 1}, {Qt::Key_Left, 1},  {Qt::Key_End, n}, {Qt::Key_Right, n}};
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.key);
+    EXPECT_TRUE(key(s.key));
+    EXPECT_TRUE(panel->keyCursor);
+    EXPECT_TRUE(panel->infoDrawn);
+    EXPECT_EQ(panel->cursorItem, s.item);
+    EXPECT_DOUBLE_EQ(panel->cursorPoint.x(), panel->xPositions[s.item]);
+    EXPECT_NEAR(panel->cursorPoint.y(), panel->GetYFromValue(panel->minutes[s.item - 1].price), 1e-9);
+  }
+  EXPECT_FALSE(key(Qt::Key_A));
+  // Only a panel that takes input handles keys.
+  panel->setPanelStyle(7, 1);
+  EXPECT_FALSE(key(Qt::Key_Home));
+}
+
+TEST_F(IntradayInput, ThePreFilter) {
+  // Escape hides the cursor in style 2 and is passed on in styles 1 and 6.
+  for (int style : {2, 1, 6}) {
+    SCOPED_TRACE(style);
+    panel->setPanelStyle(7, style);
+    panel->infoShown = panel->infoDrawn = true;
+    EXPECT_EQ(pre(Qt::Key_Escape), style == 2);
+    EXPECT_EQ(panel->infoDrawn, style != 2);
+  }
+  panel->setPanelStyle(7, 2);
+  // Page keys are never consumed; other keys neither.
+  EXPECT_FALSE(pre(Qt::Key_PageUp));
+  EXPECT_FALSE(pre(Qt::Key_A));
+  // Return in a small panel is passed on.
+  panel->setPanelStyle(7, 1);
+  EXPECT_FALSE(pre(Qt::Key_Return));
+  EXPECT_EQ(host->panel(), nullptr);
+}
+
+TEST_F(IntradayInput, ReturnSwapsToTheKLineChartOnTheStandIn) {
+  const PanelMaker kline = SetPanelMaker(8, nullptr);
+  panel->setScreenGroup("screen7");
+  panel->setMessageGroup("message7");
+  panel->setInnerGroup("inner7");
+  panel->setOuterGroup("outer7");
+  orvex::testing::BusObserver observer(context->RouterName());
+  ASSERT_TRUE(observer.endpoint().subscribe("screen7", "PanelChanged"));
+  orvex::testing::waitUntil([] { return false; }, 100);
+  panel->intradaySwitch = true;
+  EXPECT_TRUE(pre(Qt::Key_F5));
+  auto* made = qobject_cast<CStandInPanel*>(host->panel());
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->panelType(), 8);
+  EXPECT_EQ(made->panelStyle(), 2);
+  QMap<int, QPair<QString, QVariant>> got;
+  for (const CStandInPanel::Delivery& d : made->deliveries())
+    got.insert(d.id, {d.kind, d.value});
+  EXPECT_EQ(got.value(3012), qMakePair(QStringLiteral("bool"), QVariant(true)));
+  EXPECT_EQ(got.value(4004), qMakePair(QStringLiteral("int"), QVariant(4)));
+  EXPECT_EQ(got.value(6001), qMakePair(QStringLiteral("stock"), QVariant(QStringLiteral("1:600000"))));
+  // The host stored no list: an empty one goes on.
+  EXPECT_EQ(got.value(6003), qMakePair(QStringLiteral("stocks"), QVariant(QString())));
+  for (const char* g : {"screen:screen7", "message:message7", "inner:inner7", "outer:outer7"})
+    EXPECT_TRUE(made->journal().contains(QString::fromLatin1(g))) << g;
+  ASSERT_TRUE(observer.waitForCount(1));
+  EXPECT_EQ(observer.messages().first().group, "screen7");
+  EXPECT_EQ(observer.messages().first().msg, QByteArray("{}"));
+  SetPanelMaker(8, kline);
+}
+
+// --- mouse -----------------------------------------------------------------------
+
+TEST_F(IntradayInput, DoubleClickTogglesTheCursorOrSwitchesTheView) {
+  const QPointF p = at(panel->plotLeft + 50, panel->chartTop + 30);
+  QMouseEvent e(QEvent::MouseButtonDblClick, p, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  EXPECT_TRUE(panel->mouseDoubleClickEvent(&e));
+  EXPECT_TRUE(panel->infoDrawn);
+  EXPECT_EQ(panel->cursorItem, panel->GetItemNoFromX(panel->plotLeft + 50));
+  EXPECT_TRUE(panel->mouseDoubleClickEvent(&e));
+  EXPECT_FALSE(panel->infoDrawn);
+
+  panel->setScreenGroup("screen3");
+  orvex::testing::BusObserver observer(context->RouterName());
+  ASSERT_TRUE(observer.endpoint().subscribe("screen3", "SwitchView"));
+  orvex::testing::waitUntil([] { return false; }, 100);
+  for (int style : {1, 6}) {
+    panel->setPanelStyle(7, style);
+    EXPECT_TRUE(panel->mouseDoubleClickEvent(&e));
+    EXPECT_FALSE(panel->infoDrawn) << "a small panel never toggles the cursor";
+  }
+  ASSERT_TRUE(observer.waitForCount(2));
+  const QJsonObject m = QJsonDocument::fromJson(observer.messages().first().msg).object();
+  EXPECT_EQ(m.value("type").toInt(), 2);
+  EXPECT_EQ(m.value("param1").toInt(), 501);
+  const QJsonObject attr = m.value("attrs").toArray().first().toObject();
+  EXPECT_EQ(attr.value("key").toInt(), 6001);
+  EXPECT_TRUE(QJsonDocument(attr.value("value").toObject()).toJson().contains("600000"));
+}
+
+TEST_F(IntradayInput, RightClickSetsTheQuickPriceAndQuickBuyPrefillsAnOrder) {
+  orvex::testing::BusObserver observer(context->RouterName());
+  ASSERT_TRUE(observer.endpoint().subscribe("Global", "Trade"));
+  orvex::testing::waitUntil([] { return false; }, 100);
+  const double r = panel->referencePrice_, h = panel->priceHalfRange;
+  ASSERT_GT(h, 0);
+  struct Case {
+    double y;
+    double price;
+  };
+  const Case cases[] = {{panel->priceMiddle, r}, {panel->chartTop, r + h}, {panel->chartBottom + 5, r}};
+  orvex::testing::MenuResponder menus;
+  for (const Case& c : cases) {
+    menus.choose({QString::fromUtf8("闪电买入")});
+    const QPointF p = at(panel->plotLeft + 40, c.y);
+    EXPECT_TRUE(rightClick(p, p));
+    EXPECT_NEAR(panel->quickPrice, c.price, 1e-9);
+  }
+  ASSERT_TRUE(observer.waitForCount(3));
+  const QJsonObject first = QJsonDocument::fromJson(observer.messages()[1].msg).object();
+  EXPECT_EQ(first.value("vol").toString(), "1");
+  EXPECT_NEAR(first.value("price").toString().toDouble(), r + h, std::pow(10, -panel->priceDecimals()));
+  ASSERT_EQ(menus.seen().size(), 3);
+  const QStringList texts = menus.seen().first().texts();
+  EXPECT_EQ(texts, QStringList({QString::fromUtf8("闪电买入"), QString::fromUtf8("闪电卖出"),
+                                QString::fromUtf8("多日分时图"), QString::fromUtf8("品种叠加"),
+                                QString::fromUtf8("删除叠加"), QString::fromUtf8("所属板块")}));
+  const auto* today = menus.seen().first().find({QString::fromUtf8("多日分时图"), QString::fromUtf8("当日分时")});
+  ASSERT_NE(today, nullptr);
+  EXPECT_TRUE(today->checked);
+}
+
+TEST_F(IntradayInput, TheMenuInEnglishWithItsDayChecks) {
+  QTranslator english;
+  ASSERT_TRUE(english.load(QStringLiteral(":/QM/en_US/orvex_intraday.qm")));
+  QCoreApplication::installTranslator(&english);
+  panel->multiDay = true;
+  panel->previousDays = 2;
+  orvex::testing::MenuResponder menus;
+  menus.close();
+  const QPointF p = at(panel->plotLeft + 40, panel->priceMiddle);
+  EXPECT_TRUE(rightClick(p, p));
+  QCoreApplication::removeTranslator(&english);
+  ASSERT_EQ(menus.seen().size(), 1);
+  const auto& menu = menus.seen().first();
+  EXPECT_EQ(menu.texts(), QStringList({"Quick Buy", "Quick Sell", "Multi-day Chart", "Supperpostion",
+                                       "Delete the supperpostion", "Belongs to"}));
+  const auto* days = menu.find({"Multi-day Chart"});
+  ASSERT_NE(days, nullptr);
+  QStringList texts;
+  QList<bool> checked;
+  for (const auto& e : days->submenu)
+    if (!e.separator) {
+      texts << e.text;
+      checked << e.checked;
+    }
+  ASSERT_EQ(texts.size(), 10);
+  EXPECT_EQ(texts.first(), "Time Frame");
+  EXPECT_EQ(texts[1], "Last 2 day(s)");
+  EXPECT_EQ(texts.last(), "Last 10 day(s)");
+  for (int i = 0; i < 10; ++i)
+    EXPECT_EQ(checked[i], i == 2) << i;  // three days: two earlier days
+  // An index has no quick trading.
+  panel->isIndex_ = true;
+  menus.close();
+  EXPECT_TRUE(rightClick(p, p));
+  EXPECT_EQ(menus.seen().last().texts().first(), QString::fromUtf8("多日分时图"));
+  panel->isIndex_ = false;
+  panel->multiDay = false;
+}
+
+TEST_F(IntradayInput, QuickTradeAtAPriceThatIsNoPricePublishesNothing) {
+  orvex::testing::BusObserver observer(context->RouterName());
+  ASSERT_TRUE(observer.endpoint().subscribe("Global", "Trade"));
+  orvex::testing::waitUntil([] { return false; }, 100);
+  for (double price : {0.0, -0.5, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
+    panel->quickPrice = price;
+    EXPECT_FALSE(panel->OnFastTrade(true)) << price;
+  }
+  orvex::testing::waitUntil([] { return false; }, 100);
+  EXPECT_EQ(observer.count(), 0);
+  panel->quickPrice = 10.5;
+  EXPECT_TRUE(panel->OnFastTrade(false));
+  ASSERT_TRUE(observer.waitForCount(1));
+}
+
+TEST_F(IntradayInput, RightDragsMenusAndWhereThereIsNoMenu) {
+  orvex::testing::MenuResponder menus;
+  orvex::testing::DialogResponder dialogs;
+  const double y = panel->priceMiddle;
+  // Ten pixels: the menu.
+  menus.close();
+  EXPECT_TRUE(rightClick(at(panel->plotLeft + 40, y), at(panel->plotLeft + 50, y)));
+  EXPECT_EQ(menus.seen().size(), 1);
+  // Eleven in several days: interval statistics' warning, no menu.
+  panel->multiDay = true;
+  dialogs.answer(QMessageBox::Ok);
+  EXPECT_TRUE(rightClick(at(panel->plotLeft + 40, y), at(panel->plotLeft + 51, y)));
+  EXPECT_EQ(menus.seen().size(), 1);
+  ASSERT_EQ(dialogs.seen().size(), 1);
+  EXPECT_EQ(dialogs.seen().first().text, QString::fromUtf8("多日走势图不支持区间统计!"));
+  panel->multiDay = false;
+  // Markets 2 and 8, history mode, styles 1 and 6: no menu.
+  for (int market : {2, 8}) {
+    panel->market_ = qint16(market);
+    EXPECT_FALSE(rightClick(at(panel->plotLeft + 40, y), at(panel->plotLeft + 40, y)));
+  }
+  panel->market_ = 1;
+  panel->showDate_ = 20200102;
+  EXPECT_FALSE(rightClick(at(panel->plotLeft + 40, y), at(panel->plotLeft + 40, y)));
+  panel->showDate_ = 0;
+  for (int style : {1, 6}) {
+    panel->setPanelStyle(7, style);
+    EXPECT_FALSE(rightClick(at(panel->plotLeft + 40, y), at(panel->plotLeft + 40, y)));
+  }
+  EXPECT_EQ(menus.seen().size(), 1);
+}
+
+// --- overlays ----------------------------------------------------------------------
+
+TEST_F(IntradayInput, OverlayRefusals) {
+  orvex::testing::DialogResponder dialogs;
+  struct Case {
+    int overlays;
+    int date;
+    bool multi;
+    const char* text;
+  };
+  const Case cases[] = {{8, 0, false, "叠加品种个数已达到上限!"},
+                        {8, 20200102, true, "叠加品种个数已达到上限!"},
+                        {0, 20200102, false, "历史分时图不允许叠加"},
+                        {0, 0, true, "多日分时图不允许叠加"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    panel->overlays.clear();
+    for (int i = 0; i < c.overlays; ++i)
+      panel->overlays.append(stockOf(1, "600000"));
+    panel->showDate_ = c.date;
+    panel->multiDay = c.multi;
+    dialogs.answer(QMessageBox::Ok);
+    panel->OnOverlap({});
+    ASSERT_FALSE(dialogs.seen().isEmpty());
+    EXPECT_EQ(dialogs.seen().last().text, QString::fromUtf8(c.text));
+    EXPECT_EQ(panel->GetOverlapNum(), c.overlays);
+  }
+  panel->showDate_ = 0;
+  panel->multiDay = false;
+  panel->overlays.clear();
+}
+
+TEST_F(IntradayInput, SameTradingHours) {
+  // Market 4 is futures-type here when the stock table says so.
+  tagCode a{}, b{};
+  a.setcode = 1;
+  std::strcpy(a.code, "600000");
+  b.setcode = 0;
+  std::strcpy(b.code, "000001");
+  EXPECT_TRUE(CPTDynPanel::IsSameOpenCloseTimer(a, b));
+  EXPECT_TRUE(CPTDynPanel::IsSameOpenCloseTimer(a, a));
+  for (short market = 0; market < 100; ++market) {
+    if (!IsQHMarket(market))
+      continue;
+    tagCode f{};
+    f.setcode = market;
+    std::strcpy(f.code, "IF2401");
+    tagCode g = f;
+    std::strcpy(g.code, "IF2402");
+    EXPECT_TRUE(CPTDynPanel::IsSameOpenCloseTimer(f, f));
+    EXPECT_FALSE(CPTDynPanel::IsSameOpenCloseTimer(f, g));
+    EXPECT_FALSE(CPTDynPanel::IsSameOpenCloseTimer(f, a));
+    EXPECT_FALSE(CPTDynPanel::IsSameOpenCloseTimer(a, f));
+    return;
+  }
+  GTEST_SKIP() << "no futures market";
+}
+
+TEST_F(IntradayInput, OverlapSubscribesAndRequestsOneDay) {
+  const int before = requestCount();
+  EXPECT_TRUE(panel->OverlapStk(stockOf(0, "000001")));
+  EXPECT_FALSE(panel->OverlapStk(stockOf(0, "000001"))) << "already overlaid";
+  EXPECT_EQ(panel->GetOverlapNum(), 1);
+  EXPECT_STREQ(panel->GetOverlapMemStkInfo(0).code, "000001");
+  ASSERT_TRUE(waitRequests(before + 1));
+  settle();
+  EXPECT_FALSE(requestsOf(1369, before).isEmpty());
+  EXPECT_TRUE(orvex::testing::waitUntil([&] { return !panel->overlayMinutes.isEmpty(); }, 5000));
+  panel->OnUnoverlap();
+  EXPECT_EQ(panel->GetOverlapNum(), 0);
+  EXPECT_TRUE(panel->overlayMinutes.isEmpty());
+}
+
+// --- watch list, call auction, custom buttons -------------------------------------
+
+TEST_F(IntradayInput, WatchListCommands) {
+  CQuoteComm& c = comm();
+  const int64_t key = panel->currentStock().nkey;
+  c.DeleteZXG(key, 9002);
+  ASSERT_FALSE(panel->inWatchList());
+  CPTDynPanel* p = panel;
+  const auto add = [p] { p->OnAddZxg(); };
+  const auto del = [p] { p->OnDelFromZxg(); };
+  const auto toggle = [p] { p->OnRightAddZXG(); };
+  const auto remove = [p] { p->OnDelFromZXG(); };
+  struct Step {
+    std::function<void()> command;
+    bool after;
+  };
+  const Step steps[] = {{add, true},     {add, true},     {del, false},    {del, false},   {toggle, true},
+                        {toggle, false}, {toggle, true},  {remove, false}, {remove, false}};
+  int i = 0;
+  for (const Step& s : steps) {
+    SCOPED_TRACE(i++);
+    s.command();
+    EXPECT_EQ(panel->inWatchList(), s.after);
+    EXPECT_EQ(c.IsInZXG(key, -1), s.after);
+  }
+}
+
+TEST_F(IntradayInput, CallAuctionToggleAndCustomButtons) {
+  panel->multiDay = true;
+  panel->auctionView = true;
+  panel->OnZstAution();
+  EXPECT_FALSE(panel->auctionView) << "several days show no auction strip";
+  panel->multiDay = false;
+  panel->previousDays = 3;
+  const int before = requestCount();
+  panel->OnZstAution();
+  EXPECT_TRUE(panel->auctionView);
+  const bool traded = !IsStockClosed(panel->currentStock(), panel->snapshot_);
+  if (traded) {
+    EXPECT_EQ(panel->previousDays, 0);
+    EXPECT_TRUE(waitRequests(before + 1));
+    EXPECT_FALSE(requestsOf(10029, before).isEmpty());
+  }
+  settle();
+  panel->OnZstAution();
+  EXPECT_FALSE(panel->auctionView);
+  EXPECT_TRUE(panel->auctionEx.isEmpty());
+
+  QList<int> ids;
+  QObject::connect(host.get(), &COrvexWidget::customMinuteDataClicked, [&](int id) { ids << id; });
+  panel->OnCustomZST(7);
+  panel->OnCustomZST(2);
+  EXPECT_EQ(ids, QList<int>({7, 2}));
+}
+
+// --- switch bars ---------------------------------------------------------------------
+
+// Every item's label, leading items first; the selection ends on the last.
+QStringList labelsOf(CSwitchEx& bar) {
+  QStringList out;
+  for (int i = 0; bar.SetCurSel(i, false); ++i)
+    out << bar.GetCurItem()->label;
+  return out;
+}
+
+TEST_F(IntradayInput, SwitchBarsAndTheWatchListItem) {
+  auto* days = new CSwitchEx(*context, host.get());
+  auto* groups = new CSwitchEx(*context, host.get());
+  panel->periodBar = days;
+  panel->indicatorBar = groups;
+  CQuoteComm& c = comm();
+  c.DeleteZXG(panel->currentStock().nkey, 9002);
+  // Day buttons as the system configuration gives them.
+  TiXmlDocument doc;
+  doc.Parse("<root><KLine/><Minute><Botton ID=\"0\" title=\"today\"/><Botton ID=\"5\" title=\"five\"/>"
+            "<Botton ID=\"10\" title=\"ten\" pos=\"right\"/></Minute><CustomKLine/>"
+            "<CustomMinute><Botton ID=\"301\" title=\"mine\"/></CustomMinute></root>");
+  ASSERT_FALSE(doc.Error());
+  context->config().loadTimeTrendConfig(doc.RootElement());
+  panel->InitSwitch();
+  const CConfig& config = context->config();
+  ASSERT_EQ(config.getTimeTrendZS().size(), 3);
+  QStringList expected;
+  if (hasManyDayZst(panel->currentStock())) {
+    for (const ButtonInfo& b : config.getTimeTrendZS())
+      if (!b.right)
+        expected << b.title;
+    for (const ButtonInfo& b : config.getCustomTrendZS())
+      if (!b.right)
+        expected << b.title;
+  } else {
+    expected << QString::fromUtf8("分时") << QString::fromUtf8("日K");
+  }
+  const QStringList shown = labelsOf(*days);
+  EXPECT_EQ(shown.mid(0, expected.size()), expected);
+  EXPECT_TRUE(shown.contains(QString::fromUtf8("+自选")));
+  EXPECT_TRUE(shown.contains(QString::fromUtf8("品种叠加▼")));
+  QStringList special{QString::fromUtf8("集合竞价")};
+  for (const QString& t : config.getAllSpecialZBTitle()) {
+    const QByteArray type = config.getSpecialZB(t).type.toLower();
+    if (type != "fxt" && type != "special")
+      special << t;
+  }
+  EXPECT_EQ(labelsOf(*groups), special);
+
+  // The watch-list item follows the list.
+  panel->OnAddZxg();
+  EXPECT_TRUE(labelsOf(*days).contains(QString::fromUtf8("-自选")));
+  panel->OnDelFromZxg();
+  EXPECT_TRUE(labelsOf(*days).contains(QString::fromUtf8("+自选")));
+
+  // A day command selects its item without running it.
+  if (!hasManyDayZst(panel->currentStock())) {
+    panel->OnManyDayZST(0);
+    ASSERT_NE(days->GetCurItem(), nullptr);
+    EXPECT_EQ(days->GetCurItem()->label, QString::fromUtf8("分时"));
+    EXPECT_EQ(host->panel(), nullptr) << "the swap item was not run";
+  } else {
+    EXPECT_EQ(shown.mid(0, 3), QStringList({"today", "five", "mine"}));
+    EXPECT_TRUE(shown.contains("ten"));
+    panel->OnManyDayZST(5);
+    ASSERT_NE(days->GetCurItem(), nullptr);
+    EXPECT_EQ(days->GetCurItem()->label, "five");
+    EXPECT_TRUE(panel->multiDay);
+    // The custom button goes to the host.
+    QList<int> ids;
+    QObject::connect(host.get(), &COrvexWidget::customMinuteDataClicked, [&](int id) { ids << id; });
+    ASSERT_TRUE(days->SetCurSel(2, false));
+    days->DoClickItem();
+    EXPECT_EQ(ids, QList<int>({301}));
+  }
+  settle();
+  // The auction switch runs its command (in one day).
+  panel->OnManyDayZST(0);
+  settle();
+  ASSERT_TRUE(groups->SetCurSel(0, false));
+  const bool auction = panel->auctionView;
+  groups->DoClickItem();
+  EXPECT_NE(panel->auctionView, auction);
+  settle();
+  panel->periodBar = nullptr;
+  panel->indicatorBar = nullptr;
+  delete days;
+  delete groups;
+}
+
+TEST_F(IntradayInput, IndicatorChangesAndTheCloseButton) {
+  addFormula(0, "INPMAIN", "M:MA(C,5);", 1);
+  addFormula(0, "INPSUB", "V:VOL;", 0);
+  char mainCode[] = "INPMAIN", subCode[] = "INPSUB";
+  const int main = face().GetIndexNo(0, mainCode);
+  const int sub = face().GetIndexNo(0, subCode);
+  ASSERT_NE(face().GetIndexInfo(0, main), nullptr);
+  EXPECT_EQ(face().GetIndexInfo(0, main)->ndrawmode & 1, 1);
+  ASSERT_GE(main, 0);
+  ASSERT_GE(sub, 0);
+  panel->OnChangeZB(100000, 0, OBJECT_TYPE(0));  // no such formula
+  EXPECT_EQ(panel->regionCount, 1);
+  panel->OnChangeZB(main, 0, OBJECT_TYPE(0));
+  EXPECT_EQ(panel->regionCount, 1) << "a main-chart formula stays over the price line";
+  panel->OnChangeZB(sub, 0, OBJECT_TYPE(0));
+  EXPECT_EQ(panel->regionCount, 2);
+  EXPECT_TRUE(panel->indicatorOpened);
+  ASSERT_GE(panel->regions[1].objectCount, 1);
+  EXPECT_STREQ(static_cast<CChartSelfIndexObject*>(panel->regions[1].objects[0])->zbcode(), "INPSUB");
+  EXPECT_FALSE(panel->ChangeToSpecialZB(QStringLiteral("no such group")));
+
+  // A release on the close button closes the indicator window.
+  ASSERT_FALSE(panel->closeButton.isNull());
+  QMouseEvent up(QEvent::MouseButtonRelease, panel->topLeft() + panel->closeButton.center(), Qt::LeftButton,
+                 Qt::NoButton, Qt::NoModifier);
+  EXPECT_TRUE(panel->mouseReleaseEvent(&up));
+  EXPECT_EQ(panel->regionCount, 1);
+  EXPECT_FALSE(panel->indicatorOpened);
+  EXPECT_EQ(panel->regions[1].objectCount, 0) << "the window's objects are released";
+}
+
+}  // namespace
