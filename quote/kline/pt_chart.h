@@ -147,12 +147,14 @@ class ORVEX_EXPORT CPTChart : public CBaseChartPanel {
   void DrawOneRegion(QPainter& painter, int region, int bar);
   void DrawLastState(QPainter& painter);
   void CalcRuleDrawAxis();
-  // The self-drawn lines and the similar-K captions; they draw nothing
-  // until those land.
+  // The self-drawn lines; draws nothing until they land.
   void ShowSelfLine(QPainter& painter);
   virtual void MoveDrawPanRatio(QPainter& painter, int index, bool detail, QPainter::CompositionMode mode);
   void DrawMatchChart(QPainter& painter, QRectF area);
   void DrawForeCastChart(QPainter& painter, QRectF area);
+  // Forecast series i := series[i] for i below n (at most three), then a
+  // repaint.
+  void SetForecastData(const std::vector<double>* series, int n);
   // Fits the closes between the bars under host x1 and x2 for regression
   // line `index` (kind 8, 9 or 10), writes the fitted values into its
   // record and draws it; nothing outside a stock's price window.
@@ -394,6 +396,9 @@ class ORVEX_EXPORT CPTChart : public CBaseChartPanel {
 
  private:
   void recalcTick();
+  // Similar-K chart: the split of the chart area and a view's caption row.
+  void drawSimilarSplit(QPainter& painter);
+  void drawSimilarCaption(QPainter& painter, QRectF area, bool match);
   void relabelWatchList();
   void buildMarketLayout();
   void addOverlayObjects();

@@ -257,7 +257,5 @@ void CPTChart::CalcRuleDrawAxis() {
 }
 
 void CPTChart::ShowSelfLine(QPainter&) {}
-void CPTChart::DrawMatchChart(QPainter&, QRectF) {}
-void CPTChart::DrawForeCastChart(QPainter&, QRectF) {}
 
 }  // namespace Orvex
