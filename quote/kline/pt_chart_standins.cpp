@@ -18,10 +18,5 @@ void CPTChart::HideLineButton() {}
 QRectF CPTChart::LineButtonRect() { return QRectF(); }
 bool CPTChart::OpenTradeSetDlg(int) { return false; }
 bool CPTChart::OpenTradeNewDlg() { return false; }
-void CPTChart::OnSelSection(int) {}
-void CPTChart::OnHisDlg() {}
-bool CPTChart::SectionCountVisible() { return false; }
-void CPTChart::HideSectionCount() {}
-QSize CPTChart::SectionCountSize() { return QSize(); }
 
 }  // namespace Orvex
