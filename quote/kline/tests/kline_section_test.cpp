@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
 
 #include "quote/facade/period.h"
 #include "quote/kline/tests/kline_fixture.h"
@@ -95,12 +96,23 @@ TEST_F(KLineSection, MarksOpenTheStatisticsOfTheOrderedInterval) {
   EXPECT_TRUE(kline->SectionCountVisible());
   EXPECT_EQ(kline->SectionCountSize(), window->size());
 
+  // A new interval while the last press lay inside the window: the old
+  // window stays beside the new one.
+  QPointer<QDialog> old = window;
+  kline->lastPress = window->geometry().center();
+  mark(last - 6);
+  mark(last - 4);
+  EXPECT_EQ(CSectionCount::made, 2);
+  EXPECT_TRUE(old);
+  EXPECT_NE(kline->sectionCount.data(), old.data());
+  EXPECT_EQ(kline->sectionCount->property("firstBar").toInt(), last - 6);
+
   // The same bar twice: one bar, no window; the old one goes (the last
   // press lay outside it).
   kline->lastPress = QPoint(-1000, -1000);
   mark(last - 3);
   mark(last - 3);
-  EXPECT_EQ(CSectionCount::made, 1);
+  EXPECT_EQ(CSectionCount::made, 2);
   EXPECT_FALSE(kline->sectionCount);
 }
 
