@@ -242,6 +242,13 @@ TEST_F(KLineSection, ReplayStopsWhenItsRoomIsUsedAndTheTickStopsAtTheEnd) {
   kline->onReplayTick();
   EXPECT_FALSE(kline->replayTimer->isActive());
   EXPECT_EQ(kline->replayPosition, kline->itemCount - 1);
+  // Stepping back with every bar shown never moves the first shown bar
+  // before the first bar.
+  kline->firstItem = 0;
+  const int count = kline->itemCount;
+  kline->SubOneData();
+  EXPECT_EQ(kline->firstItem, 0);
+  EXPECT_EQ(kline->itemCount, count - 1);
 }
 
 }  // namespace
