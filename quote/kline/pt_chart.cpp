@@ -50,6 +50,7 @@ CPTChart::CPTChart(COrvexWidget* host) : CBaseChartPanel(host) {
   wantedCount = context().ShowNum();
 
   replayTimer = new QTimer(this);
+  connect(replayTimer, &QTimer::timeout, this, &CPTChart::onReplayTick);
   recalcTimer = new QTimer(this);
   recalcTimer->setSingleShot(true);
   connect(recalcTimer, &QTimer::timeout, this, &CPTChart::recalcTick);

@@ -30,6 +30,7 @@
 #include <QMap>
 #include <QPainter>
 #include <QPoint>
+#include <QPointer>
 #include <QSize>
 #include <QVector>
 
@@ -48,6 +49,7 @@ class QMouseEvent;
 class QWheelEvent;
 class QPushButton;
 class QTimer;
+class QDialog;
 
 namespace Orvex {
 
@@ -149,12 +151,15 @@ class ORVEX_EXPORT CPTChart : public CBaseChartPanel {
   void CalcRuleDrawAxis();
   // The self-drawn lines of the chart's stock and period, each in every
   // region that shows the object it was drawn on, through
-  // MoveDrawPanRatio; the similar-K captions draw nothing until they land.
+  // MoveDrawPanRatio.
   void ShowSelfLine(QPainter& painter);
   // Paints line `index` of the K-line list in the drawing region.
   virtual void MoveDrawPanRatio(QPainter& painter, int index, bool detail, QPainter::CompositionMode mode);
   void DrawMatchChart(QPainter& painter, QRectF area);
   void DrawForeCastChart(QPainter& painter, QRectF area);
+  // Forecast series i := series[i] for i below n (at most three), then a
+  // repaint.
+  void SetForecastData(const std::vector<double>* series, int n);
   // Fits the closes between the bars under host x1 and x2 for regression
   // line `index` (kind 8, 9 or 10), writes the fitted values into its
   // record and draws it; nothing outside a stock's price window.
@@ -332,12 +337,27 @@ class ORVEX_EXPORT CPTChart : public CBaseChartPanel {
   // The draw-to-trade dialog: false when there is none.
   virtual bool OpenTradeSetDlg(int line);
   virtual bool OpenTradeNewDlg();
-  // Interval statistics and the history day come later too.
+  // Interval statistics (day charts only): marks with the marking key
+  // (step 1) or a right drag (step 0), the ordered interval, the
+  // statistics window opened by class name (source 4 the marked interval),
+  // the interval from two bar times; the history-day request of the
+  // pointed bar ("OpenDialog" 32 to the screen group).
   virtual void OnSelSection(int step);
   virtual void OnHisDlg();
   virtual bool SectionCountVisible();
   virtual void HideSectionCount();
   virtual QSize SectionCountSize();
+  void DowithSection();
+  void OnSectionCount(int source);
+  void OnSecLimit(long from, long to);
+  // The bar the keyboard cross or else the pointer is on.
+  int pointedBar();
+  // Replay: one bar more (the cached next one, or a copy of the last with
+  // the next bar time) or one less; the replay timer's tick.
+  void AddOneData();
+  void SubOneData();
+  void onReplayTick();
+  long NextReplayTime(long time) const;
 
   // Members in declaration order.
   int windowCount = 0;
@@ -345,7 +365,7 @@ class ORVEX_EXPORT CPTChart : public CBaseChartPanel {
   int currentCombination = -1;
   int replayPosition = -10;
   CFxtInfoDlg* infoDlg = nullptr;
-  CSectionCount* sectionCount = nullptr;
+  QPointer<QDialog> sectionCount;  // the interval statistics window
   CDrawTradeDlg* drawTradeDlg = nullptr;
   CPTDrawToolsPanel* drawToolsPanel = nullptr;
   CSwitchEx* indicatorBar = nullptr;
@@ -415,6 +435,9 @@ class ORVEX_EXPORT CPTChart : public CBaseChartPanel {
 
  private:
   void recalcTick();
+  // Similar-K chart: the split of the chart area and a view's caption row.
+  void drawSimilarSplit(QPainter& painter);
+  void drawSimilarCaption(QPainter& painter, QRectF area, bool match);
   void relabelWatchList();
   void buildMarketLayout();
   void addOverlayObjects();

@@ -97,10 +97,6 @@ void CPTChart::setPanelAttributeValue(PanelAttibute id, SelfIndex* value) {
     showFormula(value);
 }
 
-// The similar-K match and forecast come with the similar-K views.
-void CPTChart::setPanelAttributeValue(PanelAttibute, SKMatchData*) {}
-void CPTChart::setPanelAttributeValue(PanelAttibute, SKForeData*) {}
-
 void CPTChart::showFormula(SelfIndex* formula) {
   ISelfFace* store = context().SelfFace();
   if (!formula || !store)

@@ -47,7 +47,8 @@ void CPTChart::DrawFrame(QPainter& painter) {
     skin->drawLine(painter, kAxis, QPointF(first.right(), first.top()), QPointF(last.right(), last.bottom()));
     skin->drawLine(painter, kAxis, first.topLeft(), last.bottomLeft());
   }
-  // The similar-K split of style 5 comes with the similar-K views.
+  if (style == 5)
+    drawSimilarSplit(painter);
   if ((style == 0 || style == 4) && hasStkInfo_)
     drawCaption(painter);
   if (style == 6)

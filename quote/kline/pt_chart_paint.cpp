@@ -256,7 +256,4 @@ void CPTChart::CalcRuleDrawAxis() {
     CalcOneAxis(i);
 }
 
-void CPTChart::DrawMatchChart(QPainter&, QRectF) {}
-void CPTChart::DrawForeCastChart(QPainter&, QRectF) {}
-
 }  // namespace Orvex

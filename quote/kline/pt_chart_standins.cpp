@@ -1,6 +1,5 @@
-// What the chart asks of its trade lines, line tag, interval statistics
-// and history day before those are built: nothing is placed, moved or
-// opened.
+// What the chart asks of its trade lines and line tag before those are
+// built: nothing is placed, moved or opened.
 #include "quote/kline/pt_chart.h"
 
 namespace Orvex {
@@ -15,10 +14,5 @@ void CPTChart::HideLineButton() {}
 QRectF CPTChart::LineButtonRect() { return QRectF(); }
 bool CPTChart::OpenTradeSetDlg(int) { return false; }
 bool CPTChart::OpenTradeNewDlg() { return false; }
-void CPTChart::OnSelSection(int) {}
-void CPTChart::OnHisDlg() {}
-bool CPTChart::SectionCountVisible() { return false; }
-void CPTChart::HideSectionCount() {}
-QSize CPTChart::SectionCountSize() { return QSize(); }
 
 }  // namespace Orvex
