@@ -14,7 +14,7 @@
 #include <cstring>
 
 #include "quote/chart/chart_letters.h"
-#include "quote/intraday/tests/intraday_fixture.h"
+#include "quote/intraday/tests/intraday_line_fixture.h"
 #include "quote/services/context/orvex_context.h"
 #include "skin/skin_implement.h"
 #include "testing/dialog_responder.h"
@@ -27,56 +27,25 @@ using orvex::testing::RecordingDevice;
 
 namespace {
 
-class IntradayEditing : public IntradayFixture {
+class IntradayEditing : public intradaytest::IntradayLineChart {
  protected:
-  void SetUp() override {
-    IntradayFixture::SetUp();
-    startPanel();
-    ASSERT_FALSE(HasFatalFailure());
-    panel->setPanelAttributeValue(6001, stockOf(1, "600000"));
-    orvex::testing::waitUntil([&] { return panel->pendingAnswers() == 0; }, 5000);
-    today = comm().GetServerDate();
-    ASSERT_GT(today, 20000000);
-    rig(240);
-  }
-
-  // Item k at panel x k; a line of price p is drawn at y 100 * (11 - p) + 20,
-  // so a press at y 120 places 10.0 and one at 170 places 9.5.
-  void rig(int perDay, int items = 600) {
+  // A line of price p is drawn at y 100 * (11 - p) + 20, so a press at
+  // y 120 places 10.0 and one at 170 places 9.5. The price object reads its
+  // own series: it is hidden over this made-up axis.
+  void rig(int perDay, int items = 600) override {
+    IntradayLineChart::rig(perDay, items);
     intradaytest::Probe& c = *panel;
-    c.moveTopLeft(QPointF(0, 0));
-    c.auctionView = false;
-    c.plotLeft = 0;
-    c.pixelsPerMinute = 1;
-    c.chartTop = 0;
-    c.pricePlotBottom = 200;
     c.priceMiddle = 100;
-    c.referencePrice_ = 10;
-    c.priceHalfRange = 1;
-    c.minutesPerDay = perDay;
-    c.multiDay = false;
-    c.previousDays = 0;
-    c.xPositions.clear();
-    for (int k = 0; k <= items; ++k)
-      c.xPositions.append(k);
-    c.itemX = c.xPositions;
-    c.itemCount = c.visibleCount = items;
     c.regionCount = 1;
-    // The price object reads its own series: not over this made-up axis.
     if (savedObjects < 0)
       savedObjects = c.regions[0].objectCount;
     c.regions[0].objectCount = 0;
     c.regions[0].rect = QRectF(0, 0, 500, 240);
     c.regions[0].plotRect = QRectF(0, 0, 500, 240);
-    c.drawRegion = 0;
     c.drawRect = c.regions[0].plotRect;
     c.drawClipRect = c.drawRect;
-    c.drawingMode = false;
     c.drawPointStep = 0;
-    c.selfLineIndex = -1;
-    c.lineGrabbed = false;
     c.overlays.clear();
-    lines().clear();
   }
   void TearDown() override {
     if (panel && savedObjects >= 0)
@@ -88,13 +57,6 @@ class IntradayEditing : public IntradayFixture {
     panel->regions[0].objectCount = int16_t(savedObjects);
     savedObjects = -1;
   }
-  void threeDays() {
-    panel->multiDay = true;
-    panel->previousDays = 2;
-    panel->dayDate[0] = today - 2;
-    panel->dayDate[1] = today - 1;
-  }
-  QVector<DRAWLINE>& lines() { return context->config().getAllDrawLineDataZST(); }
 
   bool press(QPointF p, Qt::MouseButton button = Qt::LeftButton) {
     QMouseEvent event(QEvent::MouseButtonPress, p, button, button, Qt::NoModifier);
@@ -108,25 +70,11 @@ class IntradayEditing : public IntradayFixture {
     QMouseEvent event(QEvent::MouseMove, p, Qt::NoButton, buttons, Qt::NoModifier);
     return panel->mouseMoveEvent(&event);
   }
-  DRAWLINE record(int kind, int timeS, double priceS, int timeE, double priceE) {
-    DRAWLINE l = newDrawLine();
-    l.SetCode = 1;
-    std::strcpy(l.Code, "600000");
-    l.nWay = kind;
-    l.TimeS = timeS;
-    l.fPriceS = priceS;
-    l.TimeE = timeE;
-    l.fPriceE = priceE;
-    l.TimeR[1] = today;
-    l.color = 0xFFE04040;
-    return l;
-  }
   QImage cursorImage() const { return host->cursor().pixmap().toImage(); }
   QImage skinCursor(const char* name) const {
     return context->skin()->GetCursor(QString::fromLatin1(name), -1, -1).pixmap().toImage();
   }
 
-  int64_t today = 0;
   int savedObjects = -1;
 };
 
@@ -176,8 +124,9 @@ TEST_F(IntradayEditing, MouseSequencesPlaceTheAnchorsByKind) {
     ASSERT_TRUE(press(QPointF(50, 120)));
     ASSERT_EQ(lines().size(), 2);
     move(QPointF(80, 160), Qt::LeftButton);  // rubber band on the end anchor
-    if (c.kind != DRAW_TEXT)
+    if (c.kind != DRAW_TEXT) {
       EXPECT_EQ(lines().last().TimeE, 80);
+    }
     EXPECT_TRUE(release(QPointF(90, 170)));
     EXPECT_EQ(panel->drawingMode, c.presses == 2);
     if (c.presses == 2) {
@@ -195,8 +144,9 @@ TEST_F(IntradayEditing, MouseSequencesPlaceTheAnchorsByKind) {
     EXPECT_EQ(l.TimeE, c.timeE);
     EXPECT_NEAR(l.fPriceE, c.priceE, 1e-9);
     EXPECT_EQ(l.TimeR[0], c.timeR0);
-    if (c.presses == 2)
+    if (c.presses == 2) {
       EXPECT_NEAR(l.fPriceR[0], 9.7, 1e-9);
+    }
     EXPECT_EQ(panel->drawTool, 0);
     EXPECT_EQ(panel->drawPointStep, 0);
     EXPECT_EQ(std::memcmp(&lines()[0], &older, sizeof older), 0);

@@ -17,7 +17,7 @@
 
 #include "quote/chart/chart_letters.h"
 #include "quote/chart/line_geometry.h"
-#include "quote/intraday/tests/intraday_fixture.h"
+#include "quote/intraday/tests/intraday_line_fixture.h"
 #include "quote/services/context/orvex_context.h"
 #include "skin/skin_implement.h"
 #include "testing/recording_painter.h"
@@ -33,73 +33,15 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr QRgb kRed = 0xFFE04040;
 
-class IntradayLines : public IntradayFixture {
+class IntradayLines : public intradaytest::IntradayLineChart {
  protected:
-  void SetUp() override {
-    IntradayFixture::SetUp();
-    startPanel();
-    ASSERT_FALSE(HasFatalFailure());
-    panel->setPanelAttributeValue(6001, stockOf(1, "600000"));
-    orvex::testing::waitUntil([&] { return panel->pendingAnswers() == 0; }, 5000);
-    today = comm().GetServerDate();
-    ASSERT_GT(today, 20000000);
-    rig(240);
-  }
-
-  // A chart whose geometry makes numbers easy: item k at panel x k, the
-  // price p at panel y 100 * (11 - p) + 20 (so 10.0 at 120, 9.2 at 200),
-  // `perDay` items per day, one item x per panel x from 0 to `items`.
-  void rig(int perDay, int items = 600) {
-    intradaytest::Probe& c = *panel;
-    c.moveTopLeft(QPointF(0, 0));
-    c.auctionView = false;
-    c.plotLeft = 0;
-    c.pixelsPerMinute = 1;
-    c.chartTop = 0;
-    c.pricePlotBottom = 200;
-    c.referencePrice_ = 10;
-    c.priceHalfRange = 1;
-    c.minutesPerDay = perDay;
-    c.multiDay = false;
-    c.previousDays = 0;
-    c.xPositions.clear();
-    for (int k = 0; k <= items; ++k)
-      c.xPositions.append(k);
-    c.itemX = c.xPositions;
-    c.itemCount = c.visibleCount = items;
-    c.drawRegion = 0;
-    c.drawRect = QRectF(0, 0, 500, 240);
-    c.drawClipRect = c.drawRect;
-    c.drawingMode = false;
-    c.selfLineIndex = -1;
-    c.lineGrabbed = false;
-    c.lineMarksDrawn = false;
-    lines().clear();
-  }
-  // Three days shown: two earlier days before today.
-  void threeDays() {
-    panel->multiDay = true;
-    panel->previousDays = 2;
-    panel->dayDate[0] = today - 2;
-    panel->dayDate[1] = today - 1;
+  void rig(int perDay, int items = 600) override {
+    IntradayLineChart::rig(perDay, items);
+    panel->lineMarksDrawn = false;
   }
   static double yOf(double price) { return 100 * (11 - price) + 20; }
   static double priceAt(double y) { return 11 - (y - 20) / 100; }
 
-  QVector<DRAWLINE>& lines() { return context->config().getAllDrawLineDataZST(); }
-  DRAWLINE record(int kind, int timeS, double priceS, int timeE, double priceE, int64_t date = 0) {
-    DRAWLINE l = newDrawLine();
-    l.SetCode = 1;
-    std::strcpy(l.Code, "600000");
-    l.nWay = kind;
-    l.TimeS = timeS;
-    l.fPriceS = priceS;
-    l.TimeE = timeE;
-    l.fPriceE = priceE;
-    l.TimeR[1] = date ? date : today;
-    l.color = kRed;
-    return l;
-  }
   int add(const DRAWLINE& l) {
     lines().append(l);
     return lines().size() - 1;
@@ -175,7 +117,6 @@ class IntradayLines : public IntradayFixture {
   }
 
   RecordingDevice device{QSize(800, 600)};
-  int64_t today = 0;
 };
 
 // --- anchors -------------------------------------------------------------
