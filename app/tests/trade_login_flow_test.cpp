@@ -2,6 +2,7 @@
 // dialog, a wrong password shows the gateway's refusal, the demo account
 // of the loopback gateway logs in and the trade window comes up in the
 // frame. Seen from outside: windows, the log and the screen.
+#include <QElapsedTimer>
 #include <QImage>
 #include <QSettings>
 
@@ -83,11 +84,17 @@ TEST_F(HostFlow, TradeKeyLogsTheDemoAccountInAndShowsTheTradeWindow) {
   ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
   ASSERT_TRUE(desktop.waitForNoWindow(kLoginTitle, kStartMs)) << qPrintable(desktop.describeWindows())
                                                               << qPrintable(host.log());
-  // The trade module loads after the dialog closes: wait for the area to
-  // change first, then for it to settle.
-  EXPECT_TRUE(desktop.waitForChange(tradeArea, before, kStartMs)) << "the trade window shows in the frame";
-  const QImage after = desktop.waitForStill(tradeArea, 1500, kStartMs);
-  EXPECT_NE(after, before) << "the trade window shows in the frame";
+  // The trade module builds its window after the dialog closes; on a busy
+  // machine the frame can stand still meanwhile, as it was before: wait
+  // until the area differs from then and has settled.
+  QElapsedTimer clock;
+  clock.start();
+  QImage after = desktop.waitForStill(tradeArea, 1500, kStartMs);
+  while (after == before && clock.elapsed() < kStartMs &&
+         desktop.waitForChange(tradeArea, before, int(kStartMs - clock.elapsed())))
+    after = desktop.waitForStill(tradeArea, 1500, kStartMs);
+  EXPECT_NE(after, before) << "the trade window shows in the frame" << qPrintable(desktop.describeWindows())
+                           << qPrintable(host.log().right(8000));
   desktop.saveScreenshot(QStringLiteral("e2e_trade_window"));
 
   // The login is remembered, newest first, without its password.

@@ -4,14 +4,19 @@
 #include "quote/chart/base_chart_panel.h"
 
 #include <QDebug>
+#include <QDialog>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <algorithm>
 #include <cstring>
 #include <strings.h>
 
+#include "bus/endpoint.h"
 #include "formula/compiler/selfface.h"
 #include "quote/chart/chart_data_cache.h"
 #include "quote/services/context/data_provider.h"
+#include "quote/services/context/dialog_opener.h"
 #include "quote/services/context/orvex_context.h"
 #include "quote/services/price_helpers.h"
 #include "quote/services/stock_type.h"
@@ -360,6 +365,22 @@ void CBaseChartPanel::RejustAllObject(int items) {
   xGridLines = new double[size_t(items)]();
   bars = new AnalyData[size_t(items)];
   SetInvalidAnalyData(bars, items);
+}
+
+void CBaseChartPanel::OnInBlock() {
+  CDialogOpener opener("Orvex::CInBlockDlg");
+  if (opener.exec({{QStringLiteral("stock"), QVariant::fromValue(stock_)}}, host()) != QDialog::Accepted)
+    return;
+  bool ok = false;
+  const int block = opener.result("selectedBlock").toInt(&ok);
+  LocalCommunication::EndPoint* bus = context().endpoint();
+  if (!ok || !bus)
+    return;
+  const QJsonObject message{{QStringLiteral("type"), 1},
+                            {QStringLiteral("param1"), block},
+                            {QStringLiteral("param2"), 14},
+                            {QStringLiteral("param3"), 1}};
+  bus->sendMessage(screenGroup(), "SwitchView", QJsonDocument(message).toJson(QJsonDocument::Compact));
 }
 
 }  // namespace Orvex

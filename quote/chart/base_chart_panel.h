@@ -105,6 +105,10 @@ class ORVEX_EXPORT CBaseChartPanel : public CStockPanel {
   explicit CBaseChartPanel(COrvexWidget* host);
   ~CBaseChartPanel() override;
 
+  // "所属板块": the block dialog for the stock; an accepted block is shown
+  // through "SwitchView" on the screen group.
+  void OnInBlock();
+
   // Object calculation and value ranges.
   virtual bool CalcOne(IChartObject* object);
   virtual bool CalcOneGSRatio(IChartObject* object, int first);

@@ -101,22 +101,6 @@ bool CPTDynPanel::OnFastTrade(bool buy) {
   return quickEntrust(price, QStringLiteral("1"), buy ? 1 : 0, 0, false);
 }
 
-void CPTDynPanel::OnInBlock() {
-  CDialogOpener opener("Orvex::CInBlockDlg");
-  if (opener.exec({{QStringLiteral("stock"), QVariant::fromValue(stock_)}}, host()) != QDialog::Accepted)
-    return;
-  bool ok = false;
-  const int block = opener.result("selectedBlock").toInt(&ok);
-  LocalCommunication::EndPoint* bus = context().endpoint();
-  if (!ok || !bus)
-    return;
-  const QJsonObject message{{QStringLiteral("type"), 1},
-                            {QStringLiteral("param1"), block},
-                            {QStringLiteral("param2"), 14},
-                            {QStringLiteral("param3"), 1}};
-  bus->sendMessage(screenGroup(), "SwitchView", QJsonDocument(message).toJson(QJsonDocument::Compact));
-}
-
 void CPTDynPanel::OnPageUpOrDown(int key) {
   if (showDate_ == 0)
     return;

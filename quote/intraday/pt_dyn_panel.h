@@ -239,7 +239,6 @@ class ORVEX_EXPORT CPTDynPanel : public CBaseChartPanel {
   // Pre-fills an order at the quick-trade price; false when nothing was
   // published.
   bool OnFastTrade(bool buy);
-  void OnInBlock();
   // The host's custom intraday button `id` was chosen.
   void OnCustomZST(int id);
   // The watch list (user block 9002).

@@ -122,7 +122,6 @@ class ORVEX_EXPORT CPTChart : public CBaseChartPanel {
   void OnAddZxg();
   void OnDelFromZxg();
   void OnCommandADDZXG();
-  void OnInBlock();
 
   // Regions and coordinates.
   void CalcSize();

@@ -482,21 +482,4 @@ void CPTChart::relabelWatchList() {
   repaint();
 }
 
-void CPTChart::OnInBlock() {
-  CDialogOpener opener("Orvex::CInBlockDlg");
-  if (opener.exec({{QStringLiteral("stock"), QVariant::fromValue(stock_)}}, host()) !=
-      QDialog::Accepted)
-    return;
-  bool ok = false;
-  const int block = opener.result("selectedBlock").toInt(&ok);
-  LocalCommunication::EndPoint* bus = context().endpoint();
-  if (!ok || !bus)
-    return;
-  const QJsonObject message{{QStringLiteral("type"), 1},
-                            {QStringLiteral("param1"), block},
-                            {QStringLiteral("param2"), 14},
-                            {QStringLiteral("param3"), 1}};
-  bus->sendMessage(screenGroup(), "SwitchView", QJsonDocument(message).toJson(QJsonDocument::Compact));
-}
-
 }  // namespace Orvex
