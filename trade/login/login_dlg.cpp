@@ -28,6 +28,7 @@
 #include "trade/login/account_item.h"
 #include "trade/login/chooseyyb.h"
 #include "trade/login/connection_label.h"
+#include "trade/login/login_form_common.h"
 #include "trade/login/login_settings_dialog.h"
 #include "trade/login/login_sso.h"
 #include "trade/login/login_trader.h"
@@ -42,10 +43,6 @@ using zocore::SavedLogin;
 using zocore::SavedLoginFile;
 
 namespace {
-
-const char kLightStyle[] =
-    "min-width: 6px; min-height: 6px;max-width:6px; max-height: 6px;border-radius: 4px;  border:1px solid "
-    "%1;background:%1";
 
 std::string utf8(const QString& text) { return text.toUtf8().toStdString(); }
 QString fromUtf8(const std::string& text) { return QString::fromUtf8(text.c_str()); }
@@ -132,27 +129,9 @@ void LoginDlg::initVal() {
 }
 
 void LoginDlg::initWidget() {
-  ui.lineEdit_login->setPlaceholderText(tr("身份证号/一户通号/资金号"));
-  ui.lineEdit_login->setValidator(
-      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9a-zA-Z]*")), this));
-  ui.lineEdit_login->setMaxLength(20);
-  ui.lineEdit_password->setPlaceholderText(tr("密码"));
-  ui.lineEdit_password->setEchoMode(QLineEdit::Password);
-  ui.lineEdit_password->setValidator(
-      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*[0-9]$")), this));
-  ui.lineEdit_password->setMaxLength(10);
-  ui.lineEdit_password->setTextMargins(0, 0, ui.pushButton_keybord->width(), 0);
-  ui.lineEdit_login->installEventFilter(this);
-  ui.lineEdit_password->installEventFilter(this);
-
-  m_accountList = new QListWidget(this);
-  m_accountList->setObjectName(QStringLiteral("accountList"));
-  const QRect field = ui.lineEdit_login->geometry();
-  m_accountList->setGeometry(field.x(), field.y() + field.height(), field.width(), 90);
-  m_accountList->setStyleSheet(QStringLiteral(
-      "background-color:white;font-family: 'Noto Sans CJK SC';font-size: 14px;color: #222222;"));
-  m_accountList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  m_accountList->hide();
+  m_accountList = zocore::setUpLoginFields(
+      this, ui, tr("身份证号/一户通号/资金号"), tr("密码"),
+      QStringLiteral("background-color:white;font-family: 'Noto Sans CJK SC';font-size: 14px;color: #222222;"));
   connect(m_accountList, &QListWidget::clicked, this, &LoginDlg::slot_choose_login);
 
   ui.checkBox_save->setChecked(true);
@@ -174,11 +153,7 @@ void LoginDlg::initConnect() {
 void LoginDlg::init() {
   if (!readConfigFile(QStringLiteral("mv_yyb.ini"))) qDebug("read ini file failed");
   slot_creat_yyb();
-  if (g_pTrader) {
-    QByteArray command = QJsonDocument(QJsonObject{{"cmd", "callPlugin"}, {"name", "login"}})
-                             .toJson(QJsonDocument::Compact);
-    g_pTrader->requestZocomm(command.data(), nullptr, 0);
-  }
+  zocore::requestLoginPlugin();
   if (!m_endpoint) {
     m_endpoint = new LocalCommunication::EndPoint(nullptr);
     m_endpoint->connect(QCoreApplication::applicationDirPath());
@@ -187,16 +162,9 @@ void LoginDlg::init() {
 }
 
 void LoginDlg::getSM3() {
-  const QString path =
-      orvex::platform::applicationHomePath() + QDir::separator() + QStringLiteral("rts/conf/mv_rts.ini");
+  const QString path = zocore::sm3ConfigPath();
   qDebug().noquote() << path;
-  std::memset(m_sm3, 0, sizeof m_sm3);
-  QByteArray command =
-      QJsonDocument(QJsonObject{{"cmd", "RTS_MV_FILE_SM3"}, {"path", path}}).toJson(QJsonDocument::Compact);
-  const bool ok = g_pTrader && g_pTrader->requestZocomm(command.data(), m_sm3, sizeof m_sm3);
-  m_sm3[sizeof m_sm3 - 1] = 0;
-  qDebug().noquote() << "SM3:" + QString::fromLatin1(m_sm3);
-  if (!ok) qDebug("sm3 file error");
+  zocore::fetchSm3(path, m_sm3, sizeof m_sm3);
 }
 
 QString LoginDlg::GetCustID() const {
@@ -220,37 +188,17 @@ void LoginDlg::sendToHost(const QString& msg) {
 // ---- form behaviour ----
 
 void LoginDlg::connectionChanged(bool connected) {
-  ui.label_light->setStyleSheet(QString::fromLatin1(kLightStyle).arg(connected ? "green" : "red"));
-  ui.label_connect->setText(connected ? tr(" 联机") : tr(" 连接中..."));
+  zocore::setLightState(ui, connected, connected ? tr(" 联机") : tr(" 连接中..."));
   update();
 }
 
-void LoginDlg::lockControl() {
-  ui.pushButton_login->setText(tr("登录中..."));
-  ui.pushButton_login->setEnabled(false);
-  ui.lineEdit_login->setEnabled(false);
-  ui.lineEdit_password->setEnabled(false);
-  QCoreApplication::processEvents();
-}
+void LoginDlg::lockControl() { zocore::setLoginFormLocked(ui, true, tr("登录中...")); }
 
-void LoginDlg::unlockControl() {
-  ui.lineEdit_login->setEnabled(true);
-  ui.lineEdit_password->setEnabled(true);
-  ui.pushButton_login->setEnabled(true);
-  ui.pushButton_login->setText(tr("登录"));
-  QCoreApplication::processEvents();
-}
+void LoginDlg::unlockControl() { zocore::setLoginFormLocked(ui, false, tr("登录")); }
 
-void LoginDlg::showListWidget() {
-  m_accountList->show();
-  m_accountList->raise();
-  m_listShown = true;
-}
+void LoginDlg::showListWidget() { zocore::showAccountList(m_accountList, m_listShown, true); }
 
-void LoginDlg::hideListWidget() {
-  m_accountList->hide();
-  m_listShown = false;
-}
+void LoginDlg::hideListWidget() { zocore::showAccountList(m_accountList, m_listShown, false); }
 
 void LoginDlg::slot_show_login_info() {
   if (m_listShown)
@@ -262,26 +210,13 @@ void LoginDlg::slot_show_login_info() {
 void LoginDlg::on_pushButton_tran_clicked() {
   m_eyeClicked = true;
   hideListWidget();
-  if (m_showMode == QLatin1String("hidden")) {
-    loadingBusinessDepartment(false);
-    ui.lineEdit_login->setText(m_clearAccount);
-    ui.pushButton_tran->setStyleSheet(QStringLiteral("QPushButton{border-image:url(:/images/images/password_open.png)}"));
-    m_showMode = QStringLiteral("clear");
-  } else {
-    loadingBusinessDepartment(true);
-    ui.lineEdit_login->setText(m_maskedAccount);
-    ui.pushButton_tran->setStyleSheet(QStringLiteral("QPushButton{border-image:url(:/images/images/password_close.png)}"));
-    m_showMode = QStringLiteral("hidden");
-  }
+  zocore::toggleAccountShow(ui, m_showMode, m_clearAccount, m_maskedAccount,
+                            [this](bool masked) { loadingBusinessDepartment(masked); });
 }
 
 void LoginDlg::on_pushButton_keybord_clicked() {
-  delete m_keypad;
-  m_keypad = new KeyBord(this);
-  const QRect eye = ui.pushButton_tran->geometry();
-  m_keypad->setGeometry(eye.x() + x() - 50, eye.y() + eye.height() + y() + 5, 180, 232);
-  m_keypad->show();
-  connect(m_keypad, &KeyBord::signal_sendpasswd, this, &LoginDlg::slot_recive_passwd);
+  KeyBord* keypad = zocore::openKeypad(this, ui, m_keypad);
+  connect(keypad, &KeyBord::signal_sendpasswd, this, &LoginDlg::slot_recive_passwd);
 }
 
 void LoginDlg::slot_recive_passwd(const QString& _psswd) { ui.lineEdit_password->setText(_psswd); }
@@ -292,62 +227,30 @@ void LoginDlg::on_pushButton_config_clicked() {
   settings.exec();
 }
 
-void LoginDlg::keyPressEvent(QKeyEvent* event) {
-  if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) return;
-  QWidget* focus = focusWidget();
-  if (!focus) return;
-  if (focus == ui.lineEdit_login)
-    ui.lineEdit_password->setFocus();
-  else
-    ui.pushButton_login->click();
-}
+void LoginDlg::keyPressEvent(QKeyEvent* event) { zocore::handleReturnKey(this, ui, event); }
 
 bool LoginDlg::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == ui.lineEdit_login) {
-    if (event->type() == QEvent::FocusOut) {
-      m_accountLeft = true;
-    } else if (event->type() == QEvent::FocusIn) {
-      hideListWidget();
-    } else if (event->type() == QEvent::KeyPress &&
-               static_cast<QKeyEvent*>(event)->key() == Qt::Key_Backspace &&
-               ui.lineEdit_login->text().contains(QLatin1Char('*'))) {
-      ui.lineEdit_login->clear();
-    }
-  } else if (watched == ui.lineEdit_password && event->type() == QEvent::FocusIn && m_accountLeft &&
-             !ui.lineEdit_login->text().isEmpty()) {
-    m_accountLeft = false;
-    if (!m_clearAccount.isEmpty()) hideListWidget();
-  }
+  if (zocore::fieldEventHidesList(ui, watched, event, m_accountLeft, m_clearAccount)) hideListWidget();
   return false;
 }
 
 void LoginDlg::mousePressEvent(QMouseEvent* e) {
-  if (e->button() == Qt::LeftButton) {
-    hideListWidget();
-    m_dragging = true;
-    m_pressPos = e->pos();
-  }
+  if (m_drag.press(e)) hideListWidget();
   QWidget::mousePressEvent(e);
 }
 
 void LoginDlg::mouseMoveEvent(QMouseEvent* e) {
-  if (m_pressPos.isNull()) return;
-  if (m_dragging) move(pos() + e->pos() - m_pressPos);
+  if (!m_drag.move(this, e)) return;
   QWidget::mouseMoveEvent(e);
   e->accept();
 }
 
 void LoginDlg::mouseReleaseEvent(QMouseEvent* e) {
-  if (e->button() == Qt::LeftButton) m_dragging = false;
+  m_drag.release(e);
   QWidget::mouseReleaseEvent(e);
 }
 
-void LoginDlg::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  painter.fillRect(rect(), Qt::white);
-  painter.setPen(Qt::gray);
-  painter.drawRect(rect().adjusted(0, 0, -1, -1));
-}
+void LoginDlg::paintEvent(QPaintEvent*) { zocore::paintLoginFrame(this); }
 
 // ---- the login sequence ----
 
@@ -743,11 +646,7 @@ void LoginDlg::serverNotRes() {
 // ---- saved logins and the branch pickers ----
 
 bool LoginDlg::readConfigFile(const QString& fileName) {
-  zocore::YybSections sections;
-  const bool ok = sections.readConfigFile(fileName, this);
-  m_yybSections = sections.sections;
-  m_yybIndex = sections.nameToSection;
-  return ok;
+  return zocore::readBranchSections(fileName, this, m_yybSections, m_yybIndex);
 }
 
 void LoginDlg::slot_creat_yyb() {
@@ -797,34 +696,21 @@ void LoginDlg::deleteSpecifiedUserInformationOnIniFile(const QString& account) {
 }
 
 void LoginDlg::loadingBusinessDepartment(bool masked) {
-  QString text;
-  if (!m_savedLogins.readList(text)) return;
-  if (text.isEmpty()) {
-    ui.lineEdit_login->setFocus();
-    return;
-  }
-  ui.lineEdit_password->setFocus();
+  QList<SavedLogin> entries;
+  if (!zocore::savedLoginsForList(m_savedLogins, ui, entries)) return;
   m_accountYyb.clear();
   m_accountList->clear();
-  const QList<SavedLogin> entries = SavedLoginFile::entries(text);
   for (int i = 0; i < entries.size(); ++i) {
     const SavedLogin& entry = entries.at(i);
     m_accountYyb[entry.account] = entry.branchName;
-    const QString hidden = hiddenZJ(entry.account);
-    auto* row = new AccountItem((masked ? hidden : entry.account) + QLatin1Char('\n') + entry.branchName, nullptr);
-    row->setAccountIndex(entry.index);
-    row->m_account = entry.account;
-    row->m_hiddenAccount = hidden;
+    AccountItem* row = zocore::addAccountRow(m_accountList, entry, masked);
     row->m_yyb = entry.branchNo;
     row->m_systemId = entry.systemId;
     connect(row, &AccountItem::signal_showItemText, this, &LoginDlg::slot_showItemText);
     connect(row, &AccountItem::signal_deleteItem, this, &LoginDlg::slot_deleteItem);
-    auto* item = new QListWidgetItem(m_accountList);
-    item->setSizeHint(QSize(300, 45));
-    m_accountList->setItemWidget(item, row);
     if (i == 0 && !m_eyeClicked) {
       m_clearAccount = entry.account;
-      m_maskedAccount = hidden;
+      m_maskedAccount = row->m_hiddenAccount;
       ui.lineEdit_login->setText(m_maskedAccount);
       m_branchNo = entry.branchNo;
       m_branchName = entry.branchName;
@@ -848,19 +734,7 @@ void LoginDlg::slot_showItemText(int, QString text, QString account, QString bra
 
 void LoginDlg::slot_deleteItem(int index, QString) {
   QString account;
-  bool found = false;
-  for (int row = 0; row < m_accountList->count(); ++row) {
-    QListWidgetItem* item = m_accountList->item(row);
-    auto* widget = qobject_cast<AccountItem*>(m_accountList->itemWidget(item));
-    if (!widget || widget->getItemWidgetIndex() != index) continue;
-    account = widget->m_account;
-    found = true;
-    m_accountList->removeItemWidget(item);
-    widget->deleteLater();
-    delete m_accountList->takeItem(row);
-    break;
-  }
-  if (!found) return;
+  if (!zocore::takeAccountRow(m_accountList, index, account)) return;
   deleteSpecifiedUserInformationOnIniFile(account);
   if (account == m_clearAccount) {
     ui.lineEdit_login->clear();
@@ -870,15 +744,9 @@ void LoginDlg::slot_deleteItem(int index, QString) {
 
 void LoginDlg::loginLineEdit(const QString& text) {
   hideListWidget();
-  if (text.contains(QLatin1Char('*'))) {
-    const int n = text.size() - m_maskedAccount.size();
-    m_clearAccount = n > 0 ? text.right(n) : n == 0 ? QString() : text;
-    ui.lineEdit_login->setText(m_clearAccount);
-    m_maskedAccount = hiddenZJ(m_clearAccount);
-  } else {
-    m_clearAccount = text;
-    m_maskedAccount = hiddenZJ(text);
-  }
+  m_clearAccount = zocore::clearAccountAfterEdit(text, m_maskedAccount);
+  if (text.contains(QLatin1Char('*'))) ui.lineEdit_login->setText(m_clearAccount);
+  m_maskedAccount = hiddenZJ(m_clearAccount);
   qDebug().noquote() << "loginLineEdit" << ui.lineEdit_login->text() << text;
 }
 

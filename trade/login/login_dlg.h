@@ -152,8 +152,7 @@ class LoginDlg : public CMovableUI<QDialog> {
   LocalCommunication::EndPoint* m_endpoint = nullptr;
   QMap<QString, QMap<QString, QString>> m_yybSections;
   QMap<QString, QString> m_yybIndex;
-  bool m_dragging = false;
-  QPoint m_pressPos;
+  zocore::SurfaceDrag m_drag;
   QMap<QString, QString> m_accountYyb;
   ConnectionLabel* m_connectionLabel = nullptr;
   QPointer<KeyBord> m_keypad;

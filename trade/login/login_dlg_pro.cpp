@@ -25,6 +25,7 @@
 #include "trade/login/account_item.h"
 #include "trade/login/chooseyyb.h"
 #include "trade/login/connection_label.h"
+#include "trade/login/login_form_common.h"
 #include "trade/login/login_settings_dialog.h"
 #include "trade/login/login_sso.h"
 #include "trade/login/login_trader.h"
@@ -62,10 +63,6 @@ QString imageStyle(const char* normal, const char* hover, const char* pressed) {
     style += QStringLiteral("QPushButton:pressed{border-image:url(%1%2)}").arg(base, QLatin1String(pressed));
   return style;
 }
-
-const char kLightStyle[] =
-    "min-width: 6px; min-height: 6px;max-width:6px; max-height: 6px;border-radius: 4px;  border:1px solid "
-    "%1;background:%1";
 
 // An answer for the log: no ticket, token, password or session id.
 QString answerForLog(const QelmTrade::IResponse* answer) {
@@ -222,35 +219,16 @@ LoginDlgPro::~LoginDlgPro() {
 
 void LoginDlgPro::initVal() {
   m_loginSession = nullptr;
-  m_dragging = false;
-  m_pressPos = QPoint();
+  m_drag = zocore::SurfaceDrag();
   m_accountLeft = m_listShown = m_eyeClicked = false;
   m_showMode = QStringLiteral("hidden");
 }
 
 void LoginDlgPro::initWidget() {
-  ui.lineEdit_login->setPlaceholderText(tr("员工工号"));
-  ui.lineEdit_login->setValidator(
-      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9a-zA-Z]*")), this));
-  ui.lineEdit_login->setMaxLength(20);
-  ui.lineEdit_password->setPlaceholderText(tr("密码"));
-  ui.lineEdit_password->setEchoMode(QLineEdit::Password);
-  ui.lineEdit_password->setValidator(
-      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*[0-9]$")), this));
-  ui.lineEdit_password->setMaxLength(10);
-  ui.lineEdit_password->setTextMargins(0, 0, ui.pushButton_keybord->width(), 0);
-  ui.lineEdit_login->installEventFilter(this);
-  ui.lineEdit_password->installEventFilter(this);
-
-  m_accountList = new QListWidget(this);
-  m_accountList->setObjectName(QStringLiteral("accountList"));
-  const QRect field = ui.lineEdit_login->geometry();
-  m_accountList->setGeometry(field.x(), field.y() + field.height(), field.width(), 90);
-  m_accountList->setStyleSheet(QStringLiteral(
-      "background-color:white;font-family: %1;font-size: 14px;color: #222222;line-height: 14px;")
-                                   .arg(kFont));
-  m_accountList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  m_accountList->hide();
+  m_accountList = zocore::setUpLoginFields(
+      this, ui, tr("员工工号"), tr("密码"),
+      QStringLiteral("background-color:white;font-family: %1;font-size: 14px;color: #222222;line-height: 14px;")
+          .arg(kFont));
 
   ui.checkBox_save->setChecked(true);
   ui.label_version->setText(QStringLiteral("v") + PcInfo::getVersion());
@@ -266,47 +244,19 @@ void LoginDlgPro::initConnect() {
 void LoginDlgPro::init() {
   if (!readConfigFile(QStringLiteral("mv_yyb.ini"))) qDebug("read ini file failed");
   slot_creat_yyb();
-  if (g_pTrader) {
-    QByteArray command = QJsonDocument(QJsonObject{{"cmd", "callPlugin"}, {"name", "login"}})
-                             .toJson(QJsonDocument::Compact);
-    g_pTrader->requestZocomm(command.data(), nullptr, 0);
-  }
+  zocore::requestLoginPlugin();
 }
 
-void LoginDlgPro::getSM3() {
-  std::memset(m_sm3, 0, sizeof m_sm3);
-  QByteArray command =
-      QJsonDocument(QJsonObject{{"cmd", "RTS_MV_FILE_SM3"},
-                                {"path", orvex::platform::applicationHomePath() + QDir::separator() +
-                                             QStringLiteral("rts/conf/mv_rts.ini")}})
-          .toJson(QJsonDocument::Compact);
-  const bool ok = g_pTrader && g_pTrader->requestZocomm(command.data(), m_sm3, sizeof m_sm3);
-  m_sm3[sizeof m_sm3 - 1] = 0;
-  qDebug().noquote() << "SM3:" + QString::fromLatin1(m_sm3);
-  if (!ok) qDebug("sm3 file error");
-}
+void LoginDlgPro::getSM3() { zocore::fetchSm3(zocore::sm3ConfigPath(), m_sm3, sizeof m_sm3); }
 
 void LoginDlgPro::connectionChanged(bool connected) {
-  ui.label_light->setStyleSheet(QString::fromLatin1(kLightStyle).arg(connected ? "green" : "red"));
-  ui.label_connect->setText(connected ? tr(" 联机") : tr(" 连接中..."));
+  zocore::setLightState(ui, connected, connected ? tr(" 联机") : tr(" 连接中..."));
   update();
 }
 
-void LoginDlgPro::lockControl() {
-  ui.pushButton_login->setText(tr("登录中..."));
-  ui.pushButton_login->setEnabled(false);
-  ui.lineEdit_login->setEnabled(false);
-  ui.lineEdit_password->setEnabled(false);
-  QCoreApplication::processEvents();
-}
+void LoginDlgPro::lockControl() { zocore::setLoginFormLocked(ui, true, tr("登录中...")); }
 
-void LoginDlgPro::unlockControl() {
-  ui.lineEdit_login->setEnabled(true);
-  ui.lineEdit_password->setEnabled(true);
-  ui.pushButton_login->setEnabled(true);
-  ui.pushButton_login->setText(tr("登录"));
-  QCoreApplication::processEvents();
-}
+void LoginDlgPro::unlockControl() { zocore::setLoginFormLocked(ui, false, tr("登录")); }
 
 void LoginDlgPro::slot_pushButton_login_clicked() {
   const QString account = m_clearAccount;
@@ -445,12 +395,8 @@ void LoginDlgPro::OnMessage(const QelmTrade::IResponse* answer, QelmTrade::IRequ
 }
 
 void LoginDlgPro::on_pushButton_keybord_clicked() {
-  delete m_keypad;
-  m_keypad = new KeyBord(this);
-  const QRect eye = ui.pushButton_tran->geometry();
-  m_keypad->setGeometry(x() + eye.x() - 50, y() + eye.y() + eye.height() + 5, 180, 232);
-  m_keypad->show();
-  connect(m_keypad, &KeyBord::signal_sendpasswd, this, &LoginDlgPro::slot_recive_passwd);
+  KeyBord* keypad = zocore::openKeypad(this, ui, m_keypad);
+  connect(keypad, &KeyBord::signal_sendpasswd, this, &LoginDlgPro::slot_recive_passwd);
 }
 
 void LoginDlgPro::slot_recive_passwd(const QString& _psswd) { ui.lineEdit_password->setText(_psswd); }
@@ -462,101 +408,61 @@ void LoginDlgPro::on_pushButton_config_clicked() {
 }
 
 void LoginDlgPro::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-    QWidget* focus = focusWidget();
-    if (focus == ui.lineEdit_login)
-      ui.lineEdit_password->setFocus();
-    else if (focus)
-      ui.pushButton_login->click();
-  }
-  // Every other key is dropped: Escape does not close the dialog.
+  // Every key but Return is dropped: Escape does not close the dialog.
+  zocore::handleReturnKey(this, ui, event);
 }
 
 void LoginDlgPro::mousePressEvent(QMouseEvent* e) {
-  if (e->button() == Qt::LeftButton) {
-    hideListWidget();
-    m_dragging = true;
-    m_pressPos = e->pos();
-  }
+  if (m_drag.press(e)) hideListWidget();
   QDialog::mousePressEvent(e);
 }
 
 void LoginDlgPro::mouseMoveEvent(QMouseEvent* e) {
-  if (m_pressPos.isNull()) {
+  if (!m_drag.move(this, e)) {
     e->ignore();
     return;
   }
-  if (m_dragging) move(pos() + e->pos() - m_pressPos);
   QDialog::mouseMoveEvent(e);
   e->accept();
 }
 
 void LoginDlgPro::mouseReleaseEvent(QMouseEvent* e) {
-  if (e->button() == Qt::LeftButton) m_dragging = false;
+  m_drag.release(e);
   QDialog::mouseReleaseEvent(e);
 }
 
-void LoginDlgPro::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  painter.fillRect(rect(), QBrush(Qt::white, Qt::SolidPattern));
-  painter.setPen(Qt::gray);
-  painter.drawRect(rect().adjusted(0, 0, -1, -1));
-}
+void LoginDlgPro::paintEvent(QPaintEvent*) { zocore::paintLoginFrame(this); }
 
 // ---- saved logins and branch memory ----
 
 bool LoginDlgPro::readConfigFile(const QString& fileName) {
-  zocore::YybSections sections;
-  const bool ok = sections.readConfigFile(fileName, this);
-  m_yybSections = sections.sections;
-  m_yybIndex = sections.nameToSection;
-  return ok;
+  return zocore::readBranchSections(fileName, this, m_yybSections, m_yybIndex);
 }
 
 void LoginDlgPro::loadingBusinessDepartment(bool masked) {
-  QString text;
-  if (!m_savedLogins.readList(text)) return;
-  if (text.isEmpty()) {
-    ui.lineEdit_login->setFocus();
-    return;
-  }
-  ui.lineEdit_password->setFocus();
+  QList<SavedLogin> entries;
+  if (!zocore::savedLoginsForList(m_savedLogins, ui, entries)) return;
   m_accountYyb.clear();
   m_accountList->clear();
-  const QList<SavedLogin> entries = SavedLoginFile::entries(text);
   for (int i = 0; i < entries.size(); ++i) {
     const SavedLogin& entry = entries.at(i);
     m_accountYyb[entry.account] = entry.branchName;
-    const QString hidden = hiddenZJ(entry.account);
-    auto* row = new AccountItem((masked ? hidden : entry.account) + QLatin1Char('\n') + entry.branchName, nullptr);
-    row->setAccountIndex(entry.index);
-    row->m_account = entry.account;
-    row->m_hiddenAccount = hidden;
+    AccountItem* row = zocore::addAccountRow(m_accountList, entry, masked);
     connect(row, &AccountItem::signal_showItemText, this,
             [this](int index, QString rowText, QString account) { slot_showItemText(index, rowText, account); });
     connect(row, &AccountItem::signal_deleteItem, this, &LoginDlgPro::slot_deleteItem);
-    auto* item = new QListWidgetItem(m_accountList);
-    item->setSizeHint(QSize(300, 45));
-    m_accountList->setItemWidget(item, row);
     if (i + 1 == entries.size() && !m_eyeClicked) {
       m_clearAccount = entry.account;
-      m_maskedAccount = hidden;
+      m_maskedAccount = row->m_hiddenAccount;
       ui.lineEdit_login->setText(m_maskedAccount);
     }
   }
   ui.checkBox_save->setChecked(true);
 }
 
-void LoginDlgPro::hideListWidget() {
-  m_accountList->hide();
-  m_listShown = false;
-}
+void LoginDlgPro::hideListWidget() { zocore::showAccountList(m_accountList, m_listShown, false); }
 
-void LoginDlgPro::showListWidget() {
-  m_accountList->show();
-  m_accountList->raise();
-  m_listShown = true;
-}
+void LoginDlgPro::showListWidget() { zocore::showAccountList(m_accountList, m_listShown, true); }
 
 void LoginDlgPro::slot_show_login_info() {
   if (m_listShown)
@@ -568,50 +474,19 @@ void LoginDlgPro::slot_show_login_info() {
 void LoginDlgPro::on_pushButton_tran_clicked() {
   m_eyeClicked = true;
   hideListWidget();
-  if (m_showMode == QLatin1String("hidden")) {
-    loadingBusinessDepartment(false);
-    ui.lineEdit_login->setText(m_clearAccount);
-    ui.pushButton_tran->setStyleSheet(QStringLiteral("QPushButton{border-image:url(:/images/images/password_open.png)}"));
-    m_showMode = QStringLiteral("clear");
-  } else {
-    loadingBusinessDepartment(true);
-    ui.lineEdit_login->setText(m_maskedAccount);
-    ui.pushButton_tran->setStyleSheet(
-        QStringLiteral(" QPushButton{border-image:url(:/images/images/password_close.png)}"));
-    m_showMode = QStringLiteral("hidden");
-  }
+  zocore::toggleAccountShow(ui, m_showMode, m_clearAccount, m_maskedAccount,
+                            [this](bool masked) { loadingBusinessDepartment(masked); });
 }
 
 void LoginDlgPro::loginLineEdit(const QString& text) {
   hideListWidget();
-  if (text.contains(QLatin1Char('*'))) {
-    const int d = text.size() - m_maskedAccount.size();
-    m_clearAccount = d < 0 ? text : text.right(d);
-    ui.lineEdit_login->setText(m_clearAccount);
-    m_maskedAccount = hiddenZJ(m_clearAccount);
-    return;
-  }
-  m_clearAccount = text;
-  m_maskedAccount = hiddenZJ(text);
+  m_clearAccount = zocore::clearAccountAfterEdit(text, m_maskedAccount);
+  if (text.contains(QLatin1Char('*'))) ui.lineEdit_login->setText(m_clearAccount);
+  m_maskedAccount = hiddenZJ(m_clearAccount);
 }
 
 bool LoginDlgPro::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == ui.lineEdit_login) {
-    if (event->type() == QEvent::FocusOut) {
-      m_accountLeft = true;
-    } else if (event->type() == QEvent::FocusIn) {
-      hideListWidget();
-    } else if (event->type() == QEvent::KeyPress &&
-               static_cast<QKeyEvent*>(event)->key() == Qt::Key_Backspace &&
-               ui.lineEdit_login->text().contains(QLatin1Char('*'))) {
-      ui.lineEdit_login->clear();
-    }
-  } else if (watched == ui.lineEdit_password && event->type() == QEvent::FocusIn) {
-    if (m_accountLeft && !ui.lineEdit_login->text().isEmpty()) {
-      m_accountLeft = false;
-      if (!m_clearAccount.isEmpty()) hideListWidget();
-    }
-  }
+  if (zocore::fieldEventHidesList(ui, watched, event, m_accountLeft, m_clearAccount)) hideListWidget();
   return false;
 }
 
@@ -625,19 +500,7 @@ void LoginDlgPro::slot_showItemText(int, QString text, QString clearAct) {
 
 void LoginDlgPro::slot_deleteItem(int index, QString) {
   QString account;
-  bool found = false;
-  for (int row = 0; row < m_accountList->count(); ++row) {
-    QListWidgetItem* item = m_accountList->item(row);
-    auto* widget = qobject_cast<AccountItem*>(m_accountList->itemWidget(item));
-    if (!widget || widget->getItemWidgetIndex() != index) continue;
-    account = widget->m_account;
-    found = true;
-    m_accountList->removeItemWidget(item);
-    widget->deleteLater();
-    delete m_accountList->takeItem(row);
-    break;
-  }
-  if (!found) return;
+  if (!zocore::takeAccountRow(m_accountList, index, account)) return;
   deleteSpecifiedUserInformationOnIniFile(account);
   if (account == m_clearAccount) ui.lineEdit_login->clear();
 }

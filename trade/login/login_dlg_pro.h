@@ -19,6 +19,7 @@
 #include "common/controls/trade_interface.h"
 #include "common/dialogs/keybord.h"
 #include "common/dialogs/movable_ui.h"
+#include "trade/login/login_form_common.h"
 #include "trade/login/saved_logins.h"
 
 class QCheckBox;
@@ -127,8 +128,7 @@ class LoginDlgPro : public CMovableUI<QDialog> {
   bool m_sessionRegistered = false;
   QMap<QString, QMap<QString, QString>> m_yybSections;
   QMap<QString, QString> m_yybIndex;
-  bool m_dragging = false;
-  QPoint m_pressPos;
+  zocore::SurfaceDrag m_drag;
   QMap<QString, QString> m_accountYyb;
   ConnectionLabel* m_connectionLabel = nullptr;
   QPointer<KeyBord> m_keypad;
