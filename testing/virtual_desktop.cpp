@@ -1,9 +1,12 @@
 #include "testing/virtual_desktop.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
+
+#include <gtest/gtest.h>
 
 #include "testing/wait.h"
 
@@ -18,6 +21,14 @@ namespace orvex::testing {
 namespace {
 
 constexpr int kPollMs = 40;
+constexpr char kChildVariable[] = "ORVEX_DESKTOP_CHILD";
+
+QString currentTest() {
+  const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  if (!info) return QString();
+  return QString::fromUtf8(info->test_suite_name()) + QLatin1Char('.') +
+         QString::fromUtf8(info->name());
+}
 
 // Windows come and go while they are read: such errors are expected, and
 // Xlib's default handler would end the test program.
@@ -89,8 +100,8 @@ struct VirtualDesktop::XConnection {
   }
 };
 
-VirtualDesktop::VirtualDesktop(WindowManager manager, QSize size)
-    : size_(size), x_(std::make_unique<XConnection>()) {
+VirtualDesktop::VirtualDesktop(WindowManager manager, QSize size, QList<QSize> moreScreens)
+    : size_(size), moreScreens_(std::move(moreScreens)), x_(std::make_unique<XConnection>()) {
   XSetErrorHandler(&ignoreXErrors);
   if (startServer() && manager == WindowManager::Openbox) startWindowManager();
 }
@@ -111,11 +122,14 @@ bool VirtualDesktop::startServer() {
   // Xvfb picks a free display itself and writes its number to fd 1.
   server_.setProcessChannelMode(QProcess::SeparateChannels);
   server_.setStandardErrorFile(scratch_.filePath(QStringLiteral("xvfb.log")));
-  server_.start(QStringLiteral("Xvfb"),
-                {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                 QStringLiteral("0"),
-                 QStringLiteral("%1x%2x24").arg(size_.width()).arg(size_.height()),
-                 QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+  QStringList arguments{QStringLiteral("-displayfd"), QStringLiteral("1"),
+                        QStringLiteral("-nolisten"), QStringLiteral("tcp")};
+  QList<QSize> screens{size_};
+  screens += moreScreens_;
+  for (int i = 0; i < screens.size(); ++i)
+    arguments << QStringLiteral("-screen") << QString::number(i)
+              << QStringLiteral("%1x%2x24").arg(screens[i].width()).arg(screens[i].height());
+  server_.start(QStringLiteral("Xvfb"), arguments);
   QByteArray number;
   QElapsedTimer timer;
   timer.start();
@@ -174,6 +188,52 @@ void VirtualDesktop::applyTo(QProcessEnvironment& environment) const {
   environment.insert(QStringLiteral("DISPLAY"), display_);
   environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
   environment.insert(QStringLiteral("QT_XCB_GL_INTEGRATION"), QStringLiteral("none"));
+}
+
+void VirtualDesktop::runChild(const ChildRun& run) const {
+  const QString test = run.test.isEmpty() ? currentTest() : run.test;
+  const QString folder = QStringLiteral(ORVEX_SCREENSHOT_DIR);
+  for (const QString& name : run.screenshots)
+    QFile::remove(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  applyTo(env);
+  env.insert(QLatin1String(kChildVariable), test);
+  // The X libraries' own allocations are not ours to judge; leaks of this
+  // code are checked by the offscreen tests.
+  env.insert(QStringLiteral("ASAN_OPTIONS"),
+             env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));
+  env.insert(run.environment);
+  QProcess child;
+  child.setProcessEnvironment(env);
+  child.setProcessChannelMode(QProcess::MergedChannels);
+  if (!run.workingDirectory.isEmpty()) child.setWorkingDirectory(run.workingDirectory);
+  child.start(QCoreApplication::applicationFilePath(),
+              {QStringLiteral("--gtest_filter=") + test});
+  const bool finished = child.waitForFinished(run.timeoutMs);
+  if (!finished) {
+    child.kill();
+    child.waitForFinished(5000);
+  }
+  const QByteArray output = child.readAll();
+  const std::string tail = output.right(6000).toStdString();
+  EXPECT_TRUE(finished) << test.toStdString() << " did not finish\n" << tail;
+  EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << tail;
+  EXPECT_EQ(child.exitCode(), 0) << tail;
+  EXPECT_TRUE(output.contains("[       OK ] " + test.toUtf8())) << tail;
+  for (const QString& name : run.screenshots)
+    EXPECT_TRUE(QFile::exists(folder + QLatin1Char('/') + name + QStringLiteral(".png")))
+        << name.toStdString() << ".png not written";
+}
+
+bool VirtualDesktop::inChild() {
+  const QString test = qEnvironmentVariable(kChildVariable);
+  return !test.isEmpty() && test == currentTest();
+}
+
+void VirtualDesktop::runCurrentTestOnNewDesktop(QSize size, const ChildRun& run) {
+  const VirtualDesktop desktop(WindowManager{}, size);  // no manager; Xlib defines None
+  if (!desktop.isReady()) GTEST_SKIP() << desktop.error().toStdString();
+  desktop.runChild(run);
 }
 
 QList<VirtualDesktop::Window> VirtualDesktop::windows(const QString& titlePattern) const {

@@ -28,8 +28,9 @@ class VirtualDesktop {
  public:
   enum class WindowManager { None, Openbox };
 
+  // `moreScreens` adds X screens :n.1, :n.2 ... of those sizes.
   explicit VirtualDesktop(WindowManager manager = WindowManager::Openbox,
-                          QSize size = QSize(1280, 1024));
+                          QSize size = QSize(1280, 1024), QList<QSize> moreScreens = {});
   ~VirtualDesktop();
   VirtualDesktop(const VirtualDesktop&) = delete;
   VirtualDesktop& operator=(const VirtualDesktop&) = delete;
@@ -40,6 +41,23 @@ class VirtualDesktop {
   QSize size() const { return size_; }
   // DISPLAY and Qt's xcb platform for a program shown on this desktop.
   void applyTo(QProcessEnvironment& environment) const;
+
+  // A test of this program run again in a child process shown on this
+  // desktop; its outcome is reported to the running test (a failure when
+  // the child fails, does not finish or leaves a screenshot unwritten).
+  struct ChildRun {
+    QString test;  // "Suite.Name"; empty: the running test
+    QProcessEnvironment environment;  // added to this process's own
+    QStringList screenshots;  // names the child saves under the screenshot folder
+    QString workingDirectory;
+    int timeoutMs = 120000;
+  };
+  void runChild(const ChildRun& run) const;
+  // True in such a child while it runs the test it was started for.
+  static bool inChild();
+  // The current test run in a child on a desktop of its own without a
+  // window manager; skips the test when the desktop cannot start.
+  static void runCurrentTestOnNewDesktop(QSize size, const ChildRun& run);
 
   struct Window {
     unsigned long id = 0;
@@ -89,6 +107,7 @@ class VirtualDesktop {
 
   struct XConnection;
   QSize size_;
+  QList<QSize> moreScreens_;
   QString display_;
   QString error_;
   QTemporaryDir scratch_;  // the window manager's home

@@ -11,10 +11,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QScreen>
 #include <QStackedWidget>
-#include <QStandardPaths>
 #include <QWindow>
 
 #include "app/shell/main_frame_client.h"
@@ -23,6 +21,7 @@
 #include "app/views/layout_view.h"
 #include "app/views/tests/view_fixture.h"
 #include "testing/bus_observer.h"
+#include "testing/virtual_desktop.h"
 #include "testing/wait.h"
 
 using orvex::testing::BusObserver;
@@ -271,7 +270,7 @@ TEST_F(Schemes, ClosingTheFirstFrameStopsSavingAndClosesTheOthers) {
 // Run in a child process on a two-screen X server: a scheme with two frame
 // schemes opens the second frame on the screen the first does not use.
 TEST_F(Schemes, TwoScreenChild) {
-  if (qEnvironmentVariableIsEmpty("ORVEX_TWO_SCREEN_CHILD"))
+  if (!orvex::testing::VirtualDesktop::inChild())
     GTEST_SKIP() << "runs inside TwoScreens.SecondFrameOpensOnTheFreeScreen";
   ASSERT_EQ(QGuiApplication::screens().size(), 2);
   QScreen* other = QGuiApplication::screens().at(1);
@@ -294,42 +293,12 @@ TEST_F(Schemes, TwoScreenChild) {
 }
 
 TEST(TwoScreens, SecondFrameOpensOnTheFreeScreen) {
-  const QString xvfb = QStandardPaths::findExecutable("Xvfb");
-  if (xvfb.isEmpty())
-    GTEST_SKIP() << "Xvfb is not installed";
-  // Two X screens; -displayfd picks a free display number and writes it.
-  QProcess server;
-  server.start(xvfb, {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x1024x24",
-                      "-screen", "1", "1600x1000x24"});
-  ASSERT_TRUE(server.waitForStarted(5000));
-  QByteArray display;
-  ASSERT_TRUE(waitUntil(
-      [&] {
-        display += server.readAllStandardOutput();
-        return display.endsWith('\n');
-      },
-      10000))
-      << server.readAllStandardError().constData();
-  display = display.trimmed();
-
-  QProcess child;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("DISPLAY", ":" + QString::fromLatin1(display));
-  env.insert("QT_QPA_PLATFORM", "xcb");
-  env.insert("ORVEX_TWO_SCREEN_CHILD", "1");
-  // Leak checks of this code run in the offscreen tests; the X libraries'
-  // own allocations are not ours to judge.
-  env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":detect_leaks=0");
-  child.setProcessEnvironment(env);
-  child.setProcessChannelMode(QProcess::MergedChannels);
-  child.setWorkingDirectory(QDir::tempPath());
-  child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=Schemes.TwoScreenChild"});
-  const bool finished = child.waitForFinished(120000);
-  const QByteArray output = child.readAll();
-  server.terminate();
-  if (!server.waitForFinished(5000))
-    server.kill();
-  ASSERT_TRUE(finished);
-  EXPECT_EQ(child.exitCode(), 0) << output.right(6000).constData();
-  EXPECT_TRUE(output.contains("[       OK ] Schemes.TwoScreenChild")) << output.right(3000).constData();
+  const orvex::testing::VirtualDesktop desktop(orvex::testing::VirtualDesktop::WindowManager::None,
+                                               QSize(1280, 1024), {QSize(1600, 1000)});
+  if (!desktop.isReady())
+    GTEST_SKIP() << desktop.error().toStdString();
+  orvex::testing::VirtualDesktop::ChildRun run;
+  run.test = QStringLiteral("Schemes.TwoScreenChild");
+  run.workingDirectory = QDir::tempPath();
+  desktop.runChild(run);
 }

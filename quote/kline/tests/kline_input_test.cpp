@@ -5,9 +5,7 @@
 
 #include <QCursor>
 #include <QDir>
-#include <QFile>
 #include <QGuiApplication>
-#include <QProcess>
 #include <QScreen>
 #include <QTest>
 #include <QJsonArray>
@@ -816,35 +814,15 @@ namespace {
 // A three-window chart with window 2 enlarged and the mouse cross with its
 // info window, on a real X server: the test runs itself again on a
 // virtual desktop and that run saves the screenshot.
-class KLineOnScreen : public KLineInput {
- protected:
-  static bool isChild() { return qEnvironmentVariableIsSet("ORVEX_KLINE_SCREEN_CHILD"); }
-};
+class KLineOnScreen : public KLineInput {};
 
 TEST_F(KLineOnScreen, EnlargedWindowWithTheMouseCross) {
   const QString name = QStringLiteral("kline_enlarged_cross");
-  if (!isChild()) {
-    orvex::testing::VirtualDesktop desktop(orvex::testing::VirtualDesktop::WindowManager::None, QSize(1100, 700));
-    if (!desktop.isReady())
-      GTEST_SKIP() << desktop.error().toStdString();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    desktop.applyTo(env);
-    env.insert("ORVEX_KLINE_SCREEN_CHILD", "1");
-    env.insert("TZ", "Asia/Shanghai");
-    // The X libraries' own allocations are not ours to judge; leaks of
-    // this code are checked by the offscreen tests.
-    env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":detect_leaks=0");
-    QProcess child;
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=KLineOnScreen.EnlargedWindowWithTheMouseCross")});
-    ASSERT_TRUE(child.waitForFinished(120000));
-    const QByteArray output = child.readAll();
-    EXPECT_EQ(child.exitCode(), 0) << output.right(4000).constData();
-    EXPECT_TRUE(output.contains("[       OK ] KLineOnScreen.EnlargedWindowWithTheMouseCross"))
-        << output.right(4000).constData();
-    EXPECT_TRUE(QFile::exists(QStringLiteral(SCREENSHOT_DIR "/%1.png").arg(name)));
+  if (!orvex::testing::VirtualDesktop::inChild()) {
+    orvex::testing::VirtualDesktop::ChildRun run;
+    run.environment.insert("TZ", "Asia/Shanghai");
+    run.screenshots = QStringList{name};
+    orvex::testing::VirtualDesktop::runCurrentTestOnNewDesktop(QSize(1100, 700), run);
     return;
   }
   ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));

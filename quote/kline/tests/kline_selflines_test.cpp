@@ -6,13 +6,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QProcess>
 #include <QScreen>
 #include <QTest>
 #include <QTextCodec>
@@ -802,33 +800,15 @@ TEST_F(KLineSelfLines, LinesAreShownInTheRegionsOfTheirObject) {
 // A segment drawn with real mouse input on the shown chart, on a virtual
 // desktop: the line record is made and the chart still paints. The test
 // runs itself again there and that run saves the screenshot.
-class KLineSelfLinesOnScreen : public klinetest::KLineFixture {
- protected:
-  static bool isChild() { return qEnvironmentVariableIsSet("ORVEX_SELFLINE_SCREEN_CHILD"); }
-};
+class KLineSelfLinesOnScreen : public klinetest::KLineFixture {};
 
 TEST_F(KLineSelfLinesOnScreen, SegmentDrawnWithTheMouse) {
   const QString name = QStringLiteral("kline_selfline_drawn");
-  if (!isChild()) {
-    orvex::testing::VirtualDesktop desktop(orvex::testing::VirtualDesktop::WindowManager::None, QSize(1100, 700));
-    if (!desktop.isReady())
-      GTEST_SKIP() << desktop.error().toStdString();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    desktop.applyTo(env);
-    env.insert("ORVEX_SELFLINE_SCREEN_CHILD", "1");
-    env.insert("TZ", "Asia/Shanghai");
-    env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":detect_leaks=0");
-    QProcess child;
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=KLineSelfLinesOnScreen.SegmentDrawnWithTheMouse")});
-    ASSERT_TRUE(child.waitForFinished(120000));
-    const QByteArray output = child.readAll();
-    EXPECT_EQ(child.exitCode(), 0) << output.right(4000).constData();
-    EXPECT_TRUE(output.contains("[       OK ] KLineSelfLinesOnScreen.SegmentDrawnWithTheMouse"))
-        << output.right(4000).constData();
-    EXPECT_TRUE(QFile::exists(QStringLiteral(SCREENSHOT_DIR "/%1.png").arg(name)));
+  if (!orvex::testing::VirtualDesktop::inChild()) {
+    orvex::testing::VirtualDesktop::ChildRun run;
+    run.environment.insert("TZ", "Asia/Shanghai");
+    run.screenshots = QStringList{name};
+    orvex::testing::VirtualDesktop::runCurrentTestOnNewDesktop(QSize(1100, 700), run);
     return;
   }
   ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
