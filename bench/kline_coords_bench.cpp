@@ -2,7 +2,9 @@
 // mouse move, over 1,000 shown bars of 10,000, probed at every pixel
 // column of the plot. Beside it the reference: a binary search for the
 // nearest bar centre in the same x table. Also the layout of the shown
-// window (CalcAllRatio without the objects' ranges) per paint.
+// window (CalcAllRatio without the objects' ranges) per paint. And the bar
+// of a time (GetItemNoFromTime, several per self-drawn line on every mouse
+// move) beside the plain scan over the bars.
 #include "bench/bench_support.h"
 #include "bench/chart_bench_bars.h"
 #include "quote/facade/host/orvex_widget.h"
@@ -123,6 +125,66 @@ void BM_ShownWindowLayoutOver10000Bars(benchmark::State& state) {
 }
 BENCHMARK(BM_ShownWindowLayoutOver10000Bars)->Unit(benchmark::kMicrosecond);
 
+// The last bar at or before t, scanned from the first.
+int scanBarOfTime(const AnalyData* bars, int count, long t) {
+  for (int i = 0; i < count; ++i)
+    if (long(bars[i].time) <= t && (i == count - 1 || long(bars[i + 1].time) > t))
+      return i;
+  return -1;
+}
+
+// Every bar's day and the day after it (weekends fall between bars), and
+// days before the first and after the last.
+std::vector<long> probeTimes(const CPTChart& chart) {
+  std::vector<long> times{long(chart.bars[0].time) - 1, long(chart.bars[chart.itemCount - 1].time) + 10};
+  for (int i = 0; i < chart.itemCount; i += 7) {
+    times.push_back(long(chart.bars[i].time));
+    times.push_back(long(chart.bars[i].time) + 1);
+  }
+  return times;
+}
+
+void BM_BarOfTimeOver10000Bars(benchmark::State& state) {
+  if (!g_rig->ready) {
+    state.SkipWithError("no chart");
+    return;
+  }
+  CPTChart& chart = *g_rig->chart;
+  chart.period = PERIOD_DAY;
+  const std::vector<long> times = probeTimes(chart);
+  for (long t : times) {
+    if (chart.GetItemNoFromTime(t) != scanBarOfTime(chart.bars, chart.itemCount, t)) {
+      state.SkipWithError("GetItemNoFromTime and the scan disagree");
+      return;
+    }
+  }
+  for (auto _ : state) {
+    long sum = 0;
+    for (long t : times)
+      sum += chart.GetItemNoFromTime(t);
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * long(times.size()));
+}
+BENCHMARK(BM_BarOfTimeOver10000Bars);
+
+void BM_BarOfTimeByPlainScan(benchmark::State& state) {
+  if (!g_rig->ready) {
+    state.SkipWithError("no chart");
+    return;
+  }
+  const CPTChart& chart = *g_rig->chart;
+  const std::vector<long> times = probeTimes(chart);
+  for (auto _ : state) {
+    long sum = 0;
+    for (long t : times)
+      sum += scanBarOfTime(chart.bars, chart.itemCount, t);
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * long(times.size()));
+}
+BENCHMARK(BM_BarOfTimeByPlainScan)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -132,5 +194,7 @@ int main(int argc, char** argv) {
   Rig rig;
   g_rig = &rig;
   return orvex::bench::runWithRatios(
-      argc, argv, {{"BM_ItemUnderPointerOver1000ShownBars", "BM_NearestBarByBinarySearch"}});
+      argc, argv,
+      {{"BM_ItemUnderPointerOver1000ShownBars", "BM_NearestBarByBinarySearch"},
+       {"BM_BarOfTimeOver10000Bars", "BM_BarOfTimeByPlainScan"}});
 }

@@ -1,5 +1,6 @@
 // Hit tests of the self-drawn lines: whether a press touches a line, which
 // part of it, and the selection a following drag starts from.
+#include <algorithm>
 #include <cmath>
 
 #include "quote/chart/chart_letters.h"
@@ -32,16 +33,18 @@ int CPTChart::GetItemNoFromTime(long t) {
   t = long(quint32(t));
   const bool exact = customPeriodOn ? customPeriod.period == 0
                                     : (period >= 0 && period <= 3) || period == 7 || period == 8;
-  for (int i = 0; i < itemCount; ++i) {
-    const long time = long(bars[i].time);
-    if (exact) {
-      if (time == t)
-        return i;
-    } else if (time <= t && (i == itemCount - 1 || long(bars[i + 1].time) > t)) {
-      return i;
-    }
+  // Bars ascend in time. Exact: the first bar of that time; otherwise the
+  // last bar at or before it.
+  const AnalyData* const first = bars;
+  const AnalyData* const end = bars + itemCount;
+  if (exact) {
+    const AnalyData* at = std::lower_bound(
+        first, end, t, [](const AnalyData& bar, long time) { return long(bar.time) < time; });
+    return at != end && long(at->time) == t ? int(at - first) : -1;
   }
-  return -1;
+  const AnalyData* after = std::upper_bound(
+      first, end, t, [](long time, const AnalyData& bar) { return time < long(bar.time); });
+  return int(after - first) - 1;
 }
 
 bool CPTChart::IsSelectOne(int region, QPointF m, int index, DRAWLINE& line) {

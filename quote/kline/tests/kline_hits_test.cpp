@@ -162,7 +162,7 @@ TEST_F(KLineHits, LevelsAreHitAcrossTheChartAndHandlesOnlyInTheMiddle) {
       {DRAW_BANDS, QPointF(900, y0 + 0.81 * (y1 - y0)), -1},
   };
   for (const Level& l : levels) {
-    SCOPED_TRACE(testing::Message() << l.kind << " at " << l.press.x() << ", " << l.press.y());
+    SCOPED_TRACE(::testing::Message() << l.kind << " at " << l.press.x() << ", " << l.press.y());
     DRAWLINE line = newDrawLine();
     line.nWay = l.kind;
     line.fPriceS = valueAt(bottom);
@@ -294,6 +294,77 @@ TEST_F(KLineHits, BarTimesMapExactlyOnMinuteChartsAndToTheEarlierBarOtherwise) {
   EXPECT_EQ(kline->GetItemNoFromTime(long(kline->bars[3].time) + 1), -1);
   kline->itemCount = 0;
   EXPECT_EQ(kline->GetItemNoFromTime(long(kline->bars[3].time)), -1);
+}
+
+}  // namespace
+
+namespace {
+
+// The plain scan the search must agree with: exact periods take the first
+// bar of the time, the others the last bar at or before it.
+int scanItemNo(const std::vector<uint32_t>& times, long t, bool exact) {
+  t = long(quint32(t));
+  const int n = int(times.size());
+  for (int i = 0; i < n; ++i) {
+    const long time = long(times[i]);
+    if (exact) {
+      if (time == t)
+        return i;
+    } else if (time <= t && (i == n - 1 || long(times[i + 1]) > t)) {
+      return i;
+    }
+  }
+  return -1;
+}
+
+TEST_F(KLineHits, BarTimeSearchAgreesWithAPlainScan) {
+  const uint32_t high = 0x80000000u;  // minute times past 2^31
+  const struct {
+    const char* what;
+    std::vector<uint32_t> times;
+  } cases[] = {
+      {"no bars", {}},
+      {"one bar", {20}},
+      {"spaced", {10, 20, 30, 40, 50}},
+      {"equal times", {10, 20, 20, 20, 30, 40, 40}},
+      {"all equal", {30, 30, 30}},
+      {"past 2^31", {high - 10, high, high + 10, high + 10, high + 20}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    putBars(std::max<int>(1, int(c.times.size())));
+    kline->itemCount = int(c.times.size());
+    for (size_t i = 0; i < c.times.size(); ++i)
+      kline->bars[i].time = c.times[i];
+    // Before the first, on each bar, between bars, after the last.
+    std::vector<long> queries{0, 5, 0xffffffffL};
+    for (uint32_t time : c.times)
+      for (long d : {-1L, 0L, 1L, 5L, 15L})
+        queries.push_back(long(time) + d);
+    for (uint32_t time : c.times)
+      queries.push_back(long(int32_t(time)));  // a line record's signed copy
+    for (const Period period : {PERIOD_MIN5, PERIOD_DAY, PERIOD_MIN120}) {
+      kline->period = period;
+      const bool exact = period == PERIOD_MIN5;
+      for (long t : queries) {
+        SCOPED_TRACE(::testing::Message() << "period " << period << " time " << t);
+        EXPECT_EQ(kline->GetItemNoFromTime(t), scanItemNo(c.times, t, exact));
+      }
+    }
+  }
+  // The equal-time cases pick their own bars, not just any of the run.
+  putBars(7);
+  const uint32_t runs[] = {10, 20, 20, 20, 30, 40, 40};
+  for (int i = 0; i < 7; ++i)
+    kline->bars[i].time = runs[i];
+  kline->period = PERIOD_MIN5;
+  EXPECT_EQ(kline->GetItemNoFromTime(20), 1);
+  EXPECT_EQ(kline->GetItemNoFromTime(40), 5);
+  kline->period = PERIOD_DAY;
+  EXPECT_EQ(kline->GetItemNoFromTime(20), 3);
+  EXPECT_EQ(kline->GetItemNoFromTime(25), 3);
+  EXPECT_EQ(kline->GetItemNoFromTime(99), 6);
+  EXPECT_EQ(kline->GetItemNoFromTime(9), -1);
 }
 
 }  // namespace
