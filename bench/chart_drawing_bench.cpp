@@ -3,7 +3,7 @@
 // their price bars and a band between two crossing series, each beside the
 // bare QPainter call drawing the same points (one polyline, 300 fillRect,
 // one polygon of the band's outline).
-#include "bench/bench_support.h"
+#include "bench/offscreen_bench.h"
 
 #include <QApplication>
 #include <QImage>
@@ -159,14 +159,9 @@ BENCHMARK(BM_RawBandPolygon);
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  auto setup = std::make_unique<Rig>();
-  rig = setup.get();
-  const int result = orvex::bench::runWithRatios(argc, argv,
-                                                 {{"BM_DrawZBLine", "BM_RawPolyline"},
-                                                  {"BM_DrawVolStick", "BM_RawFillRect"},
-                                                  {"BM_DrawBand", "BM_RawBandPolygon"}});
-  rig = nullptr;
-  return result;
+  return orvex::bench::runOffscreen(
+      argc, argv, rig, orvex::bench::DebugLines::Shown,
+      {{"BM_DrawZBLine", "BM_RawPolyline"},
+       {"BM_DrawVolStick", "BM_RawFillRect"},
+       {"BM_DrawBand", "BM_RawBandPolygon"}});
 }

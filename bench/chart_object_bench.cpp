@@ -6,7 +6,7 @@
 // Then the pointer's way over a six-line object (MA2) at 300 shown bars:
 // hitTest and handleMouseMove (with its tip text) along the first line,
 // beside a plain loop over the same output values.
-#include "bench/bench_support.h"
+#include "bench/offscreen_bench.h"
 #include "bench/chart_bench_bars.h"
 #include "formula/compiler/selfface.h"
 #include "formula/kernel/calc_kernel.h"
@@ -290,13 +290,8 @@ BENCHMARK(BM_PlainLoopSixLinesAt300ShownBars)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_LOGGING_RULES", "*.debug=false");
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  Rig rig;
-  g_rig = &rig;
-  return orvex::bench::runWithRatios(
-      argc, argv,
+  return orvex::bench::runOffscreen(
+      argc, argv, g_rig, orvex::bench::DebugLines::Off,
       {{"BM_CalcItMacdOver10000CachedBars", "BM_KernelReCalcMacdOver10000BarsHandedIn"},
        {"BM_HitTestSixLinesAt300ShownBars", "BM_PlainLoopSixLinesAt300ShownBars"},
        {"BM_MouseMoveTipsSixLinesAt300ShownBars", "BM_PlainLoopSixLinesAt300ShownBars"}});

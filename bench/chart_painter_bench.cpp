@@ -2,7 +2,7 @@
 // the price object's bars and a six-output moving-average formula, each
 // through its paintIt and the chart painter, beside the bare QPainter
 // polylines through the same six lines' points.
-#include "bench/bench_support.h"
+#include "bench/offscreen_bench.h"
 #include "bench/chart_bench_bars.h"
 #include "formula/compiler/selfface.h"
 #include "formula/compiler/text_protection.h"
@@ -158,12 +158,6 @@ BENCHMARK(BM_RawSixPolylines);
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  auto setup = std::make_unique<Rig>();
-  rig = setup.get();
-  const int result =
-      orvex::bench::runWithRatios(argc, argv, {{"BM_PaintPriceAndSixLines", "BM_RawSixPolylines"}});
-  rig = nullptr;
-  return result;
+  return orvex::bench::runOffscreen(argc, argv, rig, orvex::bench::DebugLines::Shown,
+                                    {{"BM_PaintPriceAndSixLines", "BM_RawSixPolylines"}});
 }

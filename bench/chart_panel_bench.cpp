@@ -3,7 +3,7 @@
 // of every object over the 300 shown bars, the range and the grid of each
 // region. Beside it, the same two formulas' kernels recalculating the same
 // bars handed in directly: what the upkeep adds to the calculation itself.
-#include "bench/bench_support.h"
+#include "bench/offscreen_bench.h"
 #include "bench/chart_bench_bars.h"
 #include "formula/compiler/selfface.h"
 #include "formula/kernel/calc_kernel.h"
@@ -167,11 +167,7 @@ BENCHMARK(BM_KernelsReCalcAloneOver10000Bars)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_LOGGING_RULES", "*.debug=false");
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  Rig rig;
-  g_rig = &rig;
-  return orvex::bench::runWithRatios(
-      argc, argv, {{"BM_ChartUpkeepOfThreeRegionsOver10000Bars", "BM_KernelsReCalcAloneOver10000Bars"}});
+  return orvex::bench::runOffscreen(
+      argc, argv, g_rig, orvex::bench::DebugLines::Off,
+      {{"BM_ChartUpkeepOfThreeRegionsOver10000Bars", "BM_KernelsReCalcAloneOver10000Bars"}});
 }

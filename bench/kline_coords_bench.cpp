@@ -5,7 +5,7 @@
 // window (CalcAllRatio without the objects' ranges) per paint. And the bar
 // of a time (GetItemNoFromTime, several per self-drawn line on every mouse
 // move) beside the plain scan over the bars.
-#include "bench/bench_support.h"
+#include "bench/offscreen_bench.h"
 #include "bench/chart_bench_bars.h"
 #include "quote/facade/host/orvex_widget.h"
 #include "quote/kline/pt_chart.h"
@@ -188,13 +188,8 @@ BENCHMARK(BM_BarOfTimeByPlainScan)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_LOGGING_RULES", "*.debug=false");
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  Rig rig;
-  g_rig = &rig;
-  return orvex::bench::runWithRatios(
-      argc, argv,
+  return orvex::bench::runOffscreen(
+      argc, argv, g_rig, orvex::bench::DebugLines::Off,
       {{"BM_ItemUnderPointerOver1000ShownBars", "BM_NearestBarByBinarySearch"},
        {"BM_BarOfTimeOver10000Bars", "BM_BarOfTimeByPlainScan"}});
 }

@@ -2,7 +2,7 @@
 // "MACD" (the cached series of the other mode copied over the bars, then
 // every object recalculated), beside the recalculation of the same three
 // formulas on the same bars alone; the ratio shows what the switch adds.
-#include "bench/bench_support.h"
+#include "bench/offscreen_bench.h"
 #include "bench/chart_bench_bars.h"
 #include "bench/kline_bench_rig.h"
 #include "quote/chart/tests/chart_cache_test_access.h"
@@ -90,10 +90,6 @@ BENCHMARK(BM_ReCalcAlone)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_LOGGING_RULES", "*.debug=false");
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  Rig shared;
-  rig = &shared;
-  return orvex::bench::runWithRatios(argc, argv, {{"BM_ExRightsSwitch", "BM_ReCalcAlone"}});
+  return orvex::bench::runOffscreen(argc, argv, rig, orvex::bench::DebugLines::Off,
+                                    {{"BM_ExRightsSwitch", "BM_ReCalcAlone"}});
 }

@@ -3,7 +3,7 @@
 // which holds 10,000 lines of other stocks and 100 of this one (50 of them
 // regression lines, refitted on every paint). Beside it the same paint
 // with an empty list, and a plain QPainter loop drawing 100 lines.
-#include "bench/bench_support.h"
+#include "bench/offscreen_bench.h"
 #include "bench/chart_bench_bars.h"
 #include "bench/kline_bench_rig.h"
 
@@ -113,12 +113,8 @@ BENCHMARK(BM_PlainLines)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_LOGGING_RULES", "*.debug=false");
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  Rig shared;
-  rig = &shared;
-  return orvex::bench::runWithRatios(argc, argv,
-                                     {{"BM_ChartWithLines/1", "BM_ChartWithLines/0"},
-                                      {"BM_ChartWithLines/1", "BM_PlainLines"}});
+  return orvex::bench::runOffscreen(
+      argc, argv, rig, orvex::bench::DebugLines::Off,
+      {{"BM_ChartWithLines/1", "BM_ChartWithLines/0"},
+       {"BM_ChartWithLines/1", "BM_PlainLines"}});
 }

@@ -3,7 +3,7 @@
 // frame, rulers, time axis, marks and every object. Beside each, the bare
 // QPainter drawing only the same candle bodies and wicks; the ratio says
 // what the rest of a paint costs.
-#include "bench/bench_support.h"
+#include "bench/offscreen_bench.h"
 #include "bench/chart_bench_bars.h"
 #include "bench/kline_bench_rig.h"
 
@@ -103,12 +103,8 @@ BENCHMARK(BM_CandlesAlone)->Arg(180)->Arg(10000)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_LOGGING_RULES", "*.debug=false");
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  Rig shared;
-  rig = &shared;
-  return orvex::bench::runWithRatios(argc, argv,
-                                     {{"BM_KLineChartPaint/180", "BM_CandlesAlone/180"},
-                                      {"BM_KLineChartPaint/10000", "BM_CandlesAlone/10000"}});
+  return orvex::bench::runOffscreen(
+      argc, argv, rig, orvex::bench::DebugLines::Off,
+      {{"BM_KLineChartPaint/180", "BM_CandlesAlone/180"},
+       {"BM_KLineChartPaint/10000", "BM_CandlesAlone/10000"}});
 }

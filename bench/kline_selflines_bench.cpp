@@ -3,7 +3,7 @@
 // region (no line under the pointer, so every line is tested), and one
 // drag step of a selected line among them. Beside them the reference: a
 // plain PointToLine loop over the same 1,000 segments on screen.
-#include "bench/bench_support.h"
+#include "bench/offscreen_bench.h"
 #include "bench/chart_bench_bars.h"
 #include "quote/chart/chart_letters.h"
 #include "quote/facade/host/orvex_widget.h"
@@ -176,11 +176,7 @@ BENCHMARK(BM_DragStepAmong1000Lines)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_LOGGING_RULES", "*.debug=false");
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  Rig rig;
-  g_rig = &rig;
-  return orvex::bench::runWithRatios(argc, argv,
-                                     {{"BM_MouseMoveOver1000Lines", "BM_PointToLineOver1000Segments"}});
+  return orvex::bench::runOffscreen(
+      argc, argv, g_rig, orvex::bench::DebugLines::Off,
+      {{"BM_MouseMoveOver1000Lines", "BM_PointToLineOver1000Segments"}});
 }

@@ -3,7 +3,7 @@
 // changes, every object recalculates and the window is laid out again.
 // Beside it the recalculation of the same five formulas alone; the ratio
 // shows what the zoom adds to it (near 1).
-#include "bench/bench_support.h"
+#include "bench/offscreen_bench.h"
 #include "bench/chart_bench_bars.h"
 #include "bench/kline_bench_rig.h"
 
@@ -91,10 +91,6 @@ BENCHMARK(BM_ReCalcFiveFormulas)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_LOGGING_RULES", "*.debug=false");
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  Rig shared;
-  rig = &shared;
-  return orvex::bench::runWithRatios(argc, argv, {{"BM_WheelNotch", "BM_ReCalcFiveFormulas"}});
+  return orvex::bench::runOffscreen(argc, argv, rig, orvex::bench::DebugLines::Off,
+                                    {{"BM_WheelNotch", "BM_ReCalcFiveFormulas"}});
 }

@@ -2,7 +2,7 @@
 // 1732 (50,000, 50,000, 20,000) beside a memcpy of the same 120,000 x 41
 // bytes; 500 pushed batches of 10 trades; one large page painted into a
 // 720 x 400 image.
-#include "bench/bench_support.h"
+#include "bench/offscreen_bench.h"
 
 #include <QApplication>
 #include <QImage>
@@ -175,11 +175,6 @@ BENCHMARK(BM_PaintPage);
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  auto owned = std::make_unique<Setup>();
-  setup = owned.get();
-  const int result = orvex::bench::runWithRatios(argc, argv, {{"BM_MergeThreeChunks", "BM_MemcpyTrades"}});
-  setup = nullptr;
-  return result;
+  return orvex::bench::runOffscreen(argc, argv, setup, orvex::bench::DebugLines::Shown,
+                                    {{"BM_MergeThreeChunks", "BM_MemcpyTrades"}});
 }

@@ -2,7 +2,7 @@
 // and the book's answer (1730) taken plus one paint, beside a memcpy of
 // the answer's 20,008-byte body of 1,000 levels and a bare fillRect loop
 // over the ladder's rows.
-#include "bench/bench_support.h"
+#include "bench/offscreen_bench.h"
 
 #include <QApplication>
 #include <QImage>
@@ -173,14 +173,9 @@ BENCHMARK(BM_FillRows)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  auto owned = std::make_unique<Setup>();
-  setup = owned.get();
-  const int result = orvex::bench::runWithRatios(argc, argv,
-                                                 {{"BM_LadderResponseAndPaint", "BM_MemcpyBody"},
-                                                  {"BM_LadderResponseAndPaint", "BM_FillRows"},
-                                                  {"BM_BookResponseAndPaint", "BM_MemcpyBody"}});
-  setup = nullptr;
-  return result;
+  return orvex::bench::runOffscreen(
+      argc, argv, setup, orvex::bench::DebugLines::Shown,
+      {{"BM_LadderResponseAndPaint", "BM_MemcpyBody"},
+       {"BM_LadderResponseAndPaint", "BM_FillRows"},
+       {"BM_BookResponseAndPaint", "BM_MemcpyBody"}});
 }

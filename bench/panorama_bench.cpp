@@ -2,7 +2,7 @@
 // (nodes made, placed and deleted) beside the same geometry written into a
 // plain vector of rectangles; and painting the 4,000 cells into an image
 // beside 4,000 bare fillRect calls.
-#include "bench/bench_support.h"
+#include "bench/offscreen_bench.h"
 
 #include <QApplication>
 #include <QDir>
@@ -119,12 +119,8 @@ BENCHMARK(BM_BareFillRect);
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  auto setup = std::make_unique<Grid>();
-  grid = setup.get();
-  const int result = orvex::bench::runWithRatios(
-      argc, argv, {{"BM_PanoramaReLayout", "BM_PlainGridGeometry"}, {"BM_PaintCells", "BM_BareFillRect"}});
-  grid = nullptr;
-  return result;
+  return orvex::bench::runOffscreen(
+      argc, argv, grid, orvex::bench::DebugLines::Shown,
+      {{"BM_PanoramaReLayout", "BM_PlainGridGeometry"},
+       {"BM_PaintCells", "BM_BareFillRect"}});
 }

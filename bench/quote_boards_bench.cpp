@@ -3,7 +3,7 @@
 // reads the same keys and a memcpy of the batch; and one paint of the
 // default layout into a 400 x 300 image beside as many bare drawText calls
 // as the layout draws texts.
-#include "bench/bench_support.h"
+#include "bench/offscreen_bench.h"
 
 #include <QApplication>
 #include <QImage>
@@ -154,14 +154,9 @@ BENCHMARK(BM_BareDrawText);
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  auto owned = std::make_unique<Setup>();
-  setup = owned.get();
-  const int result = orvex::bench::runWithRatios(
-      argc, argv,
-      {{"BM_BoardsScanBatch", "BM_StridedKeyLoop"}, {"BM_BoardsScanBatch", "BM_MemcpyBatch"},
+  return orvex::bench::runOffscreen(
+      argc, argv, setup, orvex::bench::DebugLines::Shown,
+      {{"BM_BoardsScanBatch", "BM_StridedKeyLoop"},
+       {"BM_BoardsScanBatch", "BM_MemcpyBatch"},
        {"BM_BoardPaint", "BM_BareDrawText"}});
-  setup = nullptr;
-  return result;
 }

@@ -1,7 +1,7 @@
 // The bid/ask board's Level-2 layout: one DrawBig paint of a full ten-level
 // book into a 400 x 300 image beside as many bare drawText calls as the
 // layout draws texts.
-#include "bench/bench_support.h"
+#include "bench/offscreen_bench.h"
 
 #include <QApplication>
 #include <QImage>
@@ -103,11 +103,6 @@ BENCHMARK(BM_BareDrawText);
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  auto owned = std::make_unique<Setup>();
-  setup = owned.get();
-  const int result = orvex::bench::runWithRatios(argc, argv, {{"BM_DrawBig", "BM_BareDrawText"}});
-  setup = nullptr;
-  return result;
+  return orvex::bench::runOffscreen(argc, argv, setup, orvex::bench::DebugLines::Shown,
+                                    {{"BM_DrawBig", "BM_BareDrawText"}});
 }
