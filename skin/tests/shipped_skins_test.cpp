@@ -4,12 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFontInfo>
+#include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStyleFactory>
 #include <QTabBar>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QXmlStreamReader>
 
@@ -199,5 +205,47 @@ TEST_F(ShippedSkins, RenderASamplePanelPerSkinAndStyle) {
         titleInk += QColor(drawn.pixel(x, y)) == title;
     EXPECT_GT(titleInk, 40) << "the CJK title shows in " << name.toStdString();
     window.hide();
+  }
+}
+
+// Windows that draw with Qt's own controls (the trade window's tree, its
+// side buttons, the settings' combo boxes) take the skin's side of light or
+// dark from its style sheet: none stays on Qt's light default in the dark skin.
+TEST_F(ShippedSkins, StandardControlsTakeTheSkinsSideOfLightOrDark) {
+  for (const QString& skin : engine->SupportSkinTypes()) {
+    ASSERT_TRUE(engine->ChangeSkin(skin));
+    const bool dark = engine->GetColor("Background").lightness() < 128;
+    QDialog window;
+    window.resize(420, 300);
+    auto* layout = new QVBoxLayout(&window);
+    auto* tree = new QTreeWidget;
+    tree->setHeaderHidden(true);
+    tree->addTopLevelItem(new QTreeWidgetItem(QStringList(QStringLiteral("买入"))));
+    auto* button = new QPushButton(QStringLiteral("确定"));
+    button->setFixedSize(120, 30);
+    auto* combo = new QComboBox;
+    combo->addItem(QStringLiteral("卖一"));
+    combo->setFixedSize(160, 26);
+    auto* check = new QCheckBox(QStringLiteral("保存账号"));
+    auto* area = new QScrollArea;
+    area->setWidget(new QWidget);
+    area->setWidgetResizable(true);
+    for (QWidget* w : {static_cast<QWidget*>(tree), static_cast<QWidget*>(button), static_cast<QWidget*>(combo),
+                       static_cast<QWidget*>(check), static_cast<QWidget*>(area)})
+      layout->addWidget(w);
+    engine->setStyleSheet(&window);
+    window.ensurePolished();
+    QImage image(window.size(), QImage::Format_ARGB32);
+    window.render(&image);
+    const auto sideAt = [&](QWidget* w, QPoint inside) {
+      return QColor(image.pixel(w->mapTo(&window, inside))).lightness() < 128;
+    };
+    EXPECT_EQ(sideAt(tree, QPoint(tree->width() - 12, tree->height() - 12)), dark) << skin.toStdString() << " tree";
+    EXPECT_EQ(sideAt(button, QPoint(4, 4)), dark) << skin.toStdString() << " button";
+    EXPECT_EQ(sideAt(combo, QPoint(6, 4)), dark) << skin.toStdString() << " combo box";
+    EXPECT_EQ(sideAt(area, QPoint(area->width() / 2, area->height() / 2)), dark) << skin.toStdString() << " scroll area";
+    // Text stays readable: the check box's caption contrasts with the window.
+    EXPECT_NE(check->palette().color(check->foregroundRole()).lightness() < 128,
+              QColor(image.pixel(2, 2)).lightness() < 128) << skin.toStdString() << " check box text";
   }
 }
