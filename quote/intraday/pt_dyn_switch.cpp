@@ -22,8 +22,8 @@ constexpr uint32_t kMainChartFormula = 0x1;  // draw-mode bit: drawn over the pr
 }  // namespace
 
 void CPTDynPanel::InitSwitch() {
-  auto* days = dynamic_cast<CSwitchEx*>(periodBar);
-  auto* groups = dynamic_cast<CSwitchEx*>(indicatorBar);
+  auto* days = dynamic_cast<CSwitchEx*>(periodBar.data());
+  auto* groups = dynamic_cast<CSwitchEx*>(indicatorBar.data());
   const CConfig& config = context().config();
   if (days) {
     days->ClearAll();
@@ -62,7 +62,7 @@ void CPTDynPanel::InitSwitch() {
 }
 
 void CPTDynPanel::refreshWatchItem() {
-  auto* days = dynamic_cast<CSwitchEx*>(periodBar);
+  auto* days = dynamic_cast<CSwitchEx*>(periodBar.data());
   if (!days || !watchItem)
     return;
   if (inWatchList()) {
@@ -75,12 +75,12 @@ void CPTDynPanel::refreshWatchItem() {
 }
 
 void CPTDynPanel::selectDayItem(int days) {
-  if (auto* bar = dynamic_cast<CSwitchEx*>(periodBar))
+  if (auto* bar = dynamic_cast<CSwitchEx*>(periodBar.data()))
     bar->SetCurSel(dayItems.value(days, nullptr), false);
 }
 
 void CPTDynPanel::OnMenuOverlap() {
-  auto* bar = dynamic_cast<CSwitchEx*>(periodBar);
+  auto* bar = dynamic_cast<CSwitchEx*>(periodBar.data());
   if (!bar)
     return;
   QMenu menu(host());

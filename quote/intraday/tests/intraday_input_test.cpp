@@ -15,21 +15,29 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <cstring>
 #include <limits>
+#include <set>
+#include <vector>
 
 #include "quote/facade/host/panel_factory.h"
 #include "quote/facade/widgets/switch_ex.h"
 #include "quote/intraday/tests/intraday_fixture.h"
 #include "quote/panels/base/standin_panel.h"
+#include "quote/services/context/dialog_opener.h"
 #include "quote/services/context/orvex_context.h"
 #include "quote/services/context/stock_json.h"
 #include "quote/services/stock_type.h"
+#include "testing/analysis_dialog_standins.h"
+#include "testing/block_dialog_standins.h"
 #include "testing/bus_observer.h"
 #include "testing/dialog_responder.h"
+#include "testing/log_capture.h"
 #include "testing/menu_responder.h"
+#include "testing/recording_dialog.h"
 #include "testing/wait.h"
 
 using namespace Orvex;
@@ -420,6 +428,152 @@ TEST_F(IntradayInput, OverlapSubscribesAndRequestsOneDay) {
   EXPECT_TRUE(panel->overlayMinutes.isEmpty());
 }
 
+// --- dialogs opened by class name ---------------------------------------------------
+
+// The context's dialog list without some classes, restored on leaving.
+class DialogListWithout {
+ public:
+  explicit DialogListWithout(const QList<QByteArray>& names) : saved_(COrvexGlobal::layoutDialogClasses()) {
+    auto& list = COrvexGlobal::layoutDialogClasses();
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [&](const QMetaObject* m) { return names.contains(QByteArray(m->className())); }),
+               list.end());
+  }
+  ~DialogListWithout() { COrvexGlobal::layoutDialogClasses() = saved_; }
+
+ private:
+  QVector<const QMetaObject*> saved_;
+};
+
+TEST_F(IntradayInput, BlockAndStockDialogsOpenByClassName) {
+  using orvex::testing::RecordingDialog;
+  orvex::testing::registerBlockDialogStandIns();
+  orvex::testing::registerAnalysisDialogStandIns();
+  RecordingDialog::reset();
+  panel->setScreenGroup("screen9");
+  orvex::testing::BusObserver observer(context->RouterName());
+  ASSERT_TRUE(observer.endpoint().subscribe("screen9", "SwitchView"));
+  orvex::testing::waitUntil([] { return false; }, 100);
+
+  // Containing blocks: the stock goes in, the chosen block to the screen.
+  RecordingDialog::preset("Orvex::CInBlockDlg", QDialog::Accepted, {{"selectedBlock", 880471}});
+  panel->OnInBlock();
+  ASSERT_EQ(RecordingDialog::openings().size(), 1);
+  EXPECT_EQ(RecordingDialog::openings()[0].className, "Orvex::CInBlockDlg");
+  EXPECT_EQ(RecordingDialog::openings()[0].inputs.value("stock").value<tagCodeWithMultiNames>().nkey,
+            panel->currentStock().nkey);
+  ASSERT_TRUE(observer.waitForCount(1));
+  EXPECT_EQ(observer.messages()[0].msg, QByteArray(R"({"param1":880471,"param2":14,"param3":1,"type":1})"));
+  RecordingDialog::preset("Orvex::CInBlockDlg", QDialog::Rejected, {{"selectedBlock", 5}});
+  panel->OnInBlock();
+  ASSERT_EQ(RecordingDialog::openings().size(), 2);
+
+  // Overlays: one stock of the overlay purpose; a rejected choice changes nothing.
+  const QVector<tagCodeWithMultiNames> chosen{stockOf(0, "000001")};
+  const int asked = requestCount();
+  RecordingDialog::preset("Orvex::CSelectGPDlg", QDialog::Rejected, {{"selectedStocks", QVariant::fromValue(chosen)}});
+  panel->OnOverlap({});
+  EXPECT_EQ(panel->GetOverlapNum(), 0);
+  RecordingDialog::preset("Orvex::CSelectGPDlg", QDialog::Accepted, {{"selectedStocks", QVariant::fromValue(chosen)}});
+  panel->OnOverlap({});
+  ASSERT_EQ(RecordingDialog::openings().size(), 4);
+  const QVariantMap inputs = RecordingDialog::openings()[3].inputs;
+  EXPECT_EQ(inputs.value("multiSelect"), QVariant(false));
+  EXPECT_EQ(inputs.value("purpose"), QVariant(1));
+  ASSERT_EQ(panel->GetOverlapNum(), 1);
+  EXPECT_STREQ(panel->GetOverlapMemStkInfo(0).code, "000001");
+  ASSERT_TRUE(waitRequests(asked + 1));
+
+  // Neither class listed: one warning each, nothing opened, nothing changes.
+  {
+    DialogListWithout without({"Orvex::CInBlockDlg", "Orvex::CSelectGPDlg"});
+    orvex::testing::LogCapture log;
+    panel->OnInBlock();
+    panel->OnOverlap({});
+    EXPECT_EQ(log.count("Orvex::CInBlockDlg"), 1);
+    EXPECT_EQ(log.count("Orvex::CSelectGPDlg"), 1);
+  }
+  EXPECT_EQ(RecordingDialog::openings().size(), 4);
+  EXPECT_EQ(panel->GetOverlapNum(), 1);
+  orvex::testing::waitUntil([] { return false; }, 200);
+  EXPECT_EQ(observer.count(), 1);
+  settle();
+  panel->OnUnoverlap();
+  RecordingDialog::reset();
+}
+
+// --- history paging ----------------------------------------------------------------
+
+TEST_F(IntradayInput, PageKeysWalkTheCachedDaysOfAHistoryDay) {
+  // The chosen day is stored on the host: a chart the host holds.
+  const PanelMaker made = SetPanelMaker(7, &MakePanel<intradaytest::Probe>);
+  COrvexWidget other(*context, nullptr, nullptr);
+  other.resize(800, 600);
+  PanelAttibutes attributes;
+  attributes.insert(6001, BuildStock(stockOf(1, "600000")));
+  const bool created = other.createPanel(7, 2, &attributes);
+  SetPanelMaker(7, made);
+  ASSERT_TRUE(created);
+  auto* hosted = static_cast<intradaytest::Probe*>(other.panel());
+  const auto idle = [&] {
+    ASSERT_TRUE(orvex::testing::waitUntil([&] { return hosted->pendingAnswers() == 0; }, 10000));
+  };
+  // The day bars the cache holds.
+  ASSERT_TRUE(cache->AddDataType(1, "600000", PERIOD_DAY));
+  std::set<int> held;
+  ASSERT_TRUE(orvex::testing::waitUntil(
+      [&] {
+        std::vector<AnalyData> out;
+        cache->GetCacheData(1, "600000", PERIOD_DAY, hosted->adjustMode, false, out);
+        held.clear();
+        for (const AnalyData& a : out)
+          held.insert(int(a.time));
+        return held.size() >= 4;
+      },
+      10000));
+  const std::vector<int> d(held.begin(), held.end());
+  const int first = d.front(), last = d.back();
+  struct Case {
+    int from;
+    int key;
+    int to;
+  };
+  const Case cases[] = {
+      {d[2], Qt::Key_PageUp, d[1]},
+      {d[2], Qt::Key_PageDown, d[3]},
+      {first, Qt::Key_PageUp, first},  // the first cached date is kept
+      {first - 1, Qt::Key_PageUp, first - 1},
+      {first - 1, Qt::Key_PageDown, first},
+      {last, Qt::Key_PageDown, last},  // nothing after the last
+      {last + 1, Qt::Key_PageDown, last + 1},
+      {last + 1, Qt::Key_PageUp, last},
+      {d[1], Qt::Key_Home, d[1]},  // only the page keys
+      {0, Qt::Key_PageDown, 0},    // today: no paging
+      {0, Qt::Key_PageUp, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.from << (c.key == Qt::Key_PageUp ? " up" : " down"));
+    ASSERT_TRUE(other.setPanelAttribute(4001, c.from));
+    idle();
+    ASSERT_EQ(hosted->showDate_, c.from);
+    QKeyEvent e(QEvent::KeyPress, c.key, Qt::NoModifier);
+    EXPECT_FALSE(hosted->preEvent(&e)) << "page keys are passed on";
+    EXPECT_EQ(other.panelAttribute(4001).toInt(), c.to);
+    EXPECT_EQ(hosted->showDate_, c.to);
+    idle();
+  }
+  // A stock without cached day bars: neither key changes anything.
+  ASSERT_TRUE(other.setPanelAttribute(6001, BuildStock(stockOf(1, "600036"))));
+  ASSERT_TRUE(other.setPanelAttribute(4001, d[1]));
+  idle();
+  for (int key : {Qt::Key_PageUp, Qt::Key_PageDown}) {
+    QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
+    hosted->preEvent(&e);
+    EXPECT_EQ(other.panelAttribute(4001).toInt(), d[1]);
+  }
+  idle();
+}
+
 // --- watch list, call auction, custom buttons -------------------------------------
 
 TEST_F(IntradayInput, WatchListCommands) {
@@ -486,10 +640,13 @@ QStringList labelsOf(CSwitchEx& bar) {
 }
 
 TEST_F(IntradayInput, SwitchBarsAndTheWatchListItem) {
-  auto* days = new CSwitchEx(*context, host.get());
-  auto* groups = new CSwitchEx(*context, host.get());
-  panel->periodBar = days;
-  panel->indicatorBar = groups;
+  // The full chart's own bars.
+  auto* days = dynamic_cast<CSwitchEx*>(panel->periodBar.data());
+  auto* groups = dynamic_cast<CSwitchEx*>(panel->indicatorBar.data());
+  ASSERT_NE(days, nullptr);
+  ASSERT_NE(groups, nullptr);
+  EXPECT_EQ(days->mode(), int(CSwitchEx::ModeButton));
+  EXPECT_EQ(groups->mode(), int(CSwitchEx::ModeButton));
   CQuoteComm& c = comm();
   c.DeleteZXG(panel->currentStock().nkey, 9002);
   // Day buttons as the system configuration gives them.
@@ -560,10 +717,6 @@ TEST_F(IntradayInput, SwitchBarsAndTheWatchListItem) {
   groups->DoClickItem();
   EXPECT_NE(panel->auctionView, auction);
   settle();
-  panel->periodBar = nullptr;
-  panel->indicatorBar = nullptr;
-  delete days;
-  delete groups;
 }
 
 TEST_F(IntradayInput, IndicatorChangesAndTheCloseButton) {
