@@ -42,7 +42,8 @@ void CPTDynPanel::InitSwitch() {
       dayItems.insert(0, days->AddNormalSwitch(tr("分时"), [this] { OnManyDayZST(0); }));
       days->AddNormalSwitch(tr("日K"), [this] { OnManyDayZST(-1); });
     }
-    watchItem = days->AddNormalSwitch(QString(), nullptr, true);
+    // Sized by its label when added: a later label keeps that size.
+    watchItem = days->AddNormalSwitch(inWatchList() ? tr("-自选") : tr("+自选"), nullptr, true);
     refreshWatchItem();
     if (!IsQHMarket(stock_.setcode))
       days->AddNormalSwitch(tr("品种叠加▼"), [this] { OnMenuOverlap(); }, true);

@@ -31,6 +31,7 @@
 #include "quote/services/context/orvex_context.h"
 #include "quote/services/context/stock_json.h"
 #include "quote/services/stock_type.h"
+#include "skin/skin_implement.h"
 #include "testing/analysis_dialog_standins.h"
 #include "testing/block_dialog_standins.h"
 #include "testing/bus_observer.h"
@@ -671,6 +672,12 @@ TEST_F(IntradayInput, SwitchBarsAndTheWatchListItem) {
     expected << QString::fromUtf8("分时") << QString::fromUtf8("日K");
   }
   const QStringList shown = labelsOf(*days);
+  // Every item is wide enough for its label.
+  for (CSwitchEx* bar : {days, groups})
+    for (int i = 0; bar->SetCurSel(i, false); ++i) {
+      const Orvex::SwitchItem* item = bar->GetCurItem();
+      EXPECT_GE(item->rect.width(), context->skin()->textSize(bar, "Switch", item->label).width()) << qPrintable(item->label);
+    }
   EXPECT_EQ(shown.mid(0, expected.size()), expected);
   EXPECT_TRUE(shown.contains(QString::fromUtf8("+自选")));
   EXPECT_TRUE(shown.contains(QString::fromUtf8("品种叠加▼")));
