@@ -9,6 +9,7 @@
 #include <QJsonObject>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTranslator>
@@ -45,6 +46,14 @@ using namespace Orvex;
 using intradaytest::IntradayFixture;
 
 namespace {
+
+// A number at a byte offset of a request.
+template <typename T>
+T field(const QByteArray& b, int offset) {
+  T v{};
+  std::memcpy(&v, b.constData() + offset, sizeof v);
+  return v;
+}
 
 class IntradayInput : public IntradayFixture {
  protected:
@@ -188,24 +197,28 @@ TEST_F(IntradayInput, ReturnSwapsToTheKLineChartOnTheStandIn) {
   ASSERT_TRUE(observer.endpoint().subscribe("screen7", "PanelChanged"));
   orvex::testing::waitUntil([] { return false; }, 100);
   panel->intradaySwitch = true;
-  EXPECT_TRUE(pre(Qt::Key_F5));
-  auto* made = qobject_cast<CStandInPanel*>(host->panel());
-  ASSERT_NE(made, nullptr);
-  EXPECT_EQ(made->panelType(), 8);
-  EXPECT_EQ(made->panelStyle(), 2);
-  QMap<int, QPair<QString, QVariant>> got;
-  for (const CStandInPanel::Delivery& d : made->deliveries())
-    got.insert(d.id, {d.kind, d.value});
-  EXPECT_EQ(got.value(3012), qMakePair(QStringLiteral("bool"), QVariant(true)));
-  EXPECT_EQ(got.value(4004), qMakePair(QStringLiteral("int"), QVariant(4)));
-  EXPECT_EQ(got.value(6001), qMakePair(QStringLiteral("stock"), QVariant(QStringLiteral("1:600000"))));
-  // The host stored no list: an empty one goes on.
-  EXPECT_EQ(got.value(6003), qMakePair(QStringLiteral("stocks"), QVariant(QString())));
-  for (const char* g : {"screen:screen7", "message:message7", "inner:inner7", "outer:outer7"})
-    EXPECT_TRUE(made->journal().contains(QString::fromLatin1(g))) << g;
-  ASSERT_TRUE(observer.waitForCount(1));
-  EXPECT_EQ(observer.messages().first().group, "screen7");
-  EXPECT_EQ(observer.messages().first().msg, QByteArray("{}"));
+  int swaps = 0;
+  for (int k : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_F5}) {
+    SCOPED_TRACE(k);
+    EXPECT_TRUE(pre(k));
+    auto* made = qobject_cast<CStandInPanel*>(host->panel());
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->panelType(), 8);
+    EXPECT_EQ(made->panelStyle(), 2);
+    QMap<int, QPair<QString, QVariant>> got;
+    for (const CStandInPanel::Delivery& d : made->deliveries())
+      got.insert(d.id, {d.kind, d.value});
+    EXPECT_EQ(got.value(3012), qMakePair(QStringLiteral("bool"), QVariant(true)));
+    EXPECT_EQ(got.value(4004), qMakePair(QStringLiteral("int"), QVariant(4)));
+    EXPECT_EQ(got.value(6001), qMakePair(QStringLiteral("stock"), QVariant(QStringLiteral("1:600000"))));
+    // The host stored no list: an empty one goes on.
+    EXPECT_EQ(got.value(6003), qMakePair(QStringLiteral("stocks"), QVariant(QString())));
+    for (const char* g : {"screen:screen7", "message:message7", "inner:inner7", "outer:outer7"})
+      EXPECT_TRUE(made->journal().contains(QString::fromLatin1(g))) << g;
+    ASSERT_TRUE(observer.waitForCount(++swaps));
+    EXPECT_EQ(observer.messages().last().group, "screen7");
+    EXPECT_EQ(observer.messages().last().msg, QByteArray("{}"));
+  }
   SetPanelMaker(8, kline);
 }
 
@@ -257,7 +270,10 @@ TEST_F(IntradayInput, RightClickSetsTheQuickPriceAndQuickBuyPrefillsAnOrder) {
     EXPECT_NEAR(panel->quickPrice, c.price, 1e-9);
   }
   ASSERT_TRUE(observer.waitForCount(3));
+  EXPECT_EQ(observer.messages()[1].group, "Global");
   const QJsonObject first = QJsonDocument::fromJson(observer.messages()[1].msg).object();
+  EXPECT_EQ(first.value("cmd").toString(), "Entrust");
+  EXPECT_EQ(first.value("bs").toInt(), 1);
   EXPECT_EQ(first.value("vol").toString(), "1");
   EXPECT_NEAR(first.value("price").toString().toDouble(), r + h, std::pow(10, -panel->priceDecimals()));
   ASSERT_EQ(menus.seen().size(), 3);
@@ -278,9 +294,20 @@ TEST_F(IntradayInput, TheMenuInEnglishWithItsDayChecks) {
   panel->previousDays = 2;
   orvex::testing::MenuResponder menus;
   menus.close();
+  QStringList shortcuts;
+  menus.inspect([&](QMenu* menu) {
+    for (QAction* a : menu->actions())
+      if (a->menu())
+        for (QAction* d : a->menu()->actions())
+          if (!d->isSeparator())
+            shortcuts << d->shortcut().toString();
+  });
   const QPointF p = at(panel->plotLeft + 40, panel->priceMiddle);
   EXPECT_TRUE(rightClick(p, p));
+  menus.inspect([](QMenu*) {});
   QCoreApplication::removeTranslator(&english);
+  EXPECT_EQ(shortcuts, QStringList({"Alt+1", "Alt+2", "Alt+3", "Alt+4", "Alt+5", "Alt+6", "Alt+7", "Alt+8",
+                                    "Alt+9", "Alt+0"}));
   ASSERT_EQ(menus.seen().size(), 1);
   const auto& menu = menus.seen().first();
   EXPECT_EQ(menu.texts(), QStringList({"Quick Buy", "Quick Sell", "Multi-day Chart", "Supperpostion",
@@ -416,13 +443,20 @@ TEST_F(IntradayInput, SameTradingHours) {
 
 TEST_F(IntradayInput, OverlapSubscribesAndRequestsOneDay) {
   const int before = requestCount();
+  const int subscribed = subscriptions(134, 0, "000001");
   EXPECT_TRUE(panel->OverlapStk(stockOf(0, "000001")));
   EXPECT_FALSE(panel->OverlapStk(stockOf(0, "000001"))) << "already overlaid";
   EXPECT_EQ(panel->GetOverlapNum(), 1);
   EXPECT_STREQ(panel->GetOverlapMemStkInfo(0).code, "000001");
   ASSERT_TRUE(waitRequests(before + 1));
   settle();
-  EXPECT_FALSE(requestsOf(1369, before).isEmpty());
+  // One request of one day, for the new stock only.
+  const auto asks = requestsOf(1369, before);
+  ASSERT_EQ(asks.size(), 1);
+  EXPECT_EQ(field<qint64>(asks[0].payload, 0), stockOf(0, "000001").nkey);
+  EXPECT_EQ(field<qint32>(asks[0].payload, 8), 1);
+  EXPECT_TRUE(orvex::testing::waitUntil([&] { return subscriptions(134, 0, "000001") > subscribed; }, 5000))
+      << "the server saw no subscription";
   EXPECT_TRUE(orvex::testing::waitUntil([&] { return !panel->overlayMinutes.isEmpty(); }, 5000));
   panel->OnUnoverlap();
   EXPECT_EQ(panel->GetOverlapNum(), 0);
