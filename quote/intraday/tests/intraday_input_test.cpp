@@ -760,6 +760,33 @@ TEST_F(IntradayInput, SwitchBarsAndTheWatchListItem) {
   settle();
 }
 
+// A stock without the multi-day view gets the fixed pair whatever the
+// configuration's day buttons; "日K" swaps to the K-line chart.
+TEST_F(IntradayInput, AStockWithoutMultiDayViewGetsTimeFrameAndDayK) {
+  TiXmlDocument doc;
+  doc.Parse("<root><KLine/><Minute><Botton ID=\"0\" title=\"today\"/><Botton ID=\"5\" title=\"five\"/></Minute>"
+            "<CustomKLine/><CustomMinute/></root>");
+  ASSERT_FALSE(doc.Error());
+  context->config().loadTimeTrendConfig(doc.RootElement());
+  ASSERT_FALSE(hasManyDayZst(stockOf(2, "430047")));
+  panel->setPanelAttributeValue(6001, stockOf(2, "430047"));
+  settle();
+  auto* days = dynamic_cast<CSwitchEx*>(panel->periodBar.data());
+  ASSERT_NE(days, nullptr);
+  const QStringList shown = labelsOf(*days);
+  ASSERT_GE(shown.size(), 2);
+  EXPECT_EQ(shown.mid(0, 2), QStringList({QString::fromUtf8("分时"), QString::fromUtf8("日K")}));
+  EXPECT_FALSE(shown.contains("today"));
+  EXPECT_EQ(panel->dayItems.keys(), QList<int>({0}));
+  const PanelMaker kline = SetPanelMaker(8, nullptr);
+  ASSERT_TRUE(days->SetCurSel(1, false));
+  days->DoClickItem();
+  SetPanelMaker(8, kline);
+  auto* made = qobject_cast<CStandInPanel*>(host->panel());
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->panelType(), 8);
+}
+
 TEST_F(IntradayInput, IndicatorChangesAndTheCloseButton) {
   addFormula(0, "INPMAIN", "M:MA(C,5);", 1);
   addFormula(0, "INPSUB", "V:VOL;", 0);
