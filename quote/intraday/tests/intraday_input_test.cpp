@@ -778,6 +778,24 @@ TEST_F(IntradayInput, AStockWithoutMultiDayViewGetsTimeFrameAndDayK) {
   EXPECT_EQ(shown.mid(0, 2), QStringList({QString::fromUtf8("分时"), QString::fromUtf8("日K")}));
   EXPECT_FALSE(shown.contains("today"));
   EXPECT_EQ(panel->dayItems.keys(), QList<int>({0}));
+  // The bars in English.
+  {
+    QTranslator english;
+    ASSERT_TRUE(english.load(QStringLiteral(":/QM/en_US/orvex_intraday.qm")));
+    QCoreApplication::installTranslator(&english);
+    comm().DeleteZXG(panel->currentStock().nkey, 9002);
+    panel->InitSwitch();
+    QCoreApplication::removeTranslator(&english);
+    const QStringList english_ = labelsOf(*days);
+    EXPECT_EQ(english_.mid(0, 2), QStringList({"Time Frame", "1day"}));
+    EXPECT_TRUE(english_.contains("+Watchlists"));
+    // Only a market that is not futures-type gets the overlay item.
+    EXPECT_EQ(english_.contains(QString::fromUtf8("Supperpostion▼")), !IsQHMarket(2)) << qPrintable(english_.join("|"));
+    auto* groups = dynamic_cast<CSwitchEx*>(panel->indicatorBar.data());
+    ASSERT_NE(groups, nullptr);
+    ASSERT_FALSE(labelsOf(*groups).isEmpty());
+    EXPECT_EQ(labelsOf(*groups).first(), "Auction");
+  }
   const PanelMaker kline = SetPanelMaker(8, nullptr);
   ASSERT_TRUE(days->SetCurSel(1, false));
   days->DoClickItem();
