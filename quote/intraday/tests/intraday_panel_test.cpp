@@ -98,13 +98,16 @@ TEST_F(IntradayPanel, LaysOutItsAreasByStyleSizeRegionsAndMarket) {
     panel = new intradaytest::Probe(host.get());
     panel->setPanelStyle(7, c.style);
     ASSERT_TRUE(panel->create());
+    // Only the full chart has its bars: 20 high, along the host's top and
+    // bottom edges; the panel lies between them, from creation on (a swap
+    // brings no resize).
+    const bool bars = c.style == 2;
+    EXPECT_EQ(panel->y(), bars ? 20 : 0);
+    EXPECT_EQ(panel->height(), std::max(0, c.size.height() - (bars ? 40 : 0)));
     panel->regionCount = int16_t(c.regions);
     panel->market_ = c.market;
     QResizeEvent resize(c.size, QSize());
     panel->resizeEvent(&resize);
-    // Only the full chart has its bars: 20 high, along the host's top and
-    // bottom edges; the panel lies between them.
-    const bool bars = c.style == 2;
     ASSERT_EQ(panel->periodBar != nullptr, bars);
     ASSERT_EQ(panel->indicatorBar != nullptr, bars);
     const int W = c.size.width(), H = c.size.height();
