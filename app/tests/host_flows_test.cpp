@@ -150,6 +150,45 @@ TEST_F(HostFlow, AStockOpenedByItsCodePaintsItsIntradayChart) {
   EXPECT_GT(line, 60) << "no price line in " << qPrintable(shot);
 }
 
+// The full intraday chart has its two switch bars: "集合竞价" in the lower
+// one asks the server for the call auction and opens the auction strip.
+// The keyboard then drives the cross cursor from the first minute to the
+// last one.
+TEST_F(HostFlow, TheIntradayChartsSwitchBarsAndKeyboardCursor) {
+  constexpr qint16 kAuctionRequest = 10029;
+  const VirtualDesktop::Window frame = startToMainFrame();
+  ASSERT_TRUE(host.waitForLog(switchLine(1, 9002), kReactMs));
+  typeCodeOpensTheStock(desktop, host, frame, QStringLiteral("e2e_wizard_600000_bars"));
+  // The price and volume areas of the chart, left of the quote panels.
+  const QRect chart(fromLeft(frame, 70, 110), QSize(800, 800));
+  desktop.waitForStill(chart, 500, kReactMs);
+  const QImage plain = desktop.grab(chart);
+
+  // The lower bar's first item, left in the row above the status bar.
+  const int asked = countOf(quoteServer()->requests(), kAuctionRequest);
+  ASSERT_TRUE(desktop.click(QPoint(frame.geometry.left() + 45, frame.geometry.bottom() - 45)));
+  EXPECT_TRUE(orvex::testing::waitUntil(
+      [&] { return countOf(quoteServer()->requests(), kAuctionRequest) > asked; }, kReactMs, 100))
+      << "the auction switch asked nothing";
+  EXPECT_TRUE(desktop.waitForChange(chart, plain, kReactMs)) << "no auction strip";
+  const QImage auction = desktop.waitForStill(chart, 500, kReactMs);
+  desktop.saveScreenshot(QStringLiteral("e2e_intraday_bars"), frame.geometry);
+
+  // Home puts the cursor on the first minute, End on the last one.
+  ASSERT_TRUE(desktop.click(fromLeft(frame, 500, 600)));
+  ASSERT_TRUE(desktop.key(QStringLiteral("Home")));
+  EXPECT_TRUE(desktop.waitForChange(chart, auction, kReactMs)) << "no cursor after Home";
+  const QImage first = desktop.waitForStill(chart, 300, kReactMs);
+  desktop.saveScreenshot(QStringLiteral("e2e_intraday_cursor_home"), frame.geometry);
+  ASSERT_TRUE(desktop.key(QStringLiteral("End")));
+  EXPECT_TRUE(desktop.waitForChange(chart, first, kReactMs)) << "the cursor stayed after End";
+  const QImage last = desktop.waitForStill(chart, 300, kReactMs);
+  ASSERT_TRUE(desktop.key(QStringLiteral("Left")));
+  EXPECT_TRUE(desktop.waitForChange(chart, last, kReactMs)) << "the cursor stayed after Left";
+  desktop.waitForStill(chart, 300, kReactMs);
+  EXPECT_FALSE(desktop.saveScreenshot(QStringLiteral("e2e_intraday_cursor_end"), frame.geometry).isEmpty());
+}
+
 // Up and Down move the wizard's selection; Escape or a click elsewhere
 // closes it and the keys go to the view again: F1, F2 and Escape switch
 // views.

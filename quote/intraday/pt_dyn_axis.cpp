@@ -106,21 +106,35 @@ void CPTDynPanel::drawSideAxis(QPainter& painter, QPointF origin, bool left, boo
   const double x = origin.x() + (left ? 0 : 4);
   const double lowerX = origin.x() + (left ? 0 : 2);
   const int precise = comm ? comm->GetPrecise(stock_) : 2;
+  // A label that would cover one drawn before it is left out (the price
+  // area's lowest label and the volume scale's highest can meet).
+  const double lineHeight = skin.textSize(host(), kSideFont, QStringLiteral("0")).height();
+  QVector<double> taken;
+  const auto fits = [&](double y) {
+    for (const double t : taken)
+      if (std::fabs(t - y) < lineHeight)
+        return false;
+    taken.append(y);
+    return true;
+  };
   // Left labels end at x + labelWidth; right ones start at x.
   const auto text = [&](double at, double y, const QString& key, const QString& s, double width) {
-    skin.drawText(painter, QPointF(at, y + oy - 7), left ? width : 0, key, kSideFont, s);
+    if (fits(y))
+      skin.drawText(painter, QPointF(at, y + oy - 7), left ? width : 0, key, kSideFont, s);
   };
 
   if (left) {
     const int decimals = isIndex_ ? 0 : market_ == 8 ? 2 : precise;
-    skin.drawPrice(painter, QPointF(origin.x(), M + oy - 7), QStringLiteral("LEVEL"), kSideFont, r, decimals,
-                   labelWidth, false, false);
+    const auto price = [&](double y, const QString& key, double value) {
+      if (fits(y))
+        skin.drawPrice(painter, QPointF(origin.x(), y + oy - 7), key, kSideFont, value, decimals, labelWidth, false,
+                       false);
+    };
+    price(M, QStringLiteral("LEVEL"), r);
     for (int i = 0; i < p; ++i)
-      skin.drawPrice(painter, QPointF(origin.x(), T + (M - T) * i / p + oy - 7), QStringLiteral("KP"), kSideFont,
-                     r + (p - i) * step, decimals, labelWidth, false, false);
+      price(T + (M - T) * i / p, QStringLiteral("KP"), r + (p - i) * step);
     for (int j = 1; j < p; ++j)
-      skin.drawPrice(painter, QPointF(origin.x(), M + (P - M) * j / p + oy - 7), QStringLiteral("KN"), kSideFont,
-                     r - j * step, decimals, labelWidth, false, false);
+      price(M + (P - M) * j / p, QStringLiteral("KN"), r - j * step);
   } else {
     const auto percent = [&](double change) {
       const double pc = change * 100 / r;

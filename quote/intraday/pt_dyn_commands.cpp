@@ -32,6 +32,7 @@ constexpr int kKLineKind = 8;
 constexpr int kFullStyle = 2;
 constexpr int kDayPeriod = 4;
 constexpr int kSingleSelection = 0;
+constexpr int kOverlayPurpose = 1;
 constexpr int kWatchBlock = 9002;
 
 bool sameStock(const tagCode& a, const tagCode& b) {
@@ -148,7 +149,8 @@ void CPTDynPanel::OnOverlap(const QVector<tagCodeWithMultiNames>& /*stocks*/) {
     return;
   }
   CDialogOpener opener("Orvex::CSelectGPDlg");
-  const QVariantMap inputs{{QStringLiteral("multiSelect"), kSingleSelection != 0}};
+  const QVariantMap inputs{{QStringLiteral("purpose"), kOverlayPurpose},
+                           {QStringLiteral("multiSelect"), kSingleSelection != 0}};
   if (opener.exec(inputs, host()) != QDialog::Accepted)
     return;
   const auto chosen = opener.result("selectedStocks").value<QVector<tagCodeWithMultiNames>>();

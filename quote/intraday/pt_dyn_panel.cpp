@@ -17,6 +17,7 @@
 #include "quote/comm/quote_comm.h"
 #include "quote/facade/host/orvex_widget.h"
 #include "quote/facade/host/panel_factory.h"
+#include "quote/facade/widgets/switch_ex.h"
 #include "quote/panels/grids/dgtl_panel.h"
 #include "quote/services/context/orvex_context.h"
 #include "quote/services/context/stock_json.h"
@@ -91,8 +92,18 @@ CPTDynPanel::~CPTDynPanel() {
 }
 
 bool CPTDynPanel::create() {
-  if (panelStyle() == 2)
-    InitSwitch();  // the switch bars are made by the switch-bar layer
+  if (panelStyle() == 2) {
+    auto* days = new CSwitchEx(context(), host(), Qt::Horizontal, QMargins());
+    days->setObjectName(QStringLiteral("switchPeriod"));
+    days->changeMode(CSwitchEx::ModeButton);
+    auto* groups = new CSwitchEx(context(), host(), Qt::Horizontal, QMargins());
+    groups->changeMode(CSwitchEx::ModeButton);
+    periodBar = days;
+    indicatorBar = groups;
+    InitSwitch();
+    days->show();
+    groups->show();
+  }
   repaintTimer = new QTimer;
   repaintTimer->setSingleShot(true);
   connect(repaintTimer, &QTimer::timeout, this, &CPTDynPanel::OnCalCandPaint);
@@ -102,6 +113,7 @@ bool CPTDynPanel::create() {
   regionCount = 1;
   if (CChartSelfIndexObject* price = AddObjectByIndex(OBJECT_TYPE(kPriceObject), -1, nullptr))
     appendObject(0, price);
+  CalcSize();  // the host may not resize after a swap
   InitRegion();
   return true;
 }
@@ -170,7 +182,7 @@ void CPTDynPanel::CalcSize() {
   if (indicatorBar)
     indicatorBar->setGeometry(QRect(QPoint(0, hh - 20), QPoint(int(width()) - 1, hh - 1)));
   const int bars = (periodBar ? 1 : 0) + (indicatorBar ? 1 : 0);
-  setRect(0, periodBar ? 20 : 0, hw, hh - 20 * bars);
+  setRect(0, periodBar ? 20 : 0, hw, std::max(0, hh - 20 * bars));
 }
 
 void CPTDynPanel::resizeEvent(QResizeEvent* event) {

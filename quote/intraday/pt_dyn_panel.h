@@ -329,8 +329,9 @@ class ORVEX_EXPORT CPTDynPanel : public CBaseChartPanel {
 
   // Owned objects.
   QTimer* repaintTimer = nullptr;
-  QWidget* periodBar = nullptr;
-  QWidget* indicatorBar = nullptr;
+  // Children of the host: the host may go first.
+  QPointer<QWidget> periodBar;
+  QPointer<QWidget> indicatorBar;
   QPointer<QWidget> infoWindow;
 
  private:

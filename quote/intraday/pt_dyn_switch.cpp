@@ -22,8 +22,8 @@ constexpr uint32_t kMainChartFormula = 0x1;  // draw-mode bit: drawn over the pr
 }  // namespace
 
 void CPTDynPanel::InitSwitch() {
-  auto* days = dynamic_cast<CSwitchEx*>(periodBar);
-  auto* groups = dynamic_cast<CSwitchEx*>(indicatorBar);
+  auto* days = dynamic_cast<CSwitchEx*>(periodBar.data());
+  auto* groups = dynamic_cast<CSwitchEx*>(indicatorBar.data());
   const CConfig& config = context().config();
   if (days) {
     days->ClearAll();
@@ -42,7 +42,8 @@ void CPTDynPanel::InitSwitch() {
       dayItems.insert(0, days->AddNormalSwitch(tr("分时"), [this] { OnManyDayZST(0); }));
       days->AddNormalSwitch(tr("日K"), [this] { OnManyDayZST(-1); });
     }
-    watchItem = days->AddNormalSwitch(QString(), nullptr, true);
+    // Sized by its label when added: a later label keeps that size.
+    watchItem = days->AddNormalSwitch(inWatchList() ? tr("-自选") : tr("+自选"), nullptr, true);
     refreshWatchItem();
     if (!IsQHMarket(stock_.setcode))
       days->AddNormalSwitch(tr("品种叠加▼"), [this] { OnMenuOverlap(); }, true);
@@ -62,7 +63,7 @@ void CPTDynPanel::InitSwitch() {
 }
 
 void CPTDynPanel::refreshWatchItem() {
-  auto* days = dynamic_cast<CSwitchEx*>(periodBar);
+  auto* days = dynamic_cast<CSwitchEx*>(periodBar.data());
   if (!days || !watchItem)
     return;
   if (inWatchList()) {
@@ -75,12 +76,12 @@ void CPTDynPanel::refreshWatchItem() {
 }
 
 void CPTDynPanel::selectDayItem(int days) {
-  if (auto* bar = dynamic_cast<CSwitchEx*>(periodBar))
+  if (auto* bar = dynamic_cast<CSwitchEx*>(periodBar.data()))
     bar->SetCurSel(dayItems.value(days, nullptr), false);
 }
 
 void CPTDynPanel::OnMenuOverlap() {
-  auto* bar = dynamic_cast<CSwitchEx*>(periodBar);
+  auto* bar = dynamic_cast<CSwitchEx*>(periodBar.data());
   if (!bar)
     return;
   QMenu menu(host());

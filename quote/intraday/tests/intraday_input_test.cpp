@@ -9,33 +9,51 @@
 #include <QJsonObject>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTranslator>
 
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <cstring>
 #include <limits>
+#include <set>
+#include <vector>
 
 #include "quote/facade/host/panel_factory.h"
 #include "quote/facade/widgets/switch_ex.h"
 #include "quote/intraday/tests/intraday_fixture.h"
 #include "quote/panels/base/standin_panel.h"
+#include "quote/services/context/dialog_opener.h"
 #include "quote/services/context/orvex_context.h"
 #include "quote/services/context/stock_json.h"
 #include "quote/services/stock_type.h"
+#include "skin/skin_implement.h"
+#include "testing/analysis_dialog_standins.h"
+#include "testing/block_dialog_standins.h"
 #include "testing/bus_observer.h"
 #include "testing/dialog_responder.h"
+#include "testing/log_capture.h"
 #include "testing/menu_responder.h"
+#include "testing/recording_dialog.h"
 #include "testing/wait.h"
 
 using namespace Orvex;
 using intradaytest::IntradayFixture;
 
 namespace {
+
+// A number at a byte offset of a request.
+template <typename T>
+T field(const QByteArray& b, int offset) {
+  T v{};
+  std::memcpy(&v, b.constData() + offset, sizeof v);
+  return v;
+}
 
 class IntradayInput : public IntradayFixture {
  protected:
@@ -179,24 +197,28 @@ TEST_F(IntradayInput, ReturnSwapsToTheKLineChartOnTheStandIn) {
   ASSERT_TRUE(observer.endpoint().subscribe("screen7", "PanelChanged"));
   orvex::testing::waitUntil([] { return false; }, 100);
   panel->intradaySwitch = true;
-  EXPECT_TRUE(pre(Qt::Key_F5));
-  auto* made = qobject_cast<CStandInPanel*>(host->panel());
-  ASSERT_NE(made, nullptr);
-  EXPECT_EQ(made->panelType(), 8);
-  EXPECT_EQ(made->panelStyle(), 2);
-  QMap<int, QPair<QString, QVariant>> got;
-  for (const CStandInPanel::Delivery& d : made->deliveries())
-    got.insert(d.id, {d.kind, d.value});
-  EXPECT_EQ(got.value(3012), qMakePair(QStringLiteral("bool"), QVariant(true)));
-  EXPECT_EQ(got.value(4004), qMakePair(QStringLiteral("int"), QVariant(4)));
-  EXPECT_EQ(got.value(6001), qMakePair(QStringLiteral("stock"), QVariant(QStringLiteral("1:600000"))));
-  // The host stored no list: an empty one goes on.
-  EXPECT_EQ(got.value(6003), qMakePair(QStringLiteral("stocks"), QVariant(QString())));
-  for (const char* g : {"screen:screen7", "message:message7", "inner:inner7", "outer:outer7"})
-    EXPECT_TRUE(made->journal().contains(QString::fromLatin1(g))) << g;
-  ASSERT_TRUE(observer.waitForCount(1));
-  EXPECT_EQ(observer.messages().first().group, "screen7");
-  EXPECT_EQ(observer.messages().first().msg, QByteArray("{}"));
+  int swaps = 0;
+  for (int k : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_F5}) {
+    SCOPED_TRACE(k);
+    EXPECT_TRUE(pre(k));
+    auto* made = qobject_cast<CStandInPanel*>(host->panel());
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->panelType(), 8);
+    EXPECT_EQ(made->panelStyle(), 2);
+    QMap<int, QPair<QString, QVariant>> got;
+    for (const CStandInPanel::Delivery& d : made->deliveries())
+      got.insert(d.id, {d.kind, d.value});
+    EXPECT_EQ(got.value(3012), qMakePair(QStringLiteral("bool"), QVariant(true)));
+    EXPECT_EQ(got.value(4004), qMakePair(QStringLiteral("int"), QVariant(4)));
+    EXPECT_EQ(got.value(6001), qMakePair(QStringLiteral("stock"), QVariant(QStringLiteral("1:600000"))));
+    // The host stored no list: an empty one goes on.
+    EXPECT_EQ(got.value(6003), qMakePair(QStringLiteral("stocks"), QVariant(QString())));
+    for (const char* g : {"screen:screen7", "message:message7", "inner:inner7", "outer:outer7"})
+      EXPECT_TRUE(made->journal().contains(QString::fromLatin1(g))) << g;
+    ASSERT_TRUE(observer.waitForCount(++swaps));
+    EXPECT_EQ(observer.messages().last().group, "screen7");
+    EXPECT_EQ(observer.messages().last().msg, QByteArray("{}"));
+  }
   SetPanelMaker(8, kline);
 }
 
@@ -248,7 +270,10 @@ TEST_F(IntradayInput, RightClickSetsTheQuickPriceAndQuickBuyPrefillsAnOrder) {
     EXPECT_NEAR(panel->quickPrice, c.price, 1e-9);
   }
   ASSERT_TRUE(observer.waitForCount(3));
+  EXPECT_EQ(observer.messages()[1].group, "Global");
   const QJsonObject first = QJsonDocument::fromJson(observer.messages()[1].msg).object();
+  EXPECT_EQ(first.value("cmd").toString(), "Entrust");
+  EXPECT_EQ(first.value("bs").toInt(), 1);
   EXPECT_EQ(first.value("vol").toString(), "1");
   EXPECT_NEAR(first.value("price").toString().toDouble(), r + h, std::pow(10, -panel->priceDecimals()));
   ASSERT_EQ(menus.seen().size(), 3);
@@ -269,9 +294,20 @@ TEST_F(IntradayInput, TheMenuInEnglishWithItsDayChecks) {
   panel->previousDays = 2;
   orvex::testing::MenuResponder menus;
   menus.close();
+  QStringList shortcuts;
+  menus.inspect([&](QMenu* menu) {
+    for (QAction* a : menu->actions())
+      if (a->menu())
+        for (QAction* d : a->menu()->actions())
+          if (!d->isSeparator())
+            shortcuts << d->shortcut().toString();
+  });
   const QPointF p = at(panel->plotLeft + 40, panel->priceMiddle);
   EXPECT_TRUE(rightClick(p, p));
+  menus.inspect([](QMenu*) {});
   QCoreApplication::removeTranslator(&english);
+  EXPECT_EQ(shortcuts, QStringList({"Alt+1", "Alt+2", "Alt+3", "Alt+4", "Alt+5", "Alt+6", "Alt+7", "Alt+8",
+                                    "Alt+9", "Alt+0"}));
   ASSERT_EQ(menus.seen().size(), 1);
   const auto& menu = menus.seen().first();
   EXPECT_EQ(menu.texts(), QStringList({"Quick Buy", "Quick Sell", "Multi-day Chart", "Supperpostion",
@@ -407,17 +443,170 @@ TEST_F(IntradayInput, SameTradingHours) {
 
 TEST_F(IntradayInput, OverlapSubscribesAndRequestsOneDay) {
   const int before = requestCount();
+  const int subscribed = subscriptions(134, 0, "000001");
   EXPECT_TRUE(panel->OverlapStk(stockOf(0, "000001")));
   EXPECT_FALSE(panel->OverlapStk(stockOf(0, "000001"))) << "already overlaid";
   EXPECT_EQ(panel->GetOverlapNum(), 1);
   EXPECT_STREQ(panel->GetOverlapMemStkInfo(0).code, "000001");
   ASSERT_TRUE(waitRequests(before + 1));
   settle();
-  EXPECT_FALSE(requestsOf(1369, before).isEmpty());
+  // One request of one day, for the new stock only.
+  const auto asks = requestsOf(1369, before);
+  ASSERT_EQ(asks.size(), 1);
+  EXPECT_EQ(field<qint64>(asks[0].payload, 0), stockOf(0, "000001").nkey);
+  EXPECT_EQ(field<qint32>(asks[0].payload, 8), 1);
+  EXPECT_TRUE(orvex::testing::waitUntil([&] { return subscriptions(134, 0, "000001") > subscribed; }, 5000))
+      << "the server saw no subscription";
   EXPECT_TRUE(orvex::testing::waitUntil([&] { return !panel->overlayMinutes.isEmpty(); }, 5000));
   panel->OnUnoverlap();
   EXPECT_EQ(panel->GetOverlapNum(), 0);
   EXPECT_TRUE(panel->overlayMinutes.isEmpty());
+}
+
+// --- dialogs opened by class name ---------------------------------------------------
+
+// The context's dialog list without some classes, restored on leaving.
+class DialogListWithout {
+ public:
+  explicit DialogListWithout(const QList<QByteArray>& names) : saved_(COrvexGlobal::layoutDialogClasses()) {
+    auto& list = COrvexGlobal::layoutDialogClasses();
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [&](const QMetaObject* m) { return names.contains(QByteArray(m->className())); }),
+               list.end());
+  }
+  ~DialogListWithout() { COrvexGlobal::layoutDialogClasses() = saved_; }
+
+ private:
+  QVector<const QMetaObject*> saved_;
+};
+
+TEST_F(IntradayInput, BlockAndStockDialogsOpenByClassName) {
+  using orvex::testing::RecordingDialog;
+  orvex::testing::registerBlockDialogStandIns();
+  orvex::testing::registerAnalysisDialogStandIns();
+  RecordingDialog::reset();
+  panel->setScreenGroup("screen9");
+  orvex::testing::BusObserver observer(context->RouterName());
+  ASSERT_TRUE(observer.endpoint().subscribe("screen9", "SwitchView"));
+  orvex::testing::waitUntil([] { return false; }, 100);
+
+  // Containing blocks: the stock goes in, the chosen block to the screen.
+  RecordingDialog::preset("Orvex::CInBlockDlg", QDialog::Accepted, {{"selectedBlock", 880471}});
+  panel->OnInBlock();
+  ASSERT_EQ(RecordingDialog::openings().size(), 1);
+  EXPECT_EQ(RecordingDialog::openings()[0].className, "Orvex::CInBlockDlg");
+  EXPECT_EQ(RecordingDialog::openings()[0].inputs.value("stock").value<tagCodeWithMultiNames>().nkey,
+            panel->currentStock().nkey);
+  ASSERT_TRUE(observer.waitForCount(1));
+  EXPECT_EQ(observer.messages()[0].msg, QByteArray(R"({"param1":880471,"param2":14,"param3":1,"type":1})"));
+  RecordingDialog::preset("Orvex::CInBlockDlg", QDialog::Rejected, {{"selectedBlock", 5}});
+  panel->OnInBlock();
+  ASSERT_EQ(RecordingDialog::openings().size(), 2);
+
+  // Overlays: one stock of the overlay purpose; a rejected choice changes nothing.
+  const QVector<tagCodeWithMultiNames> chosen{stockOf(0, "000001")};
+  const int asked = requestCount();
+  RecordingDialog::preset("Orvex::CSelectGPDlg", QDialog::Rejected, {{"selectedStocks", QVariant::fromValue(chosen)}});
+  panel->OnOverlap({});
+  EXPECT_EQ(panel->GetOverlapNum(), 0);
+  RecordingDialog::preset("Orvex::CSelectGPDlg", QDialog::Accepted, {{"selectedStocks", QVariant::fromValue(chosen)}});
+  panel->OnOverlap({});
+  ASSERT_EQ(RecordingDialog::openings().size(), 4);
+  const QVariantMap inputs = RecordingDialog::openings()[3].inputs;
+  EXPECT_EQ(inputs.value("multiSelect"), QVariant(false));
+  EXPECT_EQ(inputs.value("purpose"), QVariant(1));
+  ASSERT_EQ(panel->GetOverlapNum(), 1);
+  EXPECT_STREQ(panel->GetOverlapMemStkInfo(0).code, "000001");
+  ASSERT_TRUE(waitRequests(asked + 1));
+
+  // Neither class listed: one warning each, nothing opened, nothing changes.
+  {
+    DialogListWithout without({"Orvex::CInBlockDlg", "Orvex::CSelectGPDlg"});
+    orvex::testing::LogCapture log;
+    panel->OnInBlock();
+    panel->OnOverlap({});
+    EXPECT_EQ(log.count("Orvex::CInBlockDlg"), 1);
+    EXPECT_EQ(log.count("Orvex::CSelectGPDlg"), 1);
+  }
+  EXPECT_EQ(RecordingDialog::openings().size(), 4);
+  EXPECT_EQ(panel->GetOverlapNum(), 1);
+  orvex::testing::waitUntil([] { return false; }, 200);
+  EXPECT_EQ(observer.count(), 1);
+  settle();
+  panel->OnUnoverlap();
+  RecordingDialog::reset();
+}
+
+// --- history paging ----------------------------------------------------------------
+
+TEST_F(IntradayInput, PageKeysWalkTheCachedDaysOfAHistoryDay) {
+  // The chosen day is stored on the host: a chart the host holds.
+  const PanelMaker made = SetPanelMaker(7, &MakePanel<intradaytest::Probe>);
+  COrvexWidget other(*context, nullptr, nullptr);
+  other.resize(800, 600);
+  PanelAttibutes attributes;
+  attributes.insert(6001, BuildStock(stockOf(1, "600000")));
+  const bool created = other.createPanel(7, 2, &attributes);
+  SetPanelMaker(7, made);
+  ASSERT_TRUE(created);
+  auto* hosted = static_cast<intradaytest::Probe*>(other.panel());
+  const auto idle = [&] {
+    ASSERT_TRUE(orvex::testing::waitUntil([&] { return hosted->pendingAnswers() == 0; }, 10000));
+  };
+  // The day bars the cache holds.
+  ASSERT_TRUE(cache->AddDataType(1, "600000", PERIOD_DAY));
+  std::set<int> held;
+  ASSERT_TRUE(orvex::testing::waitUntil(
+      [&] {
+        std::vector<AnalyData> out;
+        cache->GetCacheData(1, "600000", PERIOD_DAY, hosted->adjustMode, false, out);
+        held.clear();
+        for (const AnalyData& a : out)
+          held.insert(int(a.time));
+        return held.size() >= 4;
+      },
+      10000));
+  const std::vector<int> d(held.begin(), held.end());
+  const int first = d.front(), last = d.back();
+  struct Case {
+    int from;
+    int key;
+    int to;
+  };
+  const Case cases[] = {
+      {d[2], Qt::Key_PageUp, d[1]},
+      {d[2], Qt::Key_PageDown, d[3]},
+      {first, Qt::Key_PageUp, first},  // the first cached date is kept
+      {first - 1, Qt::Key_PageUp, first - 1},
+      {first - 1, Qt::Key_PageDown, first},
+      {last, Qt::Key_PageDown, last},  // nothing after the last
+      {last + 1, Qt::Key_PageDown, last + 1},
+      {last + 1, Qt::Key_PageUp, last},
+      {d[1], Qt::Key_Home, d[1]},  // only the page keys
+      {0, Qt::Key_PageDown, 0},    // today: no paging
+      {0, Qt::Key_PageUp, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.from << (c.key == Qt::Key_PageUp ? " up" : " down"));
+    ASSERT_TRUE(other.setPanelAttribute(4001, c.from));
+    idle();
+    ASSERT_EQ(hosted->showDate_, c.from);
+    QKeyEvent e(QEvent::KeyPress, c.key, Qt::NoModifier);
+    EXPECT_FALSE(hosted->preEvent(&e)) << "page keys are passed on";
+    EXPECT_EQ(other.panelAttribute(4001).toInt(), c.to);
+    EXPECT_EQ(hosted->showDate_, c.to);
+    idle();
+  }
+  // A stock without cached day bars: neither key changes anything.
+  ASSERT_TRUE(other.setPanelAttribute(6001, BuildStock(stockOf(1, "600036"))));
+  ASSERT_TRUE(other.setPanelAttribute(4001, d[1]));
+  idle();
+  for (int key : {Qt::Key_PageUp, Qt::Key_PageDown}) {
+    QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
+    hosted->preEvent(&e);
+    EXPECT_EQ(other.panelAttribute(4001).toInt(), d[1]);
+  }
+  idle();
 }
 
 // --- watch list, call auction, custom buttons -------------------------------------
@@ -486,10 +675,13 @@ QStringList labelsOf(CSwitchEx& bar) {
 }
 
 TEST_F(IntradayInput, SwitchBarsAndTheWatchListItem) {
-  auto* days = new CSwitchEx(*context, host.get());
-  auto* groups = new CSwitchEx(*context, host.get());
-  panel->periodBar = days;
-  panel->indicatorBar = groups;
+  // The full chart's own bars.
+  auto* days = dynamic_cast<CSwitchEx*>(panel->periodBar.data());
+  auto* groups = dynamic_cast<CSwitchEx*>(panel->indicatorBar.data());
+  ASSERT_NE(days, nullptr);
+  ASSERT_NE(groups, nullptr);
+  EXPECT_EQ(days->mode(), int(CSwitchEx::ModeButton));
+  EXPECT_EQ(groups->mode(), int(CSwitchEx::ModeButton));
   CQuoteComm& c = comm();
   c.DeleteZXG(panel->currentStock().nkey, 9002);
   // Day buttons as the system configuration gives them.
@@ -514,6 +706,12 @@ TEST_F(IntradayInput, SwitchBarsAndTheWatchListItem) {
     expected << QString::fromUtf8("分时") << QString::fromUtf8("日K");
   }
   const QStringList shown = labelsOf(*days);
+  // Every item is wide enough for its label.
+  for (CSwitchEx* bar : {days, groups})
+    for (int i = 0; bar->SetCurSel(i, false); ++i) {
+      const Orvex::SwitchItem* item = bar->GetCurItem();
+      EXPECT_GE(item->rect.width(), context->skin()->textSize(bar, "Switch", item->label).width()) << qPrintable(item->label);
+    }
   EXPECT_EQ(shown.mid(0, expected.size()), expected);
   EXPECT_TRUE(shown.contains(QString::fromUtf8("+自选")));
   EXPECT_TRUE(shown.contains(QString::fromUtf8("品种叠加▼")));
@@ -560,10 +758,51 @@ TEST_F(IntradayInput, SwitchBarsAndTheWatchListItem) {
   groups->DoClickItem();
   EXPECT_NE(panel->auctionView, auction);
   settle();
-  panel->periodBar = nullptr;
-  panel->indicatorBar = nullptr;
-  delete days;
-  delete groups;
+}
+
+// A stock without the multi-day view gets the fixed pair whatever the
+// configuration's day buttons; "日K" swaps to the K-line chart.
+TEST_F(IntradayInput, AStockWithoutMultiDayViewGetsTimeFrameAndDayK) {
+  TiXmlDocument doc;
+  doc.Parse("<root><KLine/><Minute><Botton ID=\"0\" title=\"today\"/><Botton ID=\"5\" title=\"five\"/></Minute>"
+            "<CustomKLine/><CustomMinute/></root>");
+  ASSERT_FALSE(doc.Error());
+  context->config().loadTimeTrendConfig(doc.RootElement());
+  ASSERT_FALSE(hasManyDayZst(stockOf(2, "430047")));
+  panel->setPanelAttributeValue(6001, stockOf(2, "430047"));
+  settle();
+  auto* days = dynamic_cast<CSwitchEx*>(panel->periodBar.data());
+  ASSERT_NE(days, nullptr);
+  const QStringList shown = labelsOf(*days);
+  ASSERT_GE(shown.size(), 2);
+  EXPECT_EQ(shown.mid(0, 2), QStringList({QString::fromUtf8("分时"), QString::fromUtf8("日K")}));
+  EXPECT_FALSE(shown.contains("today"));
+  EXPECT_EQ(panel->dayItems.keys(), QList<int>({0}));
+  // The bars in English.
+  {
+    QTranslator english;
+    ASSERT_TRUE(english.load(QStringLiteral(":/QM/en_US/orvex_intraday.qm")));
+    QCoreApplication::installTranslator(&english);
+    comm().DeleteZXG(panel->currentStock().nkey, 9002);
+    panel->InitSwitch();
+    QCoreApplication::removeTranslator(&english);
+    const QStringList english_ = labelsOf(*days);
+    EXPECT_EQ(english_.mid(0, 2), QStringList({"Time Frame", "1day"}));
+    EXPECT_TRUE(english_.contains("+Watchlists"));
+    // Only a market that is not futures-type gets the overlay item.
+    EXPECT_EQ(english_.contains(QString::fromUtf8("Supperpostion▼")), !IsQHMarket(2)) << qPrintable(english_.join("|"));
+    auto* groups = dynamic_cast<CSwitchEx*>(panel->indicatorBar.data());
+    ASSERT_NE(groups, nullptr);
+    ASSERT_FALSE(labelsOf(*groups).isEmpty());
+    EXPECT_EQ(labelsOf(*groups).first(), "Auction");
+  }
+  const PanelMaker kline = SetPanelMaker(8, nullptr);
+  ASSERT_TRUE(days->SetCurSel(1, false));
+  days->DoClickItem();
+  SetPanelMaker(8, kline);
+  auto* made = qobject_cast<CStandInPanel*>(host->panel());
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->panelType(), 8);
 }
 
 TEST_F(IntradayInput, IndicatorChangesAndTheCloseButton) {

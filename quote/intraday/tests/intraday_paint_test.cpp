@@ -3,6 +3,8 @@
 // section and hour lines, the axes' labels and the information line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QPainter>
 #include <QRegularExpression>
@@ -446,6 +448,56 @@ TEST_F(IntradayAxes, SideAxesLabelPricesAndPercentagesAroundTheReference) {
             (QVector<QPair<QString, QColor>>{row("0.00%", "LEVEL"), row("4.00%", "KP"), row("3.00%", "KP"),
                                              row("2.00%", "KP"), row("1.00%", "KP"), row("1.00%", "KN"),
                                              row("2.00%", "KN"), row("3.00%", "KN"), row("4.00%", "KN")}));
+}
+
+// Side-axis labels never cover one another: without the information line
+// the price area's lowest label and the volume scale's highest meet; rows
+// closer than a line keep the labels drawn first.
+TEST_F(IntradayAxes, SideAxisLabelsThatWouldCoverAnotherAreLeftOut) {
+  chart(3);
+  ASSERT_FALSE(HasFatalFailure());
+  paint();
+  const double line = context->skin()->textSize(host.get(), "StockAxis", "0").height();
+  ASSERT_GT(line, 0);
+  struct Case {
+    int mode;
+    int rows;
+    QStringList volume;  // the volume scale's labels, bottom up
+  } cases[] = {
+      {2, 4, {MakeVol(500.0)}},  // 1000 would sit on the lowest percentage
+      {1, 4, {MakeVol(500.0), MakeVol(1000.0)}},  // no price label at the bottom line
+      {2, 40, {MakeVol(500.0)}},
+      {1, 40, {MakeVol(500.0), MakeVol(1000.0)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << c.mode << " rows " << c.rows);
+    fixScale();
+    panel->priceRows = c.rows;
+    panel->volumeRows = 2;
+    panel->volumeMax = 1000;
+    panel->pricePlotBottom = panel->priceBottom;
+    panel->priceMiddle = panel->chartTop + 0.5 * (panel->pricePlotBottom - panel->chartTop);
+    ASSERT_GT(panel->volumeBottom, panel->priceBottom);
+    paintAxis(c.mode, QPointF(c.mode == 1 ? 0 : panel->plotRight, 0));
+    QVector<double> ys;
+    for (const Label& l : labels())
+      ys << l.at.y();
+    std::sort(ys.begin(), ys.end());
+    for (int i = 1; i < ys.size(); ++i)
+      EXPECT_GE(ys[i] - ys[i - 1], line) << "labels at " << ys[i - 1] << " and " << ys[i];
+    QStringList volume;
+    for (const auto& l : coloured({"AXISVOL"}))
+      volume << l.first;
+    EXPECT_EQ(volume, c.volume);
+    // The reference and the top labels stay.
+    const QStringList shown = texts();
+    EXPECT_TRUE(shown.contains(c.mode == 1 ? "10.00" : "0.00%"));
+    EXPECT_TRUE(shown.contains(c.mode == 1 ? "10.40" : "4.00%"));
+  }
+  // With room for every label nothing is left out.
+  fixScale();
+  paintAxis(2, QPointF(panel->plotRight, 0));
+  EXPECT_EQ(coloured({"KP", "KN", "LEVEL"}).size(), 9);
 }
 
 TEST_F(IntradayAxes, TheCursorMarkShowsTheValueUnderTheCursor) {

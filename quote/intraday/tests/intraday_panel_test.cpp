@@ -82,29 +82,56 @@ TEST_F(IntradayPanel, LaysOutItsAreasByStyleSizeRegionsAndMarket) {
   } cases[] = {
       {1, {800, 600}, 1, 1, 2.0 / 3, 1.0 / 3},
       {6, {800, 600}, 1, 1, 2.0 / 3, 1.0 / 3},
+      {2, {800, 600}, 1, 1, 2.0 / 3, 1.0 / 3},
       {2, {800, 600}, 2, 1, 0.5, 0.25},
       {2, {800, 600}, 1, 10, 2.0 / 3, 0},
       {2, {800, 600}, 2, 10, 0.5, 0},
-      {2, {100, 30}, 1, 1, -1, -1},
+      {2, {100, 30}, 1, 1, -1, -1},  // smaller than the two bars
+      {1, {100, 30}, 1, 1, -1, -1},
   };
   startPanel();
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "style " << c.style << " " << c.size.width() << "x" << c.size.height()
                                     << " regions " << c.regions << " market " << c.market);
     host->resize(c.size);
+    delete panel;
+    panel = new intradaytest::Probe(host.get());
     panel->setPanelStyle(7, c.style);
+    ASSERT_TRUE(panel->create());
+    // Only the full chart has its bars: 20 high, along the host's top and
+    // bottom edges; the panel lies between them, from creation on (a swap
+    // brings no resize).
+    const bool bars = c.style == 2;
+    EXPECT_EQ(panel->y(), bars ? 20 : 0);
+    EXPECT_EQ(panel->height(), std::max(0, c.size.height() - (bars ? 40 : 0)));
     panel->regionCount = int16_t(c.regions);
     panel->market_ = c.market;
     QResizeEvent resize(c.size, QSize());
     panel->resizeEvent(&resize);
-    EXPECT_EQ(panel->y(), 0);
-    EXPECT_EQ(panel->height(), c.size.height());
+    ASSERT_EQ(panel->periodBar != nullptr, bars);
+    ASSERT_EQ(panel->indicatorBar != nullptr, bars);
+    const int W = c.size.width(), H = c.size.height();
+    if (bars) {
+      EXPECT_EQ(panel->periodBar->geometry(), QRect(0, 0, W, 20));
+      EXPECT_EQ(panel->indicatorBar->geometry(), QRect(0, H - 20, W, 20));
+      EXPECT_EQ(panel->periodBar->objectName(), QStringLiteral("switchPeriod"));
+      EXPECT_TRUE(panel->periodBar->isVisibleTo(host.get()));
+      EXPECT_TRUE(panel->indicatorBar->isVisibleTo(host.get()));
+    }
+    const double panelHeight = std::max(0, H - (bars ? 40 : 0));
+    EXPECT_EQ(panel->x(), 0);
+    EXPECT_EQ(panel->y(), bars ? 20 : 0);
+    EXPECT_EQ(panel->width(), W);
+    EXPECT_EQ(panel->height(), panelHeight);
+    // Areas are in the panel's own coordinates.
     const double top = 22 + (c.style == 6 ? 28 : 0);
     EXPECT_EQ(panel->chartTop, top);
-    EXPECT_EQ(panel->plotRight, std::max(70.0, c.size.width() - 70.0));
-    EXPECT_GE(panel->chartBottom, panel->chartTop);
+    EXPECT_EQ(panel->chartBottom, std::max(top, panelHeight - 20));
+    EXPECT_EQ(panel->plotRight, std::max(70.0, W - 70.0));
     if (c.priceShare < 0)
       continue;
+    // The time axis ends where the lower bar (or the host) begins.
+    EXPECT_EQ(panel->y() + panel->chartBottom + 20, H - (bars ? 20 : 0));
     const double span = panel->chartBottom - panel->chartTop;
     EXPECT_DOUBLE_EQ(panel->priceBottom - top, c.priceShare * span);
     EXPECT_DOUBLE_EQ(panel->volumeBottom - panel->priceBottom, c.volumeShare * span);
