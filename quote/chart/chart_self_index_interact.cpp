@@ -28,7 +28,6 @@ namespace {
 constexpr double kNear = 5;         // pixels
 constexpr double kThunderStrip = 32;  // information marks sit below the caption
 constexpr double kZero = 1e-6;
-constexpr int kMaxDecimals = 4;
 constexpr int kLastFormulaSet = 10;
 
 QString tr(const char* text) { return QCoreApplication::translate("CChartSelfIndexObject", text); }
@@ -283,11 +282,7 @@ QString CChartSelfIndexObject::lineTip(int bar, double y) const {
     return QString();
   int n = 0;
   const OutVarInfo* out = kernel_->GetOutPut(n);
-  int decimals = 0;
-  if (out && i < n) {
-    const int32_t d = reinterpret_cast<const ExtSymbolInfo*>(out[i].extInfo)->value[kAttrPrecision];
-    decimals = d < 0 ? 0 : d > kMaxDecimals ? kMaxDecimals : int(d);
-  }
+  const int decimals = out && i < n ? titleDecimals(out[i]) : 0;
   const QString value = QString::number(titleValue(i, bar), 'f', decimals);
   const QByteArray name = outputName(i);
   const QString code = fromGBK(code_);

@@ -172,6 +172,9 @@ class ORVEX_EXPORT CChartSelfIndexObject : public IChartObject {
   // The context menu's choice; true when the chart deleted the object.
   bool runChoice(int choice);
   static QString formatTitleValue(double v, int decimals, int format, const QString& unit);
+  // Decimals of an output's title and tip values: the 32-bit attribute at
+  // byte 62 of its drawing attributes (3 unless set), at most 4.
+  static int titleDecimals(const OutVarInfo& out);
 
   IChartAxis* axis_;
   tagCodeWithMultiNames stock_;

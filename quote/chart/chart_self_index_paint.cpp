@@ -48,12 +48,6 @@ bool hasOwnColour(const OutVarInfo& out) { return attributes(out).flag[kAttrColo
 
 long long ownColour(const OutVarInfo& out) { return GetRgbFromCOLORREF(attributes(out).value[kAttrColor]); }
 
-// The decimals attribute shares its bytes with the unit: at most 4.
-int titleDecimals(const OutVarInfo& out) {
-  const int32_t d = attributes(out).value[kAttrPrecision];
-  return d < 0 ? 0 : d > kMaxTitleDecimals ? kMaxTitleDecimals : int(d);
-}
-
 QString unitText(const OutVarInfo& out) {
   char text[kUnitTextSize + 1] = {};
   std::memcpy(text, extUnitText(&attributes(out)), kUnitTextSize);
@@ -73,6 +67,13 @@ const char* textArgument(const OutVarInfo& out, int n) { return static_cast<cons
 bool startsHidden(const char* name) { return name[0] == '_' && name[1] == '_'; }
 
 }  // namespace
+
+int CChartSelfIndexObject::titleDecimals(const OutVarInfo& out) {
+  constexpr size_t kDecimalsOffset = 62;
+  int32_t d;
+  std::memcpy(&d, out.extInfo + kDecimalsOffset, sizeof d);
+  return d < 0 ? 0 : d > kMaxTitleDecimals ? kMaxTitleDecimals : int(d);
+}
 
 QString CChartSelfIndexObject::formatTitleValue(double v, int decimals, int format, const QString& unit) {
   if (IsDoubleZero(v))

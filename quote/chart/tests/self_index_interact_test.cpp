@@ -274,9 +274,11 @@ TEST_F(ChartObjectInteraction, PriceSignalAndLineTips) {
   int count = 0;
   OutVarInfo* outs = ObjectAccess::kernel(*lines)->GetOutPut(count);
   ASSERT_EQ(count, 3);
-  reinterpret_cast<ExtSymbolInfo*>(outs[0].extInfo)->value[kAttrPrecision] = 3;
-  reinterpret_cast<ExtSymbolInfo*>(outs[1].extInfo)->value[kAttrPrecision] = 1;
-  reinterpret_cast<ExtSymbolInfo*>(outs[2].extInfo)->value[kAttrPrecision] = 9;
+  // The decimals attribute: 32 bits at byte 62 of the drawing attributes.
+  const auto setDecimals = [](OutVarInfo& out, int32_t d) { std::memcpy(out.extInfo + 62, &d, sizeof d); };
+  setDecimals(outs[0], 3);
+  setDecimals(outs[1], 1);
+  setDecimals(outs[2], 9);
   const double c = days[size_t(bar)].close;
   const struct {
     double y;

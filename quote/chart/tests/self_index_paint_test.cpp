@@ -219,6 +219,31 @@ TEST_F(ChartObjectPaint, TitleValuesAndTrendArrowsReadTheCurrentBarOnlyWithinThe
   }
 }
 
+// Title values carry the decimals of the 32-bit attribute at byte 62 of
+// the output's drawing attributes: 3 for a compiled output that sets none.
+TEST_F(ChartObjectPaint, TitleValuesCarryTheDecimalsAttributeOfTheirOutput) {
+  auto object = calculated(0, "DIGITS", "A:CLOSE;B:CLOSE;C:CLOSE;D:CLOSE;");
+  int n = 0;
+  OutVarInfo* outs = outputs(*object, n);
+  ASSERT_EQ(n, 4);
+  const auto setDecimals = [](OutVarInfo& out, int32_t d) { std::memcpy(out.extInfo + 62, &d, sizeof d); };
+  setDecimals(outs[1], 1);
+  setDecimals(outs[2], 9);   // at most 4
+  setDecimals(outs[3], -2);  // at least 0
+  JournalPainter painter(last());
+  object->paintIt(painter);
+  const double close = ObjectAccess::output(*object, 0)[last()];
+  const struct {
+    const char* name;
+    int decimals;
+  } rows[] = {{"A", 3}, {"B", 1}, {"C", 4}, {"D", 0}};
+  for (const auto& row : rows) {
+    const QString title = painter.titles.filter(QRegExp(QStringLiteral("^%1:").arg(row.name))).value(0);
+    EXPECT_EQ(title.section('@', 0, 0), QStringLiteral("%1:").arg(row.name) + QString::number(close, 'f', row.decimals))
+        << row.name;
+  }
+}
+
 TEST_F(ChartObjectPaint, LineStylesHiddenNamesAndOwnColoursSteerTitleAndDrawing) {
   auto object = calculated(0, "STYLES", "A:CLOSE;B:CLOSE;__C:CLOSE;D:CLOSE,COLORRED;E:CLOSE;F:CLOSE,VOLSTICK;");
   int n = 0;
