@@ -94,9 +94,16 @@ void CPTChart::DoDrawTrade(int kind) {
   tradeLinesArmed = false;
   prepareTradeDialog();
   startTradeTimer();
-  // Bars under a third and two thirds of the width, kept inside the array.
-  auto barAt = [this](double x) { return std::clamp(firstItem + GetItemNoFromX(x), 0, itemCount - 1); };
-  const int bar1 = barAt(width() / 3), bar2 = barAt(width() * 2 / 3);
+  // Bars under a third and two thirds of the width; where no bar is drawn
+  // there, a third and two thirds of the shown bars. Kept inside the array.
+  const int shown = std::max(1, std::min({visibleCount, int(xPositions.size()), itemCount - firstItem}));
+  const double step = std::max(1.0, itemWidth + itemDistance);
+  auto barAt = [&](double x, int thirds) {
+    const int k = GetItemNoFromX(x);
+    const bool drawn = k >= 0 && k < xPositions.size() && k < shown && std::abs(xPositions[k] - x) <= step;
+    return std::clamp(firstItem + (drawn ? k : shown * thirds / 3), 0, itemCount - 1);
+  };
+  const int bar1 = barAt(width() / 3, 1), bar2 = barAt(width() * 2 / 3, 2);
 
   if (kind == DRAW_BREAK_UP || kind == DRAW_BREAK_DOWN) {
     OnDrawLineTools(kind);

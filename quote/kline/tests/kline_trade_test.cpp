@@ -190,6 +190,22 @@ TEST_F(KLineTrade, NewLinesSitAtThePeriodsDistance) {
   }
   ASSERT_NE(kline->tradeTimer, nullptr);
   EXPECT_TRUE(kline->tradeTimer->isActive());
+
+  // Room for 300 bars, 60 drawn on the left: a third and two thirds of the
+  // width hold no bar, so the lines span the thirds of the drawn bars.
+  lines().clear();
+  kline->period = Period(4);
+  kline->wantedCount = 300;
+  kline->InitRegion();
+  ASSERT_TRUE(kline->CalcAllRatio(true, false));
+  ASSERT_EQ(kline->firstItem, 0);
+  ASSERT_LT(kline->xPositions.last() + 10, kline->width() / 3);
+  DialogResponder responder;
+  confirmNext(responder);
+  kline->DoDrawTrade(DRAW_TAKE_PROFIT);
+  ASSERT_EQ(lines().size(), 2);
+  EXPECT_EQ(barOf(lines()[1].TimeS), 20);
+  EXPECT_EQ(barOf(lines()[1].TimeE), 40);
   EXPECT_EQ(kline->tradeTimer->interval(), 1000);
 }
 
@@ -614,27 +630,55 @@ TEST_F(KLineTrade, EnglishDialog) {
   QCoreApplication::removeTranslator(&english);
 }
 
-// The dialog and a chart with trade lines and the tag, for the eye.
+// The dialog and a chart of the stock's own bars with trade lines, the
+// trade buttons and the tag, in both skins, for the eye.
 TEST_F(KLineTrade, Screenshots) {
   QDir().mkpath(SCREENSHOT_DIR);
-  DialogResponder responder;
-  responder.act([](QDialog* d) {
-    d->show();
-    EXPECT_TRUE(d->grab().save(QStringLiteral(SCREENSHOT_DIR "/kline_trade_dialog.png")));
-    qobject_cast<CDrawTradeDlg*>(d)->form().buttonOK->click();
-  });
-  kline->DoDrawTrade(DRAW_TAKE_PROFIT);
-  confirmNext(responder);
-  kline->DoDrawTrade(DRAW_STOP_LOSS);
-  ASSERT_EQ(lines().size(), 3);
-  kline->selfLineIndex = 1;
-  kline->OnShowTrade();
+  const QLocale before;
+  QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
   host->show();
-  kline->CalcSize();
-  kline->SetLineButton();
-  const QImage image = host->grab().toImage();
-  EXPECT_TRUE(image.save(QStringLiteral(SCREENSHOT_DIR "/kline_trade_lines.png")));
+  for (const char* skin : {"dark", "light"}) {
+    SCOPED_TRACE(skin);
+    lines().clear();
+    ASSERT_TRUE(context->skin()->ChangeSkin(QString::fromLatin1(skin)));
+    make(2);
+    show(kMarket, kCode);
+    const int calcs = kline->calcs;
+    ASSERT_TRUE(orvex::testing::waitUntil([&] { return kline->calcs > calcs; }, 5000));
+    ASSERT_GT(kline->itemCount, 0);
+    // The newest bar's close as last price, the one before as previous close.
+    auto onCents = [](double v) { return std::round(v * 100) / 100; };
+    setPrice(onCents(kline->bars[kline->itemCount - 1].close), onCents(kline->bars[kline->itemCount - 2].close));
+    DialogResponder responder;
+    const QString name = QStringLiteral(SCREENSHOT_DIR "/kline_trade_dialog_%1.png").arg(QLatin1String(skin));
+    responder.act([name](QDialog* d) {
+      EXPECT_TRUE(d->grab().save(name));
+      qobject_cast<CDrawTradeDlg*>(d)->form().buttonOK->click();
+    });
+    kline->DoDrawTrade(DRAW_TAKE_PROFIT);
+    confirmNext(responder);
+    kline->DoDrawTrade(DRAW_STOP_LOSS);
+    ASSERT_EQ(lines().size(), 3);
+    kline->OnShowTrade();
+    QImage image(host->size(), QImage::Format_ARGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    kline->needLayout = kline->needRatio = true;
+    kline->paintEvent(painter);
+    // Selected after a paint, as a click would.
+    kline->selfLineIndex = 1;
+    kline->SetLineButton();
+    ASSERT_FALSE(kline->LineButtonRect().isEmpty());
+    EXPECT_TRUE(kline->regions[0].plotRect.contains(kline->LineButtonRect().center()));
+    kline->paintEvent(painter);
+    for (QWidget* w : host->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+      if (!w->isHidden())
+        w->render(&painter, w->pos());
+    painter.end();
+    EXPECT_TRUE(image.save(QStringLiteral(SCREENSHOT_DIR "/kline_trade_lines_%1.png").arg(QLatin1String(skin))));
+  }
   host->hide();
+  QLocale::setDefault(before);
 }
 
 }  // namespace
