@@ -77,15 +77,26 @@ class KLineTrade : public klinetest::KLineFixture {
   }
 
   QVector<DRAWLINE>& lines() { return context->config().getAllDrawLineData(); }
-  // The stock's snapshot in the communicator and the chart's copy of it.
+  // The stock's snapshot in the communicator and the chart's copy of it;
+  // the loopback server's pushes do not move it.
   void setPrice(double price, double previous = 10.00) {
-    CurrStockDataEx s{};
-    ASSERT_TRUE(comm->GetCurrStockDataEx(kline->currentStock().nkey, s));
-    s.nowPrice = price;
-    s.preClosePrice = previous;
-    comm->SetCurrStockDataEx(kline->currentStock(), s);
+    wanted = price;
+    wantedPrevious = previous;
+    if (!pinned) {
+      pinned = true;
+      QObject::connect(comm, &CQuoteComm::quoteChanged, &pin, [this] { pinPrice(); });
+    }
+    pinPrice();
     kline->OnlyfillStockData();
     ASSERT_DOUBLE_EQ(kline->snapshot_.nowPrice, price);
+  }
+  void pinPrice() {
+    CurrStockDataEx s{};
+    if (!comm->GetCurrStockDataEx(kline->currentStock().nkey, s))
+      ADD_FAILURE() << "no snapshot of the stock";
+    s.nowPrice = wanted;
+    s.preClosePrice = wantedPrevious;
+    comm->SetCurrStockDataEx(kline->currentStock(), s);
   }
   // The next modal dialog is confirmed with its OK button (or cancelled).
   void confirmNext(DialogResponder& responder, bool ok = true) {
@@ -135,6 +146,9 @@ class KLineTrade : public klinetest::KLineFixture {
   }
 
   CQuoteComm* comm = nullptr;
+  QObject pin;
+  bool pinned = false;
+  double wanted = 0, wantedPrevious = 0;
 };
 
 // "止盈" and "止损" on a day and a 5-minute chart: the reference line at
