@@ -54,7 +54,9 @@ class KLineTrade : public klinetest::KLineFixture {
  protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(startMarket());
-    make(3, [this](klinetest::CountingChart& c) { c.stock_ = stockOf(kMarket, kCode); });
+    // The stock is filled in without registering its series, so no late
+    // answer of the loopback server rewrites its snapshot.
+    make(3);
     QObject::disconnect(context->ChartCache(), nullptr, kline, nullptr);
     QObject::disconnect(kline->recalcTimer, nullptr, kline, nullptr);
     comm = context->quoteLink().communicator();
