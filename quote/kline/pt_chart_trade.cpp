@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <thread>
 
 #include "common/dialogs/message_box.h"
@@ -189,9 +190,11 @@ bool CPTChart::TradeLineUp(bool up) {
 
 void CPTChart::MoveTradeLines(DRAWLINE* line) {
   QVector<DRAWLINE>& lines = context().config().getAllDrawLineData();
-  const int index = line ? int(line - lines.data()) : -1;
-  if (index < 0 || index >= lines.size())
+  // Only a line of the list: its index survives the question's event loop.
+  const DRAWLINE* begin = lines.constData();
+  if (!line || std::less<const DRAWLINE*>()(line, begin) || !std::less<const DRAWLINE*>()(line, begin + lines.size()))
     return;
+  const int index = int(line - begin);
   const int kind = line->nWay;
   const double last = snapshot_.nowPrice;
   const bool firesAtOnce = last > 0 && ((kind == DRAW_TAKE_PROFIT && last > line->fPriceS) ||
