@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QTimer>
@@ -223,6 +224,71 @@ TEST_F(KLineTrade, NewLinesSitAtThePeriodsDistance) {
   EXPECT_EQ(barOf(lines()[1].TimeS), 20);
   EXPECT_EQ(barOf(lines()[1].TimeE), 40);
   EXPECT_EQ(kline->tradeTimer->interval(), 1000);
+}
+
+// A break line: the button starts the tool, the drawn line goes through
+// the dialog and gets its reference price on the newest bar; cancelled,
+// it is gone.
+TEST_F(KLineTrade, BreakLinesAreDrawnThroughTheDialog) {
+  // The price window on a plain axis from 0 to 20.
+  ChartRegion& r = kline->regions[0];
+  kline->axisMode = 0;
+  r.minValue = 0;
+  r.maxValue = 20;
+  r.scale = r.plotRect.height() / 20;
+  auto at = [this](int bar, double v) {
+    return QPointF(kline->itemX[bar], kline->GetYPosOfRegion(0, v, 0)) + kline->topLeft();
+  };
+  auto mouse = [this](QEvent::Type type, QPointF p, Qt::MouseButtons held) {
+    QMouseEvent event(type, p, Qt::LeftButton, held, Qt::NoModifier);
+    if (type == QEvent::MouseButtonPress)
+      kline->mousePressEvent(&event);
+    else if (type == QEvent::MouseMove)
+      kline->mouseMoveEvent(&event);
+    else
+      kline->mouseReleaseEvent(&event);
+  };
+  const struct {
+    int kind;
+    bool ok;
+    const char* title;
+    const char* colour;
+  } cases[] = {
+      {DRAW_BREAK_UP, true, "上破买入   是否确认添加?", "DrawTradeSpm"},
+      {DRAW_BREAK_DOWN, false, "下破卖出   是否确认添加?", "DrawTradeXpm"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    lines().clear();
+    kline->DoDrawTrade(c.kind);
+    EXPECT_TRUE(kline->drawingMode);
+    EXPECT_EQ(kline->GetSelfLine(), c.kind);
+    EXPECT_FALSE(kline->tradeLinesArmed);
+    DialogResponder responder;
+    confirmNext(responder, c.ok);
+    mouse(QEvent::MouseButtonPress, at(30, 12), Qt::LeftButton);
+    mouse(QEvent::MouseMove, at(50, 14), Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, at(50, 14), Qt::NoButton);
+    ASSERT_EQ(responder.seen().size(), 1);
+    EXPECT_EQ(responder.seen()[0].title, QString::fromUtf8(c.title));
+    EXPECT_TRUE(kline->tradeLinesArmed);
+    EXPECT_FALSE(kline->drawingMode);
+    if (!c.ok) {
+      EXPECT_TRUE(lines().isEmpty());
+      continue;
+    }
+    ASSERT_EQ(lines().size(), 1) << "no reference line for a break line";
+    const DRAWLINE& l = lines()[0];
+    EXPECT_EQ(l.nWay, c.kind);
+    EXPECT_EQ(l.color, context->skin()->GetColor(QLatin1String(c.colour)).rgb());
+    EXPECT_DOUBLE_EQ(l.orderPrice, 10.00);
+    EXPECT_EQ(l.orderQuantity, 100);
+    const int a = barOf(l.TimeS), b = barOf(l.TimeE), n = kline->itemCount - 1;
+    ASSERT_EQ(a, 30);
+    ASSERT_EQ(b, 50);
+    EXPECT_NEAR(l.referencePrice, (n - a) * (l.fPriceE - l.fPriceS) / (b - a) + l.fPriceS, 1e-9);
+    EXPECT_GT(l.referencePrice, l.fPriceE);
+  }
 }
 
 // One reference line however many lines; cancelling a new line removes
