@@ -13,6 +13,7 @@
 #include "quote/facade/host/orvex_widget.h"
 #include "quote/facade/host/panel_factory.h"
 #include "quote/facade/widgets/switch_ex.h"
+#include "quote/kline/draw_trade_dlg.h"
 #include "quote/kline/fxt_info_dlg.h"
 #include "quote/services/context/orvex_context.h"
 #include "quote/services/stock_type.h"
@@ -74,6 +75,7 @@ CPTChart::~CPTChart() {
   delete tradeTimer;
   tradeTimer = nullptr;
   tradeButtonsShown = true;
+  OnShowTrade();
   for (QPushButton*& b : tradeButtons) {
     delete b;
     b = nullptr;
@@ -86,6 +88,8 @@ CPTChart::~CPTChart() {
     r.objectCount = 0;
   delete infoDlg;
   infoDlg = nullptr;
+  delete drawTradeDlg;
+  drawTradeDlg = nullptr;
   watchListItem = nullptr;
   exRightsItem = nullptr;
   periodItems.clear();
@@ -98,6 +102,7 @@ CPTChart::~CPTChart() {
 
 bool CPTChart::create() {
   CreateToolbar();
+  CreateButton();
   if (panelStyle() == 2) {
     periodBar = new CSwitchEx(context(), host(), Qt::Horizontal, QMargins());
     periodBar->changeMode(CSwitchEx::ModeButton);

@@ -322,20 +322,42 @@ class ORVEX_EXPORT CPTChart : public CBaseChartPanel {
   // K-line list, whose record is `line`; a hit selects the line with the
   // part hit (0 whole, 1 start, 2 end), a miss changes no selection.
   bool IsSelectOne(int region, QPointF m, int index, DRAWLINE& line);
-  // Trade lines come later; these stand in for them. InsertTradeLine hands
-  // a break line to the draw-to-trade dialog (false: there is none).
+  // Trade lines: the four hidden trade buttons and the line tag (made once
+  // by create), creating a take-profit or stop-loss line at the default
+  // distance from the last price (or starting a break line), the tag of
+  // the selected trade line, and the one-second trigger. A line fires once,
+  // only while armed, and only with an order price and quantity above 0;
+  // a break line also needs its reference price. Firing pre-fills the
+  // trade side's order form ("Entrust"); nothing here places an order.
+  void CreateButton();
+  void OnShowTrade();
+  void DoDrawTrade(int kind);
+  void onTradeDelete();
+  void onTimerTrade();
+  void StartTrade(bool on) { tradeLinesArmed = on; }
+  // Distance of a new take-profit or stop-loss line from the last price,
+  // as a fraction of it, for the current period field.
+  double tradeDistance() const;
+  // Hands a break line to the draw-to-trade dialog (false: there is none).
   virtual bool InsertTradeLine(const DRAWLINE& line);
   virtual void CheckTradeNowLine();
   virtual void MoveTradeLines(DRAWLINE* line);
-  virtual bool IsTradeLineSel();
+  // The selected line when it is a take-profit, stop-loss or break line.
+  virtual DRAWLINE* IsTradeLineSel();
   virtual bool TradeLineUp(bool up);
   virtual void SetLineButton();
   virtual void HideLineButton();
   // The line tag's geometry in host coordinates (empty: none shown).
   virtual QRectF LineButtonRect();
-  // The draw-to-trade dialog: false when there is none.
+  // The settings form of line `line` (made when missing; a confirmed line
+  // arms the trade lines): false for a line outside the list. The form of
+  // the newest line: false when there is no dialog or it was cancelled.
   virtual bool OpenTradeSetDlg(int line);
   virtual bool OpenTradeNewDlg();
+  void prepareTradeDialog();
+  void startTradeTimer();
+  // Wait before the question of a trade line moved onto its firing side.
+  int tradeQuestionDelayMs = 300;
   // Interval statistics (day charts only): marks with the marking key
   // (step 1) or a right drag (step 0), the ordered interval, the
   // statistics window opened by class name (source 4 the marked interval),

@@ -16,6 +16,7 @@
 #include "quote/chart/chart_data_cache.h"
 #include "quote/comm/quote_comm.h"
 #include "quote/facade/widgets/switch_ex.h"
+#include "quote/kline/draw_trade_dlg.h"
 #include "quote/kline/fxt_info_dlg.h"
 #include "quote/kline/pt_chart.h"
 #include "quote/panels/grids/dgtl_panel.h"
@@ -331,6 +332,12 @@ void CPTChart::quoteChanged(QByteArray records) {
 
 void CPTChart::ProcessUpdate() {
   UpdateData();
+  // The reference line follows this stock's last price.
+  if (drawTradeDlg && snapshot_.nowPrice > 0) {
+    DRAWLINE* now = CDrawTradeDlg::GetNowLine(context().config().getAllDrawLineData());
+    if (now && now->SetCode == stock_.setcode && qstrncmp(now->Code, stock_.code, sizeof now->Code) == 0)
+      now->fPriceS = now->fPriceE = snapshot_.nowPrice;
+  }
   repaint();
 }
 

@@ -8,6 +8,7 @@
 #include <QVector>
 
 #include <functional>
+#include <optional>
 
 #include "quote/chart/tests/chart_panel_fixture.h"
 #include "quote/kline/pt_chart.h"
@@ -58,12 +59,16 @@ class CountingChart : public Orvex::CPTChart {
     drawn.append(Drawn{line, detail, drawRegion, {handlePoints[0], handlePoints[1], handlePoints[2]}, drawClipRect});
     CPTChart::MoveDrawPanRatio(painter, line, detail, mode);
   }
-  // The line tag's rectangle (host coordinates); empty: no tag shown.
-  QRectF tag;
-  QRectF LineButtonRect() override { return tag; }
-  // The draw-to-trade dialog's side of a break line: unset, there is none.
+  // The line tag's rectangle (host coordinates) as a test places it; empty:
+  // no tag shown; unset, the chart's own tag.
+  std::optional<QRectF> tag;
+  QRectF LineButtonRect() override { return tag ? *tag : CPTChart::LineButtonRect(); }
+  // The draw-to-trade dialog's side of a break line as a test takes it;
+  // unset, the chart's own dialog (none before a trade button was used).
   std::function<bool(const Orvex::DRAWLINE&)> tradeLine;
-  bool InsertTradeLine(const Orvex::DRAWLINE& line) override { return tradeLine ? tradeLine(line) : false; }
+  bool InsertTradeLine(const Orvex::DRAWLINE& line) override {
+    return tradeLine ? tradeLine(line) : CPTChart::InsertTradeLine(line);
+  }
   // The stock's records and kinds, for tests that set them directly.
   using CBasePanel::stock_;
   using CStockPanel::baseInfo_;

@@ -540,7 +540,7 @@ TEST_F(KLineSelfLines, TradeLinesMoveOnlyInTheTagsBand) {
     EXPECT_EQ(lines()[0].TimeS != before.TimeS || lines()[0].fPriceS != before.fPriceS, c.moves);
     release(to);
   }
-  kline->tag = QRectF();
+  kline->tag.reset();
 }
 
 // Dragging the end handle past the start swaps the anchors and the drag
