@@ -250,8 +250,6 @@ TEST_F(OrderStream, VisibleOnlyForStocksWithAnOrderStream) {
 
 TEST_F(OrderStream, StripSwitchesThePanelAndFollowsItsAnswer) {
   orvex::testing::BusObserver observer(context->RouterName());
-  ASSERT_TRUE(observer.endpoint().subscribe("view", "ext"));
-  ASSERT_TRUE(panelstest::waitUntilListening(observer, context->RouterName(), "view", "ext"));
   Orvex::COrvexWidget& stripHost = addPanel(43, 0, QSize(300, 24));
   CStockExternTitlePanel& strip = panelOf<CStockExternTitlePanel>(stripHost);
   orders();
@@ -264,6 +262,10 @@ TEST_F(OrderStream, StripSwitchesThePanelAndFollowsItsAnswer) {
     h->setMessageGroup("view");
     h->setInnerGroup("ext");
   }
+  // The panels subscribe first: once the later observer hears the bus, so
+  // do they.
+  ASSERT_TRUE(observer.endpoint().subscribe("view", "ext"));
+  ASSERT_TRUE(panelstest::waitUntilListening(observer, context->RouterName(), "view", "ext"));
   EXPECT_TRUE(stripHost.isVisible()) << "shown on a Level-2 connection";
   EXPECT_EQ(strip.switchBar()->geometry(), QRect(0, 0, 300, 24)) << "the bar covers the strip";
   EXPECT_EQ(strip.arrowItem()->label, "▲");
