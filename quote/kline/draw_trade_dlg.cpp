@@ -251,16 +251,7 @@ bool CDrawTradeDlg::OpenNewDlg() {
       CheckTradeNowLine(now);
     return false;
   }
-  if (kind_ == DRAW_BREAK_UP || kind_ == DRAW_BREAK_DOWN) {
-    if (chart_) {
-      const auto ref = chart_->CalcTradeRef(&last);
-      last.referencePrice = ref.first >= 0 ? ref.second : 0;
-    }
-  } else if (isLevelKind(kind_)) {
-    last.fPriceS = last.fPriceE = linePrice_;
-  }
-  last.orderPrice = orderPrice_;
-  last.orderQuantity = orderQuantity_;
+  applyForm(last);
   return true;
 }
 
@@ -275,18 +266,23 @@ bool CDrawTradeDlg::OpenSetDlg(int index) {
   QVector<DRAWLINE>& now = lines();
   if (index >= now.size())
     return false;
-  DRAWLINE& target = now[index];
+  applyForm(now[index]);
+  return true;
+}
+
+// The confirmed form onto its line: a break line's reference, a level
+// line's price, and the order.
+void CDrawTradeDlg::applyForm(DRAWLINE& line) {
   if (kind_ == DRAW_BREAK_UP || kind_ == DRAW_BREAK_DOWN) {
     if (chart_) {
-      const auto ref = chart_->CalcTradeRef(&target);
-      target.referencePrice = ref.first >= 0 ? ref.second : 0;
+      const auto ref = chart_->CalcTradeRef(&line);
+      line.referencePrice = ref.first >= 0 ? ref.second : 0;
     }
   } else if (isLevelKind(kind_)) {
-    target.fPriceS = target.fPriceE = linePrice_;
+    line.fPriceS = line.fPriceE = linePrice_;
   }
-  target.orderPrice = orderPrice_;
-  target.orderQuantity = orderQuantity_;
-  return true;
+  line.orderPrice = orderPrice_;
+  line.orderQuantity = orderQuantity_;
 }
 
 DRAWLINE* CDrawTradeDlg::GetNowLine(QVector<DRAWLINE>& lines) {

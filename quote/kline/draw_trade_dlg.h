@@ -102,6 +102,7 @@ class ORVEX_EXPORT CDrawTradeDlg : public QDialog {
   QVector<DRAWLINE>& lines() const;
   DRAWLINE tradeRecord(int kind, const AnalyData* from, const AnalyData* to, double price) const;
   bool runFor(DRAWLINE& line);
+  void applyForm(DRAWLINE& line);
 
   double orderPrice_ = 0;
   int orderQuantity_ = 0;
