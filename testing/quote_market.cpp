@@ -917,6 +917,10 @@ QByteArray SnapshotMover::move(qint64 price, qint64 addVolume, const QTime& cloc
   return record_;
 }
 
+void SnapshotMover::setField(int offset, double value) {
+  if (offset >= 0 && offset + int(sizeof value) <= record_.size()) put<double>(record_, offset, value);
+}
+
 void SnapshotMover::push() {
   QuoteAnswerFrame pushed;
   pushed.type = 1728;

@@ -294,6 +294,9 @@ class SnapshotMover {
   QByteArray moveSides(qint64 price, qint64 inside, qint64 outside, const QTime& clock);
   // Pushes the current record again, unmoved.
   void push();
+  // Sets one price or amount field (a double at `offset` of the record)
+  // without pushing, e.g. a damaged low of 0 the next move carries.
+  void setField(int offset, double value);
   QByteArray record() const { return record_; }
 
  private:
