@@ -95,11 +95,15 @@ QVector<MarketStock> MarketDataFeed::named(const QByteArray& stkcode, const QByt
   return out;
 }
 
-qint64 MarketDataFeed::volumeOf(const MarketStock& s) const { return market().dayBars(s).last().volume / 2; }
+// Today's volume of the quote market in shares.
+qint64 MarketDataFeed::volumeOf(const MarketStock& s) const {
+  return market().todayFigures(s).volume * QuoteMarket::sharesPerVolume(s);
+}
 
 QByteArray MarketDataFeed::snapshot(const MarketStock& s) const {
   const QuoteMarket m = market();
   const qint64 now = m.nowPrice(s), tick = tickOf(s), volume = volumeOf(s);
+  const QuoteMarket::DayFigures today = m.todayFigures(s);
   station::message::SubHq q;
   q.set_market(marketText(s.setcode).toStdString());
   q.set_stkcode(s.code.toStdString());
@@ -108,9 +112,9 @@ QByteArray MarketDataFeed::snapshot(const MarketStock& s) const {
   q.set_tickid(100);
   q.set_tickid_match(99);
   q.set_preclose(money(s.lastClose));
-  q.set_open(money(s.lastClose));
-  q.set_high(money(std::max(now, s.lastClose) + tick));
-  q.set_low(money(std::min(now, s.lastClose) - tick));
+  q.set_open(money(today.open));
+  q.set_high(money(today.high));
+  q.set_low(money(today.low));
   q.set_latest(money(now));
   q.set_rise1m(0.01);
   q.set_rise5m(0.05);
@@ -120,7 +124,7 @@ QByteArray MarketDataFeed::snapshot(const MarketStock& s) const {
   q.set_downlimit(money(s.lastClose * 9 / 10));
   q.set_ttlvol(volume);
   q.set_vol(500);
-  q.set_ttlamt(double(volume) * money(now));
+  q.set_ttlamt(today.amount);
   q.set_amt(500 * money(now));
   q.set_inside(volume / 2);
   q.set_outside(volume - volume / 2);
@@ -165,7 +169,7 @@ QByteArray MarketDataFeed::deepMarket(const MarketStock& s) const {
   d.set_vol(volumeOf(s));
   d.set_lastprice(money(now));
   d.set_preclose(money(s.lastClose));
-  d.set_open(money(s.lastClose));
+  d.set_open(money(market().todayFigures(s).open));
   return bytesOf(d);
 }
 
@@ -208,6 +212,7 @@ QByteArray MarketDataFeed::kcb(const MarketStock& s) const {
 QByteArray MarketDataFeed::stockDataEx(const MarketStock& s) const {
   const QuoteMarket m = market();
   const qint64 now = m.nowPrice(s), tick = tickOf(s), volume = volumeOf(s);
+  const QuoteMarket::DayFigures today = m.todayFigures(s);
   repository::message::CurrStockDataEx x;
   x.set_market(marketText(s.setcode).toStdString());
   x.set_stkcode(s.code.toStdString());
@@ -218,9 +223,9 @@ QByteArray MarketDataFeed::stockDataEx(const MarketStock& s) const {
   x.set_inoutflag(1);
   x.set_tickcount(1234);
   x.set_precloseprice(money(s.lastClose));
-  x.set_openprice(money(s.lastClose));
-  x.set_highprice(money(std::max(now, s.lastClose) + tick));
-  x.set_lowprice(money(std::min(now, s.lastClose) - tick));
+  x.set_openprice(money(today.open));
+  x.set_highprice(money(today.high));
+  x.set_lowprice(money(today.low));
   x.set_nowprice(money(now));
   x.set_zengsu(0.5);
   x.set_pricediff(money(now - s.lastClose));
@@ -228,7 +233,7 @@ QByteArray MarketDataFeed::stockDataEx(const MarketStock& s) const {
   x.set_limitdownprice(money(s.lastClose * 9 / 10));
   x.set_volume(double(volume));
   x.set_nowvol(500);
-  x.set_amount(double(volume) * money(now));
+  x.set_amount(today.amount);
   x.set_nowamount(500 * money(now));
   x.set_inside(double(volume / 2));
   x.set_outside(double(volume - volume / 2));

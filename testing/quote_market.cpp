@@ -249,8 +249,26 @@ QVector<CodedBar> QuoteMarket::dayBars(const MarketStock& stock) const {
 }
 
 qint64 QuoteMarket::nowPrice(const MarketStock& stock) const {
-  Sequence seq(quint32(stockKey(stock.setcode, stock.code)) ^ 0x5a5a5a5au);
-  return std::max(toTick(double(stock.lastClose) * (1000 + seq.next(31) - 15) / 1000.0, tickOf(stock)), tickOf(stock));
+  const QVector<Minute> minutes = dayMinutes(stock, tradingDate);
+  return minutes.isEmpty() ? stock.lastClose : minutes.last().price;
+}
+
+qint64 QuoteMarket::sharesPerVolume(const MarketStock& stock) {
+  return (stock.setcode == 0 || stock.setcode == 1) && !serverIndex(stock.setcode, stock.code) ? 100 : 1;
+}
+
+QuoteMarket::DayFigures QuoteMarket::todayFigures(const MarketStock& stock) const {
+  const QVector<Minute> minutes = dayMinutes(stock, tradingDate);
+  DayFigures f;
+  f.open = f.high = f.low = f.now = minutes.isEmpty() ? stock.lastClose : minutes.first().price;
+  for (const Minute& m : minutes) {
+    f.high = std::max(f.high, m.price);
+    f.low = std::min(f.low, m.price);
+    f.now = m.price;
+    f.volume += m.volume;
+    f.amount += double(m.amount);
+  }
+  return f;
 }
 
 QByteArray QuoteMarket::marketAnswer() const {
@@ -380,20 +398,20 @@ QByteArray QuoteMarket::blockDefinitions() const { return zlibCompressed(gbk(blo
 
 QByteArray QuoteMarket::snapshotRecord(const MarketStock& s) const {
   QByteArray r(kSnapshot, '\0');
-  const QVector<CodedBar> bars = dayBars(s);
+  const DayFigures f = todayFigures(s);
   const double unit = 1000.0;
-  const qint64 now = nowPrice(s);
+  const qint64 now = f.now;
   const qint64 tick = tickOf(s);
   const qint64 date = tradingDate.year() * 10000 + tradingDate.month() * 100 + tradingDate.day();
   put<qint64>(r, 0, stockKey(s.setcode, s.code));
   put<qint64>(r, 16, date * 1000000000LL + serverClock.hour() * 10000000LL + serverClock.minute() * 100000LL);
   put<double>(r, 32, double(s.lastClose) / unit);
-  put<double>(r, 40, double(s.lastClose) / unit);
-  put<double>(r, 48, double(std::max(now, s.lastClose) + tick) / unit);
-  put<double>(r, 56, double(std::min(now, s.lastClose) - tick) / unit);
+  put<double>(r, 40, double(f.open) / unit);
+  put<double>(r, 48, double(f.high) / unit);
+  put<double>(r, 56, double(f.low) / unit);
   put<double>(r, 64, double(now) / unit);
-  put<double>(r, 152, double(bars.last().volume / 2));
-  put<double>(r, 168, double(bars.last().volume / 2) * double(now) / unit);
+  put<double>(r, 152, double(f.volume));
+  put<double>(r, 168, f.amount);
   put<qint32>(r, 256, 5);
   put<qint32>(r, 264, 5);
   for (int i = 0; i < 5; ++i) {
@@ -744,6 +762,9 @@ QVector<CodedBar> QuoteMarket::periodBars(const MarketStock& stock, qint16 perio
   QVector<CodedBar> bars;
   for (const QDate& day : days) {
     QVector<CodedBar> session;
+    // Today's bars are the time-share minutes, from the last close.
+    const QVector<Minute> today = day == tradingDate ? dayMinutes(stock, day) : QVector<Minute>();
+    if (day == tradingDate) price = stock.lastClose;
     for (int k = 0; k < minutes.size() && (day != tradingDate || minutes[k] <= clock); ++k) {
       CodedBar b;
       b.time = minuteTime(day, minutes[std::min((k / size + 1) * size, minutes.size()) - 1]);
@@ -755,6 +776,13 @@ QVector<CodedBar> QuoteMarket::periodBars(const MarketStock& stock, qint16 perio
       b.amount = float(double(b.volume) * double(b.close) / 1000.0);
       b.advancing = qint16(seq.next(800));
       b.declining = qint16(seq.next(800));
+      if (k < today.size()) {
+        b.close = today[k].price;
+        b.high = std::max(b.open, b.close);
+        b.low = std::min(b.open, b.close);
+        b.volume = today[k].volume;
+        b.amount = float(today[k].amount);
+      }
       price = b.close;
       session.append(b);
     }
@@ -772,6 +800,7 @@ QVector<QuoteMarket::Minute> QuoteMarket::dayMinutes(const MarketStock& stock, c
   const QVector<int> minutes = tradingMinutes(market);
   const int clock = serverClock.hour() * 60 + serverClock.minute();
   const qint64 tick = tickOf(stock);
+  const qint64 shares = sharesPerVolume(stock);
   Sequence seq(quint32(stockKey(stock.setcode, stock.code)) ^ quint32(dateOf(date)) ^ 0x5eedu);
   QVector<Minute> out;
   qint64 price = stock.lastClose, volumes = 0;
@@ -783,7 +812,7 @@ QVector<QuoteMarket::Minute> QuoteMarket::dayMinutes(const MarketStock& stock, c
     price = std::max(price + tick * (seq.next(3) - 1), tick);
     m.price = price;
     m.volume = qint64(1 + seq.next(40)) * 100;
-    m.amount = qint64(std::llround(double(m.volume) * double(price) / 1000.0));
+    m.amount = qint64(std::llround(double(m.volume * shares) * double(price) / 1000.0));
     volumes += m.volume;
     amounts += double(m.volume) * double(price);
     m.average = qint64(std::llround(amounts / double(volumes)));
@@ -886,6 +915,10 @@ QByteArray SnapshotMover::move(qint64 price, qint64 addVolume, const QTime& cloc
   put<double>(record_, 168, get<double>(record_, 168) + double(addVolume) * 100 * now);
   push();
   return record_;
+}
+
+void SnapshotMover::setField(int offset, double value) {
+  if (offset >= 0 && offset + int(sizeof value) <= record_.size()) put<double>(record_, offset, value);
 }
 
 void SnapshotMover::push() {

@@ -77,11 +77,25 @@ class QuoteMarket {
   static qint64 stockKey(qint16 setcode, const QByteArray& code);
   // The day bars of a stock, oldest first, in thousandths.
   QVector<CodedBar> dayBars(const MarketStock& stock) const;
-  // Today's last price, in thousandths.
+  // Today's last price, in thousandths: the price of today's last minute
+  // up to the clock (dayMinutes), the last close before the first one.
   qint64 nowPrice(const MarketStock& stock) const;
+  // Today's figures from today's minutes: open the first minute's price,
+  // high and low over the minutes, the last price, and volume and amount
+  // their sums (volume in the minutes' unit: lots for Shanghai and Shenzhen
+  // stocks, amount in yuan). Before the first minute every price is the
+  // last close and volume and amount are 0.
+  struct DayFigures {
+    qint64 open = 0, high = 0, low = 0, now = 0, volume = 0;
+    double amount = 0;
+  };
+  DayFigures todayFigures(const MarketStock& stock) const;
+  // Shares in one unit of a minute's volume: 100 (a lot) for Shanghai and
+  // Shenzhen stocks and funds, 1 for indices and Beijing stocks.
+  static qint64 sharesPerVolume(const MarketStock& stock);
   // The bars of a period, oldest first, in thousandths: one-minute bars (7,
   // and 21 alike) over the last minuteDays sessions and today's up to the
-  // clock, labelled by their end minute with the date packed above it; 0-3
+  // clock (today's are dayMinutes: each opens at the price before), labelled by their end minute with the date packed above it; 0-3
   // their groups of 5, 15, 30 and 60 trading minutes; 4 the day bars; 5, 6,
   // 10 and 11 the day bars by week, month, quarter and year, each dated by
   // its last day. Other periods: none.
@@ -152,7 +166,8 @@ class QuoteMarket {
   // The time-share minutes of one trading day, each labelled by its end
   // minute, prices in thousandths: the whole session for an earlier day,
   // today's up to the clock. The average is the running volume-weighted
-  // price in thousandths, rounded. Every day starts at the last close.
+  // price in thousandths, rounded; the amount is in yuan (volume times
+  // sharesPerVolume times price). Every day starts at the last close.
   struct Minute {
     QDate date;
     int minute = 0;
@@ -230,7 +245,8 @@ class QuoteMarket {
   // The 169-byte base data record of a stock: the company accounts of its
   // latest report (3, 6, 9 or 12 months); all zero for indices and funds.
   QByteArray baseRecord(const MarketStock& stock) const;
-  // The 1904-byte snapshot of a stock.
+  // The 1904-byte snapshot of a stock: its prices, volume and amount are
+  // todayFigures, its five levels a tick apart around the last price.
   QByteArray snapshotRecord(const MarketStock& stock) const;
   // The same snapshot in the compact form (prices in 1/s, five levels).
   CodedSnapshot codedSnapshotOf(const MarketStock& stock) const;
@@ -278,6 +294,9 @@ class SnapshotMover {
   QByteArray moveSides(qint64 price, qint64 inside, qint64 outside, const QTime& clock);
   // Pushes the current record again, unmoved.
   void push();
+  // Sets one price or amount field (a double at `offset` of the record)
+  // without pushing, e.g. a damaged low of 0 the next move carries.
+  void setField(int offset, double value);
   QByteArray record() const { return record_; }
 
  private:

@@ -45,6 +45,7 @@ struct LiveCase {
   QList<Move> moves;
   std::function<void(const Seen&)> check;
   bool repush = false;  // the last record pushed once more, unmoved
+  std::function<void(SnapshotMover&)> prepare = nullptr;  // before the first move
 };
 
 double field(const QByteArray& snapshot, int offset) {
@@ -144,17 +145,22 @@ const LiveCase kCases[] = {
        penny.setcode = 1;
        penny.code = "600998";
        penny.name = QString::fromUtf8("一分钱");
-       penny.lastClose = 10;  // its snapshot's low is 0
+       penny.lastClose = 10;
        m.stocks.append(penny);
      },
      {{10, 0, QTime(10, 31, 0)}},
      [](const Seen& s) {
        EXPECT_EQ(s.after.size(), s.before.size());
        EXPECT_EQ(s.announced, 0);
-       EXPECT_TRUE(s.log->contains(QtDebugMsg,
-                                   "CChartDataCache::UpdateData Data Error:[data.Open:0.01],[data.High:0.02],"
-                                   "[data.Low:0.00],[data.Close:0.01]"));
-     }},
+       ASSERT_EQ(field(s.snapshot, 56), 0.0);
+       const QString line = QString::asprintf(
+           "CChartDataCache::UpdateData Data Error:[data.Open:%.2f],[data.High:%.2f],[data.Low:0.00],"
+           "[data.Close:0.01]",
+           field(s.snapshot, 40), field(s.snapshot, 48));
+       EXPECT_TRUE(s.log->contains(QtDebugMsg, line)) << qPrintable(line);
+     },
+     false,
+     [](SnapshotMover& m) { m.setField(56, 0.0); }},  // the quote's low is 0
 };
 
 class LiveBars : public ChartCacheFixture, public ::testing::WithParamInterface<LiveCase> {};
@@ -178,6 +184,8 @@ TEST_P(LiveBars, Row) {
   const int announced = signalCount(0);
 
   SnapshotMover mover(server, *market, stock(1, row.code));
+  if (row.prepare)
+    row.prepare(mover);
   for (const Move& m : row.moves) {
     seen.snapshot = mover.move(m.price, m.volume, m.clock);
     // Every move reaches the communicator's snapshot before the next.
