@@ -4,7 +4,9 @@
 #include <QFile>
 #include <QResizeEvent>
 #include <QSet>
+#include <QTest>
 
+#include "quote/facade/host/panel_factory.h"
 #include "quote/facade/widgets/switch_ex.h"
 #include "quote/services/context/orvex_context.h"
 #include "quote/services/text_codec.h"
@@ -14,8 +16,38 @@
 namespace klinetest {
 
 KLineFixture::~KLineFixture() {
-  delete kline;  // before its host goes
+  if (!hostOwnsChart_)
+    delete kline;  // before its host goes
   kline = nullptr;
+}
+
+bool KLineFixture::showHostedChart(short setcode, const char* code) {
+  delete kline;
+  kline = nullptr;
+  const Orvex::PanelMaker real = Orvex::SetPanelMaker(8, &Orvex::MakePanel<CountingChart>);
+  const bool made = host->createPanel(8, 2, nullptr);
+  Orvex::SetPanelMaker(8, real);
+  if (!made) {
+    ADD_FAILURE() << "the host made no chart";
+    return false;
+  }
+  hostOwnsChart_ = true;
+  kline = static_cast<CountingChart*>(host->panel());
+  host->setWindowTitle(QStringLiteral("K线"));
+  host->move(0, 0);
+  host->show();
+  if (!QTest::qWaitForWindowExposed(host.get())) {
+    ADD_FAILURE() << "the chart's window was not exposed";
+    return false;
+  }
+  show(setcode, code);
+  const int before = kline->calcs;
+  if (!orvex::testing::waitUntil([&] { return kline->calcs > before; }, 5000)) {
+    ADD_FAILURE() << "the chart did not calculate";
+    return false;
+  }
+  host->repaint();
+  return true;
 }
 
 void KLineFixture::startMarket() {

@@ -105,8 +105,15 @@ class KLineFixture : public charttest::ChartPanelFixture {
   // bars from the first, the price window on a plain axis from 0 to 100;
   // `before` runs as for make.
   void makeLineChart(const std::function<void(CountingChart&)>& before = {});
+  // On a real display: a chart of style 2 made through the host (which
+  // then owns it), the host shown at the top left, the stock loaded and
+  // calculated. False, with the failure added, when a step fails.
+  bool showHostedChart(short setcode, const char* code);
 
   CountingChart* kline = nullptr;
+
+ private:
+  bool hostOwnsChart_ = false;
 };
 
 }  // namespace klinetest

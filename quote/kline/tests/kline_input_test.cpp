@@ -827,25 +827,7 @@ TEST_F(KLineOnScreen, EnlargedWindowWithTheMouseCross) {
   }
   ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
   // The host paints only its own panel: the chart is made through it.
-  delete kline;
-  kline = nullptr;
-  const PanelMaker real = SetPanelMaker(8, &MakePanel<klinetest::CountingChart>);
-  const bool made = host->createPanel(8, 2, nullptr);
-  SetPanelMaker(8, real);
-  ASSERT_TRUE(made);
-  struct Release {
-    klinetest::CountingChart*& chart;
-    ~Release() { chart = nullptr; }  // the host deletes it
-  } release{kline};
-  kline = static_cast<klinetest::CountingChart*>(host->panel());
-  host->setWindowTitle(QStringLiteral("K线"));
-  host->move(0, 0);
-  host->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(host.get()));
-  show(1, "600000");
-  const int before = kline->calcs;
-  ASSERT_TRUE(orvex::testing::waitUntil([&] { return kline->calcs > before; }, 5000));
-  host->repaint();
+  ASSERT_TRUE(showHostedChart(1, "600000"));
   ASSERT_EQ(kline->regionCount, 3);
   EXPECT_TRUE(doubleClick(kline->regions[1].rect.center()));
   ASSERT_EQ(kline->regionCount, 2);

@@ -817,23 +817,7 @@ TEST_F(KLineSelfLinesOnScreen, SegmentDrawnWithTheMouse) {
   context->zbMain(0) = IndicatorEntry{QStringLiteral("MA"), 0};
   context->zbFav(0, 0) = IndicatorEntry{QStringLiteral("VOL"), 0};
   context->zbFav(0, 1) = IndicatorEntry{QStringLiteral("MACD"), 0};
-  const PanelMaker real = SetPanelMaker(8, &MakePanel<klinetest::CountingChart>);
-  const bool made = host->createPanel(8, 2, nullptr);
-  SetPanelMaker(8, real);
-  ASSERT_TRUE(made);
-  struct Release {
-    klinetest::CountingChart*& chart;
-    ~Release() { chart = nullptr; }  // the host deletes it
-  } release{kline};
-  kline = static_cast<klinetest::CountingChart*>(host->panel());
-  host->setWindowTitle(QStringLiteral("K线"));
-  host->move(0, 0);
-  host->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(host.get()));
-  show(1, "600000");
-  const int before = kline->calcs;
-  ASSERT_TRUE(orvex::testing::waitUntil([&] { return kline->calcs > before; }, 5000));
-  host->repaint();
+  ASSERT_TRUE(showHostedChart(1, "600000"));
   context->config().getAllDrawLineData().clear();
 
   kline->OnDrawLineTools(DRAW_SEGMENT);
