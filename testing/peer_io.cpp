@@ -49,6 +49,19 @@ int connectLoopback(quint16 port) {
   return -1;
 }
 
+quint16 refusingPort() {
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) throw std::runtime_error("loopback socket failed");
+  // No SO_REUSEADDR: with it, another socket that allows reuse could bind
+  // the same port and listen there.
+  sockaddr_in a = loopbackAddress(0);
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0)
+    throw std::runtime_error("loopback bind failed");
+  socklen_t len = sizeof a;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+  return ntohs(a.sin_port);  // the socket stays open on purpose
+}
+
 bool waitReadable(int fd, int wakeFd, int timeoutMs) {
   pollfd fds[2] = {{fd, POLLIN, 0}, {wakeFd, POLLIN, 0}};
   int rc;

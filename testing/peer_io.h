@@ -20,6 +20,10 @@ quint16 bindLoopback(int fd, quint16 port = 0);
 int listenLoopback(quint16& port);
 // A connected TCP socket to 127.0.0.1:port, or -1.
 int connectLoopback(quint16 port);
+// A port on 127.0.0.1 that refuses every connection until the process
+// ends: its socket stays bound without listening, so no other peer, and no
+// client's own ephemeral port, can take it over while a test relies on it.
+quint16 refusingPort();
 // Waits until fd is readable; false when wakeFd fired or timeoutMs passed.
 bool waitReadable(int fd, int wakeFd, int timeoutMs);
 // Exactly n bytes, or false (closed, woken, timed out).

@@ -11,6 +11,7 @@
 
 #include "rights/tests/auth_fixture.h"
 #include "testing/log_capture.h"
+#include "testing/peer_io.h"
 #include "testing/rights_peer.h"
 #include "testing/wait.h"
 
@@ -137,11 +138,7 @@ TEST_F(AuthLoginTest, SilentServerIsSkippedForTheNextOne) {
 
 TEST_F(AuthLoginTest, UnreachableServerCountsAsSilent) {
   authSettings().loginWaitMs = 300;
-  quint16 closedPort;
-  {
-    RightsServicePeer gone;
-    closedPort = gone.port();
-  }
+  const quint16 closedPort = orvex::testing::peer::refusingPort();
   RightsServicePeer good;
   auto c = client({QStringLiteral("ws://127.0.0.1:%1/auth/").arg(closedPort), good.url()});
   EXPECT_TRUE(c->login("u", "p", "", "", nullptr));

@@ -23,6 +23,7 @@
 #include "quote/facade/host/orvex_connection.h"
 #include "quote/facade/system_config.h"
 #include "testing/dialog_responder.h"
+#include "testing/peer_io.h"
 #include "testing/quote_faults.h"
 #include "testing/quote_market.h"
 #include "testing/quote_server.h"
@@ -156,11 +157,7 @@ TEST_F(Initialize, AcceptedWhenTheLoopbackMarketIsReady) {
 }
 
 TEST_F(Initialize, NoServerRetriesTwiceThenAsks) {
-  quint16 port = 0;
-  {
-    LoopbackQuoteServer gone;
-    port = gone.port();
-  }
+  const quint16 port = orvex::testing::peer::refusingPort();
   shellSettings().quoteConnectWaitMs = 300;
   start(true, port);
   DialogResponder responder;

@@ -1,18 +1,9 @@
 #include "marketdata/client/tests/client_fixture.h"
 
-#include "testing/peer_io.h"
-
 #include <QFile>
 
-#include <unistd.h>
 
 namespace quorin_test {
-
-quint16 refusingPort() {
-  quint16 port = 0;
-  ::close(orvex::testing::peer::listenLoopback(port));
-  return port;
-}
 
 std::string loopbackEntry(quint16 port) { return "127.0.0.1:" + std::to_string(port); }
 

@@ -6,6 +6,7 @@
 #include "marketdata/client/client_impl.h"
 #include "marketdata/client/logger.h"
 #include "marketdata/client/marketdata_settings.h"
+#include "testing/peer_io.h"
 #include "testing/temp_folders.h"
 #include "testing/test_files.h"
 #include "testing/wait.h"
@@ -117,8 +118,9 @@ inline void shrinkWaits(fmdc::MarketDataSettings& s) {
   s.proxyIoTimeout = ms(300);
 }
 
-// A port on 127.0.0.1 that refuses connections (it was free a moment ago).
-quint16 refusingPort();
+using orvex::testing::peer::refusingPort;
+
+// "127.0.0.1:port" for a server list.
 std::string loopbackEntry(quint16 port);
 // Threads of this process now.
 int threadCount();

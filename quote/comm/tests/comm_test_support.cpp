@@ -1,13 +1,11 @@
 #include "quote/comm/tests/comm_test_support.h"
 
 #include "quote/comm/tests/test_stocks.h"
-#include "testing/peer_io.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QProcess>
 
-#include <unistd.h>
 
 #include <cstring>
 
@@ -100,13 +98,6 @@ bool dropAccepted(orvex::testing::LoopbackQuoteServer& server, int clients) {
   if (!orvex::testing::waitUntil([&] { return server.openClients() >= clients; })) return false;
   server.dropClients();
   return true;
-}
-
-quint16 closedPort() {
-  quint16 port = 0;
-  const int fd = orvex::testing::peer::listenLoopback(port);
-  ::close(fd);
-  return port;
 }
 
 void cacheShanghaiStocks(CQuoteComm& comm) {

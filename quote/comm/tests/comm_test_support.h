@@ -67,7 +67,6 @@ QList<orvex::testing::QuoteRequestFrame> requestsOf(const orvex::testing::Loopba
 // client counts as connected before the server accepted it).
 bool dropAccepted(orvex::testing::LoopbackQuoteServer& server, int clients = 1);
 // A port nothing listens on.
-quint16 closedPort();
 // Gives the communicator Shanghai's trading hours and two of its stocks,
 // 600000 and 600036, then rebuilds its lists.
 void cacheShanghaiStocks(Orvex::CQuoteComm& comm);

@@ -6,6 +6,7 @@
 #include "quote/comm/stock_code.h"
 #include "quote/comm/tests/comm_test_support.h"
 #include "testing/log_capture.h"
+#include "testing/peer_io.h"
 
 #include <QDir>
 
@@ -133,7 +134,7 @@ TEST(ServerProbe, MonitorExchange) {
   ASSERT_EQ(probes.size(), 1);
   EXPECT_EQ(probes[0].raw.size(), 31);
   EXPECT_EQ(probes[0].requestId, 0u);
-  EXPECT_FALSE(CDorvCommunication::HOST_MONITOR_INFO("127.0.0.1", commtest::closedPort(), info));
+  EXPECT_FALSE(CDorvCommunication::HOST_MONITOR_INFO("127.0.0.1", orvex::testing::peer::refusingPort(), info));
 
   LoopbackQuoteServer mute;  // answers nothing: the I/O time-out ends the probe
   commSettings().probeIoSeconds = 1;
@@ -246,7 +247,7 @@ TEST_F(ConnectionTest, DestroyingAConnectedLinkReportsTheLossThenDegeneration) {
 TEST_F(ConnectionTest, WithoutSwitchingAFailedConnectEndsTheThread) {
   quick.config().setAutoSwitchServer(false);
   // The probe passes; the link itself then goes through a proxy nobody runs.
-  const quint16 deadProxy = commtest::closedPort();
+  const quint16 deadProxy = orvex::testing::peer::refusingPort();
   server.onRequest(21, [this, deadProxy](const orvex::testing::QuoteRequestFrame& r) {
     ProxyInfo proxy;
     proxy.type = PROXY_SOCKS5;

@@ -10,6 +10,7 @@
 
 #include "quote/services/http_fetch.h"
 #include "testing/loopback_http.h"
+#include "testing/peer_io.h"
 
 using namespace Orvex;
 using orvex::testing::HttpRequest;
@@ -138,11 +139,7 @@ TEST(GetFileByUrl, InvalidUrlAndRefusedConnectionFail) {
   QByteArray out = kKept;
   EXPECT_FALSE(GetFileByUrl(QUrl(), out));
   EXPECT_FALSE(GetFileByUrl(QUrl("http://[::1"), out));
-  quint16 closedPort;
-  {
-    LoopbackHttpServer gone;
-    closedPort = gone.port();
-  }
+  const quint16 closedPort = orvex::testing::peer::refusingPort();
   EXPECT_FALSE(GetFileByUrl(QUrl(QString("http://127.0.0.1:%1/").arg(closedPort)), out, 2));
   EXPECT_EQ(out, kKept);
 }

@@ -19,6 +19,7 @@
 #include "testing/gateway_server.h"
 #include "testing/log_capture.h"
 #include "testing/loopback.h"
+#include "testing/peer_io.h"
 #include "testing/wait.h"
 #include "trade/gateway/gateway_settings.h"
 #include "trade/gateway/mv_link_exchange.h"
@@ -307,11 +308,7 @@ TEST_F(Links, SilentPeerAfterReadyIsPingedThenClosed) {
 }
 
 TEST_F(Links, RefusingPortIsRetriedBackToBackThenPaced) {
-  quint16 port = 0;
-  {
-    orvex::testing::LoopbackTcpServer closedSoon;
-    port = closedSoon.port();
-  }
+  const quint16 port = orvex::testing::peer::refusingPort();
   gatewaySettings().retryPauseMs = 2000;
   writeConf(oneLink("CountOfIP=1\nIP.0=127.0.0.1:" + std::to_string(port) + "\n"));
   startContext();

@@ -21,6 +21,7 @@
 #include "testing/dialog_responder.h"
 #include "testing/fake_trade.h"
 #include "testing/log_capture.h"
+#include "testing/peer_io.h"
 #include "testing/temp_folders.h"
 #include "trade/gateway/trade_secrets.h"
 #include "trade/login/login_settings_dialog.h"
@@ -235,10 +236,7 @@ TEST_F(SettingsDialog, ProxySaveKeepsThePasswordOutOfTheFile) {
 TEST_F(SettingsDialog, ProxyTestOnLoopbackListeners) {
   QTcpServer listener;
   ASSERT_TRUE(listener.listen(QHostAddress::LocalHost));
-  QTcpServer closed;
-  ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
-  const quint16 closedPort = closed.serverPort();
-  closed.close();
+  const quint16 closedPort = orvex::testing::peer::refusingPort();
   struct Case {
     QString ip, port, text;
   } cases[] = {
