@@ -8,8 +8,9 @@ namespace orvex::testing {
 // Polls `done` (processing Qt events between polls) until it returns true
 // or `timeoutMs` has passed, asking at most every `pollMs` (for conditions
 // that cost something to ask, such as another program's windows). Returns
-// the last result of `done`.
-bool waitUntil(const std::function<bool()>& done, int timeoutMs = 5000, int pollMs = 1);
+// the last result of `done`. The default bound is generous: a wait ends as
+// soon as `done` holds, and a loaded machine can take seconds to answer.
+bool waitUntil(const std::function<bool()>& done, int timeoutMs = 20000, int pollMs = 1);
 
 // Processes Qt events for `ms` milliseconds: for checking that something
 // does NOT happen within a short window.

@@ -4,6 +4,7 @@
 // server's requests and the screen.
 #include <QImage>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <csignal>
 
@@ -55,6 +56,13 @@ QRect statusBar(const VirtualDesktop::Window& frame) {
 }
 QRect quoteIndicator(const VirtualDesktop::Window& frame) {
   return QRect(frame.geometry.right() - 30, frame.geometry.bottom() - 24, 28, 20);
+}
+int colourCount(const QImage& image) {
+  QSet<QRgb> colours;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      colours.insert(image.pixel(x, y) & 0xFFFFFF);
+  return colours.size();
 }
 // The pixels of the image that have one of the colours (0xRRGGBB).
 int pixelsOf(const QImage& image, std::initializer_list<QRgb> colours) {
@@ -335,6 +343,9 @@ TEST_F(HostFlow, QuoteServerDropsAndComesBack) {
   const VirtualDesktop::Window frame = startToMainFrame();
   ASSERT_TRUE(host.waitForLog(switchLine(1, 9002), kReactMs));
   const QRect indicator = quoteIndicator(frame);
+  // Under load the frame can stay unpainted, one colour, for longer than a
+  // still period: the reference is the painted indicator.
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return colourCount(desktop.grab(indicator)) > 1; }, kReactMs, 100));
   const QImage connected = desktop.waitForStill(indicator, 500, kReactMs);
   desktop.saveScreenshot(QStringLiteral("e2e_status_connected"), statusBar(frame));
 

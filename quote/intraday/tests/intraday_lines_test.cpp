@@ -979,6 +979,9 @@ TEST_F(IntradayLines, Screenshot) {
   ASSERT_FALSE(HasFatalFailure());
   show(1, "600000");
   ASSERT_FALSE(HasFatalFailure());
+  // The clock's own minute (10:30) joins with the snapshot push that follows
+  // the answer; under load it can come after the fixture's settling.
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return panel->loadedMinutes > 60; }));
   QResizeEvent resize(host->size(), QSize());
   panel->resizeEvent(&resize);  // the layout the rig replaced
   panel->CalcIt();
