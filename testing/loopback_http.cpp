@@ -110,9 +110,9 @@ void LoopbackHttpServer::run() {
       while (::read(releasePipe_[0], drain, sizeof drain) > 0) {}
       for (auto it = connections.begin(); it != connections.end();) {
         if (it->held.isEmpty()) { ++it; continue; }
+        --held_;  // before the client can see the answer
         [[maybe_unused]] auto w = ::send(it->fd, it->held.constData(), it->held.size(), MSG_NOSIGNAL);
         ::close(it->fd);
-        --held_;
         it = connections.erase(it);
       }
     }
