@@ -50,7 +50,7 @@ int CPTChart::IsAtEage(QPointF p) {
   if (regionCount < 2)
     return -1;
   for (int i = 0; i + 1 < regionCount && i < kMaxRegions; ++i) {
-    if (std::fabs(regions[i].rect.bottom() - p.y()) <= kDividerReach) {
+    if (std::fabs(regions[i].rect.bottom() - (p.y() - y())) <= kDividerReach) {
       dividerRegion = i;
       return i;
     }
