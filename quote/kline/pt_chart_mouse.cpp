@@ -168,7 +168,8 @@ bool CPTChart::QuickSelect(QPointF p) {
   const QPointF r = p - topLeft();
   int found = -1;
   for (int i = 0; i < regionCount && i < kMaxRegions; ++i) {
-    if (regions[i].rect.translated(-leftAxisWidth, 0).contains(r)) {
+    // The left axis beside a window counts to it; its own right edge too.
+    if (regions[i].rect.adjusted(-leftAxisWidth, 0, 0, 0).contains(r)) {
       found = i;
       break;
     }

@@ -825,8 +825,8 @@ struct Painted {
       QVector<QRectF> boxes;
       if (r.kind == Kind::Line) {
         for (const QLineF& l : r.lines)
-          if (area.contains(r.transform.map(l).center()))
-            out.strokes.append(r.transform.map(l));
+          if (const std::optional<QLineF> in = clipped(r.transform.map(l), area))
+            out.strokes.append(*in);
       } else if (r.kind == Kind::Text && !r.text.trimmed().isEmpty()) {
         const QRectF glyphs = QFontMetricsF(r.font).boundingRect(r.text);
         boxes.append(r.transform.mapRect(glyphs.translated(r.position)));
@@ -839,15 +839,39 @@ struct Painted {
     }
     return out;
   }
-  // A point on the longest stroke, `along` of the way; else the middle of
-  // the first box.
+  // The part of l inside r, if any (the recorded strokes are not clipped).
+  static std::optional<QLineF> clipped(const QLineF& l, const QRectF& r) {
+    double t0 = 0, t1 = 1;
+    const double d[2] = {l.dx(), l.dy()};
+    const double lo[2] = {r.left() - l.x1(), r.top() - l.y1()};
+    const double hi[2] = {r.right() - l.x1(), r.bottom() - l.y1()};
+    for (int k = 0; k < 2; ++k) {
+      if (d[k] == 0) {
+        if (lo[k] > 0 || hi[k] < 0)
+          return std::nullopt;
+        continue;
+      }
+      double a = lo[k] / d[k], b = hi[k] / d[k];
+      if (a > b)
+        std::swap(a, b);
+      t0 = std::max(t0, a);
+      t1 = std::min(t1, b);
+    }
+    if (t0 > t1)
+      return std::nullopt;
+    return QLineF(l.pointAt(t0), l.pointAt(t1));
+  }
+  // A point on the longest stroke, `along` of the way from its left end;
+  // else the middle of the first box.
   std::optional<QPointF> onIt(double along) const {
     const QLineF* longest = nullptr;
     for (const QLineF& l : strokes)
       if (!longest || l.length() > longest->length())
         longest = &l;
-    if (longest && longest->length() > 0)
-      return longest->pointAt(along);
+    if (longest && longest->length() > 0) {
+      const QLineF rightwards = longest->x1() <= longest->x2() ? *longest : QLineF(longest->p2(), longest->p1());
+      return rightwards.pointAt(along);
+    }
     if (!boxes.isEmpty())
       return boxes.first().center();
     return std::nullopt;
@@ -895,6 +919,7 @@ TEST_F(KLineSelfLines, APressWhereALineIsPaintedSelectsIt) {
       {DRAW_PERCENT, 0.4, 0.6},   {DRAW_CYCLE, 0.3, 0.3},   {DRAW_FIBONACCI, 0.5, 0.5},
       {DRAW_RECT, 0.4, 0.6},      {DRAW_SPEED, 0.3, 0.7},   {DRAW_REGRESS_LINE, 0.3, 0.3},
       {DRAW_REGRESS_EXT, 0.3, 0.3, 0.9},  // past its end bar
+      {DRAW_LINE, 0.45, 0.5, 0.97},       // near the window's right edge
       {DRAW_TEXT, 0.5, 0.5},      {DRAW_UP_MARK, 0.5, 0.5}, {DRAW_DOWN_MARK, 0.5, 0.5},
   };
   const struct {
