@@ -276,7 +276,7 @@ class ORVEX_EXPORT CPTChart : public CBaseChartPanel {
   // Ends a right press; runs the context menu when nothing else took it.
   bool RButtonUp(QPointF p);
   bool QuickSelect(QPointF p);
-  // The divider within 5 pixels of p.y (region index), else -1.
+  // The divider within 5 pixels of the host point p (region index), else -1.
   int IsAtEage(QPointF p);
   bool OnSetCursor();
   void ShowToolTip(QPointF p);

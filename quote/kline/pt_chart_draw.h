@@ -47,7 +47,7 @@ struct Scene {
   // handle(q) when R holds q.
   void handleIn(QPointF q);
   // The start (or end) coordinate label, its box from the anchor's point
-  // moved by `offset` to the right and bottom of region 0's plot.
+  // moved by `offset` to the right and bottom of the drawing region's plot.
   void label(bool start, QPointF at, QPointF offset = QPointF(-3, -3));
   QString labelText(bool start) const;
   // Host y of a value in the drawing region; host x of a bar (array index)
@@ -56,7 +56,7 @@ struct Scene {
   double barX(int bar) const;
   double shownX(int item) const;
   int itemAtX(double x) const;
-  // Region 0's plot rectangle in the host.
+  // The drawing region's plot rectangle in the host.
   QRectF plot() const;
 };
 

@@ -101,7 +101,10 @@ double Scene::shownX(int item) const {
 
 int Scene::itemAtX(double x) const { return chart.GetItemNoFromX(x - origin.x()); }
 
-QRectF Scene::plot() const { return chart.regions[0].plotRect.translated(origin); }
+QRectF Scene::plot() const {
+  const int r = chart.drawRegion >= 0 && chart.drawRegion < CPTChart::kMaxRegions ? chart.drawRegion : 0;
+  return chart.regions[r].plotRect.translated(origin);
+}
 
 void drawStraight(Scene& s) {
   const QPen solid = s.solid();
@@ -236,8 +239,8 @@ void drawStraight(Scene& s) {
     case DRAW_MEASURE: {
       s.ray(p0, p1, solid);
       const int ia = s.itemAtX(p0.x()), ib = s.itemAtX(p1.x());
-      const double va = s.chart.GetValFromY(0, p0.y() - s.origin.y());
-      const double vb = s.chart.GetValFromY(0, p1.y() - s.origin.y());
+      const double va = s.chart.GetValFromY(s.chart.drawRegion, p0.y() - s.origin.y());
+      const double vb = s.chart.GetValFromY(s.chart.drawRegion, p1.y() - s.origin.y());
       const QRectF panel = s.chart;
       const double right = panel.x() + panel.width();
       QRectF box;

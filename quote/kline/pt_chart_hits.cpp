@@ -57,9 +57,11 @@ bool CPTChart::IsSelectOne(int region, QPointF m, int index, DRAWLINE& line) {
     return false;
   const QRectF R = drawClipRect;
   const double right = R.x() + R.width();
+  // m, the anchors and R are host points; the scales are the panel's own.
+  const QPointF origin = topLeft();
   auto d = [&](QPointF a, QPointF b) { return lineDistance(m, a, b); };
-  auto Y = [&](double v) { return GetYPosOfRegion(region, v, 0); };
-  auto barX = [&](int bar) { return bar >= 0 && bar < itemX.size() ? itemX[bar] : qQNaN(); };
+  auto Y = [&](double v) { return GetYPosOfRegion(region, v, 0) + origin.y(); };
+  auto barX = [&](int bar) { return bar >= 0 && bar < itemX.size() ? itemX[bar] + origin.x() : qQNaN(); };
   auto anchorPart = [&] {
     if (std::fabs(p0.x() - m.x()) <= kNear)
       return 1;
@@ -126,7 +128,8 @@ bool CPTChart::IsSelectOne(int region, QPointF m, int index, DRAWLINE& line) {
     case DRAW_REGRESS_LINE: {
       double xh = p1.x();
       if (kind == DRAW_REGRESS_EXT)
-        xh = visibleCount > 0 && visibleCount <= xPositions.size() ? xPositions[visibleCount - 1] : qQNaN();
+        xh = visibleCount > 0 && visibleCount <= xPositions.size() ? xPositions[visibleCount - 1] + origin.x()
+                                                                   : qQNaN();
       if (!(p0.x() <= m.x() && m.x() <= xh))
         break;
       bool hit = d(p0, p1) <= kNear;
@@ -144,7 +147,7 @@ bool CPTChart::IsSelectOne(int region, QPointF m, int index, DRAWLINE& line) {
       if (ia == ib || ia < 0 || ib < 0)
         break;
       const int n = std::abs(ib - ia);
-      const double c = regions[region].rect.center().y();
+      const double c = regions[region].rect.center().y() + origin.y();
       for (int bar = std::min(ia, ib); bar < itemCount; bar += n) {
         if (!(std::fabs(m.x() - barX(bar)) <= kNearCycle))
           continue;
@@ -258,7 +261,7 @@ bool CPTChart::IsSelectOne(int region, QPointF m, int index, DRAWLINE& line) {
   selfLineIndex = int16_t(index);
   selectedHit = part;
   dragTime = 0;
-  const int bar = firstItem + GetItemNoFromX(m.x());
+  const int bar = firstItem + GetItemNoFromX(m.x() - origin.x());
   if (bars && bar >= 0 && bar < itemCount)
     dragTime = bars[bar].time;
   dragY = std::isfinite(m.y()) && std::fabs(m.y()) < 9e18 ? int64_t(m.y()) : 0;

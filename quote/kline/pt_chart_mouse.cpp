@@ -50,7 +50,7 @@ int CPTChart::IsAtEage(QPointF p) {
   if (regionCount < 2)
     return -1;
   for (int i = 0; i + 1 < regionCount && i < kMaxRegions; ++i) {
-    if (std::fabs(regions[i].rect.bottom() - p.y()) <= kDividerReach) {
+    if (std::fabs(regions[i].rect.bottom() - (p.y() - y())) <= kDividerReach) {
       dividerRegion = i;
       return i;
     }
@@ -168,7 +168,8 @@ bool CPTChart::QuickSelect(QPointF p) {
   const QPointF r = p - topLeft();
   int found = -1;
   for (int i = 0; i < regionCount && i < kMaxRegions; ++i) {
-    if (regions[i].rect.translated(-leftAxisWidth, 0).contains(r)) {
+    // The left axis beside a window counts to it; its own right edge too.
+    if (regions[i].rect.adjusted(-leftAxisWidth, 0, 0, 0).contains(r)) {
       found = i;
       break;
     }

@@ -10,8 +10,12 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <optional>
+#include <utility>
 
 #include "quote/chart/chart_letters.h"
 #include "quote/intraday/tests/intraday_line_fixture.h"
@@ -356,6 +360,121 @@ TEST_F(IntradayEditing, ThePaintDrawsTheCurrentStocksLiveLines) {
   EXPECT_GE(mine, 1);
   EXPECT_EQ(others, 0);
   EXPECT_EQ(panel->drawRect, panel->regions[0].plotRect);
+}
+
+// --- placed in the host ----------------------------------------------------------
+
+// The part of l inside r, if any (the recorded strokes are not clipped).
+std::optional<QLineF> clippedTo(const QLineF& l, const QRectF& r) {
+  double t0 = 0, t1 = 1;
+  const double d[2] = {l.dx(), l.dy()};
+  const double lo[2] = {r.left() - l.x1(), r.top() - l.y1()};
+  const double hi[2] = {r.right() - l.x1(), r.bottom() - l.y1()};
+  for (int k = 0; k < 2; ++k) {
+    if (d[k] == 0) {
+      if (lo[k] > 0 || hi[k] < 0)
+        return std::nullopt;
+      continue;
+    }
+    double a = lo[k] / d[k], b = hi[k] / d[k];
+    if (a > b)
+      std::swap(a, b);
+    t0 = std::max(t0, a);
+    t1 = std::min(t1, b);
+  }
+  if (t0 > t1)
+    return std::nullopt;
+  return QLineF(l.pointAt(t0), l.pointAt(t1));
+}
+
+double distanceTo(QPointF p, const QVector<QLineF>& strokes) {
+  double d = std::numeric_limits<double>::infinity();
+  for (const QLineF& l : strokes) {
+    const QPointF v = l.p2() - l.p1();
+    const double len2 = QPointF::dotProduct(v, v);
+    const double t = len2 > 0 ? std::clamp(QPointF::dotProduct(p - l.p1(), v) / len2, 0.0, 1.0) : 0.0;
+    d = std::min(d, QLineF(p, l.p1() + t * v).length());
+  }
+  return d;
+}
+
+// With the chart placed away from the host's corner, a line drawn with the
+// mouse is painted under the points it was drawn with, a press on what is
+// painted selects it, a press beside it does not, and the hand shows over it.
+TEST_F(IntradayEditing, PlacedInTheHostALineIsPaintedAndPickedWhereTheMouseWas) {
+  const struct {
+    int kind;
+    QPointF a, b;  // mouse points, relative to the chart
+  } cases[] = {
+      {DRAW_SEGMENT, QPointF(100, 120), QPointF(200, 170)}, {DRAW_LINE, QPointF(100, 120), QPointF(200, 140)},
+      {DRAW_GOLDEN, QPointF(100, 110), QPointF(200, 130)},  {DRAW_RECT, QPointF(100, 110), QPointF(200, 150)},
+      {DRAW_SPEED, QPointF(100, 160), QPointF(200, 110)},   {DRAW_GANN, QPointF(100, 160), QPointF(200, 130)},
+  };
+  for (const QPointF origin : {QPointF(0, 0), QPointF(130, 150)}) {
+    panel->moveTopLeft(origin);
+    const QRectF plot = panel->regions[0].plotRect.translated(origin);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(::testing::Message() << "kind " << c.kind << " at " << origin.x() << ", " << origin.y());
+      lines().clear();
+      panel->SetSelfLine(unsigned(c.kind));
+      const QPointF a = c.a + origin, b = c.b + origin;
+      press(a);
+      move(b, Qt::LeftButton);
+      release(b);
+      ASSERT_EQ(lines().size(), 1);
+      ASSERT_FALSE(panel->drawingMode);
+      panel->selfLineIndex = -1;
+
+      RecordingDevice device(QSize(900, 600));
+      {
+        QPainter p(&device);
+        panel->ShowSelfLine(p);
+      }
+      QVector<QLineF> strokes;
+      for (const auto& r : device.recordsOf(RecordingDevice::Kind::Line))
+        for (const QLineF& l : r.lines)
+          if (const std::optional<QLineF> in = clippedTo(r.transform.map(l), plot))
+            strokes.append(*in);
+      ASSERT_FALSE(strokes.isEmpty());
+      EXPECT_LT(distanceTo(a, strokes), 0.5) << "first point";
+      EXPECT_LT(distanceTo(b, strokes), 0.5) << "second point";
+
+      // The painted point nearest to the middle of the mouse points: on the
+      // figure proper, away from the handles (a rectangle's sides run on
+      // past its corners, and there it is not hit).
+      const QPointF middle = (a + b) / 2;
+      QPointF on;
+      double best = std::numeric_limits<double>::infinity();
+      for (const QLineF& l : strokes) {
+        const QPointF v = l.p2() - l.p1();
+        const double len2 = QPointF::dotProduct(v, v);
+        const double t = len2 > 0 ? std::clamp(QPointF::dotProduct(middle - l.p1(), v) / len2, 0.0, 1.0) : 0.0;
+        const QPointF q = l.p1() + t * v;
+        if (QLineF(middle, q).length() < best) {
+          best = QLineF(middle, q).length();
+          on = q;
+        }
+      }
+      move(on);
+      EXPECT_EQ(host->cursor().shape(), Qt::PointingHandCursor) << "over the line";
+      press(on);
+      EXPECT_EQ(panel->selfLineIndex, 0) << "press on it at " << on.x() << ", " << on.y();
+      release(on);
+
+      std::optional<QPointF> beside;
+      for (const double r : {30.0, 45.0, 60.0, 90.0})
+        for (int k = 0; k < 16 && !beside; ++k) {
+          const QPointF p = on + r * QPointF(std::cos(k * M_PI / 8), std::sin(k * M_PI / 8));
+          if (plot.adjusted(5, 5, -5, -5).contains(p) && distanceTo(p, strokes) >= 16)
+            beside = p;
+        }
+      ASSERT_TRUE(beside.has_value());
+      panel->selfLineIndex = 0;
+      press(*beside);
+      EXPECT_EQ(panel->selfLineIndex, -1) << "press beside it at " << beside->x() << ", " << beside->y();
+      release(*beside);
+    }
+  }
 }
 
 // --- the running chart ----------------------------------------------------------

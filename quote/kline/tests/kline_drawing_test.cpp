@@ -14,6 +14,7 @@
 #include <random>
 
 #include "quote/chart/chart_letters.h"
+#include "quote/chart/chart_self_index_object.h"
 #include "quote/facade/chart_records.h"
 #include "quote/kline/tests/kline_fixture.h"
 #include "quote/services/context/orvex_context.h"
@@ -1050,6 +1051,58 @@ TEST_F(KLineDrawing, Screenshots) {
     EXPECT_EQ(drawn, g.lines.size());  // every line shows something
     EXPECT_TRUE(image.save(QStringLiteral(SCREENSHOT_DIR "/kline_lines_%1.png").arg(g.name)));
   }
+
+  // Lines of the first indicator window, painted by the chart itself: every
+  // stroke starts inside that window (the painter clips the rest).
+  ASSERT_GE(kline->regionCount, 2);
+  const ChartRegion& w = kline->regions[1];
+  ASSERT_GT(w.objectCount, 0);
+  const auto* indicator = dynamic_cast<const CChartSelfIndexObject*>(w.objects[0]);
+  ASSERT_TRUE(indicator && indicator->zbcode());
+  const double wlo = w.scaleBottom, whi = w.scaleTop;
+  ASSERT_LT(wlo, whi);
+  auto inWindow = [&](int kind, double a, double va, double b, double vb) {
+    DRAWLINE l = make(kind, B(a), wlo + va * (whi - wlo), B(b), wlo + vb * (whi - wlo));
+    l.SetCode = kline->stock_.setcode;
+    std::strncpy(l.Code, kline->stock_.code, sizeof l.Code - 1);
+    std::strncpy(l.acCode, indicator->zbcode(), sizeof l.acCode - 1);
+    l.nPeriod = qint16(kline->period);
+    return l;
+  };
+  DRAWLINE windowNote = inWindow(DRAW_TEXT, 0.5, 0.8, 0.5, 0.8);
+  std::strcpy(windowNote.buffer, "note");
+  lines().clear();
+  for (const DRAWLINE& l : {inWindow(DRAW_SEGMENT, 0.05, 0.2, 0.3, 0.8), inWindow(DRAW_GOLDEN, 0.35, 0.3, 0.45, 0.6),
+                            inWindow(DRAW_RECT, 0.6, 0.25, 0.75, 0.6), inWindow(DRAW_MEASURE, 0.8, 0.3, 0.95, 0.7),
+                            windowNote})
+    add(l);
+  kline->selfLineIndex = -1;
+  device.clear();
+  {
+    QPainter r(&device);
+    kline->ShowSelfLine(r);
+  }
+  const QRectF window = w.rect.translated(kline->topLeft());
+  int strokes = 0, notes = 0;
+  for (const Device::Record& r : device.records()) {
+    if (r.kind == Kind::Text && r.text == QLatin1String("note"))
+      notes += window.contains(r.position);
+    if (r.kind != Kind::Line)
+      continue;
+    for (const QLineF& l : r.lines) {
+      ++strokes;
+      EXPECT_TRUE(window.adjusted(-1, -1, 1, 1).contains(l.p1())) << l.x1() << "," << l.y1();
+    }
+  }
+  EXPECT_GE(strokes, 5);
+  EXPECT_EQ(notes, 1);
+  image.fill(Qt::black);
+  {
+    QPainter p(&image);
+    kline->paintEvent(p);
+    kline->ShowSelfLine(p);
+  }
+  EXPECT_TRUE(image.save(QStringLiteral(SCREENSHOT_DIR "/kline_lines_indicator.png")));
 }
 
 }  // namespace

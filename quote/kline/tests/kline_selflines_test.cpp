@@ -13,10 +13,14 @@
 #include <QPainter>
 #include <QScreen>
 #include <QTest>
+#include <QFontMetricsF>
 #include <QTextCodec>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <optional>
 
 #include "quote/chart/chart_letters.h"
 #include "quote/chart/chart_self_index_object.h"
@@ -29,6 +33,7 @@
 #include "quote/services/input_name.h"
 #include "skin/skin_implement.h"
 #include "testing/dialog_responder.h"
+#include "testing/recording_painter.h"
 #include "testing/virtual_desktop.h"
 #include "testing/wait.h"
 
@@ -476,16 +481,20 @@ TEST_F(KLineSelfLines, DraggingALineMovesItWhole) {
     int a, b;      // anchors' bars
     int from, to;  // pointer's bars
     int wantA, wantB;
+    QPointF origin;  // the chart's top-left in the host
   } cases[] = {
-      {"right by five", 10, 20, 15, 20, 15, 25},
-      {"left by three", 10, 20, 15, 12, 7, 17},
-      {"end on the last bar", 50, 59, 55, 57, 50, 59},
-      {"start on bar 0, moving left", 0, 10, 5, 2, 0, 10},
-      {"start on bar 0, moving right", 0, 10, 5, 7, 2, 12},
+      {"right by five", 10, 20, 15, 20, 15, 25, QPointF(0, 0)},
+      {"left by three", 10, 20, 15, 12, 7, 17, QPointF(0, 0)},
+      {"end on the last bar", 50, 59, 55, 57, 50, 59, QPointF(0, 0)},
+      {"start on bar 0, moving left", 0, 10, 5, 2, 0, 10, QPointF(0, 0)},
+      {"start on bar 0, moving right", 0, 10, 5, 7, 2, 12, QPointF(0, 0)},
+      {"right by five, chart placed in", 10, 20, 15, 20, 15, 25, QPointF(130, 45)},
+      {"left by three, chart placed in", 10, 20, 15, 12, 7, 17, QPointF(130, 0)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     lines().clear();
+    kline->setRect(c.origin.x(), c.origin.y(), 1000, 600);
     add(line(DRAW_SEGMENT, c.a, 40, c.b, 60));
     const double midValue = 40 + 20.0 * (c.from - c.a) / (c.b - c.a);
     const QPointF from = at(c.from, midValue), to = at(c.to, midValue + 5);
@@ -494,7 +503,7 @@ TEST_F(KLineSelfLines, DraggingALineMovesItWhole) {
     EXPECT_FALSE(kline->handleGrabbed[0] || kline->handleGrabbed[1] || kline->handleGrabbed[2]);
     ASSERT_EQ(kline->selfLineIndex, 0);
     ASSERT_TRUE(kline->lineGrabbed);
-    const double dv = valueAt(to) - kline->GetValFromY(0, std::trunc(from.y()));
+    const double dv = valueAt(to) - kline->GetValFromY(0, std::trunc(from.y()) - kline->y());
     move(to, Qt::LeftButton);
     const DRAWLINE& l = lines()[0];
     EXPECT_EQ(l.TimeS, timeOf(c.wantA));
@@ -506,6 +515,7 @@ TEST_F(KLineSelfLines, DraggingALineMovesItWhole) {
     release(to);
     EXPECT_FALSE(kline->lineGrabbed);
   }
+  kline->setRect(0, 0, 1000, 600);
 }
 
 // Trade lines: the reference and break lines never move whole; take-profit
@@ -795,6 +805,233 @@ TEST_F(KLineSelfLines, LinesAreShownInTheRegionsOfTheirObject) {
   EXPECT_EQ(kline->drawn[0].handles[1], at(20, 60));
   EXPECT_NEAR(kline->drawn[1].handles[1].y(), b.y(), 1e-9);
   EXPECT_EQ(kline->drawn[3].handles[0], QPointF(0, 0)) << "drawn unmapped all the same";
+}
+
+// What ShowSelfLine paints inside `area` (host coordinates), and where a
+// press lands on it: the strokes, the notes' text boxes and the marks'
+// images.
+struct Painted {
+  QVector<QLineF> strokes;
+  QVector<QRectF> boxes;
+
+  static Painted of(CPTChart& chart, const QRectF& area) {
+    orvex::testing::RecordingDevice device(QSize(1400, 900));
+    QPainter painter(&device);
+    chart.ShowSelfLine(painter);
+    painter.end();
+    Painted out;
+    for (const orvex::testing::RecordingDevice::Record& r : device.records()) {
+      using Kind = orvex::testing::RecordingDevice::Kind;
+      QVector<QRectF> boxes;
+      if (r.kind == Kind::Line) {
+        for (const QLineF& l : r.lines)
+          if (const std::optional<QLineF> in = clipped(r.transform.map(l), area))
+            out.strokes.append(*in);
+      } else if (r.kind == Kind::Text && !r.text.trimmed().isEmpty()) {
+        const QRectF glyphs = QFontMetricsF(r.font).boundingRect(r.text);
+        boxes.append(r.transform.mapRect(glyphs.translated(r.position)));
+      } else if (r.kind == Kind::Image) {
+        boxes.append(r.transform.mapRect(r.rect));
+      }
+      for (const QRectF& b : boxes)
+        if (area.contains(b.center()))
+          out.boxes.append(b);
+    }
+    return out;
+  }
+  // The part of l inside r, if any (the recorded strokes are not clipped).
+  static std::optional<QLineF> clipped(const QLineF& l, const QRectF& r) {
+    double t0 = 0, t1 = 1;
+    const double d[2] = {l.dx(), l.dy()};
+    const double lo[2] = {r.left() - l.x1(), r.top() - l.y1()};
+    const double hi[2] = {r.right() - l.x1(), r.bottom() - l.y1()};
+    for (int k = 0; k < 2; ++k) {
+      if (d[k] == 0) {
+        if (lo[k] > 0 || hi[k] < 0)
+          return std::nullopt;
+        continue;
+      }
+      double a = lo[k] / d[k], b = hi[k] / d[k];
+      if (a > b)
+        std::swap(a, b);
+      t0 = std::max(t0, a);
+      t1 = std::min(t1, b);
+    }
+    if (t0 > t1)
+      return std::nullopt;
+    return QLineF(l.pointAt(t0), l.pointAt(t1));
+  }
+  // A point on the longest stroke, `along` of the way from its left end;
+  // else the middle of the first box.
+  std::optional<QPointF> onIt(double along) const {
+    const QLineF* longest = nullptr;
+    for (const QLineF& l : strokes)
+      if (!longest || l.length() > longest->length())
+        longest = &l;
+    if (longest && longest->length() > 0) {
+      const QLineF rightwards = longest->x1() <= longest->x2() ? *longest : QLineF(longest->p2(), longest->p1());
+      return rightwards.pointAt(along);
+    }
+    if (!boxes.isEmpty())
+      return boxes.first().center();
+    return std::nullopt;
+  }
+  double distance(QPointF p) const {
+    double d = std::numeric_limits<double>::infinity();
+    for (const QLineF& l : strokes) {
+      const QPointF v = l.p2() - l.p1();
+      const double len2 = QPointF::dotProduct(v, v);
+      const double t = len2 > 0 ? std::clamp(QPointF::dotProduct(p - l.p1(), v) / len2, 0.0, 1.0) : 0.0;
+      d = std::min(d, QLineF(p, l.p1() + t * v).length());
+    }
+    for (const QRectF& b : boxes) {
+      const double dx = std::max({b.left() - p.x(), 0.0, p.x() - b.right()});
+      const double dy = std::max({b.top() - p.y(), 0.0, p.y() - b.bottom()});
+      d = std::min(d, std::hypot(dx, dy));
+    }
+    return d;
+  }
+  // A point of `area` at least `gap` from everything painted, near `from`.
+  std::optional<QPointF> besideIt(QPointF from, const QRectF& area, double gap) const {
+    for (const double r : {30.0, 45.0, 60.0, 90.0, 120.0})
+      for (int k = 0; k < 16; ++k) {
+        const double a = k * M_PI / 8;
+        const QPointF p = from + r * QPointF(std::cos(a), std::sin(a));
+        if (area.contains(p) && distance(p) >= gap)
+          return p;
+      }
+    return std::nullopt;
+  }
+};
+
+// A press on a painted line selects it and a press beside it does not,
+// whether the chart starts at the host's left edge or is placed further in,
+// in the price window and in an indicator window; the pointer over the
+// painted line shows the hand.
+TEST_F(KLineSelfLines, APressWhereALineIsPaintedSelectsIt) {
+  struct Kind {
+    int kind;
+    double a, b;         // values as fractions of the window's range
+    double along = 0.3;  // where on its longest stroke it is pressed
+  };
+  const Kind kinds[] = {
+      {DRAW_SEGMENT, 0.3, 0.7},   {DRAW_LINE, 0.3, 0.7},    {DRAW_GOLDEN, 0.4, 0.55},
+      {DRAW_PERCENT, 0.4, 0.6},   {DRAW_CYCLE, 0.3, 0.3},   {DRAW_FIBONACCI, 0.5, 0.5},
+      {DRAW_RECT, 0.4, 0.6},      {DRAW_SPEED, 0.3, 0.7},   {DRAW_REGRESS_LINE, 0.3, 0.3},
+      {DRAW_REGRESS_EXT, 0.3, 0.3, 0.9},  // past its end bar
+      {DRAW_LINE, 0.45, 0.5, 0.97},       // near the window's right edge
+      {DRAW_TEXT, 0.5, 0.5},      {DRAW_UP_MARK, 0.5, 0.5}, {DRAW_DOWN_MARK, 0.5, 0.5},
+  };
+  const struct {
+    const char* name;
+    int region;
+    const char* object;
+    double range;
+    QPointF origin;
+  } places[] = {
+      {"price window at the host's corner", 0, "STANDK", 100, QPointF(0, 0)},
+      {"price window placed in", 0, "STANDK", 100, QPointF(130, 0)},
+      {"price window placed in and down", 0, "STANDK", 100, QPointF(130, 45)},
+      {"indicator window at the host's corner", 1, "MACD", 10, QPointF(0, 0)},
+      {"indicator window placed in and down", 1, "MACD", 10, QPointF(130, 45)},
+      {"third indicator window placed in", 3, "MACD", 10, QPointF(130, 0)},
+  };
+  for (const auto& place : places) {
+    kline->setRect(place.origin.x(), place.origin.y(), 1000, 600);
+    const QRectF plot = kline->regions[place.region].plotRect.translated(kline->topLeft());
+    for (const Kind& k : kinds) {
+      if ((k.kind == DRAW_REGRESS_LINE || k.kind == DRAW_REGRESS_EXT) && place.region != 0)
+        continue;  // fitted to the bars: drawn over prices only
+      SCOPED_TRACE(::testing::Message() << place.name << ", kind " << k.kind);
+      lines().clear();
+      DRAWLINE l = line(k.kind, 10, k.a * place.range, 30, k.b * place.range, place.object);
+      if (k.kind == DRAW_TEXT)
+        setDrawLineText(l, QByteArrayLiteral("note"));
+      const int index = add(l);
+      kline->selfLineIndex = -1;
+      const Painted painted = Painted::of(*kline, plot);
+      const std::optional<QPointF> on = painted.onIt(k.along);
+      ASSERT_TRUE(on.has_value()) << "nothing painted";
+
+      move(*on);
+      EXPECT_EQ(host->cursor().shape(), Qt::PointingHandCursor) << "the hand over the line";
+      press(*on);
+      EXPECT_EQ(kline->selfLineIndex, index) << "press on the painted line at " << on->x() << ", " << on->y();
+      release(*on);
+
+      // Clear of the window's dividers, where a press moves the divider.
+      const std::optional<QPointF> beside = painted.besideIt(*on, plot.adjusted(0, 10, 0, -10), 16);
+      ASSERT_TRUE(beside.has_value());
+      kline->selfLineIndex = index;
+      press(*beside);
+      EXPECT_EQ(kline->selfLineIndex, -1) << "press beside it at " << beside->x() << ", " << beside->y();
+      release(*beside);
+    }
+  }
+  kline->setRect(0, 0, 1000, 600);
+}
+
+// A line drawn with the mouse is painted through the points it was drawn
+// with, in an indicator window and with the chart placed in its host.
+TEST_F(KLineSelfLines, ALineDrawnWithTheMouseIsPaintedUnderIt) {
+  const struct {
+    const char* name;
+    int tool;
+    int region;
+    QPointF origin;
+  } cases[] = {
+      {"segment, price window", DRAW_SEGMENT, 0, QPointF(0, 0)},
+      {"segment, price window placed in", DRAW_SEGMENT, 0, QPointF(130, 45)},
+      {"segment, indicator window", DRAW_SEGMENT, 1, QPointF(0, 0)},
+      {"segment, indicator window placed in", DRAW_SEGMENT, 2, QPointF(130, 45)},
+      {"golden section, indicator window placed in", DRAW_GOLDEN, 1, QPointF(130, 45)},
+      {"rectangle, indicator window placed in", DRAW_RECT, 3, QPointF(130, 45)},
+      {"cycle lines, indicator window placed in", DRAW_CYCLE, 1, QPointF(130, 45)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    lines().clear();
+    kline->setRect(c.origin.x(), c.origin.y(), 1000, 600);
+    const QPointF from = inPlot(10, c.region, 0.7), to = inPlot(30, c.region, 0.35);
+    kline->SetSelfLine(unsigned(c.tool));
+    drag(from, to);
+    ASSERT_EQ(lines().size(), 1);
+    ASSERT_FALSE(kline->drawingMode);
+    kline->selfLineIndex = -1;
+    const QRectF plot = kline->regions[c.region].plotRect.translated(kline->topLeft());
+    const Painted painted = Painted::of(*kline, plot);
+    ASSERT_FALSE(painted.strokes.isEmpty());
+    EXPECT_LT(painted.distance(from), 0.5) << "first point " << from.x() << ", " << from.y();
+    EXPECT_LT(painted.distance(to), 0.5) << "second point " << to.x() << ", " << to.y();
+  }
+  kline->setRect(0, 0, 1000, 600);
+}
+
+// The measure's text reads the values of the window it is drawn in.
+TEST_F(KLineSelfLines, AMeasureReadsItsOwnWindowsValues) {
+  const struct {
+    const char* name;
+    int region;
+    const char* object;
+    double a, b;
+    const char* change;
+  } cases[] = {
+      {"price window", 0, "STANDK", 40, 60, "20.00"},
+      {"indicator window", 1, "MACD", 2, 5, "3.00"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    lines().clear();
+    add(line(DRAW_MEASURE, 10, c.a, 30, c.b, c.object));
+    orvex::testing::RecordingDevice device(QSize(1400, 900));
+    QPainter painter(&device);
+    kline->ShowSelfLine(painter);
+    painter.end();
+    QString text;
+    for (const auto& r : device.recordsOf(orvex::testing::RecordingDevice::Kind::Text))
+      text += r.text;
+    EXPECT_TRUE(text.contains(QStringLiteral("涨跌:%1").arg(QLatin1String(c.change)))) << text.toStdString();
+  }
 }
 
 // A segment drawn with real mouse input on the shown chart, on a virtual
