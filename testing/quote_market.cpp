@@ -759,7 +759,7 @@ QVector<CodedBar> QuoteMarket::periodBars(const MarketStock& stock, qint16 perio
   const qint64 tick = tickOf(stock);
   Sequence seq(quint32(stockKey(stock.setcode, stock.code)) ^ 0x0badcafeu);
   qint64 price = stock.lastClose;
-  QVector<CodedBar> bars;
+  QVector<CodedBar> bars, earlier;
   for (const QDate& day : days) {
     QVector<CodedBar> session;
     // Today's bars are the time-share minutes, from the last close.
@@ -786,7 +786,21 @@ QVector<CodedBar> QuoteMarket::periodBars(const MarketStock& stock, qint16 perio
       price = b.close;
       session.append(b);
     }
-    bars += grouped(session, [](const CodedBar& b) { return qint64(b.time); });
+    if (day != tradingDate) {
+      earlier += session;
+      continue;
+    }
+    // The earlier days move as a whole so that the last of them closes at
+    // the last close, where today starts.
+    const qint64 shift = earlier.isEmpty() ? 0 : stock.lastClose - earlier.back().close;
+    for (CodedBar& e : earlier) {
+      e.open = std::max(e.open + shift, tick);
+      e.close = std::max(e.close + shift, tick);
+      e.high = std::max(e.high + shift, tick);
+      e.low = std::max(e.low + shift, tick);
+      e.amount = float(double(e.volume) * double(e.close) / 1000.0);
+    }
+    bars += grouped(earlier + session, [](const CodedBar& b) { return qint64(b.time); });
   }
   return bars;
 }

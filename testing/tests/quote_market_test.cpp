@@ -135,3 +135,34 @@ TEST(QuoteMarketToday, MinutesAnswerCarriesTheAgreeingSnapshot) {
     EXPECT_EQ(at(snapshot, 64) * 1000, double(minutes.last().price));
   }
 }
+
+// The minute bars of the earlier days and today's are one walk: each bar
+// opens where the one before closed, and the last earlier day closes at the
+// stock's last close, where today opens.
+TEST(QuoteMarketBars, EarlierDaysLeadIntoTodayWithoutAGap) {
+  const QuoteMarket market = QuoteMarket::standard();
+  const quint32 today = QuoteMarket::minuteTime(market.tradingDate, 0) >> 16;
+  for (const auto& [setcode, code] : {qMakePair(qint16(1), QByteArray("600000")), qMakePair(qint16(0), QByteArray("000858")),
+                                      qMakePair(qint16(0), QByteArray("159915")), qMakePair(qint16(2), QByteArray("430047"))}) {
+    SCOPED_TRACE(code.toStdString());
+    const MarketStock* s = market.find(setcode, code);
+    ASSERT_NE(s, nullptr);
+    for (qint16 period : {qint16(7), qint16(0), qint16(3)}) {
+      SCOPED_TRACE(period);
+      const QVector<CodedBar> bars = market.periodBars(*s, period);
+      int firstToday = 0;
+      while (firstToday < bars.size() && bars[firstToday].time >> 16 != today) ++firstToday;
+      ASSERT_GT(firstToday, 0) << "earlier days";
+      ASSERT_LT(firstToday, bars.size()) << "today";
+      EXPECT_EQ(bars[firstToday - 1].close, s->lastClose);
+      EXPECT_EQ(bars[firstToday].open, s->lastClose);
+      for (int k = 0; k < bars.size(); ++k) {
+        const CodedBar& b = bars[k];
+        EXPECT_GT(b.low, 0) << k;
+        EXPECT_LE(b.low, std::min(b.open, b.close)) << k;
+        EXPECT_GE(b.high, std::max(b.open, b.close)) << k;
+        if (k > 0) EXPECT_EQ(b.open, bars[k - 1].close) << k;
+      }
+    }
+  }
+}
