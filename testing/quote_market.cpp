@@ -268,7 +268,30 @@ QuoteMarket::DayFigures QuoteMarket::todayFigures(const MarketStock& stock) cons
     f.volume += m.volume;
     f.amount += double(m.amount);
   }
+  const QVector<Trade> trades = dayTrades(stock, tradingDate);
+  f.ticks = trades.size();
+  f.current = trades.isEmpty() ? 0 : trades.last().volume;
+  for (const PriceRow& r : priceRows(stock, tradingDate)) {
+    f.inside += r.inside;
+    f.outside += r.outside;
+  }
+  const Limits limits = limitsOf(stock);
+  f.limitUp = limits.up;
+  f.limitDown = limits.down;
   return f;
+}
+
+QuoteMarket::Limits QuoteMarket::limitsOf(const MarketStock& stock) {
+  if (serverIndex(stock.setcode, stock.code)) return {};
+  int percent = 10;
+  if ((stock.setcode == 0 && stock.code.startsWith("30")) || (stock.setcode == 1 && stock.code.startsWith("68")))
+    percent = 20;
+  else if (stock.setcode == 2)
+    percent = 30;
+  // Half up to the tick, in integers: no binary fraction decides a rounding.
+  const qint64 tick = tickOf(stock);
+  const auto rounded = [&](int hundredths) { return (stock.lastClose * hundredths + 50 * tick) / (100 * tick) * tick; };
+  return {rounded(100 + percent), rounded(100 - percent)};
 }
 
 QByteArray QuoteMarket::marketAnswer() const {
@@ -405,13 +428,19 @@ QByteArray QuoteMarket::snapshotRecord(const MarketStock& s) const {
   const qint64 date = tradingDate.year() * 10000 + tradingDate.month() * 100 + tradingDate.day();
   put<qint64>(r, 0, stockKey(s.setcode, s.code));
   put<qint64>(r, 16, date * 1000000000LL + serverClock.hour() * 10000000LL + serverClock.minute() * 100000LL);
+  put<qint32>(r, 28, f.ticks);
   put<double>(r, 32, double(s.lastClose) / unit);
   put<double>(r, 40, double(f.open) / unit);
   put<double>(r, 48, double(f.high) / unit);
   put<double>(r, 56, double(f.low) / unit);
   put<double>(r, 64, double(now) / unit);
+  put<double>(r, 96, double(f.limitUp) / unit);
+  put<double>(r, 104, double(f.limitDown) / unit);
   put<double>(r, 152, double(f.volume));
+  put<double>(r, 160, double(f.current));
   put<double>(r, 168, f.amount);
+  put<double>(r, 184, double(f.inside));
+  put<double>(r, 192, double(f.outside));
   put<qint32>(r, 256, 5);
   put<qint32>(r, 264, 5);
   for (int i = 0; i < 5; ++i) {
@@ -569,8 +598,12 @@ CodedSnapshot QuoteMarket::codedSnapshotOf(const MarketStock& s) const {
   c.setcode = qint8(s.setcode);
   c.code = s.code;
   c.now = price(64), c.preClose = price(32), c.open = price(40), c.high = price(48), c.low = price(56);
+  c.tickCount = quint16(get<qint32>(r, 28));
+  c.limitUp = price(96), c.limitDown = price(104);
   c.volume = qint64(get<double>(r, 152));
+  c.nowVolume = qint64(get<double>(r, 160));
   c.amount = get<double>(r, 168);
+  c.inSide = qint64(get<double>(r, 184)), c.outSide = qint64(get<double>(r, 192));
   for (int i = 0; i < 5; ++i)
     c.levels[i] = {price(272 + 8 * i), price(432 + 8 * i), qint64(get<double>(r, 352 + 8 * i)),
                    qint64(get<double>(r, 512 + 8 * i))};

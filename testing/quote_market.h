@@ -83,13 +83,29 @@ class QuoteMarket {
   // Today's figures from today's minutes: open the first minute's price,
   // high and low over the minutes, the last price, and volume and amount
   // their sums (volume in the minutes' unit: lots for Shanghai and Shenzhen
-  // stocks, amount in yuan). Before the first minute every price is the
-  // last close and volume and amount are 0.
+  // stocks, amount in yuan). From today's trades (dayTrades): their count,
+  // the last one's volume, and the volume sold at the bid (inside: trades
+  // flagged down) and bought at the ask (outside: flagged up), an unchanged
+  // trade half each with the odd unit outside, so that inside and outside
+  // add up to the volume. Before the first minute every price is the last
+  // close and the volumes, amount and count are 0. The limits are the
+  // last close's (limitsOf), also before the first minute.
   struct DayFigures {
     qint64 open = 0, high = 0, low = 0, now = 0, volume = 0;
     double amount = 0;
+    qint64 inside = 0, outside = 0, current = 0;
+    int ticks = 0;
+    qint64 limitUp = 0, limitDown = 0;
   };
   DayFigures todayFigures(const MarketStock& stock) const;
+  // The limit-up and limit-down prices in thousandths: the last close 10 %
+  // up and down, 20 % for ChiNext (30xxxx) and STAR (68xxxx) stocks, 30 %
+  // on Beijing, rounded half up to the stock's decimals; none (0) for
+  // indices.
+  struct Limits {
+    qint64 up = 0, down = 0;
+  };
+  static Limits limitsOf(const MarketStock& stock);
   // Shares in one unit of a minute's volume: 100 (a lot) for Shanghai and
   // Shenzhen stocks and funds, 1 for indices and Beijing stocks.
   static qint64 sharesPerVolume(const MarketStock& stock);
@@ -245,14 +261,16 @@ class QuoteMarket {
   // The 169-byte base data record of a stock: the company accounts of its
   // latest report (3, 6, 9 or 12 months); all zero for indices and funds.
   QByteArray baseRecord(const MarketStock& stock) const;
-  // The 1904-byte snapshot of a stock: its prices, volume and amount are
+  // The 1904-byte snapshot of a stock: its prices, volume, amount, tick
+  // count, current volume, inside and outside volumes and limits are
   // todayFigures, its five levels a tick apart around the last price.
   QByteArray snapshotRecord(const MarketStock& stock) const;
   // The same snapshot in the compact form (prices in 1/s, five levels).
   CodedSnapshot codedSnapshotOf(const MarketStock& stock) const;
   // The price-volume table of a day from dayTrades: one row per price, in
   // the order the prices first traded, prices in thousandths; trades
-  // flagged down count as inside (bid-side), up as outside volume.
+  // flagged down count as inside (bid-side), up as outside volume, an
+  // unchanged one half each (the odd unit outside), as in todayFigures.
   struct PriceRow {
     qint64 price = 0, volume = 0, inside = 0, outside = 0;
   };

@@ -54,8 +54,9 @@ QVector<QuoteMarket::PriceRow> QuoteMarket::priceRows(const MarketStock& stock, 
       row = rows.end() - 1;
     }
     row->volume += t.volume;
-    if (t.flag == 1) row->inside += t.volume;
-    if (t.flag == 0) row->outside += t.volume;
+    const qint64 inside = t.flag == 1 ? t.volume : t.flag == 0 ? 0 : t.volume / 2;
+    row->inside += inside;
+    row->outside += t.volume - inside;
   }
   return rows;
 }
@@ -64,12 +65,8 @@ QByteArray QuoteMarket::priceTable(const QByteArray& payload) const {
   const MarketStock* s = find(read<qint16>(payload, 0), codeAt(payload, 2, 32));
   if (!s) return bytesOf<qint16>(0);
   const QVector<PriceRow> rows = priceRows(*s, tradingDate);
-  CodedSnapshot c = codedSnapshotOf(*s);
-  c.tickCount = quint16(dayTrades(*s, tradingDate).size());
-  for (const PriceRow& r : rows) {
-    c.inSide += r.inside;
-    c.outSide += r.outside;
-  }
+  // The snapshot's tick count and sides are the trades' and the rows' sums.
+  const CodedSnapshot c = codedSnapshotOf(*s);
   return bytesOf<qint16>(qint16(rows.size())) + codedSnapshot(c) + codedRows(*s, rows);
 }
 

@@ -3,6 +3,7 @@
 #include <QTime>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "testing/quote_market.h"
@@ -164,5 +165,114 @@ TEST(QuoteMarketBars, EarlierDaysLeadIntoTodayWithoutAGap) {
         if (k > 0) EXPECT_EQ(b.open, bars[k - 1].close) << k;
       }
     }
+// The snapshot's tick count, current volume and inside and outside
+// volumes against a plain loop over the minutes (two trades a minute, the
+// first carrying the minute's move, the second unchanged); its limits
+// against prices worked out by hand from the last close.
+TEST(QuoteMarketToday, TicksSidesAndLimitsFollowTheMinutes) {
+  struct Case {
+    qint16 setcode;
+    const char* code;
+    QTime clock;
+    double limitUp, limitDown;  // 0: none
+  };
+  const Case cases[] = {
+      {1, "600000", QTime(10, 30), 11.28, 9.23},      // 10.25: 11.275 and 9.225 round up
+      {1, "600036", QTime(14, 59), 39.16, 32.04},     // 35.60
+      {1, "688001", QTime(10, 30), 29.16, 19.44},     // STAR, 24.30
+      {0, "000858", QTime(14, 5), 149.05, 121.95},    // Shenzhen main board, 135.50
+      {0, "300750", QTime(14, 5), 252.00, 168.00},    // ChiNext, 210.00
+      {0, "300059", QTime(9, 31), 18.72, 12.48},      // ChiNext, 15.60, the first minute alone
+      {2, "430047", QTime(13, 1), 15.99, 8.61},       // Beijing, 12.30
+      {2, "830799", QTime(15, 0), 33.28, 17.92},      // Beijing, 25.60
+      {0, "159915", QTime(11, 0), 2.365, 1.935},      // a 3-decimal fund, 2.150
+      {1, "000001", QTime(10, 30), 0, 0},             // Shanghai index
+      {0, "399001", QTime(11, 30), 0, 0},             // Shenzhen index
+      {1, "600000", QTime(9, 0), 11.28, 9.23},        // before the first minute
+      {2, "430047", QTime(9, 30), 15.99, 8.61},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(c.setcode).arg(c.code, c.clock.toString()).toStdString());
+    QuoteMarket market = QuoteMarket::standard();
+    market.serverClock = c.clock;
+    const MarketStock* s = market.find(c.setcode, c.code);
+    ASSERT_NE(s, nullptr);
+    const QByteArray snapshot = market.snapshotRecord(*s);
+
+    qint64 inside = 0, outside = 0, current = 0, volume = 0, previous = s->lastClose;
+    int ticks = 0;
+    for (const QuoteMarket::Minute& m : market.dayMinutes(*s, market.tradingDate)) {
+      const qint64 half = m.volume / 2;
+      if (m.price > previous)
+        outside += half;
+      else if (m.price < previous)
+        inside += half;
+      else
+        inside += half / 2, outside += half - half / 2;
+      inside += half / 2, outside += half - half / 2;
+      volume += m.volume;
+      current = half;
+      ticks += 2;
+      previous = m.price;
+    }
+    qint32 tickCount = -1;
+    std::memcpy(&tickCount, snapshot.constData() + 28, sizeof tickCount);
+    EXPECT_EQ(tickCount, ticks);
+    EXPECT_EQ(tickCount, market.dayTrades(*s, market.tradingDate).size()) << "the trade list's length";
+    EXPECT_EQ(at(snapshot, 160), double(current));
+    EXPECT_EQ(at(snapshot, 184), double(inside));
+    EXPECT_EQ(at(snapshot, 192), double(outside));
+    EXPECT_EQ(at(snapshot, 184) + at(snapshot, 192), at(snapshot, 152)) << "the sides make up the volume";
+    EXPECT_EQ(at(snapshot, 152), double(volume));
+    if (c.clock < QTime(9, 31)) {
+      EXPECT_EQ(ticks, 0);
+      EXPECT_EQ(at(snapshot, 152), 0);
+    } else {
+      EXPECT_GT(inside, 0);
+      EXPECT_GT(outside, 0);
+    }
+
+    EXPECT_DOUBLE_EQ(at(snapshot, 96), c.limitUp);
+    EXPECT_DOUBLE_EQ(at(snapshot, 104), c.limitDown);
+
+    // The compact form and the price table carry the same figures.
+    const auto coded = market.codedSnapshotOf(*s);
+    const double scale = std::pow(10.0, s->decimals);
+    EXPECT_EQ(coded.tickCount, ticks);
+    EXPECT_EQ(coded.nowVolume, current);
+    EXPECT_EQ(coded.inSide, inside);
+    EXPECT_EQ(coded.outSide, outside);
+    EXPECT_EQ(coded.limitUp, std::llround(c.limitUp * scale));
+    EXPECT_EQ(coded.limitDown, std::llround(c.limitDown * scale));
+    qint64 rowsInside = 0, rowsOutside = 0;
+    for (const QuoteMarket::PriceRow& r : market.priceRows(*s, market.tradingDate)) {
+      EXPECT_EQ(r.inside + r.outside, r.volume) << r.price;
+      rowsInside += r.inside, rowsOutside += r.outside;
+    }
+    EXPECT_EQ(rowsInside, inside);
+    EXPECT_EQ(rowsOutside, outside);
+  }
+}
+
+// Every stock's limits straddle its last close on its price step, at most
+// half a step from the exact percentage; indices have none.
+TEST(QuoteMarketToday, LimitsOfEveryStockSitOnItsPriceStep) {
+  const QuoteMarket market = QuoteMarket::withExtraStocks(40);
+  for (const MarketStock& s : market.stocks) {
+    SCOPED_TRACE(QStringLiteral("%1 %2").arg(s.setcode).arg(QString::fromLatin1(s.code)).toStdString());
+    const QuoteMarket::Limits limits = QuoteMarket::limitsOf(s);
+    if (QuoteMarket::isServerIndex(s.setcode, s.code)) {
+      EXPECT_EQ(limits.up, 0);
+      EXPECT_EQ(limits.down, 0);
+      continue;
+    }
+    const qint64 tick = s.decimals >= 3 ? 1 : 10;
+    const double percent = s.setcode == 2 ? 30 : s.code.startsWith("30") || s.code.startsWith("688") ? 20 : 10;
+    EXPECT_EQ(limits.up % tick, 0);
+    EXPECT_EQ(limits.down % tick, 0);
+    EXPECT_LE(std::abs(double(limits.up) - double(s.lastClose) * (100 + percent) / 100), tick / 2.0);
+    EXPECT_LE(std::abs(double(limits.down) - double(s.lastClose) * (100 - percent) / 100), tick / 2.0);
+    EXPECT_GT(limits.up, s.lastClose);
+    EXPECT_LT(limits.down, s.lastClose);
   }
 }

@@ -147,6 +147,9 @@ const LiveCase kCases[] = {
        penny.name = QString::fromUtf8("一分钱");
        penny.lastClose = 10;
        m.stocks.append(penny);
+       // Before the open: the quote the series starts from has no trades, so
+       // the first live quote, with its zero low, takes its place.
+       m.serverClock = QTime(9, 0);
      },
      {{10, 0, QTime(10, 31, 0)}},
      [](const Seen& s) {

@@ -149,11 +149,14 @@ class PriceTable : public level2test::Level2Fixture {
   // leaves the table as loaded.
   void cacheSnapshotAt(const tagCodeWithMultiNames& s, const QTime& clock) {
     orvex::testing::SnapshotMover mover(server, *market, marketStock(s.code));
-    mover.move(market->nowPrice(marketStock(s.code)), 0, clock);
+    const int32_t ticks = tickCountOf(mover.move(market->nowPrice(marketStock(s.code)), 0, clock));
     ASSERT_TRUE(waitUntil([&] {
       CurrStockDataEx cached{};
-      return comm().GetCurrStockDataEx(s.nkey, cached) && cached.tickCount == 1;
+      return comm().GetCurrStockDataEx(s.nkey, cached) && cached.tickCount == ticks;
     }));
+  }
+  static int32_t tickCountOf(const QByteArray& record) {
+    return reinterpret_cast<const CurrStockDataEx*>(record.constData())->tickCount;
   }
 };
 
@@ -202,16 +205,30 @@ TEST_F(PriceTable, PushedSnapshotsFollowTheDayWhileTheAnswerWasNewer) {
   const tagCodeWithMultiNames s = stock(1, "600000");
   cacheSnapshotAt(s, QTime(10, 0));
   orvex::testing::SnapshotMover mover(server, *market, marketStock("600000"));
+  const CurrStockDataEx served = *reinterpret_cast<const CurrStockDataEx*>(mover.record().constData());
+  ASSERT_GT(served.inSide, 0);
+  ASSERT_GT(served.outSide, 0);
   CPTFJPanel& panel = table();
   panel.setPanelAttributeValue(kAttributeStock, s);
   ASSERT_TRUE(waitUntil([&] { return loaded(panel); }));
+  const QVector<PriceVolTable> loadedRows = panel.rows();
   // The subscription's answer carries the market's snapshot, whose side
-  // volumes are 0: the table follows it without a change to any row.
-  const QVector<double> loadedPrices = prices(panel.rows());
-  ASSERT_TRUE(waitUntil([&] { return panel.sums().lastTotal == 0; }));
-  EXPECT_EQ(prices(panel.rows()), loadedPrices);
+  // volumes are the table's sums: the table follows it without a change to
+  // any row.
+  ASSERT_TRUE(waitUntil([&] {
+    CurrStockDataEx cached{};
+    return comm().GetCurrStockDataEx(s.nkey, cached) && cached.quoteTime == served.quoteTime;
+  }));
+  orvex::testing::settle(50);
+  const double in = served.inSide, out = served.outSide;
+  EXPECT_EQ(panel.sums().lastInside, in);
+  EXPECT_EQ(panel.sums().lastOutside, out);
+  ASSERT_EQ(panel.rowCount(), loadedRows.size());
+  for (int i = 0; i < loadedRows.size(); ++i) {
+    EXPECT_EQ(double(panel.rows()[i].price), double(loadedRows[i].price));
+    EXPECT_EQ(int(panel.rows()[i].volume), int(loadedRows[i].volume));
+  }
   const int rows = panel.rowCount();
-  const double in = 0, out = 0;
   const PriceVolTable top = panel.rows().first();
 
   // At the top price: the growth joins that row.
