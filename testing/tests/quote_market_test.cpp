@@ -165,6 +165,9 @@ TEST(QuoteMarketBars, EarlierDaysLeadIntoTodayWithoutAGap) {
         if (k > 0) EXPECT_EQ(b.open, bars[k - 1].close) << k;
       }
     }
+  }
+}
+
 // The snapshot's tick count, current volume and inside and outside
 // volumes against a plain loop over the minutes (two trades a minute, the
 // first carrying the minute's move, the second unchanged); its limits
