@@ -4,6 +4,9 @@
 #include <QPixmap>
 #include <QTextItem>
 
+#include <algorithm>
+#include <limits>
+
 namespace orvex::testing {
 
 using Kind = RecordingDevice::Kind;
@@ -164,6 +167,39 @@ int RecordingDevice::metric(PaintDeviceMetric m) const {
     case PdmDevicePixelRatioScaled: return qRound(ratio_ * devicePixelRatioFScale());
   }
   return 0;
+}
+
+std::optional<QLineF> clippedTo(const QLineF& l, const QRectF& r) {
+  double t0 = 0, t1 = 1;
+  const double d[2] = {l.dx(), l.dy()};
+  const double lo[2] = {r.left() - l.x1(), r.top() - l.y1()};
+  const double hi[2] = {r.right() - l.x1(), r.bottom() - l.y1()};
+  for (int k = 0; k < 2; ++k) {
+    if (d[k] == 0) {
+      if (lo[k] > 0 || hi[k] < 0)
+        return std::nullopt;
+      continue;
+    }
+    double a = lo[k] / d[k], b = hi[k] / d[k];
+    if (a > b)
+      std::swap(a, b);
+    t0 = std::max(t0, a);
+    t1 = std::min(t1, b);
+  }
+  if (t0 > t1)
+    return std::nullopt;
+  return QLineF(l.pointAt(t0), l.pointAt(t1));
+}
+
+double distanceTo(QPointF p, const QVector<QLineF>& strokes) {
+  double d = std::numeric_limits<double>::infinity();
+  for (const QLineF& l : strokes) {
+    const QPointF v = l.p2() - l.p1();
+    const double len2 = QPointF::dotProduct(v, v);
+    const double t = len2 > 0 ? std::clamp(QPointF::dotProduct(p - l.p1(), v) / len2, 0.0, 1.0) : 0.0;
+    d = std::min(d, QLineF(p, l.p1() + t * v).length());
+  }
+  return d;
 }
 
 }  // namespace orvex::testing

@@ -17,6 +17,7 @@
 #include <QVector>
 
 #include <memory>
+#include <optional>
 
 namespace orvex::testing {
 
@@ -63,5 +64,10 @@ class RecordingDevice : public QPaintDevice {
   QVector<Record> records_;
   std::unique_ptr<RecordingPaintEngine> engine_;
 };
+
+// The part of l inside r, if any: recorded strokes are not clipped.
+std::optional<QLineF> clippedTo(const QLineF& l, const QRectF& r);
+// The distance from p to the nearest of the strokes; infinity without any.
+double distanceTo(QPointF p, const QVector<QLineF>& strokes);
 
 }  // namespace orvex::testing

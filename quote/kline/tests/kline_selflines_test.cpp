@@ -825,7 +825,7 @@ struct Painted {
       QVector<QRectF> boxes;
       if (r.kind == Kind::Line) {
         for (const QLineF& l : r.lines)
-          if (const std::optional<QLineF> in = clipped(r.transform.map(l), area))
+          if (const std::optional<QLineF> in = orvex::testing::clippedTo(r.transform.map(l), area))
             out.strokes.append(*in);
       } else if (r.kind == Kind::Text && !r.text.trimmed().isEmpty()) {
         const QRectF glyphs = QFontMetricsF(r.font).boundingRect(r.text);
@@ -838,28 +838,6 @@ struct Painted {
           out.boxes.append(b);
     }
     return out;
-  }
-  // The part of l inside r, if any (the recorded strokes are not clipped).
-  static std::optional<QLineF> clipped(const QLineF& l, const QRectF& r) {
-    double t0 = 0, t1 = 1;
-    const double d[2] = {l.dx(), l.dy()};
-    const double lo[2] = {r.left() - l.x1(), r.top() - l.y1()};
-    const double hi[2] = {r.right() - l.x1(), r.bottom() - l.y1()};
-    for (int k = 0; k < 2; ++k) {
-      if (d[k] == 0) {
-        if (lo[k] > 0 || hi[k] < 0)
-          return std::nullopt;
-        continue;
-      }
-      double a = lo[k] / d[k], b = hi[k] / d[k];
-      if (a > b)
-        std::swap(a, b);
-      t0 = std::max(t0, a);
-      t1 = std::min(t1, b);
-    }
-    if (t0 > t1)
-      return std::nullopt;
-    return QLineF(l.pointAt(t0), l.pointAt(t1));
   }
   // A point on the longest stroke, `along` of the way from its left end;
   // else the middle of the first box.
@@ -877,13 +855,7 @@ struct Painted {
     return std::nullopt;
   }
   double distance(QPointF p) const {
-    double d = std::numeric_limits<double>::infinity();
-    for (const QLineF& l : strokes) {
-      const QPointF v = l.p2() - l.p1();
-      const double len2 = QPointF::dotProduct(v, v);
-      const double t = len2 > 0 ? std::clamp(QPointF::dotProduct(p - l.p1(), v) / len2, 0.0, 1.0) : 0.0;
-      d = std::min(d, QLineF(p, l.p1() + t * v).length());
-    }
+    double d = orvex::testing::distanceTo(p, strokes);
     for (const QRectF& b : boxes) {
       const double dx = std::max({b.left() - p.x(), 0.0, p.x() - b.right()});
       const double dy = std::max({b.top() - p.y(), 0.0, p.y() - b.bottom()});
