@@ -15,7 +15,7 @@
 namespace orvex::testing {
 
 // A session that only holds its record and holder accounts.
-class FakeSession : public QelmTrade::ILoginSession {
+class FakeSession final : public QelmTrade::ILoginSession {
  public:
   FakeSession() = default;
   ~FakeSession() = default;

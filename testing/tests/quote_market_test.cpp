@@ -78,8 +78,9 @@ TEST(QuoteMarketToday, SnapshotTradesDepthAndBarsFollowTheMinutes) {
     EXPECT_EQ(amount, double(amounts));
     // The average the client derives from amount and volume (divided by the
     // lot of 100 shares on Shanghai and Shenzhen) is the minutes' average.
-    if (!QuoteMarket::isServerIndex(s->setcode, s->code))
+    if (!QuoteMarket::isServerIndex(s->setcode, s->code)) {
       EXPECT_NEAR(amount / volume / (s->setcode == 2 ? 1 : 100) * 1000, double(minutes.last().average), 0.5);
+    }
 
     const QVector<QuoteMarket::Trade> trades = market.dayTrades(*s, market.tradingDate);
     qint64 traded = 0;
@@ -106,7 +107,9 @@ TEST(QuoteMarketToday, SnapshotTradesDepthAndBarsFollowTheMinutes) {
       EXPECT_EQ(bars[k].volume, minutes[k].volume);
       EXPECT_EQ(bars[k].high, std::max(bars[k].open, bars[k].close));
       EXPECT_EQ(bars[k].low, std::min(bars[k].open, bars[k].close));
-      if (k > 0) EXPECT_EQ(bars[k].open, bars[k - 1].close);
+      if (k > 0) {
+        EXPECT_EQ(bars[k].open, bars[k - 1].close);
+      }
     }
   }
 }
@@ -162,7 +165,9 @@ TEST(QuoteMarketBars, EarlierDaysLeadIntoTodayWithoutAGap) {
         EXPECT_GT(b.low, 0) << k;
         EXPECT_LE(b.low, std::min(b.open, b.close)) << k;
         EXPECT_GE(b.high, std::max(b.open, b.close)) << k;
-        if (k > 0) EXPECT_EQ(b.open, bars[k - 1].close) << k;
+        if (k > 0) {
+          EXPECT_EQ(b.open, bars[k - 1].close) << k;
+        }
       }
     }
   }

@@ -129,9 +129,13 @@ TEST_F(OrderStream, AnswersJoinOnlyWhereTheyContinueTheList) {
 TEST_F(OrderStream, FullBatchesAreChained) {
   CPTLV2Order& panel = orders();
   holding(panel, 60000);
-  const QList<QuoteRequestFrame> asked = asks(10038);
-  ASSERT_GE(asked.size(), 2);
-  EXPECT_EQ(level2test::payloadI32(asked[1], 34), 50000);
+  // The second batch is asked from where the first ended; under load a
+  // 500 ms poll from the start can come between the two.
+  QList<int> starts;
+  for (const QuoteRequestFrame& f : asks(10038)) starts << level2test::payloadI32(f, 34);
+  ASSERT_GE(starts.size(), 2);
+  EXPECT_EQ(starts[0], 0);
+  EXPECT_TRUE(starts.mid(1).contains(50000)) << starts.size();
   EXPECT_TRUE(inOrder(panel));
 }
 
