@@ -26,6 +26,7 @@
 #include "app/shell/update_check.h"
 #include "app/shell/user_login.h"
 #include "app/web/url_scheme_handler.h"
+#include "app/web/web_engine_start.h"
 #include "common/dialogs/message_box.h"
 #include "common/platform/apphome.h"
 #include "quote/facade/host/orvex_connection.h"
@@ -83,6 +84,7 @@ void runPrimaryFrame(QApplication& app, Orvex::COrvexConnection& facade) {
                    &CMainFrame::exitMain);
   frame.showMaximized();
   app.exec();
+  CMainFrame::ShutdownTradeModule();
 }
 
 }  // namespace
@@ -93,11 +95,13 @@ int main(int argc, char** argv) {
   CLogHandler::SetLogLevel(QtInfoMsg);
   CLogHandler::Initialize();
   QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);  // setScale() set the scaling
-  // Web pages: their URL schemes and shared GL contexts must exist before
-  // the application object.
+  // Web pages: their sandbox, URL schemes and shared GL contexts are set
+  // before the application object.
+  decideWebEngineSandbox(runningAsRoot());
   RegisterWebSchemes();
   QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication app(argc, argv);
+  checkWebEngine();
   copySystemFile();
   if (checkUpdateMac())
     return 0;

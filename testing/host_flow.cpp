@@ -1,5 +1,7 @@
 #include "testing/host_flow.h"
 
+#include "testing/wait.h"
+
 namespace orvex::testing {
 
 HostFlow::HostFlow(VirtualDesktop::WindowManager manager)
@@ -28,6 +30,26 @@ VirtualDesktop::Window HostFlow::startToMainFrame() {
     return {};
   }
   return *frame;
+}
+
+bool HostFlow::quitThroughQuestion(const VirtualDesktop::Window& frame) {
+  // The close button at the caption bar's right end.
+  if (!desktop.click(QPoint(frame.geometry.right() - 17, frame.geometry.top() + 19)))
+    return false;
+  // The question carries the program's name, as the frame does.
+  std::optional<VirtualDesktop::Window> question;
+  waitUntil(
+      [&] {
+        for (const VirtualDesktop::Window& w : desktop.windows(mainFrameTitle()))
+          if (w.id != frame.id) question = w;
+        return question.has_value();
+      },
+      kReactMs, 40);
+  if (!question)
+    return false;
+  desktop.waitForStill(question->geometry, 300, kReactMs);
+  desktop.saveScreenshot(QStringLiteral("e2e_close_question"), question->geometry);
+  return desktop.click(question->geometry.topLeft() + QPoint(105, 144));  // 是
 }
 
 void HostFlow::stopQuoteServer() { server_.reset(); }

@@ -38,6 +38,10 @@ class HostFlow : public ::testing::Test {
   // an empty window) when it does not come within the bound.
   VirtualDesktop::Window startToMainFrame();
 
+  // The frame's close button, then 是 in the question it asks; false when
+  // the question did not come. Its screenshot is "e2e_close_question".
+  bool quitThroughQuestion(const VirtualDesktop::Window& frame);
+
   // The quote server goes (connections closed, port closed) and comes back
   // on the same port with the same market and an empty request log.
   void stopQuoteServer();

@@ -12,16 +12,23 @@ namespace orvex::testing {
 
 HostSession::HostSession(const VirtualDesktop& desktop)
     : environment_(QProcessEnvironment::systemEnvironment()) {
-  desktop.applyTo(environment_);
+  // What a user's shell gives make run: the test program's own platform
+  // and web-engine settings stay with it; only the display is added.
+  for (const QString& name : environment_.keys())
+    if (name.startsWith(QLatin1String("QT_")) || name.startsWith(QLatin1String("QTWEBENGINE_")))
+      environment_.remove(name);
+  environment_.insert(QStringLiteral("DISPLAY"), desktop.display());
+  // As make run does: leaks at exit are not judged here (the X and GL
+  // libraries' own, in modules unloaded by then); those of this code are
+  // checked by the offscreen tests.
+  environment_.insert(QStringLiteral("ASAN_OPTIONS"),
+                      environment_.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));
   environment_.insert(QStringLiteral("ORVEX_HOME"), home_.path());
   environment_.insert(QStringLiteral("ORVEX_APPDIR"), QStringLiteral(ORVEX_BIN_DIR));
   environment_.insert(QStringLiteral("ORVEX_UPDATE_URL"),
                       QStringLiteral("https://127.0.0.1:9/update.json"));
-  environment_.remove(QStringLiteral("ORVEX_QUOTE_ADDR"));
-  // Pages on Qt WebEngine in this environment only.
-  environment_.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
-  environment_.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"),
-                      QStringLiteral("--no-sandbox --disable-gpu"));
+  for (const char* peer : {"ORVEX_QUOTE_ADDR", "ORVEX_GATEWAY_ADDR", "ORVEX_MARKETDATA_ADDR"})
+    environment_.remove(QString::fromLatin1(peer));
 }
 
 namespace {
@@ -48,25 +55,21 @@ void HostSession::setEnvironment(const QString& name, const QString& value) {
   environment_.insert(name, value);
 }
 
-bool HostSession::start() {
-  return launch(QStringLiteral(ORVEX_BIN_DIR "/host"), {}, environment_);
-}
+bool HostSession::start() { return launch(environment_); }
 
 bool HostSession::startLikeMakeRun() {
   QProcessEnvironment environment = environment_;
   for (const char* peer : {"ORVEX_QUOTE_ADDR", "ORVEX_GATEWAY_ADDR", "ORVEX_MARKETDATA_ADDR"})
     environment.remove(QString::fromLatin1(peer));
-  return launch(QStringLiteral("bash"),
-                {QStringLiteral(ORVEX_SOURCE_DIR "/scripts/run-host"), QStringLiteral(ORVEX_BIN_DIR)},
-                environment);
+  return launch(environment);
 }
 
-bool HostSession::launch(const QString& program, const QStringList& arguments,
-                         const QProcessEnvironment& environment) {
+bool HostSession::launch(const QProcessEnvironment& environment) {
   process_.setProcessEnvironment(environment);
   process_.setProcessChannelMode(QProcess::MergedChannels);
   process_.setStandardOutputFile(scratch_.filePath(QStringLiteral("output.txt")));
-  process_.start(program, arguments);
+  process_.start(QStringLiteral("bash"),
+                 {QStringLiteral(ORVEX_SOURCE_DIR "/scripts/run-host"), QStringLiteral(ORVEX_BIN_DIR)});
   return process_.waitForStarted(10000);
 }
 

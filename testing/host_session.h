@@ -1,7 +1,9 @@
 #pragma once
 // The program host run as a process on a virtual desktop, the way a user
-// starts it: the built application folder (build/bin) as ORVEX_APPDIR, a
-// fresh temporary ORVEX_HOME, Qt on the desktop's X display, and the
+// starts it: always through scripts/run-host (as make run does), with the
+// environment of the test program minus its own Qt and web-engine
+// settings, plus the desktop's DISPLAY, the built application folder
+// (build/bin) as ORVEX_APPDIR, a fresh temporary ORVEX_HOME, and the
 // update manifest at a loopback port where nothing answers (a test never
 // reaches an outside server). What the program does is seen from outside:
 // its windows (VirtualDesktop), its daily log file in the home's "Log"
@@ -28,11 +30,13 @@ class HostSession {
 
   // An environment setting for the next start (ORVEX_QUOTE_ADDR, ...).
   void setEnvironment(const QString& name, const QString& value);
+  // Starts it through scripts/run-host, which starts a loopback peer
+  // (quoteserver, gatewayserver, mdserver) for every peer address not set
+  // here, points host at them and stops them when host ends. The script's
+  // lines go to output().
   bool start();
-  // Starts it as make run does (scripts/run-host): the script starts the
-  // loopback peers (quoteserver, gatewayserver, mdserver), points host at
-  // them and stops them when host ends; peer addresses set here are dropped. The script's lines go to
-  // output().
+  // The same with every peer address set here dropped: all three peers
+  // come from the script, as with make run.
   bool startLikeMakeRun();
   bool isRunning() const { return process_.state() != QProcess::NotRunning; }
   // Waits for the program to end; false when it still runs after the bound.
@@ -50,8 +54,7 @@ class HostSession {
   bool waitForLog(const QString& text, int timeoutMs, int from = 0) const;
 
  private:
-  bool launch(const QString& program, const QStringList& arguments,
-              const QProcessEnvironment& environment);
+  bool launch(const QProcessEnvironment& environment);
 
   QTemporaryDir home_;
   QTemporaryDir scratch_;

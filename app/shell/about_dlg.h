@@ -1,8 +1,7 @@
 #pragma once
 // CAboutDlg: the product name, the installed product version and the about
 // page (shellSettings().aboutPageUrl over https, with the fragment
-// "ver=<version>&skin=<skin key>"). Also the reader of the installed
-// product version for the trade pad, which makes one without showing it.
+// "ver=<version>&skin=<skin key>").
 // Frameless and window-modal; "关闭" closes it. GUI thread only.
 
 #include <QDialog>

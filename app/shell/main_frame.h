@@ -75,6 +75,11 @@ class CMainFrame : public QMainWindow {
   ~CMainFrame() override;
 
   static void Startup(Orvex::COrvexConnection& facade);
+  // Stops the trade module while the application object and the frames
+  // still exist: every frame's trade window goes, the module's threads and
+  // timers stop, and the events they left queued are delivered. Once only;
+  // Cleanup does it when nobody did before.
+  static void ShutdownTradeModule();
   static void Cleanup();
 
   static QVector<CMainFrame*> GetAllFrames() { return m_vecAllFrames; }

@@ -91,10 +91,25 @@ void CMainFrame::releaseTradeModule() {
   m_pfn_WT_FUNC_MODULE = nullptr;
 }
 
+void CMainFrame::ShutdownTradeModule() {
+  if (!m_pfn_WT_FUNC_UNINIT)
+    return;
+  // The windows go before the trader they show.
+  for (CMainFrame* frame : qAsConst(m_vecAllFrames))
+    frame->closeTrade();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  const WtUnInitFunc uninit = m_pfn_WT_FUNC_UNINIT;
+  m_pfn_WT_FUNC_UNINIT = nullptr;
+  uninit();
+  // What the module's threads and windows posted is delivered while its
+  // code and its receivers are still there.
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 void CMainFrame::Cleanup() {
   if (m_libWtDll.isLoaded()) {
-    if (m_pfn_WT_FUNC_UNINIT)
-      m_pfn_WT_FUNC_UNINIT();
+    ShutdownTradeModule();
     releaseTradeModule();
     m_libWtDll.unload();
   }

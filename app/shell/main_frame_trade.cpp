@@ -5,10 +5,10 @@
 #include <QPushButton>
 #include <QStackedWidget>
 
-#include "app/shell/about_dlg.h"
 #include "app/shell/frame_views.h"
 #include "app/shell/main_frame.h"
 #include "app/shell/main_frame_client.h"
+#include "app/shell/product_info.h"
 #include "common/dialogs/message_box.h"
 
 namespace {
@@ -48,8 +48,7 @@ bool CMainFrame::openTrade() {
     m_tradeMainWindow = m_pfn_WT_FUNC_OPEN(tradeScreenId(), false, kOpenMode);
     if (!m_tradeMainWindow)
       return false;
-    CAboutDlg about;
-    sendTradeMessage("QueryVersion", about.GetProductVersion());
+    sendTradeMessage("QueryVersion", storedProductVersion());
   }
   if (m_client->tradepad->isVisible()) {
     hideTrade();

@@ -14,6 +14,12 @@ bool writeProductInfo(const QString& path, const QJsonObject& info) {
   return writeProductFile(path, info, shellSettings().productInfoKey);
 }
 
+QString storedProductVersion() {
+  return readProductInfo(QStringLiteral("config/product_info.dat"))
+      .value(QStringLiteral("product_version"))
+      .toString();
+}
+
 QString getStringVersion() {
   return productFileVersion(orvex::platform::applicationHomePath() +
                                 QStringLiteral("/config/product_info.dat"),

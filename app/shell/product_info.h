@@ -13,6 +13,11 @@ QJsonObject readProductInfo(const QString& path);
 // Writes `info` in that form; false when the file cannot be written.
 bool writeProductInfo(const QString& path, const QJsonObject& info);
 
+// "product_version" as stored ("v3.0.2") in "config/product_info.dat" of
+// the current folder (the home folder in the program); empty when it
+// cannot be read.
+QString storedProductVersion();
+
 // The installed version of "config/product_info.dat" in the home folder
 // without its "v" characters ("3.0.2"); empty when it cannot be read.
 QString getStringVersion();

@@ -314,20 +314,7 @@ TEST_F(HostFlow, ClosingAsksAndMakeRunStopsThePeers) {
       [&] { return host.output().contains(QStringLiteral("links ready 2")); }, kStartMs, 40))
       << "the DIVEZ and RUZUR links: " << qPrintable(host.output());
 
-  ASSERT_TRUE(desktop.click(fromRight(frame.value(), 17, 19)));  // the close button
-  // The question carries the program's name, as the frame does.
-  std::optional<VirtualDesktop::Window> question;
-  orvex::testing::waitUntil(
-      [&] {
-        for (const VirtualDesktop::Window& w : desktop.windows(mainFrameTitle()))
-          if (w.id != frame->id) question = w;
-        return question.has_value();
-      },
-      kReactMs, 40);
-  ASSERT_TRUE(question) << qPrintable(desktop.describeWindows());
-  desktop.waitForStill(question->geometry, 300, kReactMs);
-  desktop.saveScreenshot(QStringLiteral("e2e_close_question"), question->geometry);
-  ASSERT_TRUE(desktop.click(question->geometry.topLeft() + QPoint(105, 144)));  // 是
+  ASSERT_TRUE(quitThroughQuestion(*frame)) << qPrintable(desktop.describeWindows());
   ASSERT_TRUE(host.waitForExit(kStartMs)) << qPrintable(host.output());
   EXPECT_EQ(host.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(host.exitCode(), 0) << qPrintable(host.output());

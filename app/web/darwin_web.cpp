@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QLabel>
 #include <QWebChannel>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
@@ -11,6 +12,7 @@
 #include <QWidget>
 
 #include "app/web/url_scheme_handler.h"
+#include "app/web/web_engine_start.h"
 
 // ---- CDarwinWebEnginePageBase
 
@@ -45,7 +47,7 @@ void CDarwinWebEnginePageBase::runJavaScript(const QString& code) { web_->runJav
 QWebEngineProfile* CDarwinWebEnginePageBase::profile() {
   // Off the record: nothing of the pages outlives the process.
   static QPointer<QWebEngineProfile> shared;
-  if (!shared) {
+  if (!shared && webEngineStatus().canStart) {
     shared = new QWebEngineProfile(QCoreApplication::instance());
     shared->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
   }
@@ -59,18 +61,24 @@ void CDarwinWebEnginePageBase::addJavaScript(const QString& source, bool mainFra
   script.setInjectionPoint(QWebEngineScript::DocumentCreation);
   script.setWorldId(QWebEngineScript::MainWorld);
   script.setRunsOnSubFrames(!mainFrameOnly);
-  profile()->scripts()->insert(script);
+  if (QWebEngineProfile* p = profile())
+    p->scripts()->insert(script);
 }
 
 void CDarwinWebEnginePageBase::installUrlSchemeHandler(const QString& scheme,
                                                        CWebEngineUrlSchemeHandlerBase* handler) {
   QWebEngineProfile* p = profile();
+  if (!p) {
+    delete handler;
+    return;
+  }
   auto* wrapper = new DarwinWebSchemeHandler(handler, p);
   p->installUrlSchemeHandler(scheme.toUtf8(), wrapper);
 }
 
 void CDarwinWebEnginePageBase::removeUrlSchemeHandler(const QString& scheme) {
-  profile()->removeUrlScheme(scheme.toUtf8());
+  if (QWebEngineProfile* p = profile())
+    p->removeUrlScheme(scheme.toUtf8());
 }
 
 // ---- DarwinWebDelegate
@@ -139,6 +147,15 @@ CDarwinWeb::~CDarwinWeb() { releaseWebView(); }
 
 void CDarwinWeb::createWebView(const QRect& rect) {
   releaseWebView();
+  if (!webEngineStatus().canStart) {
+    auto* message = new QLabel(webEngineUnavailableText(webEngineStatus()));
+    message->setObjectName(QStringLiteral("webEngineUnavailable"));
+    message->setAlignment(Qt::AlignCenter);
+    message->setWordWrap(true);
+    message->setGeometry(rect);
+    placeholder_ = message;
+    return;
+  }
   view_ = new QWebEngineView;
   delegate_ = new DarwinWebDelegate(page_, view_);
   view_->setPage(delegate_);
@@ -148,6 +165,8 @@ void CDarwinWeb::createWebView(const QRect& rect) {
 }
 
 void CDarwinWeb::releaseWebView() {
+  delete placeholder_;
+  placeholder_ = nullptr;
   if (!view_)
     return;
   delegate_->disconnect(page_);
@@ -159,20 +178,27 @@ void CDarwinWeb::releaseWebView() {
   view_ = nullptr;
 }
 
+QWidget* CDarwinWeb::widget() const {
+  if (view_)
+    return view_;
+  return placeholder_;
+}
+
 void CDarwinWeb::setParentView(QObject* parent) {
-  if (!view_)
+  QWidget* shown = widget();
+  if (!shown)
     return;
   if (auto* w = qobject_cast<QWidget*>(parent)) {
-    view_->setParent(w);
-    view_->show();
+    shown->setParent(w);
+    shown->show();
   } else {
-    view_->setParent(nullptr);
+    shown->setParent(nullptr);
   }
 }
 
 void CDarwinWeb::resize(QSize size) {
-  if (view_)
-    view_->resize(size);
+  if (QWidget* shown = widget())
+    shown->resize(size);
 }
 
 void CDarwinWeb::setUrl(const QUrl& url) {

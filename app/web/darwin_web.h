@@ -62,6 +62,8 @@ class CDarwinWebEnginePageBase : public QObject {
   void runJavaScript(const QString& code);
 
   // Into the shared profile; a user script runs at document creation.
+  // The statics do nothing while the web engine cannot start (profile()
+  // is then null).
   static void addJavaScript(const QString& source, bool mainFrameOnly);
   // The profile owns the handler from now on.
   static void installUrlSchemeHandler(const QString& scheme, CWebEngineUrlSchemeHandlerBase* handler);
@@ -119,7 +121,8 @@ class CDarwinWeb {
   CDarwinWeb(const CDarwinWeb&) = delete;
   CDarwinWeb& operator=(const CDarwinWeb&) = delete;
 
-  // A new view (the old one goes) with that geometry.
+  // A new view (the old one goes) with that geometry. When the web engine
+  // cannot start, a message takes the view's place and view() stays null.
   void createWebView(const QRect& rect);
   void releaseWebView();
   // A widget becomes the view's parent; anything else takes it out.
@@ -137,10 +140,13 @@ class CDarwinWeb {
   void runJavaScript(const QString& code);
 
   QWebEngineView* view() const { return view_; }
+  // The view, or the message in its place.
+  QWidget* widget() const;
   DarwinWebDelegate* delegate() const { return delegate_; }
 
  private:
   CDarwinWebEnginePageBase* page_;
   DarwinWebDelegate* delegate_ = nullptr;
   QWebEngineView* view_ = nullptr;
+  QWidget* placeholder_ = nullptr;
 };

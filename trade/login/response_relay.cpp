@@ -8,11 +8,16 @@ namespace zocore {
 ResponseRelay::ResponseRelay(QObject* context, ResponseHandler handler)
     : context_(context), handler_(std::move(handler)) {}
 
+// The handler may run an event loop (a modal box) in which the request and
+// with it this relay go: everything it needs is taken off the relay first,
+// and the relay is not touched once the handler runs.
 void ResponseRelay::deliver(const QelmTrade::IResponse* answer) {
   if (delivered_) return;
   delivered_ = true;
-  if (context_ && handler_) handler_(answer);
+  const ResponseHandler handler = std::move(handler_);
+  const QPointer<QObject> context = context_;
   deleteLater();
+  if (context && handler) handler(answer);
 }
 
 bool onResponse(QelmTrade::IRequest* request, QObject* context, ResponseHandler handler) {

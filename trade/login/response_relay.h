@@ -6,7 +6,8 @@
 // and never blocks the emitter; the trader deletes an auto-delete request
 // later on that same thread, so the answer stays valid during the call.
 // Nothing is called once the context is gone; the relay goes with the
-// request or after its one delivery.
+// request or after its one delivery, and never touches itself once the
+// handler runs (the handler may run an event loop that deletes it).
 
 #include <QObject>
 #include <QPointer>

@@ -101,7 +101,11 @@ WT_ENTRY bool WT_FUNC_INIT(QelmTrade::ITrade* trader) {
   return true;
 }
 
+// The windows go first (they show the trader's sessions), then the
+// quote manager and the trader with their threads: nothing of the module
+// runs once this returns.
 WT_ENTRY bool WT_FUNC_UNINIT() {
+  zocomm::windowShell().shutdown();
   HqMng::GetInstance()->unInitHqMng();
   if (!CTradeMng::GetInstance()->UnInit()) return false;
   zocomm::setTraderCache(nullptr);

@@ -16,6 +16,8 @@ void WindowShell::showAccount(const QString&, const QString&) {}
 
 bool WindowShell::closeMainWnd() { return false; }
 
+void WindowShell::shutdown() {}
+
 QWidget* WindowShell::LoadModuleWidget(const QString&, const QString&, const QString&) {
   return nullptr;
 }
@@ -36,6 +38,7 @@ class VantroShell : public WindowShell {
     CVantro::Instance()->showAccount(screenId, custId);
   }
   bool closeMainWnd() override { return CVantro::Instance()->closeMainWnd(); }
+  void shutdown() override { CVantro::Instance()->shutdown(); }
   QWidget* LoadModuleWidget(const QString& module, const QString& type,
                             const QString& params) override {
     return CVantro::Instance()->LoadModuleWidget(module, type, params);

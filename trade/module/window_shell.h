@@ -26,6 +26,9 @@ class WindowShell {
   virtual void showAccount(const QString& screenId, const QString& custId);
   // Closes every trade window.
   virtual bool closeMainWnd();
+  // Ends the shell: every trade window deleted, its timers and endpoint
+  // gone. Called once, by the module's shutdown.
+  virtual void shutdown();
   virtual QWidget* LoadModuleWidget(const QString& module, const QString& type,
                                     const QString& custId);
 };

@@ -45,8 +45,19 @@ CVantroPrivate::~CVantroPrivate() {
   delete endpoint_;
 }
 
+void CVantroPrivate::shutdown() {
+  for (const QPointer<CTradeMainWnd>& window : guardedWindows()) delete window.data();
+  windows_.clear();
+  if (QCoreApplication* app = QCoreApplication::instance()) app->removeEventFilter(this);
+  delete lockTimer_;
+  lockTimer_ = nullptr;
+  delete endpoint_;
+  endpoint_ = nullptr;
+  trader_ = nullptr;
+}
+
 void CVantroPrivate::restartLockTimer() {
-  if (!trader_ || !trader_->GetConfig()) return;
+  if (!lockTimer_ || !trader_ || !trader_->GetConfig()) return;
   const int minutes = trader_->GetConfig()->isLockTime;
   if (minutes > 0) lockTimer_->start(minutes * vantro::shellSettings().lockMinuteMs);
 }
@@ -180,6 +191,8 @@ bool CVantro::showUnlockDialog(QString id) {
 }
 
 bool CVantro::isLocked() { return d->isLocked(); }
+
+void CVantro::shutdown() { d->shutdown(); }
 
 bool CVantro::closeMainWnd() {
   for (const QPointer<CTradeMainWnd>& window : d->guardedWindows())

@@ -39,6 +39,10 @@ class VANTRO_EXPORT CVantro {
   bool isLocked();
   // Closes every registered window; always true.
   bool closeMainWnd();
+  // The end of the shell, while the application object still exists:
+  // every window deleted, the idle timer, the endpoint and the input
+  // filter gone. The instance itself stays until process exit.
+  void shutdown();
   // Empty when no window is registered under `id`.
   QString getWndCurCustid(QString id);
   // A new page of a page plug-in (owned by the caller), or null.

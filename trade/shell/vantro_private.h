@@ -32,6 +32,9 @@ class CVantroPrivate : public QObject {
   bool removeMainWnd(QString id);
   void lockAll();
   void unlockAll();
+  // Deletes every registered window, stops the idle timer, drops the
+  // endpoint and the input filter; nothing of the shell runs afterwards.
+  void shutdown();
   bool isLocked() const { return locked_; }
   void onModuleMessage(QByteArray topic, QByteArray msg, QByteArray group);
   bool eventFilter(QObject* watched, QEvent* event) override;

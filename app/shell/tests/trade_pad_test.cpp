@@ -14,6 +14,7 @@
 #include "app/shell/main_frame_client.h"
 #include "app/shell/product_info.h"
 #include "app/shell/tests/frame_fixture.h"
+#include "app/shell/web_pages.h"
 #include "common/dialogs/image_button.h"
 #include "testing/bus_observer.h"
 #include "testing/dialog_responder.h"
@@ -78,7 +79,16 @@ TEST_F(TradePad, OpenTogglesRestoresAndCloses) {
   QWidget* pad = frame.client()->tradepad;
   auto* restore = frame.findChild<QPushButton*>("tradeRestore");
 
+  // The version comes from the file alone: no page view (no network
+  // request) is made for it.
+  int pageViews = 0;
+  setWebPageViewFactory([&pageViews](QWidget* parent, const QUrl&) {
+    ++pageViews;
+    return new QWidget(parent);
+  });
   EXPECT_TRUE(frame.openTrade());
+  setWebPageViewFactory(nullptr);
+  EXPECT_EQ(pageViews, 0);
   EXPECT_EQ(g_opened, QStringList({QString::fromLatin1(frame.screenGroup()) + " 0 0"}));
   ASSERT_NE(frame.tradeMainWindow(), nullptr);
   EXPECT_TRUE(pad->isVisible());

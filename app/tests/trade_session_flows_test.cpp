@@ -1,0 +1,165 @@
+// A whole trade session as make run gives it, run as the user the tests
+// run as (root on CI): each demo account of the loopback gateway logs in
+// through its own road, the trade window docks in the frame, and quitting
+// with the question ends the program with 0 and no sanitizer report, also
+// after the gateway went away mid-session.
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QRegularExpression>
+
+#include <csignal>
+
+#include "testing/gateway_signon.h"
+#include "testing/host_flow.h"
+#include "testing/wait.h"
+
+using orvex::testing::HostFlow;
+using orvex::testing::SignOnNames;
+using orvex::testing::VirtualDesktop;
+
+namespace {
+
+// Gone, or a zombie its parent has not reaped yet.
+bool processEnded(pid_t pid) {
+  QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+  if (!stat.open(QIODevice::ReadOnly)) return true;
+  const QByteArray line = stat.readAll();
+  const int end = line.lastIndexOf(')');
+  return end < 0 || line.mid(end + 2, 1) == "Z";
+}
+
+const QString kLoginTitle = QStringLiteral("^登录$");
+const QString kChooserTitle = QStringLiteral("^选择营业部$");
+
+// How an account reaches the trade window.
+enum class Road {
+  Placed,         // the fund-account query places it in its one branch
+  ChooseAccount,  // the sign-on finds several accounts: the chooser
+  ChooseBranch,   // the fund-account query finds three branches: the picker
+};
+
+struct DemoAccount {
+  const char* name;
+  const char* account;
+  Road road;
+};
+
+const DemoAccount kDemoAccounts[] = {
+    {"fund_account", SignOnNames::kPlain, Road::Placed},
+    {"identity_number", SignOnNames::kUnified, Road::ChooseAccount},
+};
+
+class TradeSessionFlow : public HostFlow {
+ protected:
+  // make run, up to the frame with both gateway links hand-shaken.
+  std::optional<VirtualDesktop::Window> startAsMakeRun() {
+    if (!host.startLikeMakeRun()) return std::nullopt;
+    const auto frame = desktop.waitForWindow(mainFrameTitle(), kStartMs, QSize(1024, 700));
+    if (!frame) return std::nullopt;
+    if (!orvex::testing::waitUntil([&] { return host.output().contains(QStringLiteral("links ready 2")); },
+                                   kStartMs, 40))
+      return std::nullopt;
+    return frame;
+  }
+
+  // The lower half of the frame, where the trade window docks.
+  static QRect tradeArea(const VirtualDesktop::Window& frame) {
+    return QRect(frame.geometry.left(), frame.geometry.center().y(), frame.geometry.width(),
+                 frame.geometry.height() / 2 - 40);
+  }
+
+  // Answers a chooser (accounts or branches) with its first row.
+  void chooseFirstRow(const QString& screenshot) {
+    const auto chooser = desktop.waitForWindow(kChooserTitle, kStartMs);
+    ASSERT_TRUE(chooser) << qPrintable(desktop.describeWindows()) << qPrintable(host.log().right(4000));
+    desktop.waitForStill(chooser->geometry, 500, kReactMs);
+    desktop.saveScreenshot(screenshot, chooser->geometry);
+    ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
+    ASSERT_TRUE(desktop.waitForNoWindow(kChooserTitle, kReactMs)) << qPrintable(desktop.describeWindows());
+  }
+
+  // F12, the account through its road, the password; true once the trade
+  // window changed the frame's lower half.
+  void logIn(const VirtualDesktop::Window& frame, const DemoAccount& demo) {
+    const QImage before = desktop.waitForStill(tradeArea(frame), 500, kReactMs);
+    ASSERT_TRUE(desktop.key(QStringLiteral("F12")));
+    const auto login = desktop.waitForWindow(kLoginTitle, kReactMs);
+    ASSERT_TRUE(login) << qPrintable(desktop.describeWindows()) << qPrintable(host.log().right(4000));
+    ASSERT_TRUE(desktop.waitForFocus(login->id, kReactMs)) << qPrintable(desktop.describeWindows());
+    desktop.waitForStill(login->geometry, 500, kReactMs);
+    ASSERT_TRUE(desktop.type(QString::fromLatin1(demo.account)));
+    ASSERT_TRUE(desktop.key(QStringLiteral("Tab")));
+    if (demo.road == Road::ChooseBranch) {
+      chooseFirstRow(QStringLiteral("e2e_trade_branch_picker"));
+      ASSERT_TRUE(desktop.waitForFocus(login->id, kReactMs)) << qPrintable(desktop.describeWindows());
+    }
+    desktop.waitForStill(login->geometry, 800, kReactMs);
+    ASSERT_TRUE(desktop.type(QString::fromLatin1(SignOnNames::kPassword)));
+    ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
+    if (demo.road == Road::ChooseAccount) chooseFirstRow(QStringLiteral("e2e_trade_account_chooser"));
+    if (!desktop.waitForNoWindow(kLoginTitle, kStartMs)) {
+      desktop.saveScreenshot(QStringLiteral("e2e_trade_login_stayed_%1").arg(QString::fromLatin1(demo.name)));
+      FAIL() << "the login dialog stayed" << qPrintable(desktop.describeWindows())
+             << qPrintable(host.log().right(4000));
+    }
+    // The module builds its window after the dialog closed.
+    QElapsedTimer clock;
+    clock.start();
+    QImage after = desktop.waitForStill(tradeArea(frame), 1500, kStartMs);
+    while (after == before && clock.elapsed() < kStartMs &&
+           desktop.waitForChange(tradeArea(frame), before, int(kStartMs - clock.elapsed())))
+      after = desktop.waitForStill(tradeArea(frame), 1500, kStartMs);
+    ASSERT_NE(after, before) << "the trade window docks in the frame" << qPrintable(host.log().right(8000));
+  }
+
+  // The close button, the question, 是: the program ends with 0 and
+  // without a sanitizer report.
+  void quit(const VirtualDesktop::Window& frame) {
+    ASSERT_TRUE(quitThroughQuestion(frame)) << qPrintable(desktop.describeWindows());
+    ASSERT_TRUE(host.waitForExit(kStartMs)) << qPrintable(host.output().right(8000));
+    EXPECT_EQ(host.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(host.exitCode(), 0) << qPrintable(host.output().right(8000));
+    const QString output = host.output();
+    EXPECT_FALSE(output.contains(QStringLiteral("AddressSanitizer"))) << qPrintable(output.right(8000));
+    EXPECT_FALSE(output.contains(QStringLiteral("runtime error"))) << qPrintable(output.right(8000));
+  }
+};
+
+class DemoAccountFlow : public TradeSessionFlow, public ::testing::WithParamInterface<DemoAccount> {};
+
+}  // namespace
+
+TEST_P(DemoAccountFlow, LogsInDocksTheTradeWindowAndQuitsCleanly) {
+  const DemoAccount& demo = GetParam();
+  const auto frame = startAsMakeRun();
+  ASSERT_TRUE(frame) << qPrintable(desktop.describeWindows()) << qPrintable(host.output().right(6000));
+  logIn(*frame, demo);
+  if (HasFatalFailure()) return;
+  desktop.saveScreenshot(QStringLiteral("e2e_trade_docked_%1").arg(QString::fromLatin1(demo.name)));
+  quit(*frame);
+}
+
+INSTANTIATE_TEST_SUITE_P(Accounts, DemoAccountFlow, ::testing::ValuesIn(kDemoAccounts),
+                         [](const ::testing::TestParamInfo<DemoAccount>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// The gateway goes away while an account is logged in: the program still
+// quits with 0.
+TEST_F(TradeSessionFlow, QuitsCleanlyAfterTheGatewayWentAway) {
+  const auto frame = startAsMakeRun();
+  ASSERT_TRUE(frame) << qPrintable(desktop.describeWindows()) << qPrintable(host.output().right(6000));
+  logIn(*frame, kDemoAccounts[0]);
+  if (HasFatalFailure()) return;
+  const QRegularExpressionMatch gateway =
+      QRegularExpression(QStringLiteral("trading gateway (\\d+) serves")).match(host.output());
+  ASSERT_TRUE(gateway.hasMatch()) << qPrintable(host.output());
+  const pid_t peer = pid_t(gateway.captured(1).toLongLong());
+  ASSERT_EQ(::kill(peer, SIGTERM), 0);
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return processEnded(peer); }, kReactMs, 40));
+  // The links see their sockets close; the frame goes on drawing.
+  desktop.waitForStill(tradeArea(*frame), 1500, kReactMs);
+  desktop.saveScreenshot(QStringLiteral("e2e_trade_gateway_gone"));
+  quit(*frame);
+}
