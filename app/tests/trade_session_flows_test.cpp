@@ -137,6 +137,17 @@ TEST_P(DemoAccountFlow, LogsInDocksTheTradeWindowAndQuitsCleanly) {
   logIn(*frame, demo);
   if (HasFatalFailure()) return;
   desktop.saveScreenshot(QStringLiteral("e2e_trade_docked_%1").arg(QString::fromLatin1(demo.name)));
+  // A web page while logged in: the web engine starts as this user (root
+  // on CI) and the program goes on.
+  ASSERT_TRUE(desktop.click(QPoint(frame->geometry.right() - 66, frame->geometry.top() + 19)));  // settings
+  desktop.waitForStill(QRect(frame->geometry.right() - 140, frame->geometry.top() + 30, 140, 80), 300, kReactMs);
+  ASSERT_TRUE(desktop.click(QPoint(frame->geometry.right() - 60, frame->geometry.top() + 62)));  // 关于本系统
+  const auto about = desktop.waitForWindow(QStringLiteral("^关于本系统$"), kReactMs);
+  ASSERT_TRUE(about) << qPrintable(desktop.describeWindows()) << qPrintable(host.output().right(4000));
+  desktop.waitForStill(about->geometry, 500, kReactMs);
+  ASSERT_TRUE(desktop.key(QStringLiteral("Escape")));
+  ASSERT_TRUE(desktop.waitForNoWindow(QStringLiteral("^关于本系统$"), kReactMs));
+  EXPECT_TRUE(host.isRunning());
   quit(*frame);
 }
 
