@@ -20,6 +20,9 @@
 #include "app/views/pages/trade_page_calls.h"
 #include "app/views/widget_helpers.h"
 #include "quote/facade/host/orvex_widget.h"
+#include "quote/panels/base/base_panel.h"
+#include "quote/services/context/orvex_context.h"
+#include "quote/services/context/stock_json.h"
 #include "quote/services/context/panel_json.h"
 #include "skin/skin.h"
 
@@ -260,7 +263,14 @@ QJsonObject CPanelEditor::configure() const {
     if (auto* w = qobject_cast<Orvex::COrvexWidget*>(m_pWidget)) {
       item.insert(QStringLiteral("type"), w->panelType());
       item.insert(QStringLiteral("style"), w->panelStyle());
-      item.insert(QStringLiteral("attributes"), Orvex::BuildPanelAttibutes(w->panelAttributes()));
+      Orvex::PanelAttibutes attributes = w->panelAttributes();
+      // A panel that followed its link group is written on the stock it shows.
+      if (const Orvex::CBasePanel* panel = w->panel()) {
+        const Orvex::tagCodeWithMultiNames& shown = panel->currentStock();
+        if (shown.nkey != panel->context().invalidStock().nkey)
+          attributes.insert(Orvex::kAttributeStock, Orvex::BuildStock(shown));
+      }
+      item.insert(QStringLiteral("attributes"), Orvex::BuildPanelAttibutes(attributes));
     }
   } else if (m_nPanelKind == TradePanel) {
     const QJsonDocument doc =
@@ -268,6 +278,11 @@ QJsonObject CPanelEditor::configure() const {
     item.insert(QStringLiteral("params"), doc.isObject() ? doc.object() : QJsonObject());
   }
   return item;
+}
+
+bool CPanelEditor::showStock(const QJsonObject& stock) {
+  auto* w = m_nPanelKind == QuotePanel ? qobject_cast<Orvex::COrvexWidget*>(m_pWidget) : nullptr;
+  return w && w->setPanelAttribute(Orvex::kAttributeStock, stock);
 }
 
 // ---------------------------------------------------------------- link group

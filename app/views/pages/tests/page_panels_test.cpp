@@ -1,0 +1,188 @@
+// Every quote panel kind of the shipped tool box, placed on a user page by
+// its tile and fed by the loopback market: each comes up as its own class
+// (no stand-in), asks the market for its data (for the page's stock where
+// it shows one stock) and draws what the answers carry. And the stock typed
+// over a page reaching its panels by link group.
+#include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSet>
+#include <QTabWidget>
+#include <QTest>
+
+#include <memory>
+
+#include "app/views/pages/grid_widget.h"
+#include "app/views/pages/layout_edit_widget.h"
+#include "app/views/pages/panel_editor.h"
+#include "app/views/pages/panel_tool_box.h"
+#include "app/views/pages/tests/pages_fixture.h"
+#include "quote/facade/host/orvex_widget.h"
+#include "quote/facade/host/panel_factory.h"
+#include "quote/panels/base/base_panel.h"
+#include "quote/panels/tests/panel_fixture.h"
+#include "testing/wait.h"
+
+namespace {
+
+using orvex::testing::QuoteRequestFrame;
+
+const QJsonObject kStock{{"setcode", 1}, {"code", "600000"}};
+
+// One tile of the tool box: its label, its panel kind, whether it shows one
+// stock (then its requests name the page's stock), and the request types of
+// which at least one carries its data.
+struct TileCase {
+  const char* label;
+  int kind;
+  bool oneStock;
+  QList<qint16> requests;
+};
+
+void PrintTo(const TileCase& c, std::ostream* os) { *os << c.kind; }
+
+class PagePanels : public panelstest::PanelFixture {
+ protected:
+  void SetUp() override {
+    quoteLevel = 2;  // the Level-2 kinds get their depth and streams
+    PanelFixture::SetUp();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(QFile::copy(SHIPPED_TOOLBOX, folders.appFile("config/toolbox.json")));
+    connectMarket();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(pagestest::setUpPageEditor(*context));
+    page = std::make_unique<CLayoutEditWidget>(QByteArrayLiteral("screen"), nullptr);
+    page->resize(1400, 900);
+    page->createEmpty();
+    page->show();
+    toolBox.loadToolbox();
+    toolBox.setRelatePanel(page.get());
+  }
+  void TearDown() override {
+    page.reset();
+    pagestest::tearDownPageEditor();
+    PanelFixture::TearDown();
+  }
+
+  // The tile of that label in any tab of the tool box.
+  CGridItem* tile(const QString& label) const {
+    QTabWidget* tabs = toolBox.tabWidget();
+    for (int i = 0; i < tabs->count(); ++i)
+      if (auto* grid = qobject_cast<CGridWidget*>(tabs->widget(i)))
+        if (CGridItem* item = grid->getItemByLabel(label))
+          return item;
+    return nullptr;
+  }
+  // Clicks the tile and returns the frame it placed (null when none).
+  CPanelEditor* place(const QString& label) {
+    CGridItem* item = tile(label);
+    if (!item)
+      return nullptr;
+    const int before = page->editors().size();
+    emit item->clicked();
+    const QList<CPanelEditor*> frames = page->editors();
+    return frames.size() == before + 1 ? frames.last() : nullptr;
+  }
+  static Orvex::COrvexWidget* hostOf(CPanelEditor* frame) {
+    return frame ? qobject_cast<Orvex::COrvexWidget*>(frame->panelWidget()) : nullptr;
+  }
+  // The requests that came after the first `from`, of one of the types,
+  // naming the code when it is not empty.
+  QList<QuoteRequestFrame> requestsSince(int from, const QList<qint16>& types,
+                                         const QByteArray& code) const {
+    QList<QuoteRequestFrame> out;
+    const QList<QuoteRequestFrame> all = server.requests();
+    for (int i = from; i < all.size(); ++i)
+      if (types.contains(all[i].type) && (code.isEmpty() || all[i].payload.contains(code)))
+        out.append(all[i]);
+    return out;
+  }
+  QString typesSince(int from) const {
+    QSet<qint16> seen;
+    const QList<QuoteRequestFrame> all = server.requests();
+    for (int i = from; i < all.size(); ++i)
+      seen.insert(all[i].type);
+    QStringList out;
+    for (qint16 t : seen)
+      out << QString::number(t);
+    return out.join(',');
+  }
+
+  CPanelToolBox toolBox;
+  std::unique_ptr<CLayoutEditWidget> page;
+};
+
+int pixelsChanged(const QImage& a, const QImage& b) {
+  if (a.size() != b.size())
+    return a.width() * a.height();
+  int n = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x)
+      n += a.pixel(x, y) != b.pixel(x, y);
+  return n;
+}
+
+class EveryTile : public PagePanels, public ::testing::WithParamInterface<TileCase> {};
+
+TEST_P(EveryTile, ComesUpAsItsClassAndFillsFromTheMarket) {
+  const TileCase& c = GetParam();
+  const int mark = server.requests().size();
+  CPanelEditor* frame = place(QString::fromUtf8(c.label));
+  Orvex::COrvexWidget* host = hostOf(frame);
+  ASSERT_NE(host, nullptr) << "no frame for the tile";
+  ASSERT_NE(host->panel(), nullptr);
+  const Orvex::PanelKind* kind = Orvex::FindPanelKind(c.kind);
+  ASSERT_NE(kind, nullptr);
+  EXPECT_EQ(host->panelType(), c.kind);
+  EXPECT_EQ(QString::fromLatin1(host->panel()->metaObject()->className()).section("::", -1),
+            QString::fromLatin1(kind->className));
+  if (c.oneStock) {
+    EXPECT_GE(page->followStock(kStock), 1);
+  }
+  // Drawn before any answer: answers come through the event loop.
+  const QImage empty = host->grab().toImage();
+  const QByteArray code = c.oneStock ? QByteArrayLiteral("600000") : QByteArray();
+  const int area = empty.width() * empty.height();
+  int changed = 0;
+  const bool filled = orvex::testing::waitUntil(
+      [&] {
+        changed = pixelsChanged(empty, host->grab().toImage());
+        return changed > area / 200 &&
+               (c.requests.isEmpty() || !requestsSince(mark, c.requests, code).isEmpty());
+      },
+      15000, 50);
+  EXPECT_TRUE(filled) << "asked: " << qPrintable(typesSince(mark)) << "; pixels changed " << changed
+                      << " of " << area;
+}
+
+// The kinds a page hosts, as the shipped tool box offers them.
+INSTANTIATE_TEST_SUITE_P(
+    ShippedToolBox, EveryTile,
+    ::testing::Values(TileCase{"K线", 8, true, {1301, 1305, 1310}},
+                      TileCase{"分时", 7, true, {1369, 1302, 1303}},
+                      TileCase{"分笔", 5, true, {1307, 1304}},
+                      TileCase{"逐笔", 6, true, {1307, 1304}},
+                      TileCase{"五档盘口", 3, true, {1728, 1301}},
+                      TileCase{"十档盘口", 4, true, {1728, 1730}},
+                      TileCase{"行情报价", 1, false, {1727, 1728, 2015, 2008}},
+                      TileCase{"基本面", 27, true, {1728, 1304}},
+                      TileCase{"自选股", 1, false, {1727, 1728, 2015, 2008}},
+                      TileCase{"个股报价", 2, true, {1728, 1301}},
+                      TileCase{"迷你盘口", 41, true, {1728, 1301}},
+                      TileCase{"分价表", 9, true, {1307}},
+                      TileCase{"分时明细", 10, true, {1307}},
+                      TileCase{"指数行情", 23, false, {1728}},
+                      TileCase{"财务数据", 17, true, {1304}},
+                      TileCase{"千档盘口", 40, true, {1730}},
+                      TileCase{"逐笔委托", 42, true, {1735}},
+                      TileCase{"资金地图", 36, false, {2015, 2008}},
+                      TileCase{"市场全景", 640, false, {2015, 2008, 1727}},
+                      TileCase{"综合排名", 26, false, {1205}},
+                      TileCase{"筹码分布", 12, true, {1301}},
+                      TileCase{"相似K线", 28, true, {1301}},
+                      TileCase{"多股同列", 33, true, {1301, 1369}},
+                      TileCase{"多周期同列", 34, true, {1301}}));
+
+}  // namespace
