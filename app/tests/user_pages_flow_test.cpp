@@ -3,7 +3,10 @@
 // four panels follow a code typed over the page; the tool box adds a quote
 // list and the money-flow map, which fill from the market; the page comes
 // back on the same stock after the program is started again.
+#include <QDirIterator>
+#include <QFile>
 #include <QImage>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <optional>
@@ -42,6 +45,22 @@ int colourCount(const QImage& image) {
     for (int x = 0; x < image.width(); ++x)
       colours.insert(image.pixel(x, y) & 0xFFFFFF);
   return colours.size();
+}
+
+// Whether a scheme.json under the home holds the page container with the
+// money-flow map (kind 36) and the stock 600000.
+bool schemeHoldsThePage(const QString& home) {
+  QDirIterator it(home, {QStringLiteral("scheme.json")}, QDir::Files, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    QFile file(it.next());
+    if (!file.open(QIODevice::ReadOnly))
+      continue;
+    const QByteArray text = file.readAll();
+    if (text.contains("CLayoutEditView") && text.contains("600000") &&
+        QRegularExpression(QStringLiteral("\"type\":\\s*36\\b")).match(QString::fromUtf8(text)).hasMatch())
+      return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -94,7 +113,6 @@ TEST_F(HostFlow, UserPagesFromTheMenuFollowTheStockAndComeBack) {
   ASSERT_TRUE(desktop.click(fromLeft(*box, 200, 45)));
   desktop.waitForStill(box->geometry, 300, kReactMs);
   from = quoteServer()->requests().size();
-  const int lastChange = host.log().size();
   ASSERT_TRUE(desktop.click(fromLeft(*box, 41, 93)));
   EXPECT_TRUE(orvex::testing::waitUntil(
       [&] { return asked(quoteServer()->requests(), from, {2015, 2008}) > 0; }, kReactMs, 50))
@@ -108,7 +126,8 @@ TEST_F(HostFlow, UserPagesFromTheMenuFollowTheStockAndComeBack) {
       << "the money-flow map";
 
   // The scheme is written a second after the last change; then quit.
-  ASSERT_TRUE(host.waitForLog(QStringLiteral("SaveCurrentScheme:name="), kReactMs, lastChange));
+  EXPECT_TRUE(orvex::testing::waitUntil([&] { return schemeHoldsThePage(host.home()); }, kReactMs, 100))
+      << "the user's scheme.json lacks the page";
   ASSERT_TRUE(desktop.click(QPoint(frame.geometry.right() - 17, frame.geometry.top() + 19)));
   std::optional<VirtualDesktop::Window> question;
   orvex::testing::waitUntil(
