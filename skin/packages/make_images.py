@@ -294,10 +294,10 @@ def page_editor_images(p):
              "ToolboxMarginBuy": arrow(up, True), "ToolboxShortSell": arrow(down, False),
              "ToolboxRepayLoan": arrow(down, False), "ToolboxRepayStock": arrow(up, True),
              "ToolboxQuoteBoard": rows(8), "ToolboxCompact": rows(2), "ToolboxPriceTable": bars,
-             "ToolboxMinuteTable": rows(6), "ToolboxIndex": line, "ToolboxFinance": grid,
-             "ToolboxLevel2Book": rows(6), "ToolboxLevel2Order": rows(6),
+             "ToolboxMinuteTable": rows(6), "ToolboxIndex": line,
+             "ToolboxLevel2Book": rows(6),
              "ToolboxMoneyMap": blocks, "ToolboxPanorama": blocks, "ToolboxRanking": grid,
-             "ToolboxChips": bars, "ToolboxSimilarK": candles, "ToolboxMultiStock": panes(3, 2),
+             "ToolboxSimilarK": candles, "ToolboxMultiStock": panes(3, 2),
              "ToolboxMultiPeriod": panes(2, 2)}
     for name, draw in tiles.items():
         out[name] = png(44, 36, draw)

@@ -228,8 +228,17 @@ void CPanelEditor::destroyWidget() {
   if (!m_pWidget)
     return;
   QList<QWidget*> hosted;
+  // Hosts inside a host (a panel's own cells) belong to that panel, which
+  // deletes them itself.
+  const auto nested = [this](const QWidget* w) {
+    for (const QWidget* p = w->parentWidget(); p && p != this; p = p->parentWidget())
+      if (qobject_cast<const Orvex::COrvexWidget*>(p))
+        return true;
+    return false;
+  };
   for (Orvex::COrvexWidget* w : findChildren<Orvex::COrvexWidget*>())
-    hosted.append(w);
+    if (!nested(w))
+      hosted.append(w);
   for (QWidget* w : findChildren<QWidget*>())
     if (orvex::pages::isTradePage(w))
       hosted.append(w);

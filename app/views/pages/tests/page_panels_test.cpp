@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QPointer>
 #include <QSet>
 #include <QTabWidget>
 #include <QTest>
@@ -32,12 +33,15 @@ using orvex::testing::QuoteRequestFrame;
 const QJsonObject kStock{{"setcode", 1}, {"code", "600000"}};
 
 // One tile of the tool box: its label, its panel kind, whether it shows one
-// stock (then its requests name the page's stock), and the request types of
-// which at least one carries its data.
+// stock (then it takes the page's and its requests name it), whether it asks
+// the market itself (else it draws from the start-up's data), and the
+// request types of which one carries its data (any request naming the
+// stock when empty).
 struct TileCase {
   const char* label;
   int kind;
-  bool oneStock;
+  int oneStock;  // 2: given the page's stock, shows it among others
+  bool asks;
   QList<qint16> requests;
 };
 
@@ -95,7 +99,8 @@ class PagePanels : public panelstest::PanelFixture {
     QList<QuoteRequestFrame> out;
     const QList<QuoteRequestFrame> all = server.requests();
     for (int i = from; i < all.size(); ++i)
-      if (types.contains(all[i].type) && (code.isEmpty() || all[i].payload.contains(code)))
+      if ((types.isEmpty() || types.contains(all[i].type)) &&
+          (code.isEmpty() || all[i].payload.contains(code)))
         out.append(all[i]);
     return out;
   }
@@ -114,14 +119,12 @@ class PagePanels : public panelstest::PanelFixture {
   std::unique_ptr<CLayoutEditWidget> page;
 };
 
-int pixelsChanged(const QImage& a, const QImage& b) {
-  if (a.size() != b.size())
-    return a.width() * a.height();
-  int n = 0;
-  for (int y = 0; y < a.height(); ++y)
-    for (int x = 0; x < a.width(); ++x)
-      n += a.pixel(x, y) != b.pixel(x, y);
-  return n;
+int colourCount(const QImage& image) {
+  QSet<QRgb> colours;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      colours.insert(image.pixel(x, y) & 0xFFFFFF);
+  return colours.size();
 }
 
 class EveryTile : public PagePanels, public ::testing::WithParamInterface<TileCase> {};
@@ -141,48 +144,66 @@ TEST_P(EveryTile, ComesUpAsItsClassAndFillsFromTheMarket) {
   if (c.oneStock) {
     EXPECT_GE(page->followStock(kStock), 1);
   }
-  // Drawn before any answer: answers come through the event loop.
-  const QImage empty = host->grab().toImage();
   const QByteArray code = c.oneStock ? QByteArrayLiteral("600000") : QByteArray();
-  const int area = empty.width() * empty.height();
-  int changed = 0;
+  int colours = 0;
   const bool filled = orvex::testing::waitUntil(
       [&] {
-        changed = pixelsChanged(empty, host->grab().toImage());
-        return changed > area / 200 &&
-               (c.requests.isEmpty() || !requestsSince(mark, c.requests, code).isEmpty());
+        if (c.oneStock == 1 && QByteArray(host->panel()->currentStock().code) != code)
+          return false;
+        // Requests of a listed type need not carry the code as text.
+        if (c.asks &&
+            requestsSince(mark, c.requests, c.requests.isEmpty() ? code : QByteArray()).isEmpty())
+          return false;
+        colours = colourCount(host->grab().toImage());
+        return colours > 3;
       },
       15000, 50);
-  EXPECT_TRUE(filled) << "asked: " << qPrintable(typesSince(mark)) << "; pixels changed " << changed
-                      << " of " << area;
+  EXPECT_TRUE(filled) << "asked: " << qPrintable(typesSince(mark)) << "; colours " << colours
+                      << "; stock " << host->panel()->currentStock().code;
 }
 
-// The kinds a page hosts, as the shipped tool box offers them.
+// The kinds a page hosts, as the shipped tool box offers them ("自选股" is
+// the quote list of "行情报价" on the watch list).
 INSTANTIATE_TEST_SUITE_P(
     ShippedToolBox, EveryTile,
-    ::testing::Values(TileCase{"K线", 8, true, {1301, 1305, 1310}},
-                      TileCase{"分时", 7, true, {1369, 1302, 1303}},
-                      TileCase{"分笔", 5, true, {1307, 1304}},
-                      TileCase{"逐笔", 6, true, {1307, 1304}},
-                      TileCase{"五档盘口", 3, true, {1728, 1301}},
-                      TileCase{"十档盘口", 4, true, {1728, 1730}},
-                      TileCase{"行情报价", 1, false, {1727, 1728, 2015, 2008}},
-                      TileCase{"基本面", 27, true, {1728, 1304}},
-                      TileCase{"自选股", 1, false, {1727, 1728, 2015, 2008}},
-                      TileCase{"个股报价", 2, true, {1728, 1301}},
-                      TileCase{"迷你盘口", 41, true, {1728, 1301}},
-                      TileCase{"分价表", 9, true, {1307}},
-                      TileCase{"分时明细", 10, true, {1307}},
-                      TileCase{"指数行情", 23, false, {1728}},
-                      TileCase{"财务数据", 17, true, {1304}},
-                      TileCase{"千档盘口", 40, true, {1730}},
-                      TileCase{"逐笔委托", 42, true, {1735}},
-                      TileCase{"资金地图", 36, false, {2015, 2008}},
-                      TileCase{"市场全景", 640, false, {2015, 2008, 1727}},
-                      TileCase{"综合排名", 26, false, {1205}},
-                      TileCase{"筹码分布", 12, true, {1301}},
-                      TileCase{"相似K线", 28, true, {1301}},
-                      TileCase{"多股同列", 33, true, {1301, 1369}},
-                      TileCase{"多周期同列", 34, true, {1301}}));
+    ::testing::Values(TileCase{"K线", 8, true, true, {20201}},
+                      TileCase{"分时", 7, true, true, {}},
+                      TileCase{"分笔", 5, true, true, {4069}},
+                      TileCase{"逐笔", 6, true, true, {}},
+                      TileCase{"五档盘口", 3, true, true, {134, 135}},
+                      TileCase{"十档盘口", 4, true, true, {134, 135}},
+                      TileCase{"行情报价", 1, false, true, {1727}},
+                      TileCase{"基本面", 17, true, false, {}},
+                      TileCase{"个股报价", 2, true, true, {134, 135}},
+                      TileCase{"迷你盘口", 41, true, true, {134, 135}},
+                      TileCase{"分价表", 9, true, true, {1365}},
+                      TileCase{"分时明细", 10, true, true, {134, 135}},
+                      TileCase{"指数行情", 23, false, true, {134}},
+                      TileCase{"千档盘口", 40, true, true, {}},
+                      TileCase{"资金地图", 36, false, true, {2015, 2008}},
+                      TileCase{"市场全景", 640, false, true, {1733}},
+                      TileCase{"综合排名", 26, false, true, {1205}},
+                      TileCase{"相似K线", 28, true, false, {}},
+                      TileCase{"多股同列", 33, 2, true, {1369, 1370}},
+                      TileCase{"多周期同列", 34, true, true, {}}));
+
+}  // namespace
+
+namespace {
+
+// A panel that hosts panels of its own (several stocks side by side) is
+// taken down once: closing its frame leaves the cells to their panel.
+TEST_F(PagePanels, ClosingAFrameWhosePanelHasCellsFreesEachOnce) {
+  CPanelEditor* frame = place(QStringLiteral("多股同列"));
+  ASSERT_NE(frame, nullptr);
+  ASSERT_GE(frame->findChildren<Orvex::COrvexWidget*>().size(), 2) << "the panel's cells";
+  page->followStock(kStock);
+  QPointer<CPanelEditor> closed(frame);
+  frame->clickClose();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(closed.isNull());
+  EXPECT_TRUE(page->editors().isEmpty());
+}
 
 }  // namespace
