@@ -207,3 +207,31 @@ TEST_F(PagePanels, ClosingAFrameWhosePanelHasCellsFreesEachOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// One page with one of each tile the tool box gained, for a look by eye
+// (tests/screenshots/page_new_tiles.png).
+TEST_F(PagePanels, APageOfEveryNewTileDraws) {
+  const QStringList labels{"个股报价", "迷你盘口", "分价表",   "分时明细", "指数行情",
+                           "千档盘口", "资金地图", "市场全景", "综合排名", "相似K线",
+                           "多股同列", "多周期同列"};
+  page->resize(2000, 1500);
+  page->followStock(kStock);
+  QList<Orvex::COrvexWidget*> hosts;
+  for (int i = 0; i < labels.size(); ++i) {
+    CPanelEditor* frame = place(labels[i]);
+    ASSERT_NE(frame, nullptr) << qPrintable(labels[i]);
+    frame->setGeometry((i % 4) * 500, (i / 4) * 500, 495, 495);
+    hosts << hostOf(frame);
+  }
+  for (int i = 0; i < hosts.size(); ++i)
+    EXPECT_TRUE(orvex::testing::waitUntil(
+        [&] { return colourCount(hosts[i]->grab().toImage()) > 3; }, 15000, 50))
+        << qPrintable(labels[i]);
+  orvex::testing::settle(500);
+  QDir().mkpath(SCREENSHOT_DIR);
+  EXPECT_TRUE(page->surface()->grab().save(QStringLiteral(SCREENSHOT_DIR "/page_new_tiles.png")));
+}
+
+}  // namespace
