@@ -12,8 +12,10 @@
 #include <optional>
 
 #include "testing/host_flow.h"
+#include "testing/image_colours.h"
 #include "testing/wait.h"
 
+using orvex::testing::colourCount;
 using orvex::testing::HostFlow;
 using orvex::testing::QuoteRequestFrame;
 using orvex::testing::VirtualDesktop;
@@ -39,13 +41,6 @@ int asked(const QList<QuoteRequestFrame>& all, int from, std::initializer_list<q
   return n;
 }
 
-int colourCount(const QImage& image) {
-  QSet<QRgb> colours;
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x)
-      colours.insert(image.pixel(x, y) & 0xFFFFFF);
-  return colours.size();
-}
 
 // Whether a scheme.json under the home holds the page container with the
 // money-flow map (kind 36) and the stock 600000.

@@ -24,10 +24,12 @@
 #include "quote/facade/host/panel_factory.h"
 #include "quote/panels/base/base_panel.h"
 #include "quote/panels/tests/panel_fixture.h"
+#include "testing/image_colours.h"
 #include "testing/wait.h"
 
 namespace {
 
+using orvex::testing::colourCount;
 using orvex::testing::QuoteRequestFrame;
 
 const QJsonObject kStock{{"setcode", 1}, {"code", "600000"}};
@@ -119,13 +121,6 @@ class PagePanels : public panelstest::PanelFixture {
   std::unique_ptr<CLayoutEditWidget> page;
 };
 
-int colourCount(const QImage& image) {
-  QSet<QRgb> colours;
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x)
-      colours.insert(image.pixel(x, y) & 0xFFFFFF);
-  return colours.size();
-}
 
 class EveryTile : public PagePanels, public ::testing::WithParamInterface<TileCase> {};
 
