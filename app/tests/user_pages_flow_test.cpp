@@ -64,15 +64,13 @@ TEST_F(HostFlow, UserPagesFromTheMenuFollowTheStockAndComeBack) {
   const VirtualDesktop::Window frame = startToMainFrame();
   ASSERT_FALSE(frame.geometry.isEmpty());
   ASSERT_TRUE(host.waitForLog(QStringLiteral("SwitchView:class=CLayoutView,type=1,param1=9002"), kReactMs));
-  desktop.waitForStill(frame.geometry, 500, kReactMs);
-  desktop.saveScreenshot(QStringLiteral("e2e_pages_0_start"), frame.geometry);
 
   // "行情" is the first top item; its bar's third item opens the pages.
   int mark = host.log().size();
   ASSERT_TRUE(desktop.click(fromLeft(frame, 210, 55)));
   ASSERT_TRUE(host.waitForLog(kPagesSwitch, kReactMs, mark)) << qPrintable(host.log().mid(mark));
   desktop.waitForStill(frame.geometry, 500, kReactMs);
-  desktop.saveScreenshot(QStringLiteral("e2e_pages_1_gallery"), frame.geometry);
+  desktop.saveScreenshot(QStringLiteral("e2e_pages_gallery"), frame.geometry);
 
   // The gallery's second tile is the "个股分析" template.
   ASSERT_TRUE(desktop.click(fromLeft(frame, 410, 240)));
