@@ -40,6 +40,9 @@ class HostContentFactory : public orvex::views::IViewContentFactory {
   bool customViewHandleMouse(QWidget* customView, QObject* watched, QEvent* event) override {
     return m_pages.customViewHandleMouse(customView, watched, event);
   }
+  bool customViewPreEvent(QWidget* customView, QEvent* event) override {
+    return m_pages.customViewPreEvent(customView, event);
+  }
   void customViewShowToolBox(QWidget* customView, bool show, bool force) override {
     m_pages.customViewShowToolBox(customView, show, force);
   }

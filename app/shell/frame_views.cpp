@@ -111,8 +111,10 @@ class ContainerViews : public IFrameViews {
     return entry;
   }
   bool preEvent(QWidget* widget, QEvent* event) override {
-    auto* view = qobject_cast<CLayoutView*>(widget);
-    return view && view->preEvent(event);
+    if (auto* view = qobject_cast<CLayoutView*>(widget))
+      return view->preEvent(event);
+    auto* content = container_->contentFactory();
+    return content && isCustomView(widget) && content->customViewPreEvent(widget, event);
   }
   bool isCustomView(QWidget* widget) const override {
     return widget && widget == container_->currentCustomView();

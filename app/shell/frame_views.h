@@ -76,8 +76,8 @@ class IFrameViews {
   // "CWebEngineWidget" for the company-information view only); empty for a
   // widget that is not written.
   virtual QJsonObject viewScheme(QWidget* widget) const = 0;
-  // Offers an event to a market view's panels or to the F10 view; true when
-  // taken.
+  // Offers an event to a market view's panels, to the F10 view or to the
+  // user-page container; true when taken.
   virtual bool preEvent(QWidget* view, QEvent* event) = 0;
   // Whether the widget is the frame's user-page container, and the mouse
   // events offered to it; true when taken.

@@ -60,6 +60,8 @@ bool CMainFrame::filterEvent(QObject* watched, QEvent* event, QWidget* front) {
       return type == 2 || type == 5 || type == 18 || type == 19;
     if (front == m_views->currentF10() && m_views->preEvent(front, event))
       return true;
+    if (m_views->isCustomView(front) && m_views->preEvent(front, event))
+      return true;
   }
   if (event->type() != QEvent::KeyPress)
     return false;

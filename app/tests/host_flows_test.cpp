@@ -9,9 +9,11 @@
 #include <csignal>
 
 #include "testing/host_flow.h"
+#include "testing/image_colours.h"
 #include "testing/wait.h"
 
 using orvex::testing::BareHostFlow;
+using orvex::testing::colourCount;
 using orvex::testing::HostFlow;
 using orvex::testing::HostSession;
 using orvex::testing::QuoteRequestFrame;
@@ -56,13 +58,6 @@ QRect statusBar(const VirtualDesktop::Window& frame) {
 }
 QRect quoteIndicator(const VirtualDesktop::Window& frame) {
   return QRect(frame.geometry.right() - 30, frame.geometry.bottom() - 24, 28, 20);
-}
-int colourCount(const QImage& image) {
-  QSet<QRgb> colours;
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x)
-      colours.insert(image.pixel(x, y) & 0xFFFFFF);
-  return colours.size();
 }
 // The pixels of the image that have one of the colours (0xRRGGBB).
 int pixelsOf(const QImage& image, std::initializer_list<QRgb> colours) {

@@ -57,6 +57,9 @@ class IViewContentFactory {
   // CLayoutEditView::handleMouseEvent: true when the page editor took a
   // mouse press, release or move; the frame then filters the event out.
   virtual bool customViewHandleMouse(QWidget* customView, QObject* watched, QEvent* event) = 0;
+  // CLayoutEditView::preEvent: a key or input-method event taken by the
+  // page shown or its keyboard wizard.
+  virtual bool customViewPreEvent(QWidget* customView, QEvent* event) = 0;
   // CLayoutEditView::showToolBox.
   virtual void customViewShowToolBox(QWidget* customView, bool show, bool force) = 0;
   // CLayoutEditView::lockAllTrade (true) or unlockAllTrade (false).

@@ -264,6 +264,26 @@ def page_editor_images(p):
             yy = y if pointing_up else 35 - y
             return rgba(colour) if (yy >= 16 and abs(x - 22) <= 4 and yy <= 32) or (4 <= yy < 16 and abs(x - 22) <= yy - 4) else none
         return pixel
+    def bars(x, y):
+        # Horizontal bars of different lengths, a volume-at-price look.
+        band = (y - 3) // 4
+        lengths = (10, 18, 30, 38, 26, 16, 22, 12)
+        return rgba(up if band < 4 else down) if 0 <= band < len(lengths) and (y - 3) % 4 < 3 and 4 <= x <= 4 + lengths[band] else none
+    def blocks(x, y):
+        # A treemap: rectangles of both colours split by face lines.
+        if x in (2, 26, 41) or y in (2, 20, 34) or (x == 14 and y > 20) or (y == 12 and x > 26):
+            return rgba(p["edge"]) if 2 <= x <= 41 and 2 <= y <= 34 else none
+        return rgba(up if (x < 26) == (y < 20) else down) if 2 < x < 41 and 2 < y < 34 else none
+    def panes(columns, lines):
+        def pixel(x, y):
+            w, h = 40 // columns, 32 // lines
+            if not (2 <= x <= 41 and 2 <= y <= 34):
+                return none
+            if (x - 2) % w == 0 or (y - 2) % h == 0 or x == 41 or y == 34:
+                return rgba(p["edge"])
+            cx, cy = (x - 2) % w, (y - 2) % h
+            return rgba(p["mark"]) if abs(cy - (h - 2 - cx * (h - 4) // max(w, 1))) <= 0 else none
+        return pixel
     tiles = {"ToolboxKLine": candles, "ToolboxMinute": line, "ToolboxTick": rows(6),
              "ToolboxLevel2Tick": rows(6), "ToolboxFive": rows(4), "ToolboxTen": rows(6),
              "ToolboxReport": grid, "ToolboxBaseInfo": grid, "ToolboxWatchlist": grid,
@@ -272,7 +292,13 @@ def page_editor_images(p):
              "ToolboxPositions": grid, "ToolboxOrders": rows(6), "ToolboxFilled": rows(6),
              "ToolboxHistory": rows(6), "ToolboxDelivery": grid,
              "ToolboxMarginBuy": arrow(up, True), "ToolboxShortSell": arrow(down, False),
-             "ToolboxRepayLoan": arrow(down, False), "ToolboxRepayStock": arrow(up, True)}
+             "ToolboxRepayLoan": arrow(down, False), "ToolboxRepayStock": arrow(up, True),
+             "ToolboxQuoteBoard": rows(8), "ToolboxCompact": rows(2), "ToolboxPriceTable": bars,
+             "ToolboxMinuteTable": rows(6), "ToolboxIndex": line,
+             "ToolboxLevel2Book": rows(6),
+             "ToolboxMoneyMap": blocks, "ToolboxPanorama": blocks, "ToolboxRanking": grid,
+             "ToolboxSimilarK": candles, "ToolboxMultiStock": panes(3, 2),
+             "ToolboxMultiPeriod": panes(2, 2)}
     for name, draw in tiles.items():
         out[name] = png(44, 36, draw)
 

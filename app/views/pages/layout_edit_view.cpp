@@ -4,6 +4,8 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QJsonArray>
 #include <QScreen>
 #include <QStackedWidget>
@@ -11,9 +13,13 @@
 #include <QVBoxLayout>
 
 #include "app/views/pages/layout_edit_widget.h"
+#include "app/views/pages/page_files.h"
 #include "app/views/pages/panel_tool_box.h"
 #include "app/views/view_container.h"
 #include "common/dialogs/image_button.h"
+#include "quote/facade/host/orvex_widget.h"
+#include "quote/facade/widgets/main_helpers.h"
+#include "quote/services/keyguy/key_guy_dialog.h"
 
 namespace {
 
@@ -94,6 +100,8 @@ CLayoutEditView::CLayoutEditView(CViewContainer* container, QWidget* parent)
   m_pToolBox->setAttribute(Qt::WA_MacAlwaysShowToolWindow);
   m_pToolBox->loadToolbox();
   connect(m_pToolBox, &QDialog::finished, this, &CLayoutEditView::toolboxClosed);
+  m_pKeyGuy = new Orvex::CKeyGuyDialog(orvex::pages::panelContext(), this);
+  connect(m_pKeyGuy, &Orvex::CKeyGuyDialog::keyguyFinished, this, &CLayoutEditView::keyguyFinished);
   m_bShowToolbox = false;
   innerShowToolbox(false);
 }
@@ -101,6 +109,8 @@ CLayoutEditView::CLayoutEditView(CViewContainer* container, QWidget* parent)
 CLayoutEditView::~CLayoutEditView() {
   delete m_pToolBox;
   m_pToolBox = nullptr;
+  delete m_pKeyGuy;
+  m_pKeyGuy = nullptr;
   if (m_pContainer)
     m_pContainer->closeIt(this);
 }
@@ -251,4 +261,43 @@ void CLayoutEditView::unlockAllTrade() {
   for (int i = ui.centralWidget->count() - 1; i >= 0; --i)
     if (auto* page = qobject_cast<CLayoutEditWidget*>(ui.centralWidget->widget(i)))
       page->unlockAllTrade();
+}
+
+// ---------------------------------------------------------------- keyboard
+
+bool CLayoutEditView::preEvent(QEvent* event) {
+  CLayoutEditWidget* page = currentPage();
+  if (!event || !page || !page->created())
+    return false;
+  QString text;
+  if (event->type() == QEvent::KeyPress) {
+    // From the focused panel outwards, as long as the objects are panel hosts.
+    for (QObject* o = focusWidget(); o; o = o->parent()) {
+      auto* host = qobject_cast<Orvex::COrvexWidget*>(o);
+      if (!host)
+        break;
+      if (host->preEvent(event))
+        return true;
+    }
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (Orvex::IsCharFastKey(key))
+      text = key->text();
+  } else if (event->type() == QEvent::InputMethod) {
+    text = static_cast<QInputMethodEvent*>(event)->commitString();
+  }
+  if (text.isEmpty())
+    return false;
+  m_pKeyGuy->setText(text);
+  event->accept();
+  return true;
+}
+
+void CLayoutEditView::keyguyFinished(QJsonObject result) {
+  if (result.value(QStringLiteral("content_type")).toInt() == 3) {
+    if (CLayoutEditWidget* page = currentPage())
+      page->followStock(result);
+    return;
+  }
+  if (m_pContainer)
+    m_pContainer->doKeyguyCommand(this, result);
 }

@@ -10,7 +10,11 @@
 // new one. Tab i and page i of the stack are the same page, and the tool
 // box acts on the page shown.
 //
-// Owns its pages and the tool box; tells the view container (not owned)
+// Typing over the view opens the keyboard wizard (preEvent, from the main
+// frame's filter): a stock goes to the page shown (followStock), any other
+// choice to the view container.
+//
+// Owns its pages, the tool box and the wizard; tells the view container (not owned)
 // from its destructor. GUI thread only.
 
 #include <QJsonObject>
@@ -22,6 +26,11 @@ class CImageButton;
 class CLayoutEditWidget;
 class CPanelToolBox;
 class CViewContainer;
+class QEvent;
+
+namespace Orvex {
+class CKeyGuyDialog;
+}
 class QFrame;
 class QHBoxLayout;
 class QMouseEvent;
@@ -56,6 +65,11 @@ class CLayoutEditView : public QWidget {
   void showToolBox(bool show, bool force);
   void lockAllTrade();
   void unlockAllTrade();
+  // A key for the focused panel before its normal dispatch, then a wizard
+  // key or committed input-method text; true when used.
+  bool preEvent(QEvent* event);
+  void keyguyFinished(QJsonObject result);
+  Orvex::CKeyGuyDialog* keyGuy() const { return m_pKeyGuy; }
 
   void saveCurrent();
   void toggleShowToolbox();
@@ -78,5 +92,6 @@ class CLayoutEditView : public QWidget {
   Ui_CLayoutEditView ui;
   CViewContainer* m_pContainer;
   CPanelToolBox* m_pToolBox = nullptr;
+  Orvex::CKeyGuyDialog* m_pKeyGuy = nullptr;
   std::atomic<bool> m_bShowToolbox{false};
 };

@@ -20,6 +20,10 @@
 #include "app/views/pages/template_manager.h"
 #include "app/views/view_container.h"
 #include "common/dialogs/message_box.h"
+#include "quote/services/context/panel_json.h"
+#include "quote/facade/widgets/main_helpers.h"
+#include "quote/services/context/orvex_context.h"
+#include "quote/services/context/stock_json.h"
 #include "quote/services/input_name.h"
 #include "skin/skin.h"
 
@@ -154,8 +158,10 @@ CPanelEditor* CLayoutEditWidget::createWidget(QJsonObject item, bool newPosition
     qWarning("create panel fail");
     return nullptr;
   }
-  if (newPosition)
+  if (newPosition) {
     setNewPosition(editor);
+    startOnPageStock(editor, item);
+  }
   editor->show();
   orvex::pages::saveCurrentScheme();
   qDebug("create panel success");
@@ -285,6 +291,56 @@ bool CLayoutEditWidget::handleMouseEvent(QObject* watched, QMouseEvent* event) {
     }
   }
   return false;
+}
+
+// ---------------------------------------------------------------- stock
+
+QList<CPanelEditor*> CLayoutEditWidget::stockTargets() const {
+  const QList<CPanelEditor*> frames = editors();
+  CPanelEditor* focus = m_pFocusEditor;
+  if (!focus || !frames.contains(focus))
+    return frames;
+  if (focus->group().isEmpty())
+    return {focus};
+  QList<CPanelEditor*> out;
+  for (CPanelEditor* e : frames)
+    if (e->group() == focus->group())
+      out.append(e);
+  return out;
+}
+
+int CLayoutEditWidget::followStock(const QJsonObject& stock) {
+  Orvex::COrvexGlobal& context = orvex::pages::panelContext();
+  Orvex::tagCodeWithMultiNames chosen;
+  Orvex::ParseStock(context, stock, chosen);
+  if (chosen.nkey == context.invalidStock().nkey)
+    return 0;
+  m_stock = Orvex::BuildStock(chosen);
+  int shown = 0;
+  for (CPanelEditor* e : stockTargets())
+    shown += e->showStock(m_stock);
+  Orvex::VisitStock(context, chosen);
+  qInfo().noquote() << QStringLiteral("page stock:setcode=%1,code=%2,panels=%3")
+                           .arg(chosen.setcode)
+                           .arg(QString::fromUtf8(chosen.code))
+                           .arg(shown);
+  orvex::pages::saveCurrentScheme();
+  return shown;
+}
+
+// A quote panel from the tool box starts on the page's stock (the visited
+// one before the page followed any), unless its item names one.
+void CLayoutEditWidget::startOnPageStock(CPanelEditor* editor, const QJsonObject& item) const {
+  const Orvex::PanelAttibutes given =
+      Orvex::ParsePanelAttibutes(item.value(QStringLiteral("attributes")).toArray());
+  if (given.contains(Orvex::kAttributeStock))
+    return;
+  Orvex::COrvexGlobal& context = orvex::pages::panelContext();
+  const Orvex::tagCodeWithMultiNames& visited = Orvex::CurrentVisitStock(context);
+  if (!m_stock.isEmpty())
+    editor->showStock(m_stock);
+  else if (visited.nkey != context.invalidStock().nkey)
+    editor->showStock(Orvex::BuildStock(visited));
 }
 
 // ---------------------------------------------------------------- trade

@@ -16,6 +16,10 @@
 // named after the identity), so shared pages never write outside the user
 // folder.
 //
+// A stock typed over the page (the page container's keyboard wizard)
+// reaches its panels by link group (followStock); panels that change their
+// stock themselves tell the others of their link group over the bus.
+//
 // The page owns its frames and the gallery; the view container (set for a
 // page opened alone) is told from the destructor. GUI thread only.
 
@@ -78,11 +82,22 @@ class CLayoutEditWidget : public QWidget {
   void unlockAllTrade();
   void showUnlockDialog();
 
+  // The stock the page follows: the frames of the focus frame's link group
+  // (the focus frame alone when it has none; every frame without a focus
+  // frame) show it, it becomes the visited stock, and quote frames added
+  // from the tool box start on it. Returns the number of panels that show
+  // it; 0 and no change for a stock the code list does not know.
+  int followStock(const QJsonObject& stock);
+  // The stock last followed ({"setcode", "code"}); empty before the first.
+  QJsonObject stock() const { return m_stock; }
+  QList<CPanelEditor*> stockTargets() const;
+
  protected:
   void resizeEvent(QResizeEvent* event) override;
 
  private:
   QRect galleryRect() const;
+  void startOnPageStock(CPanelEditor* editor, const QJsonObject& item) const;
   void dropGallery();
 
   Ui_CLayoutEditWidget ui;
@@ -95,5 +110,6 @@ class CLayoutEditWidget : public QWidget {
   QString m_sIcon;
   QPointer<CPanelEditor> m_pFocusEditor;
   bool m_bChanged = false;
+  QJsonObject m_stock;
   LocalCommunication::EndPoint m_endPoint;
 };

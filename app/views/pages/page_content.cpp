@@ -66,6 +66,11 @@ bool PageContent::customViewHandleMouse(QWidget* customView, QObject* watched, Q
   }
 }
 
+bool PageContent::customViewPreEvent(QWidget* customView, QEvent* event) {
+  CLayoutEditView* view = viewOf(customView);
+  return view && view->preEvent(event);
+}
+
 void PageContent::customViewShowToolBox(QWidget* customView, bool show, bool force) {
   if (CLayoutEditView* view = viewOf(customView))
     view->showToolBox(show, force);

@@ -28,6 +28,7 @@ class PageContent {
   QJsonObject customViewConfigure(const QWidget* customView) const;
   // Mouse presses, releases and moves only; true when the page editor took it.
   bool customViewHandleMouse(QWidget* customView, QObject* watched, QEvent* event);
+  bool customViewPreEvent(QWidget* customView, QEvent* event);
   void customViewShowToolBox(QWidget* customView, bool show, bool force);
   void customViewLockTrade(QWidget* customView, bool locked);
   // CTemplateManager::loadAll (all) or loadCustom.

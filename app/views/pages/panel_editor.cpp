@@ -20,6 +20,9 @@
 #include "app/views/pages/trade_page_calls.h"
 #include "app/views/widget_helpers.h"
 #include "quote/facade/host/orvex_widget.h"
+#include "quote/panels/base/base_panel.h"
+#include "quote/services/context/orvex_context.h"
+#include "quote/services/context/stock_json.h"
 #include "quote/services/context/panel_json.h"
 #include "skin/skin.h"
 
@@ -225,8 +228,17 @@ void CPanelEditor::destroyWidget() {
   if (!m_pWidget)
     return;
   QList<QWidget*> hosted;
+  // Hosts inside a host (a panel's own cells) belong to that panel, which
+  // deletes them itself.
+  const auto nested = [this](const QWidget* w) {
+    for (const QWidget* p = w->parentWidget(); p && p != this; p = p->parentWidget())
+      if (qobject_cast<const Orvex::COrvexWidget*>(p))
+        return true;
+    return false;
+  };
   for (Orvex::COrvexWidget* w : findChildren<Orvex::COrvexWidget*>())
-    hosted.append(w);
+    if (!nested(w))
+      hosted.append(w);
   for (QWidget* w : findChildren<QWidget*>())
     if (orvex::pages::isTradePage(w))
       hosted.append(w);
@@ -260,7 +272,14 @@ QJsonObject CPanelEditor::configure() const {
     if (auto* w = qobject_cast<Orvex::COrvexWidget*>(m_pWidget)) {
       item.insert(QStringLiteral("type"), w->panelType());
       item.insert(QStringLiteral("style"), w->panelStyle());
-      item.insert(QStringLiteral("attributes"), Orvex::BuildPanelAttibutes(w->panelAttributes()));
+      Orvex::PanelAttibutes attributes = w->panelAttributes();
+      // A panel that followed its link group is written on the stock it shows.
+      if (const Orvex::CBasePanel* panel = w->panel()) {
+        const Orvex::tagCodeWithMultiNames& shown = panel->currentStock();
+        if (shown.nkey != panel->context().invalidStock().nkey)
+          attributes.insert(Orvex::kAttributeStock, Orvex::BuildStock(shown));
+      }
+      item.insert(QStringLiteral("attributes"), Orvex::BuildPanelAttibutes(attributes));
     }
   } else if (m_nPanelKind == TradePanel) {
     const QJsonDocument doc =
@@ -268,6 +287,11 @@ QJsonObject CPanelEditor::configure() const {
     item.insert(QStringLiteral("params"), doc.isObject() ? doc.object() : QJsonObject());
   }
   return item;
+}
+
+bool CPanelEditor::showStock(const QJsonObject& stock) {
+  auto* w = m_nPanelKind == QuotePanel ? qobject_cast<Orvex::COrvexWidget*>(m_pWidget) : nullptr;
+  return w && w->setPanelAttribute(Orvex::kAttributeStock, stock);
 }
 
 // ---------------------------------------------------------------- link group

@@ -57,6 +57,9 @@ class CPanelEditor : public QWidget {
   void destroyWidget();
   QWidget* createQuote(QWidget* parent, QJsonObject item);
   QWidget* createTrade(QWidget* parent, QJsonObject item);
+  // Hands a quote panel the stock (attribute 6001, kept for configure);
+  // false for a frame without one.
+  bool showStock(const QJsonObject& stock);
 
   static void readPolicyAttribute(QJsonObject item, QWidget* widget);
   static void readGeometryAttribute(QJsonObject item, QWidget* widget);

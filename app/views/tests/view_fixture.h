@@ -116,6 +116,7 @@ class FakeContent : public IViewContentFactory {
     ++mouseEvents;
     return false;
   }
+  bool customViewPreEvent(QWidget*, QEvent*) override { return false; }
   void customViewShowToolBox(QWidget*, bool show, bool) override { toolBoxShown = show; }
   void customViewLockTrade(QWidget*, bool locked) override { tradeLocked = locked; }
   void loadPageTemplates(bool all) override { templateLoads.append(all); }

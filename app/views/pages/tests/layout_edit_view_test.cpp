@@ -2,6 +2,8 @@
 // toolbox.json, and the page editor's half of the view content factory.
 #include "app/views/pages/layout_edit_view.h"
 
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
@@ -13,6 +15,7 @@
 #include "app/views/pages/panel_tool_box.h"
 #include "app/views/pages/tests/pages_fixture.h"
 #include "common/dialogs/image_button.h"
+#include "quote/services/keyguy/key_guy_dialog.h"
 #include "skin/skin.h"
 
 namespace pagestest {
@@ -78,6 +81,37 @@ TEST_F(PageContainer, EveryShippedQuoteTileMakesAPanel) {
   const QJsonObject first = view->currentPage()->editors().first()->configure();
   for (const char* key : {"icon", "label", "tip", "PanelType"})  // the whole tile object
     EXPECT_EQ(first.value(key), quotes.at(0).toObject().value(key)) << key;
+}
+
+// Typing over the page shown opens the keyboard wizard; the stock chosen
+// there is the page's. A page still showing the gallery takes no keys.
+TEST_F(PageContainer, TypingOverAPageOpensTheWizardWhoseStockThePageFollows) {
+  quotes->add(1, "600000", "浦发银行");
+  auto view = makeView();
+  view->load({});
+  view->show();
+  QKeyEvent six(QEvent::KeyPress, Qt::Key_6, Qt::NoModifier, "6");
+  EXPECT_FALSE(view->preEvent(&six)) << "the gallery is shown";
+  view->load({{"panels", QJsonArray{pageJson("p", 2)}}});
+  struct Case {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    const char* text;
+    bool taken;
+  };
+  for (const Case& c : {Case{Qt::Key_F1, Qt::NoModifier, "", false},
+                        Case{Qt::Key_6, Qt::ControlModifier, "6", false},
+                        Case{Qt::Key_Space, Qt::NoModifier, " ", false},
+                        Case{Qt::Key_6, Qt::NoModifier, "6", true}}) {
+    QKeyEvent key(QEvent::KeyPress, c.key, c.modifiers, c.text);
+    EXPECT_EQ(view->preEvent(&key), c.taken) << c.key;
+  }
+  EXPECT_TRUE(view->keyGuy()->isVisible());
+  EXPECT_EQ(view->keyGuy()->edit()->text(), "6");
+  view->keyguyFinished({{"content_type", 3}, {"setcode", 1}, {"code", "600000"}});
+  EXPECT_EQ(view->currentPage()->stock().value("code"), "600000");
+  view->keyguyFinished({{"content_type", 1}, {"type", 2}, {"param1", 8}});  // no container: nothing
+  EXPECT_EQ(view->currentPage()->stock().value("code"), "600000");
 }
 
 TEST_F(PageContainer, ToolboxFileEdgeCases) {

@@ -11,6 +11,9 @@
 #include "app/views/pages/grid_widget.h"
 #include "common/dialogs/image_button.h"
 #include "app/views/pages/tests/pages_fixture.h"
+#include "quote/facade/widgets/main_helpers.h"
+#include "quote/services/context/panel_json.h"
+#include "quote/services/context/stock_json.h"
 #include "testing/dialog_responder.h"
 
 using orvex::testing::DialogResponder;
@@ -135,6 +138,87 @@ TEST_F(UserPage, BorderDragThroughThePageAndLeavingThePageEndsIt) {
   QMouseEvent outside = mouse(QEvent::MouseMove, page.get(), QPoint(-5, 50));
   EXPECT_FALSE(page->handleMouseEvent(page.get(), &outside));
   EXPECT_FALSE(frame->isDragging());
+}
+
+// The stock last delivered to a frame's stand-in panel ("1:600000"), empty
+// when none was.
+QString stockShown(CPanelEditor* frame) {
+  QString shown;
+  if (Orvex::CStandInPanel* panel = PagesFixture::standInOf(frame))
+    for (const Orvex::CStandInPanel::Delivery& d : panel->deliveries())
+      if (d.id == Orvex::kAttributeStock) shown = d.value.toString();
+  return shown;
+}
+
+// Kind 64 has no panel class: its stand-in records what it is given.
+constexpr int kRecordingKind = 64;
+
+TEST_F(UserPage, ATypedStockReachesTheFocusFramesLinkGroup) {
+  quotes->add(1, "600000", "浦发银行");
+  const QJsonObject stock{{"setcode", 1}, {"code", "600000"}};
+  struct Case {
+    const char* name;
+    int focus;  // frame index; -1 none
+    QList<bool> shown;
+  };
+  // Frames 0 and 1 are in link group "1", 2 in "2", 3 in none.
+  const Case cases[] = {
+      {"no focus frame: every frame", -1, {true, true, true, true}},
+      {"focus in group 1: its group", 1, {true, true, false, false}},
+      {"focus in group 2: its group", 2, {false, false, true, false}},
+      {"focus without group: itself", 3, {false, false, false, true}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CLayoutEditWidget p("{screen}", nullptr);
+    QList<CPanelEditor*> frames;
+    for (const char* group : {"1", "1", "2", ""})
+      frames << p.createWidget(quoteItem(kRecordingKind, 0, 0, 100, 100, group), false);
+    p.setFocusEditor(c.focus < 0 ? nullptr : frames[c.focus]);
+    EXPECT_EQ(p.followStock(stock), c.shown.count(true));
+    for (int i = 0; i < frames.size(); ++i)
+      EXPECT_EQ(stockShown(frames[i]), c.shown[i] ? "1:600000" : "") << "frame " << i;
+    EXPECT_EQ(p.stock(), stock);
+  }
+  EXPECT_EQ(QByteArray(Orvex::CurrentVisitStock(*context).code), "600000");
+}
+
+TEST_F(UserPage, AnUnknownStockChangesNothing) {
+  quotes->add(1, "600000", "浦发银行");
+  CPanelEditor* frame = page->createWidget(quoteItem(kRecordingKind, 0, 0, 100, 100), false);
+  ASSERT_EQ(page->followStock({{"setcode", 1}, {"code", "600000"}}), 1);
+  for (const QJsonObject& bad : {QJsonObject{{"setcode", 1}, {"code", "999999"}},
+                                 QJsonObject{{"code", "600000"}}, QJsonObject{}}) {
+    EXPECT_EQ(page->followStock(bad), 0);
+    EXPECT_EQ(stockShown(frame), "1:600000");
+    EXPECT_EQ(page->stock().value("code"), "600000");
+  }
+}
+
+// A tool-box frame starts on the page's stock, the visited one before the
+// page followed any, and an item's own stock wins; the page JSON then
+// carries the stock each panel shows.
+TEST_F(UserPage, ToolBoxFramesStartOnThePagesStock) {
+  quotes->add(0, "000001", "平安银行");
+  quotes->add(1, "600000", "浦发银行");
+  Orvex::tagCodeWithMultiNames visited;
+  Orvex::VisitStock(*context, Orvex::ParseStock(*context, {{"setcode", 0}, {"code", "000001"}}, visited));
+  const QJsonObject tile{{"PanelType", "Quote"}, {"type", kRecordingKind}, {"w", 200}, {"h", 100}};
+  CPanelEditor* first = page->createWidget(tile, true);
+  EXPECT_EQ(stockShown(first), "0:000001");
+  page->followStock({{"setcode", 1}, {"code", "600000"}});
+  CPanelEditor* second = page->createWidget(tile, true);
+  EXPECT_EQ(stockShown(second), "1:600000");
+  QJsonObject own = tile;
+  own.insert("attributes", QJsonArray{QJsonObject{{"key", 6001}, {"value", QJsonObject{{"setcode", 0}, {"code", "000001"}}}}});
+  EXPECT_EQ(stockShown(page->createWidget(own, true)), "0:000001");
+  CPanelEditor* loaded = page->createWidget(quoteItem(kRecordingKind, 0, 0, 100, 100), false);
+  EXPECT_EQ(stockShown(loaded), "") << "frames of a loaded page keep their own";
+
+  const QJsonArray items = page->configure().value("items").toArray();
+  const Orvex::PanelAttibutes written =
+      Orvex::ParsePanelAttibutes(items.at(1).toObject().value("attributes").toArray());
+  EXPECT_EQ(written.value(Orvex::kAttributeStock).toObject().value("code"), "600000");
 }
 
 TEST_F(UserPage, SavingMakesA400By220ThumbnailAndATemplate) {

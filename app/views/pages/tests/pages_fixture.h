@@ -49,37 +49,48 @@ inline QWidget* makeTradePage(QString module, QString type, QString params) {
   return page;
 }
 
+// The page editor's surroundings over an initialised context: the
+// program's configuration object over the context's store with its user
+// folder, the panels drawn through the context, the stand-in trade module,
+// trade unlocked, scheme saves at once. Returns false when the user folder
+// cannot be made.
+inline bool setUpPageEditor(Orvex::COrvexGlobal& context) {
+  resetShellSettings();
+  shellSettings().schemeSaveDelayMs = 0;  // a pending save ends with the test
+  Orvex::CSystemConfig::bindStore(&context.config());
+  g_config = new Orvex::CSystemConfig;
+  orvex::pages::setPanelContext(&context);
+  CMainFrame::m_pfn_WT_FUNC_MODULE = &makeTradePage;
+  CMainFrame::m_bTradeLocked = false;
+  return QDir().mkpath(g_config->userConfigPath().absolutePath());
+}
+
+inline void tearDownPageEditor() {
+  // No frames: a save that comes due records nothing and frees its timer.
+  QTest::qWait(5);
+  CMainFrame::SetCurrentSchemeSaved(false);
+  CTemplateManager::destroy();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  CMainFrame::m_pfn_WT_FUNC_MODULE = nullptr;
+  CMainFrame::m_bTradeLocked = false;
+  orvex::pages::setPanelContext(nullptr);
+  delete g_config;
+  g_config = nullptr;
+  Orvex::CSystemConfig::bindStore(nullptr);
+  resetShellSettings();
+}
+
 class PagesFixture : public contexttest::ContextFixture {
  protected:
   void SetUp() override {
-    resetShellSettings();
-    shellSettings().schemeSaveDelayMs = 0;  // a pending save ends with the test
     ASSERT_TRUE(QFile::link(ORVEX_BIN_DIR "/skin", folders.appFile("skin")));
     QDir().mkpath(folders.appFile("config"));
     makeContext();
     ASSERT_TRUE(context->Initialize(nullptr)) << qPrintable(context->errorMsg());
     quotes->setInitialized(true);
-    Orvex::CSystemConfig::bindStore(&context->config());
-    g_config = new Orvex::CSystemConfig;
-    ASSERT_TRUE(QDir().mkpath(userDir().absolutePath()));
-    orvex::pages::setPanelContext(context.get());
-    CMainFrame::m_pfn_WT_FUNC_MODULE = &makeTradePage;
-    CMainFrame::m_bTradeLocked = false;
+    ASSERT_TRUE(setUpPageEditor(*context));
   }
-  void TearDown() override {
-    // No frames: a save that comes due records nothing and frees its timer.
-    QTest::qWait(5);
-    CMainFrame::SetCurrentSchemeSaved(false);
-    CTemplateManager::destroy();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    CMainFrame::m_pfn_WT_FUNC_MODULE = nullptr;
-    CMainFrame::m_bTradeLocked = false;
-    orvex::pages::setPanelContext(nullptr);
-    delete g_config;
-    g_config = nullptr;
-    Orvex::CSystemConfig::bindStore(nullptr);
-    resetShellSettings();
-  }
+  void TearDown() override { tearDownPageEditor(); }
 
   QDir userDir() const { return g_config->userConfigPath(); }
   QString userFile(const QString& name) const { return userDir().absoluteFilePath(name); }
