@@ -8,9 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QPoint>
 #include <QRect>
 #include <QString>
 
+#include <initializer_list>
 #include <memory>
 
 #include "testing/host_session.h"
@@ -37,6 +40,15 @@ class HostFlow : public ::testing::Test {
   // link is up and the start-up chain has run. Fails the test (and returns
   // an empty window) when it does not come within the bound.
   VirtualDesktop::Window startToMainFrame();
+
+  // The frame's log line for a switch to a market view.
+  static QString switchLine(int type, int param1, const QString& setcode = QString(),
+                            const QString& code = QString());
+  // Places on the maximised frame, from its left or right edge.
+  static QPoint fromLeft(const VirtualDesktop::Window& frame, int x, int y);
+  static QPoint fromRight(const VirtualDesktop::Window& frame, int x, int y);
+  // The pixels of the image that have one of the colours (0xRRGGBB).
+  static int pixelsOf(const QImage& image, std::initializer_list<QRgb> colours);
 
   // The quote server goes (connections closed, port closed) and comes back
   // on the same port with the same market and an empty request log.

@@ -8,31 +8,6 @@
 using orvex::testing::HostFlow;
 using orvex::testing::VirtualDesktop;
 
-namespace {
-
-QString switchLine(int type, int param1, const QString& setcode = QString(),
-                   const QString& code = QString()) {
-  return QStringLiteral("SwitchView:class=CLayoutView,type=%1,param1=%2,setcode=%3,code=%4")
-      .arg(type)
-      .arg(param1)
-      .arg(setcode, code);
-}
-
-QPoint fromLeft(const VirtualDesktop::Window& frame, int x, int y) {
-  return frame.geometry.topLeft() + QPoint(x, y);
-}
-
-int pixelsOf(const QImage& image, std::initializer_list<QRgb> colours) {
-  int n = 0;
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x)
-      for (QRgb c : colours)
-        n += (image.pixel(x, y) & 0xFFFFFF) == c;
-  return n;
-}
-
-}  // namespace
-
 TEST_F(HostFlow, PeriodBarShowsAndHidesTheDrawingToolPalette) {
   const VirtualDesktop::Window frame = startToMainFrame();
   ASSERT_TRUE(host.waitForLog(switchLine(1, 9002), kReactMs));
