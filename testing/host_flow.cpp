@@ -1,5 +1,7 @@
 #include "testing/host_flow.h"
 
+#include "testing/wait.h"
+
 namespace orvex::testing {
 
 HostFlow::HostFlow(VirtualDesktop::WindowManager manager)
@@ -36,6 +38,22 @@ int HostFlow::pixelsOf(const QImage& image, std::initializer_list<QRgb> colours)
       for (QRgb c : colours)
         n += (image.pixel(x, y) & 0xFFFFFF) == c;
   return n;
+}
+
+bool HostFlow::openTopMenu(const VirtualDesktop::Window& frame, int x) const {
+  const QRect subBar(frame.geometry.left(), frame.geometry.top() + 41, 400, 28);
+  const QImage before = desktop.grab(subBar);
+  if (!desktop.click(fromLeft(frame, x, 21)) || !desktop.waitForChange(subBar, before, kReactMs))
+    return false;
+  desktop.waitForStill(subBar, 300, kReactMs);
+  return true;
+}
+
+bool HostFlow::chooseInWizard(const QString& text) const {
+  if (!desktop.type(text) || !desktop.waitForWindow(QStringLiteral("^CKeyGuyDialog$"), kReactMs))
+    return false;
+  settle(300);  // the rows of the last key
+  return desktop.key(QStringLiteral("Return"));
 }
 
 QString HostFlow::mainFrameTitle() { return QStringLiteral("^行情分析系统$"); }

@@ -50,6 +50,14 @@ class HostFlow : public ::testing::Test {
   // The pixels of the image that have one of the colours (0xRRGGBB).
   static int pixelsOf(const QImage& image, std::initializer_list<QRgb> colours);
 
+  // Clicks the top-level menu item at `x` of the caption bar and waits
+  // until the second-level bar under it has changed and is still; false
+  // when it does not change.
+  bool openTopMenu(const VirtualDesktop::Window& frame, int x) const;
+  // Types `text` over the frame, waits for the keyboard wizard and takes
+  // its first row with Return; false when the wizard does not come.
+  bool chooseInWizard(const QString& text) const;
+
   // The quote server goes (connections closed, port closed) and comes back
   // on the same port with the same market and an empty request log.
   void stopQuoteServer();

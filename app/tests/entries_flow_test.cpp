@@ -20,15 +20,12 @@ QString switchPrefix(int type, int param1) {
 
 class EntriesFlow : public HostFlow {
  protected:
-  // Types a keyboard command, takes the wizard's first row and waits for the
-  // view it opens; then keeps a screenshot of the view.
+  // Runs a keyboard command through the wizard and waits for the view it
+  // opens; then keeps a screenshot of the view.
   void runCommand(const VirtualDesktop::Window& frame, const QString& command, int type,
                   int param1, const QString& shot) {
     const int mark = host.log().size();
-    ASSERT_TRUE(desktop.type(command));
-    ASSERT_TRUE(desktop.waitForWindow(kWizard, kReactMs)) << qPrintable(desktop.describeWindows());
-    orvex::testing::settle(300);
-    ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
+    ASSERT_TRUE(chooseInWizard(command)) << qPrintable(desktop.describeWindows());
     ASSERT_TRUE(host.waitForLog(switchPrefix(type, param1), kReactMs, mark))
         << qPrintable(command) << "\n" << qPrintable(host.log().mid(mark));
     ASSERT_TRUE(desktop.waitForNoWindow(kWizard, kReactMs));
@@ -43,10 +40,7 @@ TEST_F(EntriesFlow, MendedKeysAndCommandsOpenTheirViews) {
 
   // A stock first, so that the views of one stock have one to show.
   int mark = host.log().size();
-  ASSERT_TRUE(desktop.type(QStringLiteral("600000")));
-  ASSERT_TRUE(desktop.waitForWindow(kWizard, kReactMs));
-  orvex::testing::settle(300);
-  ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
+  ASSERT_TRUE(chooseInWizard(QStringLiteral("600000")));
   ASSERT_TRUE(host.waitForLog(switchLine(2, 0, QStringLiteral("1"), QStringLiteral("600000")),
                               kReactMs, mark));
   ASSERT_TRUE(desktop.waitForNoWindow(kWizard, kReactMs));
@@ -90,11 +84,7 @@ TEST_F(EntriesFlow, MendedKeysAndCommandsOpenTheirViews) {
 TEST_F(EntriesFlow, HelpAboutOpensTheAboutDialog) {
   const VirtualDesktop::Window frame = startToMainFrame();
   ASSERT_TRUE(host.waitForLog(switchLine(1, 9002), kReactMs));
-  const QRect subBar(frame.geometry.left(), frame.geometry.top() + 41, 400, 28);
-  const QImage quoteItems = desktop.grab(subBar);
-  ASSERT_TRUE(desktop.click(fromLeft(frame, 462, 21)));  // 帮助
-  ASSERT_TRUE(desktop.waitForChange(subBar, quoteItems, kReactMs)) << "its own second bar";
-  desktop.waitForStill(subBar, 300, kReactMs);
+  ASSERT_TRUE(openTopMenu(frame, 462)) << "帮助 has its own second bar";
   desktop.saveScreenshot(QStringLiteral("e2e_entry_help_bar"), frame.geometry.adjusted(0, 0, 0, -900));
   ASSERT_TRUE(desktop.click(fromLeft(frame, 50, 55)));  // 帮助 > 关于
   const auto about = desktop.waitForWindow(QStringLiteral("^关于本系统$"), kReactMs);

@@ -11,11 +11,7 @@ using orvex::testing::VirtualDesktop;
 TEST_F(HostFlow, PeriodBarShowsAndHidesTheDrawingToolPalette) {
   const VirtualDesktop::Window frame = startToMainFrame();
   ASSERT_TRUE(host.waitForLog(switchLine(1, 9002), kReactMs));
-  const QRect subBar(frame.geometry.left(), frame.geometry.top() + 41, 400, 28);
-  const QImage quoteItems = desktop.grab(subBar);
-  ASSERT_TRUE(desktop.click(fromLeft(frame, 396, 21)));  // 分析
-  ASSERT_TRUE(desktop.waitForChange(subBar, quoteItems, kReactMs));
-  desktop.waitForStill(subBar, 300, kReactMs);
+  ASSERT_TRUE(openTopMenu(frame, 396));  // 分析
   const int mark = host.log().size();
   ASSERT_TRUE(desktop.click(fromLeft(frame, 140, 55)));  // 分析 > K线分析
   ASSERT_TRUE(host.waitForLog(switchLine(2, 8, QStringLiteral("0"), QStringLiteral("000001")), kReactMs, mark));
