@@ -30,6 +30,15 @@ class HostFlow : public ::testing::Test {
   static constexpr int kStartMs = 90000;
   static constexpr int kReactMs = 15000;
 
+  // The frame's log line for a switch to a market view.
+  static QString switchLine(int type, int param1, const QString& setcode = QString(),
+                            const QString& code = QString());
+  // Places on the maximised frame, from its left or right edge.
+  static QPoint fromLeft(const VirtualDesktop::Window& frame, int x, int y);
+  static QPoint fromRight(const VirtualDesktop::Window& frame, int x, int y);
+  // The pixels of the image that have one of the colours (0xRRGGBB).
+  static int pixelsOf(const QImage& image, std::initializer_list<QRgb> colours);
+
  protected:
   explicit HostFlow(VirtualDesktop::WindowManager manager = VirtualDesktop::WindowManager::Openbox);
   void SetUp() override;
@@ -40,15 +49,6 @@ class HostFlow : public ::testing::Test {
   // link is up and the start-up chain has run. Fails the test (and returns
   // an empty window) when it does not come within the bound.
   VirtualDesktop::Window startToMainFrame();
-
-  // The frame's log line for a switch to a market view.
-  static QString switchLine(int type, int param1, const QString& setcode = QString(),
-                            const QString& code = QString());
-  // Places on the maximised frame, from its left or right edge.
-  static QPoint fromLeft(const VirtualDesktop::Window& frame, int x, int y);
-  static QPoint fromRight(const VirtualDesktop::Window& frame, int x, int y);
-  // The pixels of the image that have one of the colours (0xRRGGBB).
-  static int pixelsOf(const QImage& image, std::initializer_list<QRgb> colours);
 
   // Clicks the top-level menu item at `x` of the caption bar and waits
   // until the second-level bar under it has changed and is still; false
