@@ -241,8 +241,9 @@ class CMainFrame : public QMainWindow {
   void centreOnScreen(QScreen* screen);
   bool filterEvent(QObject* watched, QEvent* event, QWidget* front);
   bool keyTable(QKeyEvent* event, QWidget* front);
-  // The view of a function key; a notice when it opens none.
+  // The view of a function key; a notice naming the key when none opens.
   void switchByKey(const char* key, const Orvex::ViewCommand& command);
+  // A menu's view command; a notice naming `title` when nothing opens.
   void runViewCommand(const Orvex::ViewCommand& command, const QString& title);
   void setResizeCursor(int region);
   void showQuoteTip(const QString& tip);

@@ -1,6 +1,6 @@
 // Navigation and commands: the two bars built from the menu tree, the
-// dispatcher of command texts (an entry that opens nothing says so), the navigation following the active view,
-// and the caption's settings menu.
+// dispatcher of command texts (an entry that opens nothing says so), the
+// navigation following the active view, and the caption's settings menu.
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QLayout>
@@ -142,7 +142,7 @@ void CMainFrame::runViewCommand(const Orvex::ViewCommand& command, const QString
       else
         NoticeNoF10Page(this);
       return;
-    case 16:
+    case 16:  // reserved: a menu's type 16 opens nothing
       return;
     default:
       if (m_views->switchToView(command))
