@@ -16,6 +16,46 @@ void HostFlow::SetUp() {
                       QStringLiteral("127.0.0.1:%1").arg(port_));
 }
 
+QString HostFlow::switchLine(int type, int param1, const QString& setcode, const QString& code) {
+  return QStringLiteral("SwitchView:class=CLayoutView,type=%1,param1=%2,setcode=%3,code=%4")
+      .arg(type)
+      .arg(param1)
+      .arg(setcode, code);
+}
+
+QPoint HostFlow::fromLeft(const VirtualDesktop::Window& frame, int x, int y) {
+  return frame.geometry.topLeft() + QPoint(x, y);
+}
+
+QPoint HostFlow::fromRight(const VirtualDesktop::Window& frame, int x, int y) {
+  return QPoint(frame.geometry.right() - x, frame.geometry.top() + y);
+}
+
+int HostFlow::pixelsOf(const QImage& image, std::initializer_list<QRgb> colours) {
+  int n = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      for (QRgb c : colours)
+        n += (image.pixel(x, y) & 0xFFFFFF) == c;
+  return n;
+}
+
+bool HostFlow::openTopMenu(const VirtualDesktop::Window& frame, int x) const {
+  const QRect subBar(frame.geometry.left(), frame.geometry.top() + 41, 400, 28);
+  const QImage before = desktop.grab(subBar);
+  if (!desktop.click(fromLeft(frame, x, 21)) || !desktop.waitForChange(subBar, before, kReactMs))
+    return false;
+  desktop.waitForStill(subBar, 300, kReactMs);
+  return true;
+}
+
+bool HostFlow::chooseInWizard(const QString& text) const {
+  if (!desktop.type(text) || !desktop.waitForWindow(QStringLiteral("^CKeyGuyDialog$"), kReactMs))
+    return false;
+  settle(300);  // the rows of the last key
+  return desktop.key(QStringLiteral("Return"));
+}
+
 QString HostFlow::mainFrameTitle() { return QStringLiteral("^行情分析系统$"); }
 
 VirtualDesktop::Window HostFlow::startToMainFrame() {

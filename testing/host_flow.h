@@ -8,9 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QPoint>
 #include <QRect>
 #include <QString>
 
+#include <initializer_list>
 #include <memory>
 
 #include "testing/host_session.h"
@@ -27,6 +30,15 @@ class HostFlow : public ::testing::Test {
   static constexpr int kStartMs = 90000;
   static constexpr int kReactMs = 15000;
 
+  // The frame's log line for a switch to a market view.
+  static QString switchLine(int type, int param1, const QString& setcode = QString(),
+                            const QString& code = QString());
+  // Places on the maximised frame, from its left or right edge.
+  static QPoint fromLeft(const VirtualDesktop::Window& frame, int x, int y);
+  static QPoint fromRight(const VirtualDesktop::Window& frame, int x, int y);
+  // The pixels of the image that have one of the colours (0xRRGGBB).
+  static int pixelsOf(const QImage& image, std::initializer_list<QRgb> colours);
+
  protected:
   explicit HostFlow(VirtualDesktop::WindowManager manager = VirtualDesktop::WindowManager::Openbox);
   void SetUp() override;
@@ -41,6 +53,13 @@ class HostFlow : public ::testing::Test {
   // The frame's close button, then 是 in the question it asks; false when
   // the question did not come. Its screenshot is "e2e_close_question".
   bool quitThroughQuestion(const VirtualDesktop::Window& frame);
+  // Clicks the top-level menu item at `x` of the caption bar and waits
+  // until the second-level bar under it has changed and is still; false
+  // when it does not change.
+  bool openTopMenu(const VirtualDesktop::Window& frame, int x) const;
+  // Types `text` over the frame, waits for the keyboard wizard and takes
+  // its first row with Return; false when the wizard does not come.
+  bool chooseInWizard(const QString& text) const;
 
   // The quote server goes (connections closed, port closed) and comes back
   // on the same port with the same market and an empty request log.

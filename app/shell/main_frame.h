@@ -139,8 +139,10 @@ class CMainFrame : public QMainWindow {
 
   // Navigation: the two bars from the configuration's menu tree, a click
   // on an item, and the dispatcher of command texts ("cmd:type,p1,...",
-  // "web" with `title` naming the web function, "trade", "custom"); false
-  // only for a web function without a URL.
+  // "web" with `title` naming the web function, "trade", "custom",
+  // "about"); false only for a web function without a URL. A view command,
+  // dialog or user-page container that cannot be opened leaves a notice
+  // naming `title`.
   void loadMenuConfig();
   bool doClickMenuItem(Orvex::MenuItemConfig* node);
   bool executeCommand(const QString& cmd, const QString& title);
@@ -244,6 +246,10 @@ class CMainFrame : public QMainWindow {
   void centreOnScreen(QScreen* screen);
   bool filterEvent(QObject* watched, QEvent* event, QWidget* front);
   bool keyTable(QKeyEvent* event, QWidget* front);
+  // The view of a function key; a notice naming the key when none opens.
+  void switchByKey(const char* key, const Orvex::ViewCommand& command);
+  // A menu's view command; a notice naming `title` when nothing opens.
+  void runViewCommand(const Orvex::ViewCommand& command, const QString& title);
   void setResizeCursor(int region);
   void showQuoteTip(const QString& tip);
   void restyleFrames();

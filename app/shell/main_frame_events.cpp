@@ -80,34 +80,40 @@ bool CMainFrame::keyTable(QKeyEvent* event, QWidget* front) {
       m_views->activatePrev(front);
       break;
     case Qt::Key_F1:
-      m_views->switchToView(command(2, 502));
+      switchByKey("F1", command(2, 502));
       break;
     case Qt::Key_F2:
-      m_views->switchToView(command(2, 503));
+      switchByKey("F2", command(2, 503));
       break;
     case Qt::Key_F3:
       if (control)
         return false;
-      m_views->switchToView(command(2, 102));
+      switchByKey("F3", command(2, 102));
       break;
     case Qt::Key_F4:
       if (control)
         return false;
-      m_views->switchToView(command(2, 108));
+      switchByKey("F4", command(2, 108));
       break;
     case Qt::Key_F6:
-      m_views->switchToView(command(16, 9002));
+      switchByKey("F6", command(16, 9002));
       break;
     case Qt::Key_F9:
       return true;
     case Qt::Key_F10:
-      m_views->switchToF10(true);
+      if (!m_views->switchToF10(true))
+        NoticeNoF10Page(this);
       break;
     default:
       return false;
   }
   event->accept();
   return true;
+}
+
+void CMainFrame::switchByKey(const char* key, const Orvex::ViewCommand& command) {
+  if (!m_views->switchToView(command))
+    NoticeNothingOpened(this, QString::fromLatin1(key));
 }
 
 // The native frame is gone, so the frame resizes itself from a 2-pixel band

@@ -1,6 +1,6 @@
 // Navigation and commands: the two bars built from the menu tree, the
-// dispatcher of command texts, the navigation following the active view,
-// and the caption's settings menu.
+// dispatcher of command texts (an entry that opens nothing says so), the
+// navigation following the active view, and the caption's settings menu.
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QLayout>
@@ -14,6 +14,7 @@
 #include "app/shell/main_frame.h"
 #include "app/shell/main_frame_client.h"
 #include "app/shell/web_pages.h"
+#include "app/views/widget_helpers.h"
 #include "common/controls/caption_bar.h"
 #include "quote/facade/address_records.h"
 #include "quote/facade/host/orvex_connection.h"
@@ -106,24 +107,8 @@ bool CMainFrame::doClickMenuItem(Orvex::MenuItemConfig* node) {
 bool CMainFrame::executeCommand(const QString& cmd, const QString& title) {
   if (cmd.startsWith(QLatin1String("cmd"), Qt::CaseInsensitive)) {
     Orvex::ViewCommand command;
-    if (parseMenuViewCommand(cmd.toUtf8(), command)) {
-      switch (command.type) {
-        case 0:
-          if (QWidget* dialog = m_views->openDialog(command.param1, {}))
-            dialog->show();
-          break;
-        case 6:
-          if (m_views->switchToF10(true))
-            SaveCurrentScheme();
-          break;
-        case 16:
-          break;
-        default:
-          if (m_views->switchToView(command))
-            SaveCurrentScheme();
-          break;
-      }
-    }
+    if (parseMenuViewCommand(cmd.toUtf8(), command))
+      runViewCommand(command, title);
   } else if (cmd.startsWith(QLatin1String("web"), Qt::CaseInsensitive)) {
     if (!openWebFunction(title))
       return false;
@@ -133,9 +118,39 @@ bool CMainFrame::executeCommand(const QString& cmd, const QString& title) {
   } else if (cmd.startsWith(QLatin1String("custom"), Qt::CaseInsensitive)) {
     if (m_views->switchToCustomView(QJsonObject(), true))
       SaveCurrentScheme();
+    else
+      NoticeNothingOpened(this, title);
+  } else if (cmd.startsWith(QLatin1String("about"), Qt::CaseInsensitive)) {
+    onAbout();
+    return true;
   }
   hideTrade();
   return true;
+}
+
+void CMainFrame::runViewCommand(const Orvex::ViewCommand& command, const QString& title) {
+  switch (command.type) {
+    case 0:
+      if (QWidget* dialog = m_views->openDialog(command.param1, {}))
+        dialog->show();
+      else
+        NoticeNothingOpened(this, title);
+      return;
+    case 6:
+      if (m_views->switchToF10(true))
+        SaveCurrentScheme();
+      else
+        NoticeNoF10Page(this);
+      return;
+    case 16:  // reserved: a menu's type 16 opens nothing
+      return;
+    default:
+      if (m_views->switchToView(command))
+        SaveCurrentScheme();
+      else
+        NoticeNothingOpened(this, title);
+      return;
+  }
 }
 
 // False when the web function has no URL.

@@ -30,45 +30,19 @@ const QString kWizard = QStringLiteral("^CKeyGuyDialog$");
 // and 5 probes 1 s apart; a closed one at once.
 constexpr int kKeepAliveMs = (7 + 5 * 1) * 1000;
 
-// The frame's line for a switch to a market view.
-QString switchLine(int type, int param1, const QString& setcode = QString(),
-                   const QString& code = QString()) {
-  return QStringLiteral("SwitchView:class=CLayoutView,type=%1,param1=%2,setcode=%3,code=%4")
-      .arg(type)
-      .arg(param1)
-      .arg(setcode, code);
-}
-
 int countOf(const QList<QuoteRequestFrame>& requests, qint16 type) {
   int n = 0;
   for (const QuoteRequestFrame& r : requests) n += r.type == type;
   return n;
 }
 
-// Places on the maximised frame: the caption bar's items from its left or
-// right end, the status bar's quote indicator at its right end.
-QPoint fromLeft(const VirtualDesktop::Window& frame, int x, int y) {
-  return frame.geometry.topLeft() + QPoint(x, y);
-}
-QPoint fromRight(const VirtualDesktop::Window& frame, int x, int y) {
-  return QPoint(frame.geometry.right() - x, frame.geometry.top() + y);
-}
+// The status bar and its quote indicator at its right end.
 QRect statusBar(const VirtualDesktop::Window& frame) {
   return QRect(frame.geometry.left(), frame.geometry.bottom() - 31, frame.geometry.width(), 32);
 }
 QRect quoteIndicator(const VirtualDesktop::Window& frame) {
   return QRect(frame.geometry.right() - 30, frame.geometry.bottom() - 24, 28, 20);
 }
-// The pixels of the image that have one of the colours (0xRRGGBB).
-int pixelsOf(const QImage& image, std::initializer_list<QRgb> colours) {
-  int n = 0;
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x)
-      for (QRgb c : colours)
-        n += (image.pixel(x, y) & 0xFFFFFF) == c;
-  return n;
-}
-
 // The view area, where a click selects nothing that matters.
 QPoint viewArea(const VirtualDesktop::Window& frame) { return frame.geometry.center(); }
 
@@ -88,7 +62,7 @@ void typeCodeOpensTheStock(const VirtualDesktop& desktop, const HostSession& hos
   desktop.saveScreenshot(shot + QStringLiteral("_screen"));
 
   ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
-  EXPECT_TRUE(host.waitForLog(switchLine(2, 0, QStringLiteral("1"), QStringLiteral("600000")),
+  EXPECT_TRUE(host.waitForLog(HostFlow::switchLine(2, 0, QStringLiteral("1"), QStringLiteral("600000")),
                               HostFlow::kReactMs, mark))
       << qPrintable(host.log().mid(mark));
   EXPECT_TRUE(desktop.waitForNoWindow(kWizard, HostFlow::kReactMs));

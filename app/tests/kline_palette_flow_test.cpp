@@ -8,39 +8,10 @@
 using orvex::testing::HostFlow;
 using orvex::testing::VirtualDesktop;
 
-namespace {
-
-QString switchLine(int type, int param1, const QString& setcode = QString(),
-                   const QString& code = QString()) {
-  return QStringLiteral("SwitchView:class=CLayoutView,type=%1,param1=%2,setcode=%3,code=%4")
-      .arg(type)
-      .arg(param1)
-      .arg(setcode, code);
-}
-
-QPoint fromLeft(const VirtualDesktop::Window& frame, int x, int y) {
-  return frame.geometry.topLeft() + QPoint(x, y);
-}
-
-int pixelsOf(const QImage& image, std::initializer_list<QRgb> colours) {
-  int n = 0;
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x)
-      for (QRgb c : colours)
-        n += (image.pixel(x, y) & 0xFFFFFF) == c;
-  return n;
-}
-
-}  // namespace
-
 TEST_F(HostFlow, PeriodBarShowsAndHidesTheDrawingToolPalette) {
   const VirtualDesktop::Window frame = startToMainFrame();
   ASSERT_TRUE(host.waitForLog(switchLine(1, 9002), kReactMs));
-  const QRect subBar(frame.geometry.left(), frame.geometry.top() + 41, 400, 28);
-  const QImage quoteItems = desktop.grab(subBar);
-  ASSERT_TRUE(desktop.click(fromLeft(frame, 396, 21)));  // 分析
-  ASSERT_TRUE(desktop.waitForChange(subBar, quoteItems, kReactMs));
-  desktop.waitForStill(subBar, 300, kReactMs);
+  ASSERT_TRUE(openTopMenu(frame, 396));  // 分析
   const int mark = host.log().size();
   ASSERT_TRUE(desktop.click(fromLeft(frame, 140, 55)));  // 分析 > K线分析
   ASSERT_TRUE(host.waitForLog(switchLine(2, 8, QStringLiteral("0"), QStringLiteral("000001")), kReactMs, mark));

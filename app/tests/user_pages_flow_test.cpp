@@ -26,10 +26,6 @@ const QString kPagesSwitch = QStringLiteral("SwitchView:class=CLayoutEditView");
 const QString kWizard = QStringLiteral("^CKeyGuyDialog$");
 const QString kToolBox = QStringLiteral("^工具箱$");
 
-QPoint fromLeft(const VirtualDesktop::Window& w, int x, int y) {
-  return w.geometry.topLeft() + QPoint(x, y);
-}
-
 // Requests after the first `from` of one of the types, naming `code` when
 // it is not empty.
 int asked(const QList<QuoteRequestFrame>& all, int from, std::initializer_list<qint16> types,

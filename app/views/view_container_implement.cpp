@@ -18,7 +18,6 @@ using namespace orvex::views;
 namespace {
 
 constexpr int kRecentLimit = 10;
-constexpr int kFormulaManager = 900;
 
 // Removes the entries whose value is `widget` or gone; never dereferences.
 template <class Map, class Pointer>

@@ -35,6 +35,9 @@ class IViewContentFactory;
 
 class CViewContainerImplement {
  public:
+  // The dialog id that runs the formula manager instead of a layout dialog.
+  static constexpr int kFormulaManager = 900;
+
   CViewContainerImplement(CViewContainer* container, Orvex::COrvexGlobal& context);
   ~CViewContainerImplement();
   CViewContainerImplement(const CViewContainerImplement&) = delete;
@@ -115,6 +118,7 @@ class CViewContainerImplement {
   void switchStockView(CLayoutView* view, const Orvex::ViewCommand& command);
   void keyguyStock(QWidget* from, const QJsonObject& result);
   void keyguyFunction(const QJsonObject& result);
+  QString commandName(const QJsonObject& result) const;
   void dialogGone(int id, QObject* dialog);
   void remember(QWidget* widget);
   void emitCreated(QWidget* widget, bool front);

@@ -8,6 +8,7 @@
 #include "app/views/view_container.h"
 #include "app/views/view_container_implement.h"
 #include "app/views/view_content_factory.h"
+#include "app/views/widget_helpers.h"
 #include "quote/facade/widgets/main_helpers.h"
 #include "quote/services/context/orvex_context.h"
 
@@ -103,23 +104,38 @@ QWidget* CViewContainerImplement::switchToF10(bool front) {
 
 void CViewContainerImplement::keyguyFunction(const QJsonObject& result) {
   const Orvex::ViewCommand chosen = ParseViewCommand(result);
+  QWidget* frame = m_pContainer->mainFrame();
   switch (chosen.type) {
     case 0:
-      if (QDialog* dialog = openDialog(chosen.param1, {})) dialog->exec();
+      if (QDialog* dialog = openDialog(chosen.param1, {}))
+        dialog->exec();
+      else if (chosen.param1 != kFormulaManager)
+        NoticeNothingOpened(frame, commandName(result));
       return;
     case 6:
-      switchToF10(true);
+      if (!switchToF10(true)) NoticeNoF10Page(frame);
       return;
     case 16:
-      switchToView(Orvex::ViewCommand{16, chosen.param1, 0, 0, 0});
+      if (!switchToView(Orvex::ViewCommand{16, chosen.param1, 0, 0, 0}))
+        NoticeNothingOpened(frame, commandName(result));
       return;
     default: {
       CLayoutView* view = switchToView(chosen);
-      if (view && chosen.type == 2)
+      if (!view)
+        NoticeNothingOpened(frame, commandName(result));
+      else if (chosen.type == 2)
         view->setPanelAttribute(kAttributeStock,
                                 Orvex::BuildStock(Orvex::CurrentVisitStock(m_context)));
     }
   }
+}
+
+// The wizard's name of a command row ("盘后数据下载"), else its text.
+QString CViewContainerImplement::commandName(const QJsonObject& result) const {
+  const QString cmd = result.value("cmd").toString();
+  if (const Orvex::CmdTable* row = m_context.CommandTableSearch(cmd))
+    return QString::fromUtf8(row->name, int(qstrnlen(row->name, sizeof row->name)));
+  return cmd;
 }
 
 void CViewContainerImplement::keyguyStock(QWidget* from, const QJsonObject& result) {

@@ -2,6 +2,8 @@
 
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
+#include <QCoreApplication>
+#include <QDebug>
 #include <QGuiApplication>
 #include <QKeySequenceEdit>
 #include <QLineEdit>
@@ -190,4 +192,16 @@ void PopMsgNotify(QWidget* parent, QString text, QString image) {
   auto* toast = new CPopMsgDlg(text, image, parent);
   toast->setAttribute(Qt::WA_DeleteOnClose);
   toast->showAnimation();
+}
+
+void NoticeNothingOpened(QWidget* window, const QString& entry) {
+  qWarning().noquote() << "entry opens nothing:" << entry;
+  PopMsgNotify(window, QCoreApplication::translate("CViewContainer", "“%1”暂无可打开的内容").arg(entry),
+               QStringLiteral("Warning"));
+}
+
+void NoticeNoF10Page(QWidget* window) {
+  qWarning("entry opens nothing: F10, no address configured");
+  PopMsgNotify(window, QCoreApplication::translate("CViewContainer", "未配置个股资料(F10)页面"),
+               QStringLiteral("Warning"));
 }

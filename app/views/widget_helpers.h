@@ -85,3 +85,10 @@ QList<Screen> freeScreens(int count, const QList<Screen>& all, const QList<Scree
 // Shows a toast (CPopMsgDlg) with `text` over the skin image `image`; it
 // slides in, closes itself and is deleted on close.
 void PopMsgNotify(QWidget* parent, QString text, QString image);
+
+// An entry the user pressed (a menu item, a function key, a wizard command)
+// that opened nothing: a warning in the log naming it, and a toast over
+// `window` saying so, so that no press goes unanswered.
+void NoticeNothingOpened(QWidget* window, const QString& entry);
+// The company-information page (F10) when no address for it is configured.
+void NoticeNoF10Page(QWidget* window);

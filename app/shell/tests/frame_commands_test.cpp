@@ -19,6 +19,7 @@
 
 #include "app/shell/about_dlg.h"
 #include "app/shell/main_frame_client.h"
+#include "app/shell/pop_msg_dlg.h"
 #include "app/shell/service_dialogs.h"
 #include "app/shell/tests/frame_fixture.h"
 #include "app/shell/web_pages.h"
@@ -172,32 +173,43 @@ TEST_F(Commands, NavigationFollowsTheActiveMarketView) {
 TEST_F(Commands, DispatcherRunsEachKindOfCommand) {
   CMainFrame frame(*facade, nullptr);
   QWidget* pad = frame.client()->tradepad;
+  // notice: a toast tells the user that the command opened nothing.
   struct Case {
     QString cmd, title;
     bool result;
     QStringList calls;
     bool padHidden;
+    bool notice;
   } cases[] = {
-      {"CMD:1,2,3", "", true, {"switchToView 1,2,3,0,0"}, true},
-      {"cmd:0,41", "", true, {"openDialog 41"}, true},
-      {"cmd:", "", true, {"openDialog 0"}, true},
-      {"Cmd:6", "", true, {"switchToF10 1"}, true},
-      {"cmd:16,9002", "", true, {}, true},
-      {"cmd:1,2,3,4,5,6", "", true, {}, true},
-      {"CUSTOM", "", true, {"switchToCustomView 1"}, true},
-      {"", "", true, {}, true},
-      {"other", "", true, {}, true},
-      {"web", "未配置", false, {}, false},
-      {"WEB", "资讯", true, {}, true},
-      {"Web", "研报", true, {"openWebView 1", "loadWebUrl https://news.test/b"}, true},
+      {"CMD:1,2,3", "", true, {"switchToView 1,2,3,0,0"}, true, true},
+      {"cmd:2,502", "", true, {"switchToView 2,502,0,0,0"}, true, false},
+      {"cmd:0,41", "", true, {"openDialog 41"}, true, false},
+      {"cmd:", "", true, {"openDialog 0"}, true, true},
+      {"Cmd:6", "", true, {"switchToF10 1"}, true, true},
+      {"cmd:16,9002", "", true, {}, true, false},
+      {"cmd:1,2,3,4,5,6", "", true, {}, true, false},
+      {"CUSTOM", "", true, {"switchToCustomView 1"}, true, true},
+      {"", "", true, {}, true, false},
+      {"other", "", true, {}, true, false},
+      {"web", "未配置", false, {}, false, false},
+      {"WEB", "资讯", true, {}, true, false},
+      {"Web", "研报", true, {"openWebView 1", "loadWebUrl https://news.test/b"}, true, false},
+      {"About", "关于", true, {}, false, false},
   };
   for (const Case& c : cases) {
     viewCalls.clear();
     pad->show();
+    const int toasts = frame.findChildren<CPopMsgDlg*>().size();
     EXPECT_EQ(frame.executeCommand(c.cmd, c.title), c.result) << qPrintable(c.cmd);
     EXPECT_EQ(viewCalls, c.calls) << qPrintable(c.cmd);
     EXPECT_EQ(pad->isHidden(), c.padHidden) << qPrintable(c.cmd);
+    EXPECT_EQ(frame.findChildren<CPopMsgDlg*>().size() > toasts, c.notice) << qPrintable(c.cmd);
   }
+  // "about" opens the about dialog as the settings menu does.
+  auto* about = frame.findChild<CAboutDlg*>();
+  ASSERT_NE(about, nullptr);
+  EXPECT_TRUE(about->isVisible());
+  EXPECT_EQ(about->windowModality(), Qt::WindowModal);
   // The dialog of a "cmd:0" command is shown without waiting.
   auto* dialog = frame.findChild<QDialog*>("dialog41");
   ASSERT_NE(dialog, nullptr);

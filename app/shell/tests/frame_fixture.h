@@ -10,7 +10,10 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QKeyEvent>
 #include <QPointer>
+#include <QRect>
+#include <QStackedWidget>
 #include <QStringList>
 #include <QWidget>
 
@@ -18,10 +21,12 @@
 
 #include "app/shell/frame_views.h"
 #include "app/shell/main_frame.h"
+#include "app/shell/main_frame_client.h"
 #include "app/shell/shell_settings.h"
 #include "app/shell/tests/shell_fixture.h"
 #include "quote/facade/host/orvex_connection.h"
 #include "quote/facade/system_config.h"
+#include "testing/wait.h"
 
 namespace frametest {
 
@@ -175,6 +180,22 @@ class FrameFixture : public shelltest::ShellFixture {
     stopFrame();
     setFrameViewsFactory({});
     resetShellSettings();
+  }
+
+  // Shows the frame at minimum size and makes it the active window.
+  static void activate(CMainFrame& frame, const QRect& geometry = QRect(100, 100, 1024, 700)) {
+    frame.showNormal();
+    frame.setGeometry(geometry);
+    QApplication::setActiveWindow(&frame);
+    ASSERT_TRUE(orvex::testing::waitUntil([&] { return frame.isActiveWindow(); }));
+  }
+  // A key press as the focused widget (or the view stack) receives it.
+  static bool press(CMainFrame& frame, int key, Qt::KeyboardModifiers modifiers = {}) {
+    QKeyEvent event(QEvent::KeyPress, key, modifiers);
+    QWidget* target = frame.focusWidget() ? frame.focusWidget()
+                                          : frame.client()->centralWidget;
+    QApplication::sendEvent(target, &event);
+    return event.isAccepted();
   }
 
   QStringList viewCalls;

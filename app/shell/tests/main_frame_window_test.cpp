@@ -30,21 +30,6 @@ namespace {
 
 class Window : public frametest::FrameFixture {
  protected:
-  // Shows the frame at minimum size and makes it the active window.
-  void activate(CMainFrame& frame, const QRect& geometry = QRect(100, 100, 1024, 700)) {
-    frame.showNormal();
-    frame.setGeometry(geometry);
-    QApplication::setActiveWindow(&frame);
-    ASSERT_TRUE(orvex::testing::waitUntil([&] { return frame.isActiveWindow(); }));
-  }
-  // A key press as the focused widget (or the view stack) receives it.
-  static bool press(CMainFrame& frame, int key, Qt::KeyboardModifiers modifiers = {}) {
-    QKeyEvent event(QEvent::KeyPress, key, modifiers);
-    QWidget* target = frame.focusWidget() ? frame.focusWidget()
-                                          : frame.client()->centralWidget;
-    QApplication::sendEvent(target, &event);
-    return event.isAccepted();
-  }
   static bool mouse(CMainFrame& frame, QEvent::Type type, QPoint global) {
     QMouseEvent event(type, frame.mapFromGlobal(global), global,
                       type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
