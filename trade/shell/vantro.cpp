@@ -48,6 +48,10 @@ CVantroPrivate::~CVantroPrivate() {
 void CVantroPrivate::shutdown() {
   for (const QPointer<CTradeMainWnd>& window : guardedWindows()) delete window.data();
   windows_.clear();
+  // The page libraries hold this library: unloaded later, from an exit
+  // handler of this library, the last of them would unmap the code that
+  // unloads it.
+  CTradepadModule::Instance()->Cleanup();
   if (QCoreApplication* app = QCoreApplication::instance()) app->removeEventFilter(this);
   delete lockTimer_;
   lockTimer_ = nullptr;

@@ -1,5 +1,7 @@
 // The page plug-in loader: plain module names from the application folder,
 // one factory per library, failures retried with a log line each time.
+#include <cstdlib>
+
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -82,6 +84,27 @@ TEST_F(TradepadModuleTest, PagesAreMadeWithTheFacadesTrader) {
   EXPECT_GT(trade.lookups(), lookups) << "the page looked its session up with the shell's trader";
   std::unique_ptr<CZoTradePage> none(CVantro::Instance()->LoadModuleWidget("stock", "xyz", "{}"));
   EXPECT_EQ(none, nullptr);
+}
+
+// The page libraries hold the shell's library: the shell's shutdown unloads
+// them while something else still holds it, never an exit handler. Run in a
+// child, since the shell is gone after it.
+TEST_F(TradepadModuleTest, ShutdownUnloadsThePageLibraries) {
+  const auto mapped = [] {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/libstock.so");
+  };
+  logIn("C1");
+  EXPECT_EXIT(
+      {
+        std::unique_ptr<CZoTradePage> page(
+            CVantro::Instance()->LoadModuleWidget("stock", "ptmr", R"({"custid":"C1"})"));
+        const bool loaded = page && mapped();
+        page.reset();
+        CVantro::Instance()->shutdown();
+        std::_Exit(!loaded ? 2 : mapped() ? 1 : 0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
