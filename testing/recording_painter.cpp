@@ -233,8 +233,10 @@ QStringList textFaults(const QVector<Record>& records, const QRectF& within) {
     if (!within.isNull() && !within.adjusted(-0.5, -0.5, 0.5, 0.5).contains(inkBox(a)))
       faults << QStringLiteral("outside: ") + name(a);
     for (int j = i + 1; j < texts.size(); ++j) {
+      // Runs of one text in two scripts are recorded apart and may meet by
+      // a pixel or two where their fonts' measures differ.
       const QRectF overlap = inkBox(a) & inkBox(*texts[j]);
-      if (overlap.width() > 0.5 && overlap.height() > 0.5)
+      if (overlap.width() > 2 && overlap.height() > 2)
         faults << QStringLiteral("overlap: ") + name(a) + QStringLiteral(" and ") + name(*texts[j]);
     }
   }

@@ -75,8 +75,8 @@ double distanceTo(QPointF p, const QVector<QLineF>& strokes);
 // record that is no text or a text of blanks.
 QRectF inkBox(const RecordingDevice::Record& text);
 // What keeps the recorded texts from being read whole: two texts whose ink
-// overlaps, a text cut short with "…", and, when `within` is given, a text
-// whose ink leaves it. One line per fault naming the texts; empty when
+// overlaps by more than 2 pixels both ways, a text cut short with "…", and,
+// when `within` is given, a text whose ink leaves it. One line per fault naming the texts; empty when
 // every text fits.
 QStringList textFaults(const QVector<RecordingDevice::Record>& records, const QRectF& within = QRectF());
 
