@@ -241,7 +241,7 @@ TEST_F(MinuteTable, TheLargeLayoutsTextsFitTheirColumns) {
     auto records = paintRecords(hostOf(panel));
     // A panel narrower than its title: only the table is looked at.
     if (!c.allHeaders)
-      records.erase(std::remove_if(records.begin(), records.end(), [](const auto& r) { return r.position.y() < 26; }),
+      records.erase(std::remove_if(records.begin(), records.end(), [](const auto& r) { return orvex::testing::inkBox(r).top() < 25; }),
                     records.end());
     const QStringList faults = orvex::testing::textFaults(records, QRectF(0, 0, c.width, 51 + 20 * 10));
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
