@@ -1,5 +1,6 @@
 #include "testing/recording_painter.h"
 
+#include <QFontMetricsF>
 #include <QPaintEngine>
 #include <QPixmap>
 #include <QTextItem>
@@ -200,6 +201,46 @@ double distanceTo(QPointF p, const QVector<QLineF>& strokes) {
     d = std::min(d, QLineF(p, l.p1() + t * v).length());
   }
   return d;
+}
+
+QRectF inkBox(const Record& text) {
+  if (text.kind != Kind::Text || text.text.trimmed().isEmpty())
+    return QRectF();
+  const QRectF ink = QFontMetricsF(text.font).tightBoundingRect(text.text).translated(text.position);
+  return text.transform.mapRect(ink);
+}
+
+QStringList textFaults(const QVector<Record>& records, const QRectF& within) {
+  QVector<const Record*> texts;
+  for (const Record& r : records)
+    if (!inkBox(r).isEmpty())
+      texts.append(&r);
+  const auto name = [](const Record& r) {
+    const QRectF b = inkBox(r);
+    return QStringLiteral("\"%1\" at %2,%3 %4x%5")
+        .arg(r.text)
+        .arg(b.x(), 0, 'f', 1)
+        .arg(b.y(), 0, 'f', 1)
+        .arg(b.width(), 0, 'f', 1)
+        .arg(b.height(), 0, 'f', 1);
+  };
+  QStringList faults;
+  for (int i = 0; i < texts.size(); ++i) {
+    const Record& a = *texts[i];
+    if (a.text.contains(QChar(0x2026)))
+      faults << QStringLiteral("cut: ") + name(a);
+    // Ink may touch the edge it is laid against; half a pixel is rounding.
+    if (!within.isNull() && !within.adjusted(-0.5, -0.5, 0.5, 0.5).contains(inkBox(a)))
+      faults << QStringLiteral("outside: ") + name(a);
+    for (int j = i + 1; j < texts.size(); ++j) {
+      // Runs of one text in two scripts are recorded apart and may meet by
+      // a pixel or two where their fonts' measures differ.
+      const QRectF overlap = inkBox(a) & inkBox(*texts[j]);
+      if (overlap.width() > 2 && overlap.height() > 2)
+        faults << QStringLiteral("overlap: ") + name(a) + QStringLiteral(" and ") + name(*texts[j]);
+    }
+  }
+  return faults;
 }
 
 }  // namespace orvex::testing

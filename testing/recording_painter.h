@@ -13,6 +13,7 @@
 #include <QPen>
 #include <QPolygonF>
 #include <QString>
+#include <QStringList>
 #include <QTransform>
 #include <QVector>
 
@@ -69,5 +70,14 @@ class RecordingDevice : public QPaintDevice {
 std::optional<QLineF> clippedTo(const QLineF& l, const QRectF& r);
 // The distance from p to the nearest of the strokes; infinity without any.
 double distanceTo(QPointF p, const QVector<QLineF>& strokes);
+
+// Where a recorded text's ink lands (its transform applied); empty for a
+// record that is no text or a text of blanks.
+QRectF inkBox(const RecordingDevice::Record& text);
+// What keeps the recorded texts from being read whole: two texts whose ink
+// overlaps by more than 2 pixels both ways, a text cut short with "…", and,
+// when `within` is given, a text whose ink leaves it. One line per fault naming the texts; empty when
+// every text fits.
+QStringList textFaults(const QVector<RecordingDevice::Record>& records, const QRectF& within = QRectF());
 
 }  // namespace orvex::testing

@@ -117,6 +117,9 @@ class client_impl : public std::enable_shared_from_this<client_impl> {
   void stop();
   void join();
   bool is_stop() const { return stopping_; }
+  // A run of failed attempts is under way and its first attempt was logged:
+  // the attempts that follow log nothing until a hand-shake succeeds.
+  bool quiet() const { return quiet_; }
 
   // One connection attempt, on the strand.
   bool do_async_connect();
@@ -136,7 +139,10 @@ class client_impl : public std::enable_shared_from_this<client_impl> {
 
   // Session (client_session.cpp).
   void attempt();
+  // The next attempt after a failed one (quiet from now on), after `wait`
+  // or at once.
   void retry_after(std::chrono::milliseconds wait);
+  void retry_now();
   bool check_error_code(const error_code& ec);
   void on_handshake(const error_code& ec, const std::string& entry);
   void arm_heartbeat(std::chrono::milliseconds after);
@@ -189,6 +195,7 @@ class client_impl : public std::enable_shared_from_this<client_impl> {
   std::shared_ptr<CBProxy> proxy_;
   std::atomic<bool> fixed_server_{false};
   std::atomic<bool> stopping_{false};
+  std::atomic<bool> quiet_{false};
   moodycamel::BlockingConcurrentQueue<SENDMSGINFO> send_queue_{192};
   std::thread send_thread_;
   std::optional<boost::asio::executor_work_guard<boost::asio::io_context::executor_type>> work_;

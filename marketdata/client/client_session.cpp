@@ -13,6 +13,12 @@
 #include <cerrno>
 #include <cstring>
 
+// An attempt's own lines: only the first failed attempt of a run writes them.
+#define ATTEMPT_LOG(level, where, ...)         \
+  do {                                         \
+    if (!quiet_) QUORIN_LOG(level, where, __VA_ARGS__); \
+  } while (0)
+
 namespace fmdc {
 
 namespace net = boost::asio;
@@ -53,7 +59,13 @@ bool client_impl::do_async_connect() {
 }
 
 void client_impl::retry_after(std::chrono::milliseconds wait) {
+  quiet_ = true;
   pause(wait);
+  do_async_connect();
+}
+
+void client_impl::retry_now() {
+  quiet_ = true;
   do_async_connect();
 }
 
@@ -83,18 +95,18 @@ void client_impl::attempt() {
     if (stopping_) return;
   }
   const Entry entry = parseEntry(current_entry());
-  QUORIN_INFO("client_impl::do_async_connect", "server addr[{}:{}] connect times[{}]", entry.host, entry.port,
+  ATTEMPT_LOG(info, "client_impl::do_async_connect", "server addr[{}:{}] connect times[{}]", entry.host, entry.port,
               connect_times_.load());
   if (entry.error) {
     // Not an IPv4 address, a colon and a port: this attempt fails and the
     // next entry follows.
     check_error_code(entry.error);
-    retry_after(settings.failedAttemptPause);
+    retry_after(settings.failurePause(connect_times_));
     return;
   }
 
   if (proxy_enabled_) {
-    QUORIN_INFO("client_impl::do_async_connect", "connect proxy server ...");
+    ATTEMPT_LOG(info, "client_impl::do_async_connect", "connect proxy server ...");
     ProxyStatus status{1, "no proxy connector"};
     if (std::shared_ptr<CBProxy> proxy = current_proxy()) {
       proxy->ResetConnectFlag();
@@ -104,13 +116,13 @@ void client_impl::attempt() {
       if (status.code == 0) return;
     }
     event(1003, "connect proxy:" + status.message);
-    QUORIN_ERROR("client_impl::do_async_connect", "connect proxy error:{}", status.message);
-    retry_after(settings.failedAttemptPause);
+    ATTEMPT_LOG(error, "client_impl::do_async_connect", "connect proxy error:{}", status.message);
+    retry_after(settings.failurePause(connect_times_));
     return;
   }
 
   if (ws_->next_layer().is_open()) {
-    QUORIN_INFO("client_impl::do_async_connect", "socket has connected,would being close ...");
+    ATTEMPT_LOG(info, "client_impl::do_async_connect", "socket has connected,would being close ...");
     error_code ec;
     ws_->next_layer().shutdown(tcp::socket::shutdown_both, ec);
     ws_->next_layer().close(ec);
@@ -122,7 +134,7 @@ void client_impl::attempt() {
     }
     socket_open_ = false;
     if (stopping_) return;
-    pause(settings.failedAttemptPause);
+    pause(settings.failurePause(connect_times_));
     if (stopping_) return;
   }
   renew_stream();
@@ -131,19 +143,19 @@ void client_impl::attempt() {
   socket.open(tcp::v4(), ec);
   if (ec) {
     event(-1, errorText(ec));
-    QUORIN_WARN("client_impl::do_async_connect", "open socket error:{}", errorText(ec));
-    retry_after(settings.failedAttemptPause);
+    ATTEMPT_LOG(warn, "client_impl::do_async_connect", "open socket error:{}", errorText(ec));
+    retry_after(settings.failurePause(connect_times_));
     return;
   }
   socket_open_ = true;
   socket.non_blocking(true, ec);
   if (ec) {
     event(-1, errorText(ec));
-    QUORIN_WARN("client_impl::do_async_connect", "set noblocking error:{}", errorText(ec));
-    retry_after(settings.failedAttemptPause);
+    ATTEMPT_LOG(warn, "client_impl::do_async_connect", "set noblocking error:{}", errorText(ec));
+    retry_after(settings.failurePause(connect_times_));
     return;
   }
-  QUORIN_INFO("client_impl::do_async_connect", "step1.connect ...");
+  ATTEMPT_LOG(info, "client_impl::do_async_connect", "step1.connect ...");
   socket.async_connect(tcp::endpoint(entry.address, uint16_t(entry.port)),
                        [self = shared_from_this(), host = entry.host](const error_code& e) {
                          self->on_connect(host.c_str(), e);
@@ -153,7 +165,7 @@ void client_impl::attempt() {
 bool client_impl::check_error_code(const error_code& ec) {
   if (!ec) return true;
   event(ec.value(), "connect failed:" + current_entry() + "," + ec.message());
-  QUORIN_ERROR("client_impl::check_error_code", "connect failed:{}", ec.message());
+  ATTEMPT_LOG(error, "client_impl::check_error_code", "connect failed:{}", ec.message());
   const int32_t failures = ++connect_times_;
   std::size_t count;
   {
@@ -162,7 +174,7 @@ bool client_impl::check_error_code(const error_code& ec) {
   }
   if (count && failures % int32_t(count) == 0) {
     event(-1, "connect to all hq host failed.");
-    QUORIN_INFO("client_impl::check_error_code", "connect to all hq host failed!");
+    ATTEMPT_LOG(info, "client_impl::check_error_code", "connect to all hq host failed!");
     pause(marketDataSettings().allFailedPause);
   }
   if (!fixed_server_) {
@@ -178,8 +190,8 @@ void client_impl::on_connect(const char* host, const error_code& ec) {
   if (!check_error_code(ec)) {
     const std::string text = "connect " + hostText + " timeout, now switch to next..";
     event(-1, text);
-    QUORIN_WARN("client_impl::on_connect", ":{} errcode:{} errmsg:{}", text, ec.value(), ec.message());
-    do_async_connect();
+    ATTEMPT_LOG(warn, "client_impl::on_connect", ":{} errcode:{} errmsg:{}", text, ec.value(), ec.message());
+    retry_now();
     return;
   }
   tcp::socket& socket = ws_->next_layer();
@@ -190,26 +202,26 @@ void client_impl::on_connect(const char* host, const error_code& ec) {
         ready == 0 ? "socket not writable within " + std::to_string(marketDataSettings().writableWait.count()) + " ms"
                    : std::to_string(errno) + ":" + std::strerror(errno);
     event(-1, text);
-    QUORIN_WARN("client_impl::on_connect", "select error:{}", text);
-    do_async_connect();
+    ATTEMPT_LOG(warn, "client_impl::on_connect", "select error:{}", text);
+    retry_now();
     return;
   }
   error_code e;
   socket.set_option(tcp::no_delay(true), e);
   if (e) {
     event(-1, errorText(e));
-    QUORIN_WARN("client_impl::on_connect", "set no_delay error:{}", errorText(e));
-    do_async_connect();
+    ATTEMPT_LOG(warn, "client_impl::on_connect", "set no_delay error:{}", errorText(e));
+    retry_now();
     return;
   }
   socket.non_blocking(false, e);
   if (e) {
     event(-1, errorText(e));
-    QUORIN_WARN("client_impl::on_connect", "set noblocking error:{}", errorText(e));
-    do_async_connect();
+    ATTEMPT_LOG(warn, "client_impl::on_connect", "set noblocking error:{}", errorText(e));
+    retry_now();
     return;
   }
-  QUORIN_INFO("client_impl::on_connect", "step2.websocket handshake...");
+  ATTEMPT_LOG(info, "client_impl::on_connect", "step2.websocket handshake...");
   // The target carries the access token: it is never logged.
   const std::string& token = marketDataSettings().accessToken;
   const std::string target = "/ws?token=" + token + "&len=" + std::to_string(token.size());
@@ -224,12 +236,14 @@ void client_impl::on_handshake(const error_code& ec, const std::string& entry) {
   if (!check_error_code(ec)) {
     const std::string text = "handshake failed:" + ec.message() + ", addr:" + entry;
     event(ec.value(), text);
-    QUORIN_WARN("client_impl::on_handshake", " {}", text);
-    do_async_connect();
+    ATTEMPT_LOG(warn, "client_impl::on_handshake", " {}", text);
+    retry_now();
     return;
   }
   ++session_;
   QUORIN_INFO("client_impl::on_handshake", "connect ws success! socket:{}", socket_handle());
+  if (quiet_) QUORIN_INFO("client_impl::on_handshake", "after {} failed attempts", connect_times_.load());
+  quiet_ = false;
   connect_times_ = 0;
   ws_->binary(true);
   if (!ws_->is_open()) QUORIN_INFO("client_impl::on_handshake", "ws_.is_open  false!");

@@ -171,16 +171,19 @@ void CMarketApiImp::cb_event(int code, const char* text) {
     m_bConnected = true;
     InitQuery();
   } else if (code == 1001 || code == 1003) {
-    QUORIN_INFO("CMarketApiImp::cb_event", "disconnect...");
+    if (!quietTransport()) QUORIN_INFO("CMarketApiImp::cb_event", "disconnect...");
     m_pSpi->OnDisConnected();
     m_bConnected = false;
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_mapTimedTask.count(TIMED_CODECHAIN) && m_timers.count(TIMED_CODECHAIN))
       m_timers[TIMED_CODECHAIN]->cancel();
-  } else {
+  } else if (!quietTransport()) {
     QUORIN_INFO("CMarketApiImp::cb_event", "error! type={} msg={}", code, UTF8toGBK(text ? text : ""));
   }
 }
+
+// The transport's repeated failed attempts are logged once, by their first.
+bool CMarketApiImp::quietTransport() const { return m_pFmdcClient && m_pFmdcClient->quiet(); }
 
 // ---- Market table, stock keys, decimals ------------------------------------
 

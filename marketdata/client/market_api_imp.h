@@ -68,6 +68,7 @@ class CMarketApiImp : public HQAPI::CMarketApi {
 
   // Connection events and messages of the transport.
   void cb_event(int code, const char* text);
+  bool quietTransport() const;
   void cb_message(int requestId, int funcId, int errCode, const char* data, unsigned int size);
 
   // Market numbers and their texts; "" or -1 when not in the table.

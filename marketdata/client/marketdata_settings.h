@@ -34,11 +34,13 @@ struct MarketDataSettings {
   ms requestSecond{1000};
 
   // Connection attempts: the pause before an attempt that follows a failed
-  // one (also after a local socket failure or a proxy refused at once), the
-  // pause before closing a socket a second time, the pause after each pass
-  // through the server list, and from `manyFailures` failures on the wait
-  // before every attempt.
+  // one (also after a local socket failure or a proxy refused at once),
+  // doubled with each further failure in a row up to `failedAttemptPauseMax`,
+  // the pause before closing a socket a second time, the pause after each
+  // pass through the server list, and from `manyFailures` failures on the
+  // wait before every attempt.
   ms failedAttemptPause{2000};
+  ms failedAttemptPauseMax{30000};
   ms closeRetryPause{2000};
   ms allFailedPause{3000};
   int manyFailures = 1000;
@@ -89,6 +91,9 @@ struct MarketDataSettings {
 
   // Seconds since the epoch by `clock`.
   long long nowSeconds() const;
+  // The pause before the attempt that follows `failures` failed ones in a
+  // row (none counted: the first pause).
+  ms failurePause(int failures) const;
 };
 
 // The process-wide record.

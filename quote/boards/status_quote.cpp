@@ -1,6 +1,7 @@
 #include "quote/boards/status_quote.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -114,7 +115,26 @@ void CStatusQuote::setPanelAttributeValue(PanelAttibute id, const QVector<tagCod
     item.precise = precise(stock);
   }
   m_stocks = value;
+  m_unlisted.clear();
   subscribe(true);
+  if (CQuoteComm* comm = context().quoteLink().communicator(); comm && comm->IsInitialized())
+    noteUnlisted();
+}
+
+bool CStatusQuote::listed(const tagCodeWithMultiNames& stock) const {
+  tagCodeWithMultiNames known;
+  return context().quoteLink().GetStock(stock.nkey, known);
+}
+
+void CStatusQuote::noteUnlisted() {
+  for (const tagCodeWithMultiNames& stock : m_stocks) {
+    const QString code = QString::fromLatin1(stock.code, int(qstrnlen(stock.code, sizeof stock.code)));
+    const QString name = code.isEmpty() ? QStringLiteral("without a code") : QStringLiteral("%1:%2").arg(stock.setcode).arg(code);
+    if (listed(stock) || m_unlisted.contains(name))
+      continue;
+    m_unlisted.insert(name);
+    qWarning().noquote() << "status strip: stock" << name << "is not in the code list and is left out";
+  }
 }
 
 const CStatusQuote::StatusQuoteItem* CStatusQuote::item(qint64 key) const {
@@ -128,6 +148,7 @@ void CStatusQuote::marketInitialized() {
     item.precise = precise(stock);
     item.quote = CurrStockDataEx{};
   }
+  noteUnlisted();
   host()->update();
 }
 
@@ -173,6 +194,10 @@ void CStatusQuote::paintEvent(QPainter& painter) {
   QRectF area = QRectF(*this).adjusted(10, 0, 0, 0);
   for (const tagCodeWithMultiNames& stock : m_stocks) {
     StatusQuoteItem& item = m_items[stock.nkey];
+    if (!listed(stock)) {
+      item.rect = QRectF();
+      continue;
+    }
     item.rect = area;
     const double left = area.left();
     if (!paintQuote(painter, area, stock))

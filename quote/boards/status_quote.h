@@ -3,7 +3,7 @@
 // status bar. For every stock of its list (attribute 6003) it shows name,
 // last price, change, change percent and amount, left to right, live from
 // pushed quotes; what does not fit is left out from the right, never
-// shrunk. A left double click on an item asks the screen for the stock's
+// shrunk. A stock the code list does not hold is left out (logged once). A left double click on an item asks the screen for the stock's
 // full-size intraday chart.
 //
 // GUI thread only; the communicator's signals arrive queued.
@@ -14,6 +14,8 @@
 #include <QByteArray>
 #include <QHash>
 #include <QRectF>
+#include <QSet>
+#include <QString>
 #include <QVector>
 
 class QWidget;
@@ -64,8 +66,12 @@ class ORVEX_EXPORT CStatusQuote : public CBasePanel {
  private:
   void subscribe(bool on);
   short precise(const tagCodeWithMultiNames& stock) const;
+  bool listed(const tagCodeWithMultiNames& stock) const;
+  // Logs each stock of the list the code list does not hold, once.
+  void noteUnlisted();
 
   QVector<tagCodeWithMultiNames> m_stocks;
+  QSet<QString> m_unlisted;
   QHash<qint64, StatusQuoteItem> m_items;
 };
 

@@ -44,6 +44,7 @@ class QPainter;
 namespace Orvex {
 
 class CChartSelfIndexObject;
+class LabelSpans;
 class CSwitchEx;
 
 // A shown trading-system or coloured-K-line object of region 0 and its
@@ -430,7 +431,8 @@ class ORVEX_EXPORT CBaseChartPanel : public CStockPanel {
   // Value unit of a region's labels from the range's ends; sets unitPower
   // of sub-regions.
   double valueUnit(int region, double bottom, double top);
-  void drawGridLabels(QPainter& painter, int region, double labelHeight, bool left, bool right);
+  // Labels whose row `spans` holds already (the unit text's) are left out.
+  void drawGridLabels(QPainter& painter, int region, double labelHeight, bool left, bool right, LabelSpans& spans);
   void drawEqualRatioLabels(QPainter& painter, int region, double labelHeight, bool left, bool right);
   void drawTicks(QPainter& painter, double y, bool left, bool right);
   void record(ChartRegion& region, double y, double top, const QByteArray& text);

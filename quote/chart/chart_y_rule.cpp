@@ -12,6 +12,7 @@
 #include "quote/services/context/orvex_context.h"
 #include "quote/services/draw_helpers.h"
 #include "quote/services/price_helpers.h"
+#include "quote/services/text_fit.h"
 #include "skin/skin_implement.h"
 
 namespace Orvex {
@@ -121,10 +122,13 @@ void CBaseChartPanel::InnerDrawY(QPainter& painter, int region, QPointF mouse, d
   const int flags = skin->ChartAxisFlags();
   const bool left = (flags & kLeftLabels) != 0;
   const bool right = (flags & kRightLabels) != 0 && panelStyle() != 5;
+  // The unit text must show; a value label in its row is left out.
+  LabelSpans spans;
   if (region > 0 && r.unitPower > 0 && panelStyle() != 4 && axisMode != 2) {
     const QString text = unitText(r.unitPower);
     const double bottom = r.rect.y() + r.rect.height();
     const double lift = panelStyle() == 6 && r.unitPower <= 12 ? 2 * titleHeight : titleHeight;
+    spans.block(bottom - lift, bottom - lift + h);
     if (left)
       skin->drawText(painter, QPointF(34, bottom - lift), axisColourKey(), kAxisFont, text);
     if (right)
@@ -134,7 +138,7 @@ void CBaseChartPanel::InnerDrawY(QPainter& painter, int region, QPointF mouse, d
   if (region == 0 && axisMode == 3)
     drawEqualRatioLabels(painter, region, h, left, right);
   else
-    drawGridLabels(painter, region, h, left, right);
+    drawGridLabels(painter, region, h, left, right, spans);
 
   const QRectF below(r.rect.x(), r.rect.y() + titleHeight, r.rect.width(), r.rect.height() - titleHeight);
   if (mouse.x() < below.left() || mouse.x() > below.right() || mouse.y() < below.top() ||
@@ -148,7 +152,8 @@ void CBaseChartPanel::InnerDrawY(QPainter& painter, int region, QPointF mouse, d
            QString::number(shownValue, 'f', priceDecimals()));
 }
 
-void CBaseChartPanel::drawGridLabels(QPainter& painter, int region, double h, bool left, bool right) {
+void CBaseChartPanel::drawGridLabels(QPainter& painter, int region, double h, bool leftSide, bool rightSide,
+                                     LabelSpans& spans) {
   ChartRegion& r = regions[region];
   OrvexSkin::CSkinImplement* skin = context().skin();
   const double ref = itemCount > 1 ? bars[firstItem].close : bars[0].open;
@@ -166,6 +171,8 @@ void CBaseChartPanel::drawGridLabels(QPainter& painter, int region, double h, bo
     if (y < r.rect.y() + titleHeight || y > r.rect.y() + r.rect.height() - titleHeight / 2)
       continue;
     const double top = y - h / 2;
+    const bool free = spans.take(top, top + h);
+    const bool left = leftSide && free, right = rightSide && free;
     const QRectF leftRect(0, top, leftAxisWidth - 8, h);
     const QRectF rightRect(width() - rightAxisWidth + 8, top, rightAxisWidth - 8, h);
     const int alignLeft = Qt::AlignRight | Qt::AlignVCenter;
@@ -201,7 +208,7 @@ void CBaseChartPanel::drawGridLabels(QPainter& painter, int region, double h, bo
       text = format("%.2f", d);
     }
     record(r, y, top, text);
-    drawTicks(painter, y, left, right);
+    drawTicks(painter, y, leftSide, rightSide);
   }
 }
 

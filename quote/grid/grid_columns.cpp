@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 
 #include "formula/compiler/selfface.h"
 #include "quote/grid/report_grid.h"
@@ -97,11 +98,21 @@ void CReportGrid::RecalcColunmOffset() {
   int fixedWidth = 0;
   for (int p = 0; p < m_visibleColumns.size(); ++p) {
     const GridColumnItem item = GetColumn(p);
-    m_columnOffsets[p] = GridColumnOffset{item.id, m_totalWidth, fixedWidth, item.width, item.fixed};
-    m_totalWidth += item.width;
+    const int32_t width = std::max<int32_t>(item.width, m_fitWidths.value(item.id, 0));
+    m_columnOffsets[p] = GridColumnOffset{item.id, m_totalWidth, fixedWidth, width, item.fixed};
+    m_totalWidth += width;
     if (item.fixed)
-      fixedWidth += item.width;
+      fixedWidth += width;
   }
+}
+
+void CReportGrid::needWidth(int column, double width) {
+  const GridColumnItem item = GetColumn(column);
+  const int32_t needed = int32_t(std::ceil(width));
+  if (item.id < 0 || needed <= std::max<int32_t>(item.width, m_fitWidths.value(item.id, 0)))
+    return;
+  m_fitWidths[item.id] = needed;
+  m_fitGrew = true;
 }
 
 GridColumnItem CReportGrid::GetColumn(int column) {

@@ -67,6 +67,14 @@ void CReportGrid::paintEvent(QPainter& painter) {
   for (int i = 0; i < rows; ++i)
     DrawRow(painter, i);
   painter.restore();
+  // A text that did not fit widens its column: laid out again and painted
+  // once more.
+  if (m_fitGrew) {
+    m_fitGrew = false;
+    RecalcColunmOffset();
+    refreshHScrollBar();
+    host()->update();
+  }
 }
 
 QRectF CReportGrid::GetCellRect(int row, int column) {
@@ -135,6 +143,11 @@ void CReportGrid::DrawTitle(QPainter& painter) {
     if (text.width() > 8)
       text.adjust(4, 0, -4, 0);
     const GridColumnItem item = GetColumn(i);
+    const QString titleFont = QStringLiteral("GridTitle");
+    double titleWidth = skin->textSize(host(), titleFont, item.title).width() + 10;
+    if (m_drawGridLines && i == m_column.sort)
+      titleWidth += skin->textSize(host(), titleFont, tr("↓")).width() + 2;
+    needWidth(i, titleWidth);
     if (m_drawGridLines && i == m_column.sort) {
       const QString arrow = m_column.ascend ? tr("↓") : tr("↑");
       const QSizeF drawn = skin->drawText(painter, text, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine,
@@ -223,7 +236,9 @@ void CReportGrid::DrawRow(QPainter& painter, int i) {
       cell.draw(painter, i, c);
       continue;
     }
-    const double spare = r.width() - skin->textSize(host(), cell.fontKey, cell.text).width() - 4;
+    const double textWidth = skin->textSize(host(), cell.fontKey, item.id == 151 ? QString::number(index + 1) : cell.text).width();
+    needWidth(c, textWidth + 6);
+    const double spare = r.width() - textWidth - 4;
     int flags = alignFlags(item.align);
     QRectF flash = r;
     if (spare <= 0)

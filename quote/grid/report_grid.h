@@ -252,6 +252,10 @@ class ORVEX_EXPORT CReportGrid : public CStockPanel {
   bool LoadGridConfig(int gridId);
   bool SaveGridConfig();
   void RecalcColunmOffset();
+  // A title or cell text of column `column` that needs `width` pixels:
+  // the column grows to it (never below its configured width) after the
+  // paint that found it.
+  void needWidth(int column, double width);
   void createVerticalScrollBar();
   void createHorizontalScrollBar();
   void refreshVScrollBar();
@@ -452,6 +456,9 @@ class ORVEX_EXPORT CReportGrid : public CStockPanel {
   GridColumn m_column;
   QVector<int> m_visibleColumns;
   QVector<GridColumnOffset> m_columnOffsets;
+  // Least widths by field id, from the widest text shown so far.
+  QMap<int32_t, int32_t> m_fitWidths;
+  bool m_fitGrew = false;
   QVector<short> m_exFields;
   int32_t m_exFieldSize = 0;
   QMap<qint64, RowData_t> m_rowData;

@@ -12,6 +12,7 @@
 #include "quote/services/number_format.h"
 #include "quote/services/price_helpers.h"
 #include "quote/services/quote_time.h"
+#include "quote/services/text_fit.h"
 #include "skin/skin_implement.h"
 
 namespace Orvex {
@@ -109,14 +110,8 @@ void CPTDynPanel::drawSideAxis(QPainter& painter, QPointF origin, bool left, boo
   // A label that would cover one drawn before it is left out (the price
   // area's lowest label and the volume scale's highest can meet).
   const double lineHeight = skin.textSize(host(), kSideFont, QStringLiteral("0")).height();
-  QVector<double> taken;
-  const auto fits = [&](double y) {
-    for (const double t : taken)
-      if (std::fabs(t - y) < lineHeight)
-        return false;
-    taken.append(y);
-    return true;
-  };
+  LabelSpans taken;
+  const auto fits = [&](double y) { return taken.take(y, y + lineHeight); };
   // Left labels end at x + labelWidth; right ones start at x.
   const auto text = [&](double at, double y, const QString& key, const QString& s, double width) {
     if (fits(y))

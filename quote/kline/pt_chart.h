@@ -60,6 +60,7 @@ class CSectionCount;
 class CDrawTradeDlg;
 class CPTDrawToolsPanel;
 class CLineButton;
+class LabelSpans;
 struct DRAWLINE;
 
 class ORVEX_EXPORT CPTChart : public CBaseChartPanel {
@@ -491,8 +492,10 @@ class ORVEX_EXPORT CPTChart : public CBaseChartPanel {
   void drawCaption(QPainter& painter);
   void drawSeparators(QPainter& painter);
   // Time-axis labels: one text and tick at shown bar i, when it lies past
-  // the last label by `gap` (no test with a negative gap).
-  bool axisLabel(QPainter& painter, int i, const QString& text, double gap, int& last, double firstWidth);
+  // the last label by `gap` (no test with a negative gap) and its text
+  // covers none placed before (`spans`).
+  bool axisLabel(QPainter& painter, int i, const QString& text, double gap, int& last, double firstWidth,
+                 LabelSpans& spans);
   QString dayAxisLabels(QPainter& painter);
   QString minuteAxisLabels(QPainter& painter);
   void drawCursorDate(QPainter& painter, QPointF cross);

@@ -12,6 +12,7 @@
 #include "quote/services/context/orvex_context.h"
 #include "quote/services/draw_helpers.h"
 #include "quote/services/number_format.h"
+#include "quote/services/text_fit.h"
 #include "skin/skin_implement.h"
 
 namespace Orvex {
@@ -25,6 +26,8 @@ constexpr double kMonthGap = 30;
 constexpr double kYearGap = 50;
 constexpr double kNewYearGap = 70;
 constexpr double kTimeGap = 42;
+// Least room between two label texts.
+constexpr double kLabelSpace = 4;
 // Bar bodies wider than this get a label each; the narrowest day and week
 // bodies that still get month labels.
 constexpr double kEveryBarBody = 27;
@@ -75,7 +78,7 @@ Period CPTChart::basePeriod() const { return customPeriodOn ? Period(customPerio
 void CPTChart::CalcXGrid() {}
 
 bool CPTChart::axisLabel(QPainter& painter, int i, const QString& text, double gap, int& last,
-                         double firstWidth) {
+                         double firstWidth, LabelSpans& spans) {
   const double bx = xPositions[i];
   if (gap >= 0) {
     const double limit = last < 0 ? std::trunc(firstWidth) : std::trunc(xPositions[last] + gap);
@@ -83,6 +86,9 @@ bool CPTChart::axisLabel(QPainter& painter, int i, const QString& text, double g
       return false;
   }
   OrvexSkin::CSkinImplement* skin = context().skin();
+  const double w = skin->textSize(host(), kTimeFont, text).width();
+  if (bx + 1 + w > width() || !spans.take(bx + 1, bx + 1 + w))
+    return false;
   skin->drawText(painter, QPointF(bx + 1, height() - xAxisHeight + 2), kTime, kTimeFont, text);
   skin->drawLine(painter, QStringLiteral("AXIS"), QPointF(bx, y() + height() - xAxisHeight),
                  QPointF(bx, y() + height()), Qt::SolidLine, 1);
@@ -99,24 +105,28 @@ QString CPTChart::dayAxisLabels(QPainter& painter) {
   auto hasPrevious = [this](int i) { return firstItem + i - 1 >= 0; };
   int last = -1;
   QString first;
+  LabelSpans spans(kLabelSpace);
   if (itemWidth > kEveryBarBody) {
     first = GetCPTDateStr(date(0), formatOf(6));
+    spans.block(0, skin->textSize(host(), kTimeFont, first).width());
     for (int i = 1; i < n; ++i)
-      axisLabel(painter, i, GetCPTDateStr(date(i), formatOf(5)), -1, last, 0);
+      axisLabel(painter, i, GetCPTDateStr(date(i), formatOf(5)), -1, last, 0, spans);
   } else if ((p == 4 && itemWidth > kDayMonthBody) || (p == 5 && itemWidth > kWeekMonthBody)) {
     first = GetCPTDateStr(date(0), formatOf(skin->ChartAxisDateFormat()));
     const double w0 = skin->textSize(host(), kTimeFont, first).width();
+    spans.block(0, w0);
     for (int i = 1; i < n; ++i) {
       if (date(i) % 10000 / 100 != date(i - 1) % 10000 / 100)
         axisLabel(painter, i, GetCPTDateStr(date(i), formatOf(skin->ChartAxisDateFormatStep())), kMonthGap, last,
-                  w0);
+                  w0, spans);
     }
   } else {
     first = GetCPTDateStr(date(0), formatOf(1));
     const double w0 = skin->textSize(host(), kTimeFont, first).width();
+    spans.block(0, w0);
     for (int i = 0; i < n; ++i) {
       if (hasPrevious(i) && date(i) / 10000 != date(i - 1) / 10000)
-        axisLabel(painter, i, GetCPTDateStr(date(i), formatOf(1)), kYearGap, last, w0);
+        axisLabel(painter, i, GetCPTDateStr(date(i), formatOf(1)), kYearGap, last, w0, spans);
     }
   }
   return first;
@@ -132,15 +142,17 @@ QString CPTChart::minuteAxisLabels(QPainter& painter) {
   const double w0 = skin->textSize(host(), kTimeFont, first).width();
   auto monthDay = [shown](int i) { return int(shown[i].time >> 16) & 0x7FF; };
   int last = -1;
+  LabelSpans spans(kLabelSpace);
+  spans.block(0, w0);
   if (span >= kYearSpan) {
     for (int i = 1; i < n; ++i) {
       if (monthDay(i) < monthDay(i - 1))
-        axisLabel(painter, i, GetCPTDateStr(BarDate(shown[i].time), formatOf(5)), kNewYearGap, last, w0);
+        axisLabel(painter, i, GetCPTDateStr(BarDate(shown[i].time), formatOf(5)), kNewYearGap, last, w0, spans);
     }
   } else if (span >= kMonthSpan) {
     for (int i = 1; i < n; ++i) {
       if (monthDay(i) / 100 != monthDay(i - 1) / 100)
-        axisLabel(painter, i, GetCPTDateStr(BarDate(shown[i].time), formatOf(2)), kMonthGap, last, w0);
+        axisLabel(painter, i, GetCPTDateStr(BarDate(shown[i].time), formatOf(2)), kMonthGap, last, w0, spans);
     }
   } else if (span >= kTimeSpan && n > kFewBars) {
     const long interval = timeInterval(span);
@@ -149,7 +161,7 @@ QString CPTChart::minuteAxisLabels(QPainter& painter) {
     for (int i = 0; i < n; ++i) {
       const time_t t = GetAnalyTime(context(), stock_, p, shown[i].time, 1, false);
       if (t - mark >= interval) {
-        axisLabel(painter, i, GetCPTTimeStr(BarMinute(shown[i].time)), kTimeGap, last, w0);
+        axisLabel(painter, i, GetCPTTimeStr(BarMinute(shown[i].time)), kTimeGap, last, w0, spans);
         mark = t;
       }
     }
@@ -157,11 +169,7 @@ QString CPTChart::minuteAxisLabels(QPainter& painter) {
     for (int i = 0; i < n; ++i) {
       if (i != n - 1 && !(xPositions[i + 1] - xPositions[i] > kTimeGap))
         continue;
-      const double bx = xPositions[i];
-      skin->drawText(painter, QPointF(bx + 1, height() - xAxisHeight + 2), kTime, kTimeFont,
-                     GetCPTTimeStr(BarMinute(shown[i].time)));
-      skin->drawLine(painter, QStringLiteral("AXIS"), QPointF(bx, height() - xAxisHeight), QPointF(bx, height()),
-                     Qt::SolidLine, 1);
+      axisLabel(painter, i, GetCPTTimeStr(BarMinute(shown[i].time)), -1, last, 0, spans);
     }
   }
   return first;

@@ -1,5 +1,6 @@
 #include "quote/level2/panel_support.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QKeyEvent>
@@ -16,6 +17,7 @@
 #include "quote/comm/quote_request.h"
 #include "quote/panels/base/base_panel.h"
 #include "quote/services/context/stock_json.h"
+#include "skin/skin_implement.h"
 
 namespace Orvex {
 
@@ -155,8 +157,19 @@ bool TakeBookAnswer(QObject* sender, const tagCode& stock, QVector<PKData>& bids
   return true;
 }
 
+bool Level2Missing(CQuoteComm* comm) { return !comm || comm->QuoteType() != 2; }
+
+QString Level2MissingText() {
+  return QCoreApplication::translate("Orvex::Level2", "需要Level-2行情，当前为Level-1行情");
+}
+
+void DrawLevel2Missing(QPainter& painter, OrvexSkin::CSkinImplement& skin, const QRectF& area) {
+  skin.drawText(painter, area, Qt::AlignCenter, QStringLiteral("TXT"), QStringLiteral("StockText"),
+                Level2MissingText());
+}
+
 bool SendBookRequest(CQuoteComm* comm, const tagCode& stock, const std::function<void(CQuoteRequest*)>& connect) {
-  CQuoteRequest* request = comm ? comm->Get1000MMPData(stock) : nullptr;
+  CQuoteRequest* request = Level2Missing(comm) ? nullptr : comm->Get1000MMPData(stock);
   if (!request)
     return false;
   connect(request);

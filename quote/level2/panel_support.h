@@ -17,7 +17,13 @@
 #include <functional>
 
 class QEvent;
+class QPainter;
+class QRectF;
 class QWheelEvent;
+
+namespace OrvexSkin {
+class CSkinImplement;
+}
 
 namespace Orvex {
 
@@ -82,6 +88,13 @@ TickClock ClockOf(int64_t quoteTime);
 
 // Asks the panel's host to repaint.
 void RepaintHost(const CBasePanel& panel);
+
+// Level-2 data is asked for only over a Level-2 connection: without one
+// (or without a communicator) a Level-2 panel shows this one line, centred
+// in `area`, in place of its body.
+bool Level2Missing(CQuoteComm* comm);
+QString Level2MissingText();
+void DrawLevel2Missing(QPainter& painter, OrvexSkin::CSkinImplement& skin, const QRectF& area);
 
 bool SendBookRequest(CQuoteComm* comm, const tagCode& stock, const std::function<void(CQuoteRequest*)>& connect);
 

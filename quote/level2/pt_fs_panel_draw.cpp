@@ -3,12 +3,16 @@
 // change, percent and average columns, in blocks side by side.
 #include <QLocale>
 #include <QPainter>
+#include <QVector>
+
+#include <algorithm>
 
 #include "quote/level2/pt_fs_panel.h"
 #include "quote/services/context/orvex_context.h"
 #include "quote/services/number_format.h"
 #include "quote/services/pinyin.h"
 #include "quote/services/price_helpers.h"
+#include "quote/services/text_fit.h"
 #include "skin/skin_implement.h"
 
 namespace Orvex {
@@ -78,39 +82,61 @@ void CPTFSPanel::drawLarge(QPainter& painter) {
   const QString textFont = QStringLiteral("StockText"), font = QStringLiteral("StockPrice");
   const QString title = tr("%1 %2   每分钟成交").arg(QString::fromLatin1(stock_.code), GetStockNameByLocale(stock_, QLocale()));
   const QSizeF titleSize = skin->drawText(painter, QPointF(X0, Y0 + 2), kText, textFont, title);
-  skin->drawText(painter, QPointF(X0 + titleSize.width() + 42, Y0 + 2), kText, textFont, tr("PageUp:上翻 PageDown:下翻"));
+  const QString hint = tr("PageUp:上翻 PageDown:下翻");
+  if (titleSize.width() + 42 + skin->textSize(painter.device(), textFont, hint).width() <= W)
+    skin->drawText(painter, QPointF(X0 + titleSize.width() + 42, Y0 + 2), kText, textFont, hint);
   skin->drawLine(painter, kAxis, QPointF(X0, Y0 + 25), QPointF(X0 + W, Y0 + 25));
-  // Column offsets and widths within a block.
-  const int at[6] = {0, bw / 7, bw / 4, 3 * bw / 8, 3 * bw / 5, 4 * bw / 5};
-  const int wide[6] = {bw / 6 - 15, bw / 6 + 10, bw / 6 + 5, bw / 6 - 10, bw / 6 + 5, bw / 6 + 5};
   const QString headers[6] = {tr("时间"), tr("价格"), tr("涨跌"), tr("幅度(%)"), tr("均价"),
                               isIndex_ ? tr("成交额") : tr("成交量")};
+  const int n = int((H - 51) / 20);
+  const int decimals = stkInfo_.precise;
+  const double reference = referencePrice_;
+  // The texts of the shown rows first: each column is as wide as its
+  // widest text, header included.
+  struct Row {
+    const MinuteData* minute;
+    QString cells[6];
+  };
+  QVector<Row> rows;
+  for (int s = 0; n >= 1 && s < pageRows_ && firstVisible_ + s < rowCount(); ++s) {
+    const MinuteData& m = minutes_[firstVisible_ + s];
+    Row row{&m, {GetCPTTimeStr(m.minute), skin->priceText(m.price, decimals, false, false),
+                 skin->priceText(m.price - reference, decimals, false, false),
+                 reference != 0 ? skin->priceText((m.price - reference) * 100 / reference, decimals, false, false)
+                                : QString(),
+                 skin->priceText(m.average, decimals, false, false), volumeText(m, isIndex_)}};
+    rows.append(row);
+  }
+  QVector<double> widest(6);
+  for (int c = 0; c < 6; ++c) {
+    widest[c] = skin->textSize(painter.device(), textFont, headers[c]).width();
+    for (const Row& row : rows)
+      widest[c] = std::max(widest[c], skin->textSize(painter.device(), font, row.cells[c]).width());
+  }
+  const QVector<FittedColumn> columns = FitColumns(widest, 0, bw - 6, 6);
+  const auto cellAt = [&](double x0, double y, int c) {
+    return QRectF(x0 + columns[c].left, y, columns[c].width - 6, 20);
+  };
   for (int b = 0; b < count; ++b) {
     const double xb = X0 + b * bw;
     for (int c = 0; c < 6; ++c)
-      skin->drawText(painter, QRectF(xb + at[c], Y0 + 27, wide[c], 20), kRight, kText, textFont, headers[c]);
+      if (columns[c].width > 0)
+        skin->drawText(painter, cellAt(xb, Y0 + 27, c), kRight, kText, textFont, headers[c]);
     skin->drawLine(painter, kAxis, QPointF(xb + bw, Y0 + 27), QPointF(xb + bw, Y0 + H));
   }
   skin->drawLine(painter, kAxis, QPointF(X0, Y0 + 47), QPointF(X0 + W, Y0 + 47));
-  const int n = int((H - 51) / 20);
   if (pageRows_ < 1 || n < 1)
     return;
-  const int decimals = stkInfo_.precise;
-  const double reference = referencePrice_;
-  for (int s = 0; s < pageRows_ && firstVisible_ + s < rowCount(); ++s) {
-    const MinuteData m = minutes_[firstVisible_ + s];
+  for (int s = 0; s < rows.size(); ++s) {
+    const MinuteData& m = *rows[s].minute;
     const double x0 = X0 + (s / n) * bw, y = Y0 + 51 + 20 * (s % n);
     if (s == selectedRow_)
       skin->fillRect(painter, QRectF(x0, y, bw, 20), kHighlight);
     const QString colour = GetPriceColor(m.price, reference);
-    const auto cell = [&](int c) { return QRectF(x0 + at[c], y, wide[c], 20); };
-    skin->drawText(painter, cell(0), kRight, kText, font, GetCPTTimeStr(m.minute));
-    skin->drawPrice(painter, cell(1), kRight, colour, font, m.price, decimals, false);
-    skin->drawPrice(painter, cell(2), kRight, colour, font, m.price - reference, decimals, false);
-    if (reference != 0)
-      skin->drawPrice(painter, cell(3), kRight, colour, font, (m.price - reference) * 100 / reference, decimals, false);
-    skin->drawPrice(painter, cell(4), kRight, GetPriceColor(m.average, reference), font, m.average, decimals, false);
-    skin->drawText(painter, cell(5), kRight, kText, font, volumeText(m, isIndex_));
+    const QString colours[6] = {kText, colour, colour, colour, GetPriceColor(m.average, reference), kText};
+    for (int c = 0; c < 6; ++c)
+      if (columns[c].width > 0 && !rows[s].cells[c].isEmpty())
+        skin->drawText(painter, cellAt(x0, y, c), kRight, colours[c], font, rows[s].cells[c]);
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "quote/level2/panel_support.h"
 #include "quote/level2/pt_lv2_mm_panel.h"
 #include "quote/services/context/orvex_context.h"
 #include "quote/services/number_format.h"
@@ -92,6 +93,10 @@ void CPTLV2MMPanel::DrawMM(QPainter& painter, const QRectF& rect) {
   skin->drawText(painter, QRectF(X + 160, Y, Wr - 160, kHeader), kCentre, kTxt, kText, tr("委托量"));
   const QString line = QStringLiteral("MMLineColor");
   skin->drawLine(painter, line, QPointF(X, Y + kHeader), QPointF(X + Wr, Y + kHeader), Qt::SolidLine, 1);
+  if (fullDepth_ && Level2Missing(communicator())) {
+    DrawLevel2Missing(painter, *skin, QRectF(X, Y + kHeader, Wr, 2 * rowHeight_));
+    return;
+  }
   double maxVol = 0;
   for (const QVector<PKData>* side : {&asks_, &bids_})
     for (const PKData& l : *side) {

@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "quote/level2/panel_support.h"
 #include "quote/level2/pt_lv2_pk.h"
 #include "quote/services/context/orvex_context.h"
 #include "quote/services/pinyin.h"
@@ -53,6 +54,10 @@ void CPTLV2PK::paintEvent(QPainter& painter) {
 
 void CPTLV2PK::DrawIt(QPainter& painter) {
   drawTitle(painter);
+  if (Level2Missing(communicator())) {
+    DrawLevel2Missing(painter, *context().skin(), QRectF(x(), y() + bandHeight_, width(), rowHeight_ * 2));
+    return;
+  }
   if (totalColumns_ <= 0)
     return;
   context().skin()->drawLine(painter, QStringLiteral("UP"), QPointF(x(), middleY_), QPointF(x() + width(), middleY_),

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFontInfo>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -247,5 +248,33 @@ TEST_F(ShippedSkins, StandardControlsTakeTheSkinsSideOfLightOrDark) {
     // Text stays readable: the check box's caption contrasts with the window.
     EXPECT_NE(check->palette().color(check->foregroundRole()).lightness() < 128,
               QColor(image.pixel(2, 2)).lightness() < 128) << skin.toStdString() << " check box text";
+  }
+}
+
+// Pop-up menus and the sub-menus they open are drawn on the skin's side of
+// light or dark, as the windows they pop up from.
+TEST_F(ShippedSkins, PopUpMenusAndTheirSubMenusTakeTheSkinsSide) {
+  for (const QString& skin : engine->SupportSkinTypes()) {
+    ASSERT_TRUE(engine->ChangeSkin(skin));
+    const bool dark = engine->GetColor("Background").lightness() < 128;
+    QMenu menu;
+    menu.addAction(QStringLiteral("行情设置"));
+    menu.addSeparator();
+    QMenu* sub = menu.addMenu(QStringLiteral("板块"));
+    sub->addAction(QStringLiteral("行业板块"));
+    sub->addAction(QStringLiteral("概念板块"))->setEnabled(false);
+    for (QMenu* m : {&menu, sub}) {
+      const std::string name = skin.toStdString() + (m == sub ? " sub-menu" : " menu");
+      m->ensurePolished();
+      m->adjustSize();
+      QImage image(m->size(), QImage::Format_ARGB32);
+      image.fill(Qt::magenta);
+      m->render(&image);
+      ASSERT_TRUE(image.save(QStringLiteral(SCREENSHOT_DIR "/menu-%1%2.png").arg(skin, m == sub ? "-sub" : "")));
+      const QColor back(image.pixel(m->width() - 8, m->height() / 2));
+      EXPECT_EQ(back.lightness() < 128, dark) << name;
+      const QColor text = m->palette().color(m->foregroundRole());
+      EXPECT_NE(text.lightness() < 128, dark) << name << ": its text stays readable";
+    }
   }
 }

@@ -105,6 +105,7 @@ inline void shrinkWaits(fmdc::MarketDataSettings& s) {
   s.firstTimeoutPass = ms(50);
   s.requestSecond = ms(20);
   s.failedAttemptPause = ms(10);
+  s.failedAttemptPauseMax = ms(10);
   s.closeRetryPause = ms(10);
   s.allFailedPause = ms(20);
   s.manyFailuresWait = ms(50);

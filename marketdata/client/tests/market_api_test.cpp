@@ -228,5 +228,24 @@ TEST_F(MarketApiLifeTest, ReleaseAfterARunningSessionLeavesNoThread) {
   EXPECT_EQ(threadCount(), threads);
 }
 
+// A service that fails every attempt for a long run: the log holds the
+// start, the first failed attempt with its events, and nothing per attempt.
+TEST_F(MarketApiLifeTest, ALongRunOfFailedAttemptsLeavesAFewLogLines) {
+  auto& s = fmdc::marketDataSettings();
+  s.failedAttemptPause = s.failedAttemptPauseMax = s.allFailedPause = std::chrono::milliseconds(1);
+  MarketDataServer server;
+  server.setRefuse(true);
+  create();
+  api->Init(&spi);
+  api->RegisterServer(server.entry().toStdString().c_str());
+  ASSERT_TRUE(api->Start());
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return server.upgrades().size() >= 100; }, 30000));
+  release();
+  const QByteArray log = logText();
+  EXPECT_EQ(log.count("] error! type="), 3) << "connect failed, handshake failed, all hosts failed";
+  EXPECT_LE(log.count('\n'), 30) << log.toStdString();
+  EXPECT_EQ(spi.count(SpiCall::Connected) + spi.count(SpiCall::Disconnected), 0);
+}
+
 }  // namespace
 }  // namespace quorin_test

@@ -5,6 +5,7 @@
 #include "testing/marketdata_server.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 
 #include <algorithm>
 
@@ -272,6 +273,78 @@ TEST_F(SessionTest, StopBeforeStartAndRepeatedStopsAreHarmless) {
   std::weak_ptr<fmdc::client_impl> gone = impl;
   impl.reset();
   EXPECT_TRUE(gone.expired());
+}
+
+TEST(FailurePause, DoublesWithEachFailureInARowUpToItsCap) {
+  fmdc::MarketDataSettings s;
+  using ms = std::chrono::milliseconds;
+  struct Case {
+    int failures;
+    ms pause;
+  } cases[] = {{0, ms(2000)}, {1, ms(2000)}, {2, ms(4000)}, {3, ms(8000)}, {4, ms(16000)},
+               {5, ms(30000)}, {6, ms(30000)}, {1000, ms(30000)}, {INT32_MAX, ms(30000)}};
+  for (const Case& c : cases) EXPECT_EQ(s.failurePause(c.failures).count(), c.pause.count()) << c.failures;
+  s.failedAttemptPauseMax = ms(500);  // a cap below the first pause keeps the first
+  EXPECT_EQ(s.failurePause(1).count(), 2000);
+  EXPECT_EQ(s.failurePause(9).count(), 2000);
+}
+
+// A run of failed attempts writes its first attempt's lines only; the run's
+// end and the next run are logged again.
+TEST_F(SessionTest, ARunOfFailedAttemptsIsLoggedByItsFirstAttempt) {
+  auto& s = fmdc::marketDataSettings();
+  s.failedAttemptPause = s.failedAttemptPauseMax = s.allFailedPause = std::chrono::milliseconds(1);
+  struct Case {
+    const char* name;
+    bool listening;
+  } cases[] = {{"nothing listens", false}, {"the upgrade is refused", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    recorder.clear();
+    MarketDataServer server;
+    server.setRefuse(true);
+    startClient(c.listening ? server.entry().toStdString() : loopbackEntry(refusingPort()));
+    ASSERT_TRUE(recorder.waitForEvents("connect failed:", 2));
+    const int early = logText().count('\n');
+    ASSERT_TRUE(recorder.waitForEvents("connect failed:", 60, 0, 20000));
+    QByteArray log = logText();
+    EXPECT_EQ(log.count('\n'), early) << log.toStdString();
+    EXPECT_EQ(log.count("] server addr["), 1);
+    EXPECT_EQ(log.count("] connect failed:"), 1);
+    EXPECT_EQ(log.count("] connect to all hq host failed!"), 1);
+    EXPECT_GE(recorder.count("connect to all hq host failed."), 60) << "every event still reaches the caller";
+    if (c.listening) {
+      server.setRefuse(false);
+      ASSERT_TRUE(waitConnected());
+      server.setRefuse(true);
+      server.closeSessions(false);
+      ASSERT_TRUE(recorder.waitForEvents("ping failed, ", 1, 1001));
+      ASSERT_TRUE(waitUntil([&] { return recorder.count("connect failed:") >= 70; }, 20000));
+      log = logText();
+      EXPECT_EQ(log.count("] connect ws success! socket:"), 1);
+      EXPECT_TRUE(log.contains("] after ")) << "the run's length is logged with its end";
+      EXPECT_EQ(log.count("] connect failed:"), 2) << "the next run is logged by its first attempt";
+    }
+    stopClient();
+    Logger::Release();
+    QFile::remove(folders.homeFile(
+        QStringLiteral("Log/quorin-%1.log").arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")))));
+  }
+}
+
+// The pause before each attempt of a run grows: once it is long, no attempt
+// comes early (a slow machine only makes them later).
+TEST_F(SessionTest, AttemptsOfARunComeFurtherApart) {
+  auto& s = fmdc::marketDataSettings();
+  s.failedAttemptPause = std::chrono::milliseconds(10);
+  s.failedAttemptPauseMax = std::chrono::milliseconds(60000);
+  s.allFailedPause = std::chrono::milliseconds(0);
+  startClient(loopbackEntry(refusingPort()));
+  ASSERT_TRUE(recorder.waitForEvents("connect failed:", 7, 0, 10000));  // the pauses so far: 10 ms to 640 ms
+  const int seen = recorder.count("connect failed:");
+  settle(800);  // the next pause is 640 ms at least
+  EXPECT_LE(recorder.count("connect failed:"), seen + 1);
+  stopClient();
 }
 
 }  // namespace

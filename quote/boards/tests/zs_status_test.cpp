@@ -8,12 +8,14 @@
 #include <QPainter>
 
 #include <cmath>
+#include <cstring>
 
 #include "quote/boards/status_quote.h"
 #include "quote/boards/tests/strip_fixture.h"
 #include "quote/boards/zs_panel.h"
 #include "quote/services/number_format.h"
 #include "skin/skin_implement.h"
+#include "testing/log_capture.h"
 #include "testing/wait.h"
 
 using namespace Orvex;
@@ -158,6 +160,33 @@ TEST_F(StatusStrip, RiseInKpFallInDownAndAZeroReferenceShowsTheDash) {
   const QRectF first = panel.item(sh.nkey)->rect, second = panel.item(sz.nkey)->rect;
   EXPECT_DOUBLE_EQ(first.left(), 10);
   EXPECT_DOUBLE_EQ(second.left(), first.right() + 30);
+}
+
+// A configured stock the market's code list lacks: no nameless zero item,
+// no gap where it would be, one log line however often it is painted.
+TEST_F(StatusStrip, AStockOutsideTheCodeListIsLeftOutAndLoggedOnce) {
+  const tagCodeWithMultiNames sh = stock(1, "000001"), sz = stock(0, "399001");
+  // As configured: a code the list lacks; as parsed from the configuration: no code at all.
+  tagCodeWithMultiNames missing = sh;
+  std::strcpy(missing.code, "990099");
+  missing.nkey = GetNKey(1, "990099");
+  const tagCodeWithMultiNames parsed = stock(1, "990099");
+  orvex::testing::LogCapture log;
+  CStatusQuote& panel = strip(1200, {missing, sh, parsed, missing, sz});
+  QStringList texts;
+  for (int i = 0; i < 3; ++i)
+    texts = textsOf(paintPanel(*hosts.back()));
+  ASSERT_EQ(texts.size(), 10) << texts.join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(texts.at(0), "上证指数");
+  EXPECT_EQ(texts.at(5), "深证成指");
+  EXPECT_DOUBLE_EQ(panel.item(sh.nkey)->rect.left(), 10) << "the first shown item starts the strip";
+  EXPECT_TRUE(panel.item(missing.nkey)->rect.isEmpty());
+  panel.marketInitialized();
+  panel.marketInitialized();
+  EXPECT_EQ(log.count("1:990099"), 1) << "logged once per list";
+  EXPECT_EQ(log.count("without a code"), 1);
+  QMouseEvent onNothing = mouse(QEvent::MouseButtonDblClick, QPointF(5, 12));
+  EXPECT_FALSE(panel.mouseDoubleClickEvent(&onNothing));
 }
 
 TEST_F(StatusStrip, PiecesThatDoNotFitStopTheStrip) {

@@ -208,6 +208,8 @@ TEST_F(ChartRuler, ASubRegionInTenThousandsShowsItsUnitAndTheBoxDividesByIt) {
   ASSERT_EQ(chart->regions[1].unitPower, 4);
   EXPECT_TRUE(recorded(1).contains("300.00")) << recorded(1).join(' ').toStdString();
   EXPECT_EQ(texts().count(QStringLiteral("×万")), 2);  // left and right
+  for (const QString& fault : orvex::testing::textFaults(device.records()))
+    EXPECT_FALSE(fault.contains(QStringLiteral("×万"))) << fault.toStdString();
   const double value = chart->GetValFromY(1, chart->mousePoint.y());
   EXPECT_EQ(chart->crossValue, value);
   EXPECT_EQ(context->cbInfo().price, value);

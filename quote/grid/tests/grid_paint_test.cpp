@@ -91,6 +91,29 @@ TEST_F(PaintTest, CellsSitBelowTheTitleAndFixedColumnsStayPinned) {
   EXPECT_FALSE(drawn.contains(QString::fromUtf8(panel->GetAllGP()[1].name)));
 }
 
+// Columns narrower than their title or a shown value grow to it after the
+// paint that met it: nothing is cut short, nothing covers its neighbour,
+// and a wide enough column keeps its width.
+TEST_F(PaintTest, ColumnsGrowToTheirWidestShownText) {
+  Orvex::GridColumn set = columnSet(8302, {0, 1, 9, 10, 14});
+  const char* titles[] = {"代码", "名称", "总量", "总金额", "涨幅%"};
+  for (int i = 0; i < set.columns.size(); ++i) {
+    set.columns[i].title = QString::fromUtf8(titles[i]);
+    set.columns[i].width = i == 4 ? 120 : 24;
+  }
+  ASSERT_TRUE(load(set));
+  panel->SetDomain(6);
+  ASSERT_GT(panel->GetTotalRow(), 0);
+  record();
+  const QVector<RecordingDevice::Record> drawn = record();
+  const QStringList faults = orvex::testing::textFaults(drawn);
+  EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+  EXPECT_TRUE(texts(drawn).contains("总金额"));
+  for (int c = 0; c < 4; ++c)
+    EXPECT_GT(panel->GetCellRect(-1, c).width(), 24) << c;
+  EXPECT_EQ(panel->GetCellRect(-1, 4).width(), 120) << "wide enough already";
+}
+
 TEST_F(PaintTest, ARiseFlashesOnceAndTheRepaintASecondLaterDoesNot) {
   const tagCodeWithMultiNames bank = stock(1, "600000");
   panel->SetDomain(QVector<tagCodeWithMultiNames>{bank}, 9011);

@@ -403,16 +403,26 @@ class KLineTimeAxis : public KLinePaint {
 };
 
 TEST_F(KLineTimeAxis, DayChartsLabelBarsMonthsOrYearsByBodyWidth) {
-  // Wide bodies: every bar.
-  chartOf(3, 2, 300, 20);
-  ASSERT_GT(kline->itemWidth, 27);
-  drawAxis();
-  EXPECT_EQ(first(), GetCPTDateStr(date(0), DateFormatType(6)));
-  QVector<Label> shown = labels();
-  ASSERT_EQ(shown.size(), kline->visibleCount - 1);
-  for (int k = 0; k < shown.size(); ++k) {
-    EXPECT_EQ(shown[k].item, k + 1);
-    EXPECT_EQ(shown[k].text, GetCPTDateStr(date(k + 1), DateFormatType(5)));
+  // Wide bodies: every bar whose label has room; one that would cover the
+  // label before it is left out.
+  QVector<Label> shown;
+  for (const int wanted : {10, 20}) {
+    SCOPED_TRACE(wanted);
+    chartOf(3, 2, 300, wanted);
+    ASSERT_GT(kline->itemWidth, 27);
+    drawAxis();
+    EXPECT_EQ(first(), GetCPTDateStr(date(0), DateFormatType(6)));
+    shown = labels();
+    if (wanted == 10)
+      ASSERT_EQ(shown.size(), kline->visibleCount - 1) << "room for all";
+    else
+      ASSERT_GE(shown.size(), kline->visibleCount / 3);
+    for (int k = 0; k < shown.size(); ++k) {
+      EXPECT_GE(shown[k].item, 1);
+      EXPECT_EQ(shown[k].text, GetCPTDateStr(date(shown[k].item), DateFormatType(5)));
+    }
+    const QStringList faults = orvex::testing::textFaults(device.records());
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
   }
 
   // Bodies of 1.8 to 27 pixels: month starts, 30 pixels apart.

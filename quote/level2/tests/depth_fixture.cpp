@@ -54,13 +54,4 @@ QJsonObject DepthFixture::sent(const QByteArray& group, const QByteArray& topic,
   return QJsonDocument::fromJson(observer.messages().first().msg).object();
 }
 
-QVector<orvex::testing::RecordingDevice::Record> DepthFixture::paintRecords(Orvex::COrvexWidget& host) const {
-  orvex::testing::RecordingDevice device(host.size());
-  {
-    QPainter painter(&device);
-    host.panel()->paintEvent(painter);
-  }
-  return device.records();
-}
-
 }  // namespace level2test

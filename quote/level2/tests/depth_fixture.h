@@ -39,8 +39,6 @@ class DepthFixture : public Level2StreamFixture {
   // came within `waitMs`.
   QJsonObject sent(const QByteArray& group, const QByteArray& topic, const std::function<void()>& act,
                    int waitMs = 3000);
-  // Every record of one paint of the host's panel.
-  QVector<orvex::testing::RecordingDevice::Record> paintRecords(Orvex::COrvexWidget& host) const;
 
  private:
   // Shared with the server's handlers, which may outlive the fixture's members.

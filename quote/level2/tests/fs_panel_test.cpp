@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <memory>
@@ -220,6 +221,36 @@ TEST_F(MinuteTable, AnIndexShowsItsAmount) {
   EXPECT_TRUE(drawn.contains(QStringLiteral("成交额")));
   EXPECT_FALSE(drawn.contains(QStringLiteral("成交量")));
   EXPECT_TRUE(drawn.contains(MakeJE3(double(int64_t(panel.minutes().last().volume)) * 10000)));
+}
+
+// Headers and cells fit their columns at the default fonts: no text over
+// another, none cut, none past the panel; columns without room are left out.
+TEST_F(MinuteTable, TheLargeLayoutsTextsFitTheirColumns) {
+  struct Case {
+    const char* code;
+    qint16 setcode;
+    int width;
+    bool allHeaders;
+  } cases[] = {{"600000", 1, 1000, true}, {"600000", 1, 600, true}, {"000001", 1, 990, true},
+               {"000001", 1, 496, true}, {"600000", 1, 150, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.code << " " << c.width);
+    CPTFSPanel& panel = table(2, QSize(c.width, 51 + 20 * 10));
+    panel.setPanelAttributeValue(kAttributeStock, stock(c.setcode, c.code));
+    ASSERT_TRUE(waitUntil([&] { return panel.rowCount() > 0; }));
+    auto records = paintRecords(hostOf(panel));
+    // A panel narrower than its title: only the table is looked at.
+    if (!c.allHeaders)
+      records.erase(std::remove_if(records.begin(), records.end(), [](const auto& r) { return orvex::testing::inkBox(r).top() < 25; }),
+                    records.end());
+    const QStringList faults = orvex::testing::textFaults(records, QRectF(0, 0, c.width, 51 + 20 * 10));
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+    QStringList drawn;
+    for (const auto& r : records)
+      drawn << r.text;
+    EXPECT_EQ(drawn.contains(QStringLiteral("幅度(%)")), c.allHeaders);
+    EXPECT_TRUE(drawn.contains(QStringLiteral("时间")));
+  }
 }
 
 TEST_F(MinuteTable, ScreenshotsOfBothLayoutsInBothSkins) {

@@ -77,15 +77,20 @@ Orvex::COrvexWidget& Level2Fixture::addPanel(int kind, int style, QSize size) {
   return host;
 }
 
-QVector<Drawn> Level2Fixture::texts(Orvex::COrvexWidget& host) const {
+QVector<orvex::testing::RecordingDevice::Record> Level2Fixture::paintRecords(Orvex::COrvexWidget& host) const {
   orvex::testing::RecordingDevice device(host.size());
   {
     QPainter painter(&device);
     host.panel()->paintEvent(painter);
   }
+  return device.records();
+}
+
+QVector<Drawn> Level2Fixture::texts(Orvex::COrvexWidget& host) const {
   QVector<Drawn> out;
-  for (const auto& r : device.recordsOf(orvex::testing::RecordingDevice::Kind::Text))
-    out.append({r.text, r.pen.color(), r.position});
+  for (const auto& r : paintRecords(host))
+    if (r.kind == orvex::testing::RecordingDevice::Kind::Text)
+      out.append({r.text, r.pen.color(), r.position});
   return out;
 }
 

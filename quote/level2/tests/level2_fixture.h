@@ -12,6 +12,7 @@
 #include "quote/comm/push_records.h"
 #include "quote/comm/quote_records.h"
 #include "testing/quote_server.h"
+#include "testing/recording_painter.h"
 
 namespace level2test {
 
@@ -51,7 +52,8 @@ class Level2Fixture : public boardstest::BoardFixture {
   static Panel& panelOf(Orvex::COrvexWidget& host) {
     return *static_cast<Panel*>(host.panel());
   }
-  // The texts of one paint of the host's panel.
+  // Every record of one paint of the host's panel, and its texts.
+  QVector<orvex::testing::RecordingDevice::Record> paintRecords(Orvex::COrvexWidget& host) const;
   QVector<Drawn> texts(Orvex::COrvexWidget& host) const;
   static QStringList textsOnly(const QVector<Drawn>& drawn);
   // Requests of `type` the server saw.

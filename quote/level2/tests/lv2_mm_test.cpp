@@ -13,6 +13,7 @@
 
 #include "common/dialogs/image_button.h"
 #include "quote/comm/quote_request.h"
+#include "quote/level2/panel_support.h"
 #include "quote/level2/pt_lv2_mm_panel.h"
 #include "quote/level2/tests/depth_fixture.h"
 #include "quote/level2/wt_queue_dlg.h"
@@ -470,6 +471,37 @@ TEST_F(LadderOnLevelOne, HiddenOnlyWithTheAutoHideFlag) {
   p.setPanelAttributeValue(3010, true);
   p.updateVisableState();
   EXPECT_TRUE(host.isHidden());
+}
+
+// Without a Level-2 connection the full-depth panels ask for nothing and say
+// why their body is empty; the ten-level ladder of a fund needs no book.
+TEST_F(LadderOnLevelOne, FullDepthPanelsSayTheyNeedLevelTwo) {
+  struct Case {
+    int kind;
+    const char* code;
+    qint16 setcode;
+    bool notice;
+  } cases[] = {{4, "600000", 1, true}, {40, "000001", 0, true}, {4, "159915", 0, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.kind << " " << c.code);
+    Orvex::COrvexWidget& host = addPanel(c.kind, 0, QSize(400, 400));
+    host.panel()->setPanelAttributeValue(kAttributeStock, stock(c.setcode, c.code));
+    orvex::testing::settle(300);
+    const QString shown = textsOnly(texts(host)).join(QString());  // texts come in runs by script
+    EXPECT_EQ(shown.count(Level2MissingText()), c.notice ? 1 : 0) << shown.toStdString();
+  }
+  EXPECT_TRUE(asks(1730).isEmpty());
+}
+
+TEST_F(LadderOnLevelOne, Screenshots) {
+  for (const QString skin : {"dark", "light"}) {
+    ASSERT_TRUE(context->skin()->ChangeSkin(skin));
+    ladder("600000", 1, 640, 320);
+    screenshot(*panels.back(), "lv2_ladder_level1_" + skin);
+    Orvex::COrvexWidget& host = addPanel(40, 0, QSize(900, 300));
+    host.panel()->setPanelAttributeValue(kAttributeStock, stock(1, "600000"));
+    screenshot(host, "lv2_book_level1_" + skin);
+  }
 }
 
 TEST_F(Ladder, Screenshots) {

@@ -53,6 +53,11 @@ class ORVEX_EXPORT CPTCMPanel : public CStockPanel {
   void DrawEx(QPainter& painter);
   void DrawIt(QPainter& painter);
   void DispInfo(QPainter& painter);
+  // The top of the figures under the bars, and the text of a cost range
+  // (part 0 whole, 1 the range, 2 the concentration) when it is split.
+  double infoY() const;
+  QString rangeText(int percent, double low, double high, double concentration, int part) const;
+  bool splitRanges() const;
 
   // The share of the chips at or below `price` (0 to 1; 0 without chips).
   double profitShareAt(double price) const;

@@ -18,6 +18,7 @@ const QString kText = QStringLiteral("TXT");
 const QString kLabelFont = QStringLiteral("StockText");
 const QString kValueFont = QStringLiteral("StockPrice");
 constexpr int kLineHeight = 17;
+constexpr double kCaptionBottom = 24;
 
 }  // namespace
 
@@ -38,7 +39,7 @@ void CPTCMPanel::DrawEx(QPainter& painter) {
   const QString code = QString::fromLatin1(stock_.code, int(qstrnlen(stock_.code, sizeof stock_.code)));
   skin->drawText(painter, QRectF(23, 4, width() - 25, 18), 0x80, QStringLiteral("PankouName"), kLabelFont,
                  code + QStringLiteral("    ") + GetStockNameByLocale(stock_, QLocale()));
-  skin->drawLine(painter, QStringLiteral("BORDER"), QPointF(x() + 1, 24), QPointF(width() - 2, 24),
+  skin->drawLine(painter, QStringLiteral("BORDER"), QPointF(x() + 1, kCaptionBottom), QPointF(width() - 2, kCaptionBottom),
                  Qt::SolidLine, 1);
   skin->fillRect(painter, QRectF(1, top_, width() - 3, bottom_ - 2), QStringLiteral("BACK"));
   if (peak_ < 1e-5 || capital_[size_t(current_)] < 0.001)
@@ -47,15 +48,37 @@ void CPTCMPanel::DrawEx(QPainter& painter) {
   DispInfo(painter);
 }
 
+double CPTCMPanel::infoY() const {
+  return std::trunc(y() + height() - 120 - (splitRanges() ? 2 * kLineHeight : 0));
+}
+
+QString CPTCMPanel::rangeText(int percent, double low, double high, double concentration, int part) const {
+  const QString range = tr("%1%成本%2-%3").arg(percent).arg(low, 0, 'f', 2).arg(high, 0, 'f', 2);
+  const QString share = tr("集中度%1%").arg(concentration, 0, 'f', 2);
+  return part == 0 ? range + QLatin1Char(',') + share : part == 1 ? range : share;
+}
+
+// A range line wider than the panel goes on two lines.
+bool CPTCMPanel::splitRanges() const {
+  OrvexSkin::CSkinImplement* skin = context().skin();
+  const QString widest = rangeText(90, low90_, high90_, concentration90_, 0);
+  return skin && skin->textSize(host(), kLabelFont, widest).width() + 8 > width();
+}
+
 void CPTCMPanel::DrawIt(QPainter& painter) {
   OrvexSkin::CSkinImplement* skin = context().skin();
   if (!skin || height() < 20 || peak_ <= 0)
     return;
   const double step = rowPrice_ * pixelsPerPrice_;
+  // The caption above and the figures below keep their rows: bars stay
+  // between them.
+  const double infoTop = infoY() - 1;
   for (size_t i = 0; i < rows_.size() && double(i) < bottom_ - top_; ++i) {
     if (rows_[i] < 1e-4)
       continue;
     const double y = bottom_ - double(i) * step;
+    if (y >= infoTop || y <= kCaptionBottom + 1)
+      continue;
     const double right = rows_[i] * (width() - 2) / peak_;
     skin->drawLine(painter, y > closeY_ ? QStringLiteral("ZB2") : QStringLiteral("ZB1"), QPointF(0, y),
                    QPointF(right, y), Qt::SolidLine, 1);
@@ -66,7 +89,7 @@ void CPTCMPanel::DispInfo(QPainter& painter) {
   OrvexSkin::CSkinImplement* skin = context().skin();
   if (!skin)
     return;
-  const double y0 = std::trunc(y() + height() - 120);
+  const double y0 = infoY();
   auto label = [&](int line, const QString& text) {
     return skin->drawText(painter, QPointF(4, y0 + line * kLineHeight), kText, kLabelFont, text).width();
   };
@@ -92,14 +115,15 @@ void CPTCMPanel::DispInfo(QPainter& painter) {
   value(2, label(2, tr("%1处获利盘:").arg(cursorPrice_)) + 10, QStringLiteral("%1%").arg(share * 100, 0, 'f', 2));
 
   label(3, tr("平均成本:  %1元").arg(averageCost_));
-  label(4, tr("90%成本%1-%2,集中度%3%")
-               .arg(low90_, 0, 'f', 2)
-               .arg(high90_, 0, 'f', 2)
-               .arg(concentration90_, 0, 'f', 2));
-  label(5, tr("70%成本%1-%2,集中度%3%")
-               .arg(low70_, 0, 'f', 2)
-               .arg(high70_, 0, 'f', 2)
-               .arg(concentration70_, 0, 'f', 2));
+  if (!splitRanges()) {
+    label(4, rangeText(90, low90_, high90_, concentration90_, 0));
+    label(5, rangeText(70, low70_, high70_, concentration70_, 0));
+    return;
+  }
+  for (int part : {1, 2}) {
+    label(3 + part, rangeText(90, low90_, high90_, concentration90_, part));
+    label(5 + part, rangeText(70, low70_, high70_, concentration70_, part));
+  }
 }
 
 }  // namespace Orvex

@@ -288,8 +288,25 @@ TEST_F(ChipPanel, TheHistogramAndTheFigures) {
     return std::any_of(drawn.cbegin(), drawn.cend(), [&](const QString& t) { return t.startsWith(prefix); });
   };
   EXPECT_TRUE(has("平均成本:  "));
-  EXPECT_TRUE(has(QStringLiteral("90%成本%1-%2,集中度").arg(panel->low90(), 0, 'f', 2).arg(panel->high90(), 0, 'f', 2)));
+  // Too wide for 220 pixels in one line: the range and its concentration
+  // on two.
+  EXPECT_TRUE(drawn.contains(QStringLiteral("90%成本%1-%2").arg(panel->low90(), 0, 'f', 2).arg(panel->high90(), 0, 'f', 2)));
   EXPECT_TRUE(has("70%成本"));
+  EXPECT_EQ(std::count_if(drawn.cbegin(), drawn.cend(), [](const QString& t) { return t.startsWith("集中度"); }), 2);
+  // The price range reaches into the figures' rows: bars stop above them,
+  // and each figure reads whole.
+  const QColor barColours[] = {context->skin()->GetColor("ZB1"), context->skin()->GetColor("ZB2")};
+  for (const auto& text : device->recordsOf(RecordingDevice::Kind::Text)) {
+    const QRectF ink = orvex::testing::inkBox(text);
+    for (const auto& line : device->recordsOf(RecordingDevice::Kind::Line)) {
+      if (line.pen.color() != barColours[0] && line.pen.color() != barColours[1])
+        continue;
+      for (const QLineF& l : line.lines)
+        EXPECT_FALSE(orvex::testing::clippedTo(l, ink)) << text.text.toStdString() << " under a bar at y " << l.y1();
+    }
+  }
+  const QStringList faults = orvex::testing::textFaults(device->records(), QRectF(0, 0, 220, 600));
+  EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
 
   // A panel lower than 20 pixels: the figures but no histogram.
   QResizeEvent lower(QSize(220, 19), QSize(220, 600));

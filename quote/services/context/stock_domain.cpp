@@ -1,6 +1,11 @@
 #include "quote/services/context/stock_domain.h"
 
 #include <QCoreApplication>
+#include <QDebug>
+#include <QMutex>
+#include <QSet>
+
+#include <algorithm>
 
 #include <cstring>
 
@@ -114,6 +119,29 @@ void fillBlockRecords(const CConfig& config, int list, Stocks& out) {
   }
 }
 
+// Entries the market's code list does not hold (once it is loaded) have no
+// name nor quote: left out, each logged once per process.
+void dropUnlisted(const IQuoteLink& quotes, Stocks& out) {
+  if (!quotes.IsInitialized())
+    return;
+  static QMutex mutex;
+  static QSet<QString> logged;
+  tagCodeWithMultiNames known;
+  const auto unlisted = [&](const tagCodeWithMultiNames& stock) {
+    if (quotes.GetStock(stock.nkey, known))
+      return false;
+    const QString code = QString::fromLatin1(stock.code, int(qstrnlen(stock.code, sizeof stock.code)));
+    const QString name = code.isEmpty() ? QStringLiteral("without a code") : QStringLiteral("%1:%2").arg(stock.setcode).arg(code);
+    QMutexLocker lock(&mutex);
+    if (!logged.contains(name)) {
+      logged.insert(name);
+      qWarning().noquote() << "block list: stock" << name << "is not in the code list and is left out";
+    }
+    return true;
+  };
+  out.erase(std::remove_if(out.begin(), out.end(), unlisted), out.end());
+}
+
 bool isUserBlockDomain(int domain) { return domain == 9002 || domain == 9999 || domain >= 10000; }
 
 // The covered-securities mask of a market-wide index; false for other codes.
@@ -183,6 +211,7 @@ void FilterCode(const COrvexGlobal& context, int domain, Stocks& out) {
     out += shanghai;
   } else if (const int list = blockRecordList(domain)) {
     fillBlockRecords(context.config(), list, out);
+    dropUnlisted(quotes, out);
   } else if (domain >= 100 && domain <= 199) {
     FiltDYCode(context, domain - 100, out);
   } else if (domain >= 200 && domain <= 299) {

@@ -3,6 +3,7 @@
 
 #include "quote/services/context/stock_domain.h"
 #include "quote/services/context/tests/context_fixture.h"
+#include "testing/log_capture.h"
 
 using namespace Orvex;
 using Stocks = QVector<tagCodeWithMultiNames>;
@@ -155,6 +156,26 @@ TEST_F(Domains, BlockRecordsAndMembers) {
   out = sentinel();
   EXPECT_EQ(FiltDYCode(*context, -1, out), 0);
   EXPECT_TRUE(out.isEmpty());
+}
+
+// A block whose own entry the loaded code list lacks would be a nameless
+// row of "板块指数": left out once the list is loaded, and logged once.
+TEST_F(Domains, BlockEntriesOutsideTheCodeListAreLeftOut) {
+  QByteArray blocks(kBlocks);
+  blocks.replace("<block code=\"880400\" setcode=\"SH\"><SH600000/></block>",
+                 "<block code=\"880400\" setcode=\"SH\"><SH600000/></block>"
+                 "<block code=\"880999\" setcode=\"SH\"><SH600000/></block>");
+  ASSERT_TRUE(context->config().saveRemoteBlock(20240103, blocks.constData()));
+  ASSERT_TRUE(context->config().loadQuoteConfig());
+  EXPECT_EQ(filter(30).size(), 8) << "before the code list is loaded nothing is known to be missing";
+  quotes->setInitialized(true);
+  orvex::testing::LogCapture log;
+  for (int pass = 0; pass < 2; ++pass) {
+    EXPECT_EQ(filter(30).size(), 7) << pass;
+    EXPECT_FALSE(filter(34).contains("SH880999")) << pass;
+    EXPECT_EQ(filter(9001), QStringList({"SH880400"})) << pass;
+  }
+  EXPECT_EQ(log.count("block list: stock"), 1) << "the entry, once";
 }
 
 TEST_F(Domains, UserBlocks) {
