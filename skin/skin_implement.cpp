@@ -7,6 +7,7 @@
 
 #include <tinyxml.h>
 
+#include "skin/package_check.h"
 #include "skin/skin_loader.h"
 
 namespace OrvexSkin {
@@ -112,6 +113,11 @@ bool CSkinImplement::LoadSkin(const QFileInfo& package) {
   if (!package.exists())
     return false;
   const QString path = package.absoluteFilePath();
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly) || !isSoundPackage(file.readAll())) {
+    qWarning("skin: %s is not a skin package", qPrintable(path));
+    return false;
+  }
   const QString root = QStringLiteral(":/") + package.baseName() + QLatin1Char('/');
   tagSkinConfig* skin = skinsByPath_.value(path);
   if (skin)
