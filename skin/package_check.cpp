@@ -50,7 +50,8 @@ bool isSoundPackage(const QByteArray& bytes) {
       if (!within(name, 6, size) || !within(name + 6, 2 * qint64(be16(b + name)), size))
         return false;
     }
-    if (be16(node + 4) & kDirectory) {
+    // The root is read as a folder whatever its flags say.
+    if (n == 0 || (be16(node + 4) & kDirectory)) {
       const qint64 count = be32(node + 6), first = be32(node + 10);
       listed += count;
       if (listed > maxNodes || first + count > maxNodes)

@@ -27,6 +27,10 @@ CSkinImplement* parkedEngine() {
   return qobject_cast<CSkinImplement*>(value.value<QObject*>());
 }
 
+void unregisterPackage(const tagSkinConfig& skin) {
+  QResource::unregisterResource(reinterpret_cast<const uchar*>(skin.package.constData()), skin.resourceRoot);
+}
+
 }  // namespace
 
 bool CSkinImplement::CreateIt(const QDir& skinFolder) {
@@ -86,7 +90,7 @@ CSkinImplement::~CSkinImplement() {
 bool CSkinImplement::Cleanup() {
   resetSkin();
   for (tagSkinConfig* skin : qAsConst(skinsByPath_)) {
-    QResource::unregisterResource(skin->packagePath, skin->resourceRoot);
+    unregisterPackage(*skin);
     skin->reset();
     delete skin;
   }
@@ -103,18 +107,19 @@ void CSkinImplement::withdrawSkin(tagSkinConfig* skin) {
   skinsByName_.remove(skin->name);
   skinsByPath_.remove(skin->packagePath);
   skinNames_.removeAll(skin->name);
-  const QString path = skin->packagePath;
-  const QString root = skin->resourceRoot;
+  unregisterPackage(*skin);
   skin->reset();
-  QResource::unregisterResource(path, root);
 }
 
 bool CSkinImplement::LoadSkin(const QFileInfo& package) {
   if (!package.exists())
     return false;
   const QString path = package.absoluteFilePath();
+  // The bytes checked are the bytes registered: a file changed later
+  // cannot change what Qt reads.
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly) || !isSoundPackage(file.readAll())) {
+  const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  if (!isSoundPackage(bytes)) {
     qWarning("skin: %s is not a skin package", qPrintable(path));
     return false;
   }
@@ -126,8 +131,10 @@ bool CSkinImplement::LoadSkin(const QFileInfo& package) {
     skin = new tagSkinConfig;
   skin->packagePath = path;
   skin->resourceRoot = root;
-  QResource::registerResource(path, root);
+  skin->package = bytes;
+  QResource::registerResource(reinterpret_cast<const uchar*>(skin->package.constData()), root);
   if (!parseSkin(skin)) {
+    unregisterPackage(*skin);
     skin->reset();
     delete skin;
     return false;

@@ -80,6 +80,11 @@ TEST(SkinLoading, PackagesWithOffsetsOutsideTheFileAreRefused) {
       {"tree past the end", [](QByteArray& b) { putBe32(b, 8, quint32(b.size())); }},
       {"children past the end", [&](QByteArray& b) { putBe32(b, firstChild, 0x00ffffff); }},
       {"a million children", [&](QByteArray& b) { putBe32(b, rootChildren, 1000000); }},
+      {"root marked a file, its children still read",
+       [&](QByteArray& b) {
+         b[int(tree + 5)] = 0;
+         putBe32(b, rootChildren, 1456);
+       }},
       {"name past the end", [&](QByteArray& b) { putBe32(b, child, 0x7ffffff0); }},
       {"data past the end", [&](QByteArray& b) { putBe32(b, 12, 0x7ffffff0); }},
   };
@@ -105,6 +110,28 @@ TEST(SkinLoading, PackagesWithOffsetsOutsideTheFileAreRefused) {
   out.close();
   EngineScope engine(folder.path());
   EXPECT_EQ(engine->SupportSkinTypes(), QStringList({"damaged"}));
+}
+
+// What is registered is the package as checked: a refused one leaves nothing
+// behind, and a loaded one's file rewritten afterwards changes nothing read.
+TEST(SkinLoading, RegisteredPackagesAreTheBytesChecked) {
+  PackageFolder folder;
+  ASSERT_TRUE(folder.addXml("a_good.skin",
+                            skinXml("good", "<colors><color name=\"k\" color=\"FF0000FF\"/></colors>")));
+  ASSERT_TRUE(folder.addXml("b_badxml.skin", "<skin name=\"bad\"><colors></skin>"));
+  EngineScope engine(folder.path());
+  EXPECT_EQ(engine->SupportSkinTypes(), QStringList({"good"}));
+  EXPECT_FALSE(QFile::exists(":/b_badxml/skin.xml"));
+
+  const QByteArray before = readAll(":/a_good/skin.xml");
+  ASSERT_FALSE(before.isEmpty());
+  QFile file(folder.path() + "/a_good.skin");
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.write(QByteArray(before.size() * 4, '\xff'));
+  file.close();
+  EXPECT_EQ(readAll(":/a_good/skin.xml"), before);
+  ASSERT_TRUE(engine->ChangeSkin("good"));
+  EXPECT_EQ(engine->GetColor("k"), QColor(0, 0, 255));
 }
 
 TEST(SkinLoading, SameSkinNameOnlyFirstInCaseInsensitiveFileOrder) {
