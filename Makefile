@@ -37,12 +37,13 @@ bench: deps
 
 # libFuzzer targets, built with clang in their own folder and run for
 # FUZZ_SECONDS each on a corpus kept in build-fuzz/corpus/<target>; every
-# target runs, a summary line each, failing at the end on any finding.
+# target runs (or those FUZZ_TARGETS names), a summary line each, failing at
+# the end on any finding.
 fuzz: deps
 	@CC=clang CXX=clang++ cmake -S $(ROOT) -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVEX_FUZZ=ON >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
 	@$(ROOT)/scripts/check-deps $(FUZZ_BUILD)
-	@$(ROOT)/scripts/run-fuzz $(FUZZ_BUILD) $(FUZZ_SECONDS)
+	@$(ROOT)/scripts/run-fuzz $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 # ThreadSanitizer: the libraries and every test program that runs code on
 # several threads (CTest label threads), in their own folder.

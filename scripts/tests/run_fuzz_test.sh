@@ -31,6 +31,11 @@ grep -q -- "-max_total_time=5 .*$dir/build/corpus/b_fuzz $dir/saved/b_fuzz" "$di
   { echo "FAIL: the saved inputs were not handed over"; exit 1; }
 grep -q "$dir/saved/a_fuzz" "$dir/build/a_fuzz.log" && { echo "FAIL: a missing saved folder was handed over"; exit 1; }
 
+# Named targets run alone; a name that was not built fails the run.
+out=$(ORVEX_FUZZ_SAVED="$dir/saved" "$here/run-fuzz" "$dir/build" 5 a_fuzz gone_fuzz) && { echo "FAIL: a missing target passed: $out"; exit 1; }
+grep -q 'gone_fuzz .*not built' <<<"$out" || { echo "FAIL: the missing target is not named: $out"; exit 1; }
+grep -q 'b_fuzz' <<<"$out" && { echo "FAIL: an unnamed target ran: $out"; exit 1; }
+
 rm "$dir/build/fuzz/b_fuzz" "$dir/build/fuzz/c_fuzz"
 out=$(ORVEX_FUZZ_SAVED="$dir/saved" "$here/run-fuzz" "$dir/build" 5) || { echo "FAIL: a clean run failed: $out"; exit 1; }
 grep -q 'a_fuzz .*findings 0' <<<"$out" || { echo "FAIL: $out"; exit 1; }
