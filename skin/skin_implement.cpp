@@ -95,6 +95,9 @@ bool CSkinImplement::Cleanup() {
     delete skin;
   }
   skinsByPath_.clear();
+  for (const auto& refused : qAsConst(refusedPackages_))
+    QResource::unregisterResource(reinterpret_cast<const uchar*>(refused.first.constData()), refused.second);
+  refusedPackages_.clear();
   skinsByName_.clear();
   skinNames_.clear();
   return true;
@@ -134,7 +137,7 @@ bool CSkinImplement::LoadSkin(const QFileInfo& package) {
   skin->package = bytes;
   QResource::registerResource(reinterpret_cast<const uchar*>(skin->package.constData()), root);
   if (!parseSkin(skin)) {
-    unregisterPackage(*skin);
+    refusedPackages_.append({skin->package, root});
     skin->reset();
     delete skin;
     return false;

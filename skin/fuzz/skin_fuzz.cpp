@@ -2,7 +2,7 @@
 //  0  a skin.xml, read by the element readers as a package's description
 //     is read (the skin's own items, then each style), inside the root of
 //     the shipped dark package, whose fonts and images it may name;
-//  1  a whole package file, loaded by the engine, made the current skin
+//  1  a whole package file, loaded by a new engine, made the current skin
 //     with each of its styles, and looked up.
 // Seeded with the shipped packages and their skin.xml files.
 
@@ -27,7 +27,6 @@ namespace {
 
 const QString kShippedRoot = QStringLiteral(":/fuzzdark/");
 QTemporaryDir* work = nullptr;
-CSkinImplement* engine = nullptr;
 
 QByteArray fileBytes(const QString& path) {
   QFile f(path);
@@ -56,7 +55,9 @@ void loadPackage(const QByteArray& bytes) {
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
     f.write(bytes);
   }
-  if (!engine->LoadSkin(QFileInfo(path))) return;
+  // An engine of its own over a folder holding just this package; the
+  // application deletes the previous one, and with it what it registered.
+  auto* engine = new CSkinImplement(QDir(work->path()));
   for (const QString& name : engine->SupportSkinTypes()) {
     if (!engine->ChangeSkin(name)) continue;
     for (const QString& style : engine->SupportSkinStyles()) {
@@ -92,7 +93,6 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   new QApplication(qargc, qargv);
   work = new QTemporaryDir;
   QResource::registerResource(QStringLiteral(SKIN_PACKAGE_DIR "/dark.skin"), kShippedRoot);
-  engine = new CSkinImplement(QDir(work->path()));  // no packages of its own
   orvex::fuzzing::writeSeeds(*argc, *argv, seeds());
   return 0;
 }

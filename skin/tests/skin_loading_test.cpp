@@ -112,8 +112,9 @@ TEST(SkinLoading, PackagesWithOffsetsOutsideTheFileAreRefused) {
   EXPECT_EQ(engine->SupportSkinTypes(), QStringList({"damaged"}));
 }
 
-// What is registered is the package as checked: a refused one leaves nothing
-// behind, and a loaded one's file rewritten afterwards changes nothing read.
+// What is registered is the package as checked: a file rewritten after it
+// was loaded, as a skin or as a refused description whose files stay
+// reachable, changes nothing read.
 TEST(SkinLoading, RegisteredPackagesAreTheBytesChecked) {
   PackageFolder folder;
   ASSERT_TRUE(folder.addXml("a_good.skin",
@@ -121,15 +122,15 @@ TEST(SkinLoading, RegisteredPackagesAreTheBytesChecked) {
   ASSERT_TRUE(folder.addXml("b_badxml.skin", "<skin name=\"bad\"><colors></skin>"));
   EngineScope engine(folder.path());
   EXPECT_EQ(engine->SupportSkinTypes(), QStringList({"good"}));
-  EXPECT_FALSE(QFile::exists(":/b_badxml/skin.xml"));
-
-  const QByteArray before = readAll(":/a_good/skin.xml");
-  ASSERT_FALSE(before.isEmpty());
-  QFile file(folder.path() + "/a_good.skin");
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  file.write(QByteArray(before.size() * 4, '\xff'));
-  file.close();
-  EXPECT_EQ(readAll(":/a_good/skin.xml"), before);
+  for (const QString name : {"a_good", "b_badxml"}) {
+    const QByteArray before = readAll(":/" + name + "/skin.xml");
+    ASSERT_FALSE(before.isEmpty()) << name.toStdString();
+    QFile file(folder.path() + "/" + name + ".skin");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QByteArray(before.size() * 4, '\xff'));
+    file.close();
+    EXPECT_EQ(readAll(":/" + name + "/skin.xml"), before) << name.toStdString();
+  }
   ASSERT_TRUE(engine->ChangeSkin("good"));
   EXPECT_EQ(engine->GetColor("k"), QColor(0, 0, 255));
 }
