@@ -28,11 +28,6 @@ namespace {
 const QString kShippedRoot = QStringLiteral(":/fuzzdark/");
 QTemporaryDir* work = nullptr;
 
-QByteArray fileBytes(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 void readDescription(const QByteArray& text) {
   TiXmlDocument doc;
   doc.Parse(text.constData(), nullptr, TIXML_ENCODING_UNKNOWN);
@@ -76,8 +71,8 @@ QList<QByteArray> seeds() {
   const QDir sources(QStringLiteral(ORVEX_SOURCE_DIR "/skin/packages"));
   const QDir packages(QStringLiteral(SKIN_PACKAGE_DIR));
   for (const QString& name : {QStringLiteral("dark"), QStringLiteral("light")}) {
-    all << QByteArray(1, 0) + fileBytes(sources.filePath(name + QStringLiteral("/skin.xml")));
-    all << QByteArray(1, 1) + fileBytes(packages.filePath(name + QStringLiteral(".skin")));
+    all << QByteArray(1, 0) + orvex::fuzzing::readFileBytes(sources.filePath(name + QStringLiteral("/skin.xml")));
+    all << QByteArray(1, 1) + orvex::fuzzing::readFileBytes(packages.filePath(name + QStringLiteral(".skin")));
   }
   return all;
 }

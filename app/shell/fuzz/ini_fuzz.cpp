@@ -25,16 +25,6 @@ const QString kTradeFile = QStringLiteral("wt_config.ini");
 
 QString settingsFile() { return QDir(home->path()).filePath(QStringLiteral("config/system_settings.ini")); }
 
-QByteArray fileBytes(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes) {
-  QFile f(path);
-  if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(bytes);
-}
-
 QList<QByteArray> seeds() {
   QList<QByteArray> all;
   WRConfigFile file;
@@ -43,18 +33,18 @@ QList<QByteArray> seeds() {
   record.stock = "600000";
   record.shortcutStock.sBuy = "F1";
   QFile::remove(QDir(home->path()).filePath(kTradeFile));
-  if (file.WriteInitFile(kTradeFile, home->path(), &record)) all << fileBytes(QDir(home->path()).filePath(kTradeFile));
+  if (file.WriteInitFile(kTradeFile, home->path(), &record)) all << orvex::fuzzing::readFileBytes(QDir(home->path()).filePath(kTradeFile));
   {
     QSettings s(settingsFile(), QSettings::IniFormat);
     s.setValue(QStringLiteral("/UI/scale"), QStringLiteral("125"));
     s.setValue(QStringLiteral("/UI/language"), QStringLiteral("zh_TW"));
   }
-  all << fileBytes(settingsFile());
+  all << orvex::fuzzing::readFileBytes(settingsFile());
   for (const char* folder : {"data/wt", "data/rts/conf"})
     for (QDirIterator it(QDir(QStringLiteral(ORVEX_SOURCE_DIR)).filePath(QLatin1String(folder)), {"*.ini"},
                          QDir::Files);
          it.hasNext();)
-      all << fileBytes(it.next());
+      all << orvex::fuzzing::readFileBytes(it.next());
   return all;
 }
 
@@ -62,10 +52,7 @@ QList<QByteArray> seeds() {
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   orvex::fuzzing::silenceMessages();
-  static int qargc = 1;
-  static char name[] = "ini_fuzz";
-  static char* qargv[] = {name, nullptr};
-  new QCoreApplication(qargc, qargv);
+  orvex::fuzzing::startCoreApplication("ini_fuzz");
   home = new QTemporaryDir;
   qputenv("ORVEX_HOME", home->path().toLocal8Bit());
   QDir(home->path()).mkpath(QStringLiteral("config"));
@@ -77,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > (1u << 20)) return 0;
   const QByteArray bytes(reinterpret_cast<const char*>(data), int(size));
   WRConfigFile file;
-  writeBytes(QDir(home->path()).filePath(kTradeFile), bytes);
+  orvex::fuzzing::writeFileBytes(QDir(home->path()).filePath(kTradeFile), bytes);
   QelmTrade::MyConfig record{};
   if (file.ReadConfigInitFile(kTradeFile, home->path(), &record)) {
     QString value;
@@ -89,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     QelmTrade::MyConfig again{};
     file.ReadConfigInitFile(kTradeFile, home->path(), &again);
   }
-  writeBytes(settingsFile(), bytes);
+  orvex::fuzzing::writeFileBytes(settingsFile(), bytes);
   const CSystemConfigManager manager;
   manager.getValue(QStringLiteral("/UI/scale"), QStringLiteral("100")).toString();
   manager.getValue(QStringLiteral("/UI/language"), QStringLiteral("zh_CN")).toString();

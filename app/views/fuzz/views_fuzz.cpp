@@ -35,16 +35,6 @@ enum Reader : uint8_t { Variant, Schemes, Layout, kReaders };
 QTemporaryDir* user = nullptr;
 const QDir kShipped(QStringLiteral(ORVEX_SOURCE_DIR "/data/config"));
 
-QByteArray fileBytes(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes) {
-  QFile f(path);
-  if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(bytes);
-}
-
 void readCommands(const QJsonValue& v, int depth) {
   if (depth > 64) return;
   if (v.isObject()) {
@@ -68,7 +58,7 @@ void readVariant(const QByteArray& bytes) {
 }
 
 void readSchemes(const QByteArray& bytes) {
-  writeBytes(QDir(user->path()).filePath(QStringLiteral("scheme.json")), bytes);
+  orvex::fuzzing::writeFileBytes(QDir(user->path()).filePath(QStringLiteral("scheme.json")), bytes);
   QFile::remove(QDir(user->path()).filePath(QStringLiteral("scheme.json.bad")));
   CScreenSchemeStore store;
   store.loadSchemeConfigure(kShipped, QDir(user->path()));
@@ -98,7 +88,7 @@ void readElement(const TiXmlElement* e, int depth) {
 }
 
 void readLayout(const QByteArray& bytes) {
-  writeBytes(QDir(user->path()).filePath(QStringLiteral("layout.xml")), bytes);
+  orvex::fuzzing::writeFileBytes(QDir(user->path()).filePath(QStringLiteral("layout.xml")), bytes);
   CLayoutIndex index;
   index.load(kShipped, QDir(user->path()));
   for (int id : index.viewIds()) readElement(index.getViewLayout(id), 0);
@@ -109,7 +99,7 @@ QList<QByteArray> seeds() {
   QList<QByteArray> all;
   auto tagged = [](Reader r, const QByteArray& b) { return QByteArray(1, char(r)) + b; };
   for (const char* name : {"default_scheme.json", "default_view.json", "toolbox.json"})
-    all << tagged(Variant, fileBytes(kShipped.filePath(QLatin1String(name))));
+    all << tagged(Variant, orvex::fuzzing::readFileBytes(kShipped.filePath(QLatin1String(name))));
   {
     CScreenSchemeStore store;
     store.loadSchemeConfigure(kShipped, QDir(user->path()));
@@ -117,10 +107,10 @@ QList<QByteArray> seeds() {
     scheme.insert(QStringLiteral("name"), QStringLiteral("我的方案"));
     store.saveScreenScheme(scheme);
     store.setCurrentScreenSchemeName(QStringLiteral("我的方案"));
-    const QByteArray written = fileBytes(QDir(user->path()).filePath(QStringLiteral("scheme.json")));
+    const QByteArray written = orvex::fuzzing::readFileBytes(QDir(user->path()).filePath(QStringLiteral("scheme.json")));
     all << tagged(Schemes, written) << tagged(Variant, written);
   }
-  all << tagged(Layout, fileBytes(kShipped.filePath(QStringLiteral("layout.xml"))));
+  all << tagged(Layout, orvex::fuzzing::readFileBytes(kShipped.filePath(QStringLiteral("layout.xml"))));
   return all;
 }
 
@@ -128,10 +118,7 @@ QList<QByteArray> seeds() {
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   orvex::fuzzing::silenceMessages();
-  static int qargc = 1;
-  static char name[] = "views_fuzz";
-  static char* qargv[] = {name, nullptr};
-  new QCoreApplication(qargc, qargv);
+  orvex::fuzzing::startCoreApplication("views_fuzz");
   user = new QTemporaryDir;
   orvex::fuzzing::writeSeeds(*argc, *argv, seeds());
   return 0;

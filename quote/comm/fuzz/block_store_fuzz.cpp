@@ -50,15 +50,10 @@ void clearFolder() {
   for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden)) dir.remove(name);
 }
 
-QByteArray fileBytes(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 QList<QByteArray> seeds() {
   QList<QByteArray> all;
   clearFolder();
-  if (CBlockStore::CopyPackagedBlockDB(storePath())) all << fileBytes(storePath());
+  if (CBlockStore::CopyPackagedBlockDB(storePath())) all << orvex::fuzzing::readFileBytes(storePath());
   {
     CBlockStore store(hooks());
     if (store.OpenBlockDB(storePath())) {
@@ -69,7 +64,7 @@ QList<QByteArray> seeds() {
       store.CloseBlockDB();
     }
   }
-  all << fileBytes(storePath());
+  all << orvex::fuzzing::readFileBytes(storePath());
   clearFolder();
   return all;
 }

@@ -3,20 +3,12 @@
 #include "quote/comm/tests/comm_test_access.h"
 #include "quote/services/stock_type.h"
 
-#include <QCoreApplication>
-
 #include <cstring>
 #include <tuple>
 
 namespace orvex::fuzzing {
 
 using namespace Orvex;
-
-void startCoreApplication(const char* name) {
-  static int argc = 1;
-  static char* argv[] = {const_cast<char*>(name), nullptr};
-  new QCoreApplication(argc, argv);
-}
 
 CommWorld::CommWorld() {
   HostMoreInfo markets[2] = {};

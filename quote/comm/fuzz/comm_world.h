@@ -7,9 +7,6 @@
 
 namespace orvex::fuzzing {
 
-// The application object the communicator's queued work needs.
-void startCoreApplication(const char* name);
-
 struct CommWorld {
   CommWorld();
   Orvex::CQuoteComm comm;

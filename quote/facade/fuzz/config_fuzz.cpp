@@ -69,22 +69,12 @@ QString folderOf(Folder f) {
 
 QString pathOf(const File& f) { return QDir(folderOf(f.folder)).filePath(QString::fromLatin1(f.name)); }
 
-QByteArray fileBytes(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes) {
-  QFile f(path);
-  if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(bytes);
-}
-
 // A store over the minimal installation and no user files.
 std::unique_ptr<CConfig> freshStore() {
   QDir(folderOf(UserRoot)).removeRecursively();
-  writeBytes(pathOf(kFiles[0]), kMinimalSystem);
-  writeBytes(pathOf(kFiles[1]), kMinimalProduct);
-  writeBytes(pathOf(kFiles[2]), kMinimalAddr);
+  orvex::fuzzing::writeFileBytes(pathOf(kFiles[0]), kMinimalSystem);
+  orvex::fuzzing::writeFileBytes(pathOf(kFiles[1]), kMinimalProduct);
+  orvex::fuzzing::writeFileBytes(pathOf(kFiles[2]), kMinimalAddr);
   for (int i = 3; i < 5; ++i) QFile::remove(pathOf(kFiles[i]));
   auto config = std::make_unique<CConfig>();
   config->setStockDirectory(stocks);
@@ -100,14 +90,14 @@ QList<QByteArray> seeds() {
   const QDir shipped(QStringLiteral(ORVEX_SOURCE_DIR "/data/config"));
   for (int i = 0; i < kFileCount; ++i)
     if (kFiles[i].folder == System && shipped.exists(QString::fromLatin1(kFiles[i].name)))
-      all << tagged(i, fileBytes(shipped.filePath(QString::fromLatin1(kFiles[i].name))));
+      all << tagged(i, orvex::fuzzing::readFileBytes(shipped.filePath(QString::fromLatin1(kFiles[i].name))));
   {
     // The user files as the store writes them.
     std::unique_ptr<CConfig> config = freshStore();
     config->save();
     for (int i = 0; i < kFileCount; ++i)
       if (kFiles[i].folder != System && QFile::exists(pathOf(kFiles[i])))
-        all << tagged(i, fileBytes(pathOf(kFiles[i])));
+        all << tagged(i, orvex::fuzzing::readFileBytes(pathOf(kFiles[i])));
   }
   if (QTextCodec* gbk = QTextCodec::codecForName("GBK"))
     all << tagged(kDownloadedBlock, gbk->fromUnicode(orvex::testing::QuoteMarket::standard().blockXml));
@@ -143,7 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (which == kDownloadedBlock) {
     if (config->saveRemoteBlock(kBlockDate, text.constData())) config->loadRemoteBlock();
   } else {
-    writeBytes(pathOf(kFiles[which]), text);
+    orvex::fuzzing::writeFileBytes(pathOf(kFiles[which]), text);
     (config.get()->*kFiles[which].load)();
   }
   for (const auto& b : config->getAllIndustryBlock()) config->getAllRelateBlockData(b.stock.nkey);

@@ -44,11 +44,6 @@ orvex::testing::GatewayIdentity* identity = nullptr;
 
 QByteArray tagged(Reader reader, const QByteArray& bytes) { return QByteArray(1, char(reader)) + bytes; }
 
-QByteArray fileBytes(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 std::string inputFile(const char* name, const uint8_t* data, size_t size) {
   const std::string path = QDir(work->path()).filePath(QString::fromLatin1(name)).toStdString();
   FILE* f = std::fopen(path.c_str(), "wb");
@@ -179,7 +174,7 @@ QList<QByteArray> seeds() {
   QDir::setCurrent(here);
   for (QDirIterator it(crt, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
     const QString path = it.next();
-    const QByteArray bytes = fileBytes(path);
+    const QByteArray bytes = orvex::fuzzing::readFileBytes(path);
     if (path.endsWith(QLatin1String(".ini"))) {
       all << tagged(ConfCache, bytes) << tagged(IniKeys, bytes);
       continue;
@@ -200,7 +195,7 @@ QList<QByteArray> seeds() {
     for (QDirIterator it(QDir(QStringLiteral(ORVEX_SOURCE_DIR)).filePath(QLatin1String(folder)), {"*.ini"},
                          QDir::Files);
          it.hasNext();) {
-      const QByteArray bytes = fileBytes(it.next());
+      const QByteArray bytes = orvex::fuzzing::readFileBytes(it.next());
       all << tagged(ConfCache, bytes) << tagged(IniKeys, bytes);
     }
   return all;
