@@ -36,17 +36,14 @@ bench: deps
 	@set -e; for b in $(BENCH_BUILD)/bench/*_bench; do echo "== $$(basename $$b)"; $$b; done
 
 # libFuzzer targets, built with clang in their own folder and run for
-# FUZZ_SECONDS each on a corpus kept in build-fuzz/corpus/<target>.
+# FUZZ_SECONDS each on a corpus kept in build-fuzz/corpus/<target>; every
+# target runs (or those FUZZ_TARGETS names), a summary line each, failing at
+# the end on any finding.
 fuzz: deps
 	@CC=clang CXX=clang++ cmake -S $(ROOT) -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVEX_FUZZ=ON >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
 	@$(ROOT)/scripts/check-deps $(FUZZ_BUILD)
-	@set -e; for f in $(FUZZ_BUILD)/fuzz/*_fuzz; do n=$$(basename $$f); echo "== $$n"; \
-	  mkdir -p $(FUZZ_BUILD)/corpus/$$n; \
-	  if ! $$f -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=2048 -print_final_stats=1 \
-	      -artifact_prefix=$(FUZZ_BUILD)/$$n- $(FUZZ_BUILD)/corpus/$$n >$(FUZZ_BUILD)/$$n.log 2>&1; then \
-	    tail -n 60 $(FUZZ_BUILD)/$$n.log; exit 1; fi; \
-	  grep -E 'stat::number_of_executed_units|stat::peak_rss_mb|^INFO: seed' $(FUZZ_BUILD)/$$n.log; done
+	@$(ROOT)/scripts/run-fuzz $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 # ThreadSanitizer: the libraries and every test program that runs code on
 # several threads (CTest label threads), in their own folder.

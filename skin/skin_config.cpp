@@ -61,6 +61,7 @@ void tagSkinConfigItem::reset() {
 void tagSkinConfig::reset() {
   name.clear();
   packagePath.clear();
+  package.clear();
   resourceRoot.clear();
   base.reset();
   styleNames.clear();

@@ -3,6 +3,7 @@
 // the base settings and one tagSkinConfigItem per named style. Records are
 // owned by the engine and used on the GUI thread.
 
+#include <QByteArray>
 #include <QColor>
 #include <QFont>
 #include <QHash>
@@ -54,6 +55,7 @@ struct tagSkinConfig {
   QString name;
   QString packagePath;
   QString resourceRoot;
+  QByteArray package;  // the checked bytes registered at resourceRoot
   tagSkinConfigItem base;
   QStringList styleNames;  // document order, repeats kept
   QHash<QString, tagSkinConfigItem> styles;

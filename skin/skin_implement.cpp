@@ -7,6 +7,7 @@
 
 #include <tinyxml.h>
 
+#include "skin/package_check.h"
 #include "skin/skin_loader.h"
 
 namespace OrvexSkin {
@@ -24,6 +25,10 @@ CSkinImplement* parkedEngine() {
   if (value.userType() != QMetaType::QObjectStar)
     return nullptr;
   return qobject_cast<CSkinImplement*>(value.value<QObject*>());
+}
+
+void unregisterPackage(const tagSkinConfig& skin) {
+  QResource::unregisterResource(reinterpret_cast<const uchar*>(skin.package.constData()), skin.resourceRoot);
 }
 
 }  // namespace
@@ -85,11 +90,14 @@ CSkinImplement::~CSkinImplement() {
 bool CSkinImplement::Cleanup() {
   resetSkin();
   for (tagSkinConfig* skin : qAsConst(skinsByPath_)) {
-    QResource::unregisterResource(skin->packagePath, skin->resourceRoot);
+    unregisterPackage(*skin);
     skin->reset();
     delete skin;
   }
   skinsByPath_.clear();
+  for (const auto& refused : qAsConst(refusedPackages_))
+    QResource::unregisterResource(reinterpret_cast<const uchar*>(refused.first.constData()), refused.second);
+  refusedPackages_.clear();
   skinsByName_.clear();
   skinNames_.clear();
   return true;
@@ -102,16 +110,22 @@ void CSkinImplement::withdrawSkin(tagSkinConfig* skin) {
   skinsByName_.remove(skin->name);
   skinsByPath_.remove(skin->packagePath);
   skinNames_.removeAll(skin->name);
-  const QString path = skin->packagePath;
-  const QString root = skin->resourceRoot;
+  unregisterPackage(*skin);
   skin->reset();
-  QResource::unregisterResource(path, root);
 }
 
 bool CSkinImplement::LoadSkin(const QFileInfo& package) {
   if (!package.exists())
     return false;
   const QString path = package.absoluteFilePath();
+  // The bytes checked are the bytes registered: a file changed later
+  // cannot change what Qt reads.
+  QFile file(path);
+  const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  if (!isSoundPackage(bytes)) {
+    qWarning("skin: %s is not a skin package", qPrintable(path));
+    return false;
+  }
   const QString root = QStringLiteral(":/") + package.baseName() + QLatin1Char('/');
   tagSkinConfig* skin = skinsByPath_.value(path);
   if (skin)
@@ -120,8 +134,10 @@ bool CSkinImplement::LoadSkin(const QFileInfo& package) {
     skin = new tagSkinConfig;
   skin->packagePath = path;
   skin->resourceRoot = root;
-  QResource::registerResource(path, root);
+  skin->package = bytes;
+  QResource::registerResource(reinterpret_cast<const uchar*>(skin->package.constData()), root);
   if (!parseSkin(skin)) {
+    refusedPackages_.append({skin->package, root});
     skin->reset();
     delete skin;
     return false;

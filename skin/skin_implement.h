@@ -242,6 +242,9 @@ class SKIN_EXPORT CSkinImplement : public CBaseStyle {
   QAtomicInt useCount_{1};
   QMap<QString, tagSkinConfig*> skinsByName_;
   QMap<QString, tagSkinConfig*> skinsByPath_;
+  // Packages whose description was refused stay registered (their files
+  // stay reachable); these are their bytes and roots.
+  QVector<std::pair<QByteArray, QString>> refusedPackages_;
   QStringList skinNames_;
   QString resourceRoot_ = QStringLiteral(":/");
   tagSkinConfig* currentSkin_ = nullptr;

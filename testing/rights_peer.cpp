@@ -186,13 +186,17 @@ void RightsServicePeer::answerBuiltIn(Session& s, const Command& c) {
 }
 
 QJsonObject RightsServicePeer::sessionAnswer(const Session& s, bool result, const QString& reason) const {
-  const Account& a = s.account;
+  return answerJson(s.id, s.account, s.token, result, reason);
+}
+
+QJsonObject RightsServicePeer::answerJson(const QString& id, const Account& a, const QString& token, bool result,
+                                          const QString& reason) {
   QJsonObject o{{"result", result ? "1" : "0"},
                 {"reason", reason},
-                {"nickname", a.nickname.isNull() ? s.id : a.nickname},
-                {"name", s.id.isEmpty() ? QString() : a.name},
+                {"nickname", a.nickname.isNull() ? id : a.nickname},
+                {"name", id.isEmpty() ? QString() : a.name},
                 {"usertype", "1"},
-                {"online", s.token},
+                {"online", token},
                 {"startdate", a.startDate},
                 {"enddate", a.endDate},
                 {"info", a.info},
@@ -204,15 +208,18 @@ QJsonObject RightsServicePeer::sessionAnswer(const Session& s, bool result, cons
   return o;
 }
 
+QByteArray RightsServicePeer::frameText(const QByteArray& json, bool percentEncoded) {
+  const QByteArray text = json.toBase64();
+  return percentEncoded ? QUrl::toPercentEncoding(QString::fromLatin1(text)) : text;
+}
+
 void RightsServicePeer::send(QWebSocket* socket, const QByteArray& json) {
-  QByteArray text = json.toBase64();
   bool percent;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     percent = percentEncoded_;
   }
-  if (percent)
-    text = QUrl::toPercentEncoding(QString::fromLatin1(text));
+  const QByteArray text = frameText(json, percent);
   socket->sendTextMessage(QString::fromLatin1(text));
   socket->flush();
 }

@@ -48,6 +48,12 @@ class RightsServicePeer {
     QString checkUnique = QStringLiteral("60");  // null: the member is left out
   };
 
+  // The JSON of a session answer for account `id` (empty before a login)
+  // with its token, and the text of the frame that carries it.
+  static QJsonObject answerJson(const QString& id, const Account& account, const QString& token, bool result,
+                                const QString& reason);
+  static QByteArray frameText(const QByteArray& json, bool percentEncoded);
+
   struct Command {
     int connection = 0;  // 1 for the first connection accepted, and so on
     QString path;        // request path of that connection, percent-encoded

@@ -39,6 +39,19 @@ bool consistent(const WEXAELFHeader* c) {
            containerBodyLength(*c) <= size_t(c->nStoredLen);
 }
 
+// The largest body a header's counts can describe, and zlib's largest
+// inflation ratio: lengths beyond either mark a damaged container.
+constexpr size_t kMaxContainerBody = 65535 * (sizeof(CompiledConstBuffer) + sizeof(ParamInfoEx) +
+                                              sizeof(ExtSymbolInfo) + sizeof(SymbolInfo) + sizeof(P_Code));
+constexpr size_t kMaxInflation = 1032;
+
+// Lengths a compressed container may carry, checked before any allocation.
+bool plausibleLengths(const WEXAELFHeader* c) {
+    const size_t body = size_t(c->nBodyLen);
+    return body <= kMaxContainerBody && body <= size_t(c->nStoredLen) * kMaxInflation &&
+           containerBodyLength(*c) <= body;
+}
+
 bool plainFileName(const QString& name) { return !name.isEmpty() && name != "." && name != ".."; }
 
 }  // namespace
@@ -72,7 +85,7 @@ bool CCalvexCompiler::UncompressELF(WEXAELFHeader*& container) {
         return false;
     if (!container->bCompressed || container->nStoredLen < 1)
         return true;
-    if (container->nBodyLen <= 0)
+    if (container->nBodyLen <= 0 || !plausibleLengths(container))
         return false;
     uLongf capacity = uLongf(std::max(container->nBodyLen, container->nStoredLen)) * 6 / 5 + 1024;
     WEXAELFHeader* c = allocContainer(capacity);

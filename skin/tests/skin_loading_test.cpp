@@ -1,9 +1,11 @@
 // Packages and skin descriptions: what loads, what is skipped, and how the
 // description's values land in the engine.
 #include <gtest/gtest.h>
+#include <functional>
 #include <tinyxml.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QResource>
 #include <QWidget>
@@ -36,6 +38,101 @@ TEST(SkinLoading, InvalidPackagesAreSkippedAndTheRestLoad) {
   notPackage.close();
   EngineScope engine(folder.path());
   EXPECT_EQ(engine->SupportSkinTypes(), QStringList({"good", "upper"}));
+}
+
+namespace {
+
+quint32 be32At(const QByteArray& b, qint64 at) {
+  const auto* p = reinterpret_cast<const uchar*>(b.constData() + at);
+  return quint32(p[0]) << 24 | quint32(p[1]) << 16 | quint32(p[2]) << 8 | p[3];
+}
+
+void putBe32(QByteArray& b, qint64 at, quint32 v) {
+  for (int i = 0; i < 4; ++i) b[int(at + i)] = char(v >> (24 - 8 * i));
+}
+
+QByteArray readAll(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+}  // namespace
+
+// Packages whose inner offsets point outside the file are refused before
+// Qt, which follows them unchecked, reads them; the other packages load.
+TEST(SkinLoading, PackagesWithOffsetsOutsideTheFileAreRefused) {
+  PackageFolder made;
+  ASSERT_TRUE(made.add("one.skin", {{"skin.xml", skinXml("damaged")}, {"x.png", QByteArray(100, 'x')}}));
+  const QByteArray sound = readAll(made.path() + "/one.skin");
+  ASSERT_GE(sound.size(), 24);
+  ASSERT_EQ(be32At(sound, 4), 3u);  // rcc's current format: 22-byte nodes
+  const qint64 tree = be32At(sound, 8);
+  const qint64 rootChildren = tree + 6, firstChild = tree + 10;
+  const qint64 child = tree + 22 * qint64(be32At(sound, firstChild));
+  struct Case {
+    const char* what;
+    std::function<void(QByteArray&)> damage;
+  };
+  const Case cases[] = {
+      {"not a package", [](QByteArray& b) { b[0] = 'x'; }},
+      {"unknown version", [](QByteArray& b) { putBe32(b, 4, 4); }},
+      {"cut short", [](QByteArray& b) { b.truncate(b.size() / 2); }},
+      {"tree past the end", [](QByteArray& b) { putBe32(b, 8, quint32(b.size())); }},
+      {"children past the end", [&](QByteArray& b) { putBe32(b, firstChild, 0x00ffffff); }},
+      {"a million children", [&](QByteArray& b) { putBe32(b, rootChildren, 1000000); }},
+      {"root marked a file, its children still read",
+       [&](QByteArray& b) {
+         b[int(tree + 5)] = 0;
+         putBe32(b, rootChildren, 1456);
+       }},
+      {"name past the end", [&](QByteArray& b) { putBe32(b, child, 0x7ffffff0); }},
+      {"data past the end", [&](QByteArray& b) { putBe32(b, 12, 0x7ffffff0); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PackageFolder folder;
+    ASSERT_TRUE(folder.addXml("a_good.skin", skinXml("good")));
+    QByteArray bytes = sound;
+    c.damage(bytes);
+    QFile out(folder.path() + "/b_damaged.skin");
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(bytes);
+    out.close();
+    EngineScope engine(folder.path());
+    EXPECT_EQ(engine->SupportSkinTypes(), QStringList({"good"}));
+    EXPECT_FALSE(engine->LoadSkin(QFileInfo(out.fileName())));
+  }
+  // The package as made loads.
+  PackageFolder folder;
+  QFile out(folder.path() + "/one.skin");
+  ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+  out.write(sound);
+  out.close();
+  EngineScope engine(folder.path());
+  EXPECT_EQ(engine->SupportSkinTypes(), QStringList({"damaged"}));
+}
+
+// What is registered is the package as checked: a file rewritten after it
+// was loaded, as a skin or as a refused description whose files stay
+// reachable, changes nothing read.
+TEST(SkinLoading, RegisteredPackagesAreTheBytesChecked) {
+  PackageFolder folder;
+  ASSERT_TRUE(folder.addXml("a_good.skin",
+                            skinXml("good", "<colors><color name=\"k\" color=\"FF0000FF\"/></colors>")));
+  ASSERT_TRUE(folder.addXml("b_badxml.skin", "<skin name=\"bad\"><colors></skin>"));
+  EngineScope engine(folder.path());
+  EXPECT_EQ(engine->SupportSkinTypes(), QStringList({"good"}));
+  for (const QString name : {"a_good", "b_badxml"}) {
+    const QByteArray before = readAll(":/" + name + "/skin.xml");
+    ASSERT_FALSE(before.isEmpty()) << name.toStdString();
+    QFile file(folder.path() + "/" + name + ".skin");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QByteArray(before.size() * 4, '\xff'));
+    file.close();
+    EXPECT_EQ(readAll(":/" + name + "/skin.xml"), before) << name.toStdString();
+  }
+  ASSERT_TRUE(engine->ChangeSkin("good"));
+  EXPECT_EQ(engine->GetColor("k"), QColor(0, 0, 255));
 }
 
 TEST(SkinLoading, SameSkinNameOnlyFirstInCaseInsensitiveFileOrder) {

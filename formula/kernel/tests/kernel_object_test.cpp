@@ -1,6 +1,7 @@
 #include "formula/kernel/tests/kernel_test_support.h"
 
 #include "formula/kernel/quote_time.h"
+#include "testing/allocation_watch.h"
 #include "testing/iconv_reference.h"
 #include "testing/temp_folders.h"
 
@@ -142,6 +143,64 @@ TEST_F(KernelObject, DamagedStoredCodeIsRecompiledFromSource) {
     std::memcpy(&h, bufferEntry(0, "DMG").GetCompiled(n), sizeof h);
     EXPECT_EQ(h.bCompressed, 1);
     EXPECT_LT(h.nSymbol, 100);
+}
+
+// Compressed stored code whose header claims a body it cannot hold (beyond
+// what the stored bytes could inflate to, beyond what any counts describe,
+// or shorter than its own counts) is refused before anything is allocated
+// for it, and the formula is compiled afresh from its source.
+TEST_F(KernelObject, StoredCodeWithImpossibleLengthsIsRecompiledWithoutLargeAllocation) {
+    if (!orvex::testing::AllocationWatch::available())
+        GTEST_SKIP() << "allocations are only seen under a sanitizer";
+    struct Case {
+        const char* what;
+        int32_t bodyLen;
+        uint16_t symbols;
+    };
+    const Case cases[] = {
+        {"body length of a damaged 758-byte record", 2087615589, 0},
+        {"body far beyond the stored bytes' inflation", 100000000, 0},
+        {"body length past every count's reach", 0x7fffffff, 0},
+        {"counts longer than the body", 657, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        addFormula(0, "BIG", "A:CLS+1;");
+        // The stored form: a 212-byte header, then a zlib stream padded
+        // to 546 bytes (758 in all).
+        WEXAELFHeader h;
+        std::strcpy(h.szCode, "BIG");
+        h.llKey = formulaContainerKey(0, "BIG");
+        h.bCompressed = 1;
+        h.nSymbol = c.symbols;
+        h.nBodyLen = c.bodyLen;
+        h.nStoredLen = 546;
+        QByteArray body = qCompress(QByteArray(4096, 'x')).mid(4);
+        body.append(QByteArray(h.nStoredLen - body.size(), '\0'));
+        QByteArray record(reinterpret_cast<const char*>(&h), sizeof h);
+        record += body;
+        ASSERT_EQ(record.size(), 758);
+        bufferEntry(0, "BIG").SetCompiled(record.constData(), record.size());
+
+        ICalcKernel* k = kernel();
+        {
+            orvex::testing::AllocationWatch watch;
+            ASSERT_TRUE(k->ChangeFormular(0, "BIG")) << k->GetLastErr();
+            EXPECT_LT(watch.largest(), size_t(16) << 20);
+        }
+        std::vector<tag_HISDAT> bars = dailyBars(20240102, 3, 1);
+        k->InputData(0, 4, 0, "000001", bars.data(), 3, 0, nullptr, nullptr);
+        ASSERT_TRUE(k->ReCalc());
+        EXPECT_EQ(output(k, "A"), (std::vector<double>{2, 3, 4}));
+        int n = 0;
+        const char* stored = bufferEntry(0, "BIG").GetCompiled(n);
+        ASSERT_GE(n, int(sizeof h));
+        WEXAELFHeader fresh;
+        std::memcpy(&fresh, stored, sizeof fresh);
+        EXPECT_EQ(size_t(fresh.nBodyLen), containerBodyLength(fresh));
+        EXPECT_EQ(n, int(sizeof fresh) + fresh.nStoredLen);
+        clearCatalogue();
+    }
 }
 
 // Stored code the registry no longer fits: a function gone since it was

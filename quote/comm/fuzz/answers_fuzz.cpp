@@ -9,10 +9,10 @@
 #include "quote/comm/answer_preprocess.h"
 #include "quote/comm/answer_reader.h"
 #include "quote/comm/comm_settings.h"
+#include "quote/comm/fuzz/comm_world.h"
 #include "quote/comm/fuzz/fuzz_seeds.h"
 #include "quote/comm/quote_comm.h"
 #include "quote/comm/tests/comm_test_access.h"
-#include "quote/services/stock_type.h"
 #include "testing/compact_coder.h"
 #include "testing/exact_bytes.h"
 #include "testing/quote_market.h"
@@ -44,32 +44,14 @@ bool isChainType(int32_t type) {
 }
 
 struct World {
-  World() : pre(&comm, [](uint32_t, long long& key) { return (key = GetNKey(1, "600000")), true; }) {
-    HostMoreInfo markets[2] = {};
-    const short day[8] = {570, 690, 780, 900, 0, 0, 0, 0};
-    for (int i = 0; i < 2; ++i) {
-      markets[i].market = short(i);
-      std::memcpy(markets[i].sections, day, sizeof day);
-    }
-    comm.updateMarkets(markets, 2, {0, 1});
-    for (auto [market, code, decimals] :
-         {std::tuple{1, "600000", 2}, {0, "000001", 2}, {1, "510050", 3}, {0, "399001", 2}}) {
-      CQuoteCaches::CodeEntry e;
-      e.stock.setcode = int8_t(market);
-      std::strcpy(e.stock.code, code);
-      e.stock.nkey = GetNKey(short(market), code);
-      e.kinds = GetStockType(short(market), code);
-      e.record.nkey = e.stock.nkey;
-      e.record.precise = short(decimals);
-      comm.storeCodeEntry(e);
-    }
-    comm.rebuildLists();
+  World() : pre(&base.comm, [](uint32_t, long long& key) { return (key = GetNKey(1, "600000")), true; }) {
     // A failed step is swept into its retry, or the chain's failure, at once.
     commSettings().startupRetries = 1;
     commSettings().startupRetryPause = std::chrono::milliseconds(0);
     commSettings().startupStepTimeout = std::chrono::milliseconds(0);
   }
-  CQuoteComm comm;
+  orvex::fuzzing::CommWorld base;
+  CQuoteComm& comm = base.comm;
   CAnswerPreprocessor pre;
 };
 
@@ -168,10 +150,7 @@ QList<QByteArray> seeds() {
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   orvex::fuzzing::silenceMessages();
-  static int qargc = 1;
-  static char name[] = "answers_fuzz";
-  static char* qargv[] = {name, nullptr};
-  new QCoreApplication(qargc, qargv);
+  orvex::fuzzing::startCoreApplication("answers_fuzz");
   world = new World;
   orvex::fuzzing::writeSeeds(*argc, *argv, seeds());
   return 0;

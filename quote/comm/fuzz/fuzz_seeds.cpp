@@ -1,5 +1,6 @@
 #include "quote/comm/fuzz/fuzz_seeds.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
@@ -20,6 +21,22 @@ void writeSeeds(int argc, char** argv, const QList<QByteArray>& seeds) {
     }
     return;
   }
+}
+
+void startCoreApplication(const char* name) {
+  static int argc = 1;
+  static char* argv[] = {const_cast<char*>(name), nullptr};
+  new QCoreApplication(argc, argv);
+}
+
+QByteArray readFileBytes(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFileBytes(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(bytes);
 }
 
 }  // namespace orvex::fuzzing
