@@ -6,17 +6,10 @@
 
 #include "testing/app_hooks.h"
 
-#ifdef ORVEX_TSAN
-#include "testing/tsan_qt.h"
-#endif
-
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "offscreen");
   ::testing::InitGoogleTest(&argc, argv);
-#ifdef ORVEX_TSAN
-  orvex::testing::watchQtHandOvers();
-#endif
   orvex::testing::runBeforeApplicationHooks();
 #ifdef ORVEX_TEST_CORE_APP
   QCoreApplication app(argc, argv);

@@ -3,18 +3,20 @@
 // its event queue moves events between threads under locks of its own, so
 // TSan sees none of that order and reports every hand-over as a race.
 //
-// The test program defines Qt's exported entry points that our code calls
-// (the dynamic linker takes the program's definition first): each one runs
-// Qt's own and tells TSan what it orders. Locks (QMutex, QReadWriteLock,
+// The program defines Qt's exported entry points that our code calls (the
+// dynamic linker takes the program's definition first): each one runs Qt's
+// own and tells TSan what it orders. Locks (QMutex, QReadWriteLock,
 // QSemaphore, QWaitCondition) acquire and release their own address.
 // Everything that posts to another thread (signals, invokeMethod, posted
 // events, deleteLater) releases one address that every event delivery
 // acquires, and a blocking invokeMethod acquires it again when it returns.
 // Emitting a signal only releases, so that threads emitting signals are not
-// ordered by that alone (a signal's blocking connection is not seen). Qt's
-// calls inside its own libraries are bound there and stay unseen.
-#include "testing/tsan_qt.h"
-
+// ordered by that alone; a slot of a blocking connection releases its
+// sender's address, which the emitter acquires when the emission returns.
+// A thread started by QThread::start releases when it finishes, and
+// QThread::wait acquires. Qt's calls inside its own libraries are bound
+// there and stay unseen. Event deliveries are watched from the start, before
+// any application object exists.
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QMutex>
@@ -80,15 +82,39 @@ class BlockingSlot : public QtPrivate::QSlotObjectBase {
   QtPrivate::QSlotObjectBase* inner_;
 };
 
+// The slot of a blocking connection: what it did is released to the
+// emitter through the sender's address (see QMetaObject::activate).
+class BlockingConnectionSlot : public QtPrivate::QSlotObjectBase {
+ public:
+  BlockingConnectionSlot(QtPrivate::QSlotObjectBase* inner, const QObject* sender)
+      : QSlotObjectBase(&impl), inner_(inner), sender_(sender) {}
+
+ private:
+  static void impl(int which, QSlotObjectBase* self, QObject* receiver, void** args, bool* ret) {
+    auto* me = static_cast<BlockingConnectionSlot*>(self);
+    switch (which) {
+      case Destroy:
+        me->inner_->destroyIfLastRef();
+        delete me;
+        break;
+      case Call:
+        me->inner_->call(receiver, args);
+        __tsan_release(const_cast<QObject*>(me->sender_));
+        break;
+      case Compare:  // disconnecting by the slot's pointer
+        *ret = me->inner_->compare(args);
+        break;
+      default:
+        break;
+    }
+  }
+  QtPrivate::QSlotObjectBase* inner_;
+  const QObject* sender_;
+};
+
+[[maybe_unused]] const bool watching = QInternal::registerCallback(QInternal::EventNotifyCallback, &onEvent);
+
 }  // namespace
-
-namespace orvex::testing {
-
-void watchQtHandOvers() {
-  QInternal::registerCallback(QInternal::EventNotifyCallback, &onEvent);
-}
-
-}  // namespace orvex::testing
 
 // Locks.
 
@@ -254,10 +280,17 @@ void QWaitCondition::wakeAll() {
   next(this);
 }
 
-// Threads: Qt's end of a thread (its finished signal) is inside QtCore and
-// unseen; a thread body that runs exec() releases when the loop returns,
-// and wait() acquires once the thread has ended, so what the thread did up
-// to then is visible to the waiter.
+// Threads: a thread releases when its finished signal is emitted on it and
+// when its exec() returns; wait() acquires once the thread has ended, so
+// what the thread did is visible to the waiter.
+
+void QThread::start(Priority priority) {
+  REAL(void (*)(QThread*, Priority), "_ZN7QThread5startENS_8PriorityE");
+  // finished() is emitted on the thread after run(), before wait() returns.
+  QObject::connect(this, &QThread::finished, this, [] { __tsan_release(&eventQueue); },
+                   Qt::DirectConnection);
+  next(this, priority);
+}
 
 int QThread::exec() {
   REAL(int (*)(QThread*), "_ZN7QThread4execEv");
@@ -298,12 +331,27 @@ void QMetaObject::activate(QObject* sender, const QMetaObject* meta, int index, 
   REAL(void (*)(QObject*, const QMetaObject*, int, void**), "_ZN11QMetaObject8activateEP7QObjectPKS_iPPv");
   __tsan_release(&eventQueue);
   next(sender, meta, index, argv);
+  __tsan_acquire(sender);  // what blocking connections' slots did
 }
 
 void QMetaObject::activate(QObject* sender, int offset, int index, void** argv) {
   REAL(void (*)(QObject*, int, int, void**), "_ZN11QMetaObject8activateEP7QObjectiiPPv");
   __tsan_release(&eventQueue);
   next(sender, offset, index, argv);
+  __tsan_acquire(sender);
+}
+
+QMetaObject::Connection QObject::connectImpl(const QObject* sender, void** signal,
+                                            const QObject* receiver, void** slotPtr,
+                                            QtPrivate::QSlotObjectBase* slot, Qt::ConnectionType type,
+                                            const int* types, const QMetaObject* senderMetaObject) {
+  REAL(QMetaObject::Connection (*)(const QObject*, void**, const QObject*, void**,
+                                   QtPrivate::QSlotObjectBase*, Qt::ConnectionType, const int*,
+                                   const QMetaObject*),
+       "_ZN7QObject11connectImplEPKS_PPvS1_S3_PN9QtPrivate15QSlotObjectBaseEN2Qt14ConnectionTypeEPKiPK11QMetaObject");
+  if (slot && sender && (type & ~Qt::UniqueConnection) == Qt::BlockingQueuedConnection)
+    slot = new BlockingConnectionSlot(slot, sender);
+  return next(sender, signal, receiver, slotPtr, slot, type, types, senderMetaObject);
 }
 
 bool QMetaObject::invokeMethodImpl(QObject* object, QtPrivate::QSlotObjectBase* slot,

@@ -22,8 +22,11 @@ TimerWorker::~TimerWorker() { session_->Release(); }
 
 void TimerWorker::run() {
   loadPcInfo();
+  // The timer and its connection stay on this thread; each pass is handed
+  // to the thread that owns the worker.
   QTimer timer;
-  connect(&timer, &QTimer::timeout, this, &TimerWorker::updateAllServerId);
+  connect(&timer, &QTimer::timeout, &timer,
+          [this] { QMetaObject::invokeMethod(this, &TimerWorker::updateAllServerId, Qt::QueuedConnection); });
   timer.start(refreshMs_);
   exec();
 }

@@ -10,14 +10,15 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSignalSpy>
-#include <QSpinBox>
 #include <QJsonObject>
+#include <QSpinBox>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include "common/dialogs/product_file.h"
 #include "testing/log_capture.h"
 #include "testing/temp_folders.h"
+#include "testing/wait.h"
 #include "trade/module/trade_settings.h"
 
 namespace {
@@ -120,23 +121,23 @@ TEST(TradeHelpers, PasswordsEncodeOnlyWithTheOutsideEncoder) {
   EXPECT_EQ(EncodePasswordByPelvox("123456"), encoded);
   EXPECT_NE(EncodePasswordByPelvox("123457"), encoded);
 
-  // The thread form: the signal carries the same text, then the owner quits.
-  EncryptedPwd worker("123456");
-  QSignalSpy spy(&worker, &EncryptedPwd::sendNewPwd);
-  worker.start();
-  ASSERT_TRUE(spy.wait(5000));
-  EXPECT_EQ(spy.at(0).at(0).toString(), QString::fromLatin1(encoded));
-  worker.quit();
-  EXPECT_TRUE(worker.wait(5000));
-
-  qputenv("ORVEX_APPDIR", "/nonexistent-application-folder");
-  EncryptedPwd missing("123456");
-  QSignalSpy missingSpy(&missing, &EncryptedPwd::sendNewPwd);
-  missing.start();
-  ASSERT_TRUE(missingSpy.wait(5000));
-  EXPECT_EQ(missingSpy.at(0).at(0).toString(), QString());
-  missing.quit();
-  EXPECT_TRUE(missing.wait(5000));
+  // The thread form: the signal reaches the owner's thread with the same
+  // text (empty without the encoder), then the owner quits the thread.
+  const std::pair<const char*, QString> runs[] = {
+      {TRADE_OUTSIDE_DIR, QString::fromLatin1(encoded)}, {"/nonexistent-application-folder", QString()}};
+  for (const auto& run : runs) {
+    qputenv("ORVEX_APPDIR", run.first);
+    EncryptedPwd worker("123456");
+    QObject owner;
+    QStringList texts;
+    QObject::connect(&worker, &EncryptedPwd::sendNewPwd, &owner,
+                     [&texts](const QString& text) { texts.append(text); }, Qt::QueuedConnection);
+    worker.start();
+    ASSERT_TRUE(orvex::testing::waitUntil([&] { return !texts.isEmpty(); }, 5000)) << run.first;
+    EXPECT_EQ(texts, QStringList{run.second}) << run.first;
+    worker.quit();
+    EXPECT_TRUE(worker.wait(5000));
+  }
   qputenv("ORVEX_APPDIR", previous);
 }
 

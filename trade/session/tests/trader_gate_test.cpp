@@ -24,8 +24,9 @@ using tradertest::TraderFixture;
 
 class Gate : public TraderFixture {
  protected:
-  Gate() : saved(zocomm::gatewaySettings()) {
-    // Links that were closed come back within a test's patience.
+  // Links that were closed come back within a test's patience. The work
+  // folder restores the settings once the trader and its threads are gone.
+  Gate() {
     zocomm::GatewaySettings& s = zocomm::gatewaySettings();
     s.pausePollMs = 20;
     s.readyPollMs = 50;
@@ -33,8 +34,6 @@ class Gate : public TraderFixture {
     s.handshakeLimitMs = 1500;
     s.retryPauseMs = 50;
   }
-  ~Gate() override { zocomm::gatewaySettings() = saved; }
-  const zocomm::GatewaySettings saved;
   bool gate(const QByteArray& command, void* out, int outSize) {
     QByteArray text = command;
     return trader()->requestZocomm(text.data(), out, outSize);
