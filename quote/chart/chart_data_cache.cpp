@@ -158,6 +158,11 @@ bool CChartDataCache::Cleanup() {
     }
     pendingRequests.erase(it->first);
     lastSnapshots.erase(it->first);
+    failedKeys_.erase(it->first);
+    if (auto load = barLoads_.find(it->first); load != barLoads_.end()) {
+      delete load->second;
+      barLoads_.erase(load);
+    }
     {
       std::lock_guard<std::mutex> lock(recordsLock_);
       rpsData.erase(it->first);
@@ -177,6 +182,7 @@ bool CChartDataCache::ResetCache() {
     entry.second.backwardBars.clear();
   }
   lastSnapshots.clear();
+  failedKeys_.clear();
   return true;
 }
 

@@ -2,13 +2,16 @@
 
 #include <QDebug>
 #include <QJsonDocument>
+#include <QPainter>
 #include <QResizeEvent>
 
 #include <utility>
 
+#include "quote/comm/panel_load.h"
 #include "quote/facade/host/orvex_widget.h"
 #include "quote/services/context/orvex_context.h"
 #include "quote/services/context/stock_json.h"
+#include "skin/skin_implement.h"
 
 namespace Orvex {
 
@@ -125,5 +128,13 @@ void CBasePanel::dragEnterEvent(QDragEnterEvent*) {}
 void CBasePanel::dragMoveEvent(QDragMoveEvent*) {}
 void CBasePanel::dropEvent(QDropEvent*) {}
 void CBasePanel::contextMenuEvent(QContextMenuEvent*) {}
+
+void CBasePanel::drawLoadFailed(QPainter& painter, const QRectF& area) const {
+  OrvexSkin::CSkinImplement* skin = context().skin();
+  if (!skin)
+    return;
+  skin->drawText(painter, area, Qt::AlignCenter | Qt::TextSingleLine, QStringLiteral("TXT"),
+                 QStringLiteral("StockText"), CPanelLoad::failedText());
+}
 
 }  // namespace Orvex
