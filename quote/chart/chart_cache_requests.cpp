@@ -214,17 +214,21 @@ void CChartDataCache::ProcessData() {
       // Only the answer the key's load awaits: a superseded attempt's is late.
       if (load == barLoads_.end() || !load->second->owns(request))
         break;
-      bool taken = false;
-      if (type == 1366)
-        taken = onBars(k, body, length);
-      else if (type == 1370)
-        taken = onAdjustedBars(k, body, length);
-      else
-        taken = onSpan(k, body, length);
-      if (taken)
-        load->second->succeeded();
-      else
+      const bool whole = type == 1367   ? counted(body, length, 47, 49, kBar)
+                         : type == 1370 ? counted(body, length, 0, 2, 3 * kBar)
+                                        : counted(body, length, 0, 2, kBar);
+      if (!whole) {
         load->second->failed(length == 0 ? "empty answer" : "count does not fit its body");
+        break;
+      }
+      // Ended before the answer asks for the next part, which is a load of its own.
+      load->second->succeeded();
+      if (type == 1366)
+        onBars(k, body, length);
+      else if (type == 1370)
+        onAdjustedBars(k, body, length);
+      else
+        onSpan(k, body, length);
       break;
     }
     case 20201:
@@ -238,31 +242,25 @@ void CChartDataCache::ProcessData() {
   }
 }
 
-bool CChartDataCache::onBars(const ChartReqKey& key, const char* body, long long length) {
-  if (!counted(body, length, 0, 2, kBar))
-    return false;
+void CChartDataCache::onBars(const ChartReqKey& key, const char* body, long long length) {
   const long long n = fitting(fieldAt<int16_t>(body, length, 0), length, 2, kBar);
   if (n <= 0)
-    return true;
+    return;
   const std::vector<AnalyData> chunk = barsAt(body, 2, n);
   // An answer for a key erased meanwhile makes it anew, unused.
   ChartData& data = keyData.try_emplace(key, context_.RecentNum()).first->second;
   data.bars.insert(data.bars.begin(), chunk.begin(), chunk.end());
   requestRecords(key, &chunk.front(), &chunk.back());
   adjust(key, data);
-  // Sent once this load has ended.
   if (data.bars.size() < size_t(std::max(data.cacheLength.load(), 0LL)))
-    QMetaObject::invokeMethod(this, [this, key, m = data.bars.size()] { requestOlder(key, m); }, Qt::QueuedConnection);
+    requestOlder(key, data.bars.size());
   announce(key, 0);
-  return true;
 }
 
-bool CChartDataCache::onAdjustedBars(const ChartReqKey& key, const char* body, long long length) {
-  if (!counted(body, length, 0, 2, 3 * kBar))
-    return false;
+void CChartDataCache::onAdjustedBars(const ChartReqKey& key, const char* body, long long length) {
   const long long n = fitting(fieldAt<int16_t>(body, length, 0), length, 2, 3 * kBar);
   if (n <= 0)
-    return true;
+    return;
   const std::vector<AnalyData> all = barsAt(body, 2, 3 * n);
   requestRecords(key, &all[0], &all[size_t(n - 1)]);
   ChartData& data = keyData.try_emplace(key, context_.RecentNum()).first->second;
@@ -272,20 +270,17 @@ bool CChartDataCache::onAdjustedBars(const ChartReqKey& key, const char* body, l
   announce(key, 0);
   const size_t m = data.bars.size();
   if (m > 0 && m < size_t(std::max(data.cacheLength.load(), 0LL)))
-    QMetaObject::invokeMethod(this, [this, key, m] { requestOlder(key, m); }, Qt::QueuedConnection);
-  return true;
+    requestOlder(key, m);
 }
 
 // Bars between two times, continued while the server says more follow. A
 // continuation starts at the last bar held, so bars the series already
 // holds are not appended twice.
-bool CChartDataCache::onSpan(const ChartReqKey& key, const char* body, long long length) {
+void CChartDataCache::onSpan(const ChartReqKey& key, const char* body, long long length) {
   constexpr long long kHead = 49;
-  if (!counted(body, length, 47, kHead, kBar))
-    return false;
   const long long n = fitting(fieldAt<int16_t>(body, length, 47), length, kHead, kBar);
   if (n <= 0)
-    return true;
+    return;
   const std::vector<AnalyData> chunk = barsAt(body, kHead, n);
   ChartData& data = keyData.try_emplace(key, context_.RecentNum()).first->second;
   auto fresh = chunk.begin();
@@ -293,17 +288,13 @@ bool CChartDataCache::onSpan(const ChartReqKey& key, const char* body, long long
     fresh = std::find_if(chunk.begin(), chunk.end(),
                          [&](const AnalyData& bar) { return bar.time > data.bars.back().time; });
   if (fresh == chunk.end())
-    return true;
+    return;
   data.bars.insert(data.bars.end(), fresh, chunk.end());
   requestRecords(key, &chunk.front(), &chunk.back());
   adjust(key, data);
-  if (fieldAt<uint8_t>(body, length, 46) != 0) {
-    const long_short from = data.bars.back().time;
-    const long_short to = fieldAt<uint32_t>(body, length, 42);
-    QMetaObject::invokeMethod(this, [this, key, from, to] { RequestAnalyData(key, from, to); }, Qt::QueuedConnection);
-  }
+  if (fieldAt<uint8_t>(body, length, 46) != 0)
+    RequestAnalyData(key, data.bars.back().time, fieldAt<uint32_t>(body, length, 42));
   announce(key, 0);
-  return true;
 }
 
 void CChartDataCache::onRps(const ChartReqKey& key, const char* body, long long length) {

@@ -7,6 +7,7 @@
 
 #include "quote/comm/quote_comm.h"
 #include "quote/services/context/context_hooks.h"
+#include "quote/comm/panel_load.h"
 #include "quote/services/context/orvex_context.h"
 #include "quote/services/context/quote_link.h"
 

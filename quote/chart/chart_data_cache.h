@@ -128,10 +128,9 @@ class ORVEX_EXPORT CChartDataCache : public QObject {
   void sendRecords(CQuoteRequest* request);
   void requestRecords(const ChartReqKey& key, const AnalyData* first, const AnalyData* last);
   void ProcessData();
-  // Each false when the answer is empty or its count does not fit.
-  bool onBars(const ChartReqKey& key, const char* body, long long length);
-  bool onAdjustedBars(const ChartReqKey& key, const char* body, long long length);
-  bool onSpan(const ChartReqKey& key, const char* body, long long length);
+  void onBars(const ChartReqKey& key, const char* body, long long length);
+  void onAdjustedBars(const ChartReqKey& key, const char* body, long long length);
+  void onSpan(const ChartReqKey& key, const char* body, long long length);
   void onRps(const ChartReqKey& key, const char* body, long long length);
   void onGsk(int group, const char* body, long long length);
   void adjust(const ChartReqKey& key, ChartData& data) const;

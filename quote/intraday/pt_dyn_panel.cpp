@@ -55,7 +55,7 @@ const char* const CPTDynPanel::m_LxZsCode[19] = {
     "399001", "399305", "399001", "399002", "399003", "399004", "399005", "399006", "399300"};
 
 CPTDynPanel::CPTDynPanel(COrvexWidget* host) : CBaseChartPanel(host), minutesLoad_(new CPanelLoad(this)) {
-  connect(minutesLoad_, &CPanelLoad::finished, this, [this] { host()->update(); });
+  connect(minutesLoad_, &CPanelLoad::finished, this, [this] { this->host()->update(); });
   connect(&endpoint(), &LocalCommunication::EndPoint::messageReceived, this, &CPTDynPanel::onModuleMessage);
   endpoint().subscribe(QByteArrayLiteral("Global"), QByteArrayLiteral("SelfIndexModified"));
   endpoint().subscribe(QByteArrayLiteral("Global"), QByteArrayLiteral("SelfIndexChanged"));

@@ -29,6 +29,7 @@ class QTimer;
 namespace Orvex {
 
 class CPanelLoad;
+class CQuoteRequest;
 
 class ORVEX_EXPORT CPTTick : public CStockPanel {
   Q_OBJECT

@@ -120,6 +120,7 @@ TEST_F(PanelFaults, EveryAnswerDamagedShowsTheFailedStateAndNoValues) {
   for (const Kind& kind : {kTradeList, kPriceTable, kMinuteTable}) {
     for (QuoteFault fault : {QuoteFault::Corrupt, QuoteFault::Short, QuoteFault::Empty, QuoteFault::Silent}) {
       SCOPED_TRACE(std::string(kind.name) + " " + faultName(fault));
+      panels.clear();  // a failed panel loads again on its next snapshot
       const int before = asks(kind.type).size();
       damage(kind, fault, QuoteFaultPlan::kEvery);
       CBasePanel& panel = open(kind);

@@ -133,8 +133,14 @@ void CBasePanel::drawLoadFailed(QPainter& painter, const QRectF& area) const {
   OrvexSkin::CSkinImplement* skin = context().skin();
   if (!skin)
     return;
-  skin->drawText(painter, area, Qt::AlignCenter | Qt::TextSingleLine, QStringLiteral("TXT"),
-                 QStringLiteral("StockText"), CPanelLoad::failedText());
+  const QString text = CPanelLoad::failedText();
+  const QString font = QStringLiteral("StockText");
+  // On a plain patch, so no grid line crosses the text.
+  const QSizeF size = skin->textSize(painter.device(), font, text) + QSizeF(16, 8);
+  QRectF patch(QPointF(), size);
+  patch.moveCenter(area.center());
+  skin->fillRect(painter, patch, QStringLiteral("BACK"));
+  skin->drawText(painter, patch, Qt::AlignCenter | Qt::TextSingleLine, QStringLiteral("TXT"), font, text);
 }
 
 }  // namespace Orvex
