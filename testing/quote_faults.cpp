@@ -21,6 +21,17 @@ std::optional<QuoteFault> faultNamed(const QString& name) {
 
 }  // namespace
 
+const char* faultName(QuoteFault fault) {
+  switch (fault) {
+    case QuoteFault::Corrupt: return "corrupt";
+    case QuoteFault::Short: return "short";
+    case QuoteFault::Empty: return "empty";
+    case QuoteFault::Silent: return "silent";
+    case QuoteFault::Drop: return "drop";
+  }
+  return "?";
+}
+
 void QuoteFaultPlan::add(qint16 type, QuoteFault fault, int first) {
   rules_[type] = Rule{fault, std::max(first, 0), 0};
 }

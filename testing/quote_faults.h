@@ -29,6 +29,11 @@ struct QuoteAnswerFrame;
 
 enum class QuoteFault { Corrupt, Short, Empty, Silent, Drop };
 
+// Every fault, in the order above, and each one's name in the text form.
+constexpr QuoteFault kQuoteFaults[] = {QuoteFault::Corrupt, QuoteFault::Short, QuoteFault::Empty, QuoteFault::Silent,
+                                       QuoteFault::Drop};
+const char* faultName(QuoteFault fault);
+
 class QuoteFaultPlan {
  public:
   static constexpr int kEvery = 0;

@@ -43,6 +43,8 @@ QString quoteTableTip(const Orvex::QuoteServerInfo& info, const QString& quoteSt
 namespace {
 
 QString quoteState(const Orvex::COrvexConnection& facade) {
+  if (facade.IsPushDegraded())
+    return CMainFrame::tr("行情推送异常");
   return facade.IsConnected() ? CMainFrame::tr("已连接") : CMainFrame::tr("未连接");
 }
 
@@ -50,6 +52,13 @@ QString pushState(const Orvex::COrvexConnection& facade) {
   if (!g_config || !g_config->isOpenPush())
     return CMainFrame::tr("未开启");
   return facade.IsPushConnected() ? CMainFrame::tr("已连接") : CMainFrame::tr("未连接");
+}
+
+// Green while the link serves, amber while its pushes keep failing.
+QString linkImage(const Orvex::COrvexConnection& facade) {
+  if (!facade.IsConnected())
+    return QStringLiteral("disconnect");
+  return facade.IsPushDegraded() ? QStringLiteral("ConnectDegraded") : QStringLiteral("Connect");
 }
 
 }  // namespace
@@ -74,9 +83,7 @@ void CMainFrame::OnPushServerStateUpdate() {
 void CMainFrame::showQuoteTip(const QString& tip) {
   if (!m_btnQuoteConnection)
     return;
-  m_btnQuoteConnection->setSingleImage(
-      m_facade.IsConnected() ? QStringLiteral("Connect") : QStringLiteral("disconnect"),
-      CImageButton::One);
+  m_btnQuoteConnection->setSingleImage(linkImage(m_facade), CImageButton::One);
   m_btnQuoteConnection->setToolTip(tip);
   m_btnQuoteConnection->update();
 }

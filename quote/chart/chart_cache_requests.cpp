@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "quote/chart/chart_data_cache.h"
+#include "quote/comm/panel_load.h"
 #include "quote/comm/quote_comm.h"
 #include "quote/services/context/data_provider.h"
 #include "quote/services/context/orvex_context.h"
@@ -26,6 +27,15 @@ T fieldAt(const char* data, long long length, long long offset) {
   if (offset >= 0 && offset + static_cast<long long>(sizeof v) <= length)
     std::memcpy(&v, data + offset, sizeof v);
   return v;
+}
+
+// Whether the i16 count at `at` is one the body holds whole: records of
+// `size` bytes from `from`. An empty body holds none.
+bool counted(const char* body, long long length, long long at, long long from, long long size) {
+  if (length < from)
+    return false;
+  const long long n = fieldAt<int16_t>(body, length, at);
+  return n >= 0 && n * size <= length - from;
 }
 
 // A count of records of `size` bytes from `from`, cut to what the body holds.
@@ -72,29 +82,64 @@ SubRequest subRequestOf(CQuoteRequest& request) {
 
 }  // namespace
 
-bool CChartDataCache::sendBars(const ChartReqKey& key, CQuoteRequest* request) {
-  if (!request)
+bool CChartDataCache::sendBars(const ChartReqKey& key, std::function<CQuoteRequest*()> make) {
+  CPanelLoad*& load = barLoads_[key];
+  if (!load) {
+    load = new CPanelLoad(this);
+    connect(load, &CPanelLoad::finished, this, [this, key](bool loaded) { barsLoaded(key, loaded); });
+  }
+  failedKeys_.erase(key);
+  pendingRequests[key] = nullptr;
+  load->start([this, key, make = std::move(make)]() -> CQuoteRequest* {
+    CQuoteRequest* request = make();
+    if (!request)
+      return nullptr;
+    connect(request, &CQuoteRequest::response, this, &CChartDataCache::ProcessData);
+    if (!comm_->SendRequest(request)) {
+      delete request;
+      return nullptr;
+    }
+    pendingRequests[key] = request;
+    return request;
+  });
+  // Not even the first attempt went out (no link): nothing is pending.
+  if (pendingRequests[key] == nullptr) {
+    load->stop();
+    pendingRequests.erase(key);
     return false;
-  pendingRequests[key] = request;
-  connect(request, &CQuoteRequest::response, this, &CChartDataCache::ProcessData);
-  if (comm_->SendRequest(request))
-    return true;
+  }
+  return true;
+}
+
+void CChartDataCache::barsLoaded(const ChartReqKey& key, bool loaded) {
   pendingRequests.erase(key);
-  delete request;
-  return false;
+  if (loaded)
+    return;
+  // Nothing is drawn from bars that never came; the next quote asks again.
+  failedKeys_.insert(key);
+  lastSnapshots.erase(key);
+  announce(key, kLoadFailed);
+}
+
+bool CChartDataCache::BarsFailed(short setcode, const char* code, Period period) const {
+  return failedKeys_.count(key(setcode, code, ChartCacheBasePeriod(period))) != 0;
 }
 
 bool CChartDataCache::RequestAnalyData(const ChartReqKey& key, short start) {
   if (!comm_ || pendingRequests.count(key))
     return false;
   const short count = short(std::clamp(context_.RecentNum(), 0, int(SHRT_MAX)));
-  return sendBars(key, comm_->GetAnalyData(key.stock, start, count, short(key.period), 1));
+  CQuoteComm* comm = comm_;
+  return sendBars(key, [comm, key, start, count] {
+    return comm->GetAnalyData(key.stock, start, count, short(key.period), 1);
+  });
 }
 
 bool CChartDataCache::RequestAnalyData(const ChartReqKey& key, long_short from, long_short to) {
   if (!comm_ || pendingRequests.count(key))
     return false;
-  return sendBars(key, comm_->GetAnalyData(key.stock, from, to, short(key.period), 1));
+  CQuoteComm* comm = comm_;
+  return sendBars(key, [comm, key, from, to] { return comm->GetAnalyData(key.stock, from, to, short(key.period), 1); });
 }
 
 // The start of a bar request is 16 bits wide: a series never grows past
@@ -165,7 +210,19 @@ void CChartDataCache::ProcessData() {
     case 1367: {
       ChartReqKey k = key(market, code.constData(), Period(sub.at<int16_t>(36)));
       k.similarK = type == 1367 ? 1 : 0;
-      pendingRequests.erase(k);
+      auto load = barLoads_.find(k);
+      // Only the answer the key's load awaits: a superseded attempt's is late.
+      if (load == barLoads_.end() || !load->second->owns(request))
+        break;
+      const bool whole = type == 1367   ? counted(body, length, 47, 49, kBar)
+                         : type == 1370 ? counted(body, length, 0, 2, 3 * kBar)
+                                        : counted(body, length, 0, 2, kBar);
+      if (!whole) {
+        load->second->failed(length == 0 ? "empty answer" : "count does not fit its body");
+        break;
+      }
+      // Ended before the answer asks for the next part, which is a load of its own.
+      load->second->succeeded();
       if (type == 1366)
         onBars(k, body, length);
       else if (type == 1370)
@@ -276,6 +333,10 @@ void CChartDataCache::onGsk(int group, const char* body, long long length) {
   emit dataCached(-1, QString(), Period(group), 2);
 }
 
-void CChartDataCache::disconnected() { pendingRequests.clear(); }
+void CChartDataCache::disconnected() {
+  pendingRequests.clear();
+  for (auto& entry : barLoads_)
+    entry.second->stop();
+}
 
 }  // namespace Orvex

@@ -7,6 +7,7 @@
 
 #include "quote/comm/quote_comm.h"
 #include "quote/services/context/context_hooks.h"
+#include "quote/comm/panel_load.h"
 #include "quote/services/context/orvex_context.h"
 #include "quote/services/context/quote_link.h"
 
@@ -158,6 +159,11 @@ bool CChartDataCache::Cleanup() {
     }
     pendingRequests.erase(it->first);
     lastSnapshots.erase(it->first);
+    failedKeys_.erase(it->first);
+    if (auto load = barLoads_.find(it->first); load != barLoads_.end()) {
+      delete load->second;
+      barLoads_.erase(load);
+    }
     {
       std::lock_guard<std::mutex> lock(recordsLock_);
       rpsData.erase(it->first);
@@ -177,6 +183,7 @@ bool CChartDataCache::ResetCache() {
     entry.second.backwardBars.clear();
   }
   lastSnapshots.clear();
+  failedKeys_.clear();
   return true;
 }
 

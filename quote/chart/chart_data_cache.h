@@ -29,8 +29,10 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <map>
 #include <mutex>
+#include <set>
 #include <vector>
 
 #include "formula/kernel/formular_c.h"
@@ -38,6 +40,7 @@
 namespace Orvex {
 
 class COrvexGlobal;
+class CPanelLoad;
 class CQuoteComm;
 class CQuoteRequest;
 class IQuoteLink;
@@ -93,8 +96,16 @@ class ORVEX_EXPORT CChartDataCache : public QObject {
  signals:
   // type 0: the bars of a key changed; 1: relative-strength records of
   // (setcode, code, period) arrived; 2: breadth records of the group in
-  // `period` arrived (setcode -1, empty code).
+  // `period` arrived (setcode -1, empty code); 3 (kLoadFailed): the bars of
+  // a key could not be loaded (see BarsFailed).
   void dataCached(short setcode, QString code, Period period, int type);
+
+ public:
+  static constexpr int kLoadFailed = 3;
+  // The bars of the key are loaded by the panels' rule (CPanelLoad): an
+  // empty, damaged or missing answer is asked again; true once the tries
+  // are spent, until the stock's next quote starts a load again.
+  bool BarsFailed(short setcode, const char* code, Period period) const;
 
  private:
   friend class ChartCacheTestAccess;
@@ -109,7 +120,9 @@ class ORVEX_EXPORT CChartDataCache : public QObject {
   bool RequestAnalyData(const ChartReqKey& key, short start);
   bool RequestAnalyData(const ChartReqKey& key, long_short from, long_short to);
   bool requestOlder(const ChartReqKey& key, size_t bars);
-  bool sendBars(const ChartReqKey& key, CQuoteRequest* request);
+  // Loads bars of `key` with the request `make` builds.
+  bool sendBars(const ChartReqKey& key, std::function<CQuoteRequest*()> make);
+  void barsLoaded(const ChartReqKey& key, bool loaded);
   void RequestRpsData(const ChartReqKey& key, long_short from, long_short to);
   void RequestGskData(const ChartReqKey& key, long_short from, long_short to, int group);
   void sendRecords(CQuoteRequest* request);
@@ -139,6 +152,8 @@ class ORVEX_EXPORT CChartDataCache : public QObject {
 
   std::map<ChartReqKey, ChartData> keyData;
   std::map<ChartReqKey, CQuoteRequest*> pendingRequests;  // not owned, never read
+  std::map<ChartReqKey, CPanelLoad*> barLoads_;           // children of the cache
+  std::set<ChartReqKey> failedKeys_;
   std::map<ChartReqKey, CurrStockDataEx> lastSnapshots;
   mutable std::mutex recordsLock_;  // rpsData and gskData
   std::map<ChartReqKey, std::map<long long, rps_zb>> rpsData;

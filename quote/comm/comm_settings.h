@@ -45,6 +45,20 @@ struct CommSettings {
   ms startupRetryPause{2000};
   ms startupStepTimeout{15000};
 
+  // A panel's load of what it shows: an attempt that ends without a usable
+  // answer (none within panelAnswerWait, dropped as damaged, empty, cut
+  // short, of no use to the panel) is sent again after panelRetryPause, up
+  // to panelRetries times; then the panel shows its failed state.
+  int panelRetries = 3;
+  ms panelRetryPause{2000};
+  ms panelAnswerWait{15000};
+
+  // Dropped pushes and answers are logged once per kind per this period,
+  // with their count; a link that dropped more than pushDegradedDrops
+  // pushes in one period and took none whole is shown as degraded.
+  ms dropLogPeriod{60000};
+  int pushDegradedDrops = 3;
+
   // Communicator timers.
   ms marketInterval{60000};
   ms heartBeatInterval{30000};

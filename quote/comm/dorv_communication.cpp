@@ -84,7 +84,7 @@ CDorvCommunication::CDorvCommunication(int level, IProtocolHandler* handler, std
   this->level = level;
   comm_ = dynamic_cast<CQuoteComm*>(handler);
   auto* pushTimer = new QTimer(this);
-  connect(pushTimer, &QTimer::timeout, this, [this] { SubFromPushSrv(); });
+  connect(pushTimer, &QTimer::timeout, this, [this] { SubFromPushSrv(true); });
   pushTimer->start(int(commSettings().pushStateInterval.count()));
   try {
     recvThread_ = std::thread([this] { recvThreadProc(); });

@@ -99,9 +99,10 @@ class ORVEX_EXPORT CDorvCommunication : public QObject, public IProtocolCommunic
   void DisconnectPush();
   void StopPush();
   // The push-state step: push link up -> the unconfirmed keys go over the
-  // push channel; lost, off or absent -> the TCP-pending keys go as TCP
-  // subscriptions. False when nothing could be sent.
-  bool SubFromPushSrv();
+  // push channel; lost, off or absent -> the TCP-pending keys not sent yet
+  // go as TCP subscriptions, each once (`again`: every unconfirmed one, the
+  // timer's resend). False when nothing could be sent.
+  bool SubFromPushSrv(bool again = false);
   bool UnSubFromPushSrv(const QVector<long long>& keys);
   bool TCPSubOrUnsub(const QVector<long long>& keys, bool subscribe);
   bool TCPUnsubAll();
@@ -113,6 +114,8 @@ class ORVEX_EXPORT CDorvCommunication : public QObject, public IProtocolCommunic
   int subscriberCount(long long key) const;
 
  protected:
+  // The TCP-pending keys to send now, marked sent.
+  QVector<long long> takeTcpPending(bool again);
   // One good answer with a body, before it reaches the handler: the monitor
   // answer and the unsubscription reply stay here (an answer of either to
   // a request of the communicator still reaches it, so the request ends);

@@ -192,23 +192,17 @@ bool CDorvCommunication::subscribeOnPush(int kind, const QVector<long long>& key
   return (result & 0xFF) != 0;
 }
 
-bool CDorvCommunication::SubFromPushSrv() {
+bool CDorvCommunication::SubFromPushSrv(bool again) {
   int state = -1;
   if (commConfig()->isOpenPush()) {
     std::shared_lock<std::shared_mutex> use(handleUse_);
     if (void* handle = pushHandle_) state = pushLibrary_.state(handle);
   }
   if (state == 5 || state == 6) {
+    // The push channel is gone: every key goes to TCP once more.
     pushConnected_ = false;
     reportPushState();
-    QVector<long long> taken;
-    {
-      QWriteLocker lock(&pushLock_);
-      taken = keysOf(pushPending_);
-      pushPending_ = pendingCopy(subscribers_);
-      tcpPending_ = pushPending_;
-    }
-    TCPSubOrUnsub(taken, true);
+    repend();
   } else if (state == kStateConnected) {
     pushConnected_ = true;
     reportPushState();
@@ -216,8 +210,22 @@ bool CDorvCommunication::SubFromPushSrv() {
     const QVector<long long> pending = pushPendingKeys();
     return pending.isEmpty() ? true : subscribeOnPush(level == 2 ? 144 : 134, pending);
   }
-  const QVector<long long> tcp = tcpPendingKeys();
+  // Without a link they would wait in the queue and go out all at once:
+  // the link's coming up sends them.
+  if (!connected_) return false;
+  const QVector<long long> tcp = takeTcpPending(again);
   return !tcp.isEmpty() && TCPSubOrUnsub(tcp, true);
+}
+
+QVector<long long> CDorvCommunication::takeTcpPending(bool again) {
+  QVector<long long> keys;
+  QWriteLocker lock(&pushLock_);
+  for (auto& entry : tcpPending_) {
+    if (entry.second != 0 && !again) continue;
+    entry.second = 1;  // sent, awaiting its snapshot
+    keys.append(entry.first);
+  }
+  return keys;
 }
 
 bool CDorvCommunication::UnSubFromPushSrv(const QVector<long long>& keys) {
@@ -272,7 +280,10 @@ void CDorvCommunication::_PushClientPack(void* handle, unsigned char kind, const
 
 void CDorvCommunication::PushClientPack(unsigned char kind, const char* data, int length) {
   PushSink sink(*this);
-  DecodePushPacket(kind, data, length, comm_, sink);
+  if (DecodePushPacket(kind, data, length, comm_, sink))
+    comm_->PushTaken();
+  else
+    comm_->PushDropped();
 }
 
 void CDorvCommunication::confirmTcpKeys(const tagAnsHeader* answer) {

@@ -316,6 +316,7 @@ void CQuoteComm::onConnected(IProtocolCommunication* comm) {
   levelCv_.notify_all();
   if (level == 2) emit sourceTypeChanged(2);
   if (level != requestedLevel_) return;
+  if (initialized_) relinked_ = true;
   emit connected();
   emit initializeProgress(tr("连接行情服务器成功"), 0, 0);
   Authorize();
@@ -390,6 +391,7 @@ void CQuoteComm::NormalEnd() {
   commConfig()->loadQuoteConfig();
   dropSteps();
   chainPending_ = false;
+  relinked_ = false;
   startupRunning_ = false;
   initialized_ = true;
   emit complete(true);

@@ -25,6 +25,7 @@
 
 #include <quote/comm/block_store.h>
 #include <quote/comm/comm_config.h>
+#include <quote/comm/drop_tally.h>
 #include <quote/comm/history_store.h>
 #include <quote/comm/protocol_communication.h>
 #include <quote/comm/push_records.h>
@@ -158,9 +159,18 @@ class ORVEX_EXPORT CQuoteComm : public QObject,
   void FreeRequest(CQuoteRequest* request);
   int pendingCount() const;
   // A connection dropped the answer to `requestId` (it failed a check, or
-  // its body did not inflate); for the start-up chain's step this is a
-  // failed attempt. Any thread.
+  // its body did not inflate); 0 names a push. For the start-up chain's
+  // step this is a failed attempt; any other pending request ends at once
+  // with empty answers, so its creator hears of the failure. Every drop is
+  // counted (CDropTally). Any thread.
   void AnswerDropped(uint32_t requestId);
+  // A push from the push channel that could not be read, or one taken
+  // whole: they decide whether the pushes count as degraded.
+  void PushDropped();
+  void PushTaken();
+  // Pushes keep failing: the link is up but its quotes do not arrive.
+  bool IsPushDegraded() const { return drops_.degraded(); }
+  const CDropTally& drops() const { return drops_; }
 
   static long long GetNKey(short setcode, const char* code) { return Orvex::GetNKey(setcode, code); }
   static long long GetNKey(const tagCode& stock) { return Orvex::GetNKey(stock); }
@@ -376,6 +386,10 @@ class ORVEX_EXPORT CQuoteComm : public QObject,
   mutable std::mutex historyLock_;
   std::shared_ptr<IHistoryStore> history_;
   std::atomic<bool> firstEnd_{true};  // the first NormalEnd shows a stock
+  // A link came up again after the start-up: its refresh ends in
+  // complete(true) even when the markets did not change.
+  std::atomic<bool> relinked_{false};
+  CDropTally drops_;
 
   moodycamel::BlockingConcurrentQueue<CQuoteRequest*> requestQueue_;
   mutable std::shared_mutex requestLock_;  // the two maps only

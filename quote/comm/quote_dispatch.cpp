@@ -138,7 +138,9 @@ bool CQuoteComm::answersRequest(const tagAnsHeader* answer, CQuoteRequest& reque
 }
 
 void CQuoteComm::dispatchPushed(const tagAnsHeader* answer) {
-  if (answer->type == 1728 || answer->type == 134) updateSnapshots(answer, true);
+  if (answer->type != 1728 && answer->type != 134) return;
+  updateSnapshots(answer, true);
+  PushTaken();
 }
 
 void CQuoteComm::updateSnapshots(const tagAnsHeader* answer, bool signal) {

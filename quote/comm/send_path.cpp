@@ -93,6 +93,7 @@ void CQuoteComm::SendThread() {
     if (Clock::now() >= nextSweep) {
       expireRequests();
       sweepSteps();
+      drops_.flush();
       nextSweep = Clock::now() + sweepEvery;
     }
     if (connectedLevels_ == 0) {
@@ -130,7 +131,8 @@ void CQuoteComm::expireRequests() {
   for (const RequestRef& request : expired) {
     qDebug("quote request timed out:req=%d,syn=%u", requestType(*request), request->requestId());
     request->expire();
-    AnswerDropped(request->requestId());  // a step of the start-up chain goes again
+    // A step of the start-up chain goes again.
+    if (auto step = claimStep(request->requestId())) stepFailed(std::move(*step), "no answer in time");
   }
 }
 

@@ -69,6 +69,8 @@ void CQuoteComm::onMarketAnswer(const tagAnsHeader* answer, const ChainStep* ste
   int count = 0;
   if (!changed && initialized_ && !chainPending_ && !staleMarket(stale, count)) {
     startupRunning_ = false;  // the periodic refresh usually ends here
+    // After a lost link the panels reload what they show all the same.
+    if (relinked_.exchange(false)) emit complete(true);
     return;
   }
   // Something changed, or a chain that failed or lost its link goes on

@@ -69,7 +69,27 @@ std::optional<CQuoteComm::ChainStep> CQuoteComm::claimStep(uint32_t requestId) {
 }
 
 void CQuoteComm::AnswerDropped(uint32_t requestId) {
-  if (auto step = claimStep(requestId)) stepFailed(std::move(*step), "answer dropped");
+  if (requestId == 0) {
+    PushDropped();
+    return;
+  }
+  drops_.dropped(CDropTally::Answer);
+  if (auto step = claimStep(requestId)) {
+    stepFailed(std::move(*step), "answer dropped");
+    return;
+  }
+  if (RequestRef request = GetRequest(requestId)) {
+    FreeRequest(request.get());
+    request->expire();
+  }
+}
+
+void CQuoteComm::PushDropped() {
+  if (drops_.dropped(CDropTally::Push)) emit pushServerStateUpdate();
+}
+
+void CQuoteComm::PushTaken() {
+  if (drops_.pushTaken()) emit pushServerStateUpdate();
 }
 
 void CQuoteComm::stepFailed(ChainStep step, const char* why) {

@@ -10,6 +10,7 @@
 
 #include "quote/chart/chart_painter.h"
 #include "quote/comm/quote_comm.h"
+#include "quote/comm/panel_load.h"
 #include "quote/intraday/pt_dyn_panel.h"
 #include "quote/services/context/orvex_context.h"
 #include "quote/services/price_helpers.h"
@@ -51,6 +52,8 @@ void CPTDynPanel::paintEvent(QPainter& painter) {
   painter.translate(panel.topLeft());
   DrawIt(painter);
   painter.restore();
+  if (minutesLoad_->isFailed() && minutes.isEmpty())
+    drawLoadFailed(painter, panel);
   if (itemCount != 0)
     ShowSelfLine(painter);
   if (infoDrawn && !xPositions.isEmpty()) {

@@ -14,6 +14,7 @@
 
 #include "formula/compiler/selfface.h"
 #include "quote/chart/chart_data_cache.h"
+#include "quote/comm/panel_load.h"
 #include "quote/comm/quote_comm.h"
 #include "quote/facade/host/orvex_widget.h"
 #include "quote/facade/host/panel_factory.h"
@@ -53,7 +54,8 @@ const char* const CPTDynPanel::m_LxZsCode[19] = {
     "000010", "000001", "000003", "000001", "000003", "000016", "000300", "399106", "399107", "399108",
     "399001", "399305", "399001", "399002", "399003", "399004", "399005", "399006", "399300"};
 
-CPTDynPanel::CPTDynPanel(COrvexWidget* host) : CBaseChartPanel(host) {
+CPTDynPanel::CPTDynPanel(COrvexWidget* host) : CBaseChartPanel(host), minutesLoad_(new CPanelLoad(this)) {
+  connect(minutesLoad_, &CPanelLoad::finished, this, [this] { this->host()->update(); });
   connect(&endpoint(), &LocalCommunication::EndPoint::messageReceived, this, &CPTDynPanel::onModuleMessage);
   endpoint().subscribe(QByteArrayLiteral("Global"), QByteArrayLiteral("SelfIndexModified"));
   endpoint().subscribe(QByteArrayLiteral("Global"), QByteArrayLiteral("SelfIndexChanged"));
@@ -232,6 +234,7 @@ void CPTDynPanel::onConnected() {
 
 void CPTDynPanel::onMarketInit(bool) {
   minutes.clear();
+  minutesReceived = false;
   parkedLead.clear();
   xPositions.clear();
   itemX.clear();
@@ -275,6 +278,10 @@ void CPTDynPanel::quoteChanged(QByteArray quotes) {
     std::memcpy(&key, quotes.constData() + at, sizeof key);
     if (key != stock_.nkey)
       continue;
+    if (minutesLoad_->isFailed()) {
+      OnReadData();  // the next snapshot tries a failed load again
+      return;
+    }
     answersExpected = true;
     ProcessUpdate();
   }
@@ -377,6 +384,7 @@ void CPTDynPanel::changeStock(const tagCodeWithMultiNames& stock) {
   }
   marketClosed_ = !(comm && comm->IsMarketOpend(market_));
   minutes.clear();
+  minutesReceived = false;
   xPositions.clear();
   itemX.clear();
   CheckLeadLine();
@@ -404,7 +412,7 @@ void CPTDynPanel::OnCalCandPaint() {
 
 void CPTDynPanel::ProcessUpdate() {
   CQuoteComm* comm = communicator();
-  if (!comm || !comm->IsMarketOpend(market_) || !answersExpected || showDate_ != 0)
+  if (!comm || !comm->IsMarketOpend(market_) || !answersExpected || !minutesReceived || showDate_ != 0)
     return;
   CurrStockDataEx snapshot{};
   if (!comm->GetCurrStockDataEx(stock_.nkey, snapshot))

@@ -11,7 +11,10 @@
 // Answers reach `ReadData` with the communicator's answer header in front
 // of the body. An answer whose counts do not fit its length, or that names
 // another stock than the current one, is dropped with a warning and the
-// chart keeps what it had.
+// chart keeps what it had. The day's minutes (today's or a past day's) load
+// by the panels' rule (CPanelLoad): an empty, damaged or missing answer is
+// asked again; when the tries are spent the chart shows "数据加载失败" and
+// draws no line, and no pushed snapshot makes minutes it never received.
 //
 // The state is public: the painting and the input handling read it.
 // GUI thread only.
@@ -27,6 +30,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class QCursor;
@@ -38,6 +42,7 @@ class QWidget;
 namespace Orvex {
 
 struct tagAnsHeader;
+class CPanelLoad;
 class CQuoteComm;
 class CQuoteRequest;
 struct SwitchItem;
@@ -101,8 +106,10 @@ class ORVEX_EXPORT CPTDynPanel : public CBaseChartPanel {
   void OnActivate();
 
   // Data loading.
-  void ReadData(const tagAnsHeader* answer);
+  // False when the answer brought nothing the chart could take.
+  bool ReadData(const tagAnsHeader* answer);
   void response();
+  const CPanelLoad& minutesLoad() const { return *minutesLoad_; }
   void OnReadData();
   void FillRegionData();
   int GetPosInfo(int x, int reference);
@@ -302,6 +309,8 @@ class ORVEX_EXPORT CPTDynPanel : public CBaseChartPanel {
   short firstMinute = 0;
   double openingSeed[2] = {};
   bool answersExpected = false;
+  // The day's minutes came in an answer: only then do snapshots extend them.
+  bool minutesReceived = false;
   bool wholeDayAxis = true;
   bool leadLine = false;
   bool auctionView = false;
@@ -340,7 +349,6 @@ class ORVEX_EXPORT CPTDynPanel : public CBaseChartPanel {
   void resetDay();
   void sendRequests();
   void sendHistoryRequest();
-  void send(CQuoteRequest* request);
   bool todayAnswer(const tagAnsHeader* answer);
   bool historyAnswer(const tagAnsHeader* answer);
   bool leadAnswer(const char* body, long long length);
@@ -362,6 +370,11 @@ class ORVEX_EXPORT CPTDynPanel : public CBaseChartPanel {
     int date = 0;
   };
   QMap<CQuoteRequest*, Sent> sent_;
+  CPanelLoad* minutesLoad_;
+  // Queues a request of this panel; false when it could not (deleted).
+  bool send(CQuoteRequest* request);
+  // Loads the day's minutes with the request `make` builds.
+  void loadMinutes(std::function<CQuoteRequest*()> make);
   // Taken at construction: the destructor runs after the host's, when the
   // context can no longer be reached through it.
   QPointer<CQuoteComm> comm_;

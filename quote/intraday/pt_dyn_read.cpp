@@ -10,6 +10,7 @@
 #include "quote/chart/chart_data_cache.h"
 #include "quote/comm/answer_layout.h"
 #include "quote/comm/answer_unpack.h"
+#include "quote/comm/panel_load.h"
 #include "quote/comm/quote_comm.h"
 #include "quote/intraday/pt_dyn_panel.h"
 #include "quote/services/context/orvex_context.h"
@@ -52,9 +53,9 @@ QVector<T> records(const char* from, int n) {
 
 }  // namespace
 
-void CPTDynPanel::ReadData(const tagAnsHeader* answer) {
+bool CPTDynPanel::ReadData(const tagAnsHeader* answer) {
   if (stock_.setcode < 0)
-    return;
+    return false;
   std::fill(volumeRatio.begin(), volumeRatio.end(), 0.0);
   if (!multiDay)
     loadedMinutes = 0;
@@ -68,40 +69,54 @@ void CPTDynPanel::ReadData(const tagAnsHeader* answer) {
   if (!showsToday()) {
     if (answersExpected) {
       if (!historyAnswer(answer))
-        return;
+        return false;
     } else {
       sendHistoryRequest();
     }
     postProcess(loadedBefore);
-    return;
+    return true;
   }
   if (answersExpected) {
     if (!todayAnswer(answer))
-      return;  // nothing new: the chart keeps what it had
+      return false;  // nothing new: the chart keeps what it had
   } else {
     sendRequests();
   }
   todayCommon();
   postProcess(loadedBefore);
+  return true;
 }
 
-void CPTDynPanel::send(CQuoteRequest* request) {
+bool CPTDynPanel::send(CQuoteRequest* request) {
   CQuoteComm* comm = communicator();
-  if (!request || !comm)
-    return;
+  if (!request || !comm) {
+    delete request;
+    return false;
+  }
   connect(request, &CQuoteRequest::response, this, &CPTDynPanel::response);
   connect(request, &QObject::destroyed, this, [this, request] { sent_.remove(request); });
   sent_.insert(request, Sent{stock_.nkey, showDate_});
-  if (!comm->SendRequest(request)) {
-    sent_.remove(request);
-    delete request;
-  }
+  if (comm->SendRequest(request))
+    return true;
+  sent_.remove(request);
+  delete request;
+  return false;
+}
+
+void CPTDynPanel::loadMinutes(std::function<CQuoteRequest*()> make) {
+  minutesLoad_->start([this, make = std::move(make)]() -> CQuoteRequest* {
+    CQuoteRequest* request = make();
+    return request && send(request) ? request : nullptr;
+  });
 }
 
 void CPTDynPanel::sendHistoryRequest() {
   CQuoteComm* comm = communicator();
-  if (comm && comm->IsConnected())
-    send(comm->GetHisMinuteData(stock_, showDate_));
+  if (!comm || !comm->IsConnected())
+    return;
+  const tagCodeWithMultiNames stock = stock_;
+  const int date = showDate_;
+  loadMinutes([comm, stock, date] { return comm->GetHisMinuteData(stock, date); });
 }
 
 void CPTDynPanel::sendRequests() {
@@ -109,7 +124,8 @@ void CPTDynPanel::sendRequests() {
   if (!comm || !comm->IsConnected())
     return;
   const int days = multiDay ? previousDays + 1 : 1;
-  send(comm->GetMinuteData(stock_.nkey, days));
+  const long long key = stock_.nkey;
+  loadMinutes([comm, key, days] { return comm->GetMinuteData(key, days); });
   if (isFutures_ || leadLine || (isIndex_ && panelStyle() == 8))
     send(comm->GetLead(stock_));
   for (const tagCodeWithMultiNames& overlay : overlays)
@@ -130,6 +146,7 @@ bool CPTDynPanel::historyAnswer(const tagAnsHeader* answer) {
   minutes = records<MinuteData>(body + 6, n);
   referencePrice_ = field<float>(body, 2);
   loadedMinutes = n;
+  minutesReceived = true;
   return true;
 }
 
@@ -210,10 +227,12 @@ bool CPTDynPanel::minutesAnswer(const char* body, long long length) {
   if (multiDay) {
     CQuoteComm* comm = communicator();
     const int perDay = comm ? comm->GetMinuteCountByMarket(stock_, PERIOD_TIMESHARE) : 0;
-    return multiDayAnswer(body + kRecords, n, reference, perDay);
+    minutesReceived = multiDayAnswer(body + kRecords, n, reference, perDay);
+    return minutesReceived;
   }
   std::memcpy(static_cast<void*>(&snapshot_), body + 10, size_t(kSnapshot));
-  return singleDayAnswer(body + kRecords, n, reference);
+  minutesReceived = singleDayAnswer(body + kRecords, n, reference);
+  return minutesReceived;
 }
 
 bool CPTDynPanel::multiDayAnswer(const char* from, int n, double reference, int perDay) {
@@ -379,16 +398,24 @@ void CPTDynPanel::response() {
     case 1369:
     case 10018:
     case 10029:
-    case 4068:
+    case 4068: {
       if (!current) {
         qWarning("intraday chart: answer %d to a request for another stock or date; dropped", answer->type);
         return;
       }
+      const bool owned = minutesLoad_->owns(request);
       answersExpected = true;
-      ReadData(answer);
-      if (answer->type == 4068)
+      const bool taken = ReadData(answer);
+      if (owned) {
+        if (taken)
+          minutesLoad_->succeeded();
+        else
+          minutesLoad_->failed(answer->rawLength == 0 ? "empty answer" : "unusable answer");
+      }
+      if (answer->type == 4068 || owned)
         host()->update();
       return;
+    }
     default:
       return;
   }
@@ -402,6 +429,7 @@ bool CPTDynPanel::answerIsCurrent(CQuoteRequest* request) const {
 void CPTDynPanel::OnReadData() {
   answersExpected = false;
   minutes.clear();
+  minutesReceived = false;
   ReadData(nullptr);
   UpdateCacheRequestLength();
   OnCalCandPaint();

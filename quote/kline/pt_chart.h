@@ -111,6 +111,9 @@ class ORVEX_EXPORT CPTChart : public CBaseChartPanel {
   // Data road.
   void onModuleMessage(QByteArray topic, QByteArray body);
   void dataChanged(short market, QString code, Period period, int kind);
+  // The cache could not load the shown series: the chart shows the failed
+  // state and draws no bar.
+  bool barsFailed() const;
   void quoteChanged(QByteArray records);
   void onMarketInit();
   void zxgChanged(int block, QVector<int64_t> keys);

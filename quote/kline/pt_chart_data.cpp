@@ -275,7 +275,10 @@ void CPTChart::ReCalcAll(bool full) {
 
 void CPTChart::dataChanged(short market, QString code, Period p, int kind) {
   const bool current = market == stock_.setcode && code == QString::fromLatin1(codeOf(stock_));
-  if (kind == 2) {
+  if (kind == CChartDataCache::kLoadFailed) {
+    if (current)
+      repaint();
+  } else if (kind == 2) {
     recalcTimer->start(kRecalcDelayMs);
     repaint();
   } else if (kind == 1) {
@@ -487,6 +490,11 @@ void CPTChart::relabelWatchList() {
     }
   }
   repaint();
+}
+
+bool CPTChart::barsFailed() const {
+  CChartDataCache* cache = context().ChartCache();
+  return cache && cache->BarsFailed(stock_.setcode, codeOf(stock_).constData(), period);
 }
 
 }  // namespace Orvex

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "quote/chart/chart_painter.h"
+#include "quote/chart/chart_data_cache.h"
 #include "quote/kline/pt_chart.h"
 #include "quote/services/context/orvex_context.h"
 #include "quote/services/draw_helpers.h"
@@ -39,6 +40,8 @@ void CPTChart::paintEvent(QPainter& painter) {
   painter.translate(topLeft());
   DrawIt(painter);
   painter.restore();
+  if (barsFailed())
+    drawLoadFailed(painter, *this);
   if (rubberBand)
     skin->drawRect(painter, normalizeRect(pressedPoint.x(), pressedPoint.y(), dragEnd.x(), dragEnd.y()),
                    QStringLiteral("UP"), Qt::SolidLine, 1);

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "quote/boards/board_feed.h"
+#include "quote/comm/panel_load.h"
 #include "quote/comm/quote_comm.h"
 #include "quote/comm/quote_request.h"
 #include "quote/facade/host/orvex_widget.h"
@@ -82,7 +83,8 @@ void AddPriceVolGrowth(QVector<PriceVolTable>& rows, PriceVolSums& sums, double 
   sums.lastTotal = sums.lastInside + sums.lastOutside;
 }
 
-CPTFJPanel::CPTFJPanel(COrvexWidget* host) : CStockPanel(host) {
+CPTFJPanel::CPTFJPanel(COrvexWidget* host) : CStockPanel(host), load_(new CPanelLoad(this)) {
+  connect(load_, &CPanelLoad::finished, this, [this] { RepaintHost(*this); });
   if (CQuoteComm* comm = communicator()) {
     connect(comm, &CQuoteComm::complete, this, &CPTFJPanel::onMarketInit);
     connect(comm, &CQuoteComm::quoteChanged, this, &CPTFJPanel::quoteChanged);
@@ -121,26 +123,34 @@ void CPTFJPanel::RequestData() {
   CQuoteComm* comm = communicator();
   if (!comm)
     return;
-  CQuoteRequest* request = showDate_ != 0 ? comm->GetHisPriceVolTable(stock_, showDate_) : comm->GetPriceVolTable(stock_);
-  if (!request)
-    return;
-  connect(request, &CQuoteRequest::response, this, &CPTFJPanel::response);
-  if (!comm->SendRequest(request))
+  const int date = showDate_;
+  load_->start([this, comm, date]() -> CQuoteRequest* {
+    CQuoteRequest* request = date != 0 ? comm->GetHisPriceVolTable(stock_, date) : comm->GetPriceVolTable(stock_);
+    if (!request)
+      return nullptr;
+    connect(request, &CQuoteRequest::response, this, &CPTFJPanel::response);
+    if (comm->SendRequest(request))
+      return request;
     delete request;
+    return nullptr;
+  });
 }
 
 void CPTFJPanel::response() {
   auto* request = qobject_cast<CQuoteRequest*>(sender());
   StoredAnswer answer;
-  if (!request || !FirstAnswer(*request, answer))
+  if (!request || !load_->owns(request) || !FirstAnswer(*request, answer))
     return;
   bool loaded = false;
   if (answer.type == kToday)
     loaded = loadToday(*request, answer.body, answer.length);
   else if (answer.type == kPast)
     loaded = loadPast(*request, answer.body, answer.length);
-  if (!loaded)
+  if (!loaded) {
+    load_->failed(answer.length == 0 ? "empty answer" : "unusable answer");
     return;
+  }
+  load_->succeeded();
   selectedRow_ = std::min(rowCount(), pageRows_) - 1;
   firstVisible_ = std::max(0, rowCount() - pageRows_);
   RepaintHost(*this);
@@ -225,7 +235,11 @@ bool CPTFJPanel::loadPast(CQuoteRequest& request, const char* body, long long le
 void CPTFJPanel::quoteChanged(QByteArray quotes) {
   for (const CurrStockDataEx& snapshot : SnapshotsOf(quotes, stock_.nkey)) {
     snapshot_ = snapshot;
-    CalcFj(snapshot);
+    if (load_->isFailed())
+      RequestData();
+    // Growth goes only into a table that was received.
+    if (load_->isLoaded())
+      CalcFj(snapshot);
   }
 }
 

@@ -7,7 +7,10 @@
 // update flag is set: each snapshot's growth in cumulative inside and
 // outside volume goes to the row of its last price. Growth is never
 // negative: a cumulative volume that went back adds nothing. Answers are
-// taken only when their request names the current stock (and date).
+// taken only when their request names the current stock (and date). The
+// table loads by the panels' rule (CPanelLoad): an empty or damaged answer
+// is asked again; when the tries are spent it shows "数据加载失败", takes
+// no snapshot into rows it never received and loads again on the next one.
 //
 // Panel style 1 is the compact layout (one column of 20 px rows); every
 // other style the large one (title, two halves of 30 px rows). GUI thread
@@ -21,6 +24,7 @@
 
 namespace Orvex {
 
+class CPanelLoad;
 class CQuoteRequest;
 
 // Rows sort highest price first.
@@ -73,6 +77,7 @@ class ORVEX_EXPORT CPTFJPanel : public CStockPanel {
   bool LButtonDown(const QPointF& point);
 
   const QVector<PriceVolTable>& rows() const { return rows_; }
+  const CPanelLoad& tableLoad() const { return *load_; }
   int rowCount() const { return rows_.size(); }
   int firstVisible() const { return firstVisible_; }
   int selectedRow() const { return selectedRow_; }
@@ -89,6 +94,7 @@ class ORVEX_EXPORT CPTFJPanel : public CStockPanel {
   void drawLarge(QPainter& painter);
 
   QVector<PriceVolTable> rows_;
+  CPanelLoad* load_;
   int firstVisible_ = 0;
   int selectedRow_ = 0;
   int pageRows_ = 0;

@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <QPainter>
 
+#include "quote/comm/panel_load.h"
 #include "quote/level2/pt_fj_panel.h"
 #include "quote/services/context/orvex_context.h"
 #include "quote/services/number_format.h"
@@ -30,6 +31,8 @@ void CPTFJPanel::paintEvent(QPainter& painter) {
   if (!hasStkInfo_)
     return;
   DrawIt(painter);
+  if (load_->isFailed())
+    drawLoadFailed(painter, *this);
   skin->drawRect(painter, *this, QStringLiteral("BORDER"), Qt::SolidLine, 1.0);
 }
 

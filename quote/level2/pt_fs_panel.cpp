@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "quote/boards/board_feed.h"
+#include "quote/comm/panel_load.h"
 #include "quote/comm/quote_comm.h"
 #include "quote/comm/quote_request.h"
 #include "quote/facade/host/orvex_widget.h"
@@ -47,7 +48,8 @@ T fieldAt(const char* body, long long at) {
 
 }  // namespace
 
-CPTFSPanel::CPTFSPanel(COrvexWidget* host) : CStockPanel(host) {
+CPTFSPanel::CPTFSPanel(COrvexWidget* host) : CStockPanel(host), load_(new CPanelLoad(this)) {
+  connect(load_, &CPanelLoad::finished, this, [this] { RepaintHost(*this); });
   if (CQuoteComm* comm = communicator()) {
     connect(comm, &CQuoteComm::complete, this, &CPTFSPanel::onMarketInit);
     connect(comm, &CQuoteComm::quoteChanged, this, &CPTFSPanel::quoteChanged);
@@ -85,14 +87,24 @@ void CPTFSPanel::RequestData() {
   CQuoteComm* comm = communicator();
   if (!comm)
     return;
-  CQuoteRequest* request = showDate_ != 0 ? comm->GetHisMinuteData(stock_, showDate_) : comm->GetMinuteData(stock_.nkey, 1);
-  if (request) {
-    connect(request, &CQuoteRequest::response, this, &CPTFSPanel::response);
-    if (!comm->SendRequest(request))
-      delete request;
-  }
+  loadMinutes(*comm);
   if (showDate_ == 0 && stock_.nkey != 0)
     comm->PushSubscribe(stock_.nkey);
+}
+
+void CPTFSPanel::loadMinutes(CQuoteComm& link) {
+  CQuoteComm* comm = &link;
+  const int date = showDate_;
+  load_->start([this, comm, date]() -> CQuoteRequest* {
+    CQuoteRequest* request = date != 0 ? comm->GetHisMinuteData(stock_, date) : comm->GetMinuteData(stock_.nkey, 1);
+    if (!request)
+      return nullptr;
+    connect(request, &CQuoteRequest::response, this, &CPTFSPanel::response);
+    if (comm->SendRequest(request))
+      return request;
+    delete request;
+    return nullptr;
+  });
 }
 
 bool CPTFSPanel::answerIsCurrent(CQuoteRequest& request, int type) {
@@ -119,20 +131,28 @@ void CPTFSPanel::response() {
   auto* request = qobject_cast<CQuoteRequest*>(sender());
   StoredAnswer answer;
   // Answers asked for a stock or date the panel has left are dropped whole.
-  if (!request || !FirstAnswer(*request, answer) || !answerIsCurrent(*request, answer.type))
+  if (!request || !load_->owns(request) || !FirstAnswer(*request, answer) || !answerIsCurrent(*request, answer.type))
     return;
+  bool taken = false;
   if (showDate_ != 0 && answer.type == kPast && answer.length >= kPastHead) {
-    if (readMinutes(answer.body + kPastHead, answer.length - kPastHead, fieldAt<int16_t>(answer.body, 0))) {
+    taken = readMinutes(answer.body + kPastHead, answer.length - kPastHead, fieldAt<int16_t>(answer.body, 0));
+    if (taken) {
       referencePrice_ = fieldAt<float>(answer.body, 2);
       lastVolume_ = -1;
     }
   } else if (showDate_ == 0 && answer.type == kToday && answer.length >= kTodayHead) {
-    if (readMinutes(answer.body + kTodayHead, answer.length - kTodayHead, fieldAt<int16_t>(answer.body, 0))) {
+    taken = readMinutes(answer.body + kTodayHead, answer.length - kTodayHead, fieldAt<int16_t>(answer.body, 0));
+    if (taken) {
       CurrStockDataEx snapshot;
       std::memcpy(static_cast<void*>(&snapshot), answer.body + 10, sizeof snapshot);
       lastVolume_ = isIndex_ ? snapshot.amount / 10000 : snapshot.volume;
     }
   }
+  if (!taken) {
+    load_->failed(answer.length == 0 ? "empty answer" : "unusable answer");
+    return;
+  }
+  load_->succeeded();
   // The latest minutes in view, the last one selected.
   firstVisible_ = std::max(0, rowCount() - pageRows_);
   selectedRow_ = rowCount() - 1 - firstVisible_;
@@ -141,6 +161,11 @@ void CPTFSPanel::response() {
 
 void CPTFSPanel::quoteChanged(QByteArray quotes) {
   for (const CurrStockDataEx& snapshot : SnapshotsOf(quotes, stock_.nkey)) {
+    if (load_->isFailed()) {
+      if (CQuoteComm* comm = communicator())
+        loadMinutes(*comm);
+      return;
+    }
     DTWH_currMinute(snapshot);
     RepaintHost(*this);
   }

@@ -20,6 +20,7 @@
 
 namespace Orvex {
 
+class CPanelLoad;
 class CQuoteRequest;
 
 class ORVEX_EXPORT CPTFSPanel : public CStockPanel {
@@ -53,6 +54,7 @@ class ORVEX_EXPORT CPTFSPanel : public CStockPanel {
   bool LButtonDown(const QPointF& point);
 
   const QVector<MinuteData>& minutes() const { return minutes_; }
+  const CPanelLoad& minutesLoad() const { return *load_; }
   int rowCount() const { return minutes_.size(); }
   double lastVolume() const { return lastVolume_; }
   int firstVisible() const { return firstVisible_; }
@@ -71,6 +73,8 @@ class ORVEX_EXPORT CPTFSPanel : public CStockPanel {
   void drawLarge(QPainter& painter);
 
   QVector<MinuteData> minutes_;
+  CPanelLoad* load_;
+  void loadMinutes(CQuoteComm& comm);
   double lastVolume_ = -1;
   int firstVisible_ = 0;
   int selectedRow_ = 0;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "quote/comm/panel_load.h"
 #include "quote/level2/pt_fs_panel.h"
 #include "quote/services/context/orvex_context.h"
 #include "quote/services/number_format.h"
@@ -35,6 +36,8 @@ void CPTFSPanel::paintEvent(QPainter& painter) {
   if (!hasStkInfo_)
     return;
   DrawIt(painter);
+  if (load_->isFailed())
+    drawLoadFailed(painter, *this);
   skin->drawRect(painter, *this, QStringLiteral("BORDER"), Qt::SolidLine, 1.0);
 }
 

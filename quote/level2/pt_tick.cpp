@@ -16,6 +16,7 @@
 
 #include "quote/boards/board_feed.h"
 #include "quote/comm/answer_layout.h"
+#include "quote/comm/panel_load.h"
 #include "quote/comm/quote_comm.h"
 #include "quote/comm/quote_request.h"
 #include "quote/facade/host/orvex_widget.h"
@@ -48,8 +49,15 @@ long long timeKey(int minute, uint16_t secondPart) { return minute * 100000LL + 
 
 }  // namespace
 
-CPTTick::CPTTick(COrvexWidget* host) : CStockPanel(host), afterHoursTimer_(new QTimer(this)) {
+CPTTick::CPTTick(COrvexWidget* host)
+    : CStockPanel(host), afterHoursTimer_(new QTimer(this)), pageLoad_(new CPanelLoad(this)) {
   connect(afterHoursTimer_, &QTimer::timeout, this, &CPTTick::OnTimerRequest);
+  connect(pageLoad_, &CPanelLoad::finished, this, [this](bool loaded) {
+    if (loaded)
+      return;
+    requestPending_ = false;
+    RepaintHost(*this);
+  });
   if (CQuoteComm* comm = communicator()) {
     connect(comm, &CQuoteComm::complete, this, &CPTTick::onMarketInit);
     connect(comm, &CQuoteComm::sourceTypeChanged, this, &CPTTick::onMarketInit);
@@ -96,6 +104,7 @@ double CPTTick::snapshotTotal() const {
 }
 
 void CPTTick::reset() {
+  pageLoad_->stop();
   requestPending_ = false;
   tickCount_ = 0;
   firstVisible_ = 0;
@@ -117,13 +126,18 @@ void CPTTick::ReadData() {
   if (!comm)
     return;
   const short start = short(tickCount_);
-  CQuoteRequest* request = showDate_ != 0 ? comm->GetHisTickData(stock_, showDate_, start, kPageTicks)
-                                          : comm->GetTickData(stock_, start, kPageTicks);
-  if (!request)
-    return;
-  connect(request, &CQuoteRequest::response, this, &CPTTick::response);
-  if (!comm->SendRequest(request))
+  const int date = showDate_;
+  pageLoad_->start([this, comm, start, date]() -> CQuoteRequest* {
+    CQuoteRequest* request = date != 0 ? comm->GetHisTickData(stock_, date, start, kPageTicks)
+                                       : comm->GetTickData(stock_, start, kPageTicks);
+    if (!request)
+      return nullptr;
+    connect(request, &CQuoteRequest::response, this, &CPTTick::response);
+    if (comm->SendRequest(request))
+      return request;
     delete request;
+    return nullptr;
+  });
 }
 
 void CPTTick::response() {
@@ -145,20 +159,28 @@ void CPTTick::response() {
     RepaintHost(*this);
     return;
   }
-  if (type != kToday && type != kPastDay)
+  if ((type != kToday && type != kPastDay) || !pageLoad_->owns(request))
     return;
+  if (takePage(*request, type))
+    pageLoad_->succeeded();
+}
+
+bool CPTTick::takePage(CQuoteRequest& request, int type) {
+  const char* answer = request.answer(0);
+  const int bytes = request.answerSize(0);
   const bool past = type == kPastDay;
-  if (past ? showDate_ == 0 || !RequestNames(*request, 35, 37, stock_, false)
-           : !RequestNames(*request, 31, 33, stock_, false))
-    return;
+  if (past ? showDate_ == 0 || !RequestNames(request, 35, 37, stock_, false)
+           : !RequestNames(request, 31, 33, stock_, false))
+    return false;
   const auto* header = reinterpret_cast<const tagAnsHeader*>(answer);
   const long long body = std::min<long long>(header->rawLength, bytes - kAnswerHeaderSize);
   const long long head = past ? 6 : 2;
   const int16_t n = body >= 2 ? BodyField<int16_t>(header, 0) : int16_t(-1);
-  // A count the body cannot hold: the answer is dropped, the list kept.
+  // No body, or a count the body cannot hold: asked again, the list kept.
   if (n < 0 || body < head || head + static_cast<long long>(n) * long(sizeof(TickData_new)) > body) {
-    qWarning("tick answer %d dropped: its count does not fit its body", type);
-    return;
+    qWarning("tick answer %d of %lld bytes does not hold its count; asked again", type, body);
+    pageLoad_->failed(body == 0 ? "empty answer" : "count does not fit its body");
+    return false;
   }
   if (past)
     referencePrice_ = double(BodyField<float>(header, 2));
@@ -171,6 +193,7 @@ void CPTTick::response() {
   baseTotal_ = snapshotTotal();
   lastTickCount_ = snapshot_.tickCount;
   RepaintHost(*this);
+  return true;
 }
 
 void CPTTick::mergePage(const TickData_new* records, int n) {
@@ -457,6 +480,8 @@ void CPTTick::paintEvent(QPainter& painter) {
         break;
     }
   }
+  if (pageLoad_->isFailed() && ticks_.isEmpty())
+    drawLoadFailed(painter, *this);
   skin->drawRect(painter, *this, QStringLiteral("BORDER"), Qt::SolidLine, 1.0);
 }
 

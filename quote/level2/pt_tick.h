@@ -12,8 +12,10 @@
 // the default); under style 3 a 20 px band on top is kept for the
 // "分时成交" strip in every panel style but 2.
 //
-// Late answers for another stock are dropped; answers whose records do not
-// fit their body are dropped whole. GUI thread only; the communicator's
+// Late answers for another stock are dropped. A page is loaded by the
+// panels' rule (CPanelLoad): an empty answer or one whose records do not
+// fit its body is asked again; when the tries are spent an empty list
+// shows "数据加载失败" and loads again on the stock's next snapshot. GUI thread only; the communicator's
 // and the bus's signals arrive queued.
 
 #include <quote/comm/quote_records.h>
@@ -25,6 +27,9 @@
 class QTimer;
 
 namespace Orvex {
+
+class CPanelLoad;
+class CQuoteRequest;
 
 class ORVEX_EXPORT CPTTick : public CStockPanel {
   Q_OBJECT
@@ -80,6 +85,7 @@ class ORVEX_EXPORT CPTTick : public CStockPanel {
   bool requestPending() const { return requestPending_; }
   bool allLoaded() const { return allLoaded_; }
   const QTimer* afterHoursTimer() const { return afterHoursTimer_; }
+  const CPanelLoad& pageLoad() const { return *pageLoad_; }
   // The stored price's scale: 10000 for 4 decimals, 100000 for 5, else 1000.
   double priceScale() const;
 
@@ -98,6 +104,7 @@ class ORVEX_EXPORT CPTTick : public CStockPanel {
   bool allLoaded_ = false;
   QList<TickData_new> ticks_;
   QTimer* afterHoursTimer_;
+  CPanelLoad* pageLoad_;
 
  private:
   void reset();
@@ -105,6 +112,8 @@ class ORVEX_EXPORT CPTTick : public CStockPanel {
   // The top band kept for the compact strip under stock-info style 3.
   int topBand() const;
   bool afterHoursDue() const;
+  // Takes a page answer of the current load; false when it is of no use.
+  bool takePage(CQuoteRequest& request, int type);
   void mergePage(const TickData_new* records, int n);
   void mergeAfterHours(const QVector<KCBDataEx>& records);
   void followNewest();

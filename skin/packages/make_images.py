@@ -180,6 +180,7 @@ def shell_images(p):
             return (0, 0, 0, 0)
         return pixel
     out["Connect"] = png(18, 16, signal((0, 170, 90), False))
+    out["ConnectDegraded"] = png(18, 16, signal((230, 150, 20), False))
     out["disconnect"] = png(18, 16, signal(p["edge"], True))
     def binding_close(x, y):
         fx, tone = x % 18, tones[x // 18]

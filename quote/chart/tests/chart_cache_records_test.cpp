@@ -158,13 +158,12 @@ TEST_F(ChartRecords, CountsBeyondTheBodyAreReadOnlyWithinIt) {
   ASSERT_TRUE(cache->GetGskData(0, "399905", breadth));
   EXPECT_EQ(bytesOf(breadth), gsk(20261201, 1) + gsk(20261202, 2));
 
-  // Bar answers too: a count past the body takes the bars it holds (and an
-  // answer for a key nobody registered makes it, unused).
+  // A bar answer no load of the cache awaits is not taken.
   CQuoteRequest* bars = context->communication().GetAnalyData(tagCode{1, "600036"}, short(0), short(300), short(PERIOD_DAY), short(1));
   AnalyData bar;
   bar.time = 20261201;
-  answer(bars, 1366, le<int16_t>(4) + QByteArray(reinterpret_cast<const char*>(&bar), sizeof bar));
-  EXPECT_EQ(this->bars(1, "600036", PERIOD_DAY).size(), 1u);
+  answer(bars, 1366, le<int16_t>(1) + QByteArray(reinterpret_cast<const char*>(&bar), sizeof bar));
+  EXPECT_TRUE(this->bars(1, "600036", PERIOD_DAY).empty());
 }
 
 TEST_F(ChartRecords, TheDataProviderServesTheCachesRecords) {

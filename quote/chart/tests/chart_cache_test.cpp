@@ -247,6 +247,8 @@ INSTANTIATE_TEST_SUITE_P(LocalOrServerAdjusted, ChartCacheForms, ::testing::Bool
 
 TEST_F(ChartCache, AnExpiredRequestEndsItsPendingMark) {
   commSettings().requestTimeout = std::chrono::milliseconds(300);
+  commSettings().panelAnswerWait = std::chrono::milliseconds(300);
+  commSettings().panelRetries = 0;
   start();
   silenceBars();
   ASSERT_TRUE(cache->AddDataType(1, "600000", PERIOD_DAY));

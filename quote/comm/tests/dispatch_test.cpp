@@ -198,7 +198,8 @@ QList<Layout> everyLayout() {
 
 // For every answer type whose records the system knows: an answer whose
 // count claims one record more than its body holds is dropped without a
-// read past the body, and the same answer with a true count goes through.
+// read past the body (its request ends at once with an empty answer), and
+// the same answer with a true count goes through.
 TEST_F(DispatchTest, AnswersWhoseRecordsRunPastTheirBodyAreDropped) {
   orvex::testing::LogCapture log;
   int types = 0;
@@ -210,7 +211,8 @@ TEST_F(DispatchTest, AnswersWhoseRecordsRunPastTheirBodyAreDropped) {
       const int storedBefore = store->calls().size();
       Watched broken(pending(int16_t(type), layout.payload));
       deliver(broken.request->requestId(), type, layout.body(2, 1));
-      EXPECT_EQ(broken.responses, 0);
+      EXPECT_EQ(broken.responses, 1);
+      EXPECT_EQ(broken.request->answerSize(0), kAnswerHeaderSize) << "no body";
       EXPECT_EQ(quotes.size(), quotesBefore);
       EXPECT_EQ(store->calls().size(), storedBefore);
 
@@ -224,23 +226,25 @@ TEST_F(DispatchTest, AnswersWhoseRecordsRunPastTheirBodyAreDropped) {
 }
 
 // The relative-strength answer counts its values before its records: a
-// count of values beyond the body, or a negative one, drops the answer; an
-// answer with no values is whole without a record count.
+// count of values beyond the body, or a negative one, drops the answer
+// (its request gets an empty one); an answer with no values is whole
+// without a record count.
 TEST_F(DispatchTest, RelativeStrengthValuesMustFitBeforeTheRecordCount) {
   const struct {
     QByteArray body;
-    int responses;
+    bool whole;
   } cases[] = {
-      {le<int32_t>(3) + le<int32_t>(1) + le<int32_t>(2) + le<int32_t>(0), 0},
-      {le<int32_t>(-1) + le<int32_t>(0), 0},
-      {le<int32_t>(0), 1},
-      {le<int32_t>(1) + le<int32_t>(1) + le<int32_t>(1) + QByteArray(168, '\0'), 1},
+      {le<int32_t>(3) + le<int32_t>(1) + le<int32_t>(2) + le<int32_t>(0), false},
+      {le<int32_t>(-1) + le<int32_t>(0), false},
+      {le<int32_t>(0), true},
+      {le<int32_t>(1) + le<int32_t>(1) + le<int32_t>(1) + QByteArray(168, '\0'), true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.body.toHex().toStdString());
     Watched w(pending(20201));
     deliver(w.request->requestId(), 20201, c.body);
-    EXPECT_EQ(w.responses, c.responses);
+    EXPECT_EQ(w.responses, 1);
+    EXPECT_EQ(w.request->answerSize(0), kAnswerHeaderSize + (c.whole ? c.body.size() : 0));
   }
 }
 

@@ -561,3 +561,39 @@ TEST_F(PushLinkTest, DisconnectingClosesThePushHandleFirst) {
   settle(100);
   EXPECT_EQ(count(quotes), heard);
 }
+
+// The server stops and comes back on the same port: while it is away no
+// subscription piles up, the new server gets each key exactly once, and
+// the refresh after the new link ends in complete(true) although the
+// market did not change, so the panels reload.
+TEST_F(PushLinkTest, AServerBackAfterAnOutageGetsEachSubscriptionOnce) {
+  auto first = std::make_unique<LoopbackQuoteServer>();
+  orvex::testing::serveMarket(*first, market);
+  const quint16 port = first->port();
+  ASSERT_TRUE(comm.Connect({commtest::serverAt(port, 1)}, 1));
+  ASSERT_TRUE(waitUntil([&] { return completed.load(); }, 20000));
+  const long long other = GetNKey(0, "000001");
+  ASSERT_TRUE(comm.PushSubscribe(QVector<long long>{key, other}));
+  ASSERT_TRUE(waitUntil([&] { return link()->tcpPendingKeys().isEmpty(); }));
+
+  completed = false;
+  first.reset();
+  ASSERT_TRUE(waitUntil([&] { return !comm.IsConnected(); }));
+  // Several push-state steps pass without a link.
+  settle(int(commSettings().pushStateInterval.count()) * 6);
+  LoopbackQuoteServer second(port);
+  orvex::testing::serveMarket(second, market);
+  ASSERT_TRUE(waitUntil([&] { return completed.load(); }, 20000)) << "the reload signal after the new link";
+  ASSERT_TRUE(waitUntil([&] { return link()->tcpPendingKeys().isEmpty(); }));
+  settle(int(commSettings().pushStateInterval.count()) * 3);
+  int keyed = 0, others = 0;
+  for (const QuoteRequestFrame& r : commtest::requestsOf(second, 134)) {
+    const QByteArray keys = r.payload.mid(2);
+    for (int at = 0; at + 8 <= keys.size(); at += 8) {
+      keyed += keys.mid(at, 8) == le<qint64>(key) ? 1 : 0;
+      others += keys.mid(at, 8) == le<qint64>(other) ? 1 : 0;
+    }
+  }
+  EXPECT_EQ(keyed, 1);
+  EXPECT_EQ(others, 1);
+}

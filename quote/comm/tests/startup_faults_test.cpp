@@ -18,6 +18,7 @@
 
 using namespace Orvex;
 using orvex::testing::LoopbackQuoteServer;
+using orvex::testing::faultName;
 using orvex::testing::QuoteFault;
 using orvex::testing::QuoteFaultPlan;
 using orvex::testing::QuoteMarket;
@@ -31,17 +32,6 @@ constexpr std::chrono::milliseconds kStepTimeout{400};
 constexpr std::chrono::milliseconds kPause{30};
 // A step's time runs from its filing, a little before the server reads it.
 constexpr std::chrono::milliseconds kSendSlack{50};
-
-const char* faultName(QuoteFault fault) {
-  switch (fault) {
-    case QuoteFault::Corrupt: return "corrupt";
-    case QuoteFault::Short: return "short";
-    case QuoteFault::Empty: return "empty";
-    case QuoteFault::Silent: return "silent";
-    case QuoteFault::Drop: return "drop";
-  }
-  return "?";
-}
 
 // One communicator, with a configuration of its own, started against its
 // own loopback server serving the standard market.

@@ -155,7 +155,8 @@ TEST_F(StartupTest, TheFullStartUpFromTheLoopbackMarket) {
   EXPECT_EQ(comm.GetStockNum(-1), market->stocks.size());
 }
 
-TEST_F(StartupTest, AnAnswerClaimingMoreQuotesThanItHoldsNeverReachesItsRequest) {
+// Its creator hears of it at once: an empty answer, no quote read.
+TEST_F(StartupTest, AnAnswerClaimingMoreQuotesThanItHoldsReachesItsRequestEmpty) {
   serve(QuoteMarket::standard());
   ASSERT_TRUE(startUp());
   const QByteArray one = market->snapshotRecord(*market->find(1, "600000"));
@@ -168,15 +169,20 @@ TEST_F(StartupTest, AnAnswerClaimingMoreQuotesThanItHoldsNeverReachesItsRequest)
   const tagCode two[2] = {{1, "600000"}, {1, "600036"}};
   QPointer<CQuoteRequest> broken = comm.GetMultiQuote(2, two);
   std::atomic<int> responses{0};  // answered on the receive thread
-  QObject::connect(broken, &CQuoteRequest::response, [&] { ++responses; });
+  std::atomic<int> brokenBytes{-1};
+  QObject::connect(broken, &CQuoteRequest::response, [&] {
+    brokenBytes = broken->answerSize(0);
+    ++responses;
+  });
   ASSERT_TRUE(comm.SendRequest(broken));
   ASSERT_TRUE(waitUntil(
       [&] { return log.contains(QtWarningMsg, "quote answer dropped, its records run past its body: type=1728"); }));
   QPointer<CQuoteRequest> good = comm.GetMultiQuote(1, two);
   QObject::connect(good, &CQuoteRequest::response, [&] { responses += 10; });
   ASSERT_TRUE(comm.SendRequest(good));
-  ASSERT_TRUE(waitUntil([&] { return responses == 10; }));
-  EXPECT_EQ(comm.pendingCount(), 1);  // the broken one waits
+  ASSERT_TRUE(waitUntil([&] { return responses == 11; }));
+  EXPECT_EQ(brokenBytes, kAnswerHeaderSize);
+  EXPECT_EQ(comm.pendingCount(), 0);
 }
 
 TEST_F(StartupTest, QuotesAndBarsOfTheMarketArriveDecoded) {

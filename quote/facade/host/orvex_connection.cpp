@@ -59,6 +59,11 @@ bool COrvexConnection::IsPushConnected() const {
   return comm && comm->IsPushConnected();
 }
 
+bool COrvexConnection::IsPushDegraded() const {
+  const CQuoteComm* comm = context_.quoteLink().communicator();
+  return comm && comm->IsConnected() && comm->IsPushDegraded();
+}
+
 QuoteServerInfo COrvexConnection::GetConnectionInfo() const {
   const CQuoteComm* comm = context_.quoteLink().communicator();
   return comm ? comm->GetConnectionInfo() : QuoteServerInfo();

@@ -53,6 +53,8 @@ class ORVEX_EXPORT COrvexConnection : public QObject {
   // State of the connection in use; false and an empty record without one.
   bool IsConnected() const;
   bool IsPushConnected() const;
+  // Connected, but the pushed quotes keep arriving damaged.
+  bool IsPushDegraded() const;
   QuoteServerInfo GetConnectionInfo() const;
 
   // The watch list. False when the local block store fails (and, for

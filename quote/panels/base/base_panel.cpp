@@ -2,13 +2,16 @@
 
 #include <QDebug>
 #include <QJsonDocument>
+#include <QPainter>
 #include <QResizeEvent>
 
 #include <utility>
 
+#include "quote/comm/panel_load.h"
 #include "quote/facade/host/orvex_widget.h"
 #include "quote/services/context/orvex_context.h"
 #include "quote/services/context/stock_json.h"
+#include "skin/skin_implement.h"
 
 namespace Orvex {
 
@@ -125,5 +128,19 @@ void CBasePanel::dragEnterEvent(QDragEnterEvent*) {}
 void CBasePanel::dragMoveEvent(QDragMoveEvent*) {}
 void CBasePanel::dropEvent(QDropEvent*) {}
 void CBasePanel::contextMenuEvent(QContextMenuEvent*) {}
+
+void CBasePanel::drawLoadFailed(QPainter& painter, const QRectF& area) const {
+  OrvexSkin::CSkinImplement* skin = context().skin();
+  if (!skin)
+    return;
+  const QString text = CPanelLoad::failedText();
+  const QString font = QStringLiteral("StockText");
+  // On a plain patch, so no grid line crosses the text.
+  const QSizeF size = skin->textSize(painter.device(), font, text) + QSizeF(16, 8);
+  QRectF patch(QPointF(), size);
+  patch.moveCenter(area.center());
+  skin->fillRect(painter, patch, QStringLiteral("BACK"));
+  skin->drawText(painter, patch, Qt::AlignCenter | Qt::TextSingleLine, QStringLiteral("TXT"), font, text);
+}
 
 }  // namespace Orvex

@@ -139,6 +139,8 @@ class ORVEX_EXPORT CBasePanel : public QObject, public QRectF {
   COrvexWidget* orvexHost() const { return host_; }
   // The context of the host.
   COrvexGlobal& context() const;
+  // The failed state of a load (CPanelLoad::failedText), centred in `area`.
+  void drawLoadFailed(QPainter& painter, const QRectF& area) const;
 
   QByteArray screenGroup() const { return screenGroup_; }
   QByteArray messageGroup() const { return messageGroup_; }

@@ -1,0 +1,119 @@
+// Panels after a lost quote server in the running program: with the stock
+// view (intraday chart, trade list) and the K-line view open on 600000,
+// the quote server stops and comes back on the same port; every panel
+// loads again from the new server, though its markets did not change, and
+// each stock's push subscription reaches it exactly once.
+#include "testing/host_flow.h"
+#include "testing/wait.h"
+
+#include <QMap>
+
+#include <cstring>
+
+using orvex::testing::HostFlow;
+using orvex::testing::QuoteRequestFrame;
+using orvex::testing::VirtualDesktop;
+
+namespace {
+
+QString switchLine(int type, int param1, const QString& setcode, const QString& code) {
+  return QStringLiteral("SwitchView:class=CLayoutView,type=%1,param1=%2,setcode=%3,code=%4")
+      .arg(type)
+      .arg(param1)
+      .arg(setcode, code);
+}
+
+// Requests of `type` naming 600000: its code at byte `codeAt` of the
+// payload (-1: any request of the type).
+int asksFor(const orvex::testing::LoopbackQuoteServer& server, qint16 type, int codeAt) {
+  int n = 0;
+  for (const QuoteRequestFrame& r : server.requests())
+    n += r.type == type && (codeAt < 0 || r.payload.mid(codeAt, 6) == "600000");
+  return n;
+}
+
+// How often each key was subscribed with 134.
+QMap<qint64, int> subscriptions(const orvex::testing::LoopbackQuoteServer& server) {
+  QMap<qint64, int> out;
+  for (const QuoteRequestFrame& r : server.requests()) {
+    if (r.type != 134)
+      continue;
+    for (int at = 2; at + 8 <= r.payload.size(); at += 8) {
+      qint64 key = 0;
+      std::memcpy(&key, r.payload.constData() + at, 8);
+      ++out[key];
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST_F(HostFlow, PanelsLoadAgainFromAQuoteServerThatCameBack) {
+  const VirtualDesktop::Window frame = startToMainFrame();
+  ASSERT_FALSE(frame.geometry.isEmpty());
+  ASSERT_TRUE(host.waitForLog(QStringLiteral("SwitchView:class=CLayoutView,type=1,param1=9002"), kReactMs));
+
+  // The stock view of 600000: intraday chart and trade list.
+  int mark = host.log().size();
+  ASSERT_TRUE(desktop.type(QStringLiteral("600000")));
+  ASSERT_TRUE(desktop.waitForWindow(QStringLiteral("^CKeyGuyDialog$"), kReactMs));
+  orvex::testing::settle(300);
+  ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
+  ASSERT_TRUE(host.waitForLog(switchLine(2, 0, QStringLiteral("1"), QStringLiteral("600000")), kReactMs, mark))
+      << qPrintable(host.log().mid(mark));
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return asksFor(*quoteServer(), 1369, -1) >= 1; }, kReactMs, 100));
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return asksFor(*quoteServer(), 4069, 2) >= 1; }, kReactMs, 100));
+  desktop.waitForStill(frame.geometry, 500, kReactMs);
+
+  // The K-line view beside it: 分析 > K线分析, then 600000 typed over it.
+  const QRect subBar(frame.geometry.left(), frame.geometry.top() + 41, 400, 28);
+  const QImage items = desktop.grab(subBar);
+  ASSERT_TRUE(desktop.click(frame.geometry.topLeft() + QPoint(396, 21)));
+  ASSERT_TRUE(desktop.waitForChange(subBar, items, kReactMs));
+  desktop.waitForStill(subBar, 300, kReactMs);
+  mark = host.log().size();
+  ASSERT_TRUE(desktop.click(frame.geometry.topLeft() + QPoint(140, 55)));
+  ASSERT_TRUE(host.waitForLog(QStringLiteral("SwitchView:class=CLayoutView,type=2,param1=8,"), kReactMs, mark));
+  if (!host.log().mid(mark).contains(QStringLiteral("code=600000"))) {
+    mark = host.log().size();
+    ASSERT_TRUE(desktop.type(QStringLiteral("600000")));
+    ASSERT_TRUE(desktop.waitForWindow(QStringLiteral("^CKeyGuyDialog$"), kReactMs));
+    orvex::testing::settle(300);
+    ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
+    ASSERT_TRUE(host.waitForLog(QStringLiteral("code=600000"), kReactMs, mark)) << qPrintable(host.log().mid(mark));
+  }
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return asksFor(*quoteServer(), 1366, 2) >= 1; }, kReactMs, 100));
+  desktop.waitForStill(frame.geometry, 500, kReactMs);
+
+  // The server goes and comes back on the same port.
+  mark = host.log().size();
+  stopQuoteServer();
+  ASSERT_TRUE(host.waitForLog(QStringLiteral("disconnect to ip=127.0.0.1"), kReactMs, mark))
+      << qPrintable(host.log().mid(mark));
+  orvex::testing::settle(3000);  // several push-state steps without a link
+  restartQuoteServer();
+  const orvex::testing::LoopbackQuoteServer& fresh = *quoteServer();
+  EXPECT_TRUE(orvex::testing::waitUntil([&] { return asksFor(fresh, 1366, 2) >= 1; }, kStartMs, 100))
+      << "the K-line's bars from the new server";
+  EXPECT_TRUE(orvex::testing::waitUntil([&] { return asksFor(fresh, 1369, -1) >= 1 && asksFor(fresh, 4069, 2) >= 1; },
+                                        kStartMs, 100))
+      << "the trade list's page from the new server";
+  orvex::testing::settle(2000);
+  const QMap<qint64, int> subscribed = subscriptions(fresh);
+  EXPECT_FALSE(subscribed.isEmpty());
+  for (auto it = subscribed.cbegin(); it != subscribed.cend(); ++it)
+    EXPECT_EQ(it.value(), 1) << "key " << it.key();
+  desktop.waitForStill(frame.geometry, 500, kReactMs);
+  EXPECT_FALSE(desktop.saveScreenshot(QStringLiteral("e2e_reconnect_kline"), frame.geometry).isEmpty());
+
+  // Back to the stock view: its panels show the new server's day.
+  mark = host.log().size();
+  ASSERT_TRUE(desktop.type(QStringLiteral("600000")));
+  ASSERT_TRUE(desktop.waitForWindow(QStringLiteral("^CKeyGuyDialog$"), kReactMs));
+  orvex::testing::settle(300);
+  ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
+  host.waitForLog(QStringLiteral("code=600000"), kReactMs, mark);
+  desktop.waitForStill(frame.geometry, 500, kReactMs);
+  EXPECT_FALSE(desktop.saveScreenshot(QStringLiteral("e2e_reconnect_stock"), frame.geometry).isEmpty());
+}

@@ -1,0 +1,174 @@
+// The trade list, the price-volume table and the per-minute table against a
+// quote server that damages their answers: each asks again and then shows
+// what a clean answer shows; with every answer damaged it shows its failed
+// state and nothing it did not receive.
+#include <QByteArray>
+
+#include "quote/comm/panel_load.h"
+#include "quote/level2/pt_fj_panel.h"
+#include "quote/level2/pt_fs_panel.h"
+#include "quote/level2/pt_tick.h"
+#include "quote/level2/tests/level2_fixture.h"
+#include "testing/quote_faults.h"
+#include "testing/wait.h"
+
+using namespace Orvex;
+using orvex::testing::faultName;
+using orvex::testing::QuoteFault;
+using orvex::testing::QuoteFaultPlan;
+using orvex::testing::waitUntil;
+
+namespace {
+
+struct Kind {
+  const char* name;
+  int kind;
+  qint16 type;
+};
+
+const Kind kTradeList{"TradeList", 5, 4069};
+const Kind kPriceTable{"PriceTable", 9, 1365};
+const Kind kMinuteTable{"MinuteTable", 10, 1369};
+
+template <class Record>
+QByteArray bytesOf(const Record* records, int n) {
+  return QByteArray(reinterpret_cast<const char*>(records), n * int(sizeof(Record)));
+}
+
+// What the panel holds to show, as bytes.
+QByteArray shown(const Kind& kind, CBasePanel& panel) {
+  switch (kind.kind) {
+    case 5: {
+      const QList<TickData_new>& ticks = static_cast<CPTTick&>(panel).ticks();
+      QByteArray out;
+      for (const TickData_new& t : ticks)
+        out += bytesOf(&t, 1);
+      return out;
+    }
+    case 9: {
+      const QVector<PriceVolTable>& rows = static_cast<CPTFJPanel&>(panel).rows();
+      return bytesOf(rows.constData(), rows.size());
+    }
+    default: {
+      const QVector<MinuteData>& minutes = static_cast<CPTFSPanel&>(panel).minutes();
+      return bytesOf(minutes.constData(), minutes.size());
+    }
+  }
+}
+
+const CPanelLoad& loadOf(const Kind& kind, CBasePanel& panel) {
+  switch (kind.kind) {
+    case 5:
+      return static_cast<CPTTick&>(panel).pageLoad();
+    case 9:
+      return static_cast<CPTFJPanel&>(panel).tableLoad();
+    default:
+      return static_cast<CPTFSPanel&>(panel).minutesLoad();
+  }
+}
+
+class PanelFaults : public level2test::Level2Fixture {
+ protected:
+  void SetUp() override {
+    Level2Fixture::SetUp();
+    CommSettings& s = commSettings();
+    s.panelRetries = 3;
+    s.panelRetryPause = std::chrono::milliseconds(20);
+    s.panelAnswerWait = std::chrono::milliseconds(400);
+  }
+  // A large panel of `kind` on 600000, once its load has ended.
+  CBasePanel& open(const Kind& kind) {
+    COrvexWidget& host = addPanel(kind.kind, 2, QSize(720, 400));
+    auto& panel = static_cast<CStockPanel&>(*host.panel());
+    panel.setPanelAttributeValue(kAttributeStock, stock(1, "600000"));
+    EXPECT_TRUE(waitUntil([&] { return !loadOf(kind, panel).isLoading(); }, 15000)) << kind.name;
+    return panel;
+  }
+  // What a clean answer makes the panel show.
+  QByteArray clean(const Kind& kind) {
+    const QByteArray bytes = shown(kind, open(kind));
+    EXPECT_FALSE(bytes.isEmpty()) << kind.name << ": the market's answer holds records";
+    return bytes;
+  }
+  void damage(const Kind& kind, QuoteFault fault, int first) {
+    QuoteFaultPlan plan;
+    plan.add(kind.type, fault, first);
+    server.setFaults(plan);
+  }
+  COrvexWidget& hostOf(CBasePanel& panel) const { return *static_cast<COrvexWidget*>(panel.host()); }
+};
+
+TEST_F(PanelFaults, ADamagedAnswerIsAskedAgainAndTheRightDataShown) {
+  for (const Kind& kind : {kTradeList, kPriceTable, kMinuteTable}) {
+    const QByteArray expected = clean(kind);
+    for (QuoteFault fault : orvex::testing::kQuoteFaults) {
+      SCOPED_TRACE(std::string(kind.name) + " " + faultName(fault));
+      const int before = asks(kind.type).size();
+      damage(kind, fault, 1);
+      CBasePanel& panel = open(kind);
+      EXPECT_TRUE(loadOf(kind, panel).isLoaded());
+      EXPECT_GE(asks(kind.type).size(), before + 2) << "asked again after the damaged answer";
+      EXPECT_EQ(shown(kind, panel), expected);
+      server.setFaults(QuoteFaultPlan());
+      // A dropped link comes back before the next case.
+      ASSERT_TRUE(waitUntil([&] { return comm().IsConnected(); }, 15000));
+    }
+  }
+}
+
+TEST_F(PanelFaults, EveryAnswerDamagedShowsTheFailedStateAndNoValues) {
+  for (const Kind& kind : {kTradeList, kPriceTable, kMinuteTable}) {
+    for (QuoteFault fault : {QuoteFault::Corrupt, QuoteFault::Short, QuoteFault::Empty, QuoteFault::Silent}) {
+      SCOPED_TRACE(std::string(kind.name) + " " + faultName(fault));
+      panels.clear();  // a failed panel loads again on its next snapshot
+      const int before = asks(kind.type).size();
+      damage(kind, fault, QuoteFaultPlan::kEvery);
+      CBasePanel& panel = open(kind);
+      EXPECT_TRUE(loadOf(kind, panel).isFailed());
+      EXPECT_EQ(asks(kind.type).size(), before + 1 + commSettings().panelRetries) << "bounded tries";
+      EXPECT_TRUE(shown(kind, panel).isEmpty()) << "nothing it did not receive";
+      const QStringList drawn = textsOnly(texts(hostOf(panel)));
+      EXPECT_TRUE(drawn.contains(CPanelLoad::failedText())) << drawn.join('|').toStdString();
+      if (fault == QuoteFault::Corrupt)
+        screenshot(hostOf(panel), QStringLiteral("panel_failed_%1").arg(QString::fromLatin1(kind.name)));
+    }
+  }
+  server.setFaults(QuoteFaultPlan());
+}
+
+// The next refresh (the stock's next snapshot) loads a failed panel again.
+TEST_F(PanelFaults, AFailedPanelLoadsAgainOnTheNextSnapshot) {
+  for (const Kind& kind : {kTradeList, kPriceTable, kMinuteTable}) {
+    SCOPED_TRACE(kind.name);
+    const QByteArray expected = clean(kind);
+    damage(kind, QuoteFault::Empty, QuoteFaultPlan::kEvery);
+    CBasePanel& panel = open(kind);
+    ASSERT_TRUE(loadOf(kind, panel).isFailed());
+    server.setFaults(QuoteFaultPlan());
+    CurrStockDataEx s{};
+    ASSERT_TRUE(comm().GetCurrStockDataEx(stock(1, "600000").nkey, s));
+    emit comm().quoteChanged(QByteArray(reinterpret_cast<const char*>(&s), sizeof s));
+    ASSERT_TRUE(waitUntil([&] { return loadOf(kind, panel).isLoaded(); }, 15000));
+    EXPECT_EQ(shown(kind, panel), expected);
+  }
+}
+
+// A lost link: the list reloads whether or not the markets changed, and
+// its newest row is the server's newest trade, those of the outage too.
+TEST_F(PanelFaults, AfterALostLinkTheTradeListHoldsTheServersNewestTrade) {
+  auto& list = static_cast<CPTTick&>(open(kTradeList));
+  ASSERT_TRUE(list.pageLoad().isLoaded());
+  const orvex::testing::MarketStock& spdb = *market->find(1, "600000");
+  const int before = asks(4069).size();
+  market->serverClock = market->serverClock.addSecs(10 * 60);  // ten more minutes of trades
+  server.dropClients();
+  ASSERT_TRUE(waitUntil([&] { return asks(4069).size() > before && list.pageLoad().isLoaded(); }, 20000));
+  const auto trades = market->dayTrades(spdb, market->tradingDate);
+  ASSERT_FALSE(trades.isEmpty());
+  ASSERT_FALSE(list.ticks().isEmpty());
+  const TickData_new& newest = list.ticks().last();
+  EXPECT_EQ(newest.minute, trades.last().minute);
+  EXPECT_EQ(uint16_t(newest.milSec), uint16_t(trades.last().second * 1000));
+}
+
+}  // namespace
