@@ -73,6 +73,7 @@ class LoginSSO : public QObject {
   void queryBankcode(QelmTrade::ILoginSession* session);
   void fillRecord(QelmTrade::UserInfo& user, const Row& row, bool unified,
                   QelmTrade::ILoginSession* session);
+  void keepPasswordForm(QelmTrade::UserInfo& user) const;
   QString chooseAccount(const QStringList& lines, const QStringList& custIds, QString* line);
   void removeWaiting(QelmTrade::ILoginSession* session);
   // Ends the attempt once no holder-account answer is awaited and the

@@ -113,8 +113,7 @@ void LoginSSO::rspGetAccInfoYht(const IResponse* answer) {
       user.user_token = main.user_token;
       user.token_serial_no = main.token_serial_no;
       user.user_code = main.user_code;
-      user.sso_password = m_passwordSm3;
-      user.pwd_is_trdpwd = m_plainQuery;
+      keepPasswordForm(user);
     }
     fillRecord(*session->GetUserInfo(), row, true, session);
   }
@@ -189,6 +188,14 @@ void LoginSSO::rspGetAccInfo(const IResponse* answer) {
   gdAnswered();
 }
 
+// The unlock check compares with the kept form: the encoder's when the
+// account logs in with it, else the SM3 digest (also when the encoder is
+// missing, whose empty form would prove nothing).
+void LoginSSO::keepPasswordForm(UserInfo& user) const {
+  user.sso_password = m_passwordSm3;
+  user.pwd_is_trdpwd = m_plainQuery && !m_encodedPassword.isEmpty() ? 1 : 0;
+}
+
 void LoginSSO::fillRecord(UserInfo& user, const Row& row, bool unified, QelmTrade::ILoginSession* session) {
   if (row.custProperty == QLatin1String("4")) {
     user.fundid = utf8(row.businAccount);
@@ -210,7 +217,7 @@ void LoginSSO::fillRecord(UserInfo& user, const Row& row, bool unified, QelmTrad
   if (user.cifaccount.empty()) user.cifaccount = utf8(row.cifAccount);
   if (!unified) {
     if (user.trdpwd.empty()) user.trdpwd = m_encodedPassword.toStdString();
-    user.pwd_is_trdpwd = m_plainQuery;
+    keepPasswordForm(user);
   }
   if (row.mainFlag != QLatin1String("0")) return;
   if (!user.organ_flag && !row.organFlag.isEmpty() && row.organFlag != QLatin1String("0")) user.organ_flag = true;
