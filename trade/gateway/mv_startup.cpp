@@ -220,6 +220,8 @@ int start_thread_for_boot_client() {
 
 int MV_init(const char* counterCode) {
   const GatewaySettings& s = gatewaySettings();
+  // Every later step logs; the log folder is not shipped.
+  mv2018_make_log_folder();
   int result = 0;
   bool ok =
       step("init_run_environment_path", -353, init_run_environment_path, result) &&

@@ -121,6 +121,18 @@ TEST_F(Startup, WithoutKeyContainersTheKeysStepFails) {
   EXPECT_EQ(logCount("mv2018_load_smx_crtkey error i_ret_error:-214"), 1);
 }
 
+// The log folder is not shipped: the start makes it, private to the user,
+// and the start's own lines land in it.
+TEST_F(Startup, TheLogFolderIsMadeAtStart) {
+  ASSERT_TRUE(QDir("rts/mvlog").removeRecursively());
+  writeConf(clientConf(1));
+  std::string printed;
+  ASSERT_EQ(startCapturing(printed), 0);
+  EXPECT_EQ(printed.find("is not access"), std::string::npos);
+  EXPECT_EQ(QFileInfo("rts/mvlog").permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteOther), 0);
+  EXPECT_EQ(logCount("init_run_environment_path success:0"), 1);
+}
+
 TEST_F(Startup, ClientSectionsNumberTheirLinksFromOneAndALongServerNameStopsTheScan) {
   writeWith("mv2018_init.ini",
             std::string(kTwoLinks) + "[Client.2]\nLinkCount=1\nUnitID=LATE\nSvrName=NINECHARS\n" +
@@ -226,18 +238,9 @@ TEST_F(Startup, TheShippedFilesTalkToTheGatewayProgram) {
   EXPECT_EQ(server.exitCode(), 0);
 }
 
-// The keys of the settings come back when a test ends.
+// (The working folder puts the settings back when a test ends.)
 class KeySettings : public Startup {
  protected:
-  KeySettings() : saved_(gatewaySettings()) {}
-  ~KeySettings() override {
-    GatewaySettings& s = gatewaySettings();
-    s.caPublicKeyX = saved_.caPublicKeyX;
-    s.caPublicKeyY = saved_.caPublicKeyY;
-    s.gatewayPublicKeyX = saved_.gatewayPublicKeyX;
-    s.gatewayPublicKeyY = saved_.gatewayPublicKeyY;
-    s.containerPassword = saved_.containerPassword;
-  }
   // The built-in keys, as a client starts with.
   static void builtIn() {
     const GatewaySettings defaults;
@@ -254,9 +257,6 @@ class KeySettings : public Startup {
     files["mv_local.ini"] += "[Keys]\n" + keys;
     writeConf(files);
   }
-
- private:
-  const GatewaySettings saved_;
 };
 
 // A gateway with its own CA, encryption key and container password: the
