@@ -7,9 +7,11 @@
 
 #include <string>
 
+#include "trade/login/login_failure.h"
 #include "trade/login/login_settings.h"
 #include "trade/login/login_sso.h"
 #include "trade/login/login_trader.h"
+#include "trade/login/request_wait.h"
 #include "trade/login/response_relay.h"
 #include "trade/login/show_yyb.h"
 #include "trade/login/sso_log.h"
@@ -86,7 +88,7 @@ LoginSSO::Row readRow(const IResponse* answer, int i) {
 void LoginSSO::rspGetAccInfoYht(const IResponse* answer) {
   qDebug() << "一户通、身份证登录" << zocore::answerLogText(answer).c_str();
   if (!answer->success()) {
-    finish(false, QString::fromLocal8Bit(answer->errmsg()));
+    finish(false, zocore::failureText(answer));
     return;
   }
   QStringList lines, custIds;
@@ -131,7 +133,7 @@ void LoginSSO::rspGetAccInfoYht(const IResponse* answer) {
   if (lines.isEmpty()) {
     qDebug("此次没有符合条件的账号");
     finish(false, m_unsignedSeen ? QStringLiteral("综合理财获取客户代码为空(账户未签约一户通!)")
-                                 : QString::fromLocal8Bit(answer->errmsg()));
+                                 : zocore::failureText(answer));
     return;
   }
   QString line;
@@ -168,7 +170,7 @@ QString LoginSSO::chooseAccount(const QStringList& lines, const QStringList& cus
 void LoginSSO::rspGetAccInfo(const IResponse* answer) {
   qDebug() << "LoginSSO::rspGetAccInfo" << zocore::answerLogText(answer).c_str();
   if (!answer->success()) {
-    finish(false, QString::fromLocal8Bit(answer->errmsg()));
+    finish(false, zocore::failureText(answer));
     return;
   }
   UserInfo& main = *m_session->GetUserInfo();
@@ -278,7 +280,7 @@ void LoginSSO::getServerId() {
       request->setProperty("custid", QString::fromStdString(user.custid));
       request->SetParam("inputid", pass.fundid.c_str(), false);
       request->SetParam("inputtype", "Z", false);
-      g_pTrader->Request(request);
+      if (!zocore::requestWaiting(this, request)) return;
       const IResponse* answer = request->GetResponse();
       if (!answer) {
         qDebug("410312rsp is null");
@@ -358,7 +360,7 @@ void LoginSSO::queryBankcode(QelmTrade::ILoginSession* session) {
   QelmTrade::IRequest* request = session->PrepareRequest("200080410601", 1006);
   request->SetParam("ciftype", "00", false);
   request->SetParam("brhid", user.orgid.c_str(), false);
-  g_pTrader->Request(request);
+  if (!zocore::requestWaiting(this, request)) return;
   const IResponse* answer = request->GetResponse();
   if (!answer || !answer->success()) return;
   qDebug() << "200080410601返回值:" << zocore::answerLogText(answer).c_str();
@@ -384,7 +386,7 @@ void LoginSSO::getYHTPsw() {
     request->SetParam("TOKEN_SERIAL_NO", user.token_serial_no.c_str(), false);
     request->SetParam("ACCESS_KEY", access.constData(), false);
     request->SetParam("BRANCH_NO", user.orgid.c_str(), false);
-    g_pTrader->Request(request);
+    if (!zocore::requestWaiting(this, request)) return;
     const IResponse* answer = request->GetResponse();
     if (!answer || !answer->success()) continue;
     qDebug() << "W12101003返回值:" << zocore::answerLogText(answer).c_str();
