@@ -49,9 +49,9 @@ GatewayState gatewayState() {
 
 QString noAnswerText() {
   switch (gatewayState()) {
-    case GatewayState::NotStarted: return notStartedText();
+    case GatewayState::Ready: return timeOutText();
     case GatewayState::NoLink: return linkDownText();
-    default: return timeOutText();
+    default: return notStartedText();
   }
 }
 
