@@ -1,6 +1,8 @@
 #include "common/dialogs/message_box.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QPainter>
 #include <QStyle>
 #include <QTimerEvent>
@@ -37,6 +39,19 @@ const ButtonSpec kButtons[] = {
 };
 
 }  // namespace
+
+void centreOnParent(QWidget* dialog) {
+  const QWidget* parent = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
+  QRect area;
+  if (parent && parent->isVisible())
+    area = parent->frameGeometry();
+  else if (const QScreen* screen = dialog->screen() ? dialog->screen() : QGuiApplication::primaryScreen())
+    area = screen->availableGeometry();
+  if (area.isEmpty()) return;
+  QRect frame = dialog->frameGeometry();
+  frame.moveCenter(area.center());
+  dialog->move(frame.topLeft());
+}
 
 CMessageBox::CMessageBox(QWidget* parent, QMessageBox::Icon icon, const QString& text,
                          const QString& title, QMessageBox::StandardButtons buttons, int timeout)
@@ -125,6 +140,11 @@ void CMessageBox::paintEvent(QPaintEvent*) {
   OrvexSkin::CSkin* skin = OrvexSkin::CSkin::Instance();
   skin->fillRect(p, rect(), "PopupClient");
   skin->drawRect(p, rect(), "PopupBorder", Qt::SolidLine, 4);
+}
+
+void CMessageBox::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  centreOnParent(this);
 }
 
 int CMessageBox::message(QWidget* parent, QMessageBox::Icon icon, const QString& text,
