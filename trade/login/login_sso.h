@@ -74,6 +74,7 @@ class LoginSSO : public QObject {
   void fillRecord(QelmTrade::UserInfo& user, const Row& row, bool unified,
                   QelmTrade::ILoginSession* session);
   void keepPasswordForm(QelmTrade::UserInfo& user) const;
+  void registerSessions();
   QString chooseAccount(const QStringList& lines, const QStringList& custIds, QString* line);
   void removeWaiting(QelmTrade::ILoginSession* session);
   // Ends the attempt once no holder-account answer is awaited and the

@@ -119,17 +119,6 @@ void LoginSSO::rspGetAccInfoYht(const IResponse* answer) {
     }
     fillRecord(*session->GetUserInfo(), row, true, session);
   }
-  for (auto it = m_sessions.begin(); it != m_sessions.end();) {
-    QelmTrade::ILoginSession* session = it.value();
-    if (g_pTrader->addSession(QString::fromStdString(session->GetUserInfo()->custid), session)) {
-      ++it;
-      continue;
-    }
-    // Not taken by the trader: nobody else would release it.
-    qDebug() << "LoginSSO: session not registered" << it.key();
-    session->Release();
-    it = m_sessions.erase(it);
-  }
   if (lines.isEmpty()) {
     qDebug("此次没有符合条件的账号");
     finish(false, m_unsignedSeen ? QStringLiteral("综合理财获取客户代码为空(账户未签约一户通!)")
@@ -138,6 +127,9 @@ void LoginSSO::rspGetAccInfoYht(const IResponse* answer) {
   }
   QString line;
   m_chosenCustId = chooseAccount(lines, custIds, &line);
+  // Registered once the user has chosen: the trade windows show no account
+  // while the chooser is open.
+  registerSessions();
   qDebug() << "选择的主资金账号:" << m_chosenCustId << line;
   if (QelmTrade::ILoginSession* chosen = g_pTrader->GetSession(m_chosenCustId.toUtf8().constData())) {
     const QString kind = line.section(QLatin1Char(','), 2, 2);
@@ -154,6 +146,20 @@ void LoginSSO::rspGetAccInfoYht(const IResponse* answer) {
   getYHTPsw();
   m_followUps = false;
   gdAnswered();
+}
+
+void LoginSSO::registerSessions() {
+  for (auto it = m_sessions.begin(); it != m_sessions.end();) {
+    QelmTrade::ILoginSession* session = it.value();
+    if (g_pTrader->addSession(QString::fromStdString(session->GetUserInfo()->custid), session)) {
+      ++it;
+      continue;
+    }
+    // Not taken by the trader: nobody else would release it.
+    qDebug() << "LoginSSO: session not registered" << it.key();
+    session->Release();
+    it = m_sessions.erase(it);
+  }
 }
 
 QString LoginSSO::chooseAccount(const QStringList& lines, const QStringList& custIds, QString* line) {
