@@ -478,7 +478,7 @@ void LoginDlg::onRspFundAccInfo(const QelmTrade::IResponse* answer) {
     return;
   }
   if (rows == 0) {
-    m_branchProblem = tr("账号不存在：没有查到账号%1的营业部。").arg(m_clearAccount);
+    m_branchProblem = tr("账号不存在：没有查到该账号的营业部。");
     zocore::logLoginFailure(m_clearAccount, m_branchProblem);
     inform(m_branchProblem);
     return;

@@ -357,7 +357,7 @@ TEST_F(StockLogin, TheFundAccountQueryAndItsAnswers) {
     typeAccount(dialog, "120000999");
     responder.answer(QMessageBox::Ok);
     ASSERT_TRUE(leaveAccount(dialog, log));
-    const QString unknown = QStringLiteral("账号不存在：没有查到账号120000999的营业部。");
+    const QString unknown = QStringLiteral("账号不存在：没有查到该账号的营业部。");
     EXPECT_EQ(lastBox(), unknown);
     EXPECT_EQ(log.count("trade login failed (account ...0999): " + unknown), 1);
     EXPECT_TRUE(dialog.branchNo().isEmpty());
