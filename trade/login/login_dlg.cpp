@@ -269,7 +269,11 @@ void LoginDlg::slot_pushButton_login_clicked() {
   const QString account = m_clearAccount;
   const QString password = ui.lineEdit_password->text();
   if (account.isEmpty()) return inform(tr("账号不能为空!"));
-  if (m_branchNo.isEmpty()) return inform(m_branchProblem.isEmpty() ? tr("请选择营业部!") : m_branchProblem);
+  if (m_branchNo.isEmpty() && !m_branchProblem.isEmpty()) {
+    zocore::logLoginFailure(account, m_branchProblem);
+    return inform(m_branchProblem);
+  }
+  if (m_branchNo.isEmpty()) return inform(tr("请选择营业部!"));
   if (m_systemId.isEmpty()) return inform(tr("系统id为空!"));
   if (password.isEmpty()) return inform(tr("密码不能为空!"));
   lockControl();

@@ -365,6 +365,7 @@ TEST_F(StockLogin, TheFundAccountQueryAndItsAnswers) {
     responder.answer(QMessageBox::Ok);
     ASSERT_TRUE(clickLogin(dialog, "123456"));
     EXPECT_EQ(lastBox(), unknown);
+    EXPECT_EQ(log.count("trade login failed (account ...0999): " + unknown), 2);
     EXPECT_EQ(recorder->count("822"), 0);
   }
 }
