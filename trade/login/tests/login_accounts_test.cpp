@@ -178,6 +178,22 @@ TEST_F(LoginFixture, HolderQueryNotSentCountsAsAnswered) {
   EXPECT_EQ(trader()->GetSession("11000801")->GetUserInfo()->trdpwd, "TRD-000011000801");
 }
 
+// While the chooser is open no account is registered yet: the trade
+// windows show none of them before the user has chosen.
+TEST_F(LoginFixture, AccountsAreRegisteredOnlyOnceChosen) {
+  start();
+  QStringList whileOpen{"not looked"};
+  responder.act([&](QDialog* dialog) {
+    whileOpen = trader()->GetAccountsList();
+    dialog->reject();
+  });
+  const auto result = signOn(SignOnNames::kUnified, SignOnNames::kPassword, "3");
+  ASSERT_TRUE(result.ok) << result.text.toStdString();
+  EXPECT_TRUE(whileOpen.isEmpty()) << whileOpen.join(",").toStdString();
+  EXPECT_EQ(trader()->GetAccountsList(), (QStringList{"11000801", "11000802", "11000803"}));
+  EXPECT_EQ(result.text, "11000801") << "closing the chooser takes the first";
+}
+
 TEST_F(LoginFixture, PlainListFillsTheMainSession) {
   struct Case {
     const char* system;
