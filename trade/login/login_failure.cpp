@@ -13,6 +13,8 @@ namespace {
 
 // The trader's own answers for a request that timed out or was cut off.
 constexpr int kTraderFailureCode = -9999;
+// The code of an answer without text.
+constexpr int kEmptyAnswerCode = -1;
 
 QString tr(const char* text) { return QCoreApplication::translate("LoginFailure", text); }
 
@@ -66,6 +68,8 @@ QString failureText(const QelmTrade::IResponse* answer) {
     return gatewayState() == GatewayState::NotStarted ? notStartedText() : linkDownText();
   }
   if (!message.isEmpty()) return message;
+  // A synchronous request that got nothing back carries an empty answer.
+  if (code == kEmptyAnswerCode) return noAnswerText();
   return tr("交易网关拒绝了登录请求（错误码 %1）。").arg(code);
 }
 

@@ -129,7 +129,7 @@ TEST_F(Startup, TheLogFolderIsMadeAtStart) {
   std::string printed;
   ASSERT_EQ(startCapturing(printed), 0);
   EXPECT_EQ(printed.find("is not access"), std::string::npos);
-  EXPECT_EQ(QFileInfo("rts/mvlog").permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteOther), 0);
+  EXPECT_EQ(int(QFileInfo("rts/mvlog").permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteOther)), 0);
   EXPECT_EQ(logCount("init_run_environment_path success:0"), 1);
 }
 

@@ -259,6 +259,7 @@ TEST_F(LoginFixture, FailureTextsNameWhatHappened) {
       {nullptr, "", 0, timeOut},
       {nullptr, "", 1, linkDown},
       {nullptr, "", 2, notStarted},
+      {"", R"({"type":1})", 1, linkDown},
       {R"({"code":-9999,"success":false,"msg":"RTS Time out!"})", R"({"type":1})", 0, timeOut},
       {R"({"code":-9999,"success":false,"msg":"RTS Time out!"})", R"({"type":1001})", 0, timeOut},
       {R"({"code":-9999,"success":false,"msg":"network error!"})", R"({"type":1})", 1, linkDown},
@@ -270,7 +271,9 @@ TEST_F(LoginFixture, FailureTextsNameWhatHappened) {
   for (const Case& c : cases) {
     recorder->status = c.status;
     std::unique_ptr<CRtsResponse> answer(c.text ? new CRtsResponse(c.text, c.kind) : nullptr);
-    if (answer) ASSERT_FALSE(answer->success()) << c.text;
+    if (answer) {
+      ASSERT_FALSE(answer->success()) << c.text;
+    }
     EXPECT_EQ(zocore::failureText(answer.get()), c.expected) << (c.text ? c.text : "null") << c.kind;
   }
 }
