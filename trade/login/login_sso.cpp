@@ -4,6 +4,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTimer>
 #include <QtDebug>
 
 #include <cstring>
@@ -144,6 +145,10 @@ QString LoginSSO::encryptTerminalInfo(const QByteArray& text, const QByteArray& 
 
 void LoginSSO::ucLogin() { get822(); }
 
+// The next step waits for its answer (and may ask the user) in an event
+// loop of its own: it runs once the delivering answer is done with.
+void LoginSSO::afterDelivery(std::function<void()> step) { QTimer::singleShot(0, this, std::move(step)); }
+
 void LoginSSO::get822() {
   if (!g_pTrader || !m_session) {
     OnRsp(nullptr);
@@ -235,7 +240,7 @@ void LoginSSO::OnMessage(const QelmTrade::IResponse* answer) {
   m_ticket = QString::fromUtf8(firstRow(answer, "SECRECT_KEY"));
   m_userCode = QString::fromUtf8(firstRow(answer, "USER_CODE"));
   m_session->GetUserInfo()->user_code = utf8(m_userCode);
-  get823();
+  afterDelivery([this] { get823(); });
 }
 
 void LoginSSO::get823() {
@@ -310,8 +315,10 @@ void LoginSSO::RspSSOToken(const QelmTrade::IResponse* answer) {
   user.cifaccount = utf8(m_cifAccount);
   user.custname = firstRow(answer, "CUST_FNAME").toStdString();
   user.web_params = utf8(webParams());
-  getLoginAccInfo();
-  fillManageInfo();
+  afterDelivery([this] {
+    getLoginAccInfo();
+    fillManageInfo();
+  });
 }
 
 void LoginSSO::fillManageInfo() {

@@ -19,6 +19,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 #include "common/controls/trade_interface.h"
 
 class LoginSSO : public QObject {
@@ -50,6 +52,7 @@ class LoginSSO : public QObject {
 
  private:
   void finish(bool ok, const QString& text);
+  void afterDelivery(std::function<void()> step);
   void OnRsp(const QelmTrade::IResponse* answer);
   void OnMessage(const QelmTrade::IResponse* answer);
   void RspSSOToken(const QelmTrade::IResponse* answer);
