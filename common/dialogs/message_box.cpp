@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <QPainter>
 #include <QStyle>
+#include <QTimer>
 #include <QTimerEvent>
 
 #include "skin/skin.h"
@@ -40,17 +41,29 @@ const ButtonSpec kButtons[] = {
 
 }  // namespace
 
-void centreOnParent(QWidget* dialog) {
+namespace {
+
+// The parent's place is asked of the window system: a window manager may
+// have placed it where Qt's own geometry does not say.
+void moveToCentre(QWidget* dialog) {
   const QWidget* parent = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
   QRect area;
   if (parent && parent->isVisible())
-    area = parent->frameGeometry();
+    area = QRect(parent->mapToGlobal(QPoint(0, 0)), parent->size());
   else if (const QScreen* screen = dialog->screen() ? dialog->screen() : QGuiApplication::primaryScreen())
     area = screen->availableGeometry();
   if (area.isEmpty()) return;
   QRect frame = dialog->frameGeometry();
   frame.moveCenter(area.center());
   dialog->move(frame.topLeft());
+}
+
+}  // namespace
+
+void centreOnParent(QWidget* dialog) {
+  moveToCentre(dialog);
+  // Once more when mapped: some window managers place a new window themselves.
+  QTimer::singleShot(0, dialog, [dialog] { moveToCentre(dialog); });
 }
 
 CMessageBox::CMessageBox(QWidget* parent, QMessageBox::Icon icon, const QString& text,

@@ -15,10 +15,12 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QTimer>
 #include <QtDebug>
 
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "bus/endpoint.h"
@@ -112,11 +114,9 @@ LoginDlg::~LoginDlg() {
   m_connectionLabel = nullptr;
   qDebug().noquote() << QStringLiteral("LoginDlg 登录析构");
   // A login still running ends with the dialog; its session goes back.
-  if (m_ssoLogin) {
-    delete m_ssoLogin;
-    m_ssoLogin = nullptr;
-    releaseUnregistered(m_startSession);
-  }
+  delete m_ssoLogin;
+  m_ssoLogin = nullptr;
+  releaseUnregistered(m_startSession);
   releaseQuerySession();
 }
 
@@ -305,8 +305,12 @@ void LoginDlg::ucLogin(const QString& account, const QString& systemId) {
       [this, sso, account, systemId, starting](bool ok, QString value) {
         sso->deleteLater();
         if (m_ssoLogin == sso) m_ssoLogin = nullptr;
-        m_startSession = nullptr;
-        loginFinished(ok, value, account, systemId, starting);
+        // The end may come from inside an answer's delivery; the outcome
+        // (perhaps a box) is shown after it.
+        QTimer::singleShot(0, this, [=] {
+          m_startSession = nullptr;
+          loginFinished(ok, value, account, systemId, starting);
+        });
       },
       Qt::DirectConnection);
   sso->ucLogin();
@@ -443,7 +447,11 @@ void LoginDlg::queryFundAccInfo() {
       {"op_entrust_way", "F"}, {"user_token", ""}, {"op_station", station.c_str()}, {"kx_iwm_id", ""},
       {"cif_account", ""},   {"client_id", ""},    {"inter_account", account.c_str()}, {"businsys_id", ""}};
   for (const auto& p : params) request->SetParam(p.first, p.second, false);
-  zocore::onResponse(request, this, [this](const QelmTrade::IResponse* answer) { onRspFundAccInfo(answer); });
+  // Handled after the delivery, on a copy: the handling may ask the user.
+  zocore::onResponse(request, this, [this](const QelmTrade::IResponse* answer) {
+    std::shared_ptr<QelmTrade::IResponse> copy(answer ? answer->clone() : nullptr);
+    QTimer::singleShot(0, this, [this, copy] { onRspFundAccInfo(copy.get()); });
+  });
   if (g_pTrader->RequestAsyn(request) < 1) {
     releaseQuerySession();
     m_branchProblem = zocore::noAnswerText();
