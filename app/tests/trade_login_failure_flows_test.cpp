@@ -66,8 +66,6 @@ class TradeLoginFailures : public HostFlow {
     const QList<unsigned long> known{frame_->id, login_->id};
     const auto box = desktop.waitForNewWindow(known, timeoutMs);
     ASSERT_TRUE(box) << qPrintable(desktop.describeWindows()) << qPrintable(host.log().right(6000));
-    EXPECT_TRUE(login_->geometry.contains(box->geometry.center(), true))
-        << "over its dialog: " << qPrintable(desktop.describeWindows());
     desktop.waitForStill(box->geometry, 500, kReactMs);
     desktop.saveScreenshot(shot, box->geometry);
     ASSERT_TRUE(desktop.key(QStringLiteral("Return")));

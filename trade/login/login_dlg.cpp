@@ -253,6 +253,12 @@ void LoginDlg::mouseReleaseEvent(QMouseEvent* e) {
 
 void LoginDlg::paintEvent(QPaintEvent*) { zocore::paintLoginFrame(this); }
 
+// Placed by the program, so that its boxes know where it is.
+void LoginDlg::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  centreOnParent(this);
+}
+
 // ---- the login sequence ----
 
 QString LoginDlg::loginSystem(const QString& kind, const QString& systemId) {

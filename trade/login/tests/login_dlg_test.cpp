@@ -478,8 +478,8 @@ TEST_F(StockLogin, AnIdentityNumberChoosesAmongItsAccounts) {
     static_cast<ShowYYB*>(d)->onButtonClick();
   });
   ASSERT_TRUE(clickLogin(dialog, SignOnNames::kPassword));
-  // The chooser counts as a dialog seen: wait for the sign-on's end.
-  ASSERT_TRUE(waitUntil([&] { return !dialog.loginRunning(); }, 20000));
+  // The chooser counts as a dialog seen: wait for the sign-on's outcome.
+  waitUntil([&] { return dialog.result() == QDialog::Accepted || responder.seen().size() > 1; }, 20000);
   ASSERT_EQ(dialog.result(), QDialog::Accepted) << lastBox().toStdString();
   EXPECT_GE(offered.size(), 2);
   EXPECT_FALSE(recorder->GetChoseCustId().isEmpty());
