@@ -1,6 +1,6 @@
 // The trade login's failures as a user meets them with make run: a wrong
 // password, an unknown account, a gateway that answers nothing and one
-// that goes away mid-login. Each ends in one box over the login dialog
+// that goes away mid-login. Each ends in one box
 // that says what happened, one line in the main log, and a program that
 // goes on running.
 #include <QRegularExpression>
