@@ -24,7 +24,7 @@ void FakeSession::Release() { delete this; }
 
 bool FakeSession::CheckPassword(const char* password) {
   const std::string& expected = info_.pwd_is_trdpwd ? info_.trdpwd : info_.sso_password;
-  return password && expected == password;
+  return password && *password && !expected.empty() && expected == password;
 }
 
 QStringList FakeSession::GetGdInfo(const char* market) { return listed(holders_, market, 'P'); }

@@ -266,6 +266,29 @@ bool VirtualDesktop::waitForNoWindow(const QString& titlePattern, int timeoutMs)
   return waitUntil([&] { return windows(titlePattern).isEmpty(); }, timeoutMs, kPollMs);
 }
 
+std::optional<VirtualDesktop::Window> VirtualDesktop::waitForNewWindow(const QList<unsigned long>& known,
+                                                                       int timeoutMs) const {
+  std::optional<Window> found;
+  waitUntil(
+      [&] {
+        for (const Window& w : windows(QStringLiteral(".*")))
+          if (!known.contains(w.id) && w.geometry.width() > 100 && w.geometry.height() > 60) found = w;
+        return found.has_value();
+      },
+      timeoutMs, kPollMs);
+  return found;
+}
+
+bool VirtualDesktop::waitForWindowGone(unsigned long windowId, int timeoutMs) const {
+  return waitUntil(
+      [&] {
+        for (const Window& w : windows(QStringLiteral(".*")))
+          if (w.id == windowId) return false;
+        return true;
+      },
+      timeoutMs, kPollMs);
+}
+
 std::optional<VirtualDesktop::Window> VirtualDesktop::focusedWindow() const {
   if (!x_->display) return std::nullopt;
   Display* d = x_->display;

@@ -71,6 +71,10 @@ class VirtualDesktop {
   std::optional<Window> waitForWindow(const QString& titlePattern, int timeoutMs,
                                       QSize minimum = QSize()) const;
   bool waitForNoWindow(const QString& titlePattern, int timeoutMs) const;
+  // A window with a title that is none of `known`, larger than 100 x 60
+  // (a box, a dialog), once there is one; and a wait until a window is gone.
+  std::optional<Window> waitForNewWindow(const QList<unsigned long>& known, int timeoutMs) const;
+  bool waitForWindowGone(unsigned long windowId, int timeoutMs) const;
   // The window holding the keyboard focus (the top-level window that
   // contains it), or nothing; and a wait until it is the given window.
   std::optional<Window> focusedWindow() const;

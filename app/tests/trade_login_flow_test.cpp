@@ -18,20 +18,6 @@ namespace {
 
 const QString kLoginTitle = QStringLiteral("^登录$");
 
-// A window other than the known ones, when one comes within the bound.
-std::optional<VirtualDesktop::Window> newWindow(const VirtualDesktop& desktop, const QList<unsigned long>& known,
-                                                int timeoutMs) {
-  std::optional<VirtualDesktop::Window> found;
-  orvex::testing::waitUntil(
-      [&] {
-        for (const VirtualDesktop::Window& w : desktop.windows(QStringLiteral(".*")))
-          if (!known.contains(w.id) && w.geometry.width() > 100 && w.geometry.height() > 60) found = w;
-        return found.has_value();
-      },
-      timeoutMs, 40);
-  return found;
-}
-
 }  // namespace
 
 TEST_F(HostFlow, TradeKeyLogsTheDemoAccountInAndShowsTheTradeWindow) {
@@ -62,21 +48,14 @@ TEST_F(HostFlow, TradeKeyLogsTheDemoAccountInAndShowsTheTradeWindow) {
   // A wrong password: the gateway's refusal in a message box.
   ASSERT_TRUE(desktop.type(QStringLiteral("999999")));
   ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
-  const auto error = newWindow(desktop, {frame->id, login->id}, kReactMs);
+  const auto error = desktop.waitForNewWindow({frame->id, login->id}, kReactMs);
   ASSERT_TRUE(error) << qPrintable(desktop.describeWindows()) << qPrintable(host.output().right(6000));
   desktop.waitForStill(error->geometry, 500, kReactMs);
   desktop.saveScreenshot(QStringLiteral("e2e_trade_login_error"), error->geometry);
   desktop.saveScreenshot(QStringLiteral("e2e_trade_login_error_screen"));
   ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
   // The box carries the program's name, as the frame does: wait for its window.
-  ASSERT_TRUE(orvex::testing::waitUntil(
-      [&] {
-        for (const VirtualDesktop::Window& w : desktop.windows(QStringLiteral(".*")))
-          if (w.id == error->id) return false;
-        return true;
-      },
-      kReactMs, 40))
-      << qPrintable(desktop.describeWindows());
+  ASSERT_TRUE(desktop.waitForWindowGone(error->id, kReactMs)) << qPrintable(desktop.describeWindows());
 
   // The password is selected for retyping: the right one replaces it.
   ASSERT_TRUE(desktop.waitForFocus(login->id, kReactMs)) << qPrintable(desktop.describeWindows());

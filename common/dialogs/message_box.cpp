@@ -1,8 +1,11 @@
 #include "common/dialogs/message_box.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QPainter>
 #include <QStyle>
+#include <QTimer>
 #include <QTimerEvent>
 
 #include "skin/skin.h"
@@ -37,6 +40,31 @@ const ButtonSpec kButtons[] = {
 };
 
 }  // namespace
+
+namespace {
+
+// The parent's place is asked of the window system: a window manager may
+// have placed it where Qt's own geometry does not say.
+void moveToCentre(QWidget* dialog) {
+  const QWidget* parent = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
+  QRect area;
+  if (parent && parent->isVisible())
+    area = QRect(parent->mapToGlobal(QPoint(0, 0)), parent->size());
+  else if (const QScreen* screen = dialog->screen() ? dialog->screen() : QGuiApplication::primaryScreen())
+    area = screen->availableGeometry();
+  if (area.isEmpty()) return;
+  QRect frame = dialog->frameGeometry();
+  frame.moveCenter(area.center());
+  dialog->move(frame.topLeft());
+}
+
+}  // namespace
+
+void centreOnParent(QWidget* dialog) {
+  moveToCentre(dialog);
+  // Once more when mapped: some window managers place a new window themselves.
+  QTimer::singleShot(0, dialog, [dialog] { moveToCentre(dialog); });
+}
 
 CMessageBox::CMessageBox(QWidget* parent, QMessageBox::Icon icon, const QString& text,
                          const QString& title, QMessageBox::StandardButtons buttons, int timeout)
@@ -125,6 +153,11 @@ void CMessageBox::paintEvent(QPaintEvent*) {
   OrvexSkin::CSkin* skin = OrvexSkin::CSkin::Instance();
   skin->fillRect(p, rect(), "PopupClient");
   skin->drawRect(p, rect(), "PopupBorder", Qt::SolidLine, 4);
+}
+
+void CMessageBox::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  centreOnParent(this);
 }
 
 int CMessageBox::message(QWidget* parent, QMessageBox::Icon icon, const QString& text,

@@ -12,6 +12,11 @@
 #include "common/dialogs/message_box_form.h"
 #include "common/dialogs/zocore_global.h"
 
+// Moves a shown top-level dialog over the centre of its parent's window
+// (the screen's when it has none): frameless dialogs get no placement of
+// their own from every window manager.
+ZOCORE_EXPORT void centreOnParent(QWidget* dialog);
+
 class ZOCORE_EXPORT CMessageBox : public QDialog, public Ui::CMessageBox {
   Q_OBJECT
  public:
@@ -33,6 +38,7 @@ class ZOCORE_EXPORT CMessageBox : public QDialog, public Ui::CMessageBox {
  protected:
   void timerEvent(QTimerEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void setIcon(QMessageBox::Icon icon);

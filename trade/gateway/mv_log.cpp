@@ -2,10 +2,12 @@
 
 #include "trade/gateway/gateway_settings.h"
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <string>
 #include <unistd.h>
 
@@ -32,6 +34,16 @@ struct tm localNow() {
 }
 
 }  // namespace
+
+int mv2018_make_log_folder() {
+  for (const char* folder : {"rts", kLogFolder}) {
+    if (mkdir(folder, 0700) != 0 && errno != EEXIST) {
+      printf("the log_file_path:%s cannot be made!\n", folder);
+      return -1;
+    }
+  }
+  return 0;
+}
 
 int init_log_file_handle(int mode) {
   if (access(kLogFolder, F_OK) != 0) {

@@ -18,6 +18,10 @@ enum log_file_mode_enum {
 // created here.
 int init_log_file_handle(int mode);
 
+// Creates rts/ and rts/mvlog/ under the working directory when missing
+// (mode 0700); 0, or -1 with a line on standard output.
+int mv2018_make_log_folder();
+
 // Appends "[time] [file:<module> line:<number>] <message>" to the daily file
 // and echoes it to standard output. Formats end with "\n" themselves.
 // 0, or -1 (message over 4000 characters, no folder, short write).

@@ -5,6 +5,7 @@
 #include "trade/gateway/mv_conf.h"
 #include "trade/gateway/mv_context.h"
 #include "trade/gateway/mv_gcfg.h"
+#include "trade/gateway/mv_key_settings.h"
 #include "trade/gateway/mv_link.h"
 #include "trade/gateway/mv_log.h"
 #include "trade/gateway/mv_receiver.h"
@@ -219,10 +220,14 @@ int start_thread_for_boot_client() {
 
 int MV_init(const char* counterCode) {
   const GatewaySettings& s = gatewaySettings();
+  // Every later step logs; the log folder is not shipped.
+  mv2018_make_log_folder();
   int result = 0;
   bool ok =
       step("init_run_environment_path", -353, init_run_environment_path, result) &&
       step("init_my_openssl_lib", 0, init_my_openssl_lib, result) &&
+      step("mv2018_load_key_settings", -356,
+           [] { return mv2018_load_key_settings(kLocalIni, gatewaySettings()); }, result) &&
       step("mv2018_ctx_group_init", -362, mv2018_ctx_group_init, result) &&
       step("load_all_conf_file", -371,
            [] {

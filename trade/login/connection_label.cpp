@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int kNotConnected = 1;
+constexpr int kConnected = 0;
 
 }  // namespace
 
@@ -56,7 +56,7 @@ void ConnectionLabel::poll(Reported& reported) {
   char command[] = "CONNECTION_STATUS";
   int status = 0;
   if (!g_pTrader || !g_pTrader->requestZocomm(command, &status, sizeof status)) return;
-  if (status != kNotConnected) {
+  if (status == kConnected) {
     if (!m_rtsInfoRequested.exchange(true)) getRTSInfo();
     if (m_listening && !reported.connected) {
       emit connectionStateChanged(true);

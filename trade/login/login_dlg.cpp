@@ -15,10 +15,12 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QTimer>
 #include <QtDebug>
 
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "bus/endpoint.h"
@@ -28,6 +30,7 @@
 #include "trade/login/account_item.h"
 #include "trade/login/chooseyyb.h"
 #include "trade/login/connection_label.h"
+#include "trade/login/login_failure.h"
 #include "trade/login/login_form_common.h"
 #include "trade/login/login_settings_dialog.h"
 #include "trade/login/login_sso.h"
@@ -111,11 +114,9 @@ LoginDlg::~LoginDlg() {
   m_connectionLabel = nullptr;
   qDebug().noquote() << QStringLiteral("LoginDlg 登录析构");
   // A login still running ends with the dialog; its session goes back.
-  if (m_ssoLogin) {
-    delete m_ssoLogin;
-    m_ssoLogin = nullptr;
-    releaseUnregistered(m_startSession);
-  }
+  delete m_ssoLogin;
+  m_ssoLogin = nullptr;
+  releaseUnregistered(m_startSession);
   releaseQuerySession();
 }
 
@@ -252,6 +253,12 @@ void LoginDlg::mouseReleaseEvent(QMouseEvent* e) {
 
 void LoginDlg::paintEvent(QPaintEvent*) { zocore::paintLoginFrame(this); }
 
+// Placed by the program, so that its boxes know where it is.
+void LoginDlg::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  centreOnParent(this);
+}
+
 // ---- the login sequence ----
 
 QString LoginDlg::loginSystem(const QString& kind, const QString& systemId) {
@@ -268,6 +275,10 @@ void LoginDlg::slot_pushButton_login_clicked() {
   const QString account = m_clearAccount;
   const QString password = ui.lineEdit_password->text();
   if (account.isEmpty()) return inform(tr("账号不能为空!"));
+  if (m_branchNo.isEmpty() && !m_branchProblem.isEmpty()) {
+    zocore::logLoginFailure(account, m_branchProblem);
+    return inform(m_branchProblem);
+  }
   if (m_branchNo.isEmpty()) return inform(tr("请选择营业部!"));
   if (m_systemId.isEmpty()) return inform(tr("系统id为空!"));
   if (password.isEmpty()) return inform(tr("密码不能为空!"));
@@ -300,8 +311,12 @@ void LoginDlg::ucLogin(const QString& account, const QString& systemId) {
       [this, sso, account, systemId, starting](bool ok, QString value) {
         sso->deleteLater();
         if (m_ssoLogin == sso) m_ssoLogin = nullptr;
-        m_startSession = nullptr;
-        loginFinished(ok, value, account, systemId, starting);
+        // The end may come from inside an answer's delivery; the outcome
+        // (perhaps a box) is shown after it.
+        QTimer::singleShot(0, this, [=] {
+          m_startSession = nullptr;
+          loginFinished(ok, value, account, systemId, starting);
+        });
       },
       Qt::DirectConnection);
   sso->ucLogin();
@@ -367,6 +382,7 @@ void LoginDlg::loginFinished(bool ok, const QString& value, const QString& accou
     const QString error = ok ? tr("登录会话不存在") : value;
     releaseUnregistered(starting);
     unlockControl();
+    zocore::logLoginFailure(account, error);
     inform(tr("统一认证: ") + error);
     selectPassword();
     sendToHost(failureText(error));
@@ -419,6 +435,7 @@ void LoginDlg::queryFundAccInfo() {
   m_branchNo.clear();
   m_branchName.clear();
   m_systemId.clear();
+  m_branchProblem.clear();
   qDebug("queryFundAccInfo");
   QelmTrade::ILoginSession* session = g_pTrader ? g_pTrader->GetSession(nullptr) : nullptr;
   if (!session) {
@@ -436,21 +453,25 @@ void LoginDlg::queryFundAccInfo() {
       {"op_entrust_way", "F"}, {"user_token", ""}, {"op_station", station.c_str()}, {"kx_iwm_id", ""},
       {"cif_account", ""},   {"client_id", ""},    {"inter_account", account.c_str()}, {"businsys_id", ""}};
   for (const auto& p : params) request->SetParam(p.first, p.second, false);
-  zocore::onResponse(request, this, [this](const QelmTrade::IResponse* answer) { onRspFundAccInfo(answer); });
+  // Handled after the delivery, on a copy: the handling may ask the user.
+  zocore::onResponse(request, this, [this](const QelmTrade::IResponse* answer) {
+    std::shared_ptr<QelmTrade::IResponse> copy(answer ? answer->clone() : nullptr);
+    QTimer::singleShot(0, this, [this, copy] { onRspFundAccInfo(copy.get()); });
+  });
   if (g_pTrader->RequestAsyn(request) < 1) {
     releaseQuerySession();
-    inform(tr("查询资金账号信息异常"));
+    m_branchProblem = zocore::noAnswerText();
+    zocore::logLoginFailure(m_clearAccount, m_branchProblem);
+    inform(m_branchProblem);
   }
 }
 
 void LoginDlg::onRspFundAccInfo(const QelmTrade::IResponse* answer) {
   releaseQuerySession();
-  if (!answer) return;
-  if (!answer->success()) {
-    const char* error = answer->errmsg();
-    const QString text = QString::fromLocal8Bit(error ? error : "");
-    qDebug().noquote() << text;
-    inform(tr(text.toUtf8().constData()));
+  if (!answer || !answer->success()) {
+    m_branchProblem = zocore::failureText(answer);
+    zocore::logLoginFailure(m_clearAccount, m_branchProblem);
+    inform(m_branchProblem);
     return;
   }
   qDebug().noquote() << QString::fromStdString(zocomm::answerLogCopy(answer->ToString()));
@@ -475,7 +496,9 @@ void LoginDlg::onRspFundAccInfo(const QelmTrade::IResponse* answer) {
     return;
   }
   if (rows == 0) {
-    qDebug().noquote() << QStringLiteral("查询营业结果异常，弹出本地营业列表信息");
+    m_branchProblem = tr("账号不存在：没有查到该账号的营业部。");
+    zocore::logLoginFailure(m_clearAccount, m_branchProblem);
+    inform(m_branchProblem);
     return;
   }
   ShowYYB chooser(names, this);
@@ -531,7 +554,8 @@ void LoginDlg::DealWithNewPwd(const QString& encodedPassword) {
   QelmTrade::IRequest* request = g_pTrader ? g_pTrader->PrepareRequest("", "410305") : nullptr;
   if (!request) {
     unlockControl();
-    inform(tr("网络超时！"));
+    zocore::logLoginFailure(m_clearAccount, zocore::noAnswerText());
+    inform(zocore::noAnswerText());
     selectPassword();
     return;
   }
@@ -554,9 +578,9 @@ void LoginDlg::DealWithNewPwd(const QString& encodedPassword) {
   const std::pair<bool, QelmTrade::ILoginSession*> result = g_pTrader->Login(request);
   m_session = result.second;
   if (!m_session || !m_session->IsLogin()) {
-    const QelmTrade::IResponse* answer = request->GetResponse();
-    const char* error = answer ? answer->errmsg() : nullptr;
-    inform(answer ? tr("登录失败！") + QString::fromLocal8Bit(error ? error : "") : tr("网络超时！"));
+    const QString error = tr("登录失败！") + zocore::failureText(request->GetResponse());
+    zocore::logLoginFailure(m_clearAccount, error);
+    inform(error);
     unlockControl();
     selectPassword();
     return;
@@ -584,6 +608,7 @@ void LoginDlg::DealWithNewPwd(const QString& encodedPassword) {
 void LoginDlg::directFinished(bool ok, const QString& value) {
   if (!ok) {
     unlockControl();
+    zocore::logLoginFailure(m_clearAccount, value);
     QMessageBox::information(this, tr("提示"), QStringLiteral("统一认证:") + value, QMessageBox::Ok);
     selectPassword();
     if (m_endpoint) {

@@ -125,6 +125,7 @@ class LoginDlg : public CMovableUI<QDialog> {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void mousePressEvent(QMouseEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
@@ -171,6 +172,9 @@ class LoginDlg : public CMovableUI<QDialog> {
   QString m_systemId;
   QString m_branchNo;
   QString m_branchName;
+  // Why the branch query of the typed account gave no branch; the login
+  // says it in place of asking for a branch.
+  QString m_branchProblem;
   // The session of the running fund-account query, given back after its answer.
   QelmTrade::ILoginSession* m_querySession = nullptr;
   zocore::SavedLoginFile m_savedLogins;

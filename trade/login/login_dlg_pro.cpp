@@ -25,6 +25,7 @@
 #include "trade/login/account_item.h"
 #include "trade/login/chooseyyb.h"
 #include "trade/login/connection_label.h"
+#include "trade/login/login_failure.h"
 #include "trade/login/login_form_common.h"
 #include "trade/login/login_settings_dialog.h"
 #include "trade/login/login_sso.h"
@@ -313,6 +314,7 @@ void LoginDlgPro::ucLogin(QString systemId) {
         sso->deleteLater();
         if (!ok) {
           unlockControl();
+          zocore::logLoginFailure(m_clearAccount, text);
           CMessageBox::message(this, QMessageBox::Information, tr("统一认证: ") + text);
           ui.lineEdit_password->setFocus();
           ui.lineEdit_password->selectAll();
@@ -332,6 +334,7 @@ void LoginDlgPro::releaseAttempt() {
 }
 
 void LoginDlgPro::failLogin(const QString& text) {
+  zocore::logLoginFailure(m_clearAccount, text);
   unlockControl();
   ui.lineEdit_password->setFocus();
   ui.lineEdit_password->selectAll();
@@ -354,7 +357,7 @@ void LoginDlgPro::DealWithNewPwd(const QString&) {
   QPointer<QelmTrade::IRequest> sender(request);
   zocore::onResponse(request, this,
                      [this, sender](const QelmTrade::IResponse* answer) { OnMessage(answer, sender.data()); });
-  if (g_pTrader->RequestAsyn(request) < 0) failLogin(tr("请求未能发出，请检查网络连接。"));
+  if (g_pTrader->RequestAsyn(request) < 0) failLogin(zocore::noAnswerText());
 }
 
 void LoginDlgPro::OnMessage(const QelmTrade::IResponse* answer, QelmTrade::IRequest* request) {
@@ -363,8 +366,7 @@ void LoginDlgPro::OnMessage(const QelmTrade::IResponse* answer, QelmTrade::IRequ
   // The trader's own time-out and network-error answers name no function.
   if (answer->funcid() != 5 && answer->funcid() != 0) return;
   if (!answer->success()) {
-    const char* message = answer->errmsg();
-    failLogin(QString::fromLocal8Bit(message ? message : ""));
+    failLogin(zocore::failureText(answer));
     return;
   }
   if (!answer->is_array()) {

@@ -4,6 +4,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTimer>
 #include <QtDebug>
 
 #include <cstring>
@@ -11,8 +12,10 @@
 #include <string>
 
 #include "trade/gateway/mv_des.h"
+#include "trade/login/login_failure.h"
 #include "trade/login/login_settings.h"
 #include "trade/login/login_trader.h"
+#include "trade/login/request_wait.h"
 #include "trade/login/response_relay.h"
 #include "trade/login/sso_log.h"
 #include "trade/module/pc_info.h"
@@ -142,6 +145,10 @@ QString LoginSSO::encryptTerminalInfo(const QByteArray& text, const QByteArray& 
 
 void LoginSSO::ucLogin() { get822(); }
 
+// The next step waits for its answer (and may ask the user) in an event
+// loop of its own: it runs once the delivering answer is done with.
+void LoginSSO::afterDelivery(std::function<void()> step) { QTimer::singleShot(0, this, std::move(step)); }
+
 void LoginSSO::get822() {
   if (!g_pTrader || !m_session) {
     OnRsp(nullptr);
@@ -151,19 +158,19 @@ void LoginSSO::get822() {
   request->setProperty("RTS_TYPE", QString::fromLatin1(kPreLoginService));
   setParam(request, "zo_pro_ip", local(m_localIp));
   setParam(request, "zo_pro_mac", local(m_mac.toLower()));
-  g_pTrader->Request(request);
+  if (!zocore::requestWaiting(this, request)) return;
   OnRsp(request->GetResponse());
 }
 
 void LoginSSO::OnRsp(const QelmTrade::IResponse* answer) {
   if (!answer) {
     qDebug("获取get822token统一认证失败");
-    finish(false, QStringLiteral("请求822/823返回空指针!)"));
+    finish(false, zocore::noAnswerText());
     return;
   }
   if (!answer->success()) {
     qDebug() << "统一认证返回数据异常: " << answer->errmsg();
-    finish(false, QString::fromLocal8Bit(answer->errmsg()));
+    finish(false, zocore::failureText(answer));
     return;
   }
   qDebug() << "LoginSSO::OnMessage" << zocore::answerLogText(answer).c_str();
@@ -196,7 +203,7 @@ bool LoginSSO::sendAsync(QelmTrade::IRequest* request, void (LoginSSO::*handler)
   });
   if (g_pTrader->RequestAsyn(request) >= 0) return true;
   qDebug("%s", failLine);
-  finish(false, tr("统一认证请求发送失败"));
+  finish(false, zocore::noAnswerText());
   return false;
 }
 
@@ -224,7 +231,7 @@ void LoginSSO::GetYhtTicket() {
 
 void LoginSSO::OnMessage(const QelmTrade::IResponse* answer) {
   if (!answer || !answer->success()) {
-    const QString message = answer ? QString::fromLocal8Bit(answer->errmsg()) : tr("统一认证无应答");
+    const QString message = zocore::failureText(answer);
     qDebug() << "统一认证返回数据异常: " << message;
     finish(false, message);
     return;
@@ -233,7 +240,7 @@ void LoginSSO::OnMessage(const QelmTrade::IResponse* answer) {
   m_ticket = QString::fromUtf8(firstRow(answer, "SECRECT_KEY"));
   m_userCode = QString::fromUtf8(firstRow(answer, "USER_CODE"));
   m_session->GetUserInfo()->user_code = utf8(m_userCode);
-  get823();
+  afterDelivery([this] { get823(); });
 }
 
 void LoginSSO::get823() {
@@ -242,7 +249,7 @@ void LoginSSO::get823() {
   setParam(request, "yhzx_ticket", local(m_ticket));
   setParam(request, "password", m_systemId == QLatin1String("65") ? m_encodedPassword : m_password.toUtf8());
   setParam(request, "rand_no", local(m_randNo));
-  g_pTrader->Request(request);
+  if (!zocore::requestWaiting(this, request)) return;
   OnRsp(request->GetResponse());
 }
 
@@ -290,7 +297,7 @@ QString LoginSSO::webParams() const {
 
 void LoginSSO::RspSSOToken(const QelmTrade::IResponse* answer) {
   if (!answer || !answer->success()) {
-    const QString message = answer ? QString::fromLocal8Bit(answer->errmsg()) : tr("统一认证无应答");
+    const QString message = zocore::failureText(answer);
     qDebug() << "统一认证失败： " << message;
     finish(false, message);
     return;
@@ -308,8 +315,10 @@ void LoginSSO::RspSSOToken(const QelmTrade::IResponse* answer) {
   user.cifaccount = utf8(m_cifAccount);
   user.custname = firstRow(answer, "CUST_FNAME").toStdString();
   user.web_params = utf8(webParams());
-  getLoginAccInfo();
-  fillManageInfo();
+  afterDelivery([this] {
+    getLoginAccInfo();
+    fillManageInfo();
+  });
 }
 
 void LoginSSO::fillManageInfo() {
@@ -329,11 +338,11 @@ void LoginSSO::getLoginAccInfo() {
   for (const char* name : {"busin_account", "branch_no", "password", "op_branch_no", "op_station", "identity_type"})
     setParam(request, name, QByteArray());
   setParam(request, "businsys_id", m_systemId.toUtf8());
-  g_pTrader->Request(request);
+  if (!zocore::requestWaiting(this, request)) return;
   const QelmTrade::IResponse* answer = request->GetResponse();
   if (!answer) {
     qDebug("LoginSSO: 10201094 not answered");
-    finish(false, tr("查询客户账户无应答"));
+    finish(false, zocore::noAnswerText());
     return;
   }
   if (m_plainQuery == 1)

@@ -19,6 +19,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 #include "common/controls/trade_interface.h"
 
 class LoginSSO : public QObject {
@@ -50,6 +52,7 @@ class LoginSSO : public QObject {
 
  private:
   void finish(bool ok, const QString& text);
+  void afterDelivery(std::function<void()> step);
   void OnRsp(const QelmTrade::IResponse* answer);
   void OnMessage(const QelmTrade::IResponse* answer);
   void RspSSOToken(const QelmTrade::IResponse* answer);
@@ -73,6 +76,8 @@ class LoginSSO : public QObject {
   void queryBankcode(QelmTrade::ILoginSession* session);
   void fillRecord(QelmTrade::UserInfo& user, const Row& row, bool unified,
                   QelmTrade::ILoginSession* session);
+  void keepPasswordForm(QelmTrade::UserInfo& user) const;
+  void registerSessions();
   QString chooseAccount(const QStringList& lines, const QStringList& custIds, QString* line);
   void removeWaiting(QelmTrade::ILoginSession* session);
   // Ends the attempt once no holder-account answer is awaited and the

@@ -7,9 +7,11 @@
 
 #include <string>
 
+#include "trade/login/login_failure.h"
 #include "trade/login/login_settings.h"
 #include "trade/login/login_sso.h"
 #include "trade/login/login_trader.h"
+#include "trade/login/request_wait.h"
 #include "trade/login/response_relay.h"
 #include "trade/login/show_yyb.h"
 #include "trade/login/sso_log.h"
@@ -86,7 +88,7 @@ LoginSSO::Row readRow(const IResponse* answer, int i) {
 void LoginSSO::rspGetAccInfoYht(const IResponse* answer) {
   qDebug() << "一户通、身份证登录" << zocore::answerLogText(answer).c_str();
   if (!answer->success()) {
-    finish(false, QString::fromLocal8Bit(answer->errmsg()));
+    finish(false, zocore::failureText(answer));
     return;
   }
   QStringList lines, custIds;
@@ -113,30 +115,21 @@ void LoginSSO::rspGetAccInfoYht(const IResponse* answer) {
       user.user_token = main.user_token;
       user.token_serial_no = main.token_serial_no;
       user.user_code = main.user_code;
-      user.sso_password = m_passwordSm3;
-      user.pwd_is_trdpwd = m_plainQuery;
+      keepPasswordForm(user);
     }
     fillRecord(*session->GetUserInfo(), row, true, session);
-  }
-  for (auto it = m_sessions.begin(); it != m_sessions.end();) {
-    QelmTrade::ILoginSession* session = it.value();
-    if (g_pTrader->addSession(QString::fromStdString(session->GetUserInfo()->custid), session)) {
-      ++it;
-      continue;
-    }
-    // Not taken by the trader: nobody else would release it.
-    qDebug() << "LoginSSO: session not registered" << it.key();
-    session->Release();
-    it = m_sessions.erase(it);
   }
   if (lines.isEmpty()) {
     qDebug("此次没有符合条件的账号");
     finish(false, m_unsignedSeen ? QStringLiteral("综合理财获取客户代码为空(账户未签约一户通!)")
-                                 : QString::fromLocal8Bit(answer->errmsg()));
+                                 : zocore::failureText(answer));
     return;
   }
   QString line;
   m_chosenCustId = chooseAccount(lines, custIds, &line);
+  // Registered once the user has chosen: the trade windows show no account
+  // while the chooser is open.
+  registerSessions();
   qDebug() << "选择的主资金账号:" << m_chosenCustId << line;
   if (QelmTrade::ILoginSession* chosen = g_pTrader->GetSession(m_chosenCustId.toUtf8().constData())) {
     const QString kind = line.section(QLatin1Char(','), 2, 2);
@@ -155,6 +148,20 @@ void LoginSSO::rspGetAccInfoYht(const IResponse* answer) {
   gdAnswered();
 }
 
+void LoginSSO::registerSessions() {
+  for (auto it = m_sessions.begin(); it != m_sessions.end();) {
+    QelmTrade::ILoginSession* session = it.value();
+    if (g_pTrader->addSession(QString::fromStdString(session->GetUserInfo()->custid), session)) {
+      ++it;
+      continue;
+    }
+    // Not taken by the trader: nobody else would release it.
+    qDebug() << "LoginSSO: session not registered" << it.key();
+    session->Release();
+    it = m_sessions.erase(it);
+  }
+}
+
 QString LoginSSO::chooseAccount(const QStringList& lines, const QStringList& custIds, QString* line) {
   int index = 0;
   if (lines.size() > 1) {
@@ -169,7 +176,7 @@ QString LoginSSO::chooseAccount(const QStringList& lines, const QStringList& cus
 void LoginSSO::rspGetAccInfo(const IResponse* answer) {
   qDebug() << "LoginSSO::rspGetAccInfo" << zocore::answerLogText(answer).c_str();
   if (!answer->success()) {
-    finish(false, QString::fromLocal8Bit(answer->errmsg()));
+    finish(false, zocore::failureText(answer));
     return;
   }
   UserInfo& main = *m_session->GetUserInfo();
@@ -187,6 +194,14 @@ void LoginSSO::rspGetAccInfo(const IResponse* answer) {
   getGDInfo();
   m_followUps = false;
   gdAnswered();
+}
+
+// The unlock check compares with the kept form: the encoder's when the
+// account logs in with it, else the SM3 digest (also when the encoder is
+// missing, whose empty form would prove nothing).
+void LoginSSO::keepPasswordForm(UserInfo& user) const {
+  user.sso_password = m_passwordSm3;
+  user.pwd_is_trdpwd = m_plainQuery && !m_encodedPassword.isEmpty() ? 1 : 0;
 }
 
 void LoginSSO::fillRecord(UserInfo& user, const Row& row, bool unified, QelmTrade::ILoginSession* session) {
@@ -210,7 +225,7 @@ void LoginSSO::fillRecord(UserInfo& user, const Row& row, bool unified, QelmTrad
   if (user.cifaccount.empty()) user.cifaccount = utf8(row.cifAccount);
   if (!unified) {
     if (user.trdpwd.empty()) user.trdpwd = m_encodedPassword.toStdString();
-    user.pwd_is_trdpwd = m_plainQuery;
+    keepPasswordForm(user);
   }
   if (row.mainFlag != QLatin1String("0")) return;
   if (!user.organ_flag && !row.organFlag.isEmpty() && row.organFlag != QLatin1String("0")) user.organ_flag = true;
@@ -271,7 +286,7 @@ void LoginSSO::getServerId() {
       request->setProperty("custid", QString::fromStdString(user.custid));
       request->SetParam("inputid", pass.fundid.c_str(), false);
       request->SetParam("inputtype", "Z", false);
-      g_pTrader->Request(request);
+      if (!zocore::requestWaiting(this, request)) return;
       const IResponse* answer = request->GetResponse();
       if (!answer) {
         qDebug("410312rsp is null");
@@ -351,7 +366,7 @@ void LoginSSO::queryBankcode(QelmTrade::ILoginSession* session) {
   QelmTrade::IRequest* request = session->PrepareRequest("200080410601", 1006);
   request->SetParam("ciftype", "00", false);
   request->SetParam("brhid", user.orgid.c_str(), false);
-  g_pTrader->Request(request);
+  if (!zocore::requestWaiting(this, request)) return;
   const IResponse* answer = request->GetResponse();
   if (!answer || !answer->success()) return;
   qDebug() << "200080410601返回值:" << zocore::answerLogText(answer).c_str();
@@ -377,7 +392,7 @@ void LoginSSO::getYHTPsw() {
     request->SetParam("TOKEN_SERIAL_NO", user.token_serial_no.c_str(), false);
     request->SetParam("ACCESS_KEY", access.constData(), false);
     request->SetParam("BRANCH_NO", user.orgid.c_str(), false);
-    g_pTrader->Request(request);
+    if (!zocore::requestWaiting(this, request)) return;
     const IResponse* answer = request->GetResponse();
     if (!answer || !answer->success()) continue;
     qDebug() << "W12101003返回值:" << zocore::answerLogText(answer).c_str();

@@ -5,6 +5,7 @@
 #include <QSpacerItem>
 #include <QtDebug>
 
+#include "common/dialogs/message_box.h"
 #include "trade/login/first_letter.h"
 
 void Ui_ShowYYB::setupUi(QDialog* dialog) {
@@ -59,6 +60,11 @@ ShowYYB::ShowYYB(QStringList names, QWidget* parent) : QDialog(parent), m_names(
     m_initials << spells;
   }
   qDebug() << "初始化:" << m_initials.size();
+}
+
+void ShowYYB::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  centreOnParent(this);
 }
 
 void ShowYYB::showRows(const QStringList& rows) {

@@ -41,6 +41,7 @@ class ShowYYB : public QDialog {
 
  private:
   void showRows(const QStringList& rows);
+  void showEvent(QShowEvent* event) override;
 
   Ui_ShowYYB ui;
   int m_selected = -1;

@@ -27,6 +27,7 @@ int reported(int result, const char* line) {
 }  // namespace
 
 int RtsDo::initMorvane() {
+  m_app_handle = -1;
   int result = ::MV_init_run();
   if (result == 0) {
     m_app_handle = ::MV_zo_login();
@@ -38,6 +39,7 @@ int RtsDo::initMorvane() {
 int RtsDo::cleanMorvane() {
   qDebug("MV_clean START");
   const int result = ::MV_clean();
+  m_app_handle = -1;
   if (result == 0)
     qDebug("MV_clean FINISHED");
   return reported(result, "cleanMorvane error:%d\n");

@@ -45,10 +45,13 @@ bool CRtsSession::IsLogin() { return loggedIn_.load(); }
 
 const char* CRtsSession::errormsg() { return errorMsg_.c_str(); }
 
+// An empty kept form means no form was kept (no encoder, no digest): it
+// matches nothing, not even an empty input.
 bool CRtsSession::CheckPassword(const char* password) {
-  if (!password) return false;
+  if (!password || !*password) return false;
   Lock lock(lock_);
-  return (info_->pwd_is_trdpwd ? info_->trdpwd : info_->sso_password) == password;
+  const std::string& kept = info_->pwd_is_trdpwd ? info_->trdpwd : info_->sso_password;
+  return !kept.empty() && kept == password;
 }
 
 QStringList CRtsSession::GetGdInfo(const char* market) {

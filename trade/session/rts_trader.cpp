@@ -31,7 +31,8 @@ std::string rowText(const QelmTrade::IResponse& answer, const char* name) {
 
 CRtsTrader::CRtsTrader() {
   m_pFTrade = this;
-  RtsDo::initMorvane();
+  if (const int rc = RtsDo::initMorvane())
+    qWarning("trade gateway client did not start (%d): see rts/mvlog", rc);
   LtsDo::initLts(reinterpret_cast<void*>(&Lts_EventCallback), reinterpret_cast<void*>(&Lts_MessageCallback));
   zocomm::traderCache().Init();
   WRConfigFile reader;

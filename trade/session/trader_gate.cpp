@@ -13,11 +13,13 @@
 
 namespace {
 
+// 0 a link is ready, 1 none is, 2 the gateway client never started.
 bool connectionStatus(void* out, int outSize) {
   if (!out || outSize < 4) return false;
   char divez[] = "DIVEZ";
   char ruzur[] = "RUZUR";
-  const int status = RtsDo::checkConnection(divez) > 0 || RtsDo::checkConnection(ruzur) > 0 ? 0 : 1;
+  const bool ready = RtsDo::checkConnection(divez) > 0 || RtsDo::checkConnection(ruzur) > 0;
+  const int status = ready ? 0 : RtsDo::m_app_handle < 0 ? 2 : 1;
   std::memcpy(out, &status, sizeof status);
   return true;
 }

@@ -6,7 +6,9 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QTimer>
 
 #include "common/controls/caption_bar.h"
@@ -175,4 +177,22 @@ TEST(MessageBox, LongMessagesWrapAndGrowTheBox) {
   EXPECT_TRUE(large.msg->wordWrap());
   EXPECT_GT(large.height(), small.height());
   EXPECT_EQ(large.size(), large.msg->sizeHint() + QSize(160, 105));
+}
+
+// A box opens over the middle of its parent's window wherever that is, and
+// over the middle of the screen without one (never at the top-left corner).
+TEST(MessageBox, OpensCentredOnItsParent) {
+  QWidget parent;
+  parent.setGeometry(300, 200, 640, 480);
+  parent.show();
+  QWidget* inner = new QWidget(&parent);
+  for (QWidget* owner : {static_cast<QWidget*>(&parent), inner, static_cast<QWidget*>(nullptr)}) {
+    CMessageBox box(owner, QMessageBox::Information, "居中", "t", QMessageBox::Ok);
+    box.show();
+    const QPoint expected = owner ? parent.frameGeometry().center()
+                                  : QGuiApplication::primaryScreen()->availableGeometry().center();
+    EXPECT_LE((box.frameGeometry().center() - expected).manhattanLength(), 2)
+        << (owner == inner ? "inner widget" : owner ? "window" : "no parent");
+    box.close();
+  }
 }

@@ -19,6 +19,7 @@
 #include "trade/gateway/gateway_settings.h"
 #include "trade/gateway/mv_api.h"
 #include "trade/gateway/mv_conf.h"
+#include "trade/gateway/mv_key_settings.h"
 #include "trade/gateway/tests/client_fixture.h"
 
 namespace zocomm {
@@ -118,6 +119,18 @@ TEST_F(Startup, WithoutKeyContainersTheKeysStepFails) {
   QDir("rts/crt").removeRecursively();
   EXPECT_EQ(start(), -378);
   EXPECT_EQ(logCount("mv2018_load_smx_crtkey error i_ret_error:-214"), 1);
+}
+
+// The log folder is not shipped: the start makes it, private to the user,
+// and the start's own lines land in it.
+TEST_F(Startup, TheLogFolderIsMadeAtStart) {
+  ASSERT_TRUE(QDir("rts/mvlog").removeRecursively());
+  writeConf(clientConf(1));
+  std::string printed;
+  ASSERT_EQ(startCapturing(printed), 0);
+  EXPECT_EQ(printed.find("is not access"), std::string::npos);
+  EXPECT_EQ(int(QFileInfo("rts/mvlog").permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteOther)), 0);
+  EXPECT_EQ(logCount("init_run_environment_path success:0"), 1);
 }
 
 TEST_F(Startup, ClientSectionsNumberTheirLinksFromOneAndALongServerNameStopsTheScan) {
@@ -223,6 +236,94 @@ TEST_F(Startup, TheShippedFilesTalkToTheGatewayProgram) {
   server.terminate();
   EXPECT_TRUE(server.waitForFinished(10000));
   EXPECT_EQ(server.exitCode(), 0);
+}
+
+// (The working folder puts the settings back when a test ends.)
+class KeySettings : public Startup {
+ protected:
+  // The built-in keys, as a client starts with.
+  static void builtIn() {
+    const GatewaySettings defaults;
+    GatewaySettings& s = gatewaySettings();
+    s.caPublicKeyX = defaults.caPublicKeyX;
+    s.caPublicKeyY = defaults.caPublicKeyY;
+    s.gatewayPublicKeyX = defaults.gatewayPublicKeyX;
+    s.gatewayPublicKeyY = defaults.gatewayPublicKeyY;
+    s.containerPassword = defaults.containerPassword;
+  }
+  // The client's configuration with a "Keys" section.
+  void writeWithKeys(const std::string& keys, quint16 port) {
+    testref::ConfFiles files = clientConf(port);
+    files["mv_local.ini"] += "[Keys]\n" + keys;
+    writeConf(files);
+  }
+};
+
+// A gateway with its own CA, encryption key and container password: the
+// client reaches it through its configuration file alone.
+TEST_F(KeySettings, OtherGatewayKeysComeFromTheConfiguration) {
+  const orvex::testing::GcfgKeyPair encryption = orvex::testing::makeGcfgKeyPair();
+  identity.encryptionPri = encryption.pri;
+  GatewaySettings& s = gatewaySettings();
+  s.caPublicKeyX = identity.ca.x;
+  s.caPublicKeyY = identity.ca.y;
+  orvex::testing::writeGatewayClientContainers(identity, "other-container-pw");
+  builtIn();
+  GatewayServer server(identity);
+  const std::string lower = QString::fromStdString(identity.ca.x).toLower().toStdString();
+  writeWithKeys("CaPublicKeyX=" + lower + "\nCaPublicKeyY=" + identity.ca.y + "\nGatewayPublicKeyX=" +
+                    encryption.x + "\nGatewayPublicKeyY=" + encryption.y +
+                    "\nContainerPassword=other-container-pw\n",
+                server.port());
+  ASSERT_EQ(start(), 0);
+  EXPECT_TRUE(waitReady("DIVEZ"));
+  EXPECT_TRUE(waitReady("RUZUR"));
+  EXPECT_TRUE(server.failures().empty()) << server.failures().front();
+  EXPECT_EQ(s.caPublicKeyX, identity.ca.x) << "kept in upper case";
+  EXPECT_EQ(gatewayLog().find("other-container-pw"), std::string::npos);
+}
+
+// Without the section the built-in keys stay; a malformed value fails with
+// the key named, never the value, and leaves every key as it was.
+TEST_F(KeySettings, MissingKeysKeepTheBuiltInOnesAndBadOnesAreRefused) {
+  const GatewaySettings defaults;
+  const std::string x = defaults.caPublicKeyX, other(64, 'a');
+  struct Case {
+    const char* name;
+    std::string keys;
+    int rc;
+    const char* logged;
+    std::string caX, password;
+  } const cases[] = {
+      {"no section", "", 0, nullptr, x, defaults.containerPassword},
+      {"one key", "[Keys]\nCaPublicKeyX=" + other + "\n", 0, nullptr, std::string(64, 'A'),
+       defaults.containerPassword},
+      {"short X", "[Keys]\nCaPublicKeyX=" + other.substr(1) + "\n", -1, "key setting CaPublicKeyX is not 64", x,
+       defaults.containerPassword},
+      {"not hex", "[Keys]\nCaPublicKeyX=" + other + "\nGatewayPublicKeyY=" + other.substr(1) + "G\n", -1,
+       "key setting GatewayPublicKeyY is not 64", x, defaults.containerPassword},
+      {"empty password", "[Keys]\nContainerPassword=\n", -1, "key setting ContainerPassword is empty", x,
+       defaults.containerPassword},
+      {"password", "[Keys]\nContainerPassword=p-1\n", 0, nullptr, x, "p-1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream("keys.ini", std::ios::trunc) << "[Main]\nUnitID=KRVOPC\n" << c.keys;
+    GatewaySettings read;
+    EXPECT_EQ(mv2018_load_key_settings("keys.ini", read), c.rc);
+    EXPECT_EQ(read.caPublicKeyX, c.caX);
+    EXPECT_EQ(read.gatewayPublicKeyY, defaults.gatewayPublicKeyY);
+    EXPECT_EQ(read.containerPassword, c.password);
+    if (c.logged) EXPECT_EQ(logCount(c.logged), 1);
+  }
+  EXPECT_EQ(gatewayLog().find(other.substr(1)), std::string::npos) << "values are never logged";
+  EXPECT_EQ(gatewayLog().find("p-1"), std::string::npos);
+
+  // At start-up a refused value is its own step's failure.
+  writeWithKeys("CaPublicKeyX=" + other.substr(1) + "\n", 1);
+  std::string printed;
+  EXPECT_EQ(startCapturing(printed), -356);
+  EXPECT_EQ(logCount("mv2018_load_key_settings error i_ret_error:-1"), 1);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // follow-up queries.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QJsonObject>
 #include <QListWidget>
 #include <QPushButton>
@@ -177,6 +178,22 @@ TEST_F(LoginFixture, HolderQueryNotSentCountsAsAnswered) {
   EXPECT_EQ(trader()->GetSession("11000801")->GetUserInfo()->trdpwd, "TRD-000011000801");
 }
 
+// While the chooser is open no account is registered yet: the trade
+// windows show none of them before the user has chosen.
+TEST_F(LoginFixture, AccountsAreRegisteredOnlyOnceChosen) {
+  start();
+  QStringList whileOpen{"not looked"};
+  responder.act([&](QDialog* dialog) {
+    whileOpen = trader()->GetAccountsList();
+    dialog->reject();
+  });
+  const auto result = signOn(SignOnNames::kUnified, SignOnNames::kPassword, "3");
+  ASSERT_TRUE(result.ok) << result.text.toStdString();
+  EXPECT_TRUE(whileOpen.isEmpty()) << whileOpen.join(",").toStdString();
+  EXPECT_EQ(trader()->GetAccountsList(), (QStringList{"11000801", "11000802", "11000803"}));
+  EXPECT_EQ(result.text, "11000801") << "closing the chooser takes the first";
+}
+
 TEST_F(LoginFixture, PlainListFillsTheMainSession) {
   struct Case {
     const char* system;
@@ -199,12 +216,47 @@ TEST_F(LoginFixture, PlainListFillsTheMainSession) {
     EXPECT_EQ(u.credit_fundid, "120000889");
     EXPECT_EQ(u.credit_bankcode, "3004");
     EXPECT_EQ(u.acct_kind, "0") << "the typed account is the ordinary one";
-    EXPECT_EQ(u.pwd_is_trdpwd, 1);
+    EXPECT_EQ(u.pwd_is_trdpwd, 0) << "no encoder here: the digest is kept";
     EXPECT_EQ(u.nodeid, 2001);
     EXPECT_EQ(u.trade_change_flag, "0");
     EXPECT_EQ(recorder->count("300060115001") - before, c.holders ? 1 : 0) << c.system;
     EXPECT_EQ(u.gd_filled, c.holders) << c.system;
     if (c.holders) EXPECT_EQ(u.credit_serverid, "S6");
+  }
+}
+
+// The form the unlock check compares with: the encoder's for a plain
+// account when the encoder is there, else the SM3 digest; a kept form never
+// matches an empty input.
+TEST_F(LoginFixture, KeptPasswordFormWithAndWithoutTheEncoder) {
+  const std::string sm3 = zocomm::testref::toHex(zocomm::testref::sm3({'1', '2', '3', '4', '5', '6'}));
+  struct Case {
+    bool encoder;
+    const char* account;
+    int pwdIsTrdpwd;
+    std::string form;
+  } cases[] = {{false, SignOnNames::kPlain, 0, sm3},
+               {true, SignOnNames::kPlain, 1, "E9995B6AA"},
+               {false, SignOnNames::kUnified, 0, sm3},
+               {true, SignOnNames::kUnified, 0, sm3}};
+  start();
+  const QString encoder = folders.appFile("libDllEncode.so");
+  for (const Case& c : cases) {
+    for (const QString& id : trader()->GetAccountsList()) trader()->Logout(id.toUtf8().constData());
+    QFile::remove(encoder);
+    if (c.encoder) ASSERT_TRUE(QFile::copy(TRADE_OUTSIDE_DIR "/libDllEncode.so", encoder));
+    QStringList lines;
+    if (c.account == std::string(SignOnNames::kUnified)) chooseRow(responder, &lines, 0);
+    const auto result = signOn(c.account, SignOnNames::kPassword, "3");
+    ASSERT_TRUE(result.ok) << c.account << result.text.toStdString();
+    QelmTrade::ILoginSession* session = trader()->GetSession(result.text.toUtf8().constData());
+    ASSERT_NE(session, nullptr);
+    const QelmTrade::UserInfo& u = *session->GetUserInfo();
+    EXPECT_EQ(u.pwd_is_trdpwd, c.pwdIsTrdpwd) << c.account << c.encoder;
+    EXPECT_EQ(u.sso_password, sm3) << c.account << c.encoder;
+    EXPECT_TRUE(session->CheckPassword(c.form.c_str())) << c.account << c.encoder;
+    for (const char* wrong : {"", "123456", "E00000000"})
+      EXPECT_FALSE(session->CheckPassword(wrong)) << c.account << c.encoder << wrong;
   }
 }
 

@@ -208,7 +208,7 @@ TEST_F(StaffLogin, FailuresUnlockWithTheirText) {
   EXPECT_NE(dialog.result(), QDialog::Accepted);
 }
 
-TEST_F(StaffLogin, TimeOutShowsTheTraderTextAndUnlocks) {
+TEST_F(StaffLogin, TimeOutIsSaidInWordsAndUnlocks) {
   zocomm::tradeSettings().requestTimeoutMs = 300;
   zocomm::tradeSettings().timeoutPassMs = 5;
   orvex::testing::GatewayServer::Knobs knobs;
@@ -217,8 +217,7 @@ TEST_F(StaffLogin, TimeOutShowsTheTraderTextAndUnlocks) {
   LoginDlgPro dialog;
   responder.answer(QMessageBox::Ok);
   ASSERT_TRUE(loginWith(dialog, StaffNames::kTen, StaffNames::kPassword));
-  EXPECT_TRUE(lastBox().startsWith("登录失败！")) << lastBox().toStdString();
-  EXPECT_TRUE(lastBox().contains("RTS Time out!")) << lastBox().toStdString();
+  EXPECT_EQ(lastBox(), "登录失败！交易网关应答超时，请稍后重试。") << "never the trader's own JSON";
   EXPECT_TRUE(dialog.form().pushButton_login->isEnabled());
   EXPECT_TRUE(dialog.form().lineEdit_password->isEnabled());
 }

@@ -350,16 +350,23 @@ TEST_F(StockLogin, TheFundAccountQueryAndItsAnswers) {
     EXPECT_EQ(dialog.systemId(), "76");
   }
   {
-    // No row: the branch stays unknown, and the login asks for it.
+    // No row: an unknown account, said when the field is left and again
+    // by the login (never a request for a branch there is none of); one
+    // main-log line each time.
     LoginDlg dialog;
     typeAccount(dialog, "120000999");
+    responder.answer(QMessageBox::Ok);
     ASSERT_TRUE(leaveAccount(dialog, log));
-    EXPECT_TRUE(log.contains("查询营业结果异常，弹出本地营业列表信息"));
+    const QString unknown = QStringLiteral("账号不存在：没有查到该账号的营业部。");
+    EXPECT_EQ(lastBox(), unknown);
+    EXPECT_EQ(log.count("trade login failed (account ...0999): " + unknown), 1);
     EXPECT_TRUE(dialog.branchNo().isEmpty());
     EXPECT_TRUE(dialog.systemId().isEmpty());
     responder.answer(QMessageBox::Ok);
     ASSERT_TRUE(clickLogin(dialog, "123456"));
-    EXPECT_EQ(lastBox(), "请选择营业部!");
+    EXPECT_EQ(lastBox(), unknown);
+    EXPECT_EQ(log.count("trade login failed (account ...0999): " + unknown), 2);
+    EXPECT_EQ(recorder->count("822"), 0);
   }
 }
 
@@ -409,7 +416,7 @@ TEST_F(StockLogin, ScriptedQueryAnswers) {
     responder.answer(QMessageBox::Ok);
     typeAccount(dialog, "140000003");
     dialog.queryFundAccInfo();
-    EXPECT_EQ(lastBox(), "查询资金账号信息异常");
+    EXPECT_EQ(lastBox(), "交易网关应答超时，请稍后重试。") << "the links are up";
     EXPECT_TRUE(dialog.branchNo().isEmpty());
     recorder->failFuncid.clear();
   }
@@ -471,8 +478,8 @@ TEST_F(StockLogin, AnIdentityNumberChoosesAmongItsAccounts) {
     static_cast<ShowYYB*>(d)->onButtonClick();
   });
   ASSERT_TRUE(clickLogin(dialog, SignOnNames::kPassword));
-  // The chooser counts as a dialog seen: wait for the sign-on's end.
-  ASSERT_TRUE(waitUntil([&] { return !dialog.loginRunning(); }, 20000));
+  // The chooser counts as a dialog seen: wait for the sign-on's outcome.
+  waitUntil([&] { return dialog.result() == QDialog::Accepted || responder.seen().size() > 1; }, 20000);
   ASSERT_EQ(dialog.result(), QDialog::Accepted) << lastBox().toStdString();
   EXPECT_GE(offered.size(), 2);
   EXPECT_FALSE(recorder->GetChoseCustId().isEmpty());

@@ -8,19 +8,24 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTimer>
 
+#include <memory>
 #include <mutex>
 
 #include "testing/gateway_signon.h"
 #include "testing/log_capture.h"
 #include "testing/wait.h"
+#include "trade/gateway/gateway_settings.h"
 #include "trade/gateway/mv_des.h"
 #include "trade/gateway/tests/openssl_reference.h"
+#include "trade/login/login_failure.h"
 #include "trade/login/login_settings.h"
 #include "trade/login/login_sso.h"
 #include "trade/login/login_trader.h"
 #include "trade/login/tests/login_fixture.h"
 #include "trade/module/pc_info.h"
+#include "trade/session/rts_response.h"
 
 namespace {
 
@@ -176,11 +181,11 @@ TEST_F(LoginFixture, WithoutTraderEndsBeforeUcLoginReturns) {
     EXPECT_EQ(finishes, 1);
     g_pTrader = recorder.get();
   }
-  EXPECT_EQ(text, "请求822/823返回空指针!)");
+  EXPECT_EQ(text, "交易网关客户端未能启动，详情见网关日志（rts/mvlog）。");
   session->Release();
 }
 
-TEST_F(LoginFixture, PreLoginNotSentEndsWithTheNullAnswerText) {
+TEST_F(LoginFixture, PreLoginNotAnsweredEndsWithTheTimeOutText) {
   // No link serves the pre-login service: the request is not sent.
   units = "[DIVEZ]\nLine.0=L1\nUnitIDAlias=DIVEZ,HY-RTS\n[RUZUR]\nLine.0=L1\n";
   start();
@@ -188,7 +193,7 @@ TEST_F(LoginFixture, PreLoginNotSentEndsWithTheNullAnswerText) {
   EXPECT_TRUE(result.beforeReturn);
   EXPECT_EQ(result.finishes, 1);
   EXPECT_FALSE(result.ok);
-  EXPECT_EQ(result.text, "请求822/823返回空指针!)");
+  EXPECT_EQ(result.text, "交易网关应答超时，请稍后重试。");
   EXPECT_EQ(recorder->funcids(), QStringList{"822"});
 }
 
@@ -199,7 +204,7 @@ TEST_F(LoginFixture, AccountQueryNotSentEndsOnce) {
   const auto result = signOn(SignOnNames::kUnified, SignOnNames::kPassword, "3");
   EXPECT_EQ(result.finishes, 1);
   EXPECT_FALSE(result.ok);
-  EXPECT_EQ(result.text, "查询客户账户无应答");
+  EXPECT_EQ(result.text, "交易网关应答超时，请稍后重试。");
   EXPECT_EQ(recorder->funcids(), (QStringList{"822", "W12100001", "823", "W12100000", "10201094"}));
   EXPECT_TRUE(trader()->GetAccountsList().isEmpty());
 }
@@ -236,6 +241,61 @@ TEST_F(LoginFixture, FailedAnswersEndWithTheirMessage) {
     EXPECT_FALSE(result.ok) << c.funcid;
     EXPECT_EQ(result.text, QString::fromUtf8(c.message)) << c.funcid;
   }
+}
+
+// What a failed step tells the user, for every way a step fails: the
+// trader's own answers and a missing answer by the gateway client's state,
+// the gateway's message as it is, a bare refusal by its code.
+TEST_F(LoginFixture, FailureTextsNameWhatHappened) {
+  const QString timeOut = "交易网关应答超时，请稍后重试。";
+  const QString linkDown = "与交易网关的连接已断开，请检查网络后重试。";
+  const QString notStarted = "交易网关客户端未能启动，详情见网关日志（rts/mvlog）。";
+  struct Case {
+    const char* text;  // null: no answer
+    const char* kind;
+    int status;
+    QString expected;
+  } const cases[] = {
+      {nullptr, "", 0, timeOut},
+      {nullptr, "", 1, linkDown},
+      {nullptr, "", 2, notStarted},
+      {"", R"({"type":1})", 1, linkDown},
+      {R"({"code":-9999,"success":false,"msg":"RTS Time out!"})", R"({"type":1})", 0, timeOut},
+      {R"({"code":-9999,"success":false,"msg":"RTS Time out!"})", R"({"type":1001})", 0, timeOut},
+      {R"({"code":-9999,"success":false,"msg":"network error!"})", R"({"type":1})", 1, linkDown},
+      {R"({"code":-9999,"success":false,"msg":"network error!"})", R"({"type":1005})", 2, notStarted},
+      {R"({"code":-410301,"msg":"账号或密码错误","data":[]})", R"({"type":1})", 0, "账号或密码错误"},
+      {R"({"code":-5,"msg":"","data":[]})", R"({"type":1})", 0, "交易网关拒绝了登录请求（错误码 -5）。"},
+  };
+  start();
+  for (const Case& c : cases) {
+    recorder->status = c.status;
+    std::unique_ptr<CRtsResponse> answer(c.text ? new CRtsResponse(c.text, c.kind) : nullptr);
+    if (answer) {
+      ASSERT_FALSE(answer->success()) << c.text;
+    }
+    EXPECT_EQ(zocore::failureText(answer.get()), c.expected) << (c.text ? c.text : "null") << c.kind;
+  }
+}
+
+// A silent gateway: the pre-login waits out its answer while the GUI
+// thread keeps serving its timers, and the attempt ends in the time-out text.
+TEST_F(LoginFixture, ASilentGatewayLeavesTheGuiRunningAndEndsInTheTimeOut) {
+  zocomm::gatewaySettings().answerPolls = 150;
+  start();
+  orvex::testing::GatewayServer::Knobs silent;
+  silent.drop = true;
+  gateway->setKnobs(silent);
+  int ticks = 0;
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+  timer.start(20);
+  const auto result = signOn(SignOnNames::kUnified, SignOnNames::kPassword, "3");
+  EXPECT_EQ(result.finishes, 1);
+  EXPECT_FALSE(result.ok);
+  EXPECT_EQ(result.text, "交易网关应答超时，请稍后重试。");
+  EXPECT_TRUE(result.beforeReturn) << "822 is waited for inside ucLogin";
+  EXPECT_GE(ticks, 20) << "about 1.5 s of waiting at 20 ms a tick";
 }
 
 TEST_F(LoginFixture, OverlongValuesEndTheAttemptUnsent) {

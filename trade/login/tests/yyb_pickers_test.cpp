@@ -252,3 +252,15 @@ TEST(PinyinInitials, LevelOneCharactersMatchTheirCodeRanges) {
 }
 
 }  // namespace
+
+// The branch chooser opens over the middle of the dialog that asks.
+TEST(ShowYybPlace, OpensCentredOnItsParent) {
+  QWidget parent;
+  parent.setGeometry(420, 260, 700, 425);
+  parent.show();
+  ShowYYB chooser({QStringLiteral("北京营业部"), QStringLiteral("上海营业部")}, &parent);
+  chooser.show();
+  EXPECT_LE((chooser.frameGeometry().center() - parent.frameGeometry().center()).manhattanLength(), 2)
+      << chooser.frameGeometry().x() << "," << chooser.frameGeometry().y();
+  chooser.close();
+}

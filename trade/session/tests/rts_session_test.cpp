@@ -110,10 +110,17 @@ TEST_F(Sessions, PasswordFollowsTheSignOnForm) {
     const char* password;
     bool ok;
   } cases[] = {{1, "trade", true}, {1, "sso", false}, {0, "trade", false}, {0, "sso", true},
-               {0, "SSO", false},  {1, nullptr, false}};
+               {0, "SSO", false},  {1, nullptr, false}, {1, "", false}, {0, "", false}};
   for (const Case& c : cases) {
     u.pwd_is_trdpwd = c.pwdIsTrdpwd;
     EXPECT_EQ(session->CheckPassword(c.password), c.ok) << c.pwdIsTrdpwd << (c.password ? c.password : "null");
+  }
+  // No kept form (an encoder that was missing at login): nothing matches.
+  u.trdpwd.clear();
+  u.sso_password.clear();
+  for (const Case& c : cases) {
+    u.pwd_is_trdpwd = c.pwdIsTrdpwd;
+    EXPECT_FALSE(session->CheckPassword(c.password)) << c.pwdIsTrdpwd << (c.password ? c.password : "null");
   }
   u.custid = "C1";
   u.orgid = "0101";

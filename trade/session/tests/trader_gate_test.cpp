@@ -15,6 +15,7 @@
 #include "trade/gateway/gateway_settings.h"
 #include "trade/gateway/tests/openssl_reference.h"
 #include "trade/module/hq_mng.h"
+#include "trade/module/trade_mng.h"
 #include "trade/session/rts_do.h"
 #include "trade/session/tests/trader_fixture.h"
 
@@ -70,6 +71,20 @@ TEST_F(Gate, ConnectionStatusAndReconnect) {
   ASSERT_TRUE(waitReady("RUZUR"));
   EXPECT_TRUE(gate("CONNECTION_STATUS", &out, 4));
   EXPECT_EQ(out, 0);
+}
+
+// A gateway client that could not start (no configuration at all) is told
+// apart from one whose links are down, and the main log says so once.
+TEST_F(Gate, ConnectionStatusOfAClientThatNeverStarted) {
+  orvex::testing::LogCapture log;
+  CTradeMng* manager = CTradeMng::GetInstance();
+  manager->SetTrader(new CRtsTrader());
+  ASSERT_TRUE(manager->Init());
+  int out = 7;
+  EXPECT_TRUE(gate("CONNECTION_STATUS", &out, 4));
+  EXPECT_EQ(out, 2);
+  EXPECT_EQ(log.count("trade gateway client did not start (-48)"), 1);
+  EXPECT_TRUE(log.contains(QtWarningMsg, "trade gateway client did not start"));
 }
 
 TEST_F(Gate, DigestsOfBuffersAndFiles) {

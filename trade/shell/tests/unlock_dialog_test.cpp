@@ -119,6 +119,38 @@ TEST_F(UnlockDialogTest, EncodedFormWithoutTheEncoderNeverMatches) {
   EXPECT_EQ(text, "密码输入错误！");
 }
 
+// The kept form against what is typed, with and without the encoder
+// stand-in ("E" and the FNV-1a hash of the text). A login without the
+// encoder keeps no encoded form: an empty one never lets anyone in.
+TEST_F(UnlockDialogTest, EncodedFormWithAndWithoutTheEncoder) {
+  struct Case {
+    bool encoder;
+    const char* kept;
+    const char* typed;
+    bool accepted;
+  } cases[] = {{true, "E9995B6AA", "123456", true}, {true, "E9995B6AA", "654321", false},
+               {true, "", "123456", false},         {false, "", "123456", false},
+               {false, "", "x", false},             {false, "E9995B6AA", "123456", false}};
+  const QByteArray appdir = qgetenv("ORVEX_APPDIR");
+  int n = 0;
+  for (const Case& c : cases) {
+    qputenv("ORVEX_APPDIR", c.encoder ? QByteArray(ORVEX_TEST_DIR "/trade_outside") : appdir);
+    const QString custid = QStringLiteral("U%1").arg(++n);
+    QelmTrade::UserInfo* info = account(custid);
+    info->pwd_is_trdpwd = 1;
+    info->trdpwd = c.kept;
+    CUnLockDialog dialog(nullptr, custid);
+    DialogResponder responder;
+    QString text;
+    if (!c.accepted) answerBox(responder, &text);
+    dialog.form().password->setText(c.typed);
+    dialog.form().unlock->click();
+    EXPECT_EQ(dialog.result(), c.accepted ? QDialog::Accepted : 0) << c.encoder << c.kept << c.typed;
+    EXPECT_EQ(text, c.accepted ? QString() : QStringLiteral("密码输入错误！")) << c.encoder << c.kept << c.typed;
+  }
+  qputenv("ORVEX_APPDIR", appdir);
+}
+
 TEST_F(UnlockDialogTest, CustomerWithoutSessionIsNeverAccepted) {
   CUnLockDialog dialog(nullptr, "C9");
   dialog.form().password->setText("123456");
