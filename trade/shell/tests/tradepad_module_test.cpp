@@ -94,6 +94,8 @@ TEST_F(TradepadModuleTest, ShutdownUnloadsThePageLibraries) {
     QFile maps(QStringLiteral("/proc/self/maps"));
     return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/libstock.so");
   };
+  // The bus library cannot live on in a forked child: the child runs anew.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
   logIn("C1");
   EXPECT_EXIT(
       {
