@@ -8,6 +8,7 @@
 #include "quote/comm/block_store.h"
 #include "quote/comm/fuzz/comm_world.h"
 #include "quote/comm/fuzz/fuzz_seeds.h"
+#include "testing/listed_stock.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,14 +23,7 @@ namespace {
 
 QTemporaryDir* folder = nullptr;
 
-tagCodeWithMultiNames stock(short setcode, const char* code) {
-  tagCodeWithMultiNames s;
-  std::memset(&s, 0, sizeof s);
-  s.setcode = int8_t(setcode);
-  std::strncpy(s.code, code, sizeof s.code - 1);
-  s.nkey = GetNKey(setcode, s.code);
-  return s;
-}
+const auto stock = orvex::testing::listedStock;
 
 const tagCodeWithMultiNames kListed[] = {stock(1, "600000"), stock(0, "000001"), stock(1, "510050")};
 

@@ -13,6 +13,7 @@
 #include "quote/comm/quote_comm.h"
 #include "testing/damaged_store.h"
 #include "testing/log_capture.h"
+#include "testing/listed_stock.h"
 #include "testing/sqlite_tool.h"
 #include "testing/test_files.h"
 
@@ -30,14 +31,7 @@ QString sqliteTool(const QString& path, const QString& sql) {
   return QString::fromUtf8(orvex::testing::sqliteOutput(path, sql));
 }
 
-tagCodeWithMultiNames stock(short setcode, const char* code) {
-  tagCodeWithMultiNames s;
-  std::memset(&s, 0, sizeof s);
-  s.setcode = int8_t(setcode);
-  std::strncpy(s.code, code, sizeof s.code - 1);
-  s.nkey = GetNKey(setcode, s.code);
-  return s;
-}
+const auto stock = orvex::testing::listedStock;
 
 struct Announcement {
   int id;
