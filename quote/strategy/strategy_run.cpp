@@ -158,6 +158,9 @@ bool MyStrategy::CalcMyPlan() {
     if (m_lMyReadNum > 0 && !CalcConGap(con.nDate))
       continue;
     PutCurTransDataToCalc(c);
+    // A condition whose values cannot be had keeps NaN rows: its verdict
+    // is then 0 from an operator, other from its own value.
+    InputCurConData(con);
     CalcCurCon(con);
     PutCurTransDataBack(c);
   }

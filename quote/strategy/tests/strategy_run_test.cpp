@@ -3,6 +3,7 @@
 // snapshots and financial records from the server, the shipped formula
 // store and the function plug-in. Results are checked against plain loops
 // over the same bars and records.
+#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -13,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "formula/compiler/formula_records.h"
@@ -21,6 +23,7 @@
 #include "quote/comm/quote_comm.h"
 #include "quote/services/context/data_provider.h"
 #include "quote/services/context/tests/context_fixture.h"
+#include "quote/services/price_helpers.h"
 #include "quote/services/stock_type.h"
 #include "quote/strategy/my_strategy.h"
 #include "testing/quote_market.h"
@@ -31,6 +34,15 @@ using orvex::testing::QuoteMarket;
 using orvex::testing::waitUntil;
 
 namespace {
+
+// A formula source as the editor hands it to the store: Base64 of its RC5
+// cipher text under the store's own key.
+std::string memoryForm(std::string plain) {
+  RC5_encrypt("", plain);
+  std::string out;
+  Base64Encode(plain, out);
+  return out;
+}
 
 int yyyymmdd(const QDate& d) { return d.year() * 10000 + d.month() * 100 + d.day(); }
 
@@ -150,8 +162,8 @@ class StrategyRun : public contexttest::ContextFixture {
       }
       if (out.size() % 5 == 1) {  // a fall, then a jump over both averages
         for (size_t i = 0; i < dates.size(); ++i)
-          l.closes[i] = 20 - 0.1 * double(i);
-        l.closes.back() = 30;
+          l.closes[i] = 20 + double(out.size()) - 0.1 * double(i);
+        l.closes.back() = 30 + double(out.size());
       }
       if (int(out.size()) == late) {
         const std::vector<QDate> recent(dates.end() - 10, dates.end());
@@ -163,6 +175,19 @@ class StrategyRun : public contexttest::ContextFixture {
       out.push_back(l);
     }
     return out;
+  }
+
+  // The server's snapshots of the stocks, into the communicator's cache.
+  void fetchSnapshots(const std::vector<Listed>& listed) {
+    std::vector<tagCode> codes;
+    for (const Listed& l : listed)
+      codes.push_back(tagCode(l.stock));
+    CQuoteRequest* request = comm().GetMultiQuote(short(codes.size()), codes.data());
+    ASSERT_NE(request, nullptr);
+    auto answered = std::make_shared<std::atomic<bool>>(false);
+    QObject::connect(request, &CQuoteRequest::response, [answered] { *answered = true; });
+    ASSERT_TRUE(comm().SendRequest(request));
+    ASSERT_TRUE(waitUntil([&] { return answered->load(); }));
   }
 
   int formulaIndex(const char* code) {
@@ -178,7 +203,7 @@ class StrategyRun : public contexttest::ContextFixture {
     rec->nset = 0;
     std::strncpy(rec->code, code, sizeof rec->code - 1);
     std::strncpy(rec->name, code, sizeof rec->name - 1);
-    store.SetSrc(rec, toMemoryForm(source).c_str(), nullptr);
+    store.SetSrc(rec, memoryForm(source).c_str(), nullptr);
     EXPECT_TRUE(store.SubNew(0, code)) << store.GetLastErr();
     return formulaIndex(code);
   }
@@ -235,6 +260,7 @@ class StrategyRun : public contexttest::ContextFixture {
 TEST_F(StrategyRun, MovingAverageCrossPicksWhatAPlainLoopPicks) {
   const std::vector<Listed> listed = storeWalks();
   ASSERT_GE(listed.size(), 10u);
+  fetchSnapshots(listed);
   QVector<tagCodeWithMultiNames> domain, expected;
   for (const Listed& l : listed) {
     domain.append(l.stock);
@@ -281,7 +307,7 @@ TEST_F(StrategyRun, MovingAverageCrossPicksWhatAPlainLoopPicks) {
 
 TEST_F(StrategyRun, AConditionOnWeeklyClosesEqualsAPlainLoop) {
   const std::vector<Listed> listed = storeWalks();
-  const int weekly = addFormula("WKMA3", "W:MA(CLOSE#WEEK,3);");
+  const int weekly = addFormula("WKMA3", "W:MA(CLOSE,3)#WEEK;");
   ASSERT_GE(weekly, 0);
   MyStrategy s(ctx);
   SingleCon rank = condition(0, weekly, 5, line(1, 0), {line(4, 0, 100)}, last, "周均线排名后100");
@@ -312,6 +338,7 @@ TEST_F(StrategyRun, AConditionOnWeeklyClosesEqualsAPlainLoop) {
 TEST_F(StrategyRun, AStockListedAfterTheConditionsDateGetsNoVerdictAndReadsNothing) {
   const std::vector<Listed> listed = storeWalks(1);
   ASSERT_GE(listed.size(), 3u);
+  fetchSnapshots(listed);
   const Listed& late = listed[1];
   const int early = yyyymmdd(dates[dates.size() - 41]);
   MyStrategy s(ctx);
@@ -341,22 +368,14 @@ TEST_F(StrategyRun, AStockListedAfterTheConditionsDateGetsNoVerdictAndReadsNothi
 
 TEST_F(StrategyRun, DataItemsReadTheServersSnapshotsAndFinancialRecords) {
   const std::vector<Listed> listed = storeWalks();
-  std::vector<tagCode> codesOf;
+  fetchSnapshots(listed);
   QVector<tagCodeWithMultiNames> domain;
-  for (const Listed& l : listed) {
-    codesOf.push_back(tagCode(l.stock));
+  for (const Listed& l : listed)
     domain.append(l.stock);
-  }
-  CQuoteRequest* request = comm().GetMultiQuote(short(codesOf.size()), codesOf.data());
-  ASSERT_NE(request, nullptr);
-  auto answered = std::make_shared<std::atomic<bool>>(false);
-  QObject::connect(request, &CQuoteRequest::response, [answered] { *answered = true; });
-  ASSERT_TRUE(comm().SendRequest(request));
-  ASSERT_TRUE(waitUntil([&] { return answered->load(); }));
 
   MyStrategy s(ctx);
   SingleCon change = condition(2, 47, 5, line(2, 0), {line(4, 0, 100)}, last, "涨幅排名后100");
-  SingleCon earnings = condition(2, 28, 5, line(2, 0), {line(4, 0, 100)}, last, "每股收益排名后100");
+  SingleCon earnings = condition(2, 27, 5, line(2, 0), {line(4, 0, 100)}, last, "每股未分配排名后100");
   s.AddSortCon(0);
   s.AddSortCon(1);
   s.AddSingleCon(change);
@@ -366,29 +385,54 @@ TEST_F(StrategyRun, DataItemsReadTheServersSnapshotsAndFinancialRecords) {
   QVector<tagCodeWithMultiNames> picked = run(s, domain, true, [&](MyStrategy& e) {
     changes = ranked(e.m_aMapSort[0]);
     perShare = ranked(e.m_aMapSort[1]);
-    // Extending nothing by both top lists gives every ranked stock.
+    // Extending nothing by both top lists gives every ranked stock once.
+    std::set<long long> both;
+    for (const auto& m : {changes, perShare})
+      for (const auto& entry : m)
+        both.insert(entry.first);
     QVector<tagCodeWithMultiNames> top;
     e.FiltSortRes(0, 0, 0, top);
-    EXPECT_EQ(top.size(), int(changes.size()));
+    EXPECT_EQ(top.size(), int(both.size()));
   });
   EXPECT_TRUE(picked.isEmpty());  // ranking conditions alone judge nothing
-  int financial = 0;
+  // The figures a plain computation gives from the communicator's records.
+  std::map<long long, double> expectedChange, expectedPerShare;
   for (const Listed& l : listed) {
-    SCOPED_TRACE(l.stock.code);
     CurrStockDataEx q{};
-    ASSERT_TRUE(comm().GetCurrStockDataEx(l.stock, q));
-    ASSERT_GT(q.openPrice, 0);
-    ASSERT_EQ(changes.count(l.stock.nkey), 1u);
-    EXPECT_DOUBLE_EQ(changes[l.stock.nkey], Round((q.nowPrice - q.preClosePrice) / q.preClosePrice * 100, 2));
+    ASSERT_TRUE(comm().GetCurrStockDataEx(l.stock, q)) << l.stock.code;
+    ASSERT_GT(q.openPrice, 0) << l.stock.code;
+    expectedChange[l.stock.nkey] = Round((q.nowPrice - q.preClosePrice) / q.preClosePrice * 100, 2);
     BaseInfo base{};
-    if (!comm().GetBaseInfo(l.stock, base))
-      continue;
-    float shares, profit;
-    std::memcpy(&shares, reinterpret_cast<const char*>(&base) + 49, 4);
-    std::memcpy(&profit, reinterpret_cast<const char*>(&base) + 149, 4);
-    ASSERT_EQ(perShare.count(l.stock.nkey), 1u);
-    EXPECT_NEAR(perShare[l.stock.nkey], double(profit) / (double(shares) * 10), 1e-12);
-    ++financial;
+    float shares = 0, profit = 0;
+    if (comm().GetBaseInfo(l.stock, base)) {
+      std::memcpy(&shares, reinterpret_cast<const char*>(&base) + 49, 4);
+      std::memcpy(&profit, reinterpret_cast<const char*>(&base) + 157, 4);  // undistributed
+    }
+    expectedPerShare[l.stock.nkey] =
+        double(shares) * 10 > 1 ? double(profit) / (double(shares) * 10) : std::nan("");
   }
-  EXPECT_GT(financial, 0);
+  // Equal values keep one stock in a map: check the stocks whose value is
+  // their own, and that no value is ranked that should not be.
+  auto check = [](const std::map<long long, double>& expected, const std::map<long long, double>& got) -> int {
+    int own = 0;
+    for (const auto& [key, value] : expected) {
+      if (!std::isfinite(value)) {
+        EXPECT_EQ(got.count(key), 0u) << key;
+        continue;
+      }
+      const auto same = std::count_if(expected.begin(), expected.end(),
+                                      [&](const auto& e) { return e.second == value; });
+      if (same > 1)
+        continue;
+      ++own;
+      if (got.count(key) != 1) {
+        ADD_FAILURE() << "not ranked: " << key;
+        continue;
+      }
+      EXPECT_NEAR(got.at(key), value, 1e-12) << key;
+    }
+    return own;
+  };
+  EXPECT_GT(check(expectedChange, changes), 5);
+  EXPECT_GT(check(expectedPerShare, perShare), 5);
 }
