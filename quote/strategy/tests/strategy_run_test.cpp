@@ -436,3 +436,34 @@ TEST_F(StrategyRun, DataItemsReadTheServersSnapshotsAndFinancialRecords) {
   EXPECT_GT(check(expectedChange, changes), 5);
   EXPECT_GT(check(expectedPerShare, perShare), 5);
 }
+
+TEST_F(StrategyRun, OneStocksFiguresAtADate) {
+  const std::vector<Listed> listed = storeWalks();
+  fetchSnapshots(listed);
+  const Listed& l = listed[0];
+  const size_t at = dates.size() - 11;
+  const int date = yyyymmdd(dates[at]);
+  MyStrategy s(ctx);
+  SingleCon item = condition(2, 40, 1, line(2, 0), {line(4, 0, 0)}, date, "现价大于0");
+  s.AddSingleCon(item);
+  s.InputCalcDataTime(20251201, last, 4);
+  s.InitAllData();
+  s.ParseType();
+  EXPECT_DOUBLE_EQ(s.GetStockHisValue(40, l.stock, date), l.closes[at]);
+  EXPECT_DOUBLE_EQ(s.GetStockHisValue(43, l.stock, date), at ? l.closes[at - 1] : l.closes[at]);
+  EXPECT_TRUE(std::isnan(s.GetStockHisValue(40, l.stock, 20200101)));  // before the first bar
+  // One bar rebuilt from the items, found by its exact bar time.
+  AnalyData bar{};
+  const long quoteTime = long(date) * 1000000000L;
+  EXPECT_TRUE(s.IsDayWork(quoteTime));
+  EXPECT_FALSE(s.IsDayWork(quoteTime + 1));
+  ASSERT_TRUE(s.GetStockHisData(&bar, l.stock, quoteTime));
+  EXPECT_DOUBLE_EQ(bar.close, l.closes[at]);
+  EXPECT_DOUBLE_EQ(bar.open, l.closes[at - 1]);
+  EXPECT_DOUBLE_EQ(bar.high, std::max(l.closes[at - 1], l.closes[at]) + 0.05);
+  EXPECT_FALSE(s.GetStockHisData(&bar, l.stock, long(date)));  // not a bar time
+  s.UnInitAllData();
+  EXPECT_TRUE(MyStrategy::EqualGreaterDate(20260102, 20260101));
+  EXPECT_FALSE(MyStrategy::EqualGreaterDate(20260101, 20260101));
+  EXPECT_TRUE(MyStrategy::EqualLessDate(20260101, 20260101));
+}

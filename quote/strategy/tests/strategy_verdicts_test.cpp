@@ -239,6 +239,16 @@ TEST(StrategyRanking, TopListsAndTheirApplication) {
     s.CalcSortCon(0, r, 0, list);
     EXPECT_EQ(names(list), t.expected);
   }
+  // N is the nearest integer, halves to even, as std::nearbyint rounds.
+  MyStrategy five(nullptr);
+  five.AddSortCon(0);
+  for (int i = 0; i < 5; ++i)
+    five.m_aMapSort[0][double(i)] = stock(QByteArray::number(i).constData(), i + 10);
+  for (double n : {2.5, 3.5, 1.5, 0.5, 4.49}) {
+    SingleCon r = con(2, 4, n);
+    five.CalcSortCon(0, r, 0, list);
+    EXPECT_EQ(list.size(), int(std::nearbyint(n))) << n;
+  }
   SingleCon r = con(2, 4, 2);
   s.CalcSortCon(7, r, 0, list);  // no such map
   EXPECT_TRUE(list.isEmpty());
