@@ -21,6 +21,7 @@
 #include <quote/strategy/strategy_plan.h>
 
 #include <QDataStream>
+#include <QByteArray>
 #include <QDateTime>
 #include <QStringList>
 #include <QVector>
@@ -164,6 +165,9 @@ class ORVEX_EXPORT MyStrategy {
   int barsRead() const;
 
   COrvexGlobal* context_ = nullptr;
+  // The formula the kernel holds (set -1: none).
+  short loadedSet_ = -1;
+  QByteArray loadedCode_;
 };
 
 }  // namespace Orvex

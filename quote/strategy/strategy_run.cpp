@@ -52,8 +52,10 @@ CQuoteComm* MyStrategy::communicator() const {
 }
 
 void MyStrategy::ensureKernel() {
-  if (!m_pKernel)
+  if (!m_pKernel) {
     m_pKernel = NewCalcKernel();
+    loadedSet_ = -1;
+  }
 }
 
 void MyStrategy::InputCalcDataTime(long long from, long long to, int period) {
@@ -206,6 +208,7 @@ void MyStrategy::UnInitAllData() {
   }
   DelCalcKernel(m_pKernel);
   m_pKernel = nullptr;
+  loadedSet_ = -1;
 }
 
 void MyStrategy::feedSeries() {
@@ -214,13 +217,22 @@ void MyStrategy::feedSeries() {
   // The descriptions live in the kernel, which InputData may change.
   const std::vector<CalcDataInfo> wanted(info, info ? info + std::max(listed, 0) : info);
   const QByteArray own = codeOf(m_curGp.code, sizeof m_curGp.code);
+  // The own series over the span is what GetMyAnalData read: handed in
+  // again from a copy rather than read anew.
+  const int n = barsRead();
+  const std::vector<tag_HISDAT> ownBars(m_pCalcData, m_pCalcData + n);
   for (CalcDataInfo series : wanted) {
     const short period = series.nPeriod == -1 ? short(m_nPeriod) : series.nPeriod;
     const short market = series.nSetCode == -1 ? short(m_curGp.setcode) : series.nSetCode;
     const QByteArray other = codeOf(series.szCode, sizeof series.szCode);
     const QByteArray& code = other.isEmpty() ? own : other;
-    m_pKernel->InputData(1, period, market, code.constData(), m_lStart, m_lEnd, nullptr, -1, 1, nullptr,
-                         &series);
+    if (period == m_nPeriod && market == m_curGp.setcode && code == own && n > 0) {
+      std::vector<tag_HISDAT> copy(ownBars);
+      m_pKernel->InputData(1, period, market, code.constData(), copy.data(), n, 1, nullptr, &series);
+    } else {
+      m_pKernel->InputData(1, period, market, code.constData(), m_lStart, m_lEnd, nullptr, -1, 1, nullptr,
+                           &series);
+    }
   }
   // The own series may have moved.
   m_pCalcData = m_pKernel->pHisDat;
@@ -232,8 +244,15 @@ bool MyStrategy::runFormula(const SingleCon& con, Outputs& outputs) {
   if (!record || !m_pKernel)
     return false;
   const QByteArray code = codeOf(record->code, sizeof record->code);
-  if (!m_pKernel->ChangeFormular(record->nset, code.constData()))
-    return false;
+  // The formula stays loaded from one stock to the next: InputData keeps
+  // it, so only another formula is loaded.
+  if (loadedSet_ != record->nset || loadedCode_ != code) {
+    loadedSet_ = -1;
+    if (!m_pKernel->ChangeFormular(record->nset, code.constData()))
+      return false;
+    loadedSet_ = record->nset;
+    loadedCode_ = code;
+  }
   feedSeries();
   outputs.face = face;
   if (!m_pKernel->ReCalc())
