@@ -467,3 +467,28 @@ TEST_F(StrategyRun, OneStocksFiguresAtADate) {
   EXPECT_FALSE(MyStrategy::EqualGreaterDate(20260101, 20260101));
   EXPECT_TRUE(MyStrategy::EqualLessDate(20260101, 20260101));
 }
+
+TEST_F(StrategyRun, ValidityOfAConditionAgainstTheFormulaStore) {
+  const int ma = formulaIndex("MA");
+  ASSERT_GE(ma, 0);
+  ASSERT_GT(ctx->SelfFace()->GetSelfNum(1), 0);
+  ASSERT_GT(ctx->SelfFace()->GetSelfNum(2), 0);
+  struct Case {
+    int kind, code, op;
+    bool registered, valid;
+  };
+  const Case cases[] = {
+      {0, ma, 6, false, true},      {0, ma, 11, false, true},   {0, ma, -1, false, false},
+      {0, 100000, 6, false, false}, {1, 0, -1, false, true},    {1, 0, 1, false, false},
+      {2, 0, 1, false, true},       {2, 0, 4, false, false},    {2, 0, 4, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.kind << " " << c.code << " " << c.op << " " << c.registered);
+    MyStrategy s(ctx);
+    SingleCon con = condition(c.kind, c.code, c.op, line(1, 0), {}, last, "c");
+    s.AddSingleCon(con);
+    if (c.registered)
+      s.AddSortCon(0);
+    EXPECT_EQ(s.ParsCurCon(0), c.valid);
+  }
+}
