@@ -281,3 +281,17 @@ TEST(StrategyRanking, TopListsAndTheirApplication) {
   s.FiltSortRes(0, 0, 0, all);
   EXPECT_EQ(names(all), QStringList({"D", "B", "C", "A"}));
 }
+
+TEST(StrategyCurrentCondition, EveryConditionStartsFromNaNRows) {
+  // Values of the condition before must not become operands of the next.
+  Prepared p(1);
+  p.s.SetCurGpIndex(stock("600000", 1));
+  p.rows({1, 1, 3}, {2, 2, 2});
+  SingleCon item = con(2, 6, 5);  // a data item: no source, no figure
+  ASSERT_TRUE(p.s.InputCurConData(item));
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_TRUE(std::isnan(p.s.m_pValue[size_t(i)])) << i;
+    EXPECT_EQ(p.s.m_pValue[size_t(p.s.m_lReadNum + i)], 5) << i;
+  }
+  EXPECT_EQ(p.verdict(&MyStrategy::CalcUpCross), 0);
+}
