@@ -37,6 +37,8 @@ void PanelFixture::SetUp() {
   QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
   Orvex::commSettings().probeWait = std::chrono::milliseconds(100);
   market = std::make_shared<orvex::testing::QuoteMarket>(testMarket());
+  if (adjustMarket)
+    adjustMarket(*market);
   orvex::testing::serveMarket(server, market);
   writeLoopbackSystem(server.port(), "<Market setcode=\"0\" id=\"SZ\" name=\"深圳\"/>"
                                      "<Market setcode=\"1\" id=\"SH\" name=\"上海\"/>"
