@@ -366,30 +366,31 @@ TEST_F(DownloadFaults, AnUnansweredRequestEndsWithTheTimeOutAndNoSignal) {
   EXPECT_EQ(context->config().getLastDownloadDate(), 20260101);
 }
 
-class DownloadMany : public DownloadRun {
- protected:
-  void SetUp() override {
-    extra = 40000;
-    DownloadRun::SetUp();
+// More stocks than a 16-bit index holds (the code list's own counts are
+// 16-bit, so the list is made here).
+TEST_F(DownloadRun, FortyThousandStocksNeitherCrashNorWrap) {
+  QVector<Orvex::tagCodeWithMultiNames> many;
+  for (int i = 0; i < 40000; ++i) {
+    Orvex::tagCodeWithMultiNames s{};
+    s.setcode = 1;
+    const QByteArray code = QByteArray::number(603000 + i);
+    std::memcpy(s.code, code.constData(), size_t(code.size()));
+    s.nkey = Orvex::GetNKey(1, s.code);
+    many << s;
   }
-};
-
-TEST_F(DownloadMany, FortyThousandStocksNeitherCrashNorWrap) {
   auto dialog = makeDialog();
-  QVector<Orvex::tagCodeWithMultiNames> all;
-  context->quoteLink().GetAllStockCode(all);
-  ASSERT_GT(all.size(), 40000);
   QSignalSpy finished(dialog.get(), &CDownloadDlg::downloadFinished);
-  dialog->DoConditionSelect(all, QStringLiteral("所有"), false, false);
+  dialog->DoConditionSelect(many, QStringLiteral("所有"), false, false);
   ASSERT_TRUE(waitIdle(*dialog, 300000));
   ASSERT_EQ(finished.count(), 1);
   const auto batches = requestsOf(1728);
-  ASSERT_EQ(batches.size(), (all.size() + 79) / 80);
+  ASSERT_EQ(batches.size(), 500);
   int codes = 0;
   for (const QuoteRequestFrame& r : batches) codes += snapshotCodes(r).size();
-  EXPECT_EQ(codes, all.size());
-  EXPECT_EQ(snapshotCodes(batches.last()).last(), QByteArray(all.last().code));
-  EXPECT_EQ(dialog->form().progressBar->maximum(), all.size());
-  EXPECT_EQ(dialog->form().progressBar->value(), all.size());
-  EXPECT_EQ(dialog->form().codelist->rowCount(), all.size());
+  EXPECT_EQ(codes, 40000);
+  EXPECT_EQ(snapshotCodes(batches[410]).first(), "635800") << "the batch at 32800";
+  EXPECT_EQ(snapshotCodes(batches.last()).last(), "642999");
+  EXPECT_EQ(dialog->form().progressBar->maximum(), 40000);
+  EXPECT_EQ(dialog->form().progressBar->value(), 40000);
+  EXPECT_EQ(dialog->form().codelist->rowCount(), 40000);
 }
