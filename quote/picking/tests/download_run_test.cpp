@@ -270,6 +270,9 @@ TEST_F(DownloadPaging, CancelYesStopsAndDropsTheLateAnswerNoGoesOn) {
   QSignalSpy finished(dialog.get(), &CDownloadDlg::downloadFinished);
   startDays(*dialog, 3);
   ASSERT_TRUE(server.waitForRequests(mark + 1));
+  // The stock's name right-aligned in 32 characters.
+  EXPECT_EQ(dialog->form().label_state->text(),
+            QStringLiteral("正在下载") + QString(29, ' ') + QStringLiteral("测试0  20200101-20261216日线数据(0/3)..."));
   responder->answer(QMessageBox::No);
   dialog->form().pushButton_cancel->click();
   ASSERT_EQ(responder->seen().size(), 1);
@@ -289,6 +292,25 @@ TEST_F(DownloadPaging, CancelYesStopsAndDropsTheLateAnswerNoGoesOn) {
   EXPECT_EQ(requestsOf(1367).size(), asked);
   EXPECT_EQ(dialog->form().label_state->text(), QStringLiteral("用户取消下载"));
   EXPECT_EQ(finished.count(), 0);
+}
+
+TEST_F(DownloadPaging, ADialogDeletedMidDownloadHearsNoMoreAnswers) {
+  auto m = market;
+  server.onRequest(1367, [m](const QuoteRequestFrame& r) {
+    QuoteAnswerFrame answer = orvex::testing::answerTo(r, m->barsBetween(r.payload));
+    answer.delayMs = 300;
+    return QList<QuoteAnswerFrame>{answer};
+  });
+  auto dialog = makeDialog();
+  startDays(*dialog, 3);
+  ASSERT_TRUE(server.waitForRequests(mark + 1));
+  dialog.reset();
+  orvex::testing::settle(700);  // the answer comes to nobody
+  EXPECT_EQ(requestsOf(1367).size(), 1);
+  // A lost link after it reaches no dialog either.
+  server.dropClients();
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return !comm().IsConnected(); }));
+  orvex::testing::settle(100);
 }
 
 class DownloadFaults : public DownloadPaging {
