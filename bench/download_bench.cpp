@@ -69,7 +69,10 @@ struct Bench {
     QByteArray payload(48, '\0');
     payload[0] = 1;
     std::memcpy(payload.data() + 2, "603000", 6);
+    const qint16 period = 4, multiplier = 1;
     const quint32 from = 20000101, to = 20991231;
+    std::memcpy(payload.data() + 34, &period, 2);
+    std::memcpy(payload.data() + 36, &multiplier, 2);
     std::memcpy(payload.data() + 38, &from, 4);
     std::memcpy(payload.data() + 42, &to, 4);
     answerBytes = kAnswerHeader + market->barsBetween(payload).size();
