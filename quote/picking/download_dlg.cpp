@@ -13,6 +13,8 @@
 #include <QTableWidget>
 #include <QVariant>
 
+#include <algorithm>
+
 #include "common/dialogs/message_box.h"
 #include "quote/comm/quote_comm.h"
 #include "quote/facade/config.h"
@@ -44,7 +46,8 @@ CDownloadDlg::CDownloadDlg(COrvexGlobal& context, QByteArray screenGroup, QByteA
     : QDialog(parent), context_(context), screenGroup_(std::move(screenGroup)), msgGroup_(std::move(msgGroup)) {
   Q_UNUSED(registered);
   ui.setupUi(this);
-  // The caption bar follows the flags once the dialog shows.
+  // Frameless once the form is built: the caption bar took its title and
+  // close button from the dialog's own flags.
   setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
   ui.radioButton_money->hide();
   ui.pushButton_cancel->hide();

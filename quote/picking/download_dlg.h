@@ -49,6 +49,7 @@ namespace Orvex {
 
 class COrvexGlobal;
 class CQuoteComm;
+class CQuoteRequest;
 struct tagAnsHeader;
 
 // The dialog's form (682 x 395).
@@ -140,7 +141,7 @@ class ORVEX_EXPORT CDownloadDlg : public QDialog {
   bool nextStep();
   void requestBars(const tagCode& stock, quint32 from, quint32 to, short period);
   void requestSnapshots(int first, int count);
-  void send(class CQuoteRequest* request);
+  void send(CQuoteRequest* request);
   void showBarStatus();
   void onResponse();
   void onBars(const tagAnsHeader* answer, int size);

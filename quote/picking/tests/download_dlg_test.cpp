@@ -121,14 +121,16 @@ TEST_F(DownloadForm, CategoriesFillTheListAndAnEmptyOneKeepsIt) {
   for (const auto& s : dialog->stocks()) EXPECT_TRUE(s.setcode == 0 || s.setcode == 1) << s.code;
   EXPECT_LT(dialog->stocks().size(), all.size());
   const int ashareCount = dialog->stocks().size();
-  // 请选择分类 keeps the list; a market without stocks too.
+  // 请选择分类 keeps the list; a choice without stocks too.
   ui.comboBox_type->setCurrentIndex(0);
   EXPECT_EQ(dialog->stocks().size(), ashareCount);
-  if (beijing.isEmpty()) {
-    ui.comboBox_type->setCurrentIndex(4);
-    EXPECT_EQ(dialog->stocks().size(), ashareCount);
-    EXPECT_EQ(ui.codelist->rowCount(), ashareCount);
-  }
+  RecordingDialog::preset("Orvex::CSelectGPDlg", QDialog::Accepted,
+                          {{"selectedStocks", stockList({})}});
+  ui.comboBox_type->setCurrentIndex(ui.comboBox_type->count() - 1);
+  EXPECT_EQ(dialog->stocks().size(), ashareCount);
+  EXPECT_EQ(ui.codelist->rowCount(), ashareCount);
+  ui.comboBox_type->setCurrentIndex(4);  // 北京
+  EXPECT_EQ(dialog->stocks().size(), beijing.isEmpty() ? ashareCount : beijing.size());
 }
 
 TEST_F(DownloadForm, CustomListComesFromTheChooserAndAddsNoStockTwice) {
