@@ -313,11 +313,15 @@ TEST_F(DownloadPaging, ADialogDeletedMidDownloadHearsNoMoreAnswers) {
   orvex::testing::settle(100);
 }
 
-class DownloadFaults : public DownloadPaging {
+class DownloadFaults : public DownloadPaging {};
+
+// Requests expire sooner; set before the communicator's threads start (the
+// panel fixture restores the settings after they ended).
+class DownloadSilence : public DownloadPaging {
  protected:
-  void TearDown() override {
-    Orvex::commSettings() = savedComm;
-    DownloadPaging::TearDown();
+  void SetUp() override {
+    Orvex::commSettings().requestTimeout = std::chrono::milliseconds(2000);
+    DownloadPaging::SetUp();
   }
 };
 
@@ -372,8 +376,7 @@ TEST_F(DownloadFaults, ALostServerStopsTheDownloadAndLeavesWholePages) {
             "1950\n");
 }
 
-TEST_F(DownloadFaults, AnUnansweredRequestEndsWithTheTimeOutAndNoSignal) {
-  Orvex::commSettings().requestTimeout = std::chrono::milliseconds(400);
+TEST_F(DownloadSilence, AnUnansweredRequestEndsWithTheTimeOutAndNoSignal) {
   context->config().setLastDownloadDate(20260101);
   orvex::testing::QuoteFaultPlan plan;
   plan.add(1367, orvex::testing::QuoteFault::Silent, 1);
