@@ -6,6 +6,7 @@
 // as many threads. Then the CPU time an idle grid's workers spend in 5 s.
 // The stocks come from the loopback quote server's code list.
 #include "bench/bench_support.h"
+#include "bench/loopback_app.h"
 
 #include <QApplication>
 #include <QDir>
@@ -71,24 +72,7 @@ struct Bench {
     market->dayBarCount = kBars;
     market->codePageSize = 1000;
     orvex::testing::serveMarket(server, market);
-    // An application folder over the built one, pointed at the server.
-    const QString bin = QStringLiteral(ORVEX_BENCH_APPDIR);
-    for (const QString& part : QDir(bin).entryList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
-      if (part != "config")
-        QFile::link(bin + "/" + part, app.filePath(part));
-    }
-    QDir(app.path()).mkpath("config");
-    for (const QString& part : QDir(bin + "/config").entryList(QDir::Files)) {
-      if (part != "system.xml")
-        QFile::link(bin + "/config/" + part, app.filePath("config/" + part));
-    }
-    QFile system(app.filePath("config/system.xml"));
-    system.open(QIODevice::WriteOnly);
-    system.write("<config><Soft name=\"bench\"><Market setcode=\"0\" id=\"SZ\" name=\"SZ\"/>"
-                 "<Market setcode=\"1\" id=\"SH\" name=\"SH\"/></Soft><QServer><Server name=\"local\" "
-                 "address=\"127.0.0.1\" port=\"" + QByteArray::number(server.port()) +
-                 "\" type=\"1\"/></QServer></config>");
-    system.close();
+    orvex::bench::makeLoopbackAppFolder(QStringLiteral(ORVEX_BENCH_APPDIR), app.path(), server.port());
     qputenv("ORVEX_HOME", home.path().toUtf8());
     qputenv("ORVEX_APPDIR", app.path().toUtf8());
     context = std::make_unique<Orvex::COrvexGlobal>();

@@ -674,10 +674,10 @@ QByteArray QuoteMarket::barsBetween(const QByteArray& payload) const {
   const bool more = list.size() > spanLimit;
   if (more) list.resize(spanLimit);
   // The request echoed (market, code, period, multiplier, from, to), the
-  // continuation flag at 46, the count at 47.
+  // continuation flag at 46 (255 when more bars follow), the count at 47.
   QByteArray body(49, '\0');
   std::memcpy(body.data(), payload.constData(), 46);
-  body[46] = more ? 1 : 0;
+  body[46] = char(more ? 255 : 0);
   put<qint16>(body, 47, qint16(list.size()));
   return body + codedBars(list, serverIndex(setcode, code) ? BarKind::ServerIndex : BarKind::Plain);
 }

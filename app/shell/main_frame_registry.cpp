@@ -8,9 +8,11 @@
 
 #include "app/shell/info_provider.h"
 #include "app/shell/pop_msg_dlg.h"
+#include "app/views/layout_dialog_registry.h"
 #include "common/platform/apphome.h"
 #include "quote/facade/host/orvex_connection.h"
 #include "quote/facade/system_config.h"
+#include "quote/facade/widgets/main_helpers.h"
 
 Orvex::CSystemConfig* g_config = nullptr;
 
@@ -54,6 +56,8 @@ void CMainFrame::Startup(Orvex::COrvexConnection& facade) {
   if (!CInfoProvider::Instance()->Init(info.toUtf8()))
     qCritical("Init InfoProvider fail!");
   buildMenuCommand(m_mapMenuCommand, g_config->getMenuConfig());
+  // The quote library's dialogs that layouts create by class name.
+  RegisterLayoutDialogClasses(Orvex::LayoutDialogClassList());
   m_nLoginState = 0;
   m_bConnectingQuote = facade.IsConnected();
   m_nQuoteSource = facade.GetConnectionInfo().type;

@@ -36,6 +36,14 @@ bool RegisterLayoutDialogClass(const QMetaObject* mo) {
   return true;
 }
 
+int RegisterLayoutDialogClasses(const QVector<const QMetaObject*>& classes) {
+  int registered = 0;
+  for (const QMetaObject* mo : classes)
+    if (mo && mo->inherits(&QDialog::staticMetaObject) && hasLayoutConstructor(mo) && RegisterLayoutDialogClass(mo))
+      ++registered;
+  return registered;
+}
+
 bool UnregisterLayoutDialogClass(const QMetaObject* mo) {
   std::lock_guard<std::mutex> lock(g_mutex);
   return classes().removeOne(mo);

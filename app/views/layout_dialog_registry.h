@@ -14,5 +14,9 @@
 bool RegisterLayoutDialogClass(const QMetaObject* metaObject);
 // Removes a class (a library that unloads); true when it was registered.
 bool UnregisterLayoutDialogClass(const QMetaObject* metaObject);
+// Registers each class of `classes` that is a dialog with that constructor
+// and leaves out the others without a warning (a library's list also holds
+// dialogs that are opened by other means). The number registered.
+int RegisterLayoutDialogClasses(const QVector<const QMetaObject*>& classes);
 // A copy of the registered classes, in registration order.
 QVector<const QMetaObject*> LayoutDialogClassList();

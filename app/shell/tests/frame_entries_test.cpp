@@ -12,6 +12,7 @@
 #include <QMap>
 #include <QStackedWidget>
 #include <QStandardItemModel>
+#include <QTimer>
 
 #include <functional>
 
@@ -91,10 +92,20 @@ class ShippedEntries : public frametest::FrameFixture {
     QWidget* before = frame.client()->centralWidget->currentWidget();
     const int trees = editor.trees;
 
+    // A dialog run modally (the keyboard's dialogs) is noted and closed.
+    QStringList opened;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&opened] {
+      if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+        opened << QString::fromLatin1(modal->metaObject()->className());
+        modal->reject();
+      }
+    });
+    closer.start(20);
     entry();
+    closer.stop();
     QCoreApplication::processEvents();
 
-    QStringList opened;
     QWidget* front = frame.client()->centralWidget->currentWidget();
     if (front && front != before) opened << describe(frame, front);
     for (QDialog* dialog : frame.findChildren<QDialog*>())
@@ -184,12 +195,14 @@ TEST_F(ShippedEntries, EveryEntryOpensSomethingOrSaysWhyNot) {
   EXPECT_TRUE(silent.isEmpty()) << "open nothing and say nothing: " << qPrintable(silent.join("; "));
   EXPECT_TRUE(standIns.isEmpty()) << qPrintable(standIns.join("; "));
   // Only what the shipped installation has no page or tool for says so:
-  // the company-information page has no configured address, and the
-  // after-hours download and the stage statistics are not part of it.
-  EXPECT_EQ(notices.join(", ").toStdString(), "key F10, wizard .933, wizard .935, wizard 10");
-  for (const char* line : {"entry opens nothing: 盘后数据下载", "entry opens nothing: 阶段统计",
-                           "entry opens nothing: F10, no address configured"})
+  // the company-information page has no configured address, and the stage
+  // statistics are not part of it.
+  EXPECT_EQ(notices.join(", ").toStdString(), "key F10, wizard .935, wizard 10");
+  for (const char* line : {"entry opens nothing: 阶段统计", "entry opens nothing: F10, no address configured"})
     EXPECT_TRUE(log.contains(QtWarningMsg, QString::fromUtf8(line))) << line;
+  // The after-hours download is the quote library's dialog, made by class.
+  EXPECT_EQ(outcomes.value("wizard .933").toStdString(), "open: Orvex::CDownloadDlg");
+  EXPECT_FALSE(log.contains(QString::fromUtf8("entry opens nothing: 盘后数据下载")));
 }
 
 // The entries that opened nothing or the wrong view before: each opens the

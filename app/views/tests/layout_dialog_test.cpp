@@ -7,6 +7,7 @@
 #include "app/views/layout_dialog_registry.h"
 #include "app/views/tests/layout_fixture.h"
 #include "common/controls/caption_bar.h"
+#include "testing/log_capture.h"
 
 using orvex::views::tests::FakeContainer;
 using orvex::views::tests::parseXml;
@@ -142,6 +143,24 @@ TEST(LayoutDialogRegistry, OnlyDialogsWithTheLayoutConstructorAreAccepted) {
   CLayoutImplement builder(&container);
   EXPECT_EQ(builder.create_dynamic_dialog("LayoutTestDialog"), nullptr) << "no longer registered";
   EXPECT_EQ(builder.create_dynamic_dialog("LayoutTestWidget"), nullptr) << "never registered";
+}
+
+// The quote library's list also holds dialogs built through a (QWidget*)
+// constructor by their openers: they are left out without a word.
+TEST(LayoutDialogRegistry, AListGivesItsLayoutDialogsAndLeavesOutTheOthersQuietly) {
+  orvex::testing::LogCapture log;
+  const QVector<const QMetaObject*> list{&LayoutTestNoConstructor::staticMetaObject,
+                                         &LayoutTestDialog::staticMetaObject, nullptr,
+                                         &LayoutTestWidget::staticMetaObject};
+  EXPECT_EQ(RegisterLayoutDialogClasses(list), 1);
+  EXPECT_TRUE(LayoutDialogClassList().contains(&LayoutTestDialog::staticMetaObject));
+  EXPECT_FALSE(LayoutDialogClassList().contains(&LayoutTestNoConstructor::staticMetaObject));
+  EXPECT_FALSE(log.contains(QtWarningMsg, "layout dialogs:"));
+  FakeContainer container;
+  CLayoutImplement builder(&container);
+  std::unique_ptr<QDialog> made(builder.create_dynamic_dialog("LayoutTestDialog"));
+  EXPECT_NE(made, nullptr);
+  EXPECT_TRUE(UnregisterLayoutDialogClass(&LayoutTestDialog::staticMetaObject));
 }
 
 #include "layout_dialog_test.moc"

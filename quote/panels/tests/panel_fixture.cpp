@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 
@@ -37,6 +38,8 @@ void PanelFixture::SetUp() {
   QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
   Orvex::commSettings().probeWait = std::chrono::milliseconds(100);
   market = std::make_shared<orvex::testing::QuoteMarket>(testMarket());
+  if (adjustMarket)
+    adjustMarket(*market);
   orvex::testing::serveMarket(server, market);
   writeLoopbackSystem(server.port(), "<Market setcode=\"0\" id=\"SZ\" name=\"深圳\"/>"
                                      "<Market setcode=\"1\" id=\"SH\" name=\"上海\"/>"
@@ -66,12 +69,17 @@ void PanelFixture::connectMarket() {
     std::memcpy(c.code, s.code.constData(), size_t(s.code.size()));
     codes << c;
   }
-  Orvex::CQuoteRequest* request = comm().GetMultiQuote(short(codes.size()), codes.constData());
-  ASSERT_NE(request, nullptr);
-  std::atomic<bool> answered{false};
-  QObject::connect(request, &Orvex::CQuoteRequest::response, [&answered] { answered = true; });
-  ASSERT_TRUE(comm().SendRequest(request));
-  ASSERT_TRUE(orvex::testing::waitUntil([&] { return answered.load(); }));
+  // A request counts its codes in 16 bits: large markets go in parts.
+  constexpr int kPart = 10000;
+  for (int first = 0; first < codes.size(); first += kPart) {
+    const int n = std::min<int>(kPart, codes.size() - first);
+    Orvex::CQuoteRequest* request = comm().GetMultiQuote(short(n), codes.constData() + first);
+    ASSERT_NE(request, nullptr);
+    std::atomic<bool> answered{false};
+    QObject::connect(request, &Orvex::CQuoteRequest::response, [&answered] { answered = true; });
+    ASSERT_TRUE(comm().SendRequest(request));
+    ASSERT_TRUE(orvex::testing::waitUntil([&] { return answered.load(); }));
+  }
 }
 
 Orvex::tagCodeWithMultiNames PanelFixture::stock(qint16 setcode, const char* code) const {

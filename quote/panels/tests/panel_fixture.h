@@ -10,6 +10,7 @@
 
 class QPainter;
 
+#include <functional>
 #include <memory>
 
 #include "quote/comm/comm_settings.h"
@@ -38,6 +39,8 @@ class PanelFixture : public contexttest::ContextFixture {
   // 2: the loopback server is listed as a Level-2 server too and the
   // context connects at level 2 (set before SetUp).
   int quoteLevel = 1;
+  // Changes the served market before the server answers (set before SetUp).
+  std::function<void(orvex::testing::QuoteMarket&)> adjustMarket;
   orvex::testing::FixedTimeZone zone;
   QLocale oldLocale;
   Orvex::CommSettings savedComm = Orvex::commSettings();
