@@ -56,8 +56,12 @@ void CPTDynPanel::drawTimeAxis(QPainter& painter, QPointF origin, bool highlight
   const double W0 = skin.textSize(host(), kTimeFont, QStringLiteral("00:00")).width();
   const double x0 = auctionLeft(), w = (plotRight - x0) / axisMinutes;
   const QString key = QStringLiteral("TIME");
+  // Centred in the axis band by the font's line height, so that the
+  // descent of a CJK font stays off the panel's bottom border.
   const auto label = [&](double at, const QString& text) {
-    skin.drawText(painter, QPointF(at - W0, origin.y()), key, kTimeFont, text);
+    const double tw = skin.textSize(host(), kTimeFont, text).width();
+    skin.drawText(painter, QRectF(at - W0, origin.y(), tw + 2, timeAxis - 1), Qt::AlignLeft | Qt::AlignVCenter, key,
+                  kTimeFont, text);
   };
   const int openDate = comm ? comm->GetMarketOpenDate(market_) : 0;
   if (multiDay) {

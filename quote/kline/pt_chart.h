@@ -499,6 +499,8 @@ class ORVEX_EXPORT CPTChart : public CBaseChartPanel {
   // covers none placed before (`spans`).
   bool axisLabel(QPainter& painter, int i, const QString& text, double gap, int& last, double firstWidth,
                  LabelSpans& spans);
+  // Where a time-axis text of `textWidth` starting at `left` is drawn.
+  QRectF axisBand(double left, double textWidth) const;
   QString dayAxisLabels(QPainter& painter);
   QString minuteAxisLabels(QPainter& painter);
   void drawCursorDate(QPainter& painter, QPointF cross);

@@ -89,7 +89,7 @@ bool CPTChart::axisLabel(QPainter& painter, int i, const QString& text, double g
   const double w = skin->textSize(host(), kTimeFont, text).width();
   if (bx + 1 + w > width() || !spans.take(bx + 1, bx + 1 + w))
     return false;
-  skin->drawText(painter, QPointF(bx + 1, height() - xAxisHeight + 2), kTime, kTimeFont, text);
+  skin->drawText(painter, axisBand(bx + 1, w), Qt::AlignLeft | Qt::AlignVCenter, kTime, kTimeFont, text);
   skin->drawLine(painter, QStringLiteral("AXIS"), QPointF(bx, y() + height() - xAxisHeight),
                  QPointF(bx, y() + height()), Qt::SolidLine, 1);
   last = i;
@@ -228,7 +228,15 @@ void CPTChart::DrawXRule(QPainter& painter, QPointF cross) {
   const double axisY = y() + height() - xAxisHeight;
   skin->drawLine(painter, axis, QPointF(x(), axisY), QPointF(x(), y() + height()), Qt::SolidLine, 1);
   skin->drawLine(painter, axis, QPointF(x(), axisY), QPointF(width(), axisY), Qt::SolidLine, 1);
-  skin->drawText(painter, QPointF(0, height() - xAxisHeight + 2), kTime, kTimeFont, first);
+  if (!first.isEmpty())
+    skin->drawText(painter, axisBand(0, skin->textSize(host(), kTimeFont, first).width()),
+                   Qt::AlignLeft | Qt::AlignVCenter, kTime, kTimeFont, first);
+}
+
+QRectF CPTChart::axisBand(double left, double textWidth) const {
+  // Between the axis line and the panel's bottom border; the text is
+  // centred in it by its font's line height, so its descent stays inside.
+  return QRectF(left, height() - xAxisHeight + 1, textWidth + 2, xAxisHeight - 2);
 }
 
 }  // namespace Orvex

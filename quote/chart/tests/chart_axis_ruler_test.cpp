@@ -224,6 +224,38 @@ TEST_F(ChartRuler, ASubRegionInTenThousandsShowsItsUnitAndTheBoxDividesByIt) {
   EXPECT_EQ(chart->activeRegion, 2);
 }
 
+TEST_F(ChartRuler, AGridLabelInTheUnitRowIsLeftOutSoTheUnitShows) {
+  // Volumes up to a few thousand times ten thousand: some ranges put a
+  // grid line right where "×万" stands, whose label ("1000.00" and the
+  // like) would be drawn over it.
+  startRuler();
+  int crowded = 0;
+  for (const double high : {3.0e6, 1.0e7, 2.5e7, 4.0e7})
+    for (const double low : {0.0, 2.0e5, 5.0e5, 8.0e5, 1.1e6, 1.5e6, 2.2e6, 3.0e6}) {
+      SCOPED_TRACE(testing::Message() << low << " .. " << high);
+      auto* volume = static_cast<RangeObject*>(chart->regions[1].objects[0]);
+      volume->low = low;
+      volume->high = high;
+      ASSERT_TRUE(chart->CalcOneRegionRatio(1));
+      paint();
+      if (chart->regions[1].unitPower != 4)
+        continue;
+      const auto units = device.recordsOf(RecordingDevice::Kind::Text);
+      QRectF unit;
+      for (const auto& t : units)
+        if (t.text == QStringLiteral("×万"))
+          unit = orvex::testing::inkBox(t);
+      ASSERT_FALSE(unit.isEmpty()) << "the unit shows";
+      const ChartRegion& r = chart->regions[1];
+      for (int i = 0; i < r.gridLineCount; ++i)
+        if (r.gridLineY[i] > unit.top() - 4 && r.gridLineY[i] < unit.bottom() + 4)
+          ++crowded;
+      for (const QString& fault : orvex::testing::textFaults(device.records()))
+        EXPECT_FALSE(fault.contains(QStringLiteral("×万"))) << fault.toStdString();
+    }
+  EXPECT_GT(crowded, 0) << "no range put a grid line in the unit row";
+}
+
 TEST_F(ChartRuler, PercentageModeHidesUnitsAndStyleSixDrawsNoTicks) {
   startRuler();
   paint();

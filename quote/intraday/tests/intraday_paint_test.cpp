@@ -577,6 +577,16 @@ TEST_F(IntradayAxes, TimeLabelsMarkSectionOpensHoursAndTheClose) {
     panel->auctionView = c.auction;
     paintAxis(0, QPointF(0, panel->chartBottom));
     EXPECT_EQ(timeLabels(), c.labels);
+    // Each label's ink lies in the axis band, centred: a CJK font's line
+    // box hung from the band's top sinks into the bottom border.
+    const double middle = panel->chartBottom + panel->timeAxis / 2;
+    for (const auto& r : device.recordsOf(Kind::Text)) {
+      const QRectF ink = orvex::testing::inkBox(r);
+      if (ink.isEmpty())
+        continue;
+      EXPECT_LE(ink.bottom(), panel->chartBottom + panel->timeAxis) << r.text.toStdString();
+      EXPECT_NEAR(ink.center().y(), middle, 2) << r.text.toStdString();
+    }
   }
 }
 

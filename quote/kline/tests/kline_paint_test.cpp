@@ -490,6 +490,28 @@ TEST_F(KLineTimeAxis, MinuteChartsSpaceTimeLabelsBySpan) {
   }
 }
 
+TEST_F(KLineTimeAxis, LabelsSitInTheMiddleOfTheAxisBandAboveTheBorder) {
+  // A CJK font's line box is taller than its ink: a label hung from the
+  // band's top by its full height sinks into the panel's bottom border.
+  for (const int wanted : {20, 250, 2000}) {
+    SCOPED_TRACE(wanted);
+    chartOf(3, 2, wanted, wanted);
+    drawAxis();
+    const double axisY = kline->height() - kline->xAxisHeight;
+    const double middle = axisY + kline->xAxisHeight / 2;
+    int seen = 0;
+    for (const Record& r : texts()) {
+      const QRectF ink = orvex::testing::inkBox(r);
+      if (ink.isEmpty() || ink.top() < axisY)
+        continue;
+      ++seen;
+      EXPECT_LE(ink.bottom(), kline->height()) << r.text.toStdString() << " leaves the panel";
+      EXPECT_NEAR(ink.center().y(), middle, 2) << r.text.toStdString();
+    }
+    EXPECT_GE(seen, 2) << "the first label and at least one more";
+  }
+}
+
 TEST_F(KLineTimeAxis, CursorBoxShowsTheDateAndWeekday) {
   make(3);
   putTradingDays(30, QDate(2024, 1, 2));

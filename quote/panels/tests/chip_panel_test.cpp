@@ -2,6 +2,8 @@
 // filled and announced as the K-line chart does: the distribution and the
 // figures, the date line, the cursor-only repaint, the capital fetched
 // once per stock, and records that would take the arrays past their ends.
+#include <QDir>
+#include <QImage>
 #include <QPainter>
 #include <QResizeEvent>
 
@@ -356,4 +358,19 @@ TEST_F(ChipPanel, RecordsBeyondTheArraysStayInside) {
   info.bar = 1;
   emit context->cbInfoChanged(4);
   paint({220, 1600});
+}
+
+TEST_F(ChipPanel, ScreenshotsInBothSkins) {
+  bars = {bar(10, 20, 15, 5000), bar(11, 19, 16, 8000), bar(12, 18, 14, 6000)};
+  QDir().mkpath(SCREENSHOT_DIR);
+  for (const char* skin : {"dark", "light"}) {
+    ASSERT_TRUE(context->skin()->ChangeSkin(skin));
+    announce("600000", 2);
+    const QStringList faults = orvex::testing::textFaults((paint(), device->records()), QRectF(0, 0, 220, 600));
+    EXPECT_TRUE(faults.isEmpty()) << skin << ": " << faults.join('\n').toStdString();
+    QImage image(host->size(), QImage::Format_ARGB32);
+    image.fill(Qt::black);
+    host->render(&image);
+    EXPECT_TRUE(image.save(QStringLiteral(SCREENSHOT_DIR "/chip_panel_%1.png").arg(skin)));
+  }
 }
