@@ -340,7 +340,7 @@ TEST_F(TradeSessionFlow, QuitsCleanlyWithATradeRequestOutstanding) {
   ASSERT_TRUE(desktop.type(QString::fromLatin1(SignOnNames::kSeveralBranches)));
   ASSERT_TRUE(desktop.key(QStringLiteral("Tab")));  // the fund-account query goes out
   desktop.waitForStill(login->geometry, 500, kReactMs);
-  ASSERT_TRUE(desktop.key(QStringLiteral("Escape")));
+  ASSERT_TRUE(desktop.click(login->geometry.topLeft() + QPoint(677, 27)));  // its ×
   ASSERT_TRUE(desktop.waitForNoWindow(kLoginTitle, kReactMs)) << qPrintable(desktop.describeWindows());
   quit(*frame);
   EXPECT_FALSE(host.log().mid(logSeen).contains(QStringLiteral("trade login failed")))

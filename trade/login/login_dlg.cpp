@@ -97,6 +97,7 @@ LoginDlg::LoginDlg(QWidget* parent) : CMovableUI<QDialog>(parent) {
   setStyleSheet(QStringLiteral("color:black;"));
   m_connectionLabel = new ConnectionLabel(this);
   connect(m_connectionLabel, &ConnectionLabel::connectionStateChanged, this, &LoginDlg::connectionChanged);
+  connect(m_connectionLabel, &ConnectionLabel::gatewayNotStarted, this, &LoginDlg::gatewayNotStarted);
   initVal();
   initWidget();
   initConnect();
@@ -190,6 +191,13 @@ void LoginDlg::sendToHost(const QString& msg) {
 
 void LoginDlg::connectionChanged(bool connected) {
   zocore::setLightState(ui, connected, connected ? tr(" 联机") : tr(" 连接中..."));
+  update();
+}
+
+// No link will come: the light says so, and the main log why.
+void LoginDlg::gatewayNotStarted() {
+  zocore::setLightState(ui, false, tr(" 网关未启动"));
+  qWarning().noquote() << QStringLiteral("trade login: the gateway client is not running; see rts/mvlog");
   update();
 }
 

@@ -33,7 +33,9 @@ int RtsDo::initMorvane() {
     m_app_handle = ::MV_zo_login();
     result = m_app_handle >= 0 ? 0 : -1;
   }
-  return reported(result, "initMorvane error:%d\n");
+  // A client that did not start is the user's business: the main log says so.
+  if (result != 0) qWarning("trade gateway client did not start (%d); its own log is rts/mvlog", result);
+  return result;
 }
 
 int RtsDo::cleanMorvane() {

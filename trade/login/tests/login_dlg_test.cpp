@@ -936,6 +936,9 @@ TEST_F(StockLogin, FormKeysAndTheConnectionDot) {
   dialog.connectionChanged(false);
   EXPECT_EQ(dialog.form().label_connect->text(), " 连接中...");
   EXPECT_TRUE(dialog.form().label_light->styleSheet().contains("background:red"));
+  dialog.gatewayNotStarted();
+  EXPECT_EQ(dialog.form().label_connect->text(), " 网关未启动");
+  EXPECT_TRUE(dialog.form().label_light->styleSheet().contains("background:red"));
 
   dialog.show();
   QApplication::setActiveWindow(&dialog);
