@@ -112,6 +112,8 @@ class TradeSessionFlow : public HostFlow {
     if (demo.road == Road::ChooseBranch) {
       chooseFirstRow(QStringLiteral("e2e_trade_branch_picker"), *login);
       ASSERT_TRUE(desktop.waitForFocus(login->id, kReactMs)) << qPrintable(desktop.describeWindows());
+      desktop.waitForStill(login->geometry, 800, kReactMs);
+      desktop.saveScreenshot(QStringLiteral("e2e_trade_branch_chosen"), login->geometry);
     }
     desktop.waitForStill(login->geometry, 800, kReactMs);
     ASSERT_TRUE(desktop.type(QString::fromLatin1(SignOnNames::kPassword)));
