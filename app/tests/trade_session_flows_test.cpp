@@ -217,7 +217,10 @@ class TradeSessionFlow : public HostFlow {
     ASSERT_TRUE(quitThroughQuestion(frame)) << qPrintable(desktop.describeWindows());
     if (stoppedGateway_ > 0) {
       // Host goes first; the script then stops its peers.
-      EXPECT_TRUE(host.waitForLog(QStringLiteral("程序关闭"), kStartMs)) << qPrintable(host.log().right(4000));
+      // The last line goes to the output: the log file is closed by then.
+      EXPECT_TRUE(orvex::testing::waitUntil(
+          [&] { return host.output().contains(QStringLiteral("程序关闭")); }, kStartMs, 40))
+          << qPrintable(host.output().right(4000));
       ::kill(stoppedGateway_, SIGCONT);
       stoppedGateway_ = 0;
     }
