@@ -617,7 +617,7 @@ void LoginDlg::directFinished(bool ok, const QString& value) {
   if (!ok) {
     unlockControl();
     zocore::logLoginFailure(m_clearAccount, value);
-    QMessageBox::information(this, tr("提示"), QStringLiteral("统一认证:") + value, QMessageBox::Ok);
+    CMessageBox::message(this, QMessageBox::Information, QStringLiteral("统一认证:") + value, tr("提示"));
     selectPassword();
     if (m_endpoint) {
       const QByteArray json = QJsonDocument(QJsonObject{{"cmd", QStringLiteral("KRVOWT_NOWADDUSER")},
@@ -664,10 +664,8 @@ void LoginDlg::SendLoginLog(const char* account) {
 
 void LoginDlg::serverNotRes() {
   unlockControl();
-  QMessageBox box(QMessageBox::Information, tr("提示"), tr("当前网络连接超时，请尝试重新登陆或检查网络设置。"),
-                  QMessageBox::NoButton, this);
-  box.addButton(tr("确定"), QMessageBox::AcceptRole);
-  box.exec();
+  CMessageBox::message(this, QMessageBox::Information, tr("当前网络连接超时，请尝试重新登陆或检查网络设置。"),
+                       tr("提示"));
   for (int row = 0; row < m_accountList->count(); ++row) {
     auto* item = qobject_cast<AccountItem*>(m_accountList->itemWidget(m_accountList->item(row)));
     if (item && (item->m_account == ui.lineEdit_login->text() || item->m_hiddenAccount == ui.lineEdit_login->text()))
