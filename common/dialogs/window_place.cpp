@@ -9,32 +9,37 @@
 
 namespace {
 
+// A connection of its own: Qt's is not reachable through public API, and
+// an error here comes back as a reply instead of ending the program. It
+// goes with the library (which may be unloaded before the program ends).
 struct Link {
+  Link() {
+    int screen = 0;
+    xcb_connection_t* made = xcb_connect(nullptr, &screen);
+    xcb_screen_iterator_t it = {};
+    if (!xcb_connection_has_error(made)) {
+      it = xcb_setup_roots_iterator(xcb_get_setup(made));
+      for (int i = 0; i < screen && it.rem; ++i) xcb_screen_next(&it);
+    }
+    if (!it.rem) {
+      xcb_disconnect(made);
+      return;
+    }
+    connection = made;
+    root = it.data->root;
+  }
+  ~Link() {
+    if (connection) xcb_disconnect(connection);
+  }
+  Link(const Link&) = delete;
+  Link& operator=(const Link&) = delete;
+
   xcb_connection_t* connection = nullptr;
   xcb_window_t root = 0;
 };
 
-// A connection of its own: Qt's is not reachable through public API, and
-// an error here comes back as a reply instead of ending the program.
 const Link& link() {
-  static const Link shared = [] {
-    Link made;
-    int screen = 0;
-    xcb_connection_t* connection = xcb_connect(nullptr, &screen);
-    if (xcb_connection_has_error(connection)) {
-      xcb_disconnect(connection);
-      return made;
-    }
-    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(connection));
-    for (int i = 0; i < screen && it.rem; ++i) xcb_screen_next(&it);
-    if (!it.rem) {
-      xcb_disconnect(connection);
-      return made;
-    }
-    made.connection = connection;
-    made.root = it.data->root;
-    return made;
-  }();
+  static const Link shared;
   return shared;
 }
 

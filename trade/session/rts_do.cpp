@@ -33,9 +33,7 @@ int RtsDo::initMorvane() {
     m_app_handle = ::MV_zo_login();
     result = m_app_handle >= 0 ? 0 : -1;
   }
-  // A client that did not start is the user's business: the main log says so.
-  if (result != 0) qWarning("trade gateway client did not start (%d); its own log is rts/mvlog", result);
-  return result;
+  return reported(result, "initMorvane error:%d\n");
 }
 
 int RtsDo::cleanMorvane() {
