@@ -10,7 +10,9 @@
 //   that do not qualify (unsigned, not main, another business system);
 // - one whose rows have all not signed the unified account;
 // - a plain one (a fund account) of system "3" with an ordinary and a
-//   credit row.
+//   credit row;
+// - the several-branch account, an ordinary row in each of its two
+//   branches of system "3".
 // The branches of their rows are those of the shipped data/wt/mv_yyb.ini.
 // The fund-account query 10201063 places the plain customer in one branch
 // and the several-branch account in three (systems 3, 3, 76); the login log
@@ -28,7 +30,7 @@ struct SignOnNames {
   static constexpr const char* kUnified = "110101199001011234";
   static constexpr const char* kUnsigned = "110101199001015678";
   static constexpr const char* kPlain = "120000888";
-  // Known to the fund-account query only.
+  // Three branches at the fund-account query.
   static constexpr const char* kSeveralBranches = "130000888";
   static constexpr const char* kPassword = "123456";
 };

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <csignal>
 
@@ -53,6 +54,21 @@ HostSession::~HostSession() {
 
 void HostSession::setEnvironment(const QString& name, const QString& value) {
   environment_.insert(name, value);
+}
+
+bool HostSession::addToApplicationFolder(const QString& file) {
+  const QDir built(QStringLiteral(ORVEX_BIN_DIR));
+  const QString folder = scratch_.filePath(QStringLiteral("app"));
+  if (!QDir().mkpath(folder)) return false;
+  for (const QFileInfo& entry : built.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System)) {
+    const QString link = folder + QLatin1Char('/') + entry.fileName();
+    if (!QFileInfo::exists(link) && !QFile::link(entry.absoluteFilePath(), link)) return false;
+  }
+  const QString placed = folder + QLatin1Char('/') + QFileInfo(file).fileName();
+  QFile::remove(placed);
+  if (!QFile::link(QFileInfo(file).absoluteFilePath(), placed)) return false;
+  environment_.insert(QStringLiteral("ORVEX_APPDIR"), folder);
+  return true;
 }
 
 bool HostSession::start() { return launch(environment_); }

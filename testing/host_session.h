@@ -30,6 +30,10 @@ class HostSession {
 
   // An environment setting for the next start (ORVEX_QUOTE_ADDR, ...).
   void setEnvironment(const QString& name, const QString& value);
+  // The next start sees an application folder of its own: every entry of
+  // the built one (linked, not copied) plus `file`, as a user who put an
+  // outside library beside the program. False when it cannot be made.
+  bool addToApplicationFolder(const QString& file);
   // Starts it through scripts/run-host, which starts a loopback peer
   // (quoteserver, gatewayserver, mdserver) for every peer address not set
   // here, points host at them and stops them when host ends. The script's

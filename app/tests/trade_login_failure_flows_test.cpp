@@ -1,11 +1,12 @@
 // The trade login's failures as a user meets them with make run: a wrong
 // password, an unknown account, a gateway that answers nothing and one
 // that goes away mid-login. Each ends in one box
-// that says what happened, one line in the main log, and a program that
-// goes on running.
+// that says what happened, centred on the dialog, one line in the main
+// log, and a program that goes on running.
 #include <QRegularExpression>
 
 #include <csignal>
+#include <cstdlib>
 
 #include "testing/gateway_signon.h"
 #include "testing/host_flow.h"
@@ -68,6 +69,10 @@ class TradeLoginFailures : public HostFlow {
     ASSERT_TRUE(box) << qPrintable(desktop.describeWindows()) << qPrintable(host.log().right(6000));
     desktop.waitForStill(box->geometry, 500, kReactMs);
     desktop.saveScreenshot(shot, box->geometry);
+    // Over the middle of the dialog, where the window system has it.
+    const QPoint off = box->geometry.center() - login_->geometry.center();
+    EXPECT_LE(std::abs(off.x()), 3) << qPrintable(desktop.describeWindows());
+    EXPECT_LE(std::abs(off.y()), 3) << qPrintable(desktop.describeWindows());
     ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
     ASSERT_TRUE(desktop.waitForWindowGone(box->id, kReactMs)) << qPrintable(desktop.describeWindows());
     EXPECT_FALSE(desktop.waitForNewWindow(known, 1500)) << "a second box: " << qPrintable(desktop.describeWindows());

@@ -1,14 +1,19 @@
 // A whole trade session as make run gives it, run as the user the tests
 // run as (root on CI): each demo account of the loopback gateway logs in
-// through its own road, the trade window docks in the frame, and quitting
-// with the question ends the program with 0 and no sanitizer report, also
-// after the gateway went away mid-session.
+// through its own road, the trade window docks in the frame, a trade page
+// opens, the account tabs switch, trading locks and unlocks with the trade
+// password (with and without the outside encoder), the account logs out,
+// and quitting with the question ends the program with 0 and no sanitizer
+// report: also after the gateway went away mid-session, with a trade
+// request outstanding and from the lock screen.
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QRegularExpression>
 
 #include <csignal>
+#include <cstdlib>
+#include <optional>
 
 #include "testing/gateway_signon.h"
 #include "testing/host_flow.h"
@@ -48,6 +53,7 @@ struct DemoAccount {
 const DemoAccount kDemoAccounts[] = {
     {"fund_account", SignOnNames::kPlain, Road::Placed},
     {"identity_number", SignOnNames::kUnified, Road::ChooseAccount},
+    {"several_branches", SignOnNames::kSeveralBranches, Road::ChooseBranch},
 };
 
 class TradeSessionFlow : public HostFlow {
@@ -69,12 +75,25 @@ class TradeSessionFlow : public HostFlow {
                  frame.geometry.height() / 2 - 40);
   }
 
+  ~TradeSessionFlow() override {
+    // A stopped peer would never hear the script's SIGTERM.
+    if (stoppedGateway_ > 0) ::kill(stoppedGateway_, SIGCONT);
+  }
+
+  // A dialog or box over the middle of the window it belongs to.
+  static void expectCentredOn(const VirtualDesktop::Window& box, const VirtualDesktop::Window& parent) {
+    const QPoint off = box.geometry.center() - parent.geometry.center();
+    EXPECT_LE(std::abs(off.x()), 3) << qPrintable(box.title) << " over " << qPrintable(parent.title);
+    EXPECT_LE(std::abs(off.y()), 3) << qPrintable(box.title) << " over " << qPrintable(parent.title);
+  }
+
   // Answers a chooser (accounts or branches) with its first row.
-  void chooseFirstRow(const QString& screenshot) {
+  void chooseFirstRow(const QString& screenshot, const VirtualDesktop::Window& login) {
     const auto chooser = desktop.waitForWindow(kChooserTitle, kStartMs);
     ASSERT_TRUE(chooser) << qPrintable(desktop.describeWindows()) << qPrintable(host.log().right(4000));
     desktop.waitForStill(chooser->geometry, 500, kReactMs);
     desktop.saveScreenshot(screenshot, chooser->geometry);
+    expectCentredOn(*chooser, login);
     ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
     ASSERT_TRUE(desktop.waitForNoWindow(kChooserTitle, kReactMs)) << qPrintable(desktop.describeWindows());
   }
@@ -91,13 +110,15 @@ class TradeSessionFlow : public HostFlow {
     ASSERT_TRUE(desktop.type(QString::fromLatin1(demo.account)));
     ASSERT_TRUE(desktop.key(QStringLiteral("Tab")));
     if (demo.road == Road::ChooseBranch) {
-      chooseFirstRow(QStringLiteral("e2e_trade_branch_picker"));
+      chooseFirstRow(QStringLiteral("e2e_trade_branch_picker"), *login);
       ASSERT_TRUE(desktop.waitForFocus(login->id, kReactMs)) << qPrintable(desktop.describeWindows());
+      desktop.waitForStill(login->geometry, 800, kReactMs);
+      desktop.saveScreenshot(QStringLiteral("e2e_trade_branch_chosen"), login->geometry);
     }
     desktop.waitForStill(login->geometry, 800, kReactMs);
     ASSERT_TRUE(desktop.type(QString::fromLatin1(SignOnNames::kPassword)));
     ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
-    if (demo.road == Road::ChooseAccount) chooseFirstRow(QStringLiteral("e2e_trade_account_chooser"));
+    if (demo.road == Road::ChooseAccount) chooseFirstRow(QStringLiteral("e2e_trade_account_chooser"), *login);
     if (!desktop.waitForNoWindow(kLoginTitle, kStartMs)) {
       desktop.saveScreenshot(QStringLiteral("e2e_trade_login_stayed_%1").arg(QString::fromLatin1(demo.name)));
       FAIL() << "the login dialog stayed" << qPrintable(desktop.describeWindows())
@@ -113,10 +134,96 @@ class TradeSessionFlow : public HostFlow {
     ASSERT_NE(after, before) << "the trade window docks in the frame" << qPrintable(host.log().right(8000));
   }
 
+  pid_t gatewayPid() const {
+    const QRegularExpressionMatch peer =
+        QRegularExpression(QStringLiteral("trading gateway (\\d+) serves")).match(host.output());
+    return peer.hasMatch() ? pid_t(peer.captured(1).toLongLong()) : 0;
+  }
+  // The gateway process holds still: its links stay open and nothing is answered.
+  void stopGateway() {
+    stoppedGateway_ = gatewayPid();
+    ASSERT_GT(stoppedGateway_, 0) << qPrintable(host.output());
+    ASSERT_EQ(::kill(stoppedGateway_, SIGSTOP), 0);
+  }
+
+  // The trade window's parts, on the maximised frame.
+  static QRect pageArea(const VirtualDesktop::Window& frame) {
+    return QRect(fromLeft(frame, 230, 545), fromRight(frame, 110, 960));
+  }
+  static QPoint sideButton(const VirtualDesktop::Window& frame, int y) { return fromRight(frame, 48, y); }
+  static constexpr int kLockY = 768, kLogoutY = 857;
+  static QPoint tradeRestore(const VirtualDesktop::Window& frame) { return fromRight(frame, 93, 1007); }
+
+  // Clicks `at` and waits until `area` changed and is still again; the
+  // picture it settled on.
+  QImage clickAndSettle(QPoint at, const QRect& area) {
+    const QImage before = desktop.waitForStill(area, 500, kReactMs);
+    EXPECT_TRUE(desktop.click(at));
+    EXPECT_TRUE(desktop.waitForChange(area, before, kReactMs)) << at.x() << "," << at.y();
+    return desktop.waitForStill(area, 800, kReactMs);
+  }
+
+  // 锁屏: the trade window leaves the frame and "交易还原" takes its place
+  // in the status bar; the frame's lower half changes.
+  void lock(const VirtualDesktop::Window& frame) {
+    clickAndSettle(sideButton(frame, kLockY), tradeArea(frame));
+    desktop.saveScreenshot(QStringLiteral("e2e_trade_locked"));
+  }
+
+  // 交易还原 while locked: the unlock dialog, centred on the frame.
+  std::optional<VirtualDesktop::Window> openUnlock(const VirtualDesktop::Window& frame) {
+    if (!desktop.click(tradeRestore(frame))) return std::nullopt;
+    auto dialog = desktop.waitForNewWindow({frame.id}, kReactMs);
+    if (!dialog) return std::nullopt;
+    desktop.waitForStill(dialog->geometry, 500, kReactMs);
+    EXPECT_TRUE(desktop.waitForFocus(dialog->id, kReactMs)) << qPrintable(desktop.describeWindows());
+    expectCentredOn(*dialog, frame);
+    return dialog;
+  }
+
+  // A wrong trade password is refused in a box over the dialog, the field
+  // takes the right one, and the trade window is back where it was.
+  void unlockAfterAWrongTry(const VirtualDesktop::Window& frame, const QString& shot) {
+    const auto dialog = openUnlock(frame);
+    ASSERT_TRUE(dialog) << qPrintable(desktop.describeWindows()) << qPrintable(host.log().right(4000));
+    desktop.saveScreenshot(QStringLiteral("e2e_trade_unlock_dialog"), dialog->geometry);
+    ASSERT_TRUE(desktop.type(QStringLiteral("999999")));
+    ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
+    const auto box = desktop.waitForNewWindow({frame.id, dialog->id}, kReactMs);
+    ASSERT_TRUE(box) << "the wrong password is refused" << qPrintable(desktop.describeWindows());
+    desktop.waitForStill(box->geometry, 500, kReactMs);
+    desktop.saveScreenshot(shot, box->geometry);
+    desktop.saveScreenshot(shot + QStringLiteral("_screen"));
+    expectCentredOn(*box, *dialog);
+    ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
+    ASSERT_TRUE(desktop.waitForWindowGone(box->id, kReactMs)) << qPrintable(desktop.describeWindows());
+    EXPECT_FALSE(desktop.waitForNewWindow({frame.id, dialog->id}, 1000))
+        << "nothing more opens (no keypad)" << qPrintable(desktop.describeWindows());
+    ASSERT_TRUE(desktop.waitForFocus(dialog->id, kReactMs)) << "the keys go back to the dialog"
+                                                            << qPrintable(desktop.describeWindows());
+    const QImage locked = desktop.waitForStill(tradeArea(frame), 500, kReactMs);
+    ASSERT_TRUE(desktop.type(QString::fromLatin1(SignOnNames::kPassword)));
+    ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
+    ASSERT_TRUE(desktop.waitForWindowGone(dialog->id, kReactMs)) << "the right password unlocks"
+                                                                 << qPrintable(desktop.describeWindows());
+    ASSERT_TRUE(desktop.waitForChange(tradeArea(frame), locked, kReactMs)) << "the trade window is back";
+    desktop.waitForStill(tradeArea(frame), 800, kReactMs);
+    desktop.saveScreenshot(QStringLiteral("e2e_trade_unlocked"));
+  }
+
   // The close button, the question, 是: the program ends with 0 and
   // without a sanitizer report.
   void quit(const VirtualDesktop::Window& frame) {
     ASSERT_TRUE(quitThroughQuestion(frame)) << qPrintable(desktop.describeWindows());
+    if (stoppedGateway_ > 0) {
+      // Host goes first; the script then stops its peers.
+      // The last line goes to the output: the log file is closed by then.
+      EXPECT_TRUE(orvex::testing::waitUntil(
+          [&] { return host.output().contains(QStringLiteral("程序关闭")); }, kStartMs, 40))
+          << qPrintable(host.output().right(4000));
+      ::kill(stoppedGateway_, SIGCONT);
+      stoppedGateway_ = 0;
+    }
     ASSERT_TRUE(host.waitForExit(kStartMs)) << qPrintable(host.output().right(8000));
     EXPECT_EQ(host.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(host.exitCode(), 0) << qPrintable(host.output().right(8000));
@@ -124,6 +231,9 @@ class TradeSessionFlow : public HostFlow {
     EXPECT_FALSE(output.contains(QStringLiteral("AddressSanitizer"))) << qPrintable(output.right(8000));
     EXPECT_FALSE(output.contains(QStringLiteral("runtime error"))) << qPrintable(output.right(8000));
   }
+
+ private:
+  pid_t stoppedGateway_ = 0;
 };
 
 class DemoAccountFlow : public TradeSessionFlow, public ::testing::WithParamInterface<DemoAccount> {};
@@ -163,14 +273,97 @@ TEST_F(TradeSessionFlow, QuitsCleanlyAfterTheGatewayWentAway) {
   ASSERT_TRUE(frame) << qPrintable(desktop.describeWindows()) << qPrintable(host.output().right(6000));
   logIn(*frame, kDemoAccounts[0]);
   if (HasFatalFailure()) return;
-  const QRegularExpressionMatch gateway =
-      QRegularExpression(QStringLiteral("trading gateway (\\d+) serves")).match(host.output());
-  ASSERT_TRUE(gateway.hasMatch()) << qPrintable(host.output());
-  const pid_t peer = pid_t(gateway.captured(1).toLongLong());
+  const pid_t peer = gatewayPid();
+  ASSERT_GT(peer, 0) << qPrintable(host.output());
   ASSERT_EQ(::kill(peer, SIGTERM), 0);
   ASSERT_TRUE(orvex::testing::waitUntil([&] { return processEnded(peer); }, kReactMs, 40));
   // The links see their sockets close; the frame goes on drawing.
   desktop.waitForStill(tradeArea(*frame), 1500, kReactMs);
   desktop.saveScreenshot(QStringLiteral("e2e_trade_gateway_gone"));
+  quit(*frame);
+}
+
+// The session a user goes through: a trade page, both account tabs, the
+// lock with a wrong and the right trade password, log-out, quit. The
+// unlock compares with the form the login kept: the outside encoder's
+// when it sits in the application folder, the SM3 digest without it.
+class SessionWithEncoder : public TradeSessionFlow, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SessionWithEncoder, PageTabsLockUnlockLogOutAndQuit) {
+  const bool encoder = GetParam();
+  const QString suffix = encoder ? QStringLiteral("with_encoder") : QStringLiteral("without_encoder");
+  if (encoder)
+    ASSERT_TRUE(host.addToApplicationFolder(QStringLiteral(TRADE_OUTSIDE_DIR "/libDllEncode.so")));
+  const auto frame = startAsMakeRun();
+  ASSERT_TRUE(frame) << qPrintable(desktop.describeWindows()) << qPrintable(host.output().right(6000));
+  logIn(*frame, kDemoAccounts[0]);
+  if (HasFatalFailure()) return;
+
+  // A trade page from the tree: 卖出.
+  clickAndSettle(fromLeft(*frame, 38, 582), pageArea(*frame));
+  desktop.saveScreenshot(QStringLiteral("e2e_trade_page_sell"));
+  // The account tabs: 信用交易 shows another tab, 普通交易 the page again.
+  const QImage ordinary = desktop.waitForStill(tradeArea(*frame), 500, kReactMs);
+  clickAndSettle(fromLeft(*frame, 209, 533), tradeArea(*frame));
+  desktop.saveScreenshot(QStringLiteral("e2e_trade_tab_credit"));
+  const QImage back = clickAndSettle(fromLeft(*frame, 69, 533), tradeArea(*frame));
+  EXPECT_EQ(back, ordinary) << "the ordinary tab comes back as it was";
+
+  lock(*frame);
+  if (HasFatalFailure()) return;
+  unlockAfterAWrongTry(*frame, QStringLiteral("e2e_trade_unlock_wrong_password_") + suffix);
+  if (HasFatalFailure()) return;
+
+  // 退出: the account logs out and the trade window goes.
+  clickAndSettle(sideButton(*frame, kLogoutY), tradeArea(*frame));
+  desktop.saveScreenshot(QStringLiteral("e2e_trade_logged_out"));
+  EXPECT_TRUE(host.isRunning());
+  quit(*frame);
+}
+
+INSTANTIATE_TEST_SUITE_P(Encoder, SessionWithEncoder, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "with_encoder" : "without_encoder");
+                         });
+
+// The gateway holds still while a second account's branch query waits for
+// its answer; the login is left and the program quits before the query's
+// time-out: it ends with 0 all the same.
+TEST_F(TradeSessionFlow, QuitsCleanlyWithATradeRequestOutstanding) {
+  const auto frame = startAsMakeRun();
+  ASSERT_TRUE(frame) << qPrintable(desktop.describeWindows()) << qPrintable(host.output().right(6000));
+  logIn(*frame, kDemoAccounts[0]);
+  if (HasFatalFailure()) return;
+  stopGateway();
+  if (HasFatalFailure()) return;
+  const int logSeen = host.log().size();
+  ASSERT_TRUE(desktop.click(sideButton(*frame, 812)));  // 添加账户
+  const auto login = desktop.waitForWindow(kLoginTitle, kReactMs);
+  ASSERT_TRUE(login) << qPrintable(desktop.describeWindows()) << qPrintable(host.log().right(4000));
+  ASSERT_TRUE(desktop.waitForFocus(login->id, kReactMs)) << qPrintable(desktop.describeWindows());
+  desktop.waitForStill(login->geometry, 500, kReactMs);
+  ASSERT_TRUE(desktop.type(QString::fromLatin1(SignOnNames::kSeveralBranches)));
+  ASSERT_TRUE(desktop.key(QStringLiteral("Tab")));  // the fund-account query goes out
+  desktop.waitForStill(login->geometry, 500, kReactMs);
+  ASSERT_TRUE(desktop.click(login->geometry.topLeft() + QPoint(677, 27)));  // its ×
+  ASSERT_TRUE(desktop.waitForNoWindow(kLoginTitle, kReactMs)) << qPrintable(desktop.describeWindows());
+  quit(*frame);
+  EXPECT_FALSE(host.log().mid(logSeen).contains(QStringLiteral("trade login failed")))
+      << "the query was still waiting when the program quit" << qPrintable(host.log().mid(logSeen));
+}
+
+// Locked, the unlock dialog left with its close button: the program quits
+// from the lock screen with 0.
+TEST_F(TradeSessionFlow, QuitsCleanlyFromTheLockScreen) {
+  const auto frame = startAsMakeRun();
+  ASSERT_TRUE(frame) << qPrintable(desktop.describeWindows()) << qPrintable(host.output().right(6000));
+  logIn(*frame, kDemoAccounts[0]);
+  if (HasFatalFailure()) return;
+  lock(*frame);
+  const auto dialog = openUnlock(*frame);
+  ASSERT_TRUE(dialog) << qPrintable(desktop.describeWindows());
+  ASSERT_TRUE(desktop.click(dialog->geometry.topLeft() + QPoint(216, 16)));  // its ×
+  ASSERT_TRUE(desktop.waitForWindowGone(dialog->id, kReactMs)) << qPrintable(desktop.describeWindows());
+  desktop.saveScreenshot(QStringLiteral("e2e_trade_still_locked"));
   quit(*frame);
 }

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QTimerEvent>
 
+#include "common/dialogs/window_place.h"
 #include "skin/skin.h"
 
 namespace {
@@ -43,13 +44,12 @@ const ButtonSpec kButtons[] = {
 
 namespace {
 
-// The parent's place is asked of the window system: a window manager may
-// have placed it where Qt's own geometry does not say.
+// The parent's place is asked of the window system: Qt's may be stale.
 void moveToCentre(QWidget* dialog) {
   const QWidget* parent = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
   QRect area;
   if (parent && parent->isVisible())
-    area = QRect(parent->mapToGlobal(QPoint(0, 0)), parent->size());
+    area = QRect(windowSystemOrigin(parent), parent->size());
   else if (const QScreen* screen = dialog->screen() ? dialog->screen() : QGuiApplication::primaryScreen())
     area = screen->availableGeometry();
   if (area.isEmpty()) return;

@@ -15,6 +15,7 @@
 namespace {
 
 constexpr int kConnected = 0;
+constexpr int kNotStarted = 2;
 
 }  // namespace
 
@@ -60,13 +61,16 @@ void ConnectionLabel::poll(Reported& reported) {
     if (!m_rtsInfoRequested.exchange(true)) getRTSInfo();
     if (m_listening && !reported.connected) {
       emit connectionStateChanged(true);
-      reported.connected = true;
-      reported.disconnected = false;
+      reported = Reported{true, false, false};
+    }
+  } else if (status == kNotStarted) {
+    if (m_listening && !reported.notStarted) {
+      emit gatewayNotStarted();
+      reported = Reported{false, false, true};
     }
   } else if (m_listening && !reported.disconnected) {
     emit connectionStateChanged(false);
-    reported.disconnected = true;
-    reported.connected = false;
+    reported = Reported{false, true, false};
   }
 }
 

@@ -2,7 +2,9 @@
 // ConnectionLabel: watches whether the trading gateway has a usable link
 // (the gate's "CONNECTION_STATUS" through g_pTrader, every few
 // milliseconds on a thread of its own) and reports each change with
-// connectionStateChanged, emitted on the polling thread. Reports start
+// connectionStateChanged, emitted on the polling thread; a gateway client
+// that never started is reported once with gatewayNotStarted instead (no
+// link will come of waiting). Reports start
 // once a receiver is connected, so the owner always gets the first state.
 // The first time a usable link is seen it asks the gateway (801) for the
 // client's internet address and port and keeps them in PcInfo; a failed
@@ -30,6 +32,7 @@ class ConnectionLabel : public QObject {
   struct Reported {
     bool connected = false;
     bool disconnected = false;
+    bool notStarted = false;
   };
 
   void run();
@@ -40,6 +43,7 @@ class ConnectionLabel : public QObject {
 
  signals:
   void connectionStateChanged(bool connected);
+  void gatewayNotStarted();
 
  protected:
   void connectNotify(const QMetaMethod& signal) override;

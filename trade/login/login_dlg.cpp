@@ -97,6 +97,7 @@ LoginDlg::LoginDlg(QWidget* parent) : CMovableUI<QDialog>(parent) {
   setStyleSheet(QStringLiteral("color:black;"));
   m_connectionLabel = new ConnectionLabel(this);
   connect(m_connectionLabel, &ConnectionLabel::connectionStateChanged, this, &LoginDlg::connectionChanged);
+  connect(m_connectionLabel, &ConnectionLabel::gatewayNotStarted, this, &LoginDlg::gatewayNotStarted);
   initVal();
   initWidget();
   initConnect();
@@ -190,6 +191,13 @@ void LoginDlg::sendToHost(const QString& msg) {
 
 void LoginDlg::connectionChanged(bool connected) {
   zocore::setLightState(ui, connected, connected ? tr(" 联机") : tr(" 连接中..."));
+  update();
+}
+
+// No link will come: the light says so, and the main log why.
+void LoginDlg::gatewayNotStarted() {
+  zocore::setLightState(ui, false, tr(" 网关未启动"));
+  qWarning().noquote() << QStringLiteral("trade login: the gateway client is not running; see rts/mvlog");
   update();
 }
 
@@ -609,7 +617,7 @@ void LoginDlg::directFinished(bool ok, const QString& value) {
   if (!ok) {
     unlockControl();
     zocore::logLoginFailure(m_clearAccount, value);
-    QMessageBox::information(this, tr("提示"), QStringLiteral("统一认证:") + value, QMessageBox::Ok);
+    CMessageBox::message(this, QMessageBox::Information, QStringLiteral("统一认证:") + value, tr("提示"));
     selectPassword();
     if (m_endpoint) {
       const QByteArray json = QJsonDocument(QJsonObject{{"cmd", QStringLiteral("KRVOWT_NOWADDUSER")},
@@ -656,10 +664,8 @@ void LoginDlg::SendLoginLog(const char* account) {
 
 void LoginDlg::serverNotRes() {
   unlockControl();
-  QMessageBox box(QMessageBox::Information, tr("提示"), tr("当前网络连接超时，请尝试重新登陆或检查网络设置。"),
-                  QMessageBox::NoButton, this);
-  box.addButton(tr("确定"), QMessageBox::AcceptRole);
-  box.exec();
+  CMessageBox::message(this, QMessageBox::Information, tr("当前网络连接超时，请尝试重新登陆或检查网络设置。"),
+                       tr("提示"));
   for (int row = 0; row < m_accountList->count(); ++row) {
     auto* item = qobject_cast<AccountItem*>(m_accountList->itemWidget(m_accountList->item(row)));
     if (item && (item->m_account == ui.lineEdit_login->text() || item->m_hiddenAccount == ui.lineEdit_login->text()))

@@ -78,6 +78,7 @@ class LoginDlg : public CMovableUI<QDialog> {
 
  public slots:
   void connectionChanged(bool connected);
+  void gatewayNotStarted();
   void on_pushButton_tran_clicked();
   void on_pushButton_keybord_clicked();
   void on_pushButton_config_clicked();

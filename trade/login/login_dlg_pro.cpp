@@ -200,6 +200,7 @@ LoginDlgPro::LoginDlgPro(QWidget* parent) : CMovableUI<QDialog>(parent) {
   setStyleSheet(QStringLiteral("color:black;"));
   m_connectionLabel = new ConnectionLabel(this);
   connect(m_connectionLabel, &ConnectionLabel::connectionStateChanged, this, &LoginDlgPro::connectionChanged);
+  connect(m_connectionLabel, &ConnectionLabel::gatewayNotStarted, this, &LoginDlgPro::gatewayNotStarted);
   initVal();
   initWidget();
   initConnect();
@@ -252,6 +253,13 @@ void LoginDlgPro::getSM3() { zocore::fetchSm3(zocore::sm3ConfigPath(), m_sm3, si
 
 void LoginDlgPro::connectionChanged(bool connected) {
   zocore::setLightState(ui, connected, connected ? tr(" 联机") : tr(" 连接中..."));
+  update();
+}
+
+// No link will come: the light says so, and the main log why.
+void LoginDlgPro::gatewayNotStarted() {
+  zocore::setLightState(ui, false, tr(" 网关未启动"));
+  qWarning().noquote() << QStringLiteral("trade login: the gateway client is not running; see rts/mvlog");
   update();
 }
 

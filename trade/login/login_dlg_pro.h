@@ -94,6 +94,7 @@ class LoginDlgPro : public CMovableUI<QDialog> {
 
  public:
   void connectionChanged(bool connected);
+  void gatewayNotStarted();
   void lockControl();
   void unlockControl();
   void ucLogin(QString systemId);

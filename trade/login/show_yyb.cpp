@@ -50,6 +50,9 @@ ShowYYB::ShowYYB(QStringList names, QWidget* parent) : QDialog(parent), m_names(
   ui.topbar->setTitle(windowTitle());
   showRows(m_names);
   ui.lineEdit->setPlaceholderText(tr("搜索营业部(中文、首拼搜索)"));
+  // Return confirms the highlighted row; without this the first button of
+  // the caption bar (its close) would take it.
+  ui.pushButton->setDefault(true);
   connect(ui.pushButton, &QPushButton::clicked, this, &ShowYYB::onButtonClick);
   connect(ui.listWidget, &QListWidget::itemDoubleClicked, this, &ShowYYB::onButtonClick);
   connect(ui.lineEdit, &QLineEdit::textChanged, this, &ShowYYB::search);

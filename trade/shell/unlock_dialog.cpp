@@ -6,6 +6,7 @@
 
 #include "common/controls/trade_interface.h"
 #include "common/dialogs/keybord.h"
+#include "common/dialogs/message_box.h"
 #include "trade/module/trade_helpers.h"
 #include "trade/shell/vantro.h"
 
@@ -34,6 +35,9 @@ CUnLockDialog::CUnLockDialog(QWidget* parent, QString custid) : QDialog(parent),
   connect(ui.exit, &QPushButton::clicked, this, &CUnLockDialog::reject);
   connect(ui.unlock, &QPushButton::clicked, this, &CUnLockDialog::OnClickButtonUnlock);
   connect(ui.password, &QLineEdit::returnPressed, this, &CUnLockDialog::OnClickButtonUnlock);
+  // Return in the password field unlocks, nothing more: no button takes
+  // it as the dialog's default (the keypad's would open over the field).
+  for (QPushButton* button : {ui.keybord, ui.unlock, ui.exit}) button->setAutoDefault(false);
   connect(keypad_, &KeyBord::signal_sendpasswd, this, &CUnLockDialog::slot_recive_passwd);
 }
 
@@ -70,7 +74,8 @@ QByteArray CUnLockDialog::passwordForm(const QString& password, bool encoded) {
 void CUnLockDialog::OnClickButtonUnlock() {
   const QString password = ui.password->text();
   if (password.isEmpty()) {
-    QMessageBox::information(this, tr("提示"), tr("密码不能为空"), QMessageBox::Ok);
+    CMessageBox::message(this, QMessageBox::Information, tr("密码不能为空"), tr("提示"));
+    retype();
     return;
   }
   QelmTrade::ILoginSession* session = sessionOf(custid_);
@@ -80,6 +85,18 @@ void CUnLockDialog::OnClickButtonUnlock() {
     accept();
     return;
   }
-  QMessageBox::warning(this, tr("提示"), QStringLiteral("密码输入错误！"), QMessageBox::Ok);
+  CMessageBox::message(this, QMessageBox::Warning, QStringLiteral("密码输入错误！"), tr("提示"));
   ui.password->clear();
+  retype();
+}
+
+// After a box the keys come back to the password field.
+void CUnLockDialog::retype() {
+  activateWindow();
+  ui.password->setFocus(Qt::OtherFocusReason);
+}
+
+void CUnLockDialog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  centreOnParent(this);
 }

@@ -42,8 +42,12 @@ class CUnLockDialog : public QDialog {
  public slots:
   void slot_recive_passwd(const QString& _psswd);
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
   QByteArray passwordForm(const QString& password, bool encoded);
+  void retype();
 
   Ui_CUnLockDialog ui;
   QString custid_;

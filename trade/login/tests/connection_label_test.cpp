@@ -99,6 +99,27 @@ TEST_F(Indicator, OwnerConnectingLateStillGetsTheFirstState) {
   EXPECT_EQ(recorder->count("801"), 0) << "no link, no address query";
 }
 
+// A client that never started is no link to wait for: said once, and a
+// link that comes after all is reported as ever.
+TEST_F(Indicator, ClientThatNeverStartedIsReportedOnceAsSuch) {
+  start();
+  recorder->status = 2;
+  ConnectionLabel label(nullptr);
+  watch(label);
+  int notStarted = 0;
+  QObject::connect(&label, &ConnectionLabel::gatewayNotStarted, &receiver, [&] { ++notStarted; });
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return notStarted == 1; }));
+  const int calls = recorder->statusCalls;
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return recorder->statusCalls > calls + 3; }));
+  orvex::testing::settle(30);
+  EXPECT_EQ(notStarted, 1);
+  EXPECT_TRUE(states.isEmpty()) << "not reported as a link being sought";
+  recorder->status = 0;
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return states.size() == 1; }));
+  EXPECT_EQ(states, QList<bool>{true});
+  EXPECT_EQ(notStarted, 1);
+}
+
 TEST_F(Indicator, WithoutTraderNothingIsReported) {
   ConnectionLabel label(nullptr);
   watch(label);

@@ -544,10 +544,9 @@ TEST_F(StockLogin, TimeOutNoticeUnlocksAndForgetsAnUnsavedBranch) {
   dialog.lockControl();
   QString text, button;
   responder.act([&](QDialog* d) {
-    if (auto* box = qobject_cast<QMessageBox*>(d)) {
-      text = box->text();
-      if (!box->buttons().isEmpty()) button = box->buttons().first()->text();
-    }
+    const orvex::testing::DialogDescription seen = orvex::testing::describeDialog(d);
+    text = seen.text;
+    if (!seen.buttons.isEmpty()) button = seen.buttons.first();
     d->accept();
   });
   dialog.serverNotRes();
@@ -735,10 +734,10 @@ TEST_F(StockLogin, DirectLoginRequestAndItsLog) {
   }
   dialog.slot_reciveMsgFromChoose(QStringLiteral("北京营业部"));
   // The gateway knows the account; its sign-on customer is unknown, so the
-  // unified step fails with Qt's information box.
+  // unified step fails with an information box.
   QString infoText;
   responder.act([&infoText](QDialog* d) {
-    if (auto* box = qobject_cast<QMessageBox*>(d)) infoText = box->text();
+    infoText = orvex::testing::describeDialog(d).text;
     d->accept();
   });
   dialog.form().lineEdit_password->setText("123456");
@@ -935,6 +934,9 @@ TEST_F(StockLogin, FormKeysAndTheConnectionDot) {
   EXPECT_TRUE(dialog.form().label_light->styleSheet().contains("background:green"));
   dialog.connectionChanged(false);
   EXPECT_EQ(dialog.form().label_connect->text(), " 连接中...");
+  EXPECT_TRUE(dialog.form().label_light->styleSheet().contains("background:red"));
+  dialog.gatewayNotStarted();
+  EXPECT_EQ(dialog.form().label_connect->text(), " 网关未启动");
   EXPECT_TRUE(dialog.form().label_light->styleSheet().contains("background:red"));
 
   dialog.show();

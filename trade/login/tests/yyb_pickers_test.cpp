@@ -213,6 +213,22 @@ TEST(SearchDialog, ConfirmGivesTheFirstPositionAndNeedsARow) {
   EXPECT_EQ(dialog.selected(), 0) << "equal names: the first";
 }
 
+// Return takes the highlighted row wherever the keys are: the search field
+// or the list (the caption bar's close button is no default).
+TEST(SearchDialog, ReturnConfirmsTheHighlightedRow) {
+  for (const char* field : {"lineEdit", "listWidget"}) {
+    ShowYYB dialog(kNames, nullptr);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QWidget* keys = dialog.findChild<QWidget*>(field);
+    keys->setFocus();
+    dialog.findChild<QListWidget*>("listWidget")->setCurrentRow(1);
+    QTest::keyClick(keys, Qt::Key_Return);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted) << field;
+    EXPECT_EQ(dialog.selected(), 1) << field;
+  }
+}
+
 // The initial each GB2312 level-1 code range implies (the level is in
 // pinyin order).
 char rangeInitial(int code) {

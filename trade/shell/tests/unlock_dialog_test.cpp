@@ -8,6 +8,7 @@
 #include <QTranslator>
 
 #include "common/dialogs/keybord.h"
+#include "testing/dialog_description.h"
 #include "testing/dialog_responder.h"
 #include "testing/log_capture.h"
 #include "trade/shell/tests/shell_fixture.h"
@@ -32,7 +33,7 @@ class UnlockDialogTest : public ShellTest {
   // Answers the next message box, keeping its text.
   void answerBox(DialogResponder& responder, QString* text) {
     responder.act([text](QDialog* dialog) {
-      *text = static_cast<QMessageBox*>(dialog)->text();
+      *text = orvex::testing::describeDialog(dialog).text;
       dialog->accept();
     });
   }
@@ -103,6 +104,31 @@ TEST_F(UnlockDialogTest, WrongPasswordWarnsAndEmptiesTheField) {
   dialog.form().password->setText("123456");
   dialog.form().unlock->click();
   EXPECT_EQ(dialog.result(), QDialog::Accepted) << "the right one afterwards";
+}
+
+// Return in the field is the unlock, and only that: the keypad's button
+// is no default that the dialog would click with it.
+TEST_F(UnlockDialogTest, ReturnInTheFieldChecksOnceAndOpensNoKeypad) {
+  account("C1");
+  CUnLockDialog dialog(nullptr, "C1");
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  DialogResponder responder;
+  QString text;
+  answerBox(responder, &text);
+  dialog.form().password->setFocus();
+  QTest::keyClicks(dialog.form().password, "654321");
+  QTest::keyClick(dialog.form().password, Qt::Key_Return);
+  EXPECT_EQ(text, "密码输入错误！");
+  EXPECT_EQ(responder.seen().size(), 1) << "one box";
+  EXPECT_FALSE(dialog.keypad()->isVisible());
+  EXPECT_EQ(dialog.result(), 0);
+  EXPECT_EQ(dialog.focusWidget(), dialog.form().password) << "the keys go back to the field";
+  QTest::keyClicks(dialog.form().password, "123456");
+  QTest::keyClick(dialog.form().password, Qt::Key_Return);
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(responder.seen().size(), 1);
+  EXPECT_FALSE(dialog.keypad()->isVisible());
 }
 
 TEST_F(UnlockDialogTest, EncodedFormWithoutTheEncoderNeverMatches) {
