@@ -105,6 +105,12 @@ function(orvex_test name)
     add_test(NAME ${name} COMMAND xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp"
       $<TARGET_FILE:${name}>)
     set(platform "QT_QPA_PLATFORM=xcb;QT_XCB_GL_INTEGRATION=none;QTWEBENGINE_DISABLE_SANDBOX=1;QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox --disable-gpu")
+    if(ORVEX_TSAN)
+      # Shared-memory images come as descriptors from the X server and Qt
+      # closes them unseen by ThreadSanitizer; a socket later given the same
+      # number would look like a race.
+      string(APPEND platform ";QT_XCB_NO_MITSHM=1")
+    endif()
   else()
     add_test(NAME ${name} COMMAND ${name})
   endif()

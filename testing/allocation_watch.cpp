@@ -13,6 +13,8 @@ namespace {
 
 std::atomic<bool> g_open{false};
 std::atomic<size_t> g_largest{0};
+std::atomic<const volatile void*> g_watched{nullptr};
+std::atomic<bool> g_freed{false};
 
 void onMalloc(const volatile void*, size_t size) {
   if (!g_open.load(std::memory_order_relaxed)) return;
@@ -21,7 +23,9 @@ void onMalloc(const volatile void*, size_t size) {
   }
 }
 
-void onFree(const volatile void*) {}
+void onFree(const volatile void* block) {
+  if (block && block == g_watched.load(std::memory_order_relaxed)) g_freed = true;
+}
 
 // The runtime keeps a handful of hooks and cannot remove one: install once.
 bool installed() {
@@ -43,5 +47,15 @@ AllocationWatch::~AllocationWatch() { g_open = false; }
 bool AllocationWatch::available() { return installed(); }
 
 size_t AllocationWatch::largest() const { return g_largest.load(); }
+
+FreeWatch::FreeWatch(const void* block) {
+  installed();
+  g_freed = false;
+  g_watched = block;
+}
+
+FreeWatch::~FreeWatch() { g_watched = nullptr; }
+
+bool FreeWatch::freed() const { return g_freed.load(); }
 
 }  // namespace orvex::testing

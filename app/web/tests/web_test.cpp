@@ -13,6 +13,8 @@
 #include <QUrlQuery>
 #include <QWebEnginePage>
 
+#include <mutex>
+
 #include "app/shell/main_frame.h"
 #include "app/shell/shell_settings.h"
 #include "app/views/tests/view_fixture.h"
@@ -178,6 +180,7 @@ class WebViews : public orvex::views::tests::ViewFixture {
       HttpResponse response;
       const QByteArray path = r.target.left(r.target.indexOf('?') < 0 ? r.target.size()
                                                                       : r.target.indexOf('?'));
+      std::lock_guard<std::mutex> lock(siteLock);
       if (stalled.contains(path)) {
         response.silent = true;
         return response;
@@ -245,7 +248,18 @@ class WebViews : public orvex::views::tests::ViewFixture {
     return out;
   }
 
-  // Read by the servers' threads: set before the first request.
+  // A page of the servers, or a path they never answer.
+  void page(const QByteArray& path, const QByteArray& html) {
+    std::lock_guard<std::mutex> lock(siteLock);
+    pages[path] = html;
+  }
+  void stall(const QByteArray& path) {
+    std::lock_guard<std::mutex> lock(siteLock);
+    stalled << path;
+  }
+
+  // Read by the servers' threads.
+  std::mutex siteLock;
   QHash<QByteArray, QByteArray> pages;
   QSet<QByteArray> stalled;
   const QByteArray channelClient = [] {
@@ -352,7 +366,7 @@ const QByteArray kListener =
     "</script></body></html>";
 
 TEST_F(WebViews, ExecuteJsHandsTheTextToOtherViewsOfTheSameOriginAsData) {
-  pages["/listen.html"] = kListener;
+  page("/listen.html", kListener);
   // A second allow-listed origin, and `other` off the list.
   LoopbackHttpServer second(serve());
   webSettings().bridgeOrigins << QString::fromUtf8(second.url(""));
@@ -385,11 +399,11 @@ TEST_F(WebViews, CrossOriginFrameInABridgedPageCannotReachTheBridge) {
   ASSERT_FALSE(channelClient.isEmpty());
   // The frame brings its own channel client and tries the engine's
   // transport, in itself and in a blank frame it makes (same origin as it).
-  pages["/framed.html"] =
+  page("/framed.html",
       "<html><body><script>window.addEventListener('message', function (e) {"
       " window.out = e.data; });</script>"
-      "<iframe src='" + other->url("/frame.html") + "'></iframe></body></html>";
-  pages["/frame.html"] = R"(<html><body><script src="/qwebchannel.js"></script><script>
+      "<iframe src='" + other->url("/frame.html") + "'></iframe></body></html>");
+  page("/frame.html", R"(<html><body><script src="/qwebchannel.js"></script><script>
     function report(s) { parent.postMessage(s, '*'); window.out = s; }
     function attack(t, where) {
       new QWebChannel(t, function (ch) {
@@ -404,7 +418,7 @@ TEST_F(WebViews, CrossOriginFrameInABridgedPageCannotReachTheBridge) {
     if (transport(window)) attack(transport(window), 'frame');
     else if (transport(blank.contentWindow)) attack(transport(blank.contentWindow), 'blank');
     else report('none:' + typeof qt);
-  </script></body></html>)";
+  </script></body></html>)");
   CWebEngineWidget* w = open(allowed->url("/framed.html"));
   ASSERT_TRUE(bridged(w));
   EXPECT_EQ(waitOut(w).toString(), "none:undefined");
@@ -493,8 +507,8 @@ TEST_F(WebViews, WatchListThroughTheBridge) {
 TEST_F(WebViews, PageOffTheListCannotUseTheBridgeOfTheNextPage) {
   orvex::testing::BusObserver bus(QCoreApplication::applicationDirPath());
   ASSERT_TRUE(bus.endpoint().subscribe(container->screenGroup(), QByteArray("SwitchView")));
-  stalled << "/slow.html";
-  pages["/evil.html"] = R"(<html><body><script src="/qwebchannel.js"></script><script>
+  stall("/slow.html");
+  page("/evil.html", R"(<html><body><script src="/qwebchannel.js"></script><script>
     window.attack = function () {
       window.out = undefined;
       if (!(window.qt && qt.webChannelTransport)) { window.out = 'none'; return; }
@@ -504,7 +518,7 @@ TEST_F(WebViews, PageOffTheListCannotUseTheBridgeOfTheNextPage) {
         x.getAccessToken(function (token) { window.out = 'token:' + token; });
       });
     };
-  </script></body></html>)";
+  </script></body></html>)");
   CWebEngineWidget* w = open(allowed->url("/start.html"));
   ASSERT_TRUE(bridged(w));
   const QByteArray slow = allowed->url("/slow.html");

@@ -16,6 +16,7 @@
 #include "quote/facade/widgets/switch_ex.h"
 #include "quote/kline/tests/kline_fixture.h"
 #include "quote/services/context/orvex_context.h"
+#include "testing/allocation_watch.h"
 #include "testing/dialog_responder.h"
 #include "testing/menu_responder.h"
 #include "testing/wait.h"
@@ -249,11 +250,18 @@ TEST_F(KLineWindows, TheAllFormulasDialogRefusesInvalidFormulasAndRenewsTheShown
   ASSERT_EQ(objectsOf(0, OBJECT_TYPE(2)), 1);
   const IChartObject* first = kline->expertInfo.object;
   ASSERT_NE(first, nullptr);
-  pick(responder, "EXPA");
-  kline->SelectMany(2);
-  EXPECT_EQ(objectsOf(0, OBJECT_TYPE(2)), 1);
-  EXPECT_NE(kline->expertInfo.object, nullptr);
-  EXPECT_NE(kline->expertInfo.object, first) << "a fresh object of the same formula";
+  {
+    // The new object may be given the freed one's address: watch the free.
+    orvex::testing::FreeWatch watch(first);
+    pick(responder, "EXPA");
+    kline->SelectMany(2);
+    EXPECT_EQ(objectsOf(0, OBJECT_TYPE(2)), 1);
+    EXPECT_NE(kline->expertInfo.object, nullptr);
+    if (orvex::testing::FreeWatch::available())
+      EXPECT_TRUE(watch.freed()) << "a fresh object of the same formula";
+    else
+      EXPECT_NE(kline->expertInfo.object, first) << "a fresh object of the same formula";
+  }
 
   // Set 0 lists the formulas drawn over the prices; one goes to the main
   // window.
