@@ -111,8 +111,9 @@ void CSectionCount::GetMinuteData() {
   f.last = minutes_[last_].price;
   f.high = f.low = f.last;
   for (int i = first_; i <= last_; ++i) {
-    f.high = std::max(f.high, minutes_[i].price);
-    f.low = std::min(f.low, minutes_[i].price);
+    const double price = minutes_[i].price;  // packed record
+    f.high = std::max(f.high, price);
+    f.low = std::min(f.low, price);
     f.volume += double(minutes_[i].volume);
   }
   f.change = f.last - f.first;

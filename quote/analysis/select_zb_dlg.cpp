@@ -174,15 +174,17 @@ void CSelectZbDlg::InitZbTree() {
   int count = 0;
   const FGroupInfo* list = GetGroupInfo(0, &count);
   for (int i = 0; list && i < count; ++i) {
-    if (groups.contains(list[i].nkey))
+    const uint32_t key = list[i].nkey;  // packed record
+    if (groups.contains(key))
       continue;
-    groups.insert(list[i].nkey, new QTreeWidgetItem(root, QStringList{fromGBK(list[i].szgrp)}));
+    groups.insert(key, new QTreeWidgetItem(root, QStringList{fromGBK(list[i].szgrp)}));
   }
   ISelfFace* face = context_.SelfFace();
   const int n = face ? face->GetSelfNum(0) : 0;
   for (int i = 0; i < n; ++i) {
     SelfIndex* f = face->GetIndexInfo(0, i);
-    QTreeWidgetItem* group = f ? groups.value(f->ngrp) : nullptr;
+    const uint32_t key = f ? uint32_t(f->ngrp) : 0;
+    QTreeWidgetItem* group = f ? groups.value(key) : nullptr;
     if (!group)
       continue;
     auto* item = new QTreeWidgetItem(group, QStringList{fromGBK(f->code) + QLatin1Char(' ') + fromGBK(f->name)});
@@ -219,9 +221,10 @@ void CSelectZbDlg::showFormula(SelfIndex* f) {
   filling_ = true;
   lines->clear();
   for (int i = 0; outputs && i < n; ++i) {
-    // Outputs with a positive draw kind are not drawn as lines.
+    // Outputs with a positive draw kind are not drawn as lines. The kernel
+    // keeps names in lower case; the language ignores case.
     if (static_cast<int8_t>(outputs[i].cDrawKind) <= 0)
-      lines->addItem(fromGBK(outputs[i].szName), i);
+      lines->addItem(fromGBK(outputs[i].szName).toUpper(), i);
   }
   filling_ = false;
   if (f == formula_) {

@@ -13,6 +13,7 @@
 // lines listed, the period and name shown, and both are read at OK. A
 // formula without a line to offer cannot be taken. GUI thread only.
 
+#include <formula/compiler/formula_records.h>
 #include <quote/facade/period.h>
 #include <quote/orvex_global.h>
 
@@ -28,7 +29,7 @@
 class ICalcKernel;
 class QTreeWidgetItem;
 class Ui_CSelectZbDlg;
-struct SelfIndex;
+
 
 Q_DECLARE_METATYPE(SelfIndex*)
 

@@ -76,7 +76,9 @@ void CZstInfoDlg::paintEvent(QPaintEvent*) {
 }
 
 int CZstInfoDlg::priceDecimals() const {
-  const double m = std::max(minuteRecord_.price, minuteRecord_.average);
+  // The record is packed: its fields are read by value.
+  const double price = minuteRecord_.price, average = minuteRecord_.average;
+  const double m = std::max(price, average);
   if (m >= 100000)
     return 0;
   return m >= 10000 ? 2 : decimals_;

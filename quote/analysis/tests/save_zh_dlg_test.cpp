@@ -36,6 +36,10 @@ class SaveCombinationTest : public analysistest::AnalysisFixture {
     dialog->setCombination(combination(QString(), 4, "MACD"));
     dialog->show();
   }
+  void TearDown() override {
+    dialog.reset();
+    AnalysisFixture::TearDown();
+  }
   QVector<ZBZHInfo>& list() { return context->config().getAllZbZh(); }
   void save(const QString& name) {
     dialog->nameEdit()->setText(name);

@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStandardItemModel>
 #include <QTest>
 
 #include "quote/analysis/select_gp_dlg.h"
@@ -10,6 +11,7 @@
 #include "quote/analysis/tests/analysis_fixture.h"
 #include "quote/facade/config.h"
 #include "quote/services/context/dialog_opener.h"
+#include "quote/services/context/stock_domain.h"
 #include "quote/services/keyguy/key_guy.h"
 #include "testing/dialog_responder.h"
 #include "testing/wait.h"
@@ -27,6 +29,7 @@ class StockChooserTest : public analysistest::AnalysisFixture {
     return d;
   }
   static void click(QListWidget* list, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    list->doItemsLayout();
     const QRect at = list->visualItemRect(list->item(row));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, at.center());
   }
@@ -79,12 +82,23 @@ TEST_F(StockChooserTest, TheClassificationListsTheCategoryTable) {
   EXPECT_EQ(d->form().listClassify->item(2)->text(), "行业板块");
   EXPECT_EQ(types->count(), context->config().getGPType().size());
   EXPECT_EQ(types->currentRow(), 0);
-  // The stock list holds the first type's stocks, row 0 current.
+  // The stock list holds the first type's stocks.
   QVector<tagCodeWithMultiNames> expected;
   FilterCode(*context, types->item(0)->data(Qt::UserRole).toInt(), expected);
   EXPECT_EQ(codes(d->stockList()), codes(expected));
-  if (!expected.isEmpty())
-    EXPECT_EQ(d->form().listStock->currentRow(), 0);
+  // A type with stocks, clicked: its stocks, row 0 current.
+  int withStocks = -1;
+  for (int row = 0; row < types->count() && withStocks < 0; ++row) {
+    expected.clear();
+    FilterCode(*context, types->item(row)->data(Qt::UserRole).toInt(), expected);
+    if (!expected.isEmpty())
+      withStocks = row;
+  }
+  ASSERT_GE(withStocks, 0);
+  click(types, withStocks);
+  EXPECT_EQ(codes(d->stockList()), codes(expected));
+  EXPECT_EQ(d->form().listStock->count(), expected.size());
+  EXPECT_EQ(d->form().listStock->currentRow(), 0);
   // Category 4 (no control reaches it): all codes of the two exchanges.
   d->OnClickedAllCode();
   EXPECT_EQ(types->count(), 0);
@@ -121,6 +135,7 @@ TEST_F(StockChooserTest, AnIndustryBlocksStockByDoubleClick) {
   EXPECT_EQ(codes(d->stockList()), codes(blocks[1].members));
   QListWidget* list = d->form().listStock;
   ASSERT_GE(list->count(), 2);
+  click(list, 1);
   QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(list->item(1)).center());
   EXPECT_EQ(d->result(), QDialog::Accepted);
   EXPECT_EQ(codes(d->GetSelectGP()), QStringList{QString::fromLatin1(blocks[1].members[1].code)});

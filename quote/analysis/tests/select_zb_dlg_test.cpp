@@ -1,13 +1,19 @@
 // The indicator chooser over the shipped system formula store.
 #include <QComboBox>
+#include <QMessageBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTreeWidget>
 
+#include <cstring>
+#include <string>
+
 #include "formula/compiler/formula_records.h"
 #include "formula/compiler/selfface.h"
+#include "formula/compiler/text_protection.h"
 #include "formula/kernel/calc_kernel.h"
+#include "formula/kernel/formular_c.h"
 #include "quote/analysis/select_zb_dlg.h"
 #include "quote/analysis/select_zb_form.h"
 #include "quote/analysis/tests/analysis_fixture.h"
@@ -28,6 +34,10 @@ class IndicatorChooserTest : public analysistest::AnalysisFixture {
     ASSERT_NE(macd, nullptr);
     dialog = std::make_unique<CSelectZbDlg>(*context, false, nullptr);
     dialog->show();
+  }
+  void TearDown() override {
+    dialog.reset();  // its kernel goes while the engine runs
+    AnalysisFixture::TearDown();
   }
   QStringList lines() const {
     QStringList out;
@@ -65,10 +75,9 @@ TEST_F(IndicatorChooserTest, TheTreeAndTheForm) {
   EXPECT_TRUE(screenshots(dialog.get(), "analysis_select_zb"));
 }
 
-// MACD's third output is drawn as sticks: only DIF and DEA are lines.
 TEST_F(IndicatorChooserTest, AFormulasLinesAndTheDefaultName) {
   clickMacd();
-  EXPECT_EQ(lines(), (QStringList{"DIF=0", "DEA=1"}));
+  EXPECT_EQ(lines(), (QStringList{"DIF=0", "DEA=1", "MACD=2"}));
   EXPECT_EQ(dialog->formula(), macd);
   EXPECT_EQ(dialog->output(), 0);
   dialog->form().comboBox_zbLine->setCurrentIndex(1);
@@ -84,6 +93,53 @@ TEST_F(IndicatorChooserTest, AFormulasLinesAndTheDefaultName) {
   // Groups and the root choose nothing.
   dialog->OnTreeItemClicked(dialog->form().ZBTree->topLevelItem(0), 0);
   EXPECT_EQ(dialog->formula(), macd);
+}
+
+// A drawing's output (positive draw kind) is no line; the others keep
+// their own output index. A formula offering no line cannot be taken.
+TEST_F(IndicatorChooserTest, DrawingsAreNoLines) {
+  ISelfFace* face = context->SelfFace();
+  const auto add = [&](const char* code, const char* source) -> SelfIndex* {
+    std::string text = source, out;
+    RC5_encrypt(std::string(), text);
+    Base64Encode(text, out);
+    SelfIndex* scratch = face->CreateNew();
+    scratch->nset = 0;
+    std::strcpy(scratch->code, code);
+    std::strcpy(scratch->name, "test");
+    scratch->ngrp = macd->ngrp;
+    face->SetSrc(scratch, out.c_str(), nullptr);
+    return face->SubNew(0, code) ? face->GetIt(0, code) : nullptr;
+  };
+  SelfIndex* mixed = add("TDRAW", "A:CLOSE;DRAWTEXT(CLOSE>0,CLOSE,'X');B:OPEN;");
+  SelfIndex* drawing = add("TONLYDRAW", "DRAWTEXT(CLOSE>0,CLOSE,'X');");
+  ASSERT_TRUE(mixed && drawing) << face->GetLastErr();
+  dialog = std::make_unique<CSelectZbDlg>(*context, false, nullptr);
+  dialog->show();
+  ASSERT_NE(dialog->rowOf(mixed), nullptr);
+  dialog->OnTreeItemClicked(dialog->rowOf(mixed), 0);
+  // B keeps its own place among the kernel's outputs.
+  int n = 0;
+  const OutVarInfo* outputs = dialog->kernel()->GetOutPut(n);
+  int b = -1;
+  for (int i = 0; i < n; ++i)
+    if (QByteArray(outputs[i].szName).toUpper() == "B")
+      b = i;
+  ASSERT_GT(b, 1);
+  EXPECT_EQ(lines(), (QStringList{"A=0", QStringLiteral("B=%1").arg(b)}));
+  dialog->form().comboBox_zbLine->setCurrentIndex(1);
+  EXPECT_EQ(dialog->output(), b);
+
+  dialog->OnTreeItemClicked(dialog->rowOf(drawing), 0);
+  EXPECT_TRUE(lines().isEmpty());
+  DialogResponder responder;
+  responder.answer(QMessageBox::Ok);
+  dialog->form().pushButton_ok->click();
+  ASSERT_EQ(responder.seen().size(), 1);
+  EXPECT_EQ(responder.seen().first().text, "该指标没有可选的指标线!");
+  EXPECT_TRUE(dialog->isVisible());
+  face->DelOne(0, "TDRAW");
+  face->DelOne(0, "TONLYDRAW");
 }
 
 TEST_F(IndicatorChooserTest, NothingChosen) {

@@ -31,6 +31,10 @@ class InfoBoxTest : public analysistest::AnalysisFixture {
     minute.sellVol = 88;
     setMinute();
   }
+  void TearDown() override {
+    box.reset();  // before its host
+    AnalysisFixture::TearDown();
+  }
   void setMinute() {
     box->setPackedMinute(QByteArray(reinterpret_cast<const char*>(&minute), int(sizeof minute)));
   }
