@@ -30,6 +30,7 @@ CSaveZHDlg::CSaveZHDlg(COrvexGlobal& context, QWidget* parent) : QDialog(parent)
   caption_->setTitle(windowTitle());
   label_ = new QLabel(tr("组合名称:"), this);
   label_->move(20, 50);
+  label_->adjustSize();
   edit_ = new QLineEdit(this);
   edit_->setGeometry(80, 47, 150, 20);
   save_ = new QPushButton(tr("保存"), this);

@@ -35,10 +35,22 @@ CSectionCount::CSectionCount(COrvexGlobal& context, QWidget* parent)
     : CMovableUI<QDialog>(parent), context_(context) {
   (void)registered;
   stock_.setcode = -1;
-  setMinimumSize(kWidth, kHeight);
-  setMaximumSize(kWidth, kHeight);
+  setFixedSize(kWidth, std::max(kHeight, contentHeight()));
   setSizeGripEnabled(false);
   setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint);
+}
+
+// The rows at the skin's text heights: three time rows, then up to eight
+// label rows, each with the gap. Fonts taller than the designed ones make
+// the window taller than 250 so that no row is cut off.
+int CSectionCount::contentHeight() const {
+  OrvexSkin::CSkinImplement* skin = context_.skin();
+  if (!skin)
+    return 0;
+  const double label = skin->textSize(this, QStringLiteral("StockText"), tr("时间")).height();
+  const double value = skin->textSize(this, QStringLiteral("StockPrice"), QStringLiteral("0.00")).height();
+  const double row = std::max(label, value);
+  return int(std::ceil(3 * row + 8 * (row + kHeight / 50 + 2) + 4));
 }
 
 void CSectionCount::SetStyle(int style) { style_ = style >= 0 && style <= 2 ? style : 0; }
@@ -182,7 +194,8 @@ void CSectionCount::DrawFXT(QPainter& painter) {
   GetStrTimeFromAnalyNo(last_, time);
   y += drawn;
   drawn = skin->drawText(painter, QRectF(5, y, boxWidth, t0), left, txt, label, tr("--- ") + time).height();
-  const double gap = h / 50 + 2;
+  // The gap of the designed height: taller fonts grow the window, not it.
+  const double gap = kHeight / 50 + 2;
 
   const Figures& f = figures_;
   const auto row = [&](const QString& name) {

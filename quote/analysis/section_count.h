@@ -36,6 +36,7 @@ class ORVEX_EXPORT CSectionCount : public CMovableUI<QDialog> {
 
  public:
   static constexpr int kWidth = 180;
+  // The designed height; taller when the skin's fonts need it.
   static constexpr int kHeight = 250;
 
   // The statistics of the last computation.
@@ -83,6 +84,7 @@ class ORVEX_EXPORT CSectionCount : public CMovableUI<QDialog> {
 
  private:
   bool isIndex() const;
+  int contentHeight() const;
   double floatingCapital() const;
 
   COrvexGlobal& context_;

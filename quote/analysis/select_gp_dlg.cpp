@@ -169,8 +169,12 @@ void CSelectGPDlg::InitCtrl() {
     blockIcon_ = skin->GetIcon(QStringLiteral("block"), false);
     stockIcon_ = skin->GetIcon(QStringLiteral("stock"), false);
   }
-  ui_->listType->setViewMode(QListView::IconMode);
-  ui_->listStock->setViewMode(QListView::IconMode);
+  for (QListWidget* list : {ui_->listType, ui_->listStock}) {
+    list->setViewMode(QListView::IconMode);
+    // Rows wrap with the list's width and follow its resizing.
+    list->setResizeMode(QListView::Adjust);
+    list->setMovement(QListView::Static);
+  }
   const QStringList names{tr("分类"), tr("地域板块"), tr("行业板块"), tr("概念板块")};
   for (int i = 0; i < names.size(); ++i)
     row(ui_->listClassify, blockIcon_, names[i], i);

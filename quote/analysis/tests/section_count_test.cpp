@@ -154,6 +154,9 @@ TEST_F(SectionCountTest, RowsAreSevenPixelsApartBeyondEachLabel) {
     ASSERT_TRUE(a && b) << qPrintable(labels[i]);
     EXPECT_NEAR(b->position.y() - a->position.y(), label + 250 / 50 + 2, 0.01) << qPrintable(labels[i]);
   }
+  // The skin's fonts decide the height: the last row is inside the window.
+  EXPECT_LE(orvex::testing::inkBox(*find(device, "差价")).bottom(), dialog->height());
+  EXPECT_LE(orvex::testing::inkBox(*find(device, "2.40")).bottom(), dialog->height());
   // Labels left in the box from x 5, values right-aligned in it.
   const QRectF name = orvex::testing::inkBox(*find(device, "开盘"));
   const QRectF price = orvex::testing::inkBox(*find(device, "11.00"));
@@ -201,7 +204,8 @@ TEST_F(SectionCountTest, OnlyStyleOneDraws) {
   }
   window.SetStyle(1);
   EXPECT_GT(colours(), 3);
-  EXPECT_EQ(window.size(), QSize(180, 250));
+  EXPECT_EQ(window.width(), 180);
+  EXPECT_GE(window.height(), 250);
   EXPECT_EQ(window.minimumSize(), window.maximumSize());
 }
 
