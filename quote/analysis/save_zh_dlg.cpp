@@ -22,7 +22,8 @@ CSaveZHDlg::CSaveZHDlg(QWidget* parent) : CSaveZHDlg(contextFor(parent), parent)
 CSaveZHDlg::CSaveZHDlg(COrvexGlobal& context, QWidget* parent) : QDialog(parent), context_(context) {
   (void)registered;
   setWindowTitle(tr("另存模版"));
-  setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint | Qt::WindowStaysOnTopHint);
+  setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint | Qt::WindowStaysOnTopHint |
+                 Qt::WindowTitleHint);
   setFixedSize(290, 120);
   caption_ = new CCaptionBar(this);
   caption_->setObjectName(QStringLiteral("caption"));
@@ -39,6 +40,14 @@ CSaveZHDlg::CSaveZHDlg(COrvexGlobal& context, QWidget* parent) : QDialog(parent)
   cancel_->setGeometry(200, 80, 70, 20);
   connect(save_, &QPushButton::clicked, this, &CSaveZHDlg::OnOk);
   connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+// A window the window manager does not manage gets the keyboard only when
+// it asks for it.
+void CSaveZHDlg::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  activateWindow();
+  edit_->setFocus();
 }
 
 void CSaveZHDlg::OnOk() {

@@ -40,6 +40,9 @@ class ORVEX_EXPORT CSaveZHDlg : public QDialog {
   QPushButton* cancelButton() const { return cancel_; }
   CCaptionBar* captionBar() const { return caption_; }
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
   COrvexGlobal& context_;
   ZBZHInfo info_;

@@ -75,7 +75,14 @@ double CSectionCount::floatingCapital() const {
   std::memset(static_cast<void*>(&base), 0, sizeof base);
   if (!context_.communication().GetBaseInfo(stock_, base))
     return 0;
-  return double(base.circulatingA() * 100.0f);
+  return double(base.circulatingA());
+}
+
+// The floating capital is in units of 10,000 shares: the quantity over
+// capital * 100 (taken in single precision) is the rate in percent.
+double CSectionCount::turnoverOf(double volume) const {
+  const float capital = float(floatingCapital());
+  return capital != 0 ? volume / double(capital * 100.0f) : HUGE_VAL;
 }
 
 void CSectionCount::GetAnalyData() {
@@ -105,8 +112,7 @@ void CSectionCount::GetAnalyData() {
   f.percent = f.percentValid ? f.change / reference * 100 : 0;
   f.spread = f.high - f.low;
   f.average = f.volume > 0 ? amount / f.volume : 0;
-  const double capital = floatingCapital();
-  f.turnover = capital != 0 ? f.volume / (capital * 100) : HUGE_VAL;
+  f.turnover = turnoverOf(f.volume);
 }
 
 void CSectionCount::GetMinuteData() {
@@ -132,8 +138,7 @@ void CSectionCount::GetMinuteData() {
   f.percentValid = !IsDoubleZero(f.first);
   f.percent = f.percentValid ? f.change / f.first * 100 : 0;
   f.spread = f.high - f.low;
-  const double capital = floatingCapital();
-  f.turnover = capital != 0 ? f.volume / (capital * 100) : HUGE_VAL;
+  f.turnover = turnoverOf(f.volume);
 }
 
 void CSectionCount::GetStrTimeFromAnalyNo(int i, QString& out) const {

@@ -86,6 +86,7 @@ class ORVEX_EXPORT CSectionCount : public CMovableUI<QDialog> {
   bool isIndex() const;
   int contentHeight() const;
   double floatingCapital() const;
+  double turnoverOf(double volume) const;
 
   COrvexGlobal& context_;
   tagCodeWithMultiNames stock_{};

@@ -18,7 +18,7 @@ using orvex::testing::RecordingDevice;
 namespace {
 
 // 100 day bars from 2024-01-02: close 10 + i / 10, high close + 1, low
-// close - 1, volume 1000 * (i + 1).
+// close - 1, volume 1,000,000 * (i + 1).
 QVector<AnalyData> dayBars(int n = 100) {
   QVector<AnalyData> bars(n);
   const QDate start(2024, 1, 2);
@@ -30,7 +30,7 @@ QVector<AnalyData> dayBars(int n = 100) {
     b.open = b.close;
     b.high = b.close + 1;
     b.low = b.close - 1;
-    b.volume = 1000.0 * (i + 1);
+    b.volume = 1.0e6 * (i + 1);
     b.amount = b.volume * b.close;
   }
   return bars;
@@ -75,14 +75,16 @@ TEST_F(SectionCountTest, ARangeCountsItsBarsAndMeasuresTheChangeFromTheBarBefore
   // From bar 9's close 10.90 to 11.40.
   EXPECT_EQ(value("涨幅"), QString::number((11.4 - 10.9) / 10.9 * 100, 'f', 2) + "%");
   EXPECT_EQ(value("差价"), "2.40");
-  EXPECT_DOUBLE_EQ(dialog->figures().volume, 1000.0 * (11 + 12 + 13 + 14 + 15));
+  EXPECT_DOUBLE_EQ(dialog->figures().volume, 1.0e6 * (11 + 12 + 13 + 14 + 15));
   BaseInfo base;
   ASSERT_TRUE(comm().GetBaseInfo(s, base));
   ASSERT_GT(base.circulatingA(), 0);
-  const double rate = 65000.0 / (double(base.circulatingA() * 100.0f) * 100);
+  // The capital counts 10,000 shares: the rate in percent.
+  const double rate = 65.0e6 / (double(base.circulatingA()) * 10000) * 100;
+  EXPECT_GT(rate, 0.01);
   EXPECT_EQ(value("换手率"), QString::number(rate, 'f', 2) + "%");
   EXPECT_FALSE(drawn("成交金额"));
-  EXPECT_EQ(value("成交量"), "6.50万");
+  EXPECT_EQ(value("成交量"), "6500.00万");
 }
 
 TEST_F(SectionCountTest, TheRangeEdges) {
