@@ -146,11 +146,28 @@ TEST_F(AnalysisFlow, ASavedCombinationIsInTheSettingsAfterTheProgramClosed) {
 }
 
 // The watch list's title, right button, "新增指标列", "技术指标" > "趋势型" >
-// MACD and OK: a column "MACD.DIF" (it takes its place at the menu's
-// column) whose cells the grid computes.
+// MACD and OK: a column "MACD.DIF" takes its place at the menu's column.
 TEST_F(AnalysisFlow, TheIndicatorChooserAddsAColumnToTheWatchList) {
   const VirtualDesktop::Window frame = startToMainFrame();
   ASSERT_TRUE(host.waitForLog(switchLine(1, 9002), kReactMs));
+  // The column computes from the day bars the program keeps: the first
+  // row's stock is opened on the day chart once, then the watch list again.
+  ASSERT_TRUE(chooseInWizard(QStringLiteral("600000")));
+  ASSERT_TRUE(host.waitForLog(switchLine(2, 0, QStringLiteral("1"), QStringLiteral("600000")), kReactMs));
+  const int mark = host.log().size();
+  const QRect chart(fromLeft(frame, 60, 100), QSize(860, 400));
+  desktop.waitForStill(chart, 500, kReactMs);
+  const QImage intraday = desktop.grab(chart);
+  ASSERT_TRUE(desktop.key(QStringLiteral("F5")));  // the day K-line chart
+  ASSERT_TRUE(desktop.waitForChange(chart, intraday, kReactMs));
+  desktop.waitForStill(frame.geometry, 500, kReactMs);
+  desktop.saveScreenshot(QStringLiteral("e2e_indicator_day_chart"), frame.geometry);
+  for (int i = 0; i < 4 && !host.log().mid(mark).contains(switchLine(1, 9002)); ++i) {
+    const int before = host.log().size();
+    ASSERT_TRUE(desktop.key(QStringLiteral("Escape")));
+    host.waitForLog(QStringLiteral("SwitchView"), kReactMs, before);
+  }
+  ASSERT_TRUE(host.waitForLog(switchLine(1, 9002), kReactMs, mark)) << qPrintable(host.log().mid(mark));
   desktop.waitForStill(frame.geometry, 500, kReactMs);
   const QRect grid(fromLeft(frame, 0, 70), QSize(frame.geometry.width(), 90));
   ASSERT_TRUE(desktop.click(fromLeft(frame, 596, 84), 3));  // the title of 总量
@@ -163,14 +180,13 @@ TEST_F(AnalysisFlow, TheIndicatorChooserAddsAColumnToTheWatchList) {
   // Rows 20 pixels apart from the root at 50: 趋势型 is the third group.
   ASSERT_TRUE(desktop.click(chooser->geometry.topLeft() + QPoint(39, 110)));
   desktop.waitForStill(chooser->geometry, 300, kReactMs);
-  ASSERT_TRUE(desktop.click(chooser->geometry.topLeft() + QPoint(100, 130)));  // MACD, its first formula
+  // Its formulas by code: DMA, DMI, FSL, MACD.
+  ASSERT_TRUE(desktop.click(chooser->geometry.topLeft() + QPoint(100, 190)));
   desktop.waitForStill(chooser->geometry, 300, kReactMs);
   EXPECT_FALSE(desktop.saveScreenshot(QStringLiteral("e2e_indicator_chooser_macd"), chooser->geometry).isEmpty());
   ASSERT_TRUE(desktop.click(chooser->geometry.topLeft() + QPoint(387, 415)));  // 确定
   ASSERT_TRUE(desktop.waitForNoWindow(QStringLiteral("^选择指标$"), kReactMs));
   EXPECT_TRUE(desktop.waitForChange(grid, titles, kReactMs)) << "no new column";
-  // The cells fill once the day bars have come.
-  orvex::testing::settle(3000);
   desktop.waitForStill(grid, 500, kReactMs);
   EXPECT_FALSE(desktop.saveScreenshot(QStringLiteral("e2e_indicator_column"), frame.geometry).isEmpty());
 }
