@@ -97,6 +97,7 @@ void BM_InfoBoxPaint(benchmark::State& state) {
     QPainter p(&image);
     rig->box->paint(p);
   }
+  state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_InfoBoxPaint)->Unit(benchmark::kMicrosecond);
 
@@ -106,6 +107,7 @@ void BM_FillBoxRect(benchmark::State& state) {
     QPainter p(&image);
     p.fillRect(QRectF(0, 0, 180, 178), QColor(30, 32, 38));
   }
+  state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_FillBoxRect)->Unit(benchmark::kMicrosecond);
 

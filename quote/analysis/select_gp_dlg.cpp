@@ -94,9 +94,12 @@ Orvex::StockCodeType wizardKinds() {
   return kinds;
 }
 
+// The item is complete before the list takes it: one insertion, no change
+// notice per field.
 QListWidgetItem* row(QListWidget* list, const QIcon& icon, const QString& text, int data) {
-  auto* item = new QListWidgetItem(icon, text, list);
+  auto* item = new QListWidgetItem(icon, text);
   item->setData(Qt::UserRole, data);
+  list->addItem(item);
   return item;
 }
 
@@ -225,9 +228,10 @@ void CSelectGPDlg::FillStockList() {
     if (index >= 0 && index < blocks.size())
       stocks_ = blocks[index].members;
   }
+  const QLocale locale;
   list->setUpdatesEnabled(false);
   for (int i = 0; i < stocks_.size(); ++i)
-    row(list, stockIcon_, GetStockNameByLocale(stocks_[i], QLocale()), i);
+    row(list, stockIcon_, GetStockNameByLocale(stocks_[i], locale), i);
   list->setUpdatesEnabled(true);
   if (list->count() > 0)
     list->setCurrentRow(0);
