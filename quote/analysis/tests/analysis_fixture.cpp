@@ -1,6 +1,9 @@
 #include "quote/analysis/tests/analysis_fixture.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QPalette>
+#include <QStyle>
 #include <QFile>
 #include <QImage>
 #include <QWidget>
@@ -37,7 +40,17 @@ bool AnalysisFixture::screenshots(QWidget* widget, const QString& name) {
   bool written = true;
   for (const char* skin : {"light", "dark"}) {
     context->skin()->ChangeSkin(QString::fromLatin1(skin));
-    widget->update();
+    // The widgets were polished with the skin of their making.
+    QPalette palette = QApplication::palette();
+    context->skin()->polish(palette);
+    QApplication::setPalette(palette);
+    QList<QWidget*> all = widget->findChildren<QWidget*>();
+    all.prepend(widget);
+    for (QWidget* w : all) {
+      w->style()->unpolish(w);
+      w->style()->polish(w);
+      w->update();
+    }
     const QImage image = widget->grab().toImage();
     written &= image.save(QStringLiteral(SCREENSHOT_DIR "/%1_%2.png").arg(name, QLatin1String(skin)));
   }
