@@ -157,8 +157,17 @@ TEST_F(HostFlow, TheIntradayChartsSwitchBarsAndKeyboardCursor) {
   EXPECT_TRUE(desktop.waitForChange(chart, auction, kReactMs)) << "no cursor after Home";
   const QImage first = desktop.waitForStill(chart, 300, kReactMs);
   desktop.saveScreenshot(QStringLiteral("e2e_intraday_cursor_home"), frame.geometry);
+  // The information box stands at the plot's left edge, 20 below the
+  // chart's top: its rows on either skin's "PopInfoBg".
+  const QRect boxRows(fromLeft(frame, 74, 118), QSize(170, 140));
+  EXPECT_GT(pixelsOf(desktop.grab(boxRows), {0x1E2026, 0xF7F8FA}), boxRows.width() * boxRows.height() / 2)
+      << "no information box at the plot's left edge";
+  const QRect boxTime(fromLeft(frame, 74, 92), QSize(170, 22));
+  const QImage homeTime = desktop.grab(boxTime);
   ASSERT_TRUE(desktop.key(QStringLiteral("End")));
   EXPECT_TRUE(desktop.waitForChange(chart, first, kReactMs)) << "the cursor stayed after End";
+  EXPECT_TRUE(desktop.waitForChange(boxTime, homeTime, kReactMs)) << "the box kept its time after End";
+  desktop.saveScreenshot(QStringLiteral("e2e_intraday_info_box_end"), frame.geometry);
   const QImage last = desktop.waitForStill(chart, 300, kReactMs);
   ASSERT_TRUE(desktop.key(QStringLiteral("Left")));
   EXPECT_TRUE(desktop.waitForChange(chart, last, kReactMs)) << "the cursor stayed after Left";

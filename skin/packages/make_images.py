@@ -727,6 +727,28 @@ def line_mark_images(p):
             "ExpDownShowSelect": png(26, 25, mark(green, False, True))}
 
 
+def analysis_images(p):
+    """The stock chooser's list icons: "block" (a 2 x 2 tile of squares, for
+    categories and blocks) and "stock" (a candle, for securities)."""
+    none = (0, 0, 0, 0)
+    up, down = (220, 60, 60), (0, 170, 90)
+
+    def block(x, y):
+        if not (3 <= x <= 28 and 3 <= y <= 28) or x in (15, 16) or y in (15, 16):
+            return none
+        return rgba(p["mark"]) if (x < 15) == (y < 15) else rgba(p["edge"])
+
+    def stock(x, y):
+        if 11 <= x <= 20 and 9 <= y <= 24:
+            return rgba(up)
+        if x in (15, 16) and (4 <= y < 9 or 24 < y <= 28):
+            return rgba(up)
+        if 3 <= x <= 7 and 14 <= y <= 26:
+            return rgba(down)
+        return none
+    return {"block": png(32, 32, block), "stock": png(32, 32, stock)}
+
+
 for skin, palette in PALETTES.items():
     for name, data in formula_icons(palette).items():
         with open(f"{skin}/{name}.png", "wb") as out:
@@ -740,7 +762,8 @@ for skin, palette in PALETTES.items():
     for name, data in list(shell_images(palette).items()) + list(grid_images(palette).items()) + \
             list(tick_images(palette).items()) + list(similar_k_images(palette).items()) + \
             list(trade_shell_images(palette).items()) + list(chart_cursors(palette).items()) + \
-            list(line_tool_strips(palette).items()) + list(line_mark_images(palette).items()):
+            list(line_tool_strips(palette).items()) + list(line_mark_images(palette).items()) + \
+            list(analysis_images(palette).items()):
         with open(f"{skin}/{name}.png", "wb") as out:
             out.write(data)
     for name, draw in (("button", button_strip), ("frame", frame), ("tile", tile),

@@ -1,0 +1,192 @@
+// The analysis tools in the running program: the K-line chart's overlay
+// chooser, its interval statistics window and its combination save
+// dialog, and the watch list's indicator column through the indicator
+// chooser.
+#include <QDirIterator>
+#include <QFile>
+#include <QImage>
+
+#include <optional>
+
+#include "testing/host_flow.h"
+#include "testing/image_colours.h"
+#include "testing/wait.h"
+
+using orvex::testing::HostFlow;
+using orvex::testing::QuoteRequestFrame;
+using orvex::testing::VirtualDesktop;
+
+namespace {
+
+class AnalysisFlow : public HostFlow {
+ protected:
+  // 分析 > K线分析: the first stock of the list.
+  void openKLine(const VirtualDesktop::Window& frame) {
+    ASSERT_TRUE(openTopMenu(frame, 396));
+    const int mark = host.log().size();
+    ASSERT_TRUE(desktop.click(fromLeft(frame, 140, 55)));
+    ASSERT_TRUE(host.waitForLog(switchLine(2, 8, QStringLiteral("0"), QStringLiteral("000001")), kReactMs, mark));
+    desktop.waitForStill(frame.geometry, 500, kReactMs);
+  }
+  // A window of the program other than the frame (a message box carries
+  // the program's name too); none within the bound.
+  std::optional<VirtualDesktop::Window> otherWindow(const VirtualDesktop::Window& frame, int timeoutMs) const {
+    std::optional<VirtualDesktop::Window> found;
+    orvex::testing::waitUntil(
+        [&] {
+          for (const VirtualDesktop::Window& w : desktop.windows(mainFrameTitle()))
+            if (w.id != frame.id)
+              found = w;
+          return found.has_value();
+        },
+        timeoutMs, 40);
+    return found;
+  }
+  int requestsNaming(const QByteArray& code) const {
+    int n = 0;
+    for (const QuoteRequestFrame& r : quoteServer()->requests())
+      n += r.payload.contains(code);
+    return n;
+  }
+};
+
+}  // namespace
+
+// "品种叠加▼" > "品种叠加" opens the chooser; 600036 from its keyboard
+// wizard, with Yes to the chart's questions, is overlaid: the chart asks
+// for its bars.
+TEST_F(AnalysisFlow, TheOverlayChooserOverlaysAStockPickedInItsWizard) {
+  const VirtualDesktop::Window frame = startToMainFrame();
+  ASSERT_TRUE(host.waitForLog(switchLine(1, 9002), kReactMs));
+  openKLine(frame);
+  ASSERT_TRUE(desktop.click(fromLeft(frame, 635, 78)));  // 品种叠加▼
+  ASSERT_TRUE(otherWindow(frame, kReactMs)) << "no menu";
+  ASSERT_TRUE(desktop.click(fromLeft(frame, 632, 101)));  // 品种叠加
+  const auto chooser = desktop.waitForWindow(QStringLiteral("^选择叠加的品种$"), kReactMs);
+  ASSERT_TRUE(chooser) << qPrintable(desktop.describeWindows());
+  desktop.waitForStill(chooser->geometry, 300, kReactMs);
+  EXPECT_FALSE(desktop.saveScreenshot(QStringLiteral("e2e_overlay_chooser"), chooser->geometry).isEmpty());
+  const int asked = requestsNaming("600036");
+  ASSERT_TRUE(desktop.type(QStringLiteral("600036")));
+  desktop.waitForStill(chooser->geometry, 300, kReactMs);
+  desktop.saveScreenshot(QStringLiteral("e2e_overlay_chooser_wizard"), chooser->geometry);
+  ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
+  EXPECT_TRUE(desktop.waitForNoWindow(QStringLiteral("^选择叠加的品种$"), kReactMs));
+  // The chart's notice of missing local bars and its two questions.
+  for (int answered = 0; answered < 3; ++answered) {
+    const auto box = otherWindow(frame, 3000);
+    if (!box)
+      break;
+    desktop.waitForStill(box->geometry, 300, kReactMs);
+    desktop.saveScreenshot(QStringLiteral("e2e_overlay_question_%1").arg(answered), box->geometry);
+    ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
+    ASSERT_TRUE(desktop.waitForWindowGone(box->id, kReactMs));
+  }
+  EXPECT_TRUE(orvex::testing::waitUntil([&] { return requestsNaming("600036") > asked; }, kReactMs, 100))
+      << "the overlay asked for no bars";
+  desktop.waitForStill(frame.geometry, 500, kReactMs);
+  desktop.saveScreenshot(QStringLiteral("e2e_overlay_600036"), frame.geometry);
+}
+
+// On the day chart: Left brings the cross, Space marks its bar, four Left
+// and Space mark the other end: the statistics window of five bars opens.
+TEST_F(AnalysisFlow, TwoSpacesMarkAnIntervalAndOpenItsStatistics) {
+  const VirtualDesktop::Window frame = startToMainFrame();
+  ASSERT_TRUE(host.waitForLog(switchLine(1, 9002), kReactMs));
+  openKLine(frame);
+  const QRect chart(fromLeft(frame, 60, 100), QSize(860, 400));
+  const QImage before = desktop.grab(chart);
+  ASSERT_TRUE(desktop.click(fromLeft(frame, 497, 78)));  // 日线
+  ASSERT_TRUE(desktop.waitForChange(chart, before, kReactMs));
+  desktop.waitForStill(frame.geometry, 500, kReactMs);
+  ASSERT_TRUE(desktop.click(fromLeft(frame, 500, 300)));
+  QList<unsigned long> known;
+  for (const VirtualDesktop::Window& w : desktop.windows(QStringLiteral(".*")))
+    known << w.id;
+  ASSERT_TRUE(desktop.key(QStringLiteral("Left space Left Left Left Left space")));
+  const auto window = desktop.waitForNewWindow(known, kReactMs);
+  ASSERT_TRUE(window) << qPrintable(desktop.describeWindows());
+  EXPECT_EQ(window->geometry.width(), 180);
+  EXPECT_GE(window->geometry.height(), 250);
+  desktop.waitForStill(window->geometry, 300, kReactMs);
+  const QString shot = desktop.saveScreenshot(QStringLiteral("e2e_section_count"), window->geometry);
+  ASSERT_FALSE(shot.isEmpty());
+  // Drawn on the skin's "BACK", with texts.
+  EXPECT_GT(orvex::testing::colourCount(QImage(shot)), 4);
+  desktop.saveScreenshot(QStringLiteral("e2e_section_count_screen"), frame.geometry);
+}
+
+// "另存模板" names the chart's indicators; the program writes the
+// combination to the user's setting.xml by the time it has closed.
+TEST_F(AnalysisFlow, ASavedCombinationIsInTheSettingsAfterTheProgramClosed) {
+  const VirtualDesktop::Window frame = startToMainFrame();
+  ASSERT_TRUE(host.waitForLog(switchLine(1, 9002), kReactMs));
+  openKLine(frame);
+  ASSERT_TRUE(desktop.click(fromLeft(frame, 932, 979)));  // 另存模板
+  const auto dialog = desktop.waitForWindow(QStringLiteral("^另存模版$"), kReactMs);
+  ASSERT_TRUE(dialog) << qPrintable(desktop.describeWindows());
+  EXPECT_EQ(dialog->geometry.size(), QSize(290, 120));
+  ASSERT_TRUE(desktop.waitForFocus(dialog->id, kReactMs)) << qPrintable(desktop.describeWindows());
+  ASSERT_TRUE(desktop.type(QStringLiteral("e2ecombo")));
+  desktop.waitForStill(dialog->geometry, 300, kReactMs);
+  EXPECT_FALSE(desktop.saveScreenshot(QStringLiteral("e2e_save_combination"), dialog->geometry).isEmpty());
+  ASSERT_TRUE(desktop.click(dialog->geometry.topLeft() + QPoint(115, 90)));  // 保存
+  ASSERT_TRUE(desktop.waitForWindowGone(dialog->id, kReactMs));
+  ASSERT_TRUE(quitThroughQuestion(frame));
+  ASSERT_TRUE(host.waitForExit(kStartMs));
+  EXPECT_EQ(host.exitCode(), 0);
+  QStringList holding;
+  QDirIterator it(host.home(), {QStringLiteral("setting.xml")}, QDir::Files, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    QFile file(it.next());
+    if (file.open(QIODevice::ReadOnly) && file.readAll().contains("e2ecombo"))
+      holding << file.fileName();
+  }
+  EXPECT_FALSE(holding.isEmpty()) << "no setting.xml under " << qPrintable(host.home()) << " holds it";
+}
+
+// The watch list's title, right button, "新增指标列", "技术指标" > "趋势型" >
+// MACD and OK: a column "MACD.DIF" takes its place at the menu's column.
+TEST_F(AnalysisFlow, TheIndicatorChooserAddsAColumnToTheWatchList) {
+  const VirtualDesktop::Window frame = startToMainFrame();
+  ASSERT_TRUE(host.waitForLog(switchLine(1, 9002), kReactMs));
+  // The column computes from the day bars the program keeps: the first
+  // row's stock is opened on the day chart once, then the watch list again.
+  ASSERT_TRUE(chooseInWizard(QStringLiteral("600000")));
+  ASSERT_TRUE(host.waitForLog(switchLine(2, 0, QStringLiteral("1"), QStringLiteral("600000")), kReactMs));
+  const int mark = host.log().size();
+  const QRect chart(fromLeft(frame, 60, 100), QSize(860, 400));
+  desktop.waitForStill(chart, 500, kReactMs);
+  const QImage intraday = desktop.grab(chart);
+  ASSERT_TRUE(desktop.key(QStringLiteral("F5")));  // the day K-line chart
+  ASSERT_TRUE(desktop.waitForChange(chart, intraday, kReactMs));
+  desktop.waitForStill(frame.geometry, 500, kReactMs);
+  desktop.saveScreenshot(QStringLiteral("e2e_indicator_day_chart"), frame.geometry);
+  for (int i = 0; i < 4 && !host.log().mid(mark).contains(switchLine(1, 9002)); ++i) {
+    const int before = host.log().size();
+    ASSERT_TRUE(desktop.key(QStringLiteral("Escape")));
+    host.waitForLog(QStringLiteral("SwitchView"), kReactMs, before);
+  }
+  ASSERT_TRUE(host.waitForLog(switchLine(1, 9002), kReactMs, mark)) << qPrintable(host.log().mid(mark));
+  desktop.waitForStill(frame.geometry, 500, kReactMs);
+  const QRect grid(fromLeft(frame, 0, 70), QSize(frame.geometry.width(), 90));
+  ASSERT_TRUE(desktop.click(fromLeft(frame, 596, 84), 3));  // the title of 总量
+  ASSERT_TRUE(otherWindow(frame, kReactMs)) << "no column menu";
+  ASSERT_TRUE(desktop.click(fromLeft(frame, 653, 101)));  // 新增指标列
+  const auto chooser = desktop.waitForWindow(QStringLiteral("^选择指标$"), kReactMs);
+  ASSERT_TRUE(chooser) << qPrintable(desktop.describeWindows());
+  desktop.waitForStill(chooser->geometry, 300, kReactMs);
+  const QImage titles = desktop.grab(grid);
+  // Rows 20 pixels apart from the root at 50: 趋势型 is the third group.
+  ASSERT_TRUE(desktop.click(chooser->geometry.topLeft() + QPoint(39, 110)));
+  desktop.waitForStill(chooser->geometry, 300, kReactMs);
+  // Its formulas by code: DMA, DMI, FSL, MACD.
+  ASSERT_TRUE(desktop.click(chooser->geometry.topLeft() + QPoint(100, 190)));
+  desktop.waitForStill(chooser->geometry, 300, kReactMs);
+  EXPECT_FALSE(desktop.saveScreenshot(QStringLiteral("e2e_indicator_chooser_macd"), chooser->geometry).isEmpty());
+  ASSERT_TRUE(desktop.click(chooser->geometry.topLeft() + QPoint(387, 415)));  // 确定
+  ASSERT_TRUE(desktop.waitForNoWindow(QStringLiteral("^选择指标$"), kReactMs));
+  EXPECT_TRUE(desktop.waitForChange(grid, titles, kReactMs)) << "no new column";
+  desktop.waitForStill(grid, 500, kReactMs);
+  EXPECT_FALSE(desktop.saveScreenshot(QStringLiteral("e2e_indicator_column"), frame.geometry).isEmpty());
+}
