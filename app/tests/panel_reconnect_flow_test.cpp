@@ -7,6 +7,7 @@
 #include "testing/wait.h"
 
 #include <QMap>
+#include <QTime>
 
 #include <cstring>
 
@@ -49,9 +50,7 @@ QMap<qint64, int> subscriptions(const orvex::testing::LoopbackQuoteServer& serve
 
 }  // namespace
 
-// Off until the K-line view asks a server that came back for its bars in
-// every run: in some runs no 1366 reaches the new server within the bound.
-TEST_F(HostFlow, DISABLED_PanelsLoadAgainFromAQuoteServerThatCameBack) {
+TEST_F(HostFlow, PanelsLoadAgainFromAQuoteServerThatCameBack) {
   const VirtualDesktop::Window frame = startToMainFrame();
   ASSERT_FALSE(frame.geometry.isEmpty());
   ASSERT_TRUE(host.waitForLog(QStringLiteral("SwitchView:class=CLayoutView,type=1,param1=9002"), kReactMs));
@@ -101,13 +100,23 @@ TEST_F(HostFlow, DISABLED_PanelsLoadAgainFromAQuoteServerThatCameBack) {
       30000, 100))
       << qPrintable(host.log().mid(mark));
   orvex::testing::settle(3000);  // several push-state steps without a link
-  restartQuoteServer();
+  // Trading went on during the outage: the new server has ten more minutes.
+  orvex::testing::QuoteMarket later = market();
+  later.serverClock = later.serverClock.addSecs(10 * 60);
+  const auto trades = later.dayTrades(*later.find(1, "600000"), later.tradingDate);
+  ASSERT_FALSE(trades.isEmpty());
+  const QString newest = QStringLiteral("trade list of 600000 loaded: newest trade %1")
+                             .arg(QTime(0, 0).addSecs(trades.last().minute * 60 + trades.last().second).toString("HH:mm:ss"));
+  ASSERT_FALSE(host.log().contains(newest)) << "the old server had no such trade";
+  restartQuoteServer(later);
   const orvex::testing::LoopbackQuoteServer& fresh = *quoteServer();
   EXPECT_TRUE(orvex::testing::waitUntil([&] { return asksFor(fresh, 1366, 2) >= 1; }, kStartMs, 100))
       << "the K-line's bars from the new server";
   EXPECT_TRUE(orvex::testing::waitUntil([&] { return asksFor(fresh, 1369, -1) >= 1 && asksFor(fresh, 4069, 2) >= 1; },
                                         kStartMs, 100))
       << "the trade list's page from the new server";
+  EXPECT_TRUE(host.waitForLog(newest, kReactMs, mark)) << "the trade list's newest row is the server's newest trade\n"
+                                                       << qPrintable(host.log().mid(mark));
   orvex::testing::settle(2000);
   const QMap<qint64, int> subscribed = subscriptions(fresh);
   EXPECT_FALSE(subscribed.isEmpty());
