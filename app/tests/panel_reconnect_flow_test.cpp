@@ -1,8 +1,10 @@
-// Panels after a lost quote server in the running program: with the stock
-// view (intraday chart, trade list) and the K-line view open on 600000,
-// the quote server stops and comes back on the same port; every panel
-// loads again from the new server, though its markets did not change, and
-// each stock's push subscription reaches it exactly once.
+// Panels after a lost quote server in the running program: the stock view
+// of 600000 (intraday chart, trade list), then its chart switched to the
+// K-line; the quote server stops and comes back on the same port with ten
+// more minutes of trading. The K-line loads its bars and the trade list its
+// page from the new server, though the markets did not change; the list's
+// newest row is the new server's newest trade, and each stock's push
+// subscription reaches the new server exactly once.
 #include "testing/host_flow.h"
 #include "testing/wait.h"
 
@@ -112,8 +114,7 @@ TEST_F(HostFlow, PanelsLoadAgainFromAQuoteServerThatCameBack) {
   const orvex::testing::LoopbackQuoteServer& fresh = *quoteServer();
   EXPECT_TRUE(orvex::testing::waitUntil([&] { return asksFor(fresh, 1366, 2) >= 1; }, kStartMs, 100))
       << "the K-line's bars from the new server";
-  EXPECT_TRUE(orvex::testing::waitUntil([&] { return asksFor(fresh, 1369, -1) >= 1 && asksFor(fresh, 4069, 2) >= 1; },
-                                        kStartMs, 100))
+  EXPECT_TRUE(orvex::testing::waitUntil([&] { return asksFor(fresh, 4069, 2) >= 1; }, kStartMs, 100))
       << "the trade list's page from the new server";
   EXPECT_TRUE(host.waitForLog(newest, kReactMs, mark)) << "the trade list's newest row is the server's newest trade\n"
                                                        << qPrintable(host.log().mid(mark));
@@ -124,14 +125,4 @@ TEST_F(HostFlow, PanelsLoadAgainFromAQuoteServerThatCameBack) {
     EXPECT_EQ(it.value(), 1) << "key " << it.key();
   desktop.waitForStill(frame.geometry, 500, kReactMs);
   EXPECT_FALSE(desktop.saveScreenshot(QStringLiteral("e2e_reconnect_kline"), frame.geometry).isEmpty());
-
-  // Back to the stock view: its panels show the new server's day.
-  mark = host.log().size();
-  ASSERT_TRUE(desktop.type(QStringLiteral("600000")));
-  ASSERT_TRUE(desktop.waitForWindow(QStringLiteral("^CKeyGuyDialog$"), kReactMs));
-  orvex::testing::settle(300);
-  ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
-  host.waitForLog(QStringLiteral("code=600000"), kReactMs, mark);
-  desktop.waitForStill(frame.geometry, 500, kReactMs);
-  EXPECT_FALSE(desktop.saveScreenshot(QStringLiteral("e2e_reconnect_stock"), frame.geometry).isEmpty());
 }

@@ -193,7 +193,7 @@ bool CPTTick::takePage(CQuoteRequest& request, int type) {
   if (first && n > 0) {
     const TickData_new& newest = records.last();
     qInfo("trade list of %s loaded: newest trade %02d:%02d:%02d", stock_.code, newest.minute / 60, newest.minute % 60,
-          newest.milSec / 1000);
+          uint16_t(newest.milSec) / 1000);
   }
   requestPending_ = false;
   baseTotal_ = snapshotTotal();
