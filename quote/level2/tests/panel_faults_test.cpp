@@ -1,5 +1,6 @@
 // The trade list, the price-volume table, the per-minute table and the
-// Level-2 trade stream against a quote server that damages their answers: each asks again and then shows
+// Level-2 trade and order streams against a quote server that damages
+// their answers: each asks again and then shows
 // what a clean answer shows; with every answer damaged it shows its failed
 // state and nothing it did not receive.
 #include <QByteArray>
@@ -10,6 +11,7 @@
 #include "quote/comm/panel_load.h"
 #include "quote/level2/pt_fj_panel.h"
 #include "quote/level2/pt_fs_panel.h"
+#include "quote/level2/pt_lv2_order.h"
 #include "quote/level2/pt_lv2_tick.h"
 #include "quote/level2/pt_tick.h"
 #include "quote/level2/tests/level2_fixture.h"
@@ -34,6 +36,7 @@ const Kind kTradeList{"TradeList", 5, 4069};
 const Kind kPriceTable{"PriceTable", 9, 1365};
 const Kind kMinuteTable{"MinuteTable", 10, 1369};
 const Kind kTradeStream{"TradeStream", 6, 1732};
+const Kind kOrderStream{"OrderStream", 42, 10038};
 
 template <class Record>
 QByteArray bytesOf(const Record* records, int n) {
@@ -58,6 +61,10 @@ QByteArray shown(const Kind& kind, CBasePanel& panel) {
       const QVector<TickDataB>& ticks = static_cast<CPTLV2Tick&>(panel).ticks();
       return bytesOf(ticks.constData(), ticks.size());
     }
+    case 42: {
+      const QVector<OrderDataB>& orders = static_cast<CPTLV2Order&>(panel).records();
+      return bytesOf(orders.constData(), orders.size());
+    }
     default: {
       const QVector<MinuteData>& minutes = static_cast<CPTFSPanel&>(panel).minutes();
       return bytesOf(minutes.constData(), minutes.size());
@@ -73,6 +80,8 @@ const CPanelLoad& loadOf(const Kind& kind, CBasePanel& panel) {
       return static_cast<CPTFJPanel&>(panel).tableLoad();
     case 6:
       return static_cast<CPTLV2Tick&>(panel).streamLoad();
+    case 42:
+      return static_cast<CPTLV2Order&>(panel).streamLoad();
     default:
       return static_cast<CPTFSPanel&>(panel).minutesLoad();
   }
@@ -83,6 +92,10 @@ const CPanelLoad& loadOf(const Kind& kind, CBasePanel& panel) {
 void refresh(const Kind& kind, CBasePanel& panel, CQuoteComm& comm, qint64 key) {
   if (kind.kind == 6) {
     static_cast<CPTLV2Tick&>(panel).OnTimerRequest();
+    return;
+  }
+  if (kind.kind == 42) {
+    static_cast<CPTLV2Order&>(panel).OnTimerRequest();
     return;
   }
   CurrStockDataEx s{};
@@ -106,8 +119,12 @@ class FaultsOf : public Base {
     COrvexWidget& host = this->addPanel(kind.kind, 2, QSize(720, 400));
     auto& panel = static_cast<CStockPanel&>(*host.panel());
     panel.setPanelAttributeValue(kAttributeStock, this->stock(1, "600000"));
+    if (kind.kind == 42)
+      static_cast<CPTLV2Order&>(panel).onSwitchFunctional(2);  // the order stream switched on
     if (kind.kind == 6)
       const_cast<QTimer*>(static_cast<CPTLV2Tick&>(panel).requestTimer())->stop();
+    if (kind.kind == 42)
+      const_cast<QTimer*>(static_cast<CPTLV2Order&>(panel).requestTimer())->stop();
     EXPECT_TRUE(waitUntil([&] { return !loadOf(kind, panel).isLoading(); }, 15000)) << kind.name;
     return panel;
   }
@@ -192,12 +209,12 @@ TEST_F(PanelFaults, AFailedPanelLoadsAgainOnTheNextSnapshot) {
   aFailedPanelLoadsAgainOnItsNextRefresh({kTradeList, kPriceTable, kMinuteTable});
 }
 
-TEST_F(StreamFaults, ADamagedAnswerIsAskedAgainAndTheRightDataShown) { damagedAnswersAreAskedAgain({kTradeStream}); }
+TEST_F(StreamFaults, ADamagedAnswerIsAskedAgainAndTheRightDataShown) { damagedAnswersAreAskedAgain({kTradeStream, kOrderStream}); }
 
-TEST_F(StreamFaults, EveryAnswerDamagedShowsTheFailedStateAndNoValues) { everyAnswerDamagedFails({kTradeStream}); }
+TEST_F(StreamFaults, EveryAnswerDamagedShowsTheFailedStateAndNoValues) { everyAnswerDamagedFails({kTradeStream, kOrderStream}); }
 
 // The stream's next poll asks a failed stream again.
-TEST_F(StreamFaults, AFailedStreamLoadsAgainOnTheNextPoll) { aFailedPanelLoadsAgainOnItsNextRefresh({kTradeStream}); }
+TEST_F(StreamFaults, AFailedStreamLoadsAgainOnTheNextPoll) { aFailedPanelLoadsAgainOnItsNextRefresh({kTradeStream, kOrderStream}); }
 
 // A lost link: the list reloads whether or not the markets changed, and
 // its newest row is the server's newest trade, those of the outage too.
