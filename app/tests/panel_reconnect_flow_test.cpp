@@ -4,7 +4,8 @@
 // more minutes of trading. The K-line loads its bars and the trade list its
 // page from the new server, though the markets did not change; the list's
 // newest row is the new server's newest trade, and each stock's push
-// subscription reaches the new server exactly once.
+// subscription reaches the new server exactly once; the intraday chart,
+// shown again, asks the new server for its minutes.
 #include "testing/host_flow.h"
 #include "testing/wait.h"
 
@@ -125,4 +126,14 @@ TEST_F(HostFlow, PanelsLoadAgainFromAQuoteServerThatCameBack) {
     EXPECT_EQ(it.value(), 1) << "key " << it.key();
   desktop.waitForStill(frame.geometry, 500, kReactMs);
   EXPECT_FALSE(desktop.saveScreenshot(QStringLiteral("e2e_reconnect_kline"), frame.geometry).isEmpty());
+
+  // 分析 > 分时走势: the intraday chart shows the new server's day.
+  mark = host.log().size();
+  ASSERT_TRUE(desktop.click(frame.geometry.topLeft() + QPoint(47, 55)));
+  ASSERT_TRUE(host.waitForLog(QStringLiteral("SwitchView:class=CLayoutView,type=2,param1=501,"), kReactMs, mark))
+      << qPrintable(host.log().mid(mark));
+  EXPECT_TRUE(orvex::testing::waitUntil([&] { return asksFor(fresh, 1369, -1) >= 1; }, kReactMs, 100))
+      << "the intraday chart's minutes from the new server";
+  desktop.waitForStill(frame.geometry, 500, kReactMs);
+  EXPECT_FALSE(desktop.saveScreenshot(QStringLiteral("e2e_reconnect_intraday"), frame.geometry).isEmpty());
 }
