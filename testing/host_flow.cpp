@@ -94,6 +94,11 @@ bool HostFlow::quitThroughQuestion(const VirtualDesktop::Window& frame) {
 
 void HostFlow::stopQuoteServer() { server_.reset(); }
 
+void HostFlow::restartQuoteServer(const QuoteMarket& market) {
+  market_ = std::make_shared<QuoteMarket>(market);
+  restartQuoteServer();
+}
+
 void HostFlow::restartQuoteServer() {
   server_.reset();
   server_ = std::make_unique<LoopbackQuoteServer>(port_);

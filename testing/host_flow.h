@@ -62,10 +62,13 @@ class HostFlow : public ::testing::Test {
   bool chooseInWizard(const QString& text) const;
 
   // The quote server goes (connections closed, port closed) and comes back
-  // on the same port with the same market and an empty request log.
+  // on the same port with an empty request log.
   void stopQuoteServer();
   void restartQuoteServer();
+  // The same with `market` from now on (e.g. one whose trading went on).
+  void restartQuoteServer(const QuoteMarket& market);
   LoopbackQuoteServer* quoteServer() const { return server_.get(); }
+  const QuoteMarket& market() const { return *market_; }
 
   VirtualDesktop desktop;
   HostSession host;

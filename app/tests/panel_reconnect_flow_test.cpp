@@ -1,12 +1,16 @@
-// Panels after a lost quote server in the running program: with the stock
-// view (intraday chart, trade list) and the K-line view open on 600000,
-// the quote server stops and comes back on the same port; every panel
-// loads again from the new server, though its markets did not change, and
-// each stock's push subscription reaches it exactly once.
+// Panels after a lost quote server in the running program: the stock view
+// of 600000 (intraday chart, trade list), then its chart switched to the
+// K-line; the quote server stops and comes back on the same port with ten
+// more minutes of trading. The K-line loads its bars and the trade list its
+// page from the new server, though the markets did not change; the list's
+// newest row is the new server's newest trade, and each stock's push
+// subscription reaches the new server exactly once; the intraday chart,
+// shown again, asks the new server for its minutes.
 #include "testing/host_flow.h"
 #include "testing/wait.h"
 
 #include <QMap>
+#include <QTime>
 
 #include <cstring>
 
@@ -49,9 +53,7 @@ QMap<qint64, int> subscriptions(const orvex::testing::LoopbackQuoteServer& serve
 
 }  // namespace
 
-// Off until the K-line view asks a server that came back for its bars in
-// every run: in some runs no 1366 reaches the new server within the bound.
-TEST_F(HostFlow, DISABLED_PanelsLoadAgainFromAQuoteServerThatCameBack) {
+TEST_F(HostFlow, PanelsLoadAgainFromAQuoteServerThatCameBack) {
   const VirtualDesktop::Window frame = startToMainFrame();
   ASSERT_FALSE(frame.geometry.isEmpty());
   ASSERT_TRUE(host.waitForLog(QStringLiteral("SwitchView:class=CLayoutView,type=1,param1=9002"), kReactMs));
@@ -101,13 +103,22 @@ TEST_F(HostFlow, DISABLED_PanelsLoadAgainFromAQuoteServerThatCameBack) {
       30000, 100))
       << qPrintable(host.log().mid(mark));
   orvex::testing::settle(3000);  // several push-state steps without a link
-  restartQuoteServer();
+  // Trading went on during the outage: the new server has ten more minutes.
+  orvex::testing::QuoteMarket later = market();
+  later.serverClock = later.serverClock.addSecs(10 * 60);
+  const auto trades = later.dayTrades(*later.find(1, "600000"), later.tradingDate);
+  ASSERT_FALSE(trades.isEmpty());
+  const QString newest = QStringLiteral("trade list of 600000 loaded: newest trade %1")
+                             .arg(QTime(0, 0).addSecs(trades.last().minute * 60 + trades.last().second).toString("HH:mm:ss"));
+  ASSERT_FALSE(host.log().contains(newest)) << "the old server had no such trade";
+  restartQuoteServer(later);
   const orvex::testing::LoopbackQuoteServer& fresh = *quoteServer();
   EXPECT_TRUE(orvex::testing::waitUntil([&] { return asksFor(fresh, 1366, 2) >= 1; }, kStartMs, 100))
       << "the K-line's bars from the new server";
-  EXPECT_TRUE(orvex::testing::waitUntil([&] { return asksFor(fresh, 1369, -1) >= 1 && asksFor(fresh, 4069, 2) >= 1; },
-                                        kStartMs, 100))
+  EXPECT_TRUE(orvex::testing::waitUntil([&] { return asksFor(fresh, 4069, 2) >= 1; }, kStartMs, 100))
       << "the trade list's page from the new server";
+  EXPECT_TRUE(host.waitForLog(newest, kReactMs, mark)) << "the trade list's newest row is the server's newest trade\n"
+                                                       << qPrintable(host.log().mid(mark));
   orvex::testing::settle(2000);
   const QMap<qint64, int> subscribed = subscriptions(fresh);
   EXPECT_FALSE(subscribed.isEmpty());
@@ -116,13 +127,13 @@ TEST_F(HostFlow, DISABLED_PanelsLoadAgainFromAQuoteServerThatCameBack) {
   desktop.waitForStill(frame.geometry, 500, kReactMs);
   EXPECT_FALSE(desktop.saveScreenshot(QStringLiteral("e2e_reconnect_kline"), frame.geometry).isEmpty());
 
-  // Back to the stock view: its panels show the new server's day.
+  // 分析 > 分时走势: the intraday chart shows the new server's day.
   mark = host.log().size();
-  ASSERT_TRUE(desktop.type(QStringLiteral("600000")));
-  ASSERT_TRUE(desktop.waitForWindow(QStringLiteral("^CKeyGuyDialog$"), kReactMs));
-  orvex::testing::settle(300);
-  ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
-  host.waitForLog(QStringLiteral("code=600000"), kReactMs, mark);
+  ASSERT_TRUE(desktop.click(frame.geometry.topLeft() + QPoint(47, 55)));
+  ASSERT_TRUE(host.waitForLog(QStringLiteral("SwitchView:class=CLayoutView,type=2,param1=501,"), kReactMs, mark))
+      << qPrintable(host.log().mid(mark));
+  EXPECT_TRUE(orvex::testing::waitUntil([&] { return asksFor(fresh, 1369, -1) >= 1; }, kReactMs, 100))
+      << "the intraday chart's minutes from the new server";
   desktop.waitForStill(frame.geometry, 500, kReactMs);
-  EXPECT_FALSE(desktop.saveScreenshot(QStringLiteral("e2e_reconnect_stock"), frame.geometry).isEmpty());
+  EXPECT_FALSE(desktop.saveScreenshot(QStringLiteral("e2e_reconnect_intraday"), frame.geometry).isEmpty());
 }

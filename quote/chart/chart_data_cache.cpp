@@ -184,6 +184,18 @@ bool CChartDataCache::ResetCache() {
   }
   lastSnapshots.clear();
   failedKeys_.clear();
+  // A stock whose quote is known loads now: after a reconnect its quote
+  // may have come before the reset, and no other need come.
+  if (!comm_)
+    return true;
+  for (auto& [key, data] : keyData) {
+    CurrStockDataEx now;
+    if (!comm_->GetCurrStockDataEx(key.stock, now))
+      continue;
+    const bool sent = key.similarK ? RequestAnalyData(key, data.timeFrom, data.timeTo) : RequestAnalyData(key, 0);
+    if (sent || pendingRequests.count(key))
+      lastSnapshots[key] = now;
+  }
   return true;
 }
 

@@ -74,8 +74,9 @@ class ORVEX_EXPORT CChartDataCache : public QObject {
   // asks when the length is already that.
   bool RequestCacheLength(short setcode, const char* code, Period period, int count);
   bool RequestCacheLength(short setcode, const char* code, CustomPeriod period, int count);
-  // Empties every series and the applied quotes: the next quote of each
-  // stock loads its bars anew.
+  // Empties every series and the applied quotes and loads the bars anew:
+  // at once for a stock whose quote the communicator holds, else on the
+  // stock's next quote.
   bool ResetCache();
   bool LoadData() { return false; }
 

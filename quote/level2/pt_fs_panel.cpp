@@ -56,7 +56,7 @@ CPTFSPanel::CPTFSPanel(COrvexWidget* host) : CStockPanel(host), load_(new CPanel
   }
 }
 
-CPTFSPanel::~CPTFSPanel() { LeaveCommunicator(communicator(), this, stock_.nkey); }
+CPTFSPanel::~CPTFSPanel() { LeaveCommunicator(communicator(), this, subscribed_); }
 
 bool CPTFSPanel::create() {
   ReLayout();
@@ -68,9 +68,6 @@ void CPTFSPanel::setPanelAttributeValue(PanelAttibute id, const tagCodeWithMulti
     return;
   minutes_.clear();
   lastVolume_ = -1;
-  CQuoteComm* comm = communicator();
-  if (comm && showDate_ == 0 && stock_.nkey != 0)
-    comm->PushUnSubscribe(stock_.nkey);
   fillStockData(value);
   firstVisible_ = 0;
   selectedRow_ = 0;
@@ -88,8 +85,18 @@ void CPTFSPanel::RequestData() {
   if (!comm)
     return;
   loadMinutes(*comm);
-  if (showDate_ == 0 && stock_.nkey != 0)
-    comm->PushSubscribe(stock_.nkey);
+  follow(*comm, showDate_ == 0 ? stock_.nkey : 0);
+}
+
+// One subscription at most, of today's stock: asking again keeps it.
+void CPTFSPanel::follow(CQuoteComm& comm, qint64 key) {
+  if (key == subscribed_)
+    return;
+  if (subscribed_ != 0)
+    comm.PushUnSubscribe(subscribed_);
+  subscribed_ = key;
+  if (key != 0)
+    comm.PushSubscribe(key);
 }
 
 void CPTFSPanel::loadMinutes(CQuoteComm& link) {

@@ -61,6 +61,8 @@ class ORVEX_EXPORT CPTFSPanel : public CStockPanel {
   int selectedRow() const { return selectedRow_; }
   int pageRows() const { return pageRows_; }
   double referencePrice() const { return referencePrice_; }
+  // The stock whose pushes the panel holds a subscription to (0: none).
+  qint64 subscribedKey() const { return subscribed_; }
 
  protected:
   bool compact() const { return panelStyle() == 1; }
@@ -75,6 +77,8 @@ class ORVEX_EXPORT CPTFSPanel : public CStockPanel {
   QVector<MinuteData> minutes_;
   CPanelLoad* load_;
   void loadMinutes(CQuoteComm& comm);
+  void follow(CQuoteComm& comm, qint64 key);
+  qint64 subscribed_ = 0;  // the pushed stock, 0 for none
   double lastVolume_ = -1;
   int firstVisible_ = 0;
   int selectedRow_ = 0;

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "quote/boards/board_feed.h"
+#include "quote/comm/panel_load.h"
 #include "quote/comm/quote_comm.h"
 #include "quote/comm/quote_request.h"
 #include "quote/facade/host/orvex_widget.h"
@@ -33,8 +34,14 @@ constexpr int kStartAt = 65;  // the start index in sub-request 0
 
 }  // namespace
 
-CPTLV2Order::CPTLV2Order(COrvexWidget* host) : CStockPanel(host), requestTimer_(new QTimer(this)) {
+CPTLV2Order::CPTLV2Order(COrvexWidget* host)
+    : CStockPanel(host), requestTimer_(new QTimer(this)), load_(new CPanelLoad(this)) {
   connect(requestTimer_, &QTimer::timeout, this, &CPTLV2Order::OnTimerRequest);
+  connect(load_, &CPanelLoad::finished, this, [this](bool loaded) {
+    failed_ = !loaded;
+    if (!loaded)
+      RepaintHost(*this);
+  });
   if (CQuoteComm* comm = communicator())
     connect(comm, &CQuoteComm::complete, this, &CPTLV2Order::onMarketInit);
   connect(&endpoint(), &LocalCommunication::EndPoint::messageReceived, this,
@@ -60,6 +67,8 @@ void CPTLV2Order::setPanelAttributeValue(PanelAttibute id, const tagCodeWithMult
 
 void CPTLV2Order::RequestData() {
   requestTimer_->stop();
+  load_->stop();
+  failed_ = false;
   selectedRow_ = -1;
   followLatest_.store(true);
   records_.clear();
@@ -71,18 +80,28 @@ void CPTLV2Order::ReadData() {
   if (!externShown_.load())
     return;
   CQuoteComm* comm = communicator();
-  CQuoteRequest* request = comm ? comm->GetDetailOrder(stock_, records_.size()) : nullptr;
-  if (!request)
+  if (!comm || comm->QuoteType() != 2)
     return;
-  connect(request, &CQuoteRequest::response, this, &CPTLV2Order::response);
-  if (!comm->SendRequest(request))
+  // Each attempt asks from the count held then.
+  load_->start([this, comm]() -> CQuoteRequest* {
+    CQuoteRequest* request = comm->GetDetailOrder(stock_, records_.size());
+    if (!request)
+      return nullptr;
+    connect(request, &CQuoteRequest::response, this, &CPTLV2Order::response);
+    if (comm->SendRequest(request))
+      return request;
     delete request;
+    return nullptr;
+  });
 }
 
 void CPTLV2Order::OnTimerRequest() {
   CQuoteComm* comm = communicator();
   CurrStockDataEx snapshot{};
-  if (comm && comm->GetCurrStockDataEx(stock_.nkey, snapshot) && snapshot.status != 4)
+  // A load under way is not started anew; a failed one is asked again.
+  if (load_->isLoading())
+    return;
+  if (failed_ || (comm && comm->GetCurrStockDataEx(stock_.nkey, snapshot) && snapshot.status != 4))
     ReadData();
 }
 
@@ -92,17 +111,30 @@ void CPTLV2Order::response() {
   auto* request = qobject_cast<CQuoteRequest*>(sender());
   if (!request)
     return;
+  if (!load_->owns(request) || !RequestNames(*request, 31, 33, stock_, true))
+    return;
   QVector<OrderDataB> batch;
   const CountedAnswer read = ReadCountedRecords(*request, 0, kOrders, batch);
-  if (read == CountedAnswer::Broken)
-    qWarning("order stream answer dropped: its count does not fit its body");
-  if (read != CountedAnswer::Read || batch.isEmpty() || !RequestNames(*request, 31, 33, stock_, true))
+  if (read != CountedAnswer::Read) {
+    if (read == CountedAnswer::Broken)
+      qWarning("order stream answer dropped: its count does not fit its body");
+    load_->failed(read == CountedAnswer::Broken ? "count does not fit its body" : "no answer");
     return;
+  }
   const int have = records_.size();
   const int start = RequestInt32(*request, kStartAt);
   const int n = batch.size();
-  if (have < start || have > start + n)
+  // A stream that would leave a gap is asked again from the count held.
+  if (have < start || have > start + n) {
+    load_->failed("not the stream's continuation");
     return;
+  }
+  load_->succeeded();
+  failed_ = false;
+  if (batch.isEmpty()) {
+    RepaintHost(*this);
+    return;
+  }
   for (int i = have - start; i < n; ++i)
     records_.append(batch[i]);
   if (followLatest_.load())
@@ -112,12 +144,17 @@ void CPTLV2Order::response() {
   RepaintHost(*this);
 }
 
+// After a start-up or a reconnect the stream is read anew.
 void CPTLV2Order::onMarketInit() {
+  load_->stop();
+  failed_ = false;
   firstRow_ = 0;
   selectedRow_ = -1;
   followLatest_.store(true);
   records_.clear();
   OnlyfillStockData();
+  if (stock_.nkey != 0)
+    ReadData();
 }
 
 void CPTLV2Order::onSwitchFunctional(int functional) {

@@ -4,7 +4,10 @@
 // and off. While switched on it asks every 500 ms (snapshot status not 4)
 // for the orders after those held (request 10038; full batches of 50000
 // chained at once); an answer is joined only where it continues the held
-// list, and one whose records do not fit its body is dropped. The page
+// list. Each read loads by the panels' rule (CPanelLoad): a missing or
+// damaged answer, or one that would leave a gap, is asked again; once the
+// tries are spent the panel shows its failed state (over no orders) and
+// the next poll asks again. The page
 // follows the newest orders until the user pages back (grey veil).
 //
 // The panel shows its host only when switched on, on a Level-2
@@ -26,6 +29,8 @@
 class QTimer;
 
 namespace Orvex {
+
+class CPanelLoad;
 
 class ORVEX_EXPORT CPTLV2Order : public CStockPanel {
   Q_OBJECT
@@ -67,6 +72,7 @@ class ORVEX_EXPORT CPTLV2Order : public CStockPanel {
   bool externShown() const { return externShown_.load(); }
   bool followLatest() const { return followLatest_.load(); }
   const QTimer* requestTimer() const { return requestTimer_; }
+  const CPanelLoad& streamLoad() const { return *load_; }
 
  protected:
   void follow();
@@ -79,6 +85,8 @@ class ORVEX_EXPORT CPTLV2Order : public CStockPanel {
   int pageSize_ = 0;
   QVector<OrderDataB> records_;  // contiguous: a day holds hundreds of thousands
   QTimer* requestTimer_;
+  CPanelLoad* load_;
+  bool failed_ = false;  // the last load failed: shown until one succeeds
   std::atomic<bool> externShown_{false};
   std::atomic<bool> followLatest_{true};
 };

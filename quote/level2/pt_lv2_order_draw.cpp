@@ -57,6 +57,10 @@ void CPTLV2Order::DrawIt(QPainter& painter) {
                    tr("无逐笔数据"));
     return;
   }
+  if (records_.isEmpty() && failed_) {
+    drawLoadFailed(painter, *this);
+    return;
+  }
   if (records_.isEmpty() || firstRow_ < 0)
     return;
   const int n = std::min(pageSize_, records_.size() - firstRow_);

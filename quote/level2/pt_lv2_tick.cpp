@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "quote/boards/board_feed.h"
+#include "quote/comm/panel_load.h"
 #include "quote/comm/quote_comm.h"
 #include "quote/comm/quote_request.h"
 #include "quote/facade/host/orvex_widget.h"
@@ -35,8 +36,14 @@ constexpr int kStartAt = 65;  // the start index in sub-request 0
 
 }  // namespace
 
-CPTLV2Tick::CPTLV2Tick(COrvexWidget* host) : CStockPanel(host), requestTimer_(new QTimer(this)) {
+CPTLV2Tick::CPTLV2Tick(COrvexWidget* host)
+    : CStockPanel(host), requestTimer_(new QTimer(this)), load_(new CPanelLoad(this)) {
   connect(requestTimer_, &QTimer::timeout, this, &CPTLV2Tick::OnTimerRequest);
+  connect(load_, &CPanelLoad::finished, this, [this](bool loaded) {
+    failed_ = !loaded;
+    if (!loaded)
+      RepaintHost(*this);
+  });
   if (CQuoteComm* comm = communicator()) {
     connect(comm, &CQuoteComm::complete, this, &CPTLV2Tick::onMarketInit);
     connect(comm, &CQuoteComm::tickChanged, this, &CPTLV2Tick::OnTickChanged);
@@ -69,6 +76,8 @@ void CPTLV2Tick::setPanelAttributeValue(PanelAttibute id, const tagCodeWithMulti
 
 void CPTLV2Tick::RequestData() {
   requestTimer_->stop();
+  load_->stop();
+  failed_ = false;
   tickCount_ = 0;
   cursorRow_ = -1;
   ticks_.clear();
@@ -76,14 +85,21 @@ void CPTLV2Tick::RequestData() {
   requestTimer_->start(kPollMs);
 }
 
+// Each attempt asks from the count held then.
 void CPTLV2Tick::ReadData() {
   CQuoteComm* comm = communicator();
-  CQuoteRequest* request = comm ? comm->GetDetailCJTick(stock_, tickCount_) : nullptr;
-  if (!request)
+  if (!comm || noStream())
     return;
-  connect(request, &CQuoteRequest::response, this, &CPTLV2Tick::response);
-  if (!comm->SendRequest(request))
+  load_->start([this, comm]() -> CQuoteRequest* {
+    CQuoteRequest* request = comm->GetDetailCJTick(stock_, tickCount_);
+    if (!request)
+      return nullptr;
+    connect(request, &CQuoteRequest::response, this, &CPTLV2Tick::response);
+    if (comm->SendRequest(request))
+      return request;
     delete request;
+    return nullptr;
+  });
 }
 
 void CPTLV2Tick::lastPage() { firstVisible_ = std::max(0, tickCount_ - capacity()); }
@@ -98,16 +114,29 @@ void CPTLV2Tick::response() {
   auto* request = qobject_cast<CQuoteRequest*>(sender());
   if (!request)
     return;
+  if (!load_->owns(request) || !RequestNames(*request, 31, 33, stock_, true))
+    return;
   QVector<TickDataB> records;
   const CountedAnswer read = ReadCountedRecords(*request, 0, kStream, records);
-  if (read == CountedAnswer::Broken)
-    qWarning("trade stream answer dropped: its count does not fit its body");
-  if (read != CountedAnswer::Read || records.isEmpty() || !RequestNames(*request, 31, 33, stock_, true))
+  if (read != CountedAnswer::Read) {
+    if (read == CountedAnswer::Broken)
+      qWarning("trade stream answer dropped: its count does not fit its body");
+    load_->failed(read == CountedAnswer::Broken ? "count does not fit its body" : "no answer");
     return;
+  }
   const int start = RequestInt32(*request, kStartAt);
   const int n = records.size();
-  if (tickCount_ < start || start + n < tickCount_)
+  // A stream that would leave a gap is asked again from the count held.
+  if (tickCount_ < start || start + n < tickCount_) {
+    load_->failed("not the stream's continuation");
     return;
+  }
+  load_->succeeded();
+  failed_ = false;
+  if (records.isEmpty()) {
+    RepaintHost(*this);
+    return;
+  }
   const int before = tickCount_;
   for (int i = tickCount_ - start; i < n; ++i)
     ticks_.append(records[i]);
@@ -142,16 +171,25 @@ void CPTLV2Tick::OnTickChanged(QByteArray bytes) {
 void CPTLV2Tick::OnTimerRequest() {
   CQuoteComm* comm = communicator();
   CurrStockDataEx snapshot{};
-  if (comm && comm->GetCurrStockDataEx(stock_.nkey, snapshot) && snapshot.status != 4)
+  // A load under way (or awaiting its next attempt) is not started anew;
+  // a failed one is asked again.
+  if (load_->isLoading())
+    return;
+  if (failed_ || (comm && comm->GetCurrStockDataEx(stock_.nkey, snapshot) && snapshot.status != 4))
     ReadData();
 }
 
+// After a start-up or a reconnect the stream is read anew.
 void CPTLV2Tick::onMarketInit() {
+  load_->stop();
+  failed_ = false;
   tickCount_ = 0;
   firstVisible_ = 0;
   cursorRow_ = -1;
   ticks_.clear();
   OnlyfillStockData();
+  if (stock_.nkey != 0)
+    ReadData();
 }
 
 void CPTLV2Tick::onModuleMessage(QByteArray topic, QByteArray message) {

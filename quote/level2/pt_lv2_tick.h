@@ -6,8 +6,11 @@
 // every 500 ms while the stock's snapshot is not in status 4, and extended
 // by pushed trades. A pushed trade is taken only when it belongs to the
 // stock and its own stream index is the count held; a gap waits for the
-// next poll. Answers for another stock, answers that would leave a gap and
-// answers whose records do not fit their body are dropped.
+// next poll. Each read loads by the panels' rule (CPanelLoad): a missing
+// or damaged answer, or one that would leave a gap, is asked again; once
+// the tries are spent the panel shows its failed state (over no trades)
+// and the next poll asks again. Answers for another stock and answers of
+// an earlier attempt are dropped.
 //
 // Panel style 2 is the large layout (title, headers, three columns of
 // 30 px rows), every other style the compact one. Without a Level-2
@@ -24,6 +27,8 @@
 class QTimer;
 
 namespace Orvex {
+
+class CPanelLoad;
 
 class ORVEX_EXPORT CPTLV2Tick : public CStockPanel {
   Q_OBJECT
@@ -66,6 +71,7 @@ class ORVEX_EXPORT CPTLV2Tick : public CStockPanel {
   int columnCount() const { return columnCount_; }
   int capacity() const { return rowsPerColumn_ * columnCount_; }
   const QTimer* requestTimer() const { return requestTimer_; }
+  const CPanelLoad& streamLoad() const { return *load_; }
 
  protected:
   // The page after a merge that grew the list from `before` ticks.
@@ -80,6 +86,8 @@ class ORVEX_EXPORT CPTLV2Tick : public CStockPanel {
   int columnCount_ = 1;
   QVector<TickDataB> ticks_;
   QTimer* requestTimer_;
+  CPanelLoad* load_;
+  bool failed_ = false;  // the last load failed: shown until one succeeds
 };
 
 }  // namespace Orvex

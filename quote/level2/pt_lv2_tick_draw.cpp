@@ -56,8 +56,11 @@ void CPTLV2Tick::DrawIt(QPainter& painter) {
                      tr("成交量"));
     }
   }
-  if (ticks_.isEmpty())
+  if (ticks_.isEmpty()) {
+    if (failed_)
+      drawLoadFailed(painter, QRectF(X0, Y0, W, H));
     return;
+  }
 
   const bool wide = !large || skin->textSize(host(), font, QStringLiteral("%02d%02d%02d XX.XX XXX S")).width() <= cw;
   const int decimals = hasStkInfo_ ? stkInfo_.precise : 2;

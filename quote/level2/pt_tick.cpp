@@ -188,7 +188,13 @@ bool CPTTick::takePage(CQuoteRequest& request, int type) {
   if (n > 0)
     std::memcpy(static_cast<void*>(records.data()), AnswerBody(header) + head, size_t(n) * sizeof(TickData_new));
   allLoaded_ = n < kPageTicks;
+  const bool first = ticks_.isEmpty();
   mergePage(records.constData(), n);
+  if (first && n > 0) {
+    const TickData_new& newest = records.last();
+    qInfo("trade list of %s loaded: newest trade %02d:%02d:%02d", stock_.code, newest.minute / 60, newest.minute % 60,
+          uint16_t(newest.milSec) / 1000);
+  }
   requestPending_ = false;
   baseTotal_ = snapshotTotal();
   lastTickCount_ = snapshot_.tickCount;

@@ -287,20 +287,26 @@ TEST_F(ChartCache, ALostConnectionLetsAPendingKeyAskAgain) {
   EXPECT_EQ(bars(1, "600000", PERIOD_DAY).size(), 60u);
 }
 
-TEST_F(ChartCache, AfterAResetTheNextQuoteLoadsTheSeriesAnew) {
+// After a reconnect the stock's quote may come before the reset: a stock
+// whose quote is held loads anew at once, with no quote to come.
+TEST_F(ChartCache, AResetLoadsAStockWhoseQuoteIsHeldAtOnce) {
   start();
   load(1, "600000", PERIOD_MIN1);
   ASSERT_TRUE(cache->ResetCache());
   EXPECT_TRUE(bars(1, "600000", PERIOD_MIN1).empty());
   EXPECT_TRUE(bars(1, "600000", PERIOD_MIN1, 1).empty());
-  EXPECT_FALSE(Access::applied(*cache, key(1, "600000", PERIOD_MIN1)));
   EXPECT_TRUE(Access::known(*cache, key(1, "600000", PERIOD_MIN1)));
-
-  orvex::testing::SnapshotMover mover(server, *market, stock(1, "600000"));
-  mover.move(10300, 0, QTime(10, 30, 20));
   ASSERT_TRUE(waitSignals(0, 2));
   EXPECT_EQ(starts(), QList<qint16>({0, 0}));
   EXPECT_EQ(bars(1, "600000", PERIOD_MIN1).size(), 300u);
+
+  // The applied quote is the baseline: the next one moves the newest bar.
+  orvex::testing::SnapshotMover mover(server, *market, stock(1, "600000"));
+  const int before = signalCount(0);
+  mover.move(10300, 0, QTime(10, 30, 20));
+  ASSERT_TRUE(waitSignals(0, before + 1));
+  EXPECT_EQ(starts(), QList<qint16>({0, 0}));
+  EXPECT_NEAR(bars(1, "600000", PERIOD_MIN1).back().close, 10.3, 1e-9);
 }
 
 // A quote that comes while no request can go out does not use up the

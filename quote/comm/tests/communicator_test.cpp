@@ -374,13 +374,16 @@ TEST_F(CommunicatorTest, LevelZeroFollowsLevelTwoUntilItDegenerates) {
   deep.answerMonitor(10, 5000, true);
   ASSERT_TRUE(comm.Connect({serverAt(server.port(), 1), serverAt(deep.port(), 2)}, 2));
   ASSERT_TRUE(waitUntil([&] { return comm.connectedLevels() == 3; }));
-  EXPECT_TRUE(said.has(said.events, "source:2"));
+  // The level is counted before the source change is told.
+  EXPECT_TRUE(waitUntil([&] { return said.has(said.events, "source:2"); }));
 
   auto heartbeats = [&] {
     int n = 0;
     for (const QuoteRequestFrame& r : seen(server, 21)) n += r.requestId != 0;
     return n;
   };
+  // The link counts as up before its start-up sends the market request.
+  ASSERT_TRUE(waitUntil([&] { return seen(deep, 31).size() == 1; }));
   ASSERT_TRUE(comm.SendRequest(plainRequest(0, 4031)));
   ASSERT_TRUE(waitUntil([&] { return seen(deep, 4031).size() == 1; }));
   const int unanswered = comm.pendingCount();  // the market request and the 4031

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <memory>
 
+#include "quote/comm/dorv_communication.h"
 #include "quote/facade/period.h"
 #include "quote/level2/pt_fs_panel.h"
 #include "quote/level2/tests/level2_fixture.h"
@@ -148,6 +149,35 @@ TEST_F(MinuteTable, AnAnswerForTheStockLeftBehindNeverFillsTheTable) {
   ASSERT_TRUE(waitForAsks(1369, 2));
   orvex::testing::settle(600);
   EXPECT_GT(double(panel.minutes().last().price), 1000) << "not replaced by those of 600036";
+}
+
+// Asking again (a refresh, a market start-up, the same date) keeps the
+// one push subscription the panel holds; a past day holds none.
+TEST_F(MinuteTable, ThePanelHoldsOnePushSubscriptionOfTodaysStock) {
+  auto* link = dynamic_cast<CDorvCommunication*>(comm().GetDefaultCommunication(1).get());
+  ASSERT_NE(link, nullptr);
+  const qint64 first = stock(1, "600000").nkey, second = stock(1, "600036").nkey;
+  CPTFSPanel& panel = table();
+  panel.setPanelAttributeValue(kAttributeStock, stock(1, "600000"));
+  EXPECT_EQ(link->subscriberCount(first), 1);
+  panel.RequestData();
+  panel.onMarketInit();
+  panel.OnSetDate(0);
+  EXPECT_EQ(link->subscriberCount(first), 1);
+  EXPECT_EQ(panel.subscribedKey(), first);
+
+  panel.OnSetDate(market->earlierDays(1).first().toString("yyyyMMdd").toInt());
+  EXPECT_EQ(link->subscriberCount(first), 0) << "a past day follows no pushes";
+  panel.setPanelAttributeValue(kAttributeStock, stock(1, "600036"));
+  EXPECT_EQ(link->subscriberCount(second), 0);
+  panel.OnSetDate(0);
+  EXPECT_EQ(link->subscriberCount(second), 1);
+  panel.setPanelAttributeValue(kAttributeStock, stock(1, "600000"));
+  EXPECT_EQ(link->subscriberCount(second), 0);
+  EXPECT_EQ(link->subscriberCount(first), 1);
+
+  panels.clear();
+  EXPECT_EQ(link->subscriberCount(first), 0) << "the closed panel leaves its subscription";
 }
 
 TEST_F(MinuteTable, KeysMoveOneRowAndThePageKeysAreAlwaysTaken) {

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <mutex>
 
+#include "quote/comm/panel_load.h"
 #include "quote/comm/quote_request.h"
 #include "quote/facade/widgets/switch_ex.h"
 #include "quote/level2/pt_lv2_order.h"
@@ -107,22 +108,31 @@ TEST_F(OrderStream, NothingIsAskedWhileSwitchedOff) {
   EXPECT_EQ(level2test::payloadI32(asks(10038).first(), 34), 0);
 }
 
+// The panel's own read continues the list; an answer to a request it did
+// not make (or no longer awaits) is left aside wherever it starts.
 TEST_F(OrderStream, AnswersJoinOnlyWhereTheyContinueTheList) {
   CPTLV2Order& panel = orders();
-  struct Case {
-    int start, n, held;
-  } cases[] = {{100, 30, 130}, {90, 30, 120}, {120, 30, 100}, {40, 30, 100}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.start);
+  for (int start : {100, 90, 120, 40}) {
+    SCOPED_TRACE(start);
     holding(panel, 100);
-    answer(panel, c.start, c.n);
-    EXPECT_EQ(panel.records().size(), c.held);
+    answer(panel, start, 30);
+    EXPECT_EQ(panel.records().size(), 100);
     EXPECT_TRUE(inOrder(panel));
   }
+  holding(panel, 100);
+  expectedStart = 100;
+  count = 30;
+  panel.ReadData();
+  ASSERT_TRUE(waitUntil([&] { return panel.records().size() == 130; }));
+  EXPECT_TRUE(inOrder(panel));
+  EXPECT_TRUE(panel.streamLoad().isLoaded());
   // An answer whose count promises more records than its body holds.
   holding(panel, 100);
   brokenCount = 31;
-  answer(panel, 100, 30);
+  expectedStart = 100;
+  count = 30;
+  panel.ReadData();
+  ASSERT_TRUE(waitUntil([&] { return !panel.streamLoad().isLoading(); }, 20000));
   EXPECT_EQ(panel.records().size(), 100);
 }
 

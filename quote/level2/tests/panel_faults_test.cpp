@@ -1,12 +1,18 @@
-// The trade list, the price-volume table and the per-minute table against a
-// quote server that damages their answers: each asks again and then shows
+// The trade list, the price-volume table, the per-minute table and the
+// Level-2 trade and order streams against a quote server that damages
+// their answers: each asks again and then shows
 // what a clean answer shows; with every answer damaged it shows its failed
 // state and nothing it did not receive.
 #include <QByteArray>
+#include <QTimer>
+
+#include <initializer_list>
 
 #include "quote/comm/panel_load.h"
 #include "quote/level2/pt_fj_panel.h"
 #include "quote/level2/pt_fs_panel.h"
+#include "quote/level2/pt_lv2_order.h"
+#include "quote/level2/pt_lv2_tick.h"
 #include "quote/level2/pt_tick.h"
 #include "quote/level2/tests/level2_fixture.h"
 #include "testing/quote_faults.h"
@@ -29,6 +35,8 @@ struct Kind {
 const Kind kTradeList{"TradeList", 5, 4069};
 const Kind kPriceTable{"PriceTable", 9, 1365};
 const Kind kMinuteTable{"MinuteTable", 10, 1369};
+const Kind kTradeStream{"TradeStream", 6, 1732};
+const Kind kOrderStream{"OrderStream", 42, 10038};
 
 template <class Record>
 QByteArray bytesOf(const Record* records, int n) {
@@ -49,6 +57,14 @@ QByteArray shown(const Kind& kind, CBasePanel& panel) {
       const QVector<PriceVolTable>& rows = static_cast<CPTFJPanel&>(panel).rows();
       return bytesOf(rows.constData(), rows.size());
     }
+    case 6: {
+      const QVector<TickDataB>& ticks = static_cast<CPTLV2Tick&>(panel).ticks();
+      return bytesOf(ticks.constData(), ticks.size());
+    }
+    case 42: {
+      const QVector<OrderDataB>& orders = static_cast<CPTLV2Order&>(panel).records();
+      return bytesOf(orders.constData(), orders.size());
+    }
     default: {
       const QVector<MinuteData>& minutes = static_cast<CPTFSPanel&>(panel).minutes();
       return bytesOf(minutes.constData(), minutes.size());
@@ -62,25 +78,53 @@ const CPanelLoad& loadOf(const Kind& kind, CBasePanel& panel) {
       return static_cast<CPTTick&>(panel).pageLoad();
     case 9:
       return static_cast<CPTFJPanel&>(panel).tableLoad();
+    case 6:
+      return static_cast<CPTLV2Tick&>(panel).streamLoad();
+    case 42:
+      return static_cast<CPTLV2Order&>(panel).streamLoad();
     default:
       return static_cast<CPTFSPanel&>(panel).minutesLoad();
   }
 }
 
-class PanelFaults : public level2test::Level2Fixture {
+// The next refresh of a panel: the stock's next snapshot, the stream's
+// next poll.
+void refresh(const Kind& kind, CBasePanel& panel, CQuoteComm& comm, qint64 key) {
+  if (kind.kind == 6) {
+    static_cast<CPTLV2Tick&>(panel).OnTimerRequest();
+    return;
+  }
+  if (kind.kind == 42) {
+    static_cast<CPTLV2Order&>(panel).OnTimerRequest();
+    return;
+  }
+  CurrStockDataEx s{};
+  ASSERT_TRUE(comm.GetCurrStockDataEx(key, s));
+  emit comm.quoteChanged(QByteArray(reinterpret_cast<const char*>(&s), sizeof s));
+}
+
+template <class Base>
+class FaultsOf : public Base {
  protected:
   void SetUp() override {
-    Level2Fixture::SetUp();
+    Base::SetUp();
     CommSettings& s = commSettings();
     s.panelRetries = 3;
     s.panelRetryPause = std::chrono::milliseconds(20);
     s.panelAnswerWait = std::chrono::milliseconds(400);
   }
-  // A large panel of `kind` on 600000, once its load has ended.
+  // A large panel of `kind` on 600000, once its load has ended. The
+  // stream's polls are left to the test (refresh).
   CBasePanel& open(const Kind& kind) {
-    COrvexWidget& host = addPanel(kind.kind, 2, QSize(720, 400));
+    COrvexWidget& host = this->addPanel(kind.kind, 2, QSize(720, 400));
     auto& panel = static_cast<CStockPanel&>(*host.panel());
-    panel.setPanelAttributeValue(kAttributeStock, stock(1, "600000"));
+    panel.setPanelAttributeValue(kAttributeStock, this->stock(1, "600000"));
+    if (kind.kind == 42)
+      static_cast<CPTLV2Order&>(panel).onSwitchFunctional(2);  // the order stream switched on
+    if (kind.kind == 6)
+      const_cast<QTimer*>(static_cast<CPTLV2Tick&>(panel).requestTimer())->stop();
+    if (kind.kind == 42)
+      const_cast<QTimer*>(static_cast<CPTLV2Order&>(panel).requestTimer())->stop();
     EXPECT_TRUE(waitUntil([&] { return !loadOf(kind, panel).isLoading(); }, 15000)) << kind.name;
     return panel;
   }
@@ -93,65 +137,84 @@ class PanelFaults : public level2test::Level2Fixture {
   void damage(const Kind& kind, QuoteFault fault, int first) {
     QuoteFaultPlan plan;
     plan.add(kind.type, fault, first);
-    server.setFaults(plan);
+    this->server.setFaults(plan);
   }
   COrvexWidget& hostOf(CBasePanel& panel) const { return *static_cast<COrvexWidget*>(panel.host()); }
-};
 
-TEST_F(PanelFaults, ADamagedAnswerIsAskedAgainAndTheRightDataShown) {
-  for (const Kind& kind : {kTradeList, kPriceTable, kMinuteTable}) {
-    const QByteArray expected = clean(kind);
-    for (QuoteFault fault : orvex::testing::kQuoteFaults) {
-      SCOPED_TRACE(std::string(kind.name) + " " + faultName(fault));
-      const int before = asks(kind.type).size();
-      damage(kind, fault, 1);
-      CBasePanel& panel = open(kind);
-      EXPECT_TRUE(loadOf(kind, panel).isLoaded());
-      EXPECT_GE(asks(kind.type).size(), before + 2) << "asked again after the damaged answer";
-      EXPECT_EQ(shown(kind, panel), expected);
-      server.setFaults(QuoteFaultPlan());
-      // A dropped link comes back before the next case.
-      ASSERT_TRUE(waitUntil([&] { return comm().IsConnected(); }, 15000));
+  // The fault tables over the panel kinds.
+  void damagedAnswersAreAskedAgain(std::initializer_list<Kind> kinds) {
+    for (const Kind& kind : kinds) {
+      const QByteArray expected = clean(kind);
+      for (QuoteFault fault : orvex::testing::kQuoteFaults) {
+        SCOPED_TRACE(std::string(kind.name) + " " + faultName(fault));
+        const int before = this->asks(kind.type).size();
+        damage(kind, fault, 1);
+        CBasePanel& panel = open(kind);
+        EXPECT_TRUE(loadOf(kind, panel).isLoaded());
+        EXPECT_GE(this->asks(kind.type).size(), before + 2) << "asked again after the damaged answer";
+        EXPECT_EQ(shown(kind, panel), expected);
+        this->server.setFaults(QuoteFaultPlan());
+        // A dropped link comes back before the next case.
+        ASSERT_TRUE(waitUntil([&] { return this->comm().IsConnected(); }, 15000));
+      }
     }
   }
+  void everyAnswerDamagedFails(std::initializer_list<Kind> kinds) {
+    for (const Kind& kind : kinds) {
+      for (QuoteFault fault : {QuoteFault::Corrupt, QuoteFault::Short, QuoteFault::Empty, QuoteFault::Silent}) {
+        SCOPED_TRACE(std::string(kind.name) + " " + faultName(fault));
+        this->panels.clear();  // a failed panel loads again on its next refresh
+        const int before = this->asks(kind.type).size();
+        damage(kind, fault, QuoteFaultPlan::kEvery);
+        CBasePanel& panel = open(kind);
+        EXPECT_TRUE(loadOf(kind, panel).isFailed());
+        EXPECT_EQ(this->asks(kind.type).size(), before + 1 + commSettings().panelRetries) << "bounded tries";
+        EXPECT_TRUE(shown(kind, panel).isEmpty()) << "nothing it did not receive";
+        const QStringList drawn = this->textsOnly(this->texts(hostOf(panel)));
+        EXPECT_TRUE(drawn.contains(CPanelLoad::failedText())) << drawn.join('|').toStdString();
+        if (fault == QuoteFault::Corrupt)
+          this->screenshot(hostOf(panel), QStringLiteral("panel_failed_%1").arg(QString::fromLatin1(kind.name)));
+      }
+    }
+    this->server.setFaults(QuoteFaultPlan());
+  }
+  void aFailedPanelLoadsAgainOnItsNextRefresh(std::initializer_list<Kind> kinds) {
+    for (const Kind& kind : kinds) {
+      SCOPED_TRACE(kind.name);
+      const QByteArray expected = clean(kind);
+      damage(kind, QuoteFault::Empty, QuoteFaultPlan::kEvery);
+      CBasePanel& panel = open(kind);
+      ASSERT_TRUE(loadOf(kind, panel).isFailed());
+      this->server.setFaults(QuoteFaultPlan());
+      refresh(kind, panel, this->comm(), this->stock(1, "600000").nkey);
+      ASSERT_TRUE(waitUntil([&] { return loadOf(kind, panel).isLoaded(); }, 15000));
+      EXPECT_EQ(shown(kind, panel), expected);
+    }
+  }
+};
+
+using PanelFaults = FaultsOf<level2test::Level2Fixture>;
+using StreamFaults = FaultsOf<level2test::Level2StreamFixture>;
+
+TEST_F(PanelFaults, ADamagedAnswerIsAskedAgainAndTheRightDataShown) {
+  damagedAnswersAreAskedAgain({kTradeList, kPriceTable, kMinuteTable});
 }
 
 TEST_F(PanelFaults, EveryAnswerDamagedShowsTheFailedStateAndNoValues) {
-  for (const Kind& kind : {kTradeList, kPriceTable, kMinuteTable}) {
-    for (QuoteFault fault : {QuoteFault::Corrupt, QuoteFault::Short, QuoteFault::Empty, QuoteFault::Silent}) {
-      SCOPED_TRACE(std::string(kind.name) + " " + faultName(fault));
-      panels.clear();  // a failed panel loads again on its next snapshot
-      const int before = asks(kind.type).size();
-      damage(kind, fault, QuoteFaultPlan::kEvery);
-      CBasePanel& panel = open(kind);
-      EXPECT_TRUE(loadOf(kind, panel).isFailed());
-      EXPECT_EQ(asks(kind.type).size(), before + 1 + commSettings().panelRetries) << "bounded tries";
-      EXPECT_TRUE(shown(kind, panel).isEmpty()) << "nothing it did not receive";
-      const QStringList drawn = textsOnly(texts(hostOf(panel)));
-      EXPECT_TRUE(drawn.contains(CPanelLoad::failedText())) << drawn.join('|').toStdString();
-      if (fault == QuoteFault::Corrupt)
-        screenshot(hostOf(panel), QStringLiteral("panel_failed_%1").arg(QString::fromLatin1(kind.name)));
-    }
-  }
-  server.setFaults(QuoteFaultPlan());
+  everyAnswerDamagedFails({kTradeList, kPriceTable, kMinuteTable});
 }
 
 // The next refresh (the stock's next snapshot) loads a failed panel again.
 TEST_F(PanelFaults, AFailedPanelLoadsAgainOnTheNextSnapshot) {
-  for (const Kind& kind : {kTradeList, kPriceTable, kMinuteTable}) {
-    SCOPED_TRACE(kind.name);
-    const QByteArray expected = clean(kind);
-    damage(kind, QuoteFault::Empty, QuoteFaultPlan::kEvery);
-    CBasePanel& panel = open(kind);
-    ASSERT_TRUE(loadOf(kind, panel).isFailed());
-    server.setFaults(QuoteFaultPlan());
-    CurrStockDataEx s{};
-    ASSERT_TRUE(comm().GetCurrStockDataEx(stock(1, "600000").nkey, s));
-    emit comm().quoteChanged(QByteArray(reinterpret_cast<const char*>(&s), sizeof s));
-    ASSERT_TRUE(waitUntil([&] { return loadOf(kind, panel).isLoaded(); }, 15000));
-    EXPECT_EQ(shown(kind, panel), expected);
-  }
+  aFailedPanelLoadsAgainOnItsNextRefresh({kTradeList, kPriceTable, kMinuteTable});
 }
+
+TEST_F(StreamFaults, ADamagedAnswerIsAskedAgainAndTheRightDataShown) { damagedAnswersAreAskedAgain({kTradeStream, kOrderStream}); }
+
+TEST_F(StreamFaults, EveryAnswerDamagedShowsTheFailedStateAndNoValues) { everyAnswerDamagedFails({kTradeStream, kOrderStream}); }
+
+// The stream's next poll asks a failed stream again.
+TEST_F(StreamFaults, AFailedStreamLoadsAgainOnTheNextPoll) { aFailedPanelLoadsAgainOnItsNextRefresh({kTradeStream, kOrderStream}); }
 
 // A lost link: the list reloads whether or not the markets changed, and
 // its newest row is the server's newest trade, those of the outage too.

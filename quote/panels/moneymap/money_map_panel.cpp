@@ -8,10 +8,12 @@
 #include <QPainter>
 #include <QToolTip>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
 #include "quote/comm/answer_layout.h"
+#include "quote/comm/panel_load.h"
 #include "quote/comm/quote_comm.h"
 #include "quote/facade/host/orvex_widget.h"
 #include "quote/facade/host/panel_factory.h"
@@ -35,7 +37,8 @@ constexpr int kRecordsAt = 8;
 
 }  // namespace
 
-CMoneyMapPanel::CMoneyMapPanel(COrvexWidget* host) : CBasePanel(host) {
+CMoneyMapPanel::CMoneyMapPanel(COrvexWidget* host) : CBasePanel(host), load_(new CPanelLoad(this)) {
+  connect(load_, &CPanelLoad::finished, this, [this] { this->host()->update(); });
   connect(&endpoint(), &LocalCommunication::EndPoint::messageReceived, this,
           &CMoneyMapPanel::onModuleMessage);
   tooltipTimer_.setSingleShot(true);
@@ -52,7 +55,11 @@ CMoneyMapPanel::~CMoneyMapPanel() {
 bool CMoneyMapPanel::create() {
   createMenu();
   refreshTimer_ = new QTimer(this);
-  connect(refreshTimer_, &QTimer::timeout, this, &CMoneyMapPanel::request);
+  // The refresh does not cut short a load under way.
+  connect(refreshTimer_, &QTimer::timeout, this, [this] {
+    if (!load_->isLoading())
+      request();
+  });
   refreshTimer_->start(kRefreshMs);
   return true;
 }
@@ -108,33 +115,45 @@ void CMoneyMapPanel::request() {
   CQuoteComm* comm = context().quoteLink().communicator();
   if (!comm)
     return;
-  const short fields[] = {kMoneyField};
-  CQuoteRequest* r = comm->GetMultiQuoteEx(domain_, kMoneyField, 0, count_, moneyIn_ ? 1 : 2, 1, fields);
-  if (!r)
-    return;
-  connect(r, &CQuoteRequest::response, this, &CMoneyMapPanel::response);
-  if (!comm->SendRequest(r))
+  const short domain = domain_, count = count_, direction = moneyIn_ ? 1 : 2;
+  load_->start([this, comm, domain, count, direction]() -> CQuoteRequest* {
+    const short fields[] = {kMoneyField};
+    CQuoteRequest* r = comm->GetMultiQuoteEx(domain, kMoneyField, 0, count, direction, 1, fields);
+    if (!r)
+      return nullptr;
+    connect(r, &CQuoteRequest::response, this, &CMoneyMapPanel::response);
+    if (comm->SendRequest(r))
+      return r;
     delete r;
+    return nullptr;
+  });
 }
 
 void CMoneyMapPanel::response() {
   auto* r = qobject_cast<CQuoteRequest*>(sender());
-  if (!r || r->answerSize(0) < kAnswerHeaderSize)
+  if (!r || !load_->owns(r))
     return;
-  const auto* answer = reinterpret_cast<const tagAnsHeader*>(r->answer(0));
-  if (answer->type != 2015 && answer->type != 2012)
+  const auto* answer = r->answerSize(0) >= kAnswerHeaderSize ? reinterpret_cast<const tagAnsHeader*>(r->answer(0)) : nullptr;
+  if (!answer || (answer->type != 2015 && answer->type != 2012)) {
+    load_->failed("no answer");
     return;
+  }
+  const char* body = AnswerBody(answer);
+  const long long size = std::min<long long>(answer->rawLength, r->answerSize(0) - kAnswerHeaderSize);
+  const int n = size >= kRecordsAt ? BodyField<int16_t>(answer, kCountAt) : -1;
+  const long long extra = size >= kRecordsAt ? BodyField<int32_t>(answer, kExtraAt) : 0;
+  const long long step = static_cast<long long>(sizeof(CurrStockDataEx)) + extra;
+  // The map is replaced only by an answer that holds all it counts.
+  if (n < 0 || extra < static_cast<long long>(sizeof(double)) || kRecordsAt + n * step > size) {
+    qWarning("money map answer of %lld bytes does not hold its records; asked again", size);
+    load_->failed(size == 0 ? "empty answer" : "records do not fit the body");
+    return;
+  }
+  load_->succeeded();
   host()->setUpdatesEnabled(false);
   removeAll();
-  const char* body = AnswerBody(answer);
-  const long long size = r->answerSize(0) - kAnswerHeaderSize;
-  const int n = BodyField<int16_t>(answer, kCountAt);
-  const long long extra = BodyField<int32_t>(answer, kExtraAt);
-  const long long step = static_cast<long long>(sizeof(CurrStockDataEx)) + extra;
-  for (int i = 0; i < n && extra >= static_cast<long long>(sizeof(double)); ++i) {
+  for (int i = 0; i < n; ++i) {
     const long long at = kRecordsAt + i * step;
-    if (at + step > size)
-      break;
     CurrStockDataEx quote;
     std::memcpy(&quote, body + at, sizeof quote);
     double money = 0;
@@ -278,6 +297,8 @@ void CMoneyMapPanel::paintEvent(QPainter& painter) {
   skin->fillRect(painter, *this, QStringLiteral("BACK"));
   for (CMoneyMapNode* node : nodes_)
     node->paint(painter);
+  if (load_->isFailed() && nodes_.isEmpty())
+    drawLoadFailed(painter, *this);
   const int lineY = int(y() + height() - 22);
   skin->drawLine(painter, QStringLiteral("BORDER"), QPointF(x(), lineY), QPointF(x() + width(), lineY),
                  Qt::SolidLine, 1);

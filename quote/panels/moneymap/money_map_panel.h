@@ -6,7 +6,10 @@
 // all blocks and, when a block is clicked, tells the panels linked through
 // the inner group to show that block's stocks (attribute 4008); stock mode
 // ("个股资金排行") waits for that domain. The data are asked again every
-// ten seconds; every answer rebuilds the nodes.
+// ten seconds; every answer rebuilds the nodes. Each request loads by the
+// panels' rule (CPanelLoad): a missing, damaged or short answer is asked
+// again and leaves the map as it was; once the tries are spent an empty
+// map shows the failed state, and the next refresh asks again.
 //
 // Under the treemap sits the panel's bar (CMoneyMapMenuWidget, a child of
 // the host) with the direction button, the block-domain button (block mode)
@@ -34,6 +37,7 @@
 namespace Orvex {
 
 class CMoneyMapNode;
+class CPanelLoad;
 
 class ORVEX_EXPORT CMoneyMapPanel : public CBasePanel {
   Q_OBJECT
@@ -117,6 +121,7 @@ class ORVEX_EXPORT CMoneyMapPanel : public CBasePanel {
   CMoneyMapMenuWidget* bar() const { return bar_; }
   QTimer& tooltipTimer() { return tooltipTimer_; }
   QTimer* refreshTimer() const { return refreshTimer_; }
+  const CPanelLoad& mapLoad() const { return *load_; }
   const QString& tooltipText() const { return tooltipText_; }
   QPoint tooltipPoint() const { return tooltipPoint_; }
   short domain() const { return domain_; }
@@ -136,6 +141,7 @@ class ORVEX_EXPORT CMoneyMapPanel : public CBasePanel {
   CMoneyMapNode* pressed_ = nullptr;
   QTimer tooltipTimer_;
   QTimer* refreshTimer_ = nullptr;
+  CPanelLoad* load_;
   QString tooltipText_;
   QPoint tooltipPoint_;
   short domain_ = -1;

@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "quote/comm/answer_layout.h"
+#include "quote/comm/panel_load.h"
 #include "quote/comm/quote_comm.h"
 #include "quote/facade/block_records.h"
 #include "quote/facade/host/orvex_widget.h"
@@ -41,7 +42,16 @@ const CPanoramaGPS::Indicator CPanoramaGPS::kIndicators[7] = {
     {QT_TR_NOOP("分红能力"), 372}, {QT_TR_NOOP("估值评价"), 371}, {QT_TR_NOOP("安全性"), 369},
     {QT_TR_NOOP("主力动向"), 370}};
 
-CPanoramaGPS::CPanoramaGPS(COrvexWidget* host) : CBasePanel(host) {
+CPanoramaGPS::CPanoramaGPS(COrvexWidget* host) : CBasePanel(host), load_(new CPanelLoad(this)) {
+  // A failed load leaves no other domain's or indicator's cells behind.
+  connect(load_, &CPanelLoad::finished, this, [this](bool loaded) {
+    if (loaded)
+      return;
+    reset();
+    records_.clear();
+    reLayout();
+    repaint();
+  });
   QWidget* h = this->host();
   title_ = new QLabel(tr("沪深市场-成长能力"), h);
   title_->setFixedSize(100, 25);
@@ -132,11 +142,17 @@ void CPanoramaGPS::ReqData(int column) {
   reset();
   title_->setText(GetDomainStr() + QStringLiteral("-") + indicatorName_);
   if (CQuoteComm* comm = context().quoteLink().communicator()) {
-    if (CQuoteRequest* r = comm->GetStrategyZB(domain_, short(column), 0, 10000, 1)) {
+    const short domain = domain_;
+    load_->start([this, comm, domain, column]() -> CQuoteRequest* {
+      CQuoteRequest* r = comm->GetStrategyZB(domain, short(column), 0, 10000, 1);
+      if (!r)
+        return nullptr;
       connect(r, &CQuoteRequest::response, this, &CPanoramaGPS::response);
-      if (!comm->SendRequest(r))
-        delete r;
-    }
+      if (comm->SendRequest(r))
+        return r;
+      delete r;
+      return nullptr;
+    });
   }
   qDebug("GPS Req: domain=%d, coltype=%d\n", int(domain_), column);
 }
@@ -159,17 +175,24 @@ QString CPanoramaGPS::GetDomainStr() const {
 
 void CPanoramaGPS::response() {
   auto* r = qobject_cast<CQuoteRequest*>(sender());
-  if (!r || r->answerSize(0) < kAnswerHeaderSize)
+  if (!r || !load_->owns(r))
     return;
-  const auto* answer = reinterpret_cast<const tagAnsHeader*>(r->answer(0));
-  if (answer->type != 1733)
+  const auto* answer = r->answerSize(0) >= kAnswerHeaderSize ? reinterpret_cast<const tagAnsHeader*>(r->answer(0)) : nullptr;
+  if (!answer || answer->type != 1733) {
+    load_->failed("no answer");
     return;
+  }
+  // The count is of records, while the dispatch checks it as bytes: an
+  // answer must hold every record it counts.
+  const long long body = std::min<long long>(answer->rawLength, r->answerSize(0) - kAnswerHeaderSize);
+  const int n = body >= kRecordsAt ? BodyField<int16_t>(answer, kCountAt) : -1;
+  if (n < 0 || kRecordsAt + static_cast<long long>(n) * kRecordSize > body) {
+    qWarning("panorama answer of %lld bytes does not hold its records; asked again", body);
+    load_->failed(body == 0 ? "empty answer" : "records do not fit the body");
+    return;
+  }
+  load_->succeeded();
   records_.clear();
-  // The count is of records, while the dispatch checks it as bytes: take
-  // only the records that lie wholly inside the answer.
-  const long long body = r->answerSize(0) - kAnswerHeaderSize;
-  const long long whole = std::max<long long>(body - kRecordsAt, 0) / kRecordSize;
-  const int n = int(std::min<long long>(BodyField<int16_t>(answer, kCountAt), whole));
   if (n > 0) {
     records_.resize(n);
     std::memcpy(records_.data(), AnswerBody(answer) + kRecordsAt, size_t(n) * kRecordSize);

@@ -9,7 +9,10 @@
 //
 // Data come from the strategy-indicator request (1733), asked again only
 // when the domain or the indicator changes; every answer replaces the
-// records and the grid. The widgets are children of the host. Owns its
+// records and the grid. The request loads by the panels' rule
+// (CPanelLoad): a missing, damaged or short answer is asked again; once the
+// tries are spent the grid is emptied and shows the failed state until the
+// next domain or indicator. The widgets are children of the host. Owns its
 // nodes. GUI thread only; answers arrive queued from the communicator.
 
 #include <quote/panels/base/base_panel.h>
@@ -31,6 +34,7 @@ class QMenu;
 namespace Orvex {
 
 struct BlockData;
+class CPanelLoad;
 class CPanoramaNode;
 
 class ORVEX_EXPORT CPanoramaGPS : public CBasePanel {
@@ -77,6 +81,7 @@ class ORVEX_EXPORT CPanoramaGPS : public CBasePanel {
   int column() const { return column_; }
   const QString& indicatorName() const { return indicatorName_; }
   const QVector<strategy_zb_data>& records() const { return records_; }
+  const CPanelLoad& indicatorLoad() const { return *load_; }
   const QVector<CPanoramaNode*>& nodes() const { return nodes_; }
   const QVector<int>& marked() const { return marked_; }
   bool watchListMode() const { return watchMode_; }
@@ -115,6 +120,7 @@ class ORVEX_EXPORT CPanoramaGPS : public CBasePanel {
   int column_ = 365;
   QString indicatorName_;
   QVector<strategy_zb_data> records_;
+  CPanelLoad* load_;
   QVector<CPanoramaNode*> nodes_;
   QVector<int> marked_;
   bool watchMode_ = false;

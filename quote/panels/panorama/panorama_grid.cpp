@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "quote/comm/panel_load.h"
 #include "quote/facade/widgets/switch_ex.h"
 #include "quote/panels/panorama/panorama_gps.h"
+
+#include "quote/comm/panel_load.h"
 #include "quote/panels/panorama/location_gegu.h"
 #include "quote/panels/panorama/panorama_node.h"
 #include "quote/services/context/orvex_context.h"
@@ -77,6 +80,10 @@ void CPanoramaGPS::paintEvent(QPainter& painter) {
   if (!skin)
     return;
   skin->fillRect(painter, *this, QStringLiteral("BACK"));
+  if (load_->isFailed()) {
+    drawLoadFailed(painter, QRectF(x(), y() + kGridTop, width(), std::max(0.0, height() - kGridTop - 20)));
+    return;
+  }
   if (nodes_.isEmpty())
     return;
   for (CPanoramaNode* node : nodes_)

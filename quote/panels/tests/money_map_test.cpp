@@ -13,7 +13,12 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
+#include <mutex>
+#include <utility>
 
+#include "quote/comm/comm_settings.h"
+#include "quote/comm/panel_load.h"
 #include "quote/panels/moneymap/money_map_node.h"
 #include "quote/panels/moneymap/money_map_panel.h"
 #include "quote/panels/tests/panel_fixture.h"
@@ -43,14 +48,6 @@ QByteArray flowRecord(qint64 key, double preClose, double now, double money) {
   quote.preClosePrice = preClose;
   quote.nowPrice = now;
   return QByteArray(reinterpret_cast<const char*>(&quote), sizeof quote) + panelstest::bytesOf(money);
-}
-
-QByteArray flowAnswer(const QList<QByteArray>& records) {
-  QByteArray body(2, '\0');
-  body += panelstest::bytesOf<qint16>(qint16(records.size())) + panelstest::bytesOf<qint32>(8);
-  for (const QByteArray& r : records)
-    body += r;
-  return body;
 }
 
 // A stock map without a domain in a host of 400 x 224 (the treemap
@@ -279,32 +276,103 @@ TEST_F(MoneyMap, OutflowAsksOrderTwoAndNegates) {
   EXPECT_NE(expectedNodes(6, false), expectedNodes(6, true));
 }
 
-TEST_F(MoneyMap, AnswersClearTheMapSkipBadRecordsAndIgnoreOtherTypes) {
-  CMoneyMapPanel* map = make("map1", false);
-  ASSERT_TRUE(map);
+// The server answers the map's requests with `body` as `type`.
+static void answerFlows(orvex::testing::LoopbackQuoteServer& server, std::shared_ptr<std::pair<qint32, QByteArray>> next,
+                        std::shared_ptr<std::mutex> lock) {
+  server.onRequest(2015, [next, lock](const orvex::testing::QuoteRequestFrame& r) {
+    std::lock_guard<std::mutex> hold(*lock);
+    orvex::testing::QuoteAnswerFrame a = orvex::testing::answerTo(r, next->second);
+    a.type = next->first;
+    return QList<orvex::testing::QuoteAnswerFrame>{a};
+  });
+}
+
+// flowRecord's records as the server sends a 2015 answer: the snapshots,
+// then the money values, after the i16 count and the i32 total length.
+static QByteArray serverFlowAnswer(const QList<QByteArray>& records) {
+  constexpr int kSnapshot = int(sizeof(CurrStockDataEx));
+  QByteArray snapshots, extras;
+  for (const QByteArray& r : records) {
+    snapshots += r.left(kSnapshot);
+    extras += r.mid(kSnapshot);
+  }
+  QByteArray body(2, '\0');
+  body += panelstest::bytesOf<qint16>(qint16(records.size()));
+  body += panelstest::bytesOf<qint32>(qint32(8 + snapshots.size() + extras.size()));
+  return body + snapshots + extras;
+}
+
+// Bad records are skipped; an answer that is not whole (another type, a
+// record cut short, none) is asked again and leaves the map as it was;
+// once the tries are spent an empty map shows the failed state.
+TEST_F(MoneyMap, WholeAnswersReplaceTheMapAndBadOnesAreAskedAgain) {
+  CommSettings& settings = commSettings();
+  settings.panelRetries = 2;
+  settings.panelRetryPause = std::chrono::milliseconds(20);
+  settings.panelAnswerWait = std::chrono::milliseconds(400);
+  auto next = std::make_shared<std::pair<qint32, QByteArray>>();
+  auto lock = std::make_shared<std::mutex>();
+  auto answerWith = [&](qint32 type, const QByteArray& body) {
+    std::lock_guard<std::mutex> hold(*lock);
+    *next = {type, body};
+  };
+  answerFlows(server, next, lock);
   const qint64 pufa = stock(1, "600000").nkey, cmb = stock(1, "600036").nkey, icbc = stock(1, "601398").nkey;
   // A NaN amount among three: the other two are laid out.
-  panelstest::deliverAnswer(map, &CMoneyMapPanel::response, 2015,
-                            flowAnswer({flowRecord(pufa, 10, 10.5, 300), flowRecord(cmb, 20, 19, kNaN),
-                                        flowRecord(icbc, 5, 5, 100)}));
+  answerWith(2015, serverFlowAnswer({flowRecord(pufa, 10, 10.5, 300), flowRecord(cmb, 20, 19, kNaN),
+                                     flowRecord(icbc, 5, 5, 100)}));
+  CMoneyMapPanel* map = make("map1", false);
+  ASSERT_TRUE(map);
+  map->setPanelAttributeValue(CMoneyMapPanel::kAttributeDomain, 6);
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return map->mapLoad().isLoaded(); }));
   ASSERT_EQ(map->nodes().size(), 2);
   EXPECT_EQ(rectText(map->nodes()[0]->m_rect), "(5,5,364.62,290)");
   EXPECT_EQ(rectText(map->nodes()[1]->m_rect), "(369.62,5,225.38,290)");
   EXPECT_NEAR(map->nodes()[0]->m_change, 5, 1e-9);
   EXPECT_EQ(qint64(map->currentStock().nkey), pufa);  // the first answer selects
-  // Another type changes nothing.
-  panelstest::deliverAnswer(map, &CMoneyMapPanel::response, 1728, flowAnswer({}));
-  EXPECT_EQ(map->nodes().size(), 2);
-  // A record cut short ends the records; an empty answer clears the map.
-  QByteArray cut = flowAnswer({flowRecord(icbc, 5, 5, 100), flowRecord(cmb, 20, 19, 50)});
+
+  QByteArray cut = serverFlowAnswer({flowRecord(icbc, 5, 5, 100), flowRecord(cmb, 20, 19, 50)});
   cut.chop(4);
-  panelstest::deliverAnswer(map, &CMoneyMapPanel::response, 2012, cut);
-  EXPECT_EQ(nodesOf(map), QStringList{"601398 100"});
-  map->changeMoneyInOut(true);  // asks to select again
-  panelstest::deliverAnswer(map, &CMoneyMapPanel::response, 2015, flowAnswer({}));
-  EXPECT_TRUE(map->nodes().isEmpty());
-  EXPECT_EQ(qint64(map->currentStock().nkey), pufa);
-  EXPECT_FALSE(map->selectFirst());
+  const struct {
+    const char* name;
+    qint32 type;
+    QByteArray body;
+  } unusable[] = {{"another type", 1728, serverFlowAnswer({flowRecord(icbc, 5, 5, 100)})},
+                  {"a record cut short", 2015, cut},
+                  {"no record", 2015, serverFlowAnswer({})},
+                  {"empty", 2015, {}}};
+  for (const auto& c : unusable) {
+    SCOPED_TRACE(c.name);
+    const int before = flowRequests().size();
+    answerWith(c.type, c.body);
+    map->changeMoneyInOut(true);  // asks to select again
+    ASSERT_TRUE(orvex::testing::waitUntil([&] { return map->mapLoad().isFailed(); }, 5000));
+    EXPECT_EQ(flowRequests().size(), before + 1 + settings.panelRetries) << "bounded tries";
+    EXPECT_EQ(nodesOf(map), QStringList({"600000 300", "601398 100"})) << "the map kept";
+    EXPECT_EQ(qint64(map->currentStock().nkey), pufa);
+  }
+
+  // A map whose first load fails: the failed state, no rectangle.
+  answerWith(2015, cut);
+  CMoneyMapPanel* other = make("map2", false);
+  ASSERT_TRUE(other);
+  other->setPanelAttributeValue(CMoneyMapPanel::kAttributeDomain, 6);
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return other->mapLoad().isFailed(); }, 5000));
+  EXPECT_TRUE(other->nodes().isEmpty());
+  RecordingDevice device(QSize(600, 324));
+  QPainter painter(&device);
+  other->paintEvent(painter);
+  painter.end();
+  QStringList drawn;
+  for (const auto& r : device.recordsOf(RecordingDevice::Kind::Text))
+    drawn << r.text;
+  EXPECT_TRUE(drawn.contains(CPanelLoad::failedText())) << drawn.join('|').toStdString();
+
+  // The next refresh asks again and fills it.
+  answerWith(2015, serverFlowAnswer({flowRecord(icbc, 5, 5, 100)}));
+  other->request();
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return other->mapLoad().isLoaded(); }));
+  EXPECT_EQ(nodesOf(other), QStringList{"601398 100"});
 }
 
 TEST_F(MoneyMap, ABlockClickDrivesTheLinkedStockMapOnly) {

@@ -16,7 +16,10 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 
+#include "quote/comm/comm_settings.h"
+#include "quote/comm/panel_load.h"
 #include "quote/facade/widgets/switch_ex.h"
 #include "quote/panels/moneymap/money_map_panel.h"
 #include "quote/panels/panorama/location_gegu.h"
@@ -92,7 +95,20 @@ class Panorama : public panelstest::PanelFixture {
  protected:
   void SetUp() override {
     PanelFixture::SetUp();
+    CommSettings& settings = commSettings();
+    settings.panelRetries = 1;
+    settings.panelRetryPause = std::chrono::milliseconds(10);
+    settings.panelAnswerWait = std::chrono::milliseconds(400);
     connectMarket();
+    // The market's indicators unless a test gives an answer of its own.
+    server.onRequest(1733, [this](const orvex::testing::QuoteRequestFrame& r) {
+      std::lock_guard<std::mutex> hold(answerLock);
+      orvex::testing::QuoteAnswerFrame a =
+          orvex::testing::answerTo(r, given ? givenBody : market->strategyIndicators(r.payload));
+      if (given)
+        a.type = givenType;
+      return QList<orvex::testing::QuoteAnswerFrame>{a};
+    });
     host = std::make_unique<COrvexWidget>(*context, nullptr, nullptr);
     host->setScreenGroup("screen");
     host->resize(1200, 800);
@@ -105,8 +121,20 @@ class Panorama : public panelstest::PanelFixture {
     host.reset();
     PanelFixture::TearDown();
   }
+  // The server answers the panel's next request (and its retries) with
+  // `body` as `type`; returns once the load has ended.
+  void answerWith(qint32 type, const QByteArray& body) {
+    {
+      std::lock_guard<std::mutex> hold(answerLock);
+      given = true;
+      givenType = type;
+      givenBody = body;
+    }
+    gps->ReqData(gps->column());
+    ASSERT_TRUE(orvex::testing::waitUntil([&] { return !gps->indicatorLoad().isLoading(); }, 5000));
+  }
   void answer(const QVector<strategy_zb_data>& records, int count = kTheirCount) {
-    panelstest::deliverAnswer(gps, &CPanoramaGPS::response, 1733, indicatorAnswer(records, count));
+    answerWith(1733, indicatorAnswer(records, count));
   }
   // The 1733 requests the server saw, as "domain,column,start,count,order".
   QStringList indicatorRequests() { return panelstest::requestValues(server, 1733); }
@@ -120,6 +148,10 @@ class Panorama : public panelstest::PanelFixture {
 
   std::unique_ptr<COrvexWidget> host;
   CPanoramaGPS* gps = nullptr;
+  std::mutex answerLock;
+  bool given = false;
+  qint32 givenType = 1733;
+  QByteArray givenBody;
 };
 
 TEST_F(Panorama, FirstRequestIsShanghaiProfitability) {
@@ -172,12 +204,19 @@ TEST_F(Panorama, GridFollowsTheRecordCount) {
   EXPECT_EQ(gps->rows(), 50);
   host->resize(1200, 800);
 
-  // A count past the body takes the whole records only.
-  answer(many(3), 100);
-  EXPECT_EQ(gps->records().size(), 3);
-  answer(many(3), -5);
-  EXPECT_EQ(gps->records().size(), 0);
+  // A count past the body or below 0 is a failed load: asked again, then
+  // the grid is emptied, not filled with part of the answer.
+  for (int count : {100, -5}) {
+    const int before = indicatorRequests().size();
+    answer(many(3), count);
+    EXPECT_TRUE(gps->indicatorLoad().isFailed()) << count;
+    EXPECT_EQ(indicatorRequests().size(), before + 1 + commSettings().panelRetries) << count;
+    EXPECT_EQ(gps->records().size(), 0) << count;
+  }
   EXPECT_EQ(gps->columns(), 6);  // no records: 200-wide cells
+  answer({});
+  EXPECT_TRUE(gps->indicatorLoad().isLoaded());
+  EXPECT_EQ(gps->columns(), 6);
 
   // No room for a row: nothing laid out.
   answer(many(10));
@@ -186,9 +225,19 @@ TEST_F(Panorama, GridFollowsTheRecordCount) {
   EXPECT_TRUE(gps->nodes().isEmpty());
   host->resize(520, 300);
   EXPECT_EQ(gps->switchBar()->geometry(), QRect(0, 280, 520, 20));
-  // Another answer type changes nothing.
-  panelstest::deliverAnswer(gps, &CPanoramaGPS::response, 2015, indicatorAnswer({}));
-  EXPECT_EQ(gps->records().size(), 10);
+  // Another answer type is no answer: the failed state, over no cells.
+  host->resize(1200, 800);
+  answerWith(2015, indicatorAnswer(many(10)));
+  EXPECT_TRUE(gps->indicatorLoad().isFailed());
+  EXPECT_TRUE(gps->records().isEmpty());
+  RecordingDevice device(QSize(1200, 800));
+  QPainter painter(&device);
+  gps->paintEvent(painter);
+  painter.end();
+  QStringList drawn;
+  for (const auto& r : device.recordsOf(RecordingDevice::Kind::Text))
+    drawn << r.text;
+  EXPECT_TRUE(drawn.contains(CPanelLoad::failedText())) << drawn.join('|').toStdString();
 }
 
 TEST_F(Panorama, AClickShowsTheCardAndADoubleClickOpensTheView) {
