@@ -1,0 +1,13 @@
+#pragma once
+// The untranslated vocabulary of the formula language (translation context
+// "CFormularGlobal").
+
+#include <QtGlobal>
+
+struct ColorRow {
+  int r, g, b;
+  const char* key;
+  const char* name;
+};
+extern const ColorRow kColorRows[];
+extern const int kColorRowCount;
