@@ -8,9 +8,8 @@
 #include "formula/compiler/selfface.h"
 #include "formula/editor/formular_notify.h"
 #include "formula/editor/text_helpers.h"
+#include "formula/editor/vocabulary_data.h"
 #include "formula/kernel/engine_c_api.h"
-
-QStringList cppKeywordList();
 
 CFormularGlobal& CFormularGlobal::Instance() {
   static CFormularGlobal context;

@@ -2,6 +2,7 @@
 // The untranslated vocabulary of the formula language (translation context
 // "CFormularGlobal").
 
+#include <QStringList>
 #include <QtGlobal>
 
 struct ColorRow {
@@ -11,3 +12,6 @@ struct ColorRow {
 };
 extern const ColorRow kColorRows[];
 extern const int kColorRowCount;
+
+// The 46 system keywords, in their order (two occur twice).
+QStringList cppKeywordList();
