@@ -2,9 +2,10 @@
 // The entry points of the libraries around the context, by function. The
 // defaults are the formula engine's own, the library's formula data
 // provider and the chart core's data cache (when the chart core is part of
-// the binary, as in the library: it binds itself at load time); the
-// formula editor is a later part of the library and has none yet. While a
-// hook is empty the context skips that call (no editor, no chart cache).
+// the binary, as in the library: it binds itself at load time) and the
+// formula editor (bound the same way by the library's module that links
+// it). While a hook is empty the context skips that call (no editor, no
+// chart cache).
 // Tests install recording stand-ins (testing/context_standins.h).
 
 #include <quote/orvex_global.h>
@@ -37,6 +38,17 @@ struct ChartCacheBinding {
 ORVEX_EXPORT void SetChartCacheBinding(const ChartCacheBinding& binding);
 ORVEX_EXPORT const ChartCacheBinding& chartCacheBinding();
 
+// What the formula editor library hands over when a module linking it is
+// part of the binary: its set-up and release (IDE_Initial, IDE_UnInitial),
+// the defaults of the editor hooks below. Set once at load time, before
+// any context is made.
+struct FormulaEditorBinding {
+  bool (*initial)(const char* root) = nullptr;
+  bool (*unInitial)() = nullptr;
+};
+ORVEX_EXPORT void SetFormulaEditorBinding(const FormulaEditorBinding& binding);
+ORVEX_EXPORT const FormulaEditorBinding& formulaEditorBinding();
+
 // Compiles a formula's source in a calculation kernel of its own
 // (NewCalcKernel, ComplileFormular, DelCalcKernel); true when it compiled.
 ORVEX_EXPORT bool CompileInOwnKernel(short set, const char* name, const char* source);
@@ -57,8 +69,8 @@ struct ContextHooks {
   std::function<void(void* handler)> setMsgHandle = &SetMsgHandle;
 
   // The formula editor.
-  std::function<void(const char* root)> ideInitial;
-  std::function<void()> ideUnInitial;
+  std::function<void(const char* root)> ideInitial = formulaEditorBinding().initial;
+  std::function<void()> ideUnInitial = formulaEditorBinding().unInitial;
   std::function<bool()> ideShowFormularTree;
   std::function<void(short set, const char* name)> idePopFormularInfo;
 

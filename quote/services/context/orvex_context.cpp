@@ -52,10 +52,13 @@ class COrvexGlobal::CommContext final : public ICommContext {
 
 namespace {
 ChartCacheBinding g_chartCache;  // written at load time only
+FormulaEditorBinding g_formulaEditor;  // written at load time only
 }  // namespace
 
 void SetChartCacheBinding(const ChartCacheBinding& binding) { g_chartCache = binding; }
 const ChartCacheBinding& chartCacheBinding() { return g_chartCache; }
+void SetFormulaEditorBinding(const FormulaEditorBinding& binding) { g_formulaEditor = binding; }
+const FormulaEditorBinding& formulaEditorBinding() { return g_formulaEditor; }
 
 COrvexGlobal& COrvexGlobal::Instance() {
   static COrvexGlobal context;
