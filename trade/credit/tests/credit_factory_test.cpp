@@ -6,11 +6,14 @@
 // set-ups that must be a process's first run in a child started anew.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QPointer>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -227,6 +230,22 @@ TEST_F(CreditFactory, TheModuleIsTakenFromTheApplicationFolderOnly) {
       ::testing::ExitedWithCode(0), "");
   qunsetenv("LD_LIBRARY_PATH");
   qputenv("ORVEX_APPDIR", app);
+}
+
+// The first call installs the library's catalogue of the user's language:
+// the English one, and the traditional one made at build time.
+int titleInLanguage(const char* language, const char* expected) {
+  const QString file = orvex::platform::applicationHomePath() + "/config/system_settings.ini";
+  QDir().mkpath(QFileInfo(file).path());
+  QSettings(file, QSettings::IniFormat).setValue("UI/language", language);
+  auto page = make("panel_position");
+  QFile::remove(file);
+  return page && page->windowTitle() == QString::fromUtf8(expected) ? 0 : 1;
+}
+
+TEST_F(CreditFactory, TitlesFollowTheUsersLanguage) {
+  EXPECT_EXIT(std::_Exit(titleInLanguage("zh_TW", "持倉(信用)")), ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(std::_Exit(titleInLanguage("en_US", "Positions (Credit)")), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
