@@ -211,10 +211,23 @@ QList<CreditRow> shippedCreditRows() {
 TEST_F(TradeSessionFlow, EveryCreditItemOpensItsPage) {
   const QList<CreditRow> rows = shippedCreditRows();
   ASSERT_GE(rows.size(), 10);
-  const auto frame = startAsMakeRun();
+  auto frame = startAsMakeRun();
   ASSERT_TRUE(frame) << qPrintable(desktop.describeWindows()) << qPrintable(host.output().right(6000));
   logIn(*frame, kDemoAccounts[0]);
   if (HasFatalFailure()) return;
+  // The tree's rows need the maximised frame; the start may have found the
+  // frame before the window manager maximised it: a double-click on the
+  // caption (right of the menus) maximises it.
+  auto full = desktop.waitForWindow(mainFrameTitle(), 3000, desktop.size());
+  if (!full) {
+    const QPoint caption = fromLeft(*frame, 700, 19);
+    ASSERT_TRUE(desktop.click(caption));
+    ASSERT_TRUE(desktop.click(caption));
+    full = desktop.waitForWindow(mainFrameTitle(), kReactMs, desktop.size());
+  }
+  ASSERT_TRUE(full) << "the frame is maximised" << qPrintable(desktop.describeWindows());
+  frame = full;
+  desktop.waitForStill(tradeArea(*frame), 800, kReactMs);
   const auto pagesMade = [this] { return host.log().count(QStringLiteral("credit 2")); };
   const QRect pageArea(frame->geometry.left() + 225, frame->geometry.center().y() + 40, 700, 200);
   const QRect treeArea(frame->geometry.left(), frame->geometry.center().y() + 30, 215, 440);
