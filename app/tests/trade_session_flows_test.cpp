@@ -216,13 +216,11 @@ TEST_F(TradeSessionFlow, EveryCreditItemOpensItsPage) {
   logIn(*frame, kDemoAccounts[0]);
   if (HasFatalFailure()) return;
   // The tree's rows need the maximised frame; the start may have found the
-  // frame before the window manager maximised it: a double-click on the
-  // caption (right of the menus) maximises it.
+  // frame before the window manager maximised it: the caption's maximise
+  // button (left of minimise and close) maximises it.
   auto full = desktop.waitForWindow(mainFrameTitle(), 3000, desktop.size());
   if (!full) {
-    const QPoint caption = fromLeft(*frame, 700, 19);
-    ASSERT_TRUE(desktop.click(caption));
-    ASSERT_TRUE(desktop.click(caption));
+    ASSERT_TRUE(desktop.click(fromRight(*frame, 33, 19)));
     full = desktop.waitForWindow(mainFrameTitle(), kReactMs, desktop.size());
   }
   ASSERT_TRUE(full) << "the frame is maximised" << qPrintable(desktop.describeWindows());
