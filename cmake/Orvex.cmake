@@ -177,15 +177,26 @@ endfunction()
 # translations/<name>_en_US.ts (and translations/<more>_en_US.ts) of the
 # calling folder with lrelease into one catalogue embedded as
 # ":/QM/en_US/<name>.qm"; where translations/<name>_zh_TW.ts exists too, the
-# same for traditional Chinese as ":/QM/zh_TW/<name>.qm". <out-var> receives
-# the generated sources to add to the module.
+# same for traditional Chinese as ":/QM/zh_TW/<name>.qm". With TRADITIONAL
+# the traditional catalogue is made at build time from the source texts of
+# the en_US files (scripts/make-traditional-ts, OpenCC's s2t). <out-var>
+# receives the generated sources to add to the module.
 function(orvex_translation name out)
+  cmake_parse_arguments(T "TRADITIONAL" "" "" ${ARGN})
   find_program(ORVEX_LRELEASE lrelease HINTS /usr/lib/qt5/bin NO_DEFAULT_PATH REQUIRED)
   set(sources)
   foreach(lang en_US zh_TW)
     set(ts)
-    foreach(base ${name} ${ARGN})
-      if(lang STREQUAL "en_US" OR EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/translations/${base}_${lang}.ts)
+    foreach(base ${name} ${T_UNPARSED_ARGUMENTS})
+      set(source_ts ${CMAKE_CURRENT_SOURCE_DIR}/translations/${base}_en_US.ts)
+      if(lang STREQUAL "zh_TW" AND T_TRADITIONAL)
+        set(made ${CMAKE_CURRENT_BINARY_DIR}/translations/${base}_zh_TW.ts)
+        add_custom_command(OUTPUT ${made}
+          COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/translations
+          COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/make-traditional-ts ${source_ts} ${made}
+          DEPENDS ${source_ts} ${CMAKE_SOURCE_DIR}/scripts/make-traditional-ts VERBATIM)
+        list(APPEND ts ${made})
+      elseif(lang STREQUAL "en_US" OR EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/translations/${base}_${lang}.ts)
         list(APPEND ts ${CMAKE_CURRENT_SOURCE_DIR}/translations/${base}_${lang}.ts)
       endif()
     endforeach()

@@ -90,6 +90,11 @@ using Reply = GatewayAccount::Reply;
 // Shareholder rows of the login answer carry the customer's fields.
 Reply login(const QJsonObject& request, GatewayAccountData& a) {
   QString id = requestText(request, "inputid");
+  if (a.credit.isCreditFund(id) && !requestText(request, "trdpwd").isEmpty()) {
+    Reply r;
+    r.data = a.credit.loginRows();
+    return r;
+  }
   if ((id != a.fundid && id != a.custid) || requestText(request, "trdpwd").isEmpty())
     return Reply::failure(-410301, QStringLiteral("账号或密码错误"));
   Reply r;
@@ -203,6 +208,7 @@ GatewayAccountData GatewayAccount::standardData() {
   a.todayOrders.append(order(market, a, kHoldings[0], "600001", "8", 100, "09:35:12"));
   a.todayOrders.append(order(market, a, kHoldings[2], "600002", "2", 0, "10:12:40"));
   a.trades = makeTrades(market, a.tradingDate);
+  a.credit = CreditBook::standard();
   return a;
 }
 

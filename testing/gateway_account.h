@@ -3,7 +3,11 @@
 // One customer with a cash fund account in one branch, a shareholder
 // account per market, a funds row, holdings of stocks of the standard
 // quote market (testing/quote_market.h), today's orders (one filled, one
-// pending) and three months of trades before the market's trading date.
+// pending) and three months of trades before the market's trading date;
+// beside it the credit book of the demo customer "120000888"
+// (testing/credit_book.h). Handlers of credit requests tell its fund
+// account by CreditBook::isCreditFund and keep the landed answer for any
+// other "fundid".
 //
 // Answers are JSON objects {"code", "msg", "synid", "funcid", "data": [...]}
 // with every data field a text, built by a table of handlers keyed by function
@@ -17,6 +21,8 @@
 #include <QJsonObject>
 #include <QString>
 #include <QVector>
+
+#include "testing/credit_book.h"
 
 #include <functional>
 #include <map>
@@ -33,6 +39,8 @@ struct GatewayAccountData {
   QJsonArray todayOrders;
   QJsonArray trades;  // oldest first, each with its "poststr"
   QDate tradingDate;
+  // The sign-on customer "120000888"'s credit account.
+  CreditBook credit;
 };
 
 // A request field as text, whatever JSON type it came as.
@@ -59,7 +67,8 @@ class GatewayAccount {
   };
   using Handler = std::function<Reply(const QJsonObject& request, GatewayAccountData& account)>;
 
-  // The standard account with the handlers of login 410305, server id
+  // The standard account with the handlers of login 410305 (also of the
+  // credit fund account, with "creditflag" "1" rows), server id
   // 410312, positions 410503, today's orders 410510, history 411513 (pages
   // of "count" rows after "poststr", at most 200), cancel 410413, version
   // 801 and event upload 12000033; the unified sign-on's customers

@@ -141,8 +141,20 @@ Reply accounts(const QJsonObject& request, GatewayAccountData&) {
   return service(rows);
 }
 
-// Holder accounts: one per market of the trade side's codes (6, 3, 4, 1).
-Reply holders(const QJsonObject& request, GatewayAccountData&) {
+// The credit book's holder accounts as the holder query lists them.
+void appendCreditHolders(const CreditBook& book, QJsonArray& rows) {
+  for (const QJsonValue& value : book.holders) {
+    const QJsonObject holder = value.toObject();
+    rows.append(QJsonObject{{"exchange_type", holder.value("market")}, {"asset_prop", "1"},
+                            {"fundid", book.fullFundid}, {"stock_account", holder.value("secuid")},
+                            {"open_date", "20200102"}, {"acode_account", ""}, {"kx_hgtright_kind", ""},
+                            {"kx_secucls", ""}});
+  }
+}
+
+// Holder accounts: one per market of the trade side's codes (6, 3, 4, 1);
+// the customer of the credit book gets its credit holders too.
+Reply holders(const QJsonObject& request, GatewayAccountData& a) {
   const Row* row = byClient(requestText(request, "custid"));
   if (!row) return serviceFailure(QStringLiteral("客户不存在"));
   const QString asset = QLatin1String(row->asset) == QLatin1String("7") ? QStringLiteral("1") : QStringLiteral("0");
@@ -152,6 +164,7 @@ Reply holders(const QJsonObject& request, GatewayAccountData&) {
                             {"stock_account", QStringLiteral("H%1-%2").arg(QLatin1String(market), QLatin1String(row->client))},
                             {"open_date", "20200102"}, {"acode_account", ""}, {"kx_hgtright_kind", ""},
                             {"kx_secucls", ""}});
+  if (requestText(request, "custid") == a.credit.clientCode) appendCreditHolders(a.credit, rows);
   return service(rows);
 }
 

@@ -3,13 +3,18 @@
 // appends one line per event to the file that ORVEX_TRADE_JOURNAL names:
 // "loaded", "WT_FUNC_INIT trader=null|set", "WT_FUNC_UNINIT",
 // "WT_FUNC_OPEN_M <id> <create> <mode>", "WT_FUNC_MAINWND_M <id>",
-// "WT_FUNC_MODULE <module>|<type>|<param>" and "unloaded". The variant
+// "WT_FUNC_MODULE <module>|<type>|<param>", "WT_FUNC_SUBSCRIBE <type>
+// <codes>", "WT_FUNC_UNSUBSCRIBE <type> <codes>" (codes joined by ","),
+// "WT_FUNC_UNSUBALL" and "unloaded". The variant
 // built without STANDIN_WITH_MODULE lacks WT_FUNC_MODULE.
 
 #include <QFile>
+#include <QStringList>
 #include <QWidget>
 
+#include <string>
 #include <type_traits>
+#include <vector>
 
 #include "common/controls/trade_module_entry.h"
 
@@ -52,6 +57,22 @@ STANDIN_EXPORT QWidget* WT_FUNC_MAINWND_M(QString screenId) {
   return nullptr;
 }
 
+QString joined(const std::vector<std::string>& codes) {
+  QStringList list;
+  for (const std::string& code : codes) list << QString::fromStdString(code);
+  return list.join(QLatin1Char(','));
+}
+
+STANDIN_EXPORT void WT_FUNC_SUBSCRIBE(CZoTradePage*, int busiType, std::vector<std::string> codes) {
+  journal(QStringLiteral("WT_FUNC_SUBSCRIBE %1 %2").arg(busiType).arg(joined(codes)));
+}
+
+STANDIN_EXPORT void WT_FUNC_UNSUBSCRIBE(CZoTradePage*, int busiType, std::vector<std::string> codes) {
+  journal(QStringLiteral("WT_FUNC_UNSUBSCRIBE %1 %2").arg(busiType).arg(joined(codes)));
+}
+
+STANDIN_EXPORT void WT_FUNC_UNSUBALL(CZoTradePage*) { journal(QStringLiteral("WT_FUNC_UNSUBALL")); }
+
 #ifdef STANDIN_WITH_MODULE
 STANDIN_EXPORT QWidget* WT_FUNC_MODULE(QString module, QString type, QString param) {
   const QString name = module + '|' + type + '|' + param;
@@ -68,3 +89,6 @@ static_assert(std::is_same_v<decltype(&WT_FUNC_INIT), WtInitFunc>);
 static_assert(std::is_same_v<decltype(&WT_FUNC_UNINIT), WtUnInitFunc>);
 static_assert(std::is_same_v<decltype(&WT_FUNC_OPEN_M), WtOpenFunc>);
 static_assert(std::is_same_v<decltype(&WT_FUNC_MAINWND_M), WtMainWndFunc>);
+static_assert(std::is_same_v<decltype(&WT_FUNC_SUBSCRIBE), WtSubscribeFunc>);
+static_assert(std::is_same_v<decltype(&WT_FUNC_UNSUBSCRIBE), WtUnsubscribeFunc>);
+static_assert(std::is_same_v<decltype(&WT_FUNC_UNSUBALL), WtUnsubAllFunc>);

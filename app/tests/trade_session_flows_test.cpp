@@ -9,6 +9,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 
 #include <csignal>
@@ -365,5 +368,110 @@ TEST_F(TradeSessionFlow, QuitsCleanlyFromTheLockScreen) {
   ASSERT_TRUE(desktop.click(dialog->geometry.topLeft() + QPoint(216, 16)));  // its ×
   ASSERT_TRUE(desktop.waitForWindowGone(dialog->id, kReactMs)) << qPrintable(desktop.describeWindows());
   desktop.saveScreenshot(QStringLiteral("e2e_trade_still_locked"));
+  quit(*frame);
+}
+
+namespace {
+
+// The credit tab's tree as the shipped trade-pad description has it: top
+// rows, each a page type or a group of page types.
+struct CreditRow {
+  QString title;
+  QString type;          // empty for a group
+  QStringList children;  // a group's page types
+};
+
+QList<CreditRow> shippedCreditRows() {
+  QFile file(QString::fromUtf8(ORVEX_BIN_DIR "/wt/mv_tradepad.json"));
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  QList<CreditRow> rows;
+  const QJsonArray items = QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("信用交易")).toArray();
+  for (const QJsonValue& value : items) {
+    const QJsonObject item = value.toObject();
+    CreditRow row{item.value("title").toString(), item.value("client").toObject().value("type").toString(), {}};
+    for (const QJsonValue& child : item.value("children").toArray())
+      row.children << child.toObject().value("client").toObject().value("type").toString();
+    rows << row;
+  }
+  return rows;
+}
+
+}  // namespace
+
+// The demo customer's credit account: its tab shows the credit tree, and
+// every item opens a page of the credit library (one "credit 2" line per
+// page made, so none failed to load; the page area shows the new page).
+TEST_F(TradeSessionFlow, EveryCreditItemOpensItsPage) {
+  const QList<CreditRow> rows = shippedCreditRows();
+  ASSERT_GE(rows.size(), 10);
+  auto frame = startAsMakeRun();
+  ASSERT_TRUE(frame) << qPrintable(desktop.describeWindows()) << qPrintable(host.output().right(6000));
+  logIn(*frame, kDemoAccounts[0]);
+  if (HasFatalFailure()) return;
+  // The tree's rows need the maximised frame; the start may have found the
+  // frame before the window manager maximised it: the caption's maximise
+  // button (left of minimise and close) maximises it.
+  auto full = desktop.waitForWindow(mainFrameTitle(), 3000, desktop.size());
+  if (!full) {
+    ASSERT_TRUE(desktop.click(fromRight(*frame, 33, 19)));
+    full = desktop.waitForWindow(mainFrameTitle(), kReactMs, desktop.size());
+  }
+  ASSERT_TRUE(full) << "the frame is maximised" << qPrintable(desktop.describeWindows());
+  frame = full;
+  desktop.waitForStill(tradeArea(*frame), 800, kReactMs);
+  const auto pagesMade = [this] { return host.log().count(QStringLiteral("credit 2")); };
+  const QRect pageArea(frame->geometry.left() + 225, frame->geometry.center().y() + 40, 700, 200);
+  const QRect treeArea(frame->geometry.left(), frame->geometry.center().y() + 30, 215, 440);
+  // The tab bar's second tab.
+  QImage before = desktop.waitForStill(treeArea, 500, kReactMs);
+  ASSERT_TRUE(desktop.click(fromLeft(*frame, 209, 533)));
+  ASSERT_TRUE(desktop.waitForChange(treeArea, before, kReactMs)) << "the credit tree shows";
+  desktop.waitForStill(tradeArea(*frame), 800, kReactMs);
+  desktop.saveScreenshot(QStringLiteral("e2e_credit_tree"));
+  // The tab may have opened its default item already: that one click
+  // makes no page.
+  bool defaultShown = pagesMade() > 0;
+  // Rows from the tree's top; a group opens under its row and closes again.
+  constexpr int kFirstRowY = 559;
+  constexpr int kRowPitch = 23;
+  const auto rowAt = [&](int index) { return fromLeft(*frame, 60, kFirstRowY + index * kRowPitch); };
+  const auto openPage = [&](int index, const QString& type) {
+    const int made = pagesMade();
+    const QImage shown = desktop.waitForStill(pageArea, 300, kReactMs);
+    ASSERT_TRUE(desktop.click(rowAt(index)));
+    const bool newPage = orvex::testing::waitUntil([&] { return pagesMade() > made; },
+                                                   defaultShown ? 3000 : kReactMs, 40);
+    if (!newPage && defaultShown) {
+      defaultShown = false;
+      return;
+    }
+    if (!newPage) desktop.saveScreenshot(QStringLiteral("e2e_credit_missing_") + type);
+    ASSERT_TRUE(newPage) << qPrintable(type) << " made no page" << qPrintable(host.log().right(3000));
+    EXPECT_TRUE(desktop.waitForChange(pageArea, shown, kReactMs)) << qPrintable(type) << " shows";
+  };
+  QStringList opened;
+  for (int r = 0; r < rows.size(); ++r) {
+    const CreditRow& row = rows.at(r);
+    if (!row.type.isEmpty()) {
+      openPage(r, row.type);
+      if (HasFatalFailure()) return;
+      opened << row.type;
+      continue;
+    }
+    const QImage closed = desktop.waitForStill(treeArea, 300, kReactMs);
+    ASSERT_TRUE(desktop.click(rowAt(r)));
+    ASSERT_TRUE(desktop.waitForChange(treeArea, closed, kReactMs)) << qPrintable(row.title) << " opens";
+    for (int c = 0; c < row.children.size(); ++c) {
+      openPage(r + 1 + c, row.children.at(c));
+      if (HasFatalFailure()) return;
+      opened << row.children.at(c);
+    }
+    desktop.saveScreenshot(QStringLiteral("e2e_credit_group_%1").arg(r));
+    const QImage expanded = desktop.waitForStill(treeArea, 300, kReactMs);
+    ASSERT_TRUE(desktop.click(rowAt(r)));
+    ASSERT_TRUE(desktop.waitForChange(treeArea, expanded, kReactMs)) << qPrintable(row.title) << " closes";
+  }
+  EXPECT_EQ(opened.size(), 53);
+  EXPECT_EQ(pagesMade(), 53) << "one page per item, none made twice";
   quit(*frame);
 }

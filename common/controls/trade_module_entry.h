@@ -6,7 +6,11 @@
 
 #include <QString>
 
+#include <string>
+#include <vector>
+
 class QWidget;
+class CZoTradePage;
 
 namespace QelmTrade {
 class ITrade;
@@ -24,3 +28,9 @@ using WtMainWndFunc = QWidget* (*)(QString screenId);
 // "WT_FUNC_MODULE": a trade page (module name, page type, parameter text)
 // that the caller owns, or null.
 using WtModuleFunc = QWidget* (*)(QString module, QString type, QString param);
+// "WT_FUNC_SUBSCRIBE", "WT_FUNC_UNSUBSCRIBE": add or remove quote
+// subscriptions of a page for a business type and its codes.
+using WtSubscribeFunc = void (*)(CZoTradePage* page, int busiType, std::vector<std::string> codes);
+using WtUnsubscribeFunc = void (*)(CZoTradePage* page, int busiType, std::vector<std::string> codes);
+// "WT_FUNC_UNSUBALL": removes every quote subscription of a page.
+using WtUnsubAllFunc = void (*)(CZoTradePage* page);

@@ -158,3 +158,6 @@ static_assert(std::is_same_v<decltype(&WT_FUNC_UNINIT), WtUnInitFunc>);
 static_assert(std::is_same_v<decltype(&WT_FUNC_OPEN_M), WtOpenFunc>);
 static_assert(std::is_same_v<decltype(&WT_FUNC_MAINWND_M), WtMainWndFunc>);
 static_assert(std::is_same_v<decltype(&WT_FUNC_MODULE), WtModuleFunc>);
+static_assert(std::is_same_v<decltype(&WT_FUNC_SUBSCRIBE), WtSubscribeFunc>);
+static_assert(std::is_same_v<decltype(&WT_FUNC_UNSUBSCRIBE), WtUnsubscribeFunc>);
+static_assert(std::is_same_v<decltype(&WT_FUNC_UNSUBALL), WtUnsubAllFunc>);

@@ -222,6 +222,10 @@ TEST_F(LoginFixture, PlainListFillsTheMainSession) {
     EXPECT_EQ(recorder->count("300060115001") - before, c.holders ? 1 : 0) << c.system;
     EXPECT_EQ(u.gd_filled, c.holders) << c.system;
     if (c.holders) EXPECT_EQ(u.credit_serverid, "S6");
+    // The credit book's holders: two in Shanghai, one in Shenzhen.
+    EXPECT_EQ(session->GetCreditGdInfo("1").size(), c.holders ? 2 : 0) << c.system;
+    EXPECT_EQ(session->GetCreditGdInfo("2"), c.holders ? QStringList{"0608880001"} : QStringList()) << c.system;
+    if (c.holders) EXPECT_EQ(u.credit_fundid_full, "1300120000889");
   }
 }
 

@@ -118,6 +118,31 @@ TEST_F(Logins, SameAccountAgainKeepsTheSessionOtherKindRefreshesIt) {
   EXPECT_TRUE(third.first) << "the credit fund account at the same branch";
 }
 
+// The demo customer's credit fund account, as the loopback gateway keeps
+// it: a credit session without the sign-on, holder accounts per market.
+TEST_F(Logins, TheDemoCreditFundAccountGivesACreditSession) {
+  const orvex::testing::CreditBook book = orvex::testing::CreditBook::standard();
+  for (const QString& id : {book.fundid, book.fullFundid}) {
+    QelmTrade::IRequest* request = loginRequest();
+    request->SetParam("inputid", id.toUtf8().constData(), false);
+    request->SetParam("orgid", book.orgid.toUtf8().constData(), false);
+    auto [added, session] = trader()->Login(request);
+    ASSERT_NE(session, nullptr) << qPrintable(id);
+    const QelmTrade::UserInfo* info = session->GetUserInfo();
+    EXPECT_EQ(QString::fromStdString(info->custid), book.custid);
+    EXPECT_EQ(QString::fromStdString(info->credit_fundid), book.fundid);
+    EXPECT_TRUE(info->fundid.empty()) << "no ordinary account in this login";
+    EXPECT_EQ(session->GetCreditGdInfo("1"), (QStringList{"E018880001", "E018880002"}));
+    EXPECT_EQ(session->GetCreditGdInfo("2"), QStringList{"0608880001"});
+    EXPECT_TRUE(session->GetGdInfo("1").isEmpty());
+    ASSERT_TRUE(trader()->Logout(book.custid.toUtf8().constData()));
+  }
+  QelmTrade::IRequest* refused = loginRequest();
+  refused->SetParam("inputid", book.fundid.toUtf8().constData(), false);
+  refused->SetParam("trdpwd", "", false);
+  EXPECT_EQ(trader()->Login(refused).second, nullptr) << "a password is still needed";
+}
+
 TEST_F(Logins, FailedLoginKeepsNothing) {
   QelmTrade::IRequest* request = loginRequest();
   request->SetParam("trdpwd", "", false);

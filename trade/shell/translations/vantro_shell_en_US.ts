@@ -152,5 +152,197 @@
         <source>多账户卖出</source>
         <translation>Multi-Account Sell</translation>
     </message>
+    <message>
+        <source>融资融券</source>
+        <translation>Margin Trading</translation>
+    </message>
+    <message>
+        <source>融资买入</source>
+        <translation>Margin Buy</translation>
+    </message>
+    <message>
+        <source>卖券还款</source>
+        <translation>Sell to Repay</translation>
+    </message>
+    <message>
+        <source>融券卖出</source>
+        <translation>Short Sell</translation>
+    </message>
+    <message>
+        <source>买券还券</source>
+        <translation>Buy to Return</translation>
+    </message>
+    <message>
+        <source>批量融资买入</source>
+        <translation>Batch Margin Buy</translation>
+    </message>
+    <message>
+        <source>批量卖券还款</source>
+        <translation>Batch Sell to Repay</translation>
+    </message>
+    <message>
+        <source>批量融券卖出</source>
+        <translation>Batch Short Sell</translation>
+    </message>
+    <message>
+        <source>批量买券还券</source>
+        <translation>Batch Buy to Return</translation>
+    </message>
+    <message>
+        <source>业务办理</source>
+        <translation>Services</translation>
+    </message>
+    <message>
+        <source>直接还款</source>
+        <translation>Cash Repayment</translation>
+    </message>
+    <message>
+        <source>息费还款</source>
+        <translation>Interest Repayment</translation>
+    </message>
+    <message>
+        <source>直接还券</source>
+        <translation>Securities Return</translation>
+    </message>
+    <message>
+        <source>担保品转出</source>
+        <translation>Collateral Out</translation>
+    </message>
+    <message>
+        <source>担保品转入</source>
+        <translation>Collateral In</translation>
+    </message>
+    <message>
+        <source>银证转账</source>
+        <translation>Bank Transfer</translation>
+    </message>
+    <message>
+        <source>新股申购</source>
+        <translation>IPO Subscription</translation>
+    </message>
+    <message>
+        <source>当日查询</source>
+        <translation>Today</translation>
+    </message>
+    <message>
+        <source>当日委托</source>
+        <translation>Today's Orders</translation>
+    </message>
+    <message>
+        <source>当日成交</source>
+        <translation>Today's Trades</translation>
+    </message>
+    <message>
+        <source>资产负债</source>
+        <translation>Assets and Liabilities</translation>
+    </message>
+    <message>
+        <source>保证金可用</source>
+        <translation>Available Margin</translation>
+    </message>
+    <message>
+        <source>当日资金明细</source>
+        <translation>Today's Fund Details</translation>
+    </message>
+    <message>
+        <source>当日负债明细</source>
+        <translation>Today's Debt Details</translation>
+    </message>
+    <message>
+        <source>合约与证券</source>
+        <translation>Contracts and Securities</translation>
+    </message>
+    <message>
+        <source>融资合约</source>
+        <translation>Financing Contracts</translation>
+    </message>
+    <message>
+        <source>融券合约</source>
+        <translation>Lending Contracts</translation>
+    </message>
+    <message>
+        <source>合约查询</source>
+        <translation>Contracts</translation>
+    </message>
+    <message>
+        <source>到期合约</source>
+        <translation>Expiring Contracts</translation>
+    </message>
+    <message>
+        <source>标的证券</source>
+        <translation>Underlying Securities</translation>
+    </message>
+    <message>
+        <source>担保证券</source>
+        <translation>Collateral Securities</translation>
+    </message>
+    <message>
+        <source>历史查询</source>
+        <translation>History</translation>
+    </message>
+    <message>
+        <source>历史委托</source>
+        <translation>History Orders</translation>
+    </message>
+    <message>
+        <source>历史成交</source>
+        <translation>History Trades</translation>
+    </message>
+    <message>
+        <source>对账单</source>
+        <translation>Statement</translation>
+    </message>
+    <message>
+        <source>交割单</source>
+        <translation>Delivery Statement</translation>
+    </message>
+    <message>
+        <source>预约与展期</source>
+        <translation>Reservations and Extensions</translation>
+    </message>
+    <message>
+        <source>融券预约</source>
+        <translation>Lending Reservation</translation>
+    </message>
+    <message>
+        <source>预约申请查询</source>
+        <translation>Reservation Applications</translation>
+    </message>
+    <message>
+        <source>预约结果查询</source>
+        <translation>Reservation Results</translation>
+    </message>
+    <message>
+        <source>预约展期申请查询</source>
+        <translation>Reservation Extension Applications</translation>
+    </message>
+    <message>
+        <source>展期申请结果</source>
+        <translation>Extension Results</translation>
+    </message>
+    <message>
+        <source>下单面板</source>
+        <translation>Order Panels</translation>
+    </message>
+    <message>
+        <source>普通买入</source>
+        <translation>Buy</translation>
+    </message>
+    <message>
+        <source>普通卖出</source>
+        <translation>Sell</translation>
+    </message>
+    <message>
+        <source>查询面板</source>
+        <translation>Query Panels</translation>
+    </message>
+    <message>
+        <source>持仓</source>
+        <translation>Positions</translation>
+    </message>
+    <message>
+        <source>保证金</source>
+        <translation>Margin</translation>
+    </message>
 </context>
 </TS>

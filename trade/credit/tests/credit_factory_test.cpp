@@ -1,0 +1,253 @@
+// The page factory as the shell and the page editor call it: the
+// once-per-process set-up, the page table with its after-construction
+// steps, and the shared endpoint's messages reaching the pages. The
+// process's application folder holds the trade module stand-in
+// (tests/trade_standin/full/libzocomm.so, journal ORVEX_TRADE_JOURNAL);
+// set-ups that must be a process's first run in a child started anew.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QPointer>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <cstdlib>
+#include <memory>
+
+#include "bus/endpoint.h"
+#include "common/platform/apphome.h"
+#include "common/controls/zo_trade_page.h"
+#include "testing/fake_trade.h"
+#include "testing/log_capture.h"
+#include "testing/wait.h"
+#include "trade/credit/credit_module.h"
+#include "trade/credit/ini_manager.h"
+#include "trade/credit/placeholder_page.h"
+
+extern "C" CZoTradePage* CreateModuleWidget(QString type, QString params, QelmTrade::ITrade* trade);
+
+namespace {
+
+const char kParams[] = R"({"custid":"120000888","needRefresh":true})";
+
+// The stand-in module's folder, a home and a journal for the whole run.
+class CreditEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    qputenv("ORVEX_APPDIR", QByteArray(ORVEX_TEST_DIR "/trade_standin/full"));
+    qputenv("ORVEX_HOME", home.path().toUtf8());
+    qputenv("ORVEX_TRADE_JOURNAL", home.filePath("journal.txt").toUtf8());
+  }
+  QTemporaryDir home;
+};
+
+QStringList journal() {
+  QFile file(QString::fromLocal8Bit(qgetenv("ORVEX_TRADE_JOURNAL")));
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+}
+
+std::unique_ptr<CZoTradePage> make(const QString& type, QelmTrade::ITrade* trade = nullptr) {
+  return std::unique_ptr<CZoTradePage>(CreateModuleWidget(type, QString::fromLatin1(kParams), trade));
+}
+
+CPlaceholderPage* placeholder(const std::unique_ptr<CZoTradePage>& page) {
+  return qobject_cast<CPlaceholderPage*>(page.get());
+}
+
+class CreditFactory : public ::testing::Test {
+ protected:
+  // The bus library cannot live on in a forked child: children run anew.
+  void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+};
+
+TEST_F(CreditFactory, EachCallLogsBothLinesAndTheSetUpRunsOnce) {
+  orvex::testing::LogCapture log;
+  auto first = make("buy");
+  ASSERT_TRUE(first);
+  EXPECT_EQ(log.count("credit 1"), 1);
+  EXPECT_EQ(log.count("credit 2"), 1);
+  LocalCommunication::EndPoint* endpoint = g_endpoint;
+  ASSERT_NE(endpoint, nullptr);
+  ASSERT_NE(g_sub_ptr, nullptr);
+  ASSERT_NE(g_unsub_ptr, nullptr);
+  ASSERT_NE(g_unsub_all_ptr, nullptr);
+  EXPECT_EQ(IniManager::filePath(), orvex::platform::applicationHomePath() + "/config/history_data.ini");
+  g_sub_ptr(first.get(), 1, {"600000", "300750"});
+  g_unsub_all_ptr(first.get());
+  EXPECT_TRUE(journal().contains("WT_FUNC_SUBSCRIBE 1 600000,300750"));
+  EXPECT_TRUE(journal().contains("WT_FUNC_UNSUBALL"));
+
+  // A later call binds nothing again: a pointer cleared stays cleared.
+  g_sub_ptr = nullptr;
+  auto unknown = make("no_such_page");
+  EXPECT_FALSE(unknown);
+  EXPECT_EQ(log.count("credit 1"), 2);
+  EXPECT_EQ(log.count("credit 2"), 2) << "also without a page";
+  EXPECT_EQ(g_endpoint, endpoint);
+  EXPECT_EQ(g_sub_ptr, nullptr);
+  EXPECT_EQ(journal().count("loaded"), 1);
+}
+
+TEST_F(CreditFactory, TypeNamesMatchExactly) {
+  for (const char* type : {"Buy", "BUY", " buy", "buy ", "", "batch_sell_sec_repayment", "query_margin",
+                           "panel_delivery"})
+    EXPECT_FALSE(make(type)) << type;
+  auto batch = make("batch_selling_to_repayment");
+  ASSERT_TRUE(placeholder(batch));
+  EXPECT_EQ(placeholder(batch)->pageClass(), "CEntrustWidget");
+  EXPECT_EQ(placeholder(batch)->arguments(), "buySell=1, creditType=1, batch=true");
+}
+
+// Every row: a page of its class, deleted on close, with the parameter
+// text unchanged and the row's title.
+TEST_F(CreditFactory, EveryRowBuildsItsPageDeletedOnClose) {
+  struct Titled {
+    const char* type;
+    const char* windowTitle;
+  } const titled[] = {{"panel_position", "持仓(信用)"},
+                      {"panel_entrust", "当日委托(信用)"},
+                      {"panel_trade", "当日成交(信用)"},
+                      {"panel_delievery", "交割单(信用)"},
+                      {"panel_margin", "保证金"}};
+  orvex::testing::FakeTrade trade;
+  trade.login("120000888");
+  const QStringList types = credit::pageTypes();
+  EXPECT_EQ(types.size(), 53);
+  for (const QString& type : types) {
+    auto page = make(type, &trade);
+    ASSERT_TRUE(placeholder(page)) << qPrintable(type);
+    EXPECT_TRUE(page->testAttribute(Qt::WA_DeleteOnClose)) << qPrintable(type);
+    EXPECT_EQ(page->parentWidget(), nullptr);
+    EXPECT_EQ(page->GetParams(), QString::fromLatin1(kParams)) << qPrintable(type);
+    EXPECT_EQ(placeholder(page)->type(), type);
+    QString expected;
+    for (const Titled& t : titled)
+      if (type == t.type) expected = QString::fromUtf8(t.windowTitle);
+    EXPECT_EQ(page->windowTitle(), expected) << qPrintable(type);
+  }
+  QPointer<CZoTradePage> closing = make("query_fund_stock").release();
+  closing->show();
+  closing->close();
+  EXPECT_TRUE(orvex::testing::waitUntil(
+      [&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return closing.isNull();
+      },
+      5000, 5));
+}
+
+TEST_F(CreditFactory, PanelFormsGetTheirTitleAndViewTypeOne) {
+  struct Form {
+    const char *type, *title, *arguments;
+  } const forms[] = {{"panel_buy", "普通买入", "buySell=0, creditType=0, batch=false"},
+                     {"panel_sell", "普通卖出", "buySell=1, creditType=0, batch=false"},
+                     {"panel_rzmr", "融资买入", "buySell=0, creditType=1, batch=false"},
+                     {"panel_mqhk", "卖券还款", "buySell=1, creditType=1, batch=false"},
+                     {"panel_mqhq", "买券还券", "buySell=0, creditType=2, batch=false"},
+                     {"panel_rqmc", "融券卖出", "buySell=1, creditType=2, batch=false"}};
+  for (const Form& f : forms) {
+    auto page = make(f.type);
+    ASSERT_TRUE(placeholder(page)) << f.type;
+    EXPECT_EQ(placeholder(page)->title(), QString::fromUtf8(f.title));
+    EXPECT_EQ(placeholder(page)->viewType(), 1);
+    EXPECT_EQ(placeholder(page)->pageClass(), "CEntrustView");
+    EXPECT_EQ(placeholder(page)->arguments(), f.arguments);
+    EXPECT_TRUE(page->windowTitle().isEmpty()) << "the form carries its title itself";
+  }
+  auto single = make("sell_sec_repayment");
+  EXPECT_EQ(placeholder(single)->viewType(), 0);
+  EXPECT_EQ(placeholder(single)->arguments(), "buySell=1, creditType=1, batch=false");
+  auto history = make("panel_delievery");
+  EXPECT_EQ(placeholder(history)->arguments(), "title=交割单, panel=true");
+}
+
+// The caption the page editor puts in the panel's caption row follows the
+// page's title; the caller owns it.
+TEST_F(CreditFactory, TheCaptionFollowsThePageTitle) {
+  auto page = make("panel_margin");
+  std::unique_ptr<QWidget> caption(page->GetCaption());
+  auto* label = qobject_cast<QLabel*>(caption.get());
+  ASSERT_TRUE(label);
+  EXPECT_EQ(label->text(), QString::fromUtf8("保证金"));
+  page->setWindowTitle("X");
+  EXPECT_EQ(label->text(), "X");
+  EXPECT_EQ(caption->parentWidget(), nullptr);
+}
+
+// The shared endpoint is subscribed before the first page exists, so that
+// page hears what is published afterwards.
+TEST_F(CreditFactory, APageOfTheFirstCallHearsLaterGlobalMessages) {
+  EXPECT_EXIT(
+      {
+        auto page = make("cancel");
+        QSignalSpy heard(page.get(), SIGNAL(globalMessage(QString, QByteArray)));
+        LocalCommunication::EndPoint sender;
+        sender.connect(orvex::platform::applicationDirPath());
+        sender.sendMessage("Global", "Stock", R"({"cmd":"RefreshTableData"})");
+        sender.sendMessage("Global", "AccountChanged", R"({"cmd":"AccountChanged","accountList":["1"]})");
+        sender.sendMessage("Global", "Trade", R"({"cmd":"openLogin"})");
+        const bool both = orvex::testing::waitUntil([&] { return heard.count() >= 2; }, 5000, 5);
+        QCoreApplication::processEvents();
+        const bool stock = both && heard.at(0).at(0).toString() == "Stock" &&
+                           heard.at(0).at(1).toByteArray().contains("RefreshTableData");
+        const bool account = both && heard.at(1).at(0).toString() == "AccountChanged";
+        std::_Exit(!both ? 1 : !stock ? 2 : !account ? 3 : heard.count() != 2 ? 4 : 0);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(CreditFactory, WithoutTheTradeModulePagesAreStillMade) {
+  EXPECT_EXIT(
+      {
+        QTemporaryDir empty;
+        qputenv("ORVEX_APPDIR", empty.path().toUtf8());
+        auto page = make("margin_buy");
+        const bool unbound = !g_sub_ptr && !g_unsub_ptr && !g_unsub_all_ptr;
+        std::_Exit(!page ? 1 : !g_endpoint ? 2 : !unbound ? 3 : 0);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+// A library called "libzocomm.so" on the loader's search path is never
+// taken for the trade module. The child starts with that search path.
+TEST_F(CreditFactory, TheModuleIsTakenFromTheApplicationFolderOnly) {
+  QTemporaryDir empty;
+  const QByteArray app = qgetenv("ORVEX_APPDIR");
+  qputenv("ORVEX_APPDIR", empty.path().toUtf8());
+  qputenv("LD_LIBRARY_PATH", QByteArray(ORVEX_TEST_DIR "/trade_standin/full"));
+  EXPECT_EXIT(
+      {
+        auto page = make("buy");
+        std::_Exit(!page ? 1 : g_sub_ptr ? 2 : 0);
+      },
+      ::testing::ExitedWithCode(0), "");
+  qunsetenv("LD_LIBRARY_PATH");
+  qputenv("ORVEX_APPDIR", app);
+}
+
+// The first call installs the library's catalogue of the user's language:
+// the English one, and the traditional one made at build time.
+int titleInLanguage(const char* language, const char* expected) {
+  const QString file = orvex::platform::applicationHomePath() + "/config/system_settings.ini";
+  QDir().mkpath(QFileInfo(file).path());
+  QSettings(file, QSettings::IniFormat).setValue("UI/language", language);
+  auto page = make("panel_position");
+  QFile::remove(file);
+  return page && page->windowTitle() == QString::fromUtf8(expected) ? 0 : 1;
+}
+
+TEST_F(CreditFactory, TitlesFollowTheUsersLanguage) {
+  EXPECT_EXIT(std::_Exit(titleInLanguage("zh_TW", "持倉(信用)")), ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(std::_Exit(titleInLanguage("en_US", "Positions (Credit)")), ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
+
+int registered = (::testing::AddGlobalTestEnvironment(new CreditEnvironment), 0);
