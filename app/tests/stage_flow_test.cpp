@@ -58,7 +58,7 @@ TEST_P(StageFlow, KeyboardCommandComputesTheASharesAndShowsView37) {
 
   // The calculator closes and the frame shows view 37 of domain 6.
   ASSERT_TRUE(desktop.waitForNoWindow(kDialog, 60000)) << qPrintable(desktop.describeWindows());
-  ASSERT_TRUE(host.waitForLog(QStringLiteral("type=37"), kReactMs, mark)) << qPrintable(host.log().mid(mark));
+  ASSERT_TRUE(host.waitForLog(switchLine(37, 6), kReactMs, mark)) << qPrintable(host.log().mid(mark));
   orvex::testing::settle(1500);
   desktop.waitForStill(frame.geometry, 500, kReactMs);
   const QString shot = desktop.saveScreenshot("e2e_stage_" + skin + "_view", frame.geometry);
