@@ -326,3 +326,33 @@ TEST_F(CalHisHq, RunSendsTheStageStatisticsView) {
   EXPECT_EQ(dialog->form().progressBar->format(), QStringLiteral("计算完毕!"));
   EXPECT_EQ(dialog->form().progressBar->value(), all.size());
 }
+
+// "前复权" and "后复权" adjust the stored bars before the selection: a
+// cash dividend of 600900 on 2026-11-16 lowers the older prices forward and
+// raises the newer ones backward; "不复权" takes them as stored.
+TEST_F(CalHisHq, AdjustmentModesApplyToTheBarsBeforeTheSelection) {
+  const Orvex::tagCodeWithMultiNames s = stock(1, "600900");
+  ASSERT_NE(s.nkey, 0);
+  std::vector<Orvex::AnalyData> stored;
+  for (QDate d(2026, 11, 9); d <= QDate(2026, 11, 20); d = d.addDays(1))
+    if (d.dayOfWeek() <= 5) stored.push_back(bar(d, 30, 30, 1000, 30000));
+  ASSERT_NO_FATAL_FAILURE(store(s, stored));
+  auto dialog = makeDialog();
+  std::vector<std::vector<Orvex::AnalyData>> byMode(3);
+  for (int mode = 0; mode < 3; ++mode) {
+    dialog->form().comboBox_fq->setCurrentIndex(mode);
+    dialog->GetSectionData(s, 20261109, 20261120, byMode[size_t(mode)]);
+    ASSERT_EQ(byMode[size_t(mode)].size(), stored.size()) << mode;
+  }
+  for (size_t i = 0; i < stored.size(); ++i) {
+    const bool before = stored[i].time < 20261116;
+    EXPECT_DOUBLE_EQ(byMode[0][i].close, 30) << stored[i].time;
+    if (before) {
+      EXPECT_LT(byMode[1][i].close, 30) << stored[i].time;
+      EXPECT_DOUBLE_EQ(byMode[2][i].close, 30) << stored[i].time;
+    } else {
+      EXPECT_DOUBLE_EQ(byMode[1][i].close, 30) << stored[i].time;
+      EXPECT_GT(byMode[2][i].close, 30) << stored[i].time;
+    }
+  }
+}
