@@ -356,3 +356,37 @@ TEST_F(CalHisHq, AdjustmentModesApplyToTheBarsBeforeTheSelection) {
     }
   }
 }
+
+// With fewer than three stocks only the first sampled one is tested: the
+// watch list of two, bars for that one only, runs without a question.
+TEST_F(CalHisHq, FewerThanThreeStocksTestOne) {
+  QVector<Orvex::tagCodeWithMultiNames> watch;
+  Orvex::FilterCode(*context, 9002, watch);  // whatever the list holds already goes
+  for (const Orvex::tagCodeWithMultiNames& s : watch)
+    context->quoteLink().DeleteZXG(s.nkey, -1);
+  const QVector<Orvex::tagCodeWithMultiNames> two{stock(1, "600000"), stock(0, "000001")};
+  ASSERT_TRUE(context->quoteLink().AddZXG(two.constData(), two.size(), -1));
+  QVector<Orvex::tagCodeWithMultiNames> listed;
+  Orvex::FilterCode(*context, 9002, listed);
+  ASSERT_EQ(listed.size(), 2);
+  const QVector<int> picked = CCalHisHqDlg::sampleIndices(7, 2);
+  ASSERT_EQ(picked.size(), 1);
+  const Orvex::tagCodeWithMultiNames& tested = listed[picked[0]];
+
+  auto dialog = makeDialog();
+  const QDate end = dialog->form().dateEdit_end->date();
+  ASSERT_NO_FATAL_FAILURE(store(tested, {bar(end.addDays(-3), 10, 10, 100, 1000), bar(end, 10, 11, 100, 1100)}));
+  dialog->form().dateEdit_start->setDate(end.addDays(-1));
+  dialog->form().comboBox_find->setCurrentIndex(dialog->form().comboBox_find->findData(9002));
+  orvex::testing::BusObserver observer(context->RouterName());
+  ASSERT_TRUE(observer.endpoint().subscribe("screen", "SwitchView"));
+  ASSERT_TRUE(panelstest::waitUntilListening(observer, context->RouterName(), "screen", "SwitchView"));
+  dialog->show();
+  dialog->form().pushButton_start->click();
+  EXPECT_TRUE(responder->seen().isEmpty()) << "the untested stock has no bars and is not asked for";
+  ASSERT_TRUE(observer.waitForCount(1, 5000));
+  const QJsonObject sent = QJsonDocument::fromJson(observer.messages().first().msg).object();
+  EXPECT_EQ(sent.value("param1").toInt(), 9002);
+  EXPECT_EQ(dialog->result().stocks.keys(), QList<qint64>{tested.nkey});
+  EXPECT_EQ(dialog->result().name, context->config().getGPType().value(9002));
+}
