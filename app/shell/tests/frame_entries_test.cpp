@@ -194,15 +194,16 @@ TEST_F(ShippedEntries, EveryEntryOpensSomethingOrSaysWhyNot) {
   }
   EXPECT_TRUE(silent.isEmpty()) << "open nothing and say nothing: " << qPrintable(silent.join("; "));
   EXPECT_TRUE(standIns.isEmpty()) << qPrintable(standIns.join("; "));
-  // Only what the shipped installation has no page or tool for says so:
-  // the company-information page has no configured address, and the stage
-  // statistics are not part of it.
-  EXPECT_EQ(notices.join(", ").toStdString(), "key F10, wizard .935, wizard 10");
-  for (const char* line : {"entry opens nothing: 阶段统计", "entry opens nothing: F10, no address configured"})
-    EXPECT_TRUE(log.contains(QtWarningMsg, QString::fromUtf8(line))) << line;
-  // The after-hours download is the quote library's dialog, made by class.
+  // Only what the shipped installation has no page for says so: the
+  // company-information page has no configured address.
+  EXPECT_EQ(notices.join(", ").toStdString(), "key F10, wizard 10");
+  EXPECT_TRUE(log.contains(QtWarningMsg, QString::fromUtf8("entry opens nothing: F10, no address configured")));
+  // The after-hours download and the stage statistics are the quote
+  // library's dialogs, made by class.
   EXPECT_EQ(outcomes.value("wizard .933").toStdString(), "open: Orvex::CDownloadDlg");
   EXPECT_FALSE(log.contains(QString::fromUtf8("entry opens nothing: 盘后数据下载")));
+  EXPECT_EQ(outcomes.value("wizard .935").toStdString(), "open: Orvex::CCalHisHqDlg");
+  EXPECT_FALSE(log.contains(QString::fromUtf8("entry opens nothing: 阶段统计")));
 }
 
 // The entries that opened nothing or the wrong view before: each opens the
