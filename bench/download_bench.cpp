@@ -36,17 +36,6 @@ constexpr int kStocks = 1000;
 constexpr int kRequestBytes = 29 + 48;  // header and payload of a 1367
 constexpr int kAnswerHeader = 37;
 
-bool waitFor(const std::function<bool()>& done, int seconds) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > end)
-      return false;
-    QCoreApplication::processEvents();
-    QThread::usleep(100);
-  }
-  return true;
-}
-
 struct Bench {
   Bench() {
     market = std::make_shared<orvex::testing::QuoteMarket>(orvex::testing::QuoteMarket::withExtraStocks(kStocks));
@@ -57,7 +46,7 @@ struct Bench {
     qputenv("ORVEX_APPDIR", app.path().toUtf8());
     context = std::make_unique<Orvex::COrvexGlobal>();
     const bool connected = context->Initialize(nullptr) && context->Connect(QString(), 1);
-    if (!connected || !waitFor([this] { return context->IsInitialized(); }, 120)) {
+    if (!connected || !orvex::bench::waitFor([this] { return context->IsInitialized(); }, 120)) {
       std::fprintf(stderr, "the loopback market did not start\n");
       std::exit(1);
     }
@@ -103,7 +92,7 @@ void BM_DownloadDayBars(benchmark::State& state) {
     bool finished = false;
     QObject::connect(&dialog, &Orvex::CDownloadDlg::downloadFinished, [&finished] { finished = true; });
     dialog.DoConditionSelect(bench->stocks, QStringLiteral("bench"), true, false);
-    if (!waitFor([&] { return finished || !dialog.isDownloading(); }, 600) || !finished) {
+    if (!orvex::bench::waitFor([&] { return finished || !dialog.isDownloading(); }, 600) || !finished) {
       state.SkipWithError("the download did not finish");
       return;
     }

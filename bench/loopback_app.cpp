@@ -1,7 +1,11 @@
 #include "bench/loopback_app.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QThread>
+
+#include <chrono>
 
 namespace orvex::bench {
 
@@ -21,6 +25,17 @@ void makeLoopbackAppFolder(const QString& bin, const QString& app, quint16 port)
                "<Market setcode=\"1\" id=\"SH\" name=\"SH\"/></Soft><QServer><Server name=\"local\" "
                "address=\"127.0.0.1\" port=\"" + QByteArray::number(port) +
                "\" type=\"1\"/></QServer></config>");
+}
+
+bool waitFor(const std::function<bool()>& done, int seconds) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end)
+      return false;
+    QCoreApplication::processEvents();
+    QThread::usleep(100);
+  }
+  return true;
 }
 
 }  // namespace orvex::bench

@@ -6,8 +6,13 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace orvex::bench {
 
 void makeLoopbackAppFolder(const QString& bin, const QString& app, quint16 port);
+
+// Runs the event loop until done() holds; false after `seconds`.
+bool waitFor(const std::function<bool()>& done, int seconds);
 
 }  // namespace orvex::bench

@@ -55,17 +55,6 @@ class BenchGrid : public Orvex::CReportGrid {
   }
 };
 
-bool waitFor(const std::function<bool()>& done, int seconds) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > end)
-      return false;
-    QCoreApplication::processEvents();
-    QThread::msleep(1);
-  }
-  return true;
-}
-
 struct Bench {
   Bench() {
     market = std::make_shared<orvex::testing::QuoteMarket>(orvex::testing::QuoteMarket::withExtraStocks(kStocks));
@@ -78,7 +67,7 @@ struct Bench {
     context = std::make_unique<Orvex::COrvexGlobal>();
     const bool initialized = context->Initialize(nullptr);
     const bool connected = initialized && context->Connect(QString(), 1);
-    if (!connected || !waitFor([this] { return context->IsInitialized() && context->SelfFace(); }, 120)) {
+    if (!connected || !orvex::bench::waitFor([this] { return context->IsInitialized() && context->SelfFace(); }, 120)) {
       std::fprintf(stderr, "the loopback market did not start (initialized %d, connected %d)\n",
                    int(initialized), int(connected));
       std::exit(1);
@@ -140,7 +129,7 @@ struct Bench {
     auto grid = std::make_unique<BenchGrid>(host.get());
     grid->LoadGridConfig(8900);
     grid->SetDomain(stocks, 9011);
-    if (!waitFor([&] { return grid->results() >= kItems; }, 600))
+    if (!orvex::bench::waitFor([&] { return grid->results() >= kItems; }, 600))
       return nullptr;
     return grid;
   }

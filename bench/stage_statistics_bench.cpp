@@ -39,17 +39,6 @@ int setting(const char* name, int fallback) {
   return v > 0 ? v : fallback;
 }
 
-bool waitFor(const std::function<bool()>& done, int seconds) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > end)
-      return false;
-    QCoreApplication::processEvents();
-    QThread::usleep(100);
-  }
-  return true;
-}
-
 struct Bench {
   Bench() {
     const int extra = setting("ORVEX_BENCH_STAGE_STOCKS", 5000);
@@ -62,7 +51,7 @@ struct Bench {
     qputenv("ORVEX_APPDIR", app.path().toUtf8());
     context = std::make_unique<Orvex::COrvexGlobal>();
     const bool connected = context->Initialize(nullptr) && context->Connect(QString(), 1);
-    if (!connected || !waitFor([this] { return context->IsInitialized(); }, 120)) {
+    if (!connected || !orvex::bench::waitFor([this] { return context->IsInitialized(); }, 120)) {
       std::fprintf(stderr, "the loopback market did not start\n");
       std::exit(1);
     }

@@ -26,6 +26,7 @@
 #include "quote/services/context/data_provider.h"
 #include "quote/services/context/orvex_context.h"
 #include "quote/strategy/my_strategy.h"
+#include "bench/loopback_app.h"
 #include "testing/quote_market.h"
 #include "testing/quote_server.h"
 
@@ -33,17 +34,6 @@ namespace {
 
 constexpr int kStocks = 5000;
 constexpr int kBars = 250;
-
-bool waitFor(const std::function<bool()>& done, int seconds) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > end)
-      return false;
-    QCoreApplication::processEvents();
-    QThread::msleep(1);
-  }
-  return true;
-}
 
 std::vector<Orvex::AnalyData> storedBars(const orvex::testing::QuoteMarket& market,
                                          const orvex::testing::MarketStock& m) {
@@ -93,7 +83,7 @@ struct Bench {
     context = std::make_unique<Orvex::COrvexGlobal>();
     const bool initialized = context->Initialize(nullptr);
     const bool connected = initialized && context->Connect(QString(), 1);
-    if (!connected || !waitFor([this] { return context->IsInitialized() && context->SelfFace(); }, 120)) {
+    if (!connected || !orvex::bench::waitFor([this] { return context->IsInitialized() && context->SelfFace(); }, 120)) {
       std::fprintf(stderr, "the loopback market did not start (initialized %d, connected %d)\n",
                    int(initialized), int(connected));
       std::exit(1);
@@ -126,7 +116,7 @@ struct Bench {
     if (request) {
       QObject::connect(request, &Orvex::CQuoteRequest::response, [answered] { *answered = true; });
       comm.SendRequest(request);
-      waitFor([&] { return answered->load(); }, 120);
+      orvex::bench::waitFor([&] { return answered->load(); }, 120);
     }
     char name[100] = "MA";
     ma = context->SelfFace()->GetIndexNo(0, name);
