@@ -1,5 +1,8 @@
 #include "testing/host_flow.h"
 
+#include <QDir>
+#include <QFile>
+
 #include "testing/wait.h"
 
 namespace orvex::testing {
@@ -21,6 +24,13 @@ QString HostFlow::switchLine(int type, int param1, const QString& setcode, const
       .arg(type)
       .arg(param1)
       .arg(setcode, code);
+}
+
+void HostFlow::chooseSkin(const QString& skin) {
+  QDir(host.home()).mkpath(QStringLiteral("userdata"));
+  QFile custom(host.home() + QStringLiteral("/userdata/custom.xml"));
+  ASSERT_TRUE(custom.open(QIODevice::WriteOnly));
+  custom.write("<config><Soft skin=\"" + skin.toUtf8() + "\" style=\"blue\"/></config>");
 }
 
 QPoint HostFlow::fromLeft(const VirtualDesktop::Window& frame, int x, int y) {

@@ -49,6 +49,9 @@ class HostFlow : public ::testing::Test {
   // link is up and the start-up chain has run. Fails the test (and returns
   // an empty window) when it does not come within the bound.
   VirtualDesktop::Window startToMainFrame();
+  // The skin the program starts in, as it saved the user's choice at its
+  // last end (call before the start).
+  void chooseSkin(const QString& skin);
 
   // The frame's close button, then 是 in the question it asks; false when
   // the question did not come. Its screenshot is "e2e_close_question".

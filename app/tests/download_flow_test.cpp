@@ -19,21 +19,9 @@ namespace {
 
 const QString kDialog = QStringLiteral("^数据下载$");
 
-// Places on the dialog's form.
-QPoint at(const VirtualDesktop::Window& dialog, int x, int y) { return dialog.geometry.topLeft() + QPoint(x, y); }
-
 }  // namespace
 
-class DownloadFlow : public HostFlow, public ::testing::WithParamInterface<const char*> {
- protected:
-  // The user's skin, as the program saved it at its last end.
-  void chooseSkin(const QString& skin) {
-    QDir(host.home()).mkpath(QStringLiteral("userdata"));
-    QFile custom(host.home() + QStringLiteral("/userdata/custom.xml"));
-    ASSERT_TRUE(custom.open(QIODevice::WriteOnly));
-    custom.write("<config><Soft skin=\"" + skin.toUtf8() + "\" style=\"blue\"/></config>");
-  }
-};
+class DownloadFlow : public HostFlow, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(DownloadFlow, KeyboardCommandOpensTheDialogAndDownloadsTheAShares) {
   const QString skin = QString::fromLatin1(GetParam());
@@ -60,13 +48,13 @@ TEST_P(DownloadFlow, KeyboardCommandOpensTheDialogAndDownloadsTheAShares) {
   desktop.saveScreenshot("e2e_download_" + skin + "_opened", dialog->geometry);
 
   // 沪深A股: the sixth category (after 请选择分类, 所有市场 and the three markets).
-  ASSERT_TRUE(desktop.click(at(*dialog, 460, 55)));
+  ASSERT_TRUE(desktop.click(fromLeft(*dialog, 460, 55)));
   orvex::testing::settle(500);
   ASSERT_TRUE(desktop.key(QStringLiteral("Down Down Down Down Down Return")));
   orvex::testing::settle(500);
   const int mark = host.log().size();
   const int asked = quoteServer()->requests().size();
-  ASSERT_TRUE(desktop.click(at(*dialog, 616, 367)));  // 开始下载
+  ASSERT_TRUE(desktop.click(fromLeft(*dialog, 616, 367)));  // 开始下载
   ASSERT_TRUE(host.waitForLog(QStringLiteral("download started:stocks="), kReactMs, mark))
       << qPrintable(host.log().mid(mark));
   orvex::testing::settle(1200);

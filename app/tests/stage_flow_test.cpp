@@ -17,19 +17,9 @@ namespace {
 // The frame titles the dialog with its layout name.
 const QString kDialog = QStringLiteral("^阶段统计$");
 
-QPoint at(const VirtualDesktop::Window& dialog, int x, int y) { return dialog.geometry.topLeft() + QPoint(x, y); }
-
 }  // namespace
 
-class StageFlow : public HostFlow, public ::testing::WithParamInterface<const char*> {
- protected:
-  void chooseSkin(const QString& skin) {
-    QDir(host.home()).mkpath(QStringLiteral("userdata"));
-    QFile custom(host.home() + QStringLiteral("/userdata/custom.xml"));
-    ASSERT_TRUE(custom.open(QIODevice::WriteOnly));
-    custom.write("<config><Soft skin=\"" + skin.toUtf8() + "\" style=\"blue\"/></config>");
-  }
-};
+class StageFlow : public HostFlow, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(StageFlow, KeyboardCommandComputesTheASharesAndShowsView37) {
   const QString skin = QString::fromLatin1(GetParam());
@@ -46,7 +36,7 @@ TEST_P(StageFlow, KeyboardCommandComputesTheASharesAndShowsView37) {
   desktop.saveScreenshot("e2e_stage_" + skin + "_dialog", dialog->geometry);
 
   const int mark = host.log().size();
-  ASSERT_TRUE(desktop.click(at(*dialog, 425, 388)));  // 确定
+  ASSERT_TRUE(desktop.click(fromLeft(*dialog, 425, 388)));  // 确定
   // 本周期的本地数据不全，是否下载数据？ over the dialog; Yes is its default.
   const auto box = desktop.waitForNewWindow({frame.id, dialog->id}, kReactMs);
   ASSERT_TRUE(box) << qPrintable(desktop.describeWindows());
