@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -55,11 +56,22 @@ class Page {
   QList<QPair<int, QByteArray>> arrays;
 };
 
+// Writes `text` to `path`. A rewrite gets a file time one second after the
+// one it replaces, as an edit of the user's comes later: these tests rewrite
+// within a millisecond, and QSettings keeps a process-wide copy of each file
+// that it reads again only when the size or the time (to the millisecond)
+// changed, so a same-size rewrite would otherwise not be seen.
 void writeFile(const QString& path, const QByteArray& text) {
   QDir().mkpath(QFileInfo(path).path());
+  const QFileInfo before(path);
+  const QDateTime replaced = before.exists() ? before.lastModified() : QDateTime();
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(text);
+  ASSERT_EQ(file.write(text), text.size());
+  ASSERT_TRUE(file.flush());
+  if (replaced.isValid()) {
+    ASSERT_TRUE(file.setFileTime(replaced.addSecs(1), QFileDevice::FileModificationTime));
+  }
 }
 
 // A 348-byte order-book record (or 20-byte last price) of market+code.
