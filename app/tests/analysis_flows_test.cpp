@@ -5,7 +5,9 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
+#include <QRegularExpression>
 
+#include <cmath>
 #include <optional>
 
 #include "testing/host_flow.h"
@@ -146,28 +148,33 @@ TEST_F(AnalysisFlow, ASavedCombinationIsInTheSettingsAfterTheProgramClosed) {
 }
 
 // The watch list's title, right button, "新增指标列", "技术指标" > "趋势型" >
-// MACD and OK: a column "MACD.DIF" takes its place at the menu's column.
+// MACD and OK: a column "MACD.DIF" takes its place at the menu's column and
+// shows the values computed from the day bars kept on this computer, which
+// the data download (".933") fetched first.
 TEST_F(AnalysisFlow, TheIndicatorChooserAddsAColumnToTheWatchList) {
   const VirtualDesktop::Window frame = startToMainFrame();
   ASSERT_TRUE(host.waitForLog(switchLine(1, 9002), kReactMs));
-  // The column computes from the day bars the program keeps: the first
-  // row's stock is opened on the day chart once, then the watch list again.
-  ASSERT_TRUE(chooseInWizard(QStringLiteral("600000")));
-  ASSERT_TRUE(host.waitForLog(switchLine(2, 0, QStringLiteral("1"), QStringLiteral("600000")), kReactMs));
-  const int mark = host.log().size();
-  const QRect chart(fromLeft(frame, 60, 100), QSize(860, 400));
-  desktop.waitForStill(chart, 500, kReactMs);
-  const QImage intraday = desktop.grab(chart);
-  ASSERT_TRUE(desktop.key(QStringLiteral("F5")));  // the day K-line chart
-  ASSERT_TRUE(desktop.waitForChange(chart, intraday, kReactMs));
-  desktop.waitForStill(frame.geometry, 500, kReactMs);
-  desktop.saveScreenshot(QStringLiteral("e2e_indicator_day_chart"), frame.geometry);
-  for (int i = 0; i < 4 && !host.log().mid(mark).contains(switchLine(1, 9002)); ++i) {
-    const int before = host.log().size();
-    ASSERT_TRUE(desktop.key(QStringLiteral("Escape")));
-    host.waitForLog(QStringLiteral("SwitchView"), kReactMs, before);
-  }
-  ASSERT_TRUE(host.waitForLog(switchLine(1, 9002), kReactMs, mark)) << qPrintable(host.log().mid(mark));
+  ASSERT_TRUE(chooseInWizard(QStringLiteral(".933")));
+  const auto download = desktop.waitForWindow(QStringLiteral("^数据下载$"), kReactMs, QSize(600, 300));
+  ASSERT_TRUE(download) << qPrintable(desktop.describeWindows());
+  desktop.waitForStill(download->geometry, 500, kReactMs);
+  // 沪深A股: the sixth category of its list.
+  ASSERT_TRUE(desktop.click(download->geometry.topLeft() + QPoint(460, 55)));
+  orvex::testing::settle(500);
+  ASSERT_TRUE(desktop.key(QStringLiteral("Down Down Down Down Down Return")));
+  orvex::testing::settle(500);
+  int mark = host.log().size();
+  ASSERT_TRUE(desktop.click(download->geometry.topLeft() + QPoint(616, 367)));  // 开始下载
+  ASSERT_TRUE(host.waitForLog(QStringLiteral("download finished:stocks="), 120000, mark))
+      << qPrintable(host.log().mid(mark));
+  const auto box = desktop.waitForNewWindow({frame.id, download->id}, kReactMs);
+  ASSERT_TRUE(box) << qPrintable(desktop.describeWindows());
+  desktop.waitForStill(box->geometry, 300, kReactMs);
+  ASSERT_TRUE(desktop.key(QStringLiteral("Return")));  // 下载完毕!
+  ASSERT_TRUE(desktop.waitForWindowGone(box->id, kReactMs));
+  ASSERT_TRUE(desktop.key(QStringLiteral("Escape")));
+  ASSERT_TRUE(desktop.waitForNoWindow(QStringLiteral("^数据下载$"), kReactMs));
+  mark = host.log().size();
   desktop.waitForStill(frame.geometry, 500, kReactMs);
   const QRect grid(fromLeft(frame, 0, 70), QSize(frame.geometry.width(), 90));
   ASSERT_TRUE(desktop.click(fromLeft(frame, 596, 84), 3));  // the title of 总量
@@ -187,6 +194,44 @@ TEST_F(AnalysisFlow, TheIndicatorChooserAddsAColumnToTheWatchList) {
   ASSERT_TRUE(desktop.click(chooser->geometry.topLeft() + QPoint(387, 415)));  // 确定
   ASSERT_TRUE(desktop.waitForNoWindow(QStringLiteral("^选择指标$"), kReactMs));
   EXPECT_TRUE(desktop.waitForChange(grid, titles, kReactMs)) << "no new column";
+  desktop.waitForStill(grid, 300, kReactMs);
+  const QImage placeholders = desktop.grab(grid);
+
+  // DIF of 600000 (no dividend, so no adjustment) = EMA12 - EMA26 of its
+  // closes: the downloaded day bars and today's from its last price.
+  const orvex::testing::MarketStock* stock = market().find(1, "600000");
+  ASSERT_NE(stock, nullptr);
+  QVector<double> closes;
+  for (const orvex::testing::CodedBar& bar : market().dayBars(*stock))
+    closes << float(bar.close / 1000.0);
+  closes << float(market().nowPrice(*stock) / 1000.0);
+  double fast = closes[0], slow = closes[0];
+  for (int i = 1; i < closes.size(); ++i) {
+    fast = (2 * closes[i] + 11 * fast) / 13;
+    slow = (2 * closes[i] + 25 * slow) / 27;
+  }
+  const double expected = fast - slow;
+  const QRegularExpression cell(QStringLiteral("formula cell:column=\\d+,stock=%1,value=(-?[0-9.]+)")
+                                    .arg(orvex::testing::QuoteMarket::stockKey(1, "600000")));
+  std::optional<double> shown;
+  orvex::testing::waitUntil(
+      [&] {
+        const QRegularExpressionMatch m = cell.match(host.log().mid(mark));
+        if (m.hasMatch())
+          shown = m.captured(1).toDouble();
+        return shown.has_value();
+      },
+      kReactMs, 40);
+  ASSERT_TRUE(shown) << "no value for 600000: " << qPrintable(host.log().mid(mark).right(3000));
+  EXPECT_NEAR(*shown, expected, 0.0005);
+  EXPECT_GT(std::abs(expected), 0.0005) << "a flat series proves nothing";
+  // The rows show the values when they are filled again: the quotes of
+  // the loopback market stand still, so sorting by the new column (its
+  // title) refills them.
+  const QRect cells(fromLeft(frame, 560, 94), QSize(95, 60));
+  ASSERT_TRUE(desktop.click(fromLeft(frame, 596, 84)));
+  EXPECT_TRUE(desktop.waitForChange(cells, placeholders.copy(cells.translated(-grid.topLeft())), kReactMs))
+      << "the cells still show the placeholders";
   desktop.waitForStill(grid, 500, kReactMs);
   EXPECT_FALSE(desktop.saveScreenshot(QStringLiteral("e2e_indicator_column"), frame.geometry).isEmpty());
 }

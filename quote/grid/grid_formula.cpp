@@ -1,6 +1,7 @@
 // Formula columns: adding them, queuing their cells, the workers that
 // compute each cell in a kernel of its own, and dropping results.
 #include <QPainter>
+#include <QtGlobal>
 
 #include <cmath>
 #include <cstring>
@@ -341,8 +342,14 @@ void CReportGrid::storeValues(ComputedValues& values, bool wait) {
   else if (!lock.try_lock())
     return;  // kept for later rather than waiting on the grid
   for (const auto& [item, value] : values) {
-    if (m_liveKeys.count(item.key) != 0)  // else the column went or moved meanwhile
-      m_zbResults[item] = value;
+    if (m_liveKeys.count(item.key) == 0)  // the column went or moved meanwhile
+      continue;
+    const auto entry = m_zbResults.find(item);
+    const bool changed = entry == m_zbResults.end() ? !std::isnan(value) : !(entry.value() == value);
+    m_zbResults[item] = value;
+    if (changed)  // once per new value, not per recomputation
+      qInfo("formula cell:column=%d,stock=%lld,value=%.6f", item.key.column, static_cast<long long>(item.stock),
+            value);
   }
   values.clear();
 }
