@@ -345,9 +345,9 @@ void CReportGrid::storeValues(ComputedValues& values, bool wait) {
     if (m_liveKeys.count(item.key) == 0)  // the column went or moved meanwhile
       continue;
     const auto entry = m_zbResults.find(item);
-    const bool changed = entry == m_zbResults.end() ? !std::isnan(value) : !(entry.value() == value);
+    const bool first = (entry == m_zbResults.end() || std::isnan(entry.value())) && !std::isnan(value);
     m_zbResults[item] = value;
-    if (changed)  // once per new value, not per recomputation
+    if (first)  // a cell's first value, once: later recomputations follow every quote
       qInfo("formula cell:column=%d,stock=%lld,value=%.6f", item.key.column, static_cast<long long>(item.stock),
             value);
   }
