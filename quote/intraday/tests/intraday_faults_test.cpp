@@ -37,6 +37,30 @@ class IntradayFaults : public intradaytest::IntradayFixture, public ::testing::W
     panel->setPanelAttributeValue(6001, stockOf(1, "600000"));
     ASSERT_TRUE(waitUntil([&] { return !panel->minutesLoad().isLoading(); }, 15000));
   }
+  // The minutes shown once the snapshot the communicator holds (the
+  // server's, at its clock) has reached the chart: the answer's minutes and
+  // the current one that snapshot opens behind them. Whether a snapshot
+  // comes after the answer is up to the link: the reconnect's
+  // resubscription brings one that lands before the asked-again answer
+  // (nothing loaded yet to add to) or after it, and a second answer of the
+  // reconnect may still come and show the answer's minutes alone until the
+  // next snapshot. So each load is compared as the next snapshot shows it.
+  QByteArray shownWithTheSnapshot() {
+    const QTime clock = market->serverClock;
+    const int current =
+        comm().GetMinuteIdxByMarket(panel->currentStock(), PERIOD_TIMESHARE, short(clock.hour() * 60 + clock.minute())) + 1;
+    const CurrStockDataEx held = snapshotOf(1, "600000");
+    const QByteArray next(reinterpret_cast<const char*>(&held), int(sizeof held));
+    EXPECT_TRUE(waitUntil(
+        [&] {
+          emit comm().quoteChanged(next);
+          return panel->loadedMinutes == current && panel->minutes.size() == current;
+        },
+        5000))
+        << "the current minute of the snapshot at " << clock.toString().toStdString() << ": " << current
+        << " minutes, shown " << panel->minutes.size();
+    return bytesOf(panel->minutes);
+  }
   QStringList drawnTexts() {
     orvex::testing::RecordingDevice device(host->size());
     {
@@ -57,11 +81,13 @@ TEST_P(IntradayFaults, ADamagedMinutesAnswerIsAskedAgainAndTheDayShown) {
   EXPECT_TRUE(panel->minutesLoad().isLoaded());
   EXPECT_GE(requestsOf(1369).size(), 2);
   ASSERT_FALSE(panel->minutes.isEmpty());
-  const QByteArray taken = bytesOf(panel->minutes);
+  const QByteArray taken = shownWithTheSnapshot();
   // A clean load of the same day shows the same minutes.
   panel->OnReadData();
   ASSERT_TRUE(waitUntil([&] { return panel->minutesLoad().isLoaded() && !panel->minutes.isEmpty(); }, 15000));
-  EXPECT_EQ(bytesOf(panel->minutes), taken);
+  const QByteArray again = shownWithTheSnapshot();
+  EXPECT_EQ(again.size(), taken.size()) << "minutes shown";
+  EXPECT_EQ(again, taken);
 }
 
 TEST_P(IntradayFaults, EveryMinutesAnswerDamagedDrawsNoLine) {

@@ -72,6 +72,21 @@ QByteArray shown(const Kind& kind, CBasePanel& panel) {
   }
 }
 
+// What the panel shows once the snapshot the communicator holds has reached
+// it. The per-minute table folds a snapshot into its current minute
+// (average, bid and ask volumes), and whether one comes after the answer is
+// up to the link: a dropped link's resubscription brings one that lands
+// before the asked-again answer or after it. So the table is compared as
+// the next snapshot shows it (the same snapshot again changes nothing).
+QByteArray shownWithTheSnapshot(const Kind& kind, CBasePanel& panel, CQuoteComm& comm, qint64 key) {
+  if (kind.kind == 10) {
+    CurrStockDataEx s{};
+    EXPECT_TRUE(comm.GetCurrStockDataEx(key, s));
+    emit comm.quoteChanged(QByteArray(reinterpret_cast<const char*>(&s), sizeof s));
+  }
+  return shown(kind, panel);
+}
+
 const CPanelLoad& loadOf(const Kind& kind, CBasePanel& panel) {
   switch (kind.kind) {
     case 5:
@@ -130,7 +145,8 @@ class FaultsOf : public Base {
   }
   // What a clean answer makes the panel show.
   QByteArray clean(const Kind& kind) {
-    const QByteArray bytes = shown(kind, open(kind));
+    const QByteArray bytes =
+        shownWithTheSnapshot(kind, open(kind), this->comm(), this->stock(1, "600000").nkey);
     EXPECT_FALSE(bytes.isEmpty()) << kind.name << ": the market's answer holds records";
     return bytes;
   }
@@ -152,7 +168,7 @@ class FaultsOf : public Base {
         CBasePanel& panel = open(kind);
         EXPECT_TRUE(loadOf(kind, panel).isLoaded());
         EXPECT_GE(this->asks(kind.type).size(), before + 2) << "asked again after the damaged answer";
-        EXPECT_EQ(shown(kind, panel), expected);
+        EXPECT_EQ(shownWithTheSnapshot(kind, panel, this->comm(), this->stock(1, "600000").nkey), expected);
         this->server.setFaults(QuoteFaultPlan());
         // A dropped link comes back before the next case.
         ASSERT_TRUE(waitUntil([&] { return this->comm().IsConnected(); }, 15000));
@@ -188,7 +204,7 @@ class FaultsOf : public Base {
       this->server.setFaults(QuoteFaultPlan());
       refresh(kind, panel, this->comm(), this->stock(1, "600000").nkey);
       ASSERT_TRUE(waitUntil([&] { return loadOf(kind, panel).isLoaded(); }, 15000));
-      EXPECT_EQ(shown(kind, panel), expected);
+      EXPECT_EQ(shownWithTheSnapshot(kind, panel, this->comm(), this->stock(1, "600000").nkey), expected);
     }
   }
 };
