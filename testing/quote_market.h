@@ -294,6 +294,9 @@ class QuoteMarket {
   // Index snapshots whose level-1 bid and ask volumes carry the numbers of
   // rising and falling stocks, by stock key.
   QMap<qint64, std::pair<int, int>> indexBreadth;
+  // Sets indexBreadth of every index from today's moves of the ordinary
+  // stocks of its market.
+  void countIndexBreadth();
   QByteArray strategyCentreList(const QByteArray& payload) const;      // 20100
   QByteArray strategyCentreProfits(const QByteArray& payload) const;   // 20101
   QByteArray strategyCentreSuccess(const QByteArray& payload) const;   // 20102

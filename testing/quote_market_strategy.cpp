@@ -68,6 +68,22 @@ QVector<MarketStock> ordinaryStocks(const QuoteMarket& m) {
 
 }  // namespace
 
+void QuoteMarket::countIndexBreadth() {
+  for (const MarketStock& index : stocks) {
+    if (!isServerIndex(index.setcode, index.code)) continue;
+    int rising = 0, falling = 0;
+    // ChiNext's index counts ChiNext stocks only.
+    const bool chiNext = index.setcode == 0 && index.code == "399006";
+    for (const MarketStock& s : ordinaryStocks(*this)) {
+      if (s.setcode != index.setcode || (chiNext && !s.code.startsWith("30"))) continue;
+      const qint64 now = todayFigures(s).now;
+      rising += now > s.lastClose;
+      falling += now < s.lastClose;
+    }
+    indexBreadth[stockKey(index.setcode, index.code)] = {rising, falling};
+  }
+}
+
 QByteArray QuoteMarket::strategyCentreList(const QByteArray&) const {
   QByteArray records;
   for (const Strategy& s : kStrategies) {

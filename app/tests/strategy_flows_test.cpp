@@ -64,8 +64,14 @@ TEST_P(StrategyFlow, TheCentreFollowsTheChosenStrategyAndPassesItToTheHoldings) 
   // Over the curve: the popup with the hovered day and the yellow marks.
   const QRect chart(frame.geometry.x() + 340, frame.geometry.y() + 70, frame.geometry.width() - 340, 250);
   const QImage before = desktop.grab(chart);
-  ASSERT_TRUE(desktop.movePointer(fromLeft(frame, 340 + 55 + 300, 70 + 110)));
-  EXPECT_TRUE(desktop.waitForChange(chart, before, kReactMs)) << "the popup and the marks show";
+  // Along the curve until a day lies under the pointer (days are some
+  // 30 px apart, a day is hovered within 2 px).
+  bool changed = false;
+  for (int dx = 0; dx < 40 && !changed; dx += 2) {
+    ASSERT_TRUE(desktop.movePointer(fromLeft(frame, 340 + 55 + 300 + dx, 70 + 110)));
+    changed = desktop.waitForChange(chart, before, 300);
+  }
+  EXPECT_TRUE(changed) << "the popup and the marks show";
   desktop.waitForStill(chart, 300, kReactMs);
   EXPECT_FALSE(desktop.saveScreenshot(shot("strategy_centre_hover"), frame.geometry).isEmpty());
   EXPECT_TRUE(quitThroughQuestion(frame));

@@ -96,8 +96,16 @@ bool CStkPool::create() {
   changeSkin();
   dateEdit_->show();
   CalcIt();
-  // The pools show at once rather than after the first minute.
+  // The pools and the boards show at once rather than after the first
+  // minute and the first push.
   requestPool();
+  if (CQuoteComm* comm = context().quoteLink().communicator()) {
+    tagCode codes[3];
+    for (int k = 0; k < 3; ++k)
+      codes[k] = indices_[size_t(k)];
+    if (CQuoteRequest* request = comm->GetMultiQuote(3, codes))
+      comm->SendRequest(request);
+  }
   return true;
 }
 

@@ -230,7 +230,9 @@ bool CStrategyCenterPanel::mouseMoveEvent(QMouseEvent* event) {
   hovering_ = plot.contains(pos);
   if (hovering_) {
     mouse_ = pos;
-    if (popup_) {
+    // Shown once it holds a day: before the first point under the pointer
+    // it would show an empty record.
+    if (popup_ && popupFilled_) {
       const double left = pos.x() - plot.left() < 180 ? plot.right() - 180 : plot.left();
       popup_->move(int(left), int(plot.top()));
       popup_->show();
@@ -374,8 +376,15 @@ void CStrategyCenterPanel::drawProfit(QPainter& painter) {
     if (std::abs(strategyPoints_[k].x() - mouse_.x()) <= 2)
       hovered = k;
   if (hovering_ && hovered >= 0) {
-    if (popup_)
+    if (popup_) {
       popup_->SetBsProfit(profits_[hovered]);
+      if (!popupFilled_) {
+        popupFilled_ = true;
+        const double left = mouse_.x() - a.left() < 180 ? a.right() - 180 : a.left();
+        popup_->move(int(left), int(a.top()));
+        popup_->show();
+      }
+    }
     skin.fillEllipse(painter, strategyPoints_[hovered], 5, 5, QStringLiteral("STYellow"));
     skin.fillEllipse(painter, indexPoints_[hovered], 5, 5, QStringLiteral("STYellow"));
   }
@@ -384,11 +393,11 @@ void CStrategyCenterPanel::drawProfit(QPainter& painter) {
   // spacing.
   const int m = int(w / 100);
   for (int j = 0; j < m; ++j) {
-    const double lx = m == 1 ? a.left() - 40 : a.left() - 40 + j * a.width() / (m - 1);
     const int point = j == m - 1 ? n - 1 : j * (n / m);
+    const QString text = GetCPTDateStr(profits_[point].date, OrvexSkin::CSkinImplement::YearMonthDay);
+    const double lx = m == 1 ? a.left() - 40 : a.left() - 40 + j * a.width() / (m - 1);
     // From the top left of its 80 px box, never cut short.
-    skin.drawText(painter, QPointF(lx, a.bottom() + 5), kText, QStringLiteral("StrategyCenterDate"),
-                  GetCPTDateStr(profits_[point].date, OrvexSkin::CSkinImplement::YearMonthDay));
+    skin.drawText(painter, QPointF(lx, a.bottom() + 5), kText, QStringLiteral("StrategyCenterDate"), text);
   }
 }
 
@@ -423,6 +432,8 @@ void CStrategyCenterPanel::drawSuccess(QPainter& painter) {
   }
 
   const double ch = H - 210;
+  if (ch < 72)
+    return;  // no room for the bars and their seven labels under the table
   const double yb = Y + H - 30;
   const double xl = X + c - 20;
   const double xr = X + W - c - 15;

@@ -96,6 +96,7 @@ class ORVEX_EXPORT CStrategyCenterPanel : public CBasePanel {
   QVector<QPointF> indexPoints_;
   QPointF mouse_;
   bool hovering_ = false;
+  bool popupFilled_ = false;  // the popup has been given a day
 };
 
 }  // namespace Orvex
