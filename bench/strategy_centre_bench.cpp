@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -41,10 +42,11 @@ struct Rig {
       context.skin()->ChangeSkin(QStringLiteral("dark"));
     host = std::make_unique<COrvexWidget>(context, nullptr, nullptr);
     host->resize(kSize);
-    if (host->createPanel(32, 0, nullptr))
-      panel = qobject_cast<CStrategyCenterPanel*>(host->panel());
-    if (!panel)
-      return;
+    // Made here rather than by kind: the factory's table is the library's.
+    panel = new CStrategyCenterPanel(host.get());
+    panel->create();
+    QResizeEvent resize(kSize, QSize());
+    panel->resizeEvent(&resize);
     const QVector<StrategyBS_Profit> points = series();
     tagAnsHeader h{};
     h.type = 20101;
