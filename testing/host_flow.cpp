@@ -10,7 +10,12 @@ namespace orvex::testing {
 HostFlow::HostFlow(VirtualDesktop::WindowManager manager)
     : desktop(manager),
       host(desktop),
-      market_(std::make_shared<QuoteMarket>(QuoteMarket::standard())) {}
+      market_([] {
+        // As make run's server serves it.
+        auto market = std::make_shared<QuoteMarket>(QuoteMarket::standard());
+        market->countIndexBreadth();
+        return market;
+      }()) {}
 
 void HostFlow::SetUp() {
   ASSERT_TRUE(desktop.isReady()) << qPrintable(desktop.error());

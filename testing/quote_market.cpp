@@ -449,6 +449,11 @@ QByteArray QuoteMarket::snapshotRecord(const MarketStock& s) const {
     put<double>(r, 432 + 8 * i, double(now + tick * i) / unit);
     put<double>(r, 512 + 8 * i, double(200 * (i + 1)));
   }
+  const auto breadth = indexBreadth.constFind(stockKey(s.setcode, s.code));
+  if (breadth != indexBreadth.constEnd()) {
+    put<double>(r, 352, double(breadth->first));
+    put<double>(r, 512, double(breadth->second));
+  }
   if (s.setcode == 1)
     putBestQueues(r, s);
   return r;
@@ -1074,6 +1079,12 @@ void serveMarket(LoopbackQuoteServer& server, std::shared_ptr<const QuoteMarket>
   serve(20202, [](const QuoteMarket& m, const QuoteRequestFrame& r) { return m.breadth(r.payload); });
   serve(10032, [](const QuoteMarket& m, const QuoteRequestFrame& r) { return m.afterHours(r.payload); });
   serve(20105, [](const QuoteMarket& m, const QuoteRequestFrame& r) { return m.strategyProfits(r.payload); });
+  serve(20100, [](const QuoteMarket& m, const QuoteRequestFrame& r) { return m.strategyCentreList(r.payload); });
+  serve(20101, [](const QuoteMarket& m, const QuoteRequestFrame& r) { return m.strategyCentreProfits(r.payload); });
+  serve(20102, [](const QuoteMarket& m, const QuoteRequestFrame& r) { return m.strategyCentreSuccess(r.payload); });
+  serve(20107, [](const QuoteMarket& m, const QuoteRequestFrame& r) { return m.strategyPool(r.payload); });
+  for (qint16 type : {20111, 20112, 20113})
+    serve(type, [type](const QuoteMarket& m, const QuoteRequestFrame& r) { return m.strategyHoldings(type, r.payload); });
   serve(1369, [](const QuoteMarket& m, const QuoteRequestFrame& r) { return m.minutesAnswer(r.payload); });
   serve(1362, [](const QuoteMarket& m, const QuoteRequestFrame& r) { return m.leadAnswer(r.payload); });
   serve(10029, [](const QuoteMarket& m, const QuoteRequestFrame& r) { return m.auctionAnswer(r.payload); });

@@ -15,11 +15,13 @@
 
 #include <QByteArray>
 #include <QDate>
+#include <QMap>
 #include <QString>
 #include <QTime>
 #include <QVector>
 
 #include <memory>
+#include <utility>
 
 namespace orvex::testing {
 
@@ -280,6 +282,26 @@ class QuoteMarket {
   // 4024: a past day's table behind the stock's last close.
   QByteArray priceTable(const QByteArray& payload) const;      // 1365
   QByteArray pastPriceTable(const QByteArray& payload) const;  // 4024
+
+  // The strategy centre's service (quote_market_strategy.cpp). Five
+  // strategies "S1" to "S5"; "S1" and "S2" have a profit series and
+  // holdings, the others none. The pool "dxpool" has three sub-pools of
+  // the market's stocks. With strategyCountsPastBody the counts of these
+  // answers (the pool's head counts too) claim three records more than
+  // the body holds.
+  bool strategyCountsPastBody = false;
+  int strategyProfitDays = 30;  // points of the 20101 series of S1 and S2
+  // Index snapshots whose level-1 bid and ask volumes carry the numbers of
+  // rising and falling stocks, by stock key.
+  QMap<qint64, std::pair<int, int>> indexBreadth;
+  // Sets indexBreadth of every index from today's moves of the ordinary
+  // stocks of its market.
+  void countIndexBreadth();
+  QByteArray strategyCentreList(const QByteArray& payload) const;      // 20100
+  QByteArray strategyCentreProfits(const QByteArray& payload) const;   // 20101
+  QByteArray strategyCentreSuccess(const QByteArray& payload) const;   // 20102
+  QByteArray strategyPool(const QByteArray& payload) const;            // 20107
+  QByteArray strategyHoldings(int type, const QByteArray& payload) const;  // 20111-20113
 };
 
 // Registers handlers on `server` for the monitor (ready), the authorization
@@ -287,7 +309,9 @@ class QuoteMarket {
 // capital changes, block definitions, quotes, bars of every chart period
 // (also adjusted, and by date range), relative-strength and breadth records,
 // TCP subscriptions (134, answered with the known keys' snapshots),
-// after-hours trades (10032), a strategy's profit days (20105), strategy
+// after-hours trades (10032), a strategy's profit days (20105), the
+// strategy centre's lists, pools and holdings (20100-20102, 20107,
+// 20111-20113), strategy
 // indicators (1733), time-share minutes (1369, 4068), lead values (1362),
 // call-auction records (10029), trade pages (4069, 4070), the Level-2
 // trade and order streams (1732, 10038), the full-depth book and order

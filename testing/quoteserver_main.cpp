@@ -32,8 +32,9 @@ int main(int argc, char** argv) {
 
   const quint16 port = argc > 1 ? quint16(std::atoi(argv[1])) : 0;
   orvex::testing::LoopbackQuoteServer server(port);
-  orvex::testing::serveMarket(server, std::make_shared<orvex::testing::QuoteMarket>(
-                                          orvex::testing::QuoteMarket::standard()));
+  auto market = std::make_shared<orvex::testing::QuoteMarket>(orvex::testing::QuoteMarket::standard());
+  market->countIndexBreadth();
+  orvex::testing::serveMarket(server, market);
   server.setFaults(faults);
   std::printf("port %u\n", unsigned(server.port()));
   std::fflush(stdout);

@@ -10,6 +10,7 @@ namespace {
 
 constexpr long long kSnapshot = sizeof(CurrStockDataEx);
 constexpr long long kSnapshotAndCalc = sizeof(CurrStockAndCalcData);
+constexpr long long kPoolHead = 100;  // a strategy sub-pool head: id, name, count
 
 // A count read as announcing records: negative counts announce none.
 long long records(long long count) { return std::max<long long>(count, 0); }
@@ -143,6 +144,11 @@ bool AnswerRecordsFit(const tagAnsHeader* a) {
       return i32Records(a, 0, 4, sizeof(KCBDataEx));
     case 20105:
       return i32Records(a, 0, 4, sizeof(StrategyOnekey_Profit));
+    case 20101:
+      return i32Records(a, 0, 4, sizeof(StrategyBS_Profit));
+    case 20107:
+      // The sub-pool heads; their stock lists are bounded by the reader.
+      return i32Records(a, 0, 4, kPoolHead);
     case 2005:
     case 2006:
     case 2010:

@@ -65,12 +65,6 @@ inline bool AnswerByteCount(int type, long long& countAt, long long& from) {
     case 5013:
       countAt = 0, from = 92;
       return true;
-    case 20101:
-      countAt = 0, from = 52;
-      return true;
-    case 20107:
-      countAt = 0, from = 304;
-      return true;
     default:
       return false;
   }

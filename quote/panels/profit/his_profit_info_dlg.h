@@ -34,6 +34,7 @@ class ORVEX_EXPORT CHisProfitInfoDlg : public QDialog {
   int infoMode() const { return mode_; }
   const QString& titleName() const { return title_; }
   const StrategyOnekey_Profit& profitInfo() const { return profit_; }
+  const StrategyBS_Profit& bsProfitInfo() const { return bsProfit_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
