@@ -14,10 +14,13 @@
 
 #include <memory>
 
+#include "common/controls/zo_trade_page.h"
 #include "testing/recording_painter.h"
 #include "trade/credit/com_data_model.h"
 #include "trade/credit/grid_delegates.h"
 #include "trade/credit/grid_view.h"
+
+extern "C" CZoTradePage* CreateModuleWidget(QString type, QString params, QelmTrade::ITrade* trade);
 
 namespace {
 
@@ -255,6 +258,20 @@ TEST(GridView, ItsTextsInChineseAndEnglish) {
   EXPECT_FALSE(CreditGrid::loadTranslation("xx"));
   EXPECT_EQ(CreditGrid::text("Sort Descending"), "降序排序") << "an unknown language changes nothing";
   EXPECT_EQ(CreditGrid::text("not a grid text"), "not a grid text");
+}
+
+// The factory's first set-up step loads them: a process of its own, as
+// the set-up runs once per process.
+TEST(GridView, TheFactoryLoadsTheChineseTexts) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        CreditGrid::loadTranslation("en");
+        std::unique_ptr<CZoTradePage> page(
+            CreateModuleWidget("margin_buy", R"({"custid":"120000888"})", nullptr));
+        std::_Exit(!page ? 1 : CreditGrid::text("Sort Ascending") != QStringLiteral("升序排序") ? 2 : 0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
