@@ -39,9 +39,7 @@ void Ui_CTradeMessageBox::setupUi(QDialog* box) {
   caption->setContentsMargins(0, 0, 5, 0);
   label = new QLabel(CTradeMessageBox::tr("提示"), box);
   label->setFixedHeight(30);
-  QFont title(QStringLiteral("Arial"), 11);
-  title.setWeight(QFont::Bold);
-  label->setFont(title);
+  label->setFont(cjkFont(11, QFont::Bold));
   label->setIndent(3);
   label->setTextFormat(Qt::PlainText);
   pushButton_close = new QPushButton(box);

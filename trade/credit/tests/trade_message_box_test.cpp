@@ -24,6 +24,9 @@ TEST(CTradeMessageBox, NumbersResultsAndAdvancesTheBar) {
   EXPECT_TRUE(box.windowFlags() & Qt::FramelessWindowHint);
   EXPECT_EQ(box.windowModality(), Qt::ApplicationModal);
   EXPECT_EQ(box.size(), QSize(384, 330));
+  EXPECT_EQ(box.form().label->font().family(), "Noto Sans CJK SC");
+  EXPECT_TRUE(box.form().label->font().bold());
+  EXPECT_EQ(box.font().pointSize(), 11);
   box.SetMessages("ignored before a batch");
   EXPECT_TRUE(lines(box).isEmpty());
   EXPECT_EQ(box.form().progressBar->value(), 0);
