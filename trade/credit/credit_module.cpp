@@ -9,6 +9,7 @@
 
 #include "bus/endpoint.h"
 #include "common/platform/apphome.h"
+#include "trade/credit/grid_view.h"
 #include "trade/credit/ini_manager.h"
 #include "trade/credit/page_table.h"
 #include "trade/credit/placeholder_page.h"
@@ -66,6 +67,7 @@ const PageRow* findRow(const QString& type) {
 
 bool setUpModule() {
   if (g_endpoint) return false;
+  CreditGrid::loadTranslation(QStringLiteral("cn"));
   g_endpoint = new LocalCommunication::EndPoint();
   g_endpoint->connect(orvex::platform::applicationDirPath());
   g_endpoint->subscribe(QByteArrayLiteral("Global"),
