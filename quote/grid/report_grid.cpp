@@ -356,7 +356,10 @@ int CReportGrid::GetTotalColumn() const { return m_visibleColumns.size(); }
 
 CReportGrid::RowData_t& CReportGrid::rowOf(qint64 key) { return m_rowData[key]; }
 
-void CReportGrid::MergeRequest() { m_requestTimer->start(kMergeDelay); }
+void CReportGrid::MergeRequest() {
+  m_requestChanged = true;
+  m_requestTimer->start(kMergeDelay);
+}
 
 void CReportGrid::OnRequestTimer() {
   Request();
