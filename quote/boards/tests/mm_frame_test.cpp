@@ -414,6 +414,7 @@ TEST_F(MMAfterHours, DamagedAnswersEndInTheFailedStateAndTheNextPollLoadsAgain) 
   EXPECT_NE(text(CPanelLoad::failedText()), nullptr);
   EXPECT_EQ(text("50.50"), nullptr);
   EXPECT_NE(text("10.01"), nullptr) << "the real book";
+  screenshot(host, QStringLiteral("mm_after_hours_failed"));
 
   *broken = false;
   b.OnTimerRequest();

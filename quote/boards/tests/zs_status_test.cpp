@@ -83,6 +83,7 @@ TEST_F(IndexList, DashesUntilASnapshotCameThenColoursByTheCachedQuote) {
   EXPECT_EQ(painted.texts[1].color, color("TXT"));
   for (const auto& d : painted.texts)
     EXPECT_NE(d.text, "0.00");
+  screenshot(host, QStringLiteral("index_list_waiting"));
 
   // A rise of 000010 and a fall of 000016 pushed by the market, once the
   // subscription's own answer is in.

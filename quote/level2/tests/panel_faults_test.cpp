@@ -5,6 +5,8 @@
 // answer shows; with every answer damaged it shows its failed state and
 // nothing it did not receive.
 #include <QByteArray>
+#include <QDir>
+#include <QImage>
 #include <QPainter>
 #include <QTimer>
 
@@ -276,6 +278,22 @@ class FaultsOf : public Base {
     this->server.setFaults(plan);
   }
   COrvexWidget& hostOf(CBasePanel& panel) const { return *static_cast<COrvexWidget*>(panel.host()); }
+  // A rendered host that was never shown takes its pending resize first,
+  // and a resize asks the boards again: they are painted as they stand.
+  void shoot(const Kind& kind, CBasePanel& panel, const QString& name) {
+    if (!kind.alone) {
+      this->screenshot(hostOf(panel), name);
+      return;
+    }
+    QImage image(hostOf(panel).size(), QImage::Format_ARGB32);
+    image.fill(Qt::black);
+    {
+      QPainter painter(&image);
+      panel.paintEvent(painter);
+    }
+    QDir().mkpath(SCREENSHOT_DIR);
+    image.save(QStringLiteral(SCREENSHOT_DIR "/%1.png").arg(name));
+  }
 
   // The fault tables over the panel kinds.
   void damagedAnswersAreAskedAgain(std::initializer_list<Kind> kinds) {
@@ -311,7 +329,7 @@ class FaultsOf : public Base {
         const QStringList drawn = this->textsOnly(this->texts(hostOf(panel)));
         EXPECT_TRUE(drawn.contains(CPanelLoad::failedText())) << drawn.join('|').toStdString();
         if (fault == QuoteFault::Corrupt)
-          this->screenshot(hostOf(panel), QStringLiteral("panel_failed_%1").arg(QString::fromLatin1(kind.name)));
+          shoot(kind, panel, QStringLiteral("panel_failed_%1").arg(QString::fromLatin1(kind.name)));
       }
     }
     this->server.setFaults(QuoteFaultPlan());
