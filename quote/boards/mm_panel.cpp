@@ -43,6 +43,7 @@ constexpr int kDetailView = 29;
 CPTMMPanel::CPTMMPanel(COrvexWidget* host) : CStockPanel(host), m_pTimerRequest(new QTimer(this)) {
   host->setFocusPolicy(Qt::NoFocus);
   connect(m_pTimerRequest, &QTimer::timeout, this, &CPTMMPanel::OnTimerRequest);
+  connect(&afterHoursLoad_, &CPanelLoad::finished, this, [this](bool loaded) { afterHoursFailed_ = !loaded; });
   host->setAttribute(Qt::WA_MouseTracking);
   if (quoteType() == 2)
     makeDetailButton();
@@ -114,6 +115,7 @@ void CPTMMPanel::setPanelAttributeValue(PanelAttibute id, const tagCodeWithMulti
   updateVisableState();
   m_pTimerRequest->stop();
   afterHoursLoad_.stop();
+  afterHoursFailed_ = false;
   if (isStar_) {
     m_pTimerRequest->start(kAfterHoursMs);
     OnTimerRequest();
@@ -263,7 +265,7 @@ void CPTMMPanel::paintEvent(QPainter& painter) {
     snapshot_ = m_savedQuote;
     m_bQuoteSwapped = false;
   }
-  if (afterHoursNow() && afterHoursLoad_.isFailed())
+  if (afterHoursNow() && afterHoursFailed_)
     drawLoadFailed(painter, QRectF(x(), y(), width(), height()));
   skin->drawRect(painter, *this, QStringLiteral("BORDER"), Qt::SolidLine, 1.0);
 }

@@ -97,7 +97,7 @@ class ORVEX_EXPORT CPTMMPanel : public CStockPanel {
   bool autoHide() const { return autoHide_; }
   // The after-hours poll under way: a missing or damaged answer is asked
   // again; when the tries are spent the board shows the real snapshot and
-  // the failed state until the next poll loads again.
+  // the failed state until a later poll loads.
   const CPanelLoad& afterHoursLoad() const { return afterHoursLoad_; }
 
  protected:
@@ -113,6 +113,8 @@ class ORVEX_EXPORT CPTMMPanel : public CStockPanel {
   QTimer* m_pTimerRequest;
   bool autoHide_ = false;
   CPanelLoad afterHoursLoad_;
+  // The last poll failed: shown until a poll succeeds or the stock changes.
+  bool afterHoursFailed_ = false;
 
  private:
   int quoteType() const;

@@ -39,6 +39,7 @@ CPTPKPanel::CPTPKPanel(COrvexWidget* host)
     : CStockPanel(host), afterHoursTimer_(new QTimer(this)), tooltipTimer_(new QTimer(this)) {
   host->setFocusPolicy(Qt::NoFocus);
   connect(afterHoursTimer_, &QTimer::timeout, this, &CPTPKPanel::OnTimerRequest);
+  connect(&afterHoursLoad_, &CPanelLoad::finished, this, [this](bool loaded) { afterHoursFailed_ = !loaded; });
   tooltipTimer_->setSingleShot(true);
   connect(tooltipTimer_, &QTimer::timeout, this, &CPTPKPanel::showTooltip);
   if (CQuoteComm* comm = communicator()) {
@@ -96,6 +97,7 @@ void CPTPKPanel::setPanelAttributeValue(PanelAttibute id, const tagCodeWithMulti
   linkRect_ = QRectF();
   afterHoursTimer_->stop();
   afterHoursLoad_.stop();
+  afterHoursFailed_ = false;
   keys_ = keysOf(isIndex_, stock_.setcode, stock_.nkey);
   if (!isIndex_ && isStar_) {
     afterHoursTimer_->start(kAfterHoursMs);

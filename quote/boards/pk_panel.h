@@ -82,8 +82,8 @@ class ORVEX_EXPORT CPTPKPanel : public CStockPanel {
   bool autoHide() const { return autoHide_; }
   const QTimer* afterHoursTimer() const { return afterHoursTimer_; }
   // The after-hours poll under way: a missing or damaged answer is asked
-  // again; when the tries are spent the strip shows the failed state, and
-  // the next poll loads again. A poll leaves a load under way alone.
+  // again; when the tries are spent the strip shows the failed state until
+  // a later poll loads. A poll leaves a load under way alone.
   const CPanelLoad& afterHoursLoad() const { return afterHoursLoad_; }
   // The keys the board subscribed for its stock.
   QVector<qint64> subscribedKeys() const { return keys_; }
@@ -117,6 +117,8 @@ class ORVEX_EXPORT CPTPKPanel : public CStockPanel {
   QRectF linkRect_;
   QVector<qint64> keys_;
   CPanelLoad afterHoursLoad_;
+  // The last poll failed: shown until a poll succeeds or the stock changes.
+  bool afterHoursFailed_ = false;
 };
 
 }  // namespace Orvex

@@ -47,6 +47,7 @@ QString codeText(const tagCode& stock) {
 
 CPTRanking::CPTRanking(COrvexWidget* host) : CBasePanel(host), lists_(std::make_unique<RankingLists>()) {
   timerId_ = startTimer(kRefreshMs, Qt::CoarseTimer);
+  connect(&load_, &CPanelLoad::finished, this, [this](bool loaded) { failed_ = !loaded; });
   // A link that came back: the lists are asked anew, a load under way too.
   if (CQuoteComm* comm = context().quoteLink().communicator())
     connect(comm, &CQuoteComm::complete, this, [this](bool ok) {
@@ -167,6 +168,7 @@ void CPTRanking::OnLeftSwitch(int domain) {
     switch_->SetCurSel(items_.value(domain), false);
   orvexHost()->setPanelAttribute(kAttributeDomain, domain);
   dataChanged_ = false;
+  failed_ = false;
   selectFirst_ = true;
   OnReqData();
 }
@@ -178,6 +180,7 @@ void CPTRanking::setPanelAttributeValue(PanelAttibute id, int value) {
   if (switch_ && items_.contains(value))
     switch_->SetCurSel(items_.value(value), false);
   dataChanged_ = false;
+  failed_ = false;
   CalcIt();
   OnReqData();
 }
@@ -257,7 +260,7 @@ void CPTRanking::paintEvent(QPainter& painter) {
   skin->fillRect(painter, *this, QStringLiteral("BACK"));
   if (dataChanged_)
     DrawIt(painter);
-  else if (load_.isFailed())
+  else if (failed_)
     drawLoadFailed(painter, QRectF(x() + kSwitchWidth, y(), width() - kSwitchWidth, height()));
   skin->drawRect(painter, QRectF(x() + kSwitchWidth, y(), width() - kSwitchWidth, height()),
                  QStringLiteral("BORDER"), Qt::SolidLine, 1.0);

@@ -14,7 +14,7 @@
 //
 // Each request is a load (CPanelLoad): a missing or damaged answer is asked
 // again; when the tries are spent the boards show the failed state and no
-// list until the next tick, resize or domain change loads again. A tick
+// list until a tick, resize or domain change loads them again. A tick
 // leaves a load under way alone; a resize, a domain change or a link that
 // came back starts anew.
 //
@@ -113,6 +113,8 @@ class ORVEX_EXPORT CPTRanking : public CBasePanel {
   CPanelLoad load_;
   int askedDomain_ = -1;  // what the load under way asks for
   int askedRows_ = 0;
+  // The last load failed: shown until a load succeeds or the domain changes.
+  bool failed_ = false;
 };
 
 }  // namespace Orvex

@@ -59,7 +59,7 @@ void CReportGrid::paintEvent(QPainter& painter) {
   DrawTitle(painter);
   painter.setClipRect(QRectF(m_gridRect.x(), m_gridRect.y() + m_column.title, m_gridRect.width(),
                              m_gridRect.height() - m_column.title));
-  if (m_pageLoad.isFailed()) {
+  if (m_pageFailed) {
     // No row of values the refresh could not load.
     drawLoadFailed(painter, QRectF(m_gridRect.x(), m_gridRect.y() + m_column.title, m_gridRect.width(),
                                    m_gridRect.height() - m_column.title));

@@ -513,6 +513,8 @@ class ORVEX_EXPORT CReportGrid : public CStockPanel {
   // the next tick starts a new load even while one is under way.
   bool m_requestChanged = true;
   CQuoteRequest* m_sent = nullptr;  // the request send() queued last
+  // The last load failed: shown until a load succeeds or the domain changes.
+  bool m_pageFailed = false;
 
  private:
   struct Records;
