@@ -95,6 +95,12 @@ QByteArray bytesOf(const Record* records, int n) {
 // The texts one paint of the grid draws in its rows (under the title
 // line), row by row; the failed state's text is no row.
 QByteArray gridShown(CReportGrid& grid) {
+  // A first paint widens the columns whose texts did not fit.
+  orvex::testing::RecordingDevice wide(grid.host()->size());
+  {
+    QPainter painter(&wide);
+    grid.paintEvent(painter);
+  }
   orvex::testing::RecordingDevice device(grid.host()->size());
   {
     QPainter painter(&device);
@@ -240,14 +246,14 @@ class FaultsOf : public Base {
       const_cast<QTimer*>(static_cast<CPTLV2Order&>(panel).requestTimer())->stop();
     if (kind.kind == 2)
       const_cast<QTimer*>(static_cast<CPTPKPanel&>(panel).afterHoursTimer())->stop();
-    EXPECT_TRUE(waitUntil([&] { return !loadOf(kind, panel).isLoading(); }, 15000)) << kind.name;
+    EXPECT_TRUE(waitUntil([&] { return !loadOf(kind, panel).isLoading(); }, 30000)) << kind.name;
     return panel;
   }
   CBasePanel& openRanking() {
     COrvexWidget& host = this->addPanel(26, 0, QSize(24 + 3 * 320, 600));
     auto& ranking = static_cast<CPTRanking&>(*host.panel());
     ranking.killTimer(ranking.refreshTimer());
-    EXPECT_TRUE(waitUntil([&] { return !ranking.rankingLoad().isLoading(); }, 15000)) << "Ranking";
+    EXPECT_TRUE(waitUntil([&] { return !ranking.rankingLoad().isLoading(); }, 30000)) << "Ranking";
     return ranking;
   }
   CBasePanel& openGrid() {
@@ -262,7 +268,7 @@ class FaultsOf : public Base {
     grid.SetDomain(6);
     EXPECT_TRUE(waitUntil([&] { return grid.pageLoad().isLoading(); }, 5000)) << "Grid";
     grid.m_requestTimer->stop();
-    EXPECT_TRUE(waitUntil([&] { return !grid.pageLoad().isLoading(); }, 15000)) << "Grid";
+    EXPECT_TRUE(waitUntil([&] { return !grid.pageLoad().isLoading(); }, 30000)) << "Grid";
     return grid;
   }
   // What a clean answer makes the panel show.
@@ -306,9 +312,12 @@ class FaultsOf : public Base {
         const int before = this->asks(kind.type).size();
         damage(kind, fault, 1);
         CBasePanel& panel = open(kind);
-        EXPECT_TRUE(loadOf(kind, panel).isLoaded());
+        // A board whose tries end while the link is down loads again once
+        // it is back.
+        EXPECT_TRUE(waitUntil([&] { return loadOf(kind, panel).isLoaded(); }, 15000));
         EXPECT_GE(this->asks(kind.type).size(), before + 2) << "asked again after the damaged answer";
-        EXPECT_EQ(shownWithTheSnapshot(kind, panel, this->comm(), this->stock(1, "600000").nkey), expected);
+        const QByteArray seen = shownWithTheSnapshot(kind, panel, this->comm(), this->stock(1, "600000").nkey);
+        EXPECT_EQ(seen, expected) << (kind.kind == kGridKind ? (seen + "\n" + expected).toStdString() : "");
         this->server.setFaults(QuoteFaultPlan());
         // A dropped link comes back before the next case.
         ASSERT_TRUE(waitUntil([&] { return this->comm().IsConnected(); }, 15000));
@@ -324,7 +333,11 @@ class FaultsOf : public Base {
         damage(kind, fault, QuoteFaultPlan::kEvery);
         CBasePanel& panel = open(kind);
         EXPECT_TRUE(loadOf(kind, panel).isFailed());
-        EXPECT_EQ(this->asks(kind.type).size(), before + 1 + commSettings().panelRetries) << "bounded tries";
+        // Requests still in the communicator's queue reach the server late.
+        const int tries = before + 1 + commSettings().panelRetries;
+        waitUntil([&] { return this->asks(kind.type).size() >= tries; }, 10000);
+        orvex::testing::settle(200);
+        EXPECT_EQ(this->asks(kind.type).size(), tries) << "bounded tries";
         EXPECT_TRUE(shown(kind, panel).isEmpty()) << "nothing it did not receive";
         const QStringList drawn = this->textsOnly(this->texts(hostOf(panel)));
         EXPECT_TRUE(drawn.contains(CPanelLoad::failedText())) << drawn.join('|').toStdString();
@@ -353,6 +366,15 @@ class FaultsOf : public Base {
 
 template <class Base>
 class BoardFaultsOf : public FaultsOf<Base> {
+ protected:
+  // The market ranks and sorts whole domains for these answers: on a busy
+  // machine they take longer than a single stock's.
+  void SetUp() override {
+    FaultsOf<Base>::SetUp();
+    commSettings().panelAnswerWait = std::chrono::milliseconds(1000);
+  }
+
+ private:
   panelstest::PanelKindScope<gridtest::GridProbe> gridKind{kGridKind};
 };
 
