@@ -43,6 +43,7 @@ constexpr int kDetailView = 29;
 CPTMMPanel::CPTMMPanel(COrvexWidget* host) : CStockPanel(host), m_pTimerRequest(new QTimer(this)) {
   host->setFocusPolicy(Qt::NoFocus);
   connect(m_pTimerRequest, &QTimer::timeout, this, &CPTMMPanel::OnTimerRequest);
+  connect(&afterHoursLoad_, &CPanelLoad::finished, this, [this](bool loaded) { afterHoursFailed_ = !loaded; });
   host->setAttribute(Qt::WA_MouseTracking);
   if (quoteType() == 2)
     makeDetailButton();
@@ -113,6 +114,8 @@ void CPTMMPanel::setPanelAttributeValue(PanelAttibute id, const tagCodeWithMulti
     comm->PushSubscribe(stock_.nkey);
   updateVisableState();
   m_pTimerRequest->stop();
+  afterHoursLoad_.stop();
+  afterHoursFailed_ = false;
   if (isStar_) {
     m_pTimerRequest->start(kAfterHoursMs);
     OnTimerRequest();
@@ -139,6 +142,11 @@ void CPTMMPanel::updateVisableState() {
 void CPTMMPanel::onMarketInit() {
   snapshot_.tickCount = 0;
   updateVisableState();
+  // A link that came back: the after-hours record is asked anew.
+  if (isStar_) {
+    afterHoursLoad_.stop();
+    OnTimerRequest();
+  }
 }
 
 void CPTMMPanel::GetData(QByteArray quotes) {
@@ -157,26 +165,37 @@ bool CPTMMPanel::afterHoursNow() const {
 }
 
 void CPTMMPanel::OnTimerRequest() {
-  if (!afterHoursNow())
+  if (!afterHoursNow() || afterHoursLoad_.isLoading())
     return;
-  CQuoteComm* comm = communicator();
-  CQuoteRequest* request = comm->GetKcbDataEx(stock_);
-  if (!request)
-    return;
-  connect(request, &CQuoteRequest::response, this, &CPTMMPanel::response);
-  comm->SendRequest(request);
+  afterHoursLoad_.start([this]() -> CQuoteRequest* {
+    CQuoteComm* comm = communicator();
+    CQuoteRequest* request = comm ? comm->GetKcbDataEx(stock_) : nullptr;
+    if (!request)
+      return nullptr;
+    connect(request, &CQuoteRequest::response, this, &CPTMMPanel::response);
+    if (comm->SendRequest(request))
+      return request;
+    delete request;  // refused: still ours
+    return nullptr;
+  });
 }
 
 void CPTMMPanel::response() {
   auto* request = qobject_cast<CQuoteRequest*>(sender());
-  if (!request)
+  if (!request || !afterHoursLoad_.owns(request))
     return;
   QVector<KCBDataEx> records;
   const CountedAnswer read = ReadCountedRecords(*request, 0, kAfterHoursType, records);
-  if (read == CountedAnswer::OtherType)
+  // The answer of this stock's request names this stock only.
+  if (read != CountedAnswer::Read || (!records.isEmpty() && records.last().nkey != stock_.nkey)) {
+    afterHoursLoad_.failed("after-hours answer missing or damaged");
+    if (afterHoursLoad_.isFailed())
+      m_kcbData = KCBDataEx{};  // no record stands in for the snapshot
+    repaint();
     return;
-  // An answer that arrives after a stock change belongs to the stock before.
-  if (read == CountedAnswer::Read && !records.isEmpty() && records.last().nkey == stock_.nkey)
+  }
+  afterHoursLoad_.succeeded();
+  if (!records.isEmpty())
     m_kcbData = records.last();
   repaint();
 }
@@ -246,6 +265,8 @@ void CPTMMPanel::paintEvent(QPainter& painter) {
     snapshot_ = m_savedQuote;
     m_bQuoteSwapped = false;
   }
+  if (afterHoursNow() && afterHoursFailed_)
+    drawLoadFailed(painter, QRectF(x(), y(), width(), height()));
   skin->drawRect(painter, *this, QStringLiteral("BORDER"), Qt::SolidLine, 1.0);
 }
 

@@ -19,6 +19,7 @@
 //
 // GUI thread only; the communicator's and the bus's signals arrive queued.
 
+#include <quote/comm/panel_load.h>
 #include <quote/comm/quote_records.h>
 #include <quote/panels/stock/stock_panel.h>
 
@@ -94,6 +95,10 @@ class ORVEX_EXPORT CPTMMPanel : public CStockPanel {
   CImageButton* detailButton() const { return m_pBtnDetailMM; }
   const QTimer* afterHoursTimer() const { return m_pTimerRequest; }
   bool autoHide() const { return autoHide_; }
+  // The after-hours poll under way: a missing or damaged answer is asked
+  // again; when the tries are spent the board shows the real snapshot and
+  // the failed state until a later poll loads.
+  const CPanelLoad& afterHoursLoad() const { return afterHoursLoad_; }
 
  protected:
   QPointF m_ptMouse;
@@ -107,6 +112,9 @@ class ORVEX_EXPORT CPTMMPanel : public CStockPanel {
   CurrStockDataEx m_savedQuote{};
   QTimer* m_pTimerRequest;
   bool autoHide_ = false;
+  CPanelLoad afterHoursLoad_;
+  // The last poll failed: shown until a poll succeeds or the stock changes.
+  bool afterHoursFailed_ = false;
 
  private:
   int quoteType() const;

@@ -9,6 +9,8 @@
 #include <QToolTip>
 #include <QVariant>
 
+#include <algorithm>
+
 #include "quote/comm/quote_comm.h"
 #include "quote/comm/quote_request.h"
 #include "quote/facade/host/orvex_widget.h"
@@ -37,6 +39,7 @@ CPTPKPanel::CPTPKPanel(COrvexWidget* host)
     : CStockPanel(host), afterHoursTimer_(new QTimer(this)), tooltipTimer_(new QTimer(this)) {
   host->setFocusPolicy(Qt::NoFocus);
   connect(afterHoursTimer_, &QTimer::timeout, this, &CPTPKPanel::OnTimerRequest);
+  connect(&afterHoursLoad_, &CPanelLoad::finished, this, [this](bool loaded) { afterHoursFailed_ = !loaded; });
   tooltipTimer_->setSingleShot(true);
   connect(tooltipTimer_, &QTimer::timeout, this, &CPTPKPanel::showTooltip);
   if (CQuoteComm* comm = communicator()) {
@@ -93,6 +96,8 @@ void CPTPKPanel::setPanelAttributeValue(PanelAttibute id, const tagCodeWithMulti
   afterHours_.clear();
   linkRect_ = QRectF();
   afterHoursTimer_->stop();
+  afterHoursLoad_.stop();
+  afterHoursFailed_ = false;
   keys_ = keysOf(isIndex_, stock_.setcode, stock_.nkey);
   if (!isIndex_ && isStar_) {
     afterHoursTimer_->start(kAfterHoursMs);
@@ -119,6 +124,11 @@ void CPTPKPanel::onMarketInit() {
   afterHours_.clear();
   linkRect_ = QRectF();
   updateVisableState();
+  // A link that came back: the strip is asked anew, a load under way too.
+  if (!isIndex_ && isStar_) {
+    afterHoursLoad_.stop();
+    OnTimerRequest();
+  }
 }
 
 void CPTPKPanel::updateVisableState() {
@@ -142,24 +152,38 @@ void CPTPKPanel::zxgChanged(int, QVector<int64_t>) {
 }
 
 void CPTPKPanel::OnTimerRequest() {
-  CQuoteComm* comm = communicator();
-  CQuoteRequest* request = comm ? comm->GetKcbDataEx(stock_) : nullptr;
-  if (!request)
+  if (afterHoursLoad_.isLoading())
     return;
-  connect(request, &CQuoteRequest::response, this, &CPTPKPanel::response);
-  comm->SendRequest(request);
+  afterHoursLoad_.start([this]() -> CQuoteRequest* {
+    CQuoteComm* comm = communicator();
+    CQuoteRequest* request = comm ? comm->GetKcbDataEx(stock_) : nullptr;
+    if (!request)
+      return nullptr;
+    connect(request, &CQuoteRequest::response, this, &CPTPKPanel::response);
+    if (comm->SendRequest(request))
+      return request;
+    delete request;  // refused: still ours
+    return nullptr;
+  });
 }
 
 void CPTPKPanel::response() {
   auto* request = qobject_cast<CQuoteRequest*>(sender());
-  if (!request)
+  if (!request || !afterHoursLoad_.owns(request))
     return;
   QVector<KCBDataEx> records;
   const CountedAnswer read = ReadCountedRecords(*request, 0, kAfterHoursType, records);
-  if (read == CountedAnswer::OtherType)
+  const bool foreign =
+      std::any_of(records.cbegin(), records.cend(), [this](const KCBDataEx& r) { return r.nkey != stock_.nkey; });
+  if (read != CountedAnswer::Read || foreign) {
+    afterHoursLoad_.failed(foreign ? "records of another stock" : "answer missing or damaged");
+    if (afterHoursLoad_.isFailed())
+      afterHours_.clear();  // nothing it did not receive for this poll
+    repaint();
     return;
-  if (read == CountedAnswer::Read)
-    takeAfterHours(records);
+  }
+  afterHoursLoad_.succeeded();
+  takeAfterHours(records);
   repaint();
 }
 

@@ -17,6 +17,7 @@
 // GUI thread only; the communicator's and the bus's signals arrive queued.
 
 #include <quote/boards/board_feed.h>
+#include <quote/comm/panel_load.h>
 #include <quote/panels/stock/stock_panel.h>
 
 #include <QByteArray>
@@ -80,6 +81,10 @@ class ORVEX_EXPORT CPTPKPanel : public CStockPanel {
   QRectF afterHoursLink() const { return linkRect_; }
   bool autoHide() const { return autoHide_; }
   const QTimer* afterHoursTimer() const { return afterHoursTimer_; }
+  // The after-hours poll under way: a missing or damaged answer is asked
+  // again; when the tries are spent the strip shows the failed state until
+  // a later poll loads. A poll leaves a load under way alone.
+  const CPanelLoad& afterHoursLoad() const { return afterHoursLoad_; }
   // The keys the board subscribed for its stock.
   QVector<qint64> subscribedKeys() const { return keys_; }
 
@@ -111,6 +116,9 @@ class ORVEX_EXPORT CPTPKPanel : public CStockPanel {
   QVector<KCBDataEx> afterHours_;
   QRectF linkRect_;
   QVector<qint64> keys_;
+  CPanelLoad afterHoursLoad_;
+  // The last poll failed: shown until a poll succeeds or the stock changes.
+  bool afterHoursFailed_ = false;
 };
 
 }  // namespace Orvex

@@ -166,7 +166,10 @@ void CPTPKPanel::DrawBaseInfoKcb(QPainter& painter) {
   const QString color = QStringLiteral("PanKouTXT");
   const QString font = QStringLiteral("Stock");
   if (afterHours_.isEmpty()) {
-    skin->drawText(painter, text, kAlignLeft, color, font, tr("盘后交易量 -- 额 --"));
+    if (afterHoursFailed_)
+      skin->drawText(painter, text, kAlignLeft, color, font, CPanelLoad::failedText());
+    else
+      skin->drawText(painter, text, kAlignLeft, color, font, tr("盘后交易量 -- 额 --"));
     linkRect_ = QRectF(0, 0, 0, 0);
     return;
   }

@@ -47,6 +47,15 @@ QString codeText(const tagCode& stock) {
 
 CPTRanking::CPTRanking(COrvexWidget* host) : CBasePanel(host), lists_(std::make_unique<RankingLists>()) {
   timerId_ = startTimer(kRefreshMs, Qt::CoarseTimer);
+  connect(&load_, &CPanelLoad::finished, this, [this](bool loaded) { failed_ = !loaded; });
+  // A link that came back: the lists are asked anew, a load under way too.
+  if (CQuoteComm* comm = context().quoteLink().communicator())
+    connect(comm, &CQuoteComm::complete, this, [this](bool ok) {
+      if (!ok)
+        return;
+      askedDomain_ = -1;
+      OnReqData();
+    });
 }
 
 CPTRanking::~CPTRanking() {
@@ -95,28 +104,38 @@ void CPTRanking::OnReqData() {
   CQuoteComm* comm = context().quoteLink().communicator();
   if (!comm || !comm->IsConnected() || rows_ <= 0)
     return;
-  CQuoteRequest* request = comm->GetZHSort(domain_, rows_);
-  if (!request)
+  if (load_.isLoading() && askedDomain_ == domain_ && askedRows_ == rows_)
     return;
+  askedDomain_ = domain_;
+  askedRows_ = rows_;
+  load_.start([this] { return sendRequest(); });
+}
+
+CQuoteRequest* CPTRanking::sendRequest() {
+  CQuoteComm* comm = context().quoteLink().communicator();
+  CQuoteRequest* request = comm ? comm->GetZHSort(askedDomain_, askedRows_) : nullptr;
+  if (!request)
+    return nullptr;
   connect(request, &CQuoteRequest::response, this, &CPTRanking::response);
-  comm->SendRequest(request);
+  if (comm->SendRequest(request))
+    return request;
+  delete request;  // refused: still ours
+  return nullptr;
 }
 
 void CPTRanking::response() {
   auto* request = qobject_cast<CQuoteRequest*>(sender());
-  if (!request)
+  if (!request || !load_.owns(request))
     return;
-  const char* answer = request->answer(0);
-  const int bytes = request->answerSize(0);
-  if (!answer || bytes < kAnswerHeaderSize || StoredAnswerType(answer, bytes) != kRankingType)
+  if (!takeAnswer(*request)) {
+    load_.failed("ranking answer missing or damaged");
+    if (load_.isFailed())
+      dataChanged_ = false;  // nothing it did not receive
+    repaint();
     return;
-  // An answer for the domain shown before a switch must not fill the boards.
-  const char* asked = request->request(0);
-  if (!asked || quint8(asked[kRequestHeaderSize + 2]) != quint8(domain_))
-    return;
+  }
+  load_.succeeded();
   dataChanged_ = true;
-  lists_->read(answer + kAnswerHeaderSize, bytes - kAnswerHeaderSize);
-  lists_->resolve(context().quoteLink());
   if (selectFirst_) {
     selRow_ = 0;
     selBoard_ = 0;
@@ -125,12 +144,31 @@ void CPTRanking::response() {
   repaint();
 }
 
+bool CPTRanking::takeAnswer(CQuoteRequest& request) {
+  const char* answer = request.answer(0);
+  const int bytes = request.answerSize(0);
+  // An expired request stores a header with no body.
+  if (!answer || bytes <= kAnswerHeaderSize || StoredAnswerType(answer, bytes) != kRankingType)
+    return false;
+  // An answer for the domain shown before a switch must not fill the boards.
+  const char* asked = request.request(0);
+  if (!asked || quint8(asked[kRequestHeaderSize + 2]) != quint8(domain_))
+    return false;
+  auto lists = std::make_unique<RankingLists>();
+  if (!lists->read(answer + kAnswerHeaderSize, bytes - kAnswerHeaderSize))
+    return false;
+  lists->resolve(context().quoteLink());
+  lists_ = std::move(lists);
+  return true;
+}
+
 void CPTRanking::OnLeftSwitch(int domain) {
   domain_ = domain;
   if (switch_)
     switch_->SetCurSel(items_.value(domain), false);
   orvexHost()->setPanelAttribute(kAttributeDomain, domain);
   dataChanged_ = false;
+  failed_ = false;
   selectFirst_ = true;
   OnReqData();
 }
@@ -142,6 +180,7 @@ void CPTRanking::setPanelAttributeValue(PanelAttibute id, int value) {
   if (switch_ && items_.contains(value))
     switch_->SetCurSel(items_.value(value), false);
   dataChanged_ = false;
+  failed_ = false;
   CalcIt();
   OnReqData();
 }
@@ -221,6 +260,8 @@ void CPTRanking::paintEvent(QPainter& painter) {
   skin->fillRect(painter, *this, QStringLiteral("BACK"));
   if (dataChanged_)
     DrawIt(painter);
+  else if (failed_)
+    drawLoadFailed(painter, QRectF(x() + kSwitchWidth, y(), width() - kSwitchWidth, height()));
   skin->drawRect(painter, QRectF(x() + kSwitchWidth, y(), width() - kSwitchWidth, height()),
                  QStringLiteral("BORDER"), Qt::SolidLine, 1.0);
 }

@@ -12,9 +12,16 @@
 // are drawn empty and clicks on them change nothing. An answer is taken
 // only when its request carried the domain shown now.
 //
+// Each request is a load (CPanelLoad): a missing or damaged answer is asked
+// again; when the tries are spent the boards show the failed state and no
+// list until a tick, resize or domain change loads them again. A tick
+// leaves a load under way alone; a resize, a domain change or a link that
+// came back starts anew.
+//
 // GUI thread only; answers arrive queued.
 
 #include <quote/boards/ranking_answer.h>
+#include <quote/comm/panel_load.h>
 #include <quote/panels/base/base_panel.h>
 
 #include <QMap>
@@ -25,6 +32,7 @@
 
 namespace Orvex {
 
+class CQuoteRequest;
 class CSwitchEx;
 struct SwitchItem;
 
@@ -75,6 +83,9 @@ class ORVEX_EXPORT CPTRanking : public CBasePanel {
   QRectF boardRect(int board) const { return boards_[board]; }
   const RankingLists& lists() const { return *lists_; }
   CSwitchEx* switchBar() const { return switch_; }
+  const CPanelLoad& rankingLoad() const { return load_; }
+  // The id of the 3000 ms refresh timer on the panel object.
+  int refreshTimer() const { return timerId_; }
   SwitchItem* domainItem(int domain) const { return items_.value(domain, nullptr); }
 
  protected:
@@ -82,6 +93,9 @@ class ORVEX_EXPORT CPTRanking : public CBasePanel {
 
  private:
   void repaint();
+  CQuoteRequest* sendRequest();
+  // Whether the answer of `request` is usable; on true the lists hold it.
+  bool takeAnswer(CQuoteRequest& request);
 
   const double rowHeight_ = 25.0;
   const double titleHeight_ = 40.0;
@@ -96,6 +110,11 @@ class ORVEX_EXPORT CPTRanking : public CBasePanel {
   int timerId_ = 0;
   CSwitchEx* switch_ = nullptr;
   QMap<int, SwitchItem*> items_;
+  CPanelLoad load_;
+  int askedDomain_ = -1;  // what the load under way asks for
+  int askedRows_ = 0;
+  // The last load failed: shown until a load succeeds or the domain changes.
+  bool failed_ = false;
 };
 
 }  // namespace Orvex

@@ -7,15 +7,22 @@
 
 namespace Orvex {
 
-void RankingLists::read(const char* body, int size) {
+bool RankingLists::read(const char* body, int size) {
   QByteArray whole(kBodySize, '\0');
-  if (body && size > 0)
-    std::memcpy(whole.data(), body, size_t(std::min(size, kBodySize)));
+  const int held = body ? std::clamp(size, 0, kBodySize) : 0;
+  if (held > 0)
+    std::memcpy(whole.data(), body, size_t(held));
+  bool holds = true;
   const char* at = whole.constData();
   for (int list = 0; list < kLists; ++list, at += kListSize) {
     qint32 n = 0;
     std::memcpy(&n, at, sizeof n);
     counts_[list] = std::clamp<qint32>(n, 0, kRoom);
+    const int start = list * kListSize;
+    if (start + 4 <= held && (n < 0 || start + 4 + counts_[list] * kItemSize > held))
+      holds = false;
+    else if (start + 4 > held && start < held)
+      holds = false;  // a count cut in two
     for (int row = 0; row < kRoom; ++row) {
       const char* item = at + 4 + row * kItemSize;
       RankingItem& out = items_[list][row];
@@ -26,6 +33,7 @@ void RankingLists::read(const char* body, int size) {
       std::memcpy(&out.value, item + 11, 4);
     }
   }
+  return holds;
 }
 
 void RankingLists::resolve(const IQuoteLink& link) {

@@ -31,9 +31,12 @@ class ORVEX_EXPORT RankingLists {
   static constexpr int kListSize = 4 + kRoom * kItemSize;
   static constexpr int kBodySize = kLists * kListSize;  // 2736
 
-  // Takes a body: a shorter one reads as zero beyond its end, and counts
-  // are held to 0-20.
-  void read(const char* body, int size);
+  // Takes a body. A list may hold fewer items than asked (a small domain),
+  // and a body may end after the last list it holds: lists it does not
+  // reach read as empty. Counts above 20 are held to the room. False when
+  // the body does not hold what it states: a negative count, or items a
+  // count names that run past the body's end (the lists are read anyway).
+  bool read(const char* body, int size);
   // Resolves every counted item: its stock (the link's invalid stock when
   // unknown) and code record (kept as it was when unknown).
   void resolve(const IQuoteLink& link);

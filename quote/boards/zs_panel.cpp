@@ -98,6 +98,13 @@ void CPTZSPanel::DrawRows(QPainter& painter) {
     const QString font = QStringLiteral("StockPrice");
     skin->drawText(painter, QPointF(10, rowY), QStringLiteral("TXT"), QStringLiteral("StockText"),
                    GetStockNameByLocale(s, QLocale()));
+    // An index whose snapshot has not come shows no figures, not zeros.
+    if (quote.nkey != m_keys[i]) {
+      skin->drawText(painter, QPointF(c + 10, rowY), QStringLiteral("TXT"), font, tr("--"));
+      skin->drawText(painter, QPointF(2 * c + 10, rowY), QStringLiteral("TXT"), font, tr("--"));
+      rowY += h;
+      continue;
+    }
     skin->drawPrice(painter, QPointF(c + 10, rowY), color, font, quote.nowPrice, 2, 0, false, false);
     skin->drawPrice(painter, QPointF(2 * c + 10, rowY), color, font, quote.nowPrice - quote.preClosePrice, 2, 0,
                     false, false);

@@ -374,7 +374,8 @@ const tagAnsHeader* CAnswerPreprocessor::withExtra(const Input& in) {
   if (in.length < 8) return nullptr;
   const short n = at<int16_t>(in.body, 2);
   const long long total = at<int32_t>(in.body, 4);
-  if (n < 1 || total < 8 || total > in.length) return nullptr;
+  if (n < 0 || total < 8 || total > in.length) return nullptr;
+  if (n == 0) return noRecords(in, total);
   const char* end = in.body + total;
   if (!room(in.body + 8, end, n, kMinSnapshotEx)) return nullptr;
   QByteArray coded(int(n * kSnapshot), '\0');  // the snapshots, before the slices are known
@@ -398,12 +399,22 @@ const tagAnsHeader* CAnswerPreprocessor::withExtra(const Input& in) {
   return reinterpret_cast<const tagAnsHeader*>(out_.constData());
 }
 
+// A domain with no stocks (an empty block, a market closed to the list) is
+// answered with no records: handed on as it came, with no slices.
+const tagAnsHeader* CAnswerPreprocessor::noRecords(const Input& in, long long bodyLength) {
+  char* out = start(in, bodyLength);
+  std::memcpy(out, in.body, size_t(bodyLength));
+  put<int32_t>(out, 4, 0);
+  return reinterpret_cast<const tagAnsHeader*>(out_.constData());
+}
+
 // As withExtra, with the snapshots already as records; the lengths stay.
 const tagAnsHeader* CAnswerPreprocessor::rawWithExtra(const Input& in) {
   if (in.length < 8) return nullptr;
   const short n = at<int16_t>(in.body, 2);
   const long long total = at<int32_t>(in.body, 4);
-  if (n < 1 || total > in.length) return nullptr;
+  if (n < 0 || total < 8 || total > in.length) return nullptr;
+  if (n == 0) return noRecords(in, in.length);
   const long long extra = total - 8 - n * kSnapshot;
   if (extra < 0) return nullptr;
   const long long slice = extra / n;

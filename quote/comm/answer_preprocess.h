@@ -58,6 +58,7 @@ class ORVEX_EXPORT CAnswerPreprocessor {
   const tagAnsHeader* snapshots(const Input& in, int extra);
   const tagAnsHeader* withExtra(const Input& in);
   const tagAnsHeader* rawWithExtra(const Input& in);
+  const tagAnsHeader* noRecords(const Input& in, long long bodyLength);
 
   const CQuoteCaches* caches_;
   KeyTaker takeKey_;

@@ -59,6 +59,13 @@ void CReportGrid::paintEvent(QPainter& painter) {
   DrawTitle(painter);
   painter.setClipRect(QRectF(m_gridRect.x(), m_gridRect.y() + m_column.title, m_gridRect.width(),
                              m_gridRect.height() - m_column.title));
+  if (m_pageFailed) {
+    // No row of values the refresh could not load.
+    drawLoadFailed(painter, QRectF(m_gridRect.x(), m_gridRect.y() + m_column.title, m_gridRect.width(),
+                                   m_gridRect.height() - m_column.title));
+    painter.restore();
+    return;
+  }
   if (m_drawGridLines)
     DrawGridLine(painter);
   if (m_column.hitite)

@@ -50,7 +50,8 @@ tagCode codeOf(const tagCodeWithMultiNames& stock) {
 
 // The records of one answer, bounded by the bytes it really holds.
 struct CReportGrid::Records {
-  int type = 0;
+  int type = 0;      // 0 when the records do not fit the answer
+  int answered = 0;  // the answer's type all the same
   const char* at = nullptr;  // first record
   int count = 0;
   int stride = 0;
@@ -70,14 +71,16 @@ CReportGrid::Records CReportGrid::recordsOf(CQuoteRequest& request, int i) {
   const char* answer = request.answer(i);
   if (!answer || size < kAnswerHeaderSize)
     return r;
-  r.type = read<int32_t>(answer + 33);
+  r.type = r.answered = read<int32_t>(answer + 33);
   const char* body = answer + kAnswerHeaderSize;
   const int length = size - kAnswerHeaderSize;
   int countAt = 0;
   switch (r.type) {
     case 1727:
+    case 1728:
       r.at = body + 2, r.stride = kSnapshot;
       break;
+    case 1724:
     case 1725:
       countAt = 2, r.at = body + 4, r.stride = kSnapshot;
       break;
@@ -140,16 +143,31 @@ void CReportGrid::Request() {
   const bool user = IsUserDefined(d);
   if ((!user && !host()->isVisible()) || (m_rows.isEmpty() && d != kHotDomain) || m_pageRows == 0)
     return;
+  // A plain tick leaves a load under way alone, so its tries can end.
+  const bool ask = m_requestChanged || !m_pageLoad.isLoading();
+  m_requestChanged = false;
+  if (ask) {
+    m_pageLoad.start([this, user]() -> CQuoteRequest* {
+      m_sent = nullptr;
+      if (user)
+        RequestAll();
+      else
+        sendPage();
+      return m_sent;
+    });
+  }
   if (user) {
-    RequestAll();
     FillAllData();
     Sort();
     FillCurrentPage(false);
-    return;
   }
+}
+
+bool CReportGrid::sendPage() {
   CQuoteComm* comm = communicator();
   if (!comm)
-    return;
+    return false;
+  const int d = m_domain;
   const short n = short(m_exFields.size());
   CQuoteRequest* request = nullptr;
   if (d == kHotDomain) {
@@ -175,7 +193,7 @@ void CReportGrid::Request() {
                   : comm->GetMultiQuote(mapped, field, short(start), short(count), order);
     }
   }
-  send(request);
+  return send(request);
 }
 
 bool CReportGrid::send(CQuoteRequest* request) {
@@ -183,8 +201,10 @@ bool CReportGrid::send(CQuoteRequest* request) {
   if (!request || !comm)
     return false;
   connect(request, &CQuoteRequest::response, this, &CReportGrid::response);
-  if (comm->SendRequest(request))
+  if (comm->SendRequest(request)) {
+    m_sent = request;
     return true;
+  }
   delete request;  // refused: still ours
   return false;
 }
@@ -210,7 +230,7 @@ void CReportGrid::response() {
     return;
   const Records page = recordsOf(*request, 0);
   if (localSortField(sortField())) {
-    if (page.type != 1728 && page.type != 1724)
+    if (page.answered != 1728 && page.answered != 1724)
       return;
     applyLocalPage();
   } else if (m_domain == kHotDomain) {
@@ -224,7 +244,28 @@ void CReportGrid::response() {
       return;
     applyServerPage(page, requestStart(*request), true);
   }
+  if (m_pageLoad.owns(request)) {
+    if (usable(*request, page))
+      m_pageLoad.succeeded();
+    else
+      m_pageLoad.failed(page.answered == 0 ? "no answer" : "records do not fit the answer");
+  }
   selectFirstRow();
+}
+
+bool CReportGrid::usable(CQuoteRequest& request, const Records& page) {
+  const auto extended = [](int type) { return type == 2008 || type == 2012 || type == 2015; };
+  if (localSortField(sortField()))
+    return page.type == 1728 || page.type == 1724;
+  if (IsUserDefined(m_domain) && m_domain != kHotDomain) {
+    for (int i = 0; i < request.requestCount(); ++i) {
+      const int type = recordsOf(request, i).type;
+      if (type != 1728 && type != 1724 && type != 1729 && type != 1726)
+        return false;
+    }
+    return request.requestCount() > 0;
+  }
+  return extended(page.type) || page.type == 1727 || page.type == 1725;
 }
 
 void CReportGrid::applyLocalPage() {

@@ -49,6 +49,10 @@ CReportGrid::CReportGrid(COrvexWidget* host)
   connect(m_repaintTimer, &QTimer::timeout, host, QOverload<>::of(&QWidget::update));
   m_requestTimer = new QTimer(this);
   connect(m_requestTimer, &QTimer::timeout, this, &CReportGrid::OnRequestTimer);
+  connect(&m_pageLoad, &CPanelLoad::finished, this, [this](bool loaded) {
+    m_pageFailed = !loaded;
+    this->host()->update();
+  });
   connect(&endpoint(), &LocalCommunication::EndPoint::messageReceived, this,
           [this](QByteArray topic, QByteArray message, QByteArray) {
             onModuleMessage(topic, message);
@@ -227,6 +231,7 @@ void CReportGrid::showRows(int interval) {
 
 void CReportGrid::SetDomain(int domain) {
   m_selectFirstRow = true;
+  m_pageFailed = false;
   CancelRequest();
   m_domain = domain;
   resetRowState();
@@ -242,6 +247,7 @@ void CReportGrid::SetDomain(const tagCodeWithMultiNames& block) {
       block.setcode == context().invalidStock().setcode)
     return;
   m_selectFirstRow = true;
+  m_pageFailed = false;
   CancelRequest();
   m_domain = -1;
   m_blockCode = block;
@@ -265,6 +271,7 @@ void CReportGrid::SetDomain(const tagCodeWithMultiNames& block) {
 
 void CReportGrid::SetDomain(const QVector<tagCodeWithMultiNames>& stocks, int domain) {
   m_selectFirstRow = true;
+  m_pageFailed = false;
   CancelRequest();
   m_domain = domain;
   m_blockCode = context().invalidStock();
@@ -356,7 +363,10 @@ int CReportGrid::GetTotalColumn() const { return m_visibleColumns.size(); }
 
 CReportGrid::RowData_t& CReportGrid::rowOf(qint64 key) { return m_rowData[key]; }
 
-void CReportGrid::MergeRequest() { m_requestTimer->start(kMergeDelay); }
+void CReportGrid::MergeRequest() {
+  m_requestChanged = true;
+  m_requestTimer->start(kMergeDelay);
+}
 
 void CReportGrid::OnRequestTimer() {
   Request();

@@ -20,6 +20,7 @@
 // thread only, apart from the formula members (m_zbResults under
 // m_zbMutex, work through m_calcQueue).
 
+#include <quote/comm/panel_load.h>
 #include <quote/comm/quote_records.h>
 #include <quote/facade/period.h>
 #include <quote/facade/system_records.h>
@@ -434,6 +435,11 @@ class ORVEX_EXPORT CReportGrid : public CStockPanel {
   SwitchItem* switchItem(int key) const { return m_switchItems.value(key, nullptr); }
   QScrollBar* verticalScrollBar() const { return m_vScrollBar; }
   QScrollBar* horizontalScrollBar() const { return m_hScrollBar; }
+  // The refresh under way: a page (or a user list's quotes) whose answer
+  // is missing, damaged or of no use is asked again; once the tries are
+  // spent the grid shows the failed state and no row until the next tick,
+  // scroll, sort or domain change loads again.
+  const CPanelLoad& pageLoad() const { return m_pageLoad; }
 
  protected:
   void onModuleMessage(QByteArray topic, QByteArray message);
@@ -502,6 +508,13 @@ class ORVEX_EXPORT CReportGrid : public CStockPanel {
   QMap<int, SwitchItem*> m_switchItems;
   QScrollBar* m_hScrollBar = nullptr;
   QScrollBar* m_vScrollBar = nullptr;
+  CPanelLoad m_pageLoad;
+  // What to ask changed since the last request (window, sort, domain):
+  // the next tick starts a new load even while one is under way.
+  bool m_requestChanged = true;
+  CQuoteRequest* m_sent = nullptr;  // the request send() queued last
+  // The last load failed: shown until a load succeeds or the domain changes.
+  bool m_pageFailed = false;
 
  private:
   struct Records;
@@ -515,6 +528,10 @@ class ORVEX_EXPORT CReportGrid : public CStockPanel {
   void requestWindow(int& start, int& count) const;
   // Connects and hands the request on; a refused one is deleted.
   bool send(CQuoteRequest* request);
+  // Builds and sends the page request of a server domain.
+  bool sendPage();
+  // Whether an answer the grid asked for held what it needs.
+  bool usable(CQuoteRequest& request, const Records& page);
   void applyLocalPage();
   void applyHotList(const Records& page);
   void applyCalcBlocks(CQuoteRequest& request);

@@ -11,11 +11,14 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <functional>
+#include <memory>
 
 #include "common/dialogs/image_button.h"
 #include "quote/boards/tests/mm_fixture.h"
+#include "quote/comm/comm_settings.h"
 #include "quote/services/context/analy_time.h"
 #include "quote/services/context/dialog_opener.h"
 #include "quote/services/context/orvex_context.h"
@@ -368,6 +371,57 @@ TEST_F(MMAfterHours, ThePaintShowsTheAfterHoursRecordOfTheStockOnly) {
   EXPECT_EQ(b.afterHoursRecord().nkey, star);
   record(host);
   EXPECT_EQ(text("50.50"), nullptr);
+}
+
+// Damaged after-hours answers are asked again; once the tries are spent
+// no record stands in for the book and the board says so, until a poll
+// loads again.
+TEST_F(MMAfterHours, DamagedAnswersEndInTheFailedStateAndTheNextPollLoadsAgain) {
+  CommSettings& settings = commSettings();
+  settings.panelRetries = 2;
+  settings.panelRetryPause = std::chrono::milliseconds(20);
+  settings.panelAnswerWait = std::chrono::milliseconds(400);
+  const qint64 star = orvex::testing::QuoteMarket::stockKey(1, "688001");
+  auto broken = std::make_shared<std::atomic<bool>>(false);
+  server.onRequest(10032, [star, broken](const QuoteRequestFrame& r) {
+    QByteArray body = afterHoursBody(star, 0, 50.5, 12300, 60);
+    if (*broken)
+      body.chop(100);  // the count no longer fits
+    return QList<QuoteAnswerFrame>{orvex::testing::answerTo(r, body)};
+  });
+  COrvexWidget& host = addMM(7, QSize(300, 1100));
+  MMProbe& b = mm(host);
+  detachPushes(b);
+  b.setPanelAttributeValue(kAttributeStock, stock(1, "688001"));
+  const_cast<QTimer*>(b.afterHoursTimer())->stop();  // polls by hand
+  ASSERT_TRUE(waitUntil([&] { return b.afterHoursLoad().isLoaded(); }));
+  ASSERT_EQ(b.afterHoursRecord().nkey, star);
+  fillBook(b.snapshot_);
+
+  const auto asks = [&] {
+    int n = 0;
+    for (const QuoteRequestFrame& f : server.requests())
+      n += f.type == 10032;
+    return n;
+  };
+  *broken = true;
+  const int before = asks();
+  b.OnTimerRequest();
+  ASSERT_TRUE(waitUntil([&] { return b.afterHoursLoad().isFailed(); }));
+  EXPECT_EQ(asks(), before + 1 + settings.panelRetries) << "bounded tries";
+  EXPECT_EQ(b.afterHoursRecord().nkey, 0) << "no earlier record stands in";
+  record(host);
+  EXPECT_NE(text(CPanelLoad::failedText()), nullptr);
+  EXPECT_EQ(text("50.50"), nullptr);
+  EXPECT_NE(text("10.01"), nullptr) << "the real book";
+  screenshot(host, QStringLiteral("mm_after_hours_failed"));
+
+  *broken = false;
+  b.OnTimerRequest();
+  ASSERT_TRUE(waitUntil([&] { return b.afterHoursLoad().isLoaded(); }));
+  record(host);
+  EXPECT_EQ(text(CPanelLoad::failedText()), nullptr);
+  EXPECT_NE(text("50.50"), nullptr);
 }
 
 TEST_F(MMAfterHoursLevel1, TheAfterHoursRecordFillsOneSideUndivided) {

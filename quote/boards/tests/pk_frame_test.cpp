@@ -16,6 +16,7 @@
 #include <cstring>
 
 #include "quote/boards/tests/board_fixture.h"
+#include "quote/comm/comm_settings.h"
 #include "quote/comm/quote_request.h"
 #include "quote/services/number_format.h"
 #include "testing/bus_observer.h"
@@ -176,6 +177,12 @@ TEST_F(PKFrame, AStarStockIsPolledAtOnceAndEverySecondWhateverTheStyle) {
 }
 
 TEST_F(PKFrame, TheStripShowsTheLastRecordAndKeepsItAgainstEmptyForeignAndBrokenAnswers) {
+  // Unanswered, foreign and broken answers are asked again quickly, and
+  // the tries outlast the test (their end is the faults test's).
+  CommSettings& settings = commSettings();
+  settings.panelAnswerWait = std::chrono::milliseconds(300);
+  settings.panelRetryPause = std::chrono::milliseconds(50);
+  settings.panelRetries = 1000;
   server.onRequest(10032, [](const QuoteRequestFrame&) { return QList<QuoteAnswerFrame>{}; });
   COrvexWidget& host = addBoard(11);
   BoardProbe& b = board(host);

@@ -6,7 +6,9 @@
 #include <QJsonObject>
 #include <QMouseEvent>
 
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <cstring>
 #include <memory>
 #include <limits>
@@ -289,4 +291,53 @@ TEST(RankingAnswer, CountsAreHeldToTwentyAndAShortBodyReadsAsZero) {
   EXPECT_STREQ(lists->item(0, 0).code, "600000");
   lists->read(nullptr, 0);
   EXPECT_EQ(lists->count(0), 0);
+}
+
+// A list may hold fewer items than asked (a small domain) and a body may
+// end after the last list it holds: both are whole. A body that does not
+// hold what its counts state is not.
+TEST(RankingAnswer, ABodyThatDoesNotHoldItsCountsIsDamagedAShortListIsNot) {
+  using Orvex::RankingLists;
+  constexpr int L = RankingLists::kListSize, I = RankingLists::kItemSize;
+  const auto body = [](std::initializer_list<qint32> counts) {
+    QByteArray b(RankingLists::kBodySize, '\0');
+    int list = 0;
+    for (qint32 n : counts) {
+      std::memcpy(b.data() + list * RankingLists::kListSize, &n, 4);
+      for (int row = 0; row < std::clamp(n, 0, 20); ++row)
+        std::memcpy(b.data() + list * RankingLists::kListSize + 4 + row * RankingLists::kItemSize + 1, "300001", 6);
+      ++list;
+    }
+    return b;
+  };
+  const QByteArray two = body({2, 2, 2, 2, 2, 2, 2, 2, 2});
+  const QByteArray none = body({0, 0, 0, 0, 0, 0, 0, 0, 0});
+  struct Case {
+    const char* what;
+    QByteArray bytes;
+    int size;
+    bool whole;
+    int firstCount;
+  } cases[] = {
+      {"two of twenty asked in every list", two, two.size(), true, 2},
+      {"an empty domain", none, none.size(), true, 0},
+      {"cut right after the last list's items", two, 8 * L + 4 + 2 * I, true, 2},
+      {"cut after list 0's items, later lists absent", two, 4 + 2 * I, true, 2},
+      {"cut inside list 8's second item", two, 8 * L + 4 + I + 3, false, 2},
+      {"cut inside list 3's count", two, 3 * L + 2, false, 2},
+      {"a negative count", body({2, -1, 2, 2, 2, 2, 2, 2, 2}), RankingLists::kBodySize, false, 2},
+      {"twenty-five counted, twenty held", body({25, 0, 0, 0, 0, 0, 0, 0, 0}), RankingLists::kBodySize, true, 20},
+      {"nothing at all", QByteArray(), 0, true, 0},
+  };
+  for (const Case& c : cases) {
+    auto lists = std::make_unique<RankingLists>();
+    EXPECT_EQ(lists->read(c.bytes.isNull() ? nullptr : c.bytes.constData(), c.size), c.whole) << c.what;
+    EXPECT_EQ(lists->count(0), c.firstCount) << c.what;
+  }
+  // A whole short list names exactly its items.
+  auto lists = std::make_unique<RankingLists>();
+  ASSERT_TRUE(lists->read(two.constData(), 8 * L + 4 + 2 * I));
+  EXPECT_EQ(lists->count(8), 2);
+  EXPECT_STREQ(lists->item(8, 1).code, "300001");
+  EXPECT_STREQ(lists->item(8, 2).code, "");
 }

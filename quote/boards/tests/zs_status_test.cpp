@@ -72,14 +72,18 @@ TEST_F(IndexList, ElevenIndicesInOrderSubscribedForThePanelsLife) {
   ASSERT_TRUE(waitUntil([&] { return keysSent(135, before) == keys; }));
 }
 
-TEST_F(IndexList, ZeroesFirstThenColoursByTheCachedQuote) {
+TEST_F(IndexList, DashesUntilASnapshotCameThenColoursByTheCachedQuote) {
   COrvexWidget& host = addPanel(23, QSize(300, 240));
   auto& panel = panelOf<CPTZSPanel>(host);
+  // No snapshot taken yet: no figures, never zeros.
   Painted painted = paintPanel(host);
   ASSERT_GE(painted.texts.size(), 3);
-  EXPECT_EQ(painted.texts[1].text, "0.00");
-  EXPECT_EQ(painted.texts[2].text, "0.00");
-  EXPECT_EQ(painted.texts[1].color, color("LEVEL"));
+  EXPECT_EQ(painted.texts[1].text, "--");
+  EXPECT_EQ(painted.texts[2].text, "--");
+  EXPECT_EQ(painted.texts[1].color, color("TXT"));
+  for (const auto& d : painted.texts)
+    EXPECT_NE(d.text, "0.00");
+  screenshot(host, QStringLiteral("index_list_waiting"));
 
   // A rise of 000010 and a fall of 000016 pushed by the market, once the
   // subscription's own answer is in.

@@ -4,6 +4,7 @@
 // a read past it fails the test under AddressSanitizer.
 #include <gtest/gtest.h>
 
+#include "quote/comm/answer_layout.h"
 #include "quote/comm/answer_preprocess.h"
 #include "quote/comm/comm_config.h"
 #include "quote/comm/quote_caches.h"
@@ -326,11 +327,35 @@ TEST_F(PreprocessTest, ExtraPartsAreCutIntoSlicesBehindTheirSnapshots) {
       // a total below the raw snapshots: a negative extra part
       {2015, QByteArray("xy") + le<int16_t>(2) + le<int32_t>(8 + 1904) + raw},
       {2012, QByteArray("xy") + le<int16_t>(2) + le<int32_t>(total + 1) + coded + extra},  // past the body
-      {2012, QByteArray("xy") + le<int16_t>(0) + le<int32_t>(8)},                          // no snapshot
+      {2012, QByteArray("xy") + le<int16_t>(-1) + le<int32_t>(8)},                         // a negative count
+      {2015, QByteArray("xy") + le<int16_t>(0) + le<int32_t>(7)},                          // a total within its own head
+      {2008, QByteArray("xy") + le<int16_t>(0) + le<int32_t>(12) + "abc"},                 // no records, total past the body
       {2008,
        QByteArray("xy") + le<int16_t>(2) + le<int32_t>(8 + coded.size() - 1) + coded},  // snapshots past the total
   };
   for (const Case& c : dropped) EXPECT_EQ(run(Answer(c.type, 102, c.body)), nullptr) << c.type;
+}
+
+// A domain with no stocks is answered with no records: handed on, with
+// no slices, for the panels to show an empty list.
+TEST_F(PreprocessTest, AnswersWithNoRecordsAreHandedOnEmpty) {
+  for (int32_t type : {2008, 2012, 2015}) {
+    SCOPED_TRACE(type);
+    const tagAnsHeader* out = run(Answer(type, 103, QByteArray("xy") + le<int16_t>(0) + le<int32_t>(8)));
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(+out->rawLength, 8u);
+    const QByteArray b = bodyOf(out);
+    EXPECT_EQ(b.left(2), "xy");
+    EXPECT_EQ(at<int16_t>(b.constData(), 2), 0);
+    EXPECT_EQ(at<int32_t>(b.constData(), 4), 0);  // no slice
+    EXPECT_TRUE(AnswerRecordsFit(out));
+  }
+  // A part behind no records stays, and no slice is cut from it.
+  const tagAnsHeader* out = run(Answer(2008, 104, QByteArray("xy") + le<int16_t>(0) + le<int32_t>(12) + "abcd"));
+  ASSERT_NE(out, nullptr);
+  EXPECT_EQ(+out->rawLength, 12u);
+  EXPECT_EQ(at<int32_t>(bodyOf(out).constData(), 4), 0);
+  EXPECT_EQ(bodyOf(out).right(4), "abcd");
 }
 
 TEST_F(PreprocessTest, BlockDefinitionsAreInflatedAndTerminated) {

@@ -5,6 +5,7 @@
 #include <QJsonObject>
 
 #include <cstring>
+#include <functional>
 
 #include "quote/comm/quote_request.h"
 #include "quote/grid/tests/grid_fixture.h"
@@ -504,3 +505,35 @@ TEST_F(RefreshTest, UserListsTakeTheCalculatedBlocksAndLocalSortsTheCache) {
 }
 
 }  // namespace
+
+// Every kind of refresh the grid sends ends loaded against the loopback
+// market: a kind of answer misjudged as unusable would leave the grid in
+// its failed state in plain use.
+TEST_F(RefreshTest, EveryKindOfRefreshEndsLoadedOnAWholeAnswer) {
+  struct Case {
+    const char* what;
+    GridColumn set;
+    std::function<void()> show;
+    qint16 type;
+  } cases[] = {
+      {"a market page", columnSet(8220, {0, 1, 6}, 2), [&] { panel->SetDomain(6); }, 1727},
+      {"extended fields", columnSet(8221, {0, 1, 6, 156, 155}), [&] { panel->SetDomain(6); }, 2015},
+      {"a block by code", columnSet(8222, {0, 1, 6}), [&] { panel->SetDomain(stock(1, "880471")); }, 2008},
+      {"a field only the grid sorts", columnSet(8223, {0, 6, 352}, 352), [&] { panel->SetDomain(6); }, 1728},
+      {"the hot list", columnSet(8224, {0, 1, 6}), [&] { panel->SetDomain(9012); }, 1727},
+      {"the watch list", columnSet(8225, {0, 1, 6}),
+       [&] { showWatchList({stock(1, "600000"), stock(1, "600036")}); }, 1728},
+      {"the watch list with extended fields", columnSet(8226, {0, 1, 6, 156}),
+       [&] { showWatchList({stock(1, "600000"), stock(1, "600036")}); }, 1729},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(load(c.set));
+    c.show();
+    const QuoteRequestFrame sent = requestOf([&] { panel->Request(); });
+    EXPECT_EQ(sent.type, c.type);
+    ASSERT_TRUE(orvex::testing::waitUntil([&] { return !panel->pageLoad().isLoading(); }, 5000));
+    EXPECT_TRUE(panel->pageLoad().isLoaded());
+    EXPECT_EQ(panel->pageLoad().attempts(), 1);
+  }
+}

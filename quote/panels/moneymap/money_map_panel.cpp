@@ -144,7 +144,8 @@ void CMoneyMapPanel::response() {
   const long long extra = size >= kRecordsAt ? BodyField<int32_t>(answer, kExtraAt) : 0;
   const long long step = static_cast<long long>(sizeof(CurrStockDataEx)) + extra;
   // The map is replaced only by an answer that holds all it counts.
-  if (n < 0 || extra < static_cast<long long>(sizeof(double)) || kRecordsAt + n * step > size) {
+  // A domain with no stocks is answered with no records and no slices.
+  if (n < 0 || (n > 0 && extra < static_cast<long long>(sizeof(double))) || kRecordsAt + n * step > size) {
     qWarning("money map answer of %lld bytes does not hold its records; asked again", size);
     load_->failed(size == 0 ? "empty answer" : "records do not fit the body");
     return;

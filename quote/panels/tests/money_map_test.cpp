@@ -339,7 +339,6 @@ TEST_F(MoneyMap, WholeAnswersReplaceTheMapAndBadOnesAreAskedAgain) {
     QByteArray body;
   } unusable[] = {{"another type", 1728, serverFlowAnswer({flowRecord(icbc, 5, 5, 100)})},
                   {"a record cut short", 2015, cut},
-                  {"no record", 2015, serverFlowAnswer({})},
                   {"empty", 2015, {}}};
   for (const auto& c : unusable) {
     SCOPED_TRACE(c.name);
@@ -373,6 +372,29 @@ TEST_F(MoneyMap, WholeAnswersReplaceTheMapAndBadOnesAreAskedAgain) {
   other->request();
   ASSERT_TRUE(orvex::testing::waitUntil([&] { return other->mapLoad().isLoaded(); }));
   EXPECT_EQ(nodesOf(other), QStringList{"601398 100"});
+}
+
+// A domain with no stocks is answered with no records: the map is loaded
+// and empty, not failed, and an earlier map's nodes are gone.
+TEST_F(MoneyMap, ADomainWithNoStocksShowsAnEmptyMapNotTheFailedState) {
+  ASSERT_TRUE(market->domainStocks(250).isEmpty());
+  CMoneyMapPanel* map = make("map1", false);
+  ASSERT_TRUE(map);
+  map->setPanelAttributeValue(CMoneyMapPanel::kAttributeDomain, 6);
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return map->mapLoad().isLoaded(); }));
+  ASSERT_FALSE(map->nodes().isEmpty());
+  const int before = flowRequests().size();
+  map->setPanelAttributeValue(CMoneyMapPanel::kAttributeDomain, 250);
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return !map->mapLoad().isLoading(); }, 5000));
+  EXPECT_TRUE(map->mapLoad().isLoaded());
+  EXPECT_EQ(flowRequests().size(), before + 1) << "asked once";
+  EXPECT_TRUE(map->nodes().isEmpty());
+  RecordingDevice device(QSize(600, 324));
+  QPainter painter(&device);
+  map->paintEvent(painter);
+  painter.end();
+  for (const auto& r : device.recordsOf(RecordingDevice::Kind::Text))
+    EXPECT_NE(r.text, CPanelLoad::failedText());
 }
 
 TEST_F(MoneyMap, ABlockClickDrivesTheLinkedStockMapOnly) {
