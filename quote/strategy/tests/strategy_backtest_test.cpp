@@ -26,7 +26,8 @@ class BackTest : public ::testing::Test {
       b.dOpen = b.dHigh = b.dLow = b.dClose = closes[size_t(i)];
       b.dVolume = b.dAmount = 1000;
     }
-    s.m_pKernel = NewCalcKernel();
+    if (!s.m_pKernel)  // the engine makes its own
+      s.m_pKernel = NewCalcKernel();
     ASSERT_EQ(s.m_pKernel->InputData(0, 4, 1, "600000", bars.data(), n, 0, nullptr, nullptr), n);
     s.m_pCalcData = s.m_pKernel->pHisDat;
     s.m_lMyReadNum = n;
