@@ -1,5 +1,6 @@
 #include "quote/strategy/set_fb_dlg.h"
 
+#include <QFont>
 #include <QLabel>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -42,6 +43,12 @@ void Ui_CSetFbDlg::setupUi(QWidget* form) {
   if (form->objectName().isEmpty())
     form->setObjectName(QStringLiteral("CSetFbDlg"));
   form->resize(296, 110);
+  // The design size holds the texts at 12 pixels, CJK fonts included; a
+  // skin's larger text size would cut them.
+  QFont font = form->font();
+  font.setPixelSize(12);
+  form->setFont(font);
+  form->setStyleSheet(QStringLiteral("QLabel, QRadioButton, QLineEdit { font-size: 12px; }"));
   m_labelTrendCond = label(form, "m_labelTrendCond", QRect(2, 2, 111, 21));
   m_labelResult = label(form, "m_labelResult", QRect(2, 32, 31, 21));
   m_labelStart = label(form, "m_labelStart", QRect(190, 2, 101, 21));

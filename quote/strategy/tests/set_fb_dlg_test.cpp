@@ -70,20 +70,20 @@ TEST(GridOrderForm, StepperMovesTheQuantityByBatches) {
   EXPECT_EQ(spin->minimum(), -10000);
   EXPECT_EQ(spin->maximum(), 10000);
   EXPECT_EQ(spin->focusPolicy(), Qt::NoFocus);
-  spin->stepDown();
-  EXPECT_EQ(form.GetSingleNum(), 0) << "down from 0 leaves 0";
-  EXPECT_TRUE(form.form().m_editSingleNum->text().isEmpty());
   spin->stepUp();
-  EXPECT_EQ(form.GetSingleNum(), 100);
+  EXPECT_EQ(form.GetSingleNum(), 100) << "0 up";
   EXPECT_EQ(form.form().m_editSingleNum->text(), QStringLiteral("100"));
   spin->stepUp();
   EXPECT_EQ(form.GetSingleNum(), 200);
   form.form().m_editSingleNum->setText("300");
   spin->stepDown();
-  EXPECT_EQ(form.GetSingleNum(), 200);
+  EXPECT_EQ(form.GetSingleNum(), 200) << "300 down";
   spin->stepDown();
   spin->stepDown();
   EXPECT_EQ(form.GetSingleNum(), 0);
+  spin->stepDown();
+  EXPECT_EQ(form.GetSingleNum(), 0) << "0 down leaves 0";
+  EXPECT_EQ(form.form().m_editSingleNum->text(), QStringLiteral("0"));
 }
 
 TEST(GridOrderForm, EndChoiceClearingAndTexts) {

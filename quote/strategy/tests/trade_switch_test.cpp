@@ -114,7 +114,9 @@ TEST_F(TradeStrategyPanels, FamiliesFillTheColumnAndAnnounceTheirPictures) {
 
   // Every item of every family announces its table entry.
   for (int family = 0; family < 5; ++family) {
+    observer.clear();
     switchPanel()->CreateSwitch(family);
+    ASSERT_TRUE(observer.waitForCount(1)) << "the first item is announced";
     const QStringList labels = CTradeSwitch::familyLabels(family);
     for (int i = 0; i < labels.size(); ++i) {
       observer.clear();
