@@ -4,6 +4,11 @@
 // per-stock path over the same bars (InputData of the converted bars,
 // ChangeFormular of MA, ReCalc). The stocks come from the loopback quote
 // server's code list.
+//
+// And one K-line pattern condition ("低档多条并列阳线": the trend test over
+// the formula "ZXNH", then the pattern search) over the same 5,000 stocks
+// with series of 300 day bars (m_nEndGap 0), beside the pattern search
+// alone: the speed ratio is the search's share, the rest the trend test's.
 #include "bench/bench_support.h"
 
 #include <QApplication>
@@ -25,6 +30,7 @@
 #include "quote/comm/quote_comm.h"
 #include "quote/services/context/data_provider.h"
 #include "quote/services/context/orvex_context.h"
+#include "quote/strategy/condition_tables.h"
 #include "quote/strategy/my_strategy.h"
 #include "bench/loopback_app.h"
 #include "testing/quote_market.h"
@@ -211,6 +217,69 @@ void BM_KernelPerStock(benchmark::State& state) {
 }
 BENCHMARK(BM_KernelPerStock)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
+// 300 bars per stock: random walks of their own, the last three bars
+// parallel up bars so that the search finds its pattern.
+const std::vector<std::vector<Orvex::AnalyData>>& patternSeries() {
+  static const std::vector<std::vector<Orvex::AnalyData>> series = [] {
+    std::vector<std::vector<Orvex::AnalyData>> out(kStocks);
+    uint32_t seed = 20261215;
+    for (std::vector<Orvex::AnalyData>& bars : out) {
+      double close = 20;
+      for (int i = 0; i < 300; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        Orvex::AnalyData a;
+        a.time = uint32_t(20250101 + i);
+        a.open = close;
+        close = std::max(1.0, close + (double((seed >> 16) % 201) - 100) / 200.0);
+        if (i >= 297)
+          a.open = close = 10;
+        a.close = i >= 297 ? 10.3 : close;
+        a.high = std::max(a.open, a.close) + 0.1;
+        a.low = std::min(a.open, a.close) - 0.1;
+        a.amount = a.volume = 1000;
+        a.count = 0;
+        a.reference = 0;
+        bars.push_back(a);
+      }
+    }
+    return out;
+  }();
+  return series;
+}
+
+void BM_PatternOverMarket(benchmark::State& state) {
+  const auto& series = patternSeries();
+  Orvex::MyStrategy s(bench->context.get());
+  const Orvex::CleKLine* entry = Orvex::FindCleKLine(0);
+  int matched = 0;
+  for (auto _ : state) {
+    matched = 0;
+    for (int i = 0; i < kStocks; ++i) {
+      const std::vector<Orvex::AnalyData>& d = series[size_t(i)];
+      const int n = int(d.size());
+      if (s.isTrendK_Style(bench->stocks.value(i), d.data(), n, 5, 0, entry->trend) != 0)
+        matched += Orvex::MyStrategy::KPatternTest(entry->id, d.data(), n, n - 1);
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kStocks);
+  state.counters["matched"] = matched;
+}
+BENCHMARK(BM_PatternOverMarket)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_PatternSearchOnly(benchmark::State& state) {
+  const auto& series = patternSeries();
+  const Orvex::CleKLine* entry = Orvex::FindCleKLine(0);
+  int matched = 0;
+  for (auto _ : state) {
+    matched = 0;
+    for (const std::vector<Orvex::AnalyData>& d : series)
+      matched += Orvex::MyStrategy::KPatternTest(entry->id, d.data(), int(d.size()), int(d.size()) - 1);
+  }
+  state.SetItemsProcessed(state.iterations() * kStocks);
+  state.counters["matched"] = matched;
+}
+BENCHMARK(BM_PatternSearchOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -220,7 +289,8 @@ int main(int argc, char** argv) {
   bench = &b;
   const int rc = orvex::bench::runWithRatios(
       argc, argv,
-      {{"BM_PickOverMarket/iterations:3/real_time", "BM_KernelPerStock/iterations:3/real_time"}});
+      {{"BM_PickOverMarket/iterations:3/real_time", "BM_KernelPerStock/iterations:3/real_time"},
+       {"BM_PatternOverMarket/iterations:3/real_time", "BM_PatternSearchOnly/iterations:3/real_time"}});
   bench = nullptr;
   return rc;
 }

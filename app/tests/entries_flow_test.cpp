@@ -84,7 +84,7 @@ TEST_F(EntriesFlow, MendedKeysAndCommandsOpenTheirViews) {
 TEST_F(EntriesFlow, HelpAboutOpensTheAboutDialog) {
   const VirtualDesktop::Window frame = startToMainFrame();
   ASSERT_TRUE(host.waitForLog(switchLine(1, 9002), kReactMs));
-  ASSERT_TRUE(openTopMenu(frame, 462)) << "帮助 has its own second bar";
+  ASSERT_TRUE(openTopMenu(frame, 575)) << "帮助 has its own second bar";
   desktop.saveScreenshot(QStringLiteral("e2e_entry_help_bar"), frame.geometry.adjusted(0, 0, 0, -900));
   ASSERT_TRUE(desktop.click(fromLeft(frame, 50, 55)));  // 帮助 > 关于
   const auto about = desktop.waitForWindow(QStringLiteral("^关于本系统$"), kReactMs);

@@ -12,9 +12,9 @@ using orvex::testing::VirtualDesktop;
 
 namespace {
 
-class StrategyFlow : public HostFlow, public ::testing::WithParamInterface<const char*> {
+class StrategyViewFlow : public HostFlow, public ::testing::WithParamInterface<const char*> {
  protected:
-  static constexpr int kStrategyMenuX = 666;  // 策略, after 交易
+  static constexpr int kStrategyMenuX = 486;  // 策略, before 帮助
 
   // 策略 > the entry at `x` of the second bar; waits for the view.
   void openView(const VirtualDesktop::Window& frame, int x, int view) {
@@ -45,11 +45,11 @@ class StrategyFlow : public HostFlow, public ::testing::WithParamInterface<const
 // 策略中心: the list's first strategy is shown and its holdings asked; a
 // click on the second one asks its series, statistics and holdings, and
 // hovering the curve shows the day's popup with the point marked.
-TEST_P(StrategyFlow, TheCentreFollowsTheChosenStrategyAndPassesItToTheHoldings) {
+TEST_P(StrategyViewFlow, TheCentreFollowsTheChosenStrategyAndPassesItToTheHoldings) {
   chooseSkin(QString::fromLatin1(GetParam()));
   const VirtualDesktop::Window frame = startToMainFrame();
   ASSERT_TRUE(host.waitForLog(switchLine(1, 9002), kReactMs));
-  openView(frame, 45, 40);
+  openView(frame, 139, 40);  // after 交易策略
   ASSERT_TRUE(orvex::testing::waitUntil([&] { return asked(20101, "S1") == 1 && asked(20111, "S1") >= 1; },
                                         kReactMs));
   desktop.waitForStill(frame.geometry, 500, kReactMs);
@@ -79,11 +79,11 @@ TEST_P(StrategyFlow, TheCentreFollowsTheChosenStrategyAndPassesItToTheHoldings) 
 
 // 策略股票池: the pools are asked at once; a click on the second sub-pool
 // fills the list beside it with that sub-pool's stocks.
-TEST_P(StrategyFlow, AClickedSubPoolFillsThePoolList) {
+TEST_P(StrategyViewFlow, AClickedSubPoolFillsThePoolList) {
   chooseSkin(QString::fromLatin1(GetParam()));
   const VirtualDesktop::Window frame = startToMainFrame();
   ASSERT_TRUE(host.waitForLog(switchLine(1, 9002), kReactMs));
-  openView(frame, 140, 41);
+  openView(frame, 241, 41);
   ASSERT_TRUE(orvex::testing::waitUntil([&] { return asked(20107, "dxpool") >= 1; }, kReactMs));
   desktop.waitForStill(frame.geometry, 800, kReactMs);
   EXPECT_FALSE(desktop.saveScreenshot(shot("strategy_pools"), frame.geometry).isEmpty());
@@ -101,4 +101,4 @@ TEST_P(StrategyFlow, AClickedSubPoolFillsThePoolList) {
   EXPECT_TRUE(quitThroughQuestion(frame));
 }
 
-INSTANTIATE_TEST_SUITE_P(Skins, StrategyFlow, ::testing::Values("dark", "light"));
+INSTANTIATE_TEST_SUITE_P(Skins, StrategyViewFlow, ::testing::Values("dark", "light"));

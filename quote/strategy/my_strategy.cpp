@@ -17,7 +17,10 @@ MyStrategy::MyStrategy(COrvexGlobal* context) : context_(context) {
   m_pKernel = NewCalcKernel();
 }
 
-MyStrategy::~MyStrategy() { DelCalcKernel(m_pKernel); }
+MyStrategy::~MyStrategy() {
+  DelCalcKernel(m_pKernel);
+  DelCalcKernel(trendKernel_);
+}
 
 void MyStrategy::AddSingleCon(SingleCon& con) { m_curPlans.myCons.append(con); }
 

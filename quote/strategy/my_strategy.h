@@ -19,6 +19,7 @@
 #include <quote/comm/stock_code.h>
 #include <quote/orvex_global.h>
 #include <quote/strategy/strategy_plan.h>
+#include <quote/strategy/test_strategy.h>
 
 #include <QDataStream>
 #include <QByteArray>
@@ -122,6 +123,46 @@ class ORVEX_EXPORT MyStrategy {
   void CalcSortCon(unsigned long k, SingleCon& con, long, QVector<tagCodeWithMultiNames>& list);
   void FiltSortRes(int mode, int total, int picked, QVector<tagCodeWithMultiNames>& stocks);
 
+  // K-line patterns over a day-bar series D (oldest first). Classes of one
+  // bar: 9 up, 10 down, 11 flat; 12 big, 3 small, 16 medium; shadow 1-8.
+  static int OddK_UpDown(const AnalyData& bar);
+  static int OddK_Size(const AnalyData& bar);
+  static int OddK_Shadow(const AnalyData& bar);
+  // k when bars i - 1 and i form a pair of type k (1-38), else 0. The
+  // caller keeps i within D.
+  static int isTwinK_Style(const AnalyData* D, int i, int k);
+  // Newest-first searches over bars s, s - 1, .. above max(s - w, 0): the
+  // newest bar of the first run of c matches (r = 1: consecutive), or -1.
+  // The caller keeps s within D.
+  static int E_TwinK_Style(const AnalyData* D, int w, int s, int k, int c, int r);
+  static int E_OddK_Style(const AnalyData* D, int w, int s, int u, int z, int h, int c, int r);
+  // The trend of type x over all N bars through the formula "ZXNH" of set
+  // 0 on a kernel of its own: x when it holds, else 0 (also without the
+  // formula or with fewer than 6a bars).
+  int isTrendK_Style(const tagCodeWithMultiNames& stock, const AnalyData* D, int N, int a, int reserved, int x);
+  // The test of pattern id (4-135) ending on bar t of D: 1 or 0. Every
+  // read outside D counts as no match.
+  static int KPatternTest(int id, const AnalyData* D, int N, int t);
+  // A pattern condition on the current series: 1 or 0, NaN when too few
+  // bars or no bar on or before the condition's date.
+  double CalcKLineCon(const SingleCon& con);
+  // The current stock's series D: its newest m_nEndGap + 300 local day
+  // bars, forward-adjusted.
+  void LoadKLineSeries();
+
+  // Back test: signal and stop rules on the verdict rows.
+  void CalcTestStrategy();
+  void TransWithSign();
+  void TransWithKS();
+  void CalcContiNoBuy();
+  void CalcContiDayNoBuy(int days);
+  void CalcMaxKS();
+  void CalcTopKS();
+  static const ConProc KSProc[2];  // by stop type
+  TestStrategy m_testPlan;
+  SignStrategy m_curSign;
+  KStrategy m_curKs;
+
   // Plan state.
   Plans m_curPlans;
   std::vector<int16_t> m_iSort;
@@ -165,6 +206,9 @@ class ORVEX_EXPORT MyStrategy {
   int barsRead() const;
 
   COrvexGlobal* context_ = nullptr;
+  // The trend test's own kernel, so the span bars stay in m_pKernel.
+  ICalcKernel* trendKernel_ = nullptr;
+  bool trendLoaded_ = false;
   // The formula the kernel holds (set -1: none).
   short loadedSet_ = -1;
   QByteArray loadedCode_;

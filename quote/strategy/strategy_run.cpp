@@ -135,6 +135,8 @@ bool MyStrategy::GetMyAnalData() {
     m_pCalcData = nullptr;
     return false;
   }
+  if (m_bType[4])
+    LoadKLineSeries();
   return true;
 }
 
@@ -209,6 +211,9 @@ void MyStrategy::UnInitAllData() {
   DelCalcKernel(m_pKernel);
   m_pKernel = nullptr;
   loadedSet_ = -1;
+  DelCalcKernel(trendKernel_);
+  trendKernel_ = nullptr;
+  trendLoaded_ = false;
 }
 
 void MyStrategy::feedSeries() {
@@ -353,7 +358,11 @@ bool MyStrategy::InputCurConData(SingleCon con) {
         M[t] = M[at];
       break;
     }
-    default: break;  // 3: the pattern test has no figure here
+    case 3:
+      if (con.nKind == 4)
+        M[at] = CalcKLineCon(con);
+      break;
+    default: break;
   }
   for (const CalcLine& line : con.otherLines) {
     switch (line.sType) {

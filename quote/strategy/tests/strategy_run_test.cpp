@@ -492,3 +492,137 @@ TEST_F(StrategyRun, ValidityOfAConditionAgainstTheFormulaStore) {
     EXPECT_EQ(s.ParsCurCon(0), c.valid);
   }
 }
+
+namespace {
+
+// Day bars from opens and closes, the shadows a tenth beyond the body.
+std::vector<AnalyData> candles(const std::vector<QDate>& dates, const std::vector<std::pair<double, double>>& oc) {
+  std::vector<AnalyData> bars;
+  for (size_t i = 0; i < dates.size(); ++i) {
+    AnalyData a;
+    a.time = uint32_t(yyyymmdd(dates[i]));
+    a.open = oc[i].first;
+    a.close = oc[i].second;
+    a.high = std::max(a.open, a.close) + 0.1;
+    a.low = std::min(a.open, a.close) - 0.1;
+    a.volume = 10000;
+    a.amount = a.volume * a.close;
+    a.count = 0;
+    a.reference = 0;
+    bars.push_back(a);
+  }
+  return bars;
+}
+
+// 320 bars falling from 30 to about 10.4, then three equal up bars: the
+// last five closes lie in the bottom quarter, the last two pairs are of
+// type 18 ("低档多条并列阳线", code 0).
+std::vector<std::pair<double, double>> fallThenParallelUps(size_t n) {
+  std::vector<std::pair<double, double>> oc;
+  for (size_t i = 0; i + 3 < n; ++i) {
+    const double c = 30.0 - 19.5 * double(i) / double(n);
+    oc.push_back(i % 2 ? std::make_pair(c + 0.3, c) : std::make_pair(c + 0.1, c - 0.05));
+  }
+  for (int i = 0; i < 3; ++i)
+    oc.push_back({10.0, 10.3});
+  return oc;
+}
+
+}  // namespace
+
+TEST_F(StrategyRun, PatternConditionOverTheLocalSeriesWithItsTrend) {
+  const std::vector<Listed> listed = storeWalks();
+  ASSERT_GE(listed.size(), 3u);
+  const std::vector<QDate> longDates = weekdays(320, dates.back());
+  const tagCodeWithMultiNames target = listed[0].stock;
+  store(target.setcode, target.code, candles(longDates, fallThenParallelUps(longDates.size())));
+  QVector<tagCodeWithMultiNames> domain;
+  for (const Listed& l : listed)
+    domain.append(l.stock);
+
+  MyStrategy s(ctx);
+  SingleCon pattern = condition(4, 0, -1, line(3, 0), {}, last, "低档多条并列阳线");
+  s.AddSingleCon(pattern);
+  QVector<int> seriesLengths;
+  const QVector<tagCodeWithMultiNames> picked = run(s, domain, true, [&](MyStrategy& e) {
+    seriesLengths.append(e.m_lHisReadNum);
+  });
+  EXPECT_EQ(codes(picked), codes({target})) << "only the stock with the pattern";
+  EXPECT_EQ(seriesLengths.value(0), 60) << "the last stock's series: its stored bars";
+
+  // The same series through the trend test directly: the rule of type 2
+  // holds, those of 1 and of the types without a rule do not.
+  MyStrategy direct(ctx);
+  direct.SetCurGpIndex(target);
+  direct.LoadKLineSeries();
+  ASSERT_EQ(direct.m_lHisReadNum, 300) << "the newest 300 bars";
+  const AnalyData* D = direct.m_pHisData.get();
+  EXPECT_EQ(D[299].time, uint32_t(last));
+  EXPECT_EQ(direct.isTrendK_Style(target, D, 300, 5, 0, 2), 2);
+  EXPECT_EQ(direct.isTrendK_Style(target, D, 300, 5, 0, 1), 0);
+  EXPECT_EQ(direct.isTrendK_Style(target, D, 300, 5, 0, 8), 8) << "low, and the newest segment is flat";
+  EXPECT_EQ(direct.isTrendK_Style(target, D, 300, 5, 0, 7), 0) << "flat, but not high";
+  EXPECT_EQ(direct.isTrendK_Style(target, D, 300, 5, 0, 5), 0) << "not in the middle";
+  for (int x = 15; x <= 26; ++x)
+    EXPECT_EQ(direct.isTrendK_Style(target, D, 300, 5, 0, x), 0) << x;
+  EXPECT_EQ(direct.isTrendK_Style(target, D + 271, 29, 5, 0, 2), 0) << "29 bars";
+  EXPECT_EQ(direct.isTrendK_Style(target, D + 270, 30, 5, 0, 2), 2) << "30 bars";
+  EXPECT_EQ(MyStrategy::KPatternTest(4, D, 300, 299), 1);
+}
+
+TEST_F(StrategyRun, APatternLeavesTheCrossAfterItItsOwnVerdict) {
+  const std::vector<Listed> listed = storeWalks();
+  ASSERT_GE(listed.size(), 10u);
+  const int ma = formulaIndex("MA");
+  ASSERT_GE(ma, 0);
+  const SingleCon cross = condition(0, ma, 6, line(1, 0), {line(1, 1)}, last, "MA5 上穿 MA10");
+  SingleCon pattern = condition(4, 0, -1, line(3, 0), {}, last, "低档多条并列阳线");
+  MyStrategy both(ctx), alone(ctx);
+  both.AddSingleCon(pattern);
+  SingleCon c = cross;
+  both.AddSingleCon(c);
+  alone.AddSingleCon(c);
+  const QDate end = QDate(2026, 12, 15);
+  for (MyStrategy* s : {&both, &alone}) {
+    s->SetIsAndRatio(false);
+    s->InputCalcDataTime(yyyymmdd(end.addDays(-366)), yyyymmdd(end), 4);
+    s->CalcEndGap();
+    s->InitAllData();
+    s->ParseType();
+  }
+  int crossed = 0, checked = 0;
+  for (const Listed& l : listed) {
+    both.SetCurGpIndex(l.stock);
+    alone.SetCurGpIndex(l.stock);
+    ASSERT_TRUE(both.GetMyAnalData());
+    ASSERT_TRUE(alone.GetMyAnalData());
+    both.CalcMyPlan();
+    alone.CalcMyPlan();
+    ASSERT_EQ(both.m_lMyReadNum, alone.m_lMyReadNum);
+    ASSERT_GT(both.m_lMyReadNum, 0);
+    const int at = both.m_lMyReadNum - 1;
+    const int64_t inPlan = both.m_pConOut[size_t(both.m_lReadNum) + size_t(at)];
+    EXPECT_EQ(inPlan, alone.m_pConOut[size_t(at)]) << l.stock.code;
+    EXPECT_EQ(both.m_pConOut[size_t(at)], 0) << "no parallel pairs in the walks";
+    crossed += inPlan == 1;
+    ++checked;
+  }
+  EXPECT_GT(crossed, 0);
+  EXPECT_EQ(checked, int(listed.size()));
+  both.UnInitAllData();
+  alone.UnInitAllData();
+
+  // A plan of one pattern on its first stock writes inside its rows.
+  MyStrategy only(ctx);
+  only.AddSingleCon(pattern);
+  only.InputCalcDataTime(yyyymmdd(end.addDays(-366)), yyyymmdd(end), 4);
+  only.CalcEndGap();
+  only.InitAllData();
+  only.ParseType();
+  only.SetCurGpIndex(listed[0].stock);
+  ASSERT_TRUE(only.GetMyAnalData());
+  EXPECT_EQ(only.m_lMyReadNum, 60) << "kind 4 loads the span's bars";
+  EXPECT_FALSE(only.CalcMyPlan());
+  EXPECT_EQ(only.m_pFinalOut[59], 0);
+  only.UnInitAllData();
+}
