@@ -35,12 +35,12 @@ void Ui_CBatchDlg::setupUi(QDialog* dialog) {
     dialog->setObjectName(QStringLiteral("CBatchDlg"));
   dialog->resize(362, 572);
   caption = place<CCaptionBar>(dialog, "caption", QRect(0, 0, 362, 30));
-  tableWidget = place<QTableWidget>(dialog, "tableWidget", QRect(12, 40, 232, 520));
-  pushButton_BatchAdd = place<QPushButton>(dialog, "pushButton_BatchAdd", QRect(254, 40, 98, 28));
-  pushButton_BatchDel = place<QPushButton>(dialog, "pushButton_BatchDel", QRect(254, 76, 98, 28));
-  pushButton_SelAll = place<QPushButton>(dialog, "pushButton_SelAll", QRect(254, 132, 98, 28));
-  pushButton_SelNone = place<QPushButton>(dialog, "pushButton_SelNone", QRect(254, 168, 98, 28));
-  pushButton_Cancel = place<QPushButton>(dialog, "pushButton_Cancel", QRect(254, 532, 98, 28));
+  tableWidget = place<QTableWidget>(dialog, "tableWidget", QRect(12, 40, 214, 520));
+  pushButton_BatchAdd = place<QPushButton>(dialog, "pushButton_BatchAdd", QRect(234, 40, 118, 28));
+  pushButton_BatchDel = place<QPushButton>(dialog, "pushButton_BatchDel", QRect(234, 76, 118, 28));
+  pushButton_SelAll = place<QPushButton>(dialog, "pushButton_SelAll", QRect(234, 132, 118, 28));
+  pushButton_SelNone = place<QPushButton>(dialog, "pushButton_SelNone", QRect(234, 168, 118, 28));
+  pushButton_Cancel = place<QPushButton>(dialog, "pushButton_Cancel", QRect(234, 532, 118, 28));
   retranslateUi(dialog);
 }
 

@@ -33,12 +33,12 @@ void Ui_CBlockGPDel::setupUi(QDialog* dialog) {
     dialog->setObjectName(QStringLiteral("CBlockGPDel"));
   dialog->resize(317, 360);
   caption = place<CCaptionBar>(dialog, "caption", QRect(0, 0, 317, 30));
-  tableWidget = place<QTableWidget>(dialog, "tableWidget", QRect(12, 40, 190, 280));
+  tableWidget = place<QTableWidget>(dialog, "tableWidget", QRect(12, 40, 172, 280));
   label = place<QLabel>(dialog, "label", QRect(12, 326, 293, 24));
-  pushButton_BatchDel = place<QPushButton>(dialog, "pushButton_BatchDel", QRect(212, 40, 95, 28));
-  pushButton_SelAll = place<QPushButton>(dialog, "pushButton_SelAll", QRect(212, 96, 95, 28));
-  pushButton_SelNone = place<QPushButton>(dialog, "pushButton_SelNone", QRect(212, 132, 95, 28));
-  pushButton_Cancel = place<QPushButton>(dialog, "pushButton_Cancel", QRect(212, 292, 95, 28));
+  pushButton_BatchDel = place<QPushButton>(dialog, "pushButton_BatchDel", QRect(192, 40, 115, 28));
+  pushButton_SelAll = place<QPushButton>(dialog, "pushButton_SelAll", QRect(192, 96, 115, 28));
+  pushButton_SelNone = place<QPushButton>(dialog, "pushButton_SelNone", QRect(192, 132, 115, 28));
+  pushButton_Cancel = place<QPushButton>(dialog, "pushButton_Cancel", QRect(192, 292, 115, 28));
   retranslateUi(dialog);
 }
 
@@ -60,6 +60,7 @@ CBlockGPDel::CBlockGPDel(COrvexGlobal& context, QWidget* parent)
   setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
   blocktable::setUp(ui.tableWidget, tr("板块简称"), tr("板块名称"), 90);
   ui.tableWidget->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+  ui.tableWidget->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   blocktable::tickOnSelection(ui.tableWidget);
   connect(ui.pushButton_BatchDel, &QPushButton::clicked, this, &CBlockGPDel::onDelete);
   connect(ui.pushButton_SelAll, &QPushButton::clicked, this, [this] { blocktable::tickAll(ui.tableWidget, true); });

@@ -13,6 +13,7 @@ void setUp(QTableWidget* table, const QString& first, const QString& second, int
   table->setHorizontalHeaderLabels({first, second});
   table->horizontalHeader()->setDefaultSectionSize(width);
   table->horizontalHeader()->setSectionsClickable(false);
+  table->horizontalHeader()->setStretchLastSection(true);
   table->verticalHeader()->hide();
   table->setSelectionBehavior(QAbstractItemView::SelectRows);
   table->setSelectionMode(QAbstractItemView::ExtendedSelection);

@@ -40,10 +40,10 @@ void Ui_CEditBlockDlg::setupUi(QDialog* dialog) {
     dialog->setObjectName(QStringLiteral("CEditBlockDlg"));
   dialog->resize(400, 147);
   widget = place<CCaptionBar>(dialog, "widget", QRect(0, 0, 400, 30));
-  label = place<QLabel>(dialog, "label", QRect(20, 44, 72, 26));
+  label = place<QLabel>(dialog, "label", QRect(14, 44, 82, 26));
   lineEdit_blockname = place<QLineEdit>(dialog, "lineEdit_blockname", QRect(96, 44, 190, 26));
   pushButton_cancel = place<QPushButton>(dialog, "pushButton_cancel", QRect(302, 44, 80, 26));
-  label_2 = place<QLabel>(dialog, "label_2", QRect(20, 80, 72, 26));
+  label_2 = place<QLabel>(dialog, "label_2", QRect(14, 80, 82, 26));
   lineEdit_blockshort = place<QLineEdit>(dialog, "lineEdit_blockshort", QRect(96, 80, 190, 26));
   pushButton_ok = place<QPushButton>(dialog, "pushButton_ok", QRect(302, 80, 80, 26));
   label_3 = place<QLabel>(dialog, "label_3", QRect(96, 112, 290, 24));

@@ -151,8 +151,11 @@ TEST_F(InBlockTest, CountsAboveThirtyTwoThousandAreShownWhole) {
 
 TEST_F(InBlockTest, Screenshots) {
   const tagCodeWithMultiNames held = stock(1, "600036");
-  for (const char* name : {"银行股", "高股息"})
-    ASSERT_TRUE(comm().AddZXG(&held, 1, comm().CreateBlock(name, name[0] == '\xe9' ? "yhg" : "ggx")));
+  for (const auto& [name, abbreviation] : {std::pair{"银行股", "yhg"}, std::pair{"高股息", "ggx"}}) {
+    const int id = comm().CreateBlock(name, abbreviation);
+    ASSERT_GT(id, kPickResultBlock);
+    ASSERT_TRUE(comm().AddZXG(&held, 1, id));
+  }
   CInBlockDlg dialog(held, host.get());
   EXPECT_TRUE(screenshots(&dialog, "picking_in_block"));
 }

@@ -230,8 +230,11 @@ TEST_F(MembershipTest, Screenshots) {
   batch.form().tableWidget->item(1, 0)->setCheckState(Qt::Checked);
   EXPECT_TRUE(screenshots(&batch, "picking_batch"));
 
-  for (const char* name : {"成长股", "高股息"})
-    ASSERT_TRUE(comm().AddZXG(&s[0], 1, comm().CreateBlock(name, name[0] == '\xe6' ? "czg" : "ggx")));
+  for (const auto& [name, abbreviation] : {std::pair{"成长股", "czg"}, std::pair{"高股息", "ggx"}}) {
+    const int id = comm().CreateBlock(name, abbreviation);
+    ASSERT_GT(id, kPickResultBlock);
+    ASSERT_TRUE(comm().AddZXG(&s[0], 1, id));
+  }
   CBlockGPDel del(host.get());
   del.SetStock(s[0]);
   del.Init();
