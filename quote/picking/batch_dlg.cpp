@@ -84,15 +84,17 @@ void CBatchDlg::SetBlockId(int id) {
 
 void CBatchDlg::SetSource(int source) {
   source_ = source;
-  setWindowTitle(source == 1 ? tr("从剪贴板监控到%1只品种信息").arg(stocks_.size()) : tr("批量操作"));
+  updateTitle();
   pending_ = true;
+}
+
+void CBatchDlg::updateTitle() {
+  setWindowTitle(source_ == 1 ? tr("从剪贴板监控到%1只品种信息").arg(stocks_.size()) : tr("批量操作"));
 }
 
 void CBatchDlg::Init() {
   pending_ = false;
-  if (source_ == 1)
-    SetSource(source_);  // the title counts the stocks now given
-  pending_ = false;
+  updateTitle();  // counts the stocks given by now
   if (blockId_ <= kLastNonBlock) {
     ui.pushButton_BatchDel->setEnabled(false);
     ui.pushButton_BatchDel->setStyleSheet(QStringLiteral("color:000;border-color:000"));

@@ -72,6 +72,7 @@ class ORVEX_EXPORT CBatchDlg : public QDialog {
 
  private:
   CQuoteComm* communicator() const;
+  void updateTitle();
   QVector<tagCodeWithMultiNames> tickedStocks() const;
   void onAdd();
   void onDelete();

@@ -70,8 +70,9 @@ void Ui_CInBlockDlg::setupUi(QDialog* dialog) {
 
 void Ui_CInBlockDlg::retranslateUi(QDialog* dialog) { dialog->setWindowTitle(CInBlockDlg::tr("所属板块")); }
 
-CInBlockDlg::CInBlockDlg(QWidget* parent) : CInBlockDlg(contextFor(parent), contextFor(parent).invalidStock(), parent) {
-  pending_ = true;
+CInBlockDlg::CInBlockDlg(QWidget* parent)
+    : CInBlockDlg(contextFor(parent), contextFor(parent).invalidStock(), parent) {
+  pending_ = true;  // the stock comes as a property
 }
 
 CInBlockDlg::CInBlockDlg(const tagCodeWithMultiNames& stock, QWidget* parent)
