@@ -373,6 +373,12 @@ bool VirtualDesktop::click(QPoint at, int button) const {
                   QString::number(at.y()), QStringLiteral("click"), QString::number(button)});
 }
 
+bool VirtualDesktop::doubleClick(QPoint at, int button) const {
+  return xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
+                  QString::number(at.y()), QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
+                  QStringLiteral("--delay"), QStringLiteral("100"), QString::number(button)});
+}
+
 QImage VirtualDesktop::grab(const QRect& area) const {
   if (!x_->display) return QImage();
   const QRect screen(QPoint(0, 0), size_);

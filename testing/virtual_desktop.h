@@ -88,6 +88,8 @@ class VirtualDesktop {
   bool type(const QString& text, int delayMs = 60) const;
   bool key(const QString& keys) const;
   bool click(QPoint at, int button = 1) const;
+  // Two clicks 100 ms apart, within any double-click interval.
+  bool doubleClick(QPoint at, int button = 1) const;
   bool movePointer(QPoint at) const;
 
   // The screen, or an area of it (RGB32).

@@ -6,7 +6,7 @@
 
 #include "common/controls/caption_bar.h"
 #include "common/dialogs/message_box.h"
-#include "quote/analysis/dialog_context.h"
+#include "quote/facade/host/dialog_context.h"
 #include "quote/services/context/orvex_context.h"
 
 namespace {

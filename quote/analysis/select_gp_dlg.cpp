@@ -5,7 +5,7 @@
 #include <QKeyEvent>
 #include <QLocale>
 
-#include "quote/analysis/dialog_context.h"
+#include "quote/facade/host/dialog_context.h"
 #include "quote/analysis/select_gp_form.h"
 #include "quote/facade/config.h"
 #include "quote/facade/widgets/main_helpers.h"

@@ -9,7 +9,7 @@
 #include "formula/kernel/calc_kernel.h"
 #include "formula/kernel/engine_c_api.h"
 #include "formula/kernel/formular_c.h"
-#include "quote/analysis/dialog_context.h"
+#include "quote/facade/host/dialog_context.h"
 #include "quote/analysis/select_zb_form.h"
 #include "quote/chart/formula_param_panel.h"
 #include "quote/services/context/orvex_context.h"

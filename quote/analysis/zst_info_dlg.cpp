@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "quote/analysis/dialog_context.h"
+#include "quote/facade/host/dialog_context.h"
 #include "quote/comm/quote_comm.h"
 #include "quote/facade/period.h"
 #include "quote/services/context/orvex_context.h"

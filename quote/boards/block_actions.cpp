@@ -13,7 +13,7 @@ namespace Orvex {
 
 void OpenInBlockDialog(CBasePanel& panel, const tagCodeWithMultiNames& stock) {
   CDialogOpener opener("Orvex::CInBlockDlg");
-  if (opener.exec({{QStringLiteral("stock"), QVariant::fromValue(stock)}}) != QDialog::Accepted)
+  if (opener.exec({{QStringLiteral("stock"), QVariant::fromValue(stock)}}, panel.host()) != QDialog::Accepted)
     return;
   bool ok = false;
   const int block = opener.result("selectedBlock").toInt(&ok);
@@ -28,14 +28,15 @@ void OpenInBlockDialog(CBasePanel& panel, const tagCodeWithMultiNames& stock) {
                    QJsonDocument(view).toJson(QJsonDocument::Compact));
 }
 
-void OpenAddToBlockDialog(const tagCodeWithMultiNames& stock) {
+void OpenAddToBlockDialog(CBasePanel& panel, const tagCodeWithMultiNames& stock) {
   CDialogOpener opener("Orvex::CGetBlockDlg");
-  opener.exec({{QStringLiteral("stocks"), QVariant::fromValue(QVector<tagCodeWithMultiNames>{stock})}});
+  opener.exec({{QStringLiteral("stocks"), QVariant::fromValue(QVector<tagCodeWithMultiNames>{stock})}},
+              panel.host());
 }
 
-void OpenDelFromBlockDialog(const tagCodeWithMultiNames& stock) {
+void OpenDelFromBlockDialog(CBasePanel& panel, const tagCodeWithMultiNames& stock) {
   CDialogOpener opener("Orvex::CBlockGPDel");
-  opener.exec({{QStringLiteral("stock"), QVariant::fromValue(stock)}});
+  opener.exec({{QStringLiteral("stock"), QVariant::fromValue(stock)}}, panel.host());
 }
 
 }  // namespace Orvex

@@ -15,8 +15,9 @@ class CBasePanel;
 // panel's screen group through the library's endpoint.
 ORVEX_EXPORT void OpenInBlockDialog(CBasePanel& panel, const tagCodeWithMultiNames& stock);
 // Adds `stock` to a user block the user picks.
-ORVEX_EXPORT void OpenAddToBlockDialog(const tagCodeWithMultiNames& stock);
+ORVEX_EXPORT void OpenAddToBlockDialog(CBasePanel& panel, const tagCodeWithMultiNames& stock);
 // Removes `stock` from the user blocks the user ticks.
-ORVEX_EXPORT void OpenDelFromBlockDialog(const tagCodeWithMultiNames& stock);
+ORVEX_EXPORT void OpenDelFromBlockDialog(CBasePanel& panel, const tagCodeWithMultiNames& stock);
+// Each dialog is parented to the panel's host and so takes its context.
 
 }  // namespace Orvex

@@ -152,8 +152,8 @@ void CPTMMPanel::addQuickOrders(QMenu& menu, QPointF at) {
 }
 
 void CPTMMPanel::OnInBlock() { OpenInBlockDialog(*this, stock_); }
-void CPTMMPanel::OnAddToBlock() { OpenAddToBlockDialog(stock_); }
-void CPTMMPanel::OnDelFromBlock() { OpenDelFromBlockDialog(stock_); }
+void CPTMMPanel::OnAddToBlock() { OpenAddToBlockDialog(*this, stock_); }
+void CPTMMPanel::OnDelFromBlock() { OpenDelFromBlockDialog(*this, stock_); }
 
 void CPTMMPanel::OnAddToZxg() {
   CQuoteComm* comm = communicator();

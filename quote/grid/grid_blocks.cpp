@@ -42,7 +42,7 @@ void CReportGrid::OnInBlock() {
   if (m_curRow < 0 || m_curRow >= m_rows.size())
     return;
   CDialogOpener opener("Orvex::CInBlockDlg");
-  if (opener.exec({{QStringLiteral("stock"), QVariant::fromValue(m_rows[m_curRow])}}) !=
+  if (opener.exec({{QStringLiteral("stock"), QVariant::fromValue(m_rows[m_curRow])}}, host()) !=
       QDialog::Accepted)
     return;
   bool ok = false;
@@ -64,7 +64,7 @@ void CReportGrid::OnRightAddBlock() {
   if (stocks.isEmpty())
     return;
   CDialogOpener opener("Orvex::CGetBlockDlg");
-  opener.exec({{QStringLiteral("stocks"), QVariant::fromValue(stocks)}});
+  opener.exec({{QStringLiteral("stocks"), QVariant::fromValue(stocks)}}, host());
 }
 
 void CReportGrid::OnDelFromCurBlock() {
@@ -103,7 +103,7 @@ void CReportGrid::OnDelFromBlock() {
   if (m_curRow < 0 || m_curRow >= m_rows.size())
     return;
   CDialogOpener opener("Orvex::CBlockGPDel");
-  if (opener.exec({{QStringLiteral("stock"), QVariant::fromValue(m_rows[m_curRow])}}) ==
+  if (opener.exec({{QStringLiteral("stock"), QVariant::fromValue(m_rows[m_curRow])}}, host()) ==
       QDialog::Accepted)
     showDomainAgain();
 }
@@ -124,7 +124,8 @@ void CReportGrid::OnAddBlockBatch() {
   CDialogOpener opener("Orvex::CBatchDlg");
   opener.exec({{QStringLiteral("stocks"), QVariant::fromValue(stocks)},
                {QStringLiteral("source"), 0},
-               {QStringLiteral("domain"), m_domain}});
+               {QStringLiteral("domain"), m_domain}},
+              host());
   if (opener.result("changed").toBool())
     showDomainAgain();
 }

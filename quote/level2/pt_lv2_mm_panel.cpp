@@ -307,8 +307,8 @@ bool CPTLV2MMPanel::mousePressEvent(QMouseEvent* event) {
 }
 
 void CPTLV2MMPanel::OnInBlock() { OpenInBlockDialog(*this, stock_); }
-void CPTLV2MMPanel::OnAddToBlock() { OpenAddToBlockDialog(stock_); }
-void CPTLV2MMPanel::OnDelFromBlock() { OpenDelFromBlockDialog(stock_); }
+void CPTLV2MMPanel::OnAddToBlock() { OpenAddToBlockDialog(*this, stock_); }
+void CPTLV2MMPanel::OnDelFromBlock() { OpenDelFromBlockDialog(*this, stock_); }
 
 void CPTLV2MMPanel::OnAddToZxg() {
   CQuoteComm* comm = communicator();

@@ -1,4 +1,4 @@
-#include "quote/analysis/dialog_context.h"
+#include "quote/facade/host/dialog_context.h"
 
 #include <QWidget>
 
