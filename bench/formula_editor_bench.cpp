@@ -29,6 +29,11 @@ namespace {
 
 constexpr int kProtectBytes = 1 << 20;
 
+size_t snapshotRows() {
+  const CFormularGlobal& g = CFormularGlobal::Instance();
+  return g.formulars().size() + g.functions().size();
+}
+
 void BM_ReloadSnapshot(benchmark::State& state) {
   CFormularGlobal& g = CFormularGlobal::Instance();
   for (auto _ : state) {
