@@ -82,7 +82,12 @@ CTxtEditDlg::CTxtEditDlg(QWidget* parent)
   ui.lineEdit_Key->setStyleSheet("text-transform:uppercase");
   qApp->installEventFilter(this);
   fillGroups(m_nSet);
+  connect(ui.pushButton_Test, &QPushButton::clicked, this, &CTxtEditDlg::OnOk);
   connect(ui.pushButton_Cancel, &QPushButton::clicked, this, &CTxtEditDlg::OnCancel);
+  connect(ui.pushButton_Coment, &QPushButton::clicked, this, &CTxtEditDlg::OnComent);
+  connect(ui.pushButton_Func, &QPushButton::clicked, this, &CTxtEditDlg::OnFunc);
+  connect(ui.pushButton_New, &QPushButton::clicked, this, &CTxtEditDlg::OnNew);
+  connect(ui.pushButton_Submit, &QPushButton::clicked, this, &CTxtEditDlg::OnSub);
   connect(ui.checkBox_openresult, &QCheckBox::stateChanged, this, &CTxtEditDlg::OnOpenresult);
   connect(ui.checkBox_pass, &QCheckBox::stateChanged, this, &CTxtEditDlg::OnPass);
   ui.checkBox_Output->hide();
@@ -90,6 +95,8 @@ CTxtEditDlg::CTxtEditDlg(QWidget* parent)
 
 CTxtEditDlg::~CTxtEditDlg() {
   qApp->removeEventFilter(this);
+  // The word list may still be prepared on its thread; that ends first.
+  if (m_pApis) m_pApis->cancelPreparation();
   // The editor asks its lexer on the way out; the lexer goes after it.
   delete m_pEdit;
   delete m_pLexer;
@@ -132,9 +139,11 @@ void CTxtEditDlg::OnSelchangeTypeA() {
 }
 
 void CTxtEditDlg::UpdateKeyGuyContent() {
+  if (m_pApis) m_pApis->cancelPreparation();
   auto* apis = new QsciAPIs(m_pLexer);
   for (const KeyGuyContent& row : CFormularGlobal::Instance().keyguyContent()) apis->add(row.strText);
   apis->prepare();
+  m_pApis = apis;
   m_pEdit->setAutoCompletionSource(QsciScintilla::AcsAll);
   m_pEdit->setAutoCompletionCaseSensitivity(false);
   m_pEdit->setAutoCompletionThreshold(1);
@@ -221,6 +230,10 @@ void CTxtEditDlg::LoadFormular(unsigned int hash) {
   m_pSelf = m_strKey.isEmpty() ? face->GetIt(m_nSet, hash) : face->GetIt(m_nSet, toGBK(m_strKey).constData());
   if (!m_pSelf) return;
   const SelfIndex& rec = *m_pSelf;
+  m_loaded = rec;
+  m_loadedSource = rec.source ? rec.source : "";
+  m_nLoadedHash = rec.hash;
+  m_bTouched = false;
   m_strKey = fromGBK(rec.code, sizeof rec.code);
   ui.lineEdit_Key->setText(m_strKey);
   m_strOldKey = m_strKey;

@@ -11,14 +11,18 @@
 #include <QDialog>
 #include <QString>
 
+#include <string>
+
+#include "formula/compiler/formula_records.h"
+
 #include "formula/editor/txt_edit_dlg_form.h"
 
 class CKeyInput;
 class CScilexerEdlane;
 class ICalcKernel;
 class QToolBar;
+class QsciAPIs;
 class QsciScintilla;
-struct SelfIndex;
 
 class CTxtEditDlg : public QDialog {
   Q_OBJECT
@@ -43,10 +47,17 @@ class CTxtEditDlg : public QDialog {
   void SetParamIndex(int) {}
 
  public slots:
+  // The test: the form into the catalogue record, the source compiled.
+  void OnOk();
   void OnCancel();
   void OnOpenresult();
+  // Test, checks, store, announce, accept; a refusal keeps the dialog open.
+  void OnSub();
+  void OnFunc();
   void OnSelchangeTypeA();
   void OnPass();
+  void OnComent();
+  void OnNew();
   void OnNewFile();
   void OnFileOpen();
   bool OnSaveFile();
@@ -90,6 +101,9 @@ class CTxtEditDlg : public QDialog {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // Without a submit, the fields a test wrote into the catalogue's record
+  // and its source go back to what was loaded.
+  void done(int result) override;
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
 
@@ -102,4 +116,16 @@ class CTxtEditDlg : public QDialog {
   void routeToPopup(int key);
   void gotoMarker(int line);
   void fileMessage(const QString& text, const QString& name, const QString& reason);
+  void inform(const QString& text, const QString& title);
+  void showResult(const QString& text);
+  bool testWritesForm();
+  void restoreLoaded();
+
+  // The existing formula as loaded, for restoring after a cancelled test.
+  SelfIndex m_loaded{};
+  std::string m_loadedSource;
+  unsigned int m_nLoadedHash = 0;
+  bool m_bTouched = false;
+  QsciAPIs* m_pApis = nullptr;  // the lexer's; prepared on a thread of its own
+  bool m_bSubmitted = false;
 };
