@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
+#include <QTextEdit>
 #include <QLineEdit>
 #include <QTreeWidget>
 
@@ -18,6 +19,7 @@
 #include "formula/editor/gs_info.h"
 #include "formula/editor/key_input.h"
 #include "formula/editor/scilexer_edlane.h"
+#include "formula/editor/txt_edit_dlg.h"
 #include "formula/editor/tests/editor_fixture.h"
 #include "skin/skin.h"
 
@@ -123,6 +125,27 @@ TEST_F(EditorScreenshots, AnEditorShowsTheFourColours) {
       EXPECT_TRUE(shows(shot, c)) << qPrintable(c.name()) << " " << skin;
     edit.setLexer(nullptr);
   }
+}
+
+TEST_F(EditorScreenshots, TheEditorWithAColouredFormulaAndACompileError) {
+  QImage captions[2];
+  int i = 0;
+  for (const char* skin : {"dark", "light"}) {
+    ASSERT_TRUE(OrvexSkin::CSkin::Instance()->ChangeSkin(skin));
+    CTxtEditDlg dlg;
+    dlg.m_nSet = 0;
+    dlg.show();
+    dlg.findChild<QLineEdit*>("lineEdit_Key")->setText("MYMACD");
+    dlg.findChild<QLineEdit*>("lineEdit_Name")->setText("我的平滑异同");
+    dlg.m_pEdit->setText("{指数平滑异同平均线}\nDIFF:EMA(CLOSE,12)-EMA(CLOSE,26);\nDEA:EMA(DIFF,9);\n"
+                         "MACD:(DIFF-DEA)*2,COLORSTICK;\nIF MACD>0 THEN 1.5;\nX:=);\n");
+    dlg.OnOk();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(dlg.findChild<QTextEdit*>("textEdit_result")->isVisible());
+    EXPECT_FALSE(dlg.m_strResult.isEmpty());
+    captions[i++] = save(dlg, "txt_edit_dlg", skin);
+  }
+  EXPECT_NE(captions[0].pixelColor(300, 10), captions[1].pixelColor(300, 10));
 }
 
 }  // namespace

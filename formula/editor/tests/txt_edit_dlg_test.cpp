@@ -3,7 +3,10 @@
 // plain-text file commands, bookmarks and the go-to-line launcher.
 #include <Qsci/qsciscintilla.h>
 
+#include <Qsci/qsciapis.h>
+
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QComboBox>
 #include <QFile>
 #include <QKeyEvent>
@@ -315,6 +318,30 @@ TEST_F(EditorDialog, BookmarksWrapAndGoToLineMovesTheCursor) {
   });
   dlg.OnGoToRow();
   EXPECT_EQ(line(), 5);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EditorDialog, CompletionInsertsTheBareWord) {
+  CTxtEditDlg dlg;
+  dlg.show();
+  ASSERT_NE(dlg.m_pLexer->apis(), nullptr);
+  // The word list is prepared on a thread of its own: ask until it answers.
+  QElapsedTimer clock;
+  clock.start();
+  do {
+    dlg.m_pEdit->setText("X:=MAC");
+    dlg.m_pEdit->setCursorPosition(0, 6);
+    dlg.m_pEdit->autoCompleteFromAPIs();
+    if (dlg.m_pEdit->isListActive()) break;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  } while (clock.elapsed() < 5000);
+  ASSERT_TRUE(dlg.m_pEdit->isListActive());
+  dlg.m_pEdit->SendScintilla(QsciScintilla::SCI_AUTOCSELECT, "MACD");
+  dlg.m_pEdit->SendScintilla(QsciScintilla::SCI_AUTOCCOMPLETE);
+  EXPECT_EQ(dlg.m_pEdit->text(), "X:=MACD");
 }
 
 }  // namespace
