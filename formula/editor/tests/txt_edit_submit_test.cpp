@@ -4,6 +4,8 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QDate>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -381,6 +383,98 @@ TEST_F(Submit, FunctionsAndFormulasBroughtIn) {
   dlg.exec();
   ASSERT_EQ(responder.seen().size(), 3);
   EXPECT_EQ(responder.seen()[2].text, QString("引用公式源码无源码，引用失败!"));
+}
+
+TEST_F(Submit, APasswordThatCannotBeStoredIsRefusedAtTheTest) {
+  for (int bytes : {144, 143}) {
+    DialogResponder responder;
+    CTxtEditDlg dlg;
+    dlg.m_nSet = 1;
+    QString pane;
+    QByteArray stored;
+    responder.act([&](QDialog* d) {
+      fill(d, "lineEdit_Key", "EDPASS");
+      fill(d, "lineEdit_Name", "密码");
+      editor(d)->setText("X:CLOSE;");
+      d->findChild<QCheckBox*>("checkBox_pass")->setChecked(true);
+      fill(d, "lineEdit_Password", QString(bytes, 'p'));
+      press(d, "pushButton_Test");
+      pane = result(d);
+      stored = static_cast<CTxtEditDlg*>(d)->m_pSelf->passwd;
+      d->reject();
+    });
+    dlg.exec();
+    if (bytes == 144) {
+      EXPECT_EQ(pane, QString("密码不能超过143个字节!"));
+      EXPECT_TRUE(stored.isEmpty()) << "nothing written";
+    } else {
+      EXPECT_EQ(pane, QString("编译成功"));
+      EXPECT_EQ(stored, protectedForm(QByteArray(143, 'p'), CFormularGlobal::Instance().guid()));
+      EXPECT_EQ(fromMemoryForm(stored.toStdString()), std::string(143, 'p')) << "read back whole";
+    }
+  }
+}
+
+TEST_F(Submit, AFullSetRefusesANewFormula) {
+  ISelfFace* face = CFormularGlobal::Instance().selfFace();
+  for (int i = face->GetSelfNum(3); i < 1000; ++i)
+    ASSERT_NE(orvex::testing::addFormula(3, ("EDFULL" + std::to_string(i)).c_str(), ""), nullptr);
+  DialogResponder responder;
+  CTxtEditDlg dlg;
+  dlg.m_nSet = 3;
+  bool open = false;
+  responder.act([&](QDialog* d) {
+    fill(d, "lineEdit_Key", "EDONEMORE");
+    fill(d, "lineEdit_Name", "多一个");
+    editor(d)->setText("X:CLOSE>OPEN;");
+    press(d, "pushButton_Submit");
+    open = d->isVisible();
+    d->reject();
+  });
+  responder.answer(QMessageBox::Ok);
+  dlg.exec();
+  EXPECT_TRUE(open);
+  ASSERT_EQ(responder.seen().size(), 2);
+  EXPECT_EQ(responder.seen()[1].text, QString("公式保存失败!"));
+  EXPECT_EQ(face->GetSelfNum(3), 1000);
+  EXPECT_EQ(observer->count(), 0);
+}
+
+TEST_F(Submit, NothingIsBroughtIntoASystemFormula) {
+  const SelfIndex* ma = CFormularGlobal::Instance().selfFace()->GetIt(0, "MA");
+  orvex::testing::addFormula(2, "EDPASTE", "P:HIGH;");
+  CFormularGlobal::Instance().ChangeSelfFace();
+  QGuiApplication::clipboard()->setText("held before");
+  DialogResponder responder;
+  CTxtEditDlg dlg;
+  dlg.m_nHash = ma->hash;
+  dlg.m_strKey = "MA";
+  QString before, after;
+  responder.act([&](QDialog* d) {
+    before = editor(d)->text();
+    press(d, "pushButton_Func");
+    press(d, "pushButton_New");
+    after = editor(d)->text();
+    d->reject();
+  });
+  responder.act([](QDialog* f) {
+    auto* types = f->findChild<QTreeWidget*>("treeType");
+    types->setCurrentItem(types->topLevelItem(0));
+    auto* names = f->findChild<QTreeWidget*>("treeName");
+    names->setCurrentItem(names->topLevelItem(0));
+    f->findChild<QPushButton*>("pushButton_OK")->click();
+  });
+  responder.act([](QDialog* p) {
+    auto* tree = p->findChild<QTreeWidget*>("ZBTree");
+    QTreeWidgetItem* set2 = tree->topLevelItem(2);
+    for (int i = 0; i < set2->childCount(); ++i)
+      if (set2->child(i)->text(0).startsWith("EDPASTE:")) tree->setCurrentItem(set2->child(i));
+    p->findChild<QPushButton*>("pushButton_OK")->click();
+  });
+  dlg.exec();
+  EXPECT_EQ(responder.seen().size(), 3) << "both choosers ran";
+  EXPECT_EQ(after, before);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), "held before") << "the clipboard is left alone";
 }
 
 TEST_F(Submit, EntryPoints) {
