@@ -9,11 +9,14 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QRegularExpression>
 #include <QTextCursor>
 #include <QTextStream>
+#include <QToolBar>
 
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "common/dialogs/message_box.h"
@@ -136,6 +139,53 @@ void CTxtEditDlg::OnSelchangeTypeA() {
   if (ui.comboBox_type->currentIndex() < 0) return;
   ReGetCurSelf();
   if (m_pSelf) m_pSelf->ngrp = ui.comboBox_type->currentData(Qt::UserRole).toUInt();
+}
+
+void CTxtEditDlg::InitToolBar() {
+  delete m_pToolBar;
+  m_pToolBar = new QToolBar(this);
+  const QPixmap strip(":/ToolBar");
+  const int cellWidth = strip.width() / 18;
+  m_pToolBar->setIconSize(QSize(cellWidth, strip.height()));
+  const auto icon = [&](int cell) { return QIcon(strip.copy(cell * cellWidth, 0, cellWidth, strip.height())); };
+  struct Tool {
+    int cell;
+    const char* text;
+    std::function<void()> run;  // null: nothing connected
+  };
+  QsciScintilla* edit = m_pEdit;
+  const Tool tools[] = {
+      {0, QT_TR_NOOP("新建文本"), [this] { OnNewFile(); }},
+      {1, QT_TR_NOOP("打开文本"), [this] { OnFileOpen(); }},
+      {2, QT_TR_NOOP("保存到文件"), [this] { OnSaveFile(); }},
+      {3, QT_TR_NOOP("打印"), [this] { OnPrint(); }},
+      {-1, nullptr, nullptr},
+      {4, QT_TR_NOOP("剪切"), [edit] { edit->cut(); }},
+      {5, QT_TR_NOOP("拷贝"), [edit] { edit->copy(); }},
+      {6, QT_TR_NOOP("粘贴"), [edit] { edit->paste(); }},
+      {-1, nullptr, nullptr},
+      {7, QT_TR_NOOP("撤销"), [edit] { edit->undo(); }},
+      {8, QT_TR_NOOP("重复"), [edit] { edit->redo(); }},
+      {-1, nullptr, nullptr},
+      {9, QT_TR_NOOP("查找"), [this] { OnEditFind(); }},
+      {10, QT_TR_NOOP("继续"), nullptr},
+      {11, QT_TR_NOOP("向前查找"), nullptr},
+      {12, QT_TR_NOOP("替换"), [this] { OnEditReplace(); }},
+      {13, QT_TR_NOOP("转到行"), [this] { OnGoToRow(); }},
+      {-1, nullptr, nullptr},
+      {14, QT_TR_NOOP("切换书签"), [this] { OnToggleBookmark(); }},
+      {15, QT_TR_NOOP("下一书签"), [this] { OnNextBookmark(); }},
+      {16, QT_TR_NOOP("上一书签"), [this] { OnPrevBookmark(); }},
+  };
+  for (const Tool& tool : tools) {
+    if (tool.cell < 0) {
+      m_pToolBar->addSeparator();
+      continue;
+    }
+    QAction* action = m_pToolBar->addAction(icon(tool.cell), tr(tool.text));
+    if (tool.run) connect(action, &QAction::triggered, this, tool.run);
+  }
+  ui.toolBarLayout->addWidget(m_pToolBar);
 }
 
 void CTxtEditDlg::UpdateKeyGuyContent() {

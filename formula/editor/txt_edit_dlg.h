@@ -31,6 +31,8 @@ class CTxtEditDlg : public QDialog {
   ~CTxtEditDlg() override;
 
   void InitComboType();
+  // The tool bar over the editor; not built unless called.
+  void InitToolBar();
   void UpdateKeyGuyContent();
   void ReViewSize() {}
   void ReSize(int) {}

@@ -14,7 +14,9 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QRadioButton>
+#include <QPointer>
 #include <QTextEdit>
+#include <QToolBar>
 
 #include <cstring>
 #include <list>
@@ -342,6 +344,44 @@ TEST_F(EditorDialog, CompletionInsertsTheBareWord) {
   dlg.m_pEdit->SendScintilla(QsciScintilla::SCI_AUTOCSELECT, "MACD");
   dlg.m_pEdit->SendScintilla(QsciScintilla::SCI_AUTOCCOMPLETE);
   EXPECT_EQ(dlg.m_pEdit->text(), "X:=MACD");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EditorDialog, TheToolBarWhenBuilt) {
+  CTxtEditDlg dlg;
+  EXPECT_EQ(dlg.m_pToolBar, nullptr) << "not built by the dialog itself";
+  dlg.InitToolBar();
+  ASSERT_NE(dlg.m_pToolBar, nullptr);
+  QStringList texts;
+  for (QAction* action : dlg.m_pToolBar->actions()) texts << (action->isSeparator() ? "|" : action->text());
+  EXPECT_EQ(texts, QStringList({"新建文本", "打开文本", "保存到文件", "打印", "|", "剪切", "拷贝", "粘贴", "|", "撤销",
+                                "重复", "|", "查找", "继续", "向前查找", "替换", "转到行", "|", "切换书签",
+                                "下一书签", "上一书签"}));
+  EXPECT_EQ(dlg.m_pToolBar->iconSize(), QSize(16, 15));
+  EXPECT_FALSE(dlg.m_pToolBar->actions().first()->icon().isNull());
+
+  // Bookmark and undo act on the editor.
+  dlg.m_pEdit->setText("A\nB\nC");
+  dlg.m_pEdit->setCursorPosition(2, 0);
+  const auto trigger = [&](const QString& text) {
+    for (QAction* action : dlg.m_pToolBar->actions())
+      if (action->text() == text) action->trigger();
+  };
+  trigger("切换书签");
+  EXPECT_EQ(dlg.m_pEdit->markersAtLine(2), 1u);
+  dlg.m_pEdit->setCursorPosition(0, 0);
+  trigger("下一书签");
+  int line = 0, index = 0;
+  dlg.m_pEdit->getCursorPosition(&line, &index);
+  EXPECT_EQ(line, 2);
+
+  QToolBar* first = dlg.m_pToolBar;
+  QPointer<QToolBar> watch(first);
+  dlg.InitToolBar();
+  EXPECT_TRUE(watch.isNull()) << "a second call replaces the bar";
 }
 
 }  // namespace
