@@ -3,6 +3,7 @@
 // the RC5 protection of 1 MB (protect: pad, encipher, Base64; unprotect:
 // the way back) beside AES-128-ECB through libcrypto's EVP and memcpy.
 #include "bench/bench_support.h"
+#include "bench/editor_catalogue.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -26,49 +27,11 @@
 
 namespace {
 
-constexpr int kFormulasPerSet = 1000;
-constexpr int kFunctions = 600;
 constexpr int kProtectBytes = 1 << 20;
-const short kSets[] = {0, 1, 2, 3, 10};
-
-std::vector<std::string> g_functionTexts;  // the extra rows' texts
 
 size_t snapshotRows() {
   const CFormularGlobal& g = CFormularGlobal::Instance();
   return g.formulars().size() + g.functions().size();
-}
-
-// The catalogue: the engine's own rows plus enough of ours for 600 functions.
-bool fillCatalogue() {
-  for (short set : kSets)
-    for (int i = 0; i < kFormulasPerSet; ++i) {
-      const std::string code = "F" + std::to_string(set) + "_" + std::to_string(i);
-      SelfIndex* rec = orvex::testing::addFormula(set, code.c_str(), "");
-      if (!rec) return false;
-      std::snprintf(rec->name, sizeof rec->name, "formula %d of set %d", i, set);
-    }
-  int count = 0;
-  GetFuncInfo(&count);
-  const int extra = kFunctions - count;
-  g_functionTexts.reserve(size_t(extra > 0 ? extra : 0) * 2);
-  for (int i = 0; i < extra; ++i) {
-    g_functionTexts.push_back("BENCHFN" + std::to_string(i));
-    g_functionTexts.push_back("description of function " + std::to_string(i));
-  }
-  for (int i = 0; i < extra; ++i) {
-    FuncInfo row{};
-    row.pszGroup = "bench";
-    row.pszName = g_functionTexts[size_t(2 * i)].c_str();
-    row.pszDesc = g_functionTexts[size_t(2 * i + 1)].c_str();
-    row.pszHelp = row.pszDesc;
-    row.szParam[0] = '2';
-    row.dwGroupHash = 7;
-    row.dwNameHash = uint32_t(i + 1);
-    calvex::g_aRawFunc.push_back(row);
-  }
-  CFormularGlobal::Instance().reloadFormularTableData();
-  return CFormularGlobal::Instance().functions().size() >= size_t(kFunctions) &&
-         CFormularGlobal::Instance().formulars().size() >= size_t(5 * kFormulasPerSet);
 }
 
 void BM_ReloadSnapshot(benchmark::State& state) {
@@ -165,7 +128,7 @@ int main(int argc, char** argv) {
   qputenv("ORVEX_HOME", home.path().toUtf8());
   qputenv("ORVEX_APPDIR", root.path().toUtf8());
   IDE_Initial(root.path().toUtf8().constData());
-  if (!fillCatalogue()) {
+  if (!orvex::bench::fillEditorCatalogue()) {
     std::fprintf(stderr, "the catalogue could not be filled\n");
     return 1;
   }
@@ -184,7 +147,6 @@ int main(int argc, char** argv) {
                                               {"Rc5/unprotect_1MB", "Aes128Ecb/1MB"},
                                               {"Rc5/protect_1MB", "Memcpy/1MB"}});
   IDE_UnInitial();
-  orvex::testing::clearCatalogue();
-  calvex::g_aRawFunc.clear();
+  orvex::bench::clearEditorCatalogue();
   return rc;
 }

@@ -1,0 +1,387 @@
+// The formula editor dialog: its form and editor set-up, loading an
+// existing, a protected and a system formula, a new formula's reset, the
+// plain-text file commands, bookmarks and the go-to-line launcher.
+#include <Qsci/qsciscintilla.h>
+
+#include <Qsci/qsciapis.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QComboBox>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QRadioButton>
+#include <QPointer>
+#include <QTextEdit>
+#include <QToolBar>
+
+#include <cstring>
+#include <list>
+#include <string>
+
+#include "formula/compiler/calvex_compiler.h"
+#include "formula/compiler/selfface.h"
+#include "formula/compiler/text_protection.h"
+#include "formula/editor/formular_global.h"
+#include "formula/editor/scilexer_edlane.h"
+#include "formula/editor/tests/editor_fixture.h"
+#include "formula/editor/text_helpers.h"
+#include "formula/editor/txt_edit_dlg.h"
+#include "formula/kernel/engine_c_api.h"
+#include "testing/dialog_responder.h"
+#include "testing/formula_catalogue.h"
+
+namespace {
+
+using edlanetest::EditorRoot;
+using orvex::testing::DialogResponder;
+
+uint32_t keyOf(const QString& name) {
+  QByteArray gbk = toGBK(name);
+  return String2Hash(reinterpret_cast<unsigned char*>(gbk.data()));
+}
+
+class EditorDialog : public EditorRoot {
+ protected:
+  void SetUp() override {
+    EditorRoot::SetUp();
+    initialise();
+  }
+
+  // A user formula of set 1 with a plain source held by the test.
+  SelfIndex* add(const char* code, const QString& source) {
+    SelfIndex* rec = orvex::testing::addFormula(1, code, "");
+    EXPECT_NE(rec, nullptr);
+    if (!rec) return nullptr;
+    sources.push_back(toMemoryForm(toGBK(source).toStdString()));
+    rec->source = sources.back().data();
+    rec->hash = 0x5EED0000u + unsigned(sources.size());
+    rec->ndelstatus = 2;
+    return rec;
+  }
+
+  template <class W>
+  static W* child(CTxtEditDlg& dlg, const char* name) {
+    W* w = dlg.findChild<W*>(name);
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+  }
+
+  std::list<std::string> sources;
+};
+
+TEST_F(EditorDialog, FormAndEditorAsDesigned) {
+  CTxtEditDlg dlg;
+  EXPECT_EQ(dlg.windowTitle(), QString("公式编辑器"));
+  EXPECT_EQ(dlg.size(), QSize(1280, 800));
+  EXPECT_EQ(dlg.minimumSize(), QSize(1024, 600));
+  EXPECT_TRUE(dlg.windowFlags() & Qt::FramelessWindowHint);
+  EXPECT_EQ(dlg.m_nChartKind, 1);
+  EXPECT_TRUE(child<QRadioButton>(dlg, "radioButton_assis")->isChecked());
+  EXPECT_EQ(child<QLineEdit>(dlg, "lineEdit_Key")->styleSheet(), "text-transform:uppercase");
+  EXPECT_EQ(child<QLineEdit>(dlg, "lineEdit_Password")->echoMode(), QLineEdit::Password);
+  EXPECT_EQ(child<QPushButton>(dlg, "pushButton_Test")->geometry(), QRect(1110, 8, 90, 25));
+  EXPECT_EQ(child<QTextEdit>(dlg, "textEdit_result")->height(), 120);
+  EXPECT_TRUE(child<QTextEdit>(dlg, "textEdit_result")->isReadOnly());
+  dlg.show();
+  for (const char* hidden : {"textEdit", "label_compileInfo", "checkBox_Output", "textEdit_result",
+                             "lineEdit_Password"})
+    EXPECT_FALSE(child<QWidget>(dlg, hidden)->isVisible()) << hidden;
+  EXPECT_TRUE(dlg.m_pEdit->isVisible());
+
+  // Four colours, line numbers, the circle bookmark and completion from
+  // the document and the vocabulary.
+  ASSERT_EQ(dlg.m_pEdit->lexer(), dlg.m_pLexer);
+  EXPECT_EQ(dlg.m_pLexer->color(QsciLexerCPP::Keyword), QColor(255, 20, 147));
+  EXPECT_EQ(dlg.m_pLexer->color(QsciLexerCPP::Number), QColor(128, 0, 0));
+  EXPECT_EQ(dlg.m_pLexer->color(QsciLexerCPP::KeywordSet2), QColor(0, 0, 255));
+  EXPECT_EQ(dlg.m_pLexer->color(QsciLexerCPP::GlobalClass), QColor(0, 128, 192));
+  EXPECT_EQ(dlg.m_pEdit->marginType(0), QsciScintilla::NumberMargin);
+  EXPECT_EQ(dlg.m_pEdit->marginWidth(0), 50);
+  EXPECT_EQ(dlg.m_pEdit->autoCompletionSource(), QsciScintilla::AcsAll);
+  EXPECT_EQ(dlg.m_pEdit->autoCompletionThreshold(), 1);
+  EXPECT_FALSE(dlg.m_pEdit->autoCompletionCaseSensitivity());
+  EXPECT_EQ(dlg.m_pEdit->SendScintilla(QsciScintilla::SCI_GETCODEPAGE), QsciScintilla::SC_CP_UTF8);
+
+  child<QCheckBox>(dlg, "checkBox_openresult")->setChecked(true);
+  EXPECT_TRUE(dlg.m_bOpenResult);
+  EXPECT_TRUE(child<QTextEdit>(dlg, "textEdit_result")->isVisible());
+  child<QCheckBox>(dlg, "checkBox_pass")->setChecked(true);
+  EXPECT_TRUE(dlg.m_bPassword);
+  EXPECT_TRUE(child<QLineEdit>(dlg, "lineEdit_Password")->isVisible());
+}
+
+TEST_F(EditorDialog, LoadsAUserFormulaWithPasswordDrawModeAndGroup) {
+  ASSERT_TRUE(AddGroup(1, toGBK("我的选股").constData(), 0));
+  CFormularGlobal::Instance().ChangeSelfFace();
+  SelfIndex* rec = add("EDLOAD", "{选股}\nX:CLOSE>MA(CLOSE,5);");
+  std::strcpy(rec->name, toGBK("载入测试").constData());
+  std::strcpy(rec->author, toGBK("作者甲").constData());
+  std::strcpy(rec->reserved1, "extra note");
+  rec->ndrawmode = 1 | 1 << 13;
+  rec->userlevel = 3;
+  rec->expiredate = 20301231;
+  rec->ngrp = keyOf("我的选股");
+  const QByteArray form = protectedForm("pw7", CFormularGlobal::Instance().guid());
+  std::strncpy(rec->passwd, form.constData(), sizeof rec->passwd - 1);
+
+  CTxtEditDlg dlg;
+  dlg.m_nSet = 1;
+  dlg.m_nHash = rec->hash;
+  dlg.m_strKey = "edload";
+  dlg.show();
+  EXPECT_EQ(dlg.m_strKey, "EDLOAD");
+  EXPECT_EQ(dlg.m_strOldKey, "EDLOAD");
+  EXPECT_EQ(child<QLineEdit>(dlg, "lineEdit_Name")->text(), QString("载入测试"));
+  EXPECT_EQ(child<QLineEdit>(dlg, "lineEdit_Auth")->text(), QString("作者甲"));
+  EXPECT_EQ(child<QLineEdit>(dlg, "lineEdit_Time")->text(), "20301231");
+  EXPECT_EQ(child<QLineEdit>(dlg, "lineEdit_GSLevel")->text(), "3");
+  EXPECT_FALSE(dlg.m_bOutput) << "bit 13 set";
+  EXPECT_FALSE(child<QCheckBox>(dlg, "checkBox_Output")->isChecked());
+  EXPECT_EQ(dlg.m_nChartKind, 0);
+  EXPECT_TRUE(child<QRadioButton>(dlg, "radioButton_main")->isChecked());
+  EXPECT_EQ(dlg.m_strExtra, "extra note");
+  EXPECT_TRUE(dlg.m_bPassword);
+  EXPECT_EQ(dlg.m_strPassword, "pw7");
+  EXPECT_TRUE(child<QCheckBox>(dlg, "checkBox_pass")->isChecked());
+  EXPECT_TRUE(child<QLineEdit>(dlg, "lineEdit_Password")->isVisible());
+  EXPECT_EQ(child<QLineEdit>(dlg, "lineEdit_Password")->text(), "pw7");
+  EXPECT_EQ(dlg.m_pEdit->text(), QString("{选股}\nX:CLOSE>MA(CLOSE,5);"));
+  EXPECT_FALSE(dlg.m_bReadOnly);
+  EXPECT_FALSE(dlg.m_pEdit->isReadOnly());
+  EXPECT_TRUE(child<QLineEdit>(dlg, "lineEdit_Key")->isEnabled());
+
+  // The combo lists the groups of the formula's own set.
+  auto* combo = child<QComboBox>(dlg, "comboBox_type");
+  const auto& groups = CFormularGlobal::Instance().groupInfo().at(1);
+  ASSERT_EQ(combo->count(), int(groups.size()));
+  for (int i = 0; i < combo->count(); ++i) EXPECT_EQ(combo->itemText(i), groups[size_t(i)].strName);
+  EXPECT_EQ(combo->currentText(), QString("我的选股"));
+  EXPECT_TRUE(DelGroup(1, keyOf("我的选股"), 0));
+}
+
+TEST_F(EditorDialog, ASystemFormulaIsLockedAndEveryKeyBringsTheMessage) {
+  ISelfFace* face = CFormularGlobal::Instance().selfFace();
+  const SelfIndex* ma = face->GetIt(0, "MA");
+  ASSERT_NE(ma, nullptr);
+  ASSERT_TRUE(ma->ndelstatus & 1);
+  DialogResponder responder;
+  CTxtEditDlg dlg;
+  dlg.m_nSet = 0;
+  dlg.m_nHash = ma->hash;
+  dlg.m_strKey = "ma";
+  dlg.show();
+  EXPECT_EQ(dlg.m_strKey, "MA");
+  EXPECT_TRUE(dlg.m_bReadOnly);
+  EXPECT_TRUE(dlg.m_pEdit->isReadOnly());
+  EXPECT_FALSE(dlg.m_pEdit->text().isEmpty());
+  for (const char* locked : {"lineEdit_Key", "lineEdit_Name", "comboBox_type", "checkBox_pass",
+                             "radioButton_main", "lineEdit_Password", "lineEdit_Auth", "lineEdit_Time",
+                             "checkBox_Output", "radioButton_assis", "lineEdit_GSLevel"})
+    EXPECT_FALSE(child<QWidget>(dlg, locked)->isEnabled()) << locked;
+  for (const char* open : {"pushButton_Test", "pushButton_Submit", "pushButton_Coment", "pushButton_Func",
+                           "pushButton_New", "checkBox_openresult"})
+    EXPECT_TRUE(child<QWidget>(dlg, open)->isEnabled()) << open;
+  EXPECT_EQ(child<QLabel>(dlg, "label_compileInfo")->text(), QString("编译成功"));
+
+  const QString before = dlg.m_pEdit->text();
+  for (int key : {int(Qt::Key_A), int(Qt::Key_Left)}) {
+    responder.answer(QMessageBox::Ok);
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, key == Qt::Key_A ? "a" : "");
+    QApplication::sendEvent(dlg.m_pEdit, &press);
+  }
+  ASSERT_EQ(responder.seen().size(), 2) << "navigation keys too";
+  EXPECT_EQ(responder.seen()[0].text, QString("该公式不能被修改,您可以新建公式，引入该公式内容"));
+  EXPECT_EQ(responder.seen()[0].title, QString("提示"));
+  EXPECT_EQ(dlg.m_pEdit->text(), before);
+}
+
+TEST_F(EditorDialog, ANewFormulaStartsFromAResetForm) {
+  ASSERT_TRUE(AddGroup(1, toGBK("新组乙").constData(), 0));
+  CFormularGlobal::Instance().ChangeSelfFace();
+  const auto& groups = CFormularGlobal::Instance().groupInfo().at(1);
+  ASSERT_GE(groups.size(), 2u);
+  for (const QString& type : {QString("新组乙"), QString("没有这个组")}) {
+    CTxtEditDlg dlg;
+    dlg.m_nSet = 1;
+    dlg.m_strType = type;
+    dlg.show();
+    EXPECT_EQ(dlg.m_nHash, 0u);
+    ASSERT_NE(dlg.m_pSelf, nullptr);
+    EXPECT_EQ(dlg.m_pSelf->nset, 1);
+    // (CreateNew zero-fills the record again.)
+    EXPECT_EQ(dlg.m_pSelf, CFormularGlobal::Instance().selfFace()->CreateNew()) << "the scratch record";
+    EXPECT_EQ(child<QLineEdit>(dlg, "lineEdit_Time")->text(), "0");
+    EXPECT_EQ(child<QLineEdit>(dlg, "lineEdit_GSLevel")->text(), "0");
+    EXPECT_TRUE(child<QCheckBox>(dlg, "checkBox_Output")->isChecked());
+    EXPECT_FALSE(dlg.m_bOutput);
+    EXPECT_EQ(child<QComboBox>(dlg, "comboBox_type")->currentText(),
+              type == "新组乙" ? type : groups.front().strName);
+
+    // Hidden and shown again, the typed content stays.
+    dlg.m_pEdit->setText("X:1;");
+    child<QLineEdit>(dlg, "lineEdit_Key")->setText("EDTYPED");
+    dlg.hide();
+    EXPECT_TRUE(dlg.m_bHidden);
+    dlg.show();
+    EXPECT_EQ(dlg.m_pEdit->text(), "X:1;");
+    EXPECT_EQ(child<QLineEdit>(dlg, "lineEdit_Key")->text(), "EDTYPED");
+  }
+  EXPECT_TRUE(DelGroup(1, keyOf("新组乙"), 0));
+
+  // A formula the catalogue lacks opens as a new formula of its set.
+  CTxtEditDlg missing;
+  missing.m_nSet = 2;
+  missing.m_nHash = 0xDEAD;
+  missing.m_strKey = "EDNOSUCH";
+  missing.show();
+  EXPECT_EQ(missing.m_nHash, 0u);
+  EXPECT_TRUE(missing.m_strKey.isEmpty());
+  EXPECT_EQ(missing.m_pSelf->nset, 2);
+}
+
+TEST_F(EditorDialog, PlainTextFiles) {
+  DialogResponder responder;
+  CTxtEditDlg dlg;
+  EXPECT_TRUE(dlg.maybeSave()) << "unmodified: nothing asked";
+  EXPECT_EQ(responder.seen().size(), 0);
+
+  dlg.m_pEdit->setText("A:=1;\n均线:MA(C,5);");
+  dlg.m_pEdit->setModified(true);
+  responder.answer(QMessageBox::Cancel);
+  EXPECT_FALSE(dlg.maybeSave());
+  responder.answer(QMessageBox::No);
+  EXPECT_TRUE(dlg.maybeSave());
+  EXPECT_EQ(responder.seen().last().text, QString("文档已修改\n是否保存修改?"));
+  EXPECT_EQ(responder.seen().last().title, QString("公式编辑器"));
+
+  const QString path = folders->homeFile("formula.txt");
+  ASSERT_TRUE(dlg.SaveFile(path));
+  QFile written(path);
+  ASSERT_TRUE(written.open(QFile::ReadOnly));
+  EXPECT_EQ(QString::fromUtf8(written.readAll()), QString("A:=1;\n均线:MA(C,5);"));
+  EXPECT_TRUE(dlg.m_pEdit->isModified()) << "saving leaves the modified flag";
+  responder.answer(QMessageBox::No);
+  EXPECT_TRUE(dlg.maybeSave());
+  EXPECT_EQ(responder.seen().size(), 3) << "asked again after saving";
+
+  CTxtEditDlg other;
+  other.loadFile(path);
+  EXPECT_EQ(other.m_pEdit->text(), QString("A:=1;\n均线:MA(C,5);"));
+
+  // Files that cannot be opened: a message with name and reason, the text kept.
+  const QString missing = folders->homeFile("no/such/file.txt");
+  responder.answer(QMessageBox::Ok);
+  other.loadFile(missing);
+  EXPECT_EQ(other.m_pEdit->text(), QString("A:=1;\n均线:MA(C,5);"));
+  EXPECT_TRUE(responder.seen().last().text.startsWith("打开文件失败 " + missing + ":\n"));
+  EXPECT_TRUE(responder.seen().last().text.endsWith("."));
+  EXPECT_GT(responder.seen().last().text.size(), QString("打开文件失败 " + missing + ":\n.").size());
+  responder.answer(QMessageBox::Ok);
+  EXPECT_FALSE(other.SaveFile(missing));
+  EXPECT_TRUE(responder.seen().last().text.startsWith("写入文件失败" + missing + ":\n"));
+}
+
+TEST_F(EditorDialog, BookmarksWrapAndGoToLineMovesTheCursor) {
+  CTxtEditDlg dlg;
+  dlg.m_pEdit->setText("L1\nL2\nL3\nL4\nL5\nL6\n");
+  const auto line = [&] {
+    int l = 0, i = 0;
+    dlg.m_pEdit->getCursorPosition(&l, &i);
+    return l;
+  };
+  dlg.m_pEdit->setCursorPosition(1, 1);
+  dlg.OnToggleBookmark();
+  dlg.OnToggleBookmark();
+  EXPECT_EQ(dlg.m_pEdit->markersAtLine(1), 1u) << "marker 0";
+  dlg.m_pEdit->setCursorPosition(4, 0);
+  dlg.OnToggleBookmark();
+  dlg.m_pEdit->setCursorPosition(0, 0);
+  dlg.OnNextBookmark();
+  EXPECT_EQ(line(), 1);
+  dlg.OnNextBookmark();
+  EXPECT_EQ(line(), 4);
+  dlg.OnNextBookmark();
+  EXPECT_EQ(line(), 1) << "wraps to the first";
+  dlg.OnPrevBookmark();
+  EXPECT_EQ(line(), 4) << "wraps to the last";
+  dlg.OnPrevBookmark();
+  EXPECT_EQ(line(), 1);
+
+  DialogResponder responder;
+  responder.act([](QDialog* d) {
+    EXPECT_EQ(d->findChild<QLineEdit*>("lineEdit")->text(), "2");
+    EXPECT_EQ(d->findChild<QLabel*>("label")->text(), QString("输入行号(1 - 7):"));
+    d->findChild<QLineEdit*>("lineEdit")->setText("6");
+    d->findChild<QPushButton*>("pushButton_OK")->click();
+  });
+  dlg.OnGoToRow();
+  EXPECT_EQ(line(), 5);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EditorDialog, CompletionInsertsTheBareWord) {
+  CTxtEditDlg dlg;
+  dlg.show();
+  ASSERT_NE(dlg.m_pLexer->apis(), nullptr);
+  // The word list is prepared on a thread of its own: ask until it answers.
+  QElapsedTimer clock;
+  clock.start();
+  do {
+    dlg.m_pEdit->setText("X:=MAC");
+    dlg.m_pEdit->setCursorPosition(0, 6);
+    dlg.m_pEdit->autoCompleteFromAPIs();
+    if (dlg.m_pEdit->isListActive()) break;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  } while (clock.elapsed() < 5000);
+  ASSERT_TRUE(dlg.m_pEdit->isListActive());
+  dlg.m_pEdit->SendScintilla(QsciScintilla::SCI_AUTOCSELECT, "MACD");
+  dlg.m_pEdit->SendScintilla(QsciScintilla::SCI_AUTOCCOMPLETE);
+  EXPECT_EQ(dlg.m_pEdit->text(), "X:=MACD");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EditorDialog, TheToolBarWhenBuilt) {
+  CTxtEditDlg dlg;
+  EXPECT_EQ(dlg.m_pToolBar, nullptr) << "not built by the dialog itself";
+  dlg.InitToolBar();
+  ASSERT_NE(dlg.m_pToolBar, nullptr);
+  QStringList texts;
+  for (QAction* action : dlg.m_pToolBar->actions()) texts << (action->isSeparator() ? "|" : action->text());
+  EXPECT_EQ(texts, QStringList({"新建文本", "打开文本", "保存到文件", "打印", "|", "剪切", "拷贝", "粘贴", "|", "撤销",
+                                "重复", "|", "查找", "继续", "向前查找", "替换", "转到行", "|", "切换书签",
+                                "下一书签", "上一书签"}));
+  EXPECT_EQ(dlg.m_pToolBar->iconSize(), QSize(16, 15));
+  EXPECT_FALSE(dlg.m_pToolBar->actions().first()->icon().isNull());
+
+  // Bookmark and undo act on the editor.
+  dlg.m_pEdit->setText("A\nB\nC");
+  dlg.m_pEdit->setCursorPosition(2, 0);
+  const auto trigger = [&](const QString& text) {
+    for (QAction* action : dlg.m_pToolBar->actions())
+      if (action->text() == text) action->trigger();
+  };
+  trigger("切换书签");
+  EXPECT_EQ(dlg.m_pEdit->markersAtLine(2), 1u);
+  dlg.m_pEdit->setCursorPosition(0, 0);
+  trigger("下一书签");
+  int line = 0, index = 0;
+  dlg.m_pEdit->getCursorPosition(&line, &index);
+  EXPECT_EQ(line, 2);
+
+  QToolBar* first = dlg.m_pToolBar;
+  QPointer<QToolBar> watch(first);
+  dlg.InitToolBar();
+  EXPECT_TRUE(watch.isNull()) << "a second call replaces the bar";
+}
+
+}  // namespace

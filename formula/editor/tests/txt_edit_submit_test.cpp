@@ -1,0 +1,528 @@
+// The editor dialog's test and submit against the real catalogue and user
+// store (checked with the sqlite3 tool), its announcements on the bus, the
+// refusals, the import buttons and the window entry points.
+#include <Qsci/qsciscintilla.h>
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QDate>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextEdit>
+#include <QTreeWidget>
+
+#include <cstring>
+#include <functional>
+
+#include "common/platform/apphome.h"
+#include "formula/compiler/selfface.h"
+#include "formula/compiler/text_protection.h"
+#include "formula/editor/formular_global.h"
+#include "formula/editor/ide_entry.h"
+#include "formula/editor/tests/editor_fixture.h"
+#include "formula/editor/text_helpers.h"
+#include "formula/editor/txt_edit_dlg.h"
+#include "formula/kernel/calc_kernel.h"
+#include "testing/bus_observer.h"
+#include "testing/damaged_store.h"
+#include "testing/dialog_responder.h"
+#include "testing/formula_catalogue.h"
+#include "testing/sqlite_tool.h"
+
+namespace {
+
+using edlanetest::EditorRoot;
+using orvex::testing::BusObserver;
+using orvex::testing::DialogResponder;
+
+class Submit : public EditorRoot {
+ protected:
+  void SetUp() override {
+    EditorRoot::SetUp();
+    initialise();
+    observer = std::make_unique<BusObserver>(orvex::platform::applicationDirPath());
+    ASSERT_TRUE(observer->endpoint().subscribe("Global", "FormularNotify"));
+  }
+  void TearDown() override {
+    observer.reset();
+    EditorRoot::TearDown();
+  }
+
+  QByteArray rows(const QString& sql) { return orvex::testing::sqliteOutput(folders->homeFile("userlab.dat"), sql); }
+
+  static void fill(QDialog* d, const char* name, const QString& text) {
+    d->findChild<QLineEdit*>(name)->setText(text);
+  }
+  static void press(QDialog* d, const char* name) { d->findChild<QPushButton*>(name)->click(); }
+  static QsciScintilla* editor(QDialog* d) { return static_cast<CTxtEditDlg*>(d)->m_pEdit; }
+  static QString result(QDialog* d) { return d->findChild<QTextEdit*>("textEdit_result")->toPlainText(); }
+
+  // The notices after the test's start, as JSON objects.
+  QList<QJsonObject> notices() const {
+    QList<QJsonObject> out;
+    for (const auto& m : observer->messages())
+      if (m.topic == "FormularNotify") out << QJsonDocument::fromJson(m.msg).object();
+    return out;
+  }
+
+  // A stored user formula of set 1 submitted through a new-formula editor.
+  void storeNew(const QString& code, const QString& source) {
+    const int before = observer->count();
+    DialogResponder responder;
+    CTxtEditDlg dlg;
+    dlg.m_nSet = 1;
+    responder.act([&](QDialog* d) {
+      fill(d, "lineEdit_Key", code);
+      fill(d, "lineEdit_Name", "名称" + code);
+      editor(d)->setText(source);
+      press(d, "pushButton_Submit");
+    });
+    ASSERT_EQ(dlg.exec(), QDialog::Accepted) << qPrintable(code);
+    // Its notice arrives before the test goes on.
+    ASSERT_TRUE(observer->waitForCount(before + 1));
+  }
+
+  std::unique_ptr<BusObserver> observer;
+};
+
+TEST_F(Submit, ANewFormulaIsStoredUpperCasedAndAnnounced) {
+  DialogResponder responder;
+  CTxtEditDlg dlg;
+  dlg.m_nSet = 1;
+  QString afterTest;
+  responder.act([&](QDialog* d) {
+    fill(d, "lineEdit_Key", "abc");
+    fill(d, "lineEdit_Name", "新公式");
+    fill(d, "lineEdit_Auth", "作者");
+    editor(d)->setText("X:CLOSE>OPEN;");
+    press(d, "pushButton_Test");
+    afterTest = result(d);
+    press(d, "pushButton_Submit");
+  });
+  ASSERT_EQ(dlg.exec(), QDialog::Accepted);
+  EXPECT_EQ(afterTest, QString("编译成功"));
+  EXPECT_EQ(dlg.m_strKey, "ABC");
+  EXPECT_EQ(rows("select code, name from Formular where code='ABC';"), QByteArray("ABC|") + toGBK("新公式") + "\n")
+      << rows("select code from Formular;").constData();
+  ASSERT_TRUE(observer->waitForCount(1));
+  const QList<QJsonObject> sent = notices();
+  ASSERT_EQ(sent.size(), 1);
+  EXPECT_EQ(sent[0]["type"].toString(), "new");
+  EXPECT_EQ(sent[0]["set"].toInt(), 1);
+  EXPECT_EQ(sent[0]["key"].toString(), "ABC");
+  EXPECT_TRUE(observer->messages().first().msg.contains('\n')) << "indented JSON";
+  EXPECT_NE(CFormularGlobal::Instance().selfFace()->GetIt(1, "abc"), nullptr);
+}
+
+TEST_F(Submit, ARenamedFormulaReplacesItsOldRow) {
+  storeNew("EDOLD", "X:CLOSE;");
+  observer->clear();
+  SelfIndex* rec = CFormularGlobal::Instance().selfFace()->GetIt(1, "EDOLD");
+  ASSERT_NE(rec, nullptr);
+  DialogResponder responder;
+  CTxtEditDlg dlg;
+  dlg.m_nSet = 1;
+  dlg.m_nHash = rec->hash;
+  dlg.m_strKey = "EDOLD";
+  responder.act([&](QDialog* d) {
+    fill(d, "lineEdit_Key", "EDNEW");
+    press(d, "pushButton_Submit");
+  });
+  ASSERT_EQ(dlg.exec(), QDialog::Accepted);
+  ASSERT_TRUE(observer->waitForCount(1));
+  const QJsonObject sent = notices().first();
+  EXPECT_EQ(sent["type"].toString(), "modify");
+  EXPECT_EQ(sent["key"].toString(), "EDNEW");
+  EXPECT_EQ(sent["old_key"].toString(), "EDOLD");
+  EXPECT_EQ(sent["old_set_idx"].toInt(), -1);
+  EXPECT_EQ(rows("select code from Formular where code like 'ED%';"), "EDNEW\n");
+}
+
+TEST_F(Submit, Refusals) {
+  storeNew("EDTAKEN", "X:CLOSE;");
+  observer->clear();
+  struct Case {
+    const char* code;
+    const char* name;
+    const char* source;
+    const char* box;     // the submit's message, null: none
+    const char* result;  // the result pane after the submit's test, null: not compared
+  };
+  const Case cases[] = {
+      {"EDONE", "一", "X", "公式编译没有中英文名称，不能提交!", "公式编译失败,请输入源码!"},
+      {"ED SP", "空格", "X:CLOSE;", "公式名不能含有空格!", nullptr},
+      {"ED\tTAB", "制表", "X:CLOSE;", "公式名不能含有空格!", nullptr},
+      {"EDNONAME", "", "X:CLOSE;", "公式编译没有中英文名称，不能提交!", nullptr},
+      {"EDBAD", "坏", "X:=);", "公式编译没有通过，不能提交!", nullptr},
+      {"edtaken", "重复", "X:OPEN;", "公式编译没有通过，不能提交!", "公式名重复，测试失败!"},
+  };
+  for (const Case& c : cases) {
+    DialogResponder responder;
+    CTxtEditDlg dlg;
+    dlg.m_nSet = 1;
+    QString pane;
+    bool open = false;
+    responder.act([&](QDialog* d) {
+      fill(d, "lineEdit_Key", QString::fromUtf8(c.code));
+      fill(d, "lineEdit_Name", QString::fromUtf8(c.name));
+      editor(d)->setText(c.source);
+      press(d, "pushButton_Submit");
+      pane = result(d);
+      open = d->isVisible();
+      d->reject();
+    });
+    responder.answer(QMessageBox::Ok);
+    EXPECT_EQ(dlg.exec(), QDialog::Rejected) << c.code;
+    EXPECT_TRUE(open) << c.code;
+    ASSERT_EQ(responder.seen().size(), 2) << c.code;
+    EXPECT_EQ(responder.seen()[1].text, QString::fromUtf8(c.box)) << c.code;
+    if (c.result) {
+      EXPECT_EQ(pane, QString::fromUtf8(c.result)) << c.code;
+    }
+  }
+  EXPECT_EQ(rows("select count(*) from Formular;"), "1\n") << "nothing else stored";
+  EXPECT_EQ(observer->count(), 0);
+
+  // A taken code typed into a loaded formula is refused at the test.
+  SelfIndex* other = orvex::testing::addFormula(1, "EDOTHER", "X:1;");
+  ASSERT_NE(other, nullptr);
+  other->hash = 0xABCD1234u;
+  DialogResponder responder;
+  CTxtEditDlg dlg;
+  dlg.m_nSet = 1;
+  dlg.m_nHash = other->hash;
+  dlg.m_strKey = "EDOTHER";
+  responder.act([&](QDialog* d) {
+    fill(d, "lineEdit_Key", "edtaken");
+    editor(d)->setText("X:2;");
+    press(d, "pushButton_Test");
+    EXPECT_EQ(result(d), QString("公式已存在!"));
+    d->reject();
+  });
+  dlg.exec();
+  EXPECT_EQ(dlg.m_strKey, "EDOTHER");
+}
+
+TEST_F(Submit, ACompileErrorShowsTheCompilersOwnText) {
+  const char* source = "x:=1;\ny:=);";
+  // The compiler's text for this source alone.
+  ICalcKernel* kernel = NewCalcKernel();
+  ASSERT_FALSE(kernel->ComplileFormular(1, "EDREF", protectedForm(source, CFormularGlobal::Instance().guid()).constData()));
+  const QString expected = QString::fromUtf8(kernel->GetLastErr());
+  DelCalcKernel(kernel);
+  ASSERT_FALSE(expected.isEmpty());
+  EXPECT_TRUE(expected.contains('2')) << qPrintable(expected);
+
+  storeNew("EDEXIST", "X:CLOSE;");
+  const SelfIndex* rec = CFormularGlobal::Instance().selfFace()->GetIt(1, "EDEXIST");
+  for (bool existing : {false, true}) {
+    DialogResponder responder;
+    CTxtEditDlg dlg;
+    dlg.m_nSet = 1;
+    if (existing) {
+      dlg.m_nHash = rec->hash;
+      dlg.m_strKey = "EDEXIST";
+    }
+    QString pane, held;
+    responder.act([&](QDialog* d) {
+      if (!existing) fill(d, "lineEdit_Key", "EDERR");
+      editor(d)->setText(source);
+      press(d, "pushButton_Test");
+      pane = result(d);
+      held = static_cast<CTxtEditDlg*>(d)->m_strResult;
+      d->reject();
+    });
+    dlg.exec();
+    EXPECT_EQ(held, expected) << (existing ? "existing" : "new");
+    // The text box shows CR LF as one line break.
+    EXPECT_EQ(pane, QString(expected).replace("\r\n", "\n")) << (existing ? "existing" : "new");
+  }
+}
+
+TEST_F(Submit, TheTestWritesTheFormIntoTheRecordAndCancelPutsItBack) {
+  storeNew("EDFORM", "X:CLOSE;");
+  SelfIndex* rec = CFormularGlobal::Instance().selfFace()->GetIt(1, "EDFORM");
+  ASSERT_NE(rec, nullptr);
+  rec->expiredate = 20991231;
+  const SelfIndex loaded = *rec;
+  const std::string loadedSource = rec->source;
+  DialogResponder responder;
+  CTxtEditDlg dlg;
+  dlg.m_nSet = 1;
+  dlg.m_nHash = rec->hash;
+  dlg.m_strKey = "EDFORM";
+  responder.act([&](QDialog* d) {
+    d->findChild<QRadioButton*>("radioButton_main")->setChecked(true);
+    fill(d, "lineEdit_Time", "");
+    fill(d, "lineEdit_GSLevel", "");
+    fill(d, "lineEdit_Auth", "新作者");
+    editor(d)->setText("Y:OPEN;");
+    press(d, "pushButton_Test");
+    SelfIndex* now = CFormularGlobal::Instance().selfFace()->GetIt(1, "EDFORM");
+    EXPECT_EQ(int32_t(now->ndrawmode), 1) << "overlay; the hidden output box carries the loaded bit";
+    EXPECT_EQ(uint32_t(now->expiredate), 20991231u) << "an empty limit keeps it";
+    EXPECT_EQ(int(now->userlevel), 0);
+    const QDate today = QDate::currentDate();
+    EXPECT_EQ(uint32_t(now->date), uint32_t(today.year() * 10000 + today.month() * 100 + today.day()));
+    // With the output box clear, bit 13 is set.
+    d->findChild<QCheckBox*>("checkBox_Output")->setChecked(false);
+    d->findChild<QRadioButton*>("radioButton_assis")->setChecked(true);
+    press(d, "pushButton_Test");
+    EXPECT_EQ(int32_t(CFormularGlobal::Instance().selfFace()->GetIt(1, "EDFORM")->ndrawmode), 1 << 13);
+    EXPECT_EQ(fromGBK(now->author), QString("新作者"));
+    EXPECT_STRNE(now->source, loadedSource.c_str());
+    press(d, "pushButton_Cancel");
+  });
+  EXPECT_EQ(dlg.exec(), QDialog::Rejected);
+  rec = CFormularGlobal::Instance().selfFace()->GetIt(1, "EDFORM");
+  ASSERT_NE(rec, nullptr);
+  EXPECT_EQ(int32_t(rec->ndrawmode), int32_t(loaded.ndrawmode));
+  EXPECT_EQ(uint32_t(rec->date), uint32_t(loaded.date));
+  EXPECT_STREQ(rec->author, loaded.author);
+  EXPECT_STREQ(rec->source, loadedSource.c_str()) << "the source as loaded";
+  // A later save of the whole set stores what was loaded.
+  EXPECT_TRUE(CFormularGlobal::Instance().selfFace()->SaveIt(1, nullptr, nullptr));
+  EXPECT_EQ(rows("select author from Formular where code='EDFORM';"), "\n");
+}
+
+TEST_F(Submit, AFailedStoreWriteKeepsTheFormulaAndSaysSo) {
+  storeNew("EDKEEP", "X:CLOSE;");
+  observer->clear();
+  SelfIndex* rec = CFormularGlobal::Instance().selfFace()->GetIt(1, "EDKEEP");
+  ASSERT_NE(rec, nullptr);
+  DialogResponder responder;
+  CTxtEditDlg dlg;
+  dlg.m_nSet = 1;
+  dlg.m_nHash = rec->hash;
+  dlg.m_strKey = "EDKEEP";
+  bool open = false;
+  responder.act([&](QDialog* d) {
+    fill(d, "lineEdit_Key", "EDMOVED");
+    orvex::testing::ReadOnlyFolder readOnly(QFileInfo(QString(folders->homeFile("userlab.dat"))).path());
+    press(d, "pushButton_Submit");
+    open = d->isVisible();
+    d->reject();
+  });
+  responder.answer(QMessageBox::Ok);
+  dlg.exec();
+  EXPECT_TRUE(open);
+  ASSERT_EQ(responder.seen().size(), 2);
+  EXPECT_EQ(responder.seen()[1].text, QString("公式保存失败!"));
+  EXPECT_EQ(rows("select code from Formular;"), "EDKEEP\n") << "the old code kept";
+  EXPECT_EQ(observer->count(), 0) << "nothing announced";
+}
+
+TEST_F(Submit, ASystemFormulaCannotBeSaved) {
+  const SelfIndex* ma = CFormularGlobal::Instance().selfFace()->GetIt(0, "MA");
+  DialogResponder responder;
+  CTxtEditDlg dlg;
+  dlg.m_nHash = ma->hash;
+  dlg.m_strKey = "MA";
+  responder.act([&](QDialog* d) {
+    press(d, "pushButton_Submit");
+    d->reject();
+  });
+  responder.answer(QMessageBox::Ok);
+  dlg.exec();
+  ASSERT_EQ(responder.seen().size(), 2);
+  EXPECT_EQ(responder.seen()[1].text, QString("系统公式，不能保存!"));
+  EXPECT_EQ(observer->count(), 0);
+}
+
+TEST_F(Submit, FunctionsAndFormulasBroughtIn) {
+  struct Case {
+    const char* function;
+    const char* inserted;
+  };
+  for (const Case c : {Case{"MA", "MA(  )"}, Case{"OPEN", "OPEN"}}) {
+    DialogResponder responder;
+    CTxtEditDlg dlg;
+    QString text;
+    responder.act([&](QDialog* d) {
+      press(d, "pushButton_Func");
+      text = editor(d)->text();
+      d->reject();
+    });
+    responder.act([&](QDialog* f) {
+      f->findChild<QLineEdit*>("lineEdit_value")->setText(c.function);
+      auto* names = f->findChild<QTreeWidget*>("treeName");
+      for (int i = 0; i < names->topLevelItemCount(); ++i)
+        if (names->topLevelItem(i)->text(0).section(':', 0, 0).trimmed() == c.function)
+          names->setCurrentItem(names->topLevelItem(i));
+      press(f, "pushButton_OK");
+    });
+    dlg.exec();
+    EXPECT_EQ(text, QString(c.inserted)) << c.function;
+  }
+
+  // A picked formula without source is reported; one with source pasted.
+  orvex::testing::addFormula(2, "EDNOSRC", "");
+  CFormularGlobal::Instance().ChangeSelfFace();
+  DialogResponder responder;
+  CTxtEditDlg dlg;
+  responder.act([&](QDialog* d) {
+    press(d, "pushButton_New");
+    EXPECT_TRUE(editor(d)->text().isEmpty());
+    d->reject();
+  });
+  responder.act([&](QDialog* p) {
+    auto* tree = p->findChild<QTreeWidget*>("ZBTree");
+    QTreeWidgetItem* set2 = tree->topLevelItem(2);
+    for (int i = 0; i < set2->childCount(); ++i)
+      if (set2->child(i)->text(0).startsWith("EDNOSRC:")) tree->setCurrentItem(set2->child(i));
+    press(p, "pushButton_OK");
+  });
+  responder.answer(QMessageBox::Ok);
+  dlg.exec();
+  ASSERT_EQ(responder.seen().size(), 3);
+  EXPECT_EQ(responder.seen()[2].text, QString("引用公式源码无源码，引用失败!"));
+}
+
+TEST_F(Submit, APasswordThatCannotBeStoredIsRefusedAtTheTest) {
+  for (int bytes : {144, 143}) {
+    DialogResponder responder;
+    CTxtEditDlg dlg;
+    dlg.m_nSet = 1;
+    QString pane;
+    QByteArray stored;
+    responder.act([&](QDialog* d) {
+      fill(d, "lineEdit_Key", "EDPASS");
+      fill(d, "lineEdit_Name", "密码");
+      editor(d)->setText("X:CLOSE;");
+      d->findChild<QCheckBox*>("checkBox_pass")->setChecked(true);
+      fill(d, "lineEdit_Password", QString(bytes, 'p'));
+      press(d, "pushButton_Test");
+      pane = result(d);
+      stored = static_cast<CTxtEditDlg*>(d)->m_pSelf->passwd;
+      d->reject();
+    });
+    dlg.exec();
+    if (bytes == 144) {
+      EXPECT_EQ(pane, QString("密码不能超过143个字节!"));
+      EXPECT_TRUE(stored.isEmpty()) << "nothing written";
+    } else {
+      EXPECT_EQ(pane, QString("编译成功"));
+      EXPECT_EQ(stored, protectedForm(QByteArray(143, 'p'), CFormularGlobal::Instance().guid()));
+      EXPECT_EQ(fromMemoryForm(stored.toStdString()), std::string(143, 'p')) << "read back whole";
+    }
+  }
+}
+
+TEST_F(Submit, AFullSetRefusesANewFormula) {
+  ISelfFace* face = CFormularGlobal::Instance().selfFace();
+  for (int i = face->GetSelfNum(3); i < 1000; ++i)
+    ASSERT_NE(orvex::testing::addFormula(3, ("EDFULL" + std::to_string(i)).c_str(), ""), nullptr);
+  DialogResponder responder;
+  CTxtEditDlg dlg;
+  dlg.m_nSet = 3;
+  bool open = false;
+  responder.act([&](QDialog* d) {
+    fill(d, "lineEdit_Key", "EDONEMORE");
+    fill(d, "lineEdit_Name", "多一个");
+    editor(d)->setText("X:CLOSE>OPEN;");
+    press(d, "pushButton_Submit");
+    open = d->isVisible();
+    d->reject();
+  });
+  responder.answer(QMessageBox::Ok);
+  dlg.exec();
+  EXPECT_TRUE(open);
+  ASSERT_EQ(responder.seen().size(), 2);
+  EXPECT_EQ(responder.seen()[1].text, QString("公式保存失败!"));
+  EXPECT_EQ(face->GetSelfNum(3), 1000);
+  EXPECT_EQ(observer->count(), 0);
+}
+
+TEST_F(Submit, NothingIsBroughtIntoASystemFormula) {
+  const SelfIndex* ma = CFormularGlobal::Instance().selfFace()->GetIt(0, "MA");
+  orvex::testing::addFormula(2, "EDPASTE", "P:HIGH;");
+  CFormularGlobal::Instance().ChangeSelfFace();
+  QGuiApplication::clipboard()->setText("held before");
+  DialogResponder responder;
+  CTxtEditDlg dlg;
+  dlg.m_nHash = ma->hash;
+  dlg.m_strKey = "MA";
+  QString before, after;
+  responder.act([&](QDialog* d) {
+    before = editor(d)->text();
+    press(d, "pushButton_Func");
+    press(d, "pushButton_New");
+    after = editor(d)->text();
+    d->reject();
+  });
+  responder.act([](QDialog* f) {
+    auto* types = f->findChild<QTreeWidget*>("treeType");
+    types->setCurrentItem(types->topLevelItem(0));
+    auto* names = f->findChild<QTreeWidget*>("treeName");
+    names->setCurrentItem(names->topLevelItem(0));
+    f->findChild<QPushButton*>("pushButton_OK")->click();
+  });
+  responder.act([](QDialog* p) {
+    auto* tree = p->findChild<QTreeWidget*>("ZBTree");
+    QTreeWidgetItem* set2 = tree->topLevelItem(2);
+    for (int i = 0; i < set2->childCount(); ++i)
+      if (set2->child(i)->text(0).startsWith("EDPASTE:")) tree->setCurrentItem(set2->child(i));
+    p->findChild<QPushButton*>("pushButton_OK")->click();
+  });
+  dlg.exec();
+  EXPECT_EQ(responder.seen().size(), 3) << "both choosers ran";
+  EXPECT_EQ(after, before);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), "held before") << "the clipboard is left alone";
+}
+
+TEST_F(Submit, EntryPoints) {
+  storeNew("EDINFO", "X:CLOSE;");
+  DialogResponder responder;
+  // A new formula for an empty code; the stored one for its code in any case.
+  QString opened;
+  responder.act([&](QDialog* d) {
+    opened = QString("%1:%2").arg(d->windowTitle()).arg(static_cast<CTxtEditDlg*>(d)->m_nHash);
+    d->reject();
+  });
+  EXPECT_FALSE(IDE_PopFormularInfo(0, ""));
+  EXPECT_EQ(opened, QString("公式编辑器:0"));
+  responder.act([&](QDialog* d) {
+    opened = static_cast<CTxtEditDlg*>(d)->m_strKey;
+    d->reject();
+  });
+  EXPECT_FALSE(IDE_PopFormularInfo(0, "ma"));
+  EXPECT_EQ(opened, "MA");
+  EXPECT_FALSE(IDE_PopFormularInfo(0, "EDNOSUCH"));
+  EXPECT_FALSE(IDE_PopFormularInfo(11, "MA"));
+  EXPECT_EQ(responder.seen().size(), 2) << "no window for those";
+
+  // A password formula: a cancelled password opens nothing.
+  SelfIndex* locked = orvex::testing::addFormula(1, "EDLOCKED", "X:1;");
+  const QByteArray form = protectedForm("pw", CFormularGlobal::Instance().guid());
+  std::strncpy(locked->passwd, form.constData(), sizeof locked->passwd - 1);
+  responder.act([](QDialog* d) { d->reject(); });
+  EXPECT_FALSE(IDE_PopFormularInfo(1, "EDLOCKED"));
+  EXPECT_EQ(responder.seen().last().title, QString("校验密码"));
+  EXPECT_EQ(responder.seen().size(), 3);
+
+  // The information text is stored and read back after a reload.
+  responder.act([](QDialog* d) {
+    d->findChild<QTextEdit*>("textEdit")->setPlainText("说明\n第二行");
+    d->findChild<QPushButton*>("pushButton_ok")->click();
+  });
+  EXPECT_TRUE(IDE_FormularComment(1, "EDINFO"));
+  ISelfFace* face = CFormularGlobal::Instance().selfFace();
+  ASSERT_TRUE(face->ReLoad(1, nullptr));
+  EXPECT_EQ(fromGBK(face->GetIt(1, "EDINFO")->introdue), QString("说明\n第二行"));
+  EXPECT_FALSE(IDE_FormularComment(1, "EDNOSUCH"));
+
+  release();
+  EXPECT_FALSE(IDE_CreateNewFormular(0));
+  EXPECT_FALSE(IDE_PopFormularInfo(0, "MA"));
+  EXPECT_FALSE(IDE_PopFormularInfo(0, ""));
+  EXPECT_FALSE(IDE_FormularComment(0, "MA"));
+}
+
+}  // namespace

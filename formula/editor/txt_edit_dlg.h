@@ -1,0 +1,133 @@
+#pragma once
+// CTxtEditDlg: the modal "公式编辑器" of one catalogue formula: its fields
+// and its source in a QScintilla editor coloured by CScilexerEdlane, with
+// completion from the document and the vocabulary. The opener writes
+// m_nSet, and for an existing formula m_nHash and m_strKey (or m_strType
+// for a new one), then runs exec(). A formula the catalogue lacks opens as
+// a new formula of the set. System formulas open with their fields
+// disabled and the source read-only. While it exists the dialog filters
+// the events of the whole application. GUI thread only.
+
+#include <QDialog>
+#include <QString>
+
+#include <string>
+
+#include "formula/compiler/formula_records.h"
+
+#include "formula/editor/txt_edit_dlg_form.h"
+
+class CKeyInput;
+class CScilexerEdlane;
+class ICalcKernel;
+class QToolBar;
+class QsciAPIs;
+class QsciScintilla;
+
+class CTxtEditDlg : public QDialog {
+  Q_OBJECT
+ public:
+  explicit CTxtEditDlg(QWidget* parent = nullptr);
+  ~CTxtEditDlg() override;
+
+  void InitComboType();
+  // The tool bar over the editor; not built unless called.
+  void InitToolBar();
+  void UpdateKeyGuyContent();
+  void ReViewSize() {}
+  void ReSize(int) {}
+  void DoKeyGuy();
+  bool CompileIt();
+  void LoadFormular(unsigned int hash);
+  void FillParam(int) {}
+  void SaveFixTabParam(int) {}
+  void ReGetCurSelf();
+  bool maybeSave();
+  bool SaveFile(const QString& fileName);
+  void loadFile(const QString& fileName);
+  void GetParam() {}
+  void SetParamIndex(int) {}
+
+ public slots:
+  // The test: the form into the catalogue record, the source compiled.
+  void OnOk();
+  void OnCancel();
+  void OnOpenresult();
+  // Test, checks, store, announce, accept; a refusal keeps the dialog open.
+  void OnSub();
+  void OnFunc();
+  void OnSelchangeTypeA();
+  void OnPass();
+  void OnComent();
+  void OnNew();
+  void OnNewFile();
+  void OnFileOpen();
+  bool OnSaveFile();
+  void OnPrint() {}
+  void OnEditFind();
+  void OnEditRepeat() {}
+  void OnEditFindPrevious() {}
+  void OnEditReplace();
+  void OnGoToRow();
+  void OnToggleBookmark();
+  void OnNextBookmark();
+  void OnPrevBookmark();
+
+ public:
+  unsigned int m_nHash = 0;
+  short m_nSet = 0;
+  QString m_strKey;
+  QString m_strType;
+  QString m_strOldKey;
+  QString m_strName;
+  QString m_strAuthor;
+  int m_nValidTime = 0;
+  int m_nLevel = 0;
+  int m_nChartKind = 1;
+  bool m_bOutput = false;
+  bool m_bPassword = false;
+  QString m_strPassword;
+  QString m_strExtra;
+  QString m_strResult;
+  bool m_bOpenResult = false;
+  bool m_bReadOnly = false;
+  bool m_bHidden = false;
+  SelfIndex* m_pSelf = nullptr;
+  ICalcKernel* m_pKernel = nullptr;
+  QsciScintilla* m_pEdit = nullptr;
+  CScilexerEdlane* m_pLexer = nullptr;
+  CKeyInput* m_pKeyInput = nullptr;
+  QToolBar* m_pToolBar = nullptr;
+
+  Ui::CTxtEditDlg ui;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  // Without a submit, the fields a test wrote into the catalogue's record
+  // and its source go back to what was loaded.
+  void done(int result) override;
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+
+ private:
+  void fillGroups(short set);
+  void selectGroupKey(unsigned key);
+  void showNewFormula();
+  void showExistingFormula();
+  void lockSystemFields();
+  void routeToPopup(int key);
+  void gotoMarker(int line);
+  void fileMessage(const QString& text, const QString& name, const QString& reason);
+  void inform(const QString& text, const QString& title);
+  void showResult(const QString& text);
+  bool testWritesForm();
+  void restoreLoaded();
+
+  // The existing formula as loaded, for restoring after a cancelled test.
+  SelfIndex m_loaded{};
+  std::string m_loadedSource;
+  unsigned int m_nLoadedHash = 0;
+  bool m_bTouched = false;
+  QsciAPIs* m_pApis = nullptr;  // the lexer's; prepared on a thread of its own
+  bool m_bSubmitted = false;
+};
