@@ -749,6 +749,20 @@ def analysis_images(p):
     return {"block": png(32, 32, block), "stock": png(32, 32, stock)}
 
 
+def domain_images(p):
+    """The stock domain list's chosen row: "block" filled with the mark
+    colour and a check across it."""
+    none = (0, 0, 0, 0)
+
+    def chosen(x, y):
+        if 6 <= x <= 25 and abs(y - (x + 6 if x < 13 else 31 - x)) <= 1 and 8 <= y <= 26:
+            return rgba(p["ink_hot"])
+        if not (3 <= x <= 28 and 3 <= y <= 28) or x in (15, 16) or y in (15, 16):
+            return none
+        return rgba(p["mark"])
+    return {"block_sel": png(32, 32, chosen)}
+
+
 for skin, palette in PALETTES.items():
     for name, data in formula_icons(palette).items():
         with open(f"{skin}/{name}.png", "wb") as out:
@@ -763,7 +777,7 @@ for skin, palette in PALETTES.items():
             list(tick_images(palette).items()) + list(similar_k_images(palette).items()) + \
             list(trade_shell_images(palette).items()) + list(chart_cursors(palette).items()) + \
             list(line_tool_strips(palette).items()) + list(line_mark_images(palette).items()) + \
-            list(analysis_images(palette).items()):
+            list(analysis_images(palette).items()) + list(domain_images(palette).items()):
         with open(f"{skin}/{name}.png", "wb") as out:
             out.write(data)
     for name, draw in (("button", button_strip), ("frame", frame), ("tile", tile),
