@@ -3,7 +3,9 @@
 // item, 涨幅 大于 0, on the server's snapshots), beside the kernel's own
 // per-stock path over the same bars (InputData of the converted bars,
 // ChangeFormular of MA, ReCalc). The stocks come from the loopback quote
-// server's code list.
+// server's code list. And the condition stock-picking dialog's whole run
+// of the same cross over the A shares: the snapshot refresh it starts, the
+// evaluation with its event rounds and progress, block 9999 refilled.
 #include "bench/bench_support.h"
 
 #include <QApplication>
@@ -22,7 +24,14 @@
 #include "formula/compiler/formula_records.h"
 #include "formula/compiler/selfface.h"
 #include "formula/kernel/calc_kernel.h"
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+
 #include "quote/comm/quote_comm.h"
+#include "quote/facade/config.h"
+#include "quote/picking/my_sel_gp_dlg.h"
 #include "quote/services/context/data_provider.h"
 #include "quote/services/context/orvex_context.h"
 #include "quote/strategy/my_strategy.h"
@@ -211,6 +220,41 @@ void BM_KernelPerStock(benchmark::State& state) {
 }
 BENCHMARK(BM_KernelPerStock)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
+// The dialog's run: "执行选股" with the cross added through its inputs.
+void BM_DialogRunOverMarket(benchmark::State& state) {
+  Orvex::CQuoteComm& comm = bench->context->communication();
+  // Data as recent as the trading date: the run asks no question.
+  bench->context->config().setLastDownloadDate(99991231);
+  Orvex::CMySelGpDlg dialog(*bench->context, "bench", "bench");
+  QTreeWidgetItem* leaf = nullptr;
+  for (QTreeWidgetItemIterator it(dialog.form().ZBTree); *it && !leaf; ++it) {
+    if ((*it)->parent() && (*it)->data(0, Qt::UserRole).toInt() == 0 &&
+        (*it)->data(0, Qt::UserRole + 1).toInt() == bench->ma)
+      leaf = *it;
+  }
+  if (!leaf) {
+    state.SkipWithError("MA is not in the dialog's tree");
+    return;
+  }
+  dialog.OnTreeItemClicked(leaf, 0);
+  const int ma5 = dialog.form().comboBox_mainLine->findText("MA5");
+  dialog.form().comboBox_mainLine->setCurrentIndex(ma5);
+  dialog.form().comboBox_proc->setCurrentIndex(6);
+  dialog.form().comboBox_ortherline->setCurrentIndex(dialog.form().comboBox_ortherline->findText("MA10"));
+  dialog.form().addConditionBtn->click();
+  if (ma5 < 0 || dialog.conditionCount() != 1) {
+    state.SkipWithError("the cross could not be added");
+    return;
+  }
+  const int n = dialog.domainStocks().size();
+  for (auto _ : state)
+    dialog.CarryoutToBlock(0);
+  state.SetItemsProcessed(state.iterations() * n);
+  state.counters["stocks"] = n;
+  state.counters["picked"] = comm.GetZXGCount(Orvex::CMySelGpDlg::kResultBlock);
+}
+BENCHMARK(BM_DialogRunOverMarket)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -220,7 +264,8 @@ int main(int argc, char** argv) {
   bench = &b;
   const int rc = orvex::bench::runWithRatios(
       argc, argv,
-      {{"BM_PickOverMarket/iterations:3/real_time", "BM_KernelPerStock/iterations:3/real_time"}});
+      {{"BM_PickOverMarket/iterations:3/real_time", "BM_KernelPerStock/iterations:3/real_time"},
+       {"BM_DialogRunOverMarket/iterations:3/real_time", "BM_PickOverMarket/iterations:3/real_time"}});
   bench = nullptr;
   return rc;
 }

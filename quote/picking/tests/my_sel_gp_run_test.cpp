@@ -216,7 +216,7 @@ TEST_F(SelGpRun, DataItemPlansAskNothingAndAnEmptyResultEmptiesTheBlock) {
   auto d = makeDialog();
   ASSERT_NO_FATAL_FAILURE(waitForPrefetch());
   ASSERT_NO_FATAL_FAILURE(chooseBlock(*d, blockAt));
-  // No stock has a price this high.
+  // No stock has this many shares.
   ASSERT_NO_FATAL_FAILURE(dataItem(*d, QStringLiteral("总股本"), 1, QStringLiteral("999999999")));
   ASSERT_EQ(d->conditionCount(), 1);
   orvex::testing::BusObserver observer(context->RouterName());
@@ -233,6 +233,19 @@ TEST_F(SelGpRun, DataItemPlansAskNothingAndAnEmptyResultEmptiesTheBlock) {
   EXPECT_EQ(d->form().selectedGPNum->text(), QStringLiteral("0"));
   EXPECT_EQ(d->form().label_status->text(), QStringLiteral("选股完毕. "));
   EXPECT_FALSE(observer.waitForCount(1, 300)) << "and sends nothing";
+
+  // Every stock of the market holds more than 10,000 (10^4 shares); those
+  // with day bars in the span are picked.
+  for (const Orvex::tagCodeWithMultiNames& s : block.mid(10, 10))
+    ASSERT_NO_FATAL_FAILURE(storeBars(s, dayBars(60, kLastBar, 10)));
+  d->form().list_conditon->setCurrentRow(0);
+  d->form().delConditionBtn->click();
+  ASSERT_NO_FATAL_FAILURE(dataItem(*d, QStringLiteral("总股本"), 1, QStringLiteral("10000")));
+  expectRefresh();
+  d->form().executeBtn->click();
+  EXPECT_EQ(d->form().selectedGPNum->text(), QStringLiteral("10/2.5%"));
+  EXPECT_EQ(resultCodes(), codes(block.mid(10, 10)));
+  ASSERT_TRUE(observer.waitForCount(1, 5000));
 }
 
 TEST_F(SelGpRun, ACancelledDownloadLeaves9999AsItWas) {
