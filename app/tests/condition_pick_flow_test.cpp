@@ -1,9 +1,11 @@
 // The condition stock-picking dialog in the running program, in both
 // shipped skins: after the day bars of the A shares were downloaded
-// (".933"), "策略" > "条件选股" opens it, "总股本" "大于" 10000 is added,
+// (".933"), "策略" > "条件选股" opens it, "总股本" "大于" 1000000 is added,
 // "执行选股" refreshes the snapshots of the A shares (a data-item plan asks
 // no question) and picks them into block 9999, and the frame shows view 33
 // of that block.
+#include <QRegularExpression>
+
 #include "testing/host_flow.h"
 #include "testing/wait.h"
 
@@ -78,7 +80,7 @@ TEST_P(ConditionPickFlow, TheStrategyMenuPicksIntoBlock9999AndShowsView33) {
   ASSERT_TRUE(desktop.key(QStringLiteral("Tab")));
   ASSERT_TRUE(desktop.key(QStringLiteral("Down")));
   ASSERT_TRUE(desktop.key(QStringLiteral("Tab")));
-  ASSERT_TRUE(desktop.type(QStringLiteral("10000")));
+  ASSERT_TRUE(desktop.type(QStringLiteral("1000000")));
   ASSERT_TRUE(desktop.click(origin + kAdd));
   desktop.waitForStill(dialog->geometry, 500, kReactMs);
   desktop.saveScreenshot("e2e_condition_pick_" + skin + "_dialog", dialog->geometry);
@@ -89,7 +91,13 @@ TEST_P(ConditionPickFlow, TheStrategyMenuPicksIntoBlock9999AndShowsView33) {
       << qPrintable(host.log().mid(mark));
   ASSERT_TRUE(host.waitForLog(QStringLiteral("stock picking finished:"), 120000, mark))
       << qPrintable(host.log().mid(mark));
-  EXPECT_FALSE(host.log().mid(mark).contains(QStringLiteral("stock picking finished:stocks=0")));
+  // Some of the A shares hold more than 10^10 shares, not all.
+  const QString done = host.log().mid(mark);
+  const QRegularExpressionMatch counts =
+      QRegularExpression(QStringLiteral("stock picking finished:stocks=(\\d+),picked=(\\d+)")).match(done);
+  ASSERT_TRUE(counts.hasMatch()) << qPrintable(done);
+  EXPECT_GT(counts.captured(2).toInt(), 0);
+  EXPECT_LT(counts.captured(2).toInt(), counts.captured(1).toInt());
   ASSERT_TRUE(host.waitForLog(switchLine(33, 9999), kReactMs, mark)) << qPrintable(host.log().mid(mark));
   desktop.waitForStill(dialog->geometry, 500, kReactMs);
   desktop.saveScreenshot("e2e_condition_pick_" + skin + "_done", dialog->geometry);

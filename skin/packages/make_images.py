@@ -750,16 +750,22 @@ def analysis_images(p):
 
 
 def domain_images(p):
-    """The stock domain list's chosen row: "block" filled with the mark
-    colour and a check across it."""
+    """The stock domain list's chosen row: a square in the mark colour with
+    a check across it."""
     none = (0, 0, 0, 0)
 
+    def on_check(x, y):
+        # Down from (7, 16) to (13, 22), then up to (25, 9).
+        if 7 <= x <= 13:
+            return abs(y - (x + 9)) <= 1.5
+        if 13 < x <= 25:
+            return abs(y - (22 - (x - 13) * 13 / 12)) <= 1.5
+        return False
+
     def chosen(x, y):
-        if 6 <= x <= 25 and abs(y - (x + 6 if x < 13 else 31 - x)) <= 1 and 8 <= y <= 26:
-            return rgba(p["ink_hot"])
-        if not (3 <= x <= 28 and 3 <= y <= 28) or x in (15, 16) or y in (15, 16):
+        if not (3 <= x <= 28 and 3 <= y <= 28):
             return none
-        return rgba(p["mark"])
+        return rgba(p["ink_hot"]) if on_check(x, y) else rgba(p["mark"])
     return {"block_sel": png(32, 32, chosen)}
 
 

@@ -236,3 +236,12 @@ TEST_F(PlanFiles, ADamagedFileLeavesTheDialogEmptyWithAWarning) {
   // The files themselves are left as they were.
   EXPECT_EQ(QFileInfo(QDir(planFolder()).filePath("junk.sel")).size(), 9);
 }
+
+TEST_F(PlanFiles, Screenshots) {
+  for (const char* name : {"均线多头.sel", "放量突破.sel", "自编方案.sel"})
+    ASSERT_NO_FATAL_FAILURE(touch(QString::fromUtf8(name)));
+  CConditionLoadDlg dialog(*context);
+  dialog.FillList(1);
+  dialog.show();
+  EXPECT_TRUE(screenshots(&dialog, QStringLiteral("condition_file_dialog")));
+}

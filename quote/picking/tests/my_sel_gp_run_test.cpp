@@ -281,8 +281,10 @@ TEST_F(SelGpRun, StopMidRunLeaves9999AndEmptiesTheLabels) {
   ASSERT_NO_FATAL_FAILURE(closeAbove(*d, QStringLiteral("0")));
   QString during;
   CMySelGpDlg* dialog = d.get();
-  clickDuring(*d, 30, [dialog, &during] {
+  d->show();
+  clickDuring(*d, 30, [this, dialog, &during] {
     during = dialog->form().closeBtn->text();
+    EXPECT_TRUE(screenshots(dialog, QStringLiteral("condition_picking_running")));
     EXPECT_FALSE(dialog->form().executeBtn->isEnabled());
     EXPECT_FALSE(dialog->form().ZBTree->isEnabled());
     dialog->form().closeBtn->click();
