@@ -147,6 +147,15 @@ void CMySelGpDlg::closeEvent(QCloseEvent* event) {
   QDialog::closeEvent(event);
 }
 
+void CMySelGpDlg::reject() {
+  if (running_ || !idle_) {
+    running_ = false;
+    closeAfterRun_ = true;
+    return;
+  }
+  QDialog::reject();
+}
+
 void CMySelGpDlg::refuse(const QString& text) { CMessageBox::message(this, QMessageBox::Critical, text); }
 
 void CMySelGpDlg::SetDomainStr() {

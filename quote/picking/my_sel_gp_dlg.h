@@ -164,6 +164,10 @@ class ORVEX_EXPORT CMySelGpDlg : public QDialog {
  Q_SIGNALS:
   void dynChangeZbParam();
 
+ public Q_SLOTS:
+  // During a run: stops it and ends the dialog once it ended.
+  void reject() override;
+
  protected:
   void closeEvent(QCloseEvent* event) override;
 

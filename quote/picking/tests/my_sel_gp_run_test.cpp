@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QJsonDocument>
+#include <QKeyEvent>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
@@ -317,6 +319,22 @@ TEST_F(SelGpRun, ClosingThroughTheCaptionMidRunEndsTheRunFirst) {
   expectDownloadOffer();
   d->form().executeBtn->click();
   ASSERT_TRUE(orvex::testing::waitUntil([&] { return d.isNull(); }, 5000)) << "closed once the run ended";
+  EXPECT_EQ(resultCodes(), before);
+
+  // Escape mid-run: the same.
+  QPointer<CMySelGpDlg> e = makeDialog().release();
+  e->setAttribute(Qt::WA_DeleteOnClose);
+  e->show();
+  ASSERT_NO_FATAL_FAILURE(chooseBlock(*e, blockAt));
+  ASSERT_NO_FATAL_FAILURE(closeAbove(*e, QStringLiteral("0")));
+  CMySelGpDlg* raw = e.data();
+  clickDuring(*e, 30, [raw] {
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(raw, &escape);
+  });
+  expectDownloadOffer();
+  e->form().executeBtn->click();
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return e.isNull(); }, 5000));
   EXPECT_EQ(resultCodes(), before);
 }
 
