@@ -25,6 +25,7 @@
 #include "formula/compiler/selfface.h"
 #include "formula/kernel/calc_kernel.h"
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -237,12 +238,17 @@ void BM_DialogRunOverMarket(benchmark::State& state) {
     return;
   }
   dialog.OnTreeItemClicked(leaf, 0);
-  const int ma5 = dialog.form().comboBox_mainLine->findText("MA5");
-  dialog.form().comboBox_mainLine->setCurrentIndex(ma5);
+  // A condition must be dated before now; a user takes longer than this.
+  dialog.form().dateTimeEdit->setDateTime(QDateTime::currentDateTime().addDays(-1));
+  // MA draws over the price: its first output follows the four prices,
+  // and leads the operands once the main line is taken out.
+  const bool lines = dialog.form().comboBox_mainLine->count() > 5;
+  dialog.form().comboBox_mainLine->setCurrentIndex(4);
   dialog.form().comboBox_proc->setCurrentIndex(6);
-  dialog.form().comboBox_ortherline->setCurrentIndex(dialog.form().comboBox_ortherline->findText("MA10"));
-  dialog.form().addConditionBtn->click();
-  if (ma5 < 0 || dialog.conditionCount() != 1) {
+  dialog.form().comboBox_ortherline->setCurrentIndex(4);
+  if (lines)
+    dialog.form().addConditionBtn->click();
+  if (!lines || dialog.conditionCount() != 1) {
     state.SkipWithError("the cross could not be added");
     return;
   }

@@ -368,6 +368,26 @@ TEST_F(SelGpDialog, ATopNodeKeepsTheLeafAndGroupNodesAddNothing) {
   EXPECT_EQ(rows(*ui.list_conditon), (QStringList{"2024-03-01 总股本小于9万股"}));
 }
 
+TEST_F(SelGpDialog, TheUsageNoteDescribesTheChosenFormula) {
+  auto d = makeDialog();
+  // Nothing chosen: nothing opens.
+  d->OnIndexInfomation();
+  ASSERT_NO_FATAL_FAILURE(indicator(*d, "MACD"));
+  EXPECT_FALSE(d->form().useExplainBtn->isHidden());
+  QString title;
+  responder->act([&title](QDialog* shown) {
+    title = shown->windowTitle();
+    shown->reject();
+  });
+  d->form().useExplainBtn->click();
+  EXPECT_EQ(title, QStringLiteral("MACD 指标用法"));
+  // A data item has no note.
+  ASSERT_NO_FATAL_FAILURE(dataItem(*d, QStringLiteral("总股本"), 1, QStringLiteral("1")));
+  EXPECT_TRUE(d->form().useExplainBtn->isHidden());
+  d->OnIndexInfomation();
+  EXPECT_EQ(responder->seen().size(), 1);
+}
+
 TEST_F(SelGpDialog, ScreenshotsInBothSkins) {
   auto d = makeDialog();
   ASSERT_NO_FATAL_FAILURE(indicator(*d, "MACD"));
