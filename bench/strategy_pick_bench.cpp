@@ -9,6 +9,10 @@
 // the formula "ZXNH", then the pattern search) over the same 5,000 stocks
 // with series of 300 day bars (m_nEndGap 0), beside the pattern search
 // alone: the speed ratio is the search's share, the rest the trend test's.
+//
+// And the condition stock-picking dialog's whole run of the same cross over
+// the A shares: the snapshot refresh it starts, the evaluation with its event
+// rounds and progress, block 9999 refilled.
 #include "bench/bench_support.h"
 
 #include <QApplication>
@@ -27,7 +31,15 @@
 #include "formula/compiler/formula_records.h"
 #include "formula/compiler/selfface.h"
 #include "formula/kernel/calc_kernel.h"
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+
 #include "quote/comm/quote_comm.h"
+#include "quote/facade/config.h"
+#include "quote/picking/my_sel_gp_dlg.h"
 #include "quote/services/context/data_provider.h"
 #include "quote/services/context/orvex_context.h"
 #include "quote/strategy/condition_tables.h"
@@ -280,6 +292,46 @@ void BM_PatternSearchOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_PatternSearchOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
+// The dialog's run: "执行选股" with the cross added through its inputs.
+void BM_DialogRunOverMarket(benchmark::State& state) {
+  Orvex::CQuoteComm& comm = bench->context->communication();
+  // Data as recent as the trading date: the run asks no question.
+  bench->context->config().setLastDownloadDate(99991231);
+  Orvex::CMySelGpDlg dialog(*bench->context, "bench", "bench");
+  QTreeWidgetItem* leaf = nullptr;
+  for (QTreeWidgetItemIterator it(dialog.form().ZBTree); *it && !leaf; ++it) {
+    if ((*it)->parent() && (*it)->data(0, Qt::UserRole).toInt() == 0 &&
+        (*it)->data(0, Qt::UserRole + 1).toInt() == bench->ma)
+      leaf = *it;
+  }
+  if (!leaf) {
+    state.SkipWithError("MA is not in the dialog's tree");
+    return;
+  }
+  dialog.OnTreeItemClicked(leaf, 0);
+  // A condition must be dated before now; a user takes longer than this.
+  dialog.form().dateTimeEdit->setDateTime(QDateTime::currentDateTime().addDays(-1));
+  // MA draws over the price: its first output follows the four prices,
+  // and leads the operands once the main line is taken out.
+  const bool lines = dialog.form().comboBox_mainLine->count() > 5;
+  dialog.form().comboBox_mainLine->setCurrentIndex(4);
+  dialog.form().comboBox_proc->setCurrentIndex(6);
+  dialog.form().comboBox_ortherline->setCurrentIndex(4);
+  if (lines)
+    dialog.form().addConditionBtn->click();
+  if (!lines || dialog.conditionCount() != 1) {
+    state.SkipWithError("the cross could not be added");
+    return;
+  }
+  const int n = dialog.domainStocks().size();
+  for (auto _ : state)
+    dialog.CarryoutToBlock(0);
+  state.SetItemsProcessed(state.iterations() * n);
+  state.counters["stocks"] = n;
+  state.counters["picked"] = comm.GetZXGCount(Orvex::CMySelGpDlg::kResultBlock);
+}
+BENCHMARK(BM_DialogRunOverMarket)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -290,7 +342,8 @@ int main(int argc, char** argv) {
   const int rc = orvex::bench::runWithRatios(
       argc, argv,
       {{"BM_PickOverMarket/iterations:3/real_time", "BM_KernelPerStock/iterations:3/real_time"},
-       {"BM_PatternOverMarket/iterations:3/real_time", "BM_PatternSearchOnly/iterations:3/real_time"}});
+       {"BM_PatternOverMarket/iterations:3/real_time", "BM_PatternSearchOnly/iterations:3/real_time"},
+       {"BM_DialogRunOverMarket/iterations:3/real_time", "BM_PickOverMarket/iterations:3/real_time"}});
   bench = nullptr;
   return rc;
 }

@@ -749,6 +749,26 @@ def analysis_images(p):
     return {"block": png(32, 32, block), "stock": png(32, 32, stock)}
 
 
+def domain_images(p):
+    """The stock domain list's chosen row: a square in the mark colour with
+    a check across it."""
+    none = (0, 0, 0, 0)
+
+    def on_check(x, y):
+        # Down from (7, 16) to (13, 22), then up to (25, 9).
+        if 7 <= x <= 13:
+            return abs(y - (x + 9)) <= 1.5
+        if 13 < x <= 25:
+            return abs(y - (22 - (x - 13) * 13 / 12)) <= 1.5
+        return False
+
+    def chosen(x, y):
+        if not (3 <= x <= 28 and 3 <= y <= 28):
+            return none
+        return rgba(p["ink_hot"]) if on_check(x, y) else rgba(p["mark"])
+    return {"block_sel": png(32, 32, chosen)}
+
+
 for skin, palette in PALETTES.items():
     for name, data in formula_icons(palette).items():
         with open(f"{skin}/{name}.png", "wb") as out:
@@ -763,7 +783,7 @@ for skin, palette in PALETTES.items():
             list(tick_images(palette).items()) + list(similar_k_images(palette).items()) + \
             list(trade_shell_images(palette).items()) + list(chart_cursors(palette).items()) + \
             list(line_tool_strips(palette).items()) + list(line_mark_images(palette).items()) + \
-            list(analysis_images(palette).items()):
+            list(analysis_images(palette).items()) + list(domain_images(palette).items()):
         with open(f"{skin}/{name}.png", "wb") as out:
             out.write(data)
     for name, draw in (("button", button_strip), ("frame", frame), ("tile", tile),

@@ -232,6 +232,7 @@ TEST_F(ShippedEntries, MendedEntriesOpenWhatTheirNamesSay) {
       {"menu /帮助", "open: second-level bar"},
       {"menu /策略/策略中心", "open: view 40 策略中心"},
       {"menu /策略/策略股票池", "open: view 41 策略股票池"},
+      {"menu /策略/条件选股", "open: Orvex::CMySelGpDlg"},
   };
   for (const auto& c : cases)
     EXPECT_TRUE(outcomes.value(QString::fromUtf8(c.entry)).startsWith(QString::fromUtf8(c.outcome)))

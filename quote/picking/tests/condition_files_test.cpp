@@ -1,0 +1,247 @@
+// Plan files: the file dialog's list and removal, saving a plan as exactly
+// its plan stream, loading it back, refused names and damaged files.
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QComboBox>
+#include <QDataStream>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTreeWidget>
+
+#include "quote/picking/condition_load_dlg.h"
+#include "quote/picking/tests/sel_gp_fixture.h"
+#include "quote/services/input_name.h"
+#include "quote/strategy/my_strategy.h"
+
+using Orvex::CConditionLoadDlg;
+using Orvex::CMySelGpDlg;
+
+namespace {
+
+QStringList rows(const QListWidget& list) {
+  QStringList out;
+  for (int i = 0; i < list.count(); ++i)
+    out << list.item(i)->text();
+  return out;
+}
+
+class PlanFiles : public selgptest::SelGpFixture {
+ protected:
+  void touch(const QString& name, const QByteArray& bytes = "x") {
+    ASSERT_TRUE(QDir().mkpath(planFolder()));
+    QFile f(QDir(planFolder()).filePath(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+  }
+  // Two conditions on 总股本.
+  void twoConditions(CMySelGpDlg& d) {
+    for (const char* operand : {"100", "200"}) {
+      QTreeWidgetItem* item = leaf(d, 1, QStringLiteral("总股本"));
+      ASSERT_NE(item, nullptr);
+      d.OnTreeItemClicked(item, 0);
+      d.form().comboBox_proc->setCurrentIndex(1);
+      d.form().comboBox_ortherline->setEditText(QString::fromLatin1(operand));
+      d.form().addConditionBtn->click();
+    }
+    ASSERT_EQ(d.conditionCount(), 2);
+  }
+  // Saves through the name dialog with `name`; with `refused` a message
+  // box follows and is answered.
+  void save(CMySelGpDlg& d, const QString& name, bool refused = false) {
+    responder->act([name](QDialog* dialog) {
+      auto* input = qobject_cast<Orvex::CInputName*>(dialog);
+      ASSERT_NE(input, nullptr);
+      EXPECT_EQ(input->windowTitle(), QStringLiteral("保存条件"));
+      EXPECT_EQ(input->lineEdit->text(), QStringLiteral("自编方案"));
+      input->lineEdit->setText(name);
+      input->accept();
+    });
+    if (refused)
+      responder->answer(QMessageBox::Ok);
+    d.form().saveConditionBtn->click();
+  }
+  // Loads the file through the file dialog; with `warned` a message box
+  // follows and is answered.
+  void load(CMySelGpDlg& d, const QString& file, bool warned = false) {
+    responder->act([file](QDialog* dialog) {
+      auto* chooser = qobject_cast<CConditionLoadDlg*>(dialog);
+      ASSERT_NE(chooser, nullptr);
+      const QList<QListWidgetItem*> found = chooser->form().conditionList->findItems(file, Qt::MatchExactly);
+      ASSERT_EQ(found.size(), 1) << file.toStdString();
+      chooser->form().conditionList->setCurrentItem(found.first());
+      chooser->form().pushButton_ok->click();
+    });
+    if (warned)
+      responder->answer(QMessageBox::Ok);
+    d.form().loadConditionBtn->click();
+  }
+  QByteArray streamOf(Orvex::MyStrategy& plan) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QDataStream out(&buffer);
+    EXPECT_TRUE(plan.SLPlan(out));
+    return buffer.data();
+  }
+};
+
+}  // namespace
+
+TEST_F(PlanFiles, TheFileDialogListsPlanFilesAndDeletesThem) {
+  for (const char* name : {"c.txt", "b.SEL", "a.sel", "sel"})
+    ASSERT_NO_FATAL_FAILURE(touch(QString::fromLatin1(name)));
+  CConditionLoadDlg dialog(*context);
+  EXPECT_EQ(dialog.size(), QSize(266, 253));
+  EXPECT_EQ(dialog.windowTitle(), QStringLiteral("选择条件存盘文件"));
+  EXPECT_TRUE(dialog.windowFlags() & Qt::FramelessWindowHint);
+  EXPECT_EQ(dialog.form().conditionList->count(), 0) << "empty until filled";
+  dialog.FillList(0);
+  EXPECT_EQ(rows(*dialog.form().conditionList), (QStringList{"a.sel", "b.SEL"}));
+  EXPECT_EQ(dialog.form().conditionList->currentRow(), 0);
+
+  // OK without a row keeps the dialog open and the name empty.
+  dialog.form().conditionList->setCurrentRow(-1);
+  QSignalSpy finished(&dialog, &QDialog::finished);
+  dialog.form().pushButton_ok->click();
+  EXPECT_EQ(finished.count(), 0);
+  EXPECT_TRUE(dialog.m_strFileName.isEmpty());
+  dialog.form().pushButton_cancel->click();
+  ASSERT_EQ(finished.count(), 1);
+  EXPECT_EQ(finished.first().first().toInt(), 0);
+  EXPECT_TRUE(dialog.m_strFileName.isEmpty());
+
+  // Deleting the third of five makes the second current.
+  for (const char* name : {"d.sel", "e.sel"})
+    ASSERT_NO_FATAL_FAILURE(touch(QString::fromLatin1(name)));
+  dialog.FillList(2);
+  ASSERT_EQ(dialog.form().conditionList->currentItem()->text(), QStringLiteral("d.sel"));
+  dialog.form().pushButton_delfile->click();
+  EXPECT_FALSE(QFile::exists(QDir(planFolder()).filePath("d.sel")));
+  EXPECT_TRUE(QFile::exists(QDir(planFolder()).filePath("c.txt")));
+  EXPECT_EQ(rows(*dialog.form().conditionList), (QStringList{"a.sel", "b.SEL", "e.sel"}));
+  EXPECT_EQ(dialog.form().conditionList->currentRow(), 1);
+
+  // OK hands back the chosen name.
+  dialog.form().pushButton_ok->click();
+  EXPECT_EQ(dialog.m_strFileName, QStringLiteral("b.SEL"));
+  EXPECT_EQ(dialog.result(), 1);
+
+  // Deleting the only file leaves an empty list with no current row.
+  for (const char* name : {"a.sel", "b.SEL", "e.sel", "c.txt", "sel"})
+    ASSERT_TRUE(QFile::remove(QDir(planFolder()).filePath(QString::fromLatin1(name))));
+  ASSERT_NO_FATAL_FAILURE(touch(QStringLiteral("only.sel")));
+  dialog.FillList(0);
+  dialog.form().pushButton_delfile->click();
+  EXPECT_EQ(dialog.form().conditionList->count(), 0);
+  EXPECT_EQ(dialog.form().conditionList->currentRow(), -1);
+  EXPECT_TRUE(QDir(planFolder()).isEmpty());
+}
+
+TEST_F(PlanFiles, SaveWritesThePlanStreamAndLoadRestoresTheRows) {
+  auto d = makeDialog();
+  ASSERT_NO_FATAL_FAILURE(twoConditions(*d));
+  ASSERT_NO_FATAL_FAILURE(save(*d, QStringLiteral("mine")));
+  const QString path = QDir(planFolder()).filePath("mine.sel");
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+  const QByteArray saved = file.readAll();
+  EXPECT_EQ(saved, streamOf(d->plan()));
+  // Read apart from the dialog, the stream is the plan.
+  Orvex::MyStrategy check(context.get());
+  QDataStream in(saved);
+  ASSERT_TRUE(check.SLPlan(in));
+  QStringList texts;
+  check.GetListStrings(texts);
+  EXPECT_EQ(texts, (QStringList{"2024-03-01 总股本大于100万股", "2024-03-01 总股本大于200万股"}));
+
+  // Saving again under the name replaces the file.
+  d->form().list_conditon->setCurrentRow(0);
+  d->form().delConditionBtn->click();
+  ASSERT_NO_FATAL_FAILURE(save(*d, QStringLiteral("mine")));
+  file.close();
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), streamOf(d->plan()));
+  EXPECT_EQ(QDir(planFolder()).entryList(QDir::Files), QStringList{"mine.sel"});
+
+  // A second dialog with a condition of its own loads the file: its rows
+  // are replaced.
+  auto other = makeDialog();
+  ASSERT_NO_FATAL_FAILURE(twoConditions(*other));
+  ASSERT_NO_FATAL_FAILURE(load(*other, QStringLiteral("mine.sel")));
+  EXPECT_EQ(rows(*other->form().list_conditon), (QStringList{"2024-03-01 总股本大于200万股"}));
+  EXPECT_EQ(other->conditionCount(), 1);
+  EXPECT_EQ(other->plan().m_curPlans.myCons.size(), 1);
+  EXPECT_EQ(other->form().list_conditon->currentRow(), 0);
+  EXPECT_FALSE(other->form().radioButton_and->isEnabled());
+}
+
+TEST_F(PlanFiles, NamesThatLeaveThePlanFolderWriteNothing) {
+  const QString folder = planFolder();
+  struct Name {
+    QString name;
+    bool accepted;
+  };
+  const Name names[] = {{"../x", false},         {"a/b", false},           {"a\\b", false},
+                        {".hidden", false},      {"..", false},            {QString(), false},
+                        {QStringLiteral("a\x01"), false}, {QString(101, 'n'), false},
+                        {QStringLiteral("方案 1"), true},   {QString(100, 'n'), true}};
+  for (const Name& n : names) {
+    const QString path = CMySelGpDlg::PlanFilePath(folder, n.name);
+    EXPECT_EQ(!path.isEmpty(), n.accepted) << n.name.toStdString();
+    if (n.accepted)
+      EXPECT_EQ(path, QDir(folder).filePath(n.name + ".sel"));
+  }
+
+  auto d = makeDialog();
+  ASSERT_NO_FATAL_FAILURE(twoConditions(*d));
+  const QString outside = QDir(folder).filePath("../x.sel");
+  ASSERT_NO_FATAL_FAILURE(save(*d, QStringLiteral("../x"), true));
+  ASSERT_EQ(responder->seen().size(), 2);
+  EXPECT_EQ(responder->seen().last().text, QStringLiteral("文件名不合法,请不要使用路径、\"..\"或以\".\"开头!"));
+  EXPECT_FALSE(QFile::exists(outside));
+  EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty());
+
+  // An empty name does nothing.
+  ASSERT_NO_FATAL_FAILURE(save(*d, QString()));
+  EXPECT_EQ(responder->seen().size(), 3);
+  EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(PlanFiles, ADamagedFileLeavesTheDialogEmptyWithAWarning) {
+  auto d = makeDialog();
+  ASSERT_NO_FATAL_FAILURE(twoConditions(*d));
+  ASSERT_NO_FATAL_FAILURE(save(*d, QStringLiteral("good")));
+  QFile good(QDir(planFolder()).filePath("good.sel"));
+  ASSERT_TRUE(good.open(QIODevice::ReadOnly));
+  const QByteArray whole = good.readAll();
+  // Cut inside the second condition, and plain junk.
+  ASSERT_NO_FATAL_FAILURE(touch(QStringLiteral("cut.sel"), whole.left(whole.size() * 2 / 3)));
+  ASSERT_NO_FATAL_FAILURE(touch(QStringLiteral("junk.sel"), QByteArray("\xff\xff\xff\x7f junk", 9)));
+  for (const char* name : {"cut.sel", "junk.sel"}) {
+    auto fresh = makeDialog();
+    ASSERT_NO_FATAL_FAILURE(twoConditions(*fresh));
+    ASSERT_NO_FATAL_FAILURE(load(*fresh, QString::fromLatin1(name), true));
+    EXPECT_EQ(responder->seen().last().text, QStringLiteral("条件文件已损坏或格式不对,不能导入!")) << name;
+    EXPECT_EQ(fresh->form().list_conditon->count(), 0) << name;
+    EXPECT_EQ(fresh->conditionCount(), 0) << name;
+    EXPECT_TRUE(fresh->plan().m_curPlans.myCons.isEmpty()) << name;
+    EXPECT_FALSE(fresh->hasRanking()) << name;
+  }
+  // The files themselves are left as they were.
+  EXPECT_EQ(QFileInfo(QDir(planFolder()).filePath("junk.sel")).size(), 9);
+}
+
+TEST_F(PlanFiles, Screenshots) {
+  for (const char* name : {"均线多头.sel", "放量突破.sel", "自编方案.sel"})
+    ASSERT_NO_FATAL_FAILURE(touch(QString::fromUtf8(name)));
+  CConditionLoadDlg dialog(*context);
+  dialog.FillList(1);
+  dialog.show();
+  EXPECT_TRUE(screenshots(&dialog, QStringLiteral("condition_file_dialog")));
+}
