@@ -16,6 +16,7 @@
 
 #include "quote/analysis/similar_k_fetch.h"
 #include "quote/analysis/similar_k_panel.h"
+#include "quote/kline/pt_chart.h"
 #include "quote/panels/similark/similar_k_data.h"
 #include "quote/panels/tests/panel_fixture.h"
 #include "skin/skin_implement.h"
@@ -292,6 +293,34 @@ TEST_F(SimilarK, AnnouncesTheSelectedMatchOnTheInnerGroup) {
   orvex::testing::settle(100);
   EXPECT_EQ(bus->count(), 0);
   EXPECT_EQ(panel->selectedRow(), 2);
+}
+
+TEST_F(SimilarK, AKLineChartOnTheGroupTakesTheMatch) {
+  // The similar-K chart of the view (style 5, the forecast view), following
+  // the panel's host.
+  COrvexWidget chartHost(*context, nullptr, nullptr);
+  chartHost.resize(600, 400);
+  chartHost.setMessageGroup("msg");
+  chartHost.setInnerGroup("inner");
+  chartHost.setProperty("__event__", QStringList{"similar"});
+  const PanelAttibutes attrs{{4015, 0}};
+  ASSERT_TRUE(chartHost.createPanel(8, 5, &attrs));
+  auto* chart = dynamic_cast<CPTChart*>(chartHost.panel());
+  ASSERT_NE(chart, nullptr);
+  web.setAnswer(SimilarKWeb::Matches, matchLine("sz000002", 1, 2, 3) + matchLine("sh600000", 3, 4, 5));
+  open();
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return chart->similarKMode && !chart->forecastData[0].empty(); }));
+  EXPECT_EQ(codeOf(chart->matchData.code), "000002");
+  EXPECT_EQ(codeOf(chart->matchData.match_code), "000001");
+  EXPECT_EQ(codeOf(chart->currentStock()), "000001");  // the forecast view shows the searched stock
+  ASSERT_EQ(chart->forecastData[0].size(), 15u);
+  EXPECT_DOUBLE_EQ(chart->forecastData[0][0], 2);
+  EXPECT_DOUBLE_EQ(chart->forecastData[2][14], 4);
+
+  // A click on row 1 hands over the second match.
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(100, 150), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  panel->mousePressEvent(&press);
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return codeOf(chart->matchData.code) == "600000"; }));
 }
 
 TEST_F(SimilarK, LaysOutRowsAndTheScrollBar) {

@@ -1,6 +1,8 @@
 // The news list panel: page rows, the scroll column and rows' width,
 // dates against the server date, the empty modes, line scrolling, the
 // arrow zones and the thumb drag, selection by press and double click.
+#include <QDir>
+#include <QImage>
 #include <QPainter>
 
 #include <cstring>
@@ -201,6 +203,30 @@ TEST_F(NewsList, PressesAndDoubleClicks) {
   EXPECT_TRUE(list->OnLButtonDbClk(QPointF(50, 10 + 3)));
   EXPECT_EQ(list->selectedRow(), 0);
   EXPECT_FALSE(list->OnLButtonDbClk(QPointF(400, 20)));
+}
+
+TEST_F(NewsList, Screenshots) {
+  fill(0);
+  const qint64 today = comm().GetServerDate();
+  const char* titles[] = {"平安银行:关于召开年度股东大会的通知", "平安银行:董事会决议公告", "深市融资余额增加",
+                          "银行板块午后走强", "平安银行:2021年度报告摘要", "平安银行:关于高管变动的公告",
+                          "机构调研纪要", "平安银行:第三季度报告"};
+  for (int i = 0; i < 8; ++i)
+    list->newsItems() << news(titles[i], i < 3 ? today * 1000000 + 93005 + i * 1000 : 20211208101500 - i * 1000000);
+  list->UpdateItemInfo(false);
+  list->SetRect(10, 10, 420, 150);
+  list->OnLButtonDown(QPointF(50, 10 + 26 + 5));
+  QDir().mkpath(SCREENSHOT_DIR);
+  for (const char* skin : {"light", "dark"}) {
+    ASSERT_TRUE(context->skin()->ChangeSkin(skin));
+    QImage image(440, 170, QImage::Format_ARGB32);
+    image.fill(context->skin()->GetColor("BACK"));
+    QPainter painter(&image);
+    list->paintEvent(painter);
+    painter.end();
+    EXPECT_EQ(image.pixelColor(20, 10 + 26 + 2), context->skin()->GetColor("INVERSE")) << skin;
+    EXPECT_TRUE(image.save(QStringLiteral(SCREENSHOT_DIR "/zx_panel_%1.png").arg(skin))) << skin;
+  }
 }
 
 }  // namespace
