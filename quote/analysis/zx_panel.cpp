@@ -106,17 +106,16 @@ void CZxPanel::drawItems(QPainter& painter, const QVector<Item>& items, double r
 }
 
 void CZxPanel::DrawInfo(QPainter& painter, const InfoItem_t& item, const QRectF& row) {
-  drawRow(painter, item.title, item.time, row);
+  drawRow(painter, QString::fromUtf8(item.title, int(qstrnlen(item.title, sizeof item.title))), item.time, row);
 }
 
 void CZxPanel::DrawResearch(QPainter& painter, const ResearchItem_t& item, const QRectF& row) {
-  drawRow(painter, item.title, item.time, row);
+  drawRow(painter, QString::fromUtf8(item.title, int(qstrnlen(item.title, sizeof item.title))), item.time, row);
 }
 
-void CZxPanel::drawRow(QPainter& painter, const char* title, int64_t time, const QRectF& r) {
+void CZxPanel::drawRow(QPainter& painter, const QString& text, int64_t time, const QRectF& r) {
   OrvexSkin::CSkinImplement* skin = context().skin();
   const QRectF t(r.x() + 13, r.y(), r.width() - 26, r.height());
-  const QString text = QString::fromUtf8(title, int(qstrnlen(title, 144)));
   skin->drawText(painter, t, kTextFlags | Qt::AlignLeft, QStringLiteral("TXT"), QStringLiteral("Stock"), text);
   skin->drawText(painter, t, kTextFlags | Qt::AlignRight, QStringLiteral("TXT"), QStringLiteral("Stock"),
                  rightText(time));
@@ -164,6 +163,8 @@ bool CZxPanel::OnMouseMove(QPointF p) {
   if (dragOffset_ <= 0 || count_ <= 0)
     return false;
   const double sy = scroll_.y(), sh = scroll_.height();
+  if (sh <= 2 * kArrow)
+    return true;  // no track to drag along
   const int moved = int(p.y() - dragOffset_ - (sy + kArrow));
   first_ = std::clamp(int(moved * count_ / (sh - 2 * kArrow)), 0, std::max(count_ - pageRows_, 0));
   return true;

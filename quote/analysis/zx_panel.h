@@ -75,7 +75,7 @@ class ORVEX_EXPORT CZxPanel : public CBasePanel {
   QRectF scrollRect() const { return scroll_; }
 
  private:
-  void drawRow(QPainter& painter, const char* title, int64_t time, const QRectF& row);
+  void drawRow(QPainter& painter, const QString& title, int64_t time, const QRectF& row);
   template <class Item>
   void drawItems(QPainter& painter, const QVector<Item>& items, double rowWidth);
   QString rightText(int64_t time) const;

@@ -109,6 +109,19 @@ TEST_F(NewsList, DatesAgainstTheServerDate) {
   EXPECT_EQ(t, (QStringList{"old", "2021年12月08日", "today", "09:30:05", "later", "23:59:59"}));
 }
 
+TEST_F(NewsList, ATitleFillingItsWholeFieldEndsThere) {
+  list->SetCurrentCode(stock(0, "000001"), 0);
+  InfoItem_t item{};
+  std::memset(item.title, 'A', sizeof item.title);  // no NUL
+  item.time = 20211208101500;
+  list->newsItems() << item;
+  list->UpdateItemInfo(false);
+  list->SetRect(0, 0, 2000, 30);  // wide enough for the whole title
+  const QStringList t = texts();
+  ASSERT_EQ(t.size(), 2);
+  EXPECT_EQ(t[0], QString(136, QLatin1Char('A')));
+}
+
 TEST_F(NewsList, ModesWithoutItemsShowThePlaceholder) {
   for (int mode : {2, 3}) {
     fill(0, mode);
