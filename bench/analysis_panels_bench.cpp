@@ -15,10 +15,12 @@
 #include <QResizeEvent>
 #include <QTemporaryDir>
 
+#include <cstring>
 #include <memory>
 
 #include "quote/analysis/similar_k_fetch.h"
 #include "quote/analysis/similar_k_panel.h"
+#include "quote/comm/quote_comm.h"
 #include "quote/facade/config.h"
 #include "quote/facade/host/orvex_widget.h"
 #include "quote/panels/similark/similar_k_data.h"
@@ -60,11 +62,17 @@ struct Rig {
     std::memcpy(stock.code, "000001", 7);
     host = std::make_unique<COrvexWidget>(context, nullptr, nullptr);
     host->resize(400, 600);
-    if (host->createPanel(38, 0, nullptr))
-      panel = dynamic_cast<CSimilarKPanel*>(host->panel());
-    if (panel) {
+    // Made directly: the host makes panels only for a connected context.
+    panel = new CSimilarKPanel(host.get());
+    if (panel->create()) {
       QResizeEvent resize(host->size(), host->size());
       panel->resizeEvent(&resize);
+      tagCodeWithMultiNames shown{};
+      shown.setcode = 0;
+      std::memcpy(shown.code, "000001", 7);
+      std::strcpy(shown.name, "平安银行");
+      shown.nkey = CQuoteComm::GetNKey(shown);
+      panel->fillStockData(shown);  // a stock, without a search
       panel->ParseData(matchLines());
       panel->ParseDataZD("5,2,3\r\n");
     }
@@ -120,8 +128,8 @@ void BM_TwoPlainGets(benchmark::State& state) {
 BENCHMARK(BM_TwoPlainGets)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_SimilarKPaint(benchmark::State& state) {
-  if (!rig->panel || rig->panel->matchCount() != 10) {
-    state.SkipWithError("no panel with ten matches");
+  if (!rig->panel || rig->panel->matchCount() != 10 || rig->panel->currentStock().nkey == 0) {
+    state.SkipWithError(rig->panel ? "the panel holds no ten matches" : "no similar-K panel made");
     return;
   }
   QImage image(400, 600, QImage::Format_ARGB32_Premultiplied);
@@ -151,7 +159,7 @@ int main(int argc, char** argv) {
   auto setup = std::make_unique<Rig>();
   rig = setup.get();
   const int result = orvex::bench::runWithRatios(
-      argc, argv, {{"BM_SimilarKFetch", "BM_TwoPlainGets"}, {"BM_SimilarKPaint", "BM_FillPanelRect"}});
+      argc, argv, {{"BM_SimilarKFetch/real_time", "BM_TwoPlainGets/real_time"}, {"BM_SimilarKPaint", "BM_FillPanelRect"}});
   rig = nullptr;
   return result;
 }
