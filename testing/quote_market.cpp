@@ -1049,6 +1049,24 @@ QByteArray QuoteMarket::strategyProfits(const QByteArray& payload) const {
   return body + days;
 }
 
+QByteArray QuoteMarket::diagnosis(const QByteArray& payload) const {
+  if (payload.size() < 34)
+    return {};
+  const qint16 setcode = get<qint16>(payload, 0);
+  const QByteArray code(payload.constData() + 2, int(strnlen(payload.constData() + 2, 32)));
+  if (!find(setcode, code))
+    return {};
+  Sequence seq(quint32(stockKey(setcode, code)) ^ 0x20150u);
+  QByteArray out;
+  for (int i = 0; i < std::clamp(diagnosisRows, 0, 8); ++i) {
+    QByteArray r(12, '\0');
+    put<double>(r, 0, 10 + seq.next(9000) / 100.0);
+    put<qint32>(r, 8, 1 + seq.next(300));
+    out += r;
+  }
+  return out;
+}
+
 void serveDepth(LoopbackQuoteServer& server, std::shared_ptr<const QuoteMarket> market);
 
 void serveMarket(LoopbackQuoteServer& server, std::shared_ptr<const QuoteMarket> market) {
@@ -1085,6 +1103,7 @@ void serveMarket(LoopbackQuoteServer& server, std::shared_ptr<const QuoteMarket>
   serve(20107, [](const QuoteMarket& m, const QuoteRequestFrame& r) { return m.strategyPool(r.payload); });
   for (qint16 type : {20111, 20112, 20113})
     serve(type, [type](const QuoteMarket& m, const QuoteRequestFrame& r) { return m.strategyHoldings(type, r.payload); });
+  serve(20150, [](const QuoteMarket& m, const QuoteRequestFrame& r) { return m.diagnosis(r.payload); });
   serve(1369, [](const QuoteMarket& m, const QuoteRequestFrame& r) { return m.minutesAnswer(r.payload); });
   serve(1362, [](const QuoteMarket& m, const QuoteRequestFrame& r) { return m.leadAnswer(r.payload); });
   serve(10029, [](const QuoteMarket& m, const QuoteRequestFrame& r) { return m.auctionAnswer(r.payload); });

@@ -72,6 +72,7 @@ class QuoteMarket {
   QString blockXml;       // the block definitions (UTF-8 here, sent GBK)
   QByteArray afterHoursStock = "688001";  // Shanghai: the one with after-hours trades
   QByteArray profitStrategy = "S1";       // the strategy with a profit history
+  int diagnosisRows = 7;                  // score rows of every answer 20150 (0-8)
 
   QVector<MarketStock> stocksOf(qint16 setcode) const;
   const MarketStock* find(qint16 setcode, const QByteArray& code) const;
@@ -165,6 +166,10 @@ class QuoteMarket {
   QByteArray subscribed(const QByteArray& payload) const;           // 134
   QByteArray afterHours(const QByteArray& payload) const;        // 10032
   QByteArray strategyProfits(const QByteArray& payload) const;   // 20105
+  // The diagnosis scores of the payload's stock (int16 market, 32-byte
+  // code): diagnosisRows 12-byte rows {double score 10-99.99, int32 place
+  // 1-300}, the same for the same stock; none for an unknown stock.
+  QByteArray diagnosis(const QByteArray& payload) const;         // 20150
   // The after-hours records of afterHoursStock, 900 bytes each in time
   // order from 15:05 on, tick counts rising, one record sent twice.
   QByteArray afterHoursRecords() const;
@@ -311,7 +316,7 @@ class QuoteMarket {
 // TCP subscriptions (134, answered with the known keys' snapshots),
 // after-hours trades (10032), a strategy's profit days (20105), the
 // strategy centre's lists, pools and holdings (20100-20102, 20107,
-// 20111-20113), strategy
+// 20111-20113), diagnosis scores (20150), strategy
 // indicators (1733), time-share minutes (1369, 4068), lead values (1362),
 // call-auction records (10029), trade pages (4069, 4070), the Level-2
 // trade and order streams (1732, 10038), the full-depth book and order

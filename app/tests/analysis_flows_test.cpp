@@ -2,6 +2,7 @@
 // chooser, its interval statistics window and its combination save
 // dialog, and the watch list's indicator column through the indicator
 // chooser.
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
@@ -234,4 +235,59 @@ TEST_F(AnalysisFlow, TheIndicatorChooserAddsAColumnToTheWatchList) {
       << "the cells still show the placeholders";
   desktop.waitForStill(grid, 500, kReactMs);
   EXPECT_FALSE(desktop.saveScreenshot(QStringLiteral("e2e_indicator_column"), frame.geometry).isEmpty());
+}
+
+// The diagnosis view (35) of the user's screen scheme: 000001's seven
+// scores from the quote server as seven bars, and its industry grid with
+// the quotes of the industry's members.
+TEST_F(AnalysisFlow, TheDiagnosisViewOfTheSchemeShowsScoresAndItsIndustry) {
+  chooseSkin(QStringLiteral("dark"));
+  const QByteArray scheme = R"({"names": ["诊断"], "current": "诊断",
+    "诊断": {"name": "诊断", "frames": [{"current": 0, "views": [{"class": "CLayoutView",
+      "cmd": {"type": 35, "param1": 0, "param2": 0, "param3": 0, "param4": 0},
+      "panels": [], "stock": {}, "page": 1, "propertys": {}}]}]}})";
+  QDir(host.home()).mkpath(QStringLiteral("userdata"));
+  QFile file(host.home() + QStringLiteral("/userdata/scheme.json"));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(scheme);
+  file.close();
+
+  const VirtualDesktop::Window frame = startToMainFrame();
+  ASSERT_FALSE(frame.geometry.isEmpty());
+  ASSERT_TRUE(host.waitForLog(QStringLiteral("SwitchView:class=CLayoutView,type=35"), kReactMs))
+      << qPrintable(host.log());
+  const auto askedFor = [&](qint16 type, const QByteArray& code) {
+    for (const QuoteRequestFrame& r : quoteServer()->requests())
+      if (r.type == type && r.payload.contains(code))
+        return true;
+    return false;
+  };
+  EXPECT_TRUE(orvex::testing::waitUntil([&] { return askedFor(20150, "000001"); }, kReactMs, 50));
+  // The industry of 000001 holds 600036 and 601398 too: their quotes.
+  EXPECT_TRUE(orvex::testing::waitUntil([&] { return requestsNaming("601398") > 0; }, kReactMs, 50));
+  desktop.waitForStill(frame.geometry, 1000, kReactMs);
+  const QImage shot = desktop.grab(frame.geometry);
+  desktop.saveScreenshot(QStringLiteral("e2e_stock_diagnosis"), frame.geometry);
+
+  // Seven bars, 38 pixels apart: runs of the bars' red of at least 18
+  // pixels (no text stroke is that long) in the left half.
+  int barRows = 0, last = -100;
+  QStringList tops;
+  for (int y = 0; y < shot.height(); ++y) {
+    int run = 0, longest = 0;
+    for (int x = 0; x < shot.width() / 2; ++x) {  // the bands of the header lie right
+      const QColor c = shot.pixelColor(x, y);
+      run = c.red() > 180 && c.green() < 140 && c.blue() < 120 ? run + 1 : 0;
+      longest = std::max(longest, run);
+    }
+    if (longest >= 18) {
+      if (y > last + 19) {  // bars are 20 rows apart; a value drawn over a bar splits its rows
+        ++barRows;
+        tops << QString::number(y);
+      }
+      last = y;
+    }
+  }
+  EXPECT_EQ(barRows, 7) << "the score bars, from y " << qPrintable(tops.join(", "));
+  EXPECT_TRUE(quitThroughQuestion(frame));
 }

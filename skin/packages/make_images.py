@@ -769,6 +769,34 @@ def domain_images(p):
     return {"block_sel": png(32, 32, chosen)}
 
 
+def diagnosis_images(p):
+    """The stock diagnosis panel: its header band (a soft vertical gradient,
+    stretched over the panel's width), the note icon and the result band."""
+    none = (0, 0, 0, 0)
+    top, bottom = p["tile_b"], p["tile_a"]
+
+    def band(x, y):
+        t = y / 29
+        return rgba(tuple(int(top[i] + (bottom[i] - top[i]) * t) for i in range(3)))
+
+    def note(x, y):
+        if 5 <= x <= 26 and 3 <= y <= 28:
+            if x in (5, 26) or y in (3, 28):
+                return rgba(p["edge"])
+            if y in (9, 14, 19, 24) and 9 <= x <= 22:
+                return rgba(p["mark"])
+            return rgba(p["face"])
+        return none
+
+    def result(x, y):
+        dx = min(x, 154 - x)
+        if y in (0, 39) or dx == 0:
+            return rgba(p["edge"])
+        t = x / 154
+        return rgba(tuple(int(p["mark"][i] * (1 - t) + p["face"][i] * t) for i in range(3)))
+    return {"sdInfoBg": png(64, 30, band), "sfInfoNote": png(32, 32, note), "sdExamRes": png(155, 40, result)}
+
+
 for skin, palette in PALETTES.items():
     for name, data in formula_icons(palette).items():
         with open(f"{skin}/{name}.png", "wb") as out:
@@ -783,7 +811,8 @@ for skin, palette in PALETTES.items():
             list(tick_images(palette).items()) + list(similar_k_images(palette).items()) + \
             list(trade_shell_images(palette).items()) + list(chart_cursors(palette).items()) + \
             list(line_tool_strips(palette).items()) + list(line_mark_images(palette).items()) + \
-            list(analysis_images(palette).items()) + list(domain_images(palette).items()):
+            list(analysis_images(palette).items()) + list(domain_images(palette).items()) + \
+            list(diagnosis_images(palette).items()):
         with open(f"{skin}/{name}.png", "wb") as out:
             out.write(data)
     for name, draw in (("button", button_strip), ("frame", frame), ("tile", tile),

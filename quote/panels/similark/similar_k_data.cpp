@@ -22,12 +22,9 @@ const QByteArray kLineEnd = QByteArrayLiteral("\r\n");
 // "\r\n" somewhere after the first character.
 bool hasLine(const QByteArray& answer) { return answer.indexOf(kLineEnd) > 0; }
 
-bool fetchFor(const CConfig& config, const char* title, const QString& symbol, QByteArray& out) {
-  const QByteArray base = config.getWebFunction(QObject::tr(title)).url;
-  if (base.isEmpty())
-    return false;
-  const QUrl url(QString::fromUtf8(base) + QStringLiteral("?symbol=") + symbol);
-  return GetFileByUrl(url, out, similarKSettings().timeout);
+bool fetchFor(const CConfig& config, const char* title, const tagCode& stock, QByteArray& out) {
+  const QUrl url = SimilarKSearchUrl(config, title, stock);
+  return !url.isEmpty() && GetFileByUrl(url, out, similarKSettings().timeout);
 }
 
 // Market and code of "SZ000001"-like text; false without a known market
@@ -62,12 +59,21 @@ bool ReqSimilarKData(tagCode stock, QByteArray& matches, QByteArray& counts) {
   return ReqSimilarKData(COrvexGlobal::Instance().config(), stock, matches, counts);
 }
 
-bool ReqSimilarKData(const CConfig& config, tagCode stock, QByteArray& matches, QByteArray& counts) {
+QUrl SimilarKSearchUrl(const CConfig& config, const char* title, const tagCode& stock) {
+  const QByteArray base = config.getWebFunction(QObject::tr(title)).url;
+  if (base.isEmpty())
+    return {};
   const QString symbol = GetSetStr(stock.setcode).toLower() +
                          QString::fromLatin1(stock.code, int(qstrnlen(stock.code, sizeof stock.code)));
-  if (!fetchFor(config, QT_TR_NOOP("相似K线"), symbol, matches) || !hasLine(matches))
+  return QUrl(QString::fromUtf8(base) + QStringLiteral("?symbol=") + symbol, QUrl::TolerantMode);
+}
+
+bool SimilarKAnswerHasLine(const QByteArray& answer) { return hasLine(answer); }
+
+bool ReqSimilarKData(const CConfig& config, tagCode stock, QByteArray& matches, QByteArray& counts) {
+  if (!fetchFor(config, QT_TR_NOOP("相似K线"), stock, matches) || !hasLine(matches))
     return false;
-  return fetchFor(config, QT_TR_NOOP("涨跌家数"), symbol, counts) && hasLine(counts);
+  return fetchFor(config, QT_TR_NOOP("涨跌家数"), stock, counts) && hasLine(counts);
 }
 
 SKMatchParse ParseSKMatchList(const QByteArray& answer, int limit) {

@@ -19,6 +19,7 @@
 // Only the first `limit` matches are kept.
 
 #include <QByteArray>
+#include <QUrl>
 #include <QVector>
 
 #include <chrono>
@@ -45,6 +46,11 @@ ORVEX_EXPORT SimilarKSettings& similarKSettings();
 ORVEX_EXPORT bool ReqSimilarKData(tagCode stock, QByteArray& matches, QByteArray& counts);
 ORVEX_EXPORT bool ReqSimilarKData(const CConfig& config, tagCode stock, QByteArray& matches,
                                   QByteArray& counts);
+// The request URL of one of the two search functions (title "相似K线" or
+// "涨跌家数", untranslated) for `stock`; empty when the function has no URL.
+ORVEX_EXPORT QUrl SimilarKSearchUrl(const CConfig& config, const char* title, const tagCode& stock);
+// "\r\n" after the first character: the success rule of both answers.
+ORVEX_EXPORT bool SimilarKAnswerHasLine(const QByteArray& answer);
 
 struct SKMatchParse {
   QVector<SKMatchData> matches;

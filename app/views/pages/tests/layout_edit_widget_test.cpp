@@ -150,8 +150,8 @@ QString stockShown(CPanelEditor* frame) {
   return shown;
 }
 
-// Kind 64 has no panel class: its stand-in records what it is given.
-constexpr int kRecordingKind = 64;
+// Kind 74 has no panel class: its stand-in records what it is given.
+constexpr int kRecordingKind = 74;
 
 TEST_F(UserPage, ATypedStockReachesTheFocusFramesLinkGroup) {
   quotes->add(1, "600000", "浦发银行");
