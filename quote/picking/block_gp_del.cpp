@@ -9,6 +9,7 @@
 #include "quote/comm/quote_comm.h"
 #include "quote/facade/host/dialog_context.h"
 #include "quote/picking/block_table.h"
+#include "quote/picking/form_place.h"
 #include "quote/services/context/orvex_context.h"
 #include "skin/skin_implement.h"
 
@@ -18,13 +19,7 @@ namespace {
 
 const bool registered = COrvexGlobal::registerDialog<CBlockGPDel>();
 
-template <class W>
-W* place(QDialog* dialog, const char* name, const QRect& at) {
-  auto* widget = new W(dialog);
-  widget->setObjectName(QLatin1String(name));
-  widget->setGeometry(at);
-  return widget;
-}
+using picking::place;
 
 }  // namespace
 

@@ -12,18 +12,13 @@
 
 #include "common/controls/caption_bar.h"
 #include "quote/picking/download_dlg.h"
+#include "quote/picking/form_place.h"
 
 namespace Orvex {
 
 namespace {
 
-template <class W>
-W* place(QDialog* dialog, const char* name, const QRect& at) {
-  auto* widget = new W(dialog);
-  widget->setObjectName(QLatin1String(name));
-  widget->setGeometry(at);
-  return widget;
-}
+using picking::place;
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "common/controls/caption_bar.h"
 #include "common/dialogs/message_box.h"
 #include "quote/facade/host/dialog_context.h"
+#include "quote/picking/form_place.h"
 #include "quote/services/context/orvex_context.h"
 #include "skin/skin_implement.h"
 
@@ -17,13 +18,7 @@ namespace {
 
 const QString kSpecialChars = QStringLiteral("~!#$%^&*()_-+={}|:;<>?/.,@`\"'");
 
-template <class W>
-W* place(QDialog* dialog, const char* name, const QRect& at) {
-  auto* widget = new W(dialog);
-  widget->setObjectName(QLatin1String(name));
-  widget->setGeometry(at);
-  return widget;
-}
+using picking::place;
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include "quote/comm/quote_comm.h"
 #include "quote/facade/host/dialog_context.h"
 #include "quote/picking/edit_block_dlg.h"
+#include "quote/picking/form_place.h"
 #include "quote/services/context/dialog_opener.h"
 #include "quote/services/context/orvex_context.h"
 #include "skin/skin_implement.h"
@@ -22,13 +23,7 @@ const bool registered = COrvexGlobal::registerDialog<CGetBlockDlg>();
 
 constexpr int kFirstUserBlock = kPickResultBlock + 1;
 
-template <class W>
-W* place(QDialog* dialog, const char* name, const QRect& at) {
-  auto* widget = new W(dialog);
-  widget->setObjectName(QLatin1String(name));
-  widget->setGeometry(at);
-  return widget;
-}
+using picking::place;
 
 }  // namespace
 

@@ -15,18 +15,13 @@
 
 #include "common/controls/caption_bar.h"
 #include "quote/picking/my_sel_gp_dlg.h"
+#include "quote/picking/form_place.h"
 
 namespace Orvex {
 
 namespace {
 
-template <class W>
-W* place(QWidget* parent, const char* name, const QRect& at) {
-  auto* widget = new W(parent);
-  widget->setObjectName(QLatin1String(name));
-  widget->setGeometry(at);
-  return widget;
-}
+using picking::place;
 
 template <class W>
 W* make(QWidget* parent, const char* name) {
