@@ -1,6 +1,12 @@
 #include "quote/panels/tests/panel_fixture.h"
 
+#include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QPalette>
+#include <QStyle>
+#include <QWidget>
 
 #include <algorithm>
 #include <atomic>
@@ -57,6 +63,31 @@ void PanelFixture::TearDown() {
   context.reset();
   QLocale::setDefault(oldLocale);
   Orvex::commSettings() = savedComm;
+}
+
+bool PanelFixture::screenshotsInBothSkins(QWidget* widget, const QString& folder, const QString& name,
+                                          bool styleSheet) {
+  QDir().mkpath(folder);
+  bool written = true;
+  for (const char* skin : {"light", "dark"}) {
+    context->skin()->ChangeSkin(QString::fromLatin1(skin));
+    // The widgets were polished with the skin of their making.
+    QPalette palette = QApplication::palette();
+    context->skin()->polish(palette);
+    QApplication::setPalette(palette);
+    if (styleSheet)
+      context->skin()->setStyleSheet(widget);
+    QList<QWidget*> all = widget->findChildren<QWidget*>();
+    all.prepend(widget);
+    for (QWidget* w : all) {
+      w->style()->unpolish(w);
+      w->style()->polish(w);
+      w->update();
+    }
+    const QImage image = widget->grab().toImage();
+    written &= image.save(QStringLiteral("%1/%2_%3.png").arg(folder, name, QLatin1String(skin)));
+  }
+  return written;
 }
 
 void PanelFixture::connectMarket() {

@@ -9,6 +9,7 @@
 #include <QLocale>
 
 class QPainter;
+class QWidget;
 
 #include <functional>
 #include <memory>
@@ -32,6 +33,12 @@ class PanelFixture : public contexttest::ContextFixture {
   // Connects, waits until the start-up chain ended and fetches the
   // snapshot of every stock of the market into the communicator's cache.
   void connectMarket();
+  // Grabs `widget` in the light and then the dark skin into
+  // <folder>/<name>_<skin>.png, the widget and its children polished anew
+  // (and given the skin's style sheet when `styleSheet`); false when an
+  // image could not be written.
+  bool screenshotsInBothSkins(QWidget* widget, const QString& folder, const QString& name,
+                              bool styleSheet = false);
   // A stock of the communicator's code list (the invalid stock when unknown).
   Orvex::tagCodeWithMultiNames stock(qint16 setcode, const char* code) const;
   Orvex::CQuoteComm& comm() { return context->communication(); }

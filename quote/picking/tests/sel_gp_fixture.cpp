@@ -162,25 +162,7 @@ QStringList SelGpFixture::codes(const QVector<Orvex::tagCodeWithMultiNames>& sto
 QString SelGpFixture::planFolder() const { return Orvex::CConditionLoadDlg::planFolder(*context).path(); }
 
 bool SelGpFixture::screenshots(QWidget* widget, const QString& name) {
-  QDir().mkpath(SCREENSHOT_DIR);
-  bool written = true;
-  for (const char* skin : {"light", "dark"}) {
-    context->skin()->ChangeSkin(QString::fromLatin1(skin));
-    // The widgets were polished with the skin of their making.
-    QPalette palette = QApplication::palette();
-    context->skin()->polish(palette);
-    QApplication::setPalette(palette);
-    QList<QWidget*> all = widget->findChildren<QWidget*>();
-    all.prepend(widget);
-    for (QWidget* w : all) {
-      w->style()->unpolish(w);
-      w->style()->polish(w);
-      w->update();
-    }
-    const QImage image = widget->grab().toImage();
-    written &= image.save(QStringLiteral(SCREENSHOT_DIR "/%1_%2.png").arg(name, QLatin1String(skin)));
-  }
-  return written;
+  return screenshotsInBothSkins(widget, QStringLiteral(SCREENSHOT_DIR), name);
 }
 
 }  // namespace selgptest
