@@ -27,6 +27,10 @@ class XLineEdit : public QLineEdit {
   // Public: the order form hands Return and Enter on before its own query.
   void keyPressEvent(QKeyEvent* event) override;
 
+  // Every text change (connected to textChanged) and a click into the list.
+  void stkInfoChanged(const QString& text);
+  void viewClicked(const QModelIndex& index);
+
   // Tests: the floating list and the labels (null while not enabled).
   QListWidget* popupForTests() const { return popup_; }
   QLabel* nameLabelForTests() const { return nameLabel_; }
@@ -40,8 +44,6 @@ class XLineEdit : public QLineEdit {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  void stkInfoChanged(const QString& text);
-  void viewClicked(const QModelIndex& index);
   void takeCode(const QString& match);
   void showMatches(const QString& text);
   void clearLabels();
