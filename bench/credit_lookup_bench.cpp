@@ -15,6 +15,7 @@
 #include "bench/bench_support.h"
 #include "marketdata/client/code_chain.h"
 #include "trade/credit/credit_func.h"
+#include "trade/shell/translator.h"
 
 namespace {
 
@@ -27,6 +28,7 @@ struct Rig {
 
   Rig() {
     qputenv("ORVEX_HOME", home.path().toUtf8());
+    CTranslator::initialize();  // as the library's first page does
     QDir(home.path()).mkpath(QStringLiteral("data"));
     // Names of two to four characters drawn from common ones, some polyphonic.
     const QString pool = QStringLiteral("浦发银行平安招商中国石油化工宁德时代贵州茅台万科五粮液长江电力华夏重庆广东");
