@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       const size_t body = size - 1 > quorin::kCodeChainHeader ? size - 1 - quorin::kCodeChainHeader : 0;
       if (static_cast<size_t>(CreditFunc::stockListForTests().size()) > body / sizeof(quorin::CodeChainRecord))
         __builtin_trap();  // whole records only
-      checkEntries(sizeof(quorin::CodeChainRecord::code));
+      checkEntries(sizeof(quorin::CodeChainRecord::code) * 3);  // U+FFFD for a byte that is no UTF-8
       CreditFunc::filterByPrefix(QStringLiteral("6"));
       CreditFunc::filterByPrefix(QStringLiteral("pa"));
       QFile::remove(path);
@@ -81,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     default:
       writeFile(config + QStringLiteral("sz_stkinfo.txt"), data + 1, size - 1);
       CreditFunc::loadStockData();
-      checkEntries(size);
+      checkEntries(size * 3);  // a byte that is no UTF-8 reads as U+FFFD
       QFile::remove(config + QStringLiteral("sz_stkinfo.txt"));
   }
   return 0;
