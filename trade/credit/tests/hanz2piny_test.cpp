@@ -1,4 +1,4 @@
-// Readings and initials of Chinese text, checked against the designed rows
+// Readings and initials of Chinese text, checked against known readings
 // and against an independent dictionary (Debian's terra pinyin of Rime).
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ using Readings = std::vector<std::string>;
 
 QSet<QString> asSet(const QStringList& list) { return QSet<QString>(list.begin(), list.end()); }
 
-TEST(Hanz2Piny, DesignedRowsAndCharactersOutsideTheTable) {
+TEST(Hanz2Piny, KnownReadingsAndCharactersOutsideTheTable) {
   const struct {
     char16_t unit;
     Readings readings;
@@ -44,7 +44,7 @@ TEST(Hanz2Piny, DesignedRowsAndCharactersOutsideTheTable) {
   }
 }
 
-TEST(Hanz2Piny, EveryTableTextHasTheDesignedForm) {
+TEST(Hanz2Piny, EveryTableTextIsReadingsWithTones) {
   const QString reading = QStringLiteral("([a-z]+|[a-z]*(u:|e\\^)[a-z]*)[1-5]");
   const QRegularExpression form(QStringLiteral("^%1( %1)*$").arg(reading));
   int empty = 0, several = 0;
