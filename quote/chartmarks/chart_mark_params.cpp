@@ -24,7 +24,12 @@ int integerOr(const QJsonValue& value, int fallback) {
 MarkParams readMarkParams(const char* json) {
   MarkParams params;
   if (!json) return params;
-  params.object = QJsonDocument::fromJson(QByteArray(json)).object();
+  return readMarkParams(QJsonDocument::fromJson(QByteArray(json)).object());
+}
+
+MarkParams readMarkParams(const QJsonObject& object) {
+  MarkParams params;
+  params.object = object;
   params.type = integerOr(params.object.value(QLatin1String(TradeKeyFields::ALGORITHMTYPE)), -1);
   params.autoRefreshSeconds = integerOr(params.object.value(QLatin1String(TradeKeyFields::AUTOREFRESHTIME)), 10);
   return params;

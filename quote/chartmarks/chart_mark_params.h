@@ -15,5 +15,8 @@ struct MarkParams {
 };
 
 MarkParams readMarkParams(const char* json);
+MarkParams readMarkParams(const QJsonObject& object);
+// "auto_refresh_time" of a parameter object, 10 when missing.
+inline int refreshSeconds(const QJsonObject& object) { return readMarkParams(object).autoRefreshSeconds; }
 
 }  // namespace TradeChart
