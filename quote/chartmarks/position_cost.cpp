@@ -24,6 +24,7 @@ PositionCost::PositionCost(Orvex::IChartAxis& axis, const QJsonObject& param, QO
   autoRefreshTime = refreshSeconds(param);
   refreshTimer = new QTimer(this);
   refreshTimer->setSingleShot(true);
+  refreshTimer->setInterval(autoRefreshTime * 1000);
   connect(refreshTimer, &QTimer::timeout, this, &PositionCost::sendQueryPositionCostReq);
   connect(&endPoint, &LocalCommunication::EndPoint::messageReceived, this,
           [this](const QByteArray& topic, const QByteArray& msg, const QByteArray&) { handleTradeNotify(topic, msg); });
