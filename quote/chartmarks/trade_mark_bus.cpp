@@ -1,11 +1,11 @@
 #include "quote/chartmarks/trade_mark_bus.h"
 
-#include <QCoreApplication>
 #include <QJsonDocument>
 
 #include <cstring>
 
 #include "bus/endpoint.h"
+#include "common/platform/apphome.h"
 #include "quote/chartmarks/trade_chart_global.h"
 
 namespace TradeChart {
@@ -17,7 +17,8 @@ const QByteArray kGlobal = QByteArrayLiteral("Global");
 }  // namespace
 
 void joinTradeBus(LocalCommunication::EndPoint& endPoint, const Orvex::IChartAxis& axis) {
-  endPoint.connect(QCoreApplication::applicationDirPath());
+  // The application folder the trade module joins the bus with.
+  endPoint.connect(orvex::platform::applicationDirPath());
   const QByteArray screen(axis.getScreenId() ? axis.getScreenId() : "");
   endPoint.subscribe(screen, QList<QByteArray>{Topic::TRADENOTIFY, Topic::TRADEQUERY});
   endPoint.subscribe(kGlobal, QByteArray(Topic::TRADENOTIFY));

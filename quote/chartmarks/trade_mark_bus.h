@@ -15,7 +15,7 @@ class EndPoint;
 
 namespace TradeChart {
 
-// Connects with the application folder's bus and subscribes the screen's
+// Connects with the application folder's bus (ORVEX_APPDIR when set) and subscribes the screen's
 // group to "TradeNotify" and "TradeQuery", "Global" to "TradeNotify".
 void joinTradeBus(LocalCommunication::EndPoint& endPoint, const Orvex::IChartAxis& axis);
 

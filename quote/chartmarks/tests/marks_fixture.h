@@ -5,13 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 
 #include <cstring>
 #include <vector>
 
+#include "common/platform/apphome.h"
 #include "testing/bus_observer.h"
 #include "testing/recording_chart_axis.h"
 #include "testing/wait.h"
@@ -79,7 +79,7 @@ class MarksFixture : public ::testing::Test {
 
   orvex::testing::RecordingChartAxis axis;
   int changeCount = 0;
-  orvex::testing::BusObserver trade{QCoreApplication::applicationDirPath()};
+  orvex::testing::BusObserver trade{orvex::platform::applicationDirPath()};
 };
 
 }  // namespace marktest
