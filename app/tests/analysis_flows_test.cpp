@@ -99,7 +99,12 @@ TEST_F(AnalysisFlow, TwoSpacesMarkAnIntervalAndOpenItsStatistics) {
   openKLine(frame);
   const QRect chart(fromLeft(frame, 60, 100), QSize(860, 400));
   const QImage before = desktop.grab(chart);
-  ASSERT_TRUE(desktop.click(fromLeft(frame, 497, 78)));  // 日线
+  // The chart marks' "显示" on the period bar pushes 日线 past its visible
+  // end: the bar's right arrow brings it in.
+  ASSERT_TRUE(desktop.click(fromLeft(frame, 493, 78)));
+  desktop.waitForStill(QRect(fromLeft(frame, 0, 60), QSize(900, 40)), 300, kReactMs);
+  desktop.saveScreenshot(QStringLiteral("e2e_kline_period_bar"), QRect(fromLeft(frame, 0, 60), QSize(900, 40)));
+  ASSERT_TRUE(desktop.click(fromLeft(frame, 425, 78)));  // 日线
   ASSERT_TRUE(desktop.waitForChange(chart, before, kReactMs));
   desktop.waitForStill(frame.geometry, 500, kReactMs);
   ASSERT_TRUE(desktop.click(fromLeft(frame, 500, 300)));

@@ -20,6 +20,7 @@
 #include "quote/services/context/orvex_context.h"
 #include "quote/services/draw_helpers.h"
 #include "skin/skin_implement.h"
+#include "testing/recording_chart_painter.h"
 
 using namespace Orvex;
 using namespace charttest;
@@ -31,110 +32,7 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // Journal lines and titles compare readably as one text.
 std::string joined(const QStringList& lines) { return lines.join(" | ").toStdString(); }
 
-// Every call as one line; colours as the painter would hold them.
-class JournalPainter : public IChartPainter {
- public:
-  explicit JournalPainter(int bar, bool overlaid = false) : bar_(bar), overlaid_(overlaid) {}
-  bool hasOverlapedStock() const override { return overlaid_; }
-  int currentBar() const override { return bar_; }
-  void changeZbColor() override { colour_ = QStringLiteral("ZB%1").arg(counter_++ % 20 + 1); }
-  void changeZbColor(long long rgb) override { colour_ = QString::number(rgb, 16); }
-  int saveZbColor() override { return counter_; }
-  void restoreZbColor(int c) override {
-    counter_ = c;
-    colour_ = QStringLiteral("ZB%1").arg(c % 20 + 1);
-  }
-  void drawZbTipText(double*, const char* text, long long) override { log("tip", text); }
-  void drawTitleText(const char* text, long long rgb) override {
-    titles << QString::fromUtf8(text) + "@" + (rgb < 0 ? colour_ : QString::number(rgb, 16));
-  }
-  void drawStockInfo(const tagCodeWithMultiNames&) override { titles << "<stock>"; }
-  void drawHisLine(const AnalyData* b, double**, bool overlay) override {
-    log("hisline", overlay ? "overlay" : "main", b != nullptr);
-  }
-  void drawSpecialLine(int kind) override { log("special", QString::number(kind)); }
-  void drawZbLine(int i, const double*, double w) override { log("zbline", QString::number(i), w); }
-  void drawKLine(int i, const double*, const double*, const double*, const double*, double) override {
-    log("kline", QString::number(i));
-  }
-  void drawPolyLine(int i, const double*, const double*, int, double) override { log("polyline", QString::number(i)); }
-  void drawLine(int i, const double*, const double*, const double*, const double*, const double*, int,
-                double) override {
-    log("drawline", QString::number(i));
-  }
-  void drawStick(int i, const double*, double) override { log("stick", QString::number(i)); }
-  void drawColorStick(int i, const double*) override { log("colorstick", QString::number(i)); }
-  void drawLineStick(int i, const double*, double) override { log("linestick", QString::number(i)); }
-  void drawVolStick(int i, const double*, long long rgb) override {
-    log("volstick", QString::number(i) + ":" + QString::number(rgb));
-  }
-  void drawStickLine(int i, const double*, const double*, const double*, double w, const double*) override {
-    log("stickline", QString::number(i), w);
-  }
-  void draw3DStickLine(int i, const double*, const double*, const double*, double, const double*) override {
-    log("stickline3d", QString::number(i));
-  }
-  void draw3DStickLineEx(int i, const double*, const double*, const double*, double, const double*,
-                         const char*) override {
-    log("stickline3dex", QString::number(i));
-  }
-  void drawCircleDot(int i, const double*, double) override { log("circle", QString::number(i)); }
-  void drawCrossDot(int i, const double*, double) override { log("cross", QString::number(i)); }
-  void drawPointDot(int i, const double*, double) override { log("point", QString::number(i)); }
-  void drawBuySignal(bool, const double*) override { log("buy", ""); }
-  void drawSellSignal(bool, const double*) override { log("sell", ""); }
-  void drawGbbq(const double*) override { log("gbbq", ""); }
-  void drawGgbw(const double*) override { log("ggbw", ""); }
-  void drawThunder(const double*, const double*) override { log("thunder", ""); }
-  void drawBand(int i, const double*, const double*, long long a, long long b) override {
-    log("band", QStringLiteral("%1:%2:%3").arg(i).arg(a, 0, 16).arg(b, 0, 16));
-  }
-  void drawOX(int i, const double*, const double*, double) override { log("ox", QString::number(i)); }
-  void drawNumber(int i, const double*, const double*, const double*, int d) override {
-    log("number", QStringLiteral("%1:%2").arg(i).arg(d));
-  }
-  void drawNumberFix(int i, const double*, double, double, int, const double*) override {
-    log("numberfix", QString::number(i));
-  }
-  void drawIcon(int i, const double*, const double*, int icon, bool above) override {
-    log("icon", QStringLiteral("%1:%2:%3").arg(i).arg(icon).arg(above));
-  }
-  void drawIcon(int i, int, double, int, bool) override { log("icon1", QString::number(i)); }
-  void drawText(int i, const double*, const double*, const char* text) override {
-    log("text", QStringLiteral("%1:%2").arg(i).arg(QString::fromUtf8(text)));
-  }
-  void drawTextFix(int i, const double*, double, double, int, const char*) override { log("textfix", QString::number(i)); }
-  void drawTextAbs(int i, double, double, const char*) override { log("textabs", QString::number(i)); }
-  void drawTextRelate(int i, double, double, const char*) override { log("textrel", QString::number(i)); }
-  void fillBackground(int i, const double*, const double*, const double*, long long, long long) override {
-    log("fillback", QString::number(i));
-  }
-  void fillAllBackground(int i, bool h, long long, long long) override {
-    log("fillallback", QStringLiteral("%1:%2").arg(i).arg(h));
-  }
-  void fillRgn(int i, const double*, const double*, double** conds, const long long* rgbs) override {
-    QStringList pairs;
-    for (int k = 0; k < 10; ++k)
-      pairs << (conds[k] ? QString::number(rgbs[k], 16) : QStringLiteral("-"));
-    log("fillrgn", QString::number(i) + ":" + pairs.join(','));
-  }
-  void fillFloatRgn(int i, const double*, const double*, double**, const long long*) override {
-    log("floatrgn", QString::number(i));
-  }
-
-  QStringList calls;   // drawing calls with the colour in force
-  QStringList titles;  // title pieces: text@colour
-
- private:
-  void log(const char* what, const QString& arg, double w = 0) {
-    calls << QStringLiteral("%1 %2 %3").arg(QLatin1String(what), arg, colour_) +
-                 (w ? QStringLiteral(" w%1").arg(w) : QString());
-  }
-  int bar_;
-  bool overlaid_;
-  int counter_ = 0;
-  QString colour_ = QStringLiteral("ZB1");
-};
+using JournalPainter = orvex::testing::RecordingChartPainter;
 
 class ChartObjectPaint : public ChartObjectFixture {
  protected:

@@ -75,4 +75,18 @@
         <translation>(page not available yet)</translation>
     </message>
 </context>
+<context>
+    <name>CreditFunc</name>
+    <message>
+        <source>未知类型：</source>
+        <translation>Unknown type: </translation>
+    </message>
+</context>
+<context>
+    <name>XLineEdit</name>
+    <message>
+        <source>未找到匹配项</source>
+        <translation>No match found</translation>
+    </message>
+</context>
 </TS>

@@ -13,14 +13,18 @@
 
 #include <sys/stat.h>
 
+#include <cstring>
 #include <memory>
 #include <tuple>
 #include <vector>
 
 #include "bus/endpoint.h"
 #include "common/platform/apphome.h"
+#include "quote/chartmarks/position_cost.h"
 #include "testing/bus_observer.h"
 #include "testing/log_capture.h"
+#include "testing/recording_chart_axis.h"
+#include "testing/recording_chart_painter.h"
 #include "testing/sqlite_tool.h"
 #include "testing/wait.h"
 #include "trade/module/mem_cache.h"
@@ -325,6 +329,37 @@ TEST_F(TradeQuery, TodayOrdersAndPositionsComeFromTheTradersAnswers) {
   EXPECT_FALSE(cost.contains("stkcode"));
   EXPECT_EQ(text(cost.value("data").toObject(), "stkcode"), "600036");
   EXPECT_EQ(text(cost.value("data").toObject(), "costprice"), "33.800");
+}
+
+// The cost line of a chart on the screen draws the position the trader
+// filed from the gateway's 410503 answer.
+TEST_F(TradeQuery, CostLineDrawsTheGatewaysCost) {
+  start();
+  QelmTrade::IRequest* positions = session->PrepareRequest("410503", 1);
+  ASSERT_GT(trader()->RequestAsyn(positions), 0);
+  ASSERT_TRUE(waitUntil([&] { return !cache->todayPositions().empty(); }));
+
+  orvex::testing::RecordingChartAxis axis;
+  axis.screenId = kScreen;
+  axis.low = 30;
+  axis.high = 40;
+  int changed = 0;
+  axis.onChanged = [&](Orvex::IChartObject*) { ++changed; };
+  PositionCost line(axis, QJsonObject{{"type", 0}});
+  Orvex::tagCodeWithMultiNames stock{};
+  stock.setcode = 1;
+  std::strcpy(stock.code, "600036");
+  stock.nkey = 36;
+  std::vector<Orvex::AnalyData> bars(3);
+  ASSERT_TRUE(line.calcIt(stock, bars.data(), 3, Orvex::PERIOD_DAY, 1, 0));
+  ASSERT_TRUE(waitUntil([&] { return changed > 0; }));
+  orvex::testing::RecordingChartPainter painter;
+  painter.seriesLength = 3;
+  ASSERT_TRUE(line.paintIt(painter));
+  ASSERT_EQ(painter.lines.size(), 1u);
+  EXPECT_EQ(painter.lines[0].values, std::vector<double>(3, 33.8));
+  ASSERT_EQ(painter.tips.size(), 1u);
+  EXPECT_EQ(painter.tips[0].text, QString::fromUtf8("持仓成本:33.800"));
 }
 
 TEST_F(TradeQuery, UnknownCommandsAndNotificationsAreOnlyLogged) {
