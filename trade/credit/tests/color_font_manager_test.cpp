@@ -1,6 +1,8 @@
 // The colour holder follows the skin on every call.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "skin/skin.h"
 #include "trade/credit/color_font_manager.h"
 
@@ -9,6 +11,21 @@ namespace {
 using OrvexSkin::CSkin;
 
 QString styleOf(const QColor& c) { return QString("color:rgb(%1, %2, %3);").arg(c.red()).arg(c.green()).arg(c.blue()); }
+
+// In a fresh process, before any skin is loaded, every key is unknown:
+// the colours read as black.
+TEST(CColorFontManager, AnUnknownKeyGivesBlack) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        CColorFontManager* manager = CColorFontManager::instance();
+        const bool black = manager->getUpColor() == "color:rgb(0, 0, 0);" &&
+                           manager->getDownColor() == "color:rgb(0, 0, 0);" &&
+                           manager->getLevelColor() == "color:rgb(0, 0, 0);";
+        std::exit(black ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
 
 TEST(CColorFontManager, OneInstanceWhoseColoursFollowTheSkin) {
   CColorFontManager* manager = CColorFontManager::instance();
