@@ -220,6 +220,13 @@ bool CStrategyCenterPanel::mousePressEvent(QMouseEvent* event) {
 
 bool CStrategyCenterPanel::mouseReleaseEvent(QMouseEvent*) { return false; }
 
+void CStrategyCenterPanel::showPopup(const QRectF& plot) {
+  // On the plot's top edge, at its right end while the pointer is near its left.
+  const double left = mouse_.x() - plot.left() < 180 ? plot.right() - 180 : plot.left();
+  popup_->move(int(left), int(plot.top()));
+  popup_->show();
+}
+
 QRectF CStrategyCenterPanel::plotArea(const QRectF& area) {
   return QRectF(area.x() + 55, area.y() + 60, area.width() - 85, area.height() - 90);
 }
@@ -232,11 +239,8 @@ bool CStrategyCenterPanel::mouseMoveEvent(QMouseEvent* event) {
     mouse_ = pos;
     // Shown once it holds a day: before the first point under the pointer
     // it would show an empty record.
-    if (popup_ && popupFilled_) {
-      const double left = pos.x() - plot.left() < 180 ? plot.right() - 180 : plot.left();
-      popup_->move(int(left), int(plot.top()));
-      popup_->show();
-    }
+    if (popup_ && popupFilled_)
+      showPopup(plot);
   } else if (popup_) {
     popup_->hide();
   }
@@ -380,9 +384,7 @@ void CStrategyCenterPanel::drawProfit(QPainter& painter) {
       popup_->SetBsProfit(profits_[hovered]);
       if (!popupFilled_) {
         popupFilled_ = true;
-        const double left = mouse_.x() - a.left() < 180 ? a.right() - 180 : a.left();
-        popup_->move(int(left), int(a.top()));
-        popup_->show();
+        showPopup(a);
       }
     }
     skin.fillEllipse(painter, strategyPoints_[hovered], 5, 5, QStringLiteral("STYellow"));

@@ -75,6 +75,8 @@ class ORVEX_EXPORT CStrategyCenterPanel : public CBasePanel {
   // Rows, scroll bar and chart areas for the panel's size; nothing below
   // 100 px.
   void layOut();
+  // Places and shows the popup over `plot` for the pointer's place.
+  void showPopup(const QRectF& plot);
   void drawList(QPainter& painter);
   void drawRow(QPainter& painter, const StrategyBS_List_AnsInfo& item, const QRectF& row, bool selected);
   void drawProfit(QPainter& painter);
