@@ -307,6 +307,17 @@ class QuoteMarket {
   QByteArray strategyCentreSuccess(const QByteArray& payload) const;   // 20102
   QByteArray strategyPool(const QByteArray& payload) const;            // 20107
   QByteArray strategyHoldings(int type, const QByteArray& payload) const;  // 20111-20113
+  // The one-key service (quote_market_strategy.cpp). The strategies of a
+  // group ("xt", "ts", "bd", "qs") bear the names of the condition panel's
+  // one-key buttons; the first is coded "S1", the others by group and
+  // place ("xt2", "ts1", ...). A pick (20106) is count and 33-byte tagCode
+  // records: a few of the market's ordinary stocks chosen by the code, the
+  // same for the same code, none for an unknown one. With
+  // strategyCountsPastBody both counts claim three records more.
+  QByteArray oneKeyStrategies(const QByteArray& payload) const;  // 20104
+  QByteArray oneKeyPick(const QByteArray& payload) const;        // 20106
+  // The codes of the stocks oneKeyPick gives for a strategy code.
+  QVector<MarketStock> oneKeyPickStocks(const QByteArray& code) const;
 };
 
 // Registers handlers on `server` for the monitor (ready), the authorization
@@ -316,7 +327,7 @@ class QuoteMarket {
 // TCP subscriptions (134, answered with the known keys' snapshots),
 // after-hours trades (10032), a strategy's profit days (20105), the
 // strategy centre's lists, pools and holdings (20100-20102, 20107,
-// 20111-20113), diagnosis scores (20150), strategy
+// 20111-20113), the one-key strategy lists and picks (20104, 20106), diagnosis scores (20150), strategy
 // indicators (1733), time-share minutes (1369, 4068), lead values (1362),
 // call-auction records (10029), trade pages (4069, 4070), the Level-2
 // trade and order streams (1732, 10038), the full-depth book and order
