@@ -329,9 +329,17 @@ TEST_F(CondPanel, FifteenTagsGiveThirtyConditionsAndASixteenthIsRefused) {
   EXPECT_EQ(panel->engine().m_curPlans.myCons.size(), 30);
   EXPECT_EQ(responder->seen().size(), seen) << "all thirty accepted without a message";
 
+  // A thirty-first condition is refused; another kind adds nothing.
+  Orvex::SelCondData entry;
+  CCwxgCond::GetSelCond(2, 52, 3, entry);
+  responder->answer(QMessageBox::Ok);
+  panel->AddCond(0, 2, 52, entry);
+  EXPECT_EQ(messages(seen), QStringList{"条件太多，不能再加入!"});
+  EXPECT_EQ(panel->planCount(), 30);
+
   responder->answer(QMessageBox::Ok);
   button("btnMgsy")->click();
-  EXPECT_EQ(messages(seen), QStringList{"条件太多不能再加入!"});
+  EXPECT_EQ(messages(seen + 1), QStringList{"条件太多不能再加入!"});
   EXPECT_EQ(panel->tagCount(), 15);
 }
 
@@ -345,6 +353,19 @@ TEST_F(CondPanel, TheSameRangeTwiceIsRefusedForEachBound) {
   panel->OnOk();
   EXPECT_EQ(messages(seen), QStringList({"添加条件重复，请重新设置!", "添加条件重复，请重新设置!"}));
   EXPECT_EQ(panel->planCount(), 2);
+}
+
+TEST_F(CondPanel, OnlyDataItemConditionsOfKnownItemsAreAdded) {
+  Orvex::SelCondData entry;
+  CCwxgCond::GetSelCond(2, 28, 1, entry);
+  panel->AddCond(0, 1, 28, entry);  // a kind the panel does not build
+  panel->AddCond(0, 2, 999, entry);  // no such data item
+  EXPECT_EQ(panel->planCount(), 0);
+  EXPECT_TRUE(conditionTexts().isEmpty());
+  EXPECT_TRUE(responder->seen().isEmpty());
+  EXPECT_EQ(CYzxgBase::FindCondIndex(2, 999), -1);
+  EXPECT_EQ(CYzxgBase::FindCondIndex(1, 28), -1);
+  EXPECT_GE(CYzxgBase::FindCondIndex(2, 28), 0);
 }
 
 TEST_F(CondPanel, DeletingATagMovesTheLaterOnesForward) {
