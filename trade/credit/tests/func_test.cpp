@@ -275,3 +275,34 @@ TEST_F(FlagFiles, StockFilesGiveOneTextPerEntryWithInitials) {
 }
 
 }  // namespace
+
+namespace {
+
+// The library's dynamic symbol table, demangled (binutils' nm).
+QStringList exportedNames() {
+  QProcess nm;
+  nm.start("nm", {"-DC", "--defined-only", ORVEX_BIN_DIR "/libcredit.so"});
+  if (!nm.waitForFinished(30000) || nm.exitCode() != 0) return {};
+  QStringList names;
+  for (const QString& line : QString::fromUtf8(nm.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts))
+    names << line.section(' ', 2);
+  return names;
+}
+
+TEST(FreeHelpers, TheLibraryExportsTheHelpersAndNoCarriedCopy) {
+  const QStringList names = exportedNames();
+  ASSERT_FALSE(names.isEmpty());
+  for (const char* name :
+       {"g_mapBsFlag", "NextMonth(QString)", "GetMonthLastDay(QString)", "CheckMonth(QString, QString)",
+        "InitEndTime()", "getBsflag(QString)", "ReadStkFile(QStringList&, QString)", "NumberToBigChinese(int)",
+        "CheckPasswordIsToSimple(QString const&)", "ChooseNextPageAndNextMonth(int const&, QString const&, QString const&)",
+        "GetGridTableView(QWidget*)", "ReadIniFile(QString, QString, QStringList)",
+        "SaveExcelFile(QWidget*, QTableWidget*, QList<int>, QList<QString>, QString)",
+        "EncodePasswordByPelvox(QString)"})
+    EXPECT_TRUE(names.contains(name)) << name;
+  for (const char* hidden : {"NextMonth(QString const&)", "GetMonthLastDay(QString const&)",
+                             "encodeWithDllEncode(QString const&, int)", "credit::chineseNumeral(int)"})
+    EXPECT_FALSE(names.contains(hidden)) << hidden;
+}
+
+}  // namespace
