@@ -251,8 +251,13 @@ void CFilterPanel::CreateNewControl(int kind, int id, QString label) {
   auto text = [this, h](const QString& t) {
     auto* l = new QLabel(t, h);
     OrvexSkin::CSkinImplement* skin = context().skin();
-    const double w = skin ? skin->textSize(h, QStringLiteral("TXT"), t).width() : l->sizeHint().width();
-    l->setFixedWidth(int(std::ceil(w)));
+    if (!skin) {
+      l->setFixedWidth(l->sizeHint().width());
+      return l;
+    }
+    // Drawn in the font it is measured in, so the text fits its width.
+    l->setFont(skin->GetFont(QStringLiteral("TXT"), h));
+    l->setFixedWidth(int(std::ceil(skin->textSize(h, QStringLiteral("TXT"), t).width())));
     return l;
   };
   FilterControl c;

@@ -315,3 +315,23 @@ TEST_F(FilterEval, AnIndicatorUsesAdjustedBarsWithTodayFromTheSnapshot) {
 }
 
 }  // namespace
+
+namespace {
+
+// The loopback market's snapshots carry a rise speed, which 涨速 tests.
+TEST_F(FilterEval, TheRiseSpeedComesFromTheServedSnapshot) {
+  const orvex::testing::MarketStock* served = market->find(1, "600000");
+  ASSERT_NE(served, nullptr);
+  const double speed = market->riseSpeed(*served);
+  ASSERT_NE(speed, 0.0) << "the market's minutes move the price";
+  Orvex::CurrStockDataEx q{};
+  ASSERT_TRUE(comm().GetCurrStockDataEx(pufa, q));
+  EXPECT_NEAR(q.zengsu, speed, 1e-9);
+  panel->AddFilterElem(2047, "涨速");
+  setRange(2047, QString::number(speed - 0.001, 'f', 6), QString::number(speed + 0.001, 'f', 6));
+  EXPECT_EQ(passing({pufa}), QStringList({"1:600000"}));
+  setRange(2047, QString::number(speed + 0.001, 'f', 6), "");
+  EXPECT_TRUE(passing({pufa}).isEmpty());
+}
+
+}  // namespace
