@@ -101,6 +101,10 @@ class QuoteMarket {
     qint64 limitUp = 0, limitDown = 0;
   };
   DayFigures todayFigures(const MarketStock& stock) const;
+  // The rise speed of the snapshots, in percent: the last minute's price
+  // over the price five minutes before it (today's first minute while
+  // fewer have run); 0 before the first minute.
+  double riseSpeed(const MarketStock& stock) const;
   // The limit-up and limit-down prices in thousandths: the last close 10 %
   // up and down, 20 % for ChiNext (30xxxx) and STAR (68xxxx) stocks, 30 %
   // on Beijing, rounded half up to the stock's decimals; none (0) for
