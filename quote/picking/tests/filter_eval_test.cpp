@@ -200,6 +200,8 @@ TEST_F(FilterEval, CodeAndNameMatchExactly) {
       {"00001", {}},
       {"000001 ", {}},
       {"600000", {"1:600000"}},
+      {"60000", {}},
+      {"600000 ", {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
