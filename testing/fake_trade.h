@@ -133,7 +133,8 @@ class ScriptedTrade : public QelmTrade::ITrade {
   ~ScriptedTrade() override;
 
   // Registers a logged-in session (owned by the trader) and appends the
-  // id to the account list; a repeated id returns the same session.
+  // id to the account list; a repeated id returns the same session with
+  // its record set to the accounts given now.
   ScriptedSession* login(const QString& custId, const QString& creditFund, const QString& fund = QString());
   void logout(const QString& custId);
   void setAccounts(const QStringList& ids) { accounts_ = ids; }
