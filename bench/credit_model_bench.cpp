@@ -80,7 +80,7 @@ void BM_CopyIntoStringLists2000x16(benchmark::State& state) {
       }
       rows << row;
     }
-    benchmark::DoNotOptimize(rows.data());
+    benchmark::DoNotOptimize(rows.size());
   }
   state.SetItemsProcessed(state.iterations() * kRows);
 }

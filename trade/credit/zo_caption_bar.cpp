@@ -38,7 +38,9 @@ void Ui_CZoCaptionBar::setupUi(QWidget* bar) {
   accounts->setObjectName(QStringLiteral("accounts"));
   accounts->setMinimumSize(90, 16);
   accounts->setMaximumHeight(16);
-  accounts->setFont(QFont(QStringLiteral("Noto Sans CJK SC"), 9));
+  // Qt's font cache outlives this plug-in: the family must not be a
+  // literal of the library, whose data goes when the library is unloaded.
+  accounts->setFont(QFont(QString::fromLatin1("Noto Sans CJK SC"), 9));
   accounts->setIconSize(QSize(9, 9));
   horizontalLayout->addWidget(accounts);
   pushButton_refresh = new QPushButton(bar);
@@ -81,8 +83,9 @@ void CZoCaptionBar::InitWidget() {
 
 void CZoCaptionBar::InitConnect() {
   if (!m_pPage) return;
-  connect(ui.pushButton_refresh, &QPushButton::clicked, m_pPage, [page = m_pPage] { page->RefreshFormInfo(); });
-  connect(m_pPage, &QWidget::windowTitleChanged, ui.title, &QLabel::setText);
+  CZoTradePage* page = m_pPage;
+  connect(ui.pushButton_refresh, &QPushButton::clicked, page, [page] { page->RefreshFormInfo(); });
+  connect(page, &QWidget::windowTitleChanged, ui.title, &QLabel::setText);
   connect(ui.accounts, QOverload<int>::of(&QComboBox::activated), this, &CZoCaptionBar::clickItem);
   // Both endpoints emit on the bus thread: queued to the bar's thread.
   if (g_endpoint)

@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QString>
 #include <QStringList>
@@ -60,7 +61,9 @@ class CZoCaptionBar : public QWidget {
   void selectAccountOf(const QString& custId);
 
   Ui_CZoCaptionBar ui;
-  CZoTradePage* m_pPage;
+  // Pages close (and delete themselves) on their own: a bar whose page
+  // is gone does nothing.
+  QPointer<CZoTradePage> m_pPage;
   QelmTrade::ITrade* m_pTrade;
   QTimer* m_pTimer = nullptr;
 };

@@ -251,6 +251,22 @@ TEST_F(CaptionBar, AccountListsFromTheTradeModule) {
   EXPECT_EQ(p->getCurrCustId(), "B") << "not a JSON object";
 }
 
+// A page closes and deletes itself while its caption row keeps the bar:
+// later account lists and choices reach no page.
+TEST_F(CaptionBar, ABarWhosePageIsGoneDoesNothing) {
+  trade.login("A", "880001");
+  auto p = page();
+  CZoCaptionBar bar(&trade, p.get());
+  p.reset();
+  sender.sendMessage("Global", "AccountChanged", R"({"cmd":"AccountChanged","accountList":["A"]})");
+  orvex::testing::settle(100);
+  bar.addAccounts({"A"});
+  bar.clickItem(0);
+  bar.clickItem(1);
+  bar.sendPanelMessage("A");
+  EXPECT_EQ(entries(bar), (QStringList{"880001(信)", "添加用户"})) << "the list as it was";
+}
+
 // The page base gives the bar as its caption; the caller owns it.
 TEST_F(CaptionBar, ThePageBaseGivesTheBar) {
   trade.login("A", "880001");
