@@ -39,8 +39,12 @@ void shootBar(const QString& skin) {
   caption->setParent(&panel);
   layout->addWidget(caption);
   layout->addWidget(page, 1);
-  panel.setAttribute(Qt::WA_StyledBackground);
   CSkin::Instance()->setStyleSheet(&panel);
+  // The panel's client colour, as the page editor's panels show it.
+  QPalette palette = panel.palette();
+  palette.setColor(QPalette::Window, CSkin::Instance()->GetColor("PanelClient"));
+  panel.setPalette(palette);
+  panel.setAutoFillBackground(true);
   panel.move(20, 120);
   panel.show();
   QTest::qWaitForWindowExposed(&panel);
