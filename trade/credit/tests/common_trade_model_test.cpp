@@ -304,6 +304,7 @@ TEST_F(RequestCycle, AFullPageAsksForTheNextWithTheLastPostStr) {
   EXPECT_EQ(model.statusInHandler, 1);
   ASSERT_EQ(trade.sentCount(), 2);
   EXPECT_EQ(trade.sent().at(1).param("poststr"), "P0199");
+  EXPECT_EQ(model.statusAtSend, (QList<int>{0, 2})) << "the next page leaves from status 2";
   EXPECT_EQ(trade.sent().at(0).param("poststr"), "");
   EXPECT_EQ(done.count(), 0);
   EXPECT_EQ(model.getGridModel()->rowCount(), 200);

@@ -39,6 +39,7 @@ class OrdersModel : public CommonTradeModel {
     r.params = {{"market", ""}, {"stkcode", ""}, {"qryflag", "1"}, {"count", "200"}, {"poststr", poststr}};
     r.firstPage = poststr.isEmpty();
     r.cachedAnswer = cached_;
+    statusAtSend << m_nQueryStatus;
     lastSend = sendCycle(r, &OrdersModel::onAnswer);
   }
   void onAnswer(const QelmTrade::IResponse* response) {
@@ -59,6 +60,7 @@ class OrdersModel : public CommonTradeModel {
   }
 
   int lastSend = 0;
+  QList<int> statusAtSend;
   int answers = 0;
   int statusInHandler = -1;
 
