@@ -205,4 +205,8 @@ QJsonArray CreditBook::loginRows() const {
   return rows;
 }
 
+QJsonArray CreditBook::todayOrderRows(const QString& id) const {
+  return isCreditFund(id) ? todayOrders : QJsonArray();
+}
+
 }  // namespace orvex::testing

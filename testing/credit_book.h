@@ -34,6 +34,9 @@ struct CreditBook {
   bool isCreditFund(const QString& id) const { return !id.isEmpty() && (id == fundid || id == fullFundid); }
   // The login answer's rows of the credit fund account ("creditflag" "1").
   QJsonArray loginRows() const;
+  // The today's-orders answer 420510 for a fund account: the book's
+  // orders for its credit fund account, none for any other.
+  QJsonArray todayOrderRows(const QString& fundid) const;
 };
 
 }  // namespace orvex::testing

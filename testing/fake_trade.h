@@ -5,10 +5,20 @@
 // sending operations fail (false, -1) and count the calls. The configuration
 // record and the management-information record are plain members.
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "common/controls/trade_interface.h"
 
@@ -76,6 +86,160 @@ class FakeTrade : public QelmTrade::ITrade {
   std::string manageInfo_[11];
   int lookups_ = 0;
   int sends_ = 0;
+};
+
+// A scripted trader and session for tests of credit pages and models,
+// built on the trade session's own request and answer objects (link the
+// trade session: libzocomm or its module). Requests are recorded (function
+// id, kind, parameters in the order set) and answered per function id from
+// a script: rows, an error, the session's time-out (-9999), or nothing.
+// Each function id keeps a queue of answers; the last one repeats until
+// another is queued behind it (which then replaces it once used). By
+// default answers come from the trader's worker thread, so they reach a
+// receiver on the GUI thread queued, as the real trader's do; During
+// delivers inside RequestAsyn on the calling thread (the answer cache),
+// Held keeps them until releaseHeld, Never drops them.
+//
+//   ScriptedTrade trade;
+//   auto* session = trade.login("c1", "880001");
+//   trade.answer("420510", ScriptedTrade::rows({{{"ordersno", "1"}}}));
+//   ... model sends ...
+//   ASSERT_TRUE(trade.waitForAnswers(1));
+//   EXPECT_EQ(trade.sent().first().param("fundid"), "880001");
+//
+// The interface is for the GUI thread; sent(), answered() and the waits
+// may be called from any thread. The destructor joins the worker and
+// deletes what is still held.
+class ScriptedSession;
+
+class ScriptedTrade : public QelmTrade::ITrade {
+ public:
+  enum class Delivery { Worker, During, Held, Never };
+  struct Answer {
+    int code = 0;  // 0 success; -9999 the session's time-out
+    QString msg = QStringLiteral("ok");
+    QJsonArray rows;
+  };
+  struct Sent {
+    QString funcid;
+    int kind = 0;
+    QList<QPair<QString, QString>> params;  // in the order set
+    // The last value set for `name`; "" when never set.
+    QString param(const QString& name) const;
+    QStringList names() const;
+  };
+
+  ScriptedTrade();
+  ~ScriptedTrade() override;
+
+  // Registers a logged-in session (owned by the trader) and appends the
+  // id to the account list; a repeated id returns the same session with
+  // its record set to the accounts given now.
+  ScriptedSession* login(const QString& custId, const QString& creditFund, const QString& fund = QString());
+  void logout(const QString& custId);
+  void setAccounts(const QStringList& ids) { accounts_ = ids; }
+
+  static Answer rows(const QList<QJsonObject>& rows);
+  static Answer error(int code, const QString& msg);
+  static Answer timeout();
+  // `n` rows from `row(i)`.
+  static Answer generated(int n, const std::function<QJsonObject(int)>& row);
+  // Appends to the function id's queue.
+  void answer(const QString& funcid, Answer answer);
+  void setDelivery(Delivery delivery) { delivery_ = delivery; }
+  void setDelivery(const QString& funcid, Delivery delivery) { deliveries_[funcid] = delivery; }
+  // The next `n` RequestAsyn calls refuse with -1.
+  void refuseNext(int n = 1) { refusals_ = n; }
+  // Hands the held answers to the worker; how many.
+  int releaseHeld();
+
+  QList<Sent> sent() const;
+  int sentCount(const QString& funcid = QString()) const;
+  // Answers delivered so far (any delivery).
+  int answered() const;
+  bool waitForSent(int n, int timeoutMs = 5000) const;
+  // Waits, processing events, until `n` answers were delivered and the
+  // queued deliveries ran.
+  bool waitForAnswers(int n, int timeoutMs = 5000) const;
+
+  bool Init() override { return true; }
+  bool Uninit() override { return true; }
+  QelmTrade::IRequest* PrepareRequest(const char* unused, const char* funcid) override;
+  QelmTrade::ILoginSession* GetSession(const char* custId) override;
+  std::pair<bool, QelmTrade::ILoginSession*> Login(QelmTrade::IRequest*) override { return {false, nullptr}; }
+  bool Logout(const char* custId) override;
+  bool Request(QelmTrade::IRequest*) override { return false; }
+  int RequestAsyn(QelmTrade::IRequest* request) override;
+  int LtsRequestAsyn(QelmTrade::IRequest* request) override { return RequestAsyn(request); }
+  QStringList GetAccountsList() override { return accounts_; }
+  QString GetChoseCustId() override { return chosen_; }
+  void SetChoseCustId(QString custId) override { chosen_ = custId; }
+  QelmTrade::MyConfig* GetConfig() override { return config_.get(); }
+  void SetConfig() override {}
+  bool addSession(QString, QelmTrade::ILoginSession*) override { return false; }
+  bool CheckConnect(int) override { return true; }
+  int checkLocalCert(char*, char*, char*, int) override { return 0; }
+  bool requestZocomm(char*, void*, int) override { return false; }
+  void* GetManageInfo() override { return manageInfo_; }
+
+  // A new request of the trader's kind (used by the sessions).
+  QelmTrade::IRequest* newRequest(const char* funcid, int kind);
+
+ private:
+  struct Delivered;
+  Delivery deliveryOf(const QString& funcid) const;
+  Answer nextAnswer(const QString& funcid);
+  void post(Delivered item);
+  void run();
+
+  std::map<QString, std::unique_ptr<ScriptedSession>> sessions_;
+  QStringList accounts_;
+  QString chosen_;
+  std::unique_ptr<QelmTrade::MyConfig> config_;
+  std::string manageInfo_[11];
+  struct Script {
+    std::deque<Answer> answers;
+    bool lastUsed = false;  // the one left has answered already
+  };
+  std::map<QString, Script> script_;
+  Delivery delivery_ = Delivery::Worker;
+  std::map<QString, Delivery> deliveries_;
+  int refusals_ = 0;
+  int serial_ = 0;
+  std::deque<Delivered> held_;
+
+  mutable std::mutex mutex_;
+  mutable std::condition_variable changed_;
+  QList<Sent> sent_;
+  int answered_ = 0;
+  std::deque<Delivered> queue_;
+  bool stop_ = false;
+  std::thread worker_;
+};
+
+// A logged-in account of the scripted trader: its user record (customer
+// id, credit and ordinary fund accounts) and holder accounts; requests it
+// prepares carry "funcid" and their kind.
+class ScriptedSession final : public QelmTrade::ILoginSession {
+ public:
+  ScriptedSession(ScriptedTrade* trade, QString custId);
+  ~ScriptedSession() = default;
+  void Release() override {}
+  bool IsLogin() override { return true; }
+  const char* errormsg() override { return ""; }
+  bool CheckPassword(const char* password) override { return holders_.CheckPassword(password); }
+  QStringList GetGdInfo(const char* market) override { return holders_.GetGdInfo(market); }
+  void SetGdInfo(const char* market, const char* account) override { holders_.SetGdInfo(market, account); }
+  QStringList GetCreditGdInfo(const char* market) override { return holders_.GetCreditGdInfo(market); }
+  void SetCreditGdInfo(const char* market, const char* account) override {
+    holders_.SetCreditGdInfo(market, account);
+  }
+  QelmTrade::IRequest* PrepareRequest(const char* funcid, int kind) override;
+  QelmTrade::UserInfo* GetUserInfo() override { return holders_.GetUserInfo(); }
+
+ private:
+  ScriptedTrade* trade_;
+  FakeSession holders_;
 };
 
 }  // namespace orvex::testing

@@ -218,6 +218,11 @@ GatewayAccount::GatewayAccount() : data_(standardData()) {
                {"801", version}, {"12000033", events}};
   for (auto& [funcid, handler] : signOnHandlers(handlers_.at("410312"))) handlers_[funcid] = handler;
   for (auto& [funcid, handler] : staffHandlers()) handlers_[funcid] = handler;
+  handlers_["420510"] = [](const QJsonObject& request, GatewayAccountData& a) {
+    Reply r;
+    r.data = a.credit.todayOrderRows(requestText(request, "fundid"));
+    return r;
+  };
 }
 
 bool GatewayAccount::answer(const QJsonObject& request, QJsonObject& out) {

@@ -1,9 +1,8 @@
 #include "trade/credit/credit_page.h"
 
-#include <QLabel>
-
 #include "bus/endpoint.h"
 #include "trade/credit/credit_module.h"
+#include "trade/credit/zo_caption_bar.h"
 
 CCreditPage::CCreditPage(QelmTrade::ITrade* trade, QString params, QWidget* parent)
     : CZoTradePage(trade, params, parent) {
@@ -17,10 +16,4 @@ CCreditPage::CCreditPage(QelmTrade::ITrade* trade, QString params, QWidget* pare
           });
 }
 
-QWidget* CCreditPage::GetCaption() {
-  auto* strip = new QLabel(windowTitle());
-  strip->setObjectName(QStringLiteral("creditCaption"));
-  strip->setContentsMargins(8, 0, 8, 0);
-  connect(this, &QWidget::windowTitleChanged, strip, &QLabel::setText);
-  return strip;
-}
+QWidget* CCreditPage::GetCaption() { return new CZoCaptionBar(m_pTrade, this); }

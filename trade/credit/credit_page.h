@@ -2,7 +2,7 @@
 // CCreditPage: the base of this library's pages over CZoTradePage. It
 // hears the library's shared endpoint (group "Global", topics "Stock" and
 // "AccountChanged") on the GUI thread through onGlobalMessage, and gives
-// the page editor a caption: a title strip that follows the window title,
+// the page editor a caption: the account caption bar (CZoCaptionBar),
 // owned by the caller. GUI thread only.
 
 #include <QByteArray>

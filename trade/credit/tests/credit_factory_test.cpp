@@ -29,6 +29,7 @@
 #include "trade/credit/credit_module.h"
 #include "trade/credit/ini_manager.h"
 #include "trade/credit/placeholder_page.h"
+#include "trade/credit/zo_caption_bar.h"
 
 extern "C" CZoTradePage* CreateModuleWidget(QString type, QString params, QelmTrade::ITrade* trade);
 
@@ -168,13 +169,14 @@ TEST_F(CreditFactory, PanelFormsGetTheirTitleAndViewTypeOne) {
   EXPECT_EQ(placeholder(history)->arguments(), "title=交割单, panel=true");
 }
 
-// The caption the page editor puts in the panel's caption row follows the
-// page's title; the caller owns it.
+// The caption the page editor puts in the panel's caption row is the
+// account caption bar, whose title follows the page's; the caller owns it.
 TEST_F(CreditFactory, TheCaptionFollowsThePageTitle) {
   auto page = make("panel_margin");
   std::unique_ptr<QWidget> caption(page->GetCaption());
-  auto* label = qobject_cast<QLabel*>(caption.get());
-  ASSERT_TRUE(label);
+  auto* bar = qobject_cast<CZoCaptionBar*>(caption.get());
+  ASSERT_TRUE(bar);
+  QLabel* label = bar->form().title;
   EXPECT_EQ(label->text(), QString::fromUtf8("保证金"));
   page->setWindowTitle("X");
   EXPECT_EQ(label->text(), "X");
