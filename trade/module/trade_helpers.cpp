@@ -28,7 +28,9 @@ QByteArray encodeWithLibrary(const QString& password) { return encodeWithDllEnco
 
 }  // namespace
 
+namespace trade_module {
 QByteArray EncodePasswordByPelvox(QString password) { return encodeWithLibrary(password); }
+}  // namespace trade_module
 
 EncryptedPwd::EncryptedPwd(const QString& password) : m_password(password) {}
 

@@ -22,7 +22,11 @@ class ITrade;
 // The outside encoder "DllEncode" (the application folder's
 // libDllEncode.so, entry "encode"), loaded for this call: the password's
 // encoded form (at most 11 characters); empty without the library or entry.
+// The credit library exports a function of the same name that trims the
+// answer; the namespace keeps the two symbols apart where both are linked.
+inline namespace trade_module {
 QByteArray EncodePasswordByPelvox(QString password);
+}
 
 // Encodes a password on its own thread: run() emits sendNewPwd with the
 // encoded text (empty when the encoder is missing), then runs the event
