@@ -6,11 +6,7 @@
 
 namespace {
 
-QFont captionFont() {
-  QFont font(QStringLiteral("Noto Sans CJK SC"), 11);
-  font.setWeight(QFont::Normal);
-  return font;
-}
+QFont captionFont() { return CreditGlobal::cjkFont(11); }
 
 }  // namespace
 

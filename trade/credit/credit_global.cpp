@@ -105,4 +105,10 @@ const char UKDOLLAR[] = "2";
 const QString InvisibleTxt = QStringLiteral("******");
 const QString DefaultTxt = QStringLiteral("-");
 
+QFont cjkFont(int points, int weight) {
+  QFont font(QString::fromLatin1("Noto Sans CJK SC"), points);
+  font.setWeight(weight);
+  return font;
+}
+
 }  // namespace CreditGlobal

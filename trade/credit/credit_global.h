@@ -4,6 +4,7 @@
 // column's field by the constant's address, so a copy of its text is not
 // that field. Initialised when the library loads; read-only.
 
+#include <QFont>
 #include <QString>
 
 namespace CreditGlobal {
@@ -102,5 +103,10 @@ extern const char UKDOLLAR[];
 // Shown for an amount the user hid, and for a value not available.
 extern const QString InvisibleTxt;
 extern const QString DefaultTxt;
+
+// The pages' font, "Noto Sans CJK SC" at the given size. Qt's font cache
+// outlives this plug-in, so the family is never a literal of the library,
+// whose data goes when the library is unloaded.
+QFont cjkFont(int points, int weight = QFont::Normal);
 
 }  // namespace CreditGlobal

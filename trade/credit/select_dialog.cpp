@@ -17,7 +17,7 @@
 void Ui_XSelectDialog::setupUi(QDialog* dialog) {
   dialog->setObjectName(QStringLiteral("XSelectDialog"));
   dialog->resize(652, 302);
-  dialog->setFont(QFont(QStringLiteral("Noto Sans CJK SC"), 11));
+  dialog->setFont(CreditGlobal::cjkFont(11));
   dialog->setWindowTitle(QStringLiteral("XSelectDialog"));
   verticalLayout_2 = new QVBoxLayout(dialog);
   verticalLayout_2->setSpacing(6);

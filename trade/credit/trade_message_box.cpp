@@ -12,15 +12,12 @@
 #include <QVBoxLayout>
 
 #include "skin/skin.h"
+#include "trade/credit/credit_global.h"
 #include "trade/shell/translator.h"
 
 namespace {
 
-QFont cjkFont(int points, int weight = QFont::Normal) {
-  QFont font(QStringLiteral("Noto Sans CJK SC"), points);
-  font.setWeight(weight);
-  return font;
-}
+using CreditGlobal::cjkFont;
 
 QSpacerItem* stretch() { return new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum); }
 

@@ -7,6 +7,7 @@
 
 #include "bus/endpoint.h"
 #include "common/controls/zo_trade_page.h"
+#include "trade/credit/credit_global.h"
 #include "trade/credit/credit_module.h"
 #include "trade/credit/credit_settings.h"
 
@@ -38,9 +39,7 @@ void Ui_CZoCaptionBar::setupUi(QWidget* bar) {
   accounts->setObjectName(QStringLiteral("accounts"));
   accounts->setMinimumSize(90, 16);
   accounts->setMaximumHeight(16);
-  // Qt's font cache outlives this plug-in: the family must not be a
-  // literal of the library, whose data goes when the library is unloaded.
-  accounts->setFont(QFont(QString::fromLatin1("Noto Sans CJK SC"), 9));
+  accounts->setFont(CreditGlobal::cjkFont(9));
   accounts->setIconSize(QSize(9, 9));
   horizontalLayout->addWidget(accounts);
   pushButton_refresh = new QPushButton(bar);
