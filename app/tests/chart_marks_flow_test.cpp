@@ -145,5 +145,105 @@ TEST_P(ChartMarksFlow, BuySellPointsMarkTheAccountsTradeDaysAndListTheirFills) {
   EXPECT_FALSE(host.output().contains(QStringLiteral("AddressSanitizer"))) << qPrintable(host.output().right(8000));
 }
 
+// The order marks on the intraday chart of SZ000001, where the gateway's
+// account has an order pending: its icon, its details on a click, a
+// declined cancel that sends nothing, a confirmed one that sends one
+// 410413 for its number, and the gateway's answer in a box.
+TEST_P(ChartMarksFlow, OrderMarksListThePendingOrderAndCancelItOnConfirmation) {
+  const QString skin = QString::fromLatin1(GetParam());
+  ASSERT_NO_FATAL_FAILURE(chooseSkin(skin));
+  const auto frame = startAsMakeRun();
+  ASSERT_TRUE(frame) << qPrintable(desktop.describeWindows()) << qPrintable(host.output().right(6000));
+  ASSERT_NO_FATAL_FAILURE(logIn(*frame));
+  // The keys go to the quote side above the docked trade window.
+  ASSERT_TRUE(desktop.click(fromLeft(*frame, 500, 300)));
+  desktop.waitForStill(frame->geometry, 500, kReactMs);
+  int mark = host.log().size();
+  ASSERT_TRUE(chooseInWizard(QStringLiteral("000001")));
+  ASSERT_TRUE(host.waitForLog(switchLine(2, 0, QStringLiteral("0"), QStringLiteral("000001")), kReactMs, mark))
+      << qPrintable(host.log().mid(mark));
+  desktop.waitForStill(frame->geometry, 800, kReactMs);
+  desktop.saveScreenshot("e2e_order_marks_" + skin + "_intraday", frame->geometry);
+  const QRect chart(fromLeft(*frame, 60, 100), QSize(860, 520));
+  const QImage before = desktop.grab(chart);
+
+  ASSERT_TRUE(desktop.click(fromLeft(*frame, 760, 78)));  // 显示
+  orvex::testing::settle(800);
+  desktop.saveScreenshot("e2e_order_marks_" + skin + "_menu");
+  ASSERT_TRUE(desktop.click(fromLeft(*frame, 785, 155)));  // 委托标记, the third entry
+  // The first query only has the trade module fetch the orders; the
+  // object's refresh asks again ten seconds on.
+  ASSERT_TRUE(desktop.waitForChange(chart, before, 40000)) << "no order mark drawn";
+  desktop.waitForStill(frame->geometry, 800, kReactMs);
+  desktop.saveScreenshot("e2e_order_marks_" + skin + "_marked", frame->geometry);
+  // The icon of the order at 10:12, between 09:30 and 10:30 of the chart.
+  const QImage after = desktop.grab(chart);
+  QRect icon;
+  for (int x = 150 - chart.left() + frame->geometry.left(); x < 290 - chart.left() + frame->geometry.left(); ++x)
+    for (int y = 0; y < after.height(); ++y)
+      if (after.pixel(x, y) != before.pixel(x, y)) icon |= QRect(x, y, 1, 1);
+  ASSERT_FALSE(icon.isEmpty());
+  EXPECT_LE(icon.width(), 40);
+  const QPoint at = chart.topLeft() + icon.center();
+
+  // A new window of any size (the menu of one entry is one line tall).
+  const auto anyNewWindow = [&](const QList<unsigned long>& known) {
+    std::optional<VirtualDesktop::Window> found;
+    orvex::testing::waitUntil(
+        [&] {
+          for (const VirtualDesktop::Window& w : desktop.windows(QStringLiteral(".*")))
+            if (!known.contains(w.id) && w.geometry.width() > 20 && w.geometry.height() > 10) found = w;
+          return found.has_value();
+        },
+        kReactMs, 50);
+    return found;
+  };
+  // Opens the order's menu and takes its one entry; the box asking to cancel.
+  const auto askToCancel = [&](const QString& shot) -> std::optional<VirtualDesktop::Window> {
+    QList<unsigned long> known;
+    for (const VirtualDesktop::Window& w : desktop.windows(QStringLiteral(".*"))) known << w.id;
+    if (!desktop.click(at)) return std::nullopt;
+    const auto menu = anyNewWindow(known);
+    if (!menu) return std::nullopt;
+    desktop.waitForStill(menu->geometry, 300, kReactMs);
+    desktop.saveScreenshot(shot + "_details", menu->geometry.adjusted(-80, -80, 80, 80));
+    known << menu->id;
+    if (!desktop.click(menu->geometry.center())) return std::nullopt;
+    const auto box = desktop.waitForNewWindow(known, kReactMs);
+    if (!box) return std::nullopt;
+    desktop.waitForStill(box->geometry, 300, kReactMs);
+    desktop.saveScreenshot(shot + "_question", box->geometry);
+    return box;
+  };
+  const QString shot = "e2e_order_marks_" + skin;
+  const auto declined = askToCancel(shot + "_decline");
+  ASSERT_TRUE(declined) << qPrintable(desktop.describeWindows());
+  ASSERT_TRUE(desktop.key(QStringLiteral("Escape")));
+  ASSERT_TRUE(desktop.waitForWindowGone(declined->id, kReactMs));
+  orvex::testing::settle(1500);
+  EXPECT_FALSE(host.output().contains(QStringLiteral("cancel order"))) << "declining sends no 410413";
+
+  const auto confirmed = askToCancel(shot + "_confirm");
+  ASSERT_TRUE(confirmed) << qPrintable(desktop.describeWindows());
+  QList<unsigned long> known;
+  for (const VirtualDesktop::Window& w : desktop.windows(QStringLiteral(".*"))) known << w.id;
+  ASSERT_TRUE(desktop.key(QStringLiteral("Return")));  // 是, the default
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return host.output().contains(QStringLiteral("cancel order")); },
+                                        kReactMs, 100));
+  const auto alert = desktop.waitForNewWindow(known, kReactMs);
+  ASSERT_TRUE(alert) << qPrintable(desktop.describeWindows());
+  desktop.waitForStill(alert->geometry, 300, kReactMs);
+  desktop.saveScreenshot(shot + "_answer", alert->geometry);
+  EXPECT_EQ(host.output().count(QStringLiteral("cancel order")), 1);
+  EXPECT_TRUE(host.output().contains(QStringLiteral("cancel order 600002\n"))) << qPrintable(host.output().right(2000));
+  ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
+  ASSERT_TRUE(desktop.waitForWindowGone(alert->id, kReactMs));
+
+  ASSERT_TRUE(quitThroughQuestion(*frame)) << qPrintable(desktop.describeWindows());
+  ASSERT_TRUE(host.waitForExit(kStartMs)) << qPrintable(host.output().right(8000));
+  EXPECT_EQ(host.exitCode(), 0);
+  EXPECT_FALSE(host.output().contains(QStringLiteral("AddressSanitizer"))) << qPrintable(host.output().right(8000));
+}
+
 INSTANTIATE_TEST_SUITE_P(Skins, ChartMarksFlow, ::testing::Values("dark", "light"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });

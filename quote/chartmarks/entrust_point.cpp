@@ -187,7 +187,11 @@ void EntrustPoint::handleTradeNotify(const QByteArray& topic, const QByteArray& 
 void EntrustPoint::fileOrders(const QJsonArray& orders, bool ownDay) {
   ordersByMinute.clear();
   priceKeysByMinute.clear();
-  const long long today = currentDate();
+  // Today's chart whose session is of an earlier day than the clock's (the
+  // market has not opened since, as over a weekend) shows that session's
+  // orders as today's.
+  long long today = currentDate();
+  if (!ownDay && axis.datatype() == 1 && lastBarDate > 0 && lastBarDate < today) today = lastBarDate;
   const QString market = getMarketId(stock.setcode);
   for (const QJsonValue& value : orders) {
     const QJsonObject item = value.toObject();

@@ -151,6 +151,25 @@ TEST_F(EntrustPointTest, OrdersAreFiledByTheMinuteOfTheSession) {
   }
 }
 
+// Today's chart still on the last session (a Monday morning's clock, the
+// bars of Friday): that session's orders are today's; earlier ones go to
+// its 09:31.
+TEST_F(EntrustPointTest, TodaysChartOfAnEarlierSessionFilesThatSessionsOrders) {
+  TradeChart::setCurrentDateForTests(kToday.addDays(3));
+  QJsonObject earlier = order("2", "S", "2", "10.50", "9350000");
+  earlier.insert("operdate", "20240314");
+  ASSERT_TRUE(file({order("1", "B", "2", "10.00", "9350000"), earlier}));
+  std::vector<std::pair<int, int>> icons;
+  for (const auto& i : painted()) icons.emplace_back(i.bar, i.icon);
+  EXPECT_EQ(icons, (std::vector<std::pair<int, int>>{{1, 23}, {2, 20}}));
+  // A past day's chart keeps the clock's day.
+  axis.dataType = 2;
+  object = std::make_unique<EntrustPoint>(axis, QJsonObject{{"type", 2}});
+  ASSERT_TRUE(calc());
+  ASSERT_TRUE(answerChanges(answerOf({order("1", "B", "2", "10.00", "9350000")})));
+  EXPECT_TRUE(painted().empty());
+}
+
 TEST_F(EntrustPointTest, IconsTellSideAndFillState) {
   const struct {
     const char* name;
