@@ -1,6 +1,7 @@
 // The buy/sell points over a long day series: calcIt plus paintIt of
 // 5,000 day bars carrying 2,000 fills, beside a plain loop computing the
-// bar-time keys of the same bars (the least a calculation has to do).
+// bar-time keys of the same bars (the least a calculation has to do); the
+// order marks the same way over a day's 241 minute bars and 2,000 orders.
 
 #include <QCoreApplication>
 #include <QDate>
@@ -14,6 +15,7 @@
 
 #include "bench/bench_support.h"
 #include "quote/chartmarks/bs_point.h"
+#include "quote/chartmarks/entrust_point.h"
 #include "quote/chartmarks/trade_chart_global.h"
 #include "testing/recording_chart_axis.h"
 #include "testing/recording_chart_painter.h"
@@ -60,6 +62,60 @@ struct Rig {
 
 Rig* rig = nullptr;
 
+constexpr int kMinutes = 241;
+constexpr int kOrders = 2000;
+
+// Today's session: 09:30 to 11:30 and 13:01 to 15:00.
+struct OrderRig {
+  orvex::testing::RecordingChartAxis axis;
+  std::unique_ptr<EntrustPoint> orders;
+  std::vector<Orvex::AnalyData> bars;
+  Orvex::tagCodeWithMultiNames stock;
+
+  OrderRig() {
+    std::memset(static_cast<void*>(&stock), 0, sizeof stock);
+    stock.setcode = 1;
+    std::strcpy(stock.code, "600036");
+    stock.nkey = 1;
+    const QDate today = QDate::currentDate();
+    std::vector<int> minutes;
+    for (int m = 9 * 60 + 30; m <= 11 * 60 + 30; ++m) minutes.push_back(m);
+    for (int m = 13 * 60 + 1; m <= 15 * 60; ++m) minutes.push_back(m);
+    bars.resize(minutes.size());
+    for (size_t i = 0; i < minutes.size(); ++i)
+      bars[i].time = Orvex::long_short(((today.year() - 2004) << 27) | ((today.month() * 100 + today.day()) << 16) |
+                                       minutes[i]);
+    axis.dataType = 1;
+    axis.low = 9;
+    axis.high = 12;
+    axis.area = QRectF(0, 20, 2000, 200);
+    orders = std::make_unique<EntrustPoint>(axis, QJsonObject{{"type", 2}});
+    orders->calcIt(stock, bars.data(), int(bars.size()), Orvex::PERIOD_TIMESHARE, 1, 0);
+    static const char* const kStatus[] = {"2", "8", "7", "6"};
+    QJsonArray data;
+    for (int k = 0; k < kOrders; ++k) {
+      const int m = minutes[size_t(k % kMinutes)];
+      data.append(QJsonObject{{"market", "1"},
+                              {"orderstatus", kStatus[k % 4]},
+                              {"bsflag2", k % 3 ? "B" : "S"},
+                              {"ordersno", QString::number(100000 + k)},
+                              {"opertime", QString::number((m / 60 * 10000 + m % 60 * 100) * 100)},
+                              {"operdate", today.toString("yyyyMMdd")},
+                              {"orderprice", QString::number(9.5 + k % 20 * 0.1, 'f', 2)},
+                              {"orderqty", "1000"},
+                              {"matchqty", "300"},
+                              {"matchamt", "3150.00"},
+                              {"cancelqty", "0"}});
+    }
+    orders->handleTradeNotify("TradeQuery", QJsonDocument(QJsonObject{{"cmd", "EntrustTodayTrade"},
+                                                                      {"stkcode", "600036"},
+                                                                      {"data", data}})
+                                                .toJson(QJsonDocument::Compact));
+  }
+};
+
+OrderRig* orderRig = nullptr;
+
 void BM_CalcAndPaint(benchmark::State& state) {
   orvex::testing::RecordingChartPainter painter;
   for (auto _ : state) {
@@ -83,6 +139,34 @@ void BM_BarTimeKeys(benchmark::State& state) {
 }
 BENCHMARK(BM_BarTimeKeys)->Unit(benchmark::kMicrosecond);
 
+void BM_OrdersCalcAndPaint(benchmark::State& state) {
+  orvex::testing::RecordingChartPainter painter;
+  const int n = int(orderRig->bars.size());
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(
+        orderRig->orders->calcIt(orderRig->stock, orderRig->bars.data(), n, Orvex::PERIOD_TIMESHARE, 1, 0));
+    benchmark::DoNotOptimize(orderRig->orders->paintIt(painter));
+    painter.calls.clear();
+    painter.barIcons.clear();
+    orderRig->axis.calls.clear();
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_OrdersCalcAndPaint)->Unit(benchmark::kMicrosecond);
+
+void BM_MinuteTimeKeys(benchmark::State& state) {
+  const int n = int(orderRig->bars.size());
+  std::vector<long long> keys(static_cast<size_t>(n), 0);
+  for (auto _ : state) {
+    for (int i = 0; i < n; ++i)
+      keys[size_t(i)] = TradeChart::barTimeKey(Orvex::PERIOD_TIMESHARE, orderRig->bars[size_t(i)].time);
+    benchmark::DoNotOptimize(keys.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_MinuteTimeKeys)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -90,7 +174,11 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   auto setup = std::make_unique<Rig>();
   rig = setup.get();
-  const int result = orvex::bench::runWithRatios(argc, argv, {{"BM_CalcAndPaint", "BM_BarTimeKeys"}});
+  auto orderSetup = std::make_unique<OrderRig>();
+  orderRig = orderSetup.get();
+  const int result = orvex::bench::runWithRatios(
+      argc, argv, {{"BM_CalcAndPaint", "BM_BarTimeKeys"}, {"BM_OrdersCalcAndPaint", "BM_MinuteTimeKeys"}});
+  orderRig = nullptr;
   rig = nullptr;
   return result;
 }

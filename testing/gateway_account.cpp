@@ -16,6 +16,8 @@ QString secuidOf(qint16 setcode) {
 }
 
 QString price(qint64 thousandths) { return QString::number(thousandths / 1000.0, 'f', 3); }
+// A time of day as the gateway's hhmmsscc digits (9302512 is 09:30:25.12).
+QString hhmmsscc(int h, int m, int s, int cc = 0) { return QString::number(((h * 100 + m) * 100 + s) * 100 + cc); }
 QString amount(double v) { return QString::number(v, 'f', 2); }
 
 struct Holding {
@@ -29,13 +31,16 @@ const Holding kHoldings[] = {
     {"300750", 0, 200, 198500}};
 
 // The trades of the account: twelve a weekday over the three months before
-// the trading date, cycling through the held stocks.
+// the trading date, cycling through the held stocks; of three weekdays one
+// only buys, one only sells and one does both.
 QJsonArray makeTrades(const QuoteMarket& market, const QDate& tradingDate) {
   QJsonArray trades;
-  int serial = 0;
+  int serial = 0, weekday = -1;
   for (QDate day = tradingDate.addMonths(-3); day < tradingDate; day = day.addDays(1)) {
     if (day.dayOfWeek() > 5) continue;
+    ++weekday;
     for (int k = 0; k < 12; ++k, ++serial) {
+      const bool sell = weekday % 3 == 0 ? false : weekday % 3 == 1 ? true : serial % 3 == 0;
       const Holding& h = kHoldings[serial % 4];
       const MarketStock* stock = market.find(h.setcode, h.code);
       qint64 px = stock->lastClose - (serial % 7) * 10;
@@ -43,14 +48,14 @@ QJsonArray makeTrades(const QuoteMarket& market, const QDate& tradingDate) {
       QString date = day.toString(QStringLiteral("yyyyMMdd"));
       trades.append(QJsonObject{
           {"bizdate", date},
-          {"matchtime", QStringLiteral("%1:%2:%3").arg(9 + k / 4, 2, 10, QLatin1Char('0')).arg(31 + k, 2, 10, QLatin1Char('0')).arg(k * 4, 2, 10, QLatin1Char('0'))},
+          {"matchtime", hhmmsscc(9 + k / 4, 31 + k, k * 4)},
           {"matchcode", QStringLiteral("M%1").arg(serial, 8, 10, QLatin1Char('0'))},
           {"ordersno", QString::number(500000 + serial)},
           {"market", tradeMarket(h.setcode)},
           {"secuid", secuidOf(h.setcode)},
           {"stkcode", QString::fromLatin1(h.code)},
           {"stkname", stock->name},
-          {"bsflag", serial % 3 == 0 ? QStringLiteral("0S") : QStringLiteral("0B")},
+          {"bsflag", sell ? QStringLiteral("0S") : QStringLiteral("0B")},
           {"matchprice", price(px)},
           {"matchqty", QString::number(qty)},
           {"matchamt", amount(px / 1000.0 * qty)},
@@ -62,13 +67,15 @@ QJsonArray makeTrades(const QuoteMarket& market, const QDate& tradingDate) {
 }
 
 QJsonObject order(const QuoteMarket& market, const GatewayAccountData& a, const Holding& h,
-                  const char* sno, const char* status, int matched, const char* time) {
+                  const char* sno, const char* status, int matched, const QString& time) {
   const MarketStock* stock = market.find(h.setcode, h.code);
   qint64 px = market.nowPrice(*stock);
+  const QString date = a.tradingDate.toString(QStringLiteral("yyyyMMdd"));
   return QJsonObject{
-      {"orderdate", a.tradingDate.toString(QStringLiteral("yyyyMMdd"))},
+      {"orderdate", date},
+      {"operdate", date},
       {"ordersno", QString::fromLatin1(sno)},
-      {"opertime", QString::fromLatin1(time)},
+      {"opertime", time},
       {"fundid", a.fundid},
       {"orgid", a.orgid},
       {"market", tradeMarket(h.setcode)},
@@ -76,13 +83,34 @@ QJsonObject order(const QuoteMarket& market, const GatewayAccountData& a, const 
       {"stkcode", QString::fromLatin1(h.code)},
       {"stkname", stock->name},
       {"bsflag", QStringLiteral("0B")},
+      {"bsflag2", QStringLiteral("B")},
       {"orderprice", price(px)},
       {"orderqty", QString::number(100)},
       {"matchqty", QString::number(matched)},
+      {"matchprice", price(matched > 0 ? px : 0)},
       {"matchamt", amount(px / 1000.0 * matched)},
+      {"cancelqty", QString::number(0)},
       {"orderstatus", QString::fromLatin1(status)},
       {"cancelflag", QStringLiteral("F")},
   };
+}
+
+// Rows of the account as the requester's: its fund account ("fundid", or
+// the customer's own when the query leaves it empty) and branch ("orgid").
+QJsonArray requesterRows(const QJsonArray& rows, const QJsonObject& request, const GatewayAccountData& a) {
+  QString fundid = requestText(request, "fundid");
+  if (fundid.isEmpty()) fundid = requestText(request, "custid");
+  if (fundid.isEmpty()) fundid = a.fundid;
+  QString orgid = requestText(request, "orgid");
+  if (orgid.isEmpty()) orgid = a.orgid;
+  QJsonArray out;
+  for (const QJsonValue& v : rows) {
+    QJsonObject row = v.toObject();
+    row.insert("fundid", fundid);
+    row.insert("orgid", orgid);
+    out.append(row);
+  }
+  return out;
 }
 
 using Reply = GatewayAccount::Reply;
@@ -118,15 +146,15 @@ Reply serverId(const QJsonObject& request, GatewayAccountData& a) {
   return r;
 }
 
-Reply positions(const QJsonObject&, GatewayAccountData& a) {
+Reply positions(const QJsonObject& request, GatewayAccountData& a) {
   Reply r;
-  r.data = a.positions;
+  r.data = requesterRows(a.positions, request, a);
   return r;
 }
 
-Reply todayOrders(const QJsonObject&, GatewayAccountData& a) {
+Reply todayOrders(const QJsonObject& request, GatewayAccountData& a) {
   Reply r;
-  r.data = a.todayOrders;
+  r.data = requesterRows(a.todayOrders, request, a);
   return r;
 }
 
@@ -159,6 +187,7 @@ Reply cancel(const QJsonObject& request, GatewayAccountData& a) {
       return Reply::failure(-410413, QStringLiteral("委托已成交或已撤销，不能撤单"));
     o.insert("orderstatus", QStringLiteral("6"));
     o.insert("cancelflag", QStringLiteral("T"));
+    o.insert("cancelqty", QString::number(o.value("orderqty").toString().toInt() - o.value("matchqty").toString().toInt()));
     a.todayOrders[i] = o;
     Reply r;
     r.data.append(QJsonObject{{"ordersno", sno}, {"msgok", QStringLiteral("撤单成功")}});
@@ -205,8 +234,8 @@ GatewayAccountData GatewayAccount::standardData() {
   a.funds = QJsonObject{{"fundid", a.fundid}, {"orgid", a.orgid}, {"moneytype", QStringLiteral("0")},
                         {"fundbal", QStringLiteral("200000.00")}, {"fundavl", QStringLiteral("185000.00")},
                         {"marketvalue", amount(value)}, {"fundasset", amount(200000.0 + value)}};
-  a.todayOrders.append(order(market, a, kHoldings[0], "600001", "8", 100, "09:35:12"));
-  a.todayOrders.append(order(market, a, kHoldings[2], "600002", "2", 0, "10:12:40"));
+  a.todayOrders.append(order(market, a, kHoldings[0], "600001", "8", 100, hhmmsscc(9, 35, 12)));
+  a.todayOrders.append(order(market, a, kHoldings[2], "600002", "2", 0, hhmmsscc(10, 12, 40)));
   a.trades = makeTrades(market, a.tradingDate);
   a.credit = CreditBook::standard();
   return a;

@@ -3,7 +3,9 @@
 // One customer with a cash fund account in one branch, a shareholder
 // account per market, a funds row, holdings of stocks of the standard
 // quote market (testing/quote_market.h), today's orders (one filled, one
-// pending) and three months of trades before the market's trading date;
+// pending, their times hhmmsscc digits, "bsflag2" the side) and three
+// months of trades before the market's trading date; position and order
+// rows carry the requester's fund account and branch;
 // beside it the credit book of the demo customer "120000888"
 // (testing/credit_book.h). Handlers of credit requests tell its fund
 // account by CreditBook::isCreditFund and keep the landed answer for any

@@ -4,8 +4,10 @@
 // of testing/gateway_account.h on 127.0.0.1 (an ephemeral port, or the one
 // given as the first argument), prints "port <n>" on its first line, then
 // "links ready <n>" whenever the number of hand-shaken links changes, and
-// serves until SIGINT or SIGTERM. Request texts are never printed.
+// serves until SIGINT or SIGTERM. Request texts are never printed; a
+// cancel (410413) prints "cancel order <order number>".
 
+#include "testing/gateway_account.h"
 #include "testing/gateway_server.h"
 
 #include <QTemporaryDir>
@@ -34,8 +36,16 @@ int main(int argc, char** argv) {
 
   // Tells how many links have finished their hand-shake, at each change.
   int ready = 0;
+  size_t seen = 0;
   const timespec tick{0, 100 * 1000 * 1000};
   while (sigtimedwait(&stop, nullptr, &tick) < 0) {
+    const std::vector<orvex::testing::GatewayServer::Request> requests = server.requests();
+    for (; seen < requests.size(); ++seen) {
+      const QJsonObject& r = requests[seen].json;
+      if (orvex::testing::requestText(r, "funcid") != QLatin1String("410413")) continue;
+      std::printf("cancel order %s\n", qPrintable(orvex::testing::requestText(r, "ordersno")));
+      std::fflush(stdout);
+    }
     const int now = server.readyCount();
     if (now == ready) continue;
     ready = now;

@@ -118,6 +118,7 @@ void RecordingChartAxis::showTip(const char* tip) { calls << "showTip:" + text(t
 
 int RecordingChartAxis::makeChoices(const char** items, const char** shortcuts) {
   calls << "makeChoices:" + list(items, true) + ";" + list(shortcuts, true);
+  if (onModal) onModal(QStringLiteral("makeChoices"));
   return choice;
 }
 
@@ -130,10 +131,14 @@ int RecordingChartAxis::makeCheckableChoices(const char** items, const char** sh
   return choice;
 }
 
-void RecordingChartAxis::makeAlert(const char* message) { calls << "makeAlert:" + text(message); }
+void RecordingChartAxis::makeAlert(const char* message) {
+  calls << "makeAlert:" + text(message);
+  if (onModal) onModal(QStringLiteral("makeAlert"));
+}
 
 bool RecordingChartAxis::makeConfirm(const char* question) {
   calls << "makeConfirm:" + text(question);
+  if (onModal) onModal(QStringLiteral("makeConfirm"));
   return confirm;
 }
 

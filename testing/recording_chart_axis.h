@@ -43,6 +43,10 @@ class RecordingChartAxis : public Orvex::IChartAxis {
   // Runs from objectChanged and objectDeleted (after the call is written
   // down), as the chart would recalculate or delete the object.
   std::function<void(Orvex::IChartObject*)> onChanged, onDeleted;
+  // Runs inside makeChoices, makeConfirm and makeAlert (after the call is
+  // written down), with the call's name, as events would while a menu or
+  // a box is open.
+  std::function<void(const QString&)> onModal;
   // Written when the axis is destroyed.
   bool* destroyed = nullptr;
 

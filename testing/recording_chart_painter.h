@@ -90,7 +90,10 @@ class RecordingChartPainter : public Orvex::IChartPainter {
     log("icon", QStringLiteral("%1:%2:%3").arg(i).arg(icon).arg(above));
     icons.push_back({i, series(cond), series(price), icon, above});
   }
-  void drawIcon(int i, int, double, int, bool) override { log("icon1", QString::number(i)); }
+  void drawIcon(int i, int bar, double price, int icon, bool above) override {
+    log("icon1", QString::number(i));
+    barIcons.push_back({i, bar, price, icon, above});
+  }
   void drawText(int i, const double*, const double*, const char* text) override {
     log("text", QStringLiteral("%1:%2").arg(i).arg(QString::fromUtf8(text)));
   }
@@ -135,6 +138,13 @@ class RecordingChartPainter : public Orvex::IChartPainter {
     long long rgb;
   };
   std::vector<Icons> icons;  // the series form of drawIcon
+  struct BarIcon {
+    int line, bar;
+    double price;
+    int icon;
+    bool above;
+  };
+  std::vector<BarIcon> barIcons;  // the one-bar form of drawIcon
   std::vector<Line> lines;   // drawZbLine
   std::vector<Tip> tips;     // drawZbTipText
   int colourChanges() const { return changes_; }

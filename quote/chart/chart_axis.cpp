@@ -3,10 +3,12 @@
 #include "quote/chart/chart_axis.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMessageBox>
+#include <QTextDocument>
 #include <QToolTip>
 #include <QWidget>
 
@@ -22,6 +24,17 @@
 namespace Orvex {
 
 namespace {
+
+// A box whose text (a chart object's, gateway messages among them) shows as
+// typed: sized by its rich-text form, which renders the same, then set
+// plain, so markup in it is never taken for formatting.
+int plainBox(QWidget* parent, QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButtons buttons) {
+  CMessageBox box(parent, icon, Qt::convertFromPlainText(text), QCoreApplication::applicationName(), buttons);
+  box.msg->setTextFormat(Qt::PlainText);
+  box.msg->setText(text);
+  return box.exec();
+}
+
 
 constexpr int kKLineChart = 8;
 constexpr int kIntradayChart = 7;
@@ -169,11 +182,12 @@ int CChartAxis::makeCheckableChoices(const char** items, const char** shortcuts,
 }
 
 void CChartAxis::makeAlert(const char* text) {
-  CMessageBox::message(panel->host(), QMessageBox::Information, utf8(text), QMessageBox::Ok);
+  plainBox(panel->host(), QMessageBox::Information, utf8(text), QMessageBox::Ok);
 }
 
 bool CChartAxis::makeConfirm(const char* text) {
-  return CMessageBox::question(panel->host(), QMessageBox::Question, utf8(text)) == QMessageBox::Yes;
+  return plainBox(panel->host(), QMessageBox::Question, utf8(text), QMessageBox::Yes | QMessageBox::No) ==
+         QMessageBox::Yes;
 }
 
 bool CChartAxis::makePrompt(const char* title, const char* label, char* buffer, int size) {

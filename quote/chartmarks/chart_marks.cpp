@@ -5,6 +5,7 @@
 #include "quote/chartmarks/bs_point.h"
 #include "quote/chartmarks/chart_mark_params.h"
 #include "quote/chartmarks/chartmarks_global.h"
+#include "quote/chartmarks/entrust_point.h"
 #include "quote/chartmarks/position_cost.h"
 
 extern "C" CHARTMARKS_EXPORT Orvex::IChartObject* CreateChartObject(Orvex::IChartAxis& axis, const char* json) {
@@ -14,6 +15,8 @@ extern "C" CHARTMARKS_EXPORT Orvex::IChartObject* CreateChartObject(Orvex::IChar
       return new PositionCost(axis, params.object);
     case 1:
       return new BSPoint(axis, params.object);
+    case 2:
+      return new EntrustPoint(axis, params.object);
     default:
       qCritical().nospace() << "Unknown algorithmType in CreateChartObject(), algorithmType is : " << params.type;
       return nullptr;

@@ -98,6 +98,7 @@ const char* getOrderStatusTxt(const QString& code) {
 
 namespace {
 QDate g_testDate;
+QTime g_testTime;
 }  // namespace
 
 QString getMarketId(short market) {
@@ -113,6 +114,10 @@ long long currentDate() {
   const QDate today = g_testDate.isValid() ? g_testDate : QDate::currentDate();
   return today.year() * 10000LL + today.month() * 100 + today.day();
 }
+
+void setCurrentTimeForTests(const QTime& time) { g_testTime = time; }
+
+int currentMsecsOfDay() { return (g_testTime.isValid() ? g_testTime : QTime::currentTime()).msecsSinceStartOfDay(); }
 
 double round(double value, unsigned digits) {
   std::ostringstream out;

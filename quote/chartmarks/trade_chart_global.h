@@ -6,6 +6,7 @@
 // module are hhmmsscc. Stateless apart from the test date; any thread.
 
 #include <QDate>
+#include <QTime>
 #include <QString>
 
 #include <quote/facade/period.h>
@@ -103,12 +104,31 @@ struct trade_cj {
 };
 static_assert(sizeof(trade_cj) == 32);
 
+// One order as the order marks file it.
+struct EntrustInfo {
+  bool buy = false;
+  QString orderStatus;
+  QString fundId;
+  long long orderNo = 0;
+  long long orderDate = 0;  // yyyymmdd
+  long long orderTime = 0;  // hhmmss
+  double orderPrice = 0;
+  long long orderQty = 0;
+  long long matchQty = 0;
+  double matchAvgPrice = 0;
+  long long cancelQty = 0;
+};
+
 // "SZ", "SH", ... by market code; empty for codes without a name.
 CHARTMARKS_EXPORT QString getMarketId(short market);
 // Today's local date, yyyymmdd.
 CHARTMARKS_EXPORT long long currentDate();
 // Tests: the date currentDate gives; an invalid date returns to the clock.
 CHARTMARKS_EXPORT void setCurrentDateForTests(const QDate& date);
+// The local time of day in milliseconds since midnight.
+CHARTMARKS_EXPORT int currentMsecsOfDay();
+// Tests: the time currentMsecsOfDay gives; an invalid time returns to the clock.
+CHARTMARKS_EXPORT void setCurrentTimeForTests(const QTime& time);
 // The value written with `digits` decimals and read back; 0 for NaN and
 // infinities.
 CHARTMARKS_EXPORT double round(double value, unsigned digits);

@@ -2,6 +2,8 @@
 // drawn on the recording paint device.
 #include <gtest/gtest.h>
 
+#include <QLabel>
+
 #include <QDir>
 #include <QImage>
 #include <QLineEdit>
@@ -119,6 +121,25 @@ TEST_F(ChartAxisTest, MenusBoxesAndThePromptAnswerAsTheUserDid) {
   axis.makeAlert("已保存");
   ASSERT_EQ(responder.seen().size(), 3);
   EXPECT_EQ(responder.seen()[2].text, QStringLiteral("已保存"));
+
+  // Markup in an object's text (a gateway message) is shown as typed.
+  for (bool confirm : {false, true}) {
+    QString shown;
+    Qt::TextFormat format = Qt::AutoText;
+    responder.act([&](QDialog* dialog) {
+      auto* label = dialog->findChild<QLabel*>("msg");
+      ASSERT_NE(label, nullptr);
+      shown = label->text();
+      format = label->textFormat();
+      dialog->done(QMessageBox::Yes);
+    });
+    if (confirm)
+      EXPECT_TRUE(axis.makeConfirm("撤单?\n<b>x</b> &amp;"));
+    else
+      axis.makeAlert("<b>x</b> &amp;");
+    EXPECT_EQ(format, Qt::PlainText) << confirm;
+    EXPECT_EQ(shown, confirm ? QStringLiteral("撤单?\n<b>x</b> &amp;") : QStringLiteral("<b>x</b> &amp;"));
+  }
 
   // A long answer is cut on a character boundary and always ends in NUL.
   auto answer = [&responder](const QString& text, bool ok) {

@@ -11,6 +11,7 @@
 
 #include "quote/chart/chart_object.h"
 #include "quote/chartmarks/bs_point.h"
+#include "quote/chartmarks/entrust_point.h"
 #include "quote/chartmarks/position_cost.h"
 #include "testing/log_capture.h"
 #include "testing/recording_chart_axis.h"
@@ -39,6 +40,12 @@ TEST(CreateChartObject, KindsByType) {
   EXPECT_EQ(cost->type(), 3);
   EXPECT_EQ(dynamic_cast<PositionCost*>(cost.get())->refreshInterval(), 15000);
   EXPECT_TRUE(cost->deleteObject());
+  auto orders = create(axis, R"({"type":2,"auto_refresh_time":3})");
+  auto* entrust = dynamic_cast<EntrustPoint*>(orders.get());
+  ASSERT_NE(entrust, nullptr);
+  EXPECT_EQ(orders->type(), 3);
+  EXPECT_EQ(entrust->refreshInterval(), 3000);
+  EXPECT_FALSE(entrust->refreshActive()) << "idle until the chart calculates";
 }
 
 TEST(CreateChartObject, UnknownKindsGiveNullAndTheCriticalLine) {
@@ -46,7 +53,7 @@ TEST(CreateChartObject, UnknownKindsGiveNullAndTheCriticalLine) {
   const struct {
     const char* json;
     const char* value;
-  } cases[] = {{R"({"type":3})", "3"}, {"{}", "-1"}, {"x", "-1"}, {R"({"type":"1"})", "-1"},
+  } cases[] = {{R"({"type":3})", "3"}, {R"({"type":-2})", "-2"}, {"{}", "-1"}, {"x", "-1"}, {R"({"type":"1"})", "-1"},
                {R"({"type":1.5})", "-1"}, {"[1]", "-1"}, {"", "-1"}, {nullptr, "-1"}};
   for (const auto& c : cases) {
     orvex::testing::LogCapture log;

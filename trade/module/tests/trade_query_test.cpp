@@ -86,15 +86,28 @@ GatewayAccount::Handler historyOf(QJsonArray trades) {
 
 class TradeQuery : public tradertest::TraderFixture {
  protected:
-  void start() {
+  // `login` set: the gateway's login answers that customer's row instead,
+  // and the session is the customer's (fund account, branch and customer
+  // id of the row).
+  void start(const QJsonObject& login = {}) {
     cache = std::make_unique<CMemCache>(kIds);
     zocomm::setTraderCache(cache.get());
     startTrader();
     gateway->account().setHandler("411513", historyOf(monthlyTrades()));
-    session = trader()->Login(loginRequest()).second;
+    QelmTrade::IRequest* request = loginRequest();
+    if (!login.isEmpty()) {
+      gateway->account().setHandler("410305", [login](const QJsonObject&, GatewayAccountData&) {
+        GatewayAccount::Reply r;
+        r.data.append(login);
+        return r;
+      });
+      request->SetParam("inputid", text(login, "fundid").toUtf8().constData(), false);
+      request->SetParam("orgid", text(login, "orgid").toUtf8().constData(), false);
+    }
+    session = trader()->Login(request).second;
     ASSERT_NE(session, nullptr);
     shell.window = &window;
-    shell.currentCustId = account.custid;
+    shell.currentCustId = login.isEmpty() ? account.custid : text(login, "custid");
     bus = std::make_unique<BusObserver>(orvex::platform::applicationDirPath());
     ASSERT_TRUE(bus->endpoint().subscribe(kScreen, QByteArrayLiteral("TradeQuery")));
     ASSERT_TRUE(bus->endpoint().subscribe("Global", QByteArrayLiteral("TradeQuery")));
@@ -329,6 +342,54 @@ TEST_F(TradeQuery, TodayOrdersAndPositionsComeFromTheTradersAnswers) {
   EXPECT_FALSE(cost.contains("stkcode"));
   EXPECT_EQ(text(cost.value("data").toObject(), "stkcode"), "600036");
   EXPECT_EQ(text(cost.value("data").toObject(), "costprice"), "33.800");
+}
+
+// The loopback gateway's own order and position rows (no handler replaced)
+// carry the requesting account, so the service files them for a customer
+// other than its standard one, with the fields the marks read.
+TEST_F(TradeQuery, TheGatewaysRowsAreFiledForTheRequestingAccount) {
+  start({{"custid", "120000888"}, {"custname", "C"}, {"fundid", "120000888"}, {"orgid", "1300"},
+         {"bankcode", "3003"}, {"creditflag", "0"}, {"market", "1"}, {"secuid", "A1"}});
+  ASSERT_EQ(session->GetUserInfo()->fundid, "120000888");
+  ask({{"cmd", "TodayTrade"}, {"stkcode", "600036"}});
+  ASSERT_TRUE(waitUntil([&] { return !cache->todayOrders().empty(); }));
+  ask({{"cmd", "TodayTrade"}, {"stkcode", "600036"}});
+  ASSERT_TRUE(waitAnswers(1)) << "the filed orders are the signed-on account's";
+  const QJsonArray filled = answer(0).value("data").toArray();
+  ASSERT_EQ(filled.size(), 1);
+  const QJsonObject fill = filled[0].toObject();
+  const QString today = account.tradingDate.toString("yyyyMMdd");
+  for (auto [name, value] : std::vector<std::pair<const char*, QString>>{
+           {"fundid", "120000888"}, {"orgid", "1300"}, {"bsflag2", "B"}, {"orderdate", today},
+           {"operdate", today}, {"opertime", "9351200"}, {"matchqty", "100"}, {"cancelqty", "0"}})
+    EXPECT_EQ(text(fill, name), value) << name;
+  EXPECT_GT(text(fill, "matchprice").toDouble(), 0);
+
+  ask({{"cmd", "EntrustTodayTrade"}, {"stkcode", "000001"}});
+  ASSERT_TRUE(waitAnswers(2));
+  const QJsonArray pending = answer(1).value("data").toArray();
+  ASSERT_EQ(pending.size(), 1);
+  EXPECT_EQ(text(pending[0].toObject(), "orderstatus"), "2");
+  EXPECT_EQ(text(pending[0].toObject(), "opertime"), "10124000");
+  EXPECT_EQ(text(pending[0].toObject(), "matchprice").toDouble(), 0);
+
+  QelmTrade::IRequest* positions = session->PrepareRequest("410503", 1);
+  ASSERT_GT(trader()->RequestAsyn(positions), 0);
+  ASSERT_TRUE(waitUntil([&] { return !cache->todayPositions().empty(); }));
+  ask({{"cmd", "HolderCostPrice"}, {"stkcode", "600036"}});
+  ASSERT_TRUE(waitAnswers(3));
+  const QJsonObject row = answer(2).value("data").toObject();
+  EXPECT_EQ(text(row, "costprice"), "33.800");
+  EXPECT_EQ(text(row, "fundid"), "120000888");
+  EXPECT_EQ(text(row, "orgid"), "1300");
+
+  // History fills give their times as hhmmsscc digits within the session.
+  for (const QJsonValue& v : account.trades) {
+    const QString time = text(v.toObject(), "matchtime");
+    bool digits = false;
+    const int t = time.toInt(&digits);
+    ASSERT_TRUE(digits && t >= 9300000 && t <= 15000000) << qPrintable(time);
+  }
 }
 
 // The cost line of a chart on the screen draws the position the trader
