@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QFile>
 #include <QThread>
 
@@ -30,6 +31,7 @@ class EditorBinding : public contexttest::ContextFixture {
       hooks.ideInitial = defaults.ideInitial;
       hooks.ideUnInitial = defaults.ideUnInitial;
       hooks.idePopFormularInfo = defaults.idePopFormularInfo;
+      hooks.ideShowFormularTree = defaults.ideShowFormularTree;
     };
   }
 };
@@ -38,10 +40,12 @@ TEST_F(EditorBinding, TheHooksDefaultToTheLibrarysEntryPoints) {
   EXPECT_EQ(Orvex::formulaEditorBinding().initial, &IDE_Initial);
   EXPECT_EQ(Orvex::formulaEditorBinding().unInitial, &IDE_UnInitial);
   EXPECT_EQ(Orvex::formulaEditorBinding().popFormularInfo, &IDE_PopFormularInfo);
+  EXPECT_EQ(Orvex::formulaEditorBinding().showFormularTree, &IDE_ShowFormularTree);
   const ContextHooks hooks;
   EXPECT_TRUE(hooks.ideInitial);
   EXPECT_TRUE(hooks.ideUnInitial);
   EXPECT_TRUE(hooks.idePopFormularInfo);
+  EXPECT_TRUE(hooks.ideShowFormularTree);
 }
 
 TEST_F(EditorBinding, TheContextSetsUpAndReleasesTheEditor) {
@@ -94,6 +98,25 @@ TEST_F(EditorBinding, ModifyFormularOpensTheEditorOnTheFormula) {
   EXPECT_EQ(opened, QStringList{"CTxtEditDlg:MACD"});
   ctx.ModifyFormular(0, "EDNOSUCH");
   EXPECT_EQ(responder.seen().size(), 1) << "nothing shown for an unknown formula";
+  ASSERT_TRUE(ctx.UnInitialize());
+}
+
+// PopupFormularDlg (under PopupFormularDialog: Ctrl+F, ".900") runs the
+// manager; its result is whether it closed with "退出".
+TEST_F(EditorBinding, PopupFormularDlgOpensTheManager) {
+  ASSERT_TRUE(QDir(folders.app()).mkpath("data"));
+  ASSERT_TRUE(QFile::copy(SYSTEM_FORMULAS, folders.appFile("data/systemlab.dat")));
+  orvex::testing::DialogResponder responder;
+  Orvex::COrvexGlobal& ctx = makeContext();
+  EXPECT_FALSE(ctx.PopupFormularDlg()) << "no manager before the calculation interface";
+  ASSERT_TRUE(ctx.InitializeCalcInterface());
+  responder.act([](QDialog* d) { d->findChild<QPushButton*>("pushButton_OK")->click(); });
+  EXPECT_TRUE(ctx.PopupFormularDlg());
+  responder.act([](QDialog* d) { d->reject(); });
+  EXPECT_FALSE(ctx.PopupFormularDlg());
+  ASSERT_EQ(responder.seen().size(), 2);
+  EXPECT_EQ(responder.seen()[0].className, QString("CIDEMainWnd"));
+  EXPECT_EQ(responder.seen()[0].title, QString("公式管理器"));
   ASSERT_TRUE(ctx.UnInitialize());
 }
 

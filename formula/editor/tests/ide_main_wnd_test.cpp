@@ -1,0 +1,678 @@
+// The formula manager over the shipped system store and a user store in the
+// test's home folder: its four views, the current formula, "选中退出",
+// opening formulas, groups, deletions and the activation password.
+#include <Qsci/qsciscintilla.h>
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include <cstring>
+#include <functional>
+
+#include "common/controls/caption_bar.h"
+#include "common/dialogs/image_button.h"
+#include "common/platform/apphome.h"
+#include "formula/compiler/formula_hash.h"
+#include "formula/compiler/formula_tables.h"
+#include "formula/compiler/selfface.h"
+#include "formula/compiler/text_protection.h"
+#include "formula/editor/formular_global.h"
+#include "formula/editor/ide_entry.h"
+#include "formula/editor/ide_main_wnd.h"
+#include "formula/editor/tests/editor_fixture.h"
+#include "formula/editor/text_helpers.h"
+#include "formula/editor/txt_edit_dlg.h"
+#include "formula/kernel/engine_c_api.h"
+#include "testing/bus_observer.h"
+#include "testing/damaged_store.h"
+#include "testing/dialog_responder.h"
+#include "testing/formula_catalogue.h"
+#include "testing/sqlite_tool.h"
+
+namespace {
+
+using edlanetest::EditorRoot;
+using orvex::testing::BusObserver;
+using orvex::testing::DialogResponder;
+
+constexpr unsigned kOther = CIDEMainWnd::kOtherGroupKey;
+
+class Manager : public EditorRoot {
+ protected:
+  void SetUp() override {
+    EditorRoot::SetUp();
+    for (int s = 0; s < kFormulaSetCount; ++s) groupsBefore[s] = g_aGroup[s];
+    initialise();
+    observer = std::make_unique<BusObserver>(orvex::platform::applicationDirPath());
+    ASSERT_TRUE(observer->endpoint().subscribe("Global", "FormularNotify"));
+  }
+  void TearDown() override {
+    CIDEMainWnd::m_bNeedAuth = false;
+    observer.reset();
+    EditorRoot::TearDown();
+    // The groups live in the process: the next test starts from the same ones.
+    for (int s = 0; s < kFormulaSetCount; ++s) g_aGroup[s] = groupsBefore[s];
+  }
+
+  static ISelfFace* face() { return CFormularGlobal::Instance().selfFace(); }
+  QByteArray rows(const QString& sql) {
+    return orvex::testing::sqliteOutput(folders->homeFile("userlab.dat"), sql);
+  }
+
+  // A user formula stored in the user store, in the group of that key.
+  static SelfIndex* stored(short set, const char* code, const char* name, unsigned group,
+                           const std::string& source = "X:CLOSE;") {
+    SelfIndex* rec = orvex::testing::addFormula(set, code, source);
+    EXPECT_NE(rec, nullptr) << code;
+    if (!rec) return nullptr;
+    std::strncpy(rec->name, toGBK(QString::fromUtf8(name)).constData(), sizeof rec->name - 1);
+    rec->ngrp = group;
+    rec->hash = Code2Hash(set, code);  // as the store gives its records
+    EXPECT_TRUE(face()->SaveIt(set, code, nullptr)) << code;
+    return face()->GetIt(set, code);
+  }
+  static unsigned keyOf(const QString& name) {
+    QByteArray gbk = toGBK(name);
+    return String2Hash(reinterpret_cast<unsigned char*>(gbk.data()));
+  }
+
+  // Every row below `row` (depth first) whose text starts with `prefix`.
+  static QTreeWidgetItem* find(QTreeWidgetItem* row, const QString& prefix) {
+    for (int i = 0; i < row->childCount(); ++i) {
+      QTreeWidgetItem* child = row->child(i);
+      if (child->text(0).startsWith(prefix)) return child;
+      if (QTreeWidgetItem* deeper = find(child, prefix)) return deeper;
+    }
+    return nullptr;
+  }
+  static QTreeWidgetItem* find(CIDEMainWnd& w, const QString& prefix) {
+    return find(w.ui.ZBtree->invisibleRootItem(), prefix);
+  }
+  static QTreeWidgetItem* setRow(CIDEMainWnd& w, short set) { return w.m_mapSetItem.at(set); }
+  static QTreeWidgetItem* groupRow(CIDEMainWnd& w, short set, unsigned key) {
+    QTreeWidgetItem* s = setRow(w, set);
+    for (int i = 0; i < s->childCount(); ++i)
+      if (s->child(i)->data(0, Qt::UserRole).toUInt() == key) return s->child(i);
+    return nullptr;
+  }
+  static void makeCurrent(CIDEMainWnd& w, const QString& prefix) {
+    QTreeWidgetItem* row = find(w, prefix);
+    ASSERT_NE(row, nullptr) << qPrintable(prefix);
+    w.ui.ZBtree->setCurrentItem(row);
+  }
+
+  QList<QByteArray> payloads() const {
+    QList<QByteArray> out;
+    for (const auto& m : observer->messages()) out << m.msg;
+    return out;
+  }
+
+  std::unique_ptr<BusObserver> observer;
+  std::vector<FGroupInfo> groupsBefore[kFormulaSetCount];
+};
+
+TEST_F(Manager, FormAsDesigned) {
+  CIDEMainWnd w;
+  EXPECT_EQ(w.windowTitle(), QString("公式管理器"));
+  EXPECT_EQ(w.size(), QSize(390, 455));
+  EXPECT_TRUE(w.windowFlags() & Qt::FramelessWindowHint);
+  EXPECT_FALSE(CIDEMainWnd::m_bNeedAuth);
+  EXPECT_TRUE(w.ui.ZBtree->isHeaderHidden());
+  EXPECT_TRUE(w.ui.pushButton_modifyActive->isHidden());
+  EXPECT_TRUE(w.ui.progressBar->isHidden());
+  EXPECT_EQ(w.ui.pushButton_SELCTOK->geometry(), QRect(285, 398, 100, 25));
+  EXPECT_EQ(w.m_nCurIndex, -1);
+  EXPECT_EQ(w.m_nShowMode, 0);
+  EXPECT_EQ(w.ui.ZBtree->topLevelItemCount(), 5);
+}
+
+TEST_F(Manager, TheFourViews) {
+  const unsigned lost = 0x12345678u;  // a group no set has
+  stored(0, "EDLOST", "迷失", lost);
+  SelfIndex* hidden = stored(0, "EDHIDDEN", "隐藏", kOther);
+  hidden->ndelstatus |= 1 << 7;
+  stored(1, "EDNINECHR", "九个", kOther);
+  stored(1, "EDTENCHARS", "十个", kOther);
+  ASSERT_NE(face()->GetIt(0, "MA"), nullptr);
+  const QString maName = fromGBK(face()->GetIt(0, "MA")->name);
+
+  CIDEMainWnd w;
+  // View 0: every set has its "其他" row; a formula of an unknown group is there.
+  for (short set : {0, 1, 2, 3, 10}) {
+    int others = 0;
+    for (int i = 0; i < setRow(w, set)->childCount(); ++i)
+      others += setRow(w, set)->child(i)->text(0) == "其他";
+    EXPECT_EQ(others, 1) << set;
+  }
+  QTreeWidgetItem* lostRow = find(w, "EDLOST:");
+  ASSERT_NE(lostRow, nullptr);
+  EXPECT_EQ(lostRow->parent()->text(0), QString("其他"));
+  EXPECT_EQ(lostRow->parent()->data(0, Qt::UserRole).toUInt(), kOther);
+  EXPECT_EQ(find(w, "EDHIDDEN"), nullptr) << "bit 7 hides a record";
+  // Names start in one column up to codes of 9 characters.
+  EXPECT_NE(find(w, "MA:       " + maName), nullptr);
+  ASSERT_NE(find(w, "EDNINECHR:九个"), nullptr);
+  EXPECT_NE(find(w, "EDTENCHARS:十个"), nullptr);
+  // Set 0's row selected, not current.
+  EXPECT_TRUE(setRow(w, 0)->isSelected());
+  EXPECT_EQ(w.ui.ZBtree->currentItem(), nullptr);
+
+  struct View {
+    void (CIDEMainWnd::*press)();
+    bool system, user;
+  };
+  for (const View& v : {View{&CIDEMainWnd::OnBall, true, true}, View{&CIDEMainWnd::OnSysFormular, true, false},
+                        View{&CIDEMainWnd::OnUserFormular, false, true}, View{&CIDEMainWnd::OnBgsz, true, true}}) {
+    (w.*v.press)();
+    EXPECT_EQ(find(w, "MA:") != nullptr, v.system) << w.m_nShowMode;
+    EXPECT_EQ(find(w, "EDLOST:") != nullptr, v.user) << w.m_nShowMode;
+    EXPECT_EQ(find(w, "EDHIDDEN"), nullptr) << w.m_nShowMode;
+    if (w.m_nShowMode != 0 && v.user) {
+      EXPECT_EQ(find(w, "EDLOST:")->parent(), setRow(w, 0)) << "no group rows";
+      EXPECT_EQ(find(w, "其他"), nullptr);
+    }
+  }
+}
+
+TEST_F(Manager, AStoredOtherGroupServesAsTheOtherRow) {
+  ASSERT_TRUE(AddGroup(3, toGBK("其他").constData(), 0));
+  CFormularGlobal::Instance().ChangeSelfFace();
+  stored(3, "EDINOTHER", "归入", kOther);
+  CIDEMainWnd w;
+  int others = 0;
+  for (int i = 0; i < setRow(w, 3)->childCount(); ++i) others += setRow(w, 3)->child(i)->text(0) == "其他";
+  EXPECT_EQ(others, 1);
+  EXPECT_EQ(find(w, "EDINOTHER:")->parent()->text(0), QString("其他"));
+}
+
+TEST_F(Manager, TheCurrentFormulaAndItsSelection) {
+  CIDEMainWnd w;
+  DialogResponder responder;
+  responder.answer(QMessageBox::Ok);
+  w.OnBnClickedSelectok();
+  ASSERT_EQ(responder.seen().size(), 1);
+  EXPECT_EQ(responder.seen()[0].text, QString("请选择公式!\r\n"));
+  EXPECT_EQ(w.result(), 0) << "still open";
+  EXPECT_EQ(observer->count(), 0);
+
+  makeCurrent(w, "MA:");
+  EXPECT_EQ(w.m_nCurSet, 0);
+  EXPECT_GE(w.m_nCurIndex, 0);
+  const SelfIndex* ma = face()->GetIt(0, "MA");
+  EXPECT_EQ(w.ui.label_staticInfo->text(),
+            QString("公式:MA 中文名:%1 作者:%2 ").arg(fromGBK(ma->name), fromGBK(ma->author)));
+  // A group row keeps the status line and the index.
+  const QString status = w.ui.label_staticInfo->text();
+  w.ui.ZBtree->setCurrentItem(groupRow(w, 0, kOther));
+  EXPECT_EQ(w.ui.label_staticInfo->text(), status);
+  EXPECT_GE(w.m_nCurIndex, 0);
+  makeCurrent(w, "MA:");
+  w.ui.pushButton_SELCTOK->click();
+  EXPECT_EQ(w.result(), int(QDialog::Accepted));
+  ASSERT_TRUE(observer->waitForCount(1));
+  EXPECT_EQ(observer->messages()[0].msg, QByteArray(R"({"type":"select","set":0,"key":"MA"})"));
+}
+
+TEST_F(Manager, ASelectedGroupNameStaysOneJsonField) {
+  ASSERT_TRUE(AddGroup(1, "a\"b", 0));
+  CFormularGlobal::Instance().ChangeSelfFace();
+  stored(1, "EDQUOTE", "引号", keyOf("a\"b"));
+  CIDEMainWnd w;
+  makeCurrent(w, "EDQUOTE:");
+  w.ui.ZBtree->setCurrentItem(groupRow(w, 1, keyOf("a\"b")));
+  w.OnBnClickedSelectok();
+  ASSERT_TRUE(observer->waitForCount(1));
+  const QJsonObject sent = QJsonDocument::fromJson(observer->messages()[0].msg).object();
+  EXPECT_EQ(sent["type"].toString(), "select");
+  EXPECT_EQ(sent["set"].toInt(), 1);
+  EXPECT_EQ(sent["key"].toString(), "a\"b");
+}
+
+TEST_F(Manager, TheEntryPointReportsHowTheWindowClosed) {
+  DialogResponder responder;
+  responder.act([](QDialog* d) { static_cast<CIDEMainWnd*>(d)->ui.pushButton_OK->click(); });
+  EXPECT_TRUE(IDE_ShowFormularTree());
+  responder.act([](QDialog* d) {
+    static_cast<CIDEMainWnd*>(d)->findChild<CCaptionBar*>("caption")->closeButton()->click();
+  });
+  EXPECT_FALSE(IDE_ShowFormularTree());
+  EXPECT_EQ(responder.seen().size(), 2);
+  EXPECT_EQ(responder.seen()[0].title, QString("公式管理器"));
+  release();
+  EXPECT_FALSE(IDE_ShowFormularTree());
+  EXPECT_EQ(responder.seen().size(), 2) << "nothing before the set-up";
+}
+
+TEST_F(Manager, BrowsingChecksSourceLevelAndPassword) {
+  stored(1, "EDNOSRC", "无源", kOther, "");
+  SelfIndex* high = stored(1, "EDHIGH", "高级", kOther);
+  high->userlevel = 3;
+  SelfIndex* locked = stored(1, "EDLOCKED", "加锁", kOther);
+  const QByteArray form = protectedForm("pw", CFormularGlobal::Instance().guid());
+  std::strncpy(locked->passwd, form.constData(), sizeof locked->passwd - 1);
+  CIDEMainWnd w;
+
+  struct Case {
+    const char* row;
+    std::function<void(DialogResponder&)> answers;
+    QString shown;  // the one dialog's text or title
+  };
+  const Case cases[] = {
+      {"EDNOSRC:", [](DialogResponder& r) { r.answer(QMessageBox::Ok); }, "无此公式源码!"},
+      {"EDHIGH:", [](DialogResponder& r) { r.answer(QMessageBox::Ok); }, CFormularGlobal::Instance().limitInfo()},
+      {"EDLOCKED:", [](DialogResponder& r) { r.answer(QDialog::Rejected); }, "校验密码"},
+  };
+  for (const Case& c : cases) {
+    DialogResponder responder;
+    c.answers(responder);
+    makeCurrent(w, c.row);
+    w.ui.pushButton_BROWS->click();
+    ASSERT_EQ(responder.seen().size(), 1) << c.row;
+    const auto& seen = responder.seen()[0];
+    EXPECT_TRUE(seen.text == c.shown || seen.title == c.shown) << c.row << " " << qPrintable(seen.text);
+  }
+  EXPECT_FALSE(CFormularGlobal::Instance().limitInfo().isEmpty());
+
+  // A wrong password, by double click: the check refuses, no editor follows.
+  DialogResponder responder;
+  responder.act([](QDialog* d) {
+    d->findChild<QLineEdit*>()->setText("wrong");
+    d->findChild<QPushButton*>("pushButton_OK")->click();
+    d->reject();
+  });
+  responder.answer(QMessageBox::Ok);
+  QTreeWidgetItem* row = find(w, "EDLOCKED:");
+  emit w.ui.ZBtree->itemDoubleClicked(row, 0);
+  for (const auto& seen : responder.seen()) EXPECT_NE(seen.className, QString("CTxtEditDlg"));
+
+  // The right one opens the editor on the formula.
+  QString opened;
+  responder.act([](QDialog* d) {
+    d->findChild<QLineEdit*>()->setText("pw");
+    d->findChild<QPushButton*>("pushButton_OK")->click();
+  });
+  responder.act([&](QDialog* d) {
+    opened = QString("%1:%2:%3").arg(d->metaObject()->className()).arg(static_cast<CTxtEditDlg*>(d)->m_nSet)
+                 .arg(d->findChild<QLineEdit*>("lineEdit_Key")->text());
+    d->reject();
+  });
+  emit w.ui.ZBtree->itemDoubleClicked(row, 0);
+  EXPECT_EQ(opened, "CTxtEditDlg:1:EDLOCKED");
+}
+
+TEST_F(Manager, ANewFormulaTakesTheCurrentGroup) {
+  ASSERT_TRUE(AddGroup(1, toGBK("测试组").constData(), 0));
+  CFormularGlobal::Instance().ChangeSelfFace();
+  CIDEMainWnd w;
+  w.ui.ZBtree->setCurrentItem(groupRow(w, 1, keyOf("测试组")));
+  DialogResponder responder;
+  responder.act([](QDialog* d) {
+    auto* editor = static_cast<CTxtEditDlg*>(d);
+    EXPECT_EQ(editor->m_nSet, 1);
+    EXPECT_EQ(editor->m_nHash, 0u);
+    EXPECT_EQ(editor->m_strType, QString("测试组"));
+    d->findChild<QLineEdit*>("lineEdit_Key")->setText("EDNEWGRP");
+    d->findChild<QLineEdit*>("lineEdit_Name")->setText("新的");
+    editor->m_pEdit->setText("X:CLOSE;");
+    d->findChild<QPushButton*>("pushButton_Submit")->click();
+  });
+  w.ui.pushButton_NEWGS->click();
+  QTreeWidgetItem* row = find(w, "EDNEWGRP:");
+  ASSERT_NE(row, nullptr) << "the tree rebuilt";
+  EXPECT_EQ(row->parent()->text(0), QString("测试组"));
+  EXPECT_EQ(rows("select ngrp from Formular where code='EDNEWGRP';"),
+            QByteArray::number(keyOf("测试组")) + "\n");
+}
+
+TEST_F(Manager, NewGroups) {
+  CIDEMainWnd w;
+  struct Case {
+    const char* name;
+    const char* box;  // null: none
+  };
+  const Case cases[] = {
+      {"", "分组名不能为空!"},
+      {"MyGroup", nullptr},
+      {"mygroup", "数据库中已经有这个分组!"},
+  };
+  for (const Case& c : cases) {
+    w.ui.ZBtree->setCurrentItem(setRow(w, 1));  // each change rebuilds the tree
+    DialogResponder responder;
+    responder.act([&](QDialog* d) {
+      EXPECT_EQ(d->windowTitle(), QString("分组"));
+      d->findChild<QLineEdit*>("lineEdit_Name")->setText(QString::fromUtf8(c.name));
+      d->findChild<QPushButton*>("pushButton_OK")->click();
+    });
+    if (c.box) responder.answer(QMessageBox::Ok);
+    w.ui.pushButton_NEWGRP->click();
+    ASSERT_EQ(responder.seen().size(), c.box ? 2 : 1) << c.name;
+    if (c.box) EXPECT_EQ(responder.seen()[1].text, QString::fromUtf8(c.box)) << c.name;
+  }
+  QTreeWidgetItem* row = groupRow(w, 1, keyOf("MyGroup"));
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->text(0), QString("MyGroup"));
+  EXPECT_EQ(rows("select count(*) from GroupInfo1 where szgrp='MyGroup';"), "1\n")
+      << rows("select * from GroupInfo1;").constData();
+}
+
+TEST_F(Manager, RenamingAGroup) {
+  ASSERT_TRUE(AddGroup(1, "EdOld", 0));
+  ASSERT_TRUE(AddGroup(1, "EdTaken", 0));
+  CFormularGlobal::Instance().ChangeSelfFace();
+  stored(1, "EDMOVE1", "甲", keyOf("EdOld"));
+  stored(1, "EDMOVE2", "乙", keyOf("EdOld"));
+  CIDEMainWnd w;
+
+  // Refusals: what is current, the new name, the message (null: none).
+  struct Case {
+    unsigned group;  // 0: the set row
+    const char* newName;
+    const char* box;
+  };
+  const Case cases[] = {
+      {kOther, "X", "''其他'组，不能修改!"},
+      {3177120473u, "X", "系统公式分组，不能修改!"},
+      {keyOf("EdOld"), "EdOld", "分组名不能相同"},
+      {keyOf("EdOld"), "", "分组名不能为空"},
+      {keyOf("EdOld"), "edtaken", "数据库中已经有这个分组"},
+      {0, "X", "分组名不能为空"},  // a set row has no group name
+  };
+  for (const Case& c : cases) {
+    if (c.group == 3177120473u) {
+      // A system group's key on a row of its own.
+      auto* fake = new QTreeWidgetItem(setRow(w, 1), QStringList("系统组"));
+      fake->setData(0, Qt::UserRole, c.group);
+      w.ui.ZBtree->setCurrentItem(fake);
+    } else {
+      w.ui.ZBtree->setCurrentItem(c.group ? groupRow(w, 1, c.group) : setRow(w, 1));
+    }
+    DialogResponder responder;
+    responder.act([&](QDialog* d) {
+      d->findChild<QLineEdit*>("lineEdit_NewName")->setText(QString::fromUtf8(c.newName));
+      d->findChild<QPushButton*>("pushButton_OK")->click();
+    });
+    if (c.box) responder.answer(QMessageBox::Ok);
+    w.ui.pushButton_MODIFYGROUP->click();
+    ASSERT_EQ(responder.seen().size(), c.box ? 2 : 1) << c.box;
+    if (c.box) EXPECT_EQ(responder.seen()[1].text, QString::fromUtf8(c.box));
+  }
+  // In the list of all formulas a formula row has no group key: silent.
+  {
+    w.OnBall();
+    makeCurrent(w, "EDMOVE1:");
+    DialogResponder responder;
+    responder.act([](QDialog* d) {
+      EXPECT_EQ(d->findChild<QLabel*>("label_oldName")->text(), QString("EDMOVE1:  甲"));
+      d->findChild<QLineEdit*>("lineEdit_NewName")->setText("X");
+      d->findChild<QPushButton*>("pushButton_OK")->click();
+    });
+    w.ui.pushButton_MODIFYGROUP->click();
+    EXPECT_EQ(responder.seen().size(), 1);
+    w.OnBgsz();
+  }
+  EXPECT_EQ(rows("select count(*) from Formular where ngrp=" + QString::number(keyOf("EdOld")) + ";"), "2\n");
+
+  // A store that cannot be written: nothing moves.
+  {
+    w.ui.ZBtree->setCurrentItem(groupRow(w, 1, keyOf("EdOld")));
+    orvex::testing::ReadOnlyFolder locked(folders->home());
+    DialogResponder responder;
+    responder.act([](QDialog* d) {
+      d->findChild<QLineEdit*>("lineEdit_NewName")->setText("EdNew");
+      d->findChild<QPushButton*>("pushButton_OK")->click();
+    });
+    responder.answer(QMessageBox::Ok);
+    w.ui.pushButton_MODIFYGROUP->click();
+    ASSERT_EQ(responder.seen().size(), 2);
+    EXPECT_EQ(responder.seen()[1].text, QString("修改分组名失败!"));
+  }
+  EXPECT_EQ(face()->GetIt(1, "EDMOVE1")->ngrp, keyOf("EdOld"));
+  EXPECT_TRUE(CFormularGlobal::Instance().groupExist(1, keyOf("EdOld")));
+  EXPECT_FALSE(CFormularGlobal::Instance().groupExist(1, keyOf("EdNew")));
+
+  // The rename itself: the formulas follow, the old group goes.
+  w.ui.ZBtree->setCurrentItem(groupRow(w, 1, keyOf("EdOld")));
+  DialogResponder responder;
+  responder.act([](QDialog* d) {
+    EXPECT_EQ(d->findChild<QLabel*>("label_oldName")->text(), QString("EdOld"));
+    d->findChild<QLineEdit*>("lineEdit_NewName")->setText("EdNew");
+    d->findChild<QPushButton*>("pushButton_OK")->click();
+  });
+  w.ui.pushButton_MODIFYGROUP->click();
+  EXPECT_EQ(responder.seen().size(), 1);
+  EXPECT_EQ(rows("select code from Formular where ngrp=" + QString::number(keyOf("EdNew")) + " order by code;"),
+            "EDMOVE1\nEDMOVE2\n");
+  EXPECT_EQ(rows("select szgrp from GroupInfo1 order by szgrp;"), "EdNew\nEdTaken\n");
+  ASSERT_NE(groupRow(w, 1, keyOf("EdNew")), nullptr);
+  EXPECT_EQ(groupRow(w, 1, keyOf("EdOld")), nullptr);
+  EXPECT_EQ(find(w, "EDMOVE2:")->parent()->text(0), QString("EdNew"));
+}
+
+TEST_F(Manager, DeletingAGroupTakesEveryFormulaOfIt) {
+  ASSERT_TRUE(AddGroup(2, "EdGone", 0));
+  CFormularGlobal::Instance().ChangeSelfFace();
+  const unsigned key = keyOf("EdGone");
+  stored(2, "EDKEEP1", "留", kOther);
+  stored(2, "EDDEL1", "一", key);
+  stored(2, "EDDEL2", "二", key);  // next to the first
+  stored(2, "EDKEEP2", "留", kOther);
+  stored(2, "EDDEL3", "三", key);
+  CIDEMainWnd w;
+  makeCurrent(w, "EDKEEP1:");  // m_nCurSet becomes 2
+  // "其他" is refused without a message on the bus.
+  {
+    w.ui.ZBtree->setCurrentItem(groupRow(w, 2, kOther));
+    DialogResponder responder;
+    responder.answer(QMessageBox::Ok);
+    w.ui.pushButton_DELGROUP->click();
+    ASSERT_EQ(responder.seen().size(), 1);
+    EXPECT_EQ(responder.seen()[0].text, QString("'其他'组，不能删除!"));
+  }
+  w.ui.ZBtree->setCurrentItem(groupRow(w, 2, key));
+  w.ui.pushButton_DELGROUP->click();
+  for (const char* code : {"EDDEL1", "EDDEL2", "EDDEL3"}) EXPECT_EQ(face()->GetIt(2, code), nullptr) << code;
+  EXPECT_NE(face()->GetIt(2, "EDKEEP1"), nullptr);
+  EXPECT_NE(face()->GetIt(2, "EDKEEP2"), nullptr);
+  EXPECT_EQ(rows("select code from Formular where nset=2 order by code;"), "EDKEEP1\nEDKEEP2\n");
+  EXPECT_EQ(rows("select count(*) from GroupInfo2;"), "0\n");
+  EXPECT_EQ(groupRow(w, 2, key), nullptr);
+  EXPECT_EQ(w.m_vecDeleted.size(), 3u);
+  ASSERT_TRUE(observer->waitForCount(1));
+  EXPECT_EQ(payloads(), QList<QByteArray>{R"({"type":"del","set":2})"});
+
+  // A set row has no group key: only the message.
+  w.ui.ZBtree->setCurrentItem(setRow(w, 2));
+  w.ui.pushButton_DELGROUP->click();
+  ASSERT_TRUE(observer->waitForCount(2));
+  EXPECT_EQ(payloads().last(), QByteArray(R"({"type":"del","set":2})"));
+}
+
+TEST_F(Manager, DeletingAFormula) {
+  stored(1, "EDUSER", "用户的", kOther);
+  SelfIndex* high = stored(1, "EDHIGH", "高的", kOther);
+  high->userlevel = 2;
+  CIDEMainWnd w;
+  const QString maName = fromGBK(face()->GetIt(0, "MA")->name);
+  struct Case {
+    const char* row;
+    QString box;  // empty: none
+    bool del;     // a "del" message follows
+  };
+  const Case cases[] = {
+      {"MA:", "MA:" + maName + " 是系统公式，不能删除!", false},
+      {"EDHIGH:", "EDHIGH:高的 高于用户级别，不能删除!", false},
+      {"EDUSER:", "公式已经删除", true},
+  };
+  int sent = 0;
+  for (const Case& c : cases) {
+    makeCurrent(w, c.row);
+    DialogResponder responder;
+    if (!c.box.isEmpty()) responder.answer(QMessageBox::Ok);
+    w.ui.pushButton_DELGS->click();
+    ASSERT_EQ(responder.seen().size(), c.box.isEmpty() ? 0 : 1) << c.row;
+    if (!c.box.isEmpty()) EXPECT_EQ(responder.seen()[0].text, c.box);
+    if (c.del) ASSERT_TRUE(observer->waitForCount(++sent));
+  }
+  EXPECT_NE(face()->GetIt(0, "MA"), nullptr);
+  EXPECT_NE(face()->GetIt(1, "EDHIGH"), nullptr);
+  EXPECT_EQ(face()->GetIt(1, "EDUSER"), nullptr);
+  EXPECT_EQ(rows("select count(*) from Formular where code='EDUSER';"), "0\n");
+  EXPECT_EQ(find(w, "EDUSER"), nullptr);
+  EXPECT_EQ(payloads(), QList<QByteArray>{R"({"type":"del","set":1})"});
+
+  // A group row names no formula: the message alone.
+  w.ui.ZBtree->setCurrentItem(groupRow(w, 1, kOther));
+  DialogResponder responder;
+  w.ui.pushButton_DELGS->click();
+  EXPECT_TRUE(responder.seen().isEmpty());
+  ASSERT_TRUE(observer->waitForCount(2));
+
+  // A formula made again under a deleted code is listed plainly.
+  EXPECT_TRUE(w.IsDeleted(nullptr) == false);
+  SelfIndex* again = stored(1, "EDUSER", "又来", kOther);
+  EXPECT_TRUE(w.IsDeleted(again));
+  responder.act([](QDialog* d) { d->reject(); });
+  makeCurrent(w, "EDHIGH:");
+  w.OnNewgs();  // rejected: nothing forgotten
+  EXPECT_TRUE(w.IsDeleted(again));
+  responder.act([](QDialog* d) {
+    d->findChild<QLineEdit*>("lineEdit_Key")->setText("EDTHIRD");
+    d->findChild<QLineEdit*>("lineEdit_Name")->setText("三");
+    static_cast<CTxtEditDlg*>(d)->m_pEdit->setText("X:1;");
+    d->findChild<QPushButton*>("pushButton_Submit")->click();
+  });
+  w.OnNewgs();
+  EXPECT_FALSE(w.IsDeleted(face()->GetIt(1, "EDUSER")));
+  EXPECT_NE(find(w, "EDUSER:   又来"), nullptr);
+}
+
+TEST_F(Manager, DeletingTheUserStore) {
+  stored(1, "EDWIPED", "擦", kOther);
+  CIDEMainWnd w;
+  {
+    DialogResponder responder;
+    responder.answer(QMessageBox::No);
+    w.OnDeldb();
+    ASSERT_EQ(responder.seen().size(), 1);
+    EXPECT_EQ(responder.seen()[0].title, QString("Pravelto"));
+    EXPECT_EQ(responder.seen()[0].text, QString("您确信删除现有全部公式吗!"));
+    EXPECT_EQ(rows("select count(*) from Formular;"), "1\n");
+  }
+  DialogResponder responder;
+  responder.answer(QMessageBox::Yes);
+  responder.answer(QMessageBox::Ok);
+  w.OnDeldb();
+  ASSERT_EQ(responder.seen().size(), 2);
+  EXPECT_EQ(responder.seen()[1].text, QString("删除公式库成功!"));
+  EXPECT_EQ(rows("select count(*) from Formular;"), "0\n");
+}
+
+class Activation : public Manager {
+ protected:
+  QByteArray storedRow() { return rows("select Company, AuthorizeCode, Activate from AuthorizeCode;"); }
+  // The activation dialog with a password typed twice.
+  static void setPassword(QDialog* d, const QString& password) {
+    for (QLineEdit* edit : d->findChildren<QLineEdit*>()) edit->setText(password);
+    d->findChild<QPushButton*>("pushButton_OK")->click();
+  }
+};
+
+TEST_F(Activation, OffByDefault) {
+  CIDEMainWnd w;
+  DialogResponder responder;
+  w.OnBnClickedBtnModifyactive();
+  EXPECT_TRUE(responder.seen().isEmpty());
+  EXPECT_TRUE(w.ui.pushButton_modifyActive->isHidden());
+}
+
+TEST_F(Activation, TheFirstPasswordIsAskedUntilSet) {
+  CIDEMainWnd::m_bNeedAuth = true;
+  {
+    DialogResponder responder;
+    responder.answer(QMessageBox::Ok);
+    responder.answer(QDialog::Rejected);
+    EXPECT_FALSE(IDE_ShowFormularTree());
+    ASSERT_EQ(responder.seen().size(), 2) << "the manager itself is not shown";
+    EXPECT_EQ(responder.seen()[0].text, QString("初次启动，请设置导入导出激活密码!"));
+    EXPECT_EQ(storedRow(), QByteArray());
+  }
+  {
+  DialogResponder responder;
+  responder.answer(QMessageBox::Ok);
+  responder.act([](QDialog* d) { setPassword(d, "secret9"); });
+  responder.answer(QMessageBox::Ok);
+  bool buttonShown = false;
+  responder.act([&](QDialog* d) {
+    buttonShown = !static_cast<CIDEMainWnd*>(d)->ui.pushButton_modifyActive->isHidden();
+    d->reject();
+  });
+  EXPECT_FALSE(IDE_ShowFormularTree());
+  ASSERT_EQ(responder.seen().size(), 4);
+  EXPECT_EQ(responder.seen()[2].text, QString("加密公式导入导出功能已激活"));
+  EXPECT_TRUE(buttonShown);
+  const QByteArray row = storedRow();
+  EXPECT_TRUE(row.startsWith("Tavrin|")) << row.constData();
+  EXPECT_TRUE(row.endsWith("|1\n")) << row.constData();
+  EXPECT_FALSE(row.contains("secret9")) << "no plain text";
+  }
+
+  // Next time nothing is asked.
+  DialogResponder again;
+  again.act([](QDialog* d) { d->reject(); });
+  IDE_ShowFormularTree();
+  ASSERT_EQ(again.seen().size(), 1);
+  EXPECT_EQ(again.seen()[0].title, QString("公式管理器"));
+}
+
+TEST_F(Activation, ChangingThePassword) {
+  CIDEMainWnd::m_bNeedAuth = true;
+  AuthorizeInfo first{};
+  std::strcpy(first.Company, "Tavrin");
+  const QByteArray form = protectedForm("old1", CFormularGlobal::Instance().guid());
+  std::strncpy(first.AuthorizeCode, form.constData(), sizeof first.AuthorizeCode - 1);
+  first.Activate = 1;
+  ASSERT_TRUE(SetAuthorizeCode(&first));
+  const QByteArray before = storedRow();
+  CIDEMainWnd w;
+  EXPECT_EQ(w.m_authCode.Activate, 1);
+  EXPECT_FALSE(w.ui.pushButton_modifyActive->isHidden());
+
+  // The right old password, then the second dialog closed: nothing stored.
+  DialogResponder responder;
+  responder.answer(QMessageBox::Ok);
+  responder.act([](QDialog* d) {
+    d->findChild<QLineEdit*>()->setText("old1");
+    d->findChild<QPushButton*>("pushButton_OK")->click();
+  });
+  responder.answer(QMessageBox::Ok);
+  responder.answer(QDialog::Rejected);
+  w.ui.pushButton_modifyActive->click();
+  ASSERT_EQ(responder.seen().size(), 4);
+  EXPECT_EQ(responder.seen()[0].text, QString("请输入原激活密码!\r\n"));
+  EXPECT_EQ(responder.seen()[2].text, QString("请输入新的激活密码!\r\n"));
+  EXPECT_EQ(storedRow(), before);
+  EXPECT_EQ(QByteArray(w.m_authCode.AuthorizeCode), form);
+
+  // Both given: the new protected form is stored.
+  responder.answer(QMessageBox::Ok);
+  responder.act([](QDialog* d) {
+    d->findChild<QLineEdit*>()->setText("old1");
+    d->findChild<QPushButton*>("pushButton_OK")->click();
+  });
+  responder.answer(QMessageBox::Ok);
+  responder.act([](QDialog* d) { setPassword(d, "new22"); });
+  w.ui.pushButton_modifyActive->click();
+  EXPECT_NE(storedRow(), before);
+  AuthorizeInfo read{};
+  std::strcpy(read.Company, "Tavrin");
+  ASSERT_TRUE(GetAuthorizeCode(&read));
+  EXPECT_EQ(QByteArray(read.AuthorizeCode), protectedForm("new22", CFormularGlobal::Instance().guid()));
+  EXPECT_EQ(read.Activate, 1);
+}
+
+}  // namespace
