@@ -107,9 +107,16 @@ class EDLANE_EXPORT CIDEMainWnd : public QDialog {
   // The activation password of import and export.
   void OnBnClickedBtnModifyactive();
 
-  // Import and export come later; the buttons do nothing yet.
+  // Export to formula files ("FNC", or "PFNC" enciphered with the
+  // formula's password).
+  void OnExport();
+  bool ExportFormula(QString code);
+  QString CreateExportFileDiret();
+  bool ExportGroup(int set, unsigned groupKey, QString path);
+  bool ExportFormultoDirect(short set, QString code, QString dir);
+
+  // Import comes later; the button does nothing yet.
   void OnImport() {}
-  void OnExport() {}
 
   static bool m_bNeedAuth;
   static const unsigned SystemGroupKeys[16];
@@ -135,6 +142,11 @@ class EDLANE_EXPORT CIDEMainWnd : public QDialog {
   void forgetStoredAgain();
   void sendDel();
   void firstActivation();
+  // The activation password asked before import and export; true when
+  // the switch is off or the password was given.
+  bool checkActivation(const QString& prompt);
+  // A formula's password asked in check mode; true without one.
+  bool checkPassword(const SelfIndex& rec);
 
   bool m_bActivationRefused = false;
 };

@@ -3,6 +3,10 @@
 // opening formulas, groups, deletions and the activation password.
 #include <Qsci/qsciscintilla.h>
 
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -64,10 +68,11 @@ class Manager : public EditorRoot {
     return orvex::testing::sqliteOutput(folders->homeFile("userlab.dat"), sql);
   }
 
-  // A user formula stored in the user store, in the group of that key.
+  // A user formula stored in the user store, in the group of that key; the
+  // source is UTF-8 text.
   static SelfIndex* stored(short set, const char* code, const char* name, unsigned group,
                            const std::string& source = "X:CLOSE;") {
-    SelfIndex* rec = orvex::testing::addFormula(set, code, source);
+    SelfIndex* rec = orvex::testing::addFormula(set, code, toGBK(QString::fromStdString(source)).toStdString());
     EXPECT_NE(rec, nullptr) << code;
     if (!rec) return nullptr;
     std::strncpy(rec->name, toGBK(QString::fromUtf8(name)).constData(), sizeof rec->name - 1);
@@ -673,6 +678,209 @@ TEST_F(Activation, ChangingThePassword) {
   ASSERT_TRUE(GetAuthorizeCode(&read));
   EXPECT_EQ(QByteArray(read.AuthorizeCode), protectedForm("new22", CFormularGlobal::Instance().guid()));
   EXPECT_EQ(read.Activate, 1);
+}
+
+// Export: one formula through the save dialog, a group into a folder.
+class Export : public Manager {
+ protected:
+  // The next file dialog chooses `path` (a file, or a folder).
+  static void choose(DialogResponder& responder, const QString& path, QStringList* filters = nullptr) {
+    responder.act([path, filters](QDialog* d) {
+      auto* dialog = qobject_cast<QFileDialog*>(d);
+      ASSERT_NE(dialog, nullptr) << qPrintable(d->metaObject()->className());
+      if (filters) *filters = dialog->nameFilters();
+      dialog->selectFile(path);
+      d->accept();  // QFileDialog's own, through the base
+    });
+  }
+  static QByteArray read(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+  }
+  static void withInfo(const char* code, const char* info) {
+    SelfIndex* rec = face()->GetIt(1, code);
+    face()->SetInfo(rec, toGBK(QString::fromUtf8(info)).constData());
+  }
+  static void withPassword(short set, const char* code, const char* password) {
+    SelfIndex* rec = face()->GetIt(set, code);
+    const QByteArray form = protectedForm(password, CFormularGlobal::Instance().guid());
+    std::strncpy(rec->passwd, form.constData(), sizeof rec->passwd - 1);
+  }
+  static void givePassword(DialogResponder& responder, const char* password) {
+    responder.act([password](QDialog* d) {
+      d->findChild<QLineEdit*>("lineEdit_Pass")->setText(password);
+      d->findChild<QPushButton*>("pushButton_OK")->click();
+    });
+  }
+  QString out(const QString& name) const { return folders->home() + "/" + name; }
+};
+
+TEST_F(Export, OneFormulaIsWrittenWithItsHeader) {
+  stored(1, "ABC", "名字", kOther, "X:CLOSE;\r\nY:OPEN;");
+  withInfo("ABC", "第一行\n第二行");
+  stored(1, "EDNAMED", "自述", kOther, "{公式名称:EDNAMED}\nX:1;");
+  stored(1, "EDEMPTY", "空", kOther, "");
+  CIDEMainWnd w;
+
+  DialogResponder responder;
+  QStringList filters;
+  choose(responder, out("abc.FNC"), &filters);
+  makeCurrent(w, "ABC:");
+  w.ui.pushButton_EXPORTGS->click();
+  EXPECT_EQ(filters, QStringList{"公式文件(*.FNC)"});
+  EXPECT_EQ(read(out("abc.FNC")),
+            QString("//{{AFX\n//公式名称:ABC\n//中文名称:名字\n//指标介绍:第一行\n第二行\n//}}AFX\r\nX:CLOSE;\r\nY:OPEN;")
+                .toUtf8());
+
+  // A source that names itself gets no header.
+  choose(responder, out("named.FNC"));
+  EXPECT_TRUE(w.ExportFormula("EDNAMED"));
+  EXPECT_EQ(read(out("named.FNC")), QString("{公式名称:EDNAMED}\nX:1;").toUtf8());
+
+  // Cancelled: nothing written, true all the same.
+  responder.answer(QDialog::Rejected);
+  EXPECT_TRUE(w.ExportFormula("ABC"));
+  EXPECT_EQ(QDir(folders->home()).entryList({"*.FNC"}).size(), 2);
+
+  // Missing and without source: the messages, no dialog.
+  responder.answer(QMessageBox::Ok);
+  responder.answer(QMessageBox::Ok);
+  makeCurrent(w, "ABC:");  // set 1
+  EXPECT_FALSE(w.ExportFormula("EDNOSUCH"));
+  EXPECT_FALSE(w.ExportFormula("EDEMPTY"));
+  ASSERT_EQ(responder.seen().size(), 5);
+  EXPECT_EQ(responder.seen()[3].text, QString("找不到要导出的公式"));
+  EXPECT_EQ(responder.seen()[4].text, QString("无此公式源码"));
+
+  // Nothing current: asked to choose.
+  w.UpdateTree();
+  responder.answer(QMessageBox::Ok);
+  w.OnExport();
+  EXPECT_EQ(responder.seen().last().text, QString("请选择需导出的公式或组"));
+}
+
+TEST_F(Export, APasswordFormulaIsEncipheredWithItsPassword) {
+  stored(1, "EDP", "", kOther, "ABCDEFGHIJKLMNO");
+  withPassword(1, "EDP", "pw");
+  CIDEMainWnd w;
+  makeCurrent(w, "EDP:");
+
+  DialogResponder responder;
+  givePassword(responder, "pw");
+  QStringList filters;
+  choose(responder, out("p.PFNC"), &filters);
+  w.ui.pushButton_EXPORTGS->click();
+  EXPECT_EQ(filters, QStringList{"公式文件(*.PFNC)"});
+  const QByteArray file = read(out("p.PFNC"));
+  const QByteArray expected =
+      QString("//{{AFX\n//公式名称:EDP\n//中文名称:\n//指标介绍:\n//}}AFX\r\nABCDEFGHIJKLMNO").toUtf8();
+  ASSERT_EQ(file.size() % 8, 0);
+  EXPECT_EQ(file.size(), (expected.size() / 8 + 1) * 8);
+  // libcalvex's RC5 under the password's bytes gives the plain form back.
+  std::string back(file.constData(), size_t(file.size()));
+  RC5_decrypt("pw", back);
+  EXPECT_EQ(QByteArray::fromStdString(back), expected);
+
+  // A wrong password writes nothing.
+  responder.act([](QDialog* d) {
+    d->findChild<QLineEdit*>("lineEdit_Pass")->setText("nope");
+    d->findChild<QPushButton*>("pushButton_OK")->click();
+  });
+  responder.answer(QMessageBox::Ok);
+  EXPECT_FALSE(w.ExportFormula("EDP"));
+  EXPECT_EQ(QDir(folders->home()).entryList({"*.PFNC"}), QStringList{"p.PFNC"});
+}
+
+TEST_F(Export, SixteenBytesOfPlainFormBecomeTwentyFour) {
+  const QString plain = "公式名称X:1;";  // names itself: no header
+  ASSERT_EQ(plain.toUtf8().size(), 16);
+  stored(1, "ED16", "", kOther, plain.toStdString());
+  withPassword(1, "ED16", "k");
+  CIDEMainWnd w;
+  makeCurrent(w, "ED16:");
+  DialogResponder responder;
+  givePassword(responder, "k");
+  choose(responder, out("16.PFNC"));
+  EXPECT_TRUE(w.ExportFormula("ED16"));
+  const QByteArray file = read(out("16.PFNC"));
+  EXPECT_EQ(file.size(), 24);
+  std::string back(file.constData(), size_t(file.size()));
+  RC5_decrypt("k", back);
+  EXPECT_EQ(QByteArray::fromStdString(back), plain.toUtf8());
+}
+
+TEST_F(Export, AGroupGoesIntoAFolderOfItsName) {
+  ASSERT_TRUE(AddGroup(1, toGBK("导出组").constData(), 0));
+  CFormularGlobal::Instance().ChangeSelfFace();
+  const unsigned key = keyOf("导出组");
+  stored(1, "EDG1", "一", key, "X:1;");
+  stored(1, "EDG2", "二", key, "X:2;");
+  withPassword(1, "EDG2", "pw2");
+  stored(1, "EDNOSRC", "无", key, "");
+  SelfIndex* hidden = stored(1, "EDHID", "隐", key, "X:3;");
+  hidden->ndelstatus |= 0x80;
+  stored(1, "EDELSE", "别", kOther, "X:4;");
+  CIDEMainWnd w;
+  w.ui.ZBtree->setCurrentItem(groupRow(w, 1, key));
+
+  DialogResponder responder;
+  choose(responder, folders->home());
+  responder.answer(QMessageBox::Ok);  // "请输入EDG2公式密码！"
+  givePassword(responder, "pw2");
+  w.ui.pushButton_EXPORTGS->click();
+  ASSERT_EQ(responder.seen().size(), 3);
+  EXPECT_EQ(responder.seen()[1].text, QString("请输入EDG2公式密码！"));
+  QDir group(folders->home() + "/导出组");
+  EXPECT_EQ(group.entryList(QDir::Files, QDir::Name), (QStringList{"EDG1.FNC", "EDG2.PFNC"}));
+  EXPECT_EQ(read(group.filePath("EDG1.FNC")),
+            QString("//{{AFX\n//公式名称:EDG1\n//中文名称:一\n//指标介绍:\n//}}AFX\nX:1;").toUtf8());
+
+  // A cancelled folder chooser writes nothing.
+  ASSERT_TRUE(group.removeRecursively());
+  w.ui.ZBtree->setCurrentItem(groupRow(w, 1, key));
+  responder.answer(QDialog::Rejected);
+  w.ui.pushButton_EXPORTGS->click();
+  EXPECT_FALSE(QFileInfo::exists(folders->home() + "/导出组"));
+}
+
+TEST_F(Export, NamesNeverLeaveTheChosenFolder) {
+  const QString chosen = folders->home() + "/chosen";
+  ASSERT_TRUE(QDir().mkpath(chosen + "/safe"));
+  ASSERT_TRUE(QFile::link(folders->home(), chosen + "/linked"));
+  stored(1, "../../x", "坏", kOther, "X:1;");
+  stored(1, "ED\x01" "CTRL", "控", kOther, "X:1;");
+  stored(1, "EDLINK", "链", kOther, "X:1;");
+  ASSERT_TRUE(QFile::link(folders->home() + "/outside.FNC", chosen + "/safe/EDLINK.FNC"));
+  CIDEMainWnd w;
+  makeCurrent(w, "EDLINK:");  // set 1
+
+  struct Case {
+    const char* code;  // null: the group folder's name alone
+    QString folder;
+    QString box;
+  };
+  const Case cases[] = {
+      {"../../x", chosen + "/safe", "公式名 ../../x 不能用作文件名，未导出!"},
+      {"ED\x01" "CTRL", chosen + "/safe", QString("公式名 ED\x01" "CTRL 不能用作文件名，未导出!")},
+      {"EDLINK", chosen + "/safe", "公式名 EDLINK 不能用作文件名，未导出!"},
+      {nullptr, chosen + "/..", "分组名 .. 不能用作文件夹名，未导出!"},
+      {nullptr, chosen + "/linked", "分组名 linked 不能用作文件夹名，未导出!"},
+  };
+  for (const Case& c : cases) {
+    DialogResponder responder;
+    responder.answer(QMessageBox::Ok);
+    if (c.code)
+      w.ExportFormultoDirect(1, QString::fromUtf8(c.code), c.folder);
+    else
+      w.ExportGroup(1, kOther, c.folder);
+    ASSERT_EQ(responder.seen().size(), 1) << qPrintable(c.folder);
+    EXPECT_EQ(responder.seen()[0].text, c.box);
+  }
+  EXPECT_EQ(QDir(chosen + "/safe").entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot), QStringList{"EDLINK.FNC"})
+      << "only the link placed by the test";
+  EXPECT_FALSE(QFileInfo::exists(folders->home() + "/outside.FNC"));
+  EXPECT_FALSE(QFileInfo::exists(folders->home() + "/x.FNC"));
+  EXPECT_TRUE(QDir(folders->home()).entryList({"*.FNC"}).isEmpty());
 }
 
 }  // namespace
