@@ -11,6 +11,7 @@
 #include <QByteArray>
 #include <QDialog>
 #include <QString>
+#include <QVector>
 
 #include <cstdint>
 #include <map>
@@ -22,6 +23,22 @@
 #include "formula/editor/manager_forms.h"
 
 class QTreeWidgetItem;
+
+// A formula file database nothing uses: its operations do nothing.
+class CFormularDB {
+ public:
+  CFormularDB();
+  virtual ~CFormularDB();
+  bool Export2File(QString file, SelfIndex* record);
+  bool Import2Self(QString file, QVector<SelfIndex>& records);
+
+  static char m_szSelfDB[256];
+
+ private:
+  SelfIndex m_self;
+  QByteArray m_first;
+  QByteArray m_second;
+};
 
 struct EXPEND_NODE {
   QString strName;
@@ -115,8 +132,10 @@ class EDLANE_EXPORT CIDEMainWnd : public QDialog {
   bool ExportGroup(int set, unsigned groupKey, QString path);
   bool ExportFormultoDirect(short set, QString code, QString dir);
 
-  // Import comes later; the button does nothing yet.
-  void OnImport() {}
+  // Import of formula files into the current set and group.
+  void OnImport();
+  bool RepeatFormula(int set, QString code);
+  bool DeleteGs(QString code, QString& message);
 
   static bool m_bNeedAuth;
   static const unsigned SystemGroupKeys[16];
@@ -132,6 +151,7 @@ class EDLANE_EXPORT CIDEMainWnd : public QDialog {
   short m_nCurSet = 0;
   int64_t m_nCurIndex = -1;
   int m_nShowMode = 0;
+  CFormularDB m_formularDB;
 
  private:
   void inform(const QString& text, const QString& title = QString());

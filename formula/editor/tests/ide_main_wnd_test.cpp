@@ -19,6 +19,7 @@
 #include <functional>
 
 #include "common/controls/caption_bar.h"
+#include "common/dialogs/message_box.h"
 #include "common/dialogs/image_button.h"
 #include "common/platform/apphome.h"
 #include "formula/compiler/formula_hash.h"
@@ -34,6 +35,7 @@
 #include "formula/kernel/engine_c_api.h"
 #include "testing/bus_observer.h"
 #include "testing/damaged_store.h"
+#include "testing/dialog_description.h"
 #include "testing/dialog_responder.h"
 #include "testing/formula_catalogue.h"
 #include "testing/sqlite_tool.h"
@@ -881,6 +883,179 @@ TEST_F(Export, NamesNeverLeaveTheChosenFolder) {
   EXPECT_FALSE(QFileInfo::exists(folders->home() + "/outside.FNC"));
   EXPECT_FALSE(QFileInfo::exists(folders->home() + "/x.FNC"));
   EXPECT_TRUE(QDir(folders->home()).entryList({"*.FNC"}).isEmpty());
+}
+
+// Import: formula files into the current set and the selected group.
+class Import : public Export {
+ protected:
+  QString file(const QString& name, const QByteArray& bytes) const {
+    const QString path = out(name);
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    return path;
+  }
+  static QByteArray fnc(const QString& code, const QString& name, const QString& end, const QString& source) {
+    return ("//{{AFX\n//公式名称:" + code + "\n//中文名称:" + name + "\n//指标介绍:\n//}}AFX" + end + source).toUtf8();
+  }
+  static QString sourceOf(short set, const char* code) {
+    const SelfIndex* rec = face()->GetIt(set, code);
+    if (!rec || !rec->source) return "<none>";
+    std::string plain;
+    Base64Decode(rec->source, plain);
+    RC5_decrypt(CFormularGlobal::Instance().guid(), plain);
+    return fromGBK(plain.c_str());
+  }
+  // "导入公式" on the current row with one file; the result message's text
+  // (empty: none). `after` answers what follows the file dialog.
+  QString import(CIDEMainWnd& w, const QString& path, std::function<void(DialogResponder&)> after = nullptr) {
+    DialogResponder responder;
+    choose(responder, path);
+    if (after) after(responder);
+    QString text;
+    responder.act([&](QDialog* d) {
+      text = describeDialogText(d);
+      d->done(QMessageBox::Ok);
+    });
+    w.ui.pushButton_IMPORTGS->click();
+    if (responder.pending() == 1) {  // no result message came: one to end the wait
+      CMessageBox::message(nullptr, QMessageBox::Information, "end", QMessageBox::Ok);
+      return QString();
+    }
+    return text;
+  }
+  static QString describeDialogText(QDialog* d) { return orvex::testing::describeDialog(d).text; }
+};
+
+TEST_F(Import, ANewFormulaGoesIntoTheSelectedGroup) {
+  ASSERT_TRUE(AddGroup(1, toGBK("导入组").constData(), 0));
+  CFormularGlobal::Instance().ChangeSelfFace();
+  const unsigned key = keyOf("导入组");
+  CIDEMainWnd w;
+  w.ui.ZBtree->setCurrentItem(groupRow(w, 1, key));
+  EXPECT_EQ(import(w, file("abc.FNC", fnc("ABC", "新的", "\r\n", "X:CLOSE;"))), QString("公式 ABC 导入成功! "));
+  ASSERT_NE(face()->GetIt(1, "ABC"), nullptr);
+  EXPECT_EQ(face()->GetIt(1, "ABC")->ngrp, key);
+  EXPECT_EQ(fromGBK(face()->GetIt(1, "ABC")->name), QString("新的"));
+  EXPECT_EQ(sourceOf(1, "ABC"), QString("\r\nX:CLOSE;")) << "the line end stays at the start";
+  EXPECT_EQ(rows("select code, ngrp from Formular where code='ABC';"), "ABC|" + QByteArray::number(key) + "\n");
+  ASSERT_NE(find(w, "ABC:"), nullptr);
+  EXPECT_EQ(find(w, "ABC:")->parent()->text(0), QString("导入组"));
+
+  // A file without "}}AFX": its whole text is the source.
+  const QByteArray bare = QString("{公式名称:EDBARE//中文名称:裸}\nX:1;").toUtf8();
+  w.ui.ZBtree->setCurrentItem(groupRow(w, 1, key));
+  EXPECT_EQ(import(w, file("bare.FNC", bare)), QString("公式 EDBARE 导入成功! "));
+  EXPECT_EQ(sourceOf(1, "EDBARE"), QString::fromUtf8(bare));
+}
+
+TEST_F(Import, RefusalsAndOverwrites) {
+  stored(1, "EDMINE", "我的", kOther, "X:1;");
+  withPassword(1, "EDMINE", "keep");
+  SelfIndex* high = stored(1, "EDHIGH", "高", kOther, "X:1;");
+  high->userlevel = 4;
+  CIDEMainWnd w;
+  const QString maName = fromGBK(face()->GetIt(0, "MA")->name);
+  QByteArray pfnc = fnc("EDP", "密", "\r\n", "X:2;");
+  RC5_encrypt(std::string("right"), pfnc);
+  const auto password = [](const char* typed) {
+    return [typed](DialogResponder& r) {
+      r.answer(QMessageBox::Ok);  // "导入加密公式  "
+      r.act([typed](QDialog* d) {
+        d->findChild<QLineEdit*>("lineEdit_Pass")->setText(typed);
+        d->findChild<QPushButton*>("pushButton_OK")->click();
+      });
+    };
+  };
+  const auto yes = [](DialogResponder& r) { r.answer(QMessageBox::Yes); };
+
+  struct Case {
+    short set;
+    const char* file;
+    QByteArray bytes;
+    std::function<void(DialogResponder&)> after;
+    QString line;
+  };
+  const Case cases[] = {
+      {1, "wrong.PFNC", pfnc, password("wrong"), "公式  导入失败! "},
+      {1, "small.pfnc", pfnc, nullptr, "公式  导入失败! "},
+      {1, "bad.FNC", fnc("EDBAD", "坏", "\n", "X:=);"), nullptr, "公式 EDBAD 导入失败! "},
+      {0, "ma.FNC", fnc("ma", "均", "\n", "X:1;"), yes, "ma:" + maName + " 是系统公式，不能覆盖!"},
+      {1, "high.FNC", fnc("EDHIGH", "高", "\n", "X:2;"), yes, "EDHIGH:高 高于用户级别，不能覆盖!"},
+      {1, "mine.FNC", fnc("edmine", "别名", "\n", "X:3;"), yes, "公式edmine覆盖成功  "},
+      {1, "right.PFNC", pfnc, password("right"), "公式 EDP 导入成功! "},
+  };
+  for (const Case& c : cases) {
+    w.ui.ZBtree->setCurrentItem(groupRow(w, c.set, kOther));
+    EXPECT_EQ(import(w, file(c.file, c.bytes), c.after), c.line) << c.file;
+  }
+  // The overwrite took the source only.
+  EXPECT_EQ(sourceOf(1, "EDMINE"), QString("\nX:3;"));
+  EXPECT_EQ(fromGBK(face()->GetIt(1, "EDMINE")->name), QString("我的"));
+  EXPECT_EQ(QByteArray(face()->GetIt(1, "EDMINE")->passwd), protectedForm("keep", CFormularGlobal::Instance().guid()));
+  // The enciphered file's password protects the new formula.
+  EXPECT_EQ(QByteArray(face()->GetIt(1, "EDP")->passwd), protectedForm("right", CFormularGlobal::Instance().guid()));
+  EXPECT_EQ(sourceOf(1, "EDP"), QString("\r\nX:2;"));
+
+  // No: no line and no message; no group row: asked to choose one.
+  w.ui.ZBtree->setCurrentItem(groupRow(w, 1, kOther));
+  EXPECT_EQ(import(w, file("no.FNC", fnc("EDMINE", "x", "\n", "X:9;")),
+                   [](DialogResponder& r) { r.answer(QMessageBox::No); }),
+            QString());
+  EXPECT_EQ(sourceOf(1, "EDMINE"), QString("\nX:3;"));
+  w.ui.ZBtree->setCurrentItem(setRow(w, 1));
+  DialogResponder responder;
+  responder.answer(QMessageBox::Ok);
+  w.ui.pushButton_IMPORTGS->click();
+  ASSERT_EQ(responder.seen().size(), 1);
+  EXPECT_EQ(responder.seen()[0].text, QString("请选择需导入的公式组!"));
+}
+
+TEST_F(Import, ExportedThenImportedKeepsSourceAndPassword) {
+  stored(1, "EDTRIP", "往返", kOther, "X:CLOSE;\nY:OPEN;");
+  withPassword(1, "EDTRIP", "pw");
+  CIDEMainWnd w;
+  makeCurrent(w, "EDTRIP:");
+  {
+    DialogResponder responder;
+    givePassword(responder, "pw");
+    choose(responder, out("trip.PFNC"));
+    ASSERT_TRUE(w.ExportFormula("EDTRIP"));
+  }
+  ASSERT_TRUE(face()->DelOne(1, "EDTRIP"));
+  CFormularGlobal::Instance().ChangeSelfFace();
+  w.UpdateTree();
+  w.ui.ZBtree->setCurrentItem(groupRow(w, 1, kOther));
+  EXPECT_EQ(import(w, out("trip.PFNC"),
+                   [](DialogResponder& r) {
+                     r.answer(QMessageBox::Ok);
+                     r.act([](QDialog* d) {
+                       d->findChild<QLineEdit*>("lineEdit_Pass")->setText("pw");
+                       d->findChild<QPushButton*>("pushButton_OK")->click();
+                     });
+                   }),
+            QString("公式 EDTRIP 导入成功! "));
+  EXPECT_EQ(sourceOf(1, "EDTRIP"), QString("\r\nX:CLOSE;\nY:OPEN;"));
+  EXPECT_EQ(QByteArray(face()->GetIt(1, "EDTRIP")->passwd), protectedForm("pw", CFormularGlobal::Instance().guid()));
+  EXPECT_EQ(fromGBK(face()->GetIt(1, "EDTRIP")->name), QString("往返"));
+}
+
+TEST_F(Import, AStoreThatCannotBeWrittenIsAFailure) {
+  stored(1, "EDOLDSRC", "旧", kOther, "X:1;");
+  CIDEMainWnd w;
+  const QByteArray dump = rows("select code, hex(source) from Formular order by code;");
+  const QString fresh = file("fresh.FNC", fnc("EDFRESH", "新", "\n", "X:1;"));
+  const QString again = file("again.FNC", fnc("EDOLDSRC", "旧", "\n", "X:2;"));
+  {
+    orvex::testing::ReadOnlyFolder locked(folders->home());
+    w.ui.ZBtree->setCurrentItem(groupRow(w, 1, kOther));
+    EXPECT_EQ(import(w, fresh), QString("公式 EDFRESH 导入失败! "));
+    w.ui.ZBtree->setCurrentItem(groupRow(w, 1, kOther));
+    EXPECT_EQ(import(w, again, [](DialogResponder& r) { r.answer(QMessageBox::Yes); }),
+              QString("公式 EDOLDSRC 导入失败! "));
+  }
+  EXPECT_EQ(rows("select code, hex(source) from Formular order by code;"), dump);
+  EXPECT_EQ(sourceOf(1, "EDOLDSRC"), QString("X:1;")) << "the source it had";
 }
 
 }  // namespace
