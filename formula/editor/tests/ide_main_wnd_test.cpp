@@ -1058,4 +1058,49 @@ TEST_F(Import, AStoreThatCannotBeWrittenIsAFailure) {
   EXPECT_EQ(sourceOf(1, "EDOLDSRC"), QString("X:1;")) << "the source it had";
 }
 
+// With the activation switch on, import and export ask the activation
+// password first; a password formula then asks its own.
+TEST_F(Import, TheActivationPasswordGuardsImportAndExport) {
+  CIDEMainWnd::m_bNeedAuth = true;
+  AuthorizeInfo record{};
+  std::strcpy(record.Company, "Tavrin");
+  const QByteArray form = protectedForm("act1", CFormularGlobal::Instance().guid());
+  std::strncpy(record.AuthorizeCode, form.constData(), sizeof record.AuthorizeCode - 1);
+  record.Activate = 1;
+  ASSERT_TRUE(SetAuthorizeCode(&record));
+  stored(1, "EDGUARD", "守", kOther, "X:1;");
+  withPassword(1, "EDGUARD", "own");
+  CIDEMainWnd w;
+  const auto wrong = [](DialogResponder& r) {
+    r.answer(QMessageBox::Ok);
+    r.act([](QDialog* d) {
+      d->findChild<QLineEdit*>("lineEdit_Pass")->setText("nope");
+      d->findChild<QPushButton*>("pushButton_OK")->click();
+    });
+    r.answer(QMessageBox::Ok);  // "校验密码错误!"
+  };
+  // Import and a group export stop at a wrong activation password: no file dialog.
+  for (auto* button : {w.ui.pushButton_IMPORTGS, w.ui.pushButton_EXPORTGS}) {
+    w.ui.ZBtree->setCurrentItem(groupRow(w, 1, kOther));
+    DialogResponder responder;
+    wrong(responder);
+    button->click();
+    ASSERT_EQ(responder.seen().size(), 3) << qPrintable(button->text());
+    EXPECT_EQ(responder.seen()[0].text, button == w.ui.pushButton_IMPORTGS ? QString("请输入导入导出激活密码!")
+                                                                           : QString("请输入导入导出激活密码"));
+  }
+  // A single export: the activation password, then the formula's own.
+  makeCurrent(w, "EDGUARD:");
+  DialogResponder responder;
+  responder.answer(QMessageBox::Ok);
+  givePassword(responder, "act1");
+  responder.answer(QMessageBox::Ok);
+  givePassword(responder, "own");
+  choose(responder, out("guard.PFNC"));
+  w.ui.pushButton_EXPORTGS->click();
+  ASSERT_EQ(responder.seen().size(), 5);
+  EXPECT_EQ(responder.seen()[2].text, QString("请输入加密公式密码"));
+  EXPECT_TRUE(QFileInfo::exists(out("guard.PFNC")));
+}
+
 }  // namespace
