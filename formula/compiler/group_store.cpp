@@ -164,7 +164,7 @@ bool AddGroup(short gtype, const char* name, short subtype)
         return false;
     g_aGroup[gtype].emplace_back(gtype, subtype, key, name);
     const FGroupInfo added = g_aGroup[gtype].back();
-    return WriteUserStore("AddGroup", [&](SQLite3DB& db) {
+    const bool stored = WriteUserStore("AddGroup", [&](SQLite3DB& db) {
         db.execDML("begin transaction;");
         std::string table = groupTableName(gtype);
         SQLite3Statement del = db.compileStatement(("delete from " + table + " where gtype=? and nkey=?;").c_str());
@@ -180,6 +180,10 @@ bool AddGroup(short gtype, const char* name, short subtype)
         ins.execDML();
         db.execDML("commit transaction;");
     });
+    // A group that was not stored is not kept in memory either.
+    if (!stored)
+        g_aGroup[gtype].pop_back();
+    return stored;
 }
 
 bool DelGroup(short gtype, uint32_t key, short subtype)

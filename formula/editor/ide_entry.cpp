@@ -9,6 +9,7 @@
 #include "formula/compiler/selfface.h"
 #include "formula/editor/formular_global.h"
 #include "formula/editor/gs_info.h"
+#include "formula/editor/ide_main_wnd.h"
 #include "formula/editor/pass_dlg.h"
 #include "formula/editor/text_helpers.h"
 #include "formula/editor/txt_edit_dlg.h"
@@ -23,6 +24,12 @@ bool IDE_UnInitial() {
 }
 
 void IDE_SetUserLevel(int level) { CFormularGlobal::Instance().userLevel() = level; }
+
+bool IDE_ShowFormularTree() {
+  if (!CFormularGlobal::Instance().selfFace()) return false;
+  CIDEMainWnd wnd(nullptr);
+  return wnd.exec() == QDialog::Accepted;
+}
 
 bool IDE_CreateNewFormular(short set) {
   if (!CFormularGlobal::Instance().selfFace()) return false;

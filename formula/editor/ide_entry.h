@@ -13,6 +13,8 @@ EDLANE_EXPORT bool IDE_Initial(const char* rootDir);
 // Releases the context's catalogue interface and endpoint; always true.
 EDLANE_EXPORT bool IDE_UnInitial();
 EDLANE_EXPORT void IDE_SetUserLevel(int level);
+// The formula manager; true when closed with "退出" or "选中退出".
+EDLANE_EXPORT bool IDE_ShowFormularTree();
 // The editor on a new formula of the set.
 EDLANE_EXPORT bool IDE_CreateNewFormular(short set);
 // The editor on a stored formula, its password asked first; a null or

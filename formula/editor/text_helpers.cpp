@@ -107,3 +107,30 @@ int GetStringArrayExMore(std::vector<std::string>& fields, const char* text,
                          unsigned char* separators, int count) {
   return split(fields, text, separators, separators ? count : 0, true, true);
 }
+
+namespace {
+
+// The bytes that fit `room`, never splitting a GBK or UTF-8 character.
+size_t fitting(const QByteArray& bytes, size_t room, bool gbk) {
+  size_t n = 0;
+  while (n < size_t(bytes.size())) {
+    const unsigned char c = static_cast<unsigned char>(bytes[int(n)]);
+    size_t step = 1;
+    if (gbk) {
+      step = c >= 0x81 ? 2 : 1;
+    } else if (c >= 0xC0) {
+      step = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+    }
+    if (n + step > room) break;
+    n += step;
+  }
+  return n;
+}
+
+}  // namespace
+
+void putField(char* field, size_t size, const QByteArray& bytes, bool gbk) {
+  std::memset(field, 0, size);
+  std::memcpy(field, bytes.constData(), fitting(bytes, size - 1, gbk));
+}
+

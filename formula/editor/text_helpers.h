@@ -32,6 +32,10 @@ void RC5_encrypt(std::string key, QByteArray& data);
 // is left unchanged; a wrong key or damaged data (no valid pad) empties it.
 void RC5_decrypt(std::string key, QByteArray& data);
 
+// Zero-fills a fixed field of `size` bytes and copies what fits before its
+// NUL, never splitting a GBK (gbk) or UTF-8 character.
+void putField(char* field, size_t size, const QByteArray& bytes, bool gbk);
+
 // The protected form of a password or text: RC5 under the key text, then
 // Base64 without "=".
 QByteArray protectedForm(const QByteArray& plain, const char* key);

@@ -33,29 +33,6 @@ constexpr size_t kExtraBytes = 100;
 // longest that fits the 200-byte password field.
 constexpr int kMaxPasswordBytes = 143;
 
-// The bytes that fit `room`, never splitting a GBK or UTF-8 character.
-size_t fitting(const QByteArray& bytes, size_t room, bool gbk) {
-  size_t n = 0;
-  while (n < size_t(bytes.size())) {
-    const unsigned char c = static_cast<unsigned char>(bytes[int(n)]);
-    size_t step = 1;
-    if (gbk) {
-      step = c >= 0x81 ? 2 : 1;
-    } else if (c >= 0xC0) {
-      step = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
-    }
-    if (n + step > room) break;
-    n += step;
-  }
-  return n;
-}
-
-// Zero-fills the field and copies what fits, leaving room for the NUL.
-void putField(char* field, size_t size, const QByteArray& bytes, bool gbk) {
-  std::memset(field, 0, size);
-  std::memcpy(field, bytes.constData(), fitting(bytes, size - 1, gbk));
-}
-
 template <size_t N>
 void putGbk(char (&field)[N], const QString& text) {
   putField(field, N, toGBK(text), true);

@@ -140,7 +140,9 @@ TEST_F(GroupStoreTest, GroupFailuresArePrintedAndReported)
 {
     g_szUserDir = user.filePath("missing/dir").toStdString();
     ::testing::internal::CaptureStdout();
+    const size_t groups = g_aGroup[0].size();
     EXPECT_FALSE(AddGroup(0, "x", 0));
+    EXPECT_EQ(g_aGroup[0].size(), groups) << "a group not stored is not kept";
     EXPECT_FALSE(DelGroup(0, 1, 0));
     EXPECT_FALSE(LoadGruopInfoUS());
     std::string out = ::testing::internal::GetCapturedStdout();

@@ -6,8 +6,8 @@
 TEST(EdlaneExports, EntryPointsHaveCNames) {
   void* lib = dlopen(EDLANE_PATH, RTLD_NOW | RTLD_LOCAL);
   ASSERT_NE(lib, nullptr) << dlerror();
-  for (const char* name : {"IDE_Initial", "IDE_UnInitial", "IDE_SetUserLevel", "IDE_CreateNewFormular",
-                           "IDE_PopFormularInfo", "IDE_FormularComment"})
+  for (const char* name : {"IDE_Initial", "IDE_UnInitial", "IDE_SetUserLevel", "IDE_ShowFormularTree",
+                           "IDE_CreateNewFormular", "IDE_PopFormularInfo", "IDE_FormularComment"})
     EXPECT_NE(dlsym(lib, name), nullptr) << name;
   // Helpers stay inside the library.
   EXPECT_EQ(dlsym(lib, "_Z7fromGBKPKc"), nullptr);

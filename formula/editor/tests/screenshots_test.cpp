@@ -8,6 +8,7 @@
 #include <QTextEdit>
 #include <QLineEdit>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <cstdlib>
 
@@ -17,6 +18,7 @@
 #include "formula/editor/func_dlg.h"
 #include "formula/editor/go_to_row.h"
 #include "formula/editor/gs_info.h"
+#include "formula/editor/ide_main_wnd.h"
 #include "formula/editor/key_input.h"
 #include "formula/editor/scilexer_edlane.h"
 #include "formula/editor/txt_edit_dlg.h"
@@ -99,6 +101,24 @@ TEST_F(EditorScreenshots, EveryWindowInBothSkins) {
     CGSInfo info;
     info.m_strInfo = "MACD 指数平滑异同平均线\n用法:DIFF 线与 DEA 线的交叉";
     save(info, "gs_info", skin);
+
+    CIDEMainWnd manager;
+    QTreeWidget* formulas = manager.ui.ZBtree;
+    for (QTreeWidgetItemIterator it(formulas); *it; ++it)
+      if ((*it)->text(0).startsWith("MACD:")) formulas->setCurrentItem(*it);
+    save(manager, "manager", skin);
+    manager.OnBall();
+    save(manager, "manager_all", skin);
+
+    CGroupDlg group;
+    group.findChild<QLineEdit*>("lineEdit_Name")->setText("测试组");
+    save(group, "group_dlg", skin);
+
+    CRenameDlg rename;
+    rename.m_strOldName = "测试组";
+    rename.Init();
+    rename.findChild<QLineEdit*>("lineEdit_NewName")->setText("我的组");
+    save(rename, "rename_dlg", skin);
     ++i;
   }
   EXPECT_NE(captions[0].pixelColor(200, 10), captions[1].pixelColor(200, 10)) << "the caption follows the skin";

@@ -40,11 +40,14 @@ ORVEX_EXPORT const ChartCacheBinding& chartCacheBinding();
 
 // What the formula editor library hands over when a module linking it is
 // part of the binary: its set-up and release (IDE_Initial, IDE_UnInitial),
-// the defaults of the editor hooks below. Set once at load time, before
-// any context is made.
+// the formula manager (IDE_ShowFormularTree) and the editor on one formula
+// (IDE_PopFormularInfo): the defaults of the editor hooks below. Set once
+// at load time, before any context is made.
 struct FormulaEditorBinding {
   bool (*initial)(const char* root) = nullptr;
   bool (*unInitial)() = nullptr;
+  bool (*showFormularTree)() = nullptr;
+  bool (*popFormularInfo)(short set, const char* code) = nullptr;
 };
 ORVEX_EXPORT void SetFormulaEditorBinding(const FormulaEditorBinding& binding);
 ORVEX_EXPORT const FormulaEditorBinding& formulaEditorBinding();
@@ -71,8 +74,10 @@ struct ContextHooks {
   // The formula editor.
   std::function<void(const char* root)> ideInitial = formulaEditorBinding().initial;
   std::function<void()> ideUnInitial = formulaEditorBinding().unInitial;
-  std::function<bool()> ideShowFormularTree;
-  std::function<void(short set, const char* name)> idePopFormularInfo;
+  std::function<bool()> ideShowFormularTree = formulaEditorBinding().showFormularTree;
+  // The editor's result is dropped.
+  std::function<void(short set, const char* name)> idePopFormularInfo =
+      formulaEditorBinding().popFormularInfo;
 
   // The chart data cache: made for the context after the local quote cache
   // has loaded, given back to deleteChartCache.
