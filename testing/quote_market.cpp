@@ -1101,6 +1101,8 @@ void serveMarket(LoopbackQuoteServer& server, std::shared_ptr<const QuoteMarket>
   serve(20101, [](const QuoteMarket& m, const QuoteRequestFrame& r) { return m.strategyCentreProfits(r.payload); });
   serve(20102, [](const QuoteMarket& m, const QuoteRequestFrame& r) { return m.strategyCentreSuccess(r.payload); });
   serve(20107, [](const QuoteMarket& m, const QuoteRequestFrame& r) { return m.strategyPool(r.payload); });
+  serve(20104, [](const QuoteMarket& m, const QuoteRequestFrame& r) { return m.oneKeyStrategies(r.payload); });
+  serve(20106, [](const QuoteMarket& m, const QuoteRequestFrame& r) { return m.oneKeyPicks(r.payload); });
   for (qint16 type : {20111, 20112, 20113})
     serve(type, [type](const QuoteMarket& m, const QuoteRequestFrame& r) { return m.strategyHoldings(type, r.payload); });
   serve(20150, [](const QuoteMarket& m, const QuoteRequestFrame& r) { return m.diagnosis(r.payload); });

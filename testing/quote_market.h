@@ -307,6 +307,15 @@ class QuoteMarket {
   QByteArray strategyCentreSuccess(const QByteArray& payload) const;   // 20102
   QByteArray strategyPool(const QByteArray& payload) const;            // 20107
   QByteArray strategyHoldings(int type, const QByteArray& payload) const;  // 20111-20113
+
+  // The one-key stock-picking service (quote_market_onekey.cpp): fifteen
+  // strategies in the groups "xt", "ts", "bd" and "qs", the first "S1";
+  // a strategy picks as many of the market's stocks as its record says,
+  // at most the count asked. With oneKeyCountsPastBody both answers' counts
+  // claim three records more than the body holds.
+  bool oneKeyCountsPastBody = false;
+  QByteArray oneKeyStrategies(const QByteArray& payload) const;  // 20104
+  QByteArray oneKeyPicks(const QByteArray& payload) const;       // 20106
 };
 
 // Registers handlers on `server` for the monitor (ready), the authorization
@@ -316,7 +325,8 @@ class QuoteMarket {
 // TCP subscriptions (134, answered with the known keys' snapshots),
 // after-hours trades (10032), a strategy's profit days (20105), the
 // strategy centre's lists, pools and holdings (20100-20102, 20107,
-// 20111-20113), diagnosis scores (20150), strategy
+// 20111-20113), the one-key strategies and their picks (20104, 20106),
+// diagnosis scores (20150), strategy
 // indicators (1733), time-share minutes (1369, 4068), lead values (1362),
 // call-auction records (10029), trade pages (4069, 4070), the Level-2
 // trade and order streams (1732, 10038), the full-depth book and order
