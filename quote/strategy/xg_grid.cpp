@@ -6,7 +6,7 @@
 #include <QPainter>
 #include <QResizeEvent>
 
-#include <cstring>
+#include <algorithm>
 
 #include "quote/comm/answer_layout.h"
 #include "quote/comm/quote_comm.h"
@@ -53,15 +53,26 @@ bool CXGGrid::create() {
     changeSkin();
     dateEdit_->show();
   }
-  setRect(QRectF(0, kBand, host()->width(), host()->height() - kBand));
-  if (dateEdit_)
-    dateEdit_->setGeometry(host()->width() - 110, 6, 110, 20);
+  layOut(host()->width(), host()->height());
   return true;
 }
 
+int CXGGrid::dateEditWidth() const {
+  // 110 px unless the skin's font needs more to show the whole date.
+  return dateEdit_ ? std::max(110, dateEdit_->sizeHint().width()) : 0;
+}
+
+void CXGGrid::layOut(int w, int h) {
+  setRect(QRectF(0, kBand, w, h - kBand));
+  if (dateEdit_)
+    dateEdit_->setGeometry(w - dateEditWidth(), 6, dateEditWidth(), 20);
+}
+
 void CXGGrid::changeSkin() {
-  if (dateEdit_ && context().skin())
+  if (dateEdit_ && context().skin()) {
     context().skin()->setStyleSheet(dateEdit_);
+    layOut(host()->width(), host()->height());
+  }
 }
 
 void CXGGrid::setPanelAttributeValue(PanelAttibute id, QString value) {
@@ -122,10 +133,7 @@ void CXGGrid::OnDateChanged(const QDate& date) {
 
 void CXGGrid::resizeEvent(QResizeEvent* event) {
   CReportGrid::resizeEvent(event);
-  const int w = event->size().width(), h = event->size().height();
-  setRect(QRectF(0, kBand, w, h - kBand));
-  if (dateEdit_)
-    dateEdit_->setGeometry(w - 110, 6, 110, 20);
+  layOut(event->size().width(), event->size().height());
 }
 
 void CXGGrid::paintEvent(QPainter& painter) {
@@ -147,7 +155,8 @@ void CXGGrid::paintEvent(QPainter& painter) {
     skin->fillRect(painter, band, back);
     skin->drawRect(painter, band, border, Qt::SolidLine, 1);
     skin->drawText(painter, band, kLeft, QStringLiteral("YJXGDetailName"), QStringLiteral("YJXGItemText"), title_);
-    skin->drawText(painter, QRectF(gx, 0, w - 115, kBand - 1), kRight, text, font, tr("选股日期"));
+    // Ends 5 px before the date edit.
+    skin->drawText(painter, QRectF(gx, 0, w - dateEditWidth() - 5, kBand - 1), kRight, text, font, tr("选股日期"));
   }
 }
 

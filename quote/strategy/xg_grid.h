@@ -51,6 +51,10 @@ class ORVEX_EXPORT CXGGrid : public CReportGrid {
   QDateEdit* dateEdit() const { return dateEdit_; }
 
  private:
+  // The grid below the band, the date edit at the band's right end.
+  void layOut(int w, int h);
+  int dateEditWidth() const;
+
   QString title_;
   QVector<tagCodeWithMultiNames> rows_;
   QDateEdit* dateEdit_ = nullptr;  // a child of the host, style 0 only

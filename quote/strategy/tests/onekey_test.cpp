@@ -567,11 +567,13 @@ TEST_F(PickGrid, CreateLoadsTheResultColumnsWithBothScrollBarsAndADateEdit) {
   EXPECT_EQ(grid->dateEdit()->date(), QDate::currentDate());
   EXPECT_EQ(grid->dateEdit()->displayFormat(), "yyyy-MM-dd");
   EXPECT_TRUE(grid->dateEdit()->calendarPopup());
-  EXPECT_EQ(grid->dateEdit()->geometry(), QRect(590, 6, 110, 20));
+  // At least 110 px wide, as wide as the whole date needs, at the right end.
+  const int w = std::max(110, grid->dateEdit()->sizeHint().width());
+  EXPECT_EQ(grid->dateEdit()->geometry(), QRect(700 - w, 6, w, 20));
   EXPECT_EQ(QRectF(*grid), QRectF(0, 32, 700, 368));
   host->resize(800, 500);
   EXPECT_EQ(QRectF(*grid), QRectF(0, 32, 800, 468));
-  EXPECT_EQ(grid->dateEdit()->geometry(), QRect(690, 6, 110, 20));
+  EXPECT_EQ(grid->dateEdit()->geometry(), QRect(800 - w, 6, w, 20));
   EXPECT_TRUE(grid->picks().isEmpty());
   EXPECT_TRUE(requests(20106).isEmpty()) << "nothing is asked before a command";
 }
@@ -640,6 +642,12 @@ TEST_F(PickGrid, TheHeaderShowsTheTitleAndTheDateLabel) {
   EXPECT_TRUE(band.contains(QStringLiteral("选股日期")));
   EXPECT_FALSE(band.contains(QStringLiteral("选股结果")));
   EXPECT_EQ(colourOf(QStringLiteral("倒锤线")), skinColour("YJXGDetailName"));
+  for (const auto& r : device->records())
+    if (r.kind == RecordingDevice::Kind::Text && r.text == QStringLiteral("选股日期")) {
+      const QRectF ink = orvex::testing::inkBox(r);
+      EXPECT_LT(ink.right(), grid->dateEdit()->x() - 2) << "the label ends before the date edit";
+      EXPECT_GT(ink.right(), grid->dateEdit()->x() - 12);
+    }
 }
 
 TEST_F(PickGrid, DeleteLeavesTheWatchListAsItWas) {
