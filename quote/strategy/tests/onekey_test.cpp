@@ -658,7 +658,7 @@ TEST_F(PickGrid, DeleteLeavesTheWatchListAsItWas) {
   ASSERT_TRUE(before.contains(first.nkey));
 
   take({codeOf(0, "000001"), codeOf(1, "600000")});
-  ASSERT_EQ(grid->GetDomain(), 9011);
+  EXPECT_EQ(grid->GetDomain(), 9011);
   const QPointF row0 = grid->GetCellRect(0, 0).center();
   QMouseEvent press(QEvent::MouseButtonPress, row0, host->mapToGlobal(row0.toPoint()), Qt::LeftButton,
                     Qt::LeftButton, Qt::NoModifier);
