@@ -40,7 +40,7 @@ QVector<StrategyOnekey_Result> strategies() {
     r.picked = 20;
     r.rising = i % 21;
     r.falling = 20 - i % 21;
-    r.date = 20261216;
+    r.pickDate = 20261216;
   }
   return out;
 }

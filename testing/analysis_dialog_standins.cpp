@@ -6,6 +6,7 @@ namespace Orvex {
 
 CSaveZHDlg::CSaveZHDlg(QWidget* parent) : RecordingDialog(parent) {}
 CSelectGPDlg::CSelectGPDlg(QWidget* parent) : RecordingDialog(parent) {}
+CSelectZbDlg::CSelectZbDlg(QWidget* parent) : RecordingDialog(parent) {}
 
 }  // namespace Orvex
 
@@ -16,5 +17,7 @@ bool registerAnalysisDialogStandIns() {
   added |= Orvex::COrvexGlobal::registerDialog<Orvex::CSelectGPDlg>();
   return added;
 }
+
+bool registerIndicatorChooserStandIn() { return Orvex::COrvexGlobal::registerDialog<Orvex::CSelectZbDlg>(); }
 
 }  // namespace orvex::testing

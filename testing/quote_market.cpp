@@ -419,6 +419,14 @@ QByteArray QuoteMarket::capitalChangeBlocks(const QByteArray& payload) const {
 
 QByteArray QuoteMarket::blockDefinitions() const { return zlibCompressed(gbk(blockXml)); }
 
+double QuoteMarket::riseSpeed(const MarketStock& stock) const {
+  const QVector<Minute> minutes = dayMinutes(stock, tradingDate);
+  if (minutes.isEmpty())
+    return 0;
+  const qint64 before = minutes[std::max(0, int(minutes.size()) - 6)].price;
+  return before > 0 ? double(minutes.last().price - before) * 100.0 / double(before) : 0;
+}
+
 QByteArray QuoteMarket::snapshotRecord(const MarketStock& s) const {
   QByteArray r(kSnapshot, '\0');
   const DayFigures f = todayFigures(s);
@@ -434,6 +442,7 @@ QByteArray QuoteMarket::snapshotRecord(const MarketStock& s) const {
   put<double>(r, 48, double(f.high) / unit);
   put<double>(r, 56, double(f.low) / unit);
   put<double>(r, 64, double(now) / unit);
+  put<double>(r, 72, riseSpeed(s));
   put<double>(r, 96, double(f.limitUp) / unit);
   put<double>(r, 104, double(f.limitDown) / unit);
   put<double>(r, 152, double(f.volume));
@@ -1102,7 +1111,7 @@ void serveMarket(LoopbackQuoteServer& server, std::shared_ptr<const QuoteMarket>
   serve(20102, [](const QuoteMarket& m, const QuoteRequestFrame& r) { return m.strategyCentreSuccess(r.payload); });
   serve(20107, [](const QuoteMarket& m, const QuoteRequestFrame& r) { return m.strategyPool(r.payload); });
   serve(20104, [](const QuoteMarket& m, const QuoteRequestFrame& r) { return m.oneKeyStrategies(r.payload); });
-  serve(20106, [](const QuoteMarket& m, const QuoteRequestFrame& r) { return m.oneKeyPicks(r.payload); });
+  serve(20106, [](const QuoteMarket& m, const QuoteRequestFrame& r) { return m.oneKeyPick(r.payload); });
   for (qint16 type : {20111, 20112, 20113})
     serve(type, [type](const QuoteMarket& m, const QuoteRequestFrame& r) { return m.strategyHoldings(type, r.payload); });
   serve(20150, [](const QuoteMarket& m, const QuoteRequestFrame& r) { return m.diagnosis(r.payload); });

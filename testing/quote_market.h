@@ -101,6 +101,10 @@ class QuoteMarket {
     qint64 limitUp = 0, limitDown = 0;
   };
   DayFigures todayFigures(const MarketStock& stock) const;
+  // The rise speed of the snapshots, in percent: the last minute's price
+  // over the price five minutes before it (today's first minute while
+  // fewer have run); 0 before the first minute.
+  double riseSpeed(const MarketStock& stock) const;
   // The limit-up and limit-down prices in thousandths: the last close 10 %
   // up and down, 20 % for ChiNext (30xxxx) and STAR (68xxxx) stocks, 30 %
   // on Beijing, rounded half up to the stock's decimals; none (0) for
@@ -307,15 +311,17 @@ class QuoteMarket {
   QByteArray strategyCentreSuccess(const QByteArray& payload) const;   // 20102
   QByteArray strategyPool(const QByteArray& payload) const;            // 20107
   QByteArray strategyHoldings(int type, const QByteArray& payload) const;  // 20111-20113
-
-  // The one-key stock-picking service (quote_market_onekey.cpp): fifteen
-  // strategies in the groups "xt", "ts", "bd" and "qs", the first "S1";
-  // a strategy picks as many of the market's stocks as its record says,
-  // at most the count asked. With oneKeyCountsPastBody both answers' counts
-  // claim three records more than the body holds.
-  bool oneKeyCountsPastBody = false;
+  // The one-key service (quote_market_strategy.cpp). The strategies of a
+  // group ("xt", "ts", "bd", "qs") bear the names of the condition panel's
+  // one-key buttons; the first is coded "S1", the others by group and
+  // place ("xt2", "ts1", ...). A pick (20106) is count and 33-byte tagCode
+  // records: a few of the market's ordinary stocks chosen by the code, the
+  // same for the same code, none for an unknown one. With
+  // strategyCountsPastBody both counts claim three records more.
   QByteArray oneKeyStrategies(const QByteArray& payload) const;  // 20104
-  QByteArray oneKeyPicks(const QByteArray& payload) const;       // 20106
+  QByteArray oneKeyPick(const QByteArray& payload) const;        // 20106
+  // The codes of the stocks oneKeyPick gives for a strategy code.
+  QVector<MarketStock> oneKeyPickStocks(const QByteArray& code) const;
 };
 
 // Registers handlers on `server` for the monitor (ready), the authorization
@@ -325,8 +331,7 @@ class QuoteMarket {
 // TCP subscriptions (134, answered with the known keys' snapshots),
 // after-hours trades (10032), a strategy's profit days (20105), the
 // strategy centre's lists, pools and holdings (20100-20102, 20107,
-// 20111-20113), the one-key strategies and their picks (20104, 20106),
-// diagnosis scores (20150), strategy
+// 20111-20113), the one-key strategy lists and picks (20104, 20106), diagnosis scores (20150), strategy
 // indicators (1733), time-share minutes (1369, 4068), lead values (1362),
 // call-auction records (10029), trade pages (4069, 4070), the Level-2
 // trade and order streams (1732, 10038), the full-depth book and order

@@ -2,7 +2,8 @@
 // (20100), a strategy's profit series against the CSI 300 (20101) and its
 // success statistics (20102), the short-term stock pool (20107) and a
 // strategy's holdings (20111 today's changes, 20112 current positions,
-// 20113 best stocks). Records are packed as the client reads them; every
+// 20113 best stocks), and the one-key service's strategy lists (20104) and
+// picks (20106). Records are packed as the client reads them; every
 // value follows from the market, so answers repeat.
 #include <algorithm>
 #include <cstring>
@@ -197,6 +198,71 @@ QByteArray QuoteMarket::strategyHoldings(int type, const QByteArray& payload) co
     records += r;
   }
   return counted(records, size, strategyCountsPastBody);
+}
+
+namespace {
+
+struct OneKeyGroup {
+  const char* code;
+  const char* pickType;
+  QVector<const char*> names;
+};
+const OneKeyGroup kOneKeyGroups[] = {
+    {"xt", "形态", {"倒锤线", "阳包阴", "钳子底", "红三兵", "金针探底", "曙光初现", "一阳三线"}},
+    {"ts", "特色", {"起涨首日", "做交易", "短线追涨"}},
+    {"bd", "波段", {"多空能量", "操盘BS点", "暴涨启动"}},
+    {"qs", "趋势", {"时机关注", "五里三金"}},
+};
+
+QByteArray oneKeyCode(int group, int place) {
+  if (group == 0 && place == 0) return "S1";
+  return QByteArray(kOneKeyGroups[group].code) + QByteArray::number(place + 1);
+}
+
+}  // namespace
+
+QByteArray QuoteMarket::oneKeyStrategies(const QByteArray& payload) const {
+  const QByteArray group = idOf(payload);
+  QByteArray records;
+  for (int g = 0; g < 4; ++g) {
+    if (group != kOneKeyGroups[g].code) continue;
+    for (int i = 0; i < kOneKeyGroups[g].names.size(); ++i) {
+      const QByteArray code = oneKeyCode(g, i);
+      QByteArray r(152, '\0');
+      putText(r, 0, code, 64);
+      putText(r, 64, QByteArray(kOneKeyGroups[g].names[i]), 32);
+      putText(r, 96, QByteArray(kOneKeyGroups[g].pickType), 32);
+      const int picked = oneKeyPickStocks(code).size();
+      put<double>(r, 128, 0.001 * (i + 1) * (i % 2 ? -1 : 1));
+      put<qint32>(r, 136, (picked + 1) / 2);
+      put<qint32>(r, 140, picked / 2);
+      put<qint32>(r, 144, picked);
+      put<qint32>(r, 148, yyyymmdd(tradingDate));
+      records += r;
+    }
+  }
+  return counted(records, 152, strategyCountsPastBody);
+}
+
+QVector<MarketStock> QuoteMarket::oneKeyPickStocks(const QByteArray& code) const {
+  bool known = false;
+  int seed = 0;
+  for (int g = 0; g < 4; ++g)
+    for (int i = 0; i < kOneKeyGroups[g].names.size(); ++i)
+      if (oneKeyCode(g, i) == code) known = true, seed = g * 7 + i;
+  QVector<MarketStock> out;
+  const QVector<MarketStock> stocks = ordinaryStocks(*this);
+  if (!known || stocks.isEmpty()) return out;
+  // Two to four stocks, spread over the list.
+  const int n = 2 + seed % 3;
+  for (int k = 0; k < n; ++k) out.append(stocks[(seed * 5 + k * 7) % stocks.size()]);
+  return out;
+}
+
+QByteArray QuoteMarket::oneKeyPick(const QByteArray& payload) const {
+  QByteArray records;
+  for (const MarketStock& s : oneKeyPickStocks(idOf(payload))) records += tagCodeOf(s);
+  return counted(records, 33, strategyCountsPastBody);
 }
 
 }  // namespace orvex::testing

@@ -14,7 +14,7 @@ namespace {
 class OneKeyFlow : public HostFlow, public ::testing::WithParamInterface<const char*> {
  protected:
   static constexpr int kStrategyMenuX = 486;  // 策略, before 帮助
-  static constexpr int kOneKeyEntryX = 445;   // the fifth entry, after 条件选股
+  static constexpr int kOneKeyEntryX = 639;   // the seventh entry, after 条件过滤
   static constexpr int kViewTop = 70;         // below the caption and menu bars
 
   // Requests of `type` whose code (the payload's first text) is `code`.
@@ -52,7 +52,7 @@ TEST_P(OneKeyFlow, AClickOnAStrategyFillsThePicksAndTheProfitCurve) {
   const QRect profit(frame.geometry.x() + 330, frame.geometry.y() + kViewTop + viewHeight * 3 / 5 + 10,
                      frame.geometry.width() - 340, viewHeight * 2 / 5 - 40);
   ASSERT_TRUE(desktop.click(row(frame, 1)));  // 阳包阴: picks, no history
-  ASSERT_TRUE(orvex::testing::waitUntil([&] { return asked(20106, "yk71") == 1 && asked(20105, "yk71") == 1; },
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return asked(20106, "xt2") == 1 && asked(20105, "xt2") == 1; },
                                         kReactMs));
   desktop.waitForStill(frame.geometry, 800, kReactMs);
   const QImage withoutCurve = desktop.grab(profit);

@@ -341,7 +341,7 @@ void CYJXGStrategyPanel::DrawDetail(QPainter& painter, QRectF area) {
   const double nw = skin.drawText(painter, QRectF(dx + 10, dy + 20, dw, 30), kLeft, QStringLiteral("YJXGDetailName"),
                                   kItemFont, fieldText(r.name)).width();
   skin.drawText(painter, QRectF(dx + 10 + nw + 20, dy + 20, dw - nw - 20, 30), kLeft, kText, kTextFont,
-                GetCPTDateStr(r.date, OrvexSkin::CSkinImplement::MonthDay));
+                GetCPTDateStr(r.pickDate, OrvexSkin::CSkinImplement::MonthDay));
   skin.drawLine(painter, QStringLiteral("STDash"), QPointF(0, dy + 50), QPointF(dx + dw + 10, dy + 50), Qt::DashLine, 1);
 
   const double ret = r.dayReturn;

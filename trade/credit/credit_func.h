@@ -1,6 +1,9 @@
 #pragma once
-// CreditFunc: static helpers of the credit pages. This file holds the
-// security list behind the code edits and the business-flag texts.
+// CreditFunc: static helpers of the credit pages: the security list behind
+// the code edits and the business-flag texts, and the stateless helpers
+// (code and status texts, prices, Chinese numerals, times, dialogs, the
+// choice between securities of one code, the MAC address, the password
+// encoder "pelvox1").
 //
 // Security list: read from "codechain_sh.dat" then "codechain_sz.dat" in
 // <home>/data (the home itself when that folder is missing), kept for the
@@ -16,12 +19,22 @@
 // GUI thread only: filterByPrefix keeps a working copy under a read lock.
 // Failures go to the log; nothing here shows a dialog.
 
+#include <QByteArray>
 #include <QDateTime>
+#include <QFont>
 #include <QMap>
 #include <QObject>
 #include <QReadWriteLock>
 #include <QString>
 #include <QStringList>
+
+class QCalendarWidget;
+class QTableView;
+class QWidget;
+
+namespace QelmTrade {
+class IResponse;
+}
 
 class CreditFunc : public QObject {
   Q_OBJECT
@@ -48,6 +61,71 @@ class CreditFunc : public QObject {
   // Display text of a business flag: "" gives "0", a one-character flag is
   // padded with "0"; a flag the table lacks gives "未知类型：<flag>".
   static QString parseBSFlag(QString flag);
+
+  // Market and code texts. Trade market codes are "1" Shanghai and "2"
+  // Shenzhen; the quote side numbers them 1 and 0.
+  static QString parseMarket(QString market);
+  static QString getStrMarket(QString market);
+  static int KXMarketToWEXAMarket(QString market);
+  static QString WEXAMarketToKXMarket(int market);
+  static QString convertLTSMkt2JZJYMkt(QString market);
+  static QString parseLtsMarket(QString market);
+  static int getStkDecimal(QString market, QString code);
+  static bool isPureDigit(QString text);
+  static QString addZero(QString text);
+
+  // Status and type texts; an unknown code comes back as given unless the
+  // code says otherwise.
+  static QString parseApplyStatus(QString code);
+  static QString parseLifeStatus(QString code);
+  static QString parseCreditType(QString code);
+  static QString parseChkStatus(QString code);
+  static QString parseReserveStatus(QString code);
+  static QString parseChkModel(QString code);
+  static QString parseContractStatus(QString code);
+  static QString parseLockType(QString code);
+  static QString parseDealFlag(QString code);
+  static QString parseReserveExtendStatus(QString code);
+  static QString parseLtsLockType(QString code);
+  static QString parseMoneyType(QString code);
+  static QString getMoneyCode(QString name);
+  static bool orderCanBeCanceled(QString status);
+
+  // Prices and numbers.
+  static QString formatPrice(QString value, int decimals);
+  static QString calculateRiseRate(QString base, QString price);
+  // Mends "", ".5" and "-.5" in place and returns the result.
+  static QString formatErrorPrice(QString& price);
+  // Chinese numerals; a negative number gives "负" and its magnitude's.
+  static QString intToChinese(int number);
+
+  // Times and dates (local time).
+  static QString parseTime(QString time);
+  static QString getCurrentTime();
+  static QString getCurrentDate();
+  static QString nextMonth(QString date);
+
+  // Interface helpers.
+  static QString getElidedText(QFont font, QString text, int width);
+  static QString getToolTipMsg(QString message);
+  static bool question(QString text);
+  static void information(QString title, QString text);
+  static void setCalendarLanguage(QCalendarWidget* calendar);
+  static void setTableResizeToContents(QTableView* table);
+  static void printWidget(QWidget* widget, QString indent);
+
+  // The choice between the securities of one code in a security answer:
+  // one row gives its market (holder account) without asking, several ask
+  // with the selection dialog, none give "".
+  static QString selectMarket(const QelmTrade::IResponse* answer);
+  static QString selectSecuid(const QelmTrade::IResponse* answer);
+
+  // The hardware address of the last valid, up, non-loopback interface
+  // without its ":" separators; "" when none qualifies.
+  static QString getMAC();
+  // The password through the outside encoder "pelvox1" of the application
+  // folder (entry "mv_encode"); empty, with one log line, without it.
+  static QByteArray encodePassword(QString password);
 
   // One stock entry of a stored code and name.
   static QStringList makeStockEntry(const QString& code, const QString& storedName);

@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QKeySequenceEdit>
-#include <QLibrary>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
@@ -17,6 +16,7 @@
 
 #include "common/dialogs/product_file.h"
 #include "common/platform/apphome.h"
+#include "trade/module/outside_encoder.h"
 #include "trade/module/trade_settings.h"
 
 namespace {
@@ -24,24 +24,7 @@ namespace {
 // Both callers reserve 12 bytes for the encoder's output.
 constexpr int kEncodedRoom = 12;
 
-// The encoded password through the outside encoder; empty without it.
-QByteArray encodeWithLibrary(const QString& password) {
-  QLibrary library(orvex::platform::applicationDirPath() + QStringLiteral("/libDllEncode.so"));
-  if (!library.load())
-    return {};
-  using EncodeFn = void (*)(const char*, char*);
-  const auto encode = reinterpret_cast<EncodeFn>(library.resolve("encode"));
-  QByteArray encoded;
-  if (encode) {
-    char output[kEncodedRoom + 1] = {};
-    encode(password.toLatin1().constData(), output);
-    // The encoder promises at most 11 characters; never read past the room.
-    output[kEncodedRoom] = '\0';
-    encoded = QByteArray(output);
-  }
-  library.unload();
-  return encoded;
-}
+QByteArray encodeWithLibrary(const QString& password) { return encodeWithDllEncode(password, kEncodedRoom); }
 
 }  // namespace
 

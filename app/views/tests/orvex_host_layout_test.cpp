@@ -101,7 +101,7 @@ TEST_F(RealHostLayout, TheShippedStockViewBuildsOnPanelHosts) {
 TEST_F(RealHostLayout, AttributesAndUnknownKinds) {
   auto doc = orvex::views::tests::parseXml(R"(
     <View id="90" type="1" name="测试">
-      <panel type="37" object="table">
+      <panel type="29" object="table">
         <attr key="6001" setcode="1" code="600000"/>
         <attr key="4004" value="4"/>
       </panel>

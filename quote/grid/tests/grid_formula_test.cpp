@@ -20,17 +20,9 @@
 #include "testing/dialog_responder.h"
 #include "testing/log_capture.h"
 #include "testing/menu_responder.h"
+#include "testing/analysis_dialog_standins.h"
 #include "testing/recording_dialog.h"
 #include "testing/wait.h"
-
-namespace Orvex {
-// The indicator chooser, as the grid opens it by class name.
-class CSelectZbDlg : public orvex::testing::RecordingDialog {
-  Q_OBJECT
- public:
-  Q_INVOKABLE explicit CSelectZbDlg(QWidget* parent = nullptr) : RecordingDialog(parent) {}
-};
-}  // namespace Orvex
 
 using namespace Orvex;
 using gridtest::GridProbe;
@@ -473,4 +465,3 @@ TEST_F(FormulaTest, ScreenshotOfTwoFormulaColumnsAndTheColumnMenu) {
 
 }  // namespace
 
-#include "grid_formula_test.moc"

@@ -80,7 +80,7 @@ StrategyOnekey_Result strategy(const char* code, const char* name, int rising, i
   r.rising = rising;
   r.falling = falling;
   r.picked = picked;
-  r.date = kTradingDate;
+  r.pickDate = kTradingDate;
   return r;
 }
 
@@ -104,7 +104,7 @@ class OneKeyPanels : public panelstest::PanelFixture {
  protected:
   void SetUp() override {
     adjustMarket = [this](orvex::testing::QuoteMarket& m) {
-      m.oneKeyCountsPastBody = countsPastBody;
+      m.strategyCountsPastBody = countsPastBody;
     };
     PanelFixture::SetUp();
     connectMarket();
@@ -293,7 +293,7 @@ TEST_F(OneKeyPanel, KindAndDateAttributes) {
   EXPECT_EQ(panel->selectedRow(), 0);
   ASSERT_TRUE(waitUntil([&] { return panel->strategies().size() == 3; }));
   EXPECT_EQ(fieldText(panel->strategies()[0].name), QStringLiteral("多空能量"));
-  ASSERT_TRUE(waitUntil([&] { return inner().size() >= 6 && inner().last().value("value") == "yk80"; }));
+  ASSERT_TRUE(waitUntil([&] { return inner().size() >= 6 && inner().last().value("value") == "bd1"; }));
 
   bus->clear();
   panel->setPanelAttributeValue(4014, 20261201);
@@ -301,7 +301,7 @@ TEST_F(OneKeyPanel, KindAndDateAttributes) {
   EXPECT_EQ(textAt(requests(20104).last().payload), "bd");
   EXPECT_EQ(at<qint32>(requests(20104).last().payload, 64), 20261201);
   ASSERT_TRUE(waitUntil([&] { return inner().size() >= 3; }));
-  EXPECT_EQ(inner().mid(0, 3), selection("yk80", QStringLiteral("多空能量"), 20261201));
+  EXPECT_EQ(inner().mid(0, 3), selection("bd1", QStringLiteral("多空能量"), 20261201));
 
   panel->setPanelAttributeValue(5002, 3);  // not an attribute of this panel
   EXPECT_EQ(panel->kind(), 2);
@@ -522,9 +522,9 @@ TEST_F(OneKeyCountsPastBody, BothPanelsReadOnlyTheRecordsTheServerSent) {
   auto* panel = qobject_cast<CYJXGStrategyPanel*>(onekey->panel());
   auto* grid = qobject_cast<CXGGrid*>(picks->panel());
   ASSERT_TRUE(waitUntil([&] { return panel->strategies().size() == 7; }));
-  ASSERT_TRUE(waitUntil([&] { return grid->picks().size() == 12; }));
+  ASSERT_TRUE(waitUntil([&] { return grid->picks().size() == 2; }));
   EXPECT_EQ(panel->recordCount(), 7);
-  EXPECT_FALSE(waitUntil([&] { return panel->strategies().size() > 7 || grid->picks().size() > 12; }, 300));
+  EXPECT_FALSE(waitUntil([&] { return panel->strategies().size() > 7 || grid->picks().size() > 2; }, 300));
 }
 
 namespace {
@@ -585,11 +585,11 @@ TEST_F(PickGrid, OnlyCommandsOfListedSendersAsk) {
   ASSERT_TRUE(bus->endpoint().sendMessage("view", "out",
                                           R"({"cmd":"GetStrategyOneKeyResult","group":"S1","sender":"onekey"})"));
   ASSERT_TRUE(bus->endpoint().sendMessage("view", "in", "[1,2]"));
-  command({{"cmd", "GetStrategyOneKeyResult"}, {"group", "yk72"}, {"sender", "onekey"}});
+  command({{"cmd", "GetStrategyOneKeyResult"}, {"group", "xt3"}, {"sender", "onekey"}});
   ASSERT_TRUE(waitUntil([&] { return requests(20106).size() == 1; }));
   const QByteArray p = requests(20106)[0].payload;
   ASSERT_EQ(p.size(), 72);  // 74 with the type
-  EXPECT_EQ(textAt(p), "yk72");
+  EXPECT_EQ(textAt(p), "xt3");
   EXPECT_EQ(at<qint32>(p, 64), 0) << "a command without a date asks date 0";
   EXPECT_EQ(at<qint32>(p, 68), 20);
   EXPECT_FALSE(waitUntil([&] { return requests(20106).size() > 1; }, 300));
@@ -597,9 +597,9 @@ TEST_F(PickGrid, OnlyCommandsOfListedSendersAsk) {
 
 TEST_F(PickGrid, AnAnswerReplacesTheRowsUnknownCodesAreTheInvalidStock) {
   command({{"cmd", "GetStrategyOneKeyResult"}, {"date", kTradingDate}, {"group", "S1"}, {"sender", "onekey"}});
-  ASSERT_TRUE(waitUntil([&] { return grid->picks().size() == 12; }));
+  ASSERT_TRUE(waitUntil([&] { return grid->picks().size() == 2; }));
   EXPECT_EQ(grid->GetDomain(), 9011);
-  EXPECT_EQ(grid->GetAllGP().size(), 12);
+  EXPECT_EQ(grid->GetAllGP().size(), 2);
   for (const tagCodeWithMultiNames& s : grid->picks())
     EXPECT_NE(s.nkey, context->invalidStock().nkey);
 
@@ -731,7 +731,7 @@ TEST_F(OneKeyPanels, ASelectionFillsTheGridAndTheProfitCurveADateAsksAgain) {
   auto* curve = qobject_cast<CHisProfitPanel*>(profit->panel());
   ASSERT_TRUE(panel && grid && curve);
 
-  ASSERT_TRUE(waitUntil([&] { return grid->picks().size() == 12 && curve->profits().size() == 20; }));
+  ASSERT_TRUE(waitUntil([&] { return grid->picks().size() == 2 && curve->profits().size() == 20; }));
   EXPECT_EQ(grid->title(), QStringLiteral("倒锤线"));
   EXPECT_EQ(textAt(requests(20105).last().payload), "S1");
 
@@ -739,8 +739,8 @@ TEST_F(OneKeyPanels, ASelectionFillsTheGridAndTheProfitCurveADateAsksAgain) {
   QMouseEvent e(QEvent::MouseButtonPress, QPointF(40, 13 + 2 * 56 + 25), QPointF(), Qt::LeftButton,
                 Qt::LeftButton, Qt::NoModifier);
   panel->mousePressEvent(&e);
-  ASSERT_TRUE(waitUntil([&] { return grid->picks().size() == 10 && grid->title() == QStringLiteral("钳子底"); }));
-  EXPECT_EQ(textAt(requests(20106).last().payload), "yk72");
+  ASSERT_TRUE(waitUntil([&] { return grid->picks().size() == 4 && grid->title() == QStringLiteral("钳子底"); }));
+  EXPECT_EQ(textAt(requests(20106).last().payload), "xt3");
   ASSERT_TRUE(waitUntil([&] { return curve->profits().isEmpty(); }));
 
   // A date chosen in the grid reaches the strategies, which ask again and
@@ -756,7 +756,7 @@ TEST_F(OneKeyPanels, ASelectionFillsTheGridAndTheProfitCurveADateAsksAgain) {
                     Qt::NoModifier);
   panel->mousePressEvent(&first);
   ASSERT_TRUE(waitUntil([&] { return curve->profits().size() == 20 && grid->title() == QStringLiteral("倒锤线"); }));
-  ASSERT_TRUE(waitUntil([&] { return grid->picks().size() == 12; }));
+  ASSERT_TRUE(waitUntil([&] { return grid->picks().size() == 2; }));
   waitUntil([] { return false; }, 300);  // the grid's quotes
   EXPECT_TRUE(screenshotsInBothSkins(view.get(), QStringLiteral(SCREENSHOT_DIR), QStringLiteral("onekey_view"), true));
 }

@@ -150,8 +150,8 @@ QString stockShown(CPanelEditor* frame) {
   return shown;
 }
 
-// Kind 37 has no panel class yet: its stand-in records what it is given.
-constexpr int kRecordingKind = 37;
+// Kind 29 has no panel class yet: its stand-in records what it is given.
+constexpr int kRecordingKind = 29;
 
 TEST_F(UserPage, ATypedStockReachesTheFocusFramesLinkGroup) {
   quotes->add(1, "600000", "浦发银行");

@@ -1,0 +1,160 @@
+// CreditFunc's interface helpers, the choice between securities of one
+// code, the MAC address and the outside encoder "pelvox1".
+#include <QCalendarWidget>
+#include <QCoreApplication>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QLibrary>
+#include <QLocale>
+#include <QNetworkInterface>
+#include <QTableView>
+#include <QtDebug>
+
+#include "common/controls/trade_interface.h"
+#include "trade/credit/credit_func.h"
+#include "trade/credit/credit_global.h"
+#include "trade/credit/select_dialog.h"
+#include "trade/credit/zo_dialog.h"
+#include "trade/module/outside_encoder.h"
+
+namespace {
+
+using Rows = QVector<QVector<QString>>;
+
+QString field(const QelmTrade::IResponse* answer, int row, const char* name, bool local) {
+  const char* text = answer->GetArrayStringField(row, name, "");
+  if (!text) return QString();
+  return local ? QString::fromLocal8Bit(text) : QString::fromUtf8(text);
+}
+
+// The value of the row the user picks; with one row that row's, with none "".
+QString choose(const Rows& rows, const QStringList& values, const QVector<QString>* headers) {
+  if (values.isEmpty()) return QString();
+  if (values.size() == 1) return values.first();
+  XSelectDialog dialog(false, nullptr);
+  if (headers) {
+    QVector<QString> heads = *headers;
+    dialog.setHeaders(heads);
+  }
+  Rows shown = rows;
+  dialog.setData(shown);
+  dialog.exec();
+  return values.value(dialog.getValue());
+}
+
+}  // namespace
+
+QString CreditFunc::getElidedText(QFont font, QString text, int width) {
+  const QFontMetrics metrics(font);
+  if (metrics.horizontalAdvance(text) >= width - 10) return metrics.elidedText(text, Qt::ElideRight, width);
+  return text;
+}
+
+QString CreditFunc::getToolTipMsg(QString message) {
+  QString part = message;
+  const int open = message.indexOf(QLatin1Char('{'));
+  if (open >= 0) {
+    part = message.mid(open + 1);
+    const int close = part.indexOf(QLatin1Char('}'));
+    const int reopen = part.indexOf(QLatin1Char('{'));
+    int end = part.size();
+    if (close >= 0) end = close;
+    if (reopen >= 0 && reopen < end) end = reopen;
+    part.truncate(end);
+  }
+  part.remove(QLatin1Char('\n'));
+  return part;
+}
+
+bool CreditFunc::question(QString text) {
+  return CZoDialog::question(QCoreApplication::translate("CreditFunc", "提示"), text,
+                             QCoreApplication::translate("CZoDialog", "确定"),
+                             QCoreApplication::translate("CZoDialog", "取消"));
+}
+
+void CreditFunc::information(QString title, QString text) {
+  CZoDialog::information(title, text, QCoreApplication::translate("CZoDialog", "确定"), nullptr);
+}
+
+void CreditFunc::setCalendarLanguage(QCalendarWidget* calendar) {
+  if (!calendar) return;
+  const QString name = QLocale().name();
+  if (name == QLatin1String("zh_TW"))
+    calendar->setLocale(QLocale(QLocale::Chinese, QLocale::Taiwan));
+  else if (name == QLatin1String("zh_CN"))
+    calendar->setLocale(QLocale(QLocale::Chinese, QLocale::China));
+  else
+    calendar->setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+}
+
+void CreditFunc::setTableResizeToContents(QTableView* table) {
+  if (!table) return;
+  table->resizeColumnsToContents();
+  QHeaderView* header = table->horizontalHeader();
+  for (int i = 0; i < header->count(); ++i) header->setSectionResizeMode(i, QHeaderView::ResizeToContents);
+}
+
+void CreditFunc::printWidget(QWidget* widget, QString indent) {
+  qDebug().noquote() << indent << widget;
+  if (!widget) return;
+  const QString deeper = indent + QLatin1Char(' ');
+  for (QWidget* child : widget->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+    printWidget(child, deeper);
+}
+
+QString CreditFunc::selectMarket(const QelmTrade::IResponse* answer) {
+  Rows rows;
+  QStringList values;
+  for (int i = 0; answer && i < answer->GetArraySize(); ++i) {
+    const QString market = field(answer, i, "market", false);
+    rows.append({CreditGlobal::CHECK_STATE::OFF, field(answer, i, "stkcode", false),
+                 field(answer, i, "stkname", true), parseMarket(market)});
+    values << market;
+  }
+  return choose(rows, values, nullptr);
+}
+
+QString CreditFunc::selectSecuid(const QelmTrade::IResponse* answer) {
+  Rows rows;
+  QStringList values;
+  for (int i = 0; answer && i < answer->GetArraySize(); ++i) {
+    const QString secuid = field(answer, i, "secuid", false);
+    rows.append({CreditGlobal::CHECK_STATE::OFF, field(answer, i, "stkcode", false),
+                 field(answer, i, "stkname", true), field(answer, i, "stkavl", true), secuid});
+    values << secuid;
+  }
+  const QVector<QString> heads{QStringLiteral("选择:check"), QStringLiteral("证券代码:string"),
+                               QStringLiteral("证券名称:string"), QStringLiteral("可用数量:int")};
+  return choose(rows, values, &heads);
+}
+
+QString CreditFunc::getMAC() {
+  QString address;
+  for (const QNetworkInterface& interface : QNetworkInterface::allInterfaces()) {
+    const auto flags = interface.flags();
+    if (!interface.isValid() || flags.testFlag(QNetworkInterface::IsLoopBack) ||
+        !flags.testFlag(QNetworkInterface::IsUp))
+      continue;
+    const QString hardware = interface.hardwareAddress();
+    if (!hardware.isEmpty()) address = QString(hardware).remove(QLatin1Char(':'));
+  }
+  return address;
+}
+
+QByteArray CreditFunc::encodePassword(QString password) {
+  // Kept loaded: the encoder's answer may point into the library.
+  QLibrary library(outsideLibraryPath(QStringLiteral("pelvox1")));
+  if (!library.load()) {
+    qInfo("down load dll file failed");
+    return {};
+  }
+  using EncodeFn = const char* (*)(const char*, int);
+  const auto encode = reinterpret_cast<EncodeFn>(library.resolve("mv_encode"));
+  if (!encode) {
+    qInfo("loadPelvox failed");
+    return {};
+  }
+  const QByteArray bytes = password.toUtf8();
+  const char* encoded = encode(bytes.constData(), bytes.size());
+  return encoded ? QByteArray(encoded) : QByteArray();
+}
