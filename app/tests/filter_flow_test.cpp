@@ -14,7 +14,7 @@ using orvex::testing::VirtualDesktop;
 namespace {
 
 constexpr int kStrategyMenuX = 486;  // 策略, before 帮助
-constexpr int kFilterEntryX = 533;   // 条件过滤, after 智能选股
+constexpr int kFilterEntryX = 541;   // 条件过滤, the sixth entry of its bar, after 智能选股
 // The strip at the top of the view (the view starts 70 pixels down): 设置,
 // 过滤, the status field, then the range's lower and upper edits.
 constexpr int kStripY = 70 + 17;

@@ -797,6 +797,49 @@ def diagnosis_images(p):
     return {"sdInfoBg": png(64, 30, band), "sfInfoNote": png(32, 32, note), "sdExamRes": png(155, 40, result)}
 
 
+def onekey_images(p):
+    """The one-key strategy list: stars of the rating (full, half, grey)
+    and the selected row's background."""
+    import math
+    gold = (240, 180, 40)
+    grey = (84, 90, 102) if p is PALETTES["dark"] else (200, 204, 212)
+    size = 14
+    star = []
+    for i in range(10):
+        r = 6.6 if i % 2 == 0 else 2.8
+        a = -math.pi / 2 + i * math.pi / 5
+        star.append((size / 2 + r * math.cos(a), size / 2 + 0.4 + r * math.sin(a)))
+
+    def inside(x, y):
+        hit = False
+        for i in range(10):
+            (ax, ay), (bx, by) = star[i], star[(i + 1) % 10]
+            if (ay > y) != (by > y) and x < ax + (y - ay) * (bx - ax) / (by - ay):
+                hit = not hit
+        return hit
+
+    def star_image(left_colour, right_colour):
+        def pixel(x, y):
+            samples = [(x + (i + 0.5) / 4, y + (j + 0.5) / 4) for i in range(4) for j in range(4)]
+            hits = [sx for sx, sy in samples if inside(sx, sy)]
+            if not hits:
+                return (0, 0, 0, 0)
+            colour = left_colour if x < size / 2 else right_colour
+            return rgba(colour, int(255 * len(hits) / 16))
+        return png(size, size, pixel)
+
+    selected = (48, 66, 98) if p is PALETTES["dark"] else (214, 228, 248)
+
+    def choose_bg(x, y):
+        if x < 3:
+            return rgba(p["mark"])
+        if y in (0, 49) or x == 63:
+            return rgba(p["edge"])
+        return rgba(selected)
+    return {"star_selected": star_image(gold, gold), "star": star_image(gold, grey),
+            "greystar": star_image(grey, grey), "chooseBgSel": png(64, 50, choose_bg)}
+
+
 for skin, palette in PALETTES.items():
     for name, data in formula_icons(palette).items():
         with open(f"{skin}/{name}.png", "wb") as out:
@@ -812,7 +855,7 @@ for skin, palette in PALETTES.items():
             list(trade_shell_images(palette).items()) + list(chart_cursors(palette).items()) + \
             list(line_tool_strips(palette).items()) + list(line_mark_images(palette).items()) + \
             list(analysis_images(palette).items()) + list(domain_images(palette).items()) + \
-            list(diagnosis_images(palette).items()):
+            list(diagnosis_images(palette).items()) + list(onekey_images(palette).items()):
         with open(f"{skin}/{name}.png", "wb") as out:
             out.write(data)
     for name, draw in (("button", button_strip), ("frame", frame), ("tile", tile),

@@ -233,10 +233,13 @@ TEST_F(ShippedEntries, MendedEntriesOpenWhatTheirNamesSay) {
       {"menu /策略/策略中心", "open: view 40 策略中心"},
       {"menu /策略/策略股票池", "open: view 41 策略股票池"},
       {"menu /策略/条件选股", "open: Orvex::CMySelGpDlg"},
+      {"menu /策略/一键选股", "open: view 42 一键选股"},
   };
   for (const auto& c : cases)
     EXPECT_TRUE(outcomes.value(QString::fromUtf8(c.entry)).startsWith(QString::fromUtf8(c.outcome)))
         << c.entry << ": " << qPrintable(outcomes.value(QString::fromUtf8(c.entry)));
+  EXPECT_FALSE(outcomes.value(QString::fromUtf8("menu /策略/一键选股")).contains("stand-in"))
+      << qPrintable(outcomes.value(QString::fromUtf8("menu /策略/一键选股")));
 }
 
 // Commands other menus may carry: the user pages and the trade side.

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QStackedLayout>
 
+#include "testing/panel_standin_scope.h"
 #include "app/views/layout_index.h"
 #include "app/views/orvex_panel_factory.h"
 #include "app/views/orvex_switch_bar_factory.h"
@@ -99,6 +100,8 @@ TEST_F(RealHostLayout, TheShippedStockViewBuildsOnPanelHosts) {
 // Attributes arrive as the host gives them: the stock after `create`; a
 // kind the library does not make leaves an empty host in place.
 TEST_F(RealHostLayout, AttributesAndUnknownKinds) {
+  // Kind 29 by its stand-in, which records what it is given.
+  const orvex::testing::PanelStandInScope recording(29);
   auto doc = orvex::views::tests::parseXml(R"(
     <View id="90" type="1" name="测试">
       <panel type="29" object="table">

@@ -1,5 +1,6 @@
 // User pages: the cascade, loading and writing page JSON, focus and mouse
 // handling, the scroll surface, and saving as a template with a thumbnail.
+#include "testing/panel_standin_scope.h"
 #include "app/views/pages/layout_edit_widget.h"
 
 #include <QImage>
@@ -150,10 +151,11 @@ QString stockShown(CPanelEditor* frame) {
   return shown;
 }
 
-// Kind 29 has no panel class yet: its stand-in records what it is given.
+// Kind 29 is made by its stand-in here, which records what it is given.
 constexpr int kRecordingKind = 29;
 
 TEST_F(UserPage, ATypedStockReachesTheFocusFramesLinkGroup) {
+  const orvex::testing::PanelStandInScope recording(kRecordingKind);
   quotes->add(1, "600000", "浦发银行");
   const QJsonObject stock{{"setcode", 1}, {"code", "600000"}};
   struct Case {
@@ -184,6 +186,7 @@ TEST_F(UserPage, ATypedStockReachesTheFocusFramesLinkGroup) {
 }
 
 TEST_F(UserPage, AnUnknownStockChangesNothing) {
+  const orvex::testing::PanelStandInScope recording(kRecordingKind);
   quotes->add(1, "600000", "浦发银行");
   CPanelEditor* frame = page->createWidget(quoteItem(kRecordingKind, 0, 0, 100, 100), false);
   ASSERT_EQ(page->followStock({{"setcode", 1}, {"code", "600000"}}), 1);
@@ -199,6 +202,7 @@ TEST_F(UserPage, AnUnknownStockChangesNothing) {
 // page followed any, and an item's own stock wins; the page JSON then
 // carries the stock each panel shows.
 TEST_F(UserPage, ToolBoxFramesStartOnThePagesStock) {
+  const orvex::testing::PanelStandInScope recording(kRecordingKind);
   quotes->add(0, "000001", "平安银行");
   quotes->add(1, "600000", "浦发银行");
   Orvex::tagCodeWithMultiNames visited;
