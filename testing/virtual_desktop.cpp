@@ -266,6 +266,13 @@ bool VirtualDesktop::waitForNoWindow(const QString& titlePattern, int timeoutMs)
   return waitUntil([&] { return windows(titlePattern).isEmpty(); }, timeoutMs, kPollMs);
 }
 
+QList<unsigned long> VirtualDesktop::windowIds() const {
+  QList<unsigned long> ids;
+  for (const Window& w : windows(QStringLiteral(".*")))
+    ids << w.id;
+  return ids;
+}
+
 std::optional<VirtualDesktop::Window> VirtualDesktop::waitForNewWindow(const QList<unsigned long>& known,
                                                                        int timeoutMs) const {
   std::optional<Window> found;

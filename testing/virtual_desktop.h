@@ -67,6 +67,8 @@ class VirtualDesktop {
   // Viewable windows whose title (UTF-8 _NET_WM_NAME, else WM_NAME)
   // matches the regular expression, topmost last.
   QList<Window> windows(const QString& titlePattern) const;
+  // The ids of every top-level window shown now.
+  QList<unsigned long> windowIds() const;
   // The topmost such window at least `minimum` large, once there is one.
   std::optional<Window> waitForWindow(const QString& titlePattern, int timeoutMs,
                                       QSize minimum = QSize()) const;

@@ -108,9 +108,7 @@ TEST_F(AnalysisFlow, TwoSpacesMarkAnIntervalAndOpenItsStatistics) {
   ASSERT_TRUE(desktop.waitForChange(chart, before, kReactMs));
   desktop.waitForStill(frame.geometry, 500, kReactMs);
   ASSERT_TRUE(desktop.click(fromLeft(frame, 500, 300)));
-  QList<unsigned long> known;
-  for (const VirtualDesktop::Window& w : desktop.windows(QStringLiteral(".*")))
-    known << w.id;
+  const QList<unsigned long> known = desktop.windowIds();
   ASSERT_TRUE(desktop.key(QStringLiteral("Left space Left Left Left Left space")));
   const auto window = desktop.waitForNewWindow(known, kReactMs);
   ASSERT_TRUE(window) << qPrintable(desktop.describeWindows());

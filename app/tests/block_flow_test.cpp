@@ -26,9 +26,7 @@ class BlockFlow : public HostFlow {
   // The row menu of the list's first row, then its entry `index`; false
   // when the menu does not come.
   bool chooseInRowMenu(const VirtualDesktop::Window& frame, int index, const QString& shot) {
-    QList<unsigned long> known;
-    for (const VirtualDesktop::Window& w : desktop.windows(QStringLiteral(".*")))
-      known << w.id;
+    const QList<unsigned long> known = desktop.windowIds();
     if (!desktop.click(frame.geometry.topLeft() + kFirstRow, 3))
       return false;
     const auto menu = desktop.waitForNewWindow(known, kReactMs);

@@ -119,8 +119,7 @@ TEST_P(ChartMarksFlow, BuySellPointsMarkTheAccountsTradeDaysAndListTheirFills) {
   EXPECT_GE(colours.size(), 3);
 
   // A click on a mark's foot lists that day's fills in a menu.
-  QList<unsigned long> known;
-  for (const VirtualDesktop::Window& w : desktop.windows(QStringLiteral(".*"))) known << w.id;
+  QList<unsigned long> known = desktop.windowIds();
   std::optional<VirtualDesktop::Window> menu;
   QPoint at;
   const QList<int> xs = feet.keys();
@@ -200,8 +199,7 @@ TEST_P(ChartMarksFlow, OrderMarksListThePendingOrderAndCancelItOnConfirmation) {
   };
   // Opens the order's menu and takes its one entry; the box asking to cancel.
   const auto askToCancel = [&](const QString& shot) -> std::optional<VirtualDesktop::Window> {
-    QList<unsigned long> known;
-    for (const VirtualDesktop::Window& w : desktop.windows(QStringLiteral(".*"))) known << w.id;
+    QList<unsigned long> known = desktop.windowIds();
     if (!desktop.click(at)) return std::nullopt;
     const auto menu = anyNewWindow(known);
     if (!menu) return std::nullopt;
@@ -225,8 +223,7 @@ TEST_P(ChartMarksFlow, OrderMarksListThePendingOrderAndCancelItOnConfirmation) {
 
   const auto confirmed = askToCancel(shot + "_confirm");
   ASSERT_TRUE(confirmed) << qPrintable(desktop.describeWindows());
-  QList<unsigned long> known;
-  for (const VirtualDesktop::Window& w : desktop.windows(QStringLiteral(".*"))) known << w.id;
+  QList<unsigned long> known = desktop.windowIds();
   ASSERT_TRUE(desktop.key(QStringLiteral("Return")));  // 是, the default
   ASSERT_TRUE(orvex::testing::waitUntil([&] { return host.output().contains(QStringLiteral("cancel order")); },
                                         kReactMs, 100));

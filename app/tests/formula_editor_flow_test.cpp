@@ -17,12 +17,6 @@ namespace {
 
 class FormulaEditorFlow : public HostFlow {
  protected:
-  QList<unsigned long> known() const {
-    QList<unsigned long> ids;
-    for (const VirtualDesktop::Window& w : desktop.windows(QStringLiteral(".*")))
-      ids << w.id;
-    return ids;
-  }
   // A near-white pixel of the area (the dark skin's first indicator line),
   // searched column by column.
   std::optional<QPoint> lineIn(const QRect& area) const {
@@ -53,7 +47,7 @@ TEST_F(FormulaEditorFlow, TheChartsIndicatorMenuOpensTheEditorOnItsFormula) {
   // chart object's menu and its "修改指标公式(&M)".
   const std::optional<QPoint> line = lineIn(QRect(fromLeft(frame, 70, 770), QSize(220, 170)));
   ASSERT_TRUE(line) << "no indicator line in the lower pane";
-  const QList<unsigned long> before = known();
+  const QList<unsigned long> before = desktop.windowIds();
   ASSERT_TRUE(desktop.click(*line, 3));
   const auto menu = desktop.waitForNewWindow(before, kReactMs);
   ASSERT_TRUE(menu) << qPrintable(desktop.describeWindows());
@@ -68,7 +62,7 @@ TEST_F(FormulaEditorFlow, TheChartsIndicatorMenuOpensTheEditorOnItsFormula) {
   const QPoint origin = editor->geometry.topLeft();
 
   // A key in the locked source: the message instead of a change.
-  QList<unsigned long> shown = known();
+  QList<unsigned long> shown = desktop.windowIds();
   ASSERT_TRUE(desktop.click(origin + QPoint(600, 400)));
   ASSERT_TRUE(desktop.key(QStringLiteral("a")));
   const auto locked = desktop.waitForNewWindow(shown, kReactMs);

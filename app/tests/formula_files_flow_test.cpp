@@ -19,12 +19,6 @@ namespace {
 
 class FormulaFilesFlow : public HostFlow {
  protected:
-  QList<unsigned long> known() const {
-    QList<unsigned long> ids;
-    for (const VirtualDesktop::Window& w : desktop.windows(QStringLiteral(".*")))
-      ids << w.id;
-    return ids;
-  }
   std::optional<VirtualDesktop::Window> newWindow(const QList<unsigned long>& before, const QString& shot) const {
     const auto window = desktop.waitForNewWindow(before, kReactMs);
     if (window) {
@@ -80,7 +74,7 @@ TEST_F(FormulaFilesFlow, ExportDeleteImportAndAGroupFolder) {
   // "导出公式" on ABC: Qt's save dialog, a path typed.
   const QString single = host.home() + QStringLiteral("/ABC.FNC");
   ASSERT_TRUE(current(at, QStringLiteral("ABC:")));
-  QList<unsigned long> before = known();
+  QList<unsigned long> before = desktop.windowIds();
   ASSERT_TRUE(desktop.click(at + QPoint(kButtonX, 226)));
   auto dialog = newWindow(before, QStringLiteral("e2e_formula_files_save_dialog"));
   ASSERT_TRUE(dialog) << qPrintable(desktop.describeWindows());
@@ -94,7 +88,7 @@ TEST_F(FormulaFilesFlow, ExportDeleteImportAndAGroupFolder) {
 
   // "删除公式", then the group row and "导入公式" with the file.
   ASSERT_TRUE(current(at, QStringLiteral("ABC:")));
-  before = known();
+  before = desktop.windowIds();
   ASSERT_TRUE(desktop.click(at + QPoint(kButtonX, 168)));
   auto box = newWindow(before, QStringLiteral("e2e_formula_files_deleted"));
   ASSERT_TRUE(box);
@@ -102,7 +96,7 @@ TEST_F(FormulaFilesFlow, ExportDeleteImportAndAGroupFolder) {
   ASSERT_TRUE(desktop.waitForWindowGone(box->id, kReactMs));
   ASSERT_EQ(rows("select count(*) from Formular where code='ABC';"), "0\n");
   ASSERT_TRUE(current(at, QStringLiteral("其他")));
-  before = known();
+  before = desktop.windowIds();
   ASSERT_TRUE(desktop.click(at + QPoint(kButtonX, 197)));
   dialog = newWindow(before, QStringLiteral("e2e_formula_files_open_dialog"));
   ASSERT_TRUE(dialog) << qPrintable(desktop.describeWindows());
@@ -122,7 +116,7 @@ TEST_F(FormulaFilesFlow, ExportDeleteImportAndAGroupFolder) {
   const QString folder = host.home() + QStringLiteral("/export");
   ASSERT_TRUE(QDir().mkpath(folder));
   ASSERT_TRUE(current(at, QStringLiteral("其他")));
-  before = known();
+  before = desktop.windowIds();
   ASSERT_TRUE(desktop.click(at + QPoint(kButtonX, 226)));
   dialog = newWindow(before, QStringLiteral("e2e_formula_files_folder_dialog"));
   ASSERT_TRUE(dialog) << qPrintable(desktop.describeWindows());

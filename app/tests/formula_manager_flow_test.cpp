@@ -17,12 +17,6 @@ namespace {
 
 class FormulaManagerFlow : public HostFlow {
  protected:
-  QList<unsigned long> known() const {
-    QList<unsigned long> ids;
-    for (const VirtualDesktop::Window& w : desktop.windows(QStringLiteral(".*")))
-      ids << w.id;
-    return ids;
-  }
   std::optional<VirtualDesktop::Window> open(const QString& title, const QString& shot) const {
     const auto window = desktop.waitForWindow(title, kReactMs);
     if (window) {
@@ -173,7 +167,7 @@ TEST_F(FormulaManagerFlow, AGroupAndAProtectedFormulaMadeRenamedAndDeleted) {
   // "删除公式" on ABC.
   ASSERT_TRUE(desktop.click(at + QPoint(140, 70)));
   ASSERT_TRUE(desktop.type(QStringLiteral("ABC:")));
-  const QList<unsigned long> before = known();
+  const QList<unsigned long> before = desktop.windowIds();
   ASSERT_TRUE(desktop.click(at + QPoint(kButtonX, 168)));
   ASSERT_TRUE(answerMessage(before, QStringLiteral("e2e_formula_manager_deleted")));
   desktop.waitForStill(manager->geometry, 300, kReactMs);

@@ -1011,6 +1011,39 @@ TEST_F(Import, RefusalsAndOverwrites) {
   EXPECT_EQ(responder.seen()[0].text, QString("请选择需导入的公式组!"));
 }
 
+// Code and name are cut to 99 and 49 bytes at a whole GBK character; a
+// cut-off enciphered file is a failure that stores nothing.
+TEST_F(Import, LongTextsAreCutAtWholeCharactersAndACutOffFileFails) {
+  CIDEMainWnd w;
+  const QString code = "ED" + QString(60, QChar(0x7801));  // 码: 2 GBK bytes each
+  const QString name(30, QChar(0x540D));                    // 名
+  w.ui.ZBtree->setCurrentItem(groupRow(w, 1, kOther));
+  EXPECT_EQ(import(w, file("long.FNC", fnc(code, name, "\n", "X:1;"))), "公式 " + code + " 导入成功! ");
+  const QByteArray cutCode = toGBK(code.left(2 + 48));  // 98 bytes: one more character is 100
+  ASSERT_EQ(cutCode.size(), 98);
+  const SelfIndex* rec = face()->GetIt(1, cutCode.constData());
+  ASSERT_NE(rec, nullptr);
+  EXPECT_EQ(fromGBK(rec->name), name.left(24)) << "48 bytes: one more character is 50";
+  EXPECT_EQ(rows("select count(*) from Formular where hex(code)='" + QString::fromLatin1(cutCode.toHex().toUpper()) + "';"),
+            "1\n");
+
+  const QByteArray dump = rows("select code, hex(source) from Formular order by code;");
+  QByteArray pfnc = fnc("EDCUT", "断", "\r\n", "X:2;");
+  RC5_encrypt(std::string("right"), pfnc);
+  w.ui.ZBtree->setCurrentItem(groupRow(w, 1, kOther));
+  EXPECT_EQ(import(w, file("cut.PFNC", pfnc.left(20)),
+                   [](DialogResponder& r) {
+                     r.answer(QMessageBox::Ok);
+                     r.act([](QDialog* d) {
+                       d->findChild<QLineEdit*>("lineEdit_Pass")->setText("right");
+                       d->findChild<QPushButton*>("pushButton_OK")->click();
+                     });
+                   }),
+            QString("公式  导入失败! "));
+  EXPECT_EQ(face()->GetIt(1, "EDCUT"), nullptr);
+  EXPECT_EQ(rows("select code, hex(source) from Formular order by code;"), dump);
+}
+
 TEST_F(Import, ExportedThenImportedKeepsSourceAndPassword) {
   stored(1, "EDTRIP", "往返", kOther, "X:CLOSE;\nY:OPEN;");
   withPassword(1, "EDTRIP", "pw");

@@ -27,6 +27,7 @@
 #include "quote/services/context/orvex_context.h"
 #include "quote/strategy/strategy_center_records.h"
 #include "quote/strategy/xg_grid.h"
+#include "quote/strategy/tests/strategy_answers.h"
 #include "quote/strategy/yjxg_strategy_panel.h"
 #include "skin/skin_implement.h"
 #include "testing/bus_observer.h"
@@ -42,23 +43,8 @@ namespace {
 
 constexpr int kTradingDate = 20261216;  // the loopback market's
 
-template <typename T>
-T at(const QByteArray& b, int offset) {
-  T v{};
-  std::memcpy(&v, b.constData() + offset, sizeof v);
-  return v;
-}
-
-QByteArray textAt(const QByteArray& payload) { return QByteArray(payload.constData(), int(qstrnlen(payload.constData(), 64))); }
-
-// A stored answer: the header with its type and length, then the body.
-QByteArray stored(int type, const QByteArray& body) {
-  tagAnsHeader h{};
-  h.type = type;
-  h.rawLength = uint32_t(body.size());
-  h.bodyLength = uint32_t(body.size());
-  return QByteArray(reinterpret_cast<const char*>(&h), kAnswerHeaderSize) + body;
-}
+using strategytest::at;
+using strategytest::stored;
 
 template <class Record>
 QByteArray counted(const QVector<Record>& records, std::optional<int> claimed = std::nullopt) {
@@ -288,7 +274,7 @@ TEST_F(OneKeyPanel, KindAndDateAttributes) {
   ASSERT_EQ(panel->selectedRow(), 2);
   panel->setPanelAttributeValue(4029, 2);  // "bd" from row 0
   ASSERT_TRUE(waitUntil([&] { return requests(20104).size() == 2; }));
-  EXPECT_EQ(textAt(requests(20104).last().payload), "bd");
+  EXPECT_EQ(strategytest::idAt(requests(20104).last().payload), "bd");
   EXPECT_EQ(at<qint32>(requests(20104).last().payload, 64), kTradingDate);
   EXPECT_EQ(panel->selectedRow(), 0);
   ASSERT_TRUE(waitUntil([&] { return panel->strategies().size() == 3; }));
@@ -298,7 +284,7 @@ TEST_F(OneKeyPanel, KindAndDateAttributes) {
   bus->clear();
   panel->setPanelAttributeValue(4014, 20261201);
   ASSERT_TRUE(waitUntil([&] { return requests(20104).size() == 3; }));
-  EXPECT_EQ(textAt(requests(20104).last().payload), "bd");
+  EXPECT_EQ(strategytest::idAt(requests(20104).last().payload), "bd");
   EXPECT_EQ(at<qint32>(requests(20104).last().payload, 64), 20261201);
   ASSERT_TRUE(waitUntil([&] { return inner().size() >= 3; }));
   EXPECT_EQ(inner().mid(0, 3), selection("bd1", QStringLiteral("多空能量"), 20261201));
@@ -496,10 +482,10 @@ TEST_F(OneKeyPanel, TheKindSwitchAsksItsGroup) {
   panel->InitSwich();
   ASSERT_NE(panel->kindSwitch(), nullptr);
   ASSERT_TRUE(waitUntil([&] { return requests(20104).size() == 2; })) << "making it runs its first item";
-  EXPECT_EQ(textAt(requests(20104).last().payload), "xt");
+  EXPECT_EQ(strategytest::idAt(requests(20104).last().payload), "xt");
   panel->OnLeftSwitch(3);
   ASSERT_TRUE(waitUntil([&] { return requests(20104).size() == 3; }));
-  EXPECT_EQ(textAt(requests(20104).last().payload), "qs");
+  EXPECT_EQ(strategytest::idAt(requests(20104).last().payload), "qs");
   ASSERT_TRUE(waitUntil([&] { return panel->strategies().size() == 2; }));
   panel->OnLeftSwitch(7);
   panel->OnSendXGReq(-1, kTradingDate);
@@ -589,7 +575,7 @@ TEST_F(PickGrid, OnlyCommandsOfListedSendersAsk) {
   ASSERT_TRUE(waitUntil([&] { return requests(20106).size() == 1; }));
   const QByteArray p = requests(20106)[0].payload;
   ASSERT_EQ(p.size(), 72);  // 74 with the type
-  EXPECT_EQ(textAt(p), "xt3");
+  EXPECT_EQ(strategytest::idAt(p), "xt3");
   EXPECT_EQ(at<qint32>(p, 64), 0) << "a command without a date asks date 0";
   EXPECT_EQ(at<qint32>(p, 68), 20);
   EXPECT_FALSE(waitUntil([&] { return requests(20106).size() > 1; }, 300));
@@ -733,14 +719,14 @@ TEST_F(OneKeyPanels, ASelectionFillsTheGridAndTheProfitCurveADateAsksAgain) {
 
   ASSERT_TRUE(waitUntil([&] { return grid->picks().size() == 2 && curve->profits().size() == 20; }));
   EXPECT_EQ(grid->title(), QStringLiteral("倒锤线"));
-  EXPECT_EQ(textAt(requests(20105).last().payload), "S1");
+  EXPECT_EQ(strategytest::idAt(requests(20105).last().payload), "S1");
 
   // The third strategy: its picks and title; no history of its own.
   QMouseEvent e(QEvent::MouseButtonPress, QPointF(40, 13 + 2 * 56 + 25), QPointF(), Qt::LeftButton,
                 Qt::LeftButton, Qt::NoModifier);
   panel->mousePressEvent(&e);
   ASSERT_TRUE(waitUntil([&] { return grid->picks().size() == 4 && grid->title() == QStringLiteral("钳子底"); }));
-  EXPECT_EQ(textAt(requests(20106).last().payload), "xt3");
+  EXPECT_EQ(strategytest::idAt(requests(20106).last().payload), "xt3");
   ASSERT_TRUE(waitUntil([&] { return curve->profits().isEmpty(); }));
 
   // A date chosen in the grid reaches the strategies, which ask again and

@@ -28,6 +28,7 @@
 #include "quote/services/context/orvex_context.h"
 #include "quote/services/context/stock_domain.h"
 #include "quote/strategy/stk_pool.h"
+#include "quote/strategy/tests/strategy_answers.h"
 #include "quote/strategy/stra_grid.h"
 #include "quote/strategy/strategy_center_panel.h"
 #include "skin/skin_implement.h"
@@ -44,24 +45,9 @@ namespace {
 
 constexpr int kTradingDate = 20261216;  // the loopback market's
 
-template <typename T>
-T at(const QByteArray& b, int offset) {
-  T v{};
-  std::memcpy(&v, b.constData() + offset, sizeof v);
-  return v;
-}
-
-QByteArray idAt(const QByteArray& payload) { return QByteArray(payload.constData(), int(qstrnlen(payload.constData(), 64))); }
-
-// A stored answer: the header with its type and length, then the body.
-QByteArray stored(int type, const QByteArray& body) {
-  tagAnsHeader h{};
-  h.type = type;
-  h.rawLength = uint32_t(body.size());
-  h.bodyLength = uint32_t(body.size());
-  QByteArray out(reinterpret_cast<const char*>(&h), kAnswerHeaderSize);
-  return out + body;
-}
+using strategytest::at;
+using strategytest::idAt;
+using strategytest::stored;
 
 template <class Record>
 QByteArray countedBody(const QVector<Record>& records, int claimed = -1) {
