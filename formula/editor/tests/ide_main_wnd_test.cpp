@@ -1044,6 +1044,18 @@ TEST_F(Import, LongTextsAreCutAtWholeCharactersAndACutOffFileFails) {
   EXPECT_EQ(rows("select code, hex(source) from Formular order by code;"), dump);
 }
 
+// A set already holding its most formulas takes no new one.
+TEST_F(Import, AFullSetIsAFailure) {
+  for (int i = g_nGSIndex[1]; i < kMaxSelfPerSet; ++i)
+    ASSERT_NE(orvex::testing::addFormula(1, QByteArray("EDF" + QByteArray::number(i)).constData(), "X:1;"), nullptr);
+  CIDEMainWnd w;
+  const QByteArray dump = rows("select code, hex(source) from Formular order by code;");
+  w.ui.ZBtree->setCurrentItem(groupRow(w, 1, kOther));
+  EXPECT_EQ(import(w, file("more.FNC", fnc("EDMORE", "多", "\n", "X:1;"))), QString("公式 EDMORE 导入失败! "));
+  EXPECT_EQ(face()->GetIt(1, "EDMORE"), nullptr);
+  EXPECT_EQ(rows("select code, hex(source) from Formular order by code;"), dump);
+}
+
 TEST_F(Import, ExportedThenImportedKeepsSourceAndPassword) {
   stored(1, "EDTRIP", "往返", kOther, "X:CLOSE;\nY:OPEN;");
   withPassword(1, "EDTRIP", "pw");
