@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -358,7 +359,40 @@ bool VirtualDesktop::xdotool(const QStringList& arguments) const {
   return tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
 }
 
+// xdotool types a character missing from the keymap by binding it to a
+// spare key and unbinding it when it ends; a program that reads the key
+// after that (a busy one) loses the character. Characters bound here first
+// stay bound for the life of the desktop, so xdotool finds them in place.
+void VirtualDesktop::bindCharacters(const QString& text) const {
+  Display* d = x_->display;
+  if (!d) return;
+  int first = 0, last = 0;
+  XDisplayKeycodes(d, &first, &last);
+  bool changed = false;
+  for (const uint ucs : text.toUcs4()) {
+    if (ucs < 0x80) continue;
+    const KeySym sym = ucs < 0x100 ? KeySym(ucs) : KeySym(0x01000000 | ucs);
+    if (XKeysymToKeycode(d, sym) != 0) continue;
+    int perCode = 0;
+    KeySym* map = XGetKeyboardMapping(d, KeyCode(first), last - first + 1, &perCode);
+    int spare = 0;
+    for (int code = last; code >= first && !spare; --code) {
+      bool empty = true;
+      for (int i = 0; i < perCode; ++i) empty = empty && map[(code - first) * perCode + i] == NoSymbol;
+      if (empty) spare = code;
+    }
+    XFree(map);
+    if (!spare) return;
+    KeySym both[2] = {sym, sym};
+    XChangeKeyboardMapping(d, spare, 2, both, 1);
+    XSync(d, False);
+    changed = true;
+  }
+  if (changed) QThread::msleep(200);  // the program takes the new map first
+}
+
 bool VirtualDesktop::type(const QString& text, int delayMs) const {
+  bindCharacters(text);
   return xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QString::number(delayMs),
                   QStringLiteral("--"), text});
 }

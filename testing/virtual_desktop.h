@@ -112,6 +112,7 @@ class VirtualDesktop {
   bool startServer();
   bool startWindowManager();
   bool xdotool(const QStringList& arguments) const;
+  void bindCharacters(const QString& text) const;
 
   struct XConnection;
   QSize size_;

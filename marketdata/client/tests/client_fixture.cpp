@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include "testing/wait.h"
 
 namespace quorin_test {
 
@@ -14,6 +15,10 @@ int threadCount() {
     if (line.startsWith("Threads:")) return line.mid(8).trimmed().toInt();
   }
   return -1;
+}
+
+bool threadCountBackTo(int count) {
+  return orvex::testing::waitUntil([&] { return threadCount() == count; }, 2000);
 }
 
 }  // namespace quorin_test

@@ -125,6 +125,9 @@ using orvex::testing::peer::refusingPort;
 std::string loopbackEntry(quint16 port);
 // Threads of this process now.
 int threadCount();
+// Whether the thread count comes back to `count` within two seconds: the
+// kernel may still count a joined thread for a moment.
+bool threadCountBackTo(int count);
 
 // Per test: a home folder of its own, shrunk waits, and the log released
 // afterwards so the next test starts a new one.

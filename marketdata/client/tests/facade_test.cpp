@@ -37,7 +37,7 @@ TEST_F(FacadeTest, InitWithANonPositiveTimeoutFailsWithoutStartingThreads) {
     EXPECT_EQ(recorder.eventList()[0].code, 1002);
     EXPECT_EQ(recorder.eventList()[0].text,
               "request_timeout off limit, must > 0 ,but provided:" + std::to_string(timeout));
-    EXPECT_EQ(threadCount(), threads);
+    EXPECT_TRUE(threadCountBackTo(threads)) << threadCount();
   }
   facade.reset();
   const QByteArray log = logText();

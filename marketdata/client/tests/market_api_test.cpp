@@ -196,12 +196,12 @@ TEST_F(MarketApiLifeTest, ReleaseEndsEveryThreadItStarted) {
   create();
   EXPECT_GT(threadCount(), threads);
   release();  // never initialised
-  EXPECT_EQ(threadCount(), threads);
+  EXPECT_TRUE(threadCountBackTo(threads)) << threadCount();
 
   create();
   api->Init(&spi);
   release();  // initialised, no server
-  EXPECT_EQ(threadCount(), threads);
+  EXPECT_TRUE(threadCountBackTo(threads)) << threadCount();
 
   // A Start that failed in the transport: both flags set, so Stop stops it.
   fmdc::marketDataSettings().requestTimeout = 0;
@@ -215,7 +215,7 @@ TEST_F(MarketApiLifeTest, ReleaseEndsEveryThreadItStarted) {
   EXPECT_EQ(log.count("] wait "), 1);
   // Stop released the log too; started again, the count is the first one.
   Logger::GetInstance()->GetLogger()->info("again");
-  EXPECT_EQ(threadCount(), threads);
+  EXPECT_TRUE(threadCountBackTo(threads)) << threadCount();
 }
 
 TEST_F(MarketApiLifeTest, ReleaseAfterARunningSessionLeavesNoThread) {
@@ -225,7 +225,7 @@ TEST_F(MarketApiLifeTest, ReleaseAfterARunningSessionLeavesNoThread) {
   connectTo(server);
   release();
   Logger::GetInstance()->GetLogger()->info("again");
-  EXPECT_EQ(threadCount(), threads);
+  EXPECT_TRUE(threadCountBackTo(threads)) << threadCount();
 }
 
 // A service that fails every attempt for a long run: the log holds the

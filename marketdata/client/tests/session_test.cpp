@@ -189,7 +189,7 @@ TEST_F(SessionTest, InitRefusesANonPositiveTimeoutWithoutAThreadOrAnAttempt) {
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].code, 1002);
     EXPECT_EQ(events[0].text, "request_timeout off limit, must > 0 ,but provided:" + std::to_string(timeout));
-    EXPECT_EQ(threadCount(), threads);
+    EXPECT_TRUE(threadCountBackTo(threads)) << threadCount();
   }
   settle(100);
   EXPECT_EQ(server.connections(), 0);
