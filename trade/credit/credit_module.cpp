@@ -11,6 +11,7 @@
 #include "common/platform/apphome.h"
 #include "trade/credit/grid_view.h"
 #include "trade/credit/ini_manager.h"
+#include "trade/credit/page_makers.h"
 #include "trade/credit/page_table.h"
 #include "trade/credit/placeholder_page.h"
 #include "trade/shell/translator.h"
@@ -82,8 +83,11 @@ bool setUpModule() {
 CZoTradePage* createPage(const QString& type, const QString& params, QelmTrade::ITrade* trade) {
   const PageRow* row = findRow(type);
   if (!row) return nullptr;
+  if (const PageMaker* maker = findPageMaker(row->pageClass)) {
+    return (*maker)(trade, params, *row);
+  }
   auto* page = new CPlaceholderPage(trade, params, row->type, row->pageClass, row->arguments);
-  const QString title = row->title ? QCoreApplication::translate("QObject", row->title) : QString();
+  const QString title = pageTitle(*row);
   if (row->after == PageRow::After::WindowTitle) {
     page->setWindowTitle(title);
   } else if (row->after == PageRow::After::PanelForm) {

@@ -28,6 +28,8 @@
 #include "testing/wait.h"
 #include "trade/credit/credit_module.h"
 #include "trade/credit/ini_manager.h"
+#include "trade/credit/page_makers.h"
+#include "trade/credit/page_table.h"
 #include "trade/credit/placeholder_page.h"
 #include "trade/credit/zo_caption_bar.h"
 
@@ -60,6 +62,18 @@ std::unique_ptr<CZoTradePage> make(const QString& type, QelmTrade::ITrade* trade
 
 CPlaceholderPage* placeholder(const std::unique_ptr<CZoTradePage>& page) {
   return qobject_cast<CPlaceholderPage*>(page.get());
+}
+
+// The class a page stands for: its own, or the one its placeholder names.
+QString pageClassOf(const std::unique_ptr<CZoTradePage>& page) {
+  if (auto* p = placeholder(page)) return p->pageClass();
+  return QString::fromLatin1(page->metaObject()->className());
+}
+
+const credit::PageRow* rowOf(const QString& type) {
+  for (const credit::PageRow& row : credit::pageTable())
+    if (row.type == type) return &row;
+  return nullptr;
 }
 
 class CreditFactory : public ::testing::Test {
@@ -123,11 +137,14 @@ TEST_F(CreditFactory, EveryRowBuildsItsPageDeletedOnClose) {
   EXPECT_EQ(types.size(), 53);
   for (const QString& type : types) {
     auto page = make(type, &trade);
-    ASSERT_TRUE(placeholder(page)) << qPrintable(type);
+    ASSERT_TRUE(page) << qPrintable(type);
+    EXPECT_EQ(pageClassOf(page), rowOf(type)->pageClass) << qPrintable(type);
     EXPECT_TRUE(page->testAttribute(Qt::WA_DeleteOnClose)) << qPrintable(type);
     EXPECT_EQ(page->parentWidget(), nullptr);
     EXPECT_EQ(page->GetParams(), QString::fromLatin1(kParams)) << qPrintable(type);
-    EXPECT_EQ(placeholder(page)->type(), type);
+    if (placeholder(page)) {
+      EXPECT_EQ(placeholder(page)->type(), type);
+    }
     QString expected;
     for (const Titled& t : titled)
       if (type == t.type) expected = QString::fromUtf8(t.windowTitle);
@@ -142,6 +159,45 @@ TEST_F(CreditFactory, EveryRowBuildsItsPageDeletedOnClose) {
         return closing.isNull();
       },
       5000, 5));
+}
+
+// A registered class makes its rows' pages itself, with the row's
+// arguments; without a maker the row's page is a placeholder again.
+TEST_F(CreditFactory, ARegisteredMakerBuildsItsClassesPages) {
+  const credit::PageMaker* own = credit::findPageMaker(QStringLiteral("CHistoryTradeView"));
+  const credit::PageMaker saved = own ? *own : credit::PageMaker();
+  QStringList seen;
+  credit::registerPageMaker("CHistoryTradeView", [&](QelmTrade::ITrade* trade, const QString& params,
+                                                     const credit::PageRow& row) -> CZoTradePage* {
+    seen << row.type + QLatin1Char('|') + credit::pageArguments(row).value(QStringLiteral("title")) +
+                QLatin1Char('|') + (credit::pageFlag(row, QStringLiteral("panel")) ? "panel" : "page") +
+                QLatin1Char('|') + credit::pageTitle(row);
+    auto* page = new CPlaceholderPage(trade, params, QStringLiteral("made"), QStringLiteral("by maker"), QString());
+    page->setAttribute(Qt::WA_DeleteOnClose);
+    return page;
+  });
+  auto history = make("panel_delievery");
+  auto orders = make("query_history_entrust");
+  auto other = make("query_margin_trading");
+  credit::registerPageMaker("CHistoryTradeView", saved);
+  EXPECT_EQ(seen, QStringList({QStringLiteral("panel_delievery|交割单|panel|交割单(信用)"),
+                               QStringLiteral("query_history_entrust|历史委托|page|")}));
+  ASSERT_TRUE(placeholder(history));
+  EXPECT_EQ(placeholder(history)->type(), "made");
+  EXPECT_EQ(history->GetParams(), QString::fromLatin1(kParams));
+  EXPECT_EQ(placeholder(other)->type(), "query_margin_trading");
+  if (!saved) {
+    credit::registerPageMaker("CHistoryTradeView", {});
+    EXPECT_EQ(placeholder(make("panel_delievery"))->pageClass(), "CHistoryTradeView");
+  }
+  const credit::PageRow odd{QStringLiteral("t"), QStringLiteral("C"), QStringLiteral(" a = 1 ,b=,flag, c=x=y")};
+  const QHash<QString, QString> parsed = credit::pageArguments(odd);
+  EXPECT_EQ(parsed.value("a"), "1");
+  EXPECT_TRUE(parsed.contains("b") && parsed.value("b").isEmpty());
+  EXPECT_TRUE(parsed.contains("flag"));
+  EXPECT_EQ(parsed.value("c"), "x=y");
+  EXPECT_TRUE(credit::pageFlag(odd, QStringLiteral("a")));
+  EXPECT_FALSE(credit::pageFlag(odd, QStringLiteral("flag")));
 }
 
 TEST_F(CreditFactory, PanelFormsGetTheirTitleAndViewTypeOne) {
