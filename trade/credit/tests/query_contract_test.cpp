@@ -156,6 +156,7 @@ TEST_F(ContractPage, DebtRowsShowTheirCodesAsTexts) {
   EXPECT_EQ(rowOf(grid, 1), (QStringList{"1", "融券负债市值", "偿还", "定期扣收", "600000", "浦发银行", "0.5", "0",
                                          "20261218", "人民币"}));
   EXPECT_EQ(column(grid, 3), (QStringList{"无意义", "定期扣收", "直接还款"}));
+  EXPECT_FALSE(grid->data(grid->index(0, 0), Qt::CheckStateRole).isValid()) << "a serial, no check box";
 }
 
 TEST_F(ContractPage, AFullCapitalPageAsksForTheNextAtOnce) {
