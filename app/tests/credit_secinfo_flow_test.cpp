@@ -103,5 +103,47 @@ TEST_F(CreditSecInfoFlow, SecuritiesContractsAndDetailsShowTheBook) {
   const QString backed = QStringLiteral("sendQueryBacked:420902");
   openPage(*frame, 14, backed, 1, QStringLiteral("e2e_credit_secinfo_collateral"));
   if (HasFatalFailure()) return;
-  desktop.saveScreenshot(QStringLiteral("e2e_credit_secinfo_collateral_page"), pageArea(*frame));
+  // "加载更多" under the grid: the book's last 240 securities, then no more.
+  const QPoint more = fromLeft(*frame, 700, 975);
+  clickAndSettle(*frame, more);
+  ASSERT_TRUE(waitForLines(backed, 2)) << qPrintable(host.log().right(3000));
+  desktop.waitForStill(pageArea(*frame), 800, kReactMs);
+  desktop.saveScreenshot(QStringLiteral("e2e_credit_secinfo_collateral_no_more"));
+  ASSERT_TRUE(desktop.click(more));
+  orvex::testing::settle(1000);
+  EXPECT_EQ(lines(backed), 2) << "the button is closed once there is no more";
+
+  // 标的证券: the whole list, then 600000 typed into the code edit and 查询.
+  const QString underlying = QStringLiteral("sendQueryFundReq:420903");
+  openPage(*frame, 13, underlying, 1, QStringLiteral("e2e_credit_secinfo_underlying"));
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(desktop.click(fromLeft(*frame, 389, 595)));
+  ASSERT_TRUE(desktop.type(QStringLiteral("600000")));
+  ASSERT_TRUE(desktop.key(QStringLiteral("Escape")));
+  clickAndSettle(*frame, fromLeft(*frame, 492, 595));
+  ASSERT_TRUE(waitForLines(underlying, 2)) << qPrintable(host.log().right(3000));
+  desktop.waitForStill(pageArea(*frame), 800, kReactMs);
+  desktop.saveScreenshot(QStringLiteral("e2e_credit_secinfo_underlying_600000"));
+
+  // 合约查询, then the group closes.
+  openPage(*frame, 11, QStringLiteral("sendRequest:420928"), 1, QStringLiteral("e2e_credit_secinfo_contract"));
+  if (HasFatalFailure()) return;
+  before = desktop.waitForStill(tree, 300, kReactMs);
+  ASSERT_TRUE(desktop.click(rowAt(*frame, 8)));
+  ASSERT_TRUE(desktop.waitForChange(tree, before, kReactMs));
+
+  // "当日查询": 保证金可用, and the two detail lists, each walked in two pages.
+  before = desktop.waitForStill(tree, 300, kReactMs);
+  ASSERT_TRUE(desktop.click(rowAt(*frame, 7)));
+  ASSERT_TRUE(desktop.waitForChange(tree, before, kReactMs));
+  openPage(*frame, 11, QStringLiteral("sendQueryFundReq:420911"), 1, QStringLiteral("e2e_credit_secinfo_margin"));
+  if (HasFatalFailure()) return;
+  openPage(*frame, 12, QStringLiteral("sendRequest:410523"), 2, QStringLiteral("e2e_credit_secinfo_capital"));
+  if (HasFatalFailure()) return;
+  openPage(*frame, 13, QStringLiteral("sendRequest:420924"), 2, QStringLiteral("e2e_credit_secinfo_debt"));
+  if (HasFatalFailure()) return;
+
+  EXPECT_TRUE(quitThroughQuestion(*frame)) << qPrintable(desktop.describeWindows());
+  EXPECT_TRUE(host.waitForExit(kStartMs)) << qPrintable(host.output().right(4000));
+  EXPECT_EQ(host.exitCode(), 0) << qPrintable(host.output().right(8000));
 }
