@@ -157,6 +157,12 @@ TEST_F(ContractPage, DebtRowsShowTheirCodesAsTexts) {
                                          "20261218", "人民币"}));
   EXPECT_EQ(column(grid, 3), (QStringList{"无意义", "定期扣收", "直接还款"}));
   EXPECT_FALSE(grid->data(grid->index(0, 0), Qt::CheckStateRole).isValid()) << "a serial, no check box";
+  // A later answer without rows empties the list.
+  trade.answer("420924", ScriptedTrade::rows({}));
+  view->RefreshFormInfo();
+  ASSERT_TRUE(trade.waitForAnswers(2));
+  EXPECT_EQ(grid->rowCount(), 0);
+  EXPECT_EQ(resultText(view->caption()), counted(0));
 }
 
 TEST_F(ContractPage, AFullCapitalPageAsksForTheNextAtOnce) {
