@@ -27,10 +27,10 @@ constexpr int kRowPitch = 23;
 constexpr int kServiceGroupRow = 6;  // 业务办理
 constexpr int kTransferRow = 12;     // its "银证转账"
 const QPoint kPageCorner(218, 545);
-const QPoint kAmountField(170, 162);
-const QPoint kTransferButton(170, 220);
-const QPoint kTodayItem(440, 22);
-const QPoint kFundItem(360, 22);
+const QPoint kAmountField(180, 183);
+const QPoint kTransferButton(182, 245);
+const QPoint kTodayItem(483, 17);
+const QPoint kFundItem(373, 17);
 
 // The last "credit funds <balance>" line of the gateway.
 QString lastFunds(const QString& output) {

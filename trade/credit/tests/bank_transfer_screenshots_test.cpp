@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QTest>
 
+#include "common/controls/switch_ex.h"
 #include "common/dialogs/keybord.h"
 #include "skin/skin.h"
 #include "testing/fake_trade.h"
@@ -51,18 +52,18 @@ void shoot(const QString& skin) {
   QTest::qWait(200);
   EXPECT_TRUE(page.grab().save(shotPath("form_bank", skin)));
 
-  page.switchClicked(1);
+  page.form().switchEx->SetCurSel(page.form().switchEx->GetItemsLeft().at(1), true);
   page.form().lineEdit_security_money->setText("2000");
   page.form().lineEdit_security_passwd->setText("135790");
-  page.ChangeTabWidgetIndex(1);
+  page.form().switchex2->SetCurSel(page.todayItem(), true);
   ASSERT_TRUE(trade.waitForAnswers(3));
   QTest::qWait(150);
   EXPECT_TRUE(page.grab().save(shotPath("today", skin)));
-  page.ChangeTabWidgetIndex(2);
+  page.form().switchex2->SetCurSel(page.historyItem(), true);
   ASSERT_TRUE(trade.waitForAnswers(4));
   QTest::qWait(150);
   EXPECT_TRUE(page.grab().save(shotPath("history", skin)));
-  page.ChangeTabWidgetIndex(0);
+  page.form().switchex2->SetCurSel(page.fundItem(), true);
   ASSERT_TRUE(trade.waitForAnswers(6));
   QTest::qWait(150);
   EXPECT_TRUE(page.grab().save(shotPath("form_security", skin)));
