@@ -551,6 +551,18 @@ TEST_F(TransferPage, FailedQueriesShowTheirTextAndKeepTheRows) {
   EXPECT_EQ(ui().label_result->text(), "系统忙");
   EXPECT_EQ(page->fundModel()->rowCount(), 2);
   EXPECT_EQ(ui().comboBox_bank_fundid->count(), 2);
+  // A failed bank list: its box, the cards and lists as they were.
+  trade.answer("410601", ScriptedTrade::error(-1, "银行列表查询失败"));
+  answerNext(responder, &seen);
+  const int asked = trade.answered();
+  page->OnReqBankInfo();
+  ASSERT_TRUE(trade.waitForAnswers(asked + 1));
+  ASSERT_EQ(seen.size(), 1);
+  EXPECT_EQ(seen.at(0).title, "转账应答");
+  EXPECT_EQ(seen.at(0).text, "银行列表查询失败");
+  EXPECT_EQ(page->bankCards().size(), 3);
+  EXPECT_EQ(ui().comboBox_bank_into->count(), 1);
+  seen.clear();
   // Refused sends: the notice, the count 0, and the query may go again.
   trade.refuseNext();
   answerNext(responder, &seen);
