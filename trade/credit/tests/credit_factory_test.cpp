@@ -134,7 +134,8 @@ TEST_F(CreditFactory, EveryRowBuildsItsPageDeletedOnClose) {
                       {"query_margin_val", "CQueryMarginView"},
                       {"query_contract", "CQueryContractView"},
                       {"query_capital_detail", "CQueryContractView"},
-                      {"query_debt_detail", "CQueryContractView"}};
+                      {"query_debt_detail", "CQueryContractView"},
+                      {"bank_transfer", "普通银证转账"}};
   orvex::testing::FakeTrade trade;
   trade.login("120000888");
   const QStringList types = credit::pageTypes();
