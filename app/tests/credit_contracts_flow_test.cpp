@@ -27,7 +27,7 @@ class CreditContractsFlow : public HostFlow {
  protected:
   // Places on the contract page, from the page area's top left: the
   // selection column, the first row and the row pitch, 展期申请.
-  static constexpr int kTickX = 20, kFirstRowY = 99, kRowPitch = 24, kExtendX = 40, kExtendY = 47;
+  static constexpr int kTickX = 33, kFirstRowY = 113, kRowPitch = 31, kExtendX = 31, kExtendY = 48;
 
   void logIn(const VirtualDesktop::Window& frame) {
     ASSERT_TRUE(desktop.key(QStringLiteral("F12")));
@@ -116,10 +116,12 @@ TEST_F(CreditContractsFlow, TwoTickedContractsApplyForExtensionAndTheExpiringOne
   ASSERT_TRUE(desktop.key(QStringLiteral("Escape")));
   ASSERT_TRUE(desktop.waitForNoWindow(kResultBox, kReactMs)) << qPrintable(desktop.describeWindows());
 
-  // 到期合约: the expiring contracts.
+  // 到期合约: the expiring contracts fill the page.
+  const QImage margins = desktop.waitForStill(page, 300, kReactMs);
   openPage(*frame, 12, QStringLiteral("sendRequest:420433"));
   if (HasFatalFailure()) return;
-  desktop.waitForStill(pageArea(*frame), 800, kReactMs);
+  EXPECT_TRUE(desktop.waitForChange(page, margins, kReactMs)) << "the expiring contracts show";
+  desktop.waitForStill(page, 800, kReactMs);
   desktop.saveScreenshot(QStringLiteral("e2e_credit_contracts_todate"));
 
   EXPECT_TRUE(quitThroughQuestion(*frame)) << qPrintable(desktop.describeWindows());
