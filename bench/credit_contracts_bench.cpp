@@ -74,6 +74,18 @@ void BM_ScrollPages5000Contracts(benchmark::State& state) {
   view.setDataModel(nullptr);
 }
 
+// The same without a view: the model's own share.
+void BM_ScrollPages5000ContractsWithoutView(benchmark::State& state) {
+  orvex::testing::FakeSession session;
+  CQueryMarginTradingModel model(nullptr, &session, nullptr, true);
+  for (auto _ : state) {
+    model.resetQuery();
+    for (const auto& page : rig->pages) model.handleQueryMarginTradingRsp(page.get());
+    benchmark::DoNotOptimize(model.getAllSNO().size());
+  }
+  state.SetItemsProcessed(state.iterations() * kPages * kPageRows);
+}
+
 void BM_FillVectorAndSortKeys5000(benchmark::State& state) {
   for (auto _ : state) {
     std::vector<QStringList> rows;
@@ -100,11 +112,13 @@ void BM_FillVectorAndSortKeys5000(benchmark::State& state) {
 }
 
 BENCHMARK(BM_ScrollPages5000Contracts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScrollPages5000ContractsWithoutView)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FillVectorAndSortKeys5000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   return orvex::bench::runOffscreen(argc, argv, rig, orvex::bench::DebugLines::Off,
-                                    {{"BM_ScrollPages5000Contracts", "BM_FillVectorAndSortKeys5000"}});
+                                    {{"BM_ScrollPages5000Contracts", "BM_FillVectorAndSortKeys5000"},
+                                     {"BM_ScrollPages5000ContractsWithoutView", "BM_FillVectorAndSortKeys5000"}});
 }
