@@ -44,9 +44,6 @@ const FamilyCase kFamilies[] = {
      &shortRow, {{"secuid", ""}, {"market", ""}, {"stkcode", ""}}, 21},
 };
 
-// Waits for the model's query to be answered.
-bool answeredQuery(ScriptedTrade& trade, int n) { return trade.waitForAnswers(n); }
-
 TEST_F(ContractTest, TheQuerysFieldsAndColumnsOfBothFamilies) {
   for (const FamilyCase& f : kFamilies) {
     SCOPED_TRACE(f.name);
@@ -58,8 +55,9 @@ TEST_F(ContractTest, TheQuerysFieldsAndColumnsOfBothFamilies) {
     auto model = f.make(&trade, session, true);
     EXPECT_EQ(model->getAllServerColumns().first(), "") << "the tick column reads no field";
     trade.answer(f.funcid, ScriptedTrade::rows({f.row(1, {})}));
+    const int before = trade.answered();
     model->sendQuery();
-    ASSERT_TRUE(answeredQuery(trade, trade.answered() + 1));
+    ASSERT_TRUE(trade.waitForAnswers(before + 1));
     const ScriptedTrade::Sent sent = trade.sent().last();
     EXPECT_EQ(sent.funcid, f.funcid);
     EXPECT_EQ(sent.kind, 2);
