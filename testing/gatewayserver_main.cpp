@@ -8,7 +8,8 @@
 // cancel (410413) prints "cancel order <order number>"; the credit
 // book's fund list (420530) "credit funds <balance>", a bank transfer
 // (410605) "bank transfer <kind> <amount>" and today's transfers (410608
-// without "sno") "today transfers <count>".
+// without "sno") "today transfers <count>"; an extension application
+// (420434) "extend contract <contract number>".
 
 #include "testing/gateway_account.h"
 #include "testing/gateway_server.h"
@@ -66,6 +67,8 @@ int main(int argc, char** argv) {
         std::printf("cancel order %s\n", qPrintable(orvex::testing::requestText(r, "ordersno")));
       else if (funcid == QLatin1String("410605") || funcid == QLatin1String("420530") || funcid == QLatin1String("410608"))
         printTransfer(server, r);
+      else if (funcid == QLatin1String("420434"))
+        std::printf("extend contract %s\n", qPrintable(orvex::testing::requestText(r, "sno")));
       std::fflush(stdout);
     }
     const int now = server.readyCount();

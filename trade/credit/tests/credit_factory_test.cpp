@@ -183,14 +183,14 @@ TEST_F(CreditFactory, ARegisteredMakerBuildsItsClassesPages) {
   });
   auto history = make("panel_delievery");
   auto orders = make("query_history_entrust");
-  auto other = make("query_margin_trading");
+  auto other = make("query_deal");
   credit::registerPageMaker("CHistoryTradeView", saved);
   EXPECT_EQ(seen, QStringList({QStringLiteral("panel_delievery|交割单|panel|交割单(信用)"),
                                QStringLiteral("query_history_entrust|历史委托|page|")}));
   ASSERT_TRUE(placeholder(history));
   EXPECT_EQ(placeholder(history)->type(), "made");
   EXPECT_EQ(history->GetParams(), QString::fromLatin1(kParams));
-  EXPECT_EQ(placeholder(other)->type(), "query_margin_trading");
+  EXPECT_EQ(placeholder(other)->type(), "query_deal");
   if (!saved) {
     credit::registerPageMaker("CHistoryTradeView", {});
     EXPECT_EQ(placeholder(make("panel_delievery"))->pageClass(), "CHistoryTradeView");

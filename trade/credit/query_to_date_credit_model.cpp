@@ -1,0 +1,167 @@
+#include "trade/credit/query_to_date_credit_model.h"
+
+#include <QCoreApplication>
+#include <QtDebug>
+
+#include "trade/credit/com_data_model.h"
+#include "trade/credit/contract_extension.h"
+#include "trade/credit/credit_func.h"
+#include "trade/credit/credit_global.h"
+#include "trade/credit/zo_dialog.h"
+#include "trade/shell/translator.h"
+
+namespace {
+
+const char kFuncId[] = "420433";
+
+QString trModel(const char* text) { return QCoreApplication::translate("CQueryToDateCreditModel", text); }
+QString name(const QString& text) { return CTranslator::format(text); }
+
+struct Column {
+  const char* spec;
+  const char* field;
+  QString (*convert)(QString);
+};
+
+QString creditType(QString code) { return CreditFunc::parseCreditType(code); }
+QString lifeStatus(QString code) { return CreditFunc::parseLifeStatus(code); }
+QString applyStatus(QString code) { return CreditFunc::parseApplyStatus(code); }
+QString formatted(QString text) { return name(text); }
+
+const Column kColumns[] = {
+    {"合约编号:string", "sno", nullptr},
+    {"合约类型:string", "creditdirect", &creditType},
+    {"证券代码:string", "stkcode", nullptr},
+    {"证券名称:string", "stkname", &formatted},
+    {"发生日期:date", "orderdate", nullptr},
+    {"系统日期:date", "sysdate", nullptr},
+    {"息费总和:double", "Allfee", nullptr},
+    {"合约状态:string", "lifestatus", &lifeStatus},
+    {"申请状态:string", "applystatus", &applyStatus},
+};
+
+}  // namespace
+
+CQueryToDateCreditModel::CQueryToDateCreditModel(QelmTrade::ITrade* trade, QelmTrade::ILoginSession* session,
+                                                 QWidget* parent)
+    : CommonTradeModel(trade, session, parent) {
+  m_vecHeadNames << QStringLiteral("选择:check");
+  m_vecFieldNames << CreditGlobal::RTSKeyField::DONOTEXISTED;
+  for (const Column& column : kColumns) {
+    m_vecHeadNames << QString::fromUtf8(column.spec);
+    m_vecFieldNames << column.field;
+  }
+  initGridModle();
+}
+
+void CQueryToDateCreditModel::sendRequest() {
+  if (!m_pTrade || !m_pSession || m_nQueryStatus == 1) return;
+  const QelmTrade::UserInfo* info = m_pSession->GetUserInfo();
+  QelmTrade::IRequest* request = credit::prepareRequest(
+      m_pSession, kFuncId,
+      {{"fundid", info ? QString::fromStdString(info->credit_fundid) : QString()},
+       {"market", QString()},
+       {"stkcode", QString()},
+       {"creditdirect", QString()},
+       {"begindate", QStringLiteral("0")},
+       {"enddate", QStringLiteral("0")}});
+  if (!request) return;
+  m_nQueryStatus = 1;
+  connect(request, &QelmTrade::IRequest::OnResponse, this, &CQueryToDateCreditModel::handleResponese,
+          Qt::UniqueConnection);
+  if (m_pTrade->RequestAsyn(request) < 1) {
+    m_nQueryStatus = 0;
+    CZoDialog::information(trModel("提示"), trModel("请求失败！"), trModel("确定"), nullptr);
+    return;
+  }
+  emit dataUpdated(-2, QString());
+  qInfo("sendRequest:%s", kFuncId);
+}
+
+void CQueryToDateCreditModel::handleResponese(const QelmTrade::IResponse* response) {
+  if (!m_pGridModel || !response) return;
+  m_nQueryStatus = 2;
+  if (!response->success()) {
+    handleRspErr(response, QString());
+    return;
+  }
+  const int rows = response->GetArraySize();
+  for (int r = 0; r < rows; ++r) {
+    QStringList cells{CreditGlobal::CHECK_STATE::OFF};
+    for (const Column& column : kColumns) {
+      const QString text = answerText(response, r, column.field);
+      cells << (column.convert ? column.convert(text) : text);
+    }
+    m_pGridModel->addDeqeue(std::move(cells));
+  }
+  publishRows();
+}
+
+void CQueryToDateCreditModel::resetQuery() {
+  if (m_pGridModel) m_pGridModel->m_rowCount = 0;
+}
+
+void CQueryToDateCreditModel::selectAll(bool on) {
+  if (!m_pGridModel) return;
+  for (int r = 0; r < m_pGridModel->m_rowCount; ++r)
+    if (m_pGridModel->getData(r, 0) != CreditGlobal::CHECK_STATE::HIDE)
+      m_pGridModel->setData(r, 0, on ? CreditGlobal::CHECK_STATE::ON : CreditGlobal::CHECK_STATE::OFF);
+  m_pGridModel->updateGrid();
+}
+
+void CQueryToDateCreditModel::extendSelectedStock() {
+  m_results.clear();
+  if (!m_pGridModel) return;
+  const int snoColumn = 1, dateColumn = 6;
+  int ticked = 0, sent = 0;
+  // A refused request shows a modal notice, during which answers of the
+  // ones sent before arrive: the batch is judged once all went out.
+  m_sending = true;
+  for (int r = 0; r < m_pGridModel->m_rowCount; ++r) {
+    if (m_pGridModel->getData(r, 0) != CreditGlobal::CHECK_STATE::ON) continue;
+    ++ticked;
+    // Only a request that went out will be answered.
+    if (sendExtendReq(m_pGridModel->getData(r, snoColumn), m_pGridModel->getData(r, dateColumn))) ++sent;
+  }
+  m_sending = false;
+  if (ticked == 0) {
+    CreditFunc::information(trModel("展期申请"), trModel("请选择需要展期的合约！"));
+    return;
+  }
+  m_expected = sent;
+  showResultsWhenComplete();
+}
+
+void CQueryToDateCreditModel::showResultsWhenComplete() {
+  if (m_sending || m_expected < 1 || m_results.size() != m_expected) return;
+  CZoDialog::information(trModel("展期结果"), m_results, trModel("确定"));
+}
+
+bool CQueryToDateCreditModel::sendExtendReq(QString sno, QString sysdate) {
+  if (!m_pTrade || !m_pSession) return false;
+  QelmTrade::IRequest* request = credit::prepareExtendRequest(m_pSession, sno, sysdate);
+  if (!request) return false;
+  connect(request, &QelmTrade::IRequest::OnResponse, this, &CQueryToDateCreditModel::handleExtendRsp,
+          Qt::UniqueConnection);
+  if (m_pTrade->RequestAsyn(request) < 1) {
+    CZoDialog::requestError();
+    return false;
+  }
+  qInfo("sendExtendReq%s", credit::kExtendFuncId);
+  return true;
+}
+
+void CQueryToDateCreditModel::handleExtendRsp(const QelmTrade::IResponse* response) {
+  if (!response) return;
+  QString text;
+  if (response->success()) {
+    const QString logsno = credit::lastLogSno(response);
+    if (response->GetArraySize() > 0)
+      text = trModel("展期请求发送成功,申请流水号为：") + logsno +
+             trModel(" 具体是否展期成功，请您随后查阅展期申请结果查询记录。");
+  } else {
+    text = response->errorcode() == -9999 ? trModel("请求超时") : credit::errorText(response);
+  }
+  m_results << text;
+  showResultsWhenComplete();
+}
