@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QDateEdit>
 #include <QFile>
 #include <QFileDialog>
@@ -70,15 +71,22 @@ double peakMegabytes() {
   return usage.ru_maxrss / 1024.0;
 }
 
-// Answers the next save dialog with `path`.
+// Answers the next save dialog with `path` (not there, so nothing asks
+// about replacing it).
 void answerSaveDialog(const QString& path) {
-  QTimer::singleShot(0, [path] {
+  QFile::remove(path);
+  auto* timer = new QTimer;
+  QObject::connect(timer, &QTimer::timeout, [timer, path] {
     for (QWidget* w : QApplication::topLevelWidgets())
       if (auto* files = qobject_cast<QFileDialog*>(w); files && files->isVisible()) {
+        timer->deleteLater();
+        timer->stop();
         files->selectFile(path);
         QMetaObject::invokeMethod(files, "accept");
+        return;
       }
   });
+  timer->start(0);
 }
 
 void BM_Export200kx30(benchmark::State& state) {
@@ -90,7 +98,14 @@ void BM_Export200kx30(benchmark::State& state) {
     worker.form().maxCountSpbox->setValue(kRecords);
     answerSaveDialog(path);
     worker.onExportClicked();
-    while (!worker.form().exportBtn->isEnabled()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    // An event loop as the dialog's, so answered requests are deleted.
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      if (worker.form().exportBtn->isEnabled()) loop.quit();
+    });
+    poll.start(1);
+    loop.exec();
     if (QFile(path).size() != rig->bytes.size()) state.SkipWithError("the file differs in size");
   }
   state.SetItemsProcessed(state.iterations() * kRecords);
@@ -117,5 +132,5 @@ BENCHMARK(BM_Export200kx30)->Unit(benchmark::kMillisecond)->UseRealTime()->Itera
 
 int main(int argc, char** argv) {
   return orvex::bench::runOffscreen(argc, argv, rig, orvex::bench::DebugLines::Off,
-                                    {{"BM_Export200kx30", "BM_QFileAlone200kx30"}});
+                                    {{"BM_Export200kx30/iterations:3/real_time", "BM_QFileAlone200kx30/real_time"}});
 }
