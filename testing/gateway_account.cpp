@@ -1,6 +1,8 @@
 #include "testing/gateway_account.h"
 
 #include "testing/credit_contract_answers.h"
+#include "testing/credit_history_answers.h"
+
 #include "testing/gateway_signon.h"
 #include "testing/gateway_staff.h"
 #include "testing/credit_secinfo_answers.h"
@@ -253,6 +255,7 @@ GatewayAccount::GatewayAccount() : data_(standardData()) {
   for (auto& [funcid, handler] : creditSecInfoHandlers()) handlers_[funcid] = handler;
   for (auto& [funcid, handler] : creditTransferHandlers()) handlers_[funcid] = handler;
   for (auto& [funcid, handler] : creditContractHandlers()) handlers_[funcid] = handler;
+  for (auto& [funcid, handler] : creditHistoryHandlers(handlers_.at("411513"))) handlers_[funcid] = handler;
   handlers_["420510"] = [](const QJsonObject& request, GatewayAccountData& a) {
     Reply r;
     r.data = a.credit.todayOrderRows(requestText(request, "fundid"));
