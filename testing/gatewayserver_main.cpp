@@ -5,7 +5,8 @@
 // given as the first argument), prints "port <n>" on its first line, then
 // "links ready <n>" whenever the number of hand-shaken links changes, and
 // serves until SIGINT or SIGTERM. Request texts are never printed; a
-// cancel (410413) prints "cancel order <order number>".
+// cancel (410413) prints "cancel order <order number>", a short-selling
+// reservation (11360031) "reservation <code> <quantity>".
 
 #include "testing/gateway_account.h"
 #include "testing/gateway_server.h"
@@ -42,8 +43,14 @@ int main(int argc, char** argv) {
     const std::vector<orvex::testing::GatewayServer::Request> requests = server.requests();
     for (; seen < requests.size(); ++seen) {
       const QJsonObject& r = requests[seen].json;
-      if (orvex::testing::requestText(r, "funcid") != QLatin1String("410413")) continue;
-      std::printf("cancel order %s\n", qPrintable(orvex::testing::requestText(r, "ordersno")));
+      const QString funcid = orvex::testing::requestText(r, "funcid");
+      if (funcid == QLatin1String("410413"))
+        std::printf("cancel order %s\n", qPrintable(orvex::testing::requestText(r, "ordersno")));
+      else if (funcid == QLatin1String("11360031"))
+        std::printf("reservation %s %s\n", qPrintable(orvex::testing::requestText(r, "stkCode")),
+                    qPrintable(orvex::testing::requestText(r, "kx_reserveQty")));
+      else
+        continue;
       std::fflush(stdout);
     }
     const int now = server.readyCount();
