@@ -2,6 +2,8 @@
 
 #include "testing/quote_market.h"
 
+#include <algorithm>
+
 namespace orvex::testing {
 namespace {
 
@@ -161,11 +163,60 @@ Reply reserve(const QJsonObject& request, GatewayAccountData& a) {
   return r;
 }
 
+// A position row as 420503 lists it; the cost of a row is its "costprice",
+// or the last price for 510050.
+QJsonObject positionRow(QJsonObject p, int index) {
+  const QString code = p.value("stkcode").toString();
+  const QString cost = code == QLatin1String("510050") ? p.value("lastprice").toString() : p.value("costprice").toString();
+  const double quantity = number(p, "stkbal");
+  const double profit = (number(p, "lastprice") - cost.toDouble()) * quantity;
+  p.insert("rembal", p.value("stkbal"));
+  p.insert("stkremain", QStringLiteral("0"));
+  p.insert("profitprice", cost);
+  p.insert("proincome", amount(profit));
+  p.insert("income", amount(profit));
+  p.insert("profitrate", QStringLiteral("0"));
+  p.insert("moneytype", QStringLiteral("0"));
+  p.insert("poststr", QStringLiteral("%1").arg(index + 1, 8, 10, QLatin1Char('0')));
+  return p;
+}
+
+QJsonObject generatedRow(int i) {
+  const QString code = QStringLiteral("%1").arg(600000 + i % 400000, 6, 10, QLatin1Char('0'));
+  return positionRow(QJsonObject{{"stkcode", code},
+                                 {"stkname", QStringLiteral("证券%1").arg(i)},
+                                 {"market", QStringLiteral("1")},
+                                 {"secuid", QStringLiteral("E018880001")},
+                                 {"stkbal", QStringLiteral("100")},
+                                 {"stkavl", QStringLiteral("100")},
+                                 {"costprice", QStringLiteral("10.000")},
+                                 {"lastprice", QStringLiteral("10.500")},
+                                 {"mktval", QStringLiteral("1050.00")}},
+                     i);
+}
+
+Reply positionPage(const QJsonObject& request, GatewayAccountData& a, int generated) {
+  const bool credit = a.credit.isCreditFund(requestText(request, "fundid"));
+  const QJsonArray& held = credit ? a.credit.collateral : a.positions;
+  const int total = credit && generated > 0 ? generated : held.size();
+  const int count = std::min(std::max(requestText(request, "count").toInt(), 1), GatewayAccount::kHistoryPage);
+  const int first = requestText(request, "poststr").toInt();  // the last row's position, "" before the first
+  Reply r;
+  for (int i = first; i < total && i < first + count; ++i)
+    r.data.append(credit && generated > 0 ? generatedRow(i) : positionRow(held.at(i).toObject(), i));
+  return r;
+}
+
 }  // namespace
+
+GatewayAccount::Handler creditPositionsHandler(int generated) {
+  return [generated](const QJsonObject& request, GatewayAccountData& a) { return positionPage(request, a, generated); };
+}
 
 std::map<QString, GatewayAccount::Handler> creditFundsHandlers() {
   return {{"420530", funds},     {"420502", totalAsset}, {"420920", balanceSheet},
-          {"420421", stockInfo}, {"420903", underlying}, {"11360031", reserve}};
+          {"420421", stockInfo}, {"420903", underlying}, {"11360031", reserve},
+          {"420503", creditPositionsHandler(0)}};
 }
 
 }  // namespace orvex::testing

@@ -4,6 +4,7 @@
 
 #include "trade/credit/credit_global.h"
 #include "trade/credit/zo_dialog.h"
+#include "trade/shell/translator.h"
 
 namespace {
 
@@ -22,6 +23,18 @@ QStringList CAccountAssetModel::getAccountInfo() const {
   const QString name = info ? QString::fromStdString(info->custname) : QString();
   const QString fund = info ? QString::fromStdString(info->credit_fundid) : QString();
   return {name, m_strTotalAsset, m_strStockValue, m_strFundAvl, m_strMaxDraw, m_strFundBal, m_strNetAsset, fund};
+}
+
+void CAccountAssetModel::handleRspErr(const QelmTrade::IResponse* response, const QString& tag) {
+  Q_UNUSED(tag);
+  m_nQueryStatus = 0;
+  if (!response) return;
+  if (response->errorcode() == -9999) {
+    emit dataUpdated(-1, QString());
+    return;
+  }
+  const char* msg = response->errmsg();
+  emit dataUpdated(-3, CTranslator::format(QString::fromUtf8(msg ? msg : "")));
 }
 
 void CAccountAssetModel::refreshAccountAsset() {

@@ -23,6 +23,9 @@ class CAccountAssetModel : public CommonTradeModel {
   QStringList getAccountInfo() const;
   // 0 idle, 1 sent, 2 answered.
   int getDesirableFundStatus() const { return m_nDesirableFundStatus; }
+  // The base's handling, the gateway's text passed through the trade-text
+  // translator.
+  void handleRspErr(const QelmTrade::IResponse* response, const QString& tag) override;
 
  public slots:
   void refreshAccountAsset();
