@@ -24,9 +24,9 @@ const QString kConfirmTitle = QStringLiteral("^委托确认$");
 const QString kNoticeTitle = QStringLiteral("^提示$");
 const QString kReserved = QStringLiteral("reservation 600000 600");
 // The reservation page's fields, from the page area's top left.
-constexpr int kCodeX = 240, kCodeY = 60;
-constexpr int kStatementX = 100, kStatementY = 352;
-constexpr int kConfirmX = 240, kConfirmY = 405;
+constexpr int kCodeX = 258, kCodeY = 86;
+constexpr int kStatementX = 114, kStatementY = 377;
+constexpr int kConfirmX = 258, kConfirmY = 431;
 
 class CreditFundsFlow : public HostFlow, public ::testing::WithParamInterface<const char*> {
  protected:
