@@ -191,7 +191,6 @@ void Ui_BalanceView::setupUi(QWidget* page) {
 
   scrollArea->setWidget(scrollAreaWidgetContents);
   verticalLayout->addWidget(scrollArea);
-  page->setWindowTitle(BalanceView::tr("BalanceView"));
 }
 
 BalanceView::BalanceView(QelmTrade::ITrade* trade, QString params, QWidget* parent)

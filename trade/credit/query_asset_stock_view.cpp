@@ -91,7 +91,6 @@ void Ui_CQueryAssetStockView::setupUi(QWidget* page) {
   stockTable->setObjectName(QStringLiteral("stockTable"));
   stockTable->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   verticalLayout->addWidget(stockTable, 1);
-  page->setWindowTitle(CQueryAssetStockView::tr("CQueryAssetStockView"));
 }
 
 CQueryAssetStockView::CQueryAssetStockView(QelmTrade::ITrade* trade, QString params, bool embedded, bool credit,

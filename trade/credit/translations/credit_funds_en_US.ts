@@ -8,10 +8,6 @@
         <translation>Credit - Balance Sheet</translation>
     </message>
     <message>
-        <source>BalanceView</source>
-        <translation>Balance Sheet</translation>
-    </message>
-    <message>
         <source>融
 资
 负

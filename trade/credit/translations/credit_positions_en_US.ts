@@ -35,10 +35,6 @@
         <source>信用-资金股票查询</source>
         <translation>Credit - Funds and Positions</translation>
     </message>
-    <message>
-        <source>CQueryAssetStockView</source>
-        <translation>Positions</translation>
-    </message>
 </context>
 <context>
     <name>CQueryAssetStockModel</name>
