@@ -2,8 +2,12 @@
 // the follow-up 420920, the texts it keeps and the net asset it computes.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QJsonObject>
 #include <QSignalSpy>
+
+#include <chrono>
+#include <thread>
 
 #include "testing/dialog_responder.h"
 #include "testing/fake_trade.h"
@@ -81,6 +85,26 @@ TEST_F(AssetModel, ARefreshSendsThreeKindTwoRequestsAndFillsEveryText) {
   EXPECT_EQ(updated.count(), 2) << "420530 and 420920 each announce";
   EXPECT_EQ(model.getAccountInfo(), QStringList({"普通客户", "1000.50", "300000.00", "120000.00", "80000.00",
                                                  "150000.00", "500.25", "120000889"}));
+}
+
+// The answering thread never waits for the GUI thread: a GUI thread that
+// waits for the answering thread (as a shut-down joining it does) is not
+// held up, and the answer is handled once events run again.
+TEST_F(AssetModel, TheAnsweringThreadDoesNotWaitForTheGuiThread) {
+  answerFunds();
+  trade.answer("420502", ScriptedTrade::rows({{{"marketvalue", "10"}}}));
+  GridAssetModel model(&trade, session);
+  model.sendQueryDesirableFundReq();
+  model.sendQueryTotalAssetReq();
+  // Not processing events meanwhile.
+  QElapsedTimer waited;
+  waited.start();
+  while (trade.answered() < 2 && waited.elapsed() < 3000) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_EQ(trade.answered(), 2) << "the answering thread went on";
+  EXPECT_EQ(model.getDesirableFundStatus(), 1) << "not handled yet";
+  ASSERT_TRUE(trade.waitForAnswers(3));
+  EXPECT_EQ(model.getDesirableFundStatus(), 2);
+  EXPECT_EQ(model.getAccountInfo().at(1), "10");
 }
 
 TEST_F(AssetModel, TheLastTotalAssetRowStaysUntilTheDebtAnswer) {
