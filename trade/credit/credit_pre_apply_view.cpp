@@ -113,6 +113,9 @@ void Ui_CCreditPreApplyView::setupUi(QWidget* page) {
   label_8 = rightLabel(w, "label_8", V::tr("使用期限（天）："));
   useDaysCombx = new QComboBox(w);
   useDaysCombx->setObjectName(QStringLiteral("useDaysCombx"));
+  // Editable from the start, so its line edit sits beside it in the focus
+  // chain and the tab order takes both.
+  useDaysCombx->setEditable(true);
   statementCbx = new QCheckBox(V::tr("申明："), w);
   statementCbx->setObjectName(QStringLiteral("statementCbx"));
   statementCbx->setMaximumWidth(70);
@@ -188,7 +191,6 @@ void CCreditPreApplyView::initWidget() {
   CreditFunc::setCalendarLanguage(ui.startDedt->calendarWidget());
   CreditFunc::setCalendarLanguage(ui.endDedt->calendarWidget());
 
-  ui.useDaysCombx->setEditable(true);
   ui.useDaysCombx->addItems({"3", "7", "14", "28", "182"});
   ui.useDaysCombx->setCurrentIndex(0);
   ui.useDaysCombx->setProperty("InputType", 1);

@@ -3,6 +3,7 @@
 // application's parameters and what the form keeps afterwards.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -97,6 +98,23 @@ TEST_F(PreApply, TheFormAsBuilt) {
     EXPECT_EQ(widget->property("InputType").toInt(), type) << qPrintable(widget->objectName());
   EXPECT_FALSE(ui().statementCbx->isChecked());
   EXPECT_EQ(trade.sentCount(), 0) << "nothing is sent on construction";
+
+  // The tab order: Tab from the code field reaches each field in turn (a
+  // date edit takes Tab through its sections first).
+  const QList<QWidget*> order = {ui().stockcodeLedt, ui().applyVolumeLedt, ui().minVolumeLedt, ui().creditDspx,
+                                 ui().mgfeeDspx,     ui().endDedt,         ui().useDaysCombx,  ui().confirmBtn};
+  ui().stockcodeLedt->setFocus(Qt::TabFocusReason);
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return ui().stockcodeLedt->hasFocus(); }, 1000));
+  QList<QWidget*> reached{QApplication::focusWidget()};
+  for (int i = 1; i < order.size(); ++i) {
+    QWidget* from = QApplication::focusWidget();
+    for (int press = 0; press < 4 && QApplication::focusWidget() == from; ++press)
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    reached << QApplication::focusWidget();
+  }
+  QStringList names;
+  for (QWidget* r : reached) names << (r ? r->objectName() + "/" + r->metaObject()->className() : "null");
+  EXPECT_EQ(reached, order) << qPrintable(names.join(" "));
 }
 
 TEST_F(PreApply, TheSixthDigitChecksTheStockAndAnUnderlyingRowFillsTheName) {
