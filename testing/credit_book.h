@@ -28,6 +28,9 @@ struct CreditBook {
   QJsonArray todayOrders;
   QJsonArray trades;  // oldest first, each with its "poststr"
   QDate tradingDate;
+  // Accepted short-selling reservations (11360031): the request's
+  // parameters and the "sno" given, oldest first.
+  QJsonArray reservations;
 
   static CreditBook standard();
   // True for the credit fund account in either form.

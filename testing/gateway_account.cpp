@@ -2,6 +2,7 @@
 
 #include "testing/credit_contract_answers.h"
 #include "testing/credit_history_answers.h"
+#include "testing/credit_funds_answers.h"
 
 #include "testing/gateway_signon.h"
 #include "testing/gateway_staff.h"
@@ -256,6 +257,7 @@ GatewayAccount::GatewayAccount() : data_(standardData()) {
   for (auto& [funcid, handler] : creditTransferHandlers()) handlers_[funcid] = handler;
   for (auto& [funcid, handler] : creditContractHandlers()) handlers_[funcid] = handler;
   for (auto& [funcid, handler] : creditHistoryHandlers(handlers_.at("411513"))) handlers_[funcid] = handler;
+  for (auto& [funcid, handler] : creditFundsHandlers()) handlers_[funcid] = handler;
   handlers_["420510"] = [](const QJsonObject& request, GatewayAccountData& a) {
     Reply r;
     r.data = a.credit.todayOrderRows(requestText(request, "fundid"));

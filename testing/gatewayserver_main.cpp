@@ -9,7 +9,8 @@
 // book's fund list (420530) "credit funds <balance>", a bank transfer
 // (410605) "bank transfer <kind> <amount>" and today's transfers (410608
 // without "sno") "today transfers <count>"; an extension application
-// (420434) "extend contract <contract number>".
+// (420434) "extend contract <contract number>", a short-selling
+// reservation (11360031) "reservation <code> <quantity>".
 
 #include "testing/gateway_account.h"
 #include "testing/gateway_server.h"
@@ -69,6 +70,9 @@ int main(int argc, char** argv) {
         printTransfer(server, r);
       else if (funcid == QLatin1String("420434"))
         std::printf("extend contract %s\n", qPrintable(orvex::testing::requestText(r, "sno")));
+      else if (funcid == QLatin1String("11360031"))
+        std::printf("reservation %s %s\n", qPrintable(orvex::testing::requestText(r, "stkCode")),
+                    qPrintable(orvex::testing::requestText(r, "kx_reserveQty")));
       std::fflush(stdout);
     }
     const int now = server.readyCount();

@@ -1,0 +1,119 @@
+#pragma once
+// The credit flows' common steps over HostFlow: make run up to both
+// gateway links, the demo account's trade login, the maximised frame, the
+// credit tab and its tree's rows. Each flow is a test of its own program.
+#include <QElapsedTimer>
+#include <QImage>
+
+#include <optional>
+
+#include "testing/gateway_signon.h"
+#include "testing/host_flow.h"
+#include "testing/wait.h"
+
+namespace credittest {
+
+using orvex::testing::HostFlow;
+using orvex::testing::SignOnNames;
+using orvex::testing::VirtualDesktop;
+
+class CreditTabFlow : public HostFlow, public ::testing::WithParamInterface<const char*> {
+ protected:
+  std::optional<VirtualDesktop::Window> startAsMakeRun() {
+    if (!host.startLikeMakeRun()) return std::nullopt;
+    const auto frame = desktop.waitForWindow(mainFrameTitle(), kStartMs, QSize(1024, 700));
+    if (!frame) return std::nullopt;
+    if (!orvex::testing::waitUntil([&] { return host.output().contains(QStringLiteral("links ready 2")); },
+                                   kStartMs, 40))
+      return std::nullopt;
+    return frame;
+  }
+
+  static QRect tradeArea(const VirtualDesktop::Window& frame) {
+    return QRect(frame.geometry.left(), frame.geometry.center().y(), frame.geometry.width(),
+                 frame.geometry.height() / 2 - 40);
+  }
+
+  // F12, the demo fund account, its password; done once the trade window
+  // changed the frame's lower half.
+  void logIn(const VirtualDesktop::Window& frame) {
+    const QString loginTitle = QStringLiteral("^登录$");
+    const QImage before = desktop.waitForStill(tradeArea(frame), 500, kReactMs);
+    ASSERT_TRUE(desktop.key(QStringLiteral("F12")));
+    const auto login = desktop.waitForWindow(loginTitle, kReactMs);
+    ASSERT_TRUE(login) << qPrintable(desktop.describeWindows()) << qPrintable(host.log().right(4000));
+    ASSERT_TRUE(desktop.waitForFocus(login->id, kReactMs)) << qPrintable(desktop.describeWindows());
+    desktop.waitForStill(login->geometry, 500, kReactMs);
+    ASSERT_TRUE(desktop.type(QString::fromLatin1(SignOnNames::kPlain)));
+    ASSERT_TRUE(desktop.key(QStringLiteral("Tab")));
+    desktop.waitForStill(login->geometry, 800, kReactMs);
+    ASSERT_TRUE(desktop.type(QString::fromLatin1(SignOnNames::kPassword)));
+    ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
+    ASSERT_TRUE(desktop.waitForNoWindow(loginTitle, kStartMs))
+        << qPrintable(desktop.describeWindows()) << qPrintable(host.log().right(4000));
+    QElapsedTimer clock;
+    clock.start();
+    QImage after = desktop.waitForStill(tradeArea(frame), 1500, kStartMs);
+    while (after == before && clock.elapsed() < kStartMs &&
+           desktop.waitForChange(tradeArea(frame), before, int(kStartMs - clock.elapsed())))
+      after = desktop.waitForStill(tradeArea(frame), 1500, kStartMs);
+    ASSERT_NE(after, before) << "the trade window docks in the frame" << qPrintable(host.log().right(8000));
+  }
+
+  // The frame maximised (the tree's rows need it), then the credit tab.
+  void openCreditTab(std::optional<VirtualDesktop::Window>& frame) {
+    auto full = desktop.waitForWindow(mainFrameTitle(), 3000, desktop.size());
+    if (!full) {
+      ASSERT_TRUE(desktop.click(fromRight(*frame, 33, 19)));
+      full = desktop.waitForWindow(mainFrameTitle(), kReactMs, desktop.size());
+    }
+    ASSERT_TRUE(full) << qPrintable(desktop.describeWindows());
+    frame = full;
+    desktop.waitForStill(tradeArea(*frame), 800, kReactMs);
+    const QImage before = desktop.waitForStill(treeArea(*frame), 500, kReactMs);
+    ASSERT_TRUE(desktop.click(fromLeft(*frame, 209, 533)));
+    ASSERT_TRUE(desktop.waitForChange(treeArea(*frame), before, kReactMs)) << "the credit tree shows";
+    desktop.waitForStill(tradeArea(*frame), 800, kReactMs);
+  }
+
+  static QRect treeArea(const VirtualDesktop::Window& frame) {
+    return QRect(frame.geometry.left(), frame.geometry.center().y() + 30, 215, 440);
+  }
+  // Right of the tree, where the pages show.
+  static QRect pageArea(const VirtualDesktop::Window& frame) {
+    return QRect(frame.geometry.left() + 220, frame.geometry.center().y() + 10, frame.geometry.width() - 230,
+                 frame.geometry.height() / 2 - 60);
+  }
+
+  // The tree's row `index` from its top, on the maximised frame.
+  static QPoint treeRow(const VirtualDesktop::Window& frame, int index) {
+    return fromLeft(frame, 60, 559 + index * 23);
+  }
+
+  // Opens or closes a group row; true once the tree changed.
+  bool toggleGroup(const VirtualDesktop::Window& frame, int row) {
+    const QImage before = desktop.waitForStill(treeArea(frame), 300, kReactMs);
+    if (!desktop.click(treeRow(frame, row))) return false;
+    const bool changed = desktop.waitForChange(treeArea(frame), before, kReactMs);
+    desktop.waitForStill(treeArea(frame), 300, kReactMs);
+    return changed;
+  }
+
+  // Clicks a row that makes a page; true once the page was made.
+  bool openPage(const VirtualDesktop::Window& frame, int row) {
+    const int made = host.log().count(QStringLiteral("credit 2"));
+    if (!desktop.click(treeRow(frame, row))) return false;
+    return orvex::testing::waitUntil([&] { return host.log().count(QStringLiteral("credit 2")) > made; }, kReactMs,
+                                     40);
+  }
+
+  void quit() {
+    const auto again = desktop.waitForWindow(mainFrameTitle(), kReactMs);
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(quitThroughQuestion(*again)) << qPrintable(desktop.describeWindows());
+    EXPECT_TRUE(host.waitForExit(kStartMs)) << qPrintable(host.output().right(4000));
+    EXPECT_EQ(host.exitCode(), 0) << qPrintable(host.output().right(8000));
+  }
+};
+
+}  // namespace credittest

@@ -1,0 +1,143 @@
+#include "trade/credit/account_asset_model.h"
+
+#include <QtDebug>
+
+#include "trade/credit/credit_global.h"
+#include "trade/credit/zo_dialog.h"
+#include "trade/shell/translator.h"
+
+namespace {
+
+namespace F = CreditGlobal::RTSKeyField;
+
+
+}  // namespace
+
+CAccountAssetModel::CAccountAssetModel(QelmTrade::ITrade* trade, QelmTrade::ILoginSession* session,
+                                       QWidget* parent)
+    : CommonTradeModel(trade, session, parent) {}
+
+QStringList CAccountAssetModel::getAccountInfo() const {
+  if (!m_pTrade || !m_pSession) return {};
+  const QelmTrade::UserInfo* info = m_pSession->GetUserInfo();
+  const QString name = info ? QString::fromStdString(info->custname) : QString();
+  const QString fund = info ? QString::fromStdString(info->credit_fundid) : QString();
+  return {name, m_strTotalAsset, m_strStockValue, m_strFundAvl, m_strMaxDraw, m_strFundBal, m_strNetAsset, fund};
+}
+
+void CAccountAssetModel::handleRspErr(const QelmTrade::IResponse* response, const QString& tag) {
+  Q_UNUSED(tag);
+  m_nQueryStatus = 0;
+  if (!response) return;
+  if (response->errorcode() == -9999) {
+    emit dataUpdated(-1, QString());
+    return;
+  }
+  const char* msg = response->errmsg();
+  emit dataUpdated(-3, CTranslator::format(QString::fromUtf8(msg ? msg : "")));
+}
+
+void CAccountAssetModel::refreshAccountAsset() {
+  m_strTotalAsset.clear();
+  m_strStockValue.clear();
+  m_strFinancingDebt.clear();
+  sendQueryDesirableFundReq();
+  sendQueryTotalAssetReq();
+}
+
+QelmTrade::IRequest* CAccountAssetModel::prepare(const char* funcid, bool withCustomer) {
+  if (!m_pTrade || !m_pSession) return nullptr;
+  QelmTrade::IRequest* request = m_pSession->PrepareRequest(funcid, 2);
+  if (!request) return nullptr;
+  const QelmTrade::UserInfo* info = m_pSession->GetUserInfo();
+  const std::string custid = info ? info->custid : std::string();
+  const std::string fundid = info ? info->credit_fundid : std::string();
+  if (withCustomer) {
+    request->SetParam(F::CUSTID, custid.c_str(), false);
+    request->SetParam(F::MONEYTYPE, CreditGlobal::CurrencyType::RMB, false);
+    request->SetParam(F::FUNDID, fundid.c_str(), false);
+  } else {
+    request->SetParam(F::FUNDID, fundid.c_str(), false);
+    request->SetParam(F::MONEYTYPE, CreditGlobal::CurrencyType::RMB, false);
+  }
+  return request;
+}
+
+bool CAccountAssetModel::handOverAsset(QelmTrade::IRequest* request, const char* name, const char* funcid) {
+  // The request belongs to the trader from here on.
+  if (m_pTrade->RequestAsyn(request) < 1) {
+    CZoDialog::requestError();
+    return false;
+  }
+  qInfo("%s funcid %s", name, funcid);
+  return true;
+}
+
+// The answers are connected queued, not blocking: a blocking delivery
+// holds the gateway's answer thread until the GUI thread runs, and a
+// shut-down joining that thread would wait for ever. The trader deletes a
+// handed-over request (and its answer) only later on its own thread.
+void CAccountAssetModel::sendQueryDesirableFundReq() {
+  const char* funcid = CreditGlobal::RTSFuncID::QueryDesirableFund;
+  QelmTrade::IRequest* request = prepare(funcid, true);
+  if (!request) return;
+  connect(request, &QelmTrade::IRequest::OnResponse, this, &CAccountAssetModel::handleQueryDesirableFundRes,
+          Qt::QueuedConnection);
+  if (handOverAsset(request, "sendQueryDesirableFundReq", funcid)) m_nDesirableFundStatus = 1;
+}
+
+void CAccountAssetModel::sendQueryTotalAssetReq() {
+  const char* funcid = CreditGlobal::RTSFuncID::QueryFund;
+  QelmTrade::IRequest* request = prepare(funcid, true);
+  if (!request) return;
+  connect(request, &QelmTrade::IRequest::OnResponse, this, &CAccountAssetModel::handleQueryTotalAssetRes,
+          Qt::QueuedConnection);
+  if (handOverAsset(request, "sendQueryTotalAssetReq", funcid)) m_nQueryStatus = 1;
+}
+
+void CAccountAssetModel::sendQueryDebtReq() {
+  const char* funcid = CreditGlobal::RTSFuncID::QueryBalanceSheet;
+  QelmTrade::IRequest* request = prepare(funcid, false);
+  if (!request) return;
+  connect(request, &QelmTrade::IRequest::OnResponse, this, &CAccountAssetModel::handleQueryDebtRsp,
+          Qt::QueuedConnection);
+  handOverAsset(request, "sendQueryDebtReq", funcid);
+}
+
+void CAccountAssetModel::handleQueryDesirableFundRes(const QelmTrade::IResponse* rsp) {
+  m_nDesirableFundStatus = 2;
+  if (!getGridModel() || !rsp) return;
+  if (!rsp->success()) {
+    handleRspErr(rsp, QString());
+    return;
+  }
+  if (rsp->GetArraySize() <= 0) return;
+  m_strStockValue = answerText(rsp, 0, F::STKVALUE);
+  m_strFundAvl = answerText(rsp, 0, F::FUNDAVL);
+  m_strFundBal = answerText(rsp, 0, F::FUNDBAL);
+  m_strMaxDraw = answerText(rsp, 0, F::MAXDRAW);
+  emit assetDataUpdated();
+}
+
+void CAccountAssetModel::handleQueryTotalAssetRes(const QelmTrade::IResponse* rsp) {
+  m_nQueryStatus = 2;
+  if (!rsp) return;
+  if (!rsp->success()) {
+    handleRspErr(rsp, QString());
+    return;
+  }
+  const int rows = rsp->GetArraySize();
+  for (int r = 0; r < rows; ++r) m_strTotalAsset = answerText(rsp, r, F::MARKETVALUE);
+  sendQueryDebtReq();
+}
+
+void CAccountAssetModel::handleQueryDebtRsp(const QelmTrade::IResponse* rsp) {
+  if (!rsp || !rsp->success() || rsp->GetArraySize() <= 0) return;
+  m_strTotalAsset = answerText(rsp, 0, "asset");
+  m_strFinancingDebt = answerText(rsp, 0, "ftotaldebts");
+  m_strShortSellDebt = answerText(rsp, 0, "dtotaldebts");
+  // toDouble gives 0 for a text that is no number.
+  const double net = m_strTotalAsset.toDouble() - m_strShortSellDebt.toDouble() - m_strFinancingDebt.toDouble();
+  m_strNetAsset = QString::number(net, 'f', 2);
+  emit assetDataUpdated();
+}

@@ -1,0 +1,179 @@
+// The asset-liability sheet against the scripted trader: the query, the
+// rows it fills, the computed rows and every state of its caption.
+#include <gtest/gtest.h>
+
+#include <QJsonObject>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include "testing/dialog_responder.h"
+#include "testing/fake_trade.h"
+#include "testing/wait.h"
+#include "trade/credit/balance_view.h"
+#include "trade/credit/credit_caption.h"
+#include "trade/credit/credit_module.h"
+#include "trade/credit/tests/credit_model_fixture.h"
+
+namespace {
+
+using orvex::testing::DialogResponder;
+using orvex::testing::ScriptedTrade;
+
+QString cell(QTableWidget* table, int row) {
+  QTableWidgetItem* item = table->item(row, 0);
+  return item ? item->text() : QString();
+}
+
+QString label(QTableWidget* table, int row) {
+  QTableWidgetItem* item = table->verticalHeaderItem(row);
+  return item ? item->text() : QString();
+}
+
+class Sheet : public ::testing::Test {
+ protected:
+  Sheet() { trade.login("120000888", "120000889"); }
+  QString resultText(const BalanceView& page) const { return page.caption()->form().queryResult->text(); }
+  // A page whose first query got `answer`.
+  std::unique_ptr<BalanceView> pageAnswered(ScriptedTrade::Answer answer) {
+    trade.answer("420920", std::move(answer));
+    auto page = std::make_unique<BalanceView>(&trade, R"({"custid":"120000888"})");
+    EXPECT_TRUE(trade.waitForAnswers(trade.sentCount()));
+    return page;
+  }
+  ScriptedTrade trade;
+};
+
+TEST_F(Sheet, TheFormHasFourDisabledOneColumnTablesWithTheirRows) {
+  trade.setDelivery(ScriptedTrade::Delivery::Never);
+  BalanceView page(&trade, R"({"custid":"120000888"})");
+  const Ui_BalanceView& ui = page.form();
+  struct Shape {
+    QTableWidget* table;
+    int rows;
+    int row;
+    QString text;
+  };
+  const Shape shapes[] = {{ui.balanceTable, 18, 0, "资金余额"},          {ui.balanceTable, 18, 16, ""},
+                          {ui.balanceTable, 18, 17, "资产合计"},          {ui.marginBalanceTable, 6, 5, "合计"},
+                          {ui.shortSellBalanceTable, 9, 8, "总负债合计"}, {ui.shortSellBalanceTable, 9, 6, ""},
+                          {ui.availableTable, 18, 0, "维持担保比例"},     {ui.availableTable, 18, 17, "净资产"},
+                          {ui.availableTable, 18, 9, "授信额度"}};
+  for (const Shape& s : shapes) {
+    EXPECT_EQ(s.table->rowCount(), s.rows) << qPrintable(s.table->objectName());
+    EXPECT_EQ(s.table->columnCount(), 1);
+    EXPECT_FALSE(s.table->isEnabled());
+    EXPECT_FALSE(s.table->hasAutoScroll());
+    EXPECT_FALSE(s.table->horizontalHeader()->isVisible() && !s.table->horizontalHeader()->isHidden());
+    EXPECT_EQ(s.table->editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_EQ(s.table->verticalHeader()->defaultSectionSize(), 30);
+    EXPECT_EQ(label(s.table, s.row), s.text) << qPrintable(s.table->objectName()) << " row " << s.row;
+  }
+  EXPECT_FALSE(ui.balanceTable->verticalHeader()->isEnabled());
+  EXPECT_EQ(ui.marginDebtLbl->text(), "融\n资\n负\n债");
+  EXPECT_EQ(ui.shortSellDebtLbl->text(), "融\n券\n负\n债");
+  EXPECT_EQ(page.caption()->form().titleLbl->text(), "信用-资产负债表");
+  ASSERT_TRUE(page.caption()->refreshButton());
+  EXPECT_EQ(page.caption()->refreshButton()->text(), "刷新");
+
+  ASSERT_EQ(trade.sentCount(), 1) << "the first query goes out during construction";
+  const ScriptedTrade::Sent sent = trade.sent().first();
+  EXPECT_EQ(sent.funcid, "420920");
+  EXPECT_EQ(sent.kind, 2);
+  EXPECT_EQ(sent.names(), QStringList({"fundid", "moneytype"}));
+  EXPECT_EQ(sent.param("fundid"), "120000889");
+  EXPECT_EQ(sent.param("moneytype"), "0");
+  EXPECT_EQ(resultText(page), "正在查询...");
+}
+
+TEST_F(Sheet, AnAnswerFillsTheRowsAsReceivedAndComputesTheTotals) {
+  auto page = pageAnswered(ScriptedTrade::rows({{{"asset", "1000"}, {"ftotaldebts", "200.5"},
+                                                 {"dtotaldebts", "100"}, {"marginrate", "1.5"},
+                                                 {"fundbal", "150000.00"}, {"hbjjremainamt", "7"},
+                                                 {"fundfee", "12.30"}, {"dcreditavl", "88"}}}));
+  const Ui_BalanceView& ui = page->form();
+  struct Expect {
+    QTableWidget* table;
+    int row;
+    QString text;
+  };
+  const Expect expected[] = {
+      {ui.availableTable, 0, "150.00%"},     {ui.shortSellBalanceTable, 8, "300.50"},
+      {ui.availableTable, 17, "699.50"},     {ui.marginBalanceTable, 5, "200.5"},
+      {ui.shortSellBalanceTable, 5, "100"},  {ui.balanceTable, 17, "1000"},
+      {ui.balanceTable, 0, "150000.00"},     {ui.balanceTable, 15, "7"},
+      {ui.marginBalanceTable, 1, "12.30"},   {ui.availableTable, 14, "88"},
+      {ui.marginBalanceTable, 0, ""},        {ui.balanceTable, 16, ""},
+      {ui.availableTable, 3, ""},
+  };
+  for (const Expect& e : expected)
+    EXPECT_EQ(cell(e.table, e.row), e.text) << qPrintable(e.table->objectName()) << " row " << e.row;
+  EXPECT_TRUE(ui.marginBalanceTable->item(0, 0)) << "a missing field writes an empty cell";
+  EXPECT_EQ(resultText(*page), " ");
+}
+
+TEST_F(Sheet, TheLastRecordWinsAndAnEmptyAnswerOnlyBlanksTheLabel) {
+  auto page = pageAnswered(ScriptedTrade::rows({{{"asset", "1"}, {"fundavl", "11"}}, {{"asset", "2"}}}));
+  const Ui_BalanceView& ui = page->form();
+  EXPECT_EQ(cell(ui.balanceTable, 17), "2");
+  EXPECT_EQ(cell(ui.balanceTable, 1), "") << "the second record has no fundavl";
+  EXPECT_EQ(cell(ui.availableTable, 17), "2.00");
+
+  trade.answer("420920", ScriptedTrade::rows({}));
+  page->RefreshFormInfo();
+  ASSERT_TRUE(trade.waitForAnswers(2));
+  EXPECT_EQ(cell(ui.balanceTable, 17), "2") << "no records: cells kept";
+  EXPECT_EQ(resultText(*page), " ");
+}
+
+TEST_F(Sheet, FailuresShowInTheCaptionAndKeepTheNumbers) {
+  auto page = pageAnswered(ScriptedTrade::rows({{{"asset", "1000"}, {"ftotaldebts", "1"}}}));
+  const Ui_BalanceView& ui = page->form();
+  struct Case {
+    ScriptedTrade::Answer answer;
+    QString shown;
+  };
+  const Case cases[] = {{ScriptedTrade::timeout(), "请求超时..."},
+                        {ScriptedTrade::error(-120, "资金账号不存在"), "资金账号不存在"}};
+  int answers = 1;
+  for (const Case& c : cases) {
+    trade.answer("420920", c.answer);
+    page->caption()->refreshButton()->click();
+    ASSERT_TRUE(trade.waitForAnswers(++answers));
+    EXPECT_EQ(resultText(*page), c.shown);
+    EXPECT_EQ(cell(ui.balanceTable, 17), "1000");
+    EXPECT_EQ(cell(ui.availableTable, 17), "999.00");
+  }
+  EXPECT_EQ(trade.sentCount("420920"), 3) << "the refresh button queries again";
+}
+
+TEST_F(Sheet, ARefusedQueryTellsTheUserAndLeavesTheLabel) {
+  trade.setDelivery(ScriptedTrade::Delivery::Never);
+  DialogResponder responder;
+  QList<credittest::Notice> notices;
+  credittest::answerNotice(responder, &notices);
+  trade.refuseNext();
+  BalanceView page(&trade, R"({"custid":"120000888"})");
+  ASSERT_EQ(notices.size(), 1);
+  EXPECT_EQ(notices.at(0).text, "请求失败!");
+  EXPECT_EQ(resultText(page), "") << "not querying";
+}
+
+TEST_F(Sheet, WithoutASessionNothingIsSent) {
+  BalanceView page(&trade, R"({"custid":"nobody"})");
+  page.RefreshFormInfo();
+  EXPECT_EQ(trade.sentCount(), 0);
+  EXPECT_EQ(resultText(page), "正在查询...");
+}
+
+TEST_F(Sheet, TheFactoryMakesTheSheetForItsType) {
+  trade.setDelivery(ScriptedTrade::Delivery::Never);
+  std::unique_ptr<CZoTradePage> page(credit::createPage("query_asset_liability", R"({"custid":"120000888"})", &trade));
+  ASSERT_TRUE(page);
+  EXPECT_STREQ(page->metaObject()->className(), "BalanceView");
+  EXPECT_EQ(trade.sentCount("420920"), 1);
+}
+
+}  // namespace
