@@ -13,8 +13,6 @@ using Reply = GatewayAccount::Reply;
 QString amount(double v) { return QString::number(v, 'f', 2); }
 double number(const QJsonObject& row, const char* field) { return row.value(QLatin1String(field)).toString().toDouble(); }
 
-const char* const kUnderlying[] = {"600000", "600036", "000001", "300750"};
-
 qint16 setcodeOf(const QString& code) { return code.startsWith('6') || code.startsWith('5') ? 1 : 0; }
 
 const MarketStock* listed(const QString& code) {
@@ -139,20 +137,6 @@ Reply stockInfo(const QJsonObject& request, GatewayAccountData& a) {
   return r;
 }
 
-Reply underlying(const QJsonObject& request, GatewayAccountData& a) {
-  const QString code = requestText(request, "stkcode");
-  Reply r;
-  const MarketStock* stock = listed(code);
-  if (!stock) return r;
-  for (const char* u : kUnderlying) {
-    if (code != QLatin1String(u)) continue;
-    r.data.append(QJsonObject{{"stkcode", code}, {"stkname", stock->name},
-                              {"market", stock->setcode == 1 ? QStringLiteral("101") : QStringLiteral("102")},
-                              {"secuid", holderOf(a.credit, stock->setcode)}});
-  }
-  return r;
-}
-
 Reply reserve(const QJsonObject& request, GatewayAccountData& a) {
   CreditBook& b = a.credit;
   if (!b.isCreditFund(requestText(request, "kx_fundId")))
@@ -220,7 +204,8 @@ GatewayAccount::Handler creditPositionsHandler(int generated) {
 
 std::map<QString, GatewayAccount::Handler> creditFundsHandlers() {
   return {{"420530", funds},     {"420502", totalAsset}, {"420920", balanceSheet},
-          {"420421", stockInfo}, {"420903", underlying}, {"11360031", reserve},
+          // The underlying-security check 420903 is the securities pages' list.
+          {"420421", stockInfo}, {"11360031", reserve},
           {"420503", creditPositionsHandler(0)}};
 }
 

@@ -73,12 +73,19 @@ bool isBookCustomer(const QJsonObject& request, const CreditBook& b) {
 
 }  // namespace
 
-QJsonArray CreditSecInfo::underlying(const CreditBook&) {
+QJsonArray CreditSecInfo::underlying(const CreditBook& book) {
   const QuoteMarket market = QuoteMarket::standard();
+  // The account's first credit holder account of each market.
+  auto holder = [&book](const QString& marketCode) {
+    for (const QJsonValue& h : book.holders)
+      if (h.toObject().value("market").toString() == marketCode) return h.toObject().value("secuid").toString();
+    return QString();
+  };
   QJsonArray rows;
   for (const Listed& l : kListed) {
     const MarketStock* stock = market.find(l.setcode, l.code);
     rows.append(QJsonObject{{"market", tradeMarket(l.setcode)},
+                            {"secuid", holder(tradeMarket(l.setcode))},
                             {"stkcode", QLatin1String(l.code)},
                             {"stkname", stock ? stock->name : QString()},
                             {"creditfundctrl", QLatin1String(l.fundCtrl)},

@@ -26,6 +26,14 @@
 
 namespace {
 
+// The underlying-security check answers in the counter's market codes
+// ("101", "102") or already in the trade market's ("1", "2"): both reach
+// the reservation as the trade market's.
+QString reservationMarket(const QString& market) {
+  if (market == QLatin1String("1") || market == QLatin1String("2")) return market;
+  return CreditFunc::convertLTSMkt2JZJYMkt(market);
+}
+
 constexpr char kApplyFuncId[] = "11360031";
 
 std::function<QDate()>& dateSource() {
@@ -336,7 +344,7 @@ void CCreditPreApplyView::sendApplication() {
       {"kx_secuId", m_secuId.toUtf8()},
       {"kx_sysId", "3"},
       {"stkCode", ui.stockcodeLedt->text().toUtf8()},
-      {"kx_market", CreditFunc::convertLTSMkt2JZJYMkt(m_market).toUtf8()},
+      {"kx_market", reservationMarket(m_market).toUtf8()},
       {"kx_stkName", m_stkName.toUtf8()},
       {"kx_reserveQty", ui.applyVolumeLedt->text().toUtf8()},
       {"kx_minQty", ui.minVolumeLedt->text().toUtf8()},

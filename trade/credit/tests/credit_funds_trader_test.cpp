@@ -135,7 +135,10 @@ TEST_F(CreditFundsTrader, AConfirmedReservationIsFiledAndADeclinedOneIsNot) {
   EXPECT_EQ(r.value("kx_secuId").toString(), "E018880001");
   EXPECT_EQ(r.value("kx_stkName").toString(), "浦发银行");
 
-  // A stock that is no underlying security.
+  // A stock the gateway's underlying list leaves out.
+  gateway->account().setHandler("420903", [](const QJsonObject&, orvex::testing::GatewayAccountData&) {
+    return orvex::testing::GatewayAccount::Reply();
+  });
   credittest::answerNotice(responder, &notices);
   ui.stockcodeLedt->setText("600028");
   ASSERT_TRUE(waitUntil([&] { return notices.size() == 2; }, 10000));

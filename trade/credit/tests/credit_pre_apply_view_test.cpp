@@ -268,7 +268,7 @@ TEST_F(PreApply, AnAcceptedApplicationCarriesTheEighteenParametersInOrder) {
 }
 
 TEST_F(PreApply, TheMarketOfTheUnderlyingAnswerIsConverted) {
-  const QPair<QString, QString> cases[] = {{"101", "1"}, {"102", "2"}, {"1", ""}};
+  const QPair<QString, QString> cases[] = {{"101", "1"}, {"102", "2"}, {"1", "1"}, {"2", "2"}, {"9", ""}, {"", ""}};
   for (const auto& [market, sent] : cases) {
     fillValid(market);
     responder.answer(QDialog::Accepted);
