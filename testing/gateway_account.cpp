@@ -2,6 +2,7 @@
 
 #include "testing/gateway_signon.h"
 #include "testing/gateway_staff.h"
+#include "testing/credit_ipo_answers.h"
 #include "testing/quote_market.h"
 
 #include <algorithm>
@@ -247,6 +248,7 @@ GatewayAccount::GatewayAccount() : data_(standardData()) {
                {"801", version}, {"12000033", events}};
   for (auto& [funcid, handler] : signOnHandlers(handlers_.at("410312"))) handlers_[funcid] = handler;
   for (auto& [funcid, handler] : staffHandlers()) handlers_[funcid] = handler;
+  for (auto& [funcid, handler] : creditIpoHandlers()) handlers_[funcid] = handler;
   handlers_["420510"] = [](const QJsonObject& request, GatewayAccountData& a) {
     Reply r;
     r.data = a.credit.todayOrderRows(requestText(request, "fundid"));
