@@ -90,6 +90,34 @@ Reply subscribe(const QJsonObject& request, GatewayAccountData& a, IpoDay& day) 
   return r;
 }
 
+// "market,code,account,price,quantity;" per entry; an entry count other
+// than "num" is refused as a whole.
+Reply batch(const QJsonObject& request, GatewayAccountData& a, IpoDay& day) {
+  if (!a.credit.isCreditFund(requestText(request, "fundid"))) return notCredit();
+  const QStringList entries = requestText(request, "detail").split(QLatin1Char(';'), Qt::SkipEmptyParts);
+  if (entries.isEmpty() || entries.size() != requestText(request, "num").toInt())
+    return Reply::failure(-140, QStringLiteral("[-140]委托笔数与明细不符"));
+  std::lock_guard<std::mutex> lock(day.mutex);
+  int placed = 0, failed = 0;
+  QString last;
+  for (const QString& entry : entries) {
+    const QStringList f = entry.split(QLatin1Char(','));
+    const IpoIssue* issue = f.size() == 5 ? findIssue(f[1]) : nullptr;
+    const int qty = f.size() == 5 ? f[4].toInt() : 0;
+    if (!issue || qty <= 0 || qty > issue->maxQty) {
+      ++failed;
+      last = QStringLiteral("%1:申购数量超过申购上限").arg(f.value(1));
+      continue;
+    }
+    day.subscribed.insert(QLatin1String(issue->code));
+    ++placed;
+  }
+  Reply r;
+  r.data.append(QJsonObject{{"orderedcnt", QString::number(placed)}, {"failedcnt", QString::number(failed)},
+                            {"errdetail", last}});
+  return r;
+}
+
 QString bookDate(const CreditBook& b, int daysBack) {
   return b.tradingDate.addDays(-daysBack).toString(QStringLiteral("yyyyMMdd"));
 }
@@ -144,6 +172,7 @@ std::map<QString, GatewayAccount::Handler> creditIpoHandlers() {
       {"410224", quotas},
       {"420410", purchasable},
       {"420411", [day](const QJsonObject& r, GatewayAccountData& a) { return subscribe(r, a, *day); }},
+      {"410338", [day](const QJsonObject& r, GatewayAccountData& a) { return batch(r, a, *day); }},
       {"411518", allotments},
       {"411519", winnings},
   };

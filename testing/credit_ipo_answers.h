@@ -6,7 +6,9 @@
 // credit holder account and one of an account that is not, a Shenzhen
 // record), purchasable quantity 420410, the subscription 420411 (refused
 // for a quantity of 0 or above the limit) and the result queries
-// 411518 and 411519. A subscription shows as subscribed in the next
+// 411518 and 411519, and the batch order 410338 (entries refused one by one
+// as 420411 refuses them, the whole batch when "num" differs from the
+// detail's entries). A subscription shows as subscribed in the next
 // 410225 of the same gateway. Each call of creditIpoHandlers starts from
 // no subscription of today.
 

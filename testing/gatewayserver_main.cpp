@@ -5,7 +5,8 @@
 // given as the first argument), prints "port <n>" on its first line, then
 // "links ready <n>" whenever the number of hand-shaken links changes, and
 // serves until SIGINT or SIGTERM. Request texts are never printed; a
-// cancel (410413) prints "cancel order <order number>".
+// cancel (410413) prints "cancel order <order number>", a new-share
+// subscription (420411) "ipo subscription <code> <quantity>".
 
 #include "testing/gateway_account.h"
 #include "testing/gateway_server.h"
@@ -42,7 +43,13 @@ int main(int argc, char** argv) {
     const std::vector<orvex::testing::GatewayServer::Request> requests = server.requests();
     for (; seen < requests.size(); ++seen) {
       const QJsonObject& r = requests[seen].json;
-      if (orvex::testing::requestText(r, "funcid") != QLatin1String("410413")) continue;
+      const QString funcid = orvex::testing::requestText(r, "funcid");
+      if (funcid == QLatin1String("420411")) {
+        std::printf("ipo subscription %s %s\n", qPrintable(orvex::testing::requestText(r, "stkcode")),
+                    qPrintable(orvex::testing::requestText(r, "qty")));
+        std::fflush(stdout);
+      }
+      if (funcid != QLatin1String("410413")) continue;
       std::printf("cancel order %s\n", qPrintable(orvex::testing::requestText(r, "ordersno")));
       std::fflush(stdout);
     }

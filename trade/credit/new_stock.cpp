@@ -14,6 +14,7 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QStyledItemDelegate>
 #include <QtDebug>
 
 #include <memory>
@@ -39,10 +40,33 @@ QString field(const QelmTrade::IResponse* rsp, int row, const char* name) {
   return text ? QString::fromUtf8(text) : QString();
 }
 
+// The model gives column 0 a check state (the tick columns of other
+// pages); these grids show that column as text.
+class TextCellDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    option->features &= ~QStyleOptionViewItem::HasCheckIndicator;
+  }
+};
+
+// Amounts with their two decimals.
+class AmountDelegate : public TextCellDelegate {
+ public:
+  using TextCellDelegate::TextCellDelegate;
+  QString displayText(const QVariant& value, const QLocale& locale) const override {
+    bool ok = false;
+    const double amount = value.toDouble(&ok);
+    return ok ? QString::number(amount, 'f', 2) : TextCellDelegate::displayText(value, locale);
+  }
+};
+
 void setGrid(CreditGrid::GridView* view, ComDataModel* model, const QList<CreditGrid::DataType>& types) {
   // The view fits every column now and after each layout change.
   view->setDataModel(model, types);
   view->setAlternatingRowColors(false);
+  view->column(0)->setDelegate(new TextCellDelegate(view), QVariant());
 }
 
 }  // namespace
@@ -101,7 +125,7 @@ void CNewStock::InitWidget() {
   ui.dateEdit_end_win->setDateTime(now);
   ui.dateEdit_start->setDateTime(now.addMonths(-1));
   ui.dateEdit_start_win->setDateTime(now.addMonths(-1));
-  ui.pushButton_buys->hide();
+  // The batch button is offered (the one-click list behind it).
   installEventFilter(this);
   for (QObject* watched :
        std::initializer_list<QObject*>{ui.pushButton_buy, ui.spinBox, ui.lineEdit_price, ui.lineEdit_code})
@@ -158,12 +182,14 @@ void CNewStock::initModelAndGrid() {
                                     DataType::DecimalType};
   m_pWinModel->setDataType(winTypes);
   setGrid(ui.winingTable, m_pWinModel, winTypes);
+  ui.winingTable->column(6)->setDelegate(new AmountDelegate(ui.winingTable), QVariant());
 }
 
 void CNewStock::InitConnect() {
   connect(ui.pushButton_query, &QPushButton::clicked, this, &CNewStock::OnclickedQuery);
   connect(ui.pushButton_query_win, &QPushButton::clicked, this, &CNewStock::OnclickedQuery_win);
   connect(ui.pushButton_buy, &QPushButton::clicked, this, &CNewStock::OnclickedBuy);
+  connect(ui.pushButton_buys, &QPushButton::clicked, this, &CNewStock::OnclickedBuys);
   connect(ui.teachBtn, &QPushButton::clicked, this, &CNewStock::onTeachBtnClicked);
   connect(ui.spinBox, QOverload<int>::of(&QSpinBox::valueChanged), this, &CNewStock::SpinBoxCanBuyChange);
   connect(ui.comboBox_name, &QComboBox::currentTextChanged, this, &CNewStock::StockNameChange);

@@ -154,6 +154,8 @@ class CNewStock : public CCreditPage {
   bool firstRefreshPending() const { return m_firstRefresh; }
   // The open help window, or null.
   QWidget* helpWindow() const;
+  // The batch frames made so far that still exist.
+  QList<QWidget*> batchFrames() const;
 
  signals:
   void signal_closeWidget();
@@ -162,6 +164,9 @@ class CNewStock : public CCreditPage {
   void OnclickedQuery();
   void OnclickedQuery_win();
   void OnclickedBuy();
+  void OnclickedBuys();
+  void OnHandleBuys(QHash<QString, int> codes);
+  void OnReqWts(QString detail, int count);
   void onTeachBtnClicked();
   void onSwitchClicked(int index);
   void SpinBoxCanBuyChange(int value);
@@ -199,6 +204,10 @@ class CNewStock : public CCreditPage {
   void OnRspWt(const QelmTrade::IResponse* rsp);
   void OnRspQuery(const QelmTrade::IResponse* rsp);
   void OnRspQuery_win(const QelmTrade::IResponse* rsp);
+  void OnRspWts(const QelmTrade::IResponse* rsp);
+  // The batch order's detail of the codes still among today's issues:
+  // "market,code,account,price,quantity;" each; their number in `count`.
+  QString batchDetail(const QHash<QString, int>& codes, int* count) const;
 
   void stageIssue(const QelmTrade::IResponse* rsp, int row);
   bool isCreditHolder(const QString& market, const QString& secuid) const;

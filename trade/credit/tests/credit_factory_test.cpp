@@ -130,7 +130,8 @@ TEST_F(CreditFactory, EveryRowBuildsItsPageDeletedOnClose) {
                       {"panel_entrust", "当日委托(信用)"},
                       {"panel_trade", "当日成交(信用)"},
                       {"panel_delievery", "交割单(信用)"},
-                      {"panel_margin", "保证金"}};
+                      {"panel_margin", "保证金"},
+                      {"new_stock", "新股申购"}};  // the page's own form title
   orvex::testing::FakeTrade trade;
   trade.login("120000888");
   const QStringList types = credit::pageTypes();

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+
+#include <cstdio>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QJsonDocument>
@@ -16,6 +19,7 @@
 #include <QTextDocument>
 
 #include "common/controls/switch_ex.h"
+#include "skin/skin.h"
 #include "common/dialogs/trade_config.h"
 #include "testing/wait.h"
 #include "trade/credit/credit_func.h"
@@ -528,10 +532,10 @@ TEST_F(NewStock, AnEndBeforeTheStartSendsNothing) {
   EXPECT_TRUE(ui()->resultLbl->text().isEmpty());
 }
 
-TEST_F(NewStock, TheBatchButtonIsHiddenAndTheFormIsAsDesigned) {
+TEST_F(NewStock, TheBatchButtonIsOfferedAndTheFormIsAsDesigned) {
   make();
   page->show();
-  EXPECT_FALSE(ui()->pushButton_buys->isVisible());
+  EXPECT_TRUE(ui()->pushButton_buys->isVisible());
   EXPECT_EQ(page->windowTitle(), "新股申购");
   EXPECT_EQ(ui()->lineEdit_code->property("InputType").toInt(), 3);
   EXPECT_EQ(ui()->lineEdit_price->property("InputType").toInt(), 2);
@@ -545,6 +549,68 @@ TEST_F(NewStock, TheBatchButtonIsHiddenAndTheFormIsAsDesigned) {
   QString label;
   ui()->switchEx->GetCurSel(label);
   EXPECT_EQ(label, "今日新股");
+}
+
+}  // namespace
+
+namespace {
+
+// The page, its confirmation and its result tabs in both shipped skins,
+// for looking at.
+TEST_F(NewStock, Screenshots) {
+  ASSERT_TRUE(OrvexSkin::CSkin::Instance()->Load(ORVEX_BIN_DIR "/skin"));
+  QDir().mkpath(SCREENSHOT_DIR);
+  for (const char* skin : {"dark", "light"}) {
+    ASSERT_TRUE(OrvexSkin::CSkin::Instance()->ChangeSkin(skin));
+    const QString name = QStringLiteral(SCREENSHOT_DIR "/new_stock_%1_") + skin + ".png";
+    QJsonObject registered = issue("301101", "创业智能", "2", "7", "18.88");
+    registered.insert("gaintype", "1");
+    registered.insert("voterighttype", "0");
+    registered.insert("zczflag", "1");
+    trade.answer("410225", ScriptedTrade::rows({issue("787001", "科创新材", "1", "5", "32.50"), registered,
+                                                issue("001201", "深市电子", "2", "3", "12.36", "1"),
+                                                issue("605101", "存托凭证", "1", "0", "45.00")}));
+    trade.answer("420410", ScriptedTrade::rows({{{"maxstkqty", "5000"}, {"sgmaxstkqty", "3000"}}}));
+    trade.answer("410224", ScriptedTrade::rows({{{"market", "1"}, {"secuid", "E1"}, {"maxqty", "12000"},
+                                                 {"maxqty1", "5000"}},
+                                                {{"market", "2"}, {"secuid", "S1"}, {"maxqty", "8500"}}}));
+    QWidget host;  // skinned as the trade window that embeds the page
+    host.resize(1019, 495);
+    make();
+    page->setParent(&host);
+    OrvexSkin::CSkin::Instance()->setStyleSheet(&host);
+    page->resize(1019, 495);
+    host.show();
+    const int base = trade.answered();
+    page->RefreshFormInfo();
+    ASSERT_TRUE(trade.waitForAnswers(base + 3));
+    settle(50);
+    EXPECT_TRUE(host.grab().save(name.arg("page")));
+    responder.act([&](QDialog* d) {
+      d->grab().save(name.arg("confirmation"));
+      d->done(QDialog::Rejected);
+    });
+    page->OnclickedBuy();
+    trade.answer("411518", ScriptedTrade::rows({{{"bizdate", "20260302"}, {"secuid", "E1"}, {"stkcode", "787001"},
+                                                 {"stkname", "科创新材"}, {"mateno", "1000231"},
+                                                 {"matchqty", "12"}}}));
+    ui()->switchEx->SetCurSel(ui()->switchEx->GetItemsLeft().value(1), true);
+    ASSERT_TRUE(trade.waitForAnswers(base + 5));
+    settle(50);
+    EXPECT_TRUE(host.grab().save(name.arg("allotments")));
+    trade.answer("411519", ScriptedTrade::rows({{{"bizdate", "20260302"}, {"secuid", "S1"}, {"stkcode", "301101"},
+                                                 {"stkname", "创业智能"}, {"matchqty", "500"},
+                                                 {"matchprice", "18.88"}, {"digestid", "220028"}}}));
+    ui()->switchEx->SetCurSel(ui()->switchEx->GetItemsLeft().value(2), true);
+    ASSERT_TRUE(trade.waitForAnswers(base + 7));
+    settle(50);
+    EXPECT_TRUE(host.grab().save(name.arg("winnings")));
+    std::printf("bar %d wide; grid at %d,%d; spin at %d,%d; help at %d,%d\n", ui()->switchEx->width(),
+                ui()->todayTable->mapTo(page.get(), QPoint()).x(), ui()->todayTable->mapTo(page.get(), QPoint()).y(),
+                ui()->spinBox->mapTo(page.get(), QPoint()).x(), ui()->spinBox->mapTo(page.get(), QPoint()).y(),
+                ui()->teachBtn->mapTo(page.get(), QPoint()).x(), ui()->teachBtn->mapTo(page.get(), QPoint()).y());
+    page.reset();
+  }
 }
 
 }  // namespace
