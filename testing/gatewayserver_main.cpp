@@ -6,7 +6,8 @@
 // "links ready <n>" whenever the number of hand-shaken links changes, and
 // serves until SIGINT or SIGTERM. Request texts are never printed; a
 // cancel (410413) prints "cancel order <order number>", a new-share
-// subscription (420411) "ipo subscription <code> <quantity>".
+// subscription (420411) "ipo subscription <code> <quantity>", a batch of
+// them (410338) "ipo batch <count>".
 
 #include "testing/gateway_account.h"
 #include "testing/gateway_server.h"
@@ -47,6 +48,10 @@ int main(int argc, char** argv) {
       if (funcid == QLatin1String("420411")) {
         std::printf("ipo subscription %s %s\n", qPrintable(orvex::testing::requestText(r, "stkcode")),
                     qPrintable(orvex::testing::requestText(r, "qty")));
+        std::fflush(stdout);
+      }
+      if (funcid == QLatin1String("410338")) {
+        std::printf("ipo batch %s\n", qPrintable(orvex::testing::requestText(r, "num")));
         std::fflush(stdout);
       }
       if (funcid != QLatin1String("410413")) continue;

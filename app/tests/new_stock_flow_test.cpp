@@ -2,7 +2,8 @@
 // account "120000888" logs in, the credit tab's tree opens "新股申购" with
 // the gateway's issues and quotas; an issue chosen in "操作" is subscribed
 // with real keys, which the gateway records once, and reads "已申购"
-// afterwards; both result tabs query. In both shipped skins.
+// afterwards; two more through "批量申购" in one batch order; both result
+// tabs query. In both shipped skins.
 #include <QImage>
 
 #include <optional>
@@ -18,10 +19,15 @@ using orvex::testing::VirtualDesktop;
 namespace {
 
 const QString kLoginTitle = QStringLiteral("^登录$");
-// Where the page's parts sit on it: the grid and the switch bar start at
-// the right column's left edge; its three items are as wide each.
-constexpr int kGridX = 256, kTabPitch = 94;
-constexpr int kPanelX = 100, kQuantityY = 206, kHelpX = 242;
+// Where the page's parts sit on the page of the maximised frame: the "操作"
+// cell of the second issue, the quantity box, the three switch items and
+// the help button.
+const QPoint kSecondIssue(443, 110), kQuantity(125, 211), kHelp(377, 16), kBatch(298, 271);
+// In the batch frame (under its 30-px caption): the tick of the list's row
+// r and the "一键申购" button, from the frame's bottom.
+QPoint tickOf(int r) { return QPoint(36, 30 + 77 + 31 * r); }
+constexpr int kBatchBuyX = 491, kBatchBuyFromBottom = 14;
+const QPoint kTabs[] = {{440, 18}, {533, 18}, {627, 18}};
 
 class NewStockFlow : public HostFlow, public ::testing::WithParamInterface<const char*> {
  protected:
@@ -98,24 +104,22 @@ TEST_P(NewStockFlow, AnIssueFromTheListIsSubscribedOnceAndTheResultTabsQuery) {
   clickAndSettle(fromLeft(*frame, 60, kFirstRowY + kGroupRow * kRowPitch), treeArea);
   int mark = host.log().size();
   ASSERT_TRUE(desktop.click(fromLeft(*frame, 60, kFirstRowY + (kGroupRow + 1 + kItem) * kRowPitch)));
-  ASSERT_TRUE(host.waitForLog(QStringLiteral("CNewStock::OnRspTodayStockInfo"), kReactMs, mark))
+  // Today's issues answered: the first issue's purchasable quantity is asked.
+  ASSERT_TRUE(host.waitForLog(QStringLiteral("CNewStock-OnReqCanBuy"), kReactMs, mark))
       << qPrintable(host.log().mid(mark).right(4000));
-  ASSERT_TRUE(host.waitForLog(QStringLiteral("CNewStock::OnRspLimitMoney"), kReactMs, mark));
   const QRect page(fromLeft(*frame, 230, 545), fromRight(*frame, 110, 960));
   desktop.waitForStill(page, 1000, kReactMs);
   desktop.saveScreenshot(shot("page"));
 
   // "申购" in the 操作 column of the second issue (the ChiNext issue).
-  const QPoint grid = page.topLeft() + QPoint(kGridX, 31);
-  constexpr int kHeader = 26, kRow = 24;
   mark = host.log().size();
-  ASSERT_TRUE(desktop.click(grid + QPoint(20, kHeader + kRow + kRow / 2)));
-  ASSERT_TRUE(host.waitForLog(QStringLiteral("CNewStock::OnRspCanBuy"), kReactMs, mark));
+  ASSERT_TRUE(desktop.click(page.topLeft() + kSecondIssue));
+  ASSERT_TRUE(host.waitForLog(QStringLiteral("CNewStock-OnReqCanBuy"), kReactMs, mark));
   desktop.waitForStill(page, 800, kReactMs);
   desktop.saveScreenshot(shot("chosen"));
   // The quantity box: a quantity typed as a user would, then Return twice
   // (to the button, then the button) brings the confirmation.
-  ASSERT_TRUE(desktop.click(page.topLeft() + QPoint(kPanelX, kQuantityY)));
+  ASSERT_TRUE(desktop.click(page.topLeft() + kQuantity));
   ASSERT_TRUE(desktop.key(QStringLiteral("ctrl+a")));
   ASSERT_TRUE(desktop.type(QStringLiteral("1000")));
   ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
@@ -134,27 +138,61 @@ TEST_P(NewStockFlow, AnIssueFromTheListIsSubscribedOnceAndTheResultTabsQuery) {
   mark = host.log().size();
   ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
   // Today's issues again a second later: the issue reads "已申购".
-  ASSERT_TRUE(host.waitForLog(QStringLiteral("CNewStock::OnRspTodayStockInfo"), kReactMs, mark));
+  ASSERT_TRUE(host.waitForLog(QStringLiteral("CNewStock-OnReqTodayStockInfo"), kReactMs, mark));
   desktop.waitForStill(page, 800, kReactMs);
   desktop.saveScreenshot(shot("subscribed"));
   EXPECT_EQ(subscriptions("301101"), 1) << "recorded once";
 
-  // The result tabs: each switch queries its tab.
-  const QPoint bar = page.topLeft() + QPoint(kGridX, 15);
+  // "批量申购": two issues ticked in the one-click list, both confirmations.
+  ASSERT_TRUE(desktop.click(page.topLeft() + kBatch));
+  const auto batch = dialogOver(*frame);
+  ASSERT_TRUE(batch) << qPrintable(desktop.describeWindows());
+  ASSERT_TRUE(desktop.click(batch->geometry.topLeft() + tickOf(2)));
+  ASSERT_TRUE(desktop.click(batch->geometry.topLeft() + tickOf(3)));
+  desktop.waitForStill(batch->geometry, 500, kReactMs);
+  desktop.saveScreenshot(shot("batch_list"), batch->geometry);
+  ASSERT_TRUE(desktop.click(QPoint(batch->geometry.left() + kBatchBuyX, batch->geometry.bottom() - kBatchBuyFromBottom)));
+  const auto first = desktop.waitForNewWindow({frame->id, batch->id}, kReactMs);
+  ASSERT_TRUE(first) << qPrintable(desktop.describeWindows());
+  desktop.waitForStill(first->geometry, 500, kReactMs);
+  ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
+  ASSERT_TRUE(desktop.waitForWindowGone(first->id, kReactMs));
+  const auto second = desktop.waitForNewWindow({frame->id, batch->id}, kReactMs);
+  ASSERT_TRUE(second) << qPrintable(desktop.describeWindows());
+  desktop.waitForStill(second->geometry, 500, kReactMs);
+  desktop.saveScreenshot(shot("batch_second_confirmation"), second->geometry);
+  EXPECT_FALSE(host.output().contains(QStringLiteral("ipo batch"))) << "nothing while a confirmation is open";
+  ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return host.output().contains(QStringLiteral("ipo batch 2")); },
+                                        kReactMs, 40))
+      << qPrintable(host.output().right(3000));
+  const auto reply = desktop.waitForNewWindow({frame->id, batch->id}, kReactMs);
+  ASSERT_TRUE(reply) << qPrintable(desktop.describeWindows());
+  desktop.waitForStill(reply->geometry, 500, kReactMs);
+  desktop.saveScreenshot(shot("batch_reply"), reply->geometry);
   mark = host.log().size();
-  ASSERT_TRUE(desktop.click(bar + QPoint(kTabPitch * 3 / 2, 0)));
-  ASSERT_TRUE(host.waitForLog(QStringLiteral("CNewStock::OnRspQuery "), kReactMs, mark))
+  ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
+  ASSERT_TRUE(desktop.waitForWindowGone(batch->id, kReactMs)) << "the frame hides";
+  ASSERT_TRUE(host.waitForLog(QStringLiteral("CNewStock-OnReqTodayStockInfo"), kReactMs, mark));
+  desktop.waitForStill(page, 800, kReactMs);
+  desktop.saveScreenshot(shot("batch_subscribed"));
+  EXPECT_EQ(host.output().count(QStringLiteral("ipo batch ")), 1) << "recorded once";
+
+  // The result tabs: each switch queries its tab.
+  mark = host.log().size();
+  ASSERT_TRUE(desktop.click(page.topLeft() + kTabs[1]));
+  ASSERT_TRUE(host.waitForLog(QStringLiteral("CNewStock-OnclickedQuery :"), kReactMs, mark))
       << qPrintable(host.log().mid(mark).right(3000));
   desktop.waitForStill(page, 800, kReactMs);
   desktop.saveScreenshot(shot("allotments"));
   mark = host.log().size();
-  ASSERT_TRUE(desktop.click(bar + QPoint(kTabPitch * 5 / 2, 0)));
-  ASSERT_TRUE(host.waitForLog(QStringLiteral("CNewStock::OnRspQuery_win"), kReactMs, mark));
+  ASSERT_TRUE(desktop.click(page.topLeft() + kTabs[2]));
+  ASSERT_TRUE(host.waitForLog(QStringLiteral("CNewStock-OnclickedQuery_win :"), kReactMs, mark));
   desktop.waitForStill(page, 800, kReactMs);
   desktop.saveScreenshot(shot("winnings"));
 
   // The help window over the page.
-  ASSERT_TRUE(desktop.click(page.topLeft() + QPoint(kHelpX, 15)));
+  ASSERT_TRUE(desktop.click(page.topLeft() + kHelp));
   const auto help = dialogOver(*frame);
   ASSERT_TRUE(help) << qPrintable(desktop.describeWindows());
   desktop.saveScreenshot(shot("help"), help->geometry);

@@ -24,6 +24,7 @@
 #include "trade/credit/credit_func.h"
 #include "trade/credit/func.h"
 #include "trade/credit/grid_view.h"
+#include "trade/credit/new_stock_widget.h"
 #include "trade/credit/page_makers.h"
 #include "trade/credit/zo_dialog.h"
 #include "trade/shell/translator.h"
@@ -48,17 +49,6 @@ class TextCellDelegate : public QStyledItemDelegate {
   void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
     QStyledItemDelegate::initStyleOption(option, index);
     option->features &= ~QStyleOptionViewItem::HasCheckIndicator;
-  }
-};
-
-// Amounts with their two decimals.
-class AmountDelegate : public TextCellDelegate {
- public:
-  using TextCellDelegate::TextCellDelegate;
-  QString displayText(const QVariant& value, const QLocale& locale) const override {
-    bool ok = false;
-    const double amount = value.toDouble(&ok);
-    return ok ? QString::number(amount, 'f', 2) : TextCellDelegate::displayText(value, locale);
   }
 };
 
@@ -182,7 +172,7 @@ void CNewStock::initModelAndGrid() {
                                     DataType::DecimalType};
   m_pWinModel->setDataType(winTypes);
   setGrid(ui.winingTable, m_pWinModel, winTypes);
-  ui.winingTable->column(6)->setDelegate(new AmountDelegate(ui.winingTable), QVariant());
+  ui.winingTable->column(6)->setDelegate(new NewStockAmountDelegate(ui.winingTable), QVariant());
 }
 
 void CNewStock::InitConnect() {

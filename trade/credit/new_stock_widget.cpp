@@ -36,6 +36,17 @@ QPushButton* button(QWidget* parent, const char* name, const char* text) {
 
 }  // namespace
 
+QString NewStockAmountDelegate::displayText(const QVariant& value, const QLocale& locale) const {
+  bool ok = false;
+  const double amount = value.toDouble(&ok);
+  return ok ? QString::number(amount, 'f', 2) : QStyledItemDelegate::displayText(value, locale);
+}
+
+void NewStockAmountDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
+  QStyledItemDelegate::initStyleOption(option, index);
+  option->features &= ~QStyleOptionViewItem::HasCheckIndicator;
+}
+
 void Ui_CNewStockWidget::setupUi(QWidget* widget) {
   const char kRed[] = "color:rgb(255, 0, 0);";
   widget->setObjectName(QStringLiteral("CNewStockWidget"));
@@ -118,6 +129,7 @@ CNewStockWidget::CNewStockWidget(QWidget* parent) : QDialog(parent) {
   numeric.selectAllOnOpen = true;
   quantity->addButton(QIcon(QStringLiteral(":/tradeEdit")));
   view->column(10)->setMinimumWidth(50);
+  view->column(6)->setDelegate(new NewStockAmountDelegate(view), QVariant());
 
   connect(ui.pushButton_all, &QPushButton::clicked, this, &CNewStockWidget::OnclickedAll);
   connect(ui.pushButton_notall, &QPushButton::clicked, this, &CNewStockWidget::OnclickedNotAll);

@@ -13,6 +13,7 @@
 #include <QMap>
 #include <QPoint>
 #include <QString>
+#include <QStyledItemDelegate>
 
 class ComDataModel;
 class QHBoxLayout;
@@ -23,6 +24,14 @@ class QVBoxLayout;
 namespace CreditGrid {
 class GridView;
 }
+
+// Draws an amount column with its two decimals.
+class NewStockAmountDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  QString displayText(const QVariant& value, const QLocale& locale) const override;
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+};
 
 struct Ui_CNewStockWidget {
   QVBoxLayout* verticalLayout = nullptr;

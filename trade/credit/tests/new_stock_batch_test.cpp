@@ -3,12 +3,14 @@
 // hand-over, the batch order 410338 and its answers, and dragging.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
+#include "skin/skin.h"
 #include "testing/wait.h"
 #include "trade/credit/grid_view.h"
 #include "trade/credit/new_stock_widget.h"
@@ -342,6 +344,47 @@ TEST_F(BatchOrder, AFailedOrRefusedOrderLeavesTheFrameOpen) {
   EXPECT_EQ(refused.title, "提示");
   EXPECT_EQ(refused.msg, "请求失败!");
   EXPECT_TRUE(frame->isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+// The list with quotas and ticks, the quantity editor with its button, and
+// the second confirmation, in both shipped skins, for looking at.
+TEST_F(OneClickList, Screenshots) {
+  ASSERT_TRUE(OrvexSkin::CSkin::Instance()->Load(ORVEX_BIN_DIR "/skin"));
+  QDir().mkpath(SCREENSHOT_DIR);
+  for (const char* skin : {"dark", "light"}) {
+    ASSERT_TRUE(OrvexSkin::CSkin::Instance()->ChangeSkin(skin));
+    const QString name = QStringLiteral(SCREENSHOT_DIR "/new_stock_batch_%1_") + skin + ".png";
+    CNewStockWidget shown;
+    OrvexSkin::CSkin::Instance()->setStyleSheet(&shown);
+    shown.SetMoney("12000", "8500", "5000");
+    Issue registered = row("301101", "创业智能(创)", "2", "7", "10000", "18.88");
+    registered["ps"] = "目前未盈利,不存在投票权差异,注册制";
+    shown.SetTableData({row("787001", "科创新材(科)", "1", "5", "5000", "32.50"), registered,
+                        row("001201", "深市电子(深)", "2", "3", "15000", "12.36"),
+                        row("605101", "存托凭证(CDR)", "1", "0", "3000", "45.00")});
+    shown.resize(1024, 450);
+    shown.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown));
+    shown.adjustTable();
+    shown.model()->setData(0, 0, "1");
+    shown.model()->setData(1, 0, "1");
+    shown.model()->updateGrid();
+    settle(50);
+    EXPECT_TRUE(shown.grab().save(name.arg("list")));
+    emit shown.form()->newStockTable->column(5)->buttonClicked(shown.model()->index(1, 5));
+    settle(50);
+    EXPECT_TRUE(shown.grab().save(name.arg("editor")));
+    responder.answer(QDialog::Accepted);
+    responder.act([&](QDialog* d) {
+      d->grab().save(name.arg("confirmation"));
+      d->done(QDialog::Rejected);
+    });
+    shown.OnclickBuy();
+  }
 }
 
 }  // namespace

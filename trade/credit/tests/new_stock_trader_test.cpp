@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QJsonObject>
 #include <QLabel>
 #include <QSpinBox>
 
@@ -115,6 +116,53 @@ TEST_F(NewStockTrader, TheBooksRefusalAndResultQueries) {
   ASSERT_TRUE(waitUntil([&] { return page.winModel()->rowCount() == 1; }, 10000));
   EXPECT_EQ(page.winModel()->getData(0, 6), "9440.00");
   EXPECT_EQ(page.form()->resultLbl->text(), "查询结果: 共「3」条记录");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(NewStockTrader, ABatchOfTwoIsPlacedAndBothReadSubscribed) {
+  orvex::testing::DialogResponder responder;
+  startTrader();
+  QelmTrade::ILoginSession* session = creditLogin();
+  ASSERT_TRUE(session);
+  const QString custid = QString::fromStdString(session->GetUserInfo()->custid);
+  CNewStock page(trader(), QStringLiteral(R"({"custid":"%1"})").arg(custid));
+  page.RefreshFormInfo();
+  ComDataModel* today = page.todayModel();
+  ASSERT_TRUE(waitUntil([&] { return today->rowCount() == static_cast<int>(ipoIssues().size()); }, 10000));
+  QString message;
+  responder.act([&](QDialog* d) {
+    message = qobject_cast<CZoDialog*>(d)->form()->msg_lbl->text();
+    d->done(QDialog::Accepted);
+  });
+  page.OnHandleBuys({{"001201", 1000}, {"732101", 2000}});
+  ASSERT_TRUE(waitUntil([&] { return responder.pending() == 0; }, 10000));
+  EXPECT_EQ(received("410338"), 1);
+  const QJsonObject sent = [&] {
+    for (const auto& r : gateway->requests())
+      if (r.json.value("funcid").toString() == "410338") return r.json;
+    return QJsonObject();
+  }();
+  EXPECT_EQ(sent.value("num").toString(), "2");
+  EXPECT_EQ(sent.value("fundid").toString(), book.fundid);
+  EXPECT_TRUE(message.startsWith("新股申购成功数：2,失败数:0")) << message.toStdString();
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        return received("410225") == 2 && today->getData(rowOf(today, "001201"), 1) == "已申购" &&
+               today->getData(rowOf(today, "732101"), 1) == "已申购";
+      },
+      10000));
+
+  // One entry above its limit: the partial form with the gateway's text.
+  responder.act([&](QDialog* d) {
+    message = qobject_cast<CZoDialog*>(d)->form()->msg_lbl->text();
+    d->done(QDialog::Accepted);
+  });
+  page.OnHandleBuys({{"605101", 100}, {"787001", 999999}});
+  ASSERT_TRUE(waitUntil([&] { return responder.pending() == 0; }, 10000));
+  EXPECT_TRUE(message.startsWith("新股申购成功数：1,失败数: 1\n最后一笔错误信息:\n787001")) << message.toStdString();
 }
 
 }  // namespace
