@@ -61,13 +61,18 @@ void setGrid(CreditGrid::GridView* view, ComDataModel* model, const QList<Credit
 
 }  // namespace
 
-NewStockAnswerRelay::NewStockAnswerRelay(QelmTrade::IRequest* request) : QObject(request) {
-  static const int registered = qRegisterMetaType<std::shared_ptr<const QelmTrade::IResponse>>();
-  Q_UNUSED(registered);
+NewStockAnswerRelay::NewStockAnswerRelay(QelmTrade::IRequest* request, std::shared_ptr<NewStockMailbox> mailbox,
+                                         NewStockMailbox::Handler handler)
+    : QObject(request) {
   connect(
       request, &QelmTrade::IRequest::OnResponse, this,
-      [this](const QelmTrade::IResponse* rsp) {
-        if (rsp) emit answered(std::shared_ptr<const QelmTrade::IResponse>(rsp->clone()));
+      [this, mailbox, handler](const QelmTrade::IResponse* rsp) {
+        if (!rsp) return;
+        {
+          std::lock_guard<std::mutex> lock(mailbox->mutex);
+          mailbox->answers.emplace_back(handler, std::unique_ptr<const QelmTrade::IResponse>(rsp->clone()));
+        }
+        emit arrived();
       },
       Qt::DirectConnection);
 }
@@ -256,9 +261,8 @@ int CNewStock::sendRequest(const char* funcid, const Params& params, Handler han
   // The request goes (deleteLater) once its answer is emitted, and a modal
   // dialog's event loop may run that deletion before a queued handler, so
   // handlers read a copy of the answer.
-  auto* relay = new NewStockAnswerRelay(request);
-  connect(relay, &NewStockAnswerRelay::answered, this,
-          [this, handler](std::shared_ptr<const QelmTrade::IResponse> answer) { (this->*handler)(answer.get()); });
+  auto* relay = new NewStockAnswerRelay(request, m_mailbox, handler);
+  connect(relay, &NewStockAnswerRelay::arrived, this, &CNewStock::takeAnswers);
   const QByteArray id = request->GetStringParam("funcid", "");
   const int serial = m_pTrade->RequestAsyn(request);
   if (serial < 1) {
@@ -267,6 +271,19 @@ int CNewStock::sendRequest(const char* funcid, const Params& params, Handler han
   }
   qInfo("%s %s %d", logTag, id.constData(), serial);
   return serial;
+}
+
+void CNewStock::takeAnswers() {
+  for (;;) {
+    std::pair<NewStockMailbox::Handler, std::unique_ptr<const QelmTrade::IResponse>> next;
+    {
+      std::lock_guard<std::mutex> lock(m_mailbox->mutex);
+      if (m_mailbox->answers.empty()) return;
+      next = std::move(m_mailbox->answers.front());
+      m_mailbox->answers.pop_front();
+    }
+    (this->*next.first)(next.second.get());
+  }
 }
 
 void CNewStock::OnReqTodayStockInfo() {

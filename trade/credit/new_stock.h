@@ -14,7 +14,10 @@
 #include <QMap>
 #include <QString>
 
+#include <deque>
 #include <memory>
+#include <mutex>
+#include <utility>
 
 #include "common/controls/trade_interface.h"
 #include "trade/credit/credit_page.h"
@@ -100,16 +103,26 @@ struct NewStockSettings {
 };
 NewStockSettings& newStockSettings();
 
-// Carries a copy of one request's answer to the page: made as a child of
-// the request, it copies the answer on the thread that delivers it, and
-// the page receives the copy through a queued signal, which Qt drops when
-// the page is gone.
+class CNewStock;
+
+// Copies of answers on their way to the page. A request's relay (a child
+// of the request) copies its answer on the thread that delivers it into
+// the mailbox and signals the page, which takes the copies out on its own
+// thread. The page and every relay share the mailbox, so a copy left when
+// the page is gone goes with the last of them. Thread-safe.
+struct NewStockMailbox {
+  using Handler = void (CNewStock::*)(const QelmTrade::IResponse*);
+  std::mutex mutex;
+  std::deque<std::pair<Handler, std::unique_ptr<const QelmTrade::IResponse>>> answers;
+};
+
 class NewStockAnswerRelay : public QObject {
   Q_OBJECT
  public:
-  explicit NewStockAnswerRelay(QelmTrade::IRequest* request);
+  NewStockAnswerRelay(QelmTrade::IRequest* request, std::shared_ptr<NewStockMailbox> mailbox,
+                      NewStockMailbox::Handler handler);
  signals:
-  void answered(std::shared_ptr<const QelmTrade::IResponse> answer);
+  void arrived();
 };
 
 class CNewStock : public CCreditPage {
@@ -209,6 +222,7 @@ class CNewStock : public CCreditPage {
   // "market,code,account,price,quantity;" each; their number in `count`.
   QString batchDetail(const QHash<QString, int>& codes, int* count) const;
 
+  void takeAnswers();
   void stageIssue(const QelmTrade::IResponse* rsp, int row);
   bool isCreditHolder(const QString& market, const QString& secuid) const;
   void codeBoxChanged();
@@ -227,5 +241,5 @@ class CNewStock : public CCreditPage {
   QString m_chosenMark;
   QList<QMap<QString, QString>> m_stockList;
   bool m_firstRefresh = true;
+  std::shared_ptr<NewStockMailbox> m_mailbox = std::make_shared<NewStockMailbox>();
 };
-Q_DECLARE_METATYPE(std::shared_ptr<const QelmTrade::IResponse>)
