@@ -25,7 +25,7 @@ const QString kLoginTitle = QStringLiteral("^登录$");
 const QPoint kSecondIssue(443, 110), kQuantity(125, 211), kHelp(377, 16), kBatch(298, 271);
 // In the batch frame (under its 30-px caption): the tick of the list's row
 // r and the "一键申购" button, from the frame's bottom.
-QPoint tickOf(int r) { return QPoint(36, 30 + 77 + 31 * r); }
+QPoint tickOf(int r) { return QPoint(36, 30 + 69 + 31 * r); }
 constexpr int kBatchBuyX = 491, kBatchBuyFromBottom = 14;
 const QPoint kTabs[] = {{440, 18}, {533, 18}, {627, 18}};
 
