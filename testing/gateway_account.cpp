@@ -8,6 +8,7 @@
 #include "testing/gateway_staff.h"
 #include "testing/credit_secinfo_answers.h"
 #include "testing/credit_transfer_answers.h"
+#include "testing/credit_ipo_answers.h"
 #include "testing/quote_market.h"
 
 #include <algorithm>
@@ -258,6 +259,7 @@ GatewayAccount::GatewayAccount() : data_(standardData()) {
   for (auto& [funcid, handler] : creditContractHandlers()) handlers_[funcid] = handler;
   for (auto& [funcid, handler] : creditHistoryHandlers(handlers_.at("411513"))) handlers_[funcid] = handler;
   for (auto& [funcid, handler] : creditFundsHandlers()) handlers_[funcid] = handler;
+  for (auto& [funcid, handler] : creditIpoHandlers()) handlers_[funcid] = handler;
   handlers_["420510"] = [](const QJsonObject& request, GatewayAccountData& a) {
     Reply r;
     r.data = a.credit.todayOrderRows(requestText(request, "fundid"));

@@ -10,7 +10,9 @@
 // (410605) "bank transfer <kind> <amount>" and today's transfers (410608
 // without "sno") "today transfers <count>"; an extension application
 // (420434) "extend contract <contract number>", a short-selling
-// reservation (11360031) "reservation <code> <quantity>".
+// reservation (11360031) "reservation <code> <quantity>", a new-share
+// subscription (420411) "ipo subscription <code> <quantity>", a batch of
+// them (410338) "ipo batch <count>".
 
 #include "testing/gateway_account.h"
 #include "testing/gateway_server.h"
@@ -73,6 +75,11 @@ int main(int argc, char** argv) {
       else if (funcid == QLatin1String("11360031"))
         std::printf("reservation %s %s\n", qPrintable(orvex::testing::requestText(r, "stkCode")),
                     qPrintable(orvex::testing::requestText(r, "kx_reserveQty")));
+      else if (funcid == QLatin1String("420411"))
+        std::printf("ipo subscription %s %s\n", qPrintable(orvex::testing::requestText(r, "stkcode")),
+                    qPrintable(orvex::testing::requestText(r, "qty")));
+      else if (funcid == QLatin1String("410338"))
+        std::printf("ipo batch %s\n", qPrintable(orvex::testing::requestText(r, "num")));
       std::fflush(stdout);
     }
     const int now = server.readyCount();

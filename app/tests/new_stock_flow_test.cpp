@@ -1,0 +1,209 @@
+// The credit account's new-share subscription as a user meets it: the demo
+// account "120000888" logs in, the credit tab's tree opens "新股申购" with
+// the gateway's issues and quotas; an issue chosen in "操作" is subscribed
+// with real keys, which the gateway records once, and reads "已申购"
+// afterwards; two more through "批量申购" in one batch order; both result
+// tabs query. In both shipped skins.
+#include <QImage>
+
+#include <optional>
+
+#include "testing/gateway_signon.h"
+#include "testing/host_flow.h"
+#include "testing/wait.h"
+
+using orvex::testing::HostFlow;
+using orvex::testing::SignOnNames;
+using orvex::testing::VirtualDesktop;
+
+namespace {
+
+const QString kLoginTitle = QStringLiteral("^登录$");
+// Where the page's parts sit on the page of the maximised frame: the "操作"
+// cell of the second issue, the quantity box, the three switch items and
+// the help button.
+const QPoint kSecondIssue(443, 110), kQuantity(125, 211), kHelp(377, 16), kBatch(298, 271);
+// In the batch frame (under its 30-px caption): the tick of the list's row
+// r and the "一键申购" button, from the frame's bottom.
+QPoint tickOf(int r) { return QPoint(36, 30 + 69 + 31 * r); }
+constexpr int kBatchBuyX = 491, kBatchBuyFromBottom = 14;
+const QPoint kTabs[] = {{440, 18}, {533, 18}, {627, 18}};
+
+class NewStockFlow : public HostFlow, public ::testing::WithParamInterface<const char*> {
+ protected:
+  QString shot(const char* name) const {
+    return QStringLiteral("e2e_new_stock_%1_%2").arg(QLatin1String(name), QLatin1String(GetParam()));
+  }
+  // The lower half of the frame, where the trade window docks.
+  static QRect tradeArea(const VirtualDesktop::Window& frame) {
+    return QRect(frame.geometry.left(), frame.geometry.center().y(), frame.geometry.width(),
+                 frame.geometry.height() / 2 - 40);
+  }
+  // F12, the demo account (placed in its one branch), its password.
+  void logIn(const VirtualDesktop::Window& frame) {
+    const QImage before = desktop.waitForStill(tradeArea(frame), 500, kReactMs);
+    ASSERT_TRUE(desktop.key(QStringLiteral("F12")));
+    const auto login = desktop.waitForWindow(kLoginTitle, kReactMs);
+    ASSERT_TRUE(login) << qPrintable(desktop.describeWindows()) << qPrintable(host.log().right(4000));
+    ASSERT_TRUE(desktop.waitForFocus(login->id, kReactMs)) << qPrintable(desktop.describeWindows());
+    desktop.waitForStill(login->geometry, 500, kReactMs);
+    ASSERT_TRUE(desktop.type(QString::fromLatin1(SignOnNames::kPlain)));
+    ASSERT_TRUE(desktop.key(QStringLiteral("Tab")));
+    desktop.waitForStill(login->geometry, 800, kReactMs);
+    ASSERT_TRUE(desktop.type(QString::fromLatin1(SignOnNames::kPassword)));
+    ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
+    ASSERT_TRUE(desktop.waitForNoWindow(kLoginTitle, kStartMs)) << qPrintable(desktop.describeWindows())
+                                                                << qPrintable(host.log().right(4000));
+    ASSERT_TRUE(desktop.waitForChange(tradeArea(frame), before, kStartMs)) << "the trade window docks";
+    desktop.waitForStill(tradeArea(frame), 1500, kStartMs);
+  }
+  // Clicks `at` and waits until `area` changed and is still again.
+  QImage clickAndSettle(QPoint at, const QRect& area) {
+    const QImage before = desktop.waitForStill(area, 500, kReactMs);
+    EXPECT_TRUE(desktop.click(at));
+    EXPECT_TRUE(desktop.waitForChange(area, before, kReactMs)) << at.x() << "," << at.y();
+    return desktop.waitForStill(area, 800, kReactMs);
+  }
+  // A new window over the frame, still.
+  std::optional<VirtualDesktop::Window> dialogOver(const VirtualDesktop::Window& frame) {
+    auto dialog = desktop.waitForNewWindow({frame.id}, kReactMs);
+    if (dialog) desktop.waitForStill(dialog->geometry, 500, kReactMs);
+    return dialog;
+  }
+  int subscriptions(const QString& code) const {
+    return host.output().count(QStringLiteral("ipo subscription %1 ").arg(code));
+  }
+};
+
+}  // namespace
+
+TEST_P(NewStockFlow, AnIssueFromTheListIsSubscribedOnceAndTheResultTabsQuery) {
+  chooseSkin(QString::fromLatin1(GetParam()));
+  ASSERT_TRUE(host.startLikeMakeRun());
+  auto frame = desktop.waitForWindow(mainFrameTitle(), kStartMs, QSize(1024, 700));
+  ASSERT_TRUE(frame) << qPrintable(host.output());
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return host.output().contains(QStringLiteral("links ready 2")); },
+                                        kStartMs, 40))
+      << qPrintable(host.output());
+  logIn(*frame);
+  if (HasFatalFailure()) return;
+  // The tree's rows need the maximised frame.
+  auto full = desktop.waitForWindow(mainFrameTitle(), 3000, desktop.size());
+  if (!full) {
+    ASSERT_TRUE(desktop.click(fromRight(*frame, 33, 19)));
+    full = desktop.waitForWindow(mainFrameTitle(), kReactMs, desktop.size());
+  }
+  ASSERT_TRUE(full) << qPrintable(desktop.describeWindows());
+  frame = full;
+  desktop.waitForStill(tradeArea(*frame), 800, kReactMs);
+
+  // The credit tab, its group "业务办理", the item "新股申购".
+  const QRect treeArea(frame->geometry.left(), frame->geometry.center().y() + 30, 215, 440);
+  clickAndSettle(fromLeft(*frame, 209, 533), treeArea);
+  constexpr int kFirstRowY = 559, kRowPitch = 23, kGroupRow = 6, kItem = 6;
+  clickAndSettle(fromLeft(*frame, 60, kFirstRowY + kGroupRow * kRowPitch), treeArea);
+  int mark = host.log().size();
+  ASSERT_TRUE(desktop.click(fromLeft(*frame, 60, kFirstRowY + (kGroupRow + 1 + kItem) * kRowPitch)));
+  // Today's issues answered: the first issue's purchasable quantity is asked.
+  ASSERT_TRUE(host.waitForLog(QStringLiteral("CNewStock-OnReqCanBuy"), kReactMs, mark))
+      << qPrintable(host.log().mid(mark).right(4000));
+  const QRect page(fromLeft(*frame, 230, 545), fromRight(*frame, 110, 960));
+  desktop.waitForStill(page, 1000, kReactMs);
+  desktop.saveScreenshot(shot("page"));
+
+  // "申购" in the 操作 column of the second issue (the ChiNext issue).
+  mark = host.log().size();
+  ASSERT_TRUE(desktop.click(page.topLeft() + kSecondIssue));
+  ASSERT_TRUE(host.waitForLog(QStringLiteral("CNewStock-OnReqCanBuy"), kReactMs, mark));
+  desktop.waitForStill(page, 800, kReactMs);
+  desktop.saveScreenshot(shot("chosen"));
+  // The quantity box: a quantity typed as a user would, then Return twice
+  // (to the button, then the button) brings the confirmation.
+  ASSERT_TRUE(desktop.click(page.topLeft() + kQuantity));
+  ASSERT_TRUE(desktop.key(QStringLiteral("ctrl+a")));
+  ASSERT_TRUE(desktop.type(QStringLiteral("1000")));
+  ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
+  ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
+  const auto confirm = dialogOver(*frame);
+  ASSERT_TRUE(confirm) << qPrintable(desktop.describeWindows());
+  desktop.saveScreenshot(shot("confirmation"), confirm->geometry);
+  EXPECT_EQ(subscriptions("301101"), 0) << "nothing sent while the confirmation is open";
+  ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return subscriptions("301101") == 1; }, kReactMs, 40))
+      << qPrintable(host.output().right(3000));
+  EXPECT_TRUE(host.output().contains(QStringLiteral("ipo subscription 301101 1000")));
+  const auto answer = dialogOver(*frame);
+  ASSERT_TRUE(answer) << qPrintable(desktop.describeWindows());
+  desktop.saveScreenshot(shot("answer"), answer->geometry);
+  mark = host.log().size();
+  ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
+  // Today's issues again a second later: the issue reads "已申购".
+  ASSERT_TRUE(host.waitForLog(QStringLiteral("CNewStock-OnReqTodayStockInfo"), kReactMs, mark));
+  desktop.waitForStill(page, 800, kReactMs);
+  desktop.saveScreenshot(shot("subscribed"));
+  EXPECT_EQ(subscriptions("301101"), 1) << "recorded once";
+
+  // "批量申购": two issues ticked in the one-click list, both confirmations.
+  ASSERT_TRUE(desktop.click(page.topLeft() + kBatch));
+  const auto batch = dialogOver(*frame);
+  ASSERT_TRUE(batch) << qPrintable(desktop.describeWindows());
+  ASSERT_TRUE(desktop.click(batch->geometry.topLeft() + tickOf(2)));
+  ASSERT_TRUE(desktop.click(batch->geometry.topLeft() + tickOf(3)));
+  desktop.waitForStill(batch->geometry, 500, kReactMs);
+  desktop.saveScreenshot(shot("batch_list"), batch->geometry);
+  ASSERT_TRUE(desktop.click(QPoint(batch->geometry.left() + kBatchBuyX, batch->geometry.bottom() - kBatchBuyFromBottom)));
+  const auto first = desktop.waitForNewWindow({frame->id, batch->id}, kReactMs);
+  ASSERT_TRUE(first) << qPrintable(desktop.describeWindows());
+  desktop.waitForStill(first->geometry, 500, kReactMs);
+  ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
+  ASSERT_TRUE(desktop.waitForWindowGone(first->id, kReactMs));
+  const auto second = desktop.waitForNewWindow({frame->id, batch->id}, kReactMs);
+  ASSERT_TRUE(second) << qPrintable(desktop.describeWindows());
+  desktop.waitForStill(second->geometry, 500, kReactMs);
+  desktop.saveScreenshot(shot("batch_second_confirmation"), second->geometry);
+  EXPECT_FALSE(host.output().contains(QStringLiteral("ipo batch"))) << "nothing while a confirmation is open";
+  ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return host.output().contains(QStringLiteral("ipo batch 2")); },
+                                        kReactMs, 40))
+      << qPrintable(host.output().right(3000));
+  const auto reply = desktop.waitForNewWindow({frame->id, batch->id}, kReactMs);
+  ASSERT_TRUE(reply) << qPrintable(desktop.describeWindows());
+  desktop.waitForStill(reply->geometry, 500, kReactMs);
+  desktop.saveScreenshot(shot("batch_reply"), reply->geometry);
+  mark = host.log().size();
+  ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
+  ASSERT_TRUE(desktop.waitForWindowGone(batch->id, kReactMs)) << "the frame hides";
+  ASSERT_TRUE(host.waitForLog(QStringLiteral("CNewStock-OnReqTodayStockInfo"), kReactMs, mark));
+  desktop.waitForStill(page, 800, kReactMs);
+  desktop.saveScreenshot(shot("batch_subscribed"));
+  EXPECT_EQ(host.output().count(QStringLiteral("ipo batch ")), 1) << "recorded once";
+
+  // The result tabs: each switch queries its tab.
+  mark = host.log().size();
+  ASSERT_TRUE(desktop.click(page.topLeft() + kTabs[1]));
+  ASSERT_TRUE(host.waitForLog(QStringLiteral("CNewStock-OnclickedQuery :"), kReactMs, mark))
+      << qPrintable(host.log().mid(mark).right(3000));
+  desktop.waitForStill(page, 800, kReactMs);
+  desktop.saveScreenshot(shot("allotments"));
+  mark = host.log().size();
+  ASSERT_TRUE(desktop.click(page.topLeft() + kTabs[2]));
+  ASSERT_TRUE(host.waitForLog(QStringLiteral("CNewStock-OnclickedQuery_win :"), kReactMs, mark));
+  desktop.waitForStill(page, 800, kReactMs);
+  desktop.saveScreenshot(shot("winnings"));
+
+  // The help window over the page.
+  ASSERT_TRUE(desktop.click(page.topLeft() + kHelp));
+  const auto help = dialogOver(*frame);
+  ASSERT_TRUE(help) << qPrintable(desktop.describeWindows());
+  desktop.saveScreenshot(shot("help"), help->geometry);
+  ASSERT_TRUE(desktop.key(QStringLiteral("alt+F4")));
+  ASSERT_TRUE(desktop.waitForWindowGone(help->id, kReactMs)) << qPrintable(desktop.describeWindows());
+
+  ASSERT_TRUE(quitThroughQuestion(*frame)) << qPrintable(desktop.describeWindows());
+  ASSERT_TRUE(host.waitForExit(kStartMs)) << qPrintable(host.output().right(8000));
+  EXPECT_EQ(host.exitCode(), 0) << qPrintable(host.output().right(8000));
+  EXPECT_FALSE(host.output().contains(QStringLiteral("AddressSanitizer"))) << qPrintable(host.output().right(8000));
+  EXPECT_FALSE(host.output().contains(QStringLiteral("runtime error"))) << qPrintable(host.output().right(8000));
+}
+
+INSTANTIATE_TEST_SUITE_P(Skins, NewStockFlow, ::testing::Values("dark", "light"));

@@ -1,0 +1,101 @@
+// The subscription page's batch side: the one-click list in its frame, the
+// batch order 410338 and its answer.
+#include <QApplication>
+#include <QTimer>
+#include <QtDebug>
+
+#include "common/controls/caption_bar.h"
+#include "common/controls/common_dlg.h"
+#include "trade/credit/new_stock.h"
+#include "trade/credit/new_stock_widget.h"
+#include "trade/credit/zo_dialog.h"
+
+namespace {
+
+QString field(const QelmTrade::IResponse* rsp, int row, const char* name) {
+  const char* text = rsp->GetArrayStringField(row, name, nullptr);
+  return text ? QString::fromUtf8(text) : QString();
+}
+
+}  // namespace
+
+void CNewStock::OnclickedBuys() {
+  auto* frame = new CCommonDlg(this);
+  frame->setObjectName(QStringLiteral("newStockBatch"));
+  auto* list = new CNewStockWidget;
+  list->SetMoney(m_shLimit, m_szLimit, m_kcLimit);
+  list->SetTableData(m_stockList);
+  frame->setWindowTitle(tr("一键批量申购新股"));
+  if (frame->captionBar()) frame->captionBar()->setTitle(tr("一键批量申购新股"));
+  frame->setAttribute(Qt::WA_DeleteOnClose);
+  frame->resize(1024, 480);
+  frame->setCentralWidget(list);
+  frame->setWindowModality(Qt::WindowModal);
+  connect(list, &CNewStockWidget::SendCodeBuy, this, &CNewStock::OnHandleBuys);
+  connect(this, &CNewStock::signal_closeWidget, frame, &QWidget::hide);
+  const QWidget* active = QApplication::activeWindow();
+  qInfo() << "size: " << (active ? active->geometry() : QRect());
+  frame->show();
+  list->adjustTable();
+}
+
+QString CNewStock::batchDetail(const QHash<QString, int>& codes, int* count) const {
+  QString detail;
+  int n = 0;
+  for (auto it = codes.constBegin(); it != codes.constEnd(); ++it) {
+    const auto found = m_newStockInfo.constFind(it.key());
+    if (found == m_newStockInfo.constEnd()) continue;
+    detail += QStringLiteral("%1,%2,%3,%4,%5;")
+                  .arg(found->market, found->stkcode, found->secuid, found->fixprice, QString::number(it.value()));
+    ++n;
+  }
+  if (count) *count = n;
+  return detail;
+}
+
+void CNewStock::OnHandleBuys(QHash<QString, int> codes) {
+  int count = 0;
+  const QString detail = batchDetail(codes, &count);
+  if (!detail.isEmpty()) OnReqWts(detail, count);
+}
+
+void CNewStock::OnReqWts(QString detail, int count) {
+  if (!m_pTrade || !m_pSession) return;
+  sendRequest("410338",
+              {{"fundid", creditFund()},
+               {"bankcode", QString()},
+               {"bsflag", QStringLiteral("0B")},
+               {"num", QString::number(count)},
+               {"ordergroup", QStringLiteral("0")},
+               {"remark", QString()},
+               {"detail", detail}},
+              &CNewStock::OnRspWts, "CNewStock-OnReqWts :");
+}
+
+void CNewStock::OnRspWts(const QelmTrade::IResponse* rsp) {
+  qDebug() << "CNewStock::OnRspWts " << rsp->funcid() << rsp->errmsg() << rsp->syn();
+  if (!rsp->success()) {
+    CZoDialog::information(tr("委托"), QString::fromUtf8(rsp->errmsg()), tr("确定"), this);
+    return;
+  }
+  QString ordered, failed, error;
+  for (int i = 0; i < rsp->GetArraySize(); ++i) {
+    ordered = field(rsp, i, "orderedcnt");
+    failed = field(rsp, i, "failedcnt");
+    error = field(rsp, i, "errdetail");
+  }
+  const QString message =
+      failed == QLatin1String("0")
+          ? tr("新股申购成功数：%1,失败数:0\n全部委托成功\n\n委托结果情况当日委托中查看").arg(ordered)
+          : tr("新股申购成功数：%1,失败数: %2\n最后一笔错误信息:\n%3\n\n委托结果情况当日委托中查看")
+                .arg(ordered, failed, error);
+  CZoDialog::information(tr("批量委托应答"), message, tr("确定"), this);
+  emit signal_closeWidget();
+  QTimer::singleShot(newStockSettings().requeryMs, this, &CNewStock::OnReqTodayStockInfo);
+}
+
+QList<QWidget*> CNewStock::batchFrames() const {
+  QList<QWidget*> frames;
+  for (CCommonDlg* d : findChildren<CCommonDlg*>(QStringLiteral("newStockBatch"))) frames << d;
+  return frames;
+}
