@@ -6,20 +6,26 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QItemSelectionModel>
+#include <QTest>
 #include <QJsonObject>
 #include <QLabel>
 #include <QList>
 #include <QTableView>
 
 #include <initializer_list>
+#include <memory>
 #include <utility>
 
 #include "common/dialogs/trade_config.h"
 #include "testing/dialog_responder.h"
 #include "testing/fake_trade.h"
 #include "testing/temp_folders.h"
+#include "trade/credit/credit_module.h"
+#include "trade/credit/entrust_view.h"
 #include "trade/credit/ini_manager.h"
+#include "trade/credit/x_line_edit.h"
 #include "trade/credit/select_dialog.h"
 
 namespace entrusttest {
@@ -63,6 +69,28 @@ class EntrustTest : public ::testing::Test {
   orvex::testing::TempFolders folders;
   ScriptedTrade trade;
   orvex::testing::ScriptedSession* session = nullptr;
+};
+
+// A shown form of the scripted account, the library set up once.
+class FormTest : public EntrustTest {
+ protected:
+  static void SetUpTestSuite() { credit::setUpModule(); }
+
+  std::unique_ptr<CEntrustView> form(int bs = 0, int creditType = 1, bool batch = false) {
+    auto view = std::make_unique<CEntrustView>(&trade, R"({"custid":"c1"})", bs, creditType, batch);
+    view->show();
+    QApplication::setActiveWindow(view.get());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    return view;
+  }
+  // Types the code and waits for its scripted stock information.
+  void load(CEntrustView& view, QJsonObject row, const QString& code = "600000") {
+    trade.answer("420421", ScriptedTrade::rows({row}));
+    const int before = trade.answered();
+    view.form().stockCodeLedt->setText(code);
+    ASSERT_TRUE(trade.waitForAnswers(before + 1));
+  }
+  int sent(const char* funcid) { return trade.sentCount(funcid); }
 };
 
 // Answers the next notice with OK, keeping its title and text.

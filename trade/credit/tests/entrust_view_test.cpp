@@ -40,26 +40,7 @@ using orvex::testing::DialogResponder;
 using orvex::testing::ScriptedTrade;
 using orvex::testing::waitUntil;
 
-class EntrustForm : public entrusttest::EntrustTest {
- protected:
-  static void SetUpTestSuite() { credit::setUpModule(); }
-
-  std::unique_ptr<CEntrustView> form(int bs = 0, int creditType = 1, bool batch = false) {
-    auto view = std::make_unique<CEntrustView>(&trade, R"({"custid":"c1"})", bs, creditType, batch);
-    view->show();
-    QApplication::setActiveWindow(view.get());
-    EXPECT_TRUE(QTest::qWaitForWindowActive(view.get()));
-    return view;
-  }
-  // Types the code and waits for its scripted stock information.
-  void load(CEntrustView& view, QJsonObject row, const QString& code = "600000") {
-    trade.answer("420421", ScriptedTrade::rows({row}));
-    const int before = trade.answered();
-    view.form().stockCodeLedt->setText(code);
-    ASSERT_TRUE(trade.waitForAnswers(before + 1));
-  }
-  int sent(const char* funcid) { return trade.sentCount(funcid); }
-};
+class EntrustForm : public entrusttest::FormTest {};
 
 TEST_F(EntrustForm, LayoutStartsEmptyWithItsSideTextsAndInputTypes) {
   struct Kind {
