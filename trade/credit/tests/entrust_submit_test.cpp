@@ -11,6 +11,10 @@
 #include <QSpinBox>
 #include <QTest>
 
+#include <cstddef>
+#include <cstring>
+
+#include "common/dialogs/wr_config_file.h"
 #include "common/platform/apphome.h"
 #include "testing/bus_observer.h"
 #include "testing/wait.h"
@@ -619,6 +623,28 @@ TEST_F(EntrustSubmit, BatchesOfAtMostFifteenOrdersPaced) {
   buy->batchEntrust();
   EXPECT_TRUE(asked[1].title.startsWith("融资买入") || asked[1].title.contains("color: rgb(255, 43, 72)"));
   EXPECT_EQ(sent("420411"), 15);
+}
+
+}  // namespace
+
+namespace {
+
+// The shipped trade configuration asks before orders and cancels and tells
+// each order's success; everything else stays 0.
+TEST(ShippedTradeConfig, TurnsOnTheConfirmationsOnly) {
+  QelmTrade::MyConfig shipped;
+  WRConfigFile reader;
+  ASSERT_TRUE(reader.ReadConfigInitFile("wt_config.ini", ORVEX_BIN_DIR "/wt", &shipped));
+  EXPECT_EQ(shipped.iWtPreConfirm, 1);
+  EXPECT_EQ(shipped.iCancleConfirm, 1);
+  EXPECT_EQ(shipped.iWtsucceedConfirm, 1);
+  QelmTrade::MyConfig expected;
+  expected.iWtPreConfirm = expected.iCancleConfirm = expected.iWtsucceedConfirm = 1;
+  EXPECT_EQ(std::memcmp(&shipped.iBuyPriceType, &expected.iBuyPriceType,
+                        offsetof(QelmTrade::MyConfig, iKcSellPrecent3) + sizeof(int32_t)),
+            0)
+      << "the other settings of the order side are 0";
+  EXPECT_EQ(shipped.isWtLinkHq, 0);
 }
 
 }  // namespace
