@@ -42,8 +42,16 @@ int main(int argc, char** argv) {
     const std::vector<orvex::testing::GatewayServer::Request> requests = server.requests();
     for (; seen < requests.size(); ++seen) {
       const QJsonObject& r = requests[seen].json;
-      if (orvex::testing::requestText(r, "funcid") != QLatin1String("410413")) continue;
-      std::printf("cancel order %s\n", qPrintable(orvex::testing::requestText(r, "ordersno")));
+      const QString funcid = orvex::testing::requestText(r, "funcid");
+      // The credit order entry's lookups and orders: code, quantity and price only.
+      if (funcid == QLatin1String("420421"))
+        std::printf("stock info %s\n", qPrintable(orvex::testing::requestText(r, "stkcode")));
+      if (funcid == QLatin1String("420411"))
+        std::printf("credit order %s %s %s\n", qPrintable(orvex::testing::requestText(r, "stkcode")),
+                    qPrintable(orvex::testing::requestText(r, "qty")),
+                    qPrintable(orvex::testing::requestText(r, "price")));
+      if (funcid == QLatin1String("410413"))
+        std::printf("cancel order %s\n", qPrintable(orvex::testing::requestText(r, "ordersno")));
       std::fflush(stdout);
     }
     const int now = server.readyCount();

@@ -16,7 +16,9 @@ constexpr int kListFontPixels = 14;
 }  // namespace
 
 XLineEdit::XLineEdit(QWidget* parent, bool nameAndFlag) : QLineEdit(parent), nameAndFlag_(nameAndFlag) {
-  setValidator(new QRegExpValidator(QRegExp(QStringLiteral("[A-Za-z0-9]{6}"), Qt::CaseSensitive), this));
+  // Qt keeps compiled patterns in a process-wide cache keyed by the text,
+  // which outlives this plug-in: the pattern must not be a literal of it.
+  setValidator(new QRegExpValidator(QRegExp(QString::fromLatin1("[A-Za-z0-9]{6}"), Qt::CaseSensitive), this));
   setFixedWidth(kFieldWidth);
   popup_ = new QListWidget(this);
   popup_->setStyleSheet(QStringLiteral("font: 14px;"));
