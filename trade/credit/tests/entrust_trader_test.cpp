@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QSignalSpy>
+#include <QTextBrowser>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -19,6 +21,7 @@
 #include "trade/credit/entrust_view.h"
 #include "trade/credit/message_tooltip.h"
 #include "trade/credit/tests/entrust_fixture.h"
+#include "trade/credit/trade_message_box.h"
 #include "trade/credit/x_line_edit.h"
 #include "trade/module/mem_cache.h"
 #include "trade/session/trader_cache.h"
@@ -89,6 +92,47 @@ TEST_F(EntrustTrader, ACodeOfTwoMarketsAsksWhichAndUnknownCodesShowTheHint) {
   form.form().stockCodeLedt->setText("999999");
   ASSERT_TRUE(waitUntil([&] { return !form.messageTip()->isHidden(); }, 10000));
   EXPECT_EQ(form.messageTip()->messageLabel()->text(), "[-150]证券代码不存在") << "the gateway's text as it came";
+}
+
+// The credit book checks each order: limits, unit and maximum, its text
+// with the gateway's code; an accepted order joins today's orders.
+TEST_F(EntrustTrader, TheBookChecksOrdersAndFilesTheAcceptedOne) {
+  startTrader();
+  QelmTrade::ILoginSession* session = creditLogin();
+  ASSERT_TRUE(session);
+  trader()->GetConfig()->iWtsucceedConfirm = 0;
+  CEntrustModel model(trader(), session, 0, 1, nullptr);
+  model.setBatchEntrust();  // results as lines of the box, no dialog
+  model.messageBox()->setProperty("answersItself", true);
+  model.setEntrustCnt(4);
+  QList<int> codes;
+  QObject::connect(&model, &CEntrustModel::entrustResult, [&](int code) { codes << code; });
+  QSignalSpy updated(&model, &CEntrustModel::dataUpdated);
+  model.sendQueryStockInfoReq("600000");
+  ASSERT_TRUE(waitUntil([&] { return updated.count() == 1; }, 10000));
+  const QMap<QString, QString> info = model.getStockInfo();
+  const QString above = QString::number(info.value("up_price").toDouble() + 0.01, 'f', 2);
+  const QString inside = info.value("last_price");
+  model.sendEntrustReq(above, "100", "E018880001", "0B");
+  model.sendEntrustReq(inside, "150", "E018880001", "0B");
+  model.sendEntrustReq(inside, "100000000", "E018880001", "0B");
+  model.sendEntrustReq(inside, "200", "E018880001", "0B");
+  ASSERT_TRUE(waitUntil([&] { return codes.size() == 4; }, 10000));
+  const QString lines = model.messageBox()->form().textBrowser->toPlainText();
+  EXPECT_TRUE(lines.contains("[-251005]委托价格超出涨跌停范围")) << qPrintable(lines);
+  EXPECT_TRUE(lines.contains("[-251006]委托数量不是交易单位的整数倍"));
+  EXPECT_TRUE(lines.contains("[-251007]委托数量超过最大可委托数量"));
+  EXPECT_EQ(codes.count(0), 1) << "only the last one is accepted";
+  const QJsonObject order = gateway->requests().back().json;
+  EXPECT_EQ(order.value("funcid").toString(), "420411");
+  EXPECT_EQ(order.value("market").toString(), "1");
+  EXPECT_EQ(order.value("credittype").toString(), "1");
+  // The book lists it among today's orders.
+  const QJsonArray today = gateway->account().data().credit.todayOrders;
+  ASSERT_EQ(today.size(), book.todayOrders.size() + 1);
+  EXPECT_EQ(today.last().toObject().value("stkcode").toString(), "600000");
+  EXPECT_EQ(today.last().toObject().value("orderqty").toString(), "200");
+  model.messageBox()->hide();
 }
 
 }  // namespace
