@@ -50,13 +50,15 @@ int owedQuantity(const CreditBook& book, const QString& code) {
   return owed;
 }
 
-bool financed(const CreditBook& book, const QString& code) {
+// Financing debt of the account in a code.
+double financedDebt(const CreditBook& book, const QString& code) {
+  double debt = 0;
   for (const QJsonValue& v : book.contracts) {
     const QJsonObject c = v.toObject();
-    if (c.value("crdtype").toString() == QLatin1String("0") && (code.isEmpty() || c.value("stkcode").toString() == code))
-      return true;
+    if (c.value("crdtype").toString() == QLatin1String("0") && c.value("stkcode").toString() == code)
+      debt += c.value("fundbal").toString().toDouble();
   }
-  return false;
+  return debt;
 }
 
 QString phyTime() { return QTime::currentTime().toString(QStringLiteral("hhmmss")) + QStringLiteral("00"); }
@@ -152,14 +154,18 @@ Quote quoteOf(const QString& market, const QString& code) {
   return q;
 }
 
+bool isSellFlag(const QString& flag) {
+  static const QStringList sellFlags = {"0S", "0f", "0g", "0i", "0h", "0j", "0r", "1s"};
+  return sellFlags.contains(flag);
+}
+
 double money(const QJsonObject& o, const char* key) { return o.value(QLatin1String(key)).toString().toDouble(); }
 
 // The largest order of a request: buys from cash (financing: the credit
 // line), sells from the collateral, short sells from the lending line.
 QJsonObject maximumRow(const QJsonObject& request, const CreditBook& book) {
   const QString code = requestText(request, "stkcode"), mkt = requestText(request, "market");
-  static const QStringList sellFlags = {"0S", "0f", "0g", "0i", "0h", "0j", "0r", "1s"};
-  const bool sell = sellFlags.contains(requestText(request, "bsflag"));
+  const bool sell = isSellFlag(requestText(request, "bsflag"));
   const int credit = requestText(request, "credittype").toInt();
   const Quote q = quoteOf(mkt, code);
   double price = requestText(request, "price").toDouble();
@@ -249,13 +255,13 @@ std::map<QString, GatewayAccount::Handler> creditEntryHandlers() {
          Reply r;
          const QString code = requestText(request, "stkcode");
          const bool ordinarySell = requestText(request, "credittype") == QLatin1String("0") &&
-                                   requestText(request, "bsflag").startsWith(QLatin1String("0S"));
+                                   isSellFlag(requestText(request, "bsflag"));
          QString type = QStringLiteral("0");
-         // Proceeds of an ordinary sell repay financing debt: the security's own first, else all.
-         if (ordinarySell && financed(a.credit, code))
-           type = QStringLiteral("2");
-         else if (ordinarySell && financed(a.credit, QString()))
-           type = QStringLiteral("3");
+         // An ordinary sell of a financed security repays: its own debt when the
+         // proceeds cover no more ("2"), else all financing debt ("3").
+         const double debt = financedDebt(a.credit, code);
+         const double proceeds = requestText(request, "price").toDouble() * requestText(request, "qty").toDouble();
+         if (ordinarySell && debt > 0) type = proceeds <= debt ? QStringLiteral("2") : QStringLiteral("3");
          r.data.append(QJsonObject{{"ordertype", type}});
          return r;
        }},

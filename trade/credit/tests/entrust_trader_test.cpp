@@ -135,4 +135,26 @@ TEST_F(EntrustTrader, TheBookChecksOrdersAndFilesTheAcceptedOne) {
   model.messageBox()->hide();
 }
 
+// An ordinary sell of a financed security repays its own debt ("2") or,
+// with proceeds above it, all financing debt ("3"); other sells say "0".
+TEST_F(EntrustTrader, OrderTypesOfOrdinarySells) {
+  startTrader();
+  QelmTrade::ILoginSession* session = creditLogin();
+  ASSERT_TRUE(session);
+  CEntrustModel ordinary(trader(), session, 1, 0, nullptr);
+  CEntrustModel margin(trader(), session, 1, 1, nullptr);
+  struct Case {
+    CEntrustModel* model;
+    const char *code, *qty, *expected;
+  } const cases[] = {{&ordinary, "600000", "100", "2"},
+                     {&ordinary, "600000", "5000", "3"},
+                     {&ordinary, "688001", "200", "0"},
+                     {&margin, "600000", "100", "0"}};
+  for (const Case& c : cases) {
+    c.model->sendQueryOrderType("E018880001", c.code, "0S", "10.25", c.qty);
+    ASSERT_TRUE(waitUntil([&] { return c.model->getOrderType() != "-1"; }, 10000)) << c.code;
+    EXPECT_EQ(c.model->getOrderType(), c.expected) << c.code << " " << c.qty;
+  }
+}
+
 }  // namespace
