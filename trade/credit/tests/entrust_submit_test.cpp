@@ -277,8 +277,9 @@ TEST_F(EntrustSubmit, QuantityButtonsDefaultsAndAmounts) {
   load(*preset, stockRow());
   ASSERT_TRUE(waitUntil([&] { return preset->form().entrustVolumeDsbx->value() == 300; }, 5000));
   preset->form().entrustVolumeDsbx->setValue(700);
+  const int before = trade.answered();
   preset->getEntrustModel()->sendQueryCanBuyReq("0B", "600000", "A100", "10.00", true);
-  ASSERT_TRUE(trade.waitForAnswers(trade.answered() + 1));
+  ASSERT_TRUE(trade.waitForAnswers(before + 1));
   EXPECT_EQ(preset->form().entrustVolumeDsbx->value(), 700);
 
   // Batch forms show item 6; short sells show row 14 with the unit.

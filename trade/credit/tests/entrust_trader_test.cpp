@@ -23,8 +23,6 @@
 #include "trade/credit/tests/entrust_fixture.h"
 #include "trade/credit/trade_message_box.h"
 #include "trade/credit/x_line_edit.h"
-#include "trade/module/mem_cache.h"
-#include "trade/session/trader_cache.h"
 #include "trade/session/tests/trader_fixture.h"
 
 namespace {
@@ -35,8 +33,6 @@ using orvex::testing::waitUntil;
 class EntrustTrader : public tradertest::TraderFixture {
  protected:
   static void SetUpTestSuite() { credit::setUpModule(); }
-  EntrustTrader() { zocomm::setTraderCache(CMemCache::GetInstance()); }
-  ~EntrustTrader() override { zocomm::setTraderCache(nullptr); }
   QelmTrade::ILoginSession* creditLogin() {
     QelmTrade::IRequest* request = loginRequest();
     request->SetParam("inputid", book.fundid.toUtf8().constData(), false);
