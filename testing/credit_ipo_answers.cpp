@@ -165,6 +165,8 @@ const std::vector<IpoIssue>& ipoIssues() {
   return issues;
 }
 
+bool isIpoIssue(const QString& code) { return findIssue(code) != nullptr; }
+
 std::map<QString, GatewayAccount::Handler> creditIpoHandlers() {
   auto day = std::make_shared<IpoDay>();
   return {

@@ -39,6 +39,8 @@ struct IpoIssue {
 
 // Today's issues, in the order of the 410225 answer.
 const std::vector<IpoIssue>& ipoIssues();
+// True for the code of one of today's issues.
+bool isIpoIssue(const QString& code);
 // The quotas of the book's credit holder accounts.
 struct IpoQuotas {
   static constexpr int kShanghai = 12000;

@@ -247,7 +247,11 @@ void ScriptedTrade::run() {
     lock.unlock();
     const bool autoDelete = item.request->IsAutoDelete();
     item.request->SetResponse(item.answer);
-    if (autoDelete) item.request->deleteLater();
+    // Queued behind the answer's delivery: a pass over deferred deletes
+    // alone (waitForAnswers) must never end a request whose answer waits.
+    if (autoDelete)
+      QMetaObject::invokeMethod(item.request, [request = item.request] { request->deleteLater(); },
+                                Qt::QueuedConnection);
     lock.lock();
     ++answered_;
     changed_.notify_all();

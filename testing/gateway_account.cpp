@@ -1,14 +1,14 @@
 #include "testing/gateway_account.h"
 
 #include "testing/credit_contract_answers.h"
-#include "testing/credit_history_answers.h"
+#include "testing/credit_entry_answers.h"
 #include "testing/credit_funds_answers.h"
-
-#include "testing/gateway_signon.h"
-#include "testing/gateway_staff.h"
+#include "testing/credit_history_answers.h"
+#include "testing/credit_ipo_answers.h"
 #include "testing/credit_secinfo_answers.h"
 #include "testing/credit_transfer_answers.h"
-#include "testing/credit_ipo_answers.h"
+#include "testing/gateway_signon.h"
+#include "testing/gateway_staff.h"
 #include "testing/quote_market.h"
 
 #include <algorithm>
@@ -259,7 +259,20 @@ GatewayAccount::GatewayAccount() : data_(standardData()) {
   for (auto& [funcid, handler] : creditContractHandlers()) handlers_[funcid] = handler;
   for (auto& [funcid, handler] : creditHistoryHandlers(handlers_.at("411513"))) handlers_[funcid] = handler;
   for (auto& [funcid, handler] : creditFundsHandlers()) handlers_[funcid] = handler;
-  for (auto& [funcid, handler] : creditIpoHandlers()) handlers_[funcid] = handler;
+  for (auto& [funcid, handler] : creditEntryHandlers()) handlers_[funcid] = handler;
+  // Orders and new-share subscriptions share the purchasable quantity and
+  // the order: a code of the day's issues is a subscription.
+  for (auto& [funcid, handler] : creditIpoHandlers()) {
+    auto order = handlers_.find(funcid);
+    if (order == handlers_.end()) {
+      handlers_[funcid] = handler;
+      continue;
+    }
+    order->second = [subscription = handler, ordinary = order->second](const QJsonObject& request,
+                                                                        GatewayAccountData& a) {
+      return isIpoIssue(requestText(request, "stkcode")) ? subscription(request, a) : ordinary(request, a);
+    };
+  }
   handlers_["420510"] = [](const QJsonObject& request, GatewayAccountData& a) {
     Reply r;
     r.data = a.credit.todayOrderRows(requestText(request, "fundid"));

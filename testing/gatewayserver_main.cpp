@@ -12,8 +12,11 @@
 // (420434) "extend contract <contract number>", a short-selling
 // reservation (11360031) "reservation <code> <quantity>", a new-share
 // subscription (420411) "ipo subscription <code> <quantity>", a batch of
-// them (410338) "ipo batch <count>".
+// them (410338) "ipo batch <count>"; the credit order entry's stock
+// information (420421) "stock info <code>" and an order (420411 of a code
+// that is no new share) "credit order <code> <quantity> <price>".
 
+#include "testing/credit_ipo_answers.h"
 #include "testing/gateway_account.h"
 #include "testing/gateway_server.h"
 
@@ -75,9 +78,15 @@ int main(int argc, char** argv) {
       else if (funcid == QLatin1String("11360031"))
         std::printf("reservation %s %s\n", qPrintable(orvex::testing::requestText(r, "stkCode")),
                     qPrintable(orvex::testing::requestText(r, "kx_reserveQty")));
-      else if (funcid == QLatin1String("420411"))
+      else if (funcid == QLatin1String("420411") && orvex::testing::isIpoIssue(orvex::testing::requestText(r, "stkcode")))
         std::printf("ipo subscription %s %s\n", qPrintable(orvex::testing::requestText(r, "stkcode")),
                     qPrintable(orvex::testing::requestText(r, "qty")));
+      else if (funcid == QLatin1String("420411"))
+        std::printf("credit order %s %s %s\n", qPrintable(orvex::testing::requestText(r, "stkcode")),
+                    qPrintable(orvex::testing::requestText(r, "qty")),
+                    qPrintable(orvex::testing::requestText(r, "price")));
+      else if (funcid == QLatin1String("420421"))
+        std::printf("stock info %s\n", qPrintable(orvex::testing::requestText(r, "stkcode")));
       else if (funcid == QLatin1String("410338"))
         std::printf("ipo batch %s\n", qPrintable(orvex::testing::requestText(r, "num")));
       std::fflush(stdout);

@@ -12,6 +12,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QPushButton>
 #include <QPointer>
 #include <QSettings>
 #include <QSignalSpy>
@@ -31,6 +32,8 @@
 #include "trade/credit/page_makers.h"
 #include "trade/credit/page_table.h"
 #include "trade/credit/placeholder_page.h"
+#include "trade/credit/entrust_model.h"
+#include "trade/credit/entrust_view.h"
 #include "trade/credit/zo_caption_bar.h"
 
 extern "C" CZoTradePage* CreateModuleWidget(QString type, QString params, QelmTrade::ITrade* trade);
@@ -154,7 +157,8 @@ TEST_F(CreditFactory, EveryRowBuildsItsPageDeletedOnClose) {
     QString expected;
     for (const Titled& t : titled)
       if (type == t.type) expected = QString::fromUtf8(t.windowTitle);
-    EXPECT_EQ(page->windowTitle(), expected) << qPrintable(type);
+    // The order forms title themselves (PanelFormsGetTheirTitleAndViewTypeOne).
+    if (pageClassOf(page) != QLatin1String("CEntrustView")) EXPECT_EQ(page->windowTitle(), expected) << qPrintable(type);
   }
   QPointer<CZoTradePage> closing = make("query_fund_stock").release();
   closing->show();
@@ -208,21 +212,21 @@ TEST_F(CreditFactory, ARegisteredMakerBuildsItsClassesPages) {
 
 TEST_F(CreditFactory, PanelFormsGetTheirTitleAndViewTypeOne) {
   struct Form {
-    const char *type, *title, *arguments;
-  } const forms[] = {{"panel_buy", "普通买入", "buySell=0, creditType=0, batch=false"},
-                     {"panel_sell", "普通卖出", "buySell=1, creditType=0, batch=false"},
-                     {"panel_rzmr", "融资买入", "buySell=0, creditType=1, batch=false"},
-                     {"panel_mqhk", "卖券还款", "buySell=1, creditType=1, batch=false"},
-                     {"panel_mqhq", "买券还券", "buySell=0, creditType=2, batch=false"},
-                     {"panel_rqmc", "融券卖出", "buySell=1, creditType=2, batch=false"}};
+    const char *type, *title, *windowTitle;
+    int buySell, creditType;
+  } const forms[] = {{"panel_buy", "普通买入", "信用买入", 0, 0},  {"panel_sell", "普通卖出", "信用卖出", 1, 0},
+                     {"panel_rzmr", "融资买入", "融资买入", 0, 1}, {"panel_mqhk", "卖券还款", "卖券还款", 1, 1},
+                     {"panel_mqhq", "买券还券", "买券还券", 0, 2}, {"panel_rqmc", "融券卖出", "融券卖出", 1, 2}};
   for (const Form& f : forms) {
     auto page = make(f.type);
-    ASSERT_TRUE(placeholder(page)) << f.type;
-    EXPECT_EQ(placeholder(page)->title(), QString::fromUtf8(f.title));
-    EXPECT_EQ(placeholder(page)->viewType(), 1);
-    EXPECT_EQ(placeholder(page)->pageClass(), "CEntrustView");
-    EXPECT_EQ(placeholder(page)->arguments(), f.arguments);
-    EXPECT_TRUE(page->windowTitle().isEmpty()) << "the form carries its title itself";
+    auto* form = qobject_cast<CEntrustView*>(page.get());
+    ASSERT_TRUE(form) << f.type;
+    EXPECT_EQ(form->title(), QString::fromUtf8(f.title));
+    EXPECT_EQ(form->viewType(), 1);
+    EXPECT_EQ(form->windowTitle(), QString::fromUtf8(f.windowTitle)) << "ordinary forms carry the credit side";
+    EXPECT_EQ(form->form().entrustBtn->text(), f.buySell == 0 ? "买入" : "卖出") << f.type;
+    EXPECT_EQ(form->form().shortSellLbl->isHidden(), f.creditType != 2) << f.type;
+    EXPECT_FALSE(form->getEntrustModel()->isBatch());
   }
   auto single = make("sell_sec_repayment");
   EXPECT_EQ(placeholder(single)->viewType(), 0);
