@@ -11,6 +11,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 
 namespace orvex::testing {
 
@@ -28,6 +29,10 @@ struct CreditBook {
   QJsonArray todayOrders;
   QJsonArray trades;  // oldest first, each with its "poststr"
   QDate tradingDate;
+  // Short-selling reservations' changes (testing/credit_reserve_answers.h):
+  // withdrawn application serials and the extension applications as sent.
+  QStringList withdrawnReservations;
+  QJsonArray reserveExtensions;
 
   static CreditBook standard();
   // True for the credit fund account in either form.

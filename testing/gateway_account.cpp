@@ -1,5 +1,6 @@
 #include "testing/gateway_account.h"
 
+#include "testing/credit_reserve_answers.h"
 #include "testing/gateway_signon.h"
 #include "testing/gateway_staff.h"
 #include "testing/quote_market.h"
@@ -247,6 +248,7 @@ GatewayAccount::GatewayAccount() : data_(standardData()) {
                {"801", version}, {"12000033", events}};
   for (auto& [funcid, handler] : signOnHandlers(handlers_.at("410312"))) handlers_[funcid] = handler;
   for (auto& [funcid, handler] : staffHandlers()) handlers_[funcid] = handler;
+  for (auto& [funcid, handler] : creditReserveHandlers()) handlers_[funcid] = handler;
   handlers_["420510"] = [](const QJsonObject& request, GatewayAccountData& a) {
     Reply r;
     r.data = a.credit.todayOrderRows(requestText(request, "fundid"));
