@@ -124,7 +124,38 @@ GatewayAccount::Reply deliveries(const QJsonObject& request, GatewayAccountData&
   return r;
 }
 
+GatewayAccount::Reply extendResults(const QJsonObject& request, GatewayAccountData& a) {
+  if (!a.credit.isCreditFund(requestText(request, "fundid"))) return {};
+  return listOf(extendResultRows(a.credit), "applydate", requestText(request, "begindate"),
+                requestText(request, "enddate"), "stkcode", requestText(request, "stkcode"));
+}
+
 }  // namespace
+
+QJsonArray extendResultRows(const CreditBook& book) {
+  // One application in every approval state, "*" (none made) included.
+  const char* const statuses[] = {"0", "1", "2", "*"};
+  QJsonArray rows;
+  int i = 0;
+  for (const char* status : statuses) {
+    const QDate date = book.tradingDate.addDays(-20 + i * 5);
+    const QJsonObject contract = book.contracts.at(i % book.contracts.size()).toObject();
+    const bool refused = QLatin1String(status) == QLatin1String("2");
+    rows.append(QJsonObject{{"applydate", day(date)},
+                            {"applysno", QStringLiteral("Z%1").arg(i + 1, 4, 10, QLatin1Char('0'))},
+                            {"sno", contract.value("sno")},
+                            {"creditdirect", contract.value("crdtype")},
+                            {"stkcode", contract.value("stkcode")},
+                            {"stkname", contract.value("stkname")},
+                            {"orderdate", contract.value("orderdate")},
+                            {"lifestatus", QStringLiteral("0")},
+                            {"applystatus", QLatin1String(status)},
+                            {"chkremark", QLatin1String(status) == QLatin1String("1") ? QStringLiteral("同意展期") : QString()},
+                            {"cfmans", refused ? QStringLiteral("额度不足") : QString()}});
+    ++i;
+  }
+  return rows;
+}
 
 QJsonArray reservationRows(const CreditBook& book) {
   QJsonArray rows;
@@ -294,7 +325,8 @@ GatewayAccount::Handler reserveCancelHandler(const QString& refusedSno) {
 std::map<QString, GatewayAccount::Handler> creditReserveHandlers() {
   return {{"11360032", reservations}, {"11360033", reserveCancelHandler(QString())},
           {"420618", reserveResults}, {"420619", reserveExtensions},
-          {"420620", extend},         {"411520", deliveries}};
+          {"420620", extend},         {"411520", deliveries},
+          {"420435", extendResults}};
 }
 
 }  // namespace orvex::testing

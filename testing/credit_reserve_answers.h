@@ -6,7 +6,8 @@
 // applications 420619 with new ones by 420620 (recorded with their rates
 // as sent), and delivery slips 411520 by month and page (the month before
 // the trading date holds exactly 200 rows, the one before it none, and one
-// row has a negative net commission). Dates follow the book's trading date.
+// row has a negative net commission), and contract extension results 420435
+// in every approval state. Dates follow the book's trading date.
 
 #include <QJsonArray>
 #include <QString>
@@ -29,6 +30,7 @@ QJsonArray reservationRows(const CreditBook& book);
 QJsonArray reserveResultRows(const CreditBook& book);
 QJsonArray reserveExtensionRows(const CreditBook& book);
 QJsonArray deliveryRows(const CreditBook& book);
+QJsonArray extendResultRows(const CreditBook& book);
 
 // The refusal text of a withdrawal.
 extern const char kReserveCancelRefused[];

@@ -10,6 +10,7 @@
 #include "testing/dialog_responder.h"
 #include "testing/wait.h"
 #include "trade/credit/com_data_model.h"
+#include "trade/credit/history_query_models.h"
 #include "trade/credit/query_delievery_model.h"
 #include "trade/credit/query_pre_credit_model.h"
 #include "trade/credit/query_reserve_result_model.h"
@@ -152,6 +153,22 @@ TEST_F(ReserveTrader, TheDeliveryWalkCoversEveryMonthAndPage) {
   EXPECT_EQ(grid->getData(1, 21), second.value("fee_sxf").toString());
   EXPECT_EQ(grid->getData(1, 22), "0.00");
   EXPECT_EQ(grid->getData(1, 9), "浦发银行") << "UTF-8 from the gateway's GBK";
+}
+
+TEST_F(ReserveTrader, ExtensionResultsOfTheBookInEveryState) {
+  QelmTrade::ILoginSession* session = creditLogin();
+  ASSERT_TRUE(session);
+  CQueryExtendResultModel model(trader(), session, nullptr);
+  model.setQueryDate(day(book.tradingDate.addMonths(-1).addDays(1)), day(book.tradingDate));
+  model.checkAndRequest("");
+  ComDataModel* grid = model.getGridModel();
+  const int all = orvex::testing::extendResultRows(book).size();
+  ASSERT_TRUE(waitUntil([&] { return model.getQueryStatus() == 0 && grid->rowCount() == all; }, 10000));
+  EXPECT_EQ(column(grid, 8), (QStringList{"未审批", "通过", "拒绝", "未申请"}));
+  EXPECT_EQ(grid->getData(2, 10), "额度不足");
+  const QJsonObject sent = lastRequest("420435");
+  EXPECT_EQ(sent.value("custid").toString(), book.custid);
+  EXPECT_EQ(sent.value("fundid").toString(), book.fundid);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+#include <QTimer>
 
 #include "testing/log_capture.h"
 #include "trade/credit/com_data_model.h"
@@ -168,6 +169,25 @@ TEST_F(History, ExtensionResultsSendTheirEightFieldsAndFilterOnTheStatus) {
   // The next query goes at once after the answer.
   model.checkAndRequest("");
   EXPECT_EQ(trade.sentCount("420435"), 2);
+}
+
+// Pages arrive through the event loop: a zero-interval timer started with
+// a 10,000-row query fires before its last page is published.
+TEST_F(History, ALongQueryLeavesTheEventLoopRunning) {
+  CHistoryTradeModel trades(&trade, session, nullptr);
+  for (int p = 0; p < 50; ++p)
+    trade.answer("411513", ScriptedTrade::generated(200, [p](int i) { return order(p * 200 + i); }));
+  trade.answer("411513", ScriptedTrade::rows({}));
+  int rowsWhenFired = -1;
+  trades.setQueryDate("20240101", "20240331");
+  trades.checkAndRequest("");
+  QTimer::singleShot(0, &trades, [&] { rowsWhenFired = trades.getGridModel()->rowCount(); });
+  ASSERT_TRUE(trade.waitForAnswers(51, 20000));
+  EXPECT_EQ(trades.getGridModel()->rowCount(), 10000);
+  ASSERT_GE(rowsWhenFired, 0);
+  EXPECT_LT(rowsWhenFired, 10000);
+  EXPECT_EQ(trade.sentCount("411513"), 51);
+  EXPECT_EQ(trades.getQueryStatus(), 0);
 }
 
 }  // namespace
