@@ -14,8 +14,6 @@ namespace {
 
 QString trDialog(const char* text) { return QCoreApplication::translate("CZoDialog", text); }
 
-// A converted cell of one answer field; `row` gives the row's other fields.
-using CellRule = std::function<QString(const QString& field, const QString& value)>;
 
 // Stages every row of a query answer through `cell`, replacing the list.
 void stageAnswer(ComDataModel* grid, const QVector<const char*>& fields, const QelmTrade::IResponse* response,

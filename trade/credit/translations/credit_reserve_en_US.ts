@@ -341,5 +341,204 @@
         <source>股份本次余额</source>
         <translation>Share Balance</translation>
     </message>
+    <message>
+        <source>委托日期</source>
+        <translation>Order Date</translation>
+    </message>
+    <message>
+        <source>冻结金额</source>
+        <translation>Frozen Amount</translation>
+    </message>
+    <message>
+        <source>撤单数量</source>
+        <translation>Cancelled Quantity</translation>
+    </message>
+    <message>
+        <source>委托状态</source>
+        <translation>Order Status</translation>
+    </message>
+    <message>
+        <source>日期</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>证券余额</source>
+        <translation>Share Balance</translation>
+    </message>
+    <message>
+        <source>清算日期</source>
+        <translation>Clearing Date</translation>
+    </message>
+    <message>
+        <source>发生日期</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>发生时间</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>资金发生数</source>
+        <translation>Cash Change</translation>
+    </message>
+    <message>
+        <source>申请日期</source>
+        <translation>Application Date</translation>
+    </message>
+    <message>
+        <source>申请编号</source>
+        <translation>Application No.</translation>
+    </message>
+    <message>
+        <source>合约编号</source>
+        <translation>Contract No.</translation>
+    </message>
+    <message>
+        <source>合约类型</source>
+        <translation>Contract Type</translation>
+    </message>
+    <message>
+        <source>合约状态</source>
+        <translation>Contract Status</translation>
+    </message>
+    <message>
+        <source>审批意见</source>
+        <translation>Approval Opinion</translation>
+    </message>
+    <message>
+        <source>拒绝原因</source>
+        <translation>Refusal Reason</translation>
+    </message>
+</context>
+<context>
+    <name>CHistoryTradeView</name>
+    <message>
+        <source>信用-历史成交</source>
+        <translation>Credit - Trade History</translation>
+    </message>
+    <message>
+        <source>信用-对账单</source>
+        <translation>Credit - Statement</translation>
+    </message>
+    <message>
+        <source>信用-历史委托</source>
+        <translation>Credit - Order History</translation>
+    </message>
+    <message>
+        <source>信用-交割单</source>
+        <translation>Credit - Delivery Slips</translation>
+    </message>
+    <message>
+        <source>信用-展期申请结果</source>
+        <translation>Credit - Extension Results</translation>
+    </message>
+    <message>
+        <source>信用-预约申请查询</source>
+        <translation>Credit - Reservation Applications</translation>
+    </message>
+    <message>
+        <source>信用-预约结果查询</source>
+        <translation>Credit - Reservation Results</translation>
+    </message>
+    <message>
+        <source>信用-预约展期申请查询</source>
+        <translation>Credit - Reservation Extensions</translation>
+    </message>
+    <message>
+        <source>起始日期</source>
+        <translation>Start Date</translation>
+    </message>
+    <message>
+        <source>结束日期</source>
+        <translation>End Date</translation>
+    </message>
+    <message>
+        <source>股票代码</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>查询</source>
+        <translation>Query</translation>
+    </message>
+    <message>
+        <source>汇总</source>
+        <translation>Summary</translation>
+    </message>
+    <message>
+        <source>批量导出</source>
+        <translation>Batch Export</translation>
+    </message>
+    <message>
+        <source>日期</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>至</source>
+        <translation>to</translation>
+    </message>
+    <message>
+        <source>撤单</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>Select All</translation>
+    </message>
+    <message>
+        <source>全不选</source>
+        <translation>Select None</translation>
+    </message>
+    <message>
+        <source>预约展期申请</source>
+        <translation>Reservation Extension</translation>
+    </message>
+    <message>
+        <source>证券代码：</source>
+        <translation>Code:</translation>
+    </message>
+    <message>
+        <source>流水号：</source>
+        <translation>Serial No.:</translation>
+    </message>
+    <message>
+        <source>起始日：</source>
+        <translation>Start Date:</translation>
+    </message>
+    <message>
+        <source>原到期日：</source>
+        <translation>Former Due Date:</translation>
+    </message>
+    <message>
+        <source>展期期限：</source>
+        <translation>Extension Days:</translation>
+    </message>
+    <message>
+        <source>申请融券费率%：</source>
+        <translation>Lending Rate %:</translation>
+    </message>
+    <message>
+        <source>申请管理费率%：</source>
+        <translation>Management Rate %:</translation>
+    </message>
+    <message>
+        <source>需求数量：</source>
+        <translation>Quantity:</translation>
+    </message>
+    <message>
+        <source>展期</source>
+        <translation>Extend</translation>
+    </message>
+    <message>
+        <source>委托确认</source>
+        <translation>Confirm</translation>
+    </message>
+    <message>
+        <source>锁券展期</source>
+        <translation>Extend Locked Securities</translation>
+    </message>
+    <message>
+        <source>是否展期预约流水号为 [%1] 的锁券？</source>
+        <translation>Extend the locked securities of reservation [%1]?</translation>
+    </message>
 </context>
 </TS>
