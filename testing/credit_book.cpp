@@ -1,5 +1,6 @@
 #include "testing/credit_book.h"
 
+#include "testing/credit_transfer_answers.h"
 #include "testing/quote_market.h"
 
 namespace orvex::testing {
@@ -187,6 +188,7 @@ CreditBook CreditBook::standard() {
   b.todayOrders.append(order(b, *spdb, market, "800001", "0B", "1", "8", 500, 500, "09:41:07"));
   b.todayOrders.append(order(b, *cmb, market, "800002", "0S", "2", "2", 200, 0, "10:05:33"));
   b.trades = makeTrades(b, market);
+  addTransferBook(b);
   return b;
 }
 

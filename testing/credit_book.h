@@ -42,6 +42,14 @@ struct CreditBook {
   // The today's-orders answer 420510 for a fund account: the book's
   // orders for its credit fund account, none for any other.
   QJsonArray todayOrderRows(const QString& fundid) const;
+
+  // Bank-securities transfers (testing/credit_transfer_answers.h): the
+  // US-dollar auxiliary account, the bank links, today's transfers and
+  // the next serial number.
+  QJsonObject dollarCash;
+  QJsonArray bankLinks;
+  QJsonArray bankTransfers;
+  int transferSerial = 0;
 };
 
 }  // namespace orvex::testing

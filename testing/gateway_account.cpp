@@ -3,6 +3,8 @@
 #include "testing/credit_reserve_answers.h"
 #include "testing/gateway_signon.h"
 #include "testing/gateway_staff.h"
+#include "testing/credit_secinfo_answers.h"
+#include "testing/credit_transfer_answers.h"
 #include "testing/quote_market.h"
 
 #include <algorithm>
@@ -248,6 +250,8 @@ GatewayAccount::GatewayAccount() : data_(standardData()) {
                {"801", version}, {"12000033", events}};
   for (auto& [funcid, handler] : signOnHandlers(handlers_.at("410312"))) handlers_[funcid] = handler;
   for (auto& [funcid, handler] : staffHandlers()) handlers_[funcid] = handler;
+  for (auto& [funcid, handler] : creditSecInfoHandlers()) handlers_[funcid] = handler;
+  for (auto& [funcid, handler] : creditTransferHandlers()) handlers_[funcid] = handler;
   for (auto& [funcid, handler] : creditReserveHandlers()) handlers_[funcid] = handler;
   handlers_["420510"] = [](const QJsonObject& request, GatewayAccountData& a) {
     Reply r;

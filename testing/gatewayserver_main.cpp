@@ -5,7 +5,10 @@
 // given as the first argument), prints "port <n>" on its first line, then
 // "links ready <n>" whenever the number of hand-shaken links changes, and
 // serves until SIGINT or SIGTERM. Request texts are never printed; a
-// cancel (410413) prints "cancel order <order number>".
+// cancel (410413) prints "cancel order <order number>"; the credit
+// book's fund list (420530) "credit funds <balance>", a bank transfer
+// (410605) "bank transfer <kind> <amount>" and today's transfers (410608
+// without "sno") "today transfers <count>".
 
 #include "testing/gateway_account.h"
 #include "testing/gateway_server.h"
@@ -16,6 +19,22 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+
+namespace {
+
+void printTransfer(orvex::testing::GatewayServer& server, const QJsonObject& r) {
+  using orvex::testing::requestText;
+  const QString funcid = requestText(r, "funcid");
+  const orvex::testing::CreditBook book = server.account().data().credit;
+  if (funcid == QLatin1String("410605"))
+    std::printf("bank transfer %s %s\n", qPrintable(requestText(r, "banktrantype")), qPrintable(requestText(r, "tranamt")));
+  else if (funcid == QLatin1String("420530"))
+    std::printf("credit funds %s\n", qPrintable(book.cash.value(QStringLiteral("fundbal")).toString()));
+  else if (requestText(r, "sno").isEmpty())
+    std::printf("today transfers %d\n", int(book.bankTransfers.size()));
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   sigset_t stop;
@@ -42,8 +61,11 @@ int main(int argc, char** argv) {
     const std::vector<orvex::testing::GatewayServer::Request> requests = server.requests();
     for (; seen < requests.size(); ++seen) {
       const QJsonObject& r = requests[seen].json;
-      if (orvex::testing::requestText(r, "funcid") != QLatin1String("410413")) continue;
-      std::printf("cancel order %s\n", qPrintable(orvex::testing::requestText(r, "ordersno")));
+      const QString funcid = orvex::testing::requestText(r, "funcid");
+      if (funcid == QLatin1String("410413"))
+        std::printf("cancel order %s\n", qPrintable(orvex::testing::requestText(r, "ordersno")));
+      else if (funcid == QLatin1String("410605") || funcid == QLatin1String("420530") || funcid == QLatin1String("410608"))
+        printTransfer(server, r);
       std::fflush(stdout);
     }
     const int now = server.readyCount();

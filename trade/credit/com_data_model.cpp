@@ -151,7 +151,9 @@ QVariant ComDataModel::data(const QModelIndex& index, int role) const {
     case Qt::TextAlignmentRole:
       return int(Qt::AlignRight);
     case Qt::CheckStateRole:
-      if (index.column() != 0) return QVariant();
+      // Only a check column gets a box; a text column 0 (a serial) none.
+      if (index.column() != 0 || m_dataTypes.isEmpty() || m_dataTypes.first() != CreditGrid::CheckType)
+        return QVariant();
       return m_rows[static_cast<size_t>(index.row())].value(0).toInt(nullptr, 10);
     case Qt::ForegroundRole:
       return foreground(index.row(), index.column());

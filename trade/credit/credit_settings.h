@@ -13,6 +13,8 @@ struct CreditSettings {
   int focusDelayMs = 1000;
   // The pause after each request of a batch (orders, cancels).
   int batchPauseMs = 10;
+  // The bank balance: the wait between asking the bank and reading its answer.
+  int bankBalanceDelayMs = 5000;
 };
 
 CreditSettings& creditSettings();

@@ -4,7 +4,7 @@
 
 #include "trade/credit/com_data_model.h"
 #include "trade/credit/credit_func.h"
-#include "trade/credit/query_request.h"
+#include "trade/credit/credit_query_request.h"
 #include "trade/credit/zo_dialog.h"
 #include "trade/shell/translator.h"
 
@@ -47,8 +47,8 @@ void CHistoryPagedModel::sendRequest(QString key) {
     m_pGridModel->updateGrid();
   }
   if (key.isEmpty()) key = m_strQueryKey;
-  creditquery::Fields fields{{"custid", creditquery::customerId(m_pSession)},
-                             {"fundid", creditquery::creditFund(m_pSession)},
+  creditquery::Fields fields{{"custid", creditquery::custId(m_pSession)},
+                             {"fundid", creditquery::creditFundId(m_pSession)},
                              {"qryflag", QStringLiteral("1")},
                              {"count", QString::number(kPageSize)},
                              {"poststr", m_strPostStr},
@@ -165,7 +165,7 @@ void CQueryAccountStatmentModel::sendRequest(QString key) {
   QelmTrade::IRequest* request = creditquery::prepare(m_pSession, "411521", 2,
                                                       {{"strdate", chunk.section(QLatin1Char(':'), 0, 0)},
                                                        {"enddate", chunk.section(QLatin1Char(':'), 1, 1)},
-                                                       {"fundid", creditquery::creditFund(m_pSession)},
+                                                       {"fundid", creditquery::creditFundId(m_pSession)},
                                                        {"qryflag", QStringLiteral("1")},
                                                        {"count", QString::number(kPageSize)},
                                                        {"poststr", m_strPostStr},
@@ -230,8 +230,8 @@ void CQueryExtendResultModel::sendRequest(QString key) {
   if (!m_pTrade || !m_pSession || m_nQueryStatus == 1) return;
   if (m_strPostStr.isEmpty() && m_pGridModel) m_pGridModel->m_rowCount = 0;
   QelmTrade::IRequest* request = creditquery::prepare(m_pSession, "420435", 2,
-                                                      {{"custid", creditquery::customerId(m_pSession)},
-                                                       {"fundid", creditquery::creditFund(m_pSession)},
+                                                      {{"custid", creditquery::custId(m_pSession)},
+                                                       {"fundid", creditquery::creditFundId(m_pSession)},
                                                        {"market", QString()},
                                                        {"stkcode", key},
                                                        {"applystatus", QString()},

@@ -25,7 +25,7 @@
 #include "trade/credit/page_makers.h"
 #include "trade/credit/query_delievery_model.h"
 #include "trade/credit/query_pre_credit_model.h"
-#include "trade/credit/query_request.h"
+#include "trade/credit/credit_query_request.h"
 #include "trade/credit/query_reserve_result_model.h"
 #include "trade/credit/x_line_edit.h"
 #include "trade/credit/zo_dialog.h"
@@ -314,8 +314,8 @@ void CHistoryTradeView::openExtendDialog(int row) {
 
 QMap<QString, QString> CHistoryTradeView::exportParameters() const {
   QMap<QString, QString> map;
-  map["custid"] = creditquery::customerId(m_pSession);
-  map["fundid"] = creditquery::creditFund(m_pSession);
+  map["custid"] = creditquery::custId(m_pSession);
+  map["fundid"] = creditquery::creditFundId(m_pSession);
   for (const char* key : {"qryflag", "count", "poststr", "market", "secuid", "stkcode", "bankcode", "strdate", "enddate"})
     map[QLatin1String(key)] = QString();
   map["title"] = m_strTitle;

@@ -6,7 +6,7 @@
 
 #include "trade/credit/com_data_model.h"
 #include "trade/credit/credit_func.h"
-#include "trade/credit/query_request.h"
+#include "trade/credit/credit_query_request.h"
 #include "trade/credit/zo_dialog.h"
 #include "trade/shell/translator.h"
 
@@ -75,7 +75,7 @@ bool CQueryDelieveryModel::sendPage(QString key) {
   QelmTrade::IRequest* request = creditquery::prepare(m_pSession, "411520", 2,
                                                       {{"strdate", chunk.section(QLatin1Char(':'), 0, 0)},
                                                        {"enddate", chunk.section(QLatin1Char(':'), 1, 1)},
-                                                       {"fundid", creditquery::creditFund(m_pSession)},
+                                                       {"fundid", creditquery::creditFundId(m_pSession)},
                                                        {"qryflag", QStringLiteral("1")},
                                                        {"count", QString::number(kPageSize)},
                                                        {"poststr", m_strPostStr},

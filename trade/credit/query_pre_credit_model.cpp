@@ -6,7 +6,7 @@
 #include "trade/credit/com_data_model.h"
 #include "trade/credit/credit_func.h"
 #include "trade/credit/credit_global.h"
-#include "trade/credit/query_request.h"
+#include "trade/credit/credit_query_request.h"
 #include "trade/credit/trade_message_box.h"
 #include "trade/credit/zo_dialog.h"
 #include "trade/shell/translator.h"

@@ -6,7 +6,7 @@
 
 #include "trade/credit/com_data_model.h"
 #include "trade/credit/credit_func.h"
-#include "trade/credit/query_request.h"
+#include "trade/credit/credit_query_request.h"
 #include "trade/credit/zo_dialog.h"
 #include "trade/shell/translator.h"
 
@@ -82,7 +82,7 @@ void CQueryReserveResultModel::sendRequest(QString key) {
   if (!m_pTrade || !m_pSession || m_nQueryStatus == 1) return;
   if (m_strPostStr.isEmpty() && m_pGridModel) m_pGridModel->m_rowCount = 0;
   QelmTrade::IRequest* request = creditquery::prepare(m_pSession, "420618", 2,
-                                                      {{"fundid", creditquery::creditFund(m_pSession)},
+                                                      {{"fundid", creditquery::creditFundId(m_pSession)},
                                                        {"begdate", m_strStartDate},
                                                        {"enddate", m_strEndDate},
                                                        {"stkcode", key},
@@ -121,7 +121,7 @@ void CQueryReserveResultModel::sendExtendReq(QString sno, QString sysdate, QStri
                                              QString unusedFeeRate, QString qty) {
   if (!m_pTrade || !m_pSession) return;
   QelmTrade::IRequest* request = creditquery::prepare(m_pSession, "420620", 2,
-                                                      {{"fundid", creditquery::creditFund(m_pSession)},
+                                                      {{"fundid", creditquery::creditFundId(m_pSession)},
                                                        {"sysdate", sysdate},
                                                        {"sno", sno},
                                                        {"app_delaydays", days},
@@ -190,7 +190,7 @@ void CQueryReserveExtendResultModel::sendRequest(QString key) {
   if (!m_pTrade || !m_pSession || m_nQueryStatus == 1) return;
   if (m_strPostStr.isEmpty() && m_pGridModel) m_pGridModel->m_rowCount = 0;
   QelmTrade::IRequest* request = creditquery::prepare(m_pSession, "420619", 2,
-                                                      {{"fundid", creditquery::creditFund(m_pSession)},
+                                                      {{"fundid", creditquery::creditFundId(m_pSession)},
                                                        {"begindate", m_strStartDate},
                                                        {"enddate", m_strEndDate},
                                                        {"stkcode", key},

@@ -16,7 +16,8 @@ constexpr int kListFontPixels = 14;
 }  // namespace
 
 XLineEdit::XLineEdit(QWidget* parent, bool nameAndFlag) : QLineEdit(parent), nameAndFlag_(nameAndFlag) {
-  setValidator(new QRegExpValidator(QRegExp(QStringLiteral("[A-Za-z0-9]{6}"), Qt::CaseSensitive), this));
+  // QtCore caches the pattern past this plug-in's unloading: never a literal of the library.
+  setValidator(new QRegExpValidator(QRegExp(QString::fromLatin1("[A-Za-z0-9]{6}"), Qt::CaseSensitive), this));
   setFixedWidth(kFieldWidth);
   popup_ = new QListWidget(this);
   popup_->setStyleSheet(QStringLiteral("font: 14px;"));

@@ -130,7 +130,12 @@ TEST_F(CreditFactory, EveryRowBuildsItsPageDeletedOnClose) {
                       {"panel_entrust", "当日委托(信用)"},
                       {"panel_trade", "当日成交(信用)"},
                       {"panel_delievery", "交割单(信用)"},
-                      {"panel_margin", "保证金"}};
+                      {"panel_margin", "保证金"},
+                      {"query_margin_val", "CQueryMarginView"},
+                      {"query_contract", "CQueryContractView"},
+                      {"query_capital_detail", "CQueryContractView"},
+                      {"query_debt_detail", "CQueryContractView"},
+                      {"bank_transfer", "普通银证转账"}};
   orvex::testing::FakeTrade trade;
   trade.login("120000888");
   const QStringList types = credit::pageTypes();

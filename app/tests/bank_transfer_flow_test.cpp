@@ -1,0 +1,139 @@
+// A bank-to-securities transfer as a user makes it: the demo account logs
+// in with its credit account, the credit tab's tree opens "银证转账", the
+// amount 100.00 is typed and the transfer confirmed; the gateway's credit
+// book holds 100.00 more and today's transfers list it. Seen from outside:
+// windows, the log, the gateway's lines, the screen.
+#include <QImage>
+#include <QRegularExpression>
+
+#include <optional>
+
+#include "testing/gateway_signon.h"
+#include "testing/host_flow.h"
+#include "testing/wait.h"
+
+using orvex::testing::HostFlow;
+using orvex::testing::SignOnNames;
+using orvex::testing::VirtualDesktop;
+
+namespace {
+
+const QString kLoginTitle = QStringLiteral("^登录$");
+
+// The credit tree's rows in the maximised frame, and the page's widgets
+// from the page's top-left corner.
+constexpr int kFirstRowY = 559;
+constexpr int kRowPitch = 23;
+constexpr int kServiceGroupRow = 6;  // 业务办理
+constexpr int kTransferRow = 12;     // its "银证转账"
+const QPoint kPageCorner(218, 545);
+const QPoint kAmountField(180, 183);
+const QPoint kTransferButton(182, 245);
+const QPoint kTodayItem(483, 17);
+const QPoint kFundItem(373, 17);
+
+// The last "credit funds <balance>" line of the gateway.
+QString lastFunds(const QString& output) {
+  QString funds;
+  QRegularExpressionMatchIterator it = QRegularExpression(QStringLiteral("credit funds ([0-9.]+)")).globalMatch(output);
+  while (it.hasNext()) funds = it.next().captured(1);
+  return funds;
+}
+
+}  // namespace
+
+TEST_F(HostFlow, ABankTransferTypedAndConfirmedMovesTheMoneyAndShowsToday) {
+  ASSERT_TRUE(host.startLikeMakeRun());
+  auto frame = desktop.waitForWindow(mainFrameTitle(), kStartMs, QSize(1024, 700));
+  ASSERT_TRUE(frame) << qPrintable(host.output());
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return host.output().contains(QStringLiteral("links ready 2")); },
+                                        kStartMs, 40))
+      << qPrintable(host.output());
+
+  // F12, the demo account, its password.
+  ASSERT_TRUE(desktop.key(QStringLiteral("F12")));
+  const auto login = desktop.waitForWindow(kLoginTitle, kReactMs);
+  ASSERT_TRUE(login) << qPrintable(desktop.describeWindows()) << qPrintable(host.log());
+  ASSERT_TRUE(desktop.waitForFocus(login->id, kReactMs)) << qPrintable(desktop.describeWindows());
+  desktop.waitForStill(login->geometry, 500, kReactMs);
+  ASSERT_TRUE(desktop.type(QString::fromLatin1(SignOnNames::kPlain)));
+  ASSERT_TRUE(desktop.key(QStringLiteral("Tab")));
+  desktop.waitForStill(login->geometry, 800, kReactMs);
+  ASSERT_TRUE(desktop.type(QString::fromLatin1(SignOnNames::kPassword)));
+  ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
+  ASSERT_TRUE(desktop.waitForNoWindow(kLoginTitle, kStartMs)) << qPrintable(desktop.describeWindows())
+                                                              << qPrintable(host.log().right(4000));
+  // The tree's rows need the maximised frame.
+  auto full = desktop.waitForWindow(mainFrameTitle(), 3000, desktop.size());
+  if (!full) {
+    ASSERT_TRUE(desktop.click(fromRight(*frame, 33, 19)));
+    full = desktop.waitForWindow(mainFrameTitle(), kReactMs, desktop.size());
+  }
+  ASSERT_TRUE(full) << qPrintable(desktop.describeWindows());
+  frame = full;
+  const QRect tradeArea(frame->geometry.left(), frame->geometry.center().y(), frame->geometry.width(),
+                        frame->geometry.height() / 2 - 40);
+  QImage before = desktop.waitForStill(tradeArea, 1500, kStartMs);
+
+  // 信用交易, 业务办理, 银证转账: the page asks for the credit funds.
+  ASSERT_TRUE(desktop.click(fromLeft(*frame, 209, 533)));
+  ASSERT_TRUE(desktop.waitForChange(tradeArea, before, kReactMs)) << "the credit tree shows";
+  before = desktop.waitForStill(tradeArea, 800, kReactMs);
+  ASSERT_TRUE(desktop.click(fromLeft(*frame, 60, kFirstRowY + kServiceGroupRow * kRowPitch)));
+  ASSERT_TRUE(desktop.waitForChange(tradeArea, before, kReactMs)) << "the group opens";
+  desktop.waitForStill(tradeArea, 500, kReactMs);
+  int mark = host.output().size();
+  ASSERT_TRUE(desktop.click(fromLeft(*frame, 60, kFirstRowY + kTransferRow * kRowPitch)));
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return host.output().mid(mark).contains("today transfers") ||
+                                                     host.output().mid(mark).contains("credit funds"); },
+                                        kReactMs, 40))
+      << qPrintable(host.output().mid(mark)) << qPrintable(host.log().right(3000));
+  desktop.waitForStill(tradeArea, 1000, kReactMs);
+  desktop.saveScreenshot(QStringLiteral("e2e_bank_transfer_page"));
+  const QString fundsBefore = lastFunds(host.output());
+  ASSERT_FALSE(fundsBefore.isEmpty()) << qPrintable(host.output().right(2000));
+
+  // The amount, typed; 转账; the confirmation accepted with Return.
+  const QPoint corner = fromLeft(*frame, kPageCorner.x(), kPageCorner.y());
+  ASSERT_TRUE(desktop.click(corner + kAmountField));
+  ASSERT_TRUE(desktop.type(QStringLiteral("100.00")));
+  desktop.waitForStill(tradeArea, 300, kReactMs);
+  desktop.saveScreenshot(QStringLiteral("e2e_bank_transfer_amount"), tradeArea);
+  ASSERT_TRUE(desktop.click(corner + kTransferButton));
+  const auto confirm = desktop.waitForWindow(QStringLiteral("^委托$"), kReactMs);
+  ASSERT_TRUE(confirm) << qPrintable(desktop.describeWindows());
+  desktop.waitForStill(confirm->geometry, 300, kReactMs);
+  desktop.saveScreenshot(QStringLiteral("e2e_bank_transfer_confirm"), confirm->geometry);
+  mark = host.output().size();
+  ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
+  const auto outcome = desktop.waitForWindow(QStringLiteral("^转账应答$"), kStartMs);
+  ASSERT_TRUE(outcome) << qPrintable(desktop.describeWindows()) << qPrintable(host.log().right(3000));
+  desktop.waitForStill(outcome->geometry, 300, kReactMs);
+  desktop.saveScreenshot(QStringLiteral("e2e_bank_transfer_done"), outcome->geometry);
+  EXPECT_TRUE(host.output().mid(mark).contains(QStringLiteral("bank transfer 1 100.00")))
+      << qPrintable(host.output().mid(mark));
+  ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
+  ASSERT_TRUE(desktop.waitForWindowGone(outcome->id, kReactMs));
+
+  // 当日转账查询 lists it; 资金查询 shows the book's new balance.
+  mark = host.output().size();
+  before = desktop.waitForStill(tradeArea, 300, kReactMs);
+  ASSERT_TRUE(desktop.click(corner + kTodayItem));
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return host.output().mid(mark).contains("today transfers 1"); },
+                                        kReactMs, 40))
+      << qPrintable(host.output().mid(mark));
+  ASSERT_TRUE(desktop.waitForChange(tradeArea, before, kReactMs)) << "the today page shows";
+  desktop.waitForStill(tradeArea, 500, kReactMs);
+  desktop.saveScreenshot(QStringLiteral("e2e_bank_transfer_today"));
+  mark = host.output().size();
+  ASSERT_TRUE(desktop.click(corner + kFundItem));
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return host.output().mid(mark).contains("credit funds"); }, kReactMs,
+                                        40));
+  EXPECT_DOUBLE_EQ(lastFunds(host.output()).toDouble(), fundsBefore.toDouble() + 100);
+  desktop.waitForStill(tradeArea, 500, kReactMs);
+  desktop.saveScreenshot(QStringLiteral("e2e_bank_transfer_funds"));
+
+  EXPECT_TRUE(quitThroughQuestion(*frame)) << qPrintable(desktop.describeWindows());
+  EXPECT_TRUE(host.waitForExit(kStartMs)) << qPrintable(host.output().right(4000));
+  EXPECT_EQ(host.exitCode(), 0) << qPrintable(host.output().right(8000));
+}
