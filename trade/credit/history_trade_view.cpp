@@ -344,7 +344,8 @@ QMap<QString, QString> CHistoryTradeView::exportParameters() const {
 }
 
 void CHistoryTradeView::onExportClicked() {
-  // The batch export dialog comes with the export worker.
+  // Not wired yet: the batch export worker is not part of the library; it
+  // is to start with exportParameters() and this page as parent.
 }
 
 namespace {
