@@ -11,6 +11,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 
 namespace orvex::testing {
 
@@ -31,6 +32,10 @@ struct CreditBook {
   // Accepted short-selling reservations (11360031): the request's
   // parameters and the "sno" given, oldest first.
   QJsonArray reservations;
+  // Short-selling reservations' changes (testing/credit_reserve_answers.h):
+  // withdrawn application serials and the extension applications as sent.
+  QStringList withdrawnReservations;
+  QJsonArray reserveExtensions;
 
   static CreditBook standard();
   // True for the credit fund account in either form.

@@ -5,6 +5,7 @@
 #include "testing/credit_funds_answers.h"
 #include "testing/credit_history_answers.h"
 #include "testing/credit_ipo_answers.h"
+#include "testing/credit_reserve_answers.h"
 #include "testing/credit_secinfo_answers.h"
 #include "testing/credit_transfer_answers.h"
 #include "testing/gateway_signon.h"
@@ -257,6 +258,7 @@ GatewayAccount::GatewayAccount() : data_(standardData()) {
   for (auto& [funcid, handler] : creditSecInfoHandlers()) handlers_[funcid] = handler;
   for (auto& [funcid, handler] : creditTransferHandlers()) handlers_[funcid] = handler;
   for (auto& [funcid, handler] : creditContractHandlers()) handlers_[funcid] = handler;
+  for (auto& [funcid, handler] : creditReserveHandlers()) handlers_[funcid] = handler;
   for (auto& [funcid, handler] : creditHistoryHandlers(handlers_.at("411513"))) handlers_[funcid] = handler;
   for (auto& [funcid, handler] : creditFundsHandlers()) handlers_[funcid] = handler;
   for (auto& [funcid, handler] : creditEntryHandlers()) handlers_[funcid] = handler;

@@ -14,9 +14,28 @@ QString creditFundId(QelmTrade::ILoginSession* session) {
   return info ? QString::fromStdString(info->credit_fundid) : QString();
 }
 
+QString customerCode(QelmTrade::ILoginSession* session) {
+  const QelmTrade::UserInfo* info = session ? session->GetUserInfo() : nullptr;
+  return info ? QString::fromStdString(info->client_id) : QString();
+}
+
+QString businessAccount(QelmTrade::ILoginSession* session) {
+  const QelmTrade::UserInfo* info = session ? session->GetUserInfo() : nullptr;
+  return info ? QString::fromStdString(info->credit_fundid_full) : QString();
+}
+
+QString userCode(QelmTrade::ILoginSession* session) {
+  const QelmTrade::UserInfo* info = session ? session->GetUserInfo() : nullptr;
+  return info ? QString::fromStdString(info->user_code) : QString();
+}
+
 QelmTrade::IRequest* prepare(QelmTrade::ILoginSession* session, const char* funcid, const Fields& fields) {
-  if (!session) return nullptr;
-  QelmTrade::IRequest* request = session->PrepareRequest(funcid, 2);
+  return prepare(session, funcid, 2, fields);
+}
+
+QelmTrade::IRequest* prepare(QelmTrade::ILoginSession* session, const char* funcid, int kind, const Fields& fields) {
+  if (!session || !funcid) return nullptr;
+  QelmTrade::IRequest* request = session->PrepareRequest(funcid, kind);
   if (!request) return nullptr;
   for (const auto& field : fields) request->SetParam(field.first, field.second.toUtf8().constData(), false);
   return request;

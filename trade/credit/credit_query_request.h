@@ -1,6 +1,6 @@
 #pragma once
-// The request steps the credit query pages share: preparing a kind-2
-// request on a login session with named texts in a fixed order, and
+// The request steps the credit query pages share: preparing a request
+// (kind 2 unless given) on a login session with named texts in a fixed order, and
 // handing it to the trader with the info line "<tag><funcid>". GUI thread
 // only; the trader owns a request once it was handed over.
 
@@ -17,10 +17,16 @@ using Fields = QVector<QPair<const char*, QString>>;
 // The session user's customer id and credit fund account; "" without a record.
 QString custId(QelmTrade::ILoginSession* session);
 QString creditFundId(QelmTrade::ILoginSession* session);
+// The sign-on's customer code, credit business account and user code.
+QString customerCode(QelmTrade::ILoginSession* session);
+QString businessAccount(QelmTrade::ILoginSession* session);
+QString userCode(QelmTrade::ILoginSession* session);
 
 // `funcid` prepared with kind 2 and `fields` set in order (UTF-8, body
 // parameters); null without a session or when it makes no request.
 QelmTrade::IRequest* prepare(QelmTrade::ILoginSession* session, const char* funcid, const Fields& fields);
+// The same with the request kind `kind` (4 for the reservation service).
+QelmTrade::IRequest* prepare(QelmTrade::ILoginSession* session, const char* funcid, int kind, const Fields& fields);
 
 // RequestAsyn's result; at 1 or more the line "<tag><funcid>" is logged.
 int handOver(QelmTrade::ITrade* trade, QelmTrade::IRequest* request, const char* tag);

@@ -231,8 +231,10 @@ TEST_F(CreditFactory, PanelFormsGetTheirTitleAndViewTypeOne) {
   auto single = make("sell_sec_repayment");
   EXPECT_EQ(placeholder(single)->viewType(), 0);
   EXPECT_EQ(placeholder(single)->arguments(), "buySell=1, creditType=1, batch=false");
+  // The delivery panel is a page of its own class, titled by its maker.
   auto history = make("panel_delievery");
-  EXPECT_EQ(placeholder(history)->arguments(), "title=交割单, panel=true");
+  EXPECT_EQ(pageClassOf(history), "CHistoryTradeView");
+  EXPECT_EQ(history->windowTitle(), "交割单(信用)");
 }
 
 // The caption the page editor puts in the panel's caption row is the

@@ -1,0 +1,223 @@
+#include "trade/credit/query_reserve_result_model.h"
+
+#include <QColor>
+#include <QCoreApplication>
+#include <QtDebug>
+
+#include "trade/credit/com_data_model.h"
+#include "trade/credit/credit_func.h"
+#include "trade/credit/credit_query_request.h"
+#include "trade/credit/zo_dialog.h"
+#include "trade/shell/translator.h"
+
+namespace {
+
+QString trDialog(const char* text) { return QCoreApplication::translate("CZoDialog", text); }
+
+
+// Stages every row of a query answer through `cell`, replacing the list.
+void stageAnswer(ComDataModel* grid, const QVector<const char*>& fields, const QelmTrade::IResponse* response,
+                 const std::function<QString(int row, int column, const QString& value)>& cell) {
+  const int rows = response->GetArraySize();
+  for (int r = 0; r < rows; ++r) {
+    QStringList cells;
+    cells.reserve(fields.size());
+    for (int c = 0; c < fields.size(); ++c) {
+      const char* field = fields[c];
+      const char* raw = field && *field ? response->GetArrayStringField(r, field, nullptr) : nullptr;
+      cells << cell(r, c, raw ? QString::fromUtf8(raw) : QString());
+    }
+    grid->addDeqeue(std::move(cells));
+  }
+}
+
+bool isRate(const char* field) {
+  const QLatin1String name(field ? field : "");
+  return name.endsWith(QLatin1String("rate"));
+}
+
+// The history query's send step: status 1, the answer slot, the hand-over.
+template <class Model>
+void sendQuery(Model* model, QelmTrade::ITrade* trade, QelmTrade::IRequest* request, int& status, const int& answers,
+               void (Model::*handler)(const QelmTrade::IResponse*)) {
+  status = 1;
+  QObject::connect(request, &QelmTrade::IRequest::OnResponse, model, handler, Qt::UniqueConnection);
+  const int before = answers;
+  if (trade->RequestAsyn(request) < 1) {
+    status = 0;
+    CZoDialog::requestError();
+    return;
+  }
+  if (answers == before) emit model->dataUpdated(-2, QString());
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+
+CQueryReserveResultModel::CQueryReserveResultModel(QelmTrade::ITrade* trade, QelmTrade::ILoginSession* session,
+                                                   QWidget* parent)
+    : CommonDateQueryModel(trade, session, parent) {
+  addHeadName("操作:string", "");
+  addHeadName("预约分配日期:date", "sysdate");
+  addHeadName("流水号:string", "sno");
+  addHeadName("客户代码:string", "custid");
+  addHeadName("证券代码:string", "stkcode");
+  addHeadName("证券简称:string", "stkname");
+  addHeadName("证券数量:int", "lockqty");
+  addHeadName("已使用数量:int", "usedqty");
+  addHeadName("未使用数量:int", "unusedqty");
+  addHeadName("起始日:date", "begindate");
+  addHeadName("归还日:date", "backdate");
+  addHeadName("到期日:date", "enddate");
+  addHeadName("收费模式:string", "locktype");
+  addHeadName("融券费率:string", "usedfeerate");
+  addHeadName("管理费率:string", "unusedfeerate");
+  initGridModle();
+  const QColor link(QStringLiteral("#4A90E2"));
+  m_pGridModel->setColorBase(0, link, link, link, false, [](int) { return 1; });
+}
+
+void CQueryReserveResultModel::sendRequest(QString key) {
+  if (!m_pTrade || !m_pSession || m_nQueryStatus == 1) return;
+  if (m_strPostStr.isEmpty() && m_pGridModel) m_pGridModel->m_rowCount = 0;
+  QelmTrade::IRequest* request = creditquery::prepare(m_pSession, "420618", 2,
+                                                      {{"fundid", creditquery::creditFundId(m_pSession)},
+                                                       {"begdate", m_strStartDate},
+                                                       {"enddate", m_strEndDate},
+                                                       {"stkcode", key},
+                                                       {"hsstatus", QString()},
+                                                       {"market", QString()},
+                                                       {"fromflag", QString()}});
+  if (!request) return;
+  sendQuery(this, m_pTrade, request, m_nQueryStatus, m_nAnswers, &CQueryReserveResultModel::handleResponse);
+}
+
+void CQueryReserveResultModel::handleResponse(const QelmTrade::IResponse* response) {
+  if (!m_pGridModel || !response) return;
+  ++m_nAnswers;
+  m_nQueryStatus = 0;
+  if (!response->success()) {
+    handleRspErr(response, QString());
+    return;
+  }
+  stageAnswer(m_pGridModel, m_vecFieldNames, response, [&](int row, int column, const QString& value) {
+    const char* field = m_vecFieldNames[column];
+    const auto number = [&](const char* name) { return answerText(response, row, name).toLongLong(); };
+    if (column == 0)
+      return answerText(response, row, "hsstatus") == QLatin1String("2") ? QString() : tr("展期");
+    if (qstrcmp(field, "lockqty") == 0) return QString::number(number("lockqty") - number("backqty"));
+    if (qstrcmp(field, "unusedqty") == 0)
+      return QString::number(number("lockqty") - number("backqty") - number("usedqty"));
+    if (qstrcmp(field, "locktype") == 0) return CreditFunc::parseLockType(value);
+    if (isRate(field)) return CreditFunc::addZero(value);
+    return value;
+  });
+  emit dataUpdated(m_pGridModel->m_rowCount, QString());
+  m_pGridModel->updateGrid();
+}
+
+void CQueryReserveResultModel::sendExtendReq(QString sno, QString sysdate, QString days, QString usedFeeRate,
+                                             QString unusedFeeRate, QString qty) {
+  if (!m_pTrade || !m_pSession) return;
+  QelmTrade::IRequest* request = creditquery::prepare(m_pSession, "420620", 2,
+                                                      {{"fundid", creditquery::creditFundId(m_pSession)},
+                                                       {"sysdate", sysdate},
+                                                       {"sno", sno},
+                                                       {"app_delaydays", days},
+                                                       {"app_usedfeerate", usedFeeRate},
+                                                       {"app_unusedfeerate", unusedFeeRate},
+                                                       {"app_delayqty", qty}});
+  if (!request) {
+    CZoDialog::requestError();
+    return;
+  }
+  connect(request, &QelmTrade::IRequest::OnResponse, this, &CQueryReserveResultModel::handleExtendRsp,
+          Qt::UniqueConnection);
+  if (m_pTrade->RequestAsyn(request) < 1) {
+    CZoDialog::requestError();
+    return;
+  }
+  qInfo().noquote() << "sendExtendReq:420620";
+}
+
+void CQueryReserveResultModel::handleExtendRsp(const QelmTrade::IResponse* response) {
+  if (!response) return;
+  if (response->success()) {
+    const int rows = response->GetArraySize();
+    const QString number = rows > 0 ? answerText(response, rows - 1, "applysno") : QString();
+    CZoDialog::information(tr("展期成功"), tr("申请编号为") + number, trDialog("确定"), m_pParent);
+  } else {
+    CZoDialog::information(tr("展期"), CTranslator::format(QString::fromUtf8(response->errmsg() ? response->errmsg() : "")),
+                           trDialog("确定"), m_pParent);
+  }
+}
+
+// ---------------------------------------------------------------------------
+
+CQueryReserveExtendResultModel::CQueryReserveExtendResultModel(QelmTrade::ITrade* trade,
+                                                               QelmTrade::ILoginSession* session, QWidget* parent)
+    : CommonDateQueryModel(trade, session, parent) {
+  addHeadName("展期申请日:date", "applydate");
+  addHeadName("申请流水号:string", "applysno");
+  addHeadName("起始日:date", "sysdate");
+  addHeadName("流水号:string", "sno");
+  addHeadName("客户代码:string", "custid");
+  addHeadName("证券代码:string", "stkcode");
+  addHeadName("证券名称:string", "stkname");
+  addHeadName("申请展期到期日:date", "app_enddate");
+  addHeadName("申请展期融券费率:string", "app_usedfeerate");
+  addHeadName("申请展期管理费率:string", "app_unusedfeerate");
+  addHeadName("申请展期股数:int", "app_delayqty");
+  addHeadName("申请融券费率:string", "chk_usedfeerate");
+  addHeadName("申请管理费率:string", "chk_unusedfeerate");
+  addHeadName("审批状态:string", "chkstatus");
+  addHeadName("审批批注:string", "checkremark");
+  addHeadName("原融券费率:string", "old_usedfeerate");
+  // The earlier management rate, beside the earlier lending rate.
+  addHeadName("原管理费率:string", "old_unusedfeerate");
+  addHeadName("原到期日:date", "old_enddate");
+  addHeadName("原预约融券数量:int", "old_leftqty");
+  addHeadName("实际回收数量:int", "backqty");
+  addHeadName("实际展期数量:int", "delayqty");
+  addHeadName("实际展期处理:string", "dealflag");
+  addHeadName("实际展期处理日期:date", "dealdate");
+  addHeadName("交易市场:string", "market");
+  initGridModle();
+}
+
+void CQueryReserveExtendResultModel::sendRequest(QString key) {
+  if (!m_pTrade || !m_pSession || m_nQueryStatus == 1) return;
+  if (m_strPostStr.isEmpty() && m_pGridModel) m_pGridModel->m_rowCount = 0;
+  QelmTrade::IRequest* request = creditquery::prepare(m_pSession, "420619", 2,
+                                                      {{"fundid", creditquery::creditFundId(m_pSession)},
+                                                       {"begindate", m_strStartDate},
+                                                       {"enddate", m_strEndDate},
+                                                       {"stkcode", key},
+                                                       {"market", QString()},
+                                                       {"sysdate", QStringLiteral("0")},
+                                                       {"sno", QStringLiteral("0")}});
+  if (!request) return;
+  sendQuery(this, m_pTrade, request, m_nQueryStatus, m_nAnswers, &CQueryReserveExtendResultModel::handleResponse);
+}
+
+void CQueryReserveExtendResultModel::handleResponse(const QelmTrade::IResponse* response) {
+  if (!m_pGridModel || !response) return;
+  ++m_nAnswers;
+  m_nQueryStatus = 0;
+  if (!response->success()) {
+    handleRspErr(response, QString());
+    return;
+  }
+  stageAnswer(m_pGridModel, m_vecFieldNames, response, [&](int, int column, const QString& value) {
+    const char* field = m_vecFieldNames[column];
+    if (qstrcmp(field, "stkname") == 0) return CTranslator::format(value);
+    if (qstrcmp(field, "chkstatus") == 0) return CreditFunc::parseReserveExtendStatus(value);
+    if (qstrcmp(field, "dealflag") == 0) return CreditFunc::parseDealFlag(value);
+    if (qstrcmp(field, "market") == 0) return CreditFunc::parseMarket(value);
+    if (isRate(field)) return CreditFunc::addZero(value);
+    return value;
+  });
+  emit dataUpdated(m_pGridModel->m_rowCount, QString());
+  m_pGridModel->updateGrid();
+}
