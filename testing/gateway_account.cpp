@@ -258,8 +258,9 @@ GatewayAccount::GatewayAccount() : data_(standardData()) {
   for (auto& [funcid, handler] : creditSecInfoHandlers()) handlers_[funcid] = handler;
   for (auto& [funcid, handler] : creditTransferHandlers()) handlers_[funcid] = handler;
   for (auto& [funcid, handler] : creditContractHandlers()) handlers_[funcid] = handler;
-  for (auto& [funcid, handler] : creditReserveHandlers()) handlers_[funcid] = handler;
   for (auto& [funcid, handler] : creditHistoryHandlers(handlers_.at("411513"))) handlers_[funcid] = handler;
+  // The delivery slips 411520 are the reservation side's month of 200 rows.
+  for (auto& [funcid, handler] : creditReserveHandlers()) handlers_[funcid] = handler;
   for (auto& [funcid, handler] : creditFundsHandlers()) handlers_[funcid] = handler;
   for (auto& [funcid, handler] : creditEntryHandlers()) handlers_[funcid] = handler;
   // Orders and new-share subscriptions share the purchasable quantity and

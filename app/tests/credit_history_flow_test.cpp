@@ -1,7 +1,7 @@
 // The credit history pages as a user meets them: the demo account logs in
 // with its credit account; from the credit tab's tree 历史查询 > 历史成交
-// lists the trades, 预约与展期 > 预约申请查询 ticks a row and withdraws it
-// with "撤单" (one 11360033), and 预约结果查询 opens "预约展期申请" on
+// lists the trades and "批量导出" opens the batch export, 预约与展期 >
+// 预约申请查询 ticks a row and withdraws it with "撤单" (one 11360033), and 预约结果查询 opens "预约展期申请" on
 // "展期", whose confirmed "展期" sends one 420620. Seen from outside:
 // windows, the program's log, the screen.
 #include <QElapsedTimer>
@@ -86,6 +86,16 @@ TEST_F(HostFlow, TheCreditHistoryPagesQueryWithdrawAndExtend) {
   ASSERT_TRUE(host.waitForLog(QStringLiteral("sendQQueryReq:411513"), kReactMs, mark)) << qPrintable(host.log().mid(mark));
   desktop.waitForStill(pageArea, 1000, kReactMs);
   desktop.saveScreenshot(QStringLiteral("e2e_credit_history_deal"));
+
+  // "批量导出" opens the batch export over the page; Escape closes it again.
+  ASSERT_TRUE(desktop.click(fromLeft(*frame, 848, 595)));
+  auto exporter = desktop.waitForWindow(QStringLiteral("^数据批量导出$"), kReactMs);
+  ASSERT_TRUE(exporter) << qPrintable(desktop.describeWindows());
+  desktop.waitForStill(exporter->geometry, 500, kReactMs);
+  desktop.saveScreenshot(QStringLiteral("e2e_credit_history_export"));
+  ASSERT_TRUE(desktop.key(QStringLiteral("Escape")));
+  ASSERT_TRUE(desktop.waitForNoWindow(QStringLiteral("^数据批量导出$"), kReactMs)) << qPrintable(desktop.describeWindows());
+  desktop.waitForStill(pageArea, 500, kReactMs);
 
   // 预约与展期 (row 14 under the opened group) > 预约申请查询 (row 16).
   clickTree(14);

@@ -19,6 +19,7 @@
 #include "trade/credit/credit_caption.h"
 #include "trade/credit/credit_func.h"
 #include "trade/credit/credit_global.h"
+#include "trade/credit/export_worker.h"
 #include "trade/credit/grid_delegates.h"
 #include "trade/credit/grid_view.h"
 #include "trade/credit/history_query_models.h"
@@ -343,10 +344,7 @@ QMap<QString, QString> CHistoryTradeView::exportParameters() const {
   return map;
 }
 
-void CHistoryTradeView::onExportClicked() {
-  // Not wired yet: the batch export worker is not part of the library; it
-  // is to start with exportParameters() and this page as parent.
-}
+void CHistoryTradeView::onExportClicked() { ExportWorker::Export(m_pTrade, exportParameters(), this); }
 
 namespace {
 

@@ -96,6 +96,9 @@ TEST_F(ExportTrader, ThreeMonthsOfCreditTradesAreExportedAsTheGatewayAnswered) {
 }
 
 TEST_F(ExportTrader, EveryHistoryQueryNewestFirst) {
+  // The book's delivery slips come from the reservation side's answers;
+  // this walk reads the history rows of every query alike.
+  gateway->account().setHandler("411520", orvex::testing::creditHistoryHandlers().at("411520"));
   for (const char* funcid : {"411511", "411513", "411521", "411520"}) {
     SCOPED_TRACE(funcid);
     ASSERT_TRUE(run(params(funcid, "定位串:string,证券名称:string", "poststr,stkname"), 0,

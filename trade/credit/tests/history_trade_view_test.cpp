@@ -18,6 +18,7 @@
 #include "trade/credit/com_data_model.h"
 #include "trade/credit/credit_caption.h"
 #include "trade/credit/credit_module.h"
+#include "trade/credit/export_worker.h"
 #include "trade/credit/grid_view.h"
 #include "trade/credit/history_trade_view.h"
 #include "trade/credit/query_pre_credit_model.h"
@@ -281,6 +282,30 @@ TEST_F(HistoryView, TheExportMapFollowsThePageKind) {
     EXPECT_EQ(map.value("columns"), view->model()->getAllColumns().join(","));
     EXPECT_EQ(map.value("server_columns"), view->model()->getAllServerColumns().join(","));
   }
+}
+
+// "批量导出" opens the batch export on this page with the page's map.
+TEST_F(HistoryView, TheExportButtonOpensTheBatchExportWithThePagesMap) {
+  auto view = page("历史委托");
+  view->show();
+  QString title;
+  ExportWorker::Params given;
+  QWidget* parent = nullptr;
+  DialogResponder responder;
+  responder.act([&](QDialog* d) {
+    title = d->windowTitle();
+    parent = d->parentWidget();
+    if (auto* worker = d->findChild<ExportWorker*>()) given = worker->params();
+    d->done(0);
+  });
+  const int sentBefore = trade.sentCount();
+  view->form().exportBtn->click();
+  EXPECT_EQ(title, QStringLiteral("数据批量导出"));
+  EXPECT_EQ(parent, view.get());
+  EXPECT_EQ(given.value("funcid"), "411511");
+  EXPECT_EQ(given.value("title"), "历史委托");
+  EXPECT_EQ(given.value("custid"), "120000888");
+  EXPECT_EQ(trade.sentCount(), sentBefore) << "nothing is asked before the user starts the run";
 }
 
 TEST_F(HistoryView, TheFactoryMakesEveryHistoryRow) {
