@@ -87,13 +87,13 @@ TEST_F(HostFlow, TheCreditHistoryPagesQueryWithdrawAndExtend) {
   desktop.waitForStill(pageArea, 1000, kReactMs);
   desktop.saveScreenshot(QStringLiteral("e2e_credit_history_deal"));
 
-  // "批量导出" opens the batch export over the page; Escape closes it again.
+  // "批量导出" opens the batch export over the page; its "×" closes it again.
   ASSERT_TRUE(desktop.click(fromLeft(*frame, 848, 595)));
   auto exporter = desktop.waitForWindow(QStringLiteral("^数据批量导出$"), kReactMs);
   ASSERT_TRUE(exporter) << qPrintable(desktop.describeWindows());
   desktop.waitForStill(exporter->geometry, 500, kReactMs);
   desktop.saveScreenshot(QStringLiteral("e2e_credit_history_export"));
-  ASSERT_TRUE(desktop.key(QStringLiteral("Escape")));
+  ASSERT_TRUE(desktop.click(QPoint(exporter->geometry.right() - 16, exporter->geometry.top() + 10)));
   ASSERT_TRUE(desktop.waitForNoWindow(QStringLiteral("^数据批量导出$"), kReactMs)) << qPrintable(desktop.describeWindows());
   desktop.waitForStill(pageArea, 500, kReactMs);
 
