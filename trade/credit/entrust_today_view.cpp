@@ -156,7 +156,6 @@ CEntrustTodayView::CEntrustTodayView(QelmTrade::ITrade* trade, QString params, b
   tick->setEditorType(CreditGrid::EditorType::DelegateAdapter);
   tick->setDelegate(m_check, 0);
   m_pVScrollBar = grid->verticalScrollBar();
-  grid->horizontalScrollBar()->setRange(1, 200);
 
   initConnect();
   addShortCut();
