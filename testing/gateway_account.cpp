@@ -1,6 +1,7 @@
 #include "testing/gateway_account.h"
 
 #include "testing/credit_contract_answers.h"
+#include "testing/credit_today_answers.h"
 #include "testing/credit_history_answers.h"
 
 #include "testing/gateway_signon.h"
@@ -261,6 +262,7 @@ GatewayAccount::GatewayAccount() : data_(standardData()) {
     r.data = a.credit.todayOrderRows(requestText(request, "fundid"));
     return r;
   };
+  for (auto& [funcid, handler] : creditTodayHandlers()) handlers_[funcid] = handler;
 }
 
 bool GatewayAccount::answer(const QJsonObject& request, QJsonObject& out) {
