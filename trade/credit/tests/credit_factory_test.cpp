@@ -135,7 +135,9 @@ TEST_F(CreditFactory, EveryRowBuildsItsPageDeletedOnClose) {
                       {"query_contract", "CQueryContractView"},
                       {"query_capital_detail", "CQueryContractView"},
                       {"query_debt_detail", "CQueryContractView"},
-                      {"bank_transfer", "普通银证转账"}};
+                      {"bank_transfer", "普通银证转账"},
+                      {"cancel", "CEntrustTodayView"},
+                      {"query_entrust", "CEntrustTodayView"}};
   orvex::testing::FakeTrade trade;
   trade.login("120000888");
   const QStringList types = credit::pageTypes();
