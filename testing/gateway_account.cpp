@@ -7,6 +7,7 @@
 #include "testing/credit_ipo_answers.h"
 #include "testing/credit_reserve_answers.h"
 #include "testing/credit_secinfo_answers.h"
+#include "testing/credit_today_answers.h"
 #include "testing/credit_transfer_answers.h"
 #include "testing/gateway_signon.h"
 #include "testing/gateway_staff.h"
@@ -276,11 +277,8 @@ GatewayAccount::GatewayAccount() : data_(standardData()) {
       return isIpoIssue(requestText(request, "stkcode")) ? subscription(request, a) : ordinary(request, a);
     };
   }
-  handlers_["420510"] = [](const QJsonObject& request, GatewayAccountData& a) {
-    Reply r;
-    r.data = a.credit.todayOrderRows(requestText(request, "fundid"));
-    return r;
-  };
+  // Today's orders 420510/420414, paged, and their cancels 420413.
+  for (auto& [funcid, handler] : creditTodayHandlers()) handlers_[funcid] = handler;
 }
 
 bool GatewayAccount::answer(const QJsonObject& request, QJsonObject& out) {

@@ -139,6 +139,8 @@ TEST_F(CreditFactory, EveryRowBuildsItsPageDeletedOnClose) {
                       {"query_capital_detail", "CQueryContractView"},
                       {"query_debt_detail", "CQueryContractView"},
                       {"bank_transfer", "普通银证转账"},
+                      {"cancel", "CEntrustTodayView"},
+                      {"query_entrust", "CEntrustTodayView"},
                       {"new_stock", "新股申购"}};  // the page's own form title
   orvex::testing::FakeTrade trade;
   trade.login("120000888");

@@ -1,0 +1,72 @@
+#pragma once
+// CEntrustTodayModel: today's orders of the credit account, or only the
+// cancelable ones (the filter flag: 420414 instead of 420510), 200 rows a
+// page after the position string ("poststr" of the last row received).
+// Column 0 holds the check state: "1" checked, "0" not, "-1" for an order
+// that can no longer be cancelled. Cancels go one request (420413) per
+// order number, 10 ms apart; every answer is a line of the result box,
+// whose closing reloads from the first page.
+//
+// Cancel mode drops 成交均价; the extended columns show 成交金额 instead of
+// 交易摘要 and send the credit bank code. The page owns the model; the
+// model owns its grid model and result box. GUI thread only; answers from
+// another thread arrive queued.
+
+#include <QModelIndex>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+#include "trade/credit/common_trade_model.h"
+
+class CTradeMessageBox;
+
+class CEntrustTodayModel : public CommonTradeModel {
+  Q_OBJECT
+ public:
+  CEntrustTodayModel(QelmTrade::ITrade* trade, QelmTrade::ILoginSession* session, bool cancelMode, bool extended,
+                     QWidget* parent);
+  ~CEntrustTodayModel() override;
+
+  // resetQuery, then the first page.
+  void refreshEntrustData();
+  // The next page, the first when the position string is empty; nothing
+  // while a query is out or without trader or session.
+  void sendQueryEntrustTodayReq();
+  void handleQueryEntrustRsp(const QelmTrade::IResponse* response);
+  // True: cancelable orders only. Reloads.
+  void setFilterFlag(bool filter);
+  bool filterFlag() const { return m_bFilter; }
+  // Sends one cancel per order number and shows the result box; an empty
+  // list only tells the user so.
+  void cancelByList(const QStringList& orders);
+  // A double click: the row's order after confirmation; nothing in the
+  // check column or on a row that cannot be cancelled.
+  void cancelByIndex(const QModelIndex& index);
+  bool cancelConfirm(const QString& order, const QString& code, const QString& qty);
+  // False when the request was not handed over.
+  bool sendCancelEntrustReq(const QString& order);
+  void handleCancelEntrustRsp(const QelmTrade::IResponse* response);
+  // A new check state for `row`; "" toggles. Rows at "-1" keep theirs.
+  void changeState(int row, QString state);
+
+  static QString parseCreditDigestid(const QString& code);
+  static bool canBeCanceled(const QString& status);
+
+  CTradeMessageBox* resultBox() const { return m_resultBox.get(); }
+  QString postStr() const { return m_postStr; }
+  bool extended() const { return m_bExtended; }
+
+ public slots:
+  void resetQuery() override;
+
+ private:
+  void hideAvgPrice();
+  QStringList rowCells(const QelmTrade::IResponse* response, int row) const;
+
+  QString m_postStr;
+  bool m_bFilter;
+  std::unique_ptr<CTradeMessageBox> m_resultBox;
+  bool m_bExtended;
+};
