@@ -85,6 +85,11 @@ class CreditTabFlow : public HostFlow, public ::testing::WithParamInterface<cons
                  frame.geometry.height() / 2 - 60);
   }
 
+  // The query pages' grid with its buttons, on the maximised frame.
+  static QRect pageBody(const VirtualDesktop::Window& frame) {
+    return QRect(fromLeft(frame, 230, 545), fromRight(frame, 110, 960));
+  }
+
   // The tree's row `index` from its top, on the maximised frame.
   static QPoint treeRow(const VirtualDesktop::Window& frame, int index) {
     return fromLeft(frame, 60, 559 + index * 23);
