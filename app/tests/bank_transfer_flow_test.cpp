@@ -3,27 +3,14 @@
 // amount 100.00 is typed and the transfer confirmed; the gateway's credit
 // book holds 100.00 more and today's transfers list it. Seen from outside:
 // windows, the log, the gateway's lines, the screen.
-#include <QImage>
 #include <QRegularExpression>
 
-#include <optional>
-
-#include "testing/gateway_signon.h"
-#include "testing/host_flow.h"
-#include "testing/wait.h"
-
-using orvex::testing::HostFlow;
-using orvex::testing::SignOnNames;
-using orvex::testing::VirtualDesktop;
+#include "app/tests/credit_tab_flow.h"
 
 namespace {
 
-const QString kLoginTitle = QStringLiteral("^登录$");
-
 // The credit tree's rows in the maximised frame, and the page's widgets
 // from the page's top-left corner.
-constexpr int kFirstRowY = 559;
-constexpr int kRowPitch = 23;
 constexpr int kServiceGroupRow = 6;  // 业务办理
 constexpr int kTransferRow = 12;     // its "银证转账"
 const QPoint kPageCorner(218, 545);
@@ -40,50 +27,21 @@ QString lastFunds(const QString& output) {
   return funds;
 }
 
+class BankTransferFlow : public credittest::CreditTabFlow {};
+
 }  // namespace
 
-TEST_F(HostFlow, ABankTransferTypedAndConfirmedMovesTheMoneyAndShowsToday) {
-  ASSERT_TRUE(host.startLikeMakeRun());
-  auto frame = desktop.waitForWindow(mainFrameTitle(), kStartMs, QSize(1024, 700));
-  ASSERT_TRUE(frame) << qPrintable(host.output());
-  ASSERT_TRUE(orvex::testing::waitUntil([&] { return host.output().contains(QStringLiteral("links ready 2")); },
-                                        kStartMs, 40))
-      << qPrintable(host.output());
-
-  // F12, the demo account, its password.
-  ASSERT_TRUE(desktop.key(QStringLiteral("F12")));
-  const auto login = desktop.waitForWindow(kLoginTitle, kReactMs);
-  ASSERT_TRUE(login) << qPrintable(desktop.describeWindows()) << qPrintable(host.log());
-  ASSERT_TRUE(desktop.waitForFocus(login->id, kReactMs)) << qPrintable(desktop.describeWindows());
-  desktop.waitForStill(login->geometry, 500, kReactMs);
-  ASSERT_TRUE(desktop.type(QString::fromLatin1(SignOnNames::kPlain)));
-  ASSERT_TRUE(desktop.key(QStringLiteral("Tab")));
-  desktop.waitForStill(login->geometry, 800, kReactMs);
-  ASSERT_TRUE(desktop.type(QString::fromLatin1(SignOnNames::kPassword)));
-  ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
-  ASSERT_TRUE(desktop.waitForNoWindow(kLoginTitle, kStartMs)) << qPrintable(desktop.describeWindows())
-                                                              << qPrintable(host.log().right(4000));
-  // The tree's rows need the maximised frame.
-  auto full = desktop.waitForWindow(mainFrameTitle(), 3000, desktop.size());
-  if (!full) {
-    ASSERT_TRUE(desktop.click(fromRight(*frame, 33, 19)));
-    full = desktop.waitForWindow(mainFrameTitle(), kReactMs, desktop.size());
-  }
-  ASSERT_TRUE(full) << qPrintable(desktop.describeWindows());
-  frame = full;
-  const QRect tradeArea(frame->geometry.left(), frame->geometry.center().y(), frame->geometry.width(),
-                        frame->geometry.height() / 2 - 40);
-  QImage before = desktop.waitForStill(tradeArea, 1500, kStartMs);
+TEST_F(BankTransferFlow, ABankTransferTypedAndConfirmedMovesTheMoneyAndShowsToday) {
+  auto frame = startAsMakeRun();
+  ASSERT_TRUE(frame) << qPrintable(desktop.describeWindows()) << qPrintable(host.output().right(6000));
+  ASSERT_NO_FATAL_FAILURE(logIn(*frame));
 
   // 信用交易, 业务办理, 银证转账: the page asks for the credit funds.
-  ASSERT_TRUE(desktop.click(fromLeft(*frame, 209, 533)));
-  ASSERT_TRUE(desktop.waitForChange(tradeArea, before, kReactMs)) << "the credit tree shows";
-  before = desktop.waitForStill(tradeArea, 800, kReactMs);
-  ASSERT_TRUE(desktop.click(fromLeft(*frame, 60, kFirstRowY + kServiceGroupRow * kRowPitch)));
-  ASSERT_TRUE(desktop.waitForChange(tradeArea, before, kReactMs)) << "the group opens";
-  desktop.waitForStill(tradeArea, 500, kReactMs);
+  ASSERT_NO_FATAL_FAILURE(openCreditTab(frame));
+  const QRect tradeArea = CreditTabFlow::tradeArea(*frame);
+  ASSERT_TRUE(toggleGroup(*frame, kServiceGroupRow)) << "the group opens";
   int mark = host.output().size();
-  ASSERT_TRUE(desktop.click(fromLeft(*frame, 60, kFirstRowY + kTransferRow * kRowPitch)));
+  ASSERT_TRUE(desktop.click(treeRow(*frame, kTransferRow)));
   ASSERT_TRUE(orvex::testing::waitUntil([&] { return host.output().mid(mark).contains("today transfers") ||
                                                      host.output().mid(mark).contains("credit funds"); },
                                         kReactMs, 40))
@@ -117,7 +75,7 @@ TEST_F(HostFlow, ABankTransferTypedAndConfirmedMovesTheMoneyAndShowsToday) {
 
   // 当日转账查询 lists it; 资金查询 shows the book's new balance.
   mark = host.output().size();
-  before = desktop.waitForStill(tradeArea, 300, kReactMs);
+  const QImage before = desktop.waitForStill(tradeArea, 300, kReactMs);
   ASSERT_TRUE(desktop.click(corner + kTodayItem));
   ASSERT_TRUE(orvex::testing::waitUntil([&] { return host.output().mid(mark).contains("today transfers 1"); },
                                         kReactMs, 40))

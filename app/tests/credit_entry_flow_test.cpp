@@ -6,59 +6,24 @@
 // declined nothing goes, confirmed the gateway takes it and the success
 // notice names the contract number. Seen from outside: windows, the
 // gateway's lines, the screen.
-#include <QImage>
-
-#include "testing/gateway_signon.h"
-#include "testing/host_flow.h"
-#include "testing/wait.h"
-
-using orvex::testing::HostFlow;
-using orvex::testing::SignOnNames;
+#include "app/tests/credit_tab_flow.h"
 
 namespace {
 
-const QString kLoginTitle = QStringLiteral("^登录$");
 const QString kToolBox = QStringLiteral("^工具箱$");
-const QString kPagesSwitch = QStringLiteral("SwitchView:class=CLayoutEditView");
+
+class CreditEntryFlow : public credittest::CreditTabFlow {};
 
 }  // namespace
 
-TEST_F(HostFlow, TheMarginBuyPanelFormLooksUpAndOrders) {
-  ASSERT_TRUE(host.startLikeMakeRun());
-  const auto frame = desktop.waitForWindow(mainFrameTitle(), kStartMs, QSize(1024, 700));
-  ASSERT_TRUE(frame) << qPrintable(host.output());
-  ASSERT_TRUE(orvex::testing::waitUntil([&] { return host.output().contains(QStringLiteral("links ready 2")); },
-                                        kStartMs, 40))
-      << qPrintable(host.output());
+TEST_F(CreditEntryFlow, TheMarginBuyPanelFormLooksUpAndOrders) {
+  const auto frame = startAsMakeRun();
+  ASSERT_TRUE(frame) << qPrintable(desktop.describeWindows()) << qPrintable(host.output().right(6000));
+  ASSERT_NO_FATAL_FAILURE(logIn(*frame));
 
-  // The demo account: F12, the account, its password.
-  ASSERT_TRUE(desktop.key(QStringLiteral("F12")));
-  auto login = desktop.waitForWindow(kLoginTitle, kReactMs);
-  ASSERT_TRUE(login) << qPrintable(desktop.describeWindows()) << qPrintable(host.log());
-  ASSERT_TRUE(desktop.waitForFocus(login->id, kReactMs)) << qPrintable(desktop.describeWindows());
-  desktop.waitForStill(login->geometry, 500, kReactMs);
-  ASSERT_TRUE(desktop.type(QString::fromLatin1(SignOnNames::kPlain)));
-  ASSERT_TRUE(desktop.key(QStringLiteral("Tab")));
-  desktop.waitForStill(login->geometry, 800, kReactMs);
-  ASSERT_TRUE(desktop.type(QString::fromLatin1(SignOnNames::kPassword)));
-  ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
-  ASSERT_TRUE(desktop.waitForNoWindow(kLoginTitle, kStartMs)) << qPrintable(desktop.describeWindows())
-                                                              << qPrintable(host.log().right(4000));
-  desktop.waitForStill(frame->geometry, 1500, kStartMs);
-
-  // A user page: "行情" > "自定义面板", the gallery's "个股分析".
-  int mark = host.log().size();
-  ASSERT_TRUE(desktop.click(fromLeft(*frame, 210, 55)));
-  ASSERT_TRUE(host.waitForLog(kPagesSwitch, kReactMs, mark)) << qPrintable(host.log().mid(mark));
-  desktop.waitForStill(frame->geometry, 500, kReactMs);
-  ASSERT_TRUE(desktop.click(fromLeft(*frame, 410, 240)));
-  desktop.waitForStill(frame->geometry, 800, kReactMs);
-
-  // The tool box, its tab "信用" (two wheel steps past "分析"), the tile "融资买入".
-  ASSERT_TRUE(desktop.click(fromLeft(*frame, 63, 77)));
-  const auto box = desktop.waitForWindow(kToolBox, kReactMs);
-  ASSERT_TRUE(box) << qPrintable(desktop.describeWindows());
-  desktop.waitForStill(box->geometry, 500, kReactMs);
+  // A user page, the tool box, its tab "信用" (two wheel steps past "分析"), the tile "融资买入".
+  const auto box = openToolBox(*frame);
+  ASSERT_TRUE(box) << qPrintable(desktop.describeWindows()) << qPrintable(host.log().right(3000));
   ASSERT_TRUE(desktop.click(fromLeft(*box, 200, 45)));
   desktop.waitForStill(box->geometry, 300, kReactMs);
   ASSERT_TRUE(desktop.click(fromLeft(*box, 200, 45), 5));
@@ -66,7 +31,7 @@ TEST_F(HostFlow, TheMarginBuyPanelFormLooksUpAndOrders) {
   ASSERT_TRUE(desktop.click(fromLeft(*box, 200, 45), 5));
   desktop.waitForStill(box->geometry, 300, kReactMs);
   desktop.saveScreenshot(QStringLiteral("e2e_credit_entry_toolbox"), box->geometry);
-  mark = host.log().size();
+  const int mark = host.log().size();
   ASSERT_TRUE(desktop.click(fromLeft(*box, 33, 95)));
   ASSERT_TRUE(host.waitForLog(QStringLiteral("credit 2"), kReactMs, mark)) << qPrintable(host.log().mid(mark));
   desktop.waitForStill(frame->geometry, 1000, kReactMs);
@@ -153,9 +118,5 @@ TEST_F(HostFlow, TheMarginBuyPanelFormLooksUpAndOrders) {
   desktop.waitForStill(formArea, 500, kReactMs);
   desktop.saveScreenshot(QStringLiteral("e2e_credit_entry_after"), formArea);
 
-  const auto again = desktop.waitForWindow(mainFrameTitle(), kReactMs);
-  ASSERT_TRUE(again);
-  EXPECT_TRUE(quitThroughQuestion(*again)) << qPrintable(desktop.describeWindows());
-  EXPECT_TRUE(host.waitForExit(kStartMs)) << qPrintable(host.output().right(4000));
-  EXPECT_EQ(host.exitCode(), 0) << qPrintable(host.output().right(8000));
+  quit();
 }

@@ -4,83 +4,23 @@
 // 预约申请查询 ticks a row and withdraws it with "撤单" (one 11360033), and 预约结果查询 opens "预约展期申请" on
 // "展期", whose confirmed "展期" sends one 420620. Seen from outside:
 // windows, the program's log, the screen.
-#include <QElapsedTimer>
-#include <QImage>
-
-#include <optional>
-
-#include "testing/gateway_signon.h"
-#include "testing/host_flow.h"
-#include "testing/wait.h"
-
-using orvex::testing::HostFlow;
-using orvex::testing::SignOnNames;
-using orvex::testing::VirtualDesktop;
+#include "app/tests/credit_tab_flow.h"
 
 namespace {
 
-const QString kLoginTitle = QStringLiteral("^登录$");
+class CreditHistoryFlow : public credittest::CreditTabFlow {};
 
 }  // namespace
 
-TEST_F(HostFlow, TheCreditHistoryPagesQueryWithdrawAndExtend) {
-  ASSERT_TRUE(host.startLikeMakeRun());
-  auto frame = desktop.waitForWindow(mainFrameTitle(), kStartMs, QSize(1024, 700));
-  ASSERT_TRUE(frame) << qPrintable(host.output());
-  ASSERT_TRUE(orvex::testing::waitUntil([&] { return host.output().contains(QStringLiteral("links ready 2")); },
-                                        kStartMs, 40))
-      << qPrintable(host.output());
-  const auto tradeArea = [](const VirtualDesktop::Window& f) {
-    return QRect(f.geometry.left(), f.geometry.center().y(), f.geometry.width(), f.geometry.height() / 2 - 40);
-  };
-
-  // The demo account: F12, the account, its password.
-  const QImage before = desktop.waitForStill(tradeArea(*frame), 500, kReactMs);
-  ASSERT_TRUE(desktop.key(QStringLiteral("F12")));
-  auto login = desktop.waitForWindow(kLoginTitle, kReactMs);
-  ASSERT_TRUE(login) << qPrintable(desktop.describeWindows()) << qPrintable(host.log());
-  ASSERT_TRUE(desktop.waitForFocus(login->id, kReactMs)) << qPrintable(desktop.describeWindows());
-  desktop.waitForStill(login->geometry, 500, kReactMs);
-  ASSERT_TRUE(desktop.type(QString::fromLatin1(SignOnNames::kPlain)));
-  ASSERT_TRUE(desktop.key(QStringLiteral("Tab")));
-  desktop.waitForStill(login->geometry, 800, kReactMs);
-  ASSERT_TRUE(desktop.type(QString::fromLatin1(SignOnNames::kPassword)));
-  ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
-  ASSERT_TRUE(desktop.waitForNoWindow(kLoginTitle, kStartMs)) << qPrintable(desktop.describeWindows())
-                                                              << qPrintable(host.log().right(4000));
-  QElapsedTimer clock;
-  clock.start();
-  QImage after = desktop.waitForStill(tradeArea(*frame), 1500, kStartMs);
-  while (after == before && clock.elapsed() < kStartMs &&
-         desktop.waitForChange(tradeArea(*frame), before, int(kStartMs - clock.elapsed())))
-    after = desktop.waitForStill(tradeArea(*frame), 1500, kStartMs);
-  ASSERT_NE(after, before) << "the trade window docks" << qPrintable(host.log().right(8000));
-  auto full = desktop.waitForWindow(mainFrameTitle(), 3000, desktop.size());
-  if (!full) {
-    ASSERT_TRUE(desktop.click(fromRight(*frame, 33, 19)));
-    full = desktop.waitForWindow(mainFrameTitle(), kReactMs, desktop.size());
-  }
-  ASSERT_TRUE(full) << qPrintable(desktop.describeWindows());
-  frame = full;
-  desktop.waitForStill(tradeArea(*frame), 800, kReactMs);
-
-  const QRect treeArea(frame->geometry.left(), frame->geometry.center().y() + 30, 215, 440);
-  const QRect pageArea(fromLeft(*frame, 230, 545), fromRight(*frame, 110, 960));
-  constexpr int kFirstRowY = 559;
-  constexpr int kRowPitch = 23;
-  const auto rowAt = [&](int index) { return fromLeft(*frame, 60, kFirstRowY + index * kRowPitch); };
-  const auto clickTree = [&](int index) {
-    const QImage shown = desktop.waitForStill(treeArea, 300, kReactMs);
-    EXPECT_TRUE(desktop.click(rowAt(index)));
-    EXPECT_TRUE(desktop.waitForChange(treeArea, shown, kReactMs)) << index;
-    desktop.waitForStill(treeArea, 500, kReactMs);
-  };
-  // The credit tab, then 历史查询 (row 9) > 历史成交.
-  QImage tree = desktop.waitForStill(treeArea, 500, kReactMs);
-  ASSERT_TRUE(desktop.click(fromLeft(*frame, 209, 533)));
-  ASSERT_TRUE(desktop.waitForChange(treeArea, tree, kReactMs)) << "the credit tree shows";
-  desktop.waitForStill(tradeArea(*frame), 800, kReactMs);
-  clickTree(9);
+TEST_F(CreditHistoryFlow, TheCreditHistoryPagesQueryWithdrawAndExtend) {
+  auto frame = startAsMakeRun();
+  ASSERT_TRUE(frame) << qPrintable(desktop.describeWindows()) << qPrintable(host.output().right(6000));
+  ASSERT_NO_FATAL_FAILURE(logIn(*frame));
+  ASSERT_NO_FATAL_FAILURE(openCreditTab(frame));
+  const QRect pageArea = pageBody(*frame);
+  const auto rowAt = [&](int index) { return treeRow(*frame, index); };
+  // 历史查询 (row 9) > 历史成交.
+  EXPECT_TRUE(toggleGroup(*frame, 9)) << 9;
   int mark = host.log().size();
   ASSERT_TRUE(desktop.click(rowAt(11)));
   ASSERT_TRUE(host.waitForLog(QStringLiteral("sendQQueryReq:411513"), kReactMs, mark)) << qPrintable(host.log().mid(mark));
@@ -98,7 +38,7 @@ TEST_F(HostFlow, TheCreditHistoryPagesQueryWithdrawAndExtend) {
   desktop.waitForStill(pageArea, 500, kReactMs);
 
   // 预约与展期 (row 14 under the opened group) > 预约申请查询 (row 16).
-  clickTree(14);
+  EXPECT_TRUE(toggleGroup(*frame, 14)) << 14;
   mark = host.log().size();
   ASSERT_TRUE(desktop.click(rowAt(16)));
   ASSERT_TRUE(host.waitForLog(QStringLiteral("sendQQueryReq:11360032"), kReactMs, mark))

@@ -4,62 +4,14 @@
 // securities searched for 600000, the contracts, the guarantee balance and
 // today's capital and debt movements. Seen from outside: the program's log
 // (one line per request the pages send), the screen.
-#include <QImage>
-
-#include <optional>
-
-#include "testing/gateway_signon.h"
-#include "testing/host_flow.h"
-#include "testing/wait.h"
-
-using orvex::testing::HostFlow;
-using orvex::testing::SignOnNames;
-using orvex::testing::VirtualDesktop;
+#include "app/tests/credit_tab_flow.h"
 
 namespace {
 
-const QString kLoginTitle = QStringLiteral("^登录$");
+using orvex::testing::VirtualDesktop;
 
-class CreditSecInfoFlow : public HostFlow {
+class CreditSecInfoFlow : public credittest::CreditTabFlow {
  protected:
-  std::optional<VirtualDesktop::Window> startAndLogIn() {
-    if (!host.startLikeMakeRun()) return std::nullopt;
-    auto frame = desktop.waitForWindow(mainFrameTitle(), kStartMs, QSize(1024, 700));
-    if (!frame) return std::nullopt;
-    if (!orvex::testing::waitUntil([&] { return host.output().contains(QStringLiteral("links ready 2")); },
-                                   kStartMs, 40))
-      return std::nullopt;
-    const QImage before = desktop.waitForStill(tradeArea(*frame), 500, kReactMs);
-    if (!desktop.key(QStringLiteral("F12"))) return std::nullopt;
-    const auto login = desktop.waitForWindow(kLoginTitle, kReactMs);
-    if (!login || !desktop.waitForFocus(login->id, kReactMs)) return std::nullopt;
-    desktop.waitForStill(login->geometry, 500, kReactMs);
-    desktop.type(QString::fromLatin1(SignOnNames::kPlain));
-    desktop.key(QStringLiteral("Tab"));
-    desktop.waitForStill(login->geometry, 800, kReactMs);
-    desktop.type(QString::fromLatin1(SignOnNames::kPassword));
-    desktop.key(QStringLiteral("Return"));
-    if (!desktop.waitForNoWindow(kLoginTitle, kStartMs)) return std::nullopt;
-    desktop.waitForChange(tradeArea(*frame), before, kStartMs);
-    // The tree's rows need the maximised frame.
-    auto full = desktop.waitForWindow(mainFrameTitle(), 3000, desktop.size());
-    if (!full) {
-      desktop.click(fromRight(*frame, 33, 19));
-      full = desktop.waitForWindow(mainFrameTitle(), kReactMs, desktop.size());
-    }
-    if (full) desktop.waitForStill(tradeArea(*full), 800, kReactMs);
-    return full;
-  }
-  static QRect tradeArea(const VirtualDesktop::Window& frame) {
-    return QRect(frame.geometry.left(), frame.geometry.center().y(), frame.geometry.width(),
-                 frame.geometry.height() / 2 - 40);
-  }
-  static QRect pageArea(const VirtualDesktop::Window& frame) {
-    return QRect(fromLeft(frame, 230, 545), fromRight(frame, 110, 960));
-  }
-  static QPoint rowAt(const VirtualDesktop::Window& frame, int index) {
-    return fromLeft(frame, 60, 559 + index * 23);
-  }
   int lines(const QString& text) const { return host.log().count(text); }
   // Waits until the log holds `text` `n` times.
   bool waitForLines(const QString& text, int n) const {
@@ -67,20 +19,20 @@ class CreditSecInfoFlow : public HostFlow {
   }
   // Clicks `at` and waits until the page area changed and is still again.
   void clickAndSettle(const VirtualDesktop::Window& frame, QPoint at) {
-    const QImage before = desktop.waitForStill(pageArea(frame), 300, kReactMs);
+    const QImage before = desktop.waitForStill(pageBody(frame), 300, kReactMs);
     ASSERT_TRUE(desktop.click(at));
-    desktop.waitForChange(pageArea(frame), before, kReactMs);
-    desktop.waitForStill(pageArea(frame), 800, kReactMs);
+    desktop.waitForChange(pageBody(frame), before, kReactMs);
+    desktop.waitForStill(pageBody(frame), 800, kReactMs);
   }
   // A tree row that opens a page: one more "credit 2" and the request line.
   void openPage(const VirtualDesktop::Window& frame, int row, const QString& request, int requests,
                 const QString& shot) {
     const int made = lines(QStringLiteral("credit 2"));
     const int sent = lines(request);
-    clickAndSettle(frame, rowAt(frame, row));
+    clickAndSettle(frame, treeRow(frame, row));
     ASSERT_TRUE(waitForLines(QStringLiteral("credit 2"), made + 1)) << qPrintable(shot);
     ASSERT_TRUE(waitForLines(request, sent + requests)) << qPrintable(shot) << qPrintable(host.log().right(3000));
-    desktop.waitForStill(pageArea(frame), 800, kReactMs);
+    desktop.waitForStill(pageBody(frame), 800, kReactMs);
     desktop.saveScreenshot(shot);
   }
 };
@@ -88,18 +40,13 @@ class CreditSecInfoFlow : public HostFlow {
 }  // namespace
 
 TEST_F(CreditSecInfoFlow, SecuritiesContractsAndDetailsShowTheBook) {
-  const auto frame = startAndLogIn();
-  ASSERT_TRUE(frame) << qPrintable(desktop.describeWindows()) << qPrintable(host.output().right(4000));
-  const QRect tree(frame->geometry.left(), frame->geometry.center().y() + 30, 215, 440);
-  QImage before = desktop.waitForStill(tree, 500, kReactMs);
-  ASSERT_TRUE(desktop.click(fromLeft(*frame, 209, 533)));
-  ASSERT_TRUE(desktop.waitForChange(tree, before, kReactMs)) << "the credit tree shows";
-  desktop.waitForStill(tradeArea(*frame), 800, kReactMs);
+  auto frame = startAsMakeRun();
+  ASSERT_TRUE(frame) << qPrintable(desktop.describeWindows()) << qPrintable(host.output().right(6000));
+  ASSERT_NO_FATAL_FAILURE(logIn(*frame));
+  ASSERT_NO_FATAL_FAILURE(openCreditTab(frame));
 
   // "合约与证券": its group row, then 担保证券.
-  before = desktop.waitForStill(tree, 300, kReactMs);
-  ASSERT_TRUE(desktop.click(rowAt(*frame, 8)));
-  ASSERT_TRUE(desktop.waitForChange(tree, before, kReactMs));
+  ASSERT_TRUE(toggleGroup(*frame, 8));
   const QString backed = QStringLiteral("sendQueryBacked:420902");
   openPage(*frame, 14, backed, 1, QStringLiteral("e2e_credit_secinfo_collateral"));
   if (HasFatalFailure()) return;
@@ -107,7 +54,7 @@ TEST_F(CreditSecInfoFlow, SecuritiesContractsAndDetailsShowTheBook) {
   const QPoint more = fromLeft(*frame, 700, 975);
   clickAndSettle(*frame, more);
   ASSERT_TRUE(waitForLines(backed, 2)) << qPrintable(host.log().right(3000));
-  desktop.waitForStill(pageArea(*frame), 800, kReactMs);
+  desktop.waitForStill(pageBody(*frame), 800, kReactMs);
   desktop.saveScreenshot(QStringLiteral("e2e_credit_secinfo_collateral_no_more"));
   ASSERT_TRUE(desktop.click(more));
   orvex::testing::settle(1000);
@@ -122,20 +69,16 @@ TEST_F(CreditSecInfoFlow, SecuritiesContractsAndDetailsShowTheBook) {
   ASSERT_TRUE(desktop.key(QStringLiteral("Escape")));
   clickAndSettle(*frame, fromLeft(*frame, 492, 595));
   ASSERT_TRUE(waitForLines(underlying, 2)) << qPrintable(host.log().right(3000));
-  desktop.waitForStill(pageArea(*frame), 800, kReactMs);
+  desktop.waitForStill(pageBody(*frame), 800, kReactMs);
   desktop.saveScreenshot(QStringLiteral("e2e_credit_secinfo_underlying_600000"));
 
   // 合约查询, then the group closes.
   openPage(*frame, 11, QStringLiteral("sendRequest:420928"), 1, QStringLiteral("e2e_credit_secinfo_contract"));
   if (HasFatalFailure()) return;
-  before = desktop.waitForStill(tree, 300, kReactMs);
-  ASSERT_TRUE(desktop.click(rowAt(*frame, 8)));
-  ASSERT_TRUE(desktop.waitForChange(tree, before, kReactMs));
+  ASSERT_TRUE(toggleGroup(*frame, 8));
 
   // "当日查询": 保证金可用, and the two detail lists, each walked in two pages.
-  before = desktop.waitForStill(tree, 300, kReactMs);
-  ASSERT_TRUE(desktop.click(rowAt(*frame, 7)));
-  ASSERT_TRUE(desktop.waitForChange(tree, before, kReactMs));
+  ASSERT_TRUE(toggleGroup(*frame, 7));
   openPage(*frame, 11, QStringLiteral("sendQueryFundReq:420911"), 1, QStringLiteral("e2e_credit_secinfo_margin"));
   if (HasFatalFailure()) return;
   openPage(*frame, 12, QStringLiteral("sendRequest:410523"), 2, QStringLiteral("e2e_credit_secinfo_capital"));

@@ -60,6 +60,21 @@ class CreditTabFlow : public HostFlow, public ::testing::WithParamInterface<cons
     ASSERT_NE(after, before) << "the trade window docks in the frame" << qPrintable(host.log().right(8000));
   }
 
+  // A user page ("行情" > "自定义面板", the gallery's "个股分析"), then the
+  // tool box over it, still.
+  std::optional<VirtualDesktop::Window> openToolBox(const VirtualDesktop::Window& frame) {
+    const int mark = host.log().size();
+    if (!desktop.click(fromLeft(frame, 210, 55))) return std::nullopt;
+    if (!host.waitForLog(QStringLiteral("SwitchView:class=CLayoutEditView"), kReactMs, mark)) return std::nullopt;
+    desktop.waitForStill(frame.geometry, 500, kReactMs);
+    if (!desktop.click(fromLeft(frame, 410, 240))) return std::nullopt;
+    desktop.waitForStill(frame.geometry, 800, kReactMs);
+    if (!desktop.click(fromLeft(frame, 63, 77))) return std::nullopt;
+    const auto box = desktop.waitForWindow(QStringLiteral("^工具箱$"), kReactMs);
+    if (box) desktop.waitForStill(box->geometry, 500, kReactMs);
+    return box;
+  }
+
   // The frame maximised (the tree's rows need it), then the credit tab.
   void openCreditTab(std::optional<VirtualDesktop::Window>& frame) {
     auto full = desktop.waitForWindow(mainFrameTitle(), 3000, desktop.size());
@@ -83,6 +98,11 @@ class CreditTabFlow : public HostFlow, public ::testing::WithParamInterface<cons
   static QRect pageArea(const VirtualDesktop::Window& frame) {
     return QRect(frame.geometry.left() + 220, frame.geometry.center().y() + 10, frame.geometry.width() - 230,
                  frame.geometry.height() / 2 - 60);
+  }
+
+  // The query pages' grid with its buttons, on the maximised frame.
+  static QRect pageBody(const VirtualDesktop::Window& frame) {
+    return QRect(fromLeft(frame, 230, 545), fromRight(frame, 110, 960));
   }
 
   // The tree's row `index` from its top, on the maximised frame.

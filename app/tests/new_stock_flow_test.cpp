@@ -4,21 +4,12 @@
 // with real keys, which the gateway records once, and reads "已申购"
 // afterwards; two more through "批量申购" in one batch order; both result
 // tabs query. In both shipped skins.
-#include <QImage>
+#include "app/tests/credit_tab_flow.h"
 
-#include <optional>
-
-#include "testing/gateway_signon.h"
-#include "testing/host_flow.h"
-#include "testing/wait.h"
-
-using orvex::testing::HostFlow;
-using orvex::testing::SignOnNames;
 using orvex::testing::VirtualDesktop;
 
 namespace {
 
-const QString kLoginTitle = QStringLiteral("^登录$");
 // Where the page's parts sit on the page of the maximised frame: the "操作"
 // cell of the second issue, the quantity box, the three switch items and
 // the help button.
@@ -29,33 +20,10 @@ QPoint tickOf(int r) { return QPoint(36, 30 + 69 + 31 * r); }
 constexpr int kBatchBuyX = 491, kBatchBuyFromBottom = 14;
 const QPoint kTabs[] = {{440, 18}, {533, 18}, {627, 18}};
 
-class NewStockFlow : public HostFlow, public ::testing::WithParamInterface<const char*> {
+class NewStockFlow : public credittest::CreditTabFlow {
  protected:
   QString shot(const char* name) const {
     return QStringLiteral("e2e_new_stock_%1_%2").arg(QLatin1String(name), QLatin1String(GetParam()));
-  }
-  // The lower half of the frame, where the trade window docks.
-  static QRect tradeArea(const VirtualDesktop::Window& frame) {
-    return QRect(frame.geometry.left(), frame.geometry.center().y(), frame.geometry.width(),
-                 frame.geometry.height() / 2 - 40);
-  }
-  // F12, the demo account (placed in its one branch), its password.
-  void logIn(const VirtualDesktop::Window& frame) {
-    const QImage before = desktop.waitForStill(tradeArea(frame), 500, kReactMs);
-    ASSERT_TRUE(desktop.key(QStringLiteral("F12")));
-    const auto login = desktop.waitForWindow(kLoginTitle, kReactMs);
-    ASSERT_TRUE(login) << qPrintable(desktop.describeWindows()) << qPrintable(host.log().right(4000));
-    ASSERT_TRUE(desktop.waitForFocus(login->id, kReactMs)) << qPrintable(desktop.describeWindows());
-    desktop.waitForStill(login->geometry, 500, kReactMs);
-    ASSERT_TRUE(desktop.type(QString::fromLatin1(SignOnNames::kPlain)));
-    ASSERT_TRUE(desktop.key(QStringLiteral("Tab")));
-    desktop.waitForStill(login->geometry, 800, kReactMs);
-    ASSERT_TRUE(desktop.type(QString::fromLatin1(SignOnNames::kPassword)));
-    ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
-    ASSERT_TRUE(desktop.waitForNoWindow(kLoginTitle, kStartMs)) << qPrintable(desktop.describeWindows())
-                                                                << qPrintable(host.log().right(4000));
-    ASSERT_TRUE(desktop.waitForChange(tradeArea(frame), before, kStartMs)) << "the trade window docks";
-    desktop.waitForStill(tradeArea(frame), 1500, kStartMs);
   }
   // Clicks `at` and waits until `area` changed and is still again.
   QImage clickAndSettle(QPoint at, const QRect& area) {
@@ -79,35 +47,20 @@ class NewStockFlow : public HostFlow, public ::testing::WithParamInterface<const
 
 TEST_P(NewStockFlow, AnIssueFromTheListIsSubscribedOnceAndTheResultTabsQuery) {
   chooseSkin(QString::fromLatin1(GetParam()));
-  ASSERT_TRUE(host.startLikeMakeRun());
-  auto frame = desktop.waitForWindow(mainFrameTitle(), kStartMs, QSize(1024, 700));
-  ASSERT_TRUE(frame) << qPrintable(host.output());
-  ASSERT_TRUE(orvex::testing::waitUntil([&] { return host.output().contains(QStringLiteral("links ready 2")); },
-                                        kStartMs, 40))
-      << qPrintable(host.output());
-  logIn(*frame);
-  if (HasFatalFailure()) return;
-  // The tree's rows need the maximised frame.
-  auto full = desktop.waitForWindow(mainFrameTitle(), 3000, desktop.size());
-  if (!full) {
-    ASSERT_TRUE(desktop.click(fromRight(*frame, 33, 19)));
-    full = desktop.waitForWindow(mainFrameTitle(), kReactMs, desktop.size());
-  }
-  ASSERT_TRUE(full) << qPrintable(desktop.describeWindows());
-  frame = full;
-  desktop.waitForStill(tradeArea(*frame), 800, kReactMs);
+  auto frame = startAsMakeRun();
+  ASSERT_TRUE(frame) << qPrintable(desktop.describeWindows()) << qPrintable(host.output().right(6000));
+  ASSERT_NO_FATAL_FAILURE(logIn(*frame));
 
   // The credit tab, its group "业务办理", the item "新股申购".
-  const QRect treeArea(frame->geometry.left(), frame->geometry.center().y() + 30, 215, 440);
-  clickAndSettle(fromLeft(*frame, 209, 533), treeArea);
-  constexpr int kFirstRowY = 559, kRowPitch = 23, kGroupRow = 6, kItem = 6;
-  clickAndSettle(fromLeft(*frame, 60, kFirstRowY + kGroupRow * kRowPitch), treeArea);
+  ASSERT_NO_FATAL_FAILURE(openCreditTab(frame));
+  constexpr int kGroupRow = 6, kItem = 6;
+  EXPECT_TRUE(toggleGroup(*frame, kGroupRow));
   int mark = host.log().size();
-  ASSERT_TRUE(desktop.click(fromLeft(*frame, 60, kFirstRowY + (kGroupRow + 1 + kItem) * kRowPitch)));
+  ASSERT_TRUE(desktop.click(treeRow(*frame, kGroupRow + 1 + kItem)));
   // Today's issues answered: the first issue's purchasable quantity is asked.
   ASSERT_TRUE(host.waitForLog(QStringLiteral("CNewStock-OnReqCanBuy"), kReactMs, mark))
       << qPrintable(host.log().mid(mark).right(4000));
-  const QRect page(fromLeft(*frame, 230, 545), fromRight(*frame, 110, 960));
+  const QRect page = pageBody(*frame);
   desktop.waitForStill(page, 1000, kReactMs);
   desktop.saveScreenshot(shot("page"));
 

@@ -4,7 +4,6 @@
 // bank_transfer_<name>_<skin>.png.
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -18,6 +17,7 @@
 #include "testing/virtual_desktop.h"
 #include "trade/credit/bank_transfer.h"
 #include "trade/credit/tests/bank_transfer_fixture.h"
+#include "trade/credit/tests/skin_shots.h"
 
 namespace {
 
@@ -95,12 +95,7 @@ TEST(BankTransferScreenshots, ThePageInBothSkins) {
     orvex::testing::VirtualDesktop::runCurrentTestOnNewDesktop(QSize(1200, 800), run);
     return;
   }
-  ASSERT_TRUE(CSkin::Instance()->Load(ORVEX_BIN_DIR "/skin"));
-  QDir().mkpath(SCREENSHOT_DIR);
-  for (const char* skin : {"dark", "light"}) {
-    ASSERT_TRUE(CSkin::Instance()->ChangeSkin(skin));
-    shoot(skin);
-  }
+  credittest::shootInBothSkins([&](const char* skin) { shoot(skin); });
 }
 
 }  // namespace

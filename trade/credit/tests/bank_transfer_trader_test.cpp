@@ -20,8 +20,8 @@
 #include "trade/credit/bank_transfer.h"
 #include "trade/credit/com_data_model.h"
 #include "trade/credit/credit_settings.h"
+#include "trade/credit/tests/credit_trader_fixture.h"
 #include "trade/credit/tests/bank_transfer_fixture.h"
-#include "trade/session/tests/trader_fixture.h"
 
 namespace {
 
@@ -35,14 +35,11 @@ using transfertest::Shown;
 
 constexpr int kWaitMs = 10000;
 
-class TransferTrader : public tradertest::TraderFixture {
+class TransferTrader : public credittest::CreditTraderFixture {
  protected:
   void SetUp() override {
     startTrader();
-    QelmTrade::IRequest* request = loginRequest();
-    request->SetParam("inputid", book.fundid.toUtf8().constData(), false);
-    request->SetParam("orgid", book.orgid.toUtf8().constData(), false);
-    ASSERT_TRUE(trader()->Login(request).second);
+    ASSERT_TRUE(logInAs(book));
   }
   void TearDown() override { page.reset(); }
   void openPage() {

@@ -14,22 +14,19 @@
 #include "trade/credit/query_margin_trading_view.h"
 #include "trade/credit/query_short_selling_view.h"
 #include "trade/credit/query_to_date_credit_view.h"
+#include "trade/credit/tests/credit_trader_fixture.h"
 #include "trade/credit/tests/contracts_fixture.h"
-#include "trade/session/tests/trader_fixture.h"
 
 namespace {
 
 using orvex::testing::CreditBook;
 using orvex::testing::waitUntil;
 
-class ContractsTrader : public tradertest::TraderFixture {
+class ContractsTrader : public credittest::CreditTraderFixture {
  protected:
   // The demo customer's credit login; its session is filed under its id.
   QString creditLogin() {
-    QelmTrade::IRequest* request = loginRequest();
-    request->SetParam("inputid", book.fundid.toUtf8().constData(), false);
-    request->SetParam("orgid", book.orgid.toUtf8().constData(), false);
-    QelmTrade::ILoginSession* session = trader()->Login(request).second;
+    QelmTrade::ILoginSession* session = logInAs(book);
     if (!session) return QString();
     return QString::fromStdString(session->GetUserInfo()->custid);
   }

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
@@ -20,6 +19,7 @@
 #include "trade/credit/select_dialog.h"
 #include "trade/credit/trade_message_box.h"
 #include "trade/credit/zo_dialog.h"
+#include "trade/credit/tests/skin_shots.h"
 
 namespace {
 
@@ -130,13 +130,10 @@ TEST(CreditDialogScreenshots, DialogsInBothSkins) {
     return;
   }
   ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
-  ASSERT_TRUE(CSkin::Instance()->Load(ORVEX_BIN_DIR "/skin"));
-  QDir().mkpath(SCREENSHOT_DIR);
-  for (const char* skin : {"dark", "light"}) {
-    ASSERT_TRUE(CSkin::Instance()->ChangeSkin(skin));
+  credittest::shootInBothSkins([&](const char* skin) {
     shootDialogs(skin);
     shootWidgets(skin);
-  }
+  });
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDir>
 #include <QLineEdit>
 #include <QTest>
 
@@ -15,6 +14,7 @@
 #include "trade/credit/balance_view.h"
 #include "trade/credit/credit_module.h"
 #include "trade/credit/credit_pre_apply_view.h"
+#include "trade/credit/tests/skin_shots.h"
 
 namespace {
 
@@ -68,12 +68,7 @@ TEST(CreditFundsScreenshots, TheSheetAndTheReservationInBothSkins) {
   }
   ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
   credit::setUpModule();
-  ASSERT_TRUE(CSkin::Instance()->Load(ORVEX_BIN_DIR "/skin"));
-  QDir().mkpath(SCREENSHOT_DIR);
-  for (const char* skin : {"dark", "light"}) {
-    ASSERT_TRUE(CSkin::Instance()->ChangeSkin(skin));
-    shoot(skin);
-  }
+  credittest::shootInBothSkins([&](const char* skin) { shoot(skin); });
 }
 
 }  // namespace

@@ -17,8 +17,8 @@
 #include "trade/credit/balance_view.h"
 #include "trade/credit/credit_caption.h"
 #include "trade/credit/credit_pre_apply_view.h"
+#include "trade/credit/tests/credit_trader_fixture.h"
 #include "trade/credit/tests/credit_model_fixture.h"
-#include "trade/session/tests/trader_fixture.h"
 
 namespace {
 
@@ -35,16 +35,13 @@ class GridAssetModel : public CAccountAssetModel {
   }
 };
 
-class CreditFundsTrader : public tradertest::TraderFixture {
+class CreditFundsTrader : public credittest::CreditTraderFixture {
  protected:
   // The reservation goes to the "T2-RTS" service, aliased as the shipped
   // unit list does.
   CreditFundsTrader() { units = "[DIVEZ]\nLine.0=L1\nUnitIDAlias=DIVEZ,KRVOJZJY,UC-RTS,HY-RTS,T2-RTS\n[RUZUR]\nLine.0=L1\n"; }
   QelmTrade::ILoginSession* creditLogin() {
-    QelmTrade::IRequest* request = loginRequest();
-    request->SetParam("inputid", book.fundid.toUtf8().constData(), false);
-    request->SetParam("orgid", book.orgid.toUtf8().constData(), false);
-    QelmTrade::ILoginSession* session = trader()->Login(request).second;
+    QelmTrade::ILoginSession* session = logInAs(book);
     if (session) {
       // As the unified sign-on fills them.
       QelmTrade::UserInfo* info = session->GetUserInfo();

@@ -6,6 +6,7 @@
 #include <QTextBrowser>
 
 #include "testing/credit_book.h"
+#include "trade/credit/tests/credit_trader_fixture.h"
 #include "testing/credit_reserve_answers.h"
 #include "testing/dialog_responder.h"
 #include "testing/wait.h"
@@ -15,7 +16,6 @@
 #include "trade/credit/query_pre_credit_model.h"
 #include "trade/credit/query_reserve_result_model.h"
 #include "trade/credit/trade_message_box.h"
-#include "trade/session/tests/trader_fixture.h"
 
 namespace {
 
@@ -25,17 +25,14 @@ using orvex::testing::waitUntil;
 
 QString day(const QDate& date) { return date.toString("yyyyMMdd"); }
 
-class ReserveTrader : public tradertest::TraderFixture {
+class ReserveTrader : public credittest::CreditTraderFixture {
  protected:
   // The reservation service's requests (kind 4) go to T2-RTS, as in the
   // shipped configuration.
   ReserveTrader() { units = "[DIVEZ]\nLine.0=L1\nUnitIDAlias=DIVEZ,KRVOJZJY,UC-RTS,HY-RTS,T2-RTS\n[RUZUR]\nLine.0=L1\n"; }
   QelmTrade::ILoginSession* creditLogin() {
     startTrader();
-    QelmTrade::IRequest* request = loginRequest();
-    request->SetParam("inputid", book.fundid.toUtf8().constData(), false);
-    request->SetParam("orgid", book.orgid.toUtf8().constData(), false);
-    QelmTrade::ILoginSession* session = trader()->Login(request).second;
+    QelmTrade::ILoginSession* session = logInAs(book);
     if (session) {
       // The sign-on's record of the credit account.
       QelmTrade::UserInfo* info = session->GetUserInfo();

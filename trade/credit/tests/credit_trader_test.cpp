@@ -8,11 +8,11 @@
 #include "testing/credit_book.h"
 #include "testing/wait.h"
 #include "trade/credit/credit_caption.h"
+#include "trade/credit/tests/credit_trader_fixture.h"
 #include "trade/credit/tests/credit_model_fixture.h"
 #include "trade/module/mem_cache.h"
 #include "trade/module/trade_settings.h"
 #include "trade/session/trader_cache.h"
-#include "trade/session/tests/trader_fixture.h"
 
 namespace {
 
@@ -20,17 +20,14 @@ using credittest::OrdersModel;
 using orvex::testing::CreditBook;
 using orvex::testing::waitUntil;
 
-class CreditTrader : public tradertest::TraderFixture {
+class CreditTrader : public credittest::CreditTraderFixture {
  protected:
   // The trade module's answer cache, as its entry point installs it.
   CreditTrader() { zocomm::setTraderCache(CMemCache::GetInstance()); }
   ~CreditTrader() override { zocomm::setTraderCache(nullptr); }
   // The demo customer's credit login.
   QelmTrade::ILoginSession* creditLogin() {
-    QelmTrade::IRequest* request = loginRequest();
-    request->SetParam("inputid", book.fundid.toUtf8().constData(), false);
-    request->SetParam("orgid", book.orgid.toUtf8().constData(), false);
-    return trader()->Login(request).second;
+    return logInAs(book);
   }
   const CreditBook book = CreditBook::standard();
 };

@@ -7,7 +7,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -25,6 +24,7 @@
 #include "trade/credit/tests/entrust_fixture.h"
 #include "trade/credit/trade_message_box.h"
 #include "trade/credit/x_line_edit.h"
+#include "trade/credit/tests/skin_shots.h"
 
 namespace {
 
@@ -145,12 +145,7 @@ TEST_F(EntryShots, TheFormsAndTheirConfirmationsInBothSkins) {
   }
   ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
   credit::setUpModule();
-  ASSERT_TRUE(CSkin::Instance()->Load(ORVEX_BIN_DIR "/skin"));
-  QDir().mkpath(SCREENSHOT_DIR);
-  for (const char* skin : {"dark", "light"}) {
-    ASSERT_TRUE(CSkin::Instance()->ChangeSkin(skin));
-    shootForms(skin);
-  }
+  credittest::shootInBothSkins([&](const char* skin) { shootForms(skin); });
 }
 
 }  // namespace

@@ -20,24 +20,21 @@
 #include "trade/credit/entrust_model.h"
 #include "trade/credit/entrust_view.h"
 #include "trade/credit/message_tooltip.h"
+#include "trade/credit/tests/credit_trader_fixture.h"
 #include "trade/credit/tests/entrust_fixture.h"
 #include "trade/credit/trade_message_box.h"
 #include "trade/credit/x_line_edit.h"
-#include "trade/session/tests/trader_fixture.h"
 
 namespace {
 
 using orvex::testing::CreditBook;
 using orvex::testing::waitUntil;
 
-class EntrustTrader : public tradertest::TraderFixture {
+class EntrustTrader : public credittest::CreditTraderFixture {
  protected:
   static void SetUpTestSuite() { credit::setUpModule(); }
   QelmTrade::ILoginSession* creditLogin() {
-    QelmTrade::IRequest* request = loginRequest();
-    request->SetParam("inputid", book.fundid.toUtf8().constData(), false);
-    request->SetParam("orgid", book.orgid.toUtf8().constData(), false);
-    return trader()->Login(request).second;
+    return logInAs(book);
   }
   const CreditBook book = CreditBook::standard();
 };

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QDateEdit>
-#include <QDir>
 #include <QFileDialog>
 #include <QListWidget>
 #include <QProgressBar>
@@ -22,6 +21,7 @@
 #include "testing/wait.h"
 #include "trade/credit/export_worker.h"
 #include "trade/credit/tests/export_fixture.h"
+#include "trade/credit/tests/skin_shots.h"
 
 namespace {
 
@@ -118,12 +118,7 @@ TEST(CreditExportScreenshots, TheDialogInBothSkins) {
     return;
   }
   ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
-  ASSERT_TRUE(CSkin::Instance()->Load(ORVEX_BIN_DIR "/skin"));
-  QDir().mkpath(SCREENSHOT_DIR);
-  for (const char* skin : {"dark", "light"}) {
-    ASSERT_TRUE(CSkin::Instance()->ChangeSkin(skin));
-    shootSkin(skin);
-  }
+  credittest::shootInBothSkins([&](const char* skin) { shootSkin(skin); });
 }
 
 }  // namespace

@@ -14,22 +14,19 @@
 #include "testing/dialog_responder.h"
 #include "testing/wait.h"
 #include "trade/credit/export_worker.h"
+#include "trade/credit/tests/credit_trader_fixture.h"
 #include "trade/credit/tests/export_fixture.h"
-#include "trade/session/tests/trader_fixture.h"
 
 namespace {
 
 using orvex::testing::CreditBook;
 using orvex::testing::waitUntil;
 
-class ExportTrader : public tradertest::TraderFixture {
+class ExportTrader : public credittest::CreditTraderFixture {
  protected:
   void SetUp() override {
     startTrader();
-    QelmTrade::IRequest* request = loginRequest();
-    request->SetParam("inputid", book.fundid.toUtf8().constData(), false);
-    request->SetParam("orgid", book.orgid.toUtf8().constData(), false);
-    ASSERT_TRUE(trader()->Login(request).second);
+    ASSERT_TRUE(logInAs(book));
     ASSERT_NE(trader()->GetSession(book.custid.toUtf8().constData()), nullptr);
   }
   void TearDown() override { worker.reset(); }

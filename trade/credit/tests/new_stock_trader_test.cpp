@@ -10,13 +10,13 @@
 #include <QSpinBox>
 
 #include "testing/credit_book.h"
+#include "trade/credit/tests/credit_trader_fixture.h"
 #include "testing/credit_ipo_answers.h"
 #include "testing/dialog_responder.h"
 #include "testing/wait.h"
 #include "trade/credit/com_data_model.h"
 #include "trade/credit/new_stock.h"
 #include "trade/credit/zo_dialog.h"
-#include "trade/session/tests/trader_fixture.h"
 
 namespace {
 
@@ -25,15 +25,12 @@ using orvex::testing::ipoIssues;
 using orvex::testing::IpoQuotas;
 using orvex::testing::waitUntil;
 
-class NewStockTrader : public tradertest::TraderFixture {
+class NewStockTrader : public credittest::CreditTraderFixture {
  protected:
   NewStockTrader() { newStockSettings().requeryMs = 20; }
   ~NewStockTrader() override { newStockSettings() = NewStockSettings(); }
   QelmTrade::ILoginSession* creditLogin() {
-    QelmTrade::IRequest* request = loginRequest();
-    request->SetParam("inputid", book.fundid.toUtf8().constData(), false);
-    request->SetParam("orgid", book.orgid.toUtf8().constData(), false);
-    return trader()->Login(request).second;
+    return logInAs(book);
   }
   int rowOf(ComDataModel* m, const QString& code) {
     for (int r = 0; r < m->rowCount(); ++r)

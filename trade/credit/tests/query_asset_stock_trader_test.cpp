@@ -8,12 +8,12 @@
 #include <QTimer>
 
 #include "testing/credit_book.h"
+#include "trade/credit/tests/credit_trader_fixture.h"
 #include "testing/credit_funds_answers.h"
 #include "testing/wait.h"
 #include "trade/credit/com_data_model.h"
 #include "trade/credit/query_asset_stock_model.h"
 #include "trade/module/mem_cache.h"
-#include "trade/session/tests/trader_fixture.h"
 #include "trade/session/trader_cache.h"
 
 namespace {
@@ -21,13 +21,10 @@ namespace {
 using orvex::testing::CreditBook;
 using orvex::testing::waitUntil;
 
-class PositionsTrader : public tradertest::TraderFixture {
+class PositionsTrader : public credittest::CreditTraderFixture {
  protected:
   QelmTrade::ILoginSession* creditLogin() {
-    QelmTrade::IRequest* request = loginRequest();
-    request->SetParam("inputid", book.fundid.toUtf8().constData(), false);
-    request->SetParam("orgid", book.orgid.toUtf8().constData(), false);
-    return trader()->Login(request).second;
+    return logInAs(book);
   }
   const CreditBook book = CreditBook::standard();
 };

@@ -15,10 +15,10 @@
 #include "trade/credit/query_contract_view.h"
 #include "trade/credit/query_margin_view.h"
 #include "trade/credit/query_underlying_security_view.h"
+#include "trade/credit/tests/credit_trader_fixture.h"
 #include "trade/credit/tests/secinfo_fixture.h"
 #include "trade/credit/x_line_edit.h"
 #include "trade/module/mem_cache.h"
-#include "trade/session/tests/trader_fixture.h"
 #include "trade/session/trader_cache.h"
 
 #include <QTableWidget>
@@ -32,16 +32,13 @@ using secinfotest::column;
 using secinfotest::counted;
 using secinfotest::resultText;
 
-class SecInfoTrader : public tradertest::TraderFixture {
+class SecInfoTrader : public credittest::CreditTraderFixture {
  protected:
   SecInfoTrader() { zocomm::setTraderCache(CMemCache::GetInstance()); }
   ~SecInfoTrader() override { zocomm::setTraderCache(nullptr); }
   void SetUp() override {
     startTrader();
-    QelmTrade::IRequest* request = loginRequest();
-    request->SetParam("inputid", book.fundid.toUtf8().constData(), false);
-    request->SetParam("orgid", book.orgid.toUtf8().constData(), false);
-    session = trader()->Login(request).second;
+    session = logInAs(book);
     ASSERT_TRUE(session);
   }
   QString params() const { return QStringLiteral("{\"custid\":\"%1\"}").arg(book.custid); }

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QLabel>
 #include <QScreen>
 #include <QTest>
@@ -15,6 +14,7 @@
 #include "trade/credit/credit_module.h"
 #include "trade/credit/credit_page.h"
 #include "trade/credit/zo_caption_bar.h"
+#include "trade/credit/tests/skin_shots.h"
 
 namespace {
 
@@ -69,12 +69,7 @@ TEST(CaptionBarScreenshots, TheListOpenInBothSkins) {
   }
   ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
   credit::setUpModule();
-  ASSERT_TRUE(CSkin::Instance()->Load(ORVEX_BIN_DIR "/skin"));
-  QDir().mkpath(SCREENSHOT_DIR);
-  for (const char* skin : {"dark", "light"}) {
-    ASSERT_TRUE(CSkin::Instance()->ChangeSkin(skin));
-    shootBar(skin);
-  }
+  credittest::shootInBothSkins([&](const char* skin) { shootBar(skin); });
 }
 
 }  // namespace
