@@ -8,7 +8,10 @@
 #include <QString>
 #include <QVector>
 
+#include <QObject>
+
 #include "common/controls/trade_interface.h"
+#include "trade/credit/zo_dialog.h"
 
 namespace creditquery {
 
@@ -30,5 +33,24 @@ QelmTrade::IRequest* prepare(QelmTrade::ILoginSession* session, const char* func
 
 // RequestAsyn's result; at 1 or more the line "<tag><funcid>" is logged.
 int handOver(QelmTrade::ITrade* trade, QelmTrade::IRequest* request, const char* tag);
+
+// A model's query handed over: status 1 and the answer slot first; a
+// refused hand-over resets the status and tells the user; the model says
+// -2 unless the answer came (counted in `answers`) during the hand-over.
+// True when sent.
+template <class Model>
+bool handOverCounted(Model* model, QelmTrade::ITrade* trade, QelmTrade::IRequest* request, int& status,
+                     const int& answers, void (Model::*handler)(const QelmTrade::IResponse*)) {
+  status = 1;
+  QObject::connect(request, &QelmTrade::IRequest::OnResponse, model, handler, Qt::UniqueConnection);
+  const int before = answers;
+  if (trade->RequestAsyn(request) < 1) {
+    status = 0;
+    CZoDialog::requestError();
+    return false;
+  }
+  if (answers == before) emit model->dataUpdated(-2, QString());
+  return true;
+}
 
 }  // namespace creditquery

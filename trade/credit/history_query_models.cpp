@@ -15,23 +15,6 @@ QString bsFlag(const QString& flag) { return CommonTradeModel::parseBSFlag(flag)
 QString orderStatus(const QString& status) { return CommonTradeModel::parseOrderStatus(status); }
 QString moneyType(const QString& type) { return CommonTradeModel::parseMoneyType(type); }
 
-// Hands a prepared query over: status 1 and the answer slot first; -2
-// unless the answer came during the hand-over. True when sent.
-template <class Model>
-bool handOverQuery(Model* model, QelmTrade::ITrade* trade, QelmTrade::IRequest* request, int& status,
-                   const int& answers, void (Model::*handler)(const QelmTrade::IResponse*)) {
-  status = 1;
-  QObject::connect(request, &QelmTrade::IRequest::OnResponse, model, handler, Qt::UniqueConnection);
-  const int before = answers;
-  if (trade->RequestAsyn(request) < 1) {
-    status = 0;
-    CZoDialog::requestError();
-    return false;
-  }
-  if (answers == before) emit model->dataUpdated(-2, QString());
-  return true;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -59,7 +42,8 @@ void CHistoryPagedModel::sendRequest(QString key) {
   fields += {{"bankcode", QString()}, {"strdate", m_strStartDate}, {"enddate", m_strEndDate}};
   QelmTrade::IRequest* request = creditquery::prepare(m_pSession, m_funcid, 2, fields);
   if (!request) return;
-  if (handOverQuery(this, m_pTrade, request, m_nQueryStatus, m_nAnswers, &CHistoryPagedModel::handleResponse))
+  if (creditquery::handOverCounted(this, m_pTrade, request, m_nQueryStatus, m_nAnswers,
+                                   &CHistoryPagedModel::handleResponse))
     qInfo().noquote() << QString::fromLatin1(m_logTag) + QString::fromLatin1(m_funcid);
 }
 
@@ -175,7 +159,8 @@ void CQueryAccountStatmentModel::sendRequest(QString key) {
                                                        {"digestid", QString()},
                                                        {"stkcode", key}});
   if (!request) return;
-  handOverQuery(this, m_pTrade, request, m_nQueryStatus, m_nAnswers, &CQueryAccountStatmentModel::handleResponse);
+  creditquery::handOverCounted(this, m_pTrade, request, m_nQueryStatus, m_nAnswers,
+                               &CQueryAccountStatmentModel::handleResponse);
 }
 
 void CQueryAccountStatmentModel::handleResponse(const QelmTrade::IResponse* response) {
@@ -239,7 +224,8 @@ void CQueryExtendResultModel::sendRequest(QString key) {
                                                        {"begindate", m_strStartDate},
                                                        {"enddate", m_strEndDate}});
   if (!request) return;
-  if (handOverQuery(this, m_pTrade, request, m_nQueryStatus, m_nAnswers, &CQueryExtendResultModel::handleResponse))
+  if (creditquery::handOverCounted(this, m_pTrade, request, m_nQueryStatus, m_nAnswers,
+                                   &CQueryExtendResultModel::handleResponse))
     qInfo().noquote() << "sendQueryFundReq:420435";
 }
 

@@ -87,17 +87,9 @@ bool CQueryDelieveryModel::sendPage(QString key) {
     m_nQueryStatus = 0;
     return true;
   }
-  m_nQueryStatus = 1;
-  connect(request, &QelmTrade::IRequest::OnResponse, this, &CQueryDelieveryModel::handleResponse,
-          Qt::UniqueConnection);
-  const int before = m_nAnswers;
-  if (m_pTrade->RequestAsyn(request) < 1) {
-    m_nQueryStatus = 0;
-    CZoDialog::requestError();
-    return true;
-  }
-  if (m_nAnswers == before) emit dataUpdated(-2, QString());
-  qInfo().noquote() << "sendQueryDelieveryReq:411520";
+  if (creditquery::handOverCounted(this, m_pTrade, request, m_nQueryStatus, m_nAnswers,
+                                   &CQueryDelieveryModel::handleResponse))
+    qInfo().noquote() << "sendQueryDelieveryReq:411520";
   return true;
 }
 

@@ -72,18 +72,9 @@ void CQueryPreCreditModel::sendRequest(QString key) {
        {"kx_sysId", QStringLiteral("3")},
        {"user_code", creditquery::userCode(m_pSession)}});
   if (!request) return;
-  m_nQueryStatus = 1;
-  connect(request, &QelmTrade::IRequest::OnResponse, this, &CQueryPreCreditModel::handleResponse,
-          Qt::UniqueConnection);
-  const int answersBefore = m_nAnswers;
-  if (m_pTrade->RequestAsyn(request) < 1) {
-    m_nQueryStatus = 0;
-    CZoDialog::requestError();
-    return;
-  }
-  // An answer handled during the hand-over has reported already.
-  if (m_nAnswers == answersBefore) emit dataUpdated(-2, QString());
-  qInfo().noquote() << "sendQQueryReq:11360032";
+  if (creditquery::handOverCounted(this, m_pTrade, request, m_nQueryStatus, m_nAnswers,
+                                   &CQueryPreCreditModel::handleResponse))
+    qInfo().noquote() << "sendQQueryReq:11360032";
 }
 
 void CQueryPreCreditModel::handleResponse(const QelmTrade::IResponse* response) {

@@ -36,21 +36,6 @@ bool isRate(const char* field) {
   return name.endsWith(QLatin1String("rate"));
 }
 
-// The history query's send step: status 1, the answer slot, the hand-over.
-template <class Model>
-void sendQuery(Model* model, QelmTrade::ITrade* trade, QelmTrade::IRequest* request, int& status, const int& answers,
-               void (Model::*handler)(const QelmTrade::IResponse*)) {
-  status = 1;
-  QObject::connect(request, &QelmTrade::IRequest::OnResponse, model, handler, Qt::UniqueConnection);
-  const int before = answers;
-  if (trade->RequestAsyn(request) < 1) {
-    status = 0;
-    CZoDialog::requestError();
-    return;
-  }
-  if (answers == before) emit model->dataUpdated(-2, QString());
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -90,7 +75,8 @@ void CQueryReserveResultModel::sendRequest(QString key) {
                                                        {"market", QString()},
                                                        {"fromflag", QString()}});
   if (!request) return;
-  sendQuery(this, m_pTrade, request, m_nQueryStatus, m_nAnswers, &CQueryReserveResultModel::handleResponse);
+  creditquery::handOverCounted(this, m_pTrade, request, m_nQueryStatus, m_nAnswers,
+                               &CQueryReserveResultModel::handleResponse);
 }
 
 void CQueryReserveResultModel::handleResponse(const QelmTrade::IResponse* response) {
@@ -198,7 +184,8 @@ void CQueryReserveExtendResultModel::sendRequest(QString key) {
                                                        {"sysdate", QStringLiteral("0")},
                                                        {"sno", QStringLiteral("0")}});
   if (!request) return;
-  sendQuery(this, m_pTrade, request, m_nQueryStatus, m_nAnswers, &CQueryReserveExtendResultModel::handleResponse);
+  creditquery::handOverCounted(this, m_pTrade, request, m_nQueryStatus, m_nAnswers,
+                               &CQueryReserveExtendResultModel::handleResponse);
 }
 
 void CQueryReserveExtendResultModel::handleResponse(const QelmTrade::IResponse* response) {
