@@ -2,6 +2,8 @@
 
 #include <QJsonObject>
 
+#include "testing/quote_market.h"
+
 namespace orvex::testing {
 
 namespace {
@@ -13,6 +15,8 @@ bool cancelable(const QString& status) {
   return status == QLatin1String("2") || status == QLatin1String("7") || status == QLatin1String("3") ||
          status == QLatin1String("4");
 }
+
+QString extraNumber(int k) { return QString::number(kFirstExtraOrder + 1 + k); }
 
 Reply page(const QJsonObject& request, GatewayAccountData& a, bool cancelableOnly) {
   const QJsonArray rows = creditTodayRows(a.credit, requestText(request, "fundid"), cancelableOnly);
@@ -56,6 +60,52 @@ Reply cancel(const QJsonObject& request, GatewayAccountData& a) {
 
 }  // namespace
 
+QJsonObject creditTodayExtraOrder(const CreditBook& book, int k) {
+  static const QuoteMarket market = QuoteMarket::standard();
+  const MarketStock* stock = market.find(1, k % 2 ? "600036" : "600000");
+  const TodayDigest& digest = kTodayDigests[k % kTodayDigestCount];
+  const bool cancelRecord = k % 9 == 8;
+  static const char* const kStatuses[] = {"2", "7", "8", "6", "5", "9"};
+  const QString status = QLatin1String(cancelRecord ? "8" : kStatuses[k % 6]);
+  const int quantity = 200 * (1 + k % 5);
+  const int matched = status == QLatin1String("8") ? quantity
+                      : (status == QLatin1String("7") || status == QLatin1String("5")) ? quantity / 2
+                                                                                         : 0;
+  const int cancelled = status == QLatin1String("6") || status == QLatin1String("5") ? quantity - matched : 0;
+  const int seconds = 9 * 3600 + 30 * 60 + 3 * k;
+  const int time = (seconds / 3600) * 1000000 + (seconds / 60 % 60) * 10000 + (seconds % 60) * 100 + k % 100;
+  const qint64 px = market.nowPrice(*stock);
+  return QJsonObject{{"orderdate", book.tradingDate.toString(QStringLiteral("yyyyMMdd"))},
+                     {"ordersno", extraNumber(k)},
+                     {"opertime", QString::number(time)},
+                     {"fundid", book.fundid},
+                     {"orgid", book.orgid},
+                     {"market", QStringLiteral("1")},
+                     {"secuid", QStringLiteral("E018880001")},
+                     {"stkcode", QString::fromLatin1(stock->code)},
+                     {"stkname", stock->name},
+                     {"bsflag", k % 2 ? QStringLiteral("0S") : QStringLiteral("0B")},
+                     {"credittype", QStringLiteral("0")},
+                     {"orderprice", QString::number(px / 1000.0, 'f', 3)},
+                     {"orderqty", QString::number(quantity)},
+                     {"matchqty", QString::number(matched)},
+                     {"matchprice", matched > 0 ? QString::number(px / 1000.0, 'f', 3) : QStringLiteral("0")},
+                     {"matchamt", matched > 0 ? QStringLiteral(".5") : QStringLiteral("0.00")},
+                     {"cancelqty", QString::number(cancelled)},
+                     {"orderstatus", status},
+                     {"creditdigestid", QLatin1String(digest.code)},
+                     {"extkind1", QLatin1String(digest.extkind)},
+                     {"cancelflag", cancelRecord ? QStringLiteral("t") : QStringLiteral("F")}};
+}
+
+void addTodayExtraOrders(CreditBook& book, int count) {
+  if (count <= 0) return;
+  const QString first = extraNumber(0);
+  for (const QJsonValue& value : book.todayOrders)
+    if (value.toObject().value("ordersno").toString() == first) return;
+  for (int k = 0; k < count; ++k) book.todayOrders.append(creditTodayExtraOrder(book, k));
+}
+
 QJsonArray creditTodayRows(const CreditBook& book, const QString& fundid, bool cancelableOnly) {
   QJsonArray out;
   const QJsonArray rows = book.todayOrderRows(fundid);
@@ -69,10 +119,20 @@ QJsonArray creditTodayRows(const CreditBook& book, const QString& fundid, bool c
   return out;
 }
 
-std::map<QString, GatewayAccount::Handler> creditTodayHandlers() {
-  return {{"420510", [](const QJsonObject& q, GatewayAccountData& a) { return page(q, a, false); }},
-          {"420414", [](const QJsonObject& q, GatewayAccountData& a) { return page(q, a, true); }},
-          {"420413", &cancel}};
+std::map<QString, GatewayAccount::Handler> creditTodayHandlers(CreditTodayKnobs knobs) {
+  const int extra = knobs.extraOrders;
+  auto listing = [extra](bool cancelableOnly) {
+    return [extra, cancelableOnly](const QJsonObject& q, GatewayAccountData& a) {
+      addTodayExtraOrders(a.credit, extra);
+      return page(q, a, cancelableOnly);
+    };
+  };
+  return {{"420510", listing(false)},
+          {"420414", listing(true)},
+          {"420413", [extra](const QJsonObject& q, GatewayAccountData& a) {
+             addTodayExtraOrders(a.credit, extra);
+             return cancel(q, a);
+           }}};
 }
 
 }  // namespace orvex::testing
