@@ -14,9 +14,13 @@
 // subscription (420411) "ipo subscription <code> <quantity>", a batch of
 // them (410338) "ipo batch <count>"; the credit order entry's stock
 // information (420421) "stock info <code>" and an order (420411 of a code
-// that is no new share) "credit order <code> <quantity> <price>".
+// that is no new share) "credit order <code> <quantity> <price>"; today's
+// credit orders (420510, or 420414 for the cancelable ones) "today orders
+// <funcid> <rows the book lists> (<how many are 已撤> cancelled)" and a
+// credit cancel (420413) "cancel credit order <order number>".
 
 #include "testing/credit_ipo_answers.h"
+#include "testing/credit_today_answers.h"
 #include "testing/gateway_account.h"
 #include "testing/gateway_server.h"
 
@@ -39,6 +43,18 @@ void printTransfer(orvex::testing::GatewayServer& server, const QJsonObject& r) 
     std::printf("credit funds %s\n", qPrintable(book.cash.value(QStringLiteral("fundbal")).toString()));
   else if (requestText(r, "sno").isEmpty())
     std::printf("today transfers %d\n", int(book.bankTransfers.size()));
+}
+
+// The rows the book lists for a today's-orders query and how many of them
+// are cancelled (已撤).
+void printTodayOrders(orvex::testing::GatewayServer& server, const QJsonObject& r) {
+  using orvex::testing::requestText;
+  const QString funcid = requestText(r, "funcid");
+  const QJsonArray rows = orvex::testing::creditTodayRows(server.account().data().credit, requestText(r, "fundid"),
+                                                          funcid == QLatin1String("420414"));
+  int cancelled = 0;
+  for (const QJsonValue& row : rows) cancelled += row.toObject().value("orderstatus").toString() == QLatin1String("6");
+  std::printf("today orders %s %d (%d cancelled)\n", qPrintable(funcid), int(rows.size()), cancelled);
 }
 
 }  // namespace
@@ -87,6 +103,10 @@ int main(int argc, char** argv) {
                     qPrintable(orvex::testing::requestText(r, "price")));
       else if (funcid == QLatin1String("420421"))
         std::printf("stock info %s\n", qPrintable(orvex::testing::requestText(r, "stkcode")));
+      else if (funcid == QLatin1String("420510") || funcid == QLatin1String("420414"))
+        printTodayOrders(server, r);
+      else if (funcid == QLatin1String("420413"))
+        std::printf("cancel credit order %s\n", qPrintable(orvex::testing::requestText(r, "ordersno")));
       else if (funcid == QLatin1String("410338"))
         std::printf("ipo batch %s\n", qPrintable(orvex::testing::requestText(r, "num")));
       std::fflush(stdout);

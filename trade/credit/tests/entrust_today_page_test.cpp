@@ -22,6 +22,7 @@
 #include "trade/credit/entrust_today_view.h"
 #include "trade/credit/grid_view.h"
 #include "trade/credit/tests/entrust_today_fixture.h"
+#include "trade/credit/tests/skin_shots.h"
 
 namespace {
 
@@ -395,16 +396,13 @@ void save(QWidget* widget, const QString& name) {
 
 TEST_F(PageTest, ThePagesInBothSkins) {
   credit::setUpModule();
-  ASSERT_TRUE(OrvexSkin::CSkin::Instance()->Load(ORVEX_BIN_DIR "/skin"));
-  QDir().mkpath(SCREENSHOT_DIR);
   trade.GetConfig()->shortcutCredit.sAllCancle = "Alt+Q";
   const QList<QJsonObject> book{
       orderRow(0, {{"creditdigestid", "b"}}), orderRow(1, {{"bsflag2", "02"}, {"stkcode", "600036"}, {"stkname", "招商银行"}, {"creditdigestid", "d"}}),
       orderRow(2, {{"orderstatus", "8"}, {"matchqty", "100"}, {"matchprice", "9.80"}}),
       orderRow(3, {{"cancelflag", "T"}, {"orderstatus", "6"}}), orderRow(4, {{"orderstatus", "7"}, {"matchqty", "40"}})};
-  for (const char* skin : {"dark", "light"}) {
+  credittest::shootInBothSkins([&](const char* skin) {
     SCOPED_TRACE(skin);
-    ASSERT_TRUE(OrvexSkin::CSkin::Instance()->ChangeSkin(skin));
     struct Use {
       const char* type;
       const char* name;
@@ -438,7 +436,7 @@ TEST_F(PageTest, ThePagesInBothSkins) {
     QTest::qWaitForWindowExposed(box);
     save(box, QString("credit_entrust_today_box_%1").arg(skin));
     box->hide();
-  }
+  });
 }
 
 }  // namespace

@@ -1,0 +1,154 @@
+// Today's credit orders as a user meets them after make run: the demo
+// account logs in, the credit tab's "撤单" lists the book's pending credit
+// orders, 全撤 confirmed sends one cancel each and the result box shows the
+// gateway's texts; closing it reloads an empty list, and "当日委托" lists
+// those orders 已撤. Then the tool box: an order confirmed in a "融资买入"
+// form appears in a "当日委托" panel without a refresh. Seen from outside:
+// windows, the log, the gateway's output, the screen.
+#include "app/tests/credit_tab_flow.h"
+
+namespace {
+
+const QString kResultBox = QStringLiteral("^CTradeMessageBox$");
+const QString kCancelQuestion = QStringLiteral("^撤单$");
+const QString kToolBox = QStringLiteral("^工具箱$");
+
+// The book's pending credit order.
+const char kPendingOrder[] = "800002";
+
+}  // namespace
+
+class CreditTodayFlow : public credittest::CreditTabFlow {
+ protected:
+  // The cancel page's 全撤, from the page body's top left.
+  static constexpr int kCancelAllX = 85, kCancelAllY = 47;
+
+  bool outputSays(const QString& line, int from = 0) {
+    return orvex::testing::waitUntil([&] { return host.output().mid(from).contains(line); }, kReactMs, 40);
+  }
+};
+
+TEST_F(CreditTodayFlow, CancelAllFromTheCreditTabAndTodaysOrdersListThemCancelled) {
+  auto frame = startAsMakeRun();
+  ASSERT_TRUE(frame) << qPrintable(desktop.describeWindows()) << qPrintable(host.output().right(6000));
+  ASSERT_NO_FATAL_FAILURE(logIn(*frame));
+  ASSERT_NO_FATAL_FAILURE(openCreditTab(frame));
+  const QRect page = pageBody(*frame);
+
+  // 撤单, the tree's third row: the cancelable orders.
+  int out = host.output().size();
+  int mark = host.log().size();
+  ASSERT_TRUE(openPage(*frame, 2)) << qPrintable(host.log().right(3000));
+  ASSERT_TRUE(host.waitForLog(QStringLiteral("sendQueryStockReq:420414"), kReactMs, mark))
+      << qPrintable(host.log().mid(mark));
+  ASSERT_TRUE(outputSays(QStringLiteral("today orders 420414 1 "), out)) << qPrintable(host.output().mid(out));
+  desktop.waitForStill(page, 800, kReactMs);
+  desktop.saveScreenshot(QStringLiteral("e2e_credit_today_cancel"), tradeArea(*frame));
+
+  // 全撤, confirmed: one cancel, the gateway's text in the result box.
+  out = host.output().size();
+  mark = host.log().size();
+  ASSERT_TRUE(desktop.click(QPoint(page.left() + kCancelAllX, page.top() + kCancelAllY)));
+  const auto question = desktop.waitForWindow(kCancelQuestion, kReactMs);
+  ASSERT_TRUE(question) << qPrintable(desktop.describeWindows());
+  desktop.waitForStill(question->geometry, 500, kReactMs);
+  desktop.saveScreenshot(QStringLiteral("e2e_credit_today_question"), question->geometry);
+  ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
+  const auto box = desktop.waitForWindow(kResultBox, kReactMs);
+  ASSERT_TRUE(box) << qPrintable(desktop.describeWindows()) << qPrintable(host.log().mid(mark));
+  ASSERT_TRUE(outputSays(QStringLiteral("cancel credit order ") + kPendingOrder, out))
+      << qPrintable(host.output().mid(out));
+  EXPECT_EQ(host.output().mid(out).count(QStringLiteral("cancel credit order ")), 1);
+  desktop.waitForStill(box->geometry, 800, kReactMs);
+  desktop.saveScreenshot(QStringLiteral("e2e_credit_today_box"), box->geometry);
+
+  // 确定 closes it: the list reloads, empty.
+  out = host.output().size();
+  ASSERT_TRUE(desktop.click(QPoint(box->geometry.center().x(), box->geometry.bottom() - 16)));
+  ASSERT_TRUE(desktop.waitForNoWindow(kResultBox, kReactMs)) << qPrintable(desktop.describeWindows());
+  ASSERT_TRUE(outputSays(QStringLiteral("today orders 420414 0 "), out)) << qPrintable(host.output().mid(out));
+  desktop.waitForStill(page, 800, kReactMs);
+  desktop.saveScreenshot(QStringLiteral("e2e_credit_today_cancel_empty"), tradeArea(*frame));
+
+  // 当日查询 > 当日委托: the book's orders, the cancelled one 已撤.
+  ASSERT_TRUE(toggleGroup(*frame, 7)) << "当日查询 opens";
+  out = host.output().size();
+  mark = host.log().size();
+  ASSERT_TRUE(openPage(*frame, 8)) << qPrintable(host.log().right(3000));
+  ASSERT_TRUE(host.waitForLog(QStringLiteral("sendQueryStockReq:420510"), kReactMs, mark))
+      << qPrintable(host.log().mid(mark));
+  ASSERT_TRUE(outputSays(QStringLiteral("today orders 420510 2 (1 cancelled)"), out)) << qPrintable(host.output().mid(out));
+  desktop.waitForStill(page, 800, kReactMs);
+  desktop.saveScreenshot(QStringLiteral("e2e_credit_today_orders"), tradeArea(*frame));
+  quit();
+}
+
+TEST_F(CreditTodayFlow, AToolBoxOrderAppearsInTheOrdersPanelWithoutARefresh) {
+  const auto frame = startAsMakeRun();
+  ASSERT_TRUE(frame) << qPrintable(desktop.describeWindows()) << qPrintable(host.output().right(6000));
+  ASSERT_NO_FATAL_FAILURE(logIn(*frame));
+  const auto box = openToolBox(*frame);
+  ASSERT_TRUE(box) << qPrintable(desktop.describeWindows()) << qPrintable(host.log().right(3000));
+  // The tab "交易" (one wheel step past "分析"), the tile "当日委托".
+  ASSERT_TRUE(desktop.click(fromLeft(*box, 200, 45)));
+  desktop.waitForStill(box->geometry, 300, kReactMs);
+  ASSERT_TRUE(desktop.click(fromLeft(*box, 200, 45), 5));
+  desktop.waitForStill(box->geometry, 300, kReactMs);
+  int out = host.output().size();
+  int mark = host.log().size();
+  ASSERT_TRUE(desktop.click(fromLeft(*box, 123, 170)));
+  ASSERT_TRUE(host.waitForLog(QStringLiteral("sendQueryStockReq:420510"), kReactMs, mark))
+      << qPrintable(host.log().mid(mark));
+  ASSERT_TRUE(outputSays(QStringLiteral("today orders 420510 2 "), out)) << qPrintable(host.output().mid(out));
+  desktop.waitForStill(frame->geometry, 1000, kReactMs);
+  desktop.saveScreenshot(QStringLiteral("e2e_credit_today_panel"));
+  // The tab "信用", the tile "融资买入".
+  ASSERT_TRUE(desktop.click(fromLeft(*box, 200, 45), 5));
+  desktop.waitForStill(box->geometry, 300, kReactMs);
+  mark = host.log().size();
+  ASSERT_TRUE(desktop.click(fromLeft(*box, 33, 95)));
+  ASSERT_TRUE(host.waitForLog(QStringLiteral("credit 2"), kReactMs, mark)) << qPrintable(host.log().mid(mark));
+  desktop.waitForStill(frame->geometry, 1000, kReactMs);
+  desktop.saveScreenshot(QStringLiteral("e2e_credit_today_panels"));
+  // The tool box goes; the form floats over the orders panel, its code
+  // field and order button where the form's top left puts them.
+  ASSERT_TRUE(desktop.click(QPoint(box->geometry.left() + 233, box->geometry.top() + 14)));
+  ASSERT_TRUE(desktop.waitForNoWindow(kToolBox, kReactMs)) << qPrintable(desktop.describeWindows());
+  const QPoint codeField = fromLeft(*frame, 89, 157);
+  const QPoint orderButton = fromLeft(*frame, 161, 392);
+
+  // 600000 at 10.25, 200 shares, confirmed.
+  out = host.output().size();
+  ASSERT_TRUE(desktop.click(codeField));
+  ASSERT_TRUE(desktop.type(QStringLiteral("600000")));
+  ASSERT_TRUE(outputSays(QStringLiteral("stock info 600000"), out)) << qPrintable(host.output().mid(out));
+  desktop.waitForStill(frame->geometry, 800, kReactMs);
+  ASSERT_TRUE(desktop.key(QStringLiteral("ctrl+a")));
+  ASSERT_TRUE(desktop.type(QStringLiteral("10.25")));
+  ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
+  ASSERT_TRUE(desktop.type(QStringLiteral("200")));
+  desktop.waitForStill(frame->geometry, 500, kReactMs);
+  desktop.saveScreenshot(QStringLiteral("e2e_credit_today_form_filled"));
+  ASSERT_TRUE(desktop.click(orderButton));
+  const auto confirm = desktop.waitForWindow(QStringLiteral("^委托$"), kReactMs);
+  ASSERT_TRUE(confirm) << qPrintable(desktop.describeWindows());
+  desktop.waitForStill(confirm->geometry, 500, kReactMs);
+  mark = host.log().size();
+  out = host.output().size();
+  ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
+  ASSERT_TRUE(outputSays(QStringLiteral("credit order 600000 200 10.25"), out)) << qPrintable(host.output().mid(out));
+  ASSERT_TRUE(desktop.waitForWindowGone(confirm->id, kReactMs));
+  const auto notice = desktop.waitForWindow(QStringLiteral("^委托$"), kReactMs);
+  ASSERT_TRUE(notice) << qPrintable(desktop.describeWindows());
+  desktop.waitForStill(notice->geometry, 500, kReactMs);
+  ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
+  ASSERT_TRUE(desktop.waitForNoWindow(QStringLiteral("^委托$"), kReactMs));
+
+  // The orders panel reloaded by itself: the new order is its third row.
+  ASSERT_TRUE(host.waitForLog(QStringLiteral("sendQueryStockReq:420510"), kReactMs, mark))
+      << qPrintable(host.log().mid(mark));
+  ASSERT_TRUE(outputSays(QStringLiteral("today orders 420510 3 "), out)) << qPrintable(host.output().mid(out));
+  desktop.waitForStill(frame->geometry, 1000, kReactMs);
+  desktop.saveScreenshot(QStringLiteral("e2e_credit_today_panel_after_order"));
+  quit();
+}
