@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "common/controls/switch_ex.h"
 #include "common/dialogs/trade_config.h"
 #include "skin/skin.h"
 #include "testing/credit_files.h"
@@ -96,7 +97,9 @@ void shoot(const QString& skin) {
     QTest::qWaitForWindowExposed(&host);
     for (int tab = 0; tab < 3; ++tab) {
       const int before = trade.answered();
-      view.switchClicked(tab);
+      // As a click on the strip's item.
+      SwitchItem* const items[] = {view.stockItem(), view.entrustItem(), view.tradeItem()};
+      view.form().switchEx->SetCurSel(items[tab], true);
       trade.waitForAnswers(before + 1);
       QTest::qWait(200);
       EXPECT_EQ(view.form().stackedWidget->currentIndex(), tab);
