@@ -20,6 +20,7 @@
 namespace {
 
 using orvex::testing::CreditBook;
+using orvex::testing::settle;
 using orvex::testing::waitUntil;
 
 class TradesTrader : public credittest::CreditTraderFixture {
@@ -84,18 +85,34 @@ TEST_F(TradesTrader, TheBooksFillsWithTheirTextsAndPagingPastTheEnd) {
   EXPECT_EQ(page.caption()->form().queryResult->text(), "查询结果：共「8」条记录");
 }
 
-TEST_F(TradesTrader, TheContainersTabSendsTheCreditBankCode) {
+TEST_F(TradesTrader, EachTabsFirstSwitchAsksTheGateway) {
   startTrader();
   const QString params = logIn();
   ASSERT_FALSE(params.isEmpty());
   CQueryTradeInfoView container(trader(), params, true, nullptr);
-  container.switchClicked(2);
-  ASSERT_TRUE(waitUntil([&] { return container.tradeView()->model()->getQueryStatus() == 2; }, 10000));
-  EXPECT_EQ(lastRequest().value("funcid").toString(), "420512");
-  EXPECT_EQ(lastRequest().value("bankcode").toString(),
-            QString::fromStdString(session->GetUserInfo()->credit_bankcode));
-  EXPECT_EQ(container.form().queryResultLbl->text(), "查询结果 共「8」条记录");
+  settle(100);
+  EXPECT_EQ(received("420503") + received("420510") + received("420512"), 0) << "construction asks nothing";
+  const struct {
+    int tab;
+    const char* funcid;
+  } tabs[] = {{2, "420512"}, {1, "420510"}, {0, "420503"}};
+  for (const auto& t : tabs) {
+    SCOPED_TRACE(t.funcid);
+    container.switchClicked(t.tab);
+    ASSERT_TRUE(gateway->waitFor([&] { return received(t.funcid) == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return container.form().queryResultLbl->text().startsWith("查询结果 共"); }, 10000));
+  }
+  const QJsonArray fills = orvex::testing::creditTradeRows(book, book.fundid);
+  EXPECT_EQ(container.tradeView()->getTableCount(), fills.size());
   EXPECT_EQ(container.tradeView()->model()->getGridModel()->getData(0, 1), "买入") << "the business flag";
+  // The tab's request carries the credit bank code of the login.
+  int trades = 0;
+  for (const auto& request : gateway->requests()) {
+    if (request.json.value("funcid").toString() != "420512") continue;
+    ++trades;
+    EXPECT_EQ(request.json.value("bankcode").toString(), book.bankcode);
+  }
+  EXPECT_EQ(trades, 1);
 }
 
 TEST_F(TradesTrader, ASilentGatewayEndsInTheTimeOutTexts) {
