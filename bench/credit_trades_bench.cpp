@@ -10,6 +10,7 @@
 
 #include "bench/offscreen_bench.h"
 #include "testing/fake_trade.h"
+#include "trade/credit/com_data_model.h"
 #include "trade/credit/trade_today_model.h"
 #include "trade/credit/trade_today_view.h"
 #include "trade/session/rts_response.h"
