@@ -48,6 +48,7 @@ class CQueryTradeInfoView : public CCreditPage {
   void RefreshFormInfo() override;
   void ClearFormInfo() override {}
 
+ public slots:
   // The action of the strip's items (0 positions, 1 orders, 2 trades).
   void switchClicked(int tab);
   void updatePositionSize(int count, QString text);
@@ -62,6 +63,8 @@ class CQueryTradeInfoView : public CCreditPage {
   void handleShortCut(const QString& key);
   // Selects the orders tab and runs its action.
   void showEntrust();
+
+ public:
   // Positions again, orders and trades from their position strings.
   void updateTradeInfo();
   // The available quantity of `code` in the positions list; -1 when absent.
