@@ -141,6 +141,7 @@ TEST_F(CreditFactory, EveryRowBuildsItsPageDeletedOnClose) {
                       {"bank_transfer", "普通银证转账"},
                       {"cancel", "CEntrustTodayView"},
                       {"query_entrust", "CEntrustTodayView"},
+                      {"query_deal", "CTradeTodayView"},
                       {"new_stock", "新股申购"}};  // the page's own form title
   orvex::testing::FakeTrade trade;
   trade.login("120000888");
@@ -197,7 +198,7 @@ TEST_F(CreditFactory, ARegisteredMakerBuildsItsClassesPages) {
   ASSERT_TRUE(placeholder(history));
   EXPECT_EQ(placeholder(history)->type(), "made");
   EXPECT_EQ(history->GetParams(), QString::fromLatin1(kParams));
-  EXPECT_EQ(placeholder(other)->type(), "query_deal");
+  EXPECT_EQ(pageClassOf(other), "CTradeTodayView") << "another class's row keeps its own maker";
   if (!saved) {
     credit::registerPageMaker("CHistoryTradeView", {});
     EXPECT_EQ(placeholder(make("panel_delievery"))->pageClass(), "CHistoryTradeView");
