@@ -14,9 +14,12 @@
 // subscription (420411) "ipo subscription <code> <quantity>", a batch of
 // them (410338) "ipo batch <count>"; the credit order entry's stock
 // information (420421) "stock info <code>" and an order (420411 of a code
-// that is no new share) "credit order <code> <quantity> <price>".
+// that is no new share) "credit order <code> <quantity> <price>"; a cash
+// repayment (420417, 420419 of one contract) "repayment <funcid> <amount>"
+// and the amount due (420913) "amount due <fpaybal> financing <balance>".
 
 #include "testing/credit_ipo_answers.h"
+#include "testing/credit_repay_answers.h"
 #include "testing/gateway_account.h"
 #include "testing/gateway_server.h"
 
@@ -87,7 +90,13 @@ int main(int argc, char** argv) {
                     qPrintable(orvex::testing::requestText(r, "price")));
       else if (funcid == QLatin1String("420421"))
         std::printf("stock info %s\n", qPrintable(orvex::testing::requestText(r, "stkcode")));
-      else if (funcid == QLatin1String("410338"))
+      else if (funcid == QLatin1String("420417") || funcid == QLatin1String("420419"))
+        std::printf("repayment %s %s\n", qPrintable(funcid), qPrintable(orvex::testing::requestText(r, "fundeffect")));
+      else if (funcid == QLatin1String("420913")) {
+        const orvex::testing::CreditBook book = server.account().data().credit;
+        std::printf("amount due %s financing %.2f\n", qPrintable(orvex::testing::amountDue(book)),
+                    orvex::testing::financingDebt(book));
+      } else if (funcid == QLatin1String("410338"))
         std::printf("ipo batch %s\n", qPrintable(orvex::testing::requestText(r, "num")));
       std::fflush(stdout);
     }
