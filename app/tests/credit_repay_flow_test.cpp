@@ -13,7 +13,9 @@ namespace {
 constexpr int kServiceGroupRow = 6;  // 业务办理
 constexpr int kRepaymentRow = 7;     // its "直接还款"
 // The amount field from the page area's top left.
-const QPoint kAmountField(190, 92);
+const QPoint kAmountField(190, 139);
+// The amount due's line ("还款金额:<amount>").
+const QPoint kDueLabel(10, 182);
 
 struct Due {
   double amount = -1, financing = -1;
@@ -51,9 +53,11 @@ TEST_F(CreditRepayFlow, AConfirmedCashRepaymentLowersTheDebtAndTheAmountDue) {
   desktop.saveScreenshot(QStringLiteral("e2e_repayment_page"));
   const Due before = lastDue(host.output());
   ASSERT_GT(before.financing, 1000) << qPrintable(host.output().right(2000));
+  const QRect pages = pageArea(*frame);
+  const QRect dueLabel(pages.topLeft() + kDueLabel, QSize(200, 26));
+  const QImage dueBefore = desktop.waitForStill(dueLabel, 300, kReactMs);
 
   // The amount typed; Return to the confirm button; Return asks.
-  const QRect pages = pageArea(*frame);
   ASSERT_TRUE(desktop.click(pages.topLeft() + kAmountField));
   ASSERT_TRUE(desktop.type(QStringLiteral("1000.00")));
   desktop.waitForStill(trade, 300, kReactMs);
@@ -68,22 +72,23 @@ TEST_F(CreditRepayFlow, AConfirmedCashRepaymentLowersTheDebtAndTheAmountDue) {
   mark = host.output().size();
   ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
 
-  // The result, then the page asks again.
+  // The result; once it is closed the page asks again.
   const auto outcome = desktop.waitForWindow(QStringLiteral("^还款结果$"), kStartMs);
   ASSERT_TRUE(outcome) << qPrintable(desktop.describeWindows()) << qPrintable(host.log().right(3000));
   desktop.waitForStill(outcome->geometry, 300, kReactMs);
   desktop.saveScreenshot(QStringLiteral("e2e_repayment_done"), outcome->geometry);
   EXPECT_TRUE(host.output().mid(mark).contains(QStringLiteral("repayment 420417 1000.00")))
       << qPrintable(host.output().mid(mark));
+  ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
+  ASSERT_TRUE(desktop.waitForWindowGone(outcome->id, kReactMs));
   ASSERT_TRUE(orvex::testing::waitUntil([&] { return host.output().mid(mark).contains("amount due"); }, kReactMs, 40))
       << qPrintable(host.output().mid(mark));
   const Due after = lastDue(host.output());
   EXPECT_NEAR(after.financing, before.financing - 1000, 0.001);
   EXPECT_NEAR(after.amount, before.amount - 1000, 0.001);
-  ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
-  ASSERT_TRUE(desktop.waitForWindowGone(outcome->id, kReactMs));
   desktop.waitForStill(trade, 800, kReactMs);
   desktop.saveScreenshot(QStringLiteral("e2e_repayment_after"));
+  EXPECT_NE(desktop.waitForStill(dueLabel, 300, kReactMs), dueBefore) << "the amount due shown changed";
 
   quit();
 }
