@@ -224,8 +224,10 @@ void CRepaymentView::sendQueryTotalAmount() {
 void CRepaymentView::sendCashRepaymentReq() {
   QelmTrade::IRequest* request = prepare(CreditGlobal::RTSFuncID::CashRepayment);
   if (request) {
-    request->SetParam("moneytype", moneyType().toUtf8().constData(), false);
-    request->SetParam("fundeffect", amountText().toUtf8().constData(), false);
+    request->SetParam("moneytype", (m_confirmed.set ? m_confirmed.moneyType : moneyType()).toUtf8().constData(),
+                      false);
+    request->SetParam("fundeffect", (m_confirmed.set ? m_confirmed.amount : amountText()).toUtf8().constData(),
+                      false);
     request->SetParam("remark", "", false);
     connect(request, &QelmTrade::IRequest::OnResponse, this, &CRepaymentView::handleCashRepaymentRsp);
     qInfo("sendCashRepaymentReq funcid %s", CreditGlobal::RTSFuncID::CashRepayment);
@@ -237,10 +239,13 @@ void CRepaymentView::sendCashRepaymentReq() {
 void CRepaymentView::sendRepaymentByStockReq() {
   QelmTrade::IRequest* request = prepare(kRepayContractFuncId);
   if (!request) return;
-  request->SetParam("moneytype", moneyType().toUtf8().constData(), false);
-  request->SetParam("orderdate", m_orderData.value(QStringLiteral("orderdate")).toUtf8().constData(), false);
-  request->SetParam("ordersno", contractNumber().toUtf8().constData(), false);
-  request->SetParam("fundeffect", amountText().toUtf8().constData(), false);
+  const Confirmed form{true, moneyType(), amountText(), contractNumber(),
+                       m_orderData.value(QStringLiteral("orderdate"))};
+  const Confirmed& c = m_confirmed.set ? m_confirmed : form;
+  request->SetParam("moneytype", c.moneyType.toUtf8().constData(), false);
+  request->SetParam("orderdate", c.orderDate.toUtf8().constData(), false);
+  request->SetParam("ordersno", c.contract.toUtf8().constData(), false);
+  request->SetParam("fundeffect", c.amount.toUtf8().constData(), false);
   request->SetParam("remark", "0", false);
   connect(request, &QelmTrade::IRequest::OnResponse, this, &CRepaymentView::handleRepaymentByStockRsp);
   qInfo("sendRepaymentByStockReq funcid %s", kRepayContractFuncId);
@@ -255,11 +260,16 @@ void CRepaymentView::sendRepaymentReq() {
   }
   const QString message = tr("还款币种：") + QStringLiteral("%1\n").arg(ui.moneyTypeCombx->currentText().mid(2)) +
                           tr("还款金额：") + amount + tr("元\n");
+  const bool byContract = ui.repayOrderCombx->currentIndex() != 0;
+  const Confirmed asked{true, moneyType(), amount, byContract ? contractNumber() : QString(),
+                        m_orderData.value(QStringLiteral("orderdate"))};
   if (!CZoDialog::question(tr("还款"), tr("还款"), message, 3, tr("确定"), tr("取消"))) return;
-  if (ui.repayOrderCombx->currentIndex() != 0)
+  m_confirmed = asked;
+  if (byContract)
     sendRepaymentByStockReq();
   else
     sendCashRepaymentReq();
+  m_confirmed = Confirmed();
   ui.repayAmountDspx->clear();
 }
 

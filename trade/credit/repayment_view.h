@@ -90,7 +90,15 @@ class CRepaymentView : public CCreditPage {
   QString amountText() const;
   QString contractNumber() const;
 
+  // What the user confirmed: the sends take it in place of the form,
+  // which an answer arriving during the confirmation may have changed.
+  struct Confirmed {
+    bool set = false;
+    QString moneyType, amount, contract, orderDate;
+  };
+
   Ui_CRepaymentView ui;
+  Confirmed m_confirmed;
   CContractListView* m_list = nullptr;
   CContractListModel* m_listModel = nullptr;
   bool m_bMargin = false;

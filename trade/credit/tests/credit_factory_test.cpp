@@ -141,6 +141,8 @@ TEST_F(CreditFactory, EveryRowBuildsItsPageDeletedOnClose) {
                       {"bank_transfer", "普通银证转账"},
                       {"cancel", "CEntrustTodayView"},
                       {"query_entrust", "CEntrustTodayView"},
+                      {"cash_repayment", "CRepaymentView"},
+                      {"interest_repayment", "CRepaymentView"},
                       {"new_stock", "新股申购"}};  // the page's own form title
   orvex::testing::FakeTrade trade;
   trade.login("120000888");

@@ -366,6 +366,33 @@ TEST_F(Repayment, AllSendsTheCashRepaymentAndAContractItsOwnRepayment) {
   EXPECT_EQ(results[1].text, "还款成功，实际还款金额为：12.50");
 }
 
+TEST_F(Repayment, WhatWasConfirmedIsSentEvenWhenTheListCameAgainMeanwhile) {
+  load();
+  trade.answer("420419", ScriptedTrade::rows({{{"fundeffect", "12.50"}}}));
+  ui().repayOrderCombx->setCurrentIndex(2);
+  typeAmount("12.5");
+  QList<Notice> results;
+  responder.act([&](QDialog* dialog) {
+    // The contract list answers while the question is open: the combo
+    // goes back to "全部" and the amount is emptied.
+    const int before = trade.answered();
+    page->contractList()->RefreshFormInfo();
+    EXPECT_TRUE(trade.waitForAnswers(before + 1));
+    EXPECT_EQ(ui().repayOrderCombx->currentIndex(), 0);
+    EXPECT_EQ(ui().repayAmountDspx->text(), "");
+    dialog->accept();
+  });
+  credittest::answerNotice(responder, &results);
+  QTest::mouseClick(ui().repayConfirmBtn, Qt::LeftButton);
+  ASSERT_EQ(sentOf("420417").size(), 0);
+  const QList<ScriptedTrade::Sent> sent = sentOf("420419");
+  ASSERT_EQ(sent.size(), 1);
+  EXPECT_EQ(sent[0].param("ordersno"), "1002");
+  EXPECT_EQ(sent[0].param("orderdate"), "20261101");
+  EXPECT_EQ(sent[0].param("fundeffect"), "12.50");
+  ASSERT_TRUE(waitUntil([&] { return results.size() == 1; }, 3000));
+}
+
 TEST_F(Repayment, TheAnswersOfARepayment) {
   struct Case {
     const char* what;
