@@ -43,7 +43,7 @@ Debts debtsOf(const CreditBook& b) {
     const QJsonObject c = v.toObject();
     const double value = number(c, "orderprice") * number(c, "orderqty");
     if (c.value("crdtype").toString() == QLatin1String("0")) {
-      d.financed += value;
+      d.financed += number(c, "fundbal");  // lowered by repayments
       d.financingFee += number(c, "remaininterest");
     } else {
       d.lent += value;

@@ -119,6 +119,9 @@ class ScriptedTrade : public QelmTrade::ITrade {
     int code = 0;  // 0 success; -9999 the session's time-out
     QString msg = QStringLiteral("ok");
     QJsonArray rows;
+    // Sent as "data" in place of the rows when not empty: an answer that
+    // is no array.
+    QJsonObject object;
   };
   struct Sent {
     QString funcid;

@@ -37,7 +37,7 @@ std::string answerText(const ScriptedTrade::Answer& answer, const QString& funci
                      {"msg", answer.msg},
                      {"funcid", funcid},
                      {"synid", QString::number(serial)},
-                     {"data", answer.rows}};
+                     {"data", answer.object.isEmpty() ? QJsonValue(answer.rows) : QJsonValue(answer.object)}};
   return QJsonDocument(object).toJson(QJsonDocument::Compact).toStdString();
 }
 

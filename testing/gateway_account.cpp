@@ -5,6 +5,7 @@
 #include "testing/credit_funds_answers.h"
 #include "testing/credit_history_answers.h"
 #include "testing/credit_ipo_answers.h"
+#include "testing/credit_repay_answers.h"
 #include "testing/credit_reserve_answers.h"
 #include "testing/credit_secinfo_answers.h"
 #include "testing/credit_today_answers.h"
@@ -282,6 +283,8 @@ GatewayAccount::GatewayAccount() : data_(standardData()) {
   for (auto& [funcid, handler] : creditTodayHandlers()) handlers_[funcid] = handler;
   // Today's fills 420512, paged.
   for (auto& [funcid, handler] : creditTradesHandlers()) handlers_[funcid] = handler;
+  // The amount due 420913 and the cash repayments 420417/420419.
+  for (auto& [funcid, handler] : creditRepayHandlers()) handlers_[funcid] = handler;
 }
 
 bool GatewayAccount::answer(const QJsonObject& request, QJsonObject& out) {

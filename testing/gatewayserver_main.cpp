@@ -17,9 +17,12 @@
 // that is no new share) "credit order <code> <quantity> <price>"; today's
 // credit orders (420510, or 420414 for the cancelable ones) "today orders
 // <funcid> <rows the book lists> (<how many are 已撤> cancelled)" and a
-// credit cancel (420413) "cancel credit order <order number>".
+// credit cancel (420413) "cancel credit order <order number>"; a cash
+// repayment (420417, 420419 of one contract) "repayment <funcid> <amount>"
+// and the amount due (420913) "amount due <fpaybal> financing <balance>".
 
 #include "testing/credit_ipo_answers.h"
+#include "testing/credit_repay_answers.h"
 #include "testing/credit_today_answers.h"
 #include "testing/gateway_account.h"
 #include "testing/gateway_server.h"
@@ -107,7 +110,13 @@ int main(int argc, char** argv) {
         printTodayOrders(server, r);
       else if (funcid == QLatin1String("420413"))
         std::printf("cancel credit order %s\n", qPrintable(orvex::testing::requestText(r, "ordersno")));
-      else if (funcid == QLatin1String("410338"))
+      else if (funcid == QLatin1String("420417") || funcid == QLatin1String("420419"))
+        std::printf("repayment %s %s\n", qPrintable(funcid), qPrintable(orvex::testing::requestText(r, "fundeffect")));
+      else if (funcid == QLatin1String("420913")) {
+        const orvex::testing::CreditBook book = server.account().data().credit;
+        std::printf("amount due %s financing %.2f\n", qPrintable(orvex::testing::amountDue(book)),
+                    orvex::testing::financingDebt(book));
+      } else if (funcid == QLatin1String("410338"))
         std::printf("ipo batch %s\n", qPrintable(orvex::testing::requestText(r, "num")));
       std::fflush(stdout);
     }

@@ -142,6 +142,8 @@ TEST_F(CreditFactory, EveryRowBuildsItsPageDeletedOnClose) {
                       {"cancel", "CEntrustTodayView"},
                       {"query_entrust", "CEntrustTodayView"},
                       {"query_deal", "CTradeTodayView"},
+                      {"cash_repayment", "CRepaymentView"},
+                      {"interest_repayment", "CRepaymentView"},
                       {"new_stock", "新股申购"}};  // the page's own form title
   orvex::testing::FakeTrade trade;
   trade.login("120000888");
