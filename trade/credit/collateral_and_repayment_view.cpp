@@ -150,7 +150,7 @@ CCollateralAndRepaymentView::CCollateralAndRepaymentView(QelmTrade::ITrade* trad
   m_bsflag = QLatin1String(m.bsflag);
   m_availFormat = tr(m.availFormat);
   m_toCredit = m.toCredit;
-  createTradeInfoView(!m_toCredit);
+  createTradeInfoView(params, !m_toCredit);
 
   m_caption->setTitle(m_title);
   ui.numberLbl->setText(tr(m.numberLabel));
@@ -176,7 +176,7 @@ CCollateralAndRepaymentView::CCollateralAndRepaymentView(QelmTrade::ITrade* trad
 
 CCollateralAndRepaymentView::~CCollateralAndRepaymentView() {
   delete m_selectDialog;
-  delete m_tradeInfoView;
+  // The container is a child: it goes with the page.
 }
 
 void CCollateralAndRepaymentView::RefreshFormInfo() { refreshTradeInfo(); }

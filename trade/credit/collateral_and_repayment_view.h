@@ -107,7 +107,7 @@ class CCollateralAndRepaymentView : public CCreditPage {
 
  private:
   // The container beside the form, and its tabs by shortcut.
-  void createTradeInfoView(bool credit);
+  void createTradeInfoView(const QString& params, bool credit);
   void switchTradeTab(int tab);
   void refreshTradeInfo();
   // The fund account of a request: ordinary or credit.
@@ -126,7 +126,6 @@ class CCollateralAndRepaymentView : public CCreditPage {
   QStringList m_secuidList;
   QMap<QString, QString> m_secuidMarket;
   CQueryTradeInfoView* m_tradeInfoView = nullptr;
-  QWidget* m_tradeInfoHost = nullptr;
   CCreditCaption* m_caption = nullptr;
   XSelectDialog* m_selectDialog = nullptr;
 };

@@ -2,15 +2,20 @@
 #include <QHBoxLayout>
 
 #include "trade/credit/collateral_and_repayment_view.h"
+#include "trade/credit/query_asset_stock_view.h"
+#include "trade/credit/query_trade_info_view.h"
 
-void CCollateralAndRepaymentView::createTradeInfoView(bool credit) {
-  Q_UNUSED(credit);
-  m_tradeInfoHost = new QWidget(this);
-  m_tradeInfoHost->setObjectName(QStringLiteral("tradeInfoHost"));
-  m_tradeInfoHost->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-  ui.horizontalLayout->addWidget(m_tradeInfoHost);
+void CCollateralAndRepaymentView::createTradeInfoView(const QString& params, bool credit) {
+  m_tradeInfoView = new CQueryTradeInfoView(m_pTrade, params, credit, nullptr);
+  ui.horizontalLayout->addWidget(m_tradeInfoView);
+  connect(m_tradeInfoView->m_stockView, &CQueryAssetStockView::stkTableDoubleClicked, this,
+          &CCollateralAndRepaymentView::stockCodeDone);
 }
 
-void CCollateralAndRepaymentView::switchTradeTab(int tab) { Q_UNUSED(tab); }
+void CCollateralAndRepaymentView::switchTradeTab(int tab) {
+  if (m_tradeInfoView) m_tradeInfoView->shortCutSlot(tab);
+}
 
-void CCollateralAndRepaymentView::refreshTradeInfo() {}
+void CCollateralAndRepaymentView::refreshTradeInfo() {
+  if (m_tradeInfoView) m_tradeInfoView->RefreshFormInfo();
+}
