@@ -54,6 +54,12 @@ void shoot(const QString& skin) {
     page.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
     const bool in = QLatin1String(mode) == QLatin1String("DBZR");
+    trade.answer("420503", ScriptedTrade::rows({{{"stkcode", "600036"}, {"stkname", "招商银行"}, {"market", "1"},
+                                                 {"stkbal", "1000"}, {"stkavl", "1000"}, {"lastprice", "33.80"},
+                                                 {"costprice", "32.10"}, {"mktval", "33800.00"}, {"moneytype", "0"}}}));
+    const int shown = trade.answered();
+    page.RefreshFormInfo();
+    ASSERT_TRUE(trade.waitForAnswers(shown + 1));
     QJsonObject row{{"stkcode", "600036"}, {"stkname", "招商银行"}, {"market", "1"}, {"stkavl", "1000"}};
     if (in) row.insert("secuid", "A118880001");
     trade.answer("420421", ScriptedTrade::rows({row}));
