@@ -14,7 +14,7 @@ const QString kConfirmTitle = QStringLiteral("^信用-担保品转入$");
 const QString kNoticeTitle = QStringLiteral("^提示$");
 const QString kMoved = QStringLiteral("collateral order 410427 0s 600036 100 credit 100 ordinary 900");
 // The code field, from the page area's top left.
-constexpr int kCodeX = 150, kCodeY = 52;
+constexpr int kCodeX = 140, kCodeY = 86;
 
 }  // namespace
 
