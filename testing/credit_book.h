@@ -53,6 +53,11 @@ struct CreditBook {
   QJsonArray bankLinks;
   QJsonArray bankTransfers;
   int transferSerial = 0;
+
+  // Securities repayments and collateral transfers (testing/
+  // credit_collateral_answers.h): each accepted one as {funcid, bsflag,
+  // market, stkcode, orderqty, orderid}, oldest first.
+  QJsonArray collateralOrders;
 };
 
 }  // namespace orvex::testing

@@ -1,5 +1,6 @@
 #include "testing/gateway_account.h"
 
+#include "testing/credit_collateral_answers.h"
 #include "testing/credit_contract_answers.h"
 #include "testing/credit_entry_answers.h"
 #include "testing/credit_funds_answers.h"
@@ -285,6 +286,8 @@ GatewayAccount::GatewayAccount() : data_(standardData()) {
   for (auto& [funcid, handler] : creditTradesHandlers()) handlers_[funcid] = handler;
   // The amount due 420913 and the cash repayments 420417/420419.
   for (auto& [funcid, handler] : creditRepayHandlers()) handlers_[funcid] = handler;
+  // Securities repayment and collateral transfers: 420421/420410 of their business flags, 420415, 410427.
+  for (auto& [funcid, handler] : creditCollateralHandlers(handlers_)) handlers_[funcid] = handler;
 }
 
 bool GatewayAccount::answer(const QJsonObject& request, QJsonObject& out) {

@@ -19,7 +19,10 @@
 // <funcid> <rows the book lists> (<how many are 已撤> cancelled)" and a
 // credit cancel (420413) "cancel credit order <order number>"; a cash
 // repayment (420417, 420419 of one contract) "repayment <funcid> <amount>"
-// and the amount due (420913) "amount due <fpaybal> financing <balance>".
+// and the amount due (420913) "amount due <fpaybal> financing <balance>"; each
+// accepted securities repayment or collateral transfer (420415, 410427)
+// "collateral order <funcid> <bsflag> <code> <quantity> credit <held>
+// ordinary <held>" with the two accounts' holdings of the code after it.
 
 #include "testing/credit_ipo_answers.h"
 #include "testing/credit_repay_answers.h"
@@ -60,6 +63,24 @@ void printTodayOrders(orvex::testing::GatewayServer& server, const QJsonObject& 
   std::printf("today orders %s %d (%d cancelled)\n", qPrintable(funcid), int(rows.size()), cancelled);
 }
 
+// Repayments and transfers the book filed since the last call.
+void printCollateralOrders(orvex::testing::GatewayServer& server, int& printed) {
+  const orvex::testing::GatewayAccountData a = server.account().data();
+  const auto held = [](const QJsonArray& rows, const QString& code) {
+    int total = 0;
+    for (const QJsonValue& v : rows)
+      if (v.toObject().value("stkcode").toString() == code) total += v.toObject().value("stkavl").toString().toInt();
+    return total;
+  };
+  for (; printed < a.credit.collateralOrders.size(); ++printed) {
+    const QJsonObject o = a.credit.collateralOrders.at(printed).toObject();
+    const QString code = o.value("stkcode").toString();
+    std::printf("collateral order %s %s %s %s credit %d ordinary %d\n", qPrintable(o.value("funcid").toString()),
+                qPrintable(o.value("bsflag").toString()), qPrintable(code), qPrintable(o.value("orderqty").toString()),
+                held(a.credit.collateral, code), held(a.positions, code));
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -82,6 +103,7 @@ int main(int argc, char** argv) {
   // Tells how many links have finished their hand-shake, at each change.
   int ready = 0;
   size_t seen = 0;
+  int collateralOrders = 0;
   const timespec tick{0, 100 * 1000 * 1000};
   while (sigtimedwait(&stop, nullptr, &tick) < 0) {
     const std::vector<orvex::testing::GatewayServer::Request> requests = server.requests();
@@ -120,6 +142,8 @@ int main(int argc, char** argv) {
         std::printf("ipo batch %s\n", qPrintable(orvex::testing::requestText(r, "num")));
       std::fflush(stdout);
     }
+    printCollateralOrders(server, collateralOrders);
+    std::fflush(stdout);
     const int now = server.readyCount();
     if (now == ready) continue;
     ready = now;
