@@ -8,6 +8,7 @@
 #include "testing/credit_reserve_answers.h"
 #include "testing/credit_secinfo_answers.h"
 #include "testing/credit_today_answers.h"
+#include "testing/credit_trades_answers.h"
 #include "testing/credit_transfer_answers.h"
 #include "testing/gateway_signon.h"
 #include "testing/gateway_staff.h"
@@ -279,6 +280,8 @@ GatewayAccount::GatewayAccount() : data_(standardData()) {
   }
   // Today's orders 420510/420414, paged, and their cancels 420413.
   for (auto& [funcid, handler] : creditTodayHandlers()) handlers_[funcid] = handler;
+  // Today's fills 420512, paged.
+  for (auto& [funcid, handler] : creditTradesHandlers()) handlers_[funcid] = handler;
 }
 
 bool GatewayAccount::answer(const QJsonObject& request, QJsonObject& out) {

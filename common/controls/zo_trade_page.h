@@ -56,6 +56,7 @@ class VANTRO_EXPORT CZoTradePage : public QWidget {
 
   // Seconds since 1970; tests replace it.
   void setClock(std::function<qint64()> clock) { clock_ = std::move(clock); }
+  qint64 clockSeconds() const { return clock_ ? clock_() : 0; }
 
  signals:
   void siganl_setCaptionBarEnable(bool);

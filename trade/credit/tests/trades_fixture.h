@@ -1,0 +1,73 @@
+#pragma once
+// Today's fills as the scripted trader answers them: fill rows, the demo
+// customer's credit session with its credit bank code, a business-flag
+// file (01 买入, 02 卖出).
+
+#include <gtest/gtest.h>
+
+#include <QJsonObject>
+
+#include "testing/credit_files.h"
+#include "testing/fake_trade.h"
+#include "testing/temp_folders.h"
+#include "trade/credit/credit_func.h"
+
+namespace tradestest {
+
+using orvex::testing::ScriptedTrade;
+
+// Fill i: a financed buy ("b") of 600000 at 09:30:15.12; `with` replaces
+// fields.
+inline QJsonObject fillRow(int i, const QJsonObject& with = {}) {
+  QJsonObject row{{"ordersno", QString::number(6000 + i)},
+                  {"creditdigestid", "b"},
+                  {"bsflag2", "01"},
+                  {"stkcode", "600000"},
+                  {"stkname", "浦发银行"},
+                  {"matchtype", "0"},
+                  {"matchqty", "100"},
+                  {"matchprice", "9.80"},
+                  {"matchamt", "980.00"},
+                  {"matchtime", "9301512"},
+                  {"secuid", "A123456789"},
+                  {"orderqty", "100"},
+                  {"orderprice", "9.80"},
+                  {"poststr", QString("T%1").arg(i, 4, 10, QChar('0'))}};
+  for (auto it = with.begin(); it != with.end(); ++it) row.insert(it.key(), it.value());
+  return row;
+}
+
+inline QList<QJsonObject> fills(int from, int n) {
+  QList<QJsonObject> out;
+  for (int i = from; i < from + n; ++i) out << fillRow(i);
+  return out;
+}
+
+// A scripted trader that refuses its hand-over number refuseAt, counted
+// from 1 over every request.
+class TradesTrade : public ScriptedTrade {
+ public:
+  int refuseAt = -1;
+  int calls = 0;
+  int RequestAsyn(QelmTrade::IRequest* request) override {
+    if (++calls == refuseAt) refuseNext(1);
+    return ScriptedTrade::RequestAsyn(request);
+  }
+};
+
+class TradesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CreditFunc::resetForTests();
+    ASSERT_TRUE(orvex::testing::writeBsFlagFile(folders.home(), {"01 买入", "02 卖出"}));
+    session->GetUserInfo()->credit_bankcode = "B01";
+  }
+  void TearDown() override { CreditFunc::resetForTests(); }
+
+  orvex::testing::TempFolders folders;
+  TradesTrade trade;
+  orvex::testing::ScriptedSession* session = trade.login("120000888", "120000889");
+  const QString params = QStringLiteral(R"({"custid":"120000888"})");
+};
+
+}  // namespace tradestest
