@@ -100,6 +100,8 @@ QByteArray CMarketInfoView::busCommand(const char* cmd) const {
 }
 
 void CMarketInfoView::subscribe() {
+  qInfo().noquote() << "CMarketInfoView::subscribe" << (moduleRoute() ? "module" : "bus")
+                    << CreditFunc::getStrMarket(m_strMarket) + m_strCode;
   if (moduleRoute()) {
     if (g_sub_ptr) g_sub_ptr(this, kOrderBook, {moduleKey()});
     return;
