@@ -37,6 +37,11 @@ QString text(const QJsonValue& value) {
 
 QString price(qint32 raw, int decimals) { return QString::number(raw / 10000.0, 'f', decimals); }
 
+// Decimals beyond any market's are damage: a price printed with them would
+// take memory without bound.
+constexpr int kMaxDecimals = 10;
+bool usableDecimals(int decimals) { return decimals >= 0 && decimals <= kMaxDecimals; }
+
 }  // namespace
 
 CMarketInfoView::CMarketInfoView(QelmTrade::ITrade* trade, QString params, QWidget* parent)
@@ -142,7 +147,10 @@ void CMarketInfoView::setMarketData(const QMap<QString, QString>& data) {
   // Without a stock there is nothing to show, and an empty code is no
   // subscription.
   if (m_strCode.isEmpty() || data.value(QStringLiteral("stock_code")) != m_strCode) return;
-  if (data.contains(QStringLiteral("decimals"))) m_nDecimals = data.value(QStringLiteral("decimals")).toInt();
+  if (data.contains(QStringLiteral("decimals"))) {
+    const int decimals = data.value(QStringLiteral("decimals")).toInt();
+    if (usableDecimals(decimals)) m_nDecimals = decimals;
+  }
   const bool stockInfo = data.contains(QStringLiteral("unit"));
   if (stockInfo) {
     m_nUnit = data.value(QStringLiteral("unit")).toInt();
@@ -253,7 +261,7 @@ void CMarketInfoView::newHqHandle(int busiType, QByteArray record) {
 
 void CMarketInfoView::setKXMarketData(const HQAPI::ST_HQStockDataField* record) {
   if (!record) return;
-  const int decimals = record->decimal != 0 ? record->decimal : m_nDecimals;
+  const int decimals = record->decimal != 0 && usableDecimals(record->decimal) ? record->decimal : m_nDecimals;
   ui.lastPriceShowLbl->setText(price(record->lastPrice, decimals));
   const QString preClose = price(record->preClose, decimals);
   ui.increasePercentShowLbl->setText(CreditFunc::calculateRiseRate(preClose, ui.lastPriceShowLbl->text()));
