@@ -13,6 +13,8 @@ class CreditOrderPageFlow : public credittest::CreditTabFlow {};
 }  // namespace
 
 TEST_F(CreditOrderPageFlow, TheBuyPageShowsQuotesFillsThePriceAndSwitchesToSell) {
+  // The help page from no outside server: a loopback port that refuses.
+  host.setEnvironment(QStringLiteral("ORVEX_CREDIT_HELP_URL"), QStringLiteral("https://127.0.0.1:9"));
   auto frame = startAsMakeRun();
   ASSERT_TRUE(frame) << qPrintable(desktop.describeWindows()) << qPrintable(host.output().right(6000));
   ASSERT_NO_FATAL_FAILURE(logIn(*frame));

@@ -20,7 +20,12 @@
 namespace credit {
 
 OrderPageSettings& orderPageSettings() {
-  static OrderPageSettings settings;
+  static OrderPageSettings settings = [] {
+    OrderPageSettings s;
+    const QString server = qEnvironmentVariable("ORVEX_CREDIT_HELP_URL");
+    if (!server.isEmpty()) s.helpServer = server;
+    return s;
+  }();
   return settings;
 }
 

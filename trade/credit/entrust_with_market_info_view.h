@@ -19,8 +19,9 @@ class QPushButton;
 namespace credit {
 
 struct OrderPageSettings {
-  // The help server; the help page lies at helpPath on it. Only https is
-  // loaded, and plain http to 127.0.0.1 when ORVEX_SHELL_LOOPBACK_HTTP is 1.
+  // The help server (ORVEX_CREDIT_HELP_URL in the environment replaces it);
+  // the help page lies at helpPath on it. Only https is loaded, and plain
+  // http to 127.0.0.1 when ORVEX_SHELL_LOOPBACK_HTTP is 1.
   QString helpServer = QStringLiteral("https://help.tevra.com.cn");
   QString helpPath = QStringLiteral("/public/zo/zoinfo/kchelp.html");
 };
