@@ -34,6 +34,8 @@
 #include "trade/credit/placeholder_page.h"
 #include "trade/credit/entrust_model.h"
 #include "trade/credit/entrust_view.h"
+#include "trade/credit/entrust_widget.h"
+#include "trade/credit/entrust_with_market_info_view.h"
 #include "trade/credit/zo_caption_bar.h"
 
 extern "C" CZoTradePage* CreateModuleWidget(QString type, QString params, QelmTrade::ITrade* trade);
@@ -118,9 +120,9 @@ TEST_F(CreditFactory, TypeNamesMatchExactly) {
                            "panel_delivery"})
     EXPECT_FALSE(make(type)) << type;
   auto batch = make("batch_selling_to_repayment");
-  ASSERT_TRUE(placeholder(batch));
-  EXPECT_EQ(placeholder(batch)->pageClass(), "CEntrustWidget");
-  EXPECT_EQ(placeholder(batch)->arguments(), "buySell=1, creditType=1, batch=true");
+  ASSERT_TRUE(batch);
+  EXPECT_EQ(pageClassOf(batch), "CEntrustWidget");
+  EXPECT_EQ(rowOf("batch_selling_to_repayment")->arguments, "buySell=1, creditType=1, batch=true");
 }
 
 // Every row: a page of its class, deleted on close, with the parameter
@@ -233,9 +235,12 @@ TEST_F(CreditFactory, PanelFormsGetTheirTitleAndViewTypeOne) {
     EXPECT_EQ(form->form().shortSellLbl->isHidden(), f.creditType != 2) << f.type;
     EXPECT_FALSE(form->getEntrustModel()->isBatch());
   }
+  // The single-order page's form keeps view type 0.
   auto single = make("sell_sec_repayment");
-  EXPECT_EQ(placeholder(single)->viewType(), 0);
-  EXPECT_EQ(placeholder(single)->arguments(), "buySell=1, creditType=1, batch=false");
+  auto* entrust = qobject_cast<CEntrustWidget*>(single.get());
+  ASSERT_TRUE(entrust);
+  EXPECT_EQ(entrust->orderPanel()->getEntrustView()->viewType(), 0);
+  EXPECT_EQ(entrust->orderPanel()->getEntrustView()->title(), "卖券还款");
   // The delivery panel is a page of its own class, titled by its maker.
   auto history = make("panel_delievery");
   EXPECT_EQ(pageClassOf(history), "CHistoryTradeView");
