@@ -306,11 +306,14 @@ TEST_P(SessionWithEncoder, PageTabsLockUnlockLogOutAndQuit) {
   clickAndSettle(fromLeft(*frame, 38, 582), pageArea(*frame));
   desktop.saveScreenshot(QStringLiteral("e2e_trade_page_sell"));
   // The account tabs: 信用交易 shows another tab, 普通交易 the page again.
-  const QImage ordinary = desktop.waitForStill(tradeArea(*frame), 500, kReactMs);
+  // The credit tab's order page takes the keyboard focus into its code
+  // field, so the ordinary tab's tree comes back unfocused: compare the page.
+  const QImage ordinary = desktop.waitForStill(pageArea(*frame), 500, kReactMs);
   clickAndSettle(fromLeft(*frame, 209, 533), tradeArea(*frame));
   desktop.saveScreenshot(QStringLiteral("e2e_trade_tab_credit"));
-  const QImage back = clickAndSettle(fromLeft(*frame, 69, 533), tradeArea(*frame));
-  EXPECT_EQ(back, ordinary) << "the ordinary tab comes back as it was";
+  clickAndSettle(fromLeft(*frame, 69, 533), tradeArea(*frame));
+  const QImage back = desktop.waitForStill(pageArea(*frame), 500, kReactMs);
+  EXPECT_EQ(back, ordinary) << "the ordinary tab's page comes back as it was";
 
   lock(*frame);
   if (HasFatalFailure()) return;
