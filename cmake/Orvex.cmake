@@ -120,8 +120,11 @@ function(orvex_test name)
   if(ORVEX_TSAN)
     math(EXPR A_TIMEOUT "${A_TIMEOUT} * 4")  # ThreadSanitizer runs several times slower
   endif()
+  # Each program has a home folder of its own: tests that write the user's
+  # settings (the interface language, say) never reach another program
+  # running beside them, nor the user's real home.
   set_tests_properties(${name} PROPERTIES TIMEOUT ${A_TIMEOUT} ENVIRONMENT
-    "${platform};ORVEX_APPDIR=${ORVEX_BIN_DIR};ASAN_OPTIONS=${ORVEX_ASAN_OPTIONS};LSAN_OPTIONS=${ORVEX_LSAN_OPTIONS};UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;TSAN_OPTIONS=${ORVEX_TSAN_OPTIONS}")
+    "${platform};ORVEX_HOME=${ORVEX_TEST_DIR}/home/${name};ORVEX_APPDIR=${ORVEX_BIN_DIR};ASAN_OPTIONS=${ORVEX_ASAN_OPTIONS};LSAN_OPTIONS=${ORVEX_LSAN_OPTIONS};UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;TSAN_OPTIONS=${ORVEX_TSAN_OPTIONS}")
   if(A_THREADS)
     set_tests_properties(${name} PROPERTIES LABELS threads)
     add_dependencies(thread_tests ${name})
