@@ -82,11 +82,13 @@ void BM_QuoteChangedThroughOnModuleMessage(benchmark::State& state) {
   size_t n = 0;
   // Two times in turn: no message repeats the last one's time.
   for (auto _ : state) rig->panel.onModuleMessage(QStringLiteral("SH600000"), rig->messages[n++ % 2]);
+  state.SetItemsProcessed(state.iterations());
 }
 
 void BM_FromJsonAlone(benchmark::State& state) {
   size_t n = 0;
   for (auto _ : state) benchmark::DoNotOptimize(QJsonDocument::fromJson(rig->messages[n++ % 2]));
+  state.SetItemsProcessed(state.iterations());
 }
 
 BENCHMARK(BM_Payload50RecordsThroughNewHqHandle)->Unit(benchmark::kMicrosecond);

@@ -83,8 +83,9 @@ void CItemWidget::setPriceColor(int kind) {
   const QString style = kind == 0   ? colours->getUpColor()
                         : kind == 2 ? colours->getDownColor()
                                     : colours->getLevelColor();
-  m_priceLbl->setStyleSheet(style);
-  m_volumeLbl->setStyleSheet(style);
+  // A new style sheet re-polishes the label: only a change is applied.
+  if (m_priceLbl->styleSheet() != style) m_priceLbl->setStyleSheet(style);
+  if (m_volumeLbl->styleSheet() != style) m_volumeLbl->setStyleSheet(style);
 }
 
 QString CItemWidget::GetPrice() const { return m_priceLbl->text(); }

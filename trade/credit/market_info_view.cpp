@@ -281,19 +281,23 @@ void CMarketInfoView::setKXMarketData(const HQAPI::ST_HQStockDataField* record) 
 
 void CMarketInfoView::changeColor(QString preClose) {
   CColorFontManager* colours = CColorFontManager::instance();
+  // A new style sheet re-polishes the label: only a change is applied.
+  const auto apply = [](QLabel* label, const QString& style) {
+    if (label->styleSheet() != style) label->setStyleSheet(style);
+  };
   for (QLabel* label : {ui.lastPriceShowLbl, ui.downLmtShowLbl, ui.upLmtShowLbl}) {
     const QString value = label->text();
-    label->setStyleSheet(value == preClose                        ? colours->getLevelColor()
-                         : value.toDouble() > preClose.toDouble() ? colours->getUpColor()
-                                                                  : colours->getDownColor());
+    apply(label, value == preClose                        ? colours->getLevelColor()
+                 : value.toDouble() > preClose.toDouble() ? colours->getUpColor()
+                                                          : colours->getDownColor());
   }
   QString rate = ui.increasePercentShowLbl->text();
   if (rate == QLatin1String("0.00%") || rate == QLatin1String("-")) {
-    ui.increasePercentShowLbl->setStyleSheet(colours->getLevelColor());
+    apply(ui.increasePercentShowLbl, colours->getLevelColor());
     return;
   }
   rate.remove(QLatin1Char('%'));
-  ui.increasePercentShowLbl->setStyleSheet(rate.toDouble() > 0 ? colours->getUpColor() : colours->getDownColor());
+  apply(ui.increasePercentShowLbl, rate.toDouble() > 0 ? colours->getUpColor() : colours->getDownColor());
 }
 
 void CMarketInfoView::resetMarketData() {
