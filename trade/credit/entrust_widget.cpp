@@ -82,7 +82,9 @@ void CEntrustWidget::timerEvent(QTimerEvent* event) {
   }
   killTimer(m_nFocusTimer);
   m_nFocusTimer = 0;
-  m_pEntrustView->getEntrustView()->focusStockLedt();
+  // A field hidden meanwhile (another tab shown) would take the keyboard
+  // from the visible page.
+  if (isVisible()) m_pEntrustView->getEntrustView()->focusStockLedt();
 }
 
 bool CEntrustWidget::eventFilter(QObject* watched, QEvent* event) {

@@ -7,8 +7,10 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QStackedWidget>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include "skin/skin.h"
 #include "testing/dialog_responder.h"
@@ -122,6 +124,25 @@ TEST_F(EntrustPage, TheCodeFieldHasTheFocusOnceASecondAfterConstruction) {
   p->tradeInfoView()->form().refreshBtn->setFocus();
   orvex::testing::settle(1300);
   EXPECT_FALSE(code->hasFocus());
+}
+
+// A page hidden before its second is up (the user went to another tab)
+// leaves the keyboard with the widget shown.
+TEST_F(EntrustPage, AHiddenPageDoesNotTakeTheFocus) {
+  QWidget window;
+  auto* layout = new QVBoxLayout(&window);
+  auto* other = new QLineEdit(&window);
+  layout->addWidget(other);
+  auto p = page();
+  layout->addWidget(p.get());
+  window.show();
+  QApplication::setActiveWindow(&window);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  p->hide();
+  other->setFocus();
+  orvex::testing::settle(1300);
+  EXPECT_TRUE(other->hasFocus());
+  EXPECT_FALSE(p->orderPanel()->getEntrustView()->form().stockCodeLedt->hasFocus());
 }
 
 TEST_F(EntrustPage, CreditShortcutsSelectTabsAndARepeatedKeyIsNotMatchedAgain) {
