@@ -20,21 +20,7 @@ QString extraNumber(int k) { return QString::number(kFirstExtraOrder + 1 + k); }
 
 Reply page(const QJsonObject& request, GatewayAccountData& a, bool cancelableOnly) {
   const QJsonArray rows = creditTodayRows(a.credit, requestText(request, "fundid"), cancelableOnly);
-  const QString after = requestText(request, "poststr");
-  int count = requestText(request, "count").toInt();
-  if (count <= 0 || count > 200) count = 200;
-  Reply r;
-  bool started = after.isEmpty();
-  for (const QJsonValue& value : rows) {
-    const QJsonObject row = value.toObject();
-    if (!started) {
-      started = row.value("poststr").toString() == after;
-      continue;
-    }
-    r.data.append(row);
-    if (r.data.size() == count) break;
-  }
-  return r;
+  return Reply::pageAfter(rows, request);
 }
 
 Reply cancel(const QJsonObject& request, GatewayAccountData& a) {

@@ -30,21 +30,7 @@ QString amount(double value) { return QString::number(value, 'f', 2); }
 
 Reply page(const QJsonObject& request, GatewayAccountData& a) {
   const QJsonArray rows = creditTradeRows(a.credit, requestText(request, "fundid"));
-  const QString after = requestText(request, "poststr");
-  int count = requestText(request, "count").toInt();
-  if (count <= 0 || count > 200) count = 200;
-  Reply r;
-  bool started = after.isEmpty();
-  for (const QJsonValue& value : rows) {
-    const QJsonObject row = value.toObject();
-    if (!started) {
-      started = row.value("poststr").toString() == after;
-      continue;
-    }
-    r.data.append(row);
-    if (r.data.size() == count) break;
-  }
-  return r;
+  return Reply::pageAfter(rows, request);
 }
 
 }  // namespace

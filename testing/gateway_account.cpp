@@ -253,6 +253,24 @@ GatewayAccountData GatewayAccount::standardData() {
   return a;
 }
 
+GatewayAccount::Reply GatewayAccount::Reply::pageAfter(const QJsonArray& rows, const QJsonObject& request) {
+  const QString after = requestText(request, "poststr");
+  int count = requestText(request, "count").toInt();
+  if (count <= 0 || count > 200) count = 200;
+  Reply r;
+  bool started = after.isEmpty();
+  for (const QJsonValue& value : rows) {
+    const QJsonObject row = value.toObject();
+    if (!started) {
+      started = row.value("poststr").toString() == after;
+      continue;
+    }
+    r.data.append(row);
+    if (r.data.size() == count) break;
+  }
+  return r;
+}
+
 GatewayAccount::GatewayAccount() : data_(standardData()) {
   handlers_ = {{"410305", login},  {"410312", serverId}, {"410503", positions},
                {"410510", todayOrders}, {"411513", history}, {"410413", cancel},

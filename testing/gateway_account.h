@@ -66,6 +66,10 @@ class GatewayAccount {
       r.msg = msg;
       return r;
     }
+    // The rows after the one whose "poststr" the request names (all of
+    // them for an empty "poststr"), at most its "count" (200 when absent
+    // or larger).
+    static Reply pageAfter(const QJsonArray& rows, const QJsonObject& request);
   };
   using Handler = std::function<Reply(const QJsonObject& request, GatewayAccountData& account)>;
 
