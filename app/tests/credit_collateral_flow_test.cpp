@@ -21,10 +21,8 @@ constexpr int kCodeX = 140, kCodeY = 86;
 TEST_P(CreditTabFlow, AConfirmedTransferInMovesTheSharesToTheCreditAccount) {
   const QString skin = QString::fromLatin1(GetParam());
   ASSERT_NO_FATAL_FAILURE(chooseSkin(skin));
-  auto frame = startAsMakeRun();
-  ASSERT_TRUE(frame) << qPrintable(desktop.describeWindows()) << qPrintable(host.output().right(6000));
-  ASSERT_NO_FATAL_FAILURE(logIn(*frame));
-  ASSERT_NO_FATAL_FAILURE(openCreditTab(frame));
+  auto frame = startInCreditTab();
+  ASSERT_TRUE(frame);
   const QRect pages = pageArea(*frame);
 
   // 业务办理 > 担保品转入 (the group's fifth item).

@@ -23,10 +23,8 @@ constexpr int kConfirmX = 258, kConfirmY = 431;
 TEST_P(CreditTabFlow, TheSheetShowsTheBookAndAConfirmedReservationReachesTheGateway) {
   const QString skin = QString::fromLatin1(GetParam());
   ASSERT_NO_FATAL_FAILURE(chooseSkin(skin));
-  auto frame = startAsMakeRun();
-  ASSERT_TRUE(frame) << qPrintable(desktop.describeWindows()) << qPrintable(host.output().right(6000));
-  ASSERT_NO_FATAL_FAILURE(logIn(*frame));
-  ASSERT_NO_FATAL_FAILURE(openCreditTab(frame));
+  auto frame = startInCreditTab();
+  ASSERT_TRUE(frame);
   const QRect pages = pageArea(*frame);
 
   // 当日查询 > 资产负债 (the group's third item).

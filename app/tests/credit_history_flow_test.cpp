@@ -13,10 +13,8 @@ class CreditHistoryFlow : public credittest::CreditTabFlow {};
 }  // namespace
 
 TEST_F(CreditHistoryFlow, TheCreditHistoryPagesQueryWithdrawAndExtend) {
-  auto frame = startAsMakeRun();
-  ASSERT_TRUE(frame) << qPrintable(desktop.describeWindows()) << qPrintable(host.output().right(6000));
-  ASSERT_NO_FATAL_FAILURE(logIn(*frame));
-  ASSERT_NO_FATAL_FAILURE(openCreditTab(frame));
+  auto frame = startInCreditTab();
+  ASSERT_TRUE(frame);
   const QRect pageArea = pageBody(*frame);
   const auto rowAt = [&](int index) { return treeRow(*frame, index); };
   // 历史查询 (row 9) > 历史成交.

@@ -15,10 +15,8 @@ class CreditOrderPageFlow : public credittest::CreditTabFlow {};
 TEST_F(CreditOrderPageFlow, TheBuyPageShowsQuotesFillsThePriceAndSwitchesToSell) {
   // The help page from no outside server: a loopback port that refuses.
   host.setEnvironment(QStringLiteral("ORVEX_CREDIT_HELP_URL"), QStringLiteral("https://127.0.0.1:9"));
-  auto frame = startAsMakeRun();
-  ASSERT_TRUE(frame) << qPrintable(desktop.describeWindows()) << qPrintable(host.output().right(6000));
-  ASSERT_NO_FATAL_FAILURE(logIn(*frame));
-  ASSERT_NO_FATAL_FAILURE(openCreditTab(frame));
+  auto frame = startInCreditTab();
+  ASSERT_TRUE(frame);
   const QRect pages = pageArea(*frame);
   const QRect trade = tradeArea(*frame);
 

@@ -18,10 +18,8 @@ const QString kToolBox = QStringLiteral("^工具箱$");
 TEST_P(CreditTabFlow, TheFundStockPageListsTheBookAndFollowsThePushedPrice) {
   const QString skin = QString::fromLatin1(GetParam());
   ASSERT_NO_FATAL_FAILURE(chooseSkin(skin));
-  auto frame = startAsMakeRun();
-  ASSERT_TRUE(frame) << qPrintable(desktop.describeWindows()) << qPrintable(host.output().right(6000));
-  ASSERT_NO_FATAL_FAILURE(logIn(*frame));
-  ASSERT_NO_FATAL_FAILURE(openCreditTab(frame));
+  auto frame = startInCreditTab();
+  ASSERT_TRUE(frame);
   const QRect pages = pageArea(*frame);
 
   // 资金股份, the tree's fourth row.

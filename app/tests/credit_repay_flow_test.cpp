@@ -37,10 +37,8 @@ class CreditRepayFlow : public credittest::CreditTabFlow {};
 }  // namespace
 
 TEST_F(CreditRepayFlow, AConfirmedCashRepaymentLowersTheDebtAndTheAmountDue) {
-  auto frame = startAsMakeRun();
-  ASSERT_TRUE(frame) << qPrintable(desktop.describeWindows()) << qPrintable(host.output().right(6000));
-  ASSERT_NO_FATAL_FAILURE(logIn(*frame));
-  ASSERT_NO_FATAL_FAILURE(openCreditTab(frame));
+  auto frame = startInCreditTab();
+  ASSERT_TRUE(frame);
   const QRect trade = tradeArea(*frame);
 
   // 业务办理 > 直接还款: the page asks the amount due and the contracts.

@@ -40,10 +40,8 @@ class CreditSecInfoFlow : public credittest::CreditTabFlow {
 }  // namespace
 
 TEST_F(CreditSecInfoFlow, SecuritiesContractsAndDetailsShowTheBook) {
-  auto frame = startAsMakeRun();
-  ASSERT_TRUE(frame) << qPrintable(desktop.describeWindows()) << qPrintable(host.output().right(6000));
-  ASSERT_NO_FATAL_FAILURE(logIn(*frame));
-  ASSERT_NO_FATAL_FAILURE(openCreditTab(frame));
+  auto frame = startInCreditTab();
+  ASSERT_TRUE(frame);
 
   // "合约与证券": its group row, then 担保证券.
   ASSERT_TRUE(toggleGroup(*frame, 8));

@@ -91,6 +91,18 @@ class CreditTabFlow : public HostFlow, public ::testing::WithParamInterface<cons
     desktop.waitForStill(tradeArea(*frame), 800, kReactMs);
   }
 
+  // Started as `make run`, the demo logged in, the maximised frame on the
+  // credit tab; empty after a failure, which says why.
+  std::optional<VirtualDesktop::Window> startInCreditTab() {
+    auto frame = startAsMakeRun();
+    EXPECT_TRUE(frame) << qPrintable(desktop.describeWindows()) << qPrintable(host.output().right(6000));
+    if (!frame) return frame;
+    logIn(*frame);
+    if (!HasFatalFailure()) openCreditTab(frame);
+    if (HasFatalFailure()) return std::nullopt;
+    return frame;
+  }
+
   static QRect treeArea(const VirtualDesktop::Window& frame) {
     return QRect(frame.geometry.left(), frame.geometry.center().y() + 30, 215, 440);
   }

@@ -29,10 +29,8 @@ class CreditTodayFlow : public credittest::CreditTabFlow {
 };
 
 TEST_F(CreditTodayFlow, CancelAllFromTheCreditTabAndTodaysOrdersListThemCancelled) {
-  auto frame = startAsMakeRun();
-  ASSERT_TRUE(frame) << qPrintable(desktop.describeWindows()) << qPrintable(host.output().right(6000));
-  ASSERT_NO_FATAL_FAILURE(logIn(*frame));
-  ASSERT_NO_FATAL_FAILURE(openCreditTab(frame));
+  auto frame = startInCreditTab();
+  ASSERT_TRUE(frame);
   const QRect page = pageBody(*frame);
 
   // 撤单, the tree's third row: the cancelable orders.

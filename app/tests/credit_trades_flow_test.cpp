@@ -17,10 +17,8 @@ const QString kQuery = QStringLiteral("sendQueryFundReq:420512");
 TEST_P(CreditTabFlow, TheTreesTodaysTradesListTheBooksFills) {
   const QString skin = QString::fromLatin1(GetParam());
   ASSERT_NO_FATAL_FAILURE(chooseSkin(skin));
-  auto frame = startAsMakeRun();
-  ASSERT_TRUE(frame) << qPrintable(desktop.describeWindows()) << qPrintable(host.output().right(6000));
-  ASSERT_NO_FATAL_FAILURE(logIn(*frame));
-  ASSERT_NO_FATAL_FAILURE(openCreditTab(frame));
+  auto frame = startInCreditTab();
+  ASSERT_TRUE(frame);
   const QRect pages = pageArea(*frame);
 
   // 当日查询 (row 7) > 当日成交 (its second row).

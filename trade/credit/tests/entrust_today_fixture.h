@@ -15,6 +15,7 @@
 #include "testing/fake_trade.h"
 #include "testing/temp_folders.h"
 #include "trade/credit/credit_func.h"
+#include "trade/credit/tests/scripted_list_fixture.h"
 #include "trade/credit/tests/credit_model_fixture.h"
 #include "trade/credit/trade_message_box.h"
 
@@ -36,32 +37,8 @@ inline QJsonObject orderRow(int i, const QJsonObject& with = {}) {
   return row;
 }
 
-// A scripted trader that refuses its hand-over number refuseAt, counted
-// from 1 over every request.
-class TodayTrade : public ScriptedTrade {
- public:
-  int refuseAt = -1;
-  int calls = 0;
-  int RequestAsyn(QelmTrade::IRequest* request) override {
-    if (++calls == refuseAt) refuseNext(1);
-    return ScriptedTrade::RequestAsyn(request);
-  }
-};
-
-class TodayTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    CreditFunc::resetForTests();
-    ASSERT_TRUE(orvex::testing::writeBsFlagFile(folders.home(), {"01 买入", "02 卖出"}));
-    session->GetUserInfo()->credit_bankcode = "B01";
-  }
-  void TearDown() override { CreditFunc::resetForTests(); }
-
-  orvex::testing::TempFolders folders;
-  TodayTrade trade;
-  orvex::testing::ScriptedSession* session = trade.login("120000888", "120000889");
-  const QString params = QStringLiteral(R"({"custid":"120000888"})");
-};
+using TodayTrade = credittest::CountedRefusalTrade;
+using TodayTest = credittest::ScriptedListTest;
 
 // The next modal dialog is a question: its text goes to `seen`, and it is
 // accepted or refused.

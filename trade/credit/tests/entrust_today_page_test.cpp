@@ -418,7 +418,7 @@ TEST_F(PageTest, ThePagesInBothSkins) {
       OrvexSkin::CSkin::Instance()->setStyleSheet(view);
       view->resize(1100, 300);
       view->show();
-      QTest::qWaitForWindowExposed(view);
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
       save(view, QString("credit_entrust_today_%1_%2").arg(use.name, skin));
     }
     // A result box after a batch of three.
@@ -433,7 +433,7 @@ TEST_F(PageTest, ThePagesInBothSkins) {
     ASSERT_TRUE(trade.waitForAnswers(before + 3));
     CTradeMessageBox* box = view.model()->resultBox();
     OrvexSkin::CSkin::Instance()->setStyleSheet(box);
-    QTest::qWaitForWindowExposed(box);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(box));
     save(box, QString("credit_entrust_today_box_%1").arg(skin));
     box->hide();
   });

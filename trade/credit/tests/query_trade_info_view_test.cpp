@@ -77,7 +77,9 @@ class Container : public TradesTest {
     const int before = trade.answered();
     const int sent = trade.sentCount();
     view->switchClicked(tab);
-    if (trade.sentCount() > sent) ASSERT_TRUE(trade.waitForAnswers(before + (trade.sentCount() - sent)));
+    if (trade.sentCount() > sent) {
+      ASSERT_TRUE(trade.waitForAnswers(before + (trade.sentCount() - sent)));
+    }
   }
   QString label() const { return view->form().queryResultLbl->text(); }
   int current() const { return view->form().stackedWidget->currentIndex(); }
@@ -209,7 +211,9 @@ TEST_F(Container, ShortcutsSwitchOnceAndForgetMouseChoices) {
     const int sent = trade.sentCount();
     const int answered = trade.answered();
     view->shortCutSlot(tab);
-    if (trade.sentCount() > sent) ASSERT_TRUE(trade.waitForAnswers(answered + trade.sentCount() - sent));
+    if (trade.sentCount() > sent) {
+      ASSERT_TRUE(trade.waitForAnswers(answered + trade.sentCount() - sent));
+    }
   };
   shortcut(0);
   shortcut(0);

@@ -11,6 +11,7 @@
 #include "testing/fake_trade.h"
 #include "testing/temp_folders.h"
 #include "trade/credit/credit_func.h"
+#include "trade/credit/tests/scripted_list_fixture.h"
 
 namespace tradestest {
 
@@ -43,31 +44,7 @@ inline QList<QJsonObject> fills(int from, int n) {
   return out;
 }
 
-// A scripted trader that refuses its hand-over number refuseAt, counted
-// from 1 over every request.
-class TradesTrade : public ScriptedTrade {
- public:
-  int refuseAt = -1;
-  int calls = 0;
-  int RequestAsyn(QelmTrade::IRequest* request) override {
-    if (++calls == refuseAt) refuseNext(1);
-    return ScriptedTrade::RequestAsyn(request);
-  }
-};
-
-class TradesTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    CreditFunc::resetForTests();
-    ASSERT_TRUE(orvex::testing::writeBsFlagFile(folders.home(), {"01 买入", "02 卖出"}));
-    session->GetUserInfo()->credit_bankcode = "B01";
-  }
-  void TearDown() override { CreditFunc::resetForTests(); }
-
-  orvex::testing::TempFolders folders;
-  TradesTrade trade;
-  orvex::testing::ScriptedSession* session = trade.login("120000888", "120000889");
-  const QString params = QStringLiteral(R"({"custid":"120000888"})");
-};
+using TradesTrade = credittest::CountedRefusalTrade;
+using TradesTest = credittest::ScriptedListTest;
 
 }  // namespace tradestest
