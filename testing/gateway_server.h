@@ -85,6 +85,7 @@ class GatewayServer {
     bool wrongConfirmationEb = false;
     // Answers to requests.
     int delayMs = 0;           // before each answer goes out
+    std::map<std::string, int> funcDelayMs;  // by "funcid": before its answers go out, beside delayMs
     bool drop = false;         // requests are recorded, never answered
     bool duplicate = false;    // each answer goes out twice
     bool late = false;         // each answer waits for the next request's, and precedes it

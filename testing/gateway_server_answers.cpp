@@ -76,7 +76,8 @@ void GatewayServer::onRequest(const std::shared_ptr<Connection>& c, const Frame&
     twice.insert(twice.end(), pieces.begin(), pieces.end());
     pieces.swap(twice);
   }
-  schedule(c, std::move(pieces), k.delayMs);
+  const auto slow = k.funcDelayMs.find(requestText(r.json, "funcid").toStdString());
+  schedule(c, std::move(pieces), k.delayMs + (slow == k.funcDelayMs.end() ? 0 : slow->second));
 }
 
 // The answer to a request, in pieces: E0 (the request's, or with another

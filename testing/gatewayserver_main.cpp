@@ -30,6 +30,7 @@
 #include "testing/gateway_account.h"
 #include "testing/gateway_server.h"
 
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QDir>
 
@@ -96,7 +97,13 @@ int main(int argc, char** argv) {
   if (!work.isValid() || !QDir::setCurrent(work.path())) return 1;
   orvex::testing::GatewayIdentity identity = orvex::testing::shippedGatewayIdentity();
   QDir::setCurrent(previous);
-  orvex::testing::GatewayServer server(identity, {}, port);
+  // ORVEX_GATEWAY_FUNC_DELAY "<funcid>=<ms>,...": those answers go out late.
+  orvex::testing::GatewayServer::Knobs knobs;
+  for (const QString& item : QString::fromLocal8Bit(qgetenv("ORVEX_GATEWAY_FUNC_DELAY")).split(',', Qt::SkipEmptyParts)) {
+    const QStringList pair = item.split('=');
+    if (pair.size() == 2 && pair[1].toInt() > 0) knobs.funcDelayMs[pair[0].trimmed().toStdString()] = pair[1].toInt();
+  }
+  orvex::testing::GatewayServer server(identity, knobs, port);
   std::printf("port %u\n", unsigned(server.port()));
   std::fflush(stdout);
 

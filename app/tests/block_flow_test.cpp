@@ -34,7 +34,14 @@ class BlockFlow : public HostFlow {
       return false;
     desktop.waitForStill(menu->geometry, 300, kReactMs);
     desktop.saveScreenshot(shot, menu->geometry);
-    const int y = menu->geometry.height() * (2 * index + 1) / (2 * kMenuEntries);
+    // A row whose price has not come yet offers no 闪电买入/闪电卖出 (the two
+    // entries after 打开); entries are 25 px high inside a 6-px frame.
+    const int height = menu->geometry.height();
+    const int entries = qRound((height - 6) / 25.0);
+    if (entries != kMenuEntries && entries != kMenuEntries - 2)
+      return false;
+    const int at = index - (kMenuEntries - entries);
+    const int y = height * (2 * at + 1) / (2 * entries);
     return desktop.click(menu->geometry.topLeft() + QPoint(60, y));
   }
   std::optional<VirtualDesktop::Window> dialog(const QString& title) {

@@ -18,6 +18,9 @@ const QString kToolBox = QStringLiteral("^工具箱$");
 TEST_P(CreditTabFlow, TheFundStockPageListsTheBookAndFollowsThePushedPrice) {
   const QString skin = QString::fromLatin1(GetParam());
   ASSERT_NO_FATAL_FAILURE(chooseSkin(skin));
+  // A push before the account summary is dropped: the positions come after
+  // the summary, so the subscription's one push meets a loaded summary.
+  host.setEnvironment(QStringLiteral("ORVEX_GATEWAY_FUNC_DELAY"), QStringLiteral("420503=1500"));
   auto frame = startInCreditTab();
   ASSERT_TRUE(frame);
   const QRect pages = pageArea(*frame);
@@ -29,6 +32,11 @@ TEST_P(CreditTabFlow, TheFundStockPageListsTheBookAndFollowsThePushedPrice) {
   ASSERT_TRUE(host.waitForLog(QStringLiteral("sendQueryStockReq:420503"), kReactMs, mark))
       << qPrintable(host.log().mid(mark));
   ASSERT_TRUE(desktop.waitForChange(pages, empty, kReactMs));
+  // The page is up, its positions still on their way.
+  const QRect trade = tradeArea(*frame);
+  const QRect firstRow(trade.left() + 230, trade.top() + 133, 950, 24);
+  const QImage noRow = desktop.grab(firstRow);
+  ASSERT_TRUE(desktop.waitForChange(firstRow, noRow, kReactMs)) << "the positions come";
   desktop.waitForStill(pages, 800, kReactMs);
   desktop.saveScreenshot("e2e_credit_fund_stock_" + skin, tradeArea(*frame));
 
@@ -36,8 +44,6 @@ TEST_P(CreditTabFlow, TheFundStockPageListsTheBookAndFollowsThePushedPrice) {
   // (10.2899 for the gateway's 10.290). A reload after the 3-s window
   // shows the gateway's rows again and brings no further push, so the row
   // it shows differs from the re-valued one.
-  const QRect trade = tradeArea(*frame);
-  const QRect firstRow(trade.left() + 230, trade.top() + 133, 950, 24);
   const QImage revalued = desktop.grab(firstRow);
   orvex::testing::settle(3200);
   const int reload = host.log().size();
