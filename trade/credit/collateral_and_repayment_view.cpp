@@ -23,6 +23,7 @@
 #include "trade/credit/select_dialog.h"
 #include "trade/credit/x_line_edit.h"
 #include "trade/credit/zo_dialog.h"
+#include "trade/credit/credit_query_request.h"
 #include "trade/shell/translator.h"
 
 namespace {
@@ -47,7 +48,7 @@ const V::Mode kModes[] = {
 constexpr int kTimedOut = -9999;
 constexpr char kTransferInFuncId[] = "410427";
 
-QString gatewayText(const char* text) { return CTranslator::format(QString::fromUtf8(text ? text : "")); }
+using creditquery::gatewayText;
 
 QString field(const QelmTrade::IResponse* rsp, int row, const char* name) {
   const char* text = rsp->GetArrayStringField(row, name, nullptr);

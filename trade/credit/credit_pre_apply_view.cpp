@@ -22,6 +22,7 @@
 #include "trade/credit/credit_global.h"
 #include "trade/credit/page_makers.h"
 #include "trade/credit/zo_dialog.h"
+#include "trade/credit/credit_query_request.h"
 #include "trade/shell/translator.h"
 
 namespace {
@@ -59,7 +60,7 @@ QDoubleSpinBox* rateBox(QWidget* parent, const char* name) {
   return box;
 }
 
-QString gatewayText(const char* text) { return CTranslator::format(QString::fromUtf8(text ? text : "")); }
+using creditquery::gatewayText;
 
 void notice(const QString& text, QWidget* parent) {
   CZoDialog::information(CCreditPreApplyView::tr("提示"), text, CCreditPreApplyView::tr("确定"), parent);

@@ -2,7 +2,11 @@
 
 #include <QtDebug>
 
+#include "trade/shell/translator.h"
+
 namespace creditquery {
+
+QString gatewayText(const char* text) { return CTranslator::format(QString::fromUtf8(text ? text : "")); }
 
 QString custId(QelmTrade::ILoginSession* session) {
   const QelmTrade::UserInfo* info = session ? session->GetUserInfo() : nullptr;

@@ -31,6 +31,10 @@ QelmTrade::IRequest* prepare(QelmTrade::ILoginSession* session, const char* func
 // The same with the request kind `kind` (4 for the reservation service).
 QelmTrade::IRequest* prepare(QelmTrade::ILoginSession* session, const char* funcid, int kind, const Fields& fields);
 
+// A gateway answer's message as the pages show it (UTF-8, through the
+// interface language's translator); "" for none.
+QString gatewayText(const char* text);
+
 // RequestAsyn's result; at 1 or more the line "<tag><funcid>" is logged.
 int handOver(QelmTrade::ITrade* trade, QelmTrade::IRequest* request, const char* tag);
 

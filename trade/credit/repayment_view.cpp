@@ -21,7 +21,7 @@
 #include "trade/credit/query_margin_trading_view.h"
 #include "trade/credit/query_short_selling_view.h"
 #include "trade/credit/zo_dialog.h"
-#include "trade/shell/translator.h"
+#include "trade/credit/credit_query_request.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ constexpr int kTimeoutCode = -9999;
 
 const QString kComboStyle = QStringLiteral("QComboBox{combobox-popup:0;}");
 
-QString gatewayText(const char* text) { return CTranslator::format(QString::fromUtf8(text ? text : "")); }
+using creditquery::gatewayText;
 
 // The text before the first ":" of a contract item.
 QString numberOfItem(const QString& item) { return item.section(QLatin1Char(':'), 0, 0); }
