@@ -312,6 +312,8 @@ TEST_F(SessionTest, ARunOfFailedAttemptsIsLoggedByItsFirstAttempt) {
     EXPECT_EQ(log.count("] server addr["), 1);
     EXPECT_EQ(log.count("] connect failed:"), 1);
     EXPECT_EQ(log.count("] connect to all hq host failed!"), 1);
+    // The run's summary event follows its attempt's.
+    recorder.waitForEvents("connect to all hq host failed.", 60, 0, 5000);
     EXPECT_GE(recorder.count("connect to all hq host failed."), 60) << "every event still reaches the caller";
     if (c.listening) {
       server.setRefuse(false);

@@ -603,6 +603,11 @@ TEST_F(HoldingsGrid, TheDefaultStrategysChangesOfTheTradingDayThenTheChosenOnes)
   EXPECT_EQ(at<qint32>(payload, 64), kTradingDate);
   const int asked = requests(20111).size();
   grid->setPanelAttributeValue(5003, QStringLiteral("S1"));
+  // A repeat of the default strategy's request may come first.
+  EXPECT_TRUE(orvex::testing::waitUntil([&] {
+    const QList<QuoteRequestFrame> sent = requests(20111);
+    return sent.size() > asked && idAt(sent.last().payload) == "S1";
+  }));
   payload = waitFor(20111, asked + 1);
   EXPECT_EQ(idAt(payload), "S1");
   ASSERT_TRUE(orvex::testing::waitUntil([&] { return grid->changes().size() == 4; }));
