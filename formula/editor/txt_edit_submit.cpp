@@ -14,6 +14,7 @@
 
 #include "common/dialogs/message_box.h"
 #include "formula/compiler/selfface.h"
+#include "formula/editor/compile_message.h"
 #include "formula/editor/formula_dlg.h"
 #include "formula/editor/formular_global.h"
 #include "formula/editor/formular_notify.h"
@@ -158,7 +159,7 @@ bool CTxtEditDlg::testWritesForm() {
       ui.label_compileInfo->setText(tr("编译成功"));
       showResult(tr("编译成功"));
     } else {
-      const QString message = QString::fromUtf8(face->GetLastErr());
+      const QString message = compileMessage(QString::fromUtf8(face->GetLastErr()), m_pEdit->text());
       ui.label_compileInfo->setText(message);
       showResult(message);
     }
@@ -167,7 +168,7 @@ bool CTxtEditDlg::testWritesForm() {
   m_workSource = source.toStdString();
   const bool ok = TestCalcFormular(m_pKernel, m_nSet, code.constData(), source.constData());
   ui.label_compileInfo->setText(ok ? tr("编译成功!") : tr("编译失败!"));
-  showResult(m_pKernel ? QString::fromUtf8(m_pKernel->GetLastErr()) : QString());
+  showResult(m_pKernel ? compileMessage(QString::fromUtf8(m_pKernel->GetLastErr()), m_pEdit->text()) : QString());
   return true;
 }
 

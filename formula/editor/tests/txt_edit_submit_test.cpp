@@ -218,39 +218,53 @@ TEST_F(Submit, Refusals) {
   EXPECT_EQ(dlg.m_strKey, "EDOTHER");
 }
 
-TEST_F(Submit, ACompileErrorShowsTheCompilersOwnText) {
-  const char* source = "x:=1;\ny:=);";
-  // The compiler's text for this source alone.
-  ICalcKernel* kernel = NewCalcKernel();
-  ASSERT_FALSE(kernel->ComplileFormular(1, "EDREF", protectedForm(source, CFormularGlobal::Instance().guid()).constData()));
-  const QString expected = QString::fromUtf8(kernel->GetLastErr());
-  DelCalcKernel(kernel);
-  ASSERT_FALSE(expected.isEmpty());
-  EXPECT_TRUE(expected.contains('2')) << qPrintable(expected);
-
+// A compile error is shown in Chinese with its place in the editor's own
+// text: a character column where the compiler counts GBK bytes, and an
+// unknown name where it is first used, not at the end where the compiler
+// noticed it; new and existing formulas alike.
+TEST_F(Submit, ACompileErrorIsShownInChineseAtItsPlace) {
+  const struct {
+    const char* source;
+    const char* shown;
+  } cases[] = {
+      {"x:=1;\ny:=);", "错误: 语法错误 (在 \")\" 处)\r\n位置: 第2行, 第4列"},
+      {"x:=1;{注释}y:=);", "错误: 语法错误 (在 \")\" 处)\r\n位置: 第1行, 第13列"},
+      {"x:=1;\nz:=abcd+1;\nw:=z*2;", "错误: 未知的名称: abcd\r\n位置: 第2行, 第4列"},
+      {"{abcd}x:=1;\n  y:=ABCD;", "错误: 未知的名称: abcd\r\n位置: 第2行, 第6列"},
+  };
   storeNew("EDEXIST", "X:CLOSE;");
   const SelfIndex* rec = CFormularGlobal::Instance().selfFace()->GetIt(1, "EDEXIST");
-  for (bool existing : {false, true}) {
-    DialogResponder responder;
-    CTxtEditDlg dlg;
-    dlg.m_nSet = 1;
-    if (existing) {
-      dlg.m_nHash = rec->hash;
-      dlg.m_strKey = "EDEXIST";
+  for (const auto& c : cases) {
+    // The compiler's own text names a place too.
+    ICalcKernel* kernel = NewCalcKernel();
+    ASSERT_FALSE(kernel->ComplileFormular(
+        1, "EDREF", protectedForm(toGBK(QString::fromUtf8(c.source)), CFormularGlobal::Instance().guid()).constData()));
+    const QString raw = QString::fromUtf8(kernel->GetLastErr());
+    DelCalcKernel(kernel);
+    ASSERT_TRUE(raw.contains("Location")) << qPrintable(raw);
+    for (bool existing : {false, true}) {
+      DialogResponder responder;
+      CTxtEditDlg dlg;
+      dlg.m_nSet = 1;
+      if (existing) {
+        dlg.m_nHash = rec->hash;
+        dlg.m_strKey = "EDEXIST";
+      }
+      QString pane, held;
+      responder.act([&](QDialog* d) {
+        if (!existing) fill(d, "lineEdit_Key", "EDERR");
+        editor(d)->setText(QString::fromUtf8(c.source));
+        press(d, "pushButton_Test");
+        pane = result(d);
+        held = static_cast<CTxtEditDlg*>(d)->m_strResult;
+        d->reject();
+      });
+      dlg.exec();
+      EXPECT_EQ(held.toStdString(), std::string(c.shown))
+          << c.source << (existing ? " existing" : " new") << "; raw " << qPrintable(QString(raw).replace("\r\n", " / "));
+      // The text box shows CR LF as one line break.
+      EXPECT_EQ(pane.toStdString(), QString::fromUtf8(c.shown).replace("\r\n", "\n").toStdString()) << c.source;
     }
-    QString pane, held;
-    responder.act([&](QDialog* d) {
-      if (!existing) fill(d, "lineEdit_Key", "EDERR");
-      editor(d)->setText(source);
-      press(d, "pushButton_Test");
-      pane = result(d);
-      held = static_cast<CTxtEditDlg*>(d)->m_strResult;
-      d->reject();
-    });
-    dlg.exec();
-    EXPECT_EQ(held, expected) << (existing ? "existing" : "new");
-    // The text box shows CR LF as one line break.
-    EXPECT_EQ(pane, QString(expected).replace("\r\n", "\n")) << (existing ? "existing" : "new");
   }
 }
 
