@@ -126,13 +126,13 @@ TEST_F(FormulaKeepFlow, ATestUnderATakenCodeChangesNoFormulaInMemoryInTheStoreOr
     if (firstRefusal.isNull())
       firstRefusal = result;
     else
-      EXPECT_EQ(result, firstRefusal) << t.code << ": not the same refusal";
+      EXPECT_TRUE(result == firstRefusal) << t.code << ": not the same refusal";
     ASSERT_TRUE(desktop.click(editor->geometry.topLeft() + QPoint(1155, 81)));  // 取消
     ASSERT_TRUE(desktop.waitForWindowGone(editor->id, kReactMs));
   }
-  EXPECT_EQ(browsedSource(*manager, QStringLiteral("MACD"), QStringLiteral("e2e_formula_keep_macd_after")), macd)
+  EXPECT_TRUE(browsedSource(*manager, QStringLiteral("MACD"), QStringLiteral("e2e_formula_keep_macd_after")) == macd)
       << "MACD's source changed in memory";
-  EXPECT_EQ(browsedSource(*manager, QStringLiteral("TST1"), QStringLiteral("e2e_formula_keep_tst1_after")), tst1)
+  EXPECT_TRUE(browsedSource(*manager, QStringLiteral("TST1"), QStringLiteral("e2e_formula_keep_tst1_after")) == tst1)
       << "TST1's source changed in memory";
 
   // "修改分组名" writes the whole set from memory.
@@ -142,6 +142,7 @@ TEST_F(FormulaKeepFlow, ATestUnderATakenCodeChangesNoFormulaInMemoryInTheStoreOr
   ASSERT_TRUE(desktop.click(at + QPoint(kButtonX, 254)));
   const auto rename = open(QStringLiteral("^重命名$"), QStringLiteral("e2e_formula_keep_rename"));
   ASSERT_TRUE(rename) << qPrintable(desktop.describeWindows());
+  ASSERT_TRUE(desktop.click(rename->geometry.topLeft() + QPoint(197, 75)));
   ASSERT_TRUE(desktop.type(QStringLiteral("KEPT")));
   ASSERT_TRUE(desktop.click(rename->geometry.topLeft() + QPoint(135, 116)));
   ASSERT_TRUE(desktop.waitForWindowGone(rename->id, kReactMs));
@@ -161,8 +162,10 @@ TEST_F(FormulaKeepFlow, ATestUnderATakenCodeChangesNoFormulaInMemoryInTheStoreOr
   ASSERT_TRUE(host.waitForLog(switchLine(1, 9002), kReactMs));
   manager = openManager(frame, QStringLiteral("e2e_formula_keep_manager_again"));
   ASSERT_TRUE(manager) << qPrintable(desktop.describeWindows());
-  EXPECT_EQ(browsedSource(*manager, QStringLiteral("TST1"), QStringLiteral("e2e_formula_keep_tst1_restart")), tst1);
-  EXPECT_EQ(browsedSource(*manager, QStringLiteral("MACD"), QStringLiteral("e2e_formula_keep_macd_restart")), macd);
+  EXPECT_TRUE(browsedSource(*manager, QStringLiteral("TST1"), QStringLiteral("e2e_formula_keep_tst1_restart")) == tst1)
+      << "TST1's source after the restart";
+  EXPECT_TRUE(browsedSource(*manager, QStringLiteral("MACD"), QStringLiteral("e2e_formula_keep_macd_restart")) == macd)
+      << "MACD's source after the restart";
   ASSERT_TRUE(desktop.click(manager->geometry.topLeft() + QPoint(kButtonX, 437)));
   ASSERT_TRUE(desktop.waitForWindowGone(manager->id, kReactMs));
   ASSERT_TRUE(quitThroughQuestion(frame));

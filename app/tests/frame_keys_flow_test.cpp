@@ -72,7 +72,7 @@ TEST_F(FrameKeysFlow, KLineAnalysisAgainKeepsThePeriod) {
 
   for (int again = 1; again <= 2; ++again) {
     ASSERT_TRUE(openKLine(frame, host.log().size(), false)) << again;
-    EXPECT_EQ(desktop.waitForStill(periods, 800, kReactMs), first) << "the period changed at press " << again;
+    EXPECT_TRUE(desktop.waitForStill(periods, 800, kReactMs) == first) << "the period changed at press " << again;
   }
   desktop.saveScreenshot(QStringLiteral("e2e_frame_keys_kline_again"), frame.geometry);
 
