@@ -7,6 +7,7 @@
 
 #include <optional>
 
+#include "testing/desktop_gestures.h"
 #include "testing/host_flow.h"
 #include "testing/sqlite_tool.h"
 #include "testing/wait.h"
@@ -170,4 +171,55 @@ TEST_F(FormulaKeepFlow, ATestUnderATakenCodeChangesNoFormulaInMemoryInTheStoreOr
   ASSERT_TRUE(desktop.waitForWindowGone(manager->id, kReactMs));
   ASSERT_TRUE(quitThroughQuestion(frame));
   ASSERT_TRUE(host.waitForExit(kStartMs));
+}
+
+// The editor as a user reaches its tools: a compile error in the result
+// pane, the source's right-button menu, and find, replace and go-to-line
+// from the keyboard; nothing of it is stored.
+TEST_F(FormulaKeepFlow, TheEditorsSearchKeysMenuAndMessages) {
+  const VirtualDesktop::Window frame = startToMainFrame();
+  ASSERT_TRUE(host.waitForLog(switchLine(1, 9002), kReactMs));
+  const auto manager = openManager(frame, QStringLiteral("e2e_formula_tools_manager"));
+  ASSERT_TRUE(manager) << qPrintable(desktop.describeWindows());
+  const auto editor = newFormula(*manager, QStringLiteral("TST2"), QStringLiteral("测试二"),
+                                 QStringLiteral("X:CLOSE;\nY:ABCD+1;"), QStringLiteral("e2e_formula_tools_typed"));
+  ASSERT_TRUE(editor) << qPrintable(desktop.describeWindows());
+  const QImage before = desktop.grab(QRect(editor->geometry.topLeft() + QPoint(0, 690), QSize(600, 100)));
+  EXPECT_FALSE(tested(*editor, QStringLiteral("e2e_formula_tools_error")) == before) << "no compile message";
+
+  // The source's own menu.
+  const QList<unsigned long> known = orvex::testing::shownWindows(desktop);
+  ASSERT_TRUE(desktop.click(editor->geometry.topLeft() + QPoint(600, 300), 3));
+  const std::optional<QRect> menu = orvex::testing::waitForPopup(desktop, known, QSize(60, 100), kReactMs);
+  ASSERT_TRUE(menu) << "no menu";
+  desktop.waitForStill(*menu, 300, kReactMs);
+  desktop.saveScreenshot(QStringLiteral("e2e_formula_tools_menu"), menu->adjusted(-10, -10, 10, 10));
+  ASSERT_TRUE(desktop.key(QStringLiteral("Escape")));
+  orvex::testing::settle(300);
+
+  // Ctrl+F, Ctrl+H, Ctrl+G and F3 (no search yet: the find dialog).
+  const struct {
+    const char* keys;
+    const char* title;
+    const char* shot;
+  } tools[] = {{"ctrl+f", "^查找$", "e2e_formula_tools_find"},
+               {"ctrl+h", "^查找替换$", "e2e_formula_tools_replace"},
+               {"ctrl+g", "^转到行$", "e2e_formula_tools_goto"},
+               {"F3", "^查找$", "e2e_formula_tools_f3"}};
+  for (const auto& t : tools) {
+    ASSERT_TRUE(desktop.click(editor->geometry.topLeft() + QPoint(600, 300)));
+    ASSERT_TRUE(desktop.key(QString::fromLatin1(t.keys)));
+    const auto dialog = open(QString::fromUtf8(t.title), QString::fromLatin1(t.shot));
+    ASSERT_TRUE(dialog) << t.keys << qPrintable(desktop.describeWindows());
+    ASSERT_TRUE(desktop.key(QStringLiteral("Escape")));
+    ASSERT_TRUE(desktop.waitForWindowGone(dialog->id, kReactMs)) << t.keys;
+  }
+  ASSERT_TRUE(desktop.click(editor->geometry.topLeft() + QPoint(1155, 81)));  // 取消
+  ASSERT_TRUE(desktop.waitForWindowGone(editor->id, kReactMs));
+  EXPECT_EQ(rows("select count(*) from Formular where code='TST2';"), "0\n") << "nothing stored";
+  ASSERT_TRUE(desktop.click(manager->geometry.topLeft() + QPoint(kButtonX, 437)));  // 退出
+  ASSERT_TRUE(desktop.waitForWindowGone(manager->id, kReactMs));
+  ASSERT_TRUE(quitThroughQuestion(frame));
+  ASSERT_TRUE(host.waitForExit(kStartMs));
+  EXPECT_EQ(host.exitCode(), 0);
 }
