@@ -135,6 +135,28 @@ TEST_F(DialogDragFlow, DraggedDialogsFollowThePointerAndOpenTheirPopUpsAtTheirCo
       << "from " << qPrintable(text(picker->geometry)) << " to " << qPrintable(place ? text(*place) : "gone");
   ASSERT_TRUE(closed(picker->id));
 
+  // 批量操作: the list's row menu, its last entry "批量加入板块", 是 for
+  // every stock of the list.
+  ASSERT_TRUE(desktop.click(fromLeft(frame, 500, 400)));
+  QList<unsigned long> known = desktop.windowIds();
+  ASSERT_TRUE(desktop.click(frame.geometry.topLeft() + QPoint(5, 100), 3));
+  const auto menu = desktop.waitForNewWindow(known, kReactMs);
+  ASSERT_TRUE(menu) << qPrintable(desktop.describeWindows());
+  desktop.waitForStill(menu->geometry, 300, kReactMs);
+  known = desktop.windowIds();
+  ASSERT_TRUE(desktop.click(menu->geometry.bottomLeft() + QPoint(60, -15)));
+  const auto question = desktop.waitForNewWindow(known, kReactMs);
+  ASSERT_TRUE(question) << qPrintable(desktop.describeWindows());
+  desktop.waitForStill(question->geometry, 300, kReactMs);
+  ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
+  auto batch = desktop.waitForWindow(QStringLiteral("^批量操作$"), kReactMs);
+  ASSERT_TRUE(batch) << qPrintable(desktop.describeWindows());
+  desktop.waitForStill(batch->geometry, 500, kReactMs);
+  place = dragged(*batch, QPoint(150, 15), QStringLiteral("e2e_drag_batch"));
+  EXPECT_TRUE(place && place->topLeft() == batch->geometry.topLeft() + kDrag)
+      << "from " << qPrintable(text(batch->geometry)) << " to " << qPrintable(place ? text(*place) : "gone");
+  ASSERT_TRUE(closed(batch->id));
+
   ASSERT_TRUE(quitThroughQuestion(frame));
   ASSERT_TRUE(host.waitForExit(kStartMs));
   EXPECT_EQ(host.exitCode(), 0);
