@@ -1,7 +1,7 @@
 // The frame's keys and menus over an open menu or a second press: Escape
 // with the K-line chart's menu open closes the menu and stays on the chart
 // (a bare Escape then goes back to the list); 分析 > K线分析 pressed again
-// keeps the chart's period.
+// keeps the chart's period; 分析 > 个股诊断 opens the diagnosis.
 #include <QImage>
 #include <QRegularExpression>
 
@@ -75,6 +75,14 @@ TEST_F(FrameKeysFlow, KLineAnalysisAgainKeepsThePeriod) {
     EXPECT_TRUE(desktop.waitForStill(periods, 800, kReactMs) == first) << "the period changed at press " << again;
   }
   desktop.saveScreenshot(QStringLiteral("e2e_frame_keys_kline_again"), frame.geometry);
+
+  // 分析 > 个股诊断, beside it, shows the diagnosis of the same stock.
+  const int mark = host.log().size();
+  ASSERT_TRUE(desktop.click(fromLeft(frame, 228, 55)));
+  ASSERT_TRUE(host.waitForLog(QStringLiteral("SwitchView:class=CLayoutView,type=35,"), kReactMs, mark))
+      << qPrintable(host.log().mid(mark));
+  desktop.waitForStill(frame.geometry, 800, kReactMs);
+  desktop.saveScreenshot(QStringLiteral("e2e_frame_keys_diagnosis"), frame.geometry);
 
   ASSERT_TRUE(quitThroughQuestion(frame));
   ASSERT_TRUE(host.waitForExit(kStartMs));
