@@ -68,6 +68,20 @@ constexpr double kTolerance = 0x1p-33;
 constexpr double kSlopeFloor = 0x1p-20;
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
+// A window length and what the running forms divide by.
+struct Length {
+    explicit Length(int length)
+        : m(length), inverse(1.0 / length), sampleInverse(1.0 / (length - 1)),
+          half((length - 1) / 2.0), stt(length * (double(length) * length - 1) / 12)
+    {
+    }
+    int m;
+    double inverse;        // 1/m
+    double sampleInverse;  // 1/(m - 1)
+    double half;           // (m - 1)/2, the newest bar's t - tm
+    double stt;            // sum((t - tm)^2) over t = 1 .. m
+};
+
 // Sums over a window [lo, hi] of valid values, shifted by c: d = x - c,
 // d*d and, for line fits, (k - k0)*d with k the bar. Beside each sum, the
 // sum of the magnitudes of its running results, which bounds the rounding
@@ -96,12 +110,23 @@ public:
             add(x[k], k);
     }
 
-    // One bar on at both ends.
+    // One bar on at both ends: the entering and the leaving term go in as
+    // one difference, whose rounding is bounded with the others.
     void slide(const double* x, int hi, int m)
     {
-        add(x[hi], hi);
-        remove(x[hi - m], hi - m);
-        m_lo = hi - m + 1;
+        const int out = hi - m;
+        const double din = x[hi] - m_c, dout = x[out] - m_c;
+        const double dd = din - dout, dq = din * din - dout * dout;
+        m_s1 += dd;
+        m_s2 += dq;
+        m_a1 += std::fabs(m_s1) + std::fabs(dd);
+        m_a2 += std::fabs(m_s2) + std::fabs(dq);
+        if (kLine) {
+            const double dw = (hi - m_k0) * din - (out - m_k0) * dout;
+            m_sw += dw;
+            m_aw += std::fabs(m_sw) + std::fabs(dw);
+        }
+        m_lo = out + 1;
         m_hi = hi;
     }
 
@@ -127,43 +152,41 @@ public:
     }
 
     // The sum of squared deviations, and whether its error bound is within
-    // the tolerance.
-    double devsq(int m) const { return m_s2 - m_s1 * m_s1 / m; }
-    bool devsqSound(int m) const
+    // the tolerance: 2u (a2 + 6 (|s2| + p) + 2 |s1| a1 / m) + 2 (u a1)^2 / m
+    // at most kTolerance times the sum.
+    double devsq(const Length& n) const { return m_s2 - m_s1 * m_s1 * n.inverse; }
+    bool devsqSound(const Length& n) const
     {
-        const double p = m_s1 * m_s1 / m;
-        const double v = m_s2 - p;
-        const double ua1 = kUnit * m_a1;
-        const double e = 2 * kUnit * (m_a2 + 5 * (std::fabs(m_s2) + p) + 2 * std::fabs(m_s1) * m_a1 / m)
-                         + 2 * ua1 * ua1 / m;
-        return e <= kTolerance * v && e < kInf;
+        constexpr double k = 2 * kUnit / kTolerance;
+        const double p = m_s1 * m_s1 * n.inverse;
+        const double e = k * (m_a2 + 6 * (std::fabs(m_s2) + p) + m_a1 * n.inverse * (2 * std::fabs(m_s1) + kUnit * m_a1));
+        return e <= m_s2 - p && e < kInf;
     }
 
     // The mean, and sum((t - tm) * (x - mean)) over t = 1 .. m.
-    double mean(int m) const { return m_c + m_s1 / m; }
-    double sxy(int m) const { return m_sw - weight(m) * m_s1; }
-    static double stt(int m) { return m * (double(m) * m - 1) / 12; }
+    double mean(const Length& n) const { return m_c + m_s1 * n.inverse; }
+    double sxy(const Length& n) const { return m_sw - weight(n) * m_s1; }
     // Whether the line's error bounds are within the tolerance: of sxy
     // against its own size or the floor, and (withMean) of the mean.
-    bool lineSound(int m, bool withMean) const
+    bool lineSound(const Length& n, bool withMean) const
     {
-        if (!devsqSound(m))
+        if (!devsqSound(n))
             return false;
-        const double v = std::max(0.0, devsq(m));
-        const double w = weight(m);
-        const double s = sxy(m);
-        const double sumAbs = std::sqrt(m * std::fabs(m_s2));  // bounds sum(|d|)
+        const double v = std::max(0.0, devsq(n));
+        const double w = weight(n);
+        const double s = sxy(n);
+        const double sumAbs = std::sqrt(n.m * std::fabs(m_s2));  // bounds sum(|d|)
         const double e1 = kUnit * (m_a1 + sumAbs);
         const double ew = kUnit * (m_aw + 2.0 * (m_hi - m_k0 + 1) * sumAbs);
         const double e = 2 * (ew + std::fabs(w) * e1 + 2 * kUnit * (std::fabs(w * m_s1) + std::fabs(s)));
-        if (!(e <= kTolerance * (std::fabs(s) + kSlopeFloor * std::sqrt(stt(m) * v)) && e < kInf))
+        if (!(e <= kTolerance * (std::fabs(s) + kSlopeFloor * std::sqrt(n.stt * v)) && e < kInf))
             return false;
-        return !withMean || 2 * e1 <= kTolerance * (std::fabs(m * m_c + m_s1) + std::sqrt(m * v));
+        return !withMean || 2 * e1 <= kTolerance * (std::fabs(n.m * m_c + m_s1) + std::sqrt(n.m * v));
     }
 
 private:
     // t - tm = (k - k0) - weight for the bar k of the window held.
-    double weight(int m) const { return (m_lo - m_k0) + (m - 1) / 2.0; }
+    double weight(const Length& n) const { return (m_lo - m_k0) + n.half; }
 
     void add(double v, int k)
     {
@@ -196,28 +219,47 @@ private:
     double m_a1 = 0, m_a2 = 0, m_aw = 0;
 };
 
-// A statistic of the squared deviations: its value from their sum.
-template <double (*finish)(double devsq, int m)>
+// A statistic of the squared deviations: its value from their sum, the
+// two-pass form dividing as defined, the running one by the inverses.
+enum class SpreadKind { Devsq, Varp, Var, Stdp, Std };
+
+template <SpreadKind kKind>
 struct Spread {
     static constexpr bool kLine = false;
     static constexpr int kMinLength = 1;
-    static double twoPass(const double* x, int lo, int m) { return finish(devsqOf(x, lo, m), m); }
-    static bool sound(const RunningWindow<false>& w, int m) { return w.devsqSound(m); }
-    static double running(const RunningWindow<false>& w, int m) { return finish(w.devsq(m), m); }
+    static double twoPass(const double* x, int lo, int m)
+    {
+        const double v = devsqOf(x, lo, m);
+        switch (kKind) {
+        case SpreadKind::Devsq: return v;
+        case SpreadKind::Varp: return v / m;
+        case SpreadKind::Var: return v / (m - 1);
+        case SpreadKind::Stdp: return std::sqrt(v / m);
+        case SpreadKind::Std: return std::sqrt(v / (m - 1));
+        }
+        return v;
+    }
+    static bool sound(const RunningWindow<false>& w, const Length& n) { return w.devsqSound(n); }
+    static double running(const RunningWindow<false>& w, const Length& n)
+    {
+        const double v = w.devsq(n);
+        switch (kKind) {
+        case SpreadKind::Devsq: return v;
+        case SpreadKind::Varp: return v * n.inverse;
+        case SpreadKind::Var: return v * n.sampleInverse;
+        case SpreadKind::Stdp: return std::sqrt(v * n.inverse);
+        case SpreadKind::Std: return std::sqrt(v * n.sampleInverse);
+        }
+        return v;
+    }
 };
-
-double asDevsq(double v, int) { return v; }
-double asVarp(double v, int m) { return v / m; }
-double asVar(double v, int m) { return v / (m - 1); }
-double asStdp(double v, int m) { return std::sqrt(v / m); }
-double asStd(double v, int m) { return std::sqrt(v / (m - 1)); }
 
 struct SlopeLine {
     static constexpr bool kLine = true;
     static constexpr int kMinLength = 2;
     static double twoPass(const double* x, int lo, int m) { return slopeOf(x, lo, m); }
-    static bool sound(const RunningWindow<true>& w, int m) { return w.lineSound(m, false); }
-    static double running(const RunningWindow<true>& w, int m) { return w.sxy(m) / RunningWindow<true>::stt(m); }
+    static bool sound(const RunningWindow<true>& w, const Length& n) { return w.lineSound(n, false); }
+    static double running(const RunningWindow<true>& w, const Length& n) { return w.sxy(n) / n.stt; }
 };
 
 struct ForcastLine {
@@ -227,10 +269,10 @@ struct ForcastLine {
     {
         return meanOf(x, lo, m) + slopeOf(x, lo, m) * (m - (m + 1) / 2.0);
     }
-    static bool sound(const RunningWindow<true>& w, int m) { return w.lineSound(m, true); }
-    static double running(const RunningWindow<true>& w, int m)
+    static bool sound(const RunningWindow<true>& w, const Length& n) { return w.lineSound(n, true); }
+    static double running(const RunningWindow<true>& w, const Length& n)
     {
-        return w.mean(m) + w.sxy(m) / RunningWindow<true>::stt(m) * (m - (m + 1) / 2.0);
+        return w.mean(n) + w.sxy(n) / n.stt * n.half;
     }
 };
 
@@ -256,11 +298,12 @@ void wholeSeries(const Frame& f, double* y, const double* x, const double* n)
         const int m = double2int(period);
         if (m < Stat::kMinLength || m > f.count - first)
             return;
+        const Length length(m);
         fresh(first, first + m - 1, m);
         for (int i = first + m; i < f.count; ++i) {
             w.slide(x, i, m);
-            if (Stat::sound(w, m))
-                y[i] = Stat::running(w, m);
+            if (Stat::sound(w, length))
+                y[i] = Stat::running(w, length);
             else
                 fresh(i - m + 1, i, m);
         }
@@ -279,8 +322,9 @@ void wholeSeries(const Frame& f, double* y, const double* x, const double* n)
         const int lo = i - m + 1;
         if (m < Stat::kMinLength || lo < first || lo <= lastInvalid)
             continue;
-        if (w.moveTo(x, lo, i) && Stat::sound(w, m))
-            y[i] = Stat::running(w, m);
+        const Length length(m);
+        if (w.moveTo(x, lo, i) && Stat::sound(w, length))
+            y[i] = Stat::running(w, length);
         else
             fresh(lo, i, m);
     }
@@ -303,11 +347,11 @@ void eachWindow(const Frame& f, double* y, const double* x, const double* n)
 
 }  // namespace
 
-void devsq(const Frame& f, double* y, const double* x, const double* n) { eachWindow<Spread<asDevsq>>(f, y, x, n); }
-void varp(const Frame& f, double* y, const double* x, const double* n) { eachWindow<Spread<asVarp>>(f, y, x, n); }
-void var(const Frame& f, double* y, const double* x, const double* n) { eachWindow<Spread<asVar>>(f, y, x, n); }
-void stdp(const Frame& f, double* y, const double* x, const double* n) { eachWindow<Spread<asStdp>>(f, y, x, n); }
-void stdev(const Frame& f, double* y, const double* x, const double* n) { eachWindow<Spread<asStd>>(f, y, x, n); }
+void devsq(const Frame& f, double* y, const double* x, const double* n) { eachWindow<Spread<SpreadKind::Devsq>>(f, y, x, n); }
+void varp(const Frame& f, double* y, const double* x, const double* n) { eachWindow<Spread<SpreadKind::Varp>>(f, y, x, n); }
+void var(const Frame& f, double* y, const double* x, const double* n) { eachWindow<Spread<SpreadKind::Var>>(f, y, x, n); }
+void stdp(const Frame& f, double* y, const double* x, const double* n) { eachWindow<Spread<SpreadKind::Stdp>>(f, y, x, n); }
+void stdev(const Frame& f, double* y, const double* x, const double* n) { eachWindow<Spread<SpreadKind::Std>>(f, y, x, n); }
 void forcast(const Frame& f, double* y, const double* x, const double* n) { eachWindow<ForcastLine>(f, y, x, n); }
 void slope(const Frame& f, double* y, const double* x, const double* n) { eachWindow<SlopeLine>(f, y, x, n); }
 
