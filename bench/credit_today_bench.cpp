@@ -4,9 +4,10 @@
 //    200 prepared rows alone.
 //  - 50 pages of 200 beside one answer of 10,000 rows through the same
 //    handler: the rate ratio stays near 1 while paging is linear.
-//  - 全撤 over 200 cancelable orders (one hand-over each, 10 ms apart):
-//    the longest gap of a 16-ms heartbeat timer on the GUI thread beside
-//    the same 200 hand-overs without pauses.
+//  - 全撤 over 200 cancelable orders (one hand-over each, 10 ms apart,
+//    paced from the event loop): the longest gap of a 16-ms heartbeat
+//    timer on the GUI thread until the batch's last pause ended, beside the
+//    same 200 hand-overs in one go.
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QJsonArray>
@@ -158,9 +159,10 @@ void BM_OneFillOf10000(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kPages * kPageRows);
 }
 
-// Runs `work` from the event loop beside a 16-ms heartbeat; the longest
-// gap between beats (or from the start to the first), in milliseconds.
-double stallOf(const std::function<void()>& work) {
+// Runs `work` from the event loop beside a 16-ms heartbeat until `finished`
+// holds; the longest gap between beats (or from the start to the first),
+// in milliseconds.
+double stallOf(const std::function<void()>& work, const std::function<bool()>& finished = [] { return true; }) {
   QElapsedTimer clock;
   qint64 last = 0, worst = 0;
   bool done = false;
@@ -173,7 +175,7 @@ double stallOf(const std::function<void()>& work) {
     const qint64 now = clock.elapsed();
     worst = std::max(worst, now - last);
     last = now;
-    if (done && ++beatsAfter == 2) loop.quit();
+    if (done && finished() && ++beatsAfter == 2) loop.quit();
   });
   clock.start();
   heartbeat.start();
@@ -190,7 +192,8 @@ void BM_CancelAll200Stall(benchmark::State& state) {
   page.model()->handleQueryEntrustRsp(rig->pending.get());
   double stall = 0;
   for (auto _ : state) {
-    stall = std::max(stall, stallOf([&] { page.view->cancelAll(); }));
+    stall = std::max(stall, stallOf([&] { page.view->cancelAll(); }, [&] { return !page.model()->cancelling(); }));
+    if (page.trade.sentCount(QStringLiteral("420413")) % kCancels != 0) state.SkipWithError("cancels missing");
     page.model()->resultBox()->OnclickedCloseBtn();
     page.model()->handleQueryEntrustRsp(rig->pending.get());
   }
@@ -217,7 +220,7 @@ BENCHMARK(BM_OnePageThroughTheHandler)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StagingAlone)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FiftyPagesOf200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OneFillOf10000)->Unit(benchmark::kMillisecond);
-// Wall time: the pauses sleep.
+// Wall time: the batch takes its 200 pauses.
 BENCHMARK(BM_CancelAll200Stall)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_HandOvers200WithoutPauses)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
 
