@@ -7,6 +7,7 @@
 #include "trade/credit/com_data_model.h"
 #include "trade/credit/credit_func.h"
 #include "trade/credit/credit_global.h"
+#include "trade/credit/credit_settings.h"
 #include "trade/credit/trade_message_box.h"
 #include "trade/credit/zo_dialog.h"
 #include "trade/shell/translator.h"
@@ -17,9 +18,6 @@ namespace F = CreditGlobal::RTSKeyField;
 
 const char kFilterFuncId[] = "420414";
 const char kCancelFlag[] = "cancelflag";
-// Pause after each cancel request of a batch.
-constexpr int kCancelPauseMs = 10;
-
 QString tr(const char* text) { return QCoreApplication::translate("CEntrustTodayModel", text); }
 
 struct Column {
@@ -64,7 +62,6 @@ CEntrustTodayModel::CEntrustTodayModel(QelmTrade::ITrade* trade, QelmTrade::ILog
     m_pGridModel->setColorBase(bs, QColor("#FF2A48"), QColor("#FF2A48"), QColor("#4A90E2"), true, nullptr);
   m_cancelPause.setSingleShot(true);
   m_cancelPause.setTimerType(Qt::PreciseTimer);
-  m_cancelPause.setInterval(kCancelPauseMs);
   connect(&m_cancelPause, &QTimer::timeout, this, &CEntrustTodayModel::sendNextCancel);
   m_resultBox = std::make_unique<CTradeMessageBox>(tr("撤单"));
   connect(m_resultBox.get(), &CTradeMessageBox::signal_doSomeThing, this, &CEntrustTodayModel::refreshEntrustData);
@@ -228,7 +225,7 @@ void CEntrustTodayModel::sendNextCancel() {
   m_cancelSending = true;
   sendCancelEntrustReq(order);  // a request that was not sent still counts
   m_cancelSending = false;
-  m_cancelPause.start();
+  m_cancelPause.start(credit::creditSettings().batchPauseMs);
 }
 
 bool CEntrustTodayModel::sendCancelEntrustReq(const QString& order) {

@@ -79,6 +79,6 @@ class CEntrustTodayModel : public CommonTradeModel {
   std::unique_ptr<CTradeMessageBox> m_resultBox;
   bool m_bExtended;
   QStringList m_cancelQueue;
-  QTimer m_cancelPause;       // single shot, after each cancel request
+  QTimer m_cancelPause;       // single shot, batchPauseMs after each cancel request
   bool m_cancelSending = false;  // inside a hand-over (a refusal's notice runs a loop)
 };

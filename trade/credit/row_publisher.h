@@ -1,11 +1,11 @@
 #pragma once
 // RowPublisher: shows the rows a long walk stages page after page without
 // handing the grid every page: a page's rows are published at once when it
-// is the walk's first or last page, or when the last publication is
-// kPaceMs ago; otherwise they are published when that time is up (or with
-// a later page). Each publication refits the grid over every row shown so
-// far, which a walk of many pages must not repeat per page. GUI thread
-// only.
+// is the walk's first or last page, or when the last publication is the
+// settings' walkPublishMs ago; otherwise they are published when that time
+// is up (or with a later page). Each publication refits the grid over the
+// rows shown, which a walk of many pages must not repeat per page. GUI
+// thread only.
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -13,10 +13,10 @@
 
 #include <functional>
 
+#include "trade/credit/credit_settings.h"
+
 class RowPublisher : public QObject {
  public:
-  static constexpr int kPaceMs = 250;
-
   RowPublisher(std::function<void()> publish, QObject* parent) : QObject(parent), m_publish(std::move(publish)) {
     m_later.setSingleShot(true);
     connect(&m_later, &QTimer::timeout, this, &RowPublisher::flush);
@@ -29,11 +29,12 @@ class RowPublisher : public QObject {
   }
   // A page was staged; last when the walk ends with it.
   void page(bool last) {
-    if (last || !m_since.isValid() || m_since.elapsed() >= kPaceMs) {
+    const qint64 pace = credit::creditSettings().walkPublishMs;
+    if (last || !m_since.isValid() || m_since.elapsed() >= pace) {
       flush();
       return;
     }
-    if (!m_later.isActive()) m_later.start(int(kPaceMs - m_since.elapsed()));
+    if (!m_later.isActive()) m_later.start(int(pace - m_since.elapsed()));
   }
   // Publishes what is staged now (an error ends the walk, say).
   void flush() {
