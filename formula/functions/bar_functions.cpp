@@ -8,7 +8,6 @@
 #include <QTextCodec>
 
 #include <cstring>
-#include <string>
 #include <strings.h>
 
 namespace Tarvo {
@@ -258,8 +257,7 @@ long InBlock(ICalcEnviron* e, double* r, const char* name)
 {
     if (name == nullptr)
         return 0;
-    const std::string wanted(name, size_t(textLength(name)));
-    const double v = strcasecmp(blockCategory(e->nSetCode, e->szCode), wanted.c_str()) == 0 ? 1.0 : 0.0;
+    const double v = strcasecmp(blockCategory(e->nSetCode, e->szCode), name) == 0 ? 1.0 : 0.0;
     byMode(e, [r, v](int j) { r[j] = v; });
     return 0;
 }

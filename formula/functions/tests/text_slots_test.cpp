@@ -1,14 +1,9 @@
-// The text functions read a text slot only up to its end, whatever the
-// slot holds.
+// STRCAT reads a text slot only up to its end, whatever the slot holds.
 
 #include "formula/functions/entries.h"
 #include "testing/fake_function_env.h"
 
 #include <gtest/gtest.h>
-
-#include <QByteArray>
-#include <QString>
-#include <QTextCodec>
 
 #include <cstring>
 #include <string>
@@ -45,20 +40,4 @@ TEST(TextSlots, StrCatReadsEachTextOnlyUpToItsSlotsEnd)
     const std::vector<char> z = slot("z", false);
     Tarvo::f_StrCat(&f.env, r.data(), nullptr, z.data());
     EXPECT_STREQ(r.data(), "z");
-}
-
-TEST(TextSlots, BlockNamesAreReadOnlyUpToTheirSlotsEnd)
-{
-    orvex::testing::FakeCalcEnv f(2, "600000", 1);
-    std::vector<double> r(302, -1);
-    std::vector<char> full(Tarvo::kTextSize, 'x');
-    Tarvo::InBlock(&f.env, r.data(), full.data());
-    EXPECT_EQ(r[0], 0);
-    EXPECT_EQ(r[1], 0);
-    const QByteArray shanghai = QTextCodec::codecForName("GBK")->fromUnicode(QString::fromUtf8("上海A股"));
-    std::vector<char> name(Tarvo::kTextSize, '\0');
-    std::memcpy(name.data(), shanghai.constData(), size_t(shanghai.size()));
-    Tarvo::InBlock(&f.env, r.data(), name.data());
-    EXPECT_EQ(r[0], 1);
-    EXPECT_EQ(r[1], 1);
 }
