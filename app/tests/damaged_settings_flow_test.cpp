@@ -46,7 +46,7 @@ TEST_F(DamagedSettingsFlow, StartReachesTheFrameKeepsTheFilesAndQuitWritesThemAg
       {"setting.xml", "<configure>\n<zh name=\"\xF0", true},
       {"UserSetting.xml", "<configure><Market ZbMain=\"\xE8\"", true},
       {"DrawLineData.xml", "<config><DrawLineData><DrawLine Code=\"\xE8\"", true},
-      {"layout.xml", "<layout>\n<View id=\"1\" name=\"=\xE8\"", false},
+      {"layout.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<layout>\n<View id=\"1\" name=\"=\xE8\"", false},
   };
   for (const File& f : files) orvex::testing::writeFile(userdata.filePath(f.name), f.damaged);
 

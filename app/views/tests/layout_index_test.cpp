@@ -87,8 +87,9 @@ TEST_F(LayoutIndex, ADamagedUserFileIsRefusedKeptAsideAndTheShippedLayoutUsed) {
     const char* what;
     QByteArray bytes;
   } cases[] = {
-      {"cut after a lead byte in an attribute value", "<layout>\n<View id=\"1\" name=\"=\xE8\""},
-      {"cut after a lead byte in a text", "<layout><View id=\"1\">\xF0"},
+      {"cut after a lead byte in an attribute value",
+       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<layout>\n<View id=\"1\" name=\"=\xE8\""},
+      {"cut after a lead byte in a text", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><layout><View id=\"1\">\xF0"},
       {"a lead byte without its continuation", "<layout><View id=\"1\" name=\"u\xE8x\"/></layout>"},
       {"two roots", "<layout><View id=\"1\" name=\"u1\"/></layout><layout/>"},
       {"an element left open", "<layout><View id=\"1\" name=\"u1\"></layout>"},
