@@ -75,6 +75,18 @@ const char* symbolFault(const SymbolInfo& s, const FormularC& f, const IFunction
     return nullptr;
 }
 
+// Operands name symbols by position; a label's second operand is its own
+// instruction's position.
+const char* codeFault(const P_Code& c, const FormularC& f) {
+    for (int w = 0; w < 3; ++w) {
+        const int32_t at = codeOperand(&c, w);
+        const size_t end = c.nOp == op::kLbl && w == 1 ? f.vPCodeData.size() : f.vSymbolData.size();
+        if (at < 0 || size_t(at) >= end)
+            return "an instruction's operand past the symbols";
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 const char* storedCodeFault(FormularC& f, const IFunctionRegistry* registry) {
@@ -86,6 +98,9 @@ const char* storedCodeFault(FormularC& f, const IFunctionRegistry* registry) {
             return why;
     for (const SymbolInfo& s : f.vSymbolData)
         if (const char* why = symbolFault(s, f, registry))
+            return why;
+    for (const P_Code& c : f.vPCodeData)
+        if (const char* why = codeFault(c, f))
             return why;
     for (ParamInfoEx& p : f.vParamData) {
         calvex::setParamSeries(&p, nullptr);

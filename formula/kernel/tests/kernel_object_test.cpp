@@ -259,9 +259,11 @@ TEST_F(KernelObject, StoredCodeThatNoLongerFitsIsNotRun) {
 namespace {
 
 // Stored code using every table: X := P (a series parameter, drawn with
-// the one draw attribute record), a text constant T, Y := CLS.
+// the one draw attribute record), a text constant T, Y := CLS, and the
+// closing label compiled code ends with.
 struct StoredFormula {
     std::vector<SymbolInfo> symbols;
+    std::vector<P_Code> program = {instruction(":", 0, 0, 1), instruction(":", 4, 4, 3), instruction("LBL", 2, 2)};
     StoredTables tables;
     SymbolInfo& x() { return symbols[0]; }
     SymbolInfo& p() { return symbols[1]; }
@@ -294,7 +296,7 @@ struct StoredFormula {
     // Replaces the stored code and any container kept from an earlier load.
     void store(const char* code) const {
         CCalvexCompiler::GetInstance()->FreeELFBuffer(0, code);
-        storeProgram(0, code, symbols, {instruction(":", 0, 0, 1), instruction(":", 4, 4, 3)}, tables);
+        storeProgram(0, code, symbols, program, tables);
     }
 };
 
@@ -371,6 +373,12 @@ TEST_F(KernelObject, StoredCodeWithFieldsOutOfRangeIsRefusedAndNamed) {
          "a function call with an impossible argument count"},
         {"more arguments than a call takes", [](StoredFormula& f) { f.cls().nGivenArgs = char(kMaxCallArgs + 1); },
          "a function call with an impossible argument count"},
+        {"an operand past the symbols", [](StoredFormula& f) { setCodeOperand(&f.program[1], 2, 5); },
+         "an instruction's operand past the symbols"},
+        {"a negative operand", [](StoredFormula& f) { f.program[0] = instruction("UNA", 0, -1, 1); },
+         "an instruction's operand past the symbols"},
+        {"a label past the instructions", [](StoredFormula& f) { setCodeOperand(&f.program[2], 1, 3); },
+         "an instruction's operand past the symbols"},
     };
 
     ICalcKernel* k = kernel();
