@@ -26,9 +26,17 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
+# CTest counts in half cores: a test program takes two (its PROCESSORS), a
+# flow one, as it mostly waits on the program it drives; at most one half
+# core per TEST_GB_PER_SLOT of the memory available (a flow's program with
+# its desktop and peers takes over a gigabyte). TEST_SLOTS sets the number.
+TEST_GB_PER_SLOT ?= 2
 test: build
 	@$(ROOT)/scripts/check-deps $(BUILD)
-	@cd $(BUILD) && ctest --output-on-failure --timeout 900 -j $(JOBS)
+	@slots=$(or $(TEST_SLOTS),$$(awk -v most=$$((2 * $(JOBS))) -v gb=$(TEST_GB_PER_SLOT) \
+	    '/^MemAvailable:/ { n = int($$2 / (gb * 1048576)); print (n < 2 ? 2 : n > most ? most : n) }' /proc/meminfo)); \
+	  echo "make test: $$slots half cores"; \
+	  cd $(BUILD) && ctest --output-on-failure --timeout 900 -j $$slots
 
 bench: deps
 	@cmake -S $(ROOT) -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVEX_SANITIZE=OFF -DORVEX_BENCH=ON >/dev/null

@@ -116,6 +116,18 @@ function(orvex_test name)
     target_precompile_headers(${name} REUSE_FROM orvex_pch_tests)
   endif()
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${ORVEX_TEST_DIR})
+  if(ORVEX_UNITY_TESTS)
+    # The test files of one program compiled a few at a time in one unit:
+    # the Qt and GoogleTest headers are then read once per batch.
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 6)
+    foreach(s ${A_SOURCES})
+      get_filename_component(path ${s} ABSOLUTE)
+      file(RELATIVE_PATH path ${CMAKE_SOURCE_DIR} ${path})
+      if(path IN_LIST ORVEX_UNITY_ALONE)
+        set_source_files_properties(${s} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      endif()
+    endforeach()
+  endif()
   if(ORVEX_TSAN)
     # Its stand-ins of Qt's and NNG's entry points (testing/tsan_*.cpp)
     # serve the libraries and plug-ins too.
@@ -147,6 +159,11 @@ function(orvex_test name)
   # running beside them, nor the user's real home.
   set_tests_properties(${name} PROPERTIES TIMEOUT ${A_TIMEOUT} ENVIRONMENT
     "${platform};ORVEX_HOME=${ORVEX_TEST_DIR}/home/${name};ORVEX_APPDIR=${ORVEX_BIN_DIR};ASAN_OPTIONS=${ORVEX_ASAN_OPTIONS};LSAN_OPTIONS=${ORVEX_LSAN_OPTIONS};UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;TSAN_OPTIONS=${ORVEX_TSAN_OPTIONS}")
+  if(NOT ORVEX_TSAN)
+    # make test counts half cores: a program that computes takes two, a
+    # flow (which waits on the program it drives) one.
+    set_tests_properties(${name} PROPERTIES PROCESSORS 2)
+  endif()
   list(FIND ORVEX_LONG_TESTS ${name} at)
   if(at GREATER_EQUAL 0)
     math(EXPR at "${at} + 1")
@@ -169,7 +186,7 @@ function(orvex_e2e_test name)
   add_dependencies(${name} host quoteserver installation_data product_info skin_packages)
   # Flows wait on the program more than they compute: they start before the
   # unit programs (the longest carry their own COST).
-  set_tests_properties(${name} PROPERTIES LABELS e2e)
+  set_tests_properties(${name} PROPERTIES LABELS e2e PROCESSORS 1)
   get_test_property(${name} COST cost)
   if(NOT cost)
     set_tests_properties(${name} PROPERTIES COST 100)

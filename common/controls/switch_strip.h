@@ -24,7 +24,7 @@ class QWidget;
 class SwitchStrip {
  public:
   static constexpr int kMoreExtent = 38;
-  using Destroy = void (*)(SwitchItem*);
+  using Destroy = void (*)(::SwitchItem*);
 
   // `bar` is the widget the strip lays out (not owned).
   SwitchStrip(QWidget* bar, Qt::Orientation orientation, QMarginsF padding, Destroy destroy);
@@ -42,17 +42,17 @@ class SwitchStrip {
   // the bar's thickness over the device pixel ratio across it.
   QSizeF imageSize(QSizeF natural) const;
   // The item's rectangle shrunk by the padding.
-  QRectF padded(const SwitchItem* item) const;
+  QRectF padded(const ::SwitchItem* item) const;
 
-  bool owns(const SwitchItem* item) const;
-  bool isLeading(const SwitchItem* item) const {
-    return item && leading.contains(const_cast<SwitchItem*>(item));
+  bool owns(const ::SwitchItem* item) const;
+  bool isLeading(const ::SwitchItem* item) const {
+    return item && leading.contains(const_cast<::SwitchItem*>(item));
   }
-  bool isTrailing(const SwitchItem* item) const {
-    return item && trailing.contains(const_cast<SwitchItem*>(item));
+  bool isTrailing(const ::SwitchItem* item) const {
+    return item && trailing.contains(const_cast<::SwitchItem*>(item));
   }
   // Inserts at `index` of the group, clamped to it; no layout.
-  SwitchItem* insert(SwitchItem* item, bool trailingGroup, int index);
+  ::SwitchItem* insert(::SwitchItem* item, bool trailingGroup, int index);
   // Destroys every item, shows the group from its start, hides the button.
   void clear();
 
@@ -70,17 +70,17 @@ class SwitchStrip {
   // The half of the more button that pages back.
   bool inBackHalf(QPointF point) const;
   // The trailing item, then the shown leading item, holding the point.
-  SwitchItem* itemAt(QPointF point) const;
+  ::SwitchItem* itemAt(QPointF point) const;
   // Trailing items in group order, then the shown leading items.
-  QVector<SwitchItem*> shown() const;
+  QVector<::SwitchItem*> shown() const;
 
   // Pops up the item's menu (when it has actions) or runs its action. True
   // when the bar is to repaint: after an action, unless the action
   // destroyed the bar.
-  bool perform(SwitchItem* item);
+  bool perform(::SwitchItem* item);
 
-  QVector<SwitchItem*> leading;
-  QVector<SwitchItem*> trailing;
+  QVector<::SwitchItem*> leading;
+  QVector<::SwitchItem*> trailing;
   std::atomic<int> firstVisible{0};
   std::atomic<int> visibleCount{0};
   std::atomic<int> itemSize{0};  // fixed extent of new text items; 0: natural
@@ -94,8 +94,8 @@ class SwitchStrip {
   void layoutPaged();
   void layoutEqualShare();
   qreal placeTrailing();
-  void place(SwitchItem* item, qreal pos, qreal extent);
-  void popupMenu(SwitchItem* item);
+  void place(::SwitchItem* item, qreal pos, qreal extent);
+  void popupMenu(::SwitchItem* item);
 
   QWidget* bar_;
   Destroy destroy_;

@@ -68,11 +68,13 @@ TEST_F(ChartObject, AFormulaMissingFromTheStoreGivesNoKernelRegistersNothingAndD
   start();
   addFormula(0, "HAS", "X:C;");
   const tagCodeWithMultiNames bank = stockOf(1, "600036");
+  // The catalogue outlives a test, so earlier tests' trading systems may
+  // stand in set 2: its index lies past any of them.
   const struct {
     int kind;
     long index;
     const char* code;
-  } missing[] = {{0, 5000, nullptr}, {0, -1, nullptr}, {1, 0, nullptr}, {35, 0, "NOSUCH"}, {2, 7, "HAS"}};
+  } missing[] = {{0, 5000, nullptr}, {0, -1, nullptr}, {1, 0, nullptr}, {35, 0, "NOSUCH"}, {2, 5000, "HAS"}};
   for (const auto& m : missing) {
     SCOPED_TRACE(m.kind);
     auto object = make(m.kind, m.index, bank, PERIOD_DAY, m.code);

@@ -13,11 +13,18 @@ namespace {
 
 class IniManagerTest : public ::testing::Test {
  protected:
+  // The path the credit module's one set-up gave is put back afterwards:
+  // later tests of the program see the module as it set itself up.
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
+    previous = IniManager::filePath();
     IniManager::resetForTests();
   }
-  void TearDown() override { IniManager::resetForTests(); }
+  void TearDown() override {
+    IniManager::resetForTests();
+    IniManager::setFilePath(previous);
+  }
+  QString previous;
   QString file() const { return dir.filePath("config/history_data.ini"); }
   IniManager* open() {
     IniManager::setFilePath(file());
