@@ -236,10 +236,123 @@ TEST_P(ChartMarksFlow, OrderMarksListThePendingOrderAndCancelItOnConfirmation) {
   ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
   ASSERT_TRUE(desktop.waitForWindowGone(alert->id, kReactMs));
 
+  // The cancel's answer has the account's orders asked again, and the
+  // mark follows them: the cancelled order has no icon, long before the
+  // chart's own ten-second refresh.
+  const int cancelled = host.output().indexOf(QStringLiteral("cancel order 600002"));
+  ASSERT_TRUE(orvex::testing::waitUntil(
+      [&] { return host.output().indexOf(QStringLiteral("ordinary today orders"), cancelled) > 0; }, kReactMs, 40))
+      << "410510 asked again after the cancel" << qPrintable(host.output().mid(cancelled));
+  const QRect iconArea = icon.translated(chart.topLeft()).adjusted(-2, -2, 2, 2);
+  const QImage marked = desktop.grab(iconArea);
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return desktop.grab(iconArea) != marked; }, kReactMs, 100))
+      << "the cancelled order's icon goes";
+  desktop.waitForStill(frame->geometry, 800, kReactMs);
+  desktop.saveScreenshot(shot + "_after_cancel", frame->geometry);
+  // Nothing left to cancel there: a press on the spot opens no menu.
+  const QList<unsigned long> shown = desktop.windowIds();
+  ASSERT_TRUE(desktop.click(at));
+  EXPECT_FALSE(desktop.waitForNewWindow(shown, 1500)) << qPrintable(desktop.describeWindows());
+
   ASSERT_TRUE(quitThroughQuestion(*frame)) << qPrintable(desktop.describeWindows());
   ASSERT_TRUE(host.waitForExit(kStartMs)) << qPrintable(host.output().right(8000));
   EXPECT_EQ(host.exitCode(), 0);
   EXPECT_FALSE(host.output().contains(QStringLiteral("AddressSanitizer"))) << qPrintable(host.output().right(8000));
+}
+
+// The K-line reached from the intraday chart with F5 offers the chart
+// marks as the one opened from the menu does: its "显示" menu opens.
+TEST_P(ChartMarksFlow, TheKLineReachedWithF5OffersTheMarksMenu) {
+  const QString skin = QString::fromLatin1(GetParam());
+  ASSERT_NO_FATAL_FAILURE(chooseSkin(skin));
+  const auto frame = startAsMakeRun();
+  ASSERT_TRUE(frame) << qPrintable(desktop.describeWindows()) << qPrintable(host.output().right(6000));
+  ASSERT_NO_FATAL_FAILURE(logIn(*frame));
+  ASSERT_TRUE(desktop.click(fromLeft(*frame, 500, 300)));
+  desktop.waitForStill(frame->geometry, 500, kReactMs);
+  int mark = host.log().size();
+  ASSERT_TRUE(chooseInWizard(QStringLiteral("600036")));
+  ASSERT_TRUE(host.waitForLog(QStringLiteral("code=600036"), kReactMs, mark)) << qPrintable(host.log().mid(mark));
+  desktop.waitForStill(frame->geometry, 800, kReactMs);
+  const QRect chart(fromLeft(*frame, 60, 100), QSize(860, 400));
+  const QImage intraday = desktop.grab(chart);
+  ASSERT_TRUE(desktop.key(QStringLiteral("F5")));
+  ASSERT_TRUE(desktop.waitForChange(chart, intraday, kReactMs)) << "the K-line replaces the intraday chart";
+  desktop.waitForStill(frame->geometry, 800, kReactMs);
+  // The period bar's right arrow, then "显示", as on the menu's K-line.
+  ASSERT_TRUE(desktop.click(fromLeft(*frame, 493, 78)));
+  desktop.waitForStill(QRect(fromLeft(*frame, 0, 60), QSize(900, 40)), 300, kReactMs);
+  desktop.saveScreenshot("e2e_marks_" + skin + "_f5_kline", frame->geometry);
+  const QList<unsigned long> known = desktop.windowIds();
+  ASSERT_TRUE(desktop.click(fromLeft(*frame, 541, 78)));
+  const auto menu = desktop.waitForNewWindow(known, kReactMs);
+  ASSERT_TRUE(menu) << "the \"显示\" menu" << qPrintable(desktop.describeWindows());
+  desktop.waitForStill(menu->geometry, 300, kReactMs);
+  desktop.saveScreenshot("e2e_marks_" + skin + "_f5_menu", menu->geometry.adjusted(-120, -60, 60, 60));
+  EXPECT_GE(menu->geometry.height(), 60) << "买卖点, 持仓成本 and 委托标记";
+  ASSERT_TRUE(desktop.key(QStringLiteral("Escape")));
+  ASSERT_TRUE(desktop.waitForWindowGone(menu->id, kReactMs));
+  ASSERT_TRUE(quitThroughQuestion(*frame)) << qPrintable(desktop.describeWindows());
+  ASSERT_TRUE(host.waitForExit(kStartMs)) << qPrintable(host.output().right(8000));
+  EXPECT_EQ(host.exitCode(), 0);
+}
+
+// Marks switched on before the login (as a restored menu does) fill once
+// the account logs in, without the chart being touched.
+TEST_P(ChartMarksFlow, MarksChosenBeforeTheLoginFillAfterIt) {
+  const QString skin = QString::fromLatin1(GetParam());
+  ASSERT_NO_FATAL_FAILURE(chooseSkin(skin));
+  const auto frame = startAsMakeRun();
+  ASSERT_TRUE(frame) << qPrintable(desktop.describeWindows()) << qPrintable(host.output().right(6000));
+  ASSERT_TRUE(openTopMenu(*frame, 396));
+  int mark = host.log().size();
+  ASSERT_TRUE(desktop.click(fromLeft(*frame, 140, 55)));
+  ASSERT_TRUE(host.waitForLog(switchLine(2, 8, QStringLiteral("0"), QStringLiteral("000001")), kReactMs, mark));
+  desktop.waitForStill(frame->geometry, 500, kReactMs);
+  mark = host.log().size();
+  ASSERT_TRUE(chooseInWizard(QStringLiteral("600036")));
+  ASSERT_TRUE(host.waitForLog(QStringLiteral("code=600036"), kReactMs, mark));
+  desktop.waitForStill(frame->geometry, 500, kReactMs);
+  const QRect chart(fromLeft(*frame, 60, 100), QSize(860, 400));
+  ASSERT_TRUE(desktop.click(fromLeft(*frame, 493, 78)));
+  desktop.waitForStill(QRect(fromLeft(*frame, 0, 60), QSize(900, 40)), 300, kReactMs);
+  QImage before = desktop.grab(chart);
+  ASSERT_TRUE(desktop.click(fromLeft(*frame, 425, 78)));  // 日线
+  ASSERT_TRUE(desktop.waitForChange(chart, before, kReactMs));
+  desktop.waitForStill(frame->geometry, 800, kReactMs);
+  // "显示" > "买卖点" with no account: nothing to mark yet.
+  ASSERT_TRUE(desktop.click(fromLeft(*frame, 541, 78)));
+  orvex::testing::settle(800);
+  ASSERT_TRUE(desktop.click(fromLeft(*frame, 562, 104)));
+  desktop.waitForStill(frame->geometry, 1500, kReactMs);
+  const QImage unmarked = desktop.grab(chart);
+  desktop.saveScreenshot("e2e_marks_" + skin + "_before_login", frame->geometry);
+
+  Q_UNUSED(unmarked);
+
+  // The login: the trade window docks below; the marks come by themselves,
+  // the chart untouched. Switched off, they go: the difference is them.
+  const int login = host.log().size();
+  ASSERT_NO_FATAL_FAILURE(logIn(*frame));
+  EXPECT_TRUE(host.waitForLog(QStringLiteral("trade marks: chart queries asked again"), kStartMs, login))
+      << "the queries of the charts made before the login" << qPrintable(host.log().mid(login).right(3000));
+  desktop.waitForStill(chart, 1500, kStartMs);
+  const QImage marked = desktop.grab(chart);
+  desktop.saveScreenshot("e2e_marks_" + skin + "_after_login", frame->geometry);
+  ASSERT_TRUE(desktop.click(fromLeft(*frame, 541, 78)));
+  orvex::testing::settle(800);
+  ASSERT_TRUE(desktop.click(fromLeft(*frame, 562, 104)));
+  desktop.waitForStill(chart, 1500, kReactMs);
+  const QImage off = desktop.grab(chart);
+  desktop.saveScreenshot("e2e_marks_" + skin + "_switched_off", frame->geometry);
+  QSet<int> columns;
+  for (int x = 0; x < marked.width() && x < off.width(); ++x)
+    for (int y = 0; y < marked.height() && y < off.height(); ++y)
+      if (marked.pixel(x, y) != off.pixel(x, y)) columns << x;
+  EXPECT_GE(columns.size(), 100) << "icons over the account's trade days of three months";
+  ASSERT_TRUE(quitThroughQuestion(*frame)) << qPrintable(desktop.describeWindows());
+  ASSERT_TRUE(host.waitForExit(kStartMs)) << qPrintable(host.output().right(8000));
+  EXPECT_EQ(host.exitCode(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Skins, ChartMarksFlow, ::testing::Values("dark", "light"),
