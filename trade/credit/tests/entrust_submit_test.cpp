@@ -510,6 +510,7 @@ TEST_F(EntrustSubmit, ConfirmationTextsAndTheirWarnings) {
 TEST_F(EntrustSubmit, ThePriceGoesAsTheFieldHoldsIt) {
   config().iWtPreConfirm = 1;
   config().iBuyPriceType = 6;
+  config().iWtSucceedClearType = 3;  // the form stays for the second order
   DialogResponder responder;
   QList<Notice> asked;
   auto view = form(0, 1);
@@ -518,7 +519,10 @@ TEST_F(EntrustSubmit, ThePriceGoesAsTheFieldHoldsIt) {
   view->form().entrustPriceDsbx->setValue(1234.567);
   view->form().entrustVolumeDsbx->setValue(100);
   answerQuestion(responder, &asked, true);
+  answerOrders(ScriptedTrade::rows({QJsonObject{{"ordersno", "800001"}}}));
+  int answers = trade.answered();
   view->normalEntrust();
+  ASSERT_TRUE(trade.waitForAnswers(++answers));
   ASSERT_EQ(asked.size(), 1);
   EXPECT_TRUE(asked[0].text.contains("委托价格：1234.567 元")) << asked[0].text.toStdString();
   EXPECT_TRUE(asked[0].text.contains("委托金额：约 123456.70 元"));
@@ -526,7 +530,9 @@ TEST_F(EntrustSubmit, ThePriceGoesAsTheFieldHoldsIt) {
   EXPECT_EQ(trade.sent().last().param("price"), "1234.567");
   view->form().entrustPriceDsbx->setValue(12345.67);
   answerQuestion(responder, &asked, true);
+  answerOrders(ScriptedTrade::rows({QJsonObject{{"ordersno", "800002"}}}));
   view->normalEntrust();
+  ASSERT_TRUE(trade.waitForAnswers(++answers));
   EXPECT_EQ(trade.sent().last().param("price"), "12345.670");
 }
 
@@ -617,6 +623,7 @@ TEST_F(EntrustSubmit, ATimedOutOrderIsUnknownAndIsNotSentAgainUntilTheUserActs) 
   view->RefreshFormInfo();
   EXPECT_TRUE(ui.entrustBtn->isEnabled());
   // Locked once more, then freed by the user's own edit of the quantity.
+  entrusttest::answerNotice(responder, &notices);
   answers = trade.answered();
   view->normalEntrust();
   ASSERT_TRUE(trade.waitForAnswers(answers + 1));

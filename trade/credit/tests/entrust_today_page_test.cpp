@@ -141,15 +141,20 @@ TEST_F(PageTest, GroupCancelsTakeTheirRows) {
     SCOPED_TRACE(c.name);
     std::unique_ptr<CEntrustTodayView> view = page(mixed());
     const int sent = trade.sentCount("420413");
+    trade.answer("420413", ScriptedTrade::rows({}));
     {
       DialogResponder responder;
       QStringList questions;
       todaytest::answerQuestion(responder, &questions, true);
+      responder.act([](QDialog*) {});  // the result box stays open
+      const int answers = trade.answered();
       (view.get()->*c.run)();
       ASSERT_EQ(trade.sentCount("420413"), sent + c.orders.size());
       EXPECT_EQ(cancelled(c.orders.size()), c.orders);
       EXPECT_EQ(questions, QStringList{c.question});
       EXPECT_TRUE(view->model()->resultBox()->isVisible());
+      // The next run waits for these answers.
+      ASSERT_TRUE(trade.waitForAnswers(answers + c.orders.size())) << "the cancels' answers";
       view->model()->resultBox()->hide();
     }
     // A refused question sends nothing.
@@ -278,9 +283,14 @@ TEST_F(PageTest, ShortcutTextsAndKeys) {
   EXPECT_EQ(view->form().cancelBuyBtn->text(), "撤买(Alt+B)");
   EXPECT_EQ(view->form().cancelSellBtn->text(), "撤卖(Ctrl+Shift+S)");
   trade.GetConfig()->iCancleConfirm = 0;
+  trade.answer("420413", ScriptedTrade::rows({}));
+  int answers = trade.answered();
+  DialogResponder responder;
+  responder.act([](QDialog*) {});  // the result box stays open
   QKeyEvent press(QEvent::KeyPress, Qt::Key_B, Qt::AltModifier);
   EXPECT_TRUE(QCoreApplication::sendEvent(view->form().toolButton, &press) && press.isAccepted());
   EXPECT_EQ(cancelled(2), (QStringList{"5000", "5004"})) << "Alt+B ran 撤买";
+  ASSERT_TRUE(trade.waitForAnswers(answers + 2)) << "the cancels' answers";
   view->model()->resultBox()->hide();
   QKeyEvent other(QEvent::KeyPress, Qt::Key_X, Qt::AltModifier);
   const int sent = trade.sentCount("420413");

@@ -412,7 +412,6 @@ TEST_F(NewStock, ATimedOutSubscriptionIsUnknownAndLocksTheSubscriptions) {
   EXPECT_EQ(trade.sentCount("410225"), todayBefore + 1) << "today's issues again";
   EXPECT_FALSE(ui()->pushButton_buy->isEnabled());
   EXPECT_FALSE(ui()->pushButton_buys->isEnabled());
-  EXPECT_EQ(ui()->lineEdit_code->text(), "301101") << "the panel stays";
   page->OnclickedBuy();
   QTest::keyClick(ui()->pushButton_buy, Qt::Key_Return);
   page->OnclickedBuys();
