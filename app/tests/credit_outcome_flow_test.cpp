@@ -67,26 +67,31 @@ TEST_F(CreditOutcomeFlow, AnOrderThatTimesOutIsUnknownAndTheFormSendsNoSecondOrd
   auto frame = startInCreditTab();
   ASSERT_TRUE(frame);
   const QRect trade = tradeArea(*frame);
-  ASSERT_TRUE(openPage(*frame, 0)) << qPrintable(host.log().right(3000));
+  // "买入", the tree's first row, is the tab's first page.
+  ASSERT_TRUE(host.waitForLog(QStringLiteral("credit 2"), kReactMs, 0)) << qPrintable(host.log().right(3000));
+  ASSERT_TRUE(desktop.click(treeRow(*frame, 0)));
   desktop.waitForStill(pageArea(*frame), 1500, kReactMs);
   const QPoint at = trade.topLeft();
-  const QPoint codeField = at + QPoint(297, 85);
+  const QPoint codeField = at + QPoint(297, 85), priceField = at + QPoint(360, 180),
+               quantityField = at + QPoint(360, 224), orderButton = at + QPoint(368, 317);
 
   int out = host.output().size();
   ASSERT_TRUE(desktop.click(codeField));
   ASSERT_TRUE(desktop.type(QStringLiteral("600000")));
   ASSERT_TRUE(outputSays(QStringLiteral("stock info 600000"), out)) << qPrintable(host.output().right(2000));
   desktop.waitForStill(trade, 800, kReactMs);
+  ASSERT_TRUE(desktop.click(priceField));
   ASSERT_TRUE(desktop.key(QStringLiteral("ctrl+a")));
   ASSERT_TRUE(desktop.type(QStringLiteral("10.25")));
-  ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
+  ASSERT_TRUE(desktop.click(quantityField));
+  ASSERT_TRUE(desktop.key(QStringLiteral("ctrl+a")));
   ASSERT_TRUE(desktop.type(QStringLiteral("200")));
-  ASSERT_TRUE(desktop.key(QStringLiteral("Tab")));
-  ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
+  desktop.waitForStill(trade, 500, kReactMs);
+  desktop.saveScreenshot(QStringLiteral("e2e_outcome_order_filled"), trade);
+  ASSERT_TRUE(desktop.click(orderButton));
   auto confirm = desktop.waitForWindow(QStringLiteral("^委托$"), kReactMs);
   ASSERT_TRUE(confirm) << qPrintable(desktop.describeWindows());
   desktop.waitForStill(confirm->geometry, 300, kReactMs);
-  const QPoint orderButton(confirm->geometry.center().x(), 0);
   out = host.output().size();
   ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
   ASSERT_TRUE(outputSays(QStringLiteral("credit order 600000 200 10.25"), out)) << qPrintable(host.output().mid(out));
@@ -100,26 +105,20 @@ TEST_F(CreditOutcomeFlow, AnOrderThatTimesOutIsUnknownAndTheFormSendsNoSecondOrd
   desktop.waitForStill(trade, 800, kReactMs);
   desktop.saveScreenshot(QStringLiteral("e2e_outcome_order_locked"), trade);
 
-  // Return on the order button, as before: no second order.
+  // The order button again, and Return in the quantity: no second order.
   out = host.output().size();
+  ASSERT_NO_FATAL_FAILURE(pressIsRefused(orderButton, QStringLiteral("credit order "), out));
   const QList<unsigned long> known = desktop.windowIds();
-  ASSERT_TRUE(desktop.click(at + QPoint(297, 85)));
-  ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
-  ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
-  ASSERT_TRUE(desktop.key(QStringLiteral("Tab")));
+  ASSERT_TRUE(desktop.click(quantityField));
   ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
   EXPECT_FALSE(desktop.waitForNewWindow(known, kQuietMs)) << qPrintable(desktop.describeWindows());
   EXPECT_EQ(lines(QStringLiteral("credit order "), out), 0) << qPrintable(host.output().mid(out));
-  Q_UNUSED(orderButton);
 
   // A changed quantity is a new order: the form asks again.
-  ASSERT_TRUE(desktop.click(codeField));
-  ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
-  ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
+  ASSERT_TRUE(desktop.click(quantityField));
   ASSERT_TRUE(desktop.key(QStringLiteral("End")));
   ASSERT_TRUE(desktop.type(QStringLiteral("0")));
-  ASSERT_TRUE(desktop.key(QStringLiteral("Tab")));
-  ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
+  ASSERT_TRUE(desktop.click(orderButton));
   ASSERT_NO_FATAL_FAILURE(confirmationComes(QStringLiteral("^委托$")));
   EXPECT_EQ(lines(QStringLiteral("credit order "), out), 0);
   quit();
@@ -166,13 +165,7 @@ TEST_F(CreditOutcomeFlow, ACancelThatTimesOutIsUnknownAndNoCancelGoesUntilARefre
       << "刷新" << qPrintable(host.log().mid(mark));
   desktop.waitForStill(page, 800, kReactMs);
   ASSERT_TRUE(desktop.click(cancelAll));
-  const QList<unsigned long> known = desktop.windowIds();
-  const auto again = desktop.waitForNewWindow(known, kQuietMs);
-  if (again) {
-    // Any window now is the form's own: the question or its "no order" notice.
-    ASSERT_TRUE(desktop.key(QStringLiteral("Escape")));
-    desktop.waitForWindowGone(again->id, kReactMs);
-  }
+  ASSERT_NO_FATAL_FAILURE(confirmationComes(QStringLiteral("^撤单$")));
   EXPECT_EQ(lines(QStringLiteral("cancel credit order"), out), 0);
   quit();
 }
@@ -344,7 +337,8 @@ TEST_F(CreditOutcomeFlow, ARepaymentThatTimesOutIsUnknownAndTheFormWaits) {
   const QRect trade = tradeArea(*frame);
   desktop.waitForStill(trade, 1000, kReactMs);
   const QRect pages = pageArea(*frame);
-  ASSERT_TRUE(desktop.click(pages.topLeft() + QPoint(190, 139)));
+  const QPoint amount = pages.topLeft() + QPoint(190, 139);
+  ASSERT_TRUE(desktop.click(amount));
   ASSERT_TRUE(desktop.type(QStringLiteral("1000.00")));
   ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
   ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
@@ -358,5 +352,14 @@ TEST_F(CreditOutcomeFlow, ARepaymentThatTimesOutIsUnknownAndTheFormWaits) {
   EXPECT_TRUE(outputSays(QStringLiteral("amount due"), out)) << "what is owed now";
   desktop.waitForStill(trade, 800, kReactMs);
   desktop.saveScreenshot(QStringLiteral("e2e_outcome_repayment_locked"), trade);
+  // 还款确认 and Return in the amount: nothing, not even the empty amount's notice.
+  out = host.output().size();
+  ASSERT_NO_FATAL_FAILURE(pressIsRefused(amount + QPoint(0, 32), QStringLiteral("repayment 420417"), out));
+  const QList<unsigned long> known = desktop.windowIds();
+  ASSERT_TRUE(desktop.click(amount));
+  ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
+  ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
+  EXPECT_FALSE(desktop.waitForNewWindow(known, kQuietMs)) << qPrintable(desktop.describeWindows());
+  EXPECT_EQ(lines(QStringLiteral("repayment 420417"), out), 0);
   quit();
 }
