@@ -47,9 +47,21 @@ TEST_F(CreditMissingFieldsFlow, TheSheetShowsMissingFiguresAsMissing) {
   ASSERT_TRUE(toggleGroup(*frame, 7)) << "当日查询 opens";
   const int mark = host.log().size();
   ASSERT_TRUE(openPage(*frame, 10)) << qPrintable(host.log().right(3000));
-  // The asset row, the ratio and the net asset.
-  EXPECT_TRUE(host.waitForLog(QStringLiteral("balance sheet: 3 figures missing"), kReactMs, mark))
-      << qPrintable(host.log().mid(mark));
+  // The asset row, the ratio and the net asset; the figures given stay.
+  const QRegularExpression sheet(QStringLiteral("balance sheet: \\d+ figures missing: ([^\n]*)"));
+  QStringList rows;
+  ASSERT_TRUE(orvex::testing::waitUntil(
+      [&] {
+        const QRegularExpressionMatch m = sheet.match(host.log().mid(mark));
+        if (m.hasMatch()) rows = m.captured(1).split(QLatin1Char(','));
+        return m.hasMatch();
+      },
+      kReactMs, 40))
+      << "the sheet's answer" << qPrintable(host.log().mid(mark));
+  for (const char* row : {"资产合计", "维持担保比例", "净资产"})
+    EXPECT_TRUE(rows.contains(QString::fromUtf8(row))) << row << " shows --: " << qPrintable(rows.join(' '));
+  for (const char* row : {"资金余额", "应付融资款", "授信额度"})
+    EXPECT_FALSE(rows.contains(QString::fromUtf8(row))) << row << " is given";
   desktop.waitForStill(pageArea(*frame), 800, kReactMs);
   desktop.saveScreenshot(QStringLiteral("e2e_missing_balance_sheet"), tradeArea(*frame));
   quit();

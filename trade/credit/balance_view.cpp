@@ -294,12 +294,13 @@ void BalanceView::showRecord(const QelmTrade::IResponse* rsp, int record) {
                credit::amountText(asset && debts ? std::optional<double>(*asset - *financing - *lending)
                                                  : std::nullopt,
                                   2));
-  int missing = 0;
+  QStringList missing;
   for (QTableWidget* table : {ui.balanceTable, ui.marginBalanceTable, ui.shortSellBalanceTable, ui.availableTable})
     for (int r = 0; r < table->rowCount(); ++r)
-      missing += table->item(r, 0) && table->item(r, 0)->text() == credit::kMissing;
-  // How many, never the figures.
-  qInfo("balance sheet: %d figures missing", missing);
+      if (table->item(r, 0) && table->item(r, 0)->text() == credit::kMissing)
+        missing << (table->verticalHeaderItem(r) ? table->verticalHeaderItem(r)->text() : QString());
+  // Which rows, never the figures.
+  qInfo("balance sheet: %d figures missing: %s", int(missing.size()), qUtf8Printable(missing.join(QLatin1Char(','))));
 }
 
 void BalanceView::setTableData(QTableWidget* table, int row, QString text) {
