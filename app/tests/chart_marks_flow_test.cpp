@@ -243,12 +243,13 @@ TEST_P(ChartMarksFlow, OrderMarksListThePendingOrderAndCancelItOnConfirmation) {
   ASSERT_TRUE(orvex::testing::waitUntil(
       [&] { return host.output().indexOf(QStringLiteral("ordinary today orders"), cancelled) > 0; }, kReactMs, 40))
       << "410510 asked again after the cancel" << qPrintable(host.output().mid(cancelled));
-  const QRect iconArea = icon.translated(chart.topLeft()).adjusted(-2, -2, 2, 2);
-  const QImage marked = desktop.grab(iconArea);
-  ASSERT_TRUE(orvex::testing::waitUntil([&] { return desktop.grab(iconArea) != marked; }, kReactMs, 100))
-      << "the cancelled order's icon goes";
+  // The icon as drawn before the cancel, against the spot now.
+  const QRect iconArea = icon.translated(chart.topLeft());
+  const QImage marked = after.copy(icon);
+  const bool gone = orvex::testing::waitUntil([&] { return desktop.grab(iconArea) != marked; }, kReactMs, 100);
   desktop.waitForStill(frame->geometry, 800, kReactMs);
   desktop.saveScreenshot(shot + "_after_cancel", frame->geometry);
+  ASSERT_TRUE(gone) << "the cancelled order's icon goes";
   // Nothing left to cancel there: a press on the spot opens no menu.
   const QList<unsigned long> shown = desktop.windowIds();
   ASSERT_TRUE(desktop.click(at));
@@ -290,8 +291,9 @@ TEST_P(ChartMarksFlow, TheKLineReachedWithF5OffersTheMarksMenu) {
   desktop.waitForStill(menu->geometry, 300, kReactMs);
   desktop.saveScreenshot("e2e_marks_" + skin + "_f5_menu", menu->geometry.adjusted(-120, -60, 60, 60));
   EXPECT_GE(menu->geometry.height(), 60) << "买卖点, 持仓成本 and 委托标记";
-  ASSERT_TRUE(desktop.key(QStringLiteral("Escape")));
-  ASSERT_TRUE(desktop.waitForWindowGone(menu->id, kReactMs));
+  // A press beside the menu puts it away.
+  ASSERT_TRUE(desktop.click(fromLeft(*frame, 760, 200)));
+  ASSERT_TRUE(desktop.waitForWindowGone(menu->id, kReactMs)) << qPrintable(desktop.describeWindows());
   ASSERT_TRUE(quitThroughQuestion(*frame)) << qPrintable(desktop.describeWindows());
   ASSERT_TRUE(host.waitForExit(kStartMs)) << qPrintable(host.output().right(8000));
   EXPECT_EQ(host.exitCode(), 0);
@@ -325,10 +327,7 @@ TEST_P(ChartMarksFlow, MarksChosenBeforeTheLoginFillAfterIt) {
   orvex::testing::settle(800);
   ASSERT_TRUE(desktop.click(fromLeft(*frame, 562, 104)));
   desktop.waitForStill(frame->geometry, 1500, kReactMs);
-  const QImage unmarked = desktop.grab(chart);
   desktop.saveScreenshot("e2e_marks_" + skin + "_before_login", frame->geometry);
-
-  Q_UNUSED(unmarked);
 
   // The login: the trade window docks below; the marks come by themselves,
   // the chart untouched. Switched off, they go: the difference is them.
