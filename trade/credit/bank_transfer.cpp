@@ -247,6 +247,7 @@ void CBankTransfer::OnclickedSecurityTransferBtn() {
   }
   if (bank.isEmpty()) return;
   if (EncodePasswordByPelvox(ui.lineEdit_security_passwd->text()).isEmpty()) {
+    qInfo("CBankTransfer: no password encoder, the transfer is not sent");
     notice(noEncoderText());
     return;
   }
