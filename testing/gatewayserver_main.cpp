@@ -28,6 +28,8 @@
 // request for no one security) that many rows long; each such answer prints "answer <funcid> <bytes> bytes in
 // <pieces> pieces". ORVEX_GATEWAY_DROP_FIELDS "<funcid>=<field>|<field>,..."
 // leaves those fields out of every row of the function's answers.
+// ORVEX_GATEWAY_ORDER_PRICE "<ordersno>=<price>,..." gives those of the
+// ordinary account's today orders that price.
 
 #include "testing/credit_ipo_answers.h"
 #include "testing/credit_repay_answers.h"
@@ -119,6 +121,18 @@ int main(int argc, char** argv) {
     for (const QString& field : pair[1].split('|', Qt::SkipEmptyParts)) fields.push_back(field.trimmed().toStdString());
   }
   orvex::testing::GatewayServer server(identity, knobs, port);
+  for (const QString& item : QString::fromLocal8Bit(qgetenv("ORVEX_GATEWAY_ORDER_PRICE")).split(',', Qt::SkipEmptyParts)) {
+    const QStringList pair = item.split('=');
+    if (pair.size() != 2) continue;
+    server.account().change([&](orvex::testing::GatewayAccountData& data) {
+      for (int i = 0; i < data.todayOrders.size(); ++i) {
+        QJsonObject order = data.todayOrders[i].toObject();
+        if (order.value("ordersno").toString() != pair[0].trimmed()) continue;
+        order.insert("orderprice", pair[1].trimmed());
+        data.todayOrders[i] = order;
+      }
+    });
+  }
   std::printf("port %u\n", unsigned(server.port()));
   std::fflush(stdout);
 

@@ -1,7 +1,9 @@
 // The chart trade marks in the running program, as make run gives it: the
 // demo account logs in, the day K-line of 600036 shows, "显示" >
 // "买卖点" marks the days on which the loopback gateway's account dealt
-// in it, and a click on a mark lists that day's fills.
+// in it, and a click on a mark lists that day's fills. Order marks: a
+// cancel from the mark, a mark below the chart, the K-line reached with
+// F5, and marks chosen before the login.
 #include <QElapsedTimer>
 #include <QImage>
 #include <QMap>
@@ -259,6 +261,63 @@ TEST_P(ChartMarksFlow, OrderMarksListThePendingOrderAndCancelItOnConfirmation) {
   ASSERT_TRUE(host.waitForExit(kStartMs)) << qPrintable(host.output().right(8000));
   EXPECT_EQ(host.exitCode(), 0);
   EXPECT_FALSE(host.output().contains(QStringLiteral("AddressSanitizer"))) << qPrintable(host.output().right(8000));
+}
+
+// An order priced below what the intraday chart shows: its mark sits on
+// the price pane's lower edge, not in the volume pane below it, and a
+// press on it opens the order's menu as for any other mark.
+TEST_P(ChartMarksFlow, AMarkBelowTheChartSitsAtItsEdgeAndAnswersAPress) {
+  const QString skin = QString::fromLatin1(GetParam());
+  ASSERT_NO_FATAL_FAILURE(chooseSkin(skin));
+  host.setEnvironment(QStringLiteral("ORVEX_GATEWAY_ORDER_PRICE"), QStringLiteral("600002=10.50"));
+  const auto frame = startAsMakeRun();
+  ASSERT_TRUE(frame) << qPrintable(desktop.describeWindows()) << qPrintable(host.output().right(6000));
+  ASSERT_NO_FATAL_FAILURE(logIn(*frame));
+  ASSERT_TRUE(desktop.click(fromLeft(*frame, 500, 300)));
+  desktop.waitForStill(frame->geometry, 500, kReactMs);
+  const int mark = host.log().size();
+  ASSERT_TRUE(chooseInWizard(QStringLiteral("000001")));
+  ASSERT_TRUE(host.waitForLog(switchLine(2, 0, QStringLiteral("0"), QStringLiteral("000001")), kReactMs, mark))
+      << qPrintable(host.log().mid(mark));
+  desktop.waitForStill(frame->geometry, 800, kReactMs);
+  const QRect chart(fromLeft(*frame, 60, 100), QSize(860, 360));
+  const QImage before = desktop.grab(chart);
+  ASSERT_TRUE(desktop.click(fromLeft(*frame, 760, 78)));  // 显示
+  orvex::testing::settle(800);
+  ASSERT_TRUE(desktop.click(fromLeft(*frame, 785, 155)));  // 委托标记
+  ASSERT_TRUE(desktop.waitForChange(chart, before, 40000)) << "no order mark drawn";
+  desktop.waitForStill(frame->geometry, 800, kReactMs);
+  desktop.saveScreenshot("e2e_order_marks_" + skin + "_below", frame->geometry);
+  const QImage after = desktop.grab(chart);
+  QRect icon;
+  for (int x = 90; x < 230; ++x)
+    for (int y = 0; y < after.height() && y < before.height(); ++y)
+      if (after.pixel(x, y) != before.pixel(x, y)) icon |= QRect(x, y, 1, 1);
+  ASSERT_FALSE(icon.isEmpty()) << "the 10:12 order's icon";
+  const QRect shown = icon.translated(chart.topLeft());
+  // The price pane ends where the volume pane begins, 351 px down the frame.
+  const int paneBottom = fromLeft(*frame, 0, 351).y();
+  EXPECT_LE(shown.bottom(), paneBottom) << "inside the price pane: " << shown.top() << ".." << shown.bottom();
+  EXPECT_GE(shown.top(), paneBottom - 40) << "at its lower edge: " << shown.top() << ".." << shown.bottom();
+
+  const QList<unsigned long> known = desktop.windowIds();
+  ASSERT_TRUE(desktop.click(shown.center()));
+  std::optional<VirtualDesktop::Window> menu;
+  orvex::testing::waitUntil(
+      [&] {
+        for (const VirtualDesktop::Window& w : desktop.windows(QStringLiteral(".*")))
+          if (!known.contains(w.id) && w.geometry.width() > 20 && w.geometry.height() > 10) menu = w;
+        return menu.has_value();
+      },
+      kReactMs, 50);
+  ASSERT_TRUE(menu) << "the order's menu" << qPrintable(desktop.describeWindows());
+  desktop.waitForStill(menu->geometry, 300, kReactMs);
+  desktop.saveScreenshot("e2e_order_marks_" + skin + "_below_menu", menu->geometry.adjusted(-80, -80, 80, 80));
+  ASSERT_TRUE(desktop.click(fromLeft(*frame, 760, 200)));
+  ASSERT_TRUE(desktop.waitForWindowGone(menu->id, kReactMs)) << qPrintable(desktop.describeWindows());
+  ASSERT_TRUE(quitThroughQuestion(*frame)) << qPrintable(desktop.describeWindows());
+  ASSERT_TRUE(host.waitForExit(kStartMs)) << qPrintable(host.output().right(8000));
+  EXPECT_EQ(host.exitCode(), 0);
 }
 
 // The K-line reached from the intraday chart with F5 offers the chart
