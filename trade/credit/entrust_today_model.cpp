@@ -1,7 +1,6 @@
 #include "trade/credit/entrust_today_model.h"
 
 #include <QCoreApplication>
-#include <QThread>
 #include <QtDebug>
 
 #include "common/dialogs/trade_config.h"
@@ -10,6 +9,7 @@
 #include "trade/credit/credit_global.h"
 #include "trade/credit/credit_numbers.h"
 #include "trade/credit/send_guard.h"
+#include "trade/credit/credit_settings.h"
 #include "trade/credit/trade_message_box.h"
 #include "trade/credit/zo_dialog.h"
 #include "trade/shell/translator.h"
@@ -20,9 +20,6 @@ namespace F = CreditGlobal::RTSKeyField;
 
 const char kFilterFuncId[] = "420414";
 const char kCancelFlag[] = "cancelflag";
-// Pause after each cancel request of a batch.
-constexpr unsigned long kCancelPauseMs = 10;
-
 QString tr(const char* text) { return QCoreApplication::translate("CEntrustTodayModel", text); }
 
 struct Column {
@@ -65,6 +62,9 @@ CEntrustTodayModel::CEntrustTodayModel(QelmTrade::ITrade* trade, QelmTrade::ILog
   }();
   if (m_pGridModel && bs >= 0)
     m_pGridModel->setColorBase(bs, QColor("#FF2A48"), QColor("#FF2A48"), QColor("#4A90E2"), true, nullptr);
+  m_cancelPause.setSingleShot(true);
+  m_cancelPause.setTimerType(Qt::PreciseTimer);
+  connect(&m_cancelPause, &QTimer::timeout, this, &CEntrustTodayModel::sendNextCancel);
   m_resultBox = std::make_unique<CTradeMessageBox>(tr("撤单"));
   connect(m_resultBox.get(), &CTradeMessageBox::signal_doSomeThing, this, &CEntrustTodayModel::refreshEntrustData);
   m_guard = new CSendGuard(this);
@@ -216,19 +216,39 @@ void CEntrustTodayModel::cancelByList(const QStringList& orders) {
     CreditFunc::information(tr("撤单"), tr("无对应可撤委托！"));
     return;
   }
-  // Cancels are out, or one timed out and may have been carried out.
-  if (!m_guard->begin()) return;
-  m_nCancelsToSend = orders.size();
-  m_nCancelsOut = 0;
-  m_bCancelTimedOut = false;
-  // The box knows its total before the first request goes: a refused one
-  // shows a modal notice, during which earlier answers arrive.
-  m_resultBox->SetTotalCounts(orders.size());
-  m_resultBox->show();
-  for (const QString& order : orders) {
-    sendCancelEntrustReq(order);
-    QThread::msleep(kCancelPauseMs);
+  // A list given while a batch is being sent joins it. Otherwise none goes
+  // while cancels are unanswered, or after one timed out and may have been
+  // carried out.
+  const bool running = cancelling();
+  if (!running || m_guard->state() != CSendGuard::State::Sending) {
+    if (!m_guard->begin()) return;
+    m_nCancelsToSend = 0;
+    m_nCancelsOut = 0;
+    m_bCancelTimedOut = false;
   }
+  m_nCancelsToSend += orders.size();
+  // The box knows its total before the first request goes: a refused one
+  // shows a modal notice, during which earlier answers arrive. A batch
+  // joining a running one adds to the total the box shows (or, closed
+  // meanwhile, to what is left to send).
+  const int before = !running ? 0 : m_resultBox->totalCounts() > 0 ? m_resultBox->totalCounts() : pendingCancels();
+  m_resultBox->SetTotalCounts(before + orders.size());
+  m_resultBox->show();
+  m_cancelQueue += orders;
+  if (!running) sendNextCancel();
+}
+
+bool CEntrustTodayModel::cancelling() const {
+  return m_cancelSending || m_cancelPause.isActive() || !m_cancelQueue.isEmpty();
+}
+
+void CEntrustTodayModel::sendNextCancel() {
+  if (m_cancelQueue.isEmpty()) return;
+  const QString order = m_cancelQueue.takeFirst();
+  m_cancelSending = true;
+  sendCancelEntrustReq(order);  // a request that was not sent still counts
+  m_cancelSending = false;
+  m_cancelPause.start(credit::creditSettings().batchPauseMs);
 }
 
 bool CEntrustTodayModel::sendCancelEntrustReq(const QString& order) {

@@ -4,9 +4,10 @@
 // page after the position string ("poststr" of the last row received).
 // Column 0 holds the check state: "1" checked, "0" not, "-1" for an order
 // that can no longer be cancelled. Cancels go one request (420413) per
-// order number, 10 ms apart; every answer is a line of the result box,
-// whose closing reloads from the first page. While cancels are out the
-// model sends no more; a cancel that timed out may have been carried out,
+// order number, 10 ms apart, paced by a timer so the GUI thread goes on
+// meanwhile; every answer is a line of the result box, whose closing
+// reloads from the first page. While cancels are unanswered the model
+// starts no new batch; a cancel that timed out may have been carried out,
 // so its line says so, today's orders are asked again and the cancels stay
 // locked (sendGuard) until the user changes the selection or refreshes.
 //
@@ -18,6 +19,7 @@
 #include <QModelIndex>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 #include <memory>
 
@@ -42,9 +44,14 @@ class CEntrustTodayModel : public CommonTradeModel {
   // True: cancelable orders only. Reloads.
   void setFilterFlag(bool filter);
   bool filterFlag() const { return m_bFilter; }
-  // Sends one cancel per order number and shows the result box; an empty
-  // list only tells the user so.
+  // Shows the result box and sends one cancel per order number in list
+  // order: the first at once, each further one 10 ms after the one before
+  // (from the event loop); an empty list only tells the user so. A list
+  // given while a batch is being sent goes on behind it, in the same box.
   void cancelByList(const QStringList& orders);
+  // A batch is being sent: orders left, or the pause after the last one.
+  bool cancelling() const;
+  int pendingCancels() const { return m_cancelQueue.size(); }
   // A double click: the row's order after confirmation; nothing in the
   // check column or on a row that cannot be cancelled.
   void cancelByIndex(const QModelIndex& index);
@@ -74,6 +81,8 @@ class CEntrustTodayModel : public CommonTradeModel {
   // to send or unanswered, the lock follows the outcome.
   void cancelSent();
   void finishCancels();
+  // The next order of the batch, then the pause.
+  void sendNextCancel();
 
   QString m_postStr;
   bool m_bFilter;
@@ -84,4 +93,7 @@ class CEntrustTodayModel : public CommonTradeModel {
   int m_nCancelsToSend = 0;
   int m_nCancelsOut = 0;
   bool m_bCancelTimedOut = false;
+  QStringList m_cancelQueue;
+  QTimer m_cancelPause;       // single shot, batchPauseMs after each cancel request
+  bool m_cancelSending = false;  // inside a hand-over (a refusal's notice runs a loop)
 };
