@@ -308,9 +308,12 @@ TEST_F(PageTest, ShortcutTextsAndKeys) {
   EXPECT_EQ(trade.sentCount("420413"), sent);
   // Read at the time of the call.
   keys.sSellCancle = "F9";
+  responder.act([](QDialog*) {});  // the result box again
+  answers = trade.answered();
   EXPECT_TRUE(view->handleShortCut("F9"));
   ASSERT_TRUE(waitForCancels(*view, 4));
   EXPECT_EQ(cancelled(2), (QStringList{"5001", "5003"}));
+  ASSERT_TRUE(trade.waitForAnswers(answers + 2)) << "the cancels' answers";
   view->model()->resultBox()->hide();
 }
 
