@@ -368,18 +368,17 @@ TEST_P(ChartMarksFlow, MarksChosenBeforeTheLoginFillAfterIt) {
   ASSERT_TRUE(openTopMenu(*frame, 396));
   int mark = host.log().size();
   ASSERT_TRUE(desktop.click(fromLeft(*frame, 140, 55)));
-  ASSERT_TRUE(host.waitForLog(switchLine(2, 8, QStringLiteral("0"), QStringLiteral("000001")), kReactMs, mark));
+  ASSERT_TRUE(host.waitForLog(switchLine(2, 300, QStringLiteral("0"), QStringLiteral("000001")), kReactMs, mark));
   desktop.waitForStill(frame->geometry, 500, kReactMs);
   mark = host.log().size();
   ASSERT_TRUE(chooseInWizard(QStringLiteral("600036")));
   ASSERT_TRUE(host.waitForLog(QStringLiteral("code=600036"), kReactMs, mark));
   desktop.waitForStill(frame->geometry, 500, kReactMs);
+  // Day bars already (K线分析 keeps the period); 日线 keeps them.
   const QRect chart(fromLeft(*frame, 60, 100), QSize(860, 400));
   ASSERT_TRUE(desktop.click(fromLeft(*frame, 493, 78)));
   desktop.waitForStill(QRect(fromLeft(*frame, 0, 60), QSize(900, 40)), 300, kReactMs);
-  QImage before = desktop.grab(chart);
   ASSERT_TRUE(desktop.click(fromLeft(*frame, 425, 78)));  // 日线
-  ASSERT_TRUE(desktop.waitForChange(chart, before, kReactMs));
   desktop.waitForStill(frame->geometry, 800, kReactMs);
   // "显示" > "买卖点" with no account: nothing to mark yet.
   ASSERT_TRUE(desktop.click(fromLeft(*frame, 541, 78)));
