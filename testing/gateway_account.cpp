@@ -332,4 +332,9 @@ GatewayAccountData GatewayAccount::data() const {
   return data_;
 }
 
+void GatewayAccount::change(const std::function<void(GatewayAccountData&)>& edit) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  edit(data_);
+}
+
 }  // namespace orvex::testing

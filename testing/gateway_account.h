@@ -88,6 +88,8 @@ class GatewayAccount {
   bool answer(const QJsonObject& request, QJsonObject& out);
   void setHandler(const QString& funcid, Handler handler);
   GatewayAccountData data() const;
+  // Changes the data under the account's lock.
+  void change(const std::function<void(GatewayAccountData&)>& edit);
 
   // The history page size the gateway never exceeds.
   static constexpr int kHistoryPage = 200;

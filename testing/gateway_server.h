@@ -91,6 +91,12 @@ class GatewayServer {
     bool late = false;         // each answer waits for the next request's, and precedes it
     bool unmatchedId = false;  // answers name another link random (E0)
     int pieces = 1;            // pieces per answer at least (more when one would pass 60000 bytes)
+    // By "funcid": its answers to requests for no one security ("stkcode"
+    // empty) carry this many rows, the account's rows repeated with codes
+    // of their own ("stkcode" 6 digits, "poststr" the row).
+    std::map<std::string, int> funcRows;
+    // By "funcid": fields left out of every row of its answers.
+    std::map<std::string, std::vector<std::string>> funcDroppedFields;
     bool errorAnswers = false;  // every answer is an error answer (E9)
   };
   // A request as received; `text` is its body in UTF-8.
@@ -101,6 +107,7 @@ class GatewayServer {
     QByteArray body;  // GBK, as received
     QByteArray ef, f0;
     QJsonObject json;  // the body parsed, empty when it is no JSON object
+    int answerBytes = 0, answerPieces = 0;  // of its answer (GBK), 0 when none went
   };
   struct Frame {
     int connection = 0;
@@ -181,7 +188,7 @@ class GatewayServer {
   void onReadyFrame(Connection& c, const Frame& f);
   void onRequest(const std::shared_ptr<Connection>& c, const Frame& f);
   using Pieces = std::vector<std::vector<gw::Item>>;
-  Pieces answerPieces(const Frame& f, const Request& r, const Knobs& k);
+  Pieces answerPieces(const Frame& f, Request& r, const Knobs& k);
   void schedule(const std::shared_ptr<Connection>& c, Pieces pieces, int delayMs);
   void answerLoop();
   void record(Frame f);

@@ -3,6 +3,7 @@
 // when they are due.
 #include "testing/gateway_server.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QTextCodec>
 
@@ -37,6 +38,19 @@ uint32_t word(const Bytes& base, int i) {
   if (base.size() < static_cast<size_t>(4 * i + 4)) return 0;
   const unsigned char* p = base.data() + 4 * i;
   return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3];
+}
+
+// `count` rows made from `rows` in turn, each with a code and a position
+// text of its own.
+QJsonArray repeatedRows(const QJsonArray& rows, int count) {
+  QJsonArray out;
+  for (int i = 0; i < count && !rows.isEmpty(); ++i) {
+    QJsonObject row = rows.at(i % rows.size()).toObject();
+    if (row.contains("stkcode")) row["stkcode"] = QStringLiteral("%1").arg(600000 + i % 400000, 6, 10, QLatin1Char('0'));
+    if (row.contains("poststr")) row["poststr"] = QString::number(i + 1);
+    out.append(row);
+  }
+  return out;
 }
 
 }  // namespace
@@ -84,10 +98,24 @@ void GatewayServer::onRequest(const std::shared_ptr<Connection>& c, const Frame&
 // link random), EB, F9 (clock, sequence, total), E6 on all but the last,
 // ED, then EF "synid", E8 the function id and F0 the code; an error answer
 // is one piece with E9.
-GatewayServer::Pieces GatewayServer::answerPieces(const Frame& f, const Request& r,
+GatewayServer::Pieces GatewayServer::answerPieces(const Frame& f, Request& r,
                                                   const Knobs& k) {
   QJsonObject out;
   bool served = !k.errorAnswers && account_.answer(r.json, out);
+  const auto rows = k.funcRows.find(requestText(r.json, "funcid").toStdString());
+  // Only a whole list grows: one asked for a security stays as it is.
+  if (served && rows != k.funcRows.end() && requestText(r.json, "stkcode").isEmpty())
+    out["data"] = repeatedRows(out.value("data").toArray(), rows->second);
+  const auto dropped = k.funcDroppedFields.find(requestText(r.json, "funcid").toStdString());
+  if (served && dropped != k.funcDroppedFields.end()) {
+    QJsonArray data = out.value("data").toArray();
+    for (QJsonValueRef row : data) {
+      QJsonObject fields = row.toObject();
+      for (const std::string& name : dropped->second) fields.remove(QString::fromStdString(name));
+      row = fields;
+    }
+    out["data"] = data;
+  }
   if (!served)
     out = QJsonObject{{"code", -1},
                       {"msg", QStringLiteral("功能号不存在")},
@@ -122,6 +150,8 @@ GatewayServer::Pieces GatewayServer::answerPieces(const Frame& f, const Request&
     items.push_back({0xF0, textItem(QByteArray::number(out.value("code").toInt()).left(5))});
     pieces.push_back(std::move(items));
   }
+  r.answerBytes = answer.size();
+  r.answerPieces = int(pieces.size());
   return pieces;
 }
 

@@ -5,7 +5,8 @@
 // given as the first argument), prints "port <n>" on its first line, then
 // "links ready <n>" whenever the number of hand-shaken links changes, and
 // serves until SIGINT or SIGTERM. Request texts are never printed; a
-// cancel (410413) prints "cancel order <order number>"; the credit
+// cancel (410413) prints "cancel order <order number>", today's orders of
+// the ordinary account (410510) "ordinary today orders"; the credit
 // book's fund list (420530) "credit funds <balance>", a bank transfer
 // (410605) "bank transfer <kind> <amount>" and today's transfers (410608
 // without "sno") "today transfers <count>"; an extension application
@@ -23,6 +24,12 @@
 // accepted securities repayment or collateral transfer (420415, 410427)
 // "collateral order <funcid> <bsflag> <code> <quantity> credit <held>
 // ordinary <held>" with the two accounts' holdings of the code after it.
+// ORVEX_GATEWAY_ROWS "<funcid>=<rows>,..." makes those answers (to a
+// request for no one security) that many rows long; each such answer prints "answer <funcid> <bytes> bytes in
+// <pieces> pieces". ORVEX_GATEWAY_DROP_FIELDS "<funcid>=<field>|<field>,..."
+// leaves those fields out of every row of the function's answers.
+// ORVEX_GATEWAY_ORDER_PRICE "<ordersno>=<price>,..." gives those of the
+// ordinary account's today orders that price.
 
 #include "testing/credit_ipo_answers.h"
 #include "testing/credit_repay_answers.h"
@@ -103,7 +110,29 @@ int main(int argc, char** argv) {
     const QStringList pair = item.split('=');
     if (pair.size() == 2 && pair[1].toInt() > 0) knobs.funcDelayMs[pair[0].trimmed().toStdString()] = pair[1].toInt();
   }
+  for (const QString& item : QString::fromLocal8Bit(qgetenv("ORVEX_GATEWAY_ROWS")).split(',', Qt::SkipEmptyParts)) {
+    const QStringList pair = item.split('=');
+    if (pair.size() == 2 && pair[1].toInt() > 0) knobs.funcRows[pair[0].trimmed().toStdString()] = pair[1].toInt();
+  }
+  for (const QString& item : QString::fromLocal8Bit(qgetenv("ORVEX_GATEWAY_DROP_FIELDS")).split(',', Qt::SkipEmptyParts)) {
+    const QStringList pair = item.split('=');
+    if (pair.size() != 2) continue;
+    std::vector<std::string>& fields = knobs.funcDroppedFields[pair[0].trimmed().toStdString()];
+    for (const QString& field : pair[1].split('|', Qt::SkipEmptyParts)) fields.push_back(field.trimmed().toStdString());
+  }
   orvex::testing::GatewayServer server(identity, knobs, port);
+  for (const QString& item : QString::fromLocal8Bit(qgetenv("ORVEX_GATEWAY_ORDER_PRICE")).split(',', Qt::SkipEmptyParts)) {
+    const QStringList pair = item.split('=');
+    if (pair.size() != 2) continue;
+    server.account().change([&](orvex::testing::GatewayAccountData& data) {
+      for (int i = 0; i < data.todayOrders.size(); ++i) {
+        QJsonObject order = data.todayOrders[i].toObject();
+        if (order.value("ordersno").toString() != pair[0].trimmed()) continue;
+        order.insert("orderprice", pair[1].trimmed());
+        data.todayOrders[i] = order;
+      }
+    });
+  }
   std::printf("port %u\n", unsigned(server.port()));
   std::fflush(stdout);
 
@@ -117,8 +146,13 @@ int main(int argc, char** argv) {
     for (; seen < requests.size(); ++seen) {
       const QJsonObject& r = requests[seen].json;
       const QString funcid = orvex::testing::requestText(r, "funcid");
+      if (knobs.funcRows.count(funcid.toStdString()))
+        std::printf("answer %s %d bytes in %d pieces\n", qPrintable(funcid), requests[seen].answerBytes,
+                    requests[seen].answerPieces);
       if (funcid == QLatin1String("410413"))
         std::printf("cancel order %s\n", qPrintable(orvex::testing::requestText(r, "ordersno")));
+      else if (funcid == QLatin1String("410510"))
+        std::printf("ordinary today orders\n");
       else if (funcid == QLatin1String("410605") || funcid == QLatin1String("420530") || funcid == QLatin1String("410608"))
         printTransfer(server, r);
       else if (funcid == QLatin1String("420434"))

@@ -2,10 +2,15 @@
 // in with its credit account, the credit tab's tree opens "银证转账", the
 // amount 100.00 is typed and the transfer confirmed; the gateway's credit
 // book holds 100.00 more and today's transfers list it. Seen from outside:
-// windows, the log, the gateway's lines, the screen.
+// windows, the log, the gateway's lines, the screen. Then the other way,
+// from the securities account to the bank, which sends the fund password
+// encoded: with the encoder make run ships it goes and the form is emptied;
+// from a folder without the encoder the page refuses before sending.
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include "app/tests/credit_tab_flow.h"
+#include "testing/app_folder.h"
 
 namespace {
 
@@ -18,6 +23,11 @@ const QPoint kAmountField(180, 183);
 const QPoint kTransferButton(182, 245);
 const QPoint kTodayItem(483, 17);
 const QPoint kFundItem(373, 17);
+// The form of 券商转银行.
+const QPoint kToBankTab(175, 54);
+const QPoint kToBankAmount(183, 183);
+const QPoint kFundPassword(183, 212);
+const QPoint kToBankButton(182, 270);
 
 // The last "credit funds <balance>" line of the gateway.
 QString lastFunds(const QString& output) {
@@ -27,7 +37,40 @@ QString lastFunds(const QString& output) {
   return funds;
 }
 
-class BankTransferFlow : public credittest::CreditTabFlow {};
+using orvex::testing::VirtualDesktop;
+
+class BankTransferFlow : public credittest::CreditTabFlow {
+ protected:
+  // On the credit tab: 银证转账 open on its 券商转银行 form, 50.00 and the
+  // fund password typed; the page's corner.
+  std::optional<QPoint> fillToBank(const VirtualDesktop::Window& frame) {
+    EXPECT_TRUE(toggleGroup(frame, kServiceGroupRow)) << "the group opens";
+    const int mark = host.output().size();
+    EXPECT_TRUE(desktop.click(treeRow(frame, kTransferRow)));
+    EXPECT_TRUE(orvex::testing::waitUntil([&] { return host.output().mid(mark).contains("credit funds"); },
+                                          kReactMs, 40))
+        << "the page asks for the funds" << qPrintable(host.output().mid(mark));
+    const QRect trade = tradeArea(frame);
+    desktop.waitForStill(trade, 1000, kReactMs);
+    const QPoint corner = fromLeft(frame, kPageCorner.x(), kPageCorner.y());
+    const QImage before = desktop.grab(trade);
+    EXPECT_TRUE(desktop.click(corner + kToBankTab));
+    EXPECT_TRUE(desktop.waitForChange(trade, before, kReactMs)) << "the 券商转银行 form";
+    desktop.waitForStill(trade, 500, kReactMs);
+    EXPECT_TRUE(desktop.click(corner + kToBankAmount));
+    EXPECT_TRUE(desktop.type(QStringLiteral("50.00")));
+    EXPECT_TRUE(desktop.click(corner + kFundPassword));
+    EXPECT_TRUE(desktop.type(QStringLiteral("135790")));
+    desktop.waitForStill(trade, 300, kReactMs);
+    if (HasFailure()) return std::nullopt;
+    return corner;
+  }
+  void quit(const VirtualDesktop::Window& frame) {
+    EXPECT_TRUE(quitThroughQuestion(frame)) << qPrintable(desktop.describeWindows());
+    EXPECT_TRUE(host.waitForExit(kStartMs)) << qPrintable(host.output().right(4000));
+    EXPECT_EQ(host.exitCode(), 0) << qPrintable(host.output().right(8000));
+  }
+};
 
 }  // namespace
 
@@ -94,4 +137,75 @@ TEST_F(BankTransferFlow, ABankTransferTypedAndConfirmedMovesTheMoneyAndShowsToda
   EXPECT_TRUE(quitThroughQuestion(*frame)) << qPrintable(desktop.describeWindows());
   EXPECT_TRUE(host.waitForExit(kStartMs)) << qPrintable(host.output().right(4000));
   EXPECT_EQ(host.exitCode(), 0) << qPrintable(host.output().right(8000));
+}
+
+// make run's folder carries the stand-in encoder: the transfer goes with
+// the fund password, and the form is emptied, so that one more press asks
+// for an amount instead of sending the transfer again.
+TEST_F(BankTransferFlow, ATransferToTheBankGoesWithTheShippedEncoderAndEmptiesTheForm) {
+  auto frame = startInCreditTab();
+  ASSERT_TRUE(frame);
+  const auto corner = fillToBank(*frame);
+  ASSERT_TRUE(corner);
+  const QRect trade = tradeArea(*frame);
+  desktop.saveScreenshot(QStringLiteral("e2e_bank_transfer_to_bank_filled"), trade);
+  ASSERT_TRUE(desktop.click(*corner + kToBankButton));
+  const auto confirm = desktop.waitForWindow(QStringLiteral("^委托$"), kReactMs);
+  ASSERT_TRUE(confirm) << qPrintable(desktop.describeWindows()) << qPrintable(host.log().right(2000));
+  desktop.waitForStill(confirm->geometry, 300, kReactMs);
+  int mark = host.output().size();
+  ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
+  const auto outcome = desktop.waitForWindow(QStringLiteral("^转账应答$"), kStartMs);
+  ASSERT_TRUE(outcome) << qPrintable(desktop.describeWindows()) << qPrintable(host.log().right(3000));
+  desktop.waitForStill(outcome->geometry, 300, kReactMs);
+  desktop.saveScreenshot(QStringLiteral("e2e_bank_transfer_to_bank_done"), outcome->geometry);
+  EXPECT_TRUE(host.output().mid(mark).contains(QStringLiteral("bank transfer 2 50.00")))
+      << qPrintable(host.output().mid(mark));
+  ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
+  ASSERT_TRUE(desktop.waitForWindowGone(outcome->id, kReactMs));
+  // The book paid it out: 当日转账查询 lists it.
+  mark = host.output().size();
+  ASSERT_TRUE(desktop.click(*corner + kTodayItem));
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return host.output().mid(mark).contains("today transfers 1"); },
+                                        kReactMs, 40))
+      << "the transfer went through" << qPrintable(host.output().mid(mark));
+  desktop.waitForStill(trade, 500, kReactMs);
+  desktop.saveScreenshot(QStringLiteral("e2e_bank_transfer_to_bank_emptied"), trade);
+
+  // 转账 once more: the emptied amount is asked for, nothing is sent.
+  mark = host.output().size();
+  ASSERT_TRUE(desktop.click(*corner + kToBankButton));
+  const auto asked = desktop.waitForNewWindow({frame->id}, kReactMs);
+  ASSERT_TRUE(asked) << qPrintable(desktop.describeWindows());
+  EXPECT_EQ(asked->title, QStringLiteral("提示")) << "the amount's notice, not a second confirmation";
+  ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
+  ASSERT_TRUE(desktop.waitForWindowGone(asked->id, kReactMs));
+  EXPECT_FALSE(host.output().mid(mark).contains(QStringLiteral("bank transfer"))) << qPrintable(host.output().mid(mark));
+  quit(*frame);
+}
+
+// Without the encoder in the application folder the fund password cannot
+// be sent: the page says so and sends nothing, no confirmation asked.
+TEST_F(BankTransferFlow, WithoutTheEncoderATransferToTheBankIsRefusedBeforeSending) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(orvex::testing::applicationFolderWithout(host, folder.filePath(QStringLiteral("app")),
+                                                       QStringLiteral("libDllEncode.so")));
+  auto frame = startInCreditTab();
+  ASSERT_TRUE(frame);
+  const auto corner = fillToBank(*frame);
+  ASSERT_TRUE(corner);
+  const int mark = host.output().size();
+  const int logged = host.log().size();
+  ASSERT_TRUE(desktop.click(*corner + kToBankButton));
+  const auto refused = desktop.waitForNewWindow({frame->id}, kReactMs);
+  ASSERT_TRUE(refused) << qPrintable(desktop.describeWindows());
+  EXPECT_EQ(refused->title, QStringLiteral("提示")) << "a notice, not the confirmation";
+  desktop.waitForStill(refused->geometry, 300, kReactMs);
+  desktop.saveScreenshot(QStringLiteral("e2e_bank_transfer_no_encoder"), refused->geometry);
+  EXPECT_TRUE(host.waitForLog(QStringLiteral("no password encoder, the transfer is not sent"), kReactMs, logged))
+      << qPrintable(host.log().mid(logged));
+  ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
+  ASSERT_TRUE(desktop.waitForWindowGone(refused->id, kReactMs));
+  EXPECT_FALSE(host.output().mid(mark).contains(QStringLiteral("bank transfer"))) << qPrintable(host.output().mid(mark));
+  quit(*frame);
 }

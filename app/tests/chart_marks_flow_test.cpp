@@ -1,7 +1,9 @@
 // The chart trade marks in the running program, as make run gives it: the
 // demo account logs in, the day K-line of 600036 shows, "显示" >
 // "买卖点" marks the days on which the loopback gateway's account dealt
-// in it, and a click on a mark lists that day's fills.
+// in it, and a click on a mark lists that day's fills. Order marks: a
+// cancel from the mark, a mark below the chart, the K-line reached with
+// F5, and marks chosen before the login.
 #include <QElapsedTimer>
 #include <QImage>
 #include <QMap>
@@ -236,10 +238,178 @@ TEST_P(ChartMarksFlow, OrderMarksListThePendingOrderAndCancelItOnConfirmation) {
   ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
   ASSERT_TRUE(desktop.waitForWindowGone(alert->id, kReactMs));
 
+  // The cancel's answer has the account's orders asked again, and the
+  // mark follows them: the cancelled order has no icon, long before the
+  // chart's own ten-second refresh.
+  const int cancelled = host.output().indexOf(QStringLiteral("cancel order 600002"));
+  ASSERT_TRUE(orvex::testing::waitUntil(
+      [&] { return host.output().indexOf(QStringLiteral("ordinary today orders"), cancelled) > 0; }, kReactMs, 40))
+      << "410510 asked again after the cancel" << qPrintable(host.output().mid(cancelled));
+  // The icon as drawn before the cancel, against the spot now.
+  const QRect iconArea = icon.translated(chart.topLeft());
+  const QImage marked = after.copy(icon);
+  const bool gone = orvex::testing::waitUntil([&] { return desktop.grab(iconArea) != marked; }, kReactMs, 100);
+  desktop.waitForStill(frame->geometry, 800, kReactMs);
+  desktop.saveScreenshot(shot + "_after_cancel", frame->geometry);
+  ASSERT_TRUE(gone) << "the cancelled order's icon goes";
+  // Nothing left to cancel there: a press on the spot opens no menu.
+  const QList<unsigned long> shown = desktop.windowIds();
+  ASSERT_TRUE(desktop.click(at));
+  EXPECT_FALSE(desktop.waitForNewWindow(shown, 1500)) << qPrintable(desktop.describeWindows());
+
   ASSERT_TRUE(quitThroughQuestion(*frame)) << qPrintable(desktop.describeWindows());
   ASSERT_TRUE(host.waitForExit(kStartMs)) << qPrintable(host.output().right(8000));
   EXPECT_EQ(host.exitCode(), 0);
   EXPECT_FALSE(host.output().contains(QStringLiteral("AddressSanitizer"))) << qPrintable(host.output().right(8000));
+}
+
+// An order priced below what the intraday chart shows: its mark sits on
+// the price pane's lower edge, not in the volume pane below it, and a
+// press on it opens the order's menu as for any other mark.
+TEST_P(ChartMarksFlow, AMarkBelowTheChartSitsAtItsEdgeAndAnswersAPress) {
+  const QString skin = QString::fromLatin1(GetParam());
+  ASSERT_NO_FATAL_FAILURE(chooseSkin(skin));
+  host.setEnvironment(QStringLiteral("ORVEX_GATEWAY_ORDER_PRICE"), QStringLiteral("600002=10.50"));
+  const auto frame = startAsMakeRun();
+  ASSERT_TRUE(frame) << qPrintable(desktop.describeWindows()) << qPrintable(host.output().right(6000));
+  ASSERT_NO_FATAL_FAILURE(logIn(*frame));
+  ASSERT_TRUE(desktop.click(fromLeft(*frame, 500, 300)));
+  desktop.waitForStill(frame->geometry, 500, kReactMs);
+  const int mark = host.log().size();
+  ASSERT_TRUE(chooseInWizard(QStringLiteral("000001")));
+  ASSERT_TRUE(host.waitForLog(switchLine(2, 0, QStringLiteral("0"), QStringLiteral("000001")), kReactMs, mark))
+      << qPrintable(host.log().mid(mark));
+  desktop.waitForStill(frame->geometry, 800, kReactMs);
+  const QRect chart(fromLeft(*frame, 60, 100), QSize(860, 360));
+  const QImage before = desktop.grab(chart);
+  ASSERT_TRUE(desktop.click(fromLeft(*frame, 760, 78)));  // 显示
+  orvex::testing::settle(800);
+  ASSERT_TRUE(desktop.click(fromLeft(*frame, 785, 155)));  // 委托标记
+  ASSERT_TRUE(desktop.waitForChange(chart, before, 40000)) << "no order mark drawn";
+  desktop.waitForStill(frame->geometry, 800, kReactMs);
+  desktop.saveScreenshot("e2e_order_marks_" + skin + "_below", frame->geometry);
+  const QImage after = desktop.grab(chart);
+  QRect icon;
+  for (int x = 90; x < 230; ++x)
+    for (int y = 0; y < after.height() && y < before.height(); ++y)
+      if (after.pixel(x, y) != before.pixel(x, y)) icon |= QRect(x, y, 1, 1);
+  ASSERT_FALSE(icon.isEmpty()) << "the 10:12 order's icon";
+  const QRect shown = icon.translated(chart.topLeft());
+  // The price pane ends where the volume pane begins, 351 px down the frame.
+  const int paneBottom = fromLeft(*frame, 0, 351).y();
+  EXPECT_LE(shown.bottom(), paneBottom) << "inside the price pane: " << shown.top() << ".." << shown.bottom();
+  EXPECT_GE(shown.top(), paneBottom - 40) << "at its lower edge: " << shown.top() << ".." << shown.bottom();
+
+  const QList<unsigned long> known = desktop.windowIds();
+  ASSERT_TRUE(desktop.click(shown.center()));
+  std::optional<VirtualDesktop::Window> menu;
+  orvex::testing::waitUntil(
+      [&] {
+        for (const VirtualDesktop::Window& w : desktop.windows(QStringLiteral(".*")))
+          if (!known.contains(w.id) && w.geometry.width() > 20 && w.geometry.height() > 10) menu = w;
+        return menu.has_value();
+      },
+      kReactMs, 50);
+  ASSERT_TRUE(menu) << "the order's menu" << qPrintable(desktop.describeWindows());
+  desktop.waitForStill(menu->geometry, 300, kReactMs);
+  desktop.saveScreenshot("e2e_order_marks_" + skin + "_below_menu", menu->geometry.adjusted(-80, -80, 80, 80));
+  ASSERT_TRUE(desktop.click(fromLeft(*frame, 760, 200)));
+  ASSERT_TRUE(desktop.waitForWindowGone(menu->id, kReactMs)) << qPrintable(desktop.describeWindows());
+  ASSERT_TRUE(quitThroughQuestion(*frame)) << qPrintable(desktop.describeWindows());
+  ASSERT_TRUE(host.waitForExit(kStartMs)) << qPrintable(host.output().right(8000));
+  EXPECT_EQ(host.exitCode(), 0);
+}
+
+// The K-line reached from the intraday chart with F5 offers the chart
+// marks as the one opened from the menu does: its "显示" menu opens.
+TEST_P(ChartMarksFlow, TheKLineReachedWithF5OffersTheMarksMenu) {
+  const QString skin = QString::fromLatin1(GetParam());
+  ASSERT_NO_FATAL_FAILURE(chooseSkin(skin));
+  const auto frame = startAsMakeRun();
+  ASSERT_TRUE(frame) << qPrintable(desktop.describeWindows()) << qPrintable(host.output().right(6000));
+  ASSERT_NO_FATAL_FAILURE(logIn(*frame));
+  ASSERT_TRUE(desktop.click(fromLeft(*frame, 500, 300)));
+  desktop.waitForStill(frame->geometry, 500, kReactMs);
+  int mark = host.log().size();
+  ASSERT_TRUE(chooseInWizard(QStringLiteral("600036")));
+  ASSERT_TRUE(host.waitForLog(QStringLiteral("code=600036"), kReactMs, mark)) << qPrintable(host.log().mid(mark));
+  desktop.waitForStill(frame->geometry, 800, kReactMs);
+  const QRect chart(fromLeft(*frame, 60, 100), QSize(860, 400));
+  const QImage intraday = desktop.grab(chart);
+  ASSERT_TRUE(desktop.key(QStringLiteral("F5")));
+  ASSERT_TRUE(desktop.waitForChange(chart, intraday, kReactMs)) << "the K-line replaces the intraday chart";
+  desktop.waitForStill(frame->geometry, 800, kReactMs);
+  // The period bar's right arrow, then "显示", as on the menu's K-line.
+  ASSERT_TRUE(desktop.click(fromLeft(*frame, 493, 78)));
+  desktop.waitForStill(QRect(fromLeft(*frame, 0, 60), QSize(900, 40)), 300, kReactMs);
+  desktop.saveScreenshot("e2e_marks_" + skin + "_f5_kline", frame->geometry);
+  const QList<unsigned long> known = desktop.windowIds();
+  ASSERT_TRUE(desktop.click(fromLeft(*frame, 541, 78)));
+  const auto menu = desktop.waitForNewWindow(known, kReactMs);
+  ASSERT_TRUE(menu) << "the \"显示\" menu" << qPrintable(desktop.describeWindows());
+  desktop.waitForStill(menu->geometry, 300, kReactMs);
+  desktop.saveScreenshot("e2e_marks_" + skin + "_f5_menu", menu->geometry.adjusted(-120, -60, 60, 60));
+  EXPECT_GE(menu->geometry.height(), 60) << "买卖点, 持仓成本 and 委托标记";
+  // A press beside the menu puts it away.
+  ASSERT_TRUE(desktop.click(fromLeft(*frame, 760, 200)));
+  ASSERT_TRUE(desktop.waitForWindowGone(menu->id, kReactMs)) << qPrintable(desktop.describeWindows());
+  ASSERT_TRUE(quitThroughQuestion(*frame)) << qPrintable(desktop.describeWindows());
+  ASSERT_TRUE(host.waitForExit(kStartMs)) << qPrintable(host.output().right(8000));
+  EXPECT_EQ(host.exitCode(), 0);
+}
+
+// Marks switched on before the login (as a restored menu does) fill once
+// the account logs in, without the chart being touched.
+TEST_P(ChartMarksFlow, MarksChosenBeforeTheLoginFillAfterIt) {
+  const QString skin = QString::fromLatin1(GetParam());
+  ASSERT_NO_FATAL_FAILURE(chooseSkin(skin));
+  const auto frame = startAsMakeRun();
+  ASSERT_TRUE(frame) << qPrintable(desktop.describeWindows()) << qPrintable(host.output().right(6000));
+  ASSERT_TRUE(openTopMenu(*frame, 396));
+  int mark = host.log().size();
+  ASSERT_TRUE(desktop.click(fromLeft(*frame, 140, 55)));
+  ASSERT_TRUE(host.waitForLog(switchLine(2, 300, QStringLiteral("0"), QStringLiteral("000001")), kReactMs, mark));
+  desktop.waitForStill(frame->geometry, 500, kReactMs);
+  mark = host.log().size();
+  ASSERT_TRUE(chooseInWizard(QStringLiteral("600036")));
+  ASSERT_TRUE(host.waitForLog(QStringLiteral("code=600036"), kReactMs, mark));
+  desktop.waitForStill(frame->geometry, 500, kReactMs);
+  // Day bars already (K线分析 keeps the period); 日线 keeps them.
+  const QRect chart(fromLeft(*frame, 60, 100), QSize(860, 400));
+  ASSERT_TRUE(desktop.click(fromLeft(*frame, 493, 78)));
+  desktop.waitForStill(QRect(fromLeft(*frame, 0, 60), QSize(900, 40)), 300, kReactMs);
+  ASSERT_TRUE(desktop.click(fromLeft(*frame, 425, 78)));  // 日线
+  desktop.waitForStill(frame->geometry, 800, kReactMs);
+  // "显示" > "买卖点" with no account: nothing to mark yet.
+  ASSERT_TRUE(desktop.click(fromLeft(*frame, 541, 78)));
+  orvex::testing::settle(800);
+  ASSERT_TRUE(desktop.click(fromLeft(*frame, 562, 104)));
+  desktop.waitForStill(frame->geometry, 1500, kReactMs);
+  desktop.saveScreenshot("e2e_marks_" + skin + "_before_login", frame->geometry);
+
+  // The login: the trade window docks below; the marks come by themselves,
+  // the chart untouched. Switched off, they go: the difference is them.
+  const int login = host.log().size();
+  ASSERT_NO_FATAL_FAILURE(logIn(*frame));
+  EXPECT_TRUE(host.waitForLog(QStringLiteral("trade marks: chart queries asked again"), kStartMs, login))
+      << "the queries of the charts made before the login" << qPrintable(host.log().mid(login).right(3000));
+  desktop.waitForStill(chart, 1500, kStartMs);
+  const QImage marked = desktop.grab(chart);
+  desktop.saveScreenshot("e2e_marks_" + skin + "_after_login", frame->geometry);
+  ASSERT_TRUE(desktop.click(fromLeft(*frame, 541, 78)));
+  orvex::testing::settle(800);
+  ASSERT_TRUE(desktop.click(fromLeft(*frame, 562, 104)));
+  desktop.waitForStill(chart, 1500, kReactMs);
+  const QImage off = desktop.grab(chart);
+  desktop.saveScreenshot("e2e_marks_" + skin + "_switched_off", frame->geometry);
+  QSet<int> columns;
+  for (int x = 0; x < marked.width() && x < off.width(); ++x)
+    for (int y = 0; y < marked.height() && y < off.height(); ++y)
+      if (marked.pixel(x, y) != off.pixel(x, y)) columns << x;
+  EXPECT_GE(columns.size(), 100) << "icons over the account's trade days of three months";
+  ASSERT_TRUE(quitThroughQuestion(*frame)) << qPrintable(desktop.describeWindows());
+  ASSERT_TRUE(host.waitForExit(kStartMs)) << qPrintable(host.output().right(8000));
+  EXPECT_EQ(host.exitCode(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Skins, ChartMarksFlow, ::testing::Values("dark", "light"),

@@ -13,11 +13,13 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <csignal>
 #include <cstdlib>
 #include <optional>
 
+#include "testing/app_folder.h"
 #include "testing/gateway_signon.h"
 #include "testing/host_flow.h"
 #include "testing/wait.h"
@@ -295,8 +297,12 @@ class SessionWithEncoder : public TradeSessionFlow, public ::testing::WithParamI
 TEST_P(SessionWithEncoder, PageTabsLockUnlockLogOutAndQuit) {
   const bool encoder = GetParam();
   const QString suffix = encoder ? QStringLiteral("with_encoder") : QStringLiteral("without_encoder");
-  if (encoder)
-    ASSERT_TRUE(host.addToApplicationFolder(QStringLiteral(TRADE_OUTSIDE_DIR "/libDllEncode.so")));
+  // make run's folder carries the stand-in encoder; the other form of the
+  // session runs without it.
+  QTemporaryDir folder;
+  if (!encoder)
+    ASSERT_TRUE(orvex::testing::applicationFolderWithout(host, folder.filePath(QStringLiteral("app")),
+                                                         QStringLiteral("libDllEncode.so")));
   const auto frame = startAsMakeRun();
   ASSERT_TRUE(frame) << qPrintable(desktop.describeWindows()) << qPrintable(host.output().right(6000));
   logIn(*frame, kDemoAccounts[0]);

@@ -19,6 +19,12 @@
 
 namespace QelmTrade {
 
+// Error codes of the answers the trade session makes itself: no answer
+// within the time-out (or the session stopping), and an answer the gateway
+// client dropped because it could not hold it whole.
+constexpr int kTimedOutCode = -9999;
+constexpr int kAnswerTooLargeCode = -9998;
+
 // One parsed answer. Read-only once built, so any thread may read it; the
 // texts returned point into the answer and live as long as it does.
 // Getters never fail: a missing member, another type or an index out of

@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QUuid>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -279,10 +280,25 @@ bool EntrustPoint::barShown(int bar) const {
   return x >= axis.x() && x <= axis.x() + axis.width();
 }
 
-double EntrustPoint::bandTop(double price, double low, double high) const {
-  if (price <= low) return axis.getYpos(low, -1, -1) - kIcon;
-  if (price >= high) return axis.getYpos(high, -1, -1);
-  return axis.getYpos(price, -1, -1);
+EntrustPoint::Spot EntrustPoint::spotOf(double price, double low, double high) const {
+  const double yLow = axis.getYpos(low, -1, -1), yHigh = axis.getYpos(high, -1, -1);
+  // The chart may map values below its plot (the intraday chart's region
+  // 0 lies 20 px above its objects' scale), where a press reaches another
+  // region: the plot's edges bound the marks.
+  const double plotTop = axis.y(), plotBottom = axis.y() + axis.height();
+  const bool plot = plotBottom > plotTop;
+  const double bottom = plot ? std::min(yLow, plotBottom) : yLow;
+  const double top = plot ? std::max(yHigh, plotTop) : yHigh;
+  // The price at a line, along the scale of low and high.
+  const auto priceAt = [&](double y) {
+    if (y == yLow || yHigh == yLow) return low;
+    if (y == yHigh) return high;
+    return low + (y - yLow) * (high - low) / (yHigh - yLow);
+  };
+  const double y = price <= low ? yLow : price >= high ? yHigh : axis.getYpos(price, -1, -1);
+  if (price <= low || y > bottom) return {bottom - kIcon, priceAt(bottom), true};
+  if (price >= high || y < top) return {top, priceAt(top), false};
+  return {y, price, false};
 }
 
 bool EntrustPoint::paintIt(Orvex::IChartPainter& painter) {
@@ -292,13 +308,8 @@ bool EntrustPoint::paintIt(Orvex::IChartPainter& painter) {
   for (const auto& bar : marks) {
     if (!barShown(bar.first)) continue;
     for (const auto& mark : bar.second) {
-      const double price = double(mark.first) / 1000.0;
-      if (price <= low)
-        painter.drawIcon(0, bar.first, low, mark.second, true);
-      else if (price >= high)
-        painter.drawIcon(0, bar.first, high, mark.second, false);
-      else
-        painter.drawIcon(0, bar.first, price, mark.second, false);
+      const Spot spot = spotOf(double(mark.first) / 1000.0, low, high);
+      painter.drawIcon(0, bar.first, spot.price, mark.second, spot.above);
     }
   }
   return true;

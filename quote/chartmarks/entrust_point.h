@@ -69,8 +69,17 @@ class EntrustPoint : public QObject, public Orvex::IChartObject {
   bool isPaintItPeriod(Orvex::Period p) const { return p == Orvex::PERIOD_TIMESHARE; }
   // The bar is one the chart shows.
   bool barShown(int bar) const;
-  // The top of the icon band of a price on the chart's range.
-  double bandTop(double price, double low, double high) const;
+  // Where a mark of `price` is drawn and hit: the top of its 16-px band,
+  // whether it stands above the line there (the low edge) or hangs below
+  // it, and the price at that line. A price beyond the range, or one whose
+  // line falls outside the region's plot, sits at the plot's nearer edge.
+  struct Spot {
+    double top;
+    double price;
+    bool above;
+  };
+  Spot spotOf(double price, double low, double high) const;
+  double bandTop(double price, double low, double high) const { return spotOf(price, low, high).top; }
   void restartTimer();
 
   Orvex::IChartAxis& axis;

@@ -67,7 +67,7 @@ void CPTDynPanel::swapToKLine() {
   if (!h)
     return;
   PanelAttibutes attributes;
-  attributes.insert(3012, intradaySwitch);
+  attributes.insert(3012, chartMarksEnabled);
   attributes.insert(4004, kDayPeriod);
   attributes.insert(6001, BuildStock(stock_));
   attributes.insert(6003, h->panelAttribute(6003).toArray());

@@ -304,7 +304,8 @@ void CPTDynPanel::zxgChanged(int, QVector<int64_t> keys) {
 void CPTDynPanel::setPanelAttributeValue(PanelAttibute id, bool value) {
   if (id != kAttrSwitch)
     return;
-  intradaySwitch = value;
+  // The chart-marks flag, which both charts hand on when they swap.
+  chartMarksEnabled = value;
   InitSwitch();
 }
 

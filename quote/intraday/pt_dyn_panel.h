@@ -317,7 +317,6 @@ class ORVEX_EXPORT CPTDynPanel : public CBaseChartPanel {
   QVector<tagCodeWithMultiNames> overlays;
   QMap<int64_t, QVector<MinuteData>> overlayMinutes;
   bool indicatorOpened = false;
-  bool intradaySwitch = false;
   bool selection = false;
   double quickPrice = 0;
   int cursorItem = 0;

@@ -3,6 +3,7 @@
 #include <QtDebug>
 
 #include "trade/credit/credit_global.h"
+#include "trade/credit/credit_numbers.h"
 #include "trade/credit/zo_dialog.h"
 #include "trade/shell/translator.h"
 
@@ -35,6 +36,11 @@ void CAccountAssetModel::handleRspErr(const QelmTrade::IResponse* response, cons
   }
   const char* msg = response->errmsg();
   emit dataUpdated(-3, CTranslator::format(QString::fromUtf8(msg ? msg : "")));
+}
+
+void CAccountAssetModel::clearFundValues() {
+  m_strStockValue = m_strFundAvl = m_strFundBal = m_strMaxDraw = credit::kMissing;
+  emit assetDataUpdated();
 }
 
 void CAccountAssetModel::refreshAccountAsset() {
@@ -108,14 +114,16 @@ void CAccountAssetModel::handleQueryDesirableFundRes(const QelmTrade::IResponse*
   m_nDesirableFundStatus = 2;
   if (!getGridModel() || !rsp) return;
   if (!rsp->success()) {
+    // Old figures would stand beside the failure as if current.
+    clearFundValues();
     handleRspErr(rsp, QString());
     return;
   }
-  if (rsp->GetArraySize() <= 0) return;
-  m_strStockValue = answerText(rsp, 0, F::STKVALUE);
-  m_strFundAvl = answerText(rsp, 0, F::FUNDAVL);
-  m_strFundBal = answerText(rsp, 0, F::FUNDBAL);
-  m_strMaxDraw = answerText(rsp, 0, F::MAXDRAW);
+  // An empty answer says nothing of the funds: what it would have set goes.
+  m_strStockValue = credit::shownField(rsp, 0, F::STKVALUE);
+  m_strFundAvl = credit::shownField(rsp, 0, F::FUNDAVL);
+  m_strFundBal = credit::shownField(rsp, 0, F::FUNDBAL);
+  m_strMaxDraw = credit::shownField(rsp, 0, F::MAXDRAW);
   emit assetDataUpdated();
 }
 
@@ -123,21 +131,34 @@ void CAccountAssetModel::handleQueryTotalAssetRes(const QelmTrade::IResponse* rs
   m_nQueryStatus = 2;
   if (!rsp) return;
   if (!rsp->success()) {
+    m_strTotalAsset = m_strNetAsset = credit::kMissing;
+    emit assetDataUpdated();
     handleRspErr(rsp, QString());
     return;
   }
   const int rows = rsp->GetArraySize();
-  for (int r = 0; r < rows; ++r) m_strTotalAsset = answerText(rsp, r, F::MARKETVALUE);
+  m_strTotalAsset = rows > 0 ? credit::shownField(rsp, rows - 1, F::MARKETVALUE) : credit::kMissing;
   sendQueryDebtReq();
 }
 
 void CAccountAssetModel::handleQueryDebtRsp(const QelmTrade::IResponse* rsp) {
-  if (!rsp || !rsp->success() || rsp->GetArraySize() <= 0) return;
-  m_strTotalAsset = answerText(rsp, 0, "asset");
-  m_strFinancingDebt = answerText(rsp, 0, "ftotaldebts");
-  m_strShortSellDebt = answerText(rsp, 0, "dtotaldebts");
-  // toDouble gives 0 for a text that is no number.
-  const double net = m_strTotalAsset.toDouble() - m_strShortSellDebt.toDouble() - m_strFinancingDebt.toDouble();
-  m_strNetAsset = QString::number(net, 'f', 2);
+  if (!rsp) return;
+  if (!rsp->success() || rsp->GetArraySize() <= 0) {
+    // The debts are unknown: so is the net asset.
+    m_strFinancingDebt.clear();
+    m_strShortSellDebt.clear();
+    m_strNetAsset = credit::kMissing;
+    emit assetDataUpdated();
+    return;
+  }
+  m_strTotalAsset = credit::shownField(rsp, 0, "asset");
+  m_strFinancingDebt = credit::shownField(rsp, 0, "ftotaldebts");
+  m_strShortSellDebt = credit::shownField(rsp, 0, "dtotaldebts");
+  const std::optional<double> asset = credit::numberOf(m_strTotalAsset);
+  const std::optional<double> lent = credit::numberOf(m_strShortSellDebt);
+  const std::optional<double> financed = credit::numberOf(m_strFinancingDebt);
+  m_strNetAsset = credit::amountText(asset && lent && financed ? std::optional<double>(*asset - *lent - *financed)
+                                                                : std::nullopt,
+                                     2);
   emit assetDataUpdated();
 }

@@ -3,7 +3,9 @@
 // display texts, refreshed by three gateway requests of kind 2: 420530
 // (stock value and cash), 420502 (total asset), and 420920 (debts and the
 // final total asset), which only the 420502 answer sends. Every handled
-// answer that changed the texts emits assetDataUpdated. The trader and the
+// answer that changed the texts emits assetDataUpdated. A value an answer
+// does not carry, or a failed or empty answer's, shows as "--"; the net
+// asset needs all three of its figures. The trader and the
 // session are not owned. GUI thread only; answers from the trader's threads
 // arrive queued.
 
@@ -56,4 +58,6 @@ class CAccountAssetModel : public CommonTradeModel {
   QelmTrade::IRequest* prepare(const char* funcid, bool withCustomer);
   // Hands the request over; false (after the notice) when it was refused.
   bool handOverAsset(QelmTrade::IRequest* request, const char* name, const char* funcid);
+  // The values of a failed fund answer (420530) show as missing.
+  void clearFundValues();
 };

@@ -10,6 +10,7 @@
 
 #include "trade/credit/credit_caption.h"
 #include "trade/credit/credit_global.h"
+#include "trade/credit/credit_numbers.h"
 #include "trade/credit/page_makers.h"
 #include "trade/credit/zo_dialog.h"
 #include "trade/shell/translator.h"
@@ -92,15 +93,15 @@ void setLabels(QTableWidget* table, const SheetRow (&rows)[N]) {
   table->setVerticalHeaderLabels(labels);
 }
 
-// Writes every row that names a field; a missing field gives "".
+// Writes every row that names a field (kMissing where the answer does not
+// carry it, or where there is no answer: rsp null); empty rows stay empty.
 template <size_t N>
 void fillRows(QTableWidget* table, const SheetRow (&rows)[N], const QelmTrade::IResponse* rsp, int record) {
   for (size_t r = 0; r < N; ++r) {
     const char* field = rows[r].field;
     QString text;
     if (*field) {
-      const char* value = rsp->GetArrayStringField(record, field, nullptr);
-      text = value ? QString::fromUtf8(value) : QString();
+      text = rsp ? credit::shownField(rsp, record, field) : credit::kMissing;
     } else if (!*rows[r].label) {
       text = QString();
     } else {
@@ -108,11 +109,6 @@ void fillRows(QTableWidget* table, const SheetRow (&rows)[N], const QelmTrade::I
     }
     BalanceView::setTableData(table, int(r), text);
   }
-}
-
-double number(const QelmTrade::IResponse* rsp, int record, const char* field) {
-  const char* value = rsp->GetArrayStringField(record, field, nullptr);
-  return value ? QString::fromUtf8(value).toDouble() : 0.0;
 }
 
 QTableWidget* sheetTable(QWidget* parent, const char* name, const char* style, QSize minimum) {
@@ -259,6 +255,9 @@ void BalanceView::sendQueryBalanceSheetReq() {
 
 void BalanceView::handleQueryBalanceSheetResp(const QelmTrade::IResponse* rsp) {
   if (!rsp) return;
+  // A failed or empty answer tells nothing of the sheet: no old figures
+  // stay beside it.
+  if (!rsp->success() || rsp->GetArraySize() <= 0) showRecord(nullptr, 0);
   if (!rsp->success()) {
     if (rsp->errorcode() == -9999) {
       m_pCaption->setQueryCounts(-1, QString());
@@ -271,20 +270,37 @@ void BalanceView::handleQueryBalanceSheetResp(const QelmTrade::IResponse* rsp) {
   m_pCaption->setQueryCounts(-2, QString());
   if (!rsp->is_array()) return;
   const int records = rsp->GetArraySize();
-  for (int i = 0; i < records; ++i) {
-    fillRows(ui.balanceTable, kBalanceRows, rsp, i);
-    fillRows(ui.marginBalanceTable, kMarginRows, rsp, i);
-    fillRows(ui.shortSellBalanceTable, kShortSellRows, rsp, i);
-    fillRows(ui.availableTable, kAvailableRows, rsp, i);
-    const double asset = number(rsp, i, "asset");
-    const double financing = number(rsp, i, "ftotaldebts");
-    const double lending = number(rsp, i, "dtotaldebts");
-    setTableData(ui.shortSellBalanceTable, 8, QString::number(financing + lending, 'f', 2));
-    const double ratio = number(rsp, i, "marginrate") / 100 * 10000;
-    setTableData(ui.availableTable, 0, QString::number(ratio, 'f', 2) + QLatin1Char('%'));
-    setTableData(ui.availableTable, 17, QString::number(asset - financing - lending, 'f', 2));
-  }
+  for (int i = 0; i < records; ++i) showRecord(rsp, i);
   m_pCaption->setQueryCounts(-3, QStringLiteral(" "));
+}
+
+void BalanceView::showRecord(const QelmTrade::IResponse* rsp, int record) {
+  fillRows(ui.balanceTable, kBalanceRows, rsp, record);
+  fillRows(ui.marginBalanceTable, kMarginRows, rsp, record);
+  fillRows(ui.shortSellBalanceTable, kShortSellRows, rsp, record);
+  fillRows(ui.availableTable, kAvailableRows, rsp, record);
+  // The computed rows need every figure they are made of.
+  using credit::answerNumber;
+  const std::optional<double> asset = answerNumber(rsp, record, "asset");
+  const std::optional<double> financing = answerNumber(rsp, record, "ftotaldebts");
+  const std::optional<double> lending = answerNumber(rsp, record, "dtotaldebts");
+  const std::optional<double> rate = answerNumber(rsp, record, "marginrate");
+  const bool debts = financing && lending;
+  setTableData(ui.shortSellBalanceTable, 8,
+               credit::amountText(debts ? std::optional<double>(*financing + *lending) : std::nullopt, 2));
+  setTableData(ui.availableTable, 0,
+               rate ? QString::number(*rate / 100 * 10000, 'f', 2) + QLatin1Char('%') : credit::kMissing);
+  setTableData(ui.availableTable, 17,
+               credit::amountText(asset && debts ? std::optional<double>(*asset - *financing - *lending)
+                                                 : std::nullopt,
+                                  2));
+  QStringList missing;
+  for (QTableWidget* table : {ui.balanceTable, ui.marginBalanceTable, ui.shortSellBalanceTable, ui.availableTable})
+    for (int r = 0; r < table->rowCount(); ++r)
+      if (table->item(r, 0) && table->item(r, 0)->text() == credit::kMissing)
+        missing << (table->verticalHeaderItem(r) ? table->verticalHeaderItem(r)->text() : QString());
+  // Which rows, never the figures.
+  qInfo("balance sheet: %d figures missing: %s", int(missing.size()), qUtf8Printable(missing.join(QLatin1Char(','))));
 }
 
 void BalanceView::setTableData(QTableWidget* table, int row, QString text) {

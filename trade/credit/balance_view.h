@@ -48,6 +48,9 @@ class BalanceView : public CCreditPage {
   void sendQueryBalanceSheetReq();
   void handleQueryBalanceSheetResp(const QelmTrade::IResponse* rsp);
   static void setTableData(QTableWidget* table, int row, QString text);
+  // One answer record into the four tables, the computed rows with it; a
+  // null answer shows every figure as missing.
+  void showRecord(const QelmTrade::IResponse* rsp, int record);
 
  private:
   Ui_BalanceView ui;

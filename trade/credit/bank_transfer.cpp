@@ -21,6 +21,7 @@
 #include "trade/credit/func.h"
 #include "trade/credit/grid_view.h"
 #include "trade/credit/page_makers.h"
+#include "trade/credit/send_guard.h"
 #include "trade/credit/zo_dialog.h"
 
 namespace {
@@ -141,6 +142,18 @@ void CBankTransfer::InitWidget() {
   ui.switchex2->SetCurSel(m_fundItem, true);
   ui.switchex2->setFixedWidth(static_cast<int>(ui.switchex2->GetMaximumSize() + 1));
   initGridAndModel();
+
+  m_bankGuard = new CSendGuard(this);
+  m_bankGuard->addButton(ui.pushButton_bank_transfer);
+  m_bankGuard->watch(ui.lineEdit_bank_money);
+  for (QComboBox* field : {ui.comboBox_bank_fundid, ui.comboBox_bank_moneytype, ui.comboBox_bank_into})
+    m_bankGuard->watch(field);
+  m_securityGuard = new CSendGuard(this);
+  m_securityGuard->addButton(ui.pushButton_security_transfer);
+  for (QLineEdit* field : {ui.lineEdit_security_money, ui.lineEdit_security_passwd, ui.secToBankPwdLedt})
+    m_securityGuard->watch(field);
+  for (QComboBox* field : {ui.comboBox_security_fundid, ui.comboBox_security_moneytype, ui.comboBox_security_into})
+    m_securityGuard->watch(field);
 }
 
 void CBankTransfer::initGridAndModel() {
@@ -205,6 +218,8 @@ QString confirmation(const char* direction, const QString& account, const QStrin
 }  // namespace
 
 void CBankTransfer::OnclickedBankTransferBtn() {
+  // A transfer is out, or one timed out and may have been made.
+  if (!m_bankGuard->ready()) return;
   const QString account = ui.comboBox_bank_fundid->currentText();
   const QString bank = ui.comboBox_bank_into->currentText();
   const QString amount = ui.lineEdit_bank_money->text();
@@ -220,6 +235,7 @@ void CBankTransfer::OnclickedBankTransferBtn() {
 }
 
 void CBankTransfer::OnclickedSecurityTransferBtn() {
+  if (!m_securityGuard->ready()) return;
   const QString account = ui.comboBox_security_fundid->currentText();
   const QString bank = ui.comboBox_security_into->currentText();
   const QString amount = ui.lineEdit_security_money->text();
@@ -235,6 +251,11 @@ void CBankTransfer::OnclickedSecurityTransferBtn() {
     return;
   }
   if (bank.isEmpty()) return;
+  if (EncodePasswordByPelvox(ui.lineEdit_security_passwd->text()).isEmpty()) {
+    qInfo("CBankTransfer: no password encoder, the transfer is not sent");
+    notice(noEncoderText());
+    return;
+  }
   const QString text = confirmation("[券商转银行]\n资金账号: %1\n转账银行: %2\n转账金额: %3", account, bank, amount, code);
   if (CZoDialog::question(tr("委托"), text, QStringLiteral("确定"), QStringLiteral("取消"))) OnReqSecurityToBank();
 }
@@ -263,7 +284,15 @@ void CBankTransfer::ChangeTabWidgetIndex(int index) {
     OnclickedBankBtn();
 }
 
-void CBankTransfer::RefreshFormInfo() { ChangeTabWidgetIndex(ui.tabWidget_query->currentIndex()); }
+QString CBankTransfer::noEncoderText() {
+  return tr("未找到资金密码加密组件，无法发送资金密码，转账未提交。");
+}
+
+void CBankTransfer::RefreshFormInfo() {
+  m_bankGuard->refreshed();
+  m_securityGuard->refreshed();
+  ChangeTabWidgetIndex(ui.tabWidget_query->currentIndex());
+}
 
 void CBankTransfer::ClearFormInfo() {
   InitValue();

@@ -19,6 +19,7 @@
 #include "common/controls/zo_trade_page.h"
 #include "trade/credit/row_publisher.h"
 
+class CSendGuard;
 class CSwitchEx;
 class ComDataModel;
 class KeyBord;
@@ -103,8 +104,14 @@ class CBankTransfer : public CZoTradePage {
   CBankTransfer(QelmTrade::ITrade* trade, QString params, QWidget* parent = nullptr);
   ~CBankTransfer() override;
 
+  // Asked by the user: the shown query again, and the forms a time-out
+  // left locked free.
   void RefreshFormInfo() override;
   void ClearFormInfo() override;
+
+  // What a transfer to the bank says when there is no password encoder to
+  // send the fund password with.
+  static QString noEncoderText();
 
   void switchClicked(int index);
   void ChangeTabWidgetIndex(int index);
@@ -150,6 +157,9 @@ class CBankTransfer : public CZoTradePage {
   SwitchItem* fundItem() const { return m_fundItem; }
   SwitchItem* todayItem() const { return m_todayItem; }
   SwitchItem* historyItem() const { return m_historyItem; }
+  // The two directions' forms: bank to securities, securities to bank.
+  CSendGuard* bankGuard() const { return m_bankGuard; }
+  CSendGuard* securityGuard() const { return m_securityGuard; }
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -170,7 +180,10 @@ class CBankTransfer : public CZoTradePage {
   void logAnswer(const char* handler, const QelmTrade::IResponse* rsp) const;
   void fillBankCombo(QComboBox* bankCombo, const QString& fundId, const QString& currency);
   void fillBankCombos(bool setPasswordField);
-  void answerTransfer(const QelmTrade::IResponse* rsp, QPushButton* button, const char* handler);
+  // A transfer's answer: a time-out leaves its outcome open and shows
+  // today's transfers, a transfer made clears its amount (and password).
+  void answerTransfer(const QelmTrade::IResponse* rsp, CSendGuard* guard, const QList<QLineEdit*>& clear,
+                      const char* handler);
   void stageTransferRow(ComDataModel* model, const QelmTrade::IResponse* rsp, int row, bool today);
 
   Ui_CBankTransfer ui;
@@ -192,5 +205,7 @@ class CBankTransfer : public CZoTradePage {
   ComDataModel* m_fundModel = nullptr;
   ComDataModel* m_todayModel = nullptr;
   ComDataModel* m_bankModel = nullptr;
+  CSendGuard* m_bankGuard = nullptr;
+  CSendGuard* m_securityGuard = nullptr;
   RowPublisher m_bankPublisher;
 };

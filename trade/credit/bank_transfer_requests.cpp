@@ -15,12 +15,12 @@
 #include "trade/credit/credit_func.h"
 #include "trade/credit/credit_settings.h"
 #include "trade/credit/func.h"
+#include "trade/credit/send_guard.h"
 #include "trade/credit/zo_dialog.h"
 #include "trade/shell/translator.h"
 
 namespace {
 
-constexpr int kTimeoutCode = -9999;
 constexpr int kHistoryPage = 200;
 
 QString field(const QelmTrade::IResponse* rsp, int row, const char* name) {
@@ -176,52 +176,63 @@ void CBankTransfer::OnReqBankToSecurity() {
       {"bankcode", m_bankNameToCode.value(ui.comboBox_bank_into->currentText())},
       {"banktrantype", QStringLiteral("1")},
       {"tranamt", ui.lineEdit_bank_money->text()}};
-  ui.pushButton_bank_transfer->setEnabled(false);
+  if (!m_bankGuard->begin()) return;
   if (send("410605", 2, params, &CBankTransfer::OnRspBankToSecurity, "OnReqBankToSecurity")) return;
   requestFailed();
-  ui.pushButton_bank_transfer->setEnabled(true);
+  m_bankGuard->done();
 }
 
 void CBankTransfer::OnReqSecurityToBank() {
   const QString fundId = creditFundId();
   if (!m_pTrade || !m_pSession || fundId.isEmpty()) return;
+  // Without the encoder the fund password would go empty: nothing is sent.
+  const QByteArray fundPassword = EncodePasswordByPelvox(ui.lineEdit_security_passwd->text());
+  if (fundPassword.isEmpty()) {
+    box(tr("提示"), noEncoderText());
+    return;
+  }
   const QString bankPassword = ui.secToBankPwdLedt->isEnabled() ? ui.secToBankPwdLedt->text() : QString();
   const QList<QPair<const char*, QString>> params = {
       {"moneytype", BzGetMoneyType(ui.comboBox_security_moneytype->currentText())},
       {"fundid", fundId},
-      {"fundpwd", QString::fromLocal8Bit(EncodePasswordByPelvox(ui.lineEdit_security_passwd->text()))},
+      {"fundpwd", QString::fromLocal8Bit(fundPassword)},
       {"bankpwd", bankPassword},
       {"bankcode", m_bankNameToCode.value(ui.comboBox_security_into->currentText())},
       {"banktrantype", QStringLiteral("2")},
       {"tranamt", ui.lineEdit_security_money->text()}};
-  ui.pushButton_security_transfer->setEnabled(false);
+  if (!m_securityGuard->begin()) return;
   if (send("410605", 2, params, &CBankTransfer::OnRspSecurityToBank, "OnReqSecurityToBank")) return;
   requestFailed();
-  ui.pushButton_security_transfer->setEnabled(true);
+  m_securityGuard->done();
 }
 
-void CBankTransfer::answerTransfer(const QelmTrade::IResponse* rsp, QPushButton* button, const char* handler) {
+void CBankTransfer::answerTransfer(const QelmTrade::IResponse* rsp, CSendGuard* guard, const QList<QLineEdit*>& clear,
+                                   const char* handler) {
   logAnswer(handler, rsp);
-  button->setEnabled(true);
-  if (rsp->success()) {
-    if (rsp->GetArraySize() > 0) box(tr("转账应答"), tr("转账成功，流水号为：") + field(rsp, 0, "sno"));
+  if (guard->answered(rsp)) {
+    // The money may have moved: today's transfers tell, and the form stays
+    // locked until the user changes it or refreshes.
+    ui.switchex2->SetCurSel(m_todayItem, true);
+    box(tr("转账应答"), tr("转账请求超时，结果未知，请查询当日转账"));
     return;
   }
-  if (rsp->errorcode() == kTimeoutCode) {
-    // The money may have moved: today's transfers tell.
-    box(tr("转账应答"), tr("转账请求超时，结果未知，请查询当日转账"));
-    ui.switchex2->SetCurSel(m_todayItem, true);
+  if (rsp->success()) {
+    // Done: the amount goes, so that one more press repeats nothing.
+    for (QLineEdit* field : clear) field->clear();
+    if (rsp->GetArraySize() > 0) box(tr("转账应答"), tr("转账成功，流水号为：") + field(rsp, 0, "sno"));
     return;
   }
   box(tr("转账应答"), errorText(rsp));
 }
 
 void CBankTransfer::OnRspBankToSecurity(const QelmTrade::IResponse* rsp) {
-  answerTransfer(rsp, ui.pushButton_bank_transfer, "CBankTransfer::OnRspBankToSecurity ");
+  answerTransfer(rsp, m_bankGuard, {ui.lineEdit_bank_money}, "CBankTransfer::OnRspBankToSecurity ");
 }
 
 void CBankTransfer::OnRspSecurityToBank(const QelmTrade::IResponse* rsp) {
-  answerTransfer(rsp, ui.pushButton_security_transfer, "CBankTransfer::OnRspSecurityToBank ");
+  answerTransfer(rsp, m_securityGuard,
+                 {ui.lineEdit_security_money, ui.lineEdit_security_passwd, ui.secToBankPwdLedt},
+                 "CBankTransfer::OnRspSecurityToBank ");
 }
 
 // The bank balance: the bank is asked first, its balance read 5 s later.

@@ -20,6 +20,8 @@
 #include "trade/credit/credit_func.h"
 #include "trade/credit/credit_global.h"
 #include "trade/credit/page_makers.h"
+#include "trade/credit/query_trade_info_view.h"
+#include "trade/credit/send_guard.h"
 #include "trade/credit/select_dialog.h"
 #include "trade/credit/x_line_edit.h"
 #include "trade/credit/zo_dialog.h"
@@ -173,6 +175,13 @@ CCollateralAndRepaymentView::CCollateralAndRepaymentView(QelmTrade::ITrade* trad
   ui.stkCodeLedt->setProperty("InputType", 3);
   ui.numberLedt->setProperty("InputType", 1);
   m_queryState = 0;
+
+  m_guard = new CSendGuard(this);
+  m_guard->addButton(ui.confirmBtn);
+  m_guard->watch(ui.stkCodeLedt);
+  m_guard->watch(ui.secuidCombx);
+  m_guard->watch(ui.numberLedt);
+  connect(m_tradeInfoView, &CQueryTradeInfoView::refreshAsked, m_guard, &CSendGuard::refreshed);
 }
 
 CCollateralAndRepaymentView::~CCollateralAndRepaymentView() {
@@ -180,7 +189,10 @@ CCollateralAndRepaymentView::~CCollateralAndRepaymentView() {
   // The container is a child: it goes with the page.
 }
 
-void CCollateralAndRepaymentView::RefreshFormInfo() { refreshTradeInfo(); }
+void CCollateralAndRepaymentView::RefreshFormInfo() {
+  m_guard->refreshed();
+  refreshTradeInfo();
+}
 
 QByteArray CCollateralAndRepaymentView::fundAccount(bool ordinary) const {
   const QelmTrade::UserInfo* info = m_pSession ? m_pSession->GetUserInfo() : nullptr;
@@ -350,7 +362,8 @@ bool CCollateralAndRepaymentView::checkBeforeSend() {
 }
 
 void CCollateralAndRepaymentView::sendSecRepaymentReq() {
-  if (!checkBeforeSend()) return;
+  // An order is out, or one timed out and may have been made.
+  if (!m_guard->ready() || !checkBeforeSend()) return;
   if (!m_pTrade || !m_pSession) return;
   const bool credit = m_bsflag == QLatin1String("0t") || m_bsflag == QLatin1String("0[");
   const char* funcid = credit ? CreditGlobal::RTSFuncID::SecRepayment : kTransferInFuncId;
@@ -369,7 +382,9 @@ void CCollateralAndRepaymentView::sendSecRepaymentReq() {
   request->SetParam("market", m_secuidMarket.value(secuid).toUtf8().constData(), false);
   request->SetParam("orderqty", QByteArray::number(ui.numberLedt->text().toLongLong()).constData(), false);
   connect(request, &QelmTrade::IRequest::OnResponse, this, &V::handleSecRepaymentResp);
+  m_guard->begin();
   if (m_pTrade->RequestAsyn(request) < 1) {
+    m_guard->done();
     CZoDialog::requestError();
     return;
   }
@@ -378,6 +393,12 @@ void CCollateralAndRepaymentView::sendSecRepaymentReq() {
 
 void CCollateralAndRepaymentView::handleSecRepaymentResp(const QelmTrade::IResponse* rsp) {
   if (!rsp) return;
+  if (m_guard->answered(rsp)) {
+    // Made or not: today's orders tell; the form stays locked meanwhile.
+    if (m_tradeInfoView) m_tradeInfoView->refreshEntrust();
+    CreditFunc::information(tr("提示"), tr("%1请求超时，结果未知，请查询当日委托确认").arg(m_operation));
+    return;
+  }
   if (!rsp->success()) {
     handleErrRsp(rsp);
     return;

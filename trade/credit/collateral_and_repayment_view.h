@@ -18,6 +18,7 @@
 
 class CCreditCaption;
 class CQueryTradeInfoView;
+class CSendGuard;
 class QComboBox;
 class QGridLayout;
 class QHBoxLayout;
@@ -72,6 +73,8 @@ class CCollateralAndRepaymentView : public CCreditPage {
   CCollateralAndRepaymentView(QelmTrade::ITrade* trade, QString params, QString mode, QWidget* parent = nullptr);
   ~CCollateralAndRepaymentView() override;
 
+  // Asked by the user: the container again, and a form a time-out left
+  // locked free.
   void RefreshFormInfo() override;
 
   void stockCodeDone(const QString& code);
@@ -91,6 +94,7 @@ class CCollateralAndRepaymentView : public CCreditPage {
   CCreditCaption* caption() const { return m_caption; }
   CQueryTradeInfoView* tradeInfoView() const { return m_tradeInfoView; }
   XSelectDialog* selectDialog() const { return m_selectDialog; }
+  CSendGuard* sendGuard() const { return m_guard; }
   const QString& mode() const { return m_mode; }
   const QString& operation() const { return m_operation; }
   const QString& title() const { return m_title; }
@@ -128,4 +132,5 @@ class CCollateralAndRepaymentView : public CCreditPage {
   CQueryTradeInfoView* m_tradeInfoView = nullptr;
   CCreditCaption* m_caption = nullptr;
   XSelectDialog* m_selectDialog = nullptr;
+  CSendGuard* m_guard = nullptr;
 };

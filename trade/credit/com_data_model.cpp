@@ -117,10 +117,18 @@ QVariant ComDataModel::typedValue(int row, int col) const {
   switch (col < m_dataTypes.size() ? m_dataTypes.at(col) : CreditGrid::TextType) {
     case CreditGrid::CheckType:
       return text.toInt(nullptr, 10) != 0;
-    case CreditGrid::IntegerType:
-      return text.toInt(nullptr, 10);
-    case CreditGrid::DecimalType:
-      return text.toDouble();
+    // A cell that holds no number (the "--" of a missing value) shows as
+    // written, never as a zero.
+    case CreditGrid::IntegerType: {
+      bool ok = false;
+      const int value = text.toInt(&ok, 10);
+      return ok || text.isEmpty() ? QVariant(value) : QVariant(text);
+    }
+    case CreditGrid::DecimalType: {
+      bool ok = false;
+      const double value = text.toDouble(&ok);
+      return ok || text.isEmpty() ? QVariant(value) : QVariant(text);
+    }
     case CreditGrid::TextType:
       break;
   }

@@ -4,6 +4,7 @@
 #include "trade/credit/com_data_model.h"
 #include "trade/credit/common_trade_model.h"
 #include "trade/credit/credit_global.h"
+#include "trade/credit/credit_numbers.h"
 #include "trade/credit/zo_dialog.h"
 
 QelmTrade::IRequest* CommonTradeModel::beginRequest(const Request& request) {
@@ -72,8 +73,12 @@ int CommonTradeModel::stageRows(const QelmTrade::IResponse* response, int firstR
         cells << defaults[c];
         continue;
       }
-      const QString text = answerText(response, r, field);
-      cells << (c < m_converters.size() && m_converters[c] ? m_converters[c](text) : text);
+      // A field the row does not carry as a text has no value to convert.
+      const std::optional<QString> text = credit::answerField(response, r, field);
+      if (!text)
+        cells << credit::kMissing;
+      else
+        cells << (c < m_converters.size() && m_converters[c] ? m_converters[c](*text) : *text);
     }
     m_pGridModel->addDeqeue(std::move(cells));
   }

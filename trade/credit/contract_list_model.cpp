@@ -4,6 +4,7 @@
 #include <QtDebug>
 
 #include "trade/credit/com_data_model.h"
+#include "trade/credit/send_guard.h"
 #include "trade/credit/contract_extension.h"
 #include "trade/credit/credit_func.h"
 #include "trade/credit/credit_global.h"
@@ -152,6 +153,8 @@ void CContractListModel::handleExtendRsp(const QelmTrade::IResponse* response) {
   if (!response) return;
   if (response->success())
     m_resultBox->SetMessages(trList("展期成功,序号为") + credit::lastLogSno(response));
+  else if (CSendGuard::isTimeOut(response))
+    m_resultBox->SetMessages(trList("展期请求超时，结果未知，请刷新后确认"));
   else
     m_resultBox->SetMessages(credit::errorText(response));
 }

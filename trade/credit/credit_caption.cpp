@@ -1,8 +1,10 @@
 #include "trade/credit/credit_caption.h"
 
 #include <QMouseEvent>
+#include <QtDebug>
 
 #include "trade/credit/credit_global.h"
+#include "trade/credit/zo_dialog.h"
 
 namespace {
 
@@ -53,9 +55,12 @@ CCreditCaption::CCreditCaption() : CCreditCaption(nullptr, true) {}
 void CCreditCaption::setTitle(const QString& title) { ui.titleLbl->setText(title); }
 
 void CCreditCaption::setQueryCounts(int count, QString text) {
+  // The state only (a count, -1 time-out, -2 querying, -3 a message), never the text.
+  qInfo("credit caption result %d", count);
   switch (count) {
     case -3:
-      ui.queryResult->setText(text);
+      // The gateway's text, its codes cleaned off as in every box.
+      ui.queryResult->setText(CZoDialog::getErrorMsg(text, false));
       break;
     case -2:
       ui.queryResult->setText(tr("正在查询..."));

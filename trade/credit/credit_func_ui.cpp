@@ -21,10 +21,12 @@ namespace {
 
 using Rows = QVector<QVector<QString>>;
 
-QString field(const QelmTrade::IResponse* answer, int row, const char* name, bool local) {
+// The trade session hands answers on as UTF-8 (the gateway's GBK already
+// converted): a locale-dependent decoding would garble names under the C
+// locale.
+QString field(const QelmTrade::IResponse* answer, int row, const char* name) {
   const char* text = answer->GetArrayStringField(row, name, "");
-  if (!text) return QString();
-  return local ? QString::fromLocal8Bit(text) : QString::fromUtf8(text);
+  return text ? QString::fromUtf8(text) : QString();
 }
 
 // The value of the row the user picks; with one row that row's, with none "".
@@ -106,9 +108,9 @@ QString CreditFunc::selectMarket(const QelmTrade::IResponse* answer) {
   Rows rows;
   QStringList values;
   for (int i = 0; answer && i < answer->GetArraySize(); ++i) {
-    const QString market = field(answer, i, "market", false);
-    rows.append({CreditGlobal::CHECK_STATE::OFF, field(answer, i, "stkcode", false),
-                 field(answer, i, "stkname", true), parseMarket(market)});
+    const QString market = field(answer, i, "market");
+    rows.append({CreditGlobal::CHECK_STATE::OFF, field(answer, i, "stkcode"),
+                 field(answer, i, "stkname"), parseMarket(market)});
     values << market;
   }
   return choose(rows, values, nullptr);
@@ -118,9 +120,9 @@ QString CreditFunc::selectSecuid(const QelmTrade::IResponse* answer) {
   Rows rows;
   QStringList values;
   for (int i = 0; answer && i < answer->GetArraySize(); ++i) {
-    const QString secuid = field(answer, i, "secuid", false);
-    rows.append({CreditGlobal::CHECK_STATE::OFF, field(answer, i, "stkcode", false),
-                 field(answer, i, "stkname", true), field(answer, i, "stkavl", true), secuid});
+    const QString secuid = field(answer, i, "secuid");
+    rows.append({CreditGlobal::CHECK_STATE::OFF, field(answer, i, "stkcode"),
+                 field(answer, i, "stkname"), field(answer, i, "stkavl"), secuid});
     values << secuid;
   }
   const QVector<QString> heads{QStringLiteral("选择:check"), QStringLiteral("证券代码:string"),

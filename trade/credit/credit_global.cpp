@@ -70,10 +70,12 @@ namespace Style {
 const QString BORDER_RADIUS = QStringLiteral("QPushButton{border-radius:2px;border-width:0px;}");
 const QString BACKGROUND_RED = QStringLiteral(
     "QPushButton{background-color: #F24950;color:white;}\n"
-    "QPushButton:focus{background-color:rgba(242,73,80 ,110);border:none;outline: none;}");
+    "QPushButton:focus{background-color:rgba(242,73,80 ,110);border:none;outline: none;}\n"
+    "QPushButton:disabled{background-color:#6E6F75;color:#B4B4B4;}");
 const QString BACKGROUND_BLUE = QStringLiteral(
     "QPushButton{background-color: #4A90E2;color:white;}\n"
-    "QPushButton:focus{background-color:rgba(74,144,226,110);border-radius:2px;border-width:0px;outline: none;}");
+    "QPushButton:focus{background-color:rgba(74,144,226,110);border-radius:2px;border-width:0px;outline: none;}\n"
+    "QPushButton:disabled{background-color:#6E6F75;color:#B4B4B4;}");
 const QString FONT_SIZE = QStringLiteral("font-size: 10px;");
 const QString FONT_COLOR_WRITE = QStringLiteral("color: rgb(255, 255, 255);");
 const QString FONT_COLOR_BLUE = QStringLiteral("color: rgb(48,151,255);");

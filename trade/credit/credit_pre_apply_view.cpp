@@ -21,6 +21,7 @@
 #include "trade/credit/credit_func.h"
 #include "trade/credit/credit_global.h"
 #include "trade/credit/page_makers.h"
+#include "trade/credit/send_guard.h"
 #include "trade/credit/zo_dialog.h"
 #include "trade/credit/credit_query_request.h"
 #include "trade/shell/translator.h"
@@ -223,7 +224,17 @@ void CCreditPreApplyView::initWidget() {
   for (QWidget* w : std::initializer_list<QWidget*>{ui.stockcodeLedt, ui.applyVolumeLedt, ui.creditDspx, ui.mgfeeDspx,
                                                     ui.endDedt, ui.useDaysCombx, ui.confirmBtn})
     w->installEventFilter(this);
+
+  m_guard = new CSendGuard(this);
+  m_guard->addButton(ui.confirmBtn);
+  for (QLineEdit* field : {static_cast<QLineEdit*>(ui.stockcodeLedt), ui.applyVolumeLedt, ui.minVolumeLedt})
+    m_guard->watch(field);
+  for (QAbstractSpinBox* field : std::initializer_list<QAbstractSpinBox*>{ui.creditDspx, ui.mgfeeDspx, ui.endDedt})
+    m_guard->watch(field);
+  m_guard->watch(ui.useDaysCombx);
 }
+
+void CCreditPreApplyView::RefreshFormInfo() { m_guard->refreshed(); }
 
 void CCreditPreApplyView::textChanged(const QString& text) {
   if (text.length() == 6) sendQueryStockInfo();
@@ -293,7 +304,8 @@ void CCreditPreApplyView::handleQueryStock(const QelmTrade::IResponse* rsp) {
 }
 
 void CCreditPreApplyView::onConfirmClicked() {
-  if (!checkData() || !ensureRequest()) return;
+  // An application is out, or one timed out and may have been filed.
+  if (!m_guard->ready() || !checkData() || !ensureRequest()) return;
   sendApplication();
 }
 
@@ -361,11 +373,18 @@ void CCreditPreApplyView::sendApplication() {
   for (const auto& param : params) request->SetParam(param.first, param.second.constData(), false);
   connect(request, &QelmTrade::IRequest::OnResponse, this, &CCreditPreApplyView::handleApplyRsp);
   qInfo("sendApplication funcid %s", kApplyFuncId);
-  if (m_pTrade->RequestAsyn(request) < 1) notice(tr("请求失败！"), this);
+  m_guard->begin();
+  if (m_pTrade->RequestAsyn(request) >= 1) return;
+  m_guard->done();
+  notice(tr("请求失败！"), this);
 }
 
 void CCreditPreApplyView::handleApplyRsp(const QelmTrade::IResponse* rsp) {
   if (!rsp) return;
+  if (m_guard->answered(rsp)) {
+    notice(tr("预约请求超时，结果未知，请在预约查询中确认后再申请"), this);
+    return;
+  }
   if (!rsp->success()) {
     notice(gatewayText(rsp->errmsg()), this);
     return;

@@ -55,6 +55,8 @@ struct Ui_CCreditPreApplyView {
   void setupUi(QWidget* page);
 };
 
+class CSendGuard;
+
 class CCreditPreApplyView : public CCreditPage {
   Q_OBJECT
  public:
@@ -66,6 +68,9 @@ class CCreditPreApplyView : public CCreditPage {
 
   const Ui_CCreditPreApplyView& form() const { return ui; }
   CCreditCaption* caption() const { return m_pCaption; }
+  CSendGuard* sendGuard() const { return m_guard; }
+  // Asked by the user: frees a form a time-out left locked.
+  void RefreshFormInfo() override;
 
   void initWidget();
   void textChanged(const QString& text);
@@ -92,4 +97,5 @@ class CCreditPreApplyView : public CCreditPage {
   QString m_market;
   QString m_secuId;
   QString m_stkName;
+  CSendGuard* m_guard = nullptr;
 };

@@ -92,15 +92,17 @@ void CEntrustModel::sendQueryCanBuyReq(QString bsflag, QString code, QString sec
        &CEntrustModel::handleQueryCanBuyRsp);
 }
 
-void CEntrustModel::sendEntrustReq(QString price, QString qty, QString secuid, QString bsflag) {
+int CEntrustModel::sendEntrustReq(QString price, QString qty, QString secuid, QString bsflag) {
   const Fields fields = {{"custid", custId()},       {"fundid", creditFundId()}, {"bsflag", bsflag},
                          {"market", marketOf(secuid)}, {"stkcode", m_stockCode}, {"secuid", secuid},
                          {"price", price},            {"qty", qty},
                          {"credittype", QString::number(m_creditType)}};
-  if (send(CreditGlobal::RTSFuncID::MarginSecuritiesEntrust, 2, fields, &CEntrustModel::handleEntrustResp) < 1)
-    return;
+  const int serial =
+      send(CreditGlobal::RTSFuncID::MarginSecuritiesEntrust, 2, fields, &CEntrustModel::handleEntrustResp);
+  if (serial < 1) return serial;
   qInfo().noquote() << QStringLiteral("Request:sendEntrustReq") +
                            QLatin1String(CreditGlobal::RTSFuncID::MarginSecuritiesEntrust);
+  return serial;
 }
 
 void CEntrustModel::sendQueryOrderType(QString secuid, QString code, QString bsflag, QString price, QString qty) {
@@ -319,7 +321,9 @@ void CEntrustModel::handleEntrustResp(const QelmTrade::IResponse* response) {
       CreditFunc::information(tr("委托"), text);
     return;
   }
-  const QString text = response->errorcode() == kTimedOut ? tr("请求超时！") : localText(response->errmsg());
+  // A time-out is no failure: the order may stand.
+  const QString text = response->errorcode() == kTimedOut ? tr("委托请求超时，结果未知，请查询当日委托确认")
+                                                          : localText(response->errmsg());
   if (m_isBatch)
     m_msgBox->SetMessages(text);
   else

@@ -33,7 +33,8 @@ class CEntrustModel : public CommonTradeModel {
   // Sends nothing for a code shorter than 6, an empty or unknown account or
   // an empty price; the code sent is that of the last stock information.
   void sendQueryCanBuyReq(QString bsflag, QString code, QString secuid, QString price, bool credit);
-  void sendEntrustReq(QString price, QString qty, QString secuid, QString bsflag);
+  // The hand-over's result: the request's number, below 1 when not sent.
+  int sendEntrustReq(QString price, QString qty, QString secuid, QString bsflag);
   void sendQueryOrderType(QString secuid, QString code, QString bsflag, QString price, QString qty);
 
   // The detail map of the first market (ascending), or an empty map.

@@ -7,6 +7,8 @@
 #include "trade/credit/com_data_model.h"
 #include "trade/credit/credit_func.h"
 #include "trade/credit/credit_global.h"
+#include "trade/credit/credit_numbers.h"
+#include "trade/credit/send_guard.h"
 #include "trade/credit/credit_settings.h"
 #include "trade/credit/trade_message_box.h"
 #include "trade/credit/zo_dialog.h"
@@ -65,6 +67,7 @@ CEntrustTodayModel::CEntrustTodayModel(QelmTrade::ITrade* trade, QelmTrade::ILog
   connect(&m_cancelPause, &QTimer::timeout, this, &CEntrustTodayModel::sendNextCancel);
   m_resultBox = std::make_unique<CTradeMessageBox>(tr("撤单"));
   connect(m_resultBox.get(), &CTradeMessageBox::signal_doSomeThing, this, &CEntrustTodayModel::refreshEntrustData);
+  m_guard = new CSendGuard(this);
   resetQuery();
 }
 
@@ -93,8 +96,9 @@ void CEntrustTodayModel::refreshEntrustData() {
 
 void CEntrustTodayModel::sendQueryEntrustTodayReq() {
   if (m_nQueryStatus == 1 || !m_pTrade || !m_pSession) return;
-  // The previous load's rows are overwritten when the answer comes.
-  if (m_postStr.isEmpty() && m_pGridModel) m_pGridModel->m_rowCount = 0;
+  // The previous load's rows stay counted until the first page's answer
+  // replaces them: a count of 0 meanwhile would pass for an empty account.
+  m_bFirstPageOut = m_postStr.isEmpty();
   const QelmTrade::UserInfo* info = m_pSession->GetUserInfo();
   Request request;
   request.funcid = m_bFilter ? kFilterFuncId : CreditGlobal::RTSFuncID::QueryEntrustToday;
@@ -125,6 +129,13 @@ QStringList CEntrustTodayModel::rowCells(const QelmTrade::IResponse* response, i
     const char* field = m_vecFieldNames[c];
     const QString title = m_vecHeadNames[c].section(QLatin1Char(':'), 0, 0);
     QString value = answerText(response, row, field);
+    if (c > 0 && field && *field && !credit::answerField(response, row, field)) {
+      // Not in the row: shown as missing; an order without its status
+      // cannot be offered for a cancel.
+      if (title == QStringLiteral("状态")) cells[0] = CreditGlobal::CHECK_STATE::HIDE;
+      cells << credit::kMissing;
+      continue;
+    }
     if (c == 0) {
       value = getDefaultData(QStringLiteral("check"));
     } else if (title == QStringLiteral("状态")) {
@@ -170,6 +181,8 @@ void CEntrustTodayModel::handleQueryEntrustRsp(const QelmTrade::IResponse* respo
     handleRspErr(response, QString());
     return;
   }
+  if (m_bFirstPageOut) m_pGridModel->m_rowCount = 0;
+  m_bFirstPageOut = false;
   const int rows = response->GetArraySize();
   for (int r = 0; r < rows; ++r) {
     m_postStr = answerText(response, r, F::POSTSTR);
@@ -203,11 +216,21 @@ void CEntrustTodayModel::cancelByList(const QStringList& orders) {
     CreditFunc::information(tr("撤单"), tr("无对应可撤委托！"));
     return;
   }
+  // A list given while a batch is being sent joins it. Otherwise none goes
+  // while cancels are unanswered, or after one timed out and may have been
+  // carried out.
+  const bool running = cancelling();
+  if (!running || m_guard->state() != CSendGuard::State::Sending) {
+    if (!m_guard->begin()) return;
+    m_nCancelsToSend = 0;
+    m_nCancelsOut = 0;
+    m_bCancelTimedOut = false;
+  }
+  m_nCancelsToSend += orders.size();
   // The box knows its total before the first request goes: a refused one
   // shows a modal notice, during which earlier answers arrive. A batch
   // joining a running one adds to the total the box shows (or, closed
   // meanwhile, to what is left to send).
-  const bool running = cancelling();
   const int before = !running ? 0 : m_resultBox->totalCounts() > 0 ? m_resultBox->totalCounts() : pendingCancels();
   m_resultBox->SetTotalCounts(before + orders.size());
   m_resultBox->show();
@@ -229,9 +252,13 @@ void CEntrustTodayModel::sendNextCancel() {
 }
 
 bool CEntrustTodayModel::sendCancelEntrustReq(const QString& order) {
-  if (!m_pTrade || !m_pSession) return false;
+  if (!m_pTrade || !m_pSession) {
+    cancelSent();
+    return false;
+  }
   QelmTrade::IRequest* request = m_pSession->PrepareRequest(CreditGlobal::RTSFuncID::CancelEntrust, 2);
   if (!request) {
+    cancelSent();
     CreditFunc::information(tr("提示"), tr("撤单请求失败!"));
     return false;
   }
@@ -240,25 +267,53 @@ bool CEntrustTodayModel::sendCancelEntrustReq(const QString& order) {
   request->SetParam(F::FUNDID, info ? info->credit_fundid.c_str() : "", false);
   request->SetParam(F::ORDERSNO, order.toUtf8().constData(), false);
   connect(request, &QelmTrade::IRequest::OnResponse, this, &CEntrustTodayModel::handleCancelEntrustRsp);
+  // Counted before the hand-over: a cached answer would come during it.
+  if (m_nCancelsToSend > 0) ++m_nCancelsOut;
   if (m_pTrade->RequestAsyn(request) < 1) {
+    if (m_nCancelsToSend > 0) --m_nCancelsOut;
+    cancelSent();
     CreditFunc::information(tr("提示"), tr("撤单请求失败!"));
     return false;
   }
   qInfo("sendCancelEntrustReq:%s", CreditGlobal::RTSFuncID::CancelEntrust);
+  cancelSent();
   return true;
+}
+
+void CEntrustTodayModel::cancelSent() {
+  if (m_nCancelsToSend <= 0) return;
+  --m_nCancelsToSend;
+  finishCancels();
+}
+
+void CEntrustTodayModel::finishCancels() {
+  if (m_nCancelsToSend > 0 || m_nCancelsOut > 0 || m_guard->state() != CSendGuard::State::Sending) return;
+  if (!m_bCancelTimedOut) {
+    m_guard->done();
+    return;
+  }
+  // Cancelled or not: today's orders tell, and no cancel goes again until
+  // the user has changed the selection or refreshed.
+  m_guard->timedOut();
+  refreshEntrustData();
 }
 
 void CEntrustTodayModel::handleCancelEntrustRsp(const QelmTrade::IResponse* response) {
   if (!response) return;
+  const bool counted = m_nCancelsOut > 0;
+  if (counted) --m_nCancelsOut;
   QString text;
-  if (response->success()) {
-    if (response->GetArraySize() < 1) return;
-    text = answerText(response, 0, F::MSGOK);
+  if (CSendGuard::isTimeOut(response)) {
+    m_bCancelTimedOut = true;
+    text = tr("撤单请求超时，结果未知，请刷新后确认");
+  } else if (response->success()) {
+    text = response->GetArraySize() < 1 ? QString() : answerText(response, 0, F::MSGOK);
   } else {
     const char* error = response->errmsg();
     text = error ? QString::fromUtf8(error) : QString();
   }
-  m_resultBox->SetMessages(CZoDialog::getErrorMsg(text, false));
+  if (!text.isEmpty() || !response->success()) m_resultBox->SetMessages(CZoDialog::getErrorMsg(text, false));
+  if (counted) finishCancels();
 }
 
 void CEntrustTodayModel::cancelByIndex(const QModelIndex& index) {

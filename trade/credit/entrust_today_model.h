@@ -6,7 +6,10 @@
 // that can no longer be cancelled. Cancels go one request (420413) per
 // order number, 10 ms apart, paced by a timer so the GUI thread goes on
 // meanwhile; every answer is a line of the result box, whose closing
-// reloads from the first page.
+// reloads from the first page. While cancels are unanswered the model
+// starts no new batch; a cancel that timed out may have been carried out,
+// so its line says so, today's orders are asked again and the cancels stay
+// locked (sendGuard) until the user changes the selection or refreshes.
 //
 // Cancel mode drops 成交均价; the extended columns show 成交金额 instead of
 // 交易摘要 and send the credit bank code. The page owns the model; the
@@ -22,6 +25,7 @@
 
 #include "trade/credit/common_trade_model.h"
 
+class CSendGuard;
 class CTradeMessageBox;
 
 class CEntrustTodayModel : public CommonTradeModel {
@@ -62,6 +66,8 @@ class CEntrustTodayModel : public CommonTradeModel {
   static bool canBeCanceled(const QString& status);
 
   CTradeMessageBox* resultBox() const { return m_resultBox.get(); }
+  // The lock of the cancels; the page adds its cancel buttons.
+  CSendGuard* sendGuard() const { return m_guard; }
   QString postStr() const { return m_postStr; }
   bool extended() const { return m_bExtended; }
 
@@ -71,6 +77,10 @@ class CEntrustTodayModel : public CommonTradeModel {
  private:
   void hideAvgPrice();
   QStringList rowCells(const QelmTrade::IResponse* response, int row) const;
+  // Counts one cancel of the list handed over (or not); once none is left
+  // to send or unanswered, the lock follows the outcome.
+  void cancelSent();
+  void finishCancels();
   // The next order of the batch, then the pause.
   void sendNextCancel();
 
@@ -78,6 +88,11 @@ class CEntrustTodayModel : public CommonTradeModel {
   bool m_bFilter;
   std::unique_ptr<CTradeMessageBox> m_resultBox;
   bool m_bExtended;
+  CSendGuard* m_guard = nullptr;
+  bool m_bFirstPageOut = false;
+  int m_nCancelsToSend = 0;
+  int m_nCancelsOut = 0;
+  bool m_bCancelTimedOut = false;
   QStringList m_cancelQueue;
   QTimer m_cancelPause;       // single shot, batchPauseMs after each cancel request
   bool m_cancelSending = false;  // inside a hand-over (a refusal's notice runs a loop)

@@ -26,6 +26,7 @@
 #include "trade/credit/grid_delegates.h"
 #include "trade/credit/grid_view.h"
 #include "trade/credit/page_makers.h"
+#include "trade/credit/send_guard.h"
 #include "trade/credit/zo_dialog.h"
 
 namespace {
@@ -158,6 +159,8 @@ CEntrustTodayView::CEntrustTodayView(QelmTrade::ITrade* trade, QString params, b
   m_pVScrollBar = grid->verticalScrollBar();
 
   initConnect();
+  for (QPushButton* cancel : {ui.calcelSelectedBtn, ui.cancelAllBtn, ui.cancelBuyBtn, ui.cancelSellBtn})
+    m_model->sendGuard()->addButton(cancel);
   addShortCut();
   for (QPushButton* b : {ui.markSameStockBtn, ui.cancelSellBtn, ui.cancelBuyBtn, ui.selectAllBtn, ui.cancelAllBtn,
                          ui.calcelSelectedBtn}) {
@@ -289,6 +292,8 @@ bool CEntrustTodayView::cancelConfirm(const QString& question) {
 }
 
 void CEntrustTodayView::cancelSelected() {
+  // Cancels are out, or one timed out: not even asked.
+  if (!m_model->sendGuard()->ready()) return;
   const QStringList orders = collect([](int check, const QString&) { return check == 1; });
   if (orders.isEmpty()) {
     CreditFunc::information(tr("撤单"), tr("请先选中想要撤单的委托！"));
@@ -299,11 +304,13 @@ void CEntrustTodayView::cancelSelected() {
 }
 
 void CEntrustTodayView::cancelAll() {
+  if (!m_model->sendGuard()->ready()) return;
   if (!cancelConfirm(tr("是否撤销全部可撤委托？"))) return;
   m_model->cancelByList(collect([](int check, const QString&) { return check == 0 || check == 1; }));
 }
 
 void CEntrustTodayView::cancelBuy() {
+  if (!m_model->sendGuard()->ready()) return;
   if (!cancelConfirm(tr("是否撤销全部买入委托？"))) return;
   const QString buy = tr("买");
   m_model->cancelByList(
@@ -311,6 +318,7 @@ void CEntrustTodayView::cancelBuy() {
 }
 
 void CEntrustTodayView::cancelSell() {
+  if (!m_model->sendGuard()->ready()) return;
   if (!cancelConfirm(tr("是否撤销全部卖出委托？"))) return;
   const QString sell = tr("卖");
   m_model->cancelByList(
@@ -333,12 +341,14 @@ void CEntrustTodayView::selectCurrentStock() {
     return;
   }
   const QString stock = *codes.begin();
+  m_model->sendGuard()->changed();
   for (int row : rows)
     if (row >= 0 && checkOf(row) == 0 && grid->getData(row, code) == stock)
       grid->setData(grid->index(row, 0), CreditGlobal::CHECK_STATE::ON, Qt::EditRole);
 }
 
 void CEntrustTodayView::onSelectAllClicked() {
+  m_model->sendGuard()->changed();
   m_bAllSelected = !m_bAllSelected;
   ui.selectAllBtn->setText(m_bAllSelected ? tr("全不选") : tr("全选"));
   ComDataModel* grid = m_model->getGridModel();
@@ -357,7 +367,9 @@ void CEntrustTodayView::showCanBeCancled(bool checked) {
 }
 
 void CEntrustTodayView::onCellCliecked(const QModelIndex& index) {
-  if (index.isValid() && index.column() == 0) m_model->changeState(index.row(), QString());
+  if (!index.isValid() || index.column() != 0) return;
+  m_model->changeState(index.row(), QString());
+  m_model->sendGuard()->changed();
 }
 
 void CEntrustTodayView::scrollBarChanged(int value) {
@@ -378,6 +390,7 @@ void CEntrustTodayView::onModuleMessage(const QString&, const QByteArray& messag
 }
 
 void CEntrustTodayView::RefreshFormInfo() {
+  m_model->sendGuard()->refreshed();
   m_bAllSelected = false;
   ui.selectAllBtn->setText(tr("全选"));
   m_model->resetQuery();

@@ -19,6 +19,7 @@
 #include "trade/credit/credit_global.h"
 #include "trade/credit/credit_tooltip.h"
 #include "trade/credit/entrust_model.h"
+#include "trade/credit/send_guard.h"
 #include "trade/credit/message_tooltip.h"
 #include "trade/credit/page_makers.h"
 #include "trade/credit/x_line_edit.h"
@@ -152,6 +153,20 @@ void CEntrustView::initConnect() {
           &CEntrustView::typeChanged);
   connect(ui.secuidCombx, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &CEntrustView::secuidChanged);
   connect(m_pEntrustModel, &CEntrustModel::entrustResult, this, &CEntrustView::handlleEntrustResult);
+
+  m_guard = new CSendGuard(this);
+  m_guard->addButton(ui.entrustBtn);
+  m_guard->watch(ui.stockCodeLedt);
+  m_guard->watch(ui.entrustPriceDsbx);
+  m_guard->watch(ui.entrustVolumeDsbx);
+  m_guard->watch(ui.secuidCombx);
+  m_guard->watch(ui.entrustTypeCombx);
+  m_guard->watch(ui.cutStrategyCombx);
+  m_guard->watch(ui.upLimitLedt);
+  m_guard->watch(ui.decreaseOrDownLimitLedt);
+  for (QPushButton* quantity : {ui.entrustAllBtn, ui.entrustHalfBtn, ui.entrustOneThirdBtn, ui.entrustQuarterBtn,
+                                ui.entrustOneFifthBtn})
+    connect(quantity, &QPushButton::clicked, m_guard, &CSendGuard::changed);
   connect(ui.cutStrategyCombx, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
           &CEntrustView::onCutStrategyChanged);
 }
@@ -168,6 +183,7 @@ void CEntrustView::setTitle(const QString& title) {
 }
 
 void CEntrustView::RefreshFormInfo() {
+  m_guard->refreshed();
   m_pEntrustModel->changeSession(m_pSession, false);
   focusStockLedt();
 }

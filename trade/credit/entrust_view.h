@@ -18,6 +18,7 @@
 #include "trade/credit/credit_page.h"
 
 class CDoubleSpinBox;
+class CSendGuard;
 class CEntrustModel;
 class CMessageToolTip;
 class QComboBox;
@@ -92,6 +93,10 @@ class CEntrustView : public CCreditPage {
   int viewType() const { return m_nViewType; }
   QString title() const { return m_strMsgTitle; }
   CEntrustModel* getEntrustModel() const { return m_pEntrustModel; }
+  // The order button's lock: off while orders are out and, after a
+  // time-out, until the form is changed or the page refreshed by the user.
+  CSendGuard* sendGuard() const { return m_guard; }
+  // Asked by the user: also frees a form a time-out left locked.
   void RefreshFormInfo() override;
   void ClearFormInfo() override;
   void focusStockLedt();
@@ -150,6 +155,8 @@ class CEntrustView : public CCreditPage {
 
  signals:
   void stockChanged(QString code);
+  // An order timed out: whether it was placed shows in today's orders.
+  void orderOutcomeUnknown();
   void needSubscribe(QString stk, QString mkt);
   void marketDataUpdate(const QMap<QString, QString>& data);
 
@@ -194,4 +201,9 @@ class CEntrustView : public CCreditPage {
   int m_nMaxQty = 1000000;
   int m_nQtyStep = 100;
   int m_nFocusIndex = -1;
+  CSendGuard* m_guard = nullptr;
+  // Orders of the last submission still unanswered, and whether one of
+  // them timed out.
+  int m_nPendingOrders = 0;
+  bool m_bOrderTimedOut = false;
 };

@@ -16,6 +16,7 @@
 #include "trade/credit/entrust_model.h"
 #include "trade/credit/entrust_view.h"
 #include "trade/credit/ini_manager.h"
+#include "trade/credit/send_guard.h"
 #include "trade/credit/x_line_edit.h"
 #include "trade/credit/zo_dialog.h"
 
@@ -75,23 +76,42 @@ QString CEntrustView::confirmationText() {
 }
 
 void CEntrustView::normalEntrust() {
-  if (!checkEntrustData()) return;
+  // An order is out, or one timed out and may have been placed.
+  if (!m_guard->ready() || !checkEntrustData()) return;
   const QelmTrade::MyConfig* c = config();
   if (c && c->iWtPreConfirm == 1 &&
       !CZoDialog::question(tr("委托"), ui.entrustBtn->text(), confirmationText(), m_nBuySell == 1 ? 3 : 1,
                            QStringLiteral("确定"), QStringLiteral("取消")))
     return;
+  if (!m_guard->begin()) return;
   const QString flag = calculateBSFlag();
-  m_pEntrustModel->sendEntrustReq(priceText(), QString::number(ui.entrustVolumeDsbx->cleanText().toInt()),
-                                  ui.secuidCombx->currentText(), flag);
-  ui.entrustBtn->setEnabled(false);
+  m_nPendingOrders = 1;
+  m_bOrderTimedOut = false;
+  if (m_pEntrustModel->sendEntrustReq(priceText(), QString::number(ui.entrustVolumeDsbx->cleanText().toInt()),
+                                      ui.secuidCombx->currentText(), flag) < 1) {
+    m_nPendingOrders = 0;
+    m_guard->done();
+    return;
+  }
   const QStringList pair = m_pEntrustModel->getMarketBySecuid(ui.secuidCombx->currentText());
   if (!pair.value(0).isEmpty())
     IniManager::instance()->updateEntrustMode(pair[0], pair[1], flag, m_nBuySell, m_nCreditType, true);
 }
 
 void CEntrustView::handlleEntrustResult(int code) {
-  ui.entrustBtn->setEnabled(true);
+  if (code == QelmTrade::kTimedOutCode) m_bOrderTimedOut = true;
+  if (m_nPendingOrders > 0 && --m_nPendingOrders == 0) {
+    if (m_bOrderTimedOut) {
+      // Placed or not: today's orders tell; until the user has looked or
+      // changed the order, the form sends nothing.
+      m_guard->timedOut();
+      if (ui.stockCodeLedt->text().size() == 6) queryCanBuyByType(false);
+      if (m_nViewType == 1) sendEntrustSuccessMsg();
+      emit orderOutcomeUnknown();
+    } else {
+      m_guard->done();
+    }
+  }
   if (code != 0) {
     ui.stockCodeLedt->setFocus(Qt::OtherFocusReason);
     return;
@@ -191,7 +211,7 @@ QVector<int> CEntrustView::calculateEntrustList() {
 }
 
 void CEntrustView::batchEntrust() {
-  if (!checkEntrustData() || !checkBatchData()) return;
+  if (!m_guard->ready() || !checkEntrustData() || !checkBatchData()) return;
   const int strategy = ui.cutStrategyCombx->currentIndex();
   const qint64 total = ui.entrustVolumeDsbx->value();
   const QString price = priceText();
@@ -221,11 +241,17 @@ void CEntrustView::batchEntrust() {
   if (!CZoDialog::question(tr("委托确认"), operation, text, m_nBuySell == 0 ? 1 : 2, QStringLiteral("确定"),
                            QStringLiteral("取消")))
     return;
+  if (!m_guard->begin()) return;
   m_pEntrustModel->setEntrustCnt(orders.size());
+  m_nPendingOrders = 0;
+  m_bOrderTimedOut = false;
   for (int quantity : orders) {
-    m_pEntrustModel->sendEntrustReq(price, QString::number(quantity), ui.secuidCombx->currentText(),
-                                    calculateBSFlag());
+    if (m_pEntrustModel->sendEntrustReq(price, QString::number(quantity), ui.secuidCombx->currentText(),
+                                        calculateBSFlag()) >= 1)
+      ++m_nPendingOrders;
     QThread::msleep(credit::creditSettings().batchPauseMs);
   }
-  ui.entrustBtn->setEnabled(false);
+  // Answers handled during the sends (none come from the gateway that
+  // soon) have already counted down.
+  if (m_nPendingOrders == 0 && !m_bOrderTimedOut) m_guard->done();
 }

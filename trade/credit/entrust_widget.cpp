@@ -10,6 +10,7 @@
 #include "trade/credit/entrust_view.h"
 #include "trade/credit/entrust_with_market_info_view.h"
 #include "trade/credit/page_makers.h"
+#include "trade/credit/send_guard.h"
 #include "trade/credit/query_asset_stock_view.h"
 #include "trade/credit/query_trade_info_view.h"
 
@@ -46,6 +47,10 @@ CEntrustWidget::CEntrustWidget(QelmTrade::ITrade* trade, QString params, int buy
   m_pTradeInfoView->installEventFilter(this);
   connect(m_pEntrustView->getEntrustView()->getEntrustModel(), &CEntrustModel::entrustSuccess, this,
           &CEntrustWidget::updateAllInfo);
+  connect(m_pEntrustView->getEntrustView(), &CEntrustView::orderOutcomeUnknown, m_pTradeInfoView,
+          &CQueryTradeInfoView::refreshEntrust);
+  connect(m_pTradeInfoView, &CQueryTradeInfoView::refreshAsked, m_pEntrustView->getEntrustView()->sendGuard(),
+          &CSendGuard::refreshed);
   if (CQueryAssetStockView* positions = m_pTradeInfoView->m_stockView)
     connect(positions, &CQueryAssetStockView::stkTableDoubleClicked, m_pEntrustView->getEntrustView(),
             &CEntrustView::textChanged);

@@ -272,22 +272,32 @@ void ExportWorker::saveToFile() {
     if (!m_headerWritten) showErrMsg(tr("无可用数据"));
     return;
   }
+  // A run's first chunk starts the file afresh: a file of an earlier run
+  // that could not be deleted is never appended to.
   QFile file(m_savePath);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
+  const QIODevice::OpenMode mode = m_headerWritten ? QIODevice::Append : QIODevice::Truncate;
+  if (!file.open(QIODevice::WriteOnly | mode)) {
     showErrMsg(tr("文件打开失败 ") + file.errorString());
     return;
   }
+  const qint64 before = file.size();
   // The chunk as one text, written at once.
   QString text;
   text.reserve(m_pending.size() * qMax(1, m_chosenIndex.size()) * 8);
   if (!m_headerWritten) {
-    m_headerWritten = true;
     QStringList titles;
     for (int i = 0; i < ui.includeList->count(); ++i) titles << ui.includeList->item(i)->text();
     text += titles.join(QLatin1Char(',')) + QLatin1Char('\n');
   }
   for (const QStringList& record : m_pending) appendRecordLine(record, text);
-  file.write(text.toUtf8());
+  const QByteArray bytes = text.toUtf8();
+  if (file.write(bytes) != bytes.size() || !file.flush()) {
+    // Nothing half written stays behind; the records wait for the next write.
+    showErrMsg(tr("文件写入失败 ") + file.errorString());
+    file.resize(before);
+    return;
+  }
+  m_headerWritten = true;
   // The records are the customer's: the log gets their count only.
   qDebug("ExportWorker::saveFile %d records", int(m_pending.size()));
   m_pending.clear();

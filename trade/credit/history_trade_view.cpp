@@ -28,6 +28,7 @@
 #include "trade/credit/query_pre_credit_model.h"
 #include "trade/credit/credit_query_request.h"
 #include "trade/credit/query_reserve_result_model.h"
+#include "trade/credit/send_guard.h"
 #include "trade/credit/x_line_edit.h"
 #include "trade/credit/zo_dialog.h"
 
@@ -152,6 +153,7 @@ CHistoryTradeView::CHistoryTradeView(QelmTrade::ITrade* trade, QString params, c
     connect(ui.historyTradeTable, &CreditGrid::GridView::cellClicked, model, &CQueryPreCreditModel::checkBoxClicked);
     connect(m_pSelectAllBtn, &QPushButton::clicked, this, &CHistoryTradeView::selectAll);
     connect(m_pCancelBtn, &QPushButton::clicked, model, [model] { model->cancelSelected(); });
+    model->sendGuard()->addButton(m_pCancelBtn);
   } else if (m_nKind == ReserveResults && m_pModel) {
     connect(ui.historyTradeTable, &CreditGrid::GridView::cellClicked, this, &CHistoryTradeView::onCellCliecked);
   }
@@ -219,6 +221,9 @@ void CHistoryTradeView::queryClicked() {
 
 void CHistoryTradeView::RefreshFormInfo() {
   if (!m_pModel) return;
+  // Asked by the user: requests a time-out left locked may go again.
+  if (m_nKind == Reservations) static_cast<CQueryPreCreditModel*>(m_pModel)->sendGuard()->refreshed();
+  if (m_nKind == ReserveResults) static_cast<CQueryReserveResultModel*>(m_pModel)->sendGuard()->refreshed();
   m_pModel->changeSession(m_pSession, false);
   if (m_pSession) queryClicked();
 }
@@ -239,6 +244,7 @@ void CHistoryTradeView::selectAll() {
   auto* button = qobject_cast<QPushButton*>(sender());
   if (!button) button = m_pSelectAllBtn;
   if (button) button->setText(button->text() == trView("全不选") ? trView("全选") : trView("全不选"));
+  if (m_nKind == Reservations && m_pModel) static_cast<CQueryPreCreditModel*>(m_pModel)->sendGuard()->changed();
   if (m_pModel) m_pModel->selectAll();
 }
 
@@ -249,6 +255,7 @@ void CHistoryTradeView::textChanged(const QString& text) {
 void CHistoryTradeView::onCellCliecked(const QModelIndex& index) {
   if (m_nKind != ReserveResults || !m_pModel || !index.isValid() || index.column() != 0) return;
   if (m_pModel->getGridModel()->getData(index.row(), 0).isEmpty()) return;
+  static_cast<CQueryReserveResultModel*>(m_pModel)->sendGuard()->changed();
   openExtendDialog(index.row());
 }
 

@@ -26,6 +26,7 @@
 #include "trade/credit/grid_view.h"
 #include "trade/credit/new_stock_widget.h"
 #include "trade/credit/page_makers.h"
+#include "trade/credit/send_guard.h"
 #include "trade/credit/zo_dialog.h"
 #include "trade/shell/translator.h"
 
@@ -185,6 +186,12 @@ void CNewStock::InitConnect() {
   connect(ui.pushButton_query_win, &QPushButton::clicked, this, &CNewStock::OnclickedQuery_win);
   connect(ui.pushButton_buy, &QPushButton::clicked, this, &CNewStock::OnclickedBuy);
   connect(ui.pushButton_buys, &QPushButton::clicked, this, &CNewStock::OnclickedBuys);
+  m_guard = new CSendGuard(this);
+  m_guard->addButton(ui.pushButton_buy);
+  m_guard->addButton(ui.pushButton_buys);
+  m_guard->watch(ui.lineEdit_code);
+  m_guard->watch(ui.comboBox_name);
+  m_guard->watch(ui.spinBox);
   connect(ui.teachBtn, &QPushButton::clicked, this, &CNewStock::onTeachBtnClicked);
   connect(ui.spinBox, QOverload<int>::of(&QSpinBox::valueChanged), this, &CNewStock::SpinBoxCanBuyChange);
   connect(ui.comboBox_name, &QComboBox::currentTextChanged, this, &CNewStock::StockNameChange);
@@ -193,6 +200,7 @@ void CNewStock::InitConnect() {
 }
 
 void CNewStock::RefreshFormInfo() {
+  m_guard->refreshed();
   switch (ui.tabWidget->currentIndex()) {
     case 0:
       OnReqTodayStockInfo();

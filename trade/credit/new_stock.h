@@ -125,6 +125,8 @@ class NewStockAnswerRelay : public QObject {
   void arrived();
 };
 
+class CSendGuard;
+
 class CNewStock : public CCreditPage {
   Q_OBJECT
  public:
@@ -165,6 +167,9 @@ class CNewStock : public CCreditPage {
   QString starQuota() const { return m_kcLimit; }
   QString chosenMark() const { return m_chosenMark; }
   bool firstRefreshPending() const { return m_firstRefresh; }
+  // The subscriptions' lock, single and batch: off while one is out and,
+  // after a time-out, until the form is changed or the page refreshed.
+  CSendGuard* sendGuard() const { return m_guard; }
   // The open help window, or null.
   QWidget* helpWindow() const;
   // The batch frames made so far that still exist.
@@ -242,4 +247,5 @@ class CNewStock : public CCreditPage {
   QList<QMap<QString, QString>> m_stockList;
   bool m_firstRefresh = true;
   std::shared_ptr<NewStockMailbox> m_mailbox = std::make_shared<NewStockMailbox>();
+  CSendGuard* m_guard = nullptr;
 };

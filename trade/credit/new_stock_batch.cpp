@@ -8,6 +8,7 @@
 #include "common/controls/common_dlg.h"
 #include "trade/credit/new_stock.h"
 #include "trade/credit/new_stock_widget.h"
+#include "trade/credit/send_guard.h"
 #include "trade/credit/zo_dialog.h"
 
 namespace {
@@ -20,6 +21,7 @@ QString field(const QelmTrade::IResponse* rsp, int row, const char* name) {
 }  // namespace
 
 void CNewStock::OnclickedBuys() {
+  if (!m_guard->ready()) return;
   auto* frame = new CCommonDlg(this);
   frame->setObjectName(QStringLiteral("newStockBatch"));
   auto* list = new CNewStockWidget;
@@ -60,8 +62,8 @@ void CNewStock::OnHandleBuys(QHash<QString, int> codes) {
 }
 
 void CNewStock::OnReqWts(QString detail, int count) {
-  if (!m_pTrade || !m_pSession) return;
-  sendRequest("410338",
+  if (!m_pTrade || !m_pSession || !m_guard->begin()) return;
+  const int serial = sendRequest("410338",
               {{"fundid", creditFund()},
                {"bankcode", QString()},
                {"bsflag", QStringLiteral("0B")},
@@ -70,10 +72,17 @@ void CNewStock::OnReqWts(QString detail, int count) {
                {"remark", QString()},
                {"detail", detail}},
               &CNewStock::OnRspWts, "CNewStock-OnReqWts :");
+  if (serial < 1) m_guard->done();
 }
 
 void CNewStock::OnRspWts(const QelmTrade::IResponse* rsp) {
-  qDebug() << "CNewStock::OnRspWts " << rsp->funcid() << rsp->errmsg() << rsp->syn();
+  qDebug() << "CNewStock::OnRspWts " << rsp->funcid() << rsp->syn();
+  if (m_guard->answered(rsp)) {
+    emit signal_closeWidget();
+    OnReqTodayStockInfo();
+    CZoDialog::information(tr("批量委托应答"), tr("批量申购请求超时，结果未知，请查询当日委托确认"), tr("确定"), this);
+    return;
+  }
   if (!rsp->success()) {
     CZoDialog::information(tr("委托"), QString::fromUtf8(rsp->errmsg()), tr("确定"), this);
     return;

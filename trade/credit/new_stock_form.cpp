@@ -21,9 +21,11 @@ namespace {
 
 const char kBuyStyle[] =
     "QPushButton{background-color:#F24950;\n\t\t\tcolor:white;\n\t\t\tborder-radius:2px;\n\t\t\tborder-width:0px;}\n"
-    "QPushButton:hover{background-color:rgba(242,73,80,150);border-radius:2px;\n\t\t\tborder-width:0px;color:white}";
+    "QPushButton:hover{background-color:rgba(242,73,80,150);border-radius:2px;\n\t\t\tborder-width:0px;color:white}\n"
+    "QPushButton:disabled{background-color:#6E6F75;color:#B4B4B4;}";
 const char kBuysStyle[] =
-    "QPushButton{color:#4A90E2;border-radius:2px;\nborder-width:1px;border-color:#4A90E2; border-style: solid}";
+    "QPushButton{color:#4A90E2;border-radius:2px;\nborder-width:1px;border-color:#4A90E2; border-style: solid}\n"
+    "QPushButton:disabled{color:#8A8A8A;border-color:#8A8A8A;}";
 
 QLabel* label(QWidget* parent, const char* name, int points = 11) {
   auto* l = new QLabel(parent);

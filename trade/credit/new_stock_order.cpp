@@ -14,6 +14,7 @@
 #include "trade/credit/com_data_model.h"
 #include "trade/credit/credit_func.h"
 #include "trade/credit/new_stock.h"
+#include "trade/credit/send_guard.h"
 #include "trade/credit/zo_dialog.h"
 #include "trade/shell/translator.h"
 
@@ -114,6 +115,7 @@ void CNewStock::StockNameChange(const QString& name) {
 
 void CNewStock::OnClickedTodayTable(const QModelIndex& index) {
   if (!index.isValid() || index.column() != 0) return;
+  m_guard->changed();
   const int row = index.row();
   const QString code = m_pTodayModel->getData(row, 3);
   ui.lineEdit_code->setText(code);
@@ -195,6 +197,8 @@ bool CNewStock::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void CNewStock::OnclickedBuy() {
+  // A subscription is out, or one timed out and may have been placed.
+  if (!m_guard->ready()) return;
   const QString code = ui.lineEdit_code->text();
   if (!m_newStockInfo.contains(code)) {
     showInvalidCode();
@@ -222,7 +226,8 @@ void CNewStock::OnReqWt(QString code, int qty) {
   if (!m_pTrade || !m_pSession || found == m_newStockInfo.constEnd()) return;
   const newStockInfo issue = found.value();
   const QelmTrade::UserInfo* info = m_pSession->GetUserInfo();
-  sendRequest("420411",
+  if (!m_guard->begin()) return;
+  const int serial = sendRequest("420411",
               {{"custid", info ? QString::fromStdString(info->custid) : QString()},
                {"market", issue.market},
                {"fundid", creditFund()},
@@ -237,10 +242,17 @@ void CNewStock::OnReqWt(QString code, int qty) {
                {"bankpwd", QString()},
                {"credittype", QStringLiteral("0")}},
               &CNewStock::OnRspWt, "CNewStock-OnReqWt :");
+  if (serial < 1) m_guard->done();
 }
 
 void CNewStock::OnRspWt(const QelmTrade::IResponse* rsp) {
-  qDebug() << "CNewStock::OnRspWt " << rsp->funcid() << rsp->errmsg() << rsp->syn();
+  qDebug() << "CNewStock::OnRspWt " << rsp->funcid() << rsp->syn();
+  if (m_guard->answered(rsp)) {
+    // Placed or not: today's orders tell; the form stays locked meanwhile.
+    OnReqTodayStockInfo();
+    CZoDialog::information(tr("委托"), tr("申购请求超时，结果未知，请查询当日委托确认"), tr("确定"), this);
+    return;
+  }
   if (!rsp->success()) {
     CZoDialog::information(tr("委托"), QString::fromUtf8(rsp->errmsg()), tr("确定"), this);
     return;

@@ -10,6 +10,7 @@
 #include "trade/credit/com_data_model.h"
 #include "trade/credit/credit_func.h"
 #include "trade/credit/credit_global.h"
+#include "trade/credit/credit_numbers.h"
 #include "trade/credit/zo_dialog.h"
 #include "trade/shell/translator.h"
 
@@ -161,15 +162,18 @@ void CQueryAssetStockModel::handleQueryStockRes(const QelmTrade::IResponse* rsp)
       const QString code = answerText(answer.get(), r, F::STKCODE);
       m_currentCodes.insert((CreditFunc::getStrMarket(market) + code).toStdString());
       m_strPostStr = answerText(answer.get(), r, F::POSTSTR);
-      double cost = 0, last = 0;
+      std::optional<double> cost, last;
       QStringList cells;
       cells.reserve(columns);
       for (int c = 0; c < columns; ++c) {
         const char* field = m_vecFieldNames[c];
-        const QString text = answerText(answer.get(), r, field);
-        if (field == F::PROFITPRICE) cost = text.toDouble();
-        if (field == F::LASTPRICE) last = text.toDouble();
-        if (field == F::STKNAME)
+        const std::optional<QString> carried = credit::answerField(answer.get(), r, field);
+        const QString text = carried.value_or(QString());
+        if (field == F::PROFITPRICE) cost = credit::numberOf(text);
+        if (field == F::LASTPRICE) last = credit::numberOf(text);
+        if (!carried && field != F::STKNAME && field != F::MONEYTYPE && field != F::MARKET)
+          cells << credit::kMissing;
+        else if (field == F::STKNAME)
           cells << CTranslator::format(text);
         else if (field == F::MONEYTYPE)
           cells << parseMoneyType(text);
@@ -179,8 +183,13 @@ void CQueryAssetStockModel::handleQueryStockRes(const QelmTrade::IResponse* rsp)
           cells << text;
       }
       // The rate is computed once cost and last price are both read.
-      for (int c = 0; c < columns; ++c)
-        if (m_vecFieldNames[c] == F::PROFITRATE) cells[c] = zeroCost(cost) ? QStringLiteral("0.00") : rateText(last, cost);
+      for (int c = 0; c < columns; ++c) {
+        if (m_vecFieldNames[c] != F::PROFITRATE) continue;
+        if (!cost || !last)
+          cells[c] = credit::kMissing;
+        else
+          cells[c] = zeroCost(*cost) ? QStringLiteral("0.00") : rateText(*last, *cost);
+      }
       m_pGridModel->addDeqeue(std::move(cells));
     }
     m_nStockQueryStatus = 2;
@@ -259,27 +268,34 @@ void CQueryAssetStockModel::newHqHandle(int busiType, QByteArray data) {
     for (int r = 0; r < m_pGridModel->m_rowCount && row < 0; ++r)
       if (m_pGridModel->getData(r, 0) == code) row = r;
     if (row < 0) continue;
-    const double old = m_pGridModel->getData(row, kLast).toDouble();
+    const std::optional<double> old = credit::numberOf(m_pGridModel->getData(row, kLast));
     const double fresh = price / 10000.0;
     m_pGridModel->setData(row, kLast, QString::number(fresh, 'f', 6));
-    updateRowData(row, fresh - old);
+    // Without the old price the change is unknown: the values stay.
+    if (old) updateRowData(row, fresh - *old);
   }
 }
 
 void CQueryAssetStockModel::updateRowData(int row, double delta) {
   if (m_nStockQueryStatus != 0 || !m_pGridModel || row < 0 || row >= m_pGridModel->m_rowCount) return;
   ComDataModel& grid = *m_pGridModel;
-  const double last = grid.getData(row, kLast).toDouble();
-  const double cost = grid.getData(row, kCost).toDouble();
-  const qint64 quantity = grid.getData(row, kQuantity).toLongLong(nullptr, 10);
-  const double value = grid.getData(row, kValue).toDouble();
-  if (!zeroCost(cost)) grid.setData(row, kRate, rateText(last, cost));
-  const double change = double(quantity) * delta;
-  grid.setData(row, kValue, QString::number(value + change, 'f', 3));
-  grid.setData(row, kTotalProfit, QString::number(grid.getData(row, kTotalProfit).toDouble() + change, 'f', 3));
-  grid.setData(row, kProfit, QString::number(grid.getData(row, kProfit).toDouble() + change, 'f', 3));
-  m_strTotalAsset = QString::number(m_strTotalAsset.toDouble() + change, 'f', 2);
-  m_strStockValue = QString::number(m_strStockValue.toDouble() + change, 'f', 2);
+  const std::optional<double> last = credit::numberOf(grid.getData(row, kLast));
+  const std::optional<double> cost = credit::numberOf(grid.getData(row, kCost));
+  const std::optional<double> quantity = credit::numberOf(grid.getData(row, kQuantity));
+  if (last && cost && !zeroCost(*cost)) grid.setData(row, kRate, rateText(*last, *cost));
+  // A row without its quantity changes nothing by a price; a figure the
+  // answer did not carry stays missing.
+  if (!quantity) return;
+  const double change = std::trunc(*quantity) * delta;
+  const auto add = [change](const QString& text, int decimals) {
+    const std::optional<double> value = credit::numberOf(text);
+    return credit::amountText(value ? std::optional<double>(*value + change) : std::nullopt, decimals);
+  };
+  grid.setData(row, kValue, add(grid.getData(row, kValue), 3));
+  grid.setData(row, kTotalProfit, add(grid.getData(row, kTotalProfit), 3));
+  grid.setData(row, kProfit, add(grid.getData(row, kProfit), 3));
+  m_strTotalAsset = add(m_strTotalAsset, 2);
+  m_strStockValue = add(m_strStockValue, 2);
   emit assetDataUpdated();
   const qint64 at = now();
   if (m_bNotify && quint64(at) - quint64(m_nLastPublish) >= kPublishGapMs) {

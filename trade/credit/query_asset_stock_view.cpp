@@ -16,6 +16,7 @@
 #include "trade/credit/credit_caption.h"
 #include "trade/credit/credit_global.h"
 #include "trade/credit/credit_module.h"
+#include "trade/credit/credit_numbers.h"
 #include "trade/credit/grid_view.h"
 #include "trade/credit/page_makers.h"
 #include "trade/credit/query_asset_stock_model.h"
@@ -169,7 +170,13 @@ void CQueryAssetStockView::assetDataUpdated() {
   if (info.size() < 7) return;
   QLabel* const labels[] = {ui.totalAssetShowLbl, ui.marketValueShowLbl, ui.availableShowLbl,
                             ui.desirableShowLbl,  ui.remainingShowLbl,   ui.netWorthShowLbl};
-  for (int i = 0; i < 6; ++i) labels[i]->setText(info.at(i + 1));
+  int missing = 0;
+  for (int i = 0; i < 6; ++i) {
+    labels[i]->setText(info.at(i + 1));
+    missing += info.at(i + 1) == credit::kMissing;
+  }
+  // How many, never the figures.
+  qInfo("account summary: %d of 6 figures missing", missing);
 }
 
 void CQueryAssetStockView::updateSubscribeInfo() {

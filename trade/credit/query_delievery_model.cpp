@@ -6,6 +6,7 @@
 
 #include "trade/credit/com_data_model.h"
 #include "trade/credit/credit_func.h"
+#include "trade/credit/credit_numbers.h"
 #include "trade/credit/credit_query_request.h"
 #include "trade/credit/zo_dialog.h"
 #include "trade/shell/translator.h"
@@ -53,11 +54,12 @@ CQueryDelieveryModel::CQueryDelieveryModel(QelmTrade::ITrade* trade, QelmTrade::
 }
 
 QPair<QString, QString> CQueryDelieveryModel::feeCells(const QString& totalFee, const QString& netCommission) {
-  // A text that is no number reads as 0.
-  const double total = totalFee.toDouble();
-  const double net = netCommission.toDouble();
-  if (net >= 0) return {fixed2(net), fixed2(total - net)};
-  return {fixed2(total), QStringLiteral("0.00")};
+  // Without both figures there is nothing to split.
+  const std::optional<double> total = credit::numberOf(totalFee);
+  const std::optional<double> net = credit::numberOf(netCommission);
+  if (!total || !net) return {credit::kMissing, credit::kMissing};
+  if (*net >= 0) return {fixed2(*net), fixed2(*total - *net)};
+  return {fixed2(*total), QStringLiteral("0.00")};
 }
 
 void CQueryDelieveryModel::resetQuery() {

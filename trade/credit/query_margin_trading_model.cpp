@@ -1,5 +1,6 @@
 #include "trade/credit/query_margin_trading_model.h"
 
+#include "trade/credit/credit_numbers.h"
 #include "trade/shell/translator.h"
 
 namespace {
@@ -37,8 +38,10 @@ CContractListModel::Family family() {
   f.extendDate = "sysdate";
   f.resetEmptiesCache = true;
   f.repay = [](const CContractListModel& model, const QStringList& cells) {
-    const double owed = model.cellOf(cells, "fdealbal").toDouble() + model.cellOf(cells, "fexpcetintr").toDouble();
-    return QString::number(owed, 'f', 2);
+    // Both figures or none: a missing one would make the amount owed look smaller.
+    const std::optional<double> balance = credit::numberOf(model.cellOf(cells, "fdealbal"));
+    const std::optional<double> interest = credit::numberOf(model.cellOf(cells, "fexpcetintr"));
+    return credit::amountText(balance && interest ? std::optional<double>(*balance + *interest) : std::nullopt, 2);
   };
   return f;
 }

@@ -4,6 +4,7 @@
 #include <QtDebug>
 
 #include "trade/credit/com_data_model.h"
+#include "trade/credit/send_guard.h"
 #include "trade/credit/credit_func.h"
 #include "trade/credit/credit_global.h"
 #include "trade/credit/credit_query_request.h"
@@ -32,7 +33,9 @@ int fieldColumn(const QVector<const char*>& fields, const char* name) {
 
 CQueryPreCreditModel::CQueryPreCreditModel(QelmTrade::ITrade* trade, QelmTrade::ILoginSession* session,
                                            QWidget* parent)
-    : CommonDateQueryModel(trade, session, parent), m_pResultBox(new CTradeMessageBox(tr("撤单"), nullptr)) {
+    : CommonDateQueryModel(trade, session, parent),
+      m_pResultBox(new CTradeMessageBox(tr("撤单"), nullptr)),
+      m_guard(new CSendGuard(this)) {
   addHeadName("选择:check", "");
   addHeadName("预约日期:date", "tradeDate");
   addHeadName("预约流水号:string", "kx_sNo");
@@ -126,6 +129,7 @@ void CQueryPreCreditModel::handleResponse(const QelmTrade::IResponse* response) 
 
 void CQueryPreCreditModel::checkBoxClicked(const QModelIndex& index) {
   if (!m_pGridModel || !index.isValid()) return;
+  m_guard->changed();
   const int row = index.row();
   const QString state = m_pGridModel->getData(row, 0);
   if (state == CreditGlobal::CHECK_STATE::HIDE) return;
@@ -135,8 +139,9 @@ void CQueryPreCreditModel::checkBoxClicked(const QModelIndex& index) {
 }
 
 void CQueryPreCreditModel::cancelSelected() {
+  // Cancels are out, or one timed out and may have been carried out.
+  if (!m_pGridModel || !m_guard->ready()) return;
   m_listResults.clear();
-  if (!m_pGridModel) return;
   const int snoColumn = fieldColumn(m_vecFieldNames, "kx_sNo");
   const int dateColumn = fieldColumn(m_vecFieldNames, "tradeDate");
   QVector<QPair<QString, QString>> pairs;
@@ -157,9 +162,12 @@ void CQueryPreCreditModel::cancelSelected() {
   // given during the hand-over wait until the batch is sent.
   m_nCancelsSent = 0;
   m_nCancelsAnswered = 0;
+  m_bCancelTimedOut = false;
+  m_guard->begin();
   m_bSendingCancels = true;
   for (const auto& pair : pairs) sendCancelReq(pair.first, pair.second);
   m_bSendingCancels = false;
+  if (m_nCancelsSent == 0) m_guard->done();
   showResultsWhenDone();
 }
 
@@ -202,8 +210,9 @@ void CQueryPreCreditModel::handleCancelResponse(const QelmTrade::IResponse* resp
       else
         m_listResults << tr("撤单失败:%1").arg(answerText(response, r, "kx_msg"));
     }
-  } else if (response->errorcode() == -9999) {
-    m_listResults << tr("请求超时");
+  } else if (CSendGuard::isTimeOut(response)) {
+    m_bCancelTimedOut = true;
+    m_listResults << tr("撤单请求超时，结果未知，请刷新后确认");
   } else {
     m_listResults << QString::fromUtf8(response->errmsg() ? response->errmsg() : "");
   }
@@ -215,6 +224,10 @@ void CQueryPreCreditModel::showResultsWhenDone() {
   if (m_bSendingCancels || m_nCancelsSent == 0 || m_nCancelsAnswered < m_nCancelsSent) return;
   m_nCancelsSent = 0;
   m_nCancelsAnswered = 0;
+  if (m_bCancelTimedOut)
+    m_guard->timedOut();
+  else
+    m_guard->done();
   const QStringList results = m_listResults;
   m_listResults.clear();
   if (!results.isEmpty()) {

@@ -4,13 +4,17 @@
 // column, and the withdrawal of the ticked undecided ones (one 11360033 per
 // row, sent back to back). The result box opens once every sent cancel is
 // answered, with one line per answer row (or per failed answer), and the
-// list is asked again for all securities. GUI thread only.
+// list is asked again for all securities. While cancels are out no more
+// go; one that timed out may have been carried out, so its line says so
+// and cancels stay locked (sendGuard) until the user changes the ticks or
+// refreshes. GUI thread only.
 
 #include <QModelIndex>
 #include <QStringList>
 
 #include "trade/credit/common_date_query_model.h"
 
+class CSendGuard;
 class CTradeMessageBox;
 
 class CQueryPreCreditModel : public CommonDateQueryModel {
@@ -30,6 +34,7 @@ class CQueryPreCreditModel : public CommonDateQueryModel {
   void checkBoxClicked(const QModelIndex& index);
 
   CTradeMessageBox* resultBox() const { return m_pResultBox; }
+  CSendGuard* sendGuard() const { return m_guard; }
   // Cancels of the running batch sent and answered so far.
   int cancelsSent() const { return m_nCancelsSent; }
   int cancelsAnswered() const { return m_nCancelsAnswered; }
@@ -45,4 +50,6 @@ class CQueryPreCreditModel : public CommonDateQueryModel {
   bool m_bSendingCancels = false;
   int m_nAnswers = 0;
   CTradeMessageBox* m_pResultBox;
+  CSendGuard* m_guard = nullptr;
+  bool m_bCancelTimedOut = false;
 };

@@ -5,6 +5,7 @@
 #include <QtDebug>
 
 #include "trade/credit/com_data_model.h"
+#include "trade/credit/send_guard.h"
 #include "trade/credit/credit_func.h"
 #include "trade/credit/credit_query_request.h"
 #include "trade/credit/zo_dialog.h"
@@ -42,7 +43,7 @@ bool isRate(const char* field) {
 
 CQueryReserveResultModel::CQueryReserveResultModel(QelmTrade::ITrade* trade, QelmTrade::ILoginSession* session,
                                                    QWidget* parent)
-    : CommonDateQueryModel(trade, session, parent) {
+    : CommonDateQueryModel(trade, session, parent), m_guard(new CSendGuard(this)) {
   addHeadName("操作:string", "");
   addHeadName("预约分配日期:date", "sysdate");
   addHeadName("流水号:string", "sno");
@@ -105,7 +106,8 @@ void CQueryReserveResultModel::handleResponse(const QelmTrade::IResponse* respon
 
 void CQueryReserveResultModel::sendExtendReq(QString sno, QString sysdate, QString days, QString usedFeeRate,
                                              QString unusedFeeRate, QString qty) {
-  if (!m_pTrade || !m_pSession) return;
+  // An extension is out, or one timed out and may have been filed.
+  if (!m_pTrade || !m_pSession || !m_guard->ready()) return;
   QelmTrade::IRequest* request = creditquery::prepare(m_pSession, "420620", 2,
                                                       {{"fundid", creditquery::creditFundId(m_pSession)},
                                                        {"sysdate", sysdate},
@@ -120,7 +122,9 @@ void CQueryReserveResultModel::sendExtendReq(QString sno, QString sysdate, QStri
   }
   connect(request, &QelmTrade::IRequest::OnResponse, this, &CQueryReserveResultModel::handleExtendRsp,
           Qt::UniqueConnection);
+  m_guard->begin();
   if (m_pTrade->RequestAsyn(request) < 1) {
+    m_guard->done();
     CZoDialog::requestError();
     return;
   }
@@ -129,6 +133,11 @@ void CQueryReserveResultModel::sendExtendReq(QString sno, QString sysdate, QStri
 
 void CQueryReserveResultModel::handleExtendRsp(const QelmTrade::IResponse* response) {
   if (!response) return;
+  if (m_guard->answered(response)) {
+    sendRequest(QString());
+    CZoDialog::information(tr("展期"), tr("展期请求超时，结果未知，请刷新后确认"), trDialog("确定"), m_pParent);
+    return;
+  }
   if (response->success()) {
     const int rows = response->GetArraySize();
     const QString number = rows > 0 ? answerText(response, rows - 1, "applysno") : QString();

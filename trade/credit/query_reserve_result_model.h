@@ -4,9 +4,13 @@
 // securities (420618) with the quantities still unused and offers "展期" on
 // rows that can be extended (420620, sendExtendReq);
 // CQueryReserveExtendResultModel lists the extension applications
-// (420619). GUI thread only.
+// (420619). An extension that timed out may have been filed: it says so,
+// the list is asked again and no extension goes until the user picks a
+// row again or refreshes (sendGuard). GUI thread only.
 
 #include "trade/credit/common_date_query_model.h"
+
+class CSendGuard;
 
 class CQueryReserveResultModel : public CommonDateQueryModel {
   Q_OBJECT
@@ -21,9 +25,11 @@ class CQueryReserveResultModel : public CommonDateQueryModel {
   void sendExtendReq(QString sno, QString sysdate, QString days, QString usedFeeRate, QString unusedFeeRate,
                      QString qty);
   void handleExtendRsp(const QelmTrade::IResponse* response);
+  CSendGuard* sendGuard() const { return m_guard; }
 
  private:
   int m_nAnswers = 0;
+  CSendGuard* m_guard = nullptr;
 };
 
 class CQueryReserveExtendResultModel : public CommonDateQueryModel {

@@ -7,6 +7,8 @@
 #include "trade/credit/contract_extension.h"
 #include "trade/credit/credit_func.h"
 #include "trade/credit/credit_global.h"
+#include "trade/credit/credit_numbers.h"
+#include "trade/credit/send_guard.h"
 #include "trade/credit/zo_dialog.h"
 #include "trade/shell/translator.h"
 
@@ -44,7 +46,7 @@ const Column kColumns[] = {
 
 CQueryToDateCreditModel::CQueryToDateCreditModel(QelmTrade::ITrade* trade, QelmTrade::ILoginSession* session,
                                                  QWidget* parent)
-    : CommonTradeModel(trade, session, parent) {
+    : CommonTradeModel(trade, session, parent), m_guard(new CSendGuard(this)) {
   m_vecHeadNames << QStringLiteral("选择:check");
   m_vecFieldNames << CreditGlobal::RTSKeyField::DONOTEXISTED;
   for (const Column& column : kColumns) {
@@ -79,7 +81,9 @@ void CQueryToDateCreditModel::sendRequest() {
 }
 
 void CQueryToDateCreditModel::handleResponese(const QelmTrade::IResponse* response) {
-  if (!m_pGridModel || !response) return;
+  // An answer that comes after the page let go of its session (the account
+  // logged out or changed) belongs to no one shown now.
+  if (!m_pGridModel || !response || !m_pSession) return;
   m_nQueryStatus = 2;
   if (!response->success()) {
     handleRspErr(response, QString());
@@ -89,8 +93,8 @@ void CQueryToDateCreditModel::handleResponese(const QelmTrade::IResponse* respon
   for (int r = 0; r < rows; ++r) {
     QStringList cells{CreditGlobal::CHECK_STATE::OFF};
     for (const Column& column : kColumns) {
-      const QString text = answerText(response, r, column.field);
-      cells << (column.convert ? column.convert(text) : text);
+      const std::optional<QString> text = credit::answerField(response, r, column.field);
+      cells << (!text ? credit::kMissing : column.convert ? column.convert(*text) : *text);
     }
     m_pGridModel->addDeqeue(std::move(cells));
   }
@@ -103,6 +107,7 @@ void CQueryToDateCreditModel::resetQuery() {
 
 void CQueryToDateCreditModel::selectAll(bool on) {
   if (!m_pGridModel) return;
+  m_guard->changed();
   for (int r = 0; r < m_pGridModel->m_rowCount; ++r)
     if (m_pGridModel->getData(r, 0) != CreditGlobal::CHECK_STATE::HIDE)
       m_pGridModel->setData(r, 0, on ? CreditGlobal::CHECK_STATE::ON : CreditGlobal::CHECK_STATE::OFF);
@@ -110,8 +115,10 @@ void CQueryToDateCreditModel::selectAll(bool on) {
 }
 
 void CQueryToDateCreditModel::extendSelectedStock() {
+  // Applications are out, or one timed out and may have been filed.
+  if (!m_pGridModel || !m_guard->begin()) return;
   m_results.clear();
-  if (!m_pGridModel) return;
+  m_timedOut = false;
   const int snoColumn = 1, dateColumn = 6;
   int ticked = 0, sent = 0;
   // A refused request shows a modal notice, during which answers of the
@@ -125,15 +132,23 @@ void CQueryToDateCreditModel::extendSelectedStock() {
   }
   m_sending = false;
   if (ticked == 0) {
+    m_guard->done();
     CreditFunc::information(trModel("展期申请"), trModel("请选择需要展期的合约！"));
     return;
   }
   m_expected = sent;
+  if (sent == 0) m_guard->done();
   showResultsWhenComplete();
 }
 
 void CQueryToDateCreditModel::showResultsWhenComplete() {
   if (m_sending || m_expected < 1 || m_results.size() != m_expected) return;
+  if (m_timedOut) {
+    m_guard->timedOut();
+    sendRequest();
+  } else {
+    m_guard->done();
+  }
   CZoDialog::information(trModel("展期结果"), m_results, trModel("确定"));
 }
 
@@ -160,7 +175,9 @@ void CQueryToDateCreditModel::handleExtendRsp(const QelmTrade::IResponse* respon
       text = trModel("展期请求发送成功,申请流水号为：") + logsno +
              trModel(" 具体是否展期成功，请您随后查阅展期申请结果查询记录。");
   } else {
-    text = response->errorcode() == -9999 ? trModel("请求超时") : credit::errorText(response);
+    m_timedOut = m_timedOut || CSendGuard::isTimeOut(response);
+    text = CSendGuard::isTimeOut(response) ? trModel("展期请求超时，结果未知，请刷新后确认")
+                                           : credit::errorText(response);
   }
   m_results << text;
   showResultsWhenComplete();

@@ -3,13 +3,18 @@
 // gateway answers 420433 (one request, no paging, no "custid"), with a
 // selection column. Ticked rows apply for extension (420434), one request
 // each; once every sent request is answered, all answers show together in
-// one result box ("展期结果"). GUI thread only; answers from another
+// one result box ("展期结果"). While applications are out no more go;
+// one that timed out may have been filed, so its line says so, the list
+// is asked again and applications stay locked (sendGuard) until the user
+// changes the ticks or refreshes. GUI thread only; answers from another
 // thread arrive queued.
 
 #include <QString>
 #include <QStringList>
 
 #include "trade/credit/common_trade_model.h"
+
+class CSendGuard;
 
 class CQueryToDateCreditModel : public CommonTradeModel {
   Q_OBJECT
@@ -26,6 +31,7 @@ class CQueryToDateCreditModel : public CommonTradeModel {
 
   int expectedAnswers() const { return m_expected; }
   QStringList extendResults() const { return m_results; }
+  CSendGuard* sendGuard() const { return m_guard; }
 
  public slots:
   void resetQuery() override;
@@ -37,4 +43,6 @@ class CQueryToDateCreditModel : public CommonTradeModel {
   int m_expected = 0;
   bool m_sending = false;
   QStringList m_results;
+  bool m_timedOut = false;
+  CSendGuard* m_guard = nullptr;
 };

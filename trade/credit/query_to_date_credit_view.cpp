@@ -10,6 +10,7 @@
 #include "trade/credit/grid_delegates.h"
 #include "trade/credit/grid_view.h"
 #include "trade/credit/page_makers.h"
+#include "trade/credit/send_guard.h"
 
 namespace {
 
@@ -44,6 +45,7 @@ CQueryToDateCreditView::CQueryToDateCreditView(QelmTrade::ITrade* trade, QString
   bar->addLeft(m_selectAll);
   connect(m_selectAll, &QPushButton::clicked, this, &CQueryToDateCreditView::selectAllClicked);
   connect(m_extend, &QPushButton::clicked, m_model.get(), &CQueryToDateCreditModel::extendSelectedStock);
+  m_model->sendGuard()->addButton(m_extend);
   layout->addWidget(bar);
 
   m_grid = new CreditGrid::GridView(this);
@@ -63,6 +65,7 @@ CQueryToDateCreditView::~CQueryToDateCreditView() {
 }
 
 void CQueryToDateCreditView::RefreshFormInfo() {
+  m_model->sendGuard()->refreshed();
   m_model->changeSession(m_pSession, false);
   m_model->resetQuery();
   m_model->sendRequest();
@@ -77,6 +80,7 @@ void CQueryToDateCreditView::ClearFormInfo() {
 
 void CQueryToDateCreditView::onCellCliecked(const QModelIndex& index) {
   if (!index.isValid() || index.column() != 0) return;
+  m_model->sendGuard()->changed();
   ComDataModel* grid = m_model->getGridModel();
   const QString cell = grid->getData(index.row(), 0);
   grid->setData(grid->index(index.row(), 0),

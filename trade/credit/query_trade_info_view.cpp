@@ -16,6 +16,7 @@
 #include "trade/credit/query_asset_stock_view.h"
 #include "trade/credit/trade_today_model.h"
 #include "trade/credit/trade_today_view.h"
+#include "trade/credit/zo_dialog.h"
 
 void Ui_CQueryTradeInfoView::setupUi(QWidget* page) {
   page->setObjectName(QStringLiteral("CQueryTradeInfoView"));
@@ -178,7 +179,7 @@ void CQueryTradeInfoView::updateResultLabel(int count, QString text) {
       ui.queryResultLbl->setText(tr("正在查询..."));
       break;
     case -3:
-      ui.queryResultLbl->setText(text);
+      ui.queryResultLbl->setText(CZoDialog::getErrorMsg(text, false));
       break;
     default:
       ui.queryResultLbl->setText(tr("查询结果 共「%1」条记录").arg(count));
@@ -186,7 +187,10 @@ void CQueryTradeInfoView::updateResultLabel(int count, QString text) {
   }
 }
 
-void CQueryTradeInfoView::onRefreshClicked() { RefreshFormInfo(); }
+void CQueryTradeInfoView::onRefreshClicked() {
+  RefreshFormInfo();
+  emit refreshAsked();
+}
 
 void CQueryTradeInfoView::shortCutSlot(int tab) {
   if (tab == m_lastShortcutTab) return;
@@ -200,6 +204,14 @@ void CQueryTradeInfoView::handleShortCut(const QString& key) {
 }
 
 void CQueryTradeInfoView::showEntrust() { ui.switchEx->SetCurSel(m_entrustItem, true); }
+
+void CQueryTradeInfoView::refreshEntrust() {
+  ui.switchEx->SetCurSel(m_entrustItem, false);
+  ui.stackedWidget->setCurrentIndex(1);
+  m_entrustView->changeSize(false);
+  m_lastSwitchTime = clockSeconds();
+  m_entrustView->RefreshFormInfo();
+}
 
 void CQueryTradeInfoView::updateTradeInfo() {
   m_stockView->updateAssetStockInfo();

@@ -63,6 +63,13 @@ class CQueryTradeInfoView : public CCreditPage {
   void handleShortCut(const QString& key);
   // Selects the orders tab and runs its action.
   void showEntrust();
+  // Selects the orders tab and asks for today's orders whatever the time
+  // since the last query.
+  void refreshEntrust();
+
+ signals:
+  // "刷新" pressed.
+  void refreshAsked();
 
  public:
   // Positions again, orders and trades from their position strings.

@@ -22,6 +22,7 @@
 #include "trade/credit/query_short_selling_view.h"
 #include "trade/credit/zo_dialog.h"
 #include "trade/credit/credit_query_request.h"
+#include "trade/credit/send_guard.h"
 
 namespace {
 
@@ -168,6 +169,12 @@ CRepaymentView::CRepaymentView(QelmTrade::ITrade* trade, QString params, QString
 
   connect(ui.repayOrderCombx, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
           &CRepaymentView::indexChanged);
+
+  m_guard = new CSendGuard(this);
+  m_guard->addButton(ui.repayConfirmBtn);
+  m_guard->watch(ui.repayAmountDspx);
+  m_guard->watch(ui.repayOrderCombx);
+  m_guard->watch(ui.moneyTypeCombx);
 }
 
 CRepaymentView::~CRepaymentView() {
@@ -180,8 +187,21 @@ CRepaymentView::~CRepaymentView() {
 }
 
 void CRepaymentView::RefreshFormInfo() {
+  m_guard->refreshed();
+  reload();
+}
+
+void CRepaymentView::reload() {
   sendQueryTotalAmount();
   if (m_list) m_list->RefreshFormInfo();
+}
+
+bool CRepaymentView::handOver(QelmTrade::IRequest* request, const QString& title) {
+  m_guard->begin();
+  if (m_pTrade->RequestAsyn(request) >= 1) return true;
+  m_guard->done();
+  CreditFunc::information(title, tr("请求失败！"));
+  return false;
 }
 
 QelmTrade::IRequest* CRepaymentView::prepare(const char* funcid) {
@@ -231,7 +251,7 @@ void CRepaymentView::sendCashRepaymentReq() {
     request->SetParam("remark", "", false);
     connect(request, &QelmTrade::IRequest::OnResponse, this, &CRepaymentView::handleCashRepaymentRsp);
     qInfo("sendCashRepaymentReq funcid %s", CreditGlobal::RTSFuncID::CashRepayment);
-    if (m_pTrade->RequestAsyn(request) < 1) CreditFunc::information(tr("还款"), tr("请求失败！"));
+    handOver(request, tr("还款"));
   }
   ui.repayAmountDspx->clear();
 }
@@ -249,10 +269,12 @@ void CRepaymentView::sendRepaymentByStockReq() {
   request->SetParam("remark", "0", false);
   connect(request, &QelmTrade::IRequest::OnResponse, this, &CRepaymentView::handleRepaymentByStockRsp);
   qInfo("sendRepaymentByStockReq funcid %s", kRepayContractFuncId);
-  if (m_pTrade->RequestAsyn(request) < 1) CreditFunc::information(tr("提示"), tr("请求失败！"));
+  handOver(request, tr("提示"));
 }
 
 void CRepaymentView::sendRepaymentReq() {
+  // A repayment is out, or one timed out and may have been made.
+  if (!m_guard->ready()) return;
   const QString amount = amountText();
   if (amount.isEmpty()) {
     CreditFunc::information(tr("还款"), tr("请输入还款金额！"));
@@ -279,15 +301,15 @@ void CRepaymentView::handleRepaymentByStockRsp(const QelmTrade::IResponse* rsp) 
 
 void CRepaymentView::handleRepaymentRsp(const QelmTrade::IResponse* rsp) {
   if (!rsp) return;
-  if (!rsp->success()) {
-    if (rsp->errorcode() != kTimeoutCode) {
-      handleRspErr(rsp);
-      return;
-    }
+  if (m_guard->answered(rsp)) {
     // The repayment may have been made: never invite a second one on a
     // time-out, show what is owed now instead.
+    reload();
     CreditFunc::information(tr("还款"), tr("还款请求超时，结果未知，请刷新后确认"));
-    RefreshFormInfo();
+    return;
+  }
+  if (!rsp->success()) {
+    handleRspErr(rsp);
     return;
   }
   ui.repayAmountDspx->clear();
@@ -297,7 +319,7 @@ void CRepaymentView::handleRepaymentRsp(const QelmTrade::IResponse* rsp) {
   const int rows = rsp->GetArraySize();
   for (int r = 0; r < rows; ++r) applied = QString::fromUtf8(rsp->GetArrayStringField(r, "fundeffect", ""));
   CreditFunc::information(tr("还款结果"), tr("还款成功，实际还款金额为：") + applied);
-  RefreshFormInfo();
+  reload();
 }
 
 void CRepaymentView::handleQueryTotalAmountRsp(const QelmTrade::IResponse* rsp) {

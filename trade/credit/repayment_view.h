@@ -16,6 +16,7 @@
 
 class CCreditCaption;
 class CContractListModel;
+class CSendGuard;
 class CContractListView;
 class QComboBox;
 class QDoubleSpinBox;
@@ -53,7 +54,8 @@ class CRepaymentView : public CCreditPage {
   CRepaymentView(QelmTrade::ITrade* trade, QString params, QString mode, QWidget* parent = nullptr);
   ~CRepaymentView() override;
 
-  // The amount due, then the contract list again.
+  // The amount due, then the contract list again; asked by the user, it
+  // frees a form left locked by a time-out.
   void RefreshFormInfo() override;
 
   void dataUpdated(int count);
@@ -73,6 +75,7 @@ class CRepaymentView : public CCreditPage {
   const Ui_CRepaymentView& form() const { return ui; }
   CCreditCaption* caption() const { return m_pCaption; }
   CContractListView* contractList() const { return m_list; }
+  CSendGuard* sendGuard() const { return m_guard; }
   bool marginMode() const { return m_bMargin; }
   QString totalAmount() const { return m_totalAmount; }
 
@@ -81,8 +84,13 @@ class CRepaymentView : public CCreditPage {
 
  private:
   // Both repayment answers: the amount applied and a fresh load, or the
-  // error; a time-out leaves the outcome open and loads again as well.
+  // error; a time-out leaves the outcome open, loads again as well and
+  // keeps the form locked.
   void handleRepaymentRsp(const QelmTrade::IResponse* rsp);
+  // The amount due and the contracts, asked again.
+  void reload();
+  // Hands a repayment over; false (after the notice) when it was refused.
+  bool handOver(QelmTrade::IRequest* request, const QString& title);
   // The request of `funcid` on the credit server with "fundid" set; null
   // without trader or session.
   QelmTrade::IRequest* prepare(const char* funcid);
@@ -104,5 +112,6 @@ class CRepaymentView : public CCreditPage {
   bool m_bMargin = false;
   QString m_totalAmount;
   CCreditCaption* m_pCaption = nullptr;
+  CSendGuard* m_guard = nullptr;
   QMap<QString, QString> m_orderData;
 };

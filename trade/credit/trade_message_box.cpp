@@ -13,6 +13,7 @@
 
 #include "skin/skin.h"
 #include "trade/credit/credit_global.h"
+#include "trade/credit/zo_dialog.h"
 #include "trade/shell/translator.h"
 
 namespace {
@@ -127,7 +128,7 @@ void CTradeMessageBox::SetMessages(QString message) {
   QTextCursor cursor(ui.textBrowser->document());
   cursor.movePosition(QTextCursor::End);
   if (!ui.textBrowser->document()->isEmpty()) cursor.insertBlock();
-  cursor.insertText(tr("第%1笔：").arg(m_currentCount) + CTranslator::format(message));
+  cursor.insertText(tr("第%1笔：").arg(m_currentCount) + CTranslator::format(CZoDialog::getErrorMsg(message, false)));
 }
 
 void CTradeMessageBox::OnclickedCloseBtn() {

@@ -118,8 +118,14 @@ void CZoDialog::dropSpacers() {
 }
 
 QString CZoDialog::getErrorMsg(QString text, bool show) {
-  static const QRegularExpression codes(QStringLiteral("([\\-0-9]+)((\\[)([\\-0-9]+)(\\]))+"));
+  // The gateway's codes: a number with bracketed numbers behind it
+  // ("-420920[100001]"), or bracketed negative numbers alone
+  // ("[-410605]"); a bracket that then holds the whole message goes too.
+  static const QRegularExpression codes(QStringLiteral("([\\-0-9]+)((\\[)([\\-0-9]+)(\\]))+|(\\[-[0-9]+\\])+"));
+  static const QRegularExpression wrapped(QStringLiteral("^\\s*\\[([^\\[\\]]*)\\]\\s*$"));
+  const bool coded = text.contains(codes);
   text.remove(codes);
+  if (coded) text.replace(wrapped, QStringLiteral("\\1"));
   text.remove(QLatin1Char('{'));
   text.remove(QLatin1Char('}'));
   if (CTranslator::getCurrentLanguage() == CTranslator::Traditional) text = CTranslator::getTraditional(text);
@@ -146,7 +152,14 @@ void CZoDialog::information(const QString& title, const QString& text, const QSt
 }
 
 void CZoDialog::information(const QString& title, const QStringList& messages, const QString&) {
-  auto* box = new CTradeMessageBox(title, QApplication::focusWidget());
+  QWidget* parent = QApplication::focusWidget();
+  auto* box = new CTradeMessageBox(title, parent);
+  // Without a parent nothing would delete it: it goes once it is put away
+  // (closed or hidden by Escape).
+  if (!parent) {
+    connect(box, &CTradeMessageBox::finished, box, &QObject::deleteLater);
+    connect(box, &CTradeMessageBox::signal_doSomeThing, box, &QObject::deleteLater);
+  }
   box->SetTotalCounts(messages.size());
   box->show();
   for (const QString& message : messages) box->SetMessages(message);

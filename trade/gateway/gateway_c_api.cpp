@@ -16,6 +16,8 @@
 #include "trade/gateway/mv_sm4.h"
 #include "trade/gateway/mv_sm4_keyed.h"
 
+static_assert(MV_ANSWER_TOO_LARGE == zocomm::kAnswerTooLarge, "one length for an answer too large");
+
 extern "C" {
 
 // Start-up, registrations, requests and answers, links, shutdown

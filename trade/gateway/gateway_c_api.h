@@ -19,7 +19,10 @@ extern "C" {
 
 /* The answer callback: slot, answer (GBK, valid during the call), its
    length, EF text and room, E8 text and room, F0 text and room,
-   links-changed flag, null. Runs on the client's answer thread. */
+   links-changed flag, null. Runs on the client's answer thread. An answer
+   dropped as too large comes with no answer and the length
+   MV_ANSWER_TOO_LARGE, its EF text naming the request. */
+#define MV_ANSWER_TOO_LARGE (-2)
 typedef int (*MV_async_ans_cb)(intptr_t, void*, int, char*, int, char*, int, char*, int, int,
                                void*);
 

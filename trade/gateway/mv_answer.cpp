@@ -7,6 +7,9 @@
 #include "trade/gateway/mv_tlv.h"
 
 #include <cstring>
+#include <new>
+#include <string>
+#include <vector>
 
 namespace zocomm {
 namespace {
@@ -15,6 +18,7 @@ constexpr int kDigest = 32;
 constexpr int kAssemblePasses = 10;
 constexpr int kF0Chars = 5;
 constexpr int32_t kOwnList = -1;
+constexpr int32_t kHeapBuffer = -2;
 
 uint32_t getBig(const unsigned char* p) {
   return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3];
@@ -62,7 +66,9 @@ bool release(mv2018_list_ctx_t* list, int index, uint32_t mark, time_t inTime) {
 }
 
 void releaseHeld(mv2018_net_thd_ctx_t& reg) {
-  if (reg.held_node > 0) {
+  if (reg.held_list == kHeapBuffer) {
+    std::vector<unsigned char>().swap(reg.held_heap);
+  } else if (reg.held_node > 0) {
     mv2018_list_ctx_t* list = reg.held_list == kOwnList
                                   ? reg.list.load()
                                   : mv2018_ctx_get_p_mv2018_list_ctx(static_cast<unsigned>(reg.held_list));
@@ -81,11 +87,13 @@ void hold(mv2018_net_thd_ctx_t& reg, mv2018_list_ctx_t* list, int32_t listIndex,
 }
 
 // A buffer of `total` bytes from one of two randomly chosen answer-buffer
-// lists, held by the registration; null when neither has one.
+// lists, held by the registration. A list's low region is reclaimed only
+// once it reaches past half the area, so a large answer may find no room in
+// either even though most of both is free: it gets a zero-filled heap
+// buffer of its own (null only when that cannot be had).
 unsigned char* takeBuffer(mv2018_net_thd_ctx_t& reg, uint32_t sequence, uint32_t total) {
   unsigned count = p_mv2018_ctx->list_count;
-  if (count == 0 || !p_mv2018_ctx->lists) return nullptr;
-  for (int attempt = 0; attempt < 2; ++attempt) {
+  for (int attempt = 0; attempt < 2 && count > 0 && p_mv2018_ctx->lists; ++attempt) {
     unsigned index = static_cast<unsigned>(mv2018_rand()) % count;
     mv2018_list_ctx_t* list = mv2018_ctx_get_p_mv2018_list_ctx(index);
     mv2018_list_data_head_t head{};
@@ -96,7 +104,14 @@ unsigned char* takeBuffer(mv2018_net_thd_ctx_t& reg, uint32_t sequence, uint32_t
     hold(reg, list, static_cast<int32_t>(index), node);
     return mv2018_pmvlist_data_by_index(list, node);
   }
-  return nullptr;
+  try {
+    reg.held_heap.assign(static_cast<size_t>(total) + 1, 0);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+  reg.held_list = kHeapBuffer;
+  reg.held_node = 1;
+  return reg.held_heap.data();
 }
 
 // Takes the first piece of `sequence` out of the list; false when none.
@@ -111,6 +126,33 @@ bool takeOut(mv2018_list_ctx_t* list, uint32_t sequence) {
 void discard(mv2018_list_ctx_t* list, uint32_t sequence) {
   for (uint32_t n = 0; n < list->node_count && takeOut(list, sequence); ++n) {
   }
+}
+
+// The EF text of a piece, "" without one.
+std::string efText(const tlv_t* outer) {
+  int n = 0;
+  const unsigned char* v = item(outer, 0xEF, &n);
+  return v ? std::string(reinterpret_cast<const char*>(v), static_cast<size_t>(n)) : std::string();
+}
+
+// A piece of the answer being dropped as too large: noted, never stored.
+bool joinOversized(mv2018_net_thd_ctx_t& reg, uint32_t sequence, const tlv_t* outer, bool last) {
+  std::lock_guard<std::mutex> lock(reg.oversize_lock);
+  if (reg.oversize_sequence == 0 || reg.oversize_sequence != sequence) return false;
+  const std::string ef = efText(outer);
+  if (!ef.empty()) reg.oversize_ef = ef;
+  if (last) reg.oversize_complete = true;
+  return true;
+}
+
+// From now on the pieces of `sequence` are dropped; an earlier answer not
+// yet taken is replaced (its request times out).
+void startOversized(mv2018_net_thd_ctx_t& reg, uint32_t sequence, const tlv_t* outer, bool last) {
+  std::lock_guard<std::mutex> lock(reg.oversize_lock);
+  reg.oversize_sequence = sequence;
+  reg.oversize_ef = efText(outer);
+  reg.oversize_complete = last;
+  write_log("c_work", __LINE__, "answer too large ui_sno:%u\n", sequence);
 }
 
 struct TextOuts {
@@ -179,7 +221,9 @@ unsigned char* fetch(mv2018_net_thd_ctx_t& reg, uint32_t sequence, uint32_t tota
   if (!list || total == 0) return nullptr;
   releaseHeld(reg);
   Assembly a{nullptr, sequence, 0};
-  if (total <= static_cast<uint32_t>(INT32_MAX)) a.buffer = takeBuffer(reg, sequence, total);
+  // The pieces of an answer all sit in the list at once: a total beyond
+  // its area cannot add up.
+  if (total <= list->area_size) a.buffer = takeBuffer(reg, sequence, total);
   if (!a.buffer) {
     discard(list, sequence);
     return nullptr;
@@ -233,9 +277,27 @@ int mv2018_clt_save_ans_to_list(int r, const unsigned char* frame, int length) {
   head.sno = sequence;
   head.data_len = static_cast<uint32_t>(length);
   head.more = item(outer, 0xE6, nullptr) ? 1 : 0;
-  // No list, or no room in it: the piece is dropped.
-  if (mv2018_list_ctx_t* list = reg->list.load()) mv2018_mvlist_append_data(list, &head, frame);
+  mv2018_list_ctx_t* list = reg->list.load();
+  if (!list) return 0;  // a registration without a list: the piece is dropped
+  if (joinOversized(*reg, sequence, outer, head.more == 0)) return 0;
+  if (mv2018_mvlist_append_data(list, &head, frame) != 0) {
+    // The list cannot hold every piece of this answer: drop it whole, so
+    // that it does not hold back the answers behind it, and report it.
+    discard(list, sequence);
+    startOversized(*reg, sequence, outer, head.more == 0);
+  }
   return 0;
+}
+
+bool mv2018_take_oversized(mv2018_net_thd_ctx_t& reg, uint32_t sequence, std::string* ef) {
+  std::lock_guard<std::mutex> lock(reg.oversize_lock);
+  if (reg.oversize_sequence == 0 || !reg.oversize_complete) return false;
+  if (sequence != 0 && sequence != reg.oversize_sequence) return false;
+  if (ef) *ef = reg.oversize_ef;
+  reg.oversize_sequence = 0;
+  reg.oversize_complete = false;
+  reg.oversize_ef.clear();
+  return true;
 }
 
 unsigned char* mv2018_recv_answer_msg(int handle, int waitSlot, int, int* length, char* ef,
@@ -247,6 +309,10 @@ unsigned char* mv2018_recv_answer_msg(int handle, int waitSlot, int, int* length
   int total = 0;
   for (int poll = 0; poll < s.answerPolls && !mv2018_stopping(); ++poll) {
     sequence = static_cast<uint32_t>(reg->wait_slots[waitSlot].load());
+    if (sequence != 0 && mv2018_take_oversized(*reg, sequence, nullptr)) {
+      if (length) *length = kAnswerTooLarge;
+      return nullptr;
+    }
     total = mv2018_mvlist_msg_ok(reg->list.load(), &sequence);
     if (total > 0 && sequence > 0) break;
     total = 0;

@@ -9,17 +9,29 @@
 // answer buffer stays the registration's until its next receive call
 // releases it; the bytes behind the answer are zero. Text outputs (EF, E8,
 // F0) are optional: null buffers are skipped; each gets at most size - 1
-// bytes, the F0 text at most 5 characters. Nothing here allocates.
+// bytes, the F0 text at most 5 characters.
+//
+// Answers of any size are assembled: one that no answer-buffer list has
+// room for gets a buffer of its own from the heap, held like a list
+// buffer. The limit is the registration's list, which holds every piece of
+// an answer until its last one arrives: an answer whose pieces do not fit
+// there is dropped whole and reported as too large (kAnswerTooLarge), never
+// left to time out.
 //
 // Threads: the receive thread alone stores; a registration's list is read
 // by that registration's thread only (the asynchronous answer thread for
 // registration 0).
 
 #include <cstdint>
+#include <string>
 
 namespace zocomm {
 
 struct mv2018_list_ctx_t;
+struct mv2018_net_thd_ctx_t;
+
+// The length a fetch reports for an answer dropped as too large.
+constexpr int kAnswerTooLarge = -2;
 
 // Files an answer frame received on link slot `r` with the registration its
 // E0 names. 0, or -1 when the frame is no valid answer for a registration
@@ -29,7 +41,8 @@ int mv2018_clt_save_ans_to_list(int r, const unsigned char* frame, int length);
 
 // Waits for the answer to the last request of (handle, wait slot): the
 // answer buffer and *length, or null (no answer within the wait, an error
-// answer: *length -1, an answer that does not add up, no buffer free).
+// answer: *length -1, an answer too large: *length kAnswerTooLarge, an
+// answer that does not add up).
 unsigned char* mv2018_recv_answer_msg(int handle, int waitSlot, int seconds, int* length, char* ef,
                                       int efSize, char* e8, int e8Size, char* f0, int f0Size);
 
@@ -46,6 +59,11 @@ unsigned char* mv2018_rcv_async_msg(int slot, uint32_t sequence, uint32_t total,
 const unsigned char* mv2018_recv_answer_ex(int handle, int waitSlot, int seconds, int* length,
                                            int* more, int* unused, char* e8, int e8Size,
                                            void* unused2);
+
+// Takes the registration's report of an answer dropped as too large once
+// its last piece came: true with the pieces' EF text in *ef; `sequence`
+// 0 takes any.
+bool mv2018_take_oversized(mv2018_net_thd_ctx_t& reg, uint32_t sequence, std::string* ef);
 
 // The answer-buffer list of that index, or null.
 mv2018_list_ctx_t* mv2018_ctx_get_p_mv2018_list_ctx(unsigned index);

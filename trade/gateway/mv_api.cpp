@@ -83,6 +83,7 @@ unsigned char* MV_recv_ans(int handle, int waitSlot, int seconds, int* length, i
   int n = 0;
   unsigned char* answer = mv2018_recv_answer_msg(handle, waitSlot, seconds, &n, nullptr, 0,
                                                  nullptr, 0, nullptr, 0);
+  if (n == kAnswerTooLarge && length) *length = n;
   if (!answer || n < 0) return nullptr;
   if (length) *length = n;
   return answer;
@@ -92,6 +93,7 @@ char* MV_recv_answer(int handle, int waitSlot, int seconds, int* length, int* fl
                      unsigned char*) {
   int n = 0;
   unsigned char* answer = MV_recv_ans(handle, waitSlot, seconds, &n, flag, nullptr);
+  if (n == kAnswerTooLarge && length) *length = n;
   if (!answer) return nullptr;
   size_t room = 3 * static_cast<size_t>(n) + 1;
   char* text = static_cast<char*>(malloc(room));

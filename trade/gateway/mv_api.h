@@ -27,7 +27,8 @@ int MV_send_request(int handle, const char*, const char*, const char* service, c
                     const char* body, int length, int waitSlot, const unsigned char* extra);
 // Waits for the answer of (handle, wait slot): a new zero-terminated UTF-8
 // text (free with MV_free_ans) with its length in *length, or null (length
-// left alone). *flag = 0. Invalid GBK comes back with U+FFFD in its place.
+// left alone, or kAnswerTooLarge for an answer dropped as too large).
+// *flag = 0. Invalid GBK comes back with U+FFFD in its place.
 char* MV_recv_answer(int handle, int waitSlot, int seconds, int* length, int* flag, unsigned char*);
 // The same without conversion: the GBK answer inside the client's answer
 // buffer, valid until the handle's next receive call; never freed.

@@ -37,6 +37,13 @@ void clearRecord(mv2018_net_thd_ctx_t& r) {
   r.held_list = r.held_node = 0;
   r.held_mark = 0;
   r.held_in_time = 0;
+  std::vector<unsigned char>().swap(r.held_heap);
+  {
+    std::lock_guard<std::mutex> oversize(r.oversize_lock);
+    r.oversize_sequence = 0;
+    r.oversize_complete = false;
+    r.oversize_ef.clear();
+  }
   r.socket = 0;
   r.thread = pthread_t{};
   r.has_thread = false;

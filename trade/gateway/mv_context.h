@@ -19,6 +19,8 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <string>
+#include <vector>
 
 namespace zocomm {
 
@@ -43,11 +45,20 @@ struct mv2018_net_thd_ctx_t {
   int32_t peer_session1 = 0;
   std::atomic<mv2018_list_ctx_t*> list{nullptr};  // a registration's own message list
   std::atomic<int32_t> wait_slots[kLinkWaitSlots] = {};
-  // The answer buffer (or, list -1, the own list's piece) handed out by
-  // the last receive call; node 0 = none.
+  // The answer buffer (or, list -1, the own list's piece; list -2, the
+  // heap buffer below) handed out by the last receive call; node 0 = none.
   int32_t held_list = 0, held_node = 0;
   uint32_t held_mark = 0;
   time_t held_in_time = 0;
+  // An answer no answer-buffer list had room for, assembled here instead.
+  std::vector<unsigned char> held_heap;
+  // The answer whose pieces this registration's list could not hold: its
+  // sequence (0 none), the EF text of its pieces and whether its last
+  // piece came. Written by the receive thread, taken by the reader.
+  std::mutex oversize_lock;
+  uint32_t oversize_sequence = 0;
+  bool oversize_complete = false;
+  std::string oversize_ef;
   std::atomic<int> socket{0};
   pthread_t thread{};
   bool has_thread = false;
@@ -89,7 +100,8 @@ struct mv2018_net_ctx_t {
 
 // Called on the asynchronous answer thread: slot, answer, its length, EF
 // text and room, E8 text and room, F0 text and room, links-changed flag,
-// null. The result is ignored.
+// null. The result is ignored. An answer dropped as too large comes as a
+// null answer of length kAnswerTooLarge (mv_answer.h) with its EF text.
 using mv2018_async_ans_cb = int (*)(intptr_t, void*, int, char*, int, char*, int, char*, int,
                                     int, void*);
 

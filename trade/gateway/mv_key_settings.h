@@ -3,7 +3,11 @@
 // configuration: section "Keys" of rts/conf/mv_local.ini, keys
 // "CaPublicKeyX", "CaPublicKeyY", "GatewayPublicKeyX", "GatewayPublicKeyY"
 // (64 hexadecimal characters each) and "ContainerPassword". A key that is
-// absent keeps the value the settings hold (the built-in default).
+// absent keeps the value the settings hold (the built-in default). The
+// container password is kept by the credential store (trade_secrets.h): a
+// value in the file is moved there and the file rewritten without it; with
+// none in the file the stored one is used. Without a store that answers, a
+// value in the file stays there and is used (the log says so).
 
 #include "trade/gateway/gateway_settings.h"
 

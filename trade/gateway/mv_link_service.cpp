@@ -6,7 +6,9 @@
 #include "trade/gateway/mv_link_exchange.h"
 #include "trade/gateway/mv_log.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace zocomm {
 namespace {
@@ -63,15 +65,23 @@ void* mv2018_async_recv(void* record) {
     memset(b, 0, sizeof b);
     memset(c, 0, sizeof c);
     uint32_t sequence = 0;
-    int total = own->list ? mv2018_mvlist_msg_ok(own->list, &sequence) : 0;
-    if (total <= 0) {
-      sleepMs(gatewaySettings().asyncPollMs);
-      continue;
-    }
+    unsigned char* answer = nullptr;
     int length = 0;
-    unsigned char* answer = mv2018_rcv_async_msg(own->slot, sequence, static_cast<uint32_t>(total),
-                                                 &length, b, sizeof b, a, sizeof a, c, sizeof c);
-    if (!answer || length == 0) continue;
+    std::string ef;
+    if (mv2018_take_oversized(*own, 0, &ef)) {
+      // Reported with no answer, so that its request ends at once.
+      memcpy(b, ef.data(), std::min(ef.size(), sizeof b - 1));
+      length = kAnswerTooLarge;
+    } else {
+      int total = own->list ? mv2018_mvlist_msg_ok(own->list, &sequence) : 0;
+      if (total <= 0) {
+        sleepMs(gatewaySettings().asyncPollMs);
+        continue;
+      }
+      answer = mv2018_rcv_async_msg(own->slot, sequence, static_cast<uint32_t>(total), &length, b,
+                                    sizeof b, a, sizeof a, c, sizeof c);
+      if (!answer || length == 0) continue;
+    }
     // A change of the ready links is kept until an answer can carry it.
     uint32_t sum = p_mv2018_ctx->ready_sum.load();
     int changed = sum != seen ? 1 : 0;

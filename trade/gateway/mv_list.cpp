@@ -149,7 +149,13 @@ int findNode(const mv2018_list_ctx_t* list, uint32_t sno) {
 void releaseNode(mv2018_list_ctx_t* list, int index) {
   unlink(list, index);
   dropNode(list, index);
-  if (list->low_top > list->half) recompute(list);
+  // An emptied list has its whole area again; otherwise the low region
+  // would stay where its last slice ended, and what the list can take
+  // would depend on what it took before.
+  if (list->heads[0].next == 0)
+    list->low_top = list->high_bottom = 0;
+  else if (list->low_top > list->half)
+    recompute(list);
 }
 
 }  // namespace

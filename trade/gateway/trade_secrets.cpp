@@ -41,4 +41,14 @@ bool storeTradeProxyPassword(const QByteArray& password) {
   return store->store(QLatin1String(kTradeProxyKind), QLatin1String(kTradeProxyAccount), password);
 }
 
+std::string tradeContainerPassword() {
+  const auto secret = tradeCredentialStore()->lookup(QLatin1String(kContainerKind), QLatin1String(kContainerAccount));
+  return secret ? secret->toStdString() : std::string();
+}
+
+bool storeTradeContainerPassword(const QByteArray& password) {
+  if (password.isEmpty()) return false;
+  return tradeCredentialStore()->store(QLatin1String(kContainerKind), QLatin1String(kContainerAccount), password);
+}
+
 }  // namespace zocomm

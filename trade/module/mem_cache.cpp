@@ -4,6 +4,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTimer>
 #include <QtDebug>
 
 #include "bus/endpoint.h"
@@ -57,6 +58,11 @@ void CMemCache::Release() {
   delete endpoint_;
   endpoint_ = nullptr;
   queuedWalks_.clear();
+  watchers_.clear();
+  refreshing_ = 0;
+  waiting_.clear();
+  delete retry_;
+  retry_ = nullptr;
 }
 
 bool CMemCache::needCache(const std::string& funcid) {

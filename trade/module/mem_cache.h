@@ -9,7 +9,11 @@
 //    page by page, and the span of dates fetched per account.
 //  - The trade-mark query service (trade_query.cpp): queries of group
 //    "Global", topic "TradeQuery", answered on topic "TradeQuery" of the
-//    group named by the query's "screenId".
+//    group named by the query's "screenId". A query of a screen without a
+//    logged-in account waits for the next login. The account's today orders
+//    are asked again (410510, past the cache) after every cancel answer
+//    and on a "TradeNotify" notice; once they are filed, every screen that
+//    asked for a security's orders or fills gets them anew.
 //
 // Threads: the answer entries and both today maps are used under the
 // recursive cache lock from any thread (look-ups on the sending thread,
@@ -29,7 +33,9 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -43,6 +49,7 @@ class IResponse;
 class ILoginSession;
 }
 class CSQLite3DB;
+class QTimer;
 
 // One stored answer.
 struct CCacheITEM {
@@ -118,6 +125,11 @@ class CMemCache : public QObject, public zocomm::TraderCache {
   bool getOrderAccFromRTS(const QString& custid);
   void CancelOrderFromRTS(const QString& custid, const QString& ordersno, const QString& orderdate,
                           const QString& screenId, const QString& objectId);
+  // Today's orders of the account again, from the gateway: the cached
+  // answers of 410510 go first. False when nothing could be sent.
+  bool refreshOrdersFromRTS(const QString& custid);
+  // Whether an answer of today's orders was asked for and not yet come.
+  bool ordersRefreshing() const { return refreshing_ > 0; }
   bool getStkAssetFromRTS(const std::string& custid);
 
   // Designed without effect: nothing calls them.
@@ -152,6 +164,10 @@ class CMemCache : public QObject, public zocomm::TraderCache {
   void publish(const QString& screenId, const QByteArray& message);
   void answerOrders(const QString& cmd, const QString& key, const QString& stkcode, const QString& screenId);
   void answerCancel(const QelmTrade::IResponse* answer, const QString& screenId, const QString& objectId);
+  // The screens' last order and fill queries answered again.
+  void republishOrders();
+  // Drops every cached answer of `funcid`.
+  void dropCached(const char* funcid);
   void publishNotSent(const QString& ordersno, const QString& screenId, const QString& objectId);
 
   std::recursive_mutex lock_;
@@ -168,4 +184,14 @@ class CMemCache : public QObject, public zocomm::TraderCache {
   std::list<Span> queuedWalks_;
   int walkMonths_ = 0;
   QString lastPoststr_;
+  // (screen, command) to the securities asked for, for republishOrders.
+  std::map<std::pair<QString, QString>, std::set<QString>> watchers_;
+  int refreshing_ = 0;
+  // Queries of screens without a logged-in account yet (charts restored
+  // before the login), by (screen, command, security): asked again when an
+  // account logs in, a few times a second apart until the screen has one.
+  std::map<std::tuple<QString, QString, QString>, QByteArray> waiting_;
+  QTimer* retry_ = nullptr;
+  int retries_ = 0;
+  void retryWaiting();
 };

@@ -7,6 +7,7 @@
 
 #include "common/platform/apphome.h"
 #include "trade/gateway/gateway_c_api.h"
+#include "trade/session/rts_response.h"
 #include "trade/module/trade_settings.h"
 
 int RtsDo::m_app_handle = -1;
@@ -79,6 +80,8 @@ int RtsDo::request(char* service, char* text, int length, std::string& answer) {
   if (received) {
     answer = received;
     ::MV_free_ans(received);
+  } else if (answerLength == MV_ANSWER_TOO_LARGE) {
+    answer = CRtsResponse::tooLargeText(0);
   } else {
     answer.clear();
   }

@@ -18,6 +18,13 @@ const char* CRtsResponse::sfuncid() const { return funcIdText_.c_str(); }
 int CRtsResponse::errorcode() const { return errorCode_; }
 uint64_t CRtsResponse::syn() const { return syn_; }
 void CRtsResponse::setSyn(uint64_t syn) { syn_ = syn; }
+
+std::string CRtsResponse::tooLargeText(uint64_t synid) {
+  std::string text = "{\"code\":" + std::to_string(QelmTrade::kAnswerTooLargeCode) +
+                     ",\"success\":false,\"msg\":\"应答数据过大，请缩小查询范围\"";
+  if (synid != 0) text += ",\"synid\":\"" + std::to_string(synid) + "\"";
+  return text + "}";
+}
 std::string CRtsResponse::ToString() const { return zocomm::styledJson(data_); }
 
 int CRtsResponse::GetIntField(const char* name, int def) const {

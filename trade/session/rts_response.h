@@ -51,6 +51,11 @@ class ZOCOMM_EXPORT CRtsResponse : public QelmTrade::IResponse {
 
   void setSyn(uint64_t syn);
 
+  // The text of the answer the session gives a request (synchronisation id
+  // `synid`, 0 for none) whose answer the gateway client dropped as too
+  // large to hold: code kAnswerTooLargeCode with a message for the user.
+  static std::string tooLargeText(uint64_t synid);
+
   // One micro-service's wrapping (internal to rts_response_parsers.cpp).
   struct Service;
 

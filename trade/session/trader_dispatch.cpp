@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "trade/gateway/gateway_c_api.h"
 #include "trade/gateway/mv_codepage.h"
 #include "trade/module/trade_mng.h"
 #include "trade/module/trade_settings.h"
@@ -26,6 +27,10 @@ namespace {
 const char kKindOne[] = R"({"type":1})";
 const char kTimeoutText[] = R"({"code":-9999,"success":false,"msg":"RTS Time out!"})";
 const char kShutdownText[] = R"({"code":-9999,"success":false,"msg":"network error!"})";
+
+// Where an answer comes from: the gateway (its text may be cached) or
+// elsewhere (the cache itself, the LTS client, the session).
+constexpr int kFromGateway = 0;
 constexpr int kUncached = 6;
 constexpr int kCacheSeconds = 2;
 
@@ -190,8 +195,13 @@ int CRtsTrader::AsynRequestCallback(intptr_t, void* body, int length, char* idTe
                                     char*, int, int, void*) {
   CRtsTrader* trader = m_pFTrade;
   if (!trader) return 0;
-  const std::string text = utf8FromGbk(body, length);
   const uint64_t id = std::strtoull(idText ? idText : "", nullptr, 10);
+  if (length == MV_ANSWER_TOO_LARGE) {
+    qInfo("CRtsTrader answer too large: %llu", static_cast<unsigned long long>(id));
+    trader->ProcessPack(new CRtsResponse(CRtsResponse::tooLargeText(id), kKindOne), std::string(), kUncached);
+    return 0;
+  }
+  const std::string text = utf8FromGbk(body, length);
   bool filed = false;
   int type = 0;
   {
@@ -204,7 +214,7 @@ int CRtsTrader::AsynRequestCallback(intptr_t, void* body, int length, char* idTe
     }
   }
   if (filed)
-    trader->ProcessPack(new CRtsResponse(text, kindText(type)), text, length);
+    trader->ProcessPack(new CRtsResponse(text, kindText(type)), text, kFromGateway);
   else
     trader->ProcessPack(new CRtsResponse(text, kKindOne), text, kUncached);
   return 0;

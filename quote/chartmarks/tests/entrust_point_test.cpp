@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <map>
 #include <memory>
 
 #include "quote/chartmarks/entrust_point.h"
@@ -207,6 +208,7 @@ TEST_F(EntrustPointTest, PricesAreTruncatedKeysDrawnInsideTheRange) {
   EXPECT_EQ(EntrustPoint::priceKey(1.005), 1004);
   EXPECT_EQ(EntrustPoint::priceKey(10.5), 10500);
   axis.low = 1;
+  axis.yOf = [](double value, int, int) { return 220 - (value - 1) * (150.0 / 11); };  // 1 -> 220, 12 -> 70
   ASSERT_TRUE(file({order("1", "B", "2", "1.005"), order("2", "S", "2", "11.00"), order("3", "B", "2", "0.50"),
                     order("4", "S", "8", "12.00"), order("5", "S", "8", "13.50")}));
   const auto icons = painted();
@@ -293,6 +295,45 @@ TEST_F(EntrustPointTest, HitBandAroundBarAndIcon) {
       {"high edge, 16 px below", barX(3), 136, 0},
       {"high edge, above", barX(3), 119, -1},
       {"no mark on the bar", barX(0), 175, -1},
+  };
+  for (const auto& c : cases) EXPECT_EQ(object->hitTest(c.x, c.y), c.hit) << c.name;
+}
+
+// A chart whose objects' scale lies below its plot (the intraday chart
+// maps values 20 px under its price region, whose rectangle decides which
+// region a press reaches): marks at and beyond the edges sit inside the
+// plot, drawn and answering presses in their 16-px band there.
+TEST_F(EntrustPointTest, MarksBeyondThePlotSitAtItsEdgeAndAnswerThere) {
+  axis.low = 10;
+  axis.high = 11;
+  axis.area = QRectF(0, 20, 2000, 200);  // the plot: 20 to 220
+  axis.yOf = [](double value, int, int) { return 240 - (value - 10) * 200; };  // 10 -> 240, 11 -> 40
+  ASSERT_TRUE(file({order("1", "B", "2", "10.50"), order("2", "B", "2", "9.00", "9310000"),
+                    order("3", "S", "2", "12.00", "11300000"), order("4", "B", "2", "10.05", "9300100")}));
+  const auto icons = painted();
+  ASSERT_EQ(icons.size(), 4u);
+  std::map<int, RecordingChartPainter::BarIcon> byBar;
+  for (const auto& i : icons) byBar[i.bar] = i;
+  // Below the low and 10.05 (whose line 230 is under the plot): standing
+  // on the plot's bottom, drawn at its price.
+  for (int bar : {0, 1}) {
+    EXPECT_TRUE(byBar[bar].above) << bar;
+    EXPECT_NEAR(axis.yOf(byBar[bar].price, -1, -1), 220, 1e-9) << bar;
+  }
+  EXPECT_FALSE(byBar[3].above);
+  EXPECT_EQ(byBar[3].price, 11.0) << "the high's line is inside the plot";
+  EXPECT_EQ(byBar[2].price, 10.5);
+  const struct {
+    const char* name;
+    double x, y;
+    int hit;
+  } cases[] = {
+      {"below the low, on the band's top", barX(1), 204, 0},
+      {"below the low, at the plot's bottom", barX(1), 220, 0},
+      {"below the low, under the plot", barX(1), 230, -1},
+      {"near the low, in its band", barX(0), 212, 0},
+      {"near the low, at its own line", barX(0), 230, -1},
+      {"above the high, hanging from it", barX(3), 50, 0},
   };
   for (const auto& c : cases) EXPECT_EQ(object->hitTest(c.x, c.y), c.hit) << c.name;
 }

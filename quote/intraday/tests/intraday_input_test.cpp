@@ -196,7 +196,9 @@ TEST_F(IntradayInput, ReturnSwapsToTheKLineChartOnTheStandIn) {
   orvex::testing::BusObserver observer(context->RouterName());
   ASSERT_TRUE(observer.endpoint().subscribe("screen7", "PanelChanged"));
   orvex::testing::waitUntil([] { return false; }, 100);
-  panel->intradaySwitch = true;
+  // A new intraday chart offers the chart marks, and so does the K-line it
+  // becomes (its "显示" menu).
+  EXPECT_TRUE(panel->chartMarksEnabled);
   int swaps = 0;
   for (int k : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_F5}) {
     SCOPED_TRACE(k);

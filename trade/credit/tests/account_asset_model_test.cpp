@@ -120,7 +120,7 @@ TEST_F(AssetModel, TheLastTotalAssetRowStaysUntilTheDebtAnswer) {
   EXPECT_EQ(trade.releaseHeld(), 1);
   ASSERT_TRUE(trade.waitForAnswers(2));
   EXPECT_EQ(model.getAccountInfo().at(1), "5000");
-  EXPECT_EQ(model.getAccountInfo().at(6), "5000.00") << "missing debts count 0";
+  EXPECT_EQ(model.getAccountInfo().at(6), "--") << "without the debts the net asset is unknown, never 5000.00";
 }
 
 TEST_F(AssetModel, ATotalAssetAnswerWithoutRowsStillAsksForTheDebts) {
@@ -131,8 +131,9 @@ TEST_F(AssetModel, ATotalAssetAnswerWithoutRowsStillAsksForTheDebts) {
   model.sendQueryTotalAssetReq();
   ASSERT_TRUE(trade.waitForAnswers(2));
   EXPECT_EQ(trade.sentCount("420920"), 1);
-  EXPECT_EQ(updated.count(), 0) << "an empty 420920 changes nothing";
-  EXPECT_EQ(model.getAccountInfo().at(6), "");
+  EXPECT_EQ(updated.count(), 1) << "an empty 420920 leaves what it would have set unknown";
+  EXPECT_EQ(model.getAccountInfo().at(1), "--");
+  EXPECT_EQ(model.getAccountInfo().at(6), "--");
 }
 
 TEST_F(AssetModel, AFailedTotalAssetAnswerSendsNoDebtRequest) {
@@ -159,13 +160,13 @@ TEST_F(AssetModel, AFailedTotalAssetAnswerSendsNoDebtRequest) {
   }
 }
 
-TEST_F(AssetModel, AFailedOrEmptyDebtAnswerKeepsTheTexts) {
+TEST_F(AssetModel, AFailedOrEmptyDebtAnswerLeavesTheNetAssetUnknown) {
   GridAssetModel model(&trade, session);
   trade.answer("420502", ScriptedTrade::rows({{{"marketvalue", "10"}}}));
   trade.answer("420920", ScriptedTrade::rows({{{"asset", "900"}, {"ftotaldebts", "100"}, {"dtotaldebts", "x"}}}));
   model.sendQueryTotalAssetReq();
   ASSERT_TRUE(trade.waitForAnswers(2));
-  EXPECT_EQ(model.getAccountInfo().at(6), "800.00") << "a text that is no number counts 0";
+  EXPECT_EQ(model.getAccountInfo().at(6), "--") << "a debt that is no number leaves it unknown, never 800.00";
   QSignalSpy updated(&model, &CAccountAssetModel::assetDataUpdated);
   QSignalSpy progress(&model, &CommonTradeModel::dataUpdated);
   for (const ScriptedTrade::Answer& debt : {ScriptedTrade::error(-5, "无记录"), ScriptedTrade::rows({})}) {
@@ -175,9 +176,9 @@ TEST_F(AssetModel, AFailedOrEmptyDebtAnswerKeepsTheTexts) {
     model.sendQueryTotalAssetReq();
     ASSERT_TRUE(trade.waitForAnswers(before + 2));
     EXPECT_EQ(model.getAccountInfo().at(1), "10") << "420502's value stays";
-    EXPECT_EQ(model.getAccountInfo().at(6), "800.00");
+    EXPECT_EQ(model.getAccountInfo().at(6), "--");
   }
-  EXPECT_EQ(updated.count(), 0);
+  EXPECT_EQ(updated.count(), 2) << "each told, so no old figure stays shown";
   EXPECT_EQ(progress.count(), 0) << "no message for 420920";
 }
 
@@ -192,7 +193,7 @@ TEST_F(AssetModel, FundsWithoutAGridModelChangeNothingButTheStatus) {
   EXPECT_EQ(model.getAccountInfo().mid(1, 6), QStringList({"", "", "", "", "", ""}));
 }
 
-TEST_F(AssetModel, AFailedFundsAnswerGoesThroughTheBaseAndKeepsTheTexts) {
+TEST_F(AssetModel, AFailedFundsAnswerGoesThroughTheBaseAndEmptiesWhatItSets) {
   answerFunds();
   GridAssetModel model(&trade, session);
   model.sendQueryDesirableFundReq();
@@ -204,14 +205,47 @@ TEST_F(AssetModel, AFailedFundsAnswerGoesThroughTheBaseAndKeepsTheTexts) {
   ASSERT_EQ(progress.count(), 1);
   EXPECT_EQ(progress.at(0).at(0).toInt(), -3);
   EXPECT_EQ(progress.at(0).at(1).toString(), "资金查询失败");
-  EXPECT_EQ(model.getAccountInfo().at(2), "300000.00");
-  EXPECT_EQ(model.getAccountInfo().at(3), "120000.00");
+  // Old figures beside a failure would pass for current ones.
+  EXPECT_EQ(model.getAccountInfo().mid(2, 4), QStringList({"--", "--", "--", "--"}));
+}
+
+// Fields missing from an answer or carried as anything but a text show as
+// "--" and make no number of the net asset.
+TEST_F(AssetModel, MissingOrNonTextFieldsShowAsMissingAndLeaveTheNetAssetUnknown) {
+  struct Case {
+    const char* what;
+    QJsonObject debt;
+    QString asset, net;
+  };
+  const Case cases[] = {
+      {"all texts", {{"asset", "1000.50"}, {"dtotaldebts", "200.25"}, {"ftotaldebts", "300"}}, "1000.50", "500.25"},
+      {"no asset", {{"dtotaldebts", "200.25"}, {"ftotaldebts", "300"}}, "--", "--"},
+      {"a number, not a text", {{"asset", 1000.5}, {"dtotaldebts", "1"}, {"ftotaldebts", "2"}}, "--", "--"},
+      {"no short-selling debt", {{"asset", "1000"}, {"ftotaldebts", "300"}}, "1000", "--"},
+      {"a debt that is no number", {{"asset", "1000"}, {"dtotaldebts", "abc"}, {"ftotaldebts", "3"}}, "1000", "--"},
+  };
+  for (const Case& c : cases) {
+    ScriptedTrade own;
+    auto* s = own.login("120000888", "120000889");
+    own.answer("420530", ScriptedTrade::rows({{{"stkvalue", "300000.00"}, {"fundavl", 5}}}));
+    own.answer("420502", ScriptedTrade::rows({{{"marketvalue", "10"}}}));
+    own.answer("420920", ScriptedTrade::rows({c.debt}));
+    GridAssetModel model(&own, s);
+    model.refreshAccountAsset();
+    ASSERT_TRUE(own.waitForAnswers(3)) << c.what;
+    const QStringList info = model.getAccountInfo();
+    EXPECT_EQ(info.at(1), c.asset) << c.what;
+    EXPECT_EQ(info.at(6), c.net) << c.what;
+    EXPECT_EQ(info.at(2), "300000.00") << c.what;
+    EXPECT_EQ(info.at(3), "--") << c.what << ": a number where a text belongs";
+    EXPECT_EQ(info.at(4), "--") << c.what << ": absent";
+  }
 }
 
 TEST_F(AssetModel, ARefreshEmptiesThreeTextsFirst) {
   answerFunds();
   trade.answer("420502", ScriptedTrade::rows({{{"marketvalue", "10"}}}));
-  trade.answer("420920", ScriptedTrade::rows({{{"asset", "20"}}}));
+  trade.answer("420920", ScriptedTrade::rows({{{"asset", "20"}, {"dtotaldebts", "0"}, {"ftotaldebts", "0"}}}));
   GridAssetModel model(&trade, session);
   model.refreshAccountAsset();
   ASSERT_TRUE(trade.waitForAnswers(3));

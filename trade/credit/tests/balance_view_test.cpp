@@ -105,30 +105,32 @@ TEST_F(Sheet, AnAnswerFillsTheRowsAsReceivedAndComputesTheTotals) {
       {ui.shortSellBalanceTable, 5, "100"},  {ui.balanceTable, 17, "1000"},
       {ui.balanceTable, 0, "150000.00"},     {ui.balanceTable, 15, "7"},
       {ui.marginBalanceTable, 1, "12.30"},   {ui.availableTable, 14, "88"},
-      {ui.marginBalanceTable, 0, ""},        {ui.balanceTable, 16, ""},
+      {ui.marginBalanceTable, 0, "--"},      {ui.balanceTable, 16, ""},
       {ui.availableTable, 3, ""},
   };
   for (const Expect& e : expected)
     EXPECT_EQ(cell(e.table, e.row), e.text) << qPrintable(e.table->objectName()) << " row " << e.row;
-  EXPECT_TRUE(ui.marginBalanceTable->item(0, 0)) << "a missing field writes an empty cell";
+  EXPECT_TRUE(ui.marginBalanceTable->item(0, 0)) << "a missing field shows as missing, the empty rows stay empty";
   EXPECT_EQ(resultText(*page), " ");
 }
 
-TEST_F(Sheet, TheLastRecordWinsAndAnEmptyAnswerOnlyBlanksTheLabel) {
+TEST_F(Sheet, TheLastRecordWinsAndAnEmptyAnswerLeavesNoOldFigure) {
   auto page = pageAnswered(ScriptedTrade::rows({{{"asset", "1"}, {"fundavl", "11"}}, {{"asset", "2"}}}));
   const Ui_BalanceView& ui = page->form();
   EXPECT_EQ(cell(ui.balanceTable, 17), "2");
-  EXPECT_EQ(cell(ui.balanceTable, 1), "") << "the second record has no fundavl";
-  EXPECT_EQ(cell(ui.availableTable, 17), "2.00");
+  EXPECT_EQ(cell(ui.balanceTable, 1), "--") << "the second record has no fundavl";
+  EXPECT_EQ(cell(ui.availableTable, 17), "--") << "no debts, no net asset (never 2.00)";
+  EXPECT_EQ(cell(ui.availableTable, 0), "--") << "no ratio (never 0.00%)";
 
   trade.answer("420920", ScriptedTrade::rows({}));
   page->RefreshFormInfo();
   ASSERT_TRUE(trade.waitForAnswers(2));
-  EXPECT_EQ(cell(ui.balanceTable, 17), "2") << "no records: cells kept";
+  EXPECT_EQ(cell(ui.balanceTable, 17), "--") << "no records: nothing of the old sheet stays";
+  EXPECT_EQ(cell(ui.shortSellBalanceTable, 8), "--");
   EXPECT_EQ(resultText(*page), " ");
 }
 
-TEST_F(Sheet, FailuresShowInTheCaptionAndKeepTheNumbers) {
+TEST_F(Sheet, FailuresShowInTheCaptionAndEmptyTheSheet) {
   auto page = pageAnswered(ScriptedTrade::rows({{{"asset", "1000"}, {"ftotaldebts", "1"}}}));
   const Ui_BalanceView& ui = page->form();
   struct Case {
@@ -143,10 +145,41 @@ TEST_F(Sheet, FailuresShowInTheCaptionAndKeepTheNumbers) {
     page->caption()->refreshButton()->click();
     ASSERT_TRUE(trade.waitForAnswers(++answers));
     EXPECT_EQ(resultText(*page), c.shown);
-    EXPECT_EQ(cell(ui.balanceTable, 17), "1000");
-    EXPECT_EQ(cell(ui.availableTable, 17), "999.00");
+    // Figures of an earlier answer beside a failure would pass for current.
+    EXPECT_EQ(cell(ui.balanceTable, 17), "--");
+    EXPECT_EQ(cell(ui.availableTable, 17), "--");
+    EXPECT_EQ(cell(ui.availableTable, 0), "--");
   }
   EXPECT_EQ(trade.sentCount("420920"), 3) << "the refresh button queries again";
+}
+
+// The computed rows need every figure: a missing or non-text one leaves
+// them unknown instead of making a number of zeros.
+TEST_F(Sheet, ComputedRowsNeedEveryFigureTheyAreMadeOf) {
+  struct Case {
+    const char* what;
+    QJsonObject record;
+    QString total, ratio, net;
+  };
+  const Case cases[] = {
+      {"all there", {{"asset", "1000"}, {"ftotaldebts", "200.5"}, {"dtotaldebts", "100"}, {"marginrate", "1.5"}},
+       "300.50", "150.00%", "699.50"},
+      {"no asset", {{"ftotaldebts", "200.5"}, {"dtotaldebts", "100"}, {"marginrate", "1.5"}}, "300.50", "150.00%", "--"},
+      {"no margin rate", {{"asset", "1000"}, {"ftotaldebts", "200.5"}, {"dtotaldebts", "100"}}, "300.50", "--", "699.50"},
+      {"a debt as a number", {{"asset", "1000"}, {"ftotaldebts", 200.5}, {"dtotaldebts", "100"}}, "--", "--", "--"},
+      {"a debt that is no number", {{"asset", "1000"}, {"ftotaldebts", "n/a"}, {"dtotaldebts", "100"}}, "--", "--", "--"},
+  };
+  for (const Case& c : cases) {
+    ScriptedTrade own;
+    own.login("120000888", "120000889");
+    own.answer("420920", ScriptedTrade::rows({c.record}));
+    BalanceView page(&own, R"({"custid":"120000888"})");
+    ASSERT_TRUE(own.waitForAnswers(1)) << c.what;
+    const Ui_BalanceView& ui = page.form();
+    EXPECT_EQ(cell(ui.shortSellBalanceTable, 8), c.total) << c.what;
+    EXPECT_EQ(cell(ui.availableTable, 0), c.ratio) << c.what;
+    EXPECT_EQ(cell(ui.availableTable, 17), c.net) << c.what;
+  }
 }
 
 TEST_F(Sheet, ARefusedQueryTellsTheUserAndLeavesTheLabel) {

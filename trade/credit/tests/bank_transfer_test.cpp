@@ -65,8 +65,15 @@ QString fnvEncoded(const QByteArray& text) {
 
 class TransferPage : public ::testing::Test {
  protected:
-  TransferPage() { trade.login("c1", kFund, "880000"); }
-  ~TransferPage() override { page.reset(); }
+  // The application folder holds the stand-in encoder, as make run's does.
+  TransferPage() : appDir(qgetenv("ORVEX_APPDIR")) {
+    qputenv("ORVEX_APPDIR", TRADE_OUTSIDE_DIR);
+    trade.login("c1", kFund, "880000");
+  }
+  ~TransferPage() override {
+    page.reset();
+    qputenv("ORVEX_APPDIR", appDir);
+  }
 
   // A page whose fund list and bank list are answered with these rows.
   void open(const QList<QJsonObject>& funds, const QList<QJsonObject>& banks) {
@@ -95,6 +102,7 @@ class TransferPage : public ::testing::Test {
     return {};
   }
 
+  const QByteArray appDir;
   ScriptedTrade trade;
   DialogResponder responder;
   QList<Shown> seen;
@@ -322,12 +330,15 @@ TEST_F(TransferPage, BankToSecuritiesSendsNoPasswordAndShowsTheSerialNumber) {
   EXPECT_EQ(seen.at(1).title, "转账应答");
   EXPECT_EQ(seen.at(1).text, "转账成功，流水号为：S77");
   EXPECT_TRUE(ui().pushButton_bank_transfer->isEnabled());
-  EXPECT_EQ(ui().lineEdit_bank_money->text(), "100") << "the form keeps its contents";
+  EXPECT_EQ(ui().lineEdit_bank_money->text(), "") << "the amount of a transfer made goes";
+  // One more press repeats nothing: there is no amount.
+  answerNext(responder, &seen);
+  page->OnclickedBankTransferBtn();
+  EXPECT_EQ(seen.last().text, "转账金额需 > 0!");
+  EXPECT_EQ(sent("410605"), 1);
 }
 
 TEST_F(TransferPage, SecuritiesToBankSendsTheEncodedFundPasswordAndTheBankPasswordOnlyWhenAsked) {
-  const QByteArray appDir = qgetenv("ORVEX_APPDIR");
-  qputenv("ORVEX_APPDIR", TRADE_OUTSIDE_DIR);
   // The bank asks for its password ("1"), then does not ("0").
   for (const QString& flag : {QString("1"), QString("0")}) {
     SCOPED_TRACE(flag.toStdString());
@@ -353,8 +364,30 @@ TEST_F(TransferPage, SecuritiesToBankSendsTheEncodedFundPasswordAndTheBankPasswo
     EXPECT_EQ(s.param("tranamt"), "20.5");
     EXPECT_EQ(seen.size(), 1) << "a success without rows shows nothing";
     EXPECT_TRUE(ui().pushButton_security_transfer->isEnabled());
+    for (QLineEdit* field : {ui().lineEdit_security_money, ui().lineEdit_security_passwd, ui().secToBankPwdLedt})
+      EXPECT_EQ(field->text(), "") << "amount and passwords of a transfer made go";
   }
-  qputenv("ORVEX_APPDIR", appDir);
+}
+
+TEST_F(TransferPage, WithoutTheEncoderNoTransferToTheBankGoesAndTheFormStays) {
+  openStandard();
+  qputenv("ORVEX_APPDIR", "/nonexistent-application-folder");
+  ui().lineEdit_security_money->setText("20.5");
+  ui().lineEdit_security_passwd->setText("135790");
+  answerNext(responder, &seen);
+  page->OnclickedSecurityTransferBtn();
+  ASSERT_EQ(seen.size(), 1) << "no confirmation for a transfer that cannot go";
+  EXPECT_EQ(seen.at(0).text, CBankTransfer::noEncoderText());
+  // Called straight, as a confirmed transfer would: still nothing sent.
+  answerNext(responder, &seen);
+  page->OnReqSecurityToBank();
+  ASSERT_EQ(seen.size(), 2);
+  EXPECT_EQ(seen.at(1).text, CBankTransfer::noEncoderText());
+  orvex::testing::settle(20);
+  EXPECT_EQ(sent("410605"), 0) << "never with an empty fund password";
+  EXPECT_EQ(ui().lineEdit_security_money->text(), "20.5");
+  EXPECT_EQ(ui().lineEdit_security_passwd->text(), "135790");
+  EXPECT_TRUE(ui().pushButton_security_transfer->isEnabled());
 }
 
 TEST_F(TransferPage, FailedAndTimedOutTransfers) {
@@ -373,7 +406,8 @@ TEST_F(TransferPage, FailedAndTimedOutTransfers) {
   EXPECT_TRUE(ui().pushButton_bank_transfer->isEnabled());
 
   // The session's time-out: the money may have moved. Today's transfers
-  // are asked once and shown.
+  // are asked once and shown, and the form stays locked: neither the
+  // button nor Return sends again, until the user changes the amount.
   trade.answer("410605", ScriptedTrade::timeout());
   trade.answer("410608", ScriptedTrade::rows({}));
   seen.clear();
@@ -389,7 +423,18 @@ TEST_F(TransferPage, FailedAndTimedOutTransfers) {
   EXPECT_EQ(last("410608").param("sno"), "");
   EXPECT_EQ(last("410608").kind, 2);
   EXPECT_EQ(ui().tabWidget_query->currentIndex(), 1);
-  EXPECT_TRUE(ui().pushButton_bank_transfer->isEnabled());
+  EXPECT_FALSE(ui().pushButton_bank_transfer->isEnabled());
+  EXPECT_EQ(ui().lineEdit_bank_money->text(), "100") << "nothing is known to have moved";
+  page->OnclickedBankTransferBtn();
+  QTest::keyClick(page.get(), Qt::Key_Return);
+  orvex::testing::settle(20);
+  EXPECT_EQ(sent("410605"), 2) << "the time-out is no invitation to send again";
+  EXPECT_EQ(seen.size(), 2);
+  // The other direction is another form: it may send.
+  EXPECT_TRUE(ui().pushButton_security_transfer->isEnabled());
+  QTest::keyClicks(ui().lineEdit_bank_money, "0");
+  EXPECT_TRUE(ui().pushButton_bank_transfer->isEnabled()) << "the user changed the amount";
+  ui().lineEdit_bank_money->setText("100");
 
   // Refused by the trader: the button comes back.
   trade.refuseNext();

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QScrollArea>
 
+#include "trade/credit/send_guard.h"
 #include "trade/credit/tests/collateral_fixture.h"
 #include "trade/credit/credit_caption.h"
 #include "trade/credit/credit_global.h"
@@ -348,14 +349,16 @@ TEST_F(CollateralPage, FailedAnswersAreToldAndTheInputStays) {
     QString text;
   };
   const Case cases[] = {
-      {"time-out", ScriptedTrade::timeout(), false, "请求超时！"},
+      {"time-out", ScriptedTrade::timeout(), false, "担保品转出请求超时，结果未知，请查询当日委托确认"},
       {"broker error", ScriptedTrade::error(-251010, "[-251010]转出数量超过可用数量"), false,
-       "[-251010]转出数量超过可用数量"},
+       "转出数量超过可用数量"},
       {"not sent", ScriptedTrade::rows({}), true, "请求失败!"},
   };
   open("DBZC");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    // A time-out locks the form: each case starts from a free one.
+    page->sendGuard()->refreshed();
     trade.answer("420421", ScriptedTrade::rows({stockRow("2", "300", "000001", "平安银行")}));
     ui().stkCodeLedt->setText("00000");
     enterCode("000001", 1);
@@ -386,6 +389,38 @@ TEST_F(CollateralPage, FailedAnswersAreToldAndTheInputStays) {
   EXPECT_EQ(page->queryState(), 2);
 }
 
+// A transfer the session timed out may have been made: the page shows
+// today's orders of its container, and the form sends no second one until
+// the user changes it.
+TEST_F(CollateralPage, ATimedOutOrderLocksTheFormUntilTheUserChangesIt) {
+  open("DBZR");
+  QJsonObject row = stockRow("2", "500", "000001", "平安银行");
+  row.insert("secuid", "A218880001");
+  trade.answer("420421", ScriptedTrade::rows({row}));
+  enterCode("000001", 1);
+  trade.answer("410427", ScriptedTrade::timeout());
+  const int todays = trade.sentCount("420510");
+  shown.clear();
+  expectDialog();  // confirmation
+  expectDialog();  // the outcome
+  const int answered = trade.answered();
+  confirm("300");
+  EXPECT_FALSE(ui().confirmBtn->isEnabled()) << "while the order is out";
+  ASSERT_TRUE(trade.waitForAnswers(answered + 1));
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return shown.size() == 2; }, 2000));
+  EXPECT_EQ(shown[1].text, "担保品转入请求超时，结果未知，请查询当日委托确认");
+  EXPECT_GT(trade.sentCount("420510"), todays) << "today's orders asked again";
+  EXPECT_FALSE(ui().confirmBtn->isEnabled());
+  EXPECT_EQ(ui().numberLedt->text(), "300");
+  page->sendSecRepaymentReq();
+  QTest::keyClick(ui().numberLedt, Qt::Key_Return);
+  orvex::testing::settle(20);
+  EXPECT_EQ(trade.sentCount("410427"), 1) << "not again on the time-out";
+  EXPECT_EQ(shown.size(), 2) << "not even asked";
+  QTest::keyClicks(ui().numberLedt, "0");
+  EXPECT_TRUE(ui().confirmBtn->isEnabled());
+}
+
 TEST_F(CollateralPage, AFailedRepayableQuantityShowsTheBrokerText) {
   open("XQHQ");
   trade.answer("420421", ScriptedTrade::rows({stockRow("2", "300", "000001", "平安银行")}));
@@ -393,7 +428,7 @@ TEST_F(CollateralPage, AFailedRepayableQuantityShowsTheBrokerText) {
   expectDialog();
   enterCode("000001", 2);
   ASSERT_TRUE(orvex::testing::waitUntil([&] { return shown.size() == 1; }, 2000));
-  EXPECT_EQ(shown[0].text, "[-120]无融券负债");
+  EXPECT_EQ(shown[0].text, "无融券负债");
   EXPECT_EQ(ui().availableVolumeLbl->text(), "");
 }
 

@@ -141,8 +141,9 @@ TEST(ComDataModel, RolesGiveTypedValuesFlagsAndHeaders) {
     QVariant expected;
   } const cases[] = {
       {0, 0, Qt::DisplayRole, true},       {1, 0, Qt::DisplayRole, false},
-      {0, 2, Qt::DisplayRole, 12.5},       {1, 2, Qt::EditRole, 0.0},
-      {0, 3, Qt::DisplayRole, 300},        {1, 3, Qt::DisplayRole, 0},
+      // A cell that holds no number shows as written, never as a zero.
+      {0, 2, Qt::DisplayRole, 12.5},       {1, 2, Qt::EditRole, QStringLiteral("--")},
+      {0, 3, Qt::DisplayRole, 300},        {1, 3, Qt::DisplayRole, QStringLiteral("abc")},
       {1, 1, Qt::DisplayRole, "000001"},   {0, 1, Qt::TextAlignmentRole, int(Qt::AlignRight)},
       {0, 0, Qt::CheckStateRole, 1},       {1, 0, Qt::CheckStateRole, 0},
       {0, 1, Qt::CheckStateRole, QVariant()}, {0, 1, Qt::DecorationRole, QVariant()},

@@ -301,6 +301,29 @@ TEST_F(PreApply, FailedOrRefusedApplicationsTellTheUser) {
   EXPECT_EQ(notices[1].text, "请求失败！");
 }
 
+// A reservation the session timed out may have been filed: the page says
+// how to find out and files no second one until the user changes the form.
+TEST_F(PreApply, ATimedOutApplicationIsUnknownAndLocksTheForm) {
+  fillValid();
+  responder.answer(QDialog::Accepted);
+  QList<Notice> notices;
+  credittest::answerNotice(responder, &notices);
+  trade.answer("11360031", ScriptedTrade::timeout());
+  ui().confirmBtn->click();
+  EXPECT_FALSE(ui().confirmBtn->isEnabled()) << "while it is out";
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return notices.size() == 1; }, 3000));
+  EXPECT_EQ(notices[0].text, "预约请求超时，结果未知，请在预约查询中确认后再申请");
+  EXPECT_FALSE(ui().confirmBtn->isEnabled());
+  EXPECT_EQ(ui().applyVolumeLedt->text(), "600");
+  page->onConfirmClicked();
+  ui().confirmBtn->setFocus();
+  QTest::keyClick(ui().confirmBtn, Qt::Key_Return);
+  orvex::testing::settle(20);
+  EXPECT_EQ(trade.sentCount("11360031"), 1) << "no second application on the time-out";
+  QTest::keyClicks(ui().applyVolumeLedt, "0");
+  EXPECT_TRUE(ui().confirmBtn->isEnabled()) << "the user changed the quantity";
+}
+
 TEST_F(PreApply, QuantityResetAndKeys) {
   QTest::keyClicks(ui().applyVolumeLedt, "500");
   EXPECT_EQ(ui().minVolumeLedt->text(), "500");

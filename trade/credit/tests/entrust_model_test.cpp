@@ -303,8 +303,8 @@ TEST_F(EntrustModel, OrderAnswersInDialogsOrInTheBatchBox) {
   order(ScriptedTrade::error(-51, "[-51]价格超出涨跌停范围"));
   ASSERT_EQ(notices.size(), 3);
   EXPECT_EQ(notices[1].title, "提示");
-  EXPECT_EQ(notices[1].text, "请求超时！");
-  EXPECT_EQ(notices[2].text, "[-51]价格超出涨跌停范围");
+  EXPECT_EQ(notices[1].text, "委托请求超时，结果未知，请查询当日委托确认");
+  EXPECT_EQ(notices[2].text, "价格超出涨跌停范围") << "the gateway's code goes";
   EXPECT_EQ(results.count(), 4);
   EXPECT_EQ(results[2][0].toInt(), -9999);
   EXPECT_EQ(successes.count(), 2);

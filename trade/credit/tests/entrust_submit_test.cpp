@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
 
@@ -509,6 +510,7 @@ TEST_F(EntrustSubmit, ConfirmationTextsAndTheirWarnings) {
 TEST_F(EntrustSubmit, ThePriceGoesAsTheFieldHoldsIt) {
   config().iWtPreConfirm = 1;
   config().iBuyPriceType = 6;
+  config().iWtSucceedClearType = 3;  // the form stays for the second order
   DialogResponder responder;
   QList<Notice> asked;
   auto view = form(0, 1);
@@ -517,7 +519,10 @@ TEST_F(EntrustSubmit, ThePriceGoesAsTheFieldHoldsIt) {
   view->form().entrustPriceDsbx->setValue(1234.567);
   view->form().entrustVolumeDsbx->setValue(100);
   answerQuestion(responder, &asked, true);
+  answerOrders(ScriptedTrade::rows({QJsonObject{{"ordersno", "800001"}}}));
+  int answers = trade.answered();
   view->normalEntrust();
+  ASSERT_TRUE(trade.waitForAnswers(++answers));
   ASSERT_EQ(asked.size(), 1);
   EXPECT_TRUE(asked[0].text.contains("委托价格：1234.567 元")) << asked[0].text.toStdString();
   EXPECT_TRUE(asked[0].text.contains("委托金额：约 123456.70 元"));
@@ -525,7 +530,9 @@ TEST_F(EntrustSubmit, ThePriceGoesAsTheFieldHoldsIt) {
   EXPECT_EQ(trade.sent().last().param("price"), "1234.567");
   view->form().entrustPriceDsbx->setValue(12345.67);
   answerQuestion(responder, &asked, true);
+  answerOrders(ScriptedTrade::rows({QJsonObject{{"ordersno", "800002"}}}));
   view->normalEntrust();
+  ASSERT_TRUE(trade.waitForAnswers(++answers));
   EXPECT_EQ(trade.sent().last().param("price"), "12345.670");
 }
 
@@ -574,7 +581,91 @@ TEST_F(EntrustSubmit, ResultsClearRefreshAndRemember) {
   EXPECT_TRUE(ui.entrustBtn->isEnabled());
   EXPECT_EQ(view->focusWidget(), ui.stockCodeLedt) << "the window lost its activation to the notice";
   EXPECT_EQ(ui.entrustVolumeDsbx->value(), 200);
-  EXPECT_EQ(notices.last().text, "[-251005]委托价格超出涨跌停范围");
+  EXPECT_EQ(notices.last().text, "委托价格超出涨跌停范围") << "the gateway's code cleaned off";
+}
+
+// A time-out is no failure: the order may stand. The form says so, asks
+// again what may be ordered, tells its page to show today's orders, and
+// sends nothing more, whether by the button, Return or a call, until the
+// user changes the order or refreshes the page.
+TEST_F(EntrustSubmit, ATimedOutOrderIsUnknownAndIsNotSentAgainUntilTheUserActs) {
+  DialogResponder responder;
+  QList<Notice> notices;
+  auto view = form(0, 1);
+  view->setViewType(1);
+  const Ui_CEntrustView& ui = view->form();
+  load(*view, stockRow());
+  ui.entrustPriceDsbx->setValue(10.0);
+  ui.entrustVolumeDsbx->setValue(200);
+  QSignalSpy unknown(view.get(), &CEntrustView::orderOutcomeUnknown);
+  answerOrders(ScriptedTrade::timeout());
+  entrusttest::answerNotice(responder, &notices);
+  const int maxima = sent("420410");
+  int answers = trade.answered();
+  view->normalEntrust();
+  EXPECT_FALSE(ui.entrustBtn->isEnabled()) << "while the order is out";
+  ASSERT_TRUE(trade.waitForAnswers(answers + 1));
+  ASSERT_TRUE(waitUntil([&] { return !notices.isEmpty(); }, 5000)) << "the time-out's notice";
+  EXPECT_EQ(notices.last().text, "委托请求超时，结果未知，请查询当日委托确认");
+  EXPECT_EQ(unknown.count(), 1);
+  EXPECT_GT(sent("420410"), maxima) << "what may be ordered now";
+  EXPECT_FALSE(ui.entrustBtn->isEnabled());
+  EXPECT_EQ(ui.entrustVolumeDsbx->value(), 200) << "nothing is known to be placed: the form stays";
+
+  view->normalEntrust();
+  ui.entrustBtn->setFocus();
+  QTest::keyClick(ui.entrustBtn, Qt::Key_Return);
+  QTest::mouseClick(ui.entrustBtn, Qt::LeftButton);
+  orvex::testing::settle(20);
+  EXPECT_EQ(sent("420411"), 1) << "no second order on the time-out";
+
+  // The page refreshed by the user: the form may send again.
+  view->RefreshFormInfo();
+  EXPECT_TRUE(ui.entrustBtn->isEnabled());
+  // Locked once more, then freed by the user's own edit of the quantity.
+  entrusttest::answerNotice(responder, &notices);
+  answers = trade.answered();
+  view->normalEntrust();
+  ASSERT_TRUE(trade.waitForAnswers(answers + 1));
+  ASSERT_TRUE(waitUntil([&] { return notices.size() == 2; }, 5000));
+  EXPECT_FALSE(ui.entrustBtn->isEnabled());
+  ui.entrustVolumeDsbx->setValue(300);
+  EXPECT_FALSE(ui.entrustBtn->isEnabled()) << "the page's own change frees nothing";
+  ui.entrustVolumeDsbx->setFocus();
+  QTest::keyClicks(ui.entrustVolumeDsbx, "0");
+  EXPECT_TRUE(ui.entrustBtn->isEnabled()) << "the user changed the order";
+  EXPECT_EQ(sent("420411"), 2);
+}
+
+// In a batch the form waits for every order; one that timed out leaves the
+// whole batch's outcome open.
+TEST_F(EntrustSubmit, ABatchWithATimedOutOrderStaysLocked) {
+  config().iWtsucceedConfirm = 1;
+  credit::creditSettings().batchPauseMs = 0;
+  DialogResponder responder;
+  QList<Notice> asked;
+  auto view = form(1, 0, true);
+  const Ui_CEntrustView& ui = view->form();
+  load(*view, stockRow());
+  ui.entrustPriceDsbx->setValue(10.0);
+  ui.upLimitLedt->setText("100");
+  ui.entrustVolumeDsbx->setValue(300);
+  answerQuestion(responder, &asked, true);
+  view->getEntrustModel()->messageBox()->setProperty("answersItself", true);
+  answerOrders(ScriptedTrade::rows({QJsonObject{{"ordersno", "800031"}}}));
+  trade.answer("420411", ScriptedTrade::timeout());
+  trade.answer("420411", ScriptedTrade::rows({QJsonObject{{"ordersno", "800033"}}}));
+  const int answers = trade.answered();
+  view->batchEntrust();
+  ASSERT_EQ(sent("420411"), 3);
+  ASSERT_TRUE(trade.waitForAnswers(answers + 3));
+  CTradeMessageBox* box = view->getEntrustModel()->messageBox();
+  ASSERT_TRUE(waitUntil([&] { return box->currentCount() == 3; }, 5000)) << "a line per order";
+  EXPECT_FALSE(ui.entrustBtn->isEnabled());
+  view->batchEntrust();
+  EXPECT_EQ(asked.size(), 1) << "not even asked again";
+  EXPECT_EQ(sent("420411"), 3);
+  box->hide();
 }
 
 TEST_F(EntrustSubmit, BatchesOfAtMostFifteenOrdersPaced) {

@@ -2,9 +2,9 @@
 // use, the query's fields, answers handled during the hand-over, the row
 // texts, paging, and cancels one by one and in batches.
 #include <QElapsedTimer>
-#include <QSignalSpy>
-
 #include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
 
 #include <functional>
 #include <memory>
@@ -15,6 +15,7 @@
 #include "testing/wait.h"
 #include "trade/credit/com_data_model.h"
 #include "trade/credit/entrust_today_model.h"
+#include "trade/credit/send_guard.h"
 #include "trade/credit/tests/entrust_today_fixture.h"
 
 namespace {
@@ -316,6 +317,43 @@ TEST_F(CancelTest, ARefusedCancelIsToldAndTheBatchGoesOn) {
   EXPECT_EQ(notices.first().text, "撤单请求失败!");
   EXPECT_EQ(todaytest::boxText(model->resultBox()), "第1笔：ok1\n第2笔：ok3");
   EXPECT_EQ(model->resultBox()->form().label_progress->text(), "2/3笔");
+}
+
+// A cancel the session timed out may have been carried out: its line says
+// so, today's orders are asked again at once, and no cancel goes until the
+// user changes the selection or refreshes.
+TEST_F(CancelTest, ATimedOutCancelIsUnknownAndLocksTheCancelsUntilTheUserActs) {
+  load(3, [](int i) { return orderRow(i); });
+  QPushButton cancelButton;
+  model->sendGuard()->addButton(&cancelButton);
+  trade.answer("420413", ScriptedTrade::rows({{{"msgok", "撤单已受理"}}}));
+  trade.answer("420413", ScriptedTrade::timeout());
+  trade.answer("420510", ScriptedTrade::rows({orderRow(0, {{"orderstatus", "6"}}), orderRow(1)}));
+  DialogResponder responder;
+  responder.act([](QDialog*) {});  // the result box stays open
+  const int before = trade.answered();
+  const int queries = trade.sentCount("420510");
+  model->cancelByList({"5000", "5001"});
+  EXPECT_FALSE(cancelButton.isEnabled()) << "while the cancels are out";
+  ASSERT_TRUE(trade.waitForAnswers(before + 3)) << "two cancels and today's orders again";
+  EXPECT_EQ(todaytest::boxText(model->resultBox()), "第1笔：撤单已受理\n第2笔：撤单请求超时，结果未知，请刷新后确认");
+  EXPECT_EQ(trade.sentCount("420510"), queries + 1);
+  EXPECT_EQ(model->getGridModel()->getData(0, 1), "5000");
+  EXPECT_EQ(model->sendGuard()->state(), CSendGuard::State::Unknown);
+  EXPECT_FALSE(cancelButton.isEnabled());
+
+  const int cancels = trade.sentCount("420413");
+  model->cancelByList({"5001"});
+  trade.GetConfig()->iCancleConfirm = 0;
+  model->cancelByIndex(model->getGridModel()->index(1, 2));
+  orvex::testing::settle(20);
+  EXPECT_EQ(trade.sentCount("420413"), cancels) << "no cancel goes again on the time-out";
+
+  model->sendGuard()->refreshed();
+  EXPECT_TRUE(cancelButton.isEnabled());
+  trade.answer("420413", ScriptedTrade::rows({{{"msgok", "撤单已受理"}}}));
+  model->cancelByList({"5001"});
+  EXPECT_EQ(trade.sentCount("420413"), cancels + 1);
 }
 
 TEST_F(CancelTest, ABatchGivenWhileOneIsSentGoesOnBehindIt) {

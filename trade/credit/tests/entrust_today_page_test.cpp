@@ -147,16 +147,20 @@ TEST_F(PageTest, GroupCancelsTakeTheirRows) {
     SCOPED_TRACE(c.name);
     std::unique_ptr<CEntrustTodayView> view = page(mixed());
     const int sent = trade.sentCount("420413");
+    trade.answer("420413", ScriptedTrade::rows({}));
     {
       DialogResponder responder;
       QStringList questions;
       todaytest::answerQuestion(responder, &questions, true);
       responder.act([](QDialog*) {});  // the result box stays open
+      const int answers = trade.answered();
       (view.get()->*c.run)();
       ASSERT_TRUE(waitForCancels(*view, sent + c.orders.size()));
       EXPECT_EQ(cancelled(c.orders.size()), c.orders);
       EXPECT_EQ(questions, QStringList{c.question});
       EXPECT_TRUE(view->model()->resultBox()->isVisible());
+      // The next run waits for these answers.
+      ASSERT_TRUE(trade.waitForAnswers(answers + c.orders.size())) << "the cancels' answers";
       view->model()->resultBox()->hide();
     }
     // A refused question sends nothing.
@@ -288,10 +292,15 @@ TEST_F(PageTest, ShortcutTextsAndKeys) {
   EXPECT_EQ(view->form().cancelBuyBtn->text(), "撤买(Alt+B)");
   EXPECT_EQ(view->form().cancelSellBtn->text(), "撤卖(Ctrl+Shift+S)");
   trade.GetConfig()->iCancleConfirm = 0;
+  trade.answer("420413", ScriptedTrade::rows({}));
+  int answers = trade.answered();
+  DialogResponder responder;
+  responder.act([](QDialog*) {});  // the result box stays open
   QKeyEvent press(QEvent::KeyPress, Qt::Key_B, Qt::AltModifier);
   EXPECT_TRUE(QCoreApplication::sendEvent(view->form().toolButton, &press) && press.isAccepted());
   ASSERT_TRUE(waitForCancels(*view, 2));
   EXPECT_EQ(cancelled(2), (QStringList{"5000", "5004"})) << "Alt+B ran 撤买";
+  ASSERT_TRUE(trade.waitForAnswers(answers + 2)) << "the cancels' answers";
   view->model()->resultBox()->hide();
   QKeyEvent other(QEvent::KeyPress, Qt::Key_X, Qt::AltModifier);
   const int sent = trade.sentCount("420413");
@@ -299,9 +308,12 @@ TEST_F(PageTest, ShortcutTextsAndKeys) {
   EXPECT_EQ(trade.sentCount("420413"), sent);
   // Read at the time of the call.
   keys.sSellCancle = "F9";
+  responder.act([](QDialog*) {});  // the result box again
+  answers = trade.answered();
   EXPECT_TRUE(view->handleShortCut("F9"));
   ASSERT_TRUE(waitForCancels(*view, 4));
   EXPECT_EQ(cancelled(2), (QStringList{"5001", "5003"}));
+  ASSERT_TRUE(trade.waitForAnswers(answers + 2)) << "the cancels' answers";
   view->model()->resultBox()->hide();
 }
 

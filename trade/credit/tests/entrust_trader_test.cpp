@@ -112,9 +112,10 @@ TEST_F(EntrustTrader, TheBookChecksOrdersAndFilesTheAcceptedOne) {
   model.sendEntrustReq(inside, "200", "E018880001", "0B");
   ASSERT_TRUE(waitUntil([&] { return codes.size() == 4; }, 10000));
   const QString lines = model.messageBox()->form().textBrowser->toPlainText();
-  EXPECT_TRUE(lines.contains("[-251005]委托价格超出涨跌停范围")) << qPrintable(lines);
-  EXPECT_TRUE(lines.contains("[-251006]委托数量不是交易单位的整数倍"));
-  EXPECT_TRUE(lines.contains("[-251007]委托数量超过最大可委托数量"));
+  EXPECT_TRUE(lines.contains("委托价格超出涨跌停范围")) << qPrintable(lines);
+  EXPECT_FALSE(lines.contains("[-2510")) << "the gateway's codes go";
+  EXPECT_TRUE(lines.contains("委托数量不是交易单位的整数倍"));
+  EXPECT_TRUE(lines.contains("委托数量超过最大可委托数量"));
   EXPECT_EQ(codes.count(0), 1) << "only the last one is accepted";
   const QJsonObject order = gateway->requests().back().json;
   EXPECT_EQ(order.value("funcid").toString(), "420411");

@@ -483,6 +483,49 @@ TEST_F(ExportRun, AFileThatDoesNotOpenKeepsTheRecordsPending) {
   EXPECT_EQ(worker->pendingRecords(), 3);
 }
 
+// The chosen file is there again at the first write, as when its deletion
+// failed: the run's file holds this run's lines only.
+TEST_F(ExportRun, AFileLeftFromBeforeIsNotAppendedTo) {
+  make();
+  oneMonth();
+  trade.setDelivery(ScriptedTrade::Delivery::Held);
+  trade.answer("411513", trades(2));
+  start();
+  ASSERT_TRUE(trade.waitForSent(1));
+  {
+    QFile old(path());
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old,contents\nof,another run\n");
+  }
+  ASSERT_EQ(trade.releaseHeld(), 1);
+  ASSERT_TRUE(finished());
+  EXPECT_EQ(fileLines(path()), QStringList({QString::fromUtf8(kHeader), tradeLine(0), tradeLine(1)}));
+  EXPECT_EQ(messages(), QString());
+}
+
+// A write the disk refuses (the chosen name now leads to /dev/full) says
+// so and keeps the records for the next write; a later good write carries
+// the header and every record once.
+TEST_F(ExportRun, AFailedWriteIsToldAndKeepsTheRecords) {
+  make();
+  oneMonth();
+  trade.setDelivery(ScriptedTrade::Delivery::Held);
+  trade.answer("411513", trades(3));
+  start();
+  ASSERT_TRUE(trade.waitForSent(1));
+  ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), path()));
+  ASSERT_EQ(trade.releaseHeld(), 1);
+  ASSERT_TRUE(finished());
+  EXPECT_TRUE(messages().startsWith(QStringLiteral("文件写入失败 "))) << messages().toStdString();
+  EXPECT_GT(messages().size(), QStringLiteral("文件写入失败 ").size()) << "the file's error follows";
+  EXPECT_EQ(worker->pendingRecords(), 3);
+
+  ASSERT_TRUE(QFile::remove(path()));
+  worker->saveToFile();
+  EXPECT_EQ(worker->pendingRecords(), 0);
+  EXPECT_EQ(fileLines(path()), QStringList({QString::fromUtf8(kHeader), tradeLine(0), tradeLine(1), tradeLine(2)}));
+}
+
 TEST_F(ExportRun, ARunStartsAfresh) {
   make();
   oneMonth();

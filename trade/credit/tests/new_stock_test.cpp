@@ -391,6 +391,37 @@ TEST_F(NewStock, AChiNextHintAFailedOrderAndTheChecksBeforeConfirming) {
   EXPECT_EQ(trade.sentCount("420411"), 1);
 }
 
+// A subscription the session timed out may stand: the page says so, asks
+// today's issues again, and neither the single nor the batch subscription
+// goes until the user picks or types again.
+TEST_F(NewStock, ATimedOutSubscriptionIsUnknownAndLocksTheSubscriptions) {
+  scriptTwoIssues();
+  trade.answer("420410", ScriptedTrade::rows({{{"maxstkqty", "5000"}, {"sgmaxstkqty", "0"}}}));
+  refreshed();
+  ui()->comboBox_name->setCurrentIndex(1);
+  trade.answer("420411", ScriptedTrade::timeout());
+  const int todayBefore = trade.sentCount("410225");
+  Shown confirm, outcome;
+  answerZo(confirm, QDialog::Accepted);
+  answerZo(outcome, QDialog::Accepted);
+  page->OnclickedBuy();
+  EXPECT_FALSE(ui()->pushButton_buy->isEnabled()) << "while it is out";
+  ASSERT_TRUE(waitUntil([&] { return responder.pending() == 0; }, 5000));
+  EXPECT_EQ(outcome.title, "委托");
+  EXPECT_EQ(outcome.msg, "申购请求超时，结果未知，请查询当日委托确认");
+  EXPECT_EQ(trade.sentCount("410225"), todayBefore + 1) << "today's issues again";
+  EXPECT_FALSE(ui()->pushButton_buy->isEnabled());
+  EXPECT_FALSE(ui()->pushButton_buys->isEnabled());
+  page->OnclickedBuy();
+  QTest::keyClick(ui()->pushButton_buy, Qt::Key_Return);
+  page->OnclickedBuys();
+  settle(20);
+  EXPECT_EQ(trade.sentCount("420411"), 1) << "no second subscription on the time-out";
+  EXPECT_TRUE(page->batchFrames().isEmpty()) << "nor the batch's list";
+  page->OnClickedTodayTable(page->todayModel()->index(0, 0));
+  EXPECT_TRUE(ui()->pushButton_buy->isEnabled()) << "the user chose an issue";
+}
+
 TEST_F(NewStock, ARefusedRequestShowsOneNotice) {
   make();
   Shown shown;

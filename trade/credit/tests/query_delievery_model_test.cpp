@@ -185,7 +185,8 @@ TEST_F(Delivery, CellsAndTheComputedFees) {
     const char* fees;
   };
   const Case cases[] = {{"5", "-1", "5.00", "0.00"}, {"5", "3", "3.00", "2.00"}, {"5", "0", "0.00", "5.00"},
-                        {"x", "y", "0.00", "0.00"},  {"", "", "0.00", "0.00"},   {"7.125", "2.5", "2.50", "4.63"}};
+                        {"x", "y", "--", "--"},      {"", "", "--", "--"},       {"7.125", "2.5", "2.50", "4.63"},
+                        {"5", "", "--", "--"},      {"", "3", "--", "--"}};
   for (const Case& c : cases) {
     const auto cells = CQueryDelieveryModel::feeCells(c.total, c.net);
     EXPECT_EQ(cells.first, c.commission) << c.total << "/" << c.net;

@@ -10,6 +10,7 @@
 #include "testing/log_capture.h"
 #include "trade/credit/com_data_model.h"
 #include "trade/credit/query_pre_credit_model.h"
+#include "trade/credit/send_guard.h"
 #include "trade/credit/tests/reserve_fixture.h"
 #include "trade/credit/trade_message_box.h"
 
@@ -234,10 +235,27 @@ TEST_F(PreCredit, ACancelThatWasNotSentDoesNotKeepTheBoxShut) {
   model.checkBoxClicked(model.getGridModel()->index(0, 0));
   trade.answer("11360033", ScriptedTrade::timeout());
   reply(responder);
+  // The list asked again stays out, so the tick stays.
+  trade.setDelivery("11360032", ScriptedTrade::Delivery::Never);
+  const int lists = trade.sentCount("11360032");
   const int again = trade.answered();
   model.cancelSelected();
-  ASSERT_TRUE(trade.waitForAnswers(again + 2));
-  EXPECT_EQ(model.resultBox()->form().textBrowser->toPlainText(), "第1笔：请求超时");
+  ASSERT_TRUE(trade.waitForAnswers(again + 1));
+  EXPECT_EQ(model.resultBox()->form().textBrowser->toPlainText(), "第1笔：撤单请求超时，结果未知，请刷新后确认");
+  EXPECT_EQ(trade.sentCount("11360032"), lists + 1) << "the list is asked again";
+  model.resultBox()->OnclickedCloseBtn();
+  // It may have gone through: no cancel until the user refreshes or ticks.
+  ASSERT_EQ(model.getGridModel()->getData(0, 0), "1");
+  const int cancels = trade.sentCount("11360033");
+  model.cancelSelected();
+  EXPECT_EQ(trade.sentCount("11360033"), cancels) << "locked after the time-out";
+  model.sendGuard()->refreshed();
+  reply(responder);
+  trade.answer("11360033", ScriptedTrade::rows({}));
+  const int third = trade.answered();
+  model.cancelSelected();
+  EXPECT_EQ(trade.sentCount("11360033"), cancels + 1) << "free after the refresh";
+  ASSERT_TRUE(trade.waitForAnswers(third + 1));
   model.resultBox()->OnclickedCloseBtn();
 }
 

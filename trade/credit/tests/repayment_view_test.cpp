@@ -23,6 +23,7 @@
 #include "trade/credit/query_margin_trading_view.h"
 #include "trade/credit/query_short_selling_view.h"
 #include "trade/credit/repayment_view.h"
+#include "trade/credit/send_guard.h"
 #include "trade/credit/tests/contracts_fixture.h"
 #include "trade/credit/tests/credit_model_fixture.h"
 
@@ -416,6 +417,8 @@ TEST_F(Repayment, TheAnswersOfARepayment) {
   std::map<QString, int> sentBefore;
   for (const Case& c : cases) {
     for (const char* funcid : {"420417", "420419"}) {
+      // Each case starts from a free form (a time-out locks it).
+      page->sendGuard()->refreshed();
       const bool byContract = QLatin1String(funcid) == QLatin1String("420419");
       ui().repayOrderCombx->setCurrentIndex(byContract ? 1 : 0);
       trade.answer(funcid, c.answer);
@@ -444,6 +447,47 @@ TEST_F(Repayment, TheAnswersOfARepayment) {
       EXPECT_EQ(trade.sentCount("420921") - lists, c.refreshes ? 1 : 0) << c.what << " " << funcid;
     }
   }
+}
+
+// After a time-out the repayment may have been made: the form sends none
+// until the user types an amount again or refreshes the page.
+TEST_F(Repayment, ATimedOutRepaymentLocksTheFormUntilTheUserActs) {
+  load();
+  trade.answer("420417", ScriptedTrade::timeout());
+  QList<Notice> notices;
+  confirm(nullptr);
+  credittest::answerNotice(responder, &notices);
+  const int before = trade.answered();
+  typeAmount("1000");
+  page->sendRepaymentReq();
+  EXPECT_FALSE(ui().repayConfirmBtn->isEnabled()) << "while the repayment is out";
+  ASSERT_TRUE(trade.waitForAnswers(before + 3)) << "the answer, the amount due and the list";
+  ASSERT_TRUE(waitUntil([&] { return notices.size() == 1; }, 3000));
+  EXPECT_EQ(notices[0].text, "还款请求超时，结果未知，请刷新后确认");
+  EXPECT_FALSE(ui().repayConfirmBtn->isEnabled());
+  // The amount set by the page (a click on the amount due) frees nothing;
+  // the button and Return send nothing.
+  ui().repayAmountDspx->setValue(500);
+  page->sendRepaymentReq();
+  ui().repayConfirmBtn->setFocus();
+  QTest::keyClick(ui().repayConfirmBtn, Qt::Key_Return);
+  orvex::testing::settle(20);
+  EXPECT_EQ(trade.sentCount("420417"), 1);
+  // Typed by the user: free again.
+  typeAmount("600");
+  EXPECT_TRUE(ui().repayConfirmBtn->isEnabled());
+  // Locked once more, then freed by the user's refresh.
+  trade.answer("420417", ScriptedTrade::timeout());
+  confirm(nullptr);
+  credittest::answerNotice(responder, &notices);
+  const int again = trade.answered();
+  page->sendRepaymentReq();
+  ASSERT_TRUE(trade.waitForAnswers(again + 3));
+  ASSERT_TRUE(waitUntil([&] { return notices.size() == 2; }, 3000));
+  EXPECT_FALSE(ui().repayConfirmBtn->isEnabled());
+  page->RefreshFormInfo();
+  EXPECT_TRUE(ui().repayConfirmBtn->isEnabled());
+  EXPECT_EQ(trade.sentCount("420417"), 2);
 }
 
 TEST_F(Repayment, ARepaymentNotSentIsToldUnderItsTitle) {

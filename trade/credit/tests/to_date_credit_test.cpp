@@ -128,8 +128,17 @@ TEST_F(ToDateTest, TheBatchShowsOnceEveryAnswerIsIn) {
   ASSERT_EQ(boxes().size(), 1);
   CTradeMessageBox* box = boxes().first();
   EXPECT_TRUE(box->isVisible());
-  EXPECT_EQ(contracttest::boxText(box), QString("第1笔：") + QString(kSuccess).arg("70001") + "\n第2笔：请求超时");
+  EXPECT_EQ(contracttest::boxText(box),
+            QString("第1笔：") + QString(kSuccess).arg("70001") + "\n第2笔：展期请求超时，结果未知，请刷新后确认");
   EXPECT_EQ(box->form().label_progress->text(), "2/2笔");
+  // The timed-out one may have been filed: the list is asked again and no
+  // application goes until the user changes the ticks or refreshes.
+  EXPECT_EQ(trade.sentCount("420433"), 2) << "the list again";
+  EXPECT_FALSE(page.extendButton()->isEnabled());
+  page.model()->extendSelectedStock();
+  EXPECT_EQ(trade.sentCount("420434"), 2);
+  page.onCellCliecked(grid()->index(1, 0));
+  EXPECT_TRUE(page.extendButton()->isEnabled());
 }
 
 TEST_F(ToDateTest, NoBoxBeforeTheLastAnswer) {

@@ -53,6 +53,12 @@ TEST(CZoDialog, GetErrorMsgRemovesCodesAndBraces) {
   } const cases[] = {
       {"失败123[45]{原因}", "失败原因"}, {"委托序号:1001", "委托序号:1001"}, {"[12]", "[12]"},
       {"-1[2][3]", ""},                 {"资金不足-150[9]", "资金不足"},    {"a12[3]b{c}", "abc"},
+      // The gateway's two forms of codes: before the message, with the
+      // message in braces or in a bracket of its own.
+      {"-420920[100001]系统繁忙{请稍后再试}", "系统繁忙请稍后再试"},
+      {"[-410605][资金密码不能为空]", "资金密码不能为空"},
+      {"[-410605003]银行账号不存在", "银行账号不存在"},
+      {"[UK]股票 [12]", "[UK]股票 [12]"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(CZoDialog::getErrorMsg(QString::fromUtf8(c.text), false), QString::fromUtf8(c.cleaned)) << c.text;

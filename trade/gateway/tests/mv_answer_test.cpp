@@ -181,12 +181,114 @@ TEST_F(AnswerSide, EachReceiveGivesBackThePreviousAnswerBuffer) {
     ASSERT_NE(mv2018_recv_answer_msg(reg, 0, 20, &length, nullptr, 0, nullptr, 0, nullptr, 0), nullptr);
     EXPECT_EQ(buffersInUse(), 1u) << sequence;
   }
-  // An answer no buffer list can hold is discarded instead of blocking the list.
-  ASSERT_EQ(store(piece(14, 900000, "far too long")), 0);
+  // An answer whose pieces fall short of its total gives nothing, and its
+  // piece does not stay to block the list.
+  ASSERT_EQ(store(piece(14, 900000, "far too short")), 0);
   link(reg).wait_slots[0] = 14;
   int length = 0;
   EXPECT_EQ(mv2018_recv_answer_msg(reg, 0, 20, &length, nullptr, 0, nullptr, 0, nullptr, 0), nullptr);
   EXPECT_EQ(mv2018_mvlist_have_data(list()), 0);
+}
+
+// Answers as a gateway sends large ones: `count` pieces of about equal
+// size, E6 on all but the last, the request's id in EF.
+class LargeAnswers : public AnswerSide {
+ protected:
+  static std::string answerBytes(size_t total) {
+    std::string bytes(total, '\0');
+    for (size_t i = 0; i < total; ++i) bytes[i] = static_cast<char>('A' + (i * 7 + i / 4096) % 26);
+    return bytes;
+  }
+  // Stores the pieces; the storage's results, all 0 when every frame was a valid answer.
+  void storeInPieces(uint32_t sequence, const std::string& bytes, int count, const std::string& ef) {
+    const size_t chunk = (bytes.size() + size_t(count) - 1) / size_t(count);
+    for (size_t at = 0; at < bytes.size(); at += chunk) {
+      const bool last = at + chunk >= bytes.size();
+      std::vector<Item> items = {{0xE0, base(sequence)}, {0xF9, big({0, sequence, uint32_t(bytes.size())})}};
+      if (!last) items.push_back({0xE6, {1}});
+      const std::string part = bytes.substr(at, chunk);
+      items.push_back({0xED, Bytes(part.begin(), part.end())});
+      items.push_back({0xEF, text(ef)});
+      FrameBuilder frame;
+      for (const Item& i : items)
+        ASSERT_TRUE(frame.add(i.tag, i.value.data(), int(i.value.size()), kOuterCapacity));
+      ASSERT_GT(frame.finish(), 0);
+      ASSERT_EQ(mv2018_clt_save_ans_to_list(linkSlot, frame.frame(), frame.length()), 0);
+    }
+  }
+  // Every answer-buffer list has lent out a buffer of `bytes` and had it
+  // back while another registration still holds a small answer behind it,
+  // as after a few ordinary answers: a list reclaims its low region only
+  // once that reaches past half its area, so it stays up.
+  void creepEveryList(uint32_t bytes) {
+    for (unsigned i = 0; i < 6; ++i) {
+      mv2018_list_ctx_t* buffers = mv2018_ctx_get_p_mv2018_list_ctx(i);
+      mv2018_list_data_head_t head{};
+      head.sno = 1;
+      head.data_len = bytes;
+      const int node = mv2018_mvlist_get_msgbuf_node_index(buffers, &head);
+      ASSERT_GT(node, 0);
+      head.data_len = 100;
+      ASSERT_GT(mv2018_mvlist_get_msgbuf_node_index(buffers, &head), 0) << "the one held elsewhere";
+      mv2018_list_data_head_t give{};
+      give.own_index = uint32_t(node);
+      ASSERT_EQ(mv2018_mvlist_free_msgbuf_by_index(buffers, &give), 0);
+      ASSERT_GT(buffers->low_top, bytes) << "the low region stays where the held buffer ended";
+    }
+  }
+};
+
+TEST_F(LargeAnswers, AreAssembledWholeWhereverTheBufferListsStand) {
+  ASSERT_NO_FATAL_FAILURE(creepEveryList(40000));
+  struct Case {
+    size_t total;
+    int pieces;
+  };
+  // 797,829 bytes still fit behind the lists' low regions; 853,629 bytes
+  // (4,601 rows of underlying securities) do not, nor does anything
+  // beyond a list's whole area.
+  const Case cases[] = {{797829, 14}, {853629, 15}, {888000, 16}, {1500000, 27}, {5000000, 90}};
+  uint32_t sequence = 100;
+  for (const Case& c : cases) {
+    ++sequence;
+    const std::string bytes = answerBytes(c.total);
+    ASSERT_NO_FATAL_FAILURE(storeInPieces(sequence, bytes, c.pieces, std::to_string(sequence)));
+    link(reg).wait_slots[0] = int32_t(sequence);
+    int length = 0;
+    char ef[32] = "";
+    const unsigned char* answer =
+        mv2018_recv_answer_msg(reg, 0, 20, &length, ef, sizeof ef, nullptr, 0, nullptr, 0);
+    ASSERT_NE(answer, nullptr) << c.total << " bytes";
+    EXPECT_EQ(length, int(c.total));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(answer), c.total), bytes) << c.total;
+    EXPECT_EQ(answer[c.total], 0) << "zero-terminated";
+    EXPECT_STREQ(ef, std::to_string(sequence).c_str());
+    EXPECT_EQ(mv2018_mvlist_have_data(list()), 0) << "every piece taken out";
+  }
+  // The last receive's buffer goes with the next one, heap or list.
+  ASSERT_EQ(store(piece(200, 5, "small")), 0);
+  link(reg).wait_slots[0] = 200;
+  int length = 0;
+  ASSERT_NE(mv2018_recv_answer_msg(reg, 0, 20, &length, nullptr, 0, nullptr, 0, nullptr, 0), nullptr);
+  EXPECT_TRUE(link(reg).held_heap.empty());
+}
+
+TEST_F(LargeAnswers, PiecesBeyondTheRegistrationsListAreReportedAsTooLargeAndHoldNothingBack) {
+  // 9,000,000 bytes in 160 pieces: more than the registration's list holds.
+  const std::string bytes = answerBytes(9000000);
+  ASSERT_NO_FATAL_FAILURE(storeInPieces(301, bytes, 160, "301"));
+  EXPECT_EQ(mv2018_mvlist_have_data(list()), 0) << "the stored pieces were dropped";
+  link(reg).wait_slots[0] = 301;
+  int length = 0;
+  EXPECT_EQ(mv2018_recv_answer_msg(reg, 0, 20, &length, nullptr, 0, nullptr, 0, nullptr, 0), nullptr);
+  EXPECT_EQ(length, kAnswerTooLarge);
+  // Reported once; the answer after it comes as ever.
+  ASSERT_EQ(store(piece(302, 4, "next")), 0);
+  link(reg).wait_slots[0] = 302;
+  length = 0;
+  const unsigned char* next = mv2018_recv_answer_msg(reg, 0, 20, &length, nullptr, 0, nullptr, 0, nullptr, 0);
+  ASSERT_NE(next, nullptr);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(next), size_t(length)), "next");
 }
 
 TEST_F(AnswerSide, TheSinglePieceFetchKeepsItsPiece) {
@@ -230,6 +332,18 @@ int deliver(intptr_t, void* answer, int length, char* ef, int, char*, int, char*
   return 0;
 }
 
+// As deliver, with an answer reported too large recorded as "too large".
+int deliverAnyLength(intptr_t slot, void* answer, int length, char* ef, int efSize, char* e8, int e8Size,
+                     char* f0, int f0Size, int changed, void* unused) {
+  if (length != kAnswerTooLarge || answer)
+    return deliver(slot, answer, length, ef, efSize, e8, e8Size, f0, f0Size, changed, unused);
+  std::lock_guard<std::mutex> lock(g_delivered.mutex);
+  g_delivered.ef.emplace_back(ef);
+  g_delivered.answers.emplace_back("too large");
+  g_delivered.changed.push_back(changed);
+  return 0;
+}
+
 TEST_F(AnswerSide, TheAnswerThreadHandsEachAnswerOnceWithTheLinkChange) {
   {
     std::lock_guard<std::mutex> lock(g_delivered.mutex);
@@ -259,6 +373,30 @@ TEST_F(AnswerSide, TheAnswerThreadHandsEachAnswerOnceWithTheLinkChange) {
   EXPECT_EQ(g_delivered.ef, (std::vector<std::string>{"41", "42"}));
   EXPECT_EQ(g_delivered.answers, (std::vector<std::string>{"one", "two"}));
   EXPECT_EQ(g_delivered.changed, (std::vector<int>{1, 0}));
+}
+
+TEST_F(LargeAnswers, TheAnswerThreadReportsAnAnswerTooLargeWithItsRequestsId) {
+  {
+    std::lock_guard<std::mutex> lock(g_delivered.mutex);
+    g_delivered.ef.clear();
+    g_delivered.answers.clear();
+    g_delivered.changed.clear();
+  }
+  st_mv2018_ctx& c = *p_mv2018_ctx;
+  ASSERT_EQ(MV_set_async_ans_cb(deliverAnyLength), 0);
+  ASSERT_EQ(pthread_create(&c.async, nullptr, mv2018_async_recv, mv2018_link(reg)), 0);
+  c.has_async = true;
+  ASSERT_NO_FATAL_FAILURE(storeInPieces(51, answerBytes(9000000), 160, "51"));
+  ASSERT_NO_FATAL_FAILURE(storeInPieces(52, answerBytes(900000), 16, "52"));
+  auto calls = [] {
+    std::lock_guard<std::mutex> lock(g_delivered.mutex);
+    return g_delivered.ef.size();
+  };
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return calls() >= 2; }, 10000)) << "both answers handed on";
+  std::lock_guard<std::mutex> lock(g_delivered.mutex);
+  EXPECT_EQ(g_delivered.ef, (std::vector<std::string>{"51", "52"}));
+  EXPECT_EQ(g_delivered.answers[0], "too large");
+  EXPECT_EQ(g_delivered.answers[1], answerBytes(900000));
 }
 
 // Link choice and link operations on prepared ready records.

@@ -64,6 +64,30 @@ TEST_F(MessageList, HoldsNodeCountMinusOneNodes) {
   EXPECT_EQ(lists_->nodes_in_use, 887u);
 }
 
+// What a list can take does not depend on what it took before: once its
+// last node goes, the whole area is there again. With a node left, the
+// low region stays where that node ends.
+TEST_F(MessageList, AnEmptiedListHasItsWholeAreaAgain) {
+  make(888, 888000);
+  ASSERT_EQ(append(1, std::string(40000, 'a')), 0);
+  mv2018_list_data_head_t take = head(1, 0);
+  char out[64];
+  int size = sizeof out;
+  EXPECT_EQ(mv2018_mvlist_get_data_node_index(lists_, &take, nullptr, out, &size), -2) << "too small: kept";
+  EXPECT_EQ(mv2018_mvlist_get_data_node_index(lists_, &take, nullptr, nullptr, nullptr), 0);
+  EXPECT_EQ(lists_->low_top, 0u);
+  mv2018_list_data_head_t whole = head(2, 885784);
+  EXPECT_EQ(mv2018_mvlist_mem_inuse_check(lists_, &whole), 0) << "853,629 bytes and more fit again";
+
+  // A node behind the one that goes keeps the region up.
+  ASSERT_EQ(append(3, std::string(40000, 'c')), 0);
+  ASSERT_EQ(append(4, "held"), 0);
+  take = head(3, 0);
+  EXPECT_EQ(mv2018_mvlist_get_data_node_index(lists_, &take, nullptr, nullptr, nullptr), 0);
+  EXPECT_GT(lists_->low_top, 40000u);
+  EXPECT_EQ(mv2018_mvlist_mem_inuse_check(lists_, &whole), -1);
+}
+
 TEST_F(MessageList, SliceLengthAndRoomRule) {
   make(888, 888000);
   ASSERT_EQ(append(1, std::string(100, 'a')), 0);

@@ -11,8 +11,13 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
 
 #include "testing/gateway_server.h"
 #include "testing/wait.h"
@@ -20,6 +25,7 @@
 #include "trade/gateway/mv_api.h"
 #include "trade/gateway/mv_conf.h"
 #include "trade/gateway/mv_key_settings.h"
+#include "trade/gateway/trade_secrets.h"
 #include "trade/gateway/tests/client_fixture.h"
 
 namespace zocomm {
@@ -241,6 +247,23 @@ TEST_F(Startup, TheShippedFilesTalkToTheGatewayProgram) {
 // (The working folder puts the settings back when a test ends.)
 class KeySettings : public Startup {
  protected:
+  void SetUp() override {
+    Startup::SetUp();
+    setTradeCredentialStore(store);
+  }
+  void TearDown() override {
+    setTradeCredentialStore(nullptr);
+    Startup::TearDown();
+  }
+  static std::string fileText(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  std::optional<QByteArray> stored() const {
+    return store->lookup(QLatin1String(kContainerKind), QLatin1String(kContainerAccount));
+  }
+
+  std::shared_ptr<orvex::platform::CredentialStore> store = orvex::platform::createMemoryCredentialStore();
   // The built-in keys, as a client starts with.
   static void builtIn() {
     const GatewaySettings defaults;
@@ -308,22 +331,87 @@ TEST_F(KeySettings, MissingKeysKeepTheBuiltInOnesAndBadOnesAreRefused) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    setTradeCredentialStore(orvex::platform::createMemoryCredentialStore());
     std::ofstream("keys.ini", std::ios::trunc) << "[Main]\nUnitID=KRVOPC\n" << c.keys;
     GatewaySettings read;
     EXPECT_EQ(mv2018_load_key_settings("keys.ini", read), c.rc);
     EXPECT_EQ(read.caPublicKeyX, c.caX);
     EXPECT_EQ(read.gatewayPublicKeyY, defaults.gatewayPublicKeyY);
     EXPECT_EQ(read.containerPassword, c.password);
-    if (c.logged) EXPECT_EQ(logCount(c.logged), 1);
+    if (c.logged) {
+      EXPECT_EQ(logCount(c.logged), 1);
+    }
   }
   EXPECT_EQ(gatewayLog().find(other.substr(1)), std::string::npos) << "values are never logged";
   EXPECT_EQ(gatewayLog().find("p-1"), std::string::npos);
 
+  setTradeCredentialStore(store);
   // At start-up a refused value is its own step's failure.
   writeWithKeys("CaPublicKeyX=" + other.substr(1) + "\n", 1);
   std::string printed;
   EXPECT_EQ(startCapturing(printed), -356);
   EXPECT_EQ(logCount("mv2018_load_key_settings error i_ret_error:-1"), 1);
+}
+
+// A container password in the file goes to the credential store, and the
+// file is rewritten without it (the other lines, other sections' keys of
+// that name and the file's permissions kept); later starts read the store,
+// and a new value put in the file replaces the stored one.
+TEST_F(KeySettings, TheContainerPasswordMovesFromTheFileToTheCredentialStore) {
+  const std::string x(64, 'B');
+  const std::string before = "[Main]\nUnitID=KRVOPC\n[ Keys ]\nCaPublicKeyX=" + x +
+                             "\n ContainerPassword = c-9 ; moved\n[Other]\nContainerPassword=left\n";
+  std::ofstream("keys.ini", std::ios::trunc) << before;
+  ASSERT_EQ(::chmod("keys.ini", 0640), 0);
+  GatewaySettings read;
+  ASSERT_EQ(mv2018_load_key_settings("keys.ini", read), 0);
+  EXPECT_EQ(read.containerPassword, "c-9");
+  EXPECT_EQ(read.caPublicKeyX, x);
+  EXPECT_EQ(stored(), QByteArray("c-9"));
+  EXPECT_EQ(fileText("keys.ini"),
+            "[Main]\nUnitID=KRVOPC\n[ Keys ]\nCaPublicKeyX=" + x + "\n[Other]\nContainerPassword=left\n");
+  struct stat st {};
+  ASSERT_EQ(::stat("keys.ini", &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_FALSE(QFileInfo::exists(QStringLiteral("keys.ini.next")));
+  EXPECT_EQ(logCount("key setting ContainerPassword moved from keys.ini to the credential store"), 1);
+
+  GatewaySettings again;
+  ASSERT_EQ(mv2018_load_key_settings("keys.ini", again), 0);
+  EXPECT_EQ(again.containerPassword, "c-9") << "from the store";
+
+  std::ofstream("keys.ini", std::ios::trunc) << "[Keys]\nContainerPassword=c-10\n";
+  GatewaySettings changed;
+  ASSERT_EQ(mv2018_load_key_settings("keys.ini", changed), 0);
+  EXPECT_EQ(changed.containerPassword, "c-10");
+  EXPECT_EQ(stored(), QByteArray("c-10"));
+  EXPECT_EQ(fileText("keys.ini"), "[Keys]\n");
+  EXPECT_EQ(gatewayLog().find("c-9"), std::string::npos) << "the password is never logged";
+  EXPECT_EQ(gatewayLog().find("c-10"), std::string::npos);
+}
+
+// Without a store that answers nothing is lost: the password stays in the
+// file, is used from there, and the log says why.
+TEST_F(KeySettings, WithoutACredentialStoreTheContainerPasswordStaysInTheFile) {
+  struct Refusing : orvex::platform::CredentialStore {
+    bool available() override { return false; }
+    bool store(const QString&, const QString&, const QByteArray&) override { return false; }
+    std::optional<QByteArray> lookup(const QString&, const QString&) override { return std::nullopt; }
+    bool remove(const QString&, const QString&) override { return false; }
+  };
+  setTradeCredentialStore(std::make_shared<Refusing>());
+  const std::string text = "[Keys]\nContainerPassword=c-9\n";
+  std::ofstream("keys.ini", std::ios::trunc) << text;
+  GatewaySettings read;
+  ASSERT_EQ(mv2018_load_key_settings("keys.ini", read), 0);
+  EXPECT_EQ(read.containerPassword, "c-9");
+  EXPECT_EQ(fileText("keys.ini"), text);
+  EXPECT_EQ(logCount("key setting ContainerPassword stays in keys.ini: no credential store answers"), 1);
+  // Nothing in the file and nothing stored: the built-in password.
+  std::ofstream("keys.ini", std::ios::trunc) << "[Keys]\n";
+  GatewaySettings builtIn;
+  ASSERT_EQ(mv2018_load_key_settings("keys.ini", builtIn), 0);
+  EXPECT_EQ(builtIn.containerPassword, GatewaySettings().containerPassword);
 }
 
 }  // namespace

@@ -38,6 +38,7 @@ namespace {
 using orvex::testing::BusObserver;
 using orvex::testing::GatewayAccount;
 using orvex::testing::GatewayAccountData;
+using orvex::testing::GatewayServer;
 using orvex::testing::LogCapture;
 using orvex::testing::settle;
 using orvex::testing::sqliteOutput;
@@ -423,7 +424,7 @@ TEST_F(TradeQuery, CostLineDrawsTheGatewaysCost) {
   EXPECT_EQ(painter.tips[0].text, QString::fromUtf8("持仓成本:33.800"));
 }
 
-TEST_F(TradeQuery, UnknownCommandsAndNotificationsAreOnlyLogged) {
+TEST_F(TradeQuery, UnknownCommandsAreOnlyLoggedAndANoticeAsksTheOrdersAgain) {
   start();
   LogCapture log;
   ask({{"cmd", "historytrade"}});
@@ -433,7 +434,9 @@ TEST_F(TradeQuery, UnknownCommandsAndNotificationsAreOnlyLogged) {
   ASSERT_TRUE(waitUntil([&] { return log.count("No service") == 2 && log.contains("TradeNotify"); }));
   settle(200);
   EXPECT_TRUE(answers().isEmpty());
-  EXPECT_EQ(received("410510"), 0) << "the notification ran no command";
+  // The trading of a security changed: the account's orders are asked
+  // again (nothing else), past the answer cache.
+  ASSERT_TRUE(waitUntil([&] { return received("410510") == 1; })) << "the orders again";
 
   // No trade window, or no account in it: nothing at all.
   shell.window = nullptr;
@@ -475,6 +478,76 @@ TEST_F(TradeQuery, CancelsReachTheGatewayOnlyForFiledOrders) {
                            {"errcode", -1}, {"objectId", "obj2"}}));
   }
   EXPECT_EQ(received("410413"), 1) << "unfiled order numbers never reach the gateway";
+}
+
+// A cancel's answer has the account's orders asked again (the cached
+// answer dropped first), and every screen that asked for a security's
+// orders gets them anew: the chart's mark follows the cancel.
+TEST_F(TradeQuery, ACancelHasTheOrdersAskedAgainAndTheirScreensToldAnew) {
+  start();
+  fileOrders({order("700002", "600036", "2")});
+  ask({{"cmd", "EntrustTodayTrade"}, {"stkcode", "600036"}});
+  ASSERT_TRUE(waitAnswers(1));
+  gateway->account().setHandler("410413", [](const QJsonObject&, GatewayAccountData&) {
+    GatewayAccount::Reply r;
+    r.data = QJsonArray{QJsonObject{{"msgok", "撤单已受理"}}};
+    return r;
+  });
+  const QJsonArray cancelled{order("700002", "600036", "6")};
+  gateway->account().setHandler("410510", [cancelled](const QJsonObject&, GatewayAccountData&) {
+    GatewayAccount::Reply r;
+    r.data = cancelled;
+    return r;
+  });
+  ask({{"cmd", "EntrustCancel"}, {"ordersno", "700002"}, {"orderdate", "20230320"}, {"objectId", "obj1"}});
+  ASSERT_TRUE(waitAnswers(3)) << "the cancel's answer, then the orders anew";
+  EXPECT_EQ(text(answer(1), "cmd"), "EntrustCancel");
+  EXPECT_EQ(received("410510"), 2) << "asked again, not served from the cache";
+  const QJsonObject anew = answer(2);
+  EXPECT_EQ(text(anew, "cmd"), "EntrustTodayTrade");
+  EXPECT_EQ(text(anew, "stkcode"), "600036");
+  ASSERT_EQ(anew.value("data").toArray().size(), 1);
+  EXPECT_EQ(text(anew.value("data").toArray().at(0).toObject(), "orderstatus"), "6");
+}
+
+// A cancel the session timed out may have been carried out: the answer
+// says so in words (never the session's own answer text), and the orders
+// are asked again all the same.
+TEST_F(TradeQuery, ACancelThatTimesOutSaysItsOutcomeIsUnknown) {
+  start();
+  fileOrders({order("700002", "600036", "2")});
+  zocomm::tradeSettings().requestTimeoutMs = 300;
+  GatewayServer::Knobs late;
+  late.funcDelayMs["410413"] = 5000;
+  gateway->setKnobs(late);
+  ask({{"cmd", "EntrustCancel"}, {"ordersno", "700002"}, {"orderdate", "20230320"}, {"objectId", "obj1"}});
+  ASSERT_TRUE(waitAnswers(1));
+  const QJsonObject timedOut = answer(0);
+  EXPECT_EQ(timedOut.value("success"), QJsonValue(false));
+  EXPECT_EQ(timedOut.value("errcode"), QJsonValue(-9999));
+  EXPECT_EQ(text(timedOut, "msg"), QStringLiteral("撤单请求超时，结果未知，委托状态将在刷新后显示"));
+  ASSERT_TRUE(waitUntil([&] { return received("410510") == 2; })) << "the orders again";
+}
+
+// A chart made before the login asks for an account no screen has yet: its
+// query waits, and is answered once an account logs in.
+TEST_F(TradeQuery, QueriesBeforeTheLoginAreAnsweredAfterIt) {
+  start();
+  fileOrders({order("700001", "600036", "8")});
+  shell.window = nullptr;
+  ask({{"cmd", "TodayTrade"}, {"stkcode", "600036"}});
+  ask({{"cmd", "EntrustCancel"}, {"ordersno", "700001"}, {"orderdate", "20230320"}, {"objectId", "obj1"}});
+  settle(300);
+  EXPECT_TRUE(answers().isEmpty()) << "no account yet";
+  shell.window = &window;
+  LogCapture log;
+  publisher->sendMessage("Global", "USERLOGIN", R"({"custid":"x","fundId":"y"})");
+  ASSERT_TRUE(waitAnswers(1)) << "answered after the login";
+  EXPECT_EQ(text(answer(0), "cmd"), "TodayTrade");
+  ASSERT_TRUE(waitUntil([&] { return log.contains("trade marks: chart queries asked again (1)"); }));
+  settle(300);
+  EXPECT_EQ(answers().size(), 1) << "a cancel is never kept for later";
+  EXPECT_EQ(received("410413"), 0);
 }
 
 TEST_F(TradeQuery, RepeatedQueriesWithinTheValidityAreAnsweredAtOnce) {
