@@ -77,6 +77,7 @@ void CommonTradeModel::initGridModle() {
   }
   m_pGridModel->setHeaderList(headers, Qt::Horizontal);
   m_pGridModel->setDataType(types);
+  m_pGridModel->setFieldDecimals(getAllServerColumns());
 }
 
 int CommonTradeModel::getColumnIndexByName(const QString& title) const {

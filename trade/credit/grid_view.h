@@ -30,6 +30,11 @@ enum class EditorType { Default, Numeric, DelegateAdapter };
 
 enum SortOrder { SortNone = 0, SortAscending = 1, SortDescending = 2 };
 
+// The role a header click sorts by where the model gives it: a number for
+// a column whose shown text is a formatted number. Without it a column
+// sorts by its display value.
+constexpr int SortRole = Qt::UserRole + 0x51;
+
 // The grid's own texts (its header menu) in Chinese for "cn", in English
 // for "en"; false and no change for any other language.
 bool loadTranslation(const QString& language);

@@ -64,14 +64,28 @@ QStringList drawnTexts(GridView& view, const QModelIndex& viewIndex, int width =
   return texts;
 }
 
-TEST(GridView, DecimalsAreDrawnAsWrittenWithoutExponentOrRounding) {
+TEST(GridView, DecimalsAreDrawnWithTheirDecimalsWithoutExponentOrRounding) {
   Grid grid;
-  grid.fill({{"0", "a", "1234567.89"}, {"0", "b", "0.000125"}, {"0", "c", "12.50"}, {"0", "d", "1e21"}});
-  EXPECT_EQ(drawnTexts(grid.view, grid.view.model()->index(0, 2)), QStringList{"1234567.89"});
-  EXPECT_EQ(drawnTexts(grid.view, grid.view.model()->index(1, 2)), QStringList{"0.000125"});
-  EXPECT_EQ(drawnTexts(grid.view, grid.view.model()->index(2, 2)), QStringList{"12.5"});
-  EXPECT_EQ(drawnTexts(grid.view, grid.view.model()->index(3, 2), 400),
-            QStringList{"1000000000000000000000"});
+  grid.fill({{"0", "a", "1234567.89"}, {"0", "b", "0.000125"}, {"0", "c", "12.50"}, {"0", "d", "1e21"},
+             {"0", "e", "9440"}, {"0", "f", "--"}});
+  const auto drawn = [&](int row, int width = 200) {
+    return drawnTexts(grid.view, grid.view.model()->index(row, 2), width);
+  };
+  EXPECT_EQ(drawn(0), QStringList{"1234567.89"});
+  EXPECT_EQ(drawn(2), QStringList{"12.50"});
+  EXPECT_EQ(drawn(3, 400), QStringList{"1000000000000000000000.00"});
+  EXPECT_EQ(drawn(4), QStringList{"9440.00"});
+  EXPECT_EQ(drawn(5), QStringList{"--"});
+  grid.model.setDecimals(2, 6);
+  EXPECT_EQ(drawn(1), QStringList{"0.000125"});
+
+  // Sorted by value, not by the text drawn; a text that is no number after
+  // every number.
+  grid.fill({{"0", "a", "9440.00"}, {"0", "b", "100.00"}, {"0", "c", "--"}, {"0", "d", "1000"}});
+  grid.view.column(2)->setSortOrder(CreditGrid::SortAscending);
+  EXPECT_EQ(grid.view.displayedRows(), (QVector<int>{1, 3, 0, 2}));
+  grid.view.column(2)->setSortOrder(CreditGrid::SortDescending);
+  EXPECT_EQ(grid.view.displayedRows(), (QVector<int>{2, 0, 3, 1}));
 }
 
 TEST(GridView, ClicksCarryModelIndexesAndSortingKeepsTheMapping) {
