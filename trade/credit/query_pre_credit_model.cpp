@@ -32,7 +32,7 @@ int fieldColumn(const QVector<const char*>& fields, const char* name) {
 
 CQueryPreCreditModel::CQueryPreCreditModel(QelmTrade::ITrade* trade, QelmTrade::ILoginSession* session,
                                            QWidget* parent)
-    : CommonDateQueryModel(trade, session, parent), m_pResultBox(new CTradeMessageBox(tr("撤单"), nullptr)) {
+    : CommonDateQueryModel(trade, session, parent), m_pResultBox(new CTradeMessageBox(tr("撤单"), parent)) {
   addHeadName("选择:check", "");
   addHeadName("预约日期:date", "tradeDate");
   addHeadName("预约流水号:string", "kx_sNo");

@@ -11,6 +11,7 @@
 #include <QTextCursor>
 #include <QVBoxLayout>
 
+#include "common/dialogs/message_box.h"
 #include "skin/skin.h"
 #include "trade/credit/credit_global.h"
 #include "trade/shell/translator.h"
@@ -26,7 +27,6 @@ QSpacerItem* stretch() { return new QSpacerItem(0, 0, QSizePolicy::Expanding, QS
 void Ui_CTradeMessageBox::setupUi(QDialog* box) {
   box->resize(384, 330);
   box->setFont(cjkFont(11));
-  box->setWindowTitle(CTradeMessageBox::tr("CTradeMessageBox"));
   auto* column = new QVBoxLayout(box);
   column->setSpacing(2);
   column->setContentsMargins(2, 2, 2, 2);
@@ -106,6 +106,8 @@ void Ui_CTradeMessageBox::setupUi(QDialog* box) {
 CTradeMessageBox::CTradeMessageBox(QString title, QWidget* parent) : QDialog(parent) {
   ui.setupUi(this);
   ui.label->setText(title);
+  // The window system lists the box under its page's title too.
+  setWindowTitle(title);
   setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
   setWindowModality(Qt::ApplicationModal);
   ui.textBrowser->setReadOnly(true);
@@ -152,6 +154,11 @@ void CTradeMessageBox::HideTextBrowser() {
     ui.pushButton_detail->setText(QStringLiteral("+"));
     ui.label_2->setText(tr("展开查看详情"));
   }
+}
+
+void CTradeMessageBox::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  centreOnParent(this);
 }
 
 void CTradeMessageBox::paintEvent(QPaintEvent*) {
