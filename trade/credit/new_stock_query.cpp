@@ -85,15 +85,16 @@ void CNewStock::OnRspQuery_win(const QelmTrade::IResponse* rsp) {
   m_pWinModel->m_rowCount = 0;
   if (rsp->success()) {
     const int n = rsp->GetArraySize();
-    setQueryStatus(n, QString());
+    // Only the allotments ("220028") are listed, and only those counted.
     for (int j = 0; j < n; ++j) {
       if (field(rsp, j, "digestid") != QLatin1String("220028")) continue;
       const QString price = ErrorPriceResult(field(rsp, j, "matchprice"));
       const QString qty = field(rsp, j, "matchqty");
       const QString amount = QString::number(price.toDouble() * qty.toInt(), 'f', 2);
       m_pWinModel->addDeqeue({field(rsp, j, "bizdate"), field(rsp, j, "secuid"), field(rsp, j, "stkcode"),
-                              field(rsp, j, "stkname"), qty, price, amount});
+                              CTranslator::format(field(rsp, j, "stkname")), qty, price, amount});
     }
+    setQueryStatus(m_pWinModel->m_rowCount, QString());
   } else {
     setQueryStatus(-3, QString::fromUtf8(rsp->errmsg()));
   }

@@ -487,7 +487,7 @@ TEST_F(NewStock, ResultQueriesSendTheRangeAndFillTheirGrids) {
                                               won("x", "1", "1")}));
   page->OnclickedQuery_win();
   ASSERT_TRUE(trade.waitForAnswers(2));
-  EXPECT_EQ(ui()->resultLbl->text(), "查询结果: 共「5」条记录") << "the count includes filtered records";
+  EXPECT_EQ(ui()->resultLbl->text(), "查询结果: 共「3」条记录") << "the rows listed, not the records answered";
   ComDataModel* win = page->winModel();
   ASSERT_EQ(win->rowCount(), 3);
   EXPECT_EQ(win->getData(0, 5), "2.5");
