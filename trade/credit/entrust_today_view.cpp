@@ -1,5 +1,7 @@
 #include "trade/credit/entrust_today_view.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QCursor>
@@ -71,6 +73,8 @@ void Ui_CEntrustTodayView::setupUi(QWidget* page) {
   canBeCanceledCbx = new QCheckBox(page);
   canBeCanceledCbx->setObjectName(QStringLiteral("canBeCanceledCbx"));
   canBeCanceledCbx->setFont(CreditGlobal::cjkFont(11, QFont::Normal));
+  // Its text stays whole: the buttons beside it give way first.
+  canBeCanceledCbx->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
   canBeCanceledCbx->setStyleSheet(QStringLiteral(
       "QCheckBox{padding:2px 5px;font-size:14px;}"
       "QCheckBox::indicator{width:14px;height:14px;}"
@@ -240,15 +244,21 @@ void CEntrustTodayView::resizeEvent(QResizeEvent* event) {
 }
 
 void CEntrustTodayView::changeSize(bool) {
-  int used = ui.canBeCanceledCbx->isHidden() ? 14 : ui.canBeCanceledCbx->width() + 14;
+  // By the widths the texts need, not by what a squeezed layout left them,
+  // with the row's margins and the gap before each item.
+  const int gap = ui.horizontalLayout->spacing();
+  const QMargins margins = ui.verticalLayout->contentsMargins();
+  int used = margins.left() + margins.right() + ui.toolButton->width() + gap;
+  if (!ui.canBeCanceledCbx->isHidden()) used += ui.canBeCanceledCbx->sizeHint().width() + gap;
   const QList<QPushButton*> order{ui.calcelSelectedBtn, ui.cancelAllBtn, ui.selectAllBtn,
                                   ui.cancelBuyBtn,      ui.cancelSellBtn, ui.markSameStockBtn};
   for (QPushButton* b : order) b->hide();
   int left = order.size();
   for (QPushButton* b : order) {
-    if (used + b->width() >= width()) break;
+    const int need = std::max(b->width(), b->sizeHint().width()) + gap;
+    if (used + need > width()) break;
     b->show();
-    used += b->width();
+    used += need;
     qInfo("changeSize: %d buttons left", left--);
   }
 }
