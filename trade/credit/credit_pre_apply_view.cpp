@@ -197,8 +197,10 @@ void CCreditPreApplyView::initWidget() {
   ui.endDedt->setCalendarPopup(true);
   ui.endDedt->setProperty("InputType", 1);
   ui.endDedt->setDate(start.addDays(1));
-  CreditFunc::setCalendarLanguage(ui.startDedt->calendarWidget());
-  CreditFunc::setCalendarLanguage(ui.endDedt->calendarWidget());
+  for (QDateEdit* edit : {ui.startDedt, ui.endDedt}) {
+    CreditFunc::setCalendarLanguage(edit->calendarWidget());
+    CreditFunc::typeIntoSections(edit);
+  }
 
   ui.useDaysCombx->addItems({"3", "7", "14", "28", "182"});
   ui.useDaysCombx->setCurrentIndex(0);
