@@ -202,11 +202,15 @@ QString CEntrustTodayView::shortcut(int which) const {
   return QString::fromStdString(text);
 }
 
+// The key in brackets after the text; a button without a key keeps its
+// text alone, never an empty "()".
 void CEntrustTodayView::addShortCut() {
-  const QString format = QStringLiteral("(%1)");
-  ui.cancelAllBtn->setText(ui.cancelAllBtn->text() + format.arg(shortcut(0)));
-  ui.cancelBuyBtn->setText(ui.cancelBuyBtn->text() + format.arg(shortcut(1)));
-  ui.cancelSellBtn->setText(ui.cancelSellBtn->text() + format.arg(shortcut(2)));
+  const auto withKey = [](QPushButton* button, const QString& key) {
+    if (!key.isEmpty()) button->setText(button->text() + QStringLiteral("(%1)").arg(key));
+  };
+  withKey(ui.cancelAllBtn, shortcut(0));
+  withKey(ui.cancelBuyBtn, shortcut(1));
+  withKey(ui.cancelSellBtn, shortcut(2));
 }
 
 bool CEntrustTodayView::handleShortCut(const QString& key) {

@@ -274,7 +274,7 @@ TEST_F(PageTest, ShortcutTextsAndKeys) {
   keys.sBuyCancle = "Alt+B";
   keys.sSellCancle = "Ctrl+Shift+S";
   std::unique_ptr<CEntrustTodayView> view = page(mixed());
-  EXPECT_EQ(view->form().cancelAllBtn->text(), "全撤()");
+  EXPECT_EQ(view->form().cancelAllBtn->text(), "全撤") << "no key, no empty brackets";
   EXPECT_EQ(view->form().cancelBuyBtn->text(), "撤买(Alt+B)");
   EXPECT_EQ(view->form().cancelSellBtn->text(), "撤卖(Ctrl+Shift+S)");
   trade.GetConfig()->iCancleConfirm = 0;
