@@ -5,12 +5,14 @@
 
 #include <QAbstractItemModelTester>
 #include <QDoubleSpinBox>
+#include <QHelpEvent>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTest>
+#include <QToolTip>
 
 #include <memory>
 
@@ -175,13 +177,40 @@ TEST(GridView, BestFitMeasuresABoundedNumberOfRows) {
   GridView view;
   view.setDataModel(&model);
   const int base = view.columnWidth(1);
-  const QString wide(60, QChar('W'));
+  const QString wide(12, QChar('W'));
   model.item(CreditGrid::kFitRows * 3, 1)->setText(wide);
   view.column(1)->bestFit();
   EXPECT_EQ(view.columnWidth(1), base) << "a row past the bound is not measured";
   model.item(CreditGrid::kFitRows / 2, 1)->setText(wide);
   view.column(1)->bestFit();
   EXPECT_GE(view.columnWidth(1), view.fontMetrics().horizontalAdvance(wide));
+}
+
+// A text wider than a best fit gives a column is elided in its cell and
+// shown whole as the cell's tooltip; a text that fits has none.
+TEST(GridView, ALongTextIsElidedWithATooltipAndTheCaptionStaysWhole) {
+  Grid grid;
+  const QString remark = QString("目前未盈利,存在投票权差异,具有协议控制架构,注册制").repeated(2);
+  grid.fill({{"0", remark, "1"}, {"0", "短", "2"}});
+  grid.view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid.view));
+  EXPECT_EQ(grid.view.columnWidth(1), CreditGrid::kMaxFitWidth) << "capped for the long text";
+  EXPECT_GE(grid.view.columnWidth(2), grid.view.horizontalHeader()->sectionSizeHint(2)) << "the caption whole";
+  const QString drawn = drawnTexts(grid.view, grid.view.model()->index(0, 1), grid.view.columnWidth(1)).join("");
+  EXPECT_TRUE(drawn.contains(QChar(0x2026))) << qPrintable(drawn);
+  EXPECT_LT(drawn.size(), remark.size());
+
+  // The tooltip event of a cell: whether the grid took it.
+  const auto asked = [&](int row) {
+    const QRect cell = grid.view.visualRect(grid.view.model()->index(row, 1));
+    QHelpEvent help(QEvent::ToolTip, cell.center(), grid.view.viewport()->mapToGlobal(cell.center()));
+    QCoreApplication::sendEvent(grid.view.viewport(), &help);
+    return help.isAccepted();
+  };
+  EXPECT_TRUE(asked(0));
+  EXPECT_TRUE(QToolTip::isVisible());
+  EXPECT_EQ(QToolTip::text(), remark);
+  EXPECT_FALSE(asked(1)) << "a text that fits has no tooltip";
 }
 
 TEST(GridView, ColumnsFoundHiddenAndShown) {
