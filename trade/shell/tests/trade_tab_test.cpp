@@ -176,6 +176,50 @@ TEST_F(TradeTabTest, SwitchToOpensTheItemAndHandsItTheInput) {
   EXPECT_EQ(tab->form().nav_widget->GetCurSel(label), tab->barItem("0"));
 }
 
+// Switching function tabs brings the tab's page: the one it showed last,
+// else its first page (inside a group, opened), selected in its tree.
+TEST_F(TradeTabTest, ThePageAreaFollowsTheFunctionTab) {
+  writeTradepad(R"({
+    "tabs":[{"title":"普通","funcid":"0","account_type":100},{"title":"信用","funcid":"1","account_type":200}],
+    "普通":[{"title":"买入","client":{"object":"widget","module":"stock","type":"ptmr"}}],
+    "信用":[{"title":"组","children":[{"title":"卖出","client":{"object":"widget","module":"credit","type":"sell"}},
+                                      {"title":"撤单","client":{"object":"widget","module":"credit","type":"cancel"}}]},
+            {"title":"买入","client":{"object":"widget","module":"credit","type":"buy"}}]})");
+  CTradeTab* tab = openTab("310001", "510001");
+  QTreeWidget* ordinary = tab->funcTrees().value("0");
+  ASSERT_TRUE(ordinary);
+  CZoTradePage* buy = tab->pageOf(ordinary->topLevelItem(0));
+  ASSERT_TRUE(buy);
+  EXPECT_EQ(tab->getCurrentWidget(), buy);
+
+  ASSERT_TRUE(tab->openFuncTab("1"));
+  QTreeWidget* credit = tab->funcTrees().value("1");
+  ASSERT_TRUE(credit);
+  QTreeWidgetItem* group = credit->topLevelItem(0);
+  QTreeWidgetItem* sell = group->child(0);
+  EXPECT_TRUE(group->isExpanded()) << "the group of the first page opens";
+  EXPECT_EQ(credit->currentItem(), sell);
+  EXPECT_TRUE(sell->isSelected());
+  ASSERT_TRUE(tab->pageOf(sell));
+  EXPECT_EQ(tab->getCurrentWidget(), tab->pageOf(sell)) << "not the ordinary tab's page";
+
+  ASSERT_TRUE(tab->openFuncTab("0"));
+  EXPECT_EQ(tab->getCurrentWidget(), buy);
+  EXPECT_TRUE(ordinary->topLevelItem(0)->isSelected());
+  ASSERT_TRUE(tab->openFuncTab("1"));
+  EXPECT_EQ(tab->getCurrentWidget(), tab->pageOf(sell));
+
+  // A page chosen, then a group pressed last: back on the tab, that page.
+  QTreeWidgetItem* cancel = group->child(1);
+  tab->onClickMenuItem(cancel);
+  credit->setCurrentItem(group);
+  tab->onClickMenuItem(group);
+  ASSERT_TRUE(tab->openFuncTab("0"));
+  ASSERT_TRUE(tab->openFuncTab("1"));
+  EXPECT_EQ(tab->getCurrentWidget(), tab->pageOf(cancel));
+  EXPECT_EQ(credit->currentItem(), cancel);
+}
+
 TEST_F(TradeTabTest, GroupsFoldAndUnfoldAndContainersBuildOnPress) {
   writeTradepad(kExample);
   CTradeTab* tab = openTab("", "510001");
