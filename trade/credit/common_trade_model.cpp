@@ -178,7 +178,7 @@ QString CommonTradeModel::parseOrderStatus(const QString& status) {
   return lookup(names, status, "委托状态解析错误");
 }
 
-QString CommonTradeModel::parseTradeStatus(const QString&) { return QStringLiteral("成交"); }
+QString CommonTradeModel::parseTradeStatus(const QString&) { return trModel("成交"); }
 
 QString CommonTradeModel::getDefaultData(const QString& type) { return QString::fromUtf8(typeWord(type).empty); }
 
