@@ -84,7 +84,8 @@ void Ui_CCreditPreApplyView::setupUi(QWidget* page) {
   scrollArea->setObjectName(QStringLiteral("scrollArea"));
   scrollArea->setFrameShape(QFrame::NoFrame);
   scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // A page shorter than the form (docked, standalone) scrolls to its remark.
+  scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   scrollArea->setWidgetResizable(true);
   scrollAreaWidgetContents = new QWidget();
   scrollAreaWidgetContents->setObjectName(QStringLiteral("scrollAreaWidgetContents"));

@@ -166,6 +166,8 @@ void CTradeMessageBox::paintEvent(QPaintEvent*) {
   painter.setPen(Qt::NoPen);
   const QString key = isModal() || windowModality() != Qt::NonModal ? QStringLiteral("PopupCaption")
                                                                     : QStringLiteral("FrameCaption");
+  // The whole box first: a frameless window is not cleared for it everywhere.
+  OrvexSkin::CSkin::Instance()->fillRect(painter, rect(), QStringLiteral("PopupClient"));
   OrvexSkin::CSkin::Instance()->fillRect(painter, QRectF(0, 0, width(), 30), key);
 }
 
