@@ -81,6 +81,7 @@ class CTradeTab : public QWidget {
  private:
   void backToLastBarItem();
   static QTreeWidgetItem* firstPageItem(QTreeWidget* tree);
+  void fitTreeColumn(QTreeWidget* tree);
   QJsonObject funcTabObject(const QString& funcid) const;
 
   Ui_CTradeTab ui;

@@ -2,6 +2,8 @@
 // account, pages made once (a failure too), refresh on showing, switching
 // to an item with an input, the tree column, locking and closing.
 #include <QApplication>
+#include <QFontMetrics>
+#include <QScrollBar>
 #include <QDateTime>
 #include <QStackedWidget>
 #include <QTreeWidget>
@@ -270,6 +272,24 @@ TEST_F(TradeTabTest, TreeColumnLockAndForm) {
   EXPECT_TRUE(tab->isLocked());
   EXPECT_TRUE(ui.main->isHidden());
   EXPECT_TRUE(window->allLocked()) << "its only tab is locked";
+}
+
+// The tree column is wide enough for its longest entry, at its depth,
+// beside a scroll bar: nothing in the tree is elided.
+TEST_F(TradeTabTest, TheTreeColumnFitsItsLongestEntry) {
+  writeTradepad(R"({
+    "tabs":[{"title":"普通","funcid":"0","account_type":100}],
+    "普通":[{"title":"预约与展期","children":[
+              {"title":"预约展期申请查询长一些的名称","client":{"object":"widget","module":"stock","type":"ptmr"}}]}]})");
+  CTradeTab* tab = openTab("310001", "");
+  QTreeWidget* tree = tab->funcTrees().value("0");
+  ASSERT_TRUE(tree);
+  const QTreeWidgetItem* deepest = tree->topLevelItem(0)->child(0);
+  const int text = QFontMetrics(tree->font()).horizontalAdvance(deepest->text(0));
+  const int column = tab->form().nav_stackedWidget->minimumWidth();
+  EXPECT_GE(column, text + 2 * tree->indentation() + tree->verticalScrollBar()->sizeHint().width());
+  EXPECT_LE(column, 300);
+  EXPECT_GE(tab->form().nav_stackedWidget->maximumWidth(), column);
 }
 
 TEST_F(TradeTabTest, ClosingLogsOutAndLeavesTheWindow) {
