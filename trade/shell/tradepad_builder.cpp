@@ -98,8 +98,10 @@ int widestEntry(const QTreeWidgetItem* item, const QFontMetrics& metrics, int in
 
 }  // namespace
 
-// The tree column widens for its longest entry beside a scroll bar (the
-// standalone window is low), within kMaxTreeColumn.
+// The tree column keeps one width whatever pages it shows beside it: its
+// widest (220), or what its longest entry needs beside a scroll bar (the
+// standalone window is low), within kMaxTreeColumn. A column that gave way
+// to a wide page would cut its entries.
 void CTradeTab::fitTreeColumn(QTreeWidget* tree) {
   constexpr int kMaxTreeColumn = 300;
   const QFontMetrics metrics(tree->font());
@@ -109,8 +111,7 @@ void CTradeTab::fitTreeColumn(QTreeWidget* tree) {
   const int needed = std::min(widest + tree->verticalScrollBar()->sizeHint().width() + 2 * tree->frameWidth() + 12,
                               kMaxTreeColumn);
   QStackedWidget* column = ui.nav_stackedWidget;
-  if (needed > column->minimumWidth()) column->setMinimumWidth(needed);
-  if (needed > column->maximumWidth()) column->setMaximumWidth(needed);
+  column->setFixedWidth(std::max({needed, column->maximumWidth(), column->minimumWidth()}));
 }
 
 QTreeWidgetItem* CTradeTab::create_item(QJsonObject object) {

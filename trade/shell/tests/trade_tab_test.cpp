@@ -253,7 +253,8 @@ TEST_F(TradeTabTest, TreeColumnLockAndForm) {
   CTradeTab* tab = openTab("310001", "");
   const Ui_CTradeTab& ui = tab->form();
   EXPECT_EQ(tab->windowTitle(), "CTradeTab");
-  EXPECT_EQ(ui.nav_stackedWidget->minimumWidth(), 165);
+  // Its widest, kept whatever page is beside it.
+  EXPECT_EQ(ui.nav_stackedWidget->minimumWidth(), 220);
   EXPECT_EQ(ui.nav_stackedWidget->maximumWidth(), 220);
   EXPECT_EQ(ui.nav_stackedWidget->font().family(), "Noto Sans CJK SC");
   EXPECT_EQ(ui.nav_stackedWidget->font().pointSize(), 11);
@@ -289,7 +290,7 @@ TEST_F(TradeTabTest, TheTreeColumnFitsItsLongestEntry) {
   const int column = tab->form().nav_stackedWidget->minimumWidth();
   EXPECT_GE(column, text + 2 * tree->indentation() + tree->verticalScrollBar()->sizeHint().width());
   EXPECT_LE(column, 300);
-  EXPECT_GE(tab->form().nav_stackedWidget->maximumWidth(), column);
+  EXPECT_EQ(tab->form().nav_stackedWidget->maximumWidth(), column) << "one width";
 }
 
 TEST_F(TradeTabTest, ClosingLogsOutAndLeavesTheWindow) {
