@@ -7,6 +7,7 @@
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -305,11 +306,15 @@ TEST_F(BatchOrder, AnswersHideTheFrameAndAskTodaysIssuesAgain) {
     ASSERT_FALSE(frames.isEmpty());
     QWidget* frame = frames.last();
     EXPECT_TRUE(frame->isVisible());
-    EXPECT_EQ(frame->size(), QSize(1024, 480));
+    EXPECT_EQ(frame->height(), 480);
     EXPECT_EQ(frame->windowTitle(), "一键批量申购新股");
     EXPECT_EQ(frame->windowModality(), Qt::WindowModal);
     auto* list = frame->findChild<CNewStockWidget*>();
     ASSERT_TRUE(list);
+    // As wide as its columns (the remarks last), up to the screen.
+    const int screen = frame->screen()->availableGeometry().width();
+    EXPECT_LE(frame->width(), screen);
+    EXPECT_TRUE(list->missingWidth() == 0 || frame->width() == screen) << frame->width();
     EXPECT_EQ(list->model()->rowCount(), 2);
     trade.answer("410338", c.answer);
     Shown shown;
