@@ -158,7 +158,8 @@ TEST_P(CreditLookFlow, TheTradePagesReadWholeDockedAndStandalone) {
   desktop.saveScreenshot(shot("reservation", "docked"));
 
   // Standalone: the window floats out with the reservation form, which
-  // scrolls to its remark; the positions and the tab's first page in it.
+  // scrolls to its remark; the positions, the tab's first page, today's
+  // orders, the balance sheet and the history orders in it.
   const QList<unsigned long> shown = desktop.windowIds();
   ASSERT_TRUE(desktop.click(fromLeft(*frame, kFloat.x(), kFloat.y())));
   const auto window = desktop.waitForNewWindow(shown, kReactMs);
@@ -168,12 +169,19 @@ TEST_P(CreditLookFlow, TheTradePagesReadWholeDockedAndStandalone) {
   const auto floatingRow = [&](int row) {
     return window->geometry.topLeft() + kFloatingTree + QPoint(0, row * kFloatingRowPitch);
   };
-  for (const auto& [row, name] : {std::pair<int, const char*>{3, "positions"}, {0, "credit_first_page"}}) {
+  // Each step a tree row clicked; a named step's page shot once still.
+  // Groups open and close as they do docked (预约与展期 is open).
+  const std::pair<int, const char*> steps[] = {
+      {3, "positions"},  {0, "credit_first_page"}, {kReserveGroup, nullptr},     {kTodayGroup, nullptr},
+      {kTodayGroup + 1, "orders_today"}, {kTodayGroup + 3, "balance"}, {kTodayGroup, nullptr},
+      {kHistoryGroup, nullptr}, {kHistoryGroup + 1, "history_orders"}, {kHistoryGroup, nullptr}};
+  for (const auto& [row, name] : steps) {
     const QImage before = desktop.waitForStill(window->geometry, 300, kReactMs);
     ASSERT_TRUE(desktop.click(floatingRow(row)));
-    EXPECT_TRUE(desktop.waitForChange(window->geometry, before, kReactMs)) << name;
-    desktop.waitForStill(window->geometry, 1000, kReactMs);
-    desktop.saveScreenshot(shot(QLatin1String(name), "standalone"), window->geometry);
+    EXPECT_TRUE(desktop.waitForChange(window->geometry, before, kReactMs))
+        << "the standalone window changes after row " << row << " " << (name ? name : "(group)");
+    desktop.waitForStill(window->geometry, name ? 1000 : 300, kReactMs);
+    if (name) desktop.saveScreenshot(shot(QLatin1String(name), "standalone"), window->geometry);
   }
   ASSERT_TRUE(desktop.click(window->geometry.topLeft() + kFloatingDock));
   ASSERT_TRUE(desktop.waitForWindowGone(window->id, kReactMs)) << qPrintable(desktop.describeWindows());
