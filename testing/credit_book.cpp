@@ -1,5 +1,7 @@
 #include "testing/credit_book.h"
 
+#include <map>
+
 #include "testing/credit_transfer_answers.h"
 #include "testing/quote_market.h"
 
@@ -71,10 +73,19 @@ QJsonObject contract(const CreditBook& b, const char* sno, const char* type, con
                      {"status", QStringLiteral("0")}};
 }
 
+// The credit digest of an order ("b" margin buy, "d" short sell, "a" and
+// "c" ordinary buy and sell) and its remark, as the counter files them.
+const char* digestOf(const char* bsflag, const char* creditType) {
+  const bool sell = QLatin1String(bsflag).endsWith(QLatin1Char('S'));
+  const bool credit = QLatin1String(creditType) != QLatin1String("0");
+  return sell ? (credit ? "d" : "c") : (credit ? "b" : "a");
+}
+
 QJsonObject order(const CreditBook& b, const MarketStock& stock, const QuoteMarket& market, const char* sno,
                   const char* bsflag, const char* creditType, const char* status, int quantity, int matched,
                   const char* time) {
   const qint64 px = market.nowPrice(stock);
+  const bool filled = matched >= quantity;
   return QJsonObject{{"orderdate", b.tradingDate.toString(QStringLiteral("yyyyMMdd"))},
                      {"ordersno", QLatin1String(sno)},
                      {"opertime", QLatin1String(time)},
@@ -88,15 +99,38 @@ QJsonObject order(const CreditBook& b, const MarketStock& stock, const QuoteMark
                      {"credittype", QLatin1String(creditType)},
                      {"orderprice", price(px)},
                      {"orderqty", QString::number(quantity)},
+                     {"operdate", b.tradingDate.toString(QStringLiteral("yyyyMMdd"))},
                      {"matchqty", QString::number(matched)},
+                     {"matchprice", matched > 0 ? price(px) : price(0)},
                      {"matchamt", amount(px / 1000.0 * matched)},
+                     {"cancelqty", QStringLiteral("0")},
                      {"orderstatus", QLatin1String(status)},
+                     {"creditdigestid", QLatin1String(digestOf(bsflag, creditType))},
+                     {"remark", filled ? QStringLiteral("全部成交") : QStringLiteral("已申报")},
                      {"cancelflag", QStringLiteral("F")}};
 }
 
+// The business of a history trade by credit type and side.
+QString digestName(bool credit, bool sell) {
+  if (credit) return sell ? QStringLiteral("卖券还款") : QStringLiteral("融资买入");
+  return sell ? QStringLiteral("证券卖出") : QStringLiteral("证券买入");
+}
+
 // Four trades a weekday over the three months before the trading date,
-// through the collateral stocks, alternating buys and sells.
+// through the collateral stocks, alternating buys and sells. Each carries
+// its business ("digestname") and the code's balance after it ("stkbal"),
+// which starts at the holding plus everything sold later, so it never
+// goes below 0.
 QJsonArray makeTrades(const CreditBook& b, const QuoteMarket& market) {
+  const auto quantityOf = [](int serial) { return 100 * (1 + serial % 3); };
+  const auto sells = [](int serial) { return serial % 2 != 0; };
+  std::map<int, int> balance;
+  for (int i = 0; i < 4; ++i) balance[i] = kCollateral[i].quantity;
+  int days = 0;
+  for (QDate day = b.tradingDate.addMonths(-3); day < b.tradingDate; day = day.addDays(1))
+    if (day.dayOfWeek() <= 5) ++days;
+  for (int serial = 0; serial < days * 4; ++serial)
+    if (sells(serial)) balance[serial % 4] += quantityOf(serial);
   QJsonArray trades;
   int serial = 0;
   for (QDate day = b.tradingDate.addMonths(-3); day < b.tradingDate; day = day.addDays(1)) {
@@ -105,7 +139,10 @@ QJsonArray makeTrades(const CreditBook& b, const QuoteMarket& market) {
       const Collateral& c = kCollateral[serial % 4];
       const MarketStock* stock = market.find(c.setcode, c.code);
       const qint64 px = stock->lastClose - (serial % 5) * 10;
-      const int qty = 100 * (1 + serial % 3);
+      const int qty = quantityOf(serial);
+      const bool sell = sells(serial);
+      int& held = balance[serial % 4];
+      held += sell ? -qty : qty;
       const QString date = day.toString(QStringLiteral("yyyyMMdd"));
       trades.append(QJsonObject{
           {"bizdate", date},
@@ -116,10 +153,12 @@ QJsonArray makeTrades(const CreditBook& b, const QuoteMarket& market) {
           {"secuid", holderOf(c.setcode)},
           {"stkcode", QString::fromLatin1(c.code)},
           {"stkname", stock->name},
-          {"bsflag", serial % 2 ? QStringLiteral("0S") : QStringLiteral("0B")},
+          {"bsflag", sell ? QStringLiteral("0S") : QStringLiteral("0B")},
           {"credittype", serial % 3 == 0 ? QStringLiteral("1") : QStringLiteral("0")},
+          {"digestname", digestName(serial % 3 == 0, sell)},
           {"matchprice", price(px)},
           {"matchqty", QString::number(qty)},
+          {"stkbal", QString::number(held)},
           {"matchamt", amount(px / 1000.0 * qty)},
           {"poststr", date + QStringLiteral("%1").arg(serial, 6, 10, QLatin1Char('0'))},
       });
@@ -187,6 +226,12 @@ CreditBook CreditBook::standard() {
                                        {"moneytype", QStringLiteral("0")}}};
   b.todayOrders.append(order(b, *spdb, market, "800001", "0B", "1", "8", 500, 500, "09:41:07"));
   b.todayOrders.append(order(b, *cmb, market, "800002", "0S", "2", "2", 200, 0, "10:05:33"));
+  // The answers file positions by account and branch.
+  for (int i = 0; i < b.collateral.size(); ++i) {
+    QJsonObject row = b.collateral.at(i).toObject();
+    row.insert("orgid", b.orgid);
+    b.collateral[i] = row;
+  }
   b.trades = makeTrades(b, market);
   addTransferBook(b);
   return b;

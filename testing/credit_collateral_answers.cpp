@@ -130,9 +130,10 @@ Reply ordered(const QString& orderid) {
   return r;
 }
 
-// 420421 of "0[" and "0t": a row per market listing the code, with the
-// credit account's available quantity; of "0s": the ordinary account's
-// holdings of the code, one row per holder account.
+// 420421 of "0[" and "0t": a row per credit holder account of each market
+// listing the code, with that account's own available quantity (0 where it
+// holds none); of "0s": the ordinary account's holdings of the code, one
+// row per holder account.
 Reply stockInfo(const QJsonObject& request, GatewayAccountData& a) {
   const QString code = requestText(request, "stkcode"), fundid = requestText(request, "fundid");
   const bool in = requestText(request, "bsflag") == kIn;
@@ -148,8 +149,12 @@ Reply stockInfo(const QJsonObject& request, GatewayAccountData& a) {
     known = true;
     const QString name = stock ? stock->name : text(held.at(at).toObject(), "stkname");
     if (!in) {
-      r.data.append(QJsonObject{{"market", mkt}, {"stkcode", code}, {"stkname", name},
-                                {"stkavl", QString::number(available(held, mkt, QString(), code))}});
+      for (const QJsonValue& h : a.credit.holders) {
+        const QString secuid = text(h.toObject(), "secuid");
+        if (text(h.toObject(), "market") != mkt) continue;
+        r.data.append(QJsonObject{{"market", mkt}, {"stkcode", code}, {"stkname", name}, {"secuid", secuid},
+                                  {"stkavl", QString::number(available(held, mkt, secuid, code))}});
+      }
       continue;
     }
     for (const QJsonValue& v : held) {

@@ -18,14 +18,18 @@ QString amount(double v) { return QString::number(v, 'f', 2); }
 
 bool isSell(const QJsonObject& trade) { return trade.value("bsflag").toString().endsWith(QLatin1Char('S')); }
 
+// A filled order of the trade: nothing cancelled; a buy froze its amount.
 QJsonObject orderRow(const QJsonObject& t) {
-  return QJsonObject{{"orderdate", t.value("bizdate")}, {"opertime", t.value("matchtime")},
-                     {"ordersno", t.value("ordersno")}, {"market", t.value("market")},
-                     {"secuid", t.value("secuid")},     {"stkcode", t.value("stkcode")},
-                     {"stkname", t.value("stkname")},   {"bsflag", t.value("bsflag")},
+  return QJsonObject{{"orderdate", t.value("bizdate")}, {"operdate", t.value("bizdate")},
+                     {"opertime", t.value("matchtime")}, {"ordersno", t.value("ordersno")},
+                     {"market", t.value("market")},     {"secuid", t.value("secuid")},
+                     {"stkcode", t.value("stkcode")},   {"stkname", t.value("stkname")},
+                     {"bsflag", t.value("bsflag")},     {"bsflag2", t.value("bsflag")},
                      {"credittype", t.value("credittype")}, {"orderprice", t.value("matchprice")},
                      {"orderqty", t.value("matchqty")}, {"matchqty", t.value("matchqty")},
-                     {"matchamt", t.value("matchamt")}, {"orderstatus", QStringLiteral("8")},
+                     {"matchprice", t.value("matchprice")}, {"matchamt", t.value("matchamt")},
+                     {"orderfrzamt", isSell(t) ? QStringLiteral("0.00") : t.value("matchamt").toString()},
+                     {"cancelqty", QStringLiteral("0")},  {"orderstatus", QStringLiteral("8")},
                      {"poststr", t.value("poststr")}};
 }
 
@@ -33,7 +37,10 @@ QJsonObject statementRow(const QJsonObject& t, double& balance) {
   const double value = t.value("matchamt").toString().toDouble();
   const bool sell = isSell(t);
   balance += sell ? value : -value;
-  return QJsonObject{{"bizdate", t.value("bizdate")},
+  return QJsonObject{{"bizdate", t.value("bizdate")},    {"cleardate", t.value("bizdate")},
+                     {"orderdate", t.value("bizdate")},  {"ordertime", t.value("matchtime")},
+                     {"orderid", t.value("ordersno")},   {"moneytype", QStringLiteral("0")},
+                     {"stkbal", t.value("stkbal")},      {"matchamt", t.value("matchamt")},
                      {"digestid", sell ? QStringLiteral("220001") : QStringLiteral("220000")},
                      {"digestname", sell ? QStringLiteral("证券卖出") : QStringLiteral("证券买入")},
                      {"market", t.value("market")}, {"secuid", t.value("secuid")},

@@ -62,6 +62,7 @@ QJsonObject creditTodayExtraOrder(const CreditBook& book, int k) {
   const int time = (seconds / 3600) * 1000000 + (seconds / 60 % 60) * 10000 + (seconds % 60) * 100 + k % 100;
   const qint64 px = market.nowPrice(*stock);
   return QJsonObject{{"orderdate", book.tradingDate.toString(QStringLiteral("yyyyMMdd"))},
+                     {"operdate", book.tradingDate.toString(QStringLiteral("yyyyMMdd"))},
                      {"ordersno", extraNumber(k)},
                      {"opertime", QString::number(time)},
                      {"fundid", book.fundid},

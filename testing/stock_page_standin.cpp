@@ -1,13 +1,16 @@
 // A stand-in of the page plug-in "stock" (libstock.so in the application
-// folder), so tests and `make run` get pages: each page shows its type, its
-// account and the parameter text it was made or last filled with, sends
-// nothing, and appends one line per call to the file ORVEX_PAGE_JOURNAL
-// names: "create <type> <params>", "SetElementInfo <type> <info>",
+// folder), so tests and `make run` get pages: each page says in one
+// sentence, in the program's language (the trade shell's catalogue), that
+// it comes from a plug-in that is not installed, sends nothing, and
+// appends one line per call to the file ORVEX_PAGE_JOURNAL names:
+// "create <type> <params>", "SetElementInfo <type> <info>",
 // "setScreenGroup <type> <group>", "RefreshFormInfo <type>",
 // "TradeInputValue <type> <value>" (JSON texts compact). An unknown type
 // gives no page.
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -15,6 +18,8 @@
 #include <QVBoxLayout>
 
 #include "common/controls/zo_trade_page.h"
+
+#include <dlfcn.h>
 
 namespace {
 
@@ -34,22 +39,30 @@ void journal(const QString& line) {
   file.write(line.toUtf8() + '\n');
 }
 
+// The plug-in's own name, from the file it was loaded from.
+QString moduleName() {
+  Dl_info info{};
+  if (!dladdr(reinterpret_cast<const void*>(&moduleName), &info) || !info.dli_fname) return QStringLiteral("stock");
+  QString base = QFileInfo(QString::fromLocal8Bit(info.dli_fname)).completeBaseName();
+  if (base.startsWith(QLatin1String("lib"))) base.remove(0, 3);
+  return base.isEmpty() ? QStringLiteral("stock") : base;
+}
+
 class StandinPage : public CZoTradePage {
  public:
   StandinPage(QelmTrade::ITrade* trader, const QString& type, const QString& params)
       : CZoTradePage(trader, params), type_(type) {
     auto* layout = new QVBoxLayout(this);
-    title_ = new QLabel(this);
     text_ = new QLabel(this);
+    text_->setObjectName(QStringLiteral("standinText"));
     text_->setWordWrap(true);
-    layout->addWidget(title_);
-    layout->addWidget(text_, 1, Qt::AlignTop);
-    fill(params);
+    text_->setAlignment(Qt::AlignCenter);
+    text_->setText(QCoreApplication::translate("CTradeTab", "此页面来自插件“%1”，该插件未安装。").arg(moduleName()));
+    layout->addWidget(text_, 1);
     journal(QStringLiteral("create %1 %2").arg(type_, compact(params)));
   }
 
   void SetElementInfo(QString info) override {
-    fill(info);
     journal(QStringLiteral("SetElementInfo %1 %2").arg(type_, compact(info)));
   }
   bool setScreenGroup(QByteArray group) override {
@@ -62,17 +75,7 @@ class StandinPage : public CZoTradePage {
   }
 
  private:
-  void fill(const QString& params) {
-    const QJsonObject object = QJsonDocument::fromJson(params.toUtf8()).object();
-    title_->setText(QStringLiteral("%1  %2").arg(type_, object.value("custid").toString()));
-    QStringList lines;
-    for (auto it = object.begin(); it != object.end(); ++it)
-      lines << it.key() + ": " + it.value().toVariant().toString();
-    text_->setText(lines.join('\n'));
-  }
-
   QString type_;
-  QLabel* title_;
   QLabel* text_;
 };
 

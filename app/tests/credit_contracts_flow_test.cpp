@@ -10,7 +10,8 @@ using orvex::testing::VirtualDesktop;
 
 namespace {
 
-const QString kResultBox = QStringLiteral("^CTradeMessageBox$");
+// The batch result box, titled by its page's operation.
+const QString kResultBox = QStringLiteral("^融资展期$");
 
 }  // namespace
 

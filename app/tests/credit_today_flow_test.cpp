@@ -9,7 +9,8 @@
 
 namespace {
 
-const QString kResultBox = QStringLiteral("^CTradeMessageBox$");
+// The batch result box, titled by its page's operation.
+const QString kResultBox = QStringLiteral("^撤单$");
 const QString kCancelQuestion = QStringLiteral("^撤单$");
 const QString kToolBox = QStringLiteral("^工具箱$");
 
@@ -52,7 +53,9 @@ TEST_F(CreditTodayFlow, CancelAllFromTheCreditTabAndTodaysOrdersListThemCancelle
   desktop.waitForStill(question->geometry, 500, kReactMs);
   desktop.saveScreenshot(QStringLiteral("e2e_credit_today_question"), question->geometry);
   ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
-  const auto box = desktop.waitForWindow(kResultBox, kReactMs);
+  // The box has the question's title: the question goes first, the box is the larger.
+  ASSERT_TRUE(desktop.waitForWindowGone(question->id, kReactMs)) << qPrintable(desktop.describeWindows());
+  const auto box = desktop.waitForWindow(kResultBox, kReactMs, QSize(360, 300));
   ASSERT_TRUE(box) << qPrintable(desktop.describeWindows()) << qPrintable(host.log().mid(mark));
   ASSERT_TRUE(outputSays(QStringLiteral("cancel credit order ") + kPendingOrder, out))
       << qPrintable(host.output().mid(out));

@@ -17,7 +17,8 @@ const QPoint kSecondIssue(443, 110), kQuantity(125, 211), kHelp(377, 16), kBatch
 // In the batch frame (under its 30-px caption): the tick of the list's row
 // r and the "一键申购" button, from the frame's bottom.
 QPoint tickOf(int r) { return QPoint(36, 30 + 69 + 31 * r); }
-constexpr int kBatchBuyX = 491, kBatchBuyFromBottom = 14;
+// The frame grows to its columns; the button stays in its middle.
+constexpr int kBatchBuyX = -21, kBatchBuyFromBottom = 14;
 const QPoint kTabs[] = {{440, 18}, {533, 18}, {627, 18}};
 
 class NewStockFlow : public credittest::CreditTabFlow {
@@ -104,7 +105,7 @@ TEST_P(NewStockFlow, AnIssueFromTheListIsSubscribedOnceAndTheResultTabsQuery) {
   ASSERT_TRUE(desktop.click(batch->geometry.topLeft() + tickOf(3)));
   desktop.waitForStill(batch->geometry, 500, kReactMs);
   desktop.saveScreenshot(shot("batch_list"), batch->geometry);
-  ASSERT_TRUE(desktop.click(QPoint(batch->geometry.left() + kBatchBuyX, batch->geometry.bottom() - kBatchBuyFromBottom)));
+  ASSERT_TRUE(desktop.click(QPoint(batch->geometry.center().x() + kBatchBuyX, batch->geometry.bottom() - kBatchBuyFromBottom)));
   const auto first = desktop.waitForNewWindow({frame->id, batch->id}, kReactMs);
   ASSERT_TRUE(first) << qPrintable(desktop.describeWindows());
   desktop.waitForStill(first->geometry, 500, kReactMs);

@@ -308,8 +308,9 @@ TEST_P(SessionWithEncoder, PageTabsLockUnlockLogOutAndQuit) {
   logIn(*frame, kDemoAccounts[0]);
   if (HasFatalFailure()) return;
 
-  // A trade page from the tree: 卖出.
-  clickAndSettle(fromLeft(*frame, 38, 582), pageArea(*frame));
+  // A trade page from the tree: 卖出 (the stand-in of every ordinary page
+  // says the same sentence, so the tree's selection is what changes).
+  clickAndSettle(fromLeft(*frame, 38, 582), tradeArea(*frame));
   desktop.saveScreenshot(QStringLiteral("e2e_trade_page_sell"));
   // The account tabs: 信用交易 shows another tab, 普通交易 the page again.
   // The credit tab's order page takes the keyboard focus into its code

@@ -153,7 +153,8 @@ void Ui_BalanceView::setupUi(QWidget* page) {
   horizontalLayout = new QHBoxLayout(scrollAreaWidgetContents);
   horizontalLayout->setSpacing(6);
 
-  balanceTable = sheetTable(scrollAreaWidgetContents, "balanceTable", "font: 14px;", QSize(450, 690));
+  // The four tables side by side fit the page docked at 1280 pixels.
+  balanceTable = sheetTable(scrollAreaWidgetContents, "balanceTable", "font: 14px;", QSize(380, 690));
   balanceTable->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   balanceTable->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   horizontalLayout->addWidget(balanceTable);
@@ -164,14 +165,14 @@ void Ui_BalanceView::setupUi(QWidget* page) {
   marginDebtLbl = debtLabel(scrollAreaWidgetContents, "marginDebtLbl", BalanceView::tr("融\n资\n负\n债"));
   marginDebtLbl->setStyleSheet(QStringLiteral("font-size:14px;"));
   marginBalanceTable =
-      sheetTable(scrollAreaWidgetContents, "marginBalanceTable", "font-size:14px;", QSize(250, 270));
+      sheetTable(scrollAreaWidgetContents, "marginBalanceTable", "font-size:14px;", QSize(230, 270));
   marginBalanceTable->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   marginRow->addWidget(marginDebtLbl);
   marginRow->addWidget(marginBalanceTable);
   auto* shortRow = new QHBoxLayout();
   shortSellDebtLbl = debtLabel(scrollAreaWidgetContents, "shortSellDebtLbl", BalanceView::tr("融\n券\n负\n债"));
   shortSellBalanceTable =
-      sheetTable(scrollAreaWidgetContents, "shortSellBalanceTable", "font: 14px;", QSize(250, 270));
+      sheetTable(scrollAreaWidgetContents, "shortSellBalanceTable", "font: 14px;", QSize(230, 270));
   shortSellBalanceTable->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   shortRow->addWidget(shortSellDebtLbl);
   shortRow->addWidget(shortSellBalanceTable);
@@ -180,7 +181,7 @@ void Ui_BalanceView::setupUi(QWidget* page) {
   debtLayout->addStretch(1);
   horizontalLayout->addLayout(debtLayout);
 
-  availableTable = sheetTable(scrollAreaWidgetContents, "availableTable", "font: 14px;", QSize(250, 300));
+  availableTable = sheetTable(scrollAreaWidgetContents, "availableTable", "font: 14px;", QSize(230, 300));
   availableTable->setMaximumHeight(10000);
   availableTable->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   horizontalLayout->addWidget(availableTable);

@@ -16,6 +16,7 @@
 #include "trade/credit/bank_transfer.h"
 #include "trade/credit/credit_global.h"
 #include "trade/credit/grid_view.h"
+#include "trade/credit/credit_func.h"
 
 namespace {
 
@@ -74,6 +75,7 @@ QDateEdit* dateEdit(QWidget* parent, const char* name) {
   d->setObjectName(QLatin1String(name));
   d->setFont(CreditGlobal::cjkFont(9));
   d->setFixedHeight(24);
+  CreditFunc::typeIntoSections(d);
   return d;
 }
 

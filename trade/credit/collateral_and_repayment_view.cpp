@@ -248,9 +248,12 @@ void CCollateralAndRepaymentView::handleQueryStockInfoResp(const QelmTrade::IRes
   const int rows = answer->GetArraySize();
   for (int r = 0; r < rows; ++r) {
     const QString market = field(answer.get(), r, "market");
+    const QString holder = field(answer.get(), r, "secuid");
     QStringList accounts;
-    if (m_toCredit)
-      accounts << field(answer.get(), r, "secuid");
+    // A row of one holder account is that account's own quantity; only a
+    // row of the whole market stands for each of its credit accounts.
+    if (m_toCredit || !holder.isEmpty())
+      accounts << holder;
     // A row without market names no holder account (the session would list all of them).
     else if (!market.isEmpty() && m_pSession)
       accounts = m_pSession->GetCreditGdInfo(market.toUtf8().constData());

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "trade/credit/credit_func.h"
+
 using CreditGrid::DataType;
 
 ComDataModel::ComDataModel(QObject* parent)
@@ -85,6 +87,46 @@ void ComDataModel::setColorBase(int column, QColor up, QColor level, QColor down
   m_colorRules[column] = std::move(rule);
 }
 
+void ComDataModel::setDecimals(int column, int decimals) {
+  m_decimals[column] = Decimals{std::clamp(decimals, 0, 10), -1, -1};
+}
+
+void ComDataModel::setPriceDecimals(int column, int codeColumn, int marketColumn) {
+  m_decimals[column] = Decimals{2, codeColumn, marketColumn};
+}
+
+void ComDataModel::setFieldDecimals(const QStringList& fields) {
+  const int code = fields.indexOf(QStringLiteral("stkcode"));
+  const int market = fields.indexOf(QStringLiteral("market"));
+  for (int c = 0; c < m_dataTypes.size() && c < fields.size(); ++c) {
+    if (m_dataTypes.at(c) != CreditGrid::DecimalType) continue;
+    if (fields.at(c).contains(QLatin1String("price"), Qt::CaseInsensitive) && code >= 0)
+      setPriceDecimals(c, code, market);
+    else
+      setDecimals(c, 2);
+  }
+}
+
+int ComDataModel::decimalsOf(int row, int col) const {
+  const auto found = m_decimals.find(col);
+  if (found == m_decimals.end()) return 2;
+  const Decimals& d = found->second;
+  if (d.codeColumn < 0) return d.fixed;
+  const QString code = getData(row, d.codeColumn).trimmed();
+  // Only a code gives the security's decimals; a row without one keeps two.
+  if (code.isEmpty()) return d.fixed;
+  const QString market = d.marketColumn >= 0 ? getData(row, d.marketColumn).trimmed() : QString();
+  return CreditFunc::getStkDecimal(market, code);
+}
+
+QString ComDataModel::displayText(int row, int col) const {
+  const QString text = getData(row, col);
+  if (col >= m_dataTypes.size() || m_dataTypes.at(col) != CreditGrid::DecimalType) return text;
+  bool number = false;
+  const double value = text.trimmed().toDouble(&number);
+  return number ? QString::number(value, 'f', decimalsOf(row, col)) : text;
+}
+
 QModelIndex ComDataModel::index(int row, int column, const QModelIndex& parent) const {
   if (parent.isValid() || row < 0 || column < 0 || row >= rowCount() || column >= columnCount())
     return QModelIndex();
@@ -135,6 +177,26 @@ QVariant ComDataModel::typedValue(int row, int col) const {
   return text;
 }
 
+// Numbers of the numeric columns as numbers; a text that is none gives no
+// value (the grid then orders it by its text, after every number).
+QVariant ComDataModel::sortValue(int row, int col) const {
+  const CreditGrid::DataType type = col < m_dataTypes.size() ? m_dataTypes.at(col) : CreditGrid::TextType;
+  const QString text = m_rows[static_cast<size_t>(row)].value(col).trimmed();
+  bool number = false;
+  switch (type) {
+    case CreditGrid::DecimalType:
+    case CreditGrid::IntegerType: {
+      const double value = text.toDouble(&number);
+      return number ? QVariant(value) : QVariant();
+    }
+    case CreditGrid::CheckType:
+      return text.toInt(nullptr, 10) != 0;
+    case CreditGrid::TextType:
+      break;
+  }
+  return m_rows[static_cast<size_t>(row)].value(col);
+}
+
 QVariant ComDataModel::foreground(int row, int col) const {
   if (m_colorRules.empty()) return QVariant();
   if (!m_colorWholeRow && m_colorRules.find(col) == m_colorRules.end()) return QVariant();
@@ -154,8 +216,13 @@ QVariant ComDataModel::data(const QModelIndex& index, int role) const {
   if (!validCell(index)) return QVariant();
   switch (role) {
     case Qt::DisplayRole:
+      if (index.column() < m_dataTypes.size() && m_dataTypes.at(index.column()) == CreditGrid::DecimalType)
+        return displayText(index.row(), index.column());
+      return typedValue(index.row(), index.column());
     case Qt::EditRole:
       return typedValue(index.row(), index.column());
+    case CreditGrid::SortRole:
+      return sortValue(index.row(), index.column());
     case Qt::TextAlignmentRole:
       return int(Qt::AlignRight);
     case Qt::CheckStateRole:

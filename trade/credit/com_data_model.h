@@ -4,7 +4,10 @@
 // publishes them with updateGrid, which tells views only the difference in
 // rows plus one data change and one layout change. Rows are overwritten in
 // place and trimmed from the end. Texts become typed values only when a
-// view asks, by the column's data type. GUI thread only.
+// view asks, by the column's data type. A decimal column shows its numbers
+// with the decimals of its field (two unless told, or those of the row's
+// security for a price) and keeps a text that is no number as it is; the
+// sort role gives the number itself. GUI thread only.
 
 #include <QAbstractItemModel>
 #include <QColor>
@@ -37,6 +40,16 @@ class ComDataModel : public QAbstractItemModel {
   // 1,000,000,000, 3 decimals); null does nothing.
   void setView(CreditGrid::GridView* view);
   void setColorBase(int column, QColor up, QColor level, QColor down, bool wholeRow, ColorRule rule);
+  // Decimals a decimal column shows: a fixed count, or those of the
+  // security whose code (and market) the row holds in other columns.
+  void setDecimals(int column, int decimals);
+  void setPriceDecimals(int column, int codeColumn, int marketColumn = -1);
+  // From the answer field of each column: a field naming a price shows the
+  // security's decimals (code from "stkcode", market from "market"), every
+  // other decimal column two.
+  void setFieldDecimals(const QStringList& fields);
+  // The text a decimal cell shows; the cell text itself in other columns.
+  QString displayText(int row, int col) const;
 
   // Rows held, which may exceed the staged count until updateGrid.
   int heldRows() const { return static_cast<int>(m_rows.size()); }
@@ -57,6 +70,8 @@ class ComDataModel : public QAbstractItemModel {
  private:
   bool validCell(const QModelIndex& index) const;
   QVariant typedValue(int row, int col) const;
+  QVariant sortValue(int row, int col) const;
+  int decimalsOf(int row, int col) const;
   QVariant foreground(int row, int col) const;
 
   int m_defaultFlags;
@@ -69,6 +84,12 @@ class ComDataModel : public QAbstractItemModel {
   QColor m_upColor, m_levelColor, m_downColor;
   std::map<int, ColorRule> m_colorRules;
   bool m_colorWholeRow = false;
+  struct Decimals {
+    int fixed = 2;
+    int codeColumn = -1;
+    int marketColumn = -1;
+  };
+  std::map<int, Decimals> m_decimals;
   // While updateGrid announces a change, the row count views are told of
   // (before, then after it), so the count stays consistent with the signals.
   int m_announcedRows = -1;

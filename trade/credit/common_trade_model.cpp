@@ -77,6 +77,7 @@ void CommonTradeModel::initGridModle() {
   }
   m_pGridModel->setHeaderList(headers, Qt::Horizontal);
   m_pGridModel->setDataType(types);
+  m_pGridModel->setFieldDecimals(getAllServerColumns());
 }
 
 int CommonTradeModel::getColumnIndexByName(const QString& title) const {
@@ -177,7 +178,7 @@ QString CommonTradeModel::parseOrderStatus(const QString& status) {
   return lookup(names, status, "委托状态解析错误");
 }
 
-QString CommonTradeModel::parseTradeStatus(const QString&) { return QStringLiteral("成交"); }
+QString CommonTradeModel::parseTradeStatus(const QString&) { return trModel("成交"); }
 
 QString CommonTradeModel::getDefaultData(const QString& type) { return QString::fromUtf8(typeWord(type).empty); }
 

@@ -29,6 +29,7 @@
 #include <QStringList>
 
 class QCalendarWidget;
+class QDateTimeEdit;
 class QTableView;
 class QWidget;
 
@@ -111,6 +112,11 @@ class CreditFunc : public QObject {
   static bool question(QString text);
   static void information(QString title, QString text);
   static void setCalendarLanguage(QCalendarWidget* calendar);
+  // A click into the field selects the section under the caret (year,
+  // month or day), so digits typed then replace it as after Tab; a click
+  // that selected text with the mouse keeps that selection. Null does
+  // nothing.
+  static void typeIntoSections(QDateTimeEdit* edit);
   static void setTableResizeToContents(QTableView* table);
   static void printWidget(QWidget* widget, QString indent);
 

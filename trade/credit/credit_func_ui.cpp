@@ -2,12 +2,16 @@
 // code, the MAC address and the outside encoder "pelvox1".
 #include <QCalendarWidget>
 #include <QCoreApplication>
+#include <QDateTimeEdit>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLibrary>
+#include <QLineEdit>
 #include <QLocale>
 #include <QNetworkInterface>
 #include <QTableView>
+#include <QTimer>
 #include <QtDebug>
 
 #include "common/controls/trade_interface.h"
@@ -87,6 +91,37 @@ void CreditFunc::setCalendarLanguage(QCalendarWidget* calendar) {
     calendar->setLocale(QLocale(QLocale::Chinese, QLocale::China));
   else
     calendar->setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+}
+
+namespace {
+
+// Watches the field's text edit: after a click (and after the field took
+// the focus from one) the section under the caret is selected.
+class SectionSelector : public QObject {
+ public:
+  SectionSelector(QDateTimeEdit* edit, QLineEdit* text) : QObject(edit), m_edit(edit), m_text(text) {}
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == m_text && event->type() == QEvent::MouseButtonRelease)
+      // After the text edit placed its caret.
+      QTimer::singleShot(0, m_edit, [edit = m_edit, text = m_text] {
+        if (!text->hasSelectedText() && edit->hasFocus()) edit->setSelectedSection(edit->currentSection());
+      });
+    return false;
+  }
+
+ private:
+  QDateTimeEdit* m_edit;
+  QLineEdit* m_text;
+};
+
+}  // namespace
+
+void CreditFunc::typeIntoSections(QDateTimeEdit* edit) {
+  if (!edit) return;
+  auto* text = edit->findChild<QLineEdit*>();
+  if (!text) return;
+  text->installEventFilter(new SectionSelector(edit, text));
 }
 
 void CreditFunc::setTableResizeToContents(QTableView* table) {

@@ -85,7 +85,8 @@ void Ui_CCreditPreApplyView::setupUi(QWidget* page) {
   scrollArea->setObjectName(QStringLiteral("scrollArea"));
   scrollArea->setFrameShape(QFrame::NoFrame);
   scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // A page shorter than the form (docked, standalone) scrolls to its remark.
+  scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   scrollArea->setWidgetResizable(true);
   scrollAreaWidgetContents = new QWidget();
   scrollAreaWidgetContents->setObjectName(QStringLiteral("scrollAreaWidgetContents"));
@@ -198,8 +199,10 @@ void CCreditPreApplyView::initWidget() {
   ui.endDedt->setCalendarPopup(true);
   ui.endDedt->setProperty("InputType", 1);
   ui.endDedt->setDate(start.addDays(1));
-  CreditFunc::setCalendarLanguage(ui.startDedt->calendarWidget());
-  CreditFunc::setCalendarLanguage(ui.endDedt->calendarWidget());
+  for (QDateEdit* edit : {ui.startDedt, ui.endDedt}) {
+    CreditFunc::setCalendarLanguage(edit->calendarWidget());
+    CreditFunc::typeIntoSections(edit);
+  }
 
   ui.useDaysCombx->addItems({"3", "7", "14", "28", "182"});
   ui.useDaysCombx->setCurrentIndex(0);

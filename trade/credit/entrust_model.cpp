@@ -43,7 +43,7 @@ CEntrustModel::CEntrustModel(QelmTrade::ITrade* trade, QelmTrade::ILoginSession*
       m_bsFlag(bs == 0 ? QStringLiteral("0B") : QStringLiteral("0S")),
       m_creditType(creditType) {
   m_selectDialog = new XSelectDialog(false, nullptr);
-  m_msgBox = new CTradeMessageBox(tr("委托"), nullptr);
+  m_msgBox = new CTradeMessageBox(tr("委托"), parent);
 }
 
 CEntrustModel::~CEntrustModel() {
@@ -134,7 +134,7 @@ void CEntrustModel::setEntrustCnt(int n) {
 
 void CEntrustModel::setMsgTitle(const QString& title) {
   delete m_msgBox;
-  m_msgBox = new CTradeMessageBox(title, nullptr);
+  m_msgBox = new CTradeMessageBox(title, m_pParent);
 }
 
 void CEntrustModel::handleQueryStockInfoResp(const QelmTrade::IResponse* response) {

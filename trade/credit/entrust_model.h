@@ -9,15 +9,17 @@
 // Requests go out only with a trader and a session; one the trader refuses
 // shows "请求失败!" and changes nothing. A stock-information answer is
 // worked on a copy, since the market choice runs a nested event loop.
-// Owns its selection dialog and batch result box. GUI thread only.
+// Owns its selection dialog; its batch result box is a child of the page.
+// GUI thread only.
 
 #include <QMap>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
 #include "trade/credit/common_trade_model.h"
+#include "trade/credit/trade_message_box.h"
 
-class CTradeMessageBox;
 class XSelectDialog;
 
 class CEntrustModel : public CommonTradeModel {
@@ -109,5 +111,6 @@ class CEntrustModel : public CommonTradeModel {
   QMap<QString, QMap<QString, QString>> m_stockInfo;
   XSelectDialog* m_selectDialog = nullptr;
   bool m_isBatch = false;
-  CTradeMessageBox* m_msgBox = nullptr;
+  // A child of the page, which may go first.
+  QPointer<CTradeMessageBox> m_msgBox;
 };

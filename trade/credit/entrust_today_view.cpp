@@ -1,5 +1,7 @@
 #include "trade/credit/entrust_today_view.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QCursor>
@@ -72,6 +74,8 @@ void Ui_CEntrustTodayView::setupUi(QWidget* page) {
   canBeCanceledCbx = new QCheckBox(page);
   canBeCanceledCbx->setObjectName(QStringLiteral("canBeCanceledCbx"));
   canBeCanceledCbx->setFont(CreditGlobal::cjkFont(11, QFont::Normal));
+  // Its text stays whole: the buttons beside it give way first.
+  canBeCanceledCbx->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
   canBeCanceledCbx->setStyleSheet(QStringLiteral(
       "QCheckBox{padding:2px 5px;font-size:14px;}"
       "QCheckBox::indicator{width:14px;height:14px;}"
@@ -201,11 +205,15 @@ QString CEntrustTodayView::shortcut(int which) const {
   return QString::fromStdString(text);
 }
 
+// The key in brackets after the text; a button without a key keeps its
+// text alone, never an empty "()".
 void CEntrustTodayView::addShortCut() {
-  const QString format = QStringLiteral("(%1)");
-  ui.cancelAllBtn->setText(ui.cancelAllBtn->text() + format.arg(shortcut(0)));
-  ui.cancelBuyBtn->setText(ui.cancelBuyBtn->text() + format.arg(shortcut(1)));
-  ui.cancelSellBtn->setText(ui.cancelSellBtn->text() + format.arg(shortcut(2)));
+  const auto withKey = [](QPushButton* button, const QString& key) {
+    if (!key.isEmpty()) button->setText(button->text() + QStringLiteral("(%1)").arg(key));
+  };
+  withKey(ui.cancelAllBtn, shortcut(0));
+  withKey(ui.cancelBuyBtn, shortcut(1));
+  withKey(ui.cancelSellBtn, shortcut(2));
 }
 
 bool CEntrustTodayView::handleShortCut(const QString& key) {
@@ -243,15 +251,21 @@ void CEntrustTodayView::resizeEvent(QResizeEvent* event) {
 }
 
 void CEntrustTodayView::changeSize(bool) {
-  int used = ui.canBeCanceledCbx->isHidden() ? 14 : ui.canBeCanceledCbx->width() + 14;
+  // By the widths the texts need, not by what a squeezed layout left them,
+  // with the row's margins and the gap before each item.
+  const int gap = ui.horizontalLayout->spacing();
+  const QMargins margins = ui.verticalLayout->contentsMargins();
+  int used = margins.left() + margins.right() + ui.toolButton->width() + gap;
+  if (!ui.canBeCanceledCbx->isHidden()) used += ui.canBeCanceledCbx->sizeHint().width() + gap;
   const QList<QPushButton*> order{ui.calcelSelectedBtn, ui.cancelAllBtn, ui.selectAllBtn,
                                   ui.cancelBuyBtn,      ui.cancelSellBtn, ui.markSameStockBtn};
   for (QPushButton* b : order) b->hide();
   int left = order.size();
   for (QPushButton* b : order) {
-    if (used + b->width() >= width()) break;
+    const int need = std::max(b->width(), b->sizeHint().width()) + gap;
+    if (used + need > width()) break;
     b->show();
-    used += b->width();
+    used += need;
     qInfo("changeSize: %d buttons left", left--);
   }
 }

@@ -15,6 +15,7 @@
 #include "trade/credit/credit_global.h"
 #include "trade/credit/export_worker.h"
 #include "trade/credit/x_line_edit.h"
+#include "trade/credit/credit_func.h"
 
 namespace {
 
@@ -45,6 +46,7 @@ QDateEdit* dateEdit(QWidget* parent, const char* name, int minWidth) {
   d->setMinimumWidth(minWidth);
   d->setCalendarPopup(true);
   d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+  CreditFunc::typeIntoSections(d);
   return d;
 }
 

@@ -1,12 +1,13 @@
 #include "trade/credit/grid_delegates.h"
 
 #include <QApplication>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QSpinBox>
 #include <QStyle>
+
+#include "trade/credit/zo_dialog.h"
 
 namespace {
 
@@ -129,9 +130,7 @@ bool XButtonDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, cons
 }
 
 void XButtonDelegate::showMsg(QString text) {
-  QMessageBox box;
-  box.setText(text);
-  box.exec();
+  CZoDialog::information(QStringLiteral("提示"), text, QStringLiteral("确定"), nullptr);
 }
 
 QRect XCheckBoxDelegate::checkBoxRect(const QStyleOptionViewItem& option) {

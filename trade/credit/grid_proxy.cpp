@@ -1,5 +1,7 @@
 #include "trade/credit/grid_proxy.h"
 
+#include "trade/credit/grid_view.h"
+
 #include <algorithm>
 #include <numeric>
 
@@ -21,9 +23,18 @@ bool numeric(const QVariant& v) {
   }
 }
 
+// Numbers before texts, numbers by value and texts by their characters,
+// so a column that mixes both ("--" among prices) still has one order.
 bool lessThan(const QVariant& a, const QVariant& b) {
-  if (numeric(a) && numeric(b)) return a.toDouble() < b.toDouble();
+  const bool na = numeric(a), nb = numeric(b);
+  if (na != nb) return na;
+  if (na) return a.toDouble() < b.toDouble();
   return a.toString() < b.toString();
+}
+
+QVariant sortKey(const QModelIndex& index) {
+  const QVariant key = index.data(SortRole);
+  return key.isValid() ? key : index.data(Qt::DisplayRole);
 }
 
 }  // namespace
@@ -102,7 +113,7 @@ void GridProxy::rebuild() {
   if (!sorted() || !sourceModel()) return;
   const int rows = sourceModel()->rowCount();
   QVector<QVariant> keys(rows);
-  for (int r = 0; r < rows; ++r) keys[r] = sourceModel()->index(r, m_sortColumn).data(Qt::DisplayRole);
+  for (int r = 0; r < rows; ++r) keys[r] = sortKey(sourceModel()->index(r, m_sortColumn));
   m_toSource.resize(rows);
   std::iota(m_toSource.begin(), m_toSource.end(), 0);
   if (m_order == Qt::AscendingOrder)

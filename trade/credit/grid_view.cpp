@@ -6,11 +6,13 @@
 #include <QContextMenuEvent>
 #include <QDoubleSpinBox>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cstring>
@@ -201,7 +203,8 @@ void GridColumn::setSortOrder(SortOrder order) { m_view->sortByModelColumn(m_ind
 
 void GridColumn::bestFit() {
   if (!m_view->dataModel() || m_index >= m_view->dataModel()->columnCount()) return;
-  const int fitted = std::max(m_view->horizontalHeader()->sectionSizeHint(m_index), static_cast<const QAbstractItemView*>(m_view)->sizeHintForColumn(m_index));
+  const int cells = std::min(static_cast<const QAbstractItemView*>(m_view)->sizeHintForColumn(m_index), kMaxFitWidth);
+  const int fitted = std::max(m_view->horizontalHeader()->sectionSizeHint(m_index), cells);
   m_view->setColumnWidth(m_index, std::max(fitted, m_minimumWidth));
 }
 
@@ -275,6 +278,25 @@ void GridView::bestFit() {
   for (int c = 0; c < columns; ++c)
     if (!isColumnHidden(c)) column(c)->bestFit();
   viewport()->update();
+}
+
+bool GridView::viewportEvent(QEvent* event) {
+  if (event->type() != QEvent::ToolTip) return QTableView::viewportEvent(event);
+  auto* help = static_cast<QHelpEvent*>(event);
+  const QModelIndex index = indexAt(help->pos());
+  if (!index.isValid() || index.data(Qt::ToolTipRole).isValid()) return QTableView::viewportEvent(event);
+  const QString text = index.data(Qt::DisplayRole).toString();
+  QStyleOptionViewItem option = viewOptions();
+  option.rect = visualRect(index);
+  // The room the delegate gives the text: the cell less its margins.
+  const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, &option, this) + 1;
+  if (text.isEmpty() || option.fontMetrics.horizontalAdvance(text) <= option.rect.width() - 2 * margin) {
+    QToolTip::hideText();
+    event->ignore();
+    return true;
+  }
+  QToolTip::showText(help->globalPos(), text, viewport(), option.rect);
+  return true;
 }
 
 void GridView::afterRemoval() {

@@ -30,6 +30,11 @@ enum class EditorType { Default, Numeric, DelegateAdapter };
 
 enum SortOrder { SortNone = 0, SortAscending = 1, SortDescending = 2 };
 
+// The role a header click sorts by where the model gives it: a number for
+// a column whose shown text is a formatted number. Without it a column
+// sorts by its display value.
+constexpr int SortRole = Qt::UserRole + 0x51;
+
 // The grid's own texts (its header menu) in Chinese for "cn", in English
 // for "en"; false and no change for any other language.
 bool loadTranslation(const QString& language);
@@ -38,6 +43,9 @@ QString text(const char* source);
 // Rows a best fit measures at most per column, so refitting after each
 // page of a long table costs the same for every page.
 constexpr int kFitRows = 200;
+// The widest a best fit makes a column for its cells (its caption stays
+// whole): a longer text is elided and shown whole in a tooltip.
+constexpr int kMaxFitWidth = 320;
 
 struct NumericEditorSettings {
   double minimum = 0;
@@ -82,7 +90,8 @@ class GridColumn : public QObject {
   void setVisible(bool visible);
   bool isVisible() const;
   void setSortOrder(SortOrder order);
-  // Fits the width to the caption and the cells (at most kFitRows).
+  // Fits the width to the caption and the cells (at most kFitRows, at
+  // most kMaxFitWidth for the cells).
   void bestFit();
 
  signals:
@@ -140,6 +149,8 @@ class GridView : public QTableView {
  private:
   void showHeaderMenu(const QPoint& pos);
   void afterRemoval();
+  // A cell whose text is elided shows it whole as its tooltip.
+  bool viewportEvent(QEvent* event) override;
 
   QPointer<QAbstractItemModel> m_model;
   GridProxy* m_proxy;

@@ -126,6 +126,7 @@ CHistoryTradeView::CHistoryTradeView(QelmTrade::ITrade* trade, QString params, c
     edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     edit->setCalendarPopup(true);
     CreditFunc::setCalendarLanguage(edit->calendarWidget());
+    CreditFunc::typeIntoSections(edit);
   }
   ui.startDateDedt->setDate(start);
   ui.endDateDedt->setDate(today);

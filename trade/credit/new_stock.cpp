@@ -106,6 +106,7 @@ void CNewStock::initDateEdit(QDateEdit* edit) {
   edit->setCalendarPopup(true);
   edit->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
   CreditFunc::setCalendarLanguage(edit->calendarWidget());
+  CreditFunc::typeIntoSections(edit);
 }
 
 void CNewStock::InitWidget() {

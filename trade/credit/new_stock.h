@@ -212,8 +212,7 @@ class CNewStock : public CCreditPage {
   // Prepares, fills and sends one request; the request number, or 0 when
   // it was not sent (no trader or session, or refused: "请求失败!").
   int sendRequest(const char* funcid, const Params& params, Handler handler, const char* logTag);
-  void sendQuery(const char* funcid, QDateEdit* start, QDateEdit* end, Handler handler, const char* logTag,
-                 bool platformWarning);
+  void sendQuery(const char* funcid, QDateEdit* start, QDateEdit* end, Handler handler, const char* logTag);
   QString creditFund() const;
 
   void OnRspTodayStockInfo(const QelmTrade::IResponse* rsp);

@@ -1,11 +1,16 @@
 // The subscription page's batch side: the one-click list in its frame, the
 // batch order 410338 and its answer.
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTimer>
 #include <QtDebug>
 
+#include <algorithm>
+
 #include "common/controls/caption_bar.h"
 #include "common/controls/common_dlg.h"
+#include "common/dialogs/message_box.h"
 #include "trade/credit/new_stock.h"
 #include "trade/credit/new_stock_widget.h"
 #include "trade/credit/send_guard.h"
@@ -39,6 +44,12 @@ void CNewStock::OnclickedBuys() {
   qInfo() << "size: " << (active ? active->geometry() : QRect());
   frame->show();
   list->adjustTable();
+  if (frame->layout()) frame->layout()->activate();
+  // As wide as every column needs, up to the screen: the remarks show.
+  const QScreen* screen = frame->screen() ? frame->screen() : QGuiApplication::primaryScreen();
+  const int widest = screen ? screen->availableGeometry().width() : frame->width();
+  frame->resize(std::min(frame->width() + list->missingWidth(), widest), frame->height());
+  centreOnParent(frame);
 }
 
 QString CNewStock::batchDetail(const QHash<QString, int>& codes, int* count) const {

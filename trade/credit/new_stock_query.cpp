@@ -2,7 +2,6 @@
 // winning results (411519), and the status line above the tabs.
 #include <QDateEdit>
 #include <QLabel>
-#include <QMessageBox>
 #include <QtDebug>
 
 #include "trade/credit/com_data_model.h"
@@ -30,12 +29,9 @@ void CNewStock::setQueryStatus(int status, QString text) {
 }
 
 void CNewStock::sendQuery(const char* funcid, QDateEdit* start, QDateEdit* end, Handler handler,
-                          const char* logTag, bool platformWarning) {
+                          const char* logTag) {
   if (end->dateTime() < start->dateTime()) {
-    if (platformWarning)
-      QMessageBox::warning(this, tr("查询"), tr("开始时间大于结束时间!"));
-    else
-      CZoDialog::information(tr("查询"), tr("开始时间大于结束时间!"), tr("确定"), this);
+    CZoDialog::information(tr("查询"), tr("开始时间大于结束时间!"), tr("确定"), this);
     return;
   }
   const QString from = start->date().toString(QStringLiteral("yyyyMMdd"));
@@ -60,13 +56,12 @@ void CNewStock::sendQuery(const char* funcid, QDateEdit* start, QDateEdit* end, 
 }
 
 void CNewStock::OnclickedQuery() {
-  sendQuery("411518", ui.dateEdit_start, ui.dateEdit_end, &CNewStock::OnRspQuery, "CNewStock-OnclickedQuery :",
-            true);
+  sendQuery("411518", ui.dateEdit_start, ui.dateEdit_end, &CNewStock::OnRspQuery, "CNewStock-OnclickedQuery :");
 }
 
 void CNewStock::OnclickedQuery_win() {
   sendQuery("411519", ui.dateEdit_start_win, ui.dateEdit_end_win, &CNewStock::OnRspQuery_win,
-            "CNewStock-OnclickedQuery_win :", false);
+            "CNewStock-OnclickedQuery_win :");
 }
 
 void CNewStock::OnRspQuery(const QelmTrade::IResponse* rsp) {
@@ -90,15 +85,16 @@ void CNewStock::OnRspQuery_win(const QelmTrade::IResponse* rsp) {
   m_pWinModel->m_rowCount = 0;
   if (rsp->success()) {
     const int n = rsp->GetArraySize();
-    setQueryStatus(n, QString());
+    // Only the allotments ("220028") are listed, and only those counted.
     for (int j = 0; j < n; ++j) {
       if (field(rsp, j, "digestid") != QLatin1String("220028")) continue;
       const QString price = ErrorPriceResult(field(rsp, j, "matchprice"));
       const QString qty = field(rsp, j, "matchqty");
       const QString amount = QString::number(price.toDouble() * qty.toInt(), 'f', 2);
       m_pWinModel->addDeqeue({field(rsp, j, "bizdate"), field(rsp, j, "secuid"), field(rsp, j, "stkcode"),
-                              field(rsp, j, "stkname"), qty, price, amount});
+                              CTranslator::format(field(rsp, j, "stkname")), qty, price, amount});
     }
+    setQueryStatus(m_pWinModel->m_rowCount, QString());
   } else {
     setQueryStatus(-3, QString::fromUtf8(rsp->errmsg()));
   }

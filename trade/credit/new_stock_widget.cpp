@@ -1,7 +1,10 @@
 #include "trade/credit/new_stock_widget.h"
 
+#include <algorithm>
+
 #include <QDoubleSpinBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -129,6 +132,8 @@ CNewStockWidget::CNewStockWidget(QWidget* parent) : QDialog(parent) {
   numeric.selectAllOnOpen = true;
   quantity->addButton(QIcon(QStringLiteral(":/tradeEdit")));
   view->column(10)->setMinimumWidth(50);
+  // The remarks take what is left of the width, elided there with a tooltip.
+  view->horizontalHeader()->setStretchLastSection(true);
   view->column(6)->setDelegate(new NewStockAmountDelegate(view), QVariant());
 
   connect(ui.pushButton_all, &QPushButton::clicked, this, &CNewStockWidget::OnclickedAll);
@@ -180,6 +185,11 @@ void CNewStockWidget::SetTableData(const QList<QMap<QString, QString>>& issues) 
 void CNewStockWidget::adjustTable() {
   ui.newStockTable->column(10)->bestFit();
   ui.newStockTable->column(2)->bestFit();
+}
+
+int CNewStockWidget::missingWidth() const {
+  const CreditGrid::GridView* table = ui.newStockTable;
+  return std::max(0, table->horizontalHeader()->length() - table->viewport()->width());
 }
 
 void CNewStockWidget::onCellClicked(const QModelIndex& index) {

@@ -64,6 +64,8 @@ class CNewStockWidget : public QDialog {
   void SetMoney(QString shanghai, QString shenzhen, QString star);
   void SetTableData(const QList<QMap<QString, QString>>& issues);
   void adjustTable();
+  // How much wider the table would need to be to show every column whole.
+  int missingWidth() const;
 
   Ui_CNewStockWidget* form() { return &ui; }
   ComDataModel* model() const { return m_pModel; }

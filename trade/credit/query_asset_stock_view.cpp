@@ -1,7 +1,10 @@
 #include "trade/credit/query_asset_stock_view.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -66,7 +69,17 @@ void Ui_CQueryAssetStockView::setupUi(QWidget* page) {
   currencyTypeCombx->setObjectName(QStringLiteral("currencyTypeCombx"));
   currencyTypeCombx->addItem(CQueryAssetStockView::tr("人民币"));
   currencyTypeCombx->setMaximumSize(800, 25);
-  assetHlayout->addWidget(currencyTypeCombx);
+  currencyTypeCombx->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  assetHlayout->addWidget(currencyTypeCombx, 0, Qt::AlignTop);
+  assetSummary = new QWidget(page);
+  assetSummary->setObjectName(QStringLiteral("assetSummary"));
+  // It takes the width the page has and wraps into it (arrangeSummary),
+  // never widening the page.
+  assetSummary->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  summaryGrid = new QGridLayout(assetSummary);
+  summaryGrid->setContentsMargins(0, 0, 0, 0);
+  summaryGrid->setHorizontalSpacing(3);
+  summaryGrid->setVerticalSpacing(0);
   using V = CQueryAssetStockView;
   const struct {
     QLabel** name;
@@ -80,13 +93,14 @@ void Ui_CQueryAssetStockView::setupUi(QWidget* page) {
                {&desirableLbl, &desirableShowLbl, "desirableLbl", "desirableShowLbl", V::tr("可取:")},
                {&remainingLbl, &remainingShowLbl, "remainingLbl", "remainingShowLbl", V::tr("余额:")},
                {&netWorthLbl, &netWorthShowLbl, "netWorthLbl", "netWorthShowLbl", V::tr("净值:")}};
+  int column = 0;
   for (const auto& p : pairs) {
-    *p.name = nameLabel(page, p.nameId, p.text);
-    *p.value = valueLabel(page, p.valueId);
-    assetHlayout->addWidget(*p.name);
-    assetHlayout->addWidget(*p.value);
+    *p.name = nameLabel(assetSummary, p.nameId, p.text);
+    *p.value = valueLabel(assetSummary, p.valueId);
+    summaryGrid->addWidget(*p.name, 0, column++);
+    summaryGrid->addWidget(*p.value, 0, column++);
   }
-  assetHlayout->addStretch(1);
+  assetHlayout->addWidget(assetSummary, 1);
   verticalLayout->addLayout(assetHlayout);
   stockTable = new CreditGrid::GridView(page);
   stockTable->setObjectName(QStringLiteral("stockTable"));
@@ -177,6 +191,38 @@ void CQueryAssetStockView::assetDataUpdated() {
   }
   // How many, never the figures.
   qInfo("account summary: %d of 6 figures missing", missing);
+  arrangeSummary();
+}
+
+void CQueryAssetStockView::resizeEvent(QResizeEvent* event) {
+  CCreditPage::resizeEvent(event);
+  arrangeSummary();
+}
+
+void CQueryAssetStockView::arrangeSummary() {
+  QLabel* const names[] = {ui.totalAssetLbl, ui.marketValueLbl, ui.availableLbl,
+                           ui.desirableLbl,  ui.remainingLbl,   ui.netWorthLbl};
+  QLabel* const values[] = {ui.totalAssetShowLbl, ui.marketValueShowLbl, ui.availableShowLbl,
+                            ui.desirableShowLbl,  ui.remainingShowLbl,   ui.netWorthShowLbl};
+  const int gap = ui.summaryGrid->horizontalSpacing();
+  // The grid's columns take the widest name and the widest value.
+  int widestName = 0, widestValue = 0;
+  for (int i = 0; i < 6; ++i) {
+    values[i]->setMinimumWidth(values[i]->sizeHint().width());
+    widestName = std::max(widestName, names[i]->sizeHint().width());
+    widestValue = std::max(widestValue, values[i]->sizeHint().width());
+  }
+  const int pairWidth = widestName + widestValue + 2 * gap;
+  const int room = width() - ui.currencyTypeCombx->sizeHint().width() - 2 * ui.assetHlayout->spacing() - 4;
+  const int perRow = std::clamp(room / std::max(pairWidth, 1), 1, 6);
+  for (int i = 0; i < 6; ++i) {
+    ui.summaryGrid->removeWidget(names[i]);
+    ui.summaryGrid->removeWidget(values[i]);
+  }
+  for (int i = 0; i < 6; ++i) {
+    ui.summaryGrid->addWidget(names[i], i / perRow, 2 * (i % perRow));
+    ui.summaryGrid->addWidget(values[i], i / perRow, 2 * (i % perRow) + 1);
+  }
 }
 
 void CQueryAssetStockView::updateSubscribeInfo() {

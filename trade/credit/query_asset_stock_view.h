@@ -14,6 +14,7 @@
 class CCreditCaption;
 class CQueryAssetStockModel;
 class QComboBox;
+class QGridLayout;
 class QHBoxLayout;
 class QLabel;
 class QVBoxLayout;
@@ -25,6 +26,9 @@ struct Ui_CQueryAssetStockView {
   QVBoxLayout* verticalLayout = nullptr;
   QHBoxLayout* assetHlayout = nullptr;
   QComboBox* currencyTypeCombx = nullptr;
+  // The six name and value labels, in as many rows as the width needs.
+  QWidget* assetSummary = nullptr;
+  QGridLayout* summaryGrid = nullptr;
   QLabel* totalAssetLbl = nullptr;
   QLabel* totalAssetShowLbl = nullptr;
   QLabel* marketValueLbl = nullptr;
@@ -71,8 +75,12 @@ class CQueryAssetStockView : public CCreditPage {
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
+  // Places the summary's pairs, as many to a row as fit whole.
+  void arrangeSummary();
+
   Ui_CQueryAssetStockView ui;
   CQueryAssetStockModel* m_pModel = nullptr;
   CCreditCaption* m_pCaption = nullptr;

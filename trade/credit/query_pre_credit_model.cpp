@@ -34,7 +34,7 @@ int fieldColumn(const QVector<const char*>& fields, const char* name) {
 CQueryPreCreditModel::CQueryPreCreditModel(QelmTrade::ITrade* trade, QelmTrade::ILoginSession* session,
                                            QWidget* parent)
     : CommonDateQueryModel(trade, session, parent),
-      m_pResultBox(new CTradeMessageBox(tr("撤单"), nullptr)),
+      m_pResultBox(new CTradeMessageBox(tr("撤单"), parent)),
       m_guard(new CSendGuard(this)) {
   addHeadName("选择:check", "");
   addHeadName("预约日期:date", "tradeDate");

@@ -10,12 +10,13 @@
 // refreshes. GUI thread only.
 
 #include <QModelIndex>
+#include <QPointer>
 #include <QStringList>
 
 #include "trade/credit/common_date_query_model.h"
+#include "trade/credit/trade_message_box.h"
 
 class CSendGuard;
-class CTradeMessageBox;
 
 class CQueryPreCreditModel : public CommonDateQueryModel {
   Q_OBJECT
@@ -49,7 +50,8 @@ class CQueryPreCreditModel : public CommonDateQueryModel {
   int m_nCancelsAnswered = 0;
   bool m_bSendingCancels = false;
   int m_nAnswers = 0;
-  CTradeMessageBox* m_pResultBox;
+  // A child of the page, which may go first.
+  QPointer<CTradeMessageBox> m_pResultBox;
   CSendGuard* m_guard = nullptr;
   bool m_bCancelTimedOut = false;
 };

@@ -88,12 +88,15 @@ CQueryTradeInfoView::CQueryTradeInfoView(QelmTrade::ITrade* trade, QString param
   auto key = [config](const std::string QelmTrade::ShortcutKeys::*which) {
     return config ? QString::fromUtf8((config->shortcutStock.*which).c_str()) : QString();
   };
-  const QString format = QStringLiteral("(%1)");
-  m_stockItem = ui.switchEx->AddNormalSwitch(tr("持仓") + format.arg(key(&QelmTrade::ShortcutKeys::sPosition)),
+  // The key in brackets after the label; no key, no empty "()".
+  const auto labelled = [](const QString& text, const QString& shortcut) {
+    return shortcut.isEmpty() ? text : text + QStringLiteral("(%1)").arg(shortcut);
+  };
+  m_stockItem = ui.switchEx->AddNormalSwitch(labelled(tr("持仓"), key(&QelmTrade::ShortcutKeys::sPosition)),
                                              [this] { switchClicked(0); });
-  m_entrustItem = ui.switchEx->AddNormalSwitch(tr("委托") + format.arg(key(&QelmTrade::ShortcutKeys::sEntrust)),
+  m_entrustItem = ui.switchEx->AddNormalSwitch(labelled(tr("委托"), key(&QelmTrade::ShortcutKeys::sEntrust)),
                                                [this] { switchClicked(1); });
-  m_tradeItem = ui.switchEx->AddNormalSwitch(tr("成交") + format.arg(key(&QelmTrade::ShortcutKeys::sTrade)),
+  m_tradeItem = ui.switchEx->AddNormalSwitch(labelled(tr("成交"), key(&QelmTrade::ShortcutKeys::sTrade)),
                                              [this] { switchClicked(2); });
   ui.switchEx->setFixedWidth(static_cast<int>(ui.switchEx->GetMaximumSize()) + 1);
   ui.switchEx->SetCurSel(m_stockItem, false);

@@ -4,11 +4,13 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
 
 #include "common/controls/caption_bar.h"
+#include "skin/skin.h"
 #include "trade/credit/credit_global.h"
 #include "trade/credit/grid_delegates.h"
 #include "trade/credit/x_table_model.h"
@@ -120,6 +122,13 @@ bool XSelectDialog::checkExitState() {
   if (m_chosen >= 0) return true;
   CZoDialog::information(tr("提示"), tr("请选择一个股票代码"), tr("确定"), this);
   return false;
+}
+
+void XSelectDialog::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  OrvexSkin::CSkin* skin = OrvexSkin::CSkin::Instance();
+  skin->fillRect(painter, rect(), QStringLiteral("PopupClient"));
+  skin->drawRect(painter, rect(), QStringLiteral("PopupBorder"), Qt::SolidLine, 1);
 }
 
 void XSelectDialog::closeEvent(QCloseEvent* event) {

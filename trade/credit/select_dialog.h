@@ -52,6 +52,9 @@ class XSelectDialog : public QDialog {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // The whole window in the skin's pop-up colour with its border: a
+  // frameless window is not cleared for it everywhere.
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   Ui_XSelectDialog ui;

@@ -11,6 +11,7 @@
 #include <QTextCursor>
 #include <QVBoxLayout>
 
+#include "common/dialogs/message_box.h"
 #include "skin/skin.h"
 #include "trade/credit/credit_global.h"
 #include "trade/credit/zo_dialog.h"
@@ -27,7 +28,6 @@ QSpacerItem* stretch() { return new QSpacerItem(0, 0, QSizePolicy::Expanding, QS
 void Ui_CTradeMessageBox::setupUi(QDialog* box) {
   box->resize(384, 330);
   box->setFont(cjkFont(11));
-  box->setWindowTitle(CTradeMessageBox::tr("CTradeMessageBox"));
   auto* column = new QVBoxLayout(box);
   column->setSpacing(2);
   column->setContentsMargins(2, 2, 2, 2);
@@ -107,6 +107,8 @@ void Ui_CTradeMessageBox::setupUi(QDialog* box) {
 CTradeMessageBox::CTradeMessageBox(QString title, QWidget* parent) : QDialog(parent) {
   ui.setupUi(this);
   ui.label->setText(title);
+  // The window system lists the box under its page's title too.
+  setWindowTitle(title);
   setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
   setWindowModality(Qt::ApplicationModal);
   ui.textBrowser->setReadOnly(true);
@@ -155,11 +157,18 @@ void CTradeMessageBox::HideTextBrowser() {
   }
 }
 
+void CTradeMessageBox::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  centreOnParent(this);
+}
+
 void CTradeMessageBox::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setPen(Qt::NoPen);
   const QString key = isModal() || windowModality() != Qt::NonModal ? QStringLiteral("PopupCaption")
                                                                     : QStringLiteral("FrameCaption");
+  // The whole box first: a frameless window is not cleared for it everywhere.
+  OrvexSkin::CSkin::Instance()->fillRect(painter, rect(), QStringLiteral("PopupClient"));
   OrvexSkin::CSkin::Instance()->fillRect(painter, QRectF(0, 0, width(), 30), key);
 }
 

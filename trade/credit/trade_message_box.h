@@ -4,7 +4,8 @@
 // (SetTotalCounts), shows the box, and hands it one text per finished item;
 // each is numbered into a read-only list shown as plain text. Closing it
 // with a button resets it for the next batch and emits signal_doSomeThing;
-// Escape only hides it. Owned by its creator. GUI thread only.
+// Escape only hides it. Its window title is the title it shows; each
+// showing centres it on its parent. Owned by its creator. GUI thread only.
 
 #include <QDialog>
 #include <QPoint>
@@ -48,6 +49,7 @@ class CTradeMessageBox : public QDialog {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
 

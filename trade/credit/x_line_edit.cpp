@@ -7,12 +7,16 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QRegExpValidator>
+#include <QScrollBar>
+
+#include <algorithm>
 
 #include "trade/credit/credit_func.h"
 
 namespace {
 constexpr int kFieldWidth = 60;
 constexpr int kListFontPixels = 14;
+constexpr int kListRows = 8;
 }  // namespace
 
 XLineEdit::XLineEdit(QWidget* parent, bool nameAndFlag) : QLineEdit(parent), nameAndFlag_(nameAndFlag) {
@@ -22,6 +26,7 @@ XLineEdit::XLineEdit(QWidget* parent, bool nameAndFlag) : QLineEdit(parent), nam
   popup_ = new QListWidget(this);
   popup_->setStyleSheet(QStringLiteral("font: 14px;"));
   popup_->setWindowFlags(Qt::ToolTip);
+  popup_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   connect(this, &QLineEdit::textChanged, this, &XLineEdit::stkInfoChanged);
   connect(popup_, &QListWidget::clicked, this, &XLineEdit::viewClicked);
   if (nameAndFlag_) {
@@ -91,9 +96,22 @@ void XLineEdit::showMatches(const QString& text) {
     item->setFont(font);
   }
   popup_->setCurrentRow(0);
-  popup_->setMaximumWidth(width());
+  fitPopup();
   popup_->move(mapToGlobal(rect().bottomLeft()) + QPoint(0, 1));
   popup_->show();
+}
+
+// As wide as its widest entry (code and name whole, never scrolled
+// sideways), at least the field's width; at most kListRows rows tall.
+void XLineEdit::fitPopup() {
+  popup_->ensurePolished();
+  const int frame = 2 * popup_->frameWidth();
+  const int rows = std::min(popup_->count(), kListRows);
+  const bool scrolled = popup_->count() > kListRows;
+  const int bar = scrolled ? popup_->verticalScrollBar()->sizeHint().width() : 0;
+  const int entries = popup_->sizeHintForColumn(0);
+  popup_->setFixedSize(std::max(width(), entries + frame + bar + 4),
+                       std::max(1, rows) * std::max(popup_->sizeHintForRow(0), 1) + frame);
 }
 
 void XLineEdit::takeCode(const QString& match) {

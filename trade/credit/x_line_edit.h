@@ -1,10 +1,11 @@
 #pragma once
 // XLineEdit: the credit forms' stock-code field. Takes up to six letters
 // and digits; while one to five are typed it floats a list of matching
-// securities (CreditFunc::filterByPrefix) under itself, chosen with the
-// mouse, Up, Down and Return, closed with Escape. Six characters emit
-// stockCodeComplete. Optionally a name and a flag label sit inside its
-// right end. The popup is a child of the edit. GUI thread only.
+// securities (CreditFunc::filterByPrefix) under itself, as wide as its
+// entries, chosen with the mouse, Up, Down and Return, closed with Escape.
+// Six characters emit stockCodeComplete. Optionally a name and a flag
+// label sit inside its right end. The popup is a child of the edit. GUI
+// thread only.
 
 #include <QLineEdit>
 #include <QStringList>
@@ -46,6 +47,7 @@ class XLineEdit : public QLineEdit {
  private:
   void takeCode(const QString& match);
   void showMatches(const QString& text);
+  void fitPopup();
   void clearLabels();
   void createLabels();
 

@@ -37,8 +37,10 @@ void Ui_CZoCaptionBar::setupUi(QWidget* bar) {
   horizontalLayout->addStretch(1);
   accounts = new QComboBox(bar);
   accounts->setObjectName(QStringLiteral("accounts"));
-  accounts->setMinimumSize(90, 16);
-  accounts->setMaximumHeight(16);
+  // Tall enough for its 9-pt text and the list's entries whole.
+  accounts->setMinimumSize(90, 20);
+  accounts->setMaximumHeight(20);
+  accounts->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   accounts->setFont(CreditGlobal::cjkFont(9));
   accounts->setIconSize(QSize(9, 9));
   horizontalLayout->addWidget(accounts);

@@ -1,14 +1,20 @@
 #include "trade/credit/zo_dialog.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "common/controls/caption_bar.h"
+#include "common/dialogs/message_box.h"
 #include "trade/credit/ini_manager.h"
 #include "trade/credit/trade_message_box.h"
 #include "trade/shell/translator.h"
@@ -18,8 +24,10 @@ const QString CZoDialog::style_focus = QStringLiteral(
     "padding-right:10px;}QPushButton:hover{color:white;background-color:rgb(44 , 137 , 255);padding-left:10px;"
     "padding-right:10px;}QPushButton:pressed{color:white;background-color:rgb(14 , 135 , 228);padding-left:10px;"
     "padding-right:10px;}");
+// White on a grey of its own, readable over either skin's dialog colour.
 const QString CZoDialog::style_no_focus = QStringLiteral(
-    "QPushButton{color:white;border-radius:3px;padding-left:10px;padding-right:10px;}QPushButton:hover{color:white;"
+    "QPushButton{color:white;background-color:rgb(128 , 136 , 150);border-radius:3px;padding-left:10px;"
+    "padding-right:10px;}QPushButton:hover{color:white;"
     "background-color:rgb(44 , 137 , 255);padding-left:10px;padding-right:10px;}QPushButton:pressed{color:white;"
     "background-color:rgb(14 , 135 , 228);padding-left:10px;padding-right:10px;}");
 int CZoDialog::m_dialog_cnt = 0;
@@ -31,6 +39,22 @@ QString trZo(const QString& text) { return QCoreApplication::translate("CZoDialo
 QSpacerItem* stretch() { return new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum); }
 
 QWidget* focusOr(QWidget* parent) { return parent ? parent : QApplication::focusWidget(); }
+
+// The area a dialog may take: its parent's screen, else the primary one.
+QRect availableArea(const QWidget* dialog) {
+  const QWidget* anchor = dialog->parentWidget() ? dialog->parentWidget()->window() : dialog;
+  const QScreen* screen = anchor->screen() ? anchor->screen() : QGuiApplication::primaryScreen();
+  return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
+// The widest line of a text as one line.
+int lineWidth(const QLabel* label) {
+  const QFontMetrics metrics(label->font());
+  int widest = 0;
+  for (const QString& line : label->text().split(QLatin1Char('\n')))
+    widest = std::max(widest, metrics.horizontalAdvance(line));
+  return widest + 2 * label->margin() + 2;
+}
 
 }  // namespace
 
@@ -45,6 +69,8 @@ void Ui_CZoDialog::setupUi(QDialog* dialog) {
   widget->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   verticalLayout->addWidget(widget);
   horizontalLayout = new QHBoxLayout();
+  // The message keeps clear of the dialog's edges.
+  horizontalLayout->setContentsMargins(12, 8, 12, 8);
   horizontalSpacer = stretch();
   op_lbl = new QLabel(dialog);
   op_lbl->setObjectName(QStringLiteral("op_lbl"));
@@ -52,7 +78,9 @@ void Ui_CZoDialog::setupUi(QDialog* dialog) {
   large.setPointSize(18);
   op_lbl->setFont(large);
   op_lbl->setAlignment(Qt::AlignCenter);
-  op_lbl->setWordWrap(true);
+  // A word or two: kept on one line, never wrapped a character a line.
+  op_lbl->setWordWrap(false);
+  op_lbl->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
   op_lbl->setTextFormat(Qt::PlainText);
   horizontalSpacer_2 = stretch();
   msg_lbl = new QLabel(dialog);
@@ -61,10 +89,21 @@ void Ui_CZoDialog::setupUi(QDialog* dialog) {
   msg_lbl->setWordWrap(true);
   // Gateway texts land here: never read as markup.
   msg_lbl->setTextFormat(Qt::PlainText);
+  msg_lbl->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  msg_area = new QScrollArea(dialog);
+  msg_area->setObjectName(QStringLiteral("msg_area"));
+  msg_area->setFrameShape(QFrame::NoFrame);
+  msg_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  msg_area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  msg_area->setWidgetResizable(false);
+  msg_area->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  msg_area->setWidget(msg_lbl);
+  msg_area->viewport()->setAutoFillBackground(false);
+  msg_lbl->setAutoFillBackground(false);
   horizontalLayout->addItem(horizontalSpacer);
   horizontalLayout->addWidget(op_lbl);
   horizontalLayout->addItem(horizontalSpacer_2);
-  horizontalLayout->addWidget(msg_lbl);
+  horizontalLayout->addWidget(msg_area);
   horizontalLayout->setStretch(0, 2);
   horizontalLayout->setStretch(1, 1);
   horizontalLayout->setStretch(2, 2);
@@ -146,8 +185,7 @@ void CZoDialog::information(const QString& title, const QString& text, const QSt
   dialog.ui->ok_btn->setText(trZo(buttonText));
   dialog.dropSpacers();
   dialog.ui->msg_lbl->setMinimumWidth(300);
-  dialog.ui->msg_lbl->adjustSize();
-  dialog.adjustSize();
+  dialog.fitToText();
   dialog.exec();
 }
 
@@ -175,8 +213,7 @@ bool CZoDialog::question(const QString& title, const QString& operation, const Q
   dialog.ui->cancel_btn->setText(trZo(noText));
   dialog.ui->op_lbl->setStyleSheet(kind == 1 ? QStringLiteral("color: rgb(255, 43, 72);")
                                              : QStringLiteral("color: rgb(36, 143, 231);"));
-  dialog.ui->msg_lbl->adjustSize();
-  dialog.adjustSize();
+  dialog.fitToText();
   return dialog.exec() == QDialog::Accepted;
 }
 
@@ -188,8 +225,7 @@ bool CZoDialog::question(const QString& title, const QString& text, const QStrin
   dialog.ui->ok_btn->setText(trZo(yesText));
   dialog.ui->cancel_btn->setText(trZo(noText));
   dialog.dropSpacers();
-  dialog.ui->msg_lbl->adjustSize();
-  dialog.adjustSize();
+  dialog.fitToText();
   return dialog.exec() == QDialog::Accepted;
 }
 
@@ -203,9 +239,36 @@ void CZoDialog::toast(const QString& title, const QString& text, int seconds, co
   dialog.ui->cancel_btn->hide();
   dialog.dropSpacers();
   dialog.initAndStartTimer(seconds);
-  dialog.ui->msg_lbl->adjustSize();
-  dialog.adjustSize();
+  dialog.fitToText();
   dialog.exec();
+}
+
+void CZoDialog::fitToText() {
+  ensurePolished();
+  const QRect area = availableArea(this);
+  QLabel* label = ui->msg_lbl;
+  label->ensurePolished();
+  // What the dialog needs besides the message: caption, buttons, the
+  // operation label and the margins.
+  ui->msg_area->setFixedSize(1, 1);
+  layout()->activate();
+  const QSize chrome = layout()->sizeHint() - QSize(1, 1);
+  const int widest = std::max(area.width() * 3 / 4 - chrome.width(), 200);
+  const int wide = std::clamp(lineWidth(label), std::max(label->minimumWidth(), 1), widest);
+  const int high = label->heightForWidth(wide) > 0 ? label->heightForWidth(wide) : label->sizeHint().height();
+  const int tallest = std::max(area.height() * 9 / 10 - chrome.height(), label->fontMetrics().lineSpacing());
+  label->resize(wide, high);
+  const bool scrolled = high > tallest;
+  const int bar = scrolled ? ui->msg_area->verticalScrollBar()->sizeHint().width() : 0;
+  ui->msg_area->setFixedSize(wide + bar, std::min(high, tallest));
+  layout()->activate();
+  adjustSize();
+  resize(std::min(width(), area.width()), std::min(this->height(), area.height()));
+}
+
+void CZoDialog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  centreOnParent(this);
 }
 
 void CZoDialog::initAndStartTimer(int seconds) {

@@ -17,6 +17,7 @@ class CCaptionBar;
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QSpacerItem;
 class QVBoxLayout;
 
@@ -28,6 +29,8 @@ struct Ui_CZoDialog {
   QLabel* op_lbl = nullptr;
   QSpacerItem* horizontalSpacer_2 = nullptr;
   QLabel* msg_lbl = nullptr;
+  // Holds msg_lbl; scrolls when the text is taller than the screen allows.
+  QScrollArea* msg_area = nullptr;
   QHBoxLayout* horizontalLayout_2 = nullptr;
   QSpacerItem* horizontalSpacer_3 = nullptr;
   QPushButton* ok_btn = nullptr;
@@ -55,6 +58,11 @@ class CZoDialog : public QDialog {
 
   void initAndStartTimer(int seconds);
   Ui_CZoDialog* form() const { return ui; }
+  // Sizes the message to its text: one line as wide as the text while it
+  // fits, wrapped at the widest the screen allows beyond that, and a
+  // scrolled area where the wrapped text is taller than the screen. The
+  // whole dialog stays within the available area of its screen.
+  void fitToText();
 
   static const QString style_focus;
   static const QString style_no_focus;
@@ -65,6 +73,7 @@ class CZoDialog : public QDialog {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void timerEvent(QTimerEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void dropSpacers();

@@ -23,6 +23,7 @@
 #include <QtDebug>
 
 #include "common/controls/trade_interface.h"
+#include "common/dialogs/message_box.h"
 #include "common/platform/apphome.h"
 #include "trade/gateway/trade_secrets.h"
 #include "trade/login/login_trader.h"
@@ -330,9 +331,7 @@ void LoginSettings::openOrCloseTab2(bool on) {
 void LoginSettings::famreStatus(int index) { ui.frame_proxy->setVisible(index != 0); }
 
 void LoginSettings::inform(const QString& text) {
-  QMessageBox box(QMessageBox::Information, QStringLiteral("Zolan"), text, QMessageBox::NoButton, this);
-  box.addButton(tr("确定"), QMessageBox::AcceptRole);
-  box.exec();
+  CMessageBox::message(this, QMessageBox::Information, text, windowTitle());
 }
 
 void LoginSettings::sendCommand(const QByteArray& command) {

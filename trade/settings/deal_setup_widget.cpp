@@ -10,6 +10,7 @@
 
 #include "common/controls/switch_ex.h"
 #include "common/controls/trade_interface.h"
+#include "common/dialogs/message_box.h"
 #include "common/dialogs/trade_config.h"
 #include "skin/skin.h"
 #include "trade/settings/bounded_validator.h"
@@ -161,10 +162,8 @@ void CDealSetupWidget::WriteAllParm() {
   for (auto it = m_checkMap.cbegin(); it != m_checkMap.cend(); ++it) {
     qDebug().noquote() << it.key() + ":" << it.value();
     if (!it.value()) {
-      QMessageBox::information(
-          this, T("提示"),
-          T("存在不合理的修改参数\n请把红色标记的值修改为绿色标记后再次点击确定！"),
-          QMessageBox::Ok);
+      CMessageBox::message(this, QMessageBox::Information,
+                           T("存在不合理的修改参数\n请把红色标记的值修改为绿色标记后再次点击确定！"), T("提示"));
       return;
     }
   }

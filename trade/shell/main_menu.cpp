@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QLibrary>
 #include <QMenu>
 #include <QPointer>
@@ -80,6 +81,19 @@ void MainMenu::setCurrentAccount(QString custid) {
   const QString name = QString::fromStdString(session->GetUserInfo()->custname);
   ui.user->setText(name);
   ui.user->setToolTip(name);
+  fitUserName();
+}
+
+// The button's width is fixed: a longer name gets a smaller font, down to
+// 9 points, before the button would cut it.
+void MainMenu::fitUserName() {
+  QFont font = ui.user->font();
+  font.setPointSize(kMenuPointSize);
+  const int room = ui.user->maximumWidth() - 6;
+  while (font.pointSize() > kSmallestPointSize &&
+         QFontMetrics(font).horizontalAdvance(ui.user->text()) > room)
+    font.setPointSize(font.pointSize() - 1);
+  ui.user->setFont(font);
 }
 
 void MainMenu::setDlText(bool floating) { ui.split->setText(floating ? tr("融合交易") : tr("独立交易")); }

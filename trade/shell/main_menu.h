@@ -18,7 +18,8 @@ class MainMenu : public QWidget {
   explicit MainMenu(QWidget* parent = nullptr);
 
   void setMainWnd(CTradeMainWnd* window);
-  // Names the customer on "user"; a customer without a session changes nothing.
+  // Names the customer on "user", whole (a long name in a smaller font); a
+  // customer without a session changes nothing.
   void setCurrentAccount(QString custid);
   void setDlText(bool floating);
   void showAccountList();
@@ -39,6 +40,10 @@ class MainMenu : public QWidget {
                             const QString& credit);
 
  private:
+  void fitUserName();
+
+  static constexpr int kMenuPointSize = 14;
+  static constexpr int kSmallestPointSize = 9;
   Ui_MainMenu ui;
   CTradeMainWnd* window_ = nullptr;
   QString account_;

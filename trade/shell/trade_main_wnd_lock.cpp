@@ -5,6 +5,7 @@
 
 #include "common/controls/common_dlg.h"
 #include "common/controls/trade_interface.h"
+#include "common/dialogs/message_box.h"
 #include "common/controls/zo_trade_page.h"
 #include "common/dialogs/trade_config.h"
 #include "trade/shell/trade_main_wnd.h"
@@ -79,10 +80,7 @@ void CTradeMainWnd::showFastEntrust(QJsonObject order) {
   // A customer logged out since (no session) is told the same as one
   // without an ordinary fund account.
   if (!session || session->GetUserInfo()->fundid.empty()) {
-    QMessageBox box(QMessageBox::Information, tr("提示"), tr("请登录普通交易账号"), QMessageBox::NoButton,
-                    this);
-    box.addButton(tr("确定"), QMessageBox::AcceptRole);
-    box.exec();
+    CMessageBox::message(this, QMessageBox::Information, tr("请登录普通交易账号"), tr("提示"));
     return;
   }
   const int bs = order.value("bs").toInt(0);

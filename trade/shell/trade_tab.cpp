@@ -133,13 +133,26 @@ bool CTradeTab::switchTo(QString funcid, QString clientId, QString input) {
 
 void CTradeTab::onClickTab(QTreeWidget* tree) {
   ui.nav_stackedWidget->setCurrentWidget(tree);
-  QTreeWidgetItem* item = tree->currentItem();
-  if (!item) {
-    item = tree->topLevelItem(0);
-    tree->setCurrentItem(item);
+  // The page area follows the tab: the page it showed last, or its first.
+  QTreeWidgetItem* item = lastPages_.value(tree);
+  if (!item) item = tree->currentItem();
+  if (!item || item->childCount() > 0) item = firstPageItem(tree);
+  if (item) {
+    tree->setCurrentItem(item, 0, QItemSelectionModel::ClearAndSelect);
+    tree->scrollToItem(item);
   }
   qDebug() << "tab2";
   onClickMenuItem(item);
+}
+
+// The first item that makes a page, its groups opened on the way.
+QTreeWidgetItem* CTradeTab::firstPageItem(QTreeWidget* tree) {
+  QTreeWidgetItem* item = tree->topLevelItem(0);
+  while (item && item->childCount() > 0) {
+    item->setExpanded(true);
+    item = item->child(0);
+  }
+  return item;
 }
 
 void CTradeTab::onClickMenuItem(QTreeWidgetItem* item) {
@@ -165,6 +178,7 @@ void CTradeTab::onClickMenuItem(QTreeWidgetItem* item) {
     if (!page) return;
   }
   qDebug() << "tab6";
+  if (item->treeWidget()) lastPages_.insert(item->treeWidget(), item);
   ui.stackedWidget->setCurrentWidget(page);
   if (page->RefreshTimeOut()) page->RefreshFormInfo();
 }

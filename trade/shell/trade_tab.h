@@ -80,6 +80,8 @@ class CTradeTab : public QWidget {
 
  private:
   void backToLastBarItem();
+  static QTreeWidgetItem* firstPageItem(QTreeWidget* tree);
+  void fitTreeColumn(QTreeWidget* tree);
   QJsonObject funcTabObject(const QString& funcid) const;
 
   Ui_CTradeTab ui;
@@ -91,6 +93,8 @@ class CTradeTab : public QWidget {
   QMap<QTreeWidgetItem*, QJsonObject> descriptions_;
   QMap<QString, QTreeWidgetItem*> clientIds_;
   QTreeWidgetItem* currentItem_ = nullptr;
+  // Per tree, the item whose page it showed last.
+  QMap<QTreeWidget*, QTreeWidgetItem*> lastPages_;
   CTreeWidgetMng* treeMng_ = nullptr;
   QMap<QString, SwitchItem*> barItems_;
 };

@@ -2,14 +2,18 @@
 // of the items, from the user's trade-pad description.
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QJsonDocument>
 #include <QPair>
+#include <QScrollBar>
 #include <QStackedLayout>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QtDebug>
+
+#include <algorithm>
 
 #include "common/controls/zo_trade_page.h"
 #include "common/platform/apphome.h"
@@ -75,10 +79,39 @@ QTreeWidget* CTradeTab::create_tab(QJsonArray items) {
   tree->addTopLevelItems(built);
   tree->setHeaderHidden(true);
   tree->setFrameShape(QFrame::NoFrame);
+  fitTreeColumn(tree);
   connect(tree, &QTreeWidget::itemPressed, this, [this](QTreeWidgetItem* item) { onClickMenuItem(item); });
   if (!treeMng_) treeMng_ = new CTreeWidgetMng();
   treeMng_->addTree2ClientId2Item(tree, clientIds_);
   return tree;
+}
+
+namespace {
+
+// The widest entry of the item and its children, each at its depth.
+int widestEntry(const QTreeWidgetItem* item, const QFontMetrics& metrics, int indent, int depth) {
+  int widest = metrics.horizontalAdvance(item->text(0)) + indent * (depth + 1);
+  for (int i = 0; i < item->childCount(); ++i)
+    widest = std::max(widest, widestEntry(item->child(i), metrics, indent, depth + 1));
+  return widest;
+}
+
+}  // namespace
+
+// The tree column keeps one width whatever pages it shows beside it: its
+// widest (220), or what its longest entry needs beside a scroll bar (the
+// standalone window is low), within kMaxTreeColumn. A column that gave way
+// to a wide page would cut its entries.
+void CTradeTab::fitTreeColumn(QTreeWidget* tree) {
+  constexpr int kMaxTreeColumn = 300;
+  const QFontMetrics metrics(tree->font());
+  int widest = 0;
+  for (int i = 0; i < tree->topLevelItemCount(); ++i)
+    widest = std::max(widest, widestEntry(tree->topLevelItem(i), metrics, tree->indentation(), 0));
+  const int needed = std::min(widest + tree->verticalScrollBar()->sizeHint().width() + 2 * tree->frameWidth() + 12,
+                              kMaxTreeColumn);
+  QStackedWidget* column = ui.nav_stackedWidget;
+  column->setFixedWidth(std::max({needed, column->maximumWidth(), column->minimumWidth()}));
 }
 
 QTreeWidgetItem* CTradeTab::create_item(QJsonObject object) {

@@ -235,7 +235,7 @@ void CLayoutEditWidget::saveCurrentImage() {
 
 bool CLayoutEditWidget::save() {
   if (editors().isEmpty()) {
-    QMessageBox::warning(nullptr, pageTr("模板"), pageTr("不允许保存空模板！"), QMessageBox::Ok);
+    CMessageBox::message(this, QMessageBox::Warning, pageTr("不允许保存空模板！"), pageTr("模板"));
     return false;
   }
   saveCurrentImage();
@@ -245,12 +245,12 @@ bool CLayoutEditWidget::save() {
     return false;
   const QString name = dialog.inputText();
   if (name.isEmpty()) {
-    QMessageBox::warning(this, pageTr("模板"), pageTr("模板名称不允许为空！"), QMessageBox::Ok);
+    CMessageBox::message(this, QMessageBox::Warning, pageTr("模板名称不允许为空！"), pageTr("模板"));
     return false;
   }
   if (name.length() > kMaxLabel) {
-    QMessageBox::warning(this, pageTr("模板"), pageTr("模板名长度不正确，请限制在1-10个字符！"),
-                         QMessageBox::Ok);
+    CMessageBox::message(this, QMessageBox::Warning, pageTr("模板名长度不正确，请限制在1-10个字符！"),
+                         pageTr("模板"));
     return false;
   }
   CTemplateManager* store = CTemplateManager::getInstance();

@@ -113,13 +113,12 @@ bool CTemplateManager::changeLabel(QString label, QString& out) {
     return false;
   const QString text = dialog.inputText();
   if (text.isEmpty()) {
-    QMessageBox::warning(nullptr, templateTr("模板"), templateTr("模板名不允许为空！"),
-                         QMessageBox::Ok);
+    CMessageBox::message(nullptr, QMessageBox::Warning, templateTr("模板名不允许为空！"), templateTr("模板"));
     return false;
   }
   if (text.length() > 10) {
-    QMessageBox::warning(nullptr, templateTr("模板"),
-                         templateTr("模板名长度不正确，请限制在1-10个字符！"), QMessageBox::Ok);
+    CMessageBox::message(nullptr, QMessageBox::Warning, templateTr("模板名长度不正确，请限制在1-10个字符！"),
+                         templateTr("模板"));
     return changeLabel(label, out);
   }
   if (existLabel(text)) {

@@ -72,16 +72,24 @@ TEST(CollateralAnswers, StockInformationByBusinessFlag) {
   in = ask(account, "420421", {{"fundid", kCredit}, {"stkcode", "600036"}, {"bsflag", "0s"}});
   EXPECT_NE(in.value("code").toInt(), 0);
 
-  // Repayment and transfer out: the credit account's quantity, no holder.
+  // Repayment and transfer out: each credit holder account of the market
+  // with its own quantity; the second Shanghai account holds none.
   for (const char* flag : {"0[", "0t"}) {
     SCOPED_TRACE(flag);
     const QJsonObject out = ask(account, "420421", {{"fundid", kCredit}, {"stkcode", "600000"}, {"bsflag", flag}});
     ASSERT_EQ(out.value("code").toInt(), 0);
     rows = out.value("data").toArray();
-    ASSERT_EQ(rows.size(), 1);
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].toObject().value("secuid").toString(), "E018880001");
     EXPECT_EQ(rows[0].toObject().value("stkavl").toString(), "5000");
-    EXPECT_EQ(rows[0].toObject().value("market").toString(), "1");
-    EXPECT_FALSE(rows[0].toObject().contains("secuid"));
+    EXPECT_EQ(rows[1].toObject().value("secuid").toString(), "E018880002");
+    EXPECT_EQ(rows[1].toObject().value("stkavl").toString(), "0");
+    for (const QJsonValue& row : rows) EXPECT_EQ(row.toObject().value("market").toString(), "1");
+    EXPECT_EQ(quantityIn(rows, "600000"), 5000) << "the account's holding counted once";
+    const QJsonObject shenzhen =
+        ask(account, "420421", {{"fundid", kCredit}, {"stkcode", "300750"}, {"bsflag", flag}});
+    ASSERT_EQ(shenzhen.value("data").toArray().size(), 1) << "one Shenzhen credit account";
+    EXPECT_EQ(shenzhen.value("data").toArray()[0].toObject().value("market").toString(), "2");
     EXPECT_NE(ask(account, "420421", {{"fundid", kOrdinary}, {"stkcode", "600000"}, {"bsflag", flag}})
                   .value("code")
                   .toInt(),

@@ -202,6 +202,27 @@ TEST_F(CollateralPage, ARefusedStockRequestIsToldAndReleasesTheQuery) {
   EXPECT_EQ(ui().secuidCombx->currentText(), "E018880001");
 }
 
+// Rows of one holder account each stand for that account alone: the
+// chooser lists each with its own quantity, and the one chosen shows it.
+TEST_F(CollateralPage, TransferOutListsEachHolderAccountWithItsOwnQuantity) {
+  open("DBZC");
+  QJsonObject held = stockRow("1", "5000", "600000", "浦发银行");
+  held.insert("secuid", "E018880001");
+  QJsonObject none = stockRow("1", "0", "600000", "浦发银行");
+  none.insert("secuid", "E018880002");
+  trade.answer("420421", ScriptedTrade::rows({held, none}));
+  chooseInDialog(0);
+  enterCode("600000", 1);
+  ASSERT_EQ(selectRows.size(), 2) << "two accounts, not two per account";
+  EXPECT_EQ(selectRows[0].mid(1), (QVector<QString>{"600000", "浦发银行", "E018880001", "5000", "沪A"}));
+  EXPECT_EQ(selectRows[1].mid(1), (QVector<QString>{"600000", "浦发银行", "E018880002", "0", "沪A"}));
+  EXPECT_EQ(page->secuidList(), QStringList({"E018880001", "E018880002"}));
+  EXPECT_EQ(ui().secuidCombx->currentText(), "E018880001");
+  EXPECT_EQ(ui().availableVolumeLbl->text(), "[最大可转出：5000 股]");
+  ui().secuidCombx->setCurrentIndex(1);
+  EXPECT_EQ(ui().availableVolumeLbl->text(), "[最大可转出：0 股]");
+}
+
 TEST_F(CollateralPage, TransferInTakesTheOrdinaryHoldingWithoutADialog) {
   open("DBZR");
   QJsonObject row = stockRow("1", "1000");

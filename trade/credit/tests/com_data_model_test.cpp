@@ -142,7 +142,9 @@ TEST(ComDataModel, RolesGiveTypedValuesFlagsAndHeaders) {
   } const cases[] = {
       {0, 0, Qt::DisplayRole, true},       {1, 0, Qt::DisplayRole, false},
       // A cell that holds no number shows as written, never as a zero.
-      {0, 2, Qt::DisplayRole, 12.5},       {1, 2, Qt::EditRole, QStringLiteral("--")},
+      {0, 2, Qt::DisplayRole, "12.50"},    {0, 2, Qt::EditRole, 12.5},
+      {1, 2, Qt::DisplayRole, "--"},       {1, 2, Qt::EditRole, QStringLiteral("--")},
+      {0, 2, CreditGrid::SortRole, 12.5},  {1, 2, CreditGrid::SortRole, QVariant()},
       {0, 3, Qt::DisplayRole, 300},        {1, 3, Qt::DisplayRole, QStringLiteral("abc")},
       {1, 1, Qt::DisplayRole, "000001"},   {0, 1, Qt::TextAlignmentRole, int(Qt::AlignRight)},
       {0, 0, Qt::CheckStateRole, 1},       {1, 0, Qt::CheckStateRole, 0},
@@ -170,6 +172,75 @@ TEST(ComDataModel, RolesGiveTypedValuesFlagsAndHeaders) {
   ASSERT_EQ(changed.count(), 1);
   EXPECT_EQ(changed.at(0).at(0).toModelIndex(), model->index(1, 3));
   EXPECT_EQ(changed.at(0).at(1).toModelIndex(), model->index(1, 3));
+}
+
+// A decimal column shows the decimals of its field: a price those of the
+// row's security (by its code and market), any other number two; a text
+// that is no number stays as it is. Edit and sort roles give the number.
+TEST(ComDataModel, DecimalColumnsShowTheDecimalsOfTheirField) {
+  struct Case {
+    const char* field;
+    const char* code;
+    const char* market;
+    const char* text;
+    const char* shown;
+  } const cases[] = {
+      {"orderprice", "600000", "1", "9.8", "9.80"},
+      {"matchprice", "600000", "1", "10.236", "10.24"},
+      {"matchprice", "510050", "1", "2.5", "2.500"},
+      {"matchprice", "159915", "2", "1.2", "1.200"},
+      {"matchprice", "900901", "D", "0.35", "0.350"},
+      {"lastprice", "00700", "5", "350.2", "350.200"},
+      {"orderprice", "", "", "9.8", "9.80"},
+      {"profcostprice", "300750", "2", " 101.5 ", "101.50"},
+      {"matchamt", "600000", "1", "9440", "9440.00"},
+      {"matchamt", "510050", "1", "9440.00", "9440.00"},
+      {"fundeffect", "600000", "1", "-100", "-100.00"},
+      {"fundbal", "", "", "123456789.5", "123456789.50"},
+      {"fundbal", "", "", "1e3", "1000.00"},
+      {"matchamt", "600000", "1", "--", "--"},
+      {"matchamt", "600000", "1", "", ""},
+      {"orderprice", "600000", "1", "abc", "abc"},
+  };
+  for (const Case& c : cases) {
+    ComDataModel model;
+    model.setHeaderList({"证券代码", "市场", "数值"}, Qt::Horizontal);
+    model.setDataType({CreditGrid::TextType, CreditGrid::TextType, CreditGrid::DecimalType});
+    model.setFieldDecimals({"stkcode", "market", QString::fromLatin1(c.field)});
+    model.m_rowCount = 0;
+    model.addDeqeue({c.code, c.market, QString::fromUtf8(c.text)});
+    model.updateGrid();
+    const QModelIndex cell = model.index(0, 2);
+    EXPECT_EQ(cell.data(Qt::DisplayRole).toString(), QString::fromUtf8(c.shown)) << c.field << " " << c.text;
+    EXPECT_EQ(model.displayText(0, 2), QString::fromUtf8(c.shown)) << c.field << " " << c.text;
+    bool number = false;
+    const double value = QString::fromUtf8(c.text).trimmed().toDouble(&number);
+    EXPECT_EQ(cell.data(CreditGrid::SortRole), number ? QVariant(value) : QVariant()) << c.text;
+    EXPECT_DOUBLE_EQ(cell.data(Qt::EditRole).toDouble(), number ? value : 0.0) << c.text;
+    EXPECT_EQ(model.getData(0, 2), QString::fromUtf8(c.text)) << "the cell keeps its text";
+  }
+}
+
+// Without a field list a decimal column shows two decimals; a price column
+// without a code column too; set counts are kept within 0 to 10.
+TEST(ComDataModel, DecimalsWithoutFieldsAndSetByHand) {
+  ComDataModel model;
+  model.setHeaderList({"金额", "价格", "比例", "名称"}, Qt::Horizontal);
+  model.setDataType({CreditGrid::DecimalType, CreditGrid::DecimalType, CreditGrid::DecimalType,
+                     CreditGrid::TextType});
+  model.setFieldDecimals({"amount", "price"});
+  model.setDecimals(2, 4);
+  model.m_rowCount = 0;
+  model.addDeqeue({"100", "3.1", "0.0860", "9.5"});
+  model.updateGrid();
+  EXPECT_EQ(model.index(0, 0).data().toString(), "100.00");
+  EXPECT_EQ(model.index(0, 1).data().toString(), "3.10") << "no code column: two";
+  EXPECT_EQ(model.index(0, 2).data().toString(), "0.0860");
+  EXPECT_EQ(model.index(0, 3).data().toString(), "9.5") << "a text column as written";
+  model.setDecimals(2, 99);
+  EXPECT_EQ(model.index(0, 2).data().toString(), "0.0860000000");
+  model.setDecimals(2, -3);
+  EXPECT_EQ(model.index(0, 2).data().toString(), "0");
 }
 
 TEST(ComDataModel, ColourRulesWithAndWithoutAFunction) {

@@ -7,9 +7,12 @@
 #include <QTranslator>
 
 #include <cstdio>
+#include <functional>
 #include <random>
 
+#include "trade/credit/common_trade_model.h"
 #include "trade/credit/credit_func.h"
+#include "trade/credit/entrust_today_model.h"
 #include "trade/credit/func.h"
 #include "trade/module/month_dates.h"
 
@@ -281,6 +284,68 @@ TEST(CreditFuncTexts, CurrencyCodesFollowTheInterfaceLanguage) {
   EXPECT_FALSE(CreditFunc::orderCanBeCanceled("Filled"));
   EXPECT_EQ(BzGetMoneyType("USD"), "1");
   EXPECT_EQ(GetBzName(2), "HKD");
+  QCoreApplication::removeTranslator(&english);
+}
+
+// A text in Chinese characters: one of the CJK blocks.
+bool hasHan(const QString& text) {
+  for (const QChar c : text)
+    if (c.script() == QChar::Script_Han) return true;
+  return false;
+}
+
+// Under English every text a converter gives for a code it knows is
+// English, as are the account list's "(信)" and "添加用户".
+TEST(CreditFuncTexts, EveryConverterTextHasAnEnglishForm) {
+  using Convert = std::function<QString(const QString&)>;
+  struct Converter {
+    const char* name;
+    Convert convert;
+    QStringList codes;
+  };
+  const QStringList letters = [] {
+    QStringList out;
+    for (char c = 'a'; c <= 'u'; ++c) out << QString(QLatin1Char(c));
+    return out;
+  }();
+  const QStringList statuses = QString("0 1 2 3 4 5 6 7 8 9 A B C D E F G H I J K L M N").split(' ');
+  const Converter converters[] = {
+      {"market", &CommonTradeModel::parseMarket, {"1", "2", "5", "9", "D", "H", "J", "T", "?"}},
+      {"money", &CommonTradeModel::parseMoneyType, {"0", "1", "2", "7"}},
+      {"order status", &CommonTradeModel::parseOrderStatus, statuses + QStringList{"?"}},
+      {"trade status", &CommonTradeModel::parseTradeStatus, {"0"}},
+      {"control", &CommonTradeModel::parseCtrl, {"0", "1"}},
+      {"trade digest", [](const QString& c) { return CommonTradeModel::parseTradeDigest(c.at(0).toLatin1()); },
+       letters},
+      {"trade type", &CommonTradeModel::parseTradeType, {"0", "1", "2", "3", "4"}},
+      {"match type", &CommonTradeModel::parseMatchType, {"0", "1"}},
+      {"match status", &CommonTradeModel::parseMatchStatus, {"0", "1", "2", "3", "4"}},
+      {"credit digest", &CEntrustTodayModel::parseCreditDigestid, letters},
+      {"apply status", &CreditFunc::parseApplyStatus, {"0", "1", "2", "*"}},
+      {"life status", &CreditFunc::parseLifeStatus, {"0", "1", "2"}},
+      {"credit type", &CreditFunc::parseCreditType, {"0", "1"}},
+      {"check status", &CreditFunc::parseChkStatus, {"0", "1", "2"}},
+      {"reserve status", &CreditFunc::parseReserveStatus, {"0", "1", "2", "3"}},
+      {"check model", &CreditFunc::parseChkModel, {"1"}},
+      {"contract status", &CreditFunc::parseContractStatus, {"0"}},
+      {"lock type", &CreditFunc::parseLockType, {"0", "1"}},
+      {"deal flag", &CreditFunc::parseDealFlag, {"0", "1"}},
+      {"extension status", &CreditFunc::parseReserveExtendStatus, {"0", "1", "2", "3"}},
+      {"LTS lock type", &CreditFunc::parseLtsLockType, {"0", "1", "9"}},
+      {"currency", &CreditFunc::parseMoneyType, {"0", "1", "2", "7"}},
+      {"caption bar",
+       [](const QString& c) { return QCoreApplication::translate("CZoCaptionBar", c.toUtf8().constData()); },
+       {"(信)", "添加用户"}},
+  };
+  QTranslator english;
+  ASSERT_TRUE(english.load(":/QM/en_US/credit.qm"));
+  QCoreApplication::installTranslator(&english);
+  for (const Converter& c : converters)
+    for (const QString& code : c.codes) {
+      const QString text = c.convert(code);
+      EXPECT_FALSE(text.isEmpty()) << c.name << " " << qPrintable(code);
+      EXPECT_FALSE(hasHan(text)) << c.name << " " << qPrintable(code) << ": " << qPrintable(text);
+    }
   QCoreApplication::removeTranslator(&english);
 }
 

@@ -2,16 +2,20 @@
 // code, the MAC address and the outside encoder "pelvox1".
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCalendarWidget>
+#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QTest>
 #include <QTemporaryDir>
 
 #include <ifaddrs.h>
@@ -204,6 +208,48 @@ TEST(CreditFuncInterface, WidgetTreesArePrintedDepthFirst) {
 
 // The system's own view of the interfaces (getifaddrs): the last up,
 // non-loopback interface with a hardware address.
+// Digits typed after a click into a date field go into the section
+// clicked on, as they do after Tab; letters change nothing.
+TEST(CreditFuncUi, DigitsTypedAfterAClickReplaceTheSectionClickedOn) {
+  struct Case {
+    const char* format;
+    int position;  // a character of the section clicked on
+    const char* typed;
+    QDate expected;
+  } const cases[] = {
+      {"yyyy-MM-dd", 1, "2025", QDate(2025, 11, 29)}, {"yyyy-MM-dd", 6, "03", QDate(2026, 3, 29)},
+      {"yyyy-MM-dd", 9, "05", QDate(2026, 11, 5)},    {"yyyy/MM/dd", 8, "07", QDate(2026, 11, 7)},
+      {"yyyy-MM-dd", 9, "ab", QDate(2026, 11, 29)},   {"yyyy-MM-dd", 3, "20250101", QDate(2025, 1, 1)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.format) + " at " + std::to_string(c.position) + " " + c.typed);
+    QWidget window;
+    auto* edit = new QDateEdit(&window);
+    auto* other = new QLineEdit(&window);
+    other->move(0, 40);
+    edit->setDisplayFormat(QString::fromLatin1(c.format));
+    edit->setCalendarPopup(true);
+    edit->setDate(QDate(2026, 11, 29));
+    edit->resize(140, 24);
+    CreditFunc::typeIntoSections(edit);
+    window.resize(200, 100);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    other->setFocus();
+    // The click lands on the field's text, as a pointer's does.
+    auto* text = edit->findChild<QLineEdit*>();
+    ASSERT_TRUE(text);
+    int x = 0;
+    while (x < text->width() && text->cursorPositionAt(QPoint(x, text->height() / 2)) < c.position) ++x;
+    QTest::mouseClick(text, Qt::LeftButton, Qt::NoModifier, QPoint(x + 1, text->height() / 2));
+    ASSERT_TRUE(edit->hasFocus());
+    QCoreApplication::processEvents();
+    QTest::keyClicks(edit, QString::fromLatin1(c.typed));
+    EXPECT_EQ(edit->date(), c.expected) << qPrintable(edit->text());
+  }
+}
+
 TEST(CreditFuncMachine, TheMacAddressIsTheLastUpInterfacesWithoutSeparators) {
   ifaddrs* list = nullptr;
   ASSERT_EQ(getifaddrs(&list), 0);

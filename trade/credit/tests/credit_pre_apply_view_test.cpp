@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include "testing/dialog_responder.h"
@@ -369,6 +371,23 @@ TEST_F(PreApply, TheFactoryMakesThePageForItsType) {
   std::unique_ptr<CZoTradePage> made(credit::createPage("pre_credit", R"({"custid":"120000888"})", &trade));
   ASSERT_TRUE(made);
   EXPECT_STREQ(made->metaObject()->className(), "CCreditPreApplyView");
+}
+
+// Lower than the form (the standalone window's 420 pixels), the page
+// scrolls down to its remark, which is whole there.
+TEST_F(PreApply, AShortPageScrollsToTheWholeRemark) {
+  page->resize(480, 300);
+  QCoreApplication::sendPostedEvents();
+  page->layout()->activate();
+  QScrollBar* bar = ui().scrollArea->verticalScrollBar();
+  ASSERT_GT(bar->maximum(), 0) << "the form is taller than the page";
+  EXPECT_TRUE(bar->isVisibleTo(page.get())) << "a scroll bar the user can take";
+  bar->setValue(bar->maximum());
+  QLabel* remark = ui().label_2;
+  const QRect shown = ui().scrollArea->viewport()->rect();
+  const QRect at(remark->mapTo(ui().scrollArea->viewport(), QPoint()), remark->size());
+  EXPECT_TRUE(shown.contains(at)) << "the remark in view at the bottom";
+  EXPECT_GE(remark->height(), remark->heightForWidth(remark->width())) << "all its lines";
 }
 
 }  // namespace

@@ -288,7 +288,7 @@ TEST_F(PageTest, ShortcutTextsAndKeys) {
   keys.sBuyCancle = "Alt+B";
   keys.sSellCancle = "Ctrl+Shift+S";
   std::unique_ptr<CEntrustTodayView> view = page(mixed());
-  EXPECT_EQ(view->form().cancelAllBtn->text(), "全撤()");
+  EXPECT_EQ(view->form().cancelAllBtn->text(), "全撤") << "no key, no empty brackets";
   EXPECT_EQ(view->form().cancelBuyBtn->text(), "撤买(Alt+B)");
   EXPECT_EQ(view->form().cancelSellBtn->text(), "撤卖(Ctrl+Shift+S)");
   trade.GetConfig()->iCancleConfirm = 0;
@@ -348,23 +348,46 @@ TEST_F(PageTest, ButtonsFitTheWidthInTheirOrder) {
     for (QPushButton* b : order) n += b->isHidden() ? 0 : 1;
     return n;
   };
-  const int first = order[0]->width();
-  view.resize(14 + first, 300);
+  // The row's margins, the tool button and a gap before every item count.
+  const int gap = view.form().horizontalLayout->spacing();
+  const QMargins margins = view.layout()->contentsMargins();
+  const int fixed = margins.left() + margins.right() + view.form().toolButton->width() + gap;
+  const int first = order[0]->width() + gap;
+  view.resize(fixed + first - 1, 300);
   view.changeSize(false);
-  EXPECT_EQ(shown(), 0) << "14 plus 撤单 does not fit";
-  view.resize(14 + first + 1, 300);
+  EXPECT_EQ(shown(), 0) << "the fixed part plus 撤单 does not fit";
+  view.resize(fixed + first, 300);
   view.changeSize(false);
   EXPECT_EQ(shown(), 1);
   EXPECT_FALSE(order[0]->isHidden());
-  int all = 14;
-  for (QPushButton* b : order) all += b->width();
-  view.resize(all + 1, 300);
+  int all = fixed;
+  for (QPushButton* b : order) all += b->width() + gap;
+  view.resize(all, 300);
   view.changeSize(false);
   EXPECT_EQ(shown(), 6);
-  view.resize(all - order[5]->width() + 1, 300);
+  view.resize(all - 1, 300);
   view.changeSize(false);
   EXPECT_EQ(shown(), 5);
   EXPECT_TRUE(order[5]->isHidden());
+}
+
+// At a panel's width the check box keeps its whole text; buttons give way.
+TEST_F(PageTest, TheCheckBoxTextStaysWholeWhenThePageIsNarrow) {
+  CEntrustTodayView view(&trade, params, false, false, nullptr, false);
+  QCheckBox* box = view.form().canBeCanceledCbx;
+  ASSERT_FALSE(box->isHidden());
+  view.show();
+  for (int width : {900, 600, 420, 260}) {
+    view.resize(width, 300);
+    view.changeSize(false);
+    QCoreApplication::sendPostedEvents();
+    view.layout()->activate();
+    EXPECT_GE(box->width(), box->sizeHint().width()) << width;
+    int used = box->width();
+    for (QPushButton* b : view.findChildren<QPushButton*>())
+      if (b->parentWidget() == &view && !b->isHidden()) used += b->width();
+    EXPECT_LE(used, width) << "what is shown fits at " << width;
+  }
 }
 
 TEST_F(PageTest, ScrollingToTheBottomAsksTheNextPage) {

@@ -5,12 +5,14 @@
 
 #include <QAbstractItemModelTester>
 #include <QDoubleSpinBox>
+#include <QHelpEvent>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTest>
+#include <QToolTip>
 
 #include <memory>
 
@@ -64,14 +66,28 @@ QStringList drawnTexts(GridView& view, const QModelIndex& viewIndex, int width =
   return texts;
 }
 
-TEST(GridView, DecimalsAreDrawnAsWrittenWithoutExponentOrRounding) {
+TEST(GridView, DecimalsAreDrawnWithTheirDecimalsWithoutExponentOrRounding) {
   Grid grid;
-  grid.fill({{"0", "a", "1234567.89"}, {"0", "b", "0.000125"}, {"0", "c", "12.50"}, {"0", "d", "1e21"}});
-  EXPECT_EQ(drawnTexts(grid.view, grid.view.model()->index(0, 2)), QStringList{"1234567.89"});
-  EXPECT_EQ(drawnTexts(grid.view, grid.view.model()->index(1, 2)), QStringList{"0.000125"});
-  EXPECT_EQ(drawnTexts(grid.view, grid.view.model()->index(2, 2)), QStringList{"12.5"});
-  EXPECT_EQ(drawnTexts(grid.view, grid.view.model()->index(3, 2), 400),
-            QStringList{"1000000000000000000000"});
+  grid.fill({{"0", "a", "1234567.89"}, {"0", "b", "0.000125"}, {"0", "c", "12.50"}, {"0", "d", "1e21"},
+             {"0", "e", "9440"}, {"0", "f", "--"}});
+  const auto drawn = [&](int row, int width = 200) {
+    return drawnTexts(grid.view, grid.view.model()->index(row, 2), width);
+  };
+  EXPECT_EQ(drawn(0), QStringList{"1234567.89"});
+  EXPECT_EQ(drawn(2), QStringList{"12.50"});
+  EXPECT_EQ(drawn(3, 400), QStringList{"1000000000000000000000.00"});
+  EXPECT_EQ(drawn(4), QStringList{"9440.00"});
+  EXPECT_EQ(drawn(5), QStringList{"--"});
+  grid.model.setDecimals(2, 6);
+  EXPECT_EQ(drawn(1), QStringList{"0.000125"});
+
+  // Sorted by value, not by the text drawn; a text that is no number after
+  // every number.
+  grid.fill({{"0", "a", "9440.00"}, {"0", "b", "100.00"}, {"0", "c", "--"}, {"0", "d", "1000"}});
+  grid.view.column(2)->setSortOrder(CreditGrid::SortAscending);
+  EXPECT_EQ(grid.view.displayedRows(), (QVector<int>{1, 3, 0, 2}));
+  grid.view.column(2)->setSortOrder(CreditGrid::SortDescending);
+  EXPECT_EQ(grid.view.displayedRows(), (QVector<int>{2, 0, 3, 1}));
 }
 
 TEST(GridView, ClicksCarryModelIndexesAndSortingKeepsTheMapping) {
@@ -161,13 +177,40 @@ TEST(GridView, BestFitMeasuresABoundedNumberOfRows) {
   GridView view;
   view.setDataModel(&model);
   const int base = view.columnWidth(1);
-  const QString wide(60, QChar('W'));
+  const QString wide(12, QChar('W'));
   model.item(CreditGrid::kFitRows * 3, 1)->setText(wide);
   view.column(1)->bestFit();
   EXPECT_EQ(view.columnWidth(1), base) << "a row past the bound is not measured";
   model.item(CreditGrid::kFitRows / 2, 1)->setText(wide);
   view.column(1)->bestFit();
   EXPECT_GE(view.columnWidth(1), view.fontMetrics().horizontalAdvance(wide));
+}
+
+// A text wider than a best fit gives a column is elided in its cell and
+// shown whole as the cell's tooltip; a text that fits has none.
+TEST(GridView, ALongTextIsElidedWithATooltipAndTheCaptionStaysWhole) {
+  Grid grid;
+  const QString remark = QString("目前未盈利,存在投票权差异,具有协议控制架构,注册制").repeated(2);
+  grid.fill({{"0", remark, "1"}, {"0", "短", "2"}});
+  grid.view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid.view));
+  EXPECT_EQ(grid.view.columnWidth(1), CreditGrid::kMaxFitWidth) << "capped for the long text";
+  EXPECT_GE(grid.view.columnWidth(2), grid.view.horizontalHeader()->sectionSizeHint(2)) << "the caption whole";
+  const QString drawn = drawnTexts(grid.view, grid.view.model()->index(0, 1), grid.view.columnWidth(1)).join("");
+  EXPECT_TRUE(drawn.contains(QChar(0x2026))) << qPrintable(drawn);
+  EXPECT_LT(drawn.size(), remark.size());
+
+  // The tooltip event of a cell: whether the grid took it.
+  const auto asked = [&](int row) {
+    const QRect cell = grid.view.visualRect(grid.view.model()->index(row, 1));
+    QHelpEvent help(QEvent::ToolTip, cell.center(), grid.view.viewport()->mapToGlobal(cell.center()));
+    QCoreApplication::sendEvent(grid.view.viewport(), &help);
+    return help.isAccepted();
+  };
+  EXPECT_TRUE(asked(0));
+  EXPECT_TRUE(QToolTip::isVisible());
+  EXPECT_EQ(QToolTip::text(), remark);
+  EXPECT_FALSE(asked(1)) << "a text that fits has no tooltip";
 }
 
 TEST(GridView, ColumnsFoundHiddenAndShown) {

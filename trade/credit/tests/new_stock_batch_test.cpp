@@ -7,6 +7,7 @@
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -305,11 +306,15 @@ TEST_F(BatchOrder, AnswersHideTheFrameAndAskTodaysIssuesAgain) {
     ASSERT_FALSE(frames.isEmpty());
     QWidget* frame = frames.last();
     EXPECT_TRUE(frame->isVisible());
-    EXPECT_EQ(frame->size(), QSize(1024, 480));
+    EXPECT_EQ(frame->height(), 480);
     EXPECT_EQ(frame->windowTitle(), "一键批量申购新股");
     EXPECT_EQ(frame->windowModality(), Qt::WindowModal);
     auto* list = frame->findChild<CNewStockWidget*>();
     ASSERT_TRUE(list);
+    // As wide as its columns (the remarks last), up to the screen.
+    const int screen = frame->screen()->availableGeometry().width();
+    EXPECT_LE(frame->width(), screen);
+    EXPECT_TRUE(list->missingWidth() == 0 || frame->width() == screen) << frame->width();
     EXPECT_EQ(list->model()->rowCount(), 2);
     trade.answer("410338", c.answer);
     Shown shown;
@@ -322,6 +327,42 @@ TEST_F(BatchOrder, AnswersHideTheFrameAndAskTodaysIssuesAgain) {
     ASSERT_TRUE(waitUntil([&] { return trade.sentCount("410225") == today + 1; }, 5000));
     ASSERT_TRUE(waitUntil([&] { return trade.answered() == trade.sentCount(); }, 5000));
   }
+}
+
+// A ChiNext issue's remarks are longer than the rest of the list: the frame
+// widens until they show, never past the screen.
+TEST(BatchFrame, WidensToItsRemarksUpToTheScreen) {
+  NewStockPage fixture;
+  QJsonObject registered = issue("301101", "创业智能", "2", "7", "18.88");
+  for (const char* flag : {"gaintype", "voterighttype", "vieflag", "zczflag"}) registered.insert(flag, "1");
+  fixture.trade.answer("410225", ScriptedTrade::rows({issue("787001", "科创新材", "1", "5", "32.50"), registered}));
+  fixture.trade.answer("420410", ScriptedTrade::rows({}));
+  fixture.trade.answer("410224", ScriptedTrade::rows({}));
+  CNewStock* page = fixture.make();
+  page->RefreshFormInfo();
+  ASSERT_TRUE(fixture.trade.waitForAnswers(3));
+  fixture.responder.act([](QDialog*) {});
+  page->OnclickedBuys();
+  ASSERT_FALSE(page->batchFrames().isEmpty());
+  QWidget* frame = page->batchFrames().last();
+  auto* list = frame->findChild<CNewStockWidget*>();
+  ASSERT_TRUE(list);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+  settle(50);
+  const QString remark = list->model()->getData(1, 10);
+  ASSERT_EQ(remark, "目前未盈利,存在投票权差异,具有协议控制架构,注册制");
+  const int screen = frame->screen()->availableGeometry().width();
+  EXPECT_LE(frame->width(), screen);
+  const auto* table = list->findChild<CreditGrid::GridView*>();
+  ASSERT_TRUE(table);
+  const int remarkWidth = table->columnWidth(10);
+  const int needed = table->fontMetrics().horizontalAdvance(remark);
+  if (frame->width() < screen) {
+    EXPECT_EQ(list->missingWidth(), 0) << frame->width();
+    EXPECT_GE(remarkWidth, needed) << "the remark shows whole in a frame " << frame->width() << " wide";
+  }
+  EXPECT_TRUE(frame->width() > 1024 || frame->width() == screen)
+      << "the frame widened past its first width: " << frame->width();
 }
 
 TEST_F(BatchOrder, AFailedOrRefusedOrderLeavesTheFrameOpen) {

@@ -12,7 +12,6 @@
 #include <QDateEdit>
 #include <QJsonDocument>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
@@ -519,7 +518,7 @@ TEST_F(NewStock, ResultQueriesSendTheRangeAndFillTheirGrids) {
                                               won("x", "1", "1")}));
   page->OnclickedQuery_win();
   ASSERT_TRUE(trade.waitForAnswers(2));
-  EXPECT_EQ(ui()->resultLbl->text(), "查询结果: 共「5」条记录") << "the count includes filtered records";
+  EXPECT_EQ(ui()->resultLbl->text(), "查询结果: 共「3」条记录") << "the rows listed, not the records answered";
   ComDataModel* win = page->winModel();
   ASSERT_EQ(win->rowCount(), 3);
   EXPECT_EQ(win->getData(0, 5), "2.5");
@@ -543,17 +542,13 @@ TEST_F(NewStock, AnEndBeforeTheStartSendsNothing) {
   ui()->dateEdit_end->setDate(QDate(2026, 3, 2));
   ui()->dateEdit_start_win->setDate(QDate(2026, 3, 3));
   ui()->dateEdit_end_win->setDate(QDate(2026, 3, 2));
-  QString warned;
-  responder.act([&](QDialog* d) {
-    auto* box = qobject_cast<QMessageBox*>(d);
-    ASSERT_TRUE(box);
-    EXPECT_EQ(box->icon(), QMessageBox::Warning);
-    warned = box->windowTitle() + "|" + box->text();
-    d->done(QMessageBox::Ok);
-  });
-  page->OnclickedQuery();
-  EXPECT_EQ(warned, "查询|开始时间大于结束时间!");
+  // Both queries tell it in the credit pages' own box.
   Shown shown;
+  answerZo(shown, QDialog::Accepted);
+  page->OnclickedQuery();
+  EXPECT_EQ(shown.title, "查询");
+  EXPECT_EQ(shown.msg, "开始时间大于结束时间!");
+  shown = Shown();
   answerZo(shown, QDialog::Accepted);
   page->OnclickedQuery_win();
   EXPECT_EQ(shown.title, "查询");

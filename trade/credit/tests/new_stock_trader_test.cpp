@@ -112,7 +112,7 @@ TEST_F(NewStockTrader, TheBooksRefusalAndResultQueries) {
   page.onSwitchClicked(2);
   ASSERT_TRUE(waitUntil([&] { return page.winModel()->rowCount() == 1; }, 10000));
   EXPECT_EQ(page.winModel()->getData(0, 6), "9440.00");
-  EXPECT_EQ(page.form()->resultLbl->text(), "查询结果: 共「3」条记录");
+  EXPECT_EQ(page.form()->resultLbl->text(), "查询结果: 共「1」条记录") << "the count of the rows shown";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QGridLayout>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -133,6 +134,31 @@ TEST_F(PositionsPage, TheFullFormShowsTheSummaryAndTheTitle) {
   EXPECT_EQ(page->GetElementInfo(), R"({"custid":"120000888"})");
   EXPECT_EQ(page->getTable(), ui.stockTable);
   EXPECT_EQ(ui.stockTable->model() ? ui.stockTable->dataModel() : nullptr, page->model()->getGridModel());
+}
+
+// The summary's numbers stay whole at every width: at the standalone
+// window's the pairs go on a second row rather than overlapping.
+TEST_F(PositionsPage, TheSummaryStaysWholeWhenThePageIsNarrow) {
+  auto page = refreshed({position("600000")});
+  const Ui_CQueryAssetStockView& ui = page->form();
+  page->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+  QLabel* const values[] = {ui.totalAssetShowLbl, ui.marketValueShowLbl, ui.availableShowLbl,
+                            ui.desirableShowLbl,  ui.remainingShowLbl,   ui.netWorthShowLbl};
+  for (int width : {1100, 680, 420}) {
+    page->resize(width, 400);
+    QCoreApplication::sendPostedEvents();
+    page->layout()->activate();
+    ui.summaryGrid->activate();
+    int rows = 0;
+    for (QLabel* value : values) {
+      EXPECT_GE(value->width(), value->sizeHint().width()) << width << " " << qPrintable(value->text());
+      EXPECT_LE(value->mapTo(page.get(), QPoint(value->width(), 0)).x(), width) << "within the page at " << width;
+      rows = std::max(rows, ui.summaryGrid->indexOf(value) >= 0 ? value->y() / std::max(value->height(), 1) + 1 : 0);
+    }
+    if (width == 1100) EXPECT_EQ(rows, 1) << "one row where it fits";
+    if (width == 420) EXPECT_GT(rows, 1) << "wrapped when it does not";
+  }
 }
 
 TEST_F(PositionsPage, TheEmbeddedFormHasNoSummaryNoTitleAndNeverSubscribes) {

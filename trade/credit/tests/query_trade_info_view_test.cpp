@@ -118,7 +118,7 @@ TEST_F(Container, TheFormHoldsTheThreePagesAndSendsNothingYet) {
 
 TEST_F(Container, TabLabelsTakeTheStockShortcutKeys) {
   EXPECT_EQ(view->stockItem()->label, "持仓(F1)");
-  EXPECT_EQ(view->entrustItem()->label, "委托()");
+  EXPECT_EQ(view->entrustItem()->label, "委托") << "no key, no empty brackets";
   EXPECT_EQ(view->tradeItem()->label, "成交(F3)");
   // The collateral variant lists the other positions.
   CQueryTradeInfoView collateral(&trade, params, false, nullptr);

@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
@@ -84,7 +85,13 @@ TEST_F(CodeEdit, TypingShowsTheMatchesUnderTheFieldAndTheArrowsWrap) {
   EXPECT_EQ(popup->item(0)->font().pixelSize(), 14);
   EXPECT_EQ(row(), 0);
   EXPECT_EQ(popup->pos(), edit->mapToGlobal(edit->rect().bottomLeft()) + QPoint(0, 1));
-  EXPECT_LE(popup->width(), edit->width());
+  // Code and name whole: as wide as the widest entry, never scrolled sideways.
+  EXPECT_GE(popup->width(), popup->sizeHintForColumn(0));
+  EXPECT_GT(popup->width(), edit->width());
+  EXPECT_EQ(popup->horizontalScrollBar()->maximum(), 0);
+  EXPECT_FALSE(popup->horizontalScrollBar()->isVisible());
+  for (int r = 0; r < popup->count(); ++r)
+    EXPECT_LE(popup->visualItemRect(popup->item(r)).right(), popup->viewport()->width()) << r;
   QTest::keyClick(edit, Qt::Key_Down);
   EXPECT_EQ(row(), 1);
   QTest::keyClick(edit, Qt::Key_Up);

@@ -10,6 +10,9 @@
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTest>
 #include <QTimer>
@@ -139,6 +142,81 @@ TEST(CZoDialog, OrderConfirmationColoursByKindAndEndsEveryWay) {
   EXPECT_FALSE(CZoDialog::question("委托确认", "卖出", "x", 3, "确定", "取消"));
   responder.act([](QDialog* d) { qobject_cast<CZoDialog*>(d)->form()->ok_btn->click(); });
   EXPECT_TRUE(CZoDialog::question("委托确认", "买入", "x", 1, "确定", "取消"));
+}
+
+// How a dialog laid its message out when it was shown.
+struct Layout {
+  QRect dialog, screen;
+  QSize label, area, op;
+  int lineSpacing = 0, opAdvance = 0, labelForWidth = 0, scrollMaximum = 0;
+  bool scrollShown = false;
+};
+
+void measure(DialogResponder& responder, Layout& seen) {
+  responder.act([&seen](QDialog* d) {
+    auto* dialog = qobject_cast<CZoDialog*>(d);
+    ASSERT_TRUE(dialog);
+    Ui_CZoDialog* ui = dialog->form();
+    QScrollBar* bar = ui->msg_area->verticalScrollBar();
+    seen = {dialog->frameGeometry(), dialog->screen()->availableGeometry(), ui->msg_lbl->size(),
+            ui->msg_area->size(), ui->op_lbl->size(), ui->msg_lbl->fontMetrics().lineSpacing(),
+            ui->op_lbl->fontMetrics().horizontalAdvance(ui->op_lbl->text()),
+            ui->msg_lbl->heightForWidth(ui->msg_lbl->width()),
+            bar->maximum(), bar->isVisibleTo(dialog)};
+    dialog->done(QDialog::Accepted);
+  });
+}
+
+// The message gets the width of its text while that fits, so a short
+// text is one line and never broken; a long one is wrapped, kept within
+// the screen and scrolled when taller; the operation is one line at 18 pt.
+TEST(CZoDialog, TheMessageGrowsToItsTextUpToTheScreenAndScrollsBeyond) {
+  DialogResponder responder;
+  Layout seen;
+  const QString shortText = "委托已成交或已撤销，不能撤单！";
+  measure(responder, seen);
+  CZoDialog::information("提示", shortText, "确定", nullptr);
+  EXPECT_LT(seen.label.height(), 2 * seen.lineSpacing) << "one line";
+  EXPECT_GE(seen.label.width(), QFontMetrics(QApplication::font()).horizontalAdvance(shortText));
+  EXPECT_FALSE(seen.scrollShown);
+  EXPECT_TRUE(seen.screen.contains(seen.dialog));
+
+  // A paragraph wider than the screen allows: wrapped at that width, every
+  // line shown without scrolling, the operation on one line.
+  const QString paragraph =
+      "小提示：申购中签后为保证缴款顺利,缴款日日初将冻结中签金额。您可在缴款日日中对冻结资金解冻,系统将会在缴款日日终清算时"
+      "再次扣款中签余额。是否确认申购 18 只股票？小提示：您申购的新股包含注册制创业板和科创板标的，请注意投资风险";
+  measure(responder, seen);
+  EXPECT_TRUE(CZoDialog::question("确认一键申购", "一键申购", paragraph, 3, "确定", "取消"));
+  EXPECT_TRUE(seen.screen.contains(seen.dialog)) << "within the screen";
+  EXPECT_GT(seen.label.height(), 2 * seen.lineSpacing) << "wrapped";
+  EXPECT_EQ(seen.label.height(), seen.labelForWidth) << "the whole text laid out";
+  EXPECT_LE(seen.label.height(), seen.area.height()) << "all of it shown";
+  EXPECT_FALSE(seen.scrollShown);
+  EXPECT_GE(seen.op.width(), seen.opAdvance) << "the operation on one line, never a character a line";
+
+  // The batch subscription's summary of 18 issues with both risk
+  // sentences: the dialog stays on the screen, scrolling when it must.
+  QString summary;
+  for (int i = 0; i < 6; ++i) summary += QString("\n新股%1 [10000]  新股%1B [10000]  新股%1C [10000]  ").arg(i);
+  summary += "\n\n每只股票只能成功申购一次,重复申购无效\n\n" + paragraph;
+  measure(responder, seen);
+  EXPECT_TRUE(CZoDialog::question("确认一键申购", "一键申购", summary, 3, "确定", "取消"));
+  EXPECT_TRUE(seen.screen.contains(seen.dialog)) << "within the screen";
+  EXPECT_EQ(seen.label.height(), seen.labelForWidth) << "the whole text laid out";
+  EXPECT_EQ(seen.scrollShown, seen.label.height() > seen.area.height());
+  EXPECT_EQ(seen.scrollMaximum, std::max(0, seen.label.height() - seen.area.height())) << "the last line reachable";
+
+  // Taller than the screen: the dialog stays on it and the text scrolls.
+  QString longer;
+  for (int i = 0; i < 120; ++i) longer += QString("第%1笔：融券卖出 600000 浦发银行 委托已提交，请注意投资风险。\n").arg(i + 1);
+  measure(responder, seen);
+  CZoDialog::information("提示", longer, "确定", nullptr);
+  EXPECT_TRUE(seen.screen.contains(seen.dialog)) << "within the screen";
+  EXPECT_TRUE(seen.scrollShown);
+  EXPECT_GT(seen.scrollMaximum, 0);
+  EXPECT_EQ(seen.scrollMaximum, seen.label.height() - seen.area.height()) << "scrolls to the last line";
+  EXPECT_EQ(seen.label.height(), seen.labelForWidth);
 }
 
 TEST(CZoDialog, ToastCountsDownOnItsButton) {

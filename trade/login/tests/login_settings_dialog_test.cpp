@@ -18,6 +18,7 @@
 #include <QTcpServer>
 #include <QTest>
 
+#include "testing/dialog_description.h"
 #include "testing/dialog_responder.h"
 #include "testing/fake_trade.h"
 #include "testing/log_capture.h"
@@ -120,13 +121,14 @@ TEST_F(SettingsDialog, ForcedServersSaveSequence) {
     dialog.form().checkBox_tab1_force->click();
     QString shown;
     responder.act([&shown](QDialog* box) {
-      shown = qobject_cast<QMessageBox*>(box)->text();
-      box->done(QMessageBox::AcceptRole);
+      shown = orvex::testing::describeDialog(box).text;
+      box->done(QMessageBox::Ok);
     });
     dialog.form().pushButton_save->click();
     ASSERT_EQ(responder.seen().size(), 1);
     EXPECT_EQ(shown, "IP1不能为空，请重新输入。");
-    EXPECT_EQ(responder.seen().last().title, "Zolan");
+    EXPECT_EQ(responder.seen().last().title, "登录设置");
+    EXPECT_EQ(responder.seen().last().className, "CMessageBox");
     EXPECT_EQ(responder.seen().last().buttons, QStringList{"确定"});
     EXPECT_EQ(read(local()), before);
     EXPECT_EQ(read(hq()), hqBefore);
@@ -251,12 +253,13 @@ TEST_F(SettingsDialog, ProxyTestOnLoopbackListeners) {
     dialog.form().lineEdit_tab2_port->setText(c.port);
     QString shown;
     responder.act([&shown](QDialog* box) {
-      shown = qobject_cast<QMessageBox*>(box)->text();
-      box->done(QMessageBox::AcceptRole);
+      shown = orvex::testing::describeDialog(box).text;
+      box->done(QMessageBox::Ok);
     });
     dialog.form().pushButton_tab_test->click();
     EXPECT_EQ(shown, c.text) << c.ip.toStdString() << ":" << c.port.toStdString();
-    EXPECT_EQ(responder.seen().last().title, "Zolan");
+    EXPECT_EQ(responder.seen().last().title, "登录设置");
+    EXPECT_EQ(responder.seen().last().className, "CMessageBox");
   }
   EXPECT_TRUE(recorder.commands().isEmpty());
 }

@@ -8,6 +8,7 @@
 
 #include "common/dialogs/wr_config_file.h"
 #include "common/platform/apphome.h"
+#include "testing/dialog_description.h"
 
 namespace dealsetup_test {
 
@@ -65,8 +66,8 @@ QString DealSetupTest::installRelauncherStandIn() {
 
 void DealSetupTest::answerMessageBox() {
   responder.act([this](QDialog* dialog) {
-    auto* box = qobject_cast<QMessageBox*>(dialog);
-    messages << (box ? box->windowTitle() + "|" + box->text() : QString("not a QMessageBox"));
+    const orvex::testing::DialogDescription seen = orvex::testing::describeDialog(dialog);
+    messages << (seen.className == "CMessageBox" ? seen.title + "|" + seen.text : QString("not the shared box"));
     dialog->done(QMessageBox::Ok);
   });
 }

@@ -11,6 +11,7 @@
 #include "common/controls/common_dlg.h"
 #include "common/controls/zo_trade_page.h"
 #include "common/dialogs/trade_config.h"
+#include "testing/dialog_description.h"
 #include "testing/dialog_responder.h"
 #include "testing/wait.h"
 #include "trade/shell/tests/shell_fixture.h"
@@ -181,7 +182,10 @@ TEST_F(EntrustTest, CustomerWithoutOrdinaryAccountIsTold) {
   DialogResponder responder;
   QString text;
   responder.act([&](QDialog* dialog) {
-    text = static_cast<QMessageBox*>(dialog)->text();
+    const orvex::testing::DialogDescription seen = orvex::testing::describeDialog(dialog);
+    EXPECT_EQ(seen.className, "CMessageBox");
+    EXPECT_EQ(seen.title, "提示");
+    text = seen.text;
     dialog->accept();
   });
   window->showFastEntrust(order(R"({"bs":1})"));
@@ -193,7 +197,7 @@ TEST_F(EntrustTest, CustomerWithoutOrdinaryAccountIsTold) {
   window->addAccount("C2");
   window->removeAccount("C2");  // current, logged out: no session
   responder.act([&](QDialog* dialog) {
-    text = static_cast<QMessageBox*>(dialog)->text() + " again";
+    text = orvex::testing::describeDialog(dialog).text + " again";
     dialog->accept();
   });
   window->showFastEntrust(order(R"({"bs":0})"));

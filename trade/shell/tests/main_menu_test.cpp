@@ -2,6 +2,7 @@
 // settings plug-in loaded from the application folder, hover images and
 // the window commands.
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMenu>
 #include <QTest>
@@ -187,6 +188,18 @@ TEST_F(MainMenuTest, WindowCommands) {
   EXPECT_EQ(menu->form().user->toolTip(), "张三");
   menu->setCurrentAccount("C9");
   EXPECT_EQ(menu->form().user->text(), "张三") << "no session: unchanged";
+  EXPECT_EQ(menu->form().user->font().pointSize(), 14) << "a short name keeps the menu's size";
+
+  // A long name is shown whole in a smaller font, never elided.
+  trade.GetSession("C2")->GetUserInfo()->custname = "多营业部客户";
+  menu->setCurrentAccount("C2");
+  QToolButton* user = menu->form().user;
+  EXPECT_EQ(user->text(), "多营业部客户");
+  EXPECT_LT(user->font().pointSize(), 14);
+  EXPECT_GE(user->font().pointSize(), 9);
+  EXPECT_LE(QFontMetrics(user->font()).horizontalAdvance(user->text()), user->width() - 6);
+  menu->setCurrentAccount("C1");
+  EXPECT_EQ(user->font().pointSize(), 14);
 
   window->showAccount("C1");
   menu->form().refresh->click();

@@ -2,6 +2,8 @@
 // account, pages made once (a failure too), refresh on showing, switching
 // to an item with an input, the tree column, locking and closing.
 #include <QApplication>
+#include <QFontMetrics>
+#include <QScrollBar>
 #include <QDateTime>
 #include <QStackedWidget>
 #include <QTreeWidget>
@@ -176,6 +178,50 @@ TEST_F(TradeTabTest, SwitchToOpensTheItemAndHandsItTheInput) {
   EXPECT_EQ(tab->form().nav_widget->GetCurSel(label), tab->barItem("0"));
 }
 
+// Switching function tabs brings the tab's page: the one it showed last,
+// else its first page (inside a group, opened), selected in its tree.
+TEST_F(TradeTabTest, ThePageAreaFollowsTheFunctionTab) {
+  writeTradepad(R"({
+    "tabs":[{"title":"普通","funcid":"0","account_type":100},{"title":"信用","funcid":"1","account_type":200}],
+    "普通":[{"title":"买入","client":{"object":"widget","module":"stock","type":"ptmr"}}],
+    "信用":[{"title":"组","children":[{"title":"卖出","client":{"object":"widget","module":"credit","type":"sell"}},
+                                      {"title":"撤单","client":{"object":"widget","module":"credit","type":"cancel"}}]},
+            {"title":"买入","client":{"object":"widget","module":"credit","type":"buy"}}]})");
+  CTradeTab* tab = openTab("310001", "510001");
+  QTreeWidget* ordinary = tab->funcTrees().value("0");
+  ASSERT_TRUE(ordinary);
+  CZoTradePage* buy = tab->pageOf(ordinary->topLevelItem(0));
+  ASSERT_TRUE(buy);
+  EXPECT_EQ(tab->getCurrentWidget(), buy);
+
+  ASSERT_TRUE(tab->openFuncTab("1"));
+  QTreeWidget* credit = tab->funcTrees().value("1");
+  ASSERT_TRUE(credit);
+  QTreeWidgetItem* group = credit->topLevelItem(0);
+  QTreeWidgetItem* sell = group->child(0);
+  EXPECT_TRUE(group->isExpanded()) << "the group of the first page opens";
+  EXPECT_EQ(credit->currentItem(), sell);
+  EXPECT_TRUE(sell->isSelected());
+  ASSERT_TRUE(tab->pageOf(sell));
+  EXPECT_EQ(tab->getCurrentWidget(), tab->pageOf(sell)) << "not the ordinary tab's page";
+
+  ASSERT_TRUE(tab->openFuncTab("0"));
+  EXPECT_EQ(tab->getCurrentWidget(), buy);
+  EXPECT_TRUE(ordinary->topLevelItem(0)->isSelected());
+  ASSERT_TRUE(tab->openFuncTab("1"));
+  EXPECT_EQ(tab->getCurrentWidget(), tab->pageOf(sell));
+
+  // A page chosen, then a group pressed last: back on the tab, that page.
+  QTreeWidgetItem* cancel = group->child(1);
+  tab->onClickMenuItem(cancel);
+  credit->setCurrentItem(group);
+  tab->onClickMenuItem(group);
+  ASSERT_TRUE(tab->openFuncTab("0"));
+  ASSERT_TRUE(tab->openFuncTab("1"));
+  EXPECT_EQ(tab->getCurrentWidget(), tab->pageOf(cancel));
+  EXPECT_EQ(credit->currentItem(), cancel);
+}
+
 TEST_F(TradeTabTest, GroupsFoldAndUnfoldAndContainersBuildOnPress) {
   writeTradepad(kExample);
   CTradeTab* tab = openTab("", "510001");
@@ -207,7 +253,8 @@ TEST_F(TradeTabTest, TreeColumnLockAndForm) {
   CTradeTab* tab = openTab("310001", "");
   const Ui_CTradeTab& ui = tab->form();
   EXPECT_EQ(tab->windowTitle(), "CTradeTab");
-  EXPECT_EQ(ui.nav_stackedWidget->minimumWidth(), 165);
+  // Its widest, kept whatever page is beside it.
+  EXPECT_EQ(ui.nav_stackedWidget->minimumWidth(), 220);
   EXPECT_EQ(ui.nav_stackedWidget->maximumWidth(), 220);
   EXPECT_EQ(ui.nav_stackedWidget->font().family(), "Noto Sans CJK SC");
   EXPECT_EQ(ui.nav_stackedWidget->font().pointSize(), 11);
@@ -226,6 +273,24 @@ TEST_F(TradeTabTest, TreeColumnLockAndForm) {
   EXPECT_TRUE(tab->isLocked());
   EXPECT_TRUE(ui.main->isHidden());
   EXPECT_TRUE(window->allLocked()) << "its only tab is locked";
+}
+
+// The tree column is wide enough for its longest entry, at its depth,
+// beside a scroll bar: nothing in the tree is elided.
+TEST_F(TradeTabTest, TheTreeColumnFitsItsLongestEntry) {
+  writeTradepad(R"({
+    "tabs":[{"title":"普通","funcid":"0","account_type":100}],
+    "普通":[{"title":"预约与展期","children":[
+              {"title":"预约展期申请查询长一些的名称","client":{"object":"widget","module":"stock","type":"ptmr"}}]}]})");
+  CTradeTab* tab = openTab("310001", "");
+  QTreeWidget* tree = tab->funcTrees().value("0");
+  ASSERT_TRUE(tree);
+  const QTreeWidgetItem* deepest = tree->topLevelItem(0)->child(0);
+  const int text = QFontMetrics(tree->font()).horizontalAdvance(deepest->text(0));
+  const int column = tab->form().nav_stackedWidget->minimumWidth();
+  EXPECT_GE(column, text + 2 * tree->indentation() + tree->verticalScrollBar()->sizeHint().width());
+  EXPECT_LE(column, 300);
+  EXPECT_EQ(tab->form().nav_stackedWidget->maximumWidth(), column) << "one width";
 }
 
 TEST_F(TradeTabTest, ClosingLogsOutAndLeavesTheWindow) {

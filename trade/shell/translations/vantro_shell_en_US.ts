@@ -345,4 +345,11 @@
         <translation>Margin</translation>
     </message>
 </context>
+<context>
+    <name>CTradeTab</name>
+    <message>
+        <source>此页面来自插件“%1”，该插件未安装。</source>
+        <translation>This page comes from the plug-in “%1”, which is not installed.</translation>
+    </message>
+</context>
 </TS>

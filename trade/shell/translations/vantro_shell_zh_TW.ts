@@ -44,4 +44,11 @@
         <translation>參數設置</translation>
     </message>
 </context>
+<context>
+    <name>CTradeTab</name>
+    <message>
+        <source>此页面来自插件“%1”，该插件未安装。</source>
+        <translation>此頁面來自插件“%1”，該插件未安裝。</translation>
+    </message>
+</context>
 </TS>

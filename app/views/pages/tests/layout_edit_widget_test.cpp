@@ -230,6 +230,7 @@ TEST_F(UserPage, SavingMakesA400By220ThumbnailAndATemplate) {
   responder.answer(QMessageBox::Ok);
   EXPECT_FALSE(page->save());  // nothing on the page
   EXPECT_EQ(responder.seen().last().title, "模板");
+  EXPECT_EQ(responder.seen().last().className, "CMessageBox");
 
   page->load(pageJson("", "", 2));
   typeName(responder, "我的看盘");

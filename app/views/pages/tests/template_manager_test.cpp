@@ -116,6 +116,8 @@ TEST_F(TemplateStore, LabelOfTenIsTakenElevenAsksAgain) {
   ASSERT_EQ(responder.seen().size(), 3);
   EXPECT_EQ(responder.seen().at(0).title, "编辑");
   EXPECT_EQ(responder.seen().at(1).title, "模板");
+  EXPECT_EQ(responder.seen().at(1).className, "CMessageBox");
+  EXPECT_EQ(responder.seen().at(1).text, "模板名长度不正确，请限制在1-10个字符！");
 }
 
 TEST_F(TemplateStore, EmptyLabelIsRefused) {
