@@ -6,8 +6,10 @@
 // and quitting with the question ends the program with 0 and no sanitizer
 // report: also after the gateway went away mid-session, with a trade
 // request outstanding and from the lock screen.
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -372,6 +374,62 @@ TEST_F(TradeSessionFlow, QuitsCleanlyFromTheLockScreen) {
   ASSERT_TRUE(desktop.waitForWindowGone(dialog->id, kReactMs)) << qPrintable(desktop.describeWindows());
   desktop.saveScreenshot(QStringLiteral("e2e_trade_still_locked"));
   quit(*frame);
+}
+
+// What the orderly shutdown leaves: the user's settings written after
+// `since` (the end of the program writes them), the closing line at the
+// very end of main, and no sanitizer report on the way.
+void expectOrderlyEnd(const orvex::testing::HostSession& host, const QDateTime& since) {
+  const QString output = host.output();
+  EXPECT_FALSE(output.contains(QStringLiteral("AddressSanitizer"))) << qPrintable(output.right(8000));
+  EXPECT_FALSE(output.contains(QStringLiteral("runtime error"))) << qPrintable(output.right(8000));
+  EXPECT_TRUE(output.contains(QStringLiteral("程序关闭"))) << qPrintable(output.right(8000));
+  for (const char* name : {"userdata/custom.xml", "userdata/setting.xml"}) {
+    const QFileInfo file(host.home() + QLatin1Char('/') + QLatin1String(name));
+    EXPECT_TRUE(file.exists() && file.lastModified() >= since)
+        << name << " is written at the end: " << qPrintable(file.lastModified().toString(Qt::ISODateWithMs))
+        << " against " << qPrintable(since.toString(Qt::ISODateWithMs));
+  }
+}
+
+// The desktop session ends while an account is logged in: the X server
+// goes, Qt's display connection ends the program with its code 1, and
+// before that the program takes itself down as a quit does (the trade
+// module first, the settings written) within 20 s.
+TEST_F(TradeSessionFlow, EndsCleanlyWhenItsDisplayGoes) {
+  const auto frame = startAsMakeRun();
+  ASSERT_TRUE(frame) << qPrintable(desktop.describeWindows()) << qPrintable(host.output().right(6000));
+  logIn(*frame, kDemoAccounts[0]);
+  if (HasFatalFailure()) return;
+  const QDateTime before = QDateTime::currentDateTime();
+  desktop.stopServer();
+  ASSERT_TRUE(host.waitForExit(20000)) << "host still runs 20 s after its display went"
+                                       << qPrintable(host.output().right(8000));
+  EXPECT_EQ(host.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(host.exitCode(), 1) << qPrintable(host.output().right(8000));
+  expectOrderlyEnd(host, before);
+  EXPECT_TRUE(host.output().contains(QStringLiteral("mv_clean i_net_thd_count")))
+      << "the gateway client joined its link threads" << qPrintable(host.output().right(8000));
+}
+
+// A signal to end (the session's log-out, kill, Ctrl+C in make run's
+// terminal) ends the program like the close question answered 是: exit
+// code 0, the settings written.
+TEST_F(TradeSessionFlow, ASignalEndsItLikeTheCloseQuestion) {
+  const auto frame = startAsMakeRun();
+  ASSERT_TRUE(frame) << qPrintable(desktop.describeWindows()) << qPrintable(host.output().right(6000));
+  logIn(*frame, kDemoAccounts[0]);
+  if (HasFatalFailure()) return;
+  const QDateTime before = QDateTime::currentDateTime();
+  ASSERT_TRUE(host.signalProgram(SIGTERM)) << qPrintable(host.output().right(4000));
+  ASSERT_TRUE(desktop.waitForNoWindow(mainFrameTitle(), kReactMs)) << "the frame closes"
+                                                                    << qPrintable(desktop.describeWindows());
+  ASSERT_TRUE(host.waitForExit(kStartMs)) << qPrintable(host.output().right(8000));
+  EXPECT_EQ(host.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(host.exitCode(), 0) << qPrintable(host.output().right(8000));
+  expectOrderlyEnd(host, before);
+  EXPECT_TRUE(host.output().contains(QStringLiteral("mv_clean i_net_thd_count")))
+      << "the gateway client joined its link threads" << qPrintable(host.output().right(8000));
 }
 
 namespace {
