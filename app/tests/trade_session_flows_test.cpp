@@ -414,12 +414,21 @@ TEST_F(TradeSessionFlow, EndsCleanlyWhenItsDisplayGoes) {
 
 // A signal to end (the session's log-out, kill, Ctrl+C in make run's
 // terminal) ends the program like the close question answered 是: exit
-// code 0, the settings written.
+// code 0, the settings written; also after a web page ran (the web
+// engine's start must not take the signals back).
 TEST_F(TradeSessionFlow, ASignalEndsItLikeTheCloseQuestion) {
   const auto frame = startAsMakeRun();
   ASSERT_TRUE(frame) << qPrintable(desktop.describeWindows()) << qPrintable(host.output().right(6000));
   logIn(*frame, kDemoAccounts[0]);
   if (HasFatalFailure()) return;
+  ASSERT_TRUE(desktop.click(fromRight(*frame, 66, 19)));  // settings
+  desktop.waitForStill(QRect(frame->geometry.right() - 140, frame->geometry.top() + 30, 140, 80), 300, kReactMs);
+  ASSERT_TRUE(desktop.click(fromRight(*frame, 60, 62)));  // 关于本系统, a web page
+  const auto about = desktop.waitForWindow(QStringLiteral("^关于本系统$"), kReactMs);
+  ASSERT_TRUE(about) << qPrintable(desktop.describeWindows()) << qPrintable(host.output().right(4000));
+  desktop.waitForStill(about->geometry, 500, kReactMs);
+  ASSERT_TRUE(desktop.key(QStringLiteral("Escape")));
+  ASSERT_TRUE(desktop.waitForNoWindow(QStringLiteral("^关于本系统$"), kReactMs));
   const QDateTime before = QDateTime::currentDateTime();
   ASSERT_TRUE(host.signalProgram(SIGTERM)) << qPrintable(host.output().right(4000));
   ASSERT_TRUE(desktop.waitForNoWindow(mainFrameTitle(), kReactMs)) << "the frame closes"
