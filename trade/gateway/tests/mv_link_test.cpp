@@ -15,6 +15,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <thread>
 
 #include "testing/gateway_server.h"
@@ -390,12 +391,18 @@ class LinkCloses : public Links, public ::testing::WithParamInterface<CloseCase>
 // the receive thread (closing it under the read is a race the thread
 // checker reports, and leaves the read waiting out its whole bound).
 TEST_P(LinkCloses, EndTheReceiversReadFirstThenCloseTheSocket) {
+  // The waits are put back once the threads that read them are stopped.
   struct LongWaits {
-    GatewaySettings& s = gatewaySettings();
-    const GatewaySettings before = s;
-    LongWaits() { s.frameRestWaitMs = s.handshakeLimitMs = 60000; }
-    ~LongWaits() { s = before; }
-  } longWaits;
+    std::function<void()> stop;
+    const GatewaySettings before = gatewaySettings();
+    explicit LongWaits(std::function<void()> s) : stop(std::move(s)) {
+      gatewaySettings().frameRestWaitMs = gatewaySettings().handshakeLimitMs = 60000;
+    }
+    ~LongWaits() {
+      stop();
+      gatewaySettings() = before;
+    }
+  } longWaits([this] { stopAll(); });
   orvex::testing::LoopbackTcpServer peer([](const QByteArray&) { return QByteArray(10, '\x5a'); });
   writeConf(oneLink("CountOfIP=1\nIP.0=127.0.0.1:" + std::to_string(peer.port()) + "\n"));
   startContext();
