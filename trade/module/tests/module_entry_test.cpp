@@ -195,10 +195,14 @@ TEST_F(Entries, WindowEntries) {
 TEST_F(Entries, AnExitWhileTheModuleRunsEndsWithItsOwnCode) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   // What threads still running at exit() hold may look unreachable to the
-  // leak checker; the child (started with this environment) checks the
-  // use of objects at exit, not leaks.
+  // leak checker, and the loopback gateway's connection threads, ended by
+  // the links' close at exit, are never joined as the process ends there:
+  // the child (started with this environment) checks the use of objects
+  // at exit, not leaks.
   const QByteArray options = qgetenv("ASAN_OPTIONS");
+  const QByteArray threadOptions = qgetenv("TSAN_OPTIONS");
   qputenv("ASAN_OPTIONS", options + ":detect_leaks=0");
+  qputenv("TSAN_OPTIONS", threadOptions + ":report_thread_leaks=0");
   EXPECT_EXIT(
       {
         start();
@@ -206,6 +210,7 @@ TEST_F(Entries, AnExitWhileTheModuleRunsEndsWithItsOwnCode) {
       },
       ::testing::ExitedWithCode(3), "");
   qputenv("ASAN_OPTIONS", options);
+  qputenv("TSAN_OPTIONS", threadOptions);
 }
 
 }  // namespace
