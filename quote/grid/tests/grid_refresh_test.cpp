@@ -85,7 +85,9 @@ class RefreshTest : public gridtest::GridFixture {
     orvex::testing::settle(100);  // requests already under way
     const int before = server.requests().size();
     act();
-    EXPECT_TRUE(orvex::testing::waitUntil([&] { return !pageRequests(before).isEmpty(); }, 3000));
+    // The send thread may take seconds on a loaded machine under the thread checker.
+    EXPECT_TRUE(orvex::testing::waitUntil([&] { return !pageRequests(before).isEmpty(); }, 20000))
+        << "no page request reached the server";
     orvex::testing::settle(50);
     const QList<QuoteRequestFrame> sent = pageRequests(before);
     EXPECT_EQ(sent.size(), 1);
