@@ -167,8 +167,10 @@ TEST_F(RefreshTest, TheKindFollowsDomainSortFieldAndExtendedFields) {
   r = requestOf([&] { panel->Request(); });
   EXPECT_EQ(field<int16_t>(r.payload, 8), 2);
 
-  // No sort column: field -1, order 0.
+  // No sort column: field -1, order 0. Marked as a change, as the grid's
+  // own sort changes are: a plain request leaves a load under way alone.
   panel->m_column.sort = -1;
+  panel->MergeRequest();
   r = requestOf([&] { panel->Request(); });
   EXPECT_EQ(field<int16_t>(r.payload, 2), -1);
   EXPECT_EQ(field<int16_t>(r.payload, 8), 0);
