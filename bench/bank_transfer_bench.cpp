@@ -1,14 +1,19 @@
 // The transfer page's history walk: 24 month windows of 1,000 rows each,
-// answered at once in pages of 200 (every page staged, published and the
-// grid refitted), beside showing the same 24,000 rows once.
+// answered by the scripted trader's worker in pages of 200 (every page
+// staged, published and the grid refitted), with the longest GUI stall of
+// the walk (stall_ms, and stall_cpu_ms the GUI thread's own time in it, see
+// gui_stall.h), beside showing the same 24,000 rows once.
 #include <QDateEdit>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLoggingCategory>
 
+#include <algorithm>
 #include <memory>
 
+#include "bench/gui_stall.h"
 #include "bench/offscreen_bench.h"
+#include "trade/shell/translator.h"
 #include "testing/fake_trade.h"
 #include "trade/credit/bank_transfer.h"
 #include "trade/credit/com_data_model.h"
@@ -31,11 +36,12 @@ QJsonObject row(int i) {
 
 struct Rig {
   Rig() {
+    CTranslator::initialize();  // as the credit library does when it loads
     // One info line a page would be timed with the walk.
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.info=false"));
     trade.login("c1", "880001");
     trade.setDelivery("420530", ScriptedTrade::Delivery::Never);
-    trade.setDelivery("410609", ScriptedTrade::Delivery::During);
+    trade.setDelivery("410609", ScriptedTrade::Delivery::Worker);
     fullPage = ScriptedTrade::generated(kPage, row);
     page = std::make_unique<CBankTransfer>(&trade, R"({"custid":"c1"})");
     page->resize(1023, 541);
@@ -56,15 +62,23 @@ struct Rig {
 Rig* rig = nullptr;
 
 void BM_HistoryWalk24MonthsOf1000(benchmark::State& state) {
+  orvex::bench::Stall worst;
+  bool ended = true;
   for (auto _ : state) {
     state.PauseTiming();
     rig->queueWalk();
+    const int answers = rig->trade.answered() + kMonths * (kRowsPerMonth / kPage + 1);
     state.ResumeTiming();
-    rig->page->OnclickedBankBtn();
+    const orvex::bench::Stall s = orvex::bench::longestStall([&] { rig->page->OnclickedBankBtn(); },
+                                                             [&] { return rig->trade.answered() >= answers; });
+    orvex::bench::keepWorst(worst, s);
+    ended = ended && s.ended;
     benchmark::DoNotOptimize(rig->page->bankModel()->rowCount());
   }
-  if (rig->page->bankModel()->rowCount() != kMonths * kRowsPerMonth) state.SkipWithError("walk incomplete");
+  if (!ended || rig->page->bankModel()->rowCount() != kMonths * kRowsPerMonth) state.SkipWithError("walk incomplete");
   state.SetItemsProcessed(state.iterations() * kMonths * kRowsPerMonth);
+  state.counters["stall_ms"] = worst.wallMs;
+  state.counters["stall_cpu_ms"] = worst.cpuMs;
 }
 
 void BM_ShowTheSameRowsOnce(benchmark::State& state) {
@@ -85,12 +99,12 @@ void BM_ShowTheSameRowsOnce(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kMonths * kRowsPerMonth);
 }
 
-BENCHMARK(BM_HistoryWalk24MonthsOf1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HistoryWalk24MonthsOf1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ShowTheSameRowsOnce)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   return orvex::bench::runOffscreen(argc, argv, rig, orvex::bench::DebugLines::Off,
-                                    {{"BM_HistoryWalk24MonthsOf1000", "BM_ShowTheSameRowsOnce"}});
+                                    {{"BM_HistoryWalk24MonthsOf1000/real_time", "BM_ShowTheSameRowsOnce"}});
 }

@@ -1,7 +1,10 @@
 // The batch export end to end: 200,000 records of 30 columns answered at
 // once by the scripted session (pages of 500, one month), written to a CSV
 // file in chunks, beside writing the same bytes with QFile alone. Peak
-// memory is the process's resident maximum after each benchmark.
+// memory is the process's resident maximum after each benchmark; stall_ms
+// the longest gap of a 16-ms heartbeat timer on the GUI thread during the
+// export (the longest step the export holds the GUI thread for), and
+// stall_cpu_ms the GUI thread's own time in it (see gui_stall.h).
 #include <sys/resource.h>
 
 #include <QCoreApplication>
@@ -15,8 +18,10 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 
+#include "bench/gui_stall.h"
 #include "bench/offscreen_bench.h"
 #include "testing/fake_trade.h"
 #include "trade/credit/export_worker.h"
@@ -91,25 +96,24 @@ void answerSaveDialog(const QString& path) {
 
 void BM_Export200kx30(benchmark::State& state) {
   const QString path = rig->dir.filePath("export.csv");
+  orvex::bench::Stall worst;
   for (auto _ : state) {
     ExportWorker worker(&rig->trade, rig->params);
     worker.form().startDateDedt->setDate(QDate(2024, 1, 1));
     worker.form().endDateDedt->setDate(QDate(2024, 1, 31));
     worker.form().maxCountSpbox->setValue(kRecords);
     answerSaveDialog(path);
-    worker.onExportClicked();
-    // An event loop as the dialog's, so answered requests are deleted.
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-      if (worker.form().exportBtn->isEnabled()) loop.quit();
-    });
-    poll.start(1);
-    loop.exec();
+    // In an event loop as the dialog's, so answered requests are deleted,
+    // until the button is back.
+    const orvex::bench::Stall s = orvex::bench::longestStall([&] { worker.onExportClicked(); },
+                                                             [&] { return worker.form().exportBtn->isEnabled(); });
+    orvex::bench::keepWorst(worst, s);
     if (QFile(path).size() != rig->bytes.size()) state.SkipWithError("the file differs in size");
   }
   state.SetItemsProcessed(state.iterations() * kRecords);
   state.counters["peak_MB"] = peakMegabytes();
+  state.counters["stall_ms"] = worst.wallMs;
+  state.counters["stall_cpu_ms"] = worst.cpuMs;
 }
 
 void BM_QFileAlone200kx30(benchmark::State& state) {

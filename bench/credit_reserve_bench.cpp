@@ -1,16 +1,22 @@
 // The reservation and delivery models' answer handling. A delivery walk
-// of 12 months with 2,000 rows each, answered at once (ten full pages and
-// an empty one per month: staging, publication and the grid's refit after
-// every page), and one 5,000-row reservation answer, each beside filling a
-// std::vector<QStringList> with the same cells.
+// of 12 months with 2,000 rows each, every page answered at once but, as
+// the trader's answers do, through the event loop (ten full pages and an
+// empty one per month: staging, publication and the grid's refit), with
+// the longest GUI stall of the walk (stall_ms, and stall_cpu_ms the GUI
+// thread's own time in it, see gui_stall.h); and one 5,000-row
+// reservation answer; each beside filling a std::vector<QStringList> with
+// the same cells.
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
+#include "bench/gui_stall.h"
 #include "bench/offscreen_bench.h"
+#include "trade/shell/translator.h"
 #include "trade/credit/com_data_model.h"
 #include "trade/credit/grid_view.h"
 #include "trade/credit/query_delievery_model.h"
@@ -87,8 +93,13 @@ class InstantTrade final : public QelmTrade::ITrade {
     const QString post = QString::fromUtf8(request->GetStringParam("poststr", ""));
     const int next = post.isEmpty() ? 0 : post.mid(1).section(QLatin1Char('-'), 0, 0).toInt() + 1;
     const QelmTrade::IResponse* answer = next < kPagesPerMonth ? rig->pages[next].get() : rig->empty.get();
-    emit request->OnResponse(answer);
-    delete request;
+    QMetaObject::invokeMethod(
+        request,
+        [request, answer] {
+          emit request->OnResponse(answer);
+          delete request;
+        },
+        Qt::QueuedConnection);
     return 1;
   }
   int LtsRequestAsyn(QelmTrade::IRequest* request) override { return RequestAsyn(request); }
@@ -105,6 +116,7 @@ class InstantTrade final : public QelmTrade::ITrade {
 };
 
 Rig::Rig() {
+    CTranslator::initialize();  // as the credit library does when it loads
   for (int p = 0; p < kPagesPerMonth; ++p) {
     QJsonArray rows;
     for (int r = 0; r < kPage; ++r) {
@@ -160,11 +172,17 @@ void BM_DeliveryWalk12x2000(benchmark::State& state) {
   view.resize(1200, 600);
   view.show();
   model.setQueryDate("20230101", "20231231");
+  orvex::bench::Stall worst;
   for (auto _ : state) {
-    model.checkAndRequest(QString());
-    if (model.getGridModel()->rowCount() != kMonths * kPagesPerMonth * kPage) state.SkipWithError("rows missing");
+    const orvex::bench::Stall s = orvex::bench::longestStall([&] { model.checkAndRequest(QString()); },
+                                                             [&] { return model.getQueryStatus() == 0; });
+    orvex::bench::keepWorst(worst, s);
+    if (!s.ended || model.getGridModel()->rowCount() != kMonths * kPagesPerMonth * kPage)
+      state.SkipWithError("rows missing");
   }
   state.SetItemsProcessed(state.iterations() * kMonths * kPagesPerMonth * kPage);
+  state.counters["stall_ms"] = worst.wallMs;
+  state.counters["stall_cpu_ms"] = worst.cpuMs;
 }
 
 void BM_VectorFill12x2000(benchmark::State& state) {
@@ -197,7 +215,7 @@ void BM_VectorFill5000(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kReservations);
 }
 
-BENCHMARK(BM_DeliveryWalk12x2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeliveryWalk12x2000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_VectorFill12x2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReservationAnswer5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VectorFill5000)->Unit(benchmark::kMillisecond);
@@ -206,6 +224,6 @@ BENCHMARK(BM_VectorFill5000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   return orvex::bench::runOffscreen(argc, argv, rig, orvex::bench::DebugLines::Off,
-                                    {{"BM_DeliveryWalk12x2000", "BM_VectorFill12x2000"},
+                                    {{"BM_DeliveryWalk12x2000/real_time", "BM_VectorFill12x2000"},
                                      {"BM_ReservationAnswer5000", "BM_VectorFill5000"}});
 }

@@ -4,9 +4,11 @@
 //    200 prepared rows alone.
 //  - 50 pages of 200 beside one answer of 10,000 rows through the same
 //    handler: the rate ratio stays near 1 while paging is linear.
-//  - 全撤 over 200 cancelable orders (one hand-over each, 10 ms apart):
-//    the longest gap of a 16-ms heartbeat timer on the GUI thread beside
-//    the same 200 hand-overs without pauses.
+//  - 全撤 over 200 cancelable orders (one hand-over each, 10 ms apart,
+//    paced from the event loop): the longest gap of a 16-ms heartbeat
+//    timer on the GUI thread until the batch's last pause ended (wall and
+//    GUI-thread CPU time, see gui_stall.h), beside the same 200 hand-overs
+//    in one go.
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QJsonArray>
@@ -20,7 +22,9 @@
 #include <memory>
 #include <vector>
 
+#include "bench/gui_stall.h"
 #include "bench/offscreen_bench.h"
+#include "trade/shell/translator.h"
 #include "common/dialogs/trade_config.h"
 #include "testing/credit_files.h"
 #include "testing/fake_trade.h"
@@ -72,6 +76,7 @@ struct Rig {
   Rig() {
     // A home of its own with the business-flag texts the rows name.
     qputenv("ORVEX_HOME", home.path().toUtf8());
+    CTranslator::initialize();  // as the credit library does when it loads
     orvex::testing::writeBsFlagFile(home.path(), {QStringLiteral("0B 买入"), QStringLiteral("0S 卖出")});
     for (int p = 0; p < kPages; ++p) pages.push_back(answer(p * kPageRows, kPageRows, p % 2 ? "8" : "2"));
     whole = answer(0, kPages * kPageRows, "2");
@@ -158,43 +163,21 @@ void BM_OneFillOf10000(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kPages * kPageRows);
 }
 
-// Runs `work` from the event loop beside a 16-ms heartbeat; the longest
-// gap between beats (or from the start to the first), in milliseconds.
-double stallOf(const std::function<void()>& work) {
-  QElapsedTimer clock;
-  qint64 last = 0, worst = 0;
-  bool done = false;
-  int beatsAfter = 0;
-  QEventLoop loop;
-  QTimer heartbeat;
-  heartbeat.setInterval(16);
-  heartbeat.setTimerType(Qt::PreciseTimer);
-  QObject::connect(&heartbeat, &QTimer::timeout, [&] {
-    const qint64 now = clock.elapsed();
-    worst = std::max(worst, now - last);
-    last = now;
-    if (done && ++beatsAfter == 2) loop.quit();
-  });
-  clock.start();
-  heartbeat.start();
-  QTimer::singleShot(0, [&] {
-    work();
-    done = true;
-  });
-  loop.exec();
-  return double(worst);
-}
-
 void BM_CancelAll200Stall(benchmark::State& state) {
   Page page(true);
   page.model()->handleQueryEntrustRsp(rig->pending.get());
-  double stall = 0;
+  orvex::bench::Stall worst;
   for (auto _ : state) {
-    stall = std::max(stall, stallOf([&] { page.view->cancelAll(); }));
+    const orvex::bench::Stall s =
+        orvex::bench::longestStall([&] { page.view->cancelAll(); }, [&] { return !page.model()->cancelling(); });
+    orvex::bench::keepWorst(worst, s);
+    if (!s.ended || page.trade.sentCount(QStringLiteral("420413")) % kCancels != 0)
+      state.SkipWithError("cancels missing");
     page.model()->resultBox()->OnclickedCloseBtn();
     page.model()->handleQueryEntrustRsp(rig->pending.get());
   }
-  state.counters["stall_ms"] = stall;
+  state.counters["stall_ms"] = worst.wallMs;
+  state.counters["stall_cpu_ms"] = worst.cpuMs;
   state.SetItemsProcessed(state.iterations() * kCancels);
 }
 
@@ -203,13 +186,16 @@ void BM_HandOvers200WithoutPauses(benchmark::State& state) {
   page.model()->handleQueryEntrustRsp(rig->pending.get());
   QStringList orders;
   for (int n = 0; n < kCancels; ++n) orders << QString::number(800000 + n);
-  double stall = 0;
+  orvex::bench::Stall worst;
   for (auto _ : state) {
-    stall = std::max(stall, stallOf([&] {
-                       for (const QString& order : orders) page.model()->sendCancelEntrustReq(order);
-                     }));
+    orvex::bench::keepWorst(worst, orvex::bench::longestStall(
+                                       [&] {
+                                         for (const QString& order : orders) page.model()->sendCancelEntrustReq(order);
+                                       },
+                                       [] { return true; }));
   }
-  state.counters["stall_ms"] = stall;
+  state.counters["stall_ms"] = worst.wallMs;
+  state.counters["stall_cpu_ms"] = worst.cpuMs;
   state.SetItemsProcessed(state.iterations() * kCancels);
 }
 
@@ -217,7 +203,7 @@ BENCHMARK(BM_OnePageThroughTheHandler)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StagingAlone)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FiftyPagesOf200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OneFillOf10000)->Unit(benchmark::kMillisecond);
-// Wall time: the pauses sleep.
+// Wall time: the batch takes its 200 pauses.
 BENCHMARK(BM_CancelAll200Stall)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_HandOvers200WithoutPauses)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
 

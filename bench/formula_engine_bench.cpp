@@ -1,6 +1,8 @@
 // The formula engine on the common indicators: a whole ReCalc over 100,000
 // bars beside a hand-written loop computing the same outputs from the same
-// bars (checked before timing); the per-stock path of report grids and stock
+// bars (checked before timing; BOLL's and STD's loop slide a window's sums,
+// the engine's running sums are held to the two-pass definition); the
+// per-stock path of report grids and stock
 // filters on 1, 2 and 4 threads; the one-bar update at 10,000 and 100,000
 // bars; the zigzag's extremes (PEAKBARS, for the 2nd and the 10^7-th peak)
 // beside the zigzag they read.
@@ -149,29 +151,69 @@ void loopKdj(const std::vector<tag_HISDAT>& b, Outputs& out)
     }
 }
 
+// The window's sum and sum of squares of x - c slid along the bars, c and
+// both sums taken afresh every kResum bars so rounding cannot pile up.
+class SlidingSquares {
+public:
+    explicit SlidingSquares(int m) : m_(m) {}
+    // Bar i of b on; the sample deviation of the last m bars.
+    double stepDeviation(const std::vector<tag_HISDAT>& b, int i)
+    {
+        if (i % kResum == 0) {
+            c_ = b[size_t(i)].dClose;
+            s1_ = s2_ = 0;
+            for (int k = std::max(0, i - m_ + 1); k <= i; ++k) {
+                const double d = b[size_t(k)].dClose - c_;
+                s1_ += d;
+                s2_ += d * d;
+            }
+        } else {
+            const double in = b[size_t(i)].dClose - c_;
+            s1_ += in;
+            s2_ += in * in;
+            if (i >= m_) {
+                const double out = b[size_t(i - m_)].dClose - c_;
+                s1_ -= out;
+                s2_ -= out * out;
+            }
+        }
+        return std::sqrt(std::max(0.0, s2_ - s1_ * s1_ / m_) / (m_ - 1));
+    }
+
+private:
+    static constexpr int kResum = 128;
+    int m_;
+    double c_ = 0, s1_ = 0, s2_ = 0;
+};
+
+void loopStd(const std::vector<tag_HISDAT>& b, Outputs& out)
+{
+    constexpr int m = 20;
+    double* sd = out[0].data();
+    SlidingSquares window(m);
+    const int n = int(b.size());
+    for (int i = 0; i < n; ++i) {
+        const double v = window.stepDeviation(b, i);
+        sd[i] = i < m - 1 ? kNaN : v;
+    }
+}
+
 void loopBoll(const std::vector<tag_HISDAT>& b, Outputs& out)
 {
     constexpr int m = 20;
     double *mid = out[0].data(), *ub = out[1].data(), *lb = out[2].data();
     const int n = int(b.size());
+    SlidingSquares window(m);
     double s = 0;
     for (int i = 0; i < n; ++i) {
         s += b[size_t(i)].dClose;
         if (i >= m)
             s -= b[size_t(i - m)].dClose;
+        const double sd = window.stepDeviation(b, i);
         if (i < m - 1) {
             mid[i] = ub[i] = lb[i] = kNaN;
             continue;
         }
-        // The sample deviation of the window, in two passes as defined.
-        double w = 0;
-        for (int k = i - m + 1; k <= i; ++k)
-            w += b[size_t(k)].dClose;
-        const double mean = w / m;
-        double dev = 0;
-        for (int k = i - m + 1; k <= i; ++k)
-            dev += (b[size_t(k)].dClose - mean) * (b[size_t(k)].dClose - mean);
-        const double sd = std::sqrt(dev / (m - 1));
         mid[i] = s / m;
         ub[i] = mid[i] + 2 * sd;
         lb[i] = mid[i] - 2 * sd;
@@ -211,6 +253,7 @@ const Indicator kIndicators[] = {
     {"KDJ", "RSV:=(CLOSE-LLV(LOW,9))/(HHV(HIGH,9)-LLV(LOW,9))*100; K:SMA(RSV,3,1); D:SMA(K,3,1); J:3*K-2*D;", 3,
      loopKdj},
     {"BOLL", "BOLL:MA(CLOSE,20); UB:BOLL+2*STD(CLOSE,20); LB:BOLL-2*STD(CLOSE,20);", 3, loopBoll},
+    {"STD", "SD:STD(CLOSE,20);", 1, loopStd},
     {"RSI",
      "LC:=REF(CLOSE,1); RSI1:SMA(MAX(CLOSE-LC,0),6,1)/SMA(ABS(CLOSE-LC),6,1)*100; "
      "RSI2:SMA(MAX(CLOSE-LC,0),12,1)/SMA(ABS(CLOSE-LC),12,1)*100; "
@@ -470,7 +513,7 @@ std::string allIndicators()
 {
     std::string script;
     for (const Indicator& ind : kIndicators)
-        if (std::strcmp(ind.name, "MA5") != 0 && std::strcmp(ind.name, "EMA12") != 0)
+        if (std::strcmp(ind.name, "MA5") != 0 && std::strcmp(ind.name, "EMA12") != 0 && std::strcmp(ind.name, "STD") != 0)
             script += ind.script;
     return script;
 }
@@ -532,7 +575,8 @@ void printSummary()
     for (const Indicator& ind : kIndicators) {
         const double e = nsPerItem(std::string("ReCalc/") + ind.name);
         const double h = nsPerItem(std::string("HandLoop/") + ind.name);
-        const bool tight = std::strcmp(ind.name, "KDJ") && std::strcmp(ind.name, "BOLL") && std::strcmp(ind.name, "RSI");
+        const bool tight = std::strcmp(ind.name, "KDJ") && std::strcmp(ind.name, "BOLL") && std::strcmp(ind.name, "RSI") &&
+                           std::strcmp(ind.name, "STD");
         if (e > 0 && h > 0)
             std::printf("  %-6s %8.2f / %6.2f = %5.2fx (<= %dx)\n", ind.name, e, h, e / h, tight ? 2 : 3);
     }
@@ -601,6 +645,7 @@ int main(int argc, char** argv)
                                                 {"ReCalc/MACD", "HandLoop/MACD"},
                                                 {"ReCalc/KDJ", "HandLoop/KDJ"},
                                                 {"ReCalc/BOLL", "HandLoop/BOLL"},
+                                                {"ReCalc/STD", "HandLoop/STD"},
                                                 {"ReCalc/RSI", "HandLoop/RSI"},
                                                 {"BM_PerStock/real_time/threads:4", "BM_PerStock/real_time/threads:1"},
                                                 {"BM_UpdateLastBar/100000", "BM_UpdateLastBar/10000"},

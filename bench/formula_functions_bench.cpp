@@ -1,9 +1,11 @@
 // Window and average functions of the formula plug-in beside plain loops,
-// and the chip-distribution functions beside COST.
+// the moving statistics (running sums) beside their two-pass definitions
+// written as plain loops, and the chip-distribution functions beside COST.
 
 #include "bench/bench_support.h"
 #include "formula/functions/entries.h"
 #include "formula/functions/moving_averages.h"
+#include "formula/functions/statistics.h"
 #include "formula/functions/window_functions.h"
 #include "formula/kernel/calc_kernel.h"
 #include "formula/kernel/engine_c_api.h"
@@ -13,6 +15,7 @@
 #include <QtCore/QtGlobal>
 
 #include <algorithm>
+#include <cmath>
 #include <deque>
 #include <random>
 #include <vector>
@@ -70,6 +73,81 @@ void BM_RunningSum(benchmark::State& state)
             if (i >= p)
                 s -= x[i - p];
             y[i] = s / p;
+        }
+        benchmark::DoNotOptimize(y.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kValues);
+}
+
+void BM_Std(benchmark::State& s) { runCore(s, Tarvo::stdev); }
+void BM_Slope(benchmark::State& s) { runCore(s, Tarvo::slope); }
+void BM_Avedev(benchmark::State& s) { runCore(s, Tarvo::avedev); }
+
+// STD(X,N) as defined: the window's mean, then its squared deviations.
+void BM_TwoPassStd(benchmark::State& state)
+{
+    const Series& x = prices(kValues);
+    const int p = static_cast<int>(state.range(0));
+    Series y(kValues);
+    for (auto _ : state) {
+        for (int i = p - 1; i < kValues; ++i) {
+            double s = 0;
+            for (int k = i - p + 1; k <= i; ++k)
+                s += x[k];
+            const double mean = s / p;
+            double d = 0;
+            for (int k = i - p + 1; k <= i; ++k)
+                d += (x[k] - mean) * (x[k] - mean);
+            y[i] = std::sqrt(d / (p - 1));
+        }
+        benchmark::DoNotOptimize(y.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kValues);
+}
+
+// SLOPE(X,N) as defined: the least-squares slope over t = 1 .. N.
+void BM_TwoPassSlope(benchmark::State& state)
+{
+    const Series& x = prices(kValues);
+    const int p = static_cast<int>(state.range(0));
+    const double tm = (p + 1) / 2.0;
+    Series y(kValues);
+    for (auto _ : state) {
+        for (int i = p - 1; i < kValues; ++i) {
+            double s = 0;
+            for (int k = i - p + 1; k <= i; ++k)
+                s += x[k];
+            const double ym = s / p;
+            double sty = 0, stt = 0;
+            for (int k = 0; k < p; ++k) {
+                const double dt = (k + 1) - tm;
+                sty += dt * (x[i - p + 1 + k] - ym);
+                stt += dt * dt;
+            }
+            y[i] = sty / stt;
+        }
+        benchmark::DoNotOptimize(y.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kValues);
+}
+
+// AVEDEV(X,N) as defined: the window's mean, then its absolute deviations.
+void BM_TwoPassAvedev(benchmark::State& state)
+{
+    const Series& x = prices(kValues);
+    const int p = static_cast<int>(state.range(0));
+    Series y(kValues);
+    for (auto _ : state) {
+        for (int i = 0; i < kValues; ++i) {
+            const int b = std::min(i, p - 1) + 1;
+            double s = 0;
+            for (int k = i - b + 1; k <= i; ++k)
+                s += x[k];
+            const double mean = s / p;
+            double d = 0;
+            for (int k = i - b + 1; k <= i; ++k)
+                d += std::fabs(x[k] - mean);
+            y[i] = d / p;
         }
         benchmark::DoNotOptimize(y.data());
     }
@@ -297,6 +375,12 @@ BENCHMARK(BM_RunningSum)->Arg(20)->Arg(250);
 BENCHMARK(BM_Hhv)->Arg(20)->Arg(250);
 BENCHMARK(BM_Llv)->Arg(20)->Arg(250);
 BENCHMARK(BM_DequeMax)->Arg(20)->Arg(250);
+BENCHMARK(BM_Std)->Arg(20)->Arg(250);
+BENCHMARK(BM_TwoPassStd)->Arg(20)->Arg(250);
+BENCHMARK(BM_Slope)->Arg(20)->Arg(250);
+BENCHMARK(BM_TwoPassSlope)->Arg(20)->Arg(250);
+BENCHMARK(BM_Avedev)->Arg(20)->Arg(250);
+BENCHMARK(BM_TwoPassAvedev)->Arg(20)->Arg(250);
 BENCHMARK(BM_IndicatorScript);
 BENCHMARK(BM_KernelScript);
 BENCHMARK(BM_IndicatorLoops);
@@ -321,6 +405,13 @@ int main(int argc, char** argv)
                                         {"BM_Hhv/250", "BM_DequeMax/250"},
                                         {"BM_Llv/20", "BM_DequeMax/20"},
                                         {"BM_Llv/250", "BM_DequeMax/250"},
+                                        {"BM_Std/20", "BM_TwoPassStd/20"},
+                                        {"BM_Std/250", "BM_TwoPassStd/250"},
+                                        {"BM_Slope/20", "BM_TwoPassSlope/20"},
+                                        {"BM_Slope/250", "BM_TwoPassSlope/250"},
+                                        {"BM_Avedev/20", "BM_TwoPassAvedev/20"},
+                                        {"BM_Avedev/250", "BM_TwoPassAvedev/250"},
+                                        {"BM_Std/20", "BM_RunningSum/20"},
                                         {"BM_IndicatorScript", "BM_IndicatorLoops"},
                                         {"BM_KernelScript", "BM_IndicatorLoops"},
                                         {"BM_LWinner", "BM_Cost"},

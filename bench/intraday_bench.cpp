@@ -122,6 +122,8 @@ struct Rig {
     }
     chart->minutes = dayOf();
     chart->loadedMinutes = kMinutes;
+    // As the day's minute answer leaves it: pushes apply to it from now on.
+    chart->minutesReceived = true;
     chart->marketClosed_ = false;
     chart->answersExpected = true;
   }

@@ -2,7 +2,8 @@
 // painted whole into a 1920 x 1080 image at 180 and at 10,000 shown bars:
 // frame, rulers, time axis, marks and every object. Beside each, the bare
 // QPainter drawing only the same candle bodies and wicks; the ratio says
-// what the rest of a paint costs.
+// what the rest of a paint costs. Beside the same candles after a fill of
+// the whole image too, the least any paint of the whole chart costs.
 #include "bench/offscreen_bench.h"
 #include "bench/chart_bench_bars.h"
 #include "bench/kline_bench_rig.h"
@@ -100,11 +101,37 @@ void BM_CandlesAlone(benchmark::State& state) {
 }
 BENCHMARK(BM_CandlesAlone)->Arg(180)->Arg(10000)->Unit(benchmark::kMillisecond);
 
+// The candles after filling the whole image, as every full paint of the
+// chart must: the floor of a paint at this size.
+void BM_BackgroundAndCandles(benchmark::State& state) {
+  if (!rig || !rig->show(int(state.range(0)))) {
+    state.SkipWithError("no chart");
+    return;
+  }
+  QPainter painter(&rig->image);
+  const Candles& c = rig->candles;
+  for (auto _ : state) {
+    painter.fillRect(rig->image.rect(), QColor(0x101010));
+    painter.setPen(QColor(0xFF3B3B));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawLines(c.upWicks.data(), int(c.upWicks.size()));
+    painter.drawRects(c.up.data(), int(c.up.size()));
+    painter.setPen(QColor(0x00C060));
+    painter.setBrush(QColor(0x00C060));
+    painter.drawLines(c.downWicks.data(), int(c.downWicks.size()));
+    painter.drawRects(c.down.data(), int(c.down.size()));
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_BackgroundAndCandles)->Arg(180)->Arg(10000)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
   return orvex::bench::runOffscreen(
       argc, argv, rig, orvex::bench::DebugLines::Off,
       {{"BM_KLineChartPaint/180", "BM_CandlesAlone/180"},
-       {"BM_KLineChartPaint/10000", "BM_CandlesAlone/10000"}});
+       {"BM_KLineChartPaint/10000", "BM_CandlesAlone/10000"},
+       {"BM_KLineChartPaint/180", "BM_BackgroundAndCandles/180"},
+       {"BM_KLineChartPaint/10000", "BM_BackgroundAndCandles/10000"}});
 }

@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "quote/comm/panel_load.h"
 #include "quote/comm/push_records.h"
 #include "quote/comm/quote_request.h"
 #include "quote/comm/wire_protocol.h"
@@ -47,6 +48,11 @@ class Stream : public Orvex::CPTLV2Tick {
     stkInfo_.precise = 2;
     referencePrice_ = 10.2;
   }
+  // Starts the stream's load with `request` as its attempt, as ReadData
+  // does with the request it sends: only that attempt's answer is merged.
+  void loadWith(Orvex::CQuoteRequest* request) {
+    load_->start([request] { return request; });
+  }
 };
 
 struct Setup {
@@ -78,8 +84,8 @@ struct Setup {
       flat.append(reinterpret_cast<const char*>(&t), sizeof t);
     }
   }
-  // A request for `start` whose answer is `body`; the answer's arrival
-  // runs the stream's merge.
+  // A request for `start`, the attempt of the stream's load, whose answer
+  // is `body`; the answer's arrival runs the stream's merge.
   void deliver(int start, const QByteArray& body) {
     Orvex::CQuoteRequest request(2);
     char* sub = request.addRequest(40);
@@ -89,6 +95,7 @@ struct Setup {
     std::memcpy(sub + 33, "600000", 6);
     std::memcpy(sub + 65, &start, 4);
     QObject::connect(&request, &Orvex::CQuoteRequest::response, stream, &Orvex::CPTLV2Tick::response);
+    stream->loadWith(&request);
     QByteArray answer(Orvex::kAnswerHeaderSize, '\0');
     Orvex::tagAnsHeader header{};
     header.bodyLength = header.rawLength = uint32_t(body.size());

@@ -2,6 +2,7 @@
 // (nodes made, placed and deleted) beside the same geometry written into a
 // plain vector of rectangles; and painting the 4,000 cells into an image
 // beside 4,000 bare fillRect calls.
+#include "bench/loopback_app.h"
 #include "bench/offscreen_bench.h"
 
 #include <QApplication>
@@ -9,6 +10,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QTemporaryDir>
 
 #include <cmath>
 #include <cstring>
@@ -21,6 +23,8 @@
 #include "quote/panels/tests/quote_answer.h"
 #include "quote/services/context/orvex_context.h"
 #include "skin/skin_implement.h"
+#include "testing/quote_market.h"
+#include "testing/quote_server.h"
 
 namespace {
 
@@ -29,12 +33,12 @@ constexpr int kSizes = 50;
 
 QSize sizeOf(int i) { return QSize(1000 + 4 * i, 700 + 2 * i); }
 
-// A panorama holding 4,000 records, drawing with the dark skin.
+// A panorama holding 4,000 records, drawing with the dark skin: connected
+// to the loopback quote server, whose indicator answer (1733) carries the
+// records, and loaded through its own request, as a panel only takes the
+// answer of the load it sent.
 struct Grid {
   Grid() {
-    OrvexSkin::CSkinImplement::CreateIt(QDir(SKIN_PACKAGE_DIR));
-    OrvexSkin::CSkinImplement::GetIt()->ChangeSkin(QStringLiteral("dark"));
-    panel = new Orvex::CPanoramaGPS(&host);
     QByteArray body(2, '\0');
     body += panelstest::bytesOf<qint16>(qint16(kRecords));
     for (int i = 0; i < kRecords; ++i) {
@@ -46,22 +50,58 @@ struct Grid {
       r.change = (i % 21) - 10;
       body += QByteArray(reinterpret_cast<const char*>(&r), sizeof r);
     }
+    orvex::testing::serveMarket(server, market);
+    server.onRequest(1733, [body](const orvex::testing::QuoteRequestFrame& r) {
+      return QList<orvex::testing::QuoteAnswerFrame>{orvex::testing::answerTo(r, body)};
+    });
+    orvex::bench::makeLoopbackAppFolder(QStringLiteral(ORVEX_BENCH_APPDIR), app.path(), server.port());
+    qputenv("ORVEX_HOME", home.path().toUtf8());
+    qputenv("ORVEX_APPDIR", app.path().toUtf8());
+    context = std::make_unique<Orvex::COrvexGlobal>();
+    const bool connected = context->Initialize(nullptr) && context->Connect(QString(), 1) &&
+                           orvex::bench::waitFor([this] { return context->IsInitialized(); }, 120);
+    if (!connected) {
+      std::fprintf(stderr, "the loopback market did not start\n");
+      return;
+    }
+    if (context->skin())
+      context->skin()->ChangeSkin(QStringLiteral("dark"));
+    host = std::make_unique<Orvex::COrvexWidget>(*context, nullptr, nullptr);
+    panel = new Orvex::CPanoramaGPS(host.get());
     resize(QSize(1200, 800));
-    panelstest::deliverAnswer(panel, &Orvex::CPanoramaGPS::response, 1733, body);
+    panel->ReqData(panel->column());
+    if (!orvex::bench::waitFor([this] { return panel->records().size() == kRecords; }, 120))
+      std::fprintf(stderr, "the panorama did not receive its records\n");
+  }
+  ~Grid() {
+    delete panel;  // before its host
+    host.reset();
+    if (context)
+      context->UnInitialize();
   }
   void resize(QSize size) {
     QResizeEvent event(size, QSize());
     panel->resizeEvent(&event);
   }
+  bool ready() const { return panel && panel->records().size() == kRecords; }
 
-  Orvex::COrvexGlobal context;
-  Orvex::COrvexWidget host{context, nullptr, nullptr};
-  Orvex::CPanoramaGPS* panel = nullptr;  // owned by the host
+  std::shared_ptr<orvex::testing::QuoteMarket> market =
+      std::make_shared<orvex::testing::QuoteMarket>(orvex::testing::QuoteMarket::standard());
+  orvex::testing::LoopbackQuoteServer server;
+  QTemporaryDir app;
+  QTemporaryDir home;
+  std::unique_ptr<Orvex::COrvexGlobal> context;
+  std::unique_ptr<Orvex::COrvexWidget> host;
+  Orvex::CPanoramaGPS* panel = nullptr;
 };
 
 Grid* grid = nullptr;
 
 void BM_PanoramaReLayout(benchmark::State& state) {
+  if (!grid->ready()) {
+    state.SkipWithError("the panorama did not receive its records");
+    return;
+  }
   for (auto _ : state)
     for (int i = 0; i < kSizes; ++i)
       grid->resize(sizeOf(i));
@@ -93,6 +133,10 @@ void BM_PlainGridGeometry(benchmark::State& state) {
 BENCHMARK(BM_PlainGridGeometry);
 
 void BM_PaintCells(benchmark::State& state) {
+  if (!grid->ready()) {
+    state.SkipWithError("the panorama did not receive its records");
+    return;
+  }
   grid->resize(QSize(1200, 800));
   QImage image(1200, 800, QImage::Format_ARGB32_Premultiplied);
   for (auto _ : state) {

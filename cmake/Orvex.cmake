@@ -6,13 +6,14 @@ include_guard(GLOBAL)
 # wide enough for a loaded machine with few cores.
 set(ORVEX_TEST_TIMEOUT 900 CACHE STRING "Time limit of one test program in seconds")
 
-# orvex_module(<name> [EXPORT <define>] SOURCES ... [LINKS ...] [MODULES ...])
+# orvex_module(<name> [EXPORT <define>] SOURCES ... [LINKS ...] [MODULES ...] [NO_PCH])
 # One subsystem folder as an object library. MODULES names object libraries
-# of lower subsystems whose objects the final binary needs too.
+# of lower subsystems whose objects the final binary needs too. NO_PCH: no
+# precompiled Qt headers (cmake/OrvexPch.cmake).
 function(orvex_module name)
-  cmake_parse_arguments(A "" "EXPORT" "SOURCES;LINKS;MODULES" ${ARGN})
+  cmake_parse_arguments(A "NO_PCH" "EXPORT" "SOURCES;LINKS;MODULES" ${ARGN})
   add_library(${name} OBJECT ${A_SOURCES})
-  set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON ORVEX_NO_PCH ${A_NO_PCH})
   if(A_EXPORT)
     target_compile_definitions(${name} PRIVATE ${A_EXPORT})
   endif()
@@ -73,15 +74,30 @@ function(orvex_program name)
   set_target_properties(${name} PROPERTIES BUILD_RPATH "$ORIGIN" INSTALL_RPATH "$ORIGIN")
 endfunction()
 
-# orvex_test(<name> SOURCES ... [MODULES ...] [LINKS ...] [CORE] [WEB] [THREADS])
+# Test code itself is built unoptimised and, in the sanitizer build, under
+# AddressSanitizer alone: the libraries it tests keep -O1 and both
+# sanitizers. Test sources take three to four times less to compile so.
+function(orvex_test_compile_flags target)
+  if(CMAKE_BUILD_TYPE STREQUAL "Debug")
+    target_compile_options(${target} PRIVATE -O0)
+  endif()
+  if(ORVEX_SANITIZE)
+    target_compile_options(${target} PRIVATE -fno-sanitize=undefined)
+  endif()
+endfunction()
+
+# orvex_test(<name> SOURCES ... [MODULES ...] [LINKS ...] [CORE] [WEB] [THREADS] [NO_PCH])
 # A GoogleTest program in tests/, run by CTest. The main creates a
 # QApplication on the offscreen platform (QCoreApplication with CORE).
+# Its sources get the precompiled Qt and GoogleTest headers
+# (cmake/OrvexPch.cmake) unless NO_PCH: for code that is no Qt code and
+# names something emit, slots, signals or foreach, which Qt defines away.
 # WEB: web pages on Qt WebEngine; runs under its own Xvfb, Chromium's
 # sandbox off (only here, in the tests' environment).
 # THREADS: the program runs code on several threads; label threads, built
 # and run by make tsan (target thread_tests).
 function(orvex_test name)
-  cmake_parse_arguments(A "CORE;WEB;THREADS" "TIMEOUT" "SOURCES;MODULES;LINKS" ${ARGN})
+  cmake_parse_arguments(A "CORE;WEB;THREADS;NO_PCH" "TIMEOUT" "SOURCES;MODULES;LINKS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   orvex_link_modules(${name} ${A_MODULES})
   if(A_SOURCES MATCHES "context_fixture\\.cpp")
@@ -93,6 +109,12 @@ function(orvex_test name)
     target_link_libraries(${name} PRIVATE orvextesting_main)
   endif()
   target_link_libraries(${name} PRIVATE orvextesting ${A_LINKS})
+  orvex_test_compile_flags(${name})
+  if(A_NO_PCH)
+    set_target_properties(${name} PROPERTIES ORVEX_NO_PCH ON)
+  elseif(ORVEX_PCH)
+    target_precompile_headers(${name} REUSE_FROM orvex_pch_tests)
+  endif()
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${ORVEX_TEST_DIR})
   if(ORVEX_TSAN)
     # Its stand-ins of Qt's and NNG's entry points (testing/tsan_*.cpp)

@@ -2,6 +2,10 @@
 #include "skin/skin_implement.h"
 
 #include <QLinearGradient>
+#include <QPaintEngine>
+
+#include <algorithm>
+#include <cmath>
 
 namespace OrvexSkin {
 
@@ -71,13 +75,37 @@ QRectF aroundCentre(const QPointF& c, double rx, double ry) {
   return QRectF(c.x() - rx, c.y() - ry, 2 * rx, 2 * ry);
 }
 
+// A solid, one-pixel, upright or level line of at least a pixel, on a
+// raster painter without antialiasing that only moves: the rectangle its
+// square-capped pen covers, filled, lights the same pixels, and the raster
+// engine fills a rectangle far faster than it steps along a line.
+bool asRectangle(const QPainter& p, const QPointF& p1, const QPointF& p2, Qt::PenStyle style, double width,
+                 QRectF& rect) {
+  if (style != Qt::SolidLine || width != 1 || p.testRenderHint(QPainter::Antialiasing) || !p.paintEngine() ||
+      p.paintEngine()->type() != QPaintEngine::Raster || p.transform().type() > QTransform::TxTranslate)
+    return false;
+  if (p1.x() == p2.x() && std::fabs(p2.y() - p1.y()) >= 1) {
+    rect = QRectF(p1.x() - 0.5, std::min(p1.y(), p2.y()) - 0.5, 1, std::fabs(p2.y() - p1.y()) + 1);
+    return true;
+  }
+  if (p1.y() == p2.y() && std::fabs(p2.x() - p1.x()) >= 1) {
+    rect = QRectF(std::min(p1.x(), p2.x()) - 0.5, p1.y() - 0.5, std::fabs(p2.x() - p1.x()) + 1, 1);
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void CSkinImplement::drawLine(QPainter& p, const QString& key, const QPointF& p1,
                               const QPointF& p2, Qt::PenStyle style, double width) {
-  stroke(p, GetColor(key), style, width);
+  const QColor color = GetColor(key);
+  stroke(p, color, style, width);
+  QRectF rect;
   if (p1 == p2)  // Qt's fuzzy point equality
     p.drawPoint(p1);
+  else if (color.isValid() && asRectangle(p, p1, p2, style, width, rect))
+    p.fillRect(rect, color);
   else
     p.drawLine(p1, p2);
 }

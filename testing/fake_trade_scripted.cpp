@@ -43,9 +43,19 @@ std::string answerText(const ScriptedTrade::Answer& answer, const QString& funci
 
 }  // namespace
 
+// An answer on its way: its text is made and read where it is delivered
+// (on the worker, as the real trader reads its answers on the gateway's
+// thread), unless made at once for a delivery during the hand-over.
 struct ScriptedTrade::Delivered {
   CRtsRequest* request = nullptr;
   CRtsResponse* answer = nullptr;
+  Answer script;
+  QString funcid;
+  int serial = 0;
+  CRtsResponse* made() {
+    if (!answer) answer = new CRtsResponse(answerText(script, funcid, serial), "{}");
+    return answer;
+  }
 };
 
 QString ScriptedTrade::Sent::param(const QString& name) const {
@@ -192,11 +202,11 @@ int ScriptedTrade::RequestAsyn(QelmTrade::IRequest* request) {
   }
   const int serial = ++serial_;
   const Delivery delivery = deliveryOf(sent.funcid);
-  Delivered item{scripted, new CRtsResponse(answerText(nextAnswer(sent.funcid), sent.funcid, serial), "{}")};
+  Delivered item{scripted, nullptr, nextAnswer(sent.funcid), sent.funcid, serial};
   switch (delivery) {
     case Delivery::During: {
       const bool autoDelete = scripted->IsAutoDelete();
-      scripted->SetResponse(item.answer);
+      scripted->SetResponse(item.made());
       if (autoDelete) scripted->deleteLater();
       std::lock_guard<std::mutex> lock(mutex_);
       ++answered_;
@@ -246,7 +256,7 @@ void ScriptedTrade::run() {
     queue_.pop_front();
     lock.unlock();
     const bool autoDelete = item.request->IsAutoDelete();
-    item.request->SetResponse(item.answer);
+    item.request->SetResponse(item.made());
     // Queued behind the answer's delivery: a pass over deferred deletes
     // alone (waitForAnswers) must never end a request whose answer waits.
     if (autoDelete)

@@ -104,7 +104,47 @@ bool HostFlow::quitThroughQuestion(const VirtualDesktop::Window& frame) {
     return false;
   desktop.waitForStill(question->geometry, 300, kReactMs);
   desktop.saveScreenshot(QStringLiteral("e2e_close_question"), question->geometry);
-  return desktop.click(question->geometry.topLeft() + QPoint(105, 144));  // 是
+  return clickBoxButton(*question, 0);  // 是
+}
+
+// The buttons sit in a row near the box's foot on the box's own background:
+// runs of other colours along that row (a button's text leaves short gaps
+// in its fill) at least a button's width long.
+QList<QRect> HostFlow::boxButtons(const VirtualDesktop::Window& box) const {
+  constexpr int kRowFromFoot = 27, kMinWidth = 40, kMaxGap = 12, kHeight = 20;
+  const QImage image = desktop.grab(box.geometry);
+  QList<QRect> buttons;
+  const int y = image.height() - kRowFromFoot;
+  if (image.width() < 8 || y < 0)
+    return buttons;
+  const QRgb background = image.pixel(3, y);
+  int start = -1, lastOther = -1;
+  auto close = [&] {
+    if (start >= 0 && lastOther - start + 1 >= kMinWidth)
+      buttons << QRect(box.geometry.left() + start, box.geometry.top() + y - kHeight / 2, lastOther - start + 1, kHeight);
+    start = -1;
+  };
+  for (int x = 3; x < image.width() - 3; ++x) {
+    if (image.pixel(x, y) == background) {
+      if (start >= 0 && x - lastOther > kMaxGap)
+        close();
+      continue;
+    }
+    if (start < 0)
+      start = x;
+    lastOther = x;
+  }
+  close();
+  return buttons;
+}
+
+bool HostFlow::clickBoxButton(const VirtualDesktop::Window& box, int index) const {
+  const QList<QRect> buttons = boxButtons(box);
+  if (index < 0 || index >= buttons.size()) {
+    ADD_FAILURE() << "the box shows " << buttons.size() << " buttons, not button " << index;
+    return false;
+  }
+  return desktop.click(buttons[index].center());
 }
 
 void HostFlow::stopQuoteServer() { server_.reset(); }

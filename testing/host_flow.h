@@ -53,6 +53,14 @@ class HostFlow : public ::testing::Test {
   // last end (call before the start).
   void chooseSkin(const QString& skin);
 
+  // The buttons of one of the program's message boxes, left to right, as
+  // the screen shows them: a box is as wide as its text, so its buttons
+  // move with it. Empty when none is seen.
+  QList<QRect> boxButtons(const VirtualDesktop::Window& box) const;
+  // Clicks the box's `index`-th button (0 the leftmost); false when the box
+  // shows fewer.
+  bool clickBoxButton(const VirtualDesktop::Window& box, int index) const;
+
   // The frame's close button, then 是 in the question it asks; false when
   // the question did not come. Its screenshot is "e2e_close_question".
   bool quitThroughQuestion(const VirtualDesktop::Window& frame);

@@ -11,7 +11,8 @@
 
 class ICalcKernel {
 public:
-    bool compile(short set, const char* code, const char* src);
+    // keep: the compiled code goes to the formula's buffer entry.
+    bool compile(short set, const char* code, const char* src, bool keep);
 
     std::string lastErr;
     std::vector<std::unique_ptr<ParamInfoEx>> owned;
@@ -41,7 +42,7 @@ ParamInfoEx makeParam(const std::string& name, double lo, double hi, double def)
 
 }  // namespace
 
-bool ICalcKernel::compile(short set, const char* code, const char* src)
+bool ICalcKernel::compile(short set, const char* code, const char* src, bool keep)
 {
     ++orvex::testing::kernelStandInStats().compiles;
     std::string plain;
@@ -64,7 +65,7 @@ bool ICalcKernel::compile(short set, const char* code, const char* src)
             params.push_back(owned.back().get());
         }
     }
-    if (isFormulaSet(set) && code) {
+    if (keep && isFormulaSet(set) && code) {
         std::lock_guard<std::recursive_mutex> hold(g_gsLock);
         bufferEntry(set, code).SetCompiled(plain.data(), int(plain.size()));
     }
@@ -90,7 +91,12 @@ void destroyKernel(ICalcKernel* kernel)
 
 bool compileWith(ICalcKernel* kernel, short set, const char* code, const char* src)
 {
-    return kernel && kernel->compile(set, code, src);
+    return kernel && kernel->compile(set, code, src, true);
+}
+
+bool checkWith(ICalcKernel* kernel, short set, const char* code, const char* src)
+{
+    return kernel && kernel->compile(set, code, src, false);
 }
 
 const char* lastErrOf(ICalcKernel* kernel)
@@ -142,6 +148,7 @@ void installKernelStandIn()
     port.create = createKernel;
     port.destroy = destroyKernel;
     port.compile = compileWith;
+    port.check = checkWith;
     port.lastErr = lastErrOf;
     port.params = paramsOf;
     port.registerDataIO = registerDataIO;

@@ -3,7 +3,8 @@
 // Stand-in for the calculation kernel used by the formula catalogue's tests
 // until the real kernel is built; installKernelStandIn puts it in place. A source "compiles" when its plain text is
 // not empty and holds no "ERROR"; each line "PARAM <name> <min> <max> <default>"
-// declares one parameter. The compiled code kept is the plain text.
+// declares one parameter. The compiled code kept is the plain text; a check
+// compile keeps none.
 
 #include "formula/compiler/selfface.h"
 

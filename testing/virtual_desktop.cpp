@@ -16,6 +16,9 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
 
 namespace orvex::testing {
 
@@ -77,29 +80,99 @@ void collectWindows(Display* d, ::Window root, ::Window parent,
   if (children) XFree(children);
 }
 
-QImage toImage(XImage* image) {
-  QImage out(image->width, image->height, QImage::Format_RGB32);
+// The pixels of an image as 0xffRRGGBB, row after row, into `out`.
+void readImage(const XImage* image, std::vector<quint32>& out) {
+  out.resize(size_t(image->width) * size_t(image->height));
+  quint32* to = out.data();
   const bool direct = image->bits_per_pixel == 32 && image->byte_order == LSBFirst;
   for (int y = 0; y < image->height; ++y) {
-    auto* row = reinterpret_cast<QRgb*>(out.scanLine(y));
     if (direct) {
       const auto* from = reinterpret_cast<const quint32*>(image->data + y * image->bytes_per_line);
-      for (int x = 0; x < image->width; ++x) row[x] = 0xff000000u | from[x];
+      for (int x = 0; x < image->width; ++x) *to++ = 0xff000000u | from[x];
     } else {
-      for (int x = 0; x < image->width; ++x) row[x] = 0xff000000u | XGetPixel(image, x, y);
+      for (int x = 0; x < image->width; ++x)
+        *to++ = 0xff000000u | quint32(XGetPixel(const_cast<XImage*>(image), x, y));
     }
   }
+}
+
+QImage toImage(const std::vector<quint32>& pixels, QSize size) {
+  QImage out(size, QImage::Format_RGB32);
+  for (int y = 0; y < size.height(); ++y)
+    memcpy(out.scanLine(y), pixels.data() + size_t(y) * size_t(size.width()), size_t(size.width()) * 4);
   return out;
+}
+
+// Whether `image` (a grab, or any image of that size) shows `pixels`.
+bool samePixels(const std::vector<quint32>& pixels, QSize size, const QImage& image) {
+  if (image.size() != size) return false;
+  const QImage rgb = image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
+  for (int y = 0; y < size.height(); ++y)
+    if (memcmp(rgb.constScanLine(y), pixels.data() + size_t(y) * size_t(size.width()), size_t(size.width()) * 4))
+      return false;
+  return true;
 }
 
 }  // namespace
 
+// The screen is read through one shared-memory segment of its size, made
+// at the first read: the waits poll it every few milliseconds, and an
+// image sent over the socket into fresh memory each time cost the test
+// program more than the program it watches.
 struct VirtualDesktop::XConnection {
   Display* display = nullptr;
+  XShmSegmentInfo shm{};
+  bool shmTried = false;
+  bool shmAttached = false;
   ~XConnection() {
-    if (display) XCloseDisplay(display);
+    if (display) {
+      if (shmAttached) XShmDetach(display, &shm);
+      XCloseDisplay(display);
+    }
+    if (shm.shmaddr) shmdt(shm.shmaddr);
+  }
+  bool attachShm(QSize screen) {
+    shmTried = true;
+    if (!XShmQueryExtension(display)) return false;
+    shm.shmid = shmget(IPC_PRIVATE, size_t(screen.width()) * size_t(screen.height()) * 4, IPC_CREAT | 0600);
+    if (shm.shmid < 0) return false;
+    void* at = shmat(shm.shmid, nullptr, 0);
+    if (at == reinterpret_cast<void*>(-1)) {
+      shmctl(shm.shmid, IPC_RMID, nullptr);
+      return false;
+    }
+    shm.shmaddr = static_cast<char*>(at);
+    shm.readOnly = False;
+    shmAttached = XShmAttach(display, &shm);
+    XSync(display, False);
+    // Gone with the last of the two that use it, whatever ends first.
+    shmctl(shm.shmid, IPC_RMID, nullptr);
+    return shmAttached;
   }
 };
+
+bool VirtualDesktop::readPixels(const QRect& r, std::vector<quint32>& pixels) const {
+  Display* d = x_->display;
+  if (!x_->shmTried) x_->attachShm(size_);
+  if (x_->shmAttached) {
+    const int screen = DefaultScreen(d);
+    XImage* image = XShmCreateImage(d, DefaultVisual(d, screen), unsigned(DefaultDepth(d, screen)), ZPixmap,
+                                    x_->shm.shmaddr, &x_->shm, unsigned(r.width()), unsigned(r.height()));
+    if (image) {
+      const bool read = XShmGetImage(d, DefaultRootWindow(d), image, r.x(), r.y(), AllPlanes);
+      if (read) readImage(image, pixels);
+      image->data = nullptr;  // the segment stays
+      XDestroyImage(image);
+      if (read) return true;
+    }
+  }
+  XImage* image = XGetImage(d, DefaultRootWindow(d), r.x(), r.y(), unsigned(r.width()), unsigned(r.height()),
+                            AllPlanes, ZPixmap);
+  if (!image) return false;
+  readImage(image, pixels);
+  XDestroyImage(image);
+  return true;
+}
 
 VirtualDesktop::VirtualDesktop(WindowManager manager, QSize size, QList<QSize> moreScreens)
     : size_(size), moreScreens_(std::move(moreScreens)), x_(std::make_unique<XConnection>()) {
@@ -431,43 +504,51 @@ bool VirtualDesktop::doubleClick(QPoint at, int button) const {
                   QStringLiteral("--delay"), QStringLiteral("100"), QString::number(button)});
 }
 
-QImage VirtualDesktop::grab(const QRect& area) const {
-  if (!x_->display) return QImage();
+QRect VirtualDesktop::onScreen(const QRect& area) const {
+  if (!x_->display) return QRect();
   const QRect screen(QPoint(0, 0), size_);
-  const QRect r = area.isNull() ? screen : area.intersected(screen);
-  if (r.isEmpty()) return QImage();
-  Display* d = x_->display;
-  XImage* image = XGetImage(d, DefaultRootWindow(d), r.x(), r.y(), unsigned(r.width()),
-                            unsigned(r.height()), AllPlanes, ZPixmap);
-  if (!image) return QImage();
-  QImage out = toImage(image);
-  XDestroyImage(image);
-  return out;
+  return area.isNull() ? screen : area.intersected(screen);
 }
 
+QImage VirtualDesktop::grab(const QRect& area) const {
+  const QRect r = onScreen(area);
+  std::vector<quint32> pixels;
+  if (r.isEmpty() || !readPixels(r, pixels)) return QImage();
+  return toImage(pixels, r.size());
+}
+
+// The polls compare pixels read into buffers kept across polls; an image is
+// made only for what the caller gets back.
 bool VirtualDesktop::waitForChange(const QRect& area, const QImage& before, int timeoutMs) const {
-  return waitUntil([&] { return grab(area) != before; }, timeoutMs, kPollMs);
+  const QRect r = onScreen(area);
+  if (r.isEmpty()) return !before.isNull();
+  std::vector<quint32> now;
+  return waitUntil([&] { return readPixels(r, now) && !samePixels(now, r.size(), before); }, timeoutMs, kPollMs);
 }
 
 bool VirtualDesktop::waitForImage(const QRect& area, const QImage& expected, int timeoutMs) const {
-  return waitUntil([&] { return grab(area) == expected; }, timeoutMs, kPollMs);
+  const QRect r = onScreen(area);
+  if (r.isEmpty()) return expected.isNull();
+  std::vector<quint32> now;
+  return waitUntil([&] { return readPixels(r, now) && samePixels(now, r.size(), expected); }, timeoutMs, kPollMs);
 }
 
 QImage VirtualDesktop::waitForStill(const QRect& area, int stillMs, int timeoutMs) const {
-  QImage last = grab(area);
+  const QRect r = onScreen(area);
+  std::vector<quint32> last, now;
+  if (r.isEmpty() || !readPixels(r, last)) return QImage();
   QElapsedTimer still;
   still.start();
   waitUntil(
       [&] {
-        QImage now = grab(area);
-        if (now != last) {
-          last = std::move(now);
+        if (readPixels(r, now) && now != last) {
+          last.swap(now);
           still.restart();
         }
         return still.elapsed() >= stillMs;
       },
       timeoutMs, kPollMs);
-  return last;
+  return toImage(last, r.size());
 }
 
 QString VirtualDesktop::saveScreenshot(const QString& name, const QRect& area) const {

@@ -21,6 +21,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace orvex::testing {
 
@@ -117,6 +118,12 @@ class VirtualDesktop {
   bool startWindowManager();
   bool xdotool(const QStringList& arguments) const;
   void bindCharacters(const QString& text) const;
+
+  // The part of `area` on the first screen (all of it for a null area);
+  // empty without a display.
+  QRect onScreen(const QRect& area) const;
+  // Its pixels as 0xffRRGGBB, row after row; false when the server gives none.
+  bool readPixels(const QRect& r, std::vector<quint32>& pixels) const;
 
   struct XConnection;
   QSize size_;

@@ -16,6 +16,10 @@ namespace {
 
 constexpr int kEdgeMargin = 2;
 
+bool isKeyEvent(QEvent::Type type) {
+  return type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::ShortcutOverride;
+}
+
 bool isMouseEvent(QEvent::Type type) {
   return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
          type == QEvent::MouseMove;
@@ -36,6 +40,9 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool CMainFrame::filterEvent(QObject* watched, QEvent* event, QWidget* front) {
+  // An open menu or pop-up list takes the keys first (Escape closes it).
+  if (isKeyEvent(event->type()) && QApplication::activePopupWidget())
+    return false;
   if (isMouseEvent(event->type())) {
     auto* mouse = static_cast<QMouseEvent*>(event);
     if (handleMouseEvent(watched, mouse) ||
@@ -77,6 +84,8 @@ bool CMainFrame::keyTable(QKeyEvent* event, QWidget* front) {
       m_views->openDialog(900, {});
       break;
     case Qt::Key_Escape:
+      if ((event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
       m_views->activatePrev(front);
       break;
     case Qt::Key_F1:

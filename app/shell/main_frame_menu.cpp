@@ -177,7 +177,9 @@ bool CMainFrame::openWebFunction(const QString& title) {
 void CMainFrame::followViewInMenu(const Orvex::ViewCommand& command) {
   Orvex::MenuItemConfig* root = g_config ? g_config->getMenuConfig() : nullptr;
   Orvex::MenuItemConfig* node = m_mapMenuCommand.value(command, nullptr);
-  if (!node)
+  // Another market's quote list belongs under 沪深Ａ股; any other view the
+  // menu does not run (a pick result, stage statistics) marks nothing new.
+  if (!node && command.type == 1)
     node = m_mapMenuCommand.value(Orvex::ViewCommand{1, 6, 14, 1, 0}, nullptr);
   if (!node || !root)
     return;

@@ -4,7 +4,10 @@
 #include <QDebug>
 #include <QDir>
 #include <QStatusBar>
+#include <QLibraryInfo>
 #include <QTranslator>
+
+#include <memory>
 
 #include "app/shell/main_frame.h"
 #include "app/shell/main_frame_client.h"
@@ -55,8 +58,26 @@ void CMainFrame::OnChangeStyle(QString name) {
   qInfo().noquote() << "ChangeStyle:end";
 }
 
+namespace {
+
+// Qt's own texts (file dialogs, standard buttons, edit menus) from the
+// catalogues Debian ships; kept when a language has none.
+void loadQtTexts(const QString& lang) {
+  static std::unique_ptr<QTranslator> texts;
+  auto candidate = std::make_unique<QTranslator>();
+  if (!candidate->load(QStringLiteral("qtbase_") + lang, QLibraryInfo::location(QLibraryInfo::TranslationsPath)))
+    return;
+  if (texts) QCoreApplication::removeTranslator(texts.get());
+  texts = std::move(candidate);
+  QCoreApplication::installTranslator(texts.get());
+  qInfo().noquote() << "installTranslator:qtbase_" + lang;
+}
+
+}  // namespace
+
 bool CMainFrame::LoadLanguageTranslator(const QString& lang) {
   UnloadCurrentLanguageTranslator();
+  loadQtTexts(lang);
   const QFileInfoList entries = QDir(QStringLiteral(":/QM/") + lang).entryInfoList();
   QStringList names;
   for (const QFileInfo& entry : entries)

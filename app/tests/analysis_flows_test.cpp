@@ -28,7 +28,7 @@ class AnalysisFlow : public HostFlow {
     ASSERT_TRUE(openTopMenu(frame, 396));
     const int mark = host.log().size();
     ASSERT_TRUE(desktop.click(fromLeft(frame, 140, 55)));
-    ASSERT_TRUE(host.waitForLog(switchLine(2, 8, QStringLiteral("0"), QStringLiteral("000001")), kReactMs, mark));
+    ASSERT_TRUE(host.waitForLog(switchLine(2, 300, QStringLiteral("0"), QStringLiteral("000001")), kReactMs, mark));
     desktop.waitForStill(frame.geometry, 500, kReactMs);
   }
   // A window of the program other than the frame (a message box carries
@@ -97,15 +97,13 @@ TEST_F(AnalysisFlow, TwoSpacesMarkAnIntervalAndOpenItsStatistics) {
   const VirtualDesktop::Window frame = startToMainFrame();
   ASSERT_TRUE(host.waitForLog(switchLine(1, 9002), kReactMs));
   openKLine(frame);
-  const QRect chart(fromLeft(frame, 60, 100), QSize(860, 400));
-  const QImage before = desktop.grab(chart);
   // The chart marks' "显示" on the period bar pushes 日线 past its visible
-  // end: the bar's right arrow brings it in.
+  // end: the bar's right arrow brings it in. The chart shows day bars
+  // already (K线分析 keeps the period); 日线 keeps them.
   ASSERT_TRUE(desktop.click(fromLeft(frame, 493, 78)));
   desktop.waitForStill(QRect(fromLeft(frame, 0, 60), QSize(900, 40)), 300, kReactMs);
   desktop.saveScreenshot(QStringLiteral("e2e_kline_period_bar"), QRect(fromLeft(frame, 0, 60), QSize(900, 40)));
   ASSERT_TRUE(desktop.click(fromLeft(frame, 425, 78)));  // 日线
-  ASSERT_TRUE(desktop.waitForChange(chart, before, kReactMs));
   desktop.waitForStill(frame.geometry, 500, kReactMs);
   ASSERT_TRUE(desktop.click(fromLeft(frame, 500, 300)));
   const QList<unsigned long> known = desktop.windowIds();

@@ -77,21 +77,21 @@ TEST_P(ChartMarksFlow, BuySellPointsMarkTheAccountsTradeDaysAndListTheirFills) {
   ASSERT_TRUE(openTopMenu(*frame, 396));
   int mark = host.log().size();
   ASSERT_TRUE(desktop.click(fromLeft(*frame, 140, 55)));
-  ASSERT_TRUE(host.waitForLog(switchLine(2, 8, QStringLiteral("0"), QStringLiteral("000001")), kReactMs, mark));
+  ASSERT_TRUE(host.waitForLog(switchLine(2, 300, QStringLiteral("0"), QStringLiteral("000001")), kReactMs, mark));
   desktop.waitForStill(frame->geometry, 500, kReactMs);
   mark = host.log().size();
   ASSERT_TRUE(chooseInWizard(QStringLiteral("600036")));
   ASSERT_TRUE(host.waitForLog(QStringLiteral("code=600036"), kReactMs, mark));
   desktop.waitForStill(frame->geometry, 500, kReactMs);
 
-  // The period bar's right arrow brings 日线 in beside "显示".
+  // The period bar's right arrow brings 日线 in beside "显示"; the chart
+  // shows day bars already (K线分析 keeps the period), and stays so.
   const QRect chart(fromLeft(*frame, 60, 100), QSize(860, 400));
   ASSERT_TRUE(desktop.click(fromLeft(*frame, 493, 78)));
   desktop.waitForStill(QRect(fromLeft(*frame, 0, 60), QSize(900, 40)), 300, kReactMs);
-  QImage before = desktop.grab(chart);
   ASSERT_TRUE(desktop.click(fromLeft(*frame, 425, 78)));  // 日线
-  ASSERT_TRUE(desktop.waitForChange(chart, before, kReactMs));
   desktop.waitForStill(frame->geometry, 800, kReactMs);
+  QImage before;
   desktop.saveScreenshot("e2e_marks_" + skin + "_day", frame->geometry);
   before = desktop.grab(chart);
 

@@ -45,7 +45,7 @@ class ConditionPanelFlow : public HostFlow {
     ASSERT_TRUE(box) << qPrintable(desktop.describeWindows());
     desktop.saveScreenshot(shot, box->geometry);
     // 是 and 否 side by side at the foot of the box.
-    ASSERT_TRUE(desktop.click(box->geometry.topLeft() + QPoint(yes ? 105 : 205, 144)));
+    ASSERT_TRUE(clickBoxButton(*box, yes ? 0 : 1));
     ASSERT_TRUE(desktop.waitForWindowGone(box->id, kReactMs));
   }
   static QRegularExpressionMatch finished(const QString& log) {

@@ -87,7 +87,7 @@ TEST_P(FilterFlow, ARiseRangeFiltersTheASharesIntoTheListBelow) {
   ASSERT_TRUE(box) << qPrintable(desktop.describeWindows());
   desktop.waitForStill(box->geometry, 500, kReactMs);
   desktop.saveScreenshot(shot("question"), box->geometry);
-  ASSERT_TRUE(desktop.click(box->geometry.topLeft() + QPoint(215, 145)));  // 否
+  ASSERT_TRUE(clickBoxButton(*box, 1));  // 否
   ASSERT_TRUE(host.waitForLog(QStringLiteral("filter finished:"), 120000, mark)) << qPrintable(host.log().mid(mark));
   const QString done = host.log().mid(mark);
   EXPECT_TRUE(done.contains(QRegularExpression(QStringLiteral("download started:stocks=\\d+,day=0,snapshot=1"))))

@@ -39,7 +39,7 @@ TEST_F(FormulaEditorFlow, TheChartsIndicatorMenuOpensTheEditorOnItsFormula) {
   ASSERT_TRUE(openTopMenu(frame, 396));  // 分析
   const int mark = host.log().size();
   ASSERT_TRUE(desktop.click(fromLeft(frame, 140, 55)));  // 分析 > K线分析
-  ASSERT_TRUE(host.waitForLog(switchLine(2, 8, QStringLiteral("0"), QStringLiteral("000001")), kReactMs, mark));
+  ASSERT_TRUE(host.waitForLog(switchLine(2, 300, QStringLiteral("0"), QStringLiteral("000001")), kReactMs, mark));
   desktop.waitForStill(frame.geometry, 500, kReactMs);
   desktop.saveScreenshot(QStringLiteral("e2e_formula_editor_kline"), frame.geometry);
 

@@ -247,7 +247,7 @@ TEST_F(HostFlow, MenusByMouse) {
   mark = host.log().size();
   ASSERT_TRUE(desktop.click(fromLeft(frame, 140, 55)));  // 分析 > K线分析
   // No stock was chosen yet: the view shows the first stock of the list.
-  EXPECT_TRUE(host.waitForLog(switchLine(2, 8, QStringLiteral("0"), QStringLiteral("000001")),
+  EXPECT_TRUE(host.waitForLog(switchLine(2, 300, QStringLiteral("0"), QStringLiteral("000001")),
                               kReactMs, mark))
       << qPrintable(host.log().mid(mark));
   // The K-line chart comes up framed: most of the view is its inner

@@ -78,7 +78,7 @@ TEST_F(HostFlow, PanelsLoadAgainFromAQuoteServerThatCameBack) {
   desktop.waitForStill(subBar, 300, kReactMs);
   mark = host.log().size();
   ASSERT_TRUE(desktop.click(frame.geometry.topLeft() + QPoint(140, 55)));
-  ASSERT_TRUE(host.waitForLog(QStringLiteral("SwitchView:class=CLayoutView,type=2,param1=8,"), kReactMs, mark));
+  ASSERT_TRUE(host.waitForLog(QStringLiteral("SwitchView:class=CLayoutView,type=2,param1=300,"), kReactMs, mark));
   if (!host.log().mid(mark).contains(QStringLiteral("code=600000"))) {
     mark = host.log().size();
     ASSERT_TRUE(desktop.type(QStringLiteral("600000")));

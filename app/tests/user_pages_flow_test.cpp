@@ -128,7 +128,7 @@ TEST_F(HostFlow, UserPagesFromTheMenuFollowTheStockAndComeBack) {
       kReactMs, 40);
   ASSERT_TRUE(question) << qPrintable(desktop.describeWindows());
   desktop.waitForStill(question->geometry, 300, kReactMs);
-  ASSERT_TRUE(desktop.click(question->geometry.topLeft() + QPoint(105, 144)));  // 是
+  ASSERT_TRUE(clickBoxButton(*question, 0));  // 是
   ASSERT_TRUE(host.waitForExit(kStartMs)) << qPrintable(host.output());
 
   // Started again: the page container comes back in front with the page,

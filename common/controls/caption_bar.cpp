@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include "common/dialogs/image_button.h"
+#include "common/dialogs/window_place.h"
 #include "skin/skin.h"
 
 namespace {
@@ -19,6 +20,7 @@ CCaptionBar::CCaptionBar(QWidget* parent) : QWidget(parent) {
   QWidget* win = window();
   const Qt::WindowFlags flags = win->windowFlags();
   dialogWindow_ = hasDialogType(flags);
+  if (win != this) followWindowPlace(win);
 
   row_ = new QHBoxLayout(this);
   row_->setContentsMargins(9, 0, 9, 0);
@@ -155,6 +157,8 @@ bool CCaptionBar::eventFilter(QObject* watched, QEvent* event) {
 
 void CCaptionBar::mousePressEvent(QMouseEvent* event) {
   QWidget::mousePressEvent(event);
+  // The offset is taken from where the window really is.
+  syncWindowPlace(window());
   pressOffset_ = event->globalPos() - window()->pos();
 }
 

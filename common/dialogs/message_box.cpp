@@ -1,12 +1,16 @@
 #include "common/dialogs/message_box.h"
 
 #include <QCoreApplication>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QPainter>
 #include <QStyle>
 #include <QTimer>
 #include <QTimerEvent>
+
+#include <algorithm>
 
 #include "common/dialogs/window_place.h"
 #include "skin/skin.h"
@@ -44,6 +48,21 @@ const ButtonSpec kButtons[] = {
 
 namespace {
 
+// The widest a message runs before it wraps.
+constexpr int kMaxTextWidth = 560;
+
+// The message's own size: its longest line on one line, wrapped only beyond
+// kMaxTextWidth, so that no word of a short message is broken.
+QSize textSize(QLabel* label, const QString& text) {
+  label->ensurePolished();  // the skin's font, not the default one
+  const QFontMetrics metrics(label->font());
+  int longest = 0;
+  for (const QString& line : text.split(QLatin1Char('\n'))) longest = std::max(longest, metrics.horizontalAdvance(line));
+  const QSize hint = label->sizeHint();
+  const int width = std::max(hint.width(), std::min(longest + 2, kMaxTextWidth));
+  return QSize(width, std::max(hint.height(), label->heightForWidth(width)));
+}
+
 // The parent's place is asked of the window system: Qt's may be stale.
 void moveToCentre(QWidget* dialog) {
   const QWidget* parent = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
@@ -76,7 +95,8 @@ CMessageBox::CMessageBox(QWidget* parent, QMessageBox::Icon icon, const QString&
 
   msg->setText(text);
   msg->adjustSize();
-  QSize size = msg->sizeHint();
+  msg->setMinimumSize(textSize(msg, text));
+  QSize size = msg->minimumSize();
   size += icon != QMessageBox::NoIcon ? QSize(200, 100) : QSize(160, 80);
 
   setWindowTitle(title);

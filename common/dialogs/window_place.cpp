@@ -1,6 +1,9 @@
 #include "common/dialogs/window_place.h"
 
+#include <QEvent>
 #include <QGuiApplication>
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include <xcb/xcb.h>
@@ -59,4 +62,67 @@ QPoint windowSystemOrigin(const QWidget* window) {
   const QPoint origin(reply->dst_x, reply->dst_y);
   std::free(reply);
   return origin;
+}
+
+bool syncWindowPlace(QWidget* window) {
+  if (!window) return false;
+  window = window->window();
+  if (!window->isVisible() || window->isMinimized() || window->isMaximized() || window->isFullScreen())
+    return false;
+  const QPoint cached = window->mapToGlobal(QPoint(0, 0));
+  const QPoint real = windowSystemOrigin(window);
+  if (real == cached) return false;
+  // Asking Qt to move it where it already is corrects Qt's idea only.
+  window->move(window->pos() + (real - cached));
+  return true;
+}
+
+namespace {
+
+const char kWatcherName[] = "windowPlaceWatcher";
+
+// The window manager places a new window before it maps it, so the first
+// paint after a show comes after the window has its place.
+class PlaceWatcher : public QObject {
+ public:
+  explicit PlaceWatcher(QWidget* window) : QObject(window), window_(window) {
+    setObjectName(QLatin1String(kWatcherName));
+    window->installEventFilter(this);
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != window_) return false;
+    switch (event->type()) {
+      case QEvent::Show:
+        placed_ = false;
+        break;
+      case QEvent::Paint:
+        if (!placed_) {
+          placed_ = true;
+          // Not while painting: a move repaints.
+          QTimer::singleShot(0, this, [this] { syncWindowPlace(window_); });
+        }
+        break;
+      case QEvent::WindowActivate:
+        syncWindowPlace(window_);
+        break;
+      default:
+        break;
+    }
+    return false;
+  }
+
+ private:
+  QPointer<QWidget> window_;
+  bool placed_ = false;
+};
+
+}  // namespace
+
+void followWindowPlace(QWidget* window) {
+  if (!window) return;
+  window = window->window();
+  for (QObject* child : window->children())
+    if (child->objectName() == QLatin1String(kWatcherName)) return;
+  new PlaceWatcher(window);
 }

@@ -127,19 +127,19 @@ void CCalvexCompiler::UnLock() {
 
 void CCalvexCompiler::SetHomeJar(const char* home) { m_strHome = home ? home : ""; }
 
-bool CCalvexCompiler::GenIRCode(short set, const char* code, const char* source, WEXAELFHeader** out,
-                                char* err, uint8_t* hasJump) {
+WEXAELFHeader* CCalvexCompiler::buildContainer(short set, const char* code, const char* source, char* err,
+                                               uint8_t* hasJump) {
     CDorvGoLex lex;
     CDorvGoParser parser(g_registry);
     if (!parse(*this, source, lex, parser, err))
-        return false;
+        return nullptr;
     PackedTables t;
     uint8_t jump = hasJump ? *hasJump : 0;
     packTables(parser, t, &jump);
     if (hasJump)
         *hasJump = jump;
     if (!fitsCounts(t, err))
-        return false;
+        return nullptr;
     WEXAELFHeader h;
     std::memcpy(h.szProduct, kContainerProduct, sizeof kContainerProduct - 1);
     h.nSet = set;
@@ -161,9 +161,28 @@ bool CCalvexCompiler::GenIRCode(short set, const char* code, const char* source,
     at = appendTable(at, t.exts);
     at = appendTable(at, t.symbols);
     appendTable(at, t.codes);
+    return c;
+}
+
+bool CCalvexCompiler::GenIRCode(short set, const char* code, const char* source, WEXAELFHeader** out,
+                                char* err, uint8_t* hasJump) {
+    WEXAELFHeader* c = buildContainer(set, code, source, err, hasJump);
+    if (!c)
+        return false;
     AddELFBuffer(c);
     if (out)
         *out = c;
+    return true;
+}
+
+bool CCalvexCompiler::BuildIRCode(short set, const char* code, const char* source, std::vector<char>& bytes,
+                                  char* err, uint8_t* hasJump) {
+    WEXAELFHeader* c = buildContainer(set, code, source, err, hasJump);
+    if (!c)
+        return false;
+    const char* at = reinterpret_cast<const char*>(c);
+    bytes.assign(at, at + kContainerHeaderSize + size_t(c->nStoredLen));
+    freeContainer(c);
     return true;
 }
 

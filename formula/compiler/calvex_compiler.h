@@ -52,6 +52,10 @@ public:
     bool GenIRCode(short set, const char* code, const char* source, WEXAELFHeader** out, char* err,
                    uint8_t* hasJump);
     bool GenIRCodeNoSave(FormularC* f, const char* source, char* err, uint8_t* hasJump);
+    // GenIRCode for a check: the uncompressed container's bytes, neither
+    // registered nor kept, so the formula of that code keeps its own.
+    bool BuildIRCode(short set, const char* code, const char* source, std::vector<char>& bytes, char* err,
+                     uint8_t* hasJump);
 
     void AddELFBuffer(WEXAELFHeader* container);
     bool CompressELF(WEXAELFHeader*& container);
@@ -89,6 +93,9 @@ public:
 
 private:
     CCalvexCompiler();
+    // A new container of the compiled source, not registered; null with
+    // the message in err when it does not compile.
+    WEXAELFHeader* buildContainer(short set, const char* code, const char* source, char* err, uint8_t* hasJump);
     static void containersChanged();
     CRealFileBlockData* dumpFile(const char* path);
 

@@ -2,6 +2,7 @@
 
 #include "formula/compiler/gbk_text.h"
 
+#include <cstdint>
 #include <cstring>
 #include <strings.h>
 
@@ -124,8 +125,14 @@ int liveRecordPosition(int set, const SelfIndex* rec)
 {
     if (!isFormulaSet(set) || !rec)
         return -1;
-    ptrdiff_t pos = rec - g_aGSIndex[set];
-    return (pos >= 0 && pos < g_nGSIndex[set]) ? int(pos) : -1;
+    // Compared as addresses: a record from elsewhere (a copy on the stack)
+    // is no element of the array, and subtracting it would be undefined.
+    const auto base = reinterpret_cast<uintptr_t>(g_aGSIndex[set]);
+    const auto at = reinterpret_cast<uintptr_t>(rec);
+    if (at < base || (at - base) % sizeof(SelfIndex) != 0)
+        return -1;
+    const uintptr_t pos = (at - base) / sizeof(SelfIndex);
+    return pos < uintptr_t(g_nGSIndex[set]) ? int(pos) : -1;
 }
 
 SIdxMap& bufferEntry(int set, const std::string& code)

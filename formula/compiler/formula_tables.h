@@ -32,6 +32,7 @@ public:
     void Attach(SelfIndex* rec);
     SelfIndex* Record() const { return m_pRec; }
     bool HasSrc() const { return m_bHasSrc; }
+    bool HasInfo() const { return m_bHasInfo; }
 
 private:
     void Repoint();

@@ -29,6 +29,11 @@ bool KernelCompile(ICalcKernel* kernel, short set, const char* code, const char*
     return kernel && g_port.compile && g_port.compile(kernel, set, code, src);
 }
 
+bool KernelCheck(ICalcKernel* kernel, short set, const char* code, const char* src)
+{
+    return kernel && g_port.check && g_port.check(kernel, set, code, src);
+}
+
 const char* KernelLastErr(ICalcKernel* kernel)
 {
     return kernel && g_port.lastErr ? g_port.lastErr(kernel) : kNoKernel;

@@ -17,6 +17,9 @@ void KernelDestroy(ICalcKernel* kernel);
 // Compiles the memory-form source of (set, code) and keeps its compiled code in
 // the formula's buffer entry; false with a message when it does not compile.
 bool KernelCompile(ICalcKernel* kernel, short set, const char* code, const char* src);
+// The same for a check: the message and parameters in the kernel, nothing
+// kept for the formula of (set, code).
+bool KernelCheck(ICalcKernel* kernel, short set, const char* code, const char* src);
 const char* KernelLastErr(ICalcKernel* kernel);
 // Parameters of the formula the kernel compiled last; owned by the kernel.
 const std::vector<ParamInfoEx*>& KernelParams(ICalcKernel* kernel);
@@ -36,6 +39,7 @@ struct KernelPort {
     ICalcKernel* (*create)() = nullptr;
     void (*destroy)(ICalcKernel*) = nullptr;
     bool (*compile)(ICalcKernel*, short, const char*, const char*) = nullptr;
+    bool (*check)(ICalcKernel*, short, const char*, const char*) = nullptr;
     const char* (*lastErr)(ICalcKernel*) = nullptr;
     const std::vector<ParamInfoEx*>& (*params)(ICalcKernel*) = nullptr;
     void (*registerDataIO)(DataIoFunc) = nullptr;

@@ -1,5 +1,6 @@
 #include "formula/compiler/selfface.h"
 
+#include "formula/compiler/calvex_compiler.h"
 #include "formula/compiler/formula_hash.h"
 #include "formula/compiler/formula_store.h"
 #include "formula/compiler/formula_tables.h"
@@ -8,6 +9,7 @@
 #include "formula/compiler/text_protection.h"
 
 #include <cstring>
+#include <string>
 #include <strings.h>
 
 using namespace calvex;
@@ -18,8 +20,27 @@ const char kMsgEmptyCode[] = "测试失败，公式名不能为空!";
 const char kMsgDuplicate[] = "公式名重复，测试失败!";
 const char kMsgTestOk[] = "公式测试正常.....OK !";
 
-// The one record under construction in the process (see CreateNew).
+// The one record under construction in the process (see CreateNew), with
+// its own source and information text: it reaches the catalogue's buffers
+// only when SubNew or ImportNew adds it.
 SelfIndex m_tmpSelf;
+std::string s_tmpSrc;
+std::string s_tmpInfo;
+
+bool isScratch(const SelfIndex* rec)
+{
+    return rec == &m_tmpSelf;
+}
+
+// A record the catalogue may change the buffers of: one of its live
+// records, or one of another set or code (an import still on its way in).
+bool mayTouchBuffers(const SelfIndex* rec)
+{
+    if (liveRecordPosition(rec->nset, rec) >= 0)
+        return true;
+    const SelfIndex* live = findLiveRecord(rec->nset, rec->code);
+    return !live;
+}
 
 using Lock = std::lock_guard<std::recursive_mutex>;
 
@@ -137,6 +158,8 @@ SelfIndex* CSelfFace::CreateNew()
 {
     Lock hold(g_gsLock);
     memset(&m_tmpSelf, 0, sizeof(m_tmpSelf));
+    s_tmpSrc.clear();
+    s_tmpInfo.clear();
     m_pNewSelf = &m_tmpSelf;
     return m_pNewSelf;
 }
@@ -146,31 +169,83 @@ void CSelfFace::SetSrc(SelfIndex* rec, const char* src, const char* oldCode)
     if (!rec || !isFormulaSet(rec->nset))
         return;
     Lock hold(g_gsLock);
-    if (oldCode && strcmp(oldCode, rec->code) != 0)
-        g_aSIdxMap[rec->nset].erase(oldCode);
+    if (isScratch(rec)) {
+        if (src) {
+            s_tmpSrc = src;
+            rec->source = &s_tmpSrc[0];
+        }
+        return;
+    }
+    if (!mayTouchBuffers(rec))
+        return;
+    // Only the entry this record left behind goes, never another formula's;
+    // its information text goes with the record to the new code.
+    std::string info;
+    bool movedInfo = false;
+    if (oldCode && strcmp(oldCode, rec->code) != 0) {
+        auto it = g_aSIdxMap[rec->nset].find(oldCode);
+        if (it != g_aSIdxMap[rec->nset].end() && (!it->second.Record() || it->second.Record() == rec)) {
+            movedInfo = it->second.HasInfo();
+            info = it->second.GetInfo();
+            g_aSIdxMap[rec->nset].erase(it);
+            rec->source = rec->introdue = rec->compiled = nullptr;
+            rec->compiledLen = 0;
+        }
+    }
     SIdxMap& entry = bufferEntry(rec->nset, rec->code);
+    if (movedInfo && !entry.HasInfo())
+        entry.SetInfo(info.c_str());
     entry.Attach(rec);
     entry.SetSrc(src);
 }
 
 void CSelfFace::SetInfo(SelfIndex* rec, const char* info)
 {
-    if (rec && isFormulaSet(rec->nset))
+    if (!rec || !isFormulaSet(rec->nset) || !info)
+        return;
+    if (isScratch(rec)) {
+        Lock hold(g_gsLock);
+        s_tmpInfo = info;
+        rec->introdue = &s_tmpInfo[0];
+        return;
+    }
+    if (mayTouchBuffers(rec))
         bufferEntry(rec->nset, rec->code).SetInfo(info);
 }
 
 void CSelfFace::SetCompiled(SelfIndex* rec, const char* bytes, int n)
 {
-    if (rec && isFormulaSet(rec->nset))
+    if (rec && isFormulaSet(rec->nset) && !isScratch(rec) && mayTouchBuffers(rec))
         bufferEntry(rec->nset, rec->code).SetCompiled(bytes, n);
 }
 
-bool CSelfFace::compileSource(ICalcKernel* kernel, short set, const char* code)
+bool CSelfFace::checkSource(short set, const char* code, const char* src)
 {
-    if (KernelCompile(kernel, set, code, storedSource(set, code)))
+    if (KernelCheck(m_pKernel, set, code, src))
         return true;
-    setMessage(KernelLastErr(kernel));
+    setMessage(KernelLastErr(m_pKernel));
     return false;
+}
+
+// The new record joins the set with the scratch texts, its compiled code
+// kept, and is stored; a failed store write takes it out again.
+SelfIndex* CSelfFace::addRecord(short set, const SelfIndex& rec, const std::string& src, const std::string& info,
+                                bool store)
+{
+    SelfIndex* slot = appendRecord(set, rec);
+    if (!slot)
+        return nullptr;
+    SIdxMap& entry = bufferEntry(set, slot->code);
+    entry.SetSrc(src.c_str());
+    entry.SetInfo(info.c_str());
+    KernelCompile(m_pKernel, set, slot->code, src.c_str());
+    if (!store || SaveOneSelfIndex(slot))
+        return slot;
+    const std::string code = slot->code;
+    removeRecord(set, liveRecordPosition(set, slot));
+    g_aSIdxMap[set].erase(code);
+    CCalvexCompiler::GetInstance()->FreeELFBuffer(set, code.c_str());
+    return nullptr;
 }
 
 bool CSelfFace::TestNew(short set, const char* code)
@@ -182,7 +257,7 @@ bool CSelfFace::TestNew(short set, const char* code)
         setMessage(kMsgEmptyCode);
         return false;
     }
-    if (!isEditableSet(set) || !compileSource(m_pKernel, set, m_tmpSelf.code))
+    if (!isEditableSet(set) || !checkSource(set, m_tmpSelf.code, s_tmpSrc.c_str()))
         return false;
     m_tmpSelf.hash = Code2Hash(set, m_tmpSelf.code);
     setMessage(kMsgTestOk);
@@ -198,10 +273,9 @@ bool CSelfFace::SubNew(short set, const char* code)
     Lock hold(g_gsLock);
     if (!TestNew(set, code))
         return false;
-    SelfIndex* slot = appendRecord(set, m_tmpSelf);
+    SelfIndex* slot = addRecord(set, m_tmpSelf, s_tmpSrc, s_tmpInfo, true);
     if (!slot)
         return false;
-    SaveOneSelfIndex(slot);
     WriteParamToDB(slot->nset, slot->code, KernelParams(m_pKernel));
     return true;
 }
@@ -229,14 +303,15 @@ bool CSelfFace::SaveIt(short set, const char* code, const char* oldCode)
     SelfIndex* rec = GetIt(set, code);
     if (!rec)
         return true;
+    bool writable = !rec->noSave && !(rec->ndelstatus & kStatusSystem);
+    if (writable && !SaveOneSelfIndex(rec))
+        return false;
+    // Compiled (and kept) only once stored: a refused write changes nothing.
     bool ok = true;
     ICalcKernel* kernel = KernelCreate();
     if (KernelCompile(kernel, set, rec->code, storedSource(set, rec->code)))
         ok = WriteParamToDB(set, code, KernelParams(kernel));
     KernelDestroy(kernel);
-    bool writable = !rec->noSave && !(rec->ndelstatus & kStatusSystem);
-    if (writable && !SaveOneSelfIndex(rec))
-        return false;
     // The old rows go only once the record is stored under its new code.
     if (oldCode && strcasecmp(oldCode, code) != 0) {
         SelfIndex old = *rec;
@@ -278,14 +353,13 @@ bool CSelfFace::ImportNew(SelfIndex* rec, bool noSave)
         setMessage(kMsgDuplicate);
         return false;
     }
-    if (!compileSource(m_pKernel, set, rec->code))
+    const std::string src = isScratch(rec) ? s_tmpSrc : storedSource(set, rec->code);
+    const std::string info = isScratch(rec) ? s_tmpInfo : std::string(rec->introdue ? rec->introdue : "");
+    if (!checkSource(set, rec->code, src.c_str()))
         return false;
     rec->hash = Code2Hash(set, rec->code);
     setMessage(kMsgTestOk);
-    SelfIndex* slot = appendRecord(set, *rec);
-    if (slot && !noSave)
-        SaveOneSelfIndex(slot);
-    return slot != nullptr;
+    return addRecord(set, *rec, src, info, !noSave) != nullptr;
 }
 
 void CSelfFace::SetUserLevel(unsigned short level, unsigned*)

@@ -8,6 +8,7 @@
 #include "formula/compiler/formula_records.h"
 
 #include <cstdint>
+#include <string>
 
 class ICalcKernel;
 
@@ -74,7 +75,9 @@ public:
     virtual void SetCompiled(SelfIndex* rec, const char* bytes, int n);
 
 private:
-    bool compileSource(ICalcKernel* kernel, short set, const char* code);
+    bool checkSource(short set, const char* code, const char* src);
+    SelfIndex* addRecord(short set, const SelfIndex& rec, const std::string& src, const std::string& info,
+                         bool store);
     void setMessage(const char* text);
 
     DataIoFunc m_fDataIO = nullptr;

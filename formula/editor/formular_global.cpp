@@ -1,5 +1,7 @@
 #include "formula/editor/formular_global.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cstring>
 
@@ -7,6 +9,7 @@
 #include "common/platform/apphome.h"
 #include "formula/compiler/selfface.h"
 #include "formula/editor/formular_notify.h"
+#include "formula/editor/scintilla_texts.h"
 #include "formula/editor/text_helpers.h"
 #include "formula/editor/vocabulary_data.h"
 #include "formula/kernel/engine_c_api.h"
@@ -29,6 +32,10 @@ bool CFormularGlobal::Initialize(const char* rootDir) {
   m_pEndPoint->connect(orvex::platform::applicationDirPath());
   m_pEndPoint->subscribe("Global", "OrvexFormular");
   m_pSelfFace = NewSelfFace(rootDir);
+  if (!m_pScintillaTexts) {
+    m_pScintillaTexts = new CScintillaTexts;
+    QCoreApplication::installTranslator(m_pScintillaTexts);
+  }
   m_strLimitInfo = tr("您的级别不够，要申请开通该指标，请与我们的销售人员联系。");
   if (const char* key = static_cast<const char*>(NewArray(0))) {
     std::strncpy(m_szGuid, key, sizeof m_szGuid - 1);
@@ -50,6 +57,10 @@ void CFormularGlobal::UnInitialize() {
   m_pSelfFace = nullptr;
   delete m_pEndPoint;
   m_pEndPoint = nullptr;
+  // Gone before the library may be unloaded.
+  if (m_pScintillaTexts) QCoreApplication::removeTranslator(m_pScintillaTexts);
+  delete m_pScintillaTexts;
+  m_pScintillaTexts = nullptr;
 }
 
 bool CFormularGlobal::ChangeSelfFace() {

@@ -17,6 +17,7 @@
 #include "formula/editor/edlane_global.h"
 #include "formula/editor/formular_tables.h"
 
+class CScintillaTexts;
 class ISelfFace;
 namespace LocalCommunication {
 class EndPoint;
@@ -68,6 +69,7 @@ class EDLANE_EXPORT CFormularGlobal : public QObject {
   std::map<short, std::vector<GroupTableInfo>> m_mapGroupInfo;
   std::map<short, std::vector<unsigned>> m_mapGroupKeys;
   ISelfFace* m_pSelfFace = nullptr;
+  CScintillaTexts* m_pScintillaTexts = nullptr;  // the editor menu's Chinese texts
   LocalCommunication::EndPoint* m_pEndPoint = nullptr;
   QString m_strLimitInfo;
   char m_szGuid[128] = {};

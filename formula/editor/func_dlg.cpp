@@ -48,7 +48,9 @@ void CFuncDlg::Init() {
     row->setData(0, Qt::UserRole, group);
     if (group == current && !marked) marked = row;
   }
-  if (marked) marked->setSelected(true);
+  // The marked group is the current one, its functions listed.
+  if (marked) ui.treeType->setCurrentItem(marked);
+  UpdateShowTree(GetCurrentGroup());
 }
 
 uint32_t CFuncDlg::GetCurrentGroup() const {

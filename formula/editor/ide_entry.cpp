@@ -68,9 +68,14 @@ bool IDE_FormularComment(short set, const char* code) {
   if (info.exec() != QDialog::Accepted) return false;
   entry = face->GetIt(set, code);
   if (!entry) return false;
+  const std::string before = entry->introdue ? entry->introdue : "";
   face->SetInfo(entry, toGBK(info.m_strInfo).constData());
   const std::string stored(entry->code, strnlen(entry->code, sizeof entry->code));
-  face->SaveIt(entry->nset, stored.c_str(), nullptr);
+  if (!face->SaveIt(entry->nset, stored.c_str(), nullptr)) {
+    // Not stored: the formula keeps the text it had.
+    if ((entry = face->GetIt(set, code)) != nullptr) face->SetInfo(entry, before.c_str());
+    return false;
+  }
   CFormularGlobal::Instance().ChangeSelfFace();
   return true;
 }

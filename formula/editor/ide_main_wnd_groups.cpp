@@ -40,6 +40,8 @@ CGroupDlg::CGroupDlg(QWidget* parent) : QDialog(parent) {
   setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
   connect(ui.pushButton_OK, &QPushButton::clicked, this, &CGroupDlg::OnOk);
   connect(ui.pushButton_Cancel, &QPushButton::clicked, this, &CGroupDlg::OnCancel);
+  // Typing goes to the name, not to the caption's close button.
+  ui.lineEdit_Name->setFocus();
 }
 
 CGroupDlg::~CGroupDlg() = default;
@@ -56,6 +58,7 @@ CRenameDlg::CRenameDlg(QWidget* parent) : QDialog(parent) {
   setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
   connect(ui.pushButton_OK, &QPushButton::clicked, this, &CRenameDlg::OnOk);
   connect(ui.pushButton_Cancel, &QPushButton::clicked, this, &CRenameDlg::OnCancel);
+  ui.lineEdit_NewName->setFocus();
 }
 
 CRenameDlg::~CRenameDlg() = default;

@@ -131,9 +131,9 @@ void CIDEMainWnd::OnImport() {
         face->SetSrc(rec, stored.constData(), nullptr);
         // The cut code is the one stored.
         const QByteArray storedCode(rec->code, int(strnlen(rec->code, sizeof rec->code)));
-        // A full set or a failed store write is a failure, never a success.
-        if (!face->TestNew(set, storedCode.constData()) || !face->SubNew(set, storedCode.constData()) ||
-            !face->SaveIt(set, storedCode.constData(), nullptr)) {
+        // A full set or a failed store write is a failure, never a success;
+        // SubNew takes back a formula the store refused.
+        if (!face->TestNew(set, storedCode.constData()) || !face->SubNew(set, storedCode.constData())) {
           result += failed;
           continue;
         }

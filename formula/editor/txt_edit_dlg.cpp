@@ -199,9 +199,11 @@ void CTxtEditDlg::UpdateKeyGuyContent() {
   m_pEdit->setAutoCompletionThreshold(1);
 }
 
+// An existing formula is edited on the dialog's copy, while the catalogue
+// still holds the formula.
 void CTxtEditDlg::ReGetCurSelf() {
   ISelfFace* face = CFormularGlobal::Instance().selfFace();
-  if (m_nHash != 0 && face) m_pSelf = face->GetIt(m_nSet, m_nHash);
+  if (m_nHash != 0 && face) m_pSelf = face->GetIt(m_nSet, m_nHash) ? &m_work : nullptr;
 }
 
 void CTxtEditDlg::showEvent(QShowEvent* event) {
@@ -228,6 +230,8 @@ void CTxtEditDlg::showNewFormula() {
   m_strKey.clear();
   m_strName.clear();
   m_strAuthor.clear();
+  m_strInfo.clear();
+  m_bInfoEdited = false;
   ui.lineEdit_Key->setText(m_strKey);
   ui.lineEdit_Name->setText(m_strName);
   ui.lineEdit_Auth->setText(m_strAuthor);
@@ -277,13 +281,21 @@ void CTxtEditDlg::LoadFormular(unsigned int hash) {
   ui.textEdit_result->setPlainText(m_strResult);
   ISelfFace* face = CFormularGlobal::Instance().selfFace();
   if (!face) return;
-  m_pSelf = m_strKey.isEmpty() ? face->GetIt(m_nSet, hash) : face->GetIt(m_nSet, toGBK(m_strKey).constData());
-  if (!m_pSelf) return;
-  const SelfIndex& rec = *m_pSelf;
-  m_loaded = rec;
-  m_loadedSource = rec.source ? rec.source : "";
-  m_nLoadedHash = rec.hash;
-  m_bTouched = false;
+  const SelfIndex* found =
+      m_strKey.isEmpty() ? face->GetIt(m_nSet, hash) : face->GetIt(m_nSet, toGBK(m_strKey).constData());
+  m_pSelf = nullptr;
+  if (!found) return;
+  // The copy keeps no pointer into the catalogue's buffers.
+  m_work = *found;
+  m_workSource = found->source ? found->source : "";
+  m_work.source = nullptr;
+  m_work.introdue = nullptr;
+  m_work.compiled = nullptr;
+  m_work.compiledLen = 0;
+  m_strInfo = fromGBK(found->introdue);
+  m_bInfoEdited = false;
+  m_pSelf = &m_work;
+  const SelfIndex& rec = m_work;
   m_strKey = fromGBK(rec.code, sizeof rec.code);
   ui.lineEdit_Key->setText(m_strKey);
   m_strOldKey = m_strKey;
@@ -312,7 +324,7 @@ void CTxtEditDlg::LoadFormular(unsigned int hash) {
     m_bPassword = false;
   }
   m_pEdit->clear();
-  if (rec.source && *rec.source) m_pEdit->setText(fromGBK(unprotect(rec.source).c_str()));
+  if (!m_workSource.empty()) m_pEdit->setText(fromGBK(unprotect(m_workSource.c_str()).c_str()));
   selectGroupKey(rec.ngrp);
   if (uint32_t(rec.ndelstatus) & kSystemBit) m_bReadOnly = true;
 }
@@ -324,7 +336,7 @@ bool CTxtEditDlg::CompileIt() {
     ok = face && face->TestNew(m_nSet, toGBK(m_strKey).constData());
   } else {
     ReGetCurSelf();
-    ok = m_pSelf && m_pKernel && m_pKernel->ChangeFormular(m_pSelf->nset, m_pSelf->code);
+    ok = m_pSelf && TestCalcFormular(m_pKernel, m_pSelf->nset, m_pSelf->code, m_workSource.c_str());
   }
   if (ok) ui.label_compileInfo->setText(tr("编译成功"));
   return ok;
@@ -396,14 +408,53 @@ void CTxtEditDlg::loadFile(const QString& fileName) {
   QApplication::restoreOverrideCursor();
 }
 
-void CTxtEditDlg::OnEditFind() { (new CFindTextDlg(this, m_pEdit))->exec(); }
+void CTxtEditDlg::OnEditFind() {
+  CFindTextDlg dlg(this, m_pEdit);
+  dlg.exec();
+  if (!dlg.m_strFind.isEmpty()) m_strLastFind = dlg.m_strFind;
+}
 
-void CTxtEditDlg::OnEditReplace() { (new CEditReplaceDlg(this, m_pEdit))->exec(); }
+// The last search again from the cursor; the find dialog before any.
+void CTxtEditDlg::OnEditRepeat() {
+  if (m_strLastFind.isEmpty())
+    OnEditFind();
+  else
+    m_pEdit->findNext();
+}
+
+void CTxtEditDlg::OnEditReplace() {
+  CEditReplaceDlg dlg(this, m_pEdit);
+  dlg.exec();
+}
+
+// Ctrl+F, Ctrl+H, Ctrl+G and F3 anywhere in the dialog; false for any
+// other key.
+bool CTxtEditDlg::searchKey(const QKeyEvent* event) {
+  const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+  if (mods == Qt::NoModifier && event->key() == Qt::Key_F3) {
+    OnEditRepeat();
+    return true;
+  }
+  if (mods != Qt::ControlModifier) return false;
+  switch (event->key()) {
+    case Qt::Key_F:
+      OnEditFind();
+      return true;
+    case Qt::Key_H:
+      OnEditReplace();
+      return true;
+    case Qt::Key_G:
+      OnGoToRow();
+      return true;
+    default:
+      return false;
+  }
+}
 
 void CTxtEditDlg::OnGoToRow() {
   int line = 0, index = 0;
   m_pEdit->getCursorPosition(&line, &index);
-  CGoToRow dlg;
+  CGoToRow dlg(this);
   dlg.m_nMinRow = 1;
   dlg.m_nMaxRow = m_pEdit->lines();
   dlg.m_nCurRow = line + 1;
@@ -484,6 +535,11 @@ bool CTxtEditDlg::eventFilter(QObject* watched, QEvent* event) {
     m_pKeyInput->OnCancel();
   } else if (event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget && widget->window() == this && searchKey(static_cast<QKeyEvent*>(event))) {
+      event->accept();
+      return true;
+    }
     if (key == Qt::Key_Return || key == Qt::Key_Tab) {
       DoKeyGuy();
     } else if ((watched == m_pEdit || watched == m_pEdit->viewport()) && m_pEdit->isReadOnly()) {

@@ -7,6 +7,10 @@
 // a new formula of the set. System formulas open with their fields
 // disabled and the source read-only. While it exists the dialog filters
 // the events of the whole application. GUI thread only.
+//
+// Tests, "注释" and a cancel change no formula of the catalogue or the
+// store: an existing formula is edited on a copy (m_pSelf points at it), a
+// new one on the catalogue's scratch record; only the submit writes them.
 
 #include <QDialog>
 #include <QString>
@@ -20,6 +24,7 @@
 class CKeyInput;
 class CScilexerEdlane;
 class ICalcKernel;
+class QKeyEvent;
 class QToolBar;
 class QsciAPIs;
 class QsciScintilla;
@@ -49,15 +54,18 @@ class CTxtEditDlg : public QDialog {
   void SetParamIndex(int) {}
 
  public slots:
-  // The test: the form into the catalogue record, the source compiled.
+  // The test: the form into the edited record, the source compiled for a
+  // check only.
   void OnOk();
   void OnCancel();
   void OnOpenresult();
-  // Test, checks, store, announce, accept; a refusal keeps the dialog open.
+  // Test, checks, store, announce, accept; a refusal keeps the dialog open
+  // and the catalogue as it was.
   void OnSub();
   void OnFunc();
   void OnSelchangeTypeA();
   void OnPass();
+  // The information text, kept for the submit.
   void OnComent();
   void OnNew();
   void OnNewFile();
@@ -65,7 +73,8 @@ class CTxtEditDlg : public QDialog {
   bool OnSaveFile();
   void OnPrint() {}
   void OnEditFind();
-  void OnEditRepeat() {}
+  // F3: the last search again.
+  void OnEditRepeat();
   void OnEditFindPrevious() {}
   void OnEditReplace();
   void OnGoToRow();
@@ -89,6 +98,7 @@ class CTxtEditDlg : public QDialog {
   QString m_strPassword;
   QString m_strExtra;
   QString m_strResult;
+  QString m_strInfo;
   bool m_bOpenResult = false;
   bool m_bReadOnly = false;
   bool m_bHidden = false;
@@ -103,9 +113,6 @@ class CTxtEditDlg : public QDialog {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
-  // Without a submit, the fields a test wrote into the catalogue's record
-  // and its source go back to what was loaded.
-  void done(int result) override;
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
 
@@ -121,13 +128,16 @@ class CTxtEditDlg : public QDialog {
   void inform(const QString& text, const QString& title);
   void showResult(const QString& text);
   bool testWritesForm();
-  void restoreLoaded();
+  bool searchKey(const QKeyEvent* event);
+  bool storeNew(const QByteArray& code, const QByteArray& oldCode);
+  bool storeExisting(const QByteArray& code, const QByteArray& oldCode);
 
-  // The existing formula as loaded, for restoring after a cancelled test.
-  SelfIndex m_loaded{};
-  std::string m_loadedSource;
-  unsigned int m_nLoadedHash = 0;
-  bool m_bTouched = false;
+  // The existing formula being edited: the catalogue's record copied at
+  // load, its protected source (the last tested one) and whether "注释"
+  // changed m_strInfo.
+  SelfIndex m_work{};
+  std::string m_workSource;
+  bool m_bInfoEdited = false;
+  QString m_strLastFind;
   QsciAPIs* m_pApis = nullptr;  // the lexer's; prepared on a thread of its own
-  bool m_bSubmitted = false;
 };

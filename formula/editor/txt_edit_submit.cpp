@@ -14,6 +14,7 @@
 
 #include "common/dialogs/message_box.h"
 #include "formula/compiler/selfface.h"
+#include "formula/editor/compile_message.h"
 #include "formula/editor/formula_dlg.h"
 #include "formula/editor/formular_global.h"
 #include "formula/editor/formular_notify.h"
@@ -42,6 +43,22 @@ template <size_t N>
 void putUtf8(char (&field)[N], const QString& text) {
   putField(field, N, text.toUtf8(), false);
 }
+
+// The fields the test writes from the form.
+void copyFormFields(SelfIndex& to, const SelfIndex& from) {
+  std::memcpy(to.code, from.code, sizeof to.code);
+  std::memcpy(to.name, from.name, sizeof to.name);
+  to.ngrp = from.ngrp;
+  to.ndrawmode = from.ndrawmode;
+  std::memcpy(to.reserved1, from.reserved1, kExtraBytes);
+  std::memcpy(to.passwd, from.passwd, sizeof to.passwd);
+  to.userlevel = from.userlevel;
+  to.expiredate = from.expiredate;
+  to.date = from.date;
+  std::memcpy(to.author, from.author, sizeof to.author);
+}
+
+std::string textOf(const char* text) { return text ? text : ""; }
 
 }  // namespace
 
@@ -84,7 +101,6 @@ void CTxtEditDlg::OnOk() {
     ReGetCurSelf();
   }
   if (!m_pSelf) return;
-  if (m_nHash != 0) m_bTouched = true;
   openResult();
   testWritesForm();
 }
@@ -137,21 +153,22 @@ bool CTxtEditDlg::testWritesForm() {
   const QByteArray source = protectedForm(toGBK(m_pEdit->text()), CFormularGlobal::Instance().guid());
   putGbk(rec.code, m_strKey);
   putGbk(rec.name, m_strName);
-  face->SetSrc(m_pSelf, source.constData(), nullptr);
   if (m_nHash == 0) {
+    face->SetSrc(m_pSelf, source.constData(), nullptr);
     if (face->TestNew(m_nSet, code.constData())) {
       ui.label_compileInfo->setText(tr("编译成功"));
       showResult(tr("编译成功"));
     } else {
-      const QString message = QString::fromUtf8(face->GetLastErr());
+      const QString message = compileMessage(QString::fromUtf8(face->GetLastErr()), m_pEdit->text());
       ui.label_compileInfo->setText(message);
       showResult(message);
     }
     return true;
   }
-  const bool ok = m_pKernel && m_pKernel->ComplileFormular(m_nSet, code.constData(), source.constData());
+  m_workSource = source.toStdString();
+  const bool ok = TestCalcFormular(m_pKernel, m_nSet, code.constData(), source.constData());
   ui.label_compileInfo->setText(ok ? tr("编译成功!") : tr("编译失败!"));
-  showResult(m_pKernel ? QString::fromUtf8(m_pKernel->GetLastErr()) : QString());
+  showResult(m_pKernel ? compileMessage(QString::fromUtf8(m_pKernel->GetLastErr()), m_pEdit->text()) : QString());
   return true;
 }
 
@@ -176,61 +193,58 @@ void CTxtEditDlg::OnSub() {
   const QByteArray oldCode = toGBK(m_strOldKey);
   QByteArray notice;
   if (m_nHash == 0) {
-    // A refused store (a full set) must not lose the formula's old code.
-    if (!face->SubNew(m_nSet, code.constData()) || !face->SaveIt(m_nSet, code.constData(), nullptr))
-      return inform(tr("公式保存失败!"), title);
-    if (!m_strOldKey.isEmpty()) face->DelOne(m_nSet, oldCode.constData());
+    if (!storeNew(code, oldCode)) return inform(tr("公式保存失败!"), title);
     notice = FormularNotify::created(m_nSet, m_strKey);
   } else {
     const SelfIndex* stored = face->GetIt(m_nSet, code.constData());
     if (stored && (uint32_t(stored->ndelstatus) & kSystemBit)) return inform(tr("系统公式，不能保存!"), "提示");
-    if (!face->SaveIt(m_nSet, code.constData(), oldCode.constData())) return inform(tr("公式保存失败!"), title);
+    if (!storeExisting(code, oldCode)) return inform(tr("公式保存失败!"), title);
     notice = FormularNotify::modified(m_nSet, m_strKey, m_strOldKey);
   }
   CFormularGlobal::Instance().ChangeSelfFace();
   FormularNotify::send(CFormularGlobal::Instance().endpoint(), notice);
-  m_bSubmitted = true;
   accept();
 }
 
-void CTxtEditDlg::done(int result) {
-  if (result != QDialog::Accepted && !m_bSubmitted) restoreLoaded();
-  QDialog::done(result);
+// The scratch record joins the catalogue with its source and information
+// text; a formula renamed into it leaves its old code only once it is in.
+bool CTxtEditDlg::storeNew(const QByteArray& code, const QByteArray& oldCode) {
+  ISelfFace* face = CFormularGlobal::Instance().selfFace();
+  face->SetInfo(m_pSelf, toGBK(m_strInfo).constData());
+  if (!face->SubNew(m_nSet, code.constData())) return false;
+  if (!m_strOldKey.isEmpty()) face->DelOne(m_nSet, oldCode.constData());
+  return true;
 }
 
-void CTxtEditDlg::restoreLoaded() {
-  if (!m_bTouched) return;
-  m_bTouched = false;
+// The edited copy goes into the catalogue's record and the store; a store
+// that refuses it leaves the record as it was.
+bool CTxtEditDlg::storeExisting(const QByteArray& code, const QByteArray& oldCode) {
   ISelfFace* face = CFormularGlobal::Instance().selfFace();
-  SelfIndex* rec = face ? face->GetIt(m_loaded.nset, m_nLoadedHash) : nullptr;
-  if (!rec) return;
-  const std::string testedCode(rec->code, strnlen(rec->code, sizeof rec->code));
-  std::memcpy(rec->code, m_loaded.code, sizeof rec->code);
-  std::memcpy(rec->name, m_loaded.name, sizeof rec->name);
-  rec->ngrp = m_loaded.ngrp;
-  rec->ndrawmode = m_loaded.ndrawmode;
-  std::memcpy(rec->reserved1, m_loaded.reserved1, kExtraBytes);
-  std::memcpy(rec->passwd, m_loaded.passwd, sizeof rec->passwd);
-  rec->userlevel = m_loaded.userlevel;
-  rec->expiredate = m_loaded.expiredate;
-  rec->date = m_loaded.date;
-  std::memcpy(rec->author, m_loaded.author, sizeof rec->author);
-  face->SetSrc(rec, m_loadedSource.c_str(), testedCode.c_str());
+  SelfIndex* rec = face->GetIt(m_nSet, m_nHash);
+  if (!rec) return false;
+  const SelfIndex before = *rec;
+  const std::string beforeSource = textOf(rec->source);
+  const std::string beforeInfo = textOf(rec->introdue);
+  const QByteArray info = m_bInfoEdited ? toGBK(m_strInfo) : QByteArray(beforeInfo.c_str());
+  copyFormFields(*rec, m_work);
+  face->SetSrc(rec, m_workSource.c_str(), before.code);
+  face->SetInfo(rec, info.constData());
+  if (face->SaveIt(m_nSet, code.constData(), oldCode.constData())) return true;
+  const std::string tried(rec->code, strnlen(rec->code, sizeof rec->code));
+  copyFormFields(*rec, before);
+  face->SetSrc(rec, beforeSource.c_str(), tried.c_str());
+  face->SetInfo(rec, beforeInfo.c_str());
+  return false;
 }
 
 void CTxtEditDlg::OnComent() {
   ReGetCurSelf();
   if (!m_pSelf) return;
   CGSInfo info;
-  info.m_strInfo = fromGBK(m_pSelf->introdue);
+  info.m_strInfo = m_strInfo;
   if (info.exec() != QDialog::Accepted) return;
-  ISelfFace* face = CFormularGlobal::Instance().selfFace();
-  ReGetCurSelf();
-  if (!face || !m_pSelf) return;
-  face->SetInfo(m_pSelf, toGBK(info.m_strInfo).constData());
-  const std::string code(m_pSelf->code, strnlen(m_pSelf->code, sizeof m_pSelf->code));
-  face->SaveIt(m_pSelf->nset, code.c_str(), nullptr);
-  CFormularGlobal::Instance().ChangeSelfFace();
+  m_strInfo = info.m_strInfo;
+  m_bInfoEdited = true;
 }
 
 void CTxtEditDlg::OnFunc() {

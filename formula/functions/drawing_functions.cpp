@@ -11,8 +11,8 @@ void mul_handle_copy(void** args, void** outputs, const char* types, int length,
 {
     if (args == nullptr || outputs == nullptr || length <= 0)
         return;
-    const int slots = length < kMaxCallArgs ? length : kMaxCallArgs;
-    for (int i = 0; i < slots; ++i) {
+    const int used = length < kMaxCallArgs ? length : kMaxCallArgs;
+    for (int i = 0; i < used; ++i) {
         if (args[i] == nullptr || outputs[i] == nullptr)
             continue;
         switch (types[i]) {

@@ -2,7 +2,9 @@
 
 #include "formula/functions/entries.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace Tarvo {
 
@@ -22,6 +24,8 @@ bool windowOf(int i, double period, int first, const double* x, int minLength, i
     }
     return true;
 }
+
+// --- The two-pass definitions (single-bar mode, and every fresh window) ---
 
 double meanOf(const double* x, int lo, int m)
 {
@@ -53,75 +57,303 @@ double slopeOf(const double* x, int lo, int m)
     return sty / stt;
 }
 
-template <typename Value>
-void eachWindow(const Frame& f, double* y, const double* x, const double* n, int minLength, Value value)
-{
-    const int first = firstValid(x, f.whole ? f.count : f.cur + 1);
-    auto one = [&](int i) {
-        int m;
-        if (windowOf(i, n[i], first, x, minLength, m))
-            y[i] = value(i - m + 1, m);
-    };
-    if (!f.whole) {
-        if (f.cur >= 0 && f.cur < f.count)
-            one(f.cur);
-        return;
+// --- Running sums ---
+
+constexpr double kUnit = 0x1p-53;  // the unit roundoff of double
+// The largest error bound, relative to the result, the running sums may
+// carry; past it the window is summed afresh.
+constexpr double kTolerance = 0x1p-33;
+// A slope below this share of the largest one the window's spread allows
+// is held to an absolute bound instead.
+constexpr double kSlopeFloor = 0x1p-20;
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+// A window length and what the running forms divide by.
+struct Length {
+    explicit Length(int length)
+        : m(length), inverse(1.0 / length), sampleInverse(1.0 / (length - 1)),
+          half((length - 1) / 2.0), stt(length * (double(length) * length - 1) / 12)
+    {
     }
+    int m;
+    double inverse;        // 1/m
+    double sampleInverse;  // 1/(m - 1)
+    double half;           // (m - 1)/2, the newest bar's t - tm
+    double stt;            // sum((t - tm)^2) over t = 1 .. m
+};
+
+// Sums over a window [lo, hi] of valid values, shifted by c: d = x - c,
+// d*d and, for line fits, (k - k0)*d with k the bar. Beside each sum, the
+// sum of the magnitudes of its running results, which bounds the rounding
+// of every add and remove since the window was summed afresh (a value is
+// removed as the same rounded term it was added as). The shift is the
+// window's mean when summed afresh, or its value when all values are
+// equal, so that a flat window sums to exact zeros.
+template <bool kLine>
+class RunningWindow {
+public:
+    bool held() const { return m_hi >= m_lo; }
+
+    void restart(const double* x, int lo, int hi)
+    {
+        double lowest = x[lo], highest = x[lo];
+        for (int k = lo + 1; k <= hi; ++k) {
+            lowest = std::min(lowest, x[k]);
+            highest = std::max(highest, x[k]);
+        }
+        m_c = lowest == highest ? lowest : meanOf(x, lo, hi - lo + 1);
+        m_lo = lo;
+        m_hi = hi;
+        m_k0 = lo;
+        m_s1 = m_s2 = m_sw = m_a1 = m_a2 = m_aw = 0;
+        for (int k = lo; k <= hi; ++k)
+            add(x[k], k);
+    }
+
+    // One bar on at both ends: the entering and the leaving term go in as
+    // one difference, whose rounding is bounded with the others.
+    void slide(const double* x, int hi, int m)
+    {
+        const int out = hi - m;
+        const double din = x[hi] - m_c, dout = x[out] - m_c;
+        const double dd = din - dout, dq = din * din - dout * dout;
+        m_s1 += dd;
+        m_s2 += dq;
+        m_a1 += std::fabs(m_s1) + std::fabs(dd);
+        m_a2 += std::fabs(m_s2) + std::fabs(dq);
+        if (kLine) {
+            const double dw = (hi - m_k0) * din - (out - m_k0) * dout;
+            m_sw += dw;
+            m_aw += std::fabs(m_sw) + std::fabs(dw);
+        }
+        m_lo = out + 1;
+        m_hi = hi;
+    }
+
+    // The window [lo, hi] (hi not before the one held) by adding and
+    // removing values; false when summing it afresh is no dearer.
+    bool moveTo(const double* x, int lo, int hi)
+    {
+        if (!held() || lo > m_hi)
+            return false;
+        const int added = (hi - m_hi) + std::max(0, m_lo - lo);
+        const int removed = std::max(0, lo - m_lo);
+        if (added + removed >= hi - lo + 1)
+            return false;
+        for (int k = m_hi + 1; k <= hi; ++k)
+            add(x[k], k);
+        for (int k = m_lo - 1; k >= lo; --k)
+            add(x[k], k);
+        for (int k = m_lo; k < lo; ++k)
+            remove(x[k], k);
+        m_lo = lo;
+        m_hi = hi;
+        return true;
+    }
+
+    // The sum of squared deviations, and whether its error bound is within
+    // the tolerance: 2u (a2 + 6 (|s2| + p) + 2 |s1| a1 / m) + 2 (u a1)^2 / m
+    // at most kTolerance times the sum.
+    double devsq(const Length& n) const { return m_s2 - m_s1 * m_s1 * n.inverse; }
+    bool devsqSound(const Length& n) const
+    {
+        constexpr double k = 2 * kUnit / kTolerance;
+        const double p = m_s1 * m_s1 * n.inverse;
+        const double e = k * (m_a2 + 6 * (std::fabs(m_s2) + p) + m_a1 * n.inverse * (2 * std::fabs(m_s1) + kUnit * m_a1));
+        return e <= m_s2 - p && e < kInf;
+    }
+
+    // The mean, and sum((t - tm) * (x - mean)) over t = 1 .. m.
+    double mean(const Length& n) const { return m_c + m_s1 * n.inverse; }
+    double sxy(const Length& n) const { return m_sw - weight(n) * m_s1; }
+    // Whether the line's error bounds are within the tolerance: of sxy
+    // against its own size or the floor, and (withMean) of the mean.
+    bool lineSound(const Length& n, bool withMean) const
+    {
+        if (!devsqSound(n))
+            return false;
+        const double v = std::max(0.0, devsq(n));
+        const double w = weight(n);
+        const double s = sxy(n);
+        const double sumAbs = std::sqrt(n.m * std::fabs(m_s2));  // bounds sum(|d|)
+        const double e1 = kUnit * (m_a1 + sumAbs);
+        const double ew = kUnit * (m_aw + 2.0 * (m_hi - m_k0 + 1) * sumAbs);
+        const double e = 2 * (ew + std::fabs(w) * e1 + 2 * kUnit * (std::fabs(w * m_s1) + std::fabs(s)));
+        if (!(e <= kTolerance * (std::fabs(s) + kSlopeFloor * std::sqrt(n.stt * v)) && e < kInf))
+            return false;
+        return !withMean || 2 * e1 <= kTolerance * (std::fabs(n.m * m_c + m_s1) + std::sqrt(n.m * v));
+    }
+
+private:
+    // t - tm = (k - k0) - weight for the bar k of the window held.
+    double weight(const Length& n) const { return (m_lo - m_k0) + n.half; }
+
+    void add(double v, int k)
+    {
+        const double d = v - m_c;
+        m_s1 += d;
+        m_a1 += std::fabs(m_s1);
+        m_s2 += d * d;
+        m_a2 += std::fabs(m_s2);
+        if (kLine) {
+            m_sw += (k - m_k0) * d;
+            m_aw += std::fabs(m_sw);
+        }
+    }
+    void remove(double v, int k)
+    {
+        const double d = v - m_c;
+        m_s1 -= d;
+        m_a1 += std::fabs(m_s1);
+        m_s2 -= d * d;
+        m_a2 += std::fabs(m_s2);
+        if (kLine) {
+            m_sw -= (k - m_k0) * d;
+            m_aw += std::fabs(m_sw);
+        }
+    }
+
+    int m_lo = 0, m_hi = -1, m_k0 = 0;
+    double m_c = 0;
+    double m_s1 = 0, m_s2 = 0, m_sw = 0;
+    double m_a1 = 0, m_a2 = 0, m_aw = 0;
+};
+
+// A statistic of the squared deviations: its value from their sum, the
+// two-pass form dividing as defined, the running one by the inverses.
+enum class SpreadKind { Devsq, Varp, Var, Stdp, Std };
+
+template <SpreadKind kKind>
+struct Spread {
+    static constexpr bool kLine = false;
+    static constexpr int kMinLength = 1;
+    static double twoPass(const double* x, int lo, int m)
+    {
+        const double v = devsqOf(x, lo, m);
+        switch (kKind) {
+        case SpreadKind::Devsq: return v;
+        case SpreadKind::Varp: return v / m;
+        case SpreadKind::Var: return v / (m - 1);
+        case SpreadKind::Stdp: return std::sqrt(v / m);
+        case SpreadKind::Std: return std::sqrt(v / (m - 1));
+        }
+        return v;
+    }
+    static bool sound(const RunningWindow<false>& w, const Length& n) { return w.devsqSound(n); }
+    static double running(const RunningWindow<false>& w, const Length& n)
+    {
+        const double v = w.devsq(n);
+        switch (kKind) {
+        case SpreadKind::Devsq: return v;
+        case SpreadKind::Varp: return v * n.inverse;
+        case SpreadKind::Var: return v * n.sampleInverse;
+        case SpreadKind::Stdp: return std::sqrt(v * n.inverse);
+        case SpreadKind::Std: return std::sqrt(v * n.sampleInverse);
+        }
+        return v;
+    }
+};
+
+struct SlopeLine {
+    static constexpr bool kLine = true;
+    static constexpr int kMinLength = 2;
+    static double twoPass(const double* x, int lo, int m) { return slopeOf(x, lo, m); }
+    static bool sound(const RunningWindow<true>& w, const Length& n) { return w.lineSound(n, false); }
+    static double running(const RunningWindow<true>& w, const Length& n) { return w.sxy(n) / n.stt; }
+};
+
+struct ForcastLine {
+    static constexpr bool kLine = true;
+    static constexpr int kMinLength = 2;
+    static double twoPass(const double* x, int lo, int m)
+    {
+        return meanOf(x, lo, m) + slopeOf(x, lo, m) * (m - (m + 1) / 2.0);
+    }
+    static bool sound(const RunningWindow<true>& w, const Length& n) { return w.lineSound(n, true); }
+    static double running(const RunningWindow<true>& w, const Length& n)
+    {
+        return w.mean(n) + w.sxy(n) / n.stt * n.half;
+    }
+};
+
+// Whole-series mode: one pass, the window's sums carried from bar to bar.
+// A window summed afresh (the first, one after a gap, one whose sums moved
+// further than a fresh sum costs, or one whose error bound grew past the
+// tolerance) gives the two-pass value itself.
+template <class Stat>
+void wholeSeries(const Frame& f, double* y, const double* x, const double* n)
+{
+    const int first = firstValid(x, f.count);
+    RunningWindow<Stat::kLine> w;
+    auto fresh = [&](int lo, int i, int m) {
+        w.restart(x, lo, i);
+        y[i] = Stat::twoPass(x, lo, m);
+    };
     if (all_same_bits(n, f.count) && firstInvalid(x, first, f.count) == f.count) {
         // One period and no gaps: every window from the m-th bar on is
-        // complete, with no per-bar period or gap checks.
+        // complete, one bar on from the last.
         const double period = n[0];
         if (!isValid(period) || period < 1.0)
             return;
         const int m = double2int(period);
-        if (m < minLength || m > f.count)
+        if (m < Stat::kMinLength || m > f.count - first)
             return;
-        for (int i = first + m - 1; i < f.count; ++i)
-            y[i] = value(i - m + 1, m);
+        const Length length(m);
+        fresh(first, first + m - 1, m);
+        for (int i = first + m; i < f.count; ++i) {
+            w.slide(x, i, m);
+            if (Stat::sound(w, length))
+                y[i] = Stat::running(w, length);
+            else
+                fresh(i - m + 1, i, m);
+        }
         return;
     }
-    for (int i = first; i < f.count; ++i)
-        one(i);
+    // Per-bar periods or gaps: the last invalid bar at or before i bounds
+    // the windows that can be complete.
+    int lastInvalid = first - 1;
+    for (int i = first; i < f.count; ++i) {
+        if (!isValid(x[i]))
+            lastInvalid = i;
+        const double period = n[i];
+        if (!isValid(period) || period < 1.0)
+            continue;
+        const int m = double2int(period);
+        const int lo = i - m + 1;
+        if (m < Stat::kMinLength || lo < first || lo <= lastInvalid)
+            continue;
+        const Length length(m);
+        if (w.moveTo(x, lo, i) && Stat::sound(w, length))
+            y[i] = Stat::running(w, length);
+        else
+            fresh(lo, i, m);
+    }
+}
+
+template <class Stat>
+void eachWindow(const Frame& f, double* y, const double* x, const double* n)
+{
+    if (f.whole) {
+        wholeSeries<Stat>(f, y, x, n);
+        return;
+    }
+    if (f.cur < 0 || f.cur >= f.count)
+        return;
+    const int first = firstValid(x, f.cur + 1);
+    int m;
+    if (windowOf(f.cur, n[f.cur], first, x, Stat::kMinLength, m))
+        y[f.cur] = Stat::twoPass(x, f.cur - m + 1, m);
 }
 
 }  // namespace
 
-void devsq(const Frame& f, double* y, const double* x, const double* n)
-{
-    eachWindow(f, y, x, n, 1, [&](int lo, int m) { return devsqOf(x, lo, m); });
-}
-
-void varp(const Frame& f, double* y, const double* x, const double* n)
-{
-    eachWindow(f, y, x, n, 1, [&](int lo, int m) { return devsqOf(x, lo, m) / m; });
-}
-
-void var(const Frame& f, double* y, const double* x, const double* n)
-{
-    eachWindow(f, y, x, n, 1, [&](int lo, int m) { return devsqOf(x, lo, m) / (m - 1); });
-}
-
-void stdp(const Frame& f, double* y, const double* x, const double* n)
-{
-    eachWindow(f, y, x, n, 1, [&](int lo, int m) { return std::sqrt(devsqOf(x, lo, m) / m); });
-}
-
-void stdev(const Frame& f, double* y, const double* x, const double* n)
-{
-    eachWindow(f, y, x, n, 1, [&](int lo, int m) { return std::sqrt(devsqOf(x, lo, m) / (m - 1)); });
-}
-
-void forcast(const Frame& f, double* y, const double* x, const double* n)
-{
-    eachWindow(f, y, x, n, 2, [&](int lo, int m) {
-        return meanOf(x, lo, m) + slopeOf(x, lo, m) * (m - (m + 1) / 2.0);
-    });
-}
-
-void slope(const Frame& f, double* y, const double* x, const double* n)
-{
-    eachWindow(f, y, x, n, 2, [&](int lo, int m) { return slopeOf(x, lo, m); });
-}
+void devsq(const Frame& f, double* y, const double* x, const double* n) { eachWindow<Spread<SpreadKind::Devsq>>(f, y, x, n); }
+void varp(const Frame& f, double* y, const double* x, const double* n) { eachWindow<Spread<SpreadKind::Varp>>(f, y, x, n); }
+void var(const Frame& f, double* y, const double* x, const double* n) { eachWindow<Spread<SpreadKind::Var>>(f, y, x, n); }
+void stdp(const Frame& f, double* y, const double* x, const double* n) { eachWindow<Spread<SpreadKind::Stdp>>(f, y, x, n); }
+void stdev(const Frame& f, double* y, const double* x, const double* n) { eachWindow<Spread<SpreadKind::Std>>(f, y, x, n); }
+void forcast(const Frame& f, double* y, const double* x, const double* n) { eachWindow<ForcastLine>(f, y, x, n); }
+void slope(const Frame& f, double* y, const double* x, const double* n) { eachWindow<SlopeLine>(f, y, x, n); }
 
 long Devsq(E* e, D* r, D* x, D* n) { devsq(frameOf(e), r, x, n); return 0; }
 long Varp(E* e, D* r, D* x, D* n) { varp(frameOf(e), r, x, n); return 0; }

@@ -1,8 +1,10 @@
 #pragma once
 // Moving statistics over the window of the last n bars (n from the period
 // series, rounded). A window holding an invalid value, or reaching before
-// the first valid bar, gives no value. Single-bar mode agrees with
-// whole-series mode.
+// the first valid bar, gives no value. Whole-series mode carries running
+// sums from bar to bar (O(1) a bar while the window slides) and stays
+// within a relative 2^-33 of the two-pass definitions, which single-bar
+// mode computes.
 
 #include "formula/functions/calc_frame.h"
 

@@ -2,6 +2,7 @@
 #include "formula/functions/running_sums.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace Tarvo {
 
@@ -296,26 +297,109 @@ void longcross(const Frame& f, double* y, const double* a, const double* b, cons
     }
 }
 
+namespace {
+
+// AVEDEV's window at bar i: b bars back from i, the period a dividing both
+// the sum and the deviations.
+struct AvedevWindow {
+    int a, b;
+};
+
+bool avedevWindow(int i, double period, AvedevWindow& w)
+{
+    if (!isValid(period) || period < 1.0)
+        return false;
+    w.a = double2int(period);
+    w.b = std::min(i, w.a - 1) + 1;
+    return true;
+}
+
+// The two-pass definition; false when the window holds NaN.
+bool avedevOf(const double* x, int i, const AvedevWindow& w, double& y)
+{
+    double s = 0;
+    for (int k = i - w.b + 1; k <= i; ++k) {
+        if (isNaN(x[k]))
+            return false;
+        s += x[k];
+    }
+    const double mean = s / w.a;
+    double dev = 0;
+    for (int k = i - w.b + 1; k <= i; ++k)
+        dev += std::fabs(x[k] - mean);
+    y = dev / w.a;
+    return true;
+}
+
+// sum(|x[k] - mean|) over [lo, hi], four sums apart.
+double absDeviations(const double* x, int lo, int hi, double mean)
+{
+    double s[4] = {0, 0, 0, 0};
+    int k = lo;
+    for (; k + 3 <= hi; k += 4) {
+        s[0] += std::fabs(x[k] - mean);
+        s[1] += std::fabs(x[k + 1] - mean);
+        s[2] += std::fabs(x[k + 2] - mean);
+        s[3] += std::fabs(x[k + 3] - mean);
+    }
+    for (; k <= hi; ++k)
+        s[0] += std::fabs(x[k] - mean);
+    return (s[0] + s[1]) + (s[2] + s[3]);
+}
+
+}  // namespace
+
+// In whole-series mode the window's sum runs along the series (kept exact
+// by compensation, summed afresh after a value that is not finite), and
+// the bars since the last NaN and the last infinity are counted, so only
+// the deviations are summed per bar: their signs follow the mean, which
+// moves every bar, so they have no running form. A window holding an
+// infinity takes the two-pass definition.
 void avedev(const Frame& f, double* y, const double* x, const double* n)
 {
     const int i0 = firstValid(x, prefixCount(f));
-    eachBar(f, i0, [&](int i) {
-        if (!isValid(n[i]) || n[i] < 1.0)
-            return;
-        const int a = double2int(n[i]);
-        const int b = std::min(i, a - 1) + 1;
-        double s = 0;
-        for (int k = i - b + 1; k <= i; ++k) {
-            if (isNaN(x[k]))
-                return;
-            s += x[k];
+    if (!f.whole) {
+        AvedevWindow w;
+        if (f.cur >= i0 && avedevWindow(f.cur, n[f.cur], w))
+            avedevOf(x, f.cur, w, y[f.cur]);
+        return;
+    }
+    int lastNaN = -1, lastInf = -1;
+    for (int k = 0; k < i0; ++k)
+        (isNaN(x[k]) ? lastNaN : lastInf) = k;
+    CompensatedSum sum;
+    int lo = 0, hi = -1;  // the bars summed, all finite; none when hi < lo
+    for (int i = i0; i < f.count; ++i) {
+        if (isNaN(x[i]))
+            lastNaN = i;
+        else if (!isValid(x[i]))
+            lastInf = i;
+        AvedevWindow w;
+        if (!avedevWindow(i, n[i], w))
+            continue;
+        const int from = i - w.b + 1;
+        if (from <= lastNaN)
+            continue;
+        if (from <= lastInf) {
+            avedevOf(x, i, w, y[i]);
+            continue;
         }
-        const double mean = s / a;
-        double dev = 0;
-        for (int k = i - b + 1; k <= i; ++k)
-            dev += std::fabs(x[k] - mean);
-        y[i] = dev / a;
-    });
+        if (hi < lo || from > hi || (i - hi) + std::abs(from - lo) >= w.b) {
+            sum.clear();
+            for (int k = from; k <= i; ++k)
+                sum.add(x[k]);
+        } else {
+            for (int k = hi + 1; k <= i; ++k)
+                sum.add(x[k]);
+            for (int k = lo - 1; k >= from; --k)
+                sum.add(x[k]);
+            for (int k = lo; k < from; ++k)
+                sum.add(-x[k]);
+        }
+        lo = from;
+        hi = i;
+        y[i] = absDeviations(x, from, i, sum.value() / w.a) / w.a;
+    }
 }
 
 }  // namespace Tarvo

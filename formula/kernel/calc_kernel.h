@@ -50,6 +50,10 @@ CALVEX_EXPORT ICalcKernel* NewCalcKernel();
 CALVEX_EXPORT ICalcKernel* NewCalcKernel2(DataIoFunc fn);
 // Destroys k; null is ignored.
 CALVEX_EXPORT void DelCalcKernel(ICalcKernel* k);
+// Compiles the memory-form source of (set, code) into k for a check: k's
+// message, outputs and parameters as after ComplileFormular, while the
+// compiled code kept for that formula is left alone. False for a null k.
+CALVEX_EXPORT bool TestCalcFormular(ICalcKernel* k, short set, const char* code, const char* src);
 // Removes a dump file of the cache folder (only the file name of path is
 // used); 0 on success, -1 on failure.
 CALVEX_EXPORT int DelDumpFile(const char* path);

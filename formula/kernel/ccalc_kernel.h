@@ -67,6 +67,9 @@ public:
     bool ChangeFormular(short set, const char* code) override;
     bool ComplileFormular(short set, const char* code, const char* src) override;
     bool SetFormularScript(const char* script) override;
+    // ComplileFormular for a check: the formula is loaded into this kernel
+    // only; the compiled code kept for (set, code) stays as it was.
+    bool TestFormular(short set, const char* code, const char* src);
     int InputData(int other, short period, short market, const char* code, void* bars, int count, char adjust,
                   void* extra, CalcDataInfo* info) override;
     int InputData(int other, short period, short market, const char* code, long long from, long long to,

@@ -89,8 +89,10 @@ ISelfFace* NewSelfFace(const char* rootDir) {
     g_szUserDir = user.substr(0, 511);
     InitialGlobalVar();
     calvex::LoadGruopInfo();
-    calvex::LoadGruopInfoUS();
+    // The user store and its tables first: on a fresh home there is nothing
+    // to read yet, which is no failure.
     calvex::CreateFormularUS(g_szUserDir.c_str(), false);
+    calvex::LoadGruopInfoUS();
     RegisterDataIO(g_fDataIO);
     CCalvexCompiler::GetInstance()->SetHomeJar((g_szUserDir + "/kolde3/").c_str());
     return new CSelfFace;

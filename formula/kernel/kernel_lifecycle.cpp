@@ -162,6 +162,10 @@ ICalcKernel* NewCalcKernel2(DataIoFunc fn) { return new CCalcKernel(fn); }
 
 void DelCalcKernel(ICalcKernel* k) { delete static_cast<CCalcKernel*>(k); }
 
+bool TestCalcFormular(ICalcKernel* k, short set, const char* code, const char* src) {
+    return k && static_cast<CCalcKernel*>(k)->TestFormular(set, code, src);
+}
+
 int DelDumpFile(const char* path) {
     CCalvexCompiler* compiler = CCalvexCompiler::GetInstance();
     std::lock_guard<CCalvexCompiler> hold(*compiler);  // no dump reopens the file meanwhile

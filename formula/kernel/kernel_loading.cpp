@@ -271,3 +271,30 @@ void CCalcKernel::GenOutPut(FormularC& f) {
         if (adjustable(p))
             f.vRegParam.push_back(p);
 }
+
+bool CCalcKernel::TestFormular(short set, const char* code, const char* src) {
+    if (!src || !code)
+        return false;
+    m_bNeedCalc = 1;
+    const std::string text = plainSource(src);
+    nFormulaSet = set;
+    pszFormulaCode = code;
+    m_Formular.bLoaded = 0;
+    ClearPCode();
+    m_Formular.llKey = formulaContainerKey(set, code);
+    CCalvexCompiler* compiler = CCalvexCompiler::GetInstance();
+    std::vector<char> bytes;
+    {
+        std::lock_guard<CCalvexCompiler> hold(*compiler);
+        char err[256] = {};
+        const bool ok = compiler->BuildIRCode(set, code, text.c_str(), bytes, err, &m_Formular.bStepCalc);
+        m_Formular.strMsg = err;
+        if (!ok)
+            return false;
+    }
+    if (!compiler->UnpackELF(bytes, m_Formular)) {
+        m_Formular.strMsg = kNoCode;
+        return false;
+    }
+    return install(false);
+}

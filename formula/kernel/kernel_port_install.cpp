@@ -12,6 +12,10 @@ bool compile(ICalcKernel* k, short set, const char* code, const char* src) {
     return impl(k)->ComplileFormular(set, code, src);
 }
 
+bool check(ICalcKernel* k, short set, const char* code, const char* src) {
+    return impl(k)->TestFormular(set, code, src);
+}
+
 const char* lastErr(ICalcKernel* k) { return k->GetLastErr(); }
 
 const std::vector<ParamInfoEx*>& params(ICalcKernel* k) { return impl(k)->params(); }
@@ -35,6 +39,7 @@ KernelPort realPort() {
     port.create = &NewCalcKernel;
     port.destroy = &DelCalcKernel;
     port.compile = &compile;
+    port.check = &check;
     port.lastErr = &lastErr;
     port.params = &params;
     port.registerDataIO = &RegisterDataIO;

@@ -386,7 +386,7 @@ int CBlockStore::CreateBlock(const char* name, const char* key) {
   return changing(-1, [&] {
     CSQLite3Statement st = db_.compileStatement(
         "insert into block(name,[key]) select ?,? where not exists"
-        "(select 1 from block where name=? or [key]=?)");
+        "(select 1 from block where name=? or [key]=? collate nocase)");
     st.bind(1, name);
     st.bind(2, key);
     st.bind(3, name);
@@ -399,10 +399,16 @@ bool CBlockStore::ModifyBlock(int id, const char* name, const char* key) {
   if (!name || !key)
     return false;
   return changing(false, [&] {
-    CSQLite3Statement st = db_.compileStatement("update block set name=?,[key]=? where id=?");
+    // Another block's abbreviation in any case is refused here; its name
+    // by the table's own constraint.
+    CSQLite3Statement st = db_.compileStatement(
+        "update block set name=?,[key]=? where id=? and not exists"
+        "(select 1 from block where id<>? and [key]=? collate nocase)");
     st.bind(1, name);
     st.bind(2, key);
     st.bind(3, id);
+    st.bind(4, id);
+    st.bind(5, key);
     return st.execDML() == 1;
   });
 }

@@ -341,9 +341,11 @@ void CReportGrid::storeValues(ComputedValues& values, bool wait) {
     lock.lock();
   else if (!lock.try_lock())
     return;  // kept for later rather than waiting on the grid
+  bool stored = false;
   for (const auto& [item, value] : values) {
     if (m_liveKeys.count(item.key) == 0)  // the column went or moved meanwhile
       continue;
+    stored = true;
     const auto entry = m_zbResults.find(item);
     const bool first = (entry == m_zbResults.end() || std::isnan(entry.value())) && !std::isnan(value);
     m_zbResults[item] = value;
@@ -352,6 +354,23 @@ void CReportGrid::storeValues(ComputedValues& values, bool wait) {
             value);
   }
   values.clear();
+  // The page shows cell texts made when it was filled: fill the formula
+  // cells again once the GUI thread comes to it, once for many values.
+  if (stored && !m_zbRefreshPosted.exchange(true))
+    QMetaObject::invokeMethod(this, [this] { refreshFormulaCells(); }, Qt::QueuedConnection);
+}
+
+void CReportGrid::refreshFormulaCells() {
+  m_zbRefreshPosted = false;
+  const int first = GetFirstVisibleRow();
+  const int end = std::min(int(m_rows.size()), first + m_pageRows);
+  for (int row = first; row < end; ++row) {
+    const tagCodeWithMultiNames& stock = m_rows[row];
+    RowData_t& data = m_rowData[stock.nkey];
+    for (auto key = m_zbKeys.cbegin(); key != m_zbKeys.cend(); ++key)
+      data.cells.insert(cellKey(key.key()), FillCellData(stock, row, data, key.key()));
+  }
+  host()->update();
 }
 
 bool CReportGrid::paramsOf(int column, ParamsCopy& copy, _cal_param& values) {

@@ -504,6 +504,8 @@ class ORVEX_EXPORT CReportGrid : public CStockPanel {
   // One more at each change of m_zbParams (made under m_zbMutex): a worker
   // copies the parameters again only when it changed.
   std::atomic<uint64_t> m_zbParamsVersion{0};
+  // A refill of the shown formula cells is on its way to the GUI thread.
+  std::atomic<bool> m_zbRefreshPosted{false};
   CSwitchEx* m_switch = nullptr;
   QMap<int, SwitchItem*> m_switchItems;
   QScrollBar* m_hScrollBar = nullptr;
@@ -618,6 +620,8 @@ class ORVEX_EXPORT CReportGrid : public CStockPanel {
   // Stores `values` whose columns are still there and empties it; without
   // `wait` only when m_zbMutex is free at once (else `values` stays).
   void storeValues(ComputedValues& values, bool wait);
+  // GUI thread: the shown rows' formula cells from the stored values.
+  void refreshFormulaCells();
   void startWorkers();
   // Moves keys, parameters, results and the sort column from display
   // position p to newPosition(p) (-1: the column went).

@@ -66,8 +66,19 @@ TJStock FreshRecord() {
   return record;
 }
 
+namespace {
+
+// Two decimals; a value that rounds to zero is shown without a sign.
+QString twoDecimals(double value) {
+  QString text = QString::number(value, 'f', 2);
+  if (text == QLatin1String("-0.00")) text.remove(0, 1);
+  return text;
+}
+
+}  // namespace
+
 QString ChangeText(double value, double percent) {
-  return QStringLiteral("%1(%2%)").arg(QString::number(value, 'f', 2), QString::number(percent, 'f', 2));
+  return QStringLiteral("%1(%2%)").arg(twoDecimals(value), twoDecimals(percent));
 }
 
 void ComputeTJStock(std::vector<AnalyData>& bars, float floating, const QString& name, TJStock& result,

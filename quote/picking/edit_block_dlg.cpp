@@ -62,6 +62,8 @@ CEditBlockDlg::CEditBlockDlg(QWidget* parent) : QDialog(parent) {
   connect(ui.pushButton_cancel, &QPushButton::clicked, this, &QDialog::reject);
   if (OrvexSkin::CSkinImplement* skin = contextFor(parent).skin())
     skin->setStyleSheet(this);
+  // Typing goes to the name, not to the caption's close button.
+  ui.lineEdit_blockname->setFocus();
 }
 
 void CEditBlockDlg::SetMode(Mode mode) {

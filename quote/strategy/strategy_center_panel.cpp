@@ -310,9 +310,11 @@ void CStrategyCenterPanel::drawRow(QPainter& painter, const StrategyBS_List_AnsI
   const QSizeF stop = level(labelled(b.x(), line3, tr("止盈:"), 10), line3, item.stopProfit);
   level(labelled(b.x() + 105 + 5, line3, tr("止损:"), 10), line3, item.stopLoss);
   const double line4 = line3 + stop.height() + 10;
+  // A strategy that has not picked yet has no date: "--", not "0-0".
   const int date = item.pickDate;
-  skin.drawText(painter, at(b.x(), line4), top, QStringLiteral("STTXTSel"), kItemFont,
-                tr("%1-%2 入选%3只").arg(date / 100 % 100).arg(date % 100).arg(int(item.pickCount)));
+  const QString picked = date > 0 ? tr("%1-%2 入选%3只").arg(date / 100 % 100).arg(date % 100).arg(int(item.pickCount))
+                                  : tr("-- 入选%1只").arg(int(item.pickCount));
+  skin.drawText(painter, at(b.x(), line4), top, QStringLiteral("STTXTSel"), kItemFont, picked);
 
   skin.drawLine(painter, kBorder, QPointF(r.x(), r.bottom()), QPointF(r.x() + kRowWidth, r.bottom()));
 }

@@ -299,7 +299,7 @@ def page_editor_images(p):
              "ToolboxLevel2Book": rows(6),
              "ToolboxMoneyMap": blocks, "ToolboxPanorama": blocks, "ToolboxRanking": grid,
              "ToolboxSimilarK": candles, "ToolboxMultiStock": panes(3, 2),
-             "ToolboxMultiPeriod": panes(2, 2)}
+             "ToolboxMultiPeriod": panes(2, 2), "ToolboxDiagnosis": bars}
     for name, draw in tiles.items():
         out[name] = png(44, 36, draw)
 

@@ -2,7 +2,11 @@
 // device, colours on a raster image where gradients matter.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QLinearGradient>
+
+#include <cmath>
+#include <random>
 
 #include "skin/tests/skin_fixture.h"
 #include "testing/recording_painter.h"
@@ -20,7 +24,7 @@ class ShapeTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(folder.addXml("x.skin", R"(<skin name="x"><colors>
         <color name="red" color="FFFF0000"/><color name="blue" color="FF0000FF"/>
-        <color name="green" color="FF00FF00"/></colors></skin>)"));
+        <color name="green" color="FF00FF00"/><color name="tinted" color="600000FF"/></colors></skin>)"));
     engine = std::make_unique<EngineScope>(folder.path());
     ASSERT_TRUE(e()->ChangeSkin("x"));
   }
@@ -59,6 +63,57 @@ TEST_F(ShapeTest, LinesUseAStrokePenAndADotForOnePoint) {
   EXPECT_EQ(r[1].pen.joinStyle(), Qt::BevelJoin);
   EXPECT_FALSE(r[2].pen.color().isValid()) << "an unknown key draws with the invalid colour";
   EXPECT_TRUE(left.isCosmetic()) << "width 0 is a cosmetic pen, left on the painter";
+}
+
+// On a raster image an upright or level line may be filled as the
+// rectangle its pen covers: the pixels must be the ones Qt's own line
+// drawing lights, for any position, length, direction, painter offset,
+// clip, colour and composition.
+TEST_F(ShapeTest, LinesOnARasterImageLightQtsOwnPixels) {
+  std::mt19937 rng(4);
+  std::uniform_real_distribution<double> u(0, 1);
+  const QColor colors[] = {kRed, QColor(0, 0, 255, 96)};
+  int compared = 0;
+  for (int trial = 0; trial < 4000; ++trial) {
+    QImage ours(48, 48, QImage::Format_ARGB32_Premultiplied), qts(48, 48, QImage::Format_ARGB32_Premultiplied);
+    ours.fill(QColor(10, 200, 30));
+    qts.fill(QColor(10, 200, 30));
+    double c = 4 + u(rng) * 40, a = 2 + u(rng) * 44;
+    double b = trial % 3 == 0 ? a + (u(rng) - 0.5) * 3 : 2 + u(rng) * 44;  // short ones too
+    if (trial % 5 == 0) {
+      c = std::round(c) + (trial % 10 == 0 ? 0.5 : 0);
+      a = std::round(a);
+    }
+    const int kind = trial % 4;  // upright, level, slanted, a point
+    QPointF p1 = kind == 1 ? QPointF(a, c) : QPointF(c, a), p2 = kind == 1 ? QPointF(b, c) : QPointF(c, b);
+    if (kind == 2) p2.rx() += 1 + u(rng) * 3;
+    if (kind == 3) p2 = p1;
+    const QColor color = colors[trial % 2];
+    const QPointF offset((trial / 4) % 3 * 0.25, (trial / 12) % 3 * 0.4);
+    auto setUp = [&](QPainter& p) {
+      p.translate(offset);
+      if (trial % 7 == 0) p.setClipRect(QRectF(8.3, 6.6, 20, 25));
+      if (trial % 9 == 0) p.setCompositionMode(QPainter::CompositionMode_Plus);
+    };
+    {
+      QPainter p(&ours);
+      setUp(p);
+      e()->drawLine(p, color == kRed ? "red" : "tinted", p1, p2, Qt::SolidLine, 1);
+    }
+    {
+      QPainter p(&qts);
+      setUp(p);
+      p.setPen(QPen(QBrush(color), 1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+      if (p1 == p2)
+        p.drawPoint(p1);
+      else
+        p.drawLine(p1, p2);
+    }
+    ASSERT_EQ(ours, qts) << "trial " << trial << ": (" << p1.x() << "," << p1.y() << ")-(" << p2.x() << ","
+                         << p2.y() << ")";
+    ++compared;
+  }
+  EXPECT_EQ(compared, 4000);
 }
 
 TEST_F(ShapeTest, FillRectFillsOrDrawsALineForFlatRectangles) {

@@ -66,7 +66,12 @@ void setUpModel(ComDataModel*& model, CreditGrid::GridView* view, const char* co
 }  // namespace
 
 CBankTransfer::CBankTransfer(QelmTrade::ITrade* trade, QString params, QWidget* parent)
-    : CZoTradePage(trade, params, parent) {
+    : CZoTradePage(trade, params, parent),
+      m_bankPublisher(
+          [this] {
+            if (m_bankModel) m_bankModel->updateGrid();
+          },
+          this) {
   ui.setupUi(this);
   ui.tabWidget_transfer->setCurrentIndex(0);
   InitValue();

@@ -3,7 +3,8 @@
 // left column transfers money from the bank to the securities account and
 // back, after a check of the form and the user's confirmation; the right
 // column shows the credit account's funds, today's transfers and the
-// transfers of a date range (asked month by month, 200 rows a page).
+// transfers of a date range (asked month by month, 200 rows a page; the
+// count shown after every answer, the rows paced by a RowPublisher).
 //
 // Requests go through the page's login session only; answers reach the
 // page queued on the GUI thread. A transfer is sent only after its
@@ -16,6 +17,7 @@
 #include <QString>
 
 #include "common/controls/zo_trade_page.h"
+#include "trade/credit/row_publisher.h"
 
 class CSwitchEx;
 class ComDataModel;
@@ -190,4 +192,5 @@ class CBankTransfer : public CZoTradePage {
   ComDataModel* m_fundModel = nullptr;
   ComDataModel* m_todayModel = nullptr;
   ComDataModel* m_bankModel = nullptr;
+  RowPublisher m_bankPublisher;
 };

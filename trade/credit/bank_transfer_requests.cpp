@@ -358,6 +358,7 @@ void CBankTransfer::OnclickedBankBtn() {
   }
   m_bankRowCount = 0;
   m_bankPosStr.clear();
+  m_bankPublisher.start();
   m_bankBeginDate = start.toString(QStringLiteral("yyyyMMdd"));
   m_bankEndDate = end.toString(QStringLiteral("yyyyMMdd"));
   m_bankMonthEnd = CheckMonth(m_bankBeginDate, m_bankEndDate);
@@ -389,6 +390,8 @@ void CBankTransfer::OnRspBankTransfer(const QelmTrade::IResponse* rsp) {
   m_bankQueryIdle = true;
   logAnswer("CBankTransfer::OnRspBankTransfer ", rsp);
   if (!rsp->success()) {
+    // The rows so far are shown.
+    if (m_bankPublisher.pending()) m_bankPublisher.flush();
     ui.label_result->setText(errorText(rsp));
     return;
   }
@@ -403,5 +406,6 @@ void CBankTransfer::OnRspBankTransfer(const QelmTrade::IResponse* rsp) {
   } else if (m_bankMonthEnd.toInt() < m_bankEndDate.toInt()) {
     BankQueryNextMonth();
   }
-  m_bankModel->updateGrid();
+  // The walk ends when no next page is out.
+  m_bankPublisher.page(m_bankQueryIdle);
 }

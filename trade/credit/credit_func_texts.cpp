@@ -192,9 +192,20 @@ QString CreditFunc::parseTime(QString time) {
   QString padded = time;
   if (padded.size() <= 7) padded.prepend(QLatin1Char('0'));
   const int n = padded.size();
-  const QTime clock = QTime::fromString(padded.left(n - 2), QStringLiteral("hhmmss"));
-  if (!clock.isValid()) return time;
-  return clock.toString(QStringLiteral("hh:mm:ss")) + QLatin1Char('.') + padded.right(2);
+  // "hhmmss" and the hundredths. Eight plain digits are read by hand (a
+  // time parser goes to the time zone per call, and the walks read two
+  // times a row); anything else as the parser reads it.
+  bool digits = n == 8;
+  for (int k = 0; digits && k < 6; ++k) digits = padded.at(k) >= QLatin1Char('0') && padded.at(k) <= QLatin1Char('9');
+  if (!digits) {
+    const QTime clock = QTime::fromString(padded.left(n - 2), QStringLiteral("hhmmss"));
+    if (!clock.isValid()) return time;
+    return clock.toString(QStringLiteral("hh:mm:ss")) + QLatin1Char('.') + padded.right(2);
+  }
+  auto two = [&](int at) { return (padded.at(at).unicode() - '0') * 10 + (padded.at(at + 1).unicode() - '0'); };
+  if (two(0) > 23 || two(2) > 59 || two(4) > 59) return time;
+  return padded.left(2) + QLatin1Char(':') + padded.mid(2, 2) + QLatin1Char(':') + padded.mid(4, 2) +
+         QLatin1Char('.') + padded.right(2);
 }
 
 QString CreditFunc::getCurrentTime() {

@@ -15,6 +15,8 @@ struct CreditSettings {
   int batchPauseMs = 10;
   // The bank balance: the wait between asking the bank and reading its answer.
   int bankBalanceDelayMs = 5000;
+  // The least time between two publications of a long walk's rows.
+  int walkPublishMs = 250;
 };
 
 CreditSettings& creditSettings();

@@ -1,13 +1,13 @@
 #include "trade/credit/entrust_today_model.h"
 
 #include <QCoreApplication>
-#include <QThread>
 #include <QtDebug>
 
 #include "common/dialogs/trade_config.h"
 #include "trade/credit/com_data_model.h"
 #include "trade/credit/credit_func.h"
 #include "trade/credit/credit_global.h"
+#include "trade/credit/credit_settings.h"
 #include "trade/credit/trade_message_box.h"
 #include "trade/credit/zo_dialog.h"
 #include "trade/shell/translator.h"
@@ -18,9 +18,6 @@ namespace F = CreditGlobal::RTSKeyField;
 
 const char kFilterFuncId[] = "420414";
 const char kCancelFlag[] = "cancelflag";
-// Pause after each cancel request of a batch.
-constexpr unsigned long kCancelPauseMs = 10;
-
 QString tr(const char* text) { return QCoreApplication::translate("CEntrustTodayModel", text); }
 
 struct Column {
@@ -63,6 +60,9 @@ CEntrustTodayModel::CEntrustTodayModel(QelmTrade::ITrade* trade, QelmTrade::ILog
   }();
   if (m_pGridModel && bs >= 0)
     m_pGridModel->setColorBase(bs, QColor("#FF2A48"), QColor("#FF2A48"), QColor("#4A90E2"), true, nullptr);
+  m_cancelPause.setSingleShot(true);
+  m_cancelPause.setTimerType(Qt::PreciseTimer);
+  connect(&m_cancelPause, &QTimer::timeout, this, &CEntrustTodayModel::sendNextCancel);
   m_resultBox = std::make_unique<CTradeMessageBox>(tr("撤单"));
   connect(m_resultBox.get(), &CTradeMessageBox::signal_doSomeThing, this, &CEntrustTodayModel::refreshEntrustData);
   resetQuery();
@@ -204,13 +204,28 @@ void CEntrustTodayModel::cancelByList(const QStringList& orders) {
     return;
   }
   // The box knows its total before the first request goes: a refused one
-  // shows a modal notice, during which earlier answers arrive.
-  m_resultBox->SetTotalCounts(orders.size());
+  // shows a modal notice, during which earlier answers arrive. A batch
+  // joining a running one adds to the total the box shows (or, closed
+  // meanwhile, to what is left to send).
+  const bool running = cancelling();
+  const int before = !running ? 0 : m_resultBox->totalCounts() > 0 ? m_resultBox->totalCounts() : pendingCancels();
+  m_resultBox->SetTotalCounts(before + orders.size());
   m_resultBox->show();
-  for (const QString& order : orders) {
-    sendCancelEntrustReq(order);
-    QThread::msleep(kCancelPauseMs);
-  }
+  m_cancelQueue += orders;
+  if (!running) sendNextCancel();
+}
+
+bool CEntrustTodayModel::cancelling() const {
+  return m_cancelSending || m_cancelPause.isActive() || !m_cancelQueue.isEmpty();
+}
+
+void CEntrustTodayModel::sendNextCancel() {
+  if (m_cancelQueue.isEmpty()) return;
+  const QString order = m_cancelQueue.takeFirst();
+  m_cancelSending = true;
+  sendCancelEntrustReq(order);  // a request that was not sent still counts
+  m_cancelSending = false;
+  m_cancelPause.start(credit::creditSettings().batchPauseMs);
 }
 
 bool CEntrustTodayModel::sendCancelEntrustReq(const QString& order) {

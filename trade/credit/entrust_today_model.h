@@ -4,8 +4,9 @@
 // page after the position string ("poststr" of the last row received).
 // Column 0 holds the check state: "1" checked, "0" not, "-1" for an order
 // that can no longer be cancelled. Cancels go one request (420413) per
-// order number, 10 ms apart; every answer is a line of the result box,
-// whose closing reloads from the first page.
+// order number, 10 ms apart, paced by a timer so the GUI thread goes on
+// meanwhile; every answer is a line of the result box, whose closing
+// reloads from the first page.
 //
 // Cancel mode drops 成交均价; the extended columns show 成交金额 instead of
 // 交易摘要 and send the credit bank code. The page owns the model; the
@@ -15,6 +16,7 @@
 #include <QModelIndex>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 #include <memory>
 
@@ -38,9 +40,14 @@ class CEntrustTodayModel : public CommonTradeModel {
   // True: cancelable orders only. Reloads.
   void setFilterFlag(bool filter);
   bool filterFlag() const { return m_bFilter; }
-  // Sends one cancel per order number and shows the result box; an empty
-  // list only tells the user so.
+  // Shows the result box and sends one cancel per order number in list
+  // order: the first at once, each further one 10 ms after the one before
+  // (from the event loop); an empty list only tells the user so. A list
+  // given while a batch is being sent goes on behind it, in the same box.
   void cancelByList(const QStringList& orders);
+  // A batch is being sent: orders left, or the pause after the last one.
+  bool cancelling() const;
+  int pendingCancels() const { return m_cancelQueue.size(); }
   // A double click: the row's order after confirmation; nothing in the
   // check column or on a row that cannot be cancelled.
   void cancelByIndex(const QModelIndex& index);
@@ -64,9 +71,14 @@ class CEntrustTodayModel : public CommonTradeModel {
  private:
   void hideAvgPrice();
   QStringList rowCells(const QelmTrade::IResponse* response, int row) const;
+  // The next order of the batch, then the pause.
+  void sendNextCancel();
 
   QString m_postStr;
   bool m_bFilter;
   std::unique_ptr<CTradeMessageBox> m_resultBox;
   bool m_bExtended;
+  QStringList m_cancelQueue;
+  QTimer m_cancelPause;       // single shot, batchPauseMs after each cancel request
+  bool m_cancelSending = false;  // inside a hand-over (a refusal's notice runs a loop)
 };

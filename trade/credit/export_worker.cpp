@@ -15,7 +15,6 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTextBrowser>
-#include <QTextStream>
 
 #include "common/controls/common_dlg.h"
 #include "common/controls/trade_interface.h"
@@ -74,6 +73,7 @@ ExportWorker::ExportWorker(QelmTrade::ITrade* trade, const Params& params, QWidg
     for (const QString& spec : m_columnSpecs) ui.includeList->addItem(spec.section(QLatin1Char(':'), 0, 0));
     const QString fields = m_params.value(QStringLiteral("server_columns"));
     if (!fields.isEmpty()) m_serverColumns = fields.split(QLatin1Char(','));
+    for (const QString& field : m_serverColumns) m_serverFields << field.toUtf8();
     connectColumnPage();
   } else {
     ui.customBtn->hide();
@@ -153,6 +153,7 @@ void ExportWorker::generateDateList() {
 bool ExportWorker::getColumnsIndex() {
   m_chosenIndex.clear();
   m_chosenTypes.clear();
+  m_chosenString.clear();
   qDebug() << "ExportWorker::getColumnsIndex" << ui.includeList->count();
   for (int i = 0; i < ui.includeList->count(); ++i) {
     const QString title = ui.includeList->item(i)->text();
@@ -161,6 +162,7 @@ bool ExportWorker::getColumnsIndex() {
       if (m_columnSpecs[s].section(QLatin1Char(':'), 0, 0) != title) continue;
       m_chosenIndex << s;
       m_chosenTypes << m_columnSpecs[s].section(QLatin1Char(':'), 1);
+      m_chosenString << (m_chosenTypes.last() == QLatin1String("string"));
       found = true;
     }
     if (!found) {
@@ -218,10 +220,9 @@ void ExportWorker::sendRequest() {
 
 QStringList ExportWorker::recordTexts(const QelmTrade::IResponse* response, int row) const {
   QStringList texts;
-  texts.reserve(m_serverColumns.size());
-  for (const QString& field : m_serverColumns)
-    texts << (field.isEmpty() ? QString()
-                              : utf8(response->GetArrayStringField(row, field.toUtf8().constData(), nullptr)));
+  texts.reserve(m_serverFields.size());
+  for (const QByteArray& field : m_serverFields)
+    texts << (field.isEmpty() ? QString() : utf8(response->GetArrayStringField(row, field.constData(), nullptr)));
   return texts;
 }
 
@@ -256,15 +257,14 @@ void ExportWorker::handleResponse(const QelmTrade::IResponse* response) {
   showErrMsg(tr("已达到最大请求数量。"));
 }
 
-QString ExportWorker::recordLine(const QStringList& record) const {
-  QStringList values;
-  values.reserve(m_chosenIndex.size());
+void ExportWorker::appendRecordLine(const QStringList& record, QString& out) const {
   for (int c = 0; c < m_chosenIndex.size(); ++c) {
-    QString value = record.value(m_chosenIndex[c]);
-    if (m_chosenTypes[c] == QLatin1String("string")) value += QLatin1Char('\t');
-    values << value;
+    if (c > 0) out += QLatin1Char(',');
+    const int at = m_chosenIndex[c];
+    if (at >= 0 && at < record.size()) out += record.at(at);
+    if (m_chosenString[c]) out += QLatin1Char('\t');
   }
-  return values.join(QLatin1Char(','));
+  out += QLatin1Char('\n');
 }
 
 void ExportWorker::saveToFile() {
@@ -277,16 +277,17 @@ void ExportWorker::saveToFile() {
     showErrMsg(tr("文件打开失败 ") + file.errorString());
     return;
   }
-  QTextStream out(&file);
-  out.setCodec("utf-8");
+  // The chunk as one text, written at once.
+  QString text;
+  text.reserve(m_pending.size() * qMax(1, m_chosenIndex.size()) * 8);
   if (!m_headerWritten) {
     m_headerWritten = true;
     QStringList titles;
     for (int i = 0; i < ui.includeList->count(); ++i) titles << ui.includeList->item(i)->text();
-    out << titles.join(QLatin1Char(',')) << '\n';
+    text += titles.join(QLatin1Char(',')) + QLatin1Char('\n');
   }
-  for (const QStringList& record : m_pending) out << recordLine(record) << '\n';
-  out.flush();
+  for (const QStringList& record : m_pending) appendRecordLine(record, text);
+  file.write(text.toUtf8());
   // The records are the customer's: the log gets their count only.
   qDebug("ExportWorker::saveFile %d records", int(m_pending.size()));
   m_pending.clear();

@@ -16,6 +16,7 @@
 // on the GUI thread. Messages go to the red message box, never to a dialog
 // of their own. GUI thread only.
 
+#include <QByteArray>
 #include <QMap>
 #include <QPair>
 #include <QString>
@@ -146,7 +147,8 @@ class ExportWorker : public QWidget {
 
  private:
   void connectColumnPage();
-  QString recordLine(const QStringList& record) const;
+  // The record's line, "\n" included, at the end of out.
+  void appendRecordLine(const QStringList& record, QString& out) const;
   QStringList recordTexts(const QelmTrade::IResponse* response, int row) const;
 
   Ui_ExportWorker ui;
@@ -155,8 +157,10 @@ class ExportWorker : public QWidget {
   Params m_params;
   QStringList m_columnSpecs;   // "title:type"
   QStringList m_serverColumns;  // answer fields, in the same order
+  QVector<QByteArray> m_serverFields;  // the same as UTF-8
   QVector<int> m_chosenIndex;   // per export-list entry: its spec
   QStringList m_chosenTypes;
+  QVector<bool> m_chosenString;  // per entry: a "string" value, tab after it
   QVector<Range> m_dateList;
   QString m_postStr;
   int m_recordCount = 0;

@@ -42,7 +42,11 @@ QString fixed2(double value) { return QString::number(value, 'f', 2); }
 
 CQueryDelieveryModel::CQueryDelieveryModel(QelmTrade::ITrade* trade, QelmTrade::ILoginSession* session,
                                            QWidget* parent)
-    : CommonDateQueryModel(trade, session, parent) {
+    : CommonDateQueryModel(trade, session, parent), m_publisher(
+          [this] {
+            if (m_pGridModel) m_pGridModel->updateGrid();
+          },
+          this) {
   for (const Column& column : kColumns) addHeadName(column.spec, column.field);
   Q_ASSERT(m_vecHeadNames.size() == m_vecFieldNames.size());
   initGridModle();
@@ -61,6 +65,7 @@ void CQueryDelieveryModel::resetQuery() {
   m_listWorkDates = m_listDates;
   // The rows shown stay until the next publication.
   if (m_pGridModel) m_pGridModel->m_rowCount = 0;
+  m_publisher.start();
 }
 
 void CQueryDelieveryModel::sendRequest(QString key) { sendPage(key); }
@@ -99,6 +104,8 @@ void CQueryDelieveryModel::handleResponse(const QelmTrade::IResponse* answer) {
   std::unique_ptr<QelmTrade::IResponse> response(answer->clone());
   if (!response) return;
   if (!response->success()) {
+    // The rows so far are shown.
+    if (m_publisher.pending()) m_publisher.flush();
     handleRspErr(response.get(), QString());
     return;
   }
@@ -134,5 +141,7 @@ void CQueryDelieveryModel::handleResponse(const QelmTrade::IResponse* answer) {
     walking = sendPage(QString());
   }
   if (!walking) m_nQueryStatus = 0;
-  filterData();
+  // The count after every answer; the grid when the publisher says so.
+  emit dataUpdated(m_pGridModel->m_rowCount, QString());
+  m_publisher.page(m_nQueryStatus == 0);
 }

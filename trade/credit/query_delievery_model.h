@@ -1,13 +1,16 @@
 #pragma once
 // CQueryDelieveryModel: the credit account's delivery slips (411520) of a
 // date range, asked one calendar month after the other, each month in
-// pages of 200 rows; the rows of every month and page are shown together
-// and published after each answer. A query started from the page while
-// the walk runs is ignored (status 1 or 2). GUI thread only.
+// pages of 200 rows; the rows of every month and page are shown together:
+// their count is reported after each answer, the grid gets them paced by
+// a RowPublisher (at once for the first and last page, else at most every
+// 250 ms). A query started from the page while the walk runs is ignored
+// (status 1 or 2). GUI thread only.
 
 #include <QStringList>
 
 #include "trade/credit/common_date_query_model.h"
+#include "trade/credit/row_publisher.h"
 
 class CQueryDelieveryModel : public CommonDateQueryModel {
   Q_OBJECT
@@ -32,4 +35,5 @@ class CQueryDelieveryModel : public CommonDateQueryModel {
 
   QStringList m_listWorkDates;
   int m_nAnswers = 0;
+  RowPublisher m_publisher;
 };

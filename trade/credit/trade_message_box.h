@@ -34,6 +34,7 @@ class CTradeMessageBox : public QDialog {
   CTradeMessageBox(QString title, QWidget* parent = nullptr);
 
   void SetTotalCounts(int counts) { m_totalCounts = counts; }
+  int totalCounts() const { return m_totalCounts; }
   void SetMessages(QString message);
   void OnclickedCloseBtn();
   void HideTextBrowser();

@@ -4,6 +4,8 @@
 // and the "OpenDialog" service.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <QDialog>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -163,11 +165,18 @@ TEST_F(Commands, NavigationFollowsTheActiveMarketView) {
   viewCalls.clear();
   marketView(frame, 2, 502);
   EXPECT_EQ(top->GetCurSel(), 1);
-  // An unknown command falls back to the quote list's node (沪深).
-  marketView(frame, 7, 7);
+  // Another market's quote list falls back to the quote list's node (沪深).
+  marketView(frame, 1, 7);
   EXPECT_EQ(top->GetCurSel(), 0);
   EXPECT_EQ(subBar(frame)->GetCurSel(), 0);
   EXPECT_FALSE(viewCalls.join(' ').contains("switchToView"));
+  // Views the menu does not run mark nothing new: the pick result 9999,
+  // stage statistics, an unknown kind.
+  marketView(frame, 2, 502);
+  for (const auto& [type, param] : {std::pair<int, int>{33, 9999}, {37, 6}, {7, 7}}) {
+    marketView(frame, type, param);
+    EXPECT_EQ(top->GetCurSel(), 1) << type << " still 个股, not 沪深";
+  }
 }
 
 TEST_F(Commands, DispatcherRunsEachKindOfCommand) {

@@ -92,3 +92,17 @@ TEST(Languages, UnknownLanguageLeavesNoTranslator) {
   CMainFrame::UnloadCurrentLanguageTranslator();
   EXPECT_TRUE(CMainFrame::m_vecAllTranslator.isEmpty());
 }
+
+// Qt's own texts follow the program's language from Debian's catalogues
+// (qttranslations5-l10n); a language without one keeps them.
+TEST(Languages, QtsOwnTextsComeInTheProgramsLanguage) {
+  const auto cancel = [] { return QCoreApplication::translate("QPlatformTheme", "Cancel"); };
+  const auto open = [] { return QCoreApplication::translate("QFileDialog", "Open"); };
+  CMainFrame::LoadLanguageTranslator("zh_CN");
+  EXPECT_EQ(cancel(), QString::fromUtf8("取消"));
+  EXPECT_EQ(open(), QString::fromUtf8("打开"));
+  CMainFrame::LoadLanguageTranslator("xx_YY");
+  EXPECT_EQ(cancel(), QString::fromUtf8("取消")) << "kept";
+  CMainFrame::UnloadCurrentLanguageTranslator();
+}
+

@@ -7,8 +7,10 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QLayout>
 #include <QTimer>
 
 #include "common/controls/caption_bar.h"
@@ -57,14 +59,16 @@ TEST(MessageBox, ButtonsFollowTheTableOrder) {
 TEST(MessageBox, SizeGrowsWithIconAndButtons) {
   const QString text = QStringLiteral("委托已提交");
   CMessageBox plain(nullptr, QMessageBox::NoIcon, text, "t", {});
-  const QSize hint = plain.msg->sizeHint();
+  const QSize textArea = plain.msg->minimumSize();
+  EXPECT_GE(textArea.width(), QFontMetrics(plain.msg->font()).horizontalAdvance(text)) << "the text on one line";
   EXPECT_TRUE(plain.icon->isHidden());
-  EXPECT_EQ(plain.size(), hint + QSize(160, 80));
+  EXPECT_EQ(plain.size(), textArea + QSize(160, 80));
 
   CMessageBox warning(nullptr, QMessageBox::Warning, text, "t", QMessageBox::Ok);
   EXPECT_FALSE(warning.icon->isHidden());
   EXPECT_FALSE(warning.icon->pixmap(Qt::ReturnByValue).isNull());
-  EXPECT_EQ(warning.size(), warning.msg->sizeHint() + QSize(200, 125));
+  EXPECT_EQ(warning.msg->minimumSize(), textArea);
+  EXPECT_EQ(warning.size(), textArea + QSize(200, 125));
   EXPECT_EQ(warning.windowModality(), Qt::WindowModal);
   EXPECT_TRUE(warning.windowFlags() & Qt::FramelessWindowHint);
   EXPECT_EQ(warning.caption->height(), 30);
@@ -176,7 +180,35 @@ TEST(MessageBox, LongMessagesWrapAndGrowTheBox) {
   CMessageBox large(nullptr, QMessageBox::NoIcon, longText, "t", QMessageBox::Ok);
   EXPECT_TRUE(large.msg->wordWrap());
   EXPECT_GT(large.height(), small.height());
-  EXPECT_EQ(large.size(), large.msg->sizeHint() + QSize(160, 105));
+  EXPECT_EQ(large.size(), large.msg->minimumSize() + QSize(160, 105));
+}
+
+// A message that fits a line is shown on one line: the box is as wide as
+// the text, so no word is broken ("不能提" / "交!"); a long one wraps
+// within a box no wider than the screen allows, whole.
+TEST(MessageBox, AMessageKeepsItsWordsWhole) {
+  const QString texts[] = {QStringLiteral("公式编译没有中英文名称，不能提交!"), QStringLiteral("公式名不能含有空格!"),
+                           QStringLiteral("系统公式，不能保存!"),
+                           QStringLiteral("委托失败：可用资金不足，请检查账户余额后重新下单。").repeated(6)};
+  for (const QString& text : texts) {
+    for (const QMessageBox::Icon icon : {QMessageBox::NoIcon, QMessageBox::Information}) {
+      CMessageBox box(nullptr, icon, text, QStringLiteral("提示"), QMessageBox::Ok);
+      box.show();
+      box.layout()->activate();
+      const QFontMetrics metrics(box.msg->font());
+      const int oneLine = metrics.horizontalAdvance(text);
+      // As high as it would be on one endless line: one line.
+      const bool single = box.msg->heightForWidth(box.msg->width()) == box.msg->heightForWidth(100000);
+      if (oneLine < 500) {
+        EXPECT_TRUE(single) << qPrintable(text) << " wrapped at " << box.msg->width() << " of " << oneLine;
+      } else {
+        EXPECT_GT(box.msg->heightForWidth(box.msg->width()), 2 * metrics.height()) << "wrapped " << qPrintable(text);
+        EXPECT_LT(box.width(), oneLine) << qPrintable(text);
+      }
+      // Every line the label needs fits in its height.
+      EXPECT_GE(box.msg->height(), box.msg->heightForWidth(box.msg->width())) << qPrintable(text);
+    }
+  }
 }
 
 // A box opens over the middle of its parent's window wherever that is, and

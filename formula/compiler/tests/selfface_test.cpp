@@ -230,6 +230,98 @@ TEST_F(SelfFaceTest, StoreFailuresAreReportedAndLeaveMemoryAlone)
     EXPECT_EQ(g_aSIdxMap[10].count("COMBO"), 0u);
 }
 
+// The compiled code the catalogue keeps for a formula (the stand-in keeps
+// the plain text).
+std::string compiledOf(short set, const char* code)
+{
+    auto it = g_aSIdxMap[set].find(code);
+    int n = 0;
+    const char* bytes = it == g_aSIdxMap[set].end() ? nullptr : it->second.GetCompiled(n);
+    return bytes ? std::string(bytes, size_t(n)) : "(none)";
+}
+
+// A new formula is tested on the scratch record: whatever its code, no
+// catalogued formula takes its source, information text or compiled code,
+// in memory, in a later write of the whole set or after a reload.
+TEST_F(SelfFaceTest, ANewFormulaUnderATakenCodeChangesNoCataloguedFormula)
+{
+    ASSERT_TRUE(add(1, "TST1", "X:1;"));
+    SelfIndex* held = face->GetIt(1, "TST1");
+    face->SetInfo(held, "说明");
+    ASSERT_TRUE(face->SaveIt(1, "TST1", nullptr));
+    const std::string compiled = compiledOf(1, "TST1");
+    const struct {
+        const char* code;
+        const char* source;
+        const char* message;
+    } tries[] = {{"TST1", "W:LOW;", kDuplicate}, {"tst1", "W:LOW;", kDuplicate}, {"Tst1", "X:ERROR;", kCompileError}};
+    for (const auto& t : tries) {
+        SelfIndex* rec = prepare(1, t.code, t.source);
+        face->SetInfo(rec, "scratch");
+        EXPECT_FALSE(face->TestNew(1, t.code)) << t.code;
+        EXPECT_STREQ(face->GetLastErr(), t.message) << t.code;
+        EXPECT_FALSE(face->SubNew(1, t.code)) << t.code;
+        EXPECT_EQ(sourceOf(1, "TST1"), "X:1;") << t.code;
+        EXPECT_STREQ(face->GetIt(1, "TST1")->introdue, "说明") << t.code;
+        EXPECT_EQ(compiledOf(1, "TST1"), compiled) << t.code;
+        EXPECT_EQ(g_aSIdxMap[1].count(t.code), strcmp(t.code, "TST1") == 0 ? 1u : 0u) << "no entry of " << t.code;
+    }
+    EXPECT_EQ(face->GetSelfNum(1), 1);
+    EXPECT_TRUE(face->SaveIt(1, nullptr, nullptr));
+    clearFormulaTables();
+    ASSERT_TRUE(face->ReLoad(1, nullptr));
+    EXPECT_EQ(sourceOf(1, "TST1"), "X:1;") << "after a reload";
+    EXPECT_STREQ(face->GetIt(1, "TST1")->introdue, "说明");
+}
+
+// SetSrc and SetInfo change only the record they are given: the scratch
+// record's texts stay its own, and a stray copy of a catalogued formula
+// cannot reach that formula's buffers.
+TEST_F(SelfFaceTest, TextsGoOnlyToTheRecordGiven)
+{
+    ASSERT_TRUE(add(2, "KEEP", "X:1;"));
+    SelfIndex copy = *face->GetIt(2, "KEEP");
+    face->SetSrc(&copy, toMemoryForm("X:2;").c_str(), nullptr);
+    face->SetInfo(&copy, "stray");
+    EXPECT_EQ(sourceOf(2, "KEEP"), "X:1;");
+    EXPECT_EQ(g_aSIdxMap[2]["KEEP"].Record(), face->GetIt(2, "KEEP"));
+    EXPECT_STRNE(face->GetIt(2, "KEEP")->introdue ? face->GetIt(2, "KEEP")->introdue : "", "stray");
+
+    // A new code the scratch record takes is not an entry until it is added.
+    SelfIndex* rec = prepare(2, "FRESH", "X:3;");
+    face->SetInfo(rec, "新的");
+    EXPECT_EQ(g_aSIdxMap[2].count("FRESH"), 0u);
+    EXPECT_EQ(fromMemoryForm(rec->source), "X:3;") << "the scratch record reads its own source";
+    ASSERT_TRUE(face->SubNew(2, "FRESH"));
+    EXPECT_EQ(sourceOf(2, "FRESH"), "X:3;");
+    EXPECT_STREQ(face->GetIt(2, "FRESH")->introdue, "新的");
+    EXPECT_EQ(compiledOf(2, "FRESH"), "X:3;");
+    clearFormulaTables();
+    ASSERT_TRUE(face->ReLoad(2, nullptr));
+    EXPECT_STREQ(face->GetIt(2, "FRESH")->introdue, "新的") << "stored with it";
+}
+
+// A store that refuses a write leaves memory as it was: a new formula is
+// taken out again, and a changed one keeps its compiled code.
+TEST_F(SelfFaceTest, ARefusedWriteAddsNothingAndCompilesNothing)
+{
+    ASSERT_TRUE(add(3, "OLD", "X:1;"));
+    const std::string compiled = compiledOf(3, "OLD");
+    makeReadOnly(userStore());
+    ::testing::internal::CaptureStdout();
+    prepare(3, "NEWONE", "X:2;");
+    EXPECT_FALSE(face->SubNew(3, "NEWONE"));
+    SelfIndex* old = face->GetIt(3, "OLD");
+    face->SetSrc(old, toMemoryForm("X:9;").c_str(), nullptr);
+    EXPECT_FALSE(face->SaveIt(3, "OLD", nullptr));
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(face->GetSelfNum(3), 1);
+    EXPECT_EQ(face->GetIt(3, "NEWONE"), nullptr);
+    EXPECT_EQ(g_aSIdxMap[3].count("NEWONE"), 0u);
+    EXPECT_EQ(compiledOf(3, "OLD"), compiled) << "compiled only once stored";
+    EXPECT_EQ(storeRows("nset=3"), "OLD");
+}
+
 TEST_F(SelfFaceTest, ReLoadAddsEachFormulaOnceAndNothingFromAFailedRead)
 {
     ASSERT_TRUE(add(3, "K1", "a;"));

@@ -83,9 +83,8 @@ TEST_F(FuncBrowser, GroupsRowsAndHelp) {
   EXPECT_TRUE(types->topLevelItem(0)->isSelected());
   EXPECT_FALSE(types->topLevelItem(0)->data(0, Qt::UserRole).isValid());
   EXPECT_EQ(types->topLevelItem(2)->data(0, Qt::UserRole).toUInt(), 200u);
-  EXPECT_EQ(names->topLevelItemCount(), 0) << "no group current yet";
-
-  types->setCurrentItem(types->topLevelItem(0));
+  EXPECT_EQ(types->currentItem(), types->topLevelItem(0)) << "全部函数 current, not only marked";
+  EXPECT_EQ(names->currentItem(), nullptr);
   EXPECT_EQ(texts(names), QStringList({"ZETA                :取 ZQ 值", "ALPHA               :alpha line",
                                        "MID                 :zq middle", "AVERYLONGFUNCTIONNAME24:long",
                                        "ZQSUM               :sum"}))
@@ -124,7 +123,7 @@ TEST_F(FuncBrowser, SearchAndFindNextCycleInKeyOrder) {
   EXPECT_EQ(currentName(dlg), "ZETA") << "round again";
   find->click();
   EXPECT_EQ(currentName(dlg), "MID");
-  EXPECT_EQ(types->currentItem(), nullptr) << "the group list is left alone";
+  EXPECT_EQ(types->currentItem(), types->topLevelItem(0)) << "the group list is left alone";
 
   // Nothing matches: lists and help stay.
   const QStringList before = texts(dlg.findChild<QTreeWidget*>("treeName"));

@@ -1101,6 +1101,10 @@ TEST_F(Import, AStoreThatCannotBeWrittenIsAFailure) {
   }
   EXPECT_EQ(rows("select code, hex(source) from Formular order by code;"), dump);
   EXPECT_EQ(sourceOf(1, "EDOLDSRC"), QString("X:1;")) << "the source it had";
+  EXPECT_EQ(face()->GetIt(1, "EDFRESH"), nullptr) << "the refused formula is not held either";
+  // Nor does it come back with the next write of the whole set.
+  EXPECT_TRUE(face()->SaveIt(1, nullptr, nullptr));
+  EXPECT_EQ(rows("select count(*) from Formular where code='EDFRESH';"), "0\n");
 }
 
 // With the activation switch on, import and export ask the activation

@@ -12,6 +12,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
 #include <QMessageBox>
 #include <QRadioButton>
 #include <QPointer>
@@ -20,6 +22,7 @@
 
 #include <cstring>
 #include <list>
+#include <memory>
 #include <string>
 
 #include "formula/compiler/calvex_compiler.h"
@@ -325,6 +328,64 @@ TEST_F(EditorDialog, BookmarksWrapAndGoToLineMovesTheCursor) {
 }  // namespace
 
 namespace {
+
+// The search dialogs open from the keyboard inside the editor, also on a
+// locked system formula; F3 repeats the last search and opens the find
+// dialog before there is one.
+TEST_F(EditorDialog, SearchKeysOpenTheirDialogsAndF3Repeats) {
+  CTxtEditDlg dlg;
+  dlg.show();
+  dlg.m_pEdit->setText("A:CLOSE;\nB:CLOSE;\nC:OPEN;\n");
+  dlg.m_pEdit->setCursorPosition(0, 0);
+  const auto key = [&](int code, Qt::KeyboardModifiers mods) {
+    QKeyEvent press(QEvent::KeyPress, code, mods);
+    QApplication::sendEvent(dlg.m_pEdit->viewport(), &press);
+  };
+  DialogResponder responder;
+  const struct {
+    int key;
+    Qt::KeyboardModifiers mods;
+    const char* title;
+  } keys[] = {{Qt::Key_F, Qt::ControlModifier, "查找"},
+              {Qt::Key_H, Qt::ControlModifier, "查找替换"},
+              {Qt::Key_G, Qt::ControlModifier, "转到行"},
+              {Qt::Key_F3, Qt::NoModifier, "查找"}};
+  for (const auto& k : keys) {
+    QString title;
+    responder.act([&](QDialog* d) {
+      title = d->windowTitle();
+      d->reject();
+    });
+    key(k.key, k.mods);
+    EXPECT_EQ(title, QString::fromUtf8(k.title)) << k.key;
+  }
+  EXPECT_EQ(responder.pending(), 0);
+  // A search for CLOSE, then F3 finds the next one without a dialog.
+  responder.act([](QDialog* d) {
+    d->findChild<QLineEdit*>("lineEdit")->setText("CLOSE");
+    d->findChild<QPushButton*>("pushButton_findNext")->click();
+    d->reject();
+  });
+  key(Qt::Key_F, Qt::ControlModifier);
+  int line = -1, index = -1;
+  dlg.m_pEdit->getCursorPosition(&line, &index);
+  EXPECT_EQ(line, 0);
+  key(Qt::Key_F3, Qt::NoModifier);
+  dlg.m_pEdit->getCursorPosition(&line, &index);
+  EXPECT_EQ(line, 1) << "the next CLOSE";
+  EXPECT_EQ(dlg.m_pEdit->text(), QString("A:CLOSE;\nB:CLOSE;\nC:OPEN;\n")) << "no key reached the text";
+}
+
+// The editor's right-button menu speaks the program's language.
+TEST_F(EditorDialog, TheEditorsMenuIsInChinese) {
+  CTxtEditDlg dlg;
+  std::unique_ptr<QMenu> menu(dlg.m_pEdit->createStandardContextMenu());
+  ASSERT_TRUE(menu);
+  QStringList texts;
+  for (QAction* a : menu->actions())
+    if (!a->isSeparator()) texts << a->text();
+  EXPECT_EQ(texts, QStringList({"撤销(&U)", "重做(&R)", "剪切(&T)", "复制(&C)", "粘贴(&P)", "删除", "全选"}));
+}
 
 TEST_F(EditorDialog, CompletionInsertsTheBareWord) {
   CTxtEditDlg dlg;

@@ -63,6 +63,14 @@ class Submit : public EditorRoot {
   static void press(QDialog* d, const char* name) { d->findChild<QPushButton*>(name)->click(); }
   static QsciScintilla* editor(QDialog* d) { return static_cast<CTxtEditDlg*>(d)->m_pEdit; }
   static QString result(QDialog* d) { return d->findChild<QTextEdit*>("textEdit_result")->toPlainText(); }
+  // A record's source as the editor shows it.
+  static QString sourceText(const SelfIndex* rec) {
+    if (!rec || !rec->source) return "<none>";
+    std::string plain;
+    Base64Decode(rec->source, plain);
+    RC5_decrypt(CFormularGlobal::Instance().guid(), plain);
+    return fromGBK(plain.c_str());
+  }
 
   // The notices after the test's start, as JSON objects.
   QList<QJsonObject> notices() const {
@@ -210,49 +218,78 @@ TEST_F(Submit, Refusals) {
   EXPECT_EQ(dlg.m_strKey, "EDOTHER");
 }
 
-TEST_F(Submit, ACompileErrorShowsTheCompilersOwnText) {
-  const char* source = "x:=1;\ny:=);";
-  // The compiler's text for this source alone.
-  ICalcKernel* kernel = NewCalcKernel();
-  ASSERT_FALSE(kernel->ComplileFormular(1, "EDREF", protectedForm(source, CFormularGlobal::Instance().guid()).constData()));
-  const QString expected = QString::fromUtf8(kernel->GetLastErr());
-  DelCalcKernel(kernel);
-  ASSERT_FALSE(expected.isEmpty());
-  EXPECT_TRUE(expected.contains('2')) << qPrintable(expected);
-
+// A compile error is shown in Chinese with its place in the editor's own
+// text: a character column where the compiler counts GBK bytes, and an
+// unknown name where it is first used, not at the end where the compiler
+// noticed it; new and existing formulas alike.
+TEST_F(Submit, ACompileErrorIsShownInChineseAtItsPlace) {
+  const struct {
+    const char* source;
+    const char* shown;
+  } cases[] = {
+      {"x:=1;\ny:=);", "错误: 语法错误 (在 \")\" 处)\r\n位置: 第2行, 第4列"},
+      {"x:=1;{注释}y:=);", "错误: 语法错误 (在 \")\" 处)\r\n位置: 第1行, 第13列"},
+      {"x:=1;\nz:=abcd+1;\nw:=z*2;", "错误: 未知的名称: abcd\r\n位置: 第2行, 第4列"},
+      {"{abcd}x:=1;\n  y:=ABCD;", "错误: 未知的名称: abcd\r\n位置: 第2行, 第6列"},
+  };
   storeNew("EDEXIST", "X:CLOSE;");
   const SelfIndex* rec = CFormularGlobal::Instance().selfFace()->GetIt(1, "EDEXIST");
-  for (bool existing : {false, true}) {
-    DialogResponder responder;
-    CTxtEditDlg dlg;
-    dlg.m_nSet = 1;
-    if (existing) {
-      dlg.m_nHash = rec->hash;
-      dlg.m_strKey = "EDEXIST";
+  for (const auto& c : cases) {
+    // The compiler's own text names a place too.
+    ICalcKernel* kernel = NewCalcKernel();
+    ASSERT_FALSE(kernel->ComplileFormular(
+        1, "EDREF", protectedForm(toGBK(QString::fromUtf8(c.source)), CFormularGlobal::Instance().guid()).constData()));
+    const QString raw = QString::fromUtf8(kernel->GetLastErr());
+    DelCalcKernel(kernel);
+    ASSERT_TRUE(raw.contains("Location")) << qPrintable(raw);
+    for (bool existing : {false, true}) {
+      DialogResponder responder;
+      CTxtEditDlg dlg;
+      dlg.m_nSet = 1;
+      if (existing) {
+        dlg.m_nHash = rec->hash;
+        dlg.m_strKey = "EDEXIST";
+      }
+      QString pane, held;
+      responder.act([&](QDialog* d) {
+        if (!existing) fill(d, "lineEdit_Key", "EDERR");
+        editor(d)->setText(QString::fromUtf8(c.source));
+        press(d, "pushButton_Test");
+        pane = result(d);
+        held = static_cast<CTxtEditDlg*>(d)->m_strResult;
+        d->reject();
+      });
+      dlg.exec();
+      EXPECT_EQ(held.toStdString(), std::string(c.shown))
+          << c.source << (existing ? " existing" : " new") << "; raw " << qPrintable(QString(raw).replace("\r\n", " / "));
+      // The text box shows CR LF as one line break.
+      EXPECT_EQ(pane.toStdString(), QString::fromUtf8(c.shown).replace("\r\n", "\n").toStdString()) << c.source;
     }
-    QString pane, held;
-    responder.act([&](QDialog* d) {
-      if (!existing) fill(d, "lineEdit_Key", "EDERR");
-      editor(d)->setText(source);
-      press(d, "pushButton_Test");
-      pane = result(d);
-      held = static_cast<CTxtEditDlg*>(d)->m_strResult;
-      d->reject();
-    });
-    dlg.exec();
-    EXPECT_EQ(held, expected) << (existing ? "existing" : "new");
-    // The text box shows CR LF as one line break.
-    EXPECT_EQ(pane, QString(expected).replace("\r\n", "\n")) << (existing ? "existing" : "new");
   }
 }
 
-TEST_F(Submit, TheTestWritesTheFormIntoTheRecordAndCancelPutsItBack) {
+// The test writes the form into the dialog's record only: the catalogue's
+// formula keeps every field and its source while the editor is open, after
+// "取消", in a later write of the whole set and after a reload.
+TEST_F(Submit, TheTestWritesTheFormIntoTheEditedRecordOnly) {
   storeNew("EDFORM", "X:CLOSE;");
-  SelfIndex* rec = CFormularGlobal::Instance().selfFace()->GetIt(1, "EDFORM");
+  ISelfFace* face = CFormularGlobal::Instance().selfFace();
+  SelfIndex* rec = face->GetIt(1, "EDFORM");
   ASSERT_NE(rec, nullptr);
   rec->expiredate = 20991231;
+  ASSERT_TRUE(face->SaveIt(1, "EDFORM", nullptr));
   const SelfIndex loaded = *rec;
   const std::string loadedSource = rec->source;
+  const QByteArray storedRow = rows("select author, ndrawmode, hex(source) from Formular where code='EDFORM';");
+  auto unchanged = [&](const char* when) {
+    const SelfIndex* now = face->GetIt(1, "EDFORM");
+    ASSERT_NE(now, nullptr) << when;
+    EXPECT_EQ(int32_t(now->ndrawmode), int32_t(loaded.ndrawmode)) << when;
+    EXPECT_EQ(uint32_t(now->date), uint32_t(loaded.date)) << when;
+    EXPECT_EQ(int(now->userlevel), int(loaded.userlevel)) << when;
+    EXPECT_STREQ(now->author, loaded.author) << when;
+    EXPECT_STREQ(now->source, loadedSource.c_str()) << when;
+  };
   DialogResponder responder;
   CTxtEditDlg dlg;
   dlg.m_nSet = 1;
@@ -265,31 +302,105 @@ TEST_F(Submit, TheTestWritesTheFormIntoTheRecordAndCancelPutsItBack) {
     fill(d, "lineEdit_Auth", "新作者");
     editor(d)->setText("Y:OPEN;");
     press(d, "pushButton_Test");
-    SelfIndex* now = CFormularGlobal::Instance().selfFace()->GetIt(1, "EDFORM");
-    EXPECT_EQ(int32_t(now->ndrawmode), 1) << "overlay; the hidden output box carries the loaded bit";
-    EXPECT_EQ(uint32_t(now->expiredate), 20991231u) << "an empty limit keeps it";
-    EXPECT_EQ(int(now->userlevel), 0);
+    const SelfIndex* edited = static_cast<CTxtEditDlg*>(d)->m_pSelf;
+    ASSERT_NE(edited, nullptr);
+    EXPECT_NE(edited, face->GetIt(1, "EDFORM")) << "a copy, not the catalogue's record";
+    EXPECT_EQ(int32_t(edited->ndrawmode), 1) << "overlay; the hidden output box carries the loaded bit";
+    EXPECT_EQ(uint32_t(edited->expiredate), 20991231u) << "an empty limit keeps it";
+    EXPECT_EQ(int(edited->userlevel), 0);
     const QDate today = QDate::currentDate();
-    EXPECT_EQ(uint32_t(now->date), uint32_t(today.year() * 10000 + today.month() * 100 + today.day()));
+    EXPECT_EQ(uint32_t(edited->date), uint32_t(today.year() * 10000 + today.month() * 100 + today.day()));
     // With the output box clear, bit 13 is set.
     d->findChild<QCheckBox*>("checkBox_Output")->setChecked(false);
     d->findChild<QRadioButton*>("radioButton_assis")->setChecked(true);
     press(d, "pushButton_Test");
-    EXPECT_EQ(int32_t(CFormularGlobal::Instance().selfFace()->GetIt(1, "EDFORM")->ndrawmode), 1 << 13);
-    EXPECT_EQ(fromGBK(now->author), QString("新作者"));
-    EXPECT_STRNE(now->source, loadedSource.c_str());
+    EXPECT_EQ(int32_t(edited->ndrawmode), 1 << 13);
+    EXPECT_EQ(fromGBK(edited->author), QString("新作者"));
+    EXPECT_EQ(result(d), QString("编译成功!"));
+    unchanged("after the tests");
     press(d, "pushButton_Cancel");
   });
   EXPECT_EQ(dlg.exec(), QDialog::Rejected);
-  rec = CFormularGlobal::Instance().selfFace()->GetIt(1, "EDFORM");
-  ASSERT_NE(rec, nullptr);
-  EXPECT_EQ(int32_t(rec->ndrawmode), int32_t(loaded.ndrawmode));
-  EXPECT_EQ(uint32_t(rec->date), uint32_t(loaded.date));
-  EXPECT_STREQ(rec->author, loaded.author);
-  EXPECT_STREQ(rec->source, loadedSource.c_str()) << "the source as loaded";
+  unchanged("after 取消");
   // A later save of the whole set stores what was loaded.
-  EXPECT_TRUE(CFormularGlobal::Instance().selfFace()->SaveIt(1, nullptr, nullptr));
-  EXPECT_EQ(rows("select author from Formular where code='EDFORM';"), "\n");
+  EXPECT_TRUE(face->SaveIt(1, nullptr, nullptr));
+  EXPECT_EQ(rows("select author, ndrawmode, hex(source) from Formular where code='EDFORM';"), storedRow);
+  ASSERT_TRUE(face->ReLoad(1, nullptr));
+  unchanged("after a reload");
+}
+
+// A new formula tested under the code of a stored one (in another case)
+// is refused and leaves that formula as it was; so does the test of an
+// existing formula whose source does not compile.
+TEST_F(Submit, ATestUnderATakenCodeLeavesThatFormulaAlone) {
+  storeNew("EDTAKEN", "X:CLOSE;");
+  ISelfFace* face = CFormularGlobal::Instance().selfFace();
+  const std::string source = face->GetIt(1, "EDTAKEN")->source;
+  const QByteArray storedRow = rows("select name, hex(source) from Formular where code='EDTAKEN';");
+  const SelfIndex* ma = face->GetIt(0, "MA");
+  const std::string maSource = ma->source;
+  const struct {
+    short set;
+    const char* code;
+    const char* text;
+  } tries[] = {{1, "edtaken", "W:LOW;"}, {0, "ma", "Y:CLOSE;"}};
+  for (const auto& t : tries) {
+    DialogResponder responder;
+    CTxtEditDlg dlg;
+    dlg.m_nSet = t.set;
+    QString shown;
+    responder.act([&](QDialog* d) {
+      fill(d, "lineEdit_Key", t.code);
+      fill(d, "lineEdit_Name", "重复");
+      editor(d)->setText(t.text);
+      press(d, "pushButton_Test");
+      shown = result(d);
+      press(d, "pushButton_Cancel");
+    });
+    dlg.exec();
+    EXPECT_EQ(shown, QString("公式名重复，测试失败!")) << t.code;
+  }
+  EXPECT_EQ(std::string(face->GetIt(1, "EDTAKEN")->source), source);
+  EXPECT_EQ(std::string(face->GetIt(0, "MA")->source), maSource) << "the system formula's source";
+  EXPECT_TRUE(face->SaveIt(1, nullptr, nullptr));
+  EXPECT_EQ(rows("select name, hex(source) from Formular where code='EDTAKEN';"), storedRow);
+}
+
+// "注释" keeps its text for the submit: cancelled, nothing is stored and
+// the catalogue keeps the old text; submitted, the text is stored with the
+// formula and read back after a reload.
+TEST_F(Submit, TheInformationTextIsWrittenOnlyBySubmit) {
+  storeNew("EDNOTE", "X:CLOSE;");
+  ISelfFace* face = CFormularGlobal::Instance().selfFace();
+  const SelfIndex* rec = face->GetIt(1, "EDNOTE");
+  const QByteArray before = rows("select hex(info) from Formular where code='EDNOTE';");
+  for (const bool submit : {false, true}) {
+    DialogResponder responder;
+    CTxtEditDlg dlg;
+    dlg.m_nSet = 1;
+    dlg.m_nHash = rec->hash;
+    dlg.m_strKey = "EDNOTE";
+    responder.act([&](QDialog* d) {
+      editor(d)->setText("Y:OPEN;");
+      press(d, "pushButton_Test");
+      // The information dialog is the next one the responder sees.
+      press(d, "pushButton_Coment");
+      EXPECT_EQ(rows("select hex(info) from Formular where code='EDNOTE';"), before) << "nothing stored yet";
+      EXPECT_EQ(fromGBK(face->GetIt(1, "EDNOTE")->introdue), QString()) << "nor held";
+      press(d, submit ? "pushButton_Submit" : "pushButton_Cancel");
+    });
+    responder.act([](QDialog* info) {
+      info->findChild<QTextEdit*>("textEdit")->setPlainText("新的说明");
+      info->findChild<QPushButton*>("pushButton_ok")->click();
+    });
+    EXPECT_EQ(dlg.exec(), submit ? QDialog::Accepted : QDialog::Rejected);
+    rec = face->GetIt(1, "EDNOTE");
+    ASSERT_NE(rec, nullptr);
+    EXPECT_EQ(fromGBK(rec->introdue), submit ? QString("新的说明") : QString()) << submit;
+  }
+  ASSERT_TRUE(face->ReLoad(1, nullptr));
+  EXPECT_EQ(fromGBK(face->GetIt(1, "EDNOTE")->introdue), QString("新的说明"));
+  EXPECT_EQ(sourceText(face->GetIt(1, "EDNOTE")), QString("Y:OPEN;"));
 }
 
 TEST_F(Submit, AFailedStoreWriteKeepsTheFormulaAndSaysSo) {
@@ -317,6 +428,39 @@ TEST_F(Submit, AFailedStoreWriteKeepsTheFormulaAndSaysSo) {
   EXPECT_EQ(responder.seen()[1].text, QString("公式保存失败!"));
   EXPECT_EQ(rows("select code from Formular;"), "EDKEEP\n") << "the old code kept";
   EXPECT_EQ(observer->count(), 0) << "nothing announced";
+  EXPECT_EQ(CFormularGlobal::Instance().selfFace()->GetIt(1, "EDMOVED"), nullptr) << "not held either";
+}
+
+// An existing formula the store refuses keeps, in memory, what it had.
+TEST_F(Submit, ARefusedChangeLeavesTheFormulaAsItWas) {
+  storeNew("EDSAME", "X:CLOSE;");
+  observer->clear();
+  ISelfFace* face = CFormularGlobal::Instance().selfFace();
+  SelfIndex* rec = face->GetIt(1, "EDSAME");
+  const SelfIndex before = *rec;
+  const std::string source = rec->source;
+  DialogResponder responder;
+  CTxtEditDlg dlg;
+  dlg.m_nSet = 1;
+  dlg.m_nHash = rec->hash;
+  dlg.m_strKey = "EDSAME";
+  responder.act([&](QDialog* d) {
+    fill(d, "lineEdit_Auth", "改过");
+    editor(d)->setText("Y:OPEN;");
+    orvex::testing::ReadOnlyFolder readOnly(QFileInfo(QString(folders->homeFile("userlab.dat"))).path());
+    press(d, "pushButton_Submit");
+    d->reject();
+  });
+  responder.answer(QMessageBox::Ok);
+  dlg.exec();
+  ASSERT_EQ(responder.seen().size(), 2);
+  EXPECT_EQ(responder.seen()[1].text, QString("公式保存失败!"));
+  rec = face->GetIt(1, "EDSAME");
+  ASSERT_NE(rec, nullptr);
+  EXPECT_STREQ(rec->author, before.author);
+  EXPECT_EQ(uint32_t(rec->date), uint32_t(before.date));
+  EXPECT_STREQ(rec->source, source.c_str());
+  EXPECT_EQ(observer->count(), 0);
 }
 
 TEST_F(Submit, ASystemFormulaCannotBeSaved) {

@@ -1,14 +1,20 @@
-// Moving statistics against GSL, and their single-bar agreement.
+// Moving statistics against GSL, their single-bar agreement, and the
+// whole-series running sums against the two-pass definitions.
 
 #include "formula/functions/statistics.h"
+#include "formula/functions/window_functions.h"
 
 #include <gsl/gsl_fit.h>
 #include <gsl/gsl_statistics_double.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
+#include <limits>
 #include <random>
+#include <string>
 #include <vector>
 
 using namespace Tarvo;
@@ -109,5 +115,310 @@ TEST(Statistics, SingleBarRunAgreesWithWholeSeries)
                     EXPECT_NEAR(y[i], ref[i], 1e-12) << i;
             }
         }
+    }
+}
+
+// --- Whole-series mode (running sums) against the two-pass definitions ---
+
+namespace {
+
+constexpr double kUnit = 0x1p-53;
+const double Inf = std::numeric_limits<double>::infinity();
+
+enum class Stat { Devsq, Varp, Var, Stdp, Std, Slope, Forcast };
+
+struct StatFn {
+    const char* name;
+    Stat stat;
+    Fn fn;
+};
+
+const StatFn kStats[] = {{"DEVSQ", Stat::Devsq, devsq}, {"VARP", Stat::Varp, varp},  {"VAR", Stat::Var, var},
+                         {"STDP", Stat::Stdp, stdp},    {"STD", Stat::Std, stdev},   {"SLOPE", Stat::Slope, slope},
+                         {"FORCAST", Stat::Forcast, forcast}};
+
+// A value of the definition and the rounding it carries itself: beyond a
+// relative 1e-9, results may differ by what the two-pass form cannot tell
+// apart (its mean carries up to m roundings of the largest value, its
+// products up to m roundings of the deviations).
+struct Expected {
+    double value = NaN;
+    double floor = 0;
+};
+
+// The window of bar i as the definitions take it: the period rounded, not
+// before the first valid bar, every value finite.
+bool definedWindow(const Series& x, const Series& n, int first, int i, int minLength, int& m)
+{
+    if (!std::isfinite(n[i]) || n[i] < 1.0)
+        return false;
+    m = double2int(n[i]);
+    if (m < minLength || i - m + 1 < first)
+        return false;
+    for (int k = i - m + 1; k <= i; ++k)
+        if (!std::isfinite(x[k]))
+            return false;
+    return true;
+}
+
+std::vector<Expected> twoPass(Stat stat, const Series& x, const Series& n)
+{
+    const int count = int(x.size());
+    std::vector<Expected> out(x.size());
+    int first = 0;
+    while (first < count && !std::isfinite(x[first]))
+        ++first;
+    const bool line = stat == Stat::Slope || stat == Stat::Forcast;
+    for (int i = first; i < count; ++i) {
+        int m;
+        if (!definedWindow(x, n, first, i, line ? 2 : 1, m))
+            continue;
+        const int lo = i - m + 1;
+        double s = 0, largest = 0;
+        for (int k = lo; k <= i; ++k) {
+            s += x[k];
+            largest = std::max(largest, std::fabs(x[k]));
+        }
+        const double mean = s / m;
+        double dev = 0, sty = 0, stt = 0;
+        for (int k = lo; k <= i; ++k) {
+            dev += (x[k] - mean) * (x[k] - mean);
+            const double dt = (k - lo + 1) - (m + 1) / 2.0;
+            sty += dt * (x[k] - mean);
+            stt += dt * dt;
+        }
+        const double em = m * kUnit * largest;  // the mean's rounding
+        const double fd = 4 * m * em * em;
+        const double fs = 4 * kUnit * m * std::sqrt(m * dev) / stt;
+        Expected& e = out[size_t(i)];
+        switch (stat) {
+        case Stat::Devsq: e = {dev, fd}; break;
+        case Stat::Varp: e = {dev / m, fd / m}; break;
+        case Stat::Var: e = {dev / (m - 1), fd / (m - 1)}; break;
+        case Stat::Stdp: e = {std::sqrt(dev / m), std::sqrt(fd / m)}; break;
+        case Stat::Std: e = {std::sqrt(dev / (m - 1)), std::sqrt(fd / (m - 1))}; break;
+        case Stat::Slope: e = {sty / stt, fs}; break;
+        case Stat::Forcast: e = {mean + sty / stt * (m - (m + 1) / 2.0), fs * (m - 1) / 2 + 4 * em}; break;
+        }
+    }
+    return out;
+}
+
+// AVEDEV's definition: b = min(i, period - 1) + 1 bars, NaN-free, the sum
+// and the deviations divided by the period.
+std::vector<Expected> twoPassAvedev(const Series& x, const Series& n)
+{
+    const int count = int(x.size());
+    std::vector<Expected> out(x.size());
+    int i0 = 0;
+    while (i0 < count && !std::isfinite(x[i0]))
+        ++i0;
+    for (int i = i0; i < count; ++i) {
+        if (!std::isfinite(n[i]) || n[i] < 1.0)
+            continue;
+        const int a = double2int(n[i]), b = std::min(i, a - 1) + 1;
+        double s = 0, largest = 0;
+        bool nan = false;
+        for (int k = i - b + 1; k <= i; ++k) {
+            nan = nan || std::isnan(x[k]);
+            s += x[k];
+            largest = std::max(largest, std::fabs(x[k]));
+        }
+        if (nan)
+            continue;
+        const double mean = s / a;
+        double dev = 0;
+        for (int k = i - b + 1; k <= i; ++k)
+            dev += std::fabs(x[k] - mean);
+        // Every deviation moves with the mean's rounding.
+        out[size_t(i)] = {dev / a, 4.0 * b * (b * kUnit * largest) / a};
+    }
+    return out;
+}
+
+// "" when got matches the definitions bar by bar, else the first bar that
+// does not, with both values.
+std::string compare(const Series& got, const std::vector<Expected>& want)
+{
+    for (size_t i = 0; i < want.size(); ++i) {
+        const double g = got[i], w = want[i].value;
+        bool same;
+        if (std::isnan(w) || std::isnan(g) || std::isinf(w) || std::isinf(g))
+            same = (std::isnan(w) && std::isnan(g)) || g == w;
+        else
+            same = std::fabs(g - w) <= 1e-9 * std::fabs(w) + want[i].floor;
+        if (!same) {
+            char text[200];
+            std::snprintf(text, sizeof text, "bar %zu: %.17g, the definition gives %.17g (floor %.3g)", i, g, w,
+                          want[i].floor);
+            return text;
+        }
+    }
+    return "";
+}
+
+struct SeriesCase {
+    std::string name;
+    Series x;
+    Series n;
+};
+
+// A random walk in cents, as closing prices.
+Series prices(int count, unsigned seed, double start = 30)
+{
+    std::mt19937_64 rng(seed);
+    std::uniform_real_distribution<double> u(-0.5, 0.5);
+    Series x(static_cast<size_t>(count));
+    double p = start;
+    for (double& v : x) {
+        p = std::max(0.01, std::round((p + u(rng) * 0.6) * 100) / 100);
+        v = p;
+    }
+    return x;
+}
+
+std::vector<SeriesCase> seriesCases()
+{
+    std::vector<SeriesCase> cases;
+    const int count = 3000;
+    auto fixed = [](int count, double p) { return Series(size_t(count), p); };
+    std::mt19937_64 rng(17);
+    std::uniform_real_distribution<double> u(0, 1);
+
+    for (double p : {1.0, 2.0, 5.0, 20.0, 250.0, 2999.0})
+        cases.push_back({"prices, period " + std::to_string(int(p)), prices(count, 1), fixed(count, p)});
+    cases.push_back({"100,000 bars, period 20", prices(100000, 2), fixed(100000, 20)});
+    cases.push_back({"period 2.5 rounds to 2", prices(count, 3), fixed(count, 2.5)});
+    cases.push_back({"period past the series", prices(50, 3), fixed(50, 51)});
+
+    Series volumes(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+        volumes[size_t(i)] = (i / 100) % 4 == 3 ? 0 : std::round(1e4 + u(rng) * 1e8);
+    cases.push_back({"volumes with suspended stretches", volumes, fixed(count, 20)});
+
+    Series offset(static_cast<size_t>(count)), cents(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        offset[size_t(i)] = 1e9 + (u(rng) - 0.5) * 2;
+        cents[size_t(i)] = 1e12 + std::round(u(rng) * 100) / 100;
+    }
+    cases.push_back({"offset 1e9, noise of 1", offset, fixed(count, 20)});
+    cases.push_back({"offset 1e12, noise in cents", cents, fixed(count, 10)});
+
+    Series spike = prices(count, 4);
+    spike[700] = 1e8;
+    spike[1500] = -1e12;
+    cases.push_back({"spikes in calm prices", spike, fixed(count, 20)});
+
+    Series steps(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+        steps[size_t(i)] = 10.23 + 0.37 * ((i / 37) % 5);
+    cases.push_back({"flat stretches at changing levels", steps, fixed(count, 20)});
+
+    Series trend(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+        trend[size_t(i)] = 1 + i * 3.3 + std::sin(i) * 0.01;
+    cases.push_back({"a steep trend past the shift", trend, fixed(count, 50)});
+
+    Series swings(size_t(count), 0.0);
+    for (int i = 0; i < 1000; ++i)
+        swings[size_t(i)] = i % 2 ? 1e6 : -1e6;
+    for (int i = 2000; i < count; ++i)
+        swings[size_t(i)] = 1e-3 * (i % 3);
+    cases.push_back({"large swings, then flat, then tiny", swings, fixed(count, 20)});
+
+    Series tiny(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+        tiny[size_t(i)] = 1e-12 * (1 + u(rng));
+    cases.push_back({"values near 1e-12", tiny, fixed(count, 20)});
+
+    Series huge = prices(200, 5);
+    for (int i = 50; i < 60; ++i)
+        huge[size_t(i)] = i % 2 ? 1e200 : -1e200;  // squares overflow
+    cases.push_back({"squares that overflow", huge, fixed(200, 5)});
+
+    Series gaps = prices(count, 6);
+    for (int i = 0; i < 5; ++i)
+        gaps[size_t(i)] = NaN;
+    gaps[100] = NaN;
+    gaps[101] = NaN;
+    gaps[400] = Inf;
+    gaps[900] = -Inf;
+    for (int i = 1200; i < 1230; ++i)
+        gaps[size_t(i)] = NaN;
+    cases.push_back({"gaps: NaN and infinities", gaps, fixed(count, 20)});
+
+    Series cycling(static_cast<size_t>(count)), growing(static_cast<size_t>(count)), random(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        cycling[size_t(i)] = 1 + i % 7;
+        growing[size_t(i)] = i + 1;
+        random[size_t(i)] = 1 + std::floor(u(rng) * 300);
+    }
+    random[10] = NaN;
+    random[11] = 0;
+    random[12] = -4;
+    random[13] = 7.5;
+    random[14] = Inf;
+    cases.push_back({"periods 1 .. 7 by bar", prices(count, 7), cycling});
+    cases.push_back({"period growing with the bar", prices(count, 8), growing});
+    cases.push_back({"random periods with bad ones", prices(count, 9), random});
+    cases.push_back({"random periods over gaps", gaps, random});
+    cases.push_back({"cycling periods over spikes", spike, cycling});
+    return cases;
+}
+
+Series wholeRun(const Fn& fn, const Series& x, const Series& n)
+{
+    Series y(x.size(), NaN);
+    fn(Frame{int(x.size()), 0, true}, y.data(), x.data(), n.data());
+    return y;
+}
+
+}  // namespace
+
+TEST(Statistics, OnePassMatchesTheTwoPassDefinitions)
+{
+    for (const SeriesCase& c : seriesCases()) {
+        for (const StatFn& s : kStats) {
+            const std::string diff = compare(wholeRun(s.fn, c.x, c.n), twoPass(s.stat, c.x, c.n));
+            EXPECT_EQ(diff, "") << s.name << " over " << c.name;
+        }
+        const std::string diff = compare(wholeRun(avedev, c.x, c.n), twoPassAvedev(c.x, c.n));
+        EXPECT_EQ(diff, "") << "AVEDEV over " << c.name;
+    }
+}
+
+TEST(Statistics, FlatWindowsGiveExactZeros)
+{
+    // A window of equal values has no spread and no slope, however it was
+    // reached: after values far off, or after a long run.
+    Series x = prices(500, 10);
+    std::fill(x.begin() + 300, x.end(), 10.23);
+    x[200] = 1e9;
+    for (const StatFn& s : kStats) {
+        if (s.stat == Stat::Forcast)
+            continue;
+        const Series y = wholeRun(s.fn, x, Series(x.size(), 20.0));
+        for (int i = 320; i < 500; ++i)
+            ASSERT_EQ(y[size_t(i)], 0.0) << s.name << " bar " << i;
+    }
+    const Series f = wholeRun(forcast, x, Series(x.size(), 20.0));
+    EXPECT_EQ(f[499], 10.23);
+}
+
+TEST(Statistics, WholeSeriesLeavesBarsWithoutAWindowUntouched)
+{
+    // Bars without a complete window keep what the caller had there.
+    const double mark = -12345;
+    Series x = prices(60, 11);
+    x[30] = NaN;
+    const Series n(60, 5.0);
+    for (const StatFn& s : kStats) {
+        Series y(60, mark);
+        s.fn(Frame{60, 0, true}, y.data(), x.data(), n.data());
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(y[size_t(i)], mark) << s.name << " bar " << i;
+        for (int i = 30; i < 35; ++i)
+            EXPECT_EQ(y[size_t(i)], mark) << s.name << " bar " << i;
+        EXPECT_NE(y[35], mark) << s.name;
     }
 }

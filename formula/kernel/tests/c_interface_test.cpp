@@ -36,7 +36,9 @@ protected:
         ASSERT_NE(lib, nullptr) << dlerror();
         auto newFace = reinterpret_cast<ISelfFace* (*)(const char*)>(dlsym(lib, "NewSelfFace"));
         ASSERT_NE(newFace, nullptr);
+        ::testing::internal::CaptureStdout();
         face = newFace(root->path().toLocal8Bit().constData());
+        startOutput = new std::string(::testing::internal::GetCapturedStdout());
         ASSERT_NE(face, nullptr);
     }
     static void TearDownTestSuite()
@@ -45,6 +47,7 @@ protected:
         dlclose(lib);
         delete root;
         delete folders;
+        delete startOutput;
     }
     template <typename Fn>
     static Fn entry(const char* name)
@@ -56,12 +59,14 @@ protected:
     static QTemporaryDir* root;
     static void* lib;
     static ISelfFace* face;
+    static std::string* startOutput;  // what NewSelfFace printed
 };
 
 orvex::testing::TempFolders* CInterface::folders = nullptr;
 QTemporaryDir* CInterface::root = nullptr;
 void* CInterface::lib = nullptr;
 ISelfFace* CInterface::face = nullptr;
+std::string* CInterface::startOutput = nullptr;
 
 // The editor's protected form, made with the exported ciphers (GUID key).
 std::string memoryForm(std::string plain)
@@ -110,6 +115,14 @@ TEST_F(CInterface, EveryCEntryPointIsFoundByName)
     InitialGlobalVar();
     EXPECT_EQ(QDir(QString::fromUtf8(ApplicationHomePath())).canonicalPath(),
               QDir(folders->home()).canonicalPath());
+}
+
+// On a fresh home the user store is made before its groups are read.
+TEST_F(CInterface, AFreshHomeStartsWithoutAStoreFailure)
+{
+    ASSERT_NE(startOutput, nullptr);
+    EXPECT_EQ(startOutput->find("LoadGruopInfoUS faild"), std::string::npos) << *startOutput;
+    EXPECT_TRUE(QFile::exists(folders->homeFile("userlab.dat")));
 }
 
 TEST_F(CInterface, CreateFormularUSMakesTheUserStore)

@@ -182,6 +182,32 @@ TEST_F(BlockStore, CreateBlockOnTheShippedDatabase) {
   EXPECT_FALSE(store.GetBlock(4711, one));
 }
 
+// Abbreviations are typed into the keyboard wizard in any case: one that
+// differs from a block's only in case is taken, on creation and on renaming.
+TEST_F(BlockStore, AbbreviationsAreUniqueIgnoringCase) {
+  openShipped();
+  const int bk1 = store.CreateBlock("板块一", "BK1");
+  ASSERT_EQ(bk1, 10000);
+  const int other = store.CreateBlock("板块二", "BK2");
+  ASSERT_EQ(other, 10001);
+  const struct {
+    const char* name;
+    const char* key;
+    bool created;
+  } creations[] = {
+      {"板块三", "bk1", false}, {"板块三", "Bk1", false}, {"板块一", "bk9", false},
+      {"板块三", "bk3", true},
+  };
+  for (const auto& c : creations)
+    EXPECT_EQ(store.CreateBlock(c.name, c.key) != -1, c.created) << c.name << " " << c.key;
+  EXPECT_FALSE(store.ModifyBlock(other, "板块二", "bk1")) << "onto BK1";
+  EXPECT_FALSE(store.ModifyBlock(other, "板块一", "BK2")) << "onto 板块一's name";
+  EXPECT_TRUE(store.ModifyBlock(other, "板块二", "bk2")) << "its own abbreviation in another case";
+  EXPECT_TRUE(store.ModifyBlock(bk1, "新名", "BK1"));
+  EXPECT_EQ(sqliteTool(path(), "select id, name, key from block where id >= 10000 order by id"),
+            QString::fromUtf8("10000|新名|BK1\n10001|板块二|bk2\n10002|板块三|bk3\n"));
+}
+
 TEST_F(BlockStore, AddingAppendsAndAnnounces) {
   openEmpty();
   const tagCodeWithMultiNames a = stock(1, "600000");

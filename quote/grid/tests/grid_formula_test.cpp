@@ -212,6 +212,24 @@ TEST_F(FormulaTest, OutputsPastTheLastComputeTheLastAndNullFormulaChangesNothing
   }
 }
 
+// The page draws the texts its rows keep: values computed after the column
+// came reach them without a sort or any other refill of the page.
+TEST_F(FormulaTest, ComputedValuesReachTheDrawnRowsByThemselves) {
+  show({0, 1, 6});
+  ASSERT_TRUE(panel->AddZbColumn(formula("MA"), 2, false, PERIOD_DAY, 0, "MA5"));
+  ASSERT_TRUE(allIn(rows.size()));
+  auto drawn = [&](int r) { return panel->GetRowLine(r).split(',').value(2); };
+  EXPECT_TRUE(waitUntil(
+      [&] {
+        for (int r = 0; r < rows.size(); ++r)
+          if (drawn(r) != cell(r, 2)) return false;
+        return true;
+      },
+      20000))
+      << "drawn " << qPrintable(drawn(0)) << ", computed " << qPrintable(cell(0, 2));
+  for (int r = 0; r < rows.size(); ++r) EXPECT_NE(drawn(r), "--") << r;
+}
+
 TEST_F(FormulaTest, ColumnsKeepTheirValuesThroughInsertsDeletesAndExchanges) {
   show({0, 1, 6, 9, 14}, 9);
   ASSERT_TRUE(panel->AddZbColumn(formula("MA"), 2, false, PERIOD_DAY, 0, "MA5"));

@@ -162,14 +162,14 @@ void CHisProfitPanel::drawGrid(QPainter& painter, const QRectF& area, double ran
     skin->drawText(painter, QPointF(area.left() + (19 - n) * area.width() / 19, area.bottom() + 5), kText,
                    kFont, QStringLiteral("T-%1").arg(n));
   skin->drawText(painter, QPointF(area.right(), area.bottom() + 5), kText, kFont, QStringLiteral("T"));
-  // The lower half shows the size of the falls, without a sign.
+  // The lower half shows the falls, with their minus sign.
   const double step = range / 5;
   const int flags = Qt::TextSingleLine | Qt::AlignRight | Qt::AlignBottom;
   for (int k = 0; k <= 10; ++k) {
     const double lineY = area.top() + k * h / 10;
     const double labelHeight = h / 10 - 5;
     const QRectF box(x(), lineY - labelHeight, 55, labelHeight);
-    const QString text = QString::number(std::abs(5 - k) * step, 'f', 2) + QLatin1Char('%');
+    const QString text = QString::number((5 - k) * step, 'f', 2) + QLatin1Char('%');
     skin->drawText(painter, box, flags, k > 5 ? QStringLiteral("DOWN") : QStringLiteral("UP"), kFont, text);
   }
 }

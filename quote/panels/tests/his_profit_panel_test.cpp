@@ -148,14 +148,18 @@ TEST_F(HisProfitPanel, TheAnswerIsShownOldestFirstFromT19On) {
   EXPECT_DOUBLE_EQ(panel->scaleRange(), 3);
   paint();
 
-  // Returns of -3 % to +1 %: eleven labels 0.60 apart, the lower half in "DOWN".
-  for (const char* label : {"0.00%", "0.60%", "1.20%", "1.80%", "2.40%", "3.00%"})
+  // Returns of -3 % to +1 %: eleven labels 0.60 apart, the lower half in
+  // "DOWN" with its minus signs.
+  for (const char* label : {"0.00%", "0.60%", "1.20%", "1.80%", "2.40%", "3.00%", "-0.60%", "-1.20%", "-1.80%",
+                            "-2.40%", "-3.00%"})
     EXPECT_NE(textRecord(label), nullptr) << label;
-  const RecordingDevice::Record* bottom = textRecord("3.00%", true);
+  const RecordingDevice::Record* bottom = textRecord("-3.00%", true);
   ASSERT_NE(bottom, nullptr);
   EXPECT_EQ(bottom->pen.color(), context->skin()->GetColor("DOWN"));
   EXPECT_NEAR(bottom->position.y(), 220, 6) << "just above the bottom line";
+  ASSERT_NE(textRecord("3.00%"), nullptr);
   EXPECT_EQ(textRecord("3.00%")->pen.color(), context->skin()->GetColor("UP")) << "the top line";
+  EXPECT_LT(textRecord("3.00%", true)->position.y(), bottom->position.y() - 100) << "only the top line reads 3.00%";
 
   // The chart area in "STBorder" with eleven dash-dot lines across.
   const QColor border = context->skin()->GetColor("STBorder");

@@ -90,6 +90,14 @@ TEST(CalHisHqStats, ChangeTextHasTwoDecimals) {
   EXPECT_EQ(r.sun, 1);
   EXPECT_EQ(r.inc, 1);
   EXPECT_EQ(hisstat::ChangeText(-1.234, -12.345), QStringLiteral("-1.23(-12.35%)"));
+  // A change that rounds to nothing carries no minus sign.
+  const struct {
+    double value, percent;
+    const char* text;
+  } small[] = {{-0.001, -0.004, "0.00(0.00%)"}, {-0.004, -0.005, "0.00(-0.01%)"}, {0.0, -0.0, "0.00(0.00%)"},
+               {-0.006, 0.001, "-0.01(0.00%)"}};
+  for (const auto& c : small)
+    EXPECT_EQ(hisstat::ChangeText(c.value, c.percent), QString::fromLatin1(c.text)) << c.value << " " << c.percent;
 }
 
 TEST(CalHisHqStats, VolumeTurnoverAndAverage) {

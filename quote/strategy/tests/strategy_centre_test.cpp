@@ -246,6 +246,20 @@ TEST_F(StrategyCentre, RowsScrollOneNotchAtATimeAndOnlyALeftClickOnARowSelects) 
   EXPECT_EQ(panel->visibleRows(), 6);
 }
 
+// A strategy that has picked nothing yet has no date to show.
+TEST_F(StrategyCentre, AStrategyWithoutAPickDateShowsNoDate) {
+  StrategyBS_List_AnsInfo fresh = strategy("X9", "新策略");
+  fresh.pickDate = 0;
+  fresh.pickCount = 0;
+  const QByteArray answer = stored(20100, countedBody(QVector<StrategyBS_List_AnsInfo>{fresh}));
+  panel->takeAnswer(answer.constData(), answer.size());
+  ASSERT_EQ(panel->strategies().size(), 1);
+  paint(panel);
+  const QStringList list = texts(QRectF(0, 0, 322, 600));
+  EXPECT_TRUE(list.contains("-- 入选0只")) << qPrintable(list.join('|'));
+  EXPECT_FALSE(list.contains("0-0 入选0只"));
+}
+
 TEST_F(StrategyCentre, RowsShowLevelsPicksAndTextsWithinTheirFields) {
   StrategyBS_List_AnsInfo first = strategy("X1", "稳健");
   first.stopProfit = 0;

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QTime>
 #include <QTranslator>
 
 #include <cstdio>
+#include <random>
 
 #include "trade/credit/credit_func.h"
 #include "trade/credit/func.h"
@@ -188,6 +190,33 @@ TEST(CreditFuncTexts, GatewayTimesGiveHundredthsOrComeBackUnchanged) {
                {"23595999", "23:59:59.99"}, {"24000000", "24000000"},    {"1425030099", "1425030099"},
                {"ab301512", "ab301512"}};
   for (const auto& c : cases) EXPECT_EQ(CreditFunc::parseTime(c.given), c.text) << c.given;
+}
+
+// The clock part read as Qt's own parser reads "hhmmss", on every length
+// the gateway could send and on near misses: signs, blanks, letters,
+// other digits, hours and minutes just out of range.
+TEST(CreditFuncTexts, GatewayTimesReadAsQtsTimeParserReadsThem) {
+  auto byQt = [](const QString& time) {
+    if (time.size() <= 3) return QStringLiteral("00:00:00.00");
+    QString padded = time;
+    if (padded.size() <= 7) padded.prepend(QLatin1Char('0'));
+    const QTime clock = QTime::fromString(padded.left(padded.size() - 2), QStringLiteral("hhmmss"));
+    if (!clock.isValid()) return time;
+    return clock.toString(QStringLiteral("hh:mm:ss")) + QLatin1Char('.') + padded.right(2);
+  };
+  QStringList given = {"0000000",  "00000000", "23595999", "24000000", "23600000", "23006000", "9595999",
+                       "9605999",  " 9301512", "+9301512", "-9301512", "093015 2", "0930 512", "09:30:15",
+                       "9:30:15",  "0930151",  "093015123", QStringLiteral("٠٩٣٠١٥١٢"), QStringLiteral("０９３０１５１２")};
+  std::mt19937 rng(9);
+  const QString alphabet = QStringLiteral("0123456789012345678901234567890123456789 +-:a");
+  for (int i = 0; i < 20000; ++i) {
+    QString s;
+    const int n = 4 + int(rng() % 7);
+    for (int k = 0; k < n; ++k) s += alphabet.at(int(rng() % alphabet.size()));
+    given << s;
+  }
+  for (int t = 0; t < 24 * 60 * 60; t += 7) given << QString::number((t / 3600) * 1000000 + (t / 60 % 60) * 10000 + t % 60 * 100 + t % 97);
+  for (const QString& s : given) ASSERT_EQ(CreditFunc::parseTime(s), byQt(s)) << qPrintable(s);
 }
 
 // The month rules are the trade module's; checked on every month of four

@@ -12,6 +12,7 @@
 #include "common/dialogs/trade_config.h"
 #include "testing/dialog_responder.h"
 #include "testing/log_capture.h"
+#include "testing/wait.h"
 #include "trade/credit/com_data_model.h"
 #include "trade/credit/entrust_today_model.h"
 #include "trade/credit/tests/entrust_today_fixture.h"
@@ -257,10 +258,19 @@ TEST_F(CancelTest, ABatchSendsOneCancelPerOrderPacedAndReportsEveryAnswer) {
   DialogResponder responder;
   responder.act([](QDialog*) {});  // the result box stays open
   const int before = trade.answered();
+  const int sent = trade.sentCount("420413"), sentAll = trade.sentCount();
   QElapsedTimer clock;
   clock.start();
   model->cancelByList({"5000", "5001", "5002"});
-  EXPECT_GE(clock.elapsed(), 30) << "10 ms after each request";
+  // The first goes at once, the others from the event loop: the call does
+  // not hold the GUI thread for the batch.
+  EXPECT_EQ(trade.sentCount("420413"), sent + 1);
+  EXPECT_TRUE(model->cancelling());
+  EXPECT_EQ(model->pendingCancels(), 2);
+  ASSERT_TRUE(trade.waitForSent(sentAll + 3)) << "the other two cancels";
+  EXPECT_GE(clock.elapsed(), 20) << "10 ms after each request";
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return !model->cancelling(); }, 5000)) << "the pause after the last";
+  EXPECT_GE(clock.elapsed(), 30) << "the last request is followed by its pause too";
   ASSERT_TRUE(trade.waitForAnswers(before + 3));
   const QList<ScriptedTrade::Sent> all = trade.sent();
   int k = 0;
@@ -306,6 +316,24 @@ TEST_F(CancelTest, ARefusedCancelIsToldAndTheBatchGoesOn) {
   EXPECT_EQ(notices.first().text, "撤单请求失败!");
   EXPECT_EQ(todaytest::boxText(model->resultBox()), "第1笔：ok1\n第2笔：ok3");
   EXPECT_EQ(model->resultBox()->form().label_progress->text(), "2/3笔");
+}
+
+TEST_F(CancelTest, ABatchGivenWhileOneIsSentGoesOnBehindIt) {
+  load(3, [](int i) { return orderRow(i); });
+  trade.answer("420413", ScriptedTrade::rows({{{"msgok", "ok"}}}));
+  DialogResponder responder;
+  responder.act([](QDialog*) {});  // the result box stays open
+  const int before = trade.answered();
+  const int sent = trade.sentCount();
+  model->cancelByList({"5000", "5001"});
+  model->cancelByList({"5002"});
+  EXPECT_EQ(trade.sentCount(), sent + 1) << "the second list waits for the first";
+  ASSERT_TRUE(trade.waitForAnswers(before + 3));
+  QStringList orders;
+  for (const ScriptedTrade::Sent& s : trade.sent().mid(sent)) orders << s.param("ordersno");
+  EXPECT_EQ(orders, (QStringList{"5000", "5001", "5002"}));
+  EXPECT_EQ(model->resultBox()->form().label_progress->text(), "3/3笔");
+  EXPECT_EQ(todaytest::boxText(model->resultBox()), "第1笔：ok\n第2笔：ok\n第3笔：ok");
 }
 
 TEST_F(CancelTest, AnEmptyBatchOnlyTellsTheUser) {

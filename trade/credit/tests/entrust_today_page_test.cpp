@@ -44,6 +44,12 @@ class PageTest : public TodayTest {
     return view;
   }
   static QString check(const CEntrustTodayView& view, int row) { return view.model()->getGridModel()->getData(row, 0); }
+  // Waits until the page's batch is sent (its cancels go from the event
+  // loop, 10 ms apart) and `n` cancels were sent in all.
+  bool waitForCancels(const CEntrustTodayView& view, int n) const {
+    return orvex::testing::waitUntil(
+        [&] { return !view.model()->cancelling() && trade.sentCount("420413") >= n; }, 5000);
+  }
   // The order numbers of the last `n` cancels sent.
   QStringList cancelled(int n) const {
     QStringList out;
@@ -145,8 +151,9 @@ TEST_F(PageTest, GroupCancelsTakeTheirRows) {
       DialogResponder responder;
       QStringList questions;
       todaytest::answerQuestion(responder, &questions, true);
+      responder.act([](QDialog*) {});  // the result box stays open
       (view.get()->*c.run)();
-      ASSERT_EQ(trade.sentCount("420413"), sent + c.orders.size());
+      ASSERT_TRUE(waitForCancels(*view, sent + c.orders.size()));
       EXPECT_EQ(cancelled(c.orders.size()), c.orders);
       EXPECT_EQ(questions, QStringList{c.question});
       EXPECT_TRUE(view->model()->resultBox()->isVisible());
@@ -185,8 +192,10 @@ TEST_F(PageTest, CancelSelectedNeedsCheckedRows) {
   DialogResponder responder;
   QStringList questions;
   todaytest::answerQuestion(responder, &questions, true);
+  responder.act([](QDialog*) {});  // the result box stays open
   view->form().calcelSelectedBtn->click();
   EXPECT_EQ(questions, QStringList{"是否撤销全部选中委托？"});
+  ASSERT_TRUE(waitForCancels(*view, 2));
   EXPECT_EQ(cancelled(2), (QStringList{"5001", "5003"}));
   view->model()->resultBox()->hide();
 }
@@ -220,6 +229,7 @@ TEST_F(PageTest, RowsTheGridDoesNotShowTakePartInNothing) {
   EXPECT_EQ(view->form().selectAllBtn->text(), "全不选");
   trade.GetConfig()->iCancleConfirm = 0;
   view->cancelAll();
+  ASSERT_TRUE(waitForCancels(*view, 3));
   // Display order, without the hidden row and the final order.
   QStringList expected;
   for (int i = 1; i < shown.size(); ++i)
@@ -280,6 +290,7 @@ TEST_F(PageTest, ShortcutTextsAndKeys) {
   trade.GetConfig()->iCancleConfirm = 0;
   QKeyEvent press(QEvent::KeyPress, Qt::Key_B, Qt::AltModifier);
   EXPECT_TRUE(QCoreApplication::sendEvent(view->form().toolButton, &press) && press.isAccepted());
+  ASSERT_TRUE(waitForCancels(*view, 2));
   EXPECT_EQ(cancelled(2), (QStringList{"5000", "5004"})) << "Alt+B ran 撤买";
   view->model()->resultBox()->hide();
   QKeyEvent other(QEvent::KeyPress, Qt::Key_X, Qt::AltModifier);
@@ -289,6 +300,7 @@ TEST_F(PageTest, ShortcutTextsAndKeys) {
   // Read at the time of the call.
   keys.sSellCancle = "F9";
   EXPECT_TRUE(view->handleShortCut("F9"));
+  ASSERT_TRUE(waitForCancels(*view, 4));
   EXPECT_EQ(cancelled(2), (QStringList{"5001", "5003"}));
   view->model()->resultBox()->hide();
 }

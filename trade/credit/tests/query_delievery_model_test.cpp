@@ -2,9 +2,12 @@
 // and the walk's end on errors, refusals and a lost session.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 
 #include "testing/log_capture.h"
+#include "testing/wait.h"
+#include "trade/credit/credit_settings.h"
 #include "trade/credit/com_data_model.h"
 #include "trade/credit/query_delievery_model.h"
 #include "trade/credit/tests/reserve_fixture.h"
@@ -86,6 +89,92 @@ TEST_F(Delivery, TheWalkGoesMonthByMonthAndPageByPage) {
   EXPECT_EQ(trade.sent().at(4).param("poststr"), "");
   EXPECT_EQ(model.getGridModel()->rowCount(), 1);
   EXPECT_EQ(model.getGridModel()->getData(0, 5), "50");
+}
+
+// The grid takes a walk's rows at the settings' pace: the first and the
+// last page at once, pages between when the pace allows (here never), a
+// page left waiting when its time is up, and the rows so far when an error
+// ends the walk; the count is reported after every answer.
+class PacedDelivery : public Delivery {
+ protected:
+  ~PacedDelivery() override { credit::creditSettings().walkPublishMs = pace; }
+  const int pace = credit::creditSettings().walkPublishMs;
+};
+
+TEST_F(PacedDelivery, PagesBetweenTheFirstAndTheLastWaitForThePace) {
+  credit::creditSettings().walkPublishMs = 60000;
+  CQueryDelieveryModel model(&trade, session, nullptr);
+  for (int p = 0; p < 3; ++p) trade.answer("411520", page("20230120", 200, p * 200));
+  trade.answer("411520", page("20230125", 5, 600));
+  QList<int> shown;  // the rows the grid was told of
+  QObject::connect(model.getGridModel(), &QAbstractItemModel::layoutChanged,
+                   [&] { shown << model.getGridModel()->rowCount(); });
+  QList<int> counts;
+  QObject::connect(&model, &CommonTradeModel::dataUpdated, [&](int count, const QString&) {
+    if (count >= 0) counts << count;
+  });
+  model.setQueryDate("20230115", "20230131");
+  model.checkAndRequest("");
+  ASSERT_TRUE(trade.waitForAnswers(4));
+  EXPECT_EQ(model.getQueryStatus(), 0);
+  EXPECT_EQ(counts, (QList<int>{200, 400, 600, 605})) << "the count after every answer";
+  EXPECT_EQ(shown, (QList<int>{200, 605})) << "the grid at the first and the last page";
+  EXPECT_EQ(model.getGridModel()->rowCount(), 605);
+  EXPECT_EQ(model.getGridModel()->getData(604, 5), "604");
+}
+
+TEST_F(PacedDelivery, APageLeftWaitingIsShownWhenItsTimeIsUp) {
+  credit::creditSettings().walkPublishMs = 1500;
+  CQueryDelieveryModel model(&trade, session, nullptr);
+  trade.setDelivery("411520", ScriptedTrade::Delivery::Held);
+  trade.answer("411520", page("20230120", 200));
+  trade.answer("411520", page("20230120", 200, 200));
+  trade.answer("411520", page("20230125", 3, 400));
+  model.setQueryDate("20230115", "20230131");
+  model.checkAndRequest("");
+  // The rows the grid was told of (staged rows count before that).
+  QList<int> shown;
+  QObject::connect(model.getGridModel(), &QAbstractItemModel::layoutChanged,
+                   [&] { shown << model.getGridModel()->rowCount(); });
+  // Started before the first page: it bounds the time since that page
+  // was shown from above.
+  QElapsedTimer sinceFirst;
+  sinceFirst.start();
+  ASSERT_EQ(trade.releaseHeld(), 1);
+  ASSERT_TRUE(trade.waitForAnswers(1));
+  EXPECT_EQ(shown, QList<int>{200}) << "the first page at once";
+  ASSERT_TRUE(trade.waitForSent(2));
+  ASSERT_EQ(trade.releaseHeld(), 1);
+  ASSERT_TRUE(trade.waitForAnswers(2));
+  ASSERT_TRUE(trade.waitForSent(3));
+  if (sinceFirst.elapsed() < 1500) EXPECT_EQ(shown, QList<int>{200}) << "the second page waits for the pace";
+  // The third page stays out: the second is shown by the pace alone.
+  EXPECT_TRUE(orvex::testing::waitUntil([&] { return shown.size() == 2; }, 10000))
+      << "the second page, with the third still out";
+  EXPECT_EQ(shown.value(1), 400);
+  EXPECT_EQ(trade.answered(), 2);
+  ASSERT_EQ(trade.releaseHeld(), 1);
+  ASSERT_TRUE(trade.waitForAnswers(3));
+  EXPECT_EQ(shown, (QList<int>{200, 400, 403}));
+}
+
+TEST_F(PacedDelivery, AnErrorShowsTheRowsSoFar) {
+  credit::creditSettings().walkPublishMs = 60000;
+  CQueryDelieveryModel model(&trade, session, nullptr);
+  trade.answer("411520", page("20230120", 200));
+  trade.answer("411520", page("20230120", 200, 200));
+  trade.answer("411520", ScriptedTrade::error(-4, "柜台忙"));
+  QSignalSpy updates(&model, &CommonTradeModel::dataUpdated);
+  QList<int> shown;
+  QObject::connect(model.getGridModel(), &QAbstractItemModel::layoutChanged,
+                   [&] { shown << model.getGridModel()->rowCount(); });
+  model.setQueryDate("20230115", "20230131");
+  model.checkAndRequest("");
+  ASSERT_TRUE(trade.waitForAnswers(3));
+  EXPECT_EQ(model.getQueryStatus(), 0);
+  EXPECT_EQ(shown, (QList<int>{200, 400})) << "the second page, staged while the pace waited";
+  EXPECT_EQ(updates.last().at(0).toInt(), -3);
+  EXPECT_EQ(updates.last().at(1).toString(), "柜台忙");
 }
 
 TEST_F(Delivery, CellsAndTheComputedFees) {

@@ -252,6 +252,8 @@ TEST_F(Container, CancelShortcutsReachTheOrdersPageOnlyWhileShown) {
   view->handleShortCut("F8");
   EXPECT_EQ(trade.sentCount("420413"), 0) << "not a cancel key";
   view->handleShortCut("F9");
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return !view->entrustView()->model()->cancelling(); }, 5000))
+      << "the batch's cancels, 10 ms apart";
   EXPECT_EQ(trade.sentCount("420413"), 2) << "cancel all: both pending orders";
   view->entrustView()->model()->resultBox()->hide();
 }

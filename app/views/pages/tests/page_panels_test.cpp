@@ -180,7 +180,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TileCase{"综合排名", 26, false, true, {1205}},
                       TileCase{"相似K线", 28, true, false, {}},
                       TileCase{"多股同列", 33, 2, true, {1369, 1370}},
-                      TileCase{"多周期同列", 34, true, true, {}}));
+                      TileCase{"多周期同列", 34, true, true, {}},
+                      TileCase{"个股诊断", 64, true, true, {20150}}));
 
 }  // namespace
 
