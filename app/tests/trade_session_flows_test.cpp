@@ -441,6 +441,70 @@ TEST_F(TradeSessionFlow, ASignalEndsItLikeTheCloseQuestion) {
       << "the gateway client joined its link threads" << qPrintable(host.output().right(8000));
 }
 
+// Where the user is when the signal comes: inside a window's own event
+// loop, which the signal must end as well.
+enum class OpenWindow { CloseQuestion, UnlockDialog };
+
+struct SignalCase {
+  const char* name;
+  OpenWindow open;
+  int signal;
+};
+
+const SignalCase kSignalCases[] = {
+    {"WhileTheCloseQuestionAsks", OpenWindow::CloseQuestion, SIGHUP},
+    {"WhileTheUnlockDialogIsOpen", OpenWindow::UnlockDialog, SIGINT},
+};
+
+class SignalInADialog : public TradeSessionFlow, public ::testing::WithParamInterface<SignalCase> {
+ protected:
+  std::optional<VirtualDesktop::Window> openWindow(const VirtualDesktop::Window& frame) {
+    if (GetParam().open == OpenWindow::UnlockDialog) {
+      lock(frame);
+      return openUnlock(frame);
+    }
+    // The caption bar's close button; the question carries the program's
+    // name as the frame does.
+    if (!desktop.click(QPoint(frame.geometry.right() - 17, frame.geometry.top() + 19))) return std::nullopt;
+    std::optional<VirtualDesktop::Window> question;
+    orvex::testing::waitUntil(
+        [&] {
+          for (const VirtualDesktop::Window& w : desktop.windows(mainFrameTitle()))
+            if (w.id != frame.id) question = w;
+          return question.has_value();
+        },
+        kReactMs, 40);
+    if (question) desktop.waitForStill(question->geometry, 300, kReactMs);
+    return question;
+  }
+};
+
+// The window and the frame go, and the program ends as the close question
+// answered 是 ends it: exit code 0, the settings written.
+TEST_P(SignalInADialog, EndsItLikeTheCloseQuestion) {
+  const auto frame = startAsMakeRun();
+  ASSERT_TRUE(frame) << qPrintable(desktop.describeWindows()) << qPrintable(host.output().right(6000));
+  logIn(*frame, kDemoAccounts[0]);
+  if (HasFatalFailure()) return;
+  const auto open = openWindow(*frame);
+  ASSERT_TRUE(open) << qPrintable(desktop.describeWindows()) << qPrintable(host.output().right(4000));
+  const QDateTime before = QDateTime::currentDateTime();
+  ASSERT_TRUE(host.signalProgram(GetParam().signal)) << qPrintable(host.output().right(4000));
+  EXPECT_TRUE(desktop.waitForWindowGone(open->id, kReactMs)) << "the open window closes"
+                                                             << qPrintable(desktop.describeWindows());
+  ASSERT_TRUE(host.waitForExit(kStartMs)) << "host still runs after the signal"
+                                          << qPrintable(desktop.describeWindows())
+                                          << qPrintable(host.output().right(8000));
+  EXPECT_EQ(host.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(host.exitCode(), 0) << qPrintable(host.output().right(8000));
+  expectOrderlyEnd(host, before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, SignalInADialog, ::testing::ValuesIn(kSignalCases),
+                         [](const ::testing::TestParamInfo<SignalCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
 namespace {
 
 // The credit tab's tree as the shipped trade-pad description has it: top
