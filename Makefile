@@ -6,6 +6,7 @@ BENCH_BUILD ?= $(ROOT)/build-bench
 FUZZ_BUILD ?= $(ROOT)/build-fuzz
 TSAN_BUILD ?= $(ROOT)/build-tsan
 FUZZ_SECONDS ?= 30
+FUZZ_JOBS ?= $(shell nproc)
 JOBS  ?= $(shell nproc)
 
 # A fresh clone in another folder reuses the same compiler cache.
@@ -36,14 +37,14 @@ bench: deps
 	@set -e; for b in $(BENCH_BUILD)/bench/*_bench; do echo "== $$(basename $$b)"; $$b; done
 
 # libFuzzer targets, built with clang in their own folder and run for
-# FUZZ_SECONDS each on a corpus kept in build-fuzz/corpus/<target>; every
-# target runs (or those FUZZ_TARGETS names), a summary line each, failing at
-# the end on any finding.
+# FUZZ_SECONDS each, FUZZ_JOBS at a time, on a corpus kept in
+# build-fuzz/corpus/<target>; every target runs (or those FUZZ_TARGETS
+# names), a summary line each, failing at the end on any finding.
 fuzz: deps
 	@CC=clang CXX=clang++ cmake -S $(ROOT) -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVEX_FUZZ=ON >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
 	@$(ROOT)/scripts/check-deps $(FUZZ_BUILD)
-	@$(ROOT)/scripts/run-fuzz $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+	@FUZZ_JOBS=$(FUZZ_JOBS) $(ROOT)/scripts/run-fuzz $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 # ThreadSanitizer: the libraries and every test program that runs code on
 # several threads (CTest label threads), in their own folder. Each program

@@ -147,6 +147,12 @@ function(orvex_test name)
   # running beside them, nor the user's real home.
   set_tests_properties(${name} PROPERTIES TIMEOUT ${A_TIMEOUT} ENVIRONMENT
     "${platform};ORVEX_HOME=${ORVEX_TEST_DIR}/home/${name};ORVEX_APPDIR=${ORVEX_BIN_DIR};ASAN_OPTIONS=${ORVEX_ASAN_OPTIONS};LSAN_OPTIONS=${ORVEX_LSAN_OPTIONS};UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;TSAN_OPTIONS=${ORVEX_TSAN_OPTIONS}")
+  list(FIND ORVEX_LONG_TESTS ${name} at)
+  if(at GREATER_EQUAL 0)
+    math(EXPR at "${at} + 1")
+    list(GET ORVEX_LONG_TESTS ${at} cost)
+    set_tests_properties(${name} PROPERTIES COST ${cost})
+  endif()
   if(A_THREADS)
     set_tests_properties(${name} PROPERTIES LABELS threads)
     add_dependencies(thread_tests ${name})
@@ -161,7 +167,13 @@ function(orvex_e2e_test name)
   math(EXPR timeout "${ORVEX_TEST_TIMEOUT} * 2")
   orvex_test(${name} CORE TIMEOUT ${timeout} SOURCES ${A_SOURCES} LINKS orvextesting_desktop ${A_LINKS})
   add_dependencies(${name} host quoteserver installation_data product_info skin_packages)
+  # Flows wait on the program more than they compute: they start before the
+  # unit programs (the longest carry their own COST).
   set_tests_properties(${name} PROPERTIES LABELS e2e)
+  get_test_property(${name} COST cost)
+  if(NOT cost)
+    set_tests_properties(${name} PROPERTIES COST 100)
+  endif()
 endfunction()
 
 # orvex_bench(<name> SOURCES ... [MODULES ...] [LINKS ...]): bench/<name>.

@@ -7,6 +7,7 @@
 
 #include <tinyxml.h>
 
+#include "common/xml/xml_gate.h"
 #include "skin/package_check.h"
 #include "skin/skin_loader.h"
 
@@ -152,11 +153,14 @@ bool CSkinImplement::parseSkin(tagSkinConfig* skin) {
   QFile file(skin->resourceRoot + QStringLiteral("skin.xml"));
   if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
     return false;
-  const QByteArray bytes = file.readAll();
   TiXmlDocument doc;
-  doc.Parse(bytes.constData(), nullptr, TIXML_ENCODING_UNKNOWN);
+  QString why;
+  if (!orvex::xml::parse(doc, file.readAll(), TIXML_ENCODING_UNKNOWN, &why)) {
+    qWarning("skin: the description of %s refused: %s", qPrintable(skin->packagePath), qPrintable(why));
+    return false;
+  }
   const TiXmlElement* root = doc.RootElement();
-  if (doc.Error() || !root || qstricmp(root->Value(), "skin") != 0)
+  if (!root || qstricmp(root->Value(), "skin") != 0)
     return false;
   const char* name = root->Attribute("name");
   if (!name || !*name || skinsByName_.contains(QString::fromUtf8(name)))

@@ -2,6 +2,8 @@
 
 #include <tinyxml.h>
 
+#include "common/xml/xml_gate.h"
+
 #include <QFile>
 #include <QSet>
 #include <QtDebug>
@@ -35,11 +37,17 @@ void CLayoutIndex::indexElements(const TiXmlElement* root, const char* name, Ind
   }
 }
 
-bool CLayoutIndex::readFile(const QString& path, Index& views, Index& dialogs) {
+bool CLayoutIndex::readFile(const QString& path, Index& views, Index& dialogs, bool* damaged) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    qWarning("layout: cannot read %s: %s", qPrintable(path), qPrintable(file.errorString()));
+    return false;
+  }
   TiXmlDocument doc;
-  if (!doc.LoadFile(QFile::encodeName(path).constData())) {
-    qWarning("layout: cannot read %s: %s (line %d, column %d)", qPrintable(path), doc.ErrorDesc(),
-             doc.ErrorRow(), doc.ErrorCol());
+  QString why;
+  if (!orvex::xml::parse(doc, file.readAll(), TIXML_ENCODING_UNKNOWN, &why)) {
+    qWarning("layout: %s refused: %s", qPrintable(path), qPrintable(why));
+    if (damaged) *damaged = true;
     return false;
   }
   const TiXmlElement* root = doc.FirstChildElement();
@@ -56,9 +64,18 @@ bool CLayoutIndex::load(const QDir& systemConfig, const QDir& userConfig) {
   }
   const QString user = userConfig.filePath("layout.xml");
   if (!QFile::exists(user)) return true;
-  if (readFile(user, m_hashUserViews, m_hashUserDialogs)) return true;
+  bool damaged = false;
+  if (readFile(user, m_hashUserViews, m_hashUserDialogs, &damaged)) return true;
   clearIndex(m_hashUserViews);
   clearIndex(m_hashUserDialogs);
+  if (!damaged) return false;
+  // The shipped layout stands in for the damaged file, which is kept.
+  QString error;
+  const QString kept = orvex::xml::keepAside(user, &error);
+  if (kept.isEmpty())
+    qWarning("layout: %s stays where it is: %s", qPrintable(user), qPrintable(error));
+  else
+    qWarning("layout: %s kept as %s, the shipped layout is used", qPrintable(user), qPrintable(kept));
   return false;
 }
 

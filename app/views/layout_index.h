@@ -21,11 +21,13 @@ class CLayoutIndex {
   CLayoutIndex(const CLayoutIndex&) = delete;
   CLayoutIndex& operator=(const CLayoutIndex&) = delete;
 
-  // Forgets everything, then reads both files. False (with a warning naming
-  // the file and the parse error) when the system file cannot be read, in
-  // which case nothing is known and the user file is not read, or when a
-  // present user file cannot be read, in which case the system elements
-  // stay. A missing user file is fine.
+  // Forgets everything, then reads both files, each only after the XML
+  // check (common/xml/xml_gate.h). False (with a warning naming the file
+  // and the reason) when the system file cannot be read, in which case
+  // nothing is known and the user file is not read, or when a present user
+  // file cannot be read, in which case the system elements stay and the
+  // damaged file is set aside ("layout.xml.damaged-<yyyyMMdd-HHmmss>", also
+  // named in the log). A missing user file is fine.
   bool load(const QDir& systemConfig, const QDir& userConfig);
   void clear();
 
@@ -44,7 +46,8 @@ class CLayoutIndex {
  private:
   using Index = QHash<int, TiXmlElement*>;
   static void clearIndex(Index& index);
-  static bool readFile(const QString& path, Index& views, Index& dialogs);
+  // damaged (when given) is set for a file that was read and refused.
+  static bool readFile(const QString& path, Index& views, Index& dialogs, bool* damaged = nullptr);
 
   Index m_hashUserViews;
   Index m_hashSystemViews;

@@ -5,10 +5,13 @@
 #include "formula/compiler/formula_tables.h"
 #include "formula/compiler/function_registry.h"
 #include "formula/compiler/real_file_block_data.h"
+#include "formula/compiler/stored_code_check.h"
 #include "formula/kernel/formular_c.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTextCodec>
+#include <QtDebug>
 
 #include <cstdlib>
 #include <strings.h>
@@ -53,6 +56,18 @@ bool plausibleLengths(const WEXAELFHeader* c) {
 }
 
 bool plainFileName(const QString& name) { return !name.isEmpty() && name != "." && name != ".."; }
+
+// Stored code that is not used, named by the set and code its header
+// gives (GBK, as the catalogue keeps them).
+bool refuse(const WEXAELFHeader& h, const char* why) {
+    const QByteArray code(h.szCode, int(strnlen(h.szCode, sizeof h.szCode)));
+    const QTextCodec* gbk = QTextCodec::codecForName("GBK");
+    qWarning().noquote() << QStringLiteral("stored compiled formula %1/%2 refused: %3")
+                                .arg(h.nSet)
+                                .arg(gbk ? gbk->toUnicode(code) : QString::fromLatin1(code))
+                                .arg(QLatin1String(why));
+    return false;
+}
 
 }  // namespace
 
@@ -146,6 +161,7 @@ bool CCalvexCompiler::CopyELF(short set, const char* code, uint64_t key, std::ve
     if (!c)
         return false;
     if (!UncompressELF(c) || !consistent(c)) {
+        refuse(*c, "lengths that do not fit its bytes");
         FreeELFBuffer(c);
         return false;
     }
@@ -160,13 +176,17 @@ bool CCalvexCompiler::UnpackELF(const std::vector<char>& bytes, FormularC& f) {
         return false;
     std::memcpy(&h, bytes.data(), sizeof h);
     if (containerBodyLength(h) > bytes.size() - kContainerHeaderSize)
-        return false;
-    // Tables a container leaves out are empty, not those of an earlier load.
-    f.vConstBuf.clear();
-    f.vParamData.clear();
-    f.vExtSymbol.clear();
-    f.vSymbolData.clear();
-    f.vPCodeData.clear();
+        return refuse(h, "tables longer than its bytes");
+    // Tables a container leaves out are empty, not those of an earlier
+    // load; refused code leaves none.
+    const auto drop = [&f] {
+        f.vConstBuf.clear();
+        f.vParamData.clear();
+        f.vExtSymbol.clear();
+        f.vSymbolData.clear();
+        f.vPCodeData.clear();
+    };
+    drop();
     const char* at = bytes.data() + kContainerHeaderSize;
     at = readTable(at, h.nConst, f.vConstBuf);
     at = readTable(at, h.nParam, f.vParamData);
@@ -175,7 +195,12 @@ bool CCalvexCompiler::UnpackELF(const std::vector<char>& bytes, FormularC& f) {
     readTable(at, h.nCode, f.vPCodeData);
     // Code that calls a function the registry no longer holds would call
     // whichever function now sits at the stored position.
-    return FixGSRefFuncPos(f.vSymbolData);
+    const char* why = !FixGSRefFuncPos(f.vSymbolData) ? "a call of a function no longer registered"
+                                                      : storedCodeFault(f, compilerRegistry());
+    if (!why)
+        return true;
+    drop();
+    return refuse(h, why);
 }
 
 void CCalvexCompiler::LoadFromStaticCode(FormularC* f) {

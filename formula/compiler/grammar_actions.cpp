@@ -14,7 +14,6 @@ namespace {
 // Compile messages reach the kernel's and the catalogue's message text, which
 // callers read as UTF-8, like the kernel's own "编译成功!".
 const char kParamCreateFailed[] = "创建参数信息失败";
-constexpr size_t kParamTextMax = 256;
 
 }  // namespace
 
@@ -87,7 +86,7 @@ ParamInfoEx* CDorvGoParser::ActDeclaratorText(const char* name, const char* text
     ParamInfoEx* p = ActDeclarator(name);
     if (!p)
         return nullptr;
-    std::memcpy(p->szText, text, std::min(std::strlen(text), kParamTextMax));
+    std::memcpy(p->szText, text, std::min(std::strlen(text), sizeof p->szText - 1));
     p->cType = kTypeText;
     return p;
 }

@@ -36,6 +36,21 @@ const NamedValue* findNamed(const NamedValue* begin, const NamedValue* end, cons
 }
 
 bool isNumericType(char t) { return t == kTypeNumber || t == kTypeSeries; }
+bool isTextType(char t) { return t == kTypeText || t == kTypeTextSeries; }
+
+// Whether an argument may stand where a function takes the declared kind:
+// a number or series for a number, a text for a text. A multiple result
+// hands over its first output, which for a number must be a series (the
+// kernel passes that output's buffer as the argument).
+bool argumentFits(char declared, const SymbolInfo* a)
+{
+    const char actual = a->cType == kTypeMulti ? a->szOutTypes[0] : a->cType;
+    if (isNumericType(declared))
+        return a->cType == kTypeMulti ? actual == kTypeSeries : isNumericType(actual);
+    if (isTextType(declared))
+        return isTextType(actual);
+    return true;
+}
 
 // Position of the selected output: szOutName read as a number.
 int outputPosition(const SymbolInfo* s, int adjust)
@@ -95,9 +110,7 @@ bool CDorvGoParser::CheckFunc(SymbolInfo* call, SymbolInfo* function, const PtrL
     }
     size_t count = arguments ? arguments->size() : 0;
     for (size_t i = 0; i < count && i + 1 < sigLen; ++i) {
-        char declared = r.signature[i + 1];
-        char actual = static_cast<const SymbolInfo*>((*arguments)[i])->cType;
-        if (isNumericType(declared) && !isNumericType(actual) && actual != kTypeMulti) {
+        if (!argumentFits(r.signature[i + 1], static_cast<const SymbolInfo*>((*arguments)[i]))) {
             reportf("function:%s parameter %zu type doesn't match!", function->szRefName, i + 1);
             return false;
         }

@@ -6,6 +6,8 @@
 #include "formula/functions/calc_env.h"
 #include "formula/kernel/func_info.h"
 
+#include <cstring>
+
 namespace Tarvo {
 
 using E = ICalcEnviron;
@@ -95,6 +97,11 @@ long f_sknum(E*, D*, D*, D*);
 
 // Drawing copies.
 void mul_handle_copy(void** args, void** outputs, const char* types, int length, int count);
+
+// A text the kernel hands over sits in a slot of kTextSize bytes: it is
+// read up to its first zero byte or up to the slot's last byte, never past.
+constexpr int kTextSize = 256;
+inline int textLength(const char* text) { return text ? int(strnlen(text, kTextSize - 1)) : 0; }
 #define TARVO_DRAW_DECL(name) long name(E*, void** outputs, void** args);
 TARVO_DRAW_DECL(f_StickLine) TARVO_DRAW_DECL(f_StickLine3D) TARVO_DRAW_DECL(f_StickLine3DEx)
 TARVO_DRAW_DECL(f_DrawOX) TARVO_DRAW_DECL(f_PolyLine) TARVO_DRAW_DECL(f_DrawLine)

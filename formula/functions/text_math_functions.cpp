@@ -10,7 +10,6 @@ namespace Tarvo {
 
 namespace {
 
-constexpr int kTextSize = 256;
 constexpr int kMaxDecimals = 20;
 
 // Decimal count of a text conversion: rounded, clamped to 0..20 (an
@@ -90,7 +89,7 @@ long f_NumtoStr(ICalcEnviron* e, char* r, double* n, double* m)
 
 long f_StrCat(ICalcEnviron*, char* r, const char* a, const char* b)
 {
-    std::snprintf(r, kTextSize, "%s%s", a ? a : "", b ? b : "");
+    std::snprintf(r, kTextSize, "%.*s%.*s", textLength(a), a ? a : "", textLength(b), b ? b : "");
     return 0;
 }
 

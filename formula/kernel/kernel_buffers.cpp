@@ -348,6 +348,10 @@ void CCalcKernel::bindParams(FormularC& f, ICalcEnviron* e) {
         if (idx < 1 || size_t(idx) > f.vParam.size())
             continue;
         ParamInfoEx* rec = f.vParam[size_t(idx - 1)];
+        // A record of another kind holds no value of the symbol's kind (a
+        // number's bytes are no series).
+        if (rec->cType != ps->cType)
+            continue;
         if (ps->cType == kTypeNumber) {
             setSymbolNumber(ps, rec->dValue);
         } else if (ps->cType == kTypeSeries) {
@@ -357,7 +361,7 @@ void CCalcKernel::bindParams(FormularC& f, ICalcEnviron* e) {
                 std::memcpy(dst, src, sizeof(double) * size_t(e->nDataNum));
         } else if (ps->cType == kTypeText) {
             setSlot(ps, 0, rec->szText);
-        } else if (ps->cType == kTypeTextSeries && rec->cType == kTypeTextSeries) {
+        } else if (ps->cType == kTypeTextSeries) {
             if (char* dst = static_cast<char*>(slotOf(ps, 0))) {
                 std::strncpy(dst, rec->szText, kTextSize - 1);
                 dst[kTextSize - 1] = '\0';

@@ -25,10 +25,10 @@ const char kCallDoesNotFit[] = "函数%.60s的参数不符";
 
 // Whether a call fits the function's row as the compiler makes it: the
 // result of the row's kind, the number of arguments within what the row
-// takes, and a number or series where it takes one (a multiple result
-// passes its first output, which must then be a series). Damaged stored
-// code may not fit, and the function would be handed what it cannot read
-// or write.
+// takes, a number or series where it takes one (a multiple result passes
+// its first output, which must then be a series) and a text where it takes
+// text. Damaged stored code may not fit, and the function would be handed
+// what it cannot read or write.
 bool callFits(const FuncInfo& row, const SymbolInfo* result, const std::vector<SymbolInfo*>& args) {
     if (result->cType != row.szParam[0])
         return false;
@@ -44,11 +44,14 @@ bool callFits(const FuncInfo& row, const SymbolInfo* result, const std::vector<S
     for (int i = 0; i < given && i < n; ++i) {
         const char declared = row.szParam[i + 1];
         const SymbolInfo* a = args[size_t(i)];
-        if (declared != kTypeNumber && declared != kTypeSeries)
-            continue;
-        if (a->cType != kTypeNumber && a->cType != kTypeSeries &&
-            !(a->cType == kTypeMulti && a->szOutTypes[0] == kTypeSeries))
-            return false;
+        const char passed = a->cType == kTypeMulti ? a->szOutTypes[0] : a->cType;
+        if (declared == kTypeNumber || declared == kTypeSeries) {
+            if (a->cType == kTypeMulti ? passed != kTypeSeries : passed != kTypeNumber && passed != kTypeSeries)
+                return false;
+        } else if (declared == kTypeText || declared == kTypeTextSeries) {
+            if (passed != kTypeText && passed != kTypeTextSeries)
+                return false;
+        }
     }
     return true;
 }

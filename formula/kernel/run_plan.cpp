@@ -181,10 +181,10 @@ private:
             } else if (repeatable(c)) {
                 const int b = operand(i, 1), cc = operand(i, 2);
                 const bool oneOperand = c == op::kInc || c == op::kDec || c == packOpcode("!");
-                if (!ownTemporary(a) || (c == op::kUna ? !settled(cc, i) : !settled(b, i)) ||
+                if (!ownTemporary(a) || (c == op::kUna ? b < 0 || !settled(cc, i) : !settled(b, i)) ||
                     (!oneOperand && c != op::kUna && !settled(cc, i)))
                     continue;
-                // The operator of UNA is a number.
+                // The operator of UNA is a number (its symbol must be there).
                 const int64_t first = c == op::kUna ? int64_t(symbolInt(sym(b))) : canon(b);
                 key = {int64_t(c), first, oneOperand ? -1 : int64_t(canon(cc))};
             } else {

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QHeaderView>
+#include <QtDebug>
 
 #include "quote/facade/config.h"
 #include "quote/facade/speed_test.h"
@@ -95,8 +96,11 @@ void CCommConfigDlg::LoadAuthCfg(const QString& path) {
   if (!file.open(QIODevice::ReadOnly))
     return;
   TiXmlDocument doc;
-  if (xmlio::parse(doc, file.readAll()) != xmlio::Parsed::Ok || !doc.RootElement())
+  QString why;
+  if (xmlio::parse(doc, file.readAll(), &why) != xmlio::Parsed::Ok || !doc.RootElement()) {
+    if (!why.isEmpty()) qWarning().noquote() << "config:" << path << "refused:" << why;
     return;
+  }
   authList_.clear();
   xmlio::forEach(doc.RootElement(), "Auth", [this](const TiXmlElement* e) {
     if (xmlio::has(e, "url"))

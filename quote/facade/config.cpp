@@ -15,6 +15,7 @@
 
 #include "common/platform/apphome.h"
 #include "common/platform/credential_store.h"
+#include "common/xml/xml_gate.h"
 #include "quote/facade/xml_io.h"
 
 namespace Orvex {
@@ -100,6 +101,30 @@ bool CConfig::writeEncryptedFile(const QString& path, const QByteArray& data) co
 
 QByteArray CConfig::readFile(const QDir& dir, const char* name) const {
   return readEncryptedFile(dir.filePath(QString::fromLatin1(name)));
+}
+
+xmlio::Parsed CConfig::parseFile(TiXmlDocument& doc, const QDir& dir, const char* name) const {
+  QString why;
+  const xmlio::Parsed parsed = xmlio::parse(doc, readFile(dir, name), &why);
+  if (parsed == xmlio::Parsed::Malformed)
+    qWarning().noquote() << "config:" << dir.filePath(QString::fromLatin1(name)) << "refused:" << why;
+  return parsed;
+}
+
+xmlio::Parsed CConfig::parseUserFile(TiXmlDocument& doc, const QDir& dir, const char* name) const {
+  const xmlio::Parsed parsed = parseFile(doc, dir, name);
+  if (parsed != xmlio::Parsed::Malformed)
+    return parsed;
+  const QString path = dir.filePath(QString::fromLatin1(name));
+  QString error;
+  const QString kept = orvex::xml::keepAside(path, &error);
+  if (kept.isEmpty()) {
+    // Left where it is, and refused: the defaults' next save would write over it.
+    qWarning().noquote() << "config:" << path << "stays where it is:" << error;
+    return parsed;
+  }
+  qWarning().noquote() << "config:" << path << "kept as" << kept << "- the defaults are used";
+  return xmlio::Parsed::Empty;
 }
 
 bool CConfig::writeDocument(const QDir& dir, const char* name, const TiXmlDocument& doc) const {

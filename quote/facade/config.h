@@ -44,6 +44,8 @@ namespace orvex::platform { class CredentialStore; }
 
 namespace Orvex {
 
+namespace xmlio { enum class Parsed; }
+
 // Transform applied to every configuration file: (decrypt, NUL-terminated
 // data, UTF-8 path) -> NUL-terminated text, which the store copies at once
 // and never frees (it stays the hook's).
@@ -227,6 +229,14 @@ class ORVEX_EXPORT CConfig {
 
   void initFolders();
   QByteArray readFile(const QDir& dir, const char* name) const;
+  // A configuration file read and parsed; a refused one is named in the
+  // log with the reason.
+  xmlio::Parsed parseFile(TiXmlDocument& doc, const QDir& dir, const char* name) const;
+  // As parseFile for a file of the user's: a refused one is also set aside
+  // ("<name>.damaged-<yyyyMMdd-HHmmss>", never deleted) and counts as Empty,
+  // so the defaults stand in for it; one that cannot be moved stays
+  // Malformed.
+  xmlio::Parsed parseUserFile(TiXmlDocument& doc, const QDir& dir, const char* name) const;
   bool writeDocument(const QDir& dir, const char* name, const TiXmlDocument& doc) const;
   void seedBlockDatabase(const QDir& folder) const;
   void readSystemSoft(const TiXmlElement* soft);

@@ -27,10 +27,12 @@ bool CConfig::loadRemoteAddrConfig() {
   // The address configuration drives menus, commands and web pages, so it
   // is taken only from a server that proves who it is.
   const std::chrono::milliseconds bound(settings_.addrFetchTimeoutMs);
+  QString why;
   const bool fetched = IsSecureWebUrl(url, settings_.allowLoopbackHttp) &&
-                       GetFileByUrl(url, body, bound) && parse(doc, body) == Parsed::Ok;
+                       GetFileByUrl(url, body, bound) && parse(doc, body, &why) == Parsed::Ok;
   if (!fetched) {
-    qWarning("%s", qPrintable(QStringLiteral("loadRemoteAddrConfig() fail, url = ") + addrUrl_));
+    qWarning("%s", qPrintable(QStringLiteral("loadRemoteAddrConfig() fail, url = ") + addrUrl_ +
+                              (why.isEmpty() ? QString() : QStringLiteral(": ") + why)));
     return false;
   }
   return loadAddrConfig(doc.RootElement());
@@ -38,7 +40,7 @@ bool CConfig::loadRemoteAddrConfig() {
 
 bool CConfig::loadLocalAddrConfig() {
   TiXmlDocument doc;
-  if (parse(doc, readFile(systemDir_, "addr.xml")) != Parsed::Ok) {
+  if (parseFile(doc, systemDir_, "addr.xml") != Parsed::Ok) {
     qWarning("loadLocalAddrConfig() fail");
     return false;
   }

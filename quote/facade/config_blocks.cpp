@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
+#include <QtDebug>
 
 #include <memory>
 #include <mutex>
@@ -107,15 +108,19 @@ bool CConfig::loadQuoteConfig() {
 
 bool CConfig::loadRemoteBlock() {
   TiXmlDocument doc;
-  const QString name = QString::number(blockDate_) + QStringLiteral(".xml");
-  if (parse(doc, readEncryptedFile(userRootDir_.filePath(name))) != Parsed::Ok)
+  const QString path = userRootDir_.filePath(QString::number(blockDate_) + QStringLiteral(".xml"));
+  QString why;
+  const Parsed parsed = parse(doc, readEncryptedFile(path), &why);
+  if (parsed == Parsed::Malformed)
+    qWarning().noquote() << "config:" << path << "refused:" << why;
+  if (parsed != Parsed::Ok)
     return false;
   return loadBlock(doc.RootElement());
 }
 
 bool CConfig::loadLocalBlock() {
   TiXmlDocument doc;
-  if (parse(doc, readFile(systemDir_, "block.xml")) != Parsed::Ok)
+  if (parseFile(doc, systemDir_, "block.xml") != Parsed::Ok)
     return false;
   return loadBlock(doc.RootElement());
 }
@@ -219,7 +224,7 @@ const QVector<BlockData>& CConfig::getAllSystemBlock() const {
 
 bool CConfig::loadZsCfgConfig() {
   TiXmlDocument doc;
-  if (parse(doc, readFile(systemDir_, "zscfg.xml")) != Parsed::Ok || !doc.RootElement())
+  if (parseFile(doc, systemDir_, "zscfg.xml") != Parsed::Ok || !doc.RootElement())
     return false;
   QHash<qint64, QVector<tagCodeWithMultiNames>> table;
   forEach(doc.RootElement(), "fund", [&](const TiXmlElement* f) {

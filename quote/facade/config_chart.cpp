@@ -25,7 +25,7 @@ const char* alignText(int align) {
 
 bool CConfig::loadUserSettingConfig() {
   TiXmlDocument doc;
-  const Parsed parsed = parse(doc, readFile(userDir_, "setting.xml"));
+  const Parsed parsed = parseUserFile(doc, userDir_, "setting.xml");
   if (parsed == Parsed::Malformed) {
     qWarning("loadUserSettingConfig() fail");
     return false;
@@ -157,7 +157,7 @@ bool CConfig::saveCustomPeriod(const CustomPeriod& period) {
 
 bool CConfig::loadKLineZBData() {
   TiXmlDocument doc;
-  const Parsed parsed = parse(doc, readFile(userDir_, "UserSetting.xml"));
+  const Parsed parsed = parseUserFile(doc, userDir_, "UserSetting.xml");
   if (parsed == Parsed::Malformed) {
     qWarning("loadKLineZBData() fail");
     return false;

@@ -112,7 +112,7 @@ bool CConfig::loadUserDrawlineData() {
   klineLines_.clear();
   minuteLines_.clear();
   TiXmlDocument doc;
-  const Parsed parsed = parse(doc, readFile(userDir_, "DrawLineData.xml"));
+  const Parsed parsed = parseUserFile(doc, userDir_, "DrawLineData.xml");
   if (parsed == Parsed::Malformed) {
     qWarning("loadUserDrawlineData() fail");
     return false;

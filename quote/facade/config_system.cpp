@@ -11,7 +11,7 @@ using namespace xmlio;
 
 bool CConfig::loadSystemConfig() {
   TiXmlDocument doc;
-  if (parse(doc, readFile(systemDir_, "system.xml")) != Parsed::Ok) {
+  if (parseFile(doc, systemDir_, "system.xml") != Parsed::Ok) {
     qWarning("loadSystemConfig() fail");
     return false;
   }
@@ -162,7 +162,7 @@ void CConfig::readSystemServers(const TiXmlElement* root) {
 
 bool CConfig::loadCampaignConfig() {
   TiXmlDocument doc;
-  if (parse(doc, readFile(systemDir_, "productid.xml")) != Parsed::Ok) {
+  if (parseFile(doc, systemDir_, "productid.xml") != Parsed::Ok) {
     qWarning("loadCampaignConfig() fail");
     return false;
   }

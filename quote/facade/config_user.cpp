@@ -50,7 +50,7 @@ orvex::platform::CredentialStore* CConfig::credentials() {
 
 bool CConfig::loadUserConfig() {
   TiXmlDocument doc;
-  const Parsed parsed = parse(doc, readFile(userRootDir_, "custom.xml"));
+  const Parsed parsed = parseUserFile(doc, userRootDir_, "custom.xml");
   if (parsed == Parsed::Empty)
     return true;
   if (parsed == Parsed::Malformed) {

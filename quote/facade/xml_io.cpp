@@ -1,5 +1,7 @@
 #include "quote/facade/xml_io.h"
 
+#include "common/xml/xml_gate.h"
+
 #include <QCoreApplication>
 
 #include <cstdlib>
@@ -8,14 +10,10 @@
 
 namespace Orvex::xmlio {
 
-Parsed parse(TiXmlDocument& doc, const QByteArray& text) {
+Parsed parse(TiXmlDocument& doc, const QByteArray& text, QString* why) {
   if (text.trimmed().isEmpty())
     return Parsed::Empty;
-  doc.Parse(text.constData(), nullptr, TIXML_ENCODING_UTF8);
-  if (doc.Error())
-    return doc.ErrorId() == TiXmlBase::TIXML_ERROR_DOCUMENT_EMPTY ? Parsed::Empty
-                                                                  : Parsed::Malformed;
-  return Parsed::Ok;
+  return orvex::xml::parse(doc, text, TIXML_ENCODING_UTF8, why) ? Parsed::Ok : Parsed::Malformed;
 }
 
 QByteArray print(const TiXmlDocument& doc) {

@@ -13,9 +13,10 @@
 namespace Orvex::xmlio {
 
 enum class Parsed { Ok, Empty, Malformed };
-// Parses UTF-8 text; Empty when there is no text at all. A well-formed
-// document may still lack a root element (RootElement() is null).
-Parsed parse(TiXmlDocument& doc, const QByteArray& text);
+// Parses UTF-8 text after the XML check every file passes before TinyXML
+// (common/xml/xml_gate.h); Empty when there is no text at all, Malformed
+// with the reason in *why (when given) when the check or TinyXML refuses it.
+Parsed parse(TiXmlDocument& doc, const QByteArray& text, QString* why = nullptr);
 QByteArray print(const TiXmlDocument& doc);
 
 bool has(const TiXmlElement* e, const char* name);

@@ -61,8 +61,11 @@ bool CFilterPanel::LoadFilter(const QString& path) {
   if (!file.open(QIODevice::ReadOnly))
     return false;
   TiXmlDocument doc;
-  if (xmlio::parse(doc, file.readAll()) != xmlio::Parsed::Ok || !doc.RootElement())
+  QString why;
+  if (xmlio::parse(doc, file.readAll(), &why) != xmlio::Parsed::Ok || !doc.RootElement()) {
+    if (!why.isEmpty()) qWarning().noquote() << "filter:" << path << "refused:" << why;
     return false;
+  }
   ISelfFace* face = context().SelfFace();
   xmlio::forEach(doc.RootElement(), "Filter", [&](const TiXmlElement* f) {
     const char* name = f->Attribute("name");

@@ -36,7 +36,56 @@ out=$(ORVEX_FUZZ_SAVED="$dir/saved" "$here/run-fuzz" "$dir/build" 5 a_fuzz gone_
 grep -q 'gone_fuzz .*not built' <<<"$out" || { echo "FAIL: the missing target is not named: $out"; exit 1; }
 grep -q 'b_fuzz' <<<"$out" && { echo "FAIL: an unnamed target ran: $out"; exit 1; }
 
+# Several at a time: the finding's report and every summary line as before,
+# the summary in the targets' order.
+out=$(FUZZ_JOBS=3 ORVEX_FUZZ_SAVED="$dir/saved" "$here/run-fuzz" "$dir/build" 5) && { echo "FAIL: findings passed with 3 jobs: $out"; exit 1; }
+summary=$(sed -n '/^== summary$/,$p' <<<"$out" | tail -n +2 | cut -c1-6)
+[ "$summary" = $'a_fuzz\nb_fuzz\nc_fuzz' ] || { echo "FAIL: the summary is not in the targets' order: $out"; exit 1; }
+grep -q 'b_fuzz .*findings 1' <<<"$out" && grep -q 'c_fuzz .*findings 1' <<<"$out" && grep -q 'a_fuzz .*findings 0' <<<"$out" ||
+  { echo "FAIL: summary lines with 3 jobs: $out"; exit 1; }
+grep -q '^== b_fuzz found something:' <<<"$out" || { echo "FAIL: no report of the finding: $out"; exit 1; }
+
 rm "$dir/build/fuzz/b_fuzz" "$dir/build/fuzz/c_fuzz"
 out=$(ORVEX_FUZZ_SAVED="$dir/saved" "$here/run-fuzz" "$dir/build" 5) || { echo "FAIL: a clean run failed: $out"; exit 1; }
 grep -q 'a_fuzz .*findings 0' <<<"$out" || { echo "FAIL: $out"; exit 1; }
+
+# FUZZ_JOBS targets run at a time. Two stand-ins that each wait (at most
+# 20 s) for the other to have started meet with two jobs; stand-ins that
+# note whether another one runs beside them never overlap with one job.
+mkdir -p "$dir/par/fuzz" "$dir/ser/fuzz"
+for pair in "d_fuzz e_fuzz" "e_fuzz d_fuzz"; do
+  set -- $pair
+  cat >"$dir/par/fuzz/$1" <<STANDIN
+#!/usr/bin/env bash
+touch "$dir/started-$1"
+for i in \$(seq 200); do [ -e "$dir/started-$2" ] && break; sleep 0.1; done
+[ -e "$dir/started-$2" ] || { echo "$1 waited 20 s for $2 to start"; exit 1; }
+echo "stat::number_of_executed_units: 1"
+STANDIN
+  chmod +x "$dir/par/fuzz/$1"
+done
+out=$(FUZZ_JOBS=2 ORVEX_FUZZ_SAVED="$dir/saved" "$here/run-fuzz" "$dir/par" 5) ||
+  { echo "FAIL: two jobs did not run side by side: $out"; exit 1; }
+for n in f_fuzz g_fuzz h_fuzz; do
+  cat >"$dir/ser/fuzz/$n" <<STANDIN
+#!/usr/bin/env bash
+ls "$dir"/running-* >/dev/null 2>&1 && echo "$n overlapped" >>"$dir/overlaps"
+touch "$dir/running-$n"
+sleep 0.3
+rm "$dir/running-$n"
+echo "stat::number_of_executed_units: 1"
+STANDIN
+  chmod +x "$dir/ser/fuzz/$n"
+done
+out=$(FUZZ_JOBS=1 ORVEX_FUZZ_SAVED="$dir/saved" "$here/run-fuzz" "$dir/ser" 5) || { echo "FAIL: one job: $out"; exit 1; }
+[ -e "$dir/overlaps" ] && { echo "FAIL: one job ran targets side by side: $(cat "$dir/overlaps")"; exit 1; }
+[ "$(grep -c 'findings 0' <<<"$out")" = 3 ] || { echo "FAIL: one job: $out"; exit 1; }
+
+# A job count that is no whole number of at least 1 runs nothing.
+for bad in 0 x -2 1.5; do
+  out=$(FUZZ_JOBS=$bad "$here/run-fuzz" "$dir/ser" 5 2>&1)
+  rc=$?
+  [ "$rc" = 2 ] && grep -q 'FUZZ_JOBS must be' <<<"$out" && ! grep -q '^== ' <<<"$out" ||
+    { echo "FAIL: FUZZ_JOBS='$bad' gave $rc: $out"; exit 1; }
+done
 echo "ok"

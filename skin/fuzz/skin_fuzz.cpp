@@ -6,6 +6,7 @@
 //     with each of its styles, and looked up.
 // Seeded with the shipped packages and their skin.xml files.
 
+#include "common/xml/xml_gate.h"
 #include "quote/comm/fuzz/fuzz_seeds.h"
 #include "skin/skin_implement.h"
 #include "skin/skin_loader.h"
@@ -29,10 +30,11 @@ const QString kShippedRoot = QStringLiteral(":/fuzzdark/");
 QTemporaryDir* work = nullptr;
 
 void readDescription(const QByteArray& text) {
+  // As the engine reads a package's description: checked first.
   TiXmlDocument doc;
-  doc.Parse(text.constData(), nullptr, TIXML_ENCODING_UNKNOWN);
+  if (!orvex::xml::parse(doc, text, TIXML_ENCODING_UNKNOWN)) return;
   const TiXmlElement* root = doc.RootElement();
-  if (doc.Error() || !root) return;
+  if (!root) return;
   OrvexSkin::tagSkinConfigItem base;
   OrvexSkin::loadConfigItem(root, kShippedRoot, base);
   const TiXmlElement* styles = root->FirstChildElement("styles");

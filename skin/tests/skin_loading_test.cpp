@@ -12,6 +12,7 @@
 
 #include "skin/skin_loader.h"
 #include "skin/tests/skin_fixture.h"
+#include "testing/log_capture.h"
 
 using namespace skintest;
 
@@ -38,6 +39,30 @@ TEST(SkinLoading, InvalidPackagesAreSkippedAndTheRestLoad) {
   notPackage.close();
   EngineScope engine(folder.path());
   EXPECT_EQ(engine->SupportSkinTypes(), QStringList({"good", "upper"}));
+}
+
+// Descriptions TinyXML must not read unchecked (one it alone reads past
+// its end among them) are refused with the package named in the log; the
+// sound package beside them loads.
+TEST(SkinLoading, DamagedDescriptionsAreRefusedBeforeTinyXmlReadsThem) {
+  const struct {
+    const char* file;
+    QByteArray xml;
+  } damaged[] = {
+      {"b_cut.skin", "<skin name=\"cut\"><colors><color key=\"Background\" value=\"\xE8\""},
+      {"c_lead.skin", "<skin name=\"le\xE8" "d\"/>"},
+      {"d_tworoots.skin", "<skin name=\"two\"/><skin name=\"roots\"/>"},
+      {"e_zero.skin", QByteArray("<skin name=\"zero\"/>\0<x", 22)},
+  };
+  PackageFolder folder;
+  ASSERT_TRUE(folder.addXml("a_good.skin", skinXml("good")));
+  for (const auto& d : damaged) ASSERT_TRUE(folder.addXml(d.file, d.xml));
+  orvex::testing::LogCapture log;
+  EngineScope engine(folder.path());
+  EXPECT_EQ(engine->SupportSkinTypes(), QStringList({"good"}));
+  for (const auto& d : damaged)
+    EXPECT_TRUE(log.contains(QtWarningMsg, folder.path() + "/" + d.file + " refused: ")) << d.file << "\n"
+        << qPrintable(log.lines().value(0).text);
 }
 
 namespace {

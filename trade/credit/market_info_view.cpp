@@ -42,6 +42,13 @@ QString price(qint32 raw, int decimals) { return QString::number(raw / 10000.0, 
 constexpr int kMaxDecimals = 10;
 bool usableDecimals(int decimals) { return decimals >= 0 && decimals <= kMaxDecimals; }
 
+// A volume in units (unit > 0), half a unit and more rounded up: the sum
+// volume + unit / 2 would overflow for a volume near the 64-bit limit.
+qint64 roundedUnits(qint64 volume, qint64 unit) {
+  if (volume < 0) return (volume + unit / 2) / unit;
+  return volume / unit + (volume % unit >= unit - unit / 2 ? 1 : 0);
+}
+
 }  // namespace
 
 CMarketInfoView::CMarketInfoView(QelmTrade::ITrade* trade, QString params, QWidget* parent)
@@ -274,7 +281,7 @@ void CMarketInfoView::setKXMarketData(const HQAPI::ST_HQStockDataField* record) 
     const qint32 raw = ask ? record->askPrice[level] : record->bidPrice[level];
     const qint64 volume = ask ? record->askVol[level] : record->bidVol[level];
     widget->setYesterdayClose(preClose.toDouble());
-    widget->SetValue(price(raw, decimals), QString::number((volume + unit / 2) / unit));
+    widget->SetValue(price(raw, decimals), QString::number(roundedUnits(volume, unit)));
   }
   changeColor(preClose);
 }

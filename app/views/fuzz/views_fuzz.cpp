@@ -88,11 +88,15 @@ void readElement(const TiXmlElement* e, int depth) {
 }
 
 void readLayout(const QByteArray& bytes) {
-  orvex::fuzzing::writeFileBytes(QDir(user->path()).filePath(QStringLiteral("layout.xml")), bytes);
+  const QDir folder(user->path());
+  orvex::fuzzing::writeFileBytes(folder.filePath(QStringLiteral("layout.xml")), bytes);
   CLayoutIndex index;
-  index.load(kShipped, QDir(user->path()));
+  index.load(kShipped, folder);
   for (int id : index.viewIds()) readElement(index.getViewLayout(id), 0);
   for (int id : index.dialogIds()) readElement(index.getDialogLayout(id), 0);
+  // A refused file was set aside: the next input starts without it.
+  for (const QString& kept : folder.entryList({QStringLiteral("layout.xml.damaged-*")}, QDir::Files))
+    QFile::remove(folder.filePath(kept));
 }
 
 QList<QByteArray> seeds() {

@@ -78,6 +78,52 @@ TEST_F(LayoutIndex, AMissingUserFileIsFineAndBrokenFilesSayWhy) {
   EXPECT_FALSE(index.load(QDir(user.filePath("missing")), QDir(user.path())));
 }
 
+// A damaged user file (one TinyXML alone would read past its end among
+// them) is refused before TinyXML sees it, named in the log with the
+// reason, and kept aside; the shipped elements stand in for it, and the
+// next load reads the shipped file alone.
+TEST_F(LayoutIndex, ADamagedUserFileIsRefusedKeptAsideAndTheShippedLayoutUsed) {
+  struct Case {
+    const char* what;
+    QByteArray bytes;
+  } cases[] = {
+      {"cut after a lead byte in an attribute value",
+       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<layout>\n<View id=\"1\" name=\"=\xE8\""},
+      {"cut after a lead byte in a text", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><layout><View id=\"1\">\xF0"},
+      {"a lead byte without its continuation", "<layout><View id=\"1\" name=\"u\xE8x\"/></layout>"},
+      {"two roots", "<layout><View id=\"1\" name=\"u1\"/></layout><layout/>"},
+      {"an element left open", "<layout><View id=\"1\" name=\"u1\"></layout>"},
+      {"random bytes", QByteArray("\x13\x9c<\xff\x00View", 10)},
+  };
+  write(system, kSystem);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    write(user, c.bytes);
+    orvex::testing::LogCapture log;
+    EXPECT_FALSE(index.load(QDir(system.path()), QDir(user.path())));
+    EXPECT_EQ(nameOf(index.getViewLayout(1)), "s1");
+    EXPECT_EQ(index.viewIds(), (QList<int>{1, 2, 3}));
+    const QString path = user.filePath("layout.xml");
+    EXPECT_TRUE(log.contains(QtWarningMsg, path + " refused: ")) << qPrintable(log.lines().value(0).text);
+    const QStringList kept = QDir(user.path()).entryList({"layout.xml.damaged-*"}, QDir::Files);
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_TRUE(log.contains(QtWarningMsg, user.filePath(kept[0])));
+    QFile f(user.filePath(kept[0]));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), c.bytes) << "kept as it was";
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_TRUE(index.load(QDir(system.path()), QDir(user.path()))) << "the next start reads the shipped file";
+    ASSERT_TRUE(QFile::remove(user.filePath(kept[0])));
+  }
+  // A damaged shipped file is refused as well; nothing is moved there.
+  write(system, "<layout><View id=\"1\" name=\"\xE8\"");
+  orvex::testing::LogCapture log;
+  EXPECT_FALSE(index.load(QDir(system.path()), QDir(user.path())));
+  EXPECT_TRUE(index.viewIds().isEmpty());
+  EXPECT_TRUE(log.contains(QtWarningMsg, system.filePath("layout.xml") + " refused: "));
+  EXPECT_TRUE(QFile::exists(system.filePath("layout.xml")));
+}
+
 // The shipped installation data.
 class ShippedLayout : public ::testing::Test {
  protected:

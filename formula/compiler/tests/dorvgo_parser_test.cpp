@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <string>
@@ -251,6 +252,20 @@ TEST(DorvGoParser, DeclaredParameters)
     const ParamInfoEx* bound = sym->pParam;
     EXPECT_EQ(bound, n);
     EXPECT_EQ(symbolNumber(sym), 5);
+}
+
+// A text default fills at most all but the last byte of the parameter's
+// field: the kernel hands the field out as a text.
+TEST(DorvGoParser, LongTextDefaultsEndInsideTheirField)
+{
+    for (size_t length : {255u, 256u, 300u}) {
+        SCOPED_TRACE(length);
+        auto c = compile("params string s(\"" + std::string(length, 'x') + "\"); x:=1;");
+        ASSERT_EQ(c.result, CDorvGoParser::kAccepted) << c.error();
+        const ParamInfoEx* s = c.parser->Params().at(0);
+        ASSERT_NE(std::memchr(s->szText, '\0', sizeof s->szText), nullptr);
+        EXPECT_EQ(std::string(s->szText), std::string(std::min<size_t>(length, 255), 'x'));
+    }
 }
 
 TEST(DorvGoParser, DeepNestingOverflowsTheStackWithoutACrash)

@@ -3,12 +3,14 @@
 #include "formula/kernel/quote_time.h"
 #include "testing/allocation_watch.h"
 #include "testing/iconv_reference.h"
+#include "testing/log_capture.h"
 #include "testing/temp_folders.h"
 
 #include <QFile>
 #include <QString>
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 
 using namespace kernel_test;
@@ -252,6 +254,202 @@ TEST_F(KernelObject, StoredCodeThatNoLongerFitsIsNotRun) {
     ASSERT_TRUE(k->ChangeFormular(0, "GONESRC"));
     give(k);
     EXPECT_TRUE(k->ReCalc());
+}
+
+namespace {
+
+// Stored code using every table: X := P (a series parameter, drawn with
+// the one draw attribute record), a text constant T, Y := CLS, and the
+// closing label compiled code ends with.
+struct StoredFormula {
+    std::vector<SymbolInfo> symbols;
+    std::vector<P_Code> program = {instruction(":", 0, 0, 1), instruction(":", 4, 4, 3), instruction("LBL", 2, 2)};
+    StoredTables tables;
+    SymbolInfo& x() { return symbols[0]; }
+    SymbolInfo& p() { return symbols[1]; }
+    SymbolInfo& t() { return symbols[2]; }
+    SymbolInfo& cls() { return symbols[3]; }
+    SymbolInfo& y() { return symbols[4]; }
+    ParamInfoEx& record() { return tables.params[0]; }
+
+    StoredFormula() {
+        SymbolInfo x = makeSymbol("X", kTypeSeries, kClassOutput);
+        setSymbolField32(&x, kSymbolExtOffset, 1);
+        SymbolInfo p = makeSymbol("P", kTypeSeries, kClassParam);
+        setSymbolField32(&p, kSymbolParamOffset, 1);
+        SymbolInfo t = makeSymbol("T", kTypeText, kClassConst);
+        t.nConstIndex = 0;
+        SymbolInfo y = makeSymbol("Y", kTypeSeries, kClassOutput);
+        y.nStmtNo = 1;
+        symbols = {x, p, t, functionSymbol("CLS"), y};
+        CompiledConstBuffer text{};
+        copyField(text.text, sizeof text.text, "abc");
+        ParamInfoEx record;
+        std::memset(&record, 0, sizeof record);
+        copyField(record.szCode, sizeof record.szCode, "P");
+        record.cType = kTypeSeries;
+        record.cClass = 3;
+        ExtSymbolInfo ext;
+        initExtSymbolInfo(&ext);
+        tables = {{text}, {record}, {ext}};
+    }
+    // Replaces the stored code and any container kept from an earlier load.
+    void store(const char* code) const {
+        CCalvexCompiler::GetInstance()->FreeELFBuffer(0, code);
+        storeProgram(0, code, symbols, program, tables);
+    }
+};
+
+// Bytes that are no pointer of this process.
+void scribble(void* at, size_t n) { std::memset(at, 0x41, n); }
+
+}  // namespace
+
+// Stored code whose fields the kernel would use as sizes, indexes,
+// offsets or types out of their range is refused, with a log line naming
+// the formula and what is wrong: without a source the formula does not
+// load, with one it is compiled afresh (and stored again), and the kernel
+// goes on with the next formula.
+TEST_F(KernelObject, StoredCodeWithFieldsOutOfRangeIsRefusedAndNamed) {
+    const std::vector<tag_HISDAT> bars = dailyBars(20240102, 3, 1);
+    auto give = [&](ICalcKernel* k) {
+        std::vector<tag_HISDAT> copy = bars;
+        k->InputData(0, 4, 0, "000001", copy.data(), 3, 0, nullptr, nullptr);
+    };
+    struct Case {
+        const char* what;
+        std::function<void(StoredFormula&)> damage;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a series parameter bound to a number record (its bytes no series)",
+         [](StoredFormula& f) {
+             f.record().cType = kTypeNumber;
+             scribble(reinterpret_cast<char*>(&f.record()) + 740, 8);
+         },
+         "a parameter bound to a record of another type"},
+        {"a number parameter bound to a series record", [](StoredFormula& f) { f.p().cType = kTypeNumber; },
+         "a parameter bound to a record of another type"},
+        {"a text parameter bound to a series record", [](StoredFormula& f) { f.p().cType = kTypeText; },
+         "a parameter bound to a record of another type"},
+        {"a parameter past the parameters", [](StoredFormula& f) { setSymbolField32(&f.p(), kSymbolParamOffset, 2); },
+         "a parameter past the parameters"},
+        {"a parameter without a record", [](StoredFormula& f) { setSymbolField32(&f.p(), kSymbolParamOffset, 0); },
+         "a parameter past the parameters"},
+        {"a parameter of unknown type",
+         [](StoredFormula& f) {
+             f.record().cType = 'Q';
+             f.p().cType = 'Q';
+         },
+         "a parameter of unknown type"},
+        {"a parameter text without end", [](StoredFormula& f) { std::memset(f.record().szText, 'x', 256); },
+         "a parameter text without end"},
+        {"a text constant past the constants", [](StoredFormula& f) { f.t().nConstIndex = 1; },
+         "a text constant past the constants"},
+        {"a negative text constant index", [](StoredFormula& f) { f.t().nConstIndex = -1; },
+         "a text constant past the constants"},
+        {"a text constant without end", [](StoredFormula& f) { std::memset(f.tables.consts[0].text, 'y', 256); },
+         "a text constant without end"},
+        {"draw attributes past the attributes", [](StoredFormula& f) { setSymbolField32(&f.x(), kSymbolExtOffset, 2); },
+         "draw attributes past the attributes"},
+        {"negative draw attributes", [](StoredFormula& f) { setSymbolField32(&f.x(), kSymbolExtOffset, -5); },
+         "draw attributes past the attributes"},
+        {"a symbol of unknown type", [](StoredFormula& f) { f.y().cType = 'Z'; }, "a symbol of unknown type"},
+        {"a multiple result without outputs", [](StoredFormula& f) { f.y().cType = kTypeMulti; },
+         "a multiple result without outputs"},
+        {"an output of unknown type",
+         [](StoredFormula& f) {
+             f.y().cType = kTypeMulti;
+             copyField(f.y().szOutTypes, sizeof f.y().szOutTypes, "2Q");
+         },
+         "an output of unknown type"},
+        {"a name without end", [](StoredFormula& f) { std::memset(f.x().szName, 'X', sizeof f.x().szName); },
+         "a symbol name without end"},
+        {"a stock code without end", [](StoredFormula& f) { std::memset(f.y().szStock, '6', sizeof f.y().szStock); },
+         "a symbol name without end"},
+        {"a function result of another type", [](StoredFormula& f) { f.cls().cType = kTypeNumber; },
+         "a function result of another type than the function's"},
+        {"an impossible argument count", [](StoredFormula& f) { f.cls().nNeedArgs = char(-3); },
+         "a function call with an impossible argument count"},
+        {"more arguments than a call takes", [](StoredFormula& f) { f.cls().nGivenArgs = char(kMaxCallArgs + 1); },
+         "a function call with an impossible argument count"},
+        {"an operand past the symbols", [](StoredFormula& f) { setCodeOperand(&f.program[1], 2, 5); },
+         "an instruction's operand past the symbols"},
+        {"a negative operand", [](StoredFormula& f) { f.program[0] = instruction("UNA", 0, -1, 1); },
+         "an instruction's operand past the symbols"},
+        {"a label past the instructions", [](StoredFormula& f) { setCodeOperand(&f.program[2], 1, 3); },
+         "an instruction's operand past the symbols"},
+    };
+
+    ICalcKernel* k = kernel();
+    StoredFormula sound;
+    addFormula(0, "SOUND", "");
+    sound.store("SOUND");
+    ASSERT_TRUE(k->ChangeFormular(0, "SOUND")) << k->GetLastErr();
+    give(k);
+    ASSERT_TRUE(k->ReCalc()) << k->GetLastErr();
+    EXPECT_EQ(output(k, "Y"), (std::vector<double>{1, 2, 3}));
+
+    addFormula(0, "DAMAGED", "");
+    addFormula(0, "DAMAGEDSRC", "A:CLS+1;");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StoredFormula f;
+        c.damage(f);
+        f.store("DAMAGED");
+        f.store("DAMAGEDSRC");
+        orvex::testing::LogCapture log;
+        EXPECT_FALSE(k->ChangeFormular(0, "DAMAGED"));
+        EXPECT_STREQ(k->GetLastErr(), "没有公式源码，也没有编译结果!");
+        EXPECT_TRUE(log.contains(QtWarningMsg, QString("stored compiled formula 0/DAMAGED refused: ") + c.reason))
+            << qPrintable(log.lines().value(0).text);
+        EXPECT_FALSE(k->ReCalc());
+
+        ASSERT_TRUE(k->ChangeFormular(0, "DAMAGEDSRC")) << k->GetLastErr();
+        EXPECT_TRUE(log.contains(QtWarningMsg, "stored compiled formula 0/DAMAGEDSRC refused: "));
+        give(k);
+        ASSERT_TRUE(k->ReCalc()) << k->GetLastErr();
+        EXPECT_EQ(output(k, "A"), (std::vector<double>{2, 3, 4}));
+        WEXAELFHeader h;
+        int n = 0;
+        std::memcpy(&h, bufferEntry(0, "DAMAGEDSRC").GetCompiled(n), sizeof h);
+        EXPECT_EQ(h.bCompressed, 1) << "the fresh compilation is stored";
+
+        ASSERT_TRUE(k->ChangeFormular(0, "SOUND")) << "the next formula loads";
+        give(k);
+        EXPECT_TRUE(k->ReCalc());
+    }
+}
+
+// The fields only the kernel fills come from the kernel, whatever the
+// stored bytes hold there: outputs point at nothing before the first run,
+// and a series parameter reads no stored pointer.
+TEST_F(KernelObject, StoredBytesInTheKernelsOwnFieldsAreNoPointers) {
+    StoredFormula f;
+    scribble(f.x().value, sizeof f.x().value);
+    scribble(f.y().value, sizeof f.y().value);
+    scribble(f.p().value, sizeof f.p().value);
+    scribble(reinterpret_cast<char*>(&f.record()) + 740, 8);
+    scribble(reinterpret_cast<char*>(&f.record()) + 1004, 8);
+    addFormula(0, "SCRIBBLED", "");
+    f.store("SCRIBBLED");
+    ICalcKernel* k = kernel();
+    ASSERT_TRUE(k->ChangeFormular(0, "SCRIBBLED")) << k->GetLastErr();
+    int n = 0;
+    OutVarInfo* out = k->GetOutPut(n);
+    ASSERT_EQ(n, 2);
+    for (int i = 0; i < n; ++i) {
+        void* data;
+        std::memcpy(&data, out[i].pData, sizeof data);
+        EXPECT_EQ(data, nullptr) << out[i].szName;
+    }
+    std::vector<tag_HISDAT> bars = dailyBars(20240102, 3, 1);
+    k->InputData(0, 4, 0, "000001", bars.data(), 3, 0, nullptr, nullptr);
+    ASSERT_TRUE(k->ReCalc()) << k->GetLastErr();
+    EXPECT_EQ(output(k, "Y"), (std::vector<double>{1, 2, 3}));
+    const std::vector<double> x = output(k, "X");
+    ASSERT_EQ(x.size(), 3u);
+    EXPECT_TRUE(std::all_of(x.begin(), x.end(), [](double v) { return std::isnan(v); })) << "an unbound parameter";
 }
 
 TEST_F(KernelObject, UnnamedOutputsAreNumbered) {

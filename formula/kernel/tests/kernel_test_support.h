@@ -128,9 +128,22 @@ inline P_Code instruction(const char* opcode, int a, int b = 0, int c = 0) {
     return p;
 }
 
-// Stores symbols and program as the uncompressed compiled code of (set, code).
+// The tables of stored code besides its symbols and instructions.
+struct StoredTables {
+    std::vector<CompiledConstBuffer> consts;
+    std::vector<ParamInfoEx> params;
+    std::vector<ExtSymbolInfo> exts;
+};
+
+template <typename T>
+void appendRecords(std::string& bytes, const std::vector<T>& records) {
+    bytes.append(reinterpret_cast<const char*>(records.data()), records.size() * sizeof(T));
+}
+
+// Stores symbols and program (and the other tables) as the uncompressed
+// compiled code of (set, code).
 inline void storeProgram(short set, const char* code, const std::vector<SymbolInfo>& symbols,
-                         std::vector<P_Code> program) {
+                         std::vector<P_Code> program, const StoredTables& tables = {}) {
     for (size_t k = 0; k < program.size(); ++k)
         program[k].nIndex = int32_t(k);
     WEXAELFHeader h;
@@ -138,12 +151,18 @@ inline void storeProgram(short set, const char* code, const std::vector<SymbolIn
     h.nSet = set;
     copyField(h.szCode, sizeof h.szCode, code);
     h.llKey = formulaContainerKey(set, code);
+    h.nConst = uint16_t(tables.consts.size());
+    h.nParam = uint16_t(tables.params.size());
+    h.nExt = uint16_t(tables.exts.size());
     h.nSymbol = uint16_t(symbols.size());
     h.nCode = uint16_t(program.size());
     h.nBodyLen = h.nStoredLen = int32_t(containerBodyLength(h));
     std::string bytes(reinterpret_cast<const char*>(&h), sizeof h);
-    bytes.append(reinterpret_cast<const char*>(symbols.data()), symbols.size() * sizeof(SymbolInfo));
-    bytes.append(reinterpret_cast<const char*>(program.data()), program.size() * sizeof(P_Code));
+    appendRecords(bytes, tables.consts);
+    appendRecords(bytes, tables.params);
+    appendRecords(bytes, tables.exts);
+    appendRecords(bytes, symbols);
+    appendRecords(bytes, program);
     bufferEntry(set, code).SetCompiled(bytes.data(), int(bytes.size()));
 }
 

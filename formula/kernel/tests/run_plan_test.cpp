@@ -47,6 +47,19 @@ protected:
     std::vector<ICalcKernel*> kernels;
 };
 
+// Code no compiler made: a unary minus whose operator operand names no
+// symbol. The planner leaves it alone (it repeats nothing).
+TEST_F(RunPlanning, AUnaryOperatorWithoutItsOperatorSymbolIsNoRepeat) {
+    FormularC f;
+    f.vSymbolData = {makeSymbol("__T1__", kTypeSeries, kClassVariable), numberSymbol("1", 1),
+                     makeSymbol("__T2__", kTypeSeries, kClassVariable)};
+    f.vPCodeData = {instruction("UNA", 0, 99, 1), instruction("UNA", 2, -1, 1)};
+    CCalvexCompiler::GetInstance()->LoadFromStaticCode(&f);
+    const calvex::RunPlan plan = calvex::makeRunPlan(f);
+    EXPECT_EQ(plan.skip, (std::vector<uint8_t>{0, 0}));
+    EXPECT_TRUE(plan.chains.empty());
+}
+
 TEST_F(RunPlanning, RepeatedExpressionsAndCallsRunOnce) {
     // The constants 2 are two symbols of one value; the calls one call.
     ICalcKernel* k = kernelWith("X:COUNTCALLS(CLS*2)+1; Y:COUNTCALLS(CLS*2)+2; Z:CLS*2-CLS*2;");

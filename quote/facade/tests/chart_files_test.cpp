@@ -145,26 +145,41 @@ TEST_F(ChartFiles, IndicatorWindowsPerMarket) {
   EXPECT_EQ(config->zbFav(0, 3).set, 3);
 }
 
-TEST_F(ChartFiles, BrokenFilesFailWithTheirWarning) {
+// Each damaged form of each file is refused before TinyXML reads it, kept
+// aside and named in the log; the defaults stand in for it.
+TEST_F(ChartFiles, BrokenFilesAreKeptAsideAndTheDefaultsUsed) {
   struct Case {
     const char* file;
     bool (Orvex::CConfig::*read)();
-    const char* warning;
   } cases[] = {
-      {"setting.xml", &Orvex::CConfig::loadUserSettingConfig, "loadUserSettingConfig() fail"},
-      {"UserSetting.xml", &Orvex::CConfig::loadKLineZBData, "loadKLineZBData() fail"},
-      {"DrawLineData.xml", &Orvex::CConfig::loadUserDrawlineData, "loadUserDrawlineData() fail"},
+      {"setting.xml", &Orvex::CConfig::loadUserSettingConfig},
+      {"UserSetting.xml", &Orvex::CConfig::loadKLineZBData},
+      {"DrawLineData.xml", &Orvex::CConfig::loadUserDrawlineData},
   };
+  QList<DamagedXml> damage = {{"an end tag of another element", "<a><b></a>"}};
+  for (const DamagedXml& d : kDamagedXml) damage << d;
   for (const Case& t : cases) {
-    writeHome(QString("userdata/") + t.file, "<a><b></a>");
-    LogCapture log;
-    EXPECT_FALSE(((*config).*t.read)()) << t.file;
-    EXPECT_TRUE(log.contains(QtWarningMsg, t.warning)) << t.file;
+    const QString path = userRoot() + "/" + t.file;
+    for (const DamagedXml& d : damage) {
+      SCOPED_TRACE(std::string(t.file) + ": " + d.what);
+      writeHome(QString("userdata/") + t.file, d.bytes);
+      LogCapture log;
+      EXPECT_TRUE(((*config).*t.read)());
+      const QStringList kept = keptAside(path);
+      ASSERT_EQ(kept.size(), 1);
+      EXPECT_EQ(readFile(kept[0]), d.bytes);
+      EXPECT_TRUE(log.contains(QtWarningMsg, path + " refused:"));
+      EXPECT_TRUE(log.contains(QtWarningMsg, "kept as " + kept[0]));
+      EXPECT_FALSE(homeHas(QString("userdata/") + t.file));
+      ASSERT_TRUE(QFile::remove(kept[0]));
+    }
     writeHome(QString("userdata/") + t.file, "");
     EXPECT_TRUE(((*config).*t.read)()) << t.file;
   }
+  EXPECT_TRUE(config->getAllDrawLineData().isEmpty());
   writeHome("userdata/setting.xml", "<a><b></a>");
-  EXPECT_FALSE(makeConfig().load());
+  EXPECT_TRUE(makeConfig().load()) << "a damaged file of the user's no longer stops the load";
+  EXPECT_EQ(keptAside(userRoot() + "/setting.xml").size(), 1);
 }
 
 namespace {

@@ -10,6 +10,22 @@ const QByteArray kSystemXml = "<config><Soft name=\"Test\"/></config>";
 const QByteArray kProductXml = "<product id=\"cid\" ua=\"agent\"/>";
 const QByteArray kAddrXml = "<config><menu title=\"root\"/><web/><rights/><special/></config>";
 
+const DamagedXml kDamagedXml[5] = {
+    {"cut after a lead byte in an attribute value", "<config>\n<Soft skin=\"=\xE8\""},
+    {"a lead byte without its continuation", "<config><Soft skin=\"d\xE8k\"/></config>"},
+    {"an element left open", "<config><Soft></config>"},
+    {"two roots", "<config/><config/>"},
+    {"random bytes", QByteArray("\x13\x9c<\xff\x00Soft", 10)},
+};
+
+QStringList keptAside(const QString& path) {
+  const QFileInfo file(path);
+  QStringList kept;
+  for (const QString& name : file.dir().entryList({file.fileName() + ".damaged-*"}, QDir::Files))
+    kept << file.dir().filePath(name);
+  return kept;
+}
+
 QByteArray readFile(const QString& path) {
   QFile f(path);
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();

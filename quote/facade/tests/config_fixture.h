@@ -46,6 +46,16 @@ class ConfigFixture : public ::testing::Test {
 
 // Reads a file whole; empty when missing.
 QByteArray readFile(const QString& path);
+
+// Damaged forms of a user's XML file, each refused before TinyXML reads it
+// (one that TinyXML alone reads past its end among them).
+struct DamagedXml {
+  const char* what;
+  QByteArray bytes;
+};
+extern const DamagedXml kDamagedXml[5];
+// The files beside `path` that keep a damaged form of it.
+QStringList keptAside(const QString& path);
 using orvex::testing::writeFile;
 
 }  // namespace configtest

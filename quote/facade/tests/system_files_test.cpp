@@ -244,6 +244,11 @@ TEST_F(SystemFiles, BrokenFilesFailWithTheirWarning) {
        "loadCampaignConfig() fail"},
       {"config/productid.xml", "<?xml version=\"1.0\"?>", &Orvex::CConfig::loadCampaignConfig,
        nullptr},
+      // TinyXML alone would read past the end of this one.
+      {"config/system.xml", "<config><Soft name=\"\xE8\"", &Orvex::CConfig::loadSystemConfig,
+       "system.xml refused: line 1"},
+      {"config/addr.xml", "<config><menu title=\"a\xE8" "b\"/></config>", &Orvex::CConfig::loadLocalAddrConfig,
+       "addr.xml refused: line 1"},
   };
   for (const Case& t : cases) {
     writeApp(t.file, t.text);
@@ -255,6 +260,9 @@ TEST_F(SystemFiles, BrokenFilesFailWithTheirWarning) {
       EXPECT_TRUE(log.contains(QtWarningMsg, t.warning)) << t.text.constData();
     else
       EXPECT_TRUE(log.lines().isEmpty()) << t.text.constData();
+    // A shipped file is never moved.
+    EXPECT_TRUE(keptAside(folders.appFile(t.file)).isEmpty());
+    EXPECT_TRUE(QFile::exists(folders.appFile(t.file)));
   }
 }
 

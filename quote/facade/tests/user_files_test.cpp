@@ -214,12 +214,33 @@ TEST_F(UserFiles, ConnectionSettingsDefaultsAndLimits) {
   }
 }
 
-TEST_F(UserFiles, NotWellFormedFileFailsTheLoad) {
+// A damaged file of the user's is refused before TinyXML reads it, kept
+// aside and named in the log; the defaults stand in for it, the load goes
+// on, and the next save writes a sound file in its place.
+TEST_F(UserFiles, NotWellFormedFileIsKeptAsideAndTheDefaultsUsed) {
   installMinimal();
-  writeHome("userdata/custom.xml", "<config><Login>");
-  LogCapture log;
-  EXPECT_FALSE(makeConfig().load());
-  EXPECT_TRUE(log.contains(QtWarningMsg, "loadUserConfig() fail"));
+  const QString path = folders.homeFile("userdata/custom.xml");
+  QList<DamagedXml> cases = {{"cut inside a tag", "<config><Login>"}};
+  for (const DamagedXml& d : kDamagedXml) cases << d;
+  for (const DamagedXml& d : cases) {
+    SCOPED_TRACE(d.what);
+    writeHome("userdata/custom.xml", d.bytes);
+    LogCapture log;
+    ASSERT_TRUE(makeConfig().load());
+    EXPECT_FALSE(config->isAutoConnect()) << "the default";
+    EXPECT_TRUE(config->getAllUser().isEmpty());
+    const QStringList kept = keptAside(path);
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(readFile(kept[0]), d.bytes);
+    EXPECT_TRUE(log.contains(QtWarningMsg, path + " refused:")) << qPrintable(log.lines().value(0).text);
+    EXPECT_TRUE(log.contains(QtWarningMsg, "kept as " + kept[0]));
+    EXPECT_FALSE(homeHas("userdata/custom.xml"));
+    ASSERT_TRUE(config->save());
+    LogCapture again;
+    ASSERT_TRUE(makeConfig().load());
+    EXPECT_FALSE(again.contains("refused")) << "the saved file is sound";
+    ASSERT_TRUE(QFile::remove(kept[0]));
+  }
 }
 
 TEST_F(UserFiles, ProxyOfTypeZeroOrWithoutTypeInstallsNothing) {

@@ -1,7 +1,9 @@
 // Fuzzes the quote panel's two inputs. The first byte picks one: 0 the
 // rest is a trade-module payload for newHqHandle (business type 0), 1 the
 // rest is a bus message for onModuleMessage. Every row must then show "-"
-// or a number as price (volumes of a bus quote are shown as received).
+// or a number as price, and as volume after a payload of whole records
+// (volumes of a bus quote are shown as received, and stay until a record
+// replaces them).
 
 #include <QApplication>
 #include <QJsonArray>
@@ -79,10 +81,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     panel->newHqHandle(0, rest);
   else
     panel->onModuleMessage(QStringLiteral("SH600000"), rest);
+  const bool records = data[0] == 0 && rest.size() >= int(sizeof(HQAPI::ST_HQStockDataField));
   for (int row = 0; row < 10; ++row) {
     CItemWidget* item = panel->item(row);
     if (!item || !shownOrNumber(item->GetPrice())) __builtin_trap();
-    if (data[0] == 0 && !shownOrNumber(item->getVolume())) __builtin_trap();
+    if (records && !shownOrNumber(item->getVolume())) __builtin_trap();
   }
   return 0;
 }

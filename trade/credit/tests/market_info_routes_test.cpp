@@ -9,6 +9,8 @@
 #include <QListWidget>
 #include <QSignalSpy>
 
+#include <cstdint>
+
 #include "common/platform/apphome.h"
 #include "testing/bus_observer.h"
 #include "testing/exact_bytes.h"
@@ -72,6 +74,13 @@ TEST_F(ModuleRoute, RecordsShowVolumesInUnitsAndPricesInDecimals) {
       // Damaged decimals: the panel's own are kept.
       {"100", "3", 1000000000, 100, "1", "10.010", "10.000"}, {"100", "3", -2, 100, "1", "10.010", "10.000"},
       {"100", "99999", 0, 100, "1", "10.01", "10.00"},
+      // Volumes at the 64-bit limits, for units that halve evenly and not.
+      {"100", "2", 2, INT64_MAX, "92233720368547758", "10.01", "10.00"},
+      {"3", "2", 2, INT64_MAX, "3074457345618258602", "10.01", "10.00"},
+      {"2147483647", "2", 2, INT64_MAX, "4294967298", "10.01", "10.00"},
+      {"1", "2", 2, INT64_MAX, "9223372036854775807", "10.01", "10.00"},
+      {"100", "2", 2, INT64_MAX - 49, "92233720368547758", "10.01", "10.00"},
+      {"100", "2", 2, INT64_MIN, "-92233720368547757", "10.01", "10.00"},
   };
   for (const Case& c : cases) {
     auto p = following({{"unit", c.unit}, {"decimals", c.decimals}});
