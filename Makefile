@@ -55,12 +55,19 @@ fuzz: deps
 	@FUZZ_JOBS=$(FUZZ_JOBS) $(ROOT)/scripts/run-fuzz $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 # ThreadSanitizer: the libraries and every test program that runs code on
-# several threads (CTest label threads), in their own folder.
+# several threads (CTest label threads), in their own folder. Each program
+# reserves a large shadow memory: the tests run at most JOBS at a time and
+# at most one per TSAN_GB_PER_JOB of the memory available when they start
+# (at least one); TSAN_JOBS sets the number instead.
+TSAN_GB_PER_JOB ?= 3
 tsan: deps
 	@cmake -S $(ROOT) -B $(TSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVEX_SANITIZE=OFF -DORVEX_TSAN=ON >/dev/null
 	@cmake --build $(TSAN_BUILD) -j $(JOBS) --target thread_tests
 	@$(ROOT)/scripts/check-deps $(TSAN_BUILD)
-	@cd $(TSAN_BUILD) && ctest -L threads --output-on-failure -j $(JOBS)
+	@jobs=$(or $(TSAN_JOBS),$$(awk -v most=$(JOBS) -v gb=$(TSAN_GB_PER_JOB) \
+	    '/^MemAvailable:/ { n = int($$2 / (gb * 1048576)); print (n < 1 ? 1 : n > most ? most : n) }' /proc/meminfo)); \
+	  echo "make tsan: $$jobs test programs at a time"; \
+	  cd $(TSAN_BUILD) && ctest -L threads --output-on-failure -j $$jobs
 
 # The program, with the loopback quote server unless ORVEX_QUOTE_ADDR names one.
 run: build

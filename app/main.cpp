@@ -1,8 +1,10 @@
 // The program host: brings the client up in a fixed order, runs the event
 // loop with the primary main frame, and takes everything down in reverse.
-// Exit codes: 0 after a normal run, a cancelled initialisation or an
-// accepted update; 253 when the skin library or the quote facade cannot
-// start.
+// Exit codes: 0 after a normal run (also when a signal ended it), a
+// cancelled initialisation or an accepted update; 253 when the skin library
+// or the quote facade cannot start. Every way the run ends (the close
+// question, a signal, the event loop ended by a library, exit() called by
+// a library while the run goes on) goes through the one shutdown below.
 #include <QApplication>
 #include <QCursor>
 #include <QDebug>
@@ -21,6 +23,7 @@
 #include "app/shell/log_handler.h"
 #include "app/shell/main_frame.h"
 #include "app/shell/platform_helpers.h"
+#include "app/shell/program_end.h"
 #include "app/shell/system_config_manager.h"
 #include "app/shell/system_files.h"
 #include "app/shell/update_check.h"
@@ -78,13 +81,57 @@ void centreCursorOnPrimaryScreen() {
   QCursor::setPos((area.left() + area.right()) / 2, (area.top() + area.bottom()) / 2);
 }
 
+// The start-up window and the primary frame: the shutdown deletes them;
+// an exit() that skipped it leaves them to the end of the process.
+CInitializeDlg* s_initialize = nullptr;
+CMainFrame* s_frame = nullptr;
+
+// A frame still open when the event loop ended (a library ended it, or
+// exit() came from inside it) closes as 是 to the close question closes it.
+void closePrimaryFrame() {
+  if (s_frame && s_frame->isVisible())
+    CMainFrame::CloseWithoutQuestion();
+}
+
+// A signal ends the run like the close question answered 是; every event
+// loop ends, a dialog's too.
+void quitOnSignal(int) {
+  closePrimaryFrame();
+  QCoreApplication::exit(0);
+}
+
 void runPrimaryFrame(QApplication& app, Orvex::COrvexConnection& facade) {
-  CMainFrame frame(facade, nullptr);
-  QObject::connect(CSystemConfigManager::instance(), &CSystemConfigManager::needRestart, &frame,
+  s_frame = new CMainFrame(facade, nullptr);
+  QObject::connect(CSystemConfigManager::instance(), &CSystemConfigManager::needRestart, s_frame,
                    &CMainFrame::exitMain);
-  frame.showMaximized();
-  app.exec();
+  s_frame->showMaximized();
+  if (!ProgramEnd::quitRequested())
+    app.exec();
+}
+
+// The trade module stops while the frames and the application object
+// exist; then everything else in reverse order of the start.
+void shutdown(Orvex::COrvexConnection& facade) {
+  ProgramEnd::stopWatching();
+  closePrimaryFrame();
   CMainFrame::ShutdownTradeModule();
+  delete s_frame;
+  s_frame = nullptr;
+  auth_timer->stop();
+  UserLogout();
+  facade.Disconnect();
+  delete s_initialize;
+  s_initialize = nullptr;
+  CMainFrame::Cleanup();
+  setFrameContentFactory(nullptr);
+  delete auth_timer;
+  auth_timer = nullptr;
+  DestroyAuthInterFace(auth_face);
+  auth_face = nullptr;
+  facade.UnInitialize();
+  OrvexSkin::CSkin::Instance()->Cleanup();
+  CLogHandler::Release();
+  qInfo().noquote() << tr("----------------程序关闭------------------");
 }
 
 }  // namespace
@@ -101,6 +148,7 @@ int main(int argc, char** argv) {
   RegisterWebSchemes();
   QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication app(argc, argv);
+  ProgramEnd::watchSignals(&quitOnSignal);
   checkWebEngine();
   copySystemFile();
   if (checkUpdateMac())
@@ -138,26 +186,14 @@ int main(int argc, char** argv) {
   CMainFrame::Startup(facade);
   QString loginError;
   UserLogin(loginError);
+  ProgramEnd::armShutdown([&facade] { shutdown(facade); });
 
-  auto initialize = std::make_unique<CInitializeDlg>(facade);
-  if (initialize->exec() == QDialog::Accepted)
+  s_initialize = new CInitializeDlg(facade);
+  if (!ProgramEnd::quitRequested() && s_initialize->exec() == QDialog::Accepted &&
+      !ProgramEnd::quitRequested())
     runPrimaryFrame(app, facade);
   else
     qDebug() << "cancel initialize dialog";
-
-  auth_timer->stop();
-  UserLogout();
-  facade.Disconnect();
-  initialize.reset();
-  CMainFrame::Cleanup();
-  setFrameContentFactory(nullptr);
-  delete auth_timer;
-  auth_timer = nullptr;
-  DestroyAuthInterFace(auth_face);
-  auth_face = nullptr;
-  facade.UnInitialize();
-  OrvexSkin::CSkin::Instance()->Cleanup();
-  CLogHandler::Release();
-  qInfo().noquote() << tr("----------------程序关闭------------------");
+  ProgramEnd::runShutdown();
   return 0;
 }

@@ -47,6 +47,9 @@ class HostSession {
   bool waitForExit(int timeoutMs);
   int exitCode() const { return process_.exitCode(); }
   QProcess::ExitStatus exitStatus() const { return process_.exitStatus(); }
+  // Sends `signal` to the program host itself, not to the script that
+  // started it; false when host does not run (testing/session_endings.cpp).
+  bool signalProgram(int signal) const;
   // What the program wrote to stdout and stderr, for failure messages.
   QString output() const;
 

@@ -13,8 +13,10 @@
 // Emitting a signal only releases, so that threads emitting signals are not
 // ordered by that alone; a slot of a blocking connection releases its
 // sender's address, which the emitter acquires when the emission returns.
-// A thread started by QThread::start releases when it finishes, and
-// QThread::wait acquires. Qt's calls inside its own libraries are bound
+// A functor slot (of a connection or an invokeMethod) is deleted by
+// whichever thread drops Qt's last reference to it: its deletion acquires
+// what each of its calls released. A thread started by QThread::start
+// releases when it finishes, and QThread::wait acquires. Qt's calls inside its own libraries are bound
 // there and stay unseen. Event deliveries are watched from the start, before
 // any application object exists.
 #include <QCoreApplication>
@@ -71,6 +73,38 @@ class BlockingSlot : public QtPrivate::QSlotObjectBase {
       case Call:
         me->inner_->call(receiver, args);
         __tsan_release(&eventQueue);
+        break;
+      case Compare:
+        *ret = me->inner_->compare(args);
+        break;
+      default:
+        break;
+    }
+  }
+  QtPrivate::QSlotObjectBase* inner_;
+};
+
+// Any other functor slot, of a connection or an invokeMethod: Qt counts
+// its references with atomics of its own, so the thread that drops the
+// last one (maybe not the one that called it: an invokeMethod's caller, a
+// sender cleaning up orphaned connections) deletes it unordered with the
+// calls. Each call releases the wrapper's address, its deletion acquires it.
+class CountedSlot : public QtPrivate::QSlotObjectBase {
+ public:
+  explicit CountedSlot(QtPrivate::QSlotObjectBase* inner) : QSlotObjectBase(&impl), inner_(inner) {}
+
+ private:
+  static void impl(int which, QSlotObjectBase* self, QObject* receiver, void** args, bool* ret) {
+    auto* me = static_cast<CountedSlot*>(self);
+    switch (which) {
+      case Destroy:
+        __tsan_acquire(me);
+        me->inner_->destroyIfLastRef();
+        delete me;
+        break;
+      case Call:
+        me->inner_->call(receiver, args);
+        __tsan_release(me);
         break;
       case Compare:
         *ret = me->inner_->compare(args);
@@ -351,6 +385,8 @@ QMetaObject::Connection QObject::connectImpl(const QObject* sender, void** signa
        "_ZN7QObject11connectImplEPKS_PPvS1_S3_PN9QtPrivate15QSlotObjectBaseEN2Qt14ConnectionTypeEPKiPK11QMetaObject");
   if (slot && sender && (type & ~Qt::UniqueConnection) == Qt::BlockingQueuedConnection)
     slot = new BlockingConnectionSlot(slot, sender);
+  else if (slot)
+    slot = new CountedSlot(slot);
   return next(sender, signal, receiver, slotPtr, slot, type, types, senderMetaObject);
 }
 
@@ -358,7 +394,8 @@ bool QMetaObject::invokeMethodImpl(QObject* object, QtPrivate::QSlotObjectBase* 
                                    Qt::ConnectionType type, void* ret) {
   REAL(bool (*)(QObject*, QtPrivate::QSlotObjectBase*, Qt::ConnectionType, void*),
        "_ZN11QMetaObject16invokeMethodImplEP7QObjectPN9QtPrivate15QSlotObjectBaseEN2Qt14ConnectionTypeEPv");
-  if (type == Qt::BlockingQueuedConnection) slot = new BlockingSlot(slot);
+  slot = type == Qt::BlockingQueuedConnection ? static_cast<QtPrivate::QSlotObjectBase*>(new BlockingSlot(slot))
+                                               : new CountedSlot(slot);
   __tsan_release(&eventQueue);
   const bool invoked = next(object, slot, type, ret);
   if (type == Qt::BlockingQueuedConnection) __tsan_acquire(&eventQueue);

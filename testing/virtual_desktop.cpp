@@ -192,6 +192,17 @@ VirtualDesktop::~VirtualDesktop() {
   }
 }
 
+void VirtualDesktop::stopServer() {
+  // This program's own connection first, as in the destructor.
+  if (x_->display) XCloseDisplay(x_->display);
+  x_->display = nullptr;
+  server_.terminate();
+  if (!server_.waitForFinished(5000)) {
+    server_.kill();
+    server_.waitForFinished(5000);
+  }
+}
+
 bool VirtualDesktop::startServer() {
   // Xvfb picks a free display itself and writes its number to fd 1.
   server_.setProcessChannelMode(QProcess::SeparateChannels);

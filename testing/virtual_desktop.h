@@ -109,6 +109,10 @@ class VirtualDesktop {
   // returns the path, empty when it could not be written.
   QString saveScreenshot(const QString& name, const QRect& area = QRect()) const;
 
+  // The X server ends, as when a desktop session does: every program on
+  // it loses its display. Nothing of this desktop can be used afterwards.
+  void stopServer();
+
  private:
   bool startServer();
   bool startWindowManager();

@@ -243,6 +243,10 @@ void CMainFrame::exitMain(QString reason, bool restart) {
   if (!reason.isEmpty())
     CMessageBox::message(this, QMessageBox::NoIcon, reason, QMessageBox::Ok);
   m_bNeedRestart = restart;
+  CloseWithoutQuestion();
+}
+
+void CMainFrame::CloseWithoutQuestion() {
   m_bDirectQuit = true;
   if (m_pFirstFrame)
     m_pFirstFrame->close();

@@ -122,6 +122,9 @@ class CMainFrame : public QMainWindow {
   // Ends the program from any frame: shows a non-empty reason, then closes
   // the primary frame without asking.
   void exitMain(QString reason, bool restart);
+  // Closes the primary frame as 是 to the close question does (the other
+  // frames and every view go), without asking; nothing without one.
+  static void CloseWithoutQuestion();
 
   // The view container's announcements: a new view joins the view list and
   // the view stack (in front when `activate`, else hidden); an activated

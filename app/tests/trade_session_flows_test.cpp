@@ -6,8 +6,10 @@
 // and quitting with the question ends the program with 0 and no sanitizer
 // report: also after the gateway went away mid-session, with a trade
 // request outstanding and from the lock screen.
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -380,6 +382,135 @@ TEST_F(TradeSessionFlow, QuitsCleanlyFromTheLockScreen) {
   desktop.saveScreenshot(QStringLiteral("e2e_trade_still_locked"));
   quit(*frame);
 }
+
+// What the orderly shutdown leaves: the user's settings written after
+// `since` (the end of the program writes them), the closing line at the
+// very end of main, and no sanitizer report on the way.
+void expectOrderlyEnd(const orvex::testing::HostSession& host, const QDateTime& since) {
+  const QString output = host.output();
+  EXPECT_FALSE(output.contains(QStringLiteral("AddressSanitizer"))) << qPrintable(output.right(8000));
+  EXPECT_FALSE(output.contains(QStringLiteral("runtime error"))) << qPrintable(output.right(8000));
+  EXPECT_TRUE(output.contains(QStringLiteral("程序关闭"))) << qPrintable(output.right(8000));
+  for (const char* name : {"userdata/custom.xml", "userdata/setting.xml"}) {
+    const QFileInfo file(host.home() + QLatin1Char('/') + QLatin1String(name));
+    EXPECT_TRUE(file.exists() && file.lastModified() >= since)
+        << name << " is written at the end: " << qPrintable(file.lastModified().toString(Qt::ISODateWithMs))
+        << " against " << qPrintable(since.toString(Qt::ISODateWithMs));
+  }
+}
+
+// The desktop session ends while an account is logged in: the X server
+// goes, Qt's display connection ends the program with its code 1, and
+// before that the program takes itself down as a quit does (the trade
+// module first, the settings written) within 20 s.
+TEST_F(TradeSessionFlow, EndsCleanlyWhenItsDisplayGoes) {
+  const auto frame = startAsMakeRun();
+  ASSERT_TRUE(frame) << qPrintable(desktop.describeWindows()) << qPrintable(host.output().right(6000));
+  logIn(*frame, kDemoAccounts[0]);
+  if (HasFatalFailure()) return;
+  const QDateTime before = QDateTime::currentDateTime();
+  desktop.stopServer();
+  ASSERT_TRUE(host.waitForExit(20000)) << "host still runs 20 s after its display went"
+                                       << qPrintable(host.output().right(8000));
+  EXPECT_EQ(host.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(host.exitCode(), 1) << qPrintable(host.output().right(8000));
+  expectOrderlyEnd(host, before);
+  EXPECT_TRUE(host.output().contains(QStringLiteral("mv_clean i_net_thd_count")))
+      << "the gateway client joined its link threads" << qPrintable(host.output().right(8000));
+}
+
+// A signal to end (the session's log-out, kill, Ctrl+C in make run's
+// terminal) ends the program like the close question answered 是: exit
+// code 0, the settings written; also after a web page ran (the web
+// engine's start must not take the signals back).
+TEST_F(TradeSessionFlow, ASignalEndsItLikeTheCloseQuestion) {
+  const auto frame = startAsMakeRun();
+  ASSERT_TRUE(frame) << qPrintable(desktop.describeWindows()) << qPrintable(host.output().right(6000));
+  logIn(*frame, kDemoAccounts[0]);
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(desktop.click(fromRight(*frame, 66, 19)));  // settings
+  desktop.waitForStill(QRect(frame->geometry.right() - 140, frame->geometry.top() + 30, 140, 80), 300, kReactMs);
+  ASSERT_TRUE(desktop.click(fromRight(*frame, 60, 62)));  // 关于本系统, a web page
+  const auto about = desktop.waitForWindow(QStringLiteral("^关于本系统$"), kReactMs);
+  ASSERT_TRUE(about) << qPrintable(desktop.describeWindows()) << qPrintable(host.output().right(4000));
+  desktop.waitForStill(about->geometry, 500, kReactMs);
+  ASSERT_TRUE(desktop.key(QStringLiteral("Escape")));
+  ASSERT_TRUE(desktop.waitForNoWindow(QStringLiteral("^关于本系统$"), kReactMs));
+  const QDateTime before = QDateTime::currentDateTime();
+  ASSERT_TRUE(host.signalProgram(SIGTERM)) << qPrintable(host.output().right(4000));
+  ASSERT_TRUE(desktop.waitForNoWindow(mainFrameTitle(), kReactMs)) << "the frame closes"
+                                                                    << qPrintable(desktop.describeWindows());
+  ASSERT_TRUE(host.waitForExit(kStartMs)) << qPrintable(host.output().right(8000));
+  EXPECT_EQ(host.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(host.exitCode(), 0) << qPrintable(host.output().right(8000));
+  expectOrderlyEnd(host, before);
+  EXPECT_TRUE(host.output().contains(QStringLiteral("mv_clean i_net_thd_count")))
+      << "the gateway client joined its link threads" << qPrintable(host.output().right(8000));
+}
+
+// Where the user is when the signal comes: inside a window's own event
+// loop, which the signal must end as well.
+enum class OpenWindow { CloseQuestion, UnlockDialog };
+
+struct SignalCase {
+  const char* name;
+  OpenWindow open;
+  int signal;
+};
+
+const SignalCase kSignalCases[] = {
+    {"WhileTheCloseQuestionAsks", OpenWindow::CloseQuestion, SIGHUP},
+    {"WhileTheUnlockDialogIsOpen", OpenWindow::UnlockDialog, SIGINT},
+};
+
+class SignalInADialog : public TradeSessionFlow, public ::testing::WithParamInterface<SignalCase> {
+ protected:
+  std::optional<VirtualDesktop::Window> openWindow(const VirtualDesktop::Window& frame) {
+    if (GetParam().open == OpenWindow::UnlockDialog) {
+      lock(frame);
+      return openUnlock(frame);
+    }
+    // The caption bar's close button; the question carries the program's
+    // name as the frame does.
+    if (!desktop.click(QPoint(frame.geometry.right() - 17, frame.geometry.top() + 19))) return std::nullopt;
+    std::optional<VirtualDesktop::Window> question;
+    orvex::testing::waitUntil(
+        [&] {
+          for (const VirtualDesktop::Window& w : desktop.windows(mainFrameTitle()))
+            if (w.id != frame.id) question = w;
+          return question.has_value();
+        },
+        kReactMs, 40);
+    if (question) desktop.waitForStill(question->geometry, 300, kReactMs);
+    return question;
+  }
+};
+
+// The window and the frame go, and the program ends as the close question
+// answered 是 ends it: exit code 0, the settings written.
+TEST_P(SignalInADialog, EndsItLikeTheCloseQuestion) {
+  const auto frame = startAsMakeRun();
+  ASSERT_TRUE(frame) << qPrintable(desktop.describeWindows()) << qPrintable(host.output().right(6000));
+  logIn(*frame, kDemoAccounts[0]);
+  if (HasFatalFailure()) return;
+  const auto open = openWindow(*frame);
+  ASSERT_TRUE(open) << qPrintable(desktop.describeWindows()) << qPrintable(host.output().right(4000));
+  const QDateTime before = QDateTime::currentDateTime();
+  ASSERT_TRUE(host.signalProgram(GetParam().signal)) << qPrintable(host.output().right(4000));
+  EXPECT_TRUE(desktop.waitForWindowGone(open->id, kReactMs)) << "the open window closes"
+                                                             << qPrintable(desktop.describeWindows());
+  ASSERT_TRUE(host.waitForExit(kStartMs)) << "host still runs after the signal"
+                                          << qPrintable(desktop.describeWindows())
+                                          << qPrintable(host.output().right(8000));
+  EXPECT_EQ(host.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(host.exitCode(), 0) << qPrintable(host.output().right(8000));
+  expectOrderlyEnd(host, before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, SignalInADialog, ::testing::ValuesIn(kSignalCases),
+                         [](const ::testing::TestParamInfo<SignalCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 namespace {
 

@@ -9,8 +9,10 @@ std::string GatewaySettings::environmentText(const char* name) {
   return value ? value : "";
 }
 
+// Never destroyed: the link threads read it until they are joined, and a
+// process that ends through exit() may still run them while the statics go.
 GatewaySettings& gatewaySettings() {
-  static GatewaySettings settings;
+  static GatewaySettings& settings = *new GatewaySettings;
   return settings;
 }
 

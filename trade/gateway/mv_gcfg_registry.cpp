@@ -27,9 +27,11 @@ namespace {
 constexpr int kColIndex = 0, kColSection = 1, kColName = 2, kColValue = 3;
 constexpr const char* kFolderList = "mv2018_gcfg_filelist.ini";
 
-// Context arrays handed out by the loader, with their sizes.
+// Context arrays handed out by the loader, with their sizes. Never
+// destroyed: the trade manager, a static itself, releases them from its
+// destructor when the process ends through exit().
 std::vector<std::pair<mv2018_gcfg_ctx_t*, int>>& loadedArrays() {
-  static std::vector<std::pair<mv2018_gcfg_ctx_t*, int>> arrays;
+  static auto& arrays = *new std::vector<std::pair<mv2018_gcfg_ctx_t*, int>>;
   return arrays;
 }
 

@@ -239,9 +239,11 @@ int mv2018_clt_connect_0(mv2018_clt_thd_ctx_t* ctx) {
 int mv2018_svr_wkthd_close_socket(int slot, int) {
   mv2018_net_thd_ctx_t* link = mv2018_link(slot);
   if (!link || link->closed.exchange(1)) return 0;
+  int sock = 0;
   {
+    // No sender holds the socket while the wire lock is held.
     std::lock_guard<std::mutex> lock(link->wire);
-    mv2018_close_socket(link->socket.exchange(0));
+    sock = link->socket.exchange(0);
     link->own_rand = 0;
     mv2018_wipe(link->k1, sizeof link->k1);
     mv2018_wipe(link->k2, sizeof link->k2);
@@ -251,6 +253,7 @@ int mv2018_svr_wkthd_close_socket(int slot, int) {
     link->k1_len = link->k2_len = 0;
     link->state = kLinkClosed;
   }
+  mv2018_receiver_retire(sock);
   write_log("mvapi", __LINE__, "close socket:%d \n", slot);
   printf("close socket %d\n", slot);
   if (link->kind.load() != kLinkKindClient) link->in_use = 0;

@@ -23,8 +23,9 @@ void* mv2018_clt_thread(void* record);
 int mv2018_clt_connect_0(mv2018_clt_thd_ctx_t* ctx);
 
 // Closes the link's current connection once (an atomic test-and-set of the
-// closed mark): socket and secrets go, state 0; a record that is no client
-// link also gives its slot back. Always 0.
+// closed mark): secrets go, state 0, and the socket is retired to the
+// receive thread (mv_receiver.h), which closes it once it no longer reads
+// it; a record that is no client link also gives its slot back. Always 0.
 int mv2018_svr_wkthd_close_socket(int slot, int mark);
 
 // Thread entry of the dead-link cleaner (its own record).

@@ -5,18 +5,58 @@
 #include "trade/gateway/mv_link.h"
 #include "trade/gateway/mv_link_exchange.h"
 #include "trade/gateway/mv_log.h"
+#include "trade/gateway/mv_socket.h"
 
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
+#include <vector>
 
 namespace zocomm {
 namespace {
 
 std::atomic<int> g_wake{-1};
+
+// Sockets retired while the receive thread runs, closed by it.
+struct Retired {
+  std::mutex lock;
+  bool receiving = false;
+  std::vector<int> sockets;
+};
+
+Retired& retired() {
+  static Retired& r = *new Retired;  // link threads may retire during exit
+  return r;
+}
+
+void closeAll(const std::vector<int>& sockets) {
+  for (int sock : sockets) mv2018_close_socket(sock);
+}
+
+// Between two passes: no socket collected before is in use.
+void closeRetired() {
+  std::vector<int> sockets;
+  {
+    std::lock_guard<std::mutex> hold(retired().lock);
+    sockets.swap(retired().sockets);
+  }
+  closeAll(sockets);
+}
+
+void setReceiving(bool on) {
+  std::vector<int> sockets;
+  {
+    std::lock_guard<std::mutex> hold(retired().lock);
+    retired().receiving = on;
+    if (!on) sockets.swap(retired().sockets);
+  }
+  closeAll(sockets);
+}
 
 unsigned long threadId() { return static_cast<unsigned long>(pthread_self()); }
 
@@ -84,26 +124,47 @@ void mv2018_receiver_close() {
   if (fd >= 0) close(fd);
 }
 
-void* work_recv_packet_thread(void*) {
-  WorkSet set;
-  for (;;) {
-    if (mv2018_stopping()) {
-      write_log("c_work", __LINE__, "server thread exit safe,%lu\n", threadId());
-      return nullptr;
-    }
-    collect(set);
-    int ready = poll(set.fds, static_cast<nfds_t>(set.count + 1), gatewaySettings().receiveWaitMs);
-    if (ready <= 0) continue;
-    if (set.fds[0].revents) drainWake();
-    for (int k = 1; k <= set.count; ++k) {
-      if (mv2018_stopping()) {
-        write_log("c_work", __LINE__, "server thread exit safe pid:%lu\n", threadId());
-        return nullptr;
-      }
-      if (set.fds[k].revents == 0) continue;
-      if (!serve(set.slots[k], set.fds[k].fd)) break;
+void mv2018_receiver_retire(int sock) {
+  if (sock == 0) return;
+  shutdown(sock, SHUT_RDWR);
+  {
+    std::lock_guard<std::mutex> hold(retired().lock);
+    if (retired().receiving) {
+      retired().sockets.push_back(sock);
+      return;
     }
   }
+  mv2018_close_socket(sock);
+}
+
+namespace {
+
+// False when the stop flag ended the pass.
+bool onePass(WorkSet& set) {
+  closeRetired();
+  if (mv2018_stopping()) return false;
+  collect(set);
+  int ready = poll(set.fds, static_cast<nfds_t>(set.count + 1), gatewaySettings().receiveWaitMs);
+  if (ready <= 0) return true;
+  if (set.fds[0].revents) drainWake();
+  for (int k = 1; k <= set.count; ++k) {
+    if (mv2018_stopping()) return false;
+    if (set.fds[k].revents == 0) continue;
+    if (!serve(set.slots[k], set.fds[k].fd)) break;
+  }
+  return true;
+}
+
+}  // namespace
+
+void* work_recv_packet_thread(void*) {
+  setReceiving(true);
+  WorkSet set;
+  while (onePass(set)) {
+  }
+  setReceiving(false);
+  write_log("c_work", __LINE__, "server thread exit safe,%lu\n", threadId());
+  return nullptr;
 }
 
 }  // namespace zocomm

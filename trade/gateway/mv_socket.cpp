@@ -73,6 +73,8 @@ int atomic_in(int sock, void* buffer, int length) {
 }
 
 int recv_all(int sock, unsigned char* buffer, int n) {
+  // A link closed meanwhile has no socket (0): never read descriptor 0.
+  if (sock <= 0) return -1;
   int64_t start = mv2018_now_ms();
   int got = 0;
   while (got < n) {

@@ -40,8 +40,8 @@ QString rowText(const QJsonObject& row) {
 }  // namespace
 
 CMemCache* CMemCache::GetInstance() {
-  static CMemCache cache(QStringLiteral("410510|410503|420510|420503"));
-  return &cache;
+  static CMemCache* cache = new CMemCache(QStringLiteral("410510|410503|420510|420503"));
+  return cache;
 }
 
 CMemCache::CMemCache(const QString& ids) : cacheable_(ids.split(QLatin1Char('|'))) {}

@@ -63,7 +63,9 @@ bool isSameMonth(const QString& a, const QString& b);
 class CMemCache : public QObject, public zocomm::TraderCache {
  public:
   // The process-wide object, made on the first call (with the four
-  // cacheable ids) on the calling thread; lives until process exit.
+  // cacheable ids) on the calling thread; never destroyed, as the trader
+  // that uses it may be torn down by the exit handlers (the trader's end
+  // releases it).
   static CMemCache* GetInstance();
 
   // `ids`: the cacheable function ids separated by "|".

@@ -4,8 +4,10 @@
 
 namespace zocomm {
 
+// Never destroyed: the trader's threads read it until they are joined,
+// which may be after the statics went when the process ends through exit().
 TradeSettings& tradeSettings() {
-  static TradeSettings settings;
+  static TradeSettings& settings = *new TradeSettings;
   return settings;
 }
 

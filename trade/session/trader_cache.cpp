@@ -24,8 +24,9 @@ std::string cacheKeyBody(const std::string& key) {
   return key.substr(colon + 1 + length);
 }
 
+// Never destroyed, for a trader torn down by the exit handlers.
 TraderCache& traderCache() {
-  static TraderCache none;
+  static TraderCache& none = *new TraderCache;
   return g_installed ? *g_installed : none;
 }
 

@@ -85,7 +85,9 @@ class RefreshTest : public gridtest::GridFixture {
     orvex::testing::settle(100);  // requests already under way
     const int before = server.requests().size();
     act();
-    EXPECT_TRUE(orvex::testing::waitUntil([&] { return !pageRequests(before).isEmpty(); }, 3000));
+    // The send thread may take seconds on a loaded machine under the thread checker.
+    EXPECT_TRUE(orvex::testing::waitUntil([&] { return !pageRequests(before).isEmpty(); }, 20000))
+        << "no page request reached the server";
     orvex::testing::settle(50);
     const QList<QuoteRequestFrame> sent = pageRequests(before);
     EXPECT_EQ(sent.size(), 1);
@@ -165,8 +167,10 @@ TEST_F(RefreshTest, TheKindFollowsDomainSortFieldAndExtendedFields) {
   r = requestOf([&] { panel->Request(); });
   EXPECT_EQ(field<int16_t>(r.payload, 8), 2);
 
-  // No sort column: field -1, order 0.
+  // No sort column: field -1, order 0. Marked as a change, as the grid's
+  // own sort changes are: a plain request leaves a load under way alone.
   panel->m_column.sort = -1;
+  panel->MergeRequest();
   r = requestOf([&] { panel->Request(); });
   EXPECT_EQ(field<int16_t>(r.payload, 2), -1);
   EXPECT_EQ(field<int16_t>(r.payload, 8), 0);

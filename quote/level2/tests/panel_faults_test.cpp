@@ -368,10 +368,12 @@ template <class Base>
 class BoardFaultsOf : public FaultsOf<Base> {
  protected:
   // The market ranks and sorts whole domains for these answers: on a busy
-  // machine they take longer than a single stock's.
+  // machine they take longer than a single stock's (over 4 s seen under
+  // the thread checker on a loaded machine). Four silent tries still end
+  // within open()'s bound.
   void SetUp() override {
     FaultsOf<Base>::SetUp();
-    commSettings().panelAnswerWait = std::chrono::milliseconds(1000);
+    commSettings().panelAnswerWait = std::chrono::milliseconds(6000);
   }
 
  private:

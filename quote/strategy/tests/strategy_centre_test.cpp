@@ -435,8 +435,9 @@ namespace {
 class StockPools : public StrategyPanels {
  protected:
   void SetUp() override {
-    marketChange = [](orvex::testing::QuoteMarket& m) {
+    marketChange = [this](orvex::testing::QuoteMarket& m) {
       m.indexBreadth[orvex::testing::QuoteMarket::stockKey(1, "000001")] = {1200, 800};
+      m.strategyCountsPastBody = countsPastBody;
     };
     StrategyPanels::SetUp();
     panel = qobject_cast<CStkPool*>(make(39, "pools", QSize(600, 500)));
@@ -450,6 +451,13 @@ class StockPools : public StrategyPanels {
     orvex::testing::settle(50);  // both answers in
   }
   CStkPool* panel = nullptr;
+  // The market is set before its server serves: the server thread reads it.
+  bool countsPastBody = false;
+};
+
+class StockPoolsCountedPastTheBody : public StockPools {
+ protected:
+  StockPoolsCountedPastTheBody() { countsPastBody = true; }
 };
 
 }  // namespace
@@ -560,8 +568,7 @@ TEST_F(StockPools, AnswersWithoutThreeSubPoolsOrWithCountsPastTheBody) {
   EXPECT_TRUE(panel->pool(2).isEmpty());
 }
 
-TEST_F(StockPools, TheServersCountsPastTheBodyAreNotRead) {
-  market->strategyCountsPastBody = true;
+TEST_F(StockPoolsCountedPastTheBody, TheServersCountsPastTheBodyAreNotRead) {
   answerPool();
   EXPECT_EQ(panel->pool(2).size(), 4) << "three more claimed, four there";
 }

@@ -8,12 +8,14 @@
 #include <QTemporaryFile>
 
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <thread>
 
 #include "testing/gateway_server.h"
@@ -25,6 +27,7 @@
 #include "trade/gateway/mv_link_exchange.h"
 #include "trade/gateway/mv_link_frame.h"
 #include "trade/gateway/mv_list.h"
+#include "trade/gateway/mv_receiver.h"
 #include "trade/gateway/mv_request.h"
 #include "trade/gateway/tests/link_fixture.h"
 #include "trade/gateway/tests/openssl_reference.h"
@@ -350,6 +353,88 @@ TEST_F(Links, ClosingFromTwoThreadsClosesOnce) {
   }
   EXPECT_EQ(logCount("close socket:" + std::to_string(slot) + " "), 20);
 }
+
+// What /proc names a descriptor as ("socket:[inode]"); empty when closed.
+std::string descriptorName(int fd) {
+  char target[128] = {};
+  const std::string path = "/proc/self/fd/" + std::to_string(fd);
+  const ssize_t n = readlink(path.c_str(), target, sizeof target - 1);
+  return n > 0 ? std::string(target, static_cast<size_t>(n)) : std::string();
+}
+
+// Ways a link's connection is closed while the receive thread reads it.
+struct CloseCase {
+  const char* name;
+  void (*close)(int slot);
+};
+const CloseCase kCloses[] = {
+    // An API thread (MV_disconnect_all_connect's way: paused first, so the
+    // client thread does not reconnect), the cleaner or the receiver.
+    {"FromAnotherThread",
+     [](int slot) {
+       mv2018_link(slot)->paused = 1;
+       mv2018_svr_wkthd_close_socket(slot, 0);
+     }},
+    // The stop: the client thread closes its own link on its way out.
+    {"ByItsOwnThreadAtTheStop",
+     [](int) {
+       p_mv2018_ctx->stop |= 1;
+       mv2018_receiver_wake();
+     }},
+};
+
+class LinkCloses : public Links, public ::testing::WithParamInterface<CloseCase> {};
+
+// The peer sends ten bytes of a 64-byte frame head and holds: the receive
+// thread waits in its read for the rest. A close meanwhile ends that read
+// at once (the socket is shut down) and the socket is closed after it, by
+// the receive thread (closing it under the read is a race the thread
+// checker reports, and leaves the read waiting out its whole bound).
+TEST_P(LinkCloses, EndTheReceiversReadFirstThenCloseTheSocket) {
+  // The waits are put back once the threads that read them are stopped.
+  struct LongWaits {
+    std::function<void()> stop;
+    const GatewaySettings before = gatewaySettings();
+    explicit LongWaits(std::function<void()> s) : stop(std::move(s)) {
+      gatewaySettings().frameRestWaitMs = gatewaySettings().handshakeLimitMs = 60000;
+    }
+    ~LongWaits() {
+      stop();
+      gatewaySettings() = before;
+    }
+  } longWaits([this] { stopAll(); });
+  orvex::testing::LoopbackTcpServer peer([](const QByteArray&) { return QByteArray(10, '\x5a'); });
+  writeConf(oneLink("CountOfIP=1\nIP.0=127.0.0.1:" + std::to_string(peer.port()) + "\n"));
+  startContext();
+  startReceiver();
+  const int slot = startLink(1);
+  ASSERT_GE(slot, 0);
+  // Served (last_recv_ms set) and the ten bytes taken: it waits for more.
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        const int sock = link(slot).socket.load();
+        int pending = -1;
+        return link(slot).last_recv_ms.load() > 0 && sock > 0 && ioctl(sock, FIONREAD, &pending) == 0 &&
+               pending == 0;
+      },
+      10000))
+      << "the receive thread did not read the partial head";
+  const int sock = link(slot).socket.load();
+  const std::string name = descriptorName(sock);
+  ASSERT_EQ(name.rfind("socket:", 0), 0u) << name;
+
+  GetParam().close(slot);
+  EXPECT_TRUE(waitUntil([&] { return logCount("recv_all head error") > 0; }, 5000))
+      << "the read waits on after the close";
+  EXPECT_TRUE(waitUntil([&] { return descriptorName(sock) != name; }, 5000)) << "the socket stays open";
+  EXPECT_EQ(link(slot).socket.load(), 0);
+  EXPECT_EQ(link(slot).state.load(), kLinkClosed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Closes, LinkCloses, ::testing::ValuesIn(kCloses),
+                         [](const ::testing::TestParamInfo<CloseCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST_F(Links, ThreadThatCannotStartFailsOnlyItsLink) {
   GatewayServer gateway(identity);

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -184,6 +185,32 @@ TEST_F(Entries, WindowEntries) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(shown.isNull());
   screens.window = nullptr;
+}
+
+// A process that ends through exit() while the module runs with its links
+// up (a library calling exit(), as Qt's display connection does): the
+// trade manager, a static, stops the trader among the exit handlers, and
+// nothing the trader's teardown reaches is gone by then. The process ends
+// with the code it was given, without a sanitizer's.
+TEST_F(Entries, AnExitWhileTheModuleRunsEndsWithItsOwnCode) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  // What threads still running at exit() hold may look unreachable to the
+  // leak checker, and the loopback gateway's connection threads, ended by
+  // the links' close at exit, are never joined as the process ends there:
+  // the child (started with this environment) checks the use of objects
+  // at exit, not leaks.
+  const QByteArray options = qgetenv("ASAN_OPTIONS");
+  const QByteArray threadOptions = qgetenv("TSAN_OPTIONS");
+  qputenv("ASAN_OPTIONS", options + ":detect_leaks=0");
+  qputenv("TSAN_OPTIONS", threadOptions + ":report_thread_leaks=0");
+  EXPECT_EXIT(
+      {
+        start();
+        std::exit(3);
+      },
+      ::testing::ExitedWithCode(3), "");
+  qputenv("ASAN_OPTIONS", options);
+  qputenv("TSAN_OPTIONS", threadOptions);
 }
 
 }  // namespace

@@ -1,0 +1,133 @@
+#include "app/shell/program_end.h"
+
+#include <QCoreApplication>
+#include <QSocketNotifier>
+#include <QThread>
+#include <QtDebug>
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace {
+
+struct Watched {
+  int signal;
+  const char* name;
+};
+constexpr Watched kSignals[] = {{SIGTERM, "SIGTERM"}, {SIGINT, "SIGINT"}, {SIGHUP, "SIGHUP"}};
+
+// Written by the handler, read on the GUI thread. Never closed: a late
+// signal must not write into a descriptor that by then means something else.
+int s_pipe[2] = {-1, -1};
+QSocketNotifier* s_notifier = nullptr;
+std::function<void(int)> s_quit;
+bool s_quitRequested = false;
+
+std::function<void()> s_shutdown;
+bool s_shutdownStarted = false;
+
+const char* nameOf(int signal) {
+  for (const Watched& w : kSignals)
+    if (w.signal == signal) return w.name;
+  return "?";
+}
+
+// Only async-signal-safe calls here.
+void onSignal(int signal) {
+  const int saved = errno;
+  const unsigned char number = static_cast<unsigned char>(signal);
+  if (write(s_pipe[1], &number, 1) < 0) {
+    // A full pipe already holds a request.
+  }
+  errno = saved;
+}
+
+void readSignals() {
+  unsigned char numbers[16];
+  int last = 0;
+  ssize_t n = 0;
+  while ((n = read(s_pipe[0], numbers, sizeof numbers)) > 0) last = numbers[n - 1];
+  if (last == 0) return;
+  s_quitRequested = true;
+  qInfo().noquote() << QStringLiteral("ending on %1").arg(QLatin1String(nameOf(last)));
+  if (s_quit) s_quit(last);
+}
+
+bool openPipe() {
+  if (s_pipe[0] >= 0) return true;
+  if (pipe2(s_pipe, O_CLOEXEC | O_NONBLOCK) == 0) return true;
+  s_pipe[0] = s_pipe[1] = -1;
+  return false;
+}
+
+bool installHandlers() {
+  struct sigaction action {};
+  action.sa_handler = &onSignal;
+  action.sa_flags = SA_RESTART;
+  sigemptyset(&action.sa_mask);
+  for (const Watched& w : kSignals)
+    if (sigaction(w.signal, &action, nullptr) != 0) return false;
+  return true;
+}
+
+void (*cExit())(int) {
+  static const auto real = reinterpret_cast<void (*)(int)>(dlsym(RTLD_NEXT, "exit"));
+  return real;
+}
+
+bool onGuiThread() {
+  const QCoreApplication* app = QCoreApplication::instance();
+  return app && QThread::currentThread() == app->thread();
+}
+
+}  // namespace
+
+bool ProgramEnd::watchSignals(std::function<void(int signal)> quit) {
+  s_quit = std::move(quit);
+  if (s_notifier) return true;
+  if (!QCoreApplication::instance() || !openPipe()) {
+    qWarning("signals keep their default action: no pipe for them");
+    return false;
+  }
+  s_notifier = new QSocketNotifier(s_pipe[0], QSocketNotifier::Read);
+  QObject::connect(s_notifier, &QSocketNotifier::activated, &readSignals);
+  if (!installHandlers()) {
+    qWarning("signals keep their default action: no handler for them");
+    return false;
+  }
+  return true;
+}
+
+bool ProgramEnd::quitRequested() { return s_quitRequested; }
+
+void ProgramEnd::stopWatching() {
+  delete s_notifier;
+  s_notifier = nullptr;
+  s_quit = nullptr;
+}
+
+void ProgramEnd::armShutdown(std::function<void()> shutdown) {
+  cExit();  // looked up now, not inside someone's exit()
+  s_shutdown = std::move(shutdown);
+}
+
+void ProgramEnd::runShutdown() {
+  if (s_shutdownStarted || !s_shutdown) return;
+  s_shutdownStarted = true;
+  s_shutdown();
+}
+
+// In front of the C library's exit() for every library of the process (the
+// program exports it). Exit handlers and static destructors run in the
+// reverse order of their registration, so none of them could run the
+// shutdown before the statics that Qt and the libraries made lazily are
+// destroyed: this runs it before them all.
+extern "C" HOST_EXPORT void exit(int status) noexcept {
+  if (onGuiThread()) ProgramEnd::runShutdown();
+  if (void (*real)(int) = cExit()) real(status);
+  _exit(status);
+}

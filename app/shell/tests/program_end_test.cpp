@@ -1,0 +1,121 @@
+// The ways the program ends from outside: signals led into the event loop,
+// and exit() called by a library. Each case runs in a child process of its
+// own (the state is process-wide and the process ends).
+#include "app/shell/program_end.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+#include <signal.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+#include "testing/wait.h"
+
+namespace {
+
+using ::testing::AllOf;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+class ProgramEndTest : public ::testing::Test {
+ protected:
+  void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+};
+
+int s_runs = 0;
+void countedShutdown() { fprintf(stderr, "shutdown %d\n", ++s_runs); }
+void exitHandler() { fputs("exit handler\n", stderr); }
+
+struct SignalCase {
+  int signal;
+  const char* name;
+};
+
+class SignalEnds : public ProgramEndTest, public ::testing::WithParamInterface<SignalCase> {};
+
+// The signal neither kills the process nor calls the quit at once: the
+// quit comes from the event loop, with the signal, and is latched.
+TEST_P(SignalEnds, TheRunThroughTheEventLoop) {
+  const int sent = GetParam().signal;
+  EXPECT_EXIT(
+      {
+        static int quitWith = 0;
+        if (!ProgramEnd::watchSignals([](int signal) { quitWith = signal; })) std::_Exit(10);
+        if (ProgramEnd::quitRequested()) std::_Exit(11);
+        raise(sent);
+        if (quitWith != 0) std::_Exit(12);  // from the handler itself
+        if (!orvex::testing::waitUntil([] { return quitWith != 0; }, 20000)) {
+          fputs("no quit came within 20 s of the signal\n", stderr);
+          std::_Exit(13);
+        }
+        std::_Exit(quitWith == sent && ProgramEnd::quitRequested() ? 0 : 14);
+      },
+      ::testing::ExitedWithCode(0), HasSubstr(std::string("ending on ") + GetParam().name));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, SignalEnds,
+                         ::testing::Values(SignalCase{SIGTERM, "SIGTERM"}, SignalCase{SIGINT, "SIGINT"},
+                                           SignalCase{SIGHUP, "SIGHUP"}),
+                         [](const ::testing::TestParamInfo<SignalCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// A signal after the watch stopped (the shutdown runs) is swallowed: the
+// process lives on, no quit comes.
+TEST_F(ProgramEndTest, ASignalDuringTheShutdownIsSwallowed) {
+  EXPECT_EXIT(
+      {
+        static bool quit = false;
+        ProgramEnd::watchSignals([](int) { quit = true; });
+        ProgramEnd::stopWatching();
+        raise(SIGTERM);
+        orvex::testing::settle(200);
+        std::_Exit(quit ? 1 : 0);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+// Qt's own code calls exit() (here the command-line parser's help): the
+// armed shutdown runs before every exit handler, and the process keeps
+// the code Qt gave.
+TEST_F(ProgramEndTest, AnExitFromALibraryRunsTheShutdownFirst) {
+  EXPECT_EXIT(
+      {
+        std::atexit(&exitHandler);
+        ProgramEnd::armShutdown(&countedShutdown);
+        QCommandLineParser parser;
+        parser.showHelp(3);
+      },
+      ::testing::ExitedWithCode(3), AllOf(HasSubstr("shutdown 1\nexit handler"), Not(HasSubstr("shutdown 2"))));
+}
+
+// main ran the shutdown itself: the later exit() does not run it again.
+TEST_F(ProgramEndTest, TheShutdownRunsOnce) {
+  EXPECT_EXIT(
+      {
+        ProgramEnd::armShutdown(&countedShutdown);
+        ProgramEnd::runShutdown();
+        ProgramEnd::runShutdown();
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), AllOf(HasSubstr("shutdown 1"), Not(HasSubstr("shutdown 2"))));
+}
+
+// An exit() off the GUI thread must not tear the GUI down from there: it
+// goes straight on to the C library's.
+TEST_F(ProgramEndTest, AnExitOnAnotherThreadGoesStraightOn) {
+  EXPECT_EXIT(
+      {
+        ProgramEnd::armShutdown(&countedShutdown);
+        std::thread([] { std::exit(4); }).join();
+      },
+      ::testing::ExitedWithCode(4), Not(HasSubstr("shutdown")));
+}
+
+}  // namespace

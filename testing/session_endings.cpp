@@ -1,0 +1,32 @@
+// A signal to the program host of a session, as a user's desktop or
+// terminal sends one when it ends.
+#include <QFile>
+
+#include <signal.h>
+
+#include "testing/host_session.h"
+
+namespace orvex::testing {
+
+namespace {
+
+QByteArray commandOf(qint64 pid) {
+  QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
+  return comm.open(QIODevice::ReadOnly) ? comm.readAll().trimmed() : QByteArray();
+}
+
+}  // namespace
+
+bool HostSession::signalProgram(int signal) const {
+  if (!isRunning()) return false;
+  const qint64 script = process_.processId();
+  QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(script));
+  if (!children.open(QIODevice::ReadOnly)) return false;
+  for (const QByteArray& child : children.readAll().split(' ')) {
+    const qint64 pid = child.trimmed().toLongLong();
+    if (pid > 0 && commandOf(pid) == "host") return ::kill(pid_t(pid), signal) == 0;
+  }
+  return false;
+}
+
+}  // namespace orvex::testing
