@@ -120,6 +120,9 @@ function(orvex_test name)
     # The test files of one program compiled a few at a time in one unit:
     # the Qt and GoogleTest headers are then read once per batch.
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 6)
+    # GCC takes an included test file's fixture in an anonymous namespace
+    # for a header's.
+    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
     foreach(s ${A_SOURCES})
       get_filename_component(path ${s} ABSOLUTE)
       file(RELATIVE_PATH path ${CMAKE_SOURCE_DIR} ${path})

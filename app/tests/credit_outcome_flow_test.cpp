@@ -143,7 +143,9 @@ TEST_F(CreditOutcomeFlow, ACancelThatTimesOutIsUnknownAndNoCancelGoesUntilARefre
   out = host.output().size();
   ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
   ASSERT_TRUE(outputSays(QStringLiteral("cancel credit order 800002"), out));
-  const auto box = desktop.waitForWindow(QStringLiteral("^CTradeMessageBox$"), kReactMs);
+  // The result box has the page's title, as the question had.
+  ASSERT_TRUE(desktop.waitForWindowGone(question->id, kReactMs)) << "the question put away";
+  const auto box = desktop.waitForWindow(QStringLiteral("^撤单$"), kReactMs);
   ASSERT_TRUE(box) << qPrintable(desktop.describeWindows());
   // The time-out: its line in the box, and the orders asked again at once.
   ASSERT_TRUE(outputSays(QStringLiteral("today orders 420414"), out, kTimeOutMs))
