@@ -64,6 +64,37 @@ class ChartMarksFlow : public HostFlow, public ::testing::WithParamInterface<con
       after = desktop.waitForStill(tradeArea(frame), 1500, kStartMs);
     ASSERT_NE(after, before) << "the trade window docks in the frame" << qPrintable(host.log().right(8000));
   }
+
+  // 分析 > K线分析, then 600036 from the keyboard wizard; the period bar's
+  // right arrow brings 日线 in beside "显示". The chart shows day bars
+  // already (K线分析 keeps the period), and 日线 keeps them.
+  void openDayChart(const VirtualDesktop::Window& frame) {
+    ASSERT_TRUE(openTopMenu(frame, 396));
+    int mark = host.log().size();
+    ASSERT_TRUE(desktop.click(fromLeft(frame, 140, 55)));
+    ASSERT_TRUE(host.waitForLog(switchLine(2, 300, QStringLiteral("0"), QStringLiteral("000001")), kReactMs, mark));
+    desktop.waitForStill(frame.geometry, 500, kReactMs);
+    mark = host.log().size();
+    ASSERT_TRUE(chooseInWizard(QStringLiteral("600036")));
+    ASSERT_TRUE(host.waitForLog(QStringLiteral("code=600036"), kReactMs, mark));
+    desktop.waitForStill(frame.geometry, 500, kReactMs);
+    ASSERT_TRUE(desktop.click(fromLeft(frame, 493, 78)));
+    desktop.waitForStill(QRect(fromLeft(frame, 0, 60), QSize(900, 40)), 300, kReactMs);
+    ASSERT_TRUE(desktop.click(fromLeft(frame, 425, 78)));  // 日线
+    desktop.waitForStill(frame.geometry, 800, kReactMs);
+  }
+
+  // With the trade window docked: the quote side takes the keys, and 000001
+  // from the wizard opens its intraday chart.
+  void openIntradayAfterLogin(const VirtualDesktop::Window& frame) {
+    ASSERT_TRUE(desktop.click(fromLeft(frame, 500, 300)));
+    desktop.waitForStill(frame.geometry, 500, kReactMs);
+    const int mark = host.log().size();
+    ASSERT_TRUE(chooseInWizard(QStringLiteral("000001")));
+    ASSERT_TRUE(host.waitForLog(switchLine(2, 0, QStringLiteral("0"), QStringLiteral("000001")), kReactMs, mark))
+        << qPrintable(host.log().mid(mark));
+    desktop.waitForStill(frame.geometry, 800, kReactMs);
+  }
 };
 
 }  // namespace
@@ -75,24 +106,8 @@ TEST_P(ChartMarksFlow, BuySellPointsMarkTheAccountsTradeDaysAndListTheirFills) {
   ASSERT_TRUE(frame) << qPrintable(desktop.describeWindows()) << qPrintable(host.output().right(6000));
   ASSERT_NO_FATAL_FAILURE(logIn(*frame));
 
-  // 分析 > K线分析, then 600036 from the keyboard wizard.
-  ASSERT_TRUE(openTopMenu(*frame, 396));
-  int mark = host.log().size();
-  ASSERT_TRUE(desktop.click(fromLeft(*frame, 140, 55)));
-  ASSERT_TRUE(host.waitForLog(switchLine(2, 300, QStringLiteral("0"), QStringLiteral("000001")), kReactMs, mark));
-  desktop.waitForStill(frame->geometry, 500, kReactMs);
-  mark = host.log().size();
-  ASSERT_TRUE(chooseInWizard(QStringLiteral("600036")));
-  ASSERT_TRUE(host.waitForLog(QStringLiteral("code=600036"), kReactMs, mark));
-  desktop.waitForStill(frame->geometry, 500, kReactMs);
-
-  // The period bar's right arrow brings 日线 in beside "显示"; the chart
-  // shows day bars already (K线分析 keeps the period), and stays so.
+  ASSERT_NO_FATAL_FAILURE(openDayChart(*frame));
   const QRect chart(fromLeft(*frame, 60, 100), QSize(860, 400));
-  ASSERT_TRUE(desktop.click(fromLeft(*frame, 493, 78)));
-  desktop.waitForStill(QRect(fromLeft(*frame, 0, 60), QSize(900, 40)), 300, kReactMs);
-  ASSERT_TRUE(desktop.click(fromLeft(*frame, 425, 78)));  // 日线
-  desktop.waitForStill(frame->geometry, 800, kReactMs);
   QImage before;
   desktop.saveScreenshot("e2e_marks_" + skin + "_day", frame->geometry);
   before = desktop.grab(chart);
@@ -156,14 +171,7 @@ TEST_P(ChartMarksFlow, OrderMarksListThePendingOrderAndCancelItOnConfirmation) {
   const auto frame = startAsMakeRun();
   ASSERT_TRUE(frame) << qPrintable(desktop.describeWindows()) << qPrintable(host.output().right(6000));
   ASSERT_NO_FATAL_FAILURE(logIn(*frame));
-  // The keys go to the quote side above the docked trade window.
-  ASSERT_TRUE(desktop.click(fromLeft(*frame, 500, 300)));
-  desktop.waitForStill(frame->geometry, 500, kReactMs);
-  int mark = host.log().size();
-  ASSERT_TRUE(chooseInWizard(QStringLiteral("000001")));
-  ASSERT_TRUE(host.waitForLog(switchLine(2, 0, QStringLiteral("0"), QStringLiteral("000001")), kReactMs, mark))
-      << qPrintable(host.log().mid(mark));
-  desktop.waitForStill(frame->geometry, 800, kReactMs);
+  ASSERT_NO_FATAL_FAILURE(openIntradayAfterLogin(*frame));
   desktop.saveScreenshot("e2e_order_marks_" + skin + "_intraday", frame->geometry);
   const QRect chart(fromLeft(*frame, 60, 100), QSize(860, 520));
   const QImage before = desktop.grab(chart);
@@ -273,13 +281,7 @@ TEST_P(ChartMarksFlow, AMarkBelowTheChartSitsAtItsEdgeAndAnswersAPress) {
   const auto frame = startAsMakeRun();
   ASSERT_TRUE(frame) << qPrintable(desktop.describeWindows()) << qPrintable(host.output().right(6000));
   ASSERT_NO_FATAL_FAILURE(logIn(*frame));
-  ASSERT_TRUE(desktop.click(fromLeft(*frame, 500, 300)));
-  desktop.waitForStill(frame->geometry, 500, kReactMs);
-  const int mark = host.log().size();
-  ASSERT_TRUE(chooseInWizard(QStringLiteral("000001")));
-  ASSERT_TRUE(host.waitForLog(switchLine(2, 0, QStringLiteral("0"), QStringLiteral("000001")), kReactMs, mark))
-      << qPrintable(host.log().mid(mark));
-  desktop.waitForStill(frame->geometry, 800, kReactMs);
+  ASSERT_NO_FATAL_FAILURE(openIntradayAfterLogin(*frame));
   const QRect chart(fromLeft(*frame, 60, 100), QSize(860, 360));
   const QImage before = desktop.grab(chart);
   ASSERT_TRUE(desktop.click(fromLeft(*frame, 760, 78)));  // 显示
@@ -365,21 +367,8 @@ TEST_P(ChartMarksFlow, MarksChosenBeforeTheLoginFillAfterIt) {
   ASSERT_NO_FATAL_FAILURE(chooseSkin(skin));
   const auto frame = startAsMakeRun();
   ASSERT_TRUE(frame) << qPrintable(desktop.describeWindows()) << qPrintable(host.output().right(6000));
-  ASSERT_TRUE(openTopMenu(*frame, 396));
-  int mark = host.log().size();
-  ASSERT_TRUE(desktop.click(fromLeft(*frame, 140, 55)));
-  ASSERT_TRUE(host.waitForLog(switchLine(2, 300, QStringLiteral("0"), QStringLiteral("000001")), kReactMs, mark));
-  desktop.waitForStill(frame->geometry, 500, kReactMs);
-  mark = host.log().size();
-  ASSERT_TRUE(chooseInWizard(QStringLiteral("600036")));
-  ASSERT_TRUE(host.waitForLog(QStringLiteral("code=600036"), kReactMs, mark));
-  desktop.waitForStill(frame->geometry, 500, kReactMs);
-  // Day bars already (K线分析 keeps the period); 日线 keeps them.
+  ASSERT_NO_FATAL_FAILURE(openDayChart(*frame));
   const QRect chart(fromLeft(*frame, 60, 100), QSize(860, 400));
-  ASSERT_TRUE(desktop.click(fromLeft(*frame, 493, 78)));
-  desktop.waitForStill(QRect(fromLeft(*frame, 0, 60), QSize(900, 40)), 300, kReactMs);
-  ASSERT_TRUE(desktop.click(fromLeft(*frame, 425, 78)));  // 日线
-  desktop.waitForStill(frame->geometry, 800, kReactMs);
   // "显示" > "买卖点" with no account: nothing to mark yet.
   ASSERT_TRUE(desktop.click(fromLeft(*frame, 541, 78)));
   orvex::testing::settle(800);
