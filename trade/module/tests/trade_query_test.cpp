@@ -469,6 +469,10 @@ TEST_F(TradeQuery, CancelsReachTheGatewayOnlyForFiledOrders) {
       EXPECT_EQ(text(r.json, "ordersno"), "700002");
       EXPECT_EQ(text(r.json, "custid"), account.custid);
     }
+  // The screen that asked for the filled orders is told them anew after the
+  // cancel; wait for it, so the refusals below are the only answers left.
+  ASSERT_TRUE(waitAnswers(2)) << "the orders anew";
+  EXPECT_EQ(text(answer(1), "cmd"), "TodayTrade");
 
   for (const char* other : {"700001", "", "700002 "}) {
     ask({{"cmd", "EntrustCancel"}, {"ordersno", other}, {"orderdate", "20230320"}, {"objectId", "obj2"}});
