@@ -95,6 +95,22 @@ class ChartMarksFlow : public HostFlow, public ::testing::WithParamInterface<con
         << qPrintable(host.log().mid(mark));
     desktop.waitForStill(frame.geometry, 800, kReactMs);
   }
+
+  // The icon of the order at 10:12 on the intraday chart: what changed in
+  // its columns, between 09:30 and 10:30.
+  static QRect orderIcon(const QImage& before, const QImage& now) {
+    QRect icon;
+    for (int x = 90; x < 230; ++x)
+      for (int y = 0; y < now.height() && y < before.height(); ++y)
+        if (now.pixel(x, y) != before.pixel(x, y)) icon |= QRect(x, y, 1, 1);
+    return icon;
+  }
+  // The first query only has the trade module fetch the orders; the
+  // object's refresh asks again ten seconds on. A change elsewhere (the
+  // menu closing) comes first on a loaded machine.
+  bool waitForOrderIcon(const QRect& chart, const QImage& before) const {
+    return orvex::testing::waitUntil([&] { return !orderIcon(before, desktop.grab(chart)).isEmpty(); }, 40000, 200);
+  }
 };
 
 }  // namespace
@@ -180,17 +196,11 @@ TEST_P(ChartMarksFlow, OrderMarksListThePendingOrderAndCancelItOnConfirmation) {
   orvex::testing::settle(800);
   desktop.saveScreenshot("e2e_order_marks_" + skin + "_menu");
   ASSERT_TRUE(desktop.click(fromLeft(*frame, 785, 155)));  // 委托标记, the third entry
-  // The first query only has the trade module fetch the orders; the
-  // object's refresh asks again ten seconds on.
-  ASSERT_TRUE(desktop.waitForChange(chart, before, 40000)) << "no order mark drawn";
+  ASSERT_TRUE(waitForOrderIcon(chart, before)) << "no order mark drawn";
   desktop.waitForStill(frame->geometry, 800, kReactMs);
   desktop.saveScreenshot("e2e_order_marks_" + skin + "_marked", frame->geometry);
-  // The icon of the order at 10:12, between 09:30 and 10:30 of the chart.
   const QImage after = desktop.grab(chart);
-  QRect icon;
-  for (int x = 150 - chart.left() + frame->geometry.left(); x < 290 - chart.left() + frame->geometry.left(); ++x)
-    for (int y = 0; y < after.height(); ++y)
-      if (after.pixel(x, y) != before.pixel(x, y)) icon |= QRect(x, y, 1, 1);
+  const QRect icon = orderIcon(before, after);
   ASSERT_FALSE(icon.isEmpty());
   EXPECT_LE(icon.width(), 40);
   const QPoint at = chart.topLeft() + icon.center();
@@ -287,14 +297,10 @@ TEST_P(ChartMarksFlow, AMarkBelowTheChartSitsAtItsEdgeAndAnswersAPress) {
   ASSERT_TRUE(desktop.click(fromLeft(*frame, 760, 78)));  // 显示
   orvex::testing::settle(800);
   ASSERT_TRUE(desktop.click(fromLeft(*frame, 785, 155)));  // 委托标记
-  ASSERT_TRUE(desktop.waitForChange(chart, before, 40000)) << "no order mark drawn";
+  ASSERT_TRUE(waitForOrderIcon(chart, before)) << "no order mark drawn";
   desktop.waitForStill(frame->geometry, 800, kReactMs);
   desktop.saveScreenshot("e2e_order_marks_" + skin + "_below", frame->geometry);
-  const QImage after = desktop.grab(chart);
-  QRect icon;
-  for (int x = 90; x < 230; ++x)
-    for (int y = 0; y < after.height() && y < before.height(); ++y)
-      if (after.pixel(x, y) != before.pixel(x, y)) icon |= QRect(x, y, 1, 1);
+  const QRect icon = orderIcon(before, desktop.grab(chart));
   ASSERT_FALSE(icon.isEmpty()) << "the 10:12 order's icon";
   const QRect shown = icon.translated(chart.topLeft());
   // The price pane ends where the volume pane begins, 351 px down the frame.
