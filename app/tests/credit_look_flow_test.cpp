@@ -3,9 +3,12 @@
 // tab's stand-in page, the credit tab's pages (the balance sheet, today's
 // orders, the history orders with a typed start date, the batch export,
 // the collateral transfer's account chooser, the subscription results,
-// the reservation form). Each fault of the look is a step a user takes:
-// the page area follows the tab, typed digits reach a date field, the
-// chooser paints its whole window. Screenshots "e2e_look_<page>_<skin>_<mode>".
+// the reservation form); standalone also the order form's code completion,
+// the batch export, the chooser, the subscription page with its batch
+// frame and confirmation, and both allotment tabs. Each fault of the look
+// is a step a user takes: the page area follows the tab, typed digits
+// reach a date field, the chooser paints its whole window. Screenshots
+// "e2e_look_<page>_<skin>_<mode>".
 #include <QDate>
 #include <QSet>
 
@@ -21,11 +24,16 @@ constexpr int kBusinessGroup = 6, kTodayGroup = 7, kHistoryGroup = 9, kReserveGr
 const QPoint kOrdinaryTab(70, 533), kCreditTab(209, 533);
 const QPoint kStartDate(300, 594), kQueryButton(798, 594), kExportButton(872, 595);
 const QPoint kCollateralCode(348, 606);
-// The subscription page's third tab (中签查询), from the page body.
-const QPoint kWinningsTab(627, 18);
+// The page body's top left; the subscription page's second and third tabs
+// (配号查询, 中签查询) and its 批量申购 button, from the page body.
+const QPoint kPageBody(230, 545);
+const QPoint kIssuesTab(440, 18), kNumbersTab(533, 18), kWinningsTab(627, 18), kBatchButton(298, 271);
 // In the standalone window, from its top left: the tree's first row, the
 // row pitch and the side menu's "融合交易".
 const QPoint kFloatingTree(60, 72);
+// The standalone window holds the docked pages 487 pixels higher up; its
+// order form's code field.
+const QPoint kFloatingShift(0, 487), kFloatingOrderCode(297, 110);
 constexpr int kFloatingRowPitch = 23;
 const QPoint kFloatingDock(951, 244);
 // The side menu's "独立交易" on the maximised frame.
@@ -183,6 +191,90 @@ TEST_P(CreditLookFlow, TheTradePagesReadWholeDockedAndStandalone) {
     desktop.waitForStill(window->geometry, name ? 1000 : 300, kReactMs);
     if (name) desktop.saveScreenshot(shot(QLatin1String(name), "standalone"), window->geometry);
   }
+  const auto inWindow = [&](QPoint at) { return window->geometry.topLeft() + at; };
+  const auto clickRow = [&](int row) {
+    const QImage before = desktop.waitForStill(window->geometry, 300, kReactMs);
+    if (!desktop.click(floatingRow(row))) return false;
+    const bool changed = desktop.waitForChange(window->geometry, before, kReactMs);
+    desktop.waitForStill(window->geometry, 800, kReactMs);
+    return changed;
+  };
+
+  // 买入: "60" in the code field lists the codes that begin with it.
+  ASSERT_TRUE(clickRow(0)) << "the tab's first page";
+  ASSERT_TRUE(desktop.click(inWindow(kFloatingOrderCode)));
+  QImage before = desktop.waitForStill(window->geometry, 300, kReactMs);
+  ASSERT_TRUE(desktop.type(QStringLiteral("60")));
+  EXPECT_TRUE(desktop.waitForChange(window->geometry, before, kReactMs)) << "the completion list opens";
+  desktop.waitForStill(window->geometry, 500, kReactMs);
+  desktop.saveScreenshot(shot("completion", "standalone"), window->geometry);
+  before = desktop.waitForStill(window->geometry, 300, kReactMs);
+  ASSERT_TRUE(desktop.key(QStringLiteral("Escape")));
+  EXPECT_TRUE(desktop.waitForChange(window->geometry, before, kReactMs)) << "Escape closes the completion list";
+
+  // 历史委托's batch export over the standalone window.
+  ASSERT_TRUE(clickRow(kHistoryGroup));
+  ASSERT_TRUE(clickRow(kHistoryGroup + 1));
+  ASSERT_TRUE(desktop.click(inWindow(kExportButton - kFloatingShift)));
+  const auto floatingExport = desktop.waitForWindow(QStringLiteral("^数据批量导出$"), kReactMs);
+  ASSERT_TRUE(floatingExport) << qPrintable(desktop.describeWindows());
+  desktop.waitForStill(floatingExport->geometry, 500, kReactMs);
+  desktop.saveScreenshot(shot("export", "standalone"));
+  ASSERT_TRUE(desktop.click(QPoint(floatingExport->geometry.right() - 16, floatingExport->geometry.top() + 10)));
+  ASSERT_TRUE(desktop.waitForNoWindow(QStringLiteral("^数据批量导出$"), kReactMs));
+  ASSERT_TRUE(clickRow(kHistoryGroup));
+
+  // 担保品转出's account chooser.
+  ASSERT_TRUE(clickRow(kBusinessGroup));
+  ASSERT_TRUE(clickRow(kBusinessGroup + 4));
+  ASSERT_TRUE(desktop.click(inWindow(kCollateralCode - kFloatingShift)));
+  ASSERT_TRUE(desktop.key(QStringLiteral("ctrl+a")));
+  ASSERT_TRUE(desktop.type(QStringLiteral("600000")));
+  const auto floatingChooser = desktop.waitForWindow(QStringLiteral("^选择证券代码$"), kReactMs);
+  ASSERT_TRUE(floatingChooser) << qPrintable(desktop.describeWindows());
+  desktop.waitForStill(floatingChooser->geometry, 800, kReactMs);
+  desktop.saveScreenshot(shot("chooser", "standalone"));
+  ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
+  ASSERT_TRUE(desktop.waitForNoWindow(QStringLiteral("^选择证券代码$"), kReactMs));
+
+  // 新股申购: the page, its batch subscription frame with two issues ticked
+  // and the first confirmation (declined: nothing is sent), the allotment
+  // numbers and the allotments.
+  ASSERT_TRUE(clickRow(kBusinessGroup + 7)) << "新股申购 shows";
+  desktop.waitForStill(window->geometry, 1000, kReactMs);
+  desktop.saveScreenshot(shot("subscription", "standalone"), window->geometry);
+  const QPoint floatingBody = kPageBody - kFloatingShift;
+  // The page left on its allotments tab when docked: today's issues first.
+  before = desktop.waitForStill(window->geometry, 300, kReactMs);
+  ASSERT_TRUE(desktop.click(inWindow(floatingBody + kIssuesTab)));
+  desktop.waitForChange(window->geometry, before, kReactMs);
+  desktop.waitForStill(window->geometry, 800, kReactMs);
+  ASSERT_TRUE(desktop.click(inWindow(floatingBody + kBatchButton)));
+  const auto batch = desktop.waitForWindow(QStringLiteral("^一键批量申购新股$"), kReactMs);
+  ASSERT_TRUE(batch) << qPrintable(desktop.describeWindows());
+  for (const int row : {2, 3}) ASSERT_TRUE(desktop.click(batch->geometry.topLeft() + QPoint(36, 99 + 31 * row)));
+  desktop.waitForStill(batch->geometry, 500, kReactMs);
+  desktop.saveScreenshot(shot("batch", "standalone"));
+  ASSERT_TRUE(desktop.click(QPoint(batch->geometry.center().x() - 21, batch->geometry.bottom() - 14)));
+  const auto confirmation = desktop.waitForWindow(QStringLiteral("^确认一键申购$"), kReactMs);
+  ASSERT_TRUE(confirmation) << qPrintable(desktop.describeWindows());
+  desktop.waitForStill(confirmation->geometry, 500, kReactMs);
+  desktop.saveScreenshot(shot("batch_confirmation", "standalone"));
+  ASSERT_TRUE(desktop.key(QStringLiteral("Escape")));
+  ASSERT_TRUE(desktop.waitForWindowGone(confirmation->id, kReactMs)) << qPrintable(desktop.describeWindows());
+  EXPECT_FALSE(host.output().contains(QStringLiteral("ipo batch"))) << "a declined batch sends nothing";
+  ASSERT_TRUE(desktop.click(QPoint(batch->geometry.right() - 16, batch->geometry.top() + 10)));
+  ASSERT_TRUE(desktop.waitForWindowGone(batch->id, kReactMs)) << qPrintable(desktop.describeWindows());
+  const std::pair<QPoint, const char*> tabs[] = {{kNumbersTab, "allotment_numbers"}, {kWinningsTab, "allotments"}};
+  for (const auto& [tab, name] : tabs) {
+    mark = host.log().size();
+    ASSERT_TRUE(desktop.click(inWindow(floatingBody + tab)));
+    ASSERT_TRUE(host.waitForLog(QStringLiteral("CNewStock-OnclickedQuery"), kReactMs, mark)) << name;
+    desktop.waitForStill(window->geometry, 1000, kReactMs);
+    desktop.saveScreenshot(shot(QLatin1String(name), "standalone"), window->geometry);
+  }
+  ASSERT_TRUE(clickRow(kBusinessGroup));
+
   ASSERT_TRUE(desktop.click(window->geometry.topLeft() + kFloatingDock));
   ASSERT_TRUE(desktop.waitForWindowGone(window->id, kReactMs)) << qPrintable(desktop.describeWindows());
   desktop.waitForStill(tradeArea(*frame), 1000, kReactMs);

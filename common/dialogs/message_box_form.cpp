@@ -28,7 +28,7 @@ void Ui_CMessageBox::setupUi(QDialog* dialog) {
   icon->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   icon->setMinimumSize(64, 64);
   layout1->addWidget(icon);
-  msg = new QLabel(dialog);
+  msg = new CPhraseLabel(dialog);
   msg->setObjectName("msg");
   msg->setEnabled(false);
   msg->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);

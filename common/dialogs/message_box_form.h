@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "common/controls/caption_bar.h"
+#include "common/dialogs/phrase_label.h"
 
 class Ui_CMessageBox {
  public:
@@ -15,7 +16,7 @@ class Ui_CMessageBox {
   CCaptionBar* caption;
   QHBoxLayout* layout1;
   QLabel* icon;
-  QLabel* msg;
+  CPhraseLabel* msg;
   QHBoxLayout* layout2;
   QPushButton* btn1;
   QPushButton* btn2;

@@ -61,7 +61,8 @@ void Ui_CNewStockWidget::setupUi(QWidget* widget) {
   verticalLayout->setContentsMargins(1, 1, 1, 1);
   horizontalLayout_2 = new QHBoxLayout;
   horizontalLayout_2->setSpacing(2);
-  horizontalLayout_2->setContentsMargins(2, 0, 2, 0);
+  // The quota and the hint keep clear of the frame's edges, as its buttons do.
+  horizontalLayout_2->setContentsMargins(8, 4, 8, 0);
   label_limit = makeLabel(widget, "label_limit", "额度：");
   label_hu = makeLabel(widget, "label_hu", "沪");
   label_hu_v = makeLabel(widget, "label_hu_v", "0", kRed);
@@ -82,6 +83,7 @@ void Ui_CNewStockWidget::setupUi(QWidget* widget) {
   verticalLayout->addWidget(newStockTable);
   horizontalLayout_3 = new QHBoxLayout;
   horizontalLayout_3->setSpacing(6);
+  horizontalLayout_3->setContentsMargins(6, 0, 6, 6);
   pushButton_all = button(widget, "pushButton_all", "全选(A)");
   pushButton_notall = button(widget, "pushButton_notall", "反选(U)");
   pushButton_buy = button(widget, "pushButton_buy", "一键申购");

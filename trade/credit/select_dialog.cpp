@@ -29,6 +29,8 @@ void Ui_XSelectDialog::setupUi(QDialog* dialog) {
   notifyInfoLbl = new QLabel(dialog);
   notifyInfoLbl->setObjectName(QStringLiteral("notifyInfoLbl"));
   notifyInfoLbl->setTextFormat(Qt::PlainText);
+  // Clear of the dialog's left edge, as the message of the other boxes.
+  notifyInfoLbl->setContentsMargins(10, 4, 10, 0);
   verticalLayout_2->addWidget(notifyInfoLbl);
   verticalLayout = new QVBoxLayout();
   verticalLayout->setSpacing(6);

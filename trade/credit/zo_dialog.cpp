@@ -15,6 +15,7 @@
 
 #include "common/controls/caption_bar.h"
 #include "common/dialogs/message_box.h"
+#include "common/dialogs/phrase_label.h"
 #include "trade/credit/ini_manager.h"
 #include "trade/credit/trade_message_box.h"
 #include "trade/shell/translator.h"
@@ -83,7 +84,7 @@ void Ui_CZoDialog::setupUi(QDialog* dialog) {
   op_lbl->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
   op_lbl->setTextFormat(Qt::PlainText);
   horizontalSpacer_2 = stretch();
-  msg_lbl = new QLabel(dialog);
+  msg_lbl = new CPhraseLabel(dialog);
   msg_lbl->setObjectName(QStringLiteral("msg_lbl"));
   msg_lbl->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
   msg_lbl->setWordWrap(true);
@@ -246,7 +247,7 @@ void CZoDialog::toast(const QString& title, const QString& text, int seconds, co
 void CZoDialog::fitToText() {
   ensurePolished();
   const QRect area = availableArea(this);
-  QLabel* label = ui->msg_lbl;
+  CPhraseLabel* label = ui->msg_lbl;
   label->ensurePolished();
   // What the dialog needs besides the message: caption, buttons, the
   // operation label and the margins.
@@ -254,7 +255,9 @@ void CZoDialog::fitToText() {
   layout()->activate();
   const QSize chrome = layout()->sizeHint() - QSize(1, 1);
   const int widest = std::max(area.width() * 3 / 4 - chrome.width(), 200);
-  const int wide = std::clamp(lineWidth(label), std::max(label->minimumWidth(), 1), widest);
+  const int limit = std::clamp(lineWidth(label), std::max(label->minimumWidth(), 1), widest);
+  // Wrapped at phrase ends, the lines may leave part of that width unused.
+  const int wide = std::max(label->usedWidth(limit), label->minimumWidth());
   const int high = label->heightForWidth(wide) > 0 ? label->heightForWidth(wide) : label->sizeHint().height();
   const int tallest = std::max(area.height() * 9 / 10 - chrome.height(), label->fontMetrics().lineSpacing());
   label->resize(wide, high);

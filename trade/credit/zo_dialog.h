@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <QStringList>
 
+#include "common/dialogs/phrase_label.h"
 #include "trade/credit/credit_tooltip.h"
 
 class CCaptionBar;
@@ -28,7 +29,7 @@ struct Ui_CZoDialog {
   QSpacerItem* horizontalSpacer = nullptr;
   QLabel* op_lbl = nullptr;
   QSpacerItem* horizontalSpacer_2 = nullptr;
-  QLabel* msg_lbl = nullptr;
+  CPhraseLabel* msg_lbl = nullptr;
   // Holds msg_lbl; scrolls when the text is taller than the screen allows.
   QScrollArea* msg_area = nullptr;
   QHBoxLayout* horizontalLayout_2 = nullptr;

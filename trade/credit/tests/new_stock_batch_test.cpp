@@ -73,6 +73,18 @@ TEST_F(OneClickList, DefaultQuantitiesByTheMarketsQuota) {
   EXPECT_EQ(list.form()->label_hu_v->text(), "abc");
 }
 
+// The quota on the left and the hint on the right stand clear of the
+// frame's edges, as the buttons below the list do.
+TEST_F(OneClickList, TheQuotaAndTheHintKeepClearOfTheEdges) {
+  fill(rows(2));
+  list.resize(900, 420);
+  list.show();
+  const auto* form = list.form();
+  EXPECT_GE(form->label_limit->mapTo(&list, QPoint()).x(), 6);
+  EXPECT_GE(form->pushButton_all->mapTo(&list, QPoint()).x(), 6);
+  EXPECT_LE(form->label_2->mapTo(&list, QPoint(form->label_2->width(), 0)).x(), list.width() - 6);
+}
+
 TEST_F(OneClickList, ChoosingByCellsAndButtons) {
   fill(rows(3));
   QSignalSpy clicks(&list, &CNewStockWidget::cellClicked);

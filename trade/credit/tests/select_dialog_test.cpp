@@ -114,6 +114,10 @@ TEST(XSelectDialog, HoldingsColumnsAndTheNotice) {
   EXPECT_EQ(dialog.form().notifyInfoLbl->textFormat(), Qt::PlainText);
   EXPECT_EQ(dialog.form().notifyInfoLbl->text(), "<b>请选择股东账户</b>");
   EXPECT_EQ(dialog.form().tableView->model()->headerData(3, Qt::Horizontal).toString(), "可用数量");
+  // The notice stands clear of the dialog's left edge, as in the other boxes.
+  dialog.show();
+  QLabel* notice = dialog.form().notifyInfoLbl;
+  EXPECT_GE(notice->mapTo(&dialog, notice->contentsRect().topLeft()).x(), 8);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // failure notice and balloons limited per key.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -19,6 +21,7 @@
 
 #include "common/platform/apphome.h"
 #include "testing/dialog_responder.h"
+#include "testing/text_lines.h"
 #include "trade/credit/credit_tooltip.h"
 #include "trade/credit/ini_manager.h"
 #include "trade/credit/trade_message_box.h"
@@ -217,6 +220,104 @@ TEST(CZoDialog, TheMessageGrowsToItsTextUpToTheScreenAndScrollsBeyond) {
   EXPECT_GT(seen.scrollMaximum, 0);
   EXPECT_EQ(seen.scrollMaximum, seen.label.height() - seen.area.height()) << "scrolls to the last line";
   EXPECT_EQ(seen.label.height(), seen.labelForWidth);
+}
+
+// The trade side's notices as the user gets them, time-outs, refusals and
+// hints with numbers and brackets among them.
+const char* const kNotices[] = {
+    "担保品转入请求超时，结果未知，请查询当日委托确认",
+    "预约请求超时，结果未知，请在预约查询中确认后再申请",
+    "批量申购请求超时，结果未知，请查询当日委托确认",
+    "委托请求超时，结果未知，请查询当日委托确认",
+    "抱歉，该银行非交易时间，请于交易日8:30—16:00转账或查询余额",
+    "撤单委托发送成功，该笔委托号为：800002，具体是否撤单成功，请您随后查阅成交记录。",
+    "备注：预约融券到期日请以预约结果查询为准，预约有效结束日期不晚于预约有效起始日期的下一交易日",
+    "您输入的申购代码无效,请点右侧列表申购按钮直接申购。\n\n如果确认申购代码无误,也可在股票买入菜单直接申购。",
+    "未找到资金密码加密组件，无法发送资金密码，转账未提交。",
+    "拆单数量已超过最大笔数（15），请调整参数或策略后重试！",
+    "部分基金涨跌停幅度调整到20%，请您委托前关注涨跌停价格",
+    "小提示：申购中签后为保证缴款顺利,缴款日日初将冻结中签金额。\n您可在缴款日日中对冻结资金解冻,系统将会在缴款日日终"
+    "清算时再次\n扣款中签余额。",
+};
+
+// The application font for one scope: a large one makes the same notices
+// wrap on the test's small screen.
+struct AppFont {
+  QFont before = QApplication::font();
+  explicit AppFont(int pixels) {
+    QFont font = before;
+    font.setPixelSize(pixels);
+    QApplication::setFont(font);
+  }
+  ~AppFont() { QApplication::setFont(before); }
+};
+
+struct Drawn {
+  QStringList lines;
+  int textLeft = -1;  // where the message starts, from the dialog's left edge
+  bool scrolled = false;
+};
+
+void recordLines(DialogResponder& responder, Drawn& drawn) {
+  responder.act([&drawn](QDialog* d) {
+    auto* dialog = qobject_cast<CZoDialog*>(d);
+    ASSERT_TRUE(dialog);
+    QLabel* label = dialog->form()->msg_lbl;
+    drawn = {orvex::testing::drawnLines(label), label->mapTo(dialog, label->contentsRect().topLeft()).x(),
+             dialog->form()->msg_area->verticalScrollBar()->isVisibleTo(dialog)};
+    dialog->done(QDialog::Accepted);
+  });
+}
+
+// A notice that fits the screen is one line per paragraph; one that does
+// not is wrapped only where a line may end (never "请查询当日委托确" | "认"),
+// keeps all of its text and stands clear of the dialog's left edge.
+TEST(CZoDialog, NoticesBreakOnlyWhereALineMayEnd) {
+  for (const int pixels : {0, 16, 18}) {
+    std::unique_ptr<AppFont> font(pixels ? new AppFont(pixels) : nullptr);
+    int wrapped = 0;
+    for (const char* notice : kNotices) {
+      const QString text = QString::fromUtf8(notice);
+      DialogResponder responder;
+      Drawn drawn;
+      recordLines(responder, drawn);
+      CZoDialog::information("提示", text, "确定", nullptr);
+      ASSERT_FALSE(drawn.lines.isEmpty()) << notice;
+      const QStringList faults = orvex::testing::lineBreakFaults(text, drawn.lines);
+      EXPECT_TRUE(faults.isEmpty()) << pixels << " px: " << qPrintable(faults.join('\n'));
+      EXPECT_GE(drawn.textLeft, 8) << "a margin on the left " << notice;
+      const int paragraphs = text.count('\n') + 1;
+      int widest = 0;
+      for (const QString& paragraph : text.split('\n'))
+        widest = std::max(widest, QFontMetrics(QApplication::font()).horizontalAdvance(paragraph));
+      if (widest < QApplication::primaryScreen()->availableGeometry().width() / 2) {
+        EXPECT_EQ(drawn.lines.size(), paragraphs) << "fits on one line: " << notice;
+      }
+      if (drawn.lines.size() > paragraphs) ++wrapped;
+    }
+    if (pixels > 0) {
+      EXPECT_GE(wrapped, 2) << pixels << " px: notices that need more than a line";
+    }
+  }
+}
+
+// The batch subscription's confirmation: the summary and both risk hints
+// in the order confirmation, wrapped at phrase ends too.
+TEST(CZoDialog, TheOrderConfirmationBreaksOnlyWhereALineMayEnd) {
+  const QString summary = QString::fromUtf8(
+      "新股申购 301101 [1000]  新股申购 787001 [500]\n\n每只股票只能成功申购一次,重复申购无效\n\n"
+      "小提示：申购中签后为保证缴款顺利,缴款日日初将冻结中签金额。您可在缴款日日中对冻结资金解冻,系统将会在缴款日日终清算时"
+      "再次扣款中签余额。是否确认申购 2 只股票？小提示：您申购的新股包含注册制创业板和科创板标的，请注意投资风险");
+  for (const int pixels : {0, 16}) {
+    std::unique_ptr<AppFont> font(pixels ? new AppFont(pixels) : nullptr);
+    DialogResponder responder;
+    Drawn drawn;
+    recordLines(responder, drawn);
+    EXPECT_TRUE(CZoDialog::question("确认一键申购", "一键申购", summary, 3, "确定", "取消"));
+    EXPECT_GT(drawn.lines.size(), 5) << pixels;
+    const QStringList faults = orvex::testing::lineBreakFaults(summary, drawn.lines);
+    EXPECT_TRUE(faults.isEmpty()) << pixels << " px: " << qPrintable(faults.join('\n'));
+  }
 }
 
 TEST(CZoDialog, ToastCountsDownOnItsButton) {
