@@ -4,6 +4,9 @@
 
 #include <QFontMetricsF>
 #include <QHash>
+#include <QPair>
+
+#include <cstring>
 
 namespace OrvexSkin {
 
@@ -47,6 +50,27 @@ void rememberTextSize(const QFont& font, int dpi, const QString& text, const QSi
 }
 
 void forgetTextSizes() { textSizes().clear(); }
+
+namespace {
+
+// The same axis prices are written on every paint; their texts are kept
+// per thread (the exact conversion of a double is slow).
+QString fixedNumber(double value, int decimals) {
+  thread_local QHash<QPair<quint64, int>, QString> texts;
+  quint64 bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  const QPair<quint64, int> key(bits, decimals);
+  auto it = texts.constFind(key);
+  if (it != texts.constEnd())
+    return it.value();
+  if (texts.size() >= kMostSizes)
+    texts.clear();
+  const QString text = QString::number(value, 'f', decimals);
+  texts.insert(key, text);
+  return text;
+}
+
+}  // namespace
 
 QSizeF CSkinImplement::textSize(const QPaintDevice* device, const QString& fontKey,
                                 const QString& text) const {
@@ -130,7 +154,7 @@ QSizeF CSkinImplement::drawText(QPainter& p, const QRectF& rect, int alignmentFl
 }
 
 QString CSkinImplement::priceText(double value, int decimals, bool percent, bool plusSign) {
-  QString text = QString::number(value, 'f', qMax(0, decimals));
+  QString text = fixedNumber(value, qMax(0, decimals));
   if (percent)
     text += tr("%");
   if (plusSign && value > 0)

@@ -148,6 +148,7 @@ class ORVEX_EXPORT CPTChart : public CBaseChartPanel {
   // separators and side borders) is drawn once into an image and copied
   // while none of what it shows changes; off, every paint draws it.
   bool backgroundLayerOn = true;
+  const QImage& backgroundLayer() const { return backgroundImage_; }
   void MarkInfo(QPainter& painter);
   // The time axis; `cross` is the cursor point in panel coordinates or
   // (0, 0).

@@ -144,7 +144,11 @@ bool CPTChart::copyBackgroundLayer(QPainter& painter) {
     layer.end();
     backgroundKey_ = std::move(key);
   }
+  // The layer is opaque (the background fills it): its pixels replace the
+  // device's as drawing over them would, without blending each.
+  painter.setCompositionMode(QPainter::CompositionMode_Source);
   painter.drawImage(topLeft(), backgroundImage_);
+  painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
   painter.setPen(backgroundPen_);
   painter.setBrush(backgroundBrush_);
   return true;
