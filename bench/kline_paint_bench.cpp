@@ -3,7 +3,9 @@
 // frame, rulers, time axis, marks and every object. Beside each, the bare
 // QPainter drawing only the same candle bodies and wicks; the ratio says
 // what the rest of a paint costs. Beside the same candles after a fill of
-// the whole image too, the least any paint of the whole chart costs.
+// the whole image too, the least any paint of the whole chart costs. The
+// same paint drawing its background anew instead of copying the kept
+// layer, and a paint after a push (the last bar's close moved).
 #include "bench/offscreen_bench.h"
 #include "bench/chart_bench_bars.h"
 #include "bench/kline_bench_rig.h"
@@ -80,6 +82,43 @@ void BM_KLineChartPaint(benchmark::State& state) {
 }
 BENCHMARK(BM_KLineChartPaint)->Arg(180)->Arg(10000)->Unit(benchmark::kMillisecond);
 
+// As BM_KLineChartPaint, drawing the background and frame lines on every
+// paint instead of copying the kept layer.
+void BM_KLineChartPaintNoLayer(benchmark::State& state) {
+  if (!rig || !rig->show(int(state.range(0)))) {
+    state.SkipWithError("no chart");
+    return;
+  }
+  rig->chart->backgroundLayerOn = false;
+  QPainter painter(&rig->image);
+  for (auto _ : state)
+    rig->chart->paintEvent(painter);
+  rig->chart->backgroundLayerOn = true;
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_KLineChartPaintNoLayer)->Arg(180)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// A push: the newest bar's close moves by a cent either way, the ratios are
+// worked out again and the chart painted (the layer stays).
+void BM_KLineChartPaintAfterPush(benchmark::State& state) {
+  if (!rig || !rig->show(int(state.range(0)))) {
+    state.SkipWithError("no chart");
+    return;
+  }
+  QPainter painter(&rig->image);
+  AnalyData& last = rig->chart->bars[kBars - 1];
+  const double close = last.close;
+  int k = 0;
+  for (auto _ : state) {
+    last.close = close + ((++k & 1) ? 0.01 : -0.01);
+    rig->chart->needRatio = true;
+    rig->chart->paintEvent(painter);
+  }
+  last.close = close;
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_KLineChartPaintAfterPush)->Arg(180)->Unit(benchmark::kMillisecond);
+
 void BM_CandlesAlone(benchmark::State& state) {
   if (!rig || !rig->show(int(state.range(0)))) {
     state.SkipWithError("no chart");
@@ -131,6 +170,8 @@ int main(int argc, char** argv) {
   return orvex::bench::runOffscreen(
       argc, argv, rig, orvex::bench::DebugLines::Off,
       {{"BM_KLineChartPaint/180", "BM_CandlesAlone/180"},
+       {"BM_KLineChartPaint/180", "BM_KLineChartPaintNoLayer/180"},
+       {"BM_KLineChartPaintAfterPush/180", "BM_CandlesAlone/180"},
        {"BM_KLineChartPaint/10000", "BM_CandlesAlone/10000"},
        {"BM_KLineChartPaint/180", "BM_BackgroundAndCandles/180"},
        {"BM_KLineChartPaint/10000", "BM_BackgroundAndCandles/10000"}});

@@ -10,6 +10,7 @@
 #include "common/xml/xml_gate.h"
 #include "skin/package_check.h"
 #include "skin/skin_loader.h"
+#include "skin/text_size_cache.h"
 
 namespace OrvexSkin {
 
@@ -220,6 +221,7 @@ bool CSkinImplement::ChangeStyle(const QString& name) {
 }
 
 void CSkinImplement::resetSkin() {
+  forgetTextSizes();
   currentStyle_ = nullptr;
   currentSkin_ = nullptr;
   resourceRoot_ = QStringLiteral(":/");

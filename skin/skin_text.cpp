@@ -1,19 +1,95 @@
 // Text measuring, eliding and the text and price drawing forms.
 #include "skin/skin_implement.h"
+#include "skin/text_size_cache.h"
 
 #include <QFontMetricsF>
+#include <QHash>
+#include <QPair>
+
+#include <cstring>
 
 namespace OrvexSkin {
+
+namespace {
+
+struct TextKey {
+  QFont font;
+  int dpi;
+  QString text;
+  bool operator==(const TextKey& o) const { return dpi == o.dpi && text == o.text && font == o.font; }
+};
+
+uint qHash(const TextKey& k, uint seed = 0) {
+  return ::qHash(k.text, seed) ^ ::qHash(k.font, seed) ^ uint(k.dpi);
+}
+
+// Enough for every label of a few charts; past it the sizes start again.
+constexpr int kMostSizes = 4096;
+
+QHash<TextKey, QSizeF>& textSizes() {
+  thread_local QHash<TextKey, QSizeF> sizes;
+  return sizes;
+}
+
+}  // namespace
+
+bool cachedTextSize(const QFont& font, int dpi, const QString& text, QSizeF& size) {
+  const QHash<TextKey, QSizeF>& sizes = textSizes();
+  auto it = sizes.constFind(TextKey{font, dpi, text});
+  if (it == sizes.constEnd())
+    return false;
+  size = it.value();
+  return true;
+}
+
+void rememberTextSize(const QFont& font, int dpi, const QString& text, const QSizeF& size) {
+  QHash<TextKey, QSizeF>& sizes = textSizes();
+  if (sizes.size() >= kMostSizes)
+    sizes.clear();
+  sizes.insert(TextKey{font, dpi, text}, size);
+}
+
+void forgetTextSizes() { textSizes().clear(); }
+
+namespace {
+
+// The same axis prices are written on every paint; their texts are kept
+// per thread (the exact conversion of a double is slow).
+QString fixedNumber(double value, int decimals) {
+  thread_local QHash<QPair<quint64, int>, QString> texts;
+  quint64 bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  const QPair<quint64, int> key(bits, decimals);
+  auto it = texts.constFind(key);
+  if (it != texts.constEnd())
+    return it.value();
+  if (texts.size() >= kMostSizes)
+    texts.clear();
+  const QString text = QString::number(value, 'f', decimals);
+  texts.insert(key, text);
+  return text;
+}
+
+}  // namespace
 
 QSizeF CSkinImplement::textSize(const QPaintDevice* device, const QString& fontKey,
                                 const QString& text) const {
   if (text.isEmpty())
     return QSizeF(0, 0);
-  const QFontMetricsF metrics(GetFont(fontKey, device), const_cast<QPaintDevice*>(device));
+  const QFont font = GetFont(fontKey, device);
   // A text of several lines is as wide as its widest line.
-  if (text.contains(QLatin1Char('\n')))
+  if (text.contains(QLatin1Char('\n'))) {
+    const QFontMetricsF metrics(font, const_cast<QPaintDevice*>(device));
     return metrics.boundingRect(QRectF(0, 0, 1e6, 1e6), Qt::AlignLeft | Qt::AlignTop, text).size();
-  return metrics.boundingRect(text).size();
+  }
+  // The metrics follow the device's vertical resolution.
+  const int dpi = device ? device->logicalDpiY() : 0;
+  QSizeF size;
+  if (cachedTextSize(font, dpi, text, size))
+    return size;
+  size = QFontMetricsF(font, const_cast<QPaintDevice*>(device)).boundingRect(text).size();
+  rememberTextSize(font, dpi, text, size);
+  return size;
 }
 
 QString CSkinImplement::elidedText(const QPaintDevice* device, const QString& fontKey,
@@ -78,7 +154,7 @@ QSizeF CSkinImplement::drawText(QPainter& p, const QRectF& rect, int alignmentFl
 }
 
 QString CSkinImplement::priceText(double value, int decimals, bool percent, bool plusSign) {
-  QString text = QString::number(value, 'f', qMax(0, decimals));
+  QString text = fixedNumber(value, qMax(0, decimals));
   if (percent)
     text += tr("%");
   if (plusSign && value > 0)

@@ -282,7 +282,13 @@ void smaNumbers(const Frame& f, double* y, const double* x, const double* n, con
     smaRun(f, y, x, n, m, true);
 }
 
-void ma(const Frame& f, double* y, const double* x, const double* n)
+namespace {
+
+// What array_is_same says of v spread over count bars, without the pass.
+bool numberIsSame(double v, int count) { return !isNaN(v) && (isValid(v) || count <= 1); }
+
+template <bool NumberPeriod>
+void maRun(const Frame& f, double* y, const double* x, const double* n)
 {
     const int i0 = firstValid(x, prefixCount(f));
     double v;
@@ -291,7 +297,7 @@ void ma(const Frame& f, double* y, const double* x, const double* n)
             y[f.cur] = v;
         return;
     }
-    if (array_is_same(n, f.count)) {
+    if (NumberPeriod ? numberIsSame(n[0], f.count) : array_is_same(n, f.count)) {
         const int p = periodOf(n[0]);
         if (p >= 1)
             maConstant(f, y, x, p, i0);
@@ -302,6 +308,12 @@ void ma(const Frame& f, double* y, const double* x, const double* n)
             y[j] = v;
     }
 }
+
+}  // namespace
+
+void ma(const Frame& f, double* y, const double* x, const double* n) { maRun<false>(f, y, x, n); }
+
+void maNumberPeriod(const Frame& f, double* y, const double* x, const double* n) { maRun<true>(f, y, x, n); }
 
 void xma(const Frame& f, double* y, const double* x, const double* n)
 {

@@ -14,6 +14,8 @@ void sma(const Frame& f, double* y, const double* x, const double* n, const doub
 void smaNumbers(const Frame& f, double* y, const double* x, const double* n, const double* m);
 // Mean of the last n bars; a window with an invalid value gives nothing.
 void ma(const Frame& f, double* y, const double* x, const double* n);
+// As ma, with n one number spread over the bars (the kernel said so).
+void maNumberPeriod(const Frame& f, double* y, const double* x, const double* n);
 // Centred mean of x[c-h+1 .. c-h+n] (h = n/2), cut at the last bar.
 void xma(const Frame& f, double* y, const double* x, const double* n);
 // Weighted mean, weights 1..n with the newest heaviest; always the whole series.

@@ -78,6 +78,8 @@ extern "C" unsigned long ExternCalcTraits(CalcFunction fn)
         {entry(Sys_High), all | calcPriceTrait(kCalcPriceHigh)},
         {entry(Sys_Low), all | calcPriceTrait(kCalcPriceLow)},
         {entry(Sys_Close), all | calcPriceTrait(kCalcPriceClose)},
+        {entry(Sys_Ma), kCalcTraitNumberArgs},
+        {entry(Std), kCalcTraitNumberArgs},
         {entry(Expma), numbers},
         {entry(Sys_Ema), numbers},
         {entry(Sys_Sma), numbers},

@@ -1,5 +1,6 @@
 #include "formula/functions/statistics.h"
 
+#include "formula/functions/call_hints.h"
 #include "formula/functions/entries.h"
 
 #include <algorithm>
@@ -280,7 +281,7 @@ struct ForcastLine {
 // A window summed afresh (the first, one after a gap, one whose sums moved
 // further than a fresh sum costs, or one whose error bound grew past the
 // tolerance) gives the two-pass value itself.
-template <class Stat>
+template <class Stat, bool NumberPeriod = false>
 void wholeSeries(const Frame& f, double* y, const double* x, const double* n)
 {
     const int first = firstValid(x, f.count);
@@ -289,7 +290,8 @@ void wholeSeries(const Frame& f, double* y, const double* x, const double* n)
         w.restart(x, lo, i);
         y[i] = Stat::twoPass(x, lo, m);
     };
-    if (all_same_bits(n, f.count) && firstInvalid(x, first, f.count) == f.count) {
+    // A number spread over the bars has the same bits throughout.
+    if ((NumberPeriod ? f.count > 0 : all_same_bits(n, f.count)) && firstInvalid(x, first, f.count) == f.count) {
         // One period and no gaps: every window from the m-th bar on is
         // complete, one bar on from the last.
         const double period = n[0];
@@ -330,11 +332,11 @@ void wholeSeries(const Frame& f, double* y, const double* x, const double* n)
     }
 }
 
-template <class Stat>
+template <class Stat, bool NumberPeriod = false>
 void eachWindow(const Frame& f, double* y, const double* x, const double* n)
 {
     if (f.whole) {
-        wholeSeries<Stat>(f, y, x, n);
+        wholeSeries<Stat, NumberPeriod>(f, y, x, n);
         return;
     }
     if (f.cur < 0 || f.cur >= f.count)
@@ -352,6 +354,10 @@ void varp(const Frame& f, double* y, const double* x, const double* n) { eachWin
 void var(const Frame& f, double* y, const double* x, const double* n) { eachWindow<Spread<SpreadKind::Var>>(f, y, x, n); }
 void stdp(const Frame& f, double* y, const double* x, const double* n) { eachWindow<Spread<SpreadKind::Stdp>>(f, y, x, n); }
 void stdev(const Frame& f, double* y, const double* x, const double* n) { eachWindow<Spread<SpreadKind::Std>>(f, y, x, n); }
+void stdevNumberPeriod(const Frame& f, double* y, const double* x, const double* n)
+{
+    eachWindow<Spread<SpreadKind::Std>, true>(f, y, x, n);
+}
 void forcast(const Frame& f, double* y, const double* x, const double* n) { eachWindow<ForcastLine>(f, y, x, n); }
 void slope(const Frame& f, double* y, const double* x, const double* n) { eachWindow<SlopeLine>(f, y, x, n); }
 
@@ -359,7 +365,7 @@ long Devsq(E* e, D* r, D* x, D* n) { devsq(frameOf(e), r, x, n); return 0; }
 long Varp(E* e, D* r, D* x, D* n) { varp(frameOf(e), r, x, n); return 0; }
 long Var(E* e, D* r, D* x, D* n) { var(frameOf(e), r, x, n); return 0; }
 long Stdp(E* e, D* r, D* x, D* n) { stdp(frameOf(e), r, x, n); return 0; }
-long Std(E* e, D* r, D* x, D* n) { stdev(frameOf(e), r, x, n); return 0; }
+long Std(E* e, D* r, D* x, D* n) { (announcedNumber(n) ? stdevNumberPeriod : stdev)(frameOf(e), r, x, n); return 0; }
 long Forcast(E* e, D* r, D* x, D* n) { forcast(frameOf(e), r, x, n); return 0; }
 long Slope(E* e, D* r, D* x, D* n) { slope(frameOf(e), r, x, n); return 0; }
 

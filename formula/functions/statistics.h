@@ -17,6 +17,8 @@ void varp(const Frame& f, double* y, const double* x, const double* n);
 void var(const Frame& f, double* y, const double* x, const double* n);
 void stdp(const Frame& f, double* y, const double* x, const double* n);
 void stdev(const Frame& f, double* y, const double* x, const double* n);
+// As stdev, with n one number spread over the bars (the kernel said so).
+void stdevNumberPeriod(const Frame& f, double* y, const double* x, const double* n);
 // Least-squares line a + b*t over the window (t = 1 oldest .. n newest):
 // forcast gives its value at the newest bar, slope gives b. Needs n >= 2.
 void forcast(const Frame& f, double* y, const double* x, const double* n);

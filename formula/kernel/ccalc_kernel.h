@@ -152,8 +152,10 @@ private:
     // Calls (kernel_calls.cpp).
     // False when s names a referenced formula that cannot run.
     bool CallNameIsFunc(SymbolInfo* s, ICalcEnviron* env, FormularC* caller, ICalcEnviron* callEnv, int bar);
+    // A site >= 0 (the call's instruction) keeps the call's context and
+    // result apart from other calls of the same text.
     bool callFunction(FormularC& caller, ICalcEnviron* env, SymbolInfo* a, SymbolInfo* b,
-                      std::vector<SymbolInfo*>& pushed, int bar);
+                      std::vector<SymbolInfo*>& pushed, int bar, int site = -1);
     bool callFormula(FormularC& caller, ICalcEnviron* env, SymbolInfo* a, std::vector<SymbolInfo*>& pushed,
                      int bar);
     bool referFormula(FormularC& caller, ICalcEnviron* env, SymbolInfo* a, SymbolInfo* c);

@@ -14,6 +14,7 @@
 #include <memory>
 #include <cstdio>
 #include <mutex>
+#include <string>
 #include <strings.h>
 
 using namespace calvex;
@@ -138,7 +139,7 @@ bool CCalcKernel::CallNameIsFunc(SymbolInfo* s, ICalcEnviron* e, FormularC* call
 }
 
 bool CCalcKernel::callFunction(FormularC& caller, ICalcEnviron* e, SymbolInfo* a, SymbolInfo* b,
-                               std::vector<SymbolInfo*>& pushed, int bar) {
+                               std::vector<SymbolInfo*>& pushed, int bar, int site) {
     if (!a)
         return true;
     ICalcEnviron* callEnv = refersOther(a) ? SwitchCalcEnviron(e, a) : e;
@@ -147,6 +148,8 @@ bool CCalcKernel::callFunction(FormularC& caller, ICalcEnviron* e, SymbolInfo* a
     key.pEnv = callEnv;
     key.pCaller = &caller;
     key.strArgs = argumentText(pushed);
+    if (site >= 0)  // the names' text ends in '|', so no shared key looks like this
+        key.strArgs += '@' + std::to_string(site);
     auto done = m_mapFuncDone.find(key);
     if (done != m_mapFuncDone.end()) {
         LoadSaveFuncValue(done->second, a);

@@ -170,8 +170,11 @@ bool PCodeRun::step(uint32_t code) {
         return true;
     case op::kFuc: {
         bool ok = true;
-        if (m_b && m_b->cRefKind == kRefFunction)
-            ok = m_k.callFunction(m_f, m_env, m_a, m_b, m_pushed, m_bar);
+        if (m_b && m_b->cRefKind == kRefFunction) {
+            const RunPlan* plan = m_f.pPlan.get();
+            const bool own = plan && size_t(m_i) < plan->ownCallKey.size() && plan->ownCallKey[size_t(m_i)];
+            ok = m_k.callFunction(m_f, m_env, m_a, m_b, m_pushed, m_bar, own ? m_i : -1);
+        }
         else if (m_a && m_a->cRefKind == kRefFormula)
             ok = m_k.callFormula(m_f, m_env, m_a, m_pushed, m_bar);
         m_pushed.clear();

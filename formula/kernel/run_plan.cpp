@@ -433,14 +433,52 @@ private:
 
 }  // namespace
 
-RunPlan makeRunPlan(const FormularC& f) {
-    if (hasJumps(f)) {
-        RunPlan empty;
-        empty.skip.assign(f.vPCode.size(), 0);
-        empty.chainAt.assign(f.vPCode.size(), -1);
-        return empty;
+namespace {
+
+// The calls reading an argument written after the call or more than once.
+std::vector<uint8_t> callsWithOwnKeys(const FormularC& f) {
+    const size_t n = f.vPCode.size(), syms = f.vSymbol.size();
+    std::vector<int> writes(syms, 0), lastWrite(syms, -1);
+    auto operandAt = [&](size_t i, int w) {
+        const int32_t idx = codeOperand(f.vPCode[i], w);
+        return idx >= 0 && size_t(idx) < syms ? idx : -1;
+    };
+    for (size_t i = 0; i < n; ++i) {
+        const uint32_t c = f.vPCode[i]->nOp;
+        const int a = operandAt(i, 0);
+        if (a >= 0 && c != op::kPush && c != op::kPop && c != op::kLbl && c != op::kNop) {
+            ++writes[size_t(a)];
+            lastWrite[size_t(a)] = int(i);
+        }
     }
-    return Planner(f).run();
+    std::vector<uint8_t> own(n, 0);
+    std::vector<int> pushed;
+    for (size_t i = 0; i < n; ++i) {
+        const uint32_t c = f.vPCode[i]->nOp;
+        if (c == op::kPush) {
+            pushed.push_back(operandAt(i, 0));
+        } else if (c == op::kFuc) {
+            for (int k : pushed)
+                if (k >= 0 && (writes[size_t(k)] > 1 || lastWrite[size_t(k)] > int(i)))
+                    own[i] = 1;
+            pushed.clear();
+        }
+    }
+    return own;
+}
+
+}  // namespace
+
+RunPlan makeRunPlan(const FormularC& f) {
+    RunPlan plan;
+    if (hasJumps(f)) {
+        plan.skip.assign(f.vPCode.size(), 0);
+        plan.chainAt.assign(f.vPCode.size(), -1);
+    } else {
+        plan = Planner(f).run();
+    }
+    plan.ownCallKey = callsWithOwnKeys(f);
+    return plan;
 }
 
 }  // namespace calvex

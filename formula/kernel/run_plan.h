@@ -18,7 +18,8 @@
 //   write every bar (kCalcTraitWritesAll), needs no filling with invalid
 //   values first.
 // Fewer series mean fewer passes over memory in every recalculation. A
-// program with jumps runs bar by bar and gets an empty plan.
+// program with jumps runs bar by bar and gets an empty plan (but for the
+// calls' own keys, which every program gets).
 
 #include "formula/kernel/formular_c.h"
 
@@ -40,6 +41,10 @@ struct RunPlan {
                                            // or runs later in a chain
     std::vector<int> chainAt;              // per instruction: its chain when it ends one, else -1
     std::vector<std::vector<int>> chains;  // instructions in order, the last one ending it
+    // Per instruction: 1 for a call reading an argument that is written
+    // after it or more than once. Another call of the same text may see
+    // another value, so the call keeps its result under a key of its own.
+    std::vector<uint8_t> ownCallKey;
 };
 
 RunPlan makeRunPlan(const FormularC& f);

@@ -27,6 +27,7 @@
 
 #include <quote/chart/base_chart_panel.h>
 
+#include <QImage>
 #include <QMap>
 #include <QPainter>
 #include <QPoint>
@@ -143,6 +144,11 @@ class ORVEX_EXPORT CPTChart : public CBaseChartPanel {
   // Everything draws through the context's skin; nothing without one.
   void DrawIt(QPainter& painter);
   void DrawFrame(QPainter& painter);
+  // The start of a paint (background, border, inner background, window
+  // separators and side borders) is drawn once into an image and copied
+  // while none of what it shows changes; off, every paint draws it.
+  bool backgroundLayerOn = true;
+  const QImage& backgroundLayer() const { return backgroundImage_; }
   void MarkInfo(QPainter& painter);
   // The time axis; `cross` is the cursor point in panel coordinates or
   // (0, 0).
@@ -494,6 +500,20 @@ class ORVEX_EXPORT CPTChart : public CBaseChartPanel {
   void drawEmbeddedTitle(QPainter& painter, const QString& textKey);
   void drawCaption(QPainter& painter);
   void drawSeparators(QPainter& painter);
+  // The layout and ratios a paint needs, when they are dirty.
+  void layOut();
+  // The frame up to the caption: inner background, separators, borders.
+  void drawFrameLines(QPainter& painter);
+  // Copies the background layer (drawn again when what it shows changed);
+  // false when this paint cannot use one and draws the background itself.
+  bool copyBackgroundLayer(QPainter& painter);
+  QVector<double> backgroundKey(const QImage& target) const;
+  QImage backgroundImage_;
+  QVector<double> backgroundKey_;
+  // The pen and brush drawing the layer left, as the paint leaves them.
+  QPen backgroundPen_;
+  QBrush backgroundBrush_;
+  bool frameInLayer_ = false;  // this paint copied the frame lines
   // Time-axis labels: one text and tick at shown bar i, when it lies past
   // the last label by `gap` (no test with a negative gap) and its text
   // covers none placed before (`spans`).

@@ -33,6 +33,17 @@ void CPTChart::DrawFrame(QPainter& painter) {
   if (!skin)
     return;
   const int style = panelStyle();
+  if (!frameInLayer_)
+    drawFrameLines(painter);
+  if ((style == 0 || style == 4) && hasStkInfo_)
+    drawCaption(painter);
+  if (style == 6)
+    drawEmbeddedFrame(painter);
+}
+
+void CPTChart::drawFrameLines(QPainter& painter) {
+  OrvexSkin::CSkinImplement* skin = context().skin();
+  const int style = panelStyle();
   const double fullHeight = style == 6 ? height() - xAxisHeight : height();
   if (style != 5)
     skin->fillRect(painter,
@@ -49,10 +60,6 @@ void CPTChart::DrawFrame(QPainter& painter) {
   }
   if (style == 5)
     drawSimilarSplit(painter);
-  if ((style == 0 || style == 4) && hasStkInfo_)
-    drawCaption(painter);
-  if (style == 6)
-    drawEmbeddedFrame(painter);
 }
 
 void CPTChart::drawSeparators(QPainter& painter) {

@@ -2,6 +2,8 @@
 // frame, rulers, regions with their objects, the cross-hair, the interval
 // marks and the highest and lowest price marks of the main window.
 #include <QCursor>
+#include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QWidget>
 
@@ -20,6 +22,10 @@ namespace Orvex {
 namespace {
 
 const QString kTxt = QStringLiteral("TXT");
+const QString kBack = QStringLiteral("BACK");
+const QString kBorder = QStringLiteral("BORDER");
+const QString kInnerBg = QStringLiteral("InnerBg");
+const QString kAxis = QStringLiteral("AXIS");
 const QString kChartFont = QStringLiteral("StockChart");
 // Distances from the panel's right edge below which a mark points from
 // the left.
@@ -32,14 +38,20 @@ void CPTChart::paintEvent(QPainter& painter) {
   OrvexSkin::CSkinImplement* skin = context().skin();
   if (!skin)
     return;
-  skin->fillRect(painter, *this, QStringLiteral("BACK"));
-  skin->drawRect(painter, adjusted(0, 0, -1, -1), QStringLiteral("BORDER"), Qt::SolidLine, 1);
+  // Outlines only: a brush the painter brings would fill the whole chart.
+  painter.setBrush(Qt::NoBrush);
+  frameInLayer_ = copyBackgroundLayer(painter);
+  if (!frameInLayer_) {
+    skin->fillRect(painter, *this, kBack);
+    skin->drawRect(painter, adjusted(0, 0, -1, -1), kBorder, Qt::SolidLine, 1);
+  }
   if (panelStyle() == 6 && !hasStkInfo_)
     return;
   painter.save();
   painter.translate(topLeft());
   DrawIt(painter);
   painter.restore();
+  frameInLayer_ = false;
   if (barsFailed())
     drawLoadFailed(painter, *this);
   if (rubberBand)
@@ -59,9 +71,7 @@ void CPTChart::paintEvent(QPainter& painter) {
   }
 }
 
-void CPTChart::DrawIt(QPainter& painter) {
-  if (height() - xAxisHeight <= 0)
-    return;
+void CPTChart::layOut() {
   if (needLayout) {
     InitRegion();
     needLayout = false;
@@ -73,6 +83,81 @@ void CPTChart::DrawIt(QPainter& painter) {
     needRatio = false;
     FillCbInfo(int(height()), (mouseCross || keyboardCross) ? firstItem + cursorItem : lastItem);
   }
+}
+
+// Everything the background layer shows, in numbers: its size, colours and
+// the frame's geometry.
+QVector<double> CPTChart::backgroundKey(const QImage& target) const {
+  OrvexSkin::CSkinImplement* skin = context().skin();
+  QVector<double> key = {width(), height(), double(panelStyle()), double(target.format()),
+                         double(skin->ChartFrameFirstLineDrawDotLine()), axisWidth, rightAxisWidth, titleHeight,
+                         topMargin, xAxisHeight, double(regionCount), double(selectedRegion)};
+  for (const QString& name : {kBack, kBorder, kInnerBg, kAxis})
+    key << double(skin->GetColor(name).rgba());
+  for (int i = 0; i < regionCount && i < kMaxRegions; ++i) {
+    const QRectF& r = regions[i].rect;
+    key << r.x() << r.y() << r.width() << r.height();
+  }
+  return key;
+}
+
+bool CPTChart::copyBackgroundLayer(QPainter& painter) {
+  const int style = panelStyle();
+  if (!backgroundLayerOn || style == 5 || style == 6 || height() - xAxisHeight <= 0)
+    return false;
+  // The layer holds what the paint would leave in the device's own pixels:
+  // a raster image of the same format under a whole-pixel shift, the
+  // chart on whole pixels, painted opaque by the plain operator.
+  QPaintEngine* engine = painter.paintEngine();
+  QImage* target = engine && engine->type() == QPaintEngine::Raster ? dynamic_cast<QImage*>(engine->paintDevice())
+                                                                      : nullptr;
+  const QTransform t = painter.deviceTransform();
+  auto whole = [](double v) { return v == std::floor(v) && std::fabs(v) < 1e6; };
+  if (!target || target->devicePixelRatioF() != 1 || t.type() > QTransform::TxTranslate || !whole(t.dx()) ||
+      !whole(t.dy()) || !whole(x()) || !whole(y()) || !whole(width()) || !whole(height()) || width() < 1 ||
+      height() < 1 || painter.opacity() != 1 || painter.compositionMode() != QPainter::CompositionMode_SourceOver ||
+      painter.testRenderHint(QPainter::Antialiasing))
+    return false;
+  OrvexSkin::CSkinImplement* skin = context().skin();
+  if (skin->GetColor(kBack).alpha() != 255)
+    return false;
+  layOut();
+  // As drawSeparators does, before the key reads it.
+  if (selectedRegion < 1)
+    selectedRegion = int16_t(regionCount - 1);
+  QVector<double> key = backgroundKey(*target);
+  if (key != backgroundKey_ || backgroundImage_.isNull()) {
+    const QSize size{int(width()), int(height())};
+    if (backgroundImage_.size() != size || backgroundImage_.format() != target->format())
+      backgroundImage_ = QImage(size, target->format());
+    backgroundImage_.fill(Qt::transparent);
+    QPainter layer(&backgroundImage_);
+    layer.setRenderHints(painter.renderHints());
+    layer.setBrush(Qt::NoBrush);
+    layer.translate(-topLeft());
+    skin->fillRect(layer, *this, kBack);
+    skin->drawRect(layer, adjusted(0, 0, -1, -1), kBorder, Qt::SolidLine, 1);
+    layer.translate(topLeft());
+    drawFrameLines(layer);
+    backgroundPen_ = layer.pen();
+    backgroundBrush_ = layer.brush();
+    layer.end();
+    backgroundKey_ = std::move(key);
+  }
+  // The layer is opaque (the background fills it): its pixels replace the
+  // device's as drawing over them would, without blending each.
+  painter.setCompositionMode(QPainter::CompositionMode_Source);
+  painter.drawImage(topLeft(), backgroundImage_);
+  painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  painter.setPen(backgroundPen_);
+  painter.setBrush(backgroundBrush_);
+  return true;
+}
+
+void CPTChart::DrawIt(QPainter& painter) {
+  if (height() - xAxisHeight <= 0)
+    return;
+  layOut();
   DrawFrame(painter);
   if (panelStyle() == 6) {
     DrawYRule(painter, QPointF(0, 0), 0);

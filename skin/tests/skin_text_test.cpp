@@ -2,6 +2,9 @@
 // texts, checked on a recording device.
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
+#include <QFontMetricsF>
+
 #include "skin/tests/skin_fixture.h"
 #include "testing/recording_painter.h"
 
@@ -105,6 +108,39 @@ TEST_F(TextTest, EmptyTextMeasuresEmpty) {
   EXPECT_EQ(e()->textSize(&device, "f", ""), QSizeF(0, 0));
   QPainter p(&device);
   EXPECT_EQ(e()->drawText(p, QPointF(1, 1), "f", ""), QSizeF(0, 0));
+}
+
+// Sizes are remembered per font: a skin whose font is larger measures
+// anew, and the first skin's sizes are what its metrics give.
+TEST_F(TextTest, SizesFollowTheSkinsFont) {
+  ASSERT_TRUE(folder.addXml("y.skin", R"(<skin name="y">
+      <fonts><font name="f" family="DejaVu Sans" px="24"/></fonts></skin>)"));
+  ASSERT_TRUE(e()->LoadSkin(QFileInfo(folder.path() + "/y.skin")));
+  const QString text = "12345.67";
+  auto measured = [&] {
+    return QFontMetricsF(e()->GetFont("f", &device), &device).boundingRect(text).size();
+  };
+  const QSizeF small = e()->textSize(&device, "f", text);
+  EXPECT_EQ(e()->textSize(&device, "f", text), small);
+  EXPECT_EQ(small, measured());
+  ASSERT_TRUE(e()->ChangeSkin("y"));
+  const QSizeF large = e()->textSize(&device, "f", text);
+  EXPECT_GT(large.width(), 1.5 * small.width());
+  EXPECT_EQ(large, measured());
+  ASSERT_TRUE(e()->ChangeSkin("x"));
+  EXPECT_EQ(e()->textSize(&device, "f", text), small);
+  EXPECT_EQ(e()->textSize(&device, "f", "12345.68"), QFontMetricsF(e()->GetFont("f", &device), &device)
+                                                         .boundingRect("12345.68").size());
+}
+
+// Price texts are kept once written: asked again, at other decimals, for
+// minus zero or a halfway value, they are the conversion's own.
+TEST(PriceText, AskedAgainGivesTheConversionsText) {
+  for (int round = 0; round < 2; ++round)
+    for (double v : {1.5, 0.125, 2.675, -0.0, 0.0, 1e15 + 0.5, -3.14159})
+      for (int d : {0, 1, 2, 3, 6})
+        EXPECT_EQ(OrvexSkin::CSkinImplement::priceText(v, d, false, false), QString::number(v, 'f', d))
+            << v << " at " << d << ", round " << round;
 }
 
 TEST(PriceText, FixedDecimalsPercentAndPlus) {

@@ -191,6 +191,29 @@ TEST_F(CallTraits, MarkedFunctionsWriteEveryBarAndGiveTheSameValues)
     }
 }
 
+// MA and STD take an announced period as one number (no pass over its
+// series to see that it is one) and leave every bit, invalid bars
+// included, as the spread series does; they promise no full write.
+TEST_F(CallTraits, AnnouncedPeriodsOfMaAndStdChangeNoBit)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const char* name : {"MA", "STD"}) {
+        const CalcFunction fn = functionNamed(name);
+        ASSERT_NE(fn, nullptr) << name;
+        const calvex::CallTraits traits = calvex::callTraits(fn);
+        EXPECT_TRUE(traits.bits & kCalcTraitNumberArgs) << name;
+        EXPECT_FALSE(traits.bits & kCalcTraitWritesAll) << name;
+        for (const Series& x : inputs())
+            for (double period : {20.0, 5.0, 2.0, 1.0, 0.5, 0.0, -3.0, 39.0, 40.0, 100.0, 1e10, kNaN, inf, -inf}) {
+                const std::string what = std::string(name) + " " + std::to_string(period);
+                const Series spreadOne = call(fn, {x, spread(period)}, kernelInvalid(), 2, false);
+                const Series told = call(fn, {x, spread(period)}, kernelInvalid(), 2, true);
+                for (size_t i = 0; i < told.size(); ++i)
+                    ASSERT_EQ(bits(told[i]), bits(spreadOne[i])) << what << " bar " << i;
+            }
+    }
+}
+
 TEST_F(CallTraits, PriceFunctionsWriteEveryBar)
 {
     for (const char* name : {"OPEN", "HIGH", "LOW", "CLOSE"}) {

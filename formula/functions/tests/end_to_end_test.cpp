@@ -129,6 +129,29 @@ TEST_F(EndToEnd, AveragesMatchPlainReferences)
     }
 }
 
+// A variable given a new value between two calls of the same text: the
+// second call reads the new value (a one-argument call once gave the first
+// call's line again).
+TEST_F(EndToEnd, ACallAfterItsArgumentChangedReadsTheNewValue)
+{
+    const std::vector<tag_HISDAT> bars = randomBars(60, 11);
+    const struct {
+        const char *both, *first, *second;
+    } cases[] = {
+        {"A:=CLOSE; X:ABS(A); A:=OPEN*2; Y:ABS(A);", "X:ABS(CLOSE);", "Y:ABS(OPEN*2);"},
+        {"A:=CLOSE; X:MA(A,5); A:=OPEN*2; Y:MA(A,5);", "X:MA(CLOSE,5);", "Y:MA(OPEN*2,5);"},
+    };
+    for (const auto& c : cases) {
+        const Series x = run(c.both, bars, 0), y = output(1, int(bars.size()));
+        const Series first = run(c.first, bars), second = run(c.second, bars);
+        ASSERT_EQ(y.size(), bars.size()) << c.both;
+        for (size_t i = 4; i < bars.size(); ++i) {
+            EXPECT_EQ(x[i], first[i]) << c.both << " bar " << i;
+            EXPECT_EQ(y[i], second[i]) << c.both << " bar " << i;
+        }
+    }
+}
+
 TEST_F(EndToEnd, UpdatingTheLastBarKeepsTheWholeSeriesValue)
 {
     const std::vector<tag_HISDAT> bars = randomBars(120, 5);

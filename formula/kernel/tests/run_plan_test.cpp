@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
 
 using namespace kernel_test;
 using orvex::testing::dailyBars;
@@ -72,6 +73,62 @@ TEST_F(RunPlanning, RepeatedExpressionsAndCallsRunOnce) {
     EXPECT_EQ(output(k, "X"), (std::vector<double>{3, 5, 7}));
     EXPECT_EQ(output(k, "Y"), (std::vector<double>{4, 6, 8}));
     EXPECT_EQ(output(k, "Z"), (std::vector<double>{0, 0, 0}));
+}
+
+// A band's shape (one call in both lines): the call runs once per whole
+// run, and the lines are bit for bit those of formulas calling it alone,
+// after the whole run and after one-bar updates of the last bar and of a
+// new bar, where the call is made again for each bar.
+TEST_F(RunPlanning, ARepeatedCallGivesWhatSeparateCallsGive) {
+    const char band[] = "MID:ADDN(CLS,0.3); UB:MID+2*COUNTCALLS(CLS*1.7); LB:MID-2*COUNTCALLS(CLS*1.7);";
+    ICalcKernel* shared = kernelWith(band);
+    ICalcKernel* upper = kernelWith("UB:ADDN(CLS,0.3)+2*COUNTCALLS(CLS*1.7);");
+    ICalcKernel* lower = kernelWith("LB:ADDN(CLS,0.3)-2*COUNTCALLS(CLS*1.7);");
+    const std::vector<double> closes = {10.1, 10.7, 9.93, 11.3, 12.01, 11.77, 12.6};
+    TestPluginLog* log = pluginLog(1);
+    ASSERT_NE(log, nullptr);
+    for (ICalcKernel* k : {shared, upper, lower})
+        give(k, bars(closes, {}));
+    int before = log->counterCalls;
+    ASSERT_TRUE(shared->ReCalc());
+    EXPECT_EQ(log->counterCalls - before, 1);
+    ASSERT_TRUE(upper->ReCalc());
+    ASSERT_TRUE(lower->ReCalc());
+    auto same = [&](const char* step) {
+        EXPECT_TRUE(sameSeries(output(shared, "UB"), output(upper, "UB"))) << step;
+        EXPECT_TRUE(sameSeries(output(shared, "LB"), output(lower, "LB"))) << step;
+        const std::vector<double> ub = output(shared, "UB"), lb = output(shared, "LB");
+        for (size_t i = 0; i < ub.size(); ++i)
+            EXPECT_EQ(std::memcmp(&ub[i], &output(upper, "UB")[i], sizeof(double)), 0) << step << " bar " << i;
+        ASSERT_EQ(lb.size(), closes.size() + (std::string(step) == "new bar" ? 1 : 0)) << step;
+    };
+    same("whole run");
+    std::vector<tag_HISDAT> later = bars(closes, {});
+    later.back().dClose = 13.37;  // the last bar changes
+    for (ICalcKernel* k : {shared, upper, lower})
+        EXPECT_EQ(k->UpdateData(&later.back(), int(closes.size()) - 1), int(closes.size()));
+    same("last bar");
+    EXPECT_EQ(output(shared, "UB").back(), 13.37 + 0.3 + 2 * (13.37 * 1.7));
+    tag_HISDAT next = later.back();
+    next.dClose = 9.11;
+    for (ICalcKernel* k : {shared, upper, lower})
+        EXPECT_EQ(k->UpdateData(&next, int(closes.size())), int(closes.size()) + 1);
+    same("new bar");
+    EXPECT_EQ(output(shared, "LB").back(), 9.11 + 0.3 - 2 * (9.11 * 1.7));
+}
+
+// A call whose argument changes between two calls of the same text is two
+// calls.
+TEST_F(RunPlanning, ACallOfAReassignedArgumentRunsAgain) {
+    ICalcKernel* k = kernelWith("A:=CLS; X:COUNTCALLS(A); A:=CLS+1; Y:COUNTCALLS(A);");
+    give(k, bars({1, 2, 3}, {}));
+    TestPluginLog* log = pluginLog(1);
+    ASSERT_NE(log, nullptr);
+    const int before = log->counterCalls;
+    ASSERT_TRUE(k->ReCalc());
+    EXPECT_EQ(log->counterCalls - before, 2);
+    EXPECT_EQ(output(k, "X"), (std::vector<double>{1, 2, 3}));
+    EXPECT_EQ(output(k, "Y"), (std::vector<double>{2, 3, 4}));
 }
 
 TEST_F(RunPlanning, AReassignedOperandIsNoRepeat) {

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QPainter>
 
 #include <cmath>
@@ -332,6 +333,8 @@ class KLineDottedSkin : public KLinePaint {
  protected:
   void SetUp() override {
     KLinePaint::SetUp();
+    if (context->skin()->SupportSkinTypes().contains(QStringLiteral("dotted")))
+      return;  // loaded by a test before
     QFile source(QStringLiteral(DARK_SKIN_XML));
     ASSERT_TRUE(source.open(QIODevice::ReadOnly));
     QByteArray dotted = source.readAll();
@@ -551,3 +554,83 @@ TEST_F(KLineTimeAxis, SimilarKChartAndAFullLeftAxisDrawNoAxis) {
 }
 
 }  // namespace
+
+namespace {
+
+// Pixels of two paints that differ, for the failure message.
+int differingPixels(const QImage& a, const QImage& b) {
+  if (a.size() != b.size())
+    return -1;
+  int n = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x)
+      n += a.pixel(x, y) != b.pixel(x, y);
+  return n;
+}
+
+}  // namespace
+
+// A paint that copies the background layer (drawn afresh or kept from the
+// paint before) leaves the pixels a paint drawing everything leaves: after
+// changes of the shown bars, the size, the selected window and the skin
+// (one differing in its dotted caption line alone), on images of two
+// formats, with a painter that brings its own brush.
+TEST_F(KLineDottedSkin, ACopiedBackgroundPaintsWhatADrawnOneDoes) {
+  // The dotted skin's twin without the dots: the two differ in the flag.
+  if (!context->skin()->SupportSkinTypes().contains(QStringLiteral("undotted"))) {
+    QFile source(QStringLiteral(DARK_SKIN_XML));
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    QByteArray plain = source.readAll();
+    plain.replace("<skin name=\"dark\"", "<skin name=\"undotted\"");
+    ASSERT_TRUE(folder.addXml(QStringLiteral("undotted.skin"), plain));
+    ASSERT_TRUE(context->skin()->LoadSkin(QFileInfo(folder.path() + QStringLiteral("/undotted.skin"))));
+  }
+  chartOf(2, 3, 300, 120);
+  auto shot = [this](bool layer, QImage::Format format, bool brush) {
+    kline->backgroundLayerOn = layer;
+    QImage image(1000, 600, format);
+    image.fill(QColor(0x12, 0x34, 0x56));
+    QPainter painter(&image);
+    if (brush)
+      painter.setBrush(QColor(0xFF, 0x00, 0xFF));
+    kline->paintEvent(painter);
+    painter.end();
+    kline->backgroundLayerOn = true;
+    return image;
+  };
+  const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+      {"first paint", [] {}},
+      {"kept layer", [] {}},
+      {"fewer bars shown",
+       [this] {
+         kline->wantedCount = 40;
+         kline->lastItem = kline->itemCount - 30;
+         kline->needLayout = kline->needRatio = true;
+       }},
+      {"smaller chart",
+       [this] {
+         kline->setRect(0, 0, 800, 500);
+         kline->needLayout = kline->needRatio = true;
+       }},
+      {"another window selected", [this] { kline->selectedRegion = 1; }},
+      {"skin without dots", [this] { ASSERT_TRUE(context->skin()->ChangeSkin(QStringLiteral("undotted"))); }},
+      {"dotted skin", [this] { ASSERT_TRUE(context->skin()->ChangeSkin(QStringLiteral("dotted"))); }},
+      {"light skin", [this] { ASSERT_TRUE(context->skin()->ChangeSkin(QStringLiteral("light"))); }},
+  };
+  // One format throughout, so a layer can be kept from step to step.
+  const QImage::Format format = QImage::Format_ARGB32_Premultiplied;
+  for (const auto& [name, change] : changes) {
+    change();
+    const QImage drawn = shot(false, format, false);
+    const QImage copied = shot(true, format, false);
+    ASSERT_FALSE(kline->backgroundLayer().isNull()) << name << ": the paint used no layer";
+    EXPECT_EQ(kline->backgroundLayer().size(), QSize(int(kline->width()), int(kline->height()))) << name;
+    EXPECT_EQ(differingPixels(drawn, copied), 0) << name;
+    // The caller's brush fills nothing.
+    EXPECT_EQ(differingPixels(drawn, shot(true, format, true)), 0) << name << " with a brush";
+    EXPECT_EQ(differingPixels(drawn, shot(false, format, true)), 0) << name << " with a brush, drawn";
+  }
+  // A device of another format gets a layer of its own.
+  EXPECT_EQ(differingPixels(shot(false, QImage::Format_RGB32, false), shot(true, QImage::Format_RGB32, false)), 0);
+  EXPECT_EQ(kline->backgroundLayer().format(), QImage::Format_RGB32);
+}
