@@ -131,8 +131,17 @@ TEST_F(DialogDragFlow, DraggedDialogsFollowThePointerAndOpenTheirPopUpsAtTheirCo
   ASSERT_TRUE(picker) << qPrintable(desktop.describeWindows());
   desktop.waitForStill(picker->geometry, 500, kReactMs);
   place = dragged(*picker, QPoint(400, 15), QStringLiteral("e2e_drag_picker"));
-  EXPECT_TRUE(place && place->topLeft() == picker->geometry.topLeft() + kDrag)
+  ASSERT_TRUE(place && place->topLeft() == picker->geometry.topLeft() + kDrag)
       << "from " << qPrintable(text(picker->geometry)) << " to " << qPrintable(place ? text(*place) : "gone");
+  // Its 改变范围 opens the range dialog over it, every label apart.
+  const QList<unsigned long> beforeRange = orvex::testing::shownWindows(desktop);
+  std::optional<QRect> range = opened(*place, QPoint(215, 516), QSize(300, 250), QStringLiteral("e2e_drag_picker_range"));
+  ASSERT_TRUE(range) << "no 改变范围";
+  EXPECT_TRUE(place->contains(range->center())) << qPrintable(text(*range)) << " for " << qPrintable(text(*place));
+  ASSERT_TRUE(desktop.key(QStringLiteral("Escape")));
+  EXPECT_TRUE(orvex::testing::waitUntil(
+      [&] { return orvex::testing::shownWindows(desktop).size() <= beforeRange.size(); }, kReactMs, 50))
+      << "改变范围 still open";
   ASSERT_TRUE(closed(picker->id));
 
   // 批量操作: the list's row menu, its last entry "批量加入板块", 是 for
