@@ -554,7 +554,8 @@ bool CTxtEditDlg::eventFilter(QObject* watched, QEvent* event) {
     // word before the cursor.
     if (inEdit && m_bKeyInputInEdit && m_pKeyInput->isVisible())
       QMetaObject::invokeMethod(this, &CTxtEditDlg::followKeyInput, Qt::QueuedConnection);
-    if (key == Qt::Key_Return || key == Qt::Key_Tab) {
+    // The hidden text box's popup only: the editor's own was served above.
+    if ((key == Qt::Key_Return || key == Qt::Key_Tab) && !m_bKeyInputInEdit) {
       DoKeyGuy();
     } else if ((watched == m_pEdit || watched == m_pEdit->viewport()) && m_pEdit->isReadOnly()) {
       CMessageBox::message(this, QMessageBox::Information, tr("该公式不能被修改,您可以新建公式，引入该公式内容"),

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QKeyEvent>
+#include <QTest>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -37,6 +38,7 @@
 #include "formula/kernel/engine_c_api.h"
 #include "testing/dialog_responder.h"
 #include "testing/formula_catalogue.h"
+#include "testing/wait.h"
 
 namespace {
 
@@ -386,9 +388,16 @@ TEST_F(EditorDialog, CtrlJOpensTheCompletionPopupOnTheWordBeforeTheCursor) {
   dlg.show();
   dlg.m_pEdit->setText("X:=MA");
   dlg.m_pEdit->setCursorPosition(0, 5);
+  // Keys as the window system hands them on: to the window, which passes
+  // them to the editor holding the focus.
+  QApplication::setActiveWindow(&dlg);
+  dlg.m_pEdit->setFocus();
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return QApplication::focusWidget() == dlg.m_pEdit; }, 5000));
   const auto press = [&](int code, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = {}) {
-    QKeyEvent event(QEvent::KeyPress, code, mods, text);
-    QApplication::sendEvent(dlg.m_pEdit, &event);
+    if (text.isEmpty())
+      QTest::keyClick(dlg.windowHandle(), Qt::Key(code), mods);
+    else
+      QTest::keyClick(dlg.windowHandle(), text.at(0).toLatin1(), mods);
     QCoreApplication::processEvents();  // the popup follows once the editor has the key
   };
   CKeyInput* popup = dlg.m_pKeyInput;
@@ -444,15 +453,18 @@ TEST_F(EditorDialog, CtrlJOpensTheCompletionPopupOnTheWordBeforeTheCursor) {
   EXPECT_FALSE(popup->isVisible());
   EXPECT_EQ(dlg.m_pEdit->text(), QString());
 
-  // A locked formula says so and opens nothing.
+  // A locked formula says so and opens nothing (the Ctrl key of its own
+  // brings the message too, as every key in a locked source does).
   dlg.m_pEdit->setText("A:CLOSE;");
   dlg.m_pEdit->setReadOnly(true);
   DialogResponder responder;
   responder.answer(QMessageBox::Ok);
+  responder.answer(QMessageBox::Ok);
   press(Qt::Key_J, Qt::ControlModifier);
   EXPECT_FALSE(popup->isVisible());
-  ASSERT_EQ(responder.seen().size(), 1);
-  EXPECT_EQ(responder.seen()[0].text, QString("该公式不能被修改,您可以新建公式，引入该公式内容"));
+  ASSERT_GE(responder.seen().size(), 1);
+  for (const auto& box : responder.seen())
+    EXPECT_EQ(box.text, QString("该公式不能被修改,您可以新建公式，引入该公式内容"));
   EXPECT_EQ(dlg.m_pEdit->text(), QString("A:CLOSE;"));
 }
 
