@@ -142,6 +142,19 @@ TEST_F(DialogDragFlow, DraggedDialogsFollowThePointerAndOpenTheirPopUpsAtTheirCo
   EXPECT_TRUE(orvex::testing::waitUntil(
       [&] { return orvex::testing::shownWindows(desktop).size() <= beforeRange.size(); }, kReactMs, 50))
       << "改变范围 still open";
+  // 指标选股 > 大势型 > its first indicator: the parameters in their group.
+  const QRect parameters(place->topLeft() + QPoint(290, 49), QSize(191, 131));
+  const QImage noParameters = desktop.grab(parameters);
+  ASSERT_TRUE(desktop.click(place->topLeft() + QPoint(80, 79 + 10)));
+  ASSERT_TRUE(desktop.key(QStringLiteral("Right")));
+  orvex::testing::settle(300);
+  ASSERT_TRUE(desktop.click(place->topLeft() + QPoint(100, 79 + 30)));
+  ASSERT_TRUE(desktop.key(QStringLiteral("Right")));
+  orvex::testing::settle(300);
+  ASSERT_TRUE(desktop.click(place->topLeft() + QPoint(130, 79 + 50)));
+  EXPECT_TRUE(desktop.waitForChange(parameters, noParameters, kReactMs)) << "no parameters shown";
+  desktop.waitForStill(*place, 300, kReactMs);
+  desktop.saveScreenshot(QStringLiteral("e2e_drag_picker_params"), *place);
   ASSERT_TRUE(closed(picker->id));
 
   // 批量操作: the list's row menu, its last entry "批量加入板块", 是 for
