@@ -131,8 +131,30 @@ TEST_F(DialogDragFlow, DraggedDialogsFollowThePointerAndOpenTheirPopUpsAtTheirCo
   ASSERT_TRUE(picker) << qPrintable(desktop.describeWindows());
   desktop.waitForStill(picker->geometry, 500, kReactMs);
   place = dragged(*picker, QPoint(400, 15), QStringLiteral("e2e_drag_picker"));
-  EXPECT_TRUE(place && place->topLeft() == picker->geometry.topLeft() + kDrag)
+  ASSERT_TRUE(place && place->topLeft() == picker->geometry.topLeft() + kDrag)
       << "from " << qPrintable(text(picker->geometry)) << " to " << qPrintable(place ? text(*place) : "gone");
+  // Its 改变范围 opens the range dialog over it, every label apart.
+  const QList<unsigned long> beforeRange = orvex::testing::shownWindows(desktop);
+  std::optional<QRect> range = opened(*place, QPoint(215, 516), QSize(300, 250), QStringLiteral("e2e_drag_picker_range"));
+  ASSERT_TRUE(range) << "no 改变范围";
+  EXPECT_TRUE(place->contains(range->center())) << qPrintable(text(*range)) << " for " << qPrintable(text(*place));
+  ASSERT_TRUE(desktop.key(QStringLiteral("Escape")));
+  EXPECT_TRUE(orvex::testing::waitUntil(
+      [&] { return orvex::testing::shownWindows(desktop).size() <= beforeRange.size(); }, kReactMs, 50))
+      << "改变范围 still open";
+  // 指标选股 > 大势型 > its first indicator: the parameters in their group.
+  const QRect parameters(place->topLeft() + QPoint(290, 49), QSize(191, 131));
+  const QImage noParameters = desktop.grab(parameters);
+  ASSERT_TRUE(desktop.click(place->topLeft() + QPoint(80, 79 + 10)));
+  ASSERT_TRUE(desktop.key(QStringLiteral("Right")));
+  orvex::testing::settle(300);
+  ASSERT_TRUE(desktop.click(place->topLeft() + QPoint(100, 79 + 30)));
+  ASSERT_TRUE(desktop.key(QStringLiteral("Right")));
+  orvex::testing::settle(300);
+  ASSERT_TRUE(desktop.click(place->topLeft() + QPoint(130, 79 + 50)));
+  EXPECT_TRUE(desktop.waitForChange(parameters, noParameters, kReactMs)) << "no parameters shown";
+  desktop.waitForStill(*place, 300, kReactMs);
+  desktop.saveScreenshot(QStringLiteral("e2e_drag_picker_params"), *place);
   ASSERT_TRUE(closed(picker->id));
 
   // 批量操作: the list's row menu, its last entry "批量加入板块", 是 for

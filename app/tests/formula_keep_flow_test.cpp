@@ -214,6 +214,29 @@ TEST_F(FormulaKeepFlow, TheEditorsSearchKeysMenuAndMessages) {
     ASSERT_TRUE(desktop.key(QStringLiteral("Escape")));
     ASSERT_TRUE(desktop.waitForWindowGone(dialog->id, kReactMs)) << t.keys;
   }
+  // Ctrl+J: the completion popup for the word typed at the line's end;
+  // Down and Return take its second row and put the popup away.
+  const QList<unsigned long> withoutPopup = orvex::testing::shownWindows(desktop);
+  ASSERT_TRUE(desktop.click(editor->geometry.topLeft() + QPoint(600, 300)));
+  ASSERT_TRUE(desktop.key(QStringLiteral("End")));
+  ASSERT_TRUE(desktop.type(QStringLiteral("MA")));
+  orvex::testing::settle(300);
+  // The line-number margin beside a second line: blank while there is one line.
+  const QRect secondLine(editor->geometry.topLeft() + QPoint(0, 119), QSize(66, 16));
+  const QImage oneLine = desktop.grab(secondLine);
+  const QList<unsigned long> typed = orvex::testing::shownWindows(desktop);
+  ASSERT_TRUE(desktop.key(QStringLiteral("ctrl+j")));
+  const std::optional<QRect> popup = orvex::testing::waitForPopup(desktop, typed, QSize(250, 250), kReactMs);
+  ASSERT_TRUE(popup) << "no completion popup" << qPrintable(desktop.describeWindows());
+  desktop.waitForStill(*popup, 300, kReactMs);
+  desktop.saveScreenshot(QStringLiteral("e2e_formula_tools_key_input"), popup->united(editor->geometry));
+  ASSERT_TRUE(desktop.key(QStringLiteral("Down Return")));
+  EXPECT_TRUE(orvex::testing::waitUntil(
+      [&] { return orvex::testing::shownWindows(desktop).size() <= withoutPopup.size(); }, kReactMs, 50))
+      << "the popup stays";
+  desktop.waitForStill(editor->geometry, 300, kReactMs);
+  desktop.saveScreenshot(QStringLiteral("e2e_formula_tools_key_input_taken"), editor->geometry);
+  EXPECT_EQ(desktop.grab(secondLine), oneLine) << "Return reached the source as a line break";
   ASSERT_TRUE(desktop.click(editor->geometry.topLeft() + QPoint(1155, 81)));  // 取消
   ASSERT_TRUE(desktop.waitForWindowGone(editor->id, kReactMs));
   EXPECT_EQ(rows("select count(*) from Formular where code='TST2';"), "0\n") << "nothing stored";

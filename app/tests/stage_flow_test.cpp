@@ -2,9 +2,11 @@
 // skins: ".935" and Return open it, "确定" on a fresh home (no bars) asks
 // to download, Yes downloads the A shares from the loopback server, and
 // the frame switches to the stage-statistics view: the strip above the
-// list sorted by 涨跌幅度.
+// list sorted by 涨跌幅度; the list moved to the watch list by its row menu
+// takes the strip's name with it.
 #include <QDir>
 #include <QFile>
+#include <QImage>
 
 #include "testing/host_flow.h"
 #include "testing/wait.h"
@@ -53,6 +55,28 @@ TEST_P(StageFlow, KeyboardCommandComputesTheASharesAndShowsView37) {
   desktop.waitForStill(frame.geometry, 500, kReactMs);
   const QString shot = desktop.saveScreenshot("e2e_stage_" + skin + "_view", frame.geometry);
   EXPECT_FALSE(shot.isEmpty());
+
+  // The list's row menu, 板块 > 自选: the list shows the watch list and the
+  // strip above it names it, with the same span.
+  const QRect strip(frame.geometry.topLeft() + QPoint(0, 70), QSize(500, 30));
+  const QImage range = desktop.grab(strip);
+  QList<unsigned long> known = desktop.windowIds();
+  ASSERT_TRUE(desktop.click(fromLeft(frame, 300, 140), 3));
+  const auto menu = desktop.waitForNewWindow(known, kReactMs);
+  ASSERT_TRUE(menu) << qPrintable(desktop.describeWindows());
+  desktop.waitForStill(menu->geometry, 300, kReactMs);
+  // 打开, 闪电买入, 闪电卖出, F10基本资料, 分类股票, 板块 (the sixth of eleven).
+  known = desktop.windowIds();
+  const int row = menu->geometry.height() / 11;
+  ASSERT_TRUE(desktop.click(menu->geometry.topLeft() + QPoint(60, row * 5 + row / 2)));
+  const auto blocks = desktop.waitForNewWindow(known, kReactMs);
+  ASSERT_TRUE(blocks) << qPrintable(desktop.describeWindows());
+  desktop.waitForStill(blocks->geometry, 300, kReactMs);
+  desktop.saveScreenshot("e2e_stage_" + skin + "_blocks_menu", menu->geometry.united(blocks->geometry));
+  ASSERT_TRUE(desktop.click(blocks->geometry.topLeft() + QPoint(40, blocks->geometry.height() / 12)));  // 自选
+  EXPECT_TRUE(desktop.waitForChange(strip, range, kReactMs)) << "the strip still names the range";
+  desktop.waitForStill(frame.geometry, 500, kReactMs);
+  desktop.saveScreenshot("e2e_stage_" + skin + "_watch_list", frame.geometry);
 
   EXPECT_TRUE(quitThroughQuestion(frame));
   EXPECT_TRUE(host.waitForExit(kStartMs));

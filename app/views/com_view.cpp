@@ -210,10 +210,15 @@ void CViewContainerImplement::buildComView(CLayoutView* view, const Orvex::ViewC
   PanelAttributes set;
   switch (c.type) {
     case 1:
-    case 37:
     case 33:
       // Nothing new for the list: the view stays exactly as it is.
       if (!reshapeList(c, c.type != 33, stored, set)) return;
+      break;
+    case 37:
+      // A calculation shows its own range, also when the user moved the
+      // list to another block since the last one.
+      reshapeList(c, true, stored, set);
+      if (c.param1 != -1) set.insert(kDomain, c.param1);
       break;
     case 2:
       switchStockView(view, c);

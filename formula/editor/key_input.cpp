@@ -32,6 +32,14 @@ void CKeyInput::Input(int key) {
   ui.lineEdit->setText(m_strWord);
 }
 
+void CKeyInput::SetWord(const QString& word) {
+  m_bAccepted = 0;
+  m_strWord = word;
+  m_strInput = word;
+  CalcMatched();
+  ui.lineEdit->setText(m_strWord);
+}
+
 void CKeyInput::addRow(int kind, const QString& word, const QString& text) {
   m_vecMatched.push_back({kind, word, text});
   m_lstOffered << word;

@@ -26,6 +26,9 @@ class CKeyInput : public QDialog {
   // One key: its low 8 bits as a character. Letters, digits, '?' and '.'
   // extend the word; any other key empties it.
   void Input(int key);
+  // Starts over with `word` as the word typed so far (the accepted flag
+  // cleared) and recomputes the candidates.
+  void SetWord(const QString& word);
   void CalcMatched();
   // Backspace; cancels the popup when the word becomes empty.
   void DelChar();

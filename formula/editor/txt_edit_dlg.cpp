@@ -273,6 +273,7 @@ void CTxtEditDlg::lockSystemFields() {
 
 void CTxtEditDlg::hideEvent(QHideEvent* event) {
   m_bHidden = true;
+  m_pKeyInput->OnCancel();
   QDialog::hideEvent(event);
 }
 
@@ -427,8 +428,8 @@ void CTxtEditDlg::OnEditReplace() {
   dlg.exec();
 }
 
-// Ctrl+F, Ctrl+H, Ctrl+G and F3 anywhere in the dialog; false for any
-// other key.
+// Ctrl+F, Ctrl+H, Ctrl+G, Ctrl+J and F3 anywhere in the dialog; false for
+// any other key.
 bool CTxtEditDlg::searchKey(const QKeyEvent* event) {
   const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
   if (mods == Qt::NoModifier && event->key() == Qt::Key_F3) {
@@ -445,6 +446,9 @@ bool CTxtEditDlg::searchKey(const QKeyEvent* event) {
       return true;
     case Qt::Key_G:
       OnGoToRow();
+      return true;
+    case Qt::Key_J:
+      OnKeyInput();
       return true;
     default:
       return false;
@@ -530,17 +534,28 @@ void CTxtEditDlg::routeToPopup(int key) {
 }
 
 bool CTxtEditDlg::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::MouseButtonPress && watched == ui.textEdit->viewport() &&
-      (static_cast<QMouseEvent*>(event)->buttons() & Qt::LeftButton)) {
+  if (event->type() == QEvent::Hide && watched == m_pKeyInput && m_bKeyInputInEdit) {
+    m_bKeyInputInEdit = false;
+    m_pEdit->setAutoCompletionSource(QsciScintilla::AcsAll);
+  } else if (event->type() == QEvent::MouseButtonPress &&
+             (watched == ui.textEdit->viewport() || watched == m_pEdit->viewport()) &&
+             (static_cast<QMouseEvent*>(event)->buttons() & Qt::LeftButton)) {
     m_pKeyInput->OnCancel();
   } else if (event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     auto* widget = qobject_cast<QWidget*>(watched);
-    if (widget && widget->window() == this && searchKey(static_cast<QKeyEvent*>(event))) {
+    const bool inEdit = watched == m_pEdit || watched == m_pEdit->viewport() || (widget && widget->window() == m_pKeyInput);
+    if ((widget && widget->window() == this && searchKey(static_cast<QKeyEvent*>(event))) ||
+        (inEdit && keyInputKey(static_cast<QKeyEvent*>(event)))) {
       event->accept();
       return true;
     }
-    if (key == Qt::Key_Return || key == Qt::Key_Tab) {
+    // Any other key reaches the editor first; the popup then follows the
+    // word before the cursor.
+    if (inEdit && m_bKeyInputInEdit && m_pKeyInput->isVisible())
+      QMetaObject::invokeMethod(this, &CTxtEditDlg::followKeyInput, Qt::QueuedConnection);
+    // The hidden text box's popup only: the editor's own was served above.
+    if ((key == Qt::Key_Return || key == Qt::Key_Tab) && !m_bKeyInputInEdit) {
       DoKeyGuy();
     } else if ((watched == m_pEdit || watched == m_pEdit->viewport()) && m_pEdit->isReadOnly()) {
       CMessageBox::message(this, QMessageBox::Information, tr("该公式不能被修改,您可以新建公式，引入该公式内容"),

@@ -1,7 +1,10 @@
 #pragma once
 // CTxtEditDlg: the modal "公式编辑器" of one catalogue formula: its fields
 // and its source in a QScintilla editor coloured by CScilexerEdlane, with
-// completion from the document and the vocabulary. The opener writes
+// completion from the document and the vocabulary; Ctrl+J opens the
+// completion popup CKeyInput on the word before the cursor, which then
+// follows the typing until a row is taken (Return, Tab) or it is put away
+// (Escape, a click, a key that ends the word). The opener writes
 // m_nSet, and for an existing formula m_nHash and m_strKey (or m_strType
 // for a new one), then runs exec(). A formula the catalogue lacks opens as
 // a new formula of the set. System formulas open with their fields
@@ -42,6 +45,9 @@ class CTxtEditDlg : public QDialog {
   void ReViewSize() {}
   void ReSize(int) {}
   void DoKeyGuy();
+  // Ctrl+J: the completion popup at the editor's cursor for the word
+  // before it; nothing on a read-only formula.
+  void OnKeyInput();
   bool CompileIt();
   void LoadFormular(unsigned int hash);
   void FillParam(int) {}
@@ -129,12 +135,20 @@ class CTxtEditDlg : public QDialog {
   void showResult(const QString& text);
   bool testWritesForm();
   bool searchKey(const QKeyEvent* event);
+  // The popup opened from the editor: a key it takes (true), and the word
+  // before the cursor followed after the editor moved or changed.
+  bool keyInputKey(const QKeyEvent* event);
+  void followKeyInput();
+  void acceptKeyInput();
+  QString wordBeforeCursor() const;
+  void placeKeyInput();
   bool storeNew(const QByteArray& code, const QByteArray& oldCode);
   bool storeExisting(const QByteArray& code, const QByteArray& oldCode);
 
   // The existing formula being edited: the catalogue's record copied at
   // load, its protected source (the last tested one) and whether "注释"
   // changed m_strInfo.
+  bool m_bKeyInputInEdit = false;  // the popup serves the QScintilla editor
   SelfIndex m_work{};
   std::string m_workSource;
   bool m_bInfoEdited = false;

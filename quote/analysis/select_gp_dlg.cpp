@@ -12,6 +12,7 @@
 #include "quote/services/context/orvex_context.h"
 #include "quote/services/context/stock_domain.h"
 #include "quote/services/context/stock_json.h"
+#include "quote/services/icon_grid.h"
 #include "quote/services/keyguy/key_guy.h"
 #include "quote/services/pinyin.h"
 #include "skin/skin_implement.h"
@@ -50,6 +51,8 @@ void Ui_CSelectGPDlg::setupUi(QDialog* dialog) {
   verticalLayout->addLayout(horizontalLayout_2);
   horizontalLayout_3 = new QHBoxLayout();
   horizontalLayout_3->setObjectName(QStringLiteral("horizontalLayout_3"));
+  horizontalLayout_3->setSpacing(8);
+  horizontalLayout_3->setContentsMargins(8, 4, 8, 6);
   label = new QLabel(dialog);
   label->setObjectName(QStringLiteral("label"));
   horizontalLayout_3->addWidget(label);
@@ -172,6 +175,11 @@ void CSelectGPDlg::InitCtrl() {
     blockIcon_ = skin->GetIcon(QStringLiteral("block"), false);
     stockIcon_ = skin->GetIcon(QStringLiteral("stock"), false);
   }
+  // Buttons as wide as their text with room either side.
+  for (QPushButton* button : {ui_->buttonAllSel, ui_->buttonOK, ui_->buttonCancel}) {
+    button->ensurePolished();
+    button->setMinimumWidth(button->fontMetrics().horizontalAdvance(button->text()) + 24);
+  }
   for (QListWidget* list : {ui_->listType, ui_->listStock}) {
     list->setViewMode(QListView::IconMode);
     // Rows wrap with the list's width and follow its resizing.
@@ -203,6 +211,7 @@ void CSelectGPDlg::FillTypeList() {
     for (int i = 0; i < blocks.size(); ++i)
       row(list, blockIcon_, GetStockNameByLocale(blocks[i].stock, QLocale()), i);
   }
+  FitIconGrid(list);
   typeRow_ = 0;
   if (list->count() > 0)
     list->setCurrentRow(0);
@@ -232,6 +241,7 @@ void CSelectGPDlg::FillStockList() {
   list->setUpdatesEnabled(false);
   for (int i = 0; i < stocks_.size(); ++i)
     row(list, stockIcon_, GetStockNameByLocale(stocks_[i], locale), i);
+  FitIconGrid(list);
   list->setUpdatesEnabled(true);
   if (list->count() > 0)
     list->setCurrentRow(0);

@@ -12,6 +12,7 @@
 #include "quote/facade/config.h"
 #include "quote/services/context/orvex_context.h"
 #include "quote/services/context/quote_link.h"
+#include "quote/services/icon_grid.h"
 #include "quote/services/pinyin.h"
 #include "skin/skin_implement.h"
 
@@ -97,8 +98,10 @@ void CChangeDomainDlg::FillDomain() {
     addRow(GpDomain_Struct{0, qint16(id), name});
     ++m_nTypeNum;
   }
-  if (m_bTypeOnly)
+  if (m_bTypeOnly) {
+    FitIconGrid(ui.domainlist);
     return;
+  }
   const QLocale locale;
   const QVector<BlockData>* lists[] = {&config.getAllAreaBlock(), &config.getAllIndustryBlock(),
                                        &config.getAllConceptBlock()};
@@ -111,6 +114,7 @@ void CChangeDomainDlg::FillDomain() {
   context_.quoteLink().GetBlock(users);
   for (int i = 0; i < users.size(); ++i)
     addRow(GpDomain_Struct{kUserBlockKind, qint16(i), userBlockText(users[i].name)});
+  FitIconGrid(ui.domainlist);
 }
 
 void CChangeDomainDlg::OnListItemClicked(QListWidgetItem* item) {

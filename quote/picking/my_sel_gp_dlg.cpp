@@ -72,10 +72,12 @@ CMySelGpDlg::CMySelGpDlg(COrvexGlobal& context, QByteArray screenGroup, QByteArr
   SetDomainStr();
   refreshDomainStocks();
 
-  paramFrame_ = new QFrame(this);
+  // Inside the group's frame and under its title, with the margins of the
+  // form's other groups.
+  paramFrame_ = new QFrame(ui.groupBox_param);
   paramFrame_->setObjectName(QStringLiteral("paramFrame"));
   paramFrame_->setFrameShape(QFrame::NoFrame);
-  paramFrame_->setGeometry(ui.groupBox_param->geometry().adjusted(0, 15, 0, 0));
+  paramFrame_->setGeometry(QRect(QPoint(0, 0), ui.groupBox_param->size()).adjusted(10, 30, -10, -10));
   panel_ = new CDescFormDlg(context_, paramFrame_);
   panel_->setGeometry(QRect(QPoint(0, 0), paramFrame_->size()));
   panel_->SetKernel(kernel_);

@@ -1,5 +1,7 @@
 #include "quote/strategy/strategy_center_panel.h"
 
+#include <QDate>
+#include <QFontMetricsF>
 #include <QJsonObject>
 #include <QMouseEvent>
 #include <QPainter>
@@ -19,6 +21,7 @@
 #include "quote/services/context/orvex_context.h"
 #include "quote/services/number_format.h"
 #include "quote/services/price_helpers.h"
+#include "quote/services/text_fit.h"
 #include "skin/skin_implement.h"
 
 namespace Orvex {
@@ -47,6 +50,12 @@ QSizeF drawPercent(OrvexSkin::CSkinImplement& skin, QPainter& p, const QRectF& b
 }
 
 QString percentText(double value) { return QStringLiteral("%1%").arg(value, 0, 'f', 2); }
+
+// How far a text advances in a skin font: its whole width, not its ink.
+double advance(const OrvexSkin::CSkinImplement& skin, const QPaintDevice* device, const QString& font,
+               const QString& text) {
+  return QFontMetricsF(skin.GetFont(font, device), const_cast<QPaintDevice*>(device)).horizontalAdvance(text);
+}
 
 }  // namespace
 
@@ -273,50 +282,149 @@ void CStrategyCenterPanel::drawRow(QPainter& painter, const StrategyBS_List_AnsI
   OrvexSkin::CSkinImplement& skin = *context().skin();
   skin.fillRect(painter, r, selected ? QStringLiteral("STSelBgColor") : QStringLiteral("BACK"));
   skin.drawRect(painter, r, kBorder, Qt::SolidLine, 1);
+  drawRise(painter, item, QRectF(r.x() + 5, r.y() + 19, 102, 102));
+  drawFacts(painter, item, QRectF(r.x() + 5 + 104, r.y() + 24, 210, r.height() - 24 - 3));
+  skin.drawLine(painter, kBorder, QPointF(r.x(), r.bottom()), QPointF(r.x() + kRowWidth, r.bottom()));
+}
 
-  const QRectF circle(r.x() + 5, r.y() + 19, 102, 102);
+namespace {
+
+// The ink of a text drawn top-aligned and centred: how far it reaches to
+// either side, and its top and height below the top of its line.
+struct Ink {
+  double half = 0;  // the farther of its ends from the line's centre
+  double top = 0, height = 0, line = 0;
+};
+
+// How far the corners of the ink of a line whose top is `top` (from the
+// circle's centre) reach past `radius`: 0 when inside.
+double pastRing(const Ink& ink, double top, double radius) {
+  const double from = top + ink.top;
+  const double far = std::max(std::abs(from), std::abs(from + ink.height));
+  return std::max(0.0, std::hypot(ink.half, far) - radius);
+}
+
+// The ink of `text` in `font`.
+Ink inkOf(const QFont& font, const QPaintDevice* device, const QString& text) {
+  const QFontMetricsF m(font, const_cast<QPaintDevice*>(device));
+  const QRectF tight = m.tightBoundingRect(text);
+  // Centred by its advance; the ink sits within it by the side bearings.
+  const double start = -m.horizontalAdvance(text) / 2;
+  const double half = std::max(std::abs(start + tight.left()), std::abs(start + tight.right())) + 0.5;
+  return Ink{half, m.ascent() + tight.top(), tight.height(), m.height()};
+}
+
+}  // namespace
+
+// The rise over "策略涨幅", their ink inside the ring and the pair as near
+// the centre as that allows; a rise too wide for the ring in its own font
+// is drawn a little smaller, down to the item font.
+void CStrategyCenterPanel::drawRise(QPainter& painter, const StrategyBS_List_AnsInfo& item, const QRectF& circle) {
+  OrvexSkin::CSkinImplement& skin = *context().skin();
+  const QPaintDevice* device = painter.device();
   skin.fillEllipse(painter, circle, QStringLiteral("STZFFillColor"));
   skin.drawEllipse(painter, circle, QStringLiteral("STZEFLINE"), Qt::SolidLine, 2);
-  const QRectF riseBox(circle.x(), circle.y() + 35, 102, 67);
-  const QSizeF rise = drawPercent(skin, painter, riseBox, Qt::AlignHCenter | Qt::AlignTop,
-                                  QStringLiteral("StrategyCenterItemZF"), item.strategyRise);
-  skin.drawText(painter, QRectF(riseBox.x(), riseBox.y() + rise.height() + 5, 102, 30),
-                kSingle | Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("STColor"), kItemFont, tr("策略涨幅"));
+  const QString label = tr("策略涨幅");
+  const QString rise = OrvexSkin::CSkinImplement::priceText(item.strategyRise * 100, 2, true, false);
+  const double radius = circle.width() / 2 - 2.5;  // inside the ring's inner edge
+  const double gap = 2;
+  const Ink labelInk = inkOf(skin.GetFont(kItemFont, device), device, label);
+  // The top of the pair from the centre: the least reach past the ring,
+  // then the pair's ink the most even about the centre.
+  const auto place = [&](const Ink& riseInk, double& past) {
+    double best = -riseInk.line / 2, evenness = 1e9;
+    past = 1e9;
+    for (double top = -radius - riseInk.top; top <= 0; top += 0.5) {
+      const double labelTop = top + riseInk.top + riseInk.height + gap - labelInk.top;
+      const double reach = std::max(pastRing(riseInk, top, radius), pastRing(labelInk, labelTop, radius));
+      const double off = std::abs(top + riseInk.top + labelTop + labelInk.top + labelInk.height);
+      if (reach < past - 1e-9 || (reach < past + 1e-9 && off < evenness)) {
+        past = reach;
+        evenness = off;
+        best = top;
+      }
+    }
+    return best;
+  };
+  QFont riseFont = skin.GetFont(QStringLiteral("StrategyCenterItemZF"), device);
+  const QFont smallest = skin.GetFont(kItemFont, device);
+  const bool pixels = riseFont.pixelSize() > 0;
+  const auto sizeOf = [pixels](const QFont& f) { return pixels ? double(f.pixelSize()) : f.pointSizeF(); };
+  Ink riseInk = inkOf(riseFont, device, rise);
+  double past = 0;
+  double top = place(riseInk, past);
+  while (past > 0 && sizeOf(riseFont) > sizeOf(smallest)) {
+    if (pixels)
+      riseFont.setPixelSize(riseFont.pixelSize() - 1);
+    else
+      riseFont.setPointSizeF(riseFont.pointSizeF() - 0.5);
+    riseInk = inkOf(riseFont, device, rise);
+    top = place(riseInk, past);
+  }
+  const double y = circle.center().y() + top;
+  const double labelY = y + riseInk.top + riseInk.height + gap - labelInk.top;
+  painter.save();
+  painter.setFont(riseFont);
+  painter.setPen(skin.GetColor(GetPriceColor(item.strategyRise, 0)));
+  painter.drawText(QRectF(circle.x(), y, circle.width(), riseInk.line), kSingle | Qt::AlignHCenter | Qt::AlignTop, rise);
+  painter.restore();
+  skin.drawText(painter, QRectF(circle.x(), labelY, circle.width(), labelInk.line),
+                kSingle | Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("STColor"), kItemFont, label);
+}
 
-  const QRectF b(circle.x() + 104, r.y() + 24, 210, 116);
+// The pick line: its date when there is one, else what was picked.
+QString CStrategyCenterPanel::pickText(const StrategyBS_List_AnsInfo& item) {
+  const int date = item.pickDate;
+  const QDate day(date / 10000, date / 100 % 100, date % 100);
+  if (date > 0 && day.isValid())
+    return tr("%1-%2 入选%3只").arg(day.month()).arg(day.day()).arg(int(item.pickCount));
+  return item.pickCount > 0 ? tr("入选%1只").arg(int(item.pickCount)) : tr("暂无入选");
+}
+
+// Four lines top-down in `b`: the name, today's rise and the success rate,
+// the stop levels, the pick. The gaps shrink where the fonts are large, so
+// the last line stays inside the row; a second column starts after the
+// first one's text where that runs long.
+void CStrategyCenterPanel::drawFacts(QPainter& painter, const StrategyBS_List_AnsInfo& item, const QRectF& b) {
+  OrvexSkin::CSkinImplement& skin = *context().skin();
+  const QPaintDevice* device = painter.device();
   const int top = kSingle | Qt::AlignLeft | Qt::AlignTop;
   const QString label = QStringLiteral("STColor");
+  const QString nameFont = QStringLiteral("StrategyCenterItemName");
+  const QString levelFont = QStringLiteral("StockText");
+  const QString name = fieldText(item.name);
+  const QString picked = pickText(item);
+  const double nameHeight = skin.textSize(device, nameFont, name.isEmpty() ? QStringLiteral("X") : name).height();
+  const double itemHeight = skin.textSize(device, kItemFont, tr("当日涨幅:")).height();
+  const double levelHeight = std::max(itemHeight, skin.textSize(device, levelFont, QStringLiteral("--")).height());
+  const double free = b.height() - nameHeight - 2 * itemHeight - levelHeight;
+  const double scale = std::clamp(free / 32, 0.15, 1.0);  // the designed gaps: 12, 10, 10
+
   auto at = [&b](double left, double lineY) { return QRectF(left, lineY, b.right() - left, b.bottom() - lineY); };
-  // A labelled value: the label, then the value `gap` pixels after it.
+  // A labelled value: the label, then the value `gap` pixels after it; the
+  // right end of the value.
   auto labelled = [&](double left, double lineY, const QString& text, double gap) {
     return left + skin.drawText(painter, at(left, lineY), top, label, kItemFont, text).width() + gap;
   };
+  auto percent = [&](double left, double lineY, double value) {
+    return left + drawPercent(skin, painter, at(left, lineY), top, kItemFont, value).width();
+  };
   auto level = [&](double left, double lineY, double value) {
     if (isZero(value))
-      return skin.drawText(painter, at(left, lineY), top, QStringLiteral("TXT"), QStringLiteral("StockText"),
-                           QStringLiteral("--"));
-    return drawPercent(skin, painter, at(left, lineY), top, kItemFont, value);
+      return left + skin.drawText(painter, at(left, lineY), top, QStringLiteral("TXT"), levelFont, QStringLiteral("--")).width();
+    return percent(left, lineY, value);
   };
 
   const double line1 = b.y();
-  const QSizeF name = skin.drawText(painter, at(b.x(), line1), top, QStringLiteral("STCLNAMEColor"),
-                                    QStringLiteral("StrategyCenterItemName"), fieldText(item.name));
-  const double line2 = line1 + name.height() + 12;
-  const QSizeF today = drawPercent(skin, painter, at(labelled(b.x(), line2, tr("当日涨幅:"), 2), line2), top,
-                                   kItemFont, item.todayRise);
-  drawPercent(skin, painter, at(labelled(b.x() + 105 + 8, line2, tr("胜率:"), 10), line2), top, kItemFont,
-              item.successRate);
-  const double line3 = line2 + today.height() + 10;
-  const QSizeF stop = level(labelled(b.x(), line3, tr("止盈:"), 10), line3, item.stopProfit);
-  level(labelled(b.x() + 105 + 5, line3, tr("止损:"), 10), line3, item.stopLoss);
-  const double line4 = line3 + stop.height() + 10;
-  // A strategy that has not picked yet has no date: "--", not "0-0".
-  const int date = item.pickDate;
-  const QString picked = date > 0 ? tr("%1-%2 入选%3只").arg(date / 100 % 100).arg(date % 100).arg(int(item.pickCount))
-                                  : tr("-- 入选%1只").arg(int(item.pickCount));
+  skin.drawText(painter, at(b.x(), line1), top, QStringLiteral("STCLNAMEColor"), nameFont, name);
+  const double line2 = line1 + nameHeight + 12 * scale;
+  const double end2 = percent(labelled(b.x(), line2, tr("当日涨幅:"), 2), line2, item.todayRise);
+  percent(labelled(std::max(b.x() + 105 + 8, end2 + 8), line2, tr("胜率:"), 10), line2, item.successRate);
+  const double line3 = line2 + itemHeight + 10 * scale;
+  const double end3 = level(labelled(b.x(), line3, tr("止盈:"), 10), line3, item.stopProfit);
+  level(labelled(std::max(b.x() + 105 + 5, end3 + 8), line3, tr("止损:"), 10), line3, item.stopLoss);
+  const double line4 = line3 + levelHeight + 10 * scale;
   skin.drawText(painter, at(b.x(), line4), top, QStringLiteral("STTXTSel"), kItemFont, picked);
-
-  skin.drawLine(painter, kBorder, QPointF(r.x(), r.bottom()), QPointF(r.x() + kRowWidth, r.bottom()));
 }
 
 void CStrategyCenterPanel::drawProfit(QPainter& painter) {
@@ -393,16 +501,39 @@ void CStrategyCenterPanel::drawProfit(QPainter& painter) {
     skin.fillEllipse(painter, indexPoints_[hovered], 5, 5, QStringLiteral("STYellow"));
   }
 
-  // Date labels, the last one for the last point; a single label needs no
-  // spacing.
-  const int m = int(w / 100);
+  drawDates(painter, a, p);
+}
+
+// Date labels, the last one for the last point, each whole inside the
+// profit area: the last one ends by the area's right edge at the latest,
+// and a label that would touch one already placed (the last one first) is
+// left out.
+void CStrategyCenterPanel::drawDates(QPainter& painter, const QRectF& a, const QRectF& p) {
+  OrvexSkin::CSkinImplement& skin = *context().skin();
+  const QString font = QStringLiteral("StrategyCenterDate");
+  const int n = profits_.size();
+  const int m = int(p.width() / 100);
+  struct Label {
+    QString text;
+    double left = 0;
+    bool shown = false;
+  };
+  QVector<Label> labels(std::max(m, 0));
   for (int j = 0; j < m; ++j) {
-    const int point = j == m - 1 ? n - 1 : j * (n / m);
-    const QString text = GetCPTDateStr(profits_[point].date, OrvexSkin::CSkinImplement::YearMonthDay);
-    const double lx = m == 1 ? a.left() - 40 : a.left() - 40 + j * a.width() / (m - 1);
-    // From the top left of its 80 px box, never cut short.
-    skin.drawText(painter, QPointF(lx, a.bottom() + 5), kText, QStringLiteral("StrategyCenterDate"), text);
+    Label& l = labels[j];
+    l.text = GetCPTDateStr(profits_[j == m - 1 ? n - 1 : j * (n / m)].date, OrvexSkin::CSkinImplement::YearMonthDay);
+    const double width = advance(skin, painter.device(), font, l.text);
+    const double wanted = m == 1 ? a.left() - 40 : a.left() - 40 + j * a.width() / (m - 1);
+    l.left = std::max(p.left() + 2, std::min(wanted, p.right() - 2 - width));
   }
+  LabelSpans taken(8);
+  for (int k = 0; k < m; ++k) {
+    Label& l = labels[k == 0 ? m - 1 : k - 1];
+    l.shown = taken.take(l.left, l.left + advance(skin, painter.device(), font, l.text));
+  }
+  for (const Label& l : qAsConst(labels))
+    if (l.shown)
+      skin.drawText(painter, QPointF(l.left, a.bottom() + 5), kText, font, l.text);
 }
 
 void CStrategyCenterPanel::drawSuccess(QPainter& painter) {

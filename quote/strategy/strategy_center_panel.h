@@ -79,6 +79,10 @@ class ORVEX_EXPORT CStrategyCenterPanel : public CBasePanel {
   void showPopup(const QRectF& plot);
   void drawList(QPainter& painter);
   void drawRow(QPainter& painter, const StrategyBS_List_AnsInfo& item, const QRectF& row, bool selected);
+  void drawRise(QPainter& painter, const StrategyBS_List_AnsInfo& item, const QRectF& circle);
+  void drawFacts(QPainter& painter, const StrategyBS_List_AnsInfo& item, const QRectF& block);
+  void drawDates(QPainter& painter, const QRectF& plot, const QRectF& area);
+  static QString pickText(const StrategyBS_List_AnsInfo& item);
   void drawProfit(QPainter& painter);
   void drawSuccess(QPainter& painter);
   int tradingDate() const;

@@ -1,11 +1,19 @@
 #include "quote/strategy/tj_info_title.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocale>
 #include <QPainter>
 #include <QWidget>
 
+#include "quote/comm/user_block.h"
+#include "quote/facade/block_records.h"
+#include "quote/facade/config.h"
 #include "quote/facade/host/orvex_widget.h"
 #include "quote/facade/host/panel_factory.h"
 #include "quote/services/context/orvex_context.h"
+#include "quote/services/context/quote_link.h"
+#include "quote/services/pinyin.h"
 #include "skin/skin_implement.h"
 
 namespace Orvex {
@@ -19,7 +27,10 @@ constexpr int kTextFlags = 257;  // left aligned, one line
 
 }  // namespace
 
-TJInfoTitle::TJInfoTitle(COrvexWidget* host) : CBasePanel(host) {}
+TJInfoTitle::TJInfoTitle(COrvexWidget* host) : CBasePanel(host) {
+  connect(&endpoint(), &LocalCommunication::EndPoint::messageReceived, this,
+          [this](QByteArray topic, QByteArray message, QByteArray) { onModuleMessage(topic, message); });
+}
 
 TJInfoTitle::~TJInfoTitle() = default;
 
@@ -34,6 +45,62 @@ void TJInfoTitle::setPanelAttributeValue(PanelAttibute id, const TJInfo* value) 
   stocks_ = value->stocks;
   if (QWidget* h = host())
     h->update();
+}
+
+void TJInfoTitle::setPanelAttributeValue(PanelAttibute id, int value) {
+  // Before a calculation there is nothing to head.
+  if (id != kAttributeDomain || name_.isEmpty())
+    return;
+  const QString name = domainName(value);
+  if (name.isEmpty() || name == name_)
+    return;
+  name_ = name;
+  if (QWidget* h = host())
+    h->update();
+}
+
+// The list's domain as its linked panels are told it.
+void TJInfoTitle::onModuleMessage(const QByteArray& topic, const QByteArray& message) {
+  if (innerGroup().isEmpty() || topic != innerGroup())
+    return;
+  const QJsonDocument document = QJsonDocument::fromJson(message);
+  if (!document.isObject())
+    return;
+  const QJsonObject object = document.object();
+  const QStringList listened = host()->property("__event__").toStringList();
+  if (!listened.contains(object.value(QStringLiteral("sender")).toString(), Qt::CaseSensitive) ||
+      object.value(QStringLiteral("cmd")).toString() != QLatin1String("AttributeChanged") ||
+      object.value(QStringLiteral("key")).toInt(0) != kAttributeDomain)
+    return;
+  setPanelAttributeValue(kAttributeDomain, object.value(QStringLiteral("value")).toInt(-1));
+}
+
+QString TJInfoTitle::domainName(int domain) const {
+  const CConfig& config = context().config();
+  // Area, industry and concept blocks by their index in the block lists.
+  const struct {
+    int base, last;
+    const QVector<BlockData>& blocks;
+  } lists[] = {{100, 199, config.getAllAreaBlock()},
+               {200, 299, config.getAllIndustryBlock()},
+               {300, 1300, config.getAllConceptBlock()}};
+  for (const auto& list : lists) {
+    if (domain < list.base || domain > list.last)
+      continue;
+    for (const BlockData& block : list.blocks)
+      if (list.base + block.index == domain)
+        return GetStockNameByLocale(block.stock, QLocale());
+    return QString();
+  }
+  if (domain > 9999) {
+    QVector<UserBlock> blocks;
+    context().quoteLink().GetBlock(blocks);
+    for (const UserBlock& block : blocks)
+      if (block.id == domain)
+        return userBlockText(block.name);
+    return QString();
+  }
+  return config.getGPType().value(domain);
 }
 
 QString TJInfoTitle::titleText() const {

@@ -12,6 +12,9 @@
 #include "quote/facade/host/panel_factory.h"
 #include "quote/facade/widgets/switch_ex.h"
 #include "quote/grid/report_grid.h"
+#include "quote/services/context/stock_json.h"
+#include "quote/strategy/tj_info_title.h"
+#include "testing/wait.h"
 
 using orvex::views::tests::ViewFixture;
 using Orvex::ViewCommand;
@@ -187,6 +190,45 @@ TEST_F(ComView, TheShippedQuoteListShowsAMarket) {
   container->switchToView(cmd(1, 9002, -1, 0, 0));
   EXPECT_EQ(grid->GetDomain(), 9002);
   EXPECT_EQ(grid->switchBar()->GetCurItem(), grid->switchItem(9002));
+}
+
+// The shipped stage-statistics view: the strip names what the list below
+// it shows, also after the user moved the list to a block of their own,
+// and a new calculation of the same range brings the list back to it.
+TEST_F(ComView, TheStageStripFollowsItsList) {
+  QFile::remove(folders.appFile("config/layout.xml"));
+  ASSERT_TRUE(QFile::copy(ORVEX_BIN_DIR "/config/layout.xml", folders.appFile("config/layout.xml")));
+  ASSERT_TRUE(container->loadConfigure());
+  quotes->addUserBlock(10001, {stocks[1].nkey, stocks[2].nkey}, "我的板块", "wdbk");
+  Orvex::TJInfo calculation;
+  calculation.name = QString::fromUtf8("沪深Ａ股");
+  calculation.start = QDate(2019, 1, 2);
+  calculation.end = QDate(2019, 3, 29);
+  // As the frame hands on the calculator's message: the command, then the figures.
+  auto calculate = [&] {
+    CLayoutView* v = container->switchToView(cmd(37, 6, 14, 1, 9018));
+    if (v) v->setPanelAttribute(6015, Orvex::BuildTJInfo(calculation));
+    return v;
+  };
+  CLayoutView* view = calculate();
+  ASSERT_NE(view, nullptr);
+  auto* grid = qobject_cast<Orvex::CReportGrid*>(host(view->panel(1))->panel());
+  auto* strip = qobject_cast<Orvex::TJInfoTitle*>(host(view->panel(80))->panel());
+  ASSERT_TRUE(grid && strip);
+  EXPECT_EQ(grid->GetDomain(), 6);
+  const QString span = QString::fromUtf8(" (2019.01.02-2019.03.29)阶段统计结果");
+  EXPECT_EQ(strip->titleText(), QString::fromUtf8("  沪深Ａ股") + span);
+
+  // 板块 > 用户板块 > 我的板块 of the list's menu.
+  grid->OnSwitchContentAction(10001);
+  EXPECT_EQ(grid->GetDomain(), 10001);
+  EXPECT_TRUE(orvex::testing::waitUntil([&] { return strip->name() == QString::fromUtf8("我的板块"); }))
+      << qPrintable(strip->titleText());
+  EXPECT_EQ(strip->titleText(), QString::fromUtf8("  我的板块") + span);
+
+  ASSERT_EQ(calculate(), view);
+  EXPECT_EQ(grid->GetDomain(), 6) << "the list shows the calculated range again";
+  EXPECT_EQ(strip->titleText(), QString::fromUtf8("  沪深Ａ股") + span);
 }
 
 TEST_F(ComView, QuoteListsChangeOnlyWhatTheCommandChanges) {

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QKeyEvent>
+#include <QTest>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -29,6 +30,7 @@
 #include "formula/compiler/selfface.h"
 #include "formula/compiler/text_protection.h"
 #include "formula/editor/formular_global.h"
+#include "formula/editor/key_input.h"
 #include "formula/editor/scilexer_edlane.h"
 #include "formula/editor/tests/editor_fixture.h"
 #include "formula/editor/text_helpers.h"
@@ -36,6 +38,7 @@
 #include "formula/kernel/engine_c_api.h"
 #include "testing/dialog_responder.h"
 #include "testing/formula_catalogue.h"
+#include "testing/wait.h"
 
 namespace {
 
@@ -374,6 +377,95 @@ TEST_F(EditorDialog, SearchKeysOpenTheirDialogsAndF3Repeats) {
   dlg.m_pEdit->getCursorPosition(&line, &index);
   EXPECT_EQ(line, 1) << "the next CLOSE";
   EXPECT_EQ(dlg.m_pEdit->text(), QString("A:CLOSE;\nB:CLOSE;\nC:OPEN;\n")) << "no key reached the text";
+}
+
+// Ctrl+J opens the completion popup on the word before the cursor; it
+// follows the typing, Down moves through its rows, Return puts the row's
+// word in place of the typed one as one undo step, Escape and a key that
+// ends the word put it away without touching the text or the dialog.
+TEST_F(EditorDialog, CtrlJOpensTheCompletionPopupOnTheWordBeforeTheCursor) {
+  CTxtEditDlg dlg;
+  dlg.show();
+  dlg.m_pEdit->setText("X:=MA");
+  dlg.m_pEdit->setCursorPosition(0, 5);
+  // Keys as the window system hands them on: to the window, which passes
+  // them to the editor holding the focus.
+  QApplication::setActiveWindow(&dlg);
+  dlg.m_pEdit->setFocus();
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return QApplication::focusWidget() == dlg.m_pEdit; }, 5000));
+  const auto press = [&](int code, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = {}) {
+    if (text.isEmpty())
+      QTest::keyClick(dlg.windowHandle(), Qt::Key(code), mods);
+    else
+      QTest::keyClick(dlg.windowHandle(), text.at(0).toLatin1(), mods);
+    QCoreApplication::processEvents();  // the popup follows once the editor has the key
+  };
+  CKeyInput* popup = dlg.m_pKeyInput;
+  const auto words = [&] {
+    QStringList all;
+    for (const KeyGuyContent& row : popup->candidates()) all << row.strKey;
+    return all;
+  };
+  const auto allBegin = [&](const QString& prefix) {
+    for (const QString& word : words())
+      if (!word.startsWith(prefix, Qt::CaseInsensitive)) return false;
+    return !words().isEmpty();
+  };
+  ASSERT_FALSE(popup->isVisible());
+  press(Qt::Key_J, Qt::ControlModifier);
+  ASSERT_TRUE(popup->isVisible()) << "Ctrl+J opens it";
+  EXPECT_EQ(dlg.m_pEdit->text(), QString("X:=MA")) << "the key itself types nothing";
+  EXPECT_TRUE(allBegin("MA")) << qPrintable(words().join(','));
+  EXPECT_EQ(dlg.m_pEdit->autoCompletionSource(), QsciScintilla::AcsNone) << "the editor's own list rests";
+
+  press(Qt::Key_C, Qt::NoModifier, "C");
+  EXPECT_EQ(dlg.m_pEdit->text(), QString("X:=MAC"));
+  ASSERT_TRUE(popup->isVisible());
+  EXPECT_TRUE(allBegin("MAC")) << qPrintable(words().join(','));
+  const int macd = int(words().indexOf("MACD"));
+  ASSERT_GE(macd, 0) << qPrintable(words().join(','));
+  for (int i = 0; i < macd; ++i) press(Qt::Key_Down);
+  press(Qt::Key_Return);
+  EXPECT_FALSE(popup->isVisible());
+  EXPECT_EQ(dlg.m_pEdit->text(), QString("X:=MACD")) << "no line break, no second word";
+  EXPECT_EQ(dlg.m_pEdit->autoCompletionSource(), QsciScintilla::AcsAll);
+  dlg.m_pEdit->undo();
+  EXPECT_EQ(dlg.m_pEdit->text(), QString("X:=MAC")) << "one undo step";
+
+  // Escape puts the popup away, not the dialog; so does a key that ends
+  // the word, and the key still reaches the text.
+  press(Qt::Key_J, Qt::ControlModifier);
+  ASSERT_TRUE(popup->isVisible());
+  press(Qt::Key_Escape);
+  EXPECT_FALSE(popup->isVisible());
+  EXPECT_TRUE(dlg.isVisible());
+  EXPECT_EQ(dlg.m_pEdit->text(), QString("X:=MAC"));
+  press(Qt::Key_J, Qt::ControlModifier);
+  press(Qt::Key_ParenLeft, Qt::NoModifier, "(");
+  EXPECT_FALSE(popup->isVisible());
+  EXPECT_EQ(dlg.m_pEdit->text(), QString("X:=MAC("));
+  // Backspace to an empty word closes it too.
+  dlg.m_pEdit->setText("M");
+  dlg.m_pEdit->setCursorPosition(0, 1);
+  press(Qt::Key_J, Qt::ControlModifier);
+  ASSERT_TRUE(popup->isVisible());
+  press(Qt::Key_Backspace);
+  EXPECT_FALSE(popup->isVisible());
+  EXPECT_EQ(dlg.m_pEdit->text(), QString());
+
+  // A locked formula says so and opens nothing (the Ctrl key of its own
+  // brings the message too, as every key in a locked source does).
+  dlg.m_pEdit->setText("A:CLOSE;");
+  dlg.m_pEdit->setReadOnly(true);
+  DialogResponder responder;
+  responder.answer(QMessageBox::Ok);
+  responder.answer(QMessageBox::Ok);
+  press(Qt::Key_J, Qt::ControlModifier);
+  EXPECT_FALSE(popup->isVisible());
+  ASSERT_GE(responder.seen().size(), 1);
+  for (const auto& box : responder.seen())
+    EXPECT_EQ(box.text, QString("该公式不能被修改,您可以新建公式，引入该公式内容"));
+  EXPECT_EQ(dlg.m_pEdit->text(), QString("A:CLOSE;"));
 }
 
 // The editor's right-button menu speaks the program's language.

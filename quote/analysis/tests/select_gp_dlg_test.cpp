@@ -1,4 +1,5 @@
 // The stock chooser over the loopback market's code list and blocks.
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -73,6 +74,29 @@ TEST_F(StockChooserTest, TitlesAndSelectionModes) {
   EXPECT_EQ(filter.words[1], 1ull << 40);
   EXPECT_EQ(filter.words[2], 1ull << 33);
   EXPECT_TRUE(screenshots(several.get(), "analysis_select_gp"));
+}
+
+// The category and block names stand whole under their icons, apart from
+// their neighbours in the row.
+TEST_F(StockChooserTest, TypeLabelsStayWholeAndApart) {
+  auto d = make(0, false);
+  d->show();
+  QListWidget* list = d->form().listType;
+  ASSERT_GT(list->count(), 5);
+  const QFontMetrics metrics(list->font());
+  QRect before;
+  double beforeRight = 0;
+  for (int i = 0; i < list->count(); ++i) {
+    const QRect cell = list->visualRect(list->model()->index(i, 0));
+    const int width = metrics.horizontalAdvance(list->item(i)->text());
+    EXPECT_GE(cell.width(), width) << qPrintable(list->item(i)->text());
+    EXPECT_GE(cell.height(), list->iconSize().height() + metrics.height()) << qPrintable(list->item(i)->text());
+    const double left = cell.center().x() - width / 2.0;
+    if (i > 0 && cell.top() == before.top())
+      EXPECT_GE(left - beforeRight, 8) << qPrintable(list->item(i)->text()) << " runs into its neighbour";
+    before = cell;
+    beforeRight = cell.center().x() + width / 2.0;
+  }
 }
 
 TEST_F(StockChooserTest, TheClassificationListsTheCategoryTable) {

@@ -2,6 +2,7 @@
 // selection handed back, and lists longer than the designed arrays.
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -180,6 +181,32 @@ TEST_F(DomainDialog, SixHundredBlocksAreListedAndTheDialogKeepsAHundred) {
   EXPECT_EQ(codes(dialog->domainStocks()), codes(expected));
   EXPECT_EQ(dialog->form().totalGPNum->text(), QString::number(expected.size()));
   EXPECT_TRUE(dialog->form().lineEdit_domain->text().startsWith(QStringLiteral("上证Ａ股 上证Ｂ股")));
+}
+
+// Each label whole under its icon and apart from its neighbours in the row.
+TEST_F(DomainDialog, LabelsStayWholeAndApart) {
+  CChangeDomainDlg d(*context);
+  d.FillDomain();
+  d.show();
+  QListWidget* list = d.form().domainlist;
+  ASSERT_GT(list->count(), 10);
+  const QFontMetrics metrics(list->font());
+  struct Label {
+    QRect cell;
+    double left, right;
+  };
+  QVector<Label> labels;
+  for (int i = 0; i < list->count(); ++i) {
+    const QRect cell = list->visualRect(list->model()->index(i, 0));
+    const int width = metrics.horizontalAdvance(list->item(i)->text());
+    EXPECT_GE(cell.width(), width) << qPrintable(list->item(i)->text());
+    labels.append({cell, cell.center().x() - width / 2.0, cell.center().x() + width / 2.0});
+  }
+  for (int i = 1; i < labels.size(); ++i) {
+    if (labels[i].cell.top() == labels[i - 1].cell.top())
+      EXPECT_GE(labels[i].left - labels[i - 1].right, 8) << qPrintable(list->item(i)->text()) << " runs into "
+                                                         << qPrintable(list->item(i - 1)->text());
+  }
 }
 
 TEST_F(DomainDialog, Screenshots) {

@@ -12,6 +12,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QGroupBox>
+#include <QSpinBox>
 #include <QTreeWidget>
 
 #include "formula/compiler/formula_records.h"
@@ -386,6 +388,27 @@ TEST_F(SelGpDialog, TheUsageNoteDescribesTheChosenFormula) {
   EXPECT_TRUE(d->form().useExplainBtn->isHidden());
   d->OnIndexInfomation();
   EXPECT_EQ(responder->seen().size(), 1);
+}
+
+// An indicator's parameters stand inside the frame of "参数设置", under
+// its title.
+TEST_F(SelGpDialog, TheParameterSpinBoxesStayInsideTheirGroup) {
+  auto d = makeDialog();
+  d->show();
+  ASSERT_NO_FATAL_FAILURE(indicator(*d, "MACD"));
+  const QGroupBox* group = d->form().groupBox_param;
+  const int title = group->fontMetrics().height();
+  const QRect inside = group->rect().adjusted(2, title + 2, -2, -2);
+  int shown = 0;
+  for (const QSpinBox* spin : d->paramPanel()->findChildren<QSpinBox*>()) {
+    if (!spin->isVisible())
+      continue;
+    ++shown;
+    const QRect at(spin->mapTo(group, QPoint(0, 0)), spin->size());
+    EXPECT_TRUE(inside.contains(at)) << at.x() << "," << at.y() << " " << at.width() << "x" << at.height();
+  }
+  EXPECT_EQ(shown, 3) << "MACD's three parameters";
+  EXPECT_TRUE(screenshots(d.get(), QStringLiteral("condition_picking_parameters")));
 }
 
 TEST_F(SelGpDialog, ScreenshotsInBothSkins) {

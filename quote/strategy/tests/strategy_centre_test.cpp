@@ -11,6 +11,7 @@
 #include <QJsonObject>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -171,6 +172,21 @@ class StrategyCentre : public StrategyPanels {
         out << t;
     return out;
   }
+  // Every date label whole inside the profit area and apart from the others.
+  void expectWholeDates() const {
+    const QRectF area = panel->profitArea();
+    QVector<QRectF> boxes;
+    for (const auto& r : device->records()) {
+      if (r.kind != RecordingDevice::Kind::Text || !r.text.contains(QStringLiteral("年")) || !area.contains(r.position))
+        continue;
+      const QFontMetricsF m(r.font);
+      const QRectF box(r.position.x(), r.position.y() - m.ascent(), m.horizontalAdvance(r.text), m.height());
+      EXPECT_TRUE(area.contains(box)) << qPrintable(r.text) << " cut at " << area.right();
+      for (const QRectF& other : boxes)
+        EXPECT_FALSE(other.intersects(box)) << qPrintable(r.text);
+      boxes.append(box);
+    }
+  }
   void click(QPointF pos, Qt::MouseButton button = Qt::LeftButton) {
     QMouseEvent e(QEvent::MouseButtonPress, pos, host->mapToGlobal(pos.toPoint()), button, button, Qt::NoModifier);
     EXPECT_TRUE(panel->mousePressEvent(&e));
@@ -246,18 +262,81 @@ TEST_F(StrategyCentre, RowsScrollOneNotchAtATimeAndOnlyALeftClickOnARowSelects) 
   EXPECT_EQ(panel->visibleRows(), 6);
 }
 
-// A strategy that has picked nothing yet has no date to show.
-TEST_F(StrategyCentre, AStrategyWithoutAPickDateShowsNoDate) {
-  StrategyBS_List_AnsInfo fresh = strategy("X9", "新策略");
-  fresh.pickDate = 0;
-  fresh.pickCount = 0;
-  const QByteArray answer = stored(20100, countedBody(QVector<StrategyBS_List_AnsInfo>{fresh}));
+// The pick line of a strategy: its date when it has a real one, else what
+// it picked; never "0-0".
+TEST_F(StrategyCentre, APickLineWithoutARealDateShowsNoDate) {
+  const struct {
+    qint32 date, count;
+    const char* line;
+  } cases[] = {{0, 0, "暂无入选"}, {0, 5, "入选5只"}, {20241399, 3, "入选3只"}, {20240305, 12, "3-5 入选12只"}};
+  QVector<StrategyBS_List_AnsInfo> rows;
+  for (const auto& c : cases) {
+    rows.append(strategy("X9", "新策略"));
+    rows.last().pickDate = c.date;
+    rows.last().pickCount = c.count;
+  }
+  const QByteArray answer = stored(20100, countedBody(rows));
   panel->takeAnswer(answer.constData(), answer.size());
-  ASSERT_EQ(panel->strategies().size(), 1);
+  host->resize(1000, 4 * 140 + 13);
   paint(panel);
-  const QStringList list = texts(QRectF(0, 0, 322, 600));
-  EXPECT_TRUE(list.contains("-- 入选0只")) << qPrintable(list.join('|'));
-  EXPECT_FALSE(list.contains("0-0 入选0只"));
+  for (int k = 0; k < 4; ++k) {
+    const QStringList list = texts(QRectF(0, k * 140, 322, 140));
+    EXPECT_TRUE(list.contains(QString::fromUtf8(cases[k].line))) << k << qPrintable(list.join('|'));
+    for (const QString& text : list)
+      EXPECT_FALSE(text.contains("0-0")) << qPrintable(text);
+  }
+}
+
+// At the design size every text of a row stays whole inside its row and
+// apart from the others, the rise and its label inside the ring: also
+// with long values and the taller "--" of a missing stop level.
+TEST_F(StrategyCentre, RowTextsStayWholeInsideTheirRowsAndTheRingInBothSkins) {
+  StrategyBS_List_AnsInfo wide = strategy("X1", "量价共振增强策略");
+  wide.strategyRise = -1.0;
+  wide.todayRise = -0.1234;
+  wide.successRate = 1.0;
+  wide.stopProfit = 0;
+  wide.stopLoss = 0;
+  wide.pickDate = 20261216;
+  wide.pickCount = 120;
+  StrategyBS_List_AnsInfo plain = strategy("X2", "稳健");
+  plain.strategyRise = 0.352;
+  plain.todayRise = 0.0123;
+  plain.successRate = 0.62;
+  plain.stopProfit = 0.1;
+  plain.stopLoss = 0.05;
+  plain.pickDate = 20261216;
+  plain.pickCount = 12;
+  const QByteArray answer = stored(20100, countedBody(QVector<StrategyBS_List_AnsInfo>{wide, plain, wide}));
+  panel->takeAnswer(answer.constData(), answer.size());
+  host->resize(1280, 954);  // the view at 1280 x 1024, under the caption and menus
+  for (const char* skin : {"light", "dark"}) {
+    ASSERT_TRUE(context->skin()->ChangeSkin(skin)) << skin;
+    paint(panel);
+    for (int k = 0; k < 3; ++k) {
+      const QRectF row(0, k * 140, 322, 140);
+      const QRectF ring(5, k * 140 + 19, 102, 102);
+      QVector<QRectF> boxes;
+      for (const auto& r : device->records()) {
+        if (r.kind != RecordingDevice::Kind::Text || !row.contains(r.position))
+          continue;
+        const QFontMetricsF m(r.font);
+        const QRectF box(r.position.x(), r.position.y() - m.ascent(), m.horizontalAdvance(r.text), m.height());
+        EXPECT_TRUE(row.adjusted(-0.5, -0.5, 0.5, 0.5).contains(box)) << skin << k << qPrintable(r.text);
+        if (ring.contains(box.center())) {
+          const QRectF inked = m.tightBoundingRect(r.text).translated(r.position);
+          for (const QPointF& corner : {inked.topLeft(), inked.topRight(), inked.bottomLeft(), inked.bottomRight()})
+            EXPECT_LE(QLineF(corner, ring.center()).length(), 50.0) << skin << k << qPrintable(r.text) << " leaves the ring";
+        }
+        // What shows of two texts never meets.
+        const QRectF inked = m.tightBoundingRect(r.text).translated(r.position);
+        for (const QRectF& other : boxes)
+          EXPECT_FALSE(other.intersects(inked)) << skin << k << qPrintable(r.text) << " runs into another text";
+        boxes.append(inked);
+      }
+      EXPECT_GE(boxes.size(), 10) << skin << k;
+    }
+  }
 }
 
 TEST_F(StrategyCentre, RowsShowLevelsPicksAndTextsWithinTheirFields) {
@@ -330,7 +409,12 @@ TEST_F(StrategyCentre, ProfitChartScaleLabelsAndDates) {
   chartOf(week, 150);
   EXPECT_EQ(dateLabels(), QStringList{"2026年12月16日"});
   chartOf(week, 300);
-  EXPECT_EQ(dateLabels(), (QStringList{"2026年12月10日", "2026年12月11日", "2026年12月16日"}));
+  EXPECT_EQ(dateLabels().last(), "2026年12月16日");
+  expectWholeDates();
+  chartOf(week, 1280 - 340);  // the design size
+  EXPECT_GE(dateLabels().size(), 4);
+  EXPECT_EQ(dateLabels().last(), "2026年12月16日");
+  expectWholeDates();
 
   // One point: frame, grid and legend, no scale, curves or dates.
   chartOf({{20261216, 0.01, 0.02}}, 500);

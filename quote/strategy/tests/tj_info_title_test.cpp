@@ -3,13 +3,21 @@
 
 #include <QCoreApplication>
 #include <QFontMetricsF>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocale>
 #include <QPainter>
 #include <QTest>
 
 #include "quote/strategy/tj_info_title.h"
+#include "quote/facade/block_records.h"
+#include "quote/facade/config.h"
 #include "quote/panels/tests/panel_fixture.h"
+#include "quote/services/pinyin.h"
 #include "skin/skin_implement.h"
+#include "testing/bus_observer.h"
 #include "testing/recording_painter.h"
+#include "testing/wait.h"
 
 using Orvex::TJInfo;
 using Orvex::TJInfoTitle;
@@ -144,4 +152,77 @@ TEST_F(TitleFixture, LongNameIsElidedAt500Pixels) {
   EXPECT_TRUE(drawn.endsWith(QChar(0x2026))) << drawn.toStdString();
   EXPECT_LT(drawn.size(), panel->titleText().size());
   EXPECT_LE(right, 500.5);
+}
+
+// The list below the strip shows another category or block: the strip
+// names it and keeps the span its figures cover.
+TEST_F(TitleFixture, TheNameFollowsTheDomainOfTheList) {
+  const int user = comm().CreateBlock("我的板块", "wdbk");
+  ASSERT_GT(user, 9999);
+  panel->setPanelAttributeValue(4008, 6);
+  EXPECT_TRUE(panel->name().isEmpty()) << "nothing to head before a calculation";
+  EXPECT_TRUE(draw().isEmpty());
+
+  const TJInfo a = info(QStringLiteral("沪深Ａ股"));
+  panel->setPanelAttributeValue(6015, &a);
+  struct Case {
+    int domain;
+    QString name;  // empty: the name before stays
+  };
+  QVector<Case> cases{{user, QStringLiteral("我的板块")}, {0, QStringLiteral("上证Ａ股")},
+                      {9002, QStringLiteral("自选股")}, {user + 1, {}}, {5000, {}}, {-1, {}}};
+  const QVector<Orvex::BlockData>& areas = context->config().getAllAreaBlock();
+  if (!areas.isEmpty())
+    cases.append({100 + areas.first().index, Orvex::GetStockNameByLocale(areas.first().stock, QLocale())});
+  QString before = panel->name();
+  for (const Case& c : cases) {
+    panel->setPanelAttributeValue(4008, c.domain);
+    const QString expected = c.name.isEmpty() ? before : c.name;
+    EXPECT_EQ(panel->name(), expected) << c.domain;
+    EXPECT_EQ(panel->titleText(), QStringLiteral("  %1 (2019.01.02-2019.03.29)阶段统计结果").arg(expected)) << c.domain;
+    before = panel->name();
+  }
+  // A new calculation names its own range again.
+  panel->setPanelAttributeValue(6015, &a);
+  EXPECT_EQ(panel->name(), QStringLiteral("沪深Ａ股"));
+}
+
+// The list tells its linked panels its domain when the user moves it to
+// another block; the strip takes it from the senders its host lists only.
+TEST_F(TitleFixture, TheListsDomainMessageRenamesTheStrip) {
+  const int user = comm().CreateBlock("银行股", "yhg");
+  ASSERT_GT(user, 9999);
+  host->setObjectName(QStringLiteral("tjtitle"));
+  host->setProperty("__event__", QStringList{QStringLiteral("grid")});
+  host->setMessageGroup("view");
+  host->setInnerGroup("in");
+  const TJInfo a = info(QStringLiteral("沪深Ａ股"));
+  panel->setPanelAttributeValue(6015, &a);
+
+  orvex::testing::BusObserver sender(context->RouterName());
+  auto send = [&](const QJsonObject& o, const QByteArray& topic = "in") {
+    sender.endpoint().sendMessage("view", topic, QJsonDocument(o).toJson(QJsonDocument::Compact));
+  };
+  auto domain = [](int value, const char* from, const char* cmd = "AttributeChanged", int key = 4008) {
+    return QJsonObject{{"cmd", cmd}, {"key", key}, {"value", value}, {"sender", from}};
+  };
+  ASSERT_TRUE(orvex::testing::waitUntil([&] {
+    send(domain(user, "grid"));
+    return panel->name() == QStringLiteral("银行股");
+  })) << qPrintable(panel->name());
+  EXPECT_EQ(panel->titleText(), QStringLiteral("  银行股 (2019.01.02-2019.03.29)阶段统计结果"));
+
+  // An unlisted sender (names compare with case), another command or key,
+  // another topic, a text that is no JSON object: nothing.
+  send(domain(0, "Grid"));
+  send(domain(0, "other"));
+  send(domain(0, "grid", "Changed"));
+  send(domain(0, "grid", "AttributeChanged", 4009));
+  send(domain(0, "grid"), "out");
+  sender.endpoint().sendMessage("view", "in", "[4008, 0]");
+  orvex::testing::settle(300);
+  EXPECT_EQ(panel->name(), QStringLiteral("银行股"));
+  send(domain(9002, "grid"));
+  EXPECT_TRUE(orvex::testing::waitUntil([&] { return panel->name() == QStringLiteral("自选股"); }))
+      << "the list's next message still arrives";
 }
