@@ -255,6 +255,10 @@ TEST_P(CreditLookFlow, TheTradePagesReadWholeDockedAndStandalone) {
   for (const int row : {2, 3}) ASSERT_TRUE(desktop.click(batch->geometry.topLeft() + QPoint(36, 99 + 31 * row)));
   desktop.waitForStill(batch->geometry, 500, kReactMs);
   desktop.saveScreenshot(shot("batch", "standalone"));
+  // Settled, the frame is as wide as its remarks need: the screen has room.
+  const auto settled = desktop.waitForWindow(QStringLiteral("^一键批量申购新股$"), kReactMs);
+  ASSERT_TRUE(settled) << qPrintable(desktop.describeWindows());
+  EXPECT_GT(settled->geometry.width(), 1024) << "the frame keeps its first width";
   ASSERT_TRUE(desktop.click(QPoint(batch->geometry.center().x() - 21, batch->geometry.bottom() - 14)));
   const auto confirmation = desktop.waitForWindow(QStringLiteral("^确认一键申购$"), kReactMs);
   ASSERT_TRUE(confirmation) << qPrintable(desktop.describeWindows());

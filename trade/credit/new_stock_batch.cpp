@@ -42,14 +42,18 @@ void CNewStock::OnclickedBuys() {
   connect(this, &CNewStock::signal_closeWidget, frame, &QWidget::hide);
   const QWidget* active = QApplication::activeWindow();
   qInfo() << "size: " << (active ? active->geometry() : QRect());
-  frame->show();
+  // As wide as every column needs, up to the screen: the remarks show. The
+  // width is measured in the skin's style and set before the frame is
+  // mapped: a window manager that is taking a new window on may answer a
+  // resize sent right after the map with the window's first size.
+  frame->ensurePolished();
   list->adjustTable();
   if (frame->layout()) frame->layout()->activate();
-  // As wide as every column needs, up to the screen: the remarks show.
   const QScreen* screen = frame->screen() ? frame->screen() : QGuiApplication::primaryScreen();
   const int widest = screen ? screen->availableGeometry().width() : frame->width();
   frame->resize(std::min(frame->width() + list->missingWidth(), widest), frame->height());
   centreOnParent(frame);
+  frame->show();
 }
 
 QString CNewStock::batchDetail(const QHash<QString, int>& codes, int* count) const {

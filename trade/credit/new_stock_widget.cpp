@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
+#include <QCoreApplication>
 #include <QDoubleSpinBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 #include "trade/credit/com_data_model.h"
@@ -190,7 +192,13 @@ void CNewStockWidget::adjustTable() {
 }
 
 int CNewStockWidget::missingWidth() const {
-  const CreditGrid::GridView* table = ui.newStockTable;
+  CreditGrid::GridView* table = ui.newStockTable;
+  if (!table->isVisible()) {
+    // A hidden list has its size from the layout but keeps its viewport's
+    // old one until shown: lay its viewport and scroll bars out now.
+    QResizeEvent resized(table->size(), table->size());
+    QCoreApplication::sendEvent(table, &resized);
+  }
   return std::max(0, table->horizontalHeader()->length() - table->viewport()->width());
 }
 

@@ -7,6 +7,7 @@
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
@@ -341,40 +342,73 @@ TEST_F(BatchOrder, AnswersHideTheFrameAndAskTodaysIssuesAgain) {
   }
 }
 
-// A ChiNext issue's remarks are longer than the rest of the list: the frame
-// widens until they show, never past the screen.
-TEST(BatchFrame, WidensToItsRemarksUpToTheScreen) {
-  NewStockPage fixture;
-  QJsonObject registered = issue("301101", "创业智能", "2", "7", "18.88");
-  for (const char* flag : {"gaintype", "voterighttype", "vieflag", "zczflag"}) registered.insert(flag, "1");
-  fixture.trade.answer("410225", ScriptedTrade::rows({issue("787001", "科创新材", "1", "5", "32.50"), registered}));
-  fixture.trade.answer("420410", ScriptedTrade::rows({}));
-  fixture.trade.answer("410224", ScriptedTrade::rows({}));
-  CNewStock* page = fixture.make();
-  page->RefreshFormInfo();
-  ASSERT_TRUE(fixture.trade.waitForAnswers(3));
-  fixture.responder.act([](QDialog*) {});
-  page->OnclickedBuys();
-  ASSERT_FALSE(page->batchFrames().isEmpty());
-  QWidget* frame = page->batchFrames().last();
-  auto* list = frame->findChild<CNewStockWidget*>();
-  ASSERT_TRUE(list);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
-  settle(50);
-  const QString remark = list->model()->getData(1, 10);
-  ASSERT_EQ(remark, "目前未盈利,存在投票权差异,具有协议控制架构,注册制");
-  const int screen = frame->screen()->availableGeometry().width();
-  EXPECT_LE(frame->width(), screen);
-  const auto* table = list->findChild<CreditGrid::GridView*>();
-  ASSERT_TRUE(table);
-  const int remarkWidth = table->columnWidth(10);
-  const int needed = table->fontMetrics().horizontalAdvance(remark);
-  if (frame->width() < screen) {
-    EXPECT_EQ(list->missingWidth(), 0) << frame->width();
-    EXPECT_GE(remarkWidth, needed) << "the remark shows whole in a frame " << frame->width() << " wide";
+// The width of the batch frame when it is first shown.
+struct MappedSize : QObject {
+  MappedSize() { qApp->installEventFilter(this); }
+  ~MappedSize() override { qApp->removeEventFilter(this); }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && width < 0 && watched->objectName() == QLatin1String("newStockBatch"))
+      width = static_cast<QWidget*>(watched)->width();
+    return false;
   }
-  EXPECT_TRUE(frame->width() > 1024 || frame->width() == screen)
-      << "the frame widened past its first width: " << frame->width();
+  int width = -1;
+};
+
+// A ChiNext issue's remarks are longer than the rest of the list: the frame
+// widens until they show, never past the screen, and stands centred on the
+// page, with no skin and in each shipped skin alike.
+TEST(BatchFrame, WidensToItsRemarksUpToTheScreen) {
+  for (const char* skin : {"", "dark", "light"}) {
+    SCOPED_TRACE(*skin ? skin : "no skin");
+    if (*skin) {
+      ASSERT_TRUE(OrvexSkin::CSkin::Instance()->Load(ORVEX_BIN_DIR "/skin"));
+      ASSERT_TRUE(OrvexSkin::CSkin::Instance()->ChangeSkin(skin));
+    }
+    NewStockPage fixture;
+    QJsonObject registered = issue("301101", "创业智能", "2", "7", "18.88");
+    for (const char* flag : {"gaintype", "voterighttype", "vieflag", "zczflag"}) registered.insert(flag, "1");
+    fixture.trade.answer("410225", ScriptedTrade::rows({issue("787001", "科创新材", "1", "5", "32.50"), registered}));
+    fixture.trade.answer("420410", ScriptedTrade::rows({}));
+    fixture.trade.answer("410224", ScriptedTrade::rows({}));
+    CNewStock* page = fixture.make();
+    page->resize(900, 600);
+    page->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(page));
+    page->RefreshFormInfo();
+    ASSERT_TRUE(fixture.trade.waitForAnswers(3));
+    fixture.responder.act([](QDialog*) {});
+    MappedSize mapped;
+    page->OnclickedBuys();
+    ASSERT_FALSE(page->batchFrames().isEmpty());
+    QWidget* frame = page->batchFrames().last();
+    auto* list = frame->findChild<CNewStockWidget*>();
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+    settle(50);
+    const QString remark = list->model()->getData(1, 10);
+    ASSERT_EQ(remark, "目前未盈利,存在投票权差异,具有协议控制架构,注册制");
+    const int screen = frame->screen()->availableGeometry().width();
+    EXPECT_LE(frame->width(), screen);
+    const auto* table = list->findChild<CreditGrid::GridView*>();
+    ASSERT_TRUE(table);
+    const int remarkWidth = table->columnWidth(10);
+    const int needed = table->fontMetrics().horizontalAdvance(remark);
+    if (frame->width() < screen) {
+      EXPECT_EQ(list->missingWidth(), 0) << frame->width();
+      EXPECT_GE(remarkWidth, needed) << "the remark shows whole in a frame " << frame->width() << " wide";
+      EXPECT_FALSE(table->horizontalScrollBar()->isVisible()) << "no scroll bar under the list";
+    }
+    EXPECT_TRUE(frame->width() > 1024 || frame->width() == screen)
+        << "the frame widened past its first width: " << frame->width();
+    // A window manager taking the new window on may answer a resize sent
+    // after the map with the first size: the frame is mapped at its width.
+    EXPECT_EQ(mapped.width, frame->width()) << "the width the frame was first shown with";
+    const QPoint pageCentre = page->frameGeometry().center();
+    const QPoint frameCentre = frame->frameGeometry().center();
+    EXPECT_LE(std::abs(frameCentre.x() - pageCentre.x()), 1) << frame->frameGeometry().x() << " for a frame "
+                                                              << frame->width() << " wide";
+    frame->close();
+  }
 }
 
 TEST_F(BatchOrder, AFailedOrRefusedOrderLeavesTheFrameOpen) {
