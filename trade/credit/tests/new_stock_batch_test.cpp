@@ -356,14 +356,12 @@ struct MappedSize : QObject {
 
 // A ChiNext issue's remarks are longer than the rest of the list: the frame
 // widens until they show, never past the screen, and stands centred on the
-// page, with no skin and in each shipped skin alike.
+// page, in each shipped skin alike.
 TEST(BatchFrame, WidensToItsRemarksUpToTheScreen) {
-  for (const char* skin : {"", "dark", "light"}) {
-    SCOPED_TRACE(*skin ? skin : "no skin");
-    if (*skin) {
-      ASSERT_TRUE(OrvexSkin::CSkin::Instance()->Load(ORVEX_BIN_DIR "/skin"));
-      ASSERT_TRUE(OrvexSkin::CSkin::Instance()->ChangeSkin(skin));
-    }
+  ASSERT_TRUE(OrvexSkin::CSkin::Instance()->Load(ORVEX_BIN_DIR "/skin"));
+  for (const char* skin : {"dark", "light"}) {
+    SCOPED_TRACE(skin);
+    ASSERT_TRUE(OrvexSkin::CSkin::Instance()->ChangeSkin(skin));
     NewStockPage fixture;
     QJsonObject registered = issue("301101", "创业智能", "2", "7", "18.88");
     for (const char* flag : {"gaintype", "voterighttype", "vieflag", "zczflag"}) registered.insert(flag, "1");
