@@ -194,8 +194,9 @@ void CNewStockWidget::adjustTable() {
 int CNewStockWidget::missingWidth() const {
   CreditGrid::GridView* table = ui.newStockTable;
   if (!table->isVisible()) {
-    // A hidden list has its size from the layout but keeps its viewport's
-    // old one until shown: lay its viewport and scroll bars out now.
+    // A hidden list has its size from its frame's layout, but its own
+    // layout and the table's viewport wait for the show: lay both out now.
+    if (layout()) layout()->activate();
     QResizeEvent resized(table->size(), table->size());
     QCoreApplication::sendEvent(table, &resized);
   }
