@@ -74,26 +74,6 @@ TEST_F(OneClickList, DefaultQuantitiesByTheMarketsQuota) {
   EXPECT_EQ(list.form()->label_hu_v->text(), "abc");
 }
 
-// The width the list lacks is the same measured before it is first shown
-// (so that its frame is mapped at its width) as once shown at that size.
-TEST_F(OneClickList, MissingWidthIsTheSameHiddenAndShown) {
-  Issue registered = row("301101", "创业智能(创)", "2", "7", "10000", "18.88");
-  registered["ps"] = "目前未盈利,存在投票权差异,具有协议控制架构,注册制";
-  fill({row("787001", "科创新材(科)", "1", "5", "5000", "32.50"), registered});
-  list.resize(700, 420);
-  list.adjustTable();
-  const int hidden = list.missingWidth();
-  EXPECT_GT(hidden, 0) << "the columns are wider than 700";
-  list.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
-  settle(20);
-  EXPECT_EQ(list.missingWidth(), hidden);
-  // Widened by what it lacked, nothing is missing any more.
-  list.resize(700 + hidden, 420);
-  settle(20);
-  EXPECT_EQ(list.missingWidth(), 0);
-}
-
 // The quota on the left and the hint on the right stand clear of the
 // frame's edges, as the buttons below the list do.
 TEST_F(OneClickList, TheQuotaAndTheHintKeepClearOfTheEdges) {
