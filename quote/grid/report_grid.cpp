@@ -15,6 +15,7 @@
 #include "quote/facade/host/orvex_widget.h"
 #include "quote/facade/host/panel_factory.h"
 #include "quote/facade/widgets/switch_ex.h"
+#include "quote/panels/base/listed_message.h"
 #include "quote/panels/stock/stock_caption_bar.h"
 #include "quote/services/context/orvex_context.h"
 #include "quote/services/context/stock_domain.h"
@@ -180,16 +181,8 @@ void CReportGrid::setPanelAttributeValue(PanelAttibute id, const TJInfo* value) 
 
 // Attribute changes of linked grids: only from senders the host lists.
 void CReportGrid::onModuleMessage(QByteArray topic, QByteArray message) {
-  if (innerGroup().isEmpty() || topic != innerGroup())
-    return;
-  const QJsonDocument document = QJsonDocument::fromJson(message);
-  if (!document.isObject())
-    return;
-  const QJsonObject object = document.object();
-  const QString sender = object.value(QStringLiteral("sender")).toString();
-  const QStringList listened = host()->property("__event__").toStringList();
-  if (!listened.contains(sender, Qt::CaseSensitive) ||
-      object.value(QStringLiteral("cmd")).toString() != QLatin1String("AttributeChanged"))
+  const QJsonObject object = listedInnerMessage(*this, topic, message);
+  if (object.value(QStringLiteral("cmd")).toString() != QLatin1String("AttributeChanged"))
     return;
   orvexHost()->setPanelAttribute(object.value(QStringLiteral("key")).toInt(0),
                                  object.value(QStringLiteral("value")));

@@ -11,6 +11,7 @@
 #include "quote/facade/config.h"
 #include "quote/facade/host/orvex_widget.h"
 #include "quote/facade/host/panel_factory.h"
+#include "quote/panels/base/listed_message.h"
 #include "quote/services/context/orvex_context.h"
 #include "quote/services/context/quote_link.h"
 #include "quote/services/pinyin.h"
@@ -61,15 +62,8 @@ void TJInfoTitle::setPanelAttributeValue(PanelAttibute id, int value) {
 
 // The list's domain as its linked panels are told it.
 void TJInfoTitle::onModuleMessage(const QByteArray& topic, const QByteArray& message) {
-  if (innerGroup().isEmpty() || topic != innerGroup())
-    return;
-  const QJsonDocument document = QJsonDocument::fromJson(message);
-  if (!document.isObject())
-    return;
-  const QJsonObject object = document.object();
-  const QStringList listened = host()->property("__event__").toStringList();
-  if (!listened.contains(object.value(QStringLiteral("sender")).toString(), Qt::CaseSensitive) ||
-      object.value(QStringLiteral("cmd")).toString() != QLatin1String("AttributeChanged") ||
+  const QJsonObject object = listedInnerMessage(*this, topic, message);
+  if (object.value(QStringLiteral("cmd")).toString() != QLatin1String("AttributeChanged") ||
       object.value(QStringLiteral("key")).toInt(0) != kAttributeDomain)
     return;
   setPanelAttributeValue(kAttributeDomain, object.value(QStringLiteral("value")).toInt(-1));
