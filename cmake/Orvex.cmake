@@ -86,8 +86,11 @@ function(orvex_test_compile_flags target)
   endif()
 endfunction()
 
-# orvex_test(<name> SOURCES ... [MODULES ...] [LINKS ...] [CORE] [WEB] [THREADS] [NO_PCH])
-# A GoogleTest program in tests/, run by CTest. The main creates a
+# orvex_test(<name> SOURCES ... [MODULES ...] [LINKS ...] [CORE] [WEB] [THREADS] [NO_PCH]
+#            [SHARDS <n>])
+# A GoogleTest program in tests/, run by CTest. SHARDS: CTest runs it as n
+# tests <name>/1 ... <name>/n, each a GoogleTest shard with a home folder of
+# its own, so a long program's tests run side by side. The main creates a
 # QApplication on the offscreen platform (QCoreApplication with CORE).
 # Its sources get the precompiled Qt and GoogleTest headers
 # (cmake/OrvexPch.cmake) unless NO_PCH: for code that is no Qt code and
@@ -97,7 +100,7 @@ endfunction()
 # THREADS: the program runs code on several threads; label threads, built
 # and run by make tsan (target thread_tests).
 function(orvex_test name)
-  cmake_parse_arguments(A "CORE;WEB;THREADS;NO_PCH" "TIMEOUT" "SOURCES;MODULES;LINKS" ${ARGN})
+  cmake_parse_arguments(A "CORE;WEB;THREADS;NO_PCH" "TIMEOUT;SHARDS" "SOURCES;MODULES;LINKS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   orvex_link_modules(${name} ${A_MODULES})
   if(A_SOURCES MATCHES "context_fixture\\.cpp")
@@ -138,9 +141,9 @@ function(orvex_test name)
     set_target_properties(${name} PROPERTIES ENABLE_EXPORTS ON)
   endif()
   set(platform "QT_QPA_PLATFORM=offscreen")
+  set(command ${name})
   if(A_WEB)
-    add_test(NAME ${name} COMMAND xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp"
-      $<TARGET_FILE:${name}>)
+    set(command xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" $<TARGET_FILE:${name}>)
     set(platform "QT_QPA_PLATFORM=xcb;QT_XCB_GL_INTEGRATION=none;QTWEBENGINE_DISABLE_SANDBOX=1;QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox --disable-gpu")
     if(ORVEX_TSAN)
       # Shared-memory images come as descriptors from the X server and Qt
@@ -148,8 +151,6 @@ function(orvex_test name)
       # number would look like a race.
       string(APPEND platform ";QT_XCB_NO_MITSHM=1")
     endif()
-  else()
-    add_test(NAME ${name} COMMAND ${name})
   endif()
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT ${ORVEX_TEST_TIMEOUT})
@@ -157,43 +158,74 @@ function(orvex_test name)
   if(ORVEX_TSAN)
     math(EXPR A_TIMEOUT "${A_TIMEOUT} * 4")  # ThreadSanitizer runs several times slower
   endif()
-  # Each program has a home folder of its own: tests that write the user's
-  # settings (the interface language, say) never reach another program
-  # running beside them, nor the user's real home.
-  set_tests_properties(${name} PROPERTIES TIMEOUT ${A_TIMEOUT} ENVIRONMENT
-    "${platform};ORVEX_HOME=${ORVEX_TEST_DIR}/home/${name};ORVEX_APPDIR=${ORVEX_BIN_DIR};ASAN_OPTIONS=${ORVEX_ASAN_OPTIONS};LSAN_OPTIONS=${ORVEX_LSAN_OPTIONS};UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;TSAN_OPTIONS=${ORVEX_TSAN_OPTIONS}")
-  if(NOT ORVEX_TSAN)
-    # make test counts half cores: a program that computes takes two, a
-    # flow (which waits on the program it drives) one.
-    set_tests_properties(${name} PROPERTIES PROCESSORS 2)
-  endif()
+  set(cost 0)
   list(FIND ORVEX_LONG_TESTS ${name} at)
   if(at GREATER_EQUAL 0)
     math(EXPR at "${at} + 1")
     list(GET ORVEX_LONG_TESTS ${at} cost)
-    set_tests_properties(${name} PROPERTIES COST ${cost})
   endif()
+  if(NOT A_SHARDS)
+    set(A_SHARDS 1)
+  endif()
+  math(EXPR cost "${cost} / ${A_SHARDS}")
+  set(tests "")
+  foreach(shard RANGE 1 ${A_SHARDS})
+    if(A_SHARDS EQUAL 1)
+      set(test ${name})
+      set(sharding "")
+    else()
+      set(test ${name}/${shard})
+      math(EXPR index "${shard} - 1")
+      set(sharding ";GTEST_TOTAL_SHARDS=${A_SHARDS};GTEST_SHARD_INDEX=${index}")
+    endif()
+    list(APPEND tests ${test})
+    add_test(NAME ${test} COMMAND ${command})
+    # Each program (each shard) has a home folder of its own: tests that
+    # write the user's settings (the interface language, say) never reach
+    # another program running beside them, nor the user's real home.
+    string(REPLACE "/" "_" home ${test})
+    set_tests_properties(${test} PROPERTIES TIMEOUT ${A_TIMEOUT} ENVIRONMENT
+      "${platform};ORVEX_HOME=${ORVEX_TEST_DIR}/home/${home};ORVEX_APPDIR=${ORVEX_BIN_DIR};ASAN_OPTIONS=${ORVEX_ASAN_OPTIONS};LSAN_OPTIONS=${ORVEX_LSAN_OPTIONS};UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;TSAN_OPTIONS=${ORVEX_TSAN_OPTIONS}${sharding}")
+    if(NOT ORVEX_TSAN)
+      # make test counts third cores: a program that computes takes three,
+      # a flow (which waits on the program it drives) one.
+      set_tests_properties(${test} PROPERTIES PROCESSORS 3)
+    endif()
+    if(cost GREATER 0)
+      set_tests_properties(${test} PROPERTIES COST ${cost})
+    endif()
+    if(A_THREADS)
+      set_tests_properties(${test} PROPERTIES LABELS threads)
+    endif()
+  endforeach()
+  set_property(TARGET ${name} PROPERTY ORVEX_TESTS ${tests})
   if(A_THREADS)
-    set_tests_properties(${name} PROPERTIES LABELS threads)
     add_dependencies(thread_tests ${name})
   endif()
 endfunction()
 
-# orvex_e2e_test(<name> SOURCES ... [LINKS ...]): flows of the running
+# orvex_e2e_test(<name> SOURCES ... [LINKS ...] [SHARDS <n>]): flows of the running
 # program on virtual desktops (testing/host_flow.h), CTest label e2e. The
 # program and everything its application folder ships are built first.
 function(orvex_e2e_test name)
-  cmake_parse_arguments(A "" "" "SOURCES;LINKS" ${ARGN})
+  cmake_parse_arguments(A "" "SHARDS" "SOURCES;LINKS" ${ARGN})
   math(EXPR timeout "${ORVEX_TEST_TIMEOUT} * 2")
-  orvex_test(${name} CORE TIMEOUT ${timeout} SOURCES ${A_SOURCES} LINKS orvextesting_desktop ${A_LINKS})
+  if(NOT A_SHARDS)
+    set(A_SHARDS 1)
+  endif()
+  orvex_test(${name} CORE TIMEOUT ${timeout} SHARDS ${A_SHARDS} SOURCES ${A_SOURCES}
+    LINKS orvextesting_desktop ${A_LINKS})
   add_dependencies(${name} host quoteserver installation_data product_info skin_packages)
   # Flows wait on the program more than they compute: they start before the
   # unit programs (the longest carry their own COST).
-  set_tests_properties(${name} PROPERTIES LABELS e2e PROCESSORS 1)
-  get_test_property(${name} COST cost)
-  if(NOT cost)
-    set_tests_properties(${name} PROPERTIES COST 100)
-  endif()
+  get_target_property(tests ${name} ORVEX_TESTS)
+  foreach(test ${tests})
+    set_tests_properties(${test} PROPERTIES LABELS e2e PROCESSORS 1)
+    get_test_property(${test} COST cost)
+    if(NOT cost)
+      set_tests_properties(${test} PROPERTIES COST 100)
+    endif()
+  endforeach()
 endfunction()
 
 # orvex_bench(<name> SOURCES ... [MODULES ...] [LINKS ...]): bench/<name>.

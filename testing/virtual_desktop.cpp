@@ -283,6 +283,9 @@ void VirtualDesktop::runChild(const ChildRun& run) const {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   applyTo(env);
   env.insert(QLatin1String(kChildVariable), test);
+  // The child runs one test, whatever shard of the program this one is.
+  env.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
+  env.remove(QStringLiteral("GTEST_SHARD_INDEX"));
   // The X libraries' own allocations are not ours to judge; leaks of this
   // code are checked by the offscreen tests.
   env.insert(QStringLiteral("ASAN_OPTIONS"),
