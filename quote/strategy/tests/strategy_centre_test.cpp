@@ -777,6 +777,51 @@ TEST_F(HoldingsGrid, CellsOfTheThreeTabs) {
   EXPECT_EQ(cell(first, 338), "37.50");
 }
 
+// Every stock name of the three tabs is drawn whole inside its cell from
+// the first paint on, in both skins: the ink of the glyphs stays within
+// the cell's text area (a name's ideographs reach a full em, top and
+// bottom) and so does the advance of the text; nothing is cut short with
+// "…".
+TEST_F(HoldingsGrid, NamesAreDrawnWholeOnEveryTabInBothSkins) {
+  grid->setPanelAttributeValue(5003, QStringLiteral("S1"));
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return grid->changes().size() == 4; })) << "today's changes";
+  for (const char* skin : {"light", "dark"}) {
+    ASSERT_TRUE(context->skin()->ChangeSkin(skin)) << skin;
+    for (int tab : {0, 1, 2}) {
+      grid->OnSwitchChanged(tab);
+      ASSERT_TRUE(orvex::testing::waitUntil([&] { return grid->GetTotalRow() == 4; })) << "the rows of tab " << tab;
+      int column = -1;
+      for (int c = 0; c < grid->GetTotalColumn(); ++c)
+        if (grid->GetColumn(c).id == 1)
+          column = c;
+      ASSERT_GE(column, 0) << tab;
+      paint(grid);
+      QStringList names;
+      for (int row = 0; row < grid->GetTotalRow(); ++row) {
+        const QRectF cell = grid->GetCellRect(row, column);
+        // The text area the grid draws a cell's text in.
+        const QRectF area = cell.adjusted(2, 1, -2, -1).adjusted(-0.5, -0.5, 0.5, 0.5);
+        for (const auto& r : device->records()) {
+          if (r.kind != RecordingDevice::Kind::Text || !cell.contains(r.position))
+            continue;
+          const QFontMetricsF m(r.font, device.get());
+          const QRectF ink = m.tightBoundingRect(r.text).translated(r.position);
+          const std::string what = std::string(skin) + " tab " + std::to_string(tab) + " " + r.text.toStdString();
+          EXPECT_TRUE(area.contains(ink)) << what << ": ink " << ink.top() << ".." << ink.bottom() << " x "
+                                          << ink.left() << ".." << ink.right() << " in " << area.top() << ".."
+                                          << area.bottom() << " x " << area.left() << ".." << area.right();
+          EXPECT_LE(r.position.x() + m.horizontalAdvance(r.text), area.right()) << what;
+          names << r.text;
+        }
+      }
+      EXPECT_EQ(names.size(), 4) << skin << tab;
+      EXPECT_TRUE(names.contains(QStringLiteral("中国石化"))) << skin << tab << qPrintable(names.join('|'));
+      for (const QString& name : names)
+        EXPECT_FALSE(name.contains(QChar(0x2026))) << skin << tab << qPrintable(name);
+    }
+  }
+}
+
 TEST_F(HoldingsGrid, ADateAfterTheTradingDateIsRefused) {
   waitFor(20111, 2);
   const int asked = requests(20111).size();
