@@ -1,5 +1,7 @@
 // The condition stock-picking dialog's form: fixed places on an 860 x 550
 // dialog, the caption bar across the top.
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QGroupBox>
@@ -8,10 +10,16 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QPainter>
 #include <QRadioButton>
+#include <QStyledItemDelegate>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 #include "common/controls/caption_bar.h"
 #include "quote/picking/my_sel_gp_dlg.h"
@@ -29,6 +37,70 @@ W* make(QWidget* parent, const char* name) {
   widget->setObjectName(QLatin1String(name));
   return widget;
 }
+
+// Rows of the condition list: a text wider than the list wraps at word
+// boundaries and, where one word alone is wider, inside the word, so that
+// every row shows its whole text at any font.
+class WrappedRows : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyleOptionViewItem o = option;
+    initStyleOption(&o, index);
+    const int width = rowWidth(o);
+    QTextLayout layout(o.text, o.font);
+    const double height = layOut(layout, width - 2 * margin(o));
+    return QSize(width, std::max(int(std::ceil(height)), o.fontMetrics.height()));
+  }
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyleOptionViewItem o = option;
+    initStyleOption(&o, index);
+    const QString text = o.text;
+    o.text.clear();
+    QStyle* style = o.widget ? o.widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &o, painter, o.widget);
+    const QRect area = o.rect.adjusted(margin(o), 0, -margin(o), 0);
+    QTextLayout layout(text, o.font);
+    const double height = layOut(layout, area.width());
+    const QPalette::ColorGroup group = !(o.state & QStyle::State_Enabled) ? QPalette::Disabled
+                                       : (o.state & QStyle::State_Active) ? QPalette::Active
+                                                                          : QPalette::Inactive;
+    painter->save();
+    painter->setPen(o.palette.color(group, o.state & QStyle::State_Selected ? QPalette::HighlightedText
+                                                                             : QPalette::Text));
+    layout.draw(painter, QPointF(area.left(), area.top() + (area.height() - height) / 2));
+    painter->restore();
+  }
+
+ private:
+  static int margin(const QStyleOptionViewItem& o) {
+    const QStyle* style = o.widget ? o.widget->style() : QApplication::style();
+    return style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, o.widget) + 1;
+  }
+  // The list's visible width; the row's own without a list.
+  static int rowWidth(const QStyleOptionViewItem& o) {
+    if (const auto* view = qobject_cast<const QAbstractItemView*>(o.widget))
+      return view->viewport()->width();
+    return o.rect.width();
+  }
+  // The text's lines within `width`; their height.
+  static double layOut(QTextLayout& layout, double width) {
+    QTextOption wrap;
+    wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(wrap);
+    layout.beginLayout();
+    double y = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+      line.setLineWidth(std::max(1.0, width));
+      line.setPosition(QPointF(0, y));
+      y += line.height();
+    }
+    layout.endLayout();
+    return y;
+  }
+};
 
 QVBoxLayout* column(QWidget* parent, const char* name, const QRect& at) {
   auto* holder = place<QWidget>(parent, name, at);
@@ -72,6 +144,12 @@ void Ui_CMySelGpDlg::setupUi(QDialog* dialog) {
 
   groupBox_4 = place<QGroupBox>(dialog, "groupBox_4", QRect(630, 49, 221, 361));
   list_conditon = place<QListWidget>(groupBox_4, "list_conditon", QRect(10, 30, 201, 251));
+  // A condition longer than the list is wide takes more lines of its row,
+  // so that it is read whole without scrolling sideways.
+  list_conditon->setItemDelegate(new WrappedRows(list_conditon));
+  list_conditon->setWordWrap(true);
+  list_conditon->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  list_conditon->setResizeMode(QListView::Adjust);
   QVBoxLayout* radios = column(groupBox_4, "layoutWidget_radios", QRect(10, 284, 201, 70));
   radioButton_and = make<QRadioButton>(radios->parentWidget(), "radioButton_and");
   radioButton_or = make<QRadioButton>(radios->parentWidget(), "radioButton_or");

@@ -2,6 +2,7 @@
 // the checks of an added condition and the fields it stores.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QGroupBox>
@@ -14,6 +15,7 @@
 #include <QRadioButton>
 #include <QGroupBox>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTreeWidget>
 
 #include "formula/compiler/formula_records.h"
@@ -24,6 +26,8 @@
 #include "quote/services/context/stock_domain.h"
 #include "quote/strategy/condition_tables.h"
 #include "quote/strategy/my_strategy.h"
+#include "skin/skin_implement.h"
+#include "testing/recording_painter.h"
 
 using Orvex::CMySelGpDlg;
 
@@ -409,6 +413,67 @@ TEST_F(SelGpDialog, TheParameterSpinBoxesStayInsideTheirGroup) {
   }
   EXPECT_EQ(shown, 3) << "MACD's three parameters";
   EXPECT_TRUE(screenshots(d.get(), QStringLiteral("condition_picking_parameters")));
+}
+
+// Every row of the chosen conditions holds its whole text inside the
+// list: a long condition takes more lines of its row instead of running
+// out of sight, at the dialog's font and at a larger one, in both skins.
+TEST_F(SelGpDialog, ConditionRowsHoldTheirWholeTextAtAnyFontInBothSkins) {
+  auto d = makeDialog();
+  const Orvex::Ui_CMySelGpDlg& ui = d->form();
+  ASSERT_NO_FATAL_FAILURE(indicator(*d, "MACD"));
+  ui.comboBox_proc->setCurrentIndex(6);
+  ui.comboBox_ortherline->setCurrentIndex(ui.comboBox_ortherline->findText("DEA"));
+  EXPECT_EQ(add(*d), QString());
+  ASSERT_NO_FATAL_FAILURE(dataItem(*d, QStringLiteral("总股本"), 1, QStringLiteral("10000")));
+  EXPECT_EQ(add(*d), QString());
+  ASSERT_NO_FATAL_FAILURE(dataItem(*d, QStringLiteral("流通股本"), 2, QStringLiteral("123456789012")));
+  EXPECT_EQ(add(*d), QString());
+  ASSERT_EQ(ui.list_conditon->count(), 3);
+  d->show();
+  QListWidget* list = ui.list_conditon;
+  const QFont shipped = list->font();
+  QFont larger = shipped;
+  larger.setPixelSize(QFontInfo(shipped).pixelSize() * 3 / 2);
+  for (const char* skin : {"light", "dark"}) {
+    ASSERT_TRUE(context->skin()->ChangeSkin(QString::fromLatin1(skin)));
+    context->skin()->setStyleSheet(d.get());
+    for (const QFont& font : {shipped, larger}) {
+      list->setFont(font);
+      // Laid out again once the scroll bars settled for the new rows.
+      list->doItemsLayout();
+      QApplication::processEvents();
+      list->doItemsLayout();
+      const QRect view = list->viewport()->rect();
+      int bottom = -1;
+      for (int i = 0; i < list->count(); ++i) {
+        QString text = list->item(i)->text();
+        const std::string what =
+            std::string(skin) + " " + std::to_string(QFontInfo(font).pixelSize()) + "px " + text.toStdString();
+        const QRect before = list->visualItemRect(list->item(i));
+        EXPECT_GT(before.top(), bottom) << what << " overlaps the row above";
+        bottom = before.bottom();
+        list->scrollToItem(list->item(i));
+        const QRect row = list->visualItemRect(list->item(i));
+        EXPECT_TRUE(view.contains(row)) << what << " does not fit in the list";
+        // What the row draws: all of its text, every piece inside the row.
+        orvex::testing::RecordingDevice device(view.size());
+        list->viewport()->render(&device);
+        QString shown;
+        for (const auto& r : device.recordsOf(orvex::testing::RecordingDevice::Kind::Text)) {
+          if (!row.contains(r.position.toPoint()))
+            continue;
+          shown += r.text;
+          const QRectF ink = orvex::testing::inkBox(r);
+          EXPECT_TRUE(QRectF(row).adjusted(-0.5, -0.5, 0.5, 0.5).contains(ink))
+              << what << ": \"" << r.text.toStdString() << "\" leaves its row";
+        }
+        EXPECT_EQ(shown.remove(QLatin1Char(' ')), text.remove(QLatin1Char(' '))) << what;
+      }
+      list->scrollToTop();
+    }
+    list->setFont(shipped);
+  }
 }
 
 TEST_F(SelGpDialog, ScreenshotsInBothSkins) {
