@@ -25,6 +25,8 @@ constexpr int kRow = 20;
 const QPoint kAdd(555, 77);
 const QPoint kExecute(635, 517);
 const QPoint kClose(816, 469);
+// The inside of the list of chosen conditions.
+const QRect kList(641, 80, 199, 249);
 
 }  // namespace
 
@@ -84,6 +86,19 @@ TEST_P(ConditionPickFlow, TheStrategyMenuPicksIntoBlock9999AndShowsView33) {
   ASSERT_TRUE(desktop.click(origin + kAdd));
   desktop.waitForStill(dialog->geometry, 500, kReactMs);
   desktop.saveScreenshot("e2e_condition_pick_" + skin + "_dialog", dialog->geometry);
+  // The condition is wider than the list: its row holds it on a second
+  // line instead of running out of sight, and no sideways scroll bar comes.
+  const QImage list = desktop.grab(QRect(origin + kList.topLeft(), kList.size()));
+  const QRgb empty = list.pixel(100, 200);  // below the only row
+  const auto marked = [&list, empty](int top, int bottom) {
+    int n = 0;
+    for (int y = top; y < bottom; ++y)
+      for (int x = 2; x < list.width() - 2; ++x)
+        n += list.pixel(x, y) != empty;
+    return n;
+  };
+  EXPECT_GT(marked(22, 36), 200) << "the second line of the condition's row";
+  EXPECT_EQ(marked(list.height() - 13, list.height() - 2), 0) << "a sideways scroll bar under the rows";
 
   const int mark = host.log().size();
   ASSERT_TRUE(desktop.click(origin + kExecute));
