@@ -147,7 +147,6 @@ void Ui_CMySelGpDlg::setupUi(QDialog* dialog) {
   // A condition longer than the list is wide takes more lines of its row,
   // so that it is read whole without scrolling sideways.
   list_conditon->setItemDelegate(new WrappedRows(list_conditon));
-  list_conditon->setWordWrap(true);
   list_conditon->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   list_conditon->setResizeMode(QListView::Adjust);
   QVBoxLayout* radios = column(groupBox_4, "layoutWidget_radios", QRect(10, 284, 201, 70));
