@@ -77,26 +77,15 @@ inline bool stepFinite(double prev, const double* x)
 // Returns y[7].
 inline double eightSteps(double* y, const double* x, double prev, const Smoothing& k)
 {
-    using Two = double __attribute__((vector_size(16)));
-    Two u[4], l[4];
-    std::memcpy(u, x, sizeof u);
-    const Two take = {k.take, k.take};
-    for (Two& v : u)
-        v *= take;
-    double run = u[0][0];
-    for (int i = 0; i < 4; ++i) {
-        if (i > 0)
-            run = k.keep * run + u[i][0];
-        const double next = k.keep * run + u[i][1];
-        l[i] = Two{run, next};
-        run = next;
-    }
-    const Two p = {prev, prev};
-    Two out[4];
-    for (int i = 0; i < 4; ++i)
-        out[i] = Two{k.powers[2 * i], k.powers[2 * i + 1]} * p + l[i];
-    std::memcpy(y, out, sizeof out);
-    return out[3][1];
+    // l[m] = keep*l[m-1] + take*x[m], from l[0] = take*x[0].
+    double l[kStepBars];
+    double run = k.take * x[0];
+    l[0] = run;
+    for (int m = 1; m < kStepBars; ++m)
+        l[m] = run = k.keep * run + k.take * x[m];
+    for (int m = 0; m < kStepBars; ++m)
+        y[m] = k.powers[m] * prev + l[m];
+    return y[kStepBars - 1];
 }
 
 }  // namespace Tarvo
