@@ -587,3 +587,157 @@ TEST_F(Indicators, ShippedMacdAndKdjMatchPlainLoops)
         }
     }
 }
+
+// --- Every step of a chart's life, bit for bit. ---
+//
+// A kernel goes through a whole run, a second run, a changed last bar, a new
+// bar, other bars with a new bar before the next run, and bars whose first
+// prices are missing; after each step
+// every output's bits are those recorded from the engine in
+// tests/data/indicator_steps.txt (ORVEX_RECORD_INDICATORS=1 rewrites it),
+// and after each whole run they are those of a fresh kernel given the same
+// bars (which has kept nothing from earlier runs).
+
+namespace {
+
+const Formula kStepFormulas[] = {
+    {"MACD", "DIF:EMA(CLOSE,12)-EMA(CLOSE,26); DEA:EMA(DIF,9); MACD:2*(DIF-DEA);", false},
+    {"RSI",
+     "LC:=REF(CLOSE,1); RSI1:SMA(MAX(CLOSE-LC,0),6,1)/SMA(ABS(CLOSE-LC),6,1)*100; "
+     "RSI2:SMA(MAX(CLOSE-LC,0),12,1)/SMA(ABS(CLOSE-LC),12,1)*100; "
+     "RSI3:SMA(MAX(CLOSE-LC,0),24,1)/SMA(ABS(CLOSE-LC),24,1)*100;",
+     false},
+    {"KDJ", "RSV:=(CLOSE-LLV(LOW,9))/(HHV(HIGH,9)-LLV(LOW,9))*100; K:SMA(RSV,3,1); D:SMA(K,3,1); J:3*K-2*D;",
+     false},
+    // Two averages of one input, a statement between them reading the first.
+    {"TWO", "E1:EMA(CLOSE,5); M:E1*2-REF(E1,1); E2:EMA(CLOSE,9); X:E2-M; Y:SMA(HIGH,7,2)-SMA(LOW,7,2);", false},
+    // Recursions starting after invalid leading bars of their inputs.
+    {"LEAD", "M:MA(CLOSE,10); E:EMA(M,5); S:SMA(REF(CLOSE,3),6,1); W:EMA(E,3)/S;", false},
+    // Price fields as outputs and as operands.
+    {"PRICES", "X:CLOSE; Y:EMA(CLOSE,3)+OPEN; Z:HIGH-LOW; C2:=CLOSE; V:C2*2;", false},
+};
+
+uint64_t bitsHash(const Series& s)
+{
+    uint64_t h = 1469598103934665603ull;
+    for (double v : s) {
+        unsigned char b[sizeof v];
+        std::memcpy(b, &v, sizeof v);
+        for (unsigned char c : b)
+            h = (h ^ c) * 1099511628211ull;
+    }
+    return h;
+}
+
+std::string stepsPath()
+{
+    std::string p = INDICATOR_REFERENCE;
+    return p.substr(0, p.find_last_of('/') + 1) + "indicator_steps.txt";
+}
+
+// The first bar whose bits differ, -1 when none (and sizes agree).
+long firstDifference(const Series& a, const Series& b)
+{
+    for (size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+        if (std::memcmp(&a[i], &b[i], sizeof(double)) != 0)
+            return long(i);
+    return a.size() == b.size() ? -1 : long(std::min(a.size(), b.size()));
+}
+
+// Bars of fixedBars with the prices of the first `missing` bars invalid.
+std::vector<tag_HISDAT> barsMissingFirst(int n, int missing)
+{
+    std::vector<tag_HISDAT> b = fixedBars(n, 99);
+    for (int i = 0; i < missing; ++i)
+        b[size_t(i)].dOpen = b[size_t(i)].dHigh = b[size_t(i)].dLow = b[size_t(i)].dClose = kNaN;
+    return b;
+}
+
+}  // namespace
+
+TEST_F(Indicators, EveryStepKeepsTheRecordedBits)
+{
+    // 300 bars: whole eight-bar steps and a part step; 333 for other bars.
+    std::vector<tag_HISDAT> bars = fixedBars(300, 5);
+    const std::vector<tag_HISDAT> other = fixedBars(333, 6);
+    const std::vector<tag_HISDAT> missing = barsMissingFirst(300, 11);
+    std::vector<std::string> lines;
+    for (const Formula& f : kStepFormulas) {
+        const std::unique_ptr<ICalcKernel, void (*)(ICalcKernel*)> owned(NewCalcKernel(), DelCalcKernel);
+        ICalcKernel* k = owned.get();
+        ASSERT_TRUE(k->SetFormularScript(f.script)) << f.name << ": " << k->GetLastErr();
+        auto record = [&](const char* step, const std::vector<tag_HISDAT>* fresh) {
+            const Outputs got = outputsOf(k);
+            ASSERT_FALSE(got.empty()) << f.name << " " << step;
+            const Outputs want = fresh ? runScript(f.script, *fresh) : Outputs();
+            for (size_t o = 0; o < got.size(); ++o) {
+                char line[160];
+                std::snprintf(line, sizeof line, "%s %s %s %016llx", f.name, step, got[o].first.c_str(),
+                              static_cast<unsigned long long>(bitsHash(got[o].second)));
+                lines.push_back(line);
+                if (fresh) {
+                    ASSERT_EQ(want.size(), got.size()) << f.name;
+                    EXPECT_EQ(firstDifference(got[o].second, want[o].second), -1)
+                        << f.name << "." << got[o].first << " after " << step << " differs from a fresh kernel";
+                }
+            }
+        };
+        std::vector<tag_HISDAT> input = bars;
+        k->InputData(0, kPeriodDay, 1, "600000", input.data(), int(input.size()), 0, nullptr, nullptr);
+        ASSERT_TRUE(k->ReCalc()) << f.name;
+        record("whole", &bars);
+        ASSERT_TRUE(k->ReCalc()) << f.name;
+        record("again", &bars);
+        tag_HISDAT last = bars.back();
+        last.dClose = cents(last.dClose * 1.03);
+        last.dHigh = std::max(last.dHigh, last.dClose);
+        ASSERT_EQ(k->UpdateData(&last, int(bars.size()) - 1), int(bars.size()));
+        bars.back() = last;
+        record("last-bar", nullptr);
+        tag_HISDAT next = last;
+        next.llTime += 1000000000LL;
+        next.dClose = next.dHigh = cents(last.dClose * 1.01);
+        next.dLow = cents(last.dClose * 0.98);
+        ASSERT_EQ(k->UpdateData(&next, int(bars.size())), int(bars.size()) + 1);
+        bars.push_back(next);
+        record("new-bar", nullptr);
+        ASSERT_TRUE(k->ReCalc()) << f.name;
+        record("recalc", &bars);
+        // Other bars and a new one before the run: the one-bar run reads
+        // the last run's series.
+        input = other;
+        k->InputData(0, kPeriodDay, 1, "600000", input.data(), int(input.size()), 0, nullptr, nullptr);
+        std::vector<tag_HISDAT> more = other;
+        next = other.back();
+        next.llTime += 1000000000LL;
+        next.dClose = next.dLow;
+        more.push_back(next);
+        ASSERT_EQ(k->UpdateData(&next, int(other.size())), int(more.size()));
+        record("input-then-new-bar", nullptr);
+        ASSERT_TRUE(k->ReCalc()) << f.name;
+        record("other-bars", &more);
+        input = missing;
+        k->InputData(0, kPeriodDay, 1, "600000", input.data(), int(input.size()), 0, nullptr, nullptr);
+        ASSERT_TRUE(k->ReCalc()) << f.name;
+        record("missing-first", &missing);
+        tag_HISDAT late = missing.back();
+        late.dClose = late.dLow;
+        ASSERT_EQ(k->UpdateData(&late, int(missing.size()) - 1), int(missing.size()));
+        record("missing-first-last-bar", nullptr);
+    }
+    if (!qEnvironmentVariableIsEmpty("ORVEX_RECORD_INDICATORS")) {
+        std::FILE* out = std::fopen(stepsPath().c_str(), "w");
+        ASSERT_NE(out, nullptr) << stepsPath();
+        for (const std::string& l : lines)
+            std::fprintf(out, "%s\n", l.c_str());
+        std::fclose(out);
+        GTEST_SKIP() << "steps written to " << stepsPath();
+    }
+    std::ifstream in(stepsPath());
+    std::vector<std::string> recorded;
+    for (std::string l; std::getline(in, l);)
+        recorded.push_back(l);
+    ASSERT_EQ(recorded.size(), lines.size()) << stepsPath();
+    for (size_t i = 0; i < lines.size(); ++i)
+        EXPECT_EQ(lines[i], recorded[i]) << "bits differ from the recorded ones";
+}
