@@ -199,6 +199,17 @@ int CNewStockWidget::missingWidth() const {
     if (layout()) layout()->activate();
     QResizeEvent resized(table->size(), table->size());
     QCoreApplication::sendEvent(table, &resized);
+    // That resize shows or hides the scroll bars by the ranges of the
+    // table's old size (a skin's style sheet reaching it recomputes them
+    // there, at a viewport 1 px high: a vertical bar). Take the ranges of
+    // this size and run the scroll bars' queued update, until the viewport
+    // stays as it is.
+    for (int pass = 0; pass < 3; ++pass) {
+      const QSize before = table->viewport()->size();
+      QMetaObject::invokeMethod(table, "updateGeometries");
+      QCoreApplication::sendPostedEvents(table, QEvent::MetaCall);
+      if (table->viewport()->size() == before) break;
+    }
   }
   return std::max(0, table->horizontalHeader()->length() - table->viewport()->width());
 }

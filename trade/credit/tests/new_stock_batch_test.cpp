@@ -409,6 +409,35 @@ TEST(BatchFrame, WidensToItsRemarksUpToTheScreen) {
   }
 }
 
+// With a skin in effect (as an earlier page of the program leaves it), the
+// width the list lacks measured before it is first shown is the width it
+// lacks once shown at that size; widened by it, nothing is missing.
+TEST(BatchFrame, TheListLacksTheSameWidthHiddenAndShown) {
+  ASSERT_TRUE(OrvexSkin::CSkin::Instance()->Load(ORVEX_BIN_DIR "/skin"));
+  for (const char* skin : {"light", "dark"}) {
+    SCOPED_TRACE(skin);
+    ASSERT_TRUE(OrvexSkin::CSkin::Instance()->ChangeSkin(skin));
+    CNewStockWidget list;
+    list.SetMoney("800", "500", "300");
+    Issue registered = row("301101", "创业智能(创)", "2", "7", "10000", "18.88");
+    registered["ps"] = "目前未盈利,存在投票权差异,具有协议控制架构,注册制";
+    list.SetTableData({row("787001", "科创新材(科)", "1", "5", "5000", "32.50"), registered});
+    list.resize(700, 420);
+    list.adjustTable();
+    const int hidden = list.missingWidth();
+    EXPECT_GT(hidden, 0) << "the columns are wider than 700";
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    settle(20);
+    EXPECT_EQ(list.missingWidth(), hidden) << "measured hidden and shown at 700";
+    const auto* table = list.form()->newStockTable;
+    EXPECT_FALSE(table->verticalScrollBar()->isVisible()) << "two rows fit the height";
+    list.resize(700 + hidden, 420);
+    settle(20);
+    EXPECT_EQ(list.missingWidth(), 0) << "widened by what it lacked";
+  }
+}
+
 TEST_F(BatchOrder, AFailedOrRefusedOrderLeavesTheFrameOpen) {
   responder.act([](QDialog*) {});  // the window-modal frame stays open
   page->OnclickedBuys();
