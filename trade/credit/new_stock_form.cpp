@@ -2,6 +2,7 @@
 // switch bar with the three grids on the right.
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,12 +13,102 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "common/controls/switch_ex.h"
 #include "trade/credit/credit_global.h"
 #include "trade/credit/grid_view.h"
 #include "trade/credit/new_stock.h"
 
 namespace {
+
+// Lays its items out left to right at their preferred widths and starts a
+// new line where the next one would pass the right edge; each line is as
+// high as its highest item, which are centred in it. A row that fits its
+// width looks as a box row; a narrow one keeps its texts whole.
+class WrapRowLayout : public QLayout {
+ public:
+  WrapRowLayout(int horizontal, int vertical) : m_horizontal(horizontal), m_vertical(vertical) {
+    setContentsMargins(0, 0, 0, 0);
+  }
+  ~WrapRowLayout() override {
+    while (QLayoutItem* item = takeAt(0)) delete item;
+  }
+  void addItem(QLayoutItem* item) override { m_items.append(item); }
+  void addRow(QLayout* row) {
+    addChildLayout(row);
+    addItem(row);
+  }
+  int count() const override { return m_items.size(); }
+  QLayoutItem* itemAt(int index) const override { return m_items.value(index); }
+  QLayoutItem* takeAt(int index) override {
+    return index >= 0 && index < m_items.size() ? m_items.takeAt(index) : nullptr;
+  }
+  Qt::Orientations expandingDirections() const override { return {}; }
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int width) const override { return arrange(QRect(0, 0, width, 0), false); }
+  QSize sizeHint() const override {
+    int width = 0, height = 0, shown = 0;
+    for (QLayoutItem* item : m_items) {
+      if (item->isEmpty()) continue;
+      width += item->sizeHint().width() + (shown++ ? m_horizontal : 0);
+      height = std::max(height, item->sizeHint().height());
+    }
+    const QMargins m = contentsMargins();
+    return QSize(width + m.left() + m.right(), height + m.top() + m.bottom());
+  }
+  QSize minimumSize() const override {
+    int width = 0, height = 0;
+    for (QLayoutItem* item : m_items) {
+      if (item->isEmpty()) continue;
+      width = std::max(width, item->minimumSize().width());
+      height = std::max(height, item->sizeHint().height());
+    }
+    const QMargins m = contentsMargins();
+    return QSize(width + m.left() + m.right(), height + m.top() + m.bottom());
+  }
+  void setGeometry(const QRect& rect) override {
+    QLayout::setGeometry(rect);
+    arrange(rect, true);
+  }
+
+ private:
+  // Places the items in `rect` (when `apply`); the height they take.
+  int arrange(const QRect& rect, bool apply) const {
+    const QMargins m = contentsMargins();
+    const QRect area = rect.marginsRemoved(m);
+    int x = area.x(), y = area.y(), lineHeight = 0;
+    QList<QPair<QLayoutItem*, QSize>> line;
+    const auto place = [&] {
+      int left = area.x();
+      for (const auto& [item, size] : line) {
+        if (apply) item->setGeometry(QRect(QPoint(left, y + (lineHeight - size.height()) / 2), size));
+        left += size.width() + m_horizontal;
+      }
+      line.clear();
+    };
+    for (QLayoutItem* item : m_items) {
+      if (item->isEmpty()) continue;
+      const QSize hint = item->sizeHint().expandedTo(item->minimumSize());
+      const QSize size(std::min(hint.width(), std::max(area.width(), item->minimumSize().width())), hint.height());
+      if (!line.isEmpty() && x + size.width() > area.x() + area.width()) {
+        place();
+        y += lineHeight + m_vertical;
+        x = area.x();
+        lineHeight = 0;
+      }
+      line.append({item, size});
+      x += size.width() + m_horizontal;
+      lineHeight = std::max(lineHeight, size.height());
+    }
+    place();
+    return y + lineHeight - rect.y() + m.bottom();
+  }
+
+  QList<QLayoutItem*> m_items;
+  int m_horizontal;
+  int m_vertical;
+};
 
 const char kBuyStyle[] =
     "QPushButton{background-color:#F24950;\n\t\t\tcolor:white;\n\t\t\tborder-radius:2px;\n\t\t\tborder-width:0px;}\n"
@@ -72,19 +163,23 @@ QWidget* queryPage(QStackedWidget* stack, const char* name, QLabel*& startLabel,
   page->setObjectName(QLatin1String(name));
   auto* column = new QVBoxLayout(page);
   column->setContentsMargins(0, 0, 0, 0);
-  auto* row = new QHBoxLayout;
+  // Each date beside its label; in a narrow page the end date and the
+  // button go below.
+  auto* row = new WrapRowLayout(6, 4);
   startLabel = label(page, names[0]);
   start = dateEdit(page, names[1]);
   endLabel = label(page, names[2]);
   endLabel->setAlignment(Qt::AlignCenter);
   end = dateEdit(page, names[3]);
   query = queryButton(page, names[4]);
-  row->addWidget(startLabel);
-  row->addWidget(start);
-  row->addWidget(endLabel);
-  row->addWidget(end);
+  for (const auto& [text, date] : {std::make_pair(startLabel, start), std::make_pair(endLabel, end)}) {
+    auto* pair = new QHBoxLayout;
+    pair->setSpacing(6);
+    pair->addWidget(text);
+    pair->addWidget(date);
+    row->addRow(pair);
+  }
   row->addWidget(query);
-  row->addStretch(1);
   column->addLayout(row);
   table = grid(page, names[5]);
   column->addWidget(table, 1);
@@ -182,6 +277,8 @@ void Ui_CNewStock::setupUi(QWidget* page) {
     b->setMaximumWidth(173);
     b->setFont(CreditGlobal::cjkFont(11));
   }
+  // As wide as the fields above it.
+  pushButton_buy->setMinimumWidth(173);
   auto* maxRow = new QHBoxLayout;
   maxRow->addWidget(label_maxcanbuy);
   maxRow->addWidget(label_maxcanbuy_v, 1);
@@ -195,8 +292,11 @@ void Ui_CNewStock::setupUi(QWidget* page) {
   input->addWidget(label_vol, 6, 0);
   input->addWidget(spinBox, 6, 1);
   input->addWidget(label_total_vol, 7, 1);
-  input->addWidget(pushButton_buy, 8, 1);
-  input->addWidget(pushButton_buys, 8, 2);
+  // The two buttons side by side; in a narrow page one above the other.
+  auto* buttons = new WrapRowLayout(2, 5);
+  buttons->addWidget(pushButton_buy);
+  buttons->addWidget(pushButton_buys);
+  input->addLayout(buttons, 8, 1, 1, 2);
   left->addLayout(input);
   left->addStretch(1);
   columns->addLayout(left);
@@ -204,7 +304,8 @@ void Ui_CNewStock::setupUi(QWidget* page) {
   // Right column.
   auto* right = new QVBoxLayout;
   right->setSpacing(1);
-  auto* bar = new QHBoxLayout;
+  // The status goes below the switch bar where it has no room beside it.
+  auto* bar = new WrapRowLayout(0, 1);
   switchEx = new CSwitchEx(scrollAreaWidgetContents, Qt::Horizontal);
   switchEx->setObjectName(QStringLiteral("switchEx"));
   switchEx->setFixedHeight(30);
@@ -213,7 +314,7 @@ void Ui_CNewStock::setupUi(QWidget* page) {
   resultLbl->setFixedHeight(30);
   resultLbl->setTextFormat(Qt::PlainText);
   bar->addWidget(switchEx);
-  bar->addWidget(resultLbl, 1);
+  bar->addWidget(resultLbl);
   right->addLayout(bar);
   tabWidget = new QStackedWidget(scrollAreaWidgetContents);
   tabWidget->setObjectName(QStringLiteral("tabWidget"));
