@@ -12,7 +12,6 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-
 #include "common/controls/switch_ex.h"
 #include "trade/credit/credit_global.h"
 #include "trade/credit/grid_view.h"
@@ -216,7 +215,7 @@ void Ui_CNewStock::setupUi(QWidget* page) {
   auto* right = new QVBoxLayout;
   right->setSpacing(1);
   // The status goes below the switch bar where it has no room beside it.
-  auto* bar = new WrapRowLayout(0, 1);
+  auto* bar = new WrapRowLayout(1, 1);
   switchEx = new CSwitchEx(scrollAreaWidgetContents, Qt::Horizontal);
   switchEx->setObjectName(QStringLiteral("switchEx"));
   switchEx->setFixedHeight(30);
