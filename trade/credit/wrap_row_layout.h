@@ -11,11 +11,11 @@
 #include <algorithm>
 
 // Lays its items out left to right at their preferred widths and starts a
-// new line where the next one would pass the right edge; each line is as
-// high as its highest item, which are centred in it, and items aligned
-// right at a line's end stand at its right end. A row that fits its width
-// looks as a box row; a narrow one keeps its texts whole. GUI thread only;
-// it owns its items.
+// new line where the next one would pass the right edge. Every line is as
+// high as the highest item and gives each item that height (one that
+// cannot grow is centred in it); items aligned right at a line's end stand
+// at its right end. A row that fits its width looks as a box row; a narrow one
+// keeps its texts whole. GUI thread only; it owns its items.
 class WrapRowLayout : public QLayout {
  public:
   WrapRowLayout(int horizontal, int vertical) : m_horizontal(horizontal), m_vertical(vertical) {
@@ -67,42 +67,40 @@ class WrapRowLayout : public QLayout {
   int arrange(const QRect& rect, bool apply) const {
     const QMargins m = contentsMargins();
     const QRect area = rect.marginsRemoved(m);
-    int x = area.x(), y = area.y(), lineHeight = 0;
-    QList<QPair<QLayoutItem*, QSize>> line;
+    // Every line is as high as the highest item, as a box row would be.
+    int lineHeight = 0;
+    for (QLayoutItem* item : m_items)
+      if (!item->isEmpty()) lineHeight = std::max(lineHeight, item->sizeHint().height());
+    int x = area.x(), y = area.y();
+    QList<QPair<QLayoutItem*, int>> line;
     const auto place = [&] {
       // Trailing items aligned right stand at the line's right end.
       int right = area.x() + area.width();
       int trailing = line.size();
       while (trailing > 0 && (line[trailing - 1].first->alignment() & Qt::AlignRight)) {
         --trailing;
-        right -= line[trailing].second.width();
-        if (apply) {
-          const QSize size = line[trailing].second;
-          line[trailing].first->setGeometry(QRect(QPoint(right, y + (lineHeight - size.height()) / 2), size));
-        }
+        right -= line[trailing].second;
+        if (apply) line[trailing].first->setGeometry(QRect(right, y, line[trailing].second, lineHeight));
         right -= m_horizontal;
       }
       int left = area.x();
       for (int i = 0; i < trailing; ++i) {
-        const QSize size = line[i].second;
-        if (apply) line[i].first->setGeometry(QRect(QPoint(left, y + (lineHeight - size.height()) / 2), size));
-        left += size.width() + m_horizontal;
+        if (apply) line[i].first->setGeometry(QRect(left, y, line[i].second, lineHeight));
+        left += line[i].second + m_horizontal;
       }
       line.clear();
     };
     for (QLayoutItem* item : m_items) {
       if (item->isEmpty()) continue;
-      const QSize hint = item->sizeHint().expandedTo(item->minimumSize());
-      const QSize size(std::min(hint.width(), std::max(area.width(), item->minimumSize().width())), hint.height());
-      if (!line.isEmpty() && x + size.width() > area.x() + area.width()) {
+      const int hint = std::max(item->sizeHint().width(), item->minimumSize().width());
+      const int width = std::min(hint, std::max(area.width(), item->minimumSize().width()));
+      if (!line.isEmpty() && x + width > area.x() + area.width()) {
         place();
         y += lineHeight + m_vertical;
         x = area.x();
-        lineHeight = 0;
       }
-      line.append({item, size});
-      x += size.width() + m_horizontal;
-      lineHeight = std::max(lineHeight, size.height());
+      line.append({item, width});
+      x += width + m_horizontal;
     }
     place();
     return y + lineHeight - rect.y() + m.bottom();

@@ -135,6 +135,7 @@ TEST_F(Container, TheCaptionKeepsTheTabsTheResultAndRefreshApart) {
     const QRect tabs = at(ui.switchEx), result = at(ui.queryResultLbl), refresh = at(ui.refreshBtn);
     for (const QRect& r : {tabs, result, refresh})
       EXPECT_TRUE(caption.contains(r)) << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+    EXPECT_GE(tabs.height(), refresh.height()) << "the tabs as high as their line";
     EXPECT_FALSE(tabs.intersects(result));
     EXPECT_FALSE(tabs.intersects(refresh)) << "刷新 under the tabs";
     EXPECT_FALSE(result.intersects(refresh));
