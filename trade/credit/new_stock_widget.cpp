@@ -199,11 +199,11 @@ int CNewStockWidget::missingWidth() const {
     if (layout()) layout()->activate();
     QResizeEvent resized(table->size(), table->size());
     QCoreApplication::sendEvent(table, &resized);
-    // That resize shows or hides the scroll bars by the ranges of the
-    // table's old size (a skin's style sheet reaching it recomputes them
-    // there, at a viewport 1 px high: a vertical bar). Take the ranges of
-    // this size and run the scroll bars' queued update, until the viewport
-    // stays as it is.
+    // That resize shows or hides the scroll bars by the ranges the table
+    // had at its old size (a skin's style sheet arriving recomputes them
+    // there: in a viewport 1 px high one of two rows fits, so a vertical
+    // bar). Recompute them at this size and run the bars' queued show or
+    // hide until the viewport holds still.
     for (int pass = 0; pass < 3; ++pass) {
       const QSize before = table->viewport()->size();
       QMetaObject::invokeMethod(table, "updateGeometries");
