@@ -7,7 +7,8 @@
 // the batch export, the chooser, the subscription page with its batch
 // frame and confirmation, and both allotment tabs. Each fault of the look
 // is a step a user takes: the page area follows the tab, typed digits
-// reach a date field, the chooser paints its whole window. Screenshots
+// reach a date field, the chooser paints its whole window, the
+// subscription page's fields stay inside the standalone window. Screenshots
 // "e2e_look_<page>_<skin>_<mode>".
 #include <QDate>
 #include <QSet>
@@ -25,9 +26,15 @@ const QPoint kOrdinaryTab(70, 533), kCreditTab(209, 533);
 const QPoint kStartDate(300, 594), kQueryButton(798, 594), kExportButton(872, 595);
 const QPoint kCollateralCode(348, 606);
 // The page body's top left; the subscription page's second and third tabs
-// (配号查询, 中签查询) and its 批量申购 button, from the page body.
+// (配号查询, 中签查询), from the page body, and in the standalone window its
+// 批量申购 button, which stands below 申购 there.
 const QPoint kPageBody(230, 545);
-const QPoint kIssuesTab(440, 18), kNumbersTab(533, 18), kWinningsTab(627, 18), kBatchButton(298, 271);
+const QPoint kIssuesTab(440, 18), kNumbersTab(533, 18), kWinningsTab(627, 18), kBatchButton(124, 301);
+// In the standalone window, the subscription page's top right beside its
+// right edge, above its grid: the status and the date fields stand clear
+// of it (the end date and its 查询 go to a line below where the page is
+// narrow).
+const QRect kFloatingPageEdge(866, 93, 26, 58);
 // In the standalone window, from its top left: the tree's first row, the
 // row pitch and the side menu's "融合交易".
 const QPoint kFloatingTree(60, 72);
@@ -243,6 +250,8 @@ TEST_P(CreditLookFlow, TheTradePagesReadWholeDockedAndStandalone) {
   ASSERT_TRUE(clickRow(kBusinessGroup + 7)) << "新股申购 shows";
   desktop.waitForStill(window->geometry, 1000, kReactMs);
   desktop.saveScreenshot(shot("subscription", "standalone"), window->geometry);
+  const QRect pageEdge = kFloatingPageEdge.translated(window->geometry.topLeft());
+  EXPECT_EQ(coloursIn(pageEdge), 1) << "a field of the subscription page runs into its right edge";
   const QPoint floatingBody = kPageBody - kFloatingShift;
   // The page left on its allotments tab when docked: today's issues first.
   before = desktop.waitForStill(window->geometry, 300, kReactMs);
@@ -276,6 +285,7 @@ TEST_P(CreditLookFlow, TheTradePagesReadWholeDockedAndStandalone) {
     ASSERT_TRUE(host.waitForLog(QStringLiteral("CNewStock-OnclickedQuery"), kReactMs, mark)) << name;
     desktop.waitForStill(window->geometry, 1000, kReactMs);
     desktop.saveScreenshot(shot(QLatin1String(name), "standalone"), window->geometry);
+    EXPECT_EQ(coloursIn(pageEdge), 1) << "a date field of " << name << " runs into the page's right edge";
   }
   ASSERT_TRUE(clickRow(kBusinessGroup));
 

@@ -224,7 +224,7 @@ QVariant ComDataModel::data(const QModelIndex& index, int role) const {
     case CreditGrid::SortRole:
       return sortValue(index.row(), index.column());
     case Qt::TextAlignmentRole:
-      return int(Qt::AlignRight);
+      return int(Qt::AlignRight | Qt::AlignVCenter);
     case Qt::CheckStateRole:
       // Only a check column gets a box; a text column 0 (a serial) none.
       if (index.column() != 0 || m_dataTypes.isEmpty() || m_dataTypes.first() != CreditGrid::CheckType)

@@ -16,6 +16,7 @@
 #include "trade/credit/credit_global.h"
 #include "trade/credit/grid_view.h"
 #include "trade/credit/new_stock.h"
+#include "trade/credit/wrap_row_layout.h"
 
 namespace {
 
@@ -72,19 +73,23 @@ QWidget* queryPage(QStackedWidget* stack, const char* name, QLabel*& startLabel,
   page->setObjectName(QLatin1String(name));
   auto* column = new QVBoxLayout(page);
   column->setContentsMargins(0, 0, 0, 0);
-  auto* row = new QHBoxLayout;
+  // Each date beside its label; in a narrow page the end date and the
+  // button go below.
+  auto* row = new WrapRowLayout(6, 4);
   startLabel = label(page, names[0]);
   start = dateEdit(page, names[1]);
   endLabel = label(page, names[2]);
   endLabel->setAlignment(Qt::AlignCenter);
   end = dateEdit(page, names[3]);
   query = queryButton(page, names[4]);
-  row->addWidget(startLabel);
-  row->addWidget(start);
-  row->addWidget(endLabel);
-  row->addWidget(end);
+  for (const auto& [text, date] : {std::make_pair(startLabel, start), std::make_pair(endLabel, end)}) {
+    auto* pair = new QHBoxLayout;
+    pair->setSpacing(6);
+    pair->addWidget(text);
+    pair->addWidget(date);
+    row->addRow(pair);
+  }
   row->addWidget(query);
-  row->addStretch(1);
   column->addLayout(row);
   table = grid(page, names[5]);
   column->addWidget(table, 1);
@@ -182,6 +187,8 @@ void Ui_CNewStock::setupUi(QWidget* page) {
     b->setMaximumWidth(173);
     b->setFont(CreditGlobal::cjkFont(11));
   }
+  // As wide as the fields above it.
+  pushButton_buy->setMinimumWidth(173);
   auto* maxRow = new QHBoxLayout;
   maxRow->addWidget(label_maxcanbuy);
   maxRow->addWidget(label_maxcanbuy_v, 1);
@@ -195,8 +202,11 @@ void Ui_CNewStock::setupUi(QWidget* page) {
   input->addWidget(label_vol, 6, 0);
   input->addWidget(spinBox, 6, 1);
   input->addWidget(label_total_vol, 7, 1);
-  input->addWidget(pushButton_buy, 8, 1);
-  input->addWidget(pushButton_buys, 8, 2);
+  // The two buttons side by side; in a narrow page one above the other.
+  auto* buttons = new WrapRowLayout(2, 5);
+  buttons->addWidget(pushButton_buy);
+  buttons->addWidget(pushButton_buys);
+  input->addLayout(buttons, 8, 1, 1, 2);
   left->addLayout(input);
   left->addStretch(1);
   columns->addLayout(left);
@@ -204,7 +214,8 @@ void Ui_CNewStock::setupUi(QWidget* page) {
   // Right column.
   auto* right = new QVBoxLayout;
   right->setSpacing(1);
-  auto* bar = new QHBoxLayout;
+  // The status goes below the switch bar where it has no room beside it.
+  auto* bar = new WrapRowLayout(1, 1);
   switchEx = new CSwitchEx(scrollAreaWidgetContents, Qt::Horizontal);
   switchEx->setObjectName(QStringLiteral("switchEx"));
   switchEx->setFixedHeight(30);
@@ -213,7 +224,7 @@ void Ui_CNewStock::setupUi(QWidget* page) {
   resultLbl->setFixedHeight(30);
   resultLbl->setTextFormat(Qt::PlainText);
   bar->addWidget(switchEx);
-  bar->addWidget(resultLbl, 1);
+  bar->addWidget(resultLbl);
   right->addLayout(bar);
   tabWidget = new QStackedWidget(scrollAreaWidgetContents);
   tabWidget->setObjectName(QStringLiteral("tabWidget"));

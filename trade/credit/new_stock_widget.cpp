@@ -199,6 +199,17 @@ int CNewStockWidget::missingWidth() const {
     if (layout()) layout()->activate();
     QResizeEvent resized(table->size(), table->size());
     QCoreApplication::sendEvent(table, &resized);
+    // That resize shows or hides the scroll bars by the ranges the table
+    // had at its old size (a skin's style sheet arriving recomputes them
+    // there: in a viewport 1 px high one of two rows fits, so a vertical
+    // bar). Recompute them at this size and run the bars' queued show or
+    // hide until the viewport holds still.
+    for (int pass = 0; pass < 3; ++pass) {
+      const QSize before = table->viewport()->size();
+      QMetaObject::invokeMethod(table, "updateGeometries");
+      QCoreApplication::sendPostedEvents(table, QEvent::MetaCall);
+      if (table->viewport()->size() == before) break;
+    }
   }
   return std::max(0, table->horizontalHeader()->length() - table->viewport()->width());
 }

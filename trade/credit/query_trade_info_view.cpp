@@ -3,7 +3,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QSpacerItem>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -16,6 +15,7 @@
 #include "trade/credit/query_asset_stock_view.h"
 #include "trade/credit/trade_today_model.h"
 #include "trade/credit/trade_today_view.h"
+#include "trade/credit/wrap_row_layout.h"
 #include "trade/credit/zo_dialog.h"
 
 void Ui_CQueryTradeInfoView::setupUi(QWidget* page) {
@@ -37,9 +37,10 @@ void Ui_CQueryTradeInfoView::setupUi(QWidget* page) {
   horizontalLayout_3->setObjectName(QStringLiteral("horizontalLayout_3"));
   horizontalLayout_3->setSpacing(1);
   horizontalLayout_3->setContentsMargins(1, 1, 1, 0);
-  horizontalLayout = new QHBoxLayout();
+  // The tabs, the result and, at the right end, 刷新; where the tabs leave
+  // no room the result and 刷新 go to a second line.
+  horizontalLayout = new WrapRowLayout(2, 2);
   horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
-  horizontalLayout->setSpacing(2);
   switchEx = new CSwitchEx(CaptionWidget, Qt::Horizontal);
   switchEx->setObjectName(QStringLiteral("switchEx"));
   horizontalLayout->addWidget(switchEx);
@@ -47,13 +48,13 @@ void Ui_CQueryTradeInfoView::setupUi(QWidget* page) {
   queryResultLbl->setObjectName(QStringLiteral("queryResultLbl"));
   queryResultLbl->setFont(page->font());
   horizontalLayout->addWidget(queryResultLbl);
-  horizontalLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
   refreshBtn = new QPushButton(CaptionWidget);
   refreshBtn->setObjectName(QStringLiteral("refreshBtn"));
   refreshBtn->setMaximumSize(60, 100);
   refreshBtn->setFocusPolicy(Qt::ClickFocus);
   refreshBtn->setStyleSheet(QString());
   horizontalLayout->addWidget(refreshBtn);
+  horizontalLayout->setAlignment(refreshBtn, Qt::AlignRight);
   horizontalLayout_3->addLayout(horizontalLayout);
   verticalLayout_4->addWidget(CaptionWidget);
 

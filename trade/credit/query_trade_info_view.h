@@ -17,6 +17,7 @@ class CQueryAssetStockView;
 class CSwitchEx;
 class CTradeTodayView;
 class QHBoxLayout;
+class WrapRowLayout;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
@@ -27,7 +28,7 @@ struct Ui_CQueryTradeInfoView {
   QVBoxLayout* verticalLayout_4 = nullptr;
   QWidget* CaptionWidget = nullptr;
   QHBoxLayout* horizontalLayout_3 = nullptr;
-  QHBoxLayout* horizontalLayout = nullptr;
+  WrapRowLayout* horizontalLayout = nullptr;
   CSwitchEx* switchEx = nullptr;
   QLabel* queryResultLbl = nullptr;
   QPushButton* refreshBtn = nullptr;

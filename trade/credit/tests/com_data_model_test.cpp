@@ -146,7 +146,7 @@ TEST(ComDataModel, RolesGiveTypedValuesFlagsAndHeaders) {
       {1, 2, Qt::DisplayRole, "--"},       {1, 2, Qt::EditRole, QStringLiteral("--")},
       {0, 2, CreditGrid::SortRole, 12.5},  {1, 2, CreditGrid::SortRole, QVariant()},
       {0, 3, Qt::DisplayRole, 300},        {1, 3, Qt::DisplayRole, QStringLiteral("abc")},
-      {1, 1, Qt::DisplayRole, "000001"},   {0, 1, Qt::TextAlignmentRole, int(Qt::AlignRight)},
+      {1, 1, Qt::DisplayRole, "000001"},   {0, 1, Qt::TextAlignmentRole, int(Qt::AlignRight | Qt::AlignVCenter)},
       {0, 0, Qt::CheckStateRole, 1},       {1, 0, Qt::CheckStateRole, 0},
       {0, 1, Qt::CheckStateRole, QVariant()}, {0, 1, Qt::DecorationRole, QVariant()},
       {0, 1, Qt::ForegroundRole, QVariant()},

@@ -409,6 +409,100 @@ TEST(BatchFrame, WidensToItsRemarksUpToTheScreen) {
   }
 }
 
+// With a skin in effect (as an earlier page of the program leaves it), the
+// width the list lacks measured before it is first shown is the width it
+// lacks once shown at that size; widened by it, nothing is missing.
+TEST(BatchFrame, TheListLacksTheSameWidthHiddenAndShown) {
+  ASSERT_TRUE(OrvexSkin::CSkin::Instance()->Load(ORVEX_BIN_DIR "/skin"));
+  for (const char* skin : {"light", "dark"}) {
+    SCOPED_TRACE(skin);
+    ASSERT_TRUE(OrvexSkin::CSkin::Instance()->ChangeSkin(skin));
+    CNewStockWidget list;
+    list.SetMoney("800", "500", "300");
+    Issue registered = row("301101", "创业智能(创)", "2", "7", "10000", "18.88");
+    registered["ps"] = "目前未盈利,存在投票权差异,具有协议控制架构,注册制";
+    list.SetTableData({row("787001", "科创新材(科)", "1", "5", "5000", "32.50"), registered});
+    list.resize(700, 420);
+    list.adjustTable();
+    const int hidden = list.missingWidth();
+    EXPECT_GT(hidden, 0) << "the columns are wider than 700";
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    settle(20);
+    EXPECT_EQ(list.missingWidth(), hidden) << "measured hidden and shown at 700";
+    const auto* table = list.form()->newStockTable;
+    EXPECT_FALSE(table->verticalScrollBar()->isVisible()) << "two rows fit the height";
+    list.resize(700 + hidden, 420);
+    settle(20);
+    EXPECT_EQ(list.missingWidth(), 0) << "widened by what it lacked";
+  }
+}
+
+// The vertical centre of the ink in a rectangle of an image: the middle of
+// the first and last rows holding a pixel far from the rectangle's most
+// common colour; -1 without ink.
+double inkCentre(const QImage& image, const QRect& area) {
+  QHash<QRgb, int> counts;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x) ++counts[image.pixel(x, y) & 0xffffff];
+  QRgb background = 0;
+  for (auto it = counts.constBegin(); it != counts.constEnd(); ++it)
+    if (it.value() > counts.value(background, -1)) background = it.key();
+  const QColor bg(background);
+  int first = -1, last = -1;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x) {
+      const QColor c(image.pixel(x, y));
+      if (std::abs(c.red() - bg.red()) + std::abs(c.green() - bg.green()) + std::abs(c.blue() - bg.blue()) < 120)
+        continue;
+      if (first < 0) first = y;
+      last = y;
+      break;
+    }
+  return first < 0 ? -1 : (first + last) / 2.0;
+}
+
+// Numbers and texts of a row stand on one middle line, the row's, in both
+// shipped skins: the code, the limit, the price, the quantity (left of its
+// button), the amount and the unit as the name, the account, the kind and
+// the remarks; none sits at the top of its row.
+TEST(BatchFrame, NumbersAndTextsOfARowShareTheRowsMiddle) {
+  ASSERT_TRUE(OrvexSkin::CSkin::Instance()->Load(ORVEX_BIN_DIR "/skin"));
+  for (const char* skin : {"dark", "light"}) {
+    SCOPED_TRACE(skin);
+    ASSERT_TRUE(OrvexSkin::CSkin::Instance()->ChangeSkin(skin));
+    CNewStockWidget list;
+    list.SetMoney("12000", "8500", "5000");
+    Issue star = row("787001", "科创新材(科)", "1", "5", "5000", "32.50");
+    star["ps"] = "注册制";
+    Issue registered = row("301101", "创业智能", "2", "7", "10000", "18.88");
+    registered["ps"] = "目前未盈利,注册制";
+    list.SetTableData({star, registered});
+    list.resize(1200, 420);
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    list.adjustTable();
+    settle(20);
+    auto* table = list.form()->newStockTable;
+    const QImage image = table->viewport()->grab().toImage();
+    for (int r = 0; r < 2; ++r) {
+      SCOPED_TRACE(r);
+      const auto centreOf = [&](int column) {
+        QRect cell = table->visualRect(table->toView(list.model()->index(r, column)));
+        if (table->column(column)->hasButton()) cell.setRight(table->column(column)->buttonRect(cell).left() - 1);
+        return inkCentre(image, cell.adjusted(2, 2, -2, -2));
+      };
+      const QRect nameCell = table->visualRect(table->toView(list.model()->index(r, 2)));
+      const double middle = (nameCell.top() + nameCell.bottom()) / 2.0;
+      const double name = centreOf(2);
+      ASSERT_GT(name, 0) << "the name is drawn";
+      EXPECT_GE(name, middle - 1) << "the name of a row " << nameCell.height() << " high stands in its middle";
+      for (int column : {1, 3, 4, 5, 6, 7, 8, 9, 10})
+        EXPECT_NEAR(centreOf(column), name, 1.0) << "column " << column;
+    }
+  }
+}
+
 TEST_F(BatchOrder, AFailedOrRefusedOrderLeavesTheFrameOpen) {
   responder.act([](QDialog*) {});  // the window-modal frame stays open
   page->OnclickedBuys();

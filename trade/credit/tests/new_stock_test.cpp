@@ -577,6 +577,81 @@ TEST_F(NewStock, TheBatchButtonIsOfferedAndTheFormIsAsDesigned) {
   EXPECT_EQ(label, "今日新股");
 }
 
+// At the sizes it is shown at, on each of its three tabs and in both
+// shipped skins, every label, date field, button, box and the switch bar
+// lies inside the page, apart from the others, and the texts and dates are
+// as wide as they ask: in a 1000x420 standalone trade window, docked in a
+// 1280x1024 frame, at its first size and at its narrowest.
+TEST_F(NewStock, EveryFieldWholeAtTheSizesItIsShownAt) {
+  ASSERT_TRUE(OrvexSkin::CSkin::Instance()->Load(ORVEX_BIN_DIR "/skin"));
+  const struct {
+    const char* where;
+    QSize size;
+  } sizes[] = {{"standalone", {660, 350}}, {"docked", {950, 460}}, {"first", {1019, 495}}, {"narrowest", {610, 350}}};
+  for (const char* skin : {"dark", "light"}) {
+    ASSERT_TRUE(OrvexSkin::CSkin::Instance()->ChangeSkin(skin));
+    make();
+    Ui_CNewStock* f = ui();
+    f->label_hu_v->setText("12,000");
+    f->label_shen_v->setText("8,500");
+    f->label_ke_v->setText("5,000");
+    f->label_maxcanbuy_v->setText("5000");
+    f->label_total_vol->setText("五千 股");
+    f->resultLbl->setText("查询结果: 共「12」条记录");
+    page->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+    // Texts and dates whole; the boxes keep their designed widths.
+    const QList<QWidget*> whole = {f->label_title, f->label_limit, f->label_hu, f->label_hu_v, f->label_shen,
+                                   f->label_shen_v, f->label_ke, f->label_ke_v, f->label_code, f->label_name,
+                                   f->label_price, f->label_maxcanbuy, f->label_maxcanbuy_v, f->label_vol,
+                                   f->label_total_vol, f->pushButton_buy, f->pushButton_buys, f->switchEx,
+                                   f->resultLbl, f->label_1, f->dateEdit_start, f->label_2, f->dateEdit_end,
+                                   f->pushButton_query, f->label_3, f->dateEdit_start_win, f->label_4,
+                                   f->dateEdit_end_win, f->pushButton_query_win};
+    const QList<QWidget*> boxes = {f->teachBtn, f->lineEdit_code, f->comboBox_name, f->lineEdit_price, f->spinBox};
+    for (const auto& at : sizes) {
+      for (int tab = 0; tab < 3; ++tab) {
+        SCOPED_TRACE(std::string(skin) + " " + at.where + " tab " + std::to_string(tab));
+        page->resize(at.size);
+        f->tabWidget->setCurrentIndex(tab);
+        settle(10);
+        QList<QPair<QWidget*, QRect>> shown;
+        for (QWidget* w : whole + boxes) {
+          if (!w->isVisibleTo(page.get())) continue;
+          const QRect r(w->mapTo(page.get(), QPoint()), w->size());
+          EXPECT_TRUE(page->rect().contains(r)) << qPrintable(w->objectName()) << " at " << r.x() << "," << r.y()
+                                                << " " << r.width() << "x" << r.height() << " in a page "
+                                                << page->width() << "x" << page->height();
+          // A label's ink fits its width; the others are as wide as they
+          // ask. 数量's label keeps its designed 35 px, which the last dot
+          // of its colon passes by a pixel.
+          if (w == f->label_vol) {
+            EXPECT_EQ(w->width(), 35);
+          } else if (const auto* text = qobject_cast<QLabel*>(w)) {
+            EXPECT_LE(text->fontMetrics().tightBoundingRect(text->text()).right(), text->contentsRect().right())
+                << qPrintable(w->objectName()) << " " << text->width() << " wide";
+          } else if (whole.contains(w)) {
+            EXPECT_GE(w->width(), w->sizeHint().width()) << qPrintable(w->objectName());
+          }
+          for (const auto& [other, rect] : shown)
+            EXPECT_FALSE(rect.intersects(r)) << qPrintable(w->objectName()) << " lies on "
+                                             << qPrintable(other->objectName());
+          shown.append({w, r});
+        }
+        // The grid of the tab below its row, inside the page.
+        const QWidget* grid = tab == 0 ? static_cast<QWidget*>(f->todayTable)
+                                       : tab == 1 ? static_cast<QWidget*>(f->selectTable) : f->winingTable;
+        const QRect g(grid->mapTo(page.get(), QPoint()), grid->size());
+        EXPECT_TRUE(page->rect().contains(g)) << "the grid at " << g.x() << " " << g.width() << " wide";
+        EXPECT_GE(g.height(), 100);
+        for (const auto& [other, rect] : shown)
+          EXPECT_FALSE(rect.intersects(g)) << "the grid lies on " << qPrintable(other->objectName());
+      }
+    }
+    page.reset();
+  }
+}
+
 }  // namespace
 
 namespace {

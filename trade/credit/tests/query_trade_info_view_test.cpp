@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -114,6 +115,37 @@ TEST_F(Container, TheFormHoldsTheThreePagesAndSendsNothingYet) {
   EXPECT_EQ(ui.switchEx->GetCurSel(selected), view->stockItem());
   EXPECT_EQ(trade.sentCount(), 0) << "construction sends nothing";
   EXPECT_EQ(label(), "查询结果");
+}
+
+// The tabs, the result and 刷新 apart and inside the caption: in one line,
+// 刷新 at its right end, where there is room; in the order page of a
+// standalone trade window (the host's 230 px) the result and 刷新 go to a
+// second line.
+TEST_F(Container, TheCaptionKeepsTheTabsTheResultAndRefreshApart) {
+  const Ui_CQueryTradeInfoView& ui = view->form();
+  ui.queryResultLbl->setText("查询结果 共「12」条记录");
+  host->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(host.get()));
+  for (int width : {800, 230}) {
+    SCOPED_TRACE(width);
+    host->resize(width, 300);
+    orvex::testing::settle(10);
+    const QRect caption = ui.CaptionWidget->rect();
+    const auto at = [&](QWidget* w) { return QRect(w->mapTo(ui.CaptionWidget, QPoint()), w->size()); };
+    const QRect tabs = at(ui.switchEx), result = at(ui.queryResultLbl), refresh = at(ui.refreshBtn);
+    for (const QRect& r : {tabs, result, refresh})
+      EXPECT_TRUE(caption.contains(r)) << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+    EXPECT_GE(tabs.height(), refresh.height()) << "the tabs as high as their line";
+    EXPECT_FALSE(tabs.intersects(result));
+    EXPECT_FALSE(tabs.intersects(refresh)) << "刷新 under the tabs";
+    EXPECT_FALSE(result.intersects(refresh));
+    EXPECT_GE(result.width(), ui.queryResultLbl->sizeHint().width()) << "the result whole";
+    EXPECT_GT(refresh.width(), ui.refreshBtn->fontMetrics().horizontalAdvance("刷新") + 4) << "刷新 whole";
+    EXPECT_EQ(refresh.right(), caption.right() - 1) << "刷新 at the right end";
+    EXPECT_EQ(std::abs(result.center().y() - tabs.center().y()) <= 1, width == 800)
+        << "the result beside the tabs only where there is room";
+    EXPECT_GT(ui.stackedWidget->geometry().top(), ui.CaptionWidget->geometry().bottom()) << "the pages below";
+  }
 }
 
 TEST_F(Container, TabLabelsTakeTheStockShortcutKeys) {
