@@ -26,17 +26,18 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-# CTest counts in third cores: a test program takes three (its PROCESSORS),
-# a flow one, as it mostly waits on the program it drives (six flows on two
-# cores keep them busy about half the time); at most one third core per
-# TEST_MB_PER_SLOT of the memory available (a flow's program with its desktop
-# and peers takes about a gigabyte). TEST_SLOTS sets the number.
+# CTest counts five slots per core: a test program takes three (its
+# PROCESSORS), a flow one, as it mostly waits on the program it drives (ten
+# flows on two cores keep them busy about three quarters of the time); at
+# most one slot per TEST_MB_PER_SLOT of the memory available (a flow's
+# program with its desktop and peers takes about a gigabyte). TEST_SLOTS
+# sets the number.
 TEST_MB_PER_SLOT ?= 1500
 test: build
 	@$(ROOT)/scripts/check-deps $(BUILD)
-	@slots=$(or $(TEST_SLOTS),$$(awk -v most=$$((3 * $(JOBS))) -v mb=$(TEST_MB_PER_SLOT) \
+	@slots=$(or $(TEST_SLOTS),$$(awk -v most=$$((5 * $(JOBS))) -v mb=$(TEST_MB_PER_SLOT) \
 	    '/^MemAvailable:/ { n = int($$2 / (mb * 1024)); print (n < 3 ? 3 : n > most ? most : n) }' /proc/meminfo)); \
-	  echo "make test: $$slots third cores"; \
+	  echo "make test: $$slots slots"; \
 	  cd $(BUILD) && ctest --output-on-failure --timeout 900 -j $$slots
 
 bench: deps

@@ -187,8 +187,8 @@ function(orvex_test name)
     set_tests_properties(${test} PROPERTIES TIMEOUT ${A_TIMEOUT} ENVIRONMENT
       "${platform};ORVEX_HOME=${ORVEX_TEST_DIR}/home/${home};ORVEX_APPDIR=${ORVEX_BIN_DIR};ASAN_OPTIONS=${ORVEX_ASAN_OPTIONS};LSAN_OPTIONS=${ORVEX_LSAN_OPTIONS};UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;TSAN_OPTIONS=${ORVEX_TSAN_OPTIONS}${sharding}")
     if(NOT ORVEX_TSAN)
-      # make test counts third cores: a program that computes takes three,
-      # a flow (which waits on the program it drives) one.
+      # make test counts five slots per core: a program that computes takes
+      # three, a flow (which waits on the program it drives) one.
       set_tests_properties(${test} PROPERTIES PROCESSORS 3)
     endif()
     if(cost GREATER 0)
