@@ -193,6 +193,8 @@ TEST_F(EntrustForm, TheSameCodeAgainOnlyAsksTheMaximum) {
   const int again = trade.answered();
   view->getEntrustModel()->sendQueryStockInfoReq("600000");
   ASSERT_TRUE(trade.waitForAnswers(again + 1));
+  // The answer reaches the form through the event loop after the gateway sent it.
+  EXPECT_TRUE(waitUntil([&] { return subscribe.count() == 1; }, 5000)) << "a new code subscribes";
   EXPECT_EQ(ui.entrustTypeCombx->count(), 3) << "after level 3 the same answer counts as new";
   EXPECT_EQ(subscribe.count(), 1);
 }
