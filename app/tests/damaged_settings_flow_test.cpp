@@ -72,7 +72,9 @@ TEST_F(DamagedSettingsFlow, StartReachesTheFrameKeepsTheFilesAndQuitWritesThemAg
     SCOPED_TRACE(f.name);
     const QString path = userdata.filePath(f.name);
     EXPECT_EQ(QFile::exists(path), f.writtenAtQuit);
-    if (f.writtenAtQuit) EXPECT_TRUE(wellFormed(orvex::testing::readFile(path)));
+    if (f.writtenAtQuit) {
+      EXPECT_TRUE(wellFormed(orvex::testing::readFile(path)));
+    }
     EXPECT_EQ(keptAside(path).size(), 1) << "the kept file stays";
   }
 }

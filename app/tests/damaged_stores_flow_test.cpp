@@ -120,8 +120,9 @@ TEST_P(DamagedStoresFlow, StartReachesTheFrameTellsOfOwnDataAndKeepsTheFiles) {
   // only the user); the history store's check runs once start-up has
   // opened it.
   for (const Store& store : stores) {
-    if (store.name != QLatin1String("userlab.dat"))
+    if (store.name != QLatin1String("userlab.dat")) {
       EXPECT_TRUE(host.waitForLog(store.path() + " was damaged", kReactMs)) << qPrintable(host.log());
+    }
     const QStringList kept = orvex::testing::keptAside(store.folder, store.name);
     ASSERT_EQ(kept.size(), 1) << qPrintable(store.name);
     EXPECT_EQ(orvex::testing::readFile(QDir(store.folder).filePath(kept[0])), store.damaged)

@@ -35,9 +35,10 @@ TEST_P(DownloadFlow, KeyboardCommandOpensTheDialogAndDownloadsTheAShares) {
   });
   const VirtualDesktop::Window frame = startToMainFrame();
   ASSERT_TRUE(host.waitForLog(switchLine(1, 9002), kReactMs));
-  if (skin != QLatin1String("dark"))
+  if (skin != QLatin1String("dark")) {
     ASSERT_TRUE(host.log().contains("ChangeSkin:from=dark,to=" + skin) || host.log().contains("to=" + skin))
         << qPrintable(host.log().right(3000));
+  }
 
   ASSERT_TRUE(chooseInWizard(QStringLiteral(".933")));
   const auto dialog = desktop.waitForWindow(kDialog, kReactMs, QSize(600, 300));

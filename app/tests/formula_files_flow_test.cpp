@@ -124,7 +124,9 @@ TEST_F(FormulaFilesFlow, ExportDeleteImportAndAGroupFolder) {
   ASSERT_TRUE(desktop.type(folder));
   ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
   // A typed folder may first be entered: then Return chooses it.
-  if (!desktop.waitForWindowGone(dialog->id, 2000)) ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
+  if (!desktop.waitForWindowGone(dialog->id, 2000)) {
+    ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
+  }
   ASSERT_TRUE(desktop.waitForWindowGone(dialog->id, kReactMs));
   const QString grouped = folder + QStringLiteral("/其他/ABC.FNC");
   if (!orvex::testing::waitUntil([&] { return QFile::exists(grouped); }, kReactMs, 100)) {

@@ -20,13 +20,6 @@ using orvex::testing::VirtualDesktop;
 
 namespace {
 
-QString switchLine(int type, int param1, const QString& setcode, const QString& code) {
-  return QStringLiteral("SwitchView:class=CLayoutView,type=%1,param1=%2,setcode=%3,code=%4")
-      .arg(type)
-      .arg(param1)
-      .arg(setcode, code);
-}
-
 // Requests of `type` naming 600000: its code at byte `codeAt` of the
 // payload (-1: any request of the type).
 int asksFor(const orvex::testing::LoopbackQuoteServer& server, qint16 type, int codeAt) {

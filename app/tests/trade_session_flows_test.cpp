@@ -302,9 +302,10 @@ TEST_P(SessionWithEncoder, PageTabsLockUnlockLogOutAndQuit) {
   // make run's folder carries the stand-in encoder; the other form of the
   // session runs without it.
   QTemporaryDir folder;
-  if (!encoder)
+  if (!encoder) {
     ASSERT_TRUE(orvex::testing::applicationFolderWithout(host, folder.filePath(QStringLiteral("app")),
                                                          QStringLiteral("libDllEncode.so")));
+  }
   const auto frame = startAsMakeRun();
   ASSERT_TRUE(frame) << qPrintable(desktop.describeWindows()) << qPrintable(host.output().right(6000));
   logIn(*frame, kDemoAccounts[0]);

@@ -24,8 +24,6 @@ constexpr double kBand = 8;    // half the hit band's width
 constexpr double kIcon = 16;   // the icon's height
 constexpr int kDayMs = 24 * 3600 * 1000;
 
-QByteArray compact(const QJsonObject& o) { return QJsonDocument(o).toJson(QJsonDocument::Compact); }
-
 QString text(const QJsonObject& item, const char* key) {
   const QJsonValue v = item.value(QLatin1String(key));
   return v.isString() ? v.toString() : QString();

@@ -54,8 +54,12 @@ void MyStrategy::TransWithSign() {
 
 void MyStrategy::TransWithKS() {
   // A stop type without a rule is ignored.
-  if (m_curKs.sKsType == 0 || m_curKs.sKsType == 1)
-    (this->*KSProc[m_curKs.sKsType])();
+  if (m_curKs.sKsType == 0 || m_curKs.sKsType == 1) {
+    // Read once: a call through the table entry itself makes GCC's bounds
+    // check reuse an index it set on the virtual-call path only.
+    const ConProc proc = KSProc[m_curKs.sKsType];
+    (this->*proc)();
+  }
 }
 
 void MyStrategy::CalcContiNoBuy() {

@@ -430,7 +430,7 @@ void CStrategyCenterPanel::drawFacts(QPainter& painter, const StrategyBS_List_An
 void CStrategyCenterPanel::drawProfit(QPainter& painter) {
   OrvexSkin::CSkinImplement& skin = *context().skin();
   const QRectF& p = profitArea_;
-  const double x = p.x(), y = p.y(), w = p.width(), h = p.height();
+  const double x = p.x(), y = p.y(), w = p.width();
   skin.drawRect(painter, p, kBorder, Qt::SolidLine, 1);
   if (selected_ >= 0 && selected_ < list_.size())
     skin.drawText(painter, QRectF(x + 2, y, w - 2, 30), kSingle | Qt::AlignLeft | Qt::AlignVCenter, kText, kItemFont,

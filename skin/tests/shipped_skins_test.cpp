@@ -106,8 +106,9 @@ TEST_F(ShippedSkins, LoadCleanlyAndDefineEveryKey) {
     QStringList styles = engine->SupportSkinStyles();
     styles.prepend(QString());
     for (const QString& style : styles) {
-      if (!style.isEmpty())
+      if (!style.isEmpty()) {
         ASSERT_TRUE(engine->ChangeStyle(style));
+      }
       for (const char* key : kStyleColours)
         EXPECT_TRUE(engine->GetColor(key).isValid()) << skin.toStdString() << " " << key;
       for (const char* key : kFonts) {
@@ -171,8 +172,9 @@ TEST_F(ShippedSkins, RenderASamplePanelPerSkinAndStyle) {
       {"dark", ""}, {"dark", "blue"}, {"light", ""}, {"light", "green"}};
   for (const auto& look : looks) {
     ASSERT_TRUE(engine->ChangeSkin(look.first));
-    if (!look.second.isEmpty())
+    if (!look.second.isEmpty()) {
       ASSERT_TRUE(engine->ChangeStyle(look.second));
+    }
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
     auto* tabs = new QTabBar;

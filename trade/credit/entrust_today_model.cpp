@@ -20,7 +20,6 @@ namespace F = CreditGlobal::RTSKeyField;
 
 const char kFilterFuncId[] = "420414";
 const char kCancelFlag[] = "cancelflag";
-QString tr(const char* text) { return QCoreApplication::translate("CEntrustTodayModel", text); }
 
 struct Column {
   const char* spec;

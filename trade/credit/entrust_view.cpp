@@ -138,10 +138,8 @@ void CEntrustView::initConnect() {
               onModuleMessage(QString::fromUtf8(topic), message);
             });
   connect(m_pEntrustModel, &CEntrustModel::dataUpdated, this, &CEntrustView::dataUpdated);
-  connect(ui.entrustPriceDsbx, QOverload<const QString&>::of(&QDoubleSpinBox::valueChanged), this,
-          &CEntrustView::entrustPriceChange);
-  connect(ui.entrustVolumeDsbx, QOverload<const QString&>::of(&QSpinBox::valueChanged), this,
-          &CEntrustView::calculateCanBuy);
+  connect(ui.entrustPriceDsbx, &QDoubleSpinBox::textChanged, this, &CEntrustView::entrustPriceChange);
+  connect(ui.entrustVolumeDsbx, &QSpinBox::textChanged, this, &CEntrustView::calculateCanBuy);
   connect(ui.stockCodeLedt, &QLineEdit::textChanged, this, &CEntrustView::textChanged);
   connect(m_pEntrustModel, &CEntrustModel::canBuyUpdated, this, &CEntrustView::canBuyUpdated);
   connect(ui.entrustAllBtn, &QPushButton::clicked, this, &CEntrustView::onEntrustAllClicked);

@@ -358,7 +358,9 @@ TEST_F(Manager, NewGroups) {
     if (c.box) responder.answer(QMessageBox::Ok);
     w.ui.pushButton_NEWGRP->click();
     ASSERT_EQ(responder.seen().size(), c.box ? 2 : 1) << c.name;
-    if (c.box) EXPECT_EQ(responder.seen()[1].text, QString::fromUtf8(c.box)) << c.name;
+    if (c.box) {
+      EXPECT_EQ(responder.seen()[1].text, QString::fromUtf8(c.box)) << c.name;
+    }
   }
   QTreeWidgetItem* row = groupRow(w, 1, keyOf("MyGroup"));
   ASSERT_NE(row, nullptr);
@@ -406,7 +408,9 @@ TEST_F(Manager, RenamingAGroup) {
     if (c.box) responder.answer(QMessageBox::Ok);
     w.ui.pushButton_MODIFYGROUP->click();
     ASSERT_EQ(responder.seen().size(), c.box ? 2 : 1) << c.box;
-    if (c.box) EXPECT_EQ(responder.seen()[1].text, QString::fromUtf8(c.box));
+    if (c.box) {
+      EXPECT_EQ(responder.seen()[1].text, QString::fromUtf8(c.box));
+    }
   }
   // In the list of all formulas a formula row has no group key: silent.
   {
@@ -522,8 +526,12 @@ TEST_F(Manager, DeletingAFormula) {
     if (!c.box.isEmpty()) responder.answer(QMessageBox::Ok);
     w.ui.pushButton_DELGS->click();
     ASSERT_EQ(responder.seen().size(), c.box.isEmpty() ? 0 : 1) << c.row;
-    if (!c.box.isEmpty()) EXPECT_EQ(responder.seen()[0].text, c.box);
-    if (c.del) ASSERT_TRUE(observer->waitForCount(++sent));
+    if (!c.box.isEmpty()) {
+      EXPECT_EQ(responder.seen()[0].text, c.box);
+    }
+    if (c.del) {
+      ASSERT_TRUE(observer->waitForCount(++sent));
+    }
   }
   EXPECT_NE(face()->GetIt(0, "MA"), nullptr);
   EXPECT_NE(face()->GetIt(1, "EDHIGH"), nullptr);

@@ -276,8 +276,9 @@ TEST_F(HostData, EarlierHoldingsMatchAFreshHistogramPerBar)
             for (int k = 0; k <= to; ++k)
                 ladder.step(f.bars[k], f.bars[k].dVolume / 20000, true);
             const int idx = std::min<int>(int(std::nearbyint(x[i] * 100)), ladder.hiCell()) - ladder.loCell();
-            if (idx >= 0 && ladder.sum(0, idx) > 0)
+            if (idx >= 0 && ladder.sum(0, idx) > 0) {
                 EXPECT_NEAR(r[i], ladder.sum(0, idx) / ladder.total(), 1e-12) << win << " " << i;
+            }
         }
     }
 }

@@ -121,8 +121,9 @@ TEST(PluginEntry, QuotedRowTexts)
         EXPECT_STREQ(found->pszHelp, want.help);
     }
     for (int i = 0; i < Tarvo::kSysFuncRows - 1; ++i) {
-        if (std::string(Tarvo::g_SysFunc[i].pszName) == "WINNER")
+        if (std::string(Tarvo::g_SysFunc[i].pszName) == "WINNER") {
             EXPECT_EQ(std::string(Tarvo::g_SysFunc[i].pszHelp).rfind("获利盘比例.\r\n用法:\r\nWINNER(CLOSE),表示以当前收市价卖出的获利盘比例", 0), 0u);
+        }
     }
 }
 

@@ -122,8 +122,9 @@ TEST_F(CompilerFacade, LoadedTablesPointAtTheirRecords) {
         EXPECT_EQ(int32_t{f.vPCode[k]->nIndex}, int32_t(k));
         const bool label = f.vPCode[k]->nOp == op::kLbl;  // its B word is its own position
         for (int w = 0; w < 3; ++w)
-            if (!(label && w == 1))
+            if (!(label && w == 1)) {
                 EXPECT_LT(size_t(codeOperand(f.vPCode[k], w)), f.vSymbol.size()) << k;
+            }
     }
     int withAttr = 0;
     for (const SymbolInfo* s : f.vSymbol) {

@@ -92,8 +92,9 @@ TEST_F(StockChooserTest, TypeLabelsStayWholeAndApart) {
     EXPECT_GE(cell.width(), width) << qPrintable(list->item(i)->text());
     EXPECT_GE(cell.height(), list->iconSize().height() + metrics.height()) << qPrintable(list->item(i)->text());
     const double left = cell.center().x() - width / 2.0;
-    if (i > 0 && cell.top() == before.top())
+    if (i > 0 && cell.top() == before.top()) {
       EXPECT_GE(left - beforeRight, 8) << qPrintable(list->item(i)->text()) << " runs into its neighbour";
+    }
     before = cell;
     beforeRight = cell.center().x() + width / 2.0;
   }

@@ -90,8 +90,9 @@ TEST_F(NewsList, PageRowsAndTheScrollColumn) {
     EXPECT_DOUBLE_EQ(rows[0].width(), c.rowWidth) << c.items;
     EXPECT_EQ(rows[0], QRectF(20, 10, c.rowWidth, 26)) << c.items;
     EXPECT_EQ(list->scrollRect().isNull(), !c.scroll) << c.items;
-    if (c.scroll)
+    if (c.scroll) {
       EXPECT_EQ(list->scrollRect(), QRectF(320 - 14, 11, 14, 99));
+    }
     // Only the visible rows: four titles at most.
     EXPECT_EQ(texts().filter("新闻").size(), std::min(c.items, 4)) << c.items;
   }

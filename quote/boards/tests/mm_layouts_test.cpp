@@ -90,8 +90,9 @@ TEST_F(MMLayouts, TheImbalanceHeaderShowsRatioAndDifferenceOrTwoDashes) {
     record(*b.orvexHost());
     EXPECT_EQ(count("--"), 2);
     for (const Drawn& d : drawn)
-      if (d.text == "--")
+      if (d.text == "--") {
         EXPECT_EQ(d.color, color("TXT"));
+      }
     EXPECT_EQ(text("0"), nullptr) << "no volumes";
   }
   // More asks than bids: negative, in "DOWN".

@@ -177,8 +177,9 @@ TEST_F(SmallPK, ThePriceLineFallsBackToBidAndReference) {
     for (int i = 2; i < 5; ++i) {
       line << painted.texts[i].text;
       EXPECT_EQ(painted.texts[i].color, color(c.color)) << painted.texts[i].text.toStdString();
-      if (i > 2)
+      if (i > 2) {
         EXPECT_GT(painted.texts[i].at.x(), painted.texts[i - 1].at.x() + 10);
+      }
     }
     EXPECT_EQ(line, c.line);
   }

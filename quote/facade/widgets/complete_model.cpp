@@ -121,7 +121,8 @@ void addStocks(COrvexGlobal& context, const QString& text, QVector<tagCodeWithRe
   for (int i = 0; i < matches.size(); ++i) {
     const tagCodeWithRelate& s = matches[i];
     const QString code = latinField(s.code);
-    out.push_back({{CompleteSortKey(s.relate, kStockPriority + s.setcode, code), code}, i});
+    out.push_back(
+        {{CompleteSortKey(s.relate, kStockPriority + s.setcode, code), code, QString(), QString(), QJsonObject()}, i});
   }
 }
 

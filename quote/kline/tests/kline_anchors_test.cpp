@@ -206,8 +206,9 @@ TEST_F(KLineAnchors, ASegmentDrawnLeftwardsIsStoredInTimeOrderOnceDrawn) {
     ASSERT_EQ(placed.TimeS, timeOf(40));
     ASSERT_EQ(placed.TimeE, timeOf(10));
     // While drawing the anchors stay as placed.
-    if (c.kind != DRAW_GOLDEN)
+    if (c.kind != DRAW_GOLDEN) {
       EXPECT_EQ(point(i, 0).x(), kline->itemX[40]);
+    }
     EXPECT_EQ(lines()[i].TimeS, timeOf(40));
     kline->drawingMode = false;
     const QPointF start = point(i, 0);

@@ -78,8 +78,9 @@ CountingChart* KLineFixture::make(int style, const std::function<void(CountingCh
 
 void KLineFixture::show(short setcode, const char* code, bool wait) {
   kline->setPanelAttributeValue(Orvex::PanelAttibute(6001), stockOf(setcode, code));
-  if (wait)
+  if (wait) {
     ASSERT_TRUE(orvex::testing::waitUntil([this] { return kline->itemCount > 0; }, 10000));
+  }
 }
 
 QStringList KLineFixture::kcodes(int region) const {

@@ -175,8 +175,9 @@ TEST_F(KLinePaint, ZoomedChartDrawsTheMainAndTheZoomedRegionOnly) {
     paint([this](QPainter& p) { kline->paintEvent(p); });
     for (int r = 0; r < 3; ++r) {
       EXPECT_EQ(probes[r]->paints, c.painted[r]) << "region " << r;
-      if (c.painted[r])
+      if (c.painted[r]) {
         EXPECT_EQ(probes[r]->shownBar, c.keyboard ? kline->firstItem + 7 : kline->lastItem);
+      }
     }
   }
 }
@@ -454,8 +455,9 @@ TEST_F(KLineTimeAxis, DayChartsLabelBarsMonthsOrYearsByBodyWidth) {
   for (const Label& l : shown) {
     EXPECT_NE(date(l.item) / 10000, date(l.item - 1) / 10000) << "a year start";
     EXPECT_EQ(l.text, GetCPTDateStr(date(l.item), DateFormatType(1)));
-    if (lastX >= 0)
+    if (lastX >= 0) {
       EXPECT_GT(kline->xPositions[l.item], std::trunc(lastX + 50));
+    }
     lastX = kline->xPositions[l.item];
   }
 }
@@ -487,8 +489,9 @@ TEST_F(KLineTimeAxis, MinuteChartsSpaceTimeLabelsBySpan) {
     for (int k = 0; k < shown.size(); ++k) {
       ASSERT_GE(shown[k].item, 0) << "a label at a bar";
       EXPECT_EQ(shown[k].text, GetCPTTimeStr(minute(shown[k].item)));
-      if (k > 0)
+      if (k > 0) {
         EXPECT_GE(minute(shown[k].item) - minute(shown[k - 1].item), c.minGap);
+      }
     }
   }
 }

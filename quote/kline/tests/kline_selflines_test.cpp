@@ -309,8 +309,9 @@ TEST_F(KLineSelfLines, RefusedStartsLeaveNoLine) {
     EXPECT_TRUE(lines().isEmpty());
     EXPECT_FALSE(kline->drawingMode);
     ASSERT_EQ(responder.seen().size(), c.warned ? 1 : 0);
-    if (c.warned)
+    if (c.warned) {
       EXPECT_EQ(responder.seen().first().text, QStringLiteral("叠加品种时不能画线!"));
+    }
     kline->hasOverlapedStock = false;
   }
   // Outside every region.

@@ -276,8 +276,9 @@ TEST_F(KLineSimilar, CaptionRows) {
     EXPECT_EQ(got[n + 3], period);
     EXPECT_EQ(fills("IKFrameCaption"), QVector<QRectF>({QRectF(0, 0, 1000, 22)}));
     const QVector<Record> records = device.recordsOf(Kind::Text);
-    if (c.kind == 1)
+    if (c.kind == 1) {
       EXPECT_EQ(records[0].pen.color(), colour("IKUPColor"));
+    }
     // Texts follow each other left to right.
     for (int i = 1; i < n + 3; ++i)
       EXPECT_GT(records[i].position.x(), records[i - 1].position.x());

@@ -361,8 +361,9 @@ TEST_F(KLineTrade, RefusedWithoutPriceOrWithOverlays) {
     kline->DoDrawTrade(c.kind);
     EXPECT_TRUE(lines().isEmpty());
     ASSERT_EQ(responder.seen().size(), c.text ? 1 : 0);
-    if (c.text)
+    if (c.text) {
       EXPECT_EQ(responder.seen()[0].text, QString::fromUtf8(c.text));
+    }
     kline->hasOverlapedStock = false;
   }
 }

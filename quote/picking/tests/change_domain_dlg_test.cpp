@@ -203,9 +203,10 @@ TEST_F(DomainDialog, LabelsStayWholeAndApart) {
     labels.append({cell, cell.center().x() - width / 2.0, cell.center().x() + width / 2.0});
   }
   for (int i = 1; i < labels.size(); ++i) {
-    if (labels[i].cell.top() == labels[i - 1].cell.top())
+    if (labels[i].cell.top() == labels[i - 1].cell.top()) {
       EXPECT_GE(labels[i].left - labels[i - 1].right, 8) << qPrintable(list->item(i)->text()) << " runs into "
                                                          << qPrintable(list->item(i - 1)->text());
+    }
   }
 }
 

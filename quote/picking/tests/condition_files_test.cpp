@@ -194,8 +194,9 @@ TEST_F(PlanFiles, NamesThatLeaveThePlanFolderWriteNothing) {
   for (const Name& n : names) {
     const QString path = CMySelGpDlg::PlanFilePath(folder, n.name);
     EXPECT_EQ(!path.isEmpty(), n.accepted) << n.name.toStdString();
-    if (n.accepted)
+    if (n.accepted) {
       EXPECT_EQ(path, QDir(folder).filePath(n.name + ".sel"));
+    }
   }
 
   auto d = makeDialog();

@@ -357,7 +357,9 @@ TEST_F(DownloadFaults, ALostServerStopsTheDownloadAndLeavesWholePages) {
   const QByteArray counts = orvex::testing::sqliteOutput(
       historyFile(), "SELECT count(*) FROM kline_day WHERE code >= '603000' GROUP BY code;");
   for (const QByteArray& line : counts.split('\n'))
-    if (!line.isEmpty()) EXPECT_TRUE(line == "300" || line == "599" || line == "650") << line.constData();
+    if (!line.isEmpty()) {
+      EXPECT_TRUE(line == "300" || line == "599" || line == "650") << line.constData();
+    }
 
   // Downloading again leaves the rows of an uninterrupted download.
   ASSERT_TRUE(orvex::testing::waitUntil([&] { return comm().IsConnected(); }, 30000));

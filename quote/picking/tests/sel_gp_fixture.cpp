@@ -125,8 +125,9 @@ void SelGpFixture::storeBars(const Orvex::tagCodeWithMultiNames& s, const std::v
 int SelGpFixture::makeBlock(const char* name, const QVector<Orvex::tagCodeWithMultiNames>& stocks) {
   const int id = comm().CreateBlock(name, name);
   EXPECT_GT(id, 9999);
-  if (!stocks.isEmpty())
+  if (!stocks.isEmpty()) {
     EXPECT_TRUE(comm().AddZXG(stocks.constData(), stocks.size(), id));
+  }
   QVector<Orvex::UserBlock> blocks;
   comm().GetBlock(blocks);
   for (int i = 0; i < blocks.size(); ++i) {

@@ -198,8 +198,9 @@ class OneKeyPanel : public OneKeyPanels {
     const int before = bus->count();
     const QByteArray a = stored(20104, counted(list, claimed));
     panel->takeAnswer(a.constData(), a.size());
-    if (!panel->strategies().isEmpty())
+    if (!panel->strategies().isEmpty()) {
       ASSERT_TRUE(bus->waitForCount(before + 3));
+    }
   }
   // Clicks and, when the click selects, waits for its three messages.
   void select(QPointF pos) {

@@ -476,8 +476,9 @@ TEST_F(StrategyCentre, SuccessTableBarsLegendAndHorizonNamesByWidth) {
     EXPECT_EQ(filledRects("STYellow", area), width > 592 ? 1 : 0);
     // The left axis's labels start left of the area.
     const QStringList all = texts(area.adjusted(-16, 0, 0, 0));
-    if (width > 500)
+    if (width > 500) {
       EXPECT_EQ(all.count("选股成功率"), width > 592 ? 2 : 1) << "header, legend";
+    }
     EXPECT_EQ(all.count("5日"), width > 260 ? 2 : 1) << "table, bar names";
     EXPECT_EQ(all.count("0.00%"), 14);
   }

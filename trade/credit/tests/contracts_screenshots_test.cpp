@@ -40,7 +40,7 @@ void shoot(CZoTradePage* page, const QString& name) {
   CSkin::Instance()->setStyleSheet(page);
   page->resize(1100, 330);
   page->show();
-  QTest::qWaitForWindowExposed(page);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(page)) << "the page shown";
   save(page, name);
 }
 
@@ -83,7 +83,7 @@ TEST_F(ContractTest, ThePagesInBothSkins) {
     CTradeMessageBox* box = margin.model()->resultBox();
     EXPECT_EQ(box->currentCount(), 2);
     CSkin::Instance()->setStyleSheet(box);
-    QTest::qWaitForWindowExposed(box);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(box)) << "the result box shown";
     save(box, QString("credit_contracts_box_%1").arg(skin));
     box->OnclickedCloseBtn();
   }

@@ -165,7 +165,9 @@ TEST_F(CreditFactory, EveryRowBuildsItsPageDeletedOnClose) {
     for (const Titled& t : titled)
       if (type == t.type) expected = QString::fromUtf8(t.windowTitle);
     // The order forms title themselves (PanelFormsGetTheirTitleAndViewTypeOne).
-    if (pageClassOf(page) != QLatin1String("CEntrustView")) EXPECT_EQ(page->windowTitle(), expected) << qPrintable(type);
+    if (pageClassOf(page) != QLatin1String("CEntrustView")) {
+      EXPECT_EQ(page->windowTitle(), expected) << qPrintable(type);
+    }
   }
   QPointer<CZoTradePage> closing = make("query_fund_stock").release();
   closing->show();

@@ -48,7 +48,7 @@ class PreApply : public ::testing::Test {
     page = std::make_unique<CCreditPreApplyView>(&trade, R"({"custid":"120000888"})");
     page->show();
     page->activateWindow();
-    QTest::qWaitForWindowExposed(page.get());
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(page.get())) << "the page shown";
   }
   ~PreApply() override {
     page.reset();

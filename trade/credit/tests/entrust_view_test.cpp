@@ -253,8 +253,12 @@ TEST_F(EntrustForm, ResetLevels) {
       EXPECT_EQ(ui.secuidCombx->count(), 0);
       EXPECT_EQ(ui.upperPriceShowLbl->text(), "-");
     }
-    if (l.level == 1) EXPECT_TRUE(ui.entrustPriceDsbx->hasFocus());
-    if (l.level == 2) EXPECT_TRUE(ui.entrustVolumeDsbx->hasFocus());
+    if (l.level == 1) {
+      EXPECT_TRUE(ui.entrustPriceDsbx->hasFocus());
+    }
+    if (l.level == 2) {
+      EXPECT_TRUE(ui.entrustVolumeDsbx->hasFocus());
+    }
   }
 }
 

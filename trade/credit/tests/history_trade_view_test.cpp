@@ -278,7 +278,9 @@ TEST_F(HistoryView, TheExportMapFollowsThePageKind) {
     for (const char* key : {"qryflag", "count", "poststr", "market", "secuid", "stkcode", "bankcode", "strdate", "enddate"})
       EXPECT_TRUE(map.contains(key) && map.value(key).isEmpty()) << key;
     for (const QString& key : c.extra) EXPECT_TRUE(map.contains(key)) << key.toStdString();
-    if (c.extra.contains("printflag")) EXPECT_EQ(map.value("printflag"), "0");
+    if (c.extra.contains("printflag")) {
+      EXPECT_EQ(map.value("printflag"), "0");
+    }
     EXPECT_EQ(map.value("columns"), view->model()->getAllColumns().join(","));
     EXPECT_EQ(map.value("server_columns"), view->model()->getAllServerColumns().join(","));
   }

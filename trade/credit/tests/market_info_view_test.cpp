@@ -144,7 +144,9 @@ TEST_F(Panel, StockInformationMapsShowLimitsAndMarks) {
     const Ui_CMarketInfoView& ui = p->form();
     EXPECT_EQ(ui.maxriserateShowLbl->isVisible(), c.rateShown);
     EXPECT_EQ(ui.maxriserateLbl->isVisible(), c.rateShown);
-    if (c.rateShown) EXPECT_EQ(ui.maxriserateShowLbl->text(), "20%");
+    if (c.rateShown) {
+      EXPECT_EQ(ui.maxriserateShowLbl->text(), "20%");
+    }
     for (QLabel* label : {ui.phVolumeLbl, ui.phAmountLbl, ui.phVolumeShowLbl, ui.phAmountShowLbl})
       EXPECT_EQ(label->isVisible(), c.afterHours) << qPrintable(label->objectName());
     if (c.afterHours) {

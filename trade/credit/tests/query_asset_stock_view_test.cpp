@@ -156,8 +156,12 @@ TEST_F(PositionsPage, TheSummaryStaysWholeWhenThePageIsNarrow) {
       EXPECT_LE(value->mapTo(page.get(), QPoint(value->width(), 0)).x(), width) << "within the page at " << width;
       rows = std::max(rows, ui.summaryGrid->indexOf(value) >= 0 ? value->y() / std::max(value->height(), 1) + 1 : 0);
     }
-    if (width == 1100) EXPECT_EQ(rows, 1) << "one row where it fits";
-    if (width == 420) EXPECT_GT(rows, 1) << "wrapped when it does not";
+    if (width == 1100) {
+      EXPECT_EQ(rows, 1) << "one row where it fits";
+    }
+    if (width == 420) {
+      EXPECT_GT(rows, 1) << "wrapped when it does not";
+    }
   }
 }
 

@@ -147,7 +147,9 @@ TEST_F(PacedDelivery, APageLeftWaitingIsShownWhenItsTimeIsUp) {
   ASSERT_EQ(trade.releaseHeld(), 1);
   ASSERT_TRUE(trade.waitForAnswers(2));
   ASSERT_TRUE(trade.waitForSent(3));
-  if (sinceFirst.elapsed() < 1500) EXPECT_EQ(shown, QList<int>{200}) << "the second page waits for the pace";
+  if (sinceFirst.elapsed() < 1500) {
+    EXPECT_EQ(shown, QList<int>{200}) << "the second page waits for the pace";
+  }
   // The third page stays out: the second is shown by the pace alone.
   EXPECT_TRUE(orvex::testing::waitUntil([&] { return shown.size() == 2; }, 10000))
       << "the second page, with the third still out";

@@ -113,7 +113,9 @@ TEST_F(LoginFixture, UnifiedListRegistersEveryQualifyingAccountAndTakesTheChosen
   EXPECT_EQ(recorder->count("300060115001"), 3);
   EXPECT_EQ(recorder->count("W12101003"), 3);
   for (const auto& sent : recorder->sent())
-    if (sent.funcid == "W12101003") EXPECT_NE(sent.body.find("&ACCESS_KEY=KRVO&BRANCH_NO="), std::string::npos);
+    if (sent.funcid == "W12101003") {
+      EXPECT_NE(sent.body.find("&ACCESS_KEY=KRVO&BRANCH_NO="), std::string::npos);
+    }
 }
 
 TEST_F(LoginFixture, ClosedChooserTakesTheFirstAccountAndAKnownCustomerGetsNoFollowUps) {
@@ -221,11 +223,15 @@ TEST_F(LoginFixture, PlainListFillsTheMainSession) {
     EXPECT_EQ(u.trade_change_flag, "0");
     EXPECT_EQ(recorder->count("300060115001") - before, c.holders ? 1 : 0) << c.system;
     EXPECT_EQ(u.gd_filled, c.holders) << c.system;
-    if (c.holders) EXPECT_EQ(u.credit_serverid, "S6");
+    if (c.holders) {
+      EXPECT_EQ(u.credit_serverid, "S6");
+    }
     // The credit book's holders: two in Shanghai, one in Shenzhen.
     EXPECT_EQ(session->GetCreditGdInfo("1").size(), c.holders ? 2 : 0) << c.system;
     EXPECT_EQ(session->GetCreditGdInfo("2"), c.holders ? QStringList{"0608880001"} : QStringList()) << c.system;
-    if (c.holders) EXPECT_EQ(u.credit_fundid_full, "1300120000889");
+    if (c.holders) {
+      EXPECT_EQ(u.credit_fundid_full, "1300120000889");
+    }
   }
 }
 
@@ -248,7 +254,9 @@ TEST_F(LoginFixture, KeptPasswordFormWithAndWithoutTheEncoder) {
   for (const Case& c : cases) {
     for (const QString& id : trader()->GetAccountsList()) trader()->Logout(id.toUtf8().constData());
     QFile::remove(encoder);
-    if (c.encoder) ASSERT_TRUE(QFile::copy(TRADE_OUTSIDE_DIR "/libDllEncode.so", encoder));
+    if (c.encoder) {
+      ASSERT_TRUE(QFile::copy(TRADE_OUTSIDE_DIR "/libDllEncode.so", encoder));
+    }
     QStringList lines;
     if (c.account == std::string(SignOnNames::kUnified)) chooseRow(responder, &lines, 0);
     const auto result = signOn(c.account, SignOnNames::kPassword, "3");

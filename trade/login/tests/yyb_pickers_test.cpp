@@ -119,7 +119,9 @@ TEST_F(YybFile, PickerFiltersByShortNameLettersOrByName) {
     QEvent poke(QEvent::User);
     QCoreApplication::sendEvent(field, &poke);
     EXPECT_EQ(rows(list), c.shown) << c.typed;
-    if (!c.shown.isEmpty()) EXPECT_EQ(list->currentRow(), 0) << c.typed;
+    if (!c.shown.isEmpty()) {
+      EXPECT_EQ(list->currentRow(), 0) << c.typed;
+    }
   }
 }
 
@@ -192,7 +194,9 @@ TEST(SearchDialog, ChineseFiltersTheRowsShownAndLettersMatchInitials) {
   for (const Case& c : cases) {
     field->setText(QString::fromUtf8(c.typed));
     EXPECT_EQ(rows(list), c.shown) << c.typed;
-    if (!c.shown.isEmpty()) EXPECT_EQ(list->currentRow(), 0) << c.typed;
+    if (!c.shown.isEmpty()) {
+      EXPECT_EQ(list->currentRow(), 0) << c.typed;
+    }
   }
 }
 

@@ -66,7 +66,9 @@ class Entries : public tradertest::TraderFixture {
   // (load), beta (jyshow) and Gamma (unload).
   void start(bool withLogin = true) {
     const QString app = QStringLiteral(TRADE_MODULE_APP);
-    if (withLogin) ASSERT_TRUE(QFile::link(app + "/libzocore.so", folders.appFile("libzocore.so")));
+    if (withLogin) {
+      ASSERT_TRUE(QFile::link(app + "/libzocore.so", folders.appFile("libzocore.so")));
+    }
     ASSERT_TRUE(QFile::link(app + "/wtplugin", folders.appFile("wtplugin")));
     QDir().mkpath(folders.homeFile("wt"));
     QFile file(folders.homeFile("wt/mv_plugin.json"));

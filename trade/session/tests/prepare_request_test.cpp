@@ -47,7 +47,9 @@ class Preparation : public ::testing::Test {
     p.request.reset(static_cast<CRtsRequest*>((from ? from : session.get())->PrepareRequest(funcid, kind)));
     EXPECT_TRUE(zocomm::parseStrictJson(*static_cast<const std::string*>(p.request->GetRequest()), p.params));
     const std::string base = p.params.get("baseinfo", "").asString();
-    if (!base.empty()) EXPECT_TRUE(zocomm::parseStrictJson(base, p.base)) << base;
+    if (!base.empty()) {
+      EXPECT_TRUE(zocomm::parseStrictJson(base, p.base)) << base;
+    }
     p.body = p.request->GetRequestBody();
     return p;
   }
