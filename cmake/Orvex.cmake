@@ -92,9 +92,9 @@ endfunction()
 # tests <name>/1 ... <name>/n, each a GoogleTest shard with a home folder of
 # its own, so a long program's tests run side by side. The main creates a
 # QApplication on the offscreen platform (QCoreApplication with CORE).
-# Its sources get the precompiled Qt and GoogleTest headers
-# (cmake/OrvexPch.cmake) unless NO_PCH: for code that is no Qt code and
-# names something emit, slots, signals or foreach, which Qt defines away.
+# With -DORVEX_PCH=ON its sources get the precompiled Qt and GoogleTest
+# headers (cmake/OrvexPch.cmake) unless NO_PCH: for code that is no Qt code
+# and names something emit, slots, signals or foreach, which Qt defines away.
 # WEB: web pages on Qt WebEngine; runs under its own Xvfb, Chromium's
 # sandbox off (only here, in the tests' environment).
 # THREADS: the program runs code on several threads; label threads, built
@@ -210,9 +210,6 @@ endfunction()
 function(orvex_e2e_test name)
   cmake_parse_arguments(A "" "SHARDS" "SOURCES;LINKS" ${ARGN})
   math(EXPR timeout "${ORVEX_TEST_TIMEOUT} * 2")
-  if(NOT A_SHARDS)
-    set(A_SHARDS 1)
-  endif()
   orvex_test(${name} CORE TIMEOUT ${timeout} SHARDS ${A_SHARDS} SOURCES ${A_SOURCES}
     LINKS orvextesting_desktop ${A_LINKS})
   add_dependencies(${name} host quoteserver installation_data product_info skin_packages)
