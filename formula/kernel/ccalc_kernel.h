@@ -126,6 +126,10 @@ private:
     void releaseArrays(bool keepSpares);
     void dropSpares();
     void dropArray(double* p, size_t capacity);
+    // The fewest bars any live series or text series holds (SIZE_MAX with
+    // none): an InputData that brings more bars leaves the arrays of the
+    // last run at their old size.
+    size_t arraysHold() const;
     void clearConstArgs();
     // A series holding value over count bars, passed for a number argument.
     double* constArgBlock(double value, int count);
@@ -202,6 +206,7 @@ private:
     std::vector<double*> m_vSpareSeries;
     size_t m_nSpareCapacity = 0;
     std::vector<char*> m_vStrArray;
+    std::vector<size_t> m_vStrCapacity;  // texts held by each entry of m_vStrArray
     std::vector<HISDATAINFO> m_vHisDatInfo;
     std::vector<CalcDataInfo> m_vCalcDataInfo;
     std::map<FORMULAR_KEY, FormularC*> m_mapFormular;

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <limits>
 #include <set>
+#include <unordered_map>
 
 using namespace calvex;
 
@@ -141,8 +142,10 @@ void CCalcKernel::dropSpares() {
 
 char* CCalcKernel::CheckStringArray(char*& p) {
     if (!p) {
-        p = static_cast<char*>(allocBytes(size_t(m_nMaxAlloc + kCalcReserve) * kTextSize));
+        const size_t n = size_t(m_nMaxAlloc + kCalcReserve);
+        p = static_cast<char*>(allocBytes(n * kTextSize));
         m_vStrArray.push_back(p);
+        m_vStrCapacity.push_back(n);
     }
     return p;
 }
@@ -151,8 +154,21 @@ char* CCalcKernel::CheckString(char*& p) {
     if (!p) {
         p = static_cast<char*>(allocBytes(kTextSize));
         m_vStrArray.push_back(p);
+        m_vStrCapacity.push_back(1);
     }
     return p;
+}
+
+size_t CCalcKernel::arraysHold() const {
+    size_t fewest = std::numeric_limits<size_t>::max();
+    // Capacity 1: a number cell or a single text, not a series.
+    for (size_t c : m_vCalcCapacity)
+        if (c > 1)
+            fewest = std::min(fewest, c);
+    for (size_t c : m_vStrCapacity)
+        if (c > 1)
+            fewest = std::min(fewest, c);
+    return fewest;
 }
 
 std::vector<FormularC*> CCalcKernel::allFormulas() {
@@ -252,12 +268,27 @@ void CCalcKernel::ResizeAllocCalc(int a) {
     std::vector<double*> oldSeries;
     std::vector<size_t> oldCapacity;
     std::vector<char*> oldTexts;
+    std::vector<size_t> oldTextCapacity;
     oldSeries.swap(m_vCalcArray);
     oldCapacity.swap(m_vCalcCapacity);
     dropSpares();
     oldTexts.swap(m_vStrArray);
+    oldTextCapacity.swap(m_vStrCapacity);
     const size_t cap = size_t(m_nMaxAlloc + kCalcReserve);
     const size_t copy = size_t(std::max(0, std::min(keep, m_nMaxAlloc + kCalcReserve)));
+    // What an old array holds from the shift on: arrays of a run before an
+    // InputData that brought more bars are shorter than the bars.
+    std::unordered_map<const void*, size_t> held;
+    for (size_t i = 0; i < oldSeries.size(); ++i)
+        held.emplace(oldSeries[i], oldCapacity[i]);
+    for (size_t i = 0; i < oldTexts.size(); ++i)
+        held.emplace(oldTexts[i], oldTextCapacity[i]);
+    auto copied = [&](const void* old) {
+        const auto it = held.find(old);
+        if (it == held.end())
+            return copy;
+        return it->second > size_t(shift) ? std::min(copy, it->second - size_t(shift)) : size_t{0};
+    };
     walkBuffers([&](BufferSlot& b) {
         void* old = b.get();
         if (!old)
@@ -267,12 +298,12 @@ void CCalcKernel::ResizeAllocCalc(int a) {
         } else if (b.kind == kTypeSeries) {
             double* d = nullptr;
             CheckDoubleArray(d);
-            std::memcpy(d, static_cast<double*>(old) + shift, sizeof(double) * std::min(copy, cap));
+            std::memcpy(d, static_cast<double*>(old) + shift, sizeof(double) * std::min(copied(old), cap));
             b.set(d);
         } else if (b.kind == kTypeTextSeries) {
             char* t = nullptr;
             CheckStringArray(t);
-            std::memcpy(t, static_cast<char*>(old) + size_t(shift) * kTextSize, copy * kTextSize);
+            std::memcpy(t, static_cast<char*>(old) + size_t(shift) * kTextSize, std::min(copied(old), cap) * kTextSize);
             b.set(t);
         } else if (b.kind == kTypeText) {
             b.set(nullptr);
@@ -391,6 +422,7 @@ void CCalcKernel::ClearCalcBuffer() {
     for (char* t : m_vStrArray)
         std::free(t);
     m_vStrArray.clear();
+    m_vStrCapacity.clear();
     deleteContexts();
     m_mapFormularDone.clear();
 }

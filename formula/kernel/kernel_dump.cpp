@@ -50,6 +50,10 @@ size_t slotBytes(const BufferSlot& b, int capacity) {
 }  // namespace
 
 bool CCalcKernel::DumpIt(unsigned long long key, const char* path) {
+    // Every array is written at the capacity: arrays of a run before an
+    // InputData that brought more bars grow to it first.
+    if (nAllocNum > 0 && arraysHold() < size_t(nAllocNum))
+        ResizeAllocCalc(nAllocNum);
     const int capacity = nAllocNum;
     std::vector<char> record(kContainerHeaderSize, 0);
     put<int64_t>(record, kDumpCapacity, capacity);

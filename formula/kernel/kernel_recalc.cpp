@@ -86,9 +86,12 @@ int CCalcKernel::UpdateData(void* bar, int index) {
                 s->kernelFlag = 0;
             }
         bWholeCalc = 0;
-        if (nAllocNum < index + 1) {
+        const bool beyond = nAllocNum < index + 1;
+        // After an InputData that brought more bars than the last run's
+        // arrays hold, the arrays grow to the bars before the bar is run.
+        if (beyond || arraysHold() < size_t(nAllocNum)) {
             m_nMaxAlloc = std::max(m_nMaxAlloc, int{nAllocNum});
-            ResizeAllocCalc(m_nMaxAlloc + kCalcReserve);
+            ResizeAllocCalc(beyond ? m_nMaxAlloc + kCalcReserve : int{nAllocNum});
             RefreshOutPutData(m_Formular);
         }
         if (bar && pHisDat) {

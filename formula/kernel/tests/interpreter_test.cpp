@@ -275,6 +275,33 @@ TEST_F(Interpreter, OneBarUpdateChangesOnlyThatBar) {
     EXPECT_EQ(output(k, "A")[4], 120);
 }
 
+// New bars given without a whole run: the last run's arrays hold its four
+// bars and the reserve, the update of a bar beyond them runs in arrays grown
+// to the new bars, and a whole run then gives the new bars' results.
+TEST_F(Interpreter, AnUpdateAfterMoreBarsArrivedStaysInsideItsArrays) {
+    ICalcKernel* k = kernelWith("A:CLS*2; B:A[1];", {1, 2, 3, 4});
+    ASSERT_TRUE(k->ReCalc());
+    std::vector<double> closes(1000);
+    for (size_t i = 0; i < closes.size(); ++i)
+        closes[i] = 10 + double(i);
+    giveBars(k, closes, {});
+    tag_HISDAT bar = k->pHisDat[999];
+    bar.dClose = 5000;
+    EXPECT_EQ(k->UpdateData(&bar, 999), 1000);
+    EXPECT_EQ(output(k, "A").at(999), 10000);
+    bar.dClose = 6000;
+    EXPECT_EQ(k->UpdateData(&bar, 1000), 1001);
+    EXPECT_EQ(output(k, "A").at(1000), 12000);
+    EXPECT_EQ(output(k, "B").at(1000), 10000);
+    ASSERT_TRUE(k->ReCalc());
+    const std::vector<double> a = output(k, "A"), b = output(k, "B");
+    ASSERT_EQ(a.size(), 1001u);
+    EXPECT_EQ(a[998], 2 * closes[998]);
+    EXPECT_EQ(a[999], 10000);
+    EXPECT_EQ(b[999], 2 * closes[998]);
+    EXPECT_EQ(a[1000], 12000);
+}
+
 // Registry functions that throw while the switch is on, as a plug-in's
 // allocation failure or its own error would.
 bool g_throw = true;

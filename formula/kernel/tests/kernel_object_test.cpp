@@ -592,6 +592,30 @@ TEST_F(KernelObject, DumpAndReloadGiveTheSameOutputs) {
     EXPECT_FALSE(k->ReloadIt(77, "state.blk"));  // a fresh file holds nothing
 }
 
+// A dump taken after new bars arrived and before a whole run writes every
+// array at the new capacity (the last run's hold fewer bars): the reload
+// has the new bars and runs over them.
+TEST_F(KernelObject, ADumpBeforeTheRunOfNewBarsReloadsThem) {
+    addFormula(0, "DUMPNEW", "A:CLS*2; B:A[1];");
+    ICalcKernel* k = kernel();
+    static const char code[] = "DUMPNEW";
+    ASSERT_TRUE(k->ChangeFormular(0, code)) << k->GetLastErr();
+    std::vector<tag_HISDAT> few = dailyBars(20200102, 20, 5);
+    ASSERT_EQ(k->InputData(0, 4, 0, "000001", few.data(), 20, 0, nullptr, nullptr), 20);
+    ASSERT_TRUE(k->ReCalc());
+    std::vector<tag_HISDAT> bars = dailyBars(20200102, 2000, 5);
+    ASSERT_EQ(k->InputData(0, 4, 0, "000001", bars.data(), 2000, 0, nullptr, nullptr), 2000);
+    ASSERT_TRUE(k->DumpIt(79, "grown.blk"));
+    ASSERT_TRUE(k->ReloadIt(79, "grown.blk"));
+    EXPECT_EQ(int{k->nDataNum}, 2000);
+    EXPECT_EQ(k->pHisDat[1999].dClose, bars[1999].dClose);
+    ASSERT_TRUE(k->ReCalc());
+    const std::vector<double> a = output(k, "A");
+    ASSERT_EQ(a.size(), 2000u);
+    EXPECT_EQ(a[1999], 2 * bars[1999].dClose);
+    EXPECT_EQ(output(k, "B")[1999], 2 * bars[1998].dClose);
+}
+
 // A dump file damaged on disk: bar counts that do not fit the stored capacity
 // are refused, and the intact dump still reloads afterwards.
 TEST_F(KernelObject, ReloadRefusesDamagedBarCounts) {
