@@ -274,10 +274,10 @@ void CCalcKernel::ResizeAllocCalc(int a) {
     dropSpares();
     oldTexts.swap(m_vStrArray);
     oldTextCapacity.swap(m_vStrCapacity);
-    const size_t cap = size_t(m_nMaxAlloc + kCalcReserve);
     const size_t copy = size_t(std::max(0, std::min(keep, m_nMaxAlloc + kCalcReserve)));
-    // What an old array holds from the shift on: arrays of a run before an
-    // InputData that brought more bars are shorter than the bars.
+    // Bars copied from an old array: at most copy (never past the new
+    // arrays), and no more than it holds from the shift on (arrays of a run
+    // before an InputData that brought more bars are shorter than the bars).
     std::unordered_map<const void*, size_t> held;
     for (size_t i = 0; i < oldSeries.size(); ++i)
         held.emplace(oldSeries[i], oldCapacity[i]);
@@ -298,12 +298,12 @@ void CCalcKernel::ResizeAllocCalc(int a) {
         } else if (b.kind == kTypeSeries) {
             double* d = nullptr;
             CheckDoubleArray(d);
-            std::memcpy(d, static_cast<double*>(old) + shift, sizeof(double) * std::min(copied(old), cap));
+            std::memcpy(d, static_cast<double*>(old) + shift, sizeof(double) * copied(old));
             b.set(d);
         } else if (b.kind == kTypeTextSeries) {
             char* t = nullptr;
             CheckStringArray(t);
-            std::memcpy(t, static_cast<char*>(old) + size_t(shift) * kTextSize, std::min(copied(old), cap) * kTextSize);
+            std::memcpy(t, static_cast<char*>(old) + size_t(shift) * kTextSize, copied(old) * kTextSize);
             b.set(t);
         } else if (b.kind == kTypeText) {
             b.set(nullptr);
