@@ -36,6 +36,16 @@ protected:
         kernels.push_back(NewCalcKernel());
         return kernels.back();
     }
+    // k: a new kernel on the catalogue formula code (script), run over bars.
+    // code must outlive the kernel.
+    void runStored(ICalcKernel*& k, const char* code, const char* script, std::vector<tag_HISDAT>& bars) {
+        addFormula(0, code, script);
+        k = kernel();
+        ASSERT_TRUE(k->ChangeFormular(0, code)) << k->GetLastErr();
+        ASSERT_EQ(k->InputData(0, 4, 0, "000001", bars.data(), int(bars.size()), 0, nullptr, nullptr),
+                  int(bars.size()));
+        ASSERT_TRUE(k->ReCalc());
+    }
     std::vector<ICalcKernel*> kernels;
     orvex::testing::TempFolders folders;
 };
@@ -567,13 +577,9 @@ TEST_F(KernelObject, ReduceDataKeepsTheNewestBars) {
 }
 
 TEST_F(KernelObject, DumpAndReloadGiveTheSameOutputs) {
-    addFormula(0, "DUMPME", "A:CLS; B:A*2+VOLP; C:A[1];");
-    ICalcKernel* k = kernel();
-    static const char code[] = "DUMPME";
-    ASSERT_TRUE(k->ChangeFormular(0, code)) << k->GetLastErr();
+    ICalcKernel* k = nullptr;
     std::vector<tag_HISDAT> bars = dailyBars(20200102, 1000, 5);
-    ASSERT_EQ(k->InputData(0, 4, 0, "000001", bars.data(), 1000, 0, nullptr, nullptr), 1000);
-    ASSERT_TRUE(k->ReCalc());
+    ASSERT_NO_FATAL_FAILURE(runStored(k, "DUMPME", "A:CLS; B:A*2+VOLP; C:A[1];", bars));
     const std::vector<double> a = output(k, "A"), b = output(k, "B");
     ASSERT_EQ(a.size(), 1000u);
     EXPECT_TRUE(k->DumpIt(77, "state.blk"));
@@ -596,13 +602,9 @@ TEST_F(KernelObject, DumpAndReloadGiveTheSameOutputs) {
 // array at the new capacity (the last run's hold fewer bars): the reload
 // has the new bars and runs over them.
 TEST_F(KernelObject, ADumpBeforeTheRunOfNewBarsReloadsThem) {
-    addFormula(0, "DUMPNEW", "A:CLS*2; B:A[1];");
-    ICalcKernel* k = kernel();
-    static const char code[] = "DUMPNEW";
-    ASSERT_TRUE(k->ChangeFormular(0, code)) << k->GetLastErr();
+    ICalcKernel* k = nullptr;
     std::vector<tag_HISDAT> few = dailyBars(20200102, 20, 5);
-    ASSERT_EQ(k->InputData(0, 4, 0, "000001", few.data(), 20, 0, nullptr, nullptr), 20);
-    ASSERT_TRUE(k->ReCalc());
+    ASSERT_NO_FATAL_FAILURE(runStored(k, "DUMPNEW", "A:CLS*2; B:A[1];", few));
     std::vector<tag_HISDAT> bars = dailyBars(20200102, 2000, 5);
     ASSERT_EQ(k->InputData(0, 4, 0, "000001", bars.data(), 2000, 0, nullptr, nullptr), 2000);
     ASSERT_TRUE(k->DumpIt(79, "grown.blk"));
@@ -619,13 +621,9 @@ TEST_F(KernelObject, ADumpBeforeTheRunOfNewBarsReloadsThem) {
 // A dump file damaged on disk: bar counts that do not fit the stored capacity
 // are refused, and the intact dump still reloads afterwards.
 TEST_F(KernelObject, ReloadRefusesDamagedBarCounts) {
-    addFormula(0, "DUMPED", "A:CLS*2;");
-    ICalcKernel* k = kernel();
-    static const char code[] = "DUMPED";
-    ASSERT_TRUE(k->ChangeFormular(0, code)) << k->GetLastErr();
+    ICalcKernel* k = nullptr;
     std::vector<tag_HISDAT> bars = dailyBars(20200102, 20, 5);
-    ASSERT_EQ(k->InputData(0, 4, 0, "000001", bars.data(), 20, 0, nullptr, nullptr), 20);
-    ASSERT_TRUE(k->ReCalc());
+    ASSERT_NO_FATAL_FAILURE(runStored(k, "DUMPED", "A:CLS*2;", bars));
     const std::vector<double> a = output(k, "A");
     ASSERT_TRUE(k->DumpIt(5, "damaged.blk"));
     QFile file(folders.home() + "/kolde3/damaged.blk");
