@@ -230,7 +230,16 @@ void smaWhole(const Frame& f, double* y, const double* x, const double* n, const
     uint64_t nBits = 0, mBits = 0;
     bool seen = false, good = false;
     Smoothing k{0, 0};
+    const auto held = [&](int at) { return stepWithBits(n + at, nBits) && stepWithBits(m + at, mBits); };
     for (int j = i0 + 1; j < f.count;) {
+        if (seen && good && j + kGroupBars <= f.count && (Numbers || held(j)) && stepFinite(prev, x + j)) {
+            const int blocks =
+                heldBlocks<Numbers>(f.count - j, [&](int b) { return held(j + b * kStepBars); });
+            if (blocks > 0) {
+                j += blockRun(y + j, x + j, blocks, prev, k) * kStepBars;
+                continue;
+            }
+        }
         if (seen && good && j + kStepBars <= f.count &&
             (Numbers || (stepWithBits(n + j, nBits) && stepWithBits(m + j, mBits))) && stepFinite(prev, x + j)) {
             prev = eightSteps(y + j, x + j, prev, k);

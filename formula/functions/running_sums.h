@@ -1,7 +1,7 @@
 #pragma once
 // Sums the plug-in keeps running along a series: a window sum that stays as
 // exact as summing the window afresh (compensated), and the first-order
-// recursion Y = K*Y' + T*X of the exponential averages, four bars per step.
+// recursion Y = K*Y' + T*X of the exponential averages, eight bars per step.
 
 #include "formula/functions/calc_frame.h"
 
@@ -62,19 +62,21 @@ inline bool stepWithBits(const double* p, uint64_t b)
     return diff == 0;
 }
 
-// prev and x[0..7] all finite (a sum of the inputs is, barring overflow,
-// which only sends the caller the slow way). The inputs are summed apart
-// from prev, off the chain through it.
-inline bool stepFinite(double prev, const double* x)
+// x[0..7] all finite, and so is their sum (barring overflow, which only
+// sends the caller the slow way). Summed apart from any chain.
+inline bool inputsFinite(const double* x)
 {
     const double s = ((x[0] + x[1]) + (x[2] + x[3])) + ((x[4] + x[5]) + (x[6] + x[7]));
-    return s - s == 0 && prev - prev == 0;
+    return s - s == 0;
 }
+
+// prev and x[0..7] all finite.
+inline bool stepFinite(double prev, const double* x) { return inputsFinite(x) && prev - prev == 0; }
 
 // y[0..7] from prev and x[0..7]: the bars' own parts first, so the chain
 // through prev is one multiply-add per eight bars instead of one per bar
 // (the result differs from the bar-by-bar one in the last bits only).
-// Returns y[7].
+// Returns y[7], worked out apart so the chain does not wait on the stores.
 inline double eightSteps(double* y, const double* x, double prev, const Smoothing& k)
 {
     // l[m] = keep*l[m-1] + take*x[m], from l[0] = take*x[0].
@@ -85,7 +87,40 @@ inline double eightSteps(double* y, const double* x, double prev, const Smoothin
         l[m] = run = k.keep * run + k.take * x[m];
     for (int m = 0; m < kStepBars; ++m)
         y[m] = k.powers[m] * prev + l[m];
-    return y[kStepBars - 1];
+    return k.powers[kStepBars - 1] * prev + l[kStepBars - 1];
 }
+
+// Blocks of eight bars, each with the bits eightSteps gives it, taken while
+// stepFinite holds for the next one; `blocks` is a multiple of
+// kGroupBlocks. Returns how many were taken (prev is then the last one's
+// y[7]). The blocks' own parts do not depend on one another, so where the
+// processor allows they run side by side, four at a time.
+constexpr int kGroupBlocks = 4;
+constexpr int kGroupBars = kGroupBlocks * kStepBars;
+int blockRun(double* y, const double* x, int blocks, double& prev, const Smoothing& k);
+
+// How many blocks of the `bars` ahead blockRun may take: whole groups, and
+// with parameters per bar only the leading ones held(b) says keep the
+// parameters (looked at no further than a few groups ahead, so a slow bar
+// does not pay for a long look).
+template <bool Numbers, class Held>
+int heldBlocks(int bars, Held held)
+{
+    const int room = bars / kGroupBars * kGroupBlocks;
+    if (Numbers)
+        return room;
+    constexpr int kLook = 4 * kGroupBlocks;
+    int b = 0;
+    while (b < room && b < kLook && held(b))
+        ++b;
+    return b - b % kGroupBlocks;
+}
+
+namespace detail {
+using BlockRun = int (*)(double*, const double*, int, double&, const Smoothing&);
+int blockRunOneByOne(double* y, const double* x, int blocks, double& prev, const Smoothing& k);
+// Null where the processor lacks AVX.
+BlockRun blockRunSideBySide();
+}  // namespace detail
 
 }  // namespace Tarvo
