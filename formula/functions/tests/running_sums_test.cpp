@@ -4,6 +4,7 @@
 
 #include "formula/functions/running_sums.h"
 #include "formula/functions/calc_frame.h"
+#include "formula/functions/moving_averages.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using namespace Tarvo;
@@ -145,5 +147,69 @@ TEST(BlockRun, LooksAheadOnlyOverWholeGroupsWhoseParametersHold)
         const int blocks = c.numbers ? heldBlocks<true>(c.bars, heldUpTo(c.heldBefore))
                                      : heldBlocks<false>(c.bars, heldUpTo(c.heldBefore));
         EXPECT_EQ(blocks, c.blocks);
+    }
+}
+
+// EMA and SMA with their parameters given per bar take the runs of blocks
+// while the parameters hold: where they hold throughout, the bits of the
+// number road; where they change, the bar-by-bar recursion within rounding.
+TEST(BlockRun, ParametersPerBarTakeTheSameBlocksAsNumbers)
+{
+    const int count = 1000;
+    std::mt19937_64 rng(5);
+    std::uniform_real_distribution<double> walk(-0.3, 0.3);
+    std::vector<double> x(static_cast<size_t>(count));
+    double p = 30;
+    for (double& v : x)
+        v = p = std::round((p + walk(rng)) * 100) / 100;
+    // Invalid bars: before the first valid one, alone, and a run of them.
+    for (int i : {0, 1, 2, 77, 300, 301, 302, 303, 304, 305, 306, 307, 308, 309, 640})
+        x[size_t(i)] = invalidValue();
+
+    const auto whole = [&](const std::function<void(const Frame&, double*)>& fn) {
+        std::vector<double> y(size_t(count), kSentinel);
+        fn(Frame{count, 0, true}, y.data());
+        return y;
+    };
+    const std::vector<double> twelve(size_t(count), 12.0), six(size_t(count), 6.0), one(size_t(count), 1.0);
+    const auto expectSameBits = [&](const std::vector<double>& a, const std::vector<double>& b, const char* what) {
+        for (int i = 0; i < count; ++i) {
+            ASSERT_TRUE(sameBlockBits(a[size_t(i)], b[size_t(i)])) << what << ", bar " << i << ": " << a[size_t(i)]
+                                                                   << " against " << b[size_t(i)];
+        }
+    };
+    expectSameBits(whole([&](const Frame& f, double* y) { expma(f, y, x.data(), twelve.data()); }),
+                   whole([&](const Frame& f, double* y) { expmaNumberPeriod(f, y, x.data(), twelve.data()); }),
+                   "EMA 12");
+    expectSameBits(whole([&](const Frame& f, double* y) { sma(f, y, x.data(), six.data(), one.data()); }),
+                   whole([&](const Frame& f, double* y) { smaNumbers(f, y, x.data(), six.data(), one.data()); }),
+                   "SMA 6, 1");
+
+    // The period 12 to bar 499, then 26; the weight 1 to bar 599, then 2.
+    std::vector<double> period(twelve), weight(one);
+    std::fill(period.begin() + 500, period.end(), 26.0);
+    std::fill(weight.begin() + 600, weight.end(), 2.0);
+    const std::vector<double> ema = whole([&](const Frame& f, double* y) { expma(f, y, x.data(), period.data()); });
+    const std::vector<double> smaw =
+        whole([&](const Frame& f, double* y) { sma(f, y, x.data(), six.data(), weight.data()); });
+    // EMA keeps its value over an invalid bar; SMA gives none there and
+    // starts again from the next input.
+    double e = invalidValue(), s = invalidValue();
+    for (int i = 0; i < count; ++i) {
+        const double v = x[size_t(i)], n = period[size_t(i)], m = weight[size_t(i)];
+        if (std::isnan(e))
+            e = v;
+        else if (!std::isnan(v))
+            e = (n - 1) / (n + 1) * e + 2 / (n + 1) * v;
+        if (std::isnan(v))
+            s = invalidValue();
+        else
+            s = std::isnan(s) ? v : (6 - m) / 6 * s + m / 6 * v;
+        for (const auto& [got, want, what] : {std::tuple{ema[size_t(i)], e, "EMA"}, {smaw[size_t(i)], s, "SMA"}}) {
+            if (std::isnan(want))
+                EXPECT_TRUE(std::isnan(got)) << what << ", bar " << i;
+            else
+                EXPECT_NEAR(got, want, 1e-12 * want) << what << ", bar " << i;
+        }
     }
 }
