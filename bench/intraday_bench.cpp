@@ -206,8 +206,9 @@ void BM_IntradayPaintTenDays(benchmark::State& state) {
 }
 BENCHMARK(BM_IntradayPaintTenDays)->Unit(benchmark::kMillisecond);
 
-// The same lines drawn by QPainter alone: ten days' price and average
-// polylines, today's eight overlays and 2,400 volume lines.
+// The same lines drawn by QPainter alone, at the chart's widths: ten days'
+// price polylines (the chart's 2 px price pen), their average polylines,
+// today's eight overlays and 2,400 volume lines (1 px).
 void BM_QPainterSameLines(benchmark::State& state) {
   tenDays();
   QImage image(1920, 1080, QImage::Format_ARGB32_Premultiplied);
@@ -224,9 +225,11 @@ void BM_QPainterSameLines(benchmark::State& state) {
   for (auto _ : state) {
     QPainter p(&image);
     p.fillRect(image.rect(), Qt::black);
+    for (int d = 0; d < lines.size(); ++d) {
+      p.setPen(QPen(Qt::white, d < kDays ? rig->chart->pricePen : 1));
+      p.drawPolyline(lines[d].constData(), lines[d].size());
+    }
     p.setPen(QPen(Qt::white, 1));
-    for (const QVector<QPointF>& line : lines)
-      p.drawPolyline(line.constData(), line.size());
     for (const QLineF& bar : bars)
       p.drawLine(bar);
   }

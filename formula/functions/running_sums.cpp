@@ -1,6 +1,6 @@
 // Runs of blocks of the averages' recursion. With AVX four blocks at once,
 // each in a lane: the same multiplies and adds in the same order as one block
-// alone, so the same bits, in a quarter of the instructions.
+// alone, so the same bits.
 
 #include "formula/functions/running_sums.h"
 
