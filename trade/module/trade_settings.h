@@ -1,15 +1,33 @@
 #pragma once
 // Settings of the trade session and the trade module, with the designed
 // values as defaults. Set them up before the trader starts; they are read,
-// never written, while it runs.
+// never written, while it runs, but for the request time-out.
 
 #include <QString>
 #include <QtGlobal>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 
 namespace zocomm {
+
+// Milliseconds the time-out thread reads while others may set them (a test
+// shortens the time-out once logged in).
+class LiveMs {
+ public:
+  LiveMs(int64_t ms) : ms_(ms) {}  // NOLINT: set as a number
+  LiveMs(const LiveMs& other) : ms_(int64_t(other)) {}
+  LiveMs& operator=(const LiveMs& other) { return *this = int64_t(other); }
+  LiveMs& operator=(int64_t ms) {
+    ms_.store(ms, std::memory_order_relaxed);
+    return *this;
+  }
+  operator int64_t() const { return ms_.load(std::memory_order_relaxed); }
+
+ private:
+  std::atomic<int64_t> ms_;
+};
 
 struct TradeSettings {
   // The LTS server, host:port.
@@ -19,7 +37,7 @@ struct TradeSettings {
   quint64 productInfoKey = 0x5e71b6f38d4e17b5ULL;
   // An asynchronous request unanswered for longer than this gets the
   // time-out answer; the time-out thread looks once a pass.
-  int64_t requestTimeoutMs = 10000;
+  LiveMs requestTimeoutMs = 10000;
   int timeoutPassMs = 100;
   // The worker's server-id refresh interval.
   int serverIdRefreshMs = 180000;
