@@ -232,19 +232,11 @@ void smaWhole(const Frame& f, double* y, const double* x, const double* n, const
     Smoothing k{0, 0};
     const auto held = [&](int at) { return stepWithBits(n + at, nBits) && stepWithBits(m + at, mBits); };
     for (int j = i0 + 1; j < f.count;) {
-        if (seen && good && j + kGroupBars <= f.count && (Numbers || held(j)) && stepFinite(prev, x + j)) {
-            const int blocks =
-                heldBlocks<Numbers>(f.count - j, [&](int b) { return held(j + b * kStepBars); });
-            if (blocks > 0) {
-                j += blockRun(y + j, x + j, blocks, prev, k) * kStepBars;
+        if (seen && good) {
+            if (const int bars = fastBars<Numbers>(y, x, j, f.count, prev, k, held)) {
+                j += bars;
                 continue;
             }
-        }
-        if (seen && good && j + kStepBars <= f.count &&
-            (Numbers || (stepWithBits(n + j, nBits) && stepWithBits(m + j, mBits))) && stepFinite(prev, x + j)) {
-            prev = eightSteps(y + j, x + j, prev, k);
-            j += kStepBars;
-            continue;
         }
         const int at = Numbers ? 0 : j;
         if (!seen || bitsOf(n[at]) != nBits || bitsOf(m[at]) != mBits) {

@@ -133,21 +133,12 @@ void expmaWhole(const Frame& f, double* y, const double* x, const double* n, dou
     Smoothing k = expmaFactors(p);
     uint64_t pBits = bitsOf(p);
     double prev = y[i0] = x[i0];
+    // Eight bars of the period held and finite values go together; the
+    // period is read as it goes (no pass over it first).
+    const auto held = [&](int at) { return stepWithBits(n + at, pBits); };
     for (int j = i0 + 1; j < f.count;) {
-        // Eight bars of the period held and finite values go together; the
-        // period is read as it goes (no pass over it first).
-        if (j + kGroupBars <= f.count && (NumberPeriod || stepWithBits(n + j, pBits)) && stepFinite(prev, x + j)) {
-            const int blocks = heldBlocks<NumberPeriod>(f.count - j, [&](int b) {
-                return stepWithBits(n + j + b * kStepBars, pBits);
-            });
-            if (blocks > 0) {
-                j += blockRun(y + j, x + j, blocks, prev, k) * kStepBars;
-                continue;
-            }
-        }
-        if (j + kStepBars <= f.count && (NumberPeriod || stepWithBits(n + j, pBits)) && stepFinite(prev, x + j)) {
-            prev = eightSteps(y + j, x + j, prev, k);
-            j += kStepBars;
+        if (const int bars = fastBars<NumberPeriod>(y, x, j, f.count, prev, k, held)) {
+            j += bars;
             continue;
         }
         if (!NumberPeriod && expmaPeriodOk(n[j]) && bitsOf(n[j]) != pBits) {

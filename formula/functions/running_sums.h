@@ -116,6 +116,21 @@ int heldBlocks(int bars, Held held)
     return b - b % kGroupBlocks;
 }
 
+// Bar j on the fast road: blocks of eight while held(at) says the block
+// from bar `at` keeps the parameters and stepFinite holds, whole groups of
+// them at once. Returns the bars taken, 0 when bar j goes the slow way.
+template <bool Numbers, class Held>
+int fastBars(double* y, const double* x, int j, int count, double& prev, const Smoothing& k, Held held)
+{
+    if (j + kStepBars > count || !(Numbers || held(j)) || !stepFinite(prev, x + j))
+        return 0;
+    const int blocks = heldBlocks<Numbers>(count - j, [&](int b) { return held(j + b * kStepBars); });
+    if (blocks > 0)
+        return blockRun(y + j, x + j, blocks, prev, k) * kStepBars;
+    prev = eightSteps(y + j, x + j, prev, k);
+    return kStepBars;
+}
+
 namespace detail {
 using BlockRun = int (*)(double*, const double*, int, double&, const Smoothing&);
 int blockRunOneByOne(double* y, const double* x, int blocks, double& prev, const Smoothing& k);
