@@ -5,7 +5,8 @@
 //
 // Its paint: a ten-day view (2,400 minutes) with eight overlays painted
 // into a 1920 x 1080 image, beside QPainter drawing the same polylines and
-// volume lines alone.
+// volume lines alone; the same after a push inside the scales, and with the
+// earlier days drawn anew on every paint.
 //
 // Its self-drawn lines: the lookup under the pointer over 1,000 lines
 // beside a PointToLine loop over as many segments; a line pass of 200
@@ -205,6 +206,47 @@ void BM_IntradayPaintTenDays(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_IntradayPaintTenDays)->Unit(benchmark::kMillisecond);
+
+// A paint after each push: today's last minute moves a cent either way and
+// trades more, inside the scales, so the earlier days' layer is copied.
+void BM_IntradayPaintTenDaysAfterPush(benchmark::State& state) {
+  if (!rig->context.skin()) {
+    state.SkipWithError("no skin");
+    return;
+  }
+  tenDays();
+  QImage image(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+  MinuteData& last = rig->chart->minutes.last();
+  int k = 0;
+  for (auto _ : state) {
+    last.price = (++k & 1) ? 10.15 : 10.16;
+    last.volume = 500 + k % 400;
+    QPainter p(&image);
+    rig->chart->paintEvent(p);
+  }
+  rig->chart->minutes = dayOf();
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_IntradayPaintTenDaysAfterPush)->Unit(benchmark::kMillisecond);
+
+// As BM_IntradayPaintTenDays, drawing the earlier days anew on every paint,
+// as a paint after a change of scale does.
+void BM_IntradayPaintTenDaysNoLayer(benchmark::State& state) {
+  if (!rig->context.skin()) {
+    state.SkipWithError("no skin");
+    return;
+  }
+  tenDays();
+  rig->chart->earlierDaysLayerOn = false;
+  QImage image(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+  for (auto _ : state) {
+    QPainter p(&image);
+    rig->chart->paintEvent(p);
+  }
+  rig->chart->earlierDaysLayerOn = true;
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_IntradayPaintTenDaysNoLayer)->Unit(benchmark::kMillisecond);
 
 // The same lines drawn by QPainter alone, at the chart's widths: ten days'
 // price polylines (the chart's 2 px price pen), their average polylines,
@@ -421,6 +463,8 @@ int main(int argc, char** argv) {
   rig = setup.get();
   const int result =
       orvex::bench::runWithRatios(argc, argv, {{"BM_IntradayPushedSnapshot", "BM_CopyNineSnapshots"}, {"BM_IntradayPaintTenDays", "BM_QPainterSameLines"},
+                                             {"BM_IntradayPaintTenDaysAfterPush", "BM_QPainterSameLines"},
+                                             {"BM_IntradayPaintTenDaysNoLayer", "BM_QPainterSameLines"},
                                              {"BM_IntradaySelectSelfLine", "BM_PointToLineLoop"},
                                              {"BM_IntradayLinePass", "BM_GslFitsAndDrawLines"},
                                              {"BM_IntradayColorSticks", "BM_QPainterDrawLines"}});

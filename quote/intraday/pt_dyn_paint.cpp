@@ -3,6 +3,7 @@
 // lines and bars, overlays, earlier days, the information line, the
 // formula objects and the indicator window's close button.
 #include <QDateTime>
+#include <QPaintEngine>
 #include <QPainter>
 
 #include <algorithm>
@@ -204,6 +205,8 @@ void CPTDynPanel::DrawIt(QPainter& painter) {
 
   if (multiDay)
     drawEarlierDays(painter);
+  else
+    keptEarlierDays_ = EarlierDays();
 
   if (!infoDrawn)
     DrawInfoArea(painter, shownMinutes(), false);
@@ -247,34 +250,132 @@ void CPTDynPanel::drawAuction(QPainter& painter, QVector<QPointF>& line) {
   }
 }
 
-void CPTDynPanel::drawEarlierDays(QPainter& painter) {
+namespace {
+
+// The skin's keys an earlier day draws with.
+const QString& earlierDayKey(int k) {
+  static const QString keys[] = {QStringLiteral("BACK"),      QStringLiteral("PriceLine1"), QStringLiteral("PriceLine2"),
+                                 QStringLiteral("PriceLine"), QStringLiteral("AveLine"),    QStringLiteral("VOLUP"),
+                                 QStringLiteral("VOLDOWN"),   QStringLiteral("VOLLEVEL"),   QStringLiteral("VOLZBLINE")};
+  return keys[k];
+}
+constexpr int kEarlierDayKeys = 9;
+
+bool samePoints(const QVector<QPointF>& a, const QVector<QPointF>& b) {
+  return a.size() == b.size() && std::equal(a.cbegin(), a.cend(), b.cbegin(), [](const QPointF& p, const QPointF& q) {
+           return p.x() == q.x() && p.y() == q.y();
+         });
+}
+
+// A layer is copied only onto a raster device at whole-pixel offsets, where
+// it shows what drawing in place would.
+bool layerFits(const QPainter& painter) {
+  const QTransform& t = painter.worldTransform();
+  return painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Raster &&
+         t.type() <= QTransform::TxTranslate && t.dx() == std::round(t.dx()) && t.dy() == std::round(t.dy());
+}
+
+}  // namespace
+
+bool CPTDynPanel::EarlierDays::drawsAsDrawn(const EarlierDays& kept) const {
+  if (kept.layer.isNull() || area != kept.area || pen != kept.pen || colours != kept.colours || hints != kept.hints ||
+      pixelRatio != kept.pixelRatio || days.size() != kept.days.size())
+    return false;
+  for (int d = 0; d < days.size(); ++d) {
+    const Day &a = days[d], &b = kept.days[d];
+    if (!samePoints(a.price, b.price) || !samePoints(a.average, b.average) || a.bars.size() != b.bars.size())
+      return false;
+    for (int i = 0; i < a.bars.size(); ++i) {
+      const Bar &p = a.bars[i], &q = b.bars[i];
+      if (p.top.x() != q.top.x() || p.top.y() != q.top.y() || p.bottom.y() != q.bottom.y() || p.key != q.key)
+        return false;
+    }
+  }
+  return true;
+}
+
+CPTDynPanel::EarlierDays CPTDynPanel::earlierDays() const {
   OrvexSkin::CSkinImplement& skin = *context().skin();
+  EarlierDays e;
+  e.area = QRectF(plotLeft, chartTop, plotRight - plotLeft, priceBottom - chartTop);
+  e.pen = pricePen;
+  for (int k = 0; k < kEarlierDayKeys; ++k)
+    e.colours.append(skin.GetColor(earlierDayKey(k)));
   const int D = minutesPerDay;
-  const QRectF area(plotLeft, chartTop, plotRight - plotLeft, priceBottom - chartTop);
   for (int d = 0; d < previousDays && d < kMaxDays - 1; ++d) {
-    QVector<QPointF> price, average;
+    EarlierDays::Day day;
     for (int j = 0; j < D && j < kDayMinutes; ++j) {
       const MinuteData& m = dayMinutes[size_t(d) * kDayMinutes + size_t(j)];
       const int k = d * D + 1 + j;
       const double x = k < xPositions.size() ? xPositions[k] : std::nan("");
       const double yp = GetYFromValue(m.price);
       if (yp <= pricePlotBottom)
-        addPoint(price, x, yp);
+        addPoint(day.price, x, yp);
       const double ya = GetYFromValue(m.average);
-      if ((!isIndex_ || leadLine) && ya <= pricePlotBottom)
-        addPoint(average, x, ya);
+      if (!isIndex_ && ya <= pricePlotBottom)
+        addPoint(day.average, x, ya);
       const double previous =
           j == 0 ? dayReference[d] : double(dayMinutes[size_t(d) * kDayMinutes + size_t(j - 1)].price);
-      bar(skin, painter, volumeKey(m.price, previous), x, GetYVolFromValue(measureOf(m, isIndex_), true), volumeBottom);
+      const double y = GetYVolFromValue(measureOf(m, isIndex_), true);
+      if (std::isfinite(x) && std::isfinite(y) && std::isfinite(volumeBottom))
+        day.bars.append({QPointF(x, y), QPointF(x, volumeBottom), volumeKey(m.price, previous)});
     }
-    if (!price.isEmpty()) {
-      skin.fillLines(painter, QStringLiteral("BACK"), QStringLiteral("PriceLine1"), QStringLiteral("PriceLine2"),
-                     price, area, Qt::SolidLine, pricePen);
-      skin.drawLines(painter, QStringLiteral("PriceLine"), price, Qt::SolidLine, pricePen);
-    }
-    if (!average.isEmpty() && !isIndex_)
-      skin.drawLines(painter, QStringLiteral("AveLine"), average, Qt::SolidLine, 1);
+    e.days.append(day);
   }
+  return e;
+}
+
+void CPTDynPanel::drawEarlierDays(QPainter& painter, const EarlierDays& days) {
+  OrvexSkin::CSkinImplement& skin = *context().skin();
+  for (const EarlierDays::Day& day : days.days) {
+    for (const EarlierDays::Bar& b : day.bars)
+      skin.drawLine(painter, b.key, b.top, b.bottom, Qt::SolidLine, 1);
+    if (!day.price.isEmpty()) {
+      skin.fillLines(painter, earlierDayKey(0), earlierDayKey(1), earlierDayKey(2), day.price, days.area,
+                     Qt::SolidLine, days.pen);
+      skin.drawLines(painter, earlierDayKey(3), day.price, Qt::SolidLine, days.pen);
+    }
+    if (!day.average.isEmpty())
+      skin.drawLines(painter, earlierDayKey(4), day.average, Qt::SolidLine, 1);
+  }
+}
+
+void CPTDynPanel::drawEarlierDays(QPainter& painter) {
+  EarlierDays wanted = earlierDays();
+  wanted.hints = painter.renderHints();
+  wanted.pixelRatio = painter.device() ? painter.device()->devicePixelRatioF() : 1;
+  if (!earlierDaysLayerOn || !layerFits(painter)) {
+    keptEarlierDays_ = EarlierDays();
+    drawEarlierDays(painter, wanted);
+    return;
+  }
+  if (!wanted.drawsAsDrawn(keptEarlierDays_)) {
+    // What the days draw reaches the fill's bottom and the pen's width
+    // around their points; the layer covers that inside the panel.
+    QRectF reach = wanted.area;
+    for (const EarlierDays::Day& day : wanted.days) {
+      for (const EarlierDays::Bar& b : day.bars)
+        reach |= QRectF(b.top, b.bottom).normalized();
+      reach |= QPolygonF(day.price).boundingRect() | QPolygonF(day.average).boundingRect();
+    }
+    const double margin = wanted.pen + 2;
+    wanted.bounds = reach.adjusted(-margin, -margin, margin, margin).toAlignedRect() &
+                    QRect(0, 0, int(std::ceil(width())), int(std::ceil(height())));
+    if (wanted.bounds.isEmpty()) {
+      keptEarlierDays_ = EarlierDays();
+      return;
+    }
+    wanted.layer = QImage(wanted.bounds.size() * wanted.pixelRatio, QImage::Format_ARGB32_Premultiplied);
+    wanted.layer.setDevicePixelRatio(wanted.pixelRatio);
+    wanted.layer.fill(Qt::transparent);
+    QPainter layer(&wanted.layer);
+    layer.setRenderHints(wanted.hints);
+    layer.translate(-wanted.bounds.topLeft());
+    drawEarlierDays(layer, wanted);
+    layer.end();
+    keptEarlierDays_ = std::move(wanted);
+  }
+  painter.drawImage(keptEarlierDays_.bounds.topLeft(), keptEarlierDays_.layer);
 }
 
 void CPTDynPanel::DrawZBRegion(QPainter& painter) {

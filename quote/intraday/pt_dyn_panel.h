@@ -22,6 +22,8 @@
 #include <quote/chart/base_chart_panel.h>
 #include <quote/comm/quote_records.h>
 
+#include <QColor>
+#include <QImage>
 #include <QMap>
 #include <QPainter>
 #include <QPointer>
@@ -335,6 +337,12 @@ class ORVEX_EXPORT CPTDynPanel : public CBaseChartPanel {
   double powerMax = 1, leadMax = 1;
   double indicatorMax = 0, indicatorMin = 0;
 
+  // The earlier days of the multi-day view are drawn into a layer that a
+  // paint copies while they would draw the same (the same points, bars,
+  // colours, pen, hints and device pixel ratio); off, they are drawn anew
+  // on every paint.
+  bool earlierDaysLayerOn = true;
+
   // Owned objects.
   QTimer* repaintTimer = nullptr;
   // Children of the host: the host may go first.
@@ -396,11 +404,34 @@ class ORVEX_EXPORT CPTDynPanel : public CBaseChartPanel {
   bool excludedKind() const;
   QString volumeKey(double price, double previous) const;
   void drawAuction(QPainter& painter, QVector<QPointF>& line);
+  struct EarlierDays {
+    struct Bar {
+      QPointF top, bottom;
+      QString key;
+    };
+    struct Day {
+      QVector<Bar> bars;
+      QVector<QPointF> price, average;
+    };
+    QVector<Day> days;
+    QRectF area;
+    double pen = 0;
+    QVector<QColor> colours;
+    QPainter::RenderHints hints;
+    qreal pixelRatio = 1;
+    QRect bounds;  // what the layer covers, in panel coordinates
+    QImage layer;
+    bool drawsAsDrawn(const EarlierDays& kept) const;
+  };
+  EarlierDays earlierDays() const;
   void drawEarlierDays(QPainter& painter);
+  void drawEarlierDays(QPainter& painter, const EarlierDays& days);
   void drawTitle(QPainter& painter);
   void drawCompactTitle(QPainter& painter);
   void drawSideAxis(QPainter& painter, QPointF origin, bool left, bool highlight, double value);
   void drawTimeAxis(QPainter& painter, QPointF origin, bool highlight, double value);
+
+  EarlierDays keptEarlierDays_;
 };
 
 }  // namespace Orvex

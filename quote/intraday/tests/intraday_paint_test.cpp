@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
 
@@ -785,6 +786,85 @@ TEST_F(IntradayPaint, Screenshots) {
   screenshot("compact_title");
   for (const char* name : {"single_day", "three_days", "compact_title"})
     EXPECT_FALSE(QImage(QStringLiteral(SCREENSHOT_DIR "/intraday_%1.png").arg(name)).isNull()) << name;
+}
+
+// The earlier days of a multi-day view come from a kept layer while they
+// would draw the same; after a change of anything they draw, the paint
+// shows what drawing them in place shows.
+TEST_F(IntradayPaint, TheEarlierDaysLayerShowsWhatDrawingInPlaceShows) {
+  chart(240, 2, QSize(1000, 600));
+  ASSERT_FALSE(HasFatalFailure());
+  panel->multiDay = true;
+  panel->previousDays = 3;
+  for (int d = 0; d < 3; ++d) {
+    panel->dayReference[d] = panel->referencePrice_;
+    panel->dayDate[d] = kDay - 3 + d;
+    const QVector<MinuteData> run = minuteRun(240, kDay - 3 + d, panel->referencePrice_, 0);
+    for (int i = 0; i < 240; ++i) {
+      MinuteData m = run[i];
+      m.price = panel->referencePrice_ * (1 + 0.012 * std::sin(i / 20.0 + d));
+      m.average = panel->referencePrice_ * (1 + 0.006 * std::sin(i / 40.0 + d));
+      m.volume = 50 + (i * 37 + d * 11) % 200;
+      panel->dayMinutes[size_t(d) * CPTDynPanel::kDayMinutes + size_t(i)] = m;
+    }
+  }
+  const auto image = [&](bool layer) {
+    panel->earlierDaysLayerOn = layer;
+    QImage out(host->size(), QImage::Format_ARGB32_Premultiplied);
+    out.fill(Qt::black);
+    QPainter p(&out);
+    panel->paintEvent(p);
+    return out;
+  };
+  // Pixels apart by more than the rounding of blending a layer (a unit or
+  // two of a channel where a translucent fill lies over a line).
+  const auto differing = [](const QImage& a, const QImage& b) {
+    if (a.size() != b.size())
+      return a.width() * a.height();
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y) {
+      const QRgb* p = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+      const QRgb* q = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+      for (int x = 0; x < a.width(); ++x)
+        n += std::abs(qRed(p[x]) - qRed(q[x])) > 2 || std::abs(qGreen(p[x]) - qGreen(q[x])) > 2 ||
+             std::abs(qBlue(p[x]) - qBlue(q[x])) > 2 || std::abs(qAlpha(p[x]) - qAlpha(q[x])) > 2;
+    }
+    return n;
+  };
+  MinuteData& dayMinute = panel->dayMinutes[size_t(1) * CPTDynPanel::kDayMinutes + 100];
+  const struct {
+    const char* what;
+    std::function<void()> change;
+  } cases[] = {
+      {"nothing changed", [] {}},
+      {"a minute of an earlier day moved", [&] { dayMinute.price *= 1.008; }},
+      {"a minute's volume grew", [&] { dayMinute.volume *= 3; }},
+      {"another reference price: a new scale", [&] { panel->referencePrice_ = 10.4; }},
+      {"one earlier day less", [&] { panel->previousDays = 2; }},
+      {"a wider chart",
+       [&] {
+         host->resize(1100, 600);
+         QResizeEvent resize(host->size(), QSize());
+         panel->resizeEvent(&resize);
+       }},
+      {"a thicker price pen", [&] { panel->pricePen = 3; }},
+      {"another skin", [&] { ASSERT_TRUE(context->skin()->ChangeSkin(QStringLiteral("light"))); }},
+      {"the cursor's information line", [&] {
+         panel->infoDrawn = panel->keyCursor = true;
+         panel->cursorItem = 50;
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QImage before = image(true);
+    c.change();
+    const QImage kept = image(true);
+    EXPECT_EQ(differing(kept, image(false)), 0);
+    EXPECT_EQ(differing(kept, image(true)), 0) << "the layer drawn after the change";
+    if (std::strcmp(c.what, "nothing changed") && std::strcmp(c.what, "the cursor's information line"))
+      EXPECT_GT(differing(before, kept), 0) << "the change shows";
+  }
+  ASSERT_TRUE(context->skin()->ChangeSkin(QStringLiteral("dark")));
 }
 
 }  // namespace
