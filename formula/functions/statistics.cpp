@@ -7,6 +7,11 @@
 #include <cmath>
 #include <limits>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define TARVO_SPREAD_LANES 1
+#endif
+
 namespace Tarvo {
 
 namespace {
@@ -95,6 +100,16 @@ class RunningWindow {
 public:
     bool held() const { return m_hi >= m_lo; }
 
+    // The shift and the sums with their bounds, for windows slid side by
+    // side outside (as slide does).
+    struct Sums {
+        double c, s1, s2, a1, a2;
+    };
+    Sums sums() const { return {m_c, m_s1, m_s2, m_a1, m_a2}; }
+    // Whether the window last summed afresh holds one value alone: its sums
+    // are then exact zeros.
+    bool flat() const { return m_flat; }
+
     void restart(const double* x, int lo, int hi)
     {
         double lowest = x[lo], highest = x[lo];
@@ -102,7 +117,8 @@ public:
             lowest = std::min(lowest, x[k]);
             highest = std::max(highest, x[k]);
         }
-        m_c = lowest == highest ? lowest : meanOf(x, lo, hi - lo + 1);
+        m_flat = lowest == highest;
+        m_c = m_flat ? lowest : meanOf(x, lo, hi - lo + 1);
         m_lo = lo;
         m_hi = hi;
         m_k0 = lo;
@@ -215,6 +231,7 @@ private:
     }
 
     int m_lo = 0, m_hi = -1, m_k0 = 0;
+    bool m_flat = false;
     double m_c = 0;
     double m_s1 = 0, m_s2 = 0, m_sw = 0;
     double m_a1 = 0, m_a2 = 0, m_aw = 0;
@@ -277,18 +294,160 @@ struct ForcastLine {
     }
 };
 
+// The value of a window just summed afresh into w: the two-pass one, or of
+// a flat window the running one from its sums of exact zeros (where the
+// two-pass mean may round off the value).
+template <class Stat, class Window>
+double freshValue(const Window& w, const double* x, int lo, const Length& n)
+{
+    return w.flat() ? Stat::running(w, n) : Stat::twoPass(x, lo, n.m);
+}
+
+// Windows of one period over bars without gaps come in stretches of this
+// many bars (more for long windows, so the fresh sums stay a small share),
+// each begun with the window summed afresh. A bar's value then follows from
+// its place in the series alone, and four stretches can slide side by side.
+constexpr int kStretchBars = 2048;
+int stretchOf(int m) { return std::max(kStretchBars, 16 * m); }
+
+#ifdef TARVO_SPREAD_LANES
+
+__attribute__((target("avx"))) inline __m256d magnitude(__m256d v) { return _mm256_andnot_pd(_mm256_set1_pd(-0.0), v); }
+
+// The stretches of four lanes at a time, from bar `from` on (as many whole
+// groups of four as fit before count): in each lane the same adds, bounds
+// and tests as RunningWindow::slide, devsqSound and Spread::running, in the
+// same order, so the same bits as one stretch alone. A lane whose bound
+// fails is summed afresh, as alone. Returns the first bar not taken.
+template <SpreadKind kKind>
+__attribute__((target("avx"))) int spreadLanes(const double* x, double* y, int from, int count, int m,
+                                                const Length& n)
+{
+    constexpr int kLanes = 4;
+    const int stretch = stretchOf(m);
+    const __m256d inv = _mm256_set1_pd(n.inverse);
+    const __m256d sampleInv = _mm256_set1_pd(n.sampleInverse), unit = _mm256_set1_pd(kUnit);
+    const __m256d bound = _mm256_set1_pd(2 * kUnit / kTolerance), inf = _mm256_set1_pd(kInf);
+    const __m256d six = _mm256_set1_pd(6), two = _mm256_set1_pd(2);
+    int s = from;
+    for (; count - s >= kLanes * stretch; s += kLanes * stretch) {
+        RunningWindow<false> w[kLanes];
+        alignas(32) double c[kLanes], s1[kLanes], s2[kLanes], a1[kLanes], a2[kLanes];
+        const double* in[kLanes];
+        double* out[kLanes];
+        auto take = [&](int j, int i) {
+            w[j].restart(x, i - m + 1, i);
+            y[i] = freshValue<Spread<kKind>>(w[j], x, i - m + 1, n);
+            const auto t = w[j].sums();
+            c[j] = t.c, s1[j] = t.s1, s2[j] = t.s2, a1[j] = t.a1, a2[j] = t.a2;
+        };
+        for (int j = 0; j < kLanes; ++j) {
+            const int at = s + j * stretch;
+            take(j, at);
+            in[j] = x + at;
+            out[j] = y + at;
+        }
+        __m256d vc = _mm256_load_pd(c), v1 = _mm256_load_pd(s1), v2 = _mm256_load_pd(s2);
+        __m256d b1 = _mm256_load_pd(a1), b2 = _mm256_load_pd(a2);
+        for (int t = 1; t < stretch; ++t) {
+            const __m256d din = _mm256_sub_pd(_mm256_set_pd(in[3][t], in[2][t], in[1][t], in[0][t]), vc);
+            const __m256d dout =
+                _mm256_sub_pd(_mm256_set_pd(in[3][t - m], in[2][t - m], in[1][t - m], in[0][t - m]), vc);
+            const __m256d dd = _mm256_sub_pd(din, dout);
+            const __m256d dq = _mm256_sub_pd(_mm256_mul_pd(din, din), _mm256_mul_pd(dout, dout));
+            v1 = _mm256_add_pd(v1, dd);
+            v2 = _mm256_add_pd(v2, dq);
+            b1 = _mm256_add_pd(b1, _mm256_add_pd(magnitude(v1), magnitude(dd)));
+            b2 = _mm256_add_pd(b2, _mm256_add_pd(magnitude(v2), magnitude(dq)));
+            const __m256d p = _mm256_mul_pd(_mm256_mul_pd(v1, v1), inv);
+            const __m256d spread = _mm256_sub_pd(v2, p);
+            const __m256d tail = _mm256_mul_pd(_mm256_mul_pd(b1, inv),
+                                               _mm256_add_pd(_mm256_mul_pd(two, magnitude(v1)), _mm256_mul_pd(unit, b1)));
+            const __m256d e = _mm256_mul_pd(
+                bound, _mm256_add_pd(_mm256_add_pd(b2, _mm256_mul_pd(six, _mm256_add_pd(magnitude(v2), p))), tail));
+            const int sound = _mm256_movemask_pd(
+                _mm256_and_pd(_mm256_cmp_pd(e, spread, _CMP_LE_OQ), _mm256_cmp_pd(e, inf, _CMP_LT_OQ)));
+            __m256d r = spread;
+            switch (kKind) {
+            case SpreadKind::Devsq: break;
+            case SpreadKind::Varp: r = _mm256_mul_pd(spread, inv); break;
+            case SpreadKind::Var: r = _mm256_mul_pd(spread, sampleInv); break;
+            case SpreadKind::Stdp: r = _mm256_sqrt_pd(_mm256_mul_pd(spread, inv)); break;
+            case SpreadKind::Std: r = _mm256_sqrt_pd(_mm256_mul_pd(spread, sampleInv)); break;
+            }
+            alignas(32) double got[kLanes];
+            _mm256_store_pd(got, r);
+            for (int j = 0; j < kLanes; ++j)
+                out[j][t] = got[j];
+            if (sound != (1 << kLanes) - 1) {
+                _mm256_store_pd(c, vc), _mm256_store_pd(s1, v1), _mm256_store_pd(s2, v2);
+                _mm256_store_pd(a1, b1), _mm256_store_pd(a2, b2);
+                for (int j = 0; j < kLanes; ++j)
+                    if (!((sound >> j) & 1))
+                        take(j, s + j * stretch + t);
+                vc = _mm256_load_pd(c), v1 = _mm256_load_pd(s1), v2 = _mm256_load_pd(s2);
+                b1 = _mm256_load_pd(a1), b2 = _mm256_load_pd(a2);
+            }
+        }
+    }
+    return s;
+}
+
+#endif
+
+// Lanes of stretches where the statistic and the processor have them.
+template <class Stat>
+int inLanes(const double*, double*, int from, int, int, const Length&)
+{
+    return from;
+}
+#ifdef TARVO_SPREAD_LANES
+template <SpreadKind kKind>
+int spreadInLanes(const double* x, double* y, int from, int count, int m, const Length& n)
+{
+    static const bool avx = __builtin_cpu_supports("avx");
+    return avx ? spreadLanes<kKind>(x, y, from, count, m, n) : from;
+}
+template <>
+int inLanes<Spread<SpreadKind::Devsq>>(const double* x, double* y, int from, int count, int m, const Length& n)
+{
+    return spreadInLanes<SpreadKind::Devsq>(x, y, from, count, m, n);
+}
+template <>
+int inLanes<Spread<SpreadKind::Varp>>(const double* x, double* y, int from, int count, int m, const Length& n)
+{
+    return spreadInLanes<SpreadKind::Varp>(x, y, from, count, m, n);
+}
+template <>
+int inLanes<Spread<SpreadKind::Var>>(const double* x, double* y, int from, int count, int m, const Length& n)
+{
+    return spreadInLanes<SpreadKind::Var>(x, y, from, count, m, n);
+}
+template <>
+int inLanes<Spread<SpreadKind::Stdp>>(const double* x, double* y, int from, int count, int m, const Length& n)
+{
+    return spreadInLanes<SpreadKind::Stdp>(x, y, from, count, m, n);
+}
+template <>
+int inLanes<Spread<SpreadKind::Std>>(const double* x, double* y, int from, int count, int m, const Length& n)
+{
+    return spreadInLanes<SpreadKind::Std>(x, y, from, count, m, n);
+}
+#endif
+
 // Whole-series mode: one pass, the window's sums carried from bar to bar.
 // A window summed afresh (the first, one after a gap, one whose sums moved
-// further than a fresh sum costs, or one whose error bound grew past the
-// tolerance) gives the two-pass value itself.
+// further than a fresh sum costs, the first of a stretch, or one whose error
+// bound grew past the tolerance) gives the two-pass value itself, or a flat
+// one its exact zeros.
 template <class Stat, bool NumberPeriod = false>
 void wholeSeries(const Frame& f, double* y, const double* x, const double* n)
 {
     const int first = firstValid(x, f.count);
     RunningWindow<Stat::kLine> w;
-    auto fresh = [&](int lo, int i, int m) {
+    auto fresh = [&](int lo, int i, const Length& n) {
         w.restart(x, lo, i);
-        y[i] = Stat::twoPass(x, lo, m);
+        y[i] = freshValue<Stat>(w, x, lo, n);
     };
     // A number spread over the bars has the same bits throughout.
     if ((NumberPeriod ? f.count > 0 : all_same_bits(n, f.count)) && firstInvalid(x, first, f.count) == f.count) {
@@ -301,13 +460,16 @@ void wholeSeries(const Frame& f, double* y, const double* x, const double* n)
         if (m < Stat::kMinLength || m > f.count - first)
             return;
         const Length length(m);
-        fresh(first, first + m - 1, m);
-        for (int i = first + m; i < f.count; ++i) {
-            w.slide(x, i, m);
-            if (Stat::sound(w, length))
-                y[i] = Stat::running(w, length);
-            else
-                fresh(i - m + 1, i, m);
+        const int stretch = stretchOf(m);
+        for (int s = inLanes<Stat>(x, y, first + m - 1, f.count, m, length); s < f.count; s += stretch) {
+            fresh(s - m + 1, s, length);
+            for (int i = s + 1; i < std::min(f.count, s + stretch); ++i) {
+                w.slide(x, i, m);
+                if (Stat::sound(w, length))
+                    y[i] = Stat::running(w, length);
+                else
+                    fresh(i - m + 1, i, length);
+            }
         }
         return;
     }
@@ -328,7 +490,7 @@ void wholeSeries(const Frame& f, double* y, const double* x, const double* n)
         if (w.moveTo(x, lo, i) && Stat::sound(w, length))
             y[i] = Stat::running(w, length);
         else
-            fresh(lo, i, m);
+            fresh(lo, i, length);
     }
 }
 

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <random>
@@ -363,6 +364,37 @@ std::vector<SeriesCase> seriesCases()
     cases.push_back({"random periods with bad ones", prices(count, 9), random});
     cases.push_back({"random periods over gaps", gaps, random});
     cases.push_back({"cycling periods over spikes", spike, cycling});
+
+    // Long series, many stretches of windows of one period side by side.
+    const int longCount = 17384;
+    for (double offset : {0.0, 1e4, 1e6, 1e8}) {
+        Series x = prices(longCount, 21);
+        for (double& v : x)
+            v += offset;
+        cases.push_back({"long prices, offset " + std::to_string(offset), x, fixed(longCount, 20)});
+    }
+    Series longVolumes(static_cast<size_t>(longCount));
+    for (int i = 0; i < longCount; ++i)
+        longVolumes[size_t(i)] = (i / 700) % 5 == 4 ? 0 : std::round(1e4 + u(rng) * 1e8);
+    cases.push_back({"long volumes with suspended stretches", longVolumes, fixed(longCount, 20)});
+    Series longSpikes = prices(longCount, 22, 1e4);
+    for (int i : {40, 2100, 4150, 6200, 6201, 9000, 16000})
+        longSpikes[size_t(i)] = i % 2 ? 1e12 : -1e8;
+    for (int i = 3000; i < 3010; ++i)
+        longSpikes[size_t(i)] = i % 2 ? 1e200 : -1e200;  // squares overflow
+    cases.push_back({"long prices with spikes and overflows", longSpikes, fixed(longCount, 20)});
+    Series longSteps(static_cast<size_t>(longCount));
+    for (int i = 0; i < longCount; ++i)
+        longSteps[size_t(i)] = 1e6 + 10.23 + 0.37 * ((i / 61) % 5);
+    cases.push_back({"long flat stretches at 1e6", longSteps, fixed(longCount, 20)});
+    cases.push_back({"long prices, period 300", prices(20000, 23, 1e5), fixed(20000, 300)});
+    Series longGaps = prices(longCount, 24, 1e4);
+    for (int i : {5000, 5001, 12000})
+        longGaps[size_t(i)] = NaN;
+    cases.push_back({"long prices with gaps", longGaps, fixed(longCount, 20)});
+    Series change(static_cast<size_t>(longCount), 20.0);
+    std::fill(change.begin() + 9000, change.end(), 30.0);
+    cases.push_back({"long prices, period 20 then 30", prices(longCount, 25, 1e6), change});
     return cases;
 }
 
@@ -403,6 +435,24 @@ TEST(Statistics, FlatWindowsGiveExactZeros)
     }
     const Series f = wholeRun(forcast, x, Series(x.size(), 20.0));
     EXPECT_EQ(f[499], 10.23);
+
+    // Flat stretches deep in a long series at a large offset, after drift
+    // and a spike, beginning and ending at many places of a stretch.
+    Series longer = prices(20000, 12, 1e6);
+    longer[5000] = 1e12;
+    std::vector<std::pair<int, int>> flat;
+    for (int at = 6000; at + 400 < 20000; at += 1237) {
+        std::fill(longer.begin() + at, longer.begin() + at + 400, longer[size_t(at - 1)]);
+        flat.push_back({at, at + 400});
+    }
+    for (const StatFn& s : kStats) {
+        if (s.stat == Stat::Forcast)
+            continue;
+        const Series y = wholeRun(s.fn, longer, Series(longer.size(), 20.0));
+        for (const auto& [from, to] : flat)
+            for (int i = from + 19; i < to; ++i)
+                ASSERT_EQ(y[size_t(i)], 0.0) << s.name << " bar " << i;
+    }
 }
 
 TEST(Statistics, WholeSeriesLeavesBarsWithoutAWindowUntouched)
@@ -420,5 +470,30 @@ TEST(Statistics, WholeSeriesLeavesBarsWithoutAWindowUntouched)
         for (int i = 30; i < 35; ++i)
             EXPECT_EQ(y[size_t(i)], mark) << s.name << " bar " << i;
         EXPECT_NE(y[35], mark) << s.name;
+    }
+}
+
+TEST(Statistics, ABarsValueFollowsFromTheBarsUpToIt)
+{
+    // Whole-series values of a bar must not depend on how many bars follow
+    // it, however the series is cut: over prices at an offset, with spikes
+    // that send windows to be summed afresh and squares that overflow.
+    Series x = prices(26000, 31, 1e6);
+    for (int i : {700, 4500, 9100, 9101, 20000})
+        x[size_t(i)] = i % 2 ? 1e12 : -1e9;
+    x[15000] = 1e200;
+    for (const StatFn& s : kStats) {
+        for (double period : {5.0, 20.0, 300.0}) {
+            const Series n(x.size(), period);
+            const Series whole = wholeRun(s.fn, x, n);
+            for (int cut : {3000, 8191, 8500, 16400, 25999}) {
+                const Series head(x.begin(), x.begin() + cut);
+                const Series y = wholeRun(s.fn, head, Series(size_t(cut), period));
+                for (int i = 0; i < cut; ++i)
+                    ASSERT_EQ(0, std::memcmp(&y[size_t(i)], &whole[size_t(i)], sizeof(double)))
+                        << s.name << " period " << period << " cut at " << cut << " bar " << i << ": " << y[size_t(i)]
+                        << " against " << whole[size_t(i)];
+            }
+        }
     }
 }
