@@ -5,6 +5,11 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define TARVO_MEAN_LANES 1
+#endif
+
 namespace Tarvo {
 
 namespace {
@@ -100,6 +105,86 @@ void shortWindows(double* y, const double* x, int n, int from, int to)
     }
 }
 
+// Long windows of a run of valid values come in stretches of this many bars
+// (more for longer windows) from its first whole window, each begun with the
+// window summed afresh: a bar's mean follows from its place in the run, and
+// four stretches can slide side by side.
+constexpr int kStretchBars = 2048;
+int stretchOf(int n) { return std::max(kStretchBars, 16 * n); }
+
+// The means of bars [s, end), from the window of s summed afresh.
+void meanStretch(double* y, const double* x, int n, int s, int end)
+{
+    CompensatedSum sum;
+    for (int k = s - n + 1; k <= s; ++k)
+        sum.add(x[k]);
+    y[s] = sum.value() / n;
+    for (int i = s + 1; i < end; ++i) {
+        sum.add(x[i]);
+        sum.add(-x[i - n]);
+        y[i] = sum.value() / n;
+    }
+}
+
+#ifdef TARVO_MEAN_LANES
+
+// CompensatedSum::add in four lanes, the same operations in the same order.
+__attribute__((target("avx"))) inline void addLanes(__m256d& sum, __m256d& error, __m256d v)
+{
+    const __m256d t = _mm256_add_pd(sum, v);
+    const __m256d back = _mm256_sub_pd(t, sum);
+    error = _mm256_add_pd(error, _mm256_add_pd(_mm256_sub_pd(sum, _mm256_sub_pd(t, back)), _mm256_sub_pd(v, back)));
+    sum = t;
+}
+
+// Groups of four stretches from bar s on, before end, side by side: the
+// bits of meanStretch over each. Returns the first bar not taken.
+__attribute__((target("avx"))) int meanLanes(double* y, const double* x, int n, int s, int end)
+{
+    constexpr int kLanes = 4;
+    const int stretch = stretchOf(n);
+    const __m256d div = _mm256_set1_pd(double(n)), sign = _mm256_set1_pd(-0.0);
+    for (; end - s >= kLanes * stretch; s += kLanes * stretch) {
+        const double* in[kLanes];
+        double* out[kLanes];
+        for (int j = 0; j < kLanes; ++j) {
+            in[j] = x + s + j * stretch;
+            out[j] = y + s + j * stretch;
+        }
+        __m256d sum = _mm256_setzero_pd(), error = _mm256_setzero_pd();
+        for (int k = -n + 1; k <= 0; ++k)
+            addLanes(sum, error, _mm256_set_pd(in[3][k], in[2][k], in[1][k], in[0][k]));
+        alignas(32) double got[kLanes];
+        _mm256_store_pd(got, _mm256_div_pd(_mm256_add_pd(sum, error), div));
+        for (int j = 0; j < kLanes; ++j)
+            out[j][0] = got[j];
+        for (int t = 1; t < stretch; ++t) {
+            addLanes(sum, error, _mm256_set_pd(in[3][t], in[2][t], in[1][t], in[0][t]));
+            addLanes(sum, error,
+                     _mm256_xor_pd(sign, _mm256_set_pd(in[3][t - n], in[2][t - n], in[1][t - n], in[0][t - n])));
+            _mm256_store_pd(got, _mm256_div_pd(_mm256_add_pd(sum, error), div));
+            for (int j = 0; j < kLanes; ++j)
+                out[j][t] = got[j];
+        }
+    }
+    return s;
+}
+
+#endif
+
+// The means of bars [s, end) in stretches from s, side by side where the
+// processor allows.
+void meanStretches(double* y, const double* x, int n, int s, int end)
+{
+#ifdef TARVO_MEAN_LANES
+    static const bool avx = __builtin_cpu_supports("avx");
+    if (avx)
+        s = meanLanes(y, x, n, s, end);
+#endif
+    for (const int stretch = stretchOf(n); s < end; s += stretch)
+        meanStretch(y, x, n, s, std::min(end, s + stretch));
+}
+
 void maConstant(const Frame& f, double* y, const double* x, int n, int i0)
 {
     if (n > f.count)  // no window fits
@@ -116,16 +201,7 @@ void maConstant(const Frame& f, double* y, const double* x, int n, int i0)
     }
     while (runStart < f.count) {
         const int end = firstInvalid(x, runStart, f.count);
-        CompensatedSum sum;
-        const int full = std::min(end, runStart + n - 1);  // first bar with a whole window
-        for (int i = runStart; i < full; ++i)
-            sum.add(x[i]);
-        for (int i = full; i < end; ++i) {
-            sum.add(x[i]);
-            if (i - n >= runStart)
-                sum.add(-x[i - n]);
-            y[i] = sum.value() / n;
-        }
+        meanStretches(y, x, n, runStart + n - 1, end);
         runStart = end + 1;
     }
 }

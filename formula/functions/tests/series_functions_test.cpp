@@ -6,8 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <functional>
 #include <random>
+#include <string>
 #include <vector>
 
 using namespace Tarvo;
@@ -264,6 +268,104 @@ TEST(SeriesFunctions, SingleBarRunAgreesWithWholeSeries)
                     EXPECT_NEAR(y[i], ref[i], 1e-9) << c.name << " bar " << i << " period " << (*period)[i];
             }
             delete period;
+        }
+    }
+}
+
+namespace {
+
+// A random walk in cents from start.
+Series walk(int count, unsigned seed, double start)
+{
+    std::mt19937_64 rng(seed);
+    std::uniform_real_distribution<double> u(-0.5, 0.5);
+    Series x(static_cast<size_t>(count));
+    double p = 0;
+    for (double& v : x) {
+        p = std::round((p + u(rng) * 0.6) * 100) / 100;
+        v = start + p;
+    }
+    return x;
+}
+
+// MA's definition: the window's sum (carried in long double, exact to far
+// below a double's rounding here) over the period, or invalid.
+Series definedMeans(const Series& x, const Series& n)
+{
+    const int count = int(x.size());
+    Series y(x.size(), NaN);
+    int first = 0;
+    while (first < count && !std::isfinite(x[size_t(first)]))
+        ++first;
+    for (int i = first; i < count; ++i) {
+        if (!std::isfinite(n[size_t(i)]) || n[size_t(i)] < 1)
+            continue;
+        const int m = double2int(n[size_t(i)]);
+        if (i - m + 1 < first)
+            continue;
+        long double s = 0;
+        bool valid = true;
+        for (int k = i - m + 1; k <= i; ++k) {
+            valid = valid && std::isfinite(x[size_t(k)]);
+            s += x[size_t(k)];
+        }
+        if (valid)
+            y[size_t(i)] = double(s) / m;
+    }
+    return y;
+}
+
+}  // namespace
+
+TEST(SeriesFunctions, LongWindowMeansKeepTheirExactnessAlongLongSeries)
+{
+    // Prices at large offsets over many stretches of long windows, with
+    // gaps and with periods per bar: within a few roundings of the exact
+    // mean, and with one period a bar's mean has the same bits however many
+    // bars follow it.
+    const int count = 20000;
+    struct Case {
+        std::string name;
+        Series x;
+        Series n;
+    };
+    std::vector<Case> cases;
+    for (double offset : {0.0, 1e4, 1e6, 1e8})
+        for (double period : {9.0, 20.0, 250.0})
+            cases.push_back({"offset " + std::to_string(offset) + ", period " + std::to_string(int(period)),
+                             walk(count, 3, offset + 30), constant(period, count)});
+    Series gaps = walk(count, 4, 1e6);
+    for (int i : {0, 1, 2, 3000, 9000, 9001, 15000})
+        gaps[size_t(i)] = i % 2 ? NaN : INFINITY;
+    cases.push_back({"gaps at 1e6, period 20", gaps, constant(20, count)});
+    Series change = constant(20, count);
+    std::fill(change.begin() + 10000, change.end(), 30.0);
+    cases.push_back({"period 20 then 30", walk(count, 5, 1e4), change});
+    Series cycling(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+        cycling[size_t(i)] = 9 + i % 13;
+    cases.push_back({"periods 9 .. 21 by bar over gaps", gaps, cycling});
+
+    for (const Case& c : cases) {
+        const Series y = whole([&](const Frame& f, double* r) { ma(f, r, c.x.data(), c.n.data()); }, count);
+        const Series want = definedMeans(c.x, c.n);
+        for (int i = 0; i < count; ++i) {
+            if (std::isnan(want[size_t(i)]))
+                ASSERT_TRUE(std::isnan(y[size_t(i)])) << c.name << " bar " << i;
+            else
+                ASSERT_LE(std::fabs(y[size_t(i)] - want[size_t(i)]), 1e-15 * std::fabs(want[size_t(i)]))
+                    << c.name << " bar " << i << ": " << y[size_t(i)] << " against " << want[size_t(i)];
+        }
+        // One period throughout (a cut of a series whose period changes
+        // may hold one period alone, and go the one-period way).
+        if (std::adjacent_find(c.n.begin(), c.n.end(), std::not_equal_to<double>()) != c.n.end())
+            continue;
+        for (int cut : {2100, 8200, 12345}) {
+            const Series head =
+                whole([&](const Frame& f, double* r) { ma(f, r, c.x.data(), c.n.data()); }, cut);
+            for (int i = 0; i < cut; ++i)
+                ASSERT_EQ(0, std::memcmp(&head[size_t(i)], &y[size_t(i)], sizeof(double)))
+                    << c.name << " cut at " << cut << " bar " << i;
         }
     }
 }
