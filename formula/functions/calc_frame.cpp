@@ -52,19 +52,26 @@ bool array_is_same(const double* values, int count)
 
 int firstInvalid(const double* x, int from, int to)
 {
-    // Blocks first, in a form the compiler vectorises: v - v is +0 for every
-    // finite v and NaN otherwise.
+    // Blocks first, two values a register (of the baseline instruction
+    // set): v - v is +0 for every finite v and NaN otherwise.
+    using Two = double __attribute__((vector_size(16)));
+    using TwoBits = uint64_t __attribute__((vector_size(16)));
     constexpr int kBlock = 64;
     int i = from;
     for (; i + kBlock <= to; i += kBlock) {
-        uint64_t any = 0;
-        for (int k = 0; k < kBlock; ++k) {
-            const double d = x[i + k] - x[i + k];
-            uint64_t bits;
-            std::memcpy(&bits, &d, sizeof bits);
-            any |= bits;
+        TwoBits any[2] = {};
+        for (int k = 0; k < kBlock; k += 4) {
+            Two v[2];
+            std::memcpy(v, x + i + k, sizeof v);
+            for (int h = 0; h < 2; ++h) {
+                const Two d = v[h] - v[h];
+                TwoBits bits;
+                std::memcpy(&bits, &d, sizeof bits);
+                any[h] |= bits;
+            }
         }
-        if (any != 0)
+        const TwoBits all = any[0] | any[1];
+        if ((all[0] | all[1]) != 0)
             break;
     }
     for (; i < to; ++i) {

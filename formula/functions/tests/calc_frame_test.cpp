@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <vector>
 
 using namespace Tarvo;
 
@@ -38,6 +40,35 @@ TEST(CalcFrame, KernelInvalidPatternCountsAsInvalid)
     const double x[] = {allOnes, 1.0};
     EXPECT_EQ(firstValid(x, 2), 1);
     EXPECT_EQ(firstValid(x, 1), 1);
+}
+
+TEST(CalcFrame, FirstInvalidFindsTheFirstNonFiniteValue)
+{
+    // Every kind of invalid value, alone or after another, at places in and
+    // across the blocks the search takes, from starts on and off them.
+    double allOnes;
+    std::memset(&allOnes, 0xff, sizeof allOnes);
+    const double bad[] = {invalidValue(), -invalidValue(), INFINITY, -INFINITY, allOnes};
+    const int count = 300;
+    for (const double b : bad) {
+        for (int at : {0, 1, 63, 64, 65, 127, 128, 130, 191, 255, 256, 299}) {
+            for (int from : {0, 1, 5, 64, 129}) {
+                std::vector<double> x(count);
+                for (int i = 0; i < count; ++i)
+                    x[size_t(i)] = 1e300 * ((i % 7) - 3.0) + i;  // large, finite
+                x[size_t(at)] = b;
+                if (at + 40 < count)
+                    x[size_t(at + 40)] = invalidValue();
+                int want = count;
+                for (int i = from; i < count && want == count; ++i)
+                    if (!std::isfinite(x[size_t(i)]))
+                        want = i;
+                EXPECT_EQ(firstInvalid(x.data(), from, count), want) << b << " at " << at << " from " << from;
+                if (from < at)  // none before it
+                    EXPECT_EQ(firstInvalid(x.data(), from, at), at) << b << " at " << at << " from " << from;
+            }
+        }
+    }
 }
 
 TEST(CalcFrame, IndexCodes)
