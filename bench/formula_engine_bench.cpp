@@ -77,16 +77,17 @@ const std::vector<tag_HISDAT>& wholeBars()
 using Outputs = std::vector<Series>;
 using HandLoop = void (*)(const std::vector<tag_HISDAT>& bars, Outputs& out);
 
-void loopMa5(const std::vector<tag_HISDAT>& b, Outputs& out)
+template <int M>
+void loopMa(const std::vector<tag_HISDAT>& b, Outputs& out)
 {
     double* y = out[0].data();
     const int n = int(b.size());
     double s = 0;
     for (int i = 0; i < n; ++i) {
         s += b[size_t(i)].dClose;
-        if (i >= 5)
-            s -= b[size_t(i) - 5].dClose;
-        y[i] = i >= 4 ? s / 5 : kNaN;
+        if (i >= M)
+            s -= b[size_t(i) - M].dClose;
+        y[i] = i >= M - 1 ? s / M : kNaN;
     }
 }
 
@@ -247,7 +248,8 @@ struct Indicator {
 };
 
 const Indicator kIndicators[] = {
-    {"MA5", "MA5:MA(CLOSE,5);", 1, loopMa5},
+    {"MA5", "MA5:MA(CLOSE,5);", 1, loopMa<5>},
+    {"MA20", "MA20:MA(CLOSE,20);", 1, loopMa<20>},
     {"EMA12", "EMA12:EMA(CLOSE,12);", 1, loopEma12},
     {"MACD", "DIF:EMA(CLOSE,12)-EMA(CLOSE,26); DEA:EMA(DIF,9); MACD:2*(DIF-DEA);", 3, loopMacd},
     {"KDJ", "RSV:=(CLOSE-LLV(LOW,9))/(HHV(HIGH,9)-LLV(LOW,9))*100; K:SMA(RSV,3,1); D:SMA(K,3,1); J:3*K-2*D;", 3,
@@ -513,7 +515,8 @@ std::string allIndicators()
 {
     std::string script;
     for (const Indicator& ind : kIndicators)
-        if (std::strcmp(ind.name, "MA5") != 0 && std::strcmp(ind.name, "EMA12") != 0 && std::strcmp(ind.name, "STD") != 0)
+        if (std::strcmp(ind.name, "MA5") != 0 && std::strcmp(ind.name, "MA20") != 0 && std::strcmp(ind.name, "EMA12") != 0 &&
+            std::strcmp(ind.name, "STD") != 0)
             script += ind.script;
     return script;
 }
@@ -641,6 +644,7 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("Zigzag/PEAKBARS_1e7", BM_Zigzag, "P:PEAKBARS(CLOSE,5,10000000);");
     const int rc = orvex::bench::runWithRatios(argc, argv,
                                                {{"ReCalc/MA5", "HandLoop/MA5"},
+                                                {"ReCalc/MA20", "HandLoop/MA20"},
                                                 {"ReCalc/EMA12", "HandLoop/EMA12"},
                                                 {"ReCalc/MACD", "HandLoop/MACD"},
                                                 {"ReCalc/KDJ", "HandLoop/KDJ"},
