@@ -110,7 +110,7 @@ void shortWindows(double* y, const double* x, int n, int from, int to)
 // window summed afresh: a bar's mean follows from its place in the run, and
 // four stretches can slide side by side.
 constexpr int kStretchBars = 2048;
-int stretchOf(int n) { return std::max(kStretchBars, 16 * n); }
+int stretchOf(int n) { return int(std::min<long long>(1 << 28, std::max<long long>(kStretchBars, 16LL * n))); }
 
 // The means of bars [s, end), from the window of s summed afresh.
 void meanStretch(double* y, const double* x, int n, int s, int end)
@@ -144,7 +144,7 @@ __attribute__((target("avx"))) int meanLanes(double* y, const double* x, int n, 
     constexpr int kLanes = 4;
     const int stretch = stretchOf(n);
     const __m256d div = _mm256_set1_pd(double(n)), sign = _mm256_set1_pd(-0.0);
-    for (; end - s >= kLanes * stretch; s += kLanes * stretch) {
+    for (; end - s >= (long long)kLanes * stretch; s += kLanes * stretch) {
         const double* in[kLanes];
         double* out[kLanes];
         for (int j = 0; j < kLanes; ++j) {

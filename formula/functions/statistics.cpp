@@ -308,7 +308,7 @@ double freshValue(const Window& w, const double* x, int lo, const Length& n)
 // each begun with the window summed afresh. A bar's value then follows from
 // its place in the series alone, and four stretches can slide side by side.
 constexpr int kStretchBars = 2048;
-int stretchOf(int m) { return std::max(kStretchBars, 16 * m); }
+int stretchOf(int m) { return int(std::min<long long>(1 << 28, std::max<long long>(kStretchBars, 16LL * m))); }
 
 #ifdef TARVO_SPREAD_LANES
 
@@ -330,7 +330,7 @@ __attribute__((target("avx"))) int spreadLanes(const double* x, double* y, int f
     const __m256d bound = _mm256_set1_pd(2 * kUnit / kTolerance), inf = _mm256_set1_pd(kInf);
     const __m256d six = _mm256_set1_pd(6), two = _mm256_set1_pd(2);
     int s = from;
-    for (; count - s >= kLanes * stretch; s += kLanes * stretch) {
+    for (; count - s >= (long long)kLanes * stretch; s += kLanes * stretch) {
         RunningWindow<false> w[kLanes];
         alignas(32) double c[kLanes], s1[kLanes], s2[kLanes], a1[kLanes], a2[kLanes];
         const double* in[kLanes];
