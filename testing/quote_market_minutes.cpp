@@ -96,11 +96,18 @@ QByteArray QuoteMarket::minutesAnswer(const QByteArray& payload) const {
   for (const MarketStock& candidate : stocks)
     if (stockKey(candidate.setcode, candidate.code) == key) s = &candidate;
   if (!s) return bytesOf<qint16>(0) + bytesOf<double>(0) + QByteArray(1904, '\0');
-  QVector<Minute> all;
-  for (const QDate& d : earlierDays(days - 1)) all += dayMinutes(*s, d);
-  all += dayMinutes(*s, tradingDate);
-  return bytesOf<qint16>(qint16(all.size())) + bytesOf<double>(double(s->lastClose) / 1000.0) + snapshotRecord(*s) +
-         coded(*s, all, true);
+  // The client decodes the days one by one, each from a zero price and its
+  // first average from its price: each day is coded on its own.
+  QVector<QDate> dates = earlierDays(days - 1);
+  dates.append(tradingDate);
+  int count = 0;
+  QByteArray records;
+  for (const QDate& d : dates) {
+    const QVector<Minute> minutes = dayMinutes(*s, d);
+    count += minutes.size();
+    records += coded(*s, minutes, true);
+  }
+  return bytesOf<qint16>(qint16(count)) + bytesOf<double>(double(s->lastClose) / 1000.0) + snapshotRecord(*s) + records;
 }
 
 QByteArray QuoteMarket::historyMinutes(const QByteArray& payload) const {

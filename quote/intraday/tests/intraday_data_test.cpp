@@ -73,6 +73,33 @@ TEST_F(IntradayData, AMultiDayAnswerFillsTheNewestEarlierDaysAndToday) {
   }
 }
 
+// Several days from the loopback server, through the communicator's
+// decoding: every earlier day and today carry the server's own prices.
+TEST_F(IntradayData, SeveralDaysFromTheServerKeepEachDaysPrices) {
+  panel->OnManyDayZST(4);
+  settle();
+  ASSERT_TRUE(panel->multiDay);
+  ASSERT_EQ(panel->previousDays, 3);
+  const auto& stock = marketStock(1, "600000");
+  const QVector<QDate> earlier = market->earlierDays(3);
+  ASSERT_EQ(earlier.size(), 3);
+  for (int d = 0; d < 3; ++d) {
+    SCOPED_TRACE(d);
+    const QVector<orvex::testing::QuoteMarket::Minute> served = market->dayMinutes(stock, earlier[d]);
+    ASSERT_EQ(served.size(), mc);
+    EXPECT_EQ(panel->dayDate[d], earlier[d].year() * 10000 + earlier[d].month() * 100 + earlier[d].day());
+    for (int j = 0; j < mc; j += 47) {
+      const MinuteData& m = panel->dayMinutes[size_t(d) * CPTDynPanel::kDayMinutes + size_t(j)];
+      EXPECT_NEAR(m.price, served[j].price / 1000.0, 1e-9) << j;
+      EXPECT_NEAR(m.average, served[j].average / 1000.0, 1e-6) << j;
+    }
+  }
+  const QVector<orvex::testing::QuoteMarket::Minute> today = market->dayMinutes(stock, market->tradingDate);
+  ASSERT_EQ(panel->minutes.size(), today.size());
+  for (int j = 0; j < today.size(); ++j)
+    EXPECT_NEAR(panel->minutes[j].price, today[j].price / 1000.0, 1e-9) << j;
+}
+
 TEST_F(IntradayData, AnswersThatDoNotHoldTheirCountAreDroppedAndKeepTheMinutes) {
   const QVector<MinuteData> before = panel->minutes;
   orvex::testing::LogCapture log;
