@@ -5,16 +5,20 @@
 // what the rest of a paint costs. Beside the same candles after a fill of
 // the whole image too, the least any paint of the whole chart costs. The
 // same paint drawing its background anew instead of copying the kept
-// layer, and a paint after a push (the last bar's close moved).
+// layer, and a paint after a push (the last bar's close moved). The bars
+// are the cached day series of the shown stock, where the price object and
+// the formulas read theirs, each bar opening at the close before it.
 #include "bench/offscreen_bench.h"
 #include "bench/chart_bench_bars.h"
 #include "bench/kline_bench_rig.h"
+#include "quote/chart/tests/chart_cache_test_access.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -30,11 +34,34 @@ struct Candles {
   std::vector<QLineF> upWicks, downWicks;
 };
 
-struct Rig : orvex::bench::KLineRig<> {
+class Chart : public CPTChart {
+ public:
+  using CPTChart::CPTChart;
+  using CBasePanel::stock_;
+};
+
+struct Rig : orvex::bench::KLineRig<Chart> {
   Rig() {
     if (!open({"MA", "VOL", "MACD"}))
       return;
-    load(orvex::bench::dayBars(kBars));
+    CChartDataCache* cache = context->ChartCache();
+    if (!cache)
+      return;
+    chart->stock_.setcode = 1;
+    qstrncpy(chart->stock_.code, "600000", sizeof chart->stock_.code);
+    chart->stock_.nkey = 1;  // stocks compare by key; the invalid one's is 0
+    std::vector<AnalyData> series = orvex::bench::dayBars(kBars);
+    for (size_t i = 1; i < series.size(); ++i) {
+      AnalyData& b = series[i];
+      b.open = series[i - 1].close;
+      b.high = std::max(b.open, b.close) + 0.1;
+      b.low = std::min(b.open, b.close) - 0.1;
+    }
+    ChartData& data = ChartCacheTestAccess::data(*cache, ChartCacheTestAccess::key(*cache, 1, "600000", PERIOD_DAY));
+    // The same bars in every ex-rights mode.
+    data.bars.assign(series.begin(), series.end());
+    data.forwardBars = data.backwardBars = data.bars;
+    load(series);
     chart->CalcAllGS();
     ready = chart->regionCount == 3;
   }
@@ -47,7 +74,10 @@ struct Rig : orvex::bench::KLineRig<> {
     chart->paintEvent(painter);
     candles = Candles();
     collectCandles();
-    return ready && chart->visibleCount == shown;
+    // The price object drew the bars on a finite scale.
+    const double y = chart->GetYPosOfRegion(0, chart->bars[kBars - 1].close, 0);
+    return ready && chart->visibleCount == shown && y >= chart->regions[0].plotRect.top() &&
+           y <= chart->regions[0].plotRect.bottom();
   }
   void collectCandles() {
     const double half = std::max(chart->itemWidth, 1.0) / 2;
