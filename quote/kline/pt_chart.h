@@ -508,7 +508,22 @@ class ORVEX_EXPORT CPTChart : public CBaseChartPanel {
   // false when this paint cannot use one and draws the background itself.
   bool copyBackgroundLayer(QPainter& painter);
   QVector<double> backgroundKey(const QImage& target) const;
+  // The layer as bands of equal rows, each filled run by run (a run: pixels
+  // [x0, x1) of one colour); a band of more runs than is worth filling, or
+  // a layer of another format, is copied instead. Made with the layer.
+  struct BackgroundRun {
+    int x0, x1;
+    QRgb colour;
+  };
+  struct BackgroundBand {
+    int y0, y1;
+    bool copied;
+    QVector<BackgroundRun> runs;
+  };
+  void splitBackgroundLayer();
+  void paintBackgroundLayer(QPainter& painter) const;
   QImage backgroundImage_;
+  QVector<BackgroundBand> backgroundBands_;
   QVector<double> backgroundKey_;
   // The pen and brush drawing the layer left, as the paint leaves them.
   QPen backgroundPen_;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "quote/chart/chart_painter.h"
 #include "quote/chart/chart_data_cache.h"
@@ -31,6 +32,8 @@ const QString kChartFont = QStringLiteral("StockChart");
 // the left.
 constexpr double kHighMarkRoom = 104;
 constexpr double kLowMarkRoom = 84;
+// Runs of one row of the background layer worth filling one by one.
+constexpr int kMostBackgroundRuns = 32;
 
 }  // namespace
 
@@ -142,16 +145,66 @@ bool CPTChart::copyBackgroundLayer(QPainter& painter) {
     backgroundPen_ = layer.pen();
     backgroundBrush_ = layer.brush();
     layer.end();
+    splitBackgroundLayer();
     backgroundKey_ = std::move(key);
   }
   // The layer is opaque (the background fills it): its pixels replace the
   // device's as drawing over them would, without blending each.
   painter.setCompositionMode(QPainter::CompositionMode_Source);
-  painter.drawImage(topLeft(), backgroundImage_);
+  paintBackgroundLayer(painter);
   painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
   painter.setPen(backgroundPen_);
   painter.setBrush(backgroundBrush_);
   return true;
+}
+
+void CPTChart::splitBackgroundLayer() {
+  backgroundBands_.clear();
+  const QImage& layer = backgroundImage_;
+  const QImage::Format f = layer.format();
+  if (f != QImage::Format_RGB32 && f != QImage::Format_ARGB32 && f != QImage::Format_ARGB32_Premultiplied)
+    return;
+  const int w = layer.width();
+  const size_t rowBytes = size_t(w) * sizeof(QRgb);
+  for (int y = 0; y < layer.height(); ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(layer.constScanLine(y));
+    if (!backgroundBands_.isEmpty() && std::memcmp(row, layer.constScanLine(y - 1), rowBytes) == 0) {
+      backgroundBands_.back().y1 = y + 1;
+      continue;
+    }
+    BackgroundBand band{y, y + 1, false, {}};
+    for (int x = 0; x < w && !band.copied;) {
+      int end = x + 1;
+      while (end < w && row[end] == row[x])
+        ++end;
+      band.runs.append({x, end, row[x]});
+      // Past this many runs (a dotted line) one copy of the row is cheaper.
+      band.copied = band.runs.size() > kMostBackgroundRuns;
+      x = end;
+    }
+    if (band.copied)
+      band.runs.clear();
+    backgroundBands_.append(std::move(band));
+  }
+}
+
+// Every pixel of the layer is opaque: a run filled with its colour by the
+// plain operator leaves the pixels a copy leaves, writing each once.
+void CPTChart::paintBackgroundLayer(QPainter& painter) const {
+  if (backgroundBands_.isEmpty()) {
+    painter.drawImage(topLeft(), backgroundImage_);
+    return;
+  }
+  const int ox = int(x()), oy = int(y());
+  for (const BackgroundBand& band : backgroundBands_) {
+    const int h = band.y1 - band.y0;
+    if (band.copied) {
+      painter.drawImage(QPoint(ox, oy + band.y0), backgroundImage_, QRect(0, band.y0, backgroundImage_.width(), h));
+      continue;
+    }
+    for (const BackgroundRun& run : band.runs)
+      painter.fillRect(QRect(ox + run.x0, oy + band.y0, run.x1 - run.x0, h), QColor::fromRgba(run.colour));
+  }
 }
 
 void CPTChart::DrawIt(QPainter& painter) {

@@ -560,13 +560,15 @@ TEST_F(KLineTimeAxis, SimilarKChartAndAFullLeftAxisDrawNoAxis) {
 
 namespace {
 
-// Pixels of two paints that differ, for the failure message.
-int differingPixels(const QImage& a, const QImage& b) {
+// Pixels of two paints that differ (inside `area` when it is given), for
+// the failure message.
+int differingPixels(const QImage& a, const QImage& b, QRect area = QRect()) {
   if (a.size() != b.size())
     return -1;
+  area = area.isNull() ? a.rect() : area & a.rect();
   int n = 0;
-  for (int y = 0; y < a.height(); ++y)
-    for (int x = 0; x < a.width(); ++x)
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x)
       n += a.pixel(x, y) != b.pixel(x, y);
   return n;
 }
@@ -636,4 +638,62 @@ TEST_F(KLineDottedSkin, ACopiedBackgroundPaintsWhatADrawnOneDoes) {
   // A device of another format gets a layer of its own.
   EXPECT_EQ(differingPixels(shot(false, QImage::Format_RGB32, false), shot(true, QImage::Format_RGB32, false)), 0);
   EXPECT_EQ(kline->backgroundLayer().format(), QImage::Format_RGB32);
+}
+
+// The kept layer is laid down as bands of equal rows, run by run, or row by
+// row where a row has many runs (the dotted caption line): wherever the
+// chart sits, however the painter is shifted or clipped and on each image
+// format, it leaves the pixels of a paint drawing its background. The
+// device holds other pixels before each paint, so a run left out shows.
+// Compared inside the chart: a chart away from the host's origin draws
+// some frame and time-axis lines past its edge, which the layer cuts.
+TEST_F(KLineDottedSkin, TheKeptLayerLandsWhereTheChartAndThePainterPutIt) {
+  chartOf(2, 3, 300, 120);
+  struct Case {
+    const char* name;
+    QRectF chart;
+    QPoint shift;
+    QRect clip;  // none when null
+    QImage::Format format;
+    const char* skin;
+  } cases[] = {
+      {"at the origin", {0, 0, 1000, 600}, {}, {}, QImage::Format_ARGB32_Premultiplied, "dark"},
+      {"smaller, shifted", {0, 0, 900, 540}, {25, 12}, {}, QImage::Format_ARGB32_Premultiplied, "dark"},
+      {"moved into the image", {40, 30, 900, 540}, {}, {}, QImage::Format_ARGB32_Premultiplied, "dark"},
+      {"painter shifted", {40, 30, 900, 540}, {-25, 12}, {}, QImage::Format_ARGB32_Premultiplied, "dark"},
+      {"clipped across bands", {40, 30, 900, 540}, {}, {95, 18, 410, 333}, QImage::Format_ARGB32_Premultiplied,
+       "dark"},
+      {"dotted rows", {40, 30, 900, 540}, {3, -2}, {}, QImage::Format_ARGB32_Premultiplied, "dotted"},
+      {"dotted rows, clipped", {40, 30, 900, 540}, {}, {0, 0, 520, 200}, QImage::Format_ARGB32_Premultiplied,
+       "dotted"},
+      {"opaque format", {40, 30, 900, 540}, {}, {}, QImage::Format_RGB32, "dark"},
+      {"straight alpha", {40, 30, 900, 540}, {}, {}, QImage::Format_ARGB32, "light"},
+      {"16-bit format", {40, 30, 900, 540}, {}, {}, QImage::Format_RGB16, "dark"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(context->skin()->ChangeSkin(QString::fromLatin1(c.skin)));
+    kline->setRect(c.chart.x(), c.chart.y(), c.chart.width(), c.chart.height());
+    kline->needLayout = kline->needRatio = true;
+    auto shot = [&](bool layer) {
+      kline->backgroundLayerOn = layer;
+      QImage image(1000, 600, c.format);
+      image.fill(QColor(0x12, 0x34, 0x56));
+      QPainter painter(&image);
+      painter.translate(c.shift);
+      if (!c.clip.isNull())
+        painter.setClipRect(c.clip);
+      kline->paintEvent(painter);
+      painter.end();
+      kline->backgroundLayerOn = true;
+      return image;
+    };
+    const QImage drawn = shot(false);
+    const QImage laid = shot(true);
+    ASSERT_FALSE(kline->backgroundLayer().isNull()) << "the paint used no layer";
+    const QRect inside =
+        QRectF(kline->topLeft(), QSizeF(kline->width(), kline->height())).toRect().translated(c.shift);
+    EXPECT_EQ(differingPixels(drawn, laid, inside), 0);
+    EXPECT_EQ(differingPixels(drawn, shot(true), inside), 0) << "the layer kept";
+  }
 }
