@@ -2,7 +2,8 @@
 // A K-line chart for the chart benchmarks: a context in a temporary home
 // with the "dark" skin and the formula engine, the chart on a 1920 x 1080
 // host of its own with the given windows (the price window's formula
-// first), then the bars copied into its array.
+// first), then the bars copied into its array, and for a chart that draws
+// them, into the cached day series of the stock it shows.
 
 #include <QByteArray>
 #include <QString>
@@ -13,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "quote/chart/tests/chart_cache_test_access.h"
 #include "quote/facade/host/orvex_widget.h"
 #include "quote/kline/pt_chart.h"
 #include "quote/services/context/orvex_context.h"
@@ -20,7 +22,14 @@
 
 namespace orvex::bench {
 
-template <class ChartT = Orvex::CPTChart>
+// The chart with the stock it shows open to the rig.
+class RigChart : public Orvex::CPTChart {
+ public:
+  using CPTChart::CPTChart;
+  using CBasePanel::stock_;
+};
+
+template <class ChartT = RigChart>
 struct KLineRig {
   // False when the context, its skin or its formula engine did not start.
   bool open(const QStringList& windows) {
@@ -51,6 +60,31 @@ struct KLineRig {
     chart->RejustAllObject(count);
     std::copy(series.begin(), series.end(), chart->bars);
     chart->lastItem = count - 1;
+  }
+  // The chart shows 600000, whose cached day series the price object and
+  // the formulas read their bars from; that series, or null without a
+  // cache. Stocks compare by key: the invalid stock's is 0.
+  Orvex::ChartData* showCachedStock() {
+    Orvex::CChartDataCache* cache = context->ChartCache();
+    if (!cache)
+      return nullptr;
+    chart->stock_.setcode = 1;
+    qstrncpy(chart->stock_.code, "600000", sizeof chart->stock_.code);
+    chart->stock_.nkey = 1;
+    using Orvex::ChartCacheTestAccess;
+    return &ChartCacheTestAccess::data(*cache, ChartCacheTestAccess::key(*cache, 1, "600000", Orvex::PERIOD_DAY));
+  }
+  // The same bars in every ex-rights mode of that series and in the
+  // chart's array; false without a cache.
+  template <class Bars>
+  bool loadCached(const Bars& series) {
+    Orvex::ChartData* data = showCachedStock();
+    if (!data)
+      return false;
+    data->bars.assign(series.begin(), series.end());
+    data->forwardBars = data->backwardBars = data->bars;
+    load(series);
+    return true;
   }
   ~KLineRig() {
     delete chart;  // before its host goes: it reads the host's context

@@ -20,24 +20,16 @@ using namespace Orvex;
 
 constexpr int kBars = 10000;
 
-class Chart : public CPTChart {
- public:
-  using CPTChart::CPTChart;
-  using CBasePanel::stock_;
-};
-
-struct Rig : orvex::bench::KLineRig<Chart> {
+struct Rig : orvex::bench::KLineRig<> {
   Rig() {
     if (!open({"MA", "VOL", "MACD"}))
       return;
-    chart->stock_.setcode = 1;
-    qstrncpy(chart->stock_.code, "600000", sizeof chart->stock_.code);
     // The three series of the day key: raw, forward (earlier prices
     // lowered) and backward (later ones raised).
-    CChartDataCache* cache = context->ChartCache();
-    if (!cache)
+    ChartData* shown = showCachedStock();
+    if (!shown)
       return;
-    ChartData& data = ChartCacheTestAccess::data(*cache, ChartCacheTestAccess::key(*cache, 1, "600000", PERIOD_DAY));
+    ChartData& data = *shown;
     const std::vector<AnalyData> raw = orvex::bench::dayBars(kBars);
     data.bars.assign(raw.begin(), raw.end());
     data.forwardBars = data.bars;

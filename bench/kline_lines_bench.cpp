@@ -28,7 +28,8 @@ struct Rig : orvex::bench::KLineRig<> {
   Rig() {
     if (!open({"MA", "VOL", "MACD"}))
       return;
-    load(orvex::bench::dayBars(kBars));
+    if (!loadCached(orvex::bench::dayBars(kBars)))
+      return;
     chart->CalcAllGS();
     chart->wantedCount = kShown;
     chart->lastItem = kBars - 1;

@@ -11,7 +11,6 @@
 #include "bench/offscreen_bench.h"
 #include "bench/chart_bench_bars.h"
 #include "bench/kline_bench_rig.h"
-#include "quote/chart/tests/chart_cache_test_access.h"
 
 #include <QApplication>
 #include <QImage>
@@ -34,22 +33,10 @@ struct Candles {
   std::vector<QLineF> upWicks, downWicks;
 };
 
-class Chart : public CPTChart {
- public:
-  using CPTChart::CPTChart;
-  using CBasePanel::stock_;
-};
-
-struct Rig : orvex::bench::KLineRig<Chart> {
+struct Rig : orvex::bench::KLineRig<> {
   Rig() {
     if (!open({"MA", "VOL", "MACD"}))
       return;
-    CChartDataCache* cache = context->ChartCache();
-    if (!cache)
-      return;
-    chart->stock_.setcode = 1;
-    qstrncpy(chart->stock_.code, "600000", sizeof chart->stock_.code);
-    chart->stock_.nkey = 1;  // stocks compare by key; the invalid one's is 0
     std::vector<AnalyData> series = orvex::bench::dayBars(kBars);
     for (size_t i = 1; i < series.size(); ++i) {
       AnalyData& b = series[i];
@@ -57,11 +44,8 @@ struct Rig : orvex::bench::KLineRig<Chart> {
       b.high = std::max(b.open, b.close) + 0.1;
       b.low = std::min(b.open, b.close) - 0.1;
     }
-    ChartData& data = ChartCacheTestAccess::data(*cache, ChartCacheTestAccess::key(*cache, 1, "600000", PERIOD_DAY));
-    // The same bars in every ex-rights mode.
-    data.bars.assign(series.begin(), series.end());
-    data.forwardBars = data.backwardBars = data.bars;
-    load(series);
+    if (!loadCached(series))
+      return;
     chart->CalcAllGS();
     ready = chart->regionCount == 3;
   }

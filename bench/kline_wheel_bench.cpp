@@ -26,7 +26,8 @@ struct Rig : orvex::bench::KLineRig<> {
   Rig() {
     if (!open({"MA", "VOL", "MACD", "KDJ", "RSI"}))
       return;
-    load(orvex::bench::dayBars(kBars));
+    if (!loadCached(orvex::bench::dayBars(kBars)))
+      return;
     chart->InitRegion();
     chart->CalcAllGS();
     chart->CalcAllRatio(true, false);
