@@ -404,6 +404,9 @@ class ORVEX_EXPORT CPTDynPanel : public CBaseChartPanel {
   bool excludedKind() const;
   QString volumeKey(double price, double previous) const;
   void drawAuction(QPainter& painter, QVector<QPointF>& line);
+  // What the earlier days draw (their volume bars with their skin keys,
+  // price and average lines, the fill's area, the price pen and what else
+  // changes the pixels), and the layer it was drawn into.
   struct EarlierDays {
     struct Bar {
       QPointF top, bottom;
