@@ -105,13 +105,6 @@ void shortWindows(double* y, const double* x, int n, int from, int to)
     }
 }
 
-// Long windows of a run of valid values come in stretches of this many bars
-// (more for longer windows) from its first whole window, each begun with the
-// window summed afresh: a bar's mean follows from its place in the run, and
-// four stretches can slide side by side.
-constexpr int kStretchBars = 2048;
-int stretchOf(int n) { return int(std::min<long long>(1 << 28, std::max<long long>(kStretchBars, 16LL * n))); }
-
 // The means of bars [s, end), from the window of s summed afresh.
 void meanStretch(double* y, const double* x, int n, int s, int end)
 {
@@ -172,13 +165,12 @@ __attribute__((target("avx"))) int meanLanes(double* y, const double* x, int n, 
 
 #endif
 
-// The means of bars [s, end) in stretches from s, side by side where the
-// processor allows.
+// The means of bars [s, end) of a run of valid values, in stretches from
+// its first whole window s, side by side where the processor allows.
 void meanStretches(double* y, const double* x, int n, int s, int end)
 {
 #ifdef TARVO_MEAN_LANES
-    static const bool avx = __builtin_cpu_supports("avx");
-    if (avx)
+    if (avxSideBySide())
         s = meanLanes(y, x, n, s, end);
 #endif
     for (const int stretch = stretchOf(n); s < end; s += stretch)

@@ -11,6 +11,16 @@
 
 namespace Tarvo {
 
+bool avxSideBySide()
+{
+#ifdef TARVO_SIDE_BY_SIDE
+    static const bool avx = __builtin_cpu_supports("avx");
+    return avx;
+#else
+    return false;
+#endif
+}
+
 namespace detail {
 
 int blockRunOneByOne(double* y, const double* x, int blocks, double& prev, const Smoothing& k)
@@ -106,7 +116,7 @@ __attribute__((target("avx"))) int blockRunAvx(double* y, const double* x, int b
 
 }  // namespace
 
-BlockRun blockRunSideBySide() { return __builtin_cpu_supports("avx") ? blockRunAvx : nullptr; }
+BlockRun blockRunSideBySide() { return avxSideBySide() ? blockRunAvx : nullptr; }
 
 #else
 

@@ -5,6 +5,7 @@
 
 #include "formula/functions/calc_frame.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -28,6 +29,20 @@ private:
     double m_sum = 0;
     double m_error = 0;
 };
+
+// Windows of one period slid over a run of valid bars come in stretches of
+// this many bars (more for long windows, so the fresh sums stay a small
+// share), each begun with its window summed afresh: a bar's value then
+// follows from its place in the run alone, and four stretches can slide
+// side by side.
+constexpr int kStretchBars = 2048;
+inline int stretchOf(int period)
+{
+    return int(std::min<long long>(1 << 28, std::max<long long>(kStretchBars, 16LL * period)));
+}
+
+// Whether the processor has the AVX that the side-by-side roads take.
+bool avxSideBySide();
 
 // Y = keep*Y' + take*X, the recursion of EMA and SMA, with the powers of
 // keep that take it eight bars at a time.

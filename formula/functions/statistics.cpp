@@ -2,6 +2,7 @@
 
 #include "formula/functions/call_hints.h"
 #include "formula/functions/entries.h"
+#include "formula/functions/running_sums.h"
 
 #include <algorithm>
 #include <cmath>
@@ -303,13 +304,6 @@ double freshValue(const Window& w, const double* x, int lo, const Length& n)
     return w.flat() ? Stat::running(w, n) : Stat::twoPass(x, lo, n.m);
 }
 
-// Windows of one period over bars without gaps come in stretches of this
-// many bars (more for long windows, so the fresh sums stay a small share),
-// each begun with the window summed afresh. A bar's value then follows from
-// its place in the series alone, and four stretches can slide side by side.
-constexpr int kStretchBars = 2048;
-int stretchOf(int m) { return int(std::min<long long>(1 << 28, std::max<long long>(kStretchBars, 16LL * m))); }
-
 #ifdef TARVO_SPREAD_LANES
 
 __attribute__((target("avx"))) inline __m256d magnitude(__m256d v) { return _mm256_andnot_pd(_mm256_set1_pd(-0.0), v); }
@@ -395,45 +389,31 @@ __attribute__((target("avx"))) int spreadLanes(const double* x, double* y, int f
 
 #endif
 
-// Lanes of stretches where the statistic and the processor have them.
+// The spread statistics slide their stretches in lanes; the lines do not.
 template <class Stat>
-int inLanes(const double*, double*, int from, int, int, const Length&)
+struct Lanes {
+    static constexpr bool kSpread = false;
+};
+template <SpreadKind kKind>
+struct Lanes<Spread<kKind>> {
+    static constexpr bool kSpread = true;
+    static constexpr SpreadKind kind = kKind;
+};
+
+// Lanes of stretches where the statistic and the processor have them: the
+// first bar not taken.
+template <class Stat>
+int inLanes([[maybe_unused]] const double* x, [[maybe_unused]] double* y, int from, [[maybe_unused]] int count,
+            [[maybe_unused]] int m, [[maybe_unused]] const Length& n)
 {
+#ifdef TARVO_SPREAD_LANES
+    if constexpr (Lanes<Stat>::kSpread) {
+        if (avxSideBySide())
+            return spreadLanes<Lanes<Stat>::kind>(x, y, from, count, m, n);
+    }
+#endif
     return from;
 }
-#ifdef TARVO_SPREAD_LANES
-template <SpreadKind kKind>
-int spreadInLanes(const double* x, double* y, int from, int count, int m, const Length& n)
-{
-    static const bool avx = __builtin_cpu_supports("avx");
-    return avx ? spreadLanes<kKind>(x, y, from, count, m, n) : from;
-}
-template <>
-int inLanes<Spread<SpreadKind::Devsq>>(const double* x, double* y, int from, int count, int m, const Length& n)
-{
-    return spreadInLanes<SpreadKind::Devsq>(x, y, from, count, m, n);
-}
-template <>
-int inLanes<Spread<SpreadKind::Varp>>(const double* x, double* y, int from, int count, int m, const Length& n)
-{
-    return spreadInLanes<SpreadKind::Varp>(x, y, from, count, m, n);
-}
-template <>
-int inLanes<Spread<SpreadKind::Var>>(const double* x, double* y, int from, int count, int m, const Length& n)
-{
-    return spreadInLanes<SpreadKind::Var>(x, y, from, count, m, n);
-}
-template <>
-int inLanes<Spread<SpreadKind::Stdp>>(const double* x, double* y, int from, int count, int m, const Length& n)
-{
-    return spreadInLanes<SpreadKind::Stdp>(x, y, from, count, m, n);
-}
-template <>
-int inLanes<Spread<SpreadKind::Std>>(const double* x, double* y, int from, int count, int m, const Length& n)
-{
-    return spreadInLanes<SpreadKind::Std>(x, y, from, count, m, n);
-}
-#endif
 
 // Whole-series mode: one pass, the window's sums carried from bar to bar.
 // A window summed afresh (the first, one after a gap, one whose sums moved
