@@ -190,7 +190,10 @@ void tenDays() {
   c->referencePrice_ = 10;
 }
 
-void BM_IntradayPaintTenDays(benchmark::State& state) {
+// Paints the ten-day view into a 1920 x 1080 image, `beforePaint` run
+// before each paint.
+template <class BeforePaint>
+void paintTenDays(benchmark::State& state, BeforePaint beforePaint) {
   if (!rig->context.skin()) {
     state.SkipWithError("no skin");
     return;
@@ -198,6 +201,7 @@ void BM_IntradayPaintTenDays(benchmark::State& state) {
   tenDays();
   QImage image(1920, 1080, QImage::Format_ARGB32_Premultiplied);
   for (auto _ : state) {
+    beforePaint();
     QPainter p(&image);
     rig->chart->paintEvent(p);
   }
@@ -205,46 +209,31 @@ void BM_IntradayPaintTenDays(benchmark::State& state) {
     state.SkipWithError("the chart did not lay out ten days");
   state.SetItemsProcessed(state.iterations());
 }
+
+void BM_IntradayPaintTenDays(benchmark::State& state) {
+  paintTenDays(state, [] {});
+}
 BENCHMARK(BM_IntradayPaintTenDays)->Unit(benchmark::kMillisecond);
 
 // A paint after each push: today's last minute moves a cent either way and
 // trades more, inside the scales, so the earlier days' layer is copied.
 void BM_IntradayPaintTenDaysAfterPush(benchmark::State& state) {
-  if (!rig->context.skin()) {
-    state.SkipWithError("no skin");
-    return;
-  }
-  tenDays();
-  QImage image(1920, 1080, QImage::Format_ARGB32_Premultiplied);
-  MinuteData& last = rig->chart->minutes.last();
   int k = 0;
-  for (auto _ : state) {
+  paintTenDays(state, [&k] {
+    MinuteData& last = rig->chart->minutes.last();
     last.price = (++k & 1) ? 10.15 : 10.16;
     last.volume = 500 + k % 400;
-    QPainter p(&image);
-    rig->chart->paintEvent(p);
-  }
+  });
   rig->chart->minutes = dayOf();
-  state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_IntradayPaintTenDaysAfterPush)->Unit(benchmark::kMillisecond);
 
 // As BM_IntradayPaintTenDays, drawing the earlier days anew on every paint,
 // as a paint after a change of scale does.
 void BM_IntradayPaintTenDaysNoLayer(benchmark::State& state) {
-  if (!rig->context.skin()) {
-    state.SkipWithError("no skin");
-    return;
-  }
-  tenDays();
   rig->chart->earlierDaysLayerOn = false;
-  QImage image(1920, 1080, QImage::Format_ARGB32_Premultiplied);
-  for (auto _ : state) {
-    QPainter p(&image);
-    rig->chart->paintEvent(p);
-  }
+  paintTenDays(state, [] {});
   rig->chart->earlierDaysLayerOn = true;
-  state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_IntradayPaintTenDaysNoLayer)->Unit(benchmark::kMillisecond);
 

@@ -60,6 +60,24 @@ class IntradayPaint : public IntradayFixture {
     panel->loadedMinutes = count;
     panel->referencePrice_ = 10.0;
   }
+  // A multi-day view of `count` earlier days of 240 minutes before today,
+  // each a wave around the reference.
+  void showEarlierDays(int count) {
+    panel->multiDay = true;
+    panel->previousDays = count;
+    for (int d = 0; d < count; ++d) {
+      panel->dayReference[d] = panel->referencePrice_;
+      panel->dayDate[d] = kDay - count + d;
+      const QVector<MinuteData> run = minuteRun(240, kDay - count + d, panel->referencePrice_, 0);
+      for (int i = 0; i < 240; ++i) {
+        MinuteData m = run[i];
+        m.price = panel->referencePrice_ * (1 + 0.012 * std::sin(i / 20.0 + d));
+        m.average = panel->referencePrice_ * (1 + 0.006 * std::sin(i / 40.0 + d));
+        m.volume = 50 + (i * 37) % 200;
+        panel->dayMinutes[size_t(d) * CPTDynPanel::kDayMinutes + size_t(i)] = m;
+      }
+    }
+  }
   QColor colour(const char* key) const { return context->skin()->GetColor(QString::fromLatin1(key)); }
   // Paints the chart content (panel coordinates) into a fresh recording.
   void paint() {
@@ -762,20 +780,7 @@ TEST_F(IntradayPaint, Screenshots) {
   screenshot("single_day");
   panel->overlays.clear();
   panel->auctionView = false;
-  panel->multiDay = true;
-  panel->previousDays = 2;
-  for (int d = 0; d < 2; ++d) {
-    panel->dayReference[d] = panel->referencePrice_;
-    panel->dayDate[d] = kDay - 2 + d;
-    const QVector<MinuteData> run = minuteRun(240, kDay - 2 + d, panel->referencePrice_, 0);
-    for (int i = 0; i < 240; ++i) {
-      MinuteData m = run[i];
-      m.price = panel->referencePrice_ * (1 + 0.012 * std::sin(i / 20.0 + d));
-      m.average = panel->referencePrice_ * (1 + 0.006 * std::sin(i / 40.0 + d));
-      m.volume = 50 + (i * 37) % 200;
-      panel->dayMinutes[size_t(d) * CPTDynPanel::kDayMinutes + size_t(i)] = m;
-    }
-  }
+  showEarlierDays(2);
   screenshot("three_days");
   panel->multiDay = false;
   panel->previousDays = 0;
@@ -794,20 +799,7 @@ TEST_F(IntradayPaint, Screenshots) {
 TEST_F(IntradayPaint, TheEarlierDaysLayerShowsWhatDrawingInPlaceShows) {
   chart(240, 2, QSize(1000, 600));
   ASSERT_FALSE(HasFatalFailure());
-  panel->multiDay = true;
-  panel->previousDays = 3;
-  for (int d = 0; d < 3; ++d) {
-    panel->dayReference[d] = panel->referencePrice_;
-    panel->dayDate[d] = kDay - 3 + d;
-    const QVector<MinuteData> run = minuteRun(240, kDay - 3 + d, panel->referencePrice_, 0);
-    for (int i = 0; i < 240; ++i) {
-      MinuteData m = run[i];
-      m.price = panel->referencePrice_ * (1 + 0.012 * std::sin(i / 20.0 + d));
-      m.average = panel->referencePrice_ * (1 + 0.006 * std::sin(i / 40.0 + d));
-      m.volume = 50 + (i * 37 + d * 11) % 200;
-      panel->dayMinutes[size_t(d) * CPTDynPanel::kDayMinutes + size_t(i)] = m;
-    }
-  }
+  showEarlierDays(3);
   const auto image = [&](bool layer) {
     panel->earlierDaysLayerOn = layer;
     QImage out(host->size(), QImage::Format_ARGB32_Premultiplied);
