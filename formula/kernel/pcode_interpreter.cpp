@@ -60,7 +60,7 @@ public:
                 continue;
             }
             if (skip && m_f.pPlan->chainAt[size_t(m_i)] >= 0) {
-                chain(m_f.pPlan->chains[size_t(m_f.pPlan->chainAt[size_t(m_i)])]);
+                chain(size_t(m_f.pPlan->chainAt[size_t(m_i)]));
                 if (m_failed)
                     return false;
                 continue;
@@ -99,7 +99,7 @@ private:
     }
 
     bool step(uint32_t op);
-    void chain(const std::vector<int>& members);
+    void chain(size_t at);
     void arithmetic(uint32_t op);
     void divide();
     void compare(uint32_t op);
@@ -417,42 +417,38 @@ void PCodeRun::jumpIfEqual() {
         m_i = symbolInt(m_c);
 }
 
-// The operators of a chain over blocks of bars: its intermediates live in
-// small arrays for one block, the last operator writes the result.
-void PCodeRun::chain(const std::vector<int>& members) {
+// The operators of a chain over blocks of bars, in program order: its
+// intermediates live in small arrays for one block, the others write their
+// series.
+void PCodeRun::chain(size_t at) {
     constexpr int kBlock = 256;
+    const std::vector<int>& members = m_f.pPlan->chains[at];
+    const std::vector<std::array<int, 2>>& feeds = m_f.pPlan->chainFeeds[at];
     const size_t n = members.size();
     std::vector<const P_Code*> codes(n);
-    std::vector<SymbolInfo*> results(n);
     for (size_t i = 0; i < n; ++i) {
         codes[i] = m_f.vPCode[size_t(members[i])];
-        results[i] = operand(codes[i], 0);
         lazy(operand(codes[i], 1));
         if (codes[i]->nOp != op::kInc && codes[i]->nOp != op::kDec)
             lazy(operand(codes[i], 2));
     }
     if (m_failed)
         return;
-    m_a = results[n - 1];
-    double* out = target();
-    std::vector<double> blocks((n - 1) * kBlock);
-    // Intermediates without a series of their own use a block each;
-    // divisions keep theirs (and repeat missing quotients in it).
+    // Intermediates use a block each; divisions keep their series (and
+    // repeat missing quotients in it).
     std::vector<double*> own(n, nullptr);
-    std::vector<uint8_t> inBlock(n, 0);
-    for (size_t i = 0; i + 1 < n; ++i) {
-        if (m_f.pPlan->inChain.count(results[i]))
-            inBlock[i] = 1;
-        else
-            own[i] = seriesOf(results[i]);
+    for (size_t i = 0; i < n; ++i) {
+        m_a = operand(codes[i], 0);
+        if (!m_f.pPlan->inChain.count(m_a))
+            own[i] = target();
     }
-    own[n - 1] = out;
+    std::vector<double> blocks(n * kBlock);
     // An operand in block coordinates: an intermediate's block, or a series
     // from the block's first bar, or a number.
-    auto blockOperand = [&](SymbolInfo* s, int from) {
-        for (size_t i = 0; i + 1 < n; ++i)
-            if (results[i] == s && inBlock[i])
-                return Operand{blocks.data() + i * kBlock, 0};
+    auto blockOperand = [&](size_t i, int w, int from) {
+        if (feeds[i][size_t(w - 1)] >= 0)
+            return Operand{blocks.data() + size_t(feeds[i][size_t(w - 1)]) * kBlock, 0};
+        const SymbolInfo* s = operand(codes[i], w);
         Operand o = s ? operandOf(s) : Operand{};
         if (o.series)
             o.series += from;
@@ -463,7 +459,7 @@ void PCodeRun::chain(const std::vector<int>& members) {
         for (size_t i = 0; i < n; ++i) {
             const P_Code* c = codes[i];
             double* to = own[i] ? own[i] + from : blocks.data() + i * kBlock;
-            operatorLoop(c->nOp, to, blockOperand(operand(c, 1), from), blockOperand(operand(c, 2), from), 0, len);
+            operatorLoop(c->nOp, to, blockOperand(i, 1, from), blockOperand(i, 2, from), 0, len);
             if (c->nOp == op::kDiv && own[i])
                 repeatMissingQuotients(own[i], from, from + len);
         }

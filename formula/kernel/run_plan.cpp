@@ -7,6 +7,7 @@
 #include "formula/kernel/kernel_symbols.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <map>
 #include <unordered_map>
@@ -63,7 +64,8 @@ public:
         countReads();
         findChains();
         for (int i = 0; i < m_n; ++i) {
-            if (m_plan.skip[size_t(i)])
+            // A chain's roots write their series where the chain runs.
+            if (m_plan.skip[size_t(i)] && !m_root[size_t(i)])
                 continue;
             const uint32_t c = code(i);
             if (writesEveryBar(c))
@@ -231,72 +233,168 @@ private:
     }
     bool readOnce(int k) const { return m_reads[size_t(k)] == 1; }
 
-    // Temporaries of element-wise operators read once, by a later
-    // element-wise operator, become intermediates of that operator's chain:
-    // their operators run with it, which moves them later in the program, so
-    // their operands must not change in between.
+    // Temporaries of element-wise operators read only by later element-wise
+    // operators become intermediates: an intermediate and its readers run
+    // in one chain, over blocks of bars. A chain runs where its first member
+    // with a series result (its first root) stands: members before it move
+    // later, so their operands must not change in between; members after it
+    // move earlier, so theirs must be there already.
     void findChains() {
         m_inChain.assign(size_t(m_syms), 0);
+        m_kept.assign(size_t(m_syms), 0);
+        m_root.assign(size_t(m_n), 0);
         // A referenced formula that cannot run ends the run where it is
         // read: no operator may move past it.
         if (refersFormulas())
             return;
-        std::vector<int> reader(size_t(m_syms), -1);
+        m_readers.assign(size_t(m_syms), {});
         eachRun([&](int i, const std::vector<int>& pushed) {
             eachRead(i, pushed, [&](int k) {
                 if (k >= 0)
-                    reader[size_t(canon(k))] = i;
+                    m_readers[size_t(canon(k))].push_back(i);
             });
         });
-        m_kept.assign(size_t(m_syms), 0);
+        std::vector<uint8_t> cand(size_t(m_syms), 0);
         for (int i = 0; i < m_n; ++i) {
-            const uint32_t c = code(i);
             const int a = operand(i, 0);
-            if (m_plan.skip[size_t(i)] || !writesEveryBar(c) || a < 0 || !ownTemporary(a) ||
-                sym(a)->cRefKind != kRefOwn || !readOnce(a))
+            if (m_plan.skip[size_t(i)] || !writesEveryBar(code(i)) || a < 0 || !ownTemporary(a) ||
+                sym(a)->cRefKind != kRefOwn || m_readers[size_t(a)].empty() || !settled(operand(i, 1), i) ||
+                (!oneOperand(i) && !settled(operand(i, 2), i)))
                 continue;
-            const int r = reader[size_t(a)];
-            const bool oneOperand = c == op::kInc || c == op::kDec;
-            if (r <= i || m_plan.skip[size_t(r)] || !writesEveryBar(code(r)) || !settled(operand(i, 1), i) ||
-                (!oneOperand && !settled(operand(i, 2), i)))
-                continue;
-            // A division keeps its series: a missing quotient repeats the
-            // one before, which a later one-bar run reads back.
-            if (c == op::kDiv)
-                m_kept[size_t(a)] = 1;
-            else
-                m_inChain[size_t(a)] = 1;
+            bool elementReaders = true;
+            for (int r : m_readers[size_t(a)])
+                elementReaders = elementReaders && r > i && !m_plan.skip[size_t(r)] && writesEveryBar(code(r)) &&
+                                 ownSeries(sym(operand(r, 0)));
+            if (elementReaders)
+                cand[size_t(a)] = 1;
         }
-        for (int r = 0; r < m_n; ++r) {
-            const int a = operand(r, 0);
-            if (m_plan.skip[size_t(r)] || !writesEveryBar(code(r)) || a < 0 || m_inChain[size_t(a)] ||
-                m_kept[size_t(a)] || !ownSeries(sym(a)))
-                continue;
-            std::vector<int> members;
-            addMembers(r, members);
-            if (members.empty())
-                continue;
-            std::sort(members.begin(), members.end());
-            for (int m : members)
-                m_plan.skip[size_t(m)] = 1;
-            members.push_back(r);
-            m_plan.chainAt[size_t(r)] = int(m_plan.chains.size());
-            m_plan.chains.push_back(std::move(members));
-        }
-        for (int k = 0; k < m_syms; ++k)
-            if (m_inChain[size_t(k)])
-                m_plan.inChain.insert(m_f.vSymbol[size_t(k)]);
-    }
-    // The instructions computing the chain intermediates instruction i reads.
-    void addMembers(int i, std::vector<int>& members) const {
-        const bool oneOperand = code(i) == op::kInc || code(i) == op::kDec;
-        for (int w = 1; w <= (oneOperand ? 1 : 2); ++w) {
-            const int k = operand(i, w);
-            if (k >= 0 && (m_inChain[size_t(k)] || m_kept[size_t(k)])) {
-                members.push_back(m_writeAt[size_t(k)]);
-                addMembers(m_writeAt[size_t(k)], members);
+        // Chains that cannot run where their first root stands drop their
+        // intermediates read more than once (chains of intermediates read
+        // once always can: their only root is their last member).
+        std::vector<std::vector<int>> groups;
+        for (bool changed = true; changed;) {
+            changed = false;
+            groups = chainGroups(cand);
+            for (const std::vector<int>& g : groups) {
+                if (runsAtFirstRoot(g, cand))
+                    continue;
+                bool dropped = false;
+                for (int m : g) {
+                    const int a = operand(m, 0);
+                    if (cand[size_t(a)] && m_readers[size_t(a)].size() > 1) {
+                        cand[size_t(a)] = 0;
+                        dropped = true;
+                    }
+                }
+                if (!dropped)
+                    for (int m : g)
+                        cand[size_t(operand(m, 0))] = 0;
+                changed = true;
             }
         }
+        for (int k = 0; k < m_syms; ++k) {
+            // A division keeps its series: a missing quotient repeats the
+            // one before, which a later one-bar run reads back.
+            if (cand[size_t(k)] && code(m_writeAt[size_t(k)]) == op::kDiv)
+                m_kept[size_t(k)] = 1;
+            else if (cand[size_t(k)])
+                m_inChain[size_t(k)] = 1;
+        }
+        for (const std::vector<int>& g : groups) {
+            const int at = firstRoot(g, cand);
+            std::vector<std::array<int, 2>> feeds;
+            for (int m : g) {
+                std::array<int, 2> feed = {-1, -1};
+                for (int w = 1; w <= (oneOperand(m) ? 1 : 2); ++w) {
+                    const int k = operand(m, w) >= 0 ? canon(operand(m, w)) : -1;
+                    if (k >= 0 && m_inChain[size_t(k)])
+                        feed[size_t(w - 1)] = int(std::find(g.begin(), g.end(), m_writeAt[size_t(k)]) - g.begin());
+                }
+                feeds.push_back(feed);
+                if (!cand[size_t(operand(m, 0))])
+                    m_root[size_t(m)] = 1;
+                if (m != at)
+                    m_plan.skip[size_t(m)] = 1;
+            }
+            m_plan.chainAt[size_t(at)] = int(m_plan.chains.size());
+            m_plan.chains.push_back(g);
+            m_plan.chainFeeds.push_back(std::move(feeds));
+        }
+        // Repeats of an intermediate read its block: they need no series
+        // either.
+        for (int k = 0; k < m_syms; ++k)
+            if (m_inChain[size_t(canon(k))])
+                m_plan.inChain.insert(m_f.vSymbol[size_t(k)]);
+    }
+    bool oneOperand(int i) const { return code(i) == op::kInc || code(i) == op::kDec; }
+
+    // The instructions joined by intermediates, each group in order; only
+    // groups of more than one instruction.
+    std::vector<std::vector<int>> chainGroups(const std::vector<uint8_t>& cand) {
+        std::vector<int> parent(static_cast<size_t>(m_n));
+        for (int i = 0; i < m_n; ++i)
+            parent[size_t(i)] = i;
+        auto root = [&](int i) {
+            while (parent[size_t(i)] != i)
+                i = parent[size_t(i)] = parent[size_t(parent[size_t(i)])];
+            return i;
+        };
+        std::vector<uint8_t> joined(size_t(m_n), 0);
+        for (int k = 0; k < m_syms; ++k) {
+            if (!cand[size_t(k)])
+                continue;
+            const int w = m_writeAt[size_t(k)];
+            joined[size_t(w)] = 1;
+            for (int r : m_readers[size_t(k)]) {
+                parent[size_t(root(r))] = root(w);
+                joined[size_t(r)] = 1;
+            }
+        }
+        std::map<int, std::vector<int>> byRoot;
+        for (int i = 0; i < m_n; ++i)
+            if (joined[size_t(i)])
+                byRoot[root(i)].push_back(i);
+        std::vector<std::vector<int>> groups;
+        for (auto& entry : byRoot)
+            groups.push_back(std::move(entry.second));
+        std::sort(groups.begin(), groups.end());
+        return groups;
+    }
+    // The first member whose result keeps a series: where the group runs.
+    int firstRoot(const std::vector<int>& g, const std::vector<uint8_t>& cand) const {
+        for (int m : g)
+            if (!cand[size_t(operand(m, 0))])
+                return m;
+        return g.back();
+    }
+    // Whether the members after the first root can run there: each writes
+    // an own temporary that nothing reads before it stood, from operands
+    // that earlier members compute or that are settled by then (a bar-data
+    // name among them already called).
+    bool runsAtFirstRoot(const std::vector<int>& g, const std::vector<uint8_t>& cand) {
+        const int at = firstRoot(g, cand);
+        for (size_t i = 0; i < g.size(); ++i) {
+            const int m = g[i];
+            if (m <= at)
+                continue;
+            const int a = operand(m, 0);
+            if (!ownTemporary(a) || sym(a)->cRefKind != kRefOwn ||
+                (m_reads[size_t(a)] > 0 && m_firstRead[size_t(a)] <= m))
+                return false;
+            for (int w = 1; w <= (oneOperand(m) ? 1 : 2); ++w) {
+                if (operand(m, w) < 0)
+                    continue;
+                const int k = canon(operand(m, w));
+                const int by = m_writeAt[size_t(k)];
+                if (m_writes[size_t(k)] == 1 && std::find(g.begin(), g.begin() + long(i), by) != g.begin() + long(i))
+                    continue;
+                const SymbolInfo* s = sym(k);
+                if (!settled(k, at) || (s->cRefKind != kRefOwn && s->nGivenArgs == 0 &&
+                                        (m_reads[size_t(k)] == 0 || m_firstRead[size_t(k)] > at)))
+                    return false;
+            }
+        }
+        return true;
     }
 
     // R = B op C, with B or C a temporary read only here and computed by a
@@ -307,7 +405,7 @@ private:
             return;
         for (int w = 1; w <= 2; ++w) {
             const int t = operand(at, w);
-            if (t >= 0 && t != r && m_pure[size_t(t)] && !m_inChain[size_t(t)] && readOnce(t)) {
+            if (t >= 0 && t != r && m_pure[size_t(t)] && !m_inChain[size_t(canon(t))] && readOnce(t)) {
                 join(r, t);
                 break;
             }
@@ -325,7 +423,7 @@ private:
         while (d > 0 && (code(d) == op::kPop || code(d) == op::kNop))
             --d;
         const SymbolInfo* as = sym(a);
-        if (t < 0 || d < 0 || m_plan.skip[size_t(d)] || operand(d, 0) != t || !ownSeries(as) ||
+        if (t < 0 || d < 0 || (m_plan.skip[size_t(d)] && !m_root[size_t(d)]) || operand(d, 0) != t || !ownSeries(as) ||
             as->cRefKind != kRefOwn || isParamSymbol(as) || (as->cClass != kClassVariable && as->cClass != kClassOutput) ||
             m_writes[size_t(a)] != 1 || m_group[size_t(a)] >= 0 || !readOnce(t))
             return;
@@ -365,7 +463,7 @@ private:
 
     void collect() {
         for (int k = 0; k < m_syms; ++k) {
-            if (!ownSeries(sym(k)) || m_inChain[size_t(k)])
+            if (!ownSeries(sym(k)) || m_inChain[size_t(canon(k))])
                 continue;
             const int b = bufferOf(k);
             if (b != k)
@@ -386,19 +484,17 @@ private:
         };
         // A bar-data name (CLOSE) is called before its first read.
         auto read = [&](int k) {
-            if (k >= 0 && !m_inChain[size_t(k)])
+            if (k >= 0 && !m_inChain[size_t(canon(k))])
                 touch(k, sym(k)->cRefKind == kRefFunction && sym(k)->nGivenArgs == 0 && writesAll(sym(k)));
         };
         eachRun([&](int i, const std::vector<int>& pushed) {
-            // A chain writes its divisions and reads its members' operands
-            // where it ends.
+            // A chain runs its members in order where it stands.
             if (m_plan.chainAt[size_t(i)] >= 0) {
-                const std::vector<int>& members = m_plan.chains[size_t(m_plan.chainAt[size_t(i)])];
-                for (int m : members)
-                    if (m_kept[size_t(operand(m, 0))])
-                        touch(operand(m, 0), true);
-                for (int m : members)
+                for (int m : m_plan.chains[size_t(m_plan.chainAt[size_t(i)])]) {
                     eachRead(m, pushed, read);
+                    if (!m_inChain[size_t(operand(m, 0))])
+                        touch(operand(m, 0), true);
+                }
             } else {
                 eachRead(i, pushed, read);
             }
@@ -427,6 +523,8 @@ private:
     RunPlan m_plan;
     std::vector<int> m_writes, m_writeAt, m_reads, m_firstRead, m_canon;
     std::vector<uint8_t> m_pure, m_defined, m_inChain, m_kept;
+    std::vector<uint8_t> m_root;               // per instruction: a chain member writing a series
+    std::vector<std::vector<int>> m_readers;  // per symbol: the instructions reading it
     std::vector<int> m_group, m_owner;
     std::unordered_map<uint64_t, int> m_constants;  // first constant of each value
 };

@@ -8,10 +8,11 @@
 // - a temporary read once can be computed straight into the series of the
 //   variable it is assigned to (the assignment then copies nothing), and a
 //   pure element-wise operator may overwrite a dying temporary operand;
-// - in a program that calls no other formula, a chain of element-wise
-//   operators whose intermediate temporaries are each read once, by the
-//   next operator, runs as one pass at its last operator over blocks of
-//   bars; the intermediate temporaries get no series;
+// - in a program that calls no other formula, element-wise operators
+//   joined by intermediate temporaries read only by later element-wise
+//   operators (2*S in both A+2*S and B-2*S) run as one chain, a pass over
+//   blocks of bars where its first operator with a series result stands;
+//   the intermediate temporaries get no series;
 // - in a whole-series run of a program that calls no other formula (so runs
 //   to its end), a series whose first use is an element-wise operator
 //   writing every bar, or a call of a function whose plug-in promises to
@@ -23,6 +24,7 @@
 
 #include "formula/kernel/formular_c.h"
 
+#include <array>
 #include <set>
 #include <vector>
 
@@ -39,8 +41,11 @@ struct RunPlan {
     std::set<const SymbolInfo*> inChain;   // intermediates of chains: no series
     std::vector<uint8_t> skip;             // per instruction: 1 when it repeats an earlier one
                                            // or runs later in a chain
-    std::vector<int> chainAt;              // per instruction: its chain when it ends one, else -1
-    std::vector<std::vector<int>> chains;  // instructions in order, the last one ending it
+    std::vector<int> chainAt;              // per instruction: the chain running there, else -1
+    std::vector<std::vector<int>> chains;  // instructions in order
+    // Per chain and member: for each operand, the member whose block of an
+    // intermediate it reads, else -1 (it reads the operand's symbol).
+    std::vector<std::vector<std::array<int, 2>>> chainFeeds;
     // Per instruction: 1 for a call reading an argument that is written
     // after it or more than once. Another call of the same text may see
     // another value, so the call keeps its result under a key of its own.

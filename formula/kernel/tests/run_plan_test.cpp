@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <string>
 
@@ -263,6 +264,191 @@ TEST_F(RunPlanning, PluginsWithoutOptionalExportsAreCalledAsBefore) {
     ASSERT_TRUE(k->ReCalc());
     EXPECT_EQ(output(k, "X"), (std::vector<double>{4, 5, 6}));
     EXPECT_EQ(output(k, "Y"), (std::vector<double>{6, 7, 8}));
+}
+
+// Operators for the expected values, kept out of line so no multiply and
+// add of one expression become one fused instruction.
+[[gnu::noinline]] double add(double x, double y) { return x + y; }
+[[gnu::noinline]] double sub(double x, double y) { return x - y; }
+[[gnu::noinline]] double mul(double x, double y) { return x * y; }
+
+// Bit for bit, any NaN matching any NaN.
+bool sameBits(const std::vector<double>& a, const std::vector<double>& b) {
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (!(std::isnan(a[i]) && std::isnan(b[i])) && std::memcmp(&a[i], &b[i], sizeof(double)) != 0)
+            return false;
+    return true;
+}
+
+// Program for the planner: temporaries __T1__.. of series, outputs, the
+// bar-data function CLS and numbers.
+struct Program {
+    FormularC f;
+    calvex::RunPlan plan;
+    Program(std::vector<SymbolInfo> symbols, std::vector<P_Code> code) {
+        f.vSymbolData = std::move(symbols);
+        f.vPCodeData = std::move(code);
+        CCalvexCompiler::GetInstance()->LoadFromStaticCode(&f);
+        plan = calvex::makeRunPlan(f);
+    }
+    bool inChain(const char* name) const {
+        return std::any_of(plan.inChain.begin(), plan.inChain.end(),
+                           [name](const SymbolInfo* s) { return std::strcmp(s->szName, name) == 0; });
+    }
+};
+
+std::vector<SymbolInfo> bandSymbols() {
+    return {functionSymbol("CLS"),
+            functionSymbol("VOLP"),
+            numberSymbol("2", 2),
+            makeSymbol("__T1__", kTypeSeries, kClassVariable),
+            makeSymbol("__T2__", kTypeSeries, kClassVariable),
+            makeSymbol("__T3__", kTypeSeries, kClassVariable),
+            makeSymbol("UB", kTypeSeries, kClassOutput),
+            makeSymbol("LB", kTypeSeries, kClassOutput),
+            makeSymbol("A", kTypeSeries, kClassVariable)};
+}
+
+// T=2*VOLP read by UB's + and LB's -: one chain, where UB's + stands,
+// computing T in a block for both.
+TEST_F(RunPlanning, ATemporaryReadByTwoOperatorsRunsInOneChainWithThem) {
+    const Program p(bandSymbols(), {instruction("*", 3, 2, 1), instruction("+", 4, 0, 3), instruction(":", 6, 6, 4),
+                                    instruction("-", 5, 0, 3), instruction(":", 7, 7, 5)});
+    ASSERT_EQ(p.plan.chains, (std::vector<std::vector<int>>{{0, 1, 3}}));
+    EXPECT_EQ(p.plan.chainAt, (std::vector<int>{-1, 0, -1, -1, -1}));
+    EXPECT_EQ(p.plan.skip, (std::vector<uint8_t>{1, 0, 0, 1, 0}));
+    ASSERT_EQ(p.plan.chainFeeds.size(), 1u);
+    using Feeds = std::vector<std::array<int, 2>>;
+    EXPECT_EQ(p.plan.chainFeeds[0], (Feeds{{-1, -1}, {-1, 0}, {-1, 0}}));
+    EXPECT_TRUE(p.inChain("__T1__"));
+    EXPECT_FALSE(p.inChain("__T2__"));
+    EXPECT_FALSE(p.inChain("__T3__"));
+}
+
+// LB's - cannot run where UB's + stands when an operand of it is written in
+// between: T keeps its series and each operator runs where it stands.
+TEST_F(RunPlanning, AnOperandWrittenAfterTheFirstReaderKeepsTheTemporary) {
+    const Program p(bandSymbols(), {instruction("*", 3, 2, 1), instruction("+", 4, 0, 3), instruction(":", 6, 6, 4),
+                                    instruction(":", 8, 8, 0), instruction("-", 5, 8, 3), instruction(":", 7, 7, 5)});
+    EXPECT_TRUE(p.plan.chains.empty());
+    EXPECT_FALSE(p.inChain("__T1__"));
+    EXPECT_EQ(p.plan.skip, (std::vector<uint8_t>(6, 0)));
+}
+
+// Temporaries read by several operators, also by functions, outputs and
+// divisions, with operands written in between: the whole run, every bar run
+// alone, a changed last bar and a new bar all give, bit for bit, what the
+// operators give one by one.
+TEST_F(RunPlanning, SharedTemporariesGiveWhatTheOperatorsGiveOneByOne) {
+    struct Case {
+        const char* script;
+        std::vector<const char*> outputs;
+        // The outputs at one bar from close c, volume v and the bar before's
+        // values (for repeated quotients).
+        std::function<std::vector<double>(double c, double v, const std::vector<double>& before)> at;
+    };
+    // 1/(v-2) repeating the quotient before a zero divisor.
+    auto quotient = [](double v, double before) {
+        const double d = sub(v, 2);
+        return std::fabs(d) < 1e-6 ? before : 1 / d;
+    };
+    const std::vector<Case> cases = {
+        {"M:ADDN(CLS,0.5); UB:M+2*VOLP; LB:M-2*VOLP;", {"UB", "LB"},
+         [](double c, double v, auto&) {
+             const double m = add(c, 0.5);
+             return std::vector<double>{add(m, mul(2, v)), sub(m, mul(2, v))};
+         }},
+        {"UB:CLS+2*VOLP; LB:CLS-2*VOLP; F:COUNTCALLS(2*VOLP)+1;", {"UB", "LB", "F"},
+         [](double c, double v, auto&) {
+             return std::vector<double>{add(c, mul(2, v)), sub(c, mul(2, v)), add(mul(2, v), 1)};
+         }},
+        {"T:2*VOLP; UB:CLS+2*VOLP; LB:CLS-2*VOLP;", {"T", "UB", "LB"},
+         [](double c, double v, auto&) {
+             return std::vector<double>{mul(2, v), add(c, mul(2, v)), sub(c, mul(2, v))};
+         }},
+        {"A:=CLS; UB:A+2*VOLP; A:=CLS*3; LB:A-2*VOLP;", {"UB", "LB"},
+         [](double c, double v, auto&) {
+             return std::vector<double>{add(c, mul(2, v)), sub(mul(c, 3), mul(2, v))};
+         }},
+        {"UB:CLS+2*VOLP; B:=CLS+1; LB:B-2*VOLP;", {"UB", "LB"},
+         [](double c, double v, auto&) {
+             return std::vector<double>{add(c, mul(2, v)), sub(add(c, 1), mul(2, v))};
+         }},
+        {"P:(CLS-VOLP)*(CLS-VOLP); Q:(CLS-VOLP)+1; R:(CLS-VOLP)*0.5-P;", {"P", "Q", "R"},
+         [](double c, double v, auto&) {
+             const double t = sub(c, v), p = mul(t, t);
+             return std::vector<double>{p, add(t, 1), sub(mul(t, 0.5), p)};
+         }},
+        {"A:CLS+1/(VOLP-2); B:CLS-1/(VOLP-2); D:(CLS+1/(VOLP-2))*VOLP;", {"A", "B", "D"},
+         [quotient](double c, double v, const std::vector<double>& before) {
+             // The quotient before is what A holds less the close before.
+             const double q = quotient(v, before.empty() ? kNaN : before[3]);
+             return std::vector<double>{add(c, q), sub(c, q), mul(add(c, q), v), q};
+         }},
+        {"UB:CLS+2*3; LB:CLS-2*3; W:(VOLP+1)*(VOLP+1)-(VOLP+1);", {"UB", "LB", "W"},
+         [](double c, double v, auto&) {
+             const double w = add(v, 1);
+             return std::vector<double>{add(c, mul(2, 3)), sub(c, mul(2, 3)), sub(mul(w, w), w)};
+         }},
+    };
+    // More bars than a block, with zero divisors across a block's border.
+    const int n = 600;
+    std::vector<double> closes(n), volumes(n);
+    for (int i = 0; i < n; ++i) {
+        closes[size_t(i)] = 10 + (i * 37 % 101) * 0.013;
+        volumes[size_t(i)] = (i >= 254 && i <= 257) || i == 0 || i == 411 ? 2 : 1 + (i * 13 % 17) * 0.37;
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        // Expected series per output from the bars so far.
+        auto expected = [&](const std::vector<double>& cl, const std::vector<double>& vo) {
+            std::vector<std::vector<double>> out(c.outputs.size());
+            std::vector<double> before;
+            for (size_t j = 0; j < cl.size(); ++j) {
+                before = c.at(cl[j], vo[j], before);
+                for (size_t k = 0; k < out.size(); ++k)
+                    out[k].push_back(before[k]);
+            }
+            return out;
+        };
+        auto check = [&](ICalcKernel* k, const std::vector<double>& cl, const std::vector<double>& vo,
+                         const char* step) {
+            const std::vector<std::vector<double>> want = expected(cl, vo);
+            for (size_t o = 0; o < c.outputs.size(); ++o)
+                EXPECT_TRUE(sameBits(output(k, c.outputs[o]), want[o])) << step << " " << c.outputs[o];
+        };
+        ICalcKernel* whole = kernelWith(c.script);
+        give(whole, bars(closes, volumes));
+        ASSERT_TRUE(whole->ReCalc()) << whole->GetLastErr();
+        check(whole, closes, volumes, "whole run");
+        ASSERT_TRUE(whole->ReCalc());
+        check(whole, closes, volumes, "second run");
+
+        ICalcKernel* live = kernelWith(c.script);
+        give(live, bars({closes[0]}, {volumes[0]}));
+        ASSERT_TRUE(live->ReCalc());
+        const std::vector<tag_HISDAT> all = bars(closes, volumes);
+        for (int i = 1; i < n; ++i) {
+            tag_HISDAT bar = all[size_t(i)];
+            ASSERT_EQ(live->UpdateData(&bar, i), i + 1);
+        }
+        check(live, closes, volumes, "bar by bar");
+
+        std::vector<double> cl = closes, vo = volumes;
+        tag_HISDAT bar = all.back();
+        bar.dClose = cl.back() = 12.345;
+        bar.dVolume = vo.back() = 2;  // a zero divisor on the last bar
+        ASSERT_EQ(whole->UpdateData(&bar, n - 1), n);
+        check(whole, cl, vo, "last bar");
+        bar.dClose = 9.87;
+        bar.dVolume = 3.5;
+        cl.push_back(9.87);
+        vo.push_back(3.5);
+        ASSERT_EQ(whole->UpdateData(&bar, n), n + 1);
+        check(whole, cl, vo, "new bar");
+    }
 }
 
 }  // namespace
