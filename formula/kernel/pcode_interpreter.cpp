@@ -454,12 +454,27 @@ void PCodeRun::chain(size_t at) {
             o.series += from;
         return o;
     };
+    // A member reading what the next one reads (UB:M+S beside LB:M-S) runs
+    // in one loop with it: the two results are written side by side.
+    auto same = [](const Operand& x, const Operand& y) {
+        return x.series ? x.series == y.series : !y.series && std::memcmp(&x.number, &y.number, sizeof x.number) == 0;
+    };
     for (int from = m_first; from < m_end; from += kBlock) {
         const int len = std::min(kBlock, m_end - from);
         for (size_t i = 0; i < n; ++i) {
             const P_Code* c = codes[i];
             double* to = own[i] ? own[i] + from : blocks.data() + i * kBlock;
-            operatorLoop(c->nOp, to, blockOperand(i, 1, from), blockOperand(i, 2, from), 0, len);
+            const Operand b = blockOperand(i, 1, from), cc = blockOperand(i, 2, from);
+            if (i + 1 < n && pairable(c->nOp) && pairable(codes[i + 1]->nOp)) {
+                double* to2 = own[i + 1] ? own[i + 1] + from : blocks.data() + (i + 1) * kBlock;
+                if (same(b, blockOperand(i + 1, 1, from)) && same(cc, blockOperand(i + 1, 2, from)) && to != to2 &&
+                    to != b.series && to != cc.series && to2 != b.series && to2 != cc.series) {
+                    operatorPair(c->nOp, codes[i + 1]->nOp, to, to2, b, cc, 0, len);
+                    ++i;
+                    continue;
+                }
+            }
+            operatorLoop(c->nOp, to, b, cc, 0, len);
             if (c->nOp == op::kDiv && own[i])
                 repeatMissingQuotients(own[i], from, from + len);
         }

@@ -35,6 +35,35 @@ void elementLoop(double* a, const Operand& b, const Operand& c, int first, int e
     }
 }
 
+// a[j] = f(b[j], c[j]) and a2[j] = g(b[j], c[j]) in one loop; neither result
+// array may be an operand.
+template <typename F, typename G>
+void pairLoop(double* a, double* a2, const Operand& b, const Operand& c, int first, int end, F f, G g) {
+    const double* bs = b.series;
+    const double* cs = c.series;
+    if (bs && cs) {
+        for (int j = first; j < end; ++j) {
+            a[j] = f(bs[j], cs[j]);
+            a2[j] = g(bs[j], cs[j]);
+        }
+    } else if (bs) {
+        const double cv = c.number;
+        for (int j = first; j < end; ++j) {
+            a[j] = f(bs[j], cv);
+            a2[j] = g(bs[j], cv);
+        }
+    } else if (cs) {
+        const double bv = b.number;
+        for (int j = first; j < end; ++j) {
+            a[j] = f(bv, cs[j]);
+            a2[j] = g(bv, cs[j]);
+        }
+    } else {
+        elementLoop(a, b, c, first, end, f);
+        elementLoop(a2, b, c, first, end, g);
+    }
+}
+
 // As elementLoop, but an element for which f declines keeps its value.
 template <typename F>
 void guardedLoop(double* a, const Operand& b, const Operand& c, int first, int end, F f) {
@@ -133,6 +162,33 @@ inline void operatorLoop(uint32_t code, double* a, const Operand& b, const Opera
     case op::kInc: elementLoop(a, b, Operand{nullptr, 1}, first, end, [](double x, double d) { return x + d; }); break;
     case op::kDec: elementLoop(a, b, Operand{nullptr, -1}, first, end, [](double x, double d) { return x + d; }); break;
     default: quotientLoop(a, b, c, first, end); break;
+    }
+}
+
+// + - * : the operators one loop may run in pairs over the same operands.
+inline bool pairable(uint32_t code) { return code == op::kAdd || code == op::kSub || code == op::kMul; }
+
+namespace detail {
+
+template <typename F>
+void pairWith(uint32_t code2, double* a, double* a2, const Operand& b, const Operand& c, int first, int end, F f) {
+    switch (code2) {
+    case op::kAdd: pairLoop(a, a2, b, c, first, end, f, [](double x, double y) { return x + y; }); break;
+    case op::kSub: pairLoop(a, a2, b, c, first, end, f, [](double x, double y) { return x - y; }); break;
+    default: pairLoop(a, a2, b, c, first, end, f, [](double x, double y) { return x * y; }); break;
+    }
+}
+
+}  // namespace detail
+
+// Two pairable operators over the same operands, as operatorLoop twice
+// when neither result is an operand.
+inline void operatorPair(uint32_t code, uint32_t code2, double* a, double* a2, const Operand& b, const Operand& c,
+                         int first, int end) {
+    switch (code) {
+    case op::kAdd: detail::pairWith(code2, a, a2, b, c, first, end, [](double x, double y) { return x + y; }); break;
+    case op::kSub: detail::pairWith(code2, a, a2, b, c, first, end, [](double x, double y) { return x - y; }); break;
+    default: detail::pairWith(code2, a, a2, b, c, first, end, [](double x, double y) { return x * y; }); break;
     }
 }
 
