@@ -3,9 +3,9 @@
 // alone, so the same bits.
 
 #include "formula/functions/running_sums.h"
+#include "formula/functions/four_lanes.h"
 
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
+#ifdef TARVO_FOUR_LANES
 #define TARVO_SIDE_BY_SIDE 1
 #endif
 
@@ -34,18 +34,6 @@ int blockRunOneByOne(double* y, const double* x, int blocks, double& prev, const
 #ifdef TARVO_SIDE_BY_SIDE
 
 namespace {
-
-// out[i] = {a[i], b[i], c[i], d[i]} for i < 4.
-__attribute__((target("avx"))) inline void transpose(const __m256d a, const __m256d b, const __m256d c,
-                                                      const __m256d d, __m256d* out)
-{
-    const __m256d ab0 = _mm256_unpacklo_pd(a, b), ab1 = _mm256_unpackhi_pd(a, b);
-    const __m256d cd0 = _mm256_unpacklo_pd(c, d), cd1 = _mm256_unpackhi_pd(c, d);
-    out[0] = _mm256_permute2f128_pd(ab0, cd0, 0x20);
-    out[1] = _mm256_permute2f128_pd(ab1, cd1, 0x20);
-    out[2] = _mm256_permute2f128_pd(ab0, cd0, 0x31);
-    out[3] = _mm256_permute2f128_pd(ab1, cd1, 0x31);
-}
 
 // Four blocks from a finite prev.
 __attribute__((target("avx"))) inline int fourBlocksAvx(double* y, const double* x, double& prev, const Smoothing& k)

@@ -2,14 +2,14 @@
 
 #include "formula/functions/call_hints.h"
 #include "formula/functions/entries.h"
+#include "formula/functions/four_lanes.h"
 #include "formula/functions/running_sums.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
+#ifdef TARVO_FOUR_LANES
 #define TARVO_SPREAD_LANES 1
 #endif
 
@@ -308,81 +308,134 @@ double freshValue(const Window& w, const double* x, int lo, const Length& n)
 
 __attribute__((target("avx"))) inline __m256d magnitude(__m256d v) { return _mm256_andnot_pd(_mm256_set1_pd(-0.0), v); }
 
+// What the lanes of a spread statistic multiply and compare by.
+struct SpreadConstants {
+    __m256d inv, sampleInv, unit, bound, inf, six, two;
+};
+__attribute__((target("avx"))) inline SpreadConstants spreadConstants(const Length& n)
+{
+    return {_mm256_set1_pd(n.inverse), _mm256_set1_pd(n.sampleInverse), _mm256_set1_pd(kUnit),
+            _mm256_set1_pd(2 * kUnit / kTolerance), _mm256_set1_pd(kInf), _mm256_set1_pd(6), _mm256_set1_pd(2)};
+}
+
+// RunningWindow::sums of four lanes.
+struct SpreadSums {
+    __m256d c, s1, s2, a1, a2;
+};
+
+// The lanes' sums and the bar's values after restartLanes.
+struct SpreadRestart {
+    SpreadSums v;
+    __m256d r;
+};
+
+// Lanes whose bound failed at bar t (bit j of sound clear) summed afresh
+// by restart(j, t, sums), which gives the fresh value: it takes the place
+// of the running one in r. Taken by value, so that the sums stay in
+// registers along the lanes.
+template <class Restart>
+__attribute__((target("avx"), noinline)) SpreadRestart restartLanes(SpreadSums v, __m256d r, int sound, int t,
+                                                                    Restart& restart)
+{
+    alignas(32) double c[kLanes], s1[kLanes], s2[kLanes], a1[kLanes], a2[kLanes], got[kLanes];
+    _mm256_store_pd(c, v.c), _mm256_store_pd(s1, v.s1), _mm256_store_pd(s2, v.s2);
+    _mm256_store_pd(a1, v.a1), _mm256_store_pd(a2, v.a2), _mm256_store_pd(got, r);
+    for (int j = 0; j < kLanes; ++j) {
+        if (!((sound >> j) & 1)) {
+            RunningWindow<false>::Sums sums;
+            got[j] = restart(j, t, sums);
+            c[j] = sums.c, s1[j] = sums.s1, s2[j] = sums.s2, a1[j] = sums.a1, a2[j] = sums.a2;
+        }
+    }
+    return {{_mm256_load_pd(c), _mm256_load_pd(s1), _mm256_load_pd(s2), _mm256_load_pd(a1), _mm256_load_pd(a2)},
+            _mm256_load_pd(got)};
+}
+
+// One bar on in every lane from the raw entering and leaving values: the
+// adds, bounds and tests of RunningWindow::slide, devsqSound and
+// Spread::running in their order. Returns the values of bar t, a lane
+// whose bound fails summed afresh by restart.
+template <SpreadKind kKind, class Restart>
+__attribute__((target("avx"))) inline __m256d spreadBar(SpreadSums& v, __m256d xin, __m256d xout,
+                                                         const SpreadConstants& k, int t, Restart& restart)
+{
+    const __m256d din = _mm256_sub_pd(xin, v.c), dout = _mm256_sub_pd(xout, v.c);
+    const __m256d dd = _mm256_sub_pd(din, dout);
+    const __m256d dq = _mm256_sub_pd(_mm256_mul_pd(din, din), _mm256_mul_pd(dout, dout));
+    v.s1 = _mm256_add_pd(v.s1, dd);
+    v.s2 = _mm256_add_pd(v.s2, dq);
+    v.a1 = _mm256_add_pd(v.a1, _mm256_add_pd(magnitude(v.s1), magnitude(dd)));
+    v.a2 = _mm256_add_pd(v.a2, _mm256_add_pd(magnitude(v.s2), magnitude(dq)));
+    const __m256d p = _mm256_mul_pd(_mm256_mul_pd(v.s1, v.s1), k.inv);
+    const __m256d spread = _mm256_sub_pd(v.s2, p);
+    const __m256d tail = _mm256_mul_pd(_mm256_mul_pd(v.a1, k.inv),
+                                       _mm256_add_pd(_mm256_mul_pd(k.two, magnitude(v.s1)), _mm256_mul_pd(k.unit, v.a1)));
+    const __m256d e = _mm256_mul_pd(
+        k.bound, _mm256_add_pd(_mm256_add_pd(v.a2, _mm256_mul_pd(k.six, _mm256_add_pd(magnitude(v.s2), p))), tail));
+    const int sound = _mm256_movemask_pd(
+        _mm256_and_pd(_mm256_cmp_pd(e, spread, _CMP_LE_OQ), _mm256_cmp_pd(e, k.inf, _CMP_LT_OQ)));
+    __m256d r = spread;
+    switch (kKind) {
+    case SpreadKind::Devsq: break;
+    case SpreadKind::Varp: r = _mm256_mul_pd(spread, k.inv); break;
+    case SpreadKind::Var: r = _mm256_mul_pd(spread, k.sampleInv); break;
+    case SpreadKind::Stdp: r = _mm256_sqrt_pd(_mm256_mul_pd(spread, k.inv)); break;
+    case SpreadKind::Std: r = _mm256_sqrt_pd(_mm256_mul_pd(spread, k.sampleInv)); break;
+    }
+    if (__builtin_expect(sound != (1 << kLanes) - 1, 0)) {
+        const SpreadRestart fresh = restartLanes(v, r, sound, t, restart);
+        v = fresh.v;
+        r = fresh.r;
+    }
+    return r;
+}
+
 // The stretches of four lanes at a time, from bar `from` on (as many whole
 // groups of four as fit before count): in each lane the same adds, bounds
-// and tests as RunningWindow::slide, devsqSound and Spread::running, in the
-// same order, so the same bits as one stretch alone. A lane whose bound
-// fails is summed afresh, as alone. Returns the first bar not taken.
+// and tests as one stretch alone, in the same order, so the same bits. A
+// lane whose bound fails is summed afresh, as alone. Four bars of every
+// lane are read and written at a time. Returns the first bar not taken.
 template <SpreadKind kKind>
 __attribute__((target("avx"))) int spreadLanes(const double* x, double* y, int from, int count, int m,
                                                 const Length& n)
 {
-    constexpr int kLanes = 4;
     const int stretch = stretchOf(m);
-    const __m256d inv = _mm256_set1_pd(n.inverse);
-    const __m256d sampleInv = _mm256_set1_pd(n.sampleInverse), unit = _mm256_set1_pd(kUnit);
-    const __m256d bound = _mm256_set1_pd(2 * kUnit / kTolerance), inf = _mm256_set1_pd(kInf);
-    const __m256d six = _mm256_set1_pd(6), two = _mm256_set1_pd(2);
+    const SpreadConstants k = spreadConstants(n);
     int s = from;
     for (; count - s >= (long long)kLanes * stretch; s += kLanes * stretch) {
         RunningWindow<false> w[kLanes];
-        alignas(32) double c[kLanes], s1[kLanes], s2[kLanes], a1[kLanes], a2[kLanes];
-        const double* in[kLanes];
+        const double* in[kLanes];    // the values entering the window
+        const double* gone[kLanes];  // and those leaving it
         double* out[kLanes];
-        auto take = [&](int j, int i) {
+        // Lane j's window of bar t summed afresh.
+        auto restart = [&](int j, int t, RunningWindow<false>::Sums& sums) {
+            const int i = s + j * stretch + t;
             w[j].restart(x, i - m + 1, i);
-            y[i] = freshValue<Spread<kKind>>(w[j], x, i - m + 1, n);
-            const auto t = w[j].sums();
-            c[j] = t.c, s1[j] = t.s1, s2[j] = t.s2, a1[j] = t.a1, a2[j] = t.a2;
+            sums = w[j].sums();
+            return freshValue<Spread<kKind>>(w[j], x, i - m + 1, n);
         };
+        alignas(32) double c[kLanes], s1[kLanes], s2[kLanes], a1[kLanes], a2[kLanes];
         for (int j = 0; j < kLanes; ++j) {
-            const int at = s + j * stretch;
-            take(j, at);
-            in[j] = x + at;
-            out[j] = y + at;
+            in[j] = x + s + j * stretch;
+            gone[j] = in[j] - m;
+            out[j] = y + s + j * stretch;
+            RunningWindow<false>::Sums sums;
+            out[j][0] = restart(j, 0, sums);
+            c[j] = sums.c, s1[j] = sums.s1, s2[j] = sums.s2, a1[j] = sums.a1, a2[j] = sums.a2;
         }
-        __m256d vc = _mm256_load_pd(c), v1 = _mm256_load_pd(s1), v2 = _mm256_load_pd(s2);
-        __m256d b1 = _mm256_load_pd(a1), b2 = _mm256_load_pd(a2);
-        for (int t = 1; t < stretch; ++t) {
-            const __m256d din = _mm256_sub_pd(_mm256_set_pd(in[3][t], in[2][t], in[1][t], in[0][t]), vc);
-            const __m256d dout =
-                _mm256_sub_pd(_mm256_set_pd(in[3][t - m], in[2][t - m], in[1][t - m], in[0][t - m]), vc);
-            const __m256d dd = _mm256_sub_pd(din, dout);
-            const __m256d dq = _mm256_sub_pd(_mm256_mul_pd(din, din), _mm256_mul_pd(dout, dout));
-            v1 = _mm256_add_pd(v1, dd);
-            v2 = _mm256_add_pd(v2, dq);
-            b1 = _mm256_add_pd(b1, _mm256_add_pd(magnitude(v1), magnitude(dd)));
-            b2 = _mm256_add_pd(b2, _mm256_add_pd(magnitude(v2), magnitude(dq)));
-            const __m256d p = _mm256_mul_pd(_mm256_mul_pd(v1, v1), inv);
-            const __m256d spread = _mm256_sub_pd(v2, p);
-            const __m256d tail = _mm256_mul_pd(_mm256_mul_pd(b1, inv),
-                                               _mm256_add_pd(_mm256_mul_pd(two, magnitude(v1)), _mm256_mul_pd(unit, b1)));
-            const __m256d e = _mm256_mul_pd(
-                bound, _mm256_add_pd(_mm256_add_pd(b2, _mm256_mul_pd(six, _mm256_add_pd(magnitude(v2), p))), tail));
-            const int sound = _mm256_movemask_pd(
-                _mm256_and_pd(_mm256_cmp_pd(e, spread, _CMP_LE_OQ), _mm256_cmp_pd(e, inf, _CMP_LT_OQ)));
-            __m256d r = spread;
-            switch (kKind) {
-            case SpreadKind::Devsq: break;
-            case SpreadKind::Varp: r = _mm256_mul_pd(spread, inv); break;
-            case SpreadKind::Var: r = _mm256_mul_pd(spread, sampleInv); break;
-            case SpreadKind::Stdp: r = _mm256_sqrt_pd(_mm256_mul_pd(spread, inv)); break;
-            case SpreadKind::Std: r = _mm256_sqrt_pd(_mm256_mul_pd(spread, sampleInv)); break;
-            }
-            alignas(32) double got[kLanes];
-            _mm256_store_pd(got, r);
-            for (int j = 0; j < kLanes; ++j)
-                out[j][t] = got[j];
-            if (sound != (1 << kLanes) - 1) {
-                _mm256_store_pd(c, vc), _mm256_store_pd(s1, v1), _mm256_store_pd(s2, v2);
-                _mm256_store_pd(a1, b1), _mm256_store_pd(a2, b2);
-                for (int j = 0; j < kLanes; ++j)
-                    if (!((sound >> j) & 1))
-                        take(j, s + j * stretch + t);
-                vc = _mm256_load_pd(c), v1 = _mm256_load_pd(s1), v2 = _mm256_load_pd(s2);
-                b1 = _mm256_load_pd(a1), b2 = _mm256_load_pd(a2);
-            }
+        SpreadSums v = {_mm256_load_pd(c), _mm256_load_pd(s1), _mm256_load_pd(s2), _mm256_load_pd(a1),
+                        _mm256_load_pd(a2)};
+        int t = 1;
+        for (; t + kLanes <= stretch; t += kLanes) {
+            __m256d xin[kLanes], xout[kLanes], r[kLanes];
+            loadColumns(in, t, xin);
+            loadColumns(gone, t, xout);
+            for (int b = 0; b < kLanes; ++b)
+                r[b] = spreadBar<kKind>(v, xin[b], xout[b], k, t + b, restart);
+            storeColumns(out, t, r);
         }
+        for (; t < stretch; ++t)
+            storeColumn(out, t, spreadBar<kKind>(v, column(in, t), column(gone, t), k, t, restart));
     }
     return s;
 }

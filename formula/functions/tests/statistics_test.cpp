@@ -497,3 +497,34 @@ TEST(Statistics, ABarsValueFollowsFromTheBarsUpToIt)
         }
     }
 }
+
+TEST(Statistics, LanesSumAfreshAtAnyBarOfFourAndGoOnFromThere)
+{
+    // Stretches of 2048 bars slide side by side, four bars at a time. A
+    // spike leaving the window sends it to be summed afresh at bar t of a
+    // stretch: at each of the four bars read together, at bars in a row,
+    // in one lane or in all at once, and in the last bars of a stretch.
+    // Every bar keeps the bits it has when its stretch slides alone (the
+    // series cut before its group of four stretches is full).
+    constexpr int m = 20, stretch = 2048, group = 4 * stretch, start = m - 1;
+    const int count = start + 2 * group + 100;
+    Series x = prices(count, 41, 1e4);
+    auto leaveAt = [&](int lane, int t) { x[size_t(start + lane * stretch + t - m)] = 1e12; };
+    for (int lane = 0; lane < 8; ++lane) {
+        for (int t : {101, 206, 311, 416, 702, 703, 1201, 1202, 1203, 1204, 2045, 2046, 2047})
+            leaveAt(lane, t);
+        leaveAt(lane, 1500 + lane);  // one lane alone
+    }
+    const Series n(static_cast<size_t>(count), m);
+    for (const StatFn& s : kStats) {
+        const Series whole = wholeRun(s.fn, x, n);
+        for (int cut : {start + group - 1, start + 2 * group - 1}) {
+            const Series head(x.begin(), x.begin() + cut);
+            const Series y = wholeRun(s.fn, head, Series(size_t(cut), double(m)));
+            for (int i = 0; i < cut; ++i)
+                ASSERT_EQ(0, std::memcmp(&y[size_t(i)], &whole[size_t(i)], sizeof(double)))
+                    << s.name << " cut at " << cut << " bar " << i << ": " << y[size_t(i)] << " against "
+                    << whole[size_t(i)];
+        }
+    }
+}

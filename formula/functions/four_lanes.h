@@ -1,0 +1,82 @@
+#pragma once
+// Four stretches of a series slid side by side, one in each lane of an AVX
+// register: bars of the four rows read into one register per bar, and
+// results written back row by row, four bars at a time.
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define TARVO_FOUR_LANES 1
+#endif
+
+#ifdef TARVO_FOUR_LANES
+
+namespace Tarvo {
+
+constexpr int kLanes = 4;
+
+// out[i] = {a[i], b[i], c[i], d[i]} for i < 4.
+__attribute__((target("avx"))) inline void transpose(const __m256d a, const __m256d b, const __m256d c,
+                                                      const __m256d d, __m256d* out)
+{
+    const __m256d ab0 = _mm256_unpacklo_pd(a, b), ab1 = _mm256_unpackhi_pd(a, b);
+    const __m256d cd0 = _mm256_unpacklo_pd(c, d), cd1 = _mm256_unpackhi_pd(c, d);
+    out[0] = _mm256_permute2f128_pd(ab0, cd0, 0x20);
+    out[1] = _mm256_permute2f128_pd(ab1, cd1, 0x20);
+    out[2] = _mm256_permute2f128_pd(ab0, cd0, 0x31);
+    out[3] = _mm256_permute2f128_pd(ab1, cd1, 0x31);
+}
+
+// {a[0], a[1], b[0], b[1]}.
+__attribute__((target("avx"))) inline __m256d twoPairs(const double* a, const double* b)
+{
+    return _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(a)), _mm_loadu_pd(b), 1);
+}
+
+// Bars t .. t+3 of the four rows, one register per bar:
+// out[k] = {row[0][t+k], row[1][t+k], row[2][t+k], row[3][t+k]}.
+__attribute__((target("avx"))) inline void loadColumns(const double* const* row, int t, __m256d* out)
+{
+    // {r0[t], r0[t+1], r2[t], r2[t+1]} beside the same of rows 1 and 3.
+    const __m256d low02 = twoPairs(row[0] + t, row[2] + t), low13 = twoPairs(row[1] + t, row[3] + t);
+    const __m256d high02 = twoPairs(row[0] + t + 2, row[2] + t + 2), high13 = twoPairs(row[1] + t + 2, row[3] + t + 2);
+    out[0] = _mm256_unpacklo_pd(low02, low13);
+    out[1] = _mm256_unpackhi_pd(low02, low13);
+    out[2] = _mm256_unpacklo_pd(high02, high13);
+    out[3] = _mm256_unpackhi_pd(high02, high13);
+}
+
+// The inverse of loadColumns: row[j][t+k] = v[k][j] for j, k < 4.
+__attribute__((target("avx"))) inline void storeColumns(double* const* row, int t, const __m256d* v)
+{
+    // Rows 0 and 2 of bars t, t+1 in even, rows 1 and 3 in odd.
+    const __m256d even01 = _mm256_unpacklo_pd(v[0], v[1]), odd01 = _mm256_unpackhi_pd(v[0], v[1]);
+    const __m256d even23 = _mm256_unpacklo_pd(v[2], v[3]), odd23 = _mm256_unpackhi_pd(v[2], v[3]);
+    _mm_storeu_pd(row[0] + t, _mm256_castpd256_pd128(even01));
+    _mm_storeu_pd(row[0] + t + 2, _mm256_castpd256_pd128(even23));
+    _mm_storeu_pd(row[1] + t, _mm256_castpd256_pd128(odd01));
+    _mm_storeu_pd(row[1] + t + 2, _mm256_castpd256_pd128(odd23));
+    _mm_storeu_pd(row[2] + t, _mm256_extractf128_pd(even01, 1));
+    _mm_storeu_pd(row[2] + t + 2, _mm256_extractf128_pd(even23, 1));
+    _mm_storeu_pd(row[3] + t, _mm256_extractf128_pd(odd01, 1));
+    _mm_storeu_pd(row[3] + t + 2, _mm256_extractf128_pd(odd23, 1));
+}
+
+// Bar t of the four rows in one register.
+__attribute__((target("avx"))) inline __m256d column(const double* const* row, int t)
+{
+    return _mm256_set_pd(row[3][t], row[2][t], row[1][t], row[0][t]);
+}
+
+// row[j][t] = v[j] for j < 4.
+__attribute__((target("avx"))) inline void storeColumn(double* const* row, int t, const __m256d v)
+{
+    const __m128d low = _mm256_castpd256_pd128(v), high = _mm256_extractf128_pd(v, 1);
+    _mm_storel_pd(row[0] + t, low);
+    _mm_storeh_pd(row[1] + t, low);
+    _mm_storel_pd(row[2] + t, high);
+    _mm_storeh_pd(row[3] + t, high);
+}
+
+}  // namespace Tarvo
+
+#endif
