@@ -1,12 +1,12 @@
 #include "formula/functions/moving_averages.h"
+#include "formula/functions/four_lanes.h"
 #include "formula/functions/running_sums.h"
 
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
+#ifdef TARVO_FOUR_LANES
 #define TARVO_MEAN_LANES 1
 #endif
 
@@ -130,35 +130,47 @@ __attribute__((target("avx"))) inline void addLanes(__m256d& sum, __m256d& error
     sum = t;
 }
 
+// One bar on in every lane: the entering value added and the leaving one
+// removed as meanStretch does, and the lanes' means.
+__attribute__((target("avx"))) inline __m256d meanBar(__m256d& sum, __m256d& error, __m256d xin, __m256d xout,
+                                                       __m256d div)
+{
+    addLanes(sum, error, xin);
+    addLanes(sum, error, _mm256_xor_pd(_mm256_set1_pd(-0.0), xout));
+    return _mm256_div_pd(_mm256_add_pd(sum, error), div);
+}
+
 // Groups of four stretches from bar s on, before end, side by side: the
-// bits of meanStretch over each. Returns the first bar not taken.
+// bits of meanStretch over each, four bars of every lane read and written
+// at a time. Returns the first bar not taken.
 __attribute__((target("avx"))) int meanLanes(double* y, const double* x, int n, int s, int end)
 {
-    constexpr int kLanes = 4;
     const int stretch = stretchOf(n);
-    const __m256d div = _mm256_set1_pd(double(n)), sign = _mm256_set1_pd(-0.0);
+    const __m256d div = _mm256_set1_pd(double(n));
     for (; end - s >= (long long)kLanes * stretch; s += kLanes * stretch) {
-        const double* in[kLanes];
+        const double* in[kLanes];    // the values entering the window
+        const double* gone[kLanes];  // and those leaving it
         double* out[kLanes];
         for (int j = 0; j < kLanes; ++j) {
             in[j] = x + s + j * stretch;
+            gone[j] = in[j] - n;
             out[j] = y + s + j * stretch;
         }
         __m256d sum = _mm256_setzero_pd(), error = _mm256_setzero_pd();
         for (int k = -n + 1; k <= 0; ++k)
-            addLanes(sum, error, _mm256_set_pd(in[3][k], in[2][k], in[1][k], in[0][k]));
-        alignas(32) double got[kLanes];
-        _mm256_store_pd(got, _mm256_div_pd(_mm256_add_pd(sum, error), div));
-        for (int j = 0; j < kLanes; ++j)
-            out[j][0] = got[j];
-        for (int t = 1; t < stretch; ++t) {
-            addLanes(sum, error, _mm256_set_pd(in[3][t], in[2][t], in[1][t], in[0][t]));
-            addLanes(sum, error,
-                     _mm256_xor_pd(sign, _mm256_set_pd(in[3][t - n], in[2][t - n], in[1][t - n], in[0][t - n])));
-            _mm256_store_pd(got, _mm256_div_pd(_mm256_add_pd(sum, error), div));
-            for (int j = 0; j < kLanes; ++j)
-                out[j][t] = got[j];
+            addLanes(sum, error, column(in, k));
+        storeColumn(out, 0, _mm256_div_pd(_mm256_add_pd(sum, error), div));
+        int t = 1;
+        for (; t + kLanes <= stretch; t += kLanes) {
+            __m256d xin[kLanes], xout[kLanes], r[kLanes];
+            loadColumns(in, t, xin);
+            loadColumns(gone, t, xout);
+            for (int b = 0; b < kLanes; ++b)
+                r[b] = meanBar(sum, error, xin[b], xout[b], div);
+            storeColumns(out, t, r);
         }
+        for (; t < stretch; ++t)
+            storeColumn(out, t, meanBar(sum, error, column(in, t), column(gone, t), div));
     }
     return s;
 }
