@@ -8,11 +8,16 @@
 #define TARVO_FOUR_LANES 1
 #endif
 
+namespace Tarvo {
+
+// Stretches slid side by side.
+constexpr int kLanes = 4;
+
+}  // namespace Tarvo
+
 #ifdef TARVO_FOUR_LANES
 
 namespace Tarvo {
-
-constexpr int kLanes = 4;
 
 // out[i] = {a[i], b[i], c[i], d[i]} for i < 4.
 __attribute__((target("avx"))) inline void transpose(const __m256d a, const __m256d b, const __m256d c,

@@ -177,17 +177,35 @@ __attribute__((target("avx"))) int meanLanes(double* y, const double* x, int n, 
 
 #endif
 
-// The means of bars [s, end) of a run of valid values, in stretches from
-// its first whole window s, side by side where the processor allows.
-void meanStretches(double* y, const double* x, int n, int s, int end)
+// The means of the run of valid values from runStart, in stretches from
+// its first whole window, side by side where the processor allows. Each
+// group of stretches is checked just before it slides, while its values
+// are read anyway. Returns the run's end: its first invalid bar, or count.
+int meanRun(double* y, const double* x, int n, int runStart, int count)
 {
+    const int stretch = stretchOf(n);
+    int s = runStart + n - 1;
+    int valid = runStart;  // x[runStart, valid) are valid
 #ifdef TARVO_MEAN_LANES
-    if (avxSideBySide())
-        s = meanLanes(y, x, n, s, end);
+    if (avxSideBySide()) {
+        const long long group = (long long)kLanes * stretch;
+        for (; count - s >= group; s += group) {
+            const int to = int(s + group);
+            if (firstInvalid(x, valid, to) < to)
+                break;
+            valid = to;
+            meanLanes(y, x, n, s, to);
+        }
+    }
 #endif
-    for (const int stretch = stretchOf(n); s < end; s += stretch)
+    const int end = firstInvalid(x, valid, count);
+    for (; s < end; s += stretch)
         meanStretch(y, x, n, s, std::min(end, s + stretch));
+    return end;
 }
+
+// Bars checked for gaps at a time before their short windows are summed.
+constexpr int kCheckedBars = 8192;
 
 void maConstant(const Frame& f, double* y, const double* x, int n, int i0)
 {
@@ -195,19 +213,25 @@ void maConstant(const Frame& f, double* y, const double* x, int n, int i0)
         return;
     int runStart = i0;  // first bar after the last invalid one
     if (n <= kShortWindow) {
-        // Runs of valid values; a window ends at or after run start + n - 1.
-        while (runStart < f.count) {
-            const int end = firstInvalid(x, runStart, f.count);
-            shortWindows(y, x, n, runStart + n - 1, end);
-            runStart = end + 1;
+        // Runs of valid values, their bars checked a share at a time just
+        // before their windows are summed, each on its own, from run start
+        // + n - 1 on.
+        int from = runStart + n - 1, valid = runStart;  // x[runStart, valid) are valid
+        while (valid < f.count) {
+            const int to = std::min(f.count, valid + kCheckedBars);
+            const int end = firstInvalid(x, valid, to);
+            shortWindows(y, x, n, from, end);
+            if (end < to) {
+                runStart = valid = end + 1;
+                from = runStart + n - 1;
+            } else {
+                from = valid = to;
+            }
         }
         return;
     }
-    while (runStart < f.count) {
-        const int end = firstInvalid(x, runStart, f.count);
-        meanStretches(y, x, n, runStart + n - 1, end);
-        runStart = end + 1;
-    }
+    while (runStart < f.count)
+        runStart = meanRun(y, x, n, runStart, f.count) + 1;
 }
 
 bool xmaAt(int c, int n, int i0, int count, const double* x, double& out)

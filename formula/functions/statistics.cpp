@@ -453,19 +453,26 @@ struct Lanes<Spread<kKind>> {
     static constexpr SpreadKind kind = kKind;
 };
 
-// Lanes of stretches where the statistic and the processor have them: the
-// first bar not taken.
+// Whether the statistic and the processor slide stretches in lanes.
 template <class Stat>
-int inLanes([[maybe_unused]] const double* x, [[maybe_unused]] double* y, int from, [[maybe_unused]] int count,
-            [[maybe_unused]] int m, [[maybe_unused]] const Length& n)
+bool hasLanes()
 {
 #ifdef TARVO_SPREAD_LANES
-    if constexpr (Lanes<Stat>::kSpread) {
-        if (avxSideBySide())
-            return spreadLanes<Lanes<Stat>::kind>(x, y, from, count, m, n);
-    }
+    if constexpr (Lanes<Stat>::kSpread)
+        return avxSideBySide();
 #endif
-    return from;
+    return false;
+}
+
+// One group of kLanes stretches from bar `from` in lanes (hasLanes holds).
+template <class Stat>
+void groupInLanes([[maybe_unused]] const double* x, [[maybe_unused]] double* y, [[maybe_unused]] int from,
+                  [[maybe_unused]] int m, [[maybe_unused]] const Length& n)
+{
+#ifdef TARVO_SPREAD_LANES
+    if constexpr (Lanes<Stat>::kSpread)
+        spreadLanes<Lanes<Stat>::kind>(x, y, from, from + kLanes * stretchOf(m), m, n);
+#endif
 }
 
 // Whole-series mode: one pass, the window's sums carried from bar to bar.
@@ -483,20 +490,41 @@ void wholeSeries(const Frame& f, double* y, const double* x, const double* n)
         y[i] = freshValue<Stat>(w, x, lo, n);
     };
     // A number spread over the bars has the same bits throughout.
-    if ((NumberPeriod ? f.count > 0 : all_same_bits(n, f.count)) && firstInvalid(x, first, f.count) == f.count) {
-        // One period and no gaps: every window from the m-th bar on is
-        // complete, one bar on from the last.
+    if (NumberPeriod ? f.count > 0 : all_same_bits(n, f.count)) {
         const double period = n[0];
         if (!isValid(period) || period < 1.0)
             return;
         const int m = double2int(period);
         if (m < Stat::kMinLength || m > f.count - first)
             return;
+        // Without gaps every window from the m-th bar on is complete, one
+        // bar on from the last. Each span is checked for gaps just before
+        // it slides, while its values are read anyway; at the first gap the
+        // series goes the per-bar way from its start.
+        int valid = first;  // x[first, valid) are valid
+        auto validTo = [&](int to) {
+            if (firstInvalid(x, valid, to) < to)
+                return false;
+            valid = to;
+            return true;
+        };
         const Length length(m);
         const int stretch = stretchOf(m);
-        for (int s = inLanes<Stat>(x, y, first + m - 1, f.count, m, length); s < f.count; s += stretch) {
+        const long long group = (long long)kLanes * stretch;
+        const bool lanes = hasLanes<Stat>();
+        bool gaps = false;
+        int s = first + m - 1;
+        for (; lanes && f.count - s >= group; s += group) {
+            if ((gaps = !validTo(int(s + group))))
+                break;
+            groupInLanes<Stat>(x, y, s, m, length);
+        }
+        for (; !gaps && s < f.count; s += stretch) {
+            const int end = std::min(f.count, s + stretch);
+            if ((gaps = !validTo(end)))
+                break;
             fresh(s - m + 1, s, length);
-            for (int i = s + 1; i < std::min(f.count, s + stretch); ++i) {
+            for (int i = s + 1; i < end; ++i) {
                 w.slide(x, i, m);
                 if (Stat::sound(w, length))
                     y[i] = Stat::running(w, length);
@@ -504,7 +532,9 @@ void wholeSeries(const Frame& f, double* y, const double* x, const double* n)
                     fresh(i - m + 1, i, length);
             }
         }
-        return;
+        if (!gaps)
+            return;
+        w = RunningWindow<Stat::kLine>();
     }
     // Per-bar periods or gaps: the last invalid bar at or before i bounds
     // the windows that can be complete.

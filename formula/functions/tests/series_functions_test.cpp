@@ -369,3 +369,51 @@ TEST(SeriesFunctions, LongWindowMeansKeepTheirExactnessAlongLongSeries)
         }
     }
 }
+
+TEST(SeriesFunctions, MeansOfARunFollowFromTheRunAlone)
+{
+    // Gaps in later groups of four stretches (and, for short windows, on
+    // either side of the bars checked at a time): every run of valid
+    // values has the means, bit for bit, of that run as a series of its
+    // own, and bars without a whole window in it stay invalid.
+    const int count = 60000;
+    const std::vector<std::vector<int>> gapSets = {
+        {},
+        {20000},                      // inside the third group of period 20
+        {8211},                       // the second group's first bar
+        {16402},                      // and its last
+        {12000, 12001, 40000},        // two in a row, and one far on
+        {8191, 8192, 16383, 59999},   // about the bars checked at a time
+        {5, 30000, 30010, 59990},     // a run shorter than a group
+    };
+    for (const std::vector<int>& gaps : gapSets) {
+        Series x = walk(count, 6, 1e4);
+        for (int g : gaps)
+            x[size_t(g)] = g % 2 ? NaN : INFINITY;
+        for (double period : {5.0, 20.0, 250.0}) {
+            const std::string what = "period " + std::to_string(int(period)) + ", " + std::to_string(gaps.size()) + " gaps";
+            const Series y = whole([&](const Frame& f, double* r) { ma(f, r, x.data(), constant(period, count).data()); },
+                                   count);
+            int runStart = 0;
+            for (size_t g = 0; g <= gaps.size(); ++g) {
+                const int end = g < gaps.size() ? gaps[g] : count;
+                if (end > runStart) {
+                    const Series run(x.begin() + runStart, x.begin() + end);
+                    const int length = end - runStart;
+                    const Series alone = whole(
+                        [&](const Frame& f, double* r) { ma(f, r, run.data(), constant(period, length).data()); }, length);
+                    for (int i = 0; i < length; ++i)
+                        ASSERT_EQ(0, std::memcmp(&alone[size_t(i)], &y[size_t(runStart + i)], sizeof(double)))
+                            << what << " bar " << runStart + i << ": " << y[size_t(runStart + i)] << " against "
+                            << alone[size_t(i)];
+                    for (int i = 0; i < std::min(length, int(period) - 1); ++i)
+                        ASSERT_TRUE(std::isnan(y[size_t(runStart + i)])) << what << " bar " << runStart + i;
+                }
+                if (end < count) {
+                    ASSERT_TRUE(std::isnan(y[size_t(end)])) << what << " gap " << end;
+                }
+                runStart = end + 1;
+            }
+        }
+    }
+}

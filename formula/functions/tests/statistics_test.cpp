@@ -528,3 +528,49 @@ TEST(Statistics, LanesSumAfreshAtAnyBarOfFourAndGoOnFromThere)
         }
     }
 }
+
+TEST(Statistics, GapsFoundInLaterStretchesGiveThePerBarWay)
+{
+    // With one period a series is checked for gaps a group of stretches at
+    // a time; a gap found late still sends the whole series the per-bar
+    // way, bit for bit as periods that differ in their bits alone do.
+    const int count = 30000;
+    const std::vector<std::vector<int>> gapSets = {
+        {20000},          // inside the third group of four stretches of period 20
+        {8211},           // the second group's first bar
+        {16402},          // the second group's last
+        {24595, 29990},   // in the stretches slid alone after the groups
+        {27000},          // in the second of those
+    };
+    // A walk, and noise about one level (where sums carried over from far
+    // off could pass for sound ones).
+    const Series noise = [] {
+        std::mt19937_64 rng(44);
+        std::uniform_real_distribution<double> u(-0.01, 0.01);
+        Series v(static_cast<size_t>(count));
+        for (double& e : v)
+            e = 1e4 + u(rng);
+        return v;
+    }();
+    const Series walk = prices(count, 43, 1e4);
+    for (const Series* series : {&walk, &noise}) {
+        for (const std::vector<int>& gaps : gapSets) {
+            Series x = *series;
+            for (int g : gaps)
+                x[size_t(g)] = g % 2 ? NaN : Inf;
+            for (double period : {20.0, 5.0}) {
+                const Series one(static_cast<size_t>(count), period);
+                Series nudged = one;
+                nudged[7] = std::nextafter(period, 100.0);  // the same window length
+                for (const StatFn& s : kStats) {
+                    const Series y = wholeRun(s.fn, x, one), want = wholeRun(s.fn, x, nudged);
+                    for (int i = 0; i < count; ++i)
+                        ASSERT_EQ(0, std::memcmp(&y[size_t(i)], &want[size_t(i)], sizeof(double)))
+                            << s.name << (series == &walk ? " walk" : " noise") << ", period " << period
+                            << ", gap at " << gaps[0] << ", bar " << i << ": " << y[size_t(i)] << " against "
+                            << want[size_t(i)];
+                }
+            }
+        }
+    }
+}
