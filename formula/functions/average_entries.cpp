@@ -13,7 +13,7 @@ long Sys_Sma(E* e, D* r, D* x, D* n, D* m)
     (announcedNumber(n) && announcedNumber(m) ? smaNumbers : sma)(frameOf(e), r, x, n, m);
     return 0;
 }
-long Sys_Ma(E* e, D* r, D* x, D* n) { (announcedNumber(n) ? maNumberPeriod : ma)(frameOf(e), r, x, n); return 0; }
+long Sys_Ma(E* e, D* r, D* x, D* n) { (announcedNumber(n) ? maNumberPeriod : ma)(frameWritingAll(e), r, x, n); return 0; }
 long Sys_XMA(E* e, D* r, D* x, D* n) { xma(frameOf(e), r, x, n); return 0; }
 long Sys_WMA(E* e, D* r, D* x, D* n) { wma(frameOf(e), r, x, n); return 0; }
 long Expma(E* e, D* r, D* x, D* n) { (announcedNumber(n) ? expmaNumberPeriod : expma)(frameOf(e), r, x, n); return 0; }

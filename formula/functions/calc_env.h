@@ -19,6 +19,15 @@ inline Frame frameOf(const ICalcEnviron* env)
     return f;
 }
 
+// The frame of a function promising the kernel to write every bar of a
+// whole-series call (kCalcTraitWritesAll).
+inline Frame frameWritingAll(const ICalcEnviron* env)
+{
+    Frame f = frameOf(env);
+    f.writeAll = true;
+    return f;
+}
+
 // Asks the host with (code, market, kind, buffer, count, 0, 0, cAdjust, null);
 // code null means the environment's stock. -1 when there is no callback.
 int ReadData(const ICalcEnviron* env, short kind, void* buffer, int count,

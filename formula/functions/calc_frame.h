@@ -6,7 +6,9 @@
 // the table entries convert the kernel's environment into a Frame.
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace Tarvo {
@@ -15,6 +17,9 @@ struct Frame {
     int count = 0;       // bars in every array (the environment's bar count)
     int cur = 0;         // bar computed in single-bar mode
     bool whole = true;   // whole-series mode when true
+    // Whole-series mode writes every bar, those it computes no value for
+    // with the kernel's fill (fillUnwritten); otherwise it leaves them.
+    bool writeAll = false;
 };
 
 inline double invalidValue() { return std::numeric_limits<double>::quiet_NaN(); }
@@ -23,6 +28,13 @@ inline void fillInvalid(double* y, int from, int to)
 {
     for (int j = from; j < to; ++j)
         y[j] = invalidValue();
+}
+// Writes y[from .. to) as the kernel fills a result before a call that
+// does not write every bar: every bit set (a NaN).
+inline void fillUnwritten(double* y, int from, int to)
+{
+    if (to > from)
+        std::memset(y + from, 0xFF, sizeof(double) * size_t(to - from));
 }
 inline bool isNaN(double x) { return std::isnan(x); }
 // Neither NaN nor infinite.

@@ -207,11 +207,21 @@ int meanRun(double* y, const double* x, int n, int runStart, int count)
 // Bars checked for gaps at a time before their short windows are summed.
 constexpr int kCheckedBars = 8192;
 
+// Bars y[from .. to) without a value, where the frame asks for every bar.
+void unwritten(const Frame& f, double* y, int from, int to)
+{
+    if (f.writeAll)
+        fillUnwritten(y, from, to);
+}
+
 void maConstant(const Frame& f, double* y, const double* x, int n, int i0)
 {
-    if (n > f.count)  // no window fits
+    if (n > f.count) {  // no window fits
+        unwritten(f, y, 0, f.count);
         return;
+    }
     int runStart = i0;  // first bar after the last invalid one
+    int done = 0;       // y[0, done) written where the frame asks for every bar
     if (n <= kShortWindow) {
         // Runs of valid values, their bars checked a share at a time just
         // before their windows are summed, each on its own, from run start
@@ -220,7 +230,9 @@ void maConstant(const Frame& f, double* y, const double* x, int n, int i0)
         while (valid < f.count) {
             const int to = std::min(f.count, valid + kCheckedBars);
             const int end = firstInvalid(x, valid, to);
+            unwritten(f, y, done, std::min(from, end));
             shortWindows(y, x, n, from, end);
+            done = std::max(done, end);
             if (end < to) {
                 runStart = valid = end + 1;
                 from = runStart + n - 1;
@@ -228,10 +240,15 @@ void maConstant(const Frame& f, double* y, const double* x, int n, int i0)
                 from = valid = to;
             }
         }
-        return;
+    } else {
+        while (runStart < f.count) {
+            const int end = meanRun(y, x, n, runStart, f.count);
+            unwritten(f, y, done, std::min(runStart + n - 1, end));
+            done = end;
+            runStart = end + 1;
+        }
     }
-    while (runStart < f.count)
-        runStart = meanRun(y, x, n, runStart, f.count) + 1;
+    unwritten(f, y, done, f.count);
 }
 
 bool xmaAt(int c, int n, int i0, int count, const double* x, double& out)
@@ -406,11 +423,16 @@ void maRun(const Frame& f, double* y, const double* x, const double* n)
         const int p = periodOf(n[0]);
         if (p >= 1)
             maConstant(f, y, x, p, i0);
+        else
+            unwritten(f, y, 0, f.count);
         return;
     }
+    unwritten(f, y, 0, i0);
     for (int j = i0; j < f.count; ++j) {
         if (maAt(j, periodOf(n[j]), i0, x, v))
             y[j] = v;
+        else
+            unwritten(f, y, j, j + 1);
     }
 }
 

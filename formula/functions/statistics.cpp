@@ -484,6 +484,11 @@ template <class Stat, bool NumberPeriod = false>
 void wholeSeries(const Frame& f, double* y, const double* x, const double* n)
 {
     const int first = firstValid(x, f.count);
+    // Bars without a value, where the frame asks for every bar.
+    auto unwritten = [&](int from, int to) {
+        if (f.writeAll)
+            fillUnwritten(y, from, to);
+    };
     RunningWindow<Stat::kLine> w;
     auto fresh = [&](int lo, int i, const Length& n) {
         w.restart(x, lo, i);
@@ -492,11 +497,11 @@ void wholeSeries(const Frame& f, double* y, const double* x, const double* n)
     // A number spread over the bars has the same bits throughout.
     if (NumberPeriod ? f.count > 0 : all_same_bits(n, f.count)) {
         const double period = n[0];
-        if (!isValid(period) || period < 1.0)
+        const int m = isValid(period) && period >= 1.0 ? double2int(period) : 0;
+        if (m < Stat::kMinLength || m > f.count - first) {
+            unwritten(0, f.count);
             return;
-        const int m = double2int(period);
-        if (m < Stat::kMinLength || m > f.count - first)
-            return;
+        }
         // Without gaps every window from the m-th bar on is complete, one
         // bar on from the last. Each span is checked for gaps just before
         // it slides, while its values are read anyway; at the first gap the
@@ -532,23 +537,30 @@ void wholeSeries(const Frame& f, double* y, const double* x, const double* n)
                     fresh(i - m + 1, i, length);
             }
         }
-        if (!gaps)
+        if (!gaps) {
+            unwritten(0, first + m - 1);
             return;
+        }
         w = RunningWindow<Stat::kLine>();
     }
     // Per-bar periods or gaps: the last invalid bar at or before i bounds
     // the windows that can be complete.
+    unwritten(0, first);
     int lastInvalid = first - 1;
     for (int i = first; i < f.count; ++i) {
         if (!isValid(x[i]))
             lastInvalid = i;
         const double period = n[i];
-        if (!isValid(period) || period < 1.0)
+        if (!isValid(period) || period < 1.0) {
+            unwritten(i, i + 1);
             continue;
+        }
         const int m = double2int(period);
         const int lo = i - m + 1;
-        if (m < Stat::kMinLength || lo < first || lo <= lastInvalid)
+        if (m < Stat::kMinLength || lo < first || lo <= lastInvalid) {
+            unwritten(i, i + 1);
             continue;
+        }
         const Length length(m);
         if (w.moveTo(x, lo, i) && Stat::sound(w, length))
             y[i] = Stat::running(w, length);
@@ -586,11 +598,11 @@ void stdevNumberPeriod(const Frame& f, double* y, const double* x, const double*
 void forcast(const Frame& f, double* y, const double* x, const double* n) { eachWindow<ForcastLine>(f, y, x, n); }
 void slope(const Frame& f, double* y, const double* x, const double* n) { eachWindow<SlopeLine>(f, y, x, n); }
 
-long Devsq(E* e, D* r, D* x, D* n) { devsq(frameOf(e), r, x, n); return 0; }
-long Varp(E* e, D* r, D* x, D* n) { varp(frameOf(e), r, x, n); return 0; }
-long Var(E* e, D* r, D* x, D* n) { var(frameOf(e), r, x, n); return 0; }
-long Stdp(E* e, D* r, D* x, D* n) { stdp(frameOf(e), r, x, n); return 0; }
-long Std(E* e, D* r, D* x, D* n) { (announcedNumber(n) ? stdevNumberPeriod : stdev)(frameOf(e), r, x, n); return 0; }
+long Devsq(E* e, D* r, D* x, D* n) { devsq(frameWritingAll(e), r, x, n); return 0; }
+long Varp(E* e, D* r, D* x, D* n) { varp(frameWritingAll(e), r, x, n); return 0; }
+long Var(E* e, D* r, D* x, D* n) { var(frameWritingAll(e), r, x, n); return 0; }
+long Stdp(E* e, D* r, D* x, D* n) { stdp(frameWritingAll(e), r, x, n); return 0; }
+long Std(E* e, D* r, D* x, D* n) { (announcedNumber(n) ? stdevNumberPeriod : stdev)(frameWritingAll(e), r, x, n); return 0; }
 long Forcast(E* e, D* r, D* x, D* n) { forcast(frameOf(e), r, x, n); return 0; }
 long Slope(E* e, D* r, D* x, D* n) { slope(frameOf(e), r, x, n); return 0; }
 

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -59,22 +60,23 @@ protected:
     }
 };
 
-// One whole-series call of fn over fake bars; args are series of kBars
+// One whole-series call of fn over fake bars; args are series of `bars`
 // (plus the reserve), numbers marks those holding one number throughout
 // and, when announce is set, is told to the plug-in as the kernel does.
-Series call(CalcFunction fn, std::vector<Series> args, double fillWith, unsigned long long numbers, bool announce)
+Series call(CalcFunction fn, std::vector<Series> args, double fillWith, unsigned long long numbers, bool announce,
+            int bars = kBars)
 {
-    orvex::testing::FakeCalcEnv e(kBars);
-    for (int i = 0; i < kBars; ++i) {
+    orvex::testing::FakeCalcEnv e(bars);
+    for (int i = 0; i < bars; ++i) {
         e.bars[size_t(i)].dClose = 10 + i % 7;
         e.bars[size_t(i)].dOpen = 9 + i % 5;
         e.bars[size_t(i)].dHigh = 12 + i % 3;
         e.bars[size_t(i)].dLow = 8 - i % 4;
     }
-    Series result(kBars + kCalcReserve, fillWith);
+    Series result(bars + kCalcReserve, fillWith);
     void* pointers[kMaxCallArgs] = {};
     for (size_t k = 0; k < args.size(); ++k) {
-        args[k].resize(kBars + kCalcReserve, args[k].empty() ? kNaN : args[k].back());
+        args[k].resize(bars + kCalcReserve, args[k].empty() ? kNaN : args[k].back());
         pointers[k] = args[k].data();
     }
     const calvex::CallTraits traits = calvex::callTraits(fn);
@@ -83,7 +85,7 @@ Series call(CalcFunction fn, std::vector<Series> args, double fillWith, unsigned
     CallFunction(&e.env, fn, unsigned(args.size()), result.data(), pointers);
     if (announce && traits.numbers)
         traits.numbers(nullptr, 0, 0);
-    result.resize(kBars);
+    result.resize(bars);
     return result;
 }
 
@@ -153,6 +155,12 @@ TEST_F(CallTraits, MarkedFunctionsWriteEveryBarAndGiveTheSameValues)
         {"MAX", {{0}, {6}, {kNaN}}, true},
         {"MIN", {{0}, {6}, {kNaN}}, true},
         {"ABS", {{}}},
+        {"MA", {{20}, {5}, {1}, {0.5}, {0}, {-3}, {kNaN}, {39}, {40}, {100}}},
+        {"STD", {{20}, {5}, {1}, {0.5}, {0}, {-3}, {kNaN}, {39}, {40}, {100}}},
+        {"DEVSQ", {{5}, {1}, {0}, {kNaN}, {100}}},
+        {"VAR", {{5}, {1}, {0}, {kNaN}, {100}}},
+        {"VARP", {{5}, {1}, {0}, {kNaN}, {100}}},
+        {"STDP", {{5}, {1}, {0}, {kNaN}, {100}}},
     };
     for (const Case& c : cases) {
         const CalcFunction fn = functionNamed(c.name);
@@ -193,7 +201,7 @@ TEST_F(CallTraits, MarkedFunctionsWriteEveryBarAndGiveTheSameValues)
 
 // MA and STD take an announced period as one number (no pass over its
 // series to see that it is one) and leave every bit, invalid bars
-// included, as the spread series does; they promise no full write.
+// included, as the spread series does; they write every bar.
 TEST_F(CallTraits, AnnouncedPeriodsOfMaAndStdChangeNoBit)
 {
     const double inf = std::numeric_limits<double>::infinity();
@@ -202,7 +210,7 @@ TEST_F(CallTraits, AnnouncedPeriodsOfMaAndStdChangeNoBit)
         ASSERT_NE(fn, nullptr) << name;
         const calvex::CallTraits traits = calvex::callTraits(fn);
         EXPECT_TRUE(traits.bits & kCalcTraitNumberArgs) << name;
-        EXPECT_FALSE(traits.bits & kCalcTraitWritesAll) << name;
+        EXPECT_TRUE(traits.bits & kCalcTraitWritesAll) << name;
         for (const Series& x : inputs())
             for (double period : {20.0, 5.0, 2.0, 1.0, 0.5, 0.0, -3.0, 39.0, 40.0, 100.0, 1e10, kNaN, inf, -inf}) {
                 const std::string what = std::string(name) + " " + std::to_string(period);
@@ -211,6 +219,61 @@ TEST_F(CallTraits, AnnouncedPeriodsOfMaAndStdChangeNoBit)
                 for (size_t i = 0; i < told.size(); ++i)
                     ASSERT_EQ(bits(told[i]), bits(spreadOne[i])) << what << " bar " << i;
             }
+    }
+}
+
+// MA and the spread statistics over long series (stretches slid side by
+// side, gaps in later ones), with periods per bar or one period, good,
+// below 1, NaN or past the series: a result full of finite values ends
+// with every bit that one filled as the kernel fills it ends with, so each
+// bar holds its value or the kernel's invalid one.
+TEST_F(CallTraits, MaAndSpreadStatisticsLeaveNothingOfTheResultBefore)
+{
+    const int bars = 20000;
+    Series walk(bars), gaps(bars), perBar(bars);
+    for (int i = 0; i < bars; ++i) {
+        walk[size_t(i)] = 1e4 + 50 * std::sin(i * 0.01) + (i % 7) * 0.01;
+        perBar[size_t(i)] = i % 50 == 0 ? kNaN : i % 37 == 0 ? 0 : 1 + i % 30;
+    }
+    gaps = walk;
+    for (int i : {0, 1, 2, 9000, 17000, 17001, 19990})
+        gaps[size_t(i)] = kNaN;
+    struct Input {
+        const char* name;
+        Series x;
+        int bars;
+    };
+    const std::vector<Input> inputs = {
+        {"walk", walk, bars}, {"gaps", gaps, bars}, {"no value", Series(bars, kNaN), bars}, {"ten bars", walk, 10}};
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const char* name : {"MA", "STD", "DEVSQ", "VAR", "VARP", "STDP"}) {
+        const CalcFunction fn = functionNamed(name);
+        ASSERT_NE(fn, nullptr) << name;
+        ASSERT_TRUE(calvex::callTraits(fn).bits & kCalcTraitWritesAll) << name;
+        for (const Input& in : inputs) {
+            const Series x(in.x.begin(), in.x.begin() + in.bars);
+            std::vector<std::pair<std::string, Series>> periods = {{"per bar", Series(perBar.begin(), perBar.begin() + in.bars)}};
+            for (double p : {20.0, 5.0, 2.0, 1.0, 0.5, 0.0, -3.0, kNaN, inf, 25000.0})
+                periods.push_back({std::to_string(p), Series(size_t(in.bars), p)});
+            for (const auto& [pname, n] : periods) {
+                const unsigned long long mask = pname == "per bar" ? 0 : 2;
+                const std::string what = std::string(name) + " over " + in.name + ", period " + pname;
+                const Series old = call(fn, {x, n}, kernelInvalid(), mask, false, in.bars);
+                for (bool announce : {false, true}) {
+                    const Series y = call(fn, {x, n}, kSentinel, mask, announce, in.bars);
+                    for (int i = 0; i < in.bars; ++i)
+                        ASSERT_EQ(bits(y[size_t(i)]), bits(old[size_t(i)]))
+                            << what << (announce ? " announced" : "") << " bar " << i << ": " << y[size_t(i)]
+                            << " against " << old[size_t(i)];
+                }
+                // Most bars have a window, where good ones fit.
+                if (in.bars == bars && !std::isnan(in.x[size_t(bars - 1)]) &&
+                    (pname == "per bar" || n[0] == 20)) {
+                    EXPECT_GT(std::count_if(old.begin(), old.end(), [](double v) { return std::isfinite(v); }), bars / 2)
+                        << what;
+                }
+            }
+        }
     }
 }
 
@@ -311,7 +374,7 @@ TEST_F(CallTraits, PriceColumnsFollowEveryChangeOfTheBars)
 TEST_F(CallTraits, ARunLeavesNothingOfTheRunBefore)
 {
     const char* script = "AA:=IFF(CLOSE>15,CLOSE,DRAWNULL); X1:EMA(AA,3); X2:SMA(AA,4,1); X3:REF(AA,2); "
-                         "X4:HHV(AA,3); X5:MAX(AA,0); X6:ABS(AA-20);";
+                         "X4:HHV(AA,3); X5:MAX(AA,0); X6:ABS(AA-20); X7:MA(AA,3); X8:STD(AA,3);";
     std::vector<tag_HISDAT> b(40);
     for (int i = 0; i < 40; ++i) {
         b[size_t(i)].llTime = (20200101LL + i) * 1000000000LL;
@@ -329,7 +392,7 @@ TEST_F(CallTraits, ARunLeavesNothingOfTheRunBefore)
     ASSERT_TRUE(k->ReCalc());
     int count = 0;
     OutVarInfo* out = k->GetOutPut(count);
-    ASSERT_EQ(count, 6);
+    ASSERT_EQ(count, 8);
     for (int o = 0; o < count; ++o) {
         double* p;
         std::memcpy(&p, out[o].pData, sizeof p);

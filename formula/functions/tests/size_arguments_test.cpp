@@ -232,6 +232,8 @@ struct PeriodRow {
 Series plainMa(const Series& x, int p)
 {
     Series r = untouched();
+    for (int i = 0; i < std::min(p - 1, kBars); ++i)
+        r[size_t(i)] = NaN;  // no whole window (MA writes every bar)
     for (int i = p - 1; i < kBars; ++i) {
         double s = 0;
         for (int k = i - p + 1; k <= i; ++k)
@@ -377,9 +379,12 @@ TEST_F(Periods, SmallPeriodsAgreeWithPlainLoops)
 {
     for (int p : {1, 2, 5, kBars}) {
         SCOPED_TRACE(p);
-        const Series ma = run(Sys_Ma, p, false), sum = run(Sum, p, false);
+        const Series ma = run(Sys_Ma, p, false), sum = run(Sum, p, false), wantMa = plainMa(x, p);
         for (int i = 0; i < kBars; ++i) {
-            EXPECT_NEAR(ma[size_t(i)], plainMa(x, p)[size_t(i)], 1e-12) << i;
+            if (std::isnan(wantMa[size_t(i)]))
+                EXPECT_TRUE(std::isnan(ma[size_t(i)])) << i;
+            else
+                EXPECT_NEAR(ma[size_t(i)], wantMa[size_t(i)], 1e-12) << i;
             EXPECT_NEAR(sum[size_t(i)], plainSum(x, p)[size_t(i)], 1e-9) << i;
         }
         EXPECT_TRUE(sameSeries(run(Hhv, p, false), plainExtreme(x, p, true)));
