@@ -190,6 +190,34 @@ TEST_F(KLineData, AttributesForFormulasAxesAndOverlays) {
   EXPECT_EQ(kline->specialViewKind, 1);
 }
 
+// A main-chart formula by its attribute takes region 0's place and is
+// remembered for the market; a chart that opens with it (the next chart,
+// or the program started again) and then gets the attribute again, as a
+// restored view gives it, keeps showing it.
+TEST_F(KLineData, AMainChartFormulaByItsAttributeStaysWhenGivenAgain) {
+  show(1, "600000");
+  SelfIndex* ma2 = face().GetIt(0, "MA2");
+  ASSERT_NE(ma2, nullptr);
+  kline->setPanelAttributeValue(PanelAttibute(6005), ma2);
+  EXPECT_EQ(kcodes(0).count("MA2"), 1);
+  EXPECT_FALSE(kcodes(0).contains("MA"));
+  EXPECT_EQ(kline->selectedBar, -1);
+
+  kline->setPanelAttributeValue(PanelAttibute(6005), ma2);
+  EXPECT_EQ(kcodes(0).count("MA2"), 1) << "the same formula again";
+
+  make(2);
+  show(1, "600000");
+  ASSERT_EQ(kcodes(0).count("MA2"), 1) << "the remembered main indicator";
+  kline->setPanelAttributeValue(PanelAttibute(6005), ma2);
+  EXPECT_EQ(kcodes(0).count("MA2"), 1) << "on a chart that opened with it";
+
+  // Another main-chart formula still takes its place.
+  kline->setPanelAttributeValue(PanelAttibute(6005), face().GetIt(0, "MA"));
+  EXPECT_EQ(kcodes(0).count("MA"), 1);
+  EXPECT_FALSE(kcodes(0).contains("MA2"));
+}
+
 // A period set by its attribute registers that period's bars and shows
 // them once they arrive; going back shows the cached days at once.
 TEST_F(KLineData, APeriodSetByItsAttributeLoadsThatPeriodsBars) {
