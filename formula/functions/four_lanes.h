@@ -82,6 +82,40 @@ __attribute__((target("avx"))) inline void storeColumn(double* const* row, int t
     _mm_storeh_pd(row[3] + t, high);
 }
 
+// Four stretches of a series from bar s, one per lane, slid with a window
+// of n bars: each lane's entering values, leaving values and results.
+struct LaneRows {
+    LaneRows(const double* x, double* y, int s, int stretch, int n)
+    {
+        for (int j = 0; j < kLanes; ++j) {
+            in[j] = x + s + j * stretch;
+            gone[j] = in[j] - n;
+            out[j] = y + s + j * stretch;
+        }
+    }
+    const double* in[kLanes];
+    const double* gone[kLanes];
+    double* out[kLanes];
+};
+
+// Bars [from, to) of the rows in order, four of every lane read and
+// written at a time: bar(entering, leaving, t) gives bar t's results.
+template <class Bar>
+__attribute__((target("avx"))) inline void slideLanes(const LaneRows& rows, int from, int to, Bar&& bar)
+{
+    int t = from;
+    for (; t + kLanes <= to; t += kLanes) {
+        __m256d xin[kLanes], xout[kLanes], r[kLanes];
+        loadColumns(rows.in, t, xin);
+        loadColumns(rows.gone, t, xout);
+        for (int b = 0; b < kLanes; ++b)
+            r[b] = bar(xin[b], xout[b], t + b);
+        storeColumns(rows.out, t, r);
+    }
+    for (; t < to; ++t)
+        storeColumn(rows.out, t, bar(column(rows.in, t), column(rows.gone, t), t));
+}
+
 }  // namespace Tarvo
 
 #endif

@@ -148,29 +148,14 @@ __attribute__((target("avx"))) int meanLanes(double* y, const double* x, int n, 
     const int stretch = stretchOf(n);
     const __m256d div = _mm256_set1_pd(double(n));
     for (; end - s >= (long long)kLanes * stretch; s += kLanes * stretch) {
-        const double* in[kLanes];    // the values entering the window
-        const double* gone[kLanes];  // and those leaving it
-        double* out[kLanes];
-        for (int j = 0; j < kLanes; ++j) {
-            in[j] = x + s + j * stretch;
-            gone[j] = in[j] - n;
-            out[j] = y + s + j * stretch;
-        }
+        const LaneRows rows(x, y, s, stretch, n);
         __m256d sum = _mm256_setzero_pd(), error = _mm256_setzero_pd();
         for (int k = -n + 1; k <= 0; ++k)
-            addLanes(sum, error, column(in, k));
-        storeColumn(out, 0, _mm256_div_pd(_mm256_add_pd(sum, error), div));
-        int t = 1;
-        for (; t + kLanes <= stretch; t += kLanes) {
-            __m256d xin[kLanes], xout[kLanes], r[kLanes];
-            loadColumns(in, t, xin);
-            loadColumns(gone, t, xout);
-            for (int b = 0; b < kLanes; ++b)
-                r[b] = meanBar(sum, error, xin[b], xout[b], div);
-            storeColumns(out, t, r);
-        }
-        for (; t < stretch; ++t)
-            storeColumn(out, t, meanBar(sum, error, column(in, t), column(gone, t), div));
+            addLanes(sum, error, column(rows.in, k));
+        storeColumn(rows.out, 0, _mm256_div_pd(_mm256_add_pd(sum, error), div));
+        slideLanes(rows, 1, stretch, [&](__m256d xin, __m256d xout, int) __attribute__((target("avx"))) {
+            return meanBar(sum, error, xin, xout, div);
+        });
     }
     return s;
 }

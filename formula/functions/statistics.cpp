@@ -404,9 +404,7 @@ __attribute__((target("avx"))) int spreadLanes(const double* x, double* y, int f
     int s = from;
     for (; count - s >= (long long)kLanes * stretch; s += kLanes * stretch) {
         RunningWindow<false> w[kLanes];
-        const double* in[kLanes];    // the values entering the window
-        const double* gone[kLanes];  // and those leaving it
-        double* out[kLanes];
+        const LaneRows rows(x, y, s, stretch, m);
         // Lane j's window of bar t summed afresh.
         auto restart = [&](int j, int t, RunningWindow<false>::Sums& sums) {
             const int i = s + j * stretch + t;
@@ -416,26 +414,15 @@ __attribute__((target("avx"))) int spreadLanes(const double* x, double* y, int f
         };
         alignas(32) double c[kLanes], s1[kLanes], s2[kLanes], a1[kLanes], a2[kLanes];
         for (int j = 0; j < kLanes; ++j) {
-            in[j] = x + s + j * stretch;
-            gone[j] = in[j] - m;
-            out[j] = y + s + j * stretch;
             RunningWindow<false>::Sums sums;
-            out[j][0] = restart(j, 0, sums);
+            rows.out[j][0] = restart(j, 0, sums);
             c[j] = sums.c, s1[j] = sums.s1, s2[j] = sums.s2, a1[j] = sums.a1, a2[j] = sums.a2;
         }
         SpreadSums v = {_mm256_load_pd(c), _mm256_load_pd(s1), _mm256_load_pd(s2), _mm256_load_pd(a1),
                         _mm256_load_pd(a2)};
-        int t = 1;
-        for (; t + kLanes <= stretch; t += kLanes) {
-            __m256d xin[kLanes], xout[kLanes], r[kLanes];
-            loadColumns(in, t, xin);
-            loadColumns(gone, t, xout);
-            for (int b = 0; b < kLanes; ++b)
-                r[b] = spreadBar<kKind>(v, xin[b], xout[b], k, t + b, restart);
-            storeColumns(out, t, r);
-        }
-        for (; t < stretch; ++t)
-            storeColumn(out, t, spreadBar<kKind>(v, column(in, t), column(gone, t), k, t, restart));
+        slideLanes(rows, 1, stretch, [&](__m256d xin, __m256d xout, int t) __attribute__((target("avx"))) {
+            return spreadBar<kKind>(v, xin, xout, k, t, restart);
+        });
     }
     return s;
 }
