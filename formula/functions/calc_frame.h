@@ -18,7 +18,7 @@ struct Frame {
     int cur = 0;         // bar computed in single-bar mode
     bool whole = true;   // whole-series mode when true
     // Whole-series mode writes every bar, those it computes no value for
-    // with the kernel's fill (fillUnwritten); otherwise it leaves them.
+    // with the kernel's fill (unwritten); otherwise it leaves them.
     bool writeAll = false;
 };
 
@@ -30,10 +30,11 @@ inline void fillInvalid(double* y, int from, int to)
         y[j] = invalidValue();
 }
 // Writes y[from .. to) as the kernel fills a result before a call that
-// does not write every bar: every bit set (a NaN).
-inline void fillUnwritten(double* y, int from, int to)
+// does not write every bar (every bit set, a NaN), where the frame asks
+// for every bar: the bars a whole-series call computes no value for.
+inline void unwritten(const Frame& f, double* y, int from, int to)
 {
-    if (to > from)
+    if (f.writeAll && to > from)
         std::memset(y + from, 0xFF, sizeof(double) * size_t(to - from));
 }
 inline bool isNaN(double x) { return std::isnan(x); }

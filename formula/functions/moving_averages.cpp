@@ -140,24 +140,21 @@ __attribute__((target("avx"))) inline __m256d meanBar(__m256d& sum, __m256d& err
     return _mm256_div_pd(_mm256_add_pd(sum, error), div);
 }
 
-// Groups of four stretches from bar s on, before end, side by side: the
-// bits of meanStretch over each, four bars of every lane read and written
-// at a time. Returns the first bar not taken.
-__attribute__((target("avx"))) int meanLanes(double* y, const double* x, int n, int s, int end)
+// The group of four stretches from bar s, side by side: the bits of
+// meanStretch over each, four bars of every lane read and written at a
+// time.
+__attribute__((target("avx"))) void meanLanes(double* y, const double* x, int n, int s)
 {
     const int stretch = stretchOf(n);
     const __m256d div = _mm256_set1_pd(double(n));
-    for (; end - s >= (long long)kLanes * stretch; s += kLanes * stretch) {
-        const LaneRows rows(x, y, s, stretch, n);
-        __m256d sum = _mm256_setzero_pd(), error = _mm256_setzero_pd();
-        for (int k = -n + 1; k <= 0; ++k)
-            addLanes(sum, error, column(rows.in, k));
-        storeColumn(rows.out, 0, _mm256_div_pd(_mm256_add_pd(sum, error), div));
-        slideLanes(rows, 1, stretch, [&](__m256d xin, __m256d xout, int) __attribute__((target("avx"))) {
-            return meanBar(sum, error, xin, xout, div);
-        });
-    }
-    return s;
+    const LaneRows rows(x, y, s, stretch, n);
+    __m256d sum = _mm256_setzero_pd(), error = _mm256_setzero_pd();
+    for (int k = -n + 1; k <= 0; ++k)
+        addLanes(sum, error, column(rows.in, k));
+    storeColumn(rows.out, 0, _mm256_div_pd(_mm256_add_pd(sum, error), div));
+    slideLanes(rows, 1, stretch, [&](__m256d xin, __m256d xout, int) __attribute__((target("avx"))) {
+        return meanBar(sum, error, xin, xout, div);
+    });
 }
 
 #endif
@@ -179,7 +176,7 @@ int meanRun(double* y, const double* x, int n, int runStart, int count)
             if (firstInvalid(x, valid, to) < to)
                 break;
             valid = to;
-            meanLanes(y, x, n, s, to);
+            meanLanes(y, x, n, s);
         }
     }
 #endif
@@ -191,13 +188,6 @@ int meanRun(double* y, const double* x, int n, int runStart, int count)
 
 // Bars checked for gaps at a time before their short windows are summed.
 constexpr int kCheckedBars = 8192;
-
-// Bars y[from .. to) without a value, where the frame asks for every bar.
-void unwritten(const Frame& f, double* y, int from, int to)
-{
-    if (f.writeAll)
-        fillUnwritten(y, from, to);
-}
 
 void maConstant(const Frame& f, double* y, const double* x, int n, int i0)
 {

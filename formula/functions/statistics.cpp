@@ -390,41 +390,35 @@ __attribute__((target("avx"))) inline __m256d spreadBar(SpreadSums& v, __m256d x
     return r;
 }
 
-// The stretches of four lanes at a time, from bar `from` on (as many whole
-// groups of four as fit before count): in each lane the same adds, bounds
-// and tests as one stretch alone, in the same order, so the same bits. A
-// lane whose bound fails is summed afresh, as alone. Four bars of every
-// lane are read and written at a time. Returns the first bar not taken.
+// The group of four stretches from bar s in lanes: in each lane the same
+// adds, bounds and tests as one stretch alone, in the same order, so the
+// same bits. A lane whose bound fails is summed afresh, as alone. Four
+// bars of every lane are read and written at a time.
 template <SpreadKind kKind>
-__attribute__((target("avx"))) int spreadLanes(const double* x, double* y, int from, int count, int m,
-                                                const Length& n)
+__attribute__((target("avx"))) void spreadLanes(const double* x, double* y, int s, int m, const Length& n)
 {
     const int stretch = stretchOf(m);
     const SpreadConstants k = spreadConstants(n);
-    int s = from;
-    for (; count - s >= (long long)kLanes * stretch; s += kLanes * stretch) {
-        RunningWindow<false> w[kLanes];
-        const LaneRows rows(x, y, s, stretch, m);
-        // Lane j's window of bar t summed afresh.
-        auto restart = [&](int j, int t, RunningWindow<false>::Sums& sums) {
-            const int i = s + j * stretch + t;
-            w[j].restart(x, i - m + 1, i);
-            sums = w[j].sums();
-            return freshValue<Spread<kKind>>(w[j], x, i - m + 1, n);
-        };
-        alignas(32) double c[kLanes], s1[kLanes], s2[kLanes], a1[kLanes], a2[kLanes];
-        for (int j = 0; j < kLanes; ++j) {
-            RunningWindow<false>::Sums sums;
-            rows.out[j][0] = restart(j, 0, sums);
-            c[j] = sums.c, s1[j] = sums.s1, s2[j] = sums.s2, a1[j] = sums.a1, a2[j] = sums.a2;
-        }
-        SpreadSums v = {_mm256_load_pd(c), _mm256_load_pd(s1), _mm256_load_pd(s2), _mm256_load_pd(a1),
-                        _mm256_load_pd(a2)};
-        slideLanes(rows, 1, stretch, [&](__m256d xin, __m256d xout, int t) __attribute__((target("avx"))) {
-            return spreadBar<kKind>(v, xin, xout, k, t, restart);
-        });
+    RunningWindow<false> w[kLanes];
+    const LaneRows rows(x, y, s, stretch, m);
+    // Lane j's window of bar t summed afresh.
+    auto restart = [&](int j, int t, RunningWindow<false>::Sums& sums) {
+        const int i = s + j * stretch + t;
+        w[j].restart(x, i - m + 1, i);
+        sums = w[j].sums();
+        return freshValue<Spread<kKind>>(w[j], x, i - m + 1, n);
+    };
+    alignas(32) double c[kLanes], s1[kLanes], s2[kLanes], a1[kLanes], a2[kLanes];
+    for (int j = 0; j < kLanes; ++j) {
+        RunningWindow<false>::Sums sums;
+        rows.out[j][0] = restart(j, 0, sums);
+        c[j] = sums.c, s1[j] = sums.s1, s2[j] = sums.s2, a1[j] = sums.a1, a2[j] = sums.a2;
     }
-    return s;
+    SpreadSums v = {_mm256_load_pd(c), _mm256_load_pd(s1), _mm256_load_pd(s2), _mm256_load_pd(a1),
+                    _mm256_load_pd(a2)};
+    slideLanes(rows, 1, stretch, [&](__m256d xin, __m256d xout, int t) __attribute__((target("avx"))) {
+        return spreadBar<kKind>(v, xin, xout, k, t, restart);
+    });
 }
 
 #endif
@@ -458,7 +452,7 @@ void groupInLanes([[maybe_unused]] const double* x, [[maybe_unused]] double* y, 
 {
 #ifdef TARVO_SPREAD_LANES
     if constexpr (Lanes<Stat>::kSpread)
-        spreadLanes<Lanes<Stat>::kind>(x, y, from, from + kLanes * stretchOf(m), m, n);
+        spreadLanes<Lanes<Stat>::kind>(x, y, from, m, n);
 #endif
 }
 
@@ -471,11 +465,6 @@ template <class Stat, bool NumberPeriod = false>
 void wholeSeries(const Frame& f, double* y, const double* x, const double* n)
 {
     const int first = firstValid(x, f.count);
-    // Bars without a value, where the frame asks for every bar.
-    auto unwritten = [&](int from, int to) {
-        if (f.writeAll)
-            fillUnwritten(y, from, to);
-    };
     RunningWindow<Stat::kLine> w;
     auto fresh = [&](int lo, int i, const Length& n) {
         w.restart(x, lo, i);
@@ -486,7 +475,7 @@ void wholeSeries(const Frame& f, double* y, const double* x, const double* n)
         const double period = n[0];
         const int m = isValid(period) && period >= 1.0 ? double2int(period) : 0;
         if (m < Stat::kMinLength || m > f.count - first) {
-            unwritten(0, f.count);
+            unwritten(f, y, 0, f.count);
             return;
         }
         // Without gaps every window from the m-th bar on is complete, one
@@ -525,27 +514,27 @@ void wholeSeries(const Frame& f, double* y, const double* x, const double* n)
             }
         }
         if (!gaps) {
-            unwritten(0, first + m - 1);
+            unwritten(f, y, 0, first + m - 1);
             return;
         }
         w = RunningWindow<Stat::kLine>();
     }
     // Per-bar periods or gaps: the last invalid bar at or before i bounds
     // the windows that can be complete.
-    unwritten(0, first);
+    unwritten(f, y, 0, first);
     int lastInvalid = first - 1;
     for (int i = first; i < f.count; ++i) {
         if (!isValid(x[i]))
             lastInvalid = i;
         const double period = n[i];
         if (!isValid(period) || period < 1.0) {
-            unwritten(i, i + 1);
+            unwritten(f, y, i, i + 1);
             continue;
         }
         const int m = double2int(period);
         const int lo = i - m + 1;
         if (m < Stat::kMinLength || lo < first || lo <= lastInvalid) {
-            unwritten(i, i + 1);
+            unwritten(f, y, i, i + 1);
             continue;
         }
         const Length length(m);

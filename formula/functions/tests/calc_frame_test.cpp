@@ -64,8 +64,9 @@ TEST(CalcFrame, FirstInvalidFindsTheFirstNonFiniteValue)
                     if (!std::isfinite(x[size_t(i)]))
                         want = i;
                 EXPECT_EQ(firstInvalid(x.data(), from, count), want) << b << " at " << at << " from " << from;
-                if (from < at)  // none before it
+                if (from < at) {  // none before it
                     EXPECT_EQ(firstInvalid(x.data(), from, at), at) << b << " at " << at << " from " << from;
+                }
             }
         }
     }
