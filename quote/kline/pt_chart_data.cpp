@@ -40,15 +40,6 @@ QByteArray codeOf(const tagCode& stock) {
   return QByteArray(stock.code, int(qstrnlen(stock.code, sizeof stock.code)));
 }
 
-bool regionShows(const ChartRegion& r, OBJECT_TYPE set, int index) {
-  for (int j = 0; j < r.objectCount; ++j) {
-    IChartObject* o = r.objects[j];
-    if (o && o->type() == 0 && static_cast<CChartSelfIndexObject*>(o)->locateObject(set, index))
-      return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 // Attributes.
@@ -120,7 +111,7 @@ void CPTChart::showFormula(SelfIndex* formula) {
   if ((uint32_t(formula->ndrawmode) & kMainChartFormula) != 0) {
     selectedBar = -1;
     // ChangGS takes a formula region 0 already shows off again.
-    if (!regionShows(regions[0], OBJECT_TYPE(set), index))
+    if (!mainWindowShows(OBJECT_TYPE(set), index))
       ChangGS(0, index, OBJECT_TYPE(set), true);
   } else {
     if (regionCount < 2) {
