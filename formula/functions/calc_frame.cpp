@@ -3,6 +3,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 namespace Tarvo {
 
 int double2int(double x)
@@ -50,17 +54,21 @@ bool array_is_same(const double* values, int count)
     return true;
 }
 
-int firstInvalid(const double* x, int from, int to)
+namespace {
+
+constexpr int kScanBlock = 64;
+
+// The first index from i at which a block of kScanBlock values holds an
+// invalid one (to - kScanBlock or less when none does): v - v is +0 for
+// every finite v and NaN otherwise.
+int firstInvalidBlockBaseline(const double* x, int i, int to)
 {
-    // Blocks first, two values a register (of the baseline instruction
-    // set): v - v is +0 for every finite v and NaN otherwise.
+    // Two values a register of the baseline instruction set.
     using Two = double __attribute__((vector_size(16)));
     using TwoBits = uint64_t __attribute__((vector_size(16)));
-    constexpr int kBlock = 64;
-    int i = from;
-    for (; i + kBlock <= to; i += kBlock) {
+    for (; i + kScanBlock <= to; i += kScanBlock) {
         TwoBits any[2] = {};
-        for (int k = 0; k < kBlock; k += 4) {
+        for (int k = 0; k < kScanBlock; k += 4) {
             Two v[2];
             std::memcpy(v, x + i + k, sizeof v);
             for (int h = 0; h < 2; ++h) {
@@ -74,6 +82,39 @@ int firstInvalid(const double* x, int from, int to)
         if ((all[0] | all[1]) != 0)
             break;
     }
+    return i;
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// The same, sixteen values at a time in four registers.
+__attribute__((target("avx"))) int firstInvalidBlockAvx(const double* x, int i, int to)
+{
+    for (; i + kScanBlock <= to; i += kScanBlock) {
+        __m256d any[4] = {_mm256_setzero_pd(), _mm256_setzero_pd(), _mm256_setzero_pd(), _mm256_setzero_pd()};
+        for (int k = 0; k < kScanBlock; k += 16) {
+            for (int h = 0; h < 4; ++h) {
+                const __m256d v = _mm256_loadu_pd(x + i + k + 4 * h);
+                any[h] = _mm256_or_pd(any[h], _mm256_sub_pd(v, v));
+            }
+        }
+        const __m256i all = _mm256_castpd_si256(_mm256_or_pd(_mm256_or_pd(any[0], any[1]), _mm256_or_pd(any[2], any[3])));
+        if (!_mm256_testz_si256(all, all))
+            break;
+    }
+    return i;
+}
+#endif
+
+}  // namespace
+
+int firstInvalid(const double* x, int from, int to)
+{
+#if defined(__x86_64__) || defined(__i386__)
+    static const bool avx = __builtin_cpu_supports("avx");
+    int i = avx ? firstInvalidBlockAvx(x, from, to) : firstInvalidBlockBaseline(x, from, to);
+#else
+    int i = firstInvalidBlockBaseline(x, from, to);
+#endif
     for (; i < to; ++i) {
         if (!isValid(x[i]))
             return i;
