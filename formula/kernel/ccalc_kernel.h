@@ -138,6 +138,8 @@ private:
     // Own formula, then every referenced formula: symbols, then parameters.
     void walkBuffers(const std::function<void(BufferSlot&)>& visit);
     // Loading (kernel_loading.cpp).
+    // Sets m_nStoredGeneration: the generation of the stored code loaded,
+    // 0 when the formula was compiled instead.
     bool loadOrCompile(short set, const char* code, const std::string& protectedSource);
     // Under the compiler lock (recursive; loadOrCompile holds it).
     bool compileAndLoad(short set, const char* code, const std::string& protectedSource);
@@ -199,6 +201,7 @@ private:
 
     FormularC m_Formular;
     std::string m_strSrc;
+    uint64_t m_nStoredGeneration = 0;
     uint8_t m_bNeedCalc = 1;
     int32_t m_nMaxAlloc = 0;
     std::vector<double*> m_vCalcArray;

@@ -95,6 +95,8 @@ const bool g_installed = (setCompilerRegistry(&g_registry), true);
 
 const IFunctionRegistry& functionRegistry() { return g_registry; }
 
+unsigned functionListGeneration() { return g_listGeneration.load(std::memory_order_acquire); }
+
 void rebuildFunctionList() {
     ++g_listGeneration;
     g_aRawFunc.clear();

@@ -28,6 +28,8 @@ extern DataIoFunc g_fDataIO;
 
 // The registry as the compiler reads it.
 const IFunctionRegistry& functionRegistry();
+// Changes with every change of the function list.
+unsigned functionListGeneration();
 // Empties the registry, appends the internal rows, then every registered
 // row whose name is not yet present.
 void rebuildFunctionList();

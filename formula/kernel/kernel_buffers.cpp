@@ -314,7 +314,7 @@ void CCalcKernel::ResizeAllocCalc(int a) {
     for (FormularC* f : allFormulas())
         if (f->pPlan)
             for (const SharedBuffer& b : f->pPlan->shared)
-                setSlot(b.symbol, 0, slotOf(b.owner, 0));
+                setSlot(f->vSymbol[size_t(b.symbol)], 0, slotOf(f->vSymbol[size_t(b.owner)], 0));
     for (size_t i = 0; i < oldSeries.size(); ++i)
         dropArray(oldSeries[i], oldCapacity[i]);
     for (char* t : oldTexts)
@@ -342,17 +342,18 @@ bool CCalcKernel::InitialCalcVar(FormularC& f, ICalcEnviron* e) {
     const RunPlan& plan = *f.pPlan;
     // Only the own environment's flag tells how the coming run goes.
     const bool wholeRun = e == env() && bWholeCalc && !m_Formular.bStepCalc;
-    std::set<const SymbolInfo*> sharers;
+    std::vector<uint8_t> sharer(f.vSymbol.size(), 0);
     for (const SharedBuffer& b : plan.shared)
-        sharers.insert(b.symbol);
-    for (SymbolInfo* s : f.vSymbol) {
+        sharer[size_t(b.symbol)] = 1;
+    for (size_t k = 0; k < f.vSymbol.size(); ++k) {
+        SymbolInfo* s = f.vSymbol[k];
         if (refersOther(s))
             SwitchCalcEnviron(e, s);
         if (isParamSymbol(s))
             f.vParamSym.push_back(s);
-        if (s->cType == kTypeSeries && (sharers.count(s) || plan.inChain.count(s))) {
+        if (s->cType == kTypeSeries && (sharer[k] || plan.chained(k))) {
             continue;  // takes its owner's series below, or needs none
-        } else if (s->cType == kTypeSeries && wholeRun && plan.noFill.count(s) && !slotOf(s, 0)) {
+        } else if (s->cType == kTypeSeries && wholeRun && !plan.fills(k) && !slotOf(s, 0)) {
             setSlot(s, 0, seriesWrittenFirst(e->nDataNum));
         } else if (s->cType == kTypeSeries || s->cType == kTypeTextSeries) {
             createSlot(s, 0, s->cType);
@@ -362,12 +363,12 @@ bool CCalcKernel::InitialCalcVar(FormularC& f, ICalcEnviron* e) {
             else
                 createSlot(s, 0, kTypeText);
         } else if (s->cType == kTypeMulti) {
-            for (int k = 0; k < outputCount(s); ++k)
-                createSlot(s, k, s->szOutTypes[k]);
+            for (int j = 0; j < outputCount(s); ++j)
+                createSlot(s, j, s->szOutTypes[j]);
         }
     }
     for (const SharedBuffer& b : plan.shared)
-        setSlot(b.symbol, 0, slotOf(b.owner, 0));
+        setSlot(f.vSymbol[size_t(b.symbol)], 0, slotOf(f.vSymbol[size_t(b.owner)], 0));
     bindParams(f, e);
     f.bVarInit = 1;
     return true;

@@ -7,10 +7,12 @@
 #include "formula/compiler/text_protection.h"
 #include "formula/kernel/func_registry.h"
 #include "formula/kernel/kernel_symbols.h"
+#include "formula/kernel/run_plan.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <mutex>
 
 using namespace calvex;
@@ -34,29 +36,53 @@ bool hasConditionalJump(const FormularC& f) {
 
 // Stored code this thread copied last, by container key, valid while no
 // container changed: kernels made one per stock load the same formula again
-// and again, and then need no lock at all.
+// and again, and then need no lock at all. Beside the code, the run plan
+// made from it, valid while the function list stays the same.
 class StoredCodeCache {
 public:
     const std::vector<char>* find(uint64_t key, uint64_t generation) {
-        if (generation != m_generation) {
-            m_bytes.clear();
-            m_generation = generation;
-        }
-        auto it = m_bytes.find(key);
-        return it == m_bytes.end() ? nullptr : &it->second;
+        Entry* e = entry(key, generation);
+        return e ? &e->bytes : nullptr;
     }
     void keep(uint64_t key, uint64_t generation, const std::vector<char>& bytes) {
-        if (generation != m_generation || m_bytes.size() >= kKept) {
-            m_bytes.clear();
+        if (generation != m_generation || m_entries.size() >= kKept) {
+            m_entries.clear();
             m_generation = generation;
         }
-        m_bytes[key] = bytes;
+        m_entries[key] = Entry{bytes, nullptr, 0};
+    }
+    // The plan of the kept code of key loaded into f, made once; null when
+    // that code is no longer kept.
+    std::shared_ptr<const RunPlan> plan(uint64_t key, uint64_t generation, const FormularC& f) {
+        Entry* e = entry(key, generation);
+        if (!e)
+            return nullptr;
+        const unsigned functions = functionListGeneration();
+        if (!e->plan || e->functions != functions || !e->plan->fits(f)) {
+            e->plan = std::make_shared<const RunPlan>(makeRunPlan(f));
+            e->functions = functions;
+        }
+        return e->plan;
     }
 
 private:
+    struct Entry {
+        std::vector<char> bytes;
+        std::shared_ptr<const RunPlan> plan;
+        unsigned functions;  // the function list's generation the plan was made in
+    };
+    Entry* entry(uint64_t key, uint64_t generation) {
+        if (generation != m_generation) {
+            m_entries.clear();
+            m_generation = generation;
+        }
+        auto it = m_entries.find(key);
+        return it == m_entries.end() ? nullptr : &it->second;
+    }
+
     static constexpr size_t kKept = 16;
     uint64_t m_generation = 0;
-    std::map<uint64_t, std::vector<char>> m_bytes;
+    std::map<uint64_t, Entry> m_entries;
 };
 
 StoredCodeCache& storedCode() {
@@ -92,9 +118,12 @@ bool CCalcKernel::ChangeFormular(short set, const char* code) {
     m_Formular.bLoaded = 0;
     ClearPCode();
     m_Formular.llKey = formulaContainerKey(set, code);
-    if (!loadOrCompile(set, stored.c_str(), m_strSrc))
+    if (!loadOrCompile(set, stored.c_str(), m_strSrc) || !install(false))
         return false;
-    return install(false);
+    // Kernels loading the same stored code share its plan.
+    if (m_nStoredGeneration)
+        m_Formular.pPlan = storedCode().plan(m_Formular.llKey, m_nStoredGeneration, m_Formular);
+    return true;
 }
 
 // Stored code first; the source is compiled and stored when there is none
@@ -103,9 +132,13 @@ bool CCalcKernel::ChangeFormular(short set, const char* code) {
 // kernels loading the same formula at once compile it once.
 bool CCalcKernel::loadOrCompile(short set, const char* code, const std::string& protectedSource) {
     CCalvexCompiler* compiler = CCalvexCompiler::GetInstance();
-    if (const std::vector<char>* kept = storedCode().find(m_Formular.llKey, CCalvexCompiler::containerGeneration()))
-        if (compiler->UnpackELF(*kept, m_Formular))
+    m_nStoredGeneration = 0;
+    const uint64_t current = CCalvexCompiler::containerGeneration();
+    if (const std::vector<char>* kept = storedCode().find(m_Formular.llKey, current))
+        if (compiler->UnpackELF(*kept, m_Formular)) {
+            m_nStoredGeneration = current;
             return true;
+        }
     std::vector<char> stored;
     uint64_t generation = 0;
     {
@@ -118,6 +151,7 @@ bool CCalcKernel::loadOrCompile(short set, const char* code, const std::string& 
     }
     if (compiler->UnpackELF(stored, m_Formular)) {
         storedCode().keep(m_Formular.llKey, generation, stored);
+        m_nStoredGeneration = generation;
         return true;
     }
     // Stored code that cannot be used (damaged, or calling a function no

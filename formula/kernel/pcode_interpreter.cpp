@@ -439,7 +439,7 @@ void PCodeRun::chain(size_t at) {
     std::vector<double*> own(n, nullptr);
     for (size_t i = 0; i < n; ++i) {
         m_a = operand(codes[i], 0);
-        if (!m_f.pPlan->inChain.count(m_a))
+        if (!m_f.pPlan->chained(size_t(codeOperand(codes[i], 0))))
             own[i] = target();
     }
     std::vector<double> blocks(n * kBlock);

@@ -323,8 +323,10 @@ private:
         // Repeats of an intermediate read its block: they need no series
         // either.
         for (int k = 0; k < m_syms; ++k)
-            if (m_inChain[size_t(canon(k))])
-                m_plan.inChain.insert(m_f.vSymbol[size_t(k)]);
+            if (m_inChain[size_t(canon(k))]) {
+                m_plan.inChain.resize(size_t(m_syms), 0);
+                m_plan.inChain[size_t(k)] = 1;
+            }
     }
     bool oneOperand(int i) const { return code(i) == op::kInc || code(i) == op::kDec; }
 
@@ -467,7 +469,7 @@ private:
                 continue;
             const int b = bufferOf(k);
             if (b != k)
-                m_plan.shared.push_back({m_f.vSymbol[size_t(k)], m_f.vSymbol[size_t(b)]});
+                m_plan.shared.push_back({k, b});
         }
         // A run that stops early (a referenced formula that cannot run)
         // leaves later series as they were: those must be invalid.
@@ -503,8 +505,10 @@ private:
                                      (c == op::kFuc && writesAll(sym(operand(i, 1)))));
         });
         for (int k = 0; k < m_syms; ++k)
-            if (decided[size_t(k)] == 1)
-                m_plan.noFill.insert(m_f.vSymbol[size_t(k)]);
+            if (decided[size_t(k)] == 1) {
+                m_plan.noFill.resize(size_t(m_syms), 0);
+                m_plan.noFill[size_t(k)] = 1;
+            }
     }
 
     // A function whose plug-in promises to write every bar of its series
@@ -566,6 +570,15 @@ std::vector<uint8_t> callsWithOwnKeys(const FormularC& f) {
 }
 
 }  // namespace
+
+bool RunPlan::fits(const FormularC& f) const {
+    const size_t n = f.vPCode.size(), syms = f.vSymbol.size();
+    const auto within = [syms](const std::vector<uint8_t>& v) { return v.empty() || v.size() == syms; };
+    return skip.size() == n && chainAt.size() == n && ownCallKey.size() == n && within(noFill) && within(inChain) &&
+           std::all_of(shared.begin(), shared.end(), [syms](const SharedBuffer& b) {
+               return b.symbol >= 0 && size_t(b.symbol) < syms && b.owner >= 0 && size_t(b.owner) < syms;
+           });
+}
 
 RunPlan makeRunPlan(const FormularC& f) {
     RunPlan plan;

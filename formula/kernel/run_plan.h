@@ -21,24 +21,33 @@
 // Fewer series mean fewer passes over memory in every recalculation. A
 // program with jumps runs bar by bar and gets an empty plan (but for the
 // calls' own keys, which every program gets).
+//
+// Symbols are named by their positions in the formula's symbol table, so
+// one plan serves every kernel that loads the same code.
 
 #include "formula/kernel/formular_c.h"
 
 #include <array>
-#include <set>
+#include <cstdint>
 #include <vector>
 
 namespace calvex {
 
 struct SharedBuffer {
-    SymbolInfo* symbol;  // uses the series of owner
-    SymbolInfo* owner;   // never itself a sharer
+    int symbol;  // uses the series of owner
+    int owner;   // never itself a sharer
 };
 
 struct RunPlan {
     std::vector<SharedBuffer> shared;
-    std::set<const SymbolInfo*> noFill;    // owners written in full before any read
-    std::set<const SymbolInfo*> inChain;   // intermediates of chains: no series
+    // Per symbol (none of them when empty).
+    std::vector<uint8_t> noFill;           // 1: an owner written in full before any read
+    std::vector<uint8_t> inChain;          // 1: an intermediate of a chain: no series
+    bool fills(size_t symbol) const { return symbol >= noFill.size() || !noFill[symbol]; }
+    // Whether the plan is of a program of f's size (one made from the same
+    // code always is).
+    bool fits(const FormularC& f) const;
+    bool chained(size_t symbol) const { return symbol < inChain.size() && inChain[symbol]; }
     std::vector<uint8_t> skip;             // per instruction: 1 when it repeats an earlier one
                                            // or runs later in a chain
     std::vector<int> chainAt;              // per instruction: the chain running there, else -1

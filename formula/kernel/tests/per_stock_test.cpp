@@ -51,6 +51,20 @@ TEST_F(PerStock, NewKernelsLoadARecompiledFormula) {
     EXPECT_EQ(storedOutput("TWICE"), (std::vector<double>{3, 6, 9, 12}));
 }
 
+// Kernels loading the same stored code share one run plan (the second
+// CLS*2 repeats the first); recompiled code of the same size but without
+// the repeat gets its own.
+TEST_F(PerStock, KernelsOfOneStoredCodeShareItsPlanAndRecompiledCodeGetsANewOne) {
+    addFormula(0, "SUMS", "A:CLS*2+CLS*2;");
+    EXPECT_EQ(storedOutput("SUMS"), (std::vector<double>{4, 8, 12, 16}));
+    EXPECT_EQ(storedOutput("SUMS", 6), (std::vector<double>{4, 8, 12, 16, 20, 24}));
+    ICalcKernel* editor = NewCalcKernel();
+    ASSERT_TRUE(editor->ComplileFormular(0, "SUMS", toMemoryForm("A:CLS*2+CLS*3;").c_str())) << editor->GetLastErr();
+    DelCalcKernel(editor);
+    EXPECT_EQ(storedOutput("SUMS"), (std::vector<double>{5, 10, 15, 20}));
+    EXPECT_EQ(storedOutput("SUMS", 5), (std::vector<double>{5, 10, 15, 20, 25}));
+}
+
 TEST_F(PerStock, StoredCodeFreedByTheCompilerIsReadAgain) {
     addFormula(0, "PLUS", "A:CLS+1;");
     EXPECT_EQ(storedOutput("PLUS"), (std::vector<double>{2, 3, 4, 5}));

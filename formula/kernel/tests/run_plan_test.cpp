@@ -294,8 +294,10 @@ struct Program {
         plan = calvex::makeRunPlan(f);
     }
     bool inChain(const char* name) const {
-        return std::any_of(plan.inChain.begin(), plan.inChain.end(),
-                           [name](const SymbolInfo* s) { return std::strcmp(s->szName, name) == 0; });
+        for (size_t k = 0; k < f.vSymbol.size(); ++k)
+            if (std::strcmp(f.vSymbol[k]->szName, name) == 0)
+                return plan.chained(k);
+        return false;
     }
 };
 

@@ -853,8 +853,9 @@ TEST_F(IntradayPaint, TheEarlierDaysLayerShowsWhatDrawingInPlaceShows) {
     const QImage kept = image(true);
     EXPECT_EQ(differing(kept, image(false)), 0);
     EXPECT_EQ(differing(kept, image(true)), 0) << "the layer drawn after the change";
-    if (std::strcmp(c.what, "nothing changed") && std::strcmp(c.what, "the cursor's information line"))
+    if (std::strcmp(c.what, "nothing changed") && std::strcmp(c.what, "the cursor's information line")) {
       EXPECT_GT(differing(before, kept), 0) << "the change shows";
+    }
   }
   ASSERT_TRUE(context->skin()->ChangeSkin(QStringLiteral("dark")));
 }
