@@ -11,6 +11,7 @@
 #include "formula/kernel/pcode_values.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <cstdio>
 #include <mutex>
@@ -57,14 +58,18 @@ bool callFits(const FuncInfo& row, const SymbolInfo* result, const std::vector<S
     return true;
 }
 
+// The names of a call's arguments, each followed by '|', cut at 511
+// characters.
 std::string argumentText(const std::vector<SymbolInfo*>& args) {
-    char text[512] = {};
-    size_t used = 0;
+    constexpr size_t kMost = 511;
+    std::string text;
     for (const SymbolInfo* s : args) {
-        const int n = std::snprintf(text + used, sizeof text - used, "%s|", s->szName);
-        if (n < 0 || used + size_t(n) >= sizeof text)
+        text.append(s->szName, strnlen(s->szName, sizeof s->szName));
+        text += '|';
+        if (text.size() > kMost) {
+            text.resize(kMost);
             break;
-        used += size_t(n);
+        }
     }
     return text;
 }
