@@ -149,6 +149,75 @@ TEST_F(AnalysisFlow, ASavedCombinationIsInTheSettingsAfterTheProgramClosed) {
   EXPECT_FALSE(holding.isEmpty()) << "no setting.xml under " << qPrintable(host.home()) << " holds it";
 }
 
+// The save dialog bypasses the window manager and stays on top: its warning
+// for an empty name and its question for a name already saved open over
+// it, where the user reads and clicks them. 确定 and 否 leave the dialog
+// open; 是 overwrites and closes it.
+TEST_F(AnalysisFlow, TheSaveDialogsWarningAndQuestionOpenOverIt) {
+  const VirtualDesktop::Window frame = startToMainFrame();
+  ASSERT_TRUE(host.waitForLog(switchLine(1, 9002), kReactMs));
+  openKLine(frame);
+  const QString title = QStringLiteral("^另存模版$");
+  const auto openDialog = [&]() -> std::optional<VirtualDesktop::Window> {
+    if (!desktop.click(fromLeft(frame, 932, 979)))  // 另存模板
+      return std::nullopt;
+    const auto dialog = desktop.waitForWindow(title, kReactMs);
+    if (!dialog || !desktop.waitForFocus(dialog->id, kReactMs))
+      return std::nullopt;
+    desktop.waitForStill(dialog->geometry, 300, kReactMs);
+    return dialog;
+  };
+  // 保存, then the box it opens, still; none within the bound.
+  const auto save = [&](const VirtualDesktop::Window& dialog) -> std::optional<VirtualDesktop::Window> {
+    const QList<unsigned long> known = desktop.windowIds();
+    if (!desktop.click(dialog.geometry.topLeft() + QPoint(115, 90)))
+      return std::nullopt;
+    const auto box = desktop.waitForNewWindow(known, kReactMs);
+    if (box)
+      desktop.waitForStill(box->geometry, 300, kReactMs);
+    return box;
+  };
+
+  auto dialog = openDialog();
+  ASSERT_TRUE(dialog) << qPrintable(desktop.describeWindows());
+  auto box = save(*dialog);  // no name yet
+  ASSERT_TRUE(box) << qPrintable(desktop.describeWindows());
+  desktop.saveScreenshot(QStringLiteral("e2e_save_combination_no_name"), frame.geometry);
+  EXPECT_EQ(boxButtons(*box).size(), 1) << "the warning's 确定 is not to be seen";
+  ASSERT_TRUE(clickBoxButton(*box, 0));
+  ASSERT_TRUE(desktop.waitForWindowGone(box->id, kReactMs)) << "确定 as seen did not close the warning";
+  ASSERT_EQ(desktop.windows(title).size(), 1) << "the dialog closed with the warning";
+  ASSERT_TRUE(desktop.waitForFocus(dialog->id, kReactMs));
+  ASSERT_TRUE(desktop.click(dialog->geometry.topLeft() + QPoint(155, 57)));  // the name, as 保存 took the keys
+  ASSERT_TRUE(desktop.type(QStringLiteral("e2etwice")));
+  desktop.waitForStill(dialog->geometry, 300, kReactMs);
+  desktop.saveScreenshot(QStringLiteral("e2e_save_combination_named"), dialog->geometry);
+  ASSERT_TRUE(desktop.click(dialog->geometry.topLeft() + QPoint(115, 90)));
+  ASSERT_TRUE(desktop.waitForWindowGone(dialog->id, kReactMs)) << "a new name was not saved";
+
+  // The same name again: 否 keeps the dialog, 是 overwrites.
+  dialog = openDialog();
+  ASSERT_TRUE(dialog) << qPrintable(desktop.describeWindows());
+  ASSERT_TRUE(desktop.type(QStringLiteral("e2etwice")));
+  desktop.waitForStill(dialog->geometry, 300, kReactMs);
+  box = save(*dialog);
+  ASSERT_TRUE(box) << qPrintable(desktop.describeWindows());
+  desktop.saveScreenshot(QStringLiteral("e2e_save_combination_same_name"), frame.geometry);
+  EXPECT_EQ(boxButtons(*box).size(), 2) << "the question's 是 and 否 are not to be seen";
+  ASSERT_TRUE(clickBoxButton(*box, 1));  // 否
+  ASSERT_TRUE(desktop.waitForWindowGone(box->id, kReactMs)) << "否 as seen did not close the question";
+  ASSERT_EQ(desktop.windows(title).size(), 1) << "否 closed the dialog";
+  box = save(*dialog);
+  ASSERT_TRUE(box) << qPrintable(desktop.describeWindows());
+  ASSERT_TRUE(clickBoxButton(*box, 0));  // 是
+  ASSERT_TRUE(desktop.waitForWindowGone(dialog->id, kReactMs)) << "是 did not overwrite";
+
+  ASSERT_TRUE(quitThroughQuestion(frame));
+  ASSERT_TRUE(host.waitForExit(kStartMs));
+  EXPECT_EQ(host.exitCode(), 0);
+  EXPECT_FALSE(host.output().contains(QStringLiteral("AddressSanitizer"))) << qPrintable(host.output().right(8000));
+}
+
 // The watch list's title, right button, "新增指标列", "技术指标" > "趋势型" >
 // MACD and OK: a column "MACD.DIF" takes its place at the menu's column and
 // shows the values computed from the day bars kept on this computer, which

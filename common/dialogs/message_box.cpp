@@ -90,6 +90,10 @@ CMessageBox::CMessageBox(QWidget* parent, QMessageBox::Icon icon, const QString&
     : QDialog(parent) {
   setupUi(this);
   setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+  // Over a window that bypasses the window manager, and so stays above every
+  // window it manages, the box bypasses it too: it would open beneath.
+  if (overUnmanagedWindow())
+    setWindowFlags(windowFlags() | Qt::X11BypassWindowManagerHint | Qt::WindowStaysOnTopHint);
   caption->setFixedHeight(30);
   setIcon(icon);
 
@@ -175,9 +179,19 @@ void CMessageBox::paintEvent(QPaintEvent*) {
   skin->drawRect(p, rect(), "PopupBorder", Qt::SolidLine, 4);
 }
 
+bool CMessageBox::overUnmanagedWindow() const {
+  const QWidget* parent = parentWidget();
+  return parent && parent->window()->windowFlags().testFlag(Qt::X11BypassWindowManagerHint);
+}
+
 void CMessageBox::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   centreOnParent(this);
+  // No window manager gives it the keyboard.
+  if (overUnmanagedWindow()) {
+    raise();
+    activateWindow();
+  }
 }
 
 int CMessageBox::message(QWidget* parent, QMessageBox::Icon icon, const QString& text,

@@ -42,6 +42,8 @@ class ZOCORE_EXPORT CMessageBox : public QDialog, public Ui::CMessageBox {
 
  private:
   void setIcon(QMessageBox::Icon icon);
+  // The parent's window bypasses the window manager.
+  bool overUnmanagedWindow() const;
   int placeButtons(QMessageBox::StandardButtons buttons);
 
   int remaining_ = 0;
