@@ -17,6 +17,9 @@ constexpr int kLanes = 4;
 
 #ifdef TARVO_FOUR_LANES
 
+#include <algorithm>
+#include <vector>
+
 namespace Tarvo {
 
 // out[i] = {a[i], b[i], c[i], d[i]} for i < 4.
@@ -85,6 +88,7 @@ __attribute__((target("avx"))) inline void storeColumn(double* const* row, int t
 // Four stretches of a series from bar s, one per lane, slid with a window
 // of n bars: each lane's entering values, leaving values and results.
 struct LaneRows {
+    LaneRows() = default;
     LaneRows(const double* x, double* y, int s, int stretch, int n)
     {
         for (int j = 0; j < kLanes; ++j) {
@@ -93,9 +97,56 @@ struct LaneRows {
             out[j] = y + s + j * stretch;
         }
     }
-    const double* in[kLanes];
-    const double* gone[kLanes];
-    double* out[kLanes];
+    const double* in[kLanes] = {};
+    const double* gone[kLanes] = {};
+    double* out[kLanes] = {};
+};
+
+// The last stretches of a series from bar s to its end at count, more than
+// one and fewer than four whole ones, as lanes. Whole stretches read and
+// write the series. The stretch the end cuts reads a copy of its bars that
+// repeats the last value up to the stretch's length, and writes a row of
+// its own, which finish() copies into the series. Lanes past the last
+// stretch read the first one and write a row nobody reads. A lane's bars
+// follow from its own earlier bars alone, so every bar gets the bits it has
+// in a group of four whole stretches.
+class TailRows {
+public:
+    TailRows(const double* x, double* y, int s, int stretch, int n, int count) : m_y(y)
+    {
+        const int whole = (count - s) / stretch;
+        m_cutAt = s + whole * stretch;
+        m_cut = count - m_cutAt;
+        for (int j = 0; j < kLanes; ++j) {
+            if (j < whole) {
+                m_rows.in[j] = x + s + j * stretch;
+                m_rows.gone[j] = m_rows.in[j] - n;
+                m_rows.out[j] = y + s + j * stretch;
+            } else if (j == whole && m_cut > 0) {
+                // Its window's n - 1 bars before it, its bars, and the
+                // repeats, after one slot that gone points at but never reads.
+                m_copy.assign(size_t(n + stretch), x[count - 1]);
+                std::copy(x + m_cutAt - n + 1, x + count, m_copy.begin() + 1);
+                m_cutOut.resize(size_t(stretch));
+                m_rows.in[j] = m_copy.data() + n;
+                m_rows.gone[j] = m_copy.data();
+                m_rows.out[j] = m_cutOut.data();
+            } else {
+                m_sink.resize(size_t(stretch));
+                m_rows.in[j] = m_rows.in[0];
+                m_rows.gone[j] = m_rows.gone[0];
+                m_rows.out[j] = m_sink.data();
+            }
+        }
+    }
+    const LaneRows& rows() const { return m_rows; }
+    void finish() { std::copy(m_cutOut.begin(), m_cutOut.begin() + m_cut, m_y + m_cutAt); }
+
+private:
+    LaneRows m_rows;
+    double* m_y;
+    int m_cutAt, m_cut;
+    std::vector<double> m_copy, m_cutOut, m_sink;
 };
 
 // Bars [from, to) of the rows in order, four of every lane read and

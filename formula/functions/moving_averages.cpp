@@ -140,14 +140,13 @@ __attribute__((target("avx"))) inline __m256d meanBar(__m256d& sum, __m256d& err
     return _mm256_div_pd(_mm256_add_pd(sum, error), div);
 }
 
-// The group of four stretches from bar s, side by side: the bits of
-// meanStretch over each, four bars of every lane read and written at a
-// time.
-__attribute__((target("avx"))) void meanLanes(double* y, const double* x, int n, int s)
+// Four stretches side by side: the bits of meanStretch over each, four
+// bars of every lane read and written at a time.
+__attribute__((target("avx"))) void meanLanes(const LaneRows given, int n)
 {
+    const LaneRows rows = given;  // kept in registers along the lanes
     const int stretch = stretchOf(n);
     const __m256d div = _mm256_set1_pd(double(n));
-    const LaneRows rows(x, y, s, stretch, n);
     __m256d sum = _mm256_setzero_pd(), error = _mm256_setzero_pd();
     for (int k = -n + 1; k <= 0; ++k)
         addLanes(sum, error, column(rows.in, k));
@@ -176,7 +175,15 @@ int meanRun(double* y, const double* x, int n, int runStart, int count)
             if (firstInvalid(x, valid, to) < to)
                 break;
             valid = to;
-            meanLanes(y, x, n, s);
+            meanLanes(LaneRows(x, y, s, stretch, n), n);
+        }
+        // Two to four stretches left, the last one cut by the end.
+        if (s > count - group && count - s > stretch && firstInvalid(x, valid, count) == count) {
+            valid = count;
+            TailRows tail(x, y, s, stretch, n, count);
+            meanLanes(tail.rows(), n);
+            tail.finish();
+            s = count;
         }
     }
 #endif

@@ -390,23 +390,23 @@ __attribute__((target("avx"))) inline __m256d spreadBar(SpreadSums& v, __m256d x
     return r;
 }
 
-// The group of four stretches from bar s in lanes: in each lane the same
+// Four stretches of m-bar windows in lanes: in each lane the same
 // adds, bounds and tests as one stretch alone, in the same order, so the
 // same bits. A lane whose bound fails is summed afresh, as alone. Four
 // bars of every lane are read and written at a time.
 template <SpreadKind kKind>
-__attribute__((target("avx"))) void spreadLanes(const double* x, double* y, int s, int m, const Length& n)
+__attribute__((target("avx"))) void spreadLanes(const LaneRows given, int m, const Length& n)
 {
+    const LaneRows rows = given;  // kept in registers along the lanes
     const int stretch = stretchOf(m);
     const SpreadConstants k = spreadConstants(n);
     RunningWindow<false> w[kLanes];
-    const LaneRows rows(x, y, s, stretch, m);
-    // Lane j's window of bar t summed afresh.
+    // Lane j's window of bar t summed afresh, its bars counted from the
+    // lane's first.
     auto restart = [&](int j, int t, RunningWindow<false>::Sums& sums) {
-        const int i = s + j * stretch + t;
-        w[j].restart(x, i - m + 1, i);
+        w[j].restart(rows.in[j], t - m + 1, t);
         sums = w[j].sums();
-        return freshValue<Spread<kKind>>(w[j], x, i - m + 1, n);
+        return freshValue<Spread<kKind>>(w[j], rows.in[j], t - m + 1, n);
     };
     alignas(32) double c[kLanes], s1[kLanes], s2[kLanes], a1[kLanes], a2[kLanes];
     for (int j = 0; j < kLanes; ++j) {
@@ -445,14 +445,22 @@ bool hasLanes()
     return false;
 }
 
-// One group of kLanes stretches from bar `from` in lanes (hasLanes holds).
+// One group of kLanes stretches from bar `from` in lanes, or (count given)
+// the two to four stretches from there to the end (hasLanes holds).
 template <class Stat>
 void groupInLanes([[maybe_unused]] const double* x, [[maybe_unused]] double* y, [[maybe_unused]] int from,
-                  [[maybe_unused]] int m, [[maybe_unused]] const Length& n)
+                  [[maybe_unused]] int m, [[maybe_unused]] const Length& n, [[maybe_unused]] int count = -1)
 {
 #ifdef TARVO_SPREAD_LANES
-    if constexpr (Lanes<Stat>::kSpread)
-        spreadLanes<Lanes<Stat>::kind>(x, y, from, m, n);
+    if constexpr (Lanes<Stat>::kSpread) {
+        if (count < 0) {
+            spreadLanes<Lanes<Stat>::kind>(LaneRows(x, y, from, stretchOf(m), m), m, n);
+        } else {
+            TailRows tail(x, y, from, stretchOf(m), m, count);
+            spreadLanes<Lanes<Stat>::kind>(tail.rows(), m, n);
+            tail.finish();
+        }
+    }
 #endif
 }
 
@@ -499,6 +507,13 @@ void wholeSeries(const Frame& f, double* y, const double* x, const double* n)
             if ((gaps = !validTo(int(s + group))))
                 break;
             groupInLanes<Stat>(x, y, s, m, length);
+        }
+        // Two to four stretches left, the last one cut by the end.
+        if (lanes && !gaps && f.count - s < group && f.count - s > stretch) {
+            if (!(gaps = !validTo(f.count))) {
+                groupInLanes<Stat>(x, y, s, m, length, f.count);
+                s = f.count;
+            }
         }
         for (; !gaps && s < f.count; s += stretch) {
             const int end = std::min(f.count, s + stretch);

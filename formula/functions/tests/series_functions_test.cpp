@@ -370,6 +370,38 @@ TEST(SeriesFunctions, LongWindowMeansKeepTheirExactnessAlongLongSeries)
     }
 }
 
+TEST(SeriesFunctions, MeansOfTheStretchesLeftAfterTheGroupsHaveTheBitsOfEachAlone)
+{
+    // Two to four stretches left at the end (after no group of four or
+    // after one), the last one cut at any length or whole, slide side by
+    // side; each keeps the means it has in a series of its own (its
+    // window's bars before it, then its bars), short enough to slide alone.
+    const struct { int period, stretch; } windows[] = {{20, 2048}, {250, 4000}};
+    const struct { int whole, cut; } tails[] = {{1, 1}, {1, 2047}, {2, 0}, {2, 5}, {3, 1000}, {3, 1999}};
+    for (const auto& w : windows) {
+        const int start = w.period - 1, group = 4 * w.stretch;
+        for (const auto& tail : tails) {
+            for (int before : {0, group}) {
+                const int first = start + before, count = first + tail.whole * w.stretch + tail.cut;
+                const Series x = walk(count, unsigned(60 + tail.whole), 1e4);
+                const Series y = whole(
+                    [&](const Frame& f, double* r) { ma(f, r, x.data(), constant(w.period, count).data()); }, count);
+                for (int j = 0; j * w.stretch < count - first; ++j) {
+                    const int from = first + j * w.stretch, length = std::min(w.stretch, count - from);
+                    const Series own(x.begin() + (from - start), x.begin() + from + length);
+                    const int n = int(own.size());
+                    const Series alone = whole(
+                        [&](const Frame& f, double* r) { ma(f, r, own.data(), constant(w.period, n).data()); }, n);
+                    for (int t = 0; t < length; ++t)
+                        ASSERT_EQ(0, std::memcmp(&alone[size_t(start + t)], &y[size_t(from + t)], sizeof(double)))
+                            << "period " << w.period << ", tail of " << tail.whole << " + " << tail.cut << " after "
+                            << before << ", stretch " << j << " bar " << t;
+                }
+            }
+        }
+    }
+}
+
 TEST(SeriesFunctions, MeansOfARunFollowFromTheRunAlone)
 {
     // Gaps in later groups of four stretches (and, for short windows, on

@@ -529,6 +529,46 @@ TEST(Statistics, LanesSumAfreshAtAnyBarOfFourAndGoOnFromThere)
     }
 }
 
+TEST(Statistics, StretchesLeftAfterTheGroupsSlideInLanesWithTheBitsOfEachAlone)
+{
+    // Two to four stretches left at the end, after no group of four or
+    // after one, the last one cut at any length or whole, slide side by
+    // side. Each keeps the bits it has in a series of its own (its window's
+    // bars before it, then its bars), which is short enough to slide alone.
+    // Spikes leaving the window send lanes, the cut one among them, to be
+    // summed afresh.
+    constexpr int m = 20, stretch = 2048, group = 4 * stretch, start = m - 1;
+    const struct { int whole, cut; } tails[] = {{1, 1}, {1, 2047}, {2, 0}, {2, 5}, {3, 1000}, {3, 2047}};
+    for (const auto& tail : tails) {
+        for (int before : {0, group}) {
+            const int first = start + before;  // the tail's first bar
+            const int count = first + tail.whole * stretch + tail.cut;
+            Series x = prices(count, unsigned(50 + tail.whole), 1e4);
+            const int stretches = tail.whole + (tail.cut > 0 ? 1 : 0);
+            for (int j = 0; j < stretches; ++j) {
+                const int length = j < tail.whole ? stretch : tail.cut;
+                for (int t : {101 + j, length - 2})
+                    if (t > 0 && t < length)
+                        x[size_t(first + j * stretch + t - m)] = 1e12;
+            }
+            const Series n(static_cast<size_t>(count), m);
+            for (const StatFn& s : kStats) {
+                const Series whole = wholeRun(s.fn, x, n);
+                for (int j = 0; j < stretches; ++j) {
+                    const int from = first + j * stretch, length = j < tail.whole ? stretch : tail.cut;
+                    const Series own(x.begin() + (from - start), x.begin() + from + length);
+                    const Series alone = wholeRun(s.fn, own, Series(own.size(), double(m)));
+                    for (int t = 0; t < length; ++t)
+                        ASSERT_EQ(0, std::memcmp(&alone[size_t(start + t)], &whole[size_t(from + t)], sizeof(double)))
+                            << s.name << " tail of " << tail.whole << " + " << tail.cut << " after " << before
+                            << ", stretch " << j << " bar " << t << ": " << whole[size_t(from + t)] << " against "
+                            << alone[size_t(start + t)];
+                }
+            }
+        }
+    }
+}
+
 TEST(Statistics, GapsFoundInLaterStretchesGiveThePerBarWay)
 {
     // With one period a series is checked for gaps a group of stretches at
