@@ -1,4 +1,5 @@
 // Locking and unlocking a trade window, and the fast order dialogs.
+#include <QDialog>
 #include <QJsonDocument>
 #include <QMessageBox>
 #include <QPointer>
@@ -22,6 +23,10 @@ bool CTradeMainWnd::configMode2() const {
 }
 
 bool CTradeMainWnd::lock() {
+  // A question a page asked (an order's confirmation) cannot be answered
+  // behind the lock: it ends as declined.
+  for (QDialog* dialog : ui.stackedWidget->findChildren<QDialog*>())
+    if (dialog->isVisible() && dialog->isModal()) dialog->reject();
   if (configMode2()) {
     ui.stackedWidget->hide();
     ui.mainMenu->hide();
