@@ -143,6 +143,7 @@ void CReportGrid::OnDeleteColunm() {
   m_visibleColumns.remove(column);
   m_column.columns.remove(index);
   RecalcColunmOffset();
+  refillMovedFormulaCells();
   refreshHScrollBar();
   host()->update();
 }
@@ -175,6 +176,7 @@ void CReportGrid::OnExchangeColunmItem(int fieldId) {
   followColumns([column, found](int p) { return p == column ? found : p == found ? column : p; });
   ChangeSortColunm(column);
   RecalcColunmOffset();
+  refillMovedFormulaCells();
   host()->update();
 }
 

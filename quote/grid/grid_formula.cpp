@@ -373,6 +373,15 @@ void CReportGrid::refreshFormulaCells() {
   host()->update();
 }
 
+void CReportGrid::refillMovedFormulaCells() {
+  for (int row = 0; row < m_rows.size(); ++row) {
+    const tagCodeWithMultiNames& stock = m_rows[row];
+    RowData_t& data = m_rowData[stock.nkey];
+    for (auto key = m_zbKeys.cbegin(); key != m_zbKeys.cend(); ++key)
+      data.cells.insert(cellKey(key.key()), FillCellData(stock, row, data, key.key()));
+  }
+}
+
 bool CReportGrid::paramsOf(int column, ParamsCopy& copy, _cal_param& values) {
   if (m_zbParamsVersion.load() != copy.version) {
     std::lock_guard<std::recursive_mutex> lock(m_zbMutex);

@@ -622,6 +622,9 @@ class ORVEX_EXPORT CReportGrid : public CStockPanel {
   void storeValues(ComputedValues& values, bool wait);
   // GUI thread: the shown rows' formula cells from the stored values.
   void refreshFormulaCells();
+  // GUI thread: every row's formula cells, once the formula columns moved
+  // to other display positions (their cells are kept by position).
+  void refillMovedFormulaCells();
   void startWorkers();
   // Moves keys, parameters, results and the sort column from display
   // position p to newPosition(p) (-1: the column went).

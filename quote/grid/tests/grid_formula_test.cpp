@@ -260,6 +260,12 @@ TEST_F(FormulaTest, ColumnsKeepTheirValuesThroughInsertsDeletesAndExchanges) {
     ASSERT_GE(kAt, 0) << step;
     EXPECT_EQ(columnTexts(maAt), ma) << step;
     EXPECT_EQ(columnTexts(kAt), k) << step;
+    // And what the rows keep for drawing, without a refill of the page.
+    for (int r = 0; r < rows.size(); ++r) {
+      const QStringList drawn = panel->GetRowLine(r).split(',');
+      EXPECT_EQ(drawn.value(maAt), ma[r]) << step << ", row " << r;
+      EXPECT_EQ(drawn.value(kAt), k[r]) << step << ", row " << r;
+    }
   };
   panel->m_menuColumn = 0;
   ASSERT_TRUE(panel->AddZbColumn(formula("MA"), 0, false, PERIOD_DAY, 1, "MA10"));
