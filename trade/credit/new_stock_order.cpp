@@ -208,7 +208,8 @@ void CNewStock::OnclickedBuy() {
     CZoDialog::information(tr("申购"), tr("请选择您需要申购的新股"), tr("确定"), this);
     return;
   }
-  const int qty = ui.spinBox->value();
+  // A cleared box keeps its last value underneath: what it shows is none.
+  const int qty = ui.spinBox->cleanText().isEmpty() ? 0 : ui.spinBox->value();
   QString hint = tr("申购中签后为保证缴款顺利,缴款日日初将冻结中签金额。\n您可在缴款日日中对冻结资金解冻,系统将会在缴款日日终清算时再次\n扣款中签余额。");
   if (m_chosenMark.contains(tr("科")))
     hint += tr("\n您申购的新股包含科创板标的，请注意投资风险");

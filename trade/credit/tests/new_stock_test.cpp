@@ -234,6 +234,32 @@ TEST_F(NewStock, PurchasableQuantityTakesTheSmallerOnlyWhenItIsPositive) {
   EXPECT_EQ(trade.sentCount("420410"), sent);
 }
 
+// A failed purchasable-quantity answer empties the quantity box; the
+// confirmation then shows the quantity the box shows, not the number of the
+// issue chosen before.
+TEST_F(NewStock, AQuantityEmptiedByAFailedAnswerIsNoneInTheConfirmation) {
+  scriptTwoIssues();
+  trade.answer("420410", ScriptedTrade::rows({{{"maxstkqty", "8500"}, {"sgmaxstkqty", "0"}}}));
+  refreshed();
+  ASSERT_TRUE(waitUntil([&] { return trade.answered() == trade.sentCount(); }, 5000));
+  settle(20);
+  ASSERT_EQ(ui()->spinBox->value(), 8500);
+  for (const ScriptedTrade::Answer& failed : {ScriptedTrade::timeout(), ScriptedTrade::error(-7, "无可申购额度")}) {
+    ui()->spinBox->setValue(8500);
+    trade.answer("420410", failed);
+    const int before = trade.answered();
+    page->OnReqCanBuy(ui()->lineEdit_code->text());
+    ASSERT_TRUE(trade.waitForAnswers(before + 1));
+    ASSERT_TRUE(ui()->spinBox->text().isEmpty());
+    Shown shown;
+    answerZo(shown, QDialog::Rejected);
+    page->OnclickedBuy();
+    EXPECT_NE(shown.msg.indexOf("委托数量：0\n"), -1) << shown.msg.toStdString();
+    settle(20);
+    EXPECT_EQ(trade.sentCount("420411"), 0);
+  }
+}
+
 TEST_F(NewStock, TheFocusSettingSelectsTheQuantityLater) {
   scriptTwoIssues();
   trade.GetConfig()->iWtLineEditFocusType = 1;
