@@ -97,6 +97,8 @@ class GatewayServer {
     std::map<std::string, int> funcRows;
     // By "funcid": fields left out of every row of its answers.
     std::map<std::string, std::vector<std::string>> funcDroppedFields;
+    // By "funcid": securities ("stkcode") whose requests get an error answer.
+    std::map<std::string, std::vector<std::string>> funcRefusedCodes;
     bool errorAnswers = false;  // every answer is an error answer (E9)
   };
   // A request as received; `text` is its body in UTF-8.

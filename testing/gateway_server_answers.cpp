@@ -101,7 +101,11 @@ void GatewayServer::onRequest(const std::shared_ptr<Connection>& c, const Frame&
 GatewayServer::Pieces GatewayServer::answerPieces(const Frame& f, Request& r,
                                                   const Knobs& k) {
   QJsonObject out;
-  bool served = !k.errorAnswers && account_.answer(r.json, out);
+  const auto refused = k.funcRefusedCodes.find(requestText(r.json, "funcid").toStdString());
+  const bool refuse = refused != k.funcRefusedCodes.end() &&
+                      std::count(refused->second.begin(), refused->second.end(),
+                                 requestText(r.json, "stkcode").toStdString()) > 0;
+  bool served = !k.errorAnswers && !refuse && account_.answer(r.json, out);
   const auto rows = k.funcRows.find(requestText(r.json, "funcid").toStdString());
   // Only a whole list grows: one asked for a security stays as it is.
   if (served && rows != k.funcRows.end() && requestText(r.json, "stkcode").isEmpty())

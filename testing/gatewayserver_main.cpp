@@ -29,7 +29,9 @@
 // <pieces> pieces". ORVEX_GATEWAY_DROP_FIELDS "<funcid>=<field>|<field>,..."
 // leaves those fields out of every row of the function's answers.
 // ORVEX_GATEWAY_ORDER_PRICE "<ordersno>=<price>,..." gives those of the
-// ordinary account's today orders that price.
+// ordinary account's today orders that price. ORVEX_GATEWAY_REFUSE
+// "<funcid>=<stkcode>|<stkcode>,..." answers the function's requests for
+// those securities with an error.
 
 #include "testing/credit_ipo_answers.h"
 #include "testing/credit_repay_answers.h"
@@ -119,6 +121,12 @@ int main(int argc, char** argv) {
     if (pair.size() != 2) continue;
     std::vector<std::string>& fields = knobs.funcDroppedFields[pair[0].trimmed().toStdString()];
     for (const QString& field : pair[1].split('|', Qt::SkipEmptyParts)) fields.push_back(field.trimmed().toStdString());
+  }
+  for (const QString& item : QString::fromLocal8Bit(qgetenv("ORVEX_GATEWAY_REFUSE")).split(',', Qt::SkipEmptyParts)) {
+    const QStringList pair = item.split('=');
+    if (pair.size() != 2) continue;
+    std::vector<std::string>& codes = knobs.funcRefusedCodes[pair[0].trimmed().toStdString()];
+    for (const QString& code : pair[1].split('|', Qt::SkipEmptyParts)) codes.push_back(code.trimmed().toStdString());
   }
   orvex::testing::GatewayServer server(identity, knobs, port);
   for (const QString& item : QString::fromLocal8Bit(qgetenv("ORVEX_GATEWAY_ORDER_PRICE")).split(',', Qt::SkipEmptyParts)) {
