@@ -193,6 +193,8 @@ class CNewStock : public CCreditPage {
   void OnDoubleClickedTodayTable(const QModelIndex& index);
 
   void OnReqTodayStockInfo();
+  // OnReqTodayStockInfo after the requery delay, on a timer of the page's.
+  void requeryTodayLater();
   void OnReqLimitMoney();
   void OnReqCanBuy(QString code);
   void OnReqWt(QString code, int qty);

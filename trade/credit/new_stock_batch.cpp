@@ -115,7 +115,7 @@ void CNewStock::OnRspWts(const QelmTrade::IResponse* rsp) {
                 .arg(ordered, failed, error);
   CZoDialog::information(tr("批量委托应答"), message, tr("确定"), this);
   emit signal_closeWidget();
-  QTimer::singleShot(newStockSettings().requeryMs, this, &CNewStock::OnReqTodayStockInfo);
+  requeryTodayLater();
 }
 
 QList<QWidget*> CNewStock::batchFrames() const {

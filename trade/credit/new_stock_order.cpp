@@ -196,6 +196,18 @@ bool CNewStock::eventFilter(QObject* watched, QEvent* event) {
   return CCreditPage::eventFilter(watched, event);
 }
 
+void CNewStock::requeryTodayLater() {
+  // A timer of the page's goes with the page, before the module's code goes
+  // at shutdown; a pending single shot would outlive both.
+  auto* timer = new QTimer(this);
+  timer->setSingleShot(true);
+  connect(timer, &QTimer::timeout, this, [this, timer] {
+    timer->deleteLater();
+    OnReqTodayStockInfo();
+  });
+  timer->start(newStockSettings().requeryMs);
+}
+
 void CNewStock::OnclickedBuy() {
   // A subscription is out, or one timed out and may have been placed.
   if (!m_guard->ready()) return;
@@ -261,7 +273,7 @@ void CNewStock::OnRspWt(const QelmTrade::IResponse* rsp) {
   const int n = rsp->GetArraySize();
   const QString orderNo = n > 0 ? field(rsp, n - 1, "ordersno") : QString();
   CZoDialog::information(tr("委托应答"), tr("委托成功,委托序号:") + orderNo, tr("确定"), this);
-  QTimer::singleShot(newStockSettings().requeryMs, this, &CNewStock::OnReqTodayStockInfo);
+  requeryTodayLater();
   ui.lineEdit_code->clear();
   ui.lineEdit_price->clear();
   ui.spinBox->clear();
