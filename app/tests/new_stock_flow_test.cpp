@@ -4,6 +4,8 @@
 // with real keys, which the gateway records once, and reads "已申购"
 // afterwards; two more through "批量申购" in one batch order; both result
 // tabs query. In both shipped skins.
+#include <QRegularExpression>
+
 #include "app/tests/credit_tab_flow.h"
 
 using orvex::testing::VirtualDesktop;
@@ -161,3 +163,99 @@ TEST_P(NewStockFlow, AnIssueFromTheListIsSubscribedOnceAndTheResultTabsQuery) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Skins, NewStockFlow, ::testing::Values("dark", "light"));
+
+namespace {
+
+// In the shipped skin only.
+class NewStockPageFlow : public NewStockFlow {
+ protected:
+  // Logged in, the credit tab's "新股申购" with the first issue chosen.
+  void openPage(std::optional<VirtualDesktop::Window>& frame, QRect& page) {
+    ASSERT_TRUE(frame) << qPrintable(desktop.describeWindows()) << qPrintable(host.output().right(6000));
+    ASSERT_NO_FATAL_FAILURE(logIn(*frame));
+    ASSERT_NO_FATAL_FAILURE(openCreditTab(frame));
+    constexpr int kGroupRow = 6, kItem = 6;
+    EXPECT_TRUE(toggleGroup(*frame, kGroupRow));
+    const int mark = host.log().size();
+    ASSERT_TRUE(desktop.click(treeRow(*frame, kGroupRow + 1 + kItem)));
+    ASSERT_TRUE(host.waitForLog(QStringLiteral("CNewStock-OnReqCanBuy"), kReactMs, mark))
+        << qPrintable(host.log().mid(mark).right(4000));
+    page = pageBody(*frame);
+    desktop.waitForStill(page, 1000, kReactMs);
+  }
+  void quitCleanly(const VirtualDesktop::Window& frame) {
+    ASSERT_TRUE(quitThroughQuestion(frame)) << qPrintable(desktop.describeWindows());
+    ASSERT_TRUE(host.waitForExit(kStartMs)) << qPrintable(host.output().right(8000));
+    EXPECT_EQ(host.exitCode(), 0) << qPrintable(host.output().right(8000));
+    EXPECT_FALSE(host.output().contains(QStringLiteral("AddressSanitizer"))) << qPrintable(host.output().right(8000));
+  }
+};
+
+}  // namespace
+
+// A subscription answered, and the program quit at once, before the page
+// asks for today's issues again: it ends cleanly.
+TEST_F(NewStockPageFlow, QuittingRightAfterASubscriptionEndsCleanly) {
+  auto frame = startAsMakeRun();
+  QRect page;
+  ASSERT_NO_FATAL_FAILURE(openPage(frame, page));
+  ASSERT_TRUE(desktop.click(page.topLeft() + kQuantity));
+  ASSERT_TRUE(desktop.key(QStringLiteral("ctrl+a")));
+  ASSERT_TRUE(desktop.type(QStringLiteral("1000")));
+  ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
+  ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
+  const auto confirm = dialogOver(*frame);
+  ASSERT_TRUE(confirm) << qPrintable(desktop.describeWindows());
+  ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
+  const auto answer = dialogOver(*frame);
+  ASSERT_TRUE(answer) << qPrintable(desktop.describeWindows());
+  ASSERT_TRUE(host.output().contains(QStringLiteral("ipo subscription 787001 1000")))
+      << qPrintable(host.output().right(3000));
+  const int mark = host.log().size();
+  ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
+  ASSERT_TRUE(desktop.waitForWindowGone(answer->id, kReactMs));
+  ASSERT_NO_FATAL_FAILURE(quitCleanly(*frame));
+  EXPECT_FALSE(host.log().mid(mark).contains(QStringLiteral("CNewStock-OnReqTodayStockInfo")))
+      << "the program quit after the page asked again, not before";
+}
+
+// The purchasable quantity of the issue chosen second cannot be had (the
+// gateway refuses to tell it): the quantity box empties, and 申购 with the
+// box as it stands confirms and sends no quantity, not the one the first
+// issue filled in.
+TEST_F(NewStockPageFlow, AQuantityTheBoxNoLongerShowsIsNotSubscribed) {
+  host.setEnvironment(QStringLiteral("ORVEX_GATEWAY_REFUSE"), QStringLiteral("420410=301101"));
+  auto frame = startAsMakeRun();
+  // The first issue chosen, its purchasable quantity in the box.
+  QRect page;
+  ASSERT_NO_FATAL_FAILURE(openPage(frame, page));
+  int mark = host.log().size();
+  ASSERT_TRUE(desktop.click(page.topLeft() + kSecondIssue));
+  ASSERT_TRUE(host.waitForLog(QStringLiteral("CNewStock-OnReqCanBuy"), kReactMs, mark))
+      << qPrintable(host.log().mid(mark).right(4000));
+  desktop.waitForStill(page, 1000, kReactMs);
+  desktop.saveScreenshot(QStringLiteral("e2e_new_stock_quantity_refused"));
+  // Into the (empty) box, Return to the button, Return on it.
+  ASSERT_TRUE(desktop.click(page.topLeft() + kQuantity));
+  ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
+  ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
+  const auto confirm = dialogOver(*frame);
+  ASSERT_TRUE(confirm) << qPrintable(desktop.describeWindows());
+  desktop.saveScreenshot(QStringLiteral("e2e_new_stock_quantity_confirmation"), confirm->geometry);
+  mark = host.log().size();
+  ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
+  ASSERT_TRUE(host.waitForLog(QStringLiteral("CNewStock-OnReqWt"), kReactMs, mark))
+      << qPrintable(host.log().mid(mark).right(4000));
+  // The gateway's answer in a box.
+  const auto answer = dialogOver(*frame);
+  ASSERT_TRUE(answer) << qPrintable(desktop.describeWindows());
+  desktop.saveScreenshot(QStringLiteral("e2e_new_stock_quantity_answer"), answer->geometry);
+  // The gateway prints the quantity of every subscription it was sent.
+  QStringList quantities;
+  for (auto m = QRegularExpression(QStringLiteral("ipo subscription 301101 (\\d+)")).globalMatch(host.output()); m.hasNext();)
+    quantities << m.next().captured(1);
+  EXPECT_EQ(quantities, QStringList{QStringLiteral("0")}) << qPrintable(host.output().right(3000));
+  ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
+  ASSERT_TRUE(desktop.waitForWindowGone(answer->id, kReactMs));
+  ASSERT_NO_FATAL_FAILURE(quitCleanly(*frame));
+}
