@@ -128,12 +128,31 @@ TEST_P(ChartMarksFlow, BuySellPointsMarkTheAccountsTradeDaysAndListTheirFills) {
   desktop.saveScreenshot("e2e_marks_" + skin + "_day", frame->geometry);
   before = desktop.grab(chart);
 
-  // "显示" > "买卖点", its first entry.
+  // "显示" > "买卖点", its first entry. The marks come with the answer of
+  // the trade module's history walk (a request a month to the gateway),
+  // after the menu has gone: only then is a change of the chart theirs.
+  const QList<unsigned long> beforeMenu = desktop.windowIds();
   ASSERT_TRUE(desktop.click(fromLeft(*frame, 541, 78)));
+  const auto shown = desktop.waitForNewWindow(beforeMenu, kReactMs);
+  ASSERT_TRUE(shown) << "no 显示 menu" << qPrintable(desktop.describeWindows());
   orvex::testing::settle(800);
   desktop.saveScreenshot("e2e_marks_" + skin + "_menu");
   ASSERT_TRUE(desktop.click(fromLeft(*frame, 562, 104)));
-  ASSERT_TRUE(desktop.waitForChange(chart, before, kReactMs)) << "no marks drawn";
+  ASSERT_TRUE(desktop.waitForWindowGone(shown->id, kReactMs)) << qPrintable(desktop.describeWindows());
+  // The repaint where the menu was comes first: the marks stand in many
+  // columns.
+  const auto changedColumns = [&before](const QImage& now) {
+    int columns = 0;
+    for (int x = 0; x < now.width() && x < before.width(); ++x)
+      for (int y = 0; y < now.height() && y < before.height(); ++y)
+        if (now.pixel(x, y) != before.pixel(x, y)) {
+          ++columns;
+          break;
+        }
+    return columns;
+  };
+  EXPECT_TRUE(orvex::testing::waitUntil([&] { return changedColumns(desktop.grab(chart)) >= 100; }, kStartMs, 200))
+      << "no marks drawn";
   desktop.waitForStill(frame->geometry, 800, kReactMs);
   desktop.saveScreenshot("e2e_marks_" + skin + "_marked", frame->geometry);
   const QImage after = desktop.grab(chart);
