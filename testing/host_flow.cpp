@@ -38,6 +38,15 @@ void HostFlow::chooseSkin(const QString& skin) {
   custom.write("<config><Soft skin=\"" + skin.toUtf8() + "\" style=\"blue\"/></config>");
 }
 
+std::optional<VirtualDesktop::Window> HostFlow::open(const QString& title, const QString& shot) const {
+  const auto window = desktop.waitForWindow(title, kReactMs);
+  if (window) {
+    desktop.waitForStill(window->geometry, 300, kReactMs);
+    desktop.saveScreenshot(shot, window->geometry);
+  }
+  return window;
+}
+
 QPoint HostFlow::fromLeft(const VirtualDesktop::Window& frame, int x, int y) {
   return frame.geometry.topLeft() + QPoint(x, y);
 }

@@ -15,6 +15,7 @@
 
 #include <initializer_list>
 #include <memory>
+#include <optional>
 
 #include "testing/host_session.h"
 #include "testing/quote_market.h"
@@ -52,6 +53,10 @@ class HostFlow : public ::testing::Test {
   // The skin the program starts in, as it saved the user's choice at its
   // last end (call before the start).
   void chooseSkin(const QString& skin);
+
+  // The window of the title (a pattern), once it is still; its screenshot
+  // is `shot`. Empty when it does not come.
+  std::optional<VirtualDesktop::Window> open(const QString& title, const QString& shot) const;
 
   // The buttons of one of the program's message boxes, left to right, as
   // the screen shows them: a box is as wide as its text, so its buttons

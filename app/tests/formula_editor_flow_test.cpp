@@ -95,10 +95,8 @@ TEST_F(FormulaEditorFlow, TheChartsIndicatorMenuOpensTheEditorOnItsFormula) {
   };
   for (const auto& picker : pickers) {
     ASSERT_TRUE(desktop.click(origin + picker.button)) << picker.title;
-    const auto window = desktop.waitForWindow(QString::fromUtf8(picker.title), kReactMs);
+    const auto window = open(QString::fromUtf8(picker.title), QString::fromUtf8(picker.shot));
     ASSERT_TRUE(window) << picker.title << qPrintable(desktop.describeWindows());
-    desktop.waitForStill(window->geometry, 300, kReactMs);
-    desktop.saveScreenshot(QString::fromUtf8(picker.shot), window->geometry);
     ASSERT_TRUE(desktop.key(QStringLiteral("Escape")));
     ASSERT_TRUE(desktop.waitForWindowGone(window->id, kReactMs)) << picker.title;
   }

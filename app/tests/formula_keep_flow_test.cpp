@@ -21,14 +21,6 @@ constexpr int kButtonX = 335;  // the manager's column of buttons
 
 class FormulaKeepFlow : public HostFlow {
  protected:
-  std::optional<VirtualDesktop::Window> open(const QString& title, const QString& shot) const {
-    const auto window = desktop.waitForWindow(title, kReactMs);
-    if (window) {
-      desktop.waitForStill(window->geometry, 300, kReactMs);
-      desktop.saveScreenshot(shot, window->geometry);
-    }
-    return window;
-  }
   std::optional<VirtualDesktop::Window> openManager(const VirtualDesktop::Window& frame, const QString& shot) const {
     if (!desktop.click(fromLeft(frame, 500, 400)) || !desktop.key(QStringLiteral("ctrl+f"))) return std::nullopt;
     return open(QStringLiteral("^公式管理器$"), shot);

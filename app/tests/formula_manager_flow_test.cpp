@@ -17,14 +17,6 @@ namespace {
 
 class FormulaManagerFlow : public HostFlow {
  protected:
-  std::optional<VirtualDesktop::Window> open(const QString& title, const QString& shot) const {
-    const auto window = desktop.waitForWindow(title, kReactMs);
-    if (window) {
-      desktop.waitForStill(window->geometry, 300, kReactMs);
-      desktop.saveScreenshot(shot, window->geometry);
-    }
-    return window;
-  }
   // A message box over the others: its picture, then Return.
   bool answerMessage(const QList<unsigned long>& before, const QString& shot) const {
     const auto box = desktop.waitForNewWindow(before, kReactMs);

@@ -21,15 +21,6 @@ constexpr int kTitleY = 84;    // the grid's title row, from the frame's top
 
 class GridColumnsFlow : public HostFlow {
  protected:
-  std::optional<VirtualDesktop::Window> open(const QString& title, const QString& shot) const {
-    const auto window = desktop.waitForWindow(title, kReactMs);
-    if (window) {
-      desktop.waitForStill(window->geometry, 300, kReactMs);
-      desktop.saveScreenshot(shot, window->geometry);
-    }
-    return window;
-  }
-
   // The column menu of the title at x and its entry `row` (0 "新增指标列",
   // 3 "删除当前列").
   void columnMenu(const VirtualDesktop::Window& frame, int x, int row) {
