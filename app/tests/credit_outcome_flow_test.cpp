@@ -28,9 +28,6 @@ class CreditOutcomeFlow : public credittest::CreditTabFlow {
     host.setEnvironment(QStringLiteral("ORVEX_GATEWAY_FUNC_DELAY"), QLatin1String(funcid) + '=' + kLate);
   }
   int lines(const QString& text, int from = 0) const { return host.output().mid(from).count(text); }
-  bool outputSays(const QString& text, int from, int timeoutMs = kReactMs) {
-    return orvex::testing::waitUntil([&] { return host.output().mid(from).contains(text); }, timeoutMs, 40);
-  }
   // The notice of the time-out: kept as `shot`, then closed with Return.
   void unknownOutcome(const QString& title, const QString& shot) {
     const auto notice = desktop.waitForWindow(title, kTimeOutMs);
@@ -67,32 +64,15 @@ TEST_F(CreditOutcomeFlow, AnOrderThatTimesOutIsUnknownAndTheFormSendsNoSecondOrd
   auto frame = startInCreditTab();
   ASSERT_TRUE(frame);
   const QRect trade = tradeArea(*frame);
-  // "买入", the tree's first row, is the tab's first page.
-  ASSERT_TRUE(host.waitForLog(QStringLiteral("credit 2"), kReactMs, 0)) << qPrintable(host.log().right(3000));
-  ASSERT_TRUE(desktop.click(treeRow(*frame, 0)));
-  desktop.waitForStill(pageArea(*frame), 1500, kReactMs);
-  const QPoint at = trade.topLeft();
-  const QPoint codeField = at + QPoint(297, 85), priceField = at + QPoint(360, 180),
-               quantityField = at + QPoint(360, 224), orderButton = at + QPoint(368, 317);
-
-  int out = host.output().size();
-  ASSERT_TRUE(desktop.click(codeField));
-  ASSERT_TRUE(desktop.type(QStringLiteral("600000")));
-  ASSERT_TRUE(outputSays(QStringLiteral("stock info 600000"), out)) << qPrintable(host.output().right(2000));
-  desktop.waitForStill(trade, 800, kReactMs);
-  ASSERT_TRUE(desktop.click(priceField));
-  ASSERT_TRUE(desktop.key(QStringLiteral("ctrl+a")));
-  ASSERT_TRUE(desktop.type(QStringLiteral("10.25")));
-  ASSERT_TRUE(desktop.click(quantityField));
-  ASSERT_TRUE(desktop.key(QStringLiteral("ctrl+a")));
-  ASSERT_TRUE(desktop.type(QStringLiteral("200")));
-  desktop.waitForStill(trade, 500, kReactMs);
+  const BuyForm form = buyForm(*frame);
+  ASSERT_NO_FATAL_FAILURE(
+      fillBuyForm(*frame, QStringLiteral("600000"), QStringLiteral("10.25"), QStringLiteral("200")));
   desktop.saveScreenshot(QStringLiteral("e2e_outcome_order_filled"), trade);
-  ASSERT_TRUE(desktop.click(orderButton));
+  ASSERT_TRUE(desktop.click(form.order));
   auto confirm = desktop.waitForWindow(QStringLiteral("^委托$"), kReactMs);
   ASSERT_TRUE(confirm) << qPrintable(desktop.describeWindows());
   desktop.waitForStill(confirm->geometry, 300, kReactMs);
-  out = host.output().size();
+  int out = host.output().size();
   ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
   ASSERT_TRUE(outputSays(QStringLiteral("credit order 600000 200 10.25"), out)) << qPrintable(host.output().mid(out));
   ASSERT_TRUE(desktop.waitForWindowGone(confirm->id, kReactMs));
@@ -107,18 +87,18 @@ TEST_F(CreditOutcomeFlow, AnOrderThatTimesOutIsUnknownAndTheFormSendsNoSecondOrd
 
   // The order button again, and Return in the quantity: no second order.
   out = host.output().size();
-  ASSERT_NO_FATAL_FAILURE(pressIsRefused(orderButton, QStringLiteral("credit order "), out));
+  ASSERT_NO_FATAL_FAILURE(pressIsRefused(form.order, QStringLiteral("credit order "), out));
   const QList<unsigned long> known = desktop.windowIds();
-  ASSERT_TRUE(desktop.click(quantityField));
+  ASSERT_TRUE(desktop.click(form.quantity));
   ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
   EXPECT_FALSE(desktop.waitForNewWindow(known, kQuietMs)) << qPrintable(desktop.describeWindows());
   EXPECT_EQ(lines(QStringLiteral("credit order "), out), 0) << qPrintable(host.output().mid(out));
 
   // A changed quantity is a new order: the form asks again.
-  ASSERT_TRUE(desktop.click(quantityField));
+  ASSERT_TRUE(desktop.click(form.quantity));
   ASSERT_TRUE(desktop.key(QStringLiteral("End")));
   ASSERT_TRUE(desktop.type(QStringLiteral("0")));
-  ASSERT_TRUE(desktop.click(orderButton));
+  ASSERT_TRUE(desktop.click(form.order));
   ASSERT_NO_FATAL_FAILURE(confirmationComes(QStringLiteral("^委托$")));
   EXPECT_EQ(lines(QStringLiteral("credit order "), out), 0);
   quit();

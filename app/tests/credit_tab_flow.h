@@ -139,6 +139,43 @@ class CreditTabFlow : public HostFlow, public ::testing::WithParamInterface<cons
                                      40);
   }
 
+  // Waits until the program's output from `from` on holds `text`.
+  bool outputSays(const QString& text, int from = 0, int timeoutMs = kReactMs) {
+    return orvex::testing::waitUntil([&] { return host.output().mid(from).contains(text); }, timeoutMs, 40);
+  }
+
+  // The 买入 page's fields and its order button, on the maximised frame.
+  struct BuyForm {
+    QPoint code, price, quantity, order;
+  };
+  static BuyForm buyForm(const VirtualDesktop::Window& frame) {
+    const QPoint at = tradeArea(frame).topLeft();
+    return {at + QPoint(297, 85), at + QPoint(360, 180), at + QPoint(360, 224), at + QPoint(368, 317)};
+  }
+  // "买入", the tree's first row and the tab's first page, then its form
+  // filled as a user does: the code (until its stock information came), the
+  // price, the quantity; the trade window still.
+  void fillBuyForm(const VirtualDesktop::Window& frame, const QString& code, const QString& price,
+                   const QString& quantity) {
+    const QRect trade = tradeArea(frame);
+    const BuyForm form = buyForm(frame);
+    ASSERT_TRUE(host.waitForLog(QStringLiteral("credit 2"), kReactMs, 0)) << qPrintable(host.log().right(3000));
+    ASSERT_TRUE(desktop.click(treeRow(frame, 0)));
+    desktop.waitForStill(pageArea(frame), 1500, kReactMs);
+    const int out = host.output().size();
+    ASSERT_TRUE(desktop.click(form.code));
+    ASSERT_TRUE(desktop.type(code));
+    ASSERT_TRUE(outputSays(QStringLiteral("stock info ") + code, out)) << qPrintable(host.output().right(2000));
+    desktop.waitForStill(trade, 800, kReactMs);
+    ASSERT_TRUE(desktop.click(form.price));
+    ASSERT_TRUE(desktop.key(QStringLiteral("ctrl+a")));
+    ASSERT_TRUE(desktop.type(price));
+    ASSERT_TRUE(desktop.click(form.quantity));
+    ASSERT_TRUE(desktop.key(QStringLiteral("ctrl+a")));
+    ASSERT_TRUE(desktop.type(quantity));
+    desktop.waitForStill(trade, 500, kReactMs);
+  }
+
   void quit() {
     const auto again = desktop.waitForWindow(mainFrameTitle(), kReactMs);
     ASSERT_TRUE(again);

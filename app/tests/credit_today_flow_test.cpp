@@ -23,10 +23,6 @@ class CreditTodayFlow : public credittest::CreditTabFlow {
  protected:
   // The cancel page's 全撤, from the page body's top left.
   static constexpr int kCancelAllX = 85, kCancelAllY = 47;
-
-  bool outputSays(const QString& line, int from = 0) {
-    return orvex::testing::waitUntil([&] { return host.output().mid(from).contains(line); }, kReactMs, 40);
-  }
 };
 
 TEST_F(CreditTodayFlow, CancelAllFromTheCreditTabAndTodaysOrdersListThemCancelled) {

@@ -33,9 +33,6 @@ class IdleLockFlow : public credittest::CreditTabFlow {
     settings.write("[DealSetup]\niWtPreConfirm=1\niCancleConfirm=1\niWtsucceedConfirm=1\n\n"
                    "[SystemConfig]\nisLockTime=1\n");
   }
-  bool outputSays(const QString& text, int from, int timeoutMs) {
-    return orvex::testing::waitUntil([&] { return host.output().mid(from).contains(text); }, timeoutMs, 40);
-  }
   // 交易还原 in the status bar, then the trade password.
   void unlock(const VirtualDesktop::Window& frame) {
     const QList<unsigned long> known = desktop.windowIds();
@@ -56,24 +53,9 @@ TEST_F(IdleLockFlow, TheLockTakesAnOpenOrderConfirmationAway) {
   auto frame = startInCreditTab();
   ASSERT_TRUE(frame);
   const QRect trade = tradeArea(*frame);
-  ASSERT_TRUE(host.waitForLog(QStringLiteral("credit 2"), kReactMs, 0)) << qPrintable(host.log().right(3000));
-  ASSERT_TRUE(desktop.click(treeRow(*frame, 0)));  // 买入
-  desktop.waitForStill(pageArea(*frame), 1500, kReactMs);
-  const QPoint at = trade.topLeft();
-  const QPoint codeField = at + QPoint(297, 85), priceField = at + QPoint(360, 180),
-               quantityField = at + QPoint(360, 224), orderButton = at + QPoint(368, 317);
-  int out = host.output().size();
-  ASSERT_TRUE(desktop.click(codeField));
-  ASSERT_TRUE(desktop.type(QStringLiteral("600000")));
-  ASSERT_TRUE(outputSays(QStringLiteral("stock info 600000"), out, kReactMs)) << qPrintable(host.output().right(2000));
-  desktop.waitForStill(trade, 800, kReactMs);
-  ASSERT_TRUE(desktop.click(priceField));
-  ASSERT_TRUE(desktop.key(QStringLiteral("ctrl+a")));
-  ASSERT_TRUE(desktop.type(QStringLiteral("10.25")));
-  ASSERT_TRUE(desktop.click(quantityField));
-  ASSERT_TRUE(desktop.key(QStringLiteral("ctrl+a")));
-  ASSERT_TRUE(desktop.type(QStringLiteral("200")));
-  desktop.waitForStill(trade, 500, kReactMs);
+  const QPoint orderButton = buyForm(*frame).order;
+  ASSERT_NO_FATAL_FAILURE(
+      fillBuyForm(*frame, QStringLiteral("600000"), QStringLiteral("10.25"), QStringLiteral("200")));
   ASSERT_TRUE(desktop.click(orderButton));
   const auto confirm = desktop.waitForWindow(QStringLiteral("^委托$"), kReactMs);
   ASSERT_TRUE(confirm) << qPrintable(desktop.describeWindows());
@@ -81,7 +63,7 @@ TEST_F(IdleLockFlow, TheLockTakesAnOpenOrderConfirmationAway) {
   desktop.saveScreenshot(QStringLiteral("e2e_idle_lock_asked"));
 
   // No input from here on: the minute runs out and the tree goes.
-  out = host.output().size();
+  int out = host.output().size();
   const QImage tree = desktop.waitForStill(treeArea(*frame), 300, kReactMs);
   ASSERT_TRUE(desktop.waitForChange(treeArea(*frame), tree, kLockMs)) << "the trade window locks";
   desktop.waitForStill(trade, 800, kReactMs);
