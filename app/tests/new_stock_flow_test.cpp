@@ -44,6 +44,37 @@ class NewStockFlow : public credittest::CreditTabFlow {
   int subscriptions(const QString& code) const {
     return host.output().count(QStringLiteral("ipo subscription %1 ").arg(code));
   }
+  // Logged in, the credit tab's "新股申购" with the first issue chosen.
+  void openPage(std::optional<VirtualDesktop::Window>& frame, QRect& page) {
+    ASSERT_TRUE(frame) << qPrintable(desktop.describeWindows()) << qPrintable(host.output().right(6000));
+    ASSERT_NO_FATAL_FAILURE(logIn(*frame));
+    ASSERT_NO_FATAL_FAILURE(openCreditTab(frame));
+    constexpr int kGroupRow = 6, kItem = 6;
+    EXPECT_TRUE(toggleGroup(*frame, kGroupRow));
+    const int mark = host.log().size();
+    ASSERT_TRUE(desktop.click(treeRow(*frame, kGroupRow + 1 + kItem)));
+    // Today's issues answered: the first issue's purchasable quantity is asked.
+    ASSERT_TRUE(host.waitForLog(QStringLiteral("CNewStock-OnReqCanBuy"), kReactMs, mark))
+        << qPrintable(host.log().mid(mark).right(4000));
+    page = pageBody(*frame);
+    desktop.waitForStill(page, 1000, kReactMs);
+  }
+  // Into the quantity box, `quantity` typed as a user would (none: the box
+  // as it stands), then Return twice (to the button, then the button): the
+  // confirmation over the frame, still.
+  std::optional<VirtualDesktop::Window> askToSubscribe(const VirtualDesktop::Window& frame, const QRect& page,
+                                                       const QString& quantity = QString()) {
+    if (!desktop.click(page.topLeft() + kQuantity)) return std::nullopt;
+    if (!quantity.isNull() && !(desktop.key(QStringLiteral("ctrl+a")) && desktop.type(quantity))) return std::nullopt;
+    if (!desktop.key(QStringLiteral("Return")) || !desktop.key(QStringLiteral("Return"))) return std::nullopt;
+    return dialogOver(frame);
+  }
+  void quitCleanly(const VirtualDesktop::Window& frame) {
+    ASSERT_TRUE(quitThroughQuestion(frame)) << qPrintable(desktop.describeWindows());
+    ASSERT_TRUE(host.waitForExit(kStartMs)) << qPrintable(host.output().right(8000));
+    EXPECT_EQ(host.exitCode(), 0) << qPrintable(host.output().right(8000));
+    EXPECT_FALSE(host.output().contains(QStringLiteral("AddressSanitizer"))) << qPrintable(host.output().right(8000));
+  }
 };
 
 }  // namespace
@@ -51,36 +82,19 @@ class NewStockFlow : public credittest::CreditTabFlow {
 TEST_P(NewStockFlow, AnIssueFromTheListIsSubscribedOnceAndTheResultTabsQuery) {
   chooseSkin(QString::fromLatin1(GetParam()));
   auto frame = startAsMakeRun();
-  ASSERT_TRUE(frame) << qPrintable(desktop.describeWindows()) << qPrintable(host.output().right(6000));
-  ASSERT_NO_FATAL_FAILURE(logIn(*frame));
-
   // The credit tab, its group "业务办理", the item "新股申购".
-  ASSERT_NO_FATAL_FAILURE(openCreditTab(frame));
-  constexpr int kGroupRow = 6, kItem = 6;
-  EXPECT_TRUE(toggleGroup(*frame, kGroupRow));
-  int mark = host.log().size();
-  ASSERT_TRUE(desktop.click(treeRow(*frame, kGroupRow + 1 + kItem)));
-  // Today's issues answered: the first issue's purchasable quantity is asked.
-  ASSERT_TRUE(host.waitForLog(QStringLiteral("CNewStock-OnReqCanBuy"), kReactMs, mark))
-      << qPrintable(host.log().mid(mark).right(4000));
-  const QRect page = pageBody(*frame);
-  desktop.waitForStill(page, 1000, kReactMs);
+  QRect page;
+  ASSERT_NO_FATAL_FAILURE(openPage(frame, page));
   desktop.saveScreenshot(shot("page"));
 
   // "申购" in the 操作 column of the second issue (the ChiNext issue).
-  mark = host.log().size();
+  int mark = host.log().size();
   ASSERT_TRUE(desktop.click(page.topLeft() + kSecondIssue));
   ASSERT_TRUE(host.waitForLog(QStringLiteral("CNewStock-OnReqCanBuy"), kReactMs, mark));
   desktop.waitForStill(page, 800, kReactMs);
   desktop.saveScreenshot(shot("chosen"));
-  // The quantity box: a quantity typed as a user would, then Return twice
-  // (to the button, then the button) brings the confirmation.
-  ASSERT_TRUE(desktop.click(page.topLeft() + kQuantity));
-  ASSERT_TRUE(desktop.key(QStringLiteral("ctrl+a")));
-  ASSERT_TRUE(desktop.type(QStringLiteral("1000")));
-  ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
-  ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
-  const auto confirm = dialogOver(*frame);
+  // The quantity box: a quantity typed brings the confirmation.
+  const auto confirm = askToSubscribe(*frame, page, QStringLiteral("1000"));
   ASSERT_TRUE(confirm) << qPrintable(desktop.describeWindows());
   desktop.saveScreenshot(shot("confirmation"), confirm->geometry);
   EXPECT_EQ(subscriptions("301101"), 0) << "nothing sent while the confirmation is open";
@@ -155,10 +169,7 @@ TEST_P(NewStockFlow, AnIssueFromTheListIsSubscribedOnceAndTheResultTabsQuery) {
   ASSERT_TRUE(desktop.key(QStringLiteral("alt+F4")));
   ASSERT_TRUE(desktop.waitForWindowGone(help->id, kReactMs)) << qPrintable(desktop.describeWindows());
 
-  ASSERT_TRUE(quitThroughQuestion(*frame)) << qPrintable(desktop.describeWindows());
-  ASSERT_TRUE(host.waitForExit(kStartMs)) << qPrintable(host.output().right(8000));
-  EXPECT_EQ(host.exitCode(), 0) << qPrintable(host.output().right(8000));
-  EXPECT_FALSE(host.output().contains(QStringLiteral("AddressSanitizer"))) << qPrintable(host.output().right(8000));
+  ASSERT_NO_FATAL_FAILURE(quitCleanly(*frame));
   EXPECT_FALSE(host.output().contains(QStringLiteral("runtime error"))) << qPrintable(host.output().right(8000));
 }
 
@@ -167,29 +178,7 @@ INSTANTIATE_TEST_SUITE_P(Skins, NewStockFlow, ::testing::Values("dark", "light")
 namespace {
 
 // In the shipped skin only.
-class NewStockPageFlow : public NewStockFlow {
- protected:
-  // Logged in, the credit tab's "新股申购" with the first issue chosen.
-  void openPage(std::optional<VirtualDesktop::Window>& frame, QRect& page) {
-    ASSERT_TRUE(frame) << qPrintable(desktop.describeWindows()) << qPrintable(host.output().right(6000));
-    ASSERT_NO_FATAL_FAILURE(logIn(*frame));
-    ASSERT_NO_FATAL_FAILURE(openCreditTab(frame));
-    constexpr int kGroupRow = 6, kItem = 6;
-    EXPECT_TRUE(toggleGroup(*frame, kGroupRow));
-    const int mark = host.log().size();
-    ASSERT_TRUE(desktop.click(treeRow(*frame, kGroupRow + 1 + kItem)));
-    ASSERT_TRUE(host.waitForLog(QStringLiteral("CNewStock-OnReqCanBuy"), kReactMs, mark))
-        << qPrintable(host.log().mid(mark).right(4000));
-    page = pageBody(*frame);
-    desktop.waitForStill(page, 1000, kReactMs);
-  }
-  void quitCleanly(const VirtualDesktop::Window& frame) {
-    ASSERT_TRUE(quitThroughQuestion(frame)) << qPrintable(desktop.describeWindows());
-    ASSERT_TRUE(host.waitForExit(kStartMs)) << qPrintable(host.output().right(8000));
-    EXPECT_EQ(host.exitCode(), 0) << qPrintable(host.output().right(8000));
-    EXPECT_FALSE(host.output().contains(QStringLiteral("AddressSanitizer"))) << qPrintable(host.output().right(8000));
-  }
-};
+class NewStockPageFlow : public NewStockFlow {};
 
 }  // namespace
 
@@ -199,12 +188,7 @@ TEST_F(NewStockPageFlow, QuittingRightAfterASubscriptionEndsCleanly) {
   auto frame = startAsMakeRun();
   QRect page;
   ASSERT_NO_FATAL_FAILURE(openPage(frame, page));
-  ASSERT_TRUE(desktop.click(page.topLeft() + kQuantity));
-  ASSERT_TRUE(desktop.key(QStringLiteral("ctrl+a")));
-  ASSERT_TRUE(desktop.type(QStringLiteral("1000")));
-  ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
-  ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
-  const auto confirm = dialogOver(*frame);
+  const auto confirm = askToSubscribe(*frame, page, QStringLiteral("1000"));
   ASSERT_TRUE(confirm) << qPrintable(desktop.describeWindows());
   ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
   const auto answer = dialogOver(*frame);
@@ -236,10 +220,7 @@ TEST_F(NewStockPageFlow, AQuantityTheBoxNoLongerShowsIsNotSubscribed) {
   desktop.waitForStill(page, 1000, kReactMs);
   desktop.saveScreenshot(QStringLiteral("e2e_new_stock_quantity_refused"));
   // Into the (empty) box, Return to the button, Return on it.
-  ASSERT_TRUE(desktop.click(page.topLeft() + kQuantity));
-  ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
-  ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
-  const auto confirm = dialogOver(*frame);
+  const auto confirm = askToSubscribe(*frame, page);
   ASSERT_TRUE(confirm) << qPrintable(desktop.describeWindows());
   desktop.saveScreenshot(QStringLiteral("e2e_new_stock_quantity_confirmation"), confirm->geometry);
   mark = host.log().size();
