@@ -149,6 +149,16 @@ private:
     std::vector<double> m_copy, m_cutOut, m_sink;
 };
 
+// The last stretches from bar s to count as TailRows lays them out,
+// slid by slide(rows), the cut stretch's values then in the series.
+template <class Slide>
+void slideTail(const double* x, double* y, int s, int stretch, int n, int count, Slide&& slide)
+{
+    TailRows tail(x, y, s, stretch, n, count);
+    slide(tail.rows());
+    tail.finish();
+}
+
 // Bars [from, to) of the rows in order, four of every lane read and
 // written at a time: bar(entering, leaving, t) gives bar t's results.
 template <class Bar>

@@ -180,9 +180,7 @@ int meanRun(double* y, const double* x, int n, int runStart, int count)
         // Two to four stretches left, the last one cut by the end.
         if (s > count - group && count - s > stretch && firstInvalid(x, valid, count) == count) {
             valid = count;
-            TailRows tail(x, y, s, stretch, n, count);
-            meanLanes(tail.rows(), n);
-            tail.finish();
+            slideTail(x, y, s, stretch, n, count, [n](const LaneRows& rows) { meanLanes(rows, n); });
             s = count;
         }
     }

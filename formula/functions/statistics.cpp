@@ -456,9 +456,8 @@ void groupInLanes([[maybe_unused]] const double* x, [[maybe_unused]] double* y, 
         if (count < 0) {
             spreadLanes<Lanes<Stat>::kind>(LaneRows(x, y, from, stretchOf(m), m), m, n);
         } else {
-            TailRows tail(x, y, from, stretchOf(m), m, count);
-            spreadLanes<Lanes<Stat>::kind>(tail.rows(), m, n);
-            tail.finish();
+            slideTail(x, y, from, stretchOf(m), m, count,
+                      [m, &n](const LaneRows& rows) { spreadLanes<Lanes<Stat>::kind>(rows, m, n); });
         }
     }
 #endif
@@ -508,8 +507,9 @@ void wholeSeries(const Frame& f, double* y, const double* x, const double* n)
                 break;
             groupInLanes<Stat>(x, y, s, m, length);
         }
-        // Two to four stretches left, the last one cut by the end.
-        if (lanes && !gaps && f.count - s < group && f.count - s > stretch) {
+        // Fewer than a group left without gaps: two to four stretches, the
+        // last one cut by the end.
+        if (lanes && !gaps && f.count - s > stretch) {
             if (!(gaps = !validTo(f.count))) {
                 groupInLanes<Stat>(x, y, s, m, length, f.count);
                 s = f.count;
