@@ -38,8 +38,10 @@ void CReportGrid::FillCurrentPage(bool full) {
     RowData_t& data = m_rowData[stock.nkey];
     if (!full) {
       CurrStockDataEx quote{};
-      if (!comm || !comm->GetCurrStockDataEx(stock.nkey, quote) || IsSameQuote(data.quote, quote, true))
+      if (!comm || !comm->GetCurrStockDataEx(stock.nkey, quote) || IsSameQuote(data.quote, quote, true)) {
+        fillFormulaCells(row, row + 1);
         continue;
+      }
       data.quote = quote;
     }
     FillOneRow(stock, row, data);

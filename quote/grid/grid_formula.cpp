@@ -362,19 +362,17 @@ void CReportGrid::storeValues(ComputedValues& values, bool wait) {
 
 void CReportGrid::refreshFormulaCells() {
   m_zbRefreshPosted = false;
-  const int first = GetFirstVisibleRow();
-  const int end = std::min(int(m_rows.size()), first + m_pageRows);
-  for (int row = first; row < end; ++row) {
-    const tagCodeWithMultiNames& stock = m_rows[row];
-    RowData_t& data = m_rowData[stock.nkey];
-    for (auto key = m_zbKeys.cbegin(); key != m_zbKeys.cend(); ++key)
-      data.cells.insert(cellKey(key.key()), FillCellData(stock, row, data, key.key()));
-  }
+  fillFormulaCells(GetFirstVisibleRow(), GetFirstVisibleRow() + m_pageRows);
   host()->update();
 }
 
-void CReportGrid::refillMovedFormulaCells() {
-  for (int row = 0; row < m_rows.size(); ++row) {
+void CReportGrid::refillMovedFormulaCells() { fillFormulaCells(0, m_rows.size()); }
+
+void CReportGrid::fillFormulaCells(int first, int end) {
+  if (m_zbKeys.isEmpty())
+    return;
+  end = std::min(int(m_rows.size()), end);
+  for (int row = std::max(0, first); row < end; ++row) {
     const tagCodeWithMultiNames& stock = m_rows[row];
     RowData_t& data = m_rowData[stock.nkey];
     for (auto key = m_zbKeys.cbegin(); key != m_zbKeys.cend(); ++key)

@@ -625,6 +625,10 @@ class ORVEX_EXPORT CReportGrid : public CStockPanel {
   // GUI thread: every row's formula cells, once the formula columns moved
   // to other display positions (their cells are kept by position).
   void refillMovedFormulaCells();
+  // GUI thread: the formula cells of rows [first, end) from the stored
+  // values; rows scrolled or sorted to, and rows whose quote stayed, have
+  // only these to catch up with values computed meanwhile.
+  void fillFormulaCells(int first, int end);
   void startWorkers();
   // Moves keys, parameters, results and the sort column from display
   // position p to newPosition(p) (-1: the column went).

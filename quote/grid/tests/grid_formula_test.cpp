@@ -230,6 +230,31 @@ TEST_F(FormulaTest, ComputedValuesReachTheDrawnRowsByThemselves) {
   for (int r = 0; r < rows.size(); ++r) EXPECT_NE(drawn(r), "--") << r;
 }
 
+// A page of one row: the rows below it get their values while hidden, and a
+// column inserted in front of a formula column moves its cells. Scrolled
+// to, every row shows its own values at once, before any quote answers.
+TEST_F(FormulaTest, RowsScrolledToShowTheValuesComputedWhileTheyWereHidden) {
+  show({0, 1, 6, 9});
+  for (int h = 20; h < 200 && panel->m_pageRows != 1; ++h)
+    panel->setRect(QRectF(0, 0, 800, h));
+  ASSERT_EQ(panel->m_pageRows, 1);
+  ASSERT_TRUE(panel->AddZbColumn(formula("MA"), 2, false, PERIOD_DAY, 0, "MA5"));
+  ASSERT_TRUE(allIn(rows.size()));
+  ASSERT_TRUE(panel->AddZbColumn(formula("KDJ"), 2, false, PERIOD_DAY, 0, "K"));
+  ASSERT_TRUE(allIn(2 * rows.size()));
+  const QStringList k = columnTexts(2), ma = columnTexts(3);
+  ASSERT_NE(k, ma);
+  auto drawn = [&](int r, int column) { return panel->GetRowLine(r).split(',').value(column); };
+  ASSERT_TRUE(waitUntil([&] { return drawn(0, 2) == k[0] && drawn(0, 3) == ma[0]; }, 20000));
+  panel->m_requestTimer->stop();  // no quote tick refills the page meanwhile
+  for (int r = 1; r < rows.size(); ++r) {
+    panel->OnLineDown(1);
+    ASSERT_EQ(panel->GetFirstVisibleRow(), r);
+    EXPECT_EQ(drawn(r, 2).toStdString(), k[r].toStdString()) << "row " << r;
+    EXPECT_EQ(drawn(r, 3).toStdString(), ma[r].toStdString()) << "row " << r;
+  }
+}
+
 TEST_F(FormulaTest, ColumnsKeepTheirValuesThroughInsertsDeletesAndExchanges) {
   show({0, 1, 6, 9, 14}, 9);
   ASSERT_TRUE(panel->AddZbColumn(formula("MA"), 2, false, PERIOD_DAY, 0, "MA5"));
