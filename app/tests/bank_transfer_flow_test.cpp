@@ -28,6 +28,8 @@ const QPoint kToBankTab(175, 54);
 const QPoint kToBankAmount(183, 183);
 const QPoint kFundPassword(183, 212);
 const QPoint kToBankButton(182, 270);
+// 查询 beside the bank balance.
+const QPoint kBalanceQuery(294, 215);
 
 // The last "credit funds <balance>" line of the gateway.
 QString lastFunds(const QString& output) {
@@ -43,16 +45,23 @@ class BankTransferFlow : public credittest::CreditTabFlow {
  protected:
   // On the credit tab: 银证转账 open on its 券商转银行 form, 50.00 and the
   // fund password typed; the page's corner.
-  std::optional<QPoint> fillToBank(const VirtualDesktop::Window& frame) {
+  // On the credit tab: 银证转账 open, its funds shown; the page's corner.
+  std::optional<QPoint> openTransferPage(const VirtualDesktop::Window& frame) {
     EXPECT_TRUE(toggleGroup(frame, kServiceGroupRow)) << "the group opens";
     const int mark = host.output().size();
     EXPECT_TRUE(desktop.click(treeRow(frame, kTransferRow)));
     EXPECT_TRUE(orvex::testing::waitUntil([&] { return host.output().mid(mark).contains("credit funds"); },
                                           kReactMs, 40))
         << "the page asks for the funds" << qPrintable(host.output().mid(mark));
+    desktop.waitForStill(tradeArea(frame), 1000, kReactMs);
+    if (HasFailure()) return std::nullopt;
+    return fromLeft(frame, kPageCorner.x(), kPageCorner.y());
+  }
+  std::optional<QPoint> fillToBank(const VirtualDesktop::Window& frame) {
+    const auto opened = openTransferPage(frame);
+    if (!opened) return std::nullopt;
+    const QPoint corner = *opened;
     const QRect trade = tradeArea(frame);
-    desktop.waitForStill(trade, 1000, kReactMs);
-    const QPoint corner = fromLeft(frame, kPageCorner.x(), kPageCorner.y());
     const QImage before = desktop.grab(trade);
     EXPECT_TRUE(desktop.click(corner + kToBankTab));
     EXPECT_TRUE(desktop.waitForChange(trade, before, kReactMs)) << "the 券商转银行 form";
@@ -69,6 +78,15 @@ class BankTransferFlow : public credittest::CreditTabFlow {
     EXPECT_TRUE(quitThroughQuestion(frame)) << qPrintable(desktop.describeWindows());
     EXPECT_TRUE(host.waitForExit(kStartMs)) << qPrintable(host.output().right(4000));
     EXPECT_EQ(host.exitCode(), 0) << qPrintable(host.output().right(8000));
+  }
+  // The same, and nothing the sanitizers or a crash would have printed.
+  void quitCleanly(const VirtualDesktop::Window& frame) {
+    ASSERT_TRUE(quitThroughQuestion(frame)) << qPrintable(desktop.describeWindows());
+    ASSERT_TRUE(host.waitForExit(kStartMs)) << qPrintable(host.output().right(8000));
+    EXPECT_EQ(host.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(host.exitCode(), 0) << qPrintable(host.output().right(8000));
+    for (const char* sign : {"AddressSanitizer", "runtime error", "Segmentation fault", "Aborted"})
+      EXPECT_FALSE(host.output().contains(QLatin1String(sign))) << sign << qPrintable(host.output().right(8000));
   }
 };
 
@@ -208,4 +226,23 @@ TEST_F(BankTransferFlow, WithoutTheEncoderATransferToTheBankIsRefusedBeforeSendi
   ASSERT_TRUE(desktop.waitForWindowGone(refused->id, kReactMs));
   EXPECT_FALSE(host.output().mid(mark).contains(QStringLiteral("bank transfer"))) << qPrintable(host.output().mid(mark));
   quit(*frame);
+}
+
+// The bank's balance asked for, and the program quit at once, while the
+// page waits to read it: the program ends cleanly, the balance unread.
+TEST_F(BankTransferFlow, QuittingWhileTheBankBalanceIsAwaitedEndsCleanly) {
+  auto frame = startInCreditTab();
+  ASSERT_TRUE(frame);
+  const auto corner = openTransferPage(*frame);
+  ASSERT_TRUE(corner);
+  const int logged = host.log().size();
+  ASSERT_TRUE(desktop.click(*corner + kBalanceQuery));
+  ASSERT_TRUE(host.waitForLog(QStringLiteral("CBankTransfer-on_queryAvlBtn_clicked"), kReactMs, logged))
+      << qPrintable(host.log().mid(logged).right(3000));
+  // The loopback gateway answers the bank's step at once.
+  desktop.waitForStill(tradeArea(*frame), 500, kReactMs);
+  desktop.saveScreenshot(QStringLiteral("e2e_bank_transfer_balance_asked"), tradeArea(*frame));
+  ASSERT_NO_FATAL_FAILURE(quitCleanly(*frame));
+  EXPECT_FALSE(host.log().mid(logged).contains(QStringLiteral("CBankTransfer-OnReqFundBal")))
+      << "the program quit after the page read the balance, not before";
 }

@@ -185,6 +185,8 @@ class CBankTransfer : public CZoTradePage {
   void answerTransfer(const QelmTrade::IResponse* rsp, CSendGuard* guard, const QList<QLineEdit*>& clear,
                       const char* handler);
   void stageTransferRow(ComDataModel* model, const QelmTrade::IResponse* rsp, int row, bool today);
+  // OnReqFundBal with `sno` after the bank's delay, on a timer of the page's.
+  void readBalanceLater(const QString& sno);
 
   Ui_CBankTransfer ui;
   QMap<QString, QString> m_bankNameToCode;

@@ -268,7 +268,7 @@ void CBankTransfer::on_queryAvlBtn_clicked() {
 void CBankTransfer::OnRspSendQueryBal(const QelmTrade::IResponse* rsp) {
   if (rsp->success()) {
     const QString sno = rsp->GetArraySize() > 0 ? field(rsp, 0, "sno") : QString();
-    QTimer::singleShot(credit::creditSettings().bankBalanceDelayMs, this, [this, sno] { OnReqFundBal(sno); });
+    readBalanceLater(sno);
     return;
   }
   ui.queryBtn->setEnabled(true);
@@ -280,6 +280,18 @@ void CBankTransfer::OnRspSendQueryBal(const QelmTrade::IResponse* rsp) {
     box(tr("提示"), tr("'抱歉，该银行不支持查询银行资金余额！"));
   else
     box(tr("提示"), text);
+}
+
+void CBankTransfer::readBalanceLater(const QString& sno) {
+  // A timer of the page's goes with the page, before the module's code goes
+  // at shutdown; a pending single shot would outlive both.
+  auto* timer = new QTimer(this);
+  timer->setSingleShot(true);
+  connect(timer, &QTimer::timeout, this, [this, timer, sno] {
+    timer->deleteLater();
+    OnReqFundBal(sno);
+  });
+  timer->start(credit::creditSettings().bankBalanceDelayMs);
 }
 
 void CBankTransfer::OnReqFundBal(const QString& sno) {
