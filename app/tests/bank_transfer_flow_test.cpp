@@ -28,8 +28,11 @@ const QPoint kToBankTab(175, 54);
 const QPoint kToBankAmount(183, 183);
 const QPoint kFundPassword(183, 212);
 const QPoint kToBankButton(182, 270);
-// 查询 beside the bank balance.
+// 查询 beside the bank balance, the history's item, and the result count
+// right of the items.
 const QPoint kBalanceQuery(294, 215);
+const QPoint kHistoryItem(600, 17);
+const QRect kResultLabel(690, 5, 300, 28);
 
 // The last "credit funds <balance>" line of the gateway.
 QString lastFunds(const QString& output) {
@@ -88,6 +91,8 @@ class BankTransferFlow : public credittest::CreditTabFlow {
     for (const char* sign : {"AddressSanitizer", "runtime error", "Segmentation fault", "Aborted"})
       EXPECT_FALSE(host.output().contains(QLatin1String(sign))) << sign << qPrintable(host.output().right(8000));
   }
+  // How many of the history's pages were asked for.
+  int historyAsked() const { return host.log().count(QStringLiteral("CBankTransfer-OnReqBankTransfer")); }
 };
 
 }  // namespace
@@ -245,4 +250,65 @@ TEST_F(BankTransferFlow, QuittingWhileTheBankBalanceIsAwaitedEndsCleanly) {
   ASSERT_NO_FATAL_FAILURE(quitCleanly(*frame));
   EXPECT_FALSE(host.log().mid(logged).contains(QStringLiteral("CBankTransfer-OnReqFundBal")))
       << "the program quit after the page read the balance, not before";
+}
+
+// The history answers late, after the user went on to today's transfers:
+// the count under today's tab stays today's; the history's tab, chosen
+// again, tells the history's. The default range, a month back from
+// today, is asked in two windows; the second is asked once the first is
+// answered, and answered the gateway's delay later.
+TEST_F(BankTransferFlow, ALateHistoryAnswerLeavesTheCountOfTheTabShown) {
+  constexpr int kHistoryDelayMs = 4000;
+  host.setEnvironment(QStringLiteral("ORVEX_GATEWAY_FUNC_DELAY"), QStringLiteral("410609=%1").arg(kHistoryDelayMs));
+  auto frame = startInCreditTab();
+  ASSERT_TRUE(frame);
+  const auto corner = openTransferPage(*frame);
+  ASSERT_TRUE(corner);
+  const QRect trade = tradeArea(*frame);
+  const QRect label = kResultLabel.translated(*corner);
+  const QImage fundCount = desktop.grab(label);
+
+  // 银证转账查询: its first window is out, held back by the gateway.
+  ASSERT_TRUE(desktop.click(*corner + kHistoryItem));
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return historyAsked() == 1; }, kReactMs, 40))
+      << qPrintable(host.log().right(3000));
+  const QImage loading = desktop.waitForStill(label, 300, kReactMs);
+  // 当日转账查询, answered at once.
+  int mark = host.output().size();
+  ASSERT_TRUE(desktop.click(*corner + kTodayItem));
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return host.output().mid(mark).contains("today transfers 0"); },
+                                        kReactMs, 40))
+      << qPrintable(host.output().mid(mark));
+  ASSERT_TRUE(desktop.waitForChange(label, loading, kReactMs)) << "today's count";
+  const QImage todayCount = desktop.waitForStill(label, 500, kReactMs);
+  EXPECT_FALSE(todayCount == fundCount);
+  desktop.saveScreenshot(QStringLiteral("e2e_bank_transfer_today_before_history"), trade);
+  ASSERT_EQ(historyAsked(), 1) << "the history answered before today's transfers were shown";
+
+  // The first window's answer comes while today's tab shows, then the
+  // second's.
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return historyAsked() == 2; }, kStartMs, 40))
+      << qPrintable(host.log().right(3000));
+  EXPECT_TRUE(desktop.waitForStill(label, 500, kReactMs) == todayCount) << "today's tab tells today's count";
+  desktop.waitForStill(label, kHistoryDelayMs + 1500, kStartMs);
+  desktop.saveScreenshot(QStringLiteral("e2e_bank_transfer_today_after_history"), trade);
+  EXPECT_TRUE(desktop.grab(label) == todayCount) << "today's tab tells today's count, after the history's";
+  EXPECT_EQ(historyAsked(), 2);
+
+  // 银证转账查询 again: asked again, its count once answered.
+  ASSERT_TRUE(desktop.click(*corner + kHistoryItem));
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return historyAsked() == 4; }, kStartMs, 40))
+      << qPrintable(host.log().right(3000));
+  const QImage historyCount = desktop.waitForStill(label, kHistoryDelayMs + 1500, kStartMs);
+  desktop.saveScreenshot(QStringLiteral("e2e_bank_transfer_history_count"), trade);
+  EXPECT_FALSE(historyCount == todayCount);
+  EXPECT_FALSE(historyCount == loading);
+  // 资金查询: the funds' count again.
+  mark = host.output().size();
+  ASSERT_TRUE(desktop.click(*corner + kFundItem));
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return host.output().mid(mark).contains("credit funds"); }, kReactMs,
+                                        40));
+  desktop.waitForStill(trade, 800, kReactMs);
+  EXPECT_TRUE(desktop.grab(label) == fundCount) << "the funds' count";
+  quit(*frame);
 }

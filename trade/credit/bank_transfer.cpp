@@ -102,6 +102,7 @@ void CBankTransfer::InitValue() {
   m_fundQueryIdle = true;
   m_todayQueryIdle = true;
   m_bankQueryIdle = true;
+  for (QString& text : m_resultTexts) text = tr("查询结果");
 }
 
 void CBankTransfer::InitWidget() {
@@ -276,6 +277,7 @@ void CBankTransfer::switchClicked(int index) { ui.tabWidget_transfer->setCurrent
 
 void CBankTransfer::ChangeTabWidgetIndex(int index) {
   ui.tabWidget_query->setCurrentIndex(index);
+  if (index >= FundPage && index <= HistoryPage) ui.label_result->setText(m_resultTexts[index]);
   if (index == 0)
     OnReqMoneyInfo();
   else if (index == 1)

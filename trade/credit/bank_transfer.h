@@ -142,10 +142,15 @@ class CBankTransfer : public CZoTradePage {
   void OnReqBankTransfer();
   void BankQueryNextMonth();
   void OnRspBankTransfer(const QelmTrade::IResponse* rsp);
-  void SetResultLoading();
+  // The result pages of tabWidget_query, in their order.
+  enum QueryPage { FundPage = 0, TodayPage = 1, HistoryPage = 2 };
+  // The status texts of the result pages: each page keeps its own, and
+  // label_result tells that of the page shown.
+  void SetResultLoading(QueryPage page);
   void SetFundResultNum(int n);
   void SetTodayResultNum(int n);
   void SetBankResultNum(int n);
+  QString resultText(QueryPage page) const { return m_resultTexts[page]; }
 
   // For tests and hosts: the form and what the page holds.
   const Ui_CBankTransfer& form() const { return ui; }
@@ -187,6 +192,8 @@ class CBankTransfer : public CZoTradePage {
   void stageTransferRow(ComDataModel* model, const QelmTrade::IResponse* rsp, int row, bool today);
   // OnReqFundBal with `sno` after the bank's delay, on a timer of the page's.
   void readBalanceLater(const QString& sno);
+  // `text` becomes the page's status text, shown when the page is.
+  void showResult(QueryPage page, const QString& text);
 
   Ui_CBankTransfer ui;
   QMap<QString, QString> m_bankNameToCode;
@@ -203,6 +210,7 @@ class CBankTransfer : public CZoTradePage {
   bool m_fundQueryIdle = true;
   bool m_todayQueryIdle = true;
   bool m_bankQueryIdle = true;
+  QString m_resultTexts[3];
   KeyBord* m_keyBord = nullptr;
   ComDataModel* m_fundModel = nullptr;
   ComDataModel* m_todayModel = nullptr;

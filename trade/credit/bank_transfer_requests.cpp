@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTimer>
 
 #include "common/controls/switch_ex.h"
@@ -60,20 +61,26 @@ void CBankTransfer::logAnswer(const char* handler, const QelmTrade::IResponse* r
   qDebug().noquote() << QLatin1String(handler) << rsp->sfuncid() << errorText(rsp) << rsp->syn();
 }
 
-void CBankTransfer::SetResultLoading() { ui.label_result->setText(tr("数据加载中...")); }
+void CBankTransfer::showResult(QueryPage page, const QString& text) {
+  m_resultTexts[page] = text;
+  // A late answer of a page not shown waits for its page.
+  if (ui.tabWidget_query->currentIndex() == page) ui.label_result->setText(text);
+}
 
-void CBankTransfer::SetFundResultNum(int n) { ui.label_result->setText(tr("查询结果：共「%1」 笔记录。").arg(n)); }
+void CBankTransfer::SetResultLoading(QueryPage page) { showResult(page, tr("数据加载中...")); }
 
-void CBankTransfer::SetTodayResultNum(int n) { ui.label_result->setText(tr("查询结果：共 「%1」笔记录。").arg(n)); }
+void CBankTransfer::SetFundResultNum(int n) { showResult(FundPage, tr("查询结果：共「%1」 笔记录。").arg(n)); }
 
-void CBankTransfer::SetBankResultNum(int n) { ui.label_result->setText(tr("查询结果：共 「%1」 笔记录。").arg(n)); }
+void CBankTransfer::SetTodayResultNum(int n) { showResult(TodayPage, tr("查询结果：共 「%1」笔记录。").arg(n)); }
+
+void CBankTransfer::SetBankResultNum(int n) { showResult(HistoryPage, tr("查询结果：共 「%1」 笔记录。").arg(n)); }
 
 // Fund list and bank list.
 
 void CBankTransfer::OnReqMoneyInfo() {
   const QString fundId = creditFundId();
   if (!m_pTrade || !m_pSession || !m_fundQueryIdle || fundId.isEmpty()) return;
-  SetResultLoading();
+  SetResultLoading(FundPage);
   m_fundQueryIdle = false;
   if (send("420530", 2, {{"fundid", fundId}, {"moneytype", QStringLiteral("0")}}, &CBankTransfer::OnRspMoneyInfo,
            "OnReqMoneyInfo"))
@@ -104,7 +111,7 @@ void CBankTransfer::OnRspMoneyInfo(const QelmTrade::IResponse* rsp) {
   m_fundQueryIdle = true;
   logAnswer("CBankTransfer::OnRspMoneyInfo ", rsp);
   if (!rsp->success()) {
-    ui.label_result->setText(errorText(rsp));
+    showResult(FundPage, errorText(rsp));
     return;
   }
   if (!m_fundModel) return;
@@ -324,7 +331,7 @@ void CBankTransfer::OnRspQueryAvl(const QelmTrade::IResponse* rsp) {
 void CBankTransfer::OnReqTodayTransfer() {
   const QString fundId = creditFundId();
   if (!m_pTrade || !m_pSession || !m_todayQueryIdle || fundId.isEmpty()) return;
-  SetResultLoading();
+  SetResultLoading(TodayPage);
   m_todayQueryIdle = false;
   if (send("410608", 2, {{"fundid", fundId}, {"moneytype", QString()}, {"sno", QString()}},
            &CBankTransfer::OnRspTodayTransfer, "OnReqTodayTransfer"))
@@ -359,7 +366,7 @@ void CBankTransfer::OnRspTodayTransfer(const QelmTrade::IResponse* rsp) {
   m_todayQueryIdle = true;
   logAnswer("BankTransfer::SlotDayTransferInquiry ", rsp);
   if (!rsp->success()) {
-    ui.label_result->setText(errorText(rsp));
+    showResult(TodayPage, errorText(rsp));
     return;
   }
   if (!m_todayModel) return;
@@ -372,7 +379,7 @@ void CBankTransfer::OnRspTodayTransfer(const QelmTrade::IResponse* rsp) {
 
 void CBankTransfer::OnclickedBankBtn() {
   if (!m_bankQueryIdle) return;
-  SetResultLoading();
+  SetResultLoading(HistoryPage);
   const QDateTime start = ui.dateEdit_bank_start->dateTime();
   const QDateTime end = ui.dateEdit_bank_end->dateTime();
   if (end < start) {
@@ -415,7 +422,7 @@ void CBankTransfer::OnRspBankTransfer(const QelmTrade::IResponse* rsp) {
   if (!rsp->success()) {
     // The rows so far are shown.
     if (m_bankPublisher.pending()) m_bankPublisher.flush();
-    ui.label_result->setText(errorText(rsp));
+    showResult(HistoryPage, errorText(rsp));
     return;
   }
   if (!m_bankModel) return;

@@ -624,6 +624,67 @@ TEST_F(TransferPage, FailedQueriesShowTheirTextAndKeepTheRows) {
   EXPECT_EQ(sent("410609"), 2) << "the flag came back after the refusal";
 }
 
+// Each result page keeps its own status text and label_result tells the
+// shown page's: a late answer of a page not shown changes only its page's
+// text, which shows when that page is chosen again.
+TEST_F(TransferPage, TheResultTextIsThatOfThePageShown) {
+  openStandard();
+  QLabel* label = ui().label_result;
+  ASSERT_EQ(label->text(), QStringLiteral("查询结果：共「2」 笔记录。"));
+  // The history is held back; today's transfers answer meanwhile.
+  trade.setDelivery("410609", ScriptedTrade::Delivery::Held);
+  trade.answer("410609", ScriptedTrade::generated(3, [](int i) { return QJsonObject{{"sno", QString::number(i)}}; }));
+  ui().dateEdit_bank_start->setDate(QDate(2024, 3, 1));
+  ui().dateEdit_bank_end->setDate(QDate(2024, 3, 5));
+  page->ChangeTabWidgetIndex(CBankTransfer::HistoryPage);
+  EXPECT_EQ(label->text(), "数据加载中...");
+  trade.answer("410608", ScriptedTrade::rows({QJsonObject{{"sno", "1"}}}));
+  int before = trade.answered();
+  page->ChangeTabWidgetIndex(CBankTransfer::TodayPage);
+  ASSERT_TRUE(trade.waitForAnswers(before + 1));
+  const QString todayCount = QStringLiteral("查询结果：共 「1」笔记录。");
+  EXPECT_EQ(label->text(), todayCount);
+  before = trade.answered();
+  ASSERT_EQ(trade.releaseHeld(), 1);
+  ASSERT_TRUE(trade.waitForAnswers(before + 1));
+  EXPECT_EQ(page->bankModel()->rowCount(), 3) << "the late answer fills its grid";
+  EXPECT_EQ(label->text(), todayCount) << "and leaves the count of the page shown";
+  EXPECT_EQ(page->resultText(CBankTransfer::HistoryPage), QStringLiteral("查询结果：共 「3」 笔记录。"));
+
+  // A failed answer of a page not shown: its text waits for its page too.
+  trade.answer("410609", ScriptedTrade::error(-1, "查询失败"));
+  page->ChangeTabWidgetIndex(CBankTransfer::HistoryPage);
+  EXPECT_EQ(label->text(), "数据加载中...");
+  trade.setDelivery("410608", ScriptedTrade::Delivery::Held);
+  page->ChangeTabWidgetIndex(CBankTransfer::TodayPage);
+  EXPECT_EQ(label->text(), "数据加载中...");
+  before = trade.answered();
+  ASSERT_EQ(trade.releaseHeld(), 2);
+  ASSERT_TRUE(trade.waitForAnswers(before + 2));
+  EXPECT_EQ(label->text(), todayCount);
+  EXPECT_EQ(page->resultText(CBankTransfer::HistoryPage), "查询失败");
+
+  // A page whose query is still out, chosen again, sends nothing and shows
+  // its own loading text, not the count of the page shown before.
+  page->ChangeTabWidgetIndex(CBankTransfer::TodayPage);
+  trade.answer("420530", ScriptedTrade::error(-1, "系统忙"));
+  before = trade.answered();
+  page->ChangeTabWidgetIndex(CBankTransfer::FundPage);
+  ASSERT_TRUE(trade.waitForAnswers(before + 1));
+  EXPECT_EQ(label->text(), "系统忙");
+  const int todaySent = sent("410608");
+  page->ChangeTabWidgetIndex(CBankTransfer::TodayPage);
+  EXPECT_EQ(sent("410608"), todaySent);
+  EXPECT_EQ(label->text(), "数据加载中...");
+  before = trade.answered();
+  page->ChangeTabWidgetIndex(CBankTransfer::FundPage);
+  EXPECT_EQ(label->text(), "数据加载中...") << "the fund list asked again";
+  ASSERT_EQ(trade.releaseHeld(), 1);
+  ASSERT_TRUE(trade.waitForAnswers(before + 2));
+  EXPECT_EQ(label->text(), "系统忙");
+  EXPECT_EQ(page->resultText(CBankTransfer::TodayPage), todayCount);
+}
+
 // History windows from 20 January to 10 March, with the leap-day rule.
 class TransferHistory : public TransferPage, public ::testing::WithParamInterface<std::pair<int, QString>> {};
 
