@@ -31,7 +31,7 @@ QStringList CommonDateQueryModel::splitDate(QString start, QString end) {
   const QDate first = QDate::fromString(start, kDay);
   const QDate last = QDate::fromString(end, kDay);
   if (end < start) {
-    CZoDialog::information(tr("提示"), tr("开始日期不能大于结束日期！"),
+    CZoDialog::information(tr("提示"), reversedRangeText(),
                            QCoreApplication::translate("CZoDialog", "确定"), nullptr);
     return {};
   }
@@ -47,6 +47,8 @@ QStringList CommonDateQueryModel::splitDate(QString start, QString end) {
   }
   return chunks;
 }
+
+QString CommonDateQueryModel::reversedRangeText() { return tr("开始日期不能大于结束日期！"); }
 
 void CommonDateQueryModel::checkAndRequest(QString key) {
   if (m_nQueryStatus != 0) return;

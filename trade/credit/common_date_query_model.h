@@ -57,6 +57,9 @@ class CommonDateQueryModel : public CommonTradeModel {
  protected:
   void timerEvent(QTimerEvent* event) override;
 
+  // The warning a reversed range gives.
+  static QString reversedRangeText();
+
   // One page of the query for `key` ("" takes the running key) with the
   // query's own parameters after the paging and range ones.
   template <class Model>

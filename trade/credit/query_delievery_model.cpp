@@ -75,9 +75,18 @@ void CQueryDelieveryModel::sendRequest(QString key) { sendPage(key); }
 bool CQueryDelieveryModel::sendPage(QString key) {
   if (!m_pTrade || !m_pSession) return false;
   if (m_nQueryStatus == 1) return true;
+  if (m_listWorkDates.isEmpty()) {
+    // No month to ask for: the emptied list is shown and the caption says
+    // why, rather than waiting for an answer that never comes.
+    m_publisher.flush();
+    if (m_strEndDate < m_strStartDate)
+      emit dataUpdated(-3, reversedRangeText());
+    else
+      emit dataUpdated(m_pGridModel ? m_pGridModel->m_rowCount : 0, QString());
+    return true;
+  }
   emit dataUpdated(-2, QString());
   if (key.isEmpty()) key = m_strQueryKey;
-  if (m_listWorkDates.isEmpty()) return true;
   const QString chunk = m_listWorkDates.first();
   QelmTrade::IRequest* request = creditquery::prepare(m_pSession, "411520", 2,
                                                       {{"strdate", chunk.section(QLatin1Char(':'), 0, 0)},

@@ -5,7 +5,9 @@
 // their count is reported after each answer, the grid gets them paced by
 // a RowPublisher (at once for the first and last page, else at most every
 // 250 ms). A query started from the page while the walk runs is ignored
-// (status 1 or 2). GUI thread only.
+// (status 1 or 2). A range that gives no month asks for nothing and ends
+// at once on the emptied list (the caption shows the reversed-range
+// warning, or a count of 0). GUI thread only.
 
 #include <QStringList>
 

@@ -279,16 +279,45 @@ TEST_F(Delivery, AReversedRangeWarnsSendsNothingAndStaysIdle) {
   CQueryDelieveryModel model(&trade, session, nullptr);
   DialogResponder responder;
   reply(responder);
-  model.setQueryDate("20230310", "20230115");
-  model.checkAndRequest("");
-  ASSERT_EQ(shown.size(), 1);
-  EXPECT_EQ(shown.at(0).text, "开始日期不能大于结束日期！");
-  EXPECT_EQ(trade.sentCount(), 0);
-  EXPECT_EQ(model.getQueryStatus(), 0);
-  trade.answer("411520", page("20230120", 1));
+  QList<QPair<int, QString>> states;
+  QObject::connect(&model, &CommonTradeModel::dataUpdated,
+                   [&](int count, const QString& text) { states.append({count, text}); });
+  // Rows of an earlier query are on show.
+  trade.answer("411520", page("20230120", 2));
   model.setQueryDate("20230115", "20230120");
   model.checkAndRequest("");
   ASSERT_TRUE(trade.waitForAnswers(1));
+  ASSERT_EQ(model.getGridModel()->rowCount(), 2);
+
+  // Reversed: told once by the dialog; each query with it ends on the
+  // warning in the caption over an empty list, never on "querying".
+  model.setQueryDate("20230310", "20230115");
+  for (int query = 0; query < 2; ++query) {
+    SCOPED_TRACE(query);
+    states.clear();
+    model.checkAndRequest("");
+    ASSERT_FALSE(states.isEmpty());
+    EXPECT_EQ(states.last(), qMakePair(-3, QStringLiteral("开始日期不能大于结束日期！")));
+    EXPECT_FALSE(states.contains(qMakePair(-2, QString()))) << "nothing is asked for";
+    EXPECT_EQ(model.getGridModel()->rowCount(), 0) << "the earlier range's rows go";
+  }
+  ASSERT_EQ(shown.size(), 1);
+  EXPECT_EQ(shown.at(0).text, "开始日期不能大于结束日期！");
+  EXPECT_EQ(trade.sentCount(), 1);
+  EXPECT_EQ(model.getQueryStatus(), 0);
+
+  // Dates that give no month (not dates at all) end on an empty result.
+  model.setQueryDate("2023xx15", "2023yy20");
+  states.clear();
+  model.checkAndRequest("");
+  ASSERT_FALSE(states.isEmpty());
+  EXPECT_EQ(states.last().first, 0);
+  EXPECT_EQ(trade.sentCount(), 1);
+
+  trade.answer("411520", page("20230120", 1));
+  model.setQueryDate("20230115", "20230120");
+  model.checkAndRequest("");
+  ASSERT_TRUE(trade.waitForAnswers(2));
   EXPECT_EQ(model.getGridModel()->rowCount(), 1) << "the next query goes ahead";
 }
 
