@@ -1,0 +1,176 @@
+// How the credit history pages end a query or an export that cannot go
+// through, as a user meets it: 交割单 asked for a start date after its end
+// date warns, asks for nothing and says so in its caption (not "querying"
+// for ever over the earlier rows), and takes the next good range; the batch
+// export of 历史成交 whose page the gateway refuses can be run again at
+// once from the same dialog. Seen from outside: windows, the program's log
+// (the caption's state lines), the exported file, the screen.
+#include <QDate>
+#include <QDir>
+#include <QFile>
+
+#include "app/tests/credit_tab_flow.h"
+
+namespace {
+
+using orvex::testing::VirtualDesktop;
+using orvex::testing::waitUntil;
+
+// Rows of the credit tree with 历史查询 open, and places on the maximised
+// frame: the history pages' start date, 交割单's 查询 (the code field is
+// hidden there), 历史成交's 批量导出.
+constexpr int kHistoryGroup = 9, kDealRow = 11, kDeliveryRow = 13;
+const QPoint kStartDate(300, 594), kDeliveryQuery(612, 594), kDealExport(848, 595);
+// In the export dialog: the code field from its top left, 导出 from its
+// bottom right.
+const QPoint kExportCode(470, 67), kExportButton(-47, -20);
+
+const QString kCaptionLine = QStringLiteral("credit caption result ");
+const QString kDay = QStringLiteral("yyyyMMdd");
+
+class CreditHistoryEndsFlow : public credittest::CreditTabFlow {
+ protected:
+  // The caption's states the log shows after `from`, in order.
+  QList<int> captionStates(int from) const {
+    QList<int> states;
+    const QString log = host.log().mid(from);
+    for (int at = log.indexOf(kCaptionLine); at >= 0; at = log.indexOf(kCaptionLine, at + 1)) {
+      const int start = at + kCaptionLine.size();
+      int end = start;
+      while (end < log.size() && (log[end].isDigit() || log[end] == QLatin1Char('-'))) ++end;
+      states << log.mid(start, end - start).toInt();
+    }
+    return states;
+  }
+  // Types a start date into the page's field.
+  bool typeStartDate(const VirtualDesktop::Window& frame, const QDate& date) {
+    if (!desktop.click(fromLeft(frame, kStartDate.x(), kStartDate.y()))) return false;
+    desktop.waitForStill(pageArea(frame), 300, kReactMs);
+    if (!desktop.type(date.toString(kDay))) return false;
+    desktop.waitForStill(pageArea(frame), 500, kReactMs);
+    return true;
+  }
+};
+
+}  // namespace
+
+TEST_F(CreditHistoryEndsFlow, AReversedRangeOnTheDeliveryListEndsOnItsWarning) {
+  auto frame = startInCreditTab();
+  ASSERT_TRUE(frame);
+  const QRect pages = pageArea(*frame);
+  ASSERT_TRUE(toggleGroup(*frame, kHistoryGroup));
+  int mark = host.log().size();
+  ASSERT_TRUE(openPage(*frame, kDeliveryRow));
+  ASSERT_TRUE(host.waitForLog(QStringLiteral("sendQueryDelieveryReq:411520"), kReactMs, mark))
+      << qPrintable(host.log().mid(mark).right(3000));
+  ASSERT_TRUE(waitUntil([&] { return captionStates(mark).value(captionStates(mark).size() - 1, -2) > 0; },
+                        kReactMs, 40))
+      << "the slips are listed: " << qPrintable(host.log().mid(mark).right(3000));
+  desktop.waitForStill(pages, 1000, kReactMs);
+  desktop.saveScreenshot(QStringLiteral("e2e_delivery_listed"));
+
+  // A start date a week after today's end date, then 查询: the warning.
+  ASSERT_TRUE(typeStartDate(*frame, QDate::currentDate().addDays(7)));
+  mark = host.log().size();
+  ASSERT_TRUE(desktop.click(fromLeft(*frame, kDeliveryQuery.x(), kDeliveryQuery.y())));
+  const auto warning = desktop.waitForWindow(QStringLiteral("^提示$"), kReactMs);
+  ASSERT_TRUE(warning) << qPrintable(desktop.describeWindows());
+  desktop.waitForStill(warning->geometry, 500, kReactMs);
+  desktop.saveScreenshot(QStringLiteral("e2e_delivery_reversed_warning"));
+  ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
+  ASSERT_TRUE(desktop.waitForWindowGone(warning->id, kReactMs)) << qPrintable(desktop.describeWindows());
+  // The caption ends on the warning, not on "querying"; nothing is asked.
+  EXPECT_TRUE(waitUntil([&] { return captionStates(mark).value(captionStates(mark).size() - 1) == -3; }, kReactMs,
+                        40))
+      << "the caption's states after the reversed query: " << qPrintable(host.log().mid(mark).right(2000));
+  desktop.waitForStill(pages, 1000, kReactMs);
+  desktop.saveScreenshot(QStringLiteral("e2e_delivery_reversed"));
+
+  // 查询 again with the same dates: no second box, the same end.
+  mark = host.log().size();
+  ASSERT_TRUE(desktop.click(fromLeft(*frame, kDeliveryQuery.x(), kDeliveryQuery.y())));
+  EXPECT_TRUE(waitUntil([&] { return !captionStates(mark).isEmpty(); }, kReactMs, 40));
+  EXPECT_FALSE(desktop.waitForWindow(QStringLiteral("^提示$"), 1500)) << "told once";
+  EXPECT_EQ(captionStates(mark).value(captionStates(mark).size() - 1), -3)
+      << qPrintable(host.log().mid(mark).right(2000));
+  EXPECT_EQ(host.log().mid(mark).count(QStringLiteral("sendQueryDelieveryReq")), 0);
+
+  // A good range again: the slips come back.
+  ASSERT_TRUE(typeStartDate(*frame, QDate::currentDate().addMonths(-1).addDays(1)));
+  mark = host.log().size();
+  ASSERT_TRUE(desktop.click(fromLeft(*frame, kDeliveryQuery.x(), kDeliveryQuery.y())));
+  ASSERT_TRUE(host.waitForLog(QStringLiteral("sendQueryDelieveryReq:411520"), kReactMs, mark))
+      << qPrintable(host.log().mid(mark).right(3000));
+  EXPECT_TRUE(waitUntil([&] { return captionStates(mark).value(captionStates(mark).size() - 1, -2) > 0; },
+                        kReactMs, 40))
+      << qPrintable(host.log().mid(mark).right(2000));
+  desktop.waitForStill(pages, 1000, kReactMs);
+  desktop.saveScreenshot(QStringLiteral("e2e_delivery_again"));
+  quit();
+}
+
+TEST_F(CreditHistoryEndsFlow, ABatchExportWhosePageIsRefusedCanRunAgain) {
+  host.setEnvironment(QStringLiteral("ORVEX_GATEWAY_REFUSE"), QStringLiteral("411513=600000"));
+  auto frame = startInCreditTab();
+  ASSERT_TRUE(frame);
+  const QRect pages = pageArea(*frame);
+  ASSERT_TRUE(toggleGroup(*frame, kHistoryGroup));
+  int mark = host.log().size();
+  ASSERT_TRUE(desktop.click(treeRow(*frame, kDealRow)));
+  ASSERT_TRUE(host.waitForLog(QStringLiteral("sendQQueryReq:411513"), kReactMs, mark))
+      << qPrintable(host.log().mid(mark).right(3000));
+  desktop.waitForStill(pages, 1000, kReactMs);
+
+  ASSERT_TRUE(desktop.click(fromLeft(*frame, kDealExport.x(), kDealExport.y())));
+  const auto exporter = desktop.waitForWindow(QStringLiteral("^数据批量导出$"), kReactMs);
+  ASSERT_TRUE(exporter) << qPrintable(desktop.describeWindows());
+  const QRect box = exporter->geometry;
+  desktop.waitForStill(box, 500, kReactMs);
+  desktop.saveScreenshot(QStringLiteral("e2e_export_open"), box);
+  const auto at = [&](QPoint p) { return box.topLeft() + p; };
+  const QPoint exportButton = box.bottomRight() + kExportButton;
+
+  // 600000 is refused: the run's first page fails.
+  ASSERT_TRUE(desktop.click(at(kExportCode)));
+  ASSERT_TRUE(desktop.type(QStringLiteral("600000")));
+  const QString file = QDir(host.home()).filePath(QStringLiteral("deals.csv"));
+  const auto save = [&]() -> bool {
+    const auto chooser = desktop.waitForWindow(QStringLiteral("^选择保存路径$"), kReactMs);
+    if (!chooser) return false;
+    desktop.waitForStill(chooser->geometry, 500, kReactMs);
+    if (!desktop.key(QStringLiteral("ctrl+a")) || !desktop.type(file) || !desktop.key(QStringLiteral("Return")))
+      return false;
+    return desktop.waitForWindowGone(chooser->id, kReactMs);
+  };
+  QImage before = desktop.waitForStill(box, 300, kReactMs);
+  ASSERT_TRUE(desktop.click(exportButton));
+  ASSERT_TRUE(save()) << qPrintable(desktop.describeWindows());
+  ASSERT_TRUE(desktop.waitForChange(box, before, kReactMs)) << "the run shows its progress";
+  // The refused page comes back as failed once the request's time-out is up.
+  before = desktop.waitForStill(box, 1500, kReactMs);
+  ASSERT_TRUE(desktop.waitForChange(box, before, kStartMs)) << "the failed page is told";
+  desktop.waitForStill(box, 1000, kReactMs);
+  desktop.saveScreenshot(QStringLiteral("e2e_export_refused"), box);
+  EXPECT_FALSE(QFile::exists(file)) << "nothing was answered, nothing written";
+
+  // The code cleared, 导出 once more: the save dialog comes and the run
+  // writes the account's trades.
+  ASSERT_TRUE(desktop.click(at(kExportCode)));
+  ASSERT_TRUE(desktop.key(QStringLiteral("ctrl+a")));
+  ASSERT_TRUE(desktop.key(QStringLiteral("BackSpace")));
+  desktop.waitForStill(box, 300, kReactMs);
+  ASSERT_TRUE(desktop.click(exportButton));
+  ASSERT_TRUE(save()) << "导出 takes a second run after the refused one: " << qPrintable(desktop.describeWindows());
+  ASSERT_TRUE(waitUntil([&] { return QFile::exists(file); }, kReactMs, 40)) << "the second run writes its file";
+  desktop.waitForStill(box, 1500, kReactMs);
+  desktop.saveScreenshot(QStringLiteral("e2e_export_again"), box);
+  QFile written(file);
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  const QList<QByteArray> lines = written.readAll().split('\n');
+  EXPECT_GT(lines.size(), 2) << "a header and the trades";
+  EXPECT_TRUE(lines.value(0).contains("证券代码")) << lines.value(0).constData();
+
+  ASSERT_TRUE(desktop.click(QPoint(box.right() - 16, box.top() + 10)));
+  ASSERT_TRUE(desktop.waitForNoWindow(QStringLiteral("^数据批量导出$"), kReactMs));
+  quit();
+}
