@@ -229,10 +229,6 @@ QStringList ExportWorker::recordTexts(const QelmTrade::IResponse* response, int 
 void ExportWorker::handleResponse(const QelmTrade::IResponse* response) {
   if (!response) return;
   if (!response->success()) {
-    // The run ends here as a finished one does, so the user can try again;
-    // the records since the last write are not written, the file keeps its
-    // chunks.
-    ui.exportBtn->setEnabled(true);
     setPageLock(true);
     showErrMsg(utf8(response->errmsg()));
     return;

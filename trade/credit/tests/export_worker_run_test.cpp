@@ -390,7 +390,7 @@ TEST_F(ExportRun, AFailedPageStopsTheRunAndKeepsWhatWasWritten) {
   ASSERT_TRUE(waitUntil([&] { return messages() == QStringLiteral("系统繁忙"); }, 10000));
   ASSERT_TRUE(answeredAll());
   EXPECT_EQ(trade.sentCount(), 12);
-  EXPECT_TRUE(worker->form().exportBtn->isEnabled()) << "the run is over: it may go again";
+  EXPECT_FALSE(worker->form().exportBtn->isEnabled()) << "stopped";
   EXPECT_TRUE(queryControlsEnabled());
   const QByteArray bytes = readAll(path());
   EXPECT_TRUE(bytes.endsWith('\n')) << "whole lines";
@@ -410,35 +410,10 @@ TEST_F(ExportRun, AFailedThirdPageWritesNothing) {
   start();
   ASSERT_TRUE(waitUntil([&] { return messages() == QStringLiteral("系统繁忙"); }, 10000));
   EXPECT_EQ(trade.sentCount(), 3);
-  EXPECT_TRUE(worker->form().exportBtn->isEnabled());
+  EXPECT_FALSE(worker->form().exportBtn->isEnabled());
   EXPECT_TRUE(queryControlsEnabled());
   EXPECT_EQ(worker->form().datePb->value(), 2);
   EXPECT_FALSE(QFile::exists(path()));
-}
-
-TEST_F(ExportRun, AnotherRunAfterAFailedPageExportsAfresh) {
-  make();
-  oneMonth();
-  trade.answer("411513", trades(500));
-  trade.answer("411513", ScriptedTrade::error(-150, QStringLiteral("系统繁忙")));
-  start();
-  ASSERT_TRUE(waitUntil([&] { return messages() == QStringLiteral("系统繁忙"); }, 10000));
-  ASSERT_TRUE(answeredAll());
-  ASSERT_TRUE(worker->form().exportBtn->isEnabled());
-  EXPECT_EQ(worker->pendingRecords(), 500) << "not written";
-
-  trade.answer("411513", trades(3));
-  const int before = trade.sentCount();
-  choose("out.csv");
-  worker->form().exportBtn->click();
-  ASSERT_TRUE(finished());
-  ASSERT_TRUE(answeredAll());
-  EXPECT_EQ(trade.sentCount(), before + 1);
-  EXPECT_EQ(trade.sent().last().param("poststr"), QString()) << "from the first page again";
-  EXPECT_EQ(messages(), QString()) << "the failure's message goes with the new run";
-  EXPECT_EQ(worker->form().cntShowLbl->text(), "3");
-  EXPECT_EQ(fileLines(path()), QStringList({QString::fromUtf8(kHeader), tradeLine(0), tradeLine(1), tradeLine(2)}))
-      << "only the new run's records";
 }
 
 // Each stop before a request leaves the dialog as the state table says.
