@@ -2,8 +2,8 @@
 // through, as a user meets it: 交割单 asked for a start date after its end
 // date warns, asks for nothing and says so in its caption (not "querying"
 // for ever over the earlier rows), and takes the next good range; the batch
-// export of 历史成交 whose page the gateway refuses can be run again at
-// once from the same dialog. Seen from outside: windows, the program's log
+// export of 历史成交 whose page the gateway refuses writes nothing, and the
+// dialog opened again runs afresh. Seen from outside: windows, the program's log
 // (the caption's state lines), the exported file, the screen.
 #include <QDate>
 #include <QDir>
@@ -109,7 +109,7 @@ TEST_F(CreditHistoryEndsFlow, AReversedRangeOnTheDeliveryListEndsOnItsWarning) {
   quit();
 }
 
-TEST_F(CreditHistoryEndsFlow, ABatchExportWhosePageIsRefusedCanRunAgain) {
+TEST_F(CreditHistoryEndsFlow, ABatchExportWhosePageIsRefusedWritesNothingAndRunsAgainOpenedAnew) {
   host.setEnvironment(QStringLiteral("ORVEX_GATEWAY_REFUSE"), QStringLiteral("411513=600000"));
   auto frame = startInCreditTab();
   ASSERT_TRUE(frame);
@@ -153,24 +153,29 @@ TEST_F(CreditHistoryEndsFlow, ABatchExportWhosePageIsRefusedCanRunAgain) {
   desktop.saveScreenshot(QStringLiteral("e2e_export_refused"), box);
   EXPECT_FALSE(QFile::exists(file)) << "nothing was answered, nothing written";
 
-  // The code cleared, 导出 once more: the save dialog comes and the run
-  // writes the account's trades.
-  ASSERT_TRUE(desktop.click(at(kExportCode)));
-  ASSERT_TRUE(desktop.key(QStringLiteral("ctrl+a")));
-  ASSERT_TRUE(desktop.key(QStringLiteral("BackSpace")));
-  desktop.waitForStill(box, 300, kReactMs);
+  // 导出 stays disabled after a failed page: the dialog opened again runs
+  // afresh and writes the account's trades.
   ASSERT_TRUE(desktop.click(exportButton));
-  ASSERT_TRUE(save()) << "导出 takes a second run after the refused one: " << qPrintable(desktop.describeWindows());
+  EXPECT_FALSE(desktop.waitForWindow(QStringLiteral("^选择保存路径$"), 2000)) << "no second run from the failed dialog";
+  ASSERT_TRUE(desktop.click(QPoint(box.right() - 16, box.top() + 10)));
+  ASSERT_TRUE(desktop.waitForNoWindow(QStringLiteral("^数据批量导出$"), kReactMs));
+  desktop.waitForStill(pages, 500, kReactMs);
+  ASSERT_TRUE(desktop.click(fromLeft(*frame, kDealExport.x(), kDealExport.y())));
+  const auto again = desktop.waitForWindow(QStringLiteral("^数据批量导出$"), kReactMs);
+  ASSERT_TRUE(again) << qPrintable(desktop.describeWindows());
+  desktop.waitForStill(again->geometry, 500, kReactMs);
+  ASSERT_TRUE(desktop.click(again->geometry.bottomRight() + kExportButton));
+  ASSERT_TRUE(save()) << "the dialog opened again runs: " << qPrintable(desktop.describeWindows());
   ASSERT_TRUE(waitUntil([&] { return QFile::exists(file); }, kReactMs, 40)) << "the second run writes its file";
-  desktop.waitForStill(box, 1500, kReactMs);
-  desktop.saveScreenshot(QStringLiteral("e2e_export_again"), box);
+  desktop.waitForStill(again->geometry, 1500, kReactMs);
+  desktop.saveScreenshot(QStringLiteral("e2e_export_again"), again->geometry);
   QFile written(file);
   ASSERT_TRUE(written.open(QIODevice::ReadOnly));
   const QList<QByteArray> lines = written.readAll().split('\n');
   EXPECT_GT(lines.size(), 2) << "a header and the trades";
   EXPECT_TRUE(lines.value(0).contains("证券代码")) << lines.value(0).constData();
 
-  ASSERT_TRUE(desktop.click(QPoint(box.right() - 16, box.top() + 10)));
+  ASSERT_TRUE(desktop.click(QPoint(again->geometry.right() - 16, again->geometry.top() + 10)));
   ASSERT_TRUE(desktop.waitForNoWindow(QStringLiteral("^数据批量导出$"), kReactMs));
   quit();
 }
