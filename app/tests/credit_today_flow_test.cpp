@@ -3,8 +3,16 @@
 // orders, 全撤 confirmed sends one cancel each and the result box shows the
 // gateway's texts; closing it reloads an empty list, and "当日委托" lists
 // those orders 已撤. Then the tool box: an order confirmed in a "融资买入"
-// form appears in a "当日委托" panel without a refresh. Seen from outside:
-// windows, the log, the gateway's output, the screen.
+// form appears in a "当日委托" panel without a refresh. And 全撤 of
+// "当日委托" with the gateway gone: the result box still ends. Seen from
+// outside: windows, the log, the gateway's output, the screen.
+#include <QFile>
+#include <QImage>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <csignal>
+
 #include "app/tests/credit_tab_flow.h"
 
 namespace {
@@ -16,6 +24,8 @@ const QString kToolBox = QStringLiteral("^工具箱$");
 
 // The book's pending credit order.
 const char kPendingOrder[] = "800002";
+// The session's time-out comes after ten seconds; on a loaded machine a while more.
+constexpr int kTimeOutMs = 60000;
 
 }  // namespace
 
@@ -23,6 +33,63 @@ class CreditTodayFlow : public credittest::CreditTabFlow {
  protected:
   // The cancel page's 全撤, from the page body's top left.
   static constexpr int kCancelAllX = 85, kCancelAllY = 47;
+};
+
+// The gateway gone after the login, as GetParam says: "ended" (its links
+// close: nothing can be sent) or "held" (the links stay open and nothing
+// is answered).
+class CreditTodayGoneFlow : public CreditTodayFlow {
+ protected:
+  ~CreditTodayGoneFlow() override {
+    // A held peer would never hear the script's SIGTERM.
+    if (held_ > 0) ::kill(held_, SIGCONT);
+  }
+  pid_t gatewayPid() const {
+    const QRegularExpressionMatch peer =
+        QRegularExpression(QStringLiteral("trading gateway (\\d+) serves")).match(host.output());
+    return peer.hasMatch() ? pid_t(peer.captured(1).toLongLong()) : 0;
+  }
+  static bool processEnded(pid_t pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) return true;
+    const QByteArray line = stat.readAll();
+    const int end = line.lastIndexOf(')');
+    return end < 0 || line.mid(end + 2, 1) == "Z";
+  }
+  void loseGateway(bool hold) {
+    const pid_t peer = gatewayPid();
+    ASSERT_GT(peer, 0) << qPrintable(host.output());
+    if (hold) {
+      held_ = peer;
+      ASSERT_EQ(::kill(peer, SIGSTOP), 0);
+      return;
+    }
+    const int out = host.output().size();
+    ASSERT_EQ(::kill(peer, SIGTERM), 0);
+    ASSERT_TRUE(orvex::testing::waitUntil([&] { return processEnded(peer); }, kReactMs, 40));
+    // The client sees its links close and fails to reconnect.
+    ASSERT_TRUE(outputSays(QStringLiteral("connect_withtimeout error"), out)) << qPrintable(host.output().mid(out));
+  }
+  void release() {
+    if (held_ > 0) ::kill(held_, SIGCONT);
+    held_ = 0;
+  }
+  // How far the result box's progress bar is filled, in pixels: its
+  // longest row of the bar's blue.
+  static int barFill(const QImage& box) {
+    int longest = 0;
+    for (int y = 30; y < std::min(box.height(), 70); ++y) {
+      int run = 0;
+      for (int x = 0; x < box.width(); ++x) {
+        const QColor c = box.pixelColor(x, y);
+        run = c.blue() > 170 && c.red() < 120 && c.blue() - c.red() > 90 ? run + 1 : 0;
+        longest = std::max(longest, run);
+      }
+    }
+    return longest;
+  }
+
+  pid_t held_ = 0;
 };
 
 TEST_F(CreditTodayFlow, CancelAllFromTheCreditTabAndTodaysOrdersListThemCancelled) {
@@ -149,3 +216,83 @@ TEST_F(CreditTodayFlow, AToolBoxOrderAppearsInTheOrdersPanelWithoutARefresh) {
   desktop.saveScreenshot(QStringLiteral("e2e_credit_today_panel_after_order"));
   quit();
 }
+
+// 当日查询 > 当日委托 with the gateway gone: 全撤 confirmed still ends. The
+// cancel that could not go is told and has its line; the unanswered one
+// has the time-out's line. Either way the box's bar fills, and 全撤 asks
+// again: at once when nothing went, after the user's refresh when the
+// outcome is unknown.
+TEST_P(CreditTodayGoneFlow, CancelAllEndsWithALineForTheCancel) {
+  const bool hold = QByteArray(GetParam()) == "held";
+  const QString suffix = QString::fromLatin1(GetParam());
+  auto frame = startInCreditTab();
+  ASSERT_TRUE(frame);
+  const QRect page = pageBody(*frame);
+  // With the filter box before it, 全撤 sits further right than on the cancel page.
+  const QPoint cancelAll(page.left() + 223, page.top() + 47);
+  ASSERT_TRUE(toggleGroup(*frame, 7)) << "当日查询 opens";
+  int out = host.output().size();
+  ASSERT_TRUE(openPage(*frame, 8)) << qPrintable(host.log().right(3000));
+  ASSERT_TRUE(outputSays(QStringLiteral("today orders 420510 2 "), out)) << qPrintable(host.output().mid(out));
+  desktop.waitForStill(page, 800, kReactMs);
+  ASSERT_NO_FATAL_FAILURE(loseGateway(hold));
+
+  int mark = host.log().size();
+  ASSERT_TRUE(desktop.click(cancelAll));
+  const auto question = desktop.waitForWindow(kCancelQuestion, kReactMs);
+  ASSERT_TRUE(question) << qPrintable(desktop.describeWindows());
+  desktop.waitForStill(question->geometry, 500, kReactMs);
+  ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
+  ASSERT_TRUE(desktop.waitForWindowGone(question->id, kReactMs)) << qPrintable(desktop.describeWindows());
+  const auto box = desktop.waitForWindow(kResultBox, kReactMs, QSize(360, 300));
+  ASSERT_TRUE(box) << qPrintable(desktop.describeWindows()) << qPrintable(host.log().mid(mark));
+  if (!hold) {
+    // Not sent: the notice over the box.
+    const auto notice = desktop.waitForWindow(QStringLiteral("^提示$"), kReactMs);
+    ASSERT_TRUE(notice) << qPrintable(desktop.describeWindows()) << qPrintable(host.log().mid(mark));
+    desktop.waitForStill(notice->geometry, 500, kReactMs);
+    desktop.saveScreenshot(QStringLiteral("e2e_credit_today_gone_notice"), box->geometry);
+    ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
+    ASSERT_TRUE(desktop.waitForWindowGone(notice->id, kReactMs)) << qPrintable(desktop.describeWindows());
+  }
+  // The bar runs to its end with the cancel's line.
+  const bool filled = orvex::testing::waitUntil([&] { return barFill(desktop.grab(box->geometry)) > 250; },
+                                                hold ? kTimeOutMs : kReactMs, 200);
+  desktop.waitForStill(box->geometry, 800, kReactMs);
+  desktop.saveScreenshot(QStringLiteral("e2e_credit_today_gone_box_") + suffix, box->geometry);
+  ASSERT_TRUE(filled) << "the progress bar at its end" << qPrintable(host.log().mid(mark));
+  const QString line = hold ? QStringLiteral("cancel result 1/1: timed out") : QStringLiteral("cancel result 1/1: not sent");
+  EXPECT_TRUE(host.log().mid(mark).contains(line)) << qPrintable(host.log().mid(mark));
+
+  // 确定 closes it and reloads the list.
+  ASSERT_TRUE(desktop.click(QPoint(box->geometry.center().x(), box->geometry.bottom() - 16)));
+  if (!hold) {
+    // The reload cannot go either, and says so before the box goes.
+    const auto notice = desktop.waitForWindow(QStringLiteral("^提示$"), kReactMs);
+    ASSERT_TRUE(notice) << qPrintable(desktop.describeWindows());
+    desktop.waitForStill(notice->geometry, 500, kReactMs);
+    ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
+    ASSERT_TRUE(desktop.waitForWindowGone(notice->id, kReactMs)) << qPrintable(desktop.describeWindows());
+  }
+  ASSERT_TRUE(desktop.waitForWindowGone(box->id, kReactMs)) << qPrintable(desktop.describeWindows());
+  desktop.waitForStill(page, 800, kReactMs);
+  desktop.saveScreenshot(QStringLiteral("e2e_credit_today_gone_page_") + suffix, tradeArea(*frame));
+  if (hold) {
+    // The outcome is unknown until the user's refresh (whose query waits
+    // behind the reload still out).
+    ASSERT_TRUE(desktop.click(QPoint(page.right() - 30, page.top() + 12)));
+    desktop.waitForStill(page, 800, kReactMs);
+  }
+  // 全撤 asks again.
+  ASSERT_TRUE(desktop.click(cancelAll));
+  const auto again = desktop.waitForWindow(kCancelQuestion, kReactMs);
+  ASSERT_TRUE(again) << "the cancels are free again" << qPrintable(desktop.describeWindows());
+  desktop.waitForStill(again->geometry, 300, kReactMs);
+  ASSERT_TRUE(desktop.key(QStringLiteral("Escape")));
+  ASSERT_TRUE(desktop.waitForWindowGone(again->id, kReactMs));
+  release();
+  quit();
+}
+
+INSTANTIATE_TEST_SUITE_P(Gateway, CreditTodayGoneFlow, ::testing::Values("ended", "held"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
