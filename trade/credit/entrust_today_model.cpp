@@ -252,12 +252,12 @@ void CEntrustTodayModel::sendNextCancel() {
 
 bool CEntrustTodayModel::sendCancelEntrustReq(const QString& order) {
   if (!m_pTrade || !m_pSession) {
-    cancelSent();
+    cancelNotSent();
     return false;
   }
   QelmTrade::IRequest* request = m_pSession->PrepareRequest(CreditGlobal::RTSFuncID::CancelEntrust, 2);
   if (!request) {
-    cancelSent();
+    cancelNotSent();
     CreditFunc::information(tr("提示"), tr("撤单请求失败!"));
     return false;
   }
@@ -270,13 +270,26 @@ bool CEntrustTodayModel::sendCancelEntrustReq(const QString& order) {
   if (m_nCancelsToSend > 0) ++m_nCancelsOut;
   if (m_pTrade->RequestAsyn(request) < 1) {
     if (m_nCancelsToSend > 0) --m_nCancelsOut;
-    cancelSent();
+    cancelNotSent();
     CreditFunc::information(tr("提示"), tr("撤单请求失败!"));
     return false;
   }
   qInfo("sendCancelEntrustReq:%s", CreditGlobal::RTSFuncID::CancelEntrust);
   cancelSent();
   return true;
+}
+
+// Not carried out for sure: its line in the box, before the notice, so
+// that the box's count reaches the batch's total.
+void CEntrustTodayModel::cancelNotSent() {
+  if (m_nCancelsToSend > 0) addResult(tr("撤单请求失败!"), "not sent");
+  cancelSent();
+}
+
+void CEntrustTodayModel::addResult(const QString& text, const char* kind) {
+  m_resultBox->SetMessages(text);
+  if (m_resultBox->totalCounts() > 0)
+    qInfo("cancel result %d/%d: %s", m_resultBox->currentCount(), m_resultBox->totalCounts(), kind);
 }
 
 void CEntrustTodayModel::cancelSent() {
@@ -302,7 +315,8 @@ void CEntrustTodayModel::handleCancelEntrustRsp(const QelmTrade::IResponse* resp
   const bool counted = m_nCancelsOut > 0;
   if (counted) --m_nCancelsOut;
   QString text;
-  if (CSendGuard::isTimeOut(response)) {
+  const bool timedOut = CSendGuard::isTimeOut(response);
+  if (timedOut) {
     m_bCancelTimedOut = true;
     text = tr("撤单请求超时，结果未知，请刷新后确认");
   } else if (response->success()) {
@@ -311,7 +325,8 @@ void CEntrustTodayModel::handleCancelEntrustRsp(const QelmTrade::IResponse* resp
     const char* error = response->errmsg();
     text = error ? QString::fromUtf8(error) : QString();
   }
-  if (!text.isEmpty() || !response->success()) m_resultBox->SetMessages(CZoDialog::getErrorMsg(text, false));
+  if (!text.isEmpty() || !response->success())
+    addResult(CZoDialog::getErrorMsg(text, false), timedOut ? "timed out" : "answered");
   if (counted) finishCancels();
 }
 

@@ -48,6 +48,8 @@ class CEntrustTodayModel : public CommonTradeModel {
   // order: the first at once, each further one 10 ms after the one before
   // (from the event loop); an empty list only tells the user so. A list
   // given while a batch is being sent goes on behind it, in the same box.
+  // A cancel that could not be handed over has its line in the box too
+  // (and its notice); one never answered gets the session's time-out.
   void cancelByList(const QStringList& orders);
   // A batch is being sent: orders left, or the pause after the last one.
   bool cancelling() const;
@@ -80,6 +82,10 @@ class CEntrustTodayModel : public CommonTradeModel {
   // Counts one cancel of the list handed over (or not); once none is left
   // to send or unanswered, the lock follows the outcome.
   void cancelSent();
+  // cancelSent for a cancel that could not be handed over.
+  void cancelNotSent();
+  // One line of the result box; `kind` goes to the log.
+  void addResult(const QString& text, const char* kind);
   void finishCancels();
   // The next order of the batch, then the pause.
   void sendNextCancel();

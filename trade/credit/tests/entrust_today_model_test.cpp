@@ -3,6 +3,7 @@
 // texts, paging, and cancels one by one and in batches.
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 
@@ -315,8 +316,59 @@ TEST_F(CancelTest, ARefusedCancelIsToldAndTheBatchGoesOn) {
   ASSERT_EQ(notices.size(), 1);
   EXPECT_EQ(notices.first().title, "提示");
   EXPECT_EQ(notices.first().text, "撤单请求失败!");
-  EXPECT_EQ(todaytest::boxText(model->resultBox()), "第1笔：ok1\n第2笔：ok3");
-  EXPECT_EQ(model->resultBox()->form().label_progress->text(), "2/3笔");
+  // The refused one has its line too, counted before the third was sent;
+  // the first one's answer may come before or after it.
+  ASSERT_TRUE(trade.waitForAnswers(before + 2));
+  const QString text = todaytest::boxText(model->resultBox());
+  EXPECT_TRUE(text == "第1笔：ok1\n第2笔：撤单请求失败!\n第3笔：ok3" ||
+              text == "第1笔：撤单请求失败!\n第2笔：ok1\n第3笔：ok3")
+      << qPrintable(text);
+  EXPECT_EQ(model->resultBox()->form().label_progress->text(), "3/3笔");
+  EXPECT_EQ(model->sendGuard()->state(), CSendGuard::State::Ready);
+}
+
+// Cancels that cannot go (the gateway's link is down, or the session went
+// while the batch was sent) are not carried out: each gets its line, the
+// box reaches its end, and the cancels are free again at once.
+TEST_F(CancelTest, CancelsThatCannotGoEachGetALineAndTheBoxEnds) {
+  struct Case {
+    const char* name;
+    bool sessionGone;  // else every hand-over is refused
+    int notices;
+  };
+  for (const Case& c : {Case{"link down", false, 3}, Case{"session gone", true, 0}}) {
+    SCOPED_TRACE(c.name);
+    model = std::make_unique<CEntrustTodayModel>(&trade, session, false, false, nullptr);
+    load(3, [](int i) { return orderRow(i); });
+    QPushButton cancelButton;
+    model->sendGuard()->addButton(&cancelButton);
+    DialogResponder responder;
+    responder.act([](QDialog*) {});  // the result box stays open
+    QList<credittest::Notice> notices;
+    for (int i = 0; i < c.notices; ++i) credittest::answerNotice(responder, &notices);
+    const int sent = trade.sentCount("420413");
+    if (c.sessionGone)
+      model->changeSession(nullptr, false);
+    else
+      trade.refuseNext(3);
+    orvex::testing::LogCapture log;
+    model->cancelByList({"5000", "5001", "5002"});
+    ASSERT_TRUE(orvex::testing::waitUntil([&] { return !model->cancelling(); }, 5000));
+    EXPECT_EQ(trade.sentCount("420413"), sent + (c.sessionGone ? 0 : 3)) << "each one is tried";
+    EXPECT_EQ(notices.size(), c.notices);
+    CTradeMessageBox* box = model->resultBox();
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_EQ(todaytest::boxText(box), "第1笔：撤单请求失败!\n第2笔：撤单请求失败!\n第3笔：撤单请求失败!");
+    EXPECT_EQ(box->form().label_progress->text(), "3/3笔");
+    EXPECT_EQ(box->form().progressBar->value(), 100);
+    EXPECT_EQ(log.count("cancel result 3/3: not sent"), 1);
+    EXPECT_EQ(model->sendGuard()->state(), CSendGuard::State::Ready) << "nothing went: nothing is unknown";
+    EXPECT_TRUE(cancelButton.isEnabled());
+    box->OnclickedCloseBtn();
+    model->changeSession(session, false);
+    trade.refuseNext(0);
+    EXPECT_EQ(responder.pending(), 0);
+  }
 }
 
 // A cancel the session timed out may have been carried out: its line says
