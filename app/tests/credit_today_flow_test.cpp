@@ -265,6 +265,7 @@ TEST_P(CreditTodayGoneFlow, CancelAllEndsWithALineForTheCancel) {
   EXPECT_TRUE(host.log().mid(mark).contains(line)) << qPrintable(host.log().mid(mark));
 
   // 确定 closes it and reloads the list.
+  const int closed = host.log().size();
   ASSERT_TRUE(desktop.click(QPoint(box->geometry.center().x(), box->geometry.bottom() - 16)));
   if (!hold) {
     // The reload cannot go either, and says so before the box goes.
@@ -277,6 +278,14 @@ TEST_P(CreditTodayGoneFlow, CancelAllEndsWithALineForTheCancel) {
   ASSERT_TRUE(desktop.waitForWindowGone(box->id, kReactMs)) << qPrintable(desktop.describeWindows());
   desktop.waitForStill(page, 800, kReactMs);
   desktop.saveScreenshot(QStringLiteral("e2e_credit_today_gone_page_") + suffix, tradeArea(*frame));
+  if (!hold) {
+    // The caption tells the rows the unsent reload left, not "querying".
+    QString last;
+    for (auto m = QRegularExpression(QStringLiteral("credit caption result (-?\\d+)")).globalMatch(host.log().mid(closed));
+         m.hasNext();)
+      last = m.next().captured(1);
+    EXPECT_EQ(last.toStdString(), "0") << qPrintable(host.log().mid(closed).right(3000));
+  }
   if (hold) {
     // The outcome is unknown until the user's refresh (whose query waits
     // behind the reload still out).

@@ -34,6 +34,8 @@ int CommonTradeModel::handOver(QelmTrade::IRequest* prepared, const Request& req
   const int serial = m_pTrade->RequestAsyn(prepared);
   if (serial < 1) {
     m_nQueryStatus = 0;
+    // "Querying" went out before: the caption goes back to the rows shown.
+    if (request.cachedAnswer) emit dataUpdated(m_pGridModel ? m_pGridModel->m_rowCount : 0, QString());
     CZoDialog::requestError();
     return serial;
   }

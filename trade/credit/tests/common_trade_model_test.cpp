@@ -233,19 +233,31 @@ TEST_F(RequestCycle, RefusalsSendNothing) {
   EXPECT_EQ(busy.lastSend, 0);
 }
 
+// A model answered from the cache says "querying" before the hand-over: a
+// refused one takes that back with the rows it shows (the first page's
+// were cleared), the others never said it.
 TEST_F(RequestCycle, ARequestThatCannotBeSentShowsOneNoticeAndStaysIdle) {
-  DialogResponder responder;
-  QList<credittest::Notice> notices;
-  credittest::answerNotice(responder, &notices);
-  trade.refuseNext();
-  OrdersModel model(&trade, session);
-  QSignalSpy updates(&model, &CommonTradeModel::dataUpdated);
-  model.sendRequest();
-  EXPECT_EQ(model.lastSend, -1);
-  EXPECT_EQ(model.getQueryStatus(), 0);
-  ASSERT_EQ(notices.size(), 1);
-  EXPECT_EQ(notices.first().text, "请求失败!");
-  EXPECT_EQ(updates.count(), 0) << "no caption change";
+  for (const bool cached : {false, true}) {
+    DialogResponder responder;
+    QList<credittest::Notice> notices;
+    credittest::answerNotice(responder, &notices);
+    trade.refuseNext();
+    OrdersModel model(&trade, session, cached);
+    QSignalSpy updates(&model, &CommonTradeModel::dataUpdated);
+    model.sendRequest();
+    EXPECT_EQ(model.lastSend, -1) << cached;
+    EXPECT_EQ(model.getQueryStatus(), 0) << cached;
+    ASSERT_EQ(notices.size(), 1) << cached;
+    EXPECT_EQ(notices.first().text, "请求失败!");
+    if (!cached) {
+      EXPECT_EQ(updates.count(), 0) << "no caption change";
+    } else {
+      ASSERT_EQ(updates.count(), 2);
+      EXPECT_EQ(updates.at(0).at(0).toInt(), -2);
+      EXPECT_EQ(updates.at(1).at(0).toInt(), 0) << "the caption ends on the rows shown, not on querying";
+      EXPECT_EQ(updates.at(1).at(1).toString(), QString());
+    }
+  }
 }
 
 TEST_F(RequestCycle, FailedAnswersReachTheCaption) {
