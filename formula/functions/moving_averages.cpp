@@ -1,4 +1,5 @@
 #include "formula/functions/moving_averages.h"
+#include "formula/functions/eight_lanes.h"
 #include "formula/functions/four_lanes.h"
 #include "formula/functions/running_sums.h"
 
@@ -8,6 +9,9 @@
 
 #ifdef TARVO_FOUR_LANES
 #define TARVO_MEAN_LANES 1
+#endif
+#ifdef TARVO_EIGHT_LANES
+#define TARVO_MEAN_WIDE_LANES 1
 #endif
 
 namespace Tarvo {
@@ -158,6 +162,37 @@ __attribute__((target("avx"))) void meanLanes(const LaneRows given, int n)
 
 #endif
 
+
+#ifdef TARVO_MEAN_WIDE_LANES
+
+// addLanes, meanBar and meanLanes in eight lanes: the same operations in the
+// same order.
+TARVO_WIDE inline void addWideLanes(__m512d& sum, __m512d& error, __m512d v)
+{
+    const __m512d t = _mm512_add_pd(sum, v);
+    const __m512d back = _mm512_sub_pd(t, sum);
+    error = _mm512_add_pd(error, _mm512_add_pd(_mm512_sub_pd(sum, _mm512_sub_pd(t, back)), _mm512_sub_pd(v, back)));
+    sum = t;
+}
+
+TARVO_WIDE void meanWideLanes(const WideRows given, int n)
+{
+    const WideRows rows = given;
+    const int stretch = stretchOf(n);
+    const __m512d div = _mm512_set1_pd(double(n));
+    __m512d sum = _mm512_setzero_pd(), error = _mm512_setzero_pd();
+    for (int k = -n + 1; k <= 0; ++k)
+        addWideLanes(sum, error, wideColumn(rows.in, k));
+    storeWideColumn(rows.out, 0, _mm512_div_pd(_mm512_add_pd(sum, error), div));
+    slideWideLanes(rows, 1, stretch, [&](__m512d xin, __m512d xout, int) TARVO_WIDE {
+        addWideLanes(sum, error, xin);
+        addWideLanes(sum, error, wideNegated(xout));
+        return _mm512_div_pd(_mm512_add_pd(sum, error), div);
+    });
+}
+
+#endif
+
 // The means of the run of valid values from runStart, in stretches from
 // its first whole window, side by side where the processor allows. Each
 // group of stretches is checked just before it slides, while its values
@@ -167,6 +202,18 @@ int meanRun(double* y, const double* x, int n, int runStart, int count)
     const int stretch = stretchOf(n);
     int s = runStart + n - 1;
     int valid = runStart;  // x[runStart, valid) are valid
+#ifdef TARVO_MEAN_WIDE_LANES
+    if (avx512SideBySide()) {
+        const long long group = (long long)kWideLanes * stretch;
+        for (; count - s >= group; s += group) {
+            const int to = int(s + group);
+            if (firstInvalid(x, valid, to) < to)
+                break;
+            valid = to;
+            meanWideLanes(WideRows(x, y, s, stretch, n), n);
+        }
+    }
+#endif
 #ifdef TARVO_MEAN_LANES
     if (avxSideBySide()) {
         const long long group = (long long)kLanes * stretch;

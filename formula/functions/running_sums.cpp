@@ -3,6 +3,7 @@
 // alone, so the same bits.
 
 #include "formula/functions/running_sums.h"
+#include "formula/functions/eight_lanes.h"
 #include "formula/functions/four_lanes.h"
 
 #ifdef TARVO_FOUR_LANES
@@ -16,6 +17,16 @@ bool avxSideBySide()
 #ifdef TARVO_SIDE_BY_SIDE
     static const bool avx = __builtin_cpu_supports("avx");
     return avx;
+#else
+    return false;
+#endif
+}
+
+bool avx512SideBySide()
+{
+#ifdef TARVO_EIGHT_LANES
+    static const bool avx512 = __builtin_cpu_supports("avx512f");
+    return avx512;
 #else
     return false;
 #endif

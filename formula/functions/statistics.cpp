@@ -1,6 +1,7 @@
 #include "formula/functions/statistics.h"
 
 #include "formula/functions/call_hints.h"
+#include "formula/functions/eight_lanes.h"
 #include "formula/functions/entries.h"
 #include "formula/functions/four_lanes.h"
 #include "formula/functions/running_sums.h"
@@ -11,6 +12,9 @@
 
 #ifdef TARVO_FOUR_LANES
 #define TARVO_SPREAD_LANES 1
+#endif
+#ifdef TARVO_EIGHT_LANES
+#define TARVO_SPREAD_WIDE_LANES 1
 #endif
 
 namespace Tarvo {
@@ -423,6 +427,111 @@ __attribute__((target("avx"))) void spreadLanes(const LaneRows given, int m, con
 
 #endif
 
+
+#ifdef TARVO_SPREAD_WIDE_LANES
+
+// spreadConstants, SpreadSums and spreadBar in eight lanes: the same
+// operations in the same order.
+struct WideSpreadConstants {
+    __m512d inv, sampleInv, unit, bound, inf, six, two;
+};
+TARVO_WIDE inline WideSpreadConstants wideSpreadConstants(const Length& n)
+{
+    return {_mm512_set1_pd(n.inverse), _mm512_set1_pd(n.sampleInverse), _mm512_set1_pd(kUnit),
+            _mm512_set1_pd(2 * kUnit / kTolerance), _mm512_set1_pd(kInf), _mm512_set1_pd(6), _mm512_set1_pd(2)};
+}
+
+struct WideSpreadSums {
+    __m512d c, s1, s2, a1, a2;
+};
+
+struct WideSpreadRestart {
+    WideSpreadSums v;
+    __m512d r;
+};
+
+template <class Restart>
+TARVO_WIDE __attribute__((noinline)) WideSpreadRestart restartWideLanes(WideSpreadSums v, __m512d r, unsigned sound,
+                                                                        int t, Restart& restart)
+{
+    alignas(64) double c[kWideLanes], s1[kWideLanes], s2[kWideLanes], a1[kWideLanes], a2[kWideLanes],
+        got[kWideLanes];
+    _mm512_store_pd(c, v.c), _mm512_store_pd(s1, v.s1), _mm512_store_pd(s2, v.s2);
+    _mm512_store_pd(a1, v.a1), _mm512_store_pd(a2, v.a2), _mm512_store_pd(got, r);
+    for (int j = 0; j < kWideLanes; ++j) {
+        if (!((sound >> j) & 1)) {
+            RunningWindow<false>::Sums sums;
+            got[j] = restart(j, t, sums);
+            c[j] = sums.c, s1[j] = sums.s1, s2[j] = sums.s2, a1[j] = sums.a1, a2[j] = sums.a2;
+        }
+    }
+    return {{_mm512_load_pd(c), _mm512_load_pd(s1), _mm512_load_pd(s2), _mm512_load_pd(a1), _mm512_load_pd(a2)},
+            _mm512_load_pd(got)};
+}
+
+template <SpreadKind kKind, class Restart>
+TARVO_WIDE inline __m512d spreadWideBar(WideSpreadSums& v, __m512d xin, __m512d xout, const WideSpreadConstants& k,
+                                        int t, Restart& restart)
+{
+    const __m512d din = _mm512_sub_pd(xin, v.c), dout = _mm512_sub_pd(xout, v.c);
+    const __m512d dd = _mm512_sub_pd(din, dout);
+    const __m512d dq = _mm512_sub_pd(_mm512_mul_pd(din, din), _mm512_mul_pd(dout, dout));
+    v.s1 = _mm512_add_pd(v.s1, dd);
+    v.s2 = _mm512_add_pd(v.s2, dq);
+    v.a1 = _mm512_add_pd(v.a1, _mm512_add_pd(wideMagnitude(v.s1), wideMagnitude(dd)));
+    v.a2 = _mm512_add_pd(v.a2, _mm512_add_pd(wideMagnitude(v.s2), wideMagnitude(dq)));
+    const __m512d p = _mm512_mul_pd(_mm512_mul_pd(v.s1, v.s1), k.inv);
+    const __m512d spread = _mm512_sub_pd(v.s2, p);
+    const __m512d tail = _mm512_mul_pd(_mm512_mul_pd(v.a1, k.inv),
+                                       _mm512_add_pd(_mm512_mul_pd(k.two, wideMagnitude(v.s1)), _mm512_mul_pd(k.unit, v.a1)));
+    const __m512d e = _mm512_mul_pd(
+        k.bound, _mm512_add_pd(_mm512_add_pd(v.a2, _mm512_mul_pd(k.six, _mm512_add_pd(wideMagnitude(v.s2), p))), tail));
+    const unsigned sound =
+        _mm512_cmp_pd_mask(e, spread, _CMP_LE_OQ) & _mm512_cmp_pd_mask(e, k.inf, _CMP_LT_OQ);
+    __m512d r = spread;
+    switch (kKind) {
+    case SpreadKind::Devsq: break;
+    case SpreadKind::Varp: r = _mm512_mul_pd(spread, k.inv); break;
+    case SpreadKind::Var: r = _mm512_mul_pd(spread, k.sampleInv); break;
+    case SpreadKind::Stdp: r = _mm512_maskz_sqrt_pd(kAllLanes, _mm512_mul_pd(spread, k.inv)); break;
+    case SpreadKind::Std: r = _mm512_maskz_sqrt_pd(kAllLanes, _mm512_mul_pd(spread, k.sampleInv)); break;
+    }
+    if (__builtin_expect(sound != (1u << kWideLanes) - 1, 0)) {
+        const WideSpreadRestart fresh = restartWideLanes(v, r, sound, t, restart);
+        v = fresh.v;
+        r = fresh.r;
+    }
+    return r;
+}
+
+// spreadLanes over eight stretches.
+template <SpreadKind kKind>
+TARVO_WIDE void spreadWideLanes(const WideRows given, int m, const Length& n)
+{
+    const WideRows rows = given;
+    const int stretch = stretchOf(m);
+    const WideSpreadConstants k = wideSpreadConstants(n);
+    RunningWindow<false> w[kWideLanes];
+    auto restart = [&](int j, int t, RunningWindow<false>::Sums& sums) {
+        w[j].restart(rows.in[j], t - m + 1, t);
+        sums = w[j].sums();
+        return freshValue<Spread<kKind>>(w[j], rows.in[j], t - m + 1, n);
+    };
+    alignas(64) double c[kWideLanes], s1[kWideLanes], s2[kWideLanes], a1[kWideLanes], a2[kWideLanes];
+    for (int j = 0; j < kWideLanes; ++j) {
+        RunningWindow<false>::Sums sums;
+        rows.out[j][0] = restart(j, 0, sums);
+        c[j] = sums.c, s1[j] = sums.s1, s2[j] = sums.s2, a1[j] = sums.a1, a2[j] = sums.a2;
+    }
+    WideSpreadSums v = {_mm512_load_pd(c), _mm512_load_pd(s1), _mm512_load_pd(s2), _mm512_load_pd(a1),
+                        _mm512_load_pd(a2)};
+    slideWideLanes(rows, 1, stretch, [&](__m512d xin, __m512d xout, int t) TARVO_WIDE {
+        return spreadWideBar<kKind>(v, xin, xout, k, t, restart);
+    });
+}
+
+#endif
+
 // The spread statistics slide their stretches in lanes; the lines do not.
 template <class Stat>
 struct Lanes {
@@ -443,6 +552,29 @@ bool hasLanes()
         return avxSideBySide();
 #endif
     return false;
+}
+
+// Whether the statistic and the processor slide stretches in eight lanes.
+template <class Stat>
+bool hasWideLanes()
+{
+#ifdef TARVO_SPREAD_WIDE_LANES
+    if constexpr (Lanes<Stat>::kSpread)
+        return avx512SideBySide();
+#endif
+    return false;
+}
+
+// One group of kWideLanes stretches from bar `from` in lanes (hasWideLanes
+// holds).
+template <class Stat>
+void groupInWideLanes([[maybe_unused]] const double* x, [[maybe_unused]] double* y, [[maybe_unused]] int from,
+                      [[maybe_unused]] int m, [[maybe_unused]] const Length& n)
+{
+#ifdef TARVO_SPREAD_WIDE_LANES
+    if constexpr (Lanes<Stat>::kSpread)
+        spreadWideLanes<Lanes<Stat>::kind>(WideRows(x, y, from, stretchOf(m), m), m, n);
+#endif
 }
 
 // One group of kLanes stretches from bar `from` in lanes, or (count given)
@@ -502,7 +634,14 @@ void wholeSeries(const Frame& f, double* y, const double* x, const double* n)
         const bool lanes = hasLanes<Stat>();
         bool gaps = false;
         int s = first + m - 1;
-        for (; lanes && f.count - s >= group; s += group) {
+        // Groups of eight stretches where the processor allows, then of four.
+        const long long wideGroup = (long long)kWideLanes * stretch;
+        for (const bool wide = hasWideLanes<Stat>(); wide && f.count - s >= wideGroup; s += wideGroup) {
+            if ((gaps = !validTo(int(s + wideGroup))))
+                break;
+            groupInWideLanes<Stat>(x, y, s, m, length);
+        }
+        for (; lanes && !gaps && f.count - s >= group; s += group) {
             if ((gaps = !validTo(int(s + group))))
                 break;
             groupInLanes<Stat>(x, y, s, m, length);

@@ -372,16 +372,16 @@ TEST(SeriesFunctions, LongWindowMeansKeepTheirExactnessAlongLongSeries)
 
 TEST(SeriesFunctions, MeansOfTheStretchesLeftAfterTheGroupsHaveTheBitsOfEachAlone)
 {
-    // Two to four stretches left at the end (after no group of four or
-    // after one), the last one cut at any length or whole, slide side by
-    // side; each keeps the means it has in a series of its own (its
+    // Two to four stretches left at the end (after no group of four, after
+    // one or after one of eight), the last one cut at any length or whole,
+    // slide side by side; each keeps the means it has in a series of its own (its
     // window's bars before it, then its bars), short enough to slide alone.
     const struct { int period, stretch; } windows[] = {{20, 2048}, {250, 4000}};
     const struct { int whole, cut; } tails[] = {{1, 1}, {1, 2047}, {2, 0}, {2, 5}, {3, 1000}, {3, 1999}};
     for (const auto& w : windows) {
         const int start = w.period - 1, group = 4 * w.stretch;
         for (const auto& tail : tails) {
-            for (int before : {0, group}) {
+            for (int before : {0, group, 2 * group}) {
                 const int first = start + before, count = first + tail.whole * w.stretch + tail.cut;
                 const Series x = walk(count, unsigned(60 + tail.whole), 1e4);
                 const Series y = whole(

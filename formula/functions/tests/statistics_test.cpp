@@ -500,12 +500,13 @@ TEST(Statistics, ABarsValueFollowsFromTheBarsUpToIt)
 
 TEST(Statistics, LanesSumAfreshAtAnyBarOfFourAndGoOnFromThere)
 {
-    // Stretches of 2048 bars slide side by side, four bars at a time. A
-    // spike leaving the window sends it to be summed afresh at bar t of a
-    // stretch: at each of the four bars read together, at bars in a row,
+    // Stretches of 2048 bars slide side by side, four (or eight) bars at a
+    // time. A spike leaving the window sends it to be summed afresh at bar
+    // t of a stretch: at each of the bars read together, at bars in a row,
     // in one lane or in all at once, and in the last bars of a stretch.
     // Every bar keeps the bits it has when its stretch slides alone (the
-    // series cut before its group of four stretches is full).
+    // series cut before its group of four stretches is full) or in a group
+    // of four (cut before a group of eight is full).
     constexpr int m = 20, stretch = 2048, group = 4 * stretch, start = m - 1;
     const int count = start + 2 * group + 100;
     Series x = prices(count, 41, 1e4);
@@ -529,18 +530,65 @@ TEST(Statistics, LanesSumAfreshAtAnyBarOfFourAndGoOnFromThere)
     }
 }
 
+TEST(Statistics, EightStretchesSideBySideHaveTheBitsOfEachAlone)
+{
+    // Where the processor has eight lanes, groups of eight stretches slide
+    // together (elsewhere groups of four): each stretch keeps the bits it
+    // has in a series of its own. Lanes are sent to be summed afresh at
+    // each of the eight bars read together and in the bars after the last
+    // eight of a stretch, by spikes leaving the window, by squares that
+    // overflow, and by flat windows; one group at a large offset, the next
+    // about 30.
+    constexpr int m = 20, stretch = 2048, start = m - 1, group = 8 * stretch;
+    const int count = start + 2 * group;
+    Series x = prices(count, 61, 1e6);
+    for (int i = start + group; i < count; ++i)
+        x[size_t(i)] -= 1e6 - 30;
+    for (int g = 0; g < 2; ++g) {
+        const int base = start + g * group;
+        for (int lane = 0; lane < 8; ++lane) {
+            const int from = base + lane * stretch;
+            for (int t : {9 + lane, 17 + (lane + 3) % 8, 2041 + lane % 7})
+                x[size_t(from + t - m)] = lane % 2 ? 1e12 : -1e9;
+            if (lane == 3)
+                for (int i = from + 600; i < from + 606; ++i)
+                    x[size_t(i)] = i % 2 ? 1e200 : -1e200;
+            if (lane == 5)
+                std::fill(x.begin() + from + 900, x.begin() + from + 1000, x[size_t(from + 899)]);
+        }
+    }
+    const Series n(static_cast<size_t>(count), m);
+    for (const StatFn& s : kStats) {
+        const Series whole = wholeRun(s.fn, x, n);
+        for (int j = 0; j < 16; ++j) {
+            const int from = start + j * stretch;
+            const Series own(x.begin() + (from - start), x.begin() + from + stretch);
+            const Series alone = wholeRun(s.fn, own, Series(own.size(), double(m)));
+            for (int t = 0; t < stretch; ++t)
+                ASSERT_EQ(0, std::memcmp(&alone[size_t(start + t)], &whole[size_t(from + t)], sizeof(double)))
+                    << s.name << " stretch " << j << " bar " << t << ": " << whole[size_t(from + t)] << " against "
+                    << alone[size_t(start + t)];
+        }
+        if (s.stat == Stat::Forcast)
+            continue;
+        for (int j : {5, 13})
+            for (int i = start + j * stretch + 900 + m - 1; i < start + j * stretch + 1000; ++i)
+                ASSERT_EQ(whole[size_t(i)], 0.0) << s.name << " bar " << i;
+    }
+}
+
 TEST(Statistics, StretchesLeftAfterTheGroupsSlideInLanesWithTheBitsOfEachAlone)
 {
-    // Two to four stretches left at the end, after no group of four or
-    // after one, the last one cut at any length or whole, slide side by
-    // side. Each keeps the bits it has in a series of its own (its window's
+    // Two to four stretches left at the end, after no group of four, after
+    // one or after one of eight, the last one cut at any length or whole,
+    // slide side by side. Each keeps the bits it has in a series of its own (its window's
     // bars before it, then its bars), which is short enough to slide alone.
     // Spikes leaving the window send lanes, the cut one among them, to be
     // summed afresh.
     constexpr int m = 20, stretch = 2048, group = 4 * stretch, start = m - 1;
     const struct { int whole, cut; } tails[] = {{1, 1}, {1, 2047}, {2, 0}, {2, 5}, {3, 1000}, {3, 2047}};
     for (const auto& tail : tails) {
-        for (int before : {0, group}) {
+        for (int before : {0, group, 2 * group}) {
             const int first = start + before;  // the tail's first bar
             const int count = first + tail.whole * stretch + tail.cut;
             Series x = prices(count, unsigned(50 + tail.whole), 1e4);
