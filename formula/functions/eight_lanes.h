@@ -25,6 +25,8 @@ bool avx512SideBySide();
 namespace Tarvo {
 
 #define TARVO_WIDE __attribute__((target("avx512f")))
+// For the shuffles of a step, which must stay in its registers.
+#define TARVO_WIDE_INLINE __attribute__((target("avx512f"), always_inline))
 
 // The unmasked shuffles, written as their zero-masked forms with every
 // element kept: the same instructions, without the unset register the
@@ -32,7 +34,7 @@ namespace Tarvo {
 constexpr __mmask8 kAllLanes = 0xFF;
 
 // v[k] = {v[0][k], ..., v[7][k]} for k < 8 on entry: an 8 x 8 transpose.
-TARVO_WIDE inline void transposeWide(__m512d* v)
+TARVO_WIDE_INLINE inline void transposeWide(__m512d* v)
 {
     // Pairs of rows: {r0[0], r1[0], r0[2], r1[2], ...} and the odd bars.
     __m512d p[8];
@@ -62,7 +64,7 @@ TARVO_WIDE inline void transposeWide(__m512d* v)
 
 // Bars t .. t+7 of the eight rows, one register per bar:
 // out[k] = {row[0][t+k], ..., row[7][t+k]}.
-TARVO_WIDE inline void loadWideColumns(const double* const* row, int t, __m512d* out)
+TARVO_WIDE_INLINE inline void loadWideColumns(const double* const* row, int t, __m512d* out)
 {
     for (int j = 0; j < kWideLanes; ++j)
         out[j] = _mm512_loadu_pd(row[j] + t);
@@ -70,7 +72,7 @@ TARVO_WIDE inline void loadWideColumns(const double* const* row, int t, __m512d*
 }
 
 // The inverse of loadWideColumns: row[j][t+k] = v[k][j].
-TARVO_WIDE inline void storeWideColumns(double* const* row, int t, __m512d* v)
+TARVO_WIDE_INLINE inline void storeWideColumns(double* const* row, int t, __m512d* v)
 {
     transposeWide(v);
     for (int j = 0; j < kWideLanes; ++j)
