@@ -427,7 +427,6 @@ __attribute__((target("avx"))) void spreadLanes(const LaneRows given, int m, con
 
 #endif
 
-
 #ifdef TARVO_SPREAD_WIDE_LANES
 
 // spreadConstants, SpreadSums and spreadBar in eight lanes: the same
@@ -486,8 +485,7 @@ TARVO_WIDE inline __m512d spreadWideBar(WideSpreadSums& v, __m512d xin, __m512d 
                                        _mm512_add_pd(_mm512_mul_pd(k.two, wideMagnitude(v.s1)), _mm512_mul_pd(k.unit, v.a1)));
     const __m512d e = _mm512_mul_pd(
         k.bound, _mm512_add_pd(_mm512_add_pd(v.a2, _mm512_mul_pd(k.six, _mm512_add_pd(wideMagnitude(v.s2), p))), tail));
-    const unsigned sound =
-        _mm512_cmp_pd_mask(e, spread, _CMP_LE_OQ) & _mm512_cmp_pd_mask(e, k.inf, _CMP_LT_OQ);
+    const unsigned sound = _mm512_cmp_pd_mask(e, spread, _CMP_LE_OQ) & _mm512_cmp_pd_mask(e, k.inf, _CMP_LT_OQ);
     __m512d r = spread;
     switch (kKind) {
     case SpreadKind::Devsq: break;
