@@ -132,7 +132,11 @@ void CContractListModel::extendSelectedStock() {
   m_resultBox->show();
   const int sno = columnOf(CreditGlobal::RTSKeyField::SNO);
   const int date = columnOf(m_family.extendDate);
-  for (int r : ticked) sendExtendReq(m_pGridModel->getData(r, sno), m_pGridModel->getData(r, date));
+  // An application that could not go gets its line, so the box reaches
+  // its total.
+  for (int r : ticked)
+    if (!sendExtendReq(m_pGridModel->getData(r, sno), m_pGridModel->getData(r, date)))
+      m_resultBox->SetMessages(trList("请求失败!"));
 }
 
 bool CContractListModel::sendExtendReq(QString sno, QString date) {

@@ -1,6 +1,7 @@
 // The contract lists' models through the scripted trader: the query's
 // fields, paging after the position string, the debt-only filter, the
 // contract cache and the extension applications with their result box.
+#include <QProgressBar>
 #include <QSignalSpy>
 
 #include <functional>
@@ -224,7 +225,7 @@ TEST_F(ContractTest, FailuresKeepTheRowsAndARefusedQueryLeavesTheStatusIdle) {
   ASSERT_EQ(notices.size(), 1);
   EXPECT_EQ(notices.first().text, "请求失败!");
   EXPECT_EQ(model.getQueryStatus(), 0);
-  EXPECT_EQ(updates.last().at(0).toInt(), -2) << "the caption keeps 正在查询...";
+  EXPECT_EQ(updates.last().at(0).toInt(), 2) << "the caption tells the rows kept, not 正在查询...";
   EXPECT_EQ(trade.sentCount(), sent + 1) << "handed over once, refused";
 }
 
@@ -321,7 +322,8 @@ TEST_F(ContractTest, NothingTickedOrNoSelectionColumnAsksToChoose) {
 }
 
 // A refused application's notice runs while earlier answers arrive: their
-// lines still reach the box, which expects every ticked row.
+// lines still reach the box, which expects every ticked row; the refused
+// one gets its own line, so the box ends.
 TEST(ContractRefusal, AnswersArrivingDuringARefusalsNoticeReachTheBox) {
   contracttest::RefusingTrade trade;
   auto* session = trade.login("120000888", "120000889");
@@ -342,8 +344,9 @@ TEST(ContractRefusal, AnswersArrivingDuringARefusalsNoticeReachTheBox) {
   ASSERT_TRUE(trade.waitForAnswers(3));
   EXPECT_EQ(trade.sentCount("420434"), 3);
   CTradeMessageBox* box = model.resultBox();
-  EXPECT_EQ(contracttest::boxText(box), "第1笔：展期成功,序号为31\n第2笔：展期成功,序号为31");
-  EXPECT_EQ(box->form().label_progress->text(), "2/3笔") << "the refused one counts towards the total";
+  EXPECT_EQ(contracttest::boxText(box), "第1笔：展期成功,序号为31\n第2笔：请求失败!\n第3笔：展期成功,序号为31");
+  EXPECT_EQ(box->form().label_progress->text(), "3/3笔");
+  EXPECT_EQ(box->form().progressBar->value(), 100);
   box->OnclickedCloseBtn();
 }
 
