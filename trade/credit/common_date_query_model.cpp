@@ -50,6 +50,14 @@ QStringList CommonDateQueryModel::splitDate(QString start, QString end) {
 
 QString CommonDateQueryModel::reversedRangeText() { return tr("开始日期不能大于结束日期！"); }
 
+void CommonDateQueryModel::endUnasked() {
+  m_nQueryStatus = 0;
+  if (reversedRange())
+    emit dataUpdated(-3, reversedRangeText());
+  else
+    emit dataUpdated(m_pGridModel ? m_pGridModel->m_rowCount : 0, QString());
+}
+
 void CommonDateQueryModel::checkAndRequest(QString key) {
   if (m_nQueryStatus != 0) return;
   resetQuery();

@@ -7,7 +7,8 @@
 // page by page; a subclass sends in sendRequest(key) through sendPage and
 // hands each answer to handlePage. A subclass that starts a time-out timer
 // keeps its id in m_nTimerId; only that timer returns the status to 0.
-// GUI thread only.
+// A query with nothing to ask for (a reversed range) ends through
+// endUnasked instead of sending. GUI thread only.
 
 #include <QString>
 #include <QStringList>
@@ -59,6 +60,11 @@ class CommonDateQueryModel : public CommonTradeModel {
 
   // The warning a reversed range gives.
   static QString reversedRangeText();
+  // Whether the range runs backwards (the texts compared, as splitDate).
+  bool reversedRange() const { return m_strEndDate < m_strStartDate; }
+  // Ends a query that has nothing to ask for: status 0, and the caption
+  // ends on the reversed-range warning, or else on the list's count.
+  void endUnasked();
 
   // One page of the query for `key` ("" takes the running key) with the
   // query's own parameters after the paging and range ones.

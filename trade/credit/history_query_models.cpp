@@ -29,6 +29,11 @@ void CHistoryPagedModel::sendRequest(QString key) {
     m_pGridModel->m_rowCount = 0;
     m_pGridModel->updateGrid();
   }
+  // The gateway is never asked for a reversed range.
+  if (reversedRange()) {
+    endUnasked();
+    return;
+  }
   if (key.isEmpty()) key = m_strQueryKey;
   creditquery::Fields fields{{"custid", creditquery::custId(m_pSession)},
                              {"fundid", creditquery::creditFundId(m_pSession)},
@@ -143,7 +148,13 @@ void CQueryAccountStatmentModel::resetQuery() {
 
 void CQueryAccountStatmentModel::sendRequest(QString key) {
   m_strLastKey = key;
-  if (!m_pTrade || !m_pSession || m_nQueryStatus == 1 || m_listWorkDates.isEmpty()) return;
+  if (!m_pTrade || !m_pSession || m_nQueryStatus == 1) return;
+  if (m_listWorkDates.isEmpty()) {
+    // No month to ask for: the emptied list and its reason, not the
+    // count of the earlier query.
+    endUnasked();
+    return;
+  }
   const QString chunk = m_listWorkDates.first();
   if (key.isEmpty()) key = m_strQueryKey;
   QelmTrade::IRequest* request = creditquery::prepare(m_pSession, "411521", 2,

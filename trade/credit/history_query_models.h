@@ -5,7 +5,9 @@
 // a request; CQueryAccountStatmentModel (411521) walks the range month by
 // month and pages within each month; CQueryExtendResultModel (420435)
 // asks the whole range at once and filters on the application status.
-// A follow-up page keeps the key the query started with. GUI thread only.
+// A follow-up page keeps the key the query started with. Orders, trades
+// and the statement ask for nothing over a reversed range: the emptied
+// list stays and the caption ends on the warning. GUI thread only.
 
 #include <QStringList>
 

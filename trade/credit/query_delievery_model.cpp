@@ -79,10 +79,7 @@ bool CQueryDelieveryModel::sendPage(QString key) {
     // No month to ask for: the emptied list is shown and the caption says
     // why, rather than waiting for an answer that never comes.
     m_publisher.flush();
-    if (m_strEndDate < m_strStartDate)
-      emit dataUpdated(-3, reversedRangeText());
-    else
-      emit dataUpdated(m_pGridModel ? m_pGridModel->m_rowCount : 0, QString());
+    endUnasked();
     return true;
   }
   emit dataUpdated(-2, QString());

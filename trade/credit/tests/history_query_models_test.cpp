@@ -4,6 +4,9 @@
 #include <QSignalSpy>
 #include <QTimer>
 
+#include <functional>
+#include <memory>
+
 #include "testing/log_capture.h"
 #include "trade/credit/com_data_model.h"
 #include "trade/credit/history_query_models.h"
@@ -119,14 +122,89 @@ TEST_F(History, TheStatementWalksMonthsWithoutCustomerAndPagesWithin) {
   EXPECT_EQ(trade.sent().at(4).param("enddate"), "20230301");
   EXPECT_EQ(model.getQueryStatus(), 0);
   EXPECT_EQ(model.getGridModel()->rowCount(), 0);
+}
 
-  // A reversed range warns, empties the grid and sends nothing.
-  DialogResponder responder;
-  reply(responder);
-  model.setQueryDate("20230310", "20230115");
+// The caption's states a model reports.
+using States = QList<QPair<int, QString>>;
+
+const QPair<int, QString> kReversed{-3, QStringLiteral("开始日期不能大于结束日期！")};
+
+// A reversed range on orders, trades and the statement: told once by the
+// dialog; each query with it asks for nothing and ends on the warning in
+// the caption over the emptied list, never on "querying" or the earlier
+// count; a good range afterwards is asked for and listed.
+TEST_F(History, AReversedRangeAsksNothingAndEndsOnItsWarning) {
+  struct Case {
+    const char* funcid;
+    std::function<CommonDateQueryModel*(ScriptedTrade&, QelmTrade::ILoginSession*)> make;
+  };
+  const Case cases[] = {
+      {"411511", [](ScriptedTrade& t, QelmTrade::ILoginSession* s) { return new CHistoryEntrustModel(&t, s, nullptr); }},
+      {"411513", [](ScriptedTrade& t, QelmTrade::ILoginSession* s) { return new CHistoryTradeModel(&t, s, nullptr); }},
+      {"411521",
+       [](ScriptedTrade& t, QelmTrade::ILoginSession* s) { return new CQueryAccountStatmentModel(&t, s, nullptr); }},
+  };
+  int answers = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.funcid);
+    std::unique_ptr<CommonDateQueryModel> model(c.make(trade, session));
+    States states;
+    QObject::connect(model.get(), &CommonTradeModel::dataUpdated,
+                     [&](int count, const QString& text) { states.append({count, text}); });
+    const auto rows = [](int n) { return ScriptedTrade::generated(n, [](int i) { return order(i); }); };
+    // Rows of an earlier query are on show.
+    trade.answer(c.funcid, rows(3));
+    model->setQueryDate("20240105", "20240120");
+    model->checkAndRequest("");
+    ASSERT_TRUE(trade.waitForAnswers(++answers));
+    ASSERT_EQ(model->getGridModel()->rowCount(), 3);
+    ASSERT_EQ(states.last().first, 3);
+    const int sent = trade.sentCount(c.funcid);
+
+    shown.clear();
+    DialogResponder responder;
+    reply(responder);
+    model->setQueryDate("20240120", "20240105");
+    for (int query = 0; query < 2; ++query) {
+      SCOPED_TRACE(query);
+      states.clear();
+      model->checkAndRequest("600000");
+      ASSERT_FALSE(states.isEmpty());
+      EXPECT_EQ(states.last(), kReversed);
+      EXPECT_FALSE(states.contains(qMakePair(-2, QString()))) << "nothing is asked for";
+      EXPECT_EQ(model->getGridModel()->rowCount(), 0) << "the earlier range's rows go";
+      EXPECT_EQ(model->getQueryStatus(), 0);
+    }
+    ASSERT_EQ(shown.size(), 1) << "told once";
+    EXPECT_EQ(shown.at(0).text, kReversed.second);
+    EXPECT_EQ(trade.sentCount(c.funcid), sent);
+
+    // A good range again: asked for with its own dates, and listed.
+    trade.answer(c.funcid, rows(2));
+    model->setQueryDate("20240102", "20240110");
+    states.clear();
+    model->checkAndRequest("");
+    ASSERT_TRUE(trade.waitForAnswers(++answers));
+    EXPECT_EQ(trade.sentCount(c.funcid), sent + 1);
+    EXPECT_EQ(trade.sent().last().param("strdate"), "20240102");
+    EXPECT_EQ(trade.sent().last().param("enddate"), "20240110");
+    EXPECT_EQ(model->getGridModel()->rowCount(), 2);
+    ASSERT_FALSE(states.isEmpty());
+    EXPECT_EQ(states.last().first, 2);
+  }
+}
+
+// Dates that make no month (not dates at all) end the statement at once on
+// an empty result, with nothing asked.
+TEST_F(History, AStatementOfNoMonthEndsOnAnEmptyResult) {
+  CQueryAccountStatmentModel model(&trade, session, nullptr);
+  QSignalSpy updates(&model, &CommonTradeModel::dataUpdated);
+  model.setQueryDate("2024xx05", "2024yy20");
   model.checkAndRequest("");
-  EXPECT_EQ(shown.size(), 1);
-  EXPECT_EQ(trade.sentCount(), 5);
+  ASSERT_FALSE(updates.isEmpty());
+  EXPECT_EQ(updates.last().at(0).toInt(), 0);
+  EXPECT_EQ(trade.sentCount(), 0);
+  EXPECT_EQ(model.getQueryStatus(), 0);
 }
 
 TEST_F(History, ExtensionResultsSendTheirEightFieldsAndFilterOnTheStatus) {
