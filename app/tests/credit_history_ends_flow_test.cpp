@@ -1,10 +1,12 @@
 // How the credit history pages end a query or an export that cannot go
-// through, as a user meets it: 交割单 asked for a start date after its end
-// date warns, asks for nothing and says so in its caption (not "querying"
-// for ever over the earlier rows), and takes the next good range; the batch
-// export of 历史成交 whose page the gateway refuses writes nothing, and the
-// dialog opened again runs afresh. Seen from outside: windows, the program's log
-// (the caption's state lines), the exported file, the screen.
+// through, as a user meets it: 交割单, 历史委托, 历史成交 and 对账单 asked for a
+// start date after the end date warn, ask for nothing and say so in the
+// caption (not "querying" for ever, nor the earlier count, over an emptied
+// list), and take the next good range; the batch export of 历史成交 whose
+// page the gateway refuses writes nothing, and the dialog opened again runs
+// afresh. Seen from outside: windows, the program's log (the caption's
+// state lines, the requests), the loopback gateway's lines, the exported
+// file, the screen.
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -19,8 +21,11 @@ using orvex::testing::waitUntil;
 // Rows of the credit tree with 历史查询 open, and places on the maximised
 // frame: the history pages' start date, 交割单's 查询 (the code field is
 // hidden there), 历史成交's 批量导出.
-constexpr int kHistoryGroup = 9, kDealRow = 11, kDeliveryRow = 13;
+constexpr int kHistoryGroup = 9, kOrderRow = 10, kDealRow = 11, kStatementRow = 12, kDeliveryRow = 13;
 const QPoint kStartDate(300, 594), kDeliveryQuery(612, 594), kDealExport(848, 595);
+// 查询 of the pages with a code field (历史委托, 历史成交); 对账单 hides the
+// field, its 查询 stands where 交割单's does.
+const QPoint kCodePageQuery(798, 594);
 // In the export dialog: the code field from its top left, 导出 from its
 // bottom right.
 const QPoint kExportCode(470, 67), kExportButton(-47, -20);
@@ -106,6 +111,91 @@ TEST_F(CreditHistoryEndsFlow, AReversedRangeOnTheDeliveryListEndsOnItsWarning) {
       << qPrintable(host.log().mid(mark).right(2000));
   desktop.waitForStill(pages, 1000, kReactMs);
   desktop.saveScreenshot(QStringLiteral("e2e_delivery_again"));
+  quit();
+}
+
+// 历史委托, 历史成交 and 对账单 asked for a start date after the end date: each
+// warns once, asks the gateway for nothing and ends its caption on the
+// warning over the emptied list, and a good range lists again. Orders and
+// trades log each request; the statement logs none, so the loopback gateway
+// prints one line per statement answer (its list made 30 rows long).
+TEST_F(CreditHistoryEndsFlow, AReversedRangeOnOrdersTradesAndTheStatementEndsOnItsWarning) {
+  host.setEnvironment(QStringLiteral("ORVEX_GATEWAY_ROWS"), QStringLiteral("411521=30"));
+  struct Page {
+    int row;
+    QPoint query;
+    const char* request;
+    bool gatewayLine;
+    const char* name;
+  };
+  const Page pages[] = {{kOrderRow, kCodePageQuery, "sendQueryFundReq:411511", false, "orders"},
+                        {kDealRow, kCodePageQuery, "sendQQueryReq:411513", false, "deals"},
+                        {kStatementRow, kDeliveryQuery, "answer 411521 ", true, "statement"}};
+  auto frame = startInCreditTab();
+  ASSERT_TRUE(frame);
+  const QRect area = pageArea(*frame);
+  ASSERT_TRUE(toggleGroup(*frame, kHistoryGroup));
+  struct Mark {
+    int log, out;
+  };
+  const auto markNow = [&] { return Mark{int(host.log().size()), int(host.output().size())}; };
+  const auto lastState = [&](Mark from, int otherwise) {
+    const QList<int> states = captionStates(from.log);
+    return states.value(states.size() - 1, otherwise);
+  };
+  for (const Page& page : pages) {
+    SCOPED_TRACE(page.name);
+    const QString request = QString::fromLatin1(page.request);
+    const auto asked = [&](Mark from) {
+      return page.gatewayLine ? host.output().mid(from.out).count(request) : host.log().mid(from.log).count(request);
+    };
+    const auto since = [&](Mark from) { return host.log().mid(from.log).right(2000); };
+    const QString shot = QStringLiteral("e2e_history_%1_").arg(QLatin1String(page.name));
+    const QPoint query = fromLeft(*frame, page.query.x(), page.query.y());
+    Mark mark = markNow();
+    ASSERT_TRUE(openPage(*frame, page.row));
+    ASSERT_TRUE(waitUntil([&] { return asked(mark) > 0; }, kReactMs, 40)) << qPrintable(since(mark));
+    ASSERT_TRUE(waitUntil([&] { return lastState(mark, -2) > 0; }, kReactMs, 40))
+        << "the rows are listed: " << qPrintable(since(mark));
+    desktop.waitForStill(area, 1000, kReactMs);
+    desktop.saveScreenshot(shot + QStringLiteral("listed"));
+
+    // A start date a week after today's end date, then 查询: the warning.
+    ASSERT_TRUE(typeStartDate(*frame, QDate::currentDate().addDays(7)));
+    mark = markNow();
+    ASSERT_TRUE(desktop.click(query));
+    const auto warning = desktop.waitForWindow(QStringLiteral("^提示$"), kReactMs);
+    ASSERT_TRUE(warning) << qPrintable(desktop.describeWindows());
+    desktop.waitForStill(warning->geometry, 500, kReactMs);
+    desktop.saveScreenshot(shot + QStringLiteral("reversed_warning"));
+    ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
+    ASSERT_TRUE(desktop.waitForWindowGone(warning->id, kReactMs)) << qPrintable(desktop.describeWindows());
+    // The caption ends on the warning, not on "querying" nor on the
+    // earlier count; the gateway is not asked.
+    EXPECT_TRUE(waitUntil([&] { return lastState(mark, 0) == -3; }, kReactMs, 40))
+        << "the caption's states after the reversed query: " << qPrintable(since(mark));
+    desktop.waitForStill(area, 1000, kReactMs);
+    EXPECT_EQ(asked(mark), 0) << qPrintable(since(mark));
+    EXPECT_EQ(lastState(mark, 0), -3) << qPrintable(since(mark));
+    desktop.saveScreenshot(shot + QStringLiteral("reversed"));
+
+    // 查询 again with the same dates: no second box, the same end.
+    mark = markNow();
+    ASSERT_TRUE(desktop.click(query));
+    EXPECT_TRUE(waitUntil([&] { return !captionStates(mark.log).isEmpty(); }, kReactMs, 40));
+    EXPECT_FALSE(desktop.waitForWindow(QStringLiteral("^提示$"), 1500)) << "told once";
+    EXPECT_EQ(lastState(mark, 0), -3) << qPrintable(since(mark));
+    EXPECT_EQ(asked(mark), 0);
+
+    // A good range again: asked for and listed.
+    ASSERT_TRUE(typeStartDate(*frame, QDate::currentDate().addMonths(-1).addDays(1)));
+    mark = markNow();
+    ASSERT_TRUE(desktop.click(query));
+    ASSERT_TRUE(waitUntil([&] { return asked(mark) > 0; }, kReactMs, 40)) << qPrintable(since(mark));
+    EXPECT_TRUE(waitUntil([&] { return lastState(mark, -2) > 0; }, kReactMs, 40)) << qPrintable(since(mark));
+    desktop.waitForStill(area, 1000, kReactMs);
+    desktop.saveScreenshot(shot + QStringLiteral("again"));
+  }
   quit();
 }
 
