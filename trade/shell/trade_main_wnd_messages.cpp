@@ -4,7 +4,10 @@
 #include <QJsonDocument>
 #include <QLayout>
 #include <QPointer>
+#include <QWidget>
 #include <QtDebug>
+#include <utility>
+#include <vector>
 
 #include "bus/endpoint.h"
 #include "common/controls/common_dlg.h"
@@ -63,6 +66,38 @@ void CTradeMainWnd::switchWidget(const QJsonObject& object) {
                   object.value("json_cmd").toString());
 }
 
+namespace {
+
+// Under a style sheet a widget whose font is only inherited falls back to
+// the application font when the sheet is applied to it again, and moving
+// the window between the frame and its dialog applies it again to every
+// widget in it. The fonts every widget showed before the move are given
+// back after it.
+class KeptFonts {
+ public:
+  explicit KeptFonts(QWidget* window) {
+    QList<QWidget*> widgets = window->findChildren<QWidget*>();
+    widgets.prepend(window);
+    fonts_.reserve(widgets.size());
+    for (QWidget* widget : qAsConst(widgets)) fonts_.emplace_back(widget, widget->font());
+  }
+
+  // Parents first, so no later change of a parent reaches a given-back child.
+  void restore() const {
+    for (const auto& [widget, font] : fonts_) {
+      if (!widget || widget->font() == font) continue;
+      QFont own = font;
+      own.resolve(QFont::AllPropertiesResolved);
+      widget->setFont(own);
+    }
+  }
+
+ private:
+  std::vector<std::pair<QPointer<QWidget>, QFont>> fonts_;
+};
+
+}  // namespace
+
 CCommonDlg* CTradeMainWnd::frameDialog() const { return qobject_cast<CCommonDlg*>(parentWidget()); }
 
 bool CTradeMainWnd::dockOrFloat() {
@@ -80,6 +115,7 @@ bool CTradeMainWnd::dockOrFloat() {
 }
 
 void CTradeMainWnd::floatOut() {
+  const KeptFonts fonts(this);
   dockParent_ = parentWidget();
   setParent(nullptr);
   auto* frame = new CCommonDlg(dockParent_->window());
@@ -100,10 +136,12 @@ void CTradeMainWnd::floatOut() {
   frame->setWindowTitle(tr("Kervona交易"));
   frame->captionBar()->setTitle(tr("Kervona交易"));
   frame->show();
+  fonts.restore();
   mode_ = 2;
 }
 
 void CTradeMainWnd::dockBack() {
+  const KeptFonts fonts(this);
   CCommonDlg* frame = frameDialog();
   if (frame) {
     frame->resetCentralWidget();
@@ -121,6 +159,7 @@ void CTradeMainWnd::dockBack() {
     frame->hide();
     frame->deleteLater();
   }
+  fonts.restore();
   mode_ = 0;
   emit setText(false);
 }
