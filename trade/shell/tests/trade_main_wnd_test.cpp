@@ -2,6 +2,7 @@
 // docking, shrinking and closing, the side-menu button and the key filter.
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -158,6 +159,45 @@ TEST_F(TradeMainWndTest, FloatingOutAndDockingBack) {
   EXPECT_TRUE(texts[0][0].toBool());
   EXPECT_FALSE(texts[1][0].toBool());
   EXPECT_TRUE(waitUntil([&] { return frame.isNull(); })) << "the frame dialog goes";
+}
+
+// A page made on its own with its font set and a label that only inherits
+// it, shown in the window under a style sheet as the skin gives the host's
+// windows one: the label keeps the page's font while floating and after
+// docking back, and a font set on a widget of its own stays too.
+TEST_F(TradeMainWndTest, FloatingOutAndDockingBackKeepTheFontsThePagesShow) {
+  const QString sheet = QStringLiteral("QLabel { color: #D0D4DC; } QDialog { background-color: #1B1D23; }");
+  QWidget host;
+  host.setStyleSheet(sheet);
+  CTradeMainWnd* window = embedded(host);
+  window->setStyleSheet(sheet);
+  auto* page = new QWidget;
+  page->setFont(QFont(QStringLiteral("Noto Sans CJK SC"), 17));
+  auto* inherited = new QLabel(QStringLiteral("持仓"), page);
+  auto* own = new QLabel(QStringLiteral("查询结果"), page);
+  own->setFont(QFont(QStringLiteral("Noto Sans CJK SC"), 13, QFont::Bold));
+  window->form().stackedWidget->addWidget(page);
+  window->form().stackedWidget->setCurrentWidget(page);
+  QTest::qWait(20);
+  const std::string docked = inherited->font().toString().toStdString();
+  const std::string bold = own->font().toString().toStdString();
+  ASSERT_EQ(inherited->font().pointSize(), 17);
+  ASSERT_NE(QApplication::font().pointSize(), 17);
+
+  window->dockOrFloat();
+  ASSERT_TRUE(window->frameDialog());
+  QTest::qWait(20);
+  EXPECT_EQ(inherited->font().toString().toStdString(), docked) << "floating";
+  EXPECT_EQ(own->font().toString().toStdString(), bold) << "floating";
+  window->dockOrFloat();
+  QTest::qWait(20);
+  EXPECT_EQ(inherited->font().toString().toStdString(), docked) << "docked back";
+  EXPECT_EQ(own->font().toString().toStdString(), bold) << "docked back";
+  // A second round trip as the first.
+  window->dockOrFloat();
+  window->dockOrFloat();
+  EXPECT_EQ(inherited->font().toString().toStdString(), docked) << "docked back again";
+  EXPECT_EQ(settled(4), (QStringList{"wtdll out", "wtdll in", "wtdll out", "wtdll in"}));
 }
 
 TEST_F(TradeMainWndTest, ClosingTheFrameDialogDocksBackAndShrinks) {
