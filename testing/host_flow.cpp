@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 #include "testing/wait.h"
 
@@ -168,6 +169,20 @@ void HostFlow::restartQuoteServer() {
   server_ = std::make_unique<LoopbackQuoteServer>(port_);
   port_ = server_->port();
   serveMarket(*server_, market_);
+}
+
+pid_t HostFlow::peerPid(const char* label) const {
+  const QRegularExpressionMatch peer =
+      QRegularExpression(QStringLiteral("%1 (\\d+) serves").arg(QLatin1String(label))).match(host.output());
+  return peer.hasMatch() ? pid_t(peer.captured(1).toLongLong()) : 0;
+}
+
+bool HostFlow::processEnded(pid_t pid) {
+  QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+  if (!stat.open(QIODevice::ReadOnly)) return true;
+  const QByteArray line = stat.readAll();
+  const int end = line.lastIndexOf(')');
+  return end < 0 || line.mid(end + 2, 1) == "Z";
 }
 
 }  // namespace orvex::testing

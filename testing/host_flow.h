@@ -13,6 +13,8 @@
 #include <QRect>
 #include <QString>
 
+#include <sys/types.h>
+
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -57,6 +59,13 @@ class HostFlow : public ::testing::Test {
   // The window of the title (a pattern), once it is still; its screenshot
   // is `shot`. Empty when it does not come.
   std::optional<VirtualDesktop::Window> open(const QString& title, const QString& shot) const;
+
+  // The process id make run's peer of that label ("trading gateway",
+  // "quote server", ...) printed as it came up; 0 before.
+  pid_t peerPid(const char* label) const;
+  pid_t gatewayPid() const { return peerPid("trading gateway"); }
+  // Gone, or a zombie its parent has not reaped yet.
+  static bool processEnded(pid_t pid);
 
   // The buttons of one of the program's message boxes, left to right, as
   // the screen shows them: a box is as wide as its text, so its buttons

@@ -3,9 +3,8 @@
 // of its positions grid (持仓, right of the order form), pixel for pixel,
 // and the standalone window draws that grid in the same font. Both shipped
 // skins. Screenshots "e2e_dock_positions_<skin>_<step>".
-#include <QSet>
-
 #include "app/tests/credit_tab_flow.h"
+#include "testing/image_colours.h"
 
 namespace {
 
@@ -49,12 +48,6 @@ class CreditDockFlow : public CreditTabFlow {
       if (same.copy(0, y, part.width(), part.height()) == part) return true;
     return false;
   }
-  static int coloursIn(const QImage& image) {
-    QSet<QRgb> colours;
-    for (int y = 0; y < image.height(); ++y)
-      for (int x = 0; x < image.width(); ++x) colours.insert(image.pixel(x, y) & 0xffffff);
-    return colours.size();
-  }
 };
 
 }  // namespace
@@ -71,7 +64,7 @@ TEST_P(CreditDockFlow, DockingBackKeepsThePositionsGridAsItWasDocked) {
   ASSERT_TRUE(host.waitForLog(QStringLiteral("sendQueryStockReq:420503"), kReactMs, 0))
       << qPrintable(host.log().right(3000));
   const QImage before = still(*frame, grid);
-  ASSERT_GT(coloursIn(before.copy(kFirstRow)), 3) << "the positions grid lists the book";
+  ASSERT_GT(orvex::testing::colourCount(before.copy(kFirstRow)), 3) << "the positions grid lists the book";
   desktop.saveScreenshot(shot("docked"), tradeArea(*frame));
 
   // 独立交易: the trade window in its own frame, the same grid in it.

@@ -11,9 +11,9 @@
 // subscription page's fields stay inside the standalone window. Screenshots
 // "e2e_look_<page>_<skin>_<mode>".
 #include <QDate>
-#include <QSet>
 
 #include "app/tests/credit_tab_flow.h"
+#include "testing/image_colours.h"
 
 namespace {
 
@@ -60,13 +60,7 @@ class CreditLookFlow : public credittest::CreditTabFlow {
     return changed;
   }
   // The colours in an area of the screen.
-  int coloursIn(const QRect& area) const {
-    const QImage image = desktop.grab(area);
-    QSet<QRgb> colours;
-    for (int y = 0; y < image.height(); ++y)
-      for (int x = 0; x < image.width(); ++x) colours.insert(image.pixel(x, y) & 0xffffff);
-    return colours.size();
-  }
+  int coloursIn(const QRect& area) const { return orvex::testing::colourCount(desktop.grab(area)); }
 };
 
 }  // namespace

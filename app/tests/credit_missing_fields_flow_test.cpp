@@ -18,11 +18,6 @@ class CreditMissingFieldsFlow : public credittest::CreditTabFlow {
     // A held peer would never hear the script's SIGTERM.
     if (held_ > 0) ::kill(held_, SIGCONT);
   }
-  pid_t gatewayPid() const {
-    const QRegularExpressionMatch peer =
-        QRegularExpression(QStringLiteral("trading gateway (\\d+) serves")).match(host.output());
-    return peer.hasMatch() ? pid_t(peer.captured(1).toLongLong()) : 0;
-  }
   void hold() {
     held_ = gatewayPid();
     ASSERT_GT(held_, 0) << qPrintable(host.output());

@@ -44,18 +44,6 @@ class CreditTodayGoneFlow : public CreditTodayFlow {
     // A held peer would never hear the script's SIGTERM.
     if (held_ > 0) ::kill(held_, SIGCONT);
   }
-  pid_t gatewayPid() const {
-    const QRegularExpressionMatch peer =
-        QRegularExpression(QStringLiteral("trading gateway (\\d+) serves")).match(host.output());
-    return peer.hasMatch() ? pid_t(peer.captured(1).toLongLong()) : 0;
-  }
-  static bool processEnded(pid_t pid) {
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly)) return true;
-    const QByteArray line = stat.readAll();
-    const int end = line.lastIndexOf(')');
-    return end < 0 || line.mid(end + 2, 1) == "Z";
-  }
   void loseGateway(bool hold) {
     const pid_t peer = gatewayPid();
     ASSERT_GT(peer, 0) << qPrintable(host.output());

@@ -281,10 +281,8 @@ TEST_F(HostFlow, ClosingAsksAndMakeRunStopsThePeers) {
   ASSERT_TRUE(frame) << qPrintable(host.output());
   QList<pid_t> peers;
   for (const char* label : {"quote server", "trading gateway", "market-data service"}) {
-    const QRegularExpressionMatch peer =
-        QRegularExpression(QStringLiteral("%1 (\\d+) serves").arg(label)).match(host.output());
-    ASSERT_TRUE(peer.hasMatch()) << label << qPrintable(host.output());
-    peers.append(pid_t(peer.captured(1).toLongLong()));
+    peers.append(peerPid(label));
+    ASSERT_GT(peers.last(), 0) << label << qPrintable(host.output());
     ASSERT_EQ(::kill(peers.last(), 0), 0) << label;
   }
   EXPECT_TRUE(host.waitForLog(QStringLiteral("启动行情成功!"), kReactMs)) << qPrintable(host.log());

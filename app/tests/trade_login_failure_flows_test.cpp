@@ -43,11 +43,6 @@ class TradeLoginFailures : public HostFlow {
     desktop.waitForStill(login_->geometry, 500, kReactMs);
   }
 
-  pid_t gatewayPid() const {
-    const QRegularExpressionMatch peer =
-        QRegularExpression(QStringLiteral("trading gateway (\\d+) serves")).match(host.output());
-    return peer.hasMatch() ? pid_t(peer.captured(1).toLongLong()) : 0;
-  }
   // The gateway process holds still: its links stay open and nothing is answered.
   void stopGateway() {
     stoppedGateway_ = gatewayPid();

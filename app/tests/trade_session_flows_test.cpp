@@ -32,15 +32,6 @@ using orvex::testing::VirtualDesktop;
 
 namespace {
 
-// Gone, or a zombie its parent has not reaped yet.
-bool processEnded(pid_t pid) {
-  QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-  if (!stat.open(QIODevice::ReadOnly)) return true;
-  const QByteArray line = stat.readAll();
-  const int end = line.lastIndexOf(')');
-  return end < 0 || line.mid(end + 2, 1) == "Z";
-}
-
 const QString kLoginTitle = QStringLiteral("^登录$");
 const QString kChooserTitle = QStringLiteral("^选择营业部$");
 
@@ -141,11 +132,6 @@ class TradeSessionFlow : public HostFlow {
     ASSERT_NE(after, before) << "the trade window docks in the frame" << qPrintable(host.log().right(8000));
   }
 
-  pid_t gatewayPid() const {
-    const QRegularExpressionMatch peer =
-        QRegularExpression(QStringLiteral("trading gateway (\\d+) serves")).match(host.output());
-    return peer.hasMatch() ? pid_t(peer.captured(1).toLongLong()) : 0;
-  }
   // The gateway process holds still: its links stay open and nothing is answered.
   void stopGateway() {
     stoppedGateway_ = gatewayPid();
