@@ -362,7 +362,7 @@ void CReportGrid::storeValues(ComputedValues& values, bool wait) {
 
 void CReportGrid::refreshFormulaCells() {
   m_zbRefreshPosted = false;
-  fillFormulaCells(GetFirstVisibleRow(), GetFirstVisibleRow() + m_pageRows);
+  fillPageFormulaCells();
   host()->update();
 }
 

@@ -148,7 +148,7 @@ void CReportGrid::moveVertically(int offset) {
   if (offset == m_vOffset)
     return;
   m_vOffset = offset;
-  fillFormulaCells(GetFirstVisibleRow(), GetFirstVisibleRow() + m_pageRows);
+  fillPageFormulaCells();
   CancelRequest();
   MergeRequest();
   refreshVScrollBar();

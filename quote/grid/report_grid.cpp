@@ -338,7 +338,7 @@ void CReportGrid::ReLayout() {
   m_fullRows = std::max(0, int(rows / cell));
   if (pageRows != m_pageRows) {
     m_pageRows = pageRows;
-    fillFormulaCells(GetFirstVisibleRow(), GetFirstVisibleRow() + m_pageRows);
+    fillPageFormulaCells();
     CancelRequest();
     MergeRequest();
   }

@@ -629,6 +629,8 @@ class ORVEX_EXPORT CReportGrid : public CStockPanel {
   // values; rows scrolled or sorted to, and rows whose quote stayed, have
   // only these to catch up with values computed meanwhile.
   void fillFormulaCells(int first, int end);
+  // fillFormulaCells of the rows the page shows.
+  void fillPageFormulaCells() { fillFormulaCells(GetFirstVisibleRow(), GetFirstVisibleRow() + m_pageRows); }
   void startWorkers();
   // Moves keys, parameters, results and the sort column from display
   // position p to newPosition(p) (-1: the column went).

@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QTimer>
 
 #include "common/controls/switch_ex.h"
 #include "trade/credit/bank_transfer.h"
@@ -16,6 +15,7 @@
 #include "trade/credit/credit_func.h"
 #include "trade/credit/credit_settings.h"
 #include "trade/credit/func.h"
+#include "trade/credit/later_call.h"
 #include "trade/credit/send_guard.h"
 #include "trade/credit/zo_dialog.h"
 #include "trade/shell/translator.h"
@@ -290,15 +290,7 @@ void CBankTransfer::OnRspSendQueryBal(const QelmTrade::IResponse* rsp) {
 }
 
 void CBankTransfer::readBalanceLater(const QString& sno) {
-  // A timer of the page's goes with the page, before the module's code goes
-  // at shutdown; a pending single shot would outlive both.
-  auto* timer = new QTimer(this);
-  timer->setSingleShot(true);
-  connect(timer, &QTimer::timeout, this, [this, timer, sno] {
-    timer->deleteLater();
-    OnReqFundBal(sno);
-  });
-  timer->start(credit::creditSettings().bankBalanceDelayMs);
+  credit::callLater(this, credit::creditSettings().bankBalanceDelayMs, [this, sno] { OnReqFundBal(sno); });
 }
 
 void CBankTransfer::OnReqFundBal(const QString& sno) {

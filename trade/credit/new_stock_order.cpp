@@ -13,6 +13,7 @@
 #include "common/dialogs/trade_config.h"
 #include "trade/credit/com_data_model.h"
 #include "trade/credit/credit_func.h"
+#include "trade/credit/later_call.h"
 #include "trade/credit/new_stock.h"
 #include "trade/credit/send_guard.h"
 #include "trade/credit/zo_dialog.h"
@@ -196,17 +197,7 @@ bool CNewStock::eventFilter(QObject* watched, QEvent* event) {
   return CCreditPage::eventFilter(watched, event);
 }
 
-void CNewStock::requeryTodayLater() {
-  // A timer of the page's goes with the page, before the module's code goes
-  // at shutdown; a pending single shot would outlive both.
-  auto* timer = new QTimer(this);
-  timer->setSingleShot(true);
-  connect(timer, &QTimer::timeout, this, [this, timer] {
-    timer->deleteLater();
-    OnReqTodayStockInfo();
-  });
-  timer->start(newStockSettings().requeryMs);
-}
+void CNewStock::requeryTodayLater() { credit::callLater(this, newStockSettings().requeryMs, [this] { OnReqTodayStockInfo(); }); }
 
 void CNewStock::OnclickedBuy() {
   // A subscription is out, or one timed out and may have been placed.
