@@ -6,6 +6,9 @@
 
 #include "formula/functions/four_lanes.h"
 
+#include <cstdint>
+#include <vector>
+
 #ifdef TARVO_FOUR_LANES
 #define TARVO_EIGHT_LANES 1
 #endif
@@ -108,17 +111,38 @@ struct WideRows {
 };
 
 // Bars [from, to) of the rows in order, eight of every lane read and
-// written at a time: bar(entering, leaving, t) gives bar t's results.
+// written at a time: bar(entering, leaving, t) gives bar t's results. The
+// leaving values are the entering ones of n bars before, kept as read in
+// a ring of columns, so each bar's values are read and turned once.
 template <class Bar>
-TARVO_WIDE inline void slideWideLanes(const WideRows& rows, int from, int to, Bar&& bar)
+TARVO_WIDE inline void slideWideLanes(const WideRows& rows, int n, int from, int to, Bar&& bar)
 {
-    int t = from;
-    for (; t + kWideLanes <= to; t += kWideLanes) {
-        __m512d xin[kWideLanes], xout[kWideLanes], r[kWideLanes];
-        loadWideColumns(rows.in, t, xin);
-        loadWideColumns(rows.gone, t, xout);
+    int size = 1;
+    while (size < n + kWideLanes)
+        size *= 2;
+    const int mask = size - 1;
+    // Columns on 64-byte lines.
+    std::vector<double> store(size_t(size + 1) * kWideLanes);
+    double* const ring = store.data() + (-(reinterpret_cast<uintptr_t>(store.data()) / sizeof(double)) & 7);
+    auto put = [ring, mask](int t, __m512d v) TARVO_WIDE { _mm512_store_pd(ring + (t & mask) * kWideLanes, v); };
+    auto get = [ring, mask](int t) TARVO_WIDE { return _mm512_load_pd(ring + (t & mask) * kWideLanes); };
+    // The window before from, as columns.
+    int t = from - n;
+    for (; t + kWideLanes <= from; t += kWideLanes) {
+        __m512d v[kWideLanes];
+        loadWideColumns(rows.in, t, v);
         for (int b = 0; b < kWideLanes; ++b)
-            r[b] = bar(xin[b], xout[b], t + b);
+            put(t + b, v[b]);
+    }
+    for (; t < from; ++t)
+        put(t, wideColumn(rows.in, t));
+    for (t = from; t + kWideLanes <= to; t += kWideLanes) {
+        __m512d xin[kWideLanes], r[kWideLanes];
+        loadWideColumns(rows.in, t, xin);
+        for (int b = 0; b < kWideLanes; ++b) {
+            put(t + b, xin[b]);
+            r[b] = bar(xin[b], get(t + b - n), t + b);
+        }
         storeWideColumns(rows.out, t, r);
     }
     for (; t < to; ++t)

@@ -184,7 +184,7 @@ TARVO_WIDE void meanWideLanes(const WideRows given, int n)
     for (int k = -n + 1; k <= 0; ++k)
         addWideLanes(sum, error, wideColumn(rows.in, k));
     storeWideColumn(rows.out, 0, _mm512_div_pd(_mm512_add_pd(sum, error), div));
-    slideWideLanes(rows, 1, stretch, [&](__m512d xin, __m512d xout, int) TARVO_WIDE {
+    slideWideLanes(rows, n, 1, stretch, [&](__m512d xin, __m512d xout, int) TARVO_WIDE {
         addWideLanes(sum, error, xin);
         addWideLanes(sum, error, wideNegated(xout));
         return _mm512_div_pd(_mm512_add_pd(sum, error), div);

@@ -74,6 +74,11 @@ constexpr double kUnit = 0x1p-53;  // the unit roundoff of double
 // The largest error bound, relative to the result, the running sums may
 // carry; past it the window is summed afresh.
 constexpr double kTolerance = 0x1p-33;
+// The same for the spread statistics: their roundings after the sum add a
+// few units, and a square root halves the relative error, so each ends
+// within a relative 5e-10 of its sum's exact statistic.
+template <bool kRoot>
+constexpr double kSpreadTolerance = kRoot ? 0x1p-30 : 0x1p-31;
 // A slope below this share of the largest one the window's spread allows
 // is held to an absolute bound instead.
 constexpr double kSlopeFloor = 0x1p-20;
@@ -175,11 +180,11 @@ public:
 
     // The sum of squared deviations, and whether its error bound is within
     // the tolerance: 2u (a2 + 6 (|s2| + p) + 2 |s1| a1 / m) + 2 (u a1)^2 / m
-    // at most kTolerance times the sum.
+    // at most tolerance times the sum.
     double devsq(const Length& n) const { return m_s2 - m_s1 * m_s1 * n.inverse; }
-    bool devsqSound(const Length& n) const
+    bool devsqSound(const Length& n, double tolerance = kTolerance) const
     {
-        constexpr double k = 2 * kUnit / kTolerance;
+        const double k = 2 * kUnit / tolerance;
         const double p = m_s1 * m_s1 * n.inverse;
         const double e = k * (m_a2 + 6 * (std::fabs(m_s2) + p) + m_a1 * n.inverse * (2 * std::fabs(m_s1) + kUnit * m_a1));
         return e <= m_s2 - p && e < kInf;
@@ -262,7 +267,9 @@ struct Spread {
         }
         return v;
     }
-    static bool sound(const RunningWindow<false>& w, const Length& n) { return w.devsqSound(n); }
+    static constexpr bool kRoot = kKind == SpreadKind::Stdp || kKind == SpreadKind::Std;
+    static constexpr double kTol = kSpreadTolerance<kRoot>;
+    static bool sound(const RunningWindow<false>& w, const Length& n) { return w.devsqSound(n, kTol); }
     static double running(const RunningWindow<false>& w, const Length& n)
     {
         const double v = w.devsq(n);
@@ -316,10 +323,10 @@ __attribute__((target("avx"))) inline __m256d magnitude(__m256d v) { return _mm2
 struct SpreadConstants {
     __m256d inv, sampleInv, unit, bound, inf, six, two;
 };
-__attribute__((target("avx"))) inline SpreadConstants spreadConstants(const Length& n)
+__attribute__((target("avx"))) inline SpreadConstants spreadConstants(const Length& n, double tolerance)
 {
     return {_mm256_set1_pd(n.inverse), _mm256_set1_pd(n.sampleInverse), _mm256_set1_pd(kUnit),
-            _mm256_set1_pd(2 * kUnit / kTolerance), _mm256_set1_pd(kInf), _mm256_set1_pd(6), _mm256_set1_pd(2)};
+            _mm256_set1_pd(2 * kUnit / tolerance), _mm256_set1_pd(kInf), _mm256_set1_pd(6), _mm256_set1_pd(2)};
 }
 
 // RunningWindow::sums of four lanes.
@@ -403,7 +410,7 @@ __attribute__((target("avx"))) void spreadLanes(const LaneRows given, int m, con
 {
     const LaneRows rows = given;  // kept in registers along the lanes
     const int stretch = stretchOf(m);
-    const SpreadConstants k = spreadConstants(n);
+    const SpreadConstants k = spreadConstants(n, Spread<kKind>::kTol);
     RunningWindow<false> w[kLanes];
     // Lane j's window of bar t summed afresh, its bars counted from the
     // lane's first.
@@ -434,10 +441,10 @@ __attribute__((target("avx"))) void spreadLanes(const LaneRows given, int m, con
 struct WideSpreadConstants {
     __m512d inv, sampleInv, unit, bound, inf, six, two;
 };
-TARVO_WIDE inline WideSpreadConstants wideSpreadConstants(const Length& n)
+TARVO_WIDE inline WideSpreadConstants wideSpreadConstants(const Length& n, double tolerance)
 {
     return {_mm512_set1_pd(n.inverse), _mm512_set1_pd(n.sampleInverse), _mm512_set1_pd(kUnit),
-            _mm512_set1_pd(2 * kUnit / kTolerance), _mm512_set1_pd(kInf), _mm512_set1_pd(6), _mm512_set1_pd(2)};
+            _mm512_set1_pd(2 * kUnit / tolerance), _mm512_set1_pd(kInf), _mm512_set1_pd(6), _mm512_set1_pd(2)};
 }
 
 struct WideSpreadSums {
@@ -508,7 +515,7 @@ TARVO_WIDE void spreadWideLanes(const WideRows given, int m, const Length& n)
 {
     const WideRows rows = given;
     const int stretch = stretchOf(m);
-    const WideSpreadConstants k = wideSpreadConstants(n);
+    const WideSpreadConstants k = wideSpreadConstants(n, Spread<kKind>::kTol);
     RunningWindow<false> w[kWideLanes];
     auto restart = [&](int j, int t, RunningWindow<false>::Sums& sums) {
         w[j].restart(rows.in[j], t - m + 1, t);
@@ -523,7 +530,7 @@ TARVO_WIDE void spreadWideLanes(const WideRows given, int m, const Length& n)
     }
     WideSpreadSums v = {_mm512_load_pd(c), _mm512_load_pd(s1), _mm512_load_pd(s2), _mm512_load_pd(a1),
                         _mm512_load_pd(a2)};
-    slideWideLanes(rows, 1, stretch, [&](__m512d xin, __m512d xout, int t) TARVO_WIDE {
+    slideWideLanes(rows, m, 1, stretch, [&](__m512d xin, __m512d xout, int t) TARVO_WIDE {
         return spreadWideBar<kKind>(v, xin, xout, k, t, restart);
     });
 }
