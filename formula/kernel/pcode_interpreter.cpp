@@ -417,6 +417,30 @@ void PCodeRun::jumpIfEqual() {
         m_i = symbolInt(m_c);
 }
 
+namespace {
+
+// A chain's loops, built for the wider vector units as well: each element
+// is one operation rounded once, so every build gives the same bits. (Clang
+// takes the clones without the inlining that puts the loops in them.)
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+#define CALVEX_BLOCK_LOOP __attribute__((target_clones("avx512f", "avx2", "default"), flatten))
+#else
+#define CALVEX_BLOCK_LOOP
+#endif
+
+CALVEX_BLOCK_LOOP void blockOperator(uint32_t code, double* a, const Operand& b, const Operand& c, int len) {
+    operatorLoop(code, a, b, c, 0, len);
+}
+
+CALVEX_BLOCK_LOOP void blockPair(uint32_t code, uint32_t code2, double* a, double* a2, const Operand& b,
+                                 const Operand& c, int len) {
+    operatorPair(code, code2, a, a2, b, c, 0, len);
+}
+
+#undef CALVEX_BLOCK_LOOP
+
+}  // namespace
+
 // The operators of a chain over blocks of bars, in program order: its
 // intermediates live in small arrays for one block, the others write their
 // series.
@@ -469,12 +493,12 @@ void PCodeRun::chain(size_t at) {
                 double* to2 = own[i + 1] ? own[i + 1] + from : blocks.data() + (i + 1) * kBlock;
                 if (same(b, blockOperand(i + 1, 1, from)) && same(cc, blockOperand(i + 1, 2, from)) && to != to2 &&
                     to != b.series && to != cc.series && to2 != b.series && to2 != cc.series) {
-                    operatorPair(c->nOp, codes[i + 1]->nOp, to, to2, b, cc, 0, len);
+                    blockPair(c->nOp, codes[i + 1]->nOp, to, to2, b, cc, len);
                     ++i;
                     continue;
                 }
             }
-            operatorLoop(c->nOp, to, b, cc, 0, len);
+            blockOperator(c->nOp, to, b, cc, len);
             if (c->nOp == op::kDiv && own[i])
                 repeatMissingQuotients(own[i], from, from + len);
         }
