@@ -419,25 +419,46 @@ void PCodeRun::jumpIfEqual() {
 
 namespace {
 
-// A chain's loops, built for the wider vector units as well: each element
-// is one operation rounded once, so every build gives the same bits. (Clang
-// takes the clones without the inlining that puts the loops in them.)
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
-#define CALVEX_BLOCK_LOOP __attribute__((target_clones("avx512f", "avx2", "default"), flatten))
-#else
-#define CALVEX_BLOCK_LOOP
+// A chain's loops, also built for the wider vector units and chosen once by
+// the processor: each element is one operation rounded once, so every build
+// gives the same bits.
+using BlockOperator = void (*)(uint32_t code, double* a, const Operand& b, const Operand& c, int len);
+using BlockPair = void (*)(uint32_t code, uint32_t code2, double* a, double* a2, const Operand& b, const Operand& c,
+                           int len);
+
+#define CALVEX_BLOCK_LOOPS(name, attributes)                                                                 \
+    attributes void name##Operator(uint32_t code, double* a, const Operand& b, const Operand& c, int len) {  \
+        operatorLoop(code, a, b, c, 0, len);                                                                 \
+    }                                                                                                        \
+    attributes void name##Pair(uint32_t code, uint32_t code2, double* a, double* a2, const Operand& b,       \
+                               const Operand& c, int len) {                                                  \
+        operatorPair(code, code2, a, a2, b, c, 0, len);                                                      \
+    }
+
+CALVEX_BLOCK_LOOPS(baseline, )
+#if defined(__x86_64__)
+CALVEX_BLOCK_LOOPS(avx2, __attribute__((target("avx2"), flatten)))
+CALVEX_BLOCK_LOOPS(avx512, __attribute__((target("avx512f"), flatten)))
 #endif
+#undef CALVEX_BLOCK_LOOPS
 
-CALVEX_BLOCK_LOOP void blockOperator(uint32_t code, double* a, const Operand& b, const Operand& c, int len) {
-    operatorLoop(code, a, b, c, 0, len);
+struct BlockLoops {
+    BlockOperator op;
+    BlockPair pair;
+};
+
+const BlockLoops& blockLoops() {
+    static const BlockLoops loops = [] {
+#if defined(__x86_64__)
+        if (__builtin_cpu_supports("avx512f"))
+            return BlockLoops{avx512Operator, avx512Pair};
+        if (__builtin_cpu_supports("avx2"))
+            return BlockLoops{avx2Operator, avx2Pair};
+#endif
+        return BlockLoops{baselineOperator, baselinePair};
+    }();
+    return loops;
 }
-
-CALVEX_BLOCK_LOOP void blockPair(uint32_t code, uint32_t code2, double* a, double* a2, const Operand& b,
-                                 const Operand& c, int len) {
-    operatorPair(code, code2, a, a2, b, c, 0, len);
-}
-
-#undef CALVEX_BLOCK_LOOP
 
 }  // namespace
 
@@ -467,6 +488,7 @@ void PCodeRun::chain(size_t at) {
             own[i] = target();
     }
     std::vector<double> blocks(n * kBlock);
+    const BlockLoops& loops = blockLoops();
     // An operand in block coordinates: an intermediate's block, or a series
     // from the block's first bar, or a number.
     auto blockOperand = [&](size_t i, int w, int from) {
@@ -493,12 +515,12 @@ void PCodeRun::chain(size_t at) {
                 double* to2 = own[i + 1] ? own[i + 1] + from : blocks.data() + (i + 1) * kBlock;
                 if (same(b, blockOperand(i + 1, 1, from)) && same(cc, blockOperand(i + 1, 2, from)) && to != to2 &&
                     to != b.series && to != cc.series && to2 != b.series && to2 != cc.series) {
-                    blockPair(c->nOp, codes[i + 1]->nOp, to, to2, b, cc, len);
+                    loops.pair(c->nOp, codes[i + 1]->nOp, to, to2, b, cc, len);
                     ++i;
                     continue;
                 }
             }
-            blockOperator(c->nOp, to, b, cc, len);
+            loops.op(c->nOp, to, b, cc, len);
             if (c->nOp == op::kDiv && own[i])
                 repeatMissingQuotients(own[i], from, from + len);
         }
