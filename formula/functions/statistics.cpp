@@ -77,8 +77,8 @@ constexpr double kTolerance = 0x1p-33;
 // The same for the spread statistics: their roundings after the sum add a
 // few units, and a square root halves the relative error, so each ends
 // within a relative 5e-10 of its sum's exact statistic.
-template <bool kRoot>
-constexpr double kSpreadTolerance = kRoot ? 0x1p-30 : 0x1p-31;
+constexpr double kSpreadTolerance = 0x1p-31;
+constexpr double kRootTolerance = 0x1p-30;
 // A slope below this share of the largest one the window's spread allows
 // is held to an absolute bound instead.
 constexpr double kSlopeFloor = 0x1p-20;
@@ -267,8 +267,8 @@ struct Spread {
         }
         return v;
     }
-    static constexpr bool kRoot = kKind == SpreadKind::Stdp || kKind == SpreadKind::Std;
-    static constexpr double kTol = kSpreadTolerance<kRoot>;
+    static constexpr double kTol =
+        kKind == SpreadKind::Stdp || kKind == SpreadKind::Std ? kRootTolerance : kSpreadTolerance;
     static bool sound(const RunningWindow<false>& w, const Length& n) { return w.devsqSound(n, kTol); }
     static double running(const RunningWindow<false>& w, const Length& n)
     {
