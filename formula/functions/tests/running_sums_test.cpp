@@ -125,6 +125,40 @@ TEST(BlockRun, TakesWhatOneBlockAfterAnotherTakesWithItsBits)
     EXPECT_GE(checked, int(std::size(cases) * std::size(factors) * 2));
 }
 
+// A recursion that grows (SMA with a weight past twice its period) runs
+// its chain to infinity inside a group whose inputs are all finite: the
+// blocks up to it are taken, as one block after another takes them.
+TEST(BlockRun, StopsWhereAGrowingChainOverflowsInsideAGroup)
+{
+    const Smoothing grows(-2.0, 3.0);  // 256 times per block
+    struct Case {
+        const char* name;
+        double prev;
+        int taken;
+    } cases[] = {{"in the first group", 1e305, 2}, {"in the second group", 1e295, 6}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<double> x(kRunBlocks * kStepBars);
+        for (size_t i = 0; i < x.size(); ++i)
+            x[i] = 30 + double(i % 7) / 4;
+        std::vector<double> y(x.size(), kSentinel);
+        double prev = c.prev;
+        int b = 0;
+        for (; b < kRunBlocks && stepFinite(prev, x.data() + b * kStepBars); ++b)
+            prev = eightSteps(y.data() + b * kStepBars, x.data() + b * kStepBars, prev, grows);
+        ASSERT_EQ(b, c.taken);
+        for (const detail::BlockRun f : {detail::blockRunOneByOne, detail::blockRunSideBySide(), &blockRun}) {
+            if (!f)
+                continue;
+            const BlockOutcome got = runBlocks(f, x, kRunBlocks, c.prev, grows);
+            ASSERT_EQ(got.blocks, c.taken);
+            EXPECT_TRUE(sameBlockBits(got.prev, prev)) << got.prev << " against " << prev;
+            for (size_t i = 0; i < x.size(); ++i)
+                ASSERT_TRUE(sameBlockBits(got.y[i], y[i])) << "bar " << i << ": " << got.y[i] << " against " << y[i];
+        }
+    }
+}
+
 TEST(BlockRun, LooksAheadOnlyOverWholeGroupsWhoseParametersHold)
 {
     const auto heldUpTo = [](int last) { return [last](int b) { return b < last; }; };
