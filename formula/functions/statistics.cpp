@@ -362,6 +362,54 @@ __attribute__((target("avx"), noinline)) SpreadRestart restartLanes(SpreadSums v
             _mm256_load_pd(got)};
 }
 
+// The sums of every lane one bar on, as RunningWindow::slide moves them,
+// with what the bound and the value are made of.
+struct SpreadSlid {
+    __m256d m1, m2;    // |s1| and |s2|
+    __m256d p, spread;  // s1*s1/m and s2 - p
+};
+__attribute__((target("avx"), always_inline)) inline SpreadSlid slideSums(SpreadSums& v, __m256d xin, __m256d xout,
+                                                           const SpreadConstants& k)
+{
+    const __m256d din = _mm256_sub_pd(xin, v.c), dout = _mm256_sub_pd(xout, v.c);
+    const __m256d dd = _mm256_sub_pd(din, dout);
+    const __m256d dq = _mm256_sub_pd(_mm256_mul_pd(din, din), _mm256_mul_pd(dout, dout));
+    v.s1 = _mm256_add_pd(v.s1, dd);
+    v.s2 = _mm256_add_pd(v.s2, dq);
+    const __m256d m1 = magnitude(v.s1), m2 = magnitude(v.s2);
+    v.a1 = _mm256_add_pd(v.a1, _mm256_add_pd(m1, magnitude(dd)));
+    v.a2 = _mm256_add_pd(v.a2, _mm256_add_pd(m2, magnitude(dq)));
+    const __m256d p = _mm256_mul_pd(_mm256_mul_pd(v.s1, v.s1), k.inv);
+    return {m1, m2, p, _mm256_sub_pd(v.s2, p)};
+}
+
+// devsqSound's test in every lane (bit j for lane j) from a1, a2 and the
+// terms |s1|, |s2|, p and the spread it is held against.
+__attribute__((target("avx"), always_inline)) inline int spreadSound(const SpreadSums& v, const SpreadSlid& w,
+                                                      const SpreadConstants& k)
+{
+    const __m256d tail = _mm256_mul_pd(_mm256_mul_pd(v.a1, k.inv),
+                                       _mm256_add_pd(_mm256_mul_pd(k.two, w.m1), _mm256_mul_pd(k.unit, v.a1)));
+    const __m256d e =
+        _mm256_mul_pd(k.bound, _mm256_add_pd(_mm256_add_pd(v.a2, _mm256_mul_pd(k.six, _mm256_add_pd(w.m2, w.p))), tail));
+    return _mm256_movemask_pd(
+        _mm256_and_pd(_mm256_cmp_pd(e, w.spread, _CMP_LE_OQ), _mm256_cmp_pd(e, k.inf, _CMP_LT_OQ)));
+}
+
+// Spread::running in every lane.
+template <SpreadKind kKind>
+__attribute__((target("avx"), always_inline)) inline __m256d spreadValue(__m256d spread, const SpreadConstants& k)
+{
+    switch (kKind) {
+    case SpreadKind::Devsq: return spread;
+    case SpreadKind::Varp: return _mm256_mul_pd(spread, k.inv);
+    case SpreadKind::Var: return _mm256_mul_pd(spread, k.sampleInv);
+    case SpreadKind::Stdp: return _mm256_sqrt_pd(_mm256_mul_pd(spread, k.inv));
+    case SpreadKind::Std: return _mm256_sqrt_pd(_mm256_mul_pd(spread, k.sampleInv));
+    }
+    return spread;
+}
+
 // One bar on in every lane from the raw entering and leaving values: the
 // adds, bounds and tests of RunningWindow::slide, devsqSound and
 // Spread::running in their order. Returns the values of bar t, a lane
@@ -370,35 +418,37 @@ template <SpreadKind kKind, class Restart>
 __attribute__((target("avx"))) inline __m256d spreadBar(SpreadSums& v, __m256d xin, __m256d xout,
                                                          const SpreadConstants& k, int t, Restart& restart)
 {
-    const __m256d din = _mm256_sub_pd(xin, v.c), dout = _mm256_sub_pd(xout, v.c);
-    const __m256d dd = _mm256_sub_pd(din, dout);
-    const __m256d dq = _mm256_sub_pd(_mm256_mul_pd(din, din), _mm256_mul_pd(dout, dout));
-    v.s1 = _mm256_add_pd(v.s1, dd);
-    v.s2 = _mm256_add_pd(v.s2, dq);
-    v.a1 = _mm256_add_pd(v.a1, _mm256_add_pd(magnitude(v.s1), magnitude(dd)));
-    v.a2 = _mm256_add_pd(v.a2, _mm256_add_pd(magnitude(v.s2), magnitude(dq)));
-    const __m256d p = _mm256_mul_pd(_mm256_mul_pd(v.s1, v.s1), k.inv);
-    const __m256d spread = _mm256_sub_pd(v.s2, p);
-    const __m256d tail = _mm256_mul_pd(_mm256_mul_pd(v.a1, k.inv),
-                                       _mm256_add_pd(_mm256_mul_pd(k.two, magnitude(v.s1)), _mm256_mul_pd(k.unit, v.a1)));
-    const __m256d e = _mm256_mul_pd(
-        k.bound, _mm256_add_pd(_mm256_add_pd(v.a2, _mm256_mul_pd(k.six, _mm256_add_pd(magnitude(v.s2), p))), tail));
-    const int sound = _mm256_movemask_pd(
-        _mm256_and_pd(_mm256_cmp_pd(e, spread, _CMP_LE_OQ), _mm256_cmp_pd(e, k.inf, _CMP_LT_OQ)));
-    __m256d r = spread;
-    switch (kKind) {
-    case SpreadKind::Devsq: break;
-    case SpreadKind::Varp: r = _mm256_mul_pd(spread, k.inv); break;
-    case SpreadKind::Var: r = _mm256_mul_pd(spread, k.sampleInv); break;
-    case SpreadKind::Stdp: r = _mm256_sqrt_pd(_mm256_mul_pd(spread, k.inv)); break;
-    case SpreadKind::Std: r = _mm256_sqrt_pd(_mm256_mul_pd(spread, k.sampleInv)); break;
-    }
+    const SpreadSlid w = slideSums(v, xin, xout, k);
+    const int sound = spreadSound(v, w, k);
+    __m256d r = spreadValue<kKind>(w.spread, k);
     if (__builtin_expect(sound != (1 << kLanes) - 1, 0)) {
         const SpreadRestart fresh = restartLanes(v, r, sound, t, restart);
         v = fresh.v;
         r = fresh.r;
     }
     return r;
+}
+
+// Four bars of every lane slid as spreadBar slides them, with one bound
+// for the four: devsqSound's test on the largest terms it grows with,
+// against the least spread. Every term only grows with its inputs
+// (rounding included), so where the four-bar test holds every bar's own
+// holds; a sum gone infinite or NaN carries into a1 or a2 and fails it.
+// Returns false, v then to be slid again bar by bar, when it fails.
+template <SpreadKind kKind>
+__attribute__((target("avx"))) inline bool spreadFourBars(SpreadSums& v, const __m256d* xin, const __m256d* xout,
+                                                          const SpreadConstants& k, __m256d* r)
+{
+    SpreadSlid most = {_mm256_setzero_pd(), _mm256_setzero_pd(), _mm256_setzero_pd(), k.inf};
+    for (int b = 0; b < kLanes; ++b) {
+        const SpreadSlid w = slideSums(v, xin[b], xout[b], k);
+        most.m1 = _mm256_max_pd(most.m1, w.m1);
+        most.m2 = _mm256_max_pd(most.m2, w.m2);
+        most.p = _mm256_max_pd(most.p, w.p);
+        most.spread = _mm256_min_pd(most.spread, w.spread);
+        r[b] = spreadValue<kKind>(w.spread, k);
+    }
+    return spreadSound(v, most, k) == (1 << kLanes) - 1;
 }
 
 // Four stretches of m-bar windows in lanes: in each lane the same
@@ -427,9 +477,22 @@ __attribute__((target("avx"))) void spreadLanes(const LaneRows given, int m, con
     }
     SpreadSums v = {_mm256_load_pd(c), _mm256_load_pd(s1), _mm256_load_pd(s2), _mm256_load_pd(a1),
                     _mm256_load_pd(a2)};
-    slideLanes(rows, 1, stretch, [&](__m256d xin, __m256d xout, int t) __attribute__((target("avx"))) {
-        return spreadBar<kKind>(v, xin, xout, k, t, restart);
-    });
+    // Four bars at a time under one bound; where it fails, bar by bar.
+    int t = 1;
+    for (; t + kLanes <= stretch; t += kLanes) {
+        __m256d xin[kLanes], xout[kLanes], r[kLanes];
+        loadColumns(rows.in, t, xin);
+        loadColumns(rows.gone, t, xout);
+        const SpreadSums before = v;
+        if (__builtin_expect(!spreadFourBars<kKind>(v, xin, xout, k, r), 0)) {
+            v = before;
+            for (int b = 0; b < kLanes; ++b)
+                r[b] = spreadBar<kKind>(v, xin[b], xout[b], k, t + b, restart);
+        }
+        storeColumns(rows.out, t, r);
+    }
+    for (; t < stretch; ++t)
+        storeColumn(rows.out, t, spreadBar<kKind>(v, column(rows.in, t), column(rows.gone, t), k, t, restart));
 }
 
 #endif
