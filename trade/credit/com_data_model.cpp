@@ -3,13 +3,31 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <iterator>
 
 #include "trade/credit/credit_func.h"
 
 using CreditGrid::DataType;
 
+namespace {
+
+// Rows freed per turn of the event loop (about a millisecond's work).
+constexpr size_t kDropRows = 2000;
+
+}  // namespace
+
 ComDataModel::ComDataModel(QObject* parent)
-    : QAbstractItemModel(parent), m_defaultFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled) {}
+    : QAbstractItemModel(parent), m_defaultFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled) {
+  m_dropTimer.setSingleShot(true);
+  m_dropTimer.setInterval(0);
+  connect(&m_dropTimer, &QTimer::timeout, this, &ComDataModel::dropSome);
+}
+
+void ComDataModel::dropSome() {
+  const size_t keep = m_dropping.size() > kDropRows ? m_dropping.size() - kDropRows : 0;
+  m_dropping.resize(keep);
+  if (!m_dropping.empty()) m_dropTimer.start();
+}
 
 void ComDataModel::addDeqeue(QStringList row) {
   if (m_rowCount >= 0 && m_rowCount < heldRows())
@@ -33,8 +51,10 @@ void ComDataModel::updateGrid() {
   } else if (staged < shown) {
     m_announcedRows = shown;
     beginRemoveRows(QModelIndex(), staged, shown - 1);
-    for (int r = shown - 1; r >= staged; --r)
-      if (r < heldRows()) m_rows.erase(m_rows.begin() + r);
+    const auto from = m_rows.begin() + staged, to = m_rows.begin() + std::min(shown, heldRows());
+    m_dropping.insert(m_dropping.end(), std::make_move_iterator(from), std::make_move_iterator(to));
+    m_rows.erase(from, to);
+    if (!m_dropping.empty()) m_dropTimer.start();
     m_announcedRows = staged;
     endRemoveRows();
     m_announcedRows = -1;

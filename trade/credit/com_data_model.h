@@ -13,10 +13,12 @@
 #include <QColor>
 #include <QList>
 #include <QStringList>
+#include <QTimer>
 
 #include <deque>
 #include <functional>
 #include <map>
+#include <vector>
 
 #include "trade/credit/grid_view.h"
 
@@ -74,8 +76,15 @@ class ComDataModel : public QAbstractItemModel {
   int decimalsOf(int row, int col) const;
   QVariant foreground(int row, int col) const;
 
+  // Drops a share of the rows a publication took away, the rest later.
+  void dropSome();
+
   int m_defaultFlags;
   std::deque<QStringList> m_rows;
+  // Rows taken away, freed a share per turn of the event loop: freeing tens
+  // of thousands of rows at once holds the GUI thread for tens of ms.
+  std::vector<QStringList> m_dropping;
+  QTimer m_dropTimer;
   QStringList m_columnTitles;
   QList<CreditGrid::DataType> m_dataTypes;
   QList<int> m_editCols;

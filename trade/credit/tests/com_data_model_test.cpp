@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
+#include <QCoreApplication>
 #include <QDoubleSpinBox>
 #include <QSignalSpy>
 
@@ -89,6 +90,44 @@ TEST(ComDataModel, PublishesOnlyTheDifferenceUnderTheModelTester) {
   EXPECT_EQ(journal.take(), (QStringList{"remove 0..5"}));
   EXPECT_EQ(model->rowCount(), 0);
   EXPECT_EQ(model->heldRows(), 0);
+}
+
+// A walk's second publication that shows far fewer rows than the first
+// trims the rest at once for views, and frees them a share per turn of the
+// event loop; a model destroyed meanwhile frees what is left.
+TEST(ComDataModel, TrimmedRowsAreFreedOverLaterTurns) {
+  constexpr int kRows = 30000;
+  auto model = makeModel();
+  stage(*model, kRows, "A");
+  model->updateGrid();
+  // Cells held here too: the model's copy is gone once the row is freed
+  // (the rows go from the last one back).
+  QString last = model->getData(kRows - 1, 1), first = model->getData(2, 1);
+  ASSERT_EQ(first, "A2");
+  EXPECT_FALSE(last.isDetached());
+  EXPECT_FALSE(first.isDetached());
+
+  stage(*model, 2, "B");
+  model->updateGrid();
+  EXPECT_EQ(model->rowCount(), 2);
+  EXPECT_EQ(model->heldRows(), 2);
+  EXPECT_EQ(model->getData(1, 1), "B1");
+  EXPECT_EQ(model->getData(2, 1), "");
+  EXPECT_FALSE(last.isDetached()) << "freed while the views were told";
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(last.isDetached());
+  EXPECT_FALSE(first.isDetached()) << "one turn frees a share, not every row";
+  for (int turn = 0; turn < 100 && !first.isDetached(); ++turn) QCoreApplication::processEvents();
+  EXPECT_TRUE(first.isDetached()) << "the trimmed rows were never freed";
+
+  stage(*model, kRows, "C");
+  model->updateGrid();
+  QString held = model->getData(kRows - 1, 1);
+  stage(*model, 0, "");
+  model->updateGrid();
+  EXPECT_EQ(model->heldRows(), 0);
+  model.reset();
+  EXPECT_TRUE(held.isDetached());
 }
 
 TEST(ComDataModel, AnEmptyPublishStillSignalsWithInvalidCorners) {
