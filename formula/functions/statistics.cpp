@@ -365,11 +365,11 @@ __attribute__((target("avx"), noinline)) SpreadRestart restartLanes(SpreadSums v
 // The sums of every lane one bar on, as RunningWindow::slide moves them,
 // with what the bound and the value are made of.
 struct SpreadSlid {
-    __m256d m1, m2;    // |s1| and |s2|
+    __m256d m1, m2;     // |s1| and |s2|
     __m256d p, spread;  // s1*s1/m and s2 - p
 };
-__attribute__((target("avx"), always_inline)) inline SpreadSlid slideSums(SpreadSums& v, __m256d xin, __m256d xout,
-                                                           const SpreadConstants& k)
+__attribute__((target("avx"), always_inline)) inline SpreadSlid slideSums(SpreadSums& v, __m256d xin,
+                                                                          __m256d xout, const SpreadConstants& k)
 {
     const __m256d din = _mm256_sub_pd(xin, v.c), dout = _mm256_sub_pd(xout, v.c);
     const __m256d dd = _mm256_sub_pd(din, dout);
@@ -386,7 +386,7 @@ __attribute__((target("avx"), always_inline)) inline SpreadSlid slideSums(Spread
 // devsqSound's test in every lane (bit j for lane j) from a1, a2 and the
 // terms |s1|, |s2|, p and the spread it is held against.
 __attribute__((target("avx"), always_inline)) inline int spreadSound(const SpreadSums& v, const SpreadSlid& w,
-                                                      const SpreadConstants& k)
+                                                                     const SpreadConstants& k)
 {
     const __m256d tail = _mm256_mul_pd(_mm256_mul_pd(v.a1, k.inv),
                                        _mm256_add_pd(_mm256_mul_pd(k.two, w.m1), _mm256_mul_pd(k.unit, v.a1)));
@@ -477,7 +477,9 @@ __attribute__((target("avx"))) void spreadLanes(const LaneRows given, int m, con
     }
     SpreadSums v = {_mm256_load_pd(c), _mm256_load_pd(s1), _mm256_load_pd(s2), _mm256_load_pd(a1),
                     _mm256_load_pd(a2)};
-    // Four bars at a time under one bound; where it fails, bar by bar.
+    // slideLanes' walk, four bars at a time under one bound; where it
+    // fails, bar by bar (kept apart from slideLanes: a callback for the
+    // four bars made this loop 6% slower).
     int t = 1;
     for (; t + kLanes <= stretch; t += kLanes) {
         __m256d xin[kLanes], xout[kLanes], r[kLanes];
