@@ -22,6 +22,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -406,6 +407,104 @@ void BM_HandLoop(benchmark::State& state, const Indicator* ind)
     state.SetItemsProcessed(state.iterations() * int64_t(bars.size()));
 }
 
+// --- BOLL as one loop of unguarded running sums over a close column (no
+// compensation, no error bound, nothing summed afresh): the speed such a
+// loop buys, beside what it costs in exactness on closes far from zero. ---
+
+constexpr int kBollLength = 20;
+
+// With kDeviation, also the deviation itself into sd.
+template <bool kDeviation = false>
+void unguardedBoll(const double* c, int n, double* mid, double* ub, double* lb, double* sd = nullptr)
+{
+    constexpr int m = kBollLength;
+    const double inv = 1.0 / m, sampleInv = 1.0 / (m - 1);
+    double s = 0, s2 = 0;
+    for (int i = 0; i < n; ++i) {
+        s += c[i];
+        s2 += c[i] * c[i];
+        if (i >= m) {
+            s -= c[i - m];
+            s2 -= c[i - m] * c[i - m];
+        }
+        if (i < m - 1) {
+            mid[i] = ub[i] = lb[i] = kNaN;
+            continue;
+        }
+        const double d = std::sqrt((s2 - s * s * inv) * sampleInv);
+        mid[i] = s * inv;
+        ub[i] = mid[i] + 2 * d;
+        lb[i] = mid[i] - 2 * d;
+        if constexpr (kDeviation)
+            sd[i] = d;
+    }
+}
+
+Series closesOf(const std::vector<tag_HISDAT>& bars)
+{
+    Series c(bars.size());
+    for (size_t i = 0; i < bars.size(); ++i)
+        c[i] = bars[i].dClose;
+    return c;
+}
+
+void BM_UnguardedBoll(benchmark::State& state)
+{
+    const Series c = closesOf(wholeBars());
+    const int n = int(c.size());
+    Series mid(c.size()), ub(c.size()), lb(c.size());
+    for (auto _ : state) {
+        unguardedBoll(c.data(), n, mid.data(), ub.data(), lb.data());
+        benchmark::DoNotOptimize(mid.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t(n));
+}
+
+// The largest relative error of a sample deviation of kBollLength bars
+// against the two-pass one in long double; a missing value counts as 1.
+double worstDeviationError(const Series& c, const Series& sd)
+{
+    constexpr int m = kBollLength;
+    double worst = 0;
+    for (size_t i = m - 1; i < c.size(); ++i) {
+        long double mean = 0, sum = 0;
+        for (size_t k = i + 1 - m; k <= i; ++k)
+            mean += c[k];
+        mean /= m;
+        for (size_t k = i + 1 - m; k <= i; ++k)
+            sum += (c[k] - mean) * (c[k] - mean);
+        const double want = double(std::sqrt(sum / (m - 1)));
+        if (std::isnan(sd[i]))
+            worst = std::max(worst, 1.0);
+        else if (want > 0)
+            worst = std::max(worst, std::fabs(sd[i] - want) / want);
+    }
+    return worst;
+}
+
+// The deviation's largest error from the unguarded loop and from the
+// engine, on the bench's closes moved up by offset.
+std::pair<double, double> deviationErrors(double offset)
+{
+    std::vector<tag_HISDAT> bars = wholeBars();
+    for (tag_HISDAT& b : bars)
+        b.dClose += offset;
+    const Series c = closesOf(bars);
+    Series mid(c.size()), ub(c.size()), lb(c.size()), sd(c.size(), kNaN);
+    unguardedBoll<true>(c.data(), int(c.size()), mid.data(), ub.data(), lb.data(), sd.data());
+    const double loop = worstDeviationError(c, sd);
+    double engine = 1;
+    ICalcKernel* k = loadedKernel("SD:STD(CLOSE,20);", bars);
+    if (k->ReCalc()) {
+        const Outputs got = kernelOutputs(k);
+        if (got.size() == 1 && got[0].size() == c.size())
+            engine = worstDeviationError(c, got[0]);
+    }
+    DelCalcKernel(k);
+    return {loop, engine};
+}
+
 // --- The per-stock path: a fresh kernel per stock on the stored "MACD". ---
 
 const char kMacdSource[] = "DIF:EMA(CLOSE,12)-EMA(CLOSE,26); DEA:EMA(DIF,9); MACD:2*(DIF-DEA);";
@@ -612,6 +711,14 @@ void printSummary()
     if (a10 > 0 && a100 > 0)
         std::printf("UpdateData of a new bar:    %.2f us at 10,000 bars, %.2f us at 100,000 (%.2fx)\n", a10 / 1000,
                     a100 / 1000, a100 / a10);
+    const double boll = nsPerItem("ReCalc/BOLL"), unguarded = nsPerItem("BM_UnguardedBoll");
+    if (boll > 0 && unguarded > 0) {
+        const auto near = deviationErrors(0), far = deviationErrors(1e6);
+        std::printf("BOLL beside one loop of unguarded running sums over a close column: engine %.2f, loop %.2f\n"
+                    "ns per bar (%.2fx); the deviation's largest relative error, closes as they are / + 10^6:\n"
+                    "loop %.2g / %.2g, engine %.2g / %.2g (<= 1e-9; a missing deviation counts as 1)\n",
+                    boll, unguarded, boll / unguarded, near.first, far.first, near.second, far.second);
+    }
     const double zig = nsPerItem("Zigzag/ZIG"), peak2 = nsPerItem("Zigzag/PEAKBARS_2"),
                  peakFar = nsPerItem("Zigzag/PEAKBARS_1e7");
     if (zig > 0 && peak2 > 0 && peakFar > 0)
@@ -634,6 +741,7 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark((std::string("ReCalcAfterInput/") + ind.name).c_str(), BM_ReCalcAfterInput, &ind);
         benchmark::RegisterBenchmark((std::string("InputOnly/") + ind.name).c_str(), BM_InputOnly, &ind);
     }
+    benchmark::RegisterBenchmark("BM_UnguardedBoll", BM_UnguardedBoll);
     benchmark::RegisterBenchmark("BM_PerStock", BM_PerStock)->Threads(1)->Threads(2)->Threads(4)->UseRealTime();
     benchmark::RegisterBenchmark("BM_PerStockReCalcOnly", BM_PerStockReCalcOnly);
     benchmark::RegisterBenchmark("BM_PerStockHandLoop", BM_PerStockHandLoop);
