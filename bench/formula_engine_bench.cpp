@@ -495,7 +495,8 @@ std::pair<double, double> deviationErrors(double offset)
     unguardedBoll<true>(c.data(), int(c.size()), mid.data(), ub.data(), lb.data(), sd.data());
     const double loop = worstDeviationError(c, sd);
     double engine = 1;
-    ICalcKernel* k = loadedKernel("SD:STD(CLOSE,20);", bars);
+    const std::string script = "SD:STD(CLOSE," + std::to_string(kBollLength) + ");";
+    ICalcKernel* k = loadedKernel(script.c_str(), bars);
     if (k->ReCalc()) {
         const Outputs got = kernelOutputs(k);
         if (got.size() == 1 && got[0].size() == c.size())
