@@ -94,10 +94,21 @@ extern "C" unsigned long ExternCalcTraits(CalcFunction fn)
         {entry(f_min), numbers},
         {entry(f_fabs), all},
     };
+    // Functions whose call for one bar gives the bits of the whole-series
+    // call there: copies of bar fields and earlier bars, and operators on
+    // one bar's values.
+    static const CalcFunction kOneBar[] = {
+        entry(Sys_Open), entry(Sys_High), entry(Sys_Low), entry(Sys_Close), entry(Sys_Amount),
+        entry(Ref), entry(f_max), entry(f_min), entry(f_fabs), entry(Iff),
+    };
+    unsigned long traits = 0;
     for (const auto& t : kTraits)
         if (t.fn == fn)
-            return t.traits;
-    return 0;
+            traits = t.traits;
+    for (CalcFunction f : kOneBar)
+        if (f == fn)
+            traits |= kCalcTraitOneBar;
+    return traits;
 }
 
 extern "C" void ExternCalcNumberArgs(void* const* args, unsigned count, unsigned long long numbers)

@@ -10,6 +10,12 @@
 // false with the reason in GetLastErr, queries report n = 0 and null.
 // Arrays handed out (outputs, parameters) stay valid until the next load,
 // InputData, ReCalc or UpdateData of the same kernel.
+//
+// UpdateData (a changed last bar, or the next bar) leaves the outputs as a
+// ReCalc over the bars would: it computes that bar alone where every function
+// of the formula and of the formulas it refers to promises the bits of a
+// whole run for one bar (kCalcTraitOneBar), and runs over every bar again
+// otherwise (an earlier bar, new input, new parameter values included).
 
 #include "formula/calvex_global.h"
 #include "formula/kernel/calc_environ.h"

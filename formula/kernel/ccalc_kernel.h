@@ -164,7 +164,7 @@ private:
                       std::vector<SymbolInfo*>& pushed, int bar, int site = -1);
     bool callFormula(FormularC& caller, ICalcEnviron* env, SymbolInfo* a, std::vector<SymbolInfo*>& pushed,
                      int bar);
-    bool referFormula(FormularC& caller, ICalcEnviron* env, SymbolInfo* a, SymbolInfo* c);
+    bool referFormula(FormularC& caller, ICalcEnviron* env, SymbolInfo* a, SymbolInfo* c, int bar);
     bool IniFormular(ICalcEnviron* env, FormularC* caller, short set, const char* code, const char* args);
     bool DirectCallFormular(ICalcEnviron* env, FormularC* caller, SymbolInfo* s, short set, const char* code,
                             const char* args, int bar);
@@ -198,6 +198,23 @@ private:
     // being called); always false.
     bool runThrew(const char* what);
     void RefreshOutPutData(FormularC& f);
+    // Recalculation (kernel_recalc.cpp). The whole run of ReCalc, also made
+    // by UpdateData where one bar alone cannot give its result.
+    bool recalcAll();
+    // Whether the arrays hold, bar for bar, what a whole run over the bars
+    // before index gave, so that a run over the changed or new last bar
+    // index alone gives what a whole run over the bars would.
+    bool oneBarHolds(int index) const;
+    // After a whole run that succeeded: whether its state serves updates of
+    // one bar (m_bOneBarReady), with the parameter values it used.
+    void noteOneBarReady();
+    // The run over bar index alone; false when it cannot stand for a whole
+    // run (it failed, or loaded a referenced formula).
+    bool runOneBar(int index);
+    // Every series element index set to no value, as a whole run finds it.
+    void clearBar(int index);
+    // The values of the own formula's parameters, as the run used them.
+    std::vector<std::string> paramValues() const;
 
     FormularC m_Formular;
     std::string m_strSrc;
@@ -242,6 +259,13 @@ private:
     PriceColumn m_priceColumns[4];
     unsigned m_nPriceFieldsUsed = 0;  // bit per field ever asked for
     uint64_t m_nBarsVersion = 0;
+    // After a whole run every formula of which allows it (RunPlan::oneBar):
+    // UpdateData may compute the changed or new last bar alone.
+    uint8_t m_bOneBarReady = 0;
+    // Since the last whole run a reference reached back to the first bar
+    // because of the bar count: a new bar changes earlier results.
+    uint8_t m_bCountBound = 0;
+    std::vector<std::string> m_vParamsRun;  // paramValues() of the last whole run
     int m_nCallingFunc = -1;  // registry index of the function being called
     uint8_t m_bRunThrew = 0;  // the last run ended in an exception
     std::string m_strMsgBeforeThrow;  // the load's message, back after a good run

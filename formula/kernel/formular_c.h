@@ -80,4 +80,8 @@ struct FormularC {
     uint8_t bLoaded = 0;
     uint8_t bVarInit = 0;
     std::shared_ptr<const calvex::RunPlan> pPlan;  // made on the first run after a load
+    // The series of the plan's versions (RunPlan::versionOwner), made with
+    // the symbols' buffers; an own series is also its symbol's slot between
+    // runs.
+    std::vector<double*> vVersionSeries;
 };

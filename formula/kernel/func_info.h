@@ -106,6 +106,14 @@ using ExternCalcNumberArgsFn = void (*)(void* const* args, unsigned count, unsig
 constexpr unsigned long kCalcTraitWritesAll = 1;
 // The function reads the announcements of ExternCalcNumberArgs.
 constexpr unsigned long kCalcTraitNumberArgs = 2;
+// A call for one bar (bWholeCalc 0, nCurPos k) writes at bar k the bits a
+// whole-series call over the same bars writes there, reading bars 0..k of
+// its arguments and bars before k of its result, and writes no other bar
+// but with those bits; a whole-series call's bar k depends on no later bar
+// and not on the number of bars. Only then does UpdateData compute a formula
+// calling it for the changed or new last bar alone; otherwise it runs the
+// formula over every bar again.
+constexpr unsigned long kCalcTraitOneBar = 4;
 // Bits 4..6: 1 + the price field (open, high, low, close) the function
 // copies from every bar of the environment from nCurPos (0 or below: from
 // bar 0) into its result, and nothing else; the kernel may copy the field

@@ -35,6 +35,7 @@ void freeFormulaTables(FormularC& f) {
     f.vPCodeData.clear();
     f.bVarInit = 0;
     f.pPlan.reset();
+    f.vVersionSeries.clear();
 }
 
 }  // namespace
@@ -310,11 +311,26 @@ void CCalcKernel::ResizeAllocCalc(int a) {
         }
     });
     // The walk gave every symbol a copy of its own: symbols of a run plan
-    // that share a series (and may skip computing it) share again.
-    for (FormularC* f : allFormulas())
-        if (f->pPlan)
-            for (const SharedBuffer& b : f->pPlan->shared)
-                setSlot(f->vSymbol[size_t(b.symbol)], 0, slotOf(f->vSymbol[size_t(b.owner)], 0));
+    // that share a series (and may skip computing it) share again, and the
+    // versions of variables take their new series.
+    for (FormularC* f : allFormulas()) {
+        if (!f->pPlan)
+            continue;
+        for (const SharedBuffer& b : f->pPlan->shared)
+            setSlot(f->vSymbol[size_t(b.symbol)], 0, slotOf(f->vSymbol[size_t(b.owner)], 0));
+        const std::vector<int>& owners = f->pPlan->versionOwner;
+        for (size_t v = 0; v < f->vVersionSeries.size() && v < owners.size(); ++v) {
+            double*& d = f->vVersionSeries[v];
+            if (owners[v] >= 0) {
+                d = seriesOf(f->vSymbol[size_t(owners[v])]);
+            } else if (d) {
+                double* moved = nullptr;
+                CheckDoubleArray(moved);
+                std::memcpy(moved, d + shift, sizeof(double) * copied(d));
+                d = moved;
+            }
+        }
+    }
     for (size_t i = 0; i < oldSeries.size(); ++i)
         dropArray(oldSeries[i], oldCapacity[i]);
     for (char* t : oldTexts)
@@ -325,6 +341,8 @@ void CCalcKernel::ResizeAllocCalc(int a) {
 int CCalcKernel::ReduceData(int a) {
     if (a <= 0 || a == nAllocNum)
         return nDataNum;
+    // Cut bars leave results that a whole run over the rest would not give.
+    m_bOneBarReady = 0;
     ResizeAllocCalc(a);
     RefreshOutPutData(m_Formular);
     nDataNum = std::min(int{nDataNum}, a);
@@ -369,6 +387,11 @@ bool CCalcKernel::InitialCalcVar(FormularC& f, ICalcEnviron* e) {
     }
     for (const SharedBuffer& b : plan.shared)
         setSlot(f.vSymbol[size_t(b.symbol)], 0, slotOf(f.vSymbol[size_t(b.owner)], 0));
+    f.vVersionSeries.clear();
+    for (int owner : plan.versionOwner) {
+        double* d = nullptr;
+        f.vVersionSeries.push_back(owner >= 0 ? seriesOf(f.vSymbol[size_t(owner)]) : CheckDoubleArray(d));
+    }
     bindParams(f, e);
     f.bVarInit = 1;
     return true;
@@ -417,6 +440,7 @@ void CCalcKernel::ClearCalcBuffer() {
             if (p->cType == kTypeSeries)
                 setParamSeries(p, nullptr);
         f->vParamSym.clear();
+        f->vVersionSeries.clear();
         f->bVarInit = 0;
     }
     releaseArrays(true);

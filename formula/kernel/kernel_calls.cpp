@@ -58,18 +58,13 @@ bool callFits(const FuncInfo& row, const SymbolInfo* result, const std::vector<S
     return true;
 }
 
-// The names of a call's arguments, each followed by '|', cut at 511
-// characters.
+// The names of a call's arguments, each followed by '|': the whole list,
+// so calls share a remembered result only when every argument is the same.
 std::string argumentText(const std::vector<SymbolInfo*>& args) {
-    constexpr size_t kMost = 511;
     std::string text;
     for (const SymbolInfo* s : args) {
         text.append(s->szName, strnlen(s->szName, sizeof s->szName));
         text += '|';
-        if (text.size() > kMost) {
-            text.resize(kMost);
-            break;
-        }
     }
     return text;
 }
@@ -383,9 +378,11 @@ bool CCalcKernel::callFormula(FormularC& caller, ICalcEnviron* e, SymbolInfo* a,
     return true;
 }
 
-bool CCalcKernel::referFormula(FormularC& caller, ICalcEnviron* e, SymbolInfo* a, SymbolInfo* c) {
+bool CCalcKernel::referFormula(FormularC& caller, ICalcEnviron* e, SymbolInfo* a, SymbolInfo* c, int bar) {
     ICalcEnviron* callEnv = refersOther(a) ? SwitchCalcEnviron(e, a) : e;
-    if (!CallNameIsFunc(c, e, &caller, callEnv, callEnv->nCurPos))
+    // The referenced formula runs over the bars of this run: all of them in
+    // a whole-series run.
+    if (!CallNameIsFunc(c, e, &caller, callEnv, bar))
         return false;
     auto it = m_mapSymFormular.find(c);
     if (it == m_mapSymFormular.end())

@@ -50,6 +50,7 @@ size_t slotBytes(const BufferSlot& b, int capacity) {
 }  // namespace
 
 bool CCalcKernel::DumpIt(unsigned long long key, const char* path) {
+    m_bOneBarReady = 0;
     // Every array is written at the capacity: arrays of a run before an
     // InputData that brought more bars grow to it first.
     if (nAllocNum > 0 && arraysHold() < size_t(nAllocNum))
@@ -93,6 +94,7 @@ bool CCalcKernel::DumpIt(unsigned long long key, const char* path) {
 }
 
 bool CCalcKernel::ReloadIt(unsigned long long key, const char* path) {
+    m_bOneBarReady = 0;
     CCalvexCompiler* compiler = CCalvexCompiler::GetInstance();
     std::lock_guard<CCalvexCompiler> hold(*compiler);
     const SelfIndex* rec = isFormulaSet(nFormulaSet) && pszFormulaCode ? findLiveRecord(nFormulaSet, pszFormulaCode) : nullptr;

@@ -3,9 +3,11 @@
 
 #include "formula/kernel/func_registry.h"
 #include "formula/kernel/kernel_symbols.h"
+#include "formula/kernel/run_plan.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <new>
 
 using namespace calvex;
@@ -32,10 +34,14 @@ bool CCalcKernel::runThrew(const char* what) {
     return false;
 }
 
-bool CCalcKernel::ReCalc() {
+bool CCalcKernel::ReCalc() { return recalcAll(); }
+
+bool CCalcKernel::recalcAll() {
     if (!m_Formular.bLoaded || m_Formular.vSymbol.empty() || nDataNum <= 0)
         return false;
     m_bCalcOK = 0;
+    m_bOneBarReady = 0;
+    m_bCountBound = 0;
     bool ok = true;
     // Nothing a function throws (allocation failures included) leaves the
     // kernel: the run fails with the reason in GetLastErr.
@@ -72,13 +78,71 @@ bool CCalcKernel::ReCalc() {
     m_bCalcOK = ok ? 1 : 0;
     RefreshOutPutData(m_Formular);
     m_bNeedCalc = 0;
+    if (ok)
+        noteOneBarReady();
     return ok;
+}
+
+void CCalcKernel::noteOneBarReady() {
+    try {
+        const std::vector<FormularC*> all = allFormulas();
+        m_vParamsRun = paramValues();
+        m_bOneBarReady = std::all_of(all.begin(), all.end(), [this](const FormularC* f) {
+            return f->pPlan && f->pPlan->oneBar && f->bVarInit && (f == &m_Formular || f->pIndex);
+        });
+    } catch (...) {
+        m_bOneBarReady = 0;  // the next update runs over every bar
+    }
+}
+
+std::vector<std::string> CCalcKernel::paramValues() const {
+    std::vector<std::string> values;
+    for (const ParamInfoEx* p : m_Formular.vParam) {
+        std::string v(reinterpret_cast<const char*>(&p->dValue), sizeof p->dValue);
+        v.append(p->szText, strnlen(p->szText, sizeof p->szText));
+        values.push_back(std::move(v));
+    }
+    return values;
+}
+
+bool CCalcKernel::oneBarHolds(int index) const {
+    // A bar before the last changes every later one; new parameter values,
+    // new bars or a new formula change every bar.
+    return m_bOneBarReady && !m_bNeedCalc && index >= nDataNum - 1 && !(index == nDataNum && m_bCountBound) &&
+           size_t(index) < arraysHold() && paramValues() == m_vParamsRun;
+}
+
+void CCalcKernel::clearBar(int index) {
+    double none;
+    std::memset(&none, 0xFF, sizeof none);
+    walkBuffers([&](BufferSlot& b) {
+        if (b.param)
+            return;  // bound by the run from its record or the caller
+        if (b.kind == kTypeSeries) {
+            if (auto* d = static_cast<double*>(b.get()))
+                d[index] = none;
+        } else if (b.kind == kTypeTextSeries) {
+            if (auto* t = static_cast<char*>(b.get()))
+                std::memset(t + size_t(index) * kTextSize, 0, kTextSize);
+        }
+    });
+    for (FormularC* f : allFormulas())
+        for (double* d : f->vVersionSeries)
+            if (d)
+                d[index] = none;
+}
+
+bool CCalcKernel::runOneBar(int index) {
+    const size_t loaded = m_mapFormular.size();
+    clearBar(index);
+    return DirectExcutePCode(m_Formular, env(), index) && m_mapFormular.size() == loaded;
 }
 
 int CCalcKernel::UpdateData(void* bar, int index) {
     // Bars are appended one at a time: an index past the next bar is refused.
     if (index < 0 || index > nDataNum)
         return nDataNum;
+    bool oneBar = false;
     try {
         for (FormularC* f : allFormulas())
             for (SymbolInfo* s : f->vSymbol) {
@@ -94,6 +158,7 @@ int CCalcKernel::UpdateData(void* bar, int index) {
             ResizeAllocCalc(beyond ? m_nMaxAlloc + kCalcReserve : int{nAllocNum});
             RefreshOutPutData(m_Formular);
         }
+        oneBar = oneBarHolds(index);
         if (bar && pHisDat) {
             std::memcpy(pHisDat + index, bar, sizeof(tag_HISDAT));
             ownBarWritten(index);
@@ -102,14 +167,16 @@ int CCalcKernel::UpdateData(void* bar, int index) {
         nCurPos = index;
         deleteContexts();
         m_mapFormularDone.clear();
-        if (m_Formular.bLoaded && m_Formular.bVarInit)
-            DirectExcutePCode(m_Formular, env(), index);
-    } catch (const std::bad_alloc&) {
-        runThrew(kOutOfMemory);
-    } catch (const std::exception& e) {
-        runThrew(e.what());
+        if (oneBar && runOneBar(index))
+            return nDataNum;
     } catch (...) {
-        runThrew(nullptr);
+        // The whole run below gives the result, or the reason it has none.
+    }
+    // The bar alone cannot give what a whole run over the bars gives.
+    if (m_Formular.bLoaded) {
+        recalcAll();
+        bWholeCalc = 0;
+        nCurPos = index;
     }
     return nDataNum;
 }

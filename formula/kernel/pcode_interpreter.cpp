@@ -44,6 +44,9 @@ public:
     bool run() {
         const std::vector<P_Code*>& code = m_f.vPCode;
         const std::vector<uint8_t>* skip = m_f.pPlan ? &m_f.pPlan->skip : nullptr;
+        if (m_f.pPlan)
+            for (const RunPlan::SeriesVersion& v : m_f.pPlan->versionFirst)
+                useVersion(v);
         const size_t budget = kMaxPasses * (code.size() + 1);
         size_t executed = 0;
         for (m_i = 0; m_i < int(code.size()); ++m_i) {
@@ -98,6 +101,11 @@ private:
         return series(0, m_a);
     }
 
+    // Points a versioned variable at the series of one of its versions.
+    void useVersion(const RunPlan::SeriesVersion& v) {
+        if (v.symbol >= 0 && size_t(v.series) < m_f.vVersionSeries.size() && m_f.vVersionSeries[size_t(v.series)])
+            setSlot(m_f.vSymbol[size_t(v.symbol)], 0, m_f.vVersionSeries[size_t(v.series)]);
+    }
     bool step(uint32_t op);
     void chain(size_t at);
     void arithmetic(uint32_t op);
@@ -181,7 +189,7 @@ bool PCodeRun::step(uint32_t code) {
         return ok;
     }
     case op::kFrf:
-        return !(m_a && m_c) || m_k.referFormula(m_f, m_env, m_a, m_c);
+        return !(m_a && m_c) || m_k.referFormula(m_f, m_env, m_a, m_c, m_bar);
     case op::kJmp:
         if (m_a)
             m_i = symbolInt(m_a) - 1;
@@ -361,6 +369,11 @@ void PCodeRun::assign() {
         return;
     }
     const Operand c = operandOf(m_c);
+    // A variable assigned again writes the series of this assignment (after
+    // its earlier value was read, A:=A reading the one before).
+    const RunPlan* plan = m_f.pPlan.get();
+    if (plan && size_t(m_i) < plan->versionAt.size())
+        useVersion(plan->versionAt[size_t(m_i)]);
     if (m_a->cType == kTypeSeries && seriesOf(m_a)) {
         double* a = seriesOf(m_a);
         // A result computed straight into a (a shared buffer) needs no copy.
@@ -382,6 +395,8 @@ void PCodeRun::reference() {
         const double back = c.at(j);
         if (std::isnan(back) || back < 0)
             continue;  // no earlier bar to read
+        if (back >= m_n - 1)
+            m_k.m_bCountBound = 1;  // the result depends on how many bars there are
         // Beyond the series (infinity included) reads its first bar.
         const long long n = back >= m_n ? m_n - 1 : static_cast<long long>(back);
         if (j > 0 && n <= j) {
@@ -536,6 +551,19 @@ bool CCalcKernel::DirectExcutePCode(FormularC& f, ICalcEnviron* e, int bar) {
     if (m_nRunDepth > kMaxRunDepth)
         return false;
     bindParams(f, e);
+    // However the run ends, a versioned variable is left on its own series
+    // (its last assignment's): what outputs, resizing and the dump see.
+    struct OwnSeries {
+        FormularC& f;
+        ~OwnSeries() {
+            if (!f.pPlan)
+                return;
+            const std::vector<int>& owners = f.pPlan->versionOwner;
+            for (size_t v = 0; v < owners.size() && v < f.vVersionSeries.size(); ++v)
+                if (owners[v] >= 0)
+                    setSlot(f.vSymbol[size_t(owners[v])], 0, f.vVersionSeries[v]);
+        }
+    } own{f};
     PCodeRun run(*this, f, e, bar);
     return run.run();
 }

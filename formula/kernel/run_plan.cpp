@@ -74,6 +74,7 @@ public:
                 shareWithTarget(i);
         }
         collect();
+        m_plan.oneBar = planVersions();
         return std::move(m_plan);
     }
 
@@ -511,6 +512,78 @@ private:
             }
     }
 
+    // The versions of variables assigned more than once or read before
+    // their assignment (RunPlan::versionAt); false when a symbol read so is
+    // of a kind a run over one bar cannot follow (a number or text read
+    // before it is assigned keeps the last run's value, a formula's or
+    // parameter's series is bound by the kernel).
+    bool planVersions() {
+        std::vector<int> firstRead(size_t(m_syms), -1);
+        std::vector<std::vector<int>> writesAt{size_t(m_syms)};
+        std::vector<int> pushed;
+        for (int i = 0; i < m_n; ++i) {
+            const uint32_t c = code(i);
+            if (c == op::kPush) {
+                pushed.push_back(operand(i, 0));
+                continue;
+            }
+            if (inert(c))
+                continue;
+            eachRead(i, pushed, [&](int k) {
+                if (k >= 0 && firstRead[size_t(k)] < 0)
+                    firstRead[size_t(k)] = i;
+            });
+            if (c == op::kFuc)
+                pushed.clear();
+            if (operand(i, 0) >= 0)
+                writesAt[size_t(operand(i, 0))].push_back(i);
+        }
+        std::vector<uint8_t> sharing(size_t(m_syms), 0);
+        for (const SharedBuffer& b : m_plan.shared)
+            sharing[size_t(b.symbol)] = sharing[size_t(b.owner)] = 1;
+        bool followed = true;
+        for (int k = 0; k < m_syms; ++k) {
+            const std::vector<int>& at = writesAt[size_t(k)];
+            const bool readFirst = !at.empty() && firstRead[size_t(k)] >= 0 && firstRead[size_t(k)] <= at.front();
+            if (at.size() < 2 && !readFirst)
+                continue;
+            const SymbolInfo* s = sym(k);
+            // A number or text assigned again is read where it stands.
+            if (s->cType != kTypeSeries) {
+                followed = followed && !readFirst;
+                continue;
+            }
+            const bool assigned = std::all_of(at.begin(), at.end(), [this](int i) {
+                return code(i) == op::kOut || code(i) == op::kLet;
+            });
+            if (ownSeries(s) && s->cRefKind == kRefOwn && !isParamSymbol(s) && !sharing[size_t(k)] && assigned)
+                addVersions(k, at, readFirst);
+            else
+                followed = false;
+        }
+        return followed;
+    }
+    void addVersions(int k, const std::vector<int>& at, bool readFirst) {
+        if (m_plan.versionAt.empty())
+            m_plan.versionAt.assign(size_t(m_n), RunPlan::SeriesVersion{});
+        auto extra = [this] {
+            m_plan.versionOwner.push_back(-1);
+            return int(m_plan.versionOwner.size()) - 1;
+        };
+        const int before = readFirst ? extra() : -1;
+        for (size_t w = 0; w < at.size(); ++w) {
+            int series;
+            if (w + 1 < at.size()) {
+                series = extra();
+            } else {
+                m_plan.versionOwner.push_back(k);
+                series = int(m_plan.versionOwner.size()) - 1;
+            }
+            m_plan.versionAt[size_t(at[w])] = {k, series};
+        }
+        m_plan.versionFirst.push_back({k, readFirst ? before : m_plan.versionAt[size_t(at.front())].series});
+    }
+
     // A function whose plug-in promises to write every bar of its series
     // result in a whole-series call.
     static bool writesAll(const SymbolInfo* fn) {
@@ -569,25 +642,51 @@ std::vector<uint8_t> callsWithOwnKeys(const FormularC& f) {
     return own;
 }
 
+// Every function the program calls promises its one-bar road, and no
+// symbol reads another stock or period (whose bars are aligned afresh).
+bool callsAllowOneBar(const FormularC& f) {
+    for (const SymbolInfo* s : f.vSymbol) {
+        if (refersOther(s))
+            return false;
+        if (s->cRefKind != kRefFunction)
+            continue;
+        if (s->nFuncIndex >= g_aRawFunc.size())
+            return false;
+        const FuncInfo& row = g_aRawFunc[s->nFuncIndex];
+        if (row.pfnFunc && (row.cCalcKind == 1 || !(callTraits(row.pfnFunc).bits & kCalcTraitOneBar)))
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool RunPlan::fits(const FormularC& f) const {
     const size_t n = f.vPCode.size(), syms = f.vSymbol.size();
     const auto within = [syms](const std::vector<uint8_t>& v) { return v.empty() || v.size() == syms; };
+    const auto version = [&](const SeriesVersion& v) {
+        return v.symbol < 0 || (size_t(v.symbol) < syms && v.series >= 0 && size_t(v.series) < versionOwner.size());
+    };
     return skip.size() == n && chainAt.size() == n && ownCallKey.size() == n && within(noFill) && within(inChain) &&
            std::all_of(shared.begin(), shared.end(), [syms](const SharedBuffer& b) {
                return b.symbol >= 0 && size_t(b.symbol) < syms && b.owner >= 0 && size_t(b.owner) < syms;
-           });
+           }) &&
+           (versionAt.empty() || versionAt.size() == n) && std::all_of(versionAt.begin(), versionAt.end(), version) &&
+           std::all_of(versionFirst.begin(), versionFirst.end(), version) &&
+           std::all_of(versionOwner.begin(), versionOwner.end(), [syms](int k) { return k < 0 || size_t(k) < syms; });
 }
 
 RunPlan makeRunPlan(const FormularC& f) {
     RunPlan plan;
     if (hasJumps(f)) {
+        // Run bar by bar: a number a jump leaves alone holds what the run
+        // before gave, which for a changed last bar is that bar's old run.
         plan.skip.assign(f.vPCode.size(), 0);
         plan.chainAt.assign(f.vPCode.size(), -1);
     } else {
         plan = Planner(f).run();
     }
+    plan.oneBar = plan.oneBar && callsAllowOneBar(f);
     plan.ownCallKey = callsWithOwnKeys(f);
     return plan;
 }

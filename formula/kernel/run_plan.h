@@ -59,6 +59,25 @@ struct RunPlan {
     // after it or more than once. Another call of the same text may see
     // another value, so the call keeps its result under a key of its own.
     std::vector<uint8_t> ownCallKey;
+
+    // A variable assigned more than once, or read before its assignment,
+    // keeps a series per assignment (and one never written for what is read
+    // before the first), so each reader finds the bars of the assignment it
+    // follows, in a run over one bar as in a whole-series run. A version is
+    // a series of the formula's version list: the variable's own series for
+    // its last assignment, an extra series for the others.
+    struct SeriesVersion {
+        int symbol = -1;  // -1: none
+        int series = -1;  // index into the version list
+    };
+    std::vector<SeriesVersion> versionAt;     // per instruction (empty without versions)
+    std::vector<SeriesVersion> versionFirst;  // per versioned variable: what a run starts with
+    std::vector<int> versionOwner;            // per version: its symbol for an own series, else -1
+    // The formula may be computed for its changed or new last bar alone
+    // (UpdateData): every function it calls promises kCalcTraitOneBar, it
+    // reads no other stock or period, and every variable read before its
+    // assignment or assigned again is a series given versions.
+    bool oneBar = false;
 };
 
 RunPlan makeRunPlan(const FormularC& f);
