@@ -1,0 +1,625 @@
+// Recalculation and the live update through the engine's interface, with the
+// function plug-in and the shipped system formulas of the application folder:
+// every road to a result (a whole run, a changed last bar, new bars one at a
+// time, a formula referring to another's lines) gives the values worked out
+// here with plain loops, and an update gives the bits of a fresh run.
+
+#include "formula/compiler/calvex_compiler.h"
+#include "formula/compiler/selfface.h"
+#include "formula/kernel/calc_kernel.h"
+#include "formula/kernel/engine_c_api.h"
+#include "formula/kernel/formular_c.h"
+#include "formula/kernel/run_plan.h"
+#include "testing/formula_catalogue.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <QtGlobal>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Series = std::vector<double>;
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+using Kernel = std::unique_ptr<ICalcKernel, void (*)(ICalcKernel*)>;
+
+Kernel newKernel() { return Kernel(NewCalcKernel(), DelCalcKernel); }
+
+class Recalc : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        home = new QTemporaryDir;
+        qputenv("ORVEX_HOME", home->path().toLocal8Bit());
+        const QByteArray app = qgetenv("ORVEX_APPDIR");
+        ASSERT_FALSE(app.isEmpty()) << "ORVEX_APPDIR names the application folder";
+        face = NewSelfFace(app.constData());
+        ASSERT_NE(face, nullptr);
+        for (short set = 0; set <= 1; ++set)
+            face->ReLoad(set, nullptr);
+    }
+    static void TearDownTestSuite()
+    {
+        DelSelfFace(face);
+        orvex::testing::clearCatalogue();
+        delete home;
+    }
+
+    static QTemporaryDir* home;
+    static ISelfFace* face;
+};
+
+QTemporaryDir* Recalc::home = nullptr;
+ISelfFace* Recalc::face = nullptr;
+
+// Day bars of the closes and opens; highs above and lows below both.
+std::vector<tag_HISDAT> barsOf(const Series& closes, const Series& opens)
+{
+    std::vector<tag_HISDAT> bars(closes.size());
+    std::memset(bars.data(), 0, bars.size() * sizeof(tag_HISDAT));
+    for (size_t i = 0; i < closes.size(); ++i) {
+        tag_HISDAT& b = bars[i];
+        b.llTime = (20200101LL + int64_t(i)) * 1000000000LL;
+        b.dClose = closes[i];
+        b.dOpen = opens[i];
+        b.dHigh = std::max(b.dClose, b.dOpen) + 1 + double(i % 3);
+        b.dLow = std::min(b.dClose, b.dOpen) - 1 - double(i % 2);
+        b.dVolume = 1000 + double(i);
+        b.dAmount = b.dVolume * b.dClose;
+    }
+    return bars;
+}
+
+void give(ICalcKernel* k, std::vector<tag_HISDAT> bars)
+{
+    ASSERT_EQ(k->InputData(0, kPeriodDay, 1, "600000", bars.data(), int(bars.size()), 0, nullptr, nullptr),
+              int(bars.size()));
+}
+
+// Every output: its name and its series over the kernel's bars.
+std::vector<std::pair<std::string, Series>> outputsOf(ICalcKernel* k)
+{
+    std::vector<std::pair<std::string, Series>> all;
+    int n = 0;
+    const OutVarInfo* out = k->GetOutPut(n);
+    for (int i = 0; i < n; ++i) {
+        const double* p = nullptr;
+        std::memcpy(&p, out[i].pData, sizeof p);
+        all.emplace_back(out[i].szName, p ? Series(p, p + k->nDataNum) : Series());
+    }
+    return all;
+}
+
+Series outputNamed(ICalcKernel* k, const char* name)
+{
+    for (auto& o : outputsOf(k))
+        if (strcasecmp(o.first.c_str(), name) == 0)
+            return o.second;
+    ADD_FAILURE() << "no output " << name;
+    return {};
+}
+
+// A kernel of its own that ran script over bars.
+Kernel newKernelWith(const char* script, const std::vector<tag_HISDAT>& bars)
+{
+    Kernel k = newKernel();
+    EXPECT_TRUE(k->SetFormularScript(script)) << script << ": " << k->GetLastErr();
+    give(k.get(), bars);
+    EXPECT_TRUE(k->ReCalc()) << script;
+    return k;
+}
+
+std::vector<std::pair<std::string, Series>> freshRun(const char* script, const std::vector<tag_HISDAT>& bars)
+{
+    return outputsOf(newKernelWith(script, bars).get());
+}
+
+bool sameValue(double a, double b)
+{
+    return (std::isnan(a) && std::isnan(b)) || std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// The first bar whose value differs (NaN equals NaN, numbers by their bits);
+// -1 when none.
+long firstDifference(const Series& a, const Series& b)
+{
+    for (size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+        if (!sameValue(a[i], b[i]))
+            return long(i);
+    return a.size() == b.size() ? -1 : long(std::min(a.size(), b.size()));
+}
+
+void expectSameBits(ICalcKernel* k, const char* script, const std::vector<tag_HISDAT>& bars, const std::string& step)
+{
+    const auto got = outputsOf(k);
+    const auto want = freshRun(script, bars);
+    ASSERT_EQ(got.size(), want.size()) << step;
+    for (size_t o = 0; o < got.size(); ++o)
+        EXPECT_EQ(firstDifference(got[o].second, want[o].second), -1)
+            << script << " " << got[o].first << " after " << step << " differs from a fresh run";
+}
+
+// Within a relative 1e-12 of the loop's values (NaN where the loop has none).
+void expectNear(const Series& got, const Series& want, const std::string& what, double tolerance = 1e-12)
+{
+    ASSERT_EQ(got.size(), want.size()) << what;
+    int reported = 0;
+    for (size_t i = 0; i < want.size() && reported < 5; ++i) {
+        const bool ok = std::isnan(want[i]) ? std::isnan(got[i])
+                                            : std::fabs(got[i] - want[i]) <= tolerance * std::max(1.0, std::fabs(want[i]));
+        if (!ok) {
+            ADD_FAILURE() << what << " at bar " << i << ": " << got[i] << " where the loop gives " << want[i];
+            ++reported;
+        }
+    }
+}
+
+// --- Plain loops. ---
+
+Series closesOf(const std::vector<tag_HISDAT>& b)
+{
+    Series s;
+    for (const tag_HISDAT& x : b)
+        s.push_back(x.dClose);
+    return s;
+}
+
+Series opensOf(const std::vector<tag_HISDAT>& b)
+{
+    Series s;
+    for (const tag_HISDAT& x : b)
+        s.push_back(x.dOpen);
+    return s;
+}
+
+Series map(const Series& x, const std::function<double(double)>& f)
+{
+    Series y;
+    for (double v : x)
+        y.push_back(f(v));
+    return y;
+}
+
+// Over windows of n bars holding values only.
+Series windowed(const Series& x, int n, const std::function<double(const double*, int)>& f)
+{
+    Series y(x.size(), kNaN);
+    for (size_t j = size_t(n - 1); j < x.size(); ++j) {
+        const double* w = x.data() + j + 1 - size_t(n);
+        if (std::none_of(w, w + n, [](double v) { return std::isnan(v); }))
+            y[j] = f(w, n);
+    }
+    return y;
+}
+
+double sumOf(const double* w, int n)
+{
+    double s = 0;
+    for (int k = 0; k < n; ++k)
+        s += w[k];
+    return s;
+}
+
+Series ma(const Series& x, int n) { return windowed(x, n, [](const double* w, int m) { return sumOf(w, m) / m; }); }
+// Over the last n bars, fewer at the start.
+Series sum(const Series& x, int n)
+{
+    Series y;
+    for (size_t j = 0; j < x.size(); ++j)
+        y.push_back(sumOf(x.data() + j + 1 - std::min(j + 1, size_t(n)), int(std::min(j + 1, size_t(n)))));
+    return y;
+}
+// The estimated deviation, two passes.
+Series stdev(const Series& x, int n)
+{
+    return windowed(x, n, [](const double* w, int m) {
+        const double mean = sumOf(w, m) / m;
+        double dev = 0;
+        for (int k = 0; k < m; ++k)
+            dev += (w[k] - mean) * (w[k] - mean);
+        return std::sqrt(dev / (m - 1));
+    });
+}
+
+Series ref(const Series& x, int n)
+{
+    Series y(x.size(), kNaN);
+    for (size_t j = size_t(n); j < x.size(); ++j)
+        y[j] = x[j - size_t(n)];
+    return y;
+}
+
+Series zip(const Series& a, const Series& b, const std::function<double(double, double)>& f)
+{
+    Series y;
+    for (size_t i = 0; i < a.size(); ++i)
+        y.push_back(f(a[i], b[i]));
+    return y;
+}
+
+// ((n-1) * y' + 2 * x) / (n+1), from the first bar.
+Series ema(const Series& x, int n)
+{
+    Series y(x.size(), kNaN);
+    for (size_t j = 0; j < x.size(); ++j)
+        y[j] = j == 0 ? x[0] : ((n - 1) * y[j - 1] + 2 * x[j]) / (n + 1);
+    return y;
+}
+
+// (m * x + (n-m) * y') / n, from the first bar with a value.
+Series sma(const Series& x, int n, int m)
+{
+    Series y(x.size(), kNaN);
+    for (size_t j = 0; j < x.size(); ++j) {
+        if (std::isnan(x[j]))
+            continue;
+        y[j] = j == 0 || std::isnan(y[j - 1]) ? x[j] : (m * x[j] + (n - m) * y[j - 1]) / n;
+    }
+    return y;
+}
+
+// Over the bars of the window up to j (fewer at the start).
+Series extreme(const std::vector<tag_HISDAT>& b, int n, bool high)
+{
+    Series y;
+    for (size_t j = 0; j < b.size(); ++j) {
+        double v = high ? b[j].dHigh : b[j].dLow;
+        for (size_t k = j + 1 - std::min(j + 1, size_t(n)); k < j; ++k)
+            v = high ? std::max(v, b[k].dHigh) : std::min(v, b[k].dLow);
+        y.push_back(v);
+    }
+    return y;
+}
+
+// --- A reassigned variable through every update road. ---
+
+// Closes 10..17 and opens 1..8: the three-bar averages of the closes are
+// exact, 11 to 16.
+std::vector<tag_HISDAT> eightBars()
+{
+    Series c, o;
+    for (int i = 0; i < 8; ++i) {
+        c.push_back(10 + i);
+        o.push_back(1 + i);
+    }
+    return barsOf(c, o);
+}
+
+// 1260 bars of whole numbers: sums of any order are exact.
+std::vector<tag_HISDAT> longBars()
+{
+    Series c, o;
+    for (int i = 0; i < 1260; ++i) {
+        c.push_back(20 + (i * 37 % 23) - (i % 5));
+        o.push_back(1 + (i * 11 % 17));
+    }
+    return barsOf(c, o);
+}
+
+using Loop = std::function<std::vector<Series>(const std::vector<tag_HISDAT>&)>;
+
+struct Reassigned {
+    const char* script;
+    Loop loop;  // X then Y
+};
+
+const Reassigned kReassigned[] = {
+    {"A:=CLOSE; X:MA(A,3); A:=OPEN*2; Y:MA(A,3);",
+     [](const std::vector<tag_HISDAT>& b) {
+         return std::vector<Series>{ma(closesOf(b), 3), ma(map(opensOf(b), [](double v) { return v * 2; }), 3)};
+     }},
+    {"A:=CLOSE; X:STD(A,3); A:=OPEN*2; Y:STD(A,3);",
+     [](const std::vector<tag_HISDAT>& b) {
+         return std::vector<Series>{stdev(closesOf(b), 3),
+                                    stdev(map(opensOf(b), [](double v) { return v * 2; }), 3)};
+     }},
+    {"A:=CLOSE; X:SUM(A,3); A:=OPEN*2; Y:SUM(A,3);",
+     [](const std::vector<tag_HISDAT>& b) {
+         return std::vector<Series>{sum(closesOf(b), 3), sum(map(opensOf(b), [](double v) { return v * 2; }), 3)};
+     }},
+    {"A:=CLOSE; X:IFF(A>14,MA(A,3),A); A:=OPEN*2; Y:IFF(A>8,MA(A,3),A);",
+     [](const std::vector<tag_HISDAT>& b) {
+         const Series c = closesOf(b), o2 = map(opensOf(b), [](double v) { return v * 2; });
+         auto pick = [](double limit) { return [limit](double a, double m) { return a > limit ? m : a; }; };
+         return std::vector<Series>{zip(c, ma(c, 3), pick(14)), zip(o2, ma(o2, 3), pick(8))};
+     }},
+    {"A:=CLOSE; A:=MA(A,3); X:A; A:=MA(A,3); Y:A;",
+     [](const std::vector<tag_HISDAT>& b) {
+         return std::vector<Series>{ma(closesOf(b), 3), ma(ma(closesOf(b), 3), 3)};
+     }},
+    // Functions whose bar alone is computed on the live road.
+    {"A:=CLOSE; X:A+REF(A,1); A:=OPEN*2; Y:A+REF(A,2);",
+     [](const std::vector<tag_HISDAT>& b) {
+         const Series c = closesOf(b), o2 = map(opensOf(b), [](double v) { return v * 2; });
+         return std::vector<Series>{zip(c, ref(c, 1), std::plus<double>()), zip(o2, ref(o2, 2), std::plus<double>())};
+     }},
+    {"A:=CLOSE; X:A[1]; A:=OPEN; Y:MAX(A[1],A)-ABS(A-8);",
+     [](const std::vector<tag_HISDAT>& b) {
+         const Series o = opensOf(b), o1 = ref(o, 1);
+         Series y = zip(o1, o, [](double p, double q) { return std::max(p, q) - std::fabs(q - 8); });
+         y[0] = kNaN;
+         return std::vector<Series>{ref(closesOf(b), 1), y};
+     }},
+    // Read before it is assigned: no value on any bar.
+    {"X:REF(A,1)+1; A:=CLOSE; Y:A;",
+     [](const std::vector<tag_HISDAT>& b) {
+         return std::vector<Series>{Series(b.size(), kNaN), closesOf(b)};
+     }},
+};
+
+enum class Road { ChangedLastThenTwoNew, OneNew, ManyNew };
+
+// Runs script over the bars as the road reaches them; the kernel ends with
+// the bars given.
+Kernel alongRoad(const char* script, const std::vector<tag_HISDAT>& bars, Road road)
+{
+    Kernel k = newKernel();
+    EXPECT_TRUE(k->SetFormularScript(script)) << script << ": " << k->GetLastErr();
+    const size_t n = bars.size();
+    const size_t first = road == Road::ChangedLastThenTwoNew ? n - 2 : road == Road::OneNew ? n - 1 : n - 660;
+    std::vector<tag_HISDAT> start(bars.begin(), bars.begin() + long(first));
+    if (road == Road::ChangedLastThenTwoNew)
+        start.back().dClose = 99;
+    give(k.get(), start);
+    EXPECT_TRUE(k->ReCalc()) << script;
+    if (road == Road::ChangedLastThenTwoNew) {
+        tag_HISDAT last = bars[first - 1];
+        EXPECT_EQ(k->UpdateData(&last, int(first) - 1), int(first));
+    }
+    for (size_t i = first; i < n; ++i) {
+        tag_HISDAT next = bars[i];
+        EXPECT_EQ(k->UpdateData(&next, int(i)), int(i) + 1);
+    }
+    return k;
+}
+
+TEST_F(Recalc, TheReassignedVariableOfTheLiveRoadReadsItsOwnAssignment)
+{
+    // The first six bars with a sixth close of 99, then bar 5 with its close
+    // of 15 and bars 6 and 7.
+    Kernel k = alongRoad(kReassigned[0].script, eightBars(), Road::ChangedLastThenTwoNew);
+    const Series x = outputNamed(k.get(), "X");
+    ASSERT_EQ(x.size(), 8u);
+    EXPECT_EQ(x[5], 14);
+    EXPECT_EQ(x[6], 15);
+    EXPECT_EQ(x[7], 16);
+    EXPECT_EQ(outputNamed(k.get(), "Y")[7], (12 + 14 + 16) / 3.0);
+}
+
+TEST_F(Recalc, EveryRoadOfAReassignedVariableGivesTheLoopsValues)
+{
+    const struct {
+        Road road;
+        const char* name;
+        std::vector<tag_HISDAT> bars;
+    } roads[] = {
+        {Road::ChangedLastThenTwoNew, "a changed last bar, then two new ones", eightBars()},
+        {Road::OneNew, "one new bar", eightBars()},
+        {Road::ManyNew, "600 bars, then 660 new ones", longBars()},
+    };
+    for (const Reassigned& c : kReassigned)
+        for (const auto& r : roads) {
+            Kernel k = alongRoad(c.script, r.bars, r.road);
+            const std::vector<Series> want = c.loop(r.bars);
+            const std::string what = std::string(c.script) + " after " + r.name;
+            expectNear(outputNamed(k.get(), "X"), want[0], what + ": X");
+            expectNear(outputNamed(k.get(), "Y"), want[1], what + ": Y");
+            expectSameBits(k.get(), c.script, r.bars, r.name);
+        }
+}
+
+// --- A formula's lines read through a reference. ---
+
+// A walk in cents with highs above and lows below every close.
+std::vector<tag_HISDAT> walkBars(int n, uint64_t seed)
+{
+    std::mt19937_64 rng(seed);
+    Series c, o;
+    double p = 24.5;
+    for (int i = 0; i < n; ++i) {
+        p = std::max(1.0, std::round((p + (double(rng() % 1001) - 500) / 1000) * 100) / 100);
+        c.push_back(p);
+        o.push_back(std::round((p + (double(rng() % 201) - 100) / 500) * 100) / 100);
+    }
+    return barsOf(c, o);
+}
+
+std::vector<Series> macdLoop(const std::vector<tag_HISDAT>& b)
+{
+    const Series c = closesOf(b);
+    const Series dif = zip(ema(c, 12), ema(c, 26), std::minus<double>());
+    const Series dea = ema(dif, 9);
+    return {dif, dea, zip(dif, dea, [](double d, double e) { return 2 * (d - e); })};
+}
+
+std::vector<Series> kdjLoop(const std::vector<tag_HISDAT>& b)
+{
+    const Series h = extreme(b, 9, true), l = extreme(b, 9, false), c = closesOf(b);
+    Series rsv;
+    for (size_t j = 0; j < b.size(); ++j)
+        rsv.push_back((c[j] - l[j]) / (h[j] - l[j]) * 100);
+    const Series k = sma(rsv, 3, 1), d = sma(k, 3, 1);
+    return {k, d, zip(k, d, [](double x, double y) { return 3 * x - 2 * y; })};
+}
+
+struct Line {
+    const char* reference;  // as a formula names it
+    const char* code;
+    const char* name;
+    int index;  // in the loop's lines
+    std::vector<Series> (*loop)(const std::vector<tag_HISDAT>&);
+    const char* inPlace;  // the formula's lines in a script
+};
+
+const char kMacdInPlace[] = "DIF:EMA(CLOSE,12)-EMA(CLOSE,26); DEA:EMA(DIF,9); MACD:2*(DIF-DEA);";
+const char kKdjInPlace[] =
+    "RSV:=(CLOSE-LLV(LOW,9))/(HHV(HIGH,9)-LLV(LOW,9))*100; K:SMA(RSV,3,1); D:SMA(K,3,1); J:3*K-2*D;";
+
+// The lines computed from the formula's earlier lines.
+const Line kLines[] = {
+    {"MACD.DEA", "MACD", "DEA", 1, macdLoop, kMacdInPlace}, {"MACD.MACD", "MACD", "MACD", 2, macdLoop, kMacdInPlace},
+    {"KDJ.K", "KDJ", "K", 0, kdjLoop, kKdjInPlace},         {"KDJ.D", "KDJ", "D", 1, kdjLoop, kKdjInPlace},
+    {"KDJ.J", "KDJ", "J", 2, kdjLoop, kKdjInPlace},
+};
+
+TEST_F(Recalc, AReferencedLineIsTheLineComputedInPlace)
+{
+    const std::vector<tag_HISDAT> bars = walkBars(250, 20240611);
+    // A formula of the catalogue referring to the line, as a report-grid
+    // column or a picking condition loads it.
+    for (const Line& l : kLines) {
+        const std::string script = std::string("Y:") + l.reference + ";";
+        const std::string code = std::string("REFER") + l.code + l.name;
+        ASSERT_NE(orvex::testing::addFormula(1, code.c_str(), script), nullptr);
+        const Series want = l.loop(bars)[size_t(l.index)];
+        const Series inPlace = outputNamed(newKernelWith(l.inPlace, bars).get(), l.name);
+        expectNear(inPlace, want, std::string(l.code) + "." + l.name + " in place", 1e-9);
+
+        Kernel alone = newKernel();
+        ASSERT_TRUE(alone->ChangeFormular(0, l.code)) << alone->GetLastErr();
+        give(alone.get(), bars);
+        ASSERT_TRUE(alone->ReCalc());
+        Kernel referring = newKernelWith(script.c_str(), bars);
+        Kernel catalogued = newKernel();
+        ASSERT_TRUE(catalogued->ChangeFormular(1, code.c_str())) << catalogued->GetLastErr();
+        give(catalogued.get(), bars);
+        ASSERT_TRUE(catalogued->ReCalc());
+        const struct {
+            const char* road;
+            Series got;
+        } roads[] = {{"the formula alone", outputNamed(alone.get(), l.name)},
+                     {"a script's reference", outputNamed(referring.get(), "Y")},
+                     {"a catalogue formula's reference", outputNamed(catalogued.get(), "Y")}};
+        for (const auto& r : roads)
+            EXPECT_EQ(firstDifference(r.got, inPlace), -1) << l.reference << " through " << r.road;
+        // A second run over the same bars: the same bits.
+        ASSERT_TRUE(referring->ReCalc());
+        EXPECT_EQ(firstDifference(outputNamed(referring.get(), "Y"), inPlace), -1) << l.reference << ", run again";
+    }
+}
+
+TEST_F(Recalc, AReferencedLineFollowsTheLiveRoad)
+{
+    const std::vector<tag_HISDAT> bars = walkBars(320, 7);
+    for (const char* script : {"Y:MACD.DEA; Z:KDJ.J;", "X:MACD.MACD-MACD.DIF; Y:KDJ.D;"})
+        for (Road road : {Road::ChangedLastThenTwoNew, Road::OneNew})
+            expectSameBits(alongRoad(script, bars, road).get(), script, bars, "the live road");
+}
+
+// --- Remembered call results. ---
+
+TEST_F(Recalc, CallsDifferingOnlyInTheirLastOfManyArgumentsAreTwoCalls)
+{
+    // 18 variables of 31 characters and one price: the argument names run
+    // to 580 characters.
+    std::string script, args;
+    for (int i = 0; i < 18; ++i) {
+        std::string name = "LONGARGUMENTNAMEINAFILLREGION";
+        name += char('A' + i / 26);
+        name += char('A' + i % 26);
+        ASSERT_EQ(name.size(), 31u);
+        script += name + ":=CLOSE+" + std::to_string(i) + "; ";
+        args += name + ",";
+    }
+    script += "X:FILLRGN(" + args + "OPEN); Y:FILLRGN(" + args + "HIGH);";
+    const std::vector<tag_HISDAT> bars = eightBars();
+    Kernel k = newKernelWith(script.c_str(), bars);
+    // Each statement gives its line and the region drawn.
+    int n = 0;
+    const OutVarInfo* out = k->GetOutPut(n);
+    std::vector<const OutVarInfo*> regions;
+    for (int i = 0; i < n; ++i)
+        if (out[i].cType == 'E')
+            regions.push_back(out + i);
+    ASSERT_EQ(regions.size(), 2u);
+    const double tag_HISDAT::*lasts[] = {&tag_HISDAT::dOpen, &tag_HISDAT::dHigh};
+    for (size_t r = 0; r < 2; ++r) {
+        const auto* last = static_cast<const double*>(regions[r]->pValues[18]);
+        const auto* before = static_cast<const double*>(regions[r]->pValues[16]);
+        ASSERT_TRUE(last && before) << r;
+        for (size_t i = 0; i < bars.size(); ++i) {
+            EXPECT_EQ(last[i], bars[i].*lasts[r]) << "region " << r << " at bar " << i;
+            EXPECT_EQ(before[i], bars[i].dClose + 16) << "region " << r << " at bar " << i;
+        }
+    }
+}
+
+// --- Any update equals a fresh run. ---
+
+// Formulas of every shape: reassigned variables, chains, conditions, nested
+// windows, references. Those whose program allows it are computed for the
+// last bar alone on the live road (their functions promise it); the others
+// run over every bar again, as does a formula referring to one that does.
+const struct Shape {
+    const char* script;
+    bool live;  // its own program allows the live road
+} kShapes[] = {
+    {"A:=C; X:A+REF(A,1); A:=O*2; Y:A-REF(A,2); A:=A+X; Z:MAX(A,Y);", true},
+    {"X:REF(A,1)+1; A:=C; A:=A*A; Y:A-X;", true},
+    {"A:=C; A:=A[1]*2; B:A[2]; A:=IFF(C>O,A,B); Y:ABS(A-B)+A;", true},
+    {"X:C[4]; Y:(C-O)/(H-L); Z:Y[1]>Y;", true},
+    {"A:=C>O; X:A; A:=C<O; Y:A+X*2; A:=A; W:A;", true},
+    {"A:=C; X:MA(A,3)+MA(A,3); A:=O*2; Y:MA(A,3);", false},
+    {"A:=C; A:=MA(A,3); X:A; A:=MA(A,3); Y:A;", false},
+    {"X:IFF(C>O,MA(C,5),EMA(C,7)); Y:MA(MA(C,3),5); Z:SUM(STD(C,4),3);", false},
+    {"Y:MACD.DEA; Z:KDJ.J-KDJ.D;", true},  // the referenced formulas' averages do not
+};
+
+TEST_F(Recalc, TheLiveRoadIsTakenWhereItsFunctionsPromiseIt)
+{
+    for (const Shape& s : kShapes) {
+        FormularC f;
+        char err[256] = {};
+        uint8_t jumps = 0;
+        ASSERT_TRUE(CCalvexCompiler::GetInstance()->GenIRCodeNoSave(&f, s.script, err, &jumps)) << err;
+        EXPECT_EQ(calvex::makeRunPlan(f).oneBar, s.live) << s.script;
+    }
+}
+
+TEST_F(Recalc, RandomUpdatesGiveTheBitsOfAFreshRun)
+{
+    std::mt19937_64 rng(1234);
+    auto randomBar = [&](tag_HISDAT b, int64_t day) {
+        b.llTime = day * 1000000000LL;
+        b.dClose = std::round((b.dClose + (double(rng() % 401) - 200) / 100) * 100) / 100;
+        b.dOpen = std::round((b.dClose + (double(rng() % 101) - 50) / 100) * 100) / 100;
+        // Now and then a bar without range: a division by zero.
+        const double spread = rng() % 7 == 0 ? 0 : double(rng() % 50) / 100;
+        b.dHigh = std::max(b.dClose, b.dOpen) + spread;
+        b.dLow = std::min(b.dClose, b.dOpen) - (spread > 0 ? 0.01 : 0);
+        if (spread == 0)
+            b.dOpen = b.dClose = b.dHigh = b.dLow;
+        return b;
+    };
+    for (const Shape& shape : kShapes)
+        for (int start : {3, 40}) {
+            const char* script = shape.script;
+            std::vector<tag_HISDAT> bars = walkBars(start, uint64_t(start));
+            Kernel k = newKernelWith(script, bars);
+            for (int step = 0; step < 60; ++step) {
+                const bool append = rng() % 3 != 0;
+                tag_HISDAT b = randomBar(bars.back(), 20200101LL + int64_t(bars.size()) - (append ? 0 : 1));
+                if (append)
+                    bars.push_back(b);
+                else
+                    bars.back() = b;
+                ASSERT_EQ(k->UpdateData(&b, int(bars.size()) - 1), int(bars.size()));
+                expectSameBits(k.get(), script, bars, "step " + std::to_string(step));
+                if (HasFailure())
+                    return;
+            }
+        }
+}
+
+}  // namespace
