@@ -126,9 +126,10 @@ private:
         return k;
     }
 
-    // Visits every instruction that runs with the arguments of calls.
+    // Visits every instruction that runs (with the skipped ones: that the
+    // program holds) with the arguments of calls.
     template <typename Fn>
-    void eachRun(Fn fn) const {
+    void eachRun(Fn fn, bool skipped = false) const {
         std::vector<int> pushed;
         for (int i = 0; i < m_n; ++i) {
             const uint32_t c = code(i);
@@ -136,7 +137,7 @@ private:
                 pushed.push_back(operand(i, 0));
                 continue;
             }
-            if (!inert(c) && !m_plan.skip[size_t(i)])
+            if (!inert(c) && (skipped || !m_plan.skip[size_t(i)]))
                 fn(i, pushed);
             if (c == op::kFuc)
                 pushed.clear();
@@ -520,24 +521,16 @@ private:
     bool planVersions() {
         std::vector<int> firstRead(size_t(m_syms), -1);
         std::vector<std::vector<int>> writesAt{size_t(m_syms)};
-        std::vector<int> pushed;
-        for (int i = 0; i < m_n; ++i) {
-            const uint32_t c = code(i);
-            if (c == op::kPush) {
-                pushed.push_back(operand(i, 0));
-                continue;
-            }
-            if (inert(c))
-                continue;
-            eachRead(i, pushed, [&](int k) {
-                if (k >= 0 && firstRead[size_t(k)] < 0)
-                    firstRead[size_t(k)] = i;
-            });
-            if (c == op::kFuc)
-                pushed.clear();
-            if (operand(i, 0) >= 0)
-                writesAt[size_t(operand(i, 0))].push_back(i);
-        }
+        eachRun(
+            [&](int i, const std::vector<int>& pushed) {
+                eachRead(i, pushed, [&](int k) {
+                    if (k >= 0 && firstRead[size_t(k)] < 0)
+                        firstRead[size_t(k)] = i;
+                });
+                if (operand(i, 0) >= 0)
+                    writesAt[size_t(operand(i, 0))].push_back(i);
+            },
+            true);
         std::vector<uint8_t> sharing(size_t(m_syms), 0);
         for (const SharedBuffer& b : m_plan.shared)
             sharing[size_t(b.symbol)] = sharing[size_t(b.owner)] = 1;

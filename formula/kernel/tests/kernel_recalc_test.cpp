@@ -555,6 +555,28 @@ TEST_F(Recalc, CallsDifferingOnlyInTheirLastOfManyArgumentsAreTwoCalls)
     }
 }
 
+// New parameter values reach every bar, the updated one as the others.
+TEST_F(Recalc, AnUpdateAfterNewParameterValuesGivesTheirWholeRun)
+{
+    ASSERT_NE(orvex::testing::addFormula(1, "LIVEPARAM", "params\n  int N(1,1,100);\nX:REF(C,N)+C;"), nullptr);
+    std::vector<tag_HISDAT> bars = walkBars(40, 3);
+    Kernel k = newKernel();
+    ASSERT_TRUE(k->ChangeFormular(1, "LIVEPARAM")) << k->GetLastErr();
+    give(k.get(), bars);
+    ASSERT_TRUE(k->ReCalc());
+    int n = 0;
+    ParamInfoEx** params = k->GetRegPara(n);
+    ASSERT_EQ(n, 1);
+    params[0]->dValue = 3;
+    tag_HISDAT next = bars.back();
+    next.llTime += 1000000000LL;
+    next.dClose += 0.5;
+    bars.push_back(next);
+    ASSERT_EQ(k->UpdateData(&next, int(bars.size()) - 1), int(bars.size()));
+    const Series c = closesOf(bars);
+    expectNear(outputNamed(k.get(), "X"), zip(ref(c, 3), c, std::plus<double>()), "REF(C,3)+C", 0);
+}
+
 // --- Any update equals a fresh run. ---
 
 // Formulas of every shape: reassigned variables, chains, conditions, nested
@@ -590,9 +612,11 @@ TEST_F(Recalc, TheLiveRoadIsTakenWhereItsFunctionsPromiseIt)
 TEST_F(Recalc, RandomUpdatesGiveTheBitsOfAFreshRun)
 {
     std::mt19937_64 rng(1234);
+    double price = 24.5;
     auto randomBar = [&](tag_HISDAT b, int64_t day) {
         b.llTime = day * 1000000000LL;
-        b.dClose = std::round((b.dClose + (double(rng() % 401) - 200) / 100) * 100) / 100;
+        price = std::max(1.0, std::round((price + (double(rng() % 401) - 200) / 100) * 100) / 100);
+        b.dClose = price;
         b.dOpen = std::round((b.dClose + (double(rng() % 101) - 50) / 100) * 100) / 100;
         // Now and then a bar without range: a division by zero.
         const double spread = rng() % 7 == 0 ? 0 : double(rng() % 50) / 100;
@@ -600,6 +624,10 @@ TEST_F(Recalc, RandomUpdatesGiveTheBitsOfAFreshRun)
         b.dLow = std::min(b.dClose, b.dOpen) - (spread > 0 ? 0.01 : 0);
         if (spread == 0)
             b.dOpen = b.dClose = b.dHigh = b.dLow;
+        // Now and then a damaged bar without a close: operators leave that
+        // bar of their result alone.
+        if (rng() % 9 == 0)
+            b.dClose = kNaN;
         return b;
     };
     for (const Shape& shape : kShapes)
@@ -608,13 +636,15 @@ TEST_F(Recalc, RandomUpdatesGiveTheBitsOfAFreshRun)
             std::vector<tag_HISDAT> bars = walkBars(start, uint64_t(start));
             Kernel k = newKernelWith(script, bars);
             for (int step = 0; step < 60; ++step) {
-                const bool append = rng() % 3 != 0;
-                tag_HISDAT b = randomBar(bars.back(), 20200101LL + int64_t(bars.size()) - (append ? 0 : 1));
-                if (append)
+                // A new bar, the last bar changed, now and then an earlier one.
+                const int what = int(rng() % 8);
+                const size_t at = what < 5 ? bars.size() : what < 7 ? bars.size() - 1 : rng() % bars.size();
+                tag_HISDAT b = randomBar(bars[std::min(at, bars.size() - 1)], 20200101LL + int64_t(at));
+                if (at == bars.size())
                     bars.push_back(b);
                 else
-                    bars.back() = b;
-                ASSERT_EQ(k->UpdateData(&b, int(bars.size()) - 1), int(bars.size()));
+                    bars[at] = b;
+                ASSERT_EQ(k->UpdateData(&b, int(at)), int(bars.size()));
                 expectSameBits(k.get(), script, bars, "step " + std::to_string(step));
                 if (HasFailure())
                     return;
