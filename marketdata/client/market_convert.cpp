@@ -1,5 +1,6 @@
 #include "marketdata/client/market_convert.h"
 
+#include "common/numbers/scaled_price.h"
 #include "marketdata/client/logger.h"
 #include "marketdata/schema/PBAuctionData.pb.h"
 #include "marketdata/schema/PBCurrStockDataEx.pb.h"
@@ -45,12 +46,11 @@ T same(T v) {
 
 }  // namespace
 
-int32_t priceTimes10000(double value) {
-  const double scaled = value * 10000;
-  if (std::isnan(scaled)) return 0;
-  if (scaled >= 2147483647.0) return INT32_MAX;
-  if (scaled <= -2147483648.0) return INT32_MIN;
-  return int32_t(scaled);
+int32_t priceTimes10000(double value) { return orvex::numbers::scaledPrice32(value, 4).value_or(0); }
+
+double priceTimes1000(double value) {
+  const std::optional<int64_t> count = orvex::numbers::scaledPrice(value, 3);
+  return count ? double(*count) : value * 1000;
 }
 
 long long leadingNumber(const std::string& text) {
@@ -249,7 +249,7 @@ void toAuction(const repository::message::AuctionRow& m, HQAPI::ST_HQAuctionFiel
 }
 
 void toPriceVol(const repository::message::PBPriceVolTable& m, HQAPI::ST_HQPriceVolField& out) {
-  out.price = m.price() * 1000;
+  out.price = priceTimes1000(m.price());
   out.vol = low32(m.volume() / 100);
   out.inVol = low32(m.invol() / 100);
   out.outVol = low32(m.outvol() / 100);
@@ -258,7 +258,7 @@ void toPriceVol(const repository::message::PBPriceVolTable& m, HQAPI::ST_HQPrice
 void toTick(const repository::message::PBTickData& m, HQAPI::ST_HQTickField& out) {
   out.minute = low16(m.minute());
   out.msec = low16(m.milsec());
-  out.price = m.nowprice() * 1000;
+  out.price = priceTimes1000(m.nowprice());
   out.vol = double(m.nowvol()) / 100;
   out.volInStock = low32(m.volinstockdif());
   out.inOutFlag = low16(m.inoutflag());

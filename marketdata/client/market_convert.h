@@ -29,9 +29,13 @@ class PBKcbDataEx;
 
 namespace quorin {
 
-// × 10000 toward zero; NaN gives 0 and values beyond 32 bits the nearest
-// 32-bit bound (the conversion itself would be undefined).
+// × 10000 to the nearest count, halves away from zero (10.29 gives 102900,
+// not the 102899 of its double's product); 0, the records' "no price", for
+// NaN, the infinities and counts beyond 32 bits, never a clamped price.
 int32_t priceTimes10000(double value);
+// × 1000 as a whole count, still a double (1.001 gives 1001, not
+// 1000.9999999999999); NaN and values beyond 64 bits as multiplied.
+double priceTimes1000(double value);
 // The leading decimal number of a text (after blanks and a sign); 0 for none.
 long long leadingNumber(const std::string& text);
 // At most width - 1 bytes of `text`, so the field keeps a closing NUL.

@@ -1,5 +1,7 @@
 #include "quote/chartmarks/entrust_point.h"
 
+#include "common/numbers/scaled_price.h"
+
 #include <QDebug>
 #include <QJsonDocument>
 #include <QPointer>
@@ -108,7 +110,9 @@ void EntrustPoint::restartTimer() {
 double EntrustPoint::maximizeValue(int&) { return std::numeric_limits<double>::min(); }
 double EntrustPoint::minimizeValue(int&) { return std::numeric_limits<double>::max(); }
 
-long long EntrustPoint::priceKey(double price) { return static_cast<long long>(TradeChart::round(price, 3) * 1000.0); }
+// The nearest count of thousandths: 1.005 keys 1005, not the 1004 of its
+// double's product; a price without one keys 0.
+long long EntrustPoint::priceKey(double price) { return orvex::numbers::scaledPrice(price, 3).value_or(0); }
 
 bool EntrustPoint::isCancellable(const QString& status) { return oneOf(status, {"7", "1", "A", "2"}); }
 

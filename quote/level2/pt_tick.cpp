@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/numbers/scaled_price.h"
 #include "quote/boards/board_feed.h"
 #include "quote/comm/answer_layout.h"
 #include "quote/comm/panel_load.h"
@@ -233,7 +234,9 @@ void CPTTick::mergeAfterHours(const QVector<KCBDataEx>& records) {
     TickData_new t{};
     t.minute = clock.minute;
     t.milSec = int16_t(clock.secondPart);
-    t.nowPrice = r.price * 1000;
+    // A whole count of thousandths, as the server's ticks carry: 1.001 × 1000
+    // is 1000.9999999999999, which the list would show as 1.000.
+    t.nowPrice = double(orvex::numbers::scaledPrice(r.price, 3).value_or(0));
     t.nowVol = r.curVolume;
     t.inOutFlag = 3;
     ticks_.append(t);
@@ -294,7 +297,8 @@ void CPTTick::onUpdate() {
   TickData_new t{};
   t.minute = clock.minute;
   t.milSec = int16_t(clock.secondPart);
-  t.nowPrice = double2int(priceScale() * (s.nowPrice != 0 ? s.nowPrice : s.buyPriceArray[0]));
+  const int decimals = priceScale() == 100000 ? 5 : priceScale() == 10000 ? 4 : 3;
+  t.nowPrice = double(orvex::numbers::scaledPrice(s.nowPrice != 0 ? s.nowPrice : s.buyPriceArray[0], decimals).value_or(0));
   const TickData_new& newest = ticks_.last();
   if (timeKey(t.minute, clock.secondPart) < timeKey(newest.minute, uint16_t(newest.milSec)))
     return;

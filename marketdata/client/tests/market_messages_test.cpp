@@ -16,6 +16,7 @@
 #include "marketdata/schema/PBTimeChart.pb.h"
 #include "marketdata/schema/PBkcbAns.pb.h"
 
+#include <cmath>
 #include <cstring>
 #include <iterator>
 
@@ -85,7 +86,9 @@ TEST_F(MarketMessagesTest, OrderBookPushes) {
   struct Case {
     double last;
     int32_t expected;
-  } cases[] = {{9.87659, 98765}, {-0.00005, 0}, {10.25, 102500}, {-9.87659, -98765}, {1e12, INT32_MAX}};
+  } cases[] = {// The nearest count, halves away from zero; no clamped price.
+               {10.29, 102900}, {9.87659, 98766}, {-0.00005, -1}, {10.25, 102500}, {-9.87659, -98766},
+               {1e12, 0},       {std::nan(""), 0}};
   for (const Case& c : cases) {
     station::message::PBDeepMarketData d;
     d.set_market("SZ");
@@ -117,6 +120,47 @@ TEST_F(MarketMessagesTest, OrderBookPushes) {
     EXPECT_EQ(+r.askPrice[1], 0);
     EXPECT_EQ(std::string(r.reserved5, sizeof r.reserved5), std::string(sizeof r.reserved5, '\0'));
   }
+}
+
+// Every price the conversion scales: the last price and the order book
+// × 10000, price levels and ticks × 1000, each to its nearest count.
+TEST(PriceConversions, EveryScaledPriceIsTheNearestCount) {
+  struct Case {
+    double price;
+    int32_t times10000;
+    double times1000;
+  } cases[] = {{10.29, 102900, 10290},  {2.653, 26530, 2653}, {35.64, 356400, 35640}, {0.001, 10, 1},
+               {-1.23, -12300, -1230},  {1.001, 10010, 1001}, {1.0005, 10005, 1001}, {0.00005, 1, 0}};
+  for (const Case& c : cases) {
+    station::message::MDEntryLastPrice last;
+    last.set_lastprice(c.price);
+    ST_HQLastPriceField pushed{};
+    quorin::toLastPrice(last, pushed);
+    EXPECT_EQ(+pushed.lastPrice, c.times10000) << c.price;
+    station::message::PBDeepMarketData book;
+    book.set_open(c.price);
+    book.add_askpriceentry(c.price);
+    ST_HQStockDataField depth{};
+    quorin::toDeepMarket(book, 2, depth);
+    EXPECT_EQ(+depth.open, c.times10000) << c.price;
+    EXPECT_EQ(+depth.askPrice[0], c.times10000) << c.price;
+    repository::message::PBPriceVolTable level;
+    level.set_price(c.price);
+    ST_HQPriceVolField volumes{};
+    quorin::toPriceVol(level, volumes);
+    EXPECT_EQ(+volumes.price, c.times1000) << c.price;
+    repository::message::PBTickData tick;
+    tick.set_nowprice(c.price);
+    ST_HQTickField ticked{};
+    quorin::toTick(tick, ticked);
+    EXPECT_EQ(+ticked.price, c.times1000) << c.price;
+  }
+  // No count: the records' "no price" for × 10000; × 1000 keeps the product.
+  EXPECT_EQ(quorin::priceTimes10000(std::nan("")), 0);
+  EXPECT_EQ(quorin::priceTimes10000(1e12), 0);
+  EXPECT_EQ(quorin::priceTimes10000(-1e12), 0);
+  EXPECT_TRUE(std::isnan(quorin::priceTimes1000(std::nan(""))));
+  EXPECT_EQ(quorin::priceTimes1000(1e300), 1e303);
 }
 
 TEST_F(MarketMessagesTest, LastPricesAndSnapshots) {

@@ -204,9 +204,13 @@ TEST_F(EntrustPointTest, IconsTellSideAndFillState) {
   }
 }
 
-TEST_F(EntrustPointTest, PricesAreTruncatedKeysDrawnInsideTheRange) {
-  EXPECT_EQ(EntrustPoint::priceKey(1.005), 1004);
+TEST_F(EntrustPointTest, PricesAreNearestKeysDrawnInsideTheRange) {
+  // The nearest thousandth, whichever side of it the double lies.
+  EXPECT_EQ(EntrustPoint::priceKey(1.005), 1005);
+  EXPECT_EQ(EntrustPoint::priceKey(1.001), 1001);
   EXPECT_EQ(EntrustPoint::priceKey(10.5), 10500);
+  EXPECT_EQ(EntrustPoint::priceKey(10.0005), 10001);
+  EXPECT_EQ(EntrustPoint::priceKey(std::nan("")), 0);
   axis.low = 1;
   axis.yOf = [](double value, int, int) { return 220 - (value - 1) * (150.0 / 11); };  // 1 -> 220, 12 -> 70
   ASSERT_TRUE(file({order("1", "B", "2", "1.005"), order("2", "S", "2", "11.00"), order("3", "B", "2", "0.50"),
@@ -216,7 +220,7 @@ TEST_F(EntrustPointTest, PricesAreTruncatedKeysDrawnInsideTheRange) {
   // Ascending price keys of the bar.
   EXPECT_EQ(icons[0].price, 1.0);  // 0.50 below the low: at the low, above it
   EXPECT_TRUE(icons[0].above);
-  EXPECT_EQ(icons[1].price, 1.004);
+  EXPECT_EQ(icons[1].price, 1.005);
   EXPECT_FALSE(icons[1].above);
   EXPECT_EQ(icons[2].price, 11.0);
   EXPECT_EQ(icons[3].price, 12.0);  // at the high: at the high, hanging

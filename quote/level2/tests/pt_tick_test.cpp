@@ -142,12 +142,12 @@ TEST_F(TickList, AnswersForAnotherStockAreDropped) {
 TEST_F(TickList, AfterHoursTradesReplaceTheEarlierOnes) {
   std::atomic<int> round{0};
   server.onRequest(10032, [&round](const QuoteRequestFrame& r) {
-    auto record = [](qint32 seq, double afterVolume, double tickVolume, qint64 hhmmssmmm) {
+    auto record = [](qint32 seq, double afterVolume, double tickVolume, qint64 hhmmssmmm, double price = 24.3) {
       KCBDataEx k{};
       k.nkey = orvex::testing::QuoteMarket::stockKey(1, "688001");
       k.time = 20261216LL * 1000000000 + hhmmssmmm;
       k.tickCount = seq;
-      k.price = 24.3;
+      k.price = price;
       k.volume = afterVolume;
       k.curVolume = tickVolume;
       return k;
@@ -155,7 +155,7 @@ TEST_F(TickList, AfterHoursTradesReplaceTheEarlierOnes) {
     QVector<KCBDataEx> records;
     if (round++ == 0)
       records = {record(1, 100, 100, 151003250), record(1, 200, 100, 151004000), record(2, 0, 50, 151005000),
-                 record(3, 300, 100, 151006000)};
+                 record(3, 300, 100, 151006000, 1.001)};
     else
       records = {record(4, 400, 70, 152000000)};
     return QList<QuoteAnswerFrame>{orvex::testing::answerTo(r, level2test::countedBody(records, records.size()))};
@@ -187,6 +187,8 @@ TEST_F(TickList, AfterHoursTradesReplaceTheEarlierOnes) {
   EXPECT_DOUBLE_EQ(first.nowVol, 100);
   EXPECT_EQ(list.ticks()[6].minute, 910);
   EXPECT_EQ(uint16_t(list.ticks()[6].milSec), 6000);
+  // Whole thousandths: 1.001 x 1000 is 1000.9999999999999 as a double.
+  EXPECT_EQ(list.ticks()[6].nowPrice, 1001.0);
 
   ask(stock(1, "688001"));
   ASSERT_EQ(list.tickCount(), 6) << "a new answer replaces every earlier after-hours trade";
