@@ -120,10 +120,10 @@ void CAccountAssetModel::handleQueryDesirableFundRes(const QelmTrade::IResponse*
     return;
   }
   // An empty answer says nothing of the funds: what it would have set goes.
-  m_strStockValue = credit::shownField(rsp, 0, F::STKVALUE);
-  m_strFundAvl = credit::shownField(rsp, 0, F::FUNDAVL);
-  m_strFundBal = credit::shownField(rsp, 0, F::FUNDBAL);
-  m_strMaxDraw = credit::shownField(rsp, 0, F::MAXDRAW);
+  m_strStockValue = credit::shownAmount(rsp, 0, F::STKVALUE);
+  m_strFundAvl = credit::shownAmount(rsp, 0, F::FUNDAVL);
+  m_strFundBal = credit::shownAmount(rsp, 0, F::FUNDBAL);
+  m_strMaxDraw = credit::shownAmount(rsp, 0, F::MAXDRAW);
   emit assetDataUpdated();
 }
 
@@ -137,7 +137,7 @@ void CAccountAssetModel::handleQueryTotalAssetRes(const QelmTrade::IResponse* rs
     return;
   }
   const int rows = rsp->GetArraySize();
-  m_strTotalAsset = rows > 0 ? credit::shownField(rsp, rows - 1, F::MARKETVALUE) : credit::kMissing;
+  m_strTotalAsset = rows > 0 ? credit::shownAmount(rsp, rows - 1, F::MARKETVALUE) : credit::kMissing;
   sendQueryDebtReq();
 }
 
@@ -151,14 +151,13 @@ void CAccountAssetModel::handleQueryDebtRsp(const QelmTrade::IResponse* rsp) {
     emit assetDataUpdated();
     return;
   }
-  m_strTotalAsset = credit::shownField(rsp, 0, "asset");
-  m_strFinancingDebt = credit::shownField(rsp, 0, "ftotaldebts");
-  m_strShortSellDebt = credit::shownField(rsp, 0, "dtotaldebts");
-  const std::optional<double> asset = credit::numberOf(m_strTotalAsset);
-  const std::optional<double> lent = credit::numberOf(m_strShortSellDebt);
-  const std::optional<double> financed = credit::numberOf(m_strFinancingDebt);
-  m_strNetAsset = credit::amountText(asset && lent && financed ? std::optional<double>(*asset - *lent - *financed)
-                                                                : std::nullopt,
-                                     2);
+  m_strTotalAsset = credit::shownAmount(rsp, 0, "asset");
+  m_strFinancingDebt = credit::shownAmount(rsp, 0, "ftotaldebts");
+  m_strShortSellDebt = credit::shownAmount(rsp, 0, "dtotaldebts");
+  const std::optional<credit::Amount> asset = credit::numberOf(m_strTotalAsset);
+  const std::optional<credit::Amount> lent = credit::numberOf(m_strShortSellDebt);
+  const std::optional<credit::Amount> financed = credit::numberOf(m_strFinancingDebt);
+  m_strNetAsset = credit::amountText(
+      asset && lent && financed ? std::optional<credit::Amount>(*asset - *lent - *financed) : std::nullopt, 2);
   emit assetDataUpdated();
 }

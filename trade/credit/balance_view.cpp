@@ -1,5 +1,6 @@
 #include "trade/credit/balance_view.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -101,7 +102,7 @@ void fillRows(QTableWidget* table, const SheetRow (&rows)[N], const QelmTrade::I
     const char* field = rows[r].field;
     QString text;
     if (*field) {
-      text = rsp ? credit::shownField(rsp, record, field) : credit::kMissing;
+      text = rsp ? credit::shownAmount(rsp, record, field) : credit::kMissing;
     } else if (!*rows[r].label) {
       text = QString();
     } else {
@@ -247,6 +248,9 @@ void BalanceView::sendQueryBalanceSheetReq() {
   connect(request, &QelmTrade::IRequest::OnResponse, this, &BalanceView::handleQueryBalanceSheetResp);
   // The request belongs to the trader from here on.
   if (m_pTrade->RequestAsyn(request) < 1) {
+    // Not asked: no figures, and the caption says so rather than querying.
+    showRecord(nullptr, 0);
+    m_pCaption->setQueryCounts(-3, QCoreApplication::translate("CZoDialog", "请求失败!"));
     CZoDialog::requestError();
     return;
   }
@@ -281,18 +285,18 @@ void BalanceView::showRecord(const QelmTrade::IResponse* rsp, int record) {
   fillRows(ui.shortSellBalanceTable, kShortSellRows, rsp, record);
   fillRows(ui.availableTable, kAvailableRows, rsp, record);
   // The computed rows need every figure they are made of.
-  using credit::answerNumber;
-  const std::optional<double> asset = answerNumber(rsp, record, "asset");
-  const std::optional<double> financing = answerNumber(rsp, record, "ftotaldebts");
-  const std::optional<double> lending = answerNumber(rsp, record, "dtotaldebts");
-  const std::optional<double> rate = answerNumber(rsp, record, "marginrate");
+  using credit::Amount;
+  const std::optional<Amount> asset = credit::answerNumber(rsp, record, "asset");
+  const std::optional<Amount> financing = credit::answerNumber(rsp, record, "ftotaldebts");
+  const std::optional<Amount> lending = credit::answerNumber(rsp, record, "dtotaldebts");
+  const std::optional<Amount> rate = credit::answerNumber(rsp, record, "marginrate");
   const bool debts = financing && lending;
   setTableData(ui.shortSellBalanceTable, 8,
-               credit::amountText(debts ? std::optional<double>(*financing + *lending) : std::nullopt, 2));
+               credit::amountText(debts ? std::optional<Amount>(*financing + *lending) : std::nullopt, 2));
   setTableData(ui.availableTable, 0,
-               rate ? QString::number(*rate / 100 * 10000, 'f', 2) + QLatin1Char('%') : credit::kMissing);
+               rate ? credit::amountText(*rate * Amount::ofInteger(100), 2) + QLatin1Char('%') : credit::kMissing);
   setTableData(ui.availableTable, 17,
-               credit::amountText(asset && debts ? std::optional<double>(*asset - *financing - *lending)
+               credit::amountText(asset && debts ? std::optional<Amount>(*asset - *financing - *lending)
                                                  : std::nullopt,
                                   2));
   QStringList missing;

@@ -3,9 +3,11 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 
 #include "trade/credit/credit_func.h"
+#include "trade/credit/credit_numbers.h"
 
 using CreditGrid::DataType;
 
@@ -142,9 +144,7 @@ int ComDataModel::decimalsOf(int row, int col) const {
 QString ComDataModel::displayText(int row, int col) const {
   const QString text = getData(row, col);
   if (col >= m_dataTypes.size() || m_dataTypes.at(col) != CreditGrid::DecimalType) return text;
-  bool number = false;
-  const double value = text.trimmed().toDouble(&number);
-  return number ? QString::number(value, 'f', decimalsOf(row, col)) : text;
+  return credit::displayAmount(text, decimalsOf(row, col));
 }
 
 QModelIndex ComDataModel::index(int row, int column, const QModelIndex& parent) const {
@@ -187,6 +187,8 @@ QVariant ComDataModel::typedValue(int row, int col) const {
       return ok || text.isEmpty() ? QVariant(value) : QVariant(text);
     }
     case CreditGrid::DecimalType: {
+      // NaN, the infinities and 1e999 are no value either: they edit as shown.
+      if (credit::displayAmount(text, 0) == credit::kMissing) return QVariant(credit::kMissing);
       bool ok = false;
       const double value = text.toDouble(&ok);
       return ok || text.isEmpty() ? QVariant(value) : QVariant(text);
@@ -207,7 +209,7 @@ QVariant ComDataModel::sortValue(int row, int col) const {
     case CreditGrid::DecimalType:
     case CreditGrid::IntegerType: {
       const double value = text.toDouble(&number);
-      return number ? QVariant(value) : QVariant();
+      return number && std::isfinite(value) ? QVariant(value) : QVariant();
     }
     case CreditGrid::CheckType:
       return text.toInt(nullptr, 10) != 0;

@@ -56,7 +56,28 @@ QString marketName(const QString& market, const char* context) {
 }  // namespace
 
 CommonTradeModel::CommonTradeModel(QelmTrade::ITrade* trade, QelmTrade::ILoginSession* session, QWidget* parent)
-    : m_pTrade(trade), m_pSession(session), m_pParent(parent) {}
+    : m_pTrade(trade), m_pSession(session), m_pParent(parent) {
+  connect(this, &CommonTradeModel::dataUpdated, this, &CommonTradeModel::dropRowsOfAFailure);
+}
+
+void CommonTradeModel::dropRowsOfAFailure(int count, const QString& text) {
+  const bool failure = count == -1 || (count == -3 && !text.isEmpty());
+  if (!failure) {
+    m_failure = false;  // a new query, a count, or the session gone
+    return;
+  }
+  m_failure = true;
+  if (!m_pGridModel) return;
+  // The paging too: what is asked after a failure is a list from its top.
+  resetQuery();
+  m_pGridModel->m_rowCount = 0;
+  m_pGridModel->updateGrid();
+}
+
+void CommonTradeModel::reportRefusal() {
+  emit dataUpdated(-3, QCoreApplication::translate("CZoDialog", "请求失败!"));
+  CZoDialog::requestError();
+}
 
 CommonTradeModel::~CommonTradeModel() {
   m_pTrade = nullptr;

@@ -11,7 +11,17 @@
 // status is 1, empties the grid for a first page, prepares the request with
 // kind 2, sets "custid" and "fundid" of the user record before the query's
 // own parameters, connects OnResponse once and hands the request over. A
-// request that cannot be sent leaves status 0 and shows "请求失败!".
+// request that cannot be sent leaves status 0, says "请求失败!" in the
+// caption and in a box.
+//
+// No rows stand under a failure: whenever the model reports a time-out
+// (-1) or a message (-3 with a text), it resets its query (resetQuery: the
+// paging starts from the top) and its grid is emptied, so what a caption
+// calls failed is never shown beside the rows of an earlier answer as if
+// they were its own. An answer handler reports its rows with reportRows,
+// which says nothing while the caption shows a failure: a handler that
+// asked for its next page and was refused must not replace the refusal
+// by a count.
 // stageRows reads an answer column by column into the grid; pagedAnswer
 // asks for the next page after a full one. Answer texts are UTF-8.
 //
@@ -52,6 +62,10 @@ class CommonTradeModel : public QObject {
   // the caption's text and empties the grid.
   void changeSession(QelmTrade::ILoginSession* session, bool keepRows);
   virtual void handleRspErr(const QelmTrade::IResponse* response, const QString& tag);
+  // A query the trader would not take: "请求失败!" in the caption (never a
+  // count of rows it did not bring), no rows, and the box. The caller
+  // resets its query status.
+  void reportRefusal();
   void checkRspStatus(const QelmTrade::IResponse* response, QString tag);
   void logRequest(const QelmTrade::IRequest* request, QString tag);
   void logResponse(const QelmTrade::IResponse* response, QString tag);
@@ -120,7 +134,10 @@ class CommonTradeModel : public QObject {
   int stageRows(const QelmTrade::IResponse* response, int firstRow = 0);
   // An answer text as UTF-8; "" for null.
   static QString answerText(const QelmTrade::IResponse* response, int row, const char* field);
-  // Publishes the staged rows and reports their count.
+  // Reports the staged rows' count, unless a failure is shown (a refusal
+  // of a next page asked meanwhile).
+  void reportRows();
+  // Publishes the staged rows and reports their count (reportRows).
   void publishRows();
   // After a page of `rows` rows: a full page sets status 2 and returns
   // true (the caller asks for the next page); else status 0 and noMore.
@@ -140,5 +157,9 @@ class CommonTradeModel : public QObject {
   ComDataModel* m_pGridModel = nullptr;
 
  private:
+  void dropRowsOfAFailure(int count, const QString& text);
+
   QVector<Converter> m_converters;
+  // The caption shows a failure (until the next report of another kind).
+  bool m_failure = false;
 };

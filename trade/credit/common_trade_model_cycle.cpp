@@ -34,9 +34,7 @@ int CommonTradeModel::handOver(QelmTrade::IRequest* prepared, const Request& req
   const int serial = m_pTrade->RequestAsyn(prepared);
   if (serial < 1) {
     m_nQueryStatus = 0;
-    // "Querying" went out before: the caption goes back to the rows shown.
-    if (request.cachedAnswer) emit dataUpdated(m_pGridModel ? m_pGridModel->m_rowCount : 0, QString());
-    CZoDialog::requestError();
+    reportRefusal();
     return serial;
   }
   if (!request.cachedAnswer) {
@@ -87,9 +85,13 @@ int CommonTradeModel::stageRows(const QelmTrade::IResponse* response, int firstR
   return rows > firstRow ? rows - firstRow : 0;
 }
 
+void CommonTradeModel::reportRows() {
+  if (!m_failure) emit dataUpdated(m_pGridModel ? m_pGridModel->m_rowCount : 0, QString());
+}
+
 void CommonTradeModel::publishRows() {
   if (!m_pGridModel) return;
-  emit dataUpdated(m_pGridModel->m_rowCount, QString());
+  reportRows();
   m_pGridModel->updateGrid();
 }
 

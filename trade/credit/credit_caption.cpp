@@ -31,11 +31,10 @@ void Ui_CCreditCaption::setupUi(QWidget* caption) {
   titleLbl->setMaximumSize(250, 30);
   titleLbl->setFont(captionFont());
   titleLbl->setTextFormat(Qt::PlainText);
-  queryResult = new QLabel(caption);
+  // Gateway texts land here: never read as markup (CResultLabel).
+  queryResult = new CResultLabel(caption);
   queryResult->setObjectName(QStringLiteral("queryResult"));
   queryResult->setFont(captionFont());
-  // Gateway texts land here: never read as markup.
-  queryResult->setTextFormat(Qt::PlainText);
   mainHLayout->addWidget(titleLbl);
   mainHLayout->addWidget(queryResult);
   mainHLayout->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));

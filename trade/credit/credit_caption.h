@@ -1,19 +1,22 @@
 #pragma once
 // CCreditCaption: the 30-pixel row above a credit grid: a title, the
 // result of the page's query ("正在查询...", the record count, the time-out
-// or a text of the gateway, always shown as plain text), an optional
-// refresh button and room for widgets at both ends. GUI thread only.
+// or a text of the gateway, always shown as plain text; a text too long for
+// the row is whole in its tooltip), an optional refresh button and room for
+// widgets at both ends. GUI thread only.
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QWidget>
 
+#include "trade/credit/result_label.h"
+
 struct Ui_CCreditCaption {
   QHBoxLayout* horizontalLayout = nullptr;
   QHBoxLayout* mainHLayout = nullptr;
   QLabel* titleLbl = nullptr;
-  QLabel* queryResult = nullptr;
+  CResultLabel* queryResult = nullptr;
   void setupUi(QWidget* caption);
 };
 

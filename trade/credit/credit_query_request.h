@@ -39,9 +39,8 @@ QString gatewayText(const char* text);
 int handOver(QelmTrade::ITrade* trade, QelmTrade::IRequest* request, const char* tag);
 
 // A model's query handed over: status 1 and the answer slot first; a
-// refused hand-over resets the status and tells the user; the model says
-// -2 unless the answer came (counted in `answers`) during the hand-over.
-// True when sent.
+// refused hand-over resets the status and is the model's reportRefusal; the model says -2 unless the answer came (counted in
+// `answers`) during the hand-over. True when sent.
 template <class Model>
 bool handOverCounted(Model* model, QelmTrade::ITrade* trade, QelmTrade::IRequest* request, int& status,
                      const int& answers, void (Model::*handler)(const QelmTrade::IResponse*)) {
@@ -50,7 +49,7 @@ bool handOverCounted(Model* model, QelmTrade::ITrade* trade, QelmTrade::IRequest
   const int before = answers;
   if (trade->RequestAsyn(request) < 1) {
     status = 0;
-    CZoDialog::requestError();
+    model->reportRefusal();
     return false;
   }
   if (answers == before) emit model->dataUpdated(-2, QString());

@@ -7,6 +7,7 @@
 
 #include "common/dialogs/trade_config.h"
 #include "trade/credit/credit_func.h"
+#include "trade/credit/credit_numbers.h"
 #include "trade/credit/credit_tooltip.h"
 #include "trade/credit/entrust_model.h"
 #include "trade/credit/entrust_view.h"
@@ -74,9 +75,11 @@ void CEntrustView::canBuyUpdated() {
 }
 
 void CEntrustView::calculateCanBuy(const QString&) {
-  const double amount = ui.entrustPriceDsbx->cleanText().toDouble() * ui.entrustVolumeDsbx->cleanText().toLongLong();
-  const QString printed = QString::number(amount, 'f', 2);
-  ui.entrustCostShowLbl->setText(printed.toDouble() < 0.000001 ? QStringLiteral("-") : tr("约 %1 元").arg(printed));
+  const std::optional<credit::Amount> amount =
+      credit::productOf(ui.entrustPriceDsbx->cleanText(), ui.entrustVolumeDsbx->cleanText());
+  const QString printed = credit::amountText(amount, 2);
+  const bool none = !amount || credit::numberOf(printed)->sign() <= 0;
+  ui.entrustCostShowLbl->setText(none ? QStringLiteral("-") : tr("约 %1 元").arg(printed));
   sendQueryOrderType();
   const QString quantity = ui.entrustVolumeDsbx->cleanText();
   if (quantity.isEmpty()) {

@@ -11,6 +11,7 @@
 
 #include "common/dialogs/trade_config.h"
 #include "trade/credit/credit_func.h"
+#include "trade/credit/credit_numbers.h"
 #include "trade/credit/credit_settings.h"
 #include "trade/credit/credit_tooltip.h"
 #include "trade/credit/entrust_model.h"
@@ -60,10 +61,10 @@ QString CEntrustView::confirmationText() {
   const QString quantity = ui.entrustVolumeDsbx->cleanText();
   QString text;
   if (ui.entrustTypeCombx->currentIndex() == 0) {
-    const double amount = ui.entrustPriceDsbx->value() * quantity.toLongLong();
+    const QString amount = credit::amountText(credit::productOf(ui.entrustPriceDsbx->cleanText(), quantity), 2);
     text = tr("操作类别：%1\n股票代码：%2 %3\n委托数量：%4 %5\n委托价格：%6 元\n委托金额：约 %7 元")
                .arg(ui.entrustBtn->text(), ui.stockCodeLedt->text(), ui.stockNameShowLbl->text(), quantity,
-                    m_strUnit, priceText(), QString::number(amount, 'f', 2));
+                    m_strUnit, priceText(), amount);
   } else {
     text = tr("操作类别：%1\n股票代码：%2 %3\n委托数量：%4 %5\n委托价格类型：%6\n")
                .arg(ui.entrustBtn->text(), ui.stockCodeLedt->text(), ui.stockNameShowLbl->text(), quantity,

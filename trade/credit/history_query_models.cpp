@@ -249,7 +249,7 @@ void CQueryExtendResultModel::handleResponse(const QelmTrade::IResponse* respons
     return;
   }
   stageRows(response);
-  emit dataUpdated(m_pGridModel->m_rowCount, QString());
+  reportRows();
   m_pGridModel->updateGrid();
 }
 

@@ -207,11 +207,11 @@ void CNewStock::RefreshFormInfo() {
       OnReqTodayStockInfo();
       break;
     case 1:
-      ui.resultLbl->clear();
+      ui.resultLbl->setText(QString());
       OnclickedQuery();
       break;
     case 2:
-      ui.resultLbl->clear();
+      ui.resultLbl->setText(QString());
       OnclickedQuery_win();
       break;
     default:

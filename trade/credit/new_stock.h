@@ -21,6 +21,7 @@
 
 #include "common/controls/trade_interface.h"
 #include "trade/credit/credit_page.h"
+#include "trade/credit/result_label.h"
 
 class ComDataModel;
 class QComboBox;
@@ -67,7 +68,7 @@ struct Ui_CNewStock {
   QPushButton* pushButton_buy = nullptr;
   QPushButton* pushButton_buys = nullptr;
   CSwitchEx* switchEx = nullptr;
-  QLabel* resultLbl = nullptr;
+  CResultLabel* resultLbl = nullptr;
   QStackedWidget* tabWidget = nullptr;
   QWidget* stackedWidgetPage1 = nullptr;
   QWidget* stackedWidgetPage2 = nullptr;

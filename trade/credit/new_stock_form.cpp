@@ -220,9 +220,10 @@ void Ui_CNewStock::setupUi(QWidget* page) {
   switchEx->setObjectName(QStringLiteral("switchEx"));
   switchEx->setFixedHeight(30);
   switchEx->setMaximumWidth(3000);
-  resultLbl = label(scrollAreaWidgetContents, "resultLbl");
+  resultLbl = new CResultLabel(scrollAreaWidgetContents);
+  resultLbl->setObjectName(QStringLiteral("resultLbl"));
+  resultLbl->setFont(CreditGlobal::cjkFont(11));
   resultLbl->setFixedHeight(30);
-  resultLbl->setTextFormat(Qt::PlainText);
   bar->addWidget(switchEx);
   bar->addWidget(resultLbl);
   right->addLayout(bar);

@@ -5,6 +5,7 @@
 #include <QtDebug>
 
 #include "trade/credit/com_data_model.h"
+#include "trade/credit/credit_numbers.h"
 #include "trade/credit/func.h"
 #include "trade/credit/new_stock.h"
 #include "trade/credit/zo_dialog.h"
@@ -90,7 +91,7 @@ void CNewStock::OnRspQuery_win(const QelmTrade::IResponse* rsp) {
       if (field(rsp, j, "digestid") != QLatin1String("220028")) continue;
       const QString price = ErrorPriceResult(field(rsp, j, "matchprice"));
       const QString qty = field(rsp, j, "matchqty");
-      const QString amount = QString::number(price.toDouble() * qty.toInt(), 'f', 2);
+      const QString amount = credit::amountText(credit::productOf(price, qty), 2);
       m_pWinModel->addDeqeue({field(rsp, j, "bizdate"), field(rsp, j, "secuid"), field(rsp, j, "stkcode"),
                               CTranslator::format(field(rsp, j, "stkname")), qty, price, amount});
     }

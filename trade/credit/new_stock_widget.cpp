@@ -14,6 +14,7 @@
 
 #include "trade/credit/com_data_model.h"
 #include "trade/credit/credit_global.h"
+#include "trade/credit/credit_numbers.h"
 #include "trade/credit/func.h"
 #include "trade/credit/grid_delegates.h"
 #include "trade/credit/grid_view.h"
@@ -178,7 +179,7 @@ void CNewStockWidget::SetTableData(const QList<QMap<QString, QString>>& issues) 
     const QString price = issue.value(QStringLiteral("price"));
     m_pModel->addDeqeue({QStringLiteral("0"), issue.value(QStringLiteral("stkcode")),
                          issue.value(QStringLiteral("stkname")), issue.value(QStringLiteral("maxqty")), price,
-                         QString::number(qty), QString::number(price.toDouble() * qty, 'f', 2),
+                         QString::number(qty), credit::amountText(credit::productOf(price, QString::number(qty)), 2),
                          issue.value(QStringLiteral("newminqty")), issue.value(QStringLiteral("secuid")),
                          issue.value(QStringLiteral("stktype")), issue.value(QStringLiteral("ps"))});
   }

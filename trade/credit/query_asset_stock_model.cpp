@@ -21,7 +21,6 @@ namespace F = CreditGlobal::RTSKeyField;
 constexpr int kPageRows = 200;
 constexpr quint64 kLoopGapMs = 3000;
 constexpr quint64 kPublishGapMs = 3001;
-constexpr double kZeroCost = 0.000001;
 
 // One pushed last-price record: market, code, price × 10000.
 constexpr int kRecordSize = 20;
@@ -32,11 +31,16 @@ constexpr int kPriceOffset = 16;
 // Credit layout column positions the re-valuation addresses.
 enum Column { kQuantity = 3, kLast = 6, kCost = 7, kValue = 8, kTotalProfit = 9, kRate = 10, kProfit = 12 };
 
-QString rateText(double last, double cost) {
-  return QString::number((last - cost) * 100 / std::fabs(cost), 'f', 2);
+using credit::Amount;
+
+QString rateText(const Amount& last, const Amount& cost) {
+  return credit::amountText(((last - cost) * Amount::ofInteger(100)).dividedBy(cost.abs()), 2);
 }
 
-bool zeroCost(double cost) { return cost > -kZeroCost && cost < kZeroCost; }
+bool zeroCost(const Amount& cost) {
+  static const Amount bound = *Amount::parse("0.000001");
+  return cost.abs() < bound;
+}
 
 }  // namespace
 
@@ -135,8 +139,8 @@ void CQueryAssetStockModel::sendQueryStockReq() {
           Qt::UniqueConnection);
   const QByteArray funcid = request->GetStringParam("funcid", "");
   if (m_pTrade->RequestAsyn(request) == -1) {
-    CZoDialog::requestError();
     m_nStockQueryStatus = 0;
+    reportRefusal();
     return;
   }
   qInfo("sendQueryStockReq:%s", funcid.constData());
@@ -162,7 +166,7 @@ void CQueryAssetStockModel::handleQueryStockRes(const QelmTrade::IResponse* rsp)
       const QString code = answerText(answer.get(), r, F::STKCODE);
       m_currentCodes.insert((CreditFunc::getStrMarket(market) + code).toStdString());
       m_strPostStr = answerText(answer.get(), r, F::POSTSTR);
-      std::optional<double> cost, last;
+      std::optional<Amount> cost, last;
       QStringList cells;
       cells.reserve(columns);
       for (int c = 0; c < columns; ++c) {
@@ -201,7 +205,7 @@ void CQueryAssetStockModel::handleQueryStockRes(const QelmTrade::IResponse* rsp)
     }
   }
   if (m_pSession) {
-    emit dataUpdated(m_pGridModel->m_rowCount, QString());
+    reportRows();
     m_pGridModel->updateGrid();
   }
 }
@@ -257,6 +261,7 @@ std::vector<std::string> CQueryAssetStockModel::getAllSubscribed() const {
 void CQueryAssetStockModel::newHqHandle(int busiType, QByteArray data) {
   if (busiType != 1 || m_nStockQueryStatus != 0 || !m_pGridModel) return;
   const int records = data.size() / kRecordSize;
+  int revalued = 0;
   for (int i = 0; i < records; ++i) {
     const char* record = data.constData() + i * kRecordSize;
     qint32 price = 0;
@@ -268,28 +273,32 @@ void CQueryAssetStockModel::newHqHandle(int busiType, QByteArray data) {
     for (int r = 0; r < m_pGridModel->m_rowCount && row < 0; ++r)
       if (m_pGridModel->getData(r, 0) == code) row = r;
     if (row < 0) continue;
-    const std::optional<double> old = credit::numberOf(m_pGridModel->getData(row, kLast));
-    const double fresh = price / 10000.0;
-    m_pGridModel->setData(row, kLast, QString::number(fresh, 'f', 6));
+    const std::optional<Amount> old = credit::numberOf(m_pGridModel->getData(row, kLast));
+    const Amount fresh = *Amount::ofInteger(price).dividedBy(Amount::ofInteger(10000));
+    m_pGridModel->setData(row, kLast, credit::amountText(fresh, 6));
     // Without the old price the change is unknown: the values stay.
-    if (old) updateRowData(row, fresh - *old);
+    if (!old) continue;
+    updateRowData(row, fresh - *old);
+    ++revalued;
   }
+  // How many, never the prices.
+  if (revalued > 0) qInfo("positions: %d of %d pushed prices re-valued a row", revalued, records);
 }
 
-void CQueryAssetStockModel::updateRowData(int row, double delta) {
+void CQueryAssetStockModel::updateRowData(int row, const Amount& delta) {
   if (m_nStockQueryStatus != 0 || !m_pGridModel || row < 0 || row >= m_pGridModel->m_rowCount) return;
   ComDataModel& grid = *m_pGridModel;
-  const std::optional<double> last = credit::numberOf(grid.getData(row, kLast));
-  const std::optional<double> cost = credit::numberOf(grid.getData(row, kCost));
-  const std::optional<double> quantity = credit::numberOf(grid.getData(row, kQuantity));
+  const std::optional<Amount> last = credit::numberOf(grid.getData(row, kLast));
+  const std::optional<Amount> cost = credit::numberOf(grid.getData(row, kCost));
+  const std::optional<Amount> quantity = credit::numberOf(grid.getData(row, kQuantity));
   if (last && cost && !zeroCost(*cost)) grid.setData(row, kRate, rateText(*last, *cost));
   // A row without its quantity changes nothing by a price; a figure the
   // answer did not carry stays missing.
   if (!quantity) return;
-  const double change = std::trunc(*quantity) * delta;
-  const auto add = [change](const QString& text, int decimals) {
-    const std::optional<double> value = credit::numberOf(text);
-    return credit::amountText(value ? std::optional<double>(*value + change) : std::nullopt, decimals);
+  const Amount change = quantity->truncated() * delta;
+  const auto add = [&change](const QString& text, int decimals) {
+    const std::optional<Amount> value = credit::numberOf(text);
+    return credit::amountText(value ? std::optional<Amount>(*value + change) : std::nullopt, decimals);
   };
   grid.setData(row, kValue, add(grid.getData(row, kValue), 3));
   grid.setData(row, kTotalProfit, add(grid.getData(row, kTotalProfit), 3));

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "trade/credit/account_asset_model.h"
+#include "trade/credit/credit_numbers.h"
 
 class CQueryAssetStockModel : public CAccountAssetModel {
   Q_OBJECT
@@ -42,7 +43,7 @@ class CQueryAssetStockModel : public CAccountAssetModel {
   std::vector<std::string> getAllSubscribed() const;
 
   void newHqHandle(int busiType, QByteArray data);
-  void updateRowData(int row, double delta);
+  void updateRowData(int row, const credit::Amount& delta);
   void setNotifyEnable(bool on) { m_bNotify = on; }
 
   // 0 idle, 1 a page request out, 2 a page being handled.

@@ -34,7 +34,7 @@ void CQueryBackedSecutitiesModel::sendQueryBackedSecuritiesReq(QString code) {
           &CQueryBackedSecutitiesModel::handleQueryUnderlyingSecurityRsp, Qt::UniqueConnection);
   if (creditquery::handOver(m_pTrade, request, "sendQueryBacked:") < 1) {
     m_nQueryStatus = 0;
-    CZoDialog::requestError();
+    reportRefusal();
     return;
   }
   emit dataUpdated(-2, QString());
@@ -53,7 +53,7 @@ void CQueryBackedSecutitiesModel::handleQueryUnderlyingSecurityRsp(const QelmTra
   if (rows > 0) m_postStr = lastPostStr(response);
   if (rows != kPageRows) emit noMore();
   m_nQueryStatus = 2;
-  emit dataUpdated(m_pGridModel->m_rowCount, QString());
+  reportRows();
   m_pGridModel->updateGrid();
 }
 

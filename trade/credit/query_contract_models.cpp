@@ -52,8 +52,10 @@ void CQueryListModel::sendList(const char* funcid, const creditquery::Fields& fi
   if (creditquery::handOver(m_pTrade, request, "sendRequest:") < 1) {
     if (m_marksRunning) m_nQueryStatus = 0;
     const char* context = metaObject()->className();
-    CZoDialog::information(QCoreApplication::translate(context, "提示"),
-                           QCoreApplication::translate(context, "请求失败！"),
+    const QString text = QCoreApplication::translate(context, "请求失败！");
+    // The caption says it too (and no rows stay under it).
+    emit dataUpdated(-3, text);
+    CZoDialog::information(QCoreApplication::translate(context, "提示"), text,
                            QCoreApplication::translate("CZoDialog", "确定"), nullptr);
     return;
   }
@@ -81,7 +83,7 @@ void CQueryListModel::handleResponese(const QelmTrade::IResponse* response) {
     else
       m_nQueryStatus = 0;
   }
-  emit dataUpdated(m_pGridModel->m_rowCount, QString());
+  reportRows();
   m_pGridModel->updateGrid();
 }
 

@@ -37,8 +37,6 @@ const Column kColumns[] = {
     {"股份本次余额:int", "stkbal", Cell::Plain},
 };
 
-QString fixed2(double value) { return QString::number(value, 'f', 2); }
-
 }  // namespace
 
 CQueryDelieveryModel::CQueryDelieveryModel(QelmTrade::ITrade* trade, QelmTrade::ILoginSession* session,
@@ -55,11 +53,11 @@ CQueryDelieveryModel::CQueryDelieveryModel(QelmTrade::ITrade* trade, QelmTrade::
 
 QPair<QString, QString> CQueryDelieveryModel::feeCells(const QString& totalFee, const QString& netCommission) {
   // Without both figures there is nothing to split.
-  const std::optional<double> total = credit::numberOf(totalFee);
-  const std::optional<double> net = credit::numberOf(netCommission);
+  const std::optional<credit::Amount> total = credit::numberOf(totalFee);
+  const std::optional<credit::Amount> net = credit::numberOf(netCommission);
   if (!total || !net) return {credit::kMissing, credit::kMissing};
-  if (*net >= 0) return {fixed2(*net), fixed2(*total - *net)};
-  return {fixed2(*total), QStringLiteral("0.00")};
+  if (net->sign() >= 0) return {credit::amountText(net, 2), credit::amountText(*total - *net, 2)};
+  return {credit::amountText(total, 2), QStringLiteral("0.00")};
 }
 
 void CQueryDelieveryModel::resetQuery() {
@@ -150,6 +148,6 @@ void CQueryDelieveryModel::handleResponse(const QelmTrade::IResponse* answer) {
   }
   if (!walking) m_nQueryStatus = 0;
   // The count after every answer; the grid when the publisher says so.
-  emit dataUpdated(m_pGridModel->m_rowCount, QString());
+  reportRows();
   m_publisher.page(m_nQueryStatus == 0);
 }

@@ -39,9 +39,10 @@ CContractListModel::Family family() {
   f.resetEmptiesCache = true;
   f.repay = [](const CContractListModel& model, const QStringList& cells) {
     // Both figures or none: a missing one would make the amount owed look smaller.
-    const std::optional<double> balance = credit::numberOf(model.cellOf(cells, "fdealbal"));
-    const std::optional<double> interest = credit::numberOf(model.cellOf(cells, "fexpcetintr"));
-    return credit::amountText(balance && interest ? std::optional<double>(*balance + *interest) : std::nullopt, 2);
+    const std::optional<credit::Amount> balance = credit::numberOf(model.cellOf(cells, "fdealbal"));
+    const std::optional<credit::Amount> interest = credit::numberOf(model.cellOf(cells, "fexpcetintr"));
+    return credit::amountText(balance && interest ? std::optional<credit::Amount>(*balance + *interest) : std::nullopt,
+                              2);
   };
   return f;
 }

@@ -1,11 +1,13 @@
 #include "trade/credit/query_margin_view.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "trade/credit/credit_caption.h"
 #include "trade/credit/credit_global.h"
+#include "trade/credit/credit_numbers.h"
 #include "trade/credit/credit_query_request.h"
 #include "trade/credit/page_makers.h"
 #include "trade/credit/zo_dialog.h"
@@ -81,14 +83,24 @@ void CQueryMarginView::sendQueryMargin() {
   connect(request, &QelmTrade::IRequest::OnResponse, this, &CQueryMarginView::handleQueryMargin,
           Qt::UniqueConnection);
   if (creditquery::handOver(m_pTrade, request, "sendQueryFundReq:") < 1) {
+    clearValue();
+    m_caption->setQueryCounts(-3, QCoreApplication::translate("CZoDialog", "请求失败!"));
     CZoDialog::requestError();
     return;
   }
   m_caption->setQueryCounts(-2, QString());
 }
 
+void CQueryMarginView::clearValue() {
+  ui.marginTable->setItem(0, 0, new QTableWidgetItem(tr("保证金余额")));
+  ui.marginTable->setItem(0, 1, new QTableWidgetItem(credit::kMissing));
+}
+
 void CQueryMarginView::handleQueryMargin(const QelmTrade::IResponse* response) {
   if (!response) return;
+  // An answer that did not come or brought no row tells nothing of the
+  // value: none stays from an earlier one.
+  if (!response->success() || response->GetArraySize() <= 0) clearValue();
   if (!response->success()) {
     if (response->errorcode() == -9999) {
       m_caption->setQueryCounts(-1, QString());
@@ -100,9 +112,8 @@ void CQueryMarginView::handleQueryMargin(const QelmTrade::IResponse* response) {
   }
   const int rows = response->GetArraySize();
   if (rows > 0) {
-    const char* value = response->GetArrayStringField(0, "marginavl", nullptr);
     ui.marginTable->setItem(0, 0, new QTableWidgetItem(tr("保证金余额")));
-    ui.marginTable->setItem(0, 1, new QTableWidgetItem(QString::fromUtf8(value ? value : "")));
+    ui.marginTable->setItem(0, 1, new QTableWidgetItem(credit::shownAmount(response, 0, "marginavl")));
   }
   m_caption->setQueryCounts(rows, QString());
 }

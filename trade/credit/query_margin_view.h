@@ -35,6 +35,7 @@ class CQueryMarginView : public CCreditPage {
 
  private:
   void setUpTable();
+  void clearValue();
 
   Ui_CQueryMarginView ui;
   CCreditCaption* m_caption = nullptr;

@@ -123,7 +123,7 @@ void CQueryPreCreditModel::handleResponse(const QelmTrade::IResponse* response) 
     cells[0] = undecided ? CreditGlobal::CHECK_STATE::OFF : CreditGlobal::CHECK_STATE::HIDE;
     m_pGridModel->addDeqeue(std::move(cells));
   }
-  emit dataUpdated(m_pGridModel->m_rowCount, QString());
+  reportRows();
   m_pGridModel->updateGrid();
 }
 

@@ -100,7 +100,7 @@ void CQueryReserveResultModel::handleResponse(const QelmTrade::IResponse* respon
     if (isRate(field)) return CreditFunc::addZero(value);
     return value;
   });
-  emit dataUpdated(m_pGridModel->m_rowCount, QString());
+  reportRows();
   m_pGridModel->updateGrid();
 }
 
@@ -214,6 +214,6 @@ void CQueryReserveExtendResultModel::handleResponse(const QelmTrade::IResponse* 
     if (isRate(field)) return CreditFunc::addZero(value);
     return value;
   });
-  emit dataUpdated(m_pGridModel->m_rowCount, QString());
+  reportRows();
   m_pGridModel->updateGrid();
 }

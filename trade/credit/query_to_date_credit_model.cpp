@@ -73,6 +73,8 @@ void CQueryToDateCreditModel::sendRequest() {
           Qt::UniqueConnection);
   if (m_pTrade->RequestAsyn(request) < 1) {
     m_nQueryStatus = 0;
+    // The caption says it too (and no rows stay under it).
+    emit dataUpdated(-3, trModel("请求失败！"));
     CZoDialog::information(trModel("提示"), trModel("请求失败！"), trModel("确定"), nullptr);
     return;
   }

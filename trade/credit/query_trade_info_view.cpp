@@ -44,7 +44,7 @@ void Ui_CQueryTradeInfoView::setupUi(QWidget* page) {
   switchEx = new CSwitchEx(CaptionWidget, Qt::Horizontal);
   switchEx->setObjectName(QStringLiteral("switchEx"));
   horizontalLayout->addWidget(switchEx);
-  queryResultLbl = new QLabel(CaptionWidget);
+  queryResultLbl = new CResultLabel(CaptionWidget);
   queryResultLbl->setObjectName(QStringLiteral("queryResultLbl"));
   queryResultLbl->setFont(page->font());
   horizontalLayout->addWidget(queryResultLbl);

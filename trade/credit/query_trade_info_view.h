@@ -11,6 +11,7 @@
 #include <QString>
 
 #include "trade/credit/credit_page.h"
+#include "trade/credit/result_label.h"
 
 class CEntrustTodayView;
 class CQueryAssetStockView;
@@ -30,7 +31,7 @@ struct Ui_CQueryTradeInfoView {
   QHBoxLayout* horizontalLayout_3 = nullptr;
   WrapRowLayout* horizontalLayout = nullptr;
   CSwitchEx* switchEx = nullptr;
-  QLabel* queryResultLbl = nullptr;
+  CResultLabel* queryResultLbl = nullptr;
   QPushButton* refreshBtn = nullptr;
   QStackedWidget* stackedWidget = nullptr;
 

@@ -36,7 +36,7 @@ void CQueryUnderlyingSecurityModel::sendQueryUnderlyingSecurityReq(QString code)
   connect(request, &QelmTrade::IRequest::OnResponse, this,
           &CQueryUnderlyingSecurityModel::handleQueryUnderlyingSecurityRsp, Qt::UniqueConnection);
   if (creditquery::handOver(m_pTrade, request, "sendQueryFundReq:") < 1) {
-    CZoDialog::requestError();
+    reportRefusal();
     return;
   }
   emit dataUpdated(-2, QString());
@@ -50,7 +50,7 @@ void CQueryUnderlyingSecurityModel::handleQueryUnderlyingSecurityRsp(const QelmT
   }
   resetQuery();
   stageRows(response);
-  emit dataUpdated(m_pGridModel->m_rowCount, QString());
+  reportRows();
   m_pGridModel->updateGrid();
 }
 

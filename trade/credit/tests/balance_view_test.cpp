@@ -153,21 +153,35 @@ TEST_F(Sheet, FailuresShowInTheCaptionAndEmptyTheSheet) {
   EXPECT_EQ(trade.sentCount("420920"), 3) << "the refresh button queries again";
 }
 
-// The computed rows need every figure: a missing or non-text one leaves
-// them unknown instead of making a number of zeros.
+// The computed rows need every figure: a missing, non-text or non-finite
+// one (NaN, inf, 1e999) leaves them and its own row unknown instead of
+// making a number of zeros, "nan" or "inf%"; amounts of 20 digits add up
+// to the last digit.
 TEST_F(Sheet, ComputedRowsNeedEveryFigureTheyAreMadeOf) {
   struct Case {
     const char* what;
     QJsonObject record;
-    QString total, ratio, net;
+    QString total, ratio, net, financing;
   };
   const Case cases[] = {
       {"all there", {{"asset", "1000"}, {"ftotaldebts", "200.5"}, {"dtotaldebts", "100"}, {"marginrate", "1.5"}},
-       "300.50", "150.00%", "699.50"},
-      {"no asset", {{"ftotaldebts", "200.5"}, {"dtotaldebts", "100"}, {"marginrate", "1.5"}}, "300.50", "150.00%", "--"},
-      {"no margin rate", {{"asset", "1000"}, {"ftotaldebts", "200.5"}, {"dtotaldebts", "100"}}, "300.50", "--", "699.50"},
-      {"a debt as a number", {{"asset", "1000"}, {"ftotaldebts", 200.5}, {"dtotaldebts", "100"}}, "--", "--", "--"},
-      {"a debt that is no number", {{"asset", "1000"}, {"ftotaldebts", "n/a"}, {"dtotaldebts", "100"}}, "--", "--", "--"},
+       "300.50", "150.00%", "699.50", "200.5"},
+      {"no asset", {{"ftotaldebts", "200.5"}, {"dtotaldebts", "100"}, {"marginrate", "1.5"}}, "300.50", "150.00%", "--",
+       "200.5"},
+      {"no margin rate", {{"asset", "1000"}, {"ftotaldebts", "200.5"}, {"dtotaldebts", "100"}}, "300.50", "--", "699.50",
+       "200.5"},
+      {"a debt as a number", {{"asset", "1000"}, {"ftotaldebts", 200.5}, {"dtotaldebts", "100"}}, "--", "--", "--", "--"},
+      {"a debt that is no number", {{"asset", "1000"}, {"ftotaldebts", "n/a"}, {"dtotaldebts", "100"}}, "--", "--", "--",
+       "--"},
+      {"a NaN margin rate", {{"asset", "1000"}, {"ftotaldebts", "200.5"}, {"dtotaldebts", "100"}, {"marginrate", "nan"}},
+       "300.50", "--", "699.50", "200.5"},
+      {"an infinite debt", {{"asset", "1000"}, {"ftotaldebts", "inf"}, {"dtotaldebts", "100"}, {"marginrate", "1.5"}},
+       "--", "150.00%", "--", "--"},
+      {"an asset past every number", {{"asset", "1e999"}, {"ftotaldebts", "200.5"}, {"dtotaldebts", "100"},
+       {"marginrate", "-inf"}}, "300.50", "--", "--", "200.5"},
+      {"debts of 20 digits", {{"asset", "30000000000000000000"}, {"ftotaldebts", "12345678901234567890"},
+       {"dtotaldebts", "12345678901234567890"}, {"marginrate", "1.2151"}},
+       "24691357802469135780.00", "121.51%", "5308642197530864220.00", "12345678901234567890"},
   };
   for (const Case& c : cases) {
     ScriptedTrade own;
@@ -179,19 +193,27 @@ TEST_F(Sheet, ComputedRowsNeedEveryFigureTheyAreMadeOf) {
     EXPECT_EQ(cell(ui.shortSellBalanceTable, 8), c.total) << c.what;
     EXPECT_EQ(cell(ui.availableTable, 0), c.ratio) << c.what;
     EXPECT_EQ(cell(ui.availableTable, 17), c.net) << c.what;
+    EXPECT_EQ(cell(ui.marginBalanceTable, 5), c.financing) << c.what;
   }
 }
 
-TEST_F(Sheet, ARefusedQueryTellsTheUserAndLeavesTheLabel) {
-  trade.setDelivery(ScriptedTrade::Delivery::Never);
+// A refresh the trader refuses after a good answer: the box, the caption
+// says so (not "querying" for ever) and no figure of the earlier answer.
+TEST_F(Sheet, ARefusedQueryTellsTheUserAndLeavesNoOldFigure) {
+  trade.answer("420920", ScriptedTrade::rows({{{"fundbal", "500.00"}, {"asset", "1000"}}}));
+  BalanceView page(&trade, R"({"custid":"120000888"})");
+  ASSERT_TRUE(trade.waitForAnswers(1));
+  ASSERT_EQ(cell(page.form().balanceTable, 0), "500.00");
   DialogResponder responder;
   QList<credittest::Notice> notices;
   credittest::answerNotice(responder, &notices);
   trade.refuseNext();
-  BalanceView page(&trade, R"({"custid":"120000888"})");
+  page.RefreshFormInfo();
   ASSERT_EQ(notices.size(), 1);
   EXPECT_EQ(notices.at(0).text, "请求失败!");
-  EXPECT_EQ(resultText(page), "") << "not querying";
+  EXPECT_EQ(resultText(page), "请求失败!") << "not querying";
+  EXPECT_EQ(cell(page.form().balanceTable, 0), "--");
+  EXPECT_EQ(cell(page.form().balanceTable, 17), "--");
 }
 
 TEST_F(Sheet, WithoutASessionNothingIsSent) {

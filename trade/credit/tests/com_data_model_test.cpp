@@ -3,6 +3,8 @@
 // the numeric editors it gives a grid.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <QAbstractItemModelTester>
 #include <QCoreApplication>
 #include <QDoubleSpinBox>
@@ -240,6 +242,16 @@ TEST(ComDataModel, DecimalColumnsShowTheDecimalsOfTheirField) {
       {"matchamt", "600000", "1", "--", "--"},
       {"matchamt", "600000", "1", "", ""},
       {"orderprice", "600000", "1", "abc", "abc"},
+      // Exact: doubles show 24691357802469134336.00 and 10.28 (10.285 is
+      // 10.28499999… as a double); halves away from zero.
+      {"matchamt", "", "", "24691357802469135780", "24691357802469135780.00"},
+      {"matchprice", "600000", "1", "10.285", "10.29"},
+      {"fundbal", "", "", "-0.125", "-0.13"},
+      {"fundbal", "", "", "-0.001", "0.00"},
+      // No finite number: no figure at all.
+      {"matchamt", "600000", "1", "nan", "--"},
+      {"matchamt", "600000", "1", "-inf", "--"},
+      {"fundbal", "", "", "1e999", "--"},
   };
   for (const Case& c : cases) {
     ComDataModel model;
@@ -254,6 +266,7 @@ TEST(ComDataModel, DecimalColumnsShowTheDecimalsOfTheirField) {
     EXPECT_EQ(model.displayText(0, 2), QString::fromUtf8(c.shown)) << c.field << " " << c.text;
     bool number = false;
     const double value = QString::fromUtf8(c.text).trimmed().toDouble(&number);
+    number = number && std::isfinite(value);
     EXPECT_EQ(cell.data(CreditGrid::SortRole), number ? QVariant(value) : QVariant()) << c.text;
     EXPECT_DOUBLE_EQ(cell.data(Qt::EditRole).toDouble(), number ? value : 0.0) << c.text;
     EXPECT_EQ(model.getData(0, 2), QString::fromUtf8(c.text)) << "the cell keeps its text";

@@ -233,9 +233,9 @@ TEST_F(RequestCycle, RefusalsSendNothing) {
   EXPECT_EQ(busy.lastSend, 0);
 }
 
-// A model answered from the cache says "querying" before the hand-over: a
-// refused one takes that back with the rows it shows (the first page's
-// were cleared), the others never said it.
+// A request the trader refuses: the caption says so, never a count of
+// rows the query did not bring (the first page's were cleared: a count
+// would read "共「0」条记录" as if there were none), cached or not.
 TEST_F(RequestCycle, ARequestThatCannotBeSentShowsOneNoticeAndStaysIdle) {
   for (const bool cached : {false, true}) {
     DialogResponder responder;
@@ -249,14 +249,10 @@ TEST_F(RequestCycle, ARequestThatCannotBeSentShowsOneNoticeAndStaysIdle) {
     EXPECT_EQ(model.getQueryStatus(), 0) << cached;
     ASSERT_EQ(notices.size(), 1) << cached;
     EXPECT_EQ(notices.first().text, "请求失败!");
-    if (!cached) {
-      EXPECT_EQ(updates.count(), 0) << "no caption change";
-    } else {
-      ASSERT_EQ(updates.count(), 2);
-      EXPECT_EQ(updates.at(0).at(0).toInt(), -2);
-      EXPECT_EQ(updates.at(1).at(0).toInt(), 0) << "the caption ends on the rows shown, not on querying";
-      EXPECT_EQ(updates.at(1).at(1).toString(), QString());
-    }
+    ASSERT_EQ(updates.count(), cached ? 2 : 1);
+    if (cached) EXPECT_EQ(updates.first().at(0).toInt(), -2);
+    EXPECT_EQ(updates.last().at(0).toInt(), -3) << "the caption ends on the refusal, not a count";
+    EXPECT_EQ(updates.last().at(1).toString(), "请求失败!");
   }
 }
 

@@ -197,24 +197,30 @@ TEST_F(ContractTest, DebtOnlyLeavesRepaidContractsOutButEveryRowAdvancesThePosit
   }
 }
 
-TEST_F(ContractTest, FailuresKeepTheRowsAndARefusedQueryLeavesTheStatusIdle) {
+// A time-out or an error after a good answer: no old row under its
+// caption; a refused query says so and leaves the status idle.
+TEST_F(ContractTest, FailuresLeaveNoOldRowsAndARefusedQueryLeavesTheStatusIdle) {
   CQueryMarginTradingModel model(&trade, session, nullptr, true);
   QSignalSpy updates(&model, &CommonTradeModel::dataUpdated);
   trade.answer("420921", ScriptedTrade::rows({marginRow(1), marginRow(2)}));
   trade.answer("420921", ScriptedTrade::timeout());
+  trade.answer("420921", ScriptedTrade::rows({marginRow(1), marginRow(2)}));
   trade.answer("420921", ScriptedTrade::error(-61, "柜台忙"));
   model.sendQuery();
   ASSERT_TRUE(trade.waitForAnswers(1));
   model.sendQuery();
   ASSERT_TRUE(trade.waitForAnswers(2));
   EXPECT_EQ(updates.last().at(0).toInt(), -1) << "请求超时...";
-  EXPECT_EQ(model.getGridModel()->rowCount(), 2);
+  EXPECT_EQ(model.getGridModel()->rowCount(), 0);
   EXPECT_EQ(model.getQueryStatus(), 2);
   model.sendQuery();
   ASSERT_TRUE(trade.waitForAnswers(3));
+  ASSERT_EQ(model.getGridModel()->rowCount(), 2);
+  model.sendQuery();
+  ASSERT_TRUE(trade.waitForAnswers(4));
   EXPECT_EQ(updates.last().at(0).toInt(), -3);
   EXPECT_EQ(updates.last().at(1).toString(), "柜台忙");
-  EXPECT_EQ(model.getGridModel()->rowCount(), 2);
+  EXPECT_EQ(model.getGridModel()->rowCount(), 0);
 
   DialogResponder responder;
   QList<credittest::Notice> notices;
@@ -225,7 +231,8 @@ TEST_F(ContractTest, FailuresKeepTheRowsAndARefusedQueryLeavesTheStatusIdle) {
   ASSERT_EQ(notices.size(), 1);
   EXPECT_EQ(notices.first().text, "请求失败!");
   EXPECT_EQ(model.getQueryStatus(), 0);
-  EXPECT_EQ(updates.last().at(0).toInt(), 2) << "the caption tells the rows kept, not 正在查询...";
+  EXPECT_EQ(updates.last().at(0).toInt(), -3) << "the caption tells the refusal, not 正在查询... nor a count";
+  EXPECT_EQ(updates.last().at(1).toString(), "请求失败!");
   EXPECT_EQ(trade.sentCount(), sent + 1) << "handed over once, refused";
 }
 

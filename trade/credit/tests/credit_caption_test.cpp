@@ -5,6 +5,12 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <QApplication>
+#include <QScreen>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+#include "testing/wait.h"
 #include "trade/credit/credit_caption.h"
 #include "trade/credit/credit_global.h"
 
@@ -54,6 +60,53 @@ TEST(CCreditCaption, FormTitleAndHiddenResult) {
   titled.setQueryCounts(3);
   EXPECT_FALSE(titled.form().queryResult->isVisible()) << "stays hidden";
   EXPECT_EQ(titled.form().queryResult->text(), "查询结果：共「3」条记录");
+}
+
+// A gateway message of 300 and more characters in a caption on the screen:
+// the row shows its start and "…" beside 刷新, the tooltip the whole text,
+// escaped and wrapped within the screen; a text that fits has no tooltip.
+TEST(CCreditCaption, ALongMessageIsWholeInTheTooltip) {
+  QWidget host;
+  auto* layout = new QVBoxLayout(&host);
+  layout->setContentsMargins(0, 0, 0, 0);
+  auto* caption = new CCreditCaption(&host, true);
+  layout->addWidget(caption);
+  caption->setTitle("信用-标的证券");
+  QPushButton* refresh = caption->addRefreshBtn();
+  host.resize(640, 30);
+  host.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+  QString message = QStringLiteral("<b>查询失败</b>：");
+  while (message.size() < 320) message += QStringLiteral("柜台返回了一段很长的错误说明，");
+  caption->setQueryCounts(-3, message);
+  auto* label = caption->form().queryResult;
+  const QChar ellipsis(0x2026);
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return label->text().endsWith(ellipsis); }, 3000))
+      << qPrintable(label->text());
+  EXPECT_TRUE(message.startsWith(label->text().chopped(1)));
+  EXPECT_LE(label->geometry().right(), refresh->geometry().left()) << "beside 刷新, not under it";
+  const QString tip = label->toolTip();
+  EXPECT_TRUE(tip.contains(message.toHtmlEscaped())) << "the whole text";
+  EXPECT_FALSE(tip.contains("<b>")) << "never read as markup";
+
+  QToolTip::showText(label->mapToGlobal(QPoint(4, 4)), tip, label);
+  QWidget* shown = nullptr;
+  ASSERT_TRUE(orvex::testing::waitUntil(
+      [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+          if (w->inherits("QTipLabel") && w->isVisible()) shown = w;
+        return shown != nullptr;
+      },
+      3000));
+  const QRect screen = label->screen()->geometry();
+  EXPECT_LE(shown->width(), screen.width()) << "wrapped, not cut at the screen's edge";
+  EXPECT_GT(shown->height(), 2 * label->fontMetrics().height()) << "on several lines";
+  QToolTip::hideText();
+
+  caption->setQueryCounts(12);
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return !label->text().endsWith(ellipsis); }, 3000));
+  EXPECT_EQ(label->text(), "查询结果：共「12」条记录");
+  EXPECT_TRUE(label->toolTip().isEmpty());
 }
 
 TEST(CCreditCaption, WidgetsAtBothEndsAndRefreshButtons) {

@@ -69,7 +69,9 @@ TEST_F(History, OrdersAndTradesSendTheirFieldsAndPageOnTheFirstKey) {
   EXPECT_EQ(trades.getGridModel()->columnCount(), 10);
 }
 
-TEST_F(History, AnErrorKeepsTheRowsOfEarlierPages) {
+// A failed page: the walk ends and no row of its earlier pages stands
+// under the error as if the list were whole.
+TEST_F(History, AnErrorLeavesNoRowsOfEarlierPages) {
   CHistoryTradeModel trades(&trade, session, nullptr);
   QSignalSpy updates(&trades, &CommonTradeModel::dataUpdated);
   trade.answer("411513", ScriptedTrade::generated(200, [](int i) { return order(i); }));
@@ -77,7 +79,7 @@ TEST_F(History, AnErrorKeepsTheRowsOfEarlierPages) {
   trades.setQueryDate("20240101", "20240331");
   trades.checkAndRequest("");
   ASSERT_TRUE(trade.waitForAnswers(2));
-  EXPECT_EQ(trades.getGridModel()->rowCount(), 200);
+  EXPECT_EQ(trades.getGridModel()->rowCount(), 0);
   EXPECT_EQ(updates.last().at(0).toInt(), -3);
   EXPECT_EQ(updates.last().at(1).toString(), "超时重试");
   EXPECT_EQ(trades.getQueryStatus(), 0);

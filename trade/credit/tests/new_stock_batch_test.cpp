@@ -59,7 +59,8 @@ TEST_F(OneClickList, DefaultQuantitiesByTheMarketsQuota) {
   EXPECT_EQ(list.form()->label_hu_v->text(), "800");
   struct Expect {
     const char *qty, *amount;
-  } expected[] = {{"300", "9750.00"}, {"800", "4528.00"}, {"200", "2472.00"}, {"0", "0.00"}, {"300", "0.00"},
+  } expected[] = {{"300", "9750.00"}, {"800", "4528.00"}, {"200", "2472.00"}, {"0", "0.00"},
+                  {"300", "--"},  // no price: no amount
                   {"100", "200.00"}};
   for (int r = 0; r < 6; ++r) {
     EXPECT_EQ(cell(r, 5), expected[r].qty) << r;

@@ -245,11 +245,20 @@ TEST_F(Positions, QuantitiesCodesAndAFailedPage) {
   ASSERT_TRUE(trade.waitForAnswers(trade.sentCount()));
   orvex::testing::settle(30);
   EXPECT_EQ(m->stockQueryStatus(), 0);
-  EXPECT_EQ(m->getDataSize(), 2) << "the rows staged so far stay";
+  EXPECT_EQ(m->getDataSize(), 0) << "no row of the earlier answer under the failure";
+  EXPECT_EQ(m->queryPositionQty("000001"), -1);
   bool shown = false;
   for (const QList<QVariant>& args : counts) shown |= args.at(0).toInt() == -3 && args.at(1).toString() == "查询失败";
   EXPECT_TRUE(shown);
 
+  trade.answer("420503", ScriptedTrade::rows({position("600000")}));
+  m->updateAssetStock();
+  ASSERT_TRUE(trade.waitForAnswers(trade.sentCount()));
+  QString poststr = "?";
+  for (const ScriptedTrade::Sent& sent : trade.sent())
+    if (sent.funcid == "420503") poststr = sent.param("poststr");
+  EXPECT_EQ(poststr, "") << "the list again from its top";
+  ASSERT_EQ(m->getDataSize(), 1);
   m->resetQuery();
   EXPECT_EQ(m->getDataSize(), 0);
   EXPECT_EQ(m->getGridModel()->rowCount(), 0);
@@ -285,6 +294,41 @@ TEST_F(Positions, APushedPriceRevaluesTheFirstRowOfItsCodeAndTheSummary) {
   EXPECT_EQ(info.at(1), "50500.00");
   EXPECT_EQ(info.at(2), "10500.00");
   EXPECT_EQ(announced.count(), 1);
+}
+
+// Re-valuations are exact: 5000 shares pushed at 10.29 (102900, the
+// nearest count) keep 51450.00 and the summary to the cent; a value of 20
+// digits moves by the change alone; a figure that is no finite number
+// stays "--" and moves nothing.
+TEST_F(Positions, PushedPricesRevalueExactlyAndFiguresWithoutANumberStayMissing) {
+  struct Case {
+    const char *what, *last, *cost, *quantity, *value;
+    qint32 pushed;
+    const char *shownValue, *profit, *rate, *stockValue;
+  } const cases[] = {
+      {"the same price", "10.290", "9.800", "5000", "51450.00", 102900, "51450.000", "0.000", "5.00", "10000.00"},
+      {"a rise", "10.00", "9.800", "5000", "50000.00", 103000, "51500.000", "1500.000", "5.10", "11500.00"},
+      {"20 digits", "10.00", "10.00", "1000", "12345678901234567890.00", 105000, "12345678901234568390.000",
+       "500.000", "5.00", "10500.00"},
+      {"a NaN value", "10.00", "10.00", "1000", "nan", 105000, "--", "500.000", "5.00", "10500.00"},
+      {"an infinite cost", "10.00", "inf", "1000", "10000.00", 105000, "10500.000", "500.000", "--", "10500.00"},
+      {"no finite quantity", "10.00", "10.00", "1e999", "10000.00", 105000, "10000.00", "0", "5.00", "10000.00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QJsonObject row{{"stkcode", "600000"}, {"stkname", "浦发银行"}, {"stkbal", c.quantity},
+                          {"rembal", c.quantity}, {"stkavl", c.quantity}, {"stkremain", "0"},
+                          {"lastprice", c.last},  {"profitprice", c.cost}, {"mktval", c.value},
+                          {"proincome", "0"},     {"profitrate", "0"},     {"costprice", c.cost},
+                          {"income", "0"},        {"moneytype", "0"},      {"market", "1"},
+                          {"poststr", "P1"}};
+    auto m = loaded({row});
+    m->newHqHandle(1, record("SH", "600000", c.pushed));
+    EXPECT_EQ(cell(*m, 0, 8), c.shownValue);
+    EXPECT_EQ(cell(*m, 0, 9), c.profit);
+    EXPECT_EQ(cell(*m, 0, 10), c.rate);
+    EXPECT_EQ(m->getAccountInfo().at(2), c.stockValue);
+  }
 }
 
 TEST_F(Positions, PushedRecordsThatChangeNothing) {

@@ -280,25 +280,37 @@ TEST_F(ContractPage, ARefreshOfTheContractsWhileOneIsOutListsThemOnce) {
   EXPECT_EQ(column(view->model()->getGridModel(), 1), (QStringList{"0", "1", "2"}));
 }
 
-TEST_F(ContractPage, RefusalsAndFailuresKeepTheRows) {
+// After a good answer, a time-out, an error or a refusal: the caption
+// tells it and no row of the earlier answer stays under it.
+TEST_F(ContractPage, RefusalsAndFailuresLeaveNoOldRows) {
   for (int kind : {0, 1, 2}) {
     ScriptedTrade local;
     local.login(kCustId, kCreditFund);
     CQueryContractView view(&local, kParams, kind);
     const char* funcid = kind == 0 ? "420928" : kind == 1 ? "410523" : "420924";
-    local.answer(funcid, kind == 1 ? capitalPage(0, 3) : debtPage(0, 3));
+    const auto good = [&] { return kind == 1 ? capitalPage(0, 3) : debtPage(0, 3); };
+    local.answer(funcid, good());
     local.answer(funcid, ScriptedTrade::timeout());
+    local.answer(funcid, good());
     local.answer(funcid, ScriptedTrade::error(-8, "查询失败"));
+    local.answer(funcid, good());
     view.RefreshFormInfo();
     ASSERT_TRUE(local.waitForAnswers(1));
     view.RefreshFormInfo();
     ASSERT_TRUE(local.waitForAnswers(2));
     EXPECT_EQ(resultText(view.caption()), "请求超时...") << kind;
     EXPECT_EQ(view.model()->getQueryStatus(), 0);
+    EXPECT_EQ(view.model()->getGridModel()->rowCount(), 0) << kind;
     view.RefreshFormInfo();
     ASSERT_TRUE(local.waitForAnswers(3));
+    ASSERT_EQ(view.model()->getGridModel()->rowCount(), 3) << kind;
+    view.RefreshFormInfo();
+    ASSERT_TRUE(local.waitForAnswers(4));
     EXPECT_EQ(resultText(view.caption()), "查询失败") << kind;
-    EXPECT_EQ(view.model()->getGridModel()->rowCount(), 3) << kind;
+    EXPECT_EQ(view.model()->getGridModel()->rowCount(), 0) << kind;
+    view.RefreshFormInfo();
+    ASSERT_TRUE(local.waitForAnswers(5));
+    ASSERT_EQ(view.model()->getGridModel()->rowCount(), 3) << kind;
 
     DialogResponder responder;
     QList<credittest::Notice> notices;
@@ -310,7 +322,8 @@ TEST_F(ContractPage, RefusalsAndFailuresKeepTheRows) {
     EXPECT_EQ(notices.first().text, "请求失败！");
     EXPECT_EQ(responder.seen().first().buttons, QStringList{"确定"});
     EXPECT_EQ(view.model()->getQueryStatus(), 0) << kind;
-    EXPECT_EQ(view.model()->getGridModel()->rowCount(), 3) << kind;
+    EXPECT_EQ(resultText(view.caption()), "请求失败！") << kind;
+    EXPECT_EQ(view.model()->getGridModel()->rowCount(), 0) << kind;
   }
 }
 

@@ -222,7 +222,9 @@ TEST_F(Delivery, CellsAndTheComputedFees) {
   EXPECT_EQ(model.getAllServerColumns().at(22), "GF");
 }
 
-TEST_F(Delivery, AnErrorOrARefusalEndsTheWalkWithTheRowsSoFar) {
+// An error or a refused next page ends the walk, and the rows of its
+// earlier pages do not stand under the failure as if the list were whole.
+TEST_F(Delivery, AnErrorOrARefusalEndsTheWalkWithoutItsRows) {
   CQueryDelieveryModel model(&trade, session, nullptr);
   QSignalSpy updates(&model, &CommonTradeModel::dataUpdated);
   trade.answer("411520", page("20230120", 200));
@@ -232,11 +234,11 @@ TEST_F(Delivery, AnErrorOrARefusalEndsTheWalkWithTheRowsSoFar) {
   ASSERT_TRUE(trade.waitForAnswers(2));
   EXPECT_EQ(trade.sentCount("411520"), 2);
   EXPECT_EQ(model.getQueryStatus(), 0);
-  EXPECT_EQ(model.getGridModel()->rowCount(), 200);
+  EXPECT_EQ(model.getGridModel()->rowCount(), 0);
   EXPECT_EQ(updates.last().at(0).toInt(), -3);
   EXPECT_EQ(updates.last().at(1).toString(), "柜台忙");
 
-  // A refused next page: the request failure, status idle, the rows kept.
+  // A refused next page: the request failure, status idle, no rows.
   trade.setDelivery("411520", ScriptedTrade::Delivery::Held);
   trade.answer("411520", page("20230120", 200));
   DialogResponder responder;
@@ -253,7 +255,9 @@ TEST_F(Delivery, AnErrorOrARefusalEndsTheWalkWithTheRowsSoFar) {
   EXPECT_EQ(shown, "请求失败!");
   EXPECT_EQ(trade.sentCount("411520"), 4) << "the second page was tried once";
   EXPECT_EQ(model.getQueryStatus(), 0);
-  EXPECT_EQ(model.getGridModel()->rowCount(), 200);
+  EXPECT_EQ(model.getGridModel()->rowCount(), 0);
+  EXPECT_EQ(updates.last().at(0).toInt(), -3);
+  EXPECT_EQ(updates.last().at(1).toString(), "请求失败!");
 }
 
 TEST_F(Delivery, QueriesDuringTheWalkAreIgnoredAndALostSessionEndsIt) {

@@ -64,18 +64,27 @@ TEST_F(MarginPage, SendsTheFixedRequestAndShowsTheFirstRow) {
   EXPECT_EQ(resultText(view.caption()), counted(2));
 }
 
-TEST_F(MarginPage, EmptyFailedAndTimedOutAnswersKeepTheCells) {
+// After a good answer, an empty, failed or timed-out one, or a value that
+// is no number, leaves no old value beside its caption.
+TEST_F(MarginPage, EmptyFailedAndTimedOutAnswersLeaveNoOldValue) {
   CQueryMarginView view(&trade, kParams, false);
-  trade.answer("420911", ScriptedTrade::rows({{{"marginavl", "1000.00"}}}));
-  trade.answer("420911", ScriptedTrade::rows({}));
-  trade.answer("420911", ScriptedTrade::timeout());
-  trade.answer("420911", ScriptedTrade::error(-55, "账户状态异常"));
-  const QStringList captions{counted(1), counted(0), "请求超时...", "账户状态异常"};
-  for (int i = 0; i < captions.size(); ++i) {
-    view.RefreshFormInfo();
-    ASSERT_TRUE(trade.waitForAnswers(i + 1));
-    EXPECT_EQ(resultText(view.caption()), captions[i]) << i;
-    EXPECT_EQ(cell(view, 1), "1000.00") << i;
+  const struct {
+    ScriptedTrade::Answer answer;
+    QString caption;
+  } cases[] = {{ScriptedTrade::rows({}), counted(0)},
+               {ScriptedTrade::timeout(), "请求超时..."},
+               {ScriptedTrade::error(-55, "账户状态异常"), "账户状态异常"},
+               {ScriptedTrade::rows({{{"marginavl", "nan"}}}), counted(1)}};
+  for (const auto& c : cases) {
+    trade.answer("420911", ScriptedTrade::rows({{{"marginavl", "1000.00"}}}));
+    trade.answer("420911", c.answer);
+    for (const char* value : {"1000.00", "--"}) {
+      const int answered = trade.answered();
+      view.RefreshFormInfo();
+      ASSERT_TRUE(trade.waitForAnswers(answered + 1));
+      EXPECT_EQ(cell(view, 1), value) << qPrintable(c.caption);
+    }
+    EXPECT_EQ(resultText(view.caption()), c.caption);
   }
 }
 
@@ -95,8 +104,11 @@ TEST_F(MarginPage, ClearingEmptiesTheCellsAndTheNextRefreshFillsThem) {
   EXPECT_EQ(cell(view, 1), "88.80");
 }
 
-TEST_F(MarginPage, ARefusedRequestShowsOneNoticeAndTheLabelStaysQuerying) {
+TEST_F(MarginPage, ARefusedRequestShowsOneNoticeAndSaysSoWithoutAnOldValue) {
   CQueryMarginView view(&trade, kParams, false);
+  trade.answer("420911", ScriptedTrade::rows({{{"marginavl", "1000.00"}}}));
+  view.RefreshFormInfo();
+  ASSERT_TRUE(trade.waitForAnswers(1));
   DialogResponder responder;
   QList<credittest::Notice> notices;
   credittest::answerNotice(responder, &notices);
@@ -104,7 +116,8 @@ TEST_F(MarginPage, ARefusedRequestShowsOneNoticeAndTheLabelStaysQuerying) {
   view.RefreshFormInfo();
   ASSERT_EQ(notices.size(), 1);
   EXPECT_EQ(notices.first().text, "请求失败!");
-  EXPECT_EQ(resultText(view.caption()), "正在查询...");
+  EXPECT_EQ(resultText(view.caption()), "请求失败!") << "not querying for ever";
+  EXPECT_EQ(cell(view, 1), "--");
 }
 
 TEST_F(MarginPage, WithoutASessionNothingIsSentAndTheLabelStays) {

@@ -100,32 +100,44 @@ TEST_F(UnderlyingModel, EachAnswerReplacesTheListAndAnEmptyOneEmptiesIt) {
   EXPECT_EQ(counts, (QList<int>{-2, 3, -2, 1, -2, 0}));
 }
 
-TEST_F(UnderlyingModel, FailedAndRefusedRequestsKeepTheRows) {
+// A time-out, an error or a refusal after a good answer: the caption
+// tells the failure and no row of the earlier answer stays under it.
+TEST_F(UnderlyingModel, FailedAndRefusedRequestsLeaveNoOldRows) {
   CQueryUnderlyingSecurityModel model(&trade, session, nullptr);
   QSignalSpy updates(&model, &CommonTradeModel::dataUpdated);
-  trade.answer("420903", ScriptedTrade::rows({underlyingRow("1", "600000", "0", "0", "1", "1")}));
-  trade.answer("420903", ScriptedTrade::timeout());
-  trade.answer("420903", ScriptedTrade::error(-420903, "客户不存在"));
-  for (int i = 1; i <= 3; ++i) {
-    model.sendQueryUnderlyingSecurityReq(QString());
-    ASSERT_TRUE(trade.waitForAnswers(i));
+  const auto good = [] { return ScriptedTrade::rows({underlyingRow("1", "600000", "0", "0", "1", "1")}); };
+  const struct {
+    ScriptedTrade::Answer failure;
+    int count;
+    const char* text;
+  } cases[] = {{ScriptedTrade::timeout(), -1, ""}, {ScriptedTrade::error(-420903, "客户不存在"), -3, "客户不存在"}};
+  for (const auto& c : cases) {
+    trade.answer("420903", good());
+    trade.answer("420903", c.failure);
+    for (int i = 0; i < 2; ++i) {
+      const int answered = trade.answered();
+      model.sendQueryUnderlyingSecurityReq(QString());
+      ASSERT_TRUE(trade.waitForAnswers(answered + 1));
+      EXPECT_EQ(model.getGridModel()->rowCount(), i == 0 ? 1 : 0) << c.count;
+    }
+    EXPECT_EQ(updates.last().at(0).toInt(), c.count);
+    EXPECT_EQ(updates.last().at(1).toString(), c.text);
   }
-  EXPECT_EQ(model.getGridModel()->rowCount(), 1);
-  ASSERT_GE(updates.count(), 4);
-  EXPECT_EQ(updates.at(3).at(0).toInt(), -1);
-  EXPECT_EQ(updates.last().at(0).toInt(), -3);
-  EXPECT_EQ(updates.last().at(1).toString(), "客户不存在");
 
   DialogResponder responder;
   QList<credittest::Notice> notices;
   credittest::answerNotice(responder, &notices);
+  trade.answer("420903", good());
+  model.sendQueryUnderlyingSecurityReq(QString());
+  ASSERT_TRUE(trade.waitForAnswers(trade.sentCount()));
+  ASSERT_EQ(model.getGridModel()->rowCount(), 1);
   trade.refuseNext();
-  const int before = updates.count();
   model.sendQueryUnderlyingSecurityReq(QString());
   ASSERT_EQ(notices.size(), 1);
   EXPECT_EQ(notices.first().text, "请求失败!");
-  EXPECT_EQ(updates.count(), before) << "the caption is not told of a query";
-  EXPECT_EQ(model.getGridModel()->rowCount(), 1);
+  EXPECT_EQ(updates.last().at(0).toInt(), -3) << "the caption says so, never the old count";
+  EXPECT_EQ(updates.last().at(1).toString(), "请求失败!");
+  EXPECT_EQ(model.getGridModel()->rowCount(), 0);
 }
 
 TEST_F(UnderlyingModel, NothingIsSentWithoutTraderOrSession) {
@@ -227,25 +239,33 @@ TEST_F(BackedModel, ARateStartingWithThePointGetsAZero) {
   EXPECT_EQ(column(model.getGridModel(), 3), (QStringList{"0.5", "-.5", "1"}));
 }
 
-TEST_F(BackedModel, ErrorsKeepRowsAndPositionAndRefusalsReturnToIdle) {
+// A failed page leaves no rows of the earlier pages and the next request
+// starts the list again from its top; a refusal returns to idle and says so.
+TEST_F(BackedModel, ErrorsLeaveNoOldRowsAndRestartTheListAndRefusalsReturnToIdle) {
   CQueryBackedSecutitiesModel model(&trade, session, nullptr);
   QSignalSpy updates(&model, &CommonTradeModel::dataUpdated);
   trade.answer("420902", backedPage(0, 2500));
   trade.answer("420902", ScriptedTrade::error(-1, "系统忙"));
+  trade.answer("420902", backedPage(0, 2500));
   trade.answer("420902", ScriptedTrade::timeout());
   model.sendQueryBackedSecuritiesReq("");
   ASSERT_TRUE(trade.waitForAnswers(1));
   model.sendQueryBackedSecuritiesReq("");
   ASSERT_TRUE(trade.waitForAnswers(2));
+  EXPECT_EQ(trade.sent().at(1).param("poststr"), "P02499");
   EXPECT_EQ(updates.last().at(0).toInt(), -3);
   EXPECT_EQ(updates.last().at(1).toString(), "系统忙");
   EXPECT_EQ(model.getQueryStatus(), 2);
+  EXPECT_EQ(model.getGridModel()->rowCount(), 0) << "no earlier page under the failure";
+  EXPECT_EQ(model.positionString(), "");
   model.sendQueryBackedSecuritiesReq("");
   ASSERT_TRUE(trade.waitForAnswers(3));
-  EXPECT_EQ(updates.last().at(0).toInt(), -1);
+  EXPECT_EQ(trade.sent().at(2).param("poststr"), "") << "the list from its top";
   EXPECT_EQ(model.getGridModel()->rowCount(), 2500);
-  EXPECT_EQ(model.positionString(), "P02499");
-  EXPECT_EQ(trade.sent().at(2).param("poststr"), "P02499") << "the error moved nothing";
+  model.sendQueryBackedSecuritiesReq("");
+  ASSERT_TRUE(trade.waitForAnswers(4));
+  EXPECT_EQ(updates.last().at(0).toInt(), -1);
+  EXPECT_EQ(model.getGridModel()->rowCount(), 0);
 
   DialogResponder responder;
   QList<credittest::Notice> notices;
@@ -255,7 +275,8 @@ TEST_F(BackedModel, ErrorsKeepRowsAndPositionAndRefusalsReturnToIdle) {
   ASSERT_EQ(notices.size(), 1);
   EXPECT_EQ(notices.first().text, "请求失败!");
   EXPECT_EQ(model.getQueryStatus(), 0);
-  EXPECT_EQ(model.getGridModel()->rowCount(), 2500);
+  EXPECT_EQ(updates.last().at(0).toInt(), -3);
+  EXPECT_EQ(updates.last().at(1).toString(), "请求失败!");
 }
 
 // The page of either kind.

@@ -208,16 +208,17 @@ TEST_F(ToDateTest, NothingTickedOrARefusedListRequest) {
   EXPECT_EQ(notices.last().title, "提示");
   EXPECT_EQ(notices.last().text, "请求失败！");
   EXPECT_EQ(page.model()->getQueryStatus(), 0);
-  EXPECT_EQ(page.caption()->form().queryResult->text(), "查询结果：共「1」条记录") << "the caption is not changed";
+  EXPECT_EQ(page.caption()->form().queryResult->text(), "请求失败！") << "never the count of the list before";
+  EXPECT_EQ(grid()->rowCount(), 0);
 
-  // A failed answer keeps the list on screen.
+  // A failed answer after a good one: no old row under its caption.
+  load({expiringRow(0)});
   trade.answer("420433", ScriptedTrade::error(-3, "系统忙"));
   const int before = trade.answered();
   page.RefreshFormInfo();
   ASSERT_TRUE(trade.waitForAnswers(before + 1));
   EXPECT_EQ(page.caption()->form().queryResult->text(), "系统忙");
-  EXPECT_EQ(grid()->heldRows(), 1) << "the previous list is kept";
-  EXPECT_EQ(grid()->getData(0, 1), "T0000000");
+  EXPECT_EQ(grid()->rowCount(), 0) << "the previous list is not shown as this answer's";
   EXPECT_EQ(page.model()->getQueryStatus(), 0);
 }
 

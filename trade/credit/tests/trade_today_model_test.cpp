@@ -199,10 +199,10 @@ TEST_F(TradesTest, PagesFollowThePositionStringAndOneQueryAtATime) {
   EXPECT_EQ(updates.last()[0].toInt(), 3);
 }
 
-TEST_F(TradesTest, FailedAnswersKeepTheRowsAndRefusedSendsTellTheUser) {
+// A time-out or an error after a good answer: no row of it stays under
+// the failure; a refused send says so in the caption as well.
+TEST_F(TradesTest, FailedAnswersLeaveNoOldRowsAndRefusedSendsTellTheUser) {
   CTradeTodayModel model(&trade, session, nullptr, false);
-  trade.answer("420512", ScriptedTrade::rows(fills(0, 2)));
-  queryOnce(trade, model);
   QSignalSpy updates(&model, &CommonTradeModel::dataUpdated);
   struct Case {
     ScriptedTrade::Answer answer;
@@ -212,12 +212,15 @@ TEST_F(TradesTest, FailedAnswersKeepTheRowsAndRefusedSendsTellTheUser) {
   const Case cases[] = {{ScriptedTrade::timeout(), -1, ""}, {ScriptedTrade::error(-12, "柜台忙"), -3, "柜台忙"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.count);
+    trade.answer("420512", ScriptedTrade::rows(fills(0, 2)));
+    queryOnce(trade, model);
+    ASSERT_EQ(model.getGridModel()->rowCount(), 2);
     trade.answer("420512", c.answer);
     queryOnce(trade, model);
     EXPECT_EQ(updates.last()[0].toInt(), c.count);
     EXPECT_EQ(updates.last()[1].toString(), c.text);
     EXPECT_EQ(model.getQueryStatus(), 0);
-    EXPECT_EQ(model.getGridModel()->rowCount(), 2) << "rows unchanged";
+    EXPECT_EQ(model.getGridModel()->rowCount(), 0) << "no rows of the earlier answer";
   }
   DialogResponder responder;
   QList<credittest::Notice> notices;
@@ -229,8 +232,9 @@ TEST_F(TradesTest, FailedAnswersKeepTheRowsAndRefusedSendsTellTheUser) {
   EXPECT_EQ(notices.first().title, "提示");
   EXPECT_EQ(notices.first().text, "请求失败!");
   EXPECT_EQ(model.getQueryStatus(), 0) << "a refused query blocks nothing";
-  EXPECT_EQ(updates.count(), 0) << "no -2 for a request not sent";
-  EXPECT_EQ(model.getGridModel()->rowCount(), 2);
+  ASSERT_EQ(updates.count(), 1) << "no -2 for a request not sent";
+  EXPECT_EQ(updates.last()[0].toInt(), -3);
+  EXPECT_EQ(updates.last()[1].toString(), "请求失败!");
   // Without a session nothing is sent nor shown.
   model.changeSession(nullptr, true);
   const int sentBefore = trade.sentCount();

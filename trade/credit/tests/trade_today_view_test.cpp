@@ -79,7 +79,8 @@ TEST_F(TradesPage, TheRefreshButtonQueriesAndTheCaptionCounts) {
   view.RefreshFormInfo();
   ASSERT_TRUE(trade.waitForAnswers(2));
   EXPECT_EQ(view.caption()->form().queryResult->text(), "请求超时...");
-  EXPECT_EQ(view.getTableCount(), 3) << "rows kept";
+  EXPECT_EQ(view.getTableCount(), 0) << "no rows of the earlier answer under the time-out";
+  EXPECT_EQ(view.form().tradeTable->model()->rowCount(), 0);
 }
 
 TEST_F(TradesPage, ARefreshStartsOverAndKeepsTheRowsUntilTheAnswer) {
