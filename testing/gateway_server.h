@@ -38,6 +38,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace orvex::testing {
@@ -97,6 +98,9 @@ class GatewayServer {
     std::map<std::string, int> funcRows;
     // By "funcid": fields left out of every row of its answers.
     std::map<std::string, std::vector<std::string>> funcDroppedFields;
+    // By "funcid": fields given this text in every row of its answers
+    // (e.g. "nan" or a 20-digit amount), added where a row had none.
+    std::map<std::string, std::vector<std::pair<std::string, std::string>>> funcFieldTexts;
     // By "funcid": securities ("stkcode") whose requests get an error answer.
     std::map<std::string, std::vector<std::string>> funcRefusedCodes;
     bool errorAnswers = false;  // every answer is an error answer (E9)

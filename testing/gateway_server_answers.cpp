@@ -120,6 +120,17 @@ GatewayServer::Pieces GatewayServer::answerPieces(const Frame& f, Request& r,
     }
     out["data"] = data;
   }
+  const auto texts = k.funcFieldTexts.find(requestText(r.json, "funcid").toStdString());
+  if (served && texts != k.funcFieldTexts.end()) {
+    QJsonArray data = out.value("data").toArray();
+    for (QJsonValueRef row : data) {
+      QJsonObject fields = row.toObject();
+      for (const auto& [name, text] : texts->second)
+        fields.insert(QString::fromStdString(name), QString::fromStdString(text));
+      row = fields;
+    }
+    out["data"] = data;
+  }
   if (!served)
     out = QJsonObject{{"code", -1},
                       {"msg", QStringLiteral("功能号不存在")},

@@ -28,6 +28,8 @@
 // request for no one security) that many rows long; each such answer prints "answer <funcid> <bytes> bytes in
 // <pieces> pieces". ORVEX_GATEWAY_DROP_FIELDS "<funcid>=<field>|<field>,..."
 // leaves those fields out of every row of the function's answers.
+// ORVEX_GATEWAY_FIELD_TEXTS "<funcid>=<field>:<text>|<field>:<text>,..."
+// gives those fields that text in every row of the function's answers.
 // ORVEX_GATEWAY_ORDER_PRICE "<ordersno>=<price>,..." gives those of the
 // ordinary account's today orders that price. ORVEX_GATEWAY_REFUSE
 // "<funcid>=<stkcode>|<stkcode>,..." answers the function's requests for
@@ -121,6 +123,15 @@ int main(int argc, char** argv) {
     if (pair.size() != 2) continue;
     std::vector<std::string>& fields = knobs.funcDroppedFields[pair[0].trimmed().toStdString()];
     for (const QString& field : pair[1].split('|', Qt::SkipEmptyParts)) fields.push_back(field.trimmed().toStdString());
+  }
+  for (const QString& item : QString::fromLocal8Bit(qgetenv("ORVEX_GATEWAY_FIELD_TEXTS")).split(',', Qt::SkipEmptyParts)) {
+    const QStringList pair = item.split('=');
+    if (pair.size() != 2) continue;
+    auto& texts = knobs.funcFieldTexts[pair[0].trimmed().toStdString()];
+    for (const QString& field : pair[1].split('|', Qt::SkipEmptyParts)) {
+      const int colon = field.indexOf(':');
+      if (colon > 0) texts.emplace_back(field.left(colon).trimmed().toStdString(), field.mid(colon + 1).toStdString());
+    }
   }
   for (const QString& item : QString::fromLocal8Bit(qgetenv("ORVEX_GATEWAY_REFUSE")).split(',', Qt::SkipEmptyParts)) {
     const QStringList pair = item.split('=');
