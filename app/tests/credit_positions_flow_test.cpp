@@ -1,9 +1,9 @@
 // The credit positions as a user meets them after make run: the credit
 // tab's 资金股份 lists the summary and the collateral of the loopback
-// gateway's credit book, and the price the loopback market-data service
-// pushes for SH600000 when the page subscribes re-values its row; a user
-// page's tool box tile "持仓" shows the credit positions panel. Both
-// shipped skins.
+// gateway's credit book, and the prices the loopback market-data service
+// pushes when the page subscribes (10.29 for SH600000, the book's own)
+// re-value the rows to the cent; a user page's tool box tile "持仓" shows
+// the credit positions panel. Both shipped skins.
 #include "app/tests/credit_tab_flow.h"
 
 namespace {
@@ -15,7 +15,7 @@ const QString kToolBox = QStringLiteral("^工具箱$");
 
 }  // namespace
 
-TEST_P(CreditTabFlow, TheFundStockPageListsTheBookAndFollowsThePushedPrice) {
+TEST_P(CreditTabFlow, TheFundStockPageListsTheBookAndFollowsThePushedPriceToTheCent) {
   const QString skin = QString::fromLatin1(GetParam());
   ASSERT_NO_FATAL_FAILURE(chooseSkin(skin));
   // A push before the account summary is dropped: the positions come after
@@ -40,19 +40,26 @@ TEST_P(CreditTabFlow, TheFundStockPageListsTheBookAndFollowsThePushedPrice) {
   desktop.waitForStill(pages, 800, kReactMs);
   desktop.saveScreenshot("e2e_credit_fund_stock_" + skin, tradeArea(*frame));
 
-  // The subscription's first push of SH600000 re-valued its row at once
-  // (10.2899 for the gateway's 10.290). A reload after the 3-s window
-  // shows the gateway's rows again and brings no further push, so the row
-  // it shows differs from the re-valued one.
-  const QImage revalued = desktop.grab(firstRow);
+  // The subscription's push of the book's prices (10.29 for SH600000)
+  // re-valued the rows at once. A reload after the 3-s window shows the
+  // gateway's own figures and brings no further push: the summary and the
+  // rows read the same to the cent (5000 x 10.29 is 51450.00, not the
+  // 51449.50 of a price cut to 10.2899).
+  ASSERT_TRUE(host.waitForLog(QStringLiteral("pushed prices re-valued a row"), kReactMs, mark))
+      << qPrintable(host.log().mid(mark));
+  const QRect figures(trade.left() + 230, trade.top() + 66, 950, 160);
+  const QImage revalued = desktop.waitForStill(figures, 800, kReactMs);
+  desktop.saveScreenshot("e2e_credit_fund_stock_revalued_" + skin, trade);
   orvex::testing::settle(3200);
   const int reload = host.log().size();
   ASSERT_TRUE(desktop.click(trade.topLeft() + QPoint(1146, 52)));  // 刷新
   ASSERT_TRUE(host.waitForLog(QStringLiteral("sendQueryStockReq:420503"), kReactMs, reload))
       << qPrintable(host.log().mid(reload));
-  EXPECT_TRUE(desktop.waitForChange(firstRow, revalued, kReactMs)) << "the shown row was the re-valued one";
-  desktop.waitForStill(pages, 800, kReactMs);
+  ASSERT_TRUE(host.waitForLog(QStringLiteral("account summary:"), kReactMs, reload));
+  desktop.waitForStill(pages, 1500, kReactMs);
   desktop.saveScreenshot("e2e_credit_fund_stock_reloaded_" + skin, trade);
+  EXPECT_FALSE(host.log().mid(reload).contains(QStringLiteral("pushed prices re-valued"))) << "no further push";
+  EXPECT_TRUE(desktop.waitForImage(figures, revalued, kReactMs)) << "the re-valued figures are the gateway's";
   quit();
 }
 

@@ -2,6 +2,8 @@
 
 #include <QFontMetrics>
 
+#include <cmath>
+
 namespace {
 
 // Room for about four characters and the ellipsis.
@@ -34,10 +36,11 @@ void CResultLabel::setText(const QString& text) {
 }
 
 QSize CResultLabel::sizeHint() const {
-  const QFontMetrics metrics(font());
+  // Fractional advances add up past the integer one: a pixel more keeps
+  // a text that fits from being elided.
+  const int text = int(std::ceil(QFontMetricsF(font()).horizontalAdvance(oneLine()))) + 1;
   const QMargins margins = contentsMargins();
-  return {metrics.horizontalAdvance(oneLine()) + margins.left() + margins.right() + 2 * margin(),
-          QLabel::sizeHint().height()};
+  return {text + margins.left() + margins.right() + 2 * margin(), QLabel::sizeHint().height()};
 }
 
 QSize CResultLabel::minimumSizeHint() const {

@@ -103,10 +103,14 @@ TEST(CCreditCaption, ALongMessageIsWholeInTheTooltip) {
   EXPECT_GT(shown->height(), 2 * label->fontMetrics().height()) << "on several lines";
   QToolTip::hideText();
 
-  caption->setQueryCounts(12);
-  ASSERT_TRUE(orvex::testing::waitUntil([&] { return !label->text().endsWith(ellipsis); }, 3000));
-  EXPECT_EQ(label->text(), "查询结果：共「12」条记录");
-  EXPECT_TRUE(label->toolTip().isEmpty());
+  // Texts that fit are shown whole, without a tooltip.
+  for (const int count : {12, 0, 123456, -1, -2}) {
+    caption->setQueryCounts(count);
+    orvex::testing::settle(30);
+    EXPECT_FALSE(label->text().endsWith(ellipsis)) << qPrintable(label->text());
+    EXPECT_TRUE(label->toolTip().isEmpty()) << count;
+  }
+  EXPECT_EQ(label->text(), "正在查询...");
 }
 
 TEST(CCreditCaption, WidgetsAtBothEndsAndRefreshButtons) {

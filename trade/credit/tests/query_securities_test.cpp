@@ -410,3 +410,4 @@ TEST_F(SecuritiesPage, TheFactoryMakesEitherKind) {
 }
 
 }  // namespace
+
