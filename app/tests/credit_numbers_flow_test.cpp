@@ -99,8 +99,14 @@ TEST_F(CreditNumbersFlow, FiguresThatAreNoFiniteNumberShowMissing) {
   ASSERT_TRUE(toggleGroup(*frame, kTodayGroupRow)) << "当日查询 closes";
   mark = host.log().size();
   ASSERT_TRUE(openPage(*frame, kFundStockRow)) << qPrintable(host.log().right(3000));
-  EXPECT_TRUE(host.waitForLog(QStringLiteral("account summary: 2 of 6 figures missing"), kReactMs, mark))
-      << "总资产 and 净值" << qPrintable(host.log().mid(mark));
+  // The summary once its debts came (the last of its three answers).
+  ASSERT_TRUE(host.waitForLog(QStringLiteral("sendQueryDebtReq funcid 420920"), kReactMs, mark))
+      << qPrintable(host.log().mid(mark));
+  desktop.waitForStill(pageArea(*frame), 1500, kReactMs);
+  const QRegularExpression summary(QStringLiteral("account summary: (\\d) of 6 figures missing"));
+  QString missing;
+  for (auto it = summary.globalMatch(host.log().mid(mark)); it.hasNext();) missing = it.next().captured(1);
+  EXPECT_EQ(missing, QStringLiteral("2")) << "总资产 and 净值" << qPrintable(host.log().mid(mark));
   desktop.waitForStill(pageArea(*frame), 800, kReactMs);
   desktop.saveScreenshot(QStringLiteral("e2e_numbers_fund_stock_summary"), tradeArea(*frame));
   quit();
