@@ -39,25 +39,6 @@ class CreditLargeAnswerFlow : public credittest::CreditTabFlow {
     EXPECT_TRUE(host.waitForLog(kAsked, kReactMs, mark)) << qPrintable(host.log().mid(mark));
     return captionAfter(mark, timeoutMs);
   }
-  // The first caption state other than "querying" logged after `mark`.
-  QString captionAfter(int mark, int timeoutMs) {
-    QString state;
-    orvex::testing::waitUntil(
-        [&] {
-          QRegularExpressionMatchIterator it =
-              QRegularExpression(QStringLiteral("credit caption result (-?[0-9]+)")).globalMatch(host.log().mid(mark));
-          while (it.hasNext()) {
-            const QString count = it.next().captured(1);
-            if (count != QLatin1String("-2")) {
-              state = count;
-              return true;
-            }
-          }
-          return false;
-        },
-        timeoutMs, 40);
-    return state;
-  }
 };
 
 }  // namespace

@@ -31,25 +31,6 @@ class CreditNumbersFlow : public credittest::CreditTabFlow {
         kReactMs, 40);
     return rows;
   }
-  // The first caption state other than "querying" logged after `mark`.
-  QString captionAfter(int mark, int timeoutMs = kReactMs) {
-    QString state;
-    orvex::testing::waitUntil(
-        [&] {
-          QRegularExpressionMatchIterator it =
-              QRegularExpression(QStringLiteral("credit caption result (-?[0-9]+)")).globalMatch(host.log().mid(mark));
-          while (it.hasNext()) {
-            const QString count = it.next().captured(1);
-            if (count != QLatin1String("-2")) {
-              state = count;
-              return true;
-            }
-          }
-          return false;
-        },
-        timeoutMs, 40);
-    return state;
-  }
   // 标的证券's code field, 查询 and 刷新 on the maximised frame.
   static QPoint codeField(const VirtualDesktop::Window& frame) { return fromLeft(frame, 389, 595); }
   static QPoint queryButton(const VirtualDesktop::Window& frame) { return fromLeft(frame, 492, 595); }

@@ -4,6 +4,7 @@
 // credit tab and its tree's rows. Each flow is a test of its own program.
 #include <QElapsedTimer>
 #include <QImage>
+#include <QRegularExpression>
 
 #include <optional>
 
@@ -137,6 +138,27 @@ class CreditTabFlow : public HostFlow, public ::testing::WithParamInterface<cons
     if (!desktop.click(treeRow(frame, row))) return false;
     return orvex::testing::waitUntil([&] { return host.log().count(QStringLiteral("credit 2")) > made; }, kReactMs,
                                      40);
+  }
+
+  // The first state of a query caption other than "querying" (-2) logged
+  // after `mark`: a count, -1 or -3; empty when none comes in time.
+  QString captionAfter(int mark, int timeoutMs = kReactMs) {
+    QString state;
+    orvex::testing::waitUntil(
+        [&] {
+          QRegularExpressionMatchIterator it =
+              QRegularExpression(QStringLiteral("credit caption result (-?[0-9]+)")).globalMatch(host.log().mid(mark));
+          while (it.hasNext()) {
+            const QString count = it.next().captured(1);
+            if (count != QLatin1String("-2")) {
+              state = count;
+              return true;
+            }
+          }
+          return false;
+        },
+        timeoutMs, 40);
+    return state;
   }
 
   // Waits until the program's output from `from` on holds `text`.

@@ -7,9 +7,16 @@
 
 namespace orvex::numbers {
 
+namespace {
+
+constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8, 1e9,
+                                   1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
+
+}  // namespace
+
 std::optional<int64_t> scaledPrice(double price, int decimals) {
   if (!std::isfinite(price) || decimals < 0 || decimals > 18) return std::nullopt;
-  const double product = price * std::pow(10.0, decimals);
+  const double product = price * kPowersOfTen[decimals];
   // Below 2^40 the product lies within 2^-12 of the decimal's count, so
   // away from a half its nearest integer is the decimal's: the common case
   // of a price with no more decimals than the scale takes no decimal
