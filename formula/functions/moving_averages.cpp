@@ -76,6 +76,24 @@ bool maAt(int j, int n, int i0, const double* x, double& out)
 // any length of series.
 constexpr int kShortWindow = 8;
 
+// Single-bar mode's mean of x[j-n+1 .. j]: as maAt, a long window summed
+// with compensation as whole-series mode slides it.
+bool maAtBar(int j, int n, int i0, const double* x, double& out)
+{
+    if (n <= kShortWindow)
+        return maAt(j, n, i0, x, out);
+    if (n < 1 || j - n + 1 < i0)
+        return false;
+    CompensatedSum sum;
+    for (int k = j - n + 1; k <= j; ++k) {
+        if (!isValid(x[k]))
+            return false;
+        sum.add(x[k]);
+    }
+    out = sum.value() / n;
+    return true;
+}
+
 // Four bars' windows summed side by side, each in its own order from its
 // first bar: the same sums as one window at a time, without waiting for one
 // addition before the next bar's.
@@ -442,7 +460,7 @@ void maRun(const Frame& f, double* y, const double* x, const double* n)
     const int i0 = firstValid(x, prefixCount(f));
     double v;
     if (!f.whole) {
-        if (maAt(f.cur, periodOf(n[f.cur]), i0, x, v))
+        if (maAtBar(f.cur, periodOf(n[f.cur]), i0, x, v))
             y[f.cur] = v;
         return;
     }

@@ -23,6 +23,9 @@ public:
         m_sum = t;
     }
     double value() const { return m_sum + m_error; }
+    // The sum as a running part and the rest its adds rounded off.
+    double high() const { return m_sum; }
+    double low() const { return m_error; }
     void clear() { m_sum = m_error = 0; }
 
 private:

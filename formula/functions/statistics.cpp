@@ -3,12 +3,14 @@
 #include "formula/functions/call_hints.h"
 #include "formula/functions/eight_lanes.h"
 #include "formula/functions/entries.h"
+#include "formula/functions/exact_sums.h"
 #include "formula/functions/four_lanes.h"
 #include "formula/functions/running_sums.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #ifdef TARVO_FOUR_LANES
 #define TARVO_SPREAD_LANES 1
@@ -36,7 +38,8 @@ bool windowOf(int i, double period, int first, const double* x, int minLength, i
     return true;
 }
 
-// --- The two-pass definitions (single-bar mode, and every fresh window) ---
+// --- The plain two-pass forms: for windows whose squares overflow, and
+// line windows too long for exact weights ---
 
 double meanOf(const double* x, int lo, int m)
 {
@@ -68,92 +71,169 @@ double slopeOf(const double* x, int lo, int m)
     return sty / stt;
 }
 
-// --- Running sums ---
+// --- Exact window sums ---
+//
+// A window's sums of d = x - c (c a shift), of d*d and, for lines, of
+// (k - lo)*d with k the bar and lo the window's first are kept exactly:
+// each add leaves its rest in a second sum, and a bound on what adding the
+// rests rounded off grows beside them. The statistics are then worked out from the pairs
+// with the cancellations done exactly, and a bound on their error before
+// the last rounding. A value whose bound stays within the tolerance below
+// is within a few units of roundoff of its window's exact statistic,
+// outliers, offsets and drift included; past it (mostly once a far-off
+// value has left the window) the window is summed afresh.
 
-constexpr double kUnit = 0x1p-53;  // the unit roundoff of double
-// The largest error bound, relative to the result, the running sums may
-// carry; past it the window is summed afresh.
-constexpr double kTolerance = 0x1p-33;
-// The same for the spread statistics: their roundings after the sum add a
-// few units, and a square root halves the relative error, so each ends
-// within a relative 5e-10 of its sum's exact statistic.
-constexpr double kSpreadTolerance = 0x1p-31;
-constexpr double kRootTolerance = 0x1p-30;
-// A slope below this share of the largest one the window's spread allows
-// is held to an absolute bound instead.
-constexpr double kSlopeFloor = 0x1p-20;
 constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kTolerance = 2 * kUnit;
+// Line windows up to this length keep exact weights and divisors; longer
+// ones take the two-pass form.
+constexpr int kLongestExactLine = 1 << 24;
 
-// A window length and what the running forms divide by.
+// A window length and what the statistics divide by.
 struct Length {
     explicit Length(int length)
-        : m(length), inverse(1.0 / length), sampleInverse(1.0 / (length - 1)),
-          half((length - 1) / 2.0), stt(length * (double(length) * length - 1) / 12)
+        : m(length), count(length), inverse(1.0 / length), sampleInverse(1.0 / (length - 1)),
+          pairs(double(length) * (length + 1)), pairsInverse(1.0 / pairs),
+          sixths(double(length - 1) * length * (length + 1) / 6), small(length < (1 << 26))
     {
     }
     int m;
+    double count;          // m
     double inverse;        // 1/m
     double sampleInverse;  // 1/(m - 1)
-    double half;           // (m - 1)/2, the newest bar's t - tm
-    double stt;            // sum((t - tm)^2) over t = 1 .. m
+    double pairs;          // m(m + 1)
+    double pairsInverse;   // 1/(m(m + 1))
+    double sixths;         // (m - 1)m(m + 1)/6, twice sum((t - tm)^2)
+    bool small;            // m takes no split in an exact product
 };
 
-// Sums over a window [lo, hi] of valid values, shifted by c: d = x - c,
-// d*d and, for line fits, (k - k0)*d with k the bar. Beside each sum, the
-// sum of the magnitudes of its running results, which bounds the rounding
-// of every add and remove since the window was summed afresh (a value is
-// removed as the same rounded term it was added as). The shift is the
-// window's mean when summed afresh, or its value when all values are
-// equal, so that a flat window sums to exact zeros.
-template <bool kLine>
-class RunningWindow {
+// A value and a bound on its error before its last rounding.
+template <class V>
+struct Bounded {
+    V value, error;
+};
+
+// The spread statistics' sums: sum(d) is s1 + e1 and sum(d*d) is s2 + e2,
+// each within u*r (u the unit roundoff) of the exact sum of the window's
+// shares below.
+template <class V>
+struct SpreadSums {
+    V c, s1, e1, s2, e2, r1, r2;
+};
+
+// One value's share: d + dl == x - c exactly, and q + ql == (x - c)^2 but
+// for a few u^2 q (ql's own rounding and dl^2).
+template <class V>
+struct SpreadTerm {
+    V d, dl, q, ql;
+};
+
+template <class V>
+TARVO_EXACT SpreadTerm<V> spreadTerm(V x, V c)
+{
+    const Exact<V> d = twoSum(x, -c);
+    const Exact<V> q = twoSquare(d.hi);
+    return {d.hi, d.lo, q.hi, q.lo + 2.0 * (d.hi * d.lo)};
+}
+
+// sum(d) as s1 + e1 one value on at both ends: in = x(in) - c enters and
+// out = x(out) - c leaves (either may be zero), each as a pair. A value
+// leaves as the very pair it entered as, so only the adds of the rests
+// round, and r1 grows by what they may.
+template <class V>
+TARVO_EXACT void slideFirst(V& s1, V& e1, V& r1, Exact<V> in, Exact<V> out)
+{
+    const Exact<V> a = twoSum(in.hi, -out.hi);
+    const Exact<V> n1 = twoSum(s1, a.hi);
+    s1 = n1.hi;
+    e1 = e1 + ((n1.lo + a.lo) + (in.lo - out.lo));
+    r1 = r1 + (magnitude(e1) + kUnit * (4.0 * magnitude(s1) + 7.0 * (magnitude(in.hi) + magnitude(out.hi))));
+}
+
+// The spread sums one value on at both ends (either share may be zero),
+// sum(d*d) as slideFirst moves sum(d).
+template <class V>
+TARVO_EXACT void slideSpread(SpreadSums<V>& s, const SpreadTerm<V>& in, const SpreadTerm<V>& out)
+{
+    slideFirst(s.s1, s.e1, s.r1, Exact<V>{in.d, in.dl}, Exact<V>{out.d, out.dl});
+    const Exact<V> b = twoSum(in.q, -out.q);
+    const Exact<V> n2 = twoSum(s.s2, b.hi);
+    s.s2 = n2.hi;
+    s.e2 = s.e2 + ((n2.lo + b.lo) + (in.ql - out.ql));
+    s.r2 = s.r2 + (magnitude(s.e2) + kUnit * (4.0 * magnitude(s.s2) + 13.0 * (in.q + out.q)));
+}
+
+// sum((x - mean)^2) = sum(d^2) - sum(d)^2/m, both parts as pairs so the
+// difference cancels exactly, with its error bound: what the sums carry
+// (u r2, and u r1 through sum(d)^2), the shares' u^2 q, and the roundings
+// of the pairs.
+template <class V>
+TARVO_EXACT Bounded<V> devsqOfSums(const SpreadSums<V>& s, V m, V inverse, bool small)
+{
+    const Exact<V> s1 = twoSum(s.s1, s.e1);
+    const Exact<V> square = twoSquare(s1.hi);
+    const V squareLo = square.lo + 2.0 * (s1.hi * s1.lo);
+    const V ph = square.hi * inverse;  // sum(d)^2/m is ph + pl
+    const Exact<V> back = small ? twoProductSmall(ph, m) : twoProduct(ph, m);
+    const V pl = (((square.hi - back.hi) - back.lo) + squareLo) * inverse;
+    const Exact<V> diff = twoSum(s.s2, -ph);
+    const V low = (diff.lo + s.e2) - pl;
+    const V k1 = (1.001 * kUnit) * s.r1;
+    const V error = kUnit * (3.1 * s.r2 + kUnit * (7.0 * magnitude(s.s2) + 3.0 * magnitude(diff.hi) + 30.0 * ph)) +
+                    inverse * k1 * (2.1 * magnitude(s1.hi) + 1.1 * k1);
+    return {diff.hi + low, error};
+}
+
+// The scalar window of the spread statistics: its bars and sums.
+class SpreadWindow {
 public:
     bool held() const { return m_hi >= m_lo; }
+    const SpreadSums<double>& sums() const { return m_s; }
 
-    // The shift and the sums with their bounds, for windows slid side by
-    // side outside (as slide does).
-    struct Sums {
-        double c, s1, s2, a1, a2;
-    };
-    Sums sums() const { return {m_c, m_s1, m_s2, m_a1, m_a2}; }
-    // Whether the window last summed afresh holds one value alone: its sums
-    // are then exact zeros.
-    bool flat() const { return m_flat; }
-
+    // The window [lo, hi] summed afresh, shifted by its mean, or by its
+    // value when all its values are equal (its sums then exact zeros).
     void restart(const double* x, int lo, int hi)
     {
-        double lowest = x[lo], highest = x[lo];
-        for (int k = lo + 1; k <= hi; ++k) {
+        double lowest = x[lo], highest = x[lo], total = 0;
+        for (int k = lo; k <= hi; ++k) {
             lowest = std::min(lowest, x[k]);
             highest = std::max(highest, x[k]);
+            total += x[k];
         }
-        m_flat = lowest == highest;
-        m_c = m_flat ? lowest : meanOf(x, lo, hi - lo + 1);
+        m_s = SpreadSums<double>{};
+        m_s.c = lowest == highest ? lowest : total / (hi - lo + 1);
+        const int m = hi - lo + 1;
+        m_ringFor = m <= kRingLongest ? m : 0;
+        if (m_ringFor > 0) {
+            size_t size = 2;
+            while (size <= size_t(m))
+                size *= 2;
+            if (m_ring.size() < size)
+                m_ring.resize(size);
+            m_mask = int(size) - 1;
+        }
+        for (int k = lo; k <= hi; ++k) {
+            const SpreadTerm<double> t = spreadTerm(x[k], m_s.c);
+            if (m_ringFor > 0)
+                m_ring[size_t(k & m_mask)] = t;
+            slideSpread(m_s, t, SpreadTerm<double>{});
+        }
         m_lo = lo;
         m_hi = hi;
-        m_k0 = lo;
-        m_s1 = m_s2 = m_sw = m_a1 = m_a2 = m_aw = 0;
-        for (int k = lo; k <= hi; ++k)
-            add(x[k], k);
     }
 
-    // One bar on at both ends: the entering and the leaving term go in as
-    // one difference, whose rounding is bounded with the others.
-    void slide(const double* x, int hi, int m)
+    // One bar on at both ends; the leaving share as it entered, kept in a
+    // ring while the window keeps its length.
+    TARVO_EXACT void slide(const double* x, int hi, int m)
     {
-        const int out = hi - m;
-        const double din = x[hi] - m_c, dout = x[out] - m_c;
-        const double dd = din - dout, dq = din * din - dout * dout;
-        m_s1 += dd;
-        m_s2 += dq;
-        m_a1 += std::fabs(m_s1) + std::fabs(dd);
-        m_a2 += std::fabs(m_s2) + std::fabs(dq);
-        if (kLine) {
-            const double dw = (hi - m_k0) * din - (out - m_k0) * dout;
-            m_sw += dw;
-            m_aw += std::fabs(m_sw) + std::fabs(dw);
+        const SpreadTerm<double> in = spreadTerm(x[hi], m_s.c);
+        if (m_ringFor == m) {
+            slideSpread(m_s, in, m_ring[size_t((hi - m) & m_mask)]);
+            m_ring[size_t(hi & m_mask)] = in;
+        } else {
+            slideSpread(m_s, in, spreadTerm(x[hi - m], m_s.c));
         }
-        m_lo = out + 1;
+        m_lo = hi - m + 1;
         m_hi = hi;
     }
 
@@ -167,112 +247,204 @@ public:
         const int removed = std::max(0, lo - m_lo);
         if (added + removed >= hi - lo + 1)
             return false;
+        m_ringFor = 0;
         for (int k = m_hi + 1; k <= hi; ++k)
-            add(x[k], k);
+            add(x[k]);
         for (int k = m_lo - 1; k >= lo; --k)
-            add(x[k], k);
+            add(x[k]);
         for (int k = m_lo; k < lo; ++k)
-            remove(x[k], k);
+            slideSpread(m_s, SpreadTerm<double>{}, spreadTerm(x[k], m_s.c));
         m_lo = lo;
         m_hi = hi;
         return true;
     }
 
-    // The sum of squared deviations, and whether its error bound is within
-    // the tolerance: 2u (a2 + 6 (|s2| + p) + 2 |s1| a1 / m) + 2 (u a1)^2 / m
-    // at most tolerance times the sum.
-    double devsq(const Length& n) const { return m_s2 - m_s1 * m_s1 * n.inverse; }
-    bool devsqSound(const Length& n, double tolerance = kTolerance) const
+    Bounded<double> devsq(const Length& n) const { return devsqOfSums(m_s, n.count, n.inverse, n.small); }
+
+private:
+    // Windows up to this length keep their shares in the ring.
+    static constexpr int kRingLongest = 1 << 16;
+
+    void add(double v) { slideSpread(m_s, spreadTerm(v, m_s.c), SpreadTerm<double>{}); }
+
+    SpreadSums<double> m_s{};
+    int m_lo = 0, m_hi = -1;
+    std::vector<SpreadTerm<double>> m_ring;
+    int m_mask = 0;
+    int m_ringFor = 0;  // the window length the ring holds the shares of, 0 for none
+};
+
+// The line statistics' sums (one window at a time): sum(d) as s1 + e1 and
+// sum((k - lo) d) over the window's bars k as t + et, each within u*r of
+// the exact sum. The weights k - lo stay below the window's length: one
+// bar on, every weight drops by one, so t takes sum(d) off.
+struct LineSums {
+    double c = 0;
+    double s1 = 0, e1 = 0, r1 = 0, t = 0, et = 0, rt = 0;
+};
+
+// The scalar window of the line statistics.
+class LineWindow {
+public:
+    bool held() const { return m_hi >= m_lo; }
+
+    // The window [lo, hi] summed afresh, shifted by its mean or, when all
+    // its values are equal, by that value.
+    void restart(const double* x, int lo, int hi)
     {
-        const double k = 2 * kUnit / tolerance;
-        const double p = m_s1 * m_s1 * n.inverse;
-        const double e = k * (m_a2 + 6 * (std::fabs(m_s2) + p) + m_a1 * n.inverse * (2 * std::fabs(m_s1) + kUnit * m_a1));
-        return e <= m_s2 - p && e < kInf;
+        double lowest = x[lo], highest = x[lo], total = 0;
+        for (int k = lo; k <= hi; ++k) {
+            lowest = std::min(lowest, x[k]);
+            highest = std::max(highest, x[k]);
+            total += x[k];
+        }
+        m_s = LineSums{};
+        m_s.c = lowest == highest ? lowest : total / (hi - lo + 1);
+        m_lo = lo;
+        m_hi = lo - 1;
+        for (int k = lo; k <= hi; ++k)
+            enterHigh(x[k]);
     }
 
-    // The mean, and sum((t - tm) * (x - mean)) over t = 1 .. m.
-    double mean(const Length& n) const { return m_c + m_s1 * n.inverse; }
-    double sxy(const Length& n) const { return m_sw - weight(n) * m_s1; }
-    // Whether the line's error bounds are within the tolerance: of sxy
-    // against its own size or the floor, and (withMean) of the mean.
-    bool lineSound(const Length& n, bool withMean) const
+    // One bar on at both ends: t becomes t - sum(d) + d(out) + (m - 1) d(in).
+    TARVO_EXACT void slide(const double* x, int hi, int m)
     {
-        if (!devsqSound(n))
+        const Exact<double> in = twoSum(x[hi], -m_s.c), out = twoSum(x[hi - m], -m_s.c);
+        const Exact<double> p = twoProductSmall(in.hi, double(m - 1));
+        const double pq = (m - 1) * in.lo;
+        const Exact<double> a = twoSum(p.hi, out.hi);
+        const Exact<double> b = twoSum(a.hi, -m_s.s1);
+        const Exact<double> n = twoSum(m_s.t, b.hi);
+        m_s.t = n.hi;
+        m_s.et = m_s.et + ((((n.lo + b.lo) + a.lo) + (p.lo + pq)) + (out.lo - m_s.e1));
+        m_s.rt = m_s.rt + (std::fabs(m_s.et) + 1.001 * m_s.r1 + 1.1 * std::fabs(pq) + 6.2 * std::fabs(m_s.e1) +
+                           kUnit * (7.0 * std::fabs(m_s.t) + 26.0 * std::fabs(p.hi) + 20.0 * std::fabs(out.hi) +
+                                    7.0 * std::fabs(m_s.s1)));
+        slideFirst(m_s.s1, m_s.e1, m_s.r1, in, out);
+        m_lo = hi - m + 1;
+        m_hi = hi;
+    }
+
+    // The window [lo, hi] (hi not before the one held) by adding and
+    // removing values; false when summing it afresh is no dearer.
+    bool moveTo(const double* x, int lo, int hi)
+    {
+        if (!held() || lo > m_hi)
             return false;
-        const double v = std::max(0.0, devsq(n));
-        const double w = weight(n);
-        const double s = sxy(n);
-        const double sumAbs = std::sqrt(n.m * std::fabs(m_s2));  // bounds sum(|d|)
-        const double e1 = kUnit * (m_a1 + sumAbs);
-        const double ew = kUnit * (m_aw + 2.0 * (m_hi - m_k0 + 1) * sumAbs);
-        const double e = 2 * (ew + std::fabs(w) * e1 + 2 * kUnit * (std::fabs(w * m_s1) + std::fabs(s)));
-        if (!(e <= kTolerance * (std::fabs(s) + kSlopeFloor * std::sqrt(n.stt * v)) && e < kInf))
+        const int added = (hi - m_hi) + std::max(0, m_lo - lo);
+        const int removed = std::max(0, lo - m_lo);
+        if (added + removed >= hi - lo + 1)
             return false;
-        return !withMean || 2 * e1 <= kTolerance * (std::fabs(n.m * m_c + m_s1) + std::sqrt(n.m * v));
+        while (m_hi < hi)
+            enterHigh(x[m_hi + 1]);
+        while (m_lo > lo)
+            enterLow(x[m_lo - 1]);
+        while (m_lo < lo)
+            leaveLow(x[m_lo]);
+        return true;
+    }
+
+    const LineSums& sums() const { return m_s; }
+
+    // Twice sum((t - tm) d) over t = 1 .. m, 2 t - (m - 1) sum(d), cancelled
+    // exactly into hi + lo, with a bound on its error; and sum(d) as a pair
+    // with its own bound.
+    struct Parts {
+        Exact<double> twiceSxy;
+        double twiceSxyError;
+        Exact<double> s1;
+        double s1Error;
+    };
+    TARVO_EXACT Parts parts(const Length& n) const
+    {
+        Parts p;
+        p.s1 = twoSum(m_s.s1, m_s.e1);
+        p.s1Error = (1.001 * kUnit) * m_s.r1;
+        const Exact<double> t = twoSum(m_s.t, m_s.et);
+        const double weight = n.m - 1;
+        const Exact<double> a = twoProductSmall(p.s1.hi, weight);
+        const double aLo = a.lo + weight * p.s1.lo;
+        const Exact<double> x = twoSum(2.0 * t.hi, -a.hi);
+        const double xLo = (x.lo + 2.0 * t.lo) - aLo;
+        p.twiceSxy = {x.hi, xLo};
+        p.twiceSxyError = 2.002 * kUnit * m_s.rt + weight * p.s1Error +
+                          1.01 * kUnit *
+                              (std::fabs(weight * p.s1.lo) + std::fabs(aLo) + std::fabs(x.lo) + 2.0 * std::fabs(t.lo) +
+                               std::fabs(xLo));
+        return p;
     }
 
 private:
-    // t - tm = (k - k0) - weight for the bar k of the window held.
-    double weight(const Length& n) const { return (m_lo - m_k0) + n.half; }
-
-    void add(double v, int k)
+    // x at bar hi + 1, its weight the window's length so far.
+    void enterHigh(double v)
     {
-        const double d = v - m_c;
-        m_s1 += d;
-        m_a1 += std::fabs(m_s1);
-        m_s2 += d * d;
-        m_a2 += std::fabs(m_s2);
-        if (kLine) {
-            m_sw += (k - m_k0) * d;
-            m_aw += std::fabs(m_sw);
-        }
+        const Exact<double> d = twoSum(v, -m_s.c);
+        const double w = m_hi + 1 - m_lo;
+        const Exact<double> p = twoProductSmall(d.hi, w);
+        const double pq = w * d.lo;
+        const Exact<double> a = twoSum(m_s.t, p.hi);
+        m_s.t = a.hi;
+        m_s.et = m_s.et + (a.lo + (p.lo + pq));
+        m_s.rt = m_s.rt + (std::fabs(m_s.et) + 1.1 * std::fabs(pq) + kUnit * (3.0 * std::fabs(m_s.t) + 5.0 * std::fabs(p.hi)));
+        slideFirst(m_s.s1, m_s.e1, m_s.r1, d, Exact<double>{0, 0});
+        ++m_hi;
     }
-    void remove(double v, int k)
+    // x at bar lo - 1: every weight one up, its own 0.
+    void enterLow(double v)
     {
-        const double d = v - m_c;
-        m_s1 -= d;
-        m_a1 += std::fabs(m_s1);
-        m_s2 -= d * d;
-        m_a2 += std::fabs(m_s2);
-        if (kLine) {
-            m_sw -= (k - m_k0) * d;
-            m_aw += std::fabs(m_sw);
-        }
+        const Exact<double> d = twoSum(v, -m_s.c);
+        addSumToT(1.0, Exact<double>{0, 0});
+        slideFirst(m_s.s1, m_s.e1, m_s.r1, d, Exact<double>{0, 0});
+        --m_lo;
+    }
+    // x at bar lo leaving: every weight one down (its own was 0).
+    void leaveLow(double v)
+    {
+        const Exact<double> d = twoSum(v, -m_s.c);
+        addSumToT(-1.0, d);
+        slideFirst(m_s.s1, m_s.e1, m_s.r1, Exact<double>{0, 0}, d);
+        ++m_lo;
+    }
+    // t + sign sum(d) + d.
+    void addSumToT(double sign, Exact<double> d)
+    {
+        const Exact<double> b = twoSum(d.hi, sign * m_s.s1);
+        const Exact<double> a = twoSum(m_s.t, b.hi);
+        m_s.t = a.hi;
+        m_s.et = m_s.et + ((a.lo + b.lo) + (d.lo + sign * m_s.e1));
+        m_s.rt = m_s.rt + (std::fabs(m_s.et) + 1.001 * m_s.r1 + 3.1 * std::fabs(m_s.e1) +
+                           kUnit * (4.0 * std::fabs(m_s.t) + 7.0 * std::fabs(d.hi) + 4.0 * std::fabs(m_s.s1)));
     }
 
-    int m_lo = 0, m_hi = -1, m_k0 = 0;
-    bool m_flat = false;
-    double m_c = 0;
-    double m_s1 = 0, m_s2 = 0, m_sw = 0;
-    double m_a1 = 0, m_a2 = 0, m_aw = 0;
+    LineSums m_s;
+    int m_lo = 0, m_hi = -1;
 };
 
-// A statistic of the squared deviations: its value from their sum, the
-// two-pass form dividing as defined, the running one by the inverses.
+// A statistic's value from its window's sums, whether the sums' bound lets
+// the running sums give it, and whether the sums stayed finite.
+struct Taken {
+    double value;
+    bool sound;
+    bool finite;
+};
+
+template <class V>
+TARVO_EXACT bool withinTolerance(V error, V value)
+{
+    return error <= kTolerance * value && error < kInf;
+}
+
+// A statistic of the squared deviations.
 enum class SpreadKind { Devsq, Varp, Var, Stdp, Std };
 
 template <SpreadKind kKind>
 struct Spread {
-    static constexpr bool kLine = false;
+    using Window = SpreadWindow;
     static constexpr int kMinLength = 1;
-    static double twoPass(const double* x, int lo, int m)
+    static constexpr int kLongestExact = std::numeric_limits<int>::max();
+    static double twoPass(const double* x, int lo, int m) { return finish(devsqOf(x, lo, m), Length(m)); }
+    static double finish(double v, const Length& n)
     {
-        const double v = devsqOf(x, lo, m);
-        switch (kKind) {
-        case SpreadKind::Devsq: return v;
-        case SpreadKind::Varp: return v / m;
-        case SpreadKind::Var: return v / (m - 1);
-        case SpreadKind::Stdp: return std::sqrt(v / m);
-        case SpreadKind::Std: return std::sqrt(v / (m - 1));
-        }
-        return v;
-    }
-    static constexpr double kTol =
-        kKind == SpreadKind::Stdp || kKind == SpreadKind::Std ? kRootTolerance : kSpreadTolerance;
-    static bool sound(const RunningWindow<false>& w, const Length& n) { return w.devsqSound(n, kTol); }
-    static double running(const RunningWindow<false>& w, const Length& n)
-    {
-        const double v = w.devsq(n);
         switch (kKind) {
         case SpreadKind::Devsq: return v;
         case SpreadKind::Varp: return v * n.inverse;
@@ -282,296 +454,184 @@ struct Spread {
         }
         return v;
     }
+    TARVO_EXACT static Taken take(const SpreadWindow& w, const Length& n)
+    {
+        const Bounded<double> b = w.devsq(n);
+        return {finish(b.value, n), withinTolerance(b.error, b.value), b.error < kInf};
+    }
 };
 
 struct SlopeLine {
-    static constexpr bool kLine = true;
+    using Window = LineWindow;
     static constexpr int kMinLength = 2;
+    static constexpr int kLongestExact = kLongestExactLine;
     static double twoPass(const double* x, int lo, int m) { return slopeOf(x, lo, m); }
-    static bool sound(const RunningWindow<true>& w, const Length& n) { return w.lineSound(n, false); }
-    static double running(const RunningWindow<true>& w, const Length& n) { return w.sxy(n) / n.stt; }
+    // 2 sum((t - tm) d) / (2 sum((t - tm)^2)).
+    TARVO_EXACT static Taken take(const LineWindow& w, const Length& n)
+    {
+        const LineWindow::Parts p = w.parts(n);
+        const double twice = p.twiceSxy.hi + p.twiceSxy.lo;
+        return {twice / n.sixths, withinTolerance(p.twiceSxyError, std::fabs(twice)),
+                p.twiceSxyError < kInf};
+    }
 };
 
 struct ForcastLine {
-    static constexpr bool kLine = true;
+    using Window = LineWindow;
     static constexpr int kMinLength = 2;
+    static constexpr int kLongestExact = kLongestExactLine;
     static double twoPass(const double* x, int lo, int m)
     {
         return meanOf(x, lo, m) + slopeOf(x, lo, m) * (m - (m + 1) / 2.0);
     }
-    static bool sound(const RunningWindow<true>& w, const Length& n) { return w.lineSound(n, true); }
-    static double running(const RunningWindow<true>& w, const Length& n)
+    // The line's value at the newest bar, mean + slope (m - 1)/2: c +
+    // sum(d)/m + 6 sum((t - tm) d)/(m (m + 1)), its three terms added as
+    // pairs so that a far-off value the line passes by cancels exactly.
+    TARVO_EXACT static Taken take(const LineWindow& w, const Length& n)
     {
-        return w.mean(n) + w.sxy(n) / n.stt * n.half;
+        const LineWindow::Parts p = w.parts(n);
+        const double c = w.sums().c;
+        // sum(d)/m as a1 + a1Lo.
+        const double a1 = p.s1.hi * n.inverse;
+        const Exact<double> a1Back = twoProductSmall(a1, n.count);
+        const double a1Lo = (((p.s1.hi - a1Back.hi) - a1Back.lo) + p.s1.lo) * n.inverse;
+        // 3 (2 sum((t - tm) d)) / (m (m + 1)) as b + bLo.
+        const Exact<double> t = twoProduct(p.twiceSxy.hi, 3.0);
+        const double tLo = t.lo + 3.0 * p.twiceSxy.lo;
+        const double b = t.hi * n.pairsInverse;
+        const Exact<double> bBack = twoProduct(b, n.pairs);
+        const double bLo = (((t.hi - bBack.hi) - bBack.lo) + tLo) * n.pairsInverse;
+        const Exact<double> g = twoSum(a1, b);
+        const Exact<double> h = twoSum(c, g.hi);
+        const double value = h.hi + ((h.lo + g.lo) + (a1Lo + bLo));
+        const double error = 1.01 * (p.s1Error * n.inverse + 3.0 * p.twiceSxyError * n.pairsInverse) +
+                             kUnit * kUnit * 12.0 * (std::fabs(a1) + std::fabs(b)) +
+                             1.01 * kUnit * n.pairsInverse * (3.0 * std::fabs(p.twiceSxy.lo) + std::fabs(tLo)) +
+                             2.02 * kUnit * (std::fabs(h.lo) + std::fabs(g.lo) + std::fabs(a1Lo) + std::fabs(bLo));
+        return {value, withinTolerance(error, std::fabs(value)), error < kInf};
     }
 };
 
-// The value of a window just summed afresh into w: the two-pass one, or of
-// a flat window the running one from its sums of exact zeros (where the
-// two-pass mean may round off the value).
-template <class Stat, class Window>
-double freshValue(const Window& w, const double* x, int lo, const Length& n)
+// The value of the window [lo, hi] summed afresh into w: from its exact
+// sums, or the two-pass form where they overflowed or the window is too
+// long for exact weights.
+template <class Stat>
+double freshValue(typename Stat::Window& w, const double* x, int lo, int hi, const Length& n)
 {
-    return w.flat() ? Stat::running(w, n) : Stat::twoPass(x, lo, n.m);
+    if (n.m > Stat::kLongestExact) {
+        w = typename Stat::Window();
+        return Stat::twoPass(x, lo, n.m);
+    }
+    w.restart(x, lo, hi);
+    const Taken t = Stat::take(w, n);
+    return t.finite ? t.value : Stat::twoPass(x, lo, n.m);
 }
 
 #ifdef TARVO_SPREAD_LANES
 
-__attribute__((target("avx"))) inline __m256d magnitude(__m256d v) { return _mm256_andnot_pd(_mm256_set1_pd(-0.0), v); }
-
-// What the lanes of a spread statistic multiply and compare by.
-struct SpreadConstants {
-    __m256d inv, sampleInv, unit, bound, inf, six, two;
-};
-__attribute__((target("avx"))) inline SpreadConstants spreadConstants(const Length& n, double tolerance)
+// The lanes' sums at bar t where the bound failed in a lane (bit j of
+// sound clear): restart(j, t) sums that lane's window afresh into its own
+// scalar window and gives its fresh value, which takes the place of the
+// running one in r, and its sums go into the lanes.
+template <class V, class Restart, class Window>
+__attribute__((noinline)) void restartLanes(SpreadSums<V>& v, V& r, unsigned sound, int t, int lanes,
+                                            Restart& restart, const Window* w)
 {
-    return {_mm256_set1_pd(n.inverse), _mm256_set1_pd(n.sampleInverse), _mm256_set1_pd(kUnit),
-            _mm256_set1_pd(2 * kUnit / tolerance), _mm256_set1_pd(kInf), _mm256_set1_pd(6), _mm256_set1_pd(2)};
-}
-
-// RunningWindow::sums of four lanes.
-struct SpreadSums {
-    __m256d c, s1, s2, a1, a2;
-};
-
-// The lanes' sums and the bar's values after restartLanes.
-struct SpreadRestart {
-    SpreadSums v;
-    __m256d r;
-};
-
-// Lanes whose bound failed at bar t (bit j of sound clear) summed afresh
-// by restart(j, t, sums), which gives the fresh value: it takes the place
-// of the running one in r. Taken by value, so that the sums stay in
-// registers along the lanes.
-template <class Restart>
-__attribute__((target("avx"), noinline)) SpreadRestart restartLanes(SpreadSums v, __m256d r, int sound, int t,
-                                                                    Restart& restart)
-{
-    alignas(32) double c[kLanes], s1[kLanes], s2[kLanes], a1[kLanes], a2[kLanes], got[kLanes];
-    _mm256_store_pd(c, v.c), _mm256_store_pd(s1, v.s1), _mm256_store_pd(s2, v.s2);
-    _mm256_store_pd(a1, v.a1), _mm256_store_pd(a2, v.a2), _mm256_store_pd(got, r);
-    for (int j = 0; j < kLanes; ++j) {
-        if (!((sound >> j) & 1)) {
-            RunningWindow<false>::Sums sums;
-            got[j] = restart(j, t, sums);
-            c[j] = sums.c, s1[j] = sums.s1, s2[j] = sums.s2, a1[j] = sums.a1, a2[j] = sums.a2;
-        }
+    for (int j = 0; j < lanes; ++j) {
+        if ((sound >> j) & 1)
+            continue;
+        r[j] = restart(j, t);
+        const SpreadSums<double>& s = w[j].sums();
+        v.c[j] = s.c, v.s1[j] = s.s1, v.e1[j] = s.e1, v.s2[j] = s.s2, v.e2[j] = s.e2, v.r1[j] = s.r1,
+        v.r2[j] = s.r2;
     }
-    return {{_mm256_load_pd(c), _mm256_load_pd(s1), _mm256_load_pd(s2), _mm256_load_pd(a1), _mm256_load_pd(a2)},
-            _mm256_load_pd(got)};
 }
 
-// The sums of every lane one bar on, as RunningWindow::slide moves them,
-// with what the bound and the value are made of.
-struct SpreadSlid {
-    __m256d m1, m2;     // |s1| and |s2|
-    __m256d p, spread;  // s1*s1/m and s2 - p
-};
-__attribute__((target("avx"), always_inline)) inline SpreadSlid slideSums(SpreadSums& v, __m256d xin,
-                                                                          __m256d xout, const SpreadConstants& k)
+// The lanes' sums from their scalar windows.
+template <class V>
+TARVO_EXACT void lanesFrom(SpreadSums<V>& v, const SpreadWindow* w, int lanes)
 {
-    const __m256d din = _mm256_sub_pd(xin, v.c), dout = _mm256_sub_pd(xout, v.c);
-    const __m256d dd = _mm256_sub_pd(din, dout);
-    const __m256d dq = _mm256_sub_pd(_mm256_mul_pd(din, din), _mm256_mul_pd(dout, dout));
-    v.s1 = _mm256_add_pd(v.s1, dd);
-    v.s2 = _mm256_add_pd(v.s2, dq);
-    const __m256d m1 = magnitude(v.s1), m2 = magnitude(v.s2);
-    v.a1 = _mm256_add_pd(v.a1, _mm256_add_pd(m1, magnitude(dd)));
-    v.a2 = _mm256_add_pd(v.a2, _mm256_add_pd(m2, magnitude(dq)));
-    const __m256d p = _mm256_mul_pd(_mm256_mul_pd(v.s1, v.s1), k.inv);
-    return {m1, m2, p, _mm256_sub_pd(v.s2, p)};
+    for (int j = 0; j < lanes; ++j) {
+        const SpreadSums<double>& s = w[j].sums();
+        v.c[j] = s.c, v.s1[j] = s.s1, v.e1[j] = s.e1, v.s2[j] = s.s2, v.e2[j] = s.e2, v.r1[j] = s.r1,
+        v.r2[j] = s.r2;
+    }
 }
 
-// devsqSound's test in every lane (bit j for lane j) from a1, a2 and the
-// terms |s1|, |s2|, p and the spread it is held against.
-__attribute__((target("avx"), always_inline)) inline int spreadSound(const SpreadSums& v, const SpreadSlid& w,
-                                                                     const SpreadConstants& k)
-{
-    const __m256d tail = _mm256_mul_pd(_mm256_mul_pd(v.a1, k.inv),
-                                       _mm256_add_pd(_mm256_mul_pd(k.two, w.m1), _mm256_mul_pd(k.unit, v.a1)));
-    const __m256d e =
-        _mm256_mul_pd(k.bound, _mm256_add_pd(_mm256_add_pd(v.a2, _mm256_mul_pd(k.six, _mm256_add_pd(w.m2, w.p))), tail));
-    return _mm256_movemask_pd(
-        _mm256_and_pd(_mm256_cmp_pd(e, w.spread, _CMP_LE_OQ), _mm256_cmp_pd(e, k.inf, _CMP_LT_OQ)));
-}
-
-// Spread::running in every lane.
+// Spread::finish in four lanes.
 template <SpreadKind kKind>
-__attribute__((target("avx"), always_inline)) inline __m256d spreadValue(__m256d spread, const SpreadConstants& k)
+__attribute__((target("avx"))) inline Lanes4 finishLanes(Lanes4 v, Lanes4 inverse, Lanes4 sampleInverse)
 {
     switch (kKind) {
-    case SpreadKind::Devsq: return spread;
-    case SpreadKind::Varp: return _mm256_mul_pd(spread, k.inv);
-    case SpreadKind::Var: return _mm256_mul_pd(spread, k.sampleInv);
-    case SpreadKind::Stdp: return _mm256_sqrt_pd(_mm256_mul_pd(spread, k.inv));
-    case SpreadKind::Std: return _mm256_sqrt_pd(_mm256_mul_pd(spread, k.sampleInv));
+    case SpreadKind::Devsq: return v;
+    case SpreadKind::Varp: return v * inverse;
+    case SpreadKind::Var: return v * sampleInverse;
+    case SpreadKind::Stdp: return (Lanes4)_mm256_sqrt_pd((__m256d)(v * inverse));
+    case SpreadKind::Std: return (Lanes4)_mm256_sqrt_pd((__m256d)(v * sampleInverse));
     }
-    return spread;
+    return v;
 }
 
-// One bar on in every lane from the raw entering and leaving values: the
-// adds, bounds and tests of RunningWindow::slide, devsqSound and
-// Spread::running in their order. Returns the values of bar t, a lane
-// whose bound fails summed afresh by restart.
-template <SpreadKind kKind, class Restart>
-__attribute__((target("avx"))) inline __m256d spreadBar(SpreadSums& v, __m256d xin, __m256d xout,
-                                                         const SpreadConstants& k, int t, Restart& restart)
+// withinTolerance in every lane, bit j for lane j.
+__attribute__((target("avx"))) inline unsigned soundLanes(Lanes4 error, Lanes4 value)
 {
-    const SpreadSlid w = slideSums(v, xin, xout, k);
-    const int sound = spreadSound(v, w, k);
-    __m256d r = spreadValue<kKind>(w.spread, k);
-    if (__builtin_expect(sound != (1 << kLanes) - 1, 0)) {
-        const SpreadRestart fresh = restartLanes(v, r, sound, t, restart);
-        v = fresh.v;
-        r = fresh.r;
-    }
-    return r;
+    const __m256d e = (__m256d)error;
+    return unsigned(_mm256_movemask_pd(_mm256_and_pd(_mm256_cmp_pd(e, (__m256d)(kTolerance * value), _CMP_LE_OQ),
+                                                     _mm256_cmp_pd(e, _mm256_set1_pd(kInf), _CMP_LT_OQ))));
 }
 
-// Four bars of every lane slid as spreadBar slides them, with one bound
-// for the four: devsqSound's test on the largest terms it grows with,
-// against the least spread. Every term only grows with its inputs
-// (rounding included), so where the four-bar test holds every bar's own
-// holds; a sum gone infinite or NaN carries into a1 or a2 and fails it.
-// Returns false, v then to be slid again bar by bar, when it fails.
-template <SpreadKind kKind>
-__attribute__((target("avx"))) inline bool spreadFourBars(SpreadSums& v, const __m256d* xin, const __m256d* xout,
-                                                          const SpreadConstants& k, __m256d* r)
-{
-    SpreadSlid most = {_mm256_setzero_pd(), _mm256_setzero_pd(), _mm256_setzero_pd(), k.inf};
-    for (int b = 0; b < kLanes; ++b) {
-        const SpreadSlid w = slideSums(v, xin[b], xout[b], k);
-        most.m1 = _mm256_max_pd(most.m1, w.m1);
-        most.m2 = _mm256_max_pd(most.m2, w.m2);
-        most.p = _mm256_max_pd(most.p, w.p);
-        most.spread = _mm256_min_pd(most.spread, w.spread);
-        r[b] = spreadValue<kKind>(w.spread, k);
-    }
-    return spreadSound(v, most, k) == (1 << kLanes) - 1;
-}
-
-// Four stretches of m-bar windows in lanes: in each lane the same
-// adds, bounds and tests as one stretch alone, in the same order, so the
-// same bits. A lane whose bound fails is summed afresh, as alone. Four
-// bars of every lane are read and written at a time.
+// Four stretches of m-bar windows in lanes: in each lane the sums, bounds
+// and tests of one stretch alone, in the same order, so the same bits. A
+// lane whose bound fails is summed afresh, as alone.
 template <SpreadKind kKind>
 __attribute__((target("avx"))) void spreadLanes(const LaneRows given, int m, const Length& n)
 {
     const LaneRows rows = given;  // kept in registers along the lanes
     const int stretch = stretchOf(m);
-    const SpreadConstants k = spreadConstants(n, Spread<kKind>::kTol);
-    RunningWindow<false> w[kLanes];
+    SpreadWindow w[kLanes];
     // Lane j's window of bar t summed afresh, its bars counted from the
     // lane's first.
-    auto restart = [&](int j, int t, RunningWindow<false>::Sums& sums) {
-        w[j].restart(rows.in[j], t - m + 1, t);
-        sums = w[j].sums();
-        return freshValue<Spread<kKind>>(w[j], rows.in[j], t - m + 1, n);
-    };
-    alignas(32) double c[kLanes], s1[kLanes], s2[kLanes], a1[kLanes], a2[kLanes];
-    for (int j = 0; j < kLanes; ++j) {
-        RunningWindow<false>::Sums sums;
-        rows.out[j][0] = restart(j, 0, sums);
-        c[j] = sums.c, s1[j] = sums.s1, s2[j] = sums.s2, a1[j] = sums.a1, a2[j] = sums.a2;
-    }
-    SpreadSums v = {_mm256_load_pd(c), _mm256_load_pd(s1), _mm256_load_pd(s2), _mm256_load_pd(a1),
-                    _mm256_load_pd(a2)};
-    // slideLanes' walk, four bars at a time under one bound; where it
-    // fails, bar by bar (kept apart from slideLanes: a callback for the
-    // four bars made this loop 6% slower).
-    int t = 1;
-    for (; t + kLanes <= stretch; t += kLanes) {
-        __m256d xin[kLanes], xout[kLanes], r[kLanes];
-        loadColumns(rows.in, t, xin);
-        loadColumns(rows.gone, t, xout);
-        const SpreadSums before = v;
-        if (__builtin_expect(!spreadFourBars<kKind>(v, xin, xout, k, r), 0)) {
-            v = before;
-            for (int b = 0; b < kLanes; ++b)
-                r[b] = spreadBar<kKind>(v, xin[b], xout[b], k, t + b, restart);
-        }
-        storeColumns(rows.out, t, r);
-    }
-    for (; t < stretch; ++t)
-        storeColumn(rows.out, t, spreadBar<kKind>(v, column(rows.in, t), column(rows.gone, t), k, t, restart));
+    auto restart = [&](int j, int t) { return freshValue<Spread<kKind>>(w[j], rows.in[j], t - m + 1, t, n); };
+    for (int j = 0; j < kLanes; ++j)
+        rows.out[j][0] = restart(j, 0);
+    SpreadSums<Lanes4> v;
+    lanesFrom(v, w, kLanes);
+    const Lanes4 count = broadcast<Lanes4>(n.count), inverse = broadcast<Lanes4>(n.inverse),
+                 sampleInverse = broadcast<Lanes4>(n.sampleInverse);
+    slideLanes(rows, 1, stretch, [&](__m256d xin, __m256d xout, int t) __attribute__((target("avx"))) {
+        slideSpread(v, spreadTerm((Lanes4)xin, v.c), spreadTerm((Lanes4)xout, v.c));
+        const Bounded<Lanes4> b = devsqOfSums(v, count, inverse, n.small);
+        Lanes4 r = finishLanes<kKind>(b.value, inverse, sampleInverse);
+        const unsigned sound = soundLanes(b.error, b.value);
+        if (__builtin_expect(sound != (1u << kLanes) - 1, 0))
+            restartLanes(v, r, sound, t, kLanes, restart, w);
+        return (__m256d)r;
+    });
 }
 
 #endif
 
 #ifdef TARVO_SPREAD_WIDE_LANES
 
-// spreadConstants, SpreadSums and spreadBar in eight lanes: the same
-// operations in the same order.
-struct WideSpreadConstants {
-    __m512d inv, sampleInv, unit, bound, inf, six, two;
-};
-TARVO_WIDE inline WideSpreadConstants wideSpreadConstants(const Length& n, double tolerance)
+// finishLanes and soundLanes in eight lanes.
+template <SpreadKind kKind>
+TARVO_WIDE inline Lanes8 finishWideLanes(Lanes8 v, Lanes8 inverse, Lanes8 sampleInverse)
 {
-    return {_mm512_set1_pd(n.inverse), _mm512_set1_pd(n.sampleInverse), _mm512_set1_pd(kUnit),
-            _mm512_set1_pd(2 * kUnit / tolerance), _mm512_set1_pd(kInf), _mm512_set1_pd(6), _mm512_set1_pd(2)};
-}
-
-struct WideSpreadSums {
-    __m512d c, s1, s2, a1, a2;
-};
-
-struct WideSpreadRestart {
-    WideSpreadSums v;
-    __m512d r;
-};
-
-template <class Restart>
-TARVO_WIDE __attribute__((noinline)) WideSpreadRestart restartWideLanes(WideSpreadSums v, __m512d r, unsigned sound,
-                                                                        int t, Restart& restart)
-{
-    alignas(64) double c[kWideLanes], s1[kWideLanes], s2[kWideLanes], a1[kWideLanes], a2[kWideLanes],
-        got[kWideLanes];
-    _mm512_store_pd(c, v.c), _mm512_store_pd(s1, v.s1), _mm512_store_pd(s2, v.s2);
-    _mm512_store_pd(a1, v.a1), _mm512_store_pd(a2, v.a2), _mm512_store_pd(got, r);
-    for (int j = 0; j < kWideLanes; ++j) {
-        if (!((sound >> j) & 1)) {
-            RunningWindow<false>::Sums sums;
-            got[j] = restart(j, t, sums);
-            c[j] = sums.c, s1[j] = sums.s1, s2[j] = sums.s2, a1[j] = sums.a1, a2[j] = sums.a2;
-        }
-    }
-    return {{_mm512_load_pd(c), _mm512_load_pd(s1), _mm512_load_pd(s2), _mm512_load_pd(a1), _mm512_load_pd(a2)},
-            _mm512_load_pd(got)};
-}
-
-template <SpreadKind kKind, class Restart>
-TARVO_WIDE inline __m512d spreadWideBar(WideSpreadSums& v, __m512d xin, __m512d xout, const WideSpreadConstants& k,
-                                        int t, Restart& restart)
-{
-    const __m512d din = _mm512_sub_pd(xin, v.c), dout = _mm512_sub_pd(xout, v.c);
-    const __m512d dd = _mm512_sub_pd(din, dout);
-    const __m512d dq = _mm512_sub_pd(_mm512_mul_pd(din, din), _mm512_mul_pd(dout, dout));
-    v.s1 = _mm512_add_pd(v.s1, dd);
-    v.s2 = _mm512_add_pd(v.s2, dq);
-    v.a1 = _mm512_add_pd(v.a1, _mm512_add_pd(wideMagnitude(v.s1), wideMagnitude(dd)));
-    v.a2 = _mm512_add_pd(v.a2, _mm512_add_pd(wideMagnitude(v.s2), wideMagnitude(dq)));
-    const __m512d p = _mm512_mul_pd(_mm512_mul_pd(v.s1, v.s1), k.inv);
-    const __m512d spread = _mm512_sub_pd(v.s2, p);
-    const __m512d tail = _mm512_mul_pd(_mm512_mul_pd(v.a1, k.inv),
-                                       _mm512_add_pd(_mm512_mul_pd(k.two, wideMagnitude(v.s1)), _mm512_mul_pd(k.unit, v.a1)));
-    const __m512d e = _mm512_mul_pd(
-        k.bound, _mm512_add_pd(_mm512_add_pd(v.a2, _mm512_mul_pd(k.six, _mm512_add_pd(wideMagnitude(v.s2), p))), tail));
-    const unsigned sound = _mm512_cmp_pd_mask(e, spread, _CMP_LE_OQ) & _mm512_cmp_pd_mask(e, k.inf, _CMP_LT_OQ);
-    __m512d r = spread;
     switch (kKind) {
-    case SpreadKind::Devsq: break;
-    case SpreadKind::Varp: r = _mm512_mul_pd(spread, k.inv); break;
-    case SpreadKind::Var: r = _mm512_mul_pd(spread, k.sampleInv); break;
-    case SpreadKind::Stdp: r = _mm512_maskz_sqrt_pd(kAllLanes, _mm512_mul_pd(spread, k.inv)); break;
-    case SpreadKind::Std: r = _mm512_maskz_sqrt_pd(kAllLanes, _mm512_mul_pd(spread, k.sampleInv)); break;
+    case SpreadKind::Devsq: return v;
+    case SpreadKind::Varp: return v * inverse;
+    case SpreadKind::Var: return v * sampleInverse;
+    case SpreadKind::Stdp: return (Lanes8)_mm512_maskz_sqrt_pd(kAllLanes, (__m512d)(v * inverse));
+    case SpreadKind::Std: return (Lanes8)_mm512_maskz_sqrt_pd(kAllLanes, (__m512d)(v * sampleInverse));
     }
-    if (__builtin_expect(sound != (1u << kWideLanes) - 1, 0)) {
-        const WideSpreadRestart fresh = restartWideLanes(v, r, sound, t, restart);
-        v = fresh.v;
-        r = fresh.r;
-    }
-    return r;
+    return v;
+}
+
+TARVO_WIDE inline unsigned soundWideLanes(Lanes8 error, Lanes8 value)
+{
+    const __m512d e = (__m512d)error;
+    return _mm512_cmp_pd_mask(e, (__m512d)(kTolerance * value), _CMP_LE_OQ) &
+           _mm512_cmp_pd_mask(e, _mm512_set1_pd(kInf), _CMP_LT_OQ);
 }
 
 // spreadLanes over eight stretches.
@@ -580,23 +640,22 @@ TARVO_WIDE void spreadWideLanes(const WideRows given, int m, const Length& n)
 {
     const WideRows rows = given;
     const int stretch = stretchOf(m);
-    const WideSpreadConstants k = wideSpreadConstants(n, Spread<kKind>::kTol);
-    RunningWindow<false> w[kWideLanes];
-    auto restart = [&](int j, int t, RunningWindow<false>::Sums& sums) {
-        w[j].restart(rows.in[j], t - m + 1, t);
-        sums = w[j].sums();
-        return freshValue<Spread<kKind>>(w[j], rows.in[j], t - m + 1, n);
-    };
-    alignas(64) double c[kWideLanes], s1[kWideLanes], s2[kWideLanes], a1[kWideLanes], a2[kWideLanes];
-    for (int j = 0; j < kWideLanes; ++j) {
-        RunningWindow<false>::Sums sums;
-        rows.out[j][0] = restart(j, 0, sums);
-        c[j] = sums.c, s1[j] = sums.s1, s2[j] = sums.s2, a1[j] = sums.a1, a2[j] = sums.a2;
-    }
-    WideSpreadSums v = {_mm512_load_pd(c), _mm512_load_pd(s1), _mm512_load_pd(s2), _mm512_load_pd(a1),
-                        _mm512_load_pd(a2)};
+    SpreadWindow w[kWideLanes];
+    auto restart = [&](int j, int t) { return freshValue<Spread<kKind>>(w[j], rows.in[j], t - m + 1, t, n); };
+    for (int j = 0; j < kWideLanes; ++j)
+        rows.out[j][0] = restart(j, 0);
+    SpreadSums<Lanes8> v;
+    lanesFrom(v, w, kWideLanes);
+    const Lanes8 count = broadcast<Lanes8>(n.count), inverse = broadcast<Lanes8>(n.inverse),
+                 sampleInverse = broadcast<Lanes8>(n.sampleInverse);
     slideWideLanes(rows, m, 1, stretch, [&](__m512d xin, __m512d xout, int t) TARVO_WIDE {
-        return spreadWideBar<kKind>(v, xin, xout, k, t, restart);
+        slideSpread(v, spreadTerm((Lanes8)xin, v.c), spreadTerm((Lanes8)xout, v.c));
+        const Bounded<Lanes8> b = devsqOfSums(v, count, inverse, n.small);
+        Lanes8 r = finishWideLanes<kKind>(b.value, inverse, sampleInverse);
+        const unsigned sound = soundWideLanes(b.error, b.value);
+        if (__builtin_expect(sound != (1u << kWideLanes) - 1, 0))
+            restartLanes(v, r, sound, t, kWideLanes, restart, w);
+        return (__m512d)r;
     });
 }
 
@@ -666,19 +725,15 @@ void groupInLanes([[maybe_unused]] const double* x, [[maybe_unused]] double* y, 
 }
 
 // Whole-series mode: one pass, the window's sums carried from bar to bar.
-// A window summed afresh (the first, one after a gap, one whose sums moved
-// further than a fresh sum costs, the first of a stretch, or one whose error
-// bound grew past the tolerance) gives the two-pass value itself, or a flat
-// one its exact zeros.
+// A window is summed afresh when it is the first, one after a gap, one
+// whose sums would move further than a fresh sum costs, the first of a
+// stretch, or one whose error bound grew past the tolerance.
 template <class Stat, bool NumberPeriod = false>
 void wholeSeries(const Frame& f, double* y, const double* x, const double* n)
 {
     const int first = firstValid(x, f.count);
-    RunningWindow<Stat::kLine> w;
-    auto fresh = [&](int lo, int i, const Length& n) {
-        w.restart(x, lo, i);
-        y[i] = freshValue<Stat>(w, x, lo, n);
-    };
+    typename Stat::Window w;
+    auto fresh = [&](int lo, int i, const Length& n) { y[i] = freshValue<Stat>(w, x, lo, i, n); };
     // A number spread over the bars has the same bits throughout.
     if (NumberPeriod ? f.count > 0 : all_same_bits(n, f.count)) {
         const double period = n[0];
@@ -731,8 +786,9 @@ void wholeSeries(const Frame& f, double* y, const double* x, const double* n)
             fresh(s - m + 1, s, length);
             for (int i = s + 1; i < end; ++i) {
                 w.slide(x, i, m);
-                if (Stat::sound(w, length))
-                    y[i] = Stat::running(w, length);
+                const Taken t = Stat::take(w, length);
+                if (t.sound && m <= Stat::kLongestExact)
+                    y[i] = t.value;
                 else
                     fresh(i - m + 1, i, length);
             }
@@ -741,7 +797,7 @@ void wholeSeries(const Frame& f, double* y, const double* x, const double* n)
             unwritten(f, y, 0, first + m - 1);
             return;
         }
-        w = RunningWindow<Stat::kLine>();
+        w = typename Stat::Window();
     }
     // Per-bar periods or gaps: the last invalid bar at or before i bounds
     // the windows that can be complete.
@@ -762,13 +818,18 @@ void wholeSeries(const Frame& f, double* y, const double* x, const double* n)
             continue;
         }
         const Length length(m);
-        if (w.moveTo(x, lo, i) && Stat::sound(w, length))
-            y[i] = Stat::running(w, length);
+        Taken t{0, false, false};
+        if (m <= Stat::kLongestExact && w.moveTo(x, lo, i))
+            t = Stat::take(w, length);
+        if (t.sound)
+            y[i] = t.value;
         else
             fresh(lo, i, length);
     }
 }
 
+// Single-bar mode computes its window as whole-series mode sums a window
+// afresh.
 template <class Stat, bool NumberPeriod = false>
 void eachWindow(const Frame& f, double* y, const double* x, const double* n)
 {
@@ -780,8 +841,10 @@ void eachWindow(const Frame& f, double* y, const double* x, const double* n)
         return;
     const int first = firstValid(x, f.cur + 1);
     int m;
-    if (windowOf(f.cur, n[f.cur], first, x, Stat::kMinLength, m))
-        y[f.cur] = Stat::twoPass(x, f.cur - m + 1, m);
+    if (windowOf(f.cur, n[f.cur], first, x, Stat::kMinLength, m)) {
+        typename Stat::Window w;
+        y[f.cur] = freshValue<Stat>(w, x, f.cur - m + 1, f.cur, Length(m));
+    }
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 #pragma once
 // Moving statistics over the window of the last n bars (n from the period
 // series, rounded). A window holding an invalid value, or reaching before
-// the first valid bar, gives no value. Whole-series mode carries running
-// sums from bar to bar (O(1) a bar while the window slides) and stays
-// within a relative 2^-33 of the two-pass definitions, which single-bar
-// mode computes.
+// the first valid bar, gives no value. Every value is within a few units of
+// roundoff of its window's exact statistic, beside outliers and far from
+// zero alike: the window's sums are kept exactly, carried from bar to bar
+// in whole-series mode (O(1) a bar while the window slides) and summed
+// afresh in single-bar mode, so a one-bar update gives what a whole run
+// gives.
 
 #include "formula/functions/calc_frame.h"
 

@@ -1,8 +1,11 @@
 #include "formula/functions/window_functions.h"
+#include "formula/functions/exact_sums.h"
 #include "formula/functions/running_sums.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 namespace Tarvo {
 
@@ -314,15 +317,72 @@ bool avedevWindow(int i, double period, AvedevWindow& w)
     return true;
 }
 
-// The two-pass definition; false when the window holds NaN.
+// A window's mean as hi + lo from its sum as a pair: sum/a to well
+// beyond a double, so the deviations from it are as exact as x itself.
+struct PairMean {
+    double hi, lo;
+};
+
+PairMean pairMean(double sum, double rest, int a)
+{
+    const Exact<double> s = twoSum(sum, rest);
+    const double inverse = 1.0 / a;
+    const double hi = s.hi * inverse;  // the rest below takes what this rounds off
+    const Exact<double> back = twoProduct(hi, double(a));
+    const double lo = (((s.hi - back.hi) - back.lo) + s.lo) * inverse;
+    return {hi, isValid(lo) ? lo : 0.0};  // a mean too large to split keeps its rounding
+}
+
+// sum(|x[k] - mean|) over [lo, hi], four sums apart (two pairs of lanes,
+// registers of the baseline instruction set).
+double absDeviations(const double* x, int lo, int hi, PairMean mean)
+{
+    typedef double Two __attribute__((vector_size(16)));
+    typedef int64_t TwoBits __attribute__((vector_size(16)));
+    auto load = [](const double* p) {
+        Two v;
+        std::memcpy(&v, p, sizeof v);
+        return v;
+    };
+    auto dev = [&](Two v) { return (Two)((TwoBits)((v - mean.hi) - mean.lo) & INT64_MAX); };
+    Two s01 = {0, 0}, s23 = {0, 0};
+    int k = lo;
+    for (; k + 3 <= hi; k += 4) {
+        s01 += dev(load(x + k));
+        s23 += dev(load(x + k + 2));
+    }
+    double s0 = s01[0];
+    for (; k <= hi; ++k)
+        s0 += std::fabs((x[k] - mean.hi) - mean.lo);
+    return (s0 + s01[1]) + (s23[0] + s23[1]);
+}
+
+// The deviation of the window [from, i] from the mean its compensated sum
+// gives, divided by the period a.
+double avedevFrom(const double* x, int from, int i, int a, const CompensatedSum& sum)
+{
+    return absDeviations(x, from, i, pairMean(sum.high(), sum.low(), a)) / a;
+}
+
+// Its window summed afresh; false when the window holds NaN. A window with
+// an infinity gives what the definition gives (sum, mean, deviations).
 bool avedevOf(const double* x, int i, const AvedevWindow& w, double& y)
 {
-    double s = 0;
+    CompensatedSum sum;
+    bool finite = true;
     for (int k = i - w.b + 1; k <= i; ++k) {
         if (isNaN(x[k]))
             return false;
-        s += x[k];
+        finite = finite && isValid(x[k]);
+        sum.add(x[k]);
     }
+    if (finite) {
+        y = avedevFrom(x, i - w.b + 1, i, w.a, sum);
+        return true;
+    }
+    double s = 0;
+    for (int k = i - w.b + 1; k <= i; ++k)
+        s += x[k];
     const double mean = s / w.a;
     double dev = 0;
     for (int k = i - w.b + 1; k <= i; ++k)
@@ -331,30 +391,16 @@ bool avedevOf(const double* x, int i, const AvedevWindow& w, double& y)
     return true;
 }
 
-// sum(|x[k] - mean|) over [lo, hi], four sums apart.
-double absDeviations(const double* x, int lo, int hi, double mean)
-{
-    double s[4] = {0, 0, 0, 0};
-    int k = lo;
-    for (; k + 3 <= hi; k += 4) {
-        s[0] += std::fabs(x[k] - mean);
-        s[1] += std::fabs(x[k + 1] - mean);
-        s[2] += std::fabs(x[k + 2] - mean);
-        s[3] += std::fabs(x[k + 3] - mean);
-    }
-    for (; k <= hi; ++k)
-        s[0] += std::fabs(x[k] - mean);
-    return (s[0] + s[1]) + (s[2] + s[3]);
-}
-
 }  // namespace
 
 // In whole-series mode the window's sum runs along the series (kept exact
 // by compensation, summed afresh after a value that is not finite), and
 // the bars since the last NaN and the last infinity are counted, so only
 // the deviations are summed per bar: their signs follow the mean, which
-// moves every bar, so they have no running form. A window holding an
-// infinity takes the two-pass definition.
+// moves every bar, so they have no running form. Either mode takes the
+// mean as a pair from the sum, so a window far from zero keeps the digits
+// of its deviations. A window holding an infinity takes the two-pass
+// definition.
 void avedev(const Frame& f, double* y, const double* x, const double* n)
 {
     const int i0 = firstValid(x, prefixCount(f));
@@ -398,7 +444,7 @@ void avedev(const Frame& f, double* y, const double* x, const double* n)
         }
         lo = from;
         hi = i;
-        y[i] = absDeviations(x, from, i, sum.value() / w.a) / w.a;
+        y[i] = avedevFrom(x, from, i, w.a, sum);
     }
 }
 

@@ -212,6 +212,40 @@ TEST_F(EndToEnd, OneBarUpdateAgreesForEveryFunctionWithBothModes)
     }
 }
 
+// The live road of a chart: closes about 10, a bad tick of 1e12, then ten
+// equal closes, each bar appended through UpdateData and the tick's bar
+// first seen at 10 and then changed. The line through the last two closes
+// passes through the newest and its slope is their step, exactly, beside
+// the tick and after it; ten equal closes have no spread at all.
+TEST_F(EndToEnd, UpdatedBarsBesideABadTickKeepTheirLinesAndFlatRunsTheirZeros)
+{
+    const double closes[] = {10.0012, 9.9987, 10.0031, 9.9969, 10.0044, 1e12, 10.005570659816463, 10.0021,
+                             9.9993,  10.0008, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1};
+    const int count = int(sizeof closes / sizeof closes[0]), tick = 5;
+    std::vector<tag_HISDAT> bars = randomBars(count, 3);
+    for (int i = 0; i < count; ++i)
+        bars[size_t(i)].dOpen = bars[size_t(i)].dHigh = bars[size_t(i)].dLow = bars[size_t(i)].dClose = closes[i];
+    const std::vector<tag_HISDAT> head(bars.begin(), bars.begin() + tick);
+    run("F:FORCAST(CLOSE,2); S:SLOPE(CLOSE,2); D:STD(CLOSE,10); V:VARP(CLOSE,10);", head);
+    auto check = [&](int i) {
+        const Series f = output(0, i + 1), s = output(1, i + 1), d = output(2, i + 1), v = output(3, i + 1);
+        ASSERT_EQ(f.size(), size_t(i + 1));
+        EXPECT_EQ(f[size_t(i)], closes[i]) << "FORCAST at bar " << i;
+        EXPECT_EQ(s[size_t(i)], closes[i] - closes[i - 1]) << "SLOPE at bar " << i;
+        if (i == count - 1) {
+            EXPECT_EQ(d[size_t(i)], 0.0) << "STD at bar " << i;
+            EXPECT_EQ(v[size_t(i)], 0.0) << "VARP at bar " << i;
+        }
+    };
+    tag_HISDAT early = bars[size_t(tick)];
+    early.dOpen = early.dHigh = early.dLow = early.dClose = 10.0;
+    ASSERT_EQ(kernel->UpdateData(&early, tick), tick + 1);
+    for (int i = tick; i < count; ++i) {
+        ASSERT_EQ(kernel->UpdateData(&bars[size_t(i)], i), i + 1);
+        check(i);
+    }
+}
+
 TEST_F(EndToEnd, IndexDataComesThroughTheRegisteredCallback)
 {
     orvex::testing::ScriptedHostData io;

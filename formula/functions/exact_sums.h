@@ -1,0 +1,115 @@
+#pragma once
+// Sums and products carried exactly: a rounded value beside the rest it
+// rounded off (Knuth's two-sum, Dekker's split and product). Written once
+// for doubles and for GCC vectors of doubles alike: the same operations in
+// the same order give every lane the bits one double gets. Every function
+// is inlined into its caller, whatever instruction set that was built for.
+//
+// A file that passes the vector forms by value between these helpers
+// builds with -Wno-psabi: nothing here is ever called across a library.
+
+#include <cmath>
+#include <cstdint>
+
+namespace Tarvo {
+
+#define TARVO_EXACT __attribute__((always_inline)) inline
+
+// The unit roundoff of double: a rounded add or multiply is within this
+// share of its exact result.
+constexpr double kUnit = 0x1p-53;
+
+// Four and eight doubles, one a lane (the registers of AVX and AVX-512).
+typedef double Lanes4 __attribute__((vector_size(32)));
+typedef double Lanes8 __attribute__((vector_size(64)));
+
+template <class V>
+struct Exact {
+    V hi, lo;
+};
+
+// hi + lo == a + b, hi the rounded sum (barring overflow).
+template <class V>
+TARVO_EXACT Exact<V> twoSum(V a, V b)
+{
+    const V s = a + b;
+    const V back = s - a;
+    return {s, (a - (s - back)) + (b - back)};
+}
+
+// hi + lo == a with at most 26 significant bits in each (|a| below 2^995).
+template <class V>
+TARVO_EXACT Exact<V> split(V a)
+{
+    const V t = a * 134217729.0;  // 2^27 + 1
+    const V hi = t - (t - a);
+    return {hi, a - hi};
+}
+
+// hi + lo == a * b, hi the rounded product (while neither overflows nor
+// the rest falls below the normal range).
+template <class V>
+TARVO_EXACT Exact<V> twoProduct(V a, V b)
+{
+    const Exact<V> x = split(a), y = split(b);
+    const V p = a * b;
+    return {p, (((x.hi * y.hi - p) + x.hi * y.lo) + x.lo * y.hi) + x.lo * y.lo};
+}
+
+// twoProduct(a, n) for n a whole number below 2^26 (it needs no split).
+template <class V>
+TARVO_EXACT Exact<V> twoProductSmall(V a, V n)
+{
+    const Exact<V> x = split(a);
+    const V p = a * n;
+    return {p, (x.hi * n - p) + x.lo * n};
+}
+
+// twoProduct(a, a).
+template <class V>
+TARVO_EXACT Exact<V> twoSquare(V a)
+{
+    const Exact<V> x = split(a);
+    const V p = a * a;
+    const V cross = x.hi * x.lo;
+    return {p, (((x.hi * x.hi - p) + cross) + cross) + x.lo * x.lo};
+}
+
+// The integer lanes beside each vector of doubles.
+template <class V>
+struct BitsOf;
+template <>
+struct BitsOf<Lanes4> {
+    typedef int64_t type __attribute__((vector_size(32)));
+};
+template <>
+struct BitsOf<Lanes8> {
+    typedef int64_t type __attribute__((vector_size(64)));
+};
+
+// |v|: the sign bit cleared.
+template <class V>
+TARVO_EXACT V magnitude(V v)
+{
+    typedef typename BitsOf<V>::type Bits;
+    return (V)((Bits)v & INT64_MAX);
+}
+template <>
+TARVO_EXACT double magnitude<double>(double v)
+{
+    return std::fabs(v);
+}
+
+// v in every lane.
+template <class V>
+TARVO_EXACT V broadcast(double v)
+{
+    return V{} + v;
+}
+template <>
+TARVO_EXACT double broadcast<double>(double v)
+{
+    return v;
+}
+
+}  // namespace Tarvo
