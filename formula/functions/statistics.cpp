@@ -609,6 +609,41 @@ __attribute__((target("avx"))) void spreadLanes(const LaneRows given, int m, con
     });
 }
 
+// Bars from i on of one stretch slid alone, whole fours of them: the sums
+// slid bar by bar as alone, then the four bars' values worked out from them
+// side by side, each with the bits it gets alone. At a bar whose bound
+// fails, fresh(lo, hi) sums its window afresh and the walk goes on after
+// it. Returns the first bar not taken.
+template <SpreadKind kKind, class Fresh>
+__attribute__((target("avx"))) int spreadFours(SpreadWindow& w, const double* x, double* y, int i, int end, int m,
+                                               const Length& n, Fresh& fresh)
+{
+    const Lanes4 count = broadcast<Lanes4>(n.count), inverse = broadcast<Lanes4>(n.inverse),
+                 sampleInverse = broadcast<Lanes4>(n.sampleInverse);
+    while (i + kLanes <= end) {
+        SpreadSums<Lanes4> v;
+        for (int j = 0; j < kLanes; ++j) {
+            w.slide(x, i + j, m);
+            const SpreadSums<double>& s = w.sums();
+            v.c[j] = s.c, v.s1[j] = s.s1, v.e1[j] = s.e1, v.s2[j] = s.s2, v.e2[j] = s.e2, v.r1[j] = s.r1,
+            v.r2[j] = s.r2;
+        }
+        const Bounded<Lanes4> b = devsqOfSums(v, count, inverse, n.small);
+        const Lanes4 r = finishLanes<kKind>(b.value, inverse, sampleInverse);
+        const unsigned sound = soundLanes(b.error, b.value);
+        int j = 0;
+        for (; j < kLanes && ((sound >> j) & 1); ++j)
+            y[i + j] = r[j];
+        if (j < kLanes) {
+            fresh(i + j - m + 1, i + j, n);
+            i += j + 1;
+        } else {
+            i += kLanes;
+        }
+    }
+    return i;
+}
+
 #endif
 
 #ifdef TARVO_SPREAD_WIDE_LANES
@@ -724,6 +759,23 @@ void groupInLanes([[maybe_unused]] const double* x, [[maybe_unused]] double* y, 
 #endif
 }
 
+// The bars of one stretch from i on that the statistic slides four at a
+// time where the processor allows (spreadFours); returns the first bar not
+// taken.
+template <class Stat, class Fresh>
+int slideFours([[maybe_unused]] typename Stat::Window& w, [[maybe_unused]] const double* x,
+               [[maybe_unused]] double* y, int i, [[maybe_unused]] int end, [[maybe_unused]] int m,
+               [[maybe_unused]] const Length& n, [[maybe_unused]] Fresh& fresh)
+{
+#ifdef TARVO_SPREAD_LANES
+    if constexpr (Lanes<Stat>::kSpread) {
+        if (hasLanes<Stat>())
+            return spreadFours<Lanes<Stat>::kind>(w, x, y, i, end, m, n, fresh);
+    }
+#endif
+    return i;
+}
+
 // Whole-series mode: one pass, the window's sums carried from bar to bar.
 // A window is summed afresh when it is the first, one after a gap, one
 // whose sums would move further than a fresh sum costs, the first of a
@@ -784,7 +836,7 @@ void wholeSeries(const Frame& f, double* y, const double* x, const double* n)
             if ((gaps = !validTo(end)))
                 break;
             fresh(s - m + 1, s, length);
-            for (int i = s + 1; i < end; ++i) {
+            for (int i = slideFours<Stat>(w, x, y, s + 1, end, m, length, fresh); i < end; ++i) {
                 w.slide(x, i, m);
                 const Taken t = Stat::take(w, length);
                 if (t.sound && m <= Stat::kLongestExact)
