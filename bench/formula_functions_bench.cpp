@@ -81,7 +81,44 @@ void BM_RunningSum(benchmark::State& state)
 
 void BM_Std(benchmark::State& s) { runCore(s, Tarvo::stdev); }
 void BM_Slope(benchmark::State& s) { runCore(s, Tarvo::slope); }
+void BM_Forcast(benchmark::State& s) { runCore(s, Tarvo::forcast); }
 void BM_Avedev(benchmark::State& s) { runCore(s, Tarvo::avedev); }
+
+// A chart's series: few enough bars that one or two stretches of windows
+// slide (no groups of them side by side).
+constexpr int kChartBars = 3000;
+
+void runChart(benchmark::State& state, Core core)
+{
+    const Series& x = prices(kValues);
+    const Series n(kChartBars + 300, static_cast<double>(state.range(0)));
+    Series y(kChartBars + 300);
+    for (auto _ : state) {
+        core(Tarvo::Frame{kChartBars, 0, true}, y.data(), x.data(), n.data());
+        benchmark::DoNotOptimize(y.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kChartBars);
+}
+
+void BM_StdChart(benchmark::State& s) { runChart(s, Tarvo::stdev); }
+void BM_ForcastChart(benchmark::State& s) { runChart(s, Tarvo::forcast); }
+
+// The live road: the last bar alone, as a pushed quote recomputes it.
+void runOneBar(benchmark::State& state, Core core)
+{
+    const Series& x = prices(kValues);
+    const Series n(kValues + 300, static_cast<double>(state.range(0)));
+    Series y(kValues + 300);
+    for (auto _ : state) {
+        core(Tarvo::Frame{kValues, kValues - 1, false}, y.data(), x.data(), n.data());
+        benchmark::DoNotOptimize(y.data());
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_StdOneBar(benchmark::State& s) { runOneBar(s, Tarvo::stdev); }
+void BM_ForcastOneBar(benchmark::State& s) { runOneBar(s, Tarvo::forcast); }
+void BM_AvedevOneBar(benchmark::State& s) { runOneBar(s, Tarvo::avedev); }
 
 // STD(X,N) as defined: the window's mean, then its squared deviations.
 void BM_TwoPassStd(benchmark::State& state)
@@ -379,8 +416,14 @@ BENCHMARK(BM_Std)->Arg(20)->Arg(250);
 BENCHMARK(BM_TwoPassStd)->Arg(20)->Arg(250);
 BENCHMARK(BM_Slope)->Arg(20)->Arg(250);
 BENCHMARK(BM_TwoPassSlope)->Arg(20)->Arg(250);
+BENCHMARK(BM_Forcast)->Arg(20)->Arg(250);
 BENCHMARK(BM_Avedev)->Arg(20)->Arg(250);
 BENCHMARK(BM_TwoPassAvedev)->Arg(20)->Arg(250);
+BENCHMARK(BM_StdChart)->Arg(20)->Arg(250);
+BENCHMARK(BM_ForcastChart)->Arg(20)->Arg(250);
+BENCHMARK(BM_StdOneBar)->Arg(20)->Arg(250);
+BENCHMARK(BM_ForcastOneBar)->Arg(20)->Arg(250);
+BENCHMARK(BM_AvedevOneBar)->Arg(20)->Arg(250);
 BENCHMARK(BM_IndicatorScript);
 BENCHMARK(BM_KernelScript);
 BENCHMARK(BM_IndicatorLoops);

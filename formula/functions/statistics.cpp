@@ -139,28 +139,31 @@ TARVO_EXACT SpreadTerm<V> spreadTerm(V x, V c)
 // sum(d) as s1 + e1 one value on at both ends: in = x(in) - c enters and
 // out = x(out) - c leaves (either may be zero), each as a pair. A value
 // leaves as the very pair it entered as, so only the adds of the rests
-// round, and r1 grows by what they may.
-template <class V>
+// round, and r1 grows by what they may (unless the sums are for one value
+// alone, kBound false: the sums come out the same).
+template <bool kBound = true, class V>
 TARVO_EXACT void slideFirst(V& s1, V& e1, V& r1, Exact<V> in, Exact<V> out)
 {
     const Exact<V> a = twoSum(in.hi, -out.hi);
     const Exact<V> n1 = twoSum(s1, a.hi);
     s1 = n1.hi;
     e1 = e1 + ((n1.lo + a.lo) + (in.lo - out.lo));
-    r1 = r1 + (magnitude(e1) + kUnit * (4.0 * magnitude(s1) + 7.0 * (magnitude(in.hi) + magnitude(out.hi))));
+    if (kBound)
+        r1 = r1 + (magnitude(e1) + kUnit * (4.0 * magnitude(s1) + 7.0 * (magnitude(in.hi) + magnitude(out.hi))));
 }
 
 // The spread sums one value on at both ends (either share may be zero),
 // sum(d*d) as slideFirst moves sum(d).
-template <class V>
+template <bool kBound = true, class V>
 TARVO_EXACT void slideSpread(SpreadSums<V>& s, const SpreadTerm<V>& in, const SpreadTerm<V>& out)
 {
-    slideFirst(s.s1, s.e1, s.r1, Exact<V>{in.d, in.dl}, Exact<V>{out.d, out.dl});
+    slideFirst<kBound>(s.s1, s.e1, s.r1, Exact<V>{in.d, in.dl}, Exact<V>{out.d, out.dl});
     const Exact<V> b = twoSum(in.q, -out.q);
     const Exact<V> n2 = twoSum(s.s2, b.hi);
     s.s2 = n2.hi;
     s.e2 = s.e2 + ((n2.lo + b.lo) + (in.ql - out.ql));
-    s.r2 = s.r2 + (magnitude(s.e2) + kUnit * (4.0 * magnitude(s.s2) + 13.0 * (in.q + out.q)));
+    if (kBound)
+        s.r2 = s.r2 + (magnitude(s.e2) + kUnit * (4.0 * magnitude(s.s2) + 13.0 * (in.q + out.q)));
 }
 
 // sum((x - mean)^2) = sum(d^2) - sum(d)^2/m, both parts as pairs so the
@@ -191,7 +194,10 @@ public:
     const SpreadSums<double>& sums() const { return m_s; }
 
     // The window [lo, hi] summed afresh, shifted by its mean, or by its
-    // value when all its values are equal (its sums then exact zeros).
+    // value when all its values are equal (its sums then exact zeros);
+    // with kBound false for its value alone, without the bounds and shares
+    // sliding on needs.
+    template <bool kBound = true>
     void restart(const double* x, int lo, int hi)
     {
         double lowest = x[lo], highest = x[lo], total = 0;
@@ -203,7 +209,7 @@ public:
         m_s = SpreadSums<double>{};
         m_s.c = lowest == highest ? lowest : total / (hi - lo + 1);
         const int m = hi - lo + 1;
-        m_ringFor = m <= kRingLongest ? m : 0;
+        m_ringFor = kBound && m <= kRingLongest ? m : 0;
         if (m_ringFor > 0) {
             size_t size = 2;
             while (size <= size_t(m))
@@ -216,7 +222,7 @@ public:
             const SpreadTerm<double> t = spreadTerm(x[k], m_s.c);
             if (m_ringFor > 0)
                 m_ring[size_t(k & m_mask)] = t;
-            slideSpread(m_s, t, SpreadTerm<double>{});
+            slideSpread<kBound>(m_s, t, SpreadTerm<double>{});
         }
         m_lo = lo;
         m_hi = hi;
@@ -289,7 +295,8 @@ public:
     bool held() const { return m_hi >= m_lo; }
 
     // The window [lo, hi] summed afresh, shifted by its mean or, when all
-    // its values are equal, by that value.
+    // its values are equal, by that value (kBound: as SpreadWindow's).
+    template <bool kBound = true>
     void restart(const double* x, int lo, int hi)
     {
         double lowest = x[lo], highest = x[lo], total = 0;
@@ -303,7 +310,7 @@ public:
         m_lo = lo;
         m_hi = lo - 1;
         for (int k = lo; k <= hi; ++k)
-            enterHigh(x[k]);
+            enterHigh<kBound>(x[k]);
     }
 
     // One bar on at both ends: t becomes t - sum(d) + d(out) + (m - 1) d(in).
@@ -376,6 +383,7 @@ public:
 
 private:
     // x at bar hi + 1, its weight the window's length so far.
+    template <bool kBound = true>
     void enterHigh(double v)
     {
         const Exact<double> d = twoSum(v, -m_s.c);
@@ -385,8 +393,10 @@ private:
         const Exact<double> a = twoSum(m_s.t, p.hi);
         m_s.t = a.hi;
         m_s.et = m_s.et + (a.lo + (p.lo + pq));
-        m_s.rt = m_s.rt + (std::fabs(m_s.et) + 1.1 * std::fabs(pq) + kUnit * (3.0 * std::fabs(m_s.t) + 5.0 * std::fabs(p.hi)));
-        slideFirst(m_s.s1, m_s.e1, m_s.r1, d, Exact<double>{0, 0});
+        if (kBound)
+            m_s.rt = m_s.rt + (std::fabs(m_s.et) + 1.1 * std::fabs(pq) +
+                               kUnit * (3.0 * std::fabs(m_s.t) + 5.0 * std::fabs(p.hi)));
+        slideFirst<kBound>(m_s.s1, m_s.e1, m_s.r1, d, Exact<double>{0, 0});
         ++m_hi;
     }
     // x at bar lo - 1: every weight one up, its own 0.
@@ -514,17 +524,18 @@ struct ForcastLine {
 
 // The value of the window [lo, hi] summed afresh into w: from its exact
 // sums, or the two-pass form where they overflowed or the window is too
-// long for exact weights.
-template <class Stat>
+// long for exact weights. kBound false sums it for this value alone (the
+// same value, w then not to slide on).
+template <class Stat, bool kBound = true>
 double freshValue(typename Stat::Window& w, const double* x, int lo, int hi, const Length& n)
 {
     if (n.m > Stat::kLongestExact) {
         w = typename Stat::Window();
         return Stat::twoPass(x, lo, n.m);
     }
-    w.restart(x, lo, hi);
+    w.template restart<kBound>(x, lo, hi);
     const Taken t = Stat::take(w, n);
-    return t.finite ? t.value : Stat::twoPass(x, lo, n.m);
+    return t.finite && isValid(t.value) ? t.value : Stat::twoPass(x, lo, n.m);
 }
 
 #ifdef TARVO_SPREAD_LANES
@@ -598,7 +609,7 @@ __attribute__((target("avx"))) void spreadLanes(const LaneRows given, int m, con
     lanesFrom(v, w, kLanes);
     const Lanes4 count = broadcast<Lanes4>(n.count), inverse = broadcast<Lanes4>(n.inverse),
                  sampleInverse = broadcast<Lanes4>(n.sampleInverse);
-    slideLanes(rows, 1, stretch, [&](__m256d xin, __m256d xout, int t) __attribute__((target("avx"))) {
+    slideLanes(rows, 1, stretch, [&](__m256d xin, __m256d xout, int t) __attribute__((target("avx"), always_inline)) {
         slideSpread(v, spreadTerm((Lanes4)xin, v.c), spreadTerm((Lanes4)xout, v.c));
         const Bounded<Lanes4> b = devsqOfSums(v, count, inverse, n.small);
         Lanes4 r = finishLanes<kKind>(b.value, inverse, sampleInverse);
@@ -683,7 +694,7 @@ TARVO_WIDE void spreadWideLanes(const WideRows given, int m, const Length& n)
     lanesFrom(v, w, kWideLanes);
     const Lanes8 count = broadcast<Lanes8>(n.count), inverse = broadcast<Lanes8>(n.inverse),
                  sampleInverse = broadcast<Lanes8>(n.sampleInverse);
-    slideWideLanes(rows, m, 1, stretch, [&](__m512d xin, __m512d xout, int t) TARVO_WIDE {
+    slideWideLanes(rows, m, 1, stretch, [&](__m512d xin, __m512d xout, int t) TARVO_WIDE_INLINE {
         slideSpread(v, spreadTerm((Lanes8)xin, v.c), spreadTerm((Lanes8)xout, v.c));
         const Bounded<Lanes8> b = devsqOfSums(v, count, inverse, n.small);
         Lanes8 r = finishWideLanes<kKind>(b.value, inverse, sampleInverse);
@@ -895,7 +906,7 @@ void eachWindow(const Frame& f, double* y, const double* x, const double* n)
     int m;
     if (windowOf(f.cur, n[f.cur], first, x, Stat::kMinLength, m)) {
         typename Stat::Window w;
-        y[f.cur] = freshValue<Stat>(w, x, f.cur - m + 1, f.cur, Length(m));
+        y[f.cur] = freshValue<Stat, false>(w, x, f.cur - m + 1, f.cur, Length(m));
     }
 }
 
