@@ -5,8 +5,10 @@
 // the same order give every lane the bits one double gets. Every function
 // is inlined into its caller, whatever instruction set that was built for.
 //
-// A file that passes the vector forms by value between these helpers
-// builds with -Wno-psabi: nothing here is ever called across a library.
+// Vectors pass by value only into functions inlined into their caller or
+// built for the same instruction set (a function built for any processor
+// takes them in memory, by reference); a file doing so builds with
+// -Wno-psabi, the ABI notes it silences being about calls it never makes.
 
 #include <cmath>
 #include <cstdint>

@@ -540,33 +540,71 @@ double freshValue(typename Stat::Window& w, const double* x, int lo, int hi, con
 
 #ifdef TARVO_SPREAD_LANES
 
-// The lanes' sums at bar t where the bound failed in a lane (bit j of
-// sound clear): restart(j, t) sums that lane's window afresh into its own
-// scalar window and gives its fresh value, which takes the place of the
-// running one in r, and its sums go into the lanes.
-template <class V, class Restart, class Window>
-__attribute__((noinline)) void restartLanes(SpreadSums<V>& v, V& r, unsigned sound, int t, int lanes,
-                                            Restart& restart, const Window* w)
+// Lane j of the lanes' sums set from one scalar window's.
+template <class V>
+TARVO_EXACT void setLane(SpreadSums<V>& v, int j, const SpreadSums<double>& s)
 {
-    for (int j = 0; j < lanes; ++j) {
-        if ((sound >> j) & 1)
-            continue;
-        r[j] = restart(j, t);
-        const SpreadSums<double>& s = w[j].sums();
-        v.c[j] = s.c, v.s1[j] = s.s1, v.e1[j] = s.e1, v.s2[j] = s.s2, v.e2[j] = s.e2, v.r1[j] = s.r1,
-        v.r2[j] = s.r2;
-    }
+    v.c[j] = s.c, v.s1[j] = s.s1, v.e1[j] = s.e1, v.s2[j] = s.s2, v.e2[j] = s.e2, v.r1[j] = s.r1, v.r2[j] = s.r2;
 }
 
-// The lanes' sums from their scalar windows.
-template <class V>
-TARVO_EXACT void lanesFrom(SpreadSums<V>& v, const SpreadWindow* w, int lanes)
-{
-    for (int j = 0; j < lanes; ++j) {
-        const SpreadSums<double>& s = w[j].sums();
-        v.c[j] = s.c, v.s1[j] = s.s1, v.e1[j] = s.e1, v.s2[j] = s.s2, v.e2[j] = s.e2, v.r1[j] = s.r1,
-        v.r2[j] = s.r2;
+// What kCount stretches slid side by side share, whatever the width of
+// their lanes: each lane's scalar window, where its window is summed afresh
+// (its bars counted from the lane's first), and what the lanes divide by.
+template <SpreadKind kKind, class V, int kCount>
+struct SpreadGroup {
+    TARVO_EXACT SpreadGroup(const double* const* rows, int length, const Length& n)
+        : in(rows), m(length), n(n), count(broadcast<V>(n.count)), inverse(broadcast<V>(n.inverse)),
+          sampleInverse(broadcast<V>(n.sampleInverse))
+    {
     }
+    // Each lane's first window summed afresh into out[j][0]; their sums.
+    TARVO_EXACT SpreadSums<V> start(double* const* out)
+    {
+        SpreadSums<V> v;
+        for (int j = 0; j < kCount; ++j) {
+            out[j][0] = restart(j, 0);
+            setLane(v, j, w[j].sums());
+        }
+        return v;
+    }
+    // The lanes one bar on, and their devsq with its bound.
+    TARVO_EXACT Bounded<V> step(SpreadSums<V>& v, V xin, V xout) const
+    {
+        slideSpread(v, spreadTerm(xin, v.c), spreadTerm(xout, v.c));
+        return devsqOfSums(v, count, inverse, n.small);
+    }
+    double restart(int j, int t) { return freshValue<Spread<kKind>>(w[j], in[j], t - m + 1, t, n); }
+
+    const double* const* in;
+    int m;
+    const Length& n;
+    V count, inverse, sampleInverse;
+    SpreadWindow w[kCount];
+};
+
+// The lanes' sums and the bar's values once restartLanes is done.
+template <class V>
+struct Restarted {
+    SpreadSums<V> v;
+    V r;
+};
+
+// The lanes whose bound failed at bar t (bit j of sound clear) summed
+// afresh, each in its own scalar window: its fresh value takes the place of
+// the running one in r, and its sums go into the lanes. Built for any
+// processor, so vectors pass in memory only; the caller hands copies in, so
+// that along the lanes its sums stay in registers.
+template <class Group, class V>
+__attribute__((noinline)) Restarted<V> restartLanes(const Restarted<V>& at, unsigned sound, int t, int lanes, Group& g)
+{
+    Restarted<V> out = at;
+    for (int j = 0; j < lanes; ++j) {
+        if (!((sound >> j) & 1)) {
+            out.r[j] = g.restart(j, t);
+            setLane(out.v, j, g.w[j].sums());
+        }
+    }
+    return out;
 }
 
 // Spread::finish in four lanes.
@@ -598,24 +636,17 @@ template <SpreadKind kKind>
 __attribute__((target("avx"))) void spreadLanes(const LaneRows given, int m, const Length& n)
 {
     const LaneRows rows = given;  // kept in registers along the lanes
-    const int stretch = stretchOf(m);
-    SpreadWindow w[kLanes];
-    // Lane j's window of bar t summed afresh, its bars counted from the
-    // lane's first.
-    auto restart = [&](int j, int t) { return freshValue<Spread<kKind>>(w[j], rows.in[j], t - m + 1, t, n); };
-    for (int j = 0; j < kLanes; ++j)
-        rows.out[j][0] = restart(j, 0);
-    SpreadSums<Lanes4> v;
-    lanesFrom(v, w, kLanes);
-    const Lanes4 count = broadcast<Lanes4>(n.count), inverse = broadcast<Lanes4>(n.inverse),
-                 sampleInverse = broadcast<Lanes4>(n.sampleInverse);
-    slideLanes(rows, 1, stretch, [&](__m256d xin, __m256d xout, int t) __attribute__((target("avx"), always_inline)) {
-        slideSpread(v, spreadTerm((Lanes4)xin, v.c), spreadTerm((Lanes4)xout, v.c));
-        const Bounded<Lanes4> b = devsqOfSums(v, count, inverse, n.small);
-        Lanes4 r = finishLanes<kKind>(b.value, inverse, sampleInverse);
+    SpreadGroup<kKind, Lanes4, kLanes> g(rows.in, m, n);
+    SpreadSums<Lanes4> v = g.start(rows.out);
+    slideLanes(rows, 1, stretchOf(m), [&](__m256d xin, __m256d xout, int t) __attribute__((target("avx"), always_inline)) {
+        const Bounded<Lanes4> b = g.step(v, (Lanes4)xin, (Lanes4)xout);
+        Lanes4 r = finishLanes<kKind>(b.value, g.inverse, g.sampleInverse);
         const unsigned sound = soundLanes(b.error, b.value);
-        if (__builtin_expect(sound != (1u << kLanes) - 1, 0))
-            restartLanes(v, r, sound, t, kLanes, restart, w);
+        if (__builtin_expect(sound != (1u << kLanes) - 1, 0)) {
+            const Restarted<Lanes4> fresh = restartLanes(Restarted<Lanes4>{v, r}, sound, t, kLanes, g);
+            v = fresh.v;
+            r = fresh.r;
+        }
         return (__m256d)r;
     });
 }
@@ -635,9 +666,7 @@ __attribute__((target("avx"))) int spreadFours(SpreadWindow& w, const double* x,
         SpreadSums<Lanes4> v;
         for (int j = 0; j < kLanes; ++j) {
             w.slide(x, i + j, m);
-            const SpreadSums<double>& s = w.sums();
-            v.c[j] = s.c, v.s1[j] = s.s1, v.e1[j] = s.e1, v.s2[j] = s.s2, v.e2[j] = s.e2, v.r1[j] = s.r1,
-            v.r2[j] = s.r2;
+            setLane(v, j, w.sums());
         }
         const Bounded<Lanes4> b = devsqOfSums(v, count, inverse, n.small);
         const Lanes4 r = finishLanes<kKind>(b.value, inverse, sampleInverse);
@@ -685,22 +714,17 @@ template <SpreadKind kKind>
 TARVO_WIDE void spreadWideLanes(const WideRows given, int m, const Length& n)
 {
     const WideRows rows = given;
-    const int stretch = stretchOf(m);
-    SpreadWindow w[kWideLanes];
-    auto restart = [&](int j, int t) { return freshValue<Spread<kKind>>(w[j], rows.in[j], t - m + 1, t, n); };
-    for (int j = 0; j < kWideLanes; ++j)
-        rows.out[j][0] = restart(j, 0);
-    SpreadSums<Lanes8> v;
-    lanesFrom(v, w, kWideLanes);
-    const Lanes8 count = broadcast<Lanes8>(n.count), inverse = broadcast<Lanes8>(n.inverse),
-                 sampleInverse = broadcast<Lanes8>(n.sampleInverse);
-    slideWideLanes(rows, m, 1, stretch, [&](__m512d xin, __m512d xout, int t) TARVO_WIDE_INLINE {
-        slideSpread(v, spreadTerm((Lanes8)xin, v.c), spreadTerm((Lanes8)xout, v.c));
-        const Bounded<Lanes8> b = devsqOfSums(v, count, inverse, n.small);
-        Lanes8 r = finishWideLanes<kKind>(b.value, inverse, sampleInverse);
+    SpreadGroup<kKind, Lanes8, kWideLanes> g(rows.in, m, n);
+    SpreadSums<Lanes8> v = g.start(rows.out);
+    slideWideLanes(rows, m, 1, stretchOf(m), [&](__m512d xin, __m512d xout, int t) TARVO_WIDE_INLINE {
+        const Bounded<Lanes8> b = g.step(v, (Lanes8)xin, (Lanes8)xout);
+        Lanes8 r = finishWideLanes<kKind>(b.value, g.inverse, g.sampleInverse);
         const unsigned sound = soundWideLanes(b.error, b.value);
-        if (__builtin_expect(sound != (1u << kWideLanes) - 1, 0))
-            restartLanes(v, r, sound, t, kWideLanes, restart, w);
+        if (__builtin_expect(sound != (1u << kWideLanes) - 1, 0)) {
+            const Restarted<Lanes8> fresh = restartLanes(Restarted<Lanes8>{v, r}, sound, t, kWideLanes, g);
+            v = fresh.v;
+            r = fresh.r;
+        }
         return (__m512d)r;
     });
 }
