@@ -5,10 +5,11 @@
 // the same order give every lane the bits one double gets. Every function
 // is inlined into its caller, whatever instruction set that was built for.
 //
-// Vectors pass by value only into functions inlined into their caller or
-// built for the same instruction set (a function built for any processor
-// takes them in memory, by reference); a file doing so builds with
-// -Wno-psabi, the ABI notes it silences being about calls it never makes.
+// A function built for an instruction set hands these helpers its vectors
+// by reference (or inside a record) and gets them back inside a record, as
+// a function built for any processor takes and gives them in memory; GCC's
+// notes about vectors passing between the helpers themselves are silenced
+// with -Wno-psabi, every call being inlined.
 
 #include <cmath>
 #include <cstdint>
@@ -100,18 +101,6 @@ template <>
 TARVO_EXACT double magnitude<double>(double v)
 {
     return std::fabs(v);
-}
-
-// v in every lane.
-template <class V>
-TARVO_EXACT V broadcast(double v)
-{
-    return V{} + v;
-}
-template <>
-TARVO_EXACT double broadcast<double>(double v)
-{
-    return v;
 }
 
 }  // namespace Tarvo

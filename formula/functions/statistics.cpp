@@ -129,7 +129,7 @@ struct SpreadTerm {
 };
 
 template <class V>
-TARVO_EXACT SpreadTerm<V> spreadTerm(V x, V c)
+TARVO_EXACT SpreadTerm<V> spreadTerm(const V& x, const V& c)
 {
     const Exact<V> d = twoSum(x, -c);
     const Exact<V> q = twoSquare(d.hi);
@@ -171,7 +171,7 @@ TARVO_EXACT void slideSpread(SpreadSums<V>& s, const SpreadTerm<V>& in, const Sp
 // (u r2, and u r1 through sum(d)^2), the shares' u^2 q, and the roundings
 // of the pairs.
 template <class V>
-TARVO_EXACT Bounded<V> devsqOfSums(const SpreadSums<V>& s, V m, V inverse, bool small)
+TARVO_EXACT Bounded<V> devsqOfSums(const SpreadSums<V>& s, const V& m, const V& inverse, bool small)
 {
     const Exact<V> s1 = twoSum(s.s1, s.e1);
     const Exact<V> square = twoSquare(s1.hi);
@@ -553,8 +553,8 @@ TARVO_EXACT void setLane(SpreadSums<V>& v, int j, const SpreadSums<double>& s)
 template <SpreadKind kKind, class V, int kCount>
 struct SpreadGroup {
     TARVO_EXACT SpreadGroup(const double* const* rows, int length, const Length& n)
-        : in(rows), m(length), n(n), count(broadcast<V>(n.count)), inverse(broadcast<V>(n.inverse)),
-          sampleInverse(broadcast<V>(n.sampleInverse))
+        : in(rows), m(length), n(n), count(V{} + n.count), inverse(V{} + n.inverse),
+          sampleInverse(V{} + n.sampleInverse)
     {
     }
     // Each lane's first window summed afresh into out[j][0]; their sums.
@@ -568,7 +568,7 @@ struct SpreadGroup {
         return v;
     }
     // The lanes one bar on, and their devsq with its bound.
-    TARVO_EXACT Bounded<V> step(SpreadSums<V>& v, V xin, V xout) const
+    TARVO_EXACT Bounded<V> step(SpreadSums<V>& v, const V& xin, const V& xout) const
     {
         slideSpread(v, spreadTerm(xin, v.c), spreadTerm(xout, v.c));
         return devsqOfSums(v, count, inverse, n.small);
@@ -660,8 +660,7 @@ template <SpreadKind kKind, class Fresh>
 __attribute__((target("avx"))) int spreadFours(SpreadWindow& w, const double* x, double* y, int i, int end, int m,
                                                const Length& n, Fresh& fresh)
 {
-    const Lanes4 count = broadcast<Lanes4>(n.count), inverse = broadcast<Lanes4>(n.inverse),
-                 sampleInverse = broadcast<Lanes4>(n.sampleInverse);
+    const Lanes4 count = Lanes4{} + n.count, inverse = Lanes4{} + n.inverse, sampleInverse = Lanes4{} + n.sampleInverse;
     while (i + kLanes <= end) {
         SpreadSums<Lanes4> v;
         for (int j = 0; j < kLanes; ++j) {
