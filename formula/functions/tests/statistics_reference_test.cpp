@@ -2,9 +2,9 @@
 // numbers, window by window, on the whole-series road and on the one-bar
 // update road (a changed last bar, bars appended one at a time): beside an
 // outlier, at large offsets, over constant runs and over ordinary prices.
-// A value may be off by no more than the best a two-pass computation in
-// doubles gets (its mean the exact mean rounded once), or 16 units of
-// roundoff of the exact value where that is tighter.
+// A value may be off by as much as a two-pass computation in doubles is
+// (its mean the exact mean rounded once) or by 16 units of roundoff of the
+// exact value, whichever is more: no more.
 
 #include "formula/functions/moving_averages.h"
 #include "formula/functions/statistics.h"
@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <initializer_list>
 #include <limits>
 #include <random>
 #include <string>
@@ -159,13 +160,18 @@ bool windowAt(Stat stat, const Series& x, int i, double p, int& lo, int& b, int&
 
 // "" when y[from .. count) keeps within reach of the references, else the
 // first bar that does not.
-std::string check(Stat stat, const Series& x, double p, const Series& y, int from)
+std::string check(Stat stat, const Series& x, const Series& n, const Series& y, int from)
 {
     for (int i = from; i < int(x.size()); ++i) {
         int lo, b, a;
-        if (!windowAt(stat, x, i, p, lo, b, a))
+        if (!windowAt(stat, x, i, n[size_t(i)], lo, b, a))
             continue;
         const Reference r = referenceOf(stat, x.data() + lo, b, a);
+        if (boost::multiprecision::isnan(r.exact)) {  // VAR and STD of one value
+            if (!std::isnan(y[size_t(i)]))
+                return "bar " + std::to_string(i) + ": " + std::to_string(y[size_t(i)]) + " where there is none";
+            continue;
+        }
         const Real error = abs(Real(y[size_t(i)]) - r.exact);
         const Real reach = std::max(Real(abs(Real(r.twoPass) - r.exact)), Real(kSlack * abs(r.exact)));
         if (!(error <= reach)) {
@@ -185,14 +191,15 @@ const char* roadName(Road r)
     return r == Road::Whole ? "whole series" : r == Road::ChangedLastBar ? "changed last bar" : "appended bars";
 }
 
-// The results the road gives over x with the period p, and the first bar
+// The results the road gives over x with the periods n, and the first bar
 // it computed on its own: the whole series at once; the whole series with
 // an earlier last value, then the last bar alone with its own; the bars
 // before `appendFrom` at once, then each later one alone as it arrives.
-Series runRoad(const Fn& fn, Road road, const Series& x, double p, double earlierLast, int appendFrom, int& from)
+Series runRoad(const Fn& fn, Road road, const Series& x, const Series& n, double earlierLast, int appendFrom, int& from)
 {
     const int count = int(x.size());
-    Series y(x.size() + 300, NaN), period(x.size() + 300, p), bars(x);
+    Series y(x.size() + 300, NaN), period(n), bars(x);
+    period.resize(x.size() + 300, n.back());
     bars.resize(x.size() + 300, NaN);
     switch (road) {
     case Road::Whole:
@@ -236,50 +243,84 @@ Series walk(int count, unsigned seed, double start, double tick)
     return x;
 }
 
+// A period series and how to name it.
+struct Periods {
+    std::string name;
+    Series n;
+};
+
 struct Fixture {
     std::string name;
     Series x;
-    std::vector<double> periods;
+    std::vector<Periods> periods;
     double earlierLast;  // the last bar's value before it changed
     int appendFrom;
+    bool lanesOnly = false;  // only for the statistics whose stretches slide side by side
 };
+
+// One period on every bar of x.
+std::vector<Periods> each(const Series& x, std::initializer_list<double> ps)
+{
+    std::vector<Periods> out;
+    for (double p : ps) {
+        char name[32];
+        std::snprintf(name, sizeof name, "%g", p);
+        out.push_back({name, Series(x.size(), p)});
+    }
+    return out;
+}
 
 std::vector<Fixture> fixtures()
 {
     std::vector<Fixture> out;
     // Nine closes near 10 and one bad tick.
     const Series tick = {10.0012, 9.9987, 10.0031, 9.9969, 10.0044, 1e12, 10.005570659816463, 10.0021, 9.9993, 10.0008};
-    out.push_back({"nine closes about 10 and a tick of 1e12", tick, {2, 3, 5, 9}, 10.0, 4});
+    out.push_back({"nine closes about 10 and a tick of 1e12", tick, each(tick, {2, 3, 5, 9}), 10.0, 4});
     Series spike = walk(257, 1, 10, 0.0001);
     spike[128] = 1e12;
-    out.push_back({"257 closes about 10, a tick of 1e12 at bar 128", spike, {2, 5, 9, 20}, 10.0, 120});
-    out.push_back({"closes about 1e9 moving by 1e-3", walk(600, 2, 1e9, 0.001), {20, 256}, 1e9, 540});
-    out.push_back({"closes about 1e12 in cents", walk(300, 3, 1e12, 0.01), {10, 20}, 1e12, 260});
+    std::vector<Periods> spikePeriods = each(spike, {2, 5, 9, 20});
+    // Periods per bar: windows that grow and shrink as they pass the tick.
+    Series cycling(spike.size()), growing(spike.size());
+    for (size_t i = 0; i < spike.size(); ++i) {
+        cycling[i] = double(2 + i % 8);
+        growing[i] = double(i + 1);
+    }
+    spikePeriods.push_back({"2 .. 9 by bar", cycling});
+    spikePeriods.push_back({"the bar's count", growing});
+    out.push_back({"257 closes about 10, a tick of 1e12 at bar 128", spike, spikePeriods, 10.0, 120});
+    const Series high = walk(600, 2, 1e9, 0.001), cents = walk(300, 3, 1e12, 0.01);
+    out.push_back({"closes about 1e9 moving by 1e-3", high, each(high, {20, 256}), 1e9, 540});
+    out.push_back({"closes about 1e12 in cents", cents, each(cents, {10, 20}), 1e12, 260});
     // A constant run after moves, one of a value a double cannot hold
     // (0.1) and one at a large offset after a bad tick.
     Series tenths = walk(80, 4, 0.3, 0.001);
     std::fill(tenths.begin() + 40, tenths.end(), 0.1);
-    out.push_back({"a run of 0.1 after moves", tenths, {3, 10, 20}, 0.1, 45});
+    out.push_back({"a run of 0.1 after moves", tenths, each(tenths, {3, 10, 20}), 0.1, 45});
     Series flat = walk(120, 5, 1e6, 0.01);
     flat[50] = 1e12;
     std::fill(flat.begin() + 60, flat.end(), 1e6 + 10.23);
-    out.push_back({"a run at 1e6 + 10.23 after a bad tick", flat, {5, 20}, 1e6 + 10.23, 70});
-    out.push_back({"closes about 30 in cents", walk(1000, 6, 30, 0.01), {5, 20, 60}, 30.0, 950});
+    out.push_back({"a run at 1e6 + 10.23 after a bad tick", flat, each(flat, {5, 20}), 1e6 + 10.23, 70});
+    const Series prices = walk(1000, 6, 30, 0.01), longer = walk(17000, 7, 1e4, 0.01);
+    out.push_back({"closes about 30 in cents", prices, each(prices, {5, 20, 60}), 30.0, 950});
     // Long enough for stretches of windows to slide side by side.
-    out.push_back({"17,000 closes about 1e4 in cents", walk(17000, 7, 1e4, 0.01), {20}, 1e4, 16990});
+    out.push_back({"17,000 closes about 1e4 in cents", longer, each(longer, {20}), 1e4, 16990, true});
     return out;
 }
+
+bool slidesSideBySide(Stat s) { return s != Stat::Avedev && s != Stat::Slope && s != Stat::Forcast; }
 
 void everyWindowOnEveryRoad()
 {
     for (const Fixture& fx : fixtures()) {
-        for (double p : fx.periods) {
+        for (const Periods& p : fx.periods) {
             for (const StatFn& s : kStats) {
+                if (fx.lanesOnly && !slidesSideBySide(s.stat))
+                    continue;
                 for (Road road : {Road::Whole, Road::ChangedLastBar, Road::Appended}) {
                     int from;
-                    const Series y = runRoad(s.fn, road, fx.x, p, fx.earlierLast, fx.appendFrom, from);
-                    EXPECT_EQ(check(s.stat, fx.x, p, y, from), "")
-                        << s.name << "(" << p << ") over " << fx.name << ", " << roadName(road);
+                    const Series y = runRoad(s.fn, road, fx.x, p.n, fx.earlierLast, fx.appendFrom, from);
+                    EXPECT_EQ(check(s.stat, fx.x, p.n, y, from), "")
+                        << s.name << "(" << p.name << ") over " << fx.name << ", " << roadName(road);
                 }
             }
         }
@@ -295,8 +336,9 @@ void lineThroughTwoCloses()
         for (int cut : {7, int(x.size())}) {
             const Series head(x.begin(), x.begin() + cut);
             int from;
-            const Series f = runRoad(forcast, road, head, 2, 10.0, 5, from);
-            const Series s = runRoad(slope, road, head, 2, 10.0, 5, from);
+            const Series two(head.size(), 2.0);
+            const Series f = runRoad(forcast, road, head, two, 10.0, 5, from);
+            const Series s = runRoad(slope, road, head, two, 10.0, 5, from);
             for (int i = std::max(from, 1); i < cut; ++i) {
                 EXPECT_EQ(f[size_t(i)], head[size_t(i)]) << roadName(road) << " bar " << i;
                 EXPECT_EQ(s[size_t(i)], head[size_t(i)] - head[size_t(i - 1)]) << roadName(road) << " bar " << i;
