@@ -43,16 +43,17 @@ const Series& prices(int n)
 
 using Core = void (*)(const Tarvo::Frame&, double*, const double*, const double*);
 
-void runCore(benchmark::State& state, Core core)
+// The core over the first `bars` values (all of them unless told).
+void runCore(benchmark::State& state, Core core, int bars = kValues)
 {
     const Series& x = prices(kValues);
-    const Series n(kValues + 300, static_cast<double>(state.range(0)));
-    Series y(kValues + 300);
+    const Series n(size_t(bars) + 300, static_cast<double>(state.range(0)));
+    Series y(size_t(bars) + 300);
     for (auto _ : state) {
-        core(Tarvo::Frame{kValues, 0, true}, y.data(), x.data(), n.data());
+        core(Tarvo::Frame{bars, 0, true}, y.data(), x.data(), n.data());
         benchmark::DoNotOptimize(y.data());
     }
-    state.SetItemsProcessed(state.iterations() * kValues);
+    state.SetItemsProcessed(state.iterations() * bars);
 }
 
 void BM_Ma(benchmark::State& s) { runCore(s, Tarvo::ma); }
@@ -88,20 +89,8 @@ void BM_Avedev(benchmark::State& s) { runCore(s, Tarvo::avedev); }
 // slide (no groups of them side by side).
 constexpr int kChartBars = 3000;
 
-void runChart(benchmark::State& state, Core core)
-{
-    const Series& x = prices(kValues);
-    const Series n(kChartBars + 300, static_cast<double>(state.range(0)));
-    Series y(kChartBars + 300);
-    for (auto _ : state) {
-        core(Tarvo::Frame{kChartBars, 0, true}, y.data(), x.data(), n.data());
-        benchmark::DoNotOptimize(y.data());
-    }
-    state.SetItemsProcessed(state.iterations() * kChartBars);
-}
-
-void BM_StdChart(benchmark::State& s) { runChart(s, Tarvo::stdev); }
-void BM_ForcastChart(benchmark::State& s) { runChart(s, Tarvo::forcast); }
+void BM_StdChart(benchmark::State& s) { runCore(s, Tarvo::stdev, kChartBars); }
+void BM_ForcastChart(benchmark::State& s) { runCore(s, Tarvo::forcast, kChartBars); }
 
 // The live road: the last bar alone, as a pushed quote recomputes it.
 void runOneBar(benchmark::State& state, Core core)
