@@ -86,18 +86,22 @@ void centreCursorOnPrimaryScreen() {
 CInitializeDlg* s_initialize = nullptr;
 CMainFrame* s_frame = nullptr;
 
-// A frame still open when the event loop ended (a library ended it, or
-// exit() came from inside it) closes as 是 to the close question closes it.
+// A frame still open when the event loop ended (a library or a signal
+// ended it, or exit() came from inside it) closes as 是 to the close
+// question closes it.
 void closePrimaryFrame() {
   if (s_frame && s_frame->isVisible())
     CMainFrame::CloseWithoutQuestion();
 }
 
-// A signal ends the run like the close question answered 是; every event
-// loop ends, a dialog's too.
-void quitOnSignal(int) {
-  closePrimaryFrame();
-  QCoreApplication::exit(0);
+// A signal ends the run like the close question answered 是; the frame
+// closes in the shutdown, once every event loop has returned.
+void quitOnSignal(int) { ProgramEnd::endRun(); }
+
+// The closing line is the log file's last: nothing is written to it after.
+void logEnd() {
+  qInfo().noquote() << tr("----------------程序关闭------------------");
+  CLogHandler::Release();
 }
 
 void runPrimaryFrame(QApplication& app, Orvex::COrvexConnection& facade) {
@@ -130,8 +134,7 @@ void shutdown(Orvex::COrvexConnection& facade) {
   auth_face = nullptr;
   facade.UnInitialize();
   OrvexSkin::CSkin::Instance()->Cleanup();
-  CLogHandler::Release();
-  qInfo().noquote() << tr("----------------程序关闭------------------");
+  logEnd();
 }
 
 }  // namespace
@@ -166,6 +169,7 @@ int main(int argc, char** argv) {
 
   if (!loadSkin(appDir)) {
     startupMessage(boxParent, tr("初始化皮肤库失败!"));
+    logEnd();
     return 253;
   }
   Orvex::COrvexConnection& facade = Orvex::COrvexConnection::Instance();
@@ -173,6 +177,7 @@ int main(int argc, char** argv) {
   if (!facade.Initialize(nullptr)) {
     OrvexSkin::CSkin::Instance()->Cleanup();
     startupMessage(boxParent, tr("行情分析系统启动失败:%1!").arg(facade.errorMsg()));
+    logEnd();
     return 253;
   }
   const QByteArray authIni = appDir.absoluteFilePath(QStringLiteral("config/auth.ini")).toUtf8();

@@ -19,6 +19,7 @@
 #include "app/shell/frame_views.h"
 #include "app/shell/main_frame_client.h"
 #include "app/shell/platform_helpers.h"
+#include "app/shell/program_end.h"
 #include "app/views/frame_view_list.h"
 #include "common/controls/caption_bar.h"
 #include "common/dialogs/image_button.h"
@@ -258,6 +259,15 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
         CMessageBox::question(this, QMessageBox::Warning, tr("你确定退出本系统吗？")) !=
             QMessageBox::Yes) {
       event->ignore();
+      return;
+    }
+    // Asked inside another window's loop (a dialog's exec(), a wait), the
+    // frame would go from under the code waiting there: the run ends from
+    // the outermost loop, where the shutdown closes the frame.
+    if (ProgramEnd::insideNestedLoop() && !ProgramEnd::shutdownStarted()) {
+      m_bDirectQuit = true;
+      event->ignore();
+      ProgramEnd::endRun();
       return;
     }
     m_bSaveScheme = false;

@@ -1,16 +1,21 @@
 #include "app/shell/program_end.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QDialog>
+#include <QPointer>
 #include <QSocketNotifier>
 #include <QThread>
+#include <QWidget>
 #include <QtDebug>
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 
 namespace {
 
@@ -79,6 +84,65 @@ void (*cExit())(int) {
   return real;
 }
 
+// The windows that may run a loop of their own: dialogs shown modal (exec()
+// makes them so, and keeps them so while it runs, shown or hidden) and the
+// open menus and other pop-ups.
+QList<QPointer<QWidget>> loopWindows() {
+  QList<QPointer<QWidget>> windows;
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    const bool modalDialog = qobject_cast<QDialog*>(window) && window->testAttribute(Qt::WA_ShowModal);
+    const bool popup = window->windowType() == Qt::Popup && window->isVisible();
+    if (modalDialog || popup) windows.append(window);
+  }
+  return windows;
+}
+
+// Each answer may run code that closes or deletes other windows.
+void declineLoopWindows() {
+  for (const QPointer<QWidget>& window : loopWindows()) {
+    if (!window || !window->isVisible()) continue;
+    if (auto* dialog = qobject_cast<QDialog*>(window.data()))
+      dialog->reject();
+    else
+      window->close();
+  }
+}
+
+// Whether the object lies on the calling thread's stack: a window declared
+// in the function that runs its exec().
+bool onThisStack(const void* object) {
+  pthread_attr_t attributes;
+  if (pthread_getattr_np(pthread_self(), &attributes) != 0) return false;
+  void* low = nullptr;
+  size_t size = 0;
+  const bool known = pthread_attr_getstack(&attributes, &low, &size) == 0;
+  pthread_attr_destroy(&attributes);
+  const auto at = reinterpret_cast<uintptr_t>(object);
+  const auto from = reinterpret_cast<uintptr_t>(low);
+  return known && at >= from && at - from < size;
+}
+
+// The windows of loops that will never return are hidden. One on the stack
+// is taken from its parent and ended in place, while everything it uses
+// still exists: the parent's deletion would free it as if allocated, and
+// kept alive it would outlast the library of its class, which the shutdown
+// unloads. Its storage stays the stack's; the frame that holds it never
+// runs again. The others go with their owners, as at any end.
+void setLoopWindowsAside() {
+  const QList<QPointer<QWidget>> windows = loopWindows();
+  if (QWidget* active = QApplication::activeWindow(); active && windows.contains(active))
+    QApplication::setActiveWindow(nullptr);
+  QList<QPointer<QWidget>> onStack;
+  for (const QPointer<QWidget>& window : windows) {
+    if (window) window->hide();
+    if (!window || !onThisStack(window.data())) continue;
+    window->setParent(nullptr, window->windowFlags());
+    onStack << window;
+  }
+  for (const QPointer<QWidget>& window : onStack)
+    if (window) window->~QWidget();
+}
+
 bool onGuiThread() {
   const QCoreApplication* app = QCoreApplication::instance();
   return app && QThread::currentThread() == app->thread();
@@ -104,6 +168,14 @@ bool ProgramEnd::watchSignals(std::function<void(int signal)> quit) {
 
 bool ProgramEnd::quitRequested() { return s_quitRequested; }
 
+void ProgramEnd::endRun() {
+  s_quitRequested = true;
+  declineLoopWindows();
+  QCoreApplication::exit(0);
+}
+
+bool ProgramEnd::insideNestedLoop() { return QThread::currentThread()->loopLevel() > 1; }
+
 void ProgramEnd::stopWatching() {
   delete s_notifier;
   s_notifier = nullptr;
@@ -118,8 +190,13 @@ void ProgramEnd::armShutdown(std::function<void()> shutdown) {
 void ProgramEnd::runShutdown() {
   if (s_shutdownStarted || !s_shutdown) return;
   s_shutdownStarted = true;
+  // From exit() inside event loops that will never return.
+  if (QThread::currentThread()->loopLevel() > 0 && qobject_cast<QApplication*>(QCoreApplication::instance()))
+    setLoopWindowsAside();
   s_shutdown();
 }
+
+bool ProgramEnd::shutdownStarted() { return s_shutdownStarted; }
 
 // In front of the C library's exit() for every library of the process (the
 // program exports it). Exit handlers and static destructors run in the

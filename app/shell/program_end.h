@@ -6,12 +6,17 @@
 // the process on the spot. The handler only writes the signal's number to
 // a pipe; a socket notifier reads it on the GUI thread, latches the request
 // (quitRequested) and calls `quit` from the event loop, which is expected
-// to end every event loop. A signal that comes while no event loop runs is
-// handled once one does; a loop that was only waiting for something at the
-// time may end early, so code that starts a loop afterwards asks
-// quitRequested first. The handler stays installed to the end of the
+// to end the run (endRun). The handler stays installed to the end of the
 // process: a signal during the shutdown is swallowed instead of cutting it
 // short.
+//
+// endRun: the run ends from wherever it is asked (a signal, the close
+// question answered inside another window's loop). The shutdown never runs
+// inside an event loop it would then pull from under its caller: the
+// dialogs that run a loop of their own are declined, menus close, every
+// event loop ends and a loop started afterwards returns at once, so the
+// code waiting in each exec() goes on and returns; main's shutdown then
+// runs from the outermost level.
 //
 // exit(): a library may end the process with exit() while the program
 // runs (Qt's X11 connection does when the display goes). The program
@@ -20,8 +25,14 @@
 // while every object, the application object and all statics still exist,
 // then goes on into the C library's exit() with the code given (exit
 // handlers, static destructors). An exit() on another thread, before
-// armShutdown or once the shutdown started goes straight on. runShutdown
-// runs the armed shutdown at most once, from main or from exit().
+// armShutdown or once the shutdown started goes straight on. Such an
+// exit() never returns to the loops it came from: before the shutdown, the
+// windows that run those loops (dialogs in exec(), open menus) are hidden,
+// and one declared on the stack is taken from its parent and ended in
+// place (no deletion of a parent frees it as if allocated, and none of it
+// outlasts the library of its class); the others go with their owners.
+// runShutdown runs the armed shutdown at most once, from main or from
+// exit().
 //
 // GUI thread only, the signal handler aside.
 
@@ -35,12 +46,20 @@ class HOST_EXPORT ProgramEnd {
   // (the signals then keep their default action). Needs the application
   // object; a second call only replaces `quit`.
   static bool watchSignals(std::function<void(int signal)> quit);
-  // A signal was received since watchSignals.
+  // A signal was received since watchSignals, or endRun was called.
   static bool quitRequested();
+  // Ends every event loop and declines the windows that run one; main's
+  // shutdown follows once the outermost loop has returned. Needs the
+  // application object.
+  static void endRun();
+  // The caller runs inside an event loop nested in another one (a dialog's
+  // exec(), a menu, a local wait).
+  static bool insideNestedLoop();
   // The notifier goes; later signals are swallowed unread.
   static void stopWatching();
 
   static void armShutdown(std::function<void()> shutdown);
   // Runs the armed shutdown unless it ran or runs already.
   static void runShutdown();
+  static bool shutdownStarted();
 };

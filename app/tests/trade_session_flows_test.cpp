@@ -210,9 +210,8 @@ class TradeSessionFlow : public HostFlow {
     ASSERT_TRUE(quitThroughQuestion(frame)) << qPrintable(desktop.describeWindows());
     if (stoppedGateway_ > 0) {
       // Host goes first; the script then stops its peers.
-      // The last line goes to the output: the log file is closed by then.
       EXPECT_TRUE(orvex::testing::waitUntil(
-          [&] { return host.output().contains(QStringLiteral("程序关闭")); }, kStartMs, 40))
+          [&] { return host.log().contains(QStringLiteral("程序关闭")); }, kStartMs, 40))
           << qPrintable(host.output().right(4000));
       ::kill(stoppedGateway_, SIGCONT);
       stoppedGateway_ = 0;
@@ -371,13 +370,14 @@ TEST_F(TradeSessionFlow, QuitsCleanlyFromTheLockScreen) {
 }
 
 // What the orderly shutdown leaves: the user's settings written after
-// `since` (the end of the program writes them), the closing line at the
-// very end of main, and no sanitizer report on the way.
+// `since` (the end of the program writes them), the closing line the last
+// of the log file, and no sanitizer report on the way.
 void expectOrderlyEnd(const orvex::testing::HostSession& host, const QDateTime& since) {
   const QString output = host.output();
   EXPECT_FALSE(output.contains(QStringLiteral("AddressSanitizer"))) << qPrintable(output.right(8000));
   EXPECT_FALSE(output.contains(QStringLiteral("runtime error"))) << qPrintable(output.right(8000));
-  EXPECT_TRUE(output.contains(QStringLiteral("程序关闭"))) << qPrintable(output.right(8000));
+  EXPECT_TRUE(host.log().trimmed().endsWith(QStringLiteral("----------------程序关闭------------------")))
+      << qPrintable(host.log().right(3000));
   for (const char* name : {"userdata/custom.xml", "userdata/setting.xml"}) {
     const QFileInfo file(host.home() + QLatin1Char('/') + QLatin1String(name));
     EXPECT_TRUE(file.exists() && file.lastModified() >= since)

@@ -149,6 +149,7 @@ TEST_F(HostProgram, EmptySkinFolderEndsWith253) {
   EXPECT_EQ(seen[0].value("title").toString(), QString("启动"));
   EXPECT_EQ(seen[0].value("text").toString(), QString("初始化皮肤库失败!"));
   EXPECT_TRUE(tradeJournal().isEmpty());  // nothing after the skin ran
+  EXPECT_TRUE(logText().trimmed().endsWith("----------------程序关闭------------------")) << qPrintable(logText());
 }
 
 TEST_F(HostProgram, QuoteLibraryThatCannotStartEndsWith253) {
@@ -160,6 +161,7 @@ TEST_F(HostProgram, QuoteLibraryThatCannotStartEndsWith253) {
   ASSERT_EQ(seen.size(), 1) << r.output.constData();
   EXPECT_EQ(seen[0].value("title").toString(), QString("启动"));
   EXPECT_EQ(seen[0].value("text").toString(), QString("行情分析系统启动失败:加载配置文件失败!"));
+  EXPECT_TRUE(logText().trimmed().endsWith("----------------程序关闭------------------")) << qPrintable(logText());
 }
 
 TEST_F(HostProgram, CancelledInitialisationEndsWith0AndShipsTheFiles) {
@@ -179,10 +181,10 @@ TEST_F(HostProgram, CancelledInitialisationEndsWith0AndShipsTheFiles) {
   EXPECT_EQ(readFile(folders.homeFile("config/mv_local.ini")), "shipped mv");
   EXPECT_EQ(readFile(folders.homeFile("config/system.xml")),
             readFile(folders.appFile("config/system.xml")));
-  // The opening line reaches the log file, the closing one does not.
+  // The opening line reaches the log file, and the closing one ends it.
   const QString log = logText();
   EXPECT_TRUE(log.contains("----------------程序启动------------------")) << qPrintable(log);
-  EXPECT_FALSE(log.contains("程序关闭"));
+  EXPECT_TRUE(log.trimmed().endsWith("----------------程序关闭------------------")) << qPrintable(log);
 
   // The second start, now without the trade module: shipped files come
   // back, the user's own settings stay.

@@ -4,18 +4,23 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
+#include <QEventLoop>
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTimer>
 
+#include <cstdlib>
 #include <memory>
 
 #include "app/shell/info_provider.h"
 #include "app/shell/main_frame.h"
 #include "app/shell/pop_msg_dlg.h"
+#include "app/shell/program_end.h"
 #include "app/shell/shell_settings.h"
 #include "app/shell/tests/shell_fixture.h"
 #include "quote/facade/host/orvex_connection.h"
@@ -247,6 +252,43 @@ TEST_F(Registry, ClosingThePrimaryFrameAsksUnlessAnExitWasRequested) {
   EXPECT_FALSE(primary.isVisible());
   EXPECT_FALSE(second.isVisible());
   EXPECT_FALSE(CMainFrame::m_bSaveScheme);
+}
+
+// exitMain from inside a dialog's loop (the settings dialog asks for a
+// restart while it is open): the frame stays while the code in that loop
+// runs, the dialog is declined and its loop ends, and the frame closes
+// without a question once the shutdown closes it from the outermost level.
+// In a process of its own: the end of the run is process-wide.
+TEST_F(Registry, AnEndAskedInsideADialogsLoopLeavesTheLoopFirst) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        CMainFrame::Startup(*facade);
+        CMainFrame primary(*facade, nullptr);
+        primary.show();
+        bool visibleInsideTheLoop = false;
+        bool visibleAfterIt = false;
+        int answer = -1;
+        QEventLoop outermost;  // the program's own loop
+        QTimer::singleShot(0, [&] {
+          QDialog dialog(&primary);
+          QTimer::singleShot(0, &dialog, [&] {
+            primary.exitMain(QString(), true);
+            visibleInsideTheLoop = primary.isVisible();
+          });
+          answer = dialog.exec();
+          visibleAfterIt = primary.isVisible();
+        });
+        QTimer::singleShot(20000, [] { std::_Exit(20); });
+        outermost.exec();
+        if (!visibleInsideTheLoop || !visibleAfterIt || !primary.isVisible()) std::_Exit(21);
+        if (answer != QDialog::Rejected || !ProgramEnd::quitRequested()) std::_Exit(22);
+        DialogResponder responder;
+        CMainFrame::CloseWithoutQuestion();
+        if (primary.isVisible() || !responder.seen().isEmpty()) std::_Exit(23);
+        std::_Exit(CMainFrame::m_bNeedRestart ? 0 : 24);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(Registry, ToastFreesItself) {

@@ -6,13 +6,20 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QEventLoop>
+#include <QMenu>
+#include <QPointer>
+#include <QTimer>
 
 #include <signal.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <thread>
 
 #include "testing/wait.h"
@@ -117,5 +124,108 @@ TEST_F(ProgramEndTest, AnExitOnAnotherThreadGoesStraightOn) {
       },
       ::testing::ExitedWithCode(4), Not(HasSubstr("shutdown")));
 }
+
+// Where the code waits when the run ends: a window's own loop opened over
+// a frame, as the program's dialogs, questions and menus are.
+enum class Waiting { DialogOfTheFrame, QuestionOverADialog, MenuOfTheFrame, AllocatedDialogOfTheFrame };
+
+struct WaitingCase {
+  const char* name;
+  Waiting waiting;
+};
+
+const WaitingCase kWaitingCases[] = {
+    {"DialogOfTheFrame", Waiting::DialogOfTheFrame},
+    {"QuestionOverADialog", Waiting::QuestionOverADialog},
+    {"MenuOfTheFrame", Waiting::MenuOfTheFrame},
+    {"AllocatedDialogOfTheFrame", Waiting::AllocatedDialogOfTheFrame},
+};
+
+// Opens the case's windows (on the stack but one, as the program does) and
+// runs `inside` from the innermost loop; returns what the innermost exec()
+// gave.
+int waitIn(Waiting waiting, QWidget& frame, std::function<void()> inside) {
+  QTimer::singleShot(0, std::move(inside));
+  if (waiting == Waiting::AllocatedDialogOfTheFrame) {
+    QPointer<QDialog> dialog = new QDialog(&frame);
+    const int answer = dialog->exec();
+    delete dialog;
+    return answer;
+  }
+  if (waiting == Waiting::MenuOfTheFrame) {
+    QMenu menu(&frame);
+    menu.addAction(QStringLiteral("a"));
+    return menu.exec(QPoint(10, 10)) ? 1 : 0;
+  }
+  QDialog dialog(&frame);
+  if (waiting == Waiting::DialogOfTheFrame) return dialog.exec();
+  int answer = -2;
+  QTimer::singleShot(0, &dialog, [&] {
+    QDialog question(&dialog);
+    answer = question.exec();
+  });
+  dialog.exec();
+  return answer;
+}
+
+class EndingWhileWaiting : public ProgramEndTest, public ::testing::WithParamInterface<WaitingCase> {};
+
+// exit() from inside the loops (the display went): the shutdown deletes
+// the frame those windows belong to, which must not free them with it;
+// the process ends with the code given.
+TEST_P(EndingWhileWaiting, AnExitFromInsideRunsTheShutdownWithoutFreeingTheWindows) {
+  const Waiting waiting = GetParam().waiting;
+  EXPECT_EXIT(
+      {
+        static QWidget* frame = new QWidget;
+        frame->show();
+        ProgramEnd::armShutdown([] {
+          delete frame;
+          fputs("frame deleted\n", stderr);
+        });
+        waitIn(waiting, *frame, [] { std::exit(7); });
+        std::_Exit(20);  // exit() never returns here
+      },
+      ::testing::ExitedWithCode(7), AllOf(HasSubstr("frame deleted"), Not(HasSubstr("Sanitizer"))));
+}
+
+// endRun from inside the loops (a signal came): the windows are declined,
+// every exec() returns to the code that waits in it, the outermost loop
+// ends too, and a loop started afterwards returns at once. The shutdown is
+// main's to run, later.
+TEST_P(EndingWhileWaiting, EndRunLetsEveryLoopReturn) {
+  const Waiting waiting = GetParam().waiting;
+  EXPECT_EXIT(
+      {
+        ProgramEnd::armShutdown(&countedShutdown);
+        auto* frame = new QWidget;
+        frame->show();
+        int answer = -1;
+        bool outerLeft = false;
+        QEventLoop outer;
+        QTimer::singleShot(0, [&] {
+          answer = waitIn(waiting, *frame, [] { ProgramEnd::endRun(); });
+          for (QWidget* window : QApplication::topLevelWidgets())
+            if (window != frame && window->isVisible()) std::_Exit(21);  // left on the screen
+        });
+        QTimer::singleShot(20000, [] { std::_Exit(22); });
+        outer.exec();
+        outerLeft = true;
+        if (!ProgramEnd::quitRequested()) std::_Exit(23);
+        {
+          QDialog later(frame);
+          QTimer::singleShot(2000, [] { std::_Exit(24); });
+          if (later.exec() != QDialog::Rejected) std::_Exit(25);
+        }
+        delete frame;
+        std::_Exit(outerLeft && answer == 0 && s_runs == 0 ? 0 : 26);
+      },
+      ::testing::ExitedWithCode(0), Not(HasSubstr("Sanitizer")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, EndingWhileWaiting, ::testing::ValuesIn(kWaitingCases),
+                         [](const ::testing::TestParamInfo<WaitingCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace
