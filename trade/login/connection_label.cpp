@@ -1,6 +1,8 @@
 #include "trade/login/connection_label.h"
 
+#include <QEvent>
 #include <QMetaMethod>
+#include <QWidget>
 #include <QtDebug>
 
 #include <chrono>
@@ -21,22 +23,43 @@ constexpr int kNotStarted = 2;
 
 ConnectionLabel::ConnectionLabel(QObject* parent) : QObject(parent) {
   if (g_pTrader) m_session = g_pTrader->GetSession(nullptr);
-  m_thread = std::thread([this] { run(); });
+  if (auto* widget = qobject_cast<QWidget*>(parent)) widget->installEventFilter(this);
+  startPolling();
 }
 
 ConnectionLabel::~ConnectionLabel() {
   qDebug("ConnectionLabel: 析构");
   disconnect(this, nullptr, nullptr, nullptr);
+  stopPolling();
+  if (m_session) {
+    m_session->Release();
+    m_session = nullptr;
+  }
+}
+
+void ConnectionLabel::startPolling() {
+  if (m_thread.joinable()) return;
+  m_stop = false;
+  m_thread = std::thread([this] { run(); });
+}
+
+void ConnectionLabel::stopPolling() {
   {
     std::lock_guard<std::mutex> lock(m_waitLock);
     m_stop = true;
   }
   m_wake.notify_all();
   if (m_thread.joinable()) m_thread.join();
-  if (m_session) {
-    m_session->Release();
-    m_session = nullptr;
+}
+
+bool ConnectionLabel::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == parent()) {
+    if (event->type() == QEvent::Hide)
+      stopPolling();
+    else if (event->type() == QEvent::Show)
+      startPolling();
   }
+  return QObject::eventFilter(watched, event);
 }
 
 void ConnectionLabel::connectNotify(const QMetaMethod& signal) {
@@ -44,10 +67,9 @@ void ConnectionLabel::connectNotify(const QMetaMethod& signal) {
 }
 
 void ConnectionLabel::run() {
-  Reported reported;
   const auto pause = std::chrono::milliseconds(zocore::loginSideSettings().connectionPollMs);
   while (!m_stop) {
-    poll(reported);
+    poll(m_reported);
     std::unique_lock<std::mutex> lock(m_waitLock);
     m_wake.wait_for(lock, pause, [this] { return m_stop.load(); });
   }

@@ -10,8 +10,12 @@
 // client's internet address and port and keeps them in PcInfo; a failed
 // answer, or a request that could not be sent, asks again at the next poll
 // that sees a link. The answer is taken on the owner's thread without
-// blocking the thread that delivers it. Not a widget. The destructor stops
-// and joins the thread (at most one poll) and releases its session.
+// blocking the thread that delivers it. Not a widget. With a widget as its
+// parent it polls only while that widget is not hidden: a hide stops and
+// joins the thread, a show starts it again (what was reported stays
+// reported), so a window set aside polls a trader nobody keeps for it no
+// more. The destructor stops and joins the thread (at most one poll) and
+// releases its session.
 
 #include <QObject>
 
@@ -47,8 +51,13 @@ class ConnectionLabel : public QObject {
 
  protected:
   void connectNotify(const QMetaMethod& signal) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void startPolling();
+  void stopPolling();
+
+  Reported m_reported;  // the polling thread's
   std::atomic<bool> m_rtsInfoRequested{false};
   QelmTrade::ILoginSession* m_session = nullptr;
   std::thread m_thread;

@@ -2,6 +2,7 @@
 // gateway, with the link state scripted through the recording trader.
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QElapsedTimer>
 
 #include <mutex>
@@ -125,6 +126,32 @@ TEST_F(Indicator, WithoutTraderNothingIsReported) {
   watch(label);
   orvex::testing::settle(60);
   EXPECT_TRUE(states.isEmpty());
+}
+
+// The label of a dialog polls while the dialog shows: a dialog set aside
+// (hidden, never deleted, as at the end of the program) reads no trader
+// that may be gone by then; shown again it polls again and reports no
+// state twice.
+TEST_F(Indicator, PollsOnlyWhileItsDialogShows) {
+  start();
+  recorder->status = 0;
+  QDialog dialog;
+  auto* label = new ConnectionLabel(&dialog);
+  watch(*label);
+  dialog.show();
+  const auto pollsGrow = [&] {
+    const int before = recorder->statusCalls;
+    return orvex::testing::waitUntil([&] { return recorder->statusCalls > before + 2; }, 5000);
+  };
+  ASSERT_TRUE(pollsGrow());
+  dialog.hide();
+  const int hidden = recorder->statusCalls;
+  orvex::testing::settle(100);  // twenty pauses between polls
+  EXPECT_EQ(recorder->statusCalls, hidden);
+  dialog.show();
+  EXPECT_TRUE(pollsGrow());
+  orvex::testing::settle(50);
+  EXPECT_EQ(states, QList<bool>{true});
 }
 
 TEST_F(Indicator, DestroyedRightAwayReturnsWithinAPoll) {
