@@ -2,7 +2,9 @@
 # make run's script: it starts the loopback quote server, host connects to
 # the market (the initialisation ends by itself and the main frame opens),
 # and the server stops when host ends; with ORVEX_QUOTE_ADDR set it starts
-# no server; a fault plan for the server that it cannot read stops the run.
+# no server; a fault plan for the server that it cannot read stops the run;
+# the terminal closed (SIGHUP to all of make run) ends host first, then the
+# peers, and the script exits with host's code.
 # Dialogs are answered by the dialoganswer plug-in.
 set -uo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -53,4 +55,33 @@ rc=$?
 grep -q 'quoteserver: ORVEX_QUOTE_FAULTS: not a fault "31:broken"' "$work/out" ||
   fail "the server did not name the fault plan: $(cat "$work/out")"
 [ -e "$work/dialogs.log" ] && fail "host started: $(cat "$work/dialogs.log")"
+
+# The terminal closes: SIGHUP to the script's whole process group, host and
+# peers with it, once the frame is up. Host ends as after its close
+# question (0, its closing line last in its log), the peers outlive it and
+# are stopped by the script after it, and the script exits with host's code.
+rm -rf "$work/home" "$work/dialogs.log"
+ORVEX_TEST_DIALOG_ANSWERS="-" setsid "$here/run-host" "$bin" >"$work/out" 2>&1 &
+script=$!
+up=
+for _ in $(seq 1200); do
+  grep -qs 'SwitchView:class=CLayoutView' "$work"/home/Log/*.log && { up=1; break; }
+  kill -0 "$script" 2>/dev/null || break
+  sleep 0.1
+done
+[ -n "$up" ] || { kill -TERM -- "-$script" 2>/dev/null; fail "the main frame did not open: $(cat "$work/out")"; }
+kill -HUP -- "-$script"
+for _ in $(seq 1200); do kill -0 "$script" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$script" 2>/dev/null && { kill -KILL -- "-$script"; fail "run-host still runs after SIGHUP: $(cat "$work/out")"; }
+wait "$script"
+rc=$?
+[ $rc -eq 0 ] || fail "closing the terminal ended the run with $rc: $(cat "$work/out")"
+ended=$(grep -n '^run-host: host ended with 0$' "$work/out" | cut -d: -f1)
+[ -n "$ended" ] || fail "host did not end with 0: $(cat "$work/out")"
+for label in 'quote server' 'trading gateway' 'market-data service'; do
+  stopped=$(grep -n "^run-host: $label stopped\$" "$work/out" | cut -d: -f1)
+  [ -n "$stopped" ] && [ "$stopped" -gt "$ended" ] ||
+    fail "the $label was not stopped after host ended: $(cat "$work/out")"
+done
+tail -n 1 "$work"/home/Log/*.log | grep -q '程序关闭' || fail "host's log does not end with its closing line"
 echo "ok"
