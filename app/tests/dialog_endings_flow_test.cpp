@@ -1,0 +1,223 @@
+// The program ended while a dialog waits for the user: by a signal (the
+// session's log-out, kill, Ctrl+C or a closed terminal under make run) or
+// by its display going (the X server ends). Whatever is open (a dialog the
+// keyboard wizard opened, the close question, the start-up's retry
+// question, an order's confirmation, the trade login, the unlock dialog),
+// the end is the usual one: exit code 0 after a signal and 1 after the
+// display (Qt's), no sanitizer report, the settings written (a setting
+// changed in that run is in the file) and the closing line the log file's
+// last.
+#include <QDir>
+#include <QFile>
+
+#include <csignal>
+#include <optional>
+#include <vector>
+
+#include "app/tests/credit_tab_flow.h"
+
+namespace {
+
+using orvex::testing::VirtualDesktop;
+
+enum class Open {
+  WizardDownload,  // ".933": the data download
+  WizardFormulas,  // ".900": the formula manager
+  CloseQuestion,
+  StartUpQuestion,  // no quote server answers: "无法连接行情服务器，是否重试？"
+  OrderConfirmation,
+  TradeLogin,
+  UnlockDialog,
+};
+
+struct EndingCase {
+  const char* name;
+  Open open;
+  int signal;  // 0: the display goes
+};
+
+const EndingCase kCases[] = {
+    {"WizardDownloadSigterm", Open::WizardDownload, SIGTERM},
+    {"WizardDownloadSigint", Open::WizardDownload, SIGINT},
+    {"WizardDownloadSighup", Open::WizardDownload, SIGHUP},
+    {"WizardDownloadDisplayGone", Open::WizardDownload, 0},
+    {"WizardFormulasSigterm", Open::WizardFormulas, SIGTERM},
+    {"CloseQuestionDisplayGone", Open::CloseQuestion, 0},
+    {"CloseQuestionSigterm", Open::CloseQuestion, SIGTERM},
+    {"StartUpQuestionDisplayGone", Open::StartUpQuestion, 0},
+    {"StartUpQuestionSigint", Open::StartUpQuestion, SIGINT},
+    {"OrderConfirmationDisplayGone", Open::OrderConfirmation, 0},
+    {"OrderConfirmationSighup", Open::OrderConfirmation, SIGHUP},
+    {"TradeLoginDisplayGone", Open::TradeLogin, 0},
+    {"TradeLoginSigterm", Open::TradeLogin, SIGTERM},
+    {"UnlockDialogDisplayGone", Open::UnlockDialog, 0},
+    {"UnlockDialogSighup", Open::UnlockDialog, SIGHUP},
+};
+
+// The fixture's parameter is a case's name.
+std::vector<const char*> caseNames() {
+  std::vector<const char*> names;
+  for (const EndingCase& c : kCases) names.push_back(c.name);
+  return names;
+}
+
+const EndingCase& endingCase(const char* name) {
+  for (const EndingCase& c : kCases)
+    if (QLatin1String(c.name) == QLatin1String(name)) return c;
+  return kCases[0];
+}
+
+// The setting changed in the run: 行情设置's proxy, 使用系统代理设置 (the
+// combo's last entry). The program keeps it and writes it at its end.
+const QByteArray kProxyWritten = "<Proxy type=\"5\"";
+
+class DialogEndings : public credittest::CreditTabFlow {
+ protected:
+  // 通讯设置, opened from `at`: the proxy tab, its type's last entry, 确定.
+  bool changeProxy(QPoint at) {
+    const QList<unsigned long> known = desktop.windowIds();
+    if (!desktop.click(at)) return false;
+    const auto dialog = desktop.waitForNewWindow(known, kReactMs);
+    if (!dialog) return false;
+    desktop.waitForStill(dialog->geometry, 500, kReactMs);
+    const QPoint corner = dialog->geometry.topLeft();
+    if (!desktop.click(corner + QPoint(255, 50))) return false;  // 代理设置
+    desktop.waitForStill(dialog->geometry, 300, kReactMs);
+    if (!desktop.click(corner + QPoint(245, 86))) return false;  // 类型
+    orvex::testing::settle(300);
+    if (!desktop.key(QStringLiteral("End Return"))) return false;
+    desktop.waitForStill(dialog->geometry, 300, kReactMs);
+    desktop.saveScreenshot(QStringLiteral("e2e_ending_proxy_chosen"), dialog->geometry);
+    if (!desktop.click(corner + QPoint(200, 391))) return false;  // 确定
+    return desktop.waitForWindowGone(dialog->id, kReactMs);
+  }
+
+  // The settings menu's 行情设置.
+  bool changeProxyInFrame(const VirtualDesktop::Window& frame) {
+    if (!desktop.click(fromRight(frame, 66, 19))) return false;
+    desktop.waitForStill(QRect(frame.geometry.right() - 140, frame.geometry.top() + 30, 140, 80), 300,
+                         kReactMs);
+    return changeProxy(fromRight(frame, 60, 40));
+  }
+
+  // The window that opened after `known`, once still.
+  std::optional<VirtualDesktop::Window> opened(const QList<unsigned long>& known, int timeoutMs = kReactMs) {
+    const auto window = desktop.waitForNewWindow(known, timeoutMs);
+    if (window) desktop.waitForStill(window->geometry, 500, kReactMs);
+    return window;
+  }
+
+  // Nothing answers at the quote server's address: three start-ups fail
+  // and the start-up window asks whether to try again. The proxy is
+  // changed through its settings button first.
+  std::optional<VirtualDesktop::Window> openStartUpQuestion() {
+    stopQuoteServer();
+    if (!host.start()) return std::nullopt;
+    const auto startUp = desktop.waitForWindow(mainFrameTitle(), kStartMs);
+    if (!startUp) return std::nullopt;
+    desktop.waitForStill(startUp->geometry, 500, kReactMs);
+    EXPECT_TRUE(changeProxy(startUp->geometry.topLeft() + QPoint(502, 20)));
+    return opened({startUp->id}, 3 * kStartMs);
+  }
+
+  std::optional<VirtualDesktop::Window> openOverFrame(Open open) {
+    auto frame = startAsMakeRun();
+    if (!frame) return std::nullopt;
+    desktop.waitForStill(frame->geometry, 500, kReactMs);
+    EXPECT_TRUE(changeProxyInFrame(*frame)) << qPrintable(desktop.describeWindows());
+    QList<unsigned long> known = desktop.windowIds();
+    switch (open) {
+      case Open::WizardDownload:
+      case Open::WizardFormulas: {
+        const bool download = open == Open::WizardDownload;
+        if (!desktop.click(fromLeft(*frame, 500, 400))) return std::nullopt;
+        if (!chooseInWizard(QLatin1String(download ? ".933" : ".900"))) return std::nullopt;
+        return this->open(download ? QStringLiteral("^数据下载$") : QStringLiteral("^公式管理器$"),
+                          QStringLiteral("e2e_ending_wizard_dialog"));
+      }
+      case Open::CloseQuestion:
+        if (!desktop.click(fromRight(*frame, 17, 19))) return std::nullopt;
+        break;
+      case Open::TradeLogin:
+        if (!desktop.key(QStringLiteral("F12"))) return std::nullopt;
+        break;
+      case Open::OrderConfirmation:
+        logIn(*frame);
+        if (!HasFatalFailure()) openCreditTab(frame);
+        if (!HasFatalFailure())
+          fillBuyForm(*frame, QStringLiteral("600000"), QStringLiteral("10.25"), QStringLiteral("200"));
+        if (HasFatalFailure()) return std::nullopt;
+        known = desktop.windowIds();
+        if (!desktop.click(buyForm(*frame).order)) return std::nullopt;
+        break;
+      case Open::UnlockDialog: {
+        logIn(*frame);
+        if (!HasFatalFailure()) openCreditTab(frame);
+        if (HasFatalFailure()) return std::nullopt;
+        const QImage tree = desktop.waitForStill(treeArea(*frame), 300, kReactMs);
+        if (!desktop.click(fromRight(*frame, 48, 768))) return std::nullopt;  // 锁屏
+        if (!desktop.waitForChange(treeArea(*frame), tree, kReactMs)) return std::nullopt;
+        desktop.waitForStill(tradeArea(*frame), 800, kReactMs);
+        known = desktop.windowIds();
+        if (!desktop.click(fromRight(*frame, 93, 1007))) return std::nullopt;  // 交易还原
+        break;
+      }
+      case Open::StartUpQuestion:
+        return std::nullopt;
+    }
+    return opened(known);
+  }
+
+  // The last line the program wrote to its log file.
+  QString lastLogLine() const {
+    const QStringList lines = host.log().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return lines.isEmpty() ? QString() : lines.last();
+  }
+
+  QByteArray userFile(const char* name) const {
+    QFile file(host.home() + QStringLiteral("/userdata/") + QLatin1String(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }
+};
+
+TEST_P(DialogEndings, EndsWithTheUsualShutdown) {
+  const EndingCase& c = endingCase(GetParam());
+  // The order's confirmation is asked (the shipped trade settings ask it too).
+  ASSERT_TRUE(QDir(host.home()).mkpath(QStringLiteral("wt")));
+  QFile trade(host.home() + QStringLiteral("/wt/wt_config.ini"));
+  ASSERT_TRUE(trade.open(QIODevice::WriteOnly));
+  trade.write("[DealSetup]\niWtPreConfirm=1\niCancleConfirm=1\niWtsucceedConfirm=1\n");
+  trade.close();
+
+  const auto dialog = c.open == Open::StartUpQuestion ? openStartUpQuestion() : openOverFrame(c.open);
+  ASSERT_TRUE(dialog) << "the dialog did not open" << qPrintable(desktop.describeWindows())
+                      << qPrintable(host.output().right(6000));
+  ASSERT_FALSE(userFile("custom.xml").contains(kProxyWritten)) << "written before the end";
+  desktop.saveScreenshot(QStringLiteral("e2e_ending_%1").arg(QLatin1String(c.name)));
+
+  if (c.signal != 0) {
+    ASSERT_TRUE(host.signalProgram(c.signal)) << qPrintable(host.output().right(4000));
+    EXPECT_TRUE(desktop.waitForWindowGone(dialog->id, kReactMs)) << "the dialog closes"
+                                                                 << qPrintable(desktop.describeWindows());
+  } else {
+    desktop.stopServer();
+  }
+  ASSERT_TRUE(host.waitForExit(kStartMs)) << "host still runs" << qPrintable(host.output().right(8000));
+  EXPECT_EQ(host.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(host.exitCode(), c.signal != 0 ? 0 : 1) << qPrintable(host.output().right(8000));
+  const QString output = host.output();
+  EXPECT_FALSE(output.contains(QStringLiteral("Sanitizer"))) << qPrintable(output.right(12000));
+  EXPECT_FALSE(output.contains(QStringLiteral("runtime error"))) << qPrintable(output.right(12000));
+  EXPECT_TRUE(lastLogLine().contains(QStringLiteral("程序关闭"))) << qPrintable(host.log().right(3000));
+  EXPECT_TRUE(userFile("custom.xml").contains(kProxyWritten)) << userFile("custom.xml").constData();
+  // The confirmation ends declined: no order reached the gateway.
+  if (c.open == Open::OrderConfirmation)
+    EXPECT_FALSE(output.contains(QStringLiteral("credit order "))) << qPrintable(output.right(8000));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DialogEndings, ::testing::ValuesIn(caseNames()),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.param);
+                         });
+
+}  // namespace
