@@ -95,7 +95,8 @@ QByteArray damageFile(const QString& path, Damage damage) {
 }
 
 QStringList keptAside(const QString& folder, const QString& name) {
-  return QDir(folder).entryList({name + ".damaged-*"}, QDir::Files | QDir::Hidden, QDir::Name);
+  return QDir(folder).entryList({name + ".damaged-*"}, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                                QDir::Name);
 }
 
 bool isKeptAsideName(const QString& fileName, const QString& name) {
@@ -116,6 +117,20 @@ ReadOnlyFolder::~ReadOnlyFolder() {
   if (dropped_)
     changeEffective(true);
   ::chmod(folder_.constData(), 0755);
+}
+
+UnreadableFile::UnreadableFile(const QString& path) : path_(QFile::encodeName(path)) {
+  EXPECT_EQ(::chmod(path_.constData(), 0), 0);
+  if (::geteuid() == 0) {
+    dropped_ = changeEffective(false);
+    EXPECT_TRUE(dropped_) << "cannot drop root's file capabilities";
+  }
+}
+
+UnreadableFile::~UnreadableFile() {
+  if (dropped_)
+    changeEffective(true);
+  ::chmod(path_.constData(), 0644);
 }
 
 }  // namespace orvex::testing

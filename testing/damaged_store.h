@@ -31,7 +31,8 @@ std::string damageCaseName(const ::testing::TestParamInfo<Damage>& info);
 // file of at least two pages.
 QByteArray damageFile(const QString& path, Damage damage);
 
-// The files of `folder` whose names start with "<name>.damaged-", sorted.
+// The files and folders of `folder` whose names start with
+// "<name>.damaged-", sorted.
 QStringList keptAside(const QString& folder, const QString& name);
 // Whether `fileName` is "<name>.damaged-<yyyyMMdd-HHmmss>", with an
 // optional "-<n>" after it.
@@ -49,6 +50,20 @@ class ReadOnlyFolder {
 
  private:
   QByteArray folder_;
+  bool dropped_ = false;
+};
+
+// While it lives, the file at `path` cannot be opened by the calling thread
+// (mode 0000; root's file capabilities dropped as above).
+class UnreadableFile {
+ public:
+  explicit UnreadableFile(const QString& path);
+  ~UnreadableFile();
+  UnreadableFile(const UnreadableFile&) = delete;
+  UnreadableFile& operator=(const UnreadableFile&) = delete;
+
+ private:
+  QByteArray path_;
   bool dropped_ = false;
 };
 

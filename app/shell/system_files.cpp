@@ -5,14 +5,66 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSettings>
 
 #include "common/platform/apphome.h"
+#include "common/platform/user_file.h"
 
 namespace {
 
-// The user's own edits of these files survive every start.
-bool keepUserCopy(const QString& fileName) {
-  return fileName == QLatin1String("wt_config.ini") || fileName == QLatin1String("mv_local.ini");
+// The user's own edits of these files survive every start, as long as the
+// file can be read as settings and holds the key it cannot do without.
+struct KeptFile {
+  const char* name;
+  const char* required;  // "group/key", or null
+};
+const KeptFile kKeptFiles[] = {{"wt_config.ini", nullptr}, {"mv_local.ini", "Main/UnitID"}};
+
+const KeptFile* keptFile(const QString& fileName) {
+  for (const KeptFile& kept : kKeptFiles)
+    if (fileName == QLatin1String(kept.name)) return &kept;
+  return nullptr;
+}
+
+// Whether the user's copy at `path` stays. A damaged one is set aside
+// (never deleted) so the shipped file takes its place.
+bool keepUserCopy(const QString& path, const KeptFile& kept) {
+  if (!QFileInfo::exists(path)) return false;
+  if (orvex::platform::keepDamagedSettingsAside(path, "user settings")) return false;
+  if (!QFileInfo::exists(path)) return false;  // in the way, and could not be moved
+  if (!kept.required || !QSettings(path, QSettings::IniFormat).value(QLatin1String(kept.required)).toString().isEmpty())
+    return true;
+  QString error;
+  const QString aside = orvex::platform::keepAside(path, &error);
+  if (aside.isEmpty()) {
+    qWarning().noquote() << "user settings" << path << "has no" << kept.required << "and stays:" << error;
+    return true;
+  }
+  qWarning().noquote() << "user settings" << path << "has no" << kept.required << "; kept as" << aside
+                       << "- the shipped file is used";
+  return false;
+}
+
+// A shipped file into the home folder, replacing what is there whole or
+// not at all; a folder in its place is set aside first.
+void copyShipped(const QString& source, const QString& copy) {
+  const QFileInfo target(copy);
+  if (target.exists() && !target.isFile()) {
+    QString error;
+    const QString aside = orvex::platform::keepAside(copy, &error);
+    if (aside.isEmpty())
+      qWarning().noquote() << copy << "is in the way of the shipped file and stays:" << error;
+    else
+      qWarning().noquote() << copy << "was in the way of the shipped file; kept as" << aside;
+  }
+  QByteArray bytes;
+  QString error;
+  if (orvex::platform::readUserFile(source, &bytes, &error) != orvex::platform::UserFileRead::Read ||
+      !orvex::platform::writeUserFile(copy, bytes, &error)) {
+    qWarning().noquote() << "file:" << copy << "not copied:" << error;
+    return;
+  }
+  qDebug().noquote() << "file:" + QFileInfo(copy).fileName() + " copied";
 }
 
 QString tr(const char* text) { return QCoreApplication::translate("main", text); }
@@ -34,10 +86,11 @@ bool copyDirectoryFiles(const QString& source, const QString& target, bool overw
       continue;
     }
     const QString copy = targetDir.filePath(name);
-    if (overwrite && !keepUserCopy(name) && targetDir.exists(name))
-      targetDir.remove(name);
-    if (QFile::copy(entry.filePath(), copy))
-      qDebug().noquote() << "file:" + name + " copied";
+    const KeptFile* kept = keptFile(name);
+    const bool present = QFileInfo::exists(copy);
+    if (present && (!overwrite || (kept && keepUserCopy(copy, *kept))))
+      continue;
+    copyShipped(entry.filePath(), copy);
   }
   return true;
 }

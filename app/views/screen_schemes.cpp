@@ -1,12 +1,11 @@
 #include "app/views/screen_schemes.h"
 
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSaveFile>
 #include <QtDebug>
 
 #include "app/views/json_codec.h"
+#include "common/platform/user_file.h"
 
 namespace {
 
@@ -15,16 +14,23 @@ constexpr char kCurrent[] = "current";
 constexpr char kUserFile[] = "scheme.json";
 constexpr char kDefaultFile[] = "default_scheme.json";
 
-// The file's JSON object; `isObject` is false when it is missing,
-// unreadable or anything else.
-QJsonObject readObject(const QString& path, bool* exists, bool* isObject) {
-  QFile file(path);
-  *exists = file.exists();
-  *isObject = false;
-  if (!file.open(QIODevice::ReadOnly)) return QJsonObject();
-  const QJsonDocument doc = QJsonDocument::fromJson(file.readAll());
-  *isObject = doc.isObject();
-  return doc.object();
+// Whether the file holds a JSON object (then in *object). `inTheWay` is
+// set when something is at the path that cannot be one: a folder, a file
+// that cannot be read, or one that holds anything else (an empty file holds
+// nothing to keep).
+bool readObject(const QString& path, QJsonObject* object, bool* inTheWay, QString* why) {
+  QByteArray bytes;
+  const orvex::platform::UserFileRead read = orvex::platform::readUserFile(path, &bytes, why);
+  *inTheWay = read != orvex::platform::UserFileRead::Read && read != orvex::platform::UserFileRead::Missing;
+  *object = QJsonObject();
+  if (read != orvex::platform::UserFileRead::Read) return false;
+  const QJsonDocument doc = QJsonDocument::fromJson(bytes);
+  if (!doc.isObject() && !bytes.isEmpty()) {
+    *inTheWay = true;
+    *why = QStringLiteral("not a JSON object");
+  }
+  *object = doc.object();
+  return doc.isObject();
 }
 
 }  // namespace
@@ -48,27 +54,29 @@ bool CScreenSchemeStore::isReservedName(const QString& name) {
 }
 
 bool CScreenSchemeStore::loadSchemeConfigure(const QDir& systemConfig, const QDir& userConfig) {
-  bool exists = false, isObject = false;
-  m_jsonDefaultScheme = readObject(systemConfig.filePath(kDefaultFile), &exists, &isObject);
-  if (!isObject) m_jsonDefaultScheme = builtInDefaultScheme();
+  bool inTheWay = false;
+  QString why;
+  if (!readObject(systemConfig.filePath(kDefaultFile), &m_jsonDefaultScheme, &inTheWay, &why))
+    m_jsonDefaultScheme = builtInDefaultScheme();
   m_userFile = userConfig.filePath(kUserFile);
   loadUserSchemes(m_userFile);
   return true;
 }
 
 void CScreenSchemeStore::loadUserSchemes(const QString& path) {
-  bool exists = false, isObject = false;
-  m_jsonUserSchemes = readObject(path, &exists, &isObject);
-  if (!exists || isObject || QFile(path).size() == 0) return;
-  // Keep what the user had before the next save replaces it.
-  const QString aside = path + ".bad";
-  QFile::remove(aside);
-  if (QFile::copy(path, aside))
-    qWarning("screen schemes: %s is not a JSON object; it loads as no schemes and is kept as %s",
-             qPrintable(path), qPrintable(aside));
+  bool inTheWay = false;
+  QString why;
+  readObject(path, &m_jsonUserSchemes, &inTheWay, &why);
+  if (!inTheWay) return;
+  // Kept for the user before the next save replaces it.
+  QString error;
+  const QString aside = orvex::platform::keepAside(path, &error);
+  if (!aside.isEmpty())
+    qWarning("screen schemes: %s refused (%s); it loads as no schemes and is kept as %s", qPrintable(path),
+             qPrintable(why), qPrintable(aside));
   else
-    qWarning("screen schemes: %s is not a JSON object and could not be kept aside",
-             qPrintable(path));
+    qWarning("screen schemes: %s refused (%s) and could not be kept aside: %s", qPrintable(path), qPrintable(why),
+             qPrintable(error));
 }
 
 QStringList CScreenSchemeStore::allScreenSchemeNames() const {
@@ -122,19 +130,11 @@ bool CScreenSchemeStore::deleteScreenScheme(const QString& name) {
 
 bool CScreenSchemeStore::saveSchemeConfigure() {
   if (m_userFile.isEmpty()) return false;
-  QSaveFile file(m_userFile);
-  if (!file.open(QIODevice::WriteOnly)) {
-    qWarning("screen schemes: cannot write %s: %s", qPrintable(m_userFile),
-             qPrintable(file.errorString()));
-    return false;
-  }
   const QByteArray text = QJsonDocument(m_jsonUserSchemes).toJson(QJsonDocument::Indented);
-  // Qt 5's commit ignores a failure of its own final flush (and would then
-  // rename a cut file over the good one): flush first and check.
-  if (file.write(text) != text.size() || !file.flush() || !file.commit()) {
-    qWarning("screen schemes: writing %s failed (%s); the previous file is kept",
-             qPrintable(m_userFile), qPrintable(file.errorString()));
-    file.cancelWriting();
+  QString error;
+  if (!orvex::platform::writeUserFile(m_userFile, text, &error)) {
+    qWarning("screen schemes: cannot write %s (%s); the previous file is kept", qPrintable(m_userFile),
+             qPrintable(error));
     return false;
   }
   return true;

@@ -12,8 +12,9 @@
 // through a temporary file renamed over scheme.json, so an interrupted or
 // failed write leaves the previous file intact; a failed write keeps the
 // change in memory for the next successful write. A scheme.json that is not
-// a JSON object loads as no schemes and is kept aside as
-// "scheme.json.bad" before anything overwrites it.
+// a JSON object, cannot be read or is a folder loads as no schemes and is
+// set aside as "scheme.json.damaged-<yyyyMMdd-HHmmss>" before anything
+// overwrites it.
 //
 // GUI thread only.
 

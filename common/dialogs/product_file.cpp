@@ -3,9 +3,9 @@
 #include <QDataStream>
 #include <QFile>
 #include <QJsonDocument>
-#include <QSaveFile>
 
 #include "common/dialogs/simple_crypt.h"
+#include "common/platform/user_file.h"
 
 QJsonObject readProductFile(const QString& path, quint64 key) {
   QFile file(path);
@@ -23,15 +23,13 @@ QJsonObject readProductFile(const QString& path, quint64 key) {
   return QJsonDocument::fromJson(bytes).object();
 }
 
-bool writeProductFile(const QString& path, const QJsonObject& info, quint64 key) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly))
-    return false;
+bool writeProductFile(const QString& path, const QJsonObject& info, quint64 key, QString* error) {
+  QByteArray bytes;
   SimpleCrypt crypt(key);
-  QDataStream stream(&file);
+  QDataStream stream(&bytes, QIODevice::WriteOnly);
   stream.setVersion(QDataStream::Qt_5_12);
   stream << crypt.encryptToString(QJsonDocument(info).toJson(QJsonDocument::Compact));
-  return stream.status() == QDataStream::Ok && file.commit();
+  return orvex::platform::writeUserFile(path, bytes, error);
 }
 
 QString productFileVersion(const QString& path, quint64 key) {

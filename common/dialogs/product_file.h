@@ -12,7 +12,8 @@
 // The file's JSON object; empty when the file is missing, cannot be
 // unscrambled or holds no JSON object.
 QJsonObject readProductFile(const QString& path, quint64 key);
-// Writes `info` in that form; false when the file cannot be written.
-bool writeProductFile(const QString& path, const QJsonObject& info, quint64 key);
+// Writes `info` in that form, whole or not at all; false (the old file
+// kept, the reason in *error) when the file cannot be written.
+bool writeProductFile(const QString& path, const QJsonObject& info, quint64 key, QString* error = nullptr);
 // "product_version" of the file without its "v" characters ("3.0.2").
 QString productFileVersion(const QString& path, quint64 key);

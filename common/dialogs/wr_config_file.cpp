@@ -5,17 +5,25 @@
 #include <QSettings>
 #include <QtDebug>
 
+#include <limits>
+
 #include "common/dialogs/wt_keys.h"
+#include "common/platform/apphome.h"
+#include "common/platform/user_file.h"
 
 using QelmTrade::MyConfig;
 using QelmTrade::ShortcutKeys;
 
 namespace {
 
+// A value outside [low, high] is no setting: the default stands in for it.
+// The switches (check boxes of the settings pages) are 0 or 1.
 struct IntField {
   const char* group;
   const char* key;
   int32_t MyConfig::*field;
+  int32_t low;
+  int32_t high;
 };
 
 struct TextField {
@@ -36,28 +44,33 @@ constexpr char kStock[] = "ShortcutStock";
 constexpr char kCredit[] = "ShortcutCredit";
 constexpr char kMAccount[] = "ShortcutMAccount";
 
+constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+
 #define ORVEX_DEAL(name) \
-  { kDeal, WT::DealSetup::name, &MyConfig::name }
+  { kDeal, WT::DealSetup::name, &MyConfig::name, kMin, kMax }
+#define ORVEX_SWITCH(name) \
+  { kDeal, WT::DealSetup::name, &MyConfig::name, 0, 1 }
 #define ORVEX_SYS(name) \
-  { kSystem, WT::SystemConfig::name, &MyConfig::name }
+  { kSystem, WT::SystemConfig::name, &MyConfig::name, kMin, kMax }
 const IntField kIntFields[] = {
     ORVEX_DEAL(iBuyPriceType),
     ORVEX_DEAL(iSellPriceType),
     ORVEX_DEAL(iBuyQty),
     ORVEX_DEAL(iSellQty),
     ORVEX_DEAL(iWtSucceedClearType),
-    ORVEX_DEAL(iOnclickPk),
+    ORVEX_SWITCH(iOnclickPk),
     ORVEX_DEAL(iWtLineEditFocusType),
-    ORVEX_DEAL(iCancleConfirm),
-    ORVEX_DEAL(iWtPreConfirm),
-    ORVEX_DEAL(iWtsucceedConfirm),
-    ORVEX_DEAL(iAutoFc),
+    ORVEX_SWITCH(iCancleConfirm),
+    ORVEX_SWITCH(iWtPreConfirm),
+    ORVEX_SWITCH(iWtsucceedConfirm),
+    ORVEX_SWITCH(iAutoFc),
     ORVEX_DEAL(iBaseCounts),
     ORVEX_DEAL(iSplitStrategy),
     ORVEX_DEAL(iLimitHigh),
     ORVEX_DEAL(iLimitLow),
     ORVEX_DEAL(iLimitDesc),
-    ORVEX_DEAL(iKcAutoFc),
+    ORVEX_SWITCH(iKcAutoFc),
     ORVEX_DEAL(iKcBaseCounts),
     ORVEX_DEAL(iKcSplitStrategy),
     ORVEX_DEAL(iKcLimitHigh),
@@ -83,6 +96,7 @@ const IntField kIntFields[] = {
     ORVEX_SYS(isSkinType),
 };
 #undef ORVEX_DEAL
+#undef ORVEX_SWITCH
 #undef ORVEX_SYS
 
 const TextField kTextFields[] = {
@@ -115,9 +129,47 @@ QString keyPath(const char* group, const char* key) {
   return QLatin1String(group) + QLatin1Char('/') + QLatin1String(key);
 }
 
-std::string readText(QSettings& s, const QString& path) {
-  return s.value(path).toString().toUtf8().toStdString();
+// The settings of one file over `r`: each key that is there and holds a
+// setting replaces the field; the others stay.
+void overlay(const QSettings& s, MyConfig& r) {
+  for (const IntField& f : kIntFields) {
+    bool number = false;
+    const int value = s.value(keyPath(f.group, f.key)).toInt(&number);
+    if (number && value >= f.low && value <= f.high) r.*f.field = value;
+  }
+  const auto text = [&s](const QString& path, std::string& field) {
+    const QVariant value = s.value(path);
+    if (value.isValid()) field = value.toString().toUtf8().toStdString();
+  };
+  for (const TextField& f : kTextFields) text(keyPath(f.group, f.key), r.*f.field);
+  for (const ShortcutField& f : kShortcutFields) {
+    text(keyPath(kStock, f.key), r.shortcutStock.*f.field);
+    text(keyPath(kCredit, f.key), r.shortcutCredit.*f.field);
+  }
 }
+
+// What stands in for a setting the user's file does not hold: the file of
+// the same name shipped in the application folder's "wt", over the
+// built-in record, whose order, cancel and success confirmations are on.
+MyConfig shippedDefaults(const QString& fileName) {
+  MyConfig r;
+  r.iCancleConfirm = 1;
+  r.iWtPreConfirm = 1;
+  r.iWtsucceedConfirm = 1;
+  const QString path = orvex::platform::applicationDirPath() + QStringLiteral("/wt/") + fileName;
+  if (QFileInfo(path).isFile() && orvex::platform::settingsDamage(path).isEmpty())
+    overlay(QSettings(path, QSettings::IniFormat), r);
+  return r;
+}
+
+// Every field the file carries; `wtMode` and anything else stay.
+void copyFileFields(const MyConfig& from, MyConfig& to) {
+  const int32_t mode = to.wtMode;
+  to = from;
+  to.wtMode = mode;
+}
+
+thread_local QString lastWriteError;
 
 void writeGroup(QSettings& s, const char* group, const MyConfig& r) {
   s.beginGroup(QLatin1String(group));
@@ -171,13 +223,18 @@ bool WRConfigFile::ReadIniFile(const QString fileName, const QString dirPath, co
 bool WRConfigFile::WriteIniFile(const QString fileName, const QString dirPath, const QString group,
                                 const QString key, const QString value) {
   if (!FileExist(fileName, dirPath)) return false;
-  QSettings settings(settingsPath(fileName, dirPath), QSettings::IniFormat);
-  settings.beginGroup(group);
-  settings.remove(key);
-  settings.setValue(key, value);
-  settings.endGroup();
-  settings.sync();
-  return settings.status() == QSettings::NoError;
+  QString error;
+  const bool written = orvex::platform::editUserSettings(
+      settingsPath(fileName, dirPath),
+      [&](QSettings& settings) {
+        settings.beginGroup(group);
+        settings.remove(key);
+        settings.setValue(key, value);
+        settings.endGroup();
+      },
+      &error);
+  if (!written) qWarning().noquote() << "settings" << settingsPath(fileName, dirPath) << "not written:" << error;
+  return written;
 }
 
 QString WRConfigFile::ReadRegedit(QString path, QString key) {
@@ -189,28 +246,38 @@ bool WRConfigFile::ReadConfigInitFile(const QString fileName, const QString dirP
                                       QelmTrade::MyConfig* record) {
   if (!FileExist(fileName, dirPath)) {
     qDebug() << "trade config path is wrong";
+    // Something not a file in the way is set aside, so the next save can
+    // write the file.
+    orvex::platform::keepDamagedSettingsAside(settingsPath(fileName, dirPath), "trade settings");
+    copyFileFields(shippedDefaults(fileName), *record);
     return false;
   }
-  QSettings s(settingsPath(fileName, dirPath), QSettings::IniFormat);
-  MyConfig& r = *record;
-  for (const IntField& f : kIntFields) r.*f.field = s.value(keyPath(f.group, f.key)).toInt();
-  for (const TextField& f : kTextFields) r.*f.field = readText(s, keyPath(f.group, f.key));
-  for (const ShortcutField& f : kShortcutFields) {
-    r.shortcutStock.*f.field = readText(s, keyPath(kStock, f.key));
-    r.shortcutCredit.*f.field = readText(s, keyPath(kCredit, f.key));
-  }
-  return true;
+  MyConfig r = shippedDefaults(fileName);
+  const QString path = settingsPath(fileName, dirPath);
+  const bool damaged = orvex::platform::keepDamagedSettingsAside(path, "trade settings");
+  if (!damaged) overlay(QSettings(path, QSettings::IniFormat), r);
+  copyFileFields(r, *record);
+  return !damaged;
 }
 
 bool WRConfigFile::WriteInitFile(const QString fileName, const QString dirPath,
                                  QelmTrade::MyConfig* record) {
-  QSettings s(settingsPath(fileName, dirPath), QSettings::IniFormat);
-  for (const char* group : {kDeal, kSystem, kFuncId, kStock, kCredit, kMAccount})
-    writeGroup(s, group, *record);
-  s.sync();
-  if (s.status() != QSettings::NoError) {
-    qWarning() << "trade config could not be written";
-    return false;
-  }
-  return true;
+  const QString path = settingsPath(fileName, dirPath);
+  const MyConfig r = *record;
+  QString error;
+  const bool written = orvex::platform::editUserSettings(
+      path,
+      [&r](QSettings& s) {
+        for (const char* group : {kDeal, kSystem, kFuncId, kStock, kCredit, kMAccount}) writeGroup(s, group, r);
+      },
+      &error);
+  if (!written) lastWriteError = error;
+  if (!written) qWarning().noquote() << "trade config" << path << "could not be written:" << error;
+  return written;
+}
+
+QString WRConfigFile::TakeWriteError() {
+  QString error;
+  error.swap(lastWriteError);
+  return error;
 }

@@ -114,6 +114,13 @@ enum class Attempt { Open, Damaged, Failed };
 
 Attempt attempt(CSQLite3DB& db, const std::string& path, const CSQLite3StoreRecipe& recipe,
                 bool check, std::string& reason) {
+  // A folder or another non-file in the store's place is in the way as a
+  // damaged file is: SQLite would refuse it at every start.
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    reason = "not a plain file";
+    return Attempt::Damaged;
+  }
   try {
     if (check && exists(path)) {
       const std::string verdict = quickCheck(path);

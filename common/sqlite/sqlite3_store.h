@@ -2,7 +2,8 @@
 // Opening a store the program keeps in a user's folder, with one rule for a
 // damaged file: when SQLite says "file is not a database" or "database
 // disk image is malformed", or the quick integrity check run once at open
-// reports damage, the file and its -journal, -wal and -shm files are moved
+// reports damage, or a folder (or another non-file) stands at its path,
+// the file and its -journal, -wal and -shm files are moved
 // aside to "<name>.damaged-<yyyyMMdd-HHmmss>" (a "-2", "-3" ... follows when
 // that name is taken; the side files keep their suffix after it), never
 // deleted, and the store is made afresh from its recipe. Any other failure

@@ -1,7 +1,7 @@
 #include "common/xml/xml_gate.h"
 
-#include <QDateTime>
-#include <QFile>
+#include "common/platform/user_file.h"
+
 #include <QXmlStreamReader>
 
 namespace orvex::xml {
@@ -69,18 +69,6 @@ bool parse(TiXmlDocument& doc, const QByteArray& bytes, TiXmlEncoding encoding, 
   return false;
 }
 
-QString keepAside(const QString& path, QString* error) {
-  const QString base = path + QStringLiteral(".damaged-") +
-                       QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-  QString target = base;
-  for (int n = 2; QFile::exists(target); ++n)
-    target = base + QLatin1Char('-') + QString::number(n);
-  QFile file(path);
-  if (file.rename(target))
-    return target;
-  if (error)
-    *error = file.errorString();
-  return {};
-}
+QString keepAside(const QString& path, QString* error) { return platform::keepAside(path, error); }
 
 }  // namespace orvex::xml

@@ -24,9 +24,9 @@ QString wellFormedError(const QByteArray& bytes);
 // still refuses; doc is then left without content.
 bool parse(TiXmlDocument& doc, const QByteArray& bytes, TiXmlEncoding encoding, QString* error = nullptr);
 
-// Moves a damaged file to "<path>.damaged-<yyyyMMdd-HHmmss>" (a "-2",
-// "-3" ... follows when that name is taken), never deleting it. Returns the
-// new path, or empty with the reason in *error when it cannot be moved.
+// Moves a damaged file aside (orvex::platform::keepAside): to
+// "<path>.damaged-<yyyyMMdd-HHmmss>", never deleting it. Returns the new
+// path, or empty with the reason in *error when it cannot be moved.
 QString keepAside(const QString& path, QString* error = nullptr);
 
 }  // namespace orvex::xml

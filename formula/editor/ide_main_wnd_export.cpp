@@ -1,7 +1,6 @@
 // The formula manager's export: one formula through the save dialog, or a
 // group's formulas into a folder of the group's name.
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -10,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/platform/user_file.h"
 #include "formula/compiler/selfface.h"
 #include "formula/compiler/text_protection.h"
 #include "formula/editor/formular_global.h"
@@ -70,6 +70,13 @@ bool directlyIn(const QString& path, const QString& folder) {
   if (target.isSymLink()) return false;
   const QString parent = QFileInfo(target.absolutePath()).canonicalFilePath();
   return parent == root;
+}
+
+// An exported copy, written whole or not at all.
+bool writeCopy(const QString& path, const QByteArray& bytes, QString* error) {
+  orvex::platform::UserFileOptions copy;
+  copy.durable = false;
+  return orvex::platform::writeUserFile(path, bytes, error, copy);
 }
 
 }  // namespace
@@ -136,10 +143,10 @@ bool CIDEMainWnd::ExportFormula(QString code) {
   dialog.setDefaultSuffix(enciphered ? QStringLiteral("PFNC") : QStringLiteral("FNC"));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return true;
   if ((rec = face->GetIt(set, gbk.constData())) == nullptr) return false;
-  QFile file(dialog.selectedFiles().first());
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-  file.write(formulaFile(*rec, "\r\n"));
-  return true;
+  QString error;
+  if (writeCopy(dialog.selectedFiles().first(), formulaFile(*rec, "\r\n"), &error)) return true;
+  inform(tr("导出失败：%1").arg(error));
+  return false;
 }
 
 QString CIDEMainWnd::CreateExportFileDiret() {
@@ -191,8 +198,7 @@ bool CIDEMainWnd::ExportFormultoDirect(short set, QString code, QString dir) {
     inform(tr("公式名 %1 不能用作文件名，未导出!").arg(code));
     return true;
   }
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return true;
-  file.write(formulaFile(*rec, "\n"));
+  QString error;
+  if (!writeCopy(path, formulaFile(*rec, "\n"), &error)) inform(tr("导出失败：%1").arg(error));
   return true;
 }

@@ -20,6 +20,7 @@
 #include <string>
 
 #include "common/dialogs/message_box.h"
+#include "common/platform/user_file.h"
 #include "formula/compiler/selfface.h"
 #include "formula/compiler/text_protection.h"
 #include "formula/editor/edit_replace_dlg.h"
@@ -385,16 +386,16 @@ void CTxtEditDlg::fileMessage(const QString& text, const QString& name, const QS
 }
 
 bool CTxtEditDlg::SaveFile(const QString& fileName) {
-  QFile file(fileName);
-  if (!file.open(QFile::WriteOnly)) {
-    fileMessage(tr("写入文件失败%1:\n%2."), fileName, file.errorString());
-    return false;
-  }
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  QTextStream out(&file);
+  QByteArray bytes;
+  QTextStream out(&bytes);
   out << m_pEdit->text();
+  out.flush();
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  QString error;
+  const bool written = orvex::platform::writeUserFile(fileName, bytes, &error);
   QApplication::restoreOverrideCursor();
-  return true;
+  if (!written) fileMessage(tr("写入文件失败%1:\n%2."), fileName, error);
+  return written;
 }
 
 void CTxtEditDlg::loadFile(const QString& fileName) {

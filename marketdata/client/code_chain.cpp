@@ -1,12 +1,12 @@
 #include "marketdata/client/code_chain.h"
 
+#include <QByteArray>
+#include <QFile>
+
 #include <algorithm>
-#include <atomic>
-#include <cerrno>
 #include <cstring>
 
-#include <fcntl.h>
-#include <unistd.h>
+#include "common/platform/user_file.h"
 
 namespace quorin {
 
@@ -55,30 +55,12 @@ std::size_t readCodeChain(std::FILE* file, uint64_t& stamp,
 }
 
 bool writeCodeChainFile(const std::string& path, uint64_t stamp, const std::vector<CodeChainRecord>& records) {
-  // A name of this process and call, created anew (never an existing file).
-  static std::atomic<unsigned> sequence{0};
-  std::string temporary;
-  int fd = -1;
-  for (int attempt = 0; fd < 0 && attempt < 16; ++attempt) {
-    temporary = path + "." + std::to_string(getpid()) + "." + std::to_string(++sequence) + ".tmp";
-    fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) return false;
-  }
-  if (fd < 0) return false;
-  std::FILE* out = fdopen(fd, "wb");
-  if (!out) {
-    close(fd);
-    unlink(temporary.c_str());
-    return false;
-  }
-  bool ok = std::fwrite(&stamp, sizeof stamp, 1, out) == 1;
-  if (ok && !records.empty())
-    ok = std::fwrite(records.data(), sizeof(CodeChainRecord), records.size(), out) == records.size();
-  ok = std::fflush(out) == 0 && ok;
-  ok = std::fclose(out) == 0 && ok;
-  if (ok) ok = std::rename(temporary.c_str(), path.c_str()) == 0;
-  if (!ok) unlink(temporary.c_str());
-  return ok;
+  QByteArray bytes(reinterpret_cast<const char*>(&stamp), sizeof stamp);
+  if (!records.empty())
+    bytes.append(reinterpret_cast<const char*>(records.data()), int(records.size() * sizeof(CodeChainRecord)));
+  orvex::platform::UserFileOptions cache;
+  cache.durable = false;  // fetched again when lost
+  return orvex::platform::writeUserFile(QFile::decodeName(path.c_str()), bytes, nullptr, cache);
 }
 
 }  // namespace quorin

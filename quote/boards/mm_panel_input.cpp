@@ -11,6 +11,7 @@
 #include "quote/boards/mm_panel.h"
 #include "quote/comm/quote_comm.h"
 #include "quote/services/context/orvex_context.h"
+#include "quote/services/context/block_changes.h"
 #include "skin/skin_implement.h"
 
 namespace Orvex {
@@ -158,7 +159,7 @@ void CPTMMPanel::OnDelFromBlock() { OpenDelFromBlockDialog(*this, stock_); }
 void CPTMMPanel::OnAddToZxg() {
   CQuoteComm* comm = communicator();
   if (comm && stock_.nkey != 0 && !comm->IsInZXG(stock_.nkey, kAllWatchLists))
-    comm->AddZXG(&stock_, 1, kAllWatchLists);
+    addStocksToBlock(comm, &stock_, 1, kAllWatchLists, host());
   repaint();
 }
 

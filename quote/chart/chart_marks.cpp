@@ -7,11 +7,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMenu>
-#include <QSaveFile>
+#include <QtDebug>
 
 #include <algorithm>
 
 #include "common/platform/apphome.h"
+#include "common/platform/user_file.h"
 #include "quote/chart/base_chart_panel.h"
 #include "quote/facade/widgets/switch_ex.h"
 #include "quote/services/context/orvex_context.h"
@@ -137,18 +138,14 @@ bool CBaseChartPanel::loadChartMarks() {
 }
 
 bool CBaseChartPanel::saveChartMarks() {
-  // Written whole beside the old file and then put in its place: a failed
-  // write leaves the previous selection.
-  QSaveFile file(context().config().userConfigPath().filePath(kSavedFile));
-  // Unbuffered, so that a short write shows here.
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-    return false;
+  // A failed write leaves the previous selection.
+  const QString path = context().config().userConfigPath().filePath(kSavedFile);
   const QByteArray text = QStringList(activeMarks.keys()).join(QLatin1Char('|')).toUtf8();
-  if (file.write(text) != text.size()) {
-    file.cancelWriting();
-    return false;
-  }
-  return file.commit();
+  QString error;
+  if (orvex::platform::writeUserFile(path, text, &error))
+    return true;
+  qWarning().noquote() << "chart marks:" << path << "not written:" << error;
+  return false;
 }
 
 }  // namespace Orvex

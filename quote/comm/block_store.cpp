@@ -74,10 +74,14 @@ R CBlockStore::guarded(R failure, Op op, std::optional<CSQLite3Exception>* damag
     return op();
   } catch (const CSQLite3Exception& e) {
     qCritical().noquote() << e.code() << e.message();
+    std::lock_guard<std::mutex> lock(errorLock_);
+    lastError_ = QString::fromUtf8(e.message());
     if (damage && IsSQLite3Damage(e))
       damage->emplace(e);
   } catch (const std::system_error& e) {
     qCritical().noquote() << "system error:" << e.what();
+    std::lock_guard<std::mutex> lock(errorLock_);
+    lastError_ = QString::fromLocal8Bit(e.what());
   }
   try {
     db_.rollback();
@@ -97,6 +101,11 @@ R CBlockStore::changing(R failure, Op op) {
       RecreateDamagedSQLite3Store(db_, path_, BlockRecipe(), *damage);
   report(outcome);
   return outcome.open ? guarded(failure, op) : result;
+}
+
+QString CBlockStore::LastStoreError() const {
+  std::lock_guard<std::mutex> lock(errorLock_);
+  return lastError_;
 }
 
 bool CBlockStore::CopyPackagedBlockDB(const QString& path) {

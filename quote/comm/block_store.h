@@ -31,6 +31,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -116,6 +117,9 @@ class ORVEX_EXPORT CBlockStore {
   void GetBlock(QVector<UserBlock>& out) const;
   void GetBlock(const tagCodeWithNkey& stock, QVector<UserBlock>& out) const;
 
+  // Why the last call that failed on the database failed (SQLite's text).
+  QString LastStoreError() const;
+
  private:
   // Runs `op`; a database or lock error is logged, the transaction this
   // thread holds is rolled back and `failure` returned. A failure that
@@ -139,6 +143,8 @@ class ORVEX_EXPORT CBlockStore {
   Hooks hooks_;
   mutable CSQLite3DB db_;  // reads compile statements too
   std::string path_;       // UTF-8
+  mutable std::mutex errorLock_;
+  mutable QString lastError_;  // under errorLock_
 };
 
 }  // namespace Orvex

@@ -2,6 +2,8 @@
 // text files. The reads are in history_reads.cpp.
 #include "quote/comm/quote_history.h"
 
+#include "common/platform/user_file.h"
+
 #include "quote/comm/comm_config.h"
 #include "quote/comm/history_tables.h"
 #include "quote/comm/quote_caches.h"
@@ -331,10 +333,13 @@ void CQuoteHistory::WriteStockTxt() {
     target->bytes += field(s.code, 32) + ',' + field(s.name, 32) + ',' + field(s.traditionalName, 32) + ',' +
                      field(s.englishName, 32) + ';';
   }
+  orvex::platform::UserFileOptions cache;
+  cache.durable = false;  // made again from the next stock list
   for (const Out& f : files) {
-    QFile file(QDir(folder).filePath(QString::fromLatin1(f.name)));
-    if (!file.open(QIODevice::ReadWrite | QIODevice::Truncate)) continue;
-    file.write(f.bytes);
+    const QString path = QDir(folder).filePath(QString::fromLatin1(f.name));
+    QString error;
+    if (!orvex::platform::writeUserFile(path, f.bytes, &error, cache))
+      qWarning().noquote() << "stock list" << path << "not written:" << error;
   }
 }
 

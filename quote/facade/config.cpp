@@ -11,10 +11,10 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QGuiApplication>
-#include <QSaveFile>
 
 #include "common/platform/apphome.h"
 #include "common/platform/credential_store.h"
+#include "common/platform/user_file.h"
 #include "common/xml/xml_gate.h"
 #include "quote/facade/xml_io.h"
 
@@ -64,48 +64,61 @@ bool CConfig::save() {
 }
 
 // The packaged user-block database, copied once into a user folder. It is
-// the user's own data: owner read and write only.
+// the user's own data: owner read and write only. An empty file holds no
+// blocks, not even the packaged ones: it is replaced. (Anything else in
+// the way is the store's to set aside.)
 void CConfig::seedBlockDatabase(const QDir& folder) const {
-  if (folder.exists(QStringLiteral("block")))
-    return;
   const QString path = folder.filePath(QStringLiteral("block"));
+  const QFileInfo present(path);
+  if (present.exists() && !(present.isFile() && present.size() == 0))
+    return;
+  if (present.exists()) {
+    qWarning().noquote() << "config:" << path << "is empty; the packaged blocks take its place";
+    QFile::remove(path);
+  }
   const bool copied = CBlockStore::CopyPackagedBlockDB(path);
   qDebug().noquote() << "copy block to:" << path << boolText(copied)
                      << boolText(QFileInfo(path).isWritable());
 }
 
-QByteArray CConfig::readEncryptedFile(const QString& path) const {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly))
+QByteArray CConfig::readEncryptedFile(const QString& path, QString* error) const {
+  QByteArray data;
+  QString why;
+  const orvex::platform::UserFileRead read = orvex::platform::readUserFile(path, &data, &why);
+  if (read != orvex::platform::UserFileRead::Read) {
+    if (error && read != orvex::platform::UserFileRead::Missing)
+      *error = why;
     return {};
-  const QByteArray data = file.readAll();
+  }
   if (!hook_)
     return data;
   const char* plain = hook_(true, data.constData(), path.toUtf8().constData());
   return plain ? QByteArray(plain) : QByteArray();
 }
 
-// Written aside and renamed, so a failed write never leaves half a file.
+// Written whole or not at all: a failed write keeps the old file.
 bool CConfig::writeEncryptedFile(const QString& path, const QByteArray& data) const {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly))
-    return false;
+  QByteArray bytes = data;
   if (hook_) {
     const char* out = hook_(false, data.constData(), path.toUtf8().constData());
-    file.write(out ? QByteArray(out) : QByteArray());
-  } else {
-    file.write(data);
+    bytes = out ? QByteArray(out) : QByteArray();
   }
-  return file.commit();
+  QString error;
+  if (orvex::platform::writeUserFile(path, bytes, &error))
+    return true;
+  qWarning().noquote() << "config:" << path << "not written:" << error << "- the previous file is kept";
+  return false;
 }
 
-QByteArray CConfig::readFile(const QDir& dir, const char* name) const {
-  return readEncryptedFile(dir.filePath(QString::fromLatin1(name)));
+QByteArray CConfig::readFile(const QDir& dir, const char* name, QString* error) const {
+  return readEncryptedFile(dir.filePath(QString::fromLatin1(name)), error);
 }
 
 xmlio::Parsed CConfig::parseFile(TiXmlDocument& doc, const QDir& dir, const char* name) const {
   QString why;
-  const xmlio::Parsed parsed = xmlio::parse(doc, readFile(dir, name), &why);
+  const QByteArray text = readFile(dir, name, &why);
+  // A folder or an unreadable file in the file's place is no document.
+  const xmlio::Parsed parsed = why.isEmpty() ? xmlio::parse(doc, text, &why) : xmlio::Parsed::Malformed;
   if (parsed == xmlio::Parsed::Malformed)
     qWarning().noquote() << "config:" << dir.filePath(QString::fromLatin1(name)) << "refused:" << why;
   return parsed;
@@ -117,7 +130,7 @@ xmlio::Parsed CConfig::parseUserFile(TiXmlDocument& doc, const QDir& dir, const 
     return parsed;
   const QString path = dir.filePath(QString::fromLatin1(name));
   QString error;
-  const QString kept = orvex::xml::keepAside(path, &error);
+  const QString kept = orvex::platform::keepAside(path, &error);
   if (kept.isEmpty()) {
     // Left where it is, and refused: the defaults' next save would write over it.
     qWarning().noquote() << "config:" << path << "stays where it is:" << error;

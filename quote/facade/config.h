@@ -70,7 +70,9 @@ class ORVEX_EXPORT CConfig {
   bool load();
   bool save();
   bool loadQuoteConfig();
-  QByteArray readEncryptedFile(const QString& path) const;
+  // The file through the transform hook; empty when missing. A folder or
+  // a file that cannot be read also gives empty, with the reason in *error.
+  QByteArray readEncryptedFile(const QString& path, QString* error = nullptr) const;
   bool writeEncryptedFile(const QString& path, const QByteArray& data) const;
   bool GetTjdFromXml() { return true; }
   // Runs the communication settings dialog modally; true when accepted.
@@ -228,7 +230,7 @@ class ORVEX_EXPORT CConfig {
   struct BlockTables;
 
   void initFolders();
-  QByteArray readFile(const QDir& dir, const char* name) const;
+  QByteArray readFile(const QDir& dir, const char* name, QString* error = nullptr) const;
   // A configuration file read and parsed; a refused one is named in the
   // log with the reason.
   xmlio::Parsed parseFile(TiXmlDocument& doc, const QDir& dir, const char* name) const;

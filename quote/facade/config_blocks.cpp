@@ -93,10 +93,9 @@ void CConfig::swapBlocks(std::shared_ptr<const BlockTables> next) {
 bool CConfig::saveRemoteBlock(int date, const char* gbkText) {
   const QByteArray utf8 = fromGBK(gbkText ? gbkText : "").toUtf8();
   const QString path = userRootDir_.filePath(QString::number(date) + QStringLiteral(".xml"));
-  if (!writeEncryptedFile(path, utf8)) {
-    QFile::remove(path);
+  // A failed write keeps the file of that date as it was.
+  if (!writeEncryptedFile(path, utf8))
     return false;
-  }
   blockUpdated_ = true;
   blockDate_ = date;
   return true;

@@ -12,6 +12,7 @@
 #include "quote/grid/report_grid.h"
 #include "quote/services/context/dialog_opener.h"
 #include "quote/services/context/orvex_context.h"
+#include "quote/services/context/block_changes.h"
 
 namespace Orvex {
 
@@ -138,7 +139,7 @@ void CReportGrid::OnRightAddZxg() {
       m_multiSelect ? m_multiSel : QVector<tagCodeWithMultiNames>{stock_};
   for (const tagCodeWithMultiNames& stock : stocks) {
     if (stock.nkey != context().invalidStock().nkey && !comm->IsInZXG(stock.nkey, kAllMarkets))
-      comm->AddZXG(&stock, 1, kAllMarkets);
+      addStocksToBlock(comm, &stock, 1, kAllMarkets, host());
   }
   host()->update();
 }
@@ -175,7 +176,7 @@ void CReportGrid::DealZxg(int type) {
       dropRows(keysOf(m_multiSel));
       comm->DeleteZXG(keysOf(m_multiSel), kWatchList);
     } else {
-      comm->AddZXG(m_multiSel.constData(), m_multiSel.size(), kAllMarkets);
+      addStocksToBlock(comm, m_multiSel.constData(), m_multiSel.size(), kAllMarkets, host());
     }
   } else if (HasSelectCode()) {
     const bool in = comm->IsInZXG(stock_.nkey, kAllMarkets);
@@ -185,7 +186,7 @@ void CReportGrid::DealZxg(int type) {
       clearCurrentSelectRow();
     } else if (type == 1 || (type == 2 && !in)) {
       if (!in)
-        comm->AddZXG(&stock_, 1, kAllMarkets);
+        addStocksToBlock(comm, &stock_, 1, kAllMarkets, host());
     } else if (type == 0 || type == 2) {
       if (in)
         comm->DeleteZXG(stock_.nkey, kWatchList);

@@ -23,6 +23,7 @@
 #include "quote/services/context/orvex_context.h"
 #include "quote/services/context/stock_json.h"
 #include "quote/services/stock_type.h"
+#include "quote/services/context/block_changes.h"
 
 namespace Orvex {
 
@@ -206,7 +207,7 @@ bool CPTDynPanel::inWatchList() const {
 void CPTDynPanel::OnAddZxg() {
   CQuoteComm* comm = communicator();
   if (comm && !inWatchList())
-    comm->AddZXG(&stock_, 1, -1);
+    addStocksToBlock(comm, &stock_, 1, -1, host());
   zxgChanged(-1, {stock_.nkey});
   if (QWidget* h = host())
     h->update();
@@ -225,7 +226,7 @@ void CPTDynPanel::OnRightAddZXG() {
     if (inWatchList())
       comm->DeleteZXG(stock_.nkey, kWatchBlock);
     else
-      comm->AddZXG(&stock_, 1, -1);
+      addStocksToBlock(comm, &stock_, 1, -1, host());
   }
   if (QWidget* h = host())
     h->update();

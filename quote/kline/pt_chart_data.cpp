@@ -25,6 +25,7 @@
 #include "quote/services/context/stock_json.h"
 #include "quote/services/stock_type.h"
 #include "quote/services/text_codec.h"
+#include "quote/services/context/block_changes.h"
 
 namespace Orvex {
 
@@ -455,7 +456,7 @@ void CPTChart::onModuleMessage(QByteArray topic, QByteArray body) {
 void CPTChart::OnAddZxg() {
   CQuoteComm* comm = communicator();
   if (comm && !comm->IsInZXG(stock_.nkey, -1))
-    comm->AddZXG(&stock_, 1, -1);
+    addStocksToBlock(comm, &stock_, 1, -1, host());
   relabelWatchList();
 }
 

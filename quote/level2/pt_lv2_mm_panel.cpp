@@ -23,6 +23,7 @@
 #include "quote/services/context/orvex_context.h"
 #include "quote/services/price_helpers.h"
 #include "quote/services/stock_type.h"
+#include "quote/services/context/block_changes.h"
 
 namespace Orvex {
 
@@ -313,7 +314,7 @@ void CPTLV2MMPanel::OnDelFromBlock() { OpenDelFromBlockDialog(*this, stock_); }
 void CPTLV2MMPanel::OnAddToZxg() {
   CQuoteComm* comm = communicator();
   if (comm && stock_.nkey != 0 && !comm->IsInZXG(stock_.nkey, kAllWatchLists))
-    comm->AddZXG(&stock_, 1, kAllWatchLists);
+    addStocksToBlock(comm, &stock_, 1, kAllWatchLists, host());
   RepaintHost(*this);
 }
 

@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
-#include <QSaveFile>
 #include <QWidget>
 #include <QtDebug>
 
@@ -11,6 +10,7 @@
 #include <cstring>
 
 #include "common/dialogs/message_box.h"
+#include "common/platform/user_file.h"
 #include "formula/compiler/formula_records.h"
 #include "formula/compiler/selfface.h"
 #include "quote/facade/xml_io.h"
@@ -170,13 +170,9 @@ bool CFilterPanel::SaveFilterFile(const QString& path) {
       }
     }
   }
-  QSaveFile file(path);
-  const QByteArray text = xmlio::print(doc);
-  // Unbuffered: a buffered QSaveFile commits a file cut short by a failed
-  // flush as if it were whole, so the written count is checked here.
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(text) != text.size() ||
-      !file.commit()) {
-    qWarning("filter file not written:%s", qPrintable(file.errorString()));
+  QString error;
+  if (!orvex::platform::writeUserFile(path, xmlio::print(doc), &error)) {
+    qWarning("filter file not written:%s", qPrintable(error));
     return false;
   }
   return true;

@@ -13,6 +13,7 @@
 #include "quote/picking/form_place.h"
 #include "quote/services/context/dialog_opener.h"
 #include "quote/services/context/orvex_context.h"
+#include "quote/services/context/block_changes.h"
 #include "skin/skin_implement.h"
 
 namespace Orvex {
@@ -108,9 +109,9 @@ void CGetBlockDlg::onOk() {
   CQuoteComm* comm = communicator();
   if (id >= 0 && comm) {
     if (!stocks_.isEmpty())
-      comm->AddZXG(stocks_.constData(), stocks_.size(), id);
+      addStocksToBlock(comm, stocks_.constData(), stocks_.size(), id, this);
     else if (stock_.nkey != context_.invalidStock().nkey)
-      comm->AddZXG(&stock_, 1, id);
+      addStocksToBlock(comm, &stock_, 1, id, this);
   }
   accept();
 }

@@ -5,11 +5,11 @@
 #include <QFileInfo>
 #include <QListWidget>
 #include <QRadioButton>
-#include <QSaveFile>
 #include <QTextEdit>
 #include <QtDebug>
 
 #include "common/dialogs/message_box.h"
+#include "common/platform/user_file.h"
 #include "formula/compiler/formula_records.h"
 #include "quote/chart/formula_list_dialog.h"
 #include "quote/picking/change_domain_dlg.h"
@@ -62,17 +62,14 @@ void CMySelGpDlg::OnSaveCondition() {
     return;
   }
   QDir().mkpath(folder);
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) {
-    CMessageBox::message(this, QMessageBox::Warning, tr("不能创建文件!"));
-    return;
-  }
   script_ = ui.textEdit_explain->toPlainText();
   plan_->PutPlanScript(script_);
-  QDataStream stream(&file);
-  if (!plan_->SLPlan(stream) || !file.commit()) {
-    qWarning("plan file not written:%s", qPrintable(QFileInfo(path).fileName()));
-    CMessageBox::message(this, QMessageBox::Warning, tr("不能创建文件!"));
+  QByteArray bytes;
+  QDataStream stream(&bytes, QIODevice::WriteOnly);
+  QString error = tr("条件无法写出");
+  if (!plan_->SLPlan(stream) || !orvex::platform::writeUserFile(path, bytes, &error)) {
+    qWarning("plan file not written:%s: %s", qPrintable(QFileInfo(path).fileName()), qPrintable(error));
+    CMessageBox::message(this, QMessageBox::Warning, tr("方案保存失败：%1").arg(error));
   }
 }
 

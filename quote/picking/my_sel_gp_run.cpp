@@ -26,6 +26,7 @@
 #include "quote/services/context/stock_domain.h"
 #include "quote/services/quote_time.h"
 #include "quote/strategy/my_strategy.h"
+#include "quote/services/context/block_changes.h"
 
 namespace Orvex {
 
@@ -195,7 +196,7 @@ void CMySelGpDlg::finishRun(int total) {
     ui.label_status->setText(tr("选股完毕. "));
     running_ = false;
     if (!results_.isEmpty() && comm) {
-      comm->AddZXG(results_.constData(), results_.size(), kResultBlock);
+      addStocksToBlock(comm, results_.constData(), results_.size(), kResultBlock, this);
       const QJsonObject command{{QStringLiteral("type"), kViewType},
                                 {QStringLiteral("param1"), kResultBlock},
                                 {QStringLiteral("param2"), 0},

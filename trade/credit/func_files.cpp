@@ -3,12 +3,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
-#include <QSaveFile>
+#include <QDebug>
 #include <QSettings>
 #include <QTableWidget>
 #include <QTextCodec>
 
+#include "common/dialogs/message_box.h"
 #include "common/platform/apphome.h"
+#include "common/platform/user_file.h"
 #include "trade/credit/func.h"
 #include "trade/module/outside_encoder.h"
 
@@ -61,11 +63,16 @@ QHash<QString, QString> ReadIniFile(QString file, QString group, QStringList key
 void WriteIniFile(QString file, QString group, QHash<QString, QString> values) {
   QString path;
   prepareIniFile(file, &path);
-  QSettings settings(path, QSettings::IniFormat);
-  settings.beginGroup(group);
-  for (auto it = values.constBegin(); it != values.constEnd(); ++it) settings.setValue(it.key(), it.value());
-  settings.endGroup();
-  settings.sync();
+  QString error;
+  const bool written = orvex::platform::editUserSettings(
+      path,
+      [&](QSettings& settings) {
+        settings.beginGroup(group);
+        for (auto it = values.constBegin(); it != values.constEnd(); ++it) settings.setValue(it.key(), it.value());
+        settings.endGroup();
+      },
+      &error);
+  if (!written) qWarning().noquote() << "settings" << path << "not written:" << error;
 }
 
 void SaveExcelFile(QWidget* parent, QTableWidget* table, QList<int> hiddenColumns, QList<QString> leadingLines,
@@ -79,15 +86,11 @@ void SaveExcelFile(QWidget* parent, QTableWidget* table, QList<int> hiddenColumn
   // new one is complete.
   const QByteArray bytes =
       QTextCodec::codecForName("GB18030")->fromUnicode(exportText(table, hiddenColumns, leadingLines));
-  // Unbuffered, so a short write (a full disk) shows in write()'s count:
-  // a buffered QSaveFile commits a file cut at the point the disk filled.
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return;
-  if (file.write(bytes) != bytes.size()) {
-    file.cancelWriting();
-    return;
-  }
-  file.commit();
+  orvex::platform::UserFileOptions copy;
+  copy.durable = false;  // the table can be exported again
+  QString error;
+  if (!orvex::platform::writeUserFile(path, bytes, &error, copy))
+    CMessageBox::message(parent, QMessageBox::Warning, QStringLiteral("导出失败：%1").arg(error));
 }
 
 QByteArray EncodePasswordByPelvox(QString password) {

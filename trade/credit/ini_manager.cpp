@@ -3,6 +3,8 @@
 #include <QSettings>
 #include <QtDebug>
 
+#include "common/platform/user_file.h"
+
 QString IniManager::_file_path;
 IniManager* IniManager::_instance = nullptr;
 
@@ -53,10 +55,16 @@ void IniManager::loadFile() {
 
 void IniManager::saveFile() {
   if (_file_path.isEmpty()) return;
-  QSettings settings(_file_path, QSettings::IniFormat);
-  for (auto group = _data.cbegin(); group != _data.cend(); ++group)
-    for (auto key = group->cbegin(); key != group->cend(); ++key)
-      settings.setValue(QLatin1Char('/') + group.key() + QLatin1Char('/') + key.key(), key.value());
+  QString error;
+  const bool written = orvex::platform::editUserSettings(
+      _file_path,
+      [this](QSettings& settings) {
+        for (auto group = _data.cbegin(); group != _data.cend(); ++group)
+          for (auto key = group->cbegin(); key != group->cend(); ++key)
+            settings.setValue(QLatin1Char('/') + group.key() + QLatin1Char('/') + key.key(), key.value());
+      },
+      &error);
+  if (!written) qWarning().noquote() << "credit settings" << _file_path << "not written:" << error;
 }
 
 QString IniManager::getMktKey(const QString& market, const QString& submarket) {

@@ -3,11 +3,13 @@
 #include <QColor>
 #include <QDate>
 #include <QFileDialog>
-#include <QSaveFile>
 #include <QTextStream>
 #include <QTime>
 
 #include <functional>
+
+#include "common/dialogs/message_box.h"
+#include "common/platform/user_file.h"
 
 namespace SP_TYPE {
 const QString CHECK = QStringLiteral("check");
@@ -167,13 +169,14 @@ QString XTableModel::exportText() const {
   return lines.join(QLatin1Char('\n'));
 }
 
-bool XTableModel::writeExport(const QString& path, const QString& text) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  QTextStream out(&file);
+bool XTableModel::writeExport(const QString& path, const QString& text, QString* error) {
+  QByteArray bytes;
+  QTextStream out(&bytes);
   out << text;
   out.flush();
-  return out.status() == QTextStream::Ok && file.commit();
+  orvex::platform::UserFileOptions copy;
+  copy.durable = false;  // the table can be exported again
+  return orvex::platform::writeUserFile(path, bytes, error, copy);
 }
 
 void XTableModel::exportToExcel(QString name) {
@@ -181,7 +184,9 @@ void XTableModel::exportToExcel(QString name) {
                             QLatin1Char(')');
   const QString path = QFileDialog::getSaveFileName(nullptr, tr("另存为"), suggested, tr("csv files(*.csv)"));
   if (path.isEmpty()) return;
-  writeExport(path, exportText());
+  QString error;
+  if (!writeExport(path, exportText(), &error))
+    CMessageBox::message(nullptr, QMessageBox::Warning, tr("导出失败：%1").arg(error));
 }
 
 // A cell has no rows or columns of its own, as Qt's table models keep it.

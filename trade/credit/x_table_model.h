@@ -53,9 +53,9 @@ class XTableModel : public QAbstractTableModel {
   // The export's text: the columns not titled "选择", each field "\t" +
   // text + ",", lines joined by "\n" with none after the last.
   QString exportText() const;
-  // Replaces the file only once every byte is written; false otherwise,
-  // the earlier file then untouched.
-  static bool writeExport(const QString& path, const QString& text);
+  // Replaces the file only once every byte is written; false otherwise
+  // (why in *error), the earlier file then untouched.
+  static bool writeExport(const QString& path, const QString& text, QString* error = nullptr);
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;

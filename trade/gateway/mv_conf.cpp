@@ -2,6 +2,7 @@
 
 #include "trade/gateway/gateway_settings.h"
 #include "trade/gateway/mv_conf_parser.h"
+#include "trade/gateway/mv_ini_reader.h"
 #include "trade/gateway/mv_log.h"
 
 #include <atomic>
@@ -136,8 +137,8 @@ auto withFile(const char* file, Body body) -> decltype(body(0)) {
 
 int loadLocked(const char* file) {
   if (!file || !*file) return -1;
-  FILE* in = fopen(file, "r");
-  if (!in) return -1;
+  FILE* in = nullptr;
+  if (S_OpenFile(file, "r", &in) != 0) return -1;
   int fileIndex = registerFileLocked(file);
   if (fileIndex < 0) {
     fclose(in);
@@ -148,7 +149,7 @@ int loadLocked(const char* file) {
   }
   int stored = 0;
   bool firstSet = false;
-  parseConfFile(in, [&](const char* section, const char* key, const char* value) {
+  const bool read = parseConfFile(in, [&](const char* section, const char* key, const char* value) {
     int position = nextLoadPositionLocked();
     if (position >= 0) {
       storeItem(position, fileIndex, section, key, value);
@@ -161,23 +162,24 @@ int loadLocked(const char* file) {
     return stored >= kMvConfItems ? ConfParseAction::Stop : ConfParseAction::Continue;
   });
   fclose(in);
+  if (!read) write_log("conf", __LINE__, "read error in config file:%s\n", file);
   int last = g_itemCount - 1 + kMvConfSpare;
   g_files[fileIndex].last = last < kMvConfItems - 1 ? last : kMvConfItems - 1;
   g_itemCount += kMvConfSpare;
-  return stored;
+  return read ? stored : -1;
 }
 
 int reloadLocked(const char* file) {
   if (!file || !*file) return -1;
-  FILE* in = fopen(file, "r");
-  if (!in) return -1;
+  FILE* in = nullptr;
+  if (S_OpenFile(file, "r", &in) != 0) return -1;
   int fileIndex = registerFileLocked(file);
   if (fileIndex < 0) {
     fclose(in);
     return -1;
   }
   int count = 0;
-  parseConfFile(in, [&](const char* section, const char* key, const char* value) {
+  const bool read = parseConfFile(in, [&](const char* section, const char* key, const char* value) {
     if (ConfItem* item = findLocked(fileIndex, section, key)) {
       if (strncmp(item->value, value, sizeof item->value) != 0)
         copyText(item->value, value, sizeof item->value);
@@ -189,7 +191,8 @@ int reloadLocked(const char* file) {
     return ++count >= kMvConfItems ? ConfParseAction::Stop : ConfParseAction::Continue;
   });
   fclose(in);
-  return count;
+  if (!read) write_log("conf", __LINE__, "read error in config file:%s\n", file);
+  return read ? count : -1;
 }
 
 std::string listedFileLocked(int n) {

@@ -43,18 +43,18 @@ bool splitEntry(char* line, const char** key, const char** value) {
 
 }  // namespace
 
-void parseConfFile(FILE* file, const ConfEntryHandler& handler) {
+bool parseConfFile(FILE* file, const ConfEntryHandler& handler) {
   rewind(file);
   std::string line(kLineSize, '\0');
   std::string section;
   bool haveLine = false;
-  while (haveLine || !feof(file)) {
+  while (haveLine || MoreLines(file)) {
     if (!haveLine) GetLine(&line[0], kLineSize, file);
     haveLine = false;
     section = headerName(&line[0]);
     if (section.empty()) continue;
     bool skipping = false;
-    while (!feof(file)) {
+    while (MoreLines(file)) {
       GetLine(&line[0], kLineSize, file);
       if (line[0] == '[') {
         haveLine = true;
@@ -64,10 +64,11 @@ void parseConfFile(FILE* file, const ConfEntryHandler& handler) {
       const char* value = nullptr;
       if (skipping || !splitEntry(&line[0], &key, &value)) continue;
       ConfParseAction action = handler(section.c_str(), key, value);
-      if (action == ConfParseAction::Stop) return;
+      if (action == ConfParseAction::Stop) return true;
       if (action == ConfParseAction::SkipSection) skipping = true;
     }
   }
+  return !ferror(file);
 }
 
 }  // namespace zocomm

@@ -14,7 +14,8 @@ enum class ConfParseAction { Continue, SkipSection, Stop };
 using ConfEntryHandler =
     std::function<ConfParseAction(const char* section, const char* key, const char* value)>;
 
-// Calls `handler` for each entry from the start of `file`, in file order.
-void parseConfFile(FILE* file, const ConfEntryHandler& handler);
+// Calls `handler` for each entry from the start of `file`, in file order;
+// false when reading failed (the entries before the failure were handed on).
+bool parseConfFile(FILE* file, const ConfEntryHandler& handler);
 
 }  // namespace zocomm

@@ -130,13 +130,13 @@ int mv2018_gcfg_data_load_from_ini(mv2018_gcfg_ctx_t* ctx, const char* folder) {
 }
 
 int mv2018_gcfg_load_ini(mv2018_gcfg_ctx_t* ctx, const char* path, int index) {
-  FILE* file = ctx && path ? fopen(path, "r") : nullptr;
-  if (!file) return -1;
+  FILE* file = nullptr;
+  if (!ctx || S_OpenFile(path, "r", &file) != 0) return -1;
   std::vector<char> line(kLine + 1);
   char section[kMaxSection + 4] = {0};
   bool inSection = false;
   int rc = 0;
-  while (rc == 0 && !feof(file)) {
+  while (rc == 0 && MoreLines(file)) {
     GetLine(line.data(), kLine, file);
     TrimRightSpace(line.data());
     if (*FirstChar(line.data()) == '[') {
@@ -145,6 +145,7 @@ int mv2018_gcfg_load_ini(mv2018_gcfg_ctx_t* ctx, const char* path, int index) {
     }
     if (inSection) rc = addEntry(ctx, index, section, line.data());
   }
+  if (rc == 0 && ferror(file)) rc = -1;
   fclose(file);
   return rc;
 }

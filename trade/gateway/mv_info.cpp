@@ -1,5 +1,7 @@
 #include "trade/gateway/mv_info.h"
 
+#include "trade/gateway/mv_ini_reader.h"
+
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -22,8 +24,8 @@ int MV_W_Info(const char* path, const char* text) {
 
 int MV_R_Info(const char* path, char* buffer, int size) {
   if (!path || !buffer || size < 1) return -1;
-  FILE* file = fopen(path, "r");
-  if (!file) return -1;
+  FILE* file = nullptr;
+  if (S_OpenFile(path, "r", &file) != 0) return -1;
   int count = 0;
   int c;
   while (count < size - 2 && (c = fgetc(file)) != EOF) buffer[count++] = static_cast<char>(c);

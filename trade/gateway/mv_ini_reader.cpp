@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <sys/stat.h>
+
 namespace zocomm {
 namespace {
 
@@ -29,7 +31,7 @@ char* matchWord(char* line, const char* word, char closer) {
 
 // Finds the key's value text in the open file at its current position.
 bool findValue(FILE* file, const char* key, char* line, char** value) {
-  while (!feof(file)) {
+  while (MoreLines(file)) {
     GetLine(line, kKeyLine, file);
     char* start = FirstChar(line);
     if (*start == '[') return false;
@@ -114,7 +116,7 @@ int FindSection(const char* name, FILE* file) {
   if (!name || !*name) return -1;
   rewind(file);
   char line[kSectionLine];
-  while (!feof(file)) {
+  while (MoreLines(file)) {
     GetLine(line, sizeof line, file);
     char* p = FirstChar(line);
     if (*p != '[') continue;
@@ -142,9 +144,20 @@ int GetKeyValue(const char* path, const char* section, const char* key, const ch
   return mv2018_ini_get_key_value(path, section, key, type, out, kKeyLine - 1);
 }
 
+bool MoreLines(FILE* file) { return !feof(file) && !ferror(file); }
+
 int S_OpenFile(const char* path, const char* mode, FILE** out) {
   *out = path ? fopen(path, mode) : nullptr;
-  return *out ? 0 : -1;
+  if (!*out) return -1;
+  // A folder opens for reading and then fails every read.
+  struct stat st {};
+  if (fstat(fileno(*out), &st) != 0 || !S_ISREG(st.st_mode)) {
+    fclose(*out);
+    *out = nullptr;
+    errno = EISDIR;
+    return -1;
+  }
+  return 0;
 }
 
 void S_CloseFile(FILE* file) {

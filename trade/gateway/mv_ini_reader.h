@@ -27,6 +27,12 @@ int mv2018_ini_get_key_value(const char* path, const char* section, const char* 
 int GetKeyValue(const char* path, const char* section, const char* key,
                 const char* type, void* out);
 
+// Whether a line loop goes on: neither the end of the file nor a read
+// error (after which feof never turns true).
+bool MoreLines(FILE* file);
+
+// fopen of a plain file: 0, or -1 (nothing open) when it cannot be opened
+// or is a folder or another non-file.
 int S_OpenFile(const char* path, const char* mode, FILE** out);
 void S_CloseFile(FILE* file);
 

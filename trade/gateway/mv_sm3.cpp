@@ -143,8 +143,8 @@ int mv2018_sm3_file(const char* path, unsigned char output[32]) {
 }
 
 int mv2018_sm3_file_fopen(const char* path, unsigned char output[32]) {
-  FILE* file = path ? fopen(path, "rb") : nullptr;
-  return file ? hashStream(file, output) : 1;
+  FILE* file = nullptr;
+  return S_OpenFile(path, "rb", &file) == 0 ? hashStream(file, output) : 1;
 }
 
 void mv2018_sm3_hmac_starts(mv2018_sm3_context_t* ctx, const unsigned char* key, int keylen) {

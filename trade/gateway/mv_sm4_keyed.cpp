@@ -2,6 +2,7 @@
 
 #include "trade/gateway/gateway_settings.h"
 #include "trade/gateway/mv_sm3.h"
+#include "trade/gateway/mv_ini_reader.h"
 #include "trade/gateway/mv_sm4.h"
 
 #include <cstdio>
@@ -144,8 +145,8 @@ int mv2018_sm4_f2m(const unsigned char* key, int keylen, const char* path,
   if (!text) return -515;
   auto* result = static_cast<unsigned char*>(calloc(size, 1));
   if (!result) return release(text, size, nullptr, 0, -517);
-  FILE* file = fopen(path, "r");
-  if (!file) return release(text, size, result, size, -538);
+  FILE* file = nullptr;
+  if (S_OpenFile(path, "r", &file) != 0) return release(text, size, result, size, -538);
   long limit = 2 * static_cast<long>(info.st_size) - 2;
   long chars = 0;
   int c;

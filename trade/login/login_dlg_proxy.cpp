@@ -13,6 +13,7 @@
 
 #include "common/controls/trade_interface.h"
 #include "common/platform/apphome.h"
+#include "common/platform/user_file.h"
 #include "trade/gateway/trade_secrets.h"
 #include "trade/login/login_dlg.h"
 #include "trade/login/login_trader.h"
@@ -89,21 +90,26 @@ void LoginDlg::mergeProxyInfo() {
     useProxy = settings.contains(QStringLiteral("Main/UseProxy"));
   }
   if (useProxy) {
-    QDir().mkpath(confFolder);
-    if (!QFile::exists(target)) touch(target);
-    QSettings settings(target, QSettings::IniFormat);
-    settings.beginGroup(QStringLiteral("Main"));
-    const auto put = [&settings](const char* key, const QString& value) {
-      settings.remove(QLatin1String(key));
-      settings.setValue(QLatin1String(key), value);
-    };
-    put("UseProxy", QStringLiteral("Yes"));
-    put("Proxy.0.Type", http ? QStringLiteral("HTTP") : QStringLiteral("SOCKS5"));
-    put("Proxy.0", host);
-    put("Proxy.0.Port", QString::number(port));
-    put("Proxy.0.User", user);
-    // The key stays, empty: the password is kept by the credential store.
-    put("Proxy.0.PassWd", QString());
+    QString error;
+    const bool written = orvex::platform::editUserSettings(
+        target,
+        [&](QSettings& settings) {
+          settings.beginGroup(QStringLiteral("Main"));
+          const auto put = [&settings](const char* key, const QString& value) {
+            settings.remove(QLatin1String(key));
+            settings.setValue(QLatin1String(key), value);
+          };
+          put("UseProxy", QStringLiteral("Yes"));
+          put("Proxy.0.Type", http ? QStringLiteral("HTTP") : QStringLiteral("SOCKS5"));
+          put("Proxy.0", host);
+          put("Proxy.0.Port", QString::number(port));
+          put("Proxy.0.User", user);
+          // The key stays, empty: the password is kept by the credential store.
+          put("Proxy.0.PassWd", QString());
+          settings.endGroup();
+        },
+        &error);
+    if (!written) qWarning().noquote() << "LoginDlg:" << target << "not written:" << error;
     if (!zocomm::storeTradeProxyPassword(password.toUtf8()))
       qWarning("LoginDlg: the credential store did not keep the proxy password");
   }

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
+#include <QtDebug>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -20,6 +21,7 @@
 #include "common/dialogs/image_button.h"
 #include "common/dialogs/message_box.h"
 #include "common/platform/apphome.h"
+#include "common/platform/user_file.h"
 #include "skin/skin.h"
 #include "trade/gateway/trade_secrets.h"
 #include "trade/login/des_encrypt.h"
@@ -289,24 +291,30 @@ void CLoginManager::loadInfo() {
 void CLoginManager::saveInfoToFile(const QString& number, const QString& password, const QString& userCode) {
   const QString path = memoryFilePath();
   QDir().mkpath(QFileInfo(path).path());
-  {
-    QSettings file(path, QSettings::IniFormat);
-    if (number.isEmpty()) {
-      for (const char* key : {"/Main/M.CODE1", "/Main/M.VERS", "/Main/M.CODE2", "/Main/M.CODE3"})
-        file.setValue(QLatin1String(key), QString());
-    } else {
-      DESEncrypt des;
-      file.setValue(QStringLiteral("/Main/M.CODE1"),
-                    QString::fromLatin1(des.encrypt(number.toLatin1(), m_serial.toLatin1())));
-      file.setValue(QStringLiteral("/Main/M.VERS"), QStringLiteral("1"));
-      // The file keeps the key, empty: the password goes to the credential store.
-      file.setValue(QStringLiteral("/Main/M.CODE2"), QString());
-      if (!password.isEmpty() &&
-          !zocomm::tradeCredentialStore()->store(QLatin1String(zocomm::kMobileCommKind), number, password.toUtf8()))
-        qWarning("CLoginManager: the credential store did not keep the communication password");
-      if (!userCode.isEmpty()) file.setValue(QStringLiteral("/Main/M.CODE3"), userCode);
-    }
-  }
+  if (!number.isEmpty() && !password.isEmpty() &&
+      !zocomm::tradeCredentialStore()->store(QLatin1String(zocomm::kMobileCommKind), number, password.toUtf8()))
+    qWarning("CLoginManager: the credential store did not keep the communication password");
+  orvex::platform::UserFileOptions secret;
+  secret.ownerOnly = true;
+  QString error;
+  const bool written = orvex::platform::editUserSettings(
+      path,
+      [&](QSettings& file) {
+        if (number.isEmpty()) {
+          for (const char* key : {"/Main/M.CODE1", "/Main/M.VERS", "/Main/M.CODE2", "/Main/M.CODE3"})
+            file.setValue(QLatin1String(key), QString());
+          return;
+        }
+        DESEncrypt des;
+        file.setValue(QStringLiteral("/Main/M.CODE1"),
+                      QString::fromLatin1(des.encrypt(number.toLatin1(), m_serial.toLatin1())));
+        file.setValue(QStringLiteral("/Main/M.VERS"), QStringLiteral("1"));
+        // The file keeps the key, empty: the password goes to the credential store.
+        file.setValue(QStringLiteral("/Main/M.CODE2"), QString());
+        if (!userCode.isEmpty()) file.setValue(QStringLiteral("/Main/M.CODE3"), userCode);
+      },
+      &error, secret);
+  if (!written) qWarning().noquote() << "CLoginManager:" << path << "not written:" << error;
   QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
   if (number.isEmpty() || !m_trader) return;
   auto* block = static_cast<std::string*>(m_trader->GetManageInfo());

@@ -25,6 +25,7 @@
 #include "common/controls/trade_interface.h"
 #include "common/dialogs/message_box.h"
 #include "common/platform/apphome.h"
+#include "common/platform/user_file.h"
 #include "trade/gateway/trade_secrets.h"
 #include "trade/login/login_trader.h"
 
@@ -340,7 +341,12 @@ void LoginSettings::sendCommand(const QByteArray& command) {
   g_pTrader->requestZocomm(text.data(), nullptr, 0);
 }
 
+// Every setting goes into the files in one write each, before anything is
+// sent or the dialog closes: a save that fails keeps the dialog and what
+// was typed in it.
 void LoginSettings::saveInfo() {
+  Edits local, quote;
+  QList<QByteArray> commands;
   const QStringList links = {QStringLiteral("DIVEZ"), QStringLiteral("RUZUR"), QStringLiteral("web")};
   if (ui.checkBox_tab1_force->isChecked()) {
     const QString first = ui.lineEdit_tab1_IP1->text();
@@ -348,57 +354,74 @@ void LoginSettings::saveInfo() {
       inform(tr("IP1不能为空，请重新输入。"));
       return;
     }
-    for (const QString& section : links) WriteIniFile(section, QStringLiteral("UseLocalIP"), QStringLiteral("Yes"));
-    for (const QString& section : links) WriteIniFile(section, QStringLiteral("IP.0"), first);
-    WriteIniFile(QStringLiteral("web"), QStringLiteral("IP.1"), ui.lineEdit_tab1_IP2->text());
-    const QString quote = ui.lineEdit_tab1_HQIP->text();
-    {
-      QSettings hq(hqFilePath(), QSettings::IniFormat);
-      hq.setValue(QStringLiteral("HQIP/UseLocalIP"), quote.isEmpty() ? QStringLiteral("No") : QStringLiteral("Yes"));
-      hq.setValue(QStringLiteral("HQIP/LocalIP"), quote);
-    }
-    sendCommand(QJsonDocument(QJsonObject{{"cmd", "Hq_Switch_Server"}, {"path", quote}}).toJson(QJsonDocument::Compact));
+    for (const QString& section : links) local.append({section, QStringLiteral("UseLocalIP"), QStringLiteral("Yes")});
+    for (const QString& section : links) local.append({section, QStringLiteral("IP.0"), first});
+    local.append({QStringLiteral("web"), QStringLiteral("IP.1"), ui.lineEdit_tab1_IP2->text()});
+    const QString address = ui.lineEdit_tab1_HQIP->text();
+    quote.append({QStringLiteral("HQIP"), QStringLiteral("UseLocalIP"),
+                  address.isEmpty() ? QStringLiteral("No") : QStringLiteral("Yes")});
+    quote.append({QStringLiteral("HQIP"), QStringLiteral("LocalIP"), address});
+    commands << QJsonDocument(QJsonObject{{"cmd", "Hq_Switch_Server"}, {"path", address}}).toJson(QJsonDocument::Compact);
   } else {
     const QStringList all = {QStringLiteral("DIVEZ"), QStringLiteral("TA"), QStringLiteral("RUZUR"),
                              QStringLiteral("web")};
-    for (const QString& section : all) WriteIniFile(section, QStringLiteral("UseLocalIP"), QStringLiteral("No"));
-    for (const QString& section : all) WriteIniFile(section, QStringLiteral("IP.0"), QString());
-    WriteIniFile(QStringLiteral("web"), QStringLiteral("IP.1"), QString());
-    WriteIniFile(QStringLiteral("web"), QStringLiteral("IP.2"), QString());
+    for (const QString& section : all) local.append({section, QStringLiteral("UseLocalIP"), QStringLiteral("No")});
+    for (const QString& section : all) local.append({section, QStringLiteral("IP.0"), QString()});
+    local.append({QStringLiteral("web"), QStringLiteral("IP.1"), QString()});
+    local.append({QStringLiteral("web"), QStringLiteral("IP.2"), QString()});
   }
 
   const int kind = ui.comboBox_tab2_proxy->currentIndex();
+  const QString password = ui.lineEdit_tab2_passwd->text();
   if (kind == 0) {
-    WriteIniFile(QStringLiteral("Main"), QStringLiteral("UseProxy"), QStringLiteral("No"));
+    local.append({QStringLiteral("Main"), QStringLiteral("UseProxy"), QStringLiteral("No")});
   } else {
     const QString address = ui.lineEdit_tab2_ip->text();
     const QString portText = ui.lineEdit_tab2_port->text();
     const QString user = ui.lineEdit_tab2_user->text();
-    const QString password = ui.lineEdit_tab2_passwd->text();
     QJsonObject command{{"cmd", "Hq_SetProxy"},
                         {"ip", address},
                         {"port", portText.toInt()},
                         {"user", user},
                         {"passwd", password}};
-    if (kind == 1) {
-      WriteIniFile(QStringLiteral("Main"), QStringLiteral("Proxy.0.Type"), QStringLiteral("HTTP"));
-      command.insert(QStringLiteral("type"), QStringLiteral("http"));
-    } else {
-      WriteIniFile(QStringLiteral("Main"), QStringLiteral("Proxy.0.Type"), QStringLiteral("SOCKS5"));
-      command.insert(QStringLiteral("type"), QStringLiteral("socket"));
-    }
-    sendCommand(QJsonDocument(command).toJson(QJsonDocument::Compact));
-    WriteIniFile(QStringLiteral("Main"), QStringLiteral("UseProxy"), QStringLiteral("Yes"));
-    WriteIniFile(QStringLiteral("Main"), QStringLiteral("Proxy.0"), address);
-    WriteIniFile(QStringLiteral("Main"), QStringLiteral("Proxy.0.Port"), portText);
-    WriteIniFile(QStringLiteral("Main"), QStringLiteral("Proxy.0.User"), user);
+    local.append({QStringLiteral("Main"), QStringLiteral("Proxy.0.Type"),
+                  kind == 1 ? QStringLiteral("HTTP") : QStringLiteral("SOCKS5")});
+    command.insert(QStringLiteral("type"), kind == 1 ? QStringLiteral("http") : QStringLiteral("socket"));
+    commands << QJsonDocument(command).toJson(QJsonDocument::Compact);
+    local.append({QStringLiteral("Main"), QStringLiteral("UseProxy"), QStringLiteral("Yes")});
+    local.append({QStringLiteral("Main"), QStringLiteral("Proxy.0"), address});
+    local.append({QStringLiteral("Main"), QStringLiteral("Proxy.0.Port"), portText});
+    local.append({QStringLiteral("Main"), QStringLiteral("Proxy.0.User"), user});
     // The file keeps its key, empty; the password goes to the credential store.
-    WriteIniFile(QStringLiteral("Main"), QStringLiteral("Proxy.0.PassWd"), QString());
-    if (!zocomm::storeTradeProxyPassword(password.toUtf8()))
-      qWarning("LoginSettings: the credential store did not keep the proxy password");
+    local.append({QStringLiteral("Main"), QStringLiteral("Proxy.0.PassWd"), QString()});
   }
+  QString path, error;
+  localFile(&path);
+  if (!writeEdits(path, local, &error) || (!quote.isEmpty() && !writeEdits(hqFilePath(), quote, &error))) {
+    CMessageBox::message(this, QMessageBox::Warning, tr("设置保存失败：%1").arg(error), windowTitle());
+    return;
+  }
+  for (const QByteArray& command : commands) sendCommand(command);
+  if (kind != 0 && !zocomm::storeTradeProxyPassword(password.toUtf8()))
+    qWarning("LoginSettings: the credential store did not keep the proxy password");
   sendCommand(QByteArrayLiteral("DISCONNECT_AND_RECONNECT"));
   close();
+}
+
+bool LoginSettings::writeEdits(const QString& path, const Edits& edits, QString* error) {
+  const bool written = orvex::platform::editUserSettings(
+      path,
+      [&edits](QSettings& settings) {
+        for (const Edit& e : edits) {
+          settings.beginGroup(e.section);
+          settings.remove(e.key);
+          settings.setValue(e.key, e.value);
+          settings.endGroup();
+        }
+      },
+      error);
+  if (!written) qWarning().noquote() << "LoginSettings:" << path << "not written:" << *error;
+  return written;
 }
 
 void LoginSettings::isWebOk() {
@@ -448,14 +471,10 @@ bool LoginSettings::ReadIniFile(QString section, QString key, QString& value) {
   return true;
 }
 
-void LoginSettings::WriteIniFile(QString section, QString key, QString value) {
-  QString path;
+bool LoginSettings::WriteIniFile(QString section, QString key, QString value) {
+  QString path, error;
   localFile(&path);
-  QSettings settings(path, QSettings::IniFormat);
-  settings.beginGroup(section);
-  settings.remove(key);
-  settings.setValue(key, value);
-  settings.endGroup();
+  return writeEdits(path, {{section, key, value}}, &error);
 }
 
 bool LoginSettings::eventFilter(QObject* watched, QEvent* event) {

@@ -15,6 +15,7 @@
 #include <QPalette>
 #include <QPoint>
 #include <QString>
+#include <QVector>
 
 class QCheckBox;
 class QComboBox;
@@ -73,7 +74,8 @@ class LoginSettings : public QDialog {
   // "rts/conf/mv_local.ini": false (value empty) when the file or the key
   // is missing; the folder and an empty file are made when missing.
   bool ReadIniFile(QString section, QString key, QString& value);
-  void WriteIniFile(QString section, QString key, QString value);
+  // Whole or not at all; false when the file could not be written.
+  bool WriteIniFile(QString section, QString key, QString value);
 
  public slots:
   void openOrCloseTab1(bool on);
@@ -93,6 +95,11 @@ class LoginSettings : public QDialog {
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  struct Edit {
+    QString section, key, value;
+  };
+  using Edits = QVector<Edit>;
+  bool writeEdits(const QString& path, const Edits& edits, QString* error);
   void initVal();
   void init();
   void initWidget();

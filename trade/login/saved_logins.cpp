@@ -5,8 +5,10 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QStringList>
+#include <QtDebug>
 
 #include "common/platform/apphome.h"
+#include "common/platform/user_file.h"
 
 namespace zocore {
 namespace {
@@ -48,6 +50,7 @@ QString SavedLoginFile::base64ToString(const QString& base64) {
 bool SavedLoginFile::readMyYyb(const QString& group, const QString& key, QString& value) const {
   value.clear();
   const QString file = path();
+  orvex::platform::keepDamagedSettingsAside(file, "saved logins");
   if (!QFile::exists(file)) {
     touch(file);
     return false;
@@ -59,22 +62,28 @@ bool SavedLoginFile::readMyYyb(const QString& group, const QString& key, QString
   return true;
 }
 
-void SavedLoginFile::writemvmyyybIniFile(const QString& group, const QString& key, const QString& value) const {
+bool SavedLoginFile::writemvmyyybIniFile(const QString& group, const QString& key, const QString& value) const {
   const QString file = path();
-  touch(file);
-  QSettings settings(file, QSettings::IniFormat);
-  settings.beginGroup(group);
-  settings.remove(key);
-  settings.setValue(key, stringToBase64(value));
-  settings.endGroup();
+  QString error;
+  const bool written = orvex::platform::editUserSettings(
+      file,
+      [&](QSettings& settings) {
+        settings.beginGroup(group);
+        settings.remove(key);
+        settings.setValue(key, stringToBase64(value));
+        settings.endGroup();
+      },
+      &error);
+  if (!written) qWarning().noquote() << "saved logins:" << file << "not written:" << error;
+  return written;
 }
 
 bool SavedLoginFile::readList(QString& text) const {
   return readMyYyb(QLatin1String(kGroup), QLatin1String(kKey), text);
 }
 
-void SavedLoginFile::writeList(const QString& text) const {
-  writemvmyyybIniFile(QLatin1String(kGroup), QLatin1String(kKey), text);
+bool SavedLoginFile::writeList(const QString& text) const {
+  return writemvmyyybIniFile(QLatin1String(kGroup), QLatin1String(kKey), text);
 }
 
 QList<SavedLogin> SavedLoginFile::entries(const QString& text) {

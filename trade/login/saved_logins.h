@@ -43,14 +43,16 @@ class SavedLoginFile {
   static QString base64ToString(const QString& base64);
 
   // One Base64 value of the file, decoded. False (value empty) when the key
-  // is absent; a missing file is created empty.
+  // is absent; a missing file is created empty, a damaged one (a folder,
+  // unreadable, not text, not INI) set aside with a log line first.
   bool readMyYyb(const QString& group, const QString& key, QString& value) const;
-  // Stores `value` Base64-encoded under group/key.
-  void writemvmyyybIniFile(const QString& group, const QString& key, const QString& value) const;
+  // Stores `value` Base64-encoded under group/key, the file written whole
+  // or not at all; false (logged) when it could not be written.
+  bool writemvmyyybIniFile(const QString& group, const QString& key, const QString& value) const;
 
   // The list text; false when it cannot be read.
   bool readList(QString& text) const;
-  void writeList(const QString& text) const;
+  bool writeList(const QString& text) const;
 
   // The entries of a list text, in list order; parts with fewer than four
   // fields are skipped, longer ones read by their first four.

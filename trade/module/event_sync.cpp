@@ -11,6 +11,7 @@
 
 #include "common/controls/trade_interface.h"
 #include "common/platform/apphome.h"
+#include "common/platform/user_file.h"
 #include "trade/module/pc_info.h"
 #include "trade/module/trade_mng.h"
 
@@ -34,16 +35,10 @@ QString keptOr(const QString& field, QString (*collect)()) {
   return collect();
 }
 
-void writeBlock(QFile& file, const std::string& custid, std::deque<std::string>& events) {
-  file.write(kMarker);
-  file.write("\n");
-  file.write(custid.data(), static_cast<qint64>(custid.size()));
-  file.write("\n");
-  while (!events.empty()) {
-    file.write(events.front().data(), static_cast<qint64>(events.front().size()));
-    file.write("\n");
-    events.pop_front();
-  }
+void appendBlock(QByteArray& out, const std::string& custid, const std::deque<std::string>& events) {
+  out.append(kMarker).append('\n');
+  out.append(custid.data(), static_cast<int>(custid.size())).append('\n');
+  for (const std::string& event : events) out.append(event.data(), static_cast<int>(event.size())).append('\n');
 }
 
 }  // namespace
@@ -188,21 +183,31 @@ void CZoEventSync::settle(const std::string& custid, uint64_t batch, bool ok) {
   if (++failures_ >= kFailureLimit) saveToFile();
 }
 
+// The queues are emptied only once the file holds them: a write that fails
+// (a full disk) keeps them in memory and the file as it was.
 bool CZoEventSync::saveToFile() {
   Lock lock(lock_);
   const QString path = filePath();
   QDir().mkpath(QFileInfo(path).absolutePath());
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) return false;
-  for (auto& [custid, batches] : inFlight_) {
-    std::deque<std::string> events;
-    for (auto& entry : batches)
-      for (std::string& event : entry.second) events.push_back(std::move(event));
-    batches.clear();
-    if (!events.empty()) writeBlock(file, custid, events);
+  QByteArray bytes;
+  QString error;
+  const orvex::platform::UserFileRead read = orvex::platform::readUserFile(path, &bytes, &error);
+  if (read != orvex::platform::UserFileRead::Read && read != orvex::platform::UserFileRead::Missing) {
+    qWarning().noquote() << "event queue" << path << "cannot be read:" << error;
+    return false;
   }
-  for (auto& [custid, events] : pending_) writeBlock(file, custid, events);
-  file.close();
+  for (const auto& [custid, batches] : inFlight_) {
+    std::deque<std::string> events;
+    for (const auto& entry : batches) events.insert(events.end(), entry.second.begin(), entry.second.end());
+    if (!events.empty()) appendBlock(bytes, custid, events);
+  }
+  for (const auto& [custid, events] : pending_) appendBlock(bytes, custid, events);
+  if (!orvex::platform::writeUserFile(path, bytes, &error)) {
+    qWarning().noquote() << "event queue" << path << "not written:" << error << "- the events stay queued";
+    return false;
+  }
+  for (auto& entry : inFlight_) entry.second.clear();
+  for (auto& entry : pending_) entry.second.clear();
   return true;
 }
 

@@ -19,6 +19,7 @@
 #include "common/controls/trade_interface.h"
 #include "common/platform/apphome.h"
 #include "common/sqlite/sqlite3_db.h"
+#include "common/sqlite/sqlite3_store.h"
 #include "trade/module/mem_cache.h"
 #include "trade/module/month_dates.h"
 #include "trade/module/trade_mng.h"
@@ -105,8 +106,18 @@ bool CMemCache::InitSqLiteDb() {
   db_ = std::make_unique<CSQLite3DB>();
   const QString path = storePath();
   createPrivate(path);
+  // A damaged file is set aside and a fresh one made (owner-only as well).
+  CSQLite3StoreRecipe recipe;
+  recipe.seed = [](const std::string& fresh) { createPrivate(QFile::decodeName(fresh.c_str())); };
+  const CSQLite3StoreOutcome outcome = OpenSQLite3Store(*db_, QFile::encodeName(path).toStdString(), recipe);
+  const std::string line = DescribeSQLite3Store("trade history store", QFile::encodeName(path).toStdString(), outcome);
+  if (!line.empty()) qWarning("%s", line.c_str());
+  if (!outcome.open) {
+    qDebug("connect db error");
+    db_.reset();
+    return false;
+  }
   try {
-    db_->open(QFile::encodeName(path).constData());
     db_->setBusyTimeout(2000);
     db_->execDML(kCreateTrades);
     db_->execDML(kCreateSpans);

@@ -12,6 +12,7 @@
 #include "common/dialogs/message_box.h"
 #include "common/dialogs/trade_config.h"
 #include "common/platform/apphome.h"
+#include "common/platform/user_file.h"
 #include "trade/settings/deal_setup_widget.h"
 #include "trade/settings/form_builder.h"
 #include "trade/settings/relaunch.h"
@@ -113,15 +114,22 @@ void CDealSetupWidget::loadLanguage() {
   ui.comboBox_system_language->setCurrentIndex(lang == "en_US" ? 2 : lang == "zh_TW" ? 1 : 0);
 }
 
-void CDealSetupWidget::saveUISettings() {
+bool CDealSetupWidget::saveUISettings() {
   QDir().mkpath(QFileInfo(uiSettingsPath()).absolutePath());
-  QSettings settings(uiSettingsPath(), QSettings::IniFormat);
   const int lang = ui.comboBox_system_language->currentIndex();
-  settings.setValue("UI/language", kLanguages[lang == 1 || lang == 2 ? lang : 0]);
-  settings.setValue("UI/scale", ui.spinBox_scale->value());
-  settings.sync();
-  if (settings.status() != QSettings::NoError)
-    qDebug().noquote() << "write ui settings failed:" + uiSettingsPath();
+  const int scale = ui.spinBox_scale->value();
+  QString error;
+  const bool written = orvex::platform::editUserSettings(
+      uiSettingsPath(),
+      [&](QSettings& settings) {
+        settings.setValue("UI/language", kLanguages[lang == 1 || lang == 2 ? lang : 0]);
+        settings.setValue("UI/scale", scale);
+      },
+      &error);
+  if (written) return true;
+  qDebug().noquote() << "write ui settings failed:" + uiSettingsPath() + ": " + error;
+  CMessageBox::message(this, QMessageBox::Warning, T("参数保存失败：%1").arg(error), T("提示"));
+  return false;
 }
 
 // The relauncher comes from the read-only application folder; when it

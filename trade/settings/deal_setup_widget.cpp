@@ -12,6 +12,7 @@
 #include "common/controls/trade_interface.h"
 #include "common/dialogs/message_box.h"
 #include "common/dialogs/trade_config.h"
+#include "common/dialogs/wr_config_file.h"
 #include "skin/skin.h"
 #include "trade/settings/bounded_validator.h"
 #include "trade/settings/form_builder.h"
@@ -167,12 +168,22 @@ void CDealSetupWidget::WriteAllParm() {
       return;
     }
   }
+  // A save that fails keeps the dialog and what was typed in it; the
+  // trader goes on with the settings the file still holds.
+  const QelmTrade::MyConfig before = *m_trade->GetConfig();
   WritePlainParm();
   WriteSplitParm();
   WriteShortcutParm();
+  WRConfigFile::TakeWriteError();
   m_trade->SetConfig();
+  const QString error = WRConfigFile::TakeWriteError();
+  if (!error.isEmpty()) {
+    *m_trade->GetConfig() = before;
+    CMessageBox::message(this, QMessageBox::Warning, T("参数保存失败：%1").arg(error), T("提示"));
+    return;
+  }
   if (m_scaleChanged) {
-    saveUISettings();
+    if (!saveUISettings()) return;
     restart();
   }
   CloseDlg();

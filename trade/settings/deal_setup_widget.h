@@ -56,7 +56,8 @@ class CDealSetupWidget : public QWidget {
   void ReadPlainParm();
   void WritePlainParm();
   void loadLanguage();
-  void saveUISettings();
+  // False (told to the user) when the file could not be written.
+  bool saveUISettings();
   void restart();
   static QString uiSettingsPath();
 

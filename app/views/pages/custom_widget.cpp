@@ -59,18 +59,25 @@ void CCustomWidget::addNew(CGridWidget* grid) {
   grid->addWidget(tile);
 }
 
+// Each grid takes its tiles in one go: one layout pass, not one per tile.
 void CCustomWidget::loadSystem() {
+  QList<QWidget*> all, system;
   for (const QJsonValue t : CTemplateManager::getInstance()->getSystemTemplate()) {
-    addItem(ui.all, t.toObject(), false, false);
-    addItem(ui.system, t.toObject(), false, false);
+    all.append(makeTile(t.toObject(), false, false));
+    system.append(makeTile(t.toObject(), false, false));
   }
+  ui.all->addWidgets(all);
+  ui.system->addWidgets(system);
 }
 
 void CCustomWidget::loadCustom() {
+  QList<QWidget*> all, user;
   for (const QJsonValue t : CTemplateManager::getInstance()->getCustomTemplate()) {
-    addItem(ui.all, t.toObject(), true, true);
-    addItem(ui.user, t.toObject(), true, true);
+    all.append(makeTile(t.toObject(), true, true));
+    user.append(makeTile(t.toObject(), true, true));
   }
+  ui.all->addWidgets(all);
+  ui.user->addWidgets(user);
 }
 
 void CCustomWidget::connectOpen(QWidget* tile, const QJsonObject& config) {
@@ -80,6 +87,10 @@ void CCustomWidget::connectOpen(QWidget* tile, const QJsonObject& config) {
 }
 
 void CCustomWidget::addItem(CGridWidget* grid, QJsonObject config, bool userFile, bool editable) {
+  grid->addWidget(makeTile(config, userFile, editable));
+}
+
+QWidget* CCustomWidget::makeTile(const QJsonObject& config, bool userFile, bool editable) {
   const QString icon = config.value(QStringLiteral("icon")).toString();
   const QString tip = config.value(QStringLiteral("tip")).toString();
   const QString label =
@@ -89,7 +100,7 @@ void CCustomWidget::addItem(CGridWidget* grid, QJsonObject config, bool userFile
   connect(tile, &CGridItem::onDeleteClicked, this, &CCustomWidget::deleteTemplate);
   connect(tile, &CGridItem::onEditClicked, this, &CCustomWidget::editTemplate);
   connect(tile, &CGridItem::onExportClicked, this, &CCustomWidget::exportTemplate);
-  grid->addWidget(tile);
+  return tile;
 }
 
 void CCustomWidget::deleteTemplate(QString label, QWidget*) {

@@ -35,6 +35,7 @@ class CCustomWidget : public QTabWidget {
   void loadSystem();
   void loadCustom();
   void addItem(CGridWidget* grid, QJsonObject config, bool userFile, bool editable);
+  QWidget* makeTile(const QJsonObject& config, bool userFile, bool editable);
   void deleteTemplate(QString label, QWidget* item);
   void editTemplate(QString label, QWidget* item);
   void exportTemplate(QString label, QWidget* item);

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QSet>
 #include <QSpacerItem>
 #include <QVBoxLayout>
 
@@ -200,12 +201,18 @@ CGridWidget::CGridWidget(QWidget* parent) : QScrollArea(parent), m_pContainer(ne
   setFrameShape(QFrame::NoFrame);
 }
 
-void CGridWidget::addWidget(QWidget* widget) {
-  if (!widget || m_items.contains(widget))
-    return;
-  widget->setParent(m_pContainer);
-  widget->show();
-  m_items.append(widget);
+void CGridWidget::addWidget(QWidget* widget) { addWidgets({widget}); }
+
+void CGridWidget::addWidgets(const QList<QWidget*>& widgets) {
+  QSet<QWidget*> shown(m_items.cbegin(), m_items.cend());
+  for (QWidget* widget : widgets) {
+    if (!widget || shown.contains(widget))
+      continue;
+    shown.insert(widget);
+    widget->setParent(m_pContainer);
+    widget->show();
+    m_items.append(widget);
+  }
   relayout();
 }
 

@@ -101,6 +101,8 @@ class CGridWidget : public QScrollArea {
   explicit CGridWidget(QWidget* parent = nullptr);
 
   void addWidget(QWidget* widget);
+  // Many tiles with one layout pass; ones already shown are skipped.
+  void addWidgets(const QList<QWidget*>& widgets);
   void removeWidget(QWidget* widget);
   void removeWidget(QString label);
   CGridItem* getItemByLabel(QString label) const;

@@ -1,5 +1,6 @@
 #include "app/views/pages/layout_edit_widget.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDebug>
 #include <QHBoxLayout>
@@ -20,6 +21,7 @@
 #include "app/views/pages/template_manager.h"
 #include "app/views/view_container.h"
 #include "common/dialogs/message_box.h"
+#include "common/platform/user_file.h"
 #include "quote/services/context/panel_json.h"
 #include "quote/facade/widgets/main_helpers.h"
 #include "quote/services/context/orvex_context.h"
@@ -230,7 +232,14 @@ void CLayoutEditWidget::saveCurrentImage() {
       skin->drawRect(painter, QRectF(0, 0, kThumbnail.width() - 1, kThumbnail.height() - 1),
                      QStringLiteral("PopupBorder"), Qt::SolidLine, 1);
   }
-  image.save(path, "png");
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  orvex::platform::UserFileOptions thumbnail;
+  thumbnail.durable = false;  // drawn again at the next save
+  QString error;
+  if (!image.save(&buffer, "png") || !orvex::platform::writeUserFile(path, png, &error, thumbnail))
+    qWarning().noquote() << "page thumbnail" << path << "not written:" << error;
 }
 
 bool CLayoutEditWidget::save() {
@@ -258,9 +267,17 @@ bool CLayoutEditWidget::save() {
       CMessageBox::question(this, QMessageBox::Warning,
                             pageTr("方案 %1 已存在，确认覆盖吗？").arg(name)) != QMessageBox::Yes)
     return false;
+  // The page takes the name only once the template is stored.
+  const QString previous = m_sLabel;
   m_sLabel = name;
+  if (!store->addTemplate(configure())) {
+    m_sLabel = previous;
+    CMessageBox::message(this, QMessageBox::Warning, pageTr("模板保存失败：%1").arg(store->lastError()),
+                         pageTr("模板"));
+    return false;
+  }
   setWindowTitle(name);
-  return store->addTemplate(configure());
+  return true;
 }
 
 // ---------------------------------------------------------------- mouse

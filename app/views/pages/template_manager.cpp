@@ -2,16 +2,15 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QJsonDocument>
 #include <QMessageBox>
-#include <QSaveFile>
+#include <QDebug>
 #include <QStandardPaths>
 
 #include "app/views/pages/page_files.h"
 #include "common/dialogs/message_box.h"
+#include "common/platform/user_file.h"
 #include "quote/services/input_name.h"
 
 CTemplateManager* CTemplateManager::instance = nullptr;
@@ -21,14 +20,38 @@ namespace {
 const QString kSystemFile = QStringLiteral("default_view.json");
 const QString kUserFile = QStringLiteral("custom_view.json");
 
-QJsonArray readTemplates(const QString& path) {
-  if (path.isEmpty() || !QFileInfo(path).isFile())
+QJsonArray readSystemTemplates(const QString& path) {
+  QByteArray bytes;
+  if (path.isEmpty() || orvex::platform::readUserFile(path, &bytes) != orvex::platform::UserFileRead::Read)
     return {};
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly))
-    return {};
-  const QJsonDocument doc = QJsonDocument::fromJson(file.readAll());
+  const QJsonDocument doc = QJsonDocument::fromJson(bytes);
   return doc.isArray() ? doc.array() : QJsonArray();
+}
+
+// Why the user's file cannot be the user list; empty when it can (or when
+// there is none: an empty list).
+QString readUserTemplates(const QString& path, QJsonArray* list) {
+  *list = QJsonArray();
+  QByteArray bytes;
+  QString why;
+  switch (orvex::platform::readUserFile(path, &bytes, &why, CTemplateManager::kMaxFileBytes)) {
+    case orvex::platform::UserFileRead::Missing:
+      return {};
+    case orvex::platform::UserFileRead::Read:
+      break;
+    default:
+      return why;
+  }
+  QJsonParseError error{};
+  const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
+  if (doc.isNull())
+    return QStringLiteral("not JSON: %1 at byte %2").arg(error.errorString()).arg(error.offset);
+  if (!doc.isArray())
+    return QStringLiteral("not a JSON array");
+  if (doc.array().size() > CTemplateManager::kMaxTemplates)
+    return QStringLiteral("%1 templates, more than %2").arg(doc.array().size()).arg(CTemplateManager::kMaxTemplates);
+  *list = doc.array();
+  return {};
 }
 
 QString templateTr(const char* text) { return QCoreApplication::translate("CTemplateManager", text); }
@@ -58,23 +81,52 @@ void CTemplateManager::loadAll() {
 }
 
 void CTemplateManager::loadSystem() {
-  m_systemTemplates = readTemplates(orvex::pages::systemFilePath(kSystemFile));
+  m_systemTemplates = readSystemTemplates(orvex::pages::systemFilePath(kSystemFile));
 }
 
 void CTemplateManager::loadCustom() {
-  m_customTemplates = readTemplates(orvex::pages::userFilePath(kUserFile));
+  const QString path = orvex::pages::userFilePath(kUserFile);
+  if (path.isEmpty()) {
+    m_customTemplates = QJsonArray();
+    return;
+  }
+  const QString why = readUserTemplates(path, &m_customTemplates);
+  if (why.isEmpty())
+    return;
+  // Kept for the user: the next save would otherwise write over it.
+  QString error;
+  const QString kept = orvex::platform::keepAside(path, &error);
+  if (kept.isEmpty())
+    qWarning().noquote() << "page templates:" << path << "refused (" + why + "), and it stays where it is:"
+                         << error;
+  else
+    qWarning().noquote() << "page templates:" << path << "refused (" + why + "); kept as" << kept;
 }
 
 bool CTemplateManager::updateToJson() {
   const QString path = orvex::pages::userFilePath(kUserFile);
-  if (path.isEmpty())
+  if (path.isEmpty()) {
+    m_lastError = QStringLiteral("no user data folder");
     return false;
-  // The file is replaced only once the new content is complete.
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-    return false;
-  file.write(QJsonDocument(m_customTemplates).toJson());
-  return file.commit();
+  }
+  if (orvex::platform::writeUserFile(path, QJsonDocument(m_customTemplates).toJson(), &m_lastError))
+    return true;
+  qWarning().noquote() << "page templates:" << path << "not written:" << m_lastError
+                       << "- the previous file is kept";
+  return false;
+}
+
+// A failed write puts the list back as the file still has it.
+bool CTemplateManager::store(const QJsonArray& before) {
+  if (updateToJson())
+    return true;
+  m_customTemplates = before;
+  return false;
+}
+
+void CTemplateManager::tellFailure() const {
+  CMessageBox::message(nullptr, QMessageBox::Warning, templateTr("模板保存失败：%1").arg(m_lastError),
+                       templateTr("模板"));
 }
 
 int CTemplateManager::indexOf(const QString& label) const {
@@ -94,16 +146,18 @@ QJsonObject CTemplateManager::getConfigByLabel(QString label) const {
 bool CTemplateManager::addTemplate(QJsonObject page) {
   const QString label = page.value(QStringLiteral("label")).toString();
   const int i = indexOf(label);
+  const QJsonArray before = m_customTemplates;
   if (i >= 0)
     m_customTemplates.replace(i, page);
   else
     m_customTemplates.append(page);
-  const bool written = updateToJson();
+  if (!store(before))
+    return false;
   if (i >= 0)
     emit templateReplace(label);
   else
     emit templateAdd(label);
-  return written;
+  return true;
 }
 
 bool CTemplateManager::changeLabel(QString label, QString& out) {
@@ -124,20 +178,23 @@ bool CTemplateManager::changeLabel(QString label, QString& out) {
   if (existLabel(text)) {
     const int answer = CMessageBox::question(
         nullptr, QMessageBox::Warning, templateTr("方案 %1 已存在，确定要覆盖吗？").arg(text));
-    if (answer != QMessageBox::Yes || text == label)
+    if (answer != QMessageBox::Yes || text == label || !deleteByLabel(text, true))
       return false;
-    deleteByLabel(text, true);
   }
   out = text;
   const int i = indexOf(label);
   if (i < 0)
     return false;
+  const QJsonArray before = m_customTemplates;
   QJsonObject page = m_customTemplates.at(i).toObject();
   page.insert(QStringLiteral("label"), text);
   m_customTemplates.replace(i, page);
-  const bool written = updateToJson();
+  if (!store(before)) {
+    tellFailure();
+    return false;
+  }
   emit templateRename(label, text);
-  return written;
+  return true;
 }
 
 bool CTemplateManager::deleteByLabel(QString label, bool force) {
@@ -150,10 +207,14 @@ bool CTemplateManager::deleteByLabel(QString label, bool force) {
     if (answer != QMessageBox::Yes)
       return false;
   }
+  const QJsonArray before = m_customTemplates;
   m_customTemplates.removeAt(i);
-  const bool written = updateToJson();
+  if (!store(before)) {
+    tellFailure();
+    return false;
+  }
   emit templateDetete(label);
-  return written;
+  return true;
 }
 
 void CTemplateManager::exportByLabel(QString label, QWidget* parent) {
@@ -169,9 +230,12 @@ void CTemplateManager::exportByLabel(QString label, QWidget* parent) {
       QStringLiteral("JSON FILES(*.json)"));
   if (name.isNull())
     return;
-  QSaveFile file(name);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-    return;
-  file.write(QJsonDocument(QJsonArray{m_customTemplates.at(i)}).toJson());
-  file.commit();
+  // A copy: the disk need not hold it before the dialog closes.
+  orvex::platform::UserFileOptions copy;
+  copy.durable = false;
+  QString error;
+  if (!orvex::platform::writeUserFile(name, QJsonDocument(QJsonArray{m_customTemplates.at(i)}).toJson(), &error,
+                                      copy))
+    CMessageBox::message(parent, QMessageBox::Warning, templateTr("模板导出失败：%1").arg(error),
+                         templateTr("模板"));
 }

@@ -1,20 +1,24 @@
 #pragma once
 // CTemplateManager: the process's page templates. System templates come
 // from "default_view.json" of the system configuration folder (never
-// written); user templates from "custom_view.json" of the signed-in user's
-// data folder, rewritten whole (through a temporary file, so a failed
-// write leaves the old file) after every change. Both files hold a JSON
-// array of page objects {"icon", "label", "items", ...}; a missing,
-// unreadable or malformed file loads as an empty list, silently.
+// written; missing, unreadable or malformed: none); user templates from
+// "custom_view.json" of the signed-in user's data folder, rewritten whole
+// after every change (a failed write leaves the old file). Both files hold
+// a JSON array of page objects {"icon", "label", "items", ...}. A user file
+// that is no such array, is in the way (a folder), cannot be read, is larger
+// than kMaxFileBytes or holds more than kMaxTemplates templates is set aside
+// ("custom_view.json.damaged-<yyyyMMdd-HHmmss>") with a log line, and the
+// user list starts empty.
 //
 // Templates are keyed by "label", compared exactly; every lookup takes the
 // first user template with the label, and system templates are never
-// returned by a lookup. A failed write returns false and keeps the change in
-// memory. Label changes and deletes ask the user through modal boxes.
+// returned by a lookup. A change whose write fails is undone in memory and
+// returns false (lastError says why); label changes and deletes, which ask
+// the user through modal boxes, then also say so in one.
 //
-// One store per process (getInstance); GUI thread only. After each change
-// of the user list the store raises the matching notification, so open
-// galleries can follow.
+// One store per process (getInstance); GUI thread only. After each stored
+// change of the user list the store raises the matching notification, so
+// open galleries can follow.
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -44,6 +48,12 @@ class CTemplateManager : public QObject {
   bool deleteByLabel(QString label, bool force);
   void exportByLabel(QString label, QWidget* parent);
 
+  // Why the last write of the user file failed.
+  QString lastError() const { return m_lastError; }
+
+  static constexpr qint64 kMaxFileBytes = 16 << 20;
+  static constexpr int kMaxTemplates = 1000;
+
   static CTemplateManager* instance;
 
  signals:
@@ -55,7 +65,10 @@ class CTemplateManager : public QObject {
  private:
   CTemplateManager();
   int indexOf(const QString& label) const;
+  bool store(const QJsonArray& before);
+  void tellFailure() const;
 
   QJsonArray m_systemTemplates;
   QJsonArray m_customTemplates;
+  QString m_lastError;
 };

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "testing/damaged_store.h"
+#include "testing/test_files.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -136,10 +139,10 @@ TEST_F(SchemeStore, AFileThatIsNoObjectLoadsEmptyAndIsKeptAside) {
   orvex::testing::LogCapture log;
   store.loadSchemeConfigure(QDir(system.path()), QDir(user.path()));
   EXPECT_TRUE(store.allScreenSchemeNames().isEmpty());
-  EXPECT_TRUE(log.contains(QtWarningMsg, "scheme.json.bad"));
-  QFile aside(userFile() + ".bad");
-  ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
-  EXPECT_EQ(aside.readAll(), QByteArray("[\"not\", \"schemes\"]"));
+  const QStringList kept = orvex::testing::keptAside(user.path(), "scheme.json");
+  ASSERT_EQ(kept.size(), 1);
+  EXPECT_TRUE(log.contains(QtWarningMsg, kept.first()));
+  EXPECT_EQ(orvex::testing::readFile(QDir(user.path()).filePath(kept.first())), QByteArray("[\"not\", \"schemes\"]"));
   ASSERT_TRUE(store.saveScreenScheme(scheme("A")));
   EXPECT_TRUE(QJsonDocument::fromJson(fileBytes()).isObject());
 }

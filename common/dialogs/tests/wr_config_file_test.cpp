@@ -9,7 +9,9 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include "testing/damaged_store.h"
 #include "testing/log_capture.h"
+#include "testing/test_files.h"
 
 using QelmTrade::MyConfig;
 
@@ -118,20 +120,26 @@ TEST(WRConfigFile, ReadOverwritesEveryFieldFromSparseFiles) {
   EXPECT_EQ(r.iBuyQty, 100);
   EXPECT_EQ(r.iSellQty, 0) << "not a number";
   EXPECT_EQ(r.iBuyPriceType, 0);
+  EXPECT_EQ(r.iWtPreConfirm, 1) << "a missing switch takes the shipped default";
   EXPECT_EQ(r.isSkinType, 0);
   EXPECT_EQ(r.isDefaultView, "");
   EXPECT_EQ(r.shortcutStock.sSells, "");
   EXPECT_EQ(r.sTrade, "");
 }
 
-TEST(WRConfigFile, MissingFileFailsAndLeavesTheRecord) {
+TEST(WRConfigFile, MissingFileFailsAndGivesTheShippedDefaults) {
   QTemporaryDir dir;
   orvex::testing::LogCapture log;
   WRConfigFile io;
   MyConfig r = sampleRecord();
   EXPECT_FALSE(io.ReadConfigInitFile(kFile, dir.path(), &r));
   EXPECT_TRUE(log.contains(QtDebugMsg, "trade config path is wrong"));
-  EXPECT_EQ(r.iBuyQty, 300);
+  EXPECT_EQ(r.iBuyQty, 0);
+  EXPECT_EQ(r.shortcutStock.sBuy, "");
+  EXPECT_EQ(r.iWtPreConfirm, 1) << "the confirmations stay on";
+  EXPECT_EQ(r.iCancleConfirm, 1);
+  EXPECT_EQ(r.iWtsucceedConfirm, 1);
+  EXPECT_EQ(r.wtMode, 99) << "the field outside the file is not touched";
 
   EXPECT_FALSE(io.WriteIniFile("x.ini", dir.path(), "g", "k", "v"));
   EXPECT_FALSE(QFile::exists(dir.filePath("x.ini")));
@@ -177,4 +185,81 @@ TEST(WRConfigFile, NativeStoreValue) {
   WRConfigFile io;
   EXPECT_EQ(io.ReadRegedit(path, "server/port"), "7709");
   EXPECT_EQ(io.ReadRegedit(path, "server/missing"), "");
+}
+
+// The trade settings as the file holds them, and what the three
+// confirmations read as: a file that cannot be settings is set aside and
+// every confirmation stays on; a key the user set to 0 stays off.
+struct SafetyCase {
+  const char* name;
+  QByteArray content;  // "<folder>": a folder in the file's place
+  int preConfirm, cancelConfirm, succeedConfirm;
+  bool setAside;
+};
+
+class TradeSettingsSafety : public ::testing::TestWithParam<SafetyCase> {};
+
+TEST_P(TradeSettingsSafety, ConfirmationsStayOnUnlessTurnedOff) {
+  const SafetyCase& c = GetParam();
+  QTemporaryDir dir;
+  const QString path = dir.filePath(kFile);
+  if (c.content == "<folder>") {
+    ASSERT_TRUE(QDir(dir.path()).mkdir(kFile));
+  } else if (c.content == "<random>") {
+    orvex::testing::writeFile(path, "x");
+    orvex::testing::damageFile(path, orvex::testing::Damage::RandomBytes);
+  } else {
+    orvex::testing::writeFile(path, c.content);
+  }
+  orvex::testing::LogCapture log;
+  WRConfigFile io;
+  MyConfig r;
+  io.ReadConfigInitFile(kFile, dir.path(), &r);
+  EXPECT_EQ(r.iWtPreConfirm, c.preConfirm);
+  EXPECT_EQ(r.iCancleConfirm, c.cancelConfirm);
+  EXPECT_EQ(r.iWtsucceedConfirm, c.succeedConfirm);
+  const QStringList kept = orvex::testing::keptAside(dir.path(), kFile);
+  EXPECT_EQ(kept.size(), c.setAside ? 1 : 0) << qPrintable(kept.join(' '));
+  if (c.setAside) {
+    EXPECT_TRUE(log.contains(QtWarningMsg, kept.value(0))) << "the log names where the file went";
+    // The next save writes a sound file in its place.
+    EXPECT_TRUE(io.WriteInitFile(kFile, dir.path(), &r));
+    MyConfig again;
+    EXPECT_TRUE(io.ReadConfigInitFile(kFile, dir.path(), &again));
+    EXPECT_EQ(again.iWtPreConfirm, c.preConfirm);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, TradeSettingsSafety,
+    ::testing::Values(
+        SafetyCase{"Empty", "", 1, 1, 1, false},
+        SafetyCase{"OtherKeysOnly", "[DealSetup]\niBuyQty=2\n", 1, 1, 1, false},
+        SafetyCase{"TurnedOff", "[DealSetup]\niWtPreConfirm=0\niCancleConfirm=0\niWtsucceedConfirm=0\n", 0, 0, 0,
+                   false},
+        SafetyCase{"NotNumbers", "[DealSetup]\niWtPreConfirm=no\niCancleConfirm=\niWtsucceedConfirm=1x\n", 1, 1, 1,
+                   false},
+        SafetyCase{"OutOfRange", "[DealSetup]\niWtPreConfirm=2\niCancleConfirm=-1\niWtsucceedConfirm=7\n", 1, 1, 1,
+                   false},
+        SafetyCase{"Random", "<random>", 1, 1, 1, true},
+        SafetyCase{"ZeroBytes", QByteArray("[DealSetup]\niWtPreConfirm=0\n") + QByteArray(2, '\0'), 1, 1, 1, true},
+        SafetyCase{"Folder", "<folder>", 1, 1, 1, true}),
+    [](const ::testing::TestParamInfo<SafetyCase>& info) { return std::string(info.param.name); });
+
+// The defaults are the application folder's copy of the file, over the
+// built-in ones.
+TEST(WRConfigFile, DefaultsComeFromTheShippedFile) {
+  QTemporaryDir app, home;
+  orvex::testing::writeFile(app.filePath("wt/wt_config.ini"), "[DealSetup]\niCancleConfirm=0\niBuyQty=3\n");
+  const QByteArray before = qgetenv("ORVEX_APPDIR");
+  qputenv("ORVEX_APPDIR", QFile::encodeName(app.path()));
+  orvex::testing::writeFile(home.filePath(kFile), "[DealSetup]\niSellQty=2\n");
+  WRConfigFile io;
+  MyConfig r;
+  EXPECT_TRUE(io.ReadConfigInitFile(kFile, home.path(), &r));
+  qputenv("ORVEX_APPDIR", before);
+  EXPECT_EQ(r.iCancleConfirm, 0);
+  EXPECT_EQ(r.iBuyQty, 3);
+  EXPECT_EQ(r.iSellQty, 2);
+  EXPECT_EQ(r.iWtPreConfirm, 1) << "the built-in default under the shipped file";
 }

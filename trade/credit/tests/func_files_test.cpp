@@ -141,10 +141,13 @@ TEST_F(TableExport, CancellingWritesNothingAndAFailedWriteKeepsTheEarlierFile) {
   small.rlim_cur = 64;
   const auto previous = std::signal(SIGXFSZ, SIG_IGN);
   answerReplacing(path);
+  responder.answer(QMessageBox::Ok);
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
   SaveExcelFile(nullptr, &table, {}, {}, proposed());
   setrlimit(RLIMIT_FSIZE, &before);
   std::signal(SIGXFSZ, previous);
+  ASSERT_FALSE(responder.seen().isEmpty());
+  EXPECT_TRUE(responder.seen().last().text.startsWith(QStringLiteral("导出失败："))) << qPrintable(responder.seen().last().text);
   EXPECT_EQ(readAll(path), earlier);
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"out.csv"});
 

@@ -1,0 +1,210 @@
+#include "common/platform/user_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include "testing/damaged_store.h"
+#include "testing/full_disk.h"
+#include "testing/test_files.h"
+
+namespace {
+
+using orvex::platform::editUserSettings;
+using orvex::platform::readUserFile;
+using orvex::platform::UserFileOptions;
+using orvex::platform::UserFileRead;
+using orvex::platform::writeUserFile;
+using orvex::testing::readFile;
+using orvex::testing::refusedOnFullDisk;
+using orvex::testing::writeFile;
+
+mode_t modeOf(const QString& path) {
+  struct stat st {};
+  ::stat(QFile::encodeName(path).constData(), &st);
+  return st.st_mode & 07777;
+}
+
+class UserFileTest : public ::testing::Test {
+ protected:
+  QString path(const QString& name = QStringLiteral("file")) const { return dir_.filePath(name); }
+  QStringList entries() const {
+    return QDir(dir_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+  }
+  QTemporaryDir dir_;
+};
+
+TEST_F(UserFileTest, ReplacesTheFileAndKeepsItsPermissions) {
+  writeFile(path(), "old");
+  ASSERT_EQ(::chmod(QFile::encodeName(path()).constData(), 0640), 0);
+  QString error;
+  EXPECT_TRUE(writeUserFile(path(), "new content", &error)) << qPrintable(error);
+  EXPECT_EQ(readFile(path()), "new content");
+  EXPECT_EQ(modeOf(path()), 0640u);
+  EXPECT_EQ(entries(), QStringList{"file"}) << "no temporary file left";
+}
+
+TEST_F(UserFileTest, NewFilesFollowTheUmaskOrAreOwnerOnly) {
+  const mode_t mask = ::umask(022);
+  EXPECT_TRUE(writeUserFile(path("plain"), "a"));
+  UserFileOptions secret;
+  secret.ownerOnly = true;
+  EXPECT_TRUE(writeUserFile(path("secret"), "b", nullptr, secret));
+  ::umask(mask);
+  EXPECT_EQ(modeOf(path("plain")), 0644u);
+  EXPECT_EQ(modeOf(path("secret")), 0600u);
+}
+
+TEST_F(UserFileTest, WritesThroughALinkToItsTarget) {
+  writeFile(path("target"), "old");
+  ASSERT_TRUE(QFile::link(path("target"), path("link")));
+  EXPECT_TRUE(writeUserFile(path("link"), "new"));
+  EXPECT_TRUE(QFileInfo(path("link")).isSymLink());
+  EXPECT_EQ(readFile(path("target")), "new");
+}
+
+// A full disk at the first byte, and one that fills half-way through.
+struct FullDiskCase {
+  const char* name;
+  QByteArray old;    // empty: no file before
+  QByteArray bytes;  // what the save writes
+  bool durable;
+  rlim_t room;       // bytes a file may hold
+};
+
+class UserFileFullDisk : public UserFileTest, public ::testing::WithParamInterface<FullDiskCase> {};
+
+TEST_P(UserFileFullDisk, LeavesTheOldFileAndSaysWhy) {
+  const FullDiskCase& c = GetParam();
+  if (!c.old.isEmpty())
+    writeFile(path(), c.old);
+  QString error;
+  UserFileOptions options;
+  options.durable = c.durable;
+  EXPECT_TRUE(refusedOnFullDisk(path(), [&] { return writeUserFile(path(), c.bytes, &error, options); }, c.room));
+  EXPECT_FALSE(error.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UserFileFullDisk,
+    ::testing::Values(FullDiskCase{"NewFile", {}, "content", true, 0},
+                      FullDiskCase{"Replaced", "old content kept", QByteArray(200000, 'x'), true, 0},
+                      FullDiskCase{"ReplacedCache", "old content kept", QByteArray(200000, 'x'), false, 0},
+                      FullDiskCase{"FullHalfWay", "old content kept", QByteArray(200000, 'x'), true, 100000}),
+    [](const ::testing::TestParamInfo<FullDiskCase>& info) { return std::string(info.param.name); });
+
+TEST_F(UserFileTest, AnEmptyFileNeedsNoRoom) {
+  writeFile(path(), "old");
+  orvex::testing::FullDisk full;
+  EXPECT_TRUE(writeUserFile(path(), QByteArray()));
+}
+
+TEST_F(UserFileTest, AFolderInTheWayIsNotReplaced) {
+  ASSERT_TRUE(QDir(dir_.path()).mkdir("file"));
+  writeFile(path("file/inner"), "kept");
+  QString error;
+  EXPECT_FALSE(writeUserFile(path(), "new", &error));
+  EXPECT_FALSE(error.isEmpty());
+  EXPECT_EQ(readFile(path("file/inner")), "kept");
+  EXPECT_EQ(entries(), QStringList{"file"});
+}
+
+TEST_F(UserFileTest, AMissingFolderFails) {
+  QString error;
+  EXPECT_FALSE(writeUserFile(path("missing/file"), "new", &error));
+  EXPECT_FALSE(error.isEmpty());
+  EXPECT_FALSE(QFileInfo::exists(path("missing")));
+}
+
+TEST_F(UserFileTest, SettingsKeepTheKeysNotEdited) {
+  writeFile(path("a.ini"), "[Other]\nkept=1\n[Main]\nold=2\n");
+  QString error;
+  EXPECT_TRUE(editUserSettings(path("a.ini"), [](QSettings& s) { s.setValue("Main/new", 3); }, &error))
+      << qPrintable(error);
+  const QSettings read(path("a.ini"), QSettings::IniFormat);
+  EXPECT_EQ(read.value("Other/kept").toInt(), 1);
+  EXPECT_EQ(read.value("Main/old").toInt(), 2);
+  EXPECT_EQ(read.value("Main/new").toInt(), 3);
+  EXPECT_EQ(entries(), QStringList{"a.ini"});
+}
+
+// Room for the copy of the old file, not for the new one: Qt's own save
+// stops half-way and says nothing; the read-back sees it.
+TEST_F(UserFileTest, SettingsCutByAFullDiskAreRefused) {
+  const QByteArray old = "[Main]\nkept=old value\n";
+  writeFile(path("a.ini"), old);
+  QString error;
+  const auto edit = [](QSettings& s) {
+    for (int i = 0; i < 200; ++i) s.setValue(QStringLiteral("Main/key%1").arg(i), QString(40, 'v'));
+  };
+  bool saved = true;
+  {
+    orvex::testing::FullDisk full(rlim_t(old.size()));
+    saved = editUserSettings(path("a.ini"), edit, &error);
+  }
+  EXPECT_FALSE(saved);
+  EXPECT_FALSE(error.isEmpty());
+  EXPECT_EQ(readFile(path("a.ini")), old);
+  EXPECT_EQ(entries(), QStringList{"a.ini"});
+}
+
+TEST_F(UserFileTest, SettingsOnAFullDisk) {
+  writeFile(path("a.ini"), "[Main]\nkept=1\n");
+  EXPECT_TRUE(refusedOnFullDisk(path("a.ini"), [&] {
+    return editUserSettings(path("a.ini"), [](QSettings& s) { s.setValue("Main/kept", 2); });
+  }));
+}
+
+TEST_F(UserFileTest, SettingsNeverReplaceAFolder) {
+  ASSERT_TRUE(QDir(dir_.path()).mkdir("a.ini"));
+  QString error;
+  EXPECT_FALSE(editUserSettings(path("a.ini"), [](QSettings& s) { s.setValue("k", 1); }, &error));
+  EXPECT_FALSE(error.isEmpty());
+  EXPECT_TRUE(QFileInfo(path("a.ini")).isDir());
+  EXPECT_EQ(entries(), QStringList{"a.ini"});
+}
+
+TEST_F(UserFileTest, ReadsTellWhatIsInTheWay) {
+  writeFile(path("file"), "bytes");
+  ASSERT_TRUE(QDir(dir_.path()).mkdir("folder"));
+  QByteArray bytes = "stale";
+  QString error;
+  EXPECT_EQ(readUserFile(path("file"), &bytes, &error), UserFileRead::Read);
+  EXPECT_EQ(bytes, "bytes");
+  EXPECT_EQ(readUserFile(path("missing"), &bytes, &error), UserFileRead::Missing);
+  EXPECT_TRUE(bytes.isEmpty());
+  EXPECT_EQ(readUserFile(path("folder"), &bytes, &error), UserFileRead::NotAFile);
+  EXPECT_EQ(readUserFile(path("file"), &bytes, &error, 4), UserFileRead::TooLarge);
+  EXPECT_TRUE(bytes.isEmpty());
+  {
+    orvex::testing::UnreadableFile locked(path("file"));
+    error.clear();
+    EXPECT_EQ(readUserFile(path("file"), &bytes, &error), UserFileRead::Failed);
+    EXPECT_FALSE(error.isEmpty());
+  }
+}
+
+TEST_F(UserFileTest, KeepsAsideFilesAndFolders) {
+  writeFile(path("file"), "damaged");
+  ASSERT_TRUE(QDir(dir_.path()).mkdir("folder"));
+  const QString file = orvex::platform::keepAside(path("file"));
+  const QString folder = orvex::platform::keepAside(path("folder"));
+  const QString second = (writeFile(path("file"), "again"), orvex::platform::keepAside(path("file")));
+  EXPECT_TRUE(orvex::testing::isKeptAsideName(QFileInfo(file).fileName(), "file"));
+  EXPECT_TRUE(orvex::testing::isKeptAsideName(QFileInfo(folder).fileName(), "folder"));
+  EXPECT_NE(second, file);
+  EXPECT_EQ(readFile(file), "damaged");
+  EXPECT_EQ(readFile(second), "again");
+  EXPECT_TRUE(QFileInfo(folder).isDir());
+  QString error;
+  EXPECT_TRUE(orvex::platform::keepAside(path("missing"), &error).isEmpty());
+  EXPECT_FALSE(error.isEmpty());
+}
+
+}  // namespace

@@ -1,0 +1,304 @@
+#include "common/platform/user_file.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QSettings>
+#include <QStringList>
+#include <QTextCodec>
+#include <QtDebug>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace orvex::platform {
+namespace {
+
+QString systemError(int code) { return qt_error_string(code); }
+
+void fail(QString* error, const QString& why) {
+  if (error)
+    *error = why;
+}
+
+bool failErrno(QString* error) {
+  fail(error, systemError(errno));
+  return false;
+}
+
+// The file a write replaces: a symbolic link's target, so the link stays.
+QString targetOf(const QString& path) {
+  const QFileInfo info(path);
+  return info.isSymLink() ? info.symLinkTarget() : info.absoluteFilePath();
+}
+
+// A name beside `target` that nothing uses yet.
+QString temporaryName(const QString& target) {
+  const quint64 r = QRandomGenerator::global()->generate64();
+  return target + QLatin1Char('.') + QString::number(r, 36);
+}
+
+bool writeAll(int fd, const QByteArray& bytes, QString* error) {
+  const char* at = bytes.constData();
+  qint64 left = bytes.size();
+  while (left > 0) {
+    const ssize_t n = ::write(fd, at, size_t(left));
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0) {
+      // A write that stores nothing without a reason is a full disk.
+      if (n == 0)
+        errno = ENOSPC;
+      return failErrno(error);
+    }
+    at += n;
+    left -= n;
+  }
+  return true;
+}
+
+// Flushes the folder's entry of a renamed file; file systems that cannot
+// sync a folder say EINVAL, which is no failure of the write.
+bool syncFolder(const QString& folder, QString* error) {
+  const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0)
+    return failErrno(error);
+  const bool ok = ::fsync(fd) == 0 || errno == EINVAL;
+  const int code = errno;
+  ::close(fd);
+  if (!ok)
+    fail(error, systemError(code));
+  return ok;
+}
+
+// A temporary file beside `target` holding `bytes`, closed; its name in
+// *temp. On failure nothing is left.
+bool writeTemporary(const QString& target, const QByteArray& bytes, const UserFileOptions& options,
+                    QString* temp, QString* error) {
+  struct stat old {};
+  const QByteArray native = QFile::encodeName(target);
+  const bool replacing = ::stat(native.constData(), &old) == 0;
+  if (replacing && !S_ISREG(old.st_mode)) {
+    fail(error, QStringLiteral("not a plain file"));
+    return false;
+  }
+  int fd = -1;
+  for (int tries = 0; fd < 0 && tries < 16; ++tries) {
+    *temp = temporaryName(target);
+    fd = ::open(QFile::encodeName(*temp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                options.ownerOnly ? 0600 : 0666);
+    if (fd < 0 && errno != EEXIST)
+      break;
+  }
+  if (fd < 0)
+    return failErrno(error);
+  bool ok = (!replacing || ::fchmod(fd, old.st_mode & 07777) == 0 || failErrno(error)) &&
+            writeAll(fd, bytes, error) && (!options.durable || ::fsync(fd) == 0 || failErrno(error));
+  if (::close(fd) != 0 && ok)
+    ok = failErrno(error);
+  if (!ok)
+    ::unlink(QFile::encodeName(*temp).constData());
+  return ok;
+}
+
+// Puts the finished temporary file in the target's place.
+bool commit(const QString& temp, const QString& target, const UserFileOptions& options,
+            QString* error) {
+  if (::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target).constData()) != 0) {
+    const bool ok = failErrno(error);
+    ::unlink(QFile::encodeName(temp).constData());
+    return ok;
+  }
+  return !options.durable || syncFolder(QFileInfo(target).absolutePath(), error);
+}
+
+bool syncFile(const QString& path, QString* error) {
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0)
+    return failErrno(error);
+  const bool ok = ::fsync(fd) == 0 || failErrno(error);
+  ::close(fd);
+  return ok;
+}
+
+// A value as it reads back from an INI file.
+QVariant canonical(const QVariant& v) {
+  if (v.type() == QVariant::StringList || v.type() == QVariant::List)
+    return v.toStringList();
+  if (v.canConvert<QString>())
+    return v.toString();
+  return v;
+}
+
+// Whether the file at `path` holds exactly the keys and values of `expected`.
+bool holdsAll(const QString& path, const QSettings& expected) {
+  const QSettings written(path, QSettings::IniFormat);
+  if (written.status() != QSettings::NoError)
+    return false;
+  QStringList want = expected.allKeys(), have = written.allKeys();
+  want.sort();
+  have.sort();
+  if (want != have)
+    return false;
+  for (const QString& key : want)
+    if (canonical(written.value(key)) != canonical(expected.value(key)))
+      return false;
+  return true;
+}
+
+}  // namespace
+
+bool writeUserFile(const QString& path, const QByteArray& bytes, QString* error,
+                   const UserFileOptions& options) {
+  const QString target = targetOf(path);
+  QString temp;
+  return writeTemporary(target, bytes, options, &temp, error) &&
+         commit(temp, target, options, error);
+}
+
+bool editUserSettings(const QString& path, const std::function<void(QSettings&)>& edit,
+                      QString* error, const UserFileOptions& options) {
+  const QString target = targetOf(path);
+  QByteArray old;
+  const UserFileRead read = readUserFile(target, &old, error);
+  if (read != UserFileRead::Read && read != UserFileRead::Missing) {
+    if (read == UserFileRead::NotAFile)
+      fail(error, QStringLiteral("not a plain file"));
+    return false;
+  }
+  // QSettings works on a copy; the copy is then read back under a name of
+  // its own, which no settings object of the process has cached.
+  UserFileOptions draft = options;
+  draft.durable = false;
+  QDir().mkpath(QFileInfo(target).absolutePath());  // as QSettings does
+  QString first, second;
+  if (!writeTemporary(target, old, draft, &first, error))
+    return false;
+  bool ok = true;
+  {
+    QSettings settings(first, QSettings::IniFormat);
+    edit(settings);
+    settings.sync();
+    if (settings.status() != QSettings::NoError) {
+      fail(error, QStringLiteral("the settings could not be written"));
+      ok = false;
+    }
+    second = temporaryName(target);
+    if (ok && ::rename(QFile::encodeName(first).constData(), QFile::encodeName(second).constData()) != 0)
+      ok = failErrno(error);
+    if (ok && !holdsAll(second, settings)) {
+      fail(error, QStringLiteral("the file written is incomplete"));
+      ok = false;
+    }
+  }
+  ok = ok && (!options.durable || syncFile(second, error));
+  if (!ok) {
+    ::unlink(QFile::encodeName(first).constData());
+    ::unlink(QFile::encodeName(second).constData());
+    return false;
+  }
+  return commit(second, target, options, error);
+}
+
+UserFileRead readUserFile(const QString& path, QByteArray* bytes, QString* error, qint64 limit) {
+  bytes->clear();
+  const QFileInfo info(path);
+  if (!info.exists())
+    return info.isSymLink() ? UserFileRead::NotAFile : UserFileRead::Missing;
+  if (!info.isFile()) {
+    fail(error, QStringLiteral("not a plain file"));
+    return UserFileRead::NotAFile;
+  }
+  if (limit >= 0 && info.size() > limit) {
+    fail(error, QStringLiteral("larger than %1 bytes").arg(limit));
+    return UserFileRead::TooLarge;
+  }
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    fail(error, file.errorString());
+    return UserFileRead::Failed;
+  }
+  // readAll() cannot tell an error from the end of the file.
+  QByteArray all;
+  char chunk[65536];
+  for (;;) {
+    const qint64 n = file.read(chunk, sizeof chunk);
+    if (n < 0) {
+      fail(error, file.errorString());
+      return UserFileRead::Failed;
+    }
+    if (n == 0)
+      break;
+    all.append(chunk, int(n));
+    if (limit >= 0 && all.size() > limit) {
+      fail(error, QStringLiteral("larger than %1 bytes").arg(limit));
+      return UserFileRead::TooLarge;
+    }
+  }
+  *bytes = all;
+  return UserFileRead::Read;
+}
+
+QString keepAside(const QString& path, QString* error) {
+  const QString base = path + QStringLiteral(".damaged-") +
+                       QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+  QString target = base;
+  for (int n = 2; QFileInfo::exists(target) || QFileInfo(target).isSymLink(); ++n)
+    target = base + QLatin1Char('-') + QString::number(n);
+  // rename(2) moves a folder as well as a file, and never across disks.
+  if (::rename(QFile::encodeName(path).constData(), QFile::encodeName(target).constData()) == 0)
+    return target;
+  failErrno(error);
+  return {};
+}
+
+QString settingsDamage(const QString& path) {
+  QByteArray bytes;
+  QString why;
+  switch (readUserFile(path, &bytes, &why)) {
+    case UserFileRead::Missing:
+      return {};
+    case UserFileRead::Read:
+      break;
+    default:
+      return why;
+  }
+  if (bytes.contains('\0'))
+    return QStringLiteral("a zero byte at %1").arg(bytes.indexOf('\0'));
+  QTextCodec::ConverterState state;
+  QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(), bytes.size(), &state);
+  if (state.invalidChars > 0)
+    return QStringLiteral("text that is not UTF-8");
+  // A name of its own: QSettings caches what it read per path.
+  const QString copy = temporaryName(QFileInfo(path).absoluteFilePath());
+  UserFileOptions draft;
+  draft.durable = false;
+  QString temp;
+  if (!writeTemporary(copy, bytes, draft, &temp, &why))
+    return {};  // nothing to tell about the file itself
+  const QSettings::Status status = QSettings(temp, QSettings::IniFormat).status();
+  ::unlink(QFile::encodeName(temp).constData());
+  return status == QSettings::FormatError ? QStringLiteral("lines that are no settings") : QString();
+}
+
+bool keepDamagedSettingsAside(const QString& path, const char* what) {
+  const QString why = settingsDamage(path);
+  if (why.isEmpty())
+    return false;
+  QString error;
+  const QString kept = keepAside(path, &error);
+  if (kept.isEmpty()) {
+    qWarning().noquote() << what << path << "is damaged (" + why + ") and stays where it is:" << error;
+    return false;
+  }
+  qWarning().noquote() << what << path << "is damaged (" + why + "); kept as" << kept
+                       << "- the defaults are used";
+  return true;
+}
+
+}  // namespace orvex::platform

@@ -1,0 +1,76 @@
+#pragma once
+// Files of the user's: written whole or not at all, read with every error
+// seen, and set aside when they are in the way. Every library that keeps
+// such files compiles this code in (hidden).
+//
+// A write puts the new bytes into a temporary file beside the old one
+// ("<name>.<random>"), checks every write and the close, flushes the file
+// to the disk when it is durable, and only then renames it over the old
+// file. On any failure the old file stays byte for byte, the temporary is
+// removed and the caller gets the reason (the system's text, such as "No
+// space left on device"). Any thread; two writers of one path at once: the
+// last rename wins.
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+
+class QSettings;
+
+namespace orvex::platform {
+
+struct UserFileOptions {
+  // The file is the user's only copy: it and its folder reach the disk
+  // (fsync) before the write counts as done. Off for caches and exports.
+  bool durable = true;
+  // A new file is made readable by its owner only (an existing one keeps
+  // its permissions either way).
+  bool ownerOnly = false;
+};
+
+// Writes `bytes` as the whole new content of `path` (through a symbolic
+// link, its target). A folder in the way is no file to replace: false.
+bool writeUserFile(const QString& path, const QByteArray& bytes, QString* error = nullptr,
+                   const UserFileOptions& options = {});
+
+// The INI file at `path` (QSettings' IniFormat) with `edit` applied to it,
+// written as above (its folder made when missing, as QSettings makes it);
+// keys `edit` leaves alone stay. False when an existing
+// file cannot be read, when QSettings reports a failure, or when the new
+// file, read back, does not hold every key as edited (Qt 5's own save
+// renames a file cut short by a full disk over the old one).
+bool editUserSettings(const QString& path, const std::function<void(QSettings&)>& edit,
+                      QString* error = nullptr, const UserFileOptions& options = {});
+
+enum class UserFileRead {
+  Read,      // *bytes holds the whole file
+  Missing,   // nothing at the path
+  NotAFile,  // a folder or another non-file in the way
+  TooLarge,  // larger than the limit; nothing read
+  Failed,    // cannot be opened or read (*error says why)
+};
+
+// Reads the whole file at `path` into *bytes (emptied first). `limit`
+// (bytes, -1 for none) refuses a larger file before reading it.
+UserFileRead readUserFile(const QString& path, QByteArray* bytes, QString* error = nullptr,
+                          qint64 limit = -1);
+
+// Moves a file or folder that is damaged or in the way to
+// "<path>.damaged-<yyyyMMdd-HHmmss>" (a "-2", "-3" ... follows when that
+// name is taken), never deleting it. Returns the new path, or empty with the
+// reason in *error when it cannot be moved.
+QString keepAside(const QString& path, QString* error = nullptr);
+
+// Why the file at `path` cannot be an INI file as QSettings writes or a
+// person types one: something not a file in the way, a file that cannot be
+// read, a zero byte, text that is not UTF-8, or lines QSettings refuses.
+// Empty for a sound or a missing file.
+QString settingsDamage(const QString& path);
+
+// Sets a damaged INI file (settingsDamage) aside with keepAside and a log
+// line naming `what`; true when one was moved. A sound or missing file is
+// left where it is.
+bool keepDamagedSettingsAside(const QString& path, const char* what);
+
+}  // namespace orvex::platform
