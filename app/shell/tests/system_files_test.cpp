@@ -7,6 +7,8 @@
 #include <QFileInfo>
 
 #include "app/shell/system_files.h"
+#include "testing/damaged_store.h"
+#include "testing/log_capture.h"
 #include "testing/temp_folders.h"
 #include "testing/test_files.h"
 
@@ -64,10 +66,10 @@ TEST_F(SystemFiles, LaterStartRestoresShippedFilesAndKeepsTheUsersSettings) {
   edit("rts/a.dat", "changed");
   ASSERT_TRUE(QFile::remove(folders.homeFile("rts/sub/deep/b.dat")));
   edit("config/wt_config.ini", "my wt");
-  edit("config/mv_local.ini", "my mv");
+  edit("config/mv_local.ini", "[Main]\nUnitID=MINE\n");
   edit("config/WT_CONFIG.ini", "my upper");
   edit("wt/x/wt_config.ini", "my wt2");
-  edit("wt/y/mv_local.ini", "my mv2");
+  edit("wt/y/mv_local.ini", "[Main]\nUnitID=MINE2\n");
   edit("rts/own.txt", "own");
   // A newer installation.
   ship("rts/a.dat", "a2");
@@ -77,13 +79,55 @@ TEST_F(SystemFiles, LaterStartRestoresShippedFilesAndKeepsTheUsersSettings) {
   EXPECT_EQ(home("rts/a.dat"), "a2");
   EXPECT_EQ(home("rts/sub/deep/b.dat"), "b");
   EXPECT_EQ(home("config/wt_config.ini"), "my wt");
-  EXPECT_EQ(home("config/mv_local.ini"), "my mv");
+  EXPECT_EQ(home("config/mv_local.ini"), "[Main]\nUnitID=MINE\n");
   EXPECT_EQ(home("wt/x/wt_config.ini"), "my wt2");
-  EXPECT_EQ(home("wt/y/mv_local.ini"), "my mv2");
+  EXPECT_EQ(home("wt/y/mv_local.ini"), "[Main]\nUnitID=MINE2\n");
   // The keep-list compares names exactly.
   EXPECT_EQ(home("config/WT_CONFIG.ini"), "upper");
   EXPECT_EQ(home("rts/own.txt"), "own");
 }
+
+// A kept copy that cannot serve, and a folder in a shipped file's place:
+// set aside, named in the log, and the shipped file takes the place.
+struct InTheWay {
+  const char* name;
+  const char* file;    // in the home folder
+  QByteArray content;  // "<folder>": a folder
+};
+
+class SystemFilesInTheWay : public SystemFiles, public ::testing::WithParamInterface<InTheWay> {};
+
+TEST_P(SystemFilesInTheWay, IsSetAsideAndTheShippedFileUsed) {
+  const InTheWay& c = GetParam();
+  const QByteArray shipped = "[Main]\nUnitID=SHIPPED\n";
+  ship(QStringLiteral("rts/conf/") + c.file, shipped);
+  const QString path = folders.homeFile(QStringLiteral("rts/conf/") + c.file);
+  if (c.content == "<folder>") {
+    ASSERT_TRUE(QDir().mkpath(path + "/inner"));
+  } else {
+    edit(QStringLiteral("rts/conf/") + c.file, c.content);
+  }
+  orvex::testing::LogCapture log;
+  copySystemFile();
+  EXPECT_EQ(readFile(path), shipped);
+  const QStringList kept = orvex::testing::keptAside(QFileInfo(path).absolutePath(), c.file);
+  ASSERT_EQ(kept.size(), 1);
+  EXPECT_TRUE(log.contains(QtWarningMsg, kept.first()));
+  if (c.content == "<folder>")
+    EXPECT_TRUE(QFileInfo(QFileInfo(path).absolutePath() + "/" + kept.first() + "/inner").isDir());
+  else
+    EXPECT_EQ(readFile(QFileInfo(path).absolutePath() + "/" + kept.first()), c.content);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SystemFilesInTheWay,
+    ::testing::Values(InTheWay{"LocalAsFolder", "mv_local.ini", "<folder>"},
+                      InTheWay{"LocalWithoutUnit", "mv_local.ini", "[Main]\nUseProxy=No\n"},
+                      InTheWay{"LocalWithZeroBytes", "mv_local.ini", QByteArray("[Main]\nUnitID=X\n") + QByteArray(2, '\0')},
+                      InTheWay{"TradeSettingsAsFolder", "wt_config.ini", "<folder>"},
+                      InTheWay{"TradeSettingsNotText", "wt_config.ini", "\xff\xfe[DealSetup]\n\x81"},
+                      InTheWay{"LineFileAsFolder", "mv2018_line.ini", "<folder>"}),
+    [](const ::testing::TestParamInfo<InTheWay>& info) { return std::string(info.param.name); });
 
 TEST_F(SystemFiles, MissingShippedFolderStillGivesTheFolder) {
   ship("config/system.xml", "<config/>");

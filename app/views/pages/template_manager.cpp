@@ -116,14 +116,6 @@ bool CTemplateManager::updateToJson() {
   return false;
 }
 
-// A failed write puts the list back as the file still has it.
-bool CTemplateManager::store(const QJsonArray& before) {
-  if (updateToJson())
-    return true;
-  m_customTemplates = before;
-  return false;
-}
-
 void CTemplateManager::tellFailure() const {
   CMessageBox::message(nullptr, QMessageBox::Warning, templateTr("模板保存失败：%1").arg(m_lastError),
                        templateTr("模板"));
@@ -146,18 +138,16 @@ QJsonObject CTemplateManager::getConfigByLabel(QString label) const {
 bool CTemplateManager::addTemplate(QJsonObject page) {
   const QString label = page.value(QStringLiteral("label")).toString();
   const int i = indexOf(label);
-  const QJsonArray before = m_customTemplates;
   if (i >= 0)
     m_customTemplates.replace(i, page);
   else
     m_customTemplates.append(page);
-  if (!store(before))
-    return false;
+  const bool written = updateToJson();
   if (i >= 0)
     emit templateReplace(label);
   else
     emit templateAdd(label);
-  return true;
+  return written;
 }
 
 bool CTemplateManager::changeLabel(QString label, QString& out) {
@@ -178,23 +168,22 @@ bool CTemplateManager::changeLabel(QString label, QString& out) {
   if (existLabel(text)) {
     const int answer = CMessageBox::question(
         nullptr, QMessageBox::Warning, templateTr("方案 %1 已存在，确定要覆盖吗？").arg(text));
-    if (answer != QMessageBox::Yes || text == label || !deleteByLabel(text, true))
+    if (answer != QMessageBox::Yes || text == label)
       return false;
+    deleteByLabel(text, true);
   }
   out = text;
   const int i = indexOf(label);
   if (i < 0)
     return false;
-  const QJsonArray before = m_customTemplates;
   QJsonObject page = m_customTemplates.at(i).toObject();
   page.insert(QStringLiteral("label"), text);
   m_customTemplates.replace(i, page);
-  if (!store(before)) {
-    tellFailure();
-    return false;
-  }
+  const bool written = updateToJson();
   emit templateRename(label, text);
-  return true;
+  if (!written)
+    tellFailure();
+  return written;
 }
 
 bool CTemplateManager::deleteByLabel(QString label, bool force) {
@@ -207,14 +196,12 @@ bool CTemplateManager::deleteByLabel(QString label, bool force) {
     if (answer != QMessageBox::Yes)
       return false;
   }
-  const QJsonArray before = m_customTemplates;
   m_customTemplates.removeAt(i);
-  if (!store(before)) {
-    tellFailure();
-    return false;
-  }
+  const bool written = updateToJson();
   emit templateDetete(label);
-  return true;
+  if (!written)
+    tellFailure();
+  return written;
 }
 
 void CTemplateManager::exportByLabel(QString label, QWidget* parent) {

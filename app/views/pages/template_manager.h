@@ -12,13 +12,14 @@
 //
 // Templates are keyed by "label", compared exactly; every lookup takes the
 // first user template with the label, and system templates are never
-// returned by a lookup. A change whose write fails is undone in memory and
-// returns false (lastError says why); label changes and deletes, which ask
-// the user through modal boxes, then also say so in one.
+// returned by a lookup. A failed write returns false (lastError says why)
+// and keeps the change in memory for the next successful write; label
+// changes and deletes, which ask the user through modal boxes, then also
+// say so in one ("模板保存失败：…").
 //
-// One store per process (getInstance); GUI thread only. After each stored
-// change of the user list the store raises the matching notification, so
-// open galleries can follow.
+// One store per process (getInstance); GUI thread only. After each change
+// of the user list the store raises the matching notification, so open
+// galleries can follow.
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -65,7 +66,6 @@ class CTemplateManager : public QObject {
  private:
   CTemplateManager();
   int indexOf(const QString& label) const;
-  bool store(const QJsonArray& before);
   void tellFailure() const;
 
   QJsonArray m_systemTemplates;
