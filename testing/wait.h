@@ -16,4 +16,10 @@ bool waitUntil(const std::function<bool()>& done, int timeoutMs = 20000, int pol
 // does NOT happen within a short window.
 void settle(int ms);
 
+// Runs `work` in a child process (fork) and waits at most `timeoutMs` for
+// it to end: its result (0 to 255) as the child's exit status, or -1 when
+// it did not end in time (the child is then killed) or died of a signal.
+// For code that may never return, such as a loop that misses a read error.
+int resultWithin(int timeoutMs, const std::function<int()>& work);
+
 }  // namespace orvex::testing

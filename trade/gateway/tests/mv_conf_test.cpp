@@ -1,7 +1,12 @@
 #include "trade/gateway/mv_conf.h"
 
+#include "trade/gateway/mv_conf_parser.h"
 #include "trade/gateway/mv_info.h"
+#include "trade/gateway/mv_ini_reader.h"
+#include "trade/gateway/mv_sm3.h"
 #include "trade/gateway/tests/work_dir.h"
+#include "testing/damaged_store.h"
+#include "testing/wait.h"
 
 #include <gtest/gtest.h>
 
@@ -187,6 +192,80 @@ TEST(InfoFiles, WriteAppendsLinesAndReadStopsShort) {
   EXPECT_STREQ(buffer, "01234567");
   EXPECT_EQ(MV_R_Info("missing.txt", buffer, 10), -1);
   EXPECT_EQ(MV_W_Info("no/such/dir/x", "t"), -1);
+}
+
+// Every reader of the gateway's files, given a folder or a file it may not
+// read where a file should be: an error at once, never a loop that waits
+// for an end of file that a failed read never reaches.
+struct OddFile {
+  const char* name;
+  int (*read)(const char* path);
+};
+
+int readKey(const char* path) {
+  char text[512] = {};
+  return GetKeyValue(path, "Main", "UnitID", "c", text);
+}
+int loadIntoCache(const char* path) { return MV_load_mvconf(path) < 0 ? -1 : 0; }
+int reloadIntoCache(const char* path) { return MV_reload_mvconf(path) < 0 ? -1 : 0; }
+int readInfo(const char* path) {
+  char text[64] = {};
+  return MV_R_Info(path, text, sizeof text) < 0 ? -1 : 0;
+}
+int digestFile(const char* path) {
+  unsigned char digest[32];
+  return mv2018_sm3_file_fopen(path, digest) != 0 ? -1 : 0;
+}
+
+class GatewayReaders : public ::testing::TestWithParam<OddFile> {
+ protected:
+  void SetUp() override { mvconfResetForTesting(); }
+  void TearDown() override { mvconfResetForTesting(); }
+  // The reader's result in a child process; -2 when it did not end.
+  int resultFor(const std::string& path) {
+    const int result = orvex::testing::resultWithin(5000, [&] { return GetParam().read(path.c_str()) < 0 ? 1 : 0; });
+    return result < 0 ? -2 : -result;
+  }
+  testref::WorkDir dir_;
+};
+
+TEST_P(GatewayReaders, AFolderIsAnErrorAtOnce) {
+  ASSERT_TRUE(QDir().mkpath("rts/conf/mv_local.ini"));
+  EXPECT_EQ(resultFor("rts/conf/mv_local.ini"), -1);
+}
+
+TEST_P(GatewayReaders, AnUnreadableFileIsAnErrorAtOnce) {
+  writeFile("rts/conf/mv_local.ini", "[Main]\nUnitID=KRVOPC\n");
+  orvex::testing::UnreadableFile locked(QStringLiteral("rts/conf/mv_local.ini"));
+  EXPECT_EQ(resultFor("rts/conf/mv_local.ini"), -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Readers, GatewayReaders,
+                         ::testing::Values(OddFile{"Key", readKey}, OddFile{"Load", loadIntoCache},
+                                           OddFile{"Reload", reloadIntoCache}, OddFile{"Info", readInfo},
+                                           OddFile{"Digest", digestFile}),
+                         [](const ::testing::TestParamInfo<OddFile>& info) { return std::string(info.param.name); });
+
+// A read that fails half-way (here at once: the stream is a folder's)
+// ends the line loops with an error instead of spinning.
+TEST(GatewayReadErrors, LineLoopsStopAtAFailedRead) {
+  testref::WorkDir dir;
+  ASSERT_TRUE(QDir().mkpath("folder"));
+  const auto failing = [] { return fopen("folder", "r"); };
+  EXPECT_EQ(orvex::testing::resultWithin(5000, [&] {
+              FILE* f = failing();
+              return f && FindSection("Main", f) == -1 ? 0 : 1;
+            }),
+            0);
+  EXPECT_EQ(orvex::testing::resultWithin(5000, [&] {
+              FILE* f = failing();
+              return f && !parseConfFile(f, [](const char*, const char*, const char*) {
+                return ConfParseAction::Continue;
+              })
+                         ? 0
+                         : 1;
+            }),
+            0);
 }
 
 }  // namespace
