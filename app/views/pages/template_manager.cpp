@@ -42,6 +42,8 @@ QString readUserTemplates(const QString& path, QJsonArray* list) {
     default:
       return why;
   }
+  if (bytes.trimmed().isEmpty())
+    return {};  // nothing to keep
   QJsonParseError error{};
   const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
   if (doc.isNull())

@@ -16,6 +16,7 @@
 #include "quote/services/context/panel_json.h"
 #include "quote/services/context/stock_json.h"
 #include "testing/dialog_responder.h"
+#include "testing/full_disk.h"
 
 using orvex::testing::DialogResponder;
 
@@ -251,6 +252,24 @@ TEST_F(UserPage, SavingMakesA400By220ThumbnailAndATemplate) {
   EXPECT_EQ(responder.seen().last().text, "方案 我的看盘 已存在，确认覆盖吗？");
   EXPECT_EQ(CTemplateManager::getInstance()->getCustomTemplate().size(), 1);
   EXPECT_EQ(userDir().entryList({"{*}"}, QDir::Files), QStringList{icon});
+}
+
+// A save the disk cannot hold says so and the page keeps its old name; the
+// template file stays as it was.
+TEST_F(UserPage, ASaveOnAFullDiskSaysSoAndKeepsTheOldName) {
+  page->load(pageJson("旧名", "", 2));
+  DialogResponder responder;
+  typeName(responder, "我的看盘");
+  ASSERT_TRUE(page->save());
+  typeName(responder, "新名");
+  responder.answer(QMessageBox::Ok);
+  EXPECT_TRUE(orvex::testing::refusedOnFullDisk(userFile("custom_view.json"), [&] { return page->save(); }));
+  ASSERT_FALSE(responder.seen().isEmpty());
+  EXPECT_EQ(responder.seen().last().title, "模板");
+  EXPECT_TRUE(responder.seen().last().text.startsWith(QStringLiteral("模板保存失败：")))
+      << qPrintable(responder.seen().last().text);
+  EXPECT_EQ(page->windowTitle(), "我的看盘");
+  EXPECT_EQ(page->configure().value("label").toString(), "我的看盘");
 }
 
 TEST_F(UserPage, NamesOfTenAreTakenElevenAndEmptyAreRefused) {

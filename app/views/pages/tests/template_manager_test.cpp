@@ -8,7 +8,10 @@
 #include <QMessageBox>
 
 #include "app/views/pages/tests/pages_fixture.h"
+#include "testing/damaged_store.h"
 #include "testing/dialog_responder.h"
+#include "testing/full_disk.h"
+#include "testing/log_capture.h"
 
 using orvex::testing::DialogResponder;
 
@@ -93,6 +96,95 @@ TEST_F(TemplateStore, AFailedWriteKeepsTheChangeForTheNextWrite) {
   EXPECT_EQ(labels(store()->getCustomTemplate()), QStringList({"a", "b"}));
   EXPECT_TRUE(store()->deleteByLabel("a", true));  // the next write carries both changes
   EXPECT_EQ(labels(userList()), QStringList({"b"}));
+}
+
+// Every change of the user list on a full disk: false, the file as it was,
+// and, where the store asks the user anyway, a message saying so.
+TEST_F(TemplateStore, AFullDiskKeepsTheFileAndSaysSo) {
+  struct Change {
+    const char* name;
+    std::function<bool(CTemplateManager*, DialogResponder&)> run;
+    bool told;
+  };
+  const Change changes[] = {
+      {"add", [](CTemplateManager* s, DialogResponder&) { return s->addTemplate(page("new")); }, false},
+      {"replace", [](CTemplateManager* s, DialogResponder&) { return s->addTemplate(page("a", "changed")); }, false},
+      {"delete",
+       [](CTemplateManager* s, DialogResponder& responder) {
+         responder.answer(QMessageBox::Ok);  // the failure message
+         return s->deleteByLabel("a", true);
+       },
+       true},
+      {"rename",
+       [](CTemplateManager* s, DialogResponder& responder) {
+         typeName(responder, "renamed");
+         responder.answer(QMessageBox::Ok);
+         QString out;
+         return s->changeLabel("a", out);
+       },
+       true},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.name);
+    writeUser({page("a"), page("b")});
+    store()->loadCustom();
+    DialogResponder responder;
+    EXPECT_TRUE(orvex::testing::refusedOnFullDisk(userFile("custom_view.json"),
+                                                  [&] { return c.run(store(), responder); }));
+    EXPECT_FALSE(store()->lastError().isEmpty());
+    if (c.told) {
+      ASSERT_FALSE(responder.seen().isEmpty());
+      EXPECT_TRUE(responder.seen().last().text.startsWith(QStringLiteral("模板保存失败：")))
+          << qPrintable(responder.seen().last().text);
+    }
+  }
+}
+
+// A user file that cannot be the list is kept for the user, named in the
+// log, and the list starts empty; the next save writes a sound file.
+TEST_F(TemplateStore, UserFilesThatCannotBeTheListAreSetAside) {
+  QJsonArray many;
+  for (int i = 0; i <= CTemplateManager::kMaxTemplates; ++i) many.append(QJsonObject{{"label", QString::number(i)}});
+  const struct {
+    const char* name;
+    QByteArray bytes;  // "<folder>": a folder in the file's place
+  } cases[] = {
+      {"not JSON", "[{\"label\": \"a\""},
+      {"not an array", "{\"label\": \"a\"}"},
+      {"too many templates", json(many)},
+      {"too large", "[" + QByteArray(int(CTemplateManager::kMaxFileBytes), ' ') + "]"},
+      {"a folder", "<folder>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = userFile("custom_view.json");
+    QFile::remove(path);
+    if (c.bytes == "<folder>") {
+      ASSERT_TRUE(QDir().mkpath(path + "/inner"));
+    } else {
+      QFile f(path);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      f.write(c.bytes);
+    }
+    orvex::testing::LogCapture log;
+    store()->loadCustom();
+    EXPECT_TRUE(store()->getCustomTemplate().isEmpty());
+    const QStringList kept = orvex::testing::keptAside(userDir().absolutePath(), "custom_view.json");
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_TRUE(log.contains(QtWarningMsg, kept.first()));
+    ASSERT_TRUE(store()->addTemplate(page("fresh")));
+    EXPECT_EQ(labels(userList()), QStringList{"fresh"});
+    const QString aside = userDir().absoluteFilePath(kept.first());
+    if (c.bytes == "<folder>")
+      EXPECT_TRUE(QDir(aside).removeRecursively());
+    else
+      EXPECT_TRUE(QFile::remove(aside));
+  }
+  // An empty file holds nothing to keep.
+  writeUser({});
+  QFile(userFile("custom_view.json")).resize(0);
+  store()->loadCustom();
+  EXPECT_TRUE(orvex::testing::keptAside(userDir().absolutePath(), "custom_view.json").isEmpty());
 }
 
 TEST_F(TemplateStore, EmptyListIsWrittenAsAnEmptyArray) {
