@@ -13,6 +13,7 @@
 #include "common/dialogs/trade_config.h"
 #include "common/dialogs/wr_config_file.h"
 #include "skin/skin.h"
+#include "testing/full_disk.h"
 #include "testing/recording_painter.h"
 #include "trade/settings/tests/deal_setup_fixture.h"
 
@@ -281,6 +282,31 @@ TEST_F(DealSetupTest, ConfirmClosesTheHostAfterSaving) {
   EXPECT_FALSE(host.isVisible());
   EXPECT_EQ(trade.saves, 1);
   EXPECT_FALSE(QFile::exists(uiSettingsPath())) << "the scale did not change";
+}
+
+// 确定 on a full disk: the dialog stays with what was typed, the user is
+// told why, the file keeps its bytes and the trader its record.
+TEST_F(DealSetupTest, ConfirmOnAFullDiskSaysSoAndKeepsTheDialog) {
+  trade.GetConfig()->iWtPreConfirm = 1;
+  trade.SetConfig();
+  QWidget host;
+  auto* w = new CDealSetupWidget(&trade, &host);
+  host.show();
+  w->form().checkBox_trade_wt->setChecked(false);
+  answerMessageBox();
+  EXPECT_TRUE(orvex::testing::refusedOnFullDisk(configPath(), [&] {
+    w->form().pushButton_confirm->click();
+    return !host.isVisible();
+  }));
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_TRUE(messages.first().startsWith(QStringLiteral("提示|参数保存失败："))) << qPrintable(messages.first());
+  EXPECT_TRUE(host.isVisible());
+  EXPECT_FALSE(w->form().checkBox_trade_wt->isChecked()) << "what was typed stays";
+  EXPECT_EQ(trade.GetConfig()->iWtPreConfirm, 1) << "the trader goes on with what the file holds";
+  // With room again the same press saves and closes.
+  w->form().pushButton_confirm->click();
+  EXPECT_FALSE(host.isVisible());
+  EXPECT_EQ(written("DealSetup/iWtPreConfirm").toInt(), 0);
 }
 
 TEST_F(DealSetupTest, LanguageListFollowsTheInterfaceSettings) {
