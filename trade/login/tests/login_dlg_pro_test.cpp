@@ -27,6 +27,9 @@
 #include "trade/login/account_item.h"
 #include "trade/login/login_dlg_pro.h"
 #include "trade/login/login_settings_dialog.h"
+#include "testing/damaged_store.h"
+#include "testing/full_disk.h"
+#include "testing/temp_folders.h"
 #include "trade/login/login_trader.h"
 #include "trade/login/saved_logins.h"
 #include "trade/login/tests/login_fixture.h"
@@ -462,6 +465,37 @@ TEST_F(StaffLogin, NoTypedPasswordInAnyFileOrTheLog) {
   EXPECT_GT(files, 0);
   EXPECT_EQ(log.count(StaffNames::kPassword), 0);
   EXPECT_EQ(log.count(QString::fromLatin1(secret.toBase64())), 0);
+}
+
+// The saved-login list: a damaged file (a folder, not text) is set aside
+// and read as no list, a full disk keeps the old file.
+TEST(SavedLogins, ADamagedFileIsSetAsideAndAFullDiskKeepsTheOld) {
+  orvex::testing::TempFolders folders;
+  const QString path = SavedLoginFile().path();
+  for (const QByteArray& damage : {QByteArray("<folder>"), QByteArray("[QLog]\nQlogintype=")}) {
+    SCOPED_TRACE(damage.constData());
+    if (damage == "<folder>") {
+      ASSERT_TRUE(QDir().mkpath(path + "/inner"));
+    } else {
+      QFile file(path);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      file.write(damage.constData(), damage.size() + 1);  // with its zero byte
+    }
+    LogCapture log;
+    QString text = "stale";
+    EXPECT_FALSE(SavedLoginFile().readList(text));
+    EXPECT_TRUE(text.isEmpty());
+    const QStringList kept = orvex::testing::keptAside(QFileInfo(path).absolutePath(), "mv_myyyb.ini");
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_TRUE(log.contains(QtWarningMsg, kept.first()));
+    EXPECT_TRUE(SavedLoginFile().writeList("0101,1,12345678,测试营业部;"));
+    ASSERT_TRUE(QDir(QFileInfo(path).absolutePath()).remove(kept.first()) ||
+                QDir(QFileInfo(path).absolutePath() + "/" + kept.first()).removeRecursively());
+  }
+  EXPECT_TRUE(orvex::testing::refusedOnFullDisk(path, [] { return SavedLoginFile().writeList("1100,1,1,x;"); }));
+  QString text;
+  ASSERT_TRUE(SavedLoginFile().readList(text));
+  EXPECT_EQ(text, "0101,1,12345678,测试营业部;");
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "testing/dialog_description.h"
 #include "testing/dialog_responder.h"
 #include "testing/fake_trade.h"
+#include "testing/full_disk.h"
 #include "testing/log_capture.h"
 #include "testing/peer_io.h"
 #include "testing/temp_folders.h"
@@ -181,6 +182,33 @@ TEST_F(SettingsDialog, ForceOffWritesTheTenKeysAndLeavesTheQuoteFile) {
   EXPECT_EQ(value(local(), "web/IP.2"), "");
   EXPECT_EQ(read(hq()), hqBefore);
   EXPECT_EQ(recorder.commands(), QStringList{"DISCONNECT_AND_RECONNECT"});
+}
+
+// A save the disk cannot hold keeps the dialog open with what was typed,
+// says why, sends nothing, and leaves both files as they were.
+TEST_F(SettingsDialog, ASaveOnAFullDiskKeepsTheDialogAndTheFiles) {
+  write(local(), "[Main]\nUnitID=KRVOPC\nUseProxy=No\n");
+  write(hq(), "[HQIP]\nUseLocalIP=No\n");
+  const QByteArray hqBefore = read(hq());
+  LoginSettings dialog;
+  dialog.show();
+  if (!dialog.form().checkBox_tab1_force->isChecked()) dialog.form().checkBox_tab1_force->click();
+  dialog.form().lineEdit_tab1_IP1->setText("10.0.0.9");
+  dialog.form().lineEdit_tab1_HQIP->setText("10.0.0.8");
+  QString told;
+  responder.act([&told](QDialog* box) {
+    told = orvex::testing::describeDialog(box).text;
+    box->done(QMessageBox::Ok);
+  });
+  EXPECT_TRUE(orvex::testing::refusedOnFullDisk(local(), [&] {
+    dialog.form().pushButton_save->click();
+    return !dialog.isVisible();
+  }));
+  EXPECT_TRUE(told.startsWith(QStringLiteral("设置保存失败："))) << qPrintable(told);
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_EQ(dialog.form().lineEdit_tab1_IP1->text(), "10.0.0.9");
+  EXPECT_EQ(read(hq()), hqBefore);
+  EXPECT_TRUE(recorder.commands().isEmpty()) << qPrintable(recorder.commands().join(' '));
 }
 
 TEST_F(SettingsDialog, ProxySaveKeepsThePasswordOutOfTheFile) {
