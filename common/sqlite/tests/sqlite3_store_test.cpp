@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
@@ -106,6 +107,25 @@ TEST(Sqlite3Store, AnIntactStoreIsNeverMoved) {
   EXPECT_EQ(readFile(files.path()), before);
   EXPECT_EQ(files.seeds, 0);
   EXPECT_EQ(files.tool("select v from t;"), "kept");
+}
+
+// A folder in the store's place (with or without a check at open) is in
+// the way as a damaged file is: moved aside whole, and the store seeded.
+TEST(Sqlite3Store, AFolderInItsPlaceIsSetAsideAndTheStoreMadeAfresh) {
+  for (const bool check : {true, false}) {
+    SCOPED_TRACE(check ? "checked" : "unchecked");
+    StoreFiles files;
+    ASSERT_TRUE(QDir().mkpath(files.path() + "/inner"));
+    CSQLite3DB db;
+    const CSQLite3StoreOutcome out = OpenSQLite3Store(db, files.spath(), files.recipe, check);
+    ASSERT_TRUE(out.open) << out.reason;
+    EXPECT_TRUE(out.recreated());
+    EXPECT_EQ(out.reason, "not a plain file");
+    EXPECT_TRUE(QFileInfo(QString::fromStdString(out.keptAs) + "/inner").isDir());
+    EXPECT_EQ(files.seeds, 1);
+    db.close();
+    EXPECT_EQ(files.tool("select v from t;"), "seeded");
+  }
 }
 
 TEST(Sqlite3Store, AMissingStoreIsCreatedWithoutSeed) {

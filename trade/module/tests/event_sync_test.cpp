@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include "testing/full_disk.h"
 #include "testing/log_capture.h"
 #include "testing/wait.h"
 #include "trade/session/tests/trader_fixture.h"
@@ -169,6 +170,20 @@ TEST_F(EventSync, EventsRestoredAtLoadAreKeptAtDestroy) {
   ASSERT_EQ(lines.size(), 8) << file().constData();
   EXPECT_EQ(lines.mid(0, 6), (QList<QByteArray>{"*.*.*", "C1", "old1", "old2", "*.*.*", "C2"}));
   EXPECT_TRUE(lines[6].endsWith(":new::"));
+}
+
+// A save the disk cannot hold keeps the file as it was and every event
+// queued, for the next save.
+TEST_F(EventSync, AFullDiskKeepsTheFileAndTheQueues) {
+  CZoEventSync sync;
+  writeFile("*.*.*\nC0\nearlier\n");
+  EXPECT_EQ(sync.addEvent("x", "", "", "C1", false), 1);
+  EXPECT_EQ(sync.addEvent("y", "", "", "C1", false), 1);
+  EXPECT_TRUE(orvex::testing::refusedOnFullDisk(CZoEventSync::filePath(), [&] { return sync.saveToFile(); }));
+  EXPECT_EQ(sync.pending()["C1"].size(), 2u);
+  ASSERT_TRUE(sync.saveToFile());
+  EXPECT_TRUE(file().startsWith("*.*.*\nC0\nearlier\n*.*.*\nC1\n")) << file().constData();
+  EXPECT_TRUE(sync.pending()["C1"].empty());
 }
 
 TEST_F(EventSync, AnUnwritableFileKeepsTheQueues) {

@@ -8,9 +8,14 @@
 #include <QDate>
 #include <QJsonObject>
 
+#include <QDir>
+#include <QFileInfo>
+
+#include "testing/damaged_store.h"
 #include "testing/log_capture.h"
 #include "testing/sqlite_tool.h"
 #include "testing/temp_folders.h"
+#include "testing/test_files.h"
 #include "trade/module/month_dates.h"
 #include "trade/module/trade_settings.h"
 
@@ -125,6 +130,31 @@ TEST_F(AnswerCache, ReleaseDropsEntriesButKeepsTheTodayMaps) {
   cache.Release();
   EXPECT_FALSE(cache.getCache(zocomm::cacheKey("C1", "funcid=410503&")).first);
   EXPECT_EQ(cache.todayPositions().size(), 1u);
+}
+
+// A damaged store, or a folder in its place, is set aside, named in the
+// log, and a fresh owner-only store takes its place.
+TEST(HistoryRows, ADamagedStoreIsSetAsideAndMadeAfresh) {
+  for (const bool folder : {false, true}) {
+    SCOPED_TRACE(folder ? "a folder" : "random bytes");
+    orvex::testing::TempFolders folders;
+    const QString path = CMemCache(kIds).storePath();
+    if (folder) {
+      ASSERT_TRUE(QDir().mkpath(path + "/inner"));
+    } else {
+      orvex::testing::writeFile(path, "x");
+      orvex::testing::damageFile(path, orvex::testing::Damage::RandomBytes);
+    }
+    orvex::testing::LogCapture log;
+    CMemCache store(kIds);
+    EXPECT_TRUE(store.InitSqLiteDb());
+    ASSERT_TRUE(store.storeOpen());
+    const QStringList kept = orvex::testing::keptAside(QFileInfo(path).absolutePath(), "zotrade.db");
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_TRUE(log.contains(QtWarningMsg, kept.first()));
+    EXPECT_EQ(QFileInfo(path).permissions() & (QFile::ReadGroup | QFile::ReadOther), 0);
+    EXPECT_EQ(orvex::testing::sqliteOutput(path, "select count(*) from t_hisbs"), "0\n");
+  }
 }
 
 TEST(HistoryRows, AnswerBodiesAreStoredOnceWithEveryColumn) {
