@@ -187,7 +187,14 @@ void CSQLite3DB::releaseTransaction() {
 
 bool CSQLite3DB::endTransaction(const char* sql) {
   if (!holdsTransaction()) return false;
-  execDML(sql);  // a failure keeps the lock, so rollback can still end it
+  try {
+    execDML(sql);  // a failure keeps the lock, so rollback can still end it
+  } catch (...) {
+    // Unless SQLite ended the transaction itself (a commit on a full disk
+    // rolls back): then no rollback can, and the lock would stay for good.
+    if (db_ && sqlite3_get_autocommit(db_)) releaseTransaction();
+    throw;
+  }
   releaseTransaction();
   return true;
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "common/sqlite/sqlite3_db.h"
+#include "testing/full_disk.h"
 #include "testing/wait.h"
 
 #include <sqlite3.h>
@@ -241,6 +242,25 @@ TEST_F(Sqlite3DbTest, ABeginWaitsNoLongerThanTheBusyTimeout) {
   other.join();
   EXPECT_EQ(t.code, SQLITE_BUSY);
   EXPECT_TRUE(db.rollback());
+}
+
+// A commit the disk cannot hold fails; SQLite has then rolled back on its
+// own, so the transaction is over: the rollback finds nothing to end and the
+// next begin (on the same thread) works.
+TEST_F(Sqlite3DbTest, ACommitOnAFullDiskEndsTheTransaction) {
+  db.execDML("insert into stock (code) values ('kept');");
+  ASSERT_TRUE(db.begin());
+  for (int i = 0; i < 200; ++i) db.execDML("insert into stock (code) values (hex(randomblob(500)));");
+  Thrown t;
+  {
+    orvex::testing::FullDisk full(4096);
+    t = thrown([&] { db.commit(); });
+  }
+  EXPECT_NE(t.code, -1) << "the commit failed: " << t.message;
+  thrown([&] { db.rollback(); });
+  ASSERT_TRUE(db.begin()) << "the lock was released";
+  EXPECT_TRUE(db.rollback());
+  EXPECT_EQ(rows(), 1);
 }
 
 TEST_F(Sqlite3DbTest, ClosingInsideATransactionRollsItBack) {

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -23,6 +24,7 @@
 #include "testing/bus_observer.h"
 #include "testing/log_capture.h"
 #include "testing/dialog_responder.h"
+#include "testing/full_disk.h"
 #include "testing/menu_responder.h"
 #include "testing/sqlite_tool.h"
 #include "testing/wait.h"
@@ -276,6 +278,25 @@ TEST_F(MenuTest, WatchListEntriesAddAndRemove) {
   panel->OnDelFromZxg();
   comm().GetZXG(9002, watch);
   EXPECT_EQ(codesOf(watch), codesOf({all[1], all[3]}));
+}
+
+// 加入自选 that the store cannot keep (a full disk) says so with the
+// reason; the database file stays as it was.
+TEST_F(MenuTest, AddingToTheWatchListOnAFullDiskSaysSo) {
+  const QString block = context->config().userConfigPath().absoluteFilePath("block");
+  ASSERT_TRUE(QFileInfo::exists(block));
+  DialogResponder responder;
+  responder.answer(QMessageBox::Ok);
+  EXPECT_TRUE(orvex::testing::refusedOnFullDisk(block, [&] {
+    rowMenu(cell(4), {"加入自选"});
+    return comm().IsInZXG(all[4].nkey, -1);
+  }));
+  ASSERT_EQ(responder.seen().size(), 1);
+  EXPECT_TRUE(responder.seen().first().text.startsWith(QStringLiteral("加入自选失败：")))
+      << qPrintable(responder.seen().first().text);
+  EXPECT_GT(responder.seen().first().text.size(), QStringLiteral("加入自选失败：").size()) << "with the reason";
+  rowMenu(cell(4), {"加入自选"});
+  EXPECT_TRUE(comm().IsInZXG(all[4].nkey, -1)) << "with room again it goes in";
 }
 
 TEST_F(MenuTest, DealZxgAddsRemovesAndToggles) {
