@@ -18,6 +18,7 @@
 #include "quote/picking/condition_load_dlg.h"
 #include "quote/picking/tests/sel_gp_fixture.h"
 #include "quote/services/input_name.h"
+#include "testing/full_disk.h"
 #include "quote/strategy/my_strategy.h"
 
 using Orvex::CConditionLoadDlg;
@@ -141,6 +142,24 @@ TEST_F(PlanFiles, TheFileDialogListsPlanFilesAndDeletesThem) {
   EXPECT_EQ(dialog.form().conditionList->count(), 0);
   EXPECT_EQ(dialog.form().conditionList->currentRow(), -1);
   EXPECT_TRUE(QDir(planFolder()).isEmpty());
+}
+
+// A plan saved over an earlier one on a full disk: the user is told why,
+// and the earlier file stays byte for byte.
+TEST_F(PlanFiles, ASaveOnAFullDiskSaysSoAndKeepsTheEarlierFile) {
+  auto d = makeDialog();
+  ASSERT_NO_FATAL_FAILURE(twoConditions(*d));
+  ASSERT_NO_FATAL_FAILURE(save(*d, QStringLiteral("mine")));
+  const QString path = QDir(planFolder()).filePath("mine.sel");
+  ASSERT_TRUE(QFile::exists(path));
+  EXPECT_TRUE(orvex::testing::refusedOnFullDisk(path, [&] {
+    const int boxes = responder->seen().size();
+    save(*d, QStringLiteral("mine"), true);
+    return responder->seen().size() == boxes;  // no message: it counted as saved
+  }));
+  ASSERT_FALSE(responder->seen().isEmpty());
+  EXPECT_TRUE(responder->seen().last().text.startsWith(QStringLiteral("方案保存失败：")))
+      << qPrintable(responder->seen().last().text);
 }
 
 TEST_F(PlanFiles, SaveWritesThePlanStreamAndLoadRestoresTheRows) {

@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 
 #include "common/dialogs/product_file.h"
+#include "testing/full_disk.h"
 #include "testing/log_capture.h"
 #include "testing/temp_folders.h"
 #include "testing/wait.h"
@@ -188,6 +189,11 @@ TEST(TradeHelpers, ProductVersionComesFromTheHomeFolder) {
   // Another key: unreadable, so no version.
   ASSERT_TRUE(writeProductFile(folders.homeFile("config/product_info.dat"), info, 42));
   EXPECT_EQ(getStringVersion(), "");
+  // A write the disk cannot hold leaves the file as it was.
+  info["product_version"] = "v3.0.3";
+  EXPECT_TRUE(orvex::testing::refusedOnFullDisk(folders.homeFile("config/product_info.dat"), [&] {
+    return writeProductFile(folders.homeFile("config/product_info.dat"), info, 42);
+  }));
   EXPECT_EQ(getUserMobileInfo(), "");
   EXPECT_EQ(CreateModuleWidget("a", "b", nullptr), nullptr);
 }
