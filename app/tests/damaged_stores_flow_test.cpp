@@ -22,7 +22,7 @@ using orvex::testing::VirtualDesktop;
 
 namespace {
 
-class DamagedStoresFlow : public HostFlow, public ::testing::WithParamInterface<Damage> {
+class StoresFlow : public HostFlow {
  protected:
   // The notices shown: windows of the program (they carry its name) that
   // are neither the frame nor the start-up window.
@@ -38,7 +38,33 @@ class DamagedStoresFlow : public HostFlow, public ::testing::WithParamInterface<
     return std::nullopt;
   }
   static constexpr QSize kStartWindow{556, 341};
+
+  // The notices come over the start-up window, which waits for them; the
+  // frame shows once they are answered. One may come over the other at any
+  // moment: Return (the default button) goes to whichever holds the
+  // keyboard, and the flow waits for the set of notices to change. Returns
+  // how many were answered; waits until `expected` were and none shows.
+  int answerNotices(int expected, const QString& name, QSet<unsigned long>& seen, QList<unsigned long>& shown) {
+    int answered = 0;
+    orvex::testing::waitUntil(
+        [&] {
+          shown = notices();
+          seen.unite(QSet<unsigned long>(shown.begin(), shown.end()));
+          if (shown.isEmpty()) return answered >= expected;
+          const std::optional<VirtualDesktop::Window> box = focusedNotice();
+          if (!box) return false;
+          desktop.waitForStill(box->geometry, 300, kReactMs);
+          desktop.saveScreenshot(QStringLiteral("e2e_damaged_%1_notice%2").arg(name).arg(++answered));
+          EXPECT_TRUE(desktop.key(QStringLiteral("Return")));
+          orvex::testing::waitUntil([&] { return notices() != shown; }, kReactMs, 40);
+          return false;
+        },
+        kStartMs, 40);
+    return answered;
+  }
 };
+
+class DamagedStoresFlow : public StoresFlow, public ::testing::WithParamInterface<Damage> {};
 
 struct Store {
   QString folder, name;
@@ -81,27 +107,9 @@ TEST_P(DamagedStoresFlow, StartReachesTheFrameTellsOfOwnDataAndKeepsTheFiles) {
   const QString name = QString::fromStdString(orvex::testing::damageCaseName({GetParam(), 0}));
 
   ASSERT_TRUE(host.start());
-  // The notices come over the start-up window, which waits for them; the
-  // frame shows once they are answered. One may come over the other at any
-  // moment: Return (the default button) goes to whichever holds the
-  // keyboard, and the flow waits for the set of notices to change.
   QSet<unsigned long> seen;
   QList<unsigned long> shown;
-  int answered = 0;
-  orvex::testing::waitUntil(
-      [&] {
-        shown = notices();
-        seen.unite(QSet<unsigned long>(shown.begin(), shown.end()));
-        if (shown.isEmpty()) return answered >= 2;
-        const std::optional<VirtualDesktop::Window> box = focusedNotice();
-        if (!box) return false;
-        desktop.waitForStill(box->geometry, 300, kReactMs);
-        desktop.saveScreenshot(QStringLiteral("e2e_damaged_%1_notice%2").arg(name).arg(++answered));
-        EXPECT_TRUE(desktop.key(QStringLiteral("Return")));
-        orvex::testing::waitUntil([&] { return notices() != shown; }, kReactMs, 40);
-        return false;
-      },
-      kStartMs, 40);
+  const int answered = answerNotices(2, name, seen, shown);
   // A notice that comes up just as Return is pressed can take the key
   // before a poll sees it, so the answers count the notices.
   EXPECT_GE(answered, 2) << qPrintable(desktop.describeWindows()) << qPrintable(host.log());
@@ -133,6 +141,41 @@ TEST_P(DamagedStoresFlow, StartReachesTheFrameTellsOfOwnDataAndKeepsTheFiles) {
   // The new block store is the shipped one.
   EXPECT_EQ(orvex::testing::sqliteOutput(stores[0].path(), "select id from block order by id;"),
             QByteArray("9002\n9999\n"));
+}
+
+// Folders where the stores belong, and an empty block file: the start
+// reaches the frame instead of ending, the folders are kept aside, the
+// stores made afresh, and the block store holds the shipped lists.
+TEST_F(StoresFlow, StoresInTheWayAreSetAsideAndTheStartGoesOn) {
+  const QString userdata = QDir(host.home()).filePath("userdata");
+  const Store folders[] = {{userdata, "history", {}}, {host.home(), "userlab.dat", {}}};
+  for (const Store& store : folders) ASSERT_TRUE(QDir().mkpath(store.path() + "/inner"));
+  orvex::testing::writeFile(QDir(userdata).filePath("block"), QByteArray());
+
+  ASSERT_TRUE(host.start());
+  QSet<unsigned long> seen;
+  QList<unsigned long> shown;
+  EXPECT_EQ(answerNotices(1, QStringLiteral("in_the_way"), seen, shown), 1) << "the formula store's notice"
+                                                                            << qPrintable(host.log());
+  const auto frame = desktop.waitForWindow(mainFrameTitle(), kStartMs, QSize(1024, 700));
+  ASSERT_TRUE(frame) << qPrintable(desktop.describeWindows()) << qPrintable(host.output().right(4000));
+  EXPECT_FALSE(host.output().contains("AddressSanitizer"));
+  desktop.waitForStill(frame->geometry, 500, kReactMs);
+  desktop.saveScreenshot(QStringLiteral("e2e_stores_in_the_way_frame"));
+  for (const Store& store : folders) {
+    const QStringList kept = orvex::testing::keptAside(store.folder, store.name);
+    ASSERT_EQ(kept.size(), 1) << qPrintable(store.name);
+    EXPECT_TRUE(QFileInfo(QDir(store.folder).filePath(kept[0]) + "/inner").isDir()) << qPrintable(store.name);
+    EXPECT_EQ(orvex::testing::sqliteOutput(store.path(), "pragma quick_check;"), QByteArray("ok\n"))
+        << qPrintable(store.name);
+  }
+  EXPECT_TRUE(host.waitForLog(folders[0].path() + " was damaged (not a plain file)", kReactMs))
+      << qPrintable(host.log());
+  EXPECT_EQ(orvex::testing::sqliteOutput(QDir(userdata).filePath("block"), "select id from block order by id;"),
+            QByteArray("9002\n9999\n"));
+  EXPECT_TRUE(quitThroughQuestion(*frame)) << qPrintable(desktop.describeWindows());
+  EXPECT_TRUE(host.waitForExit(kStartMs));
+  EXPECT_EQ(host.exitCode(), 0) << qPrintable(host.output().right(4000));
 }
 
 INSTANTIATE_TEST_SUITE_P(Damage, DamagedStoresFlow,

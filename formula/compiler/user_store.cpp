@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace calvex {
@@ -24,6 +25,10 @@ UserStoreNotice g_notice = nullptr;
 // The store holds formula passwords: a new file is private to the user.
 void createPrivate(const std::string& path)
 {
+    // A folder in the store's place is left to the store, which sets it aside.
+    struct stat st {};
+    if (stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        return;
     int fd = open(path.c_str(), O_RDWR | O_CREAT, 0600);
     if (fd < 0)
         throw SQLite3Exception(SQLITE_CANTOPEN, strerror(errno));
