@@ -2,9 +2,11 @@
 
 #include <tinyxml.h>
 
+#include "common/platform/user_file.h"
 #include "common/xml/xml_gate.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 #include <QtDebug>
 
@@ -38,14 +40,18 @@ void CLayoutIndex::indexElements(const TiXmlElement* root, const char* name, Ind
 }
 
 bool CLayoutIndex::readFile(const QString& path, Index& views, Index& dialogs, bool* damaged) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-    qWarning("layout: cannot read %s: %s", qPrintable(path), qPrintable(file.errorString()));
+  QByteArray bytes;
+  QString why;
+  const orvex::platform::UserFileRead read = orvex::platform::readUserFile(path, &bytes, &why);
+  if (read != orvex::platform::UserFileRead::Read) {
+    qWarning("layout: cannot read %s: %s", qPrintable(path), qPrintable(why));
+    // A folder or an unreadable file in the place of the user's layout is
+    // in the way as a damaged one is.
+    if (damaged && read != orvex::platform::UserFileRead::Missing) *damaged = true;
     return false;
   }
   TiXmlDocument doc;
-  QString why;
-  if (!orvex::xml::parse(doc, file.readAll(), TIXML_ENCODING_UNKNOWN, &why)) {
+  if (!orvex::xml::parse(doc, bytes, TIXML_ENCODING_UNKNOWN, &why)) {
     qWarning("layout: %s refused: %s", qPrintable(path), qPrintable(why));
     if (damaged) *damaged = true;
     return false;
@@ -63,7 +69,7 @@ bool CLayoutIndex::load(const QDir& systemConfig, const QDir& userConfig) {
     return false;
   }
   const QString user = userConfig.filePath("layout.xml");
-  if (!QFile::exists(user)) return true;
+  if (!QFileInfo::exists(user)) return true;
   bool damaged = false;
   if (readFile(user, m_hashUserViews, m_hashUserDialogs, &damaged)) return true;
   clearIndex(m_hashUserViews);

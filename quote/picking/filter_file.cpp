@@ -57,13 +57,22 @@ void CFilterPanel::copyText(char (&field)[16], const QByteArray& utf8) {
 }
 
 bool CFilterPanel::LoadFilter(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly))
+  QByteArray bytes;
+  QString why;
+  const orvex::platform::UserFileRead read = orvex::platform::readUserFile(path, &bytes, &why);
+  if (read == orvex::platform::UserFileRead::Missing)
     return false;
   TiXmlDocument doc;
-  QString why;
-  if (xmlio::parse(doc, file.readAll(), &why) != xmlio::Parsed::Ok || !doc.RootElement()) {
-    if (!why.isEmpty()) qWarning().noquote() << "filter:" << path << "refused:" << why;
+  const bool parsed = read == orvex::platform::UserFileRead::Read &&
+                      xmlio::parse(doc, bytes, &why) == xmlio::Parsed::Ok && doc.RootElement();
+  if (!parsed) {
+    if (why.isEmpty())
+      return false;  // an empty file: no filters
+    // Kept for the user: the next save would write over it.
+    QString error;
+    const QString kept = orvex::platform::keepAside(path, &error);
+    qWarning().noquote() << "filter:" << path << "refused:" << why << "-"
+                         << (kept.isEmpty() ? "it stays where it is: " + error : "kept as " + kept);
     return false;
   }
   ISelfFace* face = context().SelfFace();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSet>
@@ -14,6 +15,7 @@
 #include "app/views/layout_dialog_registry.h"
 #include "app/views/screen_schemes.h"
 #include "app/views/tests/layout_fixture.h"
+#include "testing/damaged_store.h"
 #include "testing/log_capture.h"
 
 namespace {
@@ -122,6 +124,22 @@ TEST_F(LayoutIndex, ADamagedUserFileIsRefusedKeptAsideAndTheShippedLayoutUsed) {
   EXPECT_TRUE(index.viewIds().isEmpty());
   EXPECT_TRUE(log.contains(QtWarningMsg, system.filePath("layout.xml") + " refused: "));
   EXPECT_TRUE(QFile::exists(system.filePath("layout.xml")));
+}
+
+// A folder in the place of the user's layout is in the way as a damaged
+// file is: kept aside, and the next load reads the shipped file alone.
+TEST_F(LayoutIndex, AFolderInTheUsersPlaceIsKeptAside) {
+  write(system, kSystem);
+  const QString path = user.filePath("layout.xml");
+  ASSERT_TRUE(QDir().mkpath(path + "/inner"));
+  orvex::testing::LogCapture log;
+  EXPECT_FALSE(index.load(QDir(system.path()), QDir(user.path())));
+  EXPECT_EQ(nameOf(index.getViewLayout(1)), "s1");
+  const QStringList kept = orvex::testing::keptAside(user.path(), "layout.xml");
+  ASSERT_EQ(kept.size(), 1);
+  EXPECT_TRUE(log.contains(QtWarningMsg, user.filePath(kept[0])));
+  EXPECT_TRUE(QFileInfo(user.filePath(kept[0]) + "/inner").isDir());
+  EXPECT_TRUE(index.load(QDir(system.path()), QDir(user.path())));
 }
 
 // The shipped installation data.
