@@ -58,8 +58,8 @@ void readVariant(const QByteArray& bytes) {
 }
 
 void readSchemes(const QByteArray& bytes) {
-  orvex::fuzzing::writeFileBytes(QDir(user->path()).filePath(QStringLiteral("scheme.json")), bytes);
-  QFile::remove(QDir(user->path()).filePath(QStringLiteral("scheme.json.bad")));
+  const QDir folder(user->path());
+  orvex::fuzzing::writeFileBytes(folder.filePath(QStringLiteral("scheme.json")), bytes);
   CScreenSchemeStore store;
   store.loadSchemeConfigure(kShipped, QDir(user->path()));
   for (const QString& name : store.allScreenSchemeNames()) store.screenScheme(name);
@@ -70,6 +70,9 @@ void readSchemes(const QByteArray& bytes) {
   store.setCurrentScreenSchemeName(QStringLiteral("fuzz"));
   const QStringList names = store.allScreenSchemeNames();
   if (!names.isEmpty()) store.deleteScreenScheme(names.first());
+  // A refused file was set aside: the next input starts without it.
+  for (const QString& kept : folder.entryList({QStringLiteral("scheme.json.damaged-*")}, QDir::Files))
+    QFile::remove(folder.filePath(kept));
 }
 
 void readElement(const TiXmlElement* e, int depth) {
