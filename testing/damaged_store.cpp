@@ -105,32 +105,34 @@ bool isKeptAsideName(const QString& fileName, const QString& name) {
   return pattern.match(fileName).hasMatch();
 }
 
-ReadOnlyFolder::ReadOnlyFolder(const QString& folder) : folder_(QFile::encodeName(folder)) {
-  EXPECT_EQ(::chmod(folder_.constData(), 0555), 0);
-  if (::geteuid() == 0) {
-    dropped_ = changeEffective(false);
-    EXPECT_TRUE(dropped_) << "cannot drop root's file capabilities";
-  }
+namespace {
+
+// Sets the mode of `path` and, as root, drops this thread's rights to
+// ignore it; true when the rights were dropped.
+bool restrict(const QByteArray& path, mode_t mode) {
+  EXPECT_EQ(::chmod(path.constData(), mode), 0);
+  if (::geteuid() != 0)
+    return false;
+  const bool dropped = changeEffective(false);
+  EXPECT_TRUE(dropped) << "cannot drop root's file capabilities";
+  return dropped;
 }
 
-ReadOnlyFolder::~ReadOnlyFolder() {
-  if (dropped_)
+void restore(const QByteArray& path, mode_t mode, bool dropped) {
+  if (dropped)
     changeEffective(true);
-  ::chmod(folder_.constData(), 0755);
+  ::chmod(path.constData(), mode);
 }
 
-UnreadableFile::UnreadableFile(const QString& path) : path_(QFile::encodeName(path)) {
-  EXPECT_EQ(::chmod(path_.constData(), 0), 0);
-  if (::geteuid() == 0) {
-    dropped_ = changeEffective(false);
-    EXPECT_TRUE(dropped_) << "cannot drop root's file capabilities";
-  }
-}
+}  // namespace
 
-UnreadableFile::~UnreadableFile() {
-  if (dropped_)
-    changeEffective(true);
-  ::chmod(path_.constData(), 0644);
-}
+ReadOnlyFolder::ReadOnlyFolder(const QString& folder)
+    : folder_(QFile::encodeName(folder)), dropped_(restrict(folder_, 0555)) {}
+
+ReadOnlyFolder::~ReadOnlyFolder() { restore(folder_, 0755, dropped_); }
+
+UnreadableFile::UnreadableFile(const QString& path) : path_(QFile::encodeName(path)), dropped_(restrict(path_, 0)) {}
+
+UnreadableFile::~UnreadableFile() { restore(path_, 0644, dropped_); }
 
 }  // namespace orvex::testing
