@@ -184,7 +184,10 @@ bool editUserSettings(const QString& path, const std::function<void(QSettings&)>
     QSettings settings(first, QSettings::IniFormat);
     edit(settings);
     settings.sync();
-    if (settings.status() != QSettings::NoError) {
+    // A FormatError is about lines of the old file QSettings could not read
+    // (they are dropped); only a failed write counts here, and the read-back
+    // below checks what was written.
+    if (settings.status() == QSettings::AccessError) {
       fail(error, QStringLiteral("the settings could not be written"));
       ok = false;
     }

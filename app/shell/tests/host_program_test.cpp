@@ -191,13 +191,13 @@ TEST_F(HostProgram, CancelledInitialisationEndsWith0AndShipsTheFiles) {
   ASSERT_TRUE(QFile::remove(folders.appFile("libzocomm.so")));
   writeFile(folders.homeFile("rts/rules.dat"), "damaged");
   writeFile(folders.homeFile("wt/wt_config.ini"), "my wt");
-  writeFile(folders.homeFile("config/mv_local.ini"), "my mv");
+  writeFile(folders.homeFile("config/mv_local.ini"), "[Main]\nUnitID=MINE\n");
   writeFile(folders.appFile("rts/rules.dat"), "rules v2");
   r = run("0");
   EXPECT_EQ(r.exitCode, 0) << r.output.constData();
   EXPECT_EQ(readFile(folders.homeFile("rts/rules.dat")), "rules v2");
   EXPECT_EQ(readFile(folders.homeFile("wt/wt_config.ini")), "my wt");
-  EXPECT_EQ(readFile(folders.homeFile("config/mv_local.ini")), "my mv");
+  EXPECT_EQ(readFile(folders.homeFile("config/mv_local.ini")), "[Main]\nUnitID=MINE\n");
   EXPECT_TRUE(logText().contains("load wtdll failed:"));
   EXPECT_EQ(tradeJournal().size(), 4);  // nothing more
 }

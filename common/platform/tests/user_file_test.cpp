@@ -134,6 +134,18 @@ TEST_F(UserFileTest, SettingsKeepTheKeysNotEdited) {
   EXPECT_EQ(entries(), QStringList{"a.ini"});
 }
 
+// An old file with a line QSettings cannot read still takes the edit (the
+// line goes, as QSettings drops it).
+TEST_F(UserFileTest, SettingsOverAnOddLineAreWritten) {
+  writeFile(path("a.ini"), "[Main\nkept=1\n[Other]\nx=2\n");
+  QString error;
+  EXPECT_TRUE(editUserSettings(path("a.ini"), [](QSettings& s) { s.setValue("Other/y", 3); }, &error))
+      << qPrintable(error);
+  const QSettings read(path("a.ini"), QSettings::IniFormat);
+  EXPECT_EQ(read.value("Other/x").toInt(), 2);
+  EXPECT_EQ(read.value("Other/y").toInt(), 3);
+}
+
 // Room for the copy of the old file, not for the new one: Qt's own save
 // stops half-way and says nothing; the read-back sees it.
 TEST_F(UserFileTest, SettingsCutByAFullDiskAreRefused) {
