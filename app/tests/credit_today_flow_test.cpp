@@ -267,12 +267,12 @@ TEST_P(CreditTodayGoneFlow, CancelAllEndsWithALineForTheCancel) {
   desktop.waitForStill(page, 800, kReactMs);
   desktop.saveScreenshot(QStringLiteral("e2e_credit_today_gone_page_") + suffix, tradeArea(*frame));
   if (!hold) {
-    // The caption tells the rows the unsent reload left, not "querying".
+    // The caption says the unsent reload failed (no old rows under it), not "querying".
     QString last;
     for (auto m = QRegularExpression(QStringLiteral("credit caption result (-?\\d+)")).globalMatch(host.log().mid(closed));
          m.hasNext();)
       last = m.next().captured(1);
-    EXPECT_EQ(last.toStdString(), "0") << qPrintable(host.log().mid(closed).right(3000));
+    EXPECT_EQ(last.toStdString(), "-3") << qPrintable(host.log().mid(closed).right(3000));
   }
   if (hold) {
     // The outcome is unknown until the user's refresh (whose query waits
