@@ -76,16 +76,16 @@ bool syncFolder(const QString& folder, QString* error) {
   return ok;
 }
 
-// A temporary file beside `target` holding `bytes`, closed; its name in
-// *temp. On failure nothing is left.
-bool writeTemporary(const QString& target, const QByteArray& bytes, const UserFileOptions& options,
-                    QString* temp, QString* error) {
+// A new, empty temporary file beside `target`, open for writing (an
+// existing target's mode given to it); its name in *temp. -1 with nothing
+// left on failure.
+int openTemporary(const QString& target, const UserFileOptions& options, QString* temp, QString* error) {
   struct stat old {};
   const QByteArray native = QFile::encodeName(target);
   const bool replacing = ::stat(native.constData(), &old) == 0;
   if (replacing && !S_ISREG(old.st_mode)) {
-    fail(error, QStringLiteral("not a plain file"));
-    return false;
+    fail(error, S_ISDIR(old.st_mode) ? systemError(EISDIR) : QStringLiteral("not a plain file"));
+    return -1;
   }
   int fd = -1;
   for (int tries = 0; fd < 0 && tries < 16; ++tries) {
@@ -95,20 +95,41 @@ bool writeTemporary(const QString& target, const QByteArray& bytes, const UserFi
     if (fd < 0 && errno != EEXIST)
       break;
   }
-  if (fd < 0)
-    return failErrno(error);
-  bool ok = (!replacing || ::fchmod(fd, old.st_mode & 07777) == 0 || failErrno(error)) &&
-            writeAll(fd, bytes, error) && (!options.durable || ::fsync(fd) == 0 || failErrno(error));
+  if (fd < 0) {
+    failErrno(error);
+    return -1;
+  }
+  if (replacing && ::fchmod(fd, old.st_mode & 07777) != 0) {
+    failErrno(error);
+    ::close(fd);
+    ::unlink(QFile::encodeName(*temp).constData());
+    return -1;
+  }
+  return fd;
+}
+
+// Closes the temporary file `fd` written so far (`ok`: every write went
+// through), flushed to the disk first when durable; on any failure it is
+// removed.
+bool closeTemporary(int fd, const QString& temp, const UserFileOptions& options, bool ok, QString* error) {
+  ok = ok && (!options.durable || ::fsync(fd) == 0 || failErrno(error));
   if (::close(fd) != 0 && ok)
     ok = failErrno(error);
   if (!ok)
-    ::unlink(QFile::encodeName(*temp).constData());
+    ::unlink(QFile::encodeName(temp).constData());
   return ok;
 }
 
+// A temporary file beside `target` holding `bytes`, closed; its name in
+// *temp. On failure nothing is left.
+bool writeTemporary(const QString& target, const QByteArray& bytes, const UserFileOptions& options,
+                    QString* temp, QString* error) {
+  const int fd = openTemporary(target, options, temp, error);
+  return fd >= 0 && closeTemporary(fd, *temp, options, writeAll(fd, bytes, error), error);
+}
+
 // Puts the finished temporary file in the target's place.
-bool commit(const QString& temp, const QString& target, const UserFileOptions& options,
-            QString* error) {
+bool putInPlace(const QString& temp, const QString& target, const UserFileOptions& options, QString* error) {
   if (::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target).constData()) != 0) {
     const bool ok = failErrno(error);
     ::unlink(QFile::encodeName(temp).constData());
@@ -158,7 +179,47 @@ bool writeUserFile(const QString& path, const QByteArray& bytes, QString* error,
   const QString target = targetOf(path);
   QString temp;
   return writeTemporary(target, bytes, options, &temp, error) &&
-         commit(temp, target, options, error);
+         putInPlace(temp, target, options, error);
+}
+
+UserFileStream::UserFileStream(const UserFileOptions& options) : options_(options) {}
+
+UserFileStream::~UserFileStream() { abandon(); }
+
+bool UserFileStream::open(const QString& path, QString* error) {
+  abandon();
+  target_ = targetOf(path);
+  fd_ = openTemporary(target_, options_, &temp_, error);
+  return fd_ >= 0;
+}
+
+bool UserFileStream::write(const QByteArray& bytes, QString* error) {
+  if (fd_ < 0) {
+    fail(error, QStringLiteral("no file open"));
+    return false;
+  }
+  if (writeAll(fd_, bytes, error))
+    return true;
+  abandon();
+  return false;
+}
+
+bool UserFileStream::commit(QString* error) {
+  if (fd_ < 0) {
+    fail(error, QStringLiteral("no file open"));
+    return false;
+  }
+  const int fd = fd_;
+  fd_ = -1;
+  return closeTemporary(fd, temp_, options_, true, error) && putInPlace(temp_, target_, options_, error);
+}
+
+void UserFileStream::abandon() {
+  if (fd_ < 0)
+    return;
+  ::close(fd_);
+  fd_ = -1;
+  ::unlink(QFile::encodeName(temp_).constData());
 }
 
 bool editUserSettings(const QString& path, const std::function<void(QSettings&)>& edit,
@@ -205,7 +266,7 @@ bool editUserSettings(const QString& path, const std::function<void(QSettings&)>
     ::unlink(QFile::encodeName(second).constData());
     return false;
   }
-  return commit(second, target, options, error);
+  return putInPlace(second, target, options, error);
 }
 
 UserFileRead readUserFile(const QString& path, QByteArray* bytes, QString* error, qint64 limit) {

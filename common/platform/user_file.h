@@ -34,6 +34,37 @@ struct UserFileOptions {
 bool writeUserFile(const QString& path, const QByteArray& bytes, QString* error = nullptr,
                    const UserFileOptions& options = {});
 
+// A user file too large to hold at once, written in steps: open() makes
+// the temporary file beside the target as writeUserFile does, write() adds
+// bytes to it (every write checked), and commit() flushes it to the disk
+// when durable, closes it and renames it over the old file. Until commit()
+// the old file stays byte for byte; a failed step removes the temporary,
+// and so do abandon() and destruction before commit(). After a failure,
+// a commit or an abandon the stream is closed until the next open(). One
+// thread at a time.
+class UserFileStream {
+ public:
+  explicit UserFileStream(const UserFileOptions& options = {});
+  ~UserFileStream();
+  UserFileStream(const UserFileStream&) = delete;
+  UserFileStream& operator=(const UserFileStream&) = delete;
+
+  // Starts a new file for `path` (through a symbolic link, its target),
+  // dropping one still open. A folder in the way, or a folder where no
+  // file can be made: false.
+  bool open(const QString& path, QString* error = nullptr);
+  bool write(const QByteArray& bytes, QString* error = nullptr);
+  bool commit(QString* error = nullptr);
+  void abandon();
+  bool isOpen() const { return fd_ >= 0; }
+
+ private:
+  UserFileOptions options_;
+  QString target_;
+  QString temp_;
+  int fd_ = -1;
+};
+
 // The INI file at `path` (QSettings' IniFormat) with `edit` applied to it,
 // written as above (its folder made when missing, as QSettings makes it);
 // keys `edit` leaves alone stay. False when an existing

@@ -8,6 +8,9 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "testing/damaged_store.h"
@@ -20,6 +23,7 @@ using orvex::platform::editUserSettings;
 using orvex::platform::readUserFile;
 using orvex::platform::UserFileOptions;
 using orvex::platform::UserFileRead;
+using orvex::platform::UserFileStream;
 using orvex::platform::writeUserFile;
 using orvex::testing::readFile;
 using orvex::testing::refusedOnFullDisk;
@@ -120,6 +124,132 @@ TEST_F(UserFileTest, AMissingFolderFails) {
   EXPECT_FALSE(writeUserFile(path("missing/file"), "new", &error));
   EXPECT_FALSE(error.isEmpty());
   EXPECT_FALSE(QFileInfo::exists(path("missing")));
+}
+
+// A file written in steps over an old one: the old file stays byte for
+// byte until the commit, whatever ends the stream before it.
+struct StreamCase {
+  const char* name;
+  rlim_t room;  // bytes a file may hold
+  // The steps after open(); true when the file was committed.
+  std::function<bool(UserFileStream&, const QString& path, QString* error)> steps;
+};
+
+void PrintTo(const StreamCase& c, std::ostream* os) { *os << c.name; }
+
+const QByteArray kOld = "old,export\n";
+const QByteArray kChunk(60000, 'x');
+
+class UserFileStreamCases : public UserFileTest, public ::testing::WithParamInterface<StreamCase> {};
+
+TEST_P(UserFileStreamCases, ReplacesTheFileOnlyAtTheCommit) {
+  const StreamCase& c = GetParam();
+  writeFile(path(), kOld);
+  ASSERT_EQ(::chmod(QFile::encodeName(path()).constData(), 0640), 0);
+  QString error;
+  bool committed = false;
+  {
+    orvex::testing::FullDisk full(c.room);
+    UserFileStream stream;
+    ASSERT_TRUE(stream.open(path(), &error)) << qPrintable(error);
+    committed = c.steps(stream, path(), &error);
+    EXPECT_FALSE(stream.isOpen()) << "closed after the commit, a failure or an abandon";
+  }
+  EXPECT_EQ(entries(), QStringList{"file"}) << "no temporary file left";
+  EXPECT_EQ(modeOf(path()), 0640u);
+  if (committed) {
+    EXPECT_EQ(readFile(path()), kChunk + kChunk);
+  } else {
+    EXPECT_EQ(readFile(path()), kOld);
+    if (c.room != RLIM_INFINITY) {
+      EXPECT_FALSE(error.isEmpty()) << "a full disk says why";
+    }
+  }
+}
+
+bool writeTwoChunksAndCommit(UserFileStream& s, const QString& path, QString* error) {
+  const bool written = s.write(kChunk, error) && s.write(kChunk, error);
+  EXPECT_EQ(readFile(path), kOld) << "the old file until the commit";
+  return written && s.commit(error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UserFileStreamCases,
+    ::testing::Values(
+        StreamCase{"Committed", RLIM_INFINITY,
+                   [](UserFileStream& s, const QString& path, QString* error) {
+                     const bool ok = writeTwoChunksAndCommit(s, path, error);
+                     EXPECT_TRUE(ok) << qPrintable(*error);
+                     return ok;
+                   }},
+        StreamCase{"FullAtTheFirstByte", 0, writeTwoChunksAndCommit},
+        StreamCase{"FullHalfWay", 100000, writeTwoChunksAndCommit},
+        StreamCase{"Abandoned", RLIM_INFINITY,
+                   [](UserFileStream& s, const QString& path, QString* error) {
+                     EXPECT_TRUE(s.write(kChunk, error));
+                     s.abandon();
+                     EXPECT_FALSE(s.write(kChunk, error)) << "nothing to write to after an abandon";
+                     EXPECT_FALSE(s.commit(error));
+                     EXPECT_EQ(readFile(path), kOld);
+                     return false;
+                   }},
+        StreamCase{"Reopened", RLIM_INFINITY,
+                   [](UserFileStream& s, const QString& path, QString* error) {
+                     // A second open drops the first file, written so far.
+                     EXPECT_TRUE(s.write("dropped", error));
+                     EXPECT_TRUE(s.open(path, error));
+                     return writeTwoChunksAndCommit(s, path, error);
+                   }}),
+    [](const ::testing::TestParamInfo<StreamCase>& info) { return std::string(info.param.name); });
+
+TEST_F(UserFileTest, AStreamDestroyedBeforeItsCommitLeavesTheOldFile) {
+  writeFile(path(), kOld);
+  {
+    UserFileStream stream;
+    ASSERT_TRUE(stream.open(path()));
+    ASSERT_TRUE(stream.write(kChunk));
+    ASSERT_EQ(entries().size(), 2) << "the new file beside the old one";
+  }
+  EXPECT_EQ(entries(), QStringList{"file"});
+  EXPECT_EQ(readFile(path()), kOld);
+}
+
+TEST_F(UserFileTest, AStreamWritesThroughALinkToItsTarget) {
+  writeFile(path("target"), kOld);
+  ASSERT_TRUE(QFile::link(path("target"), path("link")));
+  UserFileStream stream;
+  ASSERT_TRUE(stream.open(path("link")));
+  ASSERT_TRUE(stream.write(kChunk));
+  ASSERT_TRUE(stream.commit());
+  EXPECT_TRUE(QFileInfo(path("link")).isSymLink());
+  EXPECT_EQ(readFile(path("target")), kChunk);
+}
+
+// A folder at the target, there at the open or made before the commit, is
+// never replaced and says so.
+TEST_F(UserFileTest, AStreamNeverReplacesAFolder) {
+  for (const bool atOpen : {true, false}) {
+    SCOPED_TRACE(atOpen ? "at the open" : "before the commit");
+    QTemporaryDir dir;
+    const QString target = dir.filePath("file");
+    UserFileStream stream;
+    QString error;
+    if (atOpen) {
+      writeFile(target + "/inner", "kept");
+      EXPECT_FALSE(stream.open(target, &error));
+      EXPECT_EQ(error, qt_error_string(EISDIR));
+    } else {
+      ASSERT_TRUE(stream.open(target, &error));
+      ASSERT_TRUE(stream.write(kChunk, &error));
+      writeFile(target + "/inner", "kept");
+      EXPECT_FALSE(stream.commit(&error));
+      EXPECT_FALSE(error.isEmpty());
+    }
+    EXPECT_FALSE(stream.isOpen());
+    EXPECT_EQ(readFile(target + "/inner"), "kept");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"file"});
+  }
 }
 
 TEST_F(UserFileTest, SettingsKeepTheKeysNotEdited) {
