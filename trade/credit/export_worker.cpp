@@ -4,7 +4,6 @@
 #include <QDateEdit>
 #include <QDebug>
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -26,6 +25,12 @@ const char kDateFormat[] = "yyyyMMdd";
 
 QString utf8(const char* text) { return text ? QString::fromUtf8(text) : QString(); }
 
+orvex::platform::UserFileOptions exportFileOptions() {
+  orvex::platform::UserFileOptions options;
+  options.durable = false;  // the export can be run again
+  return options;
+}
+
 }  // namespace
 
 int ExportWorker::Export(QelmTrade::ITrade* trade, Params params, QWidget* parent) {
@@ -40,7 +45,7 @@ int ExportWorker::Export(QelmTrade::ITrade* trade, Params params, QWidget* paren
 }
 
 ExportWorker::ExportWorker(QelmTrade::ITrade* trade, const Params& params, QWidget* parent)
-    : QWidget(parent), m_trade(trade), m_params(params) {
+    : QWidget(parent), m_trade(trade), m_params(params), m_file(exportFileOptions()) {
   ui.setupUi(this);
   setProgressVisible(false);
   ui.endDateDedt->setDate(QDate::currentDate());
@@ -102,6 +107,12 @@ void ExportWorker::onExportClicked() {
   setPageLock(false);
   generateDateList();
   if (!getColumnsIndex()) return;
+  QString error;
+  if (!m_file.open(m_savePath, &error)) {
+    showErrMsg(tr("文件打开失败 ") + error);
+    setPageLock(true);
+    return;
+  }
   setProgressVisible(true);
   ui.datePb->setMaximum(m_dateList.size());
   ui.datePb->setValue(0);
@@ -122,7 +133,6 @@ bool ExportWorker::getSavePath() {
   if (path.isEmpty()) return false;
   if (!path.endsWith(QLatin1String(".csv"))) path += QLatin1String(".csv");
   m_savePath = path;
-  if (QFile::exists(m_savePath)) QFile::remove(m_savePath);
   return true;
 }
 
@@ -194,15 +204,17 @@ void ExportWorker::sendRequest() {
   if (m_dateList.isEmpty()) {
     ui.exportBtn->setEnabled(true);
     setPageLock(true);
-    saveToFile();
+    finishRun();
     return;
   }
   const QString funcid = m_params.value(QStringLiteral("funcid"));
   if (funcid.isEmpty()) {
+    m_file.abandon();
     showErrMsg(tr("funcid 不存在或为空！"));
     return;
   }
   if (!m_session) {
+    m_file.abandon();
     showErrMsg(tr("session 为空！"));
     return;
   }
@@ -215,7 +227,10 @@ void ExportWorker::sendRequest() {
     request->SetParam(it.key().toUtf8().constData(), it.value().toUtf8().constData(), false);
   }
   connect(request, &QelmTrade::IRequest::OnResponse, this, &ExportWorker::handleResponse, Qt::UniqueConnection);
-  if (m_trade->RequestAsyn(request) < 1) showErrMsg(tr("请求失败！"));
+  if (m_trade->RequestAsyn(request) < 1) {
+    m_file.abandon();
+    showErrMsg(tr("请求失败！"));
+  }
 }
 
 QStringList ExportWorker::recordTexts(const QelmTrade::IResponse* response, int row) const {
@@ -229,6 +244,7 @@ QStringList ExportWorker::recordTexts(const QelmTrade::IResponse* response, int 
 void ExportWorker::handleResponse(const QelmTrade::IResponse* response) {
   if (!response) return;
   if (!response->success()) {
+    m_file.abandon();
     setPageLock(true);
     showErrMsg(utf8(response->errmsg()));
     return;
@@ -242,7 +258,7 @@ void ExportWorker::handleResponse(const QelmTrade::IResponse* response) {
   }
   if (m_recordCount < ui.maxCountSpbox->value()) {
     if (rows == kPageSize) {
-      if (m_recordCount % kWriteEvery == 0) saveToFile();
+      if (m_recordCount % kWriteEvery == 0 && !saveToFile()) return;
     } else {
       if (!m_dateList.isEmpty()) m_dateList.removeFirst();
       ui.datePb->setValue(ui.datePb->maximum() - m_dateList.size());
@@ -252,9 +268,9 @@ void ExportWorker::handleResponse(const QelmTrade::IResponse* response) {
     return;
   }
   ui.exportBtn->setEnabled(true);
-  saveToFile();
+  const bool written = finishRun();
   setPageLock(true);
-  showErrMsg(tr("已达到最大请求数量。"));
+  if (written) showErrMsg(tr("已达到最大请求数量。"));
 }
 
 void ExportWorker::appendRecordLine(const QStringList& record, QString& out) const {
@@ -267,20 +283,11 @@ void ExportWorker::appendRecordLine(const QStringList& record, QString& out) con
   out += QLatin1Char('\n');
 }
 
-void ExportWorker::saveToFile() {
+bool ExportWorker::saveToFile() {
   if (m_pending.isEmpty()) {
     if (!m_headerWritten) showErrMsg(tr("无可用数据"));
-    return;
+    return true;
   }
-  // A run's first chunk starts the file afresh: a file of an earlier run
-  // that could not be deleted is never appended to.
-  QFile file(m_savePath);
-  const QIODevice::OpenMode mode = m_headerWritten ? QIODevice::Append : QIODevice::Truncate;
-  if (!file.open(QIODevice::WriteOnly | mode)) {
-    showErrMsg(tr("文件打开失败 ") + file.errorString());
-    return;
-  }
-  const qint64 before = file.size();
   // The chunk as one text, written at once.
   QString text;
   text.reserve(m_pending.size() * qMax(1, m_chosenIndex.size()) * 8);
@@ -290,18 +297,37 @@ void ExportWorker::saveToFile() {
     text += titles.join(QLatin1Char(',')) + QLatin1Char('\n');
   }
   for (const QStringList& record : m_pending) appendRecordLine(record, text);
-  const QByteArray bytes = text.toUtf8();
-  if (file.write(bytes) != bytes.size() || !file.flush()) {
-    // Nothing half written stays behind; the records wait for the next write.
-    showErrMsg(tr("文件写入失败 ") + file.errorString());
-    file.resize(before);
-    return;
+  QString error;
+  if (!m_file.write(text.toUtf8(), &error)) {
+    fileFailed(error);
+    return false;
   }
   m_headerWritten = true;
   // The records are the customer's: the log gets their count only.
   qDebug("ExportWorker::saveFile %d records", int(m_pending.size()));
   m_pending.clear();
-  file.close();
+  return true;
+}
+
+bool ExportWorker::finishRun() {
+  if (!saveToFile()) return false;
+  if (!m_headerWritten) {
+    // Nothing came: the file there stays as it was.
+    m_file.abandon();
+    return true;
+  }
+  QString error;
+  if (m_file.commit(&error)) return true;
+  fileFailed(error);
+  return false;
+}
+
+void ExportWorker::fileFailed(const QString& error) {
+  m_file.abandon();
+  m_pending.clear();
+  showErrMsg(tr("导出失败：%1").arg(error));
+  ui.exportBtn->setEnabled(true);
+  setPageLock(true);
 }
 
 QList<QWidget*> ExportWorker::queryControls() const {

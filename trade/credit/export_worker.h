@@ -1,10 +1,15 @@
 #pragma once
 // ExportWorker: the history pages' batch export "数据批量导出". It asks the
 // gateway for the page's history query again, one calendar month at a time
-// and 500 records a request, and appends every record to a CSV file the
+// and 500 records a request, and writes every record to a CSV file the
 // user chose (UTF-8 without byte-order mark, "\n" line ends, values
 // unquoted, a "string" value followed by a tab). The user picks dates,
 // code, market, holder, time order, a maximum count and the columns.
+//
+// A run writes its chunks to a new file beside the chosen one and puts it
+// in that file's place only when the run ends well; a file there from
+// before stays byte for byte when the disk fills, the gateway fails or the
+// dialog closes mid-run. A file that fails is told as "导出失败：<reason>".
 //
 // The parameter map describes the query: "custid" selects the session,
 // "funcid" the query, "columns"/"server_columns" the column titles with
@@ -23,6 +28,8 @@
 #include <QStringList>
 #include <QVector>
 #include <QWidget>
+
+#include "common/platform/user_file.h"
 
 class QComboBox;
 class QDateEdit;
@@ -123,7 +130,12 @@ class ExportWorker : public QWidget {
   bool getColumnsIndex();
   void fixParams();
   void sendRequest();
-  void saveToFile();
+  // Writes the pending records; false when the file failed (told, and the
+  // run stopped).
+  bool saveToFile();
+  // The end of a run: the last records written and the file put in place.
+  // False when the file failed.
+  bool finishRun();
 
   // Enables (true) or disables the eight query controls.
   void setPageLock(bool enable);
@@ -150,6 +162,8 @@ class ExportWorker : public QWidget {
   // The record's line, "\n" included, at the end of out.
   void appendRecordLine(const QStringList& record, QString& out) const;
   QStringList recordTexts(const QelmTrade::IResponse* response, int row) const;
+  // Tells the user why the file failed and leaves the dialog idle.
+  void fileFailed(const QString& error);
 
   Ui_ExportWorker ui;
   QelmTrade::ITrade* m_trade;
@@ -167,4 +181,6 @@ class ExportWorker : public QWidget {
   QString m_savePath;
   bool m_headerWritten = false;
   QVector<QStringList> m_pending;
+  // The run's file until it is put in place; dropped with the worker.
+  orvex::platform::UserFileStream m_file;
 };

@@ -9,8 +9,10 @@
 #include <QSpinBox>
 #include <QTextBrowser>
 
+#include "testing/full_disk.h"
 #include "testing/iconv_reference.h"
 #include "testing/log_capture.h"
+#include "testing/test_files.h"
 #include "testing/wait.h"
 #include "trade/credit/tests/export_fixture.h"
 #include "trade/credit/x_line_edit.h"
@@ -38,6 +40,14 @@ class ExportRun : public ExportFixture {
   bool answeredAll() {
     return waitUntil([&] { return trade.answered() == trade.sentCount(); }, 10000) &&
            trade.waitForAnswers(trade.sentCount());
+  }
+  QStringList entries() const {
+    return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+  }
+  // The lines of the run's file beside out.csv, not yet in its place.
+  QStringList linesBeside() const {
+    const QStringList beside = entries().filter(QRegExp(QStringLiteral("^out\\.csv\\..+")));
+    return beside.size() == 1 ? fileLines(dir.filePath(beside[0])) : QStringList{QStringLiteral("<none>")};
   }
 };
 
@@ -368,11 +378,13 @@ TEST_F(ExportRun, EveryFiveThousandRecordsAreWrittenBeforeTheRunEnds) {
   ASSERT_EQ(trade.releaseHeld(), 1);
   ASSERT_TRUE(trade.waitForAnswers(10));
   ASSERT_TRUE(trade.waitForSent(11));
-  EXPECT_EQ(fileLines(path()).size(), 5001) << "the 10th full page is written while the 11th is out";
+  EXPECT_EQ(linesBeside().size(), 5001) << "the 10th full page is written while the 11th is out";
+  EXPECT_FALSE(QFile::exists(path())) << "in its place only when the run ends";
   EXPECT_EQ(worker->pendingRecords(), 0);
   EXPECT_FALSE(worker->form().exportBtn->isEnabled());
   ASSERT_EQ(trade.releaseHeld(), 1);
   ASSERT_TRUE(finished());
+  EXPECT_EQ(entries(), QStringList{"out.csv"});
   const QStringList lines = fileLines(path());
   ASSERT_EQ(lines.size(), 5008);
   EXPECT_EQ(lines.count(QString::fromUtf8(kHeader)), 1) << "one header";
@@ -380,7 +392,7 @@ TEST_F(ExportRun, EveryFiveThousandRecordsAreWrittenBeforeTheRunEnds) {
   EXPECT_EQ(lines[5007], tradeLine(5006));
 }
 
-TEST_F(ExportRun, AFailedPageStopsTheRunAndKeepsWhatWasWritten) {
+TEST_F(ExportRun, AFailedPageStopsTheRunAndWritesNothing) {
   make();
   oneMonth();
   for (int page = 0; page < 10; ++page) trade.answer("411513", trades(500, page * 500));
@@ -392,11 +404,7 @@ TEST_F(ExportRun, AFailedPageStopsTheRunAndKeepsWhatWasWritten) {
   EXPECT_EQ(trade.sentCount(), 12);
   EXPECT_FALSE(worker->form().exportBtn->isEnabled()) << "stopped";
   EXPECT_TRUE(queryControlsEnabled());
-  const QByteArray bytes = readAll(path());
-  EXPECT_TRUE(bytes.endsWith('\n')) << "whole lines";
-  const QStringList lines = fileLines(path());
-  ASSERT_EQ(lines.size(), 5001) << "the page after the write is lost";
-  EXPECT_EQ(lines.last(), tradeLine(4999));
+  EXPECT_EQ(entries(), QStringList()) << "no half export, in its place or beside it";
 }
 
 TEST_F(ExportRun, AFailedThirdPageWritesNothing) {
@@ -468,21 +476,6 @@ TEST_F(ExportRun, AnUnknownExportColumnStopsBeforeAnyRequest) {
   EXPECT_EQ(trade.sentCount(), 0);
 }
 
-TEST_F(ExportRun, AFileThatDoesNotOpenKeepsTheRecordsPending) {
-  make();
-  oneMonth();
-  trade.setDelivery(ScriptedTrade::Delivery::Held);
-  trade.answer("411513", trades(3));
-  start();
-  ASSERT_TRUE(trade.waitForSent(1));
-  ASSERT_TRUE(QDir().mkpath(path()));  // the chosen name is now a folder
-  ASSERT_EQ(trade.releaseHeld(), 1);
-  ASSERT_TRUE(finished());
-  EXPECT_TRUE(messages().startsWith(QStringLiteral("文件打开失败 "))) << messages().toStdString();
-  EXPECT_GT(messages().size(), QStringLiteral("文件打开失败 ").size()) << "the file's error follows";
-  EXPECT_EQ(worker->pendingRecords(), 3);
-}
-
 // The chosen file is there again at the first write, as when its deletion
 // failed: the run's file holds this run's lines only.
 TEST_F(ExportRun, AFileLeftFromBeforeIsNotAppendedTo) {
@@ -503,28 +496,147 @@ TEST_F(ExportRun, AFileLeftFromBeforeIsNotAppendedTo) {
   EXPECT_EQ(messages(), QString());
 }
 
-// A write the disk refuses (the chosen name now leads to /dev/full) says
-// so and keeps the records for the next write; a later good write carries
-// the header and every record once.
-TEST_F(ExportRun, AFailedWriteIsToldAndKeepsTheRecords) {
+// An earlier export at the chosen name stays byte for byte through every
+// run that does not end well, and the dialog says why.
+enum class Ending {
+  Success,
+  FullDiskMidway,    // the write after 5000 records
+  FullDiskAtTheEnd,  // the run's only write
+  GatewayFails,      // after 5000 records were written
+  DialogClosed,      // with 5000 records written and a request out
+  FolderAtTheStart,
+  FolderMadeMidway,
+};
+
+struct KeepCase {
+  const char* name;
+  Ending ending;
+  const char* message;  // the message box (nullptr: no dialog left)
+  bool fileFailure;     // the message is a prefix the reason follows
+  int lines;            // of the new file when it took the old one's place; -1 none
+};
+
+void PrintTo(const KeepCase& c, std::ostream* os) { *os << c.name; }
+
+const QByteArray kEarlier = "成交日期,证券代码\n20231229\t,600000\t\n";
+
+class EarlierExport : public ExportRun, public ::testing::WithParamInterface<KeepCase> {
+ protected:
+  // Ten full pages (an intermediate write) and a short one.
+  void answerTenPagesAndMore() {
+    for (int page = 0; page < 10; ++page) trade.answer("411513", trades(500, page * 500));
+    trade.answer("411513", trades(7, 5000));
+  }
+};
+
+TEST_P(EarlierExport, StaysUnlessTheRunEndsWell) {
+  const KeepCase& c = GetParam();
   make();
   oneMonth();
-  trade.setDelivery(ScriptedTrade::Delivery::Held);
-  trade.answer("411513", trades(3));
-  start();
-  ASSERT_TRUE(trade.waitForSent(1));
-  ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), path()));
-  ASSERT_EQ(trade.releaseHeld(), 1);
-  ASSERT_TRUE(finished());
-  EXPECT_TRUE(messages().startsWith(QStringLiteral("文件写入失败 "))) << messages().toStdString();
-  EXPECT_GT(messages().size(), QStringLiteral("文件写入失败 ").size()) << "the file's error follows";
-  EXPECT_EQ(worker->pendingRecords(), 3);
-
-  ASSERT_TRUE(QFile::remove(path()));
-  worker->saveToFile();
-  EXPECT_EQ(worker->pendingRecords(), 0);
-  EXPECT_EQ(fileLines(path()), QStringList({QString::fromUtf8(kHeader), tradeLine(0), tradeLine(1), tradeLine(2)}));
+  const bool folder = c.ending == Ending::FolderAtTheStart || c.ending == Ending::FolderMadeMidway;
+  if (c.ending == Ending::FolderAtTheStart)
+    orvex::testing::writeFile(path() + "/inner", "kept");
+  else
+    orvex::testing::writeFile(path(), kEarlier);
+  // The save dialog asks before a file is replaced; a folder is chosen by
+  // the name the extension is added to.
+  const auto begin = [&] {
+    if (c.ending == Ending::FolderAtTheStart) {
+      start("out");
+      return;
+    }
+    chooseReplacing("out.csv");
+    worker->onExportClicked();
+  };
+  switch (c.ending) {
+    case Ending::Success:
+      answerTenPagesAndMore();
+      begin();
+      ASSERT_TRUE(finished());
+      break;
+    case Ending::FullDiskMidway: {
+      answerTenPagesAndMore();
+      orvex::testing::FullDisk full(20000);
+      begin();
+      ASSERT_TRUE(finished());
+      EXPECT_EQ(trade.sentCount(), 10) << "nothing asked for after the failure";
+      break;
+    }
+    case Ending::FullDiskAtTheEnd: {
+      trade.answer("411513", trades(3));
+      orvex::testing::FullDisk full(0);
+      begin();
+      ASSERT_TRUE(finished());
+      break;
+    }
+    case Ending::GatewayFails:
+      for (int page = 0; page < 10; ++page) trade.answer("411513", trades(500, page * 500));
+      trade.answer("411513", ScriptedTrade::error(-150, QStringLiteral("系统繁忙")));
+      begin();
+      ASSERT_TRUE(waitUntil([&] { return !messages().isEmpty(); }, 10000));
+      ASSERT_TRUE(answeredAll());
+      break;
+    case Ending::DialogClosed:
+      answerTenPagesAndMore();
+      trade.setDelivery(ScriptedTrade::Delivery::Held);
+      begin();
+      for (int page = 0; page < 10; ++page) {
+        ASSERT_TRUE(trade.waitForSent(page + 1));
+        ASSERT_EQ(trade.releaseHeld(), 1);
+        ASSERT_TRUE(trade.waitForAnswers(page + 1));
+      }
+      ASSERT_TRUE(trade.waitForSent(11));
+      EXPECT_EQ(linesBeside().size(), 5001);
+      EXPECT_EQ(orvex::testing::readFile(path()), kEarlier) << "mid-run";
+      worker.reset();
+      ASSERT_EQ(trade.releaseHeld(), 1);
+      ASSERT_TRUE(trade.waitForAnswers(11));
+      break;
+    case Ending::FolderAtTheStart:
+      trade.answer("411513", trades(3));
+      begin();
+      EXPECT_EQ(trade.sentCount(), 0) << "nothing asked for";
+      break;
+    case Ending::FolderMadeMidway:
+      trade.answer("411513", trades(3));
+      trade.setDelivery(ScriptedTrade::Delivery::Held);
+      begin();
+      ASSERT_TRUE(trade.waitForSent(1));
+      ASSERT_TRUE(QFile::remove(path()));
+      orvex::testing::writeFile(path() + "/inner", "kept");
+      ASSERT_EQ(trade.releaseHeld(), 1);
+      ASSERT_TRUE(finished());
+      break;
+  }
+  EXPECT_EQ(entries(), QStringList{"out.csv"}) << "nothing left beside it";
+  if (c.lines >= 0)
+    EXPECT_EQ(fileLines(path()).size(), c.lines);
+  else if (folder)
+    EXPECT_EQ(orvex::testing::readFile(path() + "/inner"), "kept");
+  else
+    EXPECT_EQ(orvex::testing::readFile(path()), kEarlier);
+  if (!c.message) return;
+  const QString message = QString::fromUtf8(c.message);
+  if (!c.fileFailure) {
+    EXPECT_EQ(messages(), message);
+    return;
+  }
+  EXPECT_TRUE(messages().startsWith(message)) << messages().toStdString();
+  EXPECT_GT(messages().size(), message.size()) << "the reason follows";
+  EXPECT_TRUE(worker->form().exportBtn->isEnabled()) << "idle: the user can try again";
+  EXPECT_TRUE(queryControlsEnabled());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Endings, EarlierExport,
+    ::testing::Values(KeepCase{"Success", Ending::Success, "", false, 5008},
+                      KeepCase{"FullDiskMidway", Ending::FullDiskMidway, "导出失败：", true, -1},
+                      KeepCase{"FullDiskAtTheEnd", Ending::FullDiskAtTheEnd, "导出失败：", true, -1},
+                      KeepCase{"GatewayFails", Ending::GatewayFails, "系统繁忙", false, -1},
+                      KeepCase{"DialogClosed", Ending::DialogClosed, nullptr, false, -1},
+                      KeepCase{"FolderAtTheStart", Ending::FolderAtTheStart, "文件打开失败 ", true, -1},
+                      KeepCase{"FolderMadeMidway", Ending::FolderMadeMidway, "导出失败：", true, -1}),
+    [](const ::testing::TestParamInfo<KeepCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ExportRun, ARunStartsAfresh) {
   make();

@@ -139,5 +139,9 @@
         <source>文件打开失败 </source>
         <translation>File could not be opened </translation>
     </message>
+    <message>
+        <source>导出失败：%1</source>
+        <translation>Export failed: %1</translation>
+    </message>
 </context>
 </TS>
