@@ -1,6 +1,6 @@
 // The export dialog as the user meets it, on a desktop of its own, in both
 // shipped skins: the query page running with its progress, the column
-// page, and a failed page's message in red. Saved to tests/screenshots as
+// page, a failed page's message in red, and a file the disk refused. Saved to tests/screenshots as
 // credit_export_<name>_<skin>.png.
 #include <gtest/gtest.h>
 
@@ -17,6 +17,7 @@
 #include "skin/skin.h"
 #include "testing/dialog_responder.h"
 #include "testing/fake_trade.h"
+#include "testing/full_disk.h"
 #include "testing/virtual_desktop.h"
 #include "testing/wait.h"
 #include "trade/credit/export_worker.h"
@@ -28,7 +29,7 @@ namespace {
 using OrvexSkin::CSkin;
 using orvex::testing::ScriptedTrade;
 
-const char* const kShots[] = {"running", "columns", "error"};
+const char* const kShots[] = {"running", "columns", "error", "full_disk"};
 
 QString shotPath(const QString& name, const QString& skin) {
   return QString("%1/credit_export_%2_%3.png").arg(SCREENSHOT_DIR, name, skin);
@@ -106,6 +107,20 @@ void shootSkin(const QString& skin) {
     ASSERT_TRUE(orvex::testing::waitUntil(
         [&] { return !shown.worker->form().errorMsgTb->toPlainText().isEmpty(); }, 10000));
     shown.shoot("error", skin);
+  }
+  {
+    ScriptedTrade trade;
+    trade.login("c1", "880001");
+    trade.answer("411513", exporttest::trades(30));
+    Shown shown(&trade, exporttest::historyParams());
+    {
+      orvex::testing::FullDisk full;
+      shown.start(responder, dir.filePath("full.csv"));
+      ASSERT_TRUE(orvex::testing::waitUntil(
+          [&] { return shown.worker->form().errorMsgTb->toPlainText().startsWith(QStringLiteral("导出失败：")); },
+          10000));
+    }
+    shown.shoot("full_disk", skin);
   }
 }
 
