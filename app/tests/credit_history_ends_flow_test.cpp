@@ -223,13 +223,28 @@ TEST_F(CreditHistoryEndsFlow, ABatchExportWhosePageIsRefusedWritesNothingAndRuns
   // 600000 is refused: the run's first page fails.
   ASSERT_TRUE(desktop.click(at(kExportCode)));
   ASSERT_TRUE(desktop.type(QStringLiteral("600000")));
+  // An export from before at the chosen name: the dialog asks to replace it.
   const QString file = QDir(host.home()).filePath(QStringLiteral("deals.csv"));
+  const QByteArray earlier = "成交日期,证券代码\n20231229\t,600000\t\n";
+  {
+    QFile old(file);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly) && old.write(earlier) == earlier.size());
+  }
+  const auto readAll = [&] {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+  };
   const auto save = [&]() -> bool {
     const auto chooser = desktop.waitForWindow(QStringLiteral("^选择保存路径$"), kReactMs);
     if (!chooser) return false;
     desktop.waitForStill(chooser->geometry, 500, kReactMs);
+    const QList<unsigned long> known = desktop.windowIds();
     if (!desktop.key(QStringLiteral("ctrl+a")) || !desktop.type(file) || !desktop.key(QStringLiteral("Return")))
       return false;
+    const auto question = desktop.waitForNewWindow(known, kReactMs);
+    if (!question) return false;
+    desktop.waitForStill(question->geometry, 300, kReactMs);
+    if (!desktop.key(QStringLiteral("alt+y"))) return false;
     return desktop.waitForWindowGone(chooser->id, kReactMs);
   };
   QImage before = desktop.waitForStill(box, 300, kReactMs);
@@ -241,7 +256,7 @@ TEST_F(CreditHistoryEndsFlow, ABatchExportWhosePageIsRefusedWritesNothingAndRuns
   ASSERT_TRUE(desktop.waitForChange(box, before, kStartMs)) << "the failed page is told";
   desktop.waitForStill(box, 1000, kReactMs);
   desktop.saveScreenshot(QStringLiteral("e2e_export_refused"), box);
-  EXPECT_FALSE(QFile::exists(file)) << "nothing was answered, nothing written";
+  EXPECT_EQ(readAll(), earlier) << "nothing was answered: the earlier export stays as it was";
 
   // 导出 stays disabled after a failed page: the dialog opened again runs
   // afresh and writes the account's trades.
@@ -256,7 +271,7 @@ TEST_F(CreditHistoryEndsFlow, ABatchExportWhosePageIsRefusedWritesNothingAndRuns
   desktop.waitForStill(again->geometry, 500, kReactMs);
   ASSERT_TRUE(desktop.click(again->geometry.bottomRight() + kExportButton));
   ASSERT_TRUE(save()) << "the dialog opened again runs: " << qPrintable(desktop.describeWindows());
-  ASSERT_TRUE(waitUntil([&] { return QFile::exists(file); }, kReactMs, 40)) << "the second run writes its file";
+  ASSERT_TRUE(waitUntil([&] { return readAll() != earlier; }, kReactMs, 40)) << "the second run writes its file";
   desktop.waitForStill(again->geometry, 1500, kReactMs);
   desktop.saveScreenshot(QStringLiteral("e2e_export_again"), again->geometry);
   QFile written(file);
