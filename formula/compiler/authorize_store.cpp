@@ -52,7 +52,7 @@ bool GetAuthorizeCode(AuthorizeInfo* record)
         copyField(record->AuthorizeCode, sizeof record->AuthorizeCode, toMemoryForm(plain).c_str());
         record->Activate = activate;
     } catch (const SQLite3Exception& e) {
-        printStoreFailure("GetAuthorizeCode", path, e.message());
+        printStoreFailure("GetAuthorizeCode", path, e);
     }
     return true;
 }

@@ -5,8 +5,10 @@
 #include "formula/compiler/gbk_text.h"
 #include "formula/compiler/group_store.h"
 #include "formula/compiler/protection_keys.h"
+#include "formula/compiler/row_replace.h"
 #include "formula/compiler/sqlite_db.h"
 #include "formula/compiler/store_codec.h"
+#include "formula/compiler/store_failure.h"
 #include "formula/compiler/store_schema.h"
 #include "formula/compiler/text_protection.h"
 #include "formula/compiler/user_store.h"
@@ -20,12 +22,13 @@ namespace calvex {
 
 namespace {
 
-const char kInsertFormular[] =
-    "insert into Formular (nset, code, name, level, userlevel, flag, nparam, nout, status, author, "
-    "ndrawmode, ndelstatus, expiredate, date, crypt, passwd, digest, szgrp, ngrp, amtlimit, "
-    "vollimit, fHuaDian, timevalid, param, source, frmdll, introdue, binary, other) values "
-    "(?, ?, ?, ?, ?, 0, 0, 0, ?, ?, ?, ?, ?, ?, 0, ?, 0, ?, ?, ?, ?, ?, ?, NULL, ?, 0, ?, "
-    "NULL, ?);";
+// Formular's columns as the user store writes them.
+const KeyedTable kFormularRows = {
+    "Formular",
+    {"nset", "code"},
+    {"nset", "code", "name", "level", "userlevel", "flag", "nparam", "nout", "status", "author", "ndrawmode",
+     "ndelstatus", "expiredate", "date", "crypt", "passwd", "digest", "szgrp", "ngrp", "amtlimit", "vollimit",
+     "fHuaDian", "timevalid", "param", "source", "frmdll", "introdue", "binary", "other"}};
 
 std::string fixed(const char* field, size_t size)
 {
@@ -56,7 +59,7 @@ bool createStore(const char* function, const std::string& path, bool recreate)
         }
         return true;
     } catch (const SQLite3Exception& e) {
-        printStoreFailure(function, path, e.message());
+        printStoreFailure(function, path, e);
         return false;
     }
 }
@@ -127,7 +130,7 @@ bool loadSet(const char* function, const std::string& path, short set, bool syst
         fflush(stdout);
         return true;
     } catch (const SQLite3Exception& e) {
-        printStoreFailure(function, path, e.message());
+        printStoreFailure(function, path, e);
         return false;
     }
 }
@@ -139,10 +142,14 @@ bool writableRecord(const SelfIndex* rec)
 
 }  // namespace
 
+void printStoreFailure(const char* function, const std::string& path, const SQLite3Exception& error)
+{
+    noteStoreFailure(function, path, error.code(), error.message());
+}
+
 void printStoreFailure(const char* function, const std::string& path, const char* message)
 {
-    printf("%s faild,path=%s,error=%s\n", function, path.c_str(), message);
-    fflush(stdout);
+    noteStoreFailure(function, path, 0, message);
 }
 
 std::string systemStorePath()
@@ -179,7 +186,7 @@ bool LoadDBSelfIndexUS(short set)
     return loadSet("LoadDBSelfIndexUS", userStorePath(), set, false);
 }
 
-void WriteSelfIndexToDB(SQLite3DB& db, std::string& buffer, const SelfIndex& rec)
+bool WriteSelfIndexToDB(SQLite3DB& db, const SelfIndex& rec)
 {
     const std::string& storageKey = protectionKeys().storageKey;
     std::string group = groupNameOf(rec.nset, rec.ngrp);
@@ -189,39 +196,18 @@ void WriteSelfIndexToDB(SQLite3DB& db, std::string& buffer, const SelfIndex& rec
     if (rec.source && *rec.source)
         source = toStorageForm(storageKey + password, fromMemoryForm(rec.source));
     std::string info = rec.introdue && *rec.introdue ? encodeColumn(std::string(rec.introdue) + '\0') : "";
-    buffer = encodeColumn(std::string(reinterpret_cast<const char*>(&rec) + kSelfIndexAttrOffset,
-                                      kSelfIndexAttrSize));
+    std::string attributes = encodeColumn(std::string(reinterpret_cast<const char*>(&rec) + kSelfIndexAttrOffset,
+                                                      kSelfIndexAttrSize));
+    const int64_t set = rec.nset;
     std::string code = fixed(rec.code, sizeof(rec.code));
-
-    SQLite3Statement del = db.compileStatement("delete from Formular where nset=? and code=?;");
-    del.bind(1, int(rec.nset));
-    del.bind(2, code.c_str());
-    del.execDML();
-
-    SQLite3Statement ins = db.compileStatement(kInsertFormular);
-    int p = 1;
-    ins.bind(p++, int(rec.nset));
-    ins.bind(p++, code.c_str());
-    ins.bind(p++, fixed(rec.name, sizeof(rec.name)).c_str());
-    ins.bind(p++, int(rec.level));
-    ins.bind(p++, int(rec.userlevel));
-    ins.bind(p++, gbkText("编译成功"));
-    ins.bind(p++, fixed(rec.author, sizeof(rec.author)).c_str());
-    ins.bind(p++, int(rec.ndrawmode));
-    ins.bind(p++, int(rec.ndelstatus));
-    ins.bind(p++, int64_t(rec.expiredate));
-    ins.bind(p++, int64_t(rec.date));
-    ins.bind(p++, storedPassword.c_str());
-    ins.bind(p++, group.c_str());
-    ins.bind(p++, int64_t(hhlhash(group.c_str())));
-    ins.bind(p++, decimals3(rec.amtlimit).c_str());
-    ins.bind(p++, int64_t(rec.vollimit));
-    ins.bind(p++, decimals3(rec.fHuaDian).c_str());
-    ins.bind(p++, int64_t(rec.timevalid));
-    ins.bind(p++, source.c_str());
-    ins.bind(p++, info.c_str());
-    ins.bind(p++, buffer.c_str());
-    ins.execDML();
+    const Row row = {set, code, fixed(rec.name, sizeof(rec.name)), int64_t(rec.level), int64_t(rec.userlevel),
+                     int64_t(0), int64_t(0), int64_t(0), std::string(gbkText("编译成功")),
+                     fixed(rec.author, sizeof(rec.author)), int64_t(rec.ndrawmode), int64_t(rec.ndelstatus),
+                     int64_t(rec.expiredate), int64_t(rec.date), int64_t(0), storedPassword, int64_t(0), group,
+                     int64_t(hhlhash(group.c_str())), decimals3(rec.amtlimit), int64_t(rec.vollimit),
+                     decimals3(rec.fHuaDian), int64_t(rec.timevalid), nullptr, source, int64_t(0), info, nullptr,
+                     attributes};
+    return ReplaceRows(db, kFormularRows, {set, code}, {row});
 }
 
 bool SaveOneSelfIndex(SelfIndex* rec)
@@ -229,20 +215,18 @@ bool SaveOneSelfIndex(SelfIndex* rec)
     if (!writableRecord(rec))
         return false;
     return WriteUserStore("SaveOneSelfIndex", [rec](SQLite3DB& db) {
-        std::string buffer;
         db.execDML("begin transaction;");
-        WriteSelfIndexToDB(db, buffer, *rec);
+        WriteSelfIndexToDB(db, *rec);
         db.execDML("commit transaction;");
     });
 }
 
 void WriteUserSet(SQLite3DB& db, short set)
 {
-    std::string buffer;
     for (int i = 0; i < g_nGSIndex[set]; ++i) {
         const SelfIndex& rec = g_aGSIndex[set][i];
         if (writableRecord(&rec) && rec.code[0])
-            WriteSelfIndexToDB(db, buffer, rec);
+            WriteSelfIndexToDB(db, rec);
     }
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+class CSQLite3Exception;
 class SQLite3DB;
 
 namespace calvex {
@@ -34,8 +35,9 @@ bool SaveSelfToDB(short set);
 // The set's user records (neither noSave nor system, with a code) into an
 // open store; throws SQLite3Exception.
 void WriteUserSet(SQLite3DB& db, short set);
-// The one writer of Formular rows; throws SQLite3Exception.
-void WriteSelfIndexToDB(SQLite3DB& db, std::string& buffer, const SelfIndex& rec);
+// The one writer of Formular rows; false when the row was stored as it is
+// already and nothing was written (row_replace.h). Throws SQLite3Exception.
+bool WriteSelfIndexToDB(SQLite3DB& db, const SelfIndex& rec);
 // Deletes the formula's Formular and ParaInfo rows from the user store.
 bool DelOneSelfIndexUS(const SelfIndex* rec);
 
@@ -43,7 +45,9 @@ bool WriteParamToDB(short set, const char* code, const std::vector<ParamInfoEx*>
 // With out null, counts the rows; else fills at most max records.
 int LoadParamToDB(short set, const char* code, int max, ParamInfoEx* out);
 
-// Prints the store failure line to standard output.
+// Prints the store failure line to standard output and the log and keeps
+// it as the thread's last store failure (store_failure.h).
+void printStoreFailure(const char* function, const std::string& path, const CSQLite3Exception& error);
 void printStoreFailure(const char* function, const std::string& path, const char* message);
 
 }  // namespace calvex

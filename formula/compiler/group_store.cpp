@@ -3,6 +3,7 @@
 #include "formula/compiler/formula_hash.h"
 #include "formula/compiler/formula_store.h"
 #include "formula/compiler/formula_tables.h"
+#include "formula/compiler/row_replace.h"
 #include "formula/compiler/sqlite_db.h"
 #include "formula/compiler/user_store.h"
 
@@ -67,7 +68,7 @@ bool loadAll(const char* function, const std::string& path, bool replace)
             readGroups(db, t, replace);
         return true;
     } catch (const SQLite3Exception& e) {
-        printStoreFailure(function, path, e.message());
+        printStoreFailure(function, path, e);
         return false;
     }
 }
@@ -90,7 +91,7 @@ bool saveSystemGroups(short gtype)
         writeGroupsInTransaction(db, gtype, false);
         return true;
     } catch (const SQLite3Exception& e) {
-        printStoreFailure("SaveGroupDB", path, e.message());
+        printStoreFailure("SaveGroupDB", path, e);
         return false;
     }
 }
@@ -120,7 +121,7 @@ bool loadNamesOnly(const char* function, const std::string& path, short set)
             appendDefaults(0);
         return true;
     } catch (const SQLite3Exception& e) {
-        printStoreFailure(function, path, e.message());
+        printStoreFailure(function, path, e);
         return false;
     }
 }
@@ -224,23 +225,18 @@ bool SaveGroupDBUS(short set)
 
 void WriteGroups(SQLite3DB& db, short gtype, bool withSubtype)
 {
-    SQLite3Statement del =
-        db.compileStatement((std::string("delete from ") + groupTableName(gtype) + " where gtype=?;").c_str());
-    del.bind(1, int(gtype));
-    del.execDML();
-    std::string sql = std::string("insert into ") + groupTableName(gtype) +
-                      (withSubtype ? " (gtype, subtype, nkey, szgrp, intro) values (?, ?, ?, ?, '');"
-                                   : " (gtype, nkey, szgrp, intro) values (?, ?, ?, '');");
-    SQLite3Statement ins = db.compileStatement(sql.c_str());
+    KeyedTable table = {groupTableName(gtype), {"gtype"}, {"gtype", "subtype", "nkey", "szgrp", "intro"}};
+    if (!withSubtype)
+        table.columns.erase(table.columns.begin() + 1);
+    std::vector<Row> rows;
     for (const FGroupInfo& g : g_aGroup[gtype]) {
-        int p = 1;
-        ins.bind(p++, int(g.gtype));
-        if (withSubtype)
-            ins.bind(p++, int(g.subtype));
-        ins.bind(p++, int64_t(g.nkey));
-        ins.bind(p++, std::string(g.szgrp, strnlen(g.szgrp, sizeof(g.szgrp))).c_str());
-        ins.execDML();
+        Row row = {int64_t(g.gtype), int64_t(g.subtype), int64_t(g.nkey),
+                   std::string(g.szgrp, strnlen(g.szgrp, sizeof(g.szgrp))), std::string()};
+        if (!withSubtype)
+            row.erase(row.begin() + 1);
+        rows.push_back(std::move(row));
     }
+    ReplaceRows(db, table, {int64_t(gtype)}, rows);
 }
 
 bool LoadDBGroup(short set)

@@ -2,6 +2,7 @@
 
 #include "formula/compiler/formula_tables.h"
 #include "formula/compiler/gbk_text.h"
+#include "formula/compiler/row_replace.h"
 #include "formula/compiler/sqlite_db.h"
 #include "formula/compiler/user_store.h"
 
@@ -52,22 +53,25 @@ void splitValues(const char* text, ParamInfoEx& p)
     }
 }
 
-void insertParam(SQLite3Statement& ins, short set, const std::string& code, const ParamInfoEx& p, size_t pos)
+const KeyedTable kParamRows = {
+    "ParaInfo",
+    {"nset", "code"},
+    {"nset", "code", "pcode", "pname", "ptype", "pval", "pdef", "pmin", "pmax", "pstep", "pmval", "pintro"}};
+
+Row paramRow(short set, const std::string& code, const ParamInfoEx& p, size_t pos)
 {
-    const std::string pname = gbkText("参数") + std::to_string(pos);
-    ins.bind(1, int(set));
-    ins.bind(2, code.c_str());
-    ins.bind(3, std::string(p.szCode, strnlen(p.szCode, sizeof(p.szCode))).c_str());
-    ins.bind(4, pname.c_str());
-    ins.bind(5, p.cType == '1' ? 1 : 0);
-    ins.bind(6, decimals(p.dValue, 6).c_str());
-    ins.bind(7, decimals(p.dDefault, 6).c_str());
-    ins.bind(8, decimals(p.dMin, 6).c_str());
-    ins.bind(9, decimals(p.dMax, 6).c_str());
-    ins.bind(10, decimals(p.dStep, 6).c_str());
-    ins.bind(11, joinValues(p).c_str());
-    ins.bind(12, std::string(p.szIntro, strnlen(p.szIntro, sizeof(p.szIntro))).c_str());
-    ins.execDML();
+    return {int64_t(set),
+            code,
+            std::string(p.szCode, strnlen(p.szCode, sizeof(p.szCode))),
+            gbkText("参数") + std::to_string(pos),
+            int64_t(p.cType == '1' ? 1 : 0),
+            decimals(p.dValue, 6),
+            decimals(p.dDefault, 6),
+            decimals(p.dMin, 6),
+            decimals(p.dMax, 6),
+            decimals(p.dStep, 6),
+            joinValues(p),
+            std::string(p.szIntro, strnlen(p.szIntro, sizeof(p.szIntro)))};
 }
 
 }  // namespace
@@ -75,21 +79,16 @@ void insertParam(SQLite3Statement& ins, short set, const std::string& code, cons
 bool WriteParamToDB(short set, const char* code, const std::vector<ParamInfoEx*>& params)
 {
     std::string key = code ? code : "";
+    std::vector<Row> rows;
+    size_t pos = 0;
+    for (const ParamInfoEx* p : params) {
+        ++pos;
+        if (p)
+            rows.push_back(paramRow(set, key, *p, pos));
+    }
     return WriteUserStore("WriteParamToDB", [&](SQLite3DB& db) {
         db.execDML("begin transaction;");
-        SQLite3Statement del = db.compileStatement("delete from ParaInfo where nset=? and code=?;");
-        del.bind(1, int(set));
-        del.bind(2, key.c_str());
-        del.execDML();
-        SQLite3Statement ins = db.compileStatement(
-            "insert into ParaInfo (nset, code, pcode, pname, ptype, pval, pdef, pmin, pmax, pstep, "
-            "pmval, pintro) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?);");
-        size_t pos = 0;
-        for (const ParamInfoEx* p : params) {
-            ++pos;
-            if (p)
-                insertParam(ins, set, key, *p, pos);
-        }
+        ReplaceRows(db, kParamRows, {int64_t(set), key}, rows);
         db.execDML("commit transaction;");
     });
 }
@@ -121,7 +120,7 @@ int LoadParamToDB(short set, const char* code, int max, ParamInfoEx* out)
             ++taken;
         }
     } catch (const SQLite3Exception& e) {
-        printStoreFailure("LoadParamToDB", path, e.message());
+        printStoreFailure("LoadParamToDB", path, e);
     }
     return taken;
 }

@@ -7,6 +7,8 @@
 #include "formula/compiler/sqlite_db.h"
 #include "formula/compiler/store_schema.h"
 
+#include <QtGlobal>
+
 #include <sqlite3.h>
 
 #include <cerrno>
@@ -51,8 +53,10 @@ CSQLite3StoreRecipe userStoreRecipe()
 void report(const char* function, const std::string& path, const CSQLite3StoreOutcome& outcome)
 {
     if (outcome.recreated()) {
-        printf("%s\n", DescribeSQLite3Store("user store", path, outcome).c_str());
+        const std::string line = DescribeSQLite3Store("user store", path, outcome);
+        printf("%s\n", line.c_str());
         fflush(stdout);
+        qWarning("%s", line.c_str());
         if (g_notice)
             g_notice(path.c_str(), outcome.keptAs.c_str());
     } else if (!outcome.open && !outcome.reason.empty()) {
@@ -84,7 +88,7 @@ bool OpenUserStore(const char* function, const std::string& path, SQLite3DB& db)
     try {
         createPrivate(path);
     } catch (const SQLite3Exception& e) {
-        printStoreFailure(function, path, e.message());
+        printStoreFailure(function, path, e);
         return false;
     }
     const CSQLite3StoreOutcome outcome = OpenSQLite3Store(db, path, userStoreRecipe());
@@ -101,7 +105,7 @@ bool WriteUserStore(const char* function, const std::function<void(SQLite3DB& db
         work(db);
         return true;
     } catch (const SQLite3Exception& e) {
-        printStoreFailure(function, path, e.message());
+        printStoreFailure(function, path, e);
         const CSQLite3StoreOutcome outcome = RecreateDamagedSQLite3Store(db, path, userStoreRecipe(), e);
         report(function, path, outcome);
         if (!outcome.open)
@@ -112,7 +116,7 @@ bool WriteUserStore(const char* function, const std::function<void(SQLite3DB& db
         work(db);
         return true;
     } catch (const SQLite3Exception& e) {
-        printStoreFailure(function, path, e.message());
+        printStoreFailure(function, path, e);
         return false;
     }
 }

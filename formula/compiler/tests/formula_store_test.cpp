@@ -5,12 +5,16 @@
 #include "formula/compiler/group_store.h"
 #include "formula/compiler/protection_keys.h"
 #include "formula/compiler/sqlite_db.h"
+#include "formula/compiler/store_failure.h"
 #include "formula/compiler/store_codec.h"
 #include "formula/compiler/user_store.h"
 #include "testing/damaged_store.h"
+#include "testing/log_capture.h"
 #include "testing/test_files.h"
 
 #include <QFile>
+
+#include <functional>
 
 #include <sys/stat.h>
 
@@ -196,11 +200,10 @@ TEST_F(FormulaStoreTest, SystemFormulaWinsOverAUserFormulaOfTheSameCode)
     {
         SQLite3DB db;
         db.open(systemStore().toStdString().c_str());
-        std::string buffer;
         SelfIndex sys = makeRecord(0, "MACD");
         std::string memory = toMemoryForm("SYSTEM;");
         sys.source = &memory[0];
-        WriteSelfIndexToDB(db, buffer, sys);
+        WriteSelfIndexToDB(db, sys);
     }
     ASSERT_TRUE(save(makeRecord(0, "macd"), "USER;"));
     ASSERT_TRUE(save(makeRecord(0, "KDJ"), "KDJ;"));
@@ -290,6 +293,81 @@ TEST_F(FormulaStoreTest, ReadOnlyStoreMakesTheSaveFailWithAPrintedReason)
     EXPECT_NE(out.find("SaveOneSelfIndex faild,path=" + path + ",error=SQLITE_READONLY[8]: "), std::string::npos)
         << out;
     EXPECT_NE(out.find("DelOneSelfIndexUS faild,path=" + path + ",error=SQLITE_READONLY[8]: "), std::string::npos);
+}
+
+// A refused write tells why, to the caller and in the log.
+TEST_F(FormulaStoreTest, AFailedWriteKeepsItsReasonAndIsLogged)
+{
+    SelfIndex rec = makeRecord(0, "RO");
+    ASSERT_TRUE(save(rec, "S;"));
+    makeReadOnly(userStore());
+    orvex::testing::LogCapture log;
+    ClearStoreFailure();
+    EXPECT_TRUE(LastStoreFailure().empty());
+    ::testing::internal::CaptureStdout();
+    rec.date = 20240101;
+    EXPECT_FALSE(SaveOneSelfIndex(&rec));
+    ::testing::internal::GetCapturedStdout();
+    const StoreFailure failure = LastStoreFailure();
+    EXPECT_EQ(failure.function, "SaveOneSelfIndex");
+    EXPECT_EQ(failure.path, userStore().toStdString());
+    EXPECT_EQ(failure.code, 8);  // SQLITE_READONLY
+    EXPECT_EQ(failure.message.rfind("SQLITE_READONLY[8]: ", 0), 0u) << failure.message;
+    EXPECT_TRUE(log.contains(QtWarningMsg, "SaveOneSelfIndex faild,path=" + userStore() + ",error=SQLITE_READONLY[8]"))
+        << (log.lines().isEmpty() ? QString() : log.lines().last().text).toStdString();
+    ClearStoreFailure();
+    EXPECT_TRUE(LastStoreFailure().empty());
+}
+
+// Every writer of the user store, given what it stored already, leaves the
+// file as it was; given one value changed, it writes.
+TEST_F(FormulaStoreTest, WritingWhatIsStoredAlreadyLeavesTheFileAsItWas)
+{
+    ASSERT_NE(appendRecord(2, makeRecord(2, "KEPT")), nullptr);
+    ParamInfoEx p{};
+    copyField(p.szCode, sizeof(p.szCode), "N");
+    p.dValue = 5;
+    p.dMax = 100;
+    g_aGroup[3] = {FGroupInfo(3, 1, hhlhash("mine"), "mine"), FGroupInfo(3, 0, hhlhash("yours"), "yours")};
+    SelfIndex rec = makeRecord(0, "SAME");
+    const struct {
+        const char* writer;
+        std::function<bool()> write;
+        std::function<void()> change;
+        const char* read;  // the changed value, through the sqlite3 tool
+        const char* after;
+    } cases[] = {
+        {"SaveOneSelfIndex", [&] { return save(rec, "S;", "info"); }, [&] { rec.userlevel = 3; },
+         "select userlevel from Formular where code='SAME';", "3"},
+        {"SaveSelfToDB", [] { return SaveSelfToDB(2); }, [] { g_aGSIndex[2][0].expiredate = 20301231; },
+         "select expiredate from Formular where code='KEPT';", "20301231"},
+        {"WriteParamToDB", [&] { return WriteParamToDB(1, "SAME", {&p, nullptr, &p}); }, [&] { p.dValue = 7; },
+         "select group_concat(pval, ' ') from ParaInfo where code='SAME';", "7.000000 7.000000"},
+        {"SaveGroupDBUS", [] { return SaveGroupDBUS(3); }, [] { copyField(g_aGroup[3][1].szgrp, 255, "theirs"); },
+         "select group_concat(szgrp, ' ') from GroupInfo3;", "mine theirs"},
+        {"SaveGroup2DB", [] { return SaveGroup2DB(3, 0); }, [] { g_aGroup[3][0].subtype = 4; },
+         "select group_concat(subtype, ' ') from GroupInfo3;", "4 0"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(c.write()) << c.writer;
+        const QByteArray stored = readFile(userStore());
+        EXPECT_TRUE(c.write()) << c.writer;
+        EXPECT_TRUE(readFile(userStore()) == stored) << c.writer << ": rewritten unchanged";
+        c.change();
+        EXPECT_TRUE(c.write()) << c.writer;
+        EXPECT_FALSE(readFile(userStore()) == stored) << c.writer << ": the change not written";
+        EXPECT_EQ(sqliteTool(userStore(), c.read), c.after) << c.writer;
+    }
+
+    // A stray row beside the ones written is no longer "the same rows".
+    sqliteTool(userStore(), "insert into ParaInfo (nset, code, pcode) values (1, 'SAME', 'STRAY');");
+    ASSERT_TRUE(WriteParamToDB(1, "SAME", {&p, nullptr, &p}));
+    EXPECT_EQ(sqliteTool(userStore(), "select count(*) from ParaInfo where code='SAME';"), "2");
+
+    // On a store that refuses writes, an unchanged write has nothing to do.
+    makeReadOnly(userStore());
+    EXPECT_TRUE(WriteParamToDB(1, "SAME", {&p, nullptr, &p}));
+    EXPECT_TRUE(SaveSelfToDB(2));
 }
 
 TEST_F(FormulaStoreTest, DeletingAFormulaRemovesItsRowsAndParameters)

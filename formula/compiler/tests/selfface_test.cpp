@@ -211,10 +211,17 @@ TEST_F(SelfFaceTest, StoreFailuresAreReportedAndLeaveMemoryAlone)
 {
     ASSERT_TRUE(add(0, "KEEP", "X;"));
     makeReadOnly(userStore());
+    // Stored as it is: nothing to write, so nothing to refuse.
+    EXPECT_TRUE(face->SaveIt(0, "KEEP", nullptr));
+    EXPECT_TRUE(face->SaveIt(0, nullptr, nullptr));
 
+    SelfIndex* rec = face->GetIt(0, "KEEP");
+    const SelfIndex before = *rec;
+    rec->date = 20240102;
     ::testing::internal::CaptureStdout();
     EXPECT_FALSE(face->SaveIt(0, "KEEP", nullptr));
     EXPECT_FALSE(face->SaveIt(0, nullptr, nullptr));
+    rec->date = before.date;
     EXPECT_FALSE(face->DelOne(0, "KEEP"));
     EXPECT_FALSE(face->SaveComboxFormular("COMBO", "n", "src", "", "new group"));
     std::string out = ::testing::internal::GetCapturedStdout();
