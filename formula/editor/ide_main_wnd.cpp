@@ -85,6 +85,15 @@ void CIDEMainWnd::inform(const QString& text, const QString& title) {
                        QMessageBox::Ok);
 }
 
+void CIDEMainWnd::informOver(QWidget* parent, const QString& text) {
+  CMessageBox::message(parent, QMessageBox::Information, text, tr("提示"), QMessageBox::Ok);
+}
+
+bool CIDEMainWnd::confirm(const QString& question) {
+  return CMessageBox::message(this, QMessageBox::Information, question, tr("提示"),
+                              QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
 void CIDEMainWnd::InitData() {
   m_vecDeleted.clear();
   m_vecExpend.clear();

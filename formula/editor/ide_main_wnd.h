@@ -14,6 +14,7 @@
 #include <QVector>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <utility>
 #include <vector>
@@ -45,6 +46,10 @@ struct EXPEND_NODE {
   QString strParent;
 };
 
+// A name that m_check refuses (it tells the user why, over the dialog)
+// keeps the dialog open with the name typed; OK or Return in the field.
+using NameCheck = std::function<bool(QDialog* dialog, const QString& name)>;
+
 class CGroupDlg : public QDialog {
   Q_OBJECT
  public:
@@ -57,6 +62,7 @@ class CGroupDlg : public QDialog {
 
  public:
   QString m_strName;
+  NameCheck m_check;
 
  private:
   Ui::CGroupDlg ui;
@@ -74,6 +80,7 @@ class CRenameDlg : public QDialog {
 
   QString m_strNewName;
   QString m_strOldName;
+  NameCheck m_check;  // given m_strNewName, after m_strOldName is read back
 
  private:
   Ui::CRenameDlg ui;
@@ -155,6 +162,15 @@ class EDLANE_EXPORT CIDEMainWnd : public QDialog {
 
  private:
   void inform(const QString& text, const QString& title = QString());
+  // The same over another of the manager's dialogs.
+  static void informOver(QWidget* parent, const QString& text);
+  // "是"/"否" before something goes; true for 是.
+  bool confirm(const QString& question);
+  // Deletes the set's formulas of the group; false at the first the store
+  // refused, the others kept.
+  bool deleteGroupFormulas(short set, unsigned key);
+  // The current group (m_nGroupKey) renamed in the set.
+  bool renameGroup(short set, const QString& newName);
   bool isSetRow(const QTreeWidgetItem* row) const;
   const QTreeWidgetItem* groupLevelRow() const;
   void noteDeleted(short set, const char* code);

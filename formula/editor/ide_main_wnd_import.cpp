@@ -5,14 +5,19 @@
 #include <QMessageBox>
 
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "common/dialogs/message_box.h"
 #include "formula/compiler/selfface.h"
+#include "formula/compiler/store_failure.h"
+#include "formula/editor/compile_message.h"
 #include "formula/editor/formular_global.h"
 #include "formula/editor/ide_main_wnd.h"
 #include "formula/editor/pass_dlg.h"
+#include "formula/editor/store_failure_text.h"
 #include "formula/editor/text_helpers.h"
+#include "formula/kernel/calc_kernel.h"
 
 char CFormularDB::m_szSelfDB[256] =
     "s[set:I,key:S,name:S,level:I,grid:S,param:S,lclass0:I,lclass1:I,pass:S,src:S,info:S]";
@@ -40,6 +45,11 @@ QString textOf(const QByteArray& bytes) {
 }
 
 QByteArray withoutLineEnds(QByteArray bytes) { return bytes.replace('\r', "").replace('\n', ""); }
+
+// A failure's line of the result, with its reason on lines of their own.
+QString failedWith(const QString& line, const QString& reason) {
+  return reason.isEmpty() ? line : line + "\n" + QString(reason).replace("\r\n", "\n") + "\n";
+}
 
 }  // namespace
 
@@ -87,6 +97,7 @@ void CIDEMainWnd::OnImport() {
   QFileDialog dialog(this);
   if (dialog.exec() == QDialog::Accepted && face) {
     const short set = GetSet();
+    const std::unique_ptr<ICalcKernel, void (*)(ICalcKernel*)> kernel(NewCalcKernel(), &DelCalcKernel);
     for (const QString& path : dialog.selectedFiles()) {
       const bool enciphered = path.endsWith(QLatin1String(".PFNC"));
       QFile file(path);
@@ -131,10 +142,15 @@ void CIDEMainWnd::OnImport() {
         face->SetSrc(rec, stored.constData(), nullptr);
         // The cut code is the one stored.
         const QByteArray storedCode(rec->code, int(strnlen(rec->code, sizeof rec->code)));
+        if (!face->TestNew(set, storedCode.constData())) {
+          result += failedWith(failed, compileMessage(QString::fromUtf8(face->GetLastErr()), sourceText));
+          continue;
+        }
         // A full set or a failed store write is a failure, never a success;
         // SubNew takes back a formula the store refused.
-        if (!face->TestNew(set, storedCode.constData()) || !face->SubNew(set, storedCode.constData())) {
-          result += failed;
+        ClearStoreFailure();
+        if (!face->SubNew(set, storedCode.constData())) {
+          result += failedWith(failed, storeFailureReason());
           continue;
         }
         result += tr("公式 %1 导入成功! ").arg(code);
@@ -155,16 +171,21 @@ void CIDEMainWnd::OnImport() {
         result += tr("%1:%2 高于用户级别，不能覆盖!").arg(code, storedName);
       } else if (IsDeleted(rec)) {
         result += tr("公式%1覆盖失败，请重启后导入!  ").arg(code);
+      } else if (!TestCalcFormular(kernel.get(), set, rec->code, stored.constData())) {
+        // Only a source that compiles replaces a formula's.
+        result += failedWith(failed, compileMessage(QString::fromUtf8(kernel->GetLastErr()), sourceText));
       } else {
         const QByteArray before(rec->source ? rec->source : "");
         face->SetSrc(rec, stored.constData(), nullptr);
+        ClearStoreFailure();
         if (face->SaveIt(set, gbkCode.constData(), nullptr)) {
           result += tr("公式%1覆盖成功  ").arg(code);
         } else {
           // Not stored: the formula keeps the source it had.
+          const QString reason = storeFailureReason();
           if ((rec = face->GetIt(set, gbkCode.constData())) != nullptr)
             face->SetSrc(rec, before.constData(), nullptr);
-          result += failed;
+          result += failedWith(failed, reason);
         }
       }
     }

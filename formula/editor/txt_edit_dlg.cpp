@@ -3,6 +3,7 @@
 #include <Qsci/qsciapis.h>
 #include <Qsci/qsciscintilla.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
@@ -86,6 +87,8 @@ CTxtEditDlg::CTxtEditDlg(QWidget* parent)
   ui.lineEdit_Key->setStyleSheet("text-transform:uppercase");
   qApp->installEventFilter(this);
   fillGroups(m_nSet);
+  // Return in a field presses no button: the form has no default one.
+  for (QPushButton* button : findChildren<QPushButton*>()) button->setAutoDefault(false);
   connect(ui.pushButton_Test, &QPushButton::clicked, this, &CTxtEditDlg::OnOk);
   connect(ui.pushButton_Cancel, &QPushButton::clicked, this, &CTxtEditDlg::OnCancel);
   connect(ui.pushButton_Coment, &QPushButton::clicked, this, &CTxtEditDlg::OnComent);
@@ -217,11 +220,20 @@ void CTxtEditDlg::showEvent(QShowEvent* event) {
                                                    : face->GetIt(m_nSet, toGBK(m_strKey).constData()));
     if (!known) m_nHash = 0;  // not in the catalogue: a new formula of the set
   }
+  const bool again = m_bHidden;
   if (m_nHash == 0)
     showNewFormula();
   else
     showExistingFormula();
+  // Shown again after a hide, the form keeps what was typed and what it
+  // is compared with.
+  if (!again) {
+    m_pEdit->setModified(false);
+    m_shownForm = formState();
+  }
   m_bHidden = false;
+  // Typing goes to the source, never to a button that would close the dialog.
+  m_pEdit->setFocus(Qt::OtherFocusReason);
 }
 
 void CTxtEditDlg::showNewFormula() {
@@ -356,11 +368,36 @@ void CTxtEditDlg::OnPass() {
 
 void CTxtEditDlg::OnCancel() { reject(); }
 
+QStringList CTxtEditDlg::formState() const {
+  const auto checked = [](const QAbstractButton* b) { return b->isChecked() ? QStringLiteral("1") : QStringLiteral("0"); };
+  return {ui.lineEdit_Key->text(),       ui.lineEdit_Name->text(),          ui.lineEdit_Auth->text(),
+          ui.lineEdit_Time->text(),      ui.lineEdit_GSLevel->text(),       ui.lineEdit_Password->text(),
+          checked(ui.checkBox_pass),     checked(ui.radioButton_main),      checked(ui.checkBox_Output),
+          ui.comboBox_type->currentText()};
+}
+
+bool CTxtEditDlg::hasUnsavedChanges() const {
+  return !m_bReadOnly && (m_pEdit->isModified() || formState() != m_shownForm);
+}
+
+int CTxtEditDlg::askSave() {
+  const int answer = CMessageBox::message(this, QMessageBox::Warning, tr("文档已修改\n是否保存修改?"), tr("公式编辑器"),
+                                          QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+  return answer == QMessageBox::Yes || answer == QMessageBox::No ? answer : int(QMessageBox::Cancel);
+}
+
+void CTxtEditDlg::reject() {
+  if (isVisible() && hasUnsavedChanges()) {
+    const int answer = askSave();
+    if (answer == QMessageBox::Yes) OnSub();  // accepts only once stored
+    if (answer != QMessageBox::No) return;
+  }
+  QDialog::reject();
+}
+
 bool CTxtEditDlg::maybeSave() {
   if (!m_pEdit->isModified()) return true;
-  const int answer = CMessageBox::message(this, QMessageBox::Warning, tr("文档已修改\n是否保存修改?"), tr("公式编辑器"),
-                                          QMessageBox::Yes | QMessageBox::Default | QMessageBox::No |
-                                              QMessageBox::Cancel | QMessageBox::Escape);
+  const int answer = askSave();
   if (answer == QMessageBox::Cancel) return false;
   if (answer == QMessageBox::Yes) return OnSaveFile();
   return true;
@@ -549,6 +586,14 @@ bool CTxtEditDlg::eventFilter(QObject* watched, QEvent* event) {
     if ((widget && widget->window() == this && searchKey(static_cast<QKeyEvent*>(event))) ||
         (inEdit && keyInputKey(static_cast<QKeyEvent*>(event)))) {
       event->accept();
+      return true;
+    }
+    // Escape in the source closes the dialog, as anywhere else in it, once
+    // no list of the editor's is open to take it.
+    if (key == Qt::Key_Escape && (watched == m_pEdit || watched == m_pEdit->viewport()) &&
+        !m_pEdit->isListActive() && !m_pEdit->isCallTipActive() && !m_pKeyInput->isVisible()) {
+      event->accept();
+      reject();
       return true;
     }
     // Any other key reaches the editor first; the popup then follows the

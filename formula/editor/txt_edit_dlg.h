@@ -14,9 +14,15 @@
 // Tests, "注释" and a cancel change no formula of the catalogue or the
 // store: an existing formula is edited on a copy (m_pSelf points at it), a
 // new one on the catalogue's scratch record; only the submit writes them.
+// The dialog opens with the keyboard in the source. Closing it by any road
+// (取消, Escape, the caption's or the window's close) while the source or
+// a field differs from what was shown asks "是否保存修改?": Yes submits
+// (the dialog stays open when the submit is refused), No closes, Cancel
+// stays.
 
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 
 #include <string>
 
@@ -53,6 +59,8 @@ class CTxtEditDlg : public QDialog {
   void FillParam(int) {}
   void SaveFixTabParam(int) {}
   void ReGetCurSelf();
+  // The text commands' question before the editor's text is replaced:
+  // true to go on (after Yes, once saved to a file).
   bool maybeSave();
   bool SaveFile(const QString& fileName);
   void loadFile(const QString& fileName);
@@ -65,8 +73,9 @@ class CTxtEditDlg : public QDialog {
   void OnOk();
   void OnCancel();
   void OnOpenresult();
-  // Test, checks, store, announce, accept; a refusal keeps the dialog open
-  // and the catalogue as it was.
+  // Test, checks, store, announce, accept. A failed step (the test stopped,
+  // a check, the store refusing) keeps the dialog open with its reason and
+  // the catalogue and the store as they were.
   void OnSub();
   void OnFunc();
   void OnSelchangeTypeA();
@@ -87,6 +96,7 @@ class CTxtEditDlg : public QDialog {
   void OnToggleBookmark();
   void OnNextBookmark();
   void OnPrevBookmark();
+  void reject() override;
 
  public:
   unsigned int m_nHash = 0;
@@ -133,7 +143,15 @@ class CTxtEditDlg : public QDialog {
   void fileMessage(const QString& text, const QString& name, const QString& reason);
   void inform(const QString& text, const QString& title);
   void showResult(const QString& text);
+  // The test; false when it stopped before compiling, its reason in the
+  // result pane.
+  bool runTest();
   bool testWritesForm();
+  // "文档已修改\n是否保存修改?": Yes, No, or Cancel (also for Escape).
+  int askSave();
+  // The fields and the source as the user can change them.
+  QStringList formState() const;
+  bool hasUnsavedChanges() const;
   bool searchKey(const QKeyEvent* event);
   // The popup opened from the editor: a key it takes (true), and the word
   // before the cursor followed after the editor moved or changed.
@@ -152,6 +170,7 @@ class CTxtEditDlg : public QDialog {
   SelfIndex m_work{};
   std::string m_workSource;
   bool m_bInfoEdited = false;
+  QStringList m_shownForm;  // formState() when the formula was shown
   QString m_strLastFind;
   QsciAPIs* m_pApis = nullptr;  // the lexer's; prepared on a thread of its own
 };

@@ -14,6 +14,7 @@
 
 #include "common/dialogs/message_box.h"
 #include "formula/compiler/selfface.h"
+#include "formula/compiler/store_failure.h"
 #include "formula/editor/compile_message.h"
 #include "formula/editor/formula_dlg.h"
 #include "formula/editor/formular_global.h"
@@ -21,6 +22,7 @@
 #include "formula/editor/func_dlg.h"
 #include "formula/editor/gs_info.h"
 #include "formula/editor/pass_dlg.h"
+#include "formula/editor/store_failure_text.h"
 #include "formula/editor/text_helpers.h"
 #include "formula/editor/txt_edit_dlg.h"
 #include "formula/kernel/calc_kernel.h"
@@ -71,7 +73,9 @@ void CTxtEditDlg::inform(const QString& text, const QString& title) {
   CMessageBox::message(this, QMessageBox::Information, text, title, QMessageBox::Ok);
 }
 
-void CTxtEditDlg::OnOk() {
+void CTxtEditDlg::OnOk() { runTest(); }
+
+bool CTxtEditDlg::runTest() {
   auto openResult = [this] {
     m_bOpenResult = true;
     ui.checkBox_openresult->setChecked(true);
@@ -80,16 +84,16 @@ void CTxtEditDlg::OnOk() {
   if (m_pEdit->lines() <= 1 && m_pEdit->length() <= 1) {
     openResult();
     showResult(tr("公式编译失败,请输入源码!"));
-    return;
+    return false;
   }
   // A longer password would not fit the record in protected form.
   if (ui.checkBox_pass->isChecked() && ui.lineEdit_Password->text().toUtf8().size() > kMaxPasswordBytes) {
     openResult();
     showResult(tr("密码不能超过143个字节!"));
-    return;
+    return false;
   }
   ISelfFace* face = CFormularGlobal::Instance().selfFace();
-  if (!face) return;
+  if (!face) return false;
   if (m_strOldKey != m_strKey) {
     m_pSelf = face->CreateNew();
     m_pSelf->nset = m_nSet;
@@ -100,9 +104,9 @@ void CTxtEditDlg::OnOk() {
     showResult(QString());
     ReGetCurSelf();
   }
-  if (!m_pSelf) return;
+  if (!m_pSelf) return false;
   openResult();
-  testWritesForm();
+  return testWritesForm();
 }
 
 // Steps 4 to 16 of the test, on m_pSelf; false when it stopped early.
@@ -173,9 +177,14 @@ bool CTxtEditDlg::testWritesForm() {
 }
 
 void CTxtEditDlg::OnSub() {
-  OnOk();
+  const QString title = tr("提示");
+  // What is stored is what the test just took from the form: a test that
+  // stopped (a code in use, no source) stores nothing.
+  if (!runTest()) {
+    if (!m_strResult.isEmpty()) inform(m_strResult, title);
+    return;
+  }
   ISelfFace* face = CFormularGlobal::Instance().selfFace();
-  if (!face) return;
   m_bPassword = ui.checkBox_pass->isChecked();
   m_strResult = ui.textEdit_result->toPlainText();
   if (m_bPassword) {
@@ -184,7 +193,6 @@ void CTxtEditDlg::OnSub() {
     if (m_pSelf) check.m_strPassword = QByteArray(m_pSelf->passwd, int(strnlen(m_pSelf->passwd, sizeof m_pSelf->passwd)));
     if (check.exec() != QDialog::Accepted) return;
   }
-  const QString title = tr("提示");
   if (m_strKey.isEmpty() || m_strName.isEmpty()) return inform(tr("公式编译没有中英文名称，不能提交!"), title);
   if (m_strKey.contains(QRegularExpression("\\s"))) return inform(tr("公式名不能含有空格!"), title);
   if (!CompileIt()) return inform(tr("公式编译没有通过，不能提交!"), title);
@@ -192,13 +200,14 @@ void CTxtEditDlg::OnSub() {
   const QByteArray code = toGBK(m_strKey);
   const QByteArray oldCode = toGBK(m_strOldKey);
   QByteArray notice;
+  ClearStoreFailure();
   if (m_nHash == 0) {
-    if (!storeNew(code, oldCode)) return inform(tr("公式保存失败!"), title);
+    if (!storeNew(code, oldCode)) return inform(storeFailureText(tr("公式保存失败!")), title);
     notice = FormularNotify::created(m_nSet, m_strKey);
   } else {
     const SelfIndex* stored = face->GetIt(m_nSet, code.constData());
     if (stored && (uint32_t(stored->ndelstatus) & kSystemBit)) return inform(tr("系统公式，不能保存!"), "提示");
-    if (!storeExisting(code, oldCode)) return inform(tr("公式保存失败!"), title);
+    if (!storeExisting(code, oldCode)) return inform(storeFailureText(tr("公式保存失败!")), title);
     notice = FormularNotify::modified(m_nSet, m_strKey, m_strOldKey);
   }
   CFormularGlobal::Instance().ChangeSelfFace();
@@ -212,8 +221,11 @@ bool CTxtEditDlg::storeNew(const QByteArray& code, const QByteArray& oldCode) {
   ISelfFace* face = CFormularGlobal::Instance().selfFace();
   face->SetInfo(m_pSelf, toGBK(m_strInfo).constData());
   if (!face->SubNew(m_nSet, code.constData())) return false;
-  if (!m_strOldKey.isEmpty()) face->DelOne(m_nSet, oldCode.constData());
-  return true;
+  if (m_strOldKey.isEmpty() || !face->GetIt(m_nSet, oldCode.constData()) || face->DelOne(m_nSet, oldCode.constData()))
+    return true;
+  // The old code could not go: the formula is not kept twice.
+  face->DelOne(m_nSet, code.constData());
+  return false;
 }
 
 // The edited copy goes into the catalogue's record and the store; a store

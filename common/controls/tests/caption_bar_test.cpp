@@ -5,7 +5,10 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -44,6 +47,30 @@ TEST(CaptionBar, ButtonsFollowTheWindowFlags) {
   EXPECT_FALSE(bar.minimizeButton() || bar.maximizeButton());
   EXPECT_EQ(bar.backgroundKey(), "PopupCaption");
   EXPECT_EQ(bar.closeButton()->toolTip(), "关闭");
+}
+
+// In a dialog with a field and an OK button, Return in the field presses
+// OK: no button of the caption takes the keyboard or is the default.
+TEST(CaptionBar, ItsButtonsAreNeverTheKeyboardsNorTheDefault) {
+  QDialog dialog(nullptr, Qt::Dialog | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
+                              Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint | Qt::WindowTitleHint);
+  auto* layout = new QVBoxLayout(&dialog);
+  auto* bar = new CCaptionBar(&dialog);
+  auto* field = new QLineEdit(&dialog);
+  auto* ok = new QPushButton("OK", &dialog);
+  layout->addWidget(bar);
+  layout->addWidget(field);
+  layout->addWidget(ok);
+  QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+  for (CImageButton* b : {bar->logoButton(), bar->minimizeButton(), bar->maximizeButton(), bar->closeButton()}) {
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->focusPolicy(), Qt::NoFocus) << qPrintable(b->toolTip());
+    EXPECT_FALSE(b->autoDefault()) << qPrintable(b->toolTip());
+  }
+  field->setFocus();
+  QTimer::singleShot(0, field, [field] { QTest::keyClick(field, Qt::Key_Return); });
+  QTimer::singleShot(2000, &dialog, [&dialog] { dialog.done(-1); });
+  EXPECT_EQ(dialog.exec(), QDialog::Accepted);
 }
 
 TEST(CaptionBar, BareWindowIgnoresTitleAndIcon) {

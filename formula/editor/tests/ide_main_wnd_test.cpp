@@ -13,10 +13,12 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <cstring>
 #include <functional>
+#include <memory>
 
 #include "common/controls/caption_bar.h"
 #include "common/dialogs/message_box.h"
@@ -68,6 +70,10 @@ class Manager : public EditorRoot {
   static ISelfFace* face() { return CFormularGlobal::Instance().selfFace(); }
   QByteArray rows(const QString& sql) {
     return orvex::testing::sqliteOutput(folders->homeFile("userlab.dat"), sql);
+  }
+  QByteArray storeBytes() const {
+    QFile file(folders->homeFile("userlab.dat"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
   }
 
   // A user formula stored in the user store, in the group of that key; the
@@ -336,37 +342,81 @@ TEST_F(Manager, ANewFormulaTakesTheCurrentGroup) {
             QByteArray::number(keyOf("测试组")) + "\n");
 }
 
+// "新建分组": OK or Return in the name field; a refused name keeps the
+// dialog open with the name typed, over which the reason shows.
 TEST_F(Manager, NewGroups) {
   CIDEMainWnd w;
   struct Case {
     const char* name;
-    const char* box;  // null: none
+    bool byReturn;
+    const char* box;  // null: none, the group made
   };
   const Case cases[] = {
-      {"", "分组名不能为空!"},
-      {"MyGroup", nullptr},
-      {"mygroup", "数据库中已经有这个分组!"},
+      {"", false, "分组名不能为空!"},
+      {"", true, "分组名不能为空!"},
+      {"MyGroup", true, nullptr},
+      {"mygroup", false, "数据库中已经有这个分组!"},
+      {"Other", false, nullptr},
   };
   for (const Case& c : cases) {
     w.ui.ZBtree->setCurrentItem(setRow(w, 1));  // each change rebuilds the tree
     DialogResponder responder;
+    bool open = false;
+    QString kept;
+    QWidget* boxParent = nullptr;
     responder.act([&](QDialog* d) {
       EXPECT_EQ(d->windowTitle(), QString("分组"));
-      d->findChild<QLineEdit*>("lineEdit_Name")->setText(QString::fromUtf8(c.name));
-      d->findChild<QPushButton*>("pushButton_OK")->click();
+      auto* field = d->findChild<QLineEdit*>("lineEdit_Name");
+      field->setText(QString::fromUtf8(c.name));
+      if (c.byReturn)
+        QTest::keyClick(field, Qt::Key_Return);
+      else
+        d->findChild<QPushButton*>("pushButton_OK")->click();
+      open = d->isVisible();
+      kept = field->text();
+      if (open) d->done(QDialog::Rejected);
     });
-    if (c.box) responder.answer(QMessageBox::Ok);
+    if (c.box) responder.act([&](QDialog* box) {
+        boxParent = box->parentWidget();
+        box->done(QMessageBox::Ok);
+      });
     w.ui.pushButton_NEWGRP->click();
     ASSERT_EQ(responder.seen().size(), c.box ? 2 : 1) << c.name;
+    EXPECT_EQ(open, c.box != nullptr) << c.name << (c.byReturn ? " by Return" : "");
     if (c.box) {
       EXPECT_EQ(responder.seen()[1].text, QString::fromUtf8(c.box)) << c.name;
+      EXPECT_EQ(kept, QString::fromUtf8(c.name)) << "the name typed stays";
+      EXPECT_NE(boxParent, &w) << "over the name dialog";
     }
   }
   QTreeWidgetItem* row = groupRow(w, 1, keyOf("MyGroup"));
   ASSERT_NE(row, nullptr);
   EXPECT_EQ(row->text(0), QString("MyGroup"));
-  EXPECT_EQ(rows("select count(*) from GroupInfo1 where szgrp='MyGroup';"), "1\n")
-      << rows("select * from GroupInfo1;").constData();
+  EXPECT_EQ(rows("select szgrp from GroupInfo1 order by szgrp;"), "MyGroup\nOther\n");
+}
+
+// A store that refuses the write says so, with its reason; never that the
+// group exists.
+TEST_F(Manager, ANewGroupTheStoreRefuses) {
+  CIDEMainWnd w;
+  const QByteArray before = storeBytes();
+  w.ui.ZBtree->setCurrentItem(setRow(w, 1));
+  DialogResponder responder;
+  responder.act([](QDialog* d) {
+    d->findChild<QLineEdit*>("lineEdit_Name")->setText("Locked");
+    d->findChild<QPushButton*>("pushButton_OK")->click();
+    d->done(QDialog::Rejected);
+  });
+  responder.answer(QMessageBox::Ok);
+  {
+    orvex::testing::ReadOnlyFolder locked(folders->home());
+    w.ui.pushButton_NEWGRP->click();
+  }
+  ASSERT_EQ(responder.seen().size(), 2);
+  EXPECT_EQ(responder.seen()[1].text, "新建分组失败!\n原因: 公式库文件只读,不能写入\n文件: " + folders->homeFile("userlab.dat"));
+  EXPECT_TRUE(storeBytes() == before);
+  EXPECT_EQ(groupRow(w, 1, keyOf("Locked")), nullptr);
+  EXPECT_FALSE(CFormularGlobal::Instance().groupExist(1, keyOf("Locked")));
 }
 
 TEST_F(Manager, RenamingAGroup) {
@@ -377,19 +427,21 @@ TEST_F(Manager, RenamingAGroup) {
   stored(1, "EDMOVE2", "乙", keyOf("EdOld"));
   CIDEMainWnd w;
 
-  // Refusals: what is current, the new name, the message (null: none).
+  // Refusals: what is current, the new name, the message (null: none), and
+  // whether the dialog stays for another name.
   struct Case {
     unsigned group;  // 0: the set row
     const char* newName;
     const char* box;
+    bool staysOpen;
   };
   const Case cases[] = {
-      {kOther, "X", "''其他'组，不能修改!"},
-      {3177120473u, "X", "系统公式分组，不能修改!"},
-      {keyOf("EdOld"), "EdOld", "分组名不能相同"},
-      {keyOf("EdOld"), "", "分组名不能为空"},
-      {keyOf("EdOld"), "edtaken", "数据库中已经有这个分组"},
-      {0, "X", "分组名不能为空"},  // a set row has no group name
+      {kOther, "X", "''其他'组，不能修改!", false},
+      {3177120473u, "X", "系统公式分组，不能修改!", false},
+      {keyOf("EdOld"), "EdOld", "分组名不能相同", true},
+      {keyOf("EdOld"), "", "分组名不能为空", true},
+      {keyOf("EdOld"), "edtaken", "数据库中已经有这个分组", true},
+      {0, "X", "分组名不能为空", false},  // a set row has no group name
   };
   for (const Case& c : cases) {
     if (c.group == 3177120473u) {
@@ -401,9 +453,14 @@ TEST_F(Manager, RenamingAGroup) {
       w.ui.ZBtree->setCurrentItem(c.group ? groupRow(w, 1, c.group) : setRow(w, 1));
     }
     DialogResponder responder;
+    bool open = false;
+    QString kept;
     responder.act([&](QDialog* d) {
       d->findChild<QLineEdit*>("lineEdit_NewName")->setText(QString::fromUtf8(c.newName));
       d->findChild<QPushButton*>("pushButton_OK")->click();
+      open = d->isVisible();
+      kept = d->findChild<QLineEdit*>("lineEdit_NewName")->text();
+      if (open) d->done(QDialog::Rejected);
     });
     if (c.box) responder.answer(QMessageBox::Ok);
     w.ui.pushButton_MODIFYGROUP->click();
@@ -411,6 +468,8 @@ TEST_F(Manager, RenamingAGroup) {
     if (c.box) {
       EXPECT_EQ(responder.seen()[1].text, QString::fromUtf8(c.box));
     }
+    EXPECT_EQ(open, c.staysOpen) << c.box;
+    EXPECT_EQ(kept, QString::fromUtf8(c.newName));
   }
   // In the list of all formulas a formula row has no group key: silent.
   {
@@ -436,11 +495,15 @@ TEST_F(Manager, RenamingAGroup) {
     responder.act([](QDialog* d) {
       d->findChild<QLineEdit*>("lineEdit_NewName")->setText("EdNew");
       d->findChild<QPushButton*>("pushButton_OK")->click();
+      d->done(QDialog::Rejected);
     });
     responder.answer(QMessageBox::Ok);
+    const QByteArray before = storeBytes();
     w.ui.pushButton_MODIFYGROUP->click();
     ASSERT_EQ(responder.seen().size(), 2);
-    EXPECT_EQ(responder.seen()[1].text, QString("修改分组名失败!"));
+    EXPECT_EQ(responder.seen()[1].text,
+              "修改分组名失败!\n原因: 公式库文件只读,不能写入\n文件: " + folders->homeFile("userlab.dat"));
+    EXPECT_TRUE(storeBytes() == before);
   }
   EXPECT_EQ(face()->GetIt(1, "EDMOVE1")->ngrp, keyOf("EdOld"));
   EXPECT_TRUE(CFormularGlobal::Instance().groupExist(1, keyOf("EdOld")));
@@ -484,8 +547,47 @@ TEST_F(Manager, DeletingAGroupTakesEveryFormulaOfIt) {
     ASSERT_EQ(responder.seen().size(), 1);
     EXPECT_EQ(responder.seen()[0].text, QString("'其他'组，不能删除!"));
   }
+  // Asked first, naming the group and how many formulas go with it; No
+  // changes nothing.
+  const QByteArray before = storeBytes();
+  {
+    w.ui.ZBtree->setCurrentItem(groupRow(w, 2, key));
+    DialogResponder responder;
+    responder.answer(QMessageBox::No);
+    w.ui.pushButton_DELGROUP->click();
+    ASSERT_EQ(responder.seen().size(), 1);
+    EXPECT_EQ(responder.seen()[0].text, QString("确定删除分组\"EdGone\"及其中的3个公式吗?"));
+    EXPECT_TRUE(storeBytes() == before) << "the store changed";
+    EXPECT_NE(face()->GetIt(2, "EDDEL2"), nullptr);
+    EXPECT_NE(groupRow(w, 2, key), nullptr);
+    EXPECT_TRUE(w.m_vecDeleted.empty());
+  }
+  // A store that refuses: said with its reason, the formulas and the group kept.
+  {
+    w.ui.ZBtree->setCurrentItem(groupRow(w, 2, key));
+    DialogResponder responder;
+    responder.answer(QMessageBox::Yes);
+    responder.answer(QMessageBox::Ok);
+    {
+      orvex::testing::ReadOnlyFolder locked(folders->home());
+      w.ui.pushButton_DELGROUP->click();
+    }
+    ASSERT_EQ(responder.seen().size(), 2);
+    EXPECT_EQ(responder.seen()[1].text,
+              "删除分组失败!\n原因: 公式库文件只读,不能写入\n文件: " + folders->homeFile("userlab.dat"));
+    EXPECT_TRUE(storeBytes() == before) << "the store changed";
+    EXPECT_NE(face()->GetIt(2, "EDDEL1"), nullptr);
+    EXPECT_NE(groupRow(w, 2, key), nullptr);
+  }
+  ASSERT_TRUE(observer->waitForCount(1));
+  observer->clear();
   w.ui.ZBtree->setCurrentItem(groupRow(w, 2, key));
-  w.ui.pushButton_DELGROUP->click();
+  {
+    DialogResponder responder;
+    responder.answer(QMessageBox::Yes);
+    w.ui.pushButton_DELGROUP->click();
+    EXPECT_EQ(responder.seen().size(), 1);
+  }
   for (const char* code : {"EDDEL1", "EDDEL2", "EDDEL3"}) EXPECT_EQ(face()->GetIt(2, code), nullptr) << code;
   EXPECT_NE(face()->GetIt(2, "EDKEEP1"), nullptr);
   EXPECT_NE(face()->GetIt(2, "EDKEEP2"), nullptr);
@@ -496,10 +598,25 @@ TEST_F(Manager, DeletingAGroupTakesEveryFormulaOfIt) {
   ASSERT_TRUE(observer->waitForCount(1));
   EXPECT_EQ(payloads(), QList<QByteArray>{R"({"type":"del","set":2})"});
 
-  // A set row has no group key: only the message.
+  // A group without formulas is named alone.
+  ASSERT_TRUE(AddGroup(2, "EdEmpty", 0));
+  CFormularGlobal::Instance().ChangeSelfFace();
+  w.UpdateTree();
+  w.ui.ZBtree->setCurrentItem(groupRow(w, 2, keyOf("EdEmpty")));
+  {
+    DialogResponder responder;
+    responder.answer(QMessageBox::Yes);
+    w.ui.pushButton_DELGROUP->click();
+    ASSERT_EQ(responder.seen().size(), 1);
+    EXPECT_EQ(responder.seen()[0].text, QString("确定删除分组\"EdEmpty\"吗?"));
+  }
+  EXPECT_EQ(groupRow(w, 2, keyOf("EdEmpty")), nullptr);
+  ASSERT_TRUE(observer->waitForCount(2));
+
+  // A set row has no group key: only the message, nothing asked.
   w.ui.ZBtree->setCurrentItem(setRow(w, 2));
   w.ui.pushButton_DELGROUP->click();
-  ASSERT_TRUE(observer->waitForCount(2));
+  ASSERT_TRUE(observer->waitForCount(3));
   EXPECT_EQ(payloads().last(), QByteArray(R"({"type":"del","set":2})"));
 }
 
@@ -509,25 +626,44 @@ TEST_F(Manager, DeletingAFormula) {
   high->userlevel = 2;
   CIDEMainWnd w;
   const QString maName = fromGBK(face()->GetIt(0, "MA")->name);
+  const QString refused =
+      "删除公式失败!\n原因: 公式库文件只读,不能写入\n文件: " + folders->homeFile("userlab.dat");
   struct Case {
     const char* row;
-    QString box;  // empty: none
+    int answer;  // to the question; 0: none asked
+    bool readOnly;
+    QString box;  // after it; empty: none
     bool del;     // a "del" message follows
   };
   const Case cases[] = {
-      {"MA:", "MA:" + maName + " 是系统公式，不能删除!", false},
-      {"EDHIGH:", "EDHIGH:高的 高于用户级别，不能删除!", false},
-      {"EDUSER:", "公式已经删除", true},
+      {"MA:", 0, false, "MA:" + maName + " 是系统公式，不能删除!", false},
+      {"EDHIGH:", 0, false, "EDHIGH:高的 高于用户级别，不能删除!", false},
+      {"EDUSER:", QMessageBox::No, false, "", false},
+      {"EDUSER:", QMessageBox::Yes, true, refused, true},
+      {"EDUSER:", QMessageBox::Yes, false, "公式已经删除", true},
   };
   int sent = 0;
   for (const Case& c : cases) {
     makeCurrent(w, c.row);
+    const QByteArray before = storeBytes();
     DialogResponder responder;
+    if (c.answer) responder.answer(c.answer);
     if (!c.box.isEmpty()) responder.answer(QMessageBox::Ok);
-    w.ui.pushButton_DELGS->click();
-    ASSERT_EQ(responder.seen().size(), c.box.isEmpty() ? 0 : 1) << c.row;
+    {
+      std::unique_ptr<orvex::testing::ReadOnlyFolder> locked;
+      if (c.readOnly) locked = std::make_unique<orvex::testing::ReadOnlyFolder>(folders->home());
+      w.ui.pushButton_DELGS->click();
+    }
+    ASSERT_EQ(responder.seen().size(), (c.answer ? 1 : 0) + (c.box.isEmpty() ? 0 : 1)) << c.row << c.answer;
+    if (c.answer) {
+      EXPECT_EQ(responder.seen()[0].text, QString("确定删除公式EDUSER:用户的吗?"));
+    }
     if (!c.box.isEmpty()) {
-      EXPECT_EQ(responder.seen()[0].text, c.box);
+      EXPECT_EQ(responder.seen().last().text, c.box);
+    }
+    if (c.answer != QMessageBox::Yes || c.readOnly) {
+      EXPECT_TRUE(storeBytes() == before) << c.row << c.answer << ": the store changed";
+      EXPECT_NE(face()->GetIt(1, "EDHIGH"), nullptr);
     }
     if (c.del) {
       ASSERT_TRUE(observer->waitForCount(++sent));
@@ -538,14 +674,14 @@ TEST_F(Manager, DeletingAFormula) {
   EXPECT_EQ(face()->GetIt(1, "EDUSER"), nullptr);
   EXPECT_EQ(rows("select count(*) from Formular where code='EDUSER';"), "0\n");
   EXPECT_EQ(find(w, "EDUSER"), nullptr);
-  EXPECT_EQ(payloads(), QList<QByteArray>{R"({"type":"del","set":1})"});
+  EXPECT_EQ(payloads(), (QList<QByteArray>{R"({"type":"del","set":1})", R"({"type":"del","set":1})"}));
 
   // A group row names no formula: the message alone.
   w.ui.ZBtree->setCurrentItem(groupRow(w, 1, kOther));
   DialogResponder responder;
   w.ui.pushButton_DELGS->click();
   EXPECT_TRUE(responder.seen().isEmpty());
-  ASSERT_TRUE(observer->waitForCount(2));
+  ASSERT_TRUE(observer->waitForCount(3));
 
   // A formula made again under a deleted code is listed plainly.
   EXPECT_TRUE(w.IsDeleted(nullptr) == false);
@@ -987,15 +1123,25 @@ TEST_F(Import, RefusalsAndOverwrites) {
   const Case cases[] = {
       {1, "wrong.PFNC", pfnc, password("wrong"), "公式  导入失败! "},
       {1, "small.pfnc", pfnc, nullptr, "公式  导入失败! "},
-      {1, "bad.FNC", fnc("EDBAD", "坏", "\n", "X:=);"), nullptr, "公式 EDBAD 导入失败! "},
+      {1, "bad.FNC", fnc("EDBAD", "坏", "\n", "X:=);"), nullptr,
+       "公式 EDBAD 导入失败! \n错误: 语法错误 (在 \")\" 处)\n位置: 第2行, 第4列\n"},
       {0, "ma.FNC", fnc("ma", "均", "\n", "X:1;"), yes, "ma:" + maName + " 是系统公式，不能覆盖!"},
       {1, "high.FNC", fnc("EDHIGH", "高", "\n", "X:2;"), yes, "EDHIGH:高 高于用户级别，不能覆盖!"},
+      // Overwritten only by a source that compiles.
+      {1, "broken.FNC", fnc("EDMINE", "坏", "\n", "X1:FOO(;"), yes,
+       "公式 EDMINE 导入失败! \n错误: 语法错误 (在 \";\" 处)\n位置: 第2行, 第8列\n"},
       {1, "mine.FNC", fnc("edmine", "别名", "\n", "X:3;"), yes, "公式edmine覆盖成功  "},
       {1, "right.PFNC", pfnc, password("right"), "公式 EDP 导入成功! "},
   };
   for (const Case& c : cases) {
     w.ui.ZBtree->setCurrentItem(groupRow(w, c.set, kOther));
-    EXPECT_EQ(import(w, file(c.file, c.bytes), c.after), c.line) << c.file;
+    const QByteArray before = storeBytes();
+    const QString line = import(w, file(c.file, c.bytes), c.after);
+    EXPECT_EQ(line, c.line) << c.file;
+    if (c.file == std::string("broken.FNC")) {
+      EXPECT_EQ(sourceOf(1, "EDMINE"), QString("X:1;")) << "the old source kept";
+      EXPECT_TRUE(storeBytes() == before) << "the store changed";
+    }
   }
   // The overwrite took the source only.
   EXPECT_EQ(sourceOf(1, "EDMINE"), QString("\nX:3;"));
@@ -1099,13 +1245,14 @@ TEST_F(Import, AStoreThatCannotBeWrittenIsAFailure) {
   const QByteArray dump = rows("select code, hex(source) from Formular order by code;");
   const QString fresh = file("fresh.FNC", fnc("EDFRESH", "新", "\n", "X:1;"));
   const QString again = file("again.FNC", fnc("EDOLDSRC", "旧", "\n", "X:2;"));
+  const QString why = "\n原因: 公式库文件只读,不能写入\n文件: " + folders->homeFile("userlab.dat") + "\n";
   {
     orvex::testing::ReadOnlyFolder locked(folders->home());
     w.ui.ZBtree->setCurrentItem(groupRow(w, 1, kOther));
-    EXPECT_EQ(import(w, fresh), QString("公式 EDFRESH 导入失败! "));
+    EXPECT_EQ(import(w, fresh), "公式 EDFRESH 导入失败! " + why);
     w.ui.ZBtree->setCurrentItem(groupRow(w, 1, kOther));
     EXPECT_EQ(import(w, again, [](DialogResponder& r) { r.answer(QMessageBox::Yes); }),
-              QString("公式 EDOLDSRC 导入失败! "));
+              "公式 EDOLDSRC 导入失败! " + why);
   }
   EXPECT_EQ(rows("select code, hex(source) from Formular order by code;"), dump);
   EXPECT_EQ(sourceOf(1, "EDOLDSRC"), QString("X:1;")) << "the source it had";

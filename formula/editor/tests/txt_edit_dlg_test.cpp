@@ -249,6 +249,41 @@ TEST_F(EditorDialog, ANewFormulaStartsFromAResetForm) {
   EXPECT_EQ(missing.m_pSelf->nset, 2);
 }
 
+// Typing into an editor that has just opened goes into its source: no
+// button that closes the dialog has the keyboard, so neither Space nor
+// Return closes it. Escape in the source asks before it closes, as
+// anywhere in the dialog.
+TEST_F(EditorDialog, AFreshEditorTakesTypingInItsSource) {
+  add("EDTYPE", "X:CLOSE;");
+  for (const bool existing : {false, true}) {
+    CTxtEditDlg dlg;
+    dlg.m_nSet = 1;
+    if (existing) {
+      dlg.m_nHash = CFormularGlobal::Instance().selfFace()->GetIt(1, "EDTYPE")->hash;
+      dlg.m_strKey = "EDTYPE";
+    }
+    dlg.show();
+    QApplication::setActiveWindow(&dlg);
+    QWidget* focus = dlg.focusWidget();
+    ASSERT_NE(focus, nullptr) << existing;
+    EXPECT_TRUE(focus == dlg.m_pEdit || focus == dlg.m_pEdit->viewport())
+        << existing << ": " << focus->metaObject()->className() << " " << qPrintable(focus->objectName());
+    EXPECT_FALSE(dlg.m_pEdit->isModified()) << existing << ": a loaded source counts as unchanged";
+    dlg.m_pEdit->setCursorPosition(0, 0);
+    QTest::keyClicks(focus, "A B");
+    QTest::keyClick(focus, Qt::Key_Return);
+    EXPECT_TRUE(dlg.isVisible()) << existing;
+    EXPECT_TRUE(dlg.m_pEdit->text().startsWith("A B\n")) << existing << ": " << qPrintable(dlg.m_pEdit->text());
+    DialogResponder responder;
+    responder.answer(QMessageBox::Cancel);
+    QTest::keyClick(focus, Qt::Key_Escape);
+    EXPECT_TRUE(dlg.isVisible()) << existing;
+    ASSERT_EQ(responder.seen().size(), 1) << existing;
+    EXPECT_EQ(responder.seen()[0].text, QString("文档已修改\n是否保存修改?"));
+    dlg.m_pEdit->setModified(false);  // leaves without asking again
+  }
+}
+
 TEST_F(EditorDialog, PlainTextFiles) {
   DialogResponder responder;
   CTxtEditDlg dlg;
@@ -259,6 +294,8 @@ TEST_F(EditorDialog, PlainTextFiles) {
   dlg.m_pEdit->setModified(true);
   responder.answer(QMessageBox::Cancel);
   EXPECT_FALSE(dlg.maybeSave());
+  responder.answer(0);  // the question closed by Escape or its caption
+  EXPECT_FALSE(dlg.maybeSave()) << "as Cancel";
   responder.answer(QMessageBox::No);
   EXPECT_TRUE(dlg.maybeSave());
   EXPECT_EQ(responder.seen().last().text, QString("文档已修改\n是否保存修改?"));
@@ -272,7 +309,7 @@ TEST_F(EditorDialog, PlainTextFiles) {
   EXPECT_TRUE(dlg.m_pEdit->isModified()) << "saving leaves the modified flag";
   responder.answer(QMessageBox::No);
   EXPECT_TRUE(dlg.maybeSave());
-  EXPECT_EQ(responder.seen().size(), 3) << "asked again after saving";
+  EXPECT_EQ(responder.seen().size(), 4) << "asked again after saving";
 
   CTxtEditDlg other;
   other.loadFile(path);

@@ -16,11 +16,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextEdit>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <cstring>
 #include <functional>
 
+#include "common/controls/caption_bar.h"
+#include "common/dialogs/image_button.h"
 #include "common/platform/apphome.h"
 #include "formula/compiler/selfface.h"
 #include "formula/compiler/text_protection.h"
@@ -56,6 +59,14 @@ class Submit : public EditorRoot {
   }
 
   QByteArray rows(const QString& sql) { return orvex::testing::sqliteOutput(folders->homeFile("userlab.dat"), sql); }
+  QByteArray storeBytes() const {
+    QFile file(folders->homeFile("userlab.dat"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }
+  // The submit's box when the user store refuses to be written.
+  QString readOnlyRefusal() const {
+    return "公式保存失败!\n原因: 公式库文件只读,不能写入\n文件: " + folders->homeFile("userlab.dat");
+  }
 
   static void fill(QDialog* d, const char* name, const QString& text) {
     d->findChild<QLineEdit*>(name)->setText(text);
@@ -81,11 +92,11 @@ class Submit : public EditorRoot {
   }
 
   // A stored user formula of set 1 submitted through a new-formula editor.
-  void storeNew(const QString& code, const QString& source) {
+  void storeNew(const QString& code, const QString& source, short set = 1) {
     const int before = observer->count();
     DialogResponder responder;
     CTxtEditDlg dlg;
-    dlg.m_nSet = 1;
+    dlg.m_nSet = set;
     responder.act([&](QDialog* d) {
       fill(d, "lineEdit_Key", code);
       fill(d, "lineEdit_Name", "名称" + code);
@@ -164,7 +175,7 @@ TEST_F(Submit, Refusals) {
     const char* result;  // the result pane after the submit's test, null: not compared
   };
   const Case cases[] = {
-      {"EDONE", "一", "X", "公式编译没有中英文名称，不能提交!", "公式编译失败,请输入源码!"},
+      {"EDONE", "一", "X", "公式编译失败,请输入源码!", "公式编译失败,请输入源码!"},
       {"ED SP", "空格", "X:CLOSE;", "公式名不能含有空格!", nullptr},
       {"ED\tTAB", "制表", "X:CLOSE;", "公式名不能含有空格!", nullptr},
       {"EDNONAME", "", "X:CLOSE;", "公式编译没有中英文名称，不能提交!", nullptr},
@@ -184,7 +195,7 @@ TEST_F(Submit, Refusals) {
       press(d, "pushButton_Submit");
       pane = result(d);
       open = d->isVisible();
-      d->reject();
+      d->done(QDialog::Rejected);
     });
     responder.answer(QMessageBox::Ok);
     EXPECT_EQ(dlg.exec(), QDialog::Rejected) << c.code;
@@ -212,10 +223,138 @@ TEST_F(Submit, Refusals) {
     editor(d)->setText("X:2;");
     press(d, "pushButton_Test");
     EXPECT_EQ(result(d), QString("公式已存在!"));
-    d->reject();
+    d->done(QDialog::Rejected);
   });
   dlg.exec();
   EXPECT_EQ(dlg.m_strKey, "EDOTHER");
+}
+
+// A submit stores what the editor shows under the code typed, or nothing:
+// a code in use (another user formula in any case, a system formula) and
+// an emptied source keep the editor open with the reason and the source as
+// typed, and leave the store as it was, byte for byte.
+TEST_F(Submit, ASubmitThatCannotStoreWhatIsShownStoresNothingAndStaysOpen) {
+  storeNew("EDAAA", "X:CLOSE;", 0);
+  storeNew("EDBBB", "X:OPEN;", 0);
+  observer->clear();
+  ISelfFace* face = CFormularGlobal::Instance().selfFace();
+  ASSERT_NE(face->GetIt(0, "MACD"), nullptr);
+  const unsigned hash = face->GetIt(0, "EDAAA")->hash;
+  const QString typed = "X:CLOSE;\nY:OPEN;";
+  const struct {
+    const char* code;
+    const char* source;
+    const char* box;
+  } cases[] = {
+      {"EDBBB", "X:CLOSE;\nY:OPEN;", "公式已存在!"},
+      {"edbbb", "X:CLOSE;\nY:OPEN;", "公式已存在!"},
+      {"MACD", "X:CLOSE;\nY:OPEN;", "公式已存在!"},
+      {"EDAAA", "X", "公式编译失败,请输入源码!"},
+  };
+  for (const auto& c : cases) {
+    const QByteArray before = storeBytes();
+    DialogResponder responder;
+    CTxtEditDlg dlg;
+    dlg.m_nSet = 0;
+    dlg.m_nHash = hash;
+    dlg.m_strKey = "EDAAA";
+    bool open = false;
+    QString kept, key;
+    responder.act([&](QDialog* d) {
+      fill(d, "lineEdit_Key", c.code);
+      editor(d)->setText(c.source);
+      press(d, "pushButton_Submit");
+      open = d->isVisible();
+      kept = editor(d)->text();
+      key = d->findChild<QLineEdit*>("lineEdit_Key")->text();
+      d->done(QDialog::Rejected);
+    });
+    responder.answer(QMessageBox::Ok);
+    EXPECT_EQ(dlg.exec(), QDialog::Rejected) << c.code;
+    EXPECT_TRUE(open) << c.code;
+    ASSERT_EQ(responder.seen().size(), 2) << c.code;
+    EXPECT_EQ(responder.seen()[1].text, QString::fromUtf8(c.box)) << c.code;
+    EXPECT_EQ(kept, QString::fromUtf8(c.source)) << c.code;
+    EXPECT_EQ(key, QString::fromUtf8(c.code)) << c.code;
+    EXPECT_TRUE(storeBytes() == before) << c.code << ": the store changed";
+    EXPECT_EQ(sourceText(face->GetIt(0, "EDAAA")), QString("X:CLOSE;")) << c.code;
+    EXPECT_EQ(sourceText(face->GetIt(0, "EDBBB")), QString("X:OPEN;")) << c.code;
+  }
+  EXPECT_EQ(observer->count(), 0) << "nothing announced";
+
+  // Under a free code it is stored as shown, and the old code goes.
+  DialogResponder responder;
+  CTxtEditDlg dlg;
+  dlg.m_nSet = 0;
+  dlg.m_nHash = hash;
+  dlg.m_strKey = "EDAAA";
+  responder.act([&](QDialog* d) {
+    fill(d, "lineEdit_Key", "EDCCC");
+    editor(d)->setText(typed);
+    press(d, "pushButton_Submit");
+  });
+  ASSERT_EQ(dlg.exec(), QDialog::Accepted);
+  EXPECT_EQ(sourceText(face->GetIt(0, "EDCCC")), typed);
+  EXPECT_EQ(face->GetIt(0, "EDAAA"), nullptr);
+  EXPECT_EQ(rows("select code from Formular where code like 'ED%' order by code;"), "EDBBB\nEDCCC\n");
+}
+
+// Closed with changes by any road, the editor asks first: No closes and
+// stores nothing, Cancel keeps it open as it was, Yes submits. Unchanged,
+// it closes without asking.
+TEST_F(Submit, ClosingWithChangesAsksFirst) {
+  storeNew("EDASK", "X:CLOSE;");
+  const struct {
+    const char* name;
+    std::function<void(QDialog*)> close;
+  } roads[] = {
+      {"取消", [](QDialog* d) { press(d, "pushButton_Cancel"); }},
+      {"Escape", [](QDialog* d) { QTest::keyClick(d, Qt::Key_Escape); }},
+      {"the window's close", [](QDialog* d) { d->close(); }},
+      {"the caption's close", [](QDialog* d) { d->findChild<CCaptionBar*>("caption")->closeButton()->click(); }},
+  };
+  const struct {
+    bool edited;
+    int answer;  // 0: no question
+    int result;
+    const char* stored;
+  } cases[] = {
+      {false, 0, QDialog::Rejected, "X:CLOSE;"},
+      {true, QMessageBox::No, QDialog::Rejected, "X:CLOSE;"},
+      {true, QMessageBox::Cancel, -1, "X:CLOSE;"},
+      {true, QMessageBox::Yes, QDialog::Accepted, "Y:OPEN;"},
+  };
+  for (const auto& road : roads) {
+    for (const auto& c : cases) {
+      const std::string what = std::string(road.name) + " " + std::to_string(c.answer);
+      {
+        DialogResponder responder;
+        CTxtEditDlg dlg;
+        dlg.m_nSet = 1;
+        dlg.m_nHash = CFormularGlobal::Instance().selfFace()->GetIt(1, "EDASK")->hash;
+        dlg.m_strKey = "EDASK";
+        bool open = false;
+        responder.act([&](QDialog* d) {
+          if (c.edited) editor(d)->setText("Y:OPEN;");
+          road.close(d);
+          open = d->isVisible();
+          if (open) d->done(-1);
+        });
+        if (c.answer) responder.answer(c.answer);
+        EXPECT_EQ(dlg.exec(), c.result) << what;
+        EXPECT_EQ(open, c.result == -1) << what;
+        ASSERT_EQ(responder.seen().size(), c.answer ? 2 : 1) << what;
+        if (c.answer) {
+          EXPECT_EQ(responder.seen()[1].text, QString("文档已修改\n是否保存修改?")) << what;
+        }
+        EXPECT_EQ(sourceText(CFormularGlobal::Instance().selfFace()->GetIt(1, "EDASK")), QString(c.stored)) << what;
+      }
+      if (c.result == QDialog::Accepted) {  // as it was, for the next road
+        ASSERT_TRUE(CFormularGlobal::Instance().selfFace()->DelOne(1, "EDASK"));
+        storeNew("EDASK", "X:CLOSE;");
+      }
+    }
+  }
 }
 
 // A compile error is shown in Chinese with its place in the editor's own
@@ -257,7 +396,7 @@ TEST_F(Submit, ACompileErrorIsShownInChineseAtItsPlace) {
         press(d, "pushButton_Test");
         pane = result(d);
         held = static_cast<CTxtEditDlg*>(d)->m_strResult;
-        d->reject();
+        d->done(QDialog::Rejected);
       });
       dlg.exec();
       EXPECT_EQ(held.toStdString(), std::string(c.shown))
@@ -320,6 +459,7 @@ TEST_F(Submit, TheTestWritesTheFormIntoTheEditedRecordOnly) {
     unchanged("after the tests");
     press(d, "pushButton_Cancel");
   });
+  responder.answer(QMessageBox::No);  // "是否保存修改?"
   EXPECT_EQ(dlg.exec(), QDialog::Rejected);
   unchanged("after 取消");
   // A later save of the whole set stores what was loaded.
@@ -357,6 +497,7 @@ TEST_F(Submit, ATestUnderATakenCodeLeavesThatFormulaAlone) {
       shown = result(d);
       press(d, "pushButton_Cancel");
     });
+    responder.answer(QMessageBox::No);
     dlg.exec();
     EXPECT_EQ(shown, QString("公式名重复，测试失败!")) << t.code;
   }
@@ -393,6 +534,7 @@ TEST_F(Submit, TheInformationTextIsWrittenOnlyBySubmit) {
       info->findChild<QTextEdit*>("textEdit")->setPlainText("新的说明");
       info->findChild<QPushButton*>("pushButton_ok")->click();
     });
+    if (!submit) responder.answer(QMessageBox::No);
     EXPECT_EQ(dlg.exec(), submit ? QDialog::Accepted : QDialog::Rejected);
     rec = face->GetIt(1, "EDNOTE");
     ASSERT_NE(rec, nullptr);
@@ -419,13 +561,13 @@ TEST_F(Submit, AFailedStoreWriteKeepsTheFormulaAndSaysSo) {
     orvex::testing::ReadOnlyFolder readOnly(QFileInfo(QString(folders->homeFile("userlab.dat"))).path());
     press(d, "pushButton_Submit");
     open = d->isVisible();
-    d->reject();
+    d->done(QDialog::Rejected);
   });
   responder.answer(QMessageBox::Ok);
   dlg.exec();
   EXPECT_TRUE(open);
   ASSERT_EQ(responder.seen().size(), 2);
-  EXPECT_EQ(responder.seen()[1].text, QString("公式保存失败!"));
+  EXPECT_EQ(responder.seen()[1].text, readOnlyRefusal());
   EXPECT_EQ(rows("select code from Formular;"), "EDKEEP\n") << "the old code kept";
   EXPECT_EQ(observer->count(), 0) << "nothing announced";
   EXPECT_EQ(CFormularGlobal::Instance().selfFace()->GetIt(1, "EDMOVED"), nullptr) << "not held either";
@@ -449,12 +591,12 @@ TEST_F(Submit, ARefusedChangeLeavesTheFormulaAsItWas) {
     editor(d)->setText("Y:OPEN;");
     orvex::testing::ReadOnlyFolder readOnly(QFileInfo(QString(folders->homeFile("userlab.dat"))).path());
     press(d, "pushButton_Submit");
-    d->reject();
+    d->done(QDialog::Rejected);
   });
   responder.answer(QMessageBox::Ok);
   dlg.exec();
   ASSERT_EQ(responder.seen().size(), 2);
-  EXPECT_EQ(responder.seen()[1].text, QString("公式保存失败!"));
+  EXPECT_EQ(responder.seen()[1].text, readOnlyRefusal());
   rec = face->GetIt(1, "EDSAME");
   ASSERT_NE(rec, nullptr);
   EXPECT_STREQ(rec->author, before.author);
@@ -471,7 +613,7 @@ TEST_F(Submit, ASystemFormulaCannotBeSaved) {
   dlg.m_strKey = "MA";
   responder.act([&](QDialog* d) {
     press(d, "pushButton_Submit");
-    d->reject();
+    d->done(QDialog::Rejected);
   });
   responder.answer(QMessageBox::Ok);
   dlg.exec();
@@ -492,7 +634,7 @@ TEST_F(Submit, FunctionsAndFormulasBroughtIn) {
     responder.act([&](QDialog* d) {
       press(d, "pushButton_Func");
       text = editor(d)->text();
-      d->reject();
+      d->done(QDialog::Rejected);
     });
     responder.act([&](QDialog* f) {
       f->findChild<QLineEdit*>("lineEdit_value")->setText(c.function);
@@ -514,7 +656,7 @@ TEST_F(Submit, FunctionsAndFormulasBroughtIn) {
   responder.act([&](QDialog* d) {
     press(d, "pushButton_New");
     EXPECT_TRUE(editor(d)->text().isEmpty());
-    d->reject();
+    d->done(QDialog::Rejected);
   });
   responder.act([&](QDialog* p) {
     auto* tree = p->findChild<QTreeWidget*>("ZBTree");
@@ -545,7 +687,7 @@ TEST_F(Submit, APasswordThatCannotBeStoredIsRefusedAtTheTest) {
       press(d, "pushButton_Test");
       pane = result(d);
       stored = static_cast<CTxtEditDlg*>(d)->m_pSelf->passwd;
-      d->reject();
+      d->done(QDialog::Rejected);
     });
     dlg.exec();
     if (bytes == 144) {
@@ -573,7 +715,7 @@ TEST_F(Submit, AFullSetRefusesANewFormula) {
     editor(d)->setText("X:CLOSE>OPEN;");
     press(d, "pushButton_Submit");
     open = d->isVisible();
-    d->reject();
+    d->done(QDialog::Rejected);
   });
   responder.answer(QMessageBox::Ok);
   dlg.exec();
@@ -599,7 +741,7 @@ TEST_F(Submit, NothingIsBroughtIntoASystemFormula) {
     press(d, "pushButton_Func");
     press(d, "pushButton_New");
     after = editor(d)->text();
-    d->reject();
+    d->done(QDialog::Rejected);
   });
   responder.act([](QDialog* f) {
     auto* types = f->findChild<QTreeWidget*>("treeType");
@@ -628,13 +770,13 @@ TEST_F(Submit, EntryPoints) {
   QString opened;
   responder.act([&](QDialog* d) {
     opened = QString("%1:%2").arg(d->windowTitle()).arg(static_cast<CTxtEditDlg*>(d)->m_nHash);
-    d->reject();
+    d->done(QDialog::Rejected);
   });
   EXPECT_FALSE(IDE_PopFormularInfo(0, ""));
   EXPECT_EQ(opened, QString("公式编辑器:0"));
   responder.act([&](QDialog* d) {
     opened = static_cast<CTxtEditDlg*>(d)->m_strKey;
-    d->reject();
+    d->done(QDialog::Rejected);
   });
   EXPECT_FALSE(IDE_PopFormularInfo(0, "ma"));
   EXPECT_EQ(opened, "MA");
@@ -646,7 +788,7 @@ TEST_F(Submit, EntryPoints) {
   SelfIndex* locked = orvex::testing::addFormula(1, "EDLOCKED", "X:1;");
   const QByteArray form = protectedForm("pw", CFormularGlobal::Instance().guid());
   std::strncpy(locked->passwd, form.constData(), sizeof locked->passwd - 1);
-  responder.act([](QDialog* d) { d->reject(); });
+  responder.act([](QDialog* d) { d->done(QDialog::Rejected); });
   EXPECT_FALSE(IDE_PopFormularInfo(1, "EDLOCKED"));
   EXPECT_EQ(responder.seen().last().title, QString("校验密码"));
   EXPECT_EQ(responder.seen().size(), 3);
