@@ -99,6 +99,10 @@ void CEditBlockDlg::onOk() {
     return void(refuse(ui.lineEdit_blockname, tr("板块名称过长,最多31个字节(10个汉字)!")));
   if (abbreviation.toUtf8().size() > kMaxTextBytes)
     return void(refuse(ui.lineEdit_blockshort, tr("板块简称过长,最多31个字节(10个汉字)!")));
+  if (check_ && !check_(this, name, abbreviation)) {
+    ui.lineEdit_blockname->setFocus();
+    return;
+  }
   name_ = name;
   short_ = abbreviation;
   accept();

@@ -3,13 +3,17 @@
 // keyboard wizard finds it by) of a new user block ("创建板块") or of one
 // that gets a new name ("板块改名"). "确定" accepts only with both texts
 // non-empty and within the 31 bytes of UTF-8 the block records hold;
-// otherwise it warns, puts the focus into the field and stays open. Texts
-// are taken as typed. GUI thread only.
+// otherwise it warns, puts the focus into the field and stays open. A
+// check given with setCheck then has the last word: it warns itself (over
+// the dialog) and a refusal keeps the dialog open with the texts typed.
+// Texts are taken as typed. GUI thread only.
 
 #include <quote/orvex_global.h>
 
 #include <QDialog>
 #include <QString>
+
+#include <functional>
 
 class CCaptionBar;
 class QLabel;
@@ -55,6 +59,11 @@ class ORVEX_EXPORT CEditBlockDlg : public QDialog {
   QString GetBlockName() const { return name_; }
   QString GetBlockShort() const { return short_; }
 
+  // Run by "确定" on texts that passed the dialog's own checks; false keeps
+  // the dialog open.
+  using Check = std::function<bool(QWidget* over, const QString& name, const QString& abbreviation)>;
+  void setCheck(Check check) { check_ = std::move(check); }
+
   const Ui_CEditBlockDlg& form() const { return ui; }
 
  private:
@@ -65,6 +74,7 @@ class ORVEX_EXPORT CEditBlockDlg : public QDialog {
   Mode mode_ = Create;
   QString name_;
   QString short_;
+  Check check_;
 };
 
 }  // namespace Orvex

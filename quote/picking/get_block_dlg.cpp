@@ -116,28 +116,27 @@ void CGetBlockDlg::onOk() {
   accept();
 }
 
+// A refused name keeps the edit dialog open with what was typed.
 void CGetBlockDlg::onNew() {
   CEditBlockDlg edit(this);
   edit.SetMode(CEditBlockDlg::Create);
-  if (edit.exec() != QDialog::Accepted)
-    return;
-  const QString name = edit.GetBlockName();
-  const QString abbreviation = edit.GetBlockShort();
-  if (hasBlockSpecialChar(name)) {
-    CMessageBox::message(this, QMessageBox::Warning, tr("板块名称不能含有特殊字符!"));
-    return;
-  }
-  if (hasBlockSpecialChar(abbreviation)) {
-    CMessageBox::message(this, QMessageBox::Warning, tr("分组名不能含有特殊字符!"));
-    return;
-  }
-  CQuoteComm* comm = communicator();
-  const int id = comm ? comm->CreateBlock(name.toUtf8().constData(), abbreviation.toUtf8().constData()) : -1;
-  if (id == -1) {
-    CMessageBox::message(this, QMessageBox::Warning, tr("板块同名,无法新建!"));
-    return;
-  }
-  addItem(name, id);
+  int id = -1;
+  edit.setCheck([this, &id](QWidget* over, const QString& name, const QString& abbreviation) {
+    if (hasBlockSpecialChar(name))
+      return warn(over, tr("板块名称不能含有特殊字符!"));
+    if (hasBlockSpecialChar(abbreviation))
+      return warn(over, tr("分组名不能含有特殊字符!"));
+    CQuoteComm* comm = communicator();
+    id = comm ? comm->CreateBlock(name.toUtf8().constData(), abbreviation.toUtf8().constData()) : -1;
+    return id != -1 || warn(over, tr("板块同名,无法新建!"));
+  });
+  if (edit.exec() == QDialog::Accepted)
+    addItem(edit.GetBlockName(), id);
+}
+
+bool CGetBlockDlg::warn(QWidget* over, const QString& text) {
+  CMessageBox::message(over, QMessageBox::Warning, text);
+  return false;
 }
 
 void CGetBlockDlg::onDelete() {
@@ -168,13 +167,12 @@ void CGetBlockDlg::onRename() {
   edit.SetMode(CEditBlockDlg::Rename);
   edit.SetBlockName(userBlockText(block.name));
   edit.SetBlockShort(userBlockText(block.key));
-  if (edit.exec() != QDialog::Accepted)
-    return;
-  if (comm->ModifyBlock(id, edit.GetBlockName().toUtf8().constData(),
-                        edit.GetBlockShort().toUtf8().constData()))
+  edit.setCheck([this, comm, id](QWidget* over, const QString& name, const QString& abbreviation) {
+    return comm->ModifyBlock(id, name.toUtf8().constData(), abbreviation.toUtf8().constData()) ||
+           warn(over, tr("板块更名错误!"));
+  });
+  if (edit.exec() == QDialog::Accepted)
     item->setText(edit.GetBlockName());
-  else
-    CMessageBox::message(this, QMessageBox::Warning, tr("板块更名错误!"));
 }
 
 }  // namespace Orvex

@@ -2,7 +2,8 @@
 // Orvex::CGetBlockDlg ("加入到板块"): adds the given stocks to the block the
 // user picks from "自选" (9002), "条件" (9999) and the user blocks (ids
 // above 9999), and creates, renames and deletes user blocks on the way.
-// Block changes reach the block database at once, whatever the result;
+// A name the block database refuses keeps the edit dialog open with the
+// texts typed. Block changes reach the block database at once, whatever the result;
 // "确定" adds to the current block (nothing without one) and accepts.
 //
 // Opened by class name (the invokable constructor; "stocks", or "stock"
@@ -67,6 +68,8 @@ class ORVEX_EXPORT CGetBlockDlg : public QDialog {
   void onNew();
   void onDelete();
   void onRename();
+  // The warning over the edit dialog; false, for the edit dialog's check.
+  static bool warn(QWidget* over, const QString& text);
 
   COrvexGlobal& context_;
   Ui_CGetBlockDlg ui;

@@ -39,14 +39,25 @@ class GetBlockTest : public blocktest::BlockDialogFixture {
   }
   // The dialog's "新建" answered with the typed texts; the warning the
   // dialog then shows (empty when none) is answered with Ok.
+  // A refused name keeps the edit dialog open with the texts typed
+  // (keptOpen), which "取消" then closes.
   QString create(CGetBlockDlg& dialog, const QString& name, const QString& abbreviation, bool warned) {
-    responder->act(typeBlock(name, abbreviation));
+    keptOpen.clear();
+    responder->act([=](QDialog* d) {
+      typeBlock(name, abbreviation)(d);
+      if (!d->isVisible())
+        return;
+      keptOpen = d->findChild<QLineEdit*>("lineEdit_blockname")->text() + "|" +
+                 d->findChild<QLineEdit*>("lineEdit_blockshort")->text();
+      press(d, "pushButton_cancel");
+    });
     if (warned)
       responder->answer(QMessageBox::Ok);
     const int before = responder->seen().size();
     dialog.form().pushButton_new->click();
     return responder->seen().size() > before + 1 ? responder->seen().last().text : QString();
   }
+  QString keptOpen;
 };
 
 TEST_F(GetBlockTest, TheListStartsWithTheWatchListAndThePickThenTheUserBlocks) {
@@ -174,6 +185,8 @@ TEST_F(GetBlockTest, NewBlocksAreCheckedThenCreated) {
   for (const Case& c : cases) {
     const QString warning = create(dialog, QString::fromUtf8(c.name), QString::fromUtf8(c.abbreviation), c.warning);
     EXPECT_EQ(warning, c.warning ? QString::fromUtf8(c.warning) : QString()) << c.name;
+    EXPECT_EQ(keptOpen, c.warning ? QString::fromUtf8(c.name) + "|" + QString::fromUtf8(c.abbreviation) : QString())
+        << c.name;
     if (!c.warning)
       expected << QString::fromUtf8(c.name);
     EXPECT_EQ(userBlockNames(), expected) << c.name;
@@ -273,11 +286,19 @@ TEST_F(GetBlockTest, RenameFillsTheDialogAndStoresTheTextVerbatim) {
   EXPECT_EQ(sql(QStringLiteral("select name||'|'||[key] from block where id=%1;").arg(id)), hostile + "|new");
   EXPECT_EQ(sql("select count(*) from sqlite_master where type='table' and name in ('block','stock');"), "2");
 
-  // A name another block has: the store refuses, the item keeps its text.
-  responder->act(typeBlock("别的", "new"));
+  // A name another block has: the store refuses, the dialog stays with the
+  // name typed, the item keeps its text.
+  QString kept;
+  responder->act([&](QDialog* d) {
+    typeBlock("别的", "new")(d);
+    kept = d->isVisible() ? d->findChild<QLineEdit*>("lineEdit_blockname")->text() : QString();
+    if (d->isVisible())
+      press(d, "pushButton_cancel");
+  });
   responder->answer(QMessageBox::Ok);
   dialog.form().pushButton_rename->click();
   EXPECT_EQ(responder->seen().last().text, "板块更名错误!");
+  EXPECT_EQ(kept, "别的");
   EXPECT_EQ(list->item(2)->text(), hostile);
   // Cancelled: unchanged.
   responder->act([](QDialog* d) { press(d, "pushButton_cancel"); });
