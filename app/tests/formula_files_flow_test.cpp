@@ -90,10 +90,13 @@ TEST_F(FormulaFilesFlow, ExportDeleteImportAndAGroupFolder) {
   ASSERT_TRUE(current(at, QStringLiteral("ABC:")));
   before = desktop.windowIds();
   ASSERT_TRUE(desktop.click(at + QPoint(kButtonX, 168)));
-  auto box = newWindow(before, QStringLiteral("e2e_formula_files_deleted"));
-  ASSERT_TRUE(box);
-  ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
-  ASSERT_TRUE(desktop.waitForWindowGone(box->id, kReactMs));
+  // Asked first (Return is 是), then told.
+  for (const char* shot : {"e2e_formula_files_delete_question", "e2e_formula_files_deleted"}) {
+    const auto box = newWindow(before, QString::fromLatin1(shot));
+    ASSERT_TRUE(box) << shot;
+    ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
+    ASSERT_TRUE(desktop.waitForWindowGone(box->id, kReactMs)) << shot;
+  }
   ASSERT_EQ(rows("select count(*) from Formular where code='ABC';"), "0\n");
   ASSERT_TRUE(current(at, QStringLiteral("其他")));
   before = desktop.windowIds();
@@ -104,7 +107,7 @@ TEST_F(FormulaFilesFlow, ExportDeleteImportAndAGroupFolder) {
   ASSERT_TRUE(desktop.type(single));
   ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
   ASSERT_TRUE(desktop.waitForWindowGone(dialog->id, kReactMs));
-  box = newWindow(before, QStringLiteral("e2e_formula_files_imported"));
+  const auto box = newWindow(before, QStringLiteral("e2e_formula_files_imported"));
   ASSERT_TRUE(box) << qPrintable(desktop.describeWindows());
   ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
   ASSERT_TRUE(desktop.waitForWindowGone(box->id, kReactMs));

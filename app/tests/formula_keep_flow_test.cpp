@@ -34,7 +34,8 @@ class FormulaKeepFlow : public HostFlow {
       return QImage();
     const auto editor = open(QStringLiteral("^公式编辑器$"), shot);
     if (!editor) return QImage();
-    const QImage source = desktop.waitForStill(QRect(editor->geometry.topLeft() + QPoint(60, 105), QSize(600, 60)),
+    // Right of where the caret of the source, which has the keyboard, starts.
+    const QImage source = desktop.waitForStill(QRect(editor->geometry.topLeft() + QPoint(80, 105), QSize(600, 60)),
                                                500, kReactMs);
     desktop.click(editor->geometry.topLeft() + QPoint(1155, 81));  // 取消
     desktop.waitForWindowGone(editor->id, kReactMs);
@@ -65,6 +66,18 @@ class FormulaKeepFlow : public HostFlow {
   }
   QByteArray rows(const QString& sql) const {
     return orvex::testing::sqliteOutput(host.home() + QStringLiteral("/userlab.dat"), sql);
+  }
+  // "取消" on an editor with typed work: "是否保存修改?" answered 否, the
+  // middle one of its three buttons.
+  bool cancelTyped(const VirtualDesktop::Window& editor, const QString& shot) const {
+    const QList<unsigned long> before = desktop.windowIds();
+    if (!desktop.click(editor.geometry.topLeft() + QPoint(1155, 81))) return false;
+    const auto question = desktop.waitForNewWindow(before, kReactMs);
+    if (!question) return false;
+    desktop.waitForStill(question->geometry, 300, kReactMs);
+    desktop.saveScreenshot(shot, question->geometry);
+    return desktop.click(QPoint(question->geometry.center().x(), question->geometry.bottom() - 27)) &&
+           desktop.waitForWindowGone(editor.id, kReactMs);
   }
 };
 
@@ -120,8 +133,8 @@ TEST_F(FormulaKeepFlow, ATestUnderATakenCodeChangesNoFormulaInMemoryInTheStoreOr
       firstRefusal = result;
     else
       EXPECT_TRUE(result == firstRefusal) << t.code << ": not the same refusal";
-    ASSERT_TRUE(desktop.click(editor->geometry.topLeft() + QPoint(1155, 81)));  // 取消
-    ASSERT_TRUE(desktop.waitForWindowGone(editor->id, kReactMs));
+    ASSERT_TRUE(cancelTyped(*editor, QString::fromLatin1(t.shot) + QStringLiteral("_cancel")))
+        << qPrintable(desktop.describeWindows());
   }
   EXPECT_TRUE(browsedSource(*manager, QStringLiteral("MACD"), QStringLiteral("e2e_formula_keep_macd_after")) == macd)
       << "MACD's source changed in memory";
@@ -229,8 +242,7 @@ TEST_F(FormulaKeepFlow, TheEditorsSearchKeysMenuAndMessages) {
   desktop.waitForStill(editor->geometry, 300, kReactMs);
   desktop.saveScreenshot(QStringLiteral("e2e_formula_tools_key_input_taken"), editor->geometry);
   EXPECT_EQ(desktop.grab(secondLine), oneLine) << "Return reached the source as a line break";
-  ASSERT_TRUE(desktop.click(editor->geometry.topLeft() + QPoint(1155, 81)));  // 取消
-  ASSERT_TRUE(desktop.waitForWindowGone(editor->id, kReactMs));
+  ASSERT_TRUE(cancelTyped(*editor, QStringLiteral("e2e_formula_tools_cancel"))) << qPrintable(desktop.describeWindows());
   EXPECT_EQ(rows("select count(*) from Formular where code='TST2';"), "0\n") << "nothing stored";
   ASSERT_TRUE(desktop.click(manager->geometry.topLeft() + QPoint(kButtonX, 437)));  // 退出
   ASSERT_TRUE(desktop.waitForWindowGone(manager->id, kReactMs));

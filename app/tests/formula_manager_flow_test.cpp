@@ -156,11 +156,12 @@ TEST_F(FormulaManagerFlow, AGroupAndAProtectedFormulaMadeRenamedAndDeleted) {
   ASSERT_TRUE(manager) << qPrintable(desktop.describeWindows());
   at = manager->geometry.topLeft();
 
-  // "删除公式" on ABC.
+  // "删除公式" on ABC: asked first (Return is 是), then told.
   ASSERT_TRUE(desktop.click(at + QPoint(140, 70)));
   ASSERT_TRUE(desktop.type(QStringLiteral("ABC:")));
   const QList<unsigned long> before = desktop.windowIds();
   ASSERT_TRUE(desktop.click(at + QPoint(kButtonX, 168)));
+  ASSERT_TRUE(answerMessage(before, QStringLiteral("e2e_formula_manager_delete_question")));
   ASSERT_TRUE(answerMessage(before, QStringLiteral("e2e_formula_manager_deleted")));
   desktop.waitForStill(manager->geometry, 300, kReactMs);
   desktop.saveScreenshot(QStringLiteral("e2e_formula_manager_after_delete"), manager->geometry);
