@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
+#include <QLabel>
 #include <QTextEdit>
 #include <QLineEdit>
 #include <QTreeWidget>
@@ -12,6 +13,7 @@
 
 #include <cstdlib>
 
+#include "common/dialogs/message_box.h"
 #include "formula/editor/edit_replace_dlg.h"
 #include "formula/editor/find_text_dlg.h"
 #include "formula/editor/formula_dlg.h"
@@ -122,6 +124,37 @@ TEST_F(EditorScreenshots, EveryWindowInBothSkins) {
     ++i;
   }
   EXPECT_NE(captions[0].pixelColor(200, 10), captions[1].pixelColor(200, 10)) << "the caption follows the skin";
+}
+
+// The questions and refusals of changes the editor and the manager would
+// otherwise have made or lost silently.
+TEST_F(EditorScreenshots, QuestionsAndRefusalsInBothSkins) {
+  const struct {
+    const char* name;
+    QMessageBox::Icon icon;
+    const char* text;
+    QMessageBox::StandardButtons buttons;
+  } boxes[] = {
+      {"exists", QMessageBox::Information, "公式已存在!", QMessageBox::Ok},
+      {"save_question", QMessageBox::Warning, "文档已修改\n是否保存修改?",
+       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel},
+      {"delete_group", QMessageBox::Information, "确定删除分组\"保留组\"及其中的2个公式吗?",
+       QMessageBox::Yes | QMessageBox::No},
+      {"delete_formula", QMessageBox::Information, "确定删除公式AAA:甲吗?", QMessageBox::Yes | QMessageBox::No},
+      {"import_refused", QMessageBox::Information,
+       "公式 AAA 导入失败! \n错误: 语法错误 (在 \";\" 处)\n位置: 第2行, 第8列\n", QMessageBox::Ok},
+      {"store_refused", QMessageBox::Information,
+       "新建分组失败!\n原因: 公式库文件只读,不能写入\n文件: /home/user/.orvex/userlab.dat", QMessageBox::Ok},
+  };
+  for (const char* skin : {"dark", "light"}) {
+    ASSERT_TRUE(OrvexSkin::CSkin::Instance()->ChangeSkin(skin));
+    for (const auto& b : boxes) {
+      CMessageBox box(nullptr, b.icon, QString::fromUtf8(b.text),
+                      b.icon == QMessageBox::Warning ? QStringLiteral("公式编辑器") : QStringLiteral("提示"), b.buttons);
+      const QImage shot = save(box, QString("box_") + b.name, skin);
+      EXPECT_GE(shot.width(), box.findChild<QLabel*>("msg")->sizeHint().width()) << b.name << " cut";
+    }
+  }
 }
 
 TEST_F(EditorScreenshots, AnEditorShowsTheFourColours) {
