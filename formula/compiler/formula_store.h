@@ -42,6 +42,12 @@ bool WriteSelfIndexToDB(SQLite3DB& db, const SelfIndex& rec);
 bool DelOneSelfIndexUS(const SelfIndex* rec);
 
 bool WriteParamToDB(short set, const char* code, const std::vector<ParamInfoEx*>& params);
+// A compile's parameters (their defaults as current values) stored for the
+// formula, keeping the current values the user store holds for parameters
+// of the same name (ASCII case ignored), as the parameter panels merge
+// them: storing a formula again resets none of the user's values. The
+// values kept are written into the records given.
+bool WriteCompiledParams(short set, const char* code, const std::vector<ParamInfoEx*>& params);
 // With out null, counts the rows; else fills at most max records.
 int LoadParamToDB(short set, const char* code, int max, ParamInfoEx* out);
 

@@ -8,8 +8,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <strings.h>
 
 namespace calvex {
 
@@ -91,6 +93,26 @@ bool WriteParamToDB(short set, const char* code, const std::vector<ParamInfoEx*>
         ReplaceRows(db, kParamRows, {int64_t(set), key}, rows);
         db.execDML("commit transaction;");
     });
+}
+
+bool WriteCompiledParams(short set, const char* code, const std::vector<ParamInfoEx*>& params)
+{
+    const int count = LoadParamToDB(set, code, 0, nullptr);
+    std::vector<ParamInfoEx> stored(size_t(std::max(count, 0)));
+    if (count > 0)
+        stored.resize(size_t(LoadParamToDB(set, code, count, stored.data())));
+    for (ParamInfoEx* p : params) {
+        if (!p)
+            continue;
+        for (const ParamInfoEx& s : stored) {
+            if (strncasecmp(p->szCode, s.szCode, sizeof(p->szCode)) == 0) {
+                p->dValue = s.dValue;
+                memcpy(p->dValues, s.dValues, sizeof(p->dValues));
+                break;
+            }
+        }
+    }
+    return WriteParamToDB(set, code, params);
 }
 
 int LoadParamToDB(short set, const char* code, int max, ParamInfoEx* out)

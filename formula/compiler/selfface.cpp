@@ -310,7 +310,7 @@ bool CSelfFace::SaveIt(short set, const char* code, const char* oldCode)
     bool ok = true;
     ICalcKernel* kernel = KernelCreate();
     if (KernelCompile(kernel, set, rec->code, storedSource(set, rec->code)))
-        ok = WriteParamToDB(set, code, KernelParams(kernel));
+        ok = WriteCompiledParams(set, code, KernelParams(kernel));
     KernelDestroy(kernel);
     // The old rows go only once the record is stored under its new code.
     if (oldCode && strcasecmp(oldCode, code) != 0) {

@@ -4,6 +4,7 @@
 #include "formula/compiler/formula_store.h"
 #include "formula/compiler/selfface.h"
 #include "testing/kernel_standin.h"
+#include "testing/test_files.h"
 
 #include <QFile>
 
@@ -14,6 +15,7 @@ using namespace calvex;
 
 using namespace formula_test;
 using orvex::testing::kernelStandInStats;
+using orvex::testing::readFile;
 
 namespace {
 
@@ -205,6 +207,41 @@ TEST_F(SelfFaceTest, RenamingThroughSaveItMovesTheStoredRows)
     EXPECT_STREQ(p.szCode, "Q");
     EXPECT_EQ(g_aSIdxMap[0].count("OLD"), 0u);
     EXPECT_TRUE(face->SaveIt(0, "MISSING", nullptr));
+}
+
+// Storing a formula again (its information text, a new source) keeps the
+// current values the user gave its parameters; a parameter new to the
+// source starts from its default.
+TEST_F(SelfFaceTest, SavingAFormulaAgainKeepsTheUsersParameterValues)
+{
+    ASSERT_TRUE(add(0, "KEPT", "PARAM N 1 99 5\nPARAM M 1 99 10\nX:N+M;"));
+    ParamInfoEx p[2] = {};
+    ASSERT_EQ(LoadParamToDB(0, "KEPT", 2, p), 2);
+    p[0].dValue = 7;
+    p[0].dValues[4] = 7;
+    p[1].dValue = 12;
+    ASSERT_TRUE(WriteParamToDB(0, "KEPT", {&p[0], &p[1]}));
+    const auto values = [this] {
+        return sqliteTool(userStore(), "select group_concat(pcode || '=' || pval || '/' || pdef || ' ' || pmval, ' ') "
+                                       "from ParaInfo where code='KEPT';");
+    };
+    const QString stored = values();
+    const QString listN = sqliteTool(userStore(), "select pmval from ParaInfo where pcode='N';");
+    ASSERT_TRUE(listN.contains(",7.000,")) << listN.toStdString();
+    const QByteArray before = readFile(userStore());
+
+    EXPECT_TRUE(face->SaveIt(0, "KEPT", nullptr));
+    EXPECT_TRUE(readFile(userStore()) == before) << "nothing changed, nothing written";
+    EXPECT_EQ(values(), stored);
+
+    // A new source: N keeps 7 and its list, K (new) has its default; the
+    // name compares without regard to case.
+    SelfIndex* rec = face->GetIt(0, "KEPT");
+    face->SetSrc(rec, toMemoryForm("PARAM n 1 99 6\nPARAM K 1 9 3\nX:n+K;").c_str(), nullptr);
+    EXPECT_TRUE(face->SaveIt(0, "KEPT", nullptr));
+    EXPECT_EQ(sqliteTool(userStore(), "select group_concat(pcode || '=' || pval || '/' || pdef, ' ') from ParaInfo;"),
+              "n=7.000000/6.000000 K=3.000000/3.000000");
+    EXPECT_EQ(sqliteTool(userStore(), "select pmval from ParaInfo where pcode='n';"), listN);
 }
 
 TEST_F(SelfFaceTest, StoreFailuresAreReportedAndLeaveMemoryAlone)

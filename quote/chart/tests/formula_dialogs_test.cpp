@@ -191,6 +191,29 @@ TEST_F(FormulaDialogs, PanelMergesSavedValuesStoresChangesAndWrapsAtTheBounds) {
   EXPECT_EQ(panel.paramCount(), 0);
 }
 
+// Showing a formula stores it with its parameters (an indicator chosen for
+// a column, a condition pick); shown again unchanged, in the same panel or
+// another, the user store stays as it was, byte for byte.
+TEST_F(FormulaDialogs, ShowingAFormulaAgainLeavesTheUserStoreAsItWas) {
+  SelfIndex* record = loadedFormula("SHOWN", withParams(2));
+  const auto storeBytes = [this] {
+    QFile file(folders.homeFile("userlab.dat"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  };
+  CDescFormDlg panel(*context, nullptr);
+  panel.resize(145, 315);
+  panel.SetKernel(kernel);
+  panel.SetStatus(record, 4, false);
+  const QByteArray shown = storeBytes();
+  ASSERT_EQ(LoadParamToDB(0, "SHOWN", 0, nullptr), 2) << "stored with its parameters";
+  panel.SetStatus(record, 4, false);
+  EXPECT_TRUE(storeBytes() == shown);
+  CDescFormDlg again(*context, nullptr);
+  again.SetKernel(kernel);
+  again.SetStatus(record, 4, false);
+  EXPECT_TRUE(storeBytes() == shown) << "in another panel";
+}
+
 TEST_F(FormulaDialogs, ParameterDialogRestoresDefaultsAndTakesTheValuesOnClose) {
   SelfIndex* record = loadedFormula("ADJ", withParams(2));
   CAdjustParamDlg dialog(*context, nullptr);
