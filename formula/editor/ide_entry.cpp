@@ -1,16 +1,21 @@
 #include "formula/editor/ide_entry.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDialog>
+#include <QMessageBox>
 
 #include <cstring>
 #include <string>
 
+#include "common/dialogs/message_box.h"
 #include "formula/compiler/selfface.h"
+#include "formula/compiler/store_failure.h"
 #include "formula/editor/formular_global.h"
 #include "formula/editor/gs_info.h"
 #include "formula/editor/ide_main_wnd.h"
 #include "formula/editor/pass_dlg.h"
+#include "formula/editor/store_failure_text.h"
 #include "formula/editor/text_helpers.h"
 #include "formula/editor/txt_edit_dlg.h"
 
@@ -71,9 +76,13 @@ bool IDE_FormularComment(short set, const char* code) {
   const std::string before = entry->introdue ? entry->introdue : "";
   face->SetInfo(entry, toGBK(info.m_strInfo).constData());
   const std::string stored(entry->code, strnlen(entry->code, sizeof entry->code));
+  ClearStoreFailure();
   if (!face->SaveIt(entry->nset, stored.c_str(), nullptr)) {
-    // Not stored: the formula keeps the text it had.
+    // Not stored: the formula keeps the text it had, and the user is told.
+    const QString refused = storeFailureText(QCoreApplication::translate("CFormularGlobal", "公式注释保存失败!"));
     if ((entry = face->GetIt(set, code)) != nullptr) face->SetInfo(entry, before.c_str());
+    CMessageBox::message(nullptr, QMessageBox::Information, refused,
+                         QCoreApplication::translate("CFormularGlobal", "提示"), QMessageBox::Ok);
     return false;
   }
   CFormularGlobal::Instance().ChangeSelfFace();

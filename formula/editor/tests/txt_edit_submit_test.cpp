@@ -803,6 +803,18 @@ TEST_F(Submit, EntryPoints) {
   ASSERT_TRUE(face->ReLoad(1, nullptr));
   EXPECT_EQ(fromGBK(face->GetIt(1, "EDINFO")->introdue), QString("说明\n第二行"));
   EXPECT_FALSE(IDE_FormularComment(1, "EDNOSUCH"));
+  // A store that refuses it: said, and the text kept as it was.
+  {
+    responder.act([](QDialog* d) {
+      d->findChild<QTextEdit*>("textEdit")->setPlainText("不会保存");
+      d->findChild<QPushButton*>("pushButton_ok")->click();
+    });
+    responder.answer(QMessageBox::Ok);
+    orvex::testing::ReadOnlyFolder locked(folders->home());
+    EXPECT_FALSE(IDE_FormularComment(1, "EDINFO"));
+  }
+  EXPECT_EQ(responder.seen().last().text, QString(readOnlyRefusal()).replace("公式保存失败!", "公式注释保存失败!"));
+  EXPECT_EQ(fromGBK(face->GetIt(1, "EDINFO")->introdue), QString("说明\n第二行"));
 
   release();
   EXPECT_FALSE(IDE_CreateNewFormular(0));
