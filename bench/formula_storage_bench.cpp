@@ -1,5 +1,6 @@
 // Formula storage: reloading a set of 1000 formulas against a raw SELECT of
-// the same rows, RC5 throughput, and case-insensitive look-ups in a full set.
+// the same rows, writing the set back unchanged (compared, nothing written)
+// and changed, RC5 throughput, and case-insensitive look-ups in a full set.
 #include "bench/bench_support.h"
 #include "formula/compiler/formula_store.h"
 #include "formula/compiler/formula_tables.h"
@@ -95,6 +96,36 @@ void BM_ReLoad1000(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kFormulas);
 }
 BENCHMARK(BM_ReLoad1000)->Unit(benchmark::kMillisecond);
+
+// The whole set written back (a group renamed): arg 0 as stored, so each
+// row is compared and none written; arg 1 every row changed.
+void BM_SaveSet1000(benchmark::State& state)
+{
+    store();
+    CSelfFace face;
+    clearSet(0);
+    {
+        QuietStdout quiet;
+        face.ReLoad(0, "any");
+    }
+    const bool changed = state.range(0) != 0;
+    uint32_t date = 20240101;
+    bool ok = true;
+    for (auto _ : state) {
+        if (changed) {
+            state.PauseTiming();
+            ++date;
+            for (int i = 0; i < g_nGSIndex[0]; ++i)
+                g_aGSIndex[0][i].date = date;
+            state.ResumeTiming();
+        }
+        ok = SaveSelfToDB(0) && ok;
+    }
+    if (!ok)
+        state.SkipWithError("the set was not written");
+    state.SetItemsProcessed(state.iterations() * kFormulas);
+}
+BENCHMARK(BM_SaveSet1000)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_RawSelect1000(benchmark::State& state)
 {

@@ -39,34 +39,29 @@ void bindValues(SQLite3Statement& stmt, int first, const Row& values)
     }
 }
 
-int64_t countOf(SQLite3Statement& stmt)
-{
-    SQLite3Query q = stmt.execQuery();
-    const int64_t n = q.eof() ? 0 : q.getInt64Field(0);
-    q.finalize();
-    stmt.reset();
-    return n;
-}
-
 // Every row to be written is there as often as it is to be written, and no
-// other row holds the key.
+// other row holds the key: one query per row gives both counts.
 bool holdsExactly(SQLite3DB& db, const KeyedTable& table, const Row& key, const std::vector<Row>& rows)
 {
-    const std::string where = keyCondition(table);
-    SQLite3Statement all = db.compileStatement(("select count(*) from " + std::string(table.name) + " where " +
-                                                where + ";").c_str());
-    bindValues(all, 1, key);
-    if (countOf(all) != int64_t(rows.size()))
-        return false;
-    if (rows.empty())
-        return true;
-    SQLite3Statement same = db.compileStatement(("select count(*) from " + std::string(table.name) + " where " +
-                                                 where + " and " + joined(table.columns, " IS ?", " and ") + ";")
-                                                    .c_str());
+    const std::string from = " from " + std::string(table.name) + " where " + keyCondition(table) + ";";
+    if (rows.empty()) {
+        SQLite3Statement all = db.compileStatement(("select count(*)" + from).c_str());
+        bindValues(all, 1, key);
+        SQLite3Query q = all.execQuery();
+        return !q.eof() && q.getInt64Field(0) == 0;
+    }
+    // The row's values come first in the statement, the key after them.
+    SQLite3Statement same = db.compileStatement(
+        ("select count(*), total(" + joined(table.columns, " IS ?", " and ") + ")" + from).c_str());
     for (const Row& row : rows) {
-        bindValues(same, 1, key);
-        bindValues(same, int(key.size()) + 1, row);
-        if (countOf(same) != int64_t(std::count(rows.begin(), rows.end(), row)))
+        bindValues(same, 1, row);
+        bindValues(same, int(row.size()) + 1, key);
+        SQLite3Query q = same.execQuery();
+        const bool exact = !q.eof() && q.getInt64Field(0) == int64_t(rows.size()) &&
+                           q.getInt64Field(1) == int64_t(std::count(rows.begin(), rows.end(), row));
+        q.finalize();
+        same.reset();
+        if (!exact)
             return false;
     }
     return true;
