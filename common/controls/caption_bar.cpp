@@ -32,7 +32,7 @@ CCaptionBar::CCaptionBar(QWidget* parent) : QWidget(parent) {
     logo_->setFlat(true);
     logo_->setFixedSize(16, 16);
     logo_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    logo_->setFocusPolicy(Qt::NoFocus);
+    logo_->setFocusPolicy(Qt::ClickFocus);
     logo_->setAutoDefault(false);
     row_->addWidget(logo_, 0, Qt::AlignVCenter);
   }
@@ -51,10 +51,12 @@ CCaptionBar::CCaptionBar(QWidget* parent) : QWidget(parent) {
 
   if (flags & Qt::WindowMinimizeButtonHint) {
     minimize_ = addWindowButton("win_minimize", tr("最小化"));
+    minimize_->setFocusPolicy(Qt::ClickFocus);
     connect(minimize_, &QPushButton::clicked, this, &CCaptionBar::clickMinimize);
   }
   if (flags & Qt::WindowMaximizeButtonHint) {
     maximize_ = addWindowButton("win_normal", tr("最大化"));
+    maximize_->setFocusPolicy(Qt::ClickFocus);
     showMaximizeState(win->isMaximized());
     connect(maximize_, &QPushButton::clicked, this, &CCaptionBar::clickMaximize);
     win->installEventFilter(this);
@@ -72,9 +74,7 @@ CImageButton* CCaptionBar::addWindowButton(const QString& image, const QString& 
   button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   button->setFlat(true);
   button->setToolTip(tip);
-  // Clicked only: never the keyboard's, nor a dialog's default button that
-  // Return or Space in its fields would press.
-  button->setFocusPolicy(Qt::NoFocus);
+  // Never a dialog's default button, which Return in its fields would press.
   button->setAutoDefault(false);
   row_->addWidget(button, 0, Qt::AlignVCenter);
   return button;

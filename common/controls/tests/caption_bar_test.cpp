@@ -50,21 +50,23 @@ TEST(CaptionBar, ButtonsFollowTheWindowFlags) {
 }
 
 // In a dialog with a field and an OK button, Return in the field presses
-// OK: no button of the caption takes the keyboard or is the default.
-TEST(CaptionBar, ItsButtonsAreNeverTheKeyboardsNorTheDefault) {
+// OK: no button of the caption is the dialog's default.
+TEST(CaptionBar, ItsButtonsAreNeverTheDialogsDefault) {
   QDialog dialog(nullptr, Qt::Dialog | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
                               Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint | Qt::WindowTitleHint);
+  // Made in the order of the group dialog's form: the caption's buttons
+  // follow the field in the focus chain, where a dialog looks for its
+  // default, before OK.
   auto* layout = new QVBoxLayout(&dialog);
-  auto* bar = new CCaptionBar(&dialog);
-  auto* field = new QLineEdit(&dialog);
   auto* ok = new QPushButton("OK", &dialog);
+  auto* field = new QLineEdit(&dialog);
+  auto* bar = new CCaptionBar(&dialog);
   layout->addWidget(bar);
   layout->addWidget(field);
   layout->addWidget(ok);
   QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
   for (CImageButton* b : {bar->logoButton(), bar->minimizeButton(), bar->maximizeButton(), bar->closeButton()}) {
     ASSERT_NE(b, nullptr);
-    EXPECT_EQ(b->focusPolicy(), Qt::NoFocus) << qPrintable(b->toolTip());
     EXPECT_FALSE(b->autoDefault()) << qPrintable(b->toolTip());
   }
   field->setFocus();
