@@ -39,13 +39,27 @@ void HostFlow::chooseSkin(const QString& skin) {
   custom.write("<config><Soft skin=\"" + skin.toUtf8() + "\" style=\"blue\"/></config>");
 }
 
-std::optional<VirtualDesktop::Window> HostFlow::open(const QString& title, const QString& shot) const {
-  const auto window = desktop.waitForWindow(title, kReactMs);
+namespace {
+
+std::optional<VirtualDesktop::Window> stillWithPicture(const VirtualDesktop& desktop,
+                                                       const std::optional<VirtualDesktop::Window>& window,
+                                                       const QString& shot) {
   if (window) {
-    desktop.waitForStill(window->geometry, 300, kReactMs);
+    desktop.waitForStill(window->geometry, 300, HostFlow::kReactMs);
     desktop.saveScreenshot(shot, window->geometry);
   }
   return window;
+}
+
+}  // namespace
+
+std::optional<VirtualDesktop::Window> HostFlow::open(const QString& title, const QString& shot) const {
+  return stillWithPicture(desktop, desktop.waitForWindow(title, kReactMs), shot);
+}
+
+std::optional<VirtualDesktop::Window> HostFlow::openAfter(const QList<unsigned long>& before,
+                                                          const QString& shot) const {
+  return stillWithPicture(desktop, desktop.waitForNewWindow(before, kReactMs), shot);
 }
 
 QPoint HostFlow::fromLeft(const VirtualDesktop::Window& frame, int x, int y) {

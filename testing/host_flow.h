@@ -59,6 +59,8 @@ class HostFlow : public ::testing::Test {
   // The window of the title (a pattern), once it is still; its screenshot
   // is `shot`. Empty when it does not come.
   std::optional<VirtualDesktop::Window> open(const QString& title, const QString& shot) const;
+  // The first window that was not among `before`, likewise.
+  std::optional<VirtualDesktop::Window> openAfter(const QList<unsigned long>& before, const QString& shot) const;
 
   // The process id make run's peer of that label ("trading gateway",
   // "quote server", ...) printed as it came up; 0 before.

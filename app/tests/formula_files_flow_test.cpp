@@ -19,14 +19,6 @@ namespace {
 
 class FormulaFilesFlow : public HostFlow {
  protected:
-  std::optional<VirtualDesktop::Window> newWindow(const QList<unsigned long>& before, const QString& shot) const {
-    const auto window = desktop.waitForNewWindow(before, kReactMs);
-    if (window) {
-      desktop.waitForStill(window->geometry, 300, kReactMs);
-      desktop.saveScreenshot(shot, window->geometry);
-    }
-    return window;
-  }
   // The tree's row found by typing the start of its text.
   bool current(const QPoint& manager, const QString& start) const {
     return desktop.click(manager + QPoint(140, 70)) && desktop.type(start);
@@ -76,7 +68,7 @@ TEST_F(FormulaFilesFlow, ExportDeleteImportAndAGroupFolder) {
   ASSERT_TRUE(current(at, QStringLiteral("ABC:")));
   QList<unsigned long> before = desktop.windowIds();
   ASSERT_TRUE(desktop.click(at + QPoint(kButtonX, 226)));
-  auto dialog = newWindow(before, QStringLiteral("e2e_formula_files_save_dialog"));
+  auto dialog = openAfter(before, QStringLiteral("e2e_formula_files_save_dialog"));
   ASSERT_TRUE(dialog) << qPrintable(desktop.describeWindows());
   ASSERT_TRUE(desktop.key(QStringLiteral("ctrl+a")));
   ASSERT_TRUE(desktop.type(single));
@@ -92,7 +84,7 @@ TEST_F(FormulaFilesFlow, ExportDeleteImportAndAGroupFolder) {
   ASSERT_TRUE(desktop.click(at + QPoint(kButtonX, 168)));
   // Asked first (Return is 是), then told.
   for (const char* shot : {"e2e_formula_files_delete_question", "e2e_formula_files_deleted"}) {
-    const auto box = newWindow(before, QString::fromLatin1(shot));
+    const auto box = openAfter(before, QString::fromLatin1(shot));
     ASSERT_TRUE(box) << shot;
     ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
     ASSERT_TRUE(desktop.waitForWindowGone(box->id, kReactMs)) << shot;
@@ -101,13 +93,13 @@ TEST_F(FormulaFilesFlow, ExportDeleteImportAndAGroupFolder) {
   ASSERT_TRUE(current(at, QStringLiteral("其他")));
   before = desktop.windowIds();
   ASSERT_TRUE(desktop.click(at + QPoint(kButtonX, 197)));
-  dialog = newWindow(before, QStringLiteral("e2e_formula_files_open_dialog"));
+  dialog = openAfter(before, QStringLiteral("e2e_formula_files_open_dialog"));
   ASSERT_TRUE(dialog) << qPrintable(desktop.describeWindows());
   ASSERT_TRUE(desktop.key(QStringLiteral("ctrl+a")));
   ASSERT_TRUE(desktop.type(single));
   ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
   ASSERT_TRUE(desktop.waitForWindowGone(dialog->id, kReactMs));
-  const auto box = newWindow(before, QStringLiteral("e2e_formula_files_imported"));
+  const auto box = openAfter(before, QStringLiteral("e2e_formula_files_imported"));
   ASSERT_TRUE(box) << qPrintable(desktop.describeWindows());
   ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
   ASSERT_TRUE(desktop.waitForWindowGone(box->id, kReactMs));
@@ -121,7 +113,7 @@ TEST_F(FormulaFilesFlow, ExportDeleteImportAndAGroupFolder) {
   ASSERT_TRUE(current(at, QStringLiteral("其他")));
   before = desktop.windowIds();
   ASSERT_TRUE(desktop.click(at + QPoint(kButtonX, 226)));
-  dialog = newWindow(before, QStringLiteral("e2e_formula_files_folder_dialog"));
+  dialog = openAfter(before, QStringLiteral("e2e_formula_files_folder_dialog"));
   ASSERT_TRUE(dialog) << qPrintable(desktop.describeWindows());
   ASSERT_TRUE(desktop.key(QStringLiteral("ctrl+a")));
   ASSERT_TRUE(desktop.type(folder));

@@ -72,11 +72,8 @@ class FormulaKeepFlow : public HostFlow {
   bool cancelTyped(const VirtualDesktop::Window& editor, const QString& shot) const {
     const QList<unsigned long> before = desktop.windowIds();
     if (!desktop.click(editor.geometry.topLeft() + QPoint(1155, 81))) return false;
-    const auto question = desktop.waitForNewWindow(before, kReactMs);
-    if (!question) return false;
-    desktop.waitForStill(question->geometry, 300, kReactMs);
-    desktop.saveScreenshot(shot, question->geometry);
-    return desktop.click(QPoint(question->geometry.center().x(), question->geometry.bottom() - 27)) &&
+    const auto question = openAfter(before, shot);
+    return question && desktop.click(QPoint(question->geometry.center().x(), question->geometry.bottom() - 27)) &&
            desktop.waitForWindowGone(editor.id, kReactMs);
   }
 };

@@ -19,11 +19,8 @@ class FormulaManagerFlow : public HostFlow {
  protected:
   // A message box over the others: its picture, then Return.
   bool answerMessage(const QList<unsigned long>& before, const QString& shot) const {
-    const auto box = desktop.waitForNewWindow(before, kReactMs);
-    if (!box) return false;
-    desktop.waitForStill(box->geometry, 300, kReactMs);
-    desktop.saveScreenshot(shot, box->geometry);
-    return desktop.key(QStringLiteral("Return")) && desktop.waitForWindowGone(box->id, kReactMs);
+    const auto box = openAfter(before, shot);
+    return box && desktop.key(QStringLiteral("Return")) && desktop.waitForWindowGone(box->id, kReactMs);
   }
   QString userStore() const { return host.home() + QStringLiteral("/userlab.dat"); }
   QByteArray rows(const QString& sql) const { return orvex::testing::sqliteOutput(userStore(), sql); }

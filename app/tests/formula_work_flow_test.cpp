@@ -36,15 +36,6 @@ class FormulaWorkFlow : public HostFlow {
     return desktop.click(manager->geometry.topLeft() + QPoint(140, 70)) && desktop.type(start);
   }
   bool press(int y) const { return desktop.click(manager->geometry.topLeft() + QPoint(kButtonX, y)); }
-  // A box that opened after `before`, still, with its picture.
-  std::optional<VirtualDesktop::Window> box(const QList<unsigned long>& before, const QString& shot) const {
-    const auto window = desktop.waitForNewWindow(before, kReactMs);
-    if (window) {
-      desktop.waitForStill(window->geometry, 300, kReactMs);
-      desktop.saveScreenshot(shot, window->geometry);
-    }
-    return window;
-  }
   bool answer(const std::optional<VirtualDesktop::Window>& window, int button) const {
     return window && clickBoxButton(*window, button) && desktop.waitForWindowGone(window->id, kReactMs);
   }
@@ -79,7 +70,7 @@ class FormulaWorkFlow : public HostFlow {
       ASSERT_TRUE(desktop.click(editor.geometry.topLeft() + kCancel));
     else
       ASSERT_TRUE(desktop.key(keys));
-    const auto question = box(before, shot);
+    const auto question = openAfter(before, shot);
     ASSERT_TRUE(question) << "no question: " << qPrintable(desktop.describeWindows());
     ASSERT_TRUE(desktop.click(QPoint(question->geometry.center().x(), question->geometry.bottom() - 27)));
     EXPECT_TRUE(desktop.waitForWindowGone(question->id, kReactMs));
@@ -101,7 +92,7 @@ class FormulaWorkFlow : public HostFlow {
     const QImage typed = desktop.waitForStill(sourceArea(*editor), 300, kReactMs);
     const QList<unsigned long> before = desktop.windowIds();
     ASSERT_TRUE(desktop.click(e + kSubmit));
-    ASSERT_TRUE(answer(box(before, QStringLiteral("e2e_formula_work_rename_refused")), 0))
+    ASSERT_TRUE(answer(openAfter(before, QStringLiteral("e2e_formula_work_rename_refused")), 0))
         << "no refusal: " << qPrintable(desktop.describeWindows());
     ASSERT_FALSE(desktop.waitForWindowGone(editor->id, 1000)) << "the editor closed";
     desktop.waitForStill(editor->geometry, 300, kReactMs);
@@ -120,12 +111,12 @@ class FormulaWorkFlow : public HostFlow {
     ASSERT_TRUE(current(QStringLiteral("保留组")));
     const QList<unsigned long> before = desktop.windowIds();
     ASSERT_TRUE(press(197));
-    const auto chooser = box(before, QStringLiteral("e2e_formula_work_import_dialog"));
+    const auto chooser = openAfter(before, QStringLiteral("e2e_formula_work_import_dialog"));
     ASSERT_TRUE(chooser) << qPrintable(desktop.describeWindows());
     ASSERT_TRUE(desktop.key(QStringLiteral("ctrl+a")) && desktop.type(path) && desktop.key(QStringLiteral("Return")));
     ASSERT_TRUE(desktop.waitForWindowGone(chooser->id, kReactMs));
-    ASSERT_TRUE(answer(box(before, QStringLiteral("e2e_formula_work_import_question")), 0));
-    ASSERT_TRUE(answer(box(before, QStringLiteral("e2e_formula_work_import_refused")), 0));
+    ASSERT_TRUE(answer(openAfter(before, QStringLiteral("e2e_formula_work_import_question")), 0));
+    ASSERT_TRUE(answer(openAfter(before, QStringLiteral("e2e_formula_work_import_refused")), 0));
   }
 
   // 删除分组 on the group: asked, naming it and its two formulas; 否.
@@ -133,7 +124,7 @@ class FormulaWorkFlow : public HostFlow {
     ASSERT_TRUE(current(QStringLiteral("保留组")));
     const QList<unsigned long> before = desktop.windowIds();
     ASSERT_TRUE(press(282));
-    ASSERT_TRUE(answer(box(before, QStringLiteral("e2e_formula_work_delete_group")), 1))
+    ASSERT_TRUE(answer(openAfter(before, QStringLiteral("e2e_formula_work_delete_group")), 1))
         << "no question: " << qPrintable(desktop.describeWindows());
     desktop.waitForStill(manager->geometry, 300, kReactMs);
     desktop.saveScreenshot(QStringLiteral("e2e_formula_work_group_kept"), manager->geometry);
