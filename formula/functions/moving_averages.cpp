@@ -76,21 +76,59 @@ bool maAt(int j, int n, int i0, const double* x, double& out)
 // any length of series.
 constexpr int kShortWindow = 8;
 
-// Single-bar mode's mean of x[j-n+1 .. j]: as maAt, a long window summed
-// with compensation as whole-series mode slides it.
-bool maAtBar(int j, int n, int i0, const double* x, double& out)
+// A long window's running sum slides in stretches of stretchOf(n) bars
+// that begin at fixed bars, the first at the first whole window of the
+// series (i0 + n - 1): a stretch sums its first window afresh and slides
+// on. The run of valid values after a gap begins its own stretch at its
+// first whole window, which lasts up to the next of the fixed bars. A bar's
+// mean so follows from the bars since its stretch began, however many bars
+// the series has.
+int stretchBegin(int j, int n, int i0)
+{
+    const int anchor = i0 + n - 1, stretch = stretchOf(n);
+    return anchor + (j - anchor) / stretch * stretch;
+}
+
+// The first of the fixed bars at or after j (j at or after i0 + n - 1).
+int nextStretchBegin(int j, int n, int i0)
+{
+    const int b = stretchBegin(j, n, i0);
+    return b == j ? j : int(std::min<long long>(INT32_MAX, (long long)b + stretchOf(n)));
+}
+
+// The mean at bar j of a window that slid from bar c on (c's window summed
+// afresh), in the operations and order of meanStretch.
+double slidMean(const double* x, int n, int c, int j)
+{
+    CompensatedSum sum;
+    for (int k = c - n + 1; k <= c; ++k)
+        sum.add(x[k]);
+    for (int i = c + 1; i <= j; ++i) {
+        sum.add(x[i]);
+        sum.add(-x[i - n]);
+    }
+    return sum.value() / n;
+}
+
+// Single-bar mode's mean of x[j-n+1 .. j]: as maAt, a long window as
+// whole-series mode slides it, from the bar its stretch or its run of one
+// period and valid values begins (looking back no further than the
+// stretch). samePeriod(t) tells whether bar t has the period n.
+template <class SamePeriod>
+bool maAtBar(int j, int n, int i0, const double* x, double& out, SamePeriod samePeriod)
 {
     if (n <= kShortWindow)
         return maAt(j, n, i0, x, out);
     if (n < 1 || j - n + 1 < i0)
         return false;
-    CompensatedSum sum;
-    for (int k = j - n + 1; k <= j; ++k) {
+    for (int k = j - n + 1; k <= j; ++k)
         if (!isValid(x[k]))
             return false;
-        sum.add(x[k]);
-    }
-    out = sum.value() / n;
+    const int begin = stretchBegin(j, n, i0);
+    int c = j;
+    while (c > begin && samePeriod(c - 1) && isValid(x[c - n]))
+        --c;
+    out = slidMean(x, n, c, j);
     return true;
 }
 
@@ -215,11 +253,23 @@ TARVO_WIDE void meanWideLanes(const WideRows given, int n)
 // its first whole window, side by side where the processor allows. Each
 // group of stretches is checked just before it slides, while its values
 // are read anyway. Returns the run's end: its first invalid bar, or count.
-int meanRun(double* y, const double* x, int n, int runStart, int count)
+int meanRun(double* y, const double* x, int n, int runStart, int count, int i0)
 {
     const int stretch = stretchOf(n);
     int s = runStart + n - 1;
     int valid = runStart;  // x[runStart, valid) are valid
+    // A run after a gap slides alone up to the series' next stretch.
+    if (s < count) {
+        const int to = std::min(count, nextStretchBegin(s, n, i0));
+        if (to > s) {
+            const int end = firstInvalid(x, valid, to);
+            if (end > s)
+                meanStretch(y, x, n, s, end);
+            if (end < to)
+                return end;
+            valid = s = to;
+        }
+    }
 #ifdef TARVO_MEAN_WIDE_LANES
     if (avx512SideBySide()) {
         const long long group = (long long)kWideLanes * stretch;
@@ -287,7 +337,7 @@ void maConstant(const Frame& f, double* y, const double* x, int n, int i0)
         }
     } else {
         while (runStart < f.count) {
-            const int end = meanRun(y, x, n, runStart, f.count);
+            const int end = meanRun(y, x, n, runStart, f.count, i0);
             unwritten(f, y, done, std::min(runStart + n - 1, end));
             done = end;
             runStart = end + 1;
@@ -385,8 +435,10 @@ void wmaConstant(const Frame& f, double* y, const double* x, int n, int i0)
 
 namespace {
 
-// The whole-series SMA from bar i0 on; with number parameters they are read
-// once.
+// The whole-series SMA from the seed i0 on: the bar after the seed by the
+// step, then blocks of eight bars from i0 + 2 (blockByBars) whose factors
+// are those of the bar before the block; with number parameters they are
+// read once.
 template <bool Numbers>
 void smaWhole(const Frame& f, double* y, const double* x, const double* n, const double* m, int i0)
 {
@@ -397,13 +449,8 @@ void smaWhole(const Frame& f, double* y, const double* x, const double* n, const
     bool seen = false, good = false;
     Smoothing k{0, 0};
     const auto held = [&](int at) { return stepWithBits(n + at, nBits) && stepWithBits(m + at, mBits); };
-    for (int j = i0 + 1; j < f.count;) {
-        if (seen && good) {
-            if (const int bars = fastBars<Numbers>(y, x, j, f.count, prev, k, held)) {
-                j += bars;
-                continue;
-            }
-        }
+    const auto keeps = [&](int t) { return Numbers || (bitsOf(n[t]) == nBits && bitsOf(m[t]) == mBits); };
+    const auto step = [&](int j, double before) {
         const int at = Numbers ? 0 : j;
         if (!seen || bitsOf(n[at]) != nBits || bitsOf(m[at]) != mBits) {
             seen = true;
@@ -413,8 +460,20 @@ void smaWhole(const Frame& f, double* y, const double* x, const double* n, const
             if (good)
                 k = smaFactors(n[at], m[at]);
         }
-        prev = y[j] = good ? smaStep(prev, x[j], k) : invalidValue();
-        ++j;
+        return good ? smaStep(before, x[j], k) : invalidValue();
+    };
+    if (i0 + 1 < f.count)
+        prev = y[i0 + 1] = step(i0 + 1, prev);
+    for (int s = i0 + 2; s < f.count;) {
+        if (good) {
+            if (const int bars = fastBars<Numbers>(y, x, s, f.count, prev, k, held)) {
+                s += bars;
+                continue;
+            }
+        }
+        const int end = std::min(f.count, s + kStepBars);
+        prev = blockByBars(y, x, s, end, good, k, keeps, step);
+        s = end;
     }
 }
 
@@ -422,9 +481,24 @@ void smaRun(const Frame& f, double* y, const double* x, const double* n, const d
 {
     const int i0 = firstValid(x, prefixCount(f));
     if (!f.whole) {
-        if (f.cur < i0)
+        const int j = f.cur;
+        if (j < i0)
             return;
-        y[f.cur] = f.cur == i0 ? x[f.cur] : smaAt(f.cur, y, x, n, m);
+        if (j <= i0 + 1) {
+            y[j] = j == i0 ? x[j] : smaAt(j, y, x, n, m);
+            return;
+        }
+        // The bar as the whole-series pass gives it: its block's value
+        // while the block holds, else the step from the bar before.
+        const int s = blockStart(j, i0 + 2), at = numbers ? 0 : s - 1;
+        const bool good = !smaParamsBad(0.0, n[at], m[at]);
+        const auto keeps = [&](int t) {
+            return numbers || (bitsOf(n[t]) == bitsOf(n[at]) && bitsOf(m[t]) == bitsOf(m[at]));
+        };
+        if (chainedTo(y, x, s, j, good, keeps))
+            y[j] = blockBar(x + s, j - s, y[s - 1], smaFactors(n[at], m[at]));
+        else
+            y[j] = smaAt(j, y, x, n, m);
         return;
     }
     // Every bar is written: those before the first valid input are invalid.
@@ -454,17 +528,59 @@ namespace {
 // What array_is_same says of v spread over count bars, without the pass.
 bool numberIsSame(double v, int count) { return !isNaN(v) && (isValid(v) || count <= 1); }
 
+// Periods per bar: each bar's window as maAt or, for a long one, slid on
+// from the bar before while the period stays and the window holds valid
+// values (maAtBar's stretches), so every bar has the bits it has with one
+// period throughout.
+void maPerBar(const Frame& f, double* y, const double* x, const double* n, int i0)
+{
+    unwritten(f, y, 0, i0);
+    CompensatedSum sum;
+    int chain = 0;  // the period of the window slid at the bar before, 0 for none
+    int lastInvalid = i0 - 1;
+    double v;
+    for (int j = i0; j < f.count; ++j) {
+        if (!isValid(x[j]))
+            lastInvalid = j;
+        const int p = periodOf(n[j]);
+        if (p < 1 || j - p + 1 <= lastInvalid) {
+            chain = 0;
+            unwritten(f, y, j, j + 1);
+            continue;
+        }
+        if (p <= kShortWindow) {
+            chain = 0;
+            if (maAt(j, p, i0, x, v))
+                y[j] = v;
+            else
+                unwritten(f, y, j, j + 1);
+            continue;
+        }
+        if (chain == p && stretchBegin(j, p, i0) != j) {
+            sum.add(x[j]);
+            sum.add(-x[j - p]);
+        } else {
+            sum.clear();
+            for (int k = j - p + 1; k <= j; ++k)
+                sum.add(x[k]);
+            chain = p;
+        }
+        y[j] = sum.value() / p;
+    }
+}
+
 template <bool NumberPeriod>
 void maRun(const Frame& f, double* y, const double* x, const double* n)
 {
     const int i0 = firstValid(x, prefixCount(f));
     double v;
     if (!f.whole) {
-        if (maAtBar(f.cur, periodOf(n[f.cur]), i0, x, v))
+        const int p = periodOf(n[f.cur]);
+        if (maAtBar(f.cur, p, i0, x, v, [&](int t) { return NumberPeriod || periodOf(n[t]) == p; }))
             y[f.cur] = v;
         return;
     }
-    if (NumberPeriod ? numberIsSame(n[0], f.count) : array_is_same(n, f.count)) {
+    if (NumberPeriod ? numberIsSame(n[0], f.count) : all_same_bits(n, f.count)) {
         const int p = periodOf(n[0]);
         if (p >= 1)
             maConstant(f, y, x, p, i0);
@@ -472,13 +588,7 @@ void maRun(const Frame& f, double* y, const double* x, const double* n)
             unwritten(f, y, 0, f.count);
         return;
     }
-    unwritten(f, y, 0, i0);
-    for (int j = i0; j < f.count; ++j) {
-        if (maAt(j, periodOf(n[j]), i0, x, v))
-            y[j] = v;
-        else
-            unwritten(f, y, j, j + 1);
-    }
+    maPerBar(f, y, x, n, i0);
 }
 
 }  // namespace

@@ -125,8 +125,20 @@ double dmaStep(double prev, double x, double a)
     return a < 1.0 ? a * x + (1.0 - a) * prev : x;
 }
 
-// The whole-series EXPMA from bar i0 on; with a number period the period is
-// not read again.
+// The period in effect at bar j (after the seed i0): the last period at
+// or before j that a bar after the seed sets, else that of the first bar
+// whose period is given.
+double expmaPeriodAt(const double* n, int j, int i0, int first, bool numberPeriod)
+{
+    if (!numberPeriod)
+        for (int t = j; t > i0; --t)
+            if (expmaPeriodOk(n[t]))
+                return n[t];
+    return n[first];
+}
+
+// The whole-series EXPMA from the seed i0 on: blocks of eight bars from
+// i0 + 1 (blockByBars); with a number period the period is not read again.
 template <bool NumberPeriod>
 void expmaWhole(const Frame& f, double* y, const double* x, const double* n, double p, int i0)
 {
@@ -136,18 +148,23 @@ void expmaWhole(const Frame& f, double* y, const double* x, const double* n, dou
     // Eight bars of the period held and finite values go together; the
     // period is read as it goes (no pass over it first).
     const auto held = [&](int at) { return stepWithBits(n + at, pBits); };
-    for (int j = i0 + 1; j < f.count;) {
-        if (const int bars = fastBars<NumberPeriod>(y, x, j, f.count, prev, k, held)) {
-            j += bars;
-            continue;
-        }
+    const auto keeps = [&](int t) { return NumberPeriod || bitsOf(n[t]) == pBits; };
+    const auto step = [&](int j, double before) {
         if (!NumberPeriod && expmaPeriodOk(n[j]) && bitsOf(n[j]) != pBits) {
             p = n[j];
             pBits = bitsOf(p);
             k = expmaFactors(p);
         }
-        prev = y[j] = expmaStep(prev, x[j], k);
-        ++j;
+        return expmaStep(before, x[j], k);
+    };
+    for (int s = i0 + 1; s < f.count;) {
+        if (const int bars = fastBars<NumberPeriod>(y, x, s, f.count, prev, k, held)) {
+            s += bars;
+            continue;
+        }
+        const int end = std::min(f.count, s + kStepBars);
+        prev = blockByBars(y, x, s, end, true, k, keeps, step);
+        s = end;
     }
 }
 
@@ -158,37 +175,39 @@ void expmaRun(const Frame& f, double* y, const double* x, const double* n, bool 
     while (first < count && isNaN(n[first]))
         ++first;
     // A whole-series pass writes every bar: bars it computes nothing for
-    // are invalid.
+    // are invalid. The seed is the first valid value from the first bar
+    // with a period on, so no bar waits for a later bar's period.
     if (first >= count || !expmaPeriodOk(n[first])) {
         if (f.whole)
             fillInvalid(y, 0, f.count);
         return;
     }
-    const int i0 = firstValid(x, count);
+    const int i0 = first + firstValid(x + first, count - first);
     if (f.whole)
-        fillInvalid(y, 0, i0);
+        fillInvalid(y, 0, std::min(i0, f.count));
     if (i0 >= count)
         return;
     if (!f.whole) {
-        if (f.cur == i0) {
-            y[f.cur] = x[f.cur];
+        const int j = f.cur;
+        if (j == i0) {
+            y[j] = x[j];
             return;
         }
-        double p = n[first];
-        for (int k = f.cur; k > first; --k) {
-            if (expmaPeriodOk(n[k])) {
-                p = n[k];
-                break;
-            }
-        }
-        if (f.cur > i0)
-            y[f.cur] = expmaStep(y[f.cur - 1], x[f.cur], expmaFactors(p));
+        // The bar as the whole-series pass gives it: its block's value
+        // while the block holds, else the step from the bar before.
+        const int s = blockStart(j, i0 + 1);
+        const double p = expmaPeriodAt(n, s - 1, i0, first, numberPeriod);
+        const auto keeps = [&](int t) { return numberPeriod || bitsOf(n[t]) == bitsOf(p); };
+        if (chainedTo(y, x, s, j, true, keeps))
+            y[j] = blockBar(x + s, j - s, y[s - 1], expmaFactors(p));
+        else
+            y[j] = expmaStep(y[j - 1], x[j], expmaFactors(expmaPeriodAt(n, j, i0, first, numberPeriod)));
         return;
     }
     if (numberPeriod)
         expmaWhole<true>(f, y, x, n, n[first], i0);
     else
-        expmaWhole<false>(f, y, x, n, n[first], i0);
+        expmaWhole<false>(f, y, x, n, expmaPeriodAt(n, i0, i0, first, false), i0);
 }
 
 }  // namespace

@@ -108,6 +108,59 @@ inline double eightSteps(double* y, const double* x, double prev, const Smoothin
     return k.powers[kStepBars - 1] * prev + l[kStepBars - 1];
 }
 
+// Bar s + m of an eight-bar block begun at bar s (m below 8), from prev =
+// y[s-1] and the block's inputs up to it: the bits eightSteps gives it.
+// Blocks begin at fixed bars, so a block cut by the end of the series, or
+// taken one bar at a time, gives each bar what the whole block gives it.
+inline double blockBar(const double* x, int m, double prev, const Smoothing& k)
+{
+    double run = k.take * x[0];
+    for (int i = 1; i <= m; ++i)
+        run = k.keep * run + k.take * x[i];
+    return k.powers[m] * prev + run;
+}
+
+// The block of bars [s, end) (end at most s + 8) one bar at a time, as
+// the recursions define every bar: bar j takes the block's value (blockBar
+// from y[s-1]) while y[s-1] is finite, `good` holds and every bar s .. j
+// has a finite input and keeps(t) says it keeps the block's factors k;
+// from the first bar that does not, the step(j, y[j-1]) of the recursion.
+// Returns y[end-1].
+template <class Keeps, class Step>
+double blockByBars(double* y, const double* x, int s, int end, bool good, const Smoothing& k, Keeps keeps, Step step)
+{
+    const double from = y[s - 1];
+    bool chained = good && isValid(from);
+    double run = 0, prev = from;
+    for (int j = s; j < end; ++j) {
+        chained = chained && isValid(x[j]) && keeps(j);
+        if (chained) {
+            run = j == s ? k.take * x[j] : k.keep * run + k.take * x[j];
+            prev = y[j] = k.powers[j - s] * from + run;
+        } else {
+            prev = y[j] = step(j, prev);
+        }
+    }
+    return prev;
+}
+
+// Whether bar j, in the block begun at s, takes the block's value:
+// blockByBars' test for bars s .. j.
+template <class Keeps>
+bool chainedTo(const double* y, const double* x, int s, int j, bool good, Keeps keeps)
+{
+    if (!good || !isValid(y[s - 1]))
+        return false;
+    for (int t = s; t <= j; ++t)
+        if (!isValid(x[t]) || !keeps(t))
+            return false;
+    return true;
+}
+
+// The block begun at or before bar j when blocks begin at `start` and
+// every eighth bar after it (j at or after start).
+inline int blockStart(int j, int start) { return start + (j - start) / kStepBars * kStepBars; }
+
 // Blocks of eight bars, each with the bits eightSteps gives it, taken while
 // stepFinite holds for the next one; `blocks` is a multiple of
 // kGroupBlocks. Returns how many were taken (prev is then the last one's

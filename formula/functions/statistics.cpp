@@ -810,112 +810,155 @@ int slideFours([[maybe_unused]] typename Stat::Window& w, [[maybe_unused]] const
     return i;
 }
 
-// Whole-series mode: one pass, the window's sums carried from bar to bar.
-// A window is summed afresh when it is the first, one after a gap, one
-// whose sums would move further than a fresh sum costs, the first of a
-// stretch, or one whose error bound grew past the tolerance.
+// Windows of one length slide in stretches of stretchOf(m) bars that begin
+// at fixed bars, the first at the series' first whole window (first + m -
+// 1). A window is summed afresh where a stretch begins, at the first whole
+// window after a gap or after a change of period, and where the error
+// bound of the sums slid to it grew past the tolerance; otherwise it is
+// the window before it slid one bar on. A bar's value so follows from the
+// bars since its stretch began, however many bars the series has.
+int stretchBegin(int i, int m, int first)
+{
+    const int anchor = first + m - 1, stretch = stretchOf(m);
+    return anchor + (i - anchor) / stretch * stretch;
+}
+
+bool beginsStretch(int i, int m, int first) { return stretchBegin(i, m, first) == i; }
+
+// Bar i's value: the window of the bar before slid one bar on, or summed
+// afresh where the bound of the slid sums grew past the tolerance.
+template <class Stat>
+double slidValue(typename Stat::Window& w, const double* x, int i, int m, const Length& n)
+{
+    w.slide(x, i, m);
+    const Taken t = Stat::take(w, n);
+    if (t.sound && m <= Stat::kLongestExact)
+        return t.value;
+    return freshValue<Stat>(w, x, i - m + 1, i, n);
+}
+
+// Whole-series mode with one period: runs of valid values, each in
+// stretches, groups of them slid side by side in lanes where the processor
+// allows. Every span is checked for gaps just before it slides, while its
+// values are read anyway.
+template <class Stat>
+void onePeriod(const Frame& f, double* y, const double* x, int m, int first)
+{
+    typename Stat::Window w;
+    const Length length(m);
+    const int stretch = stretchOf(m);
+    const long long group = (long long)kLanes * stretch, wideGroup = (long long)kWideLanes * stretch;
+    const bool lanes = hasLanes<Stat>(), wide = hasWideLanes<Stat>();
+    auto fresh = [&](int lo, int i, const Length& n) { y[i] = freshValue<Stat>(w, x, lo, i, n); };
+    // Bars [s, end) of one stretch, s its first.
+    auto alone = [&](int s, int end) {
+        fresh(s - m + 1, s, length);
+        for (int i = slideFours<Stat>(w, x, y, s + 1, end, m, length, fresh); i < end; ++i)
+            y[i] = slidValue<Stat>(w, x, i, m, length);
+    };
+    int done = 0;  // bars before it written
+    for (int runStart = first; runStart < f.count;) {
+        int valid = runStart;  // x[runStart, valid) are valid
+        int end = f.count;     // the run's end, once a check finds it
+        // Whether x holds valid values up to `to`; if not, the run ends at
+        // its first invalid bar.
+        auto upTo = [&](long long to) {
+            if (to <= valid)
+                return true;
+            const int g = firstInvalid(x, valid, int(to));
+            valid = g;
+            if (g < to) {
+                end = g;
+                return false;
+            }
+            return true;
+        };
+        int s = runStart + m - 1;
+        if (s < end) {
+            // A run after a gap slides alone up to the next stretch.
+            const int to = int(std::min<long long>(f.count, stretchBegin(s, m, first) == s
+                                                                ? s
+                                                                : (long long)stretchBegin(s, m, first) + stretch));
+            if (to > s) {
+                upTo(to);
+                if (end > s)
+                    alone(s, std::min(to, end));
+                s = std::min(to, end);
+            }
+        }
+        while (wide && end - s >= wideGroup && upTo(s + wideGroup)) {
+            groupInWideLanes<Stat>(x, y, s, m, length);
+            s += int(wideGroup);
+        }
+        while (lanes && end - s >= group && upTo(s + group)) {
+            groupInLanes<Stat>(x, y, s, m, length);
+            s += int(group);
+        }
+        // Fewer than a group left: two to four stretches, the last one cut
+        // by the run's end.
+        while (lanes && end - s > stretch) {
+            if (upTo(end)) {
+                groupInLanes<Stat>(x, y, s, m, length, end);
+                s = end;
+            }
+        }
+        for (; s < end; s += stretch) {
+            upTo(std::min(end, s + stretch));
+            if (s < end)
+                alone(s, std::min(end, s + stretch));
+        }
+        unwritten(f, y, done, std::min(end, runStart + m - 1));
+        unwritten(f, y, end, std::min(f.count, end + 1));
+        done = std::min(f.count, end + 1);
+        runStart = end + 1;
+    }
+    unwritten(f, y, done, f.count);
+}
+
+// Whole-series mode: one period through onePeriod; periods per bar (or a
+// number period that is not one) bar by bar, each window slid on from the
+// window before while the period stays, the rule onePeriod follows.
 template <class Stat, bool NumberPeriod = false>
 void wholeSeries(const Frame& f, double* y, const double* x, const double* n)
 {
     const int first = firstValid(x, f.count);
-    typename Stat::Window w;
-    auto fresh = [&](int lo, int i, const Length& n) { y[i] = freshValue<Stat>(w, x, lo, i, n); };
     // A number spread over the bars has the same bits throughout.
     if (NumberPeriod ? f.count > 0 : all_same_bits(n, f.count)) {
         const double period = n[0];
         const int m = isValid(period) && period >= 1.0 ? double2int(period) : 0;
-        if (m < Stat::kMinLength || m > f.count - first) {
+        if (m < Stat::kMinLength || m > f.count - first)
             unwritten(f, y, 0, f.count);
-            return;
-        }
-        // Without gaps every window from the m-th bar on is complete, one
-        // bar on from the last. Each span is checked for gaps just before
-        // it slides, while its values are read anyway; at the first gap the
-        // series goes the per-bar way from its start.
-        int valid = first;  // x[first, valid) are valid
-        auto validTo = [&](int to) {
-            if (firstInvalid(x, valid, to) < to)
-                return false;
-            valid = to;
-            return true;
-        };
-        const Length length(m);
-        const int stretch = stretchOf(m);
-        const long long group = (long long)kLanes * stretch;
-        const bool lanes = hasLanes<Stat>();
-        bool gaps = false;
-        int s = first + m - 1;
-        // Groups of eight stretches where the processor allows, then of four.
-        const long long wideGroup = (long long)kWideLanes * stretch;
-        for (const bool wide = hasWideLanes<Stat>(); wide && f.count - s >= wideGroup; s += wideGroup) {
-            if ((gaps = !validTo(int(s + wideGroup))))
-                break;
-            groupInWideLanes<Stat>(x, y, s, m, length);
-        }
-        for (; lanes && !gaps && f.count - s >= group; s += group) {
-            if ((gaps = !validTo(int(s + group))))
-                break;
-            groupInLanes<Stat>(x, y, s, m, length);
-        }
-        // Fewer than a group left without gaps: two to four stretches, the
-        // last one cut by the end.
-        if (lanes && !gaps && f.count - s > stretch) {
-            if (!(gaps = !validTo(f.count))) {
-                groupInLanes<Stat>(x, y, s, m, length, f.count);
-                s = f.count;
-            }
-        }
-        for (; !gaps && s < f.count; s += stretch) {
-            const int end = std::min(f.count, s + stretch);
-            if ((gaps = !validTo(end)))
-                break;
-            fresh(s - m + 1, s, length);
-            for (int i = slideFours<Stat>(w, x, y, s + 1, end, m, length, fresh); i < end; ++i) {
-                w.slide(x, i, m);
-                const Taken t = Stat::take(w, length);
-                if (t.sound && m <= Stat::kLongestExact)
-                    y[i] = t.value;
-                else
-                    fresh(i - m + 1, i, length);
-            }
-        }
-        if (!gaps) {
-            unwritten(f, y, 0, first + m - 1);
-            return;
-        }
-        w = typename Stat::Window();
+        else
+            onePeriod<Stat>(f, y, x, m, first);
+        return;
     }
-    // Per-bar periods or gaps: the last invalid bar at or before i bounds
-    // the windows that can be complete.
+    typename Stat::Window w;
     unwritten(f, y, 0, first);
     int lastInvalid = first - 1;
+    int slid = 0;  // the window length of the bar before, 0 when it had none
     for (int i = first; i < f.count; ++i) {
         if (!isValid(x[i]))
             lastInvalid = i;
         const double period = n[i];
-        if (!isValid(period) || period < 1.0) {
-            unwritten(f, y, i, i + 1);
-            continue;
-        }
-        const int m = double2int(period);
+        const int m = isValid(period) && period >= 1.0 ? double2int(period) : 0;
         const int lo = i - m + 1;
         if (m < Stat::kMinLength || lo < first || lo <= lastInvalid) {
+            slid = 0;
             unwritten(f, y, i, i + 1);
             continue;
         }
         const Length length(m);
-        Taken t{0, false, false};
-        if (m <= Stat::kLongestExact && w.moveTo(x, lo, i))
-            t = Stat::take(w, length);
-        if (t.sound)
-            y[i] = t.value;
+        if (slid == m && !beginsStretch(i, m, first))
+            y[i] = slidValue<Stat>(w, x, i, m, length);
         else
-            fresh(lo, i, length);
+            y[i] = freshValue<Stat>(w, x, lo, i, length);
+        slid = m;
     }
 }
 
-// Single-bar mode computes its window as whole-series mode sums a window
-// afresh.
+// Single-bar mode computes its window as whole-series mode does: summed
+// afresh, or slid on from the bar its stretch or its run of one period and
+// valid values begins (looking back no further than the stretch).
 template <class Stat, bool NumberPeriod = false>
 void eachWindow(const Frame& f, double* y, const double* x, const double* n)
 {
@@ -925,12 +968,24 @@ void eachWindow(const Frame& f, double* y, const double* x, const double* n)
     }
     if (f.cur < 0 || f.cur >= f.count)
         return;
-    const int first = firstValid(x, f.cur + 1);
+    const int i = f.cur;
+    const int first = firstValid(x, i + 1);
     int m;
-    if (windowOf(f.cur, n[f.cur], first, x, Stat::kMinLength, m)) {
-        typename Stat::Window w;
-        y[f.cur] = freshValue<Stat, false>(w, x, f.cur - m + 1, f.cur, Length(m));
-    }
+    if (!windowOf(i, n[i], first, x, Stat::kMinLength, m))
+        return;
+    const Length length(m);
+    const double period = n[i];
+    const int begin = stretchBegin(i, m, first);
+    int c = i;
+    while (c > begin && (NumberPeriod || bitsOf(n[c - 1]) == bitsOf(period) ||
+                         (isValid(n[c - 1]) && n[c - 1] >= 1.0 && double2int(n[c - 1]) == m)) &&
+           isValid(x[c - m]))
+        --c;
+    typename Stat::Window w;
+    double v = freshValue<Stat>(w, x, c - m + 1, c, length);
+    for (int t = c + 1; t <= i; ++t)
+        v = slidValue<Stat>(w, x, t, m, length);
+    y[i] = v;
 }
 
 }  // namespace

@@ -43,6 +43,11 @@ int scanExtreme(const double* x, int lo, int hi, bool high)
 
 int windowStart(int j, int p, int i0) { return p >= 1 && j - p + 1 > i0 ? j - p + 1 : i0; }
 
+// An extreme of equal values is the same whichever of them it is, but for
+// zeros of either sign: an extreme of zero is +0, so that it does not
+// depend on which zero a road met first.
+inline double zeroSigned(double v) { return v + 0.0; }
+
 
 
 // Every bar from i0 on valid: blocks of p bars aligned at i0; a window is
@@ -55,7 +60,7 @@ void extremeBlocks(const Frame& f, double* y, const double* x, int p, int i0)
     if (p < 1 || p >= f.count - i0) {  // every window starts at i0
         double run = x[i0];
         for (int j = i0; j < f.count; ++j)
-            y[j] = run = pick(run, x[j]);
+            y[j] = zeroSigned(run = pick(run, x[j]));
         return;
     }
     std::vector<double> tails(size_t(2) * size_t(p));
@@ -70,7 +75,7 @@ void extremeBlocks(const Frame& f, double* y, const double* x, int p, int i0)
         for (int j = s; j < e; ++j) {
             run = pick(run, x[j]);
             const int lo = j - p + 1;
-            y[j] = s > i0 && lo < s ? pick(last[lo - (s - p)], run) : run;
+            y[j] = zeroSigned(s > i0 && lo < s ? pick(last[lo - (s - p)], run) : run);
         }
         std::swap(last, cur);
     }
@@ -103,7 +108,7 @@ void extremeConstant(const Frame& f, double* y, const double* x, int p, int i0, 
             head = (head + 1) % cap;
             --size;
         }
-        y[j] = size > 0 ? x[at(0)] : invalidValue();
+        y[j] = size > 0 ? zeroSigned(x[at(0)]) : invalidValue();
     }
 }
 
@@ -111,9 +116,13 @@ void extreme(const Frame& f, double* y, const double* x, const double* n, bool h
              const double* c, bool numberPeriod)
 {
     const int i0 = firstValid(x, prefixCount(f));
-    auto put = [&](int j, double v) { y[j] = (c != nullptr && !(c[j] > 0)) ? 0.0 : v; };
+    auto put = [&](int j, double v) { y[j] = (c != nullptr && !(c[j] > 0)) ? 0.0 : zeroSigned(v); };
+    // A finite number period is valid and the same on every bar.
+    const bool finitePeriod = numberPeriod && prefixCount(f) > 0 && isValid(n[0]);
+    // LLV gives nothing up to the first bar whose period is valid.
+    const int from = high || finitePeriod ? i0 : std::max(i0, firstValid(n, prefixCount(f)));
     if (!f.whole) {
-        if (f.cur < i0)
+        if (f.cur < from)
             return;
         const int lo = windowStart(f.cur, extremePeriod(n, f.cur, high), i0);
         const int at = scanExtreme(x, lo, f.cur, high);
@@ -122,14 +131,8 @@ void extreme(const Frame& f, double* y, const double* x, const double* n, bool h
         return;
     }
     // Whole series: bars before i0 get nothing.
-    fillInvalid(y, 0, std::min(i0, f.count));
-    // A finite number period is valid and the same on every bar.
-    const bool finitePeriod = numberPeriod && f.count > 0 && isValid(n[0]);
-    if (!high && !finitePeriod && firstValid(n, f.count) >= f.count) {
-        fillInvalid(y, i0, f.count);
-        return;
-    }
-    if (finitePeriod || array_is_same(n, f.count)) {
+    fillInvalid(y, 0, std::min(from, f.count));
+    if (from == i0 && (finitePeriod || all_same_bits(n, f.count))) {
         const int p = extremePeriod(n, 0, false);
         extremeConstant(f, y, x, p, i0, high);
         if (c != nullptr) {
@@ -140,8 +143,8 @@ void extreme(const Frame& f, double* y, const double* x, const double* n, bool h
         }
         return;
     }
-    fillInvalid(y, i0, f.count);
-    for (int j = i0; j < f.count; ++j) {
+    fillInvalid(y, from, f.count);
+    for (int j = from; j < f.count; ++j) {
         const int at = scanExtreme(x, windowStart(j, extremePeriod(n, j, high), i0), j, high);
         if (at >= 0)
             put(j, x[at]);

@@ -45,16 +45,6 @@ int countIn(const double* x, int lo, int hi)
     return c;
 }
 
-double sumIn(const double* x, int lo, int hi)
-{
-    double s = 0;
-    for (int k = std::max(lo, 0); k <= hi; ++k) {
-        if (isValid(x[k]))
-            s += x[k];
-    }
-    return s;
-}
-
 int firstOf(const double* a, const double* b, const double* c, int count)
 {
     for (int i = 0; i < count; ++i) {
@@ -141,32 +131,52 @@ void barssince(const Frame& f, double* y, const double* x)
     eachBar(f, s, [&](int j) { y[j] = j - s; });
 }
 
+namespace {
+
+// COUNT's window at a bar of period v: no bar (0), the bars from bar 0
+// (-1), or the last b bars.
+int countWindow(double v)
+{
+    if (isNaN(v))
+        return 0;
+    const int b = double2int(v);
+    return b < 0 ? -1 : b;
+}
+
+// The bars of window b at bar j start at bar 0.
+bool countsFromStart(int b, int j) { return b < 0 || b > j; }
+
+}  // namespace
+
+// A count is a whole number, exact whichever way it is worked out: a
+// running count, a window counted afresh, or the count of the bar before
+// one bar on.
 void count(const Frame& f, double* y, const double* x, const double* n)
 {
-    const int total = prefixCount(f);
-    if (array_is_same(n, total)) {
-        const int p = double2int(n[0]);
-        if (f.whole && p != 0) {
-            int c = 0;
-            for (int i = 0; i < f.count; ++i) {
-                c += counts(x[i]) ? 1 : 0;
-                if (p > 0 && i >= p)
-                    c -= counts(x[i - p]) ? 1 : 0;
-                y[i] = c;
+    if (f.whole && all_same_bits(n, f.count)) {
+        const int p = countWindow(n[0]);
+        int c = 0;
+        for (int i = 0; i < f.count; ++i) {
+            if (p == 0) {
+                y[i] = 0;
+                continue;
             }
-            return;
+            c += counts(x[i]) ? 1 : 0;
+            if (p > 0 && i >= p)
+                c -= counts(x[i - p]) ? 1 : 0;
+            y[i] = c;
         }
-        eachBar(f, 0, [&](int j) { y[j] = p == 0 ? 0 : countIn(x, p < 0 ? 0 : j - p + 1, j); });
         return;
     }
     eachBar(f, 0, [&](int j) {
-        y[j] = 0;
-        if (isNaN(n[j]))
-            return;
-        int b = double2int(n[j]);
-        if (b < 1)
-            b = j + 1;
-        y[j] = countIn(x, j - std::min(j, b - 1), j);
+        const int b = countWindow(n[j]);
+        if (b == 0)
+            y[j] = 0;
+        else if (countsFromStart(b, j) && j > 0 && countsFromStart(countWindow(n[j - 1]), j - 1) &&
+                 countWindow(n[j - 1]) != 0)
+            y[j] = y[j - 1] + (counts(x[j]) ? 1 : 0);
+        else
+            y[j] = countIn(x, b < 0 ? 0 : j - b + 1, j);
     });
 }
 
@@ -213,33 +223,90 @@ void refRun(const Frame& f, double* y, const double* x, const double* n, bool nu
 void ref(const Frame& f, double* y, const double* x, const double* n) { refRun(f, y, x, n, false); }
 void refNumberPeriod(const Frame& f, double* y, const double* x, const double* n) { refRun(f, y, x, n, true); }
 
+namespace {
+
+// SUM's period at a bar: 0 for every bar from bar 0.
+int sumPeriod(double v)
+{
+    if (!isValid(v))
+        return 0;
+    const int p = double2int(v);
+    return p < 1 ? 0 : p;
+}
+
+// The first bar of the window of period p at bar i.
+int sumFrom(int p, int i) { return p == 0 ? 0 : std::max(0, i - p + 1); }
+
+// A window's running sum restarts where a stretch of stretchOf(p) bars
+// begins (every such number of bars from bar 0) and where the period
+// changes; between, it is the sum of the bar before one bar on. A window
+// from bar 0 restarts from the result of the bar before when that one
+// also summed from bar 0, and is otherwise summed afresh. A bar's sum so
+// follows from the bars since its stretch began.
+bool sumStretchBegins(int i, int p) { return i % stretchOf(p) == 0; }
+
+void sumStart(CompensatedSum& s, const double* y, const double* x, int i, int p, int before)
+{
+    s.clear();
+    const int from = sumFrom(p, i);
+    if (from == 0 && i > 0 && sumFrom(before, i - 1) == 0 && before >= 0) {
+        s.add(y[i - 1]);
+        if (isValid(x[i]))
+            s.add(x[i]);
+        return;
+    }
+    for (int k = from; k <= i; ++k)
+        if (isValid(x[k]))
+            s.add(x[k]);
+}
+
+void sumSlide(CompensatedSum& s, const double* x, int i, int p)
+{
+    if (isValid(x[i]))
+        s.add(x[i]);
+    if (p > 0 && i >= p && isValid(x[i - p]))
+        s.add(-x[i - p]);
+}
+
+}  // namespace
+
 void sum(const Frame& f, double* y, const double* x, const double* n)
 {
-    const int total = prefixCount(f);
-    if (array_is_same(n, total)) {
-        int p = double2int(n[0]);
-        if (p < 1)
-            p = 0;
-        if (f.whole) {
-            CompensatedSum s;
-            for (int i = 0; i < f.count; ++i) {
-                if (isValid(x[i]))
-                    s.add(x[i]);
-                if (p > 0 && i >= p && isValid(x[i - p]))
-                    s.add(-x[i - p]);
+    if (!f.whole) {
+        // The bar as the whole-series pass gives it, from the bar its
+        // stretch or its run of one period begins.
+        const int i = f.cur, p = sumPeriod(n[i]), begin = i - i % stretchOf(p);
+        int c = i;
+        while (c > begin && sumPeriod(n[c - 1]) == p)
+            --c;
+        CompensatedSum s;
+        sumStart(s, y, x, c, p, c > 0 ? sumPeriod(n[c - 1]) : -1);
+        for (int t = c + 1; t <= i; ++t)
+            sumSlide(s, x, t, p);
+        y[i] = s.value();
+        return;
+    }
+    CompensatedSum s;
+    if (all_same_bits(n, f.count)) {
+        const int p = sumPeriod(n[0]), stretch = stretchOf(p);
+        for (int b = 0; b < f.count; b += stretch) {
+            sumStart(s, y, x, b, p, b > 0 ? p : -1);
+            y[b] = s.value();
+            for (int i = b + 1; i < std::min(f.count, b + stretch); ++i) {
+                sumSlide(s, x, i, p);
                 y[i] = s.value();
             }
-        } else if (p == 0 && f.cur > 0 && !isNaN(y[f.cur - 1])) {
-            y[f.cur] = y[f.cur - 1] + (isValid(x[f.cur]) ? x[f.cur] : 0.0);
-        } else {
-            y[f.cur] = sumIn(x, p == 0 ? 0 : f.cur - p + 1, f.cur);
         }
         return;
     }
-    eachBar(f, 0, [&](int i) {
-        const int p = isValid(n[i]) ? double2int(n[i]) : 0;
-        y[i] = sumIn(x, p < 1 ? 0 : i - std::min(i + 1, p) + 1, i);
-    });
+    for (int i = 0; i < f.count; ++i) {
+        const int p = sumPeriod(n[i]), before = i > 0 ? sumPeriod(n[i - 1]) : -1;
+        if (before != p || sumStretchBegins(i, p))
+            sumStart(s, y, x, i, p, before);
+        else
+            sumSlide(s, x, i, p);
+        y[i] = s.value();
+    }
 }
 
 void sumbars(const Frame& f, double* y, const double* x, const double* a)
@@ -391,59 +458,112 @@ bool avedevOf(const double* x, int i, const AvedevWindow& w, double& y)
     return true;
 }
 
+// The bars the running sum of a window of period a has slid over since it
+// was summed afresh: afresh where a stretch of stretchOf(a) bars begins
+// (the first at i0), after a window holding an invalid value and after a
+// change of period; one bar on from the window before otherwise. So a
+// bar's sum, and the mean taken from it, follow from the bars since its
+// stretch began, however many bars the series has.
+int avedevStretchBegin(int i, int a, int i0) { return i0 + (i - i0) / stretchOf(a) * stretchOf(a); }
+
+// The window sum one bar on: x[i] in, and the bar leaving it out.
+void avedevSlide(CompensatedSum& sum, const double* x, int i, int a)
+{
+    sum.add(x[i]);
+    if (i - a >= 0)
+        sum.add(-x[i - a]);
+}
+
+void avedevFresh(CompensatedSum& sum, const double* x, int from, int i)
+{
+    sum.clear();
+    for (int k = from; k <= i; ++k)
+        sum.add(x[k]);
+}
+
+// The window of bar i holds values only: which are all finite.
+enum class Held { None, Finite, Infinite };
+
+Held avedevHeld(const double* x, int from, int i)
+{
+    Held h = Held::Finite;
+    for (int k = from; k <= i; ++k) {
+        if (isNaN(x[k]))
+            return Held::None;
+        if (!isValid(x[k]))
+            h = Held::Infinite;
+    }
+    return h;
+}
+
 }  // namespace
 
-// In whole-series mode the window's sum runs along the series (kept exact
-// by compensation, summed afresh after a value that is not finite), and
-// the bars since the last NaN and the last infinity are counted, so only
-// the deviations are summed per bar: their signs follow the mean, which
-// moves every bar, so they have no running form. Either mode takes the
-// mean as a pair from the sum, so a window far from zero keeps the digits
-// of its deviations. A window holding an infinity takes the two-pass
-// definition.
+// The window's sum runs along the series (kept exact by compensation, in
+// the stretches above), and the bars since the last NaN and the last
+// infinity are counted, so only the deviations are summed per bar: their
+// signs follow the mean, which moves every bar, so they have no running
+// form. Either mode takes the mean as a pair from the sum, so a window far
+// from zero keeps the digits of its deviations; single-bar mode slides the
+// sum as whole-series mode does, from the bar its stretch or its run of one
+// period and finite values begins. A window holding an infinity takes the
+// two-pass definition.
 void avedev(const Frame& f, double* y, const double* x, const double* n)
 {
     const int i0 = firstValid(x, prefixCount(f));
     if (!f.whole) {
+        const int i = f.cur;
         AvedevWindow w;
-        if (f.cur >= i0 && avedevWindow(f.cur, n[f.cur], w))
-            avedevOf(x, f.cur, w, y[f.cur]);
+        if (i < i0 || !avedevWindow(i, n[i], w))
+            return;
+        const int from = i - w.b + 1;
+        const Held held = avedevHeld(x, from, i);
+        if (held != Held::Finite) {
+            if (held == Held::Infinite)
+                avedevOf(x, i, w, y[i]);
+            return;
+        }
+        const int begin = avedevStretchBegin(i, w.a, i0);
+        int c = i;
+        for (AvedevWindow before; c > begin && avedevWindow(c - 1, n[c - 1], before) && before.a == w.a &&
+                                  isValid(x[c - 1 - before.b + 1]);)
+            --c;
+        CompensatedSum sum;
+        avedevFresh(sum, x, c - (std::min(c, w.a - 1) + 1) + 1, c);
+        for (int t = c + 1; t <= i; ++t)
+            avedevSlide(sum, x, t, w.a);
+        y[i] = avedevFrom(x, from, i, w.a, sum);
         return;
     }
     int lastNaN = -1, lastInf = -1;
     for (int k = 0; k < i0; ++k)
         (isNaN(x[k]) ? lastNaN : lastInf) = k;
     CompensatedSum sum;
-    int lo = 0, hi = -1;  // the bars summed, all finite; none when hi < lo
+    int slid = 0;      // the period of the finite window of the bar before, 0 for none
+    int nextBegin = 0;  // the next bar a stretch of that period begins at
     for (int i = i0; i < f.count; ++i) {
         if (isNaN(x[i]))
             lastNaN = i;
         else if (!isValid(x[i]))
             lastInf = i;
         AvedevWindow w;
-        if (!avedevWindow(i, n[i], w))
+        if (!avedevWindow(i, n[i], w)) {
+            slid = 0;
             continue;
+        }
         const int from = i - w.b + 1;
-        if (from <= lastNaN)
-            continue;
-        if (from <= lastInf) {
-            avedevOf(x, i, w, y[i]);
+        if (from <= lastNaN || from <= lastInf) {
+            slid = 0;
+            if (from > lastNaN)
+                avedevOf(x, i, w, y[i]);
             continue;
         }
-        if (hi < lo || from > hi || (i - hi) + std::abs(from - lo) >= w.b) {
-            sum.clear();
-            for (int k = from; k <= i; ++k)
-                sum.add(x[k]);
+        if (slid == w.a && i != nextBegin) {
+            avedevSlide(sum, x, i, w.a);
         } else {
-            for (int k = hi + 1; k <= i; ++k)
-                sum.add(x[k]);
-            for (int k = lo - 1; k >= from; --k)
-                sum.add(x[k]);
-            for (int k = lo; k < from; ++k)
-                sum.add(-x[k]);
+            avedevFresh(sum, x, from, i);
+            slid = w.a;
+            nextBegin = int(std::min<long long>(INT32_MAX, (long long)avedevStretchBegin(i, w.a, i0) + stretchOf(w.a)));
         }
-        lo = from;
-        hi = i;
         y[i] = avedevFrom(x, from, i, w.a, sum);
     }
 }
