@@ -6,7 +6,10 @@
 // whole run whose last bar was another (a changed bar); it writes no other
 // bar; and a whole run's bars stay as they are when bars follow.
 
+#include "formula/functions/entries.h"
+#include "formula/functions/function_table.h"
 #include "formula/functions/moving_averages.h"
+#include "formula/functions/plugin_entry.h"
 #include "formula/functions/statistics.h"
 #include "formula/functions/window_functions.h"
 
@@ -19,6 +22,7 @@
 #include <functional>
 #include <limits>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -384,5 +388,34 @@ INSTANTIATE_TEST_SUITE_P(Functions, OneBarRoad, ::testing::ValuesIn(kFunctions),
                                  s += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
                              return s;
                          });
+
+template <typename Fn>
+CalcFunction entry(Fn* f)
+{
+    return reinterpret_cast<CalcFunction>(f);
+}
+
+TEST(OneBarRoadPromise, EveryFunctionPromisingItIsCheckedHere)
+{
+    // The table entries of the cores above, and those that read one bar's
+    // values only (its fields, or operators on its arguments there).
+    const std::set<CalcFunction> checked = {
+        entry(Expma), entry(Sys_Ema), entry(Sys_Sma), entry(Dma),   entry(Sys_Ma), entry(Devsq), entry(Varp),
+        entry(Var),   entry(Stdp),    entry(Std),     entry(Slope), entry(Forcast), entry(Avedev), entry(Sum),
+        entry(Count), entry(Hhv),     entry(Llv),     entry(Ref),   entry(Cross),
+    };
+    const std::set<CalcFunction> oneBarsValues = {
+        entry(Sys_Open), entry(Sys_High), entry(Sys_Low), entry(Sys_Close), entry(Sys_Amount),
+        entry(Sys_Vol),  entry(f_max),    entry(f_min),   entry(f_fabs),    entry(Iff),
+    };
+    std::set<CalcFunction> promising;
+    for (const FuncInfo* row = g_SysFunc; row->pszGroup[0] != '\0'; ++row)
+        if (ExternCalcTraits(row->pfnFunc) & kCalcTraitOneBar)
+            promising.insert(row->pfnFunc);
+    for (CalcFunction f : checked)
+        EXPECT_TRUE(promising.count(f)) << "a function checked here does not promise the one-bar road";
+    for (CalcFunction f : promising)
+        EXPECT_TRUE(checked.count(f) || oneBarsValues.count(f)) << "a function promises the one-bar road unchecked";
+}
 
 }  // namespace one_bar_road

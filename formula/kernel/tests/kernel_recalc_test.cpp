@@ -6,6 +6,7 @@
 
 #include "formula/compiler/calvex_compiler.h"
 #include "formula/compiler/selfface.h"
+#include "formula/compiler/text_protection.h"
 #include "formula/kernel/calc_kernel.h"
 #include "formula/kernel/engine_c_api.h"
 #include "formula/kernel/formular_c.h"
@@ -580,9 +581,10 @@ TEST_F(Recalc, AnUpdateAfterNewParameterValuesGivesTheirWholeRun)
 // --- Any update equals a fresh run. ---
 
 // Formulas of every shape: reassigned variables, chains, conditions, nested
-// windows, references. Those whose program allows it are computed for the
-// last bar alone on the live road (their functions promise it); the others
-// run over every bar again, as does a formula referring to one that does.
+// windows, references, the indicators of the system formulas. Those whose
+// program allows it are computed for the last bar alone on the live road
+// (their functions promise it); the others run over every bar again, as
+// does a formula referring to one that does.
 const struct Shape {
     const char* script;
     bool live;  // its own program allows the live road
@@ -592,10 +594,34 @@ const struct Shape {
     {"A:=C; A:=A[1]*2; B:A[2]; A:=IFF(C>O,A,B); Y:ABS(A-B)+A;", true},
     {"X:C[4]; Y:(C-O)/(H-L); Z:Y[1]>Y;", true},
     {"A:=C>O; X:A; A:=C<O; Y:A+X*2; A:=A; W:A;", true},
-    {"A:=C; X:MA(A,3)+MA(A,3); A:=O*2; Y:MA(A,3);", false},
-    {"A:=C; A:=MA(A,3); X:A; A:=MA(A,3); Y:A;", false},
-    {"X:IFF(C>O,MA(C,5),EMA(C,7)); Y:MA(MA(C,3),5); Z:SUM(STD(C,4),3);", false},
-    {"Y:MACD.DEA; Z:KDJ.J-KDJ.D;", true},  // the referenced formulas' averages do not
+    {"A:=C; X:MA(A,3)+MA(A,3); A:=O*2; Y:MA(A,3);", true},
+    {"A:=C; A:=MA(A,3); X:A; A:=MA(A,3); Y:A;", true},
+    {"X:IFF(C>O,MA(C,5),EMA(C,7)); Y:MA(MA(C,3),5); Z:SUM(STD(C,4),3);", true},
+    {"X:MA(C,C-O+3); Y:EMA(C,IFF(C>O,5,9)); Z:SUM(C,IFF(C>O,0,3))+COUNT(C>O,IFF(C>O,0,4));", true},
+    {"X:FORCAST(C,6)-SLOPE(C,5); Y:AVEDEV(C,4)+DEVSQ(C,3)+VAR(C,5)+VARP(C,4)+STDP(C,6);", true},
+    {"Y:MACD.DEA; Z:KDJ.J-KDJ.D;", true},
+    // Functions a bar alone cannot follow: a turn of ZIG moves with later
+    // bars, XMA's window reaches past its bar.
+    {"X:ZIG(C,5); Y:MA(C,3);", false},
+    {"X:XMA(C,3)+REF(C,1);", false},
+    // The system indicators, their parameters as numbers.
+    {"MA1:MA(CLOSE,5); MA2:MA(CLOSE,10); MA3:MA(CLOSE,20); MA4:MA(CLOSE,60);", true},
+    {"DIF:EMA(CLOSE,12)-EMA(CLOSE,26); DEA:EMA(DIF,9); MACD:2*(DIF-DEA),COLORSTICK;", true},
+    {"RSV:=(CLOSE-LLV(LOW,9))/(HHV(HIGH,9)-LLV(LOW,9))*100; K:SMA(RSV,3,1); D:SMA(K,3,1); J:3*K-2*D;", true},
+    {"LC:=REF(CLOSE,1); RSI1:SMA(MAX(CLOSE-LC,0),6,1)/SMA(ABS(CLOSE-LC),6,1)*100; "
+     "RSI2:SMA(MAX(CLOSE-LC,0),12,1)/SMA(ABS(CLOSE-LC),12,1)*100;",
+     true},
+    {"BOLL:MA(CLOSE,20); UB:BOLL+2*STD(CLOSE,20); LB:BOLL-2*STD(CLOSE,20);", true},
+    {"VOLUME:VOL,VOLSTICK; MAVOL1:MA(VOLUME,5); MAVOL2:MA(VOLUME,10);", true},
+    {"WR1:100*(HHV(HIGH,10)-CLOSE)/(HHV(HIGH,10)-LLV(LOW,10));", true},
+    {"BIAS1:(CLOSE-MA(CLOSE,6))/MA(CLOSE,6)*100; BIAS3:(CLOSE-MA(CLOSE,24))/MA(CLOSE,24)*100;", true},
+    {"TYP:=(HIGH+LOW+CLOSE)/3; CCI:(TYP-MA(TYP,14))/(0.015*AVEDEV(TYP,14));", true},
+    {"MTR:=SUM(MAX(MAX(HIGH-LOW,ABS(HIGH-REF(CLOSE,1))),ABS(REF(CLOSE,1)-LOW)),14); HD:=HIGH-REF(HIGH,1); "
+     "LD:=REF(LOW,1)-LOW; DMP:=SUM(IFF(HD>0 && HD>LD,HD,0),14); DMM:=SUM(IFF(LD>0 && LD>HD,LD,0),14); "
+     "PDI:DMP*100/MTR; MDI:DMM*100/MTR; ADX:MA(ABS(MDI-PDI)/(MDI+PDI)*100,6); ADXR:(ADX+REF(ADX,6))/2;",
+     true},
+    {"VA:=IFF(CLOSE>REF(CLOSE,1),VOL,IFF(CLOSE<REF(CLOSE,1),-VOL,0)); OBV:SUM(VA,0); MAOBV:MA(OBV,30);", true},
+    {"PSY:COUNT(CLOSE>REF(CLOSE,1),12)/12*100; PSYMA:MA(PSY,6); X:CROSS(MA(CLOSE,5),MA(CLOSE,10));", true},
 };
 
 TEST_F(Recalc, TheLiveRoadIsTakenWhereItsFunctionsPromiseIt)
@@ -606,6 +632,59 @@ TEST_F(Recalc, TheLiveRoadIsTakenWhereItsFunctionsPromiseIt)
         uint8_t jumps = 0;
         ASSERT_TRUE(CCalvexCompiler::GetInstance()->GenIRCodeNoSave(&f, s.script, err, &jumps)) << err;
         EXPECT_EQ(calvex::makeRunPlan(f).oneBar, s.live) << s.script;
+    }
+}
+
+TEST_F(Recalc, TheShippedIndicatorsTakeTheLiveRoad)
+{
+    // The system formulas as the catalogue stores them, parameters
+    // declared. Where the plan allows the live road, a changed last bar is
+    // computed alone: a bar changed behind the kernel's back (never told to
+    // it) keeps its outputs, which a run over every bar would recompute.
+    const struct {
+        const char* code;
+        bool live;
+    } shipped[] = {
+        {"MA", true},  {"MA2", true}, {"EXPMA", true}, {"VOL", true},  {"MACD", true}, {"KDJ", true},
+        {"RSI", true}, {"BOLL", true}, {"WR", true},   {"BIAS", true}, {"CCI", true},  {"DMI", true},
+        {"DMA", true}, {"TRIX", true}, {"BRAR", true}, {"CR", true},   {"VR", true},   {"OBV", true},
+        {"PSY", true}, {"ROC", true},  {"MTM", true},  {"ASI", true},
+        // The turns of SAR and of the zigzag move with later bars; FSL reads
+        // the share capital.
+        {"SAR", false}, {"ZXNH", false}, {"FSL", false},
+    };
+    const std::vector<tag_HISDAT> bars = walkBars(300, 11);
+    for (const auto& s : shipped) {
+        const SelfIndex* rec = face->GetIt(0, s.code);
+        ASSERT_TRUE(rec && rec->source) << s.code;
+        FormularC f;
+        char err[256] = {};
+        uint8_t jumps = 0;
+        ASSERT_TRUE(CCalvexCompiler::GetInstance()->GenIRCodeNoSave(&f, fromMemoryForm(rec->source).c_str(), err, &jumps))
+            << s.code << ": " << err;
+        EXPECT_EQ(calvex::makeRunPlan(f).oneBar, s.live) << s.code;
+        if (!s.live)
+            continue;
+        Kernel k = newKernel();
+        ASSERT_TRUE(k->ChangeFormular(0, s.code)) << k->GetLastErr();
+        give(k.get(), bars);
+        ASSERT_TRUE(k->ReCalc()) << s.code;
+        const auto before = outputsOf(k.get());
+        const int hidden = 250;
+        k->pHisDat[hidden].dClose += 3;
+        k->pHisDat[hidden].dHigh += 3;
+        k->pHisDat[hidden].dVolume *= 2;
+        tag_HISDAT last = bars.back();
+        last.dClose += 0.25;
+        last.dHigh += 0.25;
+        ASSERT_EQ(k->UpdateData(&last, int(bars.size()) - 1), int(bars.size()));
+        const auto after = outputsOf(k.get());
+        ASSERT_EQ(after.size(), before.size()) << s.code;
+        for (size_t o = 0; o < after.size(); ++o)
+            EXPECT_EQ(firstDifference(Series(after[o].second.begin(), after[o].second.end() - 1),
+                                      Series(before[o].second.begin(), before[o].second.end() - 1)),
+                      -1)
+                << s.code << "." << after[o].first << ": the update ran over every bar";
     }
 }
 
