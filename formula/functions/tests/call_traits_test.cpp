@@ -126,9 +126,12 @@ TEST_F(CallTraits, ThePluginTellsWhatItPromises)
     EXPECT_TRUE(ema.bits & kCalcTraitNumberArgs);
     EXPECT_NE(ema.numbers, nullptr);
     EXPECT_EQ(ema.bits & kCalcTraitPriceMask, 0u);
-    // Functions it promises nothing of are called as they always were.
-    EXPECT_EQ(calvex::callTraits(functionNamed("COUNT")).bits, 0u);
-    EXPECT_EQ(calvex::callTraits(functionNamed("VOL")).bits, 0u);
+    // COUNT and VOL promise the one-bar road alone; functions it promises
+    // nothing of are called as they always were.
+    EXPECT_EQ(calvex::callTraits(functionNamed("COUNT")).bits, unsigned(kCalcTraitOneBar));
+    EXPECT_EQ(calvex::callTraits(functionNamed("VOL")).bits, unsigned(kCalcTraitOneBar));
+    EXPECT_EQ(calvex::callTraits(functionNamed("ZIG")).bits, 0u);
+    EXPECT_EQ(calvex::callTraits(functionNamed("XMA")).bits, 0u);
 }
 
 // Every function marked as writing every bar, over gaps, bad and good

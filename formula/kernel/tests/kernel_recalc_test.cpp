@@ -731,4 +731,150 @@ TEST_F(Recalc, RandomUpdatesGiveTheBitsOfAFreshRun)
         }
 }
 
+// --- Updates over data the running forms find hard. ---
+
+enum class Prices { Outliers, ConstantRuns, LargeOffset };
+
+// n bars of a kind: a walk in cents near 10 with bad ticks of 1e12 and
+// 1e-6 now and then; runs of one price (highs and lows too, so ranges of
+// zero) broken by jumps; a walk at 1e9 in steps of a thousandth.
+std::vector<tag_HISDAT> pricesOf(Prices kind, int n, uint64_t seed)
+{
+    std::mt19937_64 rng(seed);
+    std::vector<tag_HISDAT> bars(static_cast<size_t>(n));
+    std::memset(bars.data(), 0, bars.size() * sizeof(tag_HISDAT));
+    double p = kind == Prices::LargeOffset ? 1e9 : 10;
+    int runLeft = 0;
+    for (int i = 0; i < n; ++i) {
+        tag_HISDAT& b = bars[size_t(i)];
+        b.llTime = (20200101LL + i) * 1000000000LL;
+        double spread = double(rng() % 30) / 100;
+        if (kind == Prices::Outliers) {
+            p = std::max(1.0, std::round((p + (double(rng() % 41) - 20) / 100) * 100) / 100);
+            const int r = int(rng() % 40);
+            b.dClose = r == 0 ? 1e12 : r == 1 ? 1e-6 : p;
+        } else if (kind == Prices::ConstantRuns) {
+            if (runLeft-- <= 0) {
+                runLeft = int(rng() % 300);
+                p = std::round((5 + double(rng() % 2000) / 100) * 100) / 100;
+            }
+            b.dClose = p;
+            spread = 0;
+        } else {
+            p += (double(rng() % 21) - 10) / 1000;
+            b.dClose = p;
+            spread /= 100;
+        }
+        b.dOpen = kind == Prices::ConstantRuns ? p : b.dClose + (double(rng() % 21) - 10) / 100 * spread;
+        b.dHigh = std::max(b.dOpen, b.dClose) + spread;
+        b.dLow = std::min(b.dOpen, b.dClose) - spread;
+        b.dVolume = kind == Prices::ConstantRuns ? 5000 : 1000 + double(rng() % 100000);
+        b.dAmount = b.dVolume * b.dClose;
+    }
+    return bars;
+}
+
+// A shipped formula by its code, or a script.
+struct Subject {
+    const char* code;
+    const char* script;
+    std::string name() const { return code ? code : script; }
+};
+
+Kernel kernelOf(const Subject& s)
+{
+    Kernel k = newKernel();
+    if (s.code)
+        EXPECT_TRUE(k->ChangeFormular(0, s.code)) << s.code << ": " << k->GetLastErr();
+    else
+        EXPECT_TRUE(k->SetFormularScript(s.script)) << s.script << ": " << k->GetLastErr();
+    return k;
+}
+
+// The kernel's outputs are those of a fresh kernel run over bars.
+void expectFreshBits(ICalcKernel* k, const Subject& s, const std::vector<tag_HISDAT>& bars, const std::string& step)
+{
+    Kernel fresh = kernelOf(s);
+    give(fresh.get(), bars);
+    ASSERT_TRUE(fresh->ReCalc()) << s.name();
+    const auto got = outputsOf(k), want = outputsOf(fresh.get());
+    ASSERT_EQ(got.size(), want.size()) << s.name();
+    for (size_t o = 0; o < got.size(); ++o) {
+        const long at = firstDifference(got[o].second, want[o].second);
+        EXPECT_EQ(at, -1) << s.name() << " " << got[o].first << " after " << step << " differs from a fresh run at bar "
+                          << at << ": " << (at >= 0 && size_t(at) < got[o].second.size() ? got[o].second[size_t(at)] : 0)
+                          << " against " << (at >= 0 && size_t(at) < want[o].second.size() ? want[o].second[size_t(at)] : 0);
+    }
+}
+
+TEST_F(Recalc, UpdatesOverOutliersConstantRunsAndLargeOffsetsGiveTheBitsOfAFreshRun)
+{
+    const Subject subjects[] = {
+        {"MACD", nullptr},
+        {"KDJ", nullptr},
+        {"BOLL", nullptr},
+        {"RSI", nullptr},
+        {"MA", nullptr},
+        {nullptr, "A:=C; X:MA(A,5)+STD(A,20); A:=O*2; Y:EMA(A,12)-SMA(A,6,1); A:=HHV(A,9)-LLV(A,9); Z:A+AVEDEV(C,14);"},
+        {nullptr, "A:=C; A:=EMA(A,3); X:A; A:=MA(A,20); Y:A+SUM(A,8); A:=IFF(C>O,A,VAR(C,10)); "
+                  "Z:SLOPE(A,7)+FORCAST(A,9)+COUNT(C>A,5);"},
+        {nullptr, "A:=C-REF(C,1); A:=SMA(MAX(A,0),14,1)/SMA(ABS(A),14,1)*100; R:A; A:=DMA(C,0.2); "
+                  "D:A+EXPMA(C,7)+DEVSQ(C,12)+VARP(C,30)+STDP(C,9); X:CROSS(MA(C,5),MA(C,10));"},
+    };
+    for (const Subject& s : subjects)
+        if (s.script) {
+            FormularC f;
+            char err[256] = {};
+            uint8_t jumps = 0;
+            ASSERT_TRUE(CCalvexCompiler::GetInstance()->GenIRCodeNoSave(&f, s.script, err, &jumps)) << err;
+            ASSERT_TRUE(calvex::makeRunPlan(f).oneBar) << s.script << " takes the live road";
+        }
+    const struct {
+        Prices kind;
+        const char* name;
+    } kinds[] = {{Prices::Outliers, "outliers"},
+                 {Prices::ConstantRuns, "constant runs"},
+                 {Prices::LargeOffset, "a large offset"}};
+    std::mt19937_64 rng(20261231);
+    for (const auto& kind : kinds)
+        // Shorter than the windows; the eve of the first stretch's end of
+        // the long windows (2048 bars after the first whole window).
+        for (int start : {4, 2040}) {
+            const std::vector<tag_HISDAT> all = pricesOf(kind.kind, start + 40 * 60 + 40, uint64_t(start) * 3 + 1);
+            for (const Subject& s : subjects) {
+                const std::string what = s.name() + " over " + kind.name + " from " + std::to_string(start) + " bars";
+                std::vector<tag_HISDAT> bars(all.begin(), all.begin() + start);
+                size_t next = bars.size();
+                Kernel k = kernelOf(s);
+                give(k.get(), bars);
+                ASSERT_TRUE(k->ReCalc()) << what;
+                expectFreshBits(k.get(), s, bars, what + ", the first run");
+                for (int step = 0; step < 40; ++step) {
+                    // Mostly a new bar; else the last bar changed to a later
+                    // bar's prices; now and then many new bars in a row.
+                    const int road = int(rng() % 8);
+                    const int count = road == 7 ? 60 : 1;
+                    std::string done;
+                    for (int i = 0; i < count; ++i) {
+                        if (road < 5 || road == 7) {
+                            tag_HISDAT b = all[next++];
+                            ASSERT_EQ(k->UpdateData(&b, int(bars.size())), int(bars.size()) + 1) << what;
+                            bars.push_back(b);
+                            done = count > 1 ? "many new bars" : "a new bar";
+                        } else {
+                            tag_HISDAT b = all[next + size_t(rng() % 40)];
+                            b.llTime = bars.back().llTime;
+                            ASSERT_EQ(k->UpdateData(&b, int(bars.size()) - 1), int(bars.size())) << what;
+                            bars.back() = b;
+                            done = "a changed last bar";
+                        }
+                    }
+                    expectFreshBits(k.get(), s, bars, what + ", step " + std::to_string(step) + " (" + done + ")");
+                    if (HasFailure())
+                        return;
+                }
+            }
+        }
+}
+
 }  // namespace
