@@ -624,15 +624,22 @@ const struct Shape {
     {"PSY:COUNT(CLOSE>REF(CLOSE,1),12)/12*100; PSYMA:MA(PSY,6); X:CROSS(MA(CLOSE,5),MA(CLOSE,10));", true},
 };
 
+// Whether the run plan of script allows the live road; a script that does
+// not compile fails the test.
+bool takesLiveRoad(const std::string& script)
+{
+    FormularC f;
+    char err[256] = {};
+    uint8_t jumps = 0;
+    const bool compiled = CCalvexCompiler::GetInstance()->GenIRCodeNoSave(&f, script.c_str(), err, &jumps);
+    EXPECT_TRUE(compiled) << script << ": " << err;
+    return compiled && calvex::makeRunPlan(f).oneBar;
+}
+
 TEST_F(Recalc, TheLiveRoadIsTakenWhereItsFunctionsPromiseIt)
 {
-    for (const Shape& s : kShapes) {
-        FormularC f;
-        char err[256] = {};
-        uint8_t jumps = 0;
-        ASSERT_TRUE(CCalvexCompiler::GetInstance()->GenIRCodeNoSave(&f, s.script, err, &jumps)) << err;
-        EXPECT_EQ(calvex::makeRunPlan(f).oneBar, s.live) << s.script;
-    }
+    for (const Shape& s : kShapes)
+        EXPECT_EQ(takesLiveRoad(s.script), s.live) << s.script;
 }
 
 TEST_F(Recalc, TheShippedIndicatorsTakeTheLiveRoad)
@@ -657,12 +664,7 @@ TEST_F(Recalc, TheShippedIndicatorsTakeTheLiveRoad)
     for (const auto& s : shipped) {
         const SelfIndex* rec = face->GetIt(0, s.code);
         ASSERT_TRUE(rec && rec->source) << s.code;
-        FormularC f;
-        char err[256] = {};
-        uint8_t jumps = 0;
-        ASSERT_TRUE(CCalvexCompiler::GetInstance()->GenIRCodeNoSave(&f, fromMemoryForm(rec->source).c_str(), err, &jumps))
-            << s.code << ": " << err;
-        EXPECT_EQ(calvex::makeRunPlan(f).oneBar, s.live) << s.code;
+        EXPECT_EQ(takesLiveRoad(fromMemoryForm(rec->source)), s.live) << s.code;
         if (!s.live)
             continue;
         Kernel k = newKernel();
@@ -821,14 +823,10 @@ TEST_F(Recalc, UpdatesOverOutliersConstantRunsAndLargeOffsetsGiveTheBitsOfAFresh
         {nullptr, "A:=C-REF(C,1); A:=SMA(MAX(A,0),14,1)/SMA(ABS(A),14,1)*100; R:A; A:=DMA(C,0.2); "
                   "D:A+EXPMA(C,7)+DEVSQ(C,12)+VARP(C,30)+STDP(C,9); X:CROSS(MA(C,5),MA(C,10));"},
     };
+    // The shipped ones' road is checked above.
     for (const Subject& s : subjects)
-        if (s.script) {
-            FormularC f;
-            char err[256] = {};
-            uint8_t jumps = 0;
-            ASSERT_TRUE(CCalvexCompiler::GetInstance()->GenIRCodeNoSave(&f, s.script, err, &jumps)) << err;
-            ASSERT_TRUE(calvex::makeRunPlan(f).oneBar) << s.script << " takes the live road";
-        }
+        if (s.script)
+            ASSERT_TRUE(takesLiveRoad(s.script)) << s.script;
     const struct {
         Prices kind;
         const char* name;
