@@ -17,6 +17,8 @@
 #include <cerrno>
 #include <cstdint>
 
+#include "common/platform/program_ending.h"
+
 namespace {
 
 struct Watched {
@@ -170,6 +172,7 @@ bool ProgramEnd::quitRequested() { return s_quitRequested; }
 
 void ProgramEnd::endRun() {
   s_quitRequested = true;
+  orvex::markProgramEnding();
   declineLoopWindows();
   QCoreApplication::exit(0);
 }

@@ -21,6 +21,7 @@
 #include <string>
 
 #include "common/dialogs/message_box.h"
+#include "common/platform/program_ending.h"
 #include "common/platform/user_file.h"
 #include "formula/compiler/selfface.h"
 #include "formula/compiler/text_protection.h"
@@ -381,8 +382,11 @@ bool CTxtEditDlg::hasUnsavedChanges() const {
 }
 
 int CTxtEditDlg::askSave() {
-  const int answer = CMessageBox::message(this, QMessageBox::Warning, tr("文档已修改\n是否保存修改?"), tr("公式编辑器"),
-                                          QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+  // At the program's end the editor cannot stay open: 是 or 否 only.
+  QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No;
+  if (!orvex::programEnding()) buttons |= QMessageBox::Cancel;
+  const int answer =
+      CMessageBox::message(this, QMessageBox::Warning, tr("文档已修改\n是否保存修改?"), tr("公式编辑器"), buttons);
   return answer == QMessageBox::Yes || answer == QMessageBox::No ? answer : int(QMessageBox::Cancel);
 }
 

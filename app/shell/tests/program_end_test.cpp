@@ -22,6 +22,7 @@
 #include <functional>
 #include <thread>
 
+#include "common/platform/program_ending.h"
 #include "testing/wait.h"
 
 namespace {
@@ -212,6 +213,7 @@ TEST_P(EndingWhileWaiting, EndRunLetsEveryLoopReturn) {
         outer.exec();
         outerLeft = true;
         if (!ProgramEnd::quitRequested()) std::_Exit(23);
+        if (!orvex::programEnding()) std::_Exit(27);  // windows asked later know the end
         {
           QDialog later(frame);
           QTimer::singleShot(2000, [] { std::_Exit(24); });

@@ -25,6 +25,7 @@
 #include "common/controls/caption_bar.h"
 #include "common/dialogs/image_button.h"
 #include "common/platform/apphome.h"
+#include "common/platform/program_ending.h"
 #include "formula/compiler/selfface.h"
 #include "formula/compiler/text_protection.h"
 #include "formula/editor/formular_global.h"
@@ -355,6 +356,38 @@ TEST_F(Submit, ClosingWithChangesAsksFirst) {
       }
     }
   }
+}
+
+// Declined at the program's end (every loop ends right after), the editor
+// still asks about its changes, but offers no 取消 that could not keep it
+// open: 是 stores what it shows, 否 stores nothing.
+TEST_F(Submit, AtTheProgramsEndTheQuestionOffersNoStaying) {
+  storeNew("EDEND", "X:CLOSE;");
+  const struct {
+    int answer;
+    const char* stored;
+  } cases[] = {{QMessageBox::No, "X:CLOSE;"}, {QMessageBox::Yes, "Y:OPEN;"}};
+  orvex::markProgramEnding();
+  for (const auto& c : cases) {
+    DialogResponder responder;
+    CTxtEditDlg dlg;
+    dlg.m_nSet = 1;
+    dlg.m_nHash = CFormularGlobal::Instance().selfFace()->GetIt(1, "EDEND")->hash;
+    dlg.m_strKey = "EDEND";
+    responder.act([&](QDialog* d) {
+      editor(d)->setText("Y:OPEN;");
+      d->reject();
+      if (d->isVisible()) d->done(-1);
+    });
+    responder.answer(c.answer);
+    dlg.exec();
+    ASSERT_EQ(responder.seen().size(), 2) << c.answer;
+    EXPECT_EQ(responder.seen()[1].text, QString("文档已修改\n是否保存修改?"));
+    EXPECT_FALSE(responder.seen()[1].buttons.isEmpty());
+    EXPECT_FALSE(responder.seen()[1].buttons.contains(QStringLiteral("取消"))) << responder.seen()[1].buttons.join(' ').toStdString();
+    EXPECT_EQ(sourceText(CFormularGlobal::Instance().selfFace()->GetIt(1, "EDEND")), QString(c.stored)) << c.answer;
+  }
+  qApp->setProperty(orvex::kProgramEndingProperty, QVariant());
 }
 
 // A compile error is shown in Chinese with its place in the editor's own
