@@ -68,12 +68,12 @@ bool FakeQuoteLink::SaveDB() {
   return true;
 }
 
-bool FakeQuoteLink::PushSubscribe(qint64 key) {
+bool FakeQuoteLink::PushSubscribe(const QObject*, qint64 key) {
   note("PushSubscribe:" + QString::number(key));
   return pushResult_;
 }
 
-bool FakeQuoteLink::PushUnSubscribe(qint64 key) {
+bool FakeQuoteLink::PushUnSubscribe(const QObject*, qint64 key) {
   note("PushUnSubscribe:" + QString::number(key));
   return pushResult_;
 }
@@ -99,7 +99,7 @@ short FakeQuoteLink::GetPrecise(const Orvex::tagCodeWithNkey& stock) const {
   return it == records_.constEnd() ? 2 : it->precise;
 }
 
-void FakeQuoteLink::PushUnSubscribe(const QVector<qint64>& keys) {
+void FakeQuoteLink::PushUnSubscribe(const QObject*, const QVector<qint64>& keys) {
   QStringList texts;
   for (qint64 k : keys)
     texts << QString::number(k);

@@ -54,9 +54,9 @@ class FakeQuoteLink : public Orvex::IQuoteLink {
   bool IsInitialized() const override { return initialized_; }
   bool LoadDB(const QDir& folder) override;
   bool SaveDB() override;
-  bool PushSubscribe(qint64 key) override;
-  bool PushUnSubscribe(qint64 key) override;
-  void PushUnSubscribe(const QVector<qint64>& keys) override;
+  bool PushSubscribe(const QObject* subscriber, qint64 key) override;
+  bool PushUnSubscribe(const QObject* subscriber, qint64 key) override;
+  void PushUnSubscribe(const QObject* subscriber, const QVector<qint64>& keys) override;
 
   bool GetStock(qint64 key, Orvex::tagCodeWithMultiNames& out) const override;
   void GetAllStockCode(QVector<Orvex::tagCodeWithMultiNames>& out) const override;

@@ -60,7 +60,7 @@ CPTMMPanel::~CPTMMPanel() {
   if (CQuoteComm* comm = communicator()) {
     disconnect(comm, nullptr, this, nullptr);
     if (stock_.nkey != 0)
-      comm->PushUnSubscribe(stock_.nkey);
+      comm->PushUnSubscribe(this, stock_.nkey);
   }
   delete m_pBtnDetailMM;
 }
@@ -108,10 +108,10 @@ void CPTMMPanel::setPanelAttributeValue(PanelAttibute id, const tagCodeWithMulti
     return;
   CQuoteComm* comm = communicator();
   if (comm && stock_.nkey != 0)
-    comm->PushUnSubscribe(stock_.nkey);
+    comm->PushUnSubscribe(this, stock_.nkey);
   fillStockData(value);
   if (comm && stock_.nkey != 0)
-    comm->PushSubscribe(stock_.nkey);
+    comm->PushSubscribe(this, stock_.nkey);
   updateVisableState();
   m_pTimerRequest->stop();
   afterHoursLoad_.stop();

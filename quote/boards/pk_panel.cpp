@@ -56,7 +56,7 @@ CPTPKPanel::~CPTPKPanel() {
   if (CQuoteComm* comm = communicator()) {
     disconnect(comm, nullptr, this, nullptr);
     if (stock_.nkey != 0)
-      comm->PushUnSubscribe(stock_.nkey);
+      comm->PushUnSubscribe(this, stock_.nkey);
   }
 }
 
@@ -91,7 +91,7 @@ void CPTPKPanel::setPanelAttributeValue(PanelAttibute id, const tagCodeWithMulti
   CQuoteComm* comm = communicator();
   const QVector<qint64> old = keysOf(isIndex_, stock_.setcode, stock_.nkey);
   if (comm && !old.isEmpty())
-    comm->PushUnSubscribe(old);
+    comm->PushUnSubscribe(this, old);
   fillStockData(value);
   afterHours_.clear();
   linkRect_ = QRectF();
@@ -105,7 +105,7 @@ void CPTPKPanel::setPanelAttributeValue(PanelAttibute id, const tagCodeWithMulti
   }
   CalcIt();
   if (comm && !keys_.isEmpty())
-    comm->PushSubscribe(keys_);
+    comm->PushSubscribe(this, keys_);
   updateVisableState();
   repaint();
 }

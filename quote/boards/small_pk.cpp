@@ -50,7 +50,7 @@ CPTSmallPK::~CPTSmallPK() {
   if (CQuoteComm* comm = communicator()) {
     disconnect(comm, nullptr, this, nullptr);
     if (stock_.nkey != 0)
-      comm->PushUnSubscribe(stock_.nkey);
+      comm->PushUnSubscribe(this, stock_.nkey);
   }
 }
 
@@ -64,9 +64,9 @@ void CPTSmallPK::setPanelAttributeValue(PanelAttibute id, const tagCodeWithMulti
     return;
   CQuoteComm* comm = communicator();
   if (comm && stock_.nkey != 0)
-    comm->PushUnSubscribe(stock_.nkey);
+    comm->PushUnSubscribe(this, stock_.nkey);
   if (comm && value.nkey != 0)
-    comm->PushSubscribe(value.nkey);
+    comm->PushSubscribe(this, value.nkey);
   fillStockData(value);
   updateVisableState();
   repaint();

@@ -99,9 +99,9 @@ void CStatusQuote::subscribe(bool on) {
   for (auto it = m_items.cbegin(); it != m_items.cend(); ++it)
     keys.append(it.key());
   if (on)
-    comm->PushSubscribe(keys);
+    comm->PushSubscribe(this, keys);
   else
-    comm->PushUnSubscribe(keys);
+    comm->PushUnSubscribe(this, keys);
 }
 
 void CStatusQuote::setPanelAttributeValue(PanelAttibute id, const QVector<tagCodeWithMultiNames>& value) {

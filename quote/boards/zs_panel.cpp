@@ -41,7 +41,7 @@ CPTZSPanel::CPTZSPanel(COrvexWidget* host) : CBasePanel(host) {
   for (const char* code : SZZS)
     add(0, code);
   if (CQuoteComm* comm = context().quoteLink().communicator()) {
-    comm->PushSubscribe(m_keys);
+    comm->PushSubscribe(this, m_keys);
     connect(comm, &CQuoteComm::quoteChanged, this, &CPTZSPanel::response);
   }
 }
@@ -49,7 +49,7 @@ CPTZSPanel::CPTZSPanel(COrvexWidget* host) : CBasePanel(host) {
 CPTZSPanel::~CPTZSPanel() {
   if (CQuoteComm* comm = context().quoteLink().communicator()) {
     disconnect(comm, nullptr, this, nullptr);
-    comm->PushUnSubscribe(m_keys);
+    comm->PushUnSubscribe(this, m_keys);
   }
 }
 

@@ -61,7 +61,7 @@ CChartDataCache::~CChartDataCache() {
   for (const auto& entry : keyData)
     keys.append(entry.first.stock.nkey);
   if (comm_ && !keys.isEmpty())
-    comm_->PushUnSubscribe(keys);
+    comm_->PushUnSubscribe(this, keys);
 }
 
 ChartReqKey CChartDataCache::key(short setcode, const char* code, Period period) const {
@@ -85,7 +85,7 @@ bool CChartDataCache::addKey(const ChartReqKey& key, short setcode, const char* 
   data.timeFrom = from;
   data.timeTo = to;
   if (comm_)
-    comm_->PushSubscribe(key.stock.nkey);
+    comm_->PushSubscribe(this, key.stock.nkey);
   return true;
 }
 
@@ -172,7 +172,7 @@ bool CChartDataCache::Cleanup() {
     it = keyData.erase(it);
   }
   if (comm_ && !unused.isEmpty())
-    comm_->PushUnSubscribe(unused);
+    comm_->PushUnSubscribe(this, unused);
   return true;
 }
 

@@ -1,9 +1,11 @@
-// The communicator's side of pushed quotes: subscriptions handed to one
-// connection, and the relays the push channel calls with decoded data.
+// The communicator's side of pushed quotes: the subscriptions counted per
+// subscriber, each held stock carried by one connection, and the relays
+// the push channel calls with decoded data.
 #include "quote/comm/quote_comm.h"
 
 #include <QDebug>
 
+#include <algorithm>
 #include <cstring>
 
 namespace Orvex {
@@ -17,24 +19,148 @@ bool subscribeOn(const CQuoteComm::Connection& connection, const QVector<long lo
                    : connection->pushUnSubscribe(keys.constData(), keys.size());
 }
 
-// One connection only: the plug-in's when it takes the keys, else the
-// default built-in one.
-bool route(const CQuoteComm& comm, const QVector<long long>& keys, bool subscribe) {
-  if (keys.isEmpty()) return false;
-  if (auto plugin = comm.GetCurrentCommunication(); plugin && subscribeOn(plugin, keys, subscribe)) return true;
-  auto fallback = comm.GetDefaultCommunication(0);
-  return fallback && subscribeOn(fallback, keys, subscribe);
+bool anyKey(const QVector<long long>& keys) {
+  return std::any_of(keys.begin(), keys.end(), [](long long key) { return key != 0; });
 }
 
 }  // namespace
 
-bool CQuoteComm::PushSubscribe(QVector<long long> keys) { return route(*this, keys, true); }
+bool CQuoteComm::PushSubscribe(const QObject* subscriber, QVector<long long> keys) {
+  return pushChange(subscriber, keys, true);
+}
 
-bool CQuoteComm::PushSubscribe(long long key) { return key != 0 && route(*this, {key}, true); }
+bool CQuoteComm::PushSubscribe(const QObject* subscriber, long long key) {
+  return pushChange(subscriber, {key}, true);
+}
 
-bool CQuoteComm::PushUnSubscribe(QVector<long long> keys) { return route(*this, keys, false); }
+bool CQuoteComm::PushUnSubscribe(const QObject* subscriber, QVector<long long> keys) {
+  return pushChange(subscriber, keys, false);
+}
 
-bool CQuoteComm::PushUnSubscribe(long long key) { return key != 0 && route(*this, {key}, false); }
+bool CQuoteComm::PushUnSubscribe(const QObject* subscriber, long long key) {
+  return pushChange(subscriber, {key}, false);
+}
+
+void CQuoteComm::PushUnSubscribeAll(const QObject* subscriber) {
+  std::lock_guard<std::recursive_mutex> lock(pushLock_);
+  const CPushHolds::Change change = holds_.releaseAll(subscriber);
+  if (const auto watch = watched_.find(subscriber); watch != watched_.end()) {
+    disconnect(watch->second);
+    watched_.erase(watch);
+  }
+  endPush(change.last);
+}
+
+int CQuoteComm::PushHolders(long long key) const {
+  std::lock_guard<std::recursive_mutex> lock(pushLock_);
+  return holds_.holders(key);
+}
+
+QVector<long long> CQuoteComm::PushSubscribedKeys() const {
+  std::lock_guard<std::recursive_mutex> lock(pushLock_);
+  return holds_.keys();
+}
+
+bool CQuoteComm::pushChange(const QObject* subscriber, const QVector<long long>& keys, bool subscribe) {
+  if (!subscriber || !anyKey(keys))
+    return false;
+  QVector<long long> joined;
+  bool taken = true;
+  {
+    std::lock_guard<std::recursive_mutex> lock(pushLock_);
+    const CPushHolds::Change change = subscribe ? holds_.hold(subscriber, keys) : holds_.release(subscriber, keys);
+    watchSubscriber(subscriber);
+    taken = placePush(change.first) && endPush(change.last);
+    joined = change.joined;
+  }
+  sendHeldSnapshots(joined);
+  return taken;
+}
+
+// A subscriber's holds end with it, whatever its destructor remembered.
+void CQuoteComm::watchSubscriber(const QObject* subscriber) {
+  const auto watch = watched_.find(subscriber);
+  const bool holds = holds_.holdsAny(subscriber);
+  if (watch != watched_.end() && !holds) {
+    disconnect(watch->second);
+    watched_.erase(watch);
+  } else if (watch == watched_.end() && holds) {
+    watched_[subscriber] = connect(
+        subscriber, &QObject::destroyed, this, [this, subscriber] { PushUnSubscribeAll(subscriber); },
+        Qt::DirectConnection);
+  }
+}
+
+bool CQuoteComm::placePush(const QVector<long long>& keys) {
+  if (keys.isEmpty())
+    return true;
+  if (Connection plugin = GetCurrentCommunication(); plugin && subscribeOn(plugin, keys, true)) {
+    for (long long key : keys)
+      carriers_[key] = plugin;
+    return true;
+  }
+  Connection target = GetDefaultCommunication(0);
+  if (!target)
+    target = GetDefaultCommunication(1);
+  if (!target)
+    return false;  // held until Connect makes a connection
+  for (long long key : keys)
+    carriers_[key] = target;
+  return subscribeOn(target, keys, true);
+}
+
+bool CQuoteComm::endPush(const QVector<long long>& keys) {
+  std::map<Connection, QVector<long long>> byCarrier;
+  for (long long key : keys) {
+    const auto carrier = carriers_.find(key);
+    if (carrier == carriers_.end())
+      continue;  // never reached a connection
+    byCarrier[carrier->second].append(key);
+    carriers_.erase(carrier);
+  }
+  bool ended = true;
+  for (const auto& [connection, ending] : byCarrier)
+    ended = subscribeOn(connection, ending, false) && ended;
+  return ended;
+}
+
+// After a link came or went: stocks waiting for a connection are placed,
+// and those of a built-in connection that no longer serves move to the
+// one that does. The plug-in keeps what it took.
+void CQuoteComm::followDefaultConnection() {
+  if (stopped_)
+    return;
+  std::lock_guard<std::recursive_mutex> lock(pushLock_);
+  const Connection target = GetDefaultCommunication(0);
+  const Connection plugin = GetCurrentCommunication();
+  QVector<long long> waiting;
+  std::map<Connection, QVector<long long>> leaving;
+  for (long long key : holds_.keys()) {
+    const auto carrier = carriers_.find(key);
+    if (carrier == carriers_.end())
+      waiting.append(key);
+    else if (target && carrier->second != target && carrier->second != plugin)
+      leaving[carrier->second].append(key);
+  }
+  for (const auto& [connection, keys] : leaving) {
+    subscribeOn(connection, keys, false);
+    for (long long key : keys)
+      carriers_[key] = target;
+    subscribeOn(target, keys, true);
+  }
+  placePush(waiting);
+}
+
+void CQuoteComm::sendHeldSnapshots(const QVector<long long>& joined) {
+  QVector<CurrStockDataEx> cached;
+  for (long long key : joined) {
+    CurrStockDataEx quote;
+    if (GetCurrStockDataEx(key, quote))
+      cached.append(quote);
+  }
+  if (!cached.isEmpty())
+    PushHQ(cached);
+}
 
 void CQuoteComm::PushHQ(QVector<CurrStockDataEx> quotes) {
   if (quotes.isEmpty()) return;

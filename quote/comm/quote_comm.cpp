@@ -95,6 +95,7 @@ bool CQuoteComm::Connect(QVector<QuoteServerInfo> servers, int level) {
     if (level == 2) level2Connection_ = std::make_shared<CDorvCommunication>(2, this, std::move(level2));
   }
   loadPlugin(level);
+  followDefaultConnection();  // holds made before: sent when the links come
   sendThread_ = std::thread([this] { SendThread(); });
 
   const CommSettings& settings = commSettings();
@@ -145,6 +146,11 @@ bool CQuoteComm::Disconnect() {
   levelCv_.notify_all();
   if (sendThread_.joinable()) sendThread_.join();
 
+  {
+    // The holds stay; the next Connect places them again.
+    std::lock_guard<std::recursive_mutex> lock(pushLock_);
+    carriers_.clear();
+  }
   Connection current;
   Connection level1;
   Connection level2;
@@ -314,6 +320,7 @@ void CQuoteComm::onConnected(IProtocolCommunication* comm) {
     if (builtin) builtinLevels_ |= level;
   }
   levelCv_.notify_all();
+  if (builtin) followDefaultConnection();
   if (level == 2) emit sourceTypeChanged(2);
   if (level != requestedLevel_) return;
   if (initialized_) relinked_ = true;
@@ -325,7 +332,10 @@ void CQuoteComm::onConnected(IProtocolCommunication* comm) {
 void CQuoteComm::onDisconnected(IProtocolCommunication* comm, const char* reason) {
   const int level = comm->level;
   connectedLevels_ &= ~level;
-  if (isBuiltin(comm)) builtinLevels_ &= ~level;
+  if (isBuiltin(comm)) {
+    builtinLevels_ &= ~level;
+    followDefaultConnection();
+  }
   // Disconnect's own release of the connections is no loss to report: the
   // start-up window would count it as another failed attempt.
   if (level != requestedLevel_ || stopped_) return;
@@ -349,6 +359,7 @@ void CQuoteComm::onConnectionDegeneration(IProtocolCommunication* comm) {
     std::lock_guard<std::recursive_mutex> lock(connectionLock_);
     if (comm == level2Connection_.get()) builtinLevels_ &= ~2;
   }
+  followDefaultConnection();
   qWarning().noquote() << tr("Level2行情源全部不可用，退化到Level1");
   emit sourceTypeChanged(1);
 }

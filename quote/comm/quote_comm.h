@@ -28,6 +28,7 @@
 #include <quote/comm/drop_tally.h>
 #include <quote/comm/history_store.h>
 #include <quote/comm/protocol_communication.h>
+#include <quote/comm/push_holds.h>
 #include <quote/comm/push_records.h>
 #include <quote/comm/quote_caches.h>
 #include <quote/comm/quote_history.h>
@@ -206,17 +207,33 @@ class ORVEX_EXPORT CQuoteComm : public QObject,
   CQuoteRequest* GetBondCodeList();
   CQuoteRequest* GetFormularCodelist();
 
-  // Push (push_relay.cpp). Subscriptions go to the plug-in connection when
-  // it takes them, else to the default connection; false for no keys, key
-  // 0 or no connection. The relays run on the push threads: PushHQ caches
-  // the snapshots of cached stocks and emits quoteChanged with all of them;
-  // PushTick emits tickChanged; PushMinute saves the minutes and answers
-  // the request waiting for them (the coded minutes are the codedLength
-  // bytes behind `ans`).
-  bool PushSubscribe(QVector<long long> keys);
-  bool PushSubscribe(long long key);
-  bool PushUnSubscribe(QVector<long long> keys);
-  bool PushUnSubscribe(long long key);
+  // Push (push_relay.cpp). Subscriptions are counted per stock and
+  // subscriber (a panel, a board, the chart cache, the bus relay): a stock
+  // is pushed while any subscriber holds it, and an unsubscription lowers
+  // only the caller's own count (one it does not hold changes nothing). A
+  // subscriber's holds end when it is destroyed. The communicator keeps the
+  // holds across lost links, level changes and Disconnect, and hands the
+  // stocks held to the connection that serves: the plug-in's when it takes
+  // them, else the default one; an unsubscription goes where the stock's
+  // subscription went. A subscription of a stock held already brings its
+  // cached snapshot through quoteChanged at once. False for no keys, key 0
+  // or no subscriber, and when the connection asked refused; holds made
+  // without a connection wait for one. Any thread; the subscriber is only
+  // an identity.
+  //
+  // The relays run on the push threads: PushHQ caches the snapshots of
+  // cached stocks and emits quoteChanged with all of them; PushTick emits
+  // tickChanged; PushMinute saves the minutes and answers the request
+  // waiting for them (the coded minutes are the codedLength bytes behind
+  // `ans`).
+  bool PushSubscribe(const QObject* subscriber, QVector<long long> keys);
+  bool PushSubscribe(const QObject* subscriber, long long key);
+  bool PushUnSubscribe(const QObject* subscriber, QVector<long long> keys);
+  bool PushUnSubscribe(const QObject* subscriber, long long key);
+  void PushUnSubscribeAll(const QObject* subscriber);
+  // How many subscribers hold the stock; every stock held, ascending.
+  int PushHolders(long long key) const;
+  QVector<long long> PushSubscribedKeys() const;
   void PushHQ(QVector<CurrStockDataEx> quotes);
   void PushTick(const Push_TickB* ticks, int n);
   void PushMinute(const combzst_req* req, const combzst_ans* ans, int codedLength);
@@ -317,6 +334,9 @@ class ORVEX_EXPORT CQuoteComm : public QObject,
   void initializeProgress(QString describe, int total, int step);
   void quoteChanged(QByteArray quotes);
   void tickChanged(QByteArray tickData);
+  // Bars of a stock and period reached the local history store (an answer
+  // of bars by date range); on the receive thread.
+  void historyChanged(qint64 key, short period);
   void authorized(bool success, QString reason);
   void zxgChanged(int domain, QVector<int64_t> vecKeys);
   // The user-block database at `path` was damaged: it now lies at
@@ -421,6 +441,22 @@ class ORVEX_EXPORT CQuoteComm : public QObject,
 
   QTimer* heartBeatTimer_ = nullptr;
   QTimer* marketTimer_ = nullptr;
+
+  // Push subscriptions (push_relay.cpp).
+  bool pushChange(const QObject* subscriber, const QVector<long long>& keys, bool subscribe);
+  // Hands held stocks to a connection, the plug-in first; none up: to the
+  // level-1 connection, which sends them when its link comes. False when
+  // the connection refused.
+  bool placePush(const QVector<long long>& keys);
+  bool endPush(const QVector<long long>& keys);
+  void watchSubscriber(const QObject* subscriber);
+  void followDefaultConnection();
+  // The cached snapshots of `joined` out through quoteChanged.
+  void sendHeldSnapshots(const QVector<long long>& joined);
+  mutable std::recursive_mutex pushLock_;  // the three members below and the calls they cause
+  CPushHolds holds_;
+  std::map<long long, Connection> carriers_;  // absent: waiting for a connection
+  std::map<const QObject*, QMetaObject::Connection> watched_;
 };
 
 }  // namespace Orvex

@@ -170,7 +170,7 @@ bool CPTDynPanel::OverlapStk(const tagCodeWithMultiNames& stock) {
       return false;
   overlays.append(stock);
   if (CQuoteComm* comm = communicator()) {
-    comm->PushSubscribe(stock.nkey);
+    comm->PushSubscribe(this, stock.nkey);
     send(comm->GetMinuteData(stock.nkey, 1));
   }
   return true;
@@ -181,7 +181,7 @@ void CPTDynPanel::OnUnoverlap() {
     return;
   if (CQuoteComm* comm = communicator())
     for (const tagCodeWithMultiNames& o : overlays)
-      comm->PushUnSubscribe(o.nkey);
+      comm->PushUnSubscribe(this, o.nkey);
   overlays.clear();
   overlayMinutes.clear();
   if (QWidget* h = host())

@@ -85,7 +85,7 @@ CPTDynPanel::~CPTDynPanel() {
   if (CQuoteComm* comm = comm_.data()) {
     disconnect(comm, nullptr, this, nullptr);
     if (stock_.setcode >= 0 && stock_.nkey != 0)
-      comm->PushUnSubscribe(stock_.nkey);
+      comm->PushUnSubscribe(this, stock_.nkey);
   }
   delete infoWindow.data();
   delete periodBar;
@@ -365,7 +365,7 @@ void CPTDynPanel::changeStock(const tagCodeWithMultiNames& stock) {
     return;
   CQuoteComm* comm = communicator();
   if (comm && stock_.setcode >= 0 && stock_.nkey != 0)
-    comm->PushUnSubscribe(stock_.nkey);
+    comm->PushUnSubscribe(this, stock_.nkey);
   CleanupAnalyCache();
   fillStockData(stock);
   if (comm) {
@@ -394,7 +394,7 @@ void CPTDynPanel::changeStock(const tagCodeWithMultiNames& stock) {
   CacheStockAnalyData();
   OnReadData();
   if (comm && stock_.setcode >= 0)
-    comm->PushSubscribe(stock_.nkey);
+    comm->PushSubscribe(this, stock_.nkey);
   if (multiDay || isIndex_) {
     auctionView = false;
   } else if (auctionView && comm && showsToday()) {

@@ -148,6 +148,10 @@ void CPTChart::changeStock(const tagCodeWithMultiNames& stock) {
     similarKMode = false;
   }
   fillStockData(stock);
+  // The chart's own subscription (from a market initialisation) was the
+  // old stock's; the cache subscribes what the chart now reads.
+  if (CQuoteComm* comm = communicator())
+    comm->PushUnSubscribeAll(this);
   if (sameStock(stock_, context().invalidStock()))
     return;
   // The cache may announce known bars while the stock is registered.
@@ -364,7 +368,7 @@ void CPTChart::UpdateData() {
 void CPTChart::onMarketInit() {
   CQuoteComm* comm = communicator();
   if (comm)
-    comm->PushUnSubscribe(stock_.nkey);
+    comm->PushUnSubscribeAll(this);
   qDebug() << "CPTChart::onMarketInit" << sender();
   Reset();
   ReadData(0);
@@ -372,7 +376,7 @@ void CPTChart::onMarketInit() {
     cache->ResetCache();
   ReadData(1);
   if (comm)
-    comm->PushSubscribe(stock_.nkey);
+    comm->PushSubscribe(this, stock_.nkey);
 }
 
 void CPTChart::OnSetAxis(int kind) {

@@ -79,7 +79,7 @@ void LeaveCommunicator(CQuoteComm* comm, const QObject* panel, qint64 key) {
     return;
   QObject::disconnect(comm, nullptr, panel, nullptr);
   if (key != 0)
-    comm->PushUnSubscribe(key);
+    comm->PushUnSubscribe(panel, key);
 }
 
 bool RequestNames(CQuoteRequest& request, int marketAt, int codeAt, const tagCode& stock, bool ignoreCase) {

@@ -106,7 +106,7 @@ void CPTFJPanel::setPanelAttributeValue(PanelAttibute id, const tagCodeWithMulti
     return;
   CQuoteComm* comm = communicator();
   if (comm && stock_.nkey != 0)
-    comm->PushUnSubscribe(stock_.nkey);
+    comm->PushUnSubscribe(this, stock_.nkey);
   fillStockData(value);
   clearTable();
   basePrice_ = 0;
@@ -114,7 +114,7 @@ void CPTFJPanel::setPanelAttributeValue(PanelAttibute id, const tagCodeWithMulti
   CalcIt();
   basePrice_ = stkInfo_.close;
   if (comm && stock_.nkey != 0)
-    comm->PushSubscribe(stock_.nkey);
+    comm->PushSubscribe(this, stock_.nkey);
   RepaintHost(*this);
 }
 

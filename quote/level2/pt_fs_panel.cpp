@@ -93,10 +93,10 @@ void CPTFSPanel::follow(CQuoteComm& comm, qint64 key) {
   if (key == subscribed_)
     return;
   if (subscribed_ != 0)
-    comm.PushUnSubscribe(subscribed_);
+    comm.PushUnSubscribe(this, subscribed_);
   subscribed_ = key;
   if (key != 0)
-    comm.PushSubscribe(key);
+    comm.PushSubscribe(this, key);
 }
 
 void CPTFSPanel::loadMinutes(CQuoteComm& link) {

@@ -78,10 +78,10 @@ void CPTLV2MMPanel::setPanelAttributeValue(PanelAttibute id, const tagCodeWithMu
     return;
   CQuoteComm* comm = communicator();
   if (comm && stock_.nkey != 0)
-    comm->PushUnSubscribe(stock_.nkey);
+    comm->PushUnSubscribe(this, stock_.nkey);
   fillStockData(value);
   if (comm && stock_.nkey != 0)
-    comm->PushSubscribe(stock_.nkey);
+    comm->PushSubscribe(this, stock_.nkey);
   updateVisableState();
   fullDepth_ = HasKind(stockType_, kShenzhenA) || HasKind(stockType_, kShanghaiA);
   if (fullDepth_) {

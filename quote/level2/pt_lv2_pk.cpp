@@ -65,10 +65,10 @@ void CPTLV2PK::setPanelAttributeValue(PanelAttibute id, const tagCodeWithMultiNa
     return;
   CQuoteComm* comm = communicator();
   if (comm && stock_.nkey != 0)
-    comm->PushUnSubscribe(stock_.nkey);
+    comm->PushUnSubscribe(this, stock_.nkey);
   fillStockData(value);
   if (comm && stock_.nkey != 0)
-    comm->PushSubscribe(stock_.nkey);
+    comm->PushSubscribe(this, stock_.nkey);
   bids_.clear();
   asks_.clear();
   requestBook();

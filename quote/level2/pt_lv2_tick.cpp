@@ -64,9 +64,9 @@ void CPTLV2Tick::setPanelAttributeValue(PanelAttibute id, const tagCodeWithMulti
   CQuoteComm* comm = communicator();
   if (comm && showDate_ == 0) {
     if (stock_.nkey != 0)
-      comm->PushUnSubscribe(stock_.nkey);
+      comm->PushUnSubscribe(this, stock_.nkey);
     if (value.nkey != 0)
-      comm->PushSubscribe(value.nkey);
+      comm->PushSubscribe(this, value.nkey);
   }
   fillStockData(value);
   RequestData();

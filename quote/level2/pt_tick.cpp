@@ -77,9 +77,9 @@ void CPTTick::setPanelAttributeValue(PanelAttibute id, const tagCodeWithMultiNam
     return;
   CQuoteComm* comm = communicator();
   if (comm && stock_.nkey != 0)
-    comm->PushUnSubscribe(stock_.nkey);
+    comm->PushUnSubscribe(this, stock_.nkey);
   if (comm && value.nkey != 0)
-    comm->PushSubscribe(value.nkey);
+    comm->PushSubscribe(this, value.nkey);
   fillStockData(value);
   RequestData();
   afterHoursTimer_->stop();

@@ -85,11 +85,11 @@ void CWtQueueDlg::SetData(const tagCodeWithMultiNames& stock, double price, int 
   CQuoteComm* comm = communicator();
   side_ = side;
   if (comm && stock_.nkey != 0)
-    comm->PushUnSubscribe(stock_.nkey);
+    comm->PushUnSubscribe(this, stock_.nkey);
   stock_ = stock;
   price_ = price;
   if (comm && stock_.nkey != 0)
-    comm->PushSubscribe(stock_.nkey);
+    comm->PushSubscribe(this, stock_.nkey);
   setWindowTitle(tr("%1(%2) 委托队列").arg(GetStockNameByLocale(stock_, QLocale()), codeOf(stock_)));
   CalcIt();
   requestQueue();

@@ -68,7 +68,7 @@ CStkPool::CStkPool(COrvexWidget* host) : CBasePanel(host) {
     index.nkey = key;
     index.setcode = int8_t(kBoards[k].setcode);
     std::strncpy(index.code, kBoards[k].code, sizeof index.code);
-    link.PushSubscribe(key);
+    link.PushSubscribe(this, key);
   }
   refreshTimer_ = startTimer(kRefreshMs);
   listTimer_ = startTimer(kListMs);
@@ -84,7 +84,7 @@ CStkPool::~CStkPool() {
   QVector<qint64> keys;
   for (const tagCodeWithMultiNames& index : indices_)
     keys << index.nkey;
-  context().quoteLink().PushUnSubscribe(keys);
+  context().quoteLink().PushUnSubscribe(this, keys);
   delete dateEdit_;
 }
 

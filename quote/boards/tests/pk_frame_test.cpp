@@ -141,15 +141,18 @@ TEST_F(PKFrame, TheSubscriptionFollowsTheStockWithItsMarketsLeadingIndices) {
   EXPECT_FALSE(b.afterHoursTimer()->isActive());
 }
 
-TEST_F(PKFrame, TheBoardLetsGoOfItsOwnKeyAloneWhenItDies) {
+// Its market's leading indices go with its own key: nothing it subscribed
+// is pushed on for a board that is gone.
+TEST_F(PKFrame, TheBoardLetsGoOfEverythingItSubscribedWhenItDies) {
   COrvexWidget& host = addBoard(1);
   board(host).setPanelAttributeValue(kAttributeStock, anyStock(1, "000300"));
-  ASSERT_TRUE(waitUntil([&] { return keysSent(134).contains(key(1, "000300")); }));
+  const QSet<qint64> held = {key(1, "000300"), key(1, "000001"), key(1, "000002"), key(1, "000003")};
+  ASSERT_TRUE(waitUntil([&] { return keysSent(134) == held; }));
   const int from = server.requests().size();
   hosts.clear();
-  ASSERT_TRUE(waitUntil([&] { return !keysSent(135, from).isEmpty(); }));
-  orvex::testing::settle(50);
-  EXPECT_EQ(keysSent(135, from), QSet<qint64>{key(1, "000300")});
+  ASSERT_TRUE(waitUntil([&] { return keysSent(135, from) == held; })) << keysSent(135, from).size();
+  for (qint64 k : held)
+    EXPECT_EQ(comm().PushHolders(k), 0);
 }
 
 TEST_F(PKFrame, AStarStockIsPolledAtOnceAndEverySecondWhateverTheStyle) {

@@ -530,9 +530,11 @@ TEST_F(PluginTest, PushSubscriptionsGoToThePlugInWhenItTakesThem) {
   ASSERT_TRUE(waitUntil([&] { return comm.GetDefaultCommunication(0) != nullptr; }));
   const long long key = GetNKey(1, "600000");
   control->acceptPush = true;
-  EXPECT_TRUE(comm.PushSubscribe(key));
-  EXPECT_TRUE(comm.PushUnSubscribe(QVector<long long>{key, key}));
-  EXPECT_EQ(control->pushCalls, 3);
+  QObject view;
+  EXPECT_TRUE(comm.PushSubscribe(&view, key));
+  // The second key is one the view no longer holds: nothing more is asked.
+  EXPECT_TRUE(comm.PushUnSubscribe(&view, QVector<long long>{key, key}));
+  EXPECT_EQ(control->pushCalls, 2);
   settle(100);
   EXPECT_TRUE(seen(server, 134).isEmpty());
   EXPECT_TRUE(seen(server, 135).isEmpty());
@@ -540,8 +542,8 @@ TEST_F(PluginTest, PushSubscriptionsGoToThePlugInWhenItTakesThem) {
   // Refused: the built-in default connection takes it and queues its TCP
   // subscription (which the plug-in, first on the send path, carries).
   control->acceptPush = false;
-  EXPECT_TRUE(comm.PushSubscribe(key));
-  EXPECT_EQ(control->pushCalls, 4);
+  EXPECT_TRUE(comm.PushSubscribe(&view, key));
+  EXPECT_EQ(control->pushCalls, 3);
   auto subscriptions = [&] {
     std::lock_guard<std::mutex> lock(control->mutex);
     int n = 0;

@@ -398,6 +398,7 @@ class PushLinkTest : public ::testing::Test {
   std::atomic<int> stateReports{0};
   std::atomic<bool> completed{false};
   const long long key = GetNKey(1, "600000");
+  QObject view, otherView;  // two subscribers
 };
 
 }  // namespace
@@ -405,10 +406,10 @@ class PushLinkTest : public ::testing::Test {
 TEST_F(PushLinkTest, WithoutPushTheTcpSubscriptionIsSentUntilConfirmed) {
   ASSERT_TRUE(startUp());
   silenceSubscriptions();
-  EXPECT_FALSE(comm.PushSubscribe(QVector<long long>{}));
-  EXPECT_FALSE(comm.PushSubscribe(0LL));
+  EXPECT_FALSE(comm.PushSubscribe(&view, QVector<long long>{}));
+  EXPECT_FALSE(comm.PushSubscribe(&view, 0LL));
 
-  EXPECT_TRUE(comm.PushSubscribe(key));
+  EXPECT_TRUE(comm.PushSubscribe(&view, key));
   ASSERT_TRUE(waitUntil([&] { return subscriptionsOf(key) >= 1; }));
   const QuoteRequestFrame first = seen(134).first();
   EXPECT_EQ(first.payload.size() + 2, 12);  // type, n, one key
@@ -430,31 +431,36 @@ TEST_F(PushLinkTest, WithoutPushTheTcpSubscriptionIsSentUntilConfirmed) {
   settle(400);
   EXPECT_EQ(subscriptionsOf(key), sent);
 
-  // A second subscriber: nothing is sent, the cached snapshot comes at once.
+  // A second subscriber: nothing is sent, the cached snapshot comes at once;
+  // the connection carries the stock once for both.
   const int heard = count(quotes);
-  EXPECT_TRUE(comm.PushSubscribe(key));
+  EXPECT_TRUE(comm.PushSubscribe(&otherView, key));
   EXPECT_EQ(count(quotes), heard + 1);
   EXPECT_EQ(last(quotes).left(8), le<qint64>(key));
-  EXPECT_EQ(link()->subscriberCount(key), 2);
+  EXPECT_EQ(comm.PushHolders(key), 2);
+  EXPECT_EQ(link()->subscriberCount(key), 1);
   settle(300);
   EXPECT_EQ(subscriptionsOf(key), sent);
 }
 
 TEST_F(PushLinkTest, UnsubscribingEndsAKeyWhenItsLastSubscriberGoes) {
   ASSERT_TRUE(startUp());
-  ASSERT_TRUE(comm.PushSubscribe(key));
-  ASSERT_TRUE(comm.PushSubscribe(key));
-  EXPECT_TRUE(comm.PushUnSubscribe(key));
+  ASSERT_TRUE(comm.PushSubscribe(&view, key));
+  ASSERT_TRUE(comm.PushSubscribe(&otherView, key));
+  EXPECT_TRUE(comm.PushUnSubscribe(&view, key));
   settle(200);
   EXPECT_EQ(subscriptionsOf(key, 135), 0);
+  EXPECT_EQ(comm.PushHolders(key), 1);
   EXPECT_EQ(link()->subscriberCount(key), 1);
-  EXPECT_TRUE(comm.PushUnSubscribe(key));
+  EXPECT_TRUE(comm.PushUnSubscribe(&otherView, key));
   ASSERT_TRUE(waitUntil([&] { return subscriptionsOf(key, 135) == 1; }));
   EXPECT_TRUE(link()->subscribedKeys().isEmpty());
   EXPECT_TRUE(link()->tcpPendingKeys().isEmpty());
-  // A key never subscribed is still unsubscribed; nothing at all is quiet.
+  // The connection itself still unsubscribes a key it never carried; the
+  // communicator sends nothing for a stock nobody held.
   const long long other = GetNKey(1, "600036");
-  EXPECT_TRUE(comm.PushUnSubscribe(QVector<long long>{other}));
+  EXPECT_TRUE(comm.PushUnSubscribe(&view, QVector<long long>{other}));
+  ASSERT_TRUE(link()->pushUnSubscribe(&other, 1));
   ASSERT_TRUE(waitUntil([&] { return subscriptionsOf(other, 135) == 1; }));
   const int before = seen(135).size();
   EXPECT_TRUE(link()->pushUnSubscribeAll());
@@ -478,7 +484,7 @@ TEST_F(PushLinkTest, TheConnectedPushChannelCarriesSubscriptionsAndData) {
   EXPECT_EQ(seen(135).first().payload, le<int16_t>(-1));
 
   cloud.calls(true);
-  ASSERT_TRUE(comm.PushSubscribe(key));
+  ASSERT_TRUE(comm.PushSubscribe(&view, key));
   EXPECT_EQ(cloud.callsStarting("subscribe").value(0), QString("subscribe 134 %1").arg(key));
   EXPECT_EQ(subscriptionsOf(key), 0);
   // No data yet: subscribed again by the next steps.
@@ -499,7 +505,7 @@ TEST_F(PushLinkTest, TheConnectedPushChannelCarriesSubscriptionsAndData) {
   ASSERT_TRUE(waitUntil([&] { return count(ticks) == 1; }));
   EXPECT_EQ(last(ticks).size(), 106);
 
-  ASSERT_TRUE(comm.PushUnSubscribe(key));
+  ASSERT_TRUE(comm.PushUnSubscribe(&view, key));
   EXPECT_EQ(cloud.callsStarting("subscribe").value(0), QString("subscribe 135 %1").arg(key));
   EXPECT_EQ(subscriptionsOf(key, 135), 0);
 }
@@ -509,7 +515,7 @@ TEST_F(PushLinkTest, ALostPushLinkHandsTheKeysToTcp) {
   cloud.setState(nullptr, 2);
   ASSERT_TRUE(startUp());
   silenceSubscriptions();
-  ASSERT_TRUE(comm.PushSubscribe(key));
+  ASSERT_TRUE(comm.PushSubscribe(&view, key));
   ASSERT_TRUE(waitUntil([&] { return link()->isPushConnected(); }));
   EXPECT_EQ(subscriptionsOf(key), 0);
   cloud.setState(nullptr, 6);
@@ -524,7 +530,7 @@ TEST_F(PushLinkTest, APushLibraryThatIsNotThereLeavesEverythingToTcp) {
   cloud.setState(nullptr, 2);
   ASSERT_TRUE(startUp());
   silenceSubscriptions();
-  ASSERT_TRUE(comm.PushSubscribe(key));
+  ASSERT_TRUE(comm.PushSubscribe(&view, key));
   ASSERT_TRUE(waitUntil([&] { return subscriptionsOf(key) >= 1; }));
   EXPECT_EQ(cloud.handles(), 0);
   EXPECT_FALSE(comm.IsPushConnected());
@@ -553,7 +559,7 @@ TEST_F(PushLinkTest, DisconnectingClosesThePushHandleFirst) {
   cloud.setState(nullptr, 2);
   ASSERT_TRUE(startUp());
   ASSERT_TRUE(waitUntil([&] { return cloud.handles() == 1; }));
-  ASSERT_TRUE(comm.PushSubscribe(key));
+  ASSERT_TRUE(comm.PushSubscribe(&view, key));
   for (int i = 0; i < 200; ++i) cloud.inject(144, counted(1, snapshot(key, i)));
   comm.Disconnect();
   EXPECT_EQ(cloud.handles(), 0);
@@ -573,7 +579,7 @@ TEST_F(PushLinkTest, AServerBackAfterAnOutageGetsEachSubscriptionOnce) {
   ASSERT_TRUE(comm.Connect({commtest::serverAt(port, 1)}, 1));
   ASSERT_TRUE(waitUntil([&] { return completed.load(); }, 20000));
   const long long other = GetNKey(0, "000001");
-  ASSERT_TRUE(comm.PushSubscribe(QVector<long long>{key, other}));
+  ASSERT_TRUE(comm.PushSubscribe(&view, QVector<long long>{key, other}));
   ASSERT_TRUE(waitUntil([&] { return link()->tcpPendingKeys().isEmpty(); }));
 
   completed = false;

@@ -10,6 +10,7 @@
 
 #include "bus/endpoint.h"
 #include "quote/chart/chart_data_cache.h"
+#include "quote/comm/quote_comm.h"
 #include "quote/facade/host/orvex_widget.h"
 #include "quote/kline/tests/kline_fixture.h"
 #include "quote/panels/grids/dgtl_panel.h"
@@ -150,17 +151,29 @@ TEST_F(KLineData, MessagesChangeTheStockByGroup) {
   ASSERT_TRUE(waitUntil([&] { return kline->currentStock().setcode == 0; }, 5000));
 }
 
+// The chart lets go of its own subscription and takes it again; the cache
+// reading its bars holds the stock all along, so the server is never told
+// to stop pushing it.
 TEST_F(KLineData, MarketInitialisationResubscribesAndReloads) {
   show(1, "600000");
   settle(200);
+  CQuoteComm& comm = *context->quoteLink().communicator();
+  const long long key = CQuoteComm::GetNKey(1, "600000");
+  ASSERT_EQ(comm.PushHolders(key), 1);  // the cache
   const int unsubscribed = subscriptions(135, 1, "600000");
-  const int subscribed = subscriptions(134, 1, "600000");
   kline->onMarketInit();
   EXPECT_EQ(kline->itemCount, 0);
   std::vector<AnalyData> none;
   EXPECT_FALSE(cache->GetCacheData(1, "600000", PERIOD_DAY, 1, false, none));
-  ASSERT_TRUE(waitUntil([&] { return subscriptions(135, 1, "600000") > unsubscribed; }, 5000));
-  ASSERT_TRUE(waitUntil([&] { return subscriptions(134, 1, "600000") > subscribed; }, 5000));
+  EXPECT_EQ(comm.PushHolders(key), 2);
+  kline->onMarketInit();
+  EXPECT_EQ(comm.PushHolders(key), 2) << "the chart holds one subscription of its stock";
+  settle(300);
+  EXPECT_EQ(subscriptions(135, 1, "600000"), unsubscribed);
+  // Another stock: the chart's own subscription of 600000 goes with it.
+  show(1, "600036");
+  ASSERT_TRUE(waitUntil([&] { return comm.PushHolders(key) == 0; }, 5000));
+  EXPECT_TRUE(waitUntil([&] { return subscriptions(135, 1, "600000") > unsubscribed; }, 5000));
 }
 
 TEST_F(KLineData, AttributesForFormulasAxesAndOverlays) {

@@ -160,7 +160,7 @@ void COrvexGlobal::relayCommand(const QJsonObject& command) {
     if (!relayCounts_.contains(key)) {
       relayCounts_.insert(key, 1);
       lock.unlock();
-      quotes_->PushSubscribe(key);
+      quotes_->PushSubscribe(this, key);
       return;
     }
     ++relayCounts_[key];
@@ -181,7 +181,7 @@ void COrvexGlobal::relayCommand(const QJsonObject& command) {
   relayCounts_.erase(count);
   relayQuotes_.remove(key);
   lock.unlock();
-  quotes_->PushUnSubscribe(key);
+  quotes_->PushUnSubscribe(this, key);
 }
 
 void COrvexGlobal::quoteChanged(QByteArray quotes) {

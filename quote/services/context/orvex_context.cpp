@@ -91,7 +91,7 @@ COrvexGlobal::~COrvexGlobal() {
     keys = relayCounts_.keys().toVector();
   }
   if (!keys.isEmpty())
-    quotes_->PushUnSubscribe(keys);
+    quotes_->PushUnSubscribe(this, keys);
   // What UnInitialize has not given back yet.
   if (ISelfFace* face = selfFace_.exchange(nullptr); face && hooks_.delSelfFace)
     hooks_.delSelfFace(face);

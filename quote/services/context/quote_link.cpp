@@ -35,9 +35,13 @@ class CommunicatorLink final : public IQuoteLink {
 
   bool LoadDB(const QDir& folder) override { return comm_.LoadDB(folder); }
   bool SaveDB() override { return comm_.SaveDB(); }
-  bool PushSubscribe(qint64 key) override { return comm_.PushSubscribe(key); }
-  bool PushUnSubscribe(qint64 key) override { return comm_.PushUnSubscribe(key); }
-  void PushUnSubscribe(const QVector<qint64>& keys) override { comm_.PushUnSubscribe(keys); }
+  bool PushSubscribe(const QObject* subscriber, qint64 key) override { return comm_.PushSubscribe(subscriber, key); }
+  bool PushUnSubscribe(const QObject* subscriber, qint64 key) override {
+    return comm_.PushUnSubscribe(subscriber, key);
+  }
+  void PushUnSubscribe(const QObject* subscriber, const QVector<qint64>& keys) override {
+    comm_.PushUnSubscribe(subscriber, keys);
+  }
   bool GetStock(qint64 key, tagCodeWithMultiNames& out) const override { return comm_.GetStock(key, out); }
   void GetAllStockCode(QVector<tagCodeWithMultiNames>& out) const override { comm_.GetAllStockCode(out); }
   void FilterStockCode(short market, QVector<tagCodeWithMultiNames>& out) const override {

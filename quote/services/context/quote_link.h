@@ -48,11 +48,12 @@ class ORVEX_EXPORT IQuoteLink : public QObject {
   // Opens the local quote cache in `folder`; false when it cannot.
   virtual bool LoadDB(const QDir& folder) = 0;
   virtual bool SaveDB() = 0;
-  // Pushed quotes of stocks (the key 0 subscribes nothing): false when no
-  // connection took the call.
-  virtual bool PushSubscribe(qint64 key) = 0;
-  virtual bool PushUnSubscribe(qint64 key) = 0;
-  virtual void PushUnSubscribe(const QVector<qint64>& keys) = 0;
+  // Pushed quotes of stocks, counted per subscriber (CQuoteComm's push
+  // subscriptions; the key 0 subscribes nothing): false when no connection
+  // took the call.
+  virtual bool PushSubscribe(const QObject* subscriber, qint64 key) = 0;
+  virtual bool PushUnSubscribe(const QObject* subscriber, qint64 key) = 0;
+  virtual void PushUnSubscribe(const QObject* subscriber, const QVector<qint64>& keys) = 0;
 
   // The code list: a stock by key (false and the invalid stock when
   // unknown), all stocks by market then code, the stocks of one market, and
