@@ -181,9 +181,12 @@ void CQuoteComm::dispatchAnswer(const tagAnsHeader* answer, CQuoteRequest& reque
     }
     case 1367: {
       const short n = BodyField<int16_t>(answer, 47);
-      if (auto store = historyStore(); store && n > 0)
-        store->SaveAnalyData(BodyField<int16_t>(answer, 0), codeAt(body + 2).constData(),
-                             BodyField<int16_t>(answer, 34), reinterpret_cast<const AnalyData*>(body + 49), n);
+      const short setcode = BodyField<int16_t>(answer, 0);
+      const short period = BodyField<int16_t>(answer, 34);
+      const QByteArray code = codeAt(body + 2);
+      if (auto store = historyStore(); store && n > 0 &&
+          store->SaveAnalyData(setcode, code.constData(), period, reinterpret_cast<const AnalyData*>(body + 49), n))
+        emit historyChanged(GetNKey(setcode, code.constData()), period);
       break;
     }
     case 1369:

@@ -366,6 +366,29 @@ void CReportGrid::refreshFormulaCells() {
   host()->update();
 }
 
+void CReportGrid::barsStored(qint64 key) {
+  if (m_zbKeys.isEmpty())
+    return;
+  if (m_barsStored.isEmpty())
+    QMetaObject::invokeMethod(this, [this] { queueStoredBars(); }, Qt::QueuedConnection);
+  m_barsStored.insert(key);
+}
+
+void CReportGrid::queueStoredBars() {
+  std::vector<calc_item> work;
+  for (const tagCodeWithMultiNames& row : m_rows) {
+    if (!m_barsStored.contains(row.nkey))
+      continue;
+    for (const calc_key& key : m_zbKeys)
+      work.push_back(calc_item{key, row.nkey});
+  }
+  m_barsStored.clear();
+  if (work.empty())
+    return;
+  m_calcQueue.enqueue_bulk(work.begin(), work.size());
+  startWorkers();
+}
+
 void CReportGrid::refillMovedFormulaCells() { fillFormulaCells(0, m_rows.size()); }
 
 void CReportGrid::fillFormulaCells(int first, int end) {

@@ -61,6 +61,7 @@ CReportGrid::CReportGrid(COrvexWidget* host)
   if (CQuoteComm* comm = communicator()) {
     connect(comm, &CQuoteComm::zxgChanged, this, &CReportGrid::zxgChanged);
     connect(comm, &CQuoteComm::complete, this, &CReportGrid::onMarketInit);
+    connect(comm, &CQuoteComm::historyChanged, this, &CReportGrid::barsStored);
   }
 }
 

@@ -33,6 +33,7 @@
 #include <QMetaType>
 #include <QPointF>
 #include <QRectF>
+#include <QSet>
 #include <QString>
 #include <QVector>
 
@@ -506,6 +507,9 @@ class ORVEX_EXPORT CReportGrid : public CStockPanel {
   std::atomic<uint64_t> m_zbParamsVersion{0};
   // A refill of the shown formula cells is on its way to the GUI thread.
   std::atomic<bool> m_zbRefreshPosted{false};
+  // Stocks whose bars reached the local history store since their formula
+  // cells were last queued for it.
+  QSet<qint64> m_barsStored;
   CSwitchEx* m_switch = nullptr;
   QMap<int, SwitchItem*> m_switchItems;
   QScrollBar* m_hScrollBar = nullptr;
@@ -622,6 +626,10 @@ class ORVEX_EXPORT CReportGrid : public CStockPanel {
   void storeValues(ComputedValues& values, bool wait);
   // GUI thread: the shown rows' formula cells from the stored values.
   void refreshFormulaCells();
+  // GUI thread: bars of a stock were stored; its rows' formula cells are
+  // queued again, those of a whole download at one turn of the event loop.
+  void barsStored(qint64 key);
+  void queueStoredBars();
   // GUI thread: every row's formula cells, once the formula columns moved
   // to other display positions (their cells are kept by position).
   void refillMovedFormulaCells();

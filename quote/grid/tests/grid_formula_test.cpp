@@ -377,6 +377,28 @@ TEST_F(FormulaTest, WorkersStartOnlyForWorkAndDomainChangesDropPendingItems) {
   EXPECT_EQ(cell(0, 1), "--");
 }
 
+// A column added before a stock's day bars were on this computer: the bars'
+// arrival (here one answer of bars by date range, as the data download
+// asks) computes its cell again, with no recalculation asked for.
+TEST_F(FormulaTest, DayBarsArrivingLaterFillTheColumnWithoutARecalculation) {
+  const tagCodeWithMultiNames late = stock(1, "600519");
+  ASSERT_NE(late.nkey, context->invalidStock().nkey);
+  rows << late;
+  show({0, 1, 6});
+  ASSERT_TRUE(panel->AddZbColumn(formula("MA"), 2, false, PERIOD_DAY, 0, "MA5"));
+  ASSERT_TRUE(allIn(rows.size()));
+  ASSERT_TRUE(waitUntil([&] { return panel->m_calcQueue.size_approx() == 0; }));
+  const int last = rows.size() - 1;
+  ASSERT_EQ(panel->GetAllGP()[last].nkey, late.nkey);
+  EXPECT_EQ(cell(last, 2), "--") << "600519 has only today's bar";
+  const QString shown = cell(0, 2);
+
+  fetchDayBars(late);
+  const QString want = QString::number(meanOfCloses(late, 5), 'f', 3);
+  EXPECT_TRUE(waitUntil([&] { return cell(last, 2) == want; }, 20000)) << qPrintable(cell(last, 2));
+  EXPECT_EQ(cell(0, 2), shown);
+}
+
 TEST_F(FormulaTest, ParametersChangedWhileWorkersComputeAndGridsDestroyedBusy) {
   show({0, 1, 6});
   panel->m_menuColumn = 1;
