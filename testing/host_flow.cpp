@@ -171,18 +171,33 @@ bool HostFlow::clickBoxButton(const VirtualDesktop::Window& box, int index) cons
   return desktop.click(buttons[index].center());
 }
 
-void HostFlow::stopQuoteServer() { server_.reset(); }
+void HostFlow::stopQuoteServer() {
+  if (walk_)
+    stepReached_ = walk_->step();
+  walk_.reset();
+  server_.reset();
+}
 
 void HostFlow::restartQuoteServer(const QuoteMarket& market) {
   market_ = std::make_shared<QuoteMarket>(market);
+  serve(0);
+}
+
+void HostFlow::restartQuoteServer() { serve(walk_ ? walk_->step() : stepReached_); }
+
+void HostFlow::keepMarketStill() {
+  still_ = true;
   restartQuoteServer();
 }
 
-void HostFlow::restartQuoteServer() {
+void HostFlow::serve(int firstStep) {
+  stepReached_ = firstStep;
+  walk_.reset();
   server_.reset();
   server_ = std::make_unique<LoopbackQuoteServer>(port_);
   port_ = server_->port();
-  serveMarket(*server_, market_);
+  walk_ = std::make_unique<MarketWalk>(*server_, *market_,
+                                       still_ ? std::chrono::milliseconds(0) : MarketWalk::kDefaultInterval, firstStep);
 }
 
 pid_t HostFlow::peerPid(const char* label) const {

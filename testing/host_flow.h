@@ -3,7 +3,9 @@
 // through in the running program. Every test gets its own virtual desktop
 // (with the openbox window manager unless the test's fixture asks for
 // none), the loopback quote server with the standard market on a fixed
-// port for the test's life, and host pointed at it (ORVEX_QUOTE_ADDR).
+// port for the test's life, moving on as make run's does (MarketWalk)
+// unless the test keeps it still, and host pointed at it
+// (ORVEX_QUOTE_ADDR).
 // Screenshots go to build/tests/screenshots/.
 
 #include <gtest/gtest.h>
@@ -21,6 +23,7 @@
 
 #include "testing/host_session.h"
 #include "testing/quote_market.h"
+#include "testing/quote_market_walk.h"
 #include "testing/quote_server.h"
 #include "testing/virtual_desktop.h"
 
@@ -89,20 +92,33 @@ class HostFlow : public ::testing::Test {
   bool chooseInWizard(const QString& text) const;
 
   // The quote server goes (connections closed, port closed) and comes back
-  // on the same port with an empty request log.
+  // on the same port with an empty request log, its market where the walk
+  // had taken it.
   void stopQuoteServer();
   void restartQuoteServer();
-  // The same with `market` from now on (e.g. one whose trading went on).
+  // The same with `market` from now on (e.g. one whose trading went on),
+  // from its own clock.
   void restartQuoteServer(const QuoteMarket& market);
+  // The market stands still from here on (and after restarts): for flows
+  // that compare what they see with market(). Call before the program
+  // starts: the server starts again.
+  void keepMarketStill();
   LoopbackQuoteServer* quoteServer() const { return server_.get(); }
+  // The market the server started from, and the walk over it.
   const QuoteMarket& market() const { return *market_; }
+  MarketWalk& walk() const { return *walk_; }
 
   VirtualDesktop desktop;
   HostSession host;
 
  private:
+  void serve(int firstStep);
+
   std::shared_ptr<const QuoteMarket> market_;
   std::unique_ptr<LoopbackQuoteServer> server_;
+  std::unique_ptr<MarketWalk> walk_;
+  bool still_ = false;
+  int stepReached_ = 0;  // while the server is away
   quint16 port_ = 0;
 };
 

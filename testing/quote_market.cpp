@@ -1076,14 +1076,18 @@ QByteArray QuoteMarket::diagnosis(const QByteArray& payload) const {
   return out;
 }
 
-void serveDepth(LoopbackQuoteServer& server, std::shared_ptr<const QuoteMarket> market);
+void serveDepth(LoopbackQuoteServer& server, const MarketSource& source);
 
 void serveMarket(LoopbackQuoteServer& server, std::shared_ptr<const QuoteMarket> market) {
+  serveMarket(server, [market] { return market; });
+}
+
+void serveMarket(LoopbackQuoteServer& server, MarketSource source) {
   server.answerMonitor(1, 5000, true);
   server.answerAuthorize("1", "ok");
-  auto serve = [&server, market](qint16 type, auto body, bool compress = false) {
-    server.onRequest(type, [market, body, compress](const QuoteRequestFrame& r) {
-      return QList<QuoteAnswerFrame>{answerTo(r, body(*market, r), compress)};
+  auto serve = [&server, source](qint16 type, auto body, bool compress = false) {
+    server.onRequest(type, [source, body, compress](const QuoteRequestFrame& r) {
+      return QList<QuoteAnswerFrame>{answerTo(r, body(*source(), r), compress)};
     });
   };
   serve(31, [](const QuoteMarket& m, const QuoteRequestFrame&) { return m.marketAnswer(); });
@@ -1126,11 +1130,38 @@ void serveMarket(LoopbackQuoteServer& server, std::shared_ptr<const QuoteMarket>
   serve(1732, [](const QuoteMarket& m, const QuoteRequestFrame& r) { return m.levelTwoTrades(r.payload); });
   serve(10038, [](const QuoteMarket& m, const QuoteRequestFrame& r) { return m.levelTwoOrders(r.payload); });
   serve(1205, [](const QuoteMarket& m, const QuoteRequestFrame& r) { return m.rankings(r.payload); });
-  serveDepth(server, market);
+  serveDepth(server, source);
 }
 
 bool QuoteMarket::isServerIndex(qint16 setcode, const QByteArray& code) { return serverIndex(setcode, code); }
 
 QVector<QDate> QuoteMarket::earlierDays(int count) const { return tradingDays(tradingDate.addDays(-1), count); }
+
+namespace {
+
+// The trading minutes of the first market after the clock.
+QVector<int> minutesAfter(const QuoteMarket& m) {
+  const int clock = m.serverClock.hour() * 60 + m.serverClock.minute();
+  QVector<int> later;
+  for (int minute : tradingMinutes(m.markets.isEmpty() ? nullptr : &m.markets.first()))
+    if (minute > clock) later.append(minute);
+  return later;
+}
+
+}  // namespace
+
+int QuoteMarket::stepsToClose() const { return minutesAfter(*this).size(); }
+
+QuoteMarket QuoteMarket::atStep(int step) const {
+  QuoteMarket m = *this;
+  const QVector<int> later = minutesAfter(*this);
+  if (step <= 0 || later.isEmpty())
+    return m;
+  const int minute = later[std::min(step, int(later.size())) - 1];
+  m.serverClock = QTime(minute / 60, minute % 60);
+  if (!indexBreadth.isEmpty())
+    m.countIndexBreadth();
+  return m;
+}
 
 }  // namespace orvex::testing

@@ -20,6 +20,7 @@
 #include <QTime>
 #include <QVector>
 
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -73,6 +74,14 @@ class QuoteMarket {
   QByteArray afterHoursStock = "688001";  // Shanghai: the one with after-hours trades
   QByteArray profitStrategy = "S1";       // the strategy with a profit history
   int diagnosisRows = 7;                  // score rows of every answer 20150 (0-8)
+
+  // The market `step` trading minutes (of its first market's sessions)
+  // past its clock, the close at most: its clock moved on, so the day's
+  // minutes, trades, snapshots and tables run that much further, the index
+  // breadth counted again when it was counted. Step 0 and below: the
+  // market itself. stepsToClose: the steps until the close.
+  QuoteMarket atStep(int step) const;
+  int stepsToClose() const;
 
   QVector<MarketStock> stocksOf(qint16 setcode) const;
   const MarketStock* find(qint16 setcode, const QByteArray& code) const;
@@ -339,6 +348,10 @@ class QuoteMarket {
 // as money-flow rankings, 2008, 1729) and the combined rankings (1205) of
 // `market`.
 void serveMarket(LoopbackQuoteServer& server, std::shared_ptr<const QuoteMarket> market);
+// The same with each answer from the market the source gives at that
+// moment (a market that moves on, MarketWalk); called on the server thread.
+using MarketSource = std::function<std::shared_ptr<const QuoteMarket>()>;
+void serveMarket(LoopbackQuoteServer& server, MarketSource source);
 
 // Moves one stock's snapshot on as trading goes on and pushes it to every
 // client of the server (an answer 1728 without request id). Each move adds

@@ -106,12 +106,12 @@ void QuoteMarket::putBestQueues(QByteArray& r, const MarketStock& s) const {
   }
 }
 
-void serveDepth(LoopbackQuoteServer& server, std::shared_ptr<const QuoteMarket> market) {
-  server.onRequest(1730, [market](const QuoteRequestFrame& r) {
-    return QList<QuoteAnswerFrame>{answerTo(r, market->fullDepthBook(r.payload))};
+void serveDepth(LoopbackQuoteServer& server, const MarketSource& source) {
+  server.onRequest(1730, [source](const QuoteRequestFrame& r) {
+    return QList<QuoteAnswerFrame>{answerTo(r, source()->fullDepthBook(r.payload))};
   });
-  server.onRequest(1735, [market](const QuoteRequestFrame& r) {
-    return QList<QuoteAnswerFrame>{answerTo(r, market->orderQueue(r.payload))};
+  server.onRequest(1735, [source](const QuoteRequestFrame& r) {
+    return QList<QuoteAnswerFrame>{answerTo(r, source()->orderQueue(r.payload))};
   });
 }
 

@@ -127,6 +127,39 @@ void LoopbackQuoteServer::dropClients() {
   listener_.wake();
 }
 
+bool LoopbackQuoteServer::sendTo(int client, const QByteArray& bytes) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  const auto fd = clientIds_.constFind(client);
+  if (fd == clientIds_.constEnd())
+    return false;
+  peer::writeFull(*fd, bytes.constData(), size_t(bytes.size()));
+  return true;
+}
+
+QMap<int, QSet<qint64>> LoopbackQuoteServer::subscriptions() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return subscriptions_;
+}
+
+void LoopbackQuoteServer::follow(const QuoteRequestFrame& r) {
+  if (r.type != 134 && r.type != 135)
+    return;
+  qint16 n = 0;
+  if (r.payload.size() >= 2)
+    std::memcpy(&n, r.payload.constData(), sizeof n);
+  QSet<qint64>& keys = subscriptions_[r.client];
+  if (r.type == 135 && n == -1)
+    keys.clear();
+  for (int i = 0; i < n && 2 + 8 * (i + 1) <= r.payload.size(); ++i) {
+    qint64 key = 0;
+    std::memcpy(&key, r.payload.constData() + 2 + 8 * i, sizeof key);
+    if (r.type == 134)
+      keys.insert(key);
+    else
+      keys.remove(key);
+  }
+}
+
 QList<QuoteRequestFrame> LoopbackQuoteServer::requests() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return requests_;
@@ -148,6 +181,8 @@ void LoopbackQuoteServer::run() {
   auto drop = [&](size_t i) {
     std::lock_guard<std::mutex> lock(mutex_);
     clientFds_.erase(std::find(clientFds_.begin(), clientFds_.end(), clients[i].fd));
+    clientIds_.remove(clients[i].id);
+    subscriptions_.remove(clients[i].id);
     const int fd = clients[i].fd;
     delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(),
                                   [fd](const Delayed& d) { return d.fd == fd; }),
@@ -169,10 +204,11 @@ void LoopbackQuoteServer::run() {
     if (fds[1].revents & POLLIN) {
       int fd = ::accept4(listener_.fd(), nullptr, nullptr, SOCK_CLOEXEC);
       if (fd >= 0) {
-        clients.push_back({fd, {}});
         std::lock_guard<std::mutex> lock(mutex_);
+        const int id = ++accepted_;
+        clients.push_back({fd, id, {}});
         clientFds_.push_back(fd);
-        ++accepted_;
+        clientIds_.insert(id, fd);
       }
     }
     for (size_t i = fds.size(); i-- > 2;)
@@ -194,6 +230,7 @@ bool LoopbackQuoteServer::serve(Client& client) {
       return false;  // not a request of this protocol
     if (quint32(client.pending.size()) < kRequestHeader + length) break;
     QuoteRequestFrame r;
+    r.client = client.id;
     r.requestId = readLe<quint32>(h + 12);
     r.subIndex = readLe<quint32>(h + 16);
     r.type = readLe<qint16>(h + kRequestHeader);
@@ -237,6 +274,7 @@ void LoopbackQuoteServer::handle(int fd, const QuoteRequestFrame& request) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     requests_.append(request);
+    follow(request);
     handler = handlers_.value(request.type);
   }
   cv_.notify_all();

@@ -16,6 +16,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QMap>
+#include <QSet>
 
 #include <atomic>
 #include <chrono>
@@ -30,6 +31,7 @@ namespace orvex::testing {
 
 // One sub-request as the server read it.
 struct QuoteRequestFrame {
+  int client = 0;  // the connection it came on, numbered from 1 as accepted
   quint32 requestId = 0;
   quint32 subIndex = 0;
   qint16 type = 0;
@@ -97,6 +99,12 @@ class LoopbackQuoteServer {
 
   // Writes bytes to every connected client: pushed frames or broken ones.
   void sendToAll(const QByteArray& bytes);
+  // Writes bytes to one client (QuoteRequestFrame::client); false when it
+  // is gone.
+  bool sendTo(int client, const QByteArray& bytes);
+  // The stock keys each open client subscribed with TCP subscriptions
+  // (134) and has not cancelled (135; a count of -1 cancels all).
+  QMap<int, QSet<qint64>> subscriptions() const;
   // Closes every client connection.
   void dropClients();
 
@@ -111,6 +119,7 @@ class LoopbackQuoteServer {
  private:
   struct Client {
     int fd;
+    int id;
     QByteArray pending;
   };
   struct Delayed {
@@ -124,6 +133,7 @@ class LoopbackQuoteServer {
   void sendDue();
   bool serve(Client& client);  // false: drop the client
   void handle(int fd, const QuoteRequestFrame& request);
+  void follow(const QuoteRequestFrame& request);  // subscriptions_, under mutex_
 
   peer::Listener listener_;
   std::atomic<int> accepted_{0};
@@ -132,6 +142,8 @@ class LoopbackQuoteServer {
   mutable std::mutex mutex_;  // clients' sockets for writing, handlers, requests
   mutable std::condition_variable cv_;
   std::vector<int> clientFds_;
+  QMap<int, int> clientIds_;  // id -> fd of the open clients
+  QMap<int, QSet<qint64>> subscriptions_;
   QMap<qint16, Handler> handlers_;
   QuoteFaultPlan faults_;
   QList<QuoteRequestFrame> requests_;
