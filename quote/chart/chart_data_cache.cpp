@@ -171,6 +171,10 @@ bool CChartDataCache::Cleanup() {
     unused.append(it->first.stock.nkey);
     it = keyData.erase(it);
   }
+  // The cache holds a stock once for all its keys: only stocks no key
+  // still reads go.
+  for (const auto& entry : keyData)
+    unused.removeAll(entry.first.stock.nkey);
   if (comm_ && !unused.isEmpty())
     comm_->PushUnSubscribe(this, unused);
   return true;

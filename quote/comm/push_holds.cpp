@@ -7,13 +7,10 @@ CPushHolds::Change CPushHolds::hold(const void* subscriber, const QVector<long l
   for (long long key : keys) {
     if (key == 0)
       continue;
-    std::map<const void*, int>& holders = byKey_[key];
-    if (holders.empty())
-      change.first.append(key);
-    else
-      change.joined.append(key);
-    ++holders[subscriber];
-    ++bySubscriber_[subscriber][key];
+    std::set<const void*>& holders = byKey_[key];
+    (holders.empty() ? change.first : change.joined).append(key);
+    holders.insert(subscriber);
+    bySubscriber_[subscriber].insert(key);
   }
   return change;
 }
@@ -21,7 +18,7 @@ CPushHolds::Change CPushHolds::hold(const void* subscriber, const QVector<long l
 CPushHolds::Change CPushHolds::release(const void* subscriber, const QVector<long long>& keys) {
   Change change;
   for (long long key : keys)
-    drop(subscriber, key, false, change);
+    drop(subscriber, key, change);
   return change;
 }
 
@@ -30,30 +27,22 @@ CPushHolds::Change CPushHolds::releaseAll(const void* subscriber) {
   const auto held = bySubscriber_.find(subscriber);
   if (held == bySubscriber_.end())
     return change;
-  const std::map<long long, int> keys = held->second;
-  for (const auto& entry : keys)
-    drop(subscriber, entry.first, true, change);
+  const std::set<long long> keys = held->second;
+  for (long long key : keys)
+    drop(subscriber, key, change);
   return change;
 }
 
-void CPushHolds::drop(const void* subscriber, long long key, bool all, Change& change) {
+void CPushHolds::drop(const void* subscriber, long long key, Change& change) {
   const auto mine = bySubscriber_.find(subscriber);
-  if (mine == bySubscriber_.end())
+  if (mine == bySubscriber_.end() || mine->second.erase(key) == 0)
     return;
-  const auto count = mine->second.find(key);
-  if (count == mine->second.end())
-    return;
-  std::map<const void*, int>& holders = byKey_[key];
-  if (!all && --count->second > 0) {
-    --holders[subscriber];
-    return;
-  }
-  mine->second.erase(count);
   if (mine->second.empty())
     bySubscriber_.erase(mine);
-  holders.erase(subscriber);
-  if (holders.empty()) {
-    byKey_.erase(key);
+  const auto holders = byKey_.find(key);
+  holders->second.erase(subscriber);
+  if (holders->second.empty()) {
+    byKey_.erase(holders);
     change.last.append(key);
   }
 }
@@ -63,12 +52,9 @@ int CPushHolds::holders(long long key) const {
   return it == byKey_.end() ? 0 : int(it->second.size());
 }
 
-int CPushHolds::count(const void* subscriber, long long key) const {
+bool CPushHolds::holds(const void* subscriber, long long key) const {
   const auto mine = bySubscriber_.find(subscriber);
-  if (mine == bySubscriber_.end())
-    return 0;
-  const auto it = mine->second.find(key);
-  return it == mine->second.end() ? 0 : it->second;
+  return mine != bySubscriber_.end() && mine->second.count(key) != 0;
 }
 
 bool CPushHolds::holdsAny(const void* subscriber) const { return bySubscriber_.count(subscriber) != 0; }

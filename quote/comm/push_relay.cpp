@@ -44,10 +44,7 @@ bool CQuoteComm::PushUnSubscribe(const QObject* subscriber, long long key) {
 void CQuoteComm::PushUnSubscribeAll(const QObject* subscriber) {
   std::lock_guard<std::recursive_mutex> lock(pushLock_);
   const CPushHolds::Change change = holds_.releaseAll(subscriber);
-  if (const auto watch = watched_.find(subscriber); watch != watched_.end()) {
-    disconnect(watch->second);
-    watched_.erase(watch);
-  }
+  watchSubscriber(subscriber);
   endPush(change.last);
 }
 

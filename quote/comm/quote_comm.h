@@ -208,9 +208,10 @@ class ORVEX_EXPORT CQuoteComm : public QObject,
   CQuoteRequest* GetFormularCodelist();
 
   // Push (push_relay.cpp). Subscriptions are counted per stock and
-  // subscriber (a panel, a board, the chart cache, the bus relay): a stock
-  // is pushed while any subscriber holds it, and an unsubscription lowers
-  // only the caller's own count (one it does not hold changes nothing). A
+  // subscriber (a panel, a board, the chart cache, the bus relay): each
+  // subscriber holds a stock once however often it subscribes, a stock is
+  // pushed while any subscriber holds it, and an unsubscription ends only
+  // the caller's own hold (one it does not hold changes nothing). A
   // subscriber's holds end when it is destroyed. The communicator keeps the
   // holds across lost links, level changes and Disconnect, and hands the
   // stocks held to the connection that serves: the plug-in's when it takes

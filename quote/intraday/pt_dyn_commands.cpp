@@ -179,9 +179,11 @@ bool CPTDynPanel::OverlapStk(const tagCodeWithMultiNames& stock) {
 void CPTDynPanel::OnUnoverlap() {
   if (overlays.isEmpty())
     return;
+  // The chart holds each stock once: the one it shows itself stays.
   if (CQuoteComm* comm = communicator())
     for (const tagCodeWithMultiNames& o : overlays)
-      comm->PushUnSubscribe(this, o.nkey);
+      if (o.nkey != stock_.nkey)
+        comm->PushUnSubscribe(this, o.nkey);
   overlays.clear();
   overlayMinutes.clear();
   if (QWidget* h = host())

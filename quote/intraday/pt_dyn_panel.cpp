@@ -364,7 +364,9 @@ void CPTDynPanel::changeStock(const tagCodeWithMultiNames& stock) {
   if (stock.nkey == stock_.nkey && showDate_ == 0)
     return;
   CQuoteComm* comm = communicator();
-  if (comm && stock_.setcode >= 0 && stock_.nkey != 0)
+  const bool overlaid = std::any_of(overlays.begin(), overlays.end(),
+                                    [this](const tagCodeWithMultiNames& o) { return o.nkey == stock_.nkey; });
+  if (comm && stock_.setcode >= 0 && stock_.nkey != 0 && !overlaid)
     comm->PushUnSubscribe(this, stock_.nkey);
   CleanupAnalyCache();
   fillStockData(stock);

@@ -61,13 +61,13 @@ void CPTLV2Tick::OnSetDate(int date) { showDate_ = date; }
 void CPTLV2Tick::setPanelAttributeValue(PanelAttibute id, const tagCodeWithMultiNames& value) {
   if (id != kAttributeStock)
     return;
+  // A day of the past is not pushed: only today's stock is subscribed, and
+  // whatever the panel held goes with the old stock.
   CQuoteComm* comm = communicator();
-  if (comm && showDate_ == 0) {
-    if (stock_.nkey != 0)
-      comm->PushUnSubscribe(this, stock_.nkey);
-    if (value.nkey != 0)
-      comm->PushSubscribe(this, value.nkey);
-  }
+  if (comm && stock_.nkey != 0)
+    comm->PushUnSubscribe(this, stock_.nkey);
+  if (comm && showDate_ == 0 && value.nkey != 0)
+    comm->PushSubscribe(this, value.nkey);
   fillStockData(value);
   RequestData();
   CalcIt();

@@ -1,5 +1,5 @@
-// Push subscriptions counted per stock and subscriber: the counting table
-// alone, then the communicator against the loopback server, whose own view
+// Push subscriptions counted per stock and subscriber, each subscriber
+// holding a stock once: the counting table alone, then the communicator against the loopback server, whose own view
 // of each link's subscriptions (134 and 135 as it read them) must be the
 // union of what the subscribers hold, across lost links and subscribers
 // that go without a word.
@@ -57,10 +57,12 @@ const HoldCase kHoldCases[] = {
       {2, HoldStep::Release, {kPufa}, {}, {}},
       {2, HoldStep::Release, {kPufa, kCmb}, {}, {}}},
      {kPufa}},
-    {"one view holding a stock twice lets go after two releases",
+    {"a view subscribing a stock again still holds it once",
      {{1, HoldStep::Hold, {kPufa, kPufa}, {kPufa}, {}},
+      {1, HoldStep::Hold, {kPufa}, {}, {}},
+      {2, HoldStep::Hold, {kPufa}, {}, {}},
       {1, HoldStep::Release, {kPufa}, {}, {}},
-      {1, HoldStep::Release, {kPufa}, {}, {kPufa}},
+      {2, HoldStep::Release, {kPufa}, {}, {kPufa}},
       {1, HoldStep::Release, {kPufa}, {}, {}}},
      {}},
     {"a stock changed: the old one ends unless another view shows it",
@@ -75,7 +77,7 @@ const HoldCase kHoldCases[] = {
       {1, HoldStep::Release, {kPufa, kCmb}, {}, {kPufa}},
       {1, HoldStep::Hold, {kCmb, kMaotai}, {kMaotai}, {}}},
      {kCmb, kMaotai}},
-    {"a view that ends drops all its counts and nothing of others",
+    {"a view that ends drops all its holds and nothing of others",
      {{1, HoldStep::Hold, {kPufa, kCmb}, {kPufa, kCmb}, {}},
       {1, HoldStep::Hold, {kPufa}, {}, {}},
       {2, HoldStep::Hold, {kCmb}, {}, {}},
@@ -106,6 +108,11 @@ TEST_P(HoldTable, WhatTheServerMustBeToldFollowsTheHolders) {
   EXPECT_EQ(holds.keys(), GetParam().held);
   for (long long key : GetParam().held)
     EXPECT_GT(holds.holders(key), 0);
+  for (long long key : {kPufa, kCmb, kMaotai}) {
+    if (!GetParam().held.contains(key)) {
+      EXPECT_EQ(holds.holders(key), 0);
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HoldTable, ::testing::ValuesIn(kHoldCases),
@@ -121,8 +128,8 @@ const long long kKey000001 = CQuoteComm::GetNKey(0, "000001");
 struct LinkStep {
   enum Op { Hold, Release, Close, LoseServer, ServerBack } op;
   int view = 0;
-  Keys keys;
-  QSet<qint64> serverHolds;  // after the step, once the link is up
+  Keys keys{};
+  QSet<qint64> serverHolds{};  // after the step, once the link is up
 };
 
 struct LinkCase {
@@ -209,9 +216,10 @@ class LinkTable : public ::testing::TestWithParam<LinkCase> {
 
 TEST_P(LinkTable, TheServerPushesWhatAnyViewShows) {
   const LinkCase& c = GetParam();
-  bool up = false;
-  if (c.connectFirst)
-    ASSERT_TRUE(up = connect());
+  if (c.connectFirst) {
+    ASSERT_TRUE(connect());
+  }
+  bool up = c.connectFirst;
   for (size_t i = 0; i < c.steps.size(); ++i) {
     const LinkStep& s = c.steps[i];
     SCOPED_TRACE(testing::Message() << c.name << ", step " << i);
@@ -226,10 +234,9 @@ TEST_P(LinkTable, TheServerPushesWhatAnyViewShows) {
         continue;
       case LinkStep::ServerBack: serve(); break;
     }
-    if (!up && (s.op == LinkStep::ServerBack || !c.connectFirst) && !comm.IsConnected()) {
-      if (s.op != LinkStep::ServerBack)
-        ASSERT_TRUE(connect());
-      ASSERT_TRUE(waitUntil([&] { return comm.IsConnected(); }, 20000));
+    // The link comes after the case's first step, or with the server back.
+    if (!up && (s.op == LinkStep::ServerBack || !c.connectFirst)) {
+      ASSERT_TRUE(s.op == LinkStep::ServerBack ? waitUntil([&] { return comm.IsConnected(); }, 20000) : connect());
       up = true;
     }
     if (!up)
