@@ -171,6 +171,40 @@ bool HostFlow::clickBoxButton(const VirtualDesktop::Window& box, int index) cons
   return desktop.click(buttons[index].center());
 }
 
+void HostFlow::downloadAShares(const VirtualDesktop::Window& frame) {
+  ASSERT_TRUE(chooseInWizard(QStringLiteral(".933")));
+  const auto download = desktop.waitForWindow(QStringLiteral("^数据下载$"), kReactMs, QSize(600, 300));
+  ASSERT_TRUE(download) << qPrintable(desktop.describeWindows());
+  desktop.waitForStill(download->geometry, 500, kReactMs);
+  // 沪深A股: the sixth category of its list.
+  ASSERT_TRUE(desktop.click(download->geometry.topLeft() + QPoint(460, 55)));
+  settle(500);
+  ASSERT_TRUE(desktop.key(QStringLiteral("Down Down Down Down Down Return")));
+  settle(500);
+  const int mark = host.log().size();
+  ASSERT_TRUE(desktop.click(download->geometry.topLeft() + QPoint(616, 367)));  // 开始下载
+  ASSERT_TRUE(host.waitForLog(QStringLiteral("download finished:stocks="), 120000, mark))
+      << qPrintable(host.log().mid(mark));
+  const auto box = desktop.waitForNewWindow({frame.id, download->id}, kReactMs);
+  ASSERT_TRUE(box) << qPrintable(desktop.describeWindows());
+  desktop.waitForStill(box->geometry, 300, kReactMs);
+  ASSERT_TRUE(desktop.key(QStringLiteral("Return")));  // 下载完毕!
+  ASSERT_TRUE(desktop.waitForWindowGone(box->id, kReactMs));
+  ASSERT_TRUE(desktop.key(QStringLiteral("Escape")));
+  ASSERT_TRUE(desktop.waitForNoWindow(QStringLiteral("^数据下载$"), kReactMs));
+}
+
+bool HostFlow::waitForQuoteLinkLost(int from) const {
+  // Found gone either on its own or when no server answers.
+  return waitUntil(
+      [&] {
+        const QString since = host.log().mid(from);
+        return since.contains(QStringLiteral("disconnect to ip=127.0.0.1")) ||
+               since.contains(QStringLiteral("all server are broken"));
+      },
+      30000, 100);
+}
+
 void HostFlow::stopQuoteServer() {
   if (walk_)
     stepReached_ = walk_->step();
@@ -187,6 +221,7 @@ void HostFlow::restartQuoteServer() { serve(walk_ ? walk_->step() : stepReached_
 
 void HostFlow::keepMarketStill() {
   still_ = true;
+  host.setEnvironment(QStringLiteral("ORVEX_QUOTE_WALK_MS"), QStringLiteral("0"));  // make run's server too
   restartQuoteServer();
 }
 

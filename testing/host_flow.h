@@ -91,6 +91,14 @@ class HostFlow : public ::testing::Test {
   // its first row with Return; false when the wizard does not come.
   bool chooseInWizard(const QString& text) const;
 
+  // The data download (".933") of 沪深A股 run to its end and closed: the day
+  // bars of those stocks are on this computer then. Fails the test when a
+  // step does not come.
+  void downloadAShares(const VirtualDesktop::Window& frame);
+  // Waits until the program found its quote link gone, from log position
+  // `from` on; false when it does not within the bound.
+  bool waitForQuoteLinkLost(int from) const;
+
   // The quote server goes (connections closed, port closed) and comes back
   // on the same port with an empty request log, its market where the walk
   // had taken it.
@@ -99,9 +107,10 @@ class HostFlow : public ::testing::Test {
   // The same with `market` from now on (e.g. one whose trading went on),
   // from its own clock.
   void restartQuoteServer(const QuoteMarket& market);
-  // The market stands still from here on (and after restarts): for flows
-  // that compare what they see with market(). Call before the program
-  // starts: the server starts again.
+  // The market stands still from here on (and after restarts), the quote
+  // server of a start like make run's too: for flows that compare what
+  // they see with market() or with an earlier screen. Call before the
+  // program starts: the server starts again.
   void keepMarketStill();
   LoopbackQuoteServer* quoteServer() const { return server_.get(); }
   // The market the server started from, and the walk over it.

@@ -223,29 +223,11 @@ TEST_F(AnalysisFlow, TheSaveDialogsWarningAndQuestionOpenOverIt) {
 // shows the values computed from the day bars kept on this computer, which
 // the data download (".933") fetched first.
 TEST_F(AnalysisFlow, TheIndicatorChooserAddsAColumnToTheWatchList) {
+  keepMarketStill();  // the value is checked against today's last price
   const VirtualDesktop::Window frame = startToMainFrame();
   ASSERT_TRUE(host.waitForLog(switchLine(1, 9002), kReactMs));
-  ASSERT_TRUE(chooseInWizard(QStringLiteral(".933")));
-  const auto download = desktop.waitForWindow(QStringLiteral("^数据下载$"), kReactMs, QSize(600, 300));
-  ASSERT_TRUE(download) << qPrintable(desktop.describeWindows());
-  desktop.waitForStill(download->geometry, 500, kReactMs);
-  // 沪深A股: the sixth category of its list.
-  ASSERT_TRUE(desktop.click(download->geometry.topLeft() + QPoint(460, 55)));
-  orvex::testing::settle(500);
-  ASSERT_TRUE(desktop.key(QStringLiteral("Down Down Down Down Down Return")));
-  orvex::testing::settle(500);
+  ASSERT_NO_FATAL_FAILURE(downloadAShares(frame));
   int mark = host.log().size();
-  ASSERT_TRUE(desktop.click(download->geometry.topLeft() + QPoint(616, 367)));  // 开始下载
-  ASSERT_TRUE(host.waitForLog(QStringLiteral("download finished:stocks="), 120000, mark))
-      << qPrintable(host.log().mid(mark));
-  const auto box = desktop.waitForNewWindow({frame.id, download->id}, kReactMs);
-  ASSERT_TRUE(box) << qPrintable(desktop.describeWindows());
-  desktop.waitForStill(box->geometry, 300, kReactMs);
-  ASSERT_TRUE(desktop.key(QStringLiteral("Return")));  // 下载完毕!
-  ASSERT_TRUE(desktop.waitForWindowGone(box->id, kReactMs));
-  ASSERT_TRUE(desktop.key(QStringLiteral("Escape")));
-  ASSERT_TRUE(desktop.waitForNoWindow(QStringLiteral("^数据下载$"), kReactMs));
-  mark = host.log().size();
   desktop.waitForStill(frame.geometry, 500, kReactMs);
   const QRect grid(fromLeft(frame, 0, 70), QSize(frame.geometry.width(), 90));
   ASSERT_TRUE(desktop.click(fromLeft(frame, 596, 84), 3));  // the title of 总量

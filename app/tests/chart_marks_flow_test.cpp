@@ -25,7 +25,9 @@ const QString kLoginTitle = QStringLiteral("^登录$");
 
 class ChartMarksFlow : public HostFlow, public ::testing::WithParamInterface<const char*> {
  protected:
+  // The marks are found where the chart changed: the market stands still.
   std::optional<VirtualDesktop::Window> startAsMakeRun() {
+    keepMarketStill();
     if (!host.startLikeMakeRun()) return std::nullopt;
     const auto frame = desktop.waitForWindow(mainFrameTitle(), kStartMs, QSize(1024, 700));
     if (!frame) return std::nullopt;

@@ -61,6 +61,7 @@ TEST_F(FrameKeysFlow, EscapeClosesTheChartsMenuFirstAndOnlyABareEscapeGoesBack) 
 }
 
 TEST_F(FrameKeysFlow, KLineAnalysisAgainKeepsThePeriod) {
+  keepMarketStill();  // the title line compared shows the last price too
   const VirtualDesktop::Window frame = startToMainFrame();
   ASSERT_TRUE(host.waitForLog(switchLine(1, 9002), kReactMs));
   ASSERT_TRUE(openKLine(frame, host.log().size())) << qPrintable(host.log().right(2000));

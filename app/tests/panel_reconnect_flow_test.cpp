@@ -47,6 +47,7 @@ QMap<qint64, int> subscriptions(const orvex::testing::LoopbackQuoteServer& serve
 }  // namespace
 
 TEST_F(HostFlow, PanelsLoadAgainFromAQuoteServerThatCameBack) {
+  keepMarketStill();  // the newest trade of each server is checked
   const VirtualDesktop::Window frame = startToMainFrame();
   ASSERT_FALSE(frame.geometry.isEmpty());
   ASSERT_TRUE(host.waitForLog(QStringLiteral("SwitchView:class=CLayoutView,type=1,param1=9002"), kReactMs));
@@ -86,15 +87,7 @@ TEST_F(HostFlow, PanelsLoadAgainFromAQuoteServerThatCameBack) {
   // The server goes and comes back on the same port.
   mark = host.log().size();
   stopQuoteServer();
-  // The link is found gone either on its own or when no server answers.
-  ASSERT_TRUE(orvex::testing::waitUntil(
-      [&] {
-        const QString since = host.log().mid(mark);
-        return since.contains(QStringLiteral("disconnect to ip=127.0.0.1")) ||
-               since.contains(QStringLiteral("all server are broken"));
-      },
-      30000, 100))
-      << qPrintable(host.log().mid(mark));
+  ASSERT_TRUE(waitForQuoteLinkLost(mark)) << qPrintable(host.log().mid(mark));
   orvex::testing::settle(3000);  // several push-state steps without a link
   // Trading went on during the outage: the new server has ten more minutes.
   orvex::testing::QuoteMarket later = market();
