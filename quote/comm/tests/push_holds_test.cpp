@@ -1,8 +1,8 @@
 // Push subscriptions counted per stock and subscriber, each subscriber
-// holding a stock once: the counting table alone, then the communicator against the loopback server, whose own view
-// of each link's subscriptions (134 and 135 as it read them) must be the
-// union of what the subscribers hold, across lost links and subscribers
-// that go without a word.
+// holding a stock once: the counting table alone, then the communicator
+// against the loopback server, whose own view of each link's subscriptions
+// (134 and 135 as it read them) must be the union of what the subscribers
+// hold, across lost links and subscribers that go without a word.
 #include <gtest/gtest.h>
 
 #include <QObject>
