@@ -205,6 +205,20 @@ bool HostFlow::waitForQuoteLinkLost(int from) const {
       30000, 100);
 }
 
+std::optional<double> HostFlow::waitForFormulaCell(qint64 stockKey, int from) const {
+  const QRegularExpression cell(QStringLiteral("formula cell:column=\\d+,stock=%1,value=(-?[0-9.]+)").arg(stockKey));
+  std::optional<double> shown;
+  waitUntil(
+      [&] {
+        const QRegularExpressionMatch m = cell.match(host.log().mid(from));
+        if (m.hasMatch())
+          shown = m.captured(1).toDouble();
+        return shown.has_value();
+      },
+      kReactMs, 40);
+  return shown;
+}
+
 void HostFlow::stopQuoteServer() {
   if (walk_)
     stepReached_ = walk_->step();

@@ -98,6 +98,9 @@ class HostFlow : public ::testing::Test {
   // Waits until the program found its quote link gone, from log position
   // `from` on; false when it does not within the bound.
   bool waitForQuoteLinkLost(int from) const;
+  // The first value the program logs for a formula cell of the stock from
+  // log position `from` on; empty when none comes within kReactMs.
+  std::optional<double> waitForFormulaCell(qint64 stockKey, int from) const;
 
   // The quote server goes (connections closed, port closed) and comes back
   // on the same port with an empty request log, its market where the walk

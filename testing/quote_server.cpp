@@ -137,8 +137,16 @@ bool LoopbackQuoteServer::sendTo(int client, const QByteArray& bytes) {
 }
 
 QMap<int, QSet<qint64>> LoopbackQuoteServer::subscriptions() const {
+  // Copied whole: a shared copy would be read here while the server thread
+  // changes it.
   std::lock_guard<std::mutex> lock(mutex_);
-  return subscriptions_;
+  QMap<int, QSet<qint64>> copy;
+  for (auto it = subscriptions_.cbegin(); it != subscriptions_.cend(); ++it) {
+    QSet<qint64>& keys = copy[it.key()];
+    for (qint64 key : it.value())
+      keys.insert(key);
+  }
+  return copy;
 }
 
 void LoopbackQuoteServer::follow(const QuoteRequestFrame& r) {

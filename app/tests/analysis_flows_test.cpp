@@ -264,17 +264,7 @@ TEST_F(AnalysisFlow, TheIndicatorChooserAddsAColumnToTheWatchList) {
     slow = (2 * closes[i] + 25 * slow) / 27;
   }
   const double expected = fast - slow;
-  const QRegularExpression cell(QStringLiteral("formula cell:column=\\d+,stock=%1,value=(-?[0-9.]+)")
-                                    .arg(orvex::testing::QuoteMarket::stockKey(1, "600000")));
-  std::optional<double> shown;
-  orvex::testing::waitUntil(
-      [&] {
-        const QRegularExpressionMatch m = cell.match(host.log().mid(mark));
-        if (m.hasMatch())
-          shown = m.captured(1).toDouble();
-        return shown.has_value();
-      },
-      kReactMs, 40);
+  const std::optional<double> shown = waitForFormulaCell(orvex::testing::QuoteMarket::stockKey(1, "600000"), mark);
   ASSERT_TRUE(shown) << "no value for 600000: " << qPrintable(host.log().mid(mark).right(3000));
   EXPECT_NEAR(*shown, expected, 0.0005);
   EXPECT_GT(std::abs(expected), 0.0005) << "a flat series proves nothing";

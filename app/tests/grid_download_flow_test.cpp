@@ -61,16 +61,9 @@ TEST_F(HostFlow, AFormulaColumnAddedBeforeTheDownloadFillsInAfterIt) {
   double sum = market().nowPrice(*stock) / 1000.0;
   for (int i = 1; i < 5; ++i)
     sum += days[days.size() - i].close / 1000.0;
-  std::optional<double> shown;
-  orvex::testing::waitUntil(
-      [&] {
-        const QRegularExpressionMatch m = cell.match(host.log().mid(mark));
-        if (m.hasMatch())
-          shown = m.captured(1).toDouble();
-        return shown.has_value();
-      },
-      kReactMs, 40);
-  ASSERT_TRUE(shown) << "600000's cell got no value after the download: " << qPrintable(host.log().mid(mark).right(3000));
+  const std::optional<double> shown = waitForFormulaCell(orvex::testing::QuoteMarket::stockKey(1, "600000"), mark);
+  ASSERT_TRUE(shown) << "600000's cell got no value after the download: "
+                     << qPrintable(host.log().mid(mark).right(3000));
   EXPECT_NEAR(*shown, sum / 5, 0.0005);
   desktop.waitForStill(grid, 500, kReactMs);
   EXPECT_FALSE(desktop.saveScreenshot(QStringLiteral("e2e_download_column_after"), frame.geometry).isEmpty());
