@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QPair>
 
+#include <algorithm>
 #include <cstring>
 
 namespace OrvexSkin {
@@ -87,7 +88,12 @@ QSizeF CSkinImplement::textSize(const QPaintDevice* device, const QString& fontK
   QSizeF size;
   if (cachedTextSize(font, dpi, text, size))
     return size;
-  size = QFontMetricsF(font, const_cast<QPaintDevice*>(device)).boundingRect(text).size();
+  // As wide as the pen moves when the text is drawn (the glyph boxes of
+  // some fonts, Noto CJK among them, come out several pixels short), and
+  // wider where ink reaches past that.
+  const QFontMetricsF metrics(font, const_cast<QPaintDevice*>(device));
+  const QRectF box = metrics.boundingRect(text);
+  size = QSizeF(std::max(metrics.horizontalAdvance(text), box.right()), box.height());
   rememberTextSize(font, dpi, text, size);
   return size;
 }

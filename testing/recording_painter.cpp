@@ -1,6 +1,8 @@
 #include "testing/recording_painter.h"
 
 #include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
 #include <QPaintEngine>
 #include <QPixmap>
 #include <QTextItem>
@@ -208,6 +210,34 @@ QRectF inkBox(const Record& text) {
     return QRectF();
   const QRectF ink = QFontMetricsF(text.font).tightBoundingRect(text.text).translated(text.position);
   return text.transform.mapRect(ink);
+}
+
+QRectF renderedInkBox(const Record& text) {
+  if (text.kind != Kind::Text || text.text.trimmed().isEmpty())
+    return QRectF();
+  const QFontMetricsF metrics(text.font);
+  // Room on every side for bearings and accents.
+  const double margin = metrics.height();
+  QImage image(int(metrics.horizontalAdvance(text.text) + 2 * margin) + 1, int(3 * margin) + 1,
+               QImage::Format_RGB32);
+  image.fill(Qt::black);
+  {
+    QPainter p(&image);
+    p.setFont(text.font);
+    p.setPen(Qt::white);
+    p.drawText(QPointF(margin, 2 * margin), text.text);
+  }
+  int left = image.width(), right = -1, top = image.height(), bottom = -1;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (qGray(image.pixel(x, y)) > 40) {
+        left = std::min(left, x), right = std::max(right, x);
+        top = std::min(top, y), bottom = std::max(bottom, y);
+      }
+  if (right < 0)
+    return QRectF();
+  const QRectF ink(left - margin, top - 2 * margin, right - left + 1, bottom - top + 1);
+  return text.transform.mapRect(ink.translated(text.position));
 }
 
 QStringList textFaults(const QVector<Record>& records, const QRectF& within) {

@@ -74,6 +74,9 @@ double distanceTo(QPointF p, const QVector<QLineF>& strokes);
 // Where a recorded text's ink lands (its transform applied); empty for a
 // record that is no text or a text of blanks.
 QRectF inkBox(const RecordingDevice::Record& text);
+// The same read back from the pixels of the text drawn in its font: where
+// a font's glyph boxes come out short (Noto CJK), the ink as it lands.
+QRectF renderedInkBox(const RecordingDevice::Record& text);
 // What keeps the recorded texts from being read whole: two texts whose ink
 // overlaps by more than 2 pixels both ways, a text cut short with "…", and,
 // when `within` is given, a text whose ink leaves it. One line per fault naming the texts; empty when

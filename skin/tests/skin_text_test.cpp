@@ -4,6 +4,9 @@
 
 #include <QFileInfo>
 #include <QFontMetricsF>
+#include <QImage>
+
+#include <algorithm>
 
 #include "skin/tests/skin_fixture.h"
 #include "testing/recording_painter.h"
@@ -104,6 +107,41 @@ TEST_F(TextTest, SeveralLinesAreAsWideAsTheWidestAndElidedLineByLine) {
   EXPECT_FALSE(shown.contains(QStringLiteral("WWWWWWWW"))) << qPrintable(shown);
 }
 
+// What a text measures is where the next text may start: the ink the
+// painter really lays down (read back from the pixels) never reaches past
+// the measured width, in the skins' CJK family as in a Latin one.
+TEST_F(TextTest, TheDrawnInkEndsWithinTheMeasuredWidth) {
+  ASSERT_TRUE(folder.addXml("cjk.skin", R"(<skin name="cjk">
+      <colors><color name="ink" color="FFFFFFFF"/></colors>
+      <fonts><font name="f" family="DejaVu Sans" px="12"/>
+             <font name="chart" family="Noto Sans CJK SC" px="11"/>
+             <font name="price" family="Noto Sans CJK SC" px="14" bold="true"/></fonts></skin>)"));
+  ASSERT_TRUE(e()->LoadSkin(QFileInfo(folder.path() + "/cjk.skin")));
+  ASSERT_TRUE(e()->ChangeSkin("cjk"));
+  const char* const texts[] = {"MA2(5,10,20,30,60,120)", "MACD(12,26,9)", "平安银行(日线)",
+                               "VOLUME:78190.000", "12.12", "综合评分: ", "WWWWWWWW"};
+  constexpr double kLeft = 4;
+  for (const char* font : {"f", "chart", "price"})
+    for (const char* text : texts) {
+      QImage image(400, 40, QImage::Format_RGB32);
+      image.fill(Qt::black);
+      QSizeF size;
+      {
+        QPainter p(&image);
+        size = e()->drawText(p, QPointF(kLeft, 2), "ink", font, QString::fromUtf8(text));
+      }
+      int inkRight = -1;
+      for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+          if (qGray(image.pixel(x, y)) > 40)
+            inkRight = std::max(inkRight, x);
+      ASSERT_GE(inkRight, 0) << font << " " << text;
+      // The last inked column starts inside the measured box.
+      EXPECT_LE(inkRight, kLeft + size.width()) << font << " " << text << ": " << size.width();
+      EXPECT_EQ(e()->textSize(&image, font, QString::fromUtf8(text)), size);
+    }
+}
+
 TEST_F(TextTest, EmptyTextMeasuresEmpty) {
   EXPECT_EQ(e()->textSize(&device, "f", ""), QSizeF(0, 0));
   QPainter p(&device);
@@ -118,7 +156,8 @@ TEST_F(TextTest, SizesFollowTheSkinsFont) {
   ASSERT_TRUE(e()->LoadSkin(QFileInfo(folder.path() + "/y.skin")));
   const QString text = "12345.67";
   auto measured = [&] {
-    return QFontMetricsF(e()->GetFont("f", &device), &device).boundingRect(text).size();
+    const QFontMetricsF metrics(e()->GetFont("f", &device), &device);
+    return QSizeF(metrics.horizontalAdvance(text), metrics.boundingRect(text).height());
   };
   const QSizeF small = e()->textSize(&device, "f", text);
   EXPECT_EQ(e()->textSize(&device, "f", text), small);
@@ -129,8 +168,8 @@ TEST_F(TextTest, SizesFollowTheSkinsFont) {
   EXPECT_EQ(large, measured());
   ASSERT_TRUE(e()->ChangeSkin("x"));
   EXPECT_EQ(e()->textSize(&device, "f", text), small);
-  EXPECT_EQ(e()->textSize(&device, "f", "12345.68"), QFontMetricsF(e()->GetFont("f", &device), &device)
-                                                         .boundingRect("12345.68").size());
+  const QFontMetricsF metrics(e()->GetFont("f", &device), &device);
+  EXPECT_EQ(e()->textSize(&device, "f", "12345.68").width(), metrics.horizontalAdvance("12345.68"));
 }
 
 // Price texts are kept once written: asked again, at other decimals, for

@@ -176,6 +176,31 @@ TEST_F(ChartPainting, TitlePiecesFollowFourPixelsApartAndStyleSixDrawsNone) {
   EXPECT_DOUBLE_EQ(texts[0].position.x(), region.x() + chart->leftAxisWidth + 1);
 }
 
+// A K-line header as the price and indicator objects write it: every
+// piece's ink, read back from the pixels, ends before the next one starts.
+TEST_F(ChartPainting, TitlePiecesNeverTouchTheirNeighbours) {
+  const char* const headers[][5] = {
+      {"平安银行(日线)", "MA2(5,10,20,30,60,120)", "MA1:11.062", "↑", "MA2:11.058"},
+      {"MACD(12,26,9)", "DIF:0.006", "↑", "DEA:-0.010", "MACD:0.032"},
+      {"VOL(5,10)", "VOLUME:78190.000", "↓", "MAVOL1:54667.200", "MAVOL2:62640.600"},
+  };
+  for (const auto& header : headers) {
+    paintRegion(1, 0, [&](CChartPainter& p) {
+      for (const char* piece : header)
+        p.drawTitleText(piece, -1);
+    });
+    const auto pieces = of(Kind::Text);
+    ASSERT_EQ(pieces.size(), 5) << header[0];
+    for (int i = 1; i < pieces.size(); ++i) {
+      const QRectF before = orvex::testing::renderedInkBox(pieces[i - 1]);
+      const QRectF after = orvex::testing::renderedInkBox(pieces[i]);
+      EXPECT_GE(after.left() - before.right(), 1.0)
+          << qPrintable(pieces[i - 1].text) << " ends at " << before.right() << ", "
+          << qPrintable(pieces[i].text) << " starts at " << after.left();
+    }
+  }
+}
+
 TEST_F(ChartPainting, TheSecondOverlaidStocksNameTakesTheSecondOverlayColour) {
   const tagCodeWithMultiNames stock = stockOf(1, "600000");
   const std::vector<AnalyData> series(chart->bars, chart->bars + kBars);
