@@ -178,10 +178,17 @@ void CMainFrame::followViewInMenu(const Orvex::ViewCommand& command) {
   Orvex::MenuItemConfig* root = g_config ? g_config->getMenuConfig() : nullptr;
   Orvex::MenuItemConfig* node = m_mapMenuCommand.value(command, nullptr);
   // Another market's quote list belongs under 沪深Ａ股; any other view the
-  // menu does not run (a pick result, stage statistics) marks nothing new.
+  // menu does not run (a pick result, stage statistics) is none of its
+  // items, so none stays marked.
   if (!node && command.type == 1)
     node = m_mapMenuCommand.value(Orvex::ViewCommand{1, 6, 14, 1, 0}, nullptr);
-  if (!node || !root)
+  if (!node) {
+    m_topNavigate->ClearCurSel();
+    for (Orvex::CSwitchEx* bar : qAsConst(m_subNavigates))
+      bar->ClearCurSel();
+    return;
+  }
+  if (!root)
     return;
   QList<Orvex::MenuItemConfig*> path{node};  // the node up to its top-level ancestor
   while (path.last()->parent && path.last()->parent != root)

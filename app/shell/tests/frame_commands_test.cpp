@@ -170,13 +170,24 @@ TEST_F(Commands, NavigationFollowsTheActiveMarketView) {
   EXPECT_EQ(top->GetCurSel(), 0);
   EXPECT_EQ(subBar(frame)->GetCurSel(), 0);
   EXPECT_FALSE(viewCalls.join(' ').contains("switchToView"));
-  // Views the menu does not run mark nothing new: the pick result 9999,
-  // stage statistics, an unknown kind.
-  marketView(frame, 2, 502);
+  // A view the menu does not run (the pick result 9999, stage statistics,
+  // an unknown kind) is shown under no item: none stays marked, in the top
+  // bar or in a second-level one, and 沪深 is not marked instead.
   for (const auto& [type, param] : {std::pair<int, int>{33, 9999}, {37, 6}, {7, 7}}) {
-    marketView(frame, type, param);
-    EXPECT_EQ(top->GetCurSel(), 1) << type << " still 个股, not 沪深";
+    for (const auto& [shownType, shownParam] : {std::pair<int, int>{1, 32}, {2, 502}}) {
+      marketView(frame, shownType, shownParam);
+      ASSERT_NE(top->leadingSelection(), nullptr);
+      marketView(frame, type, param);
+      EXPECT_EQ(top->leadingSelection(), nullptr) << type << " after " << shownType;
+      EXPECT_EQ(top->GetCurSel(), -1) << type << " after " << shownType;
+      for (Orvex::CSwitchEx* bar : frame.client()->sub_navigate->findChildren<Orvex::CSwitchEx*>())
+        EXPECT_EQ(bar->leadingSelection(), nullptr) << type << " after " << shownType;
+    }
   }
+  // The next view of the menu is marked again.
+  marketView(frame, 1, 32);
+  EXPECT_EQ(top->GetCurSel(), 0);
+  EXPECT_EQ(subBar(frame)->GetCurSel(), 3);
 }
 
 TEST_F(Commands, DispatcherRunsEachKindOfCommand) {

@@ -180,6 +180,11 @@ bool CSwitchEx::SetCurSel(int index, bool click) {
   return true;
 }
 
+void CSwitchEx::ClearCurSel() {
+  leadingSelection_ = trailingSelection_ = currentItem_ = nullptr;
+  update();
+}
+
 SwitchItem* CSwitchEx::GetCurItem(bool* isLeading) {
   if (isLeading)
     *isLeading = currentItem_ == leadingSelection_;

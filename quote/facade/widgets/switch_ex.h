@@ -95,6 +95,8 @@ class ORVEX_EXPORT CSwitchEx : public QWidget {
   // Leading items count first, then trailing ones; false for an index out
   // of range, with nothing changed.
   bool SetCurSel(int index, bool click);
+  // Selects nothing: no item of either group is drawn selected.
+  void ClearCurSel();
   // `isLeading`, when given, receives whether the current item is the
   // leading group's selection.
   SwitchItem* GetCurItem(bool* isLeading = nullptr);
