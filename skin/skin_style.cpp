@@ -3,8 +3,11 @@
 // tabs, tab-bar bases and tool tips.
 #include "skin/skin_implement.h"
 
+#include <QCalendarWidget>
+#include <QHeaderView>
 #include <QStyleOption>
 #include <QTabBar>
+#include <QTableView>
 #include <QWidget>
 
 namespace OrvexSkin {
@@ -46,6 +49,13 @@ void CSkinImplement::polish(QWidget* widget) {
   if (_needStyleSheet(widget))
     setStyleSheet(widget);
   QProxyStyle::polish(widget);
+  // A calendar sizes itself for rows of its font's height, but the style
+  // sheet's header sections are taller and its view has a border: rows
+  // that may not shrink below the sections' minimum push the last week
+  // out of sight. The rows share the view's height instead.
+  if (auto* calendar = qobject_cast<QCalendarWidget*>(widget))
+    if (auto* days = calendar->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview")))
+      days->verticalHeader()->setMinimumSectionSize(1);
 }
 
 void CSkinImplement::unpolish(QWidget* widget) {

@@ -2,6 +2,7 @@
 // quote server: form, categories, blocks, refusals and a full run.
 #include <gtest/gtest.h>
 
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QInputMethodEvent>
@@ -17,8 +18,10 @@
 #include <QRadioButton>
 #include <QSet>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 #include "quote/comm/quote_comm.h"
@@ -26,12 +29,14 @@
 #include "quote/facade/config.h"
 #include "quote/panels/tests/panel_fixture.h"
 #include "quote/picking/calhishq_dlg.h"
+#include "quote/picking/download_dlg.h"
 #include "quote/services/context/stock_domain.h"
 #include "quote/services/context/stock_json.h"
 #include "quote/services/pinyin.h"
 #include "testing/analysis_dialog_standins.h"
 #include "testing/bus_observer.h"
 #include "testing/dialog_responder.h"
+#include "testing/wait.h"
 
 using Orvex::CCalHisHqDlg;
 
@@ -389,4 +394,42 @@ TEST_F(CalHisHq, FewerThanThreeStocksTestOne) {
   EXPECT_EQ(sent.value("param1").toInt(), 9002);
   EXPECT_EQ(dialog->result().stocks.keys(), QList<qint64>{tested.nkey});
   EXPECT_EQ(dialog->result().name, context->config().getGPType().value(9002));
+}
+
+// Every date field's calendar, opened as a click on its arrow does (the
+// calculator's two, the download dialog's two), shows the month's six week
+// rows whole, in either skin.
+TEST_F(CalHisHq, TheCalendarsShowAllSixWeeks) {
+  const std::function<std::unique_ptr<QDialog>()> dialogs[] = {
+      [&]() -> std::unique_ptr<QDialog> { return makeDialog(); },
+      [&]() -> std::unique_ptr<QDialog> {
+        return std::make_unique<Orvex::CDownloadDlg>(*context, "screen", "message");
+      }};
+  for (const char* skin : {"dark", "light"}) {
+    ASSERT_TRUE(context->skin()->ChangeSkin(skin));
+    for (const auto& make : dialogs) {
+      std::unique_ptr<QDialog> dialog = make();
+      dialog->show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+      const QList<QDateTimeEdit*> edits = dialog->findChildren<QDateTimeEdit*>();
+      ASSERT_EQ(edits.size(), 2) << qPrintable(dialog->objectName());
+      for (QDateTimeEdit* edit : edits) {
+        const QString name = dialog->objectName() + QLatin1Char('.') + edit->objectName();
+        SCOPED_TRACE(std::string(skin) + " " + name.toStdString());
+        ASSERT_TRUE(edit->calendarPopup());
+        QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(edit->width() - 6, edit->height() / 2));
+        QCalendarWidget* calendar = edit->calendarWidget();
+        ASSERT_TRUE(orvex::testing::waitUntil([&] { return calendar->isVisible(); }));
+        auto* days = calendar->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"));
+        ASSERT_NE(days, nullptr);
+        ASSERT_EQ(days->model()->rowCount(), 7) << "the day names over six weeks";
+        const int shown = days->viewport()->height();
+        for (int row = 0; row < 7; ++row)
+          EXPECT_LE(days->rowViewportPosition(row) + days->rowHeight(row), shown) << "row " << row;
+        calendar->window()->grab().save(
+            QStringLiteral(SCREENSHOT_DIR "/calendar_%1_%2.png").arg(name, QString::fromLatin1(skin)));
+        calendar->window()->hide();
+      }
+    }
+  }
 }
