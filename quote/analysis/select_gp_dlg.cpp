@@ -88,6 +88,10 @@ namespace {
 
 const bool registered = Orvex::COrvexGlobal::registerDialog<Orvex::CSelectGPDlg>();
 
+// The type list shows this many rows of icons whole; more scroll, and the
+// stock list below keeps the rest of the height.
+constexpr int kTypeRows = 3;
+
 // The security kinds the wizard offers (bits of GetStockType).
 Orvex::StockCodeType wizardKinds() {
   Orvex::StockCodeType kinds{{0, 0, 0}};
@@ -212,6 +216,7 @@ void CSelectGPDlg::FillTypeList() {
       row(list, blockIcon_, GetStockNameByLocale(blocks[i].stock, QLocale()), i);
   }
   FitIconGrid(list);
+  FitIconRows(list, kTypeRows);
   typeRow_ = 0;
   if (list->count() > 0)
     list->setCurrentRow(0);

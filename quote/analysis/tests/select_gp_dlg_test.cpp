@@ -1,9 +1,11 @@
 // The stock chooser over the loopback market's code list and blocks.
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSet>
 #include <QStandardItemModel>
 #include <QTest>
 
@@ -97,6 +99,44 @@ TEST_F(StockChooserTest, TypeLabelsStayWholeAndApart) {
     }
     before = cell;
     beforeRight = cell.center().x() + width / 2.0;
+  }
+}
+
+// The type list of every category shows its icons in whole rows, as many
+// as it has up to three (more scroll), at the dialog's width and wider.
+TEST_F(StockChooserTest, TheTypeListShowsWholeRowsOfIcons) {
+  auto d = make(0, false);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(d.get()));
+  QListWidget* list = d->form().listType;
+  const struct {
+    const char* name;
+    void (CSelectGPDlg::*show)();
+  } categories[] = {{"分类", &CSelectGPDlg::OnClickedClassify},
+                    {"地域板块", &CSelectGPDlg::OnClickedArea},
+                    {"行业板块", &CSelectGPDlg::OnClickedIndustry},
+                    {"概念板块", &CSelectGPDlg::OnClickedConcept}};
+  for (int width : {d->width(), d->width() + 300}) {
+    d->resize(width, d->height());
+    for (const auto& c : categories) {
+      SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(width));
+      (d.get()->*c.show)();
+      QCoreApplication::processEvents();
+      list->doItemsLayout();
+      // The loopback configuration has categories but not every kind of block.
+      if (c.show == &CSelectGPDlg::OnClickedClassify)
+        ASSERT_GT(list->count(), 6);
+      const QRect shown = list->viewport()->rect();
+      QSet<int> rows, wholeRows;
+      for (int i = 0; i < list->count(); ++i) {
+        const QRect cell = list->visualItemRect(list->item(i));
+        rows << cell.top();
+        if (shown.contains(cell))
+          wholeRows << cell.top();
+        else
+          EXPECT_GE(cell.top(), shown.bottom()) << qPrintable(list->item(i)->text()) << " cut at the foot";
+      }
+      EXPECT_EQ(wholeRows.size(), std::min(rows.size(), 3)) << list->count() << " icons";
+    }
   }
 }
 
