@@ -123,10 +123,13 @@ void CStockDiagnosticPanel::drawScoreRow(QPainter& painter, int i, double top) {
                        Qt::Horizontal, true);
     const QString value = QString::number(s, 'f', 2);
     const QString pj = QStringLiteral("StockDiagPjColor");
+    // Too short a bar: the value starts at the track's left edge, centred
+    // on the bar's height as inside a longer bar (a text box of this font
+    // is taller than the bar).
     if (bar > skin->textSize(host(), kSmall, value).width() + 5)
       skin->drawText(painter, barRect, kRight, pj, kSmall, value);
     else
-      skin->drawText(painter, QPointF(kTrackLeft, r + 10), pj, kSmall, value);
+      skin->drawText(painter, QRectF(kTrackLeft, r + 10, kTrackWidth, 18), kLeft, pj, kSmall, value);
     skin->drawText(painter, QRectF(376, r + 10, 90, 18), kLeft, kRank, kItem,
                    tr("第%1名").arg(rows_[i].place));
   }

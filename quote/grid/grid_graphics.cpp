@@ -67,7 +67,10 @@ void CReportGrid::DrawBarZf(QPainter& painter, int row, int column, QString back
   const QRectF bar = barRect(GetCellRect(row, column), 10, 80);
   skin.fillRect(painter, bar, backgroundKey);
   drawSegments(skin, painter, bar, bar.width(), bars);
-  skin.drawText(painter, QPointF(bar.right() + 10, bar.top()), QStringLiteral("IKGRIDOTHER"),
+  // Beside the bar and centred on its height: the font's text box is
+  // taller than the bar.
+  const QRectF beside(bar.right() + 10, bar.top(), GetCellRect(row, column).right() - bar.right() - 10, bar.height());
+  skin.drawText(painter, beside, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("IKGRIDOTHER"),
                 QStringLiteral("GridPrice"), valueText);
 }
 

@@ -220,6 +220,32 @@ TEST_F(Diagnosis, DrawsBarsGradesAndPlaces) {
   EXPECT_TRUE(texts().contains("0.00"));
 }
 
+// A score's value is drawn at its bar, whether it fits inside the bar
+// (right-aligned there) or not (from the track's left edge): its ink lies
+// within the bar's height.
+TEST_F(Diagnosis, EachValueLiesAtItsBar) {
+  answerRows(seven(50));
+  make();
+  for (double score : {12.12, 50.0, 3.0, 0.0, 100.0, 7.5}) {
+    answerRows(seven(score));
+    panel->setPanelAttributeValue(kAttributeStock, stock(0, "000001"));
+    ASSERT_TRUE(orvex::testing::waitUntil([&] { return panel->rows().value(0).score == score; })) << score;
+    const QString value = QString::number(score, 'f', 2);
+    const QRectF bar(155, 179, 211, 18);  // the first row's track
+    int found = 0;
+    for (const auto& r : paint()) {
+      if (r.kind != Kind::Text || r.text != value || orvex::testing::inkBox(r).top() > bar.bottom() + 20)
+        continue;
+      ++found;
+      const QRectF ink = orvex::testing::renderedInkBox(r);
+      EXPECT_GE(ink.top(), bar.top()) << qPrintable(value);
+      EXPECT_LE(ink.bottom(), bar.bottom()) << qPrintable(value);
+      EXPECT_GE(ink.left(), bar.left()) << qPrintable(value);
+    }
+    EXPECT_EQ(found, 1) << qPrintable(value);
+  }
+}
+
 TEST_F(Diagnosis, FewerThanTwoRowsShowNoData) {
   for (int rows : {0, 1}) {
     QVector<QPair<double, int>> r = seven(70);

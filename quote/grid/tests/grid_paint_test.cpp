@@ -166,9 +166,11 @@ TEST_F(PaintTest, RowNumbersTitlesAndRowsWithoutData) {
   qstrcpy(unknown.name, "无名");
   unknown.nkey = 424242;
   panel->SetDomain(QVector<tagCodeWithMultiNames>{unknown}, 9011);
+  // The first paint widens the code column to its text; the next shows it.
+  record();
   const QStringList bare = texts(record());
   EXPECT_TRUE(bare.contains("1"));
-  EXPECT_TRUE(bare.contains("999999"));
+  EXPECT_TRUE(bare.contains("999999")) << qPrintable(bare.join('|'));
   EXPECT_FALSE(bare.contains("--"));
   EXPECT_EQ(panel->GetRowLine(0).count(','), 5);
 }
@@ -256,8 +258,17 @@ TEST_F(PaintTest, BarsBadgesAndBands) {
   EXPECT_TRUE(panel->FundTip(0).isEmpty());
 
   drawn = record([&](QPainter& p) { panel->DrawBarZf(p, 0, 0, "BACK", bars, "1.25%"); });
-  EXPECT_EQ(filled(drawn, color("BACK")).value(0), QRectF(cell.x() + 10, cell.y() + 2, 10, 16));
+  const QRectF zfBar = filled(drawn, color("BACK")).value(0);
+  EXPECT_EQ(zfBar, QRectF(cell.x() + 10, cell.y() + 2, 10, 16));
   EXPECT_TRUE(texts(drawn).contains("1.25%"));
+  // The value stands right of the bar, its ink within the bar's height.
+  for (const auto& r : drawn)
+    if (r.kind == Kind::Text && r.text == "1.25%") {
+      const QRectF ink = orvex::testing::renderedInkBox(r);
+      EXPECT_GE(ink.left(), zfBar.right() + 8);
+      EXPECT_GE(ink.top(), zfBar.top());
+      EXPECT_LE(ink.bottom(), zfBar.bottom());
+    }
 }
 
 TEST_F(PaintTest, Screenshots) {
