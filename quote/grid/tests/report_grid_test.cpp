@@ -203,7 +203,8 @@ TEST_F(GridTest, Screenshots) {
     ASSERT_TRUE(orvex::testing::waitUntil([&] { return host->isVisible(); }));
     const QImage image = host->grab().toImage();
     ASSERT_TRUE(image.save(QStringLiteral(SCREENSHOT_DIR "/report_grid_%1.png").arg(skin)));
-    EXPECT_EQ(QColor(image.pixel(100, 100)), context->skin()->GetColor("GRIDBACK")) << skin;
+    // Right of the last column: the grid's own background.
+    EXPECT_EQ(QColor(image.pixel(600, 100)), context->skin()->GetColor("GRIDBACK")) << skin;
     EXPECT_EQ(panel->switchBar()->geometry().bottom(), 299);
     host->hide();
   }
