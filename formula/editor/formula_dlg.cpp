@@ -6,6 +6,7 @@
 
 #include "formula/compiler/selfface.h"
 #include "formula/compiler/text_protection.h"
+#include "formula/editor/column_font.h"
 #include "formula/editor/formular_global.h"
 #include "formula/editor/pass_dlg.h"
 #include "formula/editor/text_helpers.h"
@@ -15,6 +16,8 @@ CFormulaDlg::CFormulaDlg(QWidget* parent) : QDialog(parent) {
   ui.setupUi(this);
   setFixedSize(424, 504);
   ui.ZBTree->setHeaderHidden(true);
+  // The codes are padded to line the names up.
+  useColumnFont(ui.ZBTree);
   connect(ui.pushButton_OK, &QPushButton::clicked, this, &CFormulaDlg::OnOk);
   connect(ui.pushButton_Cancel, &QPushButton::clicked, this, &CFormulaDlg::OnCancel);
   UpDateTree();

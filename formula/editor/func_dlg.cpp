@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "formula/editor/column_font.h"
 #include "formula/editor/formular_global.h"
 
 namespace {
@@ -22,6 +23,8 @@ CFuncDlg::CFuncDlg(QWidget* parent) : QDialog(parent) {
   setFixedSize(490, 628);
   ui.treeType->setHeaderHidden(true);
   ui.treeName->setHeaderHidden(true);
+  // The names are padded to line the descriptions up.
+  useColumnFont(ui.treeName);
   Init();
   connect(ui.pushButton_OK, &QPushButton::clicked, this, &CFuncDlg::OnOk);
   connect(ui.pushButton_Cancel, &QPushButton::clicked, this, &CFuncDlg::OnCancel);

@@ -1,7 +1,9 @@
 // The formula picker: the sets with their formulas in catalogue order, the
 // padded rows, the first of two codes differing in case, the password
 // asked before any source is handed out, and formulas without a source.
+#include <QFontMetricsF>
 #include <QLineEdit>
+#include <QMap>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -120,6 +122,27 @@ TEST_F(Picker, SetsAndFormulasInCatalogueOrder) {
   EXPECT_EQ(dlg.GetSet(), 10);
   tree->setCurrentItem(nullptr);
   EXPECT_EQ(dlg.GetSet(), 0);
+}
+
+// Codes of up to nine characters are padded to ten with their colon: the
+// names after them start at one place in the list's font.
+TEST_F(Picker, TheNamesStartInOneColumn) {
+  add("EDPICK", "选股甲", "X:2;");
+  CFormularGlobal::Instance().ChangeSelfFace();
+  CFormulaDlg dlg;
+  auto* tree = dlg.findChild<QTreeWidget*>("ZBTree");
+  tree->ensurePolished();
+  const QFontMetricsF metrics(tree->font());
+  QMap<double, QStringList> columns;
+  for (int i = 0; i < tree->topLevelItemCount(); ++i)
+    for (int j = 0; j < tree->topLevelItem(i)->childCount(); ++j) {
+      const QString text = tree->topLevelItem(i)->child(j)->text(0);
+      if (text.indexOf(':') < 10)
+        columns[metrics.horizontalAdvance(text.left(10))] << text;
+    }
+  ASSERT_GT(columns.size(), 0);
+  EXPECT_EQ(columns.size(), 1) << columns.size() << " places, the first of them "
+                               << qPrintable(columns.first().join(' '));
 }
 
 TEST_F(Picker, OkTakesThePlainSourceOfTheFirstMatchingCode) {

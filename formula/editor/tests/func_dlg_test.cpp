@@ -1,6 +1,8 @@
 // The function browser over a small function table of its own: groups,
 // padded rows, help, the search and its find-next cycle in key order.
+#include <QFontMetricsF>
 #include <QLineEdit>
+#include <QMap>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QTreeWidget>
@@ -102,6 +104,23 @@ TEST_F(FuncBrowser, GroupsRowsAndHelp) {
   EXPECT_EQ(names->currentItem(), nullptr);
   EXPECT_TRUE(dlg.findChild<QTextEdit*>("textEdit")->toPlainText().isEmpty());
   EXPECT_EQ(dlg.m_nFuncId, key(100, 5));
+}
+
+// The padded names put every description that follows a name of up to
+// twenty characters at one place in the list's font.
+TEST_F(FuncBrowser, TheDescriptionsStartInOneColumn) {
+  CFuncDlg dlg;
+  auto* names = dlg.findChild<QTreeWidget*>("treeName");
+  names->ensurePolished();
+  const QFontMetricsF metrics(names->font());
+  QMap<double, QStringList> columns;  // where the description starts: its rows
+  for (const QString& text : texts(names)) {
+    const int colon = text.indexOf(':');
+    if (colon <= 20)
+      columns[metrics.horizontalAdvance(text.left(colon + 1))] << text;
+  }
+  EXPECT_EQ(columns.size(), 1) << columns.size() << " places, the first of them "
+                               << qPrintable(columns.first().join(' '));
 }
 
 TEST_F(FuncBrowser, SearchAndFindNextCycleInKeyOrder) {
