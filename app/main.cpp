@@ -180,6 +180,9 @@ int main(int argc, char** argv) {
     logEnd();
     return 253;
   }
+  // The configuration chose the skin: every window from here on writes its
+  // Latin and Han text in the skin's one family.
+  OrvexSkin::CSkin::Instance()->UseSkinFontFamily();
   const QByteArray authIni = appDir.absoluteFilePath(QStringLiteral("config/auth.ini")).toUtf8();
   auth_face = CreateAuthInterFace(authIni.constData());
   auth_timer = new QTimer;

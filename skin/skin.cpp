@@ -105,6 +105,10 @@ QFont CSkin::GetFont(QString fontKey, QPaintDevice* device) {
   return withEngine(QFont(), [&](CSkinImplement* e) { return e->GetFont(fontKey, device); });
 }
 
+bool CSkin::UseSkinFontFamily() {
+  return withEngine(false, [](CSkinImplement* e) { return e->UseSkinFontFamily(); });
+}
+
 void CSkin::drawImage(QPainter& p, QRectF target, QString imageName, int frameCount, int frameIndex,
                       bool vertical, bool fromResourceRoot) {
   withEngine([&](CSkinImplement* e) {

@@ -46,6 +46,8 @@ class SKIN_EXPORT CSkin : public QObject {
   QSizeF GetBitmapSize(QString imageName);
   QIcon GetIcon(QString imageName, bool fromResourceRoot = false);
   QFont GetFont(QString fontKey, QPaintDevice* device);
+  // The application font in the family of the skin's "Default" font.
+  bool UseSkinFontFamily();
 
   void drawImage(QPainter& p, QRectF target, QString imageName, int frameCount = 1,
                  int frameIndex = 0, bool vertical = false, bool fromResourceRoot = false);

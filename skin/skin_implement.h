@@ -78,6 +78,11 @@ class SKIN_EXPORT CSkinImplement : public CBaseStyle {
   QColor GetColor(const QString& key) const;
   // A null device gives the font unscaled.
   QFont GetFont(const QString& key, const QPaintDevice* device) const;
+  // Plain widgets draw in the application font; it takes the family of the
+  // skin font "Default", keeping its size, when that family is installed
+  // (the platform's default sans has no Han glyphs, so Latin text beside
+  // Han would come from another, lighter typeface). False when it stays.
+  bool UseSkinFontFamily();
   QPixmap GetBitmap(const QString& imageName, int frameCount = 1, int frameIndex = 0,
                     bool vertical = false, bool fromResourceRoot = false);
   QSizeF GetBitmapSize(const QString& imageName) const;

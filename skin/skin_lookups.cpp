@@ -2,6 +2,7 @@
 #include "skin/skin_implement.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 
 namespace OrvexSkin {
 
@@ -38,6 +39,16 @@ QFont CSkinImplement::GetFont(const QString& key, const QPaintDevice* device) co
       font.setPointSizeF(font.pointSizeF() * 96.0 / dpi);
   }
   return font;
+}
+
+bool CSkinImplement::UseSkinFontFamily() {
+  const QString family = GetFont(QStringLiteral("Default"), nullptr).family();
+  if (!currentSkin_ || family.isEmpty() || !QFontDatabase().hasFamily(family))
+    return false;
+  QFont font = QApplication::font();
+  font.setFamily(family);
+  QApplication::setFont(font);
+  return true;
 }
 
 int CSkinImplement::ChartAxisFlags() const {

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QGlyphRun>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,13 +14,16 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRawFont>
 #include <QGroupBox>
 #include <QSpinBox>
 #include <QStyle>
+#include <QTextLayout>
 #include <QTreeWidget>
 
 #include "formula/compiler/formula_records.h"
 #include "formula/compiler/selfface.h"
+#include "formula/kernel/engine_c_api.h"
 #include "quote/chart/formula_param_panel.h"
 #include "quote/facade/config.h"
 #include "quote/picking/tests/sel_gp_fixture.h"
@@ -161,6 +165,48 @@ TEST_F(SelGpDialog, FormTreeAndStartingState) {
     EXPECT_GT(listed, 0) << set;
   }
   EXPECT_GE(formulaIndex(0, "MACD"), 0);
+}
+
+// A group of the user's own named in Latin letters stands in the tree in
+// the typeface of its siblings' Han names, once the program has given its
+// widgets the skin's family (as it does at start).
+TEST_F(SelGpDialog, AUserGroupIsWrittenInItsSiblingsTypeface) {
+  struct RestoreFont {
+    QFont font = QApplication::font();
+    ~RestoreFont() { QApplication::setFont(font); }
+  } restore;
+  ASSERT_TRUE(AddGroup(0, "MyGroup", 0));
+  ASSERT_TRUE(context->skin()->UseSkinFontFamily());
+  auto d = makeDialog();
+  QTreeWidget* tree = d->form().ZBTree;
+  // The typefaces Qt draws a row's text in.
+  const auto typefaces = [tree](const QTreeWidgetItem* row) {
+    QTextLayout layout(row->text(0), tree->font());
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    QStringList families;
+    for (const QGlyphRun& run : layout.glyphRuns())
+      if (!families.contains(run.rawFont().familyName()))
+        families << run.rawFont().familyName();
+    families.sort();
+    return families.join(QLatin1Char('|')).toStdString();
+  };
+  QTreeWidgetItem* indicators = tree->topLevelItem(0);
+  const QTreeWidgetItem* mine = nullptr;
+  QList<const QTreeWidgetItem*> siblings;
+  for (int i = 0; i < indicators->childCount(); ++i) {
+    if (indicators->child(i)->text(0) == "MyGroup")
+      mine = indicators->child(i);
+    else
+      siblings << indicators->child(i);
+  }
+  ASSERT_NE(mine, nullptr);
+  ASSERT_GT(siblings.size(), 3);
+  for (const QTreeWidgetItem* sibling : siblings) {
+    EXPECT_EQ(typefaces(mine), typefaces(sibling)) << qPrintable(sibling->text(0));
+    EXPECT_EQ(mine->font(0), sibling->font(0)) << qPrintable(sibling->text(0));
+  }
 }
 
 TEST_F(SelGpDialog, ConditionTextsOfAnIndicatorLineAndADataItem) {
