@@ -2,6 +2,7 @@
 // texts, checked on a recording device.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QImage>
@@ -140,6 +141,31 @@ TEST_F(TextTest, TheDrawnInkEndsWithinTheMeasuredWidth) {
       EXPECT_LE(inkRight, kLeft + size.width()) << font << " " << text << ": " << size.width();
       EXPECT_EQ(e()->textSize(&image, font, QString::fromUtf8(text)), size);
     }
+}
+
+// The application font takes the family of the skin's "Default" font and
+// keeps its size; a family that is not installed leaves it as it was.
+TEST_F(TextTest, TheApplicationFontTakesTheSkinsDefaultFamily) {
+  const QFont before = QApplication::font();
+  const struct {
+    const char* family;
+    bool taken;
+  } cases[] = {{"Noto Sans CJK SC", true}, {"No Such Family Anywhere", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.family);
+    QApplication::setFont(before);
+    const QString skin = QStringLiteral("family%1").arg(int(c.taken));
+    ASSERT_TRUE(folder.addXml(skin + ".skin", QStringLiteral(R"(<skin name="%1">
+        <fonts><font name="Default" family="%2" px="10"/></fonts></skin>)")
+                                                  .arg(skin, QString::fromLatin1(c.family))
+                                                  .toUtf8()));
+    ASSERT_TRUE(e()->LoadSkin(QFileInfo(folder.path() + "/" + skin + ".skin")));
+    ASSERT_TRUE(e()->ChangeSkin(skin));
+    EXPECT_EQ(e()->UseSkinFontFamily(), c.taken);
+    EXPECT_EQ(QApplication::font().family(), c.taken ? QString::fromLatin1(c.family) : before.family());
+    EXPECT_EQ(QApplication::font().pointSizeF(), before.pointSizeF());
+  }
+  QApplication::setFont(before);
 }
 
 TEST_F(TextTest, EmptyTextMeasuresEmpty) {
