@@ -148,6 +148,9 @@ QSizeF CSkinImplement::drawText(QPainter& p, const QRectF& rect, int alignmentFl
                                 const QString& text) {
   QPaintDevice* device = p.device();
   QString shown = text;
+  // Drawn in a box, a tab is a space unless tabs expand; measured so too.
+  if (!(alignmentFlags & Qt::TextExpandTabs))
+    shown.replace(QLatin1Char('\t'), QLatin1Char(' '));
   QSizeF size = textSize(device, fontKey, shown);
   if (size.width() > rect.width()) {
     shown = elidedText(device, fontKey, shown, rect.width());

@@ -82,6 +82,31 @@ TEST_F(TextTest, RectangleFormElidesThenAligns) {
   EXPECT_EQ(texts()[0].pen.color(), QColor(0x11, 0x22, 0x33));
 }
 
+// In a box a tab is drawn as a space unless tabs expand, and it is measured
+// as drawn: a box as wide as the spaced line keeps it whole.
+TEST_F(TextTest, RectangleFormMeasuresTabsAsItDrawsThem) {
+  const QString text = QStringLiteral("1\t 主站一\t\t127.0.0.1\t\t7709");
+  const QString spaced = QString(text).replace(QLatin1Char('\t'), QLatin1Char(' '));
+  const double width = e()->textSize(&device, "f", spaced).width() + 1;
+  const struct {
+    int flags;
+    bool whole;
+  } cases[] = {{0, true}, {Qt::TextExpandTabs, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.flags);
+    device.clear();
+    QPainter p(&device);
+    e()->drawText(p, QRectF(0, 0, width, 20), Qt::AlignLeft | Qt::AlignVCenter | c.flags, "ink", "f", text);
+    p.end();
+    // Han and Latin runs reach the device apart.
+    QString shown;
+    for (const auto& t : texts())
+      shown += t.text;
+    EXPECT_EQ(shown == spaced, c.whole) << qPrintable(shown);
+    EXPECT_EQ(shown.endsWith(QChar(0x2026)), !c.whole) << qPrintable(shown);
+  }
+}
+
 TEST_F(TextTest, SeveralLinesAreAsWideAsTheWidestAndElidedLineByLine) {
   const QSizeF one = e()->textSize(&device, "f", "W");
   const QSizeF three = e()->textSize(&device, "f", "W\n \nW");
@@ -120,11 +145,12 @@ TEST_F(TextTest, TheDrawnInkEndsWithinTheMeasuredWidth) {
   ASSERT_TRUE(e()->LoadSkin(QFileInfo(folder.path() + "/cjk.skin")));
   ASSERT_TRUE(e()->ChangeSkin("cjk"));
   const char* const texts[] = {"MA2(5,10,20,30,60,120)", "MACD(12,26,9)", "平安银行(日线)",
-                               "VOLUME:78190.000", "12.12", "综合评分: ", "WWWWWWWW"};
+                               "VOLUME:78190.000", "12.12", "综合评分: ", "WWWWWWWW",
+                               "1\t 主站一\t\t127.0.0.1\t\t7709"};
   constexpr double kLeft = 4;
   for (const char* font : {"f", "chart", "price"})
     for (const char* text : texts) {
-      QImage image(400, 40, QImage::Format_RGB32);
+      QImage image(700, 40, QImage::Format_RGB32);
       image.fill(Qt::black);
       QSizeF size;
       {
