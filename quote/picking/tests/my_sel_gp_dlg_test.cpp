@@ -207,6 +207,9 @@ TEST_F(SelGpDialog, AUserGroupIsWrittenInItsSiblingsTypeface) {
     EXPECT_EQ(typefaces(mine), typefaces(sibling)) << qPrintable(sibling->text(0));
     EXPECT_EQ(mine->font(0), sibling->font(0)) << qPrintable(sibling->text(0));
   }
+  tree->expandItem(indicators);
+  d->show();
+  EXPECT_TRUE(screenshots(d.get(), QStringLiteral("condition_picking_user_group")));
 }
 
 TEST_F(SelGpDialog, ConditionTextsOfAnIndicatorLineAndADataItem) {
