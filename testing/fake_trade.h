@@ -95,8 +95,9 @@ class FakeTrade : public QelmTrade::ITrade {
 // a script: rows, an error, the session's time-out (-9999), or nothing.
 // Each function id keeps a queue of answers; the last one repeats until
 // another is queued behind it (which then replaces it once used). By
-// default answers come from the trader's worker thread, so they reach a
-// receiver on the GUI thread queued, as the real trader's do; During
+// default the trader's worker thread posts each answer to its request's
+// thread, where it is emitted and the request then deleted, as the real
+// trader's are; During
 // delivers inside RequestAsyn on the calling thread (the answer cache),
 // Held keeps them until releaseHeld, Never drops them.
 //

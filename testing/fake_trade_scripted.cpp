@@ -4,6 +4,8 @@
 #include <QJsonDocument>
 #include <QThread>
 
+#include <memory>
+
 #include "common/dialogs/trade_config.h"
 #include "testing/fake_trade.h"
 #include "trade/session/rts_request.h"
@@ -255,13 +257,18 @@ void ScriptedTrade::run() {
     Delivered item = queue_.front();
     queue_.pop_front();
     lock.unlock();
-    const bool autoDelete = item.request->IsAutoDelete();
-    item.request->SetResponse(item.made());
-    // Queued behind the answer's delivery: a pass over deferred deletes
-    // alone (waitForAnswers) must never end a request whose answer waits.
-    if (autoDelete)
-      QMetaObject::invokeMethod(item.request, [request = item.request] { request->deleteLater(); },
-                                Qt::QueuedConnection);
+    // As the trader does: attached and emitted on the request's thread,
+    // and only then an auto-delete request's deletion scheduled.
+    // An answer whose request goes first goes with the posted call.
+    auto answer = std::make_shared<std::unique_ptr<CRtsResponse>>(item.made());
+    QMetaObject::invokeMethod(
+        item.request,
+        [request = item.request, answer] {
+          const bool autoDelete = request->IsAutoDelete();
+          request->SetResponse(answer->release());
+          if (autoDelete) request->deleteLater();
+        },
+        Qt::QueuedConnection);
     lock.lock();
     ++answered_;
     changed_.notify_all();

@@ -67,7 +67,7 @@ void setUpModel(ComDataModel*& model, CreditGrid::GridView* view, const char* co
 }  // namespace
 
 CBankTransfer::CBankTransfer(QelmTrade::ITrade* trade, QString params, QWidget* parent)
-    : CZoTradePage(trade, params, parent),
+    : CCreditPage(trade, params, parent),
       m_bankPublisher(
           [this] {
             if (m_bankModel) m_bankModel->updateGrid();
@@ -146,15 +146,10 @@ void CBankTransfer::InitWidget() {
 
   m_bankGuard = new CSendGuard(this);
   m_bankGuard->addButton(ui.pushButton_bank_transfer);
-  m_bankGuard->watch(ui.lineEdit_bank_money);
-  for (QComboBox* field : {ui.comboBox_bank_fundid, ui.comboBox_bank_moneytype, ui.comboBox_bank_into})
-    m_bankGuard->watch(field);
   m_securityGuard = new CSendGuard(this);
   m_securityGuard->addButton(ui.pushButton_security_transfer);
-  for (QLineEdit* field : {ui.lineEdit_security_money, ui.lineEdit_security_passwd, ui.secToBankPwdLedt})
-    m_securityGuard->watch(field);
-  for (QComboBox* field : {ui.comboBox_security_fundid, ui.comboBox_security_moneytype, ui.comboBox_security_into})
-    m_securityGuard->watch(field);
+  // The funds and today's transfers show what a transfer did.
+  followAccountMoves([this] { askBalancesAgain(); });
 }
 
 void CBankTransfer::initGridAndModel() {
@@ -291,8 +286,9 @@ QString CBankTransfer::noEncoderText() {
 }
 
 void CBankTransfer::RefreshFormInfo() {
-  m_bankGuard->refreshed();
-  m_securityGuard->refreshed();
+  // A transfer whose outcome is unknown waits for this refresh's answer.
+  m_bankGuard->refreshAsked();
+  m_securityGuard->refreshAsked();
   ChangeTabWidgetIndex(ui.tabWidget_query->currentIndex());
 }
 
@@ -315,5 +311,5 @@ void CBankTransfer::keyPressEvent(QKeyEvent* event) {
     else
       OnclickedSecurityTransferBtn();
   }
-  CZoTradePage::keyPressEvent(event);
+  CCreditPage::keyPressEvent(event);
 }

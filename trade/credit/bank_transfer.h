@@ -16,7 +16,7 @@
 #include <QMap>
 #include <QString>
 
-#include "common/controls/zo_trade_page.h"
+#include "trade/credit/credit_page.h"
 #include "trade/credit/row_publisher.h"
 
 class CSendGuard;
@@ -90,7 +90,7 @@ struct Ui_CBankTransfer {
   void retranslateUi(QWidget* page);
 };
 
-class CBankTransfer : public CZoTradePage {
+class CBankTransfer : public CCreditPage {
   Q_OBJECT
  public:
   struct bankCarInfo {
@@ -106,6 +106,8 @@ class CBankTransfer : public CZoTradePage {
 
   // Asked by the user: the shown query again, and the forms a time-out
   // left locked free.
+  // No account caption of its own in the page editor.
+  QWidget* GetCaption() override { return nullptr; }
   void RefreshFormInfo() override;
   void ClearFormInfo() override;
 
@@ -187,6 +189,11 @@ class CBankTransfer : public CZoTradePage {
   void fillBankCombos(bool setPasswordField);
   // A transfer's answer: a time-out leaves its outcome open and shows
   // today's transfers, a transfer made clears its amount (and password).
+  // The funds and today's transfers again (after an account move).
+  void askBalancesAgain();
+  // A query's answer after a refresh: frees transfers whose outcome was
+  // unknown when it listed, keeps them locked when not.
+  void transferOutcomeAsked(bool listed);
   void answerTransfer(const QelmTrade::IResponse* rsp, CSendGuard* guard, const QList<QLineEdit*>& clear,
                       const char* handler);
   void stageTransferRow(ComDataModel* model, const QelmTrade::IResponse* rsp, int row, bool today);

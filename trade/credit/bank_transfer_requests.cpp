@@ -10,6 +10,8 @@
 #include <QStackedWidget>
 
 #include "common/controls/switch_ex.h"
+#include "trade/credit/account_moves.h"
+#include "trade/credit/answer_scope.h"
 #include "trade/credit/bank_transfer.h"
 #include "trade/credit/com_data_model.h"
 #include "trade/credit/credit_func.h"
@@ -36,6 +38,10 @@ void box(const QString& title, const QString& text) {
 
 void requestFailed() { box(CBankTransfer::tr("提示"), CBankTransfer::tr("请求失败!")); }
 
+// What a query page says when its request could not be sent (no count:
+// nothing was asked).
+QString notSentText() { return CBankTransfer::tr("请求失败!"); }
+
 }  // namespace
 
 QString CBankTransfer::creditFundId() const {
@@ -49,7 +55,7 @@ bool CBankTransfer::send(const char* funcid, int kind, const QList<QPair<const c
   QelmTrade::IRequest* request = m_pSession->PrepareRequest(funcid, kind);
   if (!request) return false;
   for (const auto& param : params) request->SetParam(param.first, param.second.toUtf8().constData(), false);
-  connect(request, &QelmTrade::IRequest::OnResponse, this, handler);
+  credit::onAnswer(request, this, handler);
   // The request belongs to the trader from here on, sent or not.
   const int serial = m_pTrade->RequestAsyn(request);
   if (serial <= 0) return false;
@@ -87,7 +93,8 @@ void CBankTransfer::OnReqMoneyInfo() {
     return;
   requestFailed();
   m_fundQueryIdle = true;
-  SetFundResultNum(0);
+  showResult(FundPage, notSentText());
+  transferOutcomeAsked(false);
 }
 
 void CBankTransfer::fillBankCombos(bool setPasswordField) {
@@ -110,6 +117,7 @@ void CBankTransfer::fillBankCombos(bool setPasswordField) {
 void CBankTransfer::OnRspMoneyInfo(const QelmTrade::IResponse* rsp) {
   m_fundQueryIdle = true;
   logAnswer("CBankTransfer::OnRspMoneyInfo ", rsp);
+  transferOutcomeAsked(rsp->success());
   if (!rsp->success()) {
     showResult(FundPage, errorText(rsp));
     return;
@@ -183,7 +191,7 @@ void CBankTransfer::OnReqBankToSecurity() {
       {"bankcode", m_bankNameToCode.value(ui.comboBox_bank_into->currentText())},
       {"banktrantype", QStringLiteral("1")},
       {"tranamt", ui.lineEdit_bank_money->text()}};
-  if (!m_bankGuard->begin()) return;
+  if (!m_bankGuard->begin(QStringLiteral("410605"))) return;
   if (send("410605", 2, params, &CBankTransfer::OnRspBankToSecurity, "OnReqBankToSecurity")) return;
   requestFailed();
   m_bankGuard->done();
@@ -207,7 +215,7 @@ void CBankTransfer::OnReqSecurityToBank() {
       {"bankcode", m_bankNameToCode.value(ui.comboBox_security_into->currentText())},
       {"banktrantype", QStringLiteral("2")},
       {"tranamt", ui.lineEdit_security_money->text()}};
-  if (!m_securityGuard->begin()) return;
+  if (!m_securityGuard->begin(QStringLiteral("410605"))) return;
   if (send("410605", 2, params, &CBankTransfer::OnRspSecurityToBank, "OnReqSecurityToBank")) return;
   requestFailed();
   m_securityGuard->done();
@@ -216,20 +224,32 @@ void CBankTransfer::OnReqSecurityToBank() {
 void CBankTransfer::answerTransfer(const QelmTrade::IResponse* rsp, CSendGuard* guard, const QList<QLineEdit*>& clear,
                                    const char* handler) {
   logAnswer(handler, rsp);
+  QString text = errorText(rsp);
   if (guard->answered(rsp)) {
     // The money may have moved: today's transfers tell, and the form stays
-    // locked until the user changes it or refreshes.
-    ui.switchex2->SetCurSel(m_todayItem, true);
-    box(tr("转账应答"), tr("转账请求超时，结果未知，请查询当日转账"));
-    return;
-  }
-  if (rsp->success()) {
+    // locked until a refresh has answered.
+    text = tr("转账请求超时，结果未知，请查询当日转账");
+    credit::later(this, [this] { ui.switchex2->SetCurSel(m_todayItem, true); });
+  } else if (rsp->success()) {
     // Done: the amount goes, so that one more press repeats nothing.
     for (QLineEdit* field : clear) field->clear();
-    if (rsp->GetArraySize() > 0) box(tr("转账应答"), tr("转账成功，流水号为：") + field(rsp, 0, "sno"));
-    return;
+    text = rsp->GetArraySize() > 0 ? tr("转账成功，流水号为：") + field(rsp, 0, "sno") : QString();
   }
-  box(tr("转账应答"), errorText(rsp));
+  if (!text.isEmpty()) credit::later(this, [text] { box(tr("转账应答"), text); }, credit::After::Notice);
+  if (rsp->success() || guard->unknown()) {
+    QelmTrade::ILoginSession* session = m_pSession;
+    credit::later(this, [session] { credit::AccountMoves::tell(session); });
+  }
+}
+
+void CBankTransfer::askBalancesAgain() {
+  OnReqMoneyInfo();
+  OnReqTodayTransfer();
+}
+
+void CBankTransfer::transferOutcomeAsked(bool listed) {
+  m_bankGuard->refreshAnswered(listed);
+  m_securityGuard->refreshAnswered(listed);
 }
 
 void CBankTransfer::OnRspBankToSecurity(const QelmTrade::IResponse* rsp) {
@@ -330,7 +350,8 @@ void CBankTransfer::OnReqTodayTransfer() {
     return;
   requestFailed();
   m_todayQueryIdle = true;
-  SetTodayResultNum(0);
+  showResult(TodayPage, notSentText());
+  transferOutcomeAsked(false);
 }
 
 void CBankTransfer::stageTransferRow(ComDataModel* model, const QelmTrade::IResponse* rsp, int row, bool today) {
@@ -357,6 +378,7 @@ void CBankTransfer::stageTransferRow(ComDataModel* model, const QelmTrade::IResp
 void CBankTransfer::OnRspTodayTransfer(const QelmTrade::IResponse* rsp) {
   m_todayQueryIdle = true;
   logAnswer("BankTransfer::SlotDayTransferInquiry ", rsp);
+  transferOutcomeAsked(rsp->success());
   if (!rsp->success()) {
     showResult(TodayPage, errorText(rsp));
     return;
@@ -398,7 +420,7 @@ void CBankTransfer::OnReqBankTransfer() {
   if (send("410609", 2, params, &CBankTransfer::OnRspBankTransfer, "OnReqBankTransfer")) return;
   requestFailed();
   m_bankQueryIdle = true;
-  SetBankResultNum(0);
+  showResult(HistoryPage, notSentText());
 }
 
 void CBankTransfer::BankQueryNextMonth() {

@@ -14,8 +14,8 @@
 #include <QVBoxLayout>
 #include <QtDebug>
 
-#include <memory>
-
+#include "trade/credit/account_moves.h"
+#include "trade/credit/answer_scope.h"
 #include "trade/credit/credit_caption.h"
 #include "trade/credit/credit_func.h"
 #include "trade/credit/credit_global.h"
@@ -178,10 +178,10 @@ CCollateralAndRepaymentView::CCollateralAndRepaymentView(QelmTrade::ITrade* trad
 
   m_guard = new CSendGuard(this);
   m_guard->addButton(ui.confirmBtn);
-  m_guard->watch(ui.stkCodeLedt);
-  m_guard->watch(ui.secuidCombx);
-  m_guard->watch(ui.numberLedt);
-  connect(m_tradeInfoView, &CQueryTradeInfoView::refreshAsked, m_guard, &CSendGuard::refreshed);
+  // The container's refresh shows what a move that timed out did.
+  connect(m_tradeInfoView, &CQueryTradeInfoView::refreshAsked, m_guard, &CSendGuard::refreshAsked);
+  m_guard->follow(m_tradeInfoView);
+  followAccountMoves([this] { askAvailableAgain(); });
 }
 
 CCollateralAndRepaymentView::~CCollateralAndRepaymentView() {
@@ -190,7 +190,7 @@ CCollateralAndRepaymentView::~CCollateralAndRepaymentView() {
 }
 
 void CCollateralAndRepaymentView::RefreshFormInfo() {
-  m_guard->refreshed();
+  m_guard->refreshAsked();
   refreshTradeInfo();
 }
 
@@ -218,7 +218,7 @@ void CCollateralAndRepaymentView::sendQueryStockInfoReq() {
   request->SetParam("bsflag", m_bsflag.toUtf8().constData(), false);
   request->SetParam("custid", info ? info->custid.c_str() : "", false);
   m_queryState = 1;
-  connect(request, &QelmTrade::IRequest::OnResponse, this, &V::handleQueryStockInfoResp);
+  credit::onAnswer(request, this, &V::handleQueryStockInfoResp);
   qInfo("sendQueryStockInfoReq funcid %s", funcid);
   // The request belongs to the trader from here on.
   if (m_pTrade->RequestAsyn(request) < 1) {
@@ -234,10 +234,11 @@ void CCollateralAndRepaymentView::handleQueryStockInfoResp(const QelmTrade::IRes
     handleErrRsp(rsp);
     return;
   }
-  // The selection dialog runs a nested loop, during which the session may
-  // delete the answer it delivered.
-  std::unique_ptr<QelmTrade::IResponse> answer(rsp->clone());
-  if (!answer) return;
+  // The selection dialog runs a nested loop; the answer is the handler's
+  // own copy (onAnswer), which outlives it.
+  const QelmTrade::IResponse* answer = rsp;
+  const QString keptHolder = m_keptHolder;
+  m_keptHolder.clear();
   ui.secuidCombx->blockSignals(true);
   ui.secuidCombx->clear();
   ui.secuidCombx->blockSignals(false);
@@ -247,8 +248,8 @@ void CCollateralAndRepaymentView::handleQueryStockInfoResp(const QelmTrade::IRes
 
   const int rows = answer->GetArraySize();
   for (int r = 0; r < rows; ++r) {
-    const QString market = field(answer.get(), r, "market");
-    const QString holder = field(answer.get(), r, "secuid");
+    const QString market = field(answer, r, "market");
+    const QString holder = field(answer, r, "secuid");
     QStringList accounts;
     // A row of one holder account is that account's own quantity; only a
     // row of the whole market stands for each of its credit accounts.
@@ -258,16 +259,17 @@ void CCollateralAndRepaymentView::handleQueryStockInfoResp(const QelmTrade::IRes
     else if (!market.isEmpty() && m_pSession)
       accounts = m_pSession->GetCreditGdInfo(market.toUtf8().constData());
     for (const QString& secuid : accounts) {
-      m_stockRows.append({CreditGlobal::CHECK_STATE::OFF, field(answer.get(), r, "stkcode"),
-                          CTranslator::format(field(answer.get(), r, "stkname")), secuid,
-                          field(answer.get(), r, "stkavl"), CreditFunc::parseMarket(market)});
+      m_stockRows.append({CreditGlobal::CHECK_STATE::OFF, field(answer, r, "stkcode"),
+                          CTranslator::format(field(answer, r, "stkname")), secuid,
+                          field(answer, r, "stkavl"), CreditFunc::parseMarket(market)});
       m_secuidList.append(secuid);
       m_secuidMarket.insert(secuid, market);
     }
   }
 
-  int chosen = 0;
-  if (m_stockRows.size() >= 2) {
+  // Asked again for the holder account shown: that one, without asking.
+  int chosen = keptHolder.isEmpty() ? -1 : m_secuidList.indexOf(keptHolder);
+  if (chosen < 0 && m_stockRows.size() >= 2) {
     delete m_selectDialog;
     m_selectDialog = new XSelectDialog(false);
     QVector<QString> headers = {tr("选择:check"),   tr("证券代码:string"), tr("证券名称:string"),
@@ -276,17 +278,17 @@ void CCollateralAndRepaymentView::handleQueryStockInfoResp(const QelmTrade::IRes
     m_selectDialog->setData(m_stockRows);
     m_selectDialog->exec();
     chosen = m_selectDialog->getValue();
-    if (chosen < 0 || chosen >= m_stockRows.size()) chosen = 0;
   }
+  if (chosen < 0 || chosen >= m_stockRows.size()) chosen = 0;
 
   if (m_toCredit && (m_stockRows.isEmpty() || m_stockRows[chosen][3].isEmpty())) {
-    CZoDialog::information(tr("提示"), tr("未持有该证券，无法进行担保品转入！"), tr("确定"), this);
+    notice(tr("未持有该证券，无法进行担保品转入！"));
     resetInput();
     return;
   }
   if (m_stockRows.isEmpty()) {
     // No credit holder account in the answer's markets: nothing to choose.
-    CZoDialog::information(tr("提示"), tr("未查询到该证券的信用股东账户"), tr("确定"), this);
+    notice(tr("未查询到该证券的信用股东账户"));
     resetInput();
     return;
   }
@@ -300,9 +302,10 @@ void CCollateralAndRepaymentView::handleQueryStockInfoResp(const QelmTrade::IRes
   const QVector<QString>& candidate = m_stockRows[chosen];
   ui.stkNameShowLbl->setText(candidate[2]);
   if (m_mode != QLatin1String("XQHQ")) showAvailable(candidate[4]);
-  if (m_mode == QLatin1String("XQHQ") && candidate[4].toLongLong() == 0)
-    CreditFunc::information(tr("提示"),
-                            tr("您的账户中没有查到 %1 的可用数量，无法卖出").arg(ui.stkNameShowLbl->text()));
+  if (m_mode == QLatin1String("XQHQ") && candidate[4].toLongLong() == 0) {
+    const QString text = tr("您的账户中没有查到 %1 的可用数量，无法卖出").arg(ui.stkNameShowLbl->text());
+    credit::later(this, [text] { CreditFunc::information(tr("提示"), text); }, credit::After::Notice);
+  }
   m_queryState = 2;
 }
 
@@ -332,7 +335,7 @@ void CCollateralAndRepaymentView::sendQueryCanBuy() {
   request->SetParam("market", m_secuidMarket.value(secuid).toUtf8().constData(), false);
   request->SetParam("price", "", false);
   request->SetParam("credittype", "0", false);
-  connect(request, &QelmTrade::IRequest::OnResponse, this, &V::handleQueryCanBuy);
+  credit::onAnswer(request, this, &V::handleQueryCanBuy);
   qInfo("sendQueryCanBuy funcid %s", funcid);
   if (m_pTrade->RequestAsyn(request) < 1) CZoDialog::requestError();
 }
@@ -340,7 +343,8 @@ void CCollateralAndRepaymentView::sendQueryCanBuy() {
 void CCollateralAndRepaymentView::handleQueryCanBuy(const QelmTrade::IResponse* rsp) {
   if (!rsp) return;
   if (!rsp->success()) {
-    CreditFunc::information(tr("提示"), gatewayText(rsp->errmsg()));
+    const QString text = gatewayText(rsp->errmsg());
+    credit::later(this, [text] { CreditFunc::information(tr("提示"), text); }, credit::After::Notice);
     return;
   }
   const int rows = rsp->GetArraySize();
@@ -384,8 +388,8 @@ void CCollateralAndRepaymentView::sendSecRepaymentReq() {
   request->SetParam("secuid", secuid.toUtf8().constData(), false);
   request->SetParam("market", m_secuidMarket.value(secuid).toUtf8().constData(), false);
   request->SetParam("orderqty", QByteArray::number(ui.numberLedt->text().toLongLong()).constData(), false);
-  connect(request, &QelmTrade::IRequest::OnResponse, this, &V::handleSecRepaymentResp);
-  m_guard->begin();
+  credit::onAnswer(request, this, &V::handleSecRepaymentResp);
+  m_guard->begin(QLatin1String(funcid));
   if (m_pTrade->RequestAsyn(request) < 1) {
     m_guard->done();
     CZoDialog::requestError();
@@ -396,10 +400,17 @@ void CCollateralAndRepaymentView::sendSecRepaymentReq() {
 
 void CCollateralAndRepaymentView::handleSecRepaymentResp(const QelmTrade::IResponse* rsp) {
   if (!rsp) return;
+  QelmTrade::ILoginSession* session = m_pSession;
+  const auto moved = [this, session] { credit::later(this, [session] { credit::AccountMoves::tell(session); }); };
   if (m_guard->answered(rsp)) {
-    // Made or not: today's orders tell; the form stays locked meanwhile.
-    if (m_tradeInfoView) m_tradeInfoView->refreshEntrust();
-    CreditFunc::information(tr("提示"), tr("%1请求超时，结果未知，请查询当日委托确认").arg(m_operation));
+    // Made or not: today's orders tell; the form stays locked meanwhile,
+    // and the quantity it showed is asked again.
+    const QString text = tr("%1请求超时，结果未知，请查询当日委托确认").arg(m_operation);
+    credit::later(this, [text] { CreditFunc::information(tr("提示"), text); }, credit::After::Notice);
+    credit::later(this, [this] {
+      if (m_tradeInfoView) m_tradeInfoView->refreshEntrust();
+    });
+    moved();
     return;
   }
   if (!rsp->success()) {
@@ -408,16 +419,31 @@ void CCollateralAndRepaymentView::handleSecRepaymentResp(const QelmTrade::IRespo
   }
   resetInput();
   const int rows = rsp->GetArraySize();
-  if (rows > 0)
-    CreditFunc::information(tr("提示"), tr("操作成功!\n合同序号为：") +
-                                           field(rsp, rows - 1, CreditGlobal::RTSKeyField::ORDERID));
+  if (rows > 0) {
+    const QString text = tr("操作成功!\n合同序号为：") + field(rsp, rows - 1, CreditGlobal::RTSKeyField::ORDERID);
+    credit::later(this, [text] { CreditFunc::information(tr("提示"), text); }, credit::After::Notice);
+  }
+  credit::later(this, [this] { refreshTradeInfo(); });
+  moved();
 }
 
 void CCollateralAndRepaymentView::handleErrRsp(const QelmTrade::IResponse* rsp) {
-  if (rsp->errorcode() == kTimedOut)
-    CreditFunc::information(tr("提示"), tr("请求超时！"));
-  else
-    CZoDialog::information(tr("提示"), gatewayText(rsp->errmsg()), tr("确定"), this);
+  if (rsp->errorcode() == kTimedOut) {
+    credit::later(this, [] { CreditFunc::information(tr("提示"), tr("请求超时！")); }, credit::After::Notice);
+    return;
+  }
+  notice(gatewayText(rsp->errmsg()));
+}
+
+void CCollateralAndRepaymentView::notice(const QString& text) {
+  credit::later(this, [this, text] { CZoDialog::information(tr("提示"), text, tr("确定"), this); },
+                credit::After::Notice);
+}
+
+void CCollateralAndRepaymentView::askAvailableAgain() {
+  if (ui.stkCodeLedt->text().length() != 6) return;
+  m_keptHolder = ui.secuidCombx->currentText();
+  sendQueryStockInfoReq();
 }
 
 void CCollateralAndRepaymentView::resetInput() {

@@ -117,6 +117,11 @@ class CCollateralAndRepaymentView : public CCreditPage {
   // The fund account of a request: ordinary or credit.
   QByteArray fundAccount(bool ordinary) const;
   void showAvailable(const QString& quantity);
+  // An information box "提示" once the answer being handled is done with.
+  void notice(const QString& text);
+  // The code's stock information again, for the holder account shown, so
+  // that the quantity shown is the one after an account move.
+  void askAvailableAgain();
 
   Ui_CCollateralAndRepaymentView ui;
   QString m_mode;
@@ -133,4 +138,6 @@ class CCollateralAndRepaymentView : public CCreditPage {
   CCreditCaption* m_caption = nullptr;
   XSelectDialog* m_selectDialog = nullptr;
   CSendGuard* m_guard = nullptr;
+  // The holder account an answer asked again keeps (askAvailableAgain).
+  QString m_keptHolder;
 };

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QtDebug>
 
+#include "trade/credit/answer_scope.h"
 #include "trade/credit/com_data_model.h"
 #include "trade/credit/send_guard.h"
 #include "trade/credit/contract_extension.h"
@@ -37,6 +38,8 @@ CContractListModel::CContractListModel(QelmTrade::ITrade* trade, QelmTrade::ILog
   }
   initGridModle();
   m_resultBox = std::make_unique<CTradeMessageBox>(trList(m_family.boxTitle));
+  m_guard = new CSendGuard(this);
+  m_guard->follow(this);
 }
 
 CContractListModel::~CContractListModel() = default;
@@ -118,6 +121,8 @@ void CContractListModel::resetQuery() {
 }
 
 void CContractListModel::extendSelectedStock() {
+  // Applications are out, or one timed out and may have been filed.
+  if (!m_guard->ready()) return;
   QVector<int> ticked;
   if (m_withSelection && m_pGridModel)
     for (int r = 0; r < m_pGridModel->m_rowCount; ++r)
@@ -132,20 +137,28 @@ void CContractListModel::extendSelectedStock() {
   m_resultBox->show();
   const int sno = columnOf(CreditGlobal::RTSKeyField::SNO);
   const int date = columnOf(m_family.extendDate);
+  m_guard->begin(QLatin1String(credit::kExtendFuncId));
+  m_extendsOut = 0;
+  m_extendTimedOut = false;
   // An application that could not go gets its line, so the box reaches
   // its total.
+  m_sendingExtends = true;
   for (int r : ticked)
     if (!sendExtendReq(m_pGridModel->getData(r, sno), m_pGridModel->getData(r, date)))
       m_resultBox->SetMessages(trList("请求失败!"));
+  m_sendingExtends = false;
+  finishExtends();
 }
 
 bool CContractListModel::sendExtendReq(QString sno, QString date) {
   if (!m_pTrade || !m_pSession) return false;
   QelmTrade::IRequest* request = credit::prepareExtendRequest(m_pSession, sno, date);
   if (!request) return false;
-  connect(request, &QelmTrade::IRequest::OnResponse, this, &CContractListModel::handleExtendRsp,
-          Qt::UniqueConnection);
+  credit::onAnswer(request, this, &CContractListModel::handleExtendRsp);
+  // Counted before the hand-over, which may answer at once.
+  ++m_extendsOut;
   if (m_pTrade->RequestAsyn(request) < 1) {
+    --m_extendsOut;
     CZoDialog::requestError();
     return false;
   }
@@ -155,12 +168,30 @@ bool CContractListModel::sendExtendReq(QString sno, QString date) {
 
 void CContractListModel::handleExtendRsp(const QelmTrade::IResponse* response) {
   if (!response) return;
-  if (response->success())
+  if (response->success()) {
     m_resultBox->SetMessages(trList("展期成功,序号为") + credit::lastLogSno(response));
-  else if (CSendGuard::isTimeOut(response))
+  } else if (CSendGuard::isTimeOut(response)) {
+    m_extendTimedOut = true;
     m_resultBox->SetMessages(trList("展期请求超时，结果未知，请刷新后确认"));
-  else
+  } else {
     m_resultBox->SetMessages(credit::errorText(response));
+  }
+  if (m_extendsOut > 0) --m_extendsOut;
+  finishExtends();
+}
+
+void CContractListModel::finishExtends() {
+  if (m_sendingExtends || m_extendsOut > 0 || m_guard->state() != CSendGuard::State::Sending) return;
+  if (!m_extendTimedOut) {
+    m_guard->done();
+    return;
+  }
+  // Filed or not: the list tells, from the top (the ticks go with it).
+  m_guard->timedOut();
+  credit::later(this, [this] {
+    resetQuery();
+    sendQuery();
+  });
 }
 
 QMap<QString, QString> CContractListModel::getOrderDataBySNO(QString sno) const {

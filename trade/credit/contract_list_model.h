@@ -6,7 +6,10 @@
 // cache but still advance the position string. Every shown row is cached
 // under its order number (委托号) with "orderdate", "stkname" and "repay".
 // Ticked rows (column 0 "1") can apply for extension (420434), one request
-// each, answered into the result box the model owns.
+// each, answered into the result box the model owns. While applications
+// are out no more go; one that timed out may have been filed, so its line
+// says so, the list is asked again from the top and applications stay
+// locked (sendGuard) until a refresh of the list has answered.
 //
 // The page owns the model; the model owns its grid model and result box.
 // GUI thread only; answers from another thread arrive queued.
@@ -21,6 +24,7 @@
 
 #include "trade/credit/common_trade_model.h"
 
+class CSendGuard;
 class CTradeMessageBox;
 
 class CContractListModel : public CommonTradeModel {
@@ -71,12 +75,16 @@ class CContractListModel : public CommonTradeModel {
   QString cellOf(const QStringList& cells, const char* field) const;
   int columnOf(const char* field) const;
   CTradeMessageBox* resultBox() const { return m_resultBox.get(); }
+  // The lock of the applications; the page adds its button.
+  CSendGuard* sendGuard() const { return m_guard; }
 
  public slots:
   void resetQuery() override;
 
  private:
   QStringList rowCells(const QelmTrade::IResponse* response, int row) const;
+  // Once every application sent is answered: the lock follows the outcome.
+  void finishExtends();
 
   Family m_family;
   bool m_withSelection;
@@ -85,4 +93,8 @@ class CContractListModel : public CommonTradeModel {
   std::map<QString, QMap<QString, QString>> m_cache;
   std::unique_ptr<CTradeMessageBox> m_resultBox;
   bool m_debtOnly = false;
+  CSendGuard* m_guard = nullptr;
+  int m_extendsOut = 0;
+  bool m_extendTimedOut = false;
+  bool m_sendingExtends = false;  // a refused one's notice runs a loop
 };

@@ -11,6 +11,7 @@
 #include "trade/credit/credit_global.h"
 #include "trade/credit/grid_delegates.h"
 #include "trade/credit/grid_view.h"
+#include "trade/credit/send_guard.h"
 
 CContractListView::CContractListView(QelmTrade::ITrade* trade, QString params, bool withSelection,
                                      const char* title)
@@ -45,6 +46,7 @@ void CContractListView::setUp(std::unique_ptr<CContractListModel> model) {
     m_extendButton = new QPushButton(QCoreApplication::translate("CContractListView", "展期申请"), bar);
     bar->addLeft(m_extendButton);
     connect(m_extendButton, &QPushButton::clicked, this, [this] { onExtendClicked(); });
+    m_model->sendGuard()->addButton(m_extendButton);
     m_layout->addWidget(bar);
   }
 
@@ -61,6 +63,8 @@ void CContractListView::setUp(std::unique_ptr<CContractListModel> model) {
 }
 
 void CContractListView::RefreshFormInfo() {
+  // Its answer tells whether applications that timed out were filed.
+  m_model->sendGuard()->refreshAsked();
   m_model->changeSession(m_pSession, false);
   m_model->resetQuery();
   m_model->sendQuery();

@@ -17,6 +17,9 @@
 #include <QVBoxLayout>
 #include <QtDebug>
 
+#include <optional>
+
+#include "trade/credit/answer_scope.h"
 #include "trade/credit/credit_caption.h"
 #include "trade/credit/credit_func.h"
 #include "trade/credit/credit_global.h"
@@ -65,6 +68,17 @@ using creditquery::gatewayText;
 
 void notice(const QString& text, QWidget* parent) {
   CZoDialog::information(CCreditPreApplyView::tr("提示"), text, CCreditPreApplyView::tr("确定"), parent);
+}
+
+// The same once the answer being handled is done with.
+void noticeLater(const QString& text, QWidget* parent) {
+  credit::later(parent, [text, parent] { notice(text, parent); }, credit::After::Notice);
+}
+
+// A quantity as the page sends it: digits only, at most nine of them.
+std::optional<qint64> quantityOf(const QString& text) {
+  if (text.isEmpty() || text.size() > 9 || !CreditFunc::isPureDigit(text)) return std::nullopt;
+  return text.toLongLong();
 }
 
 const bool registered = credit::registerPageMaker(
@@ -190,6 +204,9 @@ void CCreditPreApplyView::initWidget() {
   ui.applyVolumeLedt->setValidator(new QIntValidator(0, 100000000, ui.applyVolumeLedt));
   ui.applyVolumeLedt->setInputMethodHints(Qt::ImhDigitsOnly);
   ui.applyVolumeLedt->setProperty("InputType", 1);
+  ui.minVolumeLedt->setValidator(new QIntValidator(0, 100000000, ui.minVolumeLedt));
+  ui.minVolumeLedt->setInputMethodHints(Qt::ImhDigitsOnly);
+  ui.minVolumeLedt->setProperty("InputType", 1);
 
   const QDate start = today();
   ui.startDedt->setCalendarPopup(true);
@@ -227,17 +244,22 @@ void CCreditPreApplyView::initWidget() {
   for (QWidget* w : std::initializer_list<QWidget*>{ui.stockcodeLedt, ui.applyVolumeLedt, ui.creditDspx, ui.mgfeeDspx,
                                                     ui.endDedt, ui.useDaysCombx, ui.confirmBtn})
     w->installEventFilter(this);
+  // The minimum holds the quantity's copy: entering it takes the whole
+  // copy, so that what is typed replaces it rather than extending it.
+  ui.minVolumeLedt->installEventFilter(this);
 
   m_guard = new CSendGuard(this);
   m_guard->addButton(ui.confirmBtn);
-  for (QLineEdit* field : {static_cast<QLineEdit*>(ui.stockcodeLedt), ui.applyVolumeLedt, ui.minVolumeLedt})
-    m_guard->watch(field);
-  for (QAbstractSpinBox* field : std::initializer_list<QAbstractSpinBox*>{ui.creditDspx, ui.mgfeeDspx, ui.endDedt})
-    m_guard->watch(field);
-  m_guard->watch(ui.useDaysCombx);
 }
 
-void CCreditPreApplyView::RefreshFormInfo() { m_guard->refreshed(); }
+void CCreditPreApplyView::RefreshFormInfo() {
+  // The code's check asked again answers for an application whose outcome is unknown.
+  m_guard->refreshAsked();
+  if (ui.stockcodeLedt->text().length() == 6)
+    sendQueryStockInfo();
+  else
+    m_guard->refreshAnswered(true);  // nothing entered to look at again
+}
 
 void CCreditPreApplyView::textChanged(const QString& text) {
   if (text.length() == 6) sendQueryStockInfo();
@@ -252,19 +274,22 @@ void CCreditPreApplyView::sendQueryStockInfo() {
   request->SetParam("fundid", info ? info->credit_fundid.c_str() : "", false);
   request->SetParam("stkcode", ui.stockcodeLedt->text().toUtf8().constData(), false);
   request->SetParam("bsflag", "0", false);
-  connect(request, &QelmTrade::IRequest::OnResponse, this, &CCreditPreApplyView::handleQueryStockInfoRsp);
+  credit::onAnswer(request, this, &CCreditPreApplyView::handleQueryStockInfoRsp);
   qInfo("sendQueryStockInfo funcid %s", funcid);
   // The request belongs to the trader from here on.
-  if (m_pTrade->RequestAsyn(request) < 1) CZoDialog::requestError();
+  if (m_pTrade->RequestAsyn(request) >= 1) return;
+  m_guard->refreshAnswered(false);
+  CZoDialog::requestError();
 }
 
 void CCreditPreApplyView::handleQueryStockInfoRsp(const QelmTrade::IResponse* rsp) {
   if (!rsp) return;
   if (rsp->success()) {
-    sendQueryUnderlying();
+    credit::later(this, [this] { sendQueryUnderlying(); });
     return;
   }
-  notice(gatewayText(rsp->errmsg()), this);
+  m_guard->refreshAnswered(false);
+  noticeLater(gatewayText(rsp->errmsg()), this);
   ui.stknameShowLbl->clear();
 }
 
@@ -278,15 +303,18 @@ void CCreditPreApplyView::sendQueryUnderlying() {
   request->SetParam("poststr", "", false);
   request->SetParam("count", "", false);
   request->SetParam("qryflag", "1", false);
-  connect(request, &QelmTrade::IRequest::OnResponse, this, &CCreditPreApplyView::handleQueryStock);
+  credit::onAnswer(request, this, &CCreditPreApplyView::handleQueryStock);
   qInfo("sendQueryUnderlying funcid %s", funcid);
-  if (m_pTrade->RequestAsyn(request) < 1) notice(tr("请求失败！"), this);
+  if (m_pTrade->RequestAsyn(request) >= 1) return;
+  m_guard->refreshAnswered(false);
+  notice(tr("请求失败！"), this);
 }
 
 void CCreditPreApplyView::handleQueryStock(const QelmTrade::IResponse* rsp) {
   if (!rsp) return;
+  m_guard->refreshAnswered(rsp->success());
   if (!rsp->success()) {
-    notice(gatewayText(rsp->errmsg()), this);
+    noticeLater(gatewayText(rsp->errmsg()), this);
     return;
   }
   const int rows = rsp->GetArraySize();
@@ -303,7 +331,7 @@ void CCreditPreApplyView::handleQueryStock(const QelmTrade::IResponse* rsp) {
   if (rows > 0)
     ui.applyVolumeLedt->setFocus(Qt::OtherFocusReason);
   else
-    notice(tr("非标的证券，不可预约。"), this);
+    noticeLater(tr("非标的证券，不可预约。"), this);
 }
 
 void CCreditPreApplyView::onConfirmClicked() {
@@ -320,8 +348,13 @@ bool CCreditPreApplyView::checkData() {
     error = tr("委托前请勾选申明!");
   else if (ui.stockcodeLedt->text().length() != 6)
     error = tr("请输入正确的证券代码!");
-  else if (ui.applyVolumeLedt->text().toInt() < 100)
+  else if (quantityOf(ui.applyVolumeLedt->text()).value_or(0) < 100)
     error = tr("预约数量不能小于100!");
+  // The minimum goes as typed: a number of shares from 1 to the quantity.
+  else if (quantityOf(ui.minVolumeLedt->text()).value_or(0) <= 0)
+    error = tr("请输入正确的最低满足数量!");
+  else if (*quantityOf(ui.minVolumeLedt->text()) > *quantityOf(ui.applyVolumeLedt->text()))
+    error = tr("最低满足数量不能大于预约数量!");
   else if (ui.startDedt->date() > ui.endDedt->date())
     error = tr("起始日期不能大于结束日期！");
   // A period that is no positive number of days would send a wrong end date.
@@ -333,13 +366,19 @@ bool CCreditPreApplyView::checkData() {
 }
 
 bool CCreditPreApplyView::ensureRequest() {
+  return CZoDialog::question(tr("委托确认"), tr("融券预约"), confirmationText(), 3, tr("确定"), tr("取消"));
+}
+
+QString CCreditPreApplyView::confirmationText() const {
+  // Every value the application sends, the end date as sent: the start
+  // plus the period.
   const QString format = QStringLiteral("yyyy/MM/dd");
-  const QString detail = tr("证券代码: %1\n预约数量: %2\n申请融券费率: %3%\n申请管理费率: %4%\n预约有效起始日期: %5\n"
-                            "预约有效结束日期: %6\n使用期限: %7天")
-                             .arg(ui.stockcodeLedt->text(), ui.applyVolumeLedt->text(), ui.creditDspx->text(),
-                                  ui.mgfeeDspx->text(), ui.startDedt->date().toString(format),
-                                  ui.endDedt->date().toString(format), ui.useDaysCombx->currentText());
-  return CZoDialog::question(tr("委托确认"), tr("融券预约"), detail, 3, tr("确定"), tr("取消"));
+  const QDate start = ui.startDedt->date();
+  return tr("证券代码: %1\n预约数量: %2\n最低满足数量: %3\n申请融券费率: %4%\n申请管理费率: %5%\n"
+            "预约有效起始日期: %6\n预约有效结束日期: %7\n使用期限: %8天")
+      .arg(ui.stockcodeLedt->text(), ui.applyVolumeLedt->text(), ui.minVolumeLedt->text(), ui.creditDspx->text(),
+           ui.mgfeeDspx->text(), start.toString(format),
+           start.addDays(ui.useDaysCombx->currentText().toInt()).toString(format), ui.useDaysCombx->currentText());
 }
 
 void CCreditPreApplyView::sendApplication() {
@@ -374,9 +413,9 @@ void CCreditPreApplyView::sendApplication() {
       {"kx_useDays", days.toUtf8()},
   };
   for (const auto& param : params) request->SetParam(param.first, param.second.constData(), false);
-  connect(request, &QelmTrade::IRequest::OnResponse, this, &CCreditPreApplyView::handleApplyRsp);
+  credit::onAnswer(request, this, &CCreditPreApplyView::handleApplyRsp);
   qInfo("sendApplication funcid %s", kApplyFuncId);
-  m_guard->begin();
+  m_guard->begin(QLatin1String(kApplyFuncId));
   if (m_pTrade->RequestAsyn(request) >= 1) return;
   m_guard->done();
   notice(tr("请求失败！"), this);
@@ -385,16 +424,16 @@ void CCreditPreApplyView::sendApplication() {
 void CCreditPreApplyView::handleApplyRsp(const QelmTrade::IResponse* rsp) {
   if (!rsp) return;
   if (m_guard->answered(rsp)) {
-    notice(tr("预约请求超时，结果未知，请在预约查询中确认后再申请"), this);
+    noticeLater(tr("预约请求超时，结果未知，请在预约查询中确认后再申请"), this);
     return;
   }
   if (!rsp->success()) {
-    notice(gatewayText(rsp->errmsg()), this);
+    noticeLater(gatewayText(rsp->errmsg()), this);
     return;
   }
   const int rows = rsp->GetArraySize();
   const char* sno = rows > 0 ? rsp->GetArrayStringField(rows - 1, "sno", nullptr) : nullptr;
-  notice(tr("预约成功，预约流水号为 ") + QString::fromUtf8(sno ? sno : ""), this);
+  noticeLater(tr("预约成功，预约流水号为 ") + QString::fromUtf8(sno ? sno : ""), this);
   ui.applyVolumeLedt->clear();
 }
 
@@ -418,6 +457,12 @@ void CCreditPreApplyView::moveFocus(QWidget* current, bool forward) {
 
 bool CCreditPreApplyView::eventFilter(QObject* watched, QEvent* event) {
   if (watched == ui.stockcodeLedt && ui.stockcodeLedt->text().length() < 6) ui.stknameShowLbl->clear();
+  if (watched == ui.minVolumeLedt) {
+    // After the click has placed the cursor: the whole copy is taken.
+    if (event->type() == QEvent::FocusIn && ui.minVolumeLedt->text() == ui.applyVolumeLedt->text())
+      QMetaObject::invokeMethod(ui.minVolumeLedt, &QLineEdit::selectAll, Qt::QueuedConnection);
+    return CCreditPage::eventFilter(watched, event);
+  }
   if (event->type() == QEvent::KeyPress) {
     auto* widget = qobject_cast<QWidget*>(watched);
     switch (static_cast<QKeyEvent*>(event)->key()) {

@@ -69,7 +69,8 @@ class CCreditPreApplyView : public CCreditPage {
   const Ui_CCreditPreApplyView& form() const { return ui; }
   CCreditCaption* caption() const { return m_pCaption; }
   CSendGuard* sendGuard() const { return m_guard; }
-  // Asked by the user: frees a form a time-out left locked.
+  // Asks the code's check again: its answer frees a form a time-out left
+  // locked.
   void RefreshFormInfo() override;
 
   void initWidget();
@@ -78,6 +79,8 @@ class CCreditPreApplyView : public CCreditPage {
   void onConfirmClicked();
   bool checkData();
   bool ensureRequest();
+  // The confirmation's details: every value the application sends.
+  QString confirmationText() const;
   void sendQueryStockInfo();
   void sendQueryUnderlying();
   void handleQueryStockInfoRsp(const QelmTrade::IResponse* rsp);

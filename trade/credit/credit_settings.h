@@ -17,6 +17,9 @@ struct CreditSettings {
   int bankBalanceDelayMs = 5000;
   // The least time between two publications of a long walk's rows.
   int walkPublishMs = 250;
+  // How often a page looks whether the trading gateway's link is up; one
+  // that comes back asks the page's queries again.
+  int linkPollMs = 1000;
 };
 
 CreditSettings& creditSettings();

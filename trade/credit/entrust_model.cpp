@@ -3,9 +3,9 @@
 #include <QTime>
 #include <QtDebug>
 
-#include <memory>
 
 #include "common/dialogs/trade_config.h"
+#include "trade/credit/answer_scope.h"
 #include "trade/credit/credit_func.h"
 #include "trade/credit/credit_global.h"
 #include "trade/credit/select_dialog.h"
@@ -69,7 +69,7 @@ int CEntrustModel::send(const char* funcid, int kind, const Fields& fields, Hand
   QelmTrade::IRequest* request = m_pSession->PrepareRequest(funcid, kind);
   if (!request) return 0;
   for (const auto& field : fields) request->SetParam(field.first, field.second.toUtf8().constData(), false);
-  connect(request, &QelmTrade::IRequest::OnResponse, this, handler, Qt::UniqueConnection);
+  credit::onAnswer(request, this, handler);
   // The request belongs to the trader from here on, answered or not.
   const int serial = m_pTrade->RequestAsyn(request);
   if (serial < 1) CZoDialog::requestError();
@@ -143,18 +143,17 @@ void CEntrustModel::handleQueryStockInfoResp(const QelmTrade::IResponse* respons
     emit tooltipMsg(response->errorcode() == kTimedOut ? tr("请求超时") : localText(response->errmsg()));
     return;
   }
-  // The market choice runs a nested loop, during which the session may
-  // delete the answer it delivered.
-  std::unique_ptr<QelmTrade::IResponse> answer(response->clone());
-  if (!answer) return;
+  // The market choice runs a nested loop; the answer is the handler's own
+  // copy (onAnswer), which outlives it.
+  const QelmTrade::IResponse* answer = response;
   m_secuidMarkets.clear();
   m_secuidData.clear();
   m_stockInfo.clear();
   m_stockFlag.clear();
-  const QString filter = answer->GetArraySize() > 1 ? chooseMarket(answer.get()) : QString();
+  const QString filter = answer->GetArraySize() > 1 ? chooseMarket(answer) : QString();
   for (int row = 0; row < answer->GetArraySize(); ++row) {
-    if (!filter.isEmpty() && utf8Field(answer.get(), row, "market") != filter) continue;
-    takeStockRow(answer.get(), row);
+    if (!filter.isEmpty() && utf8Field(answer, row, "market") != filter) continue;
+    takeStockRow(answer, row);
   }
   if (!m_stockInfo.isEmpty()) emit dataUpdated();
 }
@@ -318,7 +317,7 @@ void CEntrustModel::handleEntrustResp(const QelmTrade::IResponse* response) {
     if (m_isBatch)
       m_msgBox->SetMessages(text);
     else
-      CreditFunc::information(tr("委托"), text);
+      credit::later(this, [text] { CreditFunc::information(tr("委托"), text); }, credit::After::Notice);
     return;
   }
   // A time-out is no failure: the order may stand.
@@ -327,7 +326,8 @@ void CEntrustModel::handleEntrustResp(const QelmTrade::IResponse* response) {
   if (m_isBatch)
     m_msgBox->SetMessages(text);
   else
-    CZoDialog::information(tr("提示"), text, tr("确定"), nullptr);
+    credit::later(this, [text] { CZoDialog::information(tr("提示"), text, tr("确定"), nullptr); },
+                  credit::After::Notice);
 }
 
 void CEntrustModel::handleQueryOederTypeRsp(const QelmTrade::IResponse* response) {

@@ -4,6 +4,7 @@
 #include <QtDebug>
 
 #include "common/dialogs/trade_config.h"
+#include "trade/credit/answer_scope.h"
 #include "trade/credit/com_data_model.h"
 #include "trade/credit/credit_func.h"
 #include "trade/credit/credit_global.h"
@@ -67,6 +68,7 @@ CEntrustTodayModel::CEntrustTodayModel(QelmTrade::ITrade* trade, QelmTrade::ILog
   m_resultBox = std::make_unique<CTradeMessageBox>(tr("撤单"));
   connect(m_resultBox.get(), &CTradeMessageBox::signal_doSomeThing, this, &CEntrustTodayModel::refreshEntrustData);
   m_guard = new CSendGuard(this);
+  m_guard->follow(this);
   resetQuery();
 }
 
@@ -220,7 +222,7 @@ void CEntrustTodayModel::cancelByList(const QStringList& orders) {
   // carried out.
   const bool running = cancelling();
   if (!running || m_guard->state() != CSendGuard::State::Sending) {
-    if (!m_guard->begin()) return;
+    if (!m_guard->begin(QLatin1String(CreditGlobal::RTSFuncID::CancelEntrust))) return;
     m_nCancelsToSend = 0;
     m_nCancelsOut = 0;
     m_bCancelTimedOut = false;
@@ -265,7 +267,7 @@ bool CEntrustTodayModel::sendCancelEntrustReq(const QString& order) {
   request->SetParam(F::CUSTID, info ? info->custid.c_str() : "", false);
   request->SetParam(F::FUNDID, info ? info->credit_fundid.c_str() : "", false);
   request->SetParam(F::ORDERSNO, order.toUtf8().constData(), false);
-  connect(request, &QelmTrade::IRequest::OnResponse, this, &CEntrustTodayModel::handleCancelEntrustRsp);
+  credit::onAnswer(request, this, &CEntrustTodayModel::handleCancelEntrustRsp);
   // Counted before the hand-over: a cached answer would come during it.
   if (m_nCancelsToSend > 0) ++m_nCancelsOut;
   if (m_pTrade->RequestAsyn(request) < 1) {
@@ -305,9 +307,9 @@ void CEntrustTodayModel::finishCancels() {
     return;
   }
   // Cancelled or not: today's orders tell, and no cancel goes again until
-  // the user has changed the selection or refreshed.
+  // a refresh has answered.
   m_guard->timedOut();
-  refreshEntrustData();
+  credit::later(this, [this] { refreshEntrustData(); });
 }
 
 void CEntrustTodayModel::handleCancelEntrustRsp(const QelmTrade::IResponse* response) {

@@ -355,14 +355,12 @@ void CEntrustTodayView::selectCurrentStock() {
     return;
   }
   const QString stock = *codes.begin();
-  m_model->sendGuard()->changed();
   for (int row : rows)
     if (row >= 0 && checkOf(row) == 0 && grid->getData(row, code) == stock)
       grid->setData(grid->index(row, 0), CreditGlobal::CHECK_STATE::ON, Qt::EditRole);
 }
 
 void CEntrustTodayView::onSelectAllClicked() {
-  m_model->sendGuard()->changed();
   m_bAllSelected = !m_bAllSelected;
   ui.selectAllBtn->setText(m_bAllSelected ? tr("全不选") : tr("全选"));
   ComDataModel* grid = m_model->getGridModel();
@@ -383,7 +381,6 @@ void CEntrustTodayView::showCanBeCancled(bool checked) {
 void CEntrustTodayView::onCellCliecked(const QModelIndex& index) {
   if (!index.isValid() || index.column() != 0) return;
   m_model->changeState(index.row(), QString());
-  m_model->sendGuard()->changed();
 }
 
 void CEntrustTodayView::scrollBarChanged(int value) {
@@ -404,7 +401,8 @@ void CEntrustTodayView::onModuleMessage(const QString&, const QByteArray& messag
 }
 
 void CEntrustTodayView::RefreshFormInfo() {
-  m_model->sendGuard()->refreshed();
+  // Its answer tells whether cancels that timed out were carried out.
+  m_model->sendGuard()->refreshAsked();
   m_bAllSelected = false;
   ui.selectAllBtn->setText(tr("全选"));
   m_model->resetQuery();

@@ -154,17 +154,9 @@ void CEntrustView::initConnect() {
 
   m_guard = new CSendGuard(this);
   m_guard->addButton(ui.entrustBtn);
-  m_guard->watch(ui.stockCodeLedt);
-  m_guard->watch(ui.entrustPriceDsbx);
-  m_guard->watch(ui.entrustVolumeDsbx);
-  m_guard->watch(ui.secuidCombx);
-  m_guard->watch(ui.entrustTypeCombx);
-  m_guard->watch(ui.cutStrategyCombx);
-  m_guard->watch(ui.upLimitLedt);
-  m_guard->watch(ui.decreaseOrDownLimitLedt);
-  for (QPushButton* quantity : {ui.entrustAllBtn, ui.entrustHalfBtn, ui.entrustOneThirdBtn, ui.entrustQuarterBtn,
-                                ui.entrustOneFifthBtn})
-    connect(quantity, &QPushButton::clicked, m_guard, &CSendGuard::changed);
+  // The code's stock information asked by a refresh tells whether it answers.
+  connect(m_pEntrustModel, &CEntrustModel::dataUpdated, m_guard, [this] { m_guard->refreshAnswered(true); });
+  connect(m_pEntrustModel, &CEntrustModel::tooltipMsg, m_guard, [this] { m_guard->refreshAnswered(false); });
   connect(ui.cutStrategyCombx, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
           &CEntrustView::onCutStrategyChanged);
 }
@@ -181,9 +173,17 @@ void CEntrustView::setTitle(const QString& title) {
 }
 
 void CEntrustView::RefreshFormInfo() {
-  m_guard->refreshed();
   m_pEntrustModel->changeSession(m_pSession, false);
+  if (m_guard->unknown()) askOutcome();
   focusStockLedt();
+}
+
+void CEntrustView::askOutcome() {
+  m_guard->refreshAsked();
+  if (ui.stockCodeLedt->text().size() == 6)
+    m_pEntrustModel->sendQueryStockInfoReq(ui.stockCodeLedt->text());
+  else
+    m_guard->refreshAnswered(true);  // nothing entered to look at again
 }
 
 void CEntrustView::ClearFormInfo() { m_pEntrustModel->changeSession(m_pSession, false); }

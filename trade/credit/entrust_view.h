@@ -94,10 +94,12 @@ class CEntrustView : public CCreditPage {
   QString title() const { return m_strMsgTitle; }
   CEntrustModel* getEntrustModel() const { return m_pEntrustModel; }
   // The order button's lock: off while orders are out and, after a
-  // time-out, until the form is changed or the page refreshed by the user.
+  // time-out, until a refresh has answered.
   CSendGuard* sendGuard() const { return m_guard; }
-  // Asked by the user: also frees a form a time-out left locked.
+  // With an outcome unknown, asks the code's stock information again; its
+  // answer frees the form (askOutcome).
   void RefreshFormInfo() override;
+  void askOutcome();
   void ClearFormInfo() override;
   void focusStockLedt();
   // 0 everything, 1 keeps the code, 2 code and price, 3 all; 4 is 0
@@ -140,6 +142,8 @@ class CEntrustView : public CCreditPage {
   void batchEntrust();
   bool checkEntrustData();
   void handlleEntrustResult(int code);
+  // After an order's answer: the maximum again and the panels told.
+  void askAgainAfterOrder();
   void onCutStrategyChanged(int index);
   bool checkBatchData();
   QVector<int> calculateEntrustList();

@@ -10,7 +10,9 @@
 #include <cstdlib>
 
 #include "common/dialogs/trade_config.h"
+#include "trade/credit/answer_scope.h"
 #include "trade/credit/credit_func.h"
+#include "trade/credit/credit_global.h"
 #include "trade/credit/credit_numbers.h"
 #include "trade/credit/credit_settings.h"
 #include "trade/credit/credit_tooltip.h"
@@ -84,7 +86,7 @@ void CEntrustView::normalEntrust() {
       !CZoDialog::question(tr("委托"), ui.entrustBtn->text(), confirmationText(), m_nBuySell == 1 ? 3 : 1,
                            QStringLiteral("确定"), QStringLiteral("取消")))
     return;
-  if (!m_guard->begin()) return;
+  if (!m_guard->begin(QLatin1String(CreditGlobal::RTSFuncID::MarginSecuritiesEntrust))) return;
   const QString flag = calculateBSFlag();
   m_nPendingOrders = 1;
   m_bOrderTimedOut = false;
@@ -103,12 +105,13 @@ void CEntrustView::handlleEntrustResult(int code) {
   if (code == QelmTrade::kTimedOutCode) m_bOrderTimedOut = true;
   if (m_nPendingOrders > 0 && --m_nPendingOrders == 0) {
     if (m_bOrderTimedOut) {
-      // Placed or not: today's orders tell; until the user has looked or
-      // changed the order, the form sends nothing.
+      // Placed or not: today's orders tell; until a refresh of them has
+      // answered, the form sends nothing.
       m_guard->timedOut();
-      if (ui.stockCodeLedt->text().size() == 6) queryCanBuyByType(false);
-      if (m_nViewType == 1) sendEntrustSuccessMsg();
-      emit orderOutcomeUnknown();
+      credit::later(this, [this] {
+        askAgainAfterOrder();
+        emit orderOutcomeUnknown();
+      });
     } else {
       m_guard->done();
     }
@@ -119,6 +122,10 @@ void CEntrustView::handlleEntrustResult(int code) {
   }
   const QelmTrade::MyConfig* c = config();
   clearInput(c ? c->iWtSucceedClearType : 0);
+  credit::later(this, [this] { askAgainAfterOrder(); });
+}
+
+void CEntrustView::askAgainAfterOrder() {
   if (ui.stockCodeLedt->text().size() == 6) queryCanBuyByType(false);
   if (m_nViewType == 1) sendEntrustSuccessMsg();
 }
@@ -242,7 +249,7 @@ void CEntrustView::batchEntrust() {
   if (!CZoDialog::question(tr("委托确认"), operation, text, m_nBuySell == 0 ? 1 : 2, QStringLiteral("确定"),
                            QStringLiteral("取消")))
     return;
-  if (!m_guard->begin()) return;
+  if (!m_guard->begin(QLatin1String(CreditGlobal::RTSFuncID::MarginSecuritiesEntrust))) return;
   m_pEntrustModel->setEntrustCnt(orders.size());
   m_nPendingOrders = 0;
   m_bOrderTimedOut = false;

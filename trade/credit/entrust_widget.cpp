@@ -49,8 +49,10 @@ CEntrustWidget::CEntrustWidget(QelmTrade::ITrade* trade, QString params, int buy
           &CEntrustWidget::updateAllInfo);
   connect(m_pEntrustView->getEntrustView(), &CEntrustView::orderOutcomeUnknown, m_pTradeInfoView,
           &CQueryTradeInfoView::refreshEntrust);
-  connect(m_pTradeInfoView, &CQueryTradeInfoView::refreshAsked, m_pEntrustView->getEntrustView()->sendGuard(),
-          &CSendGuard::refreshed);
+  // The container's refresh shows the outcome of an order that timed out.
+  CSendGuard* guard = m_pEntrustView->getEntrustView()->sendGuard();
+  connect(m_pTradeInfoView, &CQueryTradeInfoView::refreshAsked, guard, &CSendGuard::refreshAsked);
+  guard->follow(m_pTradeInfoView);
   if (CQueryAssetStockView* positions = m_pTradeInfoView->m_stockView)
     connect(positions, &CQueryAssetStockView::stkTableDoubleClicked, m_pEntrustView->getEntrustView(),
             &CEntrustView::textChanged);

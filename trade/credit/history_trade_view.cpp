@@ -223,10 +223,15 @@ void CHistoryTradeView::queryClicked() {
 void CHistoryTradeView::RefreshFormInfo() {
   if (!m_pModel) return;
   // Asked by the user: requests a time-out left locked may go again.
-  if (m_nKind == Reservations) static_cast<CQueryPreCreditModel*>(m_pModel)->sendGuard()->refreshed();
-  if (m_nKind == ReserveResults) static_cast<CQueryReserveResultModel*>(m_pModel)->sendGuard()->refreshed();
+  if (CSendGuard* guard = sendGuard()) guard->refreshAsked();
   m_pModel->changeSession(m_pSession, false);
   if (m_pSession) queryClicked();
+}
+
+CSendGuard* CHistoryTradeView::sendGuard() const {
+  if (m_nKind == Reservations && m_pModel) return static_cast<CQueryPreCreditModel*>(m_pModel)->sendGuard();
+  if (m_nKind == ReserveResults && m_pModel) return static_cast<CQueryReserveResultModel*>(m_pModel)->sendGuard();
+  return nullptr;
 }
 
 void CHistoryTradeView::ClearFormInfo() {
@@ -245,7 +250,6 @@ void CHistoryTradeView::selectAll() {
   auto* button = qobject_cast<QPushButton*>(sender());
   if (!button) button = m_pSelectAllBtn;
   if (button) button->setText(button->text() == trView("全不选") ? trView("全选") : trView("全不选"));
-  if (m_nKind == Reservations && m_pModel) static_cast<CQueryPreCreditModel*>(m_pModel)->sendGuard()->changed();
   if (m_pModel) m_pModel->selectAll();
 }
 
@@ -256,7 +260,8 @@ void CHistoryTradeView::textChanged(const QString& text) {
 void CHistoryTradeView::onCellCliecked(const QModelIndex& index) {
   if (m_nKind != ReserveResults || !m_pModel || !index.isValid() || index.column() != 0) return;
   if (m_pModel->getGridModel()->getData(index.row(), 0).isEmpty()) return;
-  static_cast<CQueryReserveResultModel*>(m_pModel)->sendGuard()->changed();
+  // An extension is out, or one timed out: no form for another.
+  if (!sendGuard()->ready()) return;
   openExtendDialog(index.row());
 }
 
@@ -309,7 +314,7 @@ void CHistoryTradeView::openExtendDialog(int row) {
   // the click, the serial number is the one shown.
   QPointer<CommonDateQueryModel> model(m_pModel);
   connect(extend, &QPushButton::clicked, dialog, [=] {
-    if (!model) return;
+    if (!model || !sendGuard()->ready()) return;
     const QString date = model->getGridModel()->getData(row, 1);
     if (!CZoDialog::question(trView("委托确认"), trView("锁券展期"), trView("是否展期预约流水号为 [%1] 的锁券？").arg(sno), 1,
                              QCoreApplication::translate("CZoDialog", "确定"),

@@ -46,6 +46,8 @@ struct Ui_CHistoryTradeView {
   void setupUi(QWidget* page);
 };
 
+class CSendGuard;
+
 class CHistoryTradeView : public CCreditPage {
   Q_OBJECT
  public:
@@ -80,6 +82,9 @@ class CHistoryTradeView : public CCreditPage {
   CCreditCaption* selectionCaption() const { return m_pSelectCaption; }
   QPushButton* selectAllButton() const { return m_pSelectAllBtn; }
   QPushButton* cancelButton() const { return m_pCancelBtn; }
+  // The lock of the page's sending (reservation cancels, reservation
+  // extensions); null on the other pages.
+  CSendGuard* sendGuard() const;
 
  private:
   void makeModel();

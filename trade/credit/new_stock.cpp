@@ -20,6 +20,7 @@
 #include <memory>
 
 #include "common/controls/switch_ex.h"
+#include "trade/credit/answer_scope.h"
 #include "trade/credit/com_data_model.h"
 #include "trade/credit/credit_func.h"
 #include "trade/credit/func.h"
@@ -61,22 +62,6 @@ void setGrid(CreditGrid::GridView* view, ComDataModel* model, const QList<Credit
 }
 
 }  // namespace
-
-NewStockAnswerRelay::NewStockAnswerRelay(QelmTrade::IRequest* request, std::shared_ptr<NewStockMailbox> mailbox,
-                                         NewStockMailbox::Handler handler)
-    : QObject(request) {
-  connect(
-      request, &QelmTrade::IRequest::OnResponse, this,
-      [this, mailbox, handler](const QelmTrade::IResponse* rsp) {
-        if (!rsp) return;
-        {
-          std::lock_guard<std::mutex> lock(mailbox->mutex);
-          mailbox->answers.emplace_back(handler, std::unique_ptr<const QelmTrade::IResponse>(rsp->clone()));
-        }
-        emit arrived();
-      },
-      Qt::DirectConnection);
-}
 
 NewStockSettings& newStockSettings() {
   static NewStockSettings settings;
@@ -190,9 +175,8 @@ void CNewStock::InitConnect() {
   m_guard = new CSendGuard(this);
   m_guard->addButton(ui.pushButton_buy);
   m_guard->addButton(ui.pushButton_buys);
-  m_guard->watch(ui.lineEdit_code);
-  m_guard->watch(ui.comboBox_name);
-  m_guard->watch(ui.spinBox);
+  // Today's issues again (their status, the quantities) after a move.
+  followAccountMoves([this] { OnReqTodayStockInfo(); });
   connect(ui.teachBtn, &QPushButton::clicked, this, &CNewStock::onTeachBtnClicked);
   connect(ui.spinBox, QOverload<int>::of(&QSpinBox::valueChanged), this, &CNewStock::SpinBoxCanBuyChange);
   connect(ui.comboBox_name, &QComboBox::currentTextChanged, this, &CNewStock::StockNameChange);
@@ -201,7 +185,8 @@ void CNewStock::InitConnect() {
 }
 
 void CNewStock::RefreshFormInfo() {
-  m_guard->refreshed();
+  // Today's issues asked again answer for a subscription whose outcome is unknown.
+  m_guard->refreshAsked();
   switch (ui.tabWidget->currentIndex()) {
     case 0:
       OnReqTodayStockInfo();
@@ -267,11 +252,7 @@ int CNewStock::sendRequest(const char* funcid, const Params& params, Handler han
   QelmTrade::IRequest* request = m_pSession->PrepareRequest(funcid, 2);
   if (!request) return 0;
   for (const auto& param : params) request->SetParam(param.first, param.second.toUtf8().constData(), false);
-  // The request goes (deleteLater) once its answer is emitted, and a modal
-  // dialog's event loop may run that deletion before a queued handler, so
-  // handlers read a copy of the answer.
-  auto* relay = new NewStockAnswerRelay(request, m_mailbox, handler);
-  connect(relay, &NewStockAnswerRelay::arrived, this, &CNewStock::takeAnswers);
+  credit::onAnswer(request, this, handler);
   const QByteArray id = request->GetStringParam("funcid", "");
   const int serial = m_pTrade->RequestAsyn(request);
   if (serial < 1) {
@@ -280,19 +261,6 @@ int CNewStock::sendRequest(const char* funcid, const Params& params, Handler han
   }
   qInfo("%s %s %d", logTag, id.constData(), serial);
   return serial;
-}
-
-void CNewStock::takeAnswers() {
-  for (;;) {
-    std::pair<NewStockMailbox::Handler, std::unique_ptr<const QelmTrade::IResponse>> next;
-    {
-      std::lock_guard<std::mutex> lock(m_mailbox->mutex);
-      if (m_mailbox->answers.empty()) return;
-      next = std::move(m_mailbox->answers.front());
-      m_mailbox->answers.pop_front();
-    }
-    (this->*next.first)(next.second.get());
-  }
 }
 
 void CNewStock::OnReqTodayStockInfo() {
@@ -305,6 +273,8 @@ void CNewStock::OnReqTodayStockInfo() {
                    {"ipotype", QString()}, {"secuid", QString()}},
                   &CNewStock::OnRspTodayStockInfo, "CNewStock-OnReqTodayStockInfo :") > 0)
     setQueryStatus(-1, QString());
+  else
+    m_guard->refreshAnswered(false);
 }
 
 QString CNewStock::boardMark(const QString& substktype, const QString& code) {
@@ -345,6 +315,7 @@ QStringList CNewStock::remarks(const QString& substktype, const QString& gain, c
 
 void CNewStock::OnRspTodayStockInfo(const QelmTrade::IResponse* rsp) {
   qDebug() << "CNewStock::OnRspTodayStockInfo " << rsp->funcid() << rsp->errmsg() << rsp->syn();
+  m_guard->refreshAnswered(rsp->success());
   m_pTodayModel->m_rowCount = 0;
   ui.comboBox_name->clear();
   m_newStockInfo.clear();
@@ -392,6 +363,7 @@ void CNewStock::stageIssue(const QelmTrade::IResponse* rsp, int i) {
   const QString type = cdrKinds.contains(substktype) ? QStringLiteral("CDR") : tr("股票");
   m_pTodayModel->addDeqeue({tr("申购"), status, name + mark, code, fixprice, maxqty, minqty, type, notes});
   m_stockList.append({{"market", market},
+                      {"sbstatus", sbstatus},
                       {"secuid", secuid},
                       {"stkcode", code},
                       {"stkname", name + mark},

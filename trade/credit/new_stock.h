@@ -14,9 +14,7 @@
 #include <QMap>
 #include <QString>
 
-#include <deque>
 #include <memory>
-#include <mutex>
 #include <utility>
 
 #include "common/controls/trade_interface.h"
@@ -104,28 +102,6 @@ struct NewStockSettings {
 };
 NewStockSettings& newStockSettings();
 
-class CNewStock;
-
-// Copies of answers on their way to the page. A request's relay (a child
-// of the request) copies its answer on the thread that delivers it into
-// the mailbox and signals the page, which takes the copies out on its own
-// thread. The page and every relay share the mailbox, so a copy left when
-// the page is gone goes with the last of them. Thread-safe.
-struct NewStockMailbox {
-  using Handler = void (CNewStock::*)(const QelmTrade::IResponse*);
-  std::mutex mutex;
-  std::deque<std::pair<Handler, std::unique_ptr<const QelmTrade::IResponse>>> answers;
-};
-
-class NewStockAnswerRelay : public QObject {
-  Q_OBJECT
- public:
-  NewStockAnswerRelay(QelmTrade::IRequest* request, std::shared_ptr<NewStockMailbox> mailbox,
-                      NewStockMailbox::Handler handler);
- signals:
-  void arrived();
-};
-
 class CSendGuard;
 
 class CNewStock : public CCreditPage {
@@ -163,6 +139,8 @@ class CNewStock : public CCreditPage {
   ComDataModel* winModel() const { return m_pWinModel; }
   const QHash<QString, newStockInfo>& issues() const { return m_newStockInfo; }
   const QList<QMap<QString, QString>>& issueList() const { return m_stockList; }
+  // The issues the one-click list offers: those not subscribed yet.
+  QList<QMap<QString, QString>> batchIssues() const;
   QString shanghaiQuota() const { return m_shLimit; }
   QString shenzhenQuota() const { return m_szLimit; }
   QString starQuota() const { return m_kcLimit; }
@@ -196,6 +174,10 @@ class CNewStock : public CCreditPage {
   void OnReqTodayStockInfo();
   // OnReqTodayStockInfo after the requery delay, on a timer of the page's.
   void requeryTodayLater();
+  // An information box once the answer being handled is done with.
+  void notice(const QString& title, const QString& text);
+  // Tells the account's pages (this one too) that its funds may have moved.
+  void fundsMoved();
   void OnReqLimitMoney();
   void OnReqCanBuy(QString code);
   void OnReqWt(QString code, int qty);
@@ -229,7 +211,6 @@ class CNewStock : public CCreditPage {
   // "market,code,account,price,quantity;" each; their number in `count`.
   QString batchDetail(const QHash<QString, int>& codes, int* count) const;
 
-  void takeAnswers();
   void stageIssue(const QelmTrade::IResponse* rsp, int row);
   bool isCreditHolder(const QString& market, const QString& secuid) const;
   void codeBoxChanged();
@@ -248,6 +229,5 @@ class CNewStock : public CCreditPage {
   QString m_chosenMark;
   QList<QMap<QString, QString>> m_stockList;
   bool m_firstRefresh = true;
-  std::shared_ptr<NewStockMailbox> m_mailbox = std::make_shared<NewStockMailbox>();
   CSendGuard* m_guard = nullptr;
 };

@@ -11,6 +11,7 @@
 #include "common/controls/caption_bar.h"
 #include "common/controls/common_dlg.h"
 #include "common/dialogs/message_box.h"
+#include "trade/credit/answer_scope.h"
 #include "trade/credit/new_stock.h"
 #include "trade/credit/new_stock_widget.h"
 #include "trade/credit/send_guard.h"
@@ -31,7 +32,7 @@ void CNewStock::OnclickedBuys() {
   frame->setObjectName(QStringLiteral("newStockBatch"));
   auto* list = new CNewStockWidget;
   list->SetMoney(m_shLimit, m_szLimit, m_kcLimit);
-  list->SetTableData(m_stockList);
+  list->SetTableData(batchIssues());
   frame->setWindowTitle(tr("一键批量申购新股"));
   if (frame->captionBar()) frame->captionBar()->setTitle(tr("一键批量申购新股"));
   frame->setAttribute(Qt::WA_DeleteOnClose);
@@ -56,6 +57,15 @@ void CNewStock::OnclickedBuys() {
   frame->show();
 }
 
+QList<QMap<QString, QString>> CNewStock::batchIssues() const {
+  // An issue subscribed already ("1", or no status: shown as 已申购) is no
+  // choice of the one-click list.
+  QList<QMap<QString, QString>> open;
+  for (const QMap<QString, QString>& issue : m_stockList)
+    if (issue.value(QStringLiteral("sbstatus")) == QLatin1String("0")) open << issue;
+  return open;
+}
+
 QString CNewStock::batchDetail(const QHash<QString, int>& codes, int* count) const {
   QString detail;
   int n = 0;
@@ -77,7 +87,7 @@ void CNewStock::OnHandleBuys(QHash<QString, int> codes) {
 }
 
 void CNewStock::OnReqWts(QString detail, int count) {
-  if (!m_pTrade || !m_pSession || !m_guard->begin()) return;
+  if (!m_pTrade || !m_pSession || !m_guard->begin(QStringLiteral("410338"))) return;
   const int serial = sendRequest("410338",
               {{"fundid", creditFund()},
                {"bankcode", QString()},
@@ -94,12 +104,12 @@ void CNewStock::OnRspWts(const QelmTrade::IResponse* rsp) {
   qDebug() << "CNewStock::OnRspWts " << rsp->funcid() << rsp->syn();
   if (m_guard->answered(rsp)) {
     emit signal_closeWidget();
-    OnReqTodayStockInfo();
-    CZoDialog::information(tr("批量委托应答"), tr("批量申购请求超时，结果未知，请查询当日委托确认"), tr("确定"), this);
+    notice(tr("批量委托应答"), tr("批量申购请求超时，结果未知，请查询当日委托确认"));
+    fundsMoved();
     return;
   }
   if (!rsp->success()) {
-    CZoDialog::information(tr("委托"), QString::fromUtf8(rsp->errmsg()), tr("确定"), this);
+    notice(tr("委托"), QString::fromUtf8(rsp->errmsg()));
     return;
   }
   QString ordered, failed, error;
@@ -113,9 +123,9 @@ void CNewStock::OnRspWts(const QelmTrade::IResponse* rsp) {
           ? tr("新股申购成功数：%1,失败数:0\n全部委托成功\n\n委托结果情况当日委托中查看").arg(ordered)
           : tr("新股申购成功数：%1,失败数: %2\n最后一笔错误信息:\n%3\n\n委托结果情况当日委托中查看")
                 .arg(ordered, failed, error);
-  CZoDialog::information(tr("批量委托应答"), message, tr("确定"), this);
+  notice(tr("批量委托应答"), message);
   emit signal_closeWidget();
-  requeryTodayLater();
+  credit::later(this, [this] { requeryTodayLater(); });
 }
 
 QList<QWidget*> CNewStock::batchFrames() const {

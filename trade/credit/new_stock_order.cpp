@@ -11,6 +11,8 @@
 #include <QtDebug>
 
 #include "common/dialogs/trade_config.h"
+#include "trade/credit/account_moves.h"
+#include "trade/credit/answer_scope.h"
 #include "trade/credit/com_data_model.h"
 #include "trade/credit/credit_func.h"
 #include "trade/credit/later_call.h"
@@ -116,7 +118,6 @@ void CNewStock::StockNameChange(const QString& name) {
 
 void CNewStock::OnClickedTodayTable(const QModelIndex& index) {
   if (!index.isValid() || index.column() != 0) return;
-  m_guard->changed();
   const int row = index.row();
   const QString code = m_pTodayModel->getData(row, 3);
   ui.lineEdit_code->setText(code);
@@ -211,8 +212,14 @@ void CNewStock::OnclickedBuy() {
     CZoDialog::information(tr("申购"), tr("请选择您需要申购的新股"), tr("确定"), this);
     return;
   }
-  // A cleared box keeps its last value underneath: what it shows is none.
+  // A cleared box keeps its last value underneath: what it shows is none,
+  // and no subscription of nothing is confirmed or sent.
   const int qty = ui.spinBox->cleanText().isEmpty() ? 0 : ui.spinBox->value();
+  if (qty <= 0) {
+    CZoDialog::information(tr("申购"), tr("请输入正确的申购数量"), tr("确定"), this);
+    ui.spinBox->setFocus(Qt::OtherFocusReason);
+    return;
+  }
   QString hint = tr("申购中签后为保证缴款顺利,缴款日日初将冻结中签金额。\n您可在缴款日日中对冻结资金解冻,系统将会在缴款日日终清算时再次\n扣款中签余额。");
   if (m_chosenMark.contains(tr("科")))
     hint += tr("\n您申购的新股包含科创板标的，请注意投资风险");
@@ -230,7 +237,7 @@ void CNewStock::OnReqWt(QString code, int qty) {
   if (!m_pTrade || !m_pSession || found == m_newStockInfo.constEnd()) return;
   const newStockInfo issue = found.value();
   const QelmTrade::UserInfo* info = m_pSession->GetUserInfo();
-  if (!m_guard->begin()) return;
+  if (!m_guard->begin(QStringLiteral("420411"))) return;
   const int serial = sendRequest("420411",
               {{"custid", info ? QString::fromStdString(info->custid) : QString()},
                {"market", issue.market},
@@ -253,19 +260,29 @@ void CNewStock::OnRspWt(const QelmTrade::IResponse* rsp) {
   qDebug() << "CNewStock::OnRspWt " << rsp->funcid() << rsp->syn();
   if (m_guard->answered(rsp)) {
     // Placed or not: today's orders tell; the form stays locked meanwhile.
-    OnReqTodayStockInfo();
-    CZoDialog::information(tr("委托"), tr("申购请求超时，结果未知，请查询当日委托确认"), tr("确定"), this);
+    notice(tr("委托"), tr("申购请求超时，结果未知，请查询当日委托确认"));
+    fundsMoved();
     return;
   }
   if (!rsp->success()) {
-    CZoDialog::information(tr("委托"), QString::fromUtf8(rsp->errmsg()), tr("确定"), this);
+    notice(tr("委托"), QString::fromUtf8(rsp->errmsg()));
     return;
   }
   const int n = rsp->GetArraySize();
   const QString orderNo = n > 0 ? field(rsp, n - 1, "ordersno") : QString();
-  CZoDialog::information(tr("委托应答"), tr("委托成功,委托序号:") + orderNo, tr("确定"), this);
-  requeryTodayLater();
+  notice(tr("委托应答"), tr("委托成功,委托序号:") + orderNo);
+  credit::later(this, [this] { requeryTodayLater(); });
   ui.lineEdit_code->clear();
   ui.lineEdit_price->clear();
   ui.spinBox->clear();
+}
+
+void CNewStock::notice(const QString& title, const QString& text) {
+  credit::later(this, [this, title, text] { CZoDialog::information(title, text, tr("确定"), this); },
+                credit::After::Notice);
+}
+
+void CNewStock::fundsMoved() {
+  QelmTrade::ILoginSession* session = m_pSession;
+  credit::later(this, [session] { credit::AccountMoves::tell(session); });
 }

@@ -1,3 +1,4 @@
+#include "trade/credit/answer_scope.h"
 #include "trade/credit/query_pre_credit_model.h"
 
 #include <QCoreApplication>
@@ -36,6 +37,7 @@ CQueryPreCreditModel::CQueryPreCreditModel(QelmTrade::ITrade* trade, QelmTrade::
     : CommonDateQueryModel(trade, session, parent),
       m_pResultBox(new CTradeMessageBox(tr("撤单"), parent)),
       m_guard(new CSendGuard(this)) {
+  m_guard->follow(this);
   addHeadName("选择:check", "");
   addHeadName("预约日期:date", "tradeDate");
   addHeadName("预约流水号:string", "kx_sNo");
@@ -129,7 +131,6 @@ void CQueryPreCreditModel::handleResponse(const QelmTrade::IResponse* response) 
 
 void CQueryPreCreditModel::checkBoxClicked(const QModelIndex& index) {
   if (!m_pGridModel || !index.isValid()) return;
-  m_guard->changed();
   const int row = index.row();
   const QString state = m_pGridModel->getData(row, 0);
   if (state == CreditGlobal::CHECK_STATE::HIDE) return;
@@ -163,7 +164,7 @@ void CQueryPreCreditModel::cancelSelected() {
   m_nCancelsSent = 0;
   m_nCancelsAnswered = 0;
   m_bCancelTimedOut = false;
-  m_guard->begin();
+  m_guard->begin(QStringLiteral("11360033"));
   m_bSendingCancels = true;
   for (const auto& pair : pairs) sendCancelReq(pair.first, pair.second);
   m_bSendingCancels = false;
@@ -188,8 +189,7 @@ void CQueryPreCreditModel::sendCancelReq(QString sno, QString date) {
     CZoDialog::requestError();
     return;
   }
-  connect(request, &QelmTrade::IRequest::OnResponse, this, &CQueryPreCreditModel::handleCancelResponse,
-          Qt::UniqueConnection);
+  credit::onAnswer(request, this, &CQueryPreCreditModel::handleCancelResponse);
   // Counted before the hand-over, which may answer at once.
   ++m_nCancelsSent;
   if (m_pTrade->RequestAsyn(request) < 1) {
@@ -235,5 +235,5 @@ void CQueryPreCreditModel::showResultsWhenDone() {
     m_pResultBox->show();
     for (const QString& line : results) m_pResultBox->SetMessages(line);
   }
-  sendRequest(QString());
+  credit::later(this, [this] { sendRequest(QString()); });
 }

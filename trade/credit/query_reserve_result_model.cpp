@@ -1,3 +1,4 @@
+#include "trade/credit/answer_scope.h"
 #include "trade/credit/query_reserve_result_model.h"
 
 #include <QColor>
@@ -44,6 +45,7 @@ bool isRate(const char* field) {
 CQueryReserveResultModel::CQueryReserveResultModel(QelmTrade::ITrade* trade, QelmTrade::ILoginSession* session,
                                                    QWidget* parent)
     : CommonDateQueryModel(trade, session, parent), m_guard(new CSendGuard(this)) {
+  m_guard->follow(this);
   addHeadName("操作:string", "");
   addHeadName("预约分配日期:date", "sysdate");
   addHeadName("流水号:string", "sno");
@@ -120,9 +122,8 @@ void CQueryReserveResultModel::sendExtendReq(QString sno, QString sysdate, QStri
     CZoDialog::requestError();
     return;
   }
-  connect(request, &QelmTrade::IRequest::OnResponse, this, &CQueryReserveResultModel::handleExtendRsp,
-          Qt::UniqueConnection);
-  m_guard->begin();
+  credit::onAnswer(request, this, &CQueryReserveResultModel::handleExtendRsp);
+  m_guard->begin(QStringLiteral("420620"));
   if (m_pTrade->RequestAsyn(request) < 1) {
     m_guard->done();
     CZoDialog::requestError();
@@ -133,19 +134,20 @@ void CQueryReserveResultModel::sendExtendReq(QString sno, QString sysdate, QStri
 
 void CQueryReserveResultModel::handleExtendRsp(const QelmTrade::IResponse* response) {
   if (!response) return;
+  QString title = tr("展期"), text;
   if (m_guard->answered(response)) {
-    sendRequest(QString());
-    CZoDialog::information(tr("展期"), tr("展期请求超时，结果未知，请刷新后确认"), trDialog("确定"), m_pParent);
-    return;
-  }
-  if (response->success()) {
+    text = tr("展期请求超时，结果未知，请刷新后确认");
+    credit::later(this, [this] { sendRequest(QString()); });
+  } else if (response->success()) {
     const int rows = response->GetArraySize();
-    const QString number = rows > 0 ? answerText(response, rows - 1, "applysno") : QString();
-    CZoDialog::information(tr("展期成功"), tr("申请编号为") + number, trDialog("确定"), m_pParent);
+    title = tr("展期成功");
+    text = tr("申请编号为") + (rows > 0 ? answerText(response, rows - 1, "applysno") : QString());
   } else {
-    CZoDialog::information(tr("展期"), CTranslator::format(QString::fromUtf8(response->errmsg() ? response->errmsg() : "")),
-                           trDialog("确定"), m_pParent);
+    text = CTranslator::format(QString::fromUtf8(response->errmsg() ? response->errmsg() : ""));
   }
+  const QPointer<QWidget> parent = m_pParent;
+  credit::later(this, [title, text, parent] { CZoDialog::information(title, text, trDialog("确定"), parent); },
+                credit::After::Notice);
 }
 
 // ---------------------------------------------------------------------------

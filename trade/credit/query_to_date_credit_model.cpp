@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QtDebug>
 
+#include "trade/credit/answer_scope.h"
 #include "trade/credit/com_data_model.h"
 #include "trade/credit/contract_extension.h"
 #include "trade/credit/credit_func.h"
@@ -47,6 +48,7 @@ const Column kColumns[] = {
 CQueryToDateCreditModel::CQueryToDateCreditModel(QelmTrade::ITrade* trade, QelmTrade::ILoginSession* session,
                                                  QWidget* parent)
     : CommonTradeModel(trade, session, parent), m_guard(new CSendGuard(this)) {
+  m_guard->follow(this);
   m_vecHeadNames << QStringLiteral("选择:check");
   m_vecFieldNames << CreditGlobal::RTSKeyField::DONOTEXISTED;
   for (const Column& column : kColumns) {
@@ -69,8 +71,7 @@ void CQueryToDateCreditModel::sendRequest() {
        {"enddate", QStringLiteral("0")}});
   if (!request) return;
   m_nQueryStatus = 1;
-  connect(request, &QelmTrade::IRequest::OnResponse, this, &CQueryToDateCreditModel::handleResponese,
-          Qt::UniqueConnection);
+  credit::onAnswer(request, this, &CQueryToDateCreditModel::handleResponese);
   if (m_pTrade->RequestAsyn(request) < 1) {
     m_nQueryStatus = 0;
     // The caption says it too (and no rows stay under it).
@@ -109,7 +110,6 @@ void CQueryToDateCreditModel::resetQuery() {
 
 void CQueryToDateCreditModel::selectAll(bool on) {
   if (!m_pGridModel) return;
-  m_guard->changed();
   for (int r = 0; r < m_pGridModel->m_rowCount; ++r)
     if (m_pGridModel->getData(r, 0) != CreditGlobal::CHECK_STATE::HIDE)
       m_pGridModel->setData(r, 0, on ? CreditGlobal::CHECK_STATE::ON : CreditGlobal::CHECK_STATE::OFF);
@@ -118,7 +118,7 @@ void CQueryToDateCreditModel::selectAll(bool on) {
 
 void CQueryToDateCreditModel::extendSelectedStock() {
   // Applications are out, or one timed out and may have been filed.
-  if (!m_pGridModel || !m_guard->begin()) return;
+  if (!m_pGridModel || !m_guard->begin(QLatin1String(credit::kExtendFuncId))) return;
   m_results.clear();
   m_timedOut = false;
   const int snoColumn = 1, dateColumn = 6;
@@ -147,19 +147,24 @@ void CQueryToDateCreditModel::showResultsWhenComplete() {
   if (m_sending || m_expected < 1 || m_results.size() != m_expected) return;
   if (m_timedOut) {
     m_guard->timedOut();
-    sendRequest();
+    // The list again from the top, once the results are read.
+    credit::later(this, [this] {
+      resetQuery();
+      sendRequest();
+    });
   } else {
     m_guard->done();
   }
-  CZoDialog::information(trModel("展期结果"), m_results, trModel("确定"));
+  const QStringList results = m_results;
+  credit::later(this, [results] { CZoDialog::information(trModel("展期结果"), results, trModel("确定")); },
+                credit::After::Notice);
 }
 
 bool CQueryToDateCreditModel::sendExtendReq(QString sno, QString sysdate) {
   if (!m_pTrade || !m_pSession) return false;
   QelmTrade::IRequest* request = credit::prepareExtendRequest(m_pSession, sno, sysdate);
   if (!request) return false;
-  connect(request, &QelmTrade::IRequest::OnResponse, this, &CQueryToDateCreditModel::handleExtendRsp,
-          Qt::UniqueConnection);
+  credit::onAnswer(request, this, &CQueryToDateCreditModel::handleExtendRsp);
   if (m_pTrade->RequestAsyn(request) < 1) {
     CZoDialog::requestError();
     return false;

@@ -5,9 +5,9 @@
 // each; once every sent request is answered, all answers show together in
 // one result box ("展期结果"). While applications are out no more go;
 // one that timed out may have been filed, so its line says so, the list
-// is asked again and applications stay locked (sendGuard) until the user
-// changes the ticks or refreshes. GUI thread only; answers from another
-// thread arrive queued.
+// is asked again from the top once the box is read, and applications stay
+// locked (sendGuard) until a refresh of the list has answered. GUI thread
+// only; answers from another thread arrive queued.
 
 #include <QString>
 #include <QStringList>

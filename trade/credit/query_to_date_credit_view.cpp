@@ -65,7 +65,8 @@ CQueryToDateCreditView::~CQueryToDateCreditView() {
 }
 
 void CQueryToDateCreditView::RefreshFormInfo() {
-  m_model->sendGuard()->refreshed();
+  // Its answer tells whether applications that timed out were filed.
+  m_model->sendGuard()->refreshAsked();
   m_model->changeSession(m_pSession, false);
   m_model->resetQuery();
   m_model->sendRequest();
@@ -80,7 +81,6 @@ void CQueryToDateCreditView::ClearFormInfo() {
 
 void CQueryToDateCreditView::onCellCliecked(const QModelIndex& index) {
   if (!index.isValid() || index.column() != 0) return;
-  m_model->sendGuard()->changed();
   ComDataModel* grid = m_model->getGridModel();
   const QString cell = grid->getData(index.row(), 0);
   grid->setData(grid->index(index.row(), 0),

@@ -175,6 +175,7 @@ void CQueryTradeInfoView::updateTradeSize(int count, QString text) {
 }
 
 void CQueryTradeInfoView::updateResultLabel(int count, QString text) {
+  emit dataUpdated(count, text);
   switch (count) {
     case -1:
       ui.queryResultLbl->setText(tr("请求超时，请重试..."));
@@ -192,8 +193,9 @@ void CQueryTradeInfoView::updateResultLabel(int count, QString text) {
 }
 
 void CQueryTradeInfoView::onRefreshClicked() {
-  RefreshFormInfo();
+  // Told first: a kept answer comes during the query's hand-over.
   emit refreshAsked();
+  RefreshFormInfo();
 }
 
 void CQueryTradeInfoView::shortCutSlot(int tab) {

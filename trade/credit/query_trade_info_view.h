@@ -70,8 +70,10 @@ class CQueryTradeInfoView : public CCreditPage {
   void refreshEntrust();
 
  signals:
-  // "刷新" pressed.
+  // "刷新" pressed, before its query goes.
   void refreshAsked();
+  // The shown tab's progress and count, as its model reports them.
+  void dataUpdated(int cnt, QString msg);
 
  public:
   // Positions again, orders and trades from their position strings.

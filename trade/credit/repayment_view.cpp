@@ -13,10 +13,13 @@
 #include <QVBoxLayout>
 #include <QtDebug>
 
+#include "trade/credit/account_moves.h"
+#include "trade/credit/answer_scope.h"
 #include "trade/credit/contract_list_model.h"
 #include "trade/credit/credit_caption.h"
 #include "trade/credit/credit_func.h"
 #include "trade/credit/credit_global.h"
+#include "trade/credit/credit_numbers.h"
 #include "trade/credit/page_makers.h"
 #include "trade/credit/query_margin_trading_view.h"
 #include "trade/credit/query_short_selling_view.h"
@@ -172,9 +175,7 @@ CRepaymentView::CRepaymentView(QelmTrade::ITrade* trade, QString params, QString
 
   m_guard = new CSendGuard(this);
   m_guard->addButton(ui.repayConfirmBtn);
-  m_guard->watch(ui.repayAmountDspx);
-  m_guard->watch(ui.repayOrderCombx);
-  m_guard->watch(ui.moneyTypeCombx);
+  followAccountMoves([this] { reload(); });
 }
 
 CRepaymentView::~CRepaymentView() {
@@ -187,7 +188,8 @@ CRepaymentView::~CRepaymentView() {
 }
 
 void CRepaymentView::RefreshFormInfo() {
-  m_guard->refreshed();
+  // What is owed now, asked again, tells a repayment whose outcome is unknown.
+  m_guard->refreshAsked();
   reload();
 }
 
@@ -197,7 +199,8 @@ void CRepaymentView::reload() {
 }
 
 bool CRepaymentView::handOver(QelmTrade::IRequest* request, const QString& title) {
-  m_guard->begin();
+  const char* funcid = request->GetStringParam("funcid", "");
+  m_guard->begin(QString::fromUtf8(funcid ? funcid : ""));
   if (m_pTrade->RequestAsyn(request) >= 1) return true;
   m_guard->done();
   CreditFunc::information(title, tr("请求失败！"));
@@ -236,9 +239,11 @@ void CRepaymentView::sendQueryTotalAmount() {
   QelmTrade::IRequest* request = prepare(kQueryTotalFuncId);
   if (!request) return;
   request->SetParam("moneytype", CreditGlobal::CurrencyType::RMB, false);
-  connect(request, &QelmTrade::IRequest::OnResponse, this, &CRepaymentView::handleQueryTotalAmountRsp);
+  credit::onAnswer(request, this, &CRepaymentView::handleQueryTotalAmountRsp);
   qInfo("sendQueryTotalAmount funcid %s", kQueryTotalFuncId);
-  if (m_pTrade->RequestAsyn(request) < 1) CreditFunc::information(tr("提示"), tr("请求失败！"));
+  if (m_pTrade->RequestAsyn(request) >= 1) return;
+  m_guard->refreshAnswered(false);
+  CreditFunc::information(tr("提示"), tr("请求失败！"));
 }
 
 void CRepaymentView::sendCashRepaymentReq() {
@@ -249,7 +254,7 @@ void CRepaymentView::sendCashRepaymentReq() {
     request->SetParam("fundeffect", (m_confirmed.set ? m_confirmed.amount : amountText()).toUtf8().constData(),
                       false);
     request->SetParam("remark", "", false);
-    connect(request, &QelmTrade::IRequest::OnResponse, this, &CRepaymentView::handleCashRepaymentRsp);
+    credit::onAnswer(request, this, &CRepaymentView::handleCashRepaymentRsp);
     qInfo("sendCashRepaymentReq funcid %s", CreditGlobal::RTSFuncID::CashRepayment);
     handOver(request, tr("还款"));
   }
@@ -267,7 +272,7 @@ void CRepaymentView::sendRepaymentByStockReq() {
   request->SetParam("ordersno", c.contract.toUtf8().constData(), false);
   request->SetParam("fundeffect", c.amount.toUtf8().constData(), false);
   request->SetParam("remark", "0", false);
-  connect(request, &QelmTrade::IRequest::OnResponse, this, &CRepaymentView::handleRepaymentByStockRsp);
+  credit::onAnswer(request, this, &CRepaymentView::handleRepaymentByStockRsp);
   qInfo("sendRepaymentByStockReq funcid %s", kRepayContractFuncId);
   handOver(request, tr("提示"));
 }
@@ -301,11 +306,15 @@ void CRepaymentView::handleRepaymentByStockRsp(const QelmTrade::IResponse* rsp) 
 
 void CRepaymentView::handleRepaymentRsp(const QelmTrade::IResponse* rsp) {
   if (!rsp) return;
+  QelmTrade::ILoginSession* session = m_pSession;
+  // What is owed now, once the notice is read (every page of the account).
+  const auto owedAgain = [this, session] { credit::later(this, [session] { credit::AccountMoves::tell(session); }); };
   if (m_guard->answered(rsp)) {
     // The repayment may have been made: never invite a second one on a
     // time-out, show what is owed now instead.
-    reload();
-    CreditFunc::information(tr("还款"), tr("还款请求超时，结果未知，请刷新后确认"));
+    credit::later(this, [] { CreditFunc::information(tr("还款"), tr("还款请求超时，结果未知，请刷新后确认")); },
+                  credit::After::Notice);
+    owedAgain();
     return;
   }
   if (!rsp->success()) {
@@ -317,33 +326,38 @@ void CRepaymentView::handleRepaymentRsp(const QelmTrade::IResponse* rsp) {
   if (!rsp->is_array()) return;
   QString applied;
   const int rows = rsp->GetArraySize();
-  for (int r = 0; r < rows; ++r) applied = QString::fromUtf8(rsp->GetArrayStringField(r, "fundeffect", ""));
-  CreditFunc::information(tr("还款结果"), tr("还款成功，实际还款金额为：") + applied);
-  reload();
+  for (int r = 0; r < rows; ++r) applied = credit::shownField(rsp, r, "fundeffect");
+  credit::later(this, [applied] { CreditFunc::information(tr("还款结果"), tr("还款成功，实际还款金额为：") + applied); },
+                credit::After::Notice);
+  owedAgain();
 }
 
 void CRepaymentView::handleQueryTotalAmountRsp(const QelmTrade::IResponse* rsp) {
   if (!rsp) return;
+  m_guard->refreshAnswered(rsp->success());
   if (!rsp->success()) {
     handleRspErr(rsp);
     return;
   }
+  // The last row's amount; one the row does not give is not known: "--",
+  // never a blank. No rows keep what was shown.
   const int rows = rsp->GetArraySize();
-  for (int r = 0; r < rows; ++r) {
-    QString value = QString::fromUtf8(rsp->GetArrayStringField(r, "fpaybal", ""));
-    if (value.startsWith(QLatin1Char('.'))) value.prepend(QLatin1Char('0'));
-    m_totalAmount = value;
-    ui.repayValueLbl->setText(value);
-  }
+  if (rows < 1) return;
+  QString value = credit::shownField(rsp, rows - 1, "fpaybal");
+  if (value.startsWith(QLatin1Char('.'))) value.prepend(QLatin1Char('0'));
+  m_totalAmount = value;
+  if (ui.repayOrderCombx->currentIndex() <= 0) ui.repayValueLbl->setText(value);
 }
 
 void CRepaymentView::handleRspErr(const QelmTrade::IResponse* rsp) {
   if (!rsp) return;
   if (rsp->errorcode() == kTimeoutCode) {
-    CZoDialog::requestError();
+    credit::later(this, [] { CZoDialog::requestError(); }, credit::After::Notice);
     return;
   }
-  CZoDialog::information(tr("还款"), gatewayText(rsp->errmsg()), tr("确定"), this);
+  const QString text = gatewayText(rsp->errmsg());
+  credit::later(this, [this, text] { CZoDialog::information(tr("还款"), text, tr("确定"), this); },
+                credit::After::Notice);
 }
 
 void CRepaymentView::dataUpdated(int count) {
@@ -393,7 +407,8 @@ bool CRepaymentView::eventFilter(QObject* watched, QEvent* event) {
     sendRepaymentReq();
     ui.repayAmountDspx->setFocus(Qt::BacktabFocusReason);
   } else if (watched == ui.repayValueLbl && press) {
-    ui.repayAmountDspx->setValue(ui.repayValueLbl->text().toDouble());
+    // "--" is no amount to take over.
+    if (const std::optional<double> due = credit::numberOf(ui.repayValueLbl->text())) ui.repayAmountDspx->setValue(*due);
   }
   return CCreditPage::eventFilter(watched, event);
 }

@@ -1,9 +1,7 @@
 #include "trade/credit/send_guard.h"
 
-#include <QAbstractSpinBox>
-#include <QComboBox>
-#include <QLineEdit>
 #include <QWidget>
+#include <QtDebug>
 
 #include "common/controls/trade_interface.h"
 
@@ -15,29 +13,22 @@ void CSendGuard::addButton(QWidget* button) {
   button->setEnabled(ready());
 }
 
-void CSendGuard::watch(QLineEdit* field) {
-  if (field) connect(field, &QLineEdit::textEdited, this, &CSendGuard::changed);
-}
-
-void CSendGuard::watch(QComboBox* field) {
-  if (field) connect(field, QOverload<int>::of(&QComboBox::activated), this, &CSendGuard::changed);
-}
-
-void CSendGuard::watch(QAbstractSpinBox* field) {
-  // The spin box's own line edit: its textEdited comes from typing only.
-  if (QLineEdit* edit = field ? field->findChild<QLineEdit*>() : nullptr)
-    connect(edit, &QLineEdit::textEdited, this, &CSendGuard::changed);
-}
-
-bool CSendGuard::begin() {
+bool CSendGuard::begin(const QString& what) {
   if (!ready()) return false;
+  what_ = what;
   setState(State::Sending);
   return true;
 }
 
-void CSendGuard::done() { setState(State::Ready); }
+void CSendGuard::done() {
+  if (state_ == State::Sending) setState(State::Ready);
+}
 
-void CSendGuard::timedOut() { setState(State::Unknown); }
+void CSendGuard::timedOut() {
+  if (state_ != State::Sending) return;
+  qInfo().noquote() << "send outcome unknown:" << what_;
+  setState(State::Unknown);
+}
 
 bool CSendGuard::answered(const QelmTrade::IResponse* answer) {
   if (isTimeOut(answer)) {
@@ -48,12 +39,14 @@ bool CSendGuard::answered(const QelmTrade::IResponse* answer) {
   return false;
 }
 
-void CSendGuard::refreshed() {
-  if (state_ == State::Unknown) setState(State::Ready);
+void CSendGuard::refreshAsked() {
+  if (state_ == State::Unknown) setState(State::Checking);
 }
 
-void CSendGuard::changed() {
-  if (state_ == State::Unknown) setState(State::Ready);
+void CSendGuard::refreshAnswered(bool listed) {
+  if (state_ != State::Checking) return;
+  if (listed) qInfo().noquote() << "send lock freed by a refresh:" << what_;
+  setState(listed ? State::Ready : State::Unknown);
 }
 
 bool CSendGuard::isTimeOut(const QelmTrade::IResponse* answer) {

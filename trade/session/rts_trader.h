@@ -8,9 +8,12 @@
 // callbacks reach it.
 //
 // Threads: the interface on the GUI thread; answers on the gateway's answer
-// threads and the LTS client's thread; the time-out thread. Two recursive
-// locks, never held together, and neither while answers are built,
-// OnResponse is emitted, or the cache, the manager or the gateway is called.
+// threads and the LTS client's thread; the time-out thread. Every answer
+// is attached and OnResponse emitted on the request's own thread (posted
+// there from the others), and an auto-delete request is deleted after its
+// receivers there returned. Two recursive locks, never held together, and
+// neither while answers are built, OnResponse is emitted, or the cache,
+// the manager or the gateway is called.
 
 #include <QMap>
 #include <QStringList>

@@ -61,8 +61,7 @@ void TimerWorker::sendServerIdQuery(CRtsSession* session, int serverType, const 
   request->setProperty("custid", QString::fromStdString(session->GetUserInfo()->custid));
   request->SetParam("inputid", fundid.c_str(), false);
   request->SetParam("inputtype", "Z", false);
-  connect(request, &QelmTrade::IRequest::OnResponse, this, &TimerWorker::OnMessage,
-          Qt::BlockingQueuedConnection);
+  connect(request, &QelmTrade::IRequest::OnResponse, this, &TimerWorker::OnMessage);
   trader_->RequestAsyn(request);
 }
 
@@ -90,7 +89,6 @@ int TimerWorker::getRTSInfo() {
   }
   QelmTrade::IRequest* request = session_->PrepareRequest("801", 5);
   request->SetParam("zo_version", PcInfo::getVersion().toUtf8().constData(), false);
-  connect(request, &QelmTrade::IRequest::OnResponse, this, &TimerWorker::OnMessage,
-          Qt::BlockingQueuedConnection);
+  connect(request, &QelmTrade::IRequest::OnResponse, this, &TimerWorker::OnMessage);
   return trader_->RequestAsyn(request);
 }

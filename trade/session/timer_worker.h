@@ -4,9 +4,9 @@
 // default) asks the gateway for the server id of each session's ordinary
 // and credit fund account and stores the answers in the sessions.
 // The object belongs to the thread that made it (the GUI thread): the
-// refresh passes and the answer handler run there; answers reach it with a
-// blocking queued connection. Made, started, stopped and deleted by the
-// trader.
+// refresh passes and the answer handler run there, where the trader
+// delivers the answers of the requests made there. Made, started, stopped
+// and deleted by the trader.
 
 #include <QThread>
 

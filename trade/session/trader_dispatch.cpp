@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -56,13 +57,29 @@ void deleteWhenAuto(CRtsRequest* request) {
   if (request->IsAutoDelete()) request->deleteLater();
 }
 
-// Attaches the answer and emits OnResponse. The auto-delete flag is read
-// first: a request its owner keeps may be deleted by the owner as soon as
-// the answer is out, so it is not touched after the emission.
+// Attaches the answer and emits OnResponse on the request's own thread, and
+// only then schedules an auto-delete request's deletion: the receivers
+// there have all returned by then, whatever event loop they ran meanwhile
+// (a modal box), so the answer each was given lives as long as its
+// handler. A deletion posted from the delivering thread instead would run
+// in the first loop of the request's thread, a handler's nested one too.
+// From another thread the delivery is posted (an answer whose request
+// goes first goes with the posted call); on the request's own thread (a
+// kept answer, a synchronous request) it happens at once. The auto-delete
+// flag is read first: a request its owner keeps may be deleted by the
+// owner as soon as the answer is out, so it is not touched after the
+// emission.
 void deliver(CRtsRequest* request, CRtsResponse* answer) {
-  const bool autoDelete = request->IsAutoDelete();
-  request->SetResponse(answer);
-  if (autoDelete) request->deleteLater();
+  auto held = std::make_shared<std::unique_ptr<CRtsResponse>>(answer);
+  const auto attach = [request, held] {
+    const bool autoDelete = request->IsAutoDelete();
+    request->SetResponse(held->release());
+    if (autoDelete) request->deleteLater();
+  };
+  if (request->thread() == QThread::currentThread())
+    attach();
+  else
+    QMetaObject::invokeMethod(request, attach, Qt::QueuedConnection);
 }
 
 // Every answer from the gateway is GBK, whether or not its id text names a

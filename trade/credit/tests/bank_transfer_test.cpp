@@ -406,34 +406,44 @@ TEST_F(TransferPage, FailedAndTimedOutTransfers) {
   EXPECT_TRUE(ui().pushButton_bank_transfer->isEnabled());
 
   // The session's time-out: the money may have moved. Today's transfers
-  // are asked once and shown, and the form stays locked: neither the
-  // button nor Return sends again, until the user changes the amount.
+  // are asked once and shown, the funds asked again, and the form stays
+  // locked: neither the button nor Return sends again, nor does a changed
+  // amount free it, until a refresh has answered.
   trade.answer("410605", ScriptedTrade::timeout());
   trade.answer("410608", ScriptedTrade::rows({}));
   seen.clear();
   answerNext(responder, &seen);
   answerNext(responder, &seen);
+  const int funds = sent("420530");
   before = trade.answered();
   page->OnclickedBankTransferBtn();
-  ASSERT_TRUE(trade.waitForAnswers(before + 2));
+  ASSERT_TRUE(trade.waitForAnswers(before + 3));
   ASSERT_EQ(seen.size(), 2);
   EXPECT_EQ(seen.at(1).title, "转账应答");
   EXPECT_EQ(seen.at(1).text, "转账请求超时，结果未知，请查询当日转账");
   EXPECT_EQ(sent("410608"), 1);
   EXPECT_EQ(last("410608").param("sno"), "");
   EXPECT_EQ(last("410608").kind, 2);
+  EXPECT_EQ(sent("420530"), funds + 1) << "the balances shown are asked again";
   EXPECT_EQ(ui().tabWidget_query->currentIndex(), 1);
   EXPECT_FALSE(ui().pushButton_bank_transfer->isEnabled());
   EXPECT_EQ(ui().lineEdit_bank_money->text(), "100") << "nothing is known to have moved";
   page->OnclickedBankTransferBtn();
   QTest::keyClick(page.get(), Qt::Key_Return);
+  QTest::keyClicks(ui().lineEdit_bank_money, "0");
+  page->OnclickedBankTransferBtn();
   orvex::testing::settle(20);
   EXPECT_EQ(sent("410605"), 2) << "the time-out is no invitation to send again";
   EXPECT_EQ(seen.size(), 2);
+  EXPECT_FALSE(ui().pushButton_bank_transfer->isEnabled()) << "an edit frees nothing";
   // The other direction is another form: it may send.
   EXPECT_TRUE(ui().pushButton_security_transfer->isEnabled());
-  QTest::keyClicks(ui().lineEdit_bank_money, "0");
-  EXPECT_TRUE(ui().pushButton_bank_transfer->isEnabled()) << "the user changed the amount";
+  // The page's refresh: today's transfers asked again free it once listed.
+  before = trade.answered();
+  page->RefreshFormInfo();
+  EXPECT_FALSE(ui().pushButton_bank_transfer->isEnabled()) << "until the refresh's answer";
+  ASSERT_TRUE(trade.waitForAnswers(before + 1));
+  EXPECT_TRUE(ui().pushButton_bank_transfer->isEnabled());
   ui().lineEdit_bank_money->setText("100");
 
   // Refused by the trader: the button comes back.
@@ -608,17 +618,18 @@ TEST_F(TransferPage, FailedQueriesShowTheirTextAndKeepTheRows) {
   EXPECT_EQ(page->bankCards().size(), 3);
   EXPECT_EQ(ui().comboBox_bank_into->count(), 1);
   seen.clear();
-  // Refused sends: the notice, the count 0, and the query may go again.
+  // Refused sends: the notice, no count (nothing was asked), and the query
+  // may go again.
   trade.refuseNext();
   answerNext(responder, &seen);
   page->RefreshFormInfo();
   ASSERT_EQ(seen.size(), 1);
   EXPECT_EQ(seen.at(0).text, "请求失败!");
-  EXPECT_EQ(ui().label_result->text(), QStringLiteral("查询结果：共「0」 笔记录。"));
+  EXPECT_EQ(ui().label_result->text(), QStringLiteral("请求失败!"));
   trade.refuseNext();
   answerNext(responder, &seen);
   page->ChangeTabWidgetIndex(2);
-  EXPECT_EQ(ui().label_result->text(), QStringLiteral("查询结果：共 「0」 笔记录。"));
+  EXPECT_EQ(ui().label_result->text(), QStringLiteral("请求失败!"));
   trade.answer("410609", ScriptedTrade::rows({}));
   page->OnclickedBankBtn();
   EXPECT_EQ(sent("410609"), 2) << "the flag came back after the refusal";

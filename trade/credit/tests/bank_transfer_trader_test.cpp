@@ -86,7 +86,10 @@ TEST_F(TransferTrader, AConfirmedTransferMovesTheBooksMoneyAndShowsInTodaysTrans
   EXPECT_TRUE(seen.at(1).text.startsWith("转账成功，流水号为：5000")) << seen.at(1).text.toStdString();
   EXPECT_DOUBLE_EQ(cash("fundbal"), before + 100);
   EXPECT_EQ(received("410605"), 1);
-  EXPECT_EQ(gateway->requests().back().json.value("banktrantype").toString(), "1");
+  QJsonObject transfer;
+  for (const auto& request : gateway->requests())
+    if (request.json.value("funcid").toString() == "410605") transfer = request.json;
+  EXPECT_EQ(transfer.value("banktrantype").toString(), "1");
 
   page->ChangeTabWidgetIndex(1);
   ASSERT_TRUE(waitUntil([&] { return page->todayModel()->rowCount() == 1; }, kWaitMs));

@@ -379,7 +379,8 @@ TEST_F(CollateralPage, FailedAnswersAreToldAndTheInputStays) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     // A time-out locks the form: each case starts from a free one.
-    page->sendGuard()->refreshed();
+    page->sendGuard()->refreshAsked();
+    page->sendGuard()->refreshAnswered(true);
     trade.answer("420421", ScriptedTrade::rows({stockRow("2", "300", "000001", "平安银行")}));
     ui().stkCodeLedt->setText("00000");
     enterCode("000001", 1);
@@ -413,14 +414,22 @@ TEST_F(CollateralPage, FailedAnswersAreToldAndTheInputStays) {
 // A transfer the session timed out may have been made: the page shows
 // today's orders of its container, and the form sends no second one until
 // the user changes it.
-TEST_F(CollateralPage, ATimedOutOrderLocksTheFormUntilTheUserChangesIt) {
+// A collateral move the session timed out may have been made: the form
+// says so, today's orders and the quantity it showed are asked again (the
+// shares may have moved), and it stays locked, whatever the user types,
+// until a refresh of the page has answered.
+TEST_F(CollateralPage, ATimedOutOrderLocksTheFormUntilARefreshAnswered) {
   open("DBZR");
   QJsonObject row = stockRow("2", "500", "000001", "平安银行");
   row.insert("secuid", "A218880001");
   trade.answer("420421", ScriptedTrade::rows({row}));
   enterCode("000001", 1);
+  ASSERT_EQ(ui().availableVolumeLbl->text(), "[最大可转入：500 股]");
   trade.answer("410427", ScriptedTrade::timeout());
+  row.insert("stkavl", "200");
+  trade.answer("420421", ScriptedTrade::rows({row}));
   const int todays = trade.sentCount("420510");
+  const int infos = trade.sentCount("420421");
   shown.clear();
   expectDialog();  // confirmation
   expectDialog();  // the outcome
@@ -431,15 +440,30 @@ TEST_F(CollateralPage, ATimedOutOrderLocksTheFormUntilTheUserChangesIt) {
   ASSERT_TRUE(orvex::testing::waitUntil([&] { return shown.size() == 2; }, 2000));
   EXPECT_EQ(shown[1].text, "担保品转入请求超时，结果未知，请查询当日委托确认");
   EXPECT_GT(trade.sentCount("420510"), todays) << "today's orders asked again";
+  EXPECT_EQ(trade.sentCount("420421"), infos + 1) << "the quantity shown asked again";
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return ui().availableVolumeLbl->text() == "[最大可转入：200 股]"; },
+                                        2000))
+      << ui().availableVolumeLbl->text().toStdString();
+  EXPECT_EQ(ui().secuidCombx->currentText(), "A218880001");
   EXPECT_FALSE(ui().confirmBtn->isEnabled());
   EXPECT_EQ(ui().numberLedt->text(), "300");
   page->sendSecRepaymentReq();
   QTest::keyClick(ui().numberLedt, Qt::Key_Return);
+  QTest::keyClicks(ui().numberLedt, "0");
   orvex::testing::settle(20);
   EXPECT_EQ(trade.sentCount("410427"), 1) << "not again on the time-out";
   EXPECT_EQ(shown.size(), 2) << "not even asked";
-  QTest::keyClicks(ui().numberLedt, "0");
-  EXPECT_TRUE(ui().confirmBtn->isEnabled());
+  EXPECT_FALSE(ui().confirmBtn->isEnabled()) << "an edit frees nothing";
+  trade.answer("420510", ScriptedTrade::error(-1, "系统忙"));
+  int listed = trade.answered();
+  page->RefreshFormInfo();
+  ASSERT_TRUE(trade.waitForAnswers(listed + 1));
+  EXPECT_FALSE(ui().confirmBtn->isEnabled()) << "a refresh that failed frees nothing";
+  trade.answer("420510", ScriptedTrade::rows({}));
+  listed = trade.answered();
+  page->RefreshFormInfo();
+  EXPECT_FALSE(ui().confirmBtn->isEnabled()) << "until the refresh's answer";
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return ui().confirmBtn->isEnabled(); }, 2000));
 }
 
 TEST_F(CollateralPage, AFailedRepayableQuantityShowsTheBrokerText) {

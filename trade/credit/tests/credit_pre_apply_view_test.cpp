@@ -187,6 +187,18 @@ TEST_F(PreApply, TheChecksComeInTheirOrderAndNothingIsSent) {
       {"five characters", [](auto& u) { u.stockcodeLedt->setText("60000"); }, "请输入正确的证券代码!"},
       {"quantity 99", [](auto& u) { u.applyVolumeLedt->setText("99"); }, "预约数量不能小于100!"},
       {"quantity 100", [](auto& u) { u.applyVolumeLedt->setText("100"); }, ""},
+      {"quantity not all digits", [](auto& u) { u.applyVolumeLedt->setText("6e2"); }, "预约数量不能小于100!"},
+      // The minimum holds the quantity's copy; what the user makes of it goes as typed.
+      {"minimum as copied", [](auto&) {}, ""},
+      {"minimum below the quantity", [](auto& u) { u.minVolumeLedt->setText("100"); }, ""},
+      {"minimum typed behind the copy", [](auto& u) { u.minVolumeLedt->setText("600500"); },
+       "最低满足数量不能大于预约数量!"},
+      {"minimum empty", [](auto& u) { u.minVolumeLedt->clear(); }, "请输入正确的最低满足数量!"},
+      {"minimum 0", [](auto& u) { u.minVolumeLedt->setText("0"); }, "请输入正确的最低满足数量!"},
+      {"minimum negative", [](auto& u) { u.minVolumeLedt->setText("-5"); }, "请输入正确的最低满足数量!"},
+      {"minimum not digits", [](auto& u) { u.minVolumeLedt->setText("3O0"); }, "请输入正确的最低满足数量!"},
+      {"minimum of ten digits", [](auto& u) { u.minVolumeLedt->setText("1000000000"); },
+       "请输入正确的最低满足数量!"},
       {"start after end", [](auto& u) { u.endDedt->setDate(kFirst.addDays(-1)); }, "起始日期不能大于结束日期！"},
       {"start on end", [](auto& u) { u.endDedt->setDate(kFirst); }, ""},
       {"empty period", [](auto& u) { u.useDaysCombx->setEditText(""); }, "请输入正确的使用期限!"},
@@ -203,6 +215,7 @@ TEST_F(PreApply, TheChecksComeInTheirOrderAndNothingIsSent) {
     ui().stockcodeLedt->setText("600000");
     ui().stockcodeLedt->blockSignals(false);
     ui().applyVolumeLedt->setText("600");
+    ui().minVolumeLedt->setText("600");
     ui().statementCbx->setChecked(true);
     ui().endDedt->setDate(kFirst.addDays(1));
     ui().useDaysCombx->setCurrentIndex(0);
@@ -221,18 +234,36 @@ TEST_F(PreApply, TheChecksComeInTheirOrderAndNothingIsSent) {
   EXPECT_EQ(trade.sentCount(), sentBefore);
 }
 
-TEST_F(PreApply, ADeclinedConfirmationSendsNothing) {
+// The confirmation names every value the application sends: the minimum
+// too, and the end date sent (the start plus the period), whatever the
+// end date field shows.
+TEST_F(PreApply, TheConfirmationNamesWhatIsSentAndADeclinedOneSendsNothing) {
+  const struct {
+    const char* period;
+    const char* minimum;
+    const char* detail;
+  } cases[] = {
+      {"3", "600",
+       "证券代码: 600000\n预约数量: 600\n最低满足数量: 600\n申请融券费率: 8.35%\n申请管理费率: 8.35%\n"
+       "预约有效起始日期: 2026/03/01\n预约有效结束日期: 2026/03/04\n使用期限: 3天"},
+      {"14", "200",
+       "证券代码: 600000\n预约数量: 600\n最低满足数量: 200\n申请融券费率: 8.35%\n申请管理费率: 8.35%\n"
+       "预约有效起始日期: 2026/03/01\n预约有效结束日期: 2026/03/15\n使用期限: 14天"},
+  };
   fillValid();
-  QString detail;
-  responder.act([&](QDialog* dialog) {
-    detail = dialog->findChild<QLabel*>("msg_lbl")->text();
-    dialog->reject();
-  });
-  const int before = trade.sentCount();
-  ui().confirmBtn->click();
-  EXPECT_EQ(trade.sentCount(), before);
-  EXPECT_EQ(detail, "证券代码: 600000\n预约数量: 600\n申请融券费率: 8.35%\n申请管理费率: 8.35%\n"
-                    "预约有效起始日期: 2026/03/01\n预约有效结束日期: 2026/03/02\n使用期限: 3天");
+  for (const auto& c : cases) {
+    ui().useDaysCombx->setEditText(QString::fromLatin1(c.period));
+    ui().minVolumeLedt->setText(QString::fromLatin1(c.minimum));
+    QString detail;
+    responder.act([&](QDialog* dialog) {
+      detail = dialog->findChild<QLabel*>("msg_lbl")->text();
+      dialog->reject();
+    });
+    const int before = trade.sentCount();
+    ui().confirmBtn->click();
+    EXPECT_EQ(trade.sentCount(), before);
+    EXPECT_EQ(detail, QString::fromUtf8(c.detail)) << c.period;
+  }
 }
 
 TEST_F(PreApply, AnAcceptedApplicationCarriesTheEighteenParametersInOrder) {
@@ -304,7 +335,8 @@ TEST_F(PreApply, FailedOrRefusedApplicationsTellTheUser) {
 }
 
 // A reservation the session timed out may have been filed: the page says
-// how to find out and files no second one until the user changes the form.
+// how to find out and files no second one, whatever the user changes,
+// until a refresh of the page has answered.
 TEST_F(PreApply, ATimedOutApplicationIsUnknownAndLocksTheForm) {
   fillValid();
   responder.answer(QDialog::Accepted);
@@ -323,7 +355,33 @@ TEST_F(PreApply, ATimedOutApplicationIsUnknownAndLocksTheForm) {
   orvex::testing::settle(20);
   EXPECT_EQ(trade.sentCount("11360031"), 1) << "no second application on the time-out";
   QTest::keyClicks(ui().applyVolumeLedt, "0");
-  EXPECT_TRUE(ui().confirmBtn->isEnabled()) << "the user changed the quantity";
+  EXPECT_FALSE(ui().confirmBtn->isEnabled()) << "an edit frees nothing";
+  const int before = trade.answered();
+  page->RefreshFormInfo();
+  EXPECT_FALSE(ui().confirmBtn->isEnabled()) << "until the refresh's answer";
+  ASSERT_TRUE(trade.waitForAnswers(before + 2)) << "the code's check again";
+  EXPECT_TRUE(ui().confirmBtn->isEnabled());
+}
+
+// The minimum copies the quantity as it is typed: a click into it and
+// typing replace the copy (it read 1000500 for "1000" and "500"); once
+// the user's own, a click keeps it; it takes digits only.
+TEST_F(PreApply, AClickIntoTheCopiedMinimumAndTypingReplaceTheCopy) {
+  page->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+  QTest::keyClicks(ui().applyVolumeLedt, "1000");
+  ASSERT_EQ(ui().minVolumeLedt->text(), "1000");
+  QTest::mouseClick(ui().minVolumeLedt, Qt::LeftButton);
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return ui().minVolumeLedt->hasFocus(); }, 1000));
+  orvex::testing::settle(20);
+  QTest::keyClicks(ui().minVolumeLedt, "500");
+  EXPECT_EQ(ui().minVolumeLedt->text(), "500");
+  QTest::mouseClick(ui().applyVolumeLedt, Qt::LeftButton);
+  QTest::mouseClick(ui().minVolumeLedt, Qt::LeftButton);
+  orvex::testing::settle(20);
+  QTest::keyClick(ui().minVolumeLedt, Qt::Key_End);
+  QTest::keyClicks(ui().minVolumeLedt, "0x-");
+  EXPECT_EQ(ui().minVolumeLedt->text(), "5000") << "the user's own minimum, extended by a digit only";
 }
 
 TEST_F(PreApply, QuantityResetAndKeys) {

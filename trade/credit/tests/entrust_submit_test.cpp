@@ -586,9 +586,9 @@ TEST_F(EntrustSubmit, ResultsClearRefreshAndRemember) {
 
 // A time-out is no failure: the order may stand. The form says so, asks
 // again what may be ordered, tells its page to show today's orders, and
-// sends nothing more, whether by the button, Return or a call, until the
-// user changes the order or refreshes the page.
-TEST_F(EntrustSubmit, ATimedOutOrderIsUnknownAndIsNotSentAgainUntilTheUserActs) {
+// sends nothing more, whether by the button, Return or a call, whatever
+// the user changes, until a refresh of the page has answered.
+TEST_F(EntrustSubmit, ATimedOutOrderIsUnknownAndIsNotSentAgainUntilARefreshAnswered) {
   DialogResponder responder;
   QList<Notice> notices;
   auto view = form(0, 1);
@@ -619,22 +619,57 @@ TEST_F(EntrustSubmit, ATimedOutOrderIsUnknownAndIsNotSentAgainUntilTheUserActs) 
   orvex::testing::settle(20);
   EXPECT_EQ(sent("420411"), 1) << "no second order on the time-out";
 
-  // The page refreshed by the user: the form may send again.
-  view->RefreshFormInfo();
-  EXPECT_TRUE(ui.entrustBtn->isEnabled());
-  // Locked once more, then freed by the user's own edit of the quantity.
-  entrusttest::answerNotice(responder, &notices);
-  answers = trade.answered();
-  view->normalEntrust();
-  ASSERT_TRUE(trade.waitForAnswers(answers + 1));
-  ASSERT_TRUE(waitUntil([&] { return notices.size() == 2; }, 5000));
-  EXPECT_FALSE(ui.entrustBtn->isEnabled());
+  // Neither the page's change nor the user's frees it.
   ui.entrustVolumeDsbx->setValue(300);
-  EXPECT_FALSE(ui.entrustBtn->isEnabled()) << "the page's own change frees nothing";
   ui.entrustVolumeDsbx->setFocus();
   QTest::keyClicks(ui.entrustVolumeDsbx, "0");
-  EXPECT_TRUE(ui.entrustBtn->isEnabled()) << "the user changed the order";
-  EXPECT_EQ(sent("420411"), 2);
+  EXPECT_FALSE(ui.entrustBtn->isEnabled()) << "an edit frees nothing";
+
+  // The page refreshed: the code's stock information asked again; a
+  // failed answer keeps the form locked, one that came frees it.
+  const int infos = sent("420421");
+  trade.answer("420421", ScriptedTrade::error(-1, "系统忙"));
+  trade.answer("420421", ScriptedTrade::rows({stockRow()}));
+  answers = trade.answered();
+  view->RefreshFormInfo();
+  EXPECT_EQ(sent("420421"), infos + 1);
+  ASSERT_TRUE(trade.waitForAnswers(answers + 1));
+  EXPECT_FALSE(ui.entrustBtn->isEnabled()) << "the refresh failed";
+  answers = trade.answered();
+  view->RefreshFormInfo();
+  ASSERT_TRUE(trade.waitForAnswers(answers + 1));
+  EXPECT_TRUE(ui.entrustBtn->isEnabled()) << "the refresh answered";
+  EXPECT_EQ(sent("420411"), 1);
+}
+
+// The order's time-out with the link gone: the follow-up query cannot be
+// sent and shows its own notice. The answer's handling is over by then
+// (the session's answer is freed meanwhile); the outcome's notice comes
+// first, the follow-up's after it.
+TEST_F(EntrustSubmit, AnOrderTimedOutWithTheLinkGoneSaysUnknownBeforeTheFailedFollowUp) {
+  DialogResponder responder;
+  QList<Notice> notices;
+  auto view = form(0, 1);
+  const Ui_CEntrustView& ui = view->form();
+  load(*view, stockRow());
+  ui.entrustPriceDsbx->setValue(10.0);
+  ui.entrustVolumeDsbx->setValue(100);
+  answerOrders(ScriptedTrade::timeout());
+  trade.setDelivery("420411", ScriptedTrade::Delivery::Held);
+  view->normalEntrust();
+  ASSERT_EQ(sent("420411"), 1);
+  // Every request from now on finds no link.
+  trade.refuseNext(10);
+  entrusttest::answerNotice(responder, &notices);
+  entrusttest::answerNotice(responder, &notices);
+  const int answers = trade.answered();
+  trade.releaseHeld();
+  ASSERT_TRUE(trade.waitForAnswers(answers + 1));
+  ASSERT_TRUE(waitUntil([&] { return notices.size() == 2; }, 5000));
+  EXPECT_EQ(notices.at(0).text, "委托请求超时，结果未知，请查询当日委托确认");
+  EXPECT_EQ(notices.at(1).text, "请求失败!");
+  EXPECT_FALSE(ui.entrustBtn->isEnabled());
+  trade.refuseNext(0);
 }
 
 // In a batch the form waits for every order; one that timed out leaves the

@@ -372,9 +372,9 @@ TEST_F(CancelTest, CancelsThatCannotGoEachGetALineAndTheBoxEnds) {
 }
 
 // A cancel the session timed out may have been carried out: its line says
-// so, today's orders are asked again at once, and no cancel goes until the
-// user changes the selection or refreshes.
-TEST_F(CancelTest, ATimedOutCancelIsUnknownAndLocksTheCancelsUntilTheUserActs) {
+// so, today's orders are asked again at once, and no cancel goes, whatever
+// the selection, until a refresh of them has answered.
+TEST_F(CancelTest, ATimedOutCancelIsUnknownAndLocksTheCancelsUntilARefreshAnswered) {
   load(3, [](int i) { return orderRow(i); });
   QPushButton cancelButton;
   model->sendGuard()->addButton(&cancelButton);
@@ -401,7 +401,14 @@ TEST_F(CancelTest, ATimedOutCancelIsUnknownAndLocksTheCancelsUntilTheUserActs) {
   orvex::testing::settle(20);
   EXPECT_EQ(trade.sentCount("420413"), cancels) << "no cancel goes again on the time-out";
 
-  model->sendGuard()->refreshed();
+  model->changeState(1, QString());
+  model->changeState(1, QString());
+  model->cancelByList({"5001"});
+  EXPECT_EQ(trade.sentCount("420413"), cancels) << "a change of the selection frees nothing";
+
+  model->sendGuard()->refreshAsked();
+  EXPECT_FALSE(cancelButton.isEnabled()) << "until the refresh's answer";
+  ASSERT_NO_FATAL_FAILURE(load(2, [](int i) { return orderRow(i); }));
   EXPECT_TRUE(cancelButton.isEnabled());
   trade.answer("420413", ScriptedTrade::rows({{{"msgok", "撤单已受理"}}}));
   model->cancelByList({"5001"});

@@ -235,9 +235,9 @@ TEST_F(NewStock, PurchasableQuantityTakesTheSmallerOnlyWhenItIsPositive) {
 }
 
 // A failed purchasable-quantity answer empties the quantity box; the
-// confirmation then shows the quantity the box shows, not the number of the
-// issue chosen before.
-TEST_F(NewStock, AQuantityEmptiedByAFailedAnswerIsNoneInTheConfirmation) {
+// subscription then has no quantity: refused before any confirmation, not
+// sent with the number of the issue chosen before (nor with none).
+TEST_F(NewStock, AQuantityEmptiedByAFailedAnswerIsRefusedBeforeTheConfirmation) {
   scriptTwoIssues();
   trade.answer("420410", ScriptedTrade::rows({{{"maxstkqty", "8500"}, {"sgmaxstkqty", "0"}}}));
   refreshed();
@@ -252,9 +252,11 @@ TEST_F(NewStock, AQuantityEmptiedByAFailedAnswerIsNoneInTheConfirmation) {
     ASSERT_TRUE(trade.waitForAnswers(before + 1));
     ASSERT_TRUE(ui()->spinBox->text().isEmpty());
     Shown shown;
-    answerZo(shown, QDialog::Rejected);
+    answerZo(shown, QDialog::Accepted);
     page->OnclickedBuy();
-    EXPECT_NE(shown.msg.indexOf("委托数量：0\n"), -1) << shown.msg.toStdString();
+    EXPECT_EQ(shown.title, "申购");
+    EXPECT_EQ(shown.msg, "请输入正确的申购数量") << "a notice, no confirmation";
+    EXPECT_EQ(responder.pending(), 0);
     settle(20);
     EXPECT_EQ(trade.sentCount("420411"), 0);
   }
@@ -418,7 +420,7 @@ TEST_F(NewStock, AChiNextHintAFailedOrderAndTheChecksBeforeConfirming) {
 
 // A subscription the session timed out may stand: the page says so, asks
 // today's issues again, and neither the single nor the batch subscription
-// goes until the user picks or types again.
+// goes, whatever the user picks, until a refresh has answered.
 TEST_F(NewStock, ATimedOutSubscriptionIsUnknownAndLocksTheSubscriptions) {
   scriptTwoIssues();
   trade.answer("420410", ScriptedTrade::rows({{{"maxstkqty", "5000"}, {"sgmaxstkqty", "0"}}}));
@@ -444,7 +446,13 @@ TEST_F(NewStock, ATimedOutSubscriptionIsUnknownAndLocksTheSubscriptions) {
   EXPECT_EQ(trade.sentCount("420411"), 1) << "no second subscription on the time-out";
   EXPECT_TRUE(page->batchFrames().isEmpty()) << "nor the batch's list";
   page->OnClickedTodayTable(page->todayModel()->index(0, 0));
-  EXPECT_TRUE(ui()->pushButton_buy->isEnabled()) << "the user chose an issue";
+  EXPECT_FALSE(ui()->pushButton_buy->isEnabled()) << "a choice frees nothing";
+  const int answered = trade.answered();
+  page->RefreshFormInfo();
+  EXPECT_FALSE(ui()->pushButton_buy->isEnabled()) << "until the refresh's answer";
+  ASSERT_TRUE(trade.waitForAnswers(answered + 1));
+  EXPECT_TRUE(ui()->pushButton_buy->isEnabled());
+  EXPECT_TRUE(ui()->pushButton_buys->isEnabled());
 }
 
 TEST_F(NewStock, ARefusedRequestShowsOneNotice) {

@@ -235,8 +235,8 @@ TEST_F(PreCredit, ACancelThatWasNotSentDoesNotKeepTheBoxShut) {
   model.checkBoxClicked(model.getGridModel()->index(0, 0));
   trade.answer("11360033", ScriptedTrade::timeout());
   reply(responder);
-  // The list asked again stays out, so the tick stays.
-  trade.setDelivery("11360032", ScriptedTrade::Delivery::Never);
+  // The list asked again waits, so the tick stays.
+  trade.setDelivery("11360032", ScriptedTrade::Delivery::Held);
   const int lists = trade.sentCount("11360032");
   const int again = trade.answered();
   model.cancelSelected();
@@ -244,17 +244,33 @@ TEST_F(PreCredit, ACancelThatWasNotSentDoesNotKeepTheBoxShut) {
   EXPECT_EQ(model.resultBox()->form().textBrowser->toPlainText(), "第1笔：撤单请求超时，结果未知，请刷新后确认");
   EXPECT_EQ(trade.sentCount("11360032"), lists + 1) << "the list is asked again";
   model.resultBox()->OnclickedCloseBtn();
-  // It may have gone through: no cancel until the user refreshes or ticks.
+  // It may have gone through: no cancel, ticks or not, until a refresh
+  // of the list has answered.
   ASSERT_EQ(model.getGridModel()->getData(0, 0), "1");
   const int cancels = trade.sentCount("11360033");
   model.cancelSelected();
+  model.checkBoxClicked(model.getGridModel()->index(0, 0));
+  model.checkBoxClicked(model.getGridModel()->index(0, 0));
+  model.cancelSelected();
   EXPECT_EQ(trade.sentCount("11360033"), cancels) << "locked after the time-out";
-  model.sendGuard()->refreshed();
+  // The page's own list answering frees nothing; asked by a refresh, it does.
+  int listed = trade.answered();
+  trade.releaseHeld();
+  ASSERT_TRUE(trade.waitForAnswers(listed + 1));
+  model.checkBoxClicked(model.getGridModel()->index(0, 0));
+  model.cancelSelected();
+  EXPECT_EQ(trade.sentCount("11360033"), cancels) << "the list asked after the time-out is no refresh";
+  trade.setDelivery("11360032", ScriptedTrade::Delivery::Worker);
+  model.sendGuard()->refreshAsked();
+  listed = trade.answered();
+  model.checkAndRequest(QString());
+  ASSERT_TRUE(trade.waitForAnswers(listed + 1));
+  model.checkBoxClicked(model.getGridModel()->index(0, 0));
   reply(responder);
   trade.answer("11360033", ScriptedTrade::rows({}));
   const int third = trade.answered();
   model.cancelSelected();
-  EXPECT_EQ(trade.sentCount("11360033"), cancels + 1) << "free after the refresh";
+  EXPECT_EQ(trade.sentCount("11360033"), cancels + 1) << "free after the refresh answered";
   ASSERT_TRUE(trade.waitForAnswers(third + 1));
   model.resultBox()->OnclickedCloseBtn();
 }

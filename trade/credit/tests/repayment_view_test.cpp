@@ -271,9 +271,12 @@ TEST_F(Repayment, AClickOnTheAmountDueCopiesItAndTheResetEmptiesTheField) {
   EXPECT_EQ(ui().repayAmountDspx->text(), "");
   EXPECT_TRUE(waitUntil([&] { return ui().repayAmountDspx->hasFocus(); }, 1000));
 
-  ui().repayValueLbl->setText("");
-  QTest::mouseClick(ui().repayValueLbl, Qt::LeftButton);
-  EXPECT_EQ(ui().repayAmountDspx->text(), "0.00");
+  // An amount due that is not known is no amount to take over.
+  for (const char* unknown : {"", "--"}) {
+    ui().repayValueLbl->setText(QString::fromLatin1(unknown));
+    QTest::mouseClick(ui().repayValueLbl, Qt::LeftButton);
+    EXPECT_EQ(ui().repayAmountDspx->text(), "") << unknown;
+  }
 }
 
 TEST_F(Repayment, ReturnMovesOnOnlyFromAFilledAmount) {
@@ -408,7 +411,7 @@ TEST_F(Repayment, TheAnswersOfARepayment) {
        ScriptedTrade::rows({{{"fundeffect", "1.00"}}, {{"fundeffect", "2.00"}}, {{"fundeffect", "997.00"}}}), "还款结果",
        "还款成功，实际还款金额为：997.00", true},
       {"a row without the field", ScriptedTrade::rows({{{"fundeffect", "3.00"}}, {{"other", "x"}}}), "还款结果",
-       "还款成功，实际还款金额为：", true},
+       "还款成功，实际还款金额为：--", true},
       {"no array", single, "", "", false},
       {"the gateway's error", ScriptedTrade::error(-130, "可用资金不足"), "还款", "可用资金不足", false},
       {"the session's time-out", ScriptedTrade::timeout(), "还款", "还款请求超时，结果未知，请刷新后确认", true},
@@ -418,7 +421,8 @@ TEST_F(Repayment, TheAnswersOfARepayment) {
   for (const Case& c : cases) {
     for (const char* funcid : {"420417", "420419"}) {
       // Each case starts from a free form (a time-out locks it).
-      page->sendGuard()->refreshed();
+      page->sendGuard()->refreshAsked();
+      page->sendGuard()->refreshAnswered(true);
       const bool byContract = QLatin1String(funcid) == QLatin1String("420419");
       ui().repayOrderCombx->setCurrentIndex(byContract ? 1 : 0);
       trade.answer(funcid, c.answer);
@@ -451,7 +455,7 @@ TEST_F(Repayment, TheAnswersOfARepayment) {
 
 // After a time-out the repayment may have been made: the form sends none
 // until the user types an amount again or refreshes the page.
-TEST_F(Repayment, ATimedOutRepaymentLocksTheFormUntilTheUserActs) {
+TEST_F(Repayment, ATimedOutRepaymentLocksTheFormUntilARefreshAnswered) {
   load();
   trade.answer("420417", ScriptedTrade::timeout());
   QList<Notice> notices;
@@ -473,21 +477,16 @@ TEST_F(Repayment, ATimedOutRepaymentLocksTheFormUntilTheUserActs) {
   QTest::keyClick(ui().repayConfirmBtn, Qt::Key_Return);
   orvex::testing::settle(20);
   EXPECT_EQ(trade.sentCount("420417"), 1);
-  // Typed by the user: free again.
+  // Typed by the user: still locked.
   typeAmount("600");
-  EXPECT_TRUE(ui().repayConfirmBtn->isEnabled());
-  // Locked once more, then freed by the user's refresh.
-  trade.answer("420417", ScriptedTrade::timeout());
-  confirm(nullptr);
-  credittest::answerNotice(responder, &notices);
+  EXPECT_FALSE(ui().repayConfirmBtn->isEnabled()) << "an edit frees nothing";
+  // The user's refresh: what is owed asked again frees it once answered.
   const int again = trade.answered();
-  page->sendRepaymentReq();
-  ASSERT_TRUE(trade.waitForAnswers(again + 3));
-  ASSERT_TRUE(waitUntil([&] { return notices.size() == 2; }, 3000));
-  EXPECT_FALSE(ui().repayConfirmBtn->isEnabled());
   page->RefreshFormInfo();
+  EXPECT_FALSE(ui().repayConfirmBtn->isEnabled()) << "until the refresh's answer";
+  ASSERT_TRUE(trade.waitForAnswers(again + 1));
   EXPECT_TRUE(ui().repayConfirmBtn->isEnabled());
-  EXPECT_EQ(trade.sentCount("420417"), 2);
+  EXPECT_EQ(trade.sentCount("420417"), 1);
 }
 
 TEST_F(Repayment, ARepaymentNotSentIsToldUnderItsTitle) {

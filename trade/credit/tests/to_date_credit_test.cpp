@@ -131,14 +131,20 @@ TEST_F(ToDateTest, TheBatchShowsOnceEveryAnswerIsIn) {
   EXPECT_EQ(contracttest::boxText(box),
             QString("第1笔：") + QString(kSuccess).arg("70001") + "\n第2笔：展期请求超时，结果未知，请刷新后确认");
   EXPECT_EQ(box->form().label_progress->text(), "2/2笔");
-  // The timed-out one may have been filed: the list is asked again and no
-  // application goes until the user changes the ticks or refreshes.
+  // The timed-out one may have been filed: the list is asked again, from
+  // the top (each contract once), and no application goes, whatever the
+  // ticks, until a refresh has answered.
   EXPECT_EQ(trade.sentCount("420433"), 2) << "the list again";
+  ASSERT_TRUE(trade.waitForAnswers(4));
+  EXPECT_EQ(grid()->rowCount(), 3) << "every contract once";
+  EXPECT_EQ(page.caption()->form().queryResult->text(), "查询结果：共「3」条记录");
   EXPECT_FALSE(page.extendButton()->isEnabled());
+  page.onCellCliecked(grid()->index(1, 0));
+  EXPECT_FALSE(page.extendButton()->isEnabled()) << "a tick frees nothing";
   page.model()->extendSelectedStock();
   EXPECT_EQ(trade.sentCount("420434"), 2);
-  page.onCellCliecked(grid()->index(1, 0));
-  EXPECT_TRUE(page.extendButton()->isEnabled());
+  load({expiringRow(0), expiringRow(1), expiringRow(2)});
+  EXPECT_TRUE(page.extendButton()->isEnabled()) << "the refresh answered";
 }
 
 TEST_F(ToDateTest, NoBoxBeforeTheLastAnswer) {

@@ -1,0 +1,114 @@
+// Requests that change the account while the trading gateway stalls (its
+// process held: the links stay open and nothing is answered), as a user
+// meets them after make run: the order's answer is the session's time-out,
+// the page says the outcome is unknown, stays locked and the program goes
+// on to its normal end. Seen from outside: windows, the log, the program's
+// output (no sanitizer report), the screen.
+#include <csignal>
+
+#include "app/tests/credit_tab_flow.h"
+
+namespace {
+
+// The time-out comes after ten seconds; on a loaded machine a while more.
+constexpr int kTimeOutMs = 60000;
+// A press that must bring no window and send nothing: a little while.
+constexpr int kQuietMs = 2000;
+
+class CreditStallFlow : public credittest::CreditTabFlow {
+ protected:
+  ~CreditStallFlow() override {
+    // A held peer would never hear the script's SIGTERM.
+    if (held_ > 0) ::kill(held_, SIGCONT);
+  }
+  void hold() {
+    held_ = gatewayPid();
+    ASSERT_GT(held_, 0) << qPrintable(host.output());
+    ASSERT_EQ(::kill(held_, SIGSTOP), 0);
+  }
+  void release() {
+    if (held_ > 0) ::kill(held_, SIGCONT);
+    held_ = 0;
+  }
+  // The held gateway ends: its links close and the client finds no other.
+  void loseHeld() {
+    const pid_t peer = held_;
+    const int out = host.output().size();
+    ASSERT_EQ(::kill(peer, SIGKILL), 0);
+    held_ = 0;
+    ASSERT_TRUE(orvex::testing::waitUntil([&] { return processEnded(peer); }, kReactMs, 40));
+    ASSERT_TRUE(orvex::testing::waitUntil(
+        [&] { return host.output().mid(out).contains(QStringLiteral("connect_withtimeout error")); }, kReactMs, 40))
+        << qPrintable(host.output().mid(out));
+  }
+  bool clean() const {
+    for (const char* sign : {"AddressSanitizer", "runtime error", "Segmentation fault", "Aborted"})
+      if (host.output().contains(QLatin1String(sign))) return false;
+    return true;
+  }
+
+  pid_t held_ = 0;
+};
+
+}  // namespace
+
+// 买入: 600000, 100 at 10.25, the gateway held just before 确定 and gone
+// once the order is out. Ten seconds on the session answers with its
+// time-out while the link is down: first the notice that the outcome is
+// unknown (the log says so), the order button locked, and a press of it
+// sends nothing; quitting ends the program cleanly.
+TEST_F(CreditStallFlow, AnOrderTimedOutOnAStalledLinkIsUnknownAndTheProgramGoesOn) {
+  auto frame = startInCreditTab();
+  ASSERT_TRUE(frame);
+  const QRect trade = tradeArea(*frame);
+  const BuyForm form = buyForm(*frame);
+  ASSERT_NO_FATAL_FAILURE(
+      fillBuyForm(*frame, QStringLiteral("600000"), QStringLiteral("10.25"), QStringLiteral("100")));
+  ASSERT_TRUE(desktop.click(form.order));
+  const auto confirm = desktop.waitForWindow(QStringLiteral("^委托$"), kReactMs);
+  ASSERT_TRUE(confirm) << qPrintable(desktop.describeWindows());
+  desktop.waitForStill(confirm->geometry, 300, kReactMs);
+  ASSERT_NO_FATAL_FAILURE(hold());
+  int mark = host.log().size();
+  ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
+  ASSERT_TRUE(host.waitForLog(QStringLiteral("Request:sendEntrustReq420411"), kReactMs, mark))
+      << "the order went out before the link was given up" << qPrintable(host.log().mid(mark));
+  ASSERT_TRUE(desktop.waitForWindowGone(confirm->id, kReactMs));
+  // The link goes while the order is out.
+  ASSERT_NO_FATAL_FAILURE(loseHeld());
+
+  // The time-out: the form says the outcome is unknown, in the first notice.
+  const auto notice = desktop.waitForWindow(QStringLiteral("^提示$"), kTimeOutMs);
+  ASSERT_TRUE(notice) << "the time-out's notice" << qPrintable(desktop.describeWindows())
+                      << qPrintable(host.output().right(6000));
+  desktop.waitForStill(notice->geometry, 500, kReactMs);
+  desktop.saveScreenshot(QStringLiteral("e2e_stall_order_notice"), notice->geometry);
+  EXPECT_TRUE(host.log().mid(mark).contains(QStringLiteral("send outcome unknown: 420411")))
+      << qPrintable(host.log().mid(mark));
+  EXPECT_FALSE(host.log().mid(mark).contains(QStringLiteral("request not sent")))
+      << "no \"请求失败!\" before the outcome is told" << qPrintable(host.log().mid(mark));
+  ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
+  ASSERT_TRUE(desktop.waitForWindowGone(notice->id, kReactMs)) << qPrintable(desktop.describeWindows());
+  desktop.waitForStill(trade, 500, kReactMs);
+  ASSERT_TRUE(host.isRunning()) << qPrintable(host.output().right(8000));
+  // The page's own queries after it find no link: one notice of that.
+  if (const auto failed = desktop.waitForWindow(QStringLiteral("^提示$"), 3000)) {
+    desktop.waitForStill(failed->geometry, 300, kReactMs);
+    desktop.saveScreenshot(QStringLiteral("e2e_stall_order_requery"), failed->geometry);
+    ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
+    ASSERT_TRUE(desktop.waitForWindowGone(failed->id, kReactMs));
+  }
+  EXPECT_TRUE(host.isRunning()) << qPrintable(host.output().right(8000));
+  desktop.waitForStill(trade, 800, kReactMs);
+  desktop.saveScreenshot(QStringLiteral("e2e_stall_order_locked"), trade);
+
+  // Locked: the order button brings no confirmation and sends nothing.
+  mark = host.log().size();
+  const QList<unsigned long> known = desktop.windowIds();
+  ASSERT_TRUE(desktop.click(form.order));
+  EXPECT_FALSE(desktop.waitForNewWindow(known, kQuietMs)) << "no second order" << qPrintable(desktop.describeWindows());
+  EXPECT_FALSE(host.log().mid(mark).contains(QStringLiteral("sendEntrustReq"))) << qPrintable(host.log().mid(mark));
+
+  quit();
+  EXPECT_TRUE(clean()) << qPrintable(host.output().right(8000));
+}
