@@ -357,7 +357,8 @@ bool CCollateralAndRepaymentView::checkBeforeSend() {
     CZoDialog::information(notice, tr("请输入完整的股票代码！"), ok, this);
     return false;
   }
-  if (ui.numberLedt->text().isEmpty()) {
+  // A quantity of nothing is no move.
+  if (ui.numberLedt->text().isEmpty() || ui.numberLedt->text().toLongLong() <= 0) {
     CZoDialog::information(notice, tr("请输入数量！"), ok, this);
     return false;
   }

@@ -53,7 +53,10 @@ bool CEntrustView::checkEntrustData() {
   };
   if (ui.stockCodeLedt->text().size() != 6) return refuse("错误：请输入合法的股票代码", ui.stockCodeLedt);
   if (ui.secuidCombx->currentText().isEmpty()) return refuse("错误：无法获取股东代码，请确认股票信息！", nullptr);
-  if (ui.entrustPriceDsbx->text().isEmpty()) return refuse("错误：请输入正确的委托价格", ui.entrustPriceDsbx);
+  // A limit order goes at the price shown: none, or one of 0, is no price.
+  if (ui.entrustPriceDsbx->text().isEmpty() ||
+      (ui.entrustTypeCombx->currentIndex() == 0 && ui.entrustPriceDsbx->value() <= 0))
+    return refuse("错误：请输入正确的委托价格", ui.entrustPriceDsbx);
   if (ui.entrustVolumeDsbx->cleanText().toInt() <= 0)
     return refuse("错误：请输入正确的委托数量", ui.entrustVolumeDsbx);
   return true;

@@ -316,7 +316,19 @@ void CHistoryTradeView::openExtendDialog(int row) {
   connect(extend, &QPushButton::clicked, dialog, [=] {
     if (!model || !sendGuard()->ready()) return;
     const QString date = model->getGridModel()->getData(row, 1);
-    if (!CZoDialog::question(trView("委托确认"), trView("锁券展期"), trView("是否展期预约流水号为 [%1] 的锁券？").arg(sno), 1,
+    // Every value the application sends is checked, then named in the question.
+    bool daysRead = false;
+    const QString error = days->currentText().toInt(&daysRead) <= 0 || !daysRead ? trView("请输入正确的展期期限!")
+                          : qty->value() <= 0                                  ? trView("请输入正确的需求数量!")
+                                                                               : QString();
+    if (!error.isEmpty()) {
+      CZoDialog::information(trView("提示"), error, QCoreApplication::translate("CZoDialog", "确定"), dialog);
+      return;
+    }
+    const QString question = trView("是否展期预约流水号为 [%1] 的锁券？").arg(sno) +
+                             trView("\n展期期限：%1天\n申请融券费率：%2%\n申请管理费率：%3%\n需求数量：%4")
+                                 .arg(days->currentText(), usedRate->text(), unusedRate->text(), qty->text());
+    if (!CZoDialog::question(trView("委托确认"), trView("锁券展期"), question, 1,
                              QCoreApplication::translate("CZoDialog", "确定"),
                              QCoreApplication::translate("CZoDialog", "取消")))
       return;

@@ -281,7 +281,8 @@ void CRepaymentView::sendRepaymentReq() {
   // A repayment is out, or one timed out and may have been made.
   if (!m_guard->ready()) return;
   const QString amount = amountText();
-  if (amount.isEmpty()) {
+  // An amount of nothing repays nothing.
+  if (amount.isEmpty() || ui.repayAmountDspx->value() <= 0) {
     CreditFunc::information(tr("还款"), tr("请输入还款金额！"));
     return;
   }

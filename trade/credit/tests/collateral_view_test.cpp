@@ -296,6 +296,11 @@ TEST_F(CollateralPage, ChecksAndConfirmationComeBeforeAnyOrder) {
   confirm("");
   ASSERT_EQ(shown.size(), 2);
   EXPECT_EQ(shown[1].text, "请输入数量！");
+  expectDialog();
+  confirm("000");
+  ASSERT_EQ(shown.size(), 3);
+  EXPECT_EQ(shown[2].text, "请输入数量！") << "a quantity of 0 moves nothing";
+  shown.removeLast();
 
   expectDialog(false);  // declined
   confirm("100");

@@ -436,6 +436,14 @@ TEST_F(EntrustSubmit, InputChecksStopBeforeAnyRequest) {
   view->normalEntrust();
   EXPECT_EQ(notices.last().text, "错误：请输入正确的委托价格");
   EXPECT_EQ(view->focusWidget(), ui.entrustPriceDsbx);
+  // A limit price of 0 is none either.
+  ui.entrustPriceDsbx->setValue(0);
+  ASSERT_FALSE(ui.entrustPriceDsbx->text().isEmpty());
+  entrusttest::answerNotice(responder, &notices);
+  const int told = notices.size();
+  view->normalEntrust();
+  ASSERT_EQ(notices.size(), told + 1);
+  EXPECT_EQ(notices.last().text, "错误：请输入正确的委托价格") << "price 0";
   EXPECT_EQ(sent("420411"), before);
 
   ui.entrustTypeCombx->setCurrentIndex(1);

@@ -214,11 +214,33 @@ TEST_F(HistoryView, AnExtensionDialogOpensPerClickOnTheOperationAndSendsWhenConf
   EXPECT_EQ(extend->width(), 80);
 
   DialogResponder responder;
+  // What is sent is checked before the question: a notice, nothing asked.
+  const struct {
+    const char* days;
+    int qty;
+    const char* error;
+  } refused[] = {{"", 500, "请输入正确的展期期限!"},
+                 {"0", 500, "请输入正确的展期期限!"},
+                 {"7天", 500, "请输入正确的展期期限!"},
+                 {"14", 0, "请输入正确的需求数量!"}};
+  for (const auto& r : refused) {
+    days->setCurrentText(QString::fromUtf8(r.days));
+    dialog->findChild<QSpinBox*>("qtySpin")->setValue(r.qty);
+    reply(responder);
+    extend->click();
+    ASSERT_EQ(shown.size(), 1) << r.days;
+    EXPECT_EQ(shown.at(0).text, QString::fromUtf8(r.error)) << r.days;
+    shown.clear();
+  }
+  days->setCurrentText("14");
+  dialog->findChild<QSpinBox*>("qtySpin")->setValue(500);
   reply(responder, false);
   extend->click();
   ASSERT_EQ(shown.size(), 1);
   EXPECT_EQ(shown.at(0).title, "委托确认");
-  EXPECT_EQ(shown.at(0).text, "是否展期预约流水号为 [L1] 的锁券？");
+  EXPECT_EQ(shown.at(0).text,
+            "是否展期预约流水号为 [L1] 的锁券？\n展期期限：14天\n申请融券费率：8.50%\n申请管理费率：1.25%\n需求数量：500")
+      << "every value sent";
   EXPECT_EQ(trade.sentCount("420620"), 0) << "declined";
   trade.answer("420620", ScriptedTrade::rows({{{"applysno", "E9"}}}));
   reply(responder);  // the question

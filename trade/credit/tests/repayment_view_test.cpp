@@ -310,6 +310,12 @@ TEST_F(Repayment, AnEmptyAmountOrADeclinedConfirmationSendsNothing) {
   QTest::mouseClick(ui().repayConfirmBtn, Qt::LeftButton);
   ASSERT_EQ(notices.size(), 1);
   EXPECT_EQ(notices[0].text, "请输入还款金额！");
+  typeAmount("0");
+  credittest::answerNotice(responder, &notices);
+  QTest::mouseClick(ui().repayConfirmBtn, Qt::LeftButton);
+  ASSERT_EQ(notices.size(), 2);
+  EXPECT_EQ(notices[1].text, "请输入还款金额！") << "an amount of 0 repays nothing";
+  EXPECT_EQ(sentOf("420417").size(), 0u);
 
   typeAmount("1000");
   QString message;

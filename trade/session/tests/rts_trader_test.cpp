@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QTimer>
+#include <QEventLoop>
 
 #include <atomic>
 #include <map>
@@ -162,6 +164,69 @@ TEST_F(Dispatch, UnansweredRequestsTimeOutAfterMoreThanTheLimit) {
   EXPECT_EQ(seen.codes[0], -9999);
   EXPECT_TRUE(log.contains("CRtsTrader Time out:"));
   EXPECT_EQ(trader()->sentCount(), 0u);
+}
+
+// A handler that runs an event loop of its own (a modal box, say) before
+// it reads the answer: the gateway's answer, the time-out's and the
+// shut-down's each live until the handler returned, and the request goes
+// after it (a deletion posted from the delivering thread ran in that
+// loop). Under ASan a freed answer is a report, not a pass.
+class LoopingHandler : public Dispatch {
+ protected:
+  enum class Ending { Gateway, TimeOut, ShutDown };
+  void answeredWhileTheHandlerLoops(Ending ending, int expectedCode) {
+    if (ending == Ending::TimeOut) useClock();
+    GatewayServer::Knobs knobs;
+    knobs.drop = ending != Ending::Gateway;
+    startTrader(knobs);
+    auto* request = static_cast<CRtsRequest*>(trader()->PrepareRequest("", "410503"));
+    request->setProperty("RTS_TYPE", QStringLiteral("DIVEZ"));
+    QPointer<CRtsRequest> watched = request;
+    bool aliveAfterLoop = false, handled = false;
+    int code = 1, waited = 0;
+    QObject::connect(request, &QelmTrade::IRequest::OnResponse, &context, [&](const QelmTrade::IResponse* rsp) {
+      QEventLoop loop;
+      QTimer::singleShot(50, &loop, &QEventLoop::quit);
+      loop.exec();
+      aliveAfterLoop = !watched.isNull();
+      code = rsp->errorcode();
+      handled = true;
+    });
+    ASSERT_GT(trader()->RequestAsyn(request), 0);
+    ASSERT_TRUE(gateway->waitFor([&] { return received("410503") == 1; }));
+    if (ending == Ending::TimeOut) now = 10 * kSecond + 1;
+    if (ending == Ending::ShutDown) {
+      ASSERT_TRUE(trader()->Uninit());
+    } else {
+      // Delivered in a running event loop, as in the program.
+      QEventLoop running;
+      QTimer bound;
+      QObject::connect(&bound, &QTimer::timeout, &running, [&] {
+        if (handled || ++waited > 500) running.quit();
+      });
+      bound.start(10);
+      running.exec();
+    }
+    ASSERT_TRUE(waitUntil([&] { return handled; }, 5000));
+    EXPECT_TRUE(aliveAfterLoop) << "the request, and its answer, until the handler returned";
+    EXPECT_EQ(code, expectedCode);
+    EXPECT_TRUE(waitUntil([&] {
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      return watched.isNull();
+    })) << "auto-delete, afterwards";
+  }
+};
+
+TEST_F(LoopingHandler, TheGatewaysAnswerOutlivesAHandlerThatRunsAnEventLoop) {
+  answeredWhileTheHandlerLoops(Ending::Gateway, 0);
+}
+
+TEST_F(LoopingHandler, TheTimeOutAnswerOutlivesAHandlerThatRunsAnEventLoop) {
+  answeredWhileTheHandlerLoops(Ending::TimeOut, -9999);
+}
+
+TEST_F(LoopingHandler, TheShutDownAnswerOutlivesAHandlerThatRunsAnEventLoop) {
+  answeredWhileTheHandlerLoops(Ending::ShutDown, -9999);
 }
 
 TEST_F(Dispatch, AnAnswerJustInTimeIsDeliveredALateOneDropped) {
