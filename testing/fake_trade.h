@@ -11,6 +11,7 @@
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -181,7 +182,9 @@ class ScriptedTrade : public QelmTrade::ITrade {
   QelmTrade::MyConfig* GetConfig() override { return config_.get(); }
   void SetConfig() override {}
   bool addSession(QString, QelmTrade::ILoginSession*) override { return false; }
-  bool CheckConnect(int) override { return true; }
+  // A gateway link, up unless a test takes it down.
+  bool CheckConnect(int) override { return linked_; }
+  void setLinked(bool up) { linked_ = up; }
   int checkLocalCert(char*, char*, char*, int) override { return 0; }
   bool requestZocomm(char*, void*, int) override { return false; }
   void* GetManageInfo() override { return manageInfo_; }
@@ -196,6 +199,7 @@ class ScriptedTrade : public QelmTrade::ITrade {
   void post(Delivered item);
   void run();
 
+  std::atomic<bool> linked_{true};
   std::map<QString, std::unique_ptr<ScriptedSession>> sessions_;
   QStringList accounts_;
   QString chosen_;

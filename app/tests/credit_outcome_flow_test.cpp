@@ -2,10 +2,12 @@
 // answer them within the session's ten seconds (ORVEX_GATEWAY_FUNC_DELAY
 // holds the answer back longer, after the gateway carried the request
 // out): the page says the outcome is unknown and how to check it, asks
-// its query again, and the same form sends nothing more until the user
-// changes it; a changed form sends again. One page per test: the order,
-// the cancel, the bank transfer, the collateral transfer, the reservation,
-// the subscription and the cash repayment. Seen from outside: windows, the
+// its query again, and the form sends nothing more, changed or not, until
+// a refresh (the trade window's 刷新) has answered; then it asks again
+// before it sends.
+// One page per test: the order, the cancel, the bank transfer, the
+// collateral transfer, the reservation, the subscription, the cash
+// repayment and the contract extension. Seen from outside: windows, the
 // gateway's lines, the log, the screen (each page's notice is kept as a
 // screenshot).
 #include "app/tests/credit_tab_flow.h"
@@ -45,6 +47,16 @@ class CreditOutcomeFlow : public credittest::CreditTabFlow {
     EXPECT_FALSE(desktop.waitForNewWindow(known, kQuietMs)) << "no confirmation for a second request"
                                                             << qPrintable(desktop.describeWindows());
     EXPECT_EQ(lines(sent, from), 0) << "nothing sent again on the time-out" << qPrintable(host.output().mid(from));
+  }
+  // The trade window's 刷新: the page's refresh, and the form freed once
+  // it answered (the log says so, naming the request).
+  void refreshFrees(const VirtualDesktop::Window& frame, const QString& funcid) {
+    const int mark = host.log().size();
+    const QRect trade = tradeArea(frame);
+    ASSERT_TRUE(desktop.click(QPoint(trade.right() - 48, trade.top() + 78)));
+    ASSERT_TRUE(host.waitForLog(QStringLiteral("send lock freed by a refresh: ") + funcid, kReactMs, mark))
+        << qPrintable(host.log().mid(mark));
+    desktop.waitForStill(QRect(QPoint(0, 0), desktop.size()), 500, kReactMs);
   }
   // The confirmation `title` of a form that may send again, declined.
   void confirmationComes(const QString& title) {
@@ -94,10 +106,13 @@ TEST_F(CreditOutcomeFlow, AnOrderThatTimesOutIsUnknownAndTheFormSendsNoSecondOrd
   EXPECT_FALSE(desktop.waitForNewWindow(known, kQuietMs)) << qPrintable(desktop.describeWindows());
   EXPECT_EQ(lines(QStringLiteral("credit order "), out), 0) << qPrintable(host.output().mid(out));
 
-  // A changed quantity is a new order: the form asks again.
+  // A changed quantity frees nothing either.
   ASSERT_TRUE(desktop.click(form.quantity));
   ASSERT_TRUE(desktop.key(QStringLiteral("End")));
   ASSERT_TRUE(desktop.type(QStringLiteral("0")));
+  ASSERT_NO_FATAL_FAILURE(pressIsRefused(form.order, QStringLiteral("credit order "), out));
+  // 刷新: the page asked again; once that answered, the form asks before it sends.
+  ASSERT_NO_FATAL_FAILURE(refreshFrees(*frame, QStringLiteral("420411")));
   ASSERT_TRUE(desktop.click(form.order));
   ASSERT_NO_FATAL_FAILURE(confirmationComes(QStringLiteral("^委托$")));
   EXPECT_EQ(lines(QStringLiteral("credit order "), out), 0);
@@ -153,7 +168,7 @@ TEST_F(CreditOutcomeFlow, ACancelThatTimesOutIsUnknownAndNoCancelGoesUntilARefre
 }
 
 // 业务办理 > 银证转账: 100.00 from the bank, answered too late.
-TEST_F(CreditOutcomeFlow, ATransferThatTimesOutIsUnknownAndIsNotRepeatedUntilChanged) {
+TEST_F(CreditOutcomeFlow, ATransferThatTimesOutIsUnknownAndIsNotRepeatedUntilARefreshAnswered) {
   answerLate("410605");
   auto frame = startInCreditTab();
   ASSERT_TRUE(frame);
@@ -182,10 +197,12 @@ TEST_F(CreditOutcomeFlow, ATransferThatTimesOutIsUnknownAndIsNotRepeatedUntilCha
 
   out = host.output().size();
   ASSERT_NO_FATAL_FAILURE(pressIsRefused(transfer, QStringLiteral("bank transfer"), out));
-  // The amount changed by the user: a new transfer, asked for again.
+  // The amount changed by the user frees nothing; 刷新, once answered, does.
   ASSERT_TRUE(desktop.click(amount));
   ASSERT_TRUE(desktop.key(QStringLiteral("End")));
   ASSERT_TRUE(desktop.type(QStringLiteral("5")));
+  ASSERT_NO_FATAL_FAILURE(pressIsRefused(transfer, QStringLiteral("bank transfer"), out));
+  ASSERT_NO_FATAL_FAILURE(refreshFrees(*frame, QStringLiteral("410605")));
   ASSERT_TRUE(desktop.click(transfer));
   ASSERT_NO_FATAL_FAILURE(confirmationComes(QStringLiteral("^委托$")));
   EXPECT_EQ(lines(QStringLiteral("bank transfer"), out), 0);
@@ -343,5 +360,52 @@ TEST_F(CreditOutcomeFlow, ARepaymentThatTimesOutIsUnknownAndTheFormWaits) {
   ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
   EXPECT_FALSE(desktop.waitForNewWindow(known, kQuietMs)) << qPrintable(desktop.describeWindows());
   EXPECT_EQ(lines(QStringLiteral("repayment 420417"), out), 0);
+  quit();
+}
+
+// 合约与证券 > 融资合约: R0000002 ticked and 展期申请 pressed, answered too
+// late. Its line says the outcome is unknown, the list comes again from
+// the top, and neither a press nor a new tick and press sends a second
+// application: the gateway receives one.
+TEST_F(CreditOutcomeFlow, AnExtensionThatTimesOutIsUnknownAndIsNotAppliedForTwice) {
+  answerLate("420434");
+  auto frame = startInCreditTab();
+  ASSERT_TRUE(frame);
+  ASSERT_TRUE(toggleGroup(*frame, 8)) << "合约与证券 opens";
+  int mark = host.log().size();
+  ASSERT_TRUE(desktop.click(treeRow(*frame, 9)));
+  ASSERT_TRUE(host.waitForLog(QStringLiteral("sendQueryFundReq:420921"), kReactMs, mark)) << qPrintable(host.log().mid(mark));
+  const QRect page = pageBody(*frame);
+  desktop.waitForStill(page, 800, kReactMs);
+  const QPoint second(page.left() + 33, page.top() + 113 + 31), extend(page.left() + 31, page.top() + 48);
+  const QImage unticked = desktop.grab(page);
+  ASSERT_TRUE(desktop.click(second));
+  ASSERT_TRUE(desktop.waitForChange(page, unticked, kReactMs)) << "R0000002 ticks";
+  desktop.waitForStill(page, 300, kReactMs);
+  int out = host.output().size();
+  mark = host.log().size();
+  ASSERT_TRUE(desktop.click(extend));
+  const auto box = desktop.waitForWindow(QStringLiteral("^融资展期$"), kReactMs);
+  ASSERT_TRUE(box) << qPrintable(desktop.describeWindows());
+  ASSERT_TRUE(outputSays(QStringLiteral("extend contract R0000002"), out));
+  const int applied = host.output().size();
+  // The time-out: its line, the list again, the button locked.
+  ASSERT_TRUE(host.waitForLog(QStringLiteral("send outcome unknown: 420434"), kTimeOutMs, mark))
+      << qPrintable(host.log().mid(mark));
+  ASSERT_TRUE(host.waitForLog(QStringLiteral("sendQueryFundReq:420921"), kReactMs, mark)) << "the list again";
+  desktop.waitForStill(box->geometry, 800, kReactMs);
+  desktop.saveScreenshot(QStringLiteral("e2e_outcome_extension_notice"), box->geometry);
+  ASSERT_TRUE(desktop.key(QStringLiteral("Escape")));
+  ASSERT_TRUE(desktop.waitForWindowGone(box->id, kReactMs)) << qPrintable(desktop.describeWindows());
+  desktop.waitForStill(page, 800, kReactMs);
+  desktop.saveScreenshot(QStringLiteral("e2e_outcome_extension_locked"), tradeArea(*frame));
+
+  // 展期申请 again, then R0000002 ticked again and 展期申请: nothing goes.
+  ASSERT_NO_FATAL_FAILURE(pressIsRefused(extend, QStringLiteral("extend contract "), applied));
+  ASSERT_TRUE(desktop.click(second));
+  desktop.waitForStill(page, 300, kReactMs);
+  ASSERT_NO_FATAL_FAILURE(pressIsRefused(extend, QStringLiteral("extend contract "), applied));
+  EXPECT_EQ(host.output().mid(out).count(QStringLiteral("extend contract ")), 1) << "one application at the gateway";
+  EXPECT_EQ(host.log().mid(mark).count(QStringLiteral("sendExtendReq420434")), 1);
   quit();
 }

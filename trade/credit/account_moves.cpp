@@ -1,16 +1,16 @@
 #include "trade/credit/account_moves.h"
 
 #include <QCoreApplication>
-#include <QPointer>
 #include <QtDebug>
 
 namespace credit {
 
 AccountMoves* AccountMoves::instance() {
-  // Goes with the application, before this library is unloaded.
-  static QPointer<AccountMoves> one;
-  if (!one && QCoreApplication::instance()) one = new AccountMoves(QCoreApplication::instance());
-  return one;
+  // This library's own object, gone with it: the library may be unloaded
+  // before the application deletes its children.
+  if (!QCoreApplication::instance()) return nullptr;
+  static AccountMoves one;
+  return &one;
 }
 
 void AccountMoves::tell(QelmTrade::ILoginSession* session) {

@@ -3,8 +3,8 @@
 // moved money or securities of an account (a transfer, a collateral move,
 // a repayment, an order, a cancel, a subscription; answered, or its
 // outcome unknown). The pages showing that account's balances hear it and
-// ask for them again. One object for the process, a child of the
-// application (none without one). GUI thread only.
+// ask for them again. One object for the library, made at its first use
+// with an application (none without one). GUI thread only.
 
 #include <QObject>
 
@@ -24,7 +24,7 @@ class AccountMoves : public QObject {
   void moved(QelmTrade::ILoginSession* session);
 
  private:
-  using QObject::QObject;
+  AccountMoves() = default;
 };
 
 }  // namespace credit

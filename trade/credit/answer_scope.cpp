@@ -64,4 +64,12 @@ void later(QObject* context, std::function<void()> call, After kind) {
 
 bool handlingAnswer() { return !scopes().empty(); }
 
+void askAgain(QelmTrade::ITrade* trade, QObject* context, std::function<void()> query) {
+  if (!query) return;
+  later(context, [trade, query = std::move(query)] {
+    if (trade && !trade->CheckConnect(0)) return;
+    query();
+  });
+}
+
 }  // namespace credit

@@ -195,6 +195,7 @@ BalanceView::BalanceView(QelmTrade::ITrade* trade, QString params, QWidget* pare
     : CCreditPage(trade, params, parent) {
   ui.setupUi(this);
   initWidget();
+  followAccountMoves([this] { RefreshFormInfo(); });
 }
 
 BalanceView::~BalanceView() = default;

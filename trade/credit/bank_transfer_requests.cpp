@@ -229,7 +229,7 @@ void CBankTransfer::answerTransfer(const QelmTrade::IResponse* rsp, CSendGuard* 
     // The money may have moved: today's transfers tell, and the form stays
     // locked until a refresh has answered.
     text = tr("转账请求超时，结果未知，请查询当日转账");
-    credit::later(this, [this] { ui.switchex2->SetCurSel(m_todayItem, true); });
+    credit::askAgain(m_pTrade, this, [this] { ui.switchex2->SetCurSel(m_todayItem, true); });
   } else if (rsp->success()) {
     // Done: the amount goes, so that one more press repeats nothing.
     for (QLineEdit* field : clear) field->clear();

@@ -408,7 +408,7 @@ void CCollateralAndRepaymentView::handleSecRepaymentResp(const QelmTrade::IRespo
     // and the quantity it showed is asked again.
     const QString text = tr("%1请求超时，结果未知，请查询当日委托确认").arg(m_operation);
     credit::later(this, [text] { CreditFunc::information(tr("提示"), text); }, credit::After::Notice);
-    credit::later(this, [this] {
+    credit::askAgain(m_pTrade, this, [this] {
       if (m_tradeInfoView) m_tradeInfoView->refreshEntrust();
     });
     moved();
@@ -424,7 +424,7 @@ void CCollateralAndRepaymentView::handleSecRepaymentResp(const QelmTrade::IRespo
     const QString text = tr("操作成功!\n合同序号为：") + field(rsp, rows - 1, CreditGlobal::RTSKeyField::ORDERID);
     credit::later(this, [text] { CreditFunc::information(tr("提示"), text); }, credit::After::Notice);
   }
-  credit::later(this, [this] { refreshTradeInfo(); });
+  credit::askAgain(m_pTrade, this, [this] { refreshTradeInfo(); });
   moved();
 }
 

@@ -188,7 +188,7 @@ void CContractListModel::finishExtends() {
   }
   // Filed or not: the list tells, from the top (the ticks go with it).
   m_guard->timedOut();
-  credit::later(this, [this] {
+  credit::askAgain(m_pTrade, this, [this] {
     resetQuery();
     sendQuery();
   });

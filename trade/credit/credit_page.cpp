@@ -34,7 +34,9 @@ void CCreditPage::followAccountMoves(std::function<void()> refresh) {
   if (!moves || !refresh) return;
   connect(moves, &credit::AccountMoves::moved, this,
           [this, refresh = std::move(refresh)](QelmTrade::ILoginSession* session) {
-            if (session && session == m_pSession) refresh();
+            // Without a link it could not go; the page asks again once the link is back.
+            if (!session || session != m_pSession || !m_pTrade || !m_pTrade->CheckConnect(0)) return;
+            refresh();
           });
 }
 

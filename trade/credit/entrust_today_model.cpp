@@ -4,6 +4,7 @@
 #include <QtDebug>
 
 #include "common/dialogs/trade_config.h"
+#include "trade/credit/account_moves.h"
 #include "trade/credit/answer_scope.h"
 #include "trade/credit/com_data_model.h"
 #include "trade/credit/credit_func.h"
@@ -302,6 +303,9 @@ void CEntrustTodayModel::cancelSent() {
 
 void CEntrustTodayModel::finishCancels() {
   if (m_nCancelsToSend > 0 || m_nCancelsOut > 0 || m_guard->state() != CSendGuard::State::Sending) return;
+  // Cancelled orders free what they held.
+  QelmTrade::ILoginSession* session = m_pSession;
+  credit::later(this, [session] { credit::AccountMoves::tell(session); });
   if (!m_bCancelTimedOut) {
     m_guard->done();
     return;
@@ -309,7 +313,7 @@ void CEntrustTodayModel::finishCancels() {
   // Cancelled or not: today's orders tell, and no cancel goes again until
   // a refresh has answered.
   m_guard->timedOut();
-  credit::later(this, [this] { refreshEntrustData(); });
+  credit::askAgain(m_pTrade, this, [this] { refreshEntrustData(); });
 }
 
 void CEntrustTodayModel::handleCancelEntrustRsp(const QelmTrade::IResponse* response) {

@@ -157,6 +157,10 @@ void CEntrustView::initConnect() {
   // The code's stock information asked by a refresh tells whether it answers.
   connect(m_pEntrustModel, &CEntrustModel::dataUpdated, m_guard, [this] { m_guard->refreshAnswered(true); });
   connect(m_pEntrustModel, &CEntrustModel::tooltipMsg, m_guard, [this] { m_guard->refreshAnswered(false); });
+  // What may be ordered now, after an account move (this form's orders too).
+  followAccountMoves([this] {
+    if (ui.stockCodeLedt->text().size() == 6) queryCanBuyByType(false);
+  });
   connect(ui.cutStrategyCombx, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
           &CEntrustView::onCutStrategyChanged);
 }

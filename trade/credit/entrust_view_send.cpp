@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "common/dialogs/trade_config.h"
+#include "trade/credit/account_moves.h"
 #include "trade/credit/answer_scope.h"
 #include "trade/credit/credit_func.h"
 #include "trade/credit/credit_global.h"
@@ -111,10 +112,8 @@ void CEntrustView::handlleEntrustResult(int code) {
       // Placed or not: today's orders tell; until a refresh of them has
       // answered, the form sends nothing.
       m_guard->timedOut();
-      credit::later(this, [this] {
-        askAgainAfterOrder();
-        emit orderOutcomeUnknown();
-      });
+      credit::later(this, [this] { askAgainAfterOrder(); });
+      credit::askAgain(m_pTrade, this, [this] { emit orderOutcomeUnknown(); });
     } else {
       m_guard->done();
     }
@@ -129,7 +128,7 @@ void CEntrustView::handlleEntrustResult(int code) {
 }
 
 void CEntrustView::askAgainAfterOrder() {
-  if (ui.stockCodeLedt->text().size() == 6) queryCanBuyByType(false);
+  credit::AccountMoves::tell(m_pSession);
   if (m_nViewType == 1) sendEntrustSuccessMsg();
 }
 

@@ -56,6 +56,8 @@ CEntrustWithMaretInfoView::CEntrustWithMaretInfoView(QelmTrade::ITrade* trade, Q
   m_pCaption = new CCreditCaption(this, true);
   if (m_nCreditType == 0) {
     m_pCaption->setToolTip(tr("单击以切换买卖"));
+    // The caption is a switch: the pointer says so before the tip comes.
+    m_pCaption->setCursor(Qt::PointingHandCursor);
     connect(m_pCaption, &CCreditCaption::clicked, this, &CEntrustWithMaretInfoView::onCaptionClicked);
   }
   m_strTitle = composeTitle();

@@ -125,7 +125,7 @@ void CNewStock::OnRspWts(const QelmTrade::IResponse* rsp) {
                 .arg(ordered, failed, error);
   notice(tr("批量委托应答"), message);
   emit signal_closeWidget();
-  credit::later(this, [this] { requeryTodayLater(); });
+  credit::askAgain(m_pTrade, this, [this] { requeryTodayLater(); });
 }
 
 QList<QWidget*> CNewStock::batchFrames() const {

@@ -271,7 +271,7 @@ void CNewStock::OnRspWt(const QelmTrade::IResponse* rsp) {
   const int n = rsp->GetArraySize();
   const QString orderNo = n > 0 ? field(rsp, n - 1, "ordersno") : QString();
   notice(tr("委托应答"), tr("委托成功,委托序号:") + orderNo);
-  credit::later(this, [this] { requeryTodayLater(); });
+  credit::askAgain(m_pTrade, this, [this] { requeryTodayLater(); });
   ui.lineEdit_code->clear();
   ui.lineEdit_price->clear();
   ui.spinBox->clear();

@@ -128,6 +128,8 @@ CQueryAssetStockView::CQueryAssetStockView(QelmTrade::ITrade* trade, QString par
     connect(refresh, &QPushButton::clicked, this, [this] { RefreshFormInfo(); });
   }
   ui.verticalLayout->insertWidget(0, m_pCaption);
+  // The summary and the positions after an account move.
+  followAccountMoves([this] { RefreshFormInfo(); });
 
   ComDataModel* grid = m_pModel->getGridModel();
   ui.stockTable->setAlternatingRowColors(false);

@@ -235,5 +235,5 @@ void CQueryPreCreditModel::showResultsWhenDone() {
     m_pResultBox->show();
     for (const QString& line : results) m_pResultBox->SetMessages(line);
   }
-  credit::later(this, [this] { sendRequest(QString()); });
+  credit::askAgain(m_pTrade, this, [this] { sendRequest(QString()); });
 }

@@ -137,7 +137,7 @@ void CQueryReserveResultModel::handleExtendRsp(const QelmTrade::IResponse* respo
   QString title = tr("展期"), text;
   if (m_guard->answered(response)) {
     text = tr("展期请求超时，结果未知，请刷新后确认");
-    credit::later(this, [this] { sendRequest(QString()); });
+    credit::askAgain(m_pTrade, this, [this] { sendRequest(QString()); });
   } else if (response->success()) {
     const int rows = response->GetArraySize();
     title = tr("展期成功");

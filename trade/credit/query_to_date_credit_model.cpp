@@ -148,7 +148,7 @@ void CQueryToDateCreditModel::showResultsWhenComplete() {
   if (m_timedOut) {
     m_guard->timedOut();
     // The list again from the top, once the results are read.
-    credit::later(this, [this] {
+    credit::askAgain(m_pTrade, this, [this] {
       resetQuery();
       sendRequest();
     });

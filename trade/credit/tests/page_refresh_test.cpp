@@ -1,0 +1,145 @@
+// When the credit pages ask their queries again by themselves: a page
+// asks again once the gateway link comes back (a page inside another one
+// is the outer page's business, one without a session asks nothing), and
+// the pages showing an account's balances ask for them again after an
+// action moved that account's money or securities, never for another
+// account's.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "testing/dialog_responder.h"
+#include "testing/fake_trade.h"
+#include "testing/wait.h"
+#include "trade/credit/account_moves.h"
+#include "trade/credit/balance_view.h"
+#include "trade/credit/bank_transfer.h"
+#include "trade/credit/collateral_and_repayment_view.h"
+#include "trade/credit/credit_settings.h"
+#include "trade/credit/new_stock.h"
+#include "trade/credit/placeholder_page.h"
+#include "trade/credit/query_asset_stock_view.h"
+#include "trade/credit/query_to_date_credit_view.h"
+#include "trade/credit/repayment_view.h"
+#include "trade/credit/x_line_edit.h"
+
+namespace {
+
+using orvex::testing::ScriptedTrade;
+using orvex::testing::settle;
+using orvex::testing::waitUntil;
+
+const QString kParams = QStringLiteral(R"({"custid":"120000888"})");
+const QString kOtherParams = QStringLiteral(R"({"custid":"120000999"})");
+
+class PageRefresh : public ::testing::Test {
+ protected:
+  PageRefresh() {
+    credit::creditSettings().linkPollMs = 10;
+    session = trade.login("120000888", "120000889", "120000887");
+    other = trade.login("120000999", "120000990", "120000998");
+    // Every query the pages ask is answered, empty: no failure notice.
+    for (const char* funcid : {"420530", "410601", "410608", "410609", "420913", "420921", "420923", "410225",
+                               "410224", "420410", "420503", "420502", "420920", "420433", "420512",
+                               "420510"})
+      trade.answer(funcid, ScriptedTrade::rows({}));
+    // A security the account holds: the collateral page asks no question.
+    trade.answer("420421", ScriptedTrade::rows({{{"stkcode", "600036"}, {"stkname", "招商银行"}, {"market", "1"},
+                                                  {"secuid", "E018880001"}, {"stkavl", "500"}}}));
+  }
+  ~PageRefresh() override { credit::creditSettings() = credit::CreditSettings(); }
+  // Requests of `funcid` sent within a while.
+  int sentWithin(const QString& funcid, int before) {
+    waitUntil([&] { return trade.sentCount(funcid) > before; }, 300);
+    settle(30);
+    return trade.sentCount(funcid) - before;
+  }
+
+  ScriptedTrade trade;
+  // A box nobody expects fails the test instead of waiting.
+  orvex::testing::DialogResponder responder;
+  QelmTrade::ILoginSession* session = nullptr;
+  QelmTrade::ILoginSession* other = nullptr;
+};
+
+TEST_F(PageRefresh, APageAsksAgainWhenTheLinkComesBack) {
+  auto page = std::make_unique<CQueryToDateCreditView>(&trade, kParams);
+  auto alone = std::make_unique<CQueryToDateCreditView>(&trade, QStringLiteral(R"({"custid":"nobody"})"));
+  // Inside another credit page, whose refresh reaches it.
+  CPlaceholderPage outer(&trade, kParams, QString(), QString(), QString());
+  auto* inner = new CQueryToDateCreditView(&trade, kParams);
+  inner->setParent(&outer);
+  const struct {
+    const char* what;
+    bool linked;
+    int asked;
+  } steps[] = {
+      {"the link up all along", true, 0},
+      {"the link gone", false, 0},
+      {"the link back", true, 1},
+      {"the link still up", true, 0},
+      {"gone again", false, 0},
+      {"back again", true, 1},
+  };
+  for (const auto& step : steps) {
+    const int before = trade.sentCount("420433");
+    trade.setLinked(step.linked);
+    EXPECT_EQ(sentWithin("420433", before), step.asked) << step.what << ": one page with a session, the outer one's";
+  }
+}
+
+TEST_F(PageRefresh, ThePagesShowingBalancesAskAgainAfterTheirAccountMoved) {
+  struct Case {
+    const char* page;
+    std::function<std::unique_ptr<QWidget>(const QString& params)> make;
+    const char* funcid;  // asked again
+  };
+  const std::vector<Case> cases = {
+      {"银证转账: its funds", [&](const QString& p) { return std::make_unique<CBankTransfer>(&trade, p); }, "420530"},
+      {"直接还款: what is owed", [&](const QString& p) { return std::make_unique<CRepaymentView>(&trade, p, "RZ"); },
+       "420913"},
+      {"新股申购: today's issues", [&](const QString& p) { return std::make_unique<CNewStock>(&trade, p); }, "410225"},
+      {"资金股份: the summary", [&](const QString& p) {
+         return std::make_unique<CQueryAssetStockView>(&trade, p, false, true, nullptr, false);
+       }, "420530"},
+      {"资产负债: the sheet", [&](const QString& p) { return std::make_unique<BalanceView>(&trade, p); }, "420920"},
+      {"担保品转入: the code's quantity", [&](const QString& p) {
+         auto page = std::make_unique<CCollateralAndRepaymentView>(&trade, p, "DBZR");
+         const QSignalBlocker quiet(page->form().stkCodeLedt);
+         page->form().stkCodeLedt->setText("600036");
+         return page;
+       }, "420421"},
+  };
+  for (const Case& c : cases) {
+    const std::unique_ptr<QWidget> page = c.make(kParams);
+    const std::unique_ptr<QWidget> another = c.make(kOtherParams);
+    settle(30);
+    int before = trade.sentCount(c.funcid);
+    credit::AccountMoves::tell(other);
+    EXPECT_EQ(sentWithin(c.funcid, before), 1) << c.page << ": the other account's page only";
+    before = trade.sentCount(c.funcid);
+    credit::AccountMoves::tell(session);
+    EXPECT_EQ(sentWithin(c.funcid, before), 1) << c.page;
+  }
+}
+
+// A move while the link is gone asks nothing (it could not go, and every
+// refusal would bring a notice); the link back, the page asks again.
+TEST_F(PageRefresh, AMoveWithoutALinkWaitsForTheLink) {
+  BalanceView page(&trade, kParams);
+  settle(30);
+  trade.setLinked(false);
+  settle(30);
+  int before = trade.sentCount("420920");
+  credit::AccountMoves::tell(session);
+  EXPECT_EQ(sentWithin("420920", before), 0);
+  before = trade.sentCount("420920");
+  trade.setLinked(true);
+  EXPECT_EQ(sentWithin("420920", before), 1) << "asked once the link is back";
+}
+
+}  // namespace
