@@ -3,6 +3,8 @@
 // of its positions grid (持仓, right of the order form), pixel for pixel,
 // and the standalone window draws that grid in the same font. Both shipped
 // skins. Screenshots "e2e_dock_positions_<skin>_<step>".
+#include <QRegularExpression>
+
 #include "app/tests/credit_tab_flow.h"
 #include "testing/image_colours.h"
 
@@ -90,3 +92,33 @@ TEST_P(CreditDockFlow, DockingBackKeepsThePositionsGridAsItWasDocked) {
 
 INSTANTIATE_TEST_SUITE_P(Skins, CreditDockFlow, ::testing::Values("dark", "light"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+// The standalone window (1000×420) and the orders tab of its 买入 page,
+// narrow there: every cancel button shows (only 撤单 fitted one line, the
+// others were hidden), the row in more lines above the orders.
+TEST_F(CreditTabFlow, TheStandaloneOrdersTabShowsEveryCancelButton) {
+  auto frame = startInCreditTab();
+  ASSERT_TRUE(frame);
+  ASSERT_TRUE(host.waitForLog(QStringLiteral("credit 2"), kReactMs, 0)) << qPrintable(host.log().right(3000));
+  ASSERT_TRUE(desktop.click(treeRow(*frame, 0)));
+  ASSERT_TRUE(host.waitForLog(QStringLiteral("sendQueryStockReq:420503"), kReactMs, 0));
+  desktop.waitForStill(tradeArea(*frame), 800, kReactMs);
+  const QList<unsigned long> shown = desktop.windowIds();
+  ASSERT_TRUE(desktop.click(fromLeft(*frame, kFloat.x(), kFloat.y())));
+  const auto window = desktop.waitForNewWindow(shown, kReactMs);
+  ASSERT_TRUE(window) << qPrintable(desktop.describeWindows());
+  desktop.waitForStill(window->geometry, 1000, kReactMs);
+  // 委托, the container's second tab.
+  const int mark = host.log().size();
+  ASSERT_TRUE(desktop.click(window->geometry.topLeft() + QPoint(773, 77)));
+  ASSERT_TRUE(host.waitForLog(QStringLiteral("sendQueryStockReq:420510"), kReactMs, mark))
+      << qPrintable(host.log().mid(mark));
+  desktop.waitForStill(window->geometry, 1000, kReactMs);
+  desktop.saveScreenshot(QStringLiteral("e2e_standalone_orders"), window->geometry);
+  const QRegularExpression row(QStringLiteral("changeSize: 6 buttons in (\\d+) lines"));
+  QRegularExpressionMatchIterator lines = row.globalMatch(host.log().mid(mark));
+  int last = 0;
+  while (lines.hasNext()) last = lines.next().captured(1).toInt();
+  EXPECT_GE(last, 2) << "the narrow tab wraps its buttons" << qPrintable(host.log().mid(mark));
+  quit();
+}

@@ -6,30 +6,11 @@
 // a page shows missing, never the figures), the screen.
 #include <QRegularExpression>
 
-#include <csignal>
-
 #include "app/tests/credit_tab_flow.h"
 
 namespace {
 
-class CreditMissingFieldsFlow : public credittest::CreditTabFlow {
- protected:
-  ~CreditMissingFieldsFlow() override {
-    // A held peer would never hear the script's SIGTERM.
-    if (held_ > 0) ::kill(held_, SIGCONT);
-  }
-  void hold() {
-    held_ = gatewayPid();
-    ASSERT_GT(held_, 0) << qPrintable(host.output());
-    ASSERT_EQ(::kill(held_, SIGSTOP), 0);
-  }
-  void release() {
-    if (held_ > 0) ::kill(held_, SIGCONT);
-    held_ = 0;
-  }
-
-  pid_t held_ = 0;
-};
+using CreditMissingFieldsFlow = credittest::CreditTabFlow;
 
 }  // namespace
 
@@ -77,7 +58,7 @@ TEST_F(CreditMissingFieldsFlow, TheSummaryShowsNothingOldBesideAFailure) {
   desktop.waitForStill(pageArea(*frame), 800, kReactMs);
   desktop.saveScreenshot(QStringLiteral("e2e_missing_summary"), trade);
 
-  ASSERT_NO_FATAL_FAILURE(hold());
+  ASSERT_NO_FATAL_FAILURE(holdGateway());
   mark = host.log().size();
   ASSERT_TRUE(desktop.click(trade.topLeft() + QPoint(1146, 52)));  // 刷新
   ASSERT_TRUE(host.waitForLog(QStringLiteral("credit caption result -1"), 60000, mark))
@@ -87,7 +68,7 @@ TEST_F(CreditMissingFieldsFlow, TheSummaryShowsNothingOldBesideAFailure) {
   desktop.waitForStill(pageArea(*frame), 800, kReactMs);
   desktop.saveScreenshot(QStringLiteral("e2e_missing_summary_timed_out"), trade);
 
-  release();
+  releaseGateway();
   mark = host.log().size();
   ASSERT_TRUE(desktop.click(trade.topLeft() + QPoint(1146, 52)));
   EXPECT_TRUE(host.waitForLog(QStringLiteral("account summary: 2 of 6"), 60000, mark)) << qPrintable(host.log().mid(mark));

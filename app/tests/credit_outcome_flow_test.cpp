@@ -389,10 +389,13 @@ TEST_F(CreditOutcomeFlow, AnExtensionThatTimesOutIsUnknownAndIsNotAppliedForTwic
   ASSERT_TRUE(box) << qPrintable(desktop.describeWindows());
   ASSERT_TRUE(outputSays(QStringLiteral("extend contract R0000002"), out));
   const int applied = host.output().size();
-  // The time-out: its line, the list again, the button locked.
-  ASSERT_TRUE(host.waitForLog(QStringLiteral("send outcome unknown: 420434"), kTimeOutMs, mark))
+  // The time-out: the box gets its line; the outcome is unknown, the list
+  // comes again, the button is locked.
+  const QImage waiting = desktop.waitForStill(box->geometry, 500, kReactMs);
+  ASSERT_TRUE(desktop.waitForChange(box->geometry, waiting, kTimeOutMs)) << "the time-out's line";
+  EXPECT_TRUE(host.waitForLog(QStringLiteral("send outcome unknown: 420434"), kReactMs, mark))
       << qPrintable(host.log().mid(mark));
-  ASSERT_TRUE(host.waitForLog(QStringLiteral("sendQueryFundReq:420921"), kReactMs, mark)) << "the list again";
+  EXPECT_TRUE(host.waitForLog(QStringLiteral("sendQueryFundReq:420921"), kReactMs, mark)) << "the list again";
   desktop.waitForStill(box->geometry, 800, kReactMs);
   desktop.saveScreenshot(QStringLiteral("e2e_outcome_extension_notice"), box->geometry);
   ASSERT_TRUE(desktop.key(QStringLiteral("Escape")));

@@ -4,8 +4,6 @@
 // the page says the outcome is unknown, stays locked and the program goes
 // on to its normal end. Seen from outside: windows, the log, the program's
 // output (no sanitizer report), the screen.
-#include <csignal>
-
 #include "app/tests/credit_tab_flow.h"
 
 namespace {
@@ -17,37 +15,11 @@ constexpr int kQuietMs = 2000;
 
 class CreditStallFlow : public credittest::CreditTabFlow {
  protected:
-  ~CreditStallFlow() override {
-    // A held peer would never hear the script's SIGTERM.
-    if (held_ > 0) ::kill(held_, SIGCONT);
-  }
-  void hold() {
-    held_ = gatewayPid();
-    ASSERT_GT(held_, 0) << qPrintable(host.output());
-    ASSERT_EQ(::kill(held_, SIGSTOP), 0);
-  }
-  void release() {
-    if (held_ > 0) ::kill(held_, SIGCONT);
-    held_ = 0;
-  }
-  // The held gateway ends: its links close and the client finds no other.
-  void loseHeld() {
-    const pid_t peer = held_;
-    const int out = host.output().size();
-    ASSERT_EQ(::kill(peer, SIGKILL), 0);
-    held_ = 0;
-    ASSERT_TRUE(orvex::testing::waitUntil([&] { return processEnded(peer); }, kReactMs, 40));
-    ASSERT_TRUE(orvex::testing::waitUntil(
-        [&] { return host.output().mid(out).contains(QStringLiteral("connect_withtimeout error")); }, kReactMs, 40))
-        << qPrintable(host.output().mid(out));
-  }
   bool clean() const {
     for (const char* sign : {"AddressSanitizer", "runtime error", "Segmentation fault", "Aborted"})
       if (host.output().contains(QLatin1String(sign))) return false;
     return true;
   }
-
-  pid_t held_ = 0;
 };
 
 }  // namespace
@@ -68,14 +40,14 @@ TEST_F(CreditStallFlow, AnOrderTimedOutOnAStalledLinkIsUnknownAndTheProgramGoesO
   const auto confirm = desktop.waitForWindow(QStringLiteral("^委托$"), kReactMs);
   ASSERT_TRUE(confirm) << qPrintable(desktop.describeWindows());
   desktop.waitForStill(confirm->geometry, 300, kReactMs);
-  ASSERT_NO_FATAL_FAILURE(hold());
+  ASSERT_NO_FATAL_FAILURE(holdGateway());
   int mark = host.log().size();
   ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
   ASSERT_TRUE(host.waitForLog(QStringLiteral("Request:sendEntrustReq420411"), kReactMs, mark))
       << "the order went out before the link was given up" << qPrintable(host.log().mid(mark));
   ASSERT_TRUE(desktop.waitForWindowGone(confirm->id, kReactMs));
   // The link goes while the order is out.
-  ASSERT_NO_FATAL_FAILURE(loseHeld());
+  ASSERT_NO_FATAL_FAILURE(loseHeldGateway());
 
   // The time-out: the form says the outcome is unknown, in the first notice.
   const auto notice = desktop.waitForWindow(QStringLiteral("^提示$"), kTimeOutMs);

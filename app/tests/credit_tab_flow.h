@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QRegularExpression>
 
+#include <csignal>
 #include <optional>
 
 #include "testing/gateway_signon.h"
@@ -20,6 +21,34 @@ using orvex::testing::VirtualDesktop;
 
 class CreditTabFlow : public HostFlow, public ::testing::WithParamInterface<const char*> {
  protected:
+  ~CreditTabFlow() override {
+    // A held peer would never hear the script's SIGTERM.
+    if (heldGateway_ > 0) ::kill(heldGateway_, SIGCONT);
+  }
+  // make run's gateway held (SIGSTOP): its links stay open, nothing is
+  // answered; released again, or at the end.
+  void holdGateway() {
+    heldGateway_ = gatewayPid();
+    ASSERT_GT(heldGateway_, 0) << qPrintable(host.output());
+    ASSERT_EQ(::kill(heldGateway_, SIGSTOP), 0);
+  }
+  void releaseGateway() {
+    if (heldGateway_ > 0) ::kill(heldGateway_, SIGCONT);
+    heldGateway_ = 0;
+  }
+  // The held gateway ends: its links close and the client finds no other.
+  void loseHeldGateway() {
+    const pid_t peer = heldGateway_;
+    const int out = host.output().size();
+    ASSERT_GT(peer, 0);
+    ASSERT_EQ(::kill(peer, SIGKILL), 0);
+    heldGateway_ = 0;
+    ASSERT_TRUE(orvex::testing::waitUntil([&] { return processEnded(peer); }, kReactMs, 40));
+    ASSERT_TRUE(orvex::testing::waitUntil(
+        [&] { return host.output().mid(out).contains(QStringLiteral("connect_withtimeout error")); }, kReactMs, 40))
+        << qPrintable(host.output().mid(out));
+  }
+
   std::optional<VirtualDesktop::Window> startAsMakeRun() {
     if (!host.startLikeMakeRun()) return std::nullopt;
     const auto frame = desktop.waitForWindow(mainFrameTitle(), kStartMs, QSize(1024, 700));
@@ -205,6 +234,9 @@ class CreditTabFlow : public HostFlow, public ::testing::WithParamInterface<cons
     EXPECT_TRUE(host.waitForExit(kStartMs)) << qPrintable(host.output().right(4000));
     EXPECT_EQ(host.exitCode(), 0) << qPrintable(host.output().right(8000));
   }
+
+ private:
+  pid_t heldGateway_ = 0;
 };
 
 }  // namespace credittest

@@ -5,7 +5,6 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QCursor>
-#include <QHBoxLayout>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QKeyEvent>
@@ -13,7 +12,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSet>
-#include <QSpacerItem>
 #include <QToolButton>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -29,6 +27,7 @@
 #include "trade/credit/grid_view.h"
 #include "trade/credit/page_makers.h"
 #include "trade/credit/send_guard.h"
+#include "trade/credit/wrap_row_layout.h"
 #include "trade/credit/zo_dialog.h"
 
 namespace {
@@ -57,11 +56,11 @@ void Ui_CEntrustTodayView::setupUi(QWidget* page) {
   verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
   verticalLayout->setSpacing(1);
   verticalLayout->setContentsMargins(1, 1, 1, 1);
-  // The buttons that do not fit are hidden instead of widening the page.
+  // A narrow page (a panel, the standalone window) puts its buttons in
+  // more lines instead of widening.
   verticalLayout->setSizeConstraint(QLayout::SetNoConstraint);
-  horizontalLayout = new QHBoxLayout();
+  horizontalLayout = new WrapRowLayout(2, 2);
   horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
-  horizontalLayout->setSpacing(2);
 
   auto button = [page](const char* name) {
     auto* b = new QPushButton(page);
@@ -98,10 +97,11 @@ void Ui_CEntrustTodayView::setupUi(QWidget* page) {
   horizontalLayout->addWidget(cancelAllBtn);
   horizontalLayout->addWidget(selectAllBtn);
   horizontalLayout->addWidget(toolButton);
-  horizontalLayout->addItem(new QSpacerItem(400, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-  horizontalLayout->addWidget(cancelBuyBtn);
-  horizontalLayout->addWidget(cancelSellBtn);
-  horizontalLayout->addWidget(markSameStockBtn);
+  // In one line these stand at its right end.
+  for (QPushButton* right : {cancelBuyBtn, cancelSellBtn, markSameStockBtn}) {
+    horizontalLayout->addWidget(right);
+    horizontalLayout->setAlignment(right, Qt::AlignRight);
+  }
   verticalLayout->addLayout(horizontalLayout);
 
   entrustTable = new CreditGrid::GridView(page);
@@ -251,23 +251,13 @@ void CEntrustTodayView::resizeEvent(QResizeEvent* event) {
 }
 
 void CEntrustTodayView::changeSize(bool) {
-  // By the widths the texts need, not by what a squeezed layout left them,
-  // with the row's margins and the gap before each item.
-  const int gap = ui.horizontalLayout->spacing();
+  // No cancel is out of reach: a page too narrow for one line of buttons
+  // (a panel, the standalone window) goes on in more lines, in the order
+  // 撤单, 全撤, 全选, 撤买, 撤卖, 选同证券.
   const QMargins margins = ui.verticalLayout->contentsMargins();
-  int used = margins.left() + margins.right() + ui.toolButton->width() + gap;
-  if (!ui.canBeCanceledCbx->isHidden()) used += ui.canBeCanceledCbx->sizeHint().width() + gap;
-  const QList<QPushButton*> order{ui.calcelSelectedBtn, ui.cancelAllBtn, ui.selectAllBtn,
-                                  ui.cancelBuyBtn,      ui.cancelSellBtn, ui.markSameStockBtn};
-  for (QPushButton* b : order) b->hide();
-  int left = order.size();
-  for (QPushButton* b : order) {
-    const int need = std::max(b->width(), b->sizeHint().width()) + gap;
-    if (used + need > width()) break;
-    b->show();
-    used += need;
-    qInfo("changeSize: %d buttons left", left--);
-  }
+  const int lines = ui.horizontalLayout->lineCount(width() - margins.left() - margins.right());
+  if (lines != m_nButtonLines) qInfo("changeSize: 6 buttons in %d lines", lines);
+  m_nButtonLines = lines;
 }
 
 int CEntrustTodayView::getTableCount() const { return m_model->getGridModel()->m_rowCount; }

@@ -23,7 +23,7 @@
 class CCreditCaption;
 class CheckDelegate;
 class QCheckBox;
-class QHBoxLayout;
+class WrapRowLayout;
 class QPushButton;
 class QScrollBar;
 class QToolButton;
@@ -35,7 +35,7 @@ class GridView;
 
 struct Ui_CEntrustTodayView {
   QVBoxLayout* verticalLayout = nullptr;
-  QHBoxLayout* horizontalLayout = nullptr;
+  WrapRowLayout* horizontalLayout = nullptr;
   QCheckBox* canBeCanceledCbx = nullptr;
   QPushButton* calcelSelectedBtn = nullptr;
   QPushButton* cancelAllBtn = nullptr;
@@ -65,7 +65,8 @@ class CEntrustTodayView : public CCreditPage {
   bool handleShortCut(const QString& key);
   void updateEntrustTodayInfo() { m_model->sendQueryEntrustTodayReq(); }
   int getTableCount() const;
-  // Shows the buttons that fit the width, in their fitting order.
+  // Every button shows; where one line is too narrow the row goes on in
+  // more, in the order 撤单, 全撤, 全选, 撤买, 撤卖, 选同证券.
   void changeSize(bool unused = false);
 
   void cancelSelected();
@@ -105,6 +106,7 @@ class CEntrustTodayView : public CCreditPage {
   std::unique_ptr<CEntrustTodayModel> m_model;
   Ui_CEntrustTodayView ui;
   bool m_bAllSelected = false;
+  int m_nButtonLines = 0;
   QScrollBar* m_pVScrollBar = nullptr;
   bool m_panel;
   CCreditCaption* m_caption = nullptr;

@@ -37,6 +37,12 @@ class WrapRowLayout : public QLayout {
   Qt::Orientations expandingDirections() const override { return {}; }
   bool hasHeightForWidth() const override { return true; }
   int heightForWidth(int width) const override { return arrange(QRect(0, 0, width, 0), false); }
+  // The lines the items take at `width`.
+  int lineCount(int width) const {
+    int lines = 0;
+    arrange(QRect(0, 0, width, 0), false, &lines);
+    return lines;
+  }
   QSize sizeHint() const override {
     int width = 0, height = 0, shown = 0;
     for (QLayoutItem* item : m_items) {
@@ -63,8 +69,9 @@ class WrapRowLayout : public QLayout {
   }
 
  private:
-  // Places the items in `rect` (when `apply`); the height they take.
-  int arrange(const QRect& rect, bool apply) const {
+  // Places the items in `rect` (when `apply`); the height they take, and
+  // the number of lines in `lines`.
+  int arrange(const QRect& rect, bool apply, int* lines = nullptr) const {
     const QMargins m = contentsMargins();
     const QRect area = rect.marginsRemoved(m);
     // Every line is as high as the highest item, as a box row would be.
@@ -103,6 +110,7 @@ class WrapRowLayout : public QLayout {
       x += width + m_horizontal;
     }
     place();
+    if (lines) *lines = (y - area.y()) / (lineHeight + m_vertical) + 1;
     return y + lineHeight - rect.y() + m.bottom();
   }
 

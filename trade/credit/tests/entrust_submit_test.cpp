@@ -42,6 +42,14 @@ class EntrustSubmit : public entrusttest::FormTest {
     trade.setDelivery("420625", ScriptedTrade::Delivery::Never);
     trade.setDelivery("420411", ScriptedTrade::Delivery::Never);
   }
+  // A margin-buy form with 600000 loaded, 100 at 10.00.
+  std::unique_ptr<CEntrustView> filledBuyForm() {
+    auto view = form(0, 1);
+    load(*view, stockRow());
+    view->form().entrustPriceDsbx->setValue(10.0);
+    view->form().entrustVolumeDsbx->setValue(100);
+    return view;
+  }
   void answerOrders(ScriptedTrade::Answer answer) {
     trade.setDelivery("420411", ScriptedTrade::Delivery::Worker);
     trade.answer("420411", std::move(answer));
@@ -409,11 +417,8 @@ TEST_F(EntrustSubmit, SplitChecksSayWhatIsWrong) {
 TEST_F(EntrustSubmit, InputChecksStopBeforeAnyRequest) {
   DialogResponder responder;
   QList<Notice> notices;
-  auto view = form(0, 1);
+  auto view = filledBuyForm();
   const Ui_CEntrustView& ui = view->form();
-  load(*view, stockRow());
-  ui.entrustPriceDsbx->setValue(10.0);
-  ui.entrustVolumeDsbx->setValue(100);
   const int before = sent("420411");
 
   entrusttest::answerNotice(responder, &notices);
@@ -650,34 +655,46 @@ TEST_F(EntrustSubmit, ATimedOutOrderIsUnknownAndIsNotSentAgainUntilARefreshAnswe
   EXPECT_EQ(sent("420411"), 1);
 }
 
-// The order's time-out with the link gone: the follow-up query cannot be
-// sent and shows its own notice. The answer's handling is over by then
-// (the session's answer is freed meanwhile); the outcome's notice comes
-// first, the follow-up's after it.
-TEST_F(EntrustSubmit, AnOrderTimedOutWithTheLinkGoneSaysUnknownBeforeTheFailedFollowUp) {
-  DialogResponder responder;
-  QList<Notice> notices;
-  auto view = form(0, 1);
-  const Ui_CEntrustView& ui = view->form();
-  load(*view, stockRow());
-  ui.entrustPriceDsbx->setValue(10.0);
-  ui.entrustVolumeDsbx->setValue(100);
-  answerOrders(ScriptedTrade::timeout());
-  trade.setDelivery("420411", ScriptedTrade::Delivery::Held);
-  view->normalEntrust();
-  ASSERT_EQ(sent("420411"), 1);
-  // Every request from now on finds no link.
-  trade.refuseNext(10);
-  entrusttest::answerNotice(responder, &notices);
-  entrusttest::answerNotice(responder, &notices);
-  const int answers = trade.answered();
-  trade.releaseHeld();
-  ASSERT_TRUE(trade.waitForAnswers(answers + 1));
-  ASSERT_TRUE(waitUntil([&] { return notices.size() == 2; }, 5000));
-  EXPECT_EQ(notices.at(0).text, "委托请求超时，结果未知，请查询当日委托确认");
-  EXPECT_EQ(notices.at(1).text, "请求失败!");
-  EXPECT_FALSE(ui.entrustBtn->isEnabled());
-  trade.refuseNext(0);
+// An order's time-out while the link is in trouble. The answer's handling
+// is over before any box (the session's answer is freed meanwhile): the
+// outcome's notice comes first. With the link reported gone the form asks
+// nothing again (each refusal would be a box of its own); with a link
+// that refuses, the follow-up's failure comes after the outcome.
+TEST_F(EntrustSubmit, AnOrderTimedOutOnATroubledLinkSaysUnknownFirst) {
+  const struct {
+    const char* link;
+    bool reportedUp;
+    QStringList notices;
+  } cases[] = {
+      {"gone", false, {"委托请求超时，结果未知，请查询当日委托确认"}},
+      {"refusing", true, {"委托请求超时，结果未知，请查询当日委托确认", "请求失败!"}},
+  };
+  for (const auto& c : cases) {
+    DialogResponder responder;
+    QList<Notice> notices;
+    auto view = filledBuyForm();
+    answerOrders(ScriptedTrade::timeout());
+    trade.setDelivery("420411", ScriptedTrade::Delivery::Held);
+    const int orders = sent("420411");
+    view->normalEntrust();
+    ASSERT_EQ(sent("420411"), orders + 1) << c.link;
+    trade.setLinked(c.reportedUp);
+    trade.refuseNext(10);
+    for (int i = 0; i < c.notices.size(); ++i) entrusttest::answerNotice(responder, &notices);
+    const int answers = trade.answered();
+    const int asked = trade.sentCount();
+    trade.releaseHeld();
+    ASSERT_TRUE(trade.waitForAnswers(answers + 1)) << c.link;
+    ASSERT_TRUE(waitUntil([&] { return notices.size() == c.notices.size(); }, 5000)) << c.link;
+    orvex::testing::settle(50);
+    QStringList texts;
+    for (const Notice& n : notices) texts << n.text;
+    EXPECT_EQ(texts, c.notices) << c.link;
+    if (!c.reportedUp) EXPECT_EQ(trade.sentCount(), asked) << "nothing asked without a link";
+    EXPECT_FALSE(view->form().entrustBtn->isEnabled()) << c.link;
+    trade.refuseNext(0);
+    trade.setLinked(true);
+  }
 }
 
 // In a batch the form waits for every order; one that timed out leaves the

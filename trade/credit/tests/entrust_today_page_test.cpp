@@ -337,38 +337,42 @@ TEST_F(PageTest, OnlyThePanelReloadsOnTheBusCommand) {
   }
 }
 
-TEST_F(PageTest, ButtonsFitTheWidthInTheirOrder) {
-  CEntrustTodayView view(&trade, params, false, true, nullptr, false);  // no check box
-  view.show();
-  const QList<QPushButton*> order{view.form().calcelSelectedBtn, view.form().cancelAllBtn,
-                                  view.form().selectAllBtn,      view.form().cancelBuyBtn,
-                                  view.form().cancelSellBtn,     view.form().markSameStockBtn};
-  auto shown = [&] {
-    int n = 0;
-    for (QPushButton* b : order) n += b->isHidden() ? 0 : 1;
-    return n;
-  };
-  // The row's margins, the tool button and a gap before every item count.
-  const int gap = view.form().horizontalLayout->spacing();
-  const QMargins margins = view.layout()->contentsMargins();
-  const int fixed = margins.left() + margins.right() + view.form().toolButton->width() + gap;
-  const int first = order[0]->width() + gap;
-  view.resize(fixed + first - 1, 300);
-  view.changeSize(false);
-  EXPECT_EQ(shown(), 0) << "the fixed part plus 撤单 does not fit";
-  view.resize(fixed + first, 300);
-  view.changeSize(false);
-  EXPECT_EQ(shown(), 1);
-  EXPECT_FALSE(order[0]->isHidden());
-  int all = fixed;
-  for (QPushButton* b : order) all += b->width() + gap;
-  view.resize(all, 300);
-  view.changeSize(false);
-  EXPECT_EQ(shown(), 6);
-  view.resize(all - 1, 300);
-  view.changeSize(false);
-  EXPECT_EQ(shown(), 5);
-  EXPECT_TRUE(order[5]->isHidden());
+// Every button stays within reach: at a panel's width, or in the
+// standalone window's narrow orders tab (only 撤单 fitted there, 全撤, 全选
+// and 撤买 were hidden), the row goes on in more lines, the buttons in
+// their order, each whole and inside the page, and the grid below them.
+TEST_F(PageTest, EveryButtonShowsInLinesAsTheWidthAllows) {
+  for (const bool cancelPage : {false, true}) {  // with the check box, without
+    CEntrustTodayView view(&trade, params, false, cancelPage, nullptr, false);
+    view.show();
+    const QList<QPushButton*> order{view.form().calcelSelectedBtn, view.form().cancelAllBtn,
+                                    view.form().selectAllBtn,      view.form().cancelBuyBtn,
+                                    view.form().cancelSellBtn,     view.form().markSameStockBtn};
+    int lines = 0;
+    for (int width : {900, 420, 220}) {
+      view.resize(width, 300);
+      view.changeSize(false);
+      QCoreApplication::sendPostedEvents();
+      view.layout()->activate();
+      QSet<int> tops;
+      const QPushButton* before = nullptr;
+      for (const QPushButton* b : order) {
+        EXPECT_FALSE(b->isHidden()) << width << " " << b->text().toStdString();
+        EXPECT_GE(b->width(), b->sizeHint().width()) << width << ": whole";
+        EXPECT_GE(b->x(), 0) << width;
+        EXPECT_LE(b->geometry().right(), width) << width << " " << b->text().toStdString();
+        EXPECT_LT(b->geometry().bottom(), view.form().entrustTable->y()) << width << ": above the grid";
+        if (before)
+          EXPECT_TRUE(b->y() > before->y() || (b->y() == before->y() && b->x() > before->x()))
+              << width << ": " << b->text().toStdString() << " after " << before->text().toStdString();
+        before = b;
+        tops.insert(b->y());
+      }
+      EXPECT_GE(tops.size(), lines) << width << ": narrower, no fewer lines";
+      lines = tops.size();
+    }
+    EXPECT_GT(lines, 1) << "a narrow page wraps";
+  }
 }
 
 // At a panel's width the check box keeps its whole text; buttons give way.
@@ -383,10 +387,10 @@ TEST_F(PageTest, TheCheckBoxTextStaysWholeWhenThePageIsNarrow) {
     QCoreApplication::sendPostedEvents();
     view.layout()->activate();
     EXPECT_GE(box->width(), box->sizeHint().width()) << width;
-    int used = box->width();
+    EXPECT_LE(box->geometry().right(), width) << width;
     for (QPushButton* b : view.findChildren<QPushButton*>())
-      if (b->parentWidget() == &view && !b->isHidden()) used += b->width();
-    EXPECT_LE(used, width) << "what is shown fits at " << width;
+      if (b->parentWidget() == &view && !b->isHidden())
+        EXPECT_LE(b->geometry().right(), width) << "what is shown fits at " << width;
   }
 }
 

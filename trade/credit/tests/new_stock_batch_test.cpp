@@ -302,6 +302,25 @@ TEST_F(BatchOrder, TwoCodesMakeOneOrderOfTwoEntries) {
   EXPECT_EQ(trade.sentCount("410338"), 1) << "none left: nothing sent";
 }
 
+// The one-click list offers only what is still to subscribe: an issue
+// subscribed already ("1", or no status, both shown 已申购) is no choice.
+TEST_F(BatchOrder, TheOneClickListLeavesOutWhatIsSubscribedAlready) {
+  trade.answer("410225", ScriptedTrade::rows({issue("787001", "科创新材", "1", "5", "32.50", "1"),
+                                              issue("301101", "创业智能", "2", "7", "18.88", "0"),
+                                              issue("001201", "深市新股", "2", "3", "9.10", "")}));
+  const int before = trade.answered();
+  page->RefreshFormInfo();
+  ASSERT_TRUE(trade.waitForAnswers(before + 3));
+  ASSERT_EQ(page->todayModel()->rowCount(), 3) << "the grid lists every issue";
+  page->OnclickedBuys();
+  ASSERT_FALSE(page->batchFrames().isEmpty());
+  auto* list = page->batchFrames().last()->findChild<CNewStockWidget*>();
+  ASSERT_TRUE(list);
+  ASSERT_EQ(list->model()->rowCount(), 1);
+  EXPECT_EQ(list->model()->getData(0, 1), "301101");
+  page->batchFrames().last()->close();
+}
+
 TEST_F(BatchOrder, AnswersHideTheFrameAndAskTodaysIssuesAgain) {
   struct Case {
     ScriptedTrade::Answer answer;

@@ -71,6 +71,8 @@ TEST_F(OrderPanel, EveryOrderTypeHasItsTitles) {
     EXPECT_EQ(panel->getEntrustView()->windowTitle(), c.windowTitle) << c.caption;
     EXPECT_EQ(panel->getEntrustView()->getEntrustModel()->isBatch(), c.batch) << c.caption;
     EXPECT_EQ(panel->caption()->toolTip(), c.kind == 0 ? "单击以切换买卖" : "") << c.caption;
+    // A switch shows it is one under the pointer.
+    EXPECT_EQ(panel->caption()->cursor().shape(), c.kind == 0 ? Qt::PointingHandCursor : Qt::ArrowCursor) << c.caption;
     QPushButton* help = panel->teachButton();
     EXPECT_EQ(help->text(), "");
     EXPECT_EQ(help->toolTip(), "单击以了解更多交易规则");

@@ -159,6 +159,9 @@ TEST_F(Repayment, TheAmountDueIsShownWithALeadingZeroAndTheLastRowWins) {
       {{due("12.30")}, "12.30"},
       {{due("1.00"), due("2.00"), due(".75")}, "0.75"},
       {{due("8.00"), due("99.10")}, "99.10"},
+      // The last row without the amount: not known, never a blank.
+      {{due("8.00"), QJsonObject{{"other", "x"}}}, "--"},
+      {{due("4.00")}, "4.00"},
   };
   open();
   for (const Case& c : cases) {
@@ -174,7 +177,7 @@ TEST_F(Repayment, TheAmountDueIsShownWithALeadingZeroAndTheLastRowWins) {
   const int before = trade.answered();
   page->sendQueryTotalAmount();
   ASSERT_TRUE(trade.waitForAnswers(before + 1));
-  EXPECT_EQ(ui().repayValueLbl->text(), "99.10");
+  EXPECT_EQ(ui().repayValueLbl->text(), "4.00");
 }
 
 TEST_F(Repayment, FailedAmountQueriesAreToldAndKeepTheLabel) {
