@@ -409,7 +409,8 @@ bool CRepaymentView::eventFilter(QObject* watched, QEvent* event) {
     ui.repayAmountDspx->setFocus(Qt::BacktabFocusReason);
   } else if (watched == ui.repayValueLbl && press) {
     // "--" is no amount to take over.
-    if (const std::optional<double> due = credit::numberOf(ui.repayValueLbl->text())) ui.repayAmountDspx->setValue(*due);
+    if (const std::optional<credit::Amount> due = credit::numberOf(ui.repayValueLbl->text()))
+      ui.repayAmountDspx->setValue(due->toDouble());
   }
   return CCreditPage::eventFilter(watched, event);
 }

@@ -308,6 +308,10 @@ TEST_F(Container, RefreshQueriesTheShownTabOnly) {
 }
 
 TEST_F(Container, TheOwnersUpdateAsksEachPageFromItsPositionString) {
+  // The summary asked beside the positions answers too: a failure of it
+  // would take the positions' rows away.
+  trade.answer("420530", ScriptedTrade::rows({}));
+  trade.answer("420502", ScriptedTrade::rows({}));
   switchTo(2);
   switchTo(1);
   switchTo(0);
@@ -326,7 +330,8 @@ TEST_F(Container, TheOwnersUpdateAsksEachPageFromItsPositionString) {
   EXPECT_EQ(last("420512").param("poststr"), "T0002");
   EXPECT_EQ(last("420510").param("poststr"), "E1");
   EXPECT_EQ(last("420503").funcid, "420503");
-  EXPECT_EQ(view->queryPositionQty("600036"), 300);
+  // The positions' answer may come after the summary's asked beside it.
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return view->queryPositionQty("600036") == 300; }, 5000));
   EXPECT_EQ(view->queryPositionQty("600000"), 800);
   EXPECT_EQ(view->queryPositionQty("000001"), -1);
 }
