@@ -9,7 +9,7 @@
 // reloads from the first page. While cancels are unanswered the model
 // starts no new batch; a cancel that timed out may have been carried out,
 // so its line says so, today's orders are asked again and the cancels stay
-// locked (sendGuard) until the user changes the selection or refreshes.
+// locked (sendGuard) until a refresh of them has answered.
 //
 // Cancel mode drops 成交均价; the extended columns show 成交金额 instead of
 // 交易摘要 and send the credit bank code. The page owns the model; the

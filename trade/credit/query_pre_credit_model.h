@@ -6,8 +6,8 @@
 // answered, with one line per answer row (or per failed answer), and the
 // list is asked again for all securities. While cancels are out no more
 // go; one that timed out may have been carried out, so its line says so
-// and cancels stay locked (sendGuard) until the user changes the ticks or
-// refreshes. GUI thread only.
+// and cancels stay locked (sendGuard) until a refresh of the list has
+// answered. GUI thread only.
 
 #include <QModelIndex>
 #include <QPointer>

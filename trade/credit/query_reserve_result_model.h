@@ -5,8 +5,8 @@
 // rows that can be extended (420620, sendExtendReq);
 // CQueryReserveExtendResultModel lists the extension applications
 // (420619). An extension that timed out may have been filed: it says so,
-// the list is asked again and no extension goes until the user picks a
-// row again or refreshes (sendGuard). GUI thread only.
+// the list is asked again and no extension goes until a refresh of the
+// list has answered (sendGuard). GUI thread only.
 
 #include "trade/credit/common_date_query_model.h"
 
