@@ -5,6 +5,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 
+#include <functional>
 #include <memory>
 
 #include "testing/dialog_responder.h"
@@ -201,6 +202,70 @@ TEST_F(ContractTest, TheExtendButtonSendsOneApplicationPerTickedRow) {
   EXPECT_EQ(trade.sent().at(2).param("sno"), "R0000003");
   EXPECT_EQ(contracttest::boxText(page.model()->resultBox()), "第1笔：展期成功,序号为88\n第2笔：展期成功,序号为88");
   page.model()->resultBox()->OnclickedCloseBtn();
+}
+
+// An application that timed out may have been filed: its line says so, the
+// list is asked again from the top, and 展期申请 stays off, whatever is
+// ticked and however often it is pressed, until a refresh has answered.
+TEST_F(ContractTest, AnExtensionThatTimedOutLocksTheApplicationsUntilARefreshAnswered) {
+  struct Page {
+    const char* name;
+    const char* funcid;
+    std::function<std::unique_ptr<CContractListView>()> make;
+    std::function<QJsonObject(int)> row;
+    void (*tick)(CContractListView*, const QModelIndex&);
+  };
+  const Page pages[] = {
+      {"margin", "420921", [this] { return std::make_unique<CQueryMarginTradingView>(&trade, params, nullptr, true); },
+       [](int i) { return marginRow(i); },
+       [](CContractListView* v, const QModelIndex& i) { static_cast<CQueryMarginTradingView*>(v)->onCellCliecked(i); }},
+      {"short", "420923", [this] { return std::make_unique<CQueryShortSellingView>(&trade, params, nullptr, true); },
+       [](int i) { return shortRow(i); },
+       [](CContractListView* v, const QModelIndex& i) { static_cast<CQueryShortSellingView*>(v)->onCellCliecked(i); }},
+  };
+  for (const Page& p : pages) {
+    SCOPED_TRACE(p.name);
+    std::unique_ptr<CContractListView> page = p.make();
+    const auto list = ScriptedTrade::generated(3, p.row);
+    trade.answer(p.funcid, list);
+    int answers = trade.answered();
+    page->RefreshFormInfo();
+    ASSERT_TRUE(trade.waitForAnswers(answers + 1));
+    ComDataModel* grid = page->model()->getGridModel();
+    p.tick(page.get(), grid->index(1, 0));
+    trade.answer("420434", ScriptedTrade::timeout());
+    trade.answer(p.funcid, list);
+    orvex::testing::DialogResponder responder;
+    responder.act([](QDialog*) {});
+    const int extensions = trade.sentCount("420434");
+    const int lists = trade.sentCount(p.funcid);
+    answers = trade.answered();
+    page->extendButton()->click();
+    ASSERT_TRUE(trade.waitForAnswers(answers + 2));
+    EXPECT_EQ(contracttest::boxText(page->model()->resultBox()), "第1笔：展期请求超时，结果未知，请刷新后确认");
+    EXPECT_EQ(trade.sentCount(p.funcid), lists + 1) << "the list again";
+    EXPECT_EQ(grid->rowCount(), 3) << "every contract once";
+    page->model()->resultBox()->OnclickedCloseBtn();
+
+    EXPECT_FALSE(page->extendButton()->isEnabled());
+    p.tick(page.get(), grid->index(1, 0));
+    p.tick(page.get(), grid->index(2, 0));
+    page->extendButton()->click();
+    page->model()->extendSelectedStock();
+    EXPECT_EQ(trade.sentCount("420434"), extensions + 1) << "no second application";
+
+    // A refresh that fails frees nothing; one that lists does.
+    trade.answer(p.funcid, ScriptedTrade::error(-1, "系统忙"));
+    answers = trade.answered();
+    page->RefreshFormInfo();
+    ASSERT_TRUE(trade.waitForAnswers(answers + 1));
+    EXPECT_FALSE(page->extendButton()->isEnabled()) << "the refresh failed";
+    trade.answer(p.funcid, list);
+    answers = trade.answered();
+    page->RefreshFormInfo();
+    ASSERT_TRUE(trade.waitForAnswers(answers + 1));
+    EXPECT_TRUE(page->extendButton()->isEnabled()) << "the refresh answered";
+  }
 }
 
 }  // namespace
