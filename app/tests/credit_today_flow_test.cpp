@@ -40,27 +40,18 @@ class CreditTodayFlow : public credittest::CreditTabFlow {
 // is answered).
 class CreditTodayGoneFlow : public CreditTodayFlow {
  protected:
-  ~CreditTodayGoneFlow() override {
-    // A held peer would never hear the script's SIGTERM.
-    if (held_ > 0) ::kill(held_, SIGCONT);
-  }
   void loseGateway(bool hold) {
-    const pid_t peer = gatewayPid();
-    ASSERT_GT(peer, 0) << qPrintable(host.output());
     if (hold) {
-      held_ = peer;
-      ASSERT_EQ(::kill(peer, SIGSTOP), 0);
+      holdGateway();
       return;
     }
+    const pid_t peer = gatewayPid();
+    ASSERT_GT(peer, 0) << qPrintable(host.output());
     const int out = host.output().size();
     ASSERT_EQ(::kill(peer, SIGTERM), 0);
     ASSERT_TRUE(orvex::testing::waitUntil([&] { return processEnded(peer); }, kReactMs, 40));
     // The client sees its links close and fails to reconnect.
     ASSERT_TRUE(outputSays(QStringLiteral("connect_withtimeout error"), out)) << qPrintable(host.output().mid(out));
-  }
-  void release() {
-    if (held_ > 0) ::kill(held_, SIGCONT);
-    held_ = 0;
   }
   // How far the result box's progress bar is filled, in pixels: its
   // longest row of the bar's blue.
@@ -76,8 +67,6 @@ class CreditTodayGoneFlow : public CreditTodayFlow {
     }
     return longest;
   }
-
-  pid_t held_ = 0;
 };
 
 TEST_F(CreditTodayFlow, CancelAllFromTheCreditTabAndTodaysOrdersListThemCancelled) {
@@ -275,9 +264,21 @@ TEST_P(CreditTodayGoneFlow, CancelAllEndsWithALineForTheCancel) {
     EXPECT_EQ(last.toStdString(), "-3") << qPrintable(host.log().mid(closed).right(3000));
   }
   if (hold) {
-    // The outcome is unknown until the user's refresh (whose query waits
-    // behind the reload still out).
-    ASSERT_TRUE(desktop.click(QPoint(page.right() - 30, page.top() + 12)));
+    // The outcome is unknown until a refresh has answered: one asked while
+    // the gateway is held cannot, and 全撤 asks nothing meanwhile.
+    const QPoint refresh(page.right() - 30, page.top() + 12);
+    ASSERT_TRUE(desktop.click(refresh));
+    desktop.waitForStill(page, 800, kReactMs);
+    const QList<unsigned long> known = desktop.windowIds();
+    ASSERT_TRUE(desktop.click(cancelAll));
+    EXPECT_FALSE(desktop.waitForNewWindow(known, 2000)) << "still locked" << qPrintable(desktop.describeWindows());
+    // The gateway answers again; the user's refresh lists the orders
+    // (its query waits behind any still out).
+    releaseGateway();
+    const int listed = host.log().size();
+    ASSERT_TRUE(desktop.click(refresh));
+    ASSERT_TRUE(host.waitForLog(QStringLiteral("send lock freed by a refresh: 420413"), kTimeOutMs, listed))
+        << qPrintable(host.log().mid(listed));
     desktop.waitForStill(page, 800, kReactMs);
   }
   // 全撤 asks again.
@@ -287,7 +288,6 @@ TEST_P(CreditTodayGoneFlow, CancelAllEndsWithALineForTheCancel) {
   desktop.waitForStill(again->geometry, 300, kReactMs);
   ASSERT_TRUE(desktop.key(QStringLiteral("Escape")));
   ASSERT_TRUE(desktop.waitForWindowGone(again->id, kReactMs));
-  release();
   quit();
 }
 
