@@ -79,7 +79,21 @@ TEST_F(CreditHistoryFlow, TheCreditHistoryPagesQueryWithdrawAndExtend) {
   ASSERT_TRUE(dialog) << qPrintable(desktop.describeWindows());
   desktop.waitForStill(dialog->geometry, 500, kReactMs);
   desktop.saveScreenshot(QStringLiteral("e2e_credit_reserve_extend_dialog"), dialog->geometry);
-  ASSERT_TRUE(desktop.click(QPoint(dialog->geometry.left() + 175, dialog->geometry.top() + 325)));
+  const QPoint extend(dialog->geometry.left() + 175, dialog->geometry.top() + 325);
+  // A quantity of 0 is refused before the question; 500 is asked.
+  ASSERT_TRUE(desktop.click(extend));
+  const auto refused = desktop.waitForWindow(QStringLiteral("^提示$"), kReactMs);
+  ASSERT_TRUE(refused) << qPrintable(desktop.describeWindows());
+  desktop.waitForStill(refused->geometry, 300, kReactMs);
+  desktop.saveScreenshot(QStringLiteral("e2e_credit_reserve_extend_refused"), refused->geometry);
+  EXPECT_FALSE(desktop.waitForWindow(QStringLiteral("^委托确认$"), 300));
+  ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
+  ASSERT_TRUE(desktop.waitForWindowGone(refused->id, kReactMs));
+  ASSERT_TRUE(desktop.click(QPoint(dialog->geometry.left() + 250, dialog->geometry.top() + 224)));
+  ASSERT_TRUE(desktop.key(QStringLiteral("ctrl+a")));
+  ASSERT_TRUE(desktop.type(QStringLiteral("500")));
+  desktop.waitForStill(dialog->geometry, 300, kReactMs);
+  ASSERT_TRUE(desktop.click(extend));
   auto confirm = desktop.waitForWindow(QStringLiteral("^委托确认$"), kReactMs);
   ASSERT_TRUE(confirm) << qPrintable(desktop.describeWindows());
   desktop.waitForStill(confirm->geometry, 300, kReactMs);
