@@ -35,10 +35,16 @@ class BlockFlow : public HostFlow {
     desktop.waitForStill(menu->geometry, 300, kReactMs);
     desktop.saveScreenshot(shot, menu->geometry);
     // A row whose price has not come yet offers no 闪电买入/闪电卖出 (the two
-    // entries after 打开); entries are 25 px high inside a 6-px frame.
+    // entries after 打开); entries of one whole height (the font's, about
+    // 22 to 32 px) inside a 6-px frame.
     const int height = menu->geometry.height();
-    const int entries = qRound((height - 6) / 25.0);
-    if (entries != kMenuEntries && entries != kMenuEntries - 2)
+    int entries = 0;
+    for (const int n : {kMenuEntries, kMenuEntries - 2}) {
+      const int inside = height - 6;
+      if (inside % n == 0 && inside / n >= 22 && inside / n <= 32)
+        entries = n;
+    }
+    if (entries == 0)
       return false;
     const int at = index - (kMenuEntries - entries);
     const int y = height * (2 * at + 1) / (2 * entries);

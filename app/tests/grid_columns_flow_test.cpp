@@ -29,8 +29,12 @@ class GridColumnsFlow : public HostFlow {
     const auto menu = desktop.waitForNewWindow(before, kReactMs);
     ASSERT_TRUE(menu) << "no column menu: " << qPrintable(desktop.describeWindows());
     desktop.waitForStill(menu->geometry, 300, kReactMs);
-    const int y[] = {17, 42, 67, 91};
-    ASSERT_TRUE(desktop.click(fromLeft(frame, x + 57, kTitleY + y[row])));
+    desktop.saveScreenshot(QStringLiteral("e2e_grid_columns_menu_%1").arg(row), menu->geometry);
+    // By the keyboard: a menu too long for the space below the title is
+    // moved up, so its entries lie at no fixed place from the click.
+    for (int i = 0; i <= row; ++i)
+      ASSERT_TRUE(desktop.key(QStringLiteral("Down")));
+    ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
     ASSERT_TRUE(desktop.waitForWindowGone(menu->id, kReactMs));
   }
 

@@ -205,8 +205,8 @@ TEST_F(NewStockPageFlow, QuittingRightAfterASubscriptionEndsCleanly) {
 
 // The purchasable quantity of the issue chosen second cannot be had (the
 // gateway refuses to tell it): the quantity box empties, and 申购 with the
-// box as it stands confirms and sends no quantity, not the one the first
-// issue filled in.
+// box as it stands says the quantity is wrong before any confirmation and
+// sends nothing, not the quantity the first issue filled in.
 TEST_F(NewStockPageFlow, AQuantityTheBoxNoLongerShowsIsNotSubscribed) {
   host.setEnvironment(QStringLiteral("ORVEX_GATEWAY_REFUSE"), QStringLiteral("420410=301101"));
   auto frame = startAsMakeRun();
@@ -220,23 +220,15 @@ TEST_F(NewStockPageFlow, AQuantityTheBoxNoLongerShowsIsNotSubscribed) {
   desktop.waitForStill(page, 1000, kReactMs);
   desktop.saveScreenshot(QStringLiteral("e2e_new_stock_quantity_refused"));
   // Into the (empty) box, Return to the button, Return on it.
-  const auto confirm = askToSubscribe(*frame, page);
-  ASSERT_TRUE(confirm) << qPrintable(desktop.describeWindows());
-  desktop.saveScreenshot(QStringLiteral("e2e_new_stock_quantity_confirmation"), confirm->geometry);
   mark = host.log().size();
+  const auto notice = askToSubscribe(*frame, page);
+  ASSERT_TRUE(notice) << qPrintable(desktop.describeWindows());
+  desktop.saveScreenshot(QStringLiteral("e2e_new_stock_quantity_refused_notice"), notice->geometry);
+  EXPECT_LT(notice->geometry.height(), 160) << "the one-line notice, not the many-line confirmation";
   ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
-  ASSERT_TRUE(host.waitForLog(QStringLiteral("CNewStock-OnReqWt"), kReactMs, mark))
-      << qPrintable(host.log().mid(mark).right(4000));
-  // The gateway's answer in a box.
-  const auto answer = dialogOver(*frame);
-  ASSERT_TRUE(answer) << qPrintable(desktop.describeWindows());
-  desktop.saveScreenshot(QStringLiteral("e2e_new_stock_quantity_answer"), answer->geometry);
-  // The gateway prints the quantity of every subscription it was sent.
-  QStringList quantities;
-  for (auto m = QRegularExpression(QStringLiteral("ipo subscription 301101 (\\d+)")).globalMatch(host.output()); m.hasNext();)
-    quantities << m.next().captured(1);
-  EXPECT_EQ(quantities, QStringList{QStringLiteral("0")}) << qPrintable(host.output().right(3000));
-  ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
-  ASSERT_TRUE(desktop.waitForWindowGone(answer->id, kReactMs));
+  ASSERT_TRUE(desktop.waitForWindowGone(notice->id, kReactMs));
+  orvex::testing::settle(1000);
+  EXPECT_FALSE(host.log().mid(mark).contains(QStringLiteral("CNewStock-OnReqWt"))) << "no subscription sent";
+  EXPECT_EQ(subscriptions(QStringLiteral("301101")), 0) << qPrintable(host.output().right(3000));
   ASSERT_NO_FATAL_FAILURE(quitCleanly(*frame));
 }
