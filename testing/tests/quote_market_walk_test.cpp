@@ -10,6 +10,7 @@
 #include <cstring>
 #include <optional>
 
+#include "testing/bytes_at.h"
 #include "testing/peer_io.h"
 #include "testing/quote_market.h"
 #include "testing/quote_market_walk.h"
@@ -23,12 +24,7 @@ using orvex::testing::QuoteMarket;
 
 namespace {
 
-template <typename T>
-T at(const QByteArray& b, int offset) {
-  T v{};
-  std::memcpy(&v, b.constData() + offset, sizeof v);
-  return v;
-}
+using orvex::testing::bytesAt;
 
 QByteArray allSnapshots(const QuoteMarket& m) {
   QByteArray out;
@@ -76,11 +72,11 @@ class RawClient {
     char head[37];
     if (!orvex::testing::peer::readFull(fd_, head, sizeof head, wake_[0], timeoutMs)) return std::nullopt;
     const QByteArray h(head, sizeof head);
-    QByteArray body(int(at<quint32>(h, 8)), '\0');
+    QByteArray body(int(bytesAt<quint32>(h, 8)), '\0');
     if (!body.isEmpty() &&
         !orvex::testing::peer::readFull(fd_, body.data(), size_t(body.size()), wake_[0], timeoutMs))
       return std::nullopt;
-    return Answer{at<quint32>(h, 24), at<qint32>(h, 33), body};
+    return Answer{bytesAt<quint32>(h, 24), bytesAt<qint32>(h, 33), body};
   }
 
  private:
@@ -126,11 +122,11 @@ TEST(MarketWalkSteps, PricesAndVolumesWalkOnStepByStep) {
     const qint64 tick = s.decimals >= 3 ? 1 : 10;
     for (int step = 1; step <= 30; ++step) {
       const QByteArray now = start.atStep(step).snapshotRecord(s);
-      EXPECT_GT(at<double>(now, 152), at<double>(before, 152)) << step;  // volume
-      EXPECT_GT(at<double>(now, 168), at<double>(before, 168)) << step;  // amount
-      EXPECT_GT(at<qint32>(now, 28), at<qint32>(before, 28)) << step;    // ticks
-      EXPECT_GT(at<qint64>(now, 16), at<qint64>(before, 16)) << step;    // quote time
-      const double change = std::abs(at<double>(now, 64) - at<double>(before, 64)) * 1000;
+      EXPECT_GT(bytesAt<double>(now, 152), bytesAt<double>(before, 152)) << step;  // volume
+      EXPECT_GT(bytesAt<double>(now, 168), bytesAt<double>(before, 168)) << step;  // amount
+      EXPECT_GT(bytesAt<qint32>(now, 28), bytesAt<qint32>(before, 28)) << step;    // ticks
+      EXPECT_GT(bytesAt<qint64>(now, 16), bytesAt<qint64>(before, 16)) << step;    // quote time
+      const double change = std::abs(bytesAt<double>(now, 64) - bytesAt<double>(before, 64)) * 1000;
       EXPECT_LE(change, double(tick) + 1e-6) << step;
       moves += change > 1e-6;
       before = now;
@@ -165,7 +161,7 @@ TEST(MarketWalkServed, SubscribersGetTheirStocksPushedAfterEachStep) {
   ASSERT_TRUE(pushed);
   EXPECT_EQ(pushed->type, 1728);
   EXPECT_EQ(pushed->id, 0u);
-  EXPECT_EQ(at<qint16>(pushed->body, 0), 2);
+  EXPECT_EQ(bytesAt<qint16>(pushed->body, 0), 2);
   const QuoteMarket one = start.atStep(1);
   const QByteArray records = pushed->body.mid(2);
   EXPECT_TRUE(records == one.snapshotRecord(pufa) + one.snapshotRecord(cmb) ||

@@ -8,19 +8,14 @@
 #include <cstring>
 
 #include "quote/comm/stock_code.h"
+#include "testing/bytes_at.h"
 #include "testing/wait.h"
 
 namespace charttest {
 
 namespace {
 
-template <typename T>
-T at(const QByteArray& b, int offset) {
-  T v{};
-  if (offset + int(sizeof v) <= b.size())
-    std::memcpy(&v, b.constData() + offset, sizeof v);
-  return v;
-}
+using orvex::testing::bytesAt;
 
 }  // namespace
 
@@ -78,15 +73,15 @@ QList<BarAsk> ChartCacheFixture::barAsks() const {
       continue;
     BarAsk a;
     a.type = r.type;
-    a.setcode = at<qint16>(r.payload, 0);
+    a.setcode = bytesAt<qint16>(r.payload, 0);
     a.code = QByteArray(r.payload.constData() + 2, int(strnlen(r.payload.constData() + 2, 32)));
-    a.period = at<qint16>(r.payload, 34);
+    a.period = bytesAt<qint16>(r.payload, 34);
     if (r.type == 1367) {
-      a.from = at<quint32>(r.payload, 38);
-      a.to = at<quint32>(r.payload, 42);
+      a.from = bytesAt<quint32>(r.payload, 38);
+      a.to = bytesAt<quint32>(r.payload, 42);
     } else {
-      a.start = at<qint16>(r.payload, 38);
-      a.count = at<qint16>(r.payload, 40);
+      a.start = bytesAt<qint16>(r.payload, 38);
+      a.count = bytesAt<qint16>(r.payload, 40);
     }
     asks.append(a);
   }
@@ -99,9 +94,9 @@ int ChartCacheFixture::subscriptions(qint16 type, qint16 setcode, const char* co
   for (const orvex::testing::QuoteRequestFrame& r : server.requests()) {
     if (r.type != type)
       continue;
-    const int keys = at<qint16>(r.payload, 0);
+    const int keys = bytesAt<qint16>(r.payload, 0);
     for (int i = 0; i < keys; ++i)
-      n += at<qint64>(r.payload, 2 + 8 * i) == key ? 1 : 0;
+      n += bytesAt<qint64>(r.payload, 2 + 8 * i) == key ? 1 : 0;
   }
   return n;
 }

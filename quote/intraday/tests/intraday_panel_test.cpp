@@ -11,6 +11,7 @@
 #include "quote/intraday/tests/intraday_fixture.h"
 #include "quote/panels/grids/dgtl_panel.h"
 #include "quote/services/context/orvex_context.h"
+#include "testing/bytes_at.h"
 #include "testing/log_capture.h"
 #include "testing/wait.h"
 
@@ -19,12 +20,7 @@ using intradaytest::IntradayFixture;
 
 namespace {
 
-template <typename T>
-T at(const QByteArray& b, int offset) {
-  T v{};
-  std::memcpy(&v, b.constData() + offset, sizeof v);
-  return v;
-}
+using orvex::testing::bytesAt;
 
 class IntradayPanel : public IntradayFixture {
  protected:
@@ -173,10 +169,10 @@ TEST_F(IntradayPanel, AStockChangeAsksForItsMinutesLeadValuesAndOverlays) {
     ASSERT_TRUE(orvex::testing::waitUntil([&] { return requestsOf(1369, from).size() >= c.minuteAsks; }));
     const auto asks = requestsOf(1369, from);
     ASSERT_EQ(asks.size(), c.minuteAsks);
-    EXPECT_EQ(at<qint64>(asks[0].payload, 0), stockOf(c.setcode, c.code).nkey);
-    EXPECT_EQ(at<qint32>(asks[0].payload, 8), c.minuteDays);
+    EXPECT_EQ(bytesAt<qint64>(asks[0].payload, 0), stockOf(c.setcode, c.code).nkey);
+    EXPECT_EQ(bytesAt<qint32>(asks[0].payload, 8), c.minuteDays);
     if (c.overlay) {
-      EXPECT_EQ(at<qint64>(asks[1].payload, 0), stockOf(0, "000002").nkey);
+      EXPECT_EQ(bytesAt<qint64>(asks[1].payload, 0), stockOf(0, "000002").nkey);
     }
     EXPECT_EQ(requestsOf(1362, from).size(), c.leads);
     EXPECT_TRUE(requestsOf(4068, from).isEmpty());

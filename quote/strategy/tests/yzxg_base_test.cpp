@@ -35,6 +35,7 @@
 #include "quote/strategy/my_strategy.h"
 #include "quote/strategy/yzxg_base.h"
 #include "skin/skin_implement.h"
+#include "testing/bytes_at.h"
 #include "testing/bus_observer.h"
 #include "testing/menu_responder.h"
 #include "testing/recording_painter.h"
@@ -51,12 +52,7 @@ const QDate kLastBar(2024, 3, 1);
 constexpr int kTradingDate = 20261216;  // the loopback market's
 const QString kDownloadQuestion = QStringLiteral("本周期的本地数据不全，是否下载数据?");
 
-template <typename T>
-T at(const QByteArray& b, int offset) {
-  T v{};
-  std::memcpy(&v, b.constData() + offset, sizeof v);
-  return v;
-}
+using orvex::testing::bytesAt;
 
 QByteArray textAt(const QByteArray& b, int offset, int size) {
   return QByteArray(b.constData() + offset, int(qstrnlen(b.constData() + offset, size_t(size))));
@@ -617,7 +613,7 @@ TEST_F(CondPanel, CreateAsksForTheFourStrategyGroupsOfTheTradingDate) {
   for (const QuoteRequestFrame& r : lists) {
     EXPECT_EQ(r.payload.size() + 2, 70);
     groups << textAt(r.payload, 0, 64);
-    EXPECT_EQ(at<qint32>(r.payload, 64), kTradingDate);
+    EXPECT_EQ(bytesAt<qint32>(r.payload, 64), kTradingDate);
   }
   EXPECT_EQ(groups, QList<QByteArray>({"xt", "ts", "bd", "qs"}));
   EXPECT_EQ(panel->tradingDate(), kTradingDate);
@@ -652,12 +648,12 @@ TEST_F(CondPanel, AOneKeyButtonAsksProfitAndPickAndSendsThePickedStocks) {
       5000));
   EXPECT_EQ(asked[0].type, 20105);
   EXPECT_EQ(textAt(asked[0].payload, 0, 64), "S1");
-  EXPECT_EQ(at<qint32>(asked[0].payload, 64), 0);
-  EXPECT_EQ(at<qint32>(asked[0].payload, 68), 20);
+  EXPECT_EQ(bytesAt<qint32>(asked[0].payload, 64), 0);
+  EXPECT_EQ(bytesAt<qint32>(asked[0].payload, 68), 20);
   EXPECT_EQ(asked[1].type, 20106);
   EXPECT_EQ(textAt(asked[1].payload, 0, 64), "S1");
-  EXPECT_EQ(at<qint32>(asked[1].payload, 64), kTradingDate);
-  EXPECT_EQ(at<qint32>(asked[1].payload, 68), 20);
+  EXPECT_EQ(bytesAt<qint32>(asked[1].payload, 64), kTradingDate);
+  EXPECT_EQ(bytesAt<qint32>(asked[1].payload, 68), 20);
 
   ASSERT_TRUE(orvex::testing::waitUntil([&] { return stockLists().size() == 1; }, 5000));
   QStringList picked;
