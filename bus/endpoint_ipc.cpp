@@ -43,7 +43,8 @@ bool EndPointIPC::connect(const QByteArray& path) {
   if (rv == 0) rv = nng_pub0_open(&memberPub_);
   if (rv) return failed(inputAddress_, " fail[open]:", rv);
   rv = nng_pub0_open_raw(&corePub_);
-  if (rv == 0) rv = nng_sub0_open(&memberSub_);
+  // Raw, with the keys matched here (see CGroup::open).
+  if (rv == 0) rv = nng_sub0_open_raw(&memberSub_);
   if (rv) return failed(outputAddress_, " fail[open]:", rv);
   if (nng_listen(coreSub_, inputAddress_.constData(), nullptr, 0) == 0 &&
       nng_listen(corePub_, outputAddress_.constData(), nullptr, 0) == 0) {
@@ -75,6 +76,10 @@ void EndPointIPC::recvmsg(nng_msg* msg) {
   auto frame = ReadTopicFrame(msg, true);
   nng_msg_free(msg);
   if (!frame || frame->sender == id()) return;
+  {
+    std::lock_guard<std::recursive_mutex> lock(lock_);
+    if (!keys_.count(frame->topic)) return;
+  }
   QByteArray topic = frame->topic, group;
   if (const int sep = topic.indexOf(kGroupSeparator); sep >= 0) {
     group = topic.mid(sep + 1);
@@ -93,15 +98,12 @@ bool EndPointIPC::addKey(const QByteArray& key, const QByteArray& group) {
   std::lock_guard<std::recursive_mutex> lock(lock_);
   if (keys_.count(key)) return false;
   keys_[key] = group;
-  nng_socket_set(memberSub_, NNG_OPT_SUB_SUBSCRIBE, key.constData(), size_t(key.size()) + 1);
   return true;
 }
 
 bool EndPointIPC::dropKey(const QByteArray& key) {
   std::lock_guard<std::recursive_mutex> lock(lock_);
-  if (!keys_.erase(key)) return false;
-  nng_socket_set(memberSub_, NNG_OPT_SUB_UNSUBSCRIBE, key.constData(), size_t(key.size()) + 1);
-  return true;
+  return keys_.erase(key) != 0;
 }
 
 bool EndPointIPC::subscribe(const QByteArray& group, const QByteArray& topic) {

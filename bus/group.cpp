@@ -50,7 +50,10 @@ bool CGroup::open() {
   nng_pub0_open(&memberPub_);
   nng_socket_set_int(memberPub_, NNG_OPT_SENDBUF, kQueueLength);
   nng_dial(memberPub_, subAddress_.constData(), nullptr, 0);
-  nng_sub0_open(&memberSub_);
+  // A raw subscriber with the topics matched here: NNG 1.5's cooked
+  // subscriber can complete a receive that is being cancelled a second
+  // time, after the loop has stopped.
+  nng_sub0_open_raw(&memberSub_);
   nng_socket_set_int(memberSub_, NNG_OPT_RECVBUF, kQueueLength);
   nng_dial(memberSub_, pubAddress_.constData(), nullptr, 0);
   memberLoop_.start(memberSub_, [this](nng_msg* m) { recvmsg(m); });
@@ -92,15 +95,16 @@ void CGroup::coremsg(nng_msg* msg) {
 void CGroup::recvmsg(nng_msg* msg) {
   auto frame = ReadTopicFrame(msg, false);
   nng_msg_free(msg);
-  if (!frame || frame->sender == transport_->id()) return;
+  if (!frame || frame->sender == transport_->id() || !subscribed(frame->topic)) return;
   qCDebug(lcBus) << transport_->endpoint() << "recv:group=" << name_ << ",sender=" << frame->sender
            << ",topic=" << frame->topic << ",size=" << frame->payload.size();
   emit transport_->endpoint()->messageReceived(frame->topic, frame->payload, name_);
 }
 
-bool CGroup::setSubscription(const char* option, const QByteArray& topic) {
-  // The trailing zero makes "Stock" match only frames whose topic is "Stock".
-  return nng_socket_set(memberSub_, option, topic.constData(), size_t(topic.size()) + 1) == 0;
+// Topics match whole: "Stock" takes only frames whose topic is "Stock".
+bool CGroup::subscribed(const QByteArray& topic) const {
+  std::lock_guard<std::recursive_mutex> lock(topicLock_);
+  return topics_.count(topic) != 0;
 }
 
 bool CGroup::subscribe(const QByteArray& topic) {
@@ -112,14 +116,12 @@ bool CGroup::subscribe(const QByteArray& topic) {
   std::lock_guard<std::recursive_mutex> lock(topicLock_);
   if (topics_.count(topic)) return false;
   topics_[topic] = topic;
-  setSubscription(NNG_OPT_SUB_SUBSCRIBE, topic);
   return true;
 }
 
 bool CGroup::unsubscribe() {
   qCDebug(lcBus) << transport_->endpoint() << " unsubscribe all:group=" << name_;
   std::lock_guard<std::recursive_mutex> lock(topicLock_);
-  for (const auto& entry : topics_) setSubscription(NNG_OPT_SUB_UNSUBSCRIBE, entry.first);
   topics_.clear();
   return true;
 }
@@ -127,9 +129,7 @@ bool CGroup::unsubscribe() {
 bool CGroup::unsubscribe(const QByteArray& topic) {
   qCDebug(lcBus) << transport_->endpoint() << " unsubscribe:group=" << name_ << ",topic=" << topic;
   std::lock_guard<std::recursive_mutex> lock(topicLock_);
-  if (!topics_.erase(topic)) return false;
-  setSubscription(NNG_OPT_SUB_UNSUBSCRIBE, topic);
-  return true;
+  return topics_.erase(topic) != 0;
 }
 
 QList<QByteArray> CGroup::topics() const {

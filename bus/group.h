@@ -42,7 +42,7 @@ class CGroup : public QObject {
  private:
   void coremsg(nng_msg* msg);
   void recvmsg(nng_msg* msg);
-  bool setSubscription(const char* option, const QByteArray& topic);
+  bool subscribed(const QByteArray& topic) const;
 
   EndPointInterface* transport_;
   quint64 key_;

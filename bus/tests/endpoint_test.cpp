@@ -272,3 +272,43 @@ TEST(EndPointLimits, SixtyFiveGroupsAndServicesOverflowTheTable) {
   EXPECT_TRUE(log.contains(QtCriticalMsg, " registerService fail: service is full"));
   EXPECT_EQ(e.request("svc63", "x"), "r");
 }
+
+// Members leave a group while pushes keep arriving: endpoints on eight
+// threads join, take a message and close, again and again. NNG 1.5's cooked
+// subscriber could complete a receive that was being cancelled a second
+// time, after its endpoint was gone.
+TEST(EndPointLifecycle, MembersLeaveABusyGroup) {
+  EndPoint sender;
+  ASSERT_TRUE(sender.connect(kPath));
+  ASSERT_TRUE(sender.sendMessage("Burst", "T", "warm"));
+  std::atomic<bool> done{false};
+  std::thread pusher([&] {
+    while (!done) {
+      sender.sendMessage("Burst", "T", QByteArray(200, 'x'));
+      sender.sendMessage("Burst", "Other", QByteArray(200, 'y'));
+    }
+  });
+  std::atomic<int> rounds{0}, received{0}, strays{0};
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  std::vector<std::thread> members;
+  for (int t = 0; t < 8; ++t)
+    members.emplace_back([&] {
+      while (std::chrono::steady_clock::now() < deadline) {
+        EndPoint e;
+        std::atomic<int> got{0};
+        QObject::connect(&e, &EndPoint::messageReceived, &e,
+                         [&](const QByteArray& topic) { topic == "T" ? ++got : ++strays; },
+                         Qt::DirectConnection);
+        if (!e.connect(kPath) || !e.subscribe("Burst", "T")) continue;
+        ++rounds;
+        for (int i = 0; i < 200 && got == 0; ++i) std::this_thread::sleep_for(std::chrono::microseconds(100));
+        received += got > 0;
+      }
+    });
+  for (std::thread& m : members) m.join();
+  done = true;
+  pusher.join();
+  EXPECT_GT(rounds.load(), 100);
+  EXPECT_GT(received.load(), rounds.load() / 2);
+  EXPECT_EQ(strays.load(), 0);
+}
