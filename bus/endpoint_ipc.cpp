@@ -7,6 +7,7 @@
 
 #include "bus/bus_log.h"
 #include "bus/hash.h"
+#include "bus/owned_bytes.h"
 #include "bus/topic_frame.h"
 
 namespace LocalCommunication {
@@ -97,7 +98,7 @@ bool EndPointIPC::addKey(const QByteArray& key, const QByteArray& group) {
   }
   std::lock_guard<std::recursive_mutex> lock(lock_);
   if (keys_.count(key)) return false;
-  keys_[key] = group;
+  keys_[ownedBytes(key)] = ownedBytes(group);
   return true;
 }
 

@@ -8,6 +8,7 @@
 #include "bus/bus_log.h"
 #include "bus/endpoint_interface.h"
 #include "bus/hash.h"
+#include "bus/owned_bytes.h"
 #include "bus/topic_frame.h"
 
 namespace LocalCommunication {
@@ -21,7 +22,7 @@ CGroup::CGroup(const QByteArray& name, const QByteArray& address, EndPointInterf
     : QObject(transport),
       transport_(transport),
       key_(Hash64(name)),
-      name_(name),
+      name_(ownedBytes(name)),
       subAddress_(address + "_sub"),
       pubAddress_(address + "_pub") {}
 
@@ -115,7 +116,8 @@ bool CGroup::subscribe(const QByteArray& topic) {
   }
   std::lock_guard<std::recursive_mutex> lock(topicLock_);
   if (topics_.count(topic)) return false;
-  topics_[topic] = topic;
+  const QByteArray own = ownedBytes(topic);
+  topics_[own] = own;
   return true;
 }
 

@@ -7,6 +7,7 @@
 #include "bus/bus_log.h"
 #include "bus/endpoint_interface.h"
 #include "bus/hash.h"
+#include "bus/owned_bytes.h"
 #include "bus/topic_frame.h"
 
 namespace LocalCommunication {
@@ -17,7 +18,7 @@ CService::CService(const QByteArray& name, const QByteArray& address, ServiceHan
       transport_(transport),
       key_(Hash64(name)),
       handler_(std::move(handler)),
-      name_(name),
+      name_(ownedBytes(name)),
       address_(address) {
   nng_rep0_open(&socket_);
   listening_ = nng_listen(socket_, address_.constData(), nullptr, 0) == 0;

@@ -66,6 +66,7 @@ class GridColumnsFlow : public HostFlow {
 }  // namespace
 
 TEST_F(GridColumnsFlow, AColumnDeletedInFrontOfFormulaColumnsLeavesTheirValuesInPlace) {
+  keepMarketStill();  // the cells are compared before and after, pixel for pixel
   const VirtualDesktop::Window frame = startToMainFrame();
   ASSERT_TRUE(host.waitForLog(switchLine(1, 9002), kReactMs));
 

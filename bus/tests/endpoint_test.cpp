@@ -7,6 +7,8 @@
 #include <QVariant>
 #include <QThread>
 
+#include <dlfcn.h>
+
 #include <atomic>
 #include <future>
 #include <thread>
@@ -311,4 +313,31 @@ TEST(EndPointLifecycle, MembersLeaveABusyGroup) {
   EXPECT_GT(rounds.load(), 100);
   EXPECT_GT(received.load(), rounds.load() / 2);
   EXPECT_EQ(strays.load(), 0);
+}
+
+// A page library joins a group with its own literals and is unloaded; the
+// endpoint goes on receiving on that group and leaving it.
+TEST(EndPointLifecycle, NamesOfAnUnloadedLibraryStayTheBus) {
+  EndPoint member, sender;
+  ASSERT_TRUE(member.connect(kPath));
+  ASSERT_TRUE(sender.connect(kPath));
+  std::atomic<int> got{0};
+  QObject::connect(&member, &EndPoint::messageReceived, &member,
+                   [&](const QByteArray& topic, const QByteArray&, const QByteArray& group) {
+                     if (topic == "LiteralTopic" && group == "LiteralGroup") ++got;
+                   }, Qt::DirectConnection);
+  void* library = dlopen(BUS_LITERAL_MODULE, RTLD_NOW | RTLD_LOCAL);
+  ASSERT_TRUE(library) << dlerror();
+  auto join = reinterpret_cast<void (*)(EndPoint*)>(dlsym(library, "JoinWithLiterals"));
+  ASSERT_TRUE(join);
+  join(&member);
+  ASSERT_EQ(dlclose(library), 0);
+  ASSERT_EQ(dlopen(BUS_LITERAL_MODULE, RTLD_NOW | RTLD_NOLOAD), nullptr) << "the library stayed mapped";
+
+  EXPECT_TRUE(waitUntil([&] {
+    sender.sendMessage("LiteralGroup", "LiteralTopic", "quote");
+    return got > 0;
+  }, 5000));
+  EXPECT_FALSE(member.subscribe("LiteralGroup", "LiteralTopic")) << "already subscribed";
+  EXPECT_TRUE(member.unsubscribe("LiteralGroup", "LiteralTopic"));
 }

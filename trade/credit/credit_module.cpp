@@ -21,6 +21,18 @@ WtSubscribeFunc g_sub_ptr = nullptr;
 WtUnsubscribeFunc g_unsub_ptr = nullptr;
 WtUnsubAllFunc g_unsub_all_ptr = nullptr;
 
+namespace {
+// The endpoint goes with the library (when the shell unloads it, or at
+// exit): its receive threads would otherwise go on delivering to groups and
+// connections made by code and data that are no longer mapped.
+struct EndpointRelease {
+  ~EndpointRelease() {
+    delete g_endpoint;
+    g_endpoint = nullptr;
+  }
+} g_endpointRelease;
+}  // namespace
+
 namespace credit {
 namespace {
 

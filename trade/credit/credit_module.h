@@ -2,7 +2,8 @@
 // The credit page library's process-wide state and its page factory.
 //
 // The globals are set by the first CreateModuleWidget (setUpModule) and
-// never reset: g_endpoint, the library's one bus endpoint on group
+// never reset (g_endpoint is deleted when the library is unloaded or the
+// process ends): g_endpoint, the library's one bus endpoint on group
 // "Global" with topics "Stock" and "AccountChanged" (it is also the mark
 // of a set-up module), and the trade module's quote-subscription entries,
 // resolved from libzocomm.so of the application folder; an entry that is
