@@ -7,18 +7,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "testing/bytes_at.h"
 #include "testing/compact_coder.h"
 
 namespace orvex::testing {
 
 namespace {
-
-template <typename T>
-T read(const QByteArray& b, int offset) {
-  T v{};
-  if (offset >= 0 && offset + int(sizeof v) <= b.size()) std::memcpy(&v, b.constData() + offset, sizeof v);
-  return v;
-}
 
 template <typename T>
 QByteArray bytesOf(T v) {
@@ -62,7 +56,7 @@ QVector<QuoteMarket::PriceRow> QuoteMarket::priceRows(const MarketStock& stock, 
 }
 
 QByteArray QuoteMarket::priceTable(const QByteArray& payload) const {
-  const MarketStock* s = find(read<qint16>(payload, 0), codeAt(payload, 2, 32));
+  const MarketStock* s = find(bytesAt<qint16>(payload, 0), codeAt(payload, 2, 32));
   if (!s) return bytesOf<qint16>(0);
   const QVector<PriceRow> rows = priceRows(*s, tradingDate);
   // The snapshot's tick count and sides are the trades' and the rows' sums.
@@ -71,8 +65,8 @@ QByteArray QuoteMarket::priceTable(const QByteArray& payload) const {
 }
 
 QByteArray QuoteMarket::pastPriceTable(const QByteArray& payload) const {
-  const int date = read<qint32>(payload, 0);
-  const MarketStock* s = find(read<qint16>(payload, 4), codeAt(payload, 6, 6));
+  const int date = bytesAt<qint32>(payload, 0);
+  const MarketStock* s = find(bytesAt<qint16>(payload, 4), codeAt(payload, 6, 6));
   const QDate day(date / 10000, date / 100 % 100, date % 100);
   if (!s || !day.isValid() || day >= tradingDate || day.dayOfWeek() > 5)
     return bytesOf<qint16>(0) + bytesOf<float>(0);

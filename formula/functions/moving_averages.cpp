@@ -464,17 +464,7 @@ void smaWhole(const Frame& f, double* y, const double* x, const double* n, const
     };
     if (i0 + 1 < f.count)
         prev = y[i0 + 1] = step(i0 + 1, prev);
-    for (int s = i0 + 2; s < f.count;) {
-        if (good) {
-            if (const int bars = fastBars<Numbers>(y, x, s, f.count, prev, k, held)) {
-                s += bars;
-                continue;
-            }
-        }
-        const int end = std::min(f.count, s + kStepBars);
-        prev = blockByBars(y, x, s, end, good, k, keeps, step);
-        s = end;
-    }
+    runBlocks<Numbers>(y, x, i0 + 2, f.count, prev, good, k, held, keeps, step);
 }
 
 void smaRun(const Frame& f, double* y, const double* x, const double* n, const double* m, bool numbers)

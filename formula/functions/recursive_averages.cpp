@@ -157,15 +157,8 @@ void expmaWhole(const Frame& f, double* y, const double* x, const double* n, dou
         }
         return expmaStep(before, x[j], k);
     };
-    for (int s = i0 + 1; s < f.count;) {
-        if (const int bars = fastBars<NumberPeriod>(y, x, s, f.count, prev, k, held)) {
-            s += bars;
-            continue;
-        }
-        const int end = std::min(f.count, s + kStepBars);
-        prev = blockByBars(y, x, s, end, true, k, keeps, step);
-        s = end;
-    }
+    const bool good = true;
+    runBlocks<NumberPeriod>(y, x, i0 + 1, f.count, prev, good, k, held, keeps, step);
 }
 
 void expmaRun(const Frame& f, double* y, const double* x, const double* n, bool numberPeriod)

@@ -202,6 +202,27 @@ int fastBars(double* y, const double* x, int j, int count, double& prev, const S
     return kStepBars;
 }
 
+// Bars [s, count) of a recursion from prev = y[s-1]: the fast road
+// (fastBars) where good holds and it takes the bar, else one block of
+// eight bar by bar (blockByBars). good and k are read again at every block,
+// since step may change them.
+template <bool Numbers, class Held, class Keeps, class Step>
+void runBlocks(double* y, const double* x, int s, int count, double prev, const bool& good, const Smoothing& k,
+               Held held, Keeps keeps, Step step)
+{
+    while (s < count) {
+        if (good) {
+            if (const int bars = fastBars<Numbers>(y, x, s, count, prev, k, held)) {
+                s += bars;
+                continue;
+            }
+        }
+        const int end = std::min(count, s + kStepBars);
+        prev = blockByBars(y, x, s, end, good, k, keeps, step);
+        s = end;
+    }
+}
+
 namespace detail {
 using BlockRun = int (*)(double*, const double*, int, double&, const Smoothing&);
 int blockRunOneByOne(double* y, const double* x, int blocks, double& prev, const Smoothing& k);

@@ -11,6 +11,7 @@
 #include "quote/grid/tests/grid_fixture.h"
 #include "quote/services/context/orvex_context.h"
 #include "quote/services/context/stock_domain.h"
+#include "testing/bytes_at.h"
 #include "testing/bus_observer.h"
 #include "testing/wait.h"
 
@@ -22,12 +23,7 @@ namespace {
 
 constexpr int kSnapshot = int(sizeof(CurrStockDataEx));
 
-template <typename T>
-T field(const QByteArray& b, int offset) {
-  T v{};
-  std::memcpy(&v, b.constData() + offset, sizeof v);
-  return v;
-}
+using orvex::testing::bytesAt;
 
 template <typename T>
 void put(QByteArray& b, int offset, T v) {
@@ -146,9 +142,9 @@ TEST_F(RefreshTest, TheWindowCoversThePageBeforeTheVisiblePageAndThePageAfter) {
     panel->m_vOffset = -20 * c.firstRow;
     const QuoteRequestFrame r = requestOf([&] { panel->Request(); });
     EXPECT_EQ(r.type, 1727);
-    EXPECT_EQ(field<int16_t>(r.payload, 0), 6);
-    EXPECT_EQ(field<int16_t>(r.payload, 4), c.start) << c.firstRow;
-    EXPECT_EQ(field<int16_t>(r.payload, 6), c.count) << c.firstRow;
+    EXPECT_EQ(bytesAt<int16_t>(r.payload, 0), 6);
+    EXPECT_EQ(bytesAt<int16_t>(r.payload, 4), c.start) << c.firstRow;
+    EXPECT_EQ(bytesAt<int16_t>(r.payload, 6), c.count) << c.firstRow;
   }
 }
 
@@ -161,28 +157,28 @@ TEST_F(RefreshTest, TheKindFollowsDomainSortFieldAndExtendedFields) {
   panel->ChangeSortColunm(6, true);
   QuoteRequestFrame r = requestOf([&] { panel->Request(); });
   EXPECT_EQ(r.type, 1727);
-  EXPECT_EQ(field<int16_t>(r.payload, 2), 6);
-  EXPECT_EQ(field<int16_t>(r.payload, 8), 1);
+  EXPECT_EQ(bytesAt<int16_t>(r.payload, 2), 6);
+  EXPECT_EQ(bytesAt<int16_t>(r.payload, 8), 1);
   panel->ChangeSortColunm(6, false);
   r = requestOf([&] { panel->Request(); });
-  EXPECT_EQ(field<int16_t>(r.payload, 8), 2);
+  EXPECT_EQ(bytesAt<int16_t>(r.payload, 8), 2);
 
   // No sort column: field -1, order 0. Marked as a change, as the grid's
   // own sort changes are: a plain request leaves a load under way alone.
   panel->m_column.sort = -1;
   panel->MergeRequest();
   r = requestOf([&] { panel->Request(); });
-  EXPECT_EQ(field<int16_t>(r.payload, 2), -1);
-  EXPECT_EQ(field<int16_t>(r.payload, 8), 0);
+  EXPECT_EQ(bytesAt<int16_t>(r.payload, 2), -1);
+  EXPECT_EQ(bytesAt<int16_t>(r.payload, 8), 0);
 
   // Extended fields: 2015 listing them in item order.
   ASSERT_TRUE(load(columnSet(8201, {0, 1, 6, 156, 155})));
   ASSERT_EQ(panel->m_exFields, (QVector<short>{156, 155}));
   r = requestOf([&] { panel->Request(); });
   EXPECT_EQ(r.type, 2015);
-  EXPECT_EQ(field<int16_t>(r.payload, 10), 2);
-  EXPECT_EQ(field<int16_t>(r.payload, 12), 156);
-  EXPECT_EQ(field<int16_t>(r.payload, 14), 155);
+  EXPECT_EQ(bytesAt<int16_t>(r.payload, 10), 2);
+  EXPECT_EQ(bytesAt<int16_t>(r.payload, 12), 156);
+  EXPECT_EQ(bytesAt<int16_t>(r.payload, 14), 155);
 
   // A block by code: 2008 naming the block.
   panel->SetDomain(stock(1, "880471"));
@@ -197,7 +193,7 @@ TEST_F(RefreshTest, TheKindFollowsDomainSortFieldAndExtendedFields) {
     panel->SetDomain(6);
     r = requestOf([&] { panel->Request(); });
     EXPECT_EQ(r.type, 1728) << sortField;
-    EXPECT_EQ(field<int16_t>(r.payload, 0), std::min(20, rows));
+    EXPECT_EQ(bytesAt<int16_t>(r.payload, 0), std::min(20, rows));
     EXPECT_EQ(QByteArray(r.payload.constData() + 3), QByteArray(panel->m_rows[0].code));
   }
 
@@ -206,7 +202,7 @@ TEST_F(RefreshTest, TheKindFollowsDomainSortFieldAndExtendedFields) {
   panel->SetDomain(6);
   r = requestOf([&] { panel->Request(); });
   EXPECT_EQ(r.type, 2015);
-  EXPECT_EQ(field<int16_t>(r.payload, 2), 390);
+  EXPECT_EQ(bytesAt<int16_t>(r.payload, 2), 390);
   const tagCodeWithMultiNames moved = panel->m_rows[4];
   QByteArray rated(8, '\0');
   put<int16_t>(rated, 2, 1);
@@ -222,16 +218,16 @@ TEST_F(RefreshTest, TheKindFollowsDomainSortFieldAndExtendedFields) {
   EXPECT_EQ(panel->GetTotalRow(), 0);
   r = requestOf([&] { panel->Request(); });
   EXPECT_EQ(r.type, 1727);
-  EXPECT_EQ(field<int16_t>(r.payload, 0), 4004);
-  EXPECT_EQ(field<int16_t>(r.payload, 2), 198);
-  EXPECT_EQ(field<int16_t>(r.payload, 4), 0);
-  EXPECT_EQ(field<int16_t>(r.payload, 6), 20);
-  EXPECT_EQ(field<int16_t>(r.payload, 8), 1);
+  EXPECT_EQ(bytesAt<int16_t>(r.payload, 0), 4004);
+  EXPECT_EQ(bytesAt<int16_t>(r.payload, 2), 198);
+  EXPECT_EQ(bytesAt<int16_t>(r.payload, 4), 0);
+  EXPECT_EQ(bytesAt<int16_t>(r.payload, 6), 20);
+  EXPECT_EQ(bytesAt<int16_t>(r.payload, 8), 1);
   // Block lists ask for their markets' domains.
   panel->SetDomain(34);
   ASSERT_GT(panel->GetTotalRow(), 0);
   r = requestOf([&] { panel->Request(); });
-  EXPECT_EQ(field<int16_t>(r.payload, 0), 30);
+  EXPECT_EQ(bytesAt<int16_t>(r.payload, 0), 30);
 }
 
 TEST_F(RefreshTest, BurstsMergeAndHiddenMarketsAskNothing) {
@@ -260,7 +256,7 @@ TEST_F(RefreshTest, BurstsMergeAndHiddenMarketsAskNothing) {
   showWatchList({stock(1, "600000"), stock(0, "000001")});
   const QuoteRequestFrame r = requestOf([&] { panel->Request(); });
   EXPECT_EQ(r.type, 1728);
-  EXPECT_EQ(field<int16_t>(r.payload, 0), 2);
+  EXPECT_EQ(bytesAt<int16_t>(r.payload, 0), 2);
 }
 
 TEST_F(RefreshTest, ThePagesOfTheLoopbackMarketComeInServerOrder) {
@@ -484,9 +480,9 @@ TEST_F(RefreshTest, UserListsTakeTheCalculatedBlocksAndLocalSortsTheCache) {
   EXPECT_EQ(r.type, 1729);
   // The loopback answer's calculated block lands in the row.
   ASSERT_TRUE(orvex::testing::waitUntil([&] {
-    return field<double>(QByteArray(panel->m_rowData[list[0].nkey].calcData, 154), 10) == 19.0;
+    return bytesAt<double>(QByteArray(panel->m_rowData[list[0].nkey].calcData, 154), 10) == 19.0;
   }));
-  EXPECT_EQ(field<double>(QByteArray(panel->m_rowData[list[1].nkey].calcData, 154), 18), 2.0);
+  EXPECT_EQ(bytesAt<double>(QByteArray(panel->m_rowData[list[1].nkey].calcData, 154), 18), 2.0);
 
   // A locally sorted field takes only snapshot answers by code.
   ASSERT_TRUE(load(columnSet(8207, {0, 6, 352}, 352)));

@@ -35,6 +35,7 @@
 #include "skin/skin_implement.h"
 #include "testing/analysis_dialog_standins.h"
 #include "testing/block_dialog_standins.h"
+#include "testing/bytes_at.h"
 #include "testing/bus_observer.h"
 #include "testing/dialog_responder.h"
 #include "testing/log_capture.h"
@@ -47,13 +48,7 @@ using intradaytest::IntradayFixture;
 
 namespace {
 
-// A number at a byte offset of a request.
-template <typename T>
-T field(const QByteArray& b, int offset) {
-  T v{};
-  std::memcpy(&v, b.constData() + offset, sizeof v);
-  return v;
-}
+using orvex::testing::bytesAt;
 
 class IntradayInput : public IntradayFixture {
  protected:
@@ -455,8 +450,8 @@ TEST_F(IntradayInput, OverlapSubscribesAndRequestsOneDay) {
   // One request of one day, for the new stock only.
   const auto asks = requestsOf(1369, before);
   ASSERT_EQ(asks.size(), 1);
-  EXPECT_EQ(field<qint64>(asks[0].payload, 0), stockOf(0, "000001").nkey);
-  EXPECT_EQ(field<qint32>(asks[0].payload, 8), 1);
+  EXPECT_EQ(bytesAt<qint64>(asks[0].payload, 0), stockOf(0, "000001").nkey);
+  EXPECT_EQ(bytesAt<qint32>(asks[0].payload, 8), 1);
   EXPECT_TRUE(orvex::testing::waitUntil([&] { return subscriptions(134, 0, "000001") > subscribed; }, 5000))
       << "the server saw no subscription";
   EXPECT_TRUE(orvex::testing::waitUntil([&] { return !panel->overlayMinutes.isEmpty(); }, 5000));

@@ -2,42 +2,31 @@
 
 #include <QDir>
 
-#include <cstring>
-
 #include "quote/facade/config.h"
 #include "testing/analysis_dialog_standins.h"
+#include "testing/bytes_at.h"
 #include "testing/recording_dialog.h"
 #include "testing/wait.h"
 
 namespace downloadtest {
 
-namespace {
-
-template <typename T>
-T field(const QByteArray& bytes, int at) {
-  T v{};
-  if (at >= 0 && at + int(sizeof v) <= bytes.size())
-    std::memcpy(&v, bytes.constData() + at, sizeof v);
-  return v;
-}
-
-}  // namespace
+using orvex::testing::bytesAt;
 
 BarsAsked barsAsked(const orvex::testing::QuoteRequestFrame& frame) {
   const QByteArray& p = frame.payload;
   BarsAsked out;
-  out.setcode = field<qint16>(p, 0);
+  out.setcode = bytesAt<qint16>(p, 0);
   out.code = QByteArray(p.constData() + 2, int(qstrnlen(p.constData() + 2, 32)));
-  out.period = field<qint16>(p, 34);
-  out.multiplier = field<qint16>(p, 36);
-  out.from = field<quint32>(p, 38);
-  out.to = field<quint32>(p, 42);
+  out.period = bytesAt<qint16>(p, 34);
+  out.multiplier = bytesAt<qint16>(p, 36);
+  out.from = bytesAt<quint32>(p, 38);
+  out.to = bytesAt<quint32>(p, 42);
   return out;
 }
 
 QList<QByteArray> snapshotCodes(const orvex::testing::QuoteRequestFrame& frame) {
   QList<QByteArray> codes;
-  const int n = field<qint16>(frame.payload, 0);
+  const int n = bytesAt<qint16>(frame.payload, 0);
   for (int i = 0; i < n && 2 + 33 * (i + 1) <= frame.payload.size(); ++i) {
     const char* c = frame.payload.constData() + 2 + 33 * i + 1;
     codes << QByteArray(c, int(qstrnlen(c, 32)));

@@ -43,7 +43,7 @@ namespace {
 
 constexpr int kTradingDate = 20261216;  // the loopback market's
 
-using strategytest::at;
+using strategytest::bytesAt;
 using strategytest::stored;
 
 template <class Record>
@@ -250,7 +250,7 @@ TEST_F(OneKeyPanel, CreateAsksTheFormGroupOfTheTradingDateAndAnnouncesTheFirstSt
   ASSERT_EQ(asked.size(), 1);
   ASSERT_EQ(asked[0].payload.size(), 68);  // 70 with the type
   EXPECT_EQ(asked[0].payload.left(64), QByteArray("xt").leftJustified(64, '\0'));
-  EXPECT_EQ(at<qint32>(asked[0].payload, 64), kTradingDate);
+  EXPECT_EQ(bytesAt<qint32>(asked[0].payload, 64), kTradingDate);
   EXPECT_EQ(panel->date(), kTradingDate);
   EXPECT_EQ(panel->kind(), 0);
   EXPECT_EQ(panel->selectedRow(), 0);
@@ -276,7 +276,7 @@ TEST_F(OneKeyPanel, KindAndDateAttributes) {
   panel->setPanelAttributeValue(4029, 2);  // "bd" from row 0
   ASSERT_TRUE(waitUntil([&] { return requests(20104).size() == 2; }));
   EXPECT_EQ(strategytest::idAt(requests(20104).last().payload), "bd");
-  EXPECT_EQ(at<qint32>(requests(20104).last().payload, 64), kTradingDate);
+  EXPECT_EQ(bytesAt<qint32>(requests(20104).last().payload, 64), kTradingDate);
   EXPECT_EQ(panel->selectedRow(), 0);
   ASSERT_TRUE(waitUntil([&] { return panel->strategies().size() == 3; }));
   EXPECT_EQ(fieldText(panel->strategies()[0].name), QStringLiteral("多空能量"));
@@ -286,7 +286,7 @@ TEST_F(OneKeyPanel, KindAndDateAttributes) {
   panel->setPanelAttributeValue(4014, 20261201);
   ASSERT_TRUE(waitUntil([&] { return requests(20104).size() == 3; }));
   EXPECT_EQ(strategytest::idAt(requests(20104).last().payload), "bd");
-  EXPECT_EQ(at<qint32>(requests(20104).last().payload, 64), 20261201);
+  EXPECT_EQ(bytesAt<qint32>(requests(20104).last().payload, 64), 20261201);
   ASSERT_TRUE(waitUntil([&] { return inner().size() >= 3; }));
   EXPECT_EQ(inner().mid(0, 3), selection("bd1", QStringLiteral("多空能量"), 20261201));
 
@@ -300,7 +300,7 @@ TEST_F(OneKeyPanel, ADateFromALinkedSenderAsksAgainOthersAreIgnored) {
   send({{"cmd", "AttributeChanged"}, {"key", 4014}, {"value", "20261130"}, {"sender", "picks"}});
   send({{"cmd", "AttributeChanged"}, {"key", 4014}, {"value", 20261130}, {"sender", "picks"}});
   ASSERT_TRUE(waitUntil([&] { return requests(20104).size() == 2; }));
-  EXPECT_EQ(at<qint32>(requests(20104).last().payload, 64), 20261130);
+  EXPECT_EQ(bytesAt<qint32>(requests(20104).last().payload, 64), 20261130);
   EXPECT_EQ(panel->date(), 20261130);
   // The new date goes out with the selection.
   ASSERT_TRUE(waitUntil([&] {
@@ -577,8 +577,8 @@ TEST_F(PickGrid, OnlyCommandsOfListedSendersAsk) {
   const QByteArray p = requests(20106)[0].payload;
   ASSERT_EQ(p.size(), 72);  // 74 with the type
   EXPECT_EQ(strategytest::idAt(p), "xt3");
-  EXPECT_EQ(at<qint32>(p, 64), 0) << "a command without a date asks date 0";
-  EXPECT_EQ(at<qint32>(p, 68), 20);
+  EXPECT_EQ(bytesAt<qint32>(p, 64), 0) << "a command without a date asks date 0";
+  EXPECT_EQ(bytesAt<qint32>(p, 68), 20);
   EXPECT_FALSE(waitUntil([&] { return requests(20106).size() > 1; }, 300));
 }
 
@@ -733,8 +733,8 @@ TEST_F(OneKeyPanels, ASelectionFillsTheGridAndTheProfitCurveADateAsksAgain) {
   // A date chosen in the grid reaches the strategies, which ask again and
   // tell the grid the new date.
   grid->dateEdit()->setDate(QDate(2026, 12, 1));
-  ASSERT_TRUE(waitUntil([&] { return at<qint32>(requests(20104).last().payload, 64) == 20261201; }));
-  ASSERT_TRUE(waitUntil([&] { return at<qint32>(requests(20106).last().payload, 64) == 20261201; }));
+  ASSERT_TRUE(waitUntil([&] { return bytesAt<qint32>(requests(20104).last().payload, 64) == 20261201; }));
+  ASSERT_TRUE(waitUntil([&] { return bytesAt<qint32>(requests(20106).last().payload, 64) == 20261201; }));
   EXPECT_EQ(panel->date(), 20261201);
   EXPECT_EQ(panel->selectedRow(), 2);
 

@@ -8,16 +8,11 @@
 #include <cstring>
 
 #include "quote/comm/wire_protocol.h"
+#include "testing/bytes_at.h"
 
 namespace Orvex::strategytest {
 
-// The value of type T at `offset` of a record or payload.
-template <typename T>
-T at(const QByteArray& b, int offset) {
-  T v{};
-  std::memcpy(&v, b.constData() + offset, sizeof v);
-  return v;
-}
+using orvex::testing::bytesAt;
 
 // The zero-ended text of a request's first 64-byte field.
 inline QByteArray idAt(const QByteArray& payload) {

@@ -46,7 +46,7 @@ namespace {
 
 constexpr int kTradingDate = 20261216;  // the loopback market's
 
-using strategytest::at;
+using strategytest::bytesAt;
 using strategytest::idAt;
 using strategytest::stored;
 
@@ -207,14 +207,14 @@ TEST_F(StrategyCentre, CreateAsksTheListAndTheFirstAnswerSelectsRowZero) {
   ASSERT_EQ(lists.size(), 1);
   ASSERT_EQ(lists[0].payload.size(), 68);  // 70 with the type
   EXPECT_EQ(lists[0].payload.left(64), QByteArray("StrategyBS").leftJustified(64, '\0'));
-  EXPECT_EQ(at<qint32>(lists[0].payload, 64), kTradingDate);
+  EXPECT_EQ(bytesAt<qint32>(lists[0].payload, 64), kTradingDate);
 
   const QList<QuoteRequestFrame> profits = requests(20101), success = requests(20102);
   ASSERT_EQ(profits.size(), 1);
   ASSERT_EQ(profits[0].payload.size(), 72);
   EXPECT_EQ(idAt(profits[0].payload), "S1");
-  EXPECT_EQ(at<qint32>(profits[0].payload, 64), kTradingDate);
-  EXPECT_EQ(at<qint32>(profits[0].payload, 68), 0);
+  EXPECT_EQ(bytesAt<qint32>(profits[0].payload, 64), kTradingDate);
+  EXPECT_EQ(bytesAt<qint32>(profits[0].payload, 68), 0);
   ASSERT_EQ(success.size(), 1);
   EXPECT_EQ(success[0].payload.size(), 64);
   EXPECT_EQ(idAt(success[0].payload), "S1");
@@ -583,8 +583,8 @@ TEST_F(StockPools, APoolAnswerFillsTheSubPoolsAndSendsTheShownOne) {
   const QByteArray payload = requests(20107).last().payload;
   EXPECT_EQ(payload.size(), 72);
   EXPECT_EQ(idAt(payload), "dxpool");
-  EXPECT_EQ(at<qint32>(payload, 64), panel->dateEditor()->date().toString("yyyyMMdd").toInt());
-  EXPECT_EQ(at<qint32>(payload, 68), 20);
+  EXPECT_EQ(bytesAt<qint32>(payload, 64), panel->dateEditor()->date().toString("yyyyMMdd").toInt());
+  EXPECT_EQ(bytesAt<qint32>(payload, 68), 20);
   EXPECT_EQ(panel->pool(0).size(), 2);
   EXPECT_EQ(panel->pool(1).size(), 3);
   EXPECT_EQ(panel->pool(2).size(), 4);
@@ -706,7 +706,7 @@ TEST_F(HoldingsGrid, TheDefaultStrategysChangesOfTheTradingDayThenTheChosenOnes)
   QByteArray payload = waitFor(20111, 1);
   EXPECT_EQ(payload.size(), 68);
   EXPECT_EQ(idAt(payload), "dd9d1475e1154a6799fbde31549f62d2");
-  EXPECT_EQ(at<qint32>(payload, 64), kTradingDate);
+  EXPECT_EQ(bytesAt<qint32>(payload, 64), kTradingDate);
   const int asked = requests(20111).size();
   grid->setPanelAttributeValue(5003, QStringLiteral("S1"));
   // A repeat of the default strategy's request may come first.
@@ -722,7 +722,7 @@ TEST_F(HoldingsGrid, TheDefaultStrategysChangesOfTheTradingDayThenTheChosenOnes)
   grid->OnSwitchChanged(2);
   payload = waitFor(20113, 1);
   EXPECT_EQ(idAt(payload), "S1");
-  EXPECT_EQ(at<qint32>(payload, 64), 20);
+  EXPECT_EQ(bytesAt<qint32>(payload, 64), 20);
   ASSERT_TRUE(orvex::testing::waitUntil([&] { return grid->bestStocks().size() == 4; }));
   EXPECT_FALSE(grid->dateEditor()->isVisible());
 
@@ -834,7 +834,7 @@ TEST_F(HoldingsGrid, ADateAfterTheTradingDateIsRefused) {
   grid->OnDateChanged(QDate(2026, 12, 10));
   EXPECT_EQ(grid->changeDate(), 20261210);
   const QByteArray payload = waitFor(20111, asked + 1);
-  EXPECT_EQ(at<qint32>(payload, 64), 20261210);
+  EXPECT_EQ(bytesAt<qint32>(payload, 64), 20261210);
   orvex::testing::settle(50);
   EXPECT_EQ(requests(20111).size(), asked + 1) << "the refused date asked nothing";
 }
@@ -853,6 +853,6 @@ TEST_F(StrategyPanels, AStrategyDeliveredBeforeCreateAsksWithNoDate) {
   auto* grid = new CStraGrid(host.get());
   grid->setPanelAttributeValue(5003, QStringLiteral("S1"));
   ASSERT_TRUE(orvex::testing::waitUntil([&] { return !requests(20111).isEmpty(); }));
-  EXPECT_EQ(at<qint32>(requests(20111).first().payload, 64), -1);
+  EXPECT_EQ(bytesAt<qint32>(requests(20111).first().payload, 64), -1);
   delete grid;
 }
