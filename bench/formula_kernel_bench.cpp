@@ -1,6 +1,8 @@
 // Whole-series recalculation of a script with several outputs, beside a
-// hand-written loop computing the same series; the one-bar update beside a
-// whole recalculation.
+// hand-written loop computing the same series; an update of the last bar
+// beside a whole recalculation. The test plug-in's functions do not promise
+// the one-bar road, so the update runs over every bar as a ReCalc does; the
+// live road with the shipped functions is timed by formula_engine_bench.
 #include "bench/bench_support.h"
 #include "formula/kernel/calc_kernel.h"
 #include "formula/kernel/engine_c_api.h"
