@@ -447,6 +447,9 @@ TEST_F(NewStock, ATimedOutSubscriptionIsUnknownAndLocksTheSubscriptions) {
   EXPECT_TRUE(page->batchFrames().isEmpty()) << "nor the batch's list";
   page->OnClickedTodayTable(page->todayModel()->index(0, 0));
   EXPECT_FALSE(ui()->pushButton_buy->isEnabled()) << "a choice frees nothing";
+  // The choice's own queries answered first, so the one awaited is the refresh's.
+  ASSERT_TRUE(waitUntil([&] { return trade.answered() == trade.sentCount(); }, 5000));
+  EXPECT_FALSE(ui()->pushButton_buy->isEnabled()) << "nor do their answers";
   const int answered = trade.answered();
   page->RefreshFormInfo();
   EXPECT_FALSE(ui()->pushButton_buy->isEnabled()) << "until the refresh's answer";
