@@ -166,6 +166,9 @@ class ScriptedTrade : public QelmTrade::ITrade {
   // Waits, processing events, until `n` answers were delivered and the
   // queued deliveries ran.
   bool waitForAnswers(int n, int timeoutMs = 5000) const;
+  // Waits as above until every request sent so far, follow-ups sent by the
+  // answers' handlers included, has its answer.
+  bool waitForAllAnswers(int timeoutMs = 5000) const;
 
   bool Init() override { return true; }
   bool Uninit() override { return true; }

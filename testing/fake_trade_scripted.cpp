@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 #include <QThread>
 
+#include <algorithm>
 #include <memory>
 
 #include "common/dialogs/trade_config.h"
@@ -317,6 +318,16 @@ bool ScriptedTrade::waitForAnswers(int n, int timeoutMs) const {
   QCoreApplication::processEvents();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   return true;
+}
+
+bool ScriptedTrade::waitForAllAnswers(int timeoutMs) const {
+  QElapsedTimer clock;
+  clock.start();
+  for (;;) {
+    const int sent = sentCount();
+    if (!waitForAnswers(sent, int(std::max<qint64>(0, timeoutMs - clock.elapsed())))) return false;
+    if (sentCount() == sent) return true;
+  }
 }
 
 }  // namespace orvex::testing

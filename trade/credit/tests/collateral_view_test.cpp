@@ -460,6 +460,8 @@ TEST_F(CollateralPage, ATimedOutOrderLocksTheFormUntilARefreshAnswered) {
   EXPECT_EQ(shown.size(), 2) << "not even asked";
   EXPECT_FALSE(ui().confirmBtn->isEnabled()) << "an edit frees nothing";
   trade.answer("420510", ScriptedTrade::error(-1, "系统忙"));
+  // The edits' own queries answered first, so the ones awaited are the refreshes'.
+  ASSERT_TRUE(trade.waitForAllAnswers());
   int listed = trade.answered();
   page->RefreshFormInfo();
   ASSERT_TRUE(trade.waitForAnswers(listed + 1));

@@ -356,6 +356,7 @@ TEST_F(PreApply, ATimedOutApplicationIsUnknownAndLocksTheForm) {
   EXPECT_EQ(trade.sentCount("11360031"), 1) << "no second application on the time-out";
   QTest::keyClicks(ui().applyVolumeLedt, "0");
   EXPECT_FALSE(ui().confirmBtn->isEnabled()) << "an edit frees nothing";
+  ASSERT_TRUE(trade.waitForAllAnswers()) << "the edit's own queries first";
   const int before = trade.answered();
   page->RefreshFormInfo();
   EXPECT_FALSE(ui().confirmBtn->isEnabled()) << "until the refresh's answer";

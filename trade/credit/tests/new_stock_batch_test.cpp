@@ -358,7 +358,7 @@ TEST_F(BatchOrder, AnswersHideTheFrameAndAskTodaysIssuesAgain) {
     EXPECT_EQ(shown.title, "批量委托应答");
     EXPECT_EQ(shown.msg, QString::fromUtf8(c.message));
     ASSERT_TRUE(waitUntil([&] { return trade.sentCount("410225") == today + 1; }, 5000));
-    ASSERT_TRUE(waitUntil([&] { return trade.answered() == trade.sentCount(); }, 5000));
+    ASSERT_TRUE(trade.waitForAllAnswers());
   }
 }
 

@@ -241,7 +241,7 @@ TEST_F(NewStock, AQuantityEmptiedByAFailedAnswerIsRefusedBeforeTheConfirmation) 
   scriptTwoIssues();
   trade.answer("420410", ScriptedTrade::rows({{{"maxstkqty", "8500"}, {"sgmaxstkqty", "0"}}}));
   refreshed();
-  ASSERT_TRUE(waitUntil([&] { return trade.answered() == trade.sentCount(); }, 5000));
+  ASSERT_TRUE(trade.waitForAllAnswers());
   settle(20);
   ASSERT_EQ(ui()->spinBox->value(), 8500);
   for (const ScriptedTrade::Answer& failed : {ScriptedTrade::timeout(), ScriptedTrade::error(-7, "无可申购额度")}) {
@@ -346,7 +346,7 @@ TEST_F(NewStock, AStarIssueFromTheGridSubscribesAfterConfirmation) {
   // The code box asks once more at its next event; both answers in.
   QEvent poke(QEvent::User);
   QCoreApplication::sendEvent(ui()->lineEdit_code, &poke);
-  ASSERT_TRUE(waitUntil([&] { return trade.answered() == trade.sentCount(); }, 5000));
+  ASSERT_TRUE(trade.waitForAllAnswers());
   settle(20);
   EXPECT_EQ(ui()->spinBox->value(), 1000);
   ui()->spinBox->setValue(1500);
@@ -448,7 +448,7 @@ TEST_F(NewStock, ATimedOutSubscriptionIsUnknownAndLocksTheSubscriptions) {
   page->OnClickedTodayTable(page->todayModel()->index(0, 0));
   EXPECT_FALSE(ui()->pushButton_buy->isEnabled()) << "a choice frees nothing";
   // The choice's own queries answered first, so the one awaited is the refresh's.
-  ASSERT_TRUE(waitUntil([&] { return trade.answered() == trade.sentCount(); }, 5000));
+  ASSERT_TRUE(trade.waitForAllAnswers());
   EXPECT_FALSE(ui()->pushButton_buy->isEnabled()) << "nor do their answers";
   const int answered = trade.answered();
   page->RefreshFormInfo();

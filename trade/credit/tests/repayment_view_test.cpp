@@ -490,6 +490,7 @@ TEST_F(Repayment, ATimedOutRepaymentLocksTheFormUntilARefreshAnswered) {
   typeAmount("600");
   EXPECT_FALSE(ui().repayConfirmBtn->isEnabled()) << "an edit frees nothing";
   // The user's refresh: what is owed asked again frees it once answered.
+  ASSERT_TRUE(trade.waitForAllAnswers()) << "the edit's own queries first";
   const int again = trade.answered();
   page->RefreshFormInfo();
   EXPECT_FALSE(ui().repayConfirmBtn->isEnabled()) << "until the refresh's answer";
