@@ -95,7 +95,7 @@ QByteArray damageFile(const QString& path, Damage damage) {
 }
 
 QStringList keptAside(const QString& folder, const QString& name) {
-  return QDir(folder).entryList({name + ".damaged-*"}, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+  return QDir(folder).entryList({name + ".damaged-*"}, QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
                                 QDir::Name);
 }
 

@@ -31,7 +31,7 @@ std::string damageCaseName(const ::testing::TestParamInfo<Damage>& info);
 // file of at least two pages.
 QByteArray damageFile(const QString& path, Damage damage);
 
-// The files and folders of `folder` whose names start with
+// The files, folders, pipes and sockets of `folder` whose names start with
 // "<name>.damaged-", sorted.
 QStringList keptAside(const QString& folder, const QString& name);
 // Whether `fileName` is "<name>.damaged-<yyyyMMdd-HHmmss>", with an

@@ -46,17 +46,8 @@ bool keepUserCopy(const QString& path, const KeptFile& kept) {
 }
 
 // A shipped file into the home folder, replacing what is there whole or
-// not at all; a folder in its place is set aside first.
+// not at all (a folder in its place is set aside by the writer).
 void copyShipped(const QString& source, const QString& copy) {
-  const QFileInfo target(copy);
-  if (target.exists() && !target.isFile()) {
-    QString error;
-    const QString aside = orvex::platform::keepAside(copy, &error);
-    if (aside.isEmpty())
-      qWarning().noquote() << copy << "is in the way of the shipped file and stays:" << error;
-    else
-      qWarning().noquote() << copy << "was in the way of the shipped file; kept as" << aside;
-  }
   QByteArray bytes;
   QString error;
   if (orvex::platform::readUserFile(source, &bytes, &error) != orvex::platform::UserFileRead::Read ||

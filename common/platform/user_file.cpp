@@ -1,5 +1,7 @@
 #include "common/platform/user_file.h"
 
+#include "common/platform/file_kind.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -172,10 +174,21 @@ bool holdsAll(const QString& path, const QSettings& expected) {
   return true;
 }
 
+// A folder, pipe, socket or device where the file goes is set aside first
+// (a symbolic link to one is moved itself, never what it points to).
+bool roomFor(const QString& target, QString* error) {
+  if (clearForFile(target, "user file"))
+    return true;
+  fail(error, QStringLiteral("not a plain file"));
+  return false;
+}
+
 }  // namespace
 
 bool writeUserFile(const QString& path, const QByteArray& bytes, QString* error,
                    const UserFileOptions& options) {
+  if (!roomFor(path, error))
+    return false;
   const QString target = targetOf(path);
   QString temp;
   return writeTemporary(target, bytes, options, &temp, error) &&
@@ -188,6 +201,8 @@ UserFileStream::~UserFileStream() { abandon(); }
 
 bool UserFileStream::open(const QString& path, QString* error) {
   abandon();
+  if (!roomFor(path, error))
+    return false;
   target_ = targetOf(path);
   fd_ = openTemporary(target_, options_, &temp_, error);
   return fd_ >= 0;
@@ -224,6 +239,8 @@ void UserFileStream::abandon() {
 
 bool editUserSettings(const QString& path, const std::function<void(QSettings&)>& edit,
                       QString* error, const UserFileOptions& options) {
+  if (!roomFor(path, error))
+    return false;
   const QString target = targetOf(path);
   QByteArray old;
   const UserFileRead read = readUserFile(target, &old, error);

@@ -30,7 +30,8 @@ struct UserFileOptions {
 };
 
 // Writes `bytes` as the whole new content of `path` (through a symbolic
-// link, its target). A folder in the way is no file to replace: false.
+// link, its target). A folder, pipe, socket or device in the way is set
+// aside first (keepAside, with a warning); false when it cannot be moved.
 bool writeUserFile(const QString& path, const QByteArray& bytes, QString* error = nullptr,
                    const UserFileOptions& options = {});
 
@@ -50,7 +51,8 @@ class UserFileStream {
   UserFileStream& operator=(const UserFileStream&) = delete;
 
   // Starts a new file for `path` (through a symbolic link, its target),
-  // dropping one still open. A folder in the way, or a folder where no
+  // dropping one still open. Something not a file in the way is set aside
+  // as writeUserFile does; one that cannot be moved, or a folder where no
   // file can be made: false.
   bool open(const QString& path, QString* error = nullptr);
   bool write(const QByteArray& bytes, QString* error = nullptr);
@@ -67,7 +69,8 @@ class UserFileStream {
 
 // The INI file at `path` (QSettings' IniFormat) with `edit` applied to it,
 // written as above (its folder made when missing, as QSettings makes it);
-// keys `edit` leaves alone stay. False when an existing
+// keys `edit` leaves alone stay; a non-file in the way is set aside as
+// writeUserFile does. False when an existing
 // file cannot be read, when QSettings reports a failure, or when the new
 // file, read back, does not hold every key as edited (Qt 5's own save
 // renames a file cut short by a full disk over the old one).

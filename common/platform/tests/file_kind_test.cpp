@@ -1,0 +1,132 @@
+#include "common/platform/file_kind.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "common/platform/user_file.h"
+#include "testing/damaged_store.h"
+#include "testing/non_files.h"
+#include "testing/test_files.h"
+
+namespace {
+
+using orvex::platform::PathKind;
+using orvex::testing::NonFile;
+
+TEST(FileKindTest, NamesWhatStandsAtAPath) {
+  QTemporaryDir dir;
+  orvex::testing::writeFile(dir.filePath("file"), "x");
+  ASSERT_EQ(::symlink("file", QFile::encodeName(dir.filePath("to-file")).constData()), 0);
+  ASSERT_EQ(::symlink("gone", QFile::encodeName(dir.filePath("to-nothing")).constData()), 0);
+  const struct {
+    const char* name;
+    NonFile kind;
+    PathKind want;
+    const char* said;
+  } made[] = {{"folder", NonFile::Folder, PathKind::Folder, "a folder"},
+              {"pipe", NonFile::Pipe, PathKind::Special, "a named pipe"},
+              {"socket", NonFile::Socket, PathKind::Special, "a socket"},
+              {"device", NonFile::LinkToDevice, PathKind::Special, "a device"}};
+  for (const auto& m : made) {
+    SCOPED_TRACE(m.name);
+    orvex::testing::makeNonFile(dir.filePath(m.name), m.kind);
+    EXPECT_EQ(orvex::platform::pathKind(dir.filePath(m.name)), m.want);
+    EXPECT_EQ(orvex::platform::describePathKind(dir.filePath(m.name)), m.said);
+  }
+  EXPECT_EQ(orvex::platform::pathKind(dir.filePath("file")), PathKind::File);
+  EXPECT_EQ(orvex::platform::pathKind(dir.filePath("to-file")), PathKind::File);
+  EXPECT_EQ(orvex::platform::pathKind(dir.filePath("to-nothing")), PathKind::Missing);
+  EXPECT_EQ(orvex::platform::pathKind(dir.filePath("missing")), PathKind::Missing);
+  EXPECT_EQ(orvex::platform::pathKind(dir.filePath("file/below")), PathKind::Missing);
+  EXPECT_TRUE(orvex::platform::describePathKind(dir.filePath("file")).isEmpty());
+}
+
+// Every writer of user files, over each thing that can stand in the way:
+// it is moved aside whole (a pipe stays a pipe, a folder keeps its file),
+// never opened, and the new file takes the path.
+using Writer = std::function<bool(const QString& path, QString* error)>;
+
+const struct {
+  const char* name;
+  Writer write;
+} kWriters[] = {
+    {"writeUserFile", [](const QString& p, QString* e) { return orvex::platform::writeUserFile(p, "new", e); }},
+    {"UserFileStream",
+     [](const QString& p, QString* e) {
+       orvex::platform::UserFileStream stream;
+       return stream.open(p, e) && stream.write("new", e) && stream.commit(e);
+     }},
+    {"editUserSettings",
+     [](const QString& p, QString* e) {
+       return orvex::platform::editUserSettings(p, [](QSettings& s) { s.setValue("k", "new"); }, e);
+     }},
+};
+
+class InTheWayTest : public ::testing::TestWithParam<NonFile> {};
+
+TEST_P(InTheWayTest, EveryWriterSetsItAsideAndWrites) {
+  for (const auto& writer : kWriters) {
+    SCOPED_TRACE(writer.name);
+    QTemporaryDir dir;
+    const QString target = dir.filePath("file");
+    orvex::testing::makeNonFile(target, GetParam());
+    QString error;
+    ASSERT_TRUE(writer.write(target, &error)) << qPrintable(error);
+    EXPECT_EQ(orvex::platform::pathKind(target), PathKind::File);
+    EXPECT_TRUE(orvex::testing::readFile(target).contains("new"));
+    const QStringList kept = orvex::testing::keptAside(dir.path(), "file");
+    ASSERT_EQ(kept.size(), 1);
+    const QString aside = dir.filePath(kept.first());
+    switch (GetParam()) {
+      case NonFile::Folder: EXPECT_EQ(orvex::testing::readFile(aside + "/inner"), "kept"); break;
+      case NonFile::Pipe: EXPECT_TRUE(orvex::testing::isPipe(aside)); break;
+      case NonFile::Socket: EXPECT_EQ(orvex::platform::describePathKind(aside), "a socket"); break;
+      case NonFile::LinkToDevice: EXPECT_EQ(QFileInfo(aside).symLinkTarget(), "/dev/zero"); break;
+    }
+  }
+}
+
+// Readers refuse it at once without opening it; nothing moves.
+TEST_P(InTheWayTest, ReadersRefuseItWithoutWaiting) {
+  QTemporaryDir dir;
+  const QString target = dir.filePath("file.ini");
+  orvex::testing::makeNonFile(target, GetParam());
+  QByteArray bytes;
+  QString error;
+  EXPECT_EQ(orvex::platform::readUserFile(target, &bytes, &error), orvex::platform::UserFileRead::NotAFile);
+  EXPECT_FALSE(orvex::platform::settingsDamage(target).isEmpty());
+  EXPECT_TRUE(orvex::testing::keptAside(dir.path(), "file.ini").isEmpty());
+}
+
+// What cannot be moved stays, and the write says so with nothing written.
+TEST_P(InTheWayTest, WhatCannotBeMovedStaysAndTheWriteFails) {
+  QTemporaryDir dir;
+  const QString target = dir.filePath("file");
+  orvex::testing::makeNonFile(target, GetParam());
+  for (const auto& writer : kWriters) {
+    SCOPED_TRACE(writer.name);
+    QString error;
+    {
+      orvex::testing::ReadOnlyFolder locked(dir.path());
+      EXPECT_FALSE(writer.write(target, &error));
+    }
+    EXPECT_EQ(error, "not a plain file");
+    EXPECT_NE(orvex::platform::pathKind(target), PathKind::File);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"file"});
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, InTheWayTest, ::testing::ValuesIn(orvex::testing::nonFileCases()),
+                         orvex::testing::nonFileCaseName);
+
+}  // namespace
