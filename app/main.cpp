@@ -140,10 +140,11 @@ void shutdown(Orvex::COrvexConnection& facade) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  CSystemConfigManager::setScale();
-  CSystemConfigManager::changeLanguage();
+  // The log first: reading the settings may have something to say.
   CLogHandler::SetLogLevel(QtInfoMsg);
   CLogHandler::Initialize();
+  CSystemConfigManager::setScale();
+  CSystemConfigManager::changeLanguage();
   QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);  // setScale() set the scaling
   // Web pages: their sandbox, URL schemes and shared GL contexts are set
   // before the application object.

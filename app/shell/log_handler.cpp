@@ -5,9 +5,11 @@
 #include <QTextStream>
 
 #include <atomic>
+#include <cstdio>
 #include <mutex>
 
 #include "common/platform/apphome.h"
+#include "common/platform/file_kind.h"
 
 namespace {
 
@@ -43,6 +45,32 @@ QDir& logPath() {
   return dir;
 }
 
+// No usable "Log" folder: lines go to the standard error.
+bool& toStandardError() {
+  static bool on = false;
+  return on;
+}
+
+void writeStandardError(const QString& line) {
+  const QByteArray bytes = line.toUtf8() + '\n';
+  std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+  std::fflush(stderr);
+}
+
+// The day's file ready for appending; a pipe, socket, device or folder at
+// its name (opening a pipe would hold every thread that logs) is set aside
+// first, and the note of it is the first line written.
+bool openDayFile(QFile& file, QString* note) {
+  QString kept, error;
+  const QString was = orvex::platform::describePathKind(file.fileName());
+  if (!orvex::platform::clearForFile(file.fileName(), &kept, &error))
+    return false;
+  if (!kept.isEmpty())
+    *note = QStringLiteral("log file %1 was %2; kept as %3").arg(file.fileName(), was, kept);
+  return orvex::platform::pathKind(file.fileName()) != orvex::platform::PathKind::Special &&
+         file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text);
+}
+
 }  // namespace
 
 void CLogHandler::SetLogLevel(QtMsgType level) { s_LogLevel = severity(level); }
@@ -51,14 +79,16 @@ void CLogHandler::SetClock(Clock clock) { s_clock = clock; }
 
 void CLogHandler::Initialize() {
   qSetMessagePattern(QString::fromLatin1(kPattern));
-  QDir home(orvex::platform::applicationHomePath());
-  home.mkdir(QStringLiteral("Log"));
+  const QString folder = QDir(orvex::platform::applicationHomePath()).filePath(QStringLiteral("Log"));
+  const bool made = QDir().mkpath(folder);
   {
-    // A "Log" that is no folder leaves the path unusable: messages are lost,
-    // never written elsewhere.
     std::lock_guard<std::recursive_mutex> hold(logMutex());
-    logPath() = QDir(home.filePath(QStringLiteral("Log")));
+    logPath() = QDir(folder);
+    toStandardError() = !made;
   }
+  if (!made)
+    writeStandardError(QStringLiteral("log folder %1 cannot be made; the log goes to the standard error")
+                           .arg(folder));
   const QtMessageHandler previous = qInstallMessageHandler(&CLogHandler::messageHandler);
   if (previous != &CLogHandler::messageHandler)
     s_DefaltHandler = previous;
@@ -78,12 +108,18 @@ void CLogHandler::messageHandler(QtMsgType type, const QMessageLogContext& conte
   std::lock_guard<std::recursive_mutex> hold(logMutex());
   const Clock clock = s_clock;
   const QDateTime now = clock ? clock() : QDateTime::currentDateTime();
+  const QString line = qFormatLogMessage(type, context, message);
   QFile file(logPath().absoluteFilePath(now.toString(QStringLiteral("yyyy-MM-dd")) +
                                         QStringLiteral(".log")));
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
+  QString note;
+  if (toStandardError() || !openDayFile(file, &note)) {
+    writeStandardError(line);
     return;
+  }
   QTextStream out(&file);
   // Chinese lines must survive a C locale.
   out.setCodec("UTF-8");
-  out << qFormatLogMessage(type, context, message) << '\n';
+  if (!note.isEmpty())
+    out << qFormatLogMessage(QtWarningMsg, context, note) << '\n';
+  out << line << '\n';
 }

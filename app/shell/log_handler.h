@@ -6,8 +6,10 @@
 // message after midnight. Messages come from any thread; the writes are
 // serialised, and a message logged from inside the handler does not lock
 // its thread out. A message is written when it is at least as severe as the
-// level (debug < info < warning < critical < fatal); a file that cannot be
-// opened loses the message silently.
+// level (debug < info < warning < critical < fatal). A pipe, socket,
+// device or folder at the day file's name is set aside (keepAside) with a
+// line saying so; when the "Log" folder cannot be made or the day's file
+// cannot be opened, the message goes to the standard error.
 //
 // Set the level and Initialize before other threads start; Release last.
 

@@ -5,6 +5,7 @@
 #include <QSettings>
 
 #include "common/platform/apphome.h"
+#include "common/platform/file_kind.h"
 
 CSystemConfigManager::CSystemConfigManager(QObject* parent)
     : QObject(parent),
@@ -28,6 +29,9 @@ void CSystemConfigManager::changeLanguage() {
 }
 
 QVariant CSystemConfigManager::getValue(const QString& key, const QVariant& defaultValue) const {
+  // QSettings would wait on a pipe and read a device without end.
+  if (!orvex::platform::plainFileAt(m_path, "system settings"))
+    return defaultValue;
   const QSettings settings(m_path, QSettings::IniFormat);
   return settings.contains(key) ? settings.value(key) : defaultValue;
 }

@@ -9,6 +9,7 @@
 #include <QtDebug>
 
 #include "common/dialogs/message_box.h"
+#include "common/platform/file_kind.h"
 #include "trade/login/yyb_file.h"
 
 void Ui_Chooseyyb::setupUi(QDialog* dialog) {
@@ -70,7 +71,7 @@ Chooseyyb::~Chooseyyb() {
 
 void Chooseyyb::readConfigFile() {
   const QString path = zocore::yybFilePath();
-  if (!QFile::exists(path)) {
+  if (!orvex::platform::plainFileAt(path, "branch list")) {
     zocore::showMissingYybFile(this, "Chooseyyb");
     return;
   }

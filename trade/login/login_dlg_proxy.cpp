@@ -13,6 +13,7 @@
 
 #include "common/controls/trade_interface.h"
 #include "common/platform/apphome.h"
+#include "common/platform/file_kind.h"
 #include "common/platform/user_file.h"
 #include "trade/gateway/trade_secrets.h"
 #include "trade/login/login_dlg.h"
@@ -52,7 +53,7 @@ void LoginDlg::mergeProxyInfo() {
     return;
   }
   const QString source = hostFolder + QStringLiteral("/usercomm.ini");
-  if (!QFile::exists(source)) {
+  if (!orvex::platform::plainFileAt(source, "proxy settings")) {
     touch(source);
     line(2) << "] [usercomm.ini] is not exist. so do not need to merge proxy info.";
     return;
@@ -78,7 +79,7 @@ void LoginDlg::mergeProxyInfo() {
     return;
   }
   const QString target = confFolder + QStringLiteral("/mv_local.ini");
-  if (!QFile::exists(target)) {
+  if (!orvex::platform::plainFileAt(target, "proxy settings")) {
     touch(target);
     line(5) << "] [rts/conf/mv_local.ini] is not exist. so do not need to merge proxy info.";
     return;

@@ -21,6 +21,7 @@
 #include "common/dialogs/image_button.h"
 #include "common/dialogs/message_box.h"
 #include "common/platform/apphome.h"
+#include "common/platform/file_kind.h"
 #include "common/platform/user_file.h"
 #include "skin/skin.h"
 #include "trade/gateway/trade_secrets.h"
@@ -272,7 +273,7 @@ QString CLoginManager::memoryFilePath() {
 void CLoginManager::loadInfo() {
   if (m_serial.isEmpty()) getMacInfo();
   const QString path = memoryFilePath();
-  if (!QFile::exists(path)) return;
+  if (!orvex::platform::plainFileAt(path, "login memory")) return;
   QSettings file(path, QSettings::IniFormat);
   const QString code1 = file.value(QStringLiteral("/Main/M.CODE1")).toString();
   m_user_code = file.value(QStringLiteral("/Main/M.CODE3")).toString();

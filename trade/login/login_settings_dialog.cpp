@@ -25,6 +25,7 @@
 #include "common/controls/trade_interface.h"
 #include "common/dialogs/message_box.h"
 #include "common/platform/apphome.h"
+#include "common/platform/file_kind.h"
 #include "common/platform/user_file.h"
 #include "trade/gateway/trade_secrets.h"
 #include "trade/login/login_trader.h"
@@ -53,7 +54,7 @@ QString confFolder() {
 // The settings file, made empty when missing; true when it existed.
 bool localFile(QString* path) {
   *path = confFolder() + QStringLiteral("/mv_local.ini");
-  if (QFile::exists(*path)) return true;
+  if (orvex::platform::plainFileAt(*path, "login settings")) return true;
   QFile file(*path);
   file.open(QIODevice::WriteOnly);
   return false;
@@ -273,7 +274,7 @@ void LoginSettings::initWidget() {
     if (ReadIniFile(QStringLiteral("web"), QStringLiteral("IP.1"), value) && !value.isEmpty())
       ui.lineEdit_tab1_IP2->setText(value);
   }
-  {
+  if (orvex::platform::plainFileAt(hqFilePath(), "login settings")) {
     QSettings hq(hqFilePath(), QSettings::IniFormat);
     if (hq.value(QStringLiteral("HQIP/UseLocalIP")).toString() == QLatin1String("Yes"))
       ui.lineEdit_tab1_HQIP->setText(hq.value(QStringLiteral("HQIP/LocalIP")).toString());

@@ -8,6 +8,7 @@
 
 #include "common/dialogs/message_box.h"
 #include "common/platform/apphome.h"
+#include "common/platform/file_kind.h"
 
 namespace zocore {
 
@@ -32,7 +33,7 @@ void YybSections::store(int number, QMap<QString, QString>& section, const QStri
 
 bool YybSections::readConfigFile(const QString& fileName, QWidget* parent) {
   const QString path = QFileInfo(yybFilePath()).dir().filePath(QFileInfo(fileName).fileName());
-  if (!QFile::exists(path)) {
+  if (!orvex::platform::plainFileAt(path, "branch list")) {
     showMissingYybFile(parent, "LoginDlg");
     return false;
   }

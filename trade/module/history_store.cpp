@@ -18,6 +18,7 @@
 
 #include "common/controls/trade_interface.h"
 #include "common/platform/apphome.h"
+#include "common/platform/file_kind.h"
 #include "common/sqlite/sqlite3_db.h"
 #include "common/sqlite/sqlite3_store.h"
 #include "trade/module/mem_cache.h"
@@ -80,10 +81,14 @@ void bindAll(CSQLite3Statement& statement, std::initializer_list<QString> values
   for (const QString& value : values) bindText(statement, n++, value);
 }
 
-// Creates the file owner-only before SQLite opens it.
+// The store file, made owner-only. Anything else at the path (a pipe would
+// hold the open) is left to the store's opening, which sets it aside.
 void createPrivate(const QString& path) {
+  using orvex::platform::PathKind;
+  const PathKind kind = orvex::platform::pathKind(path);
+  if (kind != PathKind::Missing && kind != PathKind::File) return;
   const QByteArray native = QFile::encodeName(path);
-  const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+  const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0600);
   if (fd >= 0) ::close(fd);
   QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }

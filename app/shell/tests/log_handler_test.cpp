@@ -7,11 +7,18 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryFile>
+
+#include <unistd.h>
+
+#include <cstdio>
 
 #include <thread>
 #include <vector>
 
+#include "testing/damaged_store.h"
 #include "testing/log_capture.h"
+#include "testing/non_files.h"
 #include "testing/temp_folders.h"
 
 namespace {
@@ -167,7 +174,34 @@ TEST_F(LogHandler, LoggingFromInsideTheHandlerDoesNotLockItsThreadOut) {
   EXPECT_TRUE(got[1].endsWith(" - outside"));
 }
 
-TEST_F(LogHandler, MissingFolderIsCreatedAndABlockedOneLosesMessagesQuietly) {
+// What reaches the standard error (file descriptor 2) while it lives.
+class StandardErrorCapture {
+ public:
+  StandardErrorCapture() : saved_(::dup(2)) {
+    file_.open();
+    std::fflush(stderr);
+    ::dup2(file_.handle(), 2);
+  }
+  ~StandardErrorCapture() { restore(); }
+  QString text() {
+    restore();
+    QFile read(file_.fileName());
+    return read.open(QIODevice::ReadOnly) ? QString::fromUtf8(read.readAll()) : QString();
+  }
+
+ private:
+  void restore() {
+    if (saved_ < 0) return;
+    std::fflush(stderr);
+    ::dup2(saved_, 2);
+    ::close(saved_);
+    saved_ = -1;
+  }
+  QTemporaryFile file_;
+  int saved_;
+};
+
+TEST_F(LogHandler, WithoutAFolderForTheLogMessagesGoToTheStandardError) {
   start(QtInfoMsg);
   EXPECT_TRUE(QFileInfo(folders.homeFile("Log")).isDir());
   CLogHandler::Release();
@@ -178,14 +212,54 @@ TEST_F(LogHandler, MissingFolderIsCreatedAndABlockedOneLosesMessagesQuietly) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("not a folder");
   }
-  start(QtInfoMsg);
-  qInfo("lost");
-  qWarning("lost too");
+  QString said;
+  {
+    StandardErrorCapture capture;
+    start(QtInfoMsg);
+    qInfo("first line");
+    qWarning("second line");
+    said = capture.text();
+  }
+  EXPECT_TRUE(said.contains("log folder " + blocked.homeFile("Log") + " cannot be made")) << qPrintable(said);
+  EXPECT_TRUE(said.contains(QRegularExpression(R"(I\] .*:\d+ - first line\n)"))) << qPrintable(said);
+  EXPECT_TRUE(said.contains(QRegularExpression(R"(W\] .*:\d+ - second line\n)"))) << qPrintable(said);
   EXPECT_EQ(QDir(blocked.home()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
             QStringList({"Log"}));
   QFile file(blocked.homeFile("Log"));
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_EQ(file.readAll(), "not a folder");
+}
+
+TEST_F(LogHandler, AReadOnlyHomeSendsTheLogToTheStandardError) {
+  QString said;
+  {
+    orvex::testing::ReadOnlyFolder locked(folders.home());
+    StandardErrorCapture capture;
+    start(QtInfoMsg);
+    qInfo("nowhere else");
+    said = capture.text();
+  }
+  EXPECT_TRUE(said.contains("cannot be made")) << qPrintable(said);
+  EXPECT_TRUE(said.contains(" - nowhere else\n")) << qPrintable(said);
+  EXPECT_FALSE(QFileInfo::exists(folders.homeFile("Log")));
+}
+
+// Opening a pipe at the day's file would hold every thread that logs.
+TEST_F(LogHandler, SomethingNotAFileAtTheDayFileIsSetAside) {
+  for (const orvex::testing::NonFile kind : orvex::testing::nonFileCases()) {
+    SCOPED_TRACE(orvex::testing::nonFileName(kind));
+    orvex::testing::TempFolders own;
+    const QString day = own.homeFile("Log/" + QDate::currentDate().toString("yyyy-MM-dd") + ".log");
+    orvex::testing::makeNonFile(day, kind);
+    start(QtInfoMsg);
+    qInfo("after it");
+    CLogHandler::Release();
+    const QStringList got = lines(day);
+    ASSERT_EQ(got.size(), 2);
+    EXPECT_TRUE(got[0].contains(" - log file " + day + " was a")) << qPrintable(got[0]);
+    EXPECT_TRUE(got[1].endsWith(" - after it"));
+    EXPECT_EQ(orvex::testing::keptAside(own.homeFile("Log"), QFileInfo(day).fileName()).size(), 1);
+  }
 }
 
 TEST_F(LogHandler, ReleasePutsBackTheHandlerInForceBefore) {

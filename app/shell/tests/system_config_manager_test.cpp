@@ -8,6 +8,9 @@
 #include <QLocale>
 #include <QSettings>
 
+#include "testing/damaged_store.h"
+#include "testing/log_capture.h"
+#include "testing/non_files.h"
 #include "testing/temp_folders.h"
 
 namespace {
@@ -59,6 +62,25 @@ TEST_F(SystemSettings, AnUnreadableFileReadsAsTheDefaults) {
   QLocale::setDefault(QLocale::c());
   CSystemConfigManager::changeLanguage();
   EXPECT_EQ(QLocale().name(), "zh_CN");
+}
+
+// A pipe would hold the start before the window and the signal handlers;
+// whatever is not a file is set aside and the defaults read, and the
+// settings stored afterwards are read again.
+TEST_F(SystemSettings, SomethingNotAFileIsSetAsideAndReadsAsTheDefaults) {
+  for (const orvex::testing::NonFile kind : orvex::testing::nonFileCases()) {
+    SCOPED_TRACE(orvex::testing::nonFileName(kind));
+    orvex::testing::TempFolders own;
+    const QString file = own.homeFile("config/system_settings.ini");
+    orvex::testing::makeNonFile(file, kind);
+    orvex::testing::LogCapture log;
+    CSystemConfigManager manager;
+    EXPECT_EQ(manager.getValue("/UI/language", "zh_CN").toString(), "zh_CN");
+    EXPECT_TRUE(log.contains("system settings " + file + " was a"));
+    EXPECT_EQ(orvex::testing::keptAside(own.homeFile("config"), "system_settings.ini").size(), 1);
+    QSettings(file, QSettings::IniFormat).setValue("UI/language", "en_US");
+    EXPECT_EQ(manager.getValue("/UI/language", "zh_CN").toString(), "en_US");
+  }
 }
 
 TEST_F(SystemSettings, OneManagerForTheProcessCarriesTheRestartRequest) {
