@@ -389,17 +389,21 @@ bool CBlockStore::ArrangeBlockCode(int id, const tagCodeWithNkey& moved,
   });
 }
 
+// Another block (not `id`) with the name or the abbreviation, letter case
+// aside: the one rule of creating and renaming.
+#define BLOCK_CLASH "select 1 from block where id<>? and (name=? collate nocase or [key]=? collate nocase)"
+
 int CBlockStore::CreateBlock(const char* name, const char* key) {
   if (!name || !key)
     return -1;
   return changing(-1, [&] {
-    CSQLite3Statement st = db_.compileStatement(
-        "insert into block(name,[key]) select ?,? where not exists"
-        "(select 1 from block where name=? or [key]=? collate nocase)");
+    CSQLite3Statement st =
+        db_.compileStatement("insert into block(name,[key]) select ?,? where not exists(" BLOCK_CLASH ")");
     st.bind(1, name);
     st.bind(2, key);
-    st.bind(3, name);
-    st.bind(4, key);
+    st.bind(3, -1);
+    st.bind(4, name);
+    st.bind(5, key);
     return st.execDML() == 1 ? int(db_.lastRowId()) : -1;
   });
 }
@@ -408,19 +412,35 @@ bool CBlockStore::ModifyBlock(int id, const char* name, const char* key) {
   if (!name || !key)
     return false;
   return changing(false, [&] {
-    // Another block's abbreviation in any case is refused here; its name
-    // by the table's own constraint.
-    CSQLite3Statement st = db_.compileStatement(
-        "update block set name=?,[key]=? where id=? and not exists"
-        "(select 1 from block where id<>? and [key]=? collate nocase)");
+    CSQLite3Statement st =
+        db_.compileStatement("update block set name=?,[key]=? where id=? and not exists(" BLOCK_CLASH ")");
     st.bind(1, name);
     st.bind(2, key);
     st.bind(3, id);
     st.bind(4, id);
-    st.bind(5, key);
+    st.bind(5, name);
+    st.bind(6, key);
     return st.execDML() == 1;
   });
 }
+
+QString CBlockStore::TakenBlockName(const char* name, const char* key, int except) const {
+  if (!name || !key)
+    return {};
+  return guarded(QString(), [&] {
+    CSQLite3Statement st = db_.compileStatement(
+        "select case when name=? collate nocase then name else [key] end from block"
+        " where id<>? and (name=? collate nocase or [key]=? collate nocase) order by id limit 1");
+    st.bind(1, name);
+    st.bind(2, except);
+    st.bind(3, name);
+    st.bind(4, key);
+    CSQLite3Query q = st.execQuery();
+    return q.eof() ? QString() : QString::fromUtf8(q.getStringField(0));
+  });
+}
+
+#undef BLOCK_CLASH
 
 bool CBlockStore::DeleteBlock(int id) {
   if (id == kWatchListBlock || id == kPickResultBlock)

@@ -107,11 +107,17 @@ class ORVEX_EXPORT CBlockStore {
   // Moves a member to the place of another, shifting those between.
   bool ArrangeBlockCode(int id, const tagCodeWithNkey& moved, const tagCodeWithNkey& target);
 
-  // Named lists. CreateBlock gives -1 when the name or the key is taken;
-  // DeleteBlock removes the members first and never removes the watch
-  // list's or the pick result's row.
+  // Named lists. CreateBlock gives -1 and ModifyBlock false when another
+  // block has the name or the key in any letter case (TakenBlockName says
+  // which), or when the store fails (LastStoreError says why); DeleteBlock
+  // removes the members first and never removes the watch list's or the
+  // pick result's row.
   int CreateBlock(const char* name, const char* key);
   bool ModifyBlock(int id, const char* name, const char* key);
+  // The name or key, as stored, of a block other than `except` that `name`
+  // or `key` repeats in any letter case (its name when both match); empty
+  // when none does, or when the store cannot be read.
+  QString TakenBlockName(const char* name, const char* key, int except = -1) const;
   bool DeleteBlock(int id);
   bool GetBlock(int id, UserBlock& out) const;
   void GetBlock(QVector<UserBlock>& out) const;

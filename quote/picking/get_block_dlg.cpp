@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QVariant>
+#include <QtDebug>
 
 #include "common/controls/caption_bar.h"
 #include "common/dialogs/message_box.h"
@@ -127,11 +128,26 @@ void CGetBlockDlg::onNew() {
     if (hasBlockSpecialChar(abbreviation))
       return warn(over, tr("分组名不能含有特殊字符!"));
     CQuoteComm* comm = communicator();
-    id = comm ? comm->CreateBlock(name.toUtf8().constData(), abbreviation.toUtf8().constData()) : -1;
-    return id != -1 || warn(over, tr("板块同名,无法新建!"));
+    if (!comm)
+      return warn(over, tr("板块保存失败：%1").arg(tr("行情通讯未启动")));
+    id = comm->CreateBlock(name.toUtf8().constData(), abbreviation.toUtf8().constData());
+    return id != -1 || refused(over, *comm, name, abbreviation, -1);
   });
   if (edit.exec() == QDialog::Accepted)
     addItem(edit.GetBlockName(), id);
+}
+
+// Why a create (`id` -1) or a rename was refused: the name taken, or the
+// store's own error.
+bool CGetBlockDlg::refused(QWidget* over, const CQuoteComm& comm, const QString& name,
+                           const QString& abbreviation, int id) {
+  const QString taken = comm.TakenBlockName(name.toUtf8().constData(), abbreviation.toUtf8().constData(), id);
+  const QString text =
+      taken.isEmpty()
+          ? (id == -1 ? tr("板块保存失败：%1") : tr("板块更名保存失败：%1")).arg(comm.LastStoreError())
+          : (id == -1 ? tr("板块同名,无法新建!") : tr("板块更名错误!")) + tr("已有板块使用\"%1\"。").arg(taken);
+  qWarning().noquote() << "user block" << (id == -1 ? "not created:" : "not renamed:") << text;
+  return warn(over, text);
 }
 
 bool CGetBlockDlg::warn(QWidget* over, const QString& text) {
@@ -169,7 +185,7 @@ void CGetBlockDlg::onRename() {
   edit.SetBlockShort(userBlockText(block.key));
   edit.setCheck([this, comm, id](QWidget* over, const QString& name, const QString& abbreviation) {
     return comm->ModifyBlock(id, name.toUtf8().constData(), abbreviation.toUtf8().constData()) ||
-           warn(over, tr("板块更名错误!"));
+           refused(over, *comm, name, abbreviation, id);
   });
   if (edit.exec() == QDialog::Accepted)
     item->setText(edit.GetBlockName());

@@ -70,6 +70,9 @@ class ORVEX_EXPORT CGetBlockDlg : public QDialog {
   void onRename();
   // The warning over the edit dialog; false, for the edit dialog's check.
   static bool warn(QWidget* over, const QString& text);
+  // The warning for a refused create (`id` -1) or rename of block `id`.
+  static bool refused(QWidget* over, const CQuoteComm& comm, const QString& name,
+                      const QString& abbreviation, int id);
 
   COrvexGlobal& context_;
   Ui_CGetBlockDlg ui;

@@ -9,10 +9,15 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <optional>
+#include <string>
+
+#include "common/sqlite/sqlite3_db.h"
 #include "quote/picking/edit_block_dlg.h"
 #include "quote/picking/get_block_dlg.h"
 #include "quote/picking/tests/block_dlg_fixture.h"
 #include "quote/services/context/dialog_opener.h"
+#include "testing/full_disk.h"
 
 using namespace Orvex;
 using blocktest::press;
@@ -175,8 +180,9 @@ TEST_F(GetBlockTest, NewBlocksAreCheckedThenCreated) {
       {"a+b", "ab", "板块名称不能含有特殊字符!"},
       {"好名字", "a-b", "分组名不能含有特殊字符!"},
       {"x'y", "a-b", "板块名称不能含有特殊字符!"},  // the name is checked first
-      {"另一个", "taken", "板块同名,无法新建!"},
-      {"已有", "other", "板块同名,无法新建!"},
+      {"另一个", "taken", "板块同名,无法新建!已有板块使用\"taken\"。"},
+      {"已有", "other", "板块同名,无法新建!已有板块使用\"已有\"。"},
+      {"另一个", "TAKEN", "板块同名,无法新建!已有板块使用\"taken\"。"},
       {"MixedCase09", "mc09", nullptr},
       {"十个汉字的板块名称呀", "sgh", nullptr},  // 30 bytes
   };
@@ -297,13 +303,82 @@ TEST_F(GetBlockTest, RenameFillsTheDialogAndStoresTheTextVerbatim) {
   });
   responder->answer(QMessageBox::Ok);
   dialog.form().pushButton_rename->click();
-  EXPECT_EQ(responder->seen().last().text, "板块更名错误!");
+  EXPECT_EQ(responder->seen().last().text, "板块更名错误!已有板块使用\"别的\"。");
   EXPECT_EQ(kept, "别的");
   EXPECT_EQ(list->item(2)->text(), hostile);
   // Cancelled: unchanged.
   responder->act([](QDialog* d) { press(d, "pushButton_cancel"); });
   dialog.form().pushButton_rename->click();
   EXPECT_EQ(sql(QStringLiteral("select name from block where id=%1;").arg(id)), hostile);
+}
+
+// Create and rename follow one rule: another block's name or abbreviation
+// in any letter case is refused, naming it; a store that cannot take the
+// change says the store's own error, and nothing changes.
+TEST_F(GetBlockTest, RefusalsNameTheTakenTextOrTheStoresError) {
+  const int mine = comm().CreateBlock("mine", "mn");
+  ASSERT_GT(comm().CreateBlock("blkB", "bb"), mine);
+  enum Store { Sound, Full, Locked };
+  struct Case {
+    bool rename;
+    const char* name;
+    const char* abbreviation;
+    Store store;
+    const char* warning;  // "%1": the store's error
+  };
+  const Case cases[] = {
+      {false, "BLKB", "x1", Sound, "板块同名,无法新建!已有板块使用\"blkB\"。"},
+      {true, "BLKB", "x1", Sound, "板块更名错误!已有板块使用\"blkB\"。"},
+      {false, "other", "BB", Sound, "板块同名,无法新建!已有板块使用\"bb\"。"},
+      {true, "other", "BB", Sound, "板块更名错误!已有板块使用\"bb\"。"},
+      {true, "自选股", "zz", Sound, "板块更名错误!已有板块使用\"自选股\"。"},
+      {false, "fresh", "fr", Full, "板块保存失败：%1"},
+      {true, "fresh", "fr", Full, "板块更名保存失败：%1"},
+      {false, "fresh", "fr", Locked, "板块保存失败：%1"},
+      {true, "fresh", "fr", Locked, "板块更名保存失败：%1"},
+  };
+  CGetBlockDlg dialog(host.get());
+  QListWidget* list = dialog.form().listWidget;
+  const QString before = sql("select group_concat(id||name||[key]) from block;");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.rename ? "rename " : "create ") + c.name + " " + c.abbreviation);
+    QString said;
+    {
+      std::optional<orvex::testing::FullDisk> full;
+      CSQLite3DB other;
+      if (c.store == Full)
+        full.emplace();
+      if (c.store == Locked) {
+        other.open(blockFile().toUtf8().constData());
+        other.execDML("begin immediate");
+      }
+      if (c.rename) {
+        list->setCurrentRow(2);
+        ASSERT_EQ(list->currentItem()->data(Qt::UserRole).toInt(), mine);
+        responder->act([&](QDialog* d) {
+          typeBlock(c.name, c.abbreviation)(d);
+          EXPECT_TRUE(d->isVisible()) << "the rename dialog stays with the text";
+          if (d->isVisible())
+            press(d, "pushButton_cancel");
+        });
+        responder->answer(QMessageBox::Ok);
+        dialog.form().pushButton_rename->click();
+        said = responder->seen().last().text;
+      } else {
+        said = create(dialog, c.name, c.abbreviation, true);
+        EXPECT_EQ(keptOpen, QString(c.name) + "|" + c.abbreviation);
+      }
+    }
+    const QString error = comm().LastStoreError();
+    if (c.store != Sound) {
+      EXPECT_FALSE(error.isEmpty());
+      EXPECT_EQ(said, QString::fromUtf8(c.warning).arg(error));
+    } else {
+      EXPECT_EQ(said, QString::fromUtf8(c.warning));
+    }
+    EXPECT_EQ(sql("select group_concat(id||name||[key]) from block;"), before);
+  }
+  EXPECT_EQ(comm().LastStoreError().contains("locked"), true) << "the lock's own text";
 }
 
 TEST_F(GetBlockTest, DeleteAsksThenRemovesTheBlockWithItsStocks) {
