@@ -699,14 +699,15 @@ QString LoginDlg::loginRecord(const QString& branchNo, const QString& kind, cons
 }
 
 void LoginDlg::saveLogintoFile(const QString& record) {
-  QString text;
+  QString text, why;
   if (!m_savedLogins.readList(text)) {
-    m_savedLogins.writeList(record + QLatin1Char(';'));
-    return;
+    m_savedLogins.writeList(record + QLatin1Char(';'), &why);
+  } else {
+    const QString next = SavedLoginFile::withNewestFirst(text, record);
+    qDebug().noquote() << QStringLiteral("待写入文件: ") + next;
+    m_savedLogins.writeList(next, &why);
   }
-  const QString next = SavedLoginFile::withNewestFirst(text, record);
-  qDebug().noquote() << QStringLiteral("待写入文件: ") + next;
-  m_savedLogins.writeList(next);
+  zocore::tellLoginNotSaved(this, why);
 }
 
 void LoginDlg::saveUserInformation() {
@@ -715,7 +716,9 @@ void LoginDlg::saveUserInformation() {
   entry.branchNo = section.value(QStringLiteral("hs_branch_no"));
   entry.account = m_clearAccount;
   entry.branchName = section.value(QStringLiteral("yyb_name"));
-  m_savedLogins.save(entry);
+  QString why;
+  m_savedLogins.save(entry, &why);
+  zocore::tellLoginNotSaved(this, why);
 }
 
 void LoginDlg::deleteSpecifiedUserInformationOnIniFile(const QString& account) {

@@ -515,7 +515,11 @@ void LoginDlgPro::slot_deleteItem(int index, QString) {
   if (account == m_clearAccount) ui.lineEdit_login->clear();
 }
 
-void LoginDlgPro::saveUserInformation() { m_savedLogins.save(branchOf(m_clearAccount)); }
+void LoginDlgPro::saveUserInformation() {
+  QString why;
+  m_savedLogins.save(branchOf(m_clearAccount), &why);
+  zocore::tellLoginNotSaved(this, why);
+}
 
 void LoginDlgPro::deleteSpecifiedUserInformationOnIniFile(const QString& account) {
   QString text;

@@ -20,6 +20,7 @@
 
 #include "common/controls/trade_interface.h"
 #include "common/dialogs/keybord.h"
+#include "common/dialogs/message_box.h"
 #include "common/platform/apphome.h"
 #include "trade/login/account_item.h"
 #include "trade/login/login_dlg_pro.h"
@@ -170,6 +171,13 @@ bool savedLoginsForList(SavedLoginFile& file, const Ui_LoginDlgPro& ui, QList<Sa
   ui.lineEdit_password->setFocus();
   entries = SavedLoginFile::entries(text);
   return true;
+}
+
+void tellLoginNotSaved(QWidget* parent, const QString& why) {
+  if (why.isEmpty()) return;
+  CMessageBox::message(parent, QMessageBox::Warning,
+                       QCoreApplication::translate("LoginDlg", "登录信息保存失败：%1").arg(why),
+                       QCoreApplication::translate("LoginDlg", "提示"), QMessageBox::Ok);
 }
 
 AccountItem* addAccountRow(QListWidget* list, const SavedLogin& entry, bool masked) {

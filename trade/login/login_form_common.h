@@ -72,6 +72,9 @@ void paintLoginFrame(QWidget* dialog);
 // The saved logins for the list; false when the file cannot be read. With
 // none saved the account field takes the focus, else the password field.
 bool savedLoginsForList(SavedLoginFile& file, const Ui_LoginDlgPro& ui, QList<SavedLogin>& entries);
+// Tells the user at the login that the saved login could not be stored,
+// with the reason (`why`; nothing when it is empty).
+void tellLoginNotSaved(QWidget* parent, const QString& why);
 // A list row for a saved login, its account shown masked or in clear.
 AccountItem* addAccountRow(QListWidget* list, const SavedLogin& entry, bool masked);
 // Removes the row of an index; its account, or false when no row has it.

@@ -19,12 +19,6 @@ QString wtFolder() {
   return folder;
 }
 
-void touch(const QString& path) {
-  if (QFile::exists(path)) return;
-  QFile file(path);
-  file.open(QIODevice::WriteOnly);
-}
-
 QStringList fieldsOf(const QString& part) { return part.split(QLatin1Char(',')); }
 
 }  // namespace
@@ -51,10 +45,7 @@ bool SavedLoginFile::readMyYyb(const QString& group, const QString& key, QString
   value.clear();
   const QString file = path();
   orvex::platform::keepDamagedSettingsAside(file, "saved logins");
-  if (!QFile::exists(file)) {
-    touch(file);
-    return false;
-  }
+  if (!QFile::exists(file)) return false;
   QSettings settings(file, QSettings::IniFormat);
   const QString name = group + QLatin1Char('/') + key;
   if (!settings.contains(name)) return false;
@@ -62,7 +53,8 @@ bool SavedLoginFile::readMyYyb(const QString& group, const QString& key, QString
   return true;
 }
 
-bool SavedLoginFile::writemvmyyybIniFile(const QString& group, const QString& key, const QString& value) const {
+bool SavedLoginFile::writemvmyyybIniFile(const QString& group, const QString& key, const QString& value,
+                                         QString* why) const {
   const QString file = path();
   QString error;
   const bool written = orvex::platform::editUserSettings(
@@ -75,6 +67,7 @@ bool SavedLoginFile::writemvmyyybIniFile(const QString& group, const QString& ke
       },
       &error);
   if (!written) qWarning().noquote() << "saved logins:" << file << "not written:" << error;
+  if (!written && why) *why = error;
   return written;
 }
 
@@ -82,8 +75,8 @@ bool SavedLoginFile::readList(QString& text) const {
   return readMyYyb(QLatin1String(kGroup), QLatin1String(kKey), text);
 }
 
-bool SavedLoginFile::writeList(const QString& text) const {
-  return writemvmyyybIniFile(QLatin1String(kGroup), QLatin1String(kKey), text);
+bool SavedLoginFile::writeList(const QString& text, QString* why) const {
+  return writemvmyyybIniFile(QLatin1String(kGroup), QLatin1String(kKey), text, why);
 }
 
 QList<SavedLogin> SavedLoginFile::entries(const QString& text) {
@@ -150,11 +143,11 @@ QString SavedLoginFile::without(const QString& text, const QString& account) {
   return out;
 }
 
-QString SavedLoginFile::save(const SavedLogin& entry) const {
+QString SavedLoginFile::save(const SavedLogin& entry, QString* why) const {
   QString text;
   if (!readList(text)) text.clear();
   const QString next = withNewest(text, entry);
-  writeList(next);
+  writeList(next, why);
   return next;
 }
 

@@ -5,8 +5,8 @@
 // followed by ";", each "branch number,kind,account,branch name" and, from
 // the stock-account dialog, a fifth field, the business system. The staff
 // dialog adds the newest last, the stock-account dialog first. No password
-// or other secret is ever stored. The "wt" folder and an empty file are
-// made on first use. GUI thread.
+// or other secret is ever stored. The "wt" folder is made on first use,
+// the file by the first save. GUI thread.
 
 #include <QList>
 #include <QString>
@@ -43,16 +43,18 @@ class SavedLoginFile {
   static QString base64ToString(const QString& base64);
 
   // One Base64 value of the file, decoded. False (value empty) when the key
-  // is absent; a missing file is created empty, a damaged one (a folder,
-  // unreadable, not text, not INI) set aside with a log line first.
+  // is absent or the file missing; a damaged one (a folder, unreadable,
+  // not text, not INI) is set aside with a log line first.
   bool readMyYyb(const QString& group, const QString& key, QString& value) const;
   // Stores `value` Base64-encoded under group/key, the file written whole
-  // or not at all; false (logged) when it could not be written.
-  bool writemvmyyybIniFile(const QString& group, const QString& key, const QString& value) const;
+  // or not at all; false (logged, the reason in *why) when it could not be
+  // written.
+  bool writemvmyyybIniFile(const QString& group, const QString& key, const QString& value,
+                           QString* why = nullptr) const;
 
   // The list text; false when it cannot be read.
   bool readList(QString& text) const;
-  bool writeList(const QString& text) const;
+  bool writeList(const QString& text, QString* why = nullptr) const;
 
   // The entries of a list text, in list order; parts with fewer than four
   // fields are skipped, longer ones read by their first four.
@@ -67,7 +69,8 @@ class SavedLoginFile {
   static QString without(const QString& text, const QString& account);
 
   // Reads, changes and writes the file; both return the text written.
-  QString save(const SavedLogin& entry) const;
+  // *why is set only when the save could not be stored.
+  QString save(const SavedLogin& entry, QString* why = nullptr) const;
   QString remove(const QString& account) const;
 
  private:

@@ -4,9 +4,12 @@
 // their masked display.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <QCheckBox>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QKeyEvent>
@@ -166,6 +169,22 @@ TEST_F(StaffLogin, DirectLoginFillsTheRecordRegistersAndKeepsSecretsOutOfTheLog)
   QelmTrade::ILoginSession* other = trader()->GetSession("ZY000009");
   ASSERT_NE(other, nullptr);
   EXPECT_EQ(other->GetUserInfo()->user_token, "");
+}
+
+// A saved login that cannot be stored is told at the login, which goes on;
+// no empty file is left behind.
+TEST_F(StaffLogin, ASavedLoginThatCannotBeStoredIsToldAtTheLogin) {
+  start();
+  LoginDlgPro dialog;
+  ASSERT_TRUE(dialog.form().checkBox_save->isChecked());
+  {
+    orvex::testing::ReadOnlyFolder locked(folders.homeFile("wt"));
+    responder.answer(QMessageBox::Ok);
+    ASSERT_TRUE(loginWith(dialog, StaffNames::kTen, StaffNames::kPassword));
+    ASSERT_TRUE(waitUntil([&] { return dialog.result() == QDialog::Accepted; }, 15000)) << lastBox().toStdString();
+  }
+  EXPECT_EQ(lastBox(), "登录信息保存失败：" + qt_error_string(EACCES));
+  EXPECT_FALSE(QFileInfo::exists(zocore::SavedLoginFile().path()));
 }
 
 TEST_F(StaffLogin, FailuresUnlockWithTheirText) {

@@ -5,11 +5,14 @@
 // request, the proxy merge and the form's keys and connection dot.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QKeyEvent>
@@ -26,6 +29,7 @@
 
 #include "common/dialogs/keybord.h"
 #include "common/platform/credential_store.h"
+#include "testing/damaged_store.h"
 #include "testing/bus_observer.h"
 #include "testing/gateway_signon.h"
 #include "testing/log_capture.h"
@@ -461,6 +465,39 @@ TEST_F(StockLogin, SuccessSavesChoosesAnnouncesAndAccepts) {
   EXPECT_FALSE(msg.contains("%")) << "every marker filled";
   EXPECT_FALSE(log.contains(SignOnNames::kPassword)) << "the password stays out of the log";
   EXPECT_FALSE(msg.contains(SignOnNames::kPassword));
+}
+
+// A saved login that cannot be stored is told at the login, which goes on;
+// no empty file is left behind.
+TEST_F(StockLogin, ASavedLoginThatCannotBeStoredIsToldAtTheLogin) {
+  start();
+  LogCapture log;
+  LoginDlg dialog;
+  typeAccount(dialog, SignOnNames::kPlain);
+  ASSERT_TRUE(leaveAccount(dialog, log));
+  {
+    orvex::testing::ReadOnlyFolder locked(folders.homeFile("wt"));
+    responder.answer(QMessageBox::Ok);
+    ASSERT_TRUE(clickLogin(dialog, SignOnNames::kPassword)) << lastBox().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return dialog.result() == QDialog::Accepted; }, 20000)) << lastBox().toStdString();
+  }
+  EXPECT_EQ(lastBox(), "登录信息保存失败：" + qt_error_string(EACCES));
+  EXPECT_FALSE(QFileInfo::exists(SavedLoginFile().path()));
+  EXPECT_TRUE(log.contains("saved logins:"));
+}
+
+// A "wt" folder the user cannot write, with the branch list in it and no
+// saved login: the dialog opens with the branches and no box.
+TEST_F(StockLogin, AReadOnlyFolderWithoutSavedLoginsStillListsTheBranches) {
+  start();
+  {
+    orvex::testing::ReadOnlyFolder locked(folders.homeFile("wt"));
+    LoginDlg dialog;
+    dialog.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(responder.seen().isEmpty()) << lastBox().toStdString();
+  }
+  EXPECT_FALSE(QFileInfo::exists(SavedLoginFile().path()));
 }
 
 TEST_F(StockLogin, AnIdentityNumberChoosesAmongItsAccounts) {
