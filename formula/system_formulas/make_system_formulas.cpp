@@ -333,7 +333,12 @@ void build(const QString& appDir, const QString& output, char** paths, int count
     const QString temp = output + QStringLiteral(".tmp");
     QFile::remove(temp);
     QDir().mkpath(QFileInfo(output).absolutePath());
-    if (!QFile::copy(store, temp) || std::rename(temp.toLocal8Bit().constData(), output.toLocal8Bit().constData()) != 0) {
+    // Installed data, read by every user (a store the catalogue makes is
+    // private to its owner).
+    const QFileDevice::Permissions everyone =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    if (!QFile::copy(store, temp) || !QFile::setPermissions(temp, everyone) ||
+        std::rename(temp.toLocal8Bit().constData(), output.toLocal8Bit().constData()) != 0) {
         QFile::remove(temp);
         fail(QStringLiteral("cannot write %1").arg(output));
     }

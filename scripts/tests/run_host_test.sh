@@ -24,6 +24,11 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 # No update server: a port where nothing listens.
 export ORVEX_UPDATE_URL=https://127.0.0.1:9/update.json
 
+# The application folder is read by every user: no installed file or
+# folder is closed to others.
+closed=$(find -L "$bin" \( -type f ! -perm -o=r \) -o \( -type d ! -perm -o=rx \) 2>/dev/null)
+[ -z "$closed" ] || fail "closed to other users: $closed"
+
 # The loopback market: the initialisation is left to finish, the frame is
 # closed as soon as it shows and the question is answered Yes.
 ORVEX_TEST_DIALOG_ANSWERS="-,16384" ORVEX_TEST_CLOSE_WINDOW=CMainFrame \
