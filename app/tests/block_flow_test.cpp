@@ -3,6 +3,7 @@
 // "确定"), and "所属板块分析" lists that block; a double click on it shows
 // the block in the quote list.
 #include <QImage>
+#include <QProcess>
 #include <QRegularExpression>
 
 #include "testing/host_flow.h"
@@ -59,6 +60,29 @@ class BlockFlow : public HostFlow {
   QString blockDb() const { return host.home() + QStringLiteral("/userdata/block"); }
   QString sql(const QString& query) const {
     return QString::fromUtf8(orvex::testing::sqliteOutput(blockDb(), query)).trimmed();
+  }
+  // 加入到板块 > 新建 with a name and abbreviation typed and 确定 pressed;
+  // the add dialog and the edit dialog, empty when one did not come.
+  struct Creating {
+    std::optional<VirtualDesktop::Window> add, edit;
+  };
+  Creating createFromRowMenu(const VirtualDesktop::Window& frame, const QString& name, const QString& key,
+                             const QString& shot) {
+    Creating c;
+    if (!chooseInRowMenu(frame, kAddToBlockEntry, shot + "_row_menu")) return c;
+    c.add = dialog(QStringLiteral("^加入到板块$"));
+    if (!c.add || !desktop.click(c.add->geometry.topLeft() + QPoint(342, 164))) return c;  // 新建
+    c.edit = dialog(QStringLiteral("^创建板块$"));
+    if (!c.edit) return c;
+    const QPoint e = c.edit->geometry.topLeft();
+    if (!desktop.click(e + QPoint(191, 57)) || !desktop.type(name) || !desktop.click(e + QPoint(191, 93)) ||
+        !desktop.type(key))
+      c.edit.reset();
+    else
+      desktop.waitForStill(c.edit->geometry, 300, kReactMs);
+    if (c.edit && !desktop.click(e + QPoint(342, 93)))  // 确定
+      c.edit.reset();
+    return c;
   }
 };
 
@@ -133,5 +157,58 @@ TEST_F(BlockFlow, ANewBlockTakesTheRowsStockAndIsShownFromItsContainingBlocks) {
   EXPECT_TRUE(desktop.waitForChange(lowerRows, before, kReactMs)) << "the list still shows the watch list";
   desktop.waitForStill(frame.geometry, 500, kReactMs);
   EXPECT_FALSE(desktop.saveScreenshot(QStringLiteral("e2e_block_shown"), frame.geometry).isEmpty());
+  EXPECT_TRUE(quitThroughQuestion(frame));
+}
+
+// A block made while another program holds the store's write lock: the
+// refusal says the store's own error, never that the name is taken, and
+// the typed name stays in the dialog; nothing is stored.
+TEST_F(BlockFlow, ABlockTheStoreCannotTakeSaysTheStoresError) {
+  const VirtualDesktop::Window frame = startToMainFrame();
+  ASSERT_FALSE(frame.geometry.isEmpty());
+  ASSERT_TRUE(host.waitForLog(switchLine(1, 9002), kReactMs)) << qPrintable(host.log());
+  desktop.waitForStill(frame.geometry, 500, kReactMs);
+
+  QProcess holder;
+  holder.start(QStringLiteral("sqlite3"), {blockDb()});
+  ASSERT_TRUE(holder.waitForStarted(kReactMs));
+  holder.write("begin immediate;\nselect 'held';\n");
+  ASSERT_TRUE(orvex::testing::waitUntil(
+      [&] {
+        holder.waitForReadyRead(100);
+        return holder.peek(64).contains("held");
+      },
+      kReactMs, 50))
+      << "the lock was not taken: " << holder.readAllStandardError().constData();
+
+  const int from = host.log().size();
+  const QList<unsigned long> before = desktop.windowIds();
+  const Creating c = createFromRowMenu(frame, QStringLiteral("Flow2"), QStringLiteral("fl2"),
+                                       QStringLiteral("e2e_block_locked"));
+  ASSERT_TRUE(c.add && c.edit) << qPrintable(desktop.describeWindows());
+  // The store waits out its busy time (a minute) before it gives up.
+  ASSERT_TRUE(host.waitForLog(QStringLiteral("user block not created: "), kStartMs, from)) << qPrintable(host.log());
+  const QString said = host.log().mid(from);
+  EXPECT_TRUE(said.contains(QStringLiteral("user block not created: 板块保存失败：SQLITE_BUSY[5]: database is locked")))
+      << qPrintable(said);
+  EXPECT_FALSE(said.contains(QStringLiteral("板块同名"))) << qPrintable(said);
+  QList<unsigned long> known = before;
+  known << c.add->id << c.edit->id;
+  const auto box = desktop.waitForNewWindow(known, kReactMs);
+  ASSERT_TRUE(box) << qPrintable(desktop.describeWindows());
+  desktop.waitForStill(box->geometry, 300, kReactMs);
+  desktop.saveScreenshot(QStringLiteral("e2e_block_locked_refusal"), box->geometry);
+  ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
+  ASSERT_TRUE(desktop.waitForWindowGone(box->id, kReactMs));
+  EXPECT_FALSE(desktop.waitForWindowGone(c.edit->id, 1000)) << "the typed name is gone";
+
+  holder.write("rollback;\n");
+  holder.closeWriteChannel();
+  EXPECT_TRUE(holder.waitForFinished(kReactMs));
+  EXPECT_EQ(sql("select count(*) from block where name='Flow2';"), "0");
+  ASSERT_TRUE(desktop.key(QStringLiteral("Escape")));
+  ASSERT_TRUE(desktop.waitForWindowGone(c.edit->id, kReactMs));
+  ASSERT_TRUE(desktop.key(QStringLiteral("Escape")));
+  ASSERT_TRUE(desktop.waitForWindowGone(c.add->id, kReactMs));
   EXPECT_TRUE(quitThroughQuestion(frame));
 }

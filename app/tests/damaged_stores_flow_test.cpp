@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <optional>
@@ -12,6 +13,7 @@
 #include "quote/comm/history_tables.h"
 #include "testing/damaged_store.h"
 #include "testing/host_flow.h"
+#include "testing/non_files.h"
 #include "testing/sqlite_tool.h"
 #include "testing/test_files.h"
 #include "testing/wait.h"
@@ -176,6 +178,42 @@ TEST_F(StoresFlow, StoresInTheWayAreSetAsideAndTheStartGoesOn) {
   EXPECT_TRUE(quitThroughQuestion(*frame)) << qPrintable(desktop.describeWindows());
   EXPECT_TRUE(host.waitForExit(kStartMs));
   EXPECT_EQ(host.exitCode(), 0) << qPrintable(host.output().right(4000));
+}
+
+// Named pipes where the program reads and writes its files (opening a
+// pipe waits for its other end): the start reaches the frame within the
+// usual bound, and by the end every pipe is kept aside with a log line
+// naming it.
+TEST_F(StoresFlow, PipesInTheWayAreSetAsideAndTheStartGoesOn) {
+  const QStringList pipes = {"zotrade.db",          "config/system_settings.ini", "userdata/block",
+                             "userdata/history",    "userdata/info",              "userdata/custom.xml",
+                             "userdata/setting.xml", "userdata/UserSetting.xml"};
+  for (const QString& relative : pipes)
+    orvex::testing::makeNonFile(QDir(host.home()).filePath(relative), orvex::testing::NonFile::Pipe);
+
+  ASSERT_TRUE(host.start());
+  QSet<unsigned long> seen;
+  QList<unsigned long> shown;
+  EXPECT_EQ(answerNotices(1, QStringLiteral("pipes"), seen, shown), 1) << "the block store's notice"
+                                                                       << qPrintable(host.log());
+  const auto frame = desktop.waitForWindow(mainFrameTitle(), kStartMs, QSize(1024, 700));
+  ASSERT_TRUE(frame) << qPrintable(desktop.describeWindows()) << qPrintable(host.log());
+  desktop.waitForStill(frame->geometry, 500, kReactMs);
+  desktop.saveScreenshot(QStringLiteral("e2e_pipes_in_the_way_frame"));
+  EXPECT_TRUE(quitThroughQuestion(*frame)) << qPrintable(desktop.describeWindows());
+  EXPECT_TRUE(host.waitForExit(kStartMs));
+  EXPECT_EQ(host.exitCode(), 0) << qPrintable(host.output().right(4000));
+  const QString log = host.log();
+  for (const QString& relative : pipes) {
+    SCOPED_TRACE(relative.toStdString());
+    const QFileInfo at(QDir(host.home()).filePath(relative));
+    const QStringList kept = orvex::testing::keptAside(at.path(), at.fileName());
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_TRUE(orvex::testing::isPipe(QDir(at.path()).filePath(kept[0])));
+    EXPECT_FALSE(orvex::testing::isPipe(at.filePath()));
+    EXPECT_TRUE(log.contains(QRegularExpression(QRegularExpression::escape(at.filePath()) + "[^\n]* kept as ")))
+        << qPrintable(log.right(4000));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Damage, DamagedStoresFlow,
