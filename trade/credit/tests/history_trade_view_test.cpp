@@ -445,6 +445,12 @@ TEST_F(HistoryView, ScreenshotsInBothSkins) {
         OrvexSkin::CSkin::Instance()->setStyleSheet(dialogs.first());
         QTest::qWait(50);
         EXPECT_TRUE(dialogs.first()->grab().save(QString("%1/history_view_extend_dialog_%2.png").arg(SCREENSHOT_DIR, skin)));
+        // Locked by an extension whose outcome is unknown.
+        view->sendGuard()->begin("420620");
+        view->sendGuard()->timedOut();
+        QTest::qWait(50);
+        EXPECT_TRUE(dialogs.first()->grab().save(
+            QString("%1/history_view_extend_dialog_locked_%2.png").arg(SCREENSHOT_DIR, skin)));
         delete dialogs.first();
       }
       ++kind;
