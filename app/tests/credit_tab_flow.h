@@ -203,15 +203,16 @@ class CreditTabFlow : public HostFlow, public ::testing::WithParamInterface<cons
     const QPoint at = tradeArea(frame).topLeft();
     return {at + QPoint(297, 85), at + QPoint(360, 180), at + QPoint(360, 224), at + QPoint(368, 317)};
   }
-  // "买入", the tree's first row and the tab's first page, then its form
-  // filled as a user does: the code (until its stock information came), the
-  // price, the quantity; the trade window still.
+  // "买入", the tree's first row and the tab's first page (or the order
+  // page of row `treeIndex`: "卖出" is 1), then its form filled as a user
+  // does: the code (until its stock information came), the price, the
+  // quantity; the trade window still.
   void fillBuyForm(const VirtualDesktop::Window& frame, const QString& code, const QString& price,
-                   const QString& quantity) {
+                   const QString& quantity, int treeIndex = 0) {
     const QRect trade = tradeArea(frame);
     const BuyForm form = buyForm(frame);
     ASSERT_TRUE(host.waitForLog(QStringLiteral("credit 2"), kReactMs, 0)) << qPrintable(host.log().right(3000));
-    ASSERT_TRUE(desktop.click(treeRow(frame, 0)));
+    ASSERT_TRUE(desktop.click(treeRow(frame, treeIndex)));
     desktop.waitForStill(pageArea(frame), 1500, kReactMs);
     const int out = host.output().size();
     ASSERT_TRUE(desktop.click(form.code));

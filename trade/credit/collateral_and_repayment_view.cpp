@@ -192,6 +192,8 @@ CCollateralAndRepaymentView::~CCollateralAndRepaymentView() {
 void CCollateralAndRepaymentView::RefreshFormInfo() {
   m_guard->refreshAsked();
   refreshTradeInfo();
+  // The quantity shown is one of before: a move may have changed it.
+  askAvailableAgain();
 }
 
 QByteArray CCollateralAndRepaymentView::fundAccount(bool ordinary) const {
@@ -303,7 +305,7 @@ void CCollateralAndRepaymentView::handleQueryStockInfoResp(const QelmTrade::IRes
   ui.stkNameShowLbl->setText(candidate[2]);
   if (m_mode != QLatin1String("XQHQ")) showAvailable(candidate[4]);
   if (m_mode == QLatin1String("XQHQ") && candidate[4].toLongLong() == 0) {
-    const QString text = tr("您的账户中没有查到 %1 的可用数量，无法卖出").arg(ui.stkNameShowLbl->text());
+    const QString text = tr("您的账户中没有查到 %1 的可用数量，无法还券").arg(ui.stkNameShowLbl->text());
     credit::later(this, [text] { CreditFunc::information(tr("提示"), text); }, credit::After::Notice);
   }
   m_queryState = 2;
@@ -364,8 +366,9 @@ bool CCollateralAndRepaymentView::checkBeforeSend() {
   }
   QString caption = m_title;
   caption.remove(QStringLiteral("Credit - "));
-  const QString text =
-      tr("【%1】\n股票名称：%2\n股票数量：%3股").arg(caption, ui.stkNameShowLbl->text(), ui.numberLedt->text());
+  // Names the holder account the order goes with.
+  const QString text = tr("【%1】\n股票名称：%2\n股东代码：%3\n股票数量：%4股")
+                           .arg(caption, ui.stkNameShowLbl->text(), ui.secuidCombx->currentText(), ui.numberLedt->text());
   return CZoDialog::question(caption, text, tr("确定"), tr("取消"));
 }
 
@@ -391,6 +394,7 @@ void CCollateralAndRepaymentView::sendSecRepaymentReq() {
   request->SetParam("orderqty", QByteArray::number(ui.numberLedt->text().toLongLong()).constData(), false);
   credit::onAnswer(request, this, &V::handleSecRepaymentResp);
   m_guard->begin(QLatin1String(funcid));
+  m_sent.remember({ui.stkCodeLedt, ui.secuidCombx, ui.numberLedt});
   if (m_pTrade->RequestAsyn(request) < 1) {
     m_guard->done();
     CZoDialog::requestError();
@@ -418,7 +422,8 @@ void CCollateralAndRepaymentView::handleSecRepaymentResp(const QelmTrade::IRespo
     handleErrRsp(rsp);
     return;
   }
-  resetInput();
+  // A form the user filled again meanwhile is a new order's: it stays.
+  if (m_sent.unchanged()) resetInput();
   const int rows = rsp->GetArraySize();
   if (rows > 0) {
     const QString text = tr("操作成功!\n合同序号为：") + field(rsp, rows - 1, CreditGlobal::RTSKeyField::ORDERID);

@@ -15,6 +15,7 @@
 #include <QVector>
 
 #include "trade/credit/credit_page.h"
+#include "trade/credit/sent_input.h"
 
 class CCreditCaption;
 class CQueryTradeInfoView;
@@ -140,4 +141,6 @@ class CCollateralAndRepaymentView : public CCreditPage {
   CSendGuard* m_guard = nullptr;
   // The holder account an answer asked again keeps (askAvailableAgain).
   QString m_keptHolder;
+  // The code, account and quantity the last order went with.
+  CSentInput m_sent;
 };

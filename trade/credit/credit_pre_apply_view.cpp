@@ -215,7 +215,10 @@ void CCreditPreApplyView::initWidget() {
   ui.startDedt->setDate(start);
   ui.endDedt->setCalendarPopup(true);
   ui.endDedt->setProperty("InputType", 1);
-  ui.endDedt->setDate(start.addDays(1));
+  // The end date sent is the start plus the period: the field shows that
+  // date and follows the period, never one of its own.
+  ui.endDedt->setEnabled(false);
+  ui.endDedt->setStyleSheet(QStringLiteral("color: rgb(150,150,150);"));
   for (QDateEdit* edit : {ui.startDedt, ui.endDedt}) {
     CreditFunc::setCalendarLanguage(edit->calendarWidget());
     CreditFunc::typeIntoSections(edit);
@@ -224,6 +227,8 @@ void CCreditPreApplyView::initWidget() {
   ui.useDaysCombx->addItems({"3", "7", "14", "28", "182"});
   ui.useDaysCombx->setCurrentIndex(0);
   ui.useDaysCombx->setProperty("InputType", 1);
+  connect(ui.useDaysCombx, &QComboBox::currentTextChanged, this, &CCreditPreApplyView::showEndDate);
+  showEndDate();
 
   ui.resetInputBtn->setStyleSheet(QStringLiteral("background-color: rgba(255, 255, 255, 0);\nborder-width:0px;") +
                                   CreditGlobal::Style::FONT_COLOR_BLUE);
@@ -377,8 +382,7 @@ QString CCreditPreApplyView::confirmationText() const {
   return tr("证券代码: %1\n预约数量: %2\n最低满足数量: %3\n申请融券费率: %4%\n申请管理费率: %5%\n"
             "预约有效起始日期: %6\n预约有效结束日期: %7\n使用期限: %8天")
       .arg(ui.stockcodeLedt->text(), ui.applyVolumeLedt->text(), ui.minVolumeLedt->text(), ui.creditDspx->text(),
-           ui.mgfeeDspx->text(), start.toString(format),
-           start.addDays(ui.useDaysCombx->currentText().toInt()).toString(format), ui.useDaysCombx->currentText());
+           ui.mgfeeDspx->text(), start.toString(format), endDate().toString(format), ui.useDaysCombx->currentText());
 }
 
 void CCreditPreApplyView::sendApplication() {
@@ -408,7 +412,7 @@ void CCreditPreApplyView::sendApplication() {
       {"kx_usedFeeRate", QByteArray::number(ui.creditDspx->value() / 100, 'g', 6)},
       {"kx_unusedFeeRate", QByteArray::number(ui.mgfeeDspx->value() / 100, 'g', 6)},
       {"kx_begDate", start.toString(ymd).toUtf8()},
-      {"kx_endDate", start.addDays(days.toInt()).toString(ymd).toUtf8()},
+      {"kx_endDate", endDate().toString(ymd).toUtf8()},
       {"user_code", userCode},
       {"kx_useDays", days.toUtf8()},
   };
@@ -416,6 +420,7 @@ void CCreditPreApplyView::sendApplication() {
   credit::onAnswer(request, this, &CCreditPreApplyView::handleApplyRsp);
   qInfo("sendApplication funcid %s", kApplyFuncId);
   m_guard->begin(QLatin1String(kApplyFuncId));
+  m_sent.remember({ui.stockcodeLedt, ui.applyVolumeLedt, ui.minVolumeLedt});
   if (m_pTrade->RequestAsyn(request) >= 1) return;
   m_guard->done();
   notice(tr("请求失败！"), this);
@@ -434,7 +439,8 @@ void CCreditPreApplyView::handleApplyRsp(const QelmTrade::IResponse* rsp) {
   const int rows = rsp->GetArraySize();
   const char* sno = rows > 0 ? rsp->GetArrayStringField(rows - 1, "sno", nullptr) : nullptr;
   noticeLater(tr("预约成功，预约流水号为 ") + QString::fromUtf8(sno ? sno : ""), this);
-  ui.applyVolumeLedt->clear();
+  // A quantity typed for the next application meanwhile stays.
+  if (m_sent.unchanged()) ui.applyVolumeLedt->clear();
 }
 
 void CCreditPreApplyView::resetInput() {
@@ -443,15 +449,26 @@ void CCreditPreApplyView::resetInput() {
   ui.applyVolumeLedt->clear();
   ui.creditDspx->setValue(0);
   ui.mgfeeDspx->setValue(0);
-  ui.endDedt->setDate(ui.startDedt->date().addMonths(1));
+  showEndDate();
 }
+
+QDate CCreditPreApplyView::endDate() const {
+  bool read = false;
+  const int days = ui.useDaysCombx->currentText().toInt(&read);
+  return ui.startDedt->date().addDays(read && days > 0 ? days : 0);
+}
+
+void CCreditPreApplyView::showEndDate() { ui.endDedt->setDate(endDate()); }
 
 void CCreditPreApplyView::moveFocus(QWidget* current, bool forward) {
   const QList<QWidget*> order = {ui.stockcodeLedt, ui.applyVolumeLedt, ui.minVolumeLedt, ui.creditDspx,
                                  ui.mgfeeDspx,     ui.endDedt,         ui.useDaysCombx,  ui.confirmBtn};
   int index = order.indexOf(current);
   if (index < 0) return;
-  index = (index + (forward ? 1 : order.size() - 1)) % order.size();
+  // Past the fields that take no input (the end date follows the period).
+  do
+    index = (index + (forward ? 1 : order.size() - 1)) % order.size();
+  while (!order[index]->isEnabled() && order[index] != current);
   order[index]->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
 }
 

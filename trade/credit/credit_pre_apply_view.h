@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "trade/credit/credit_page.h"
+#include "trade/credit/sent_input.h"
 
 class CCreditCaption;
 class QCheckBox;
@@ -91,6 +92,10 @@ class CCreditPreApplyView : public CCreditPage {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The end date sent: the start plus the period (the start alone while
+  // the period is no positive number).
+  QDate endDate() const;
+  void showEndDate();
   void sendApplication();
   // The watched field after or before `current` in the tab order.
   void moveFocus(QWidget* current, bool forward);
@@ -101,4 +106,6 @@ class CCreditPreApplyView : public CCreditPage {
   QString m_secuId;
   QString m_stkName;
   CSendGuard* m_guard = nullptr;
+  // What the last request went with.
+  CSentInput m_sent;
 };

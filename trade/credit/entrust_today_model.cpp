@@ -148,7 +148,8 @@ QStringList CEntrustTodayModel::rowCells(const QelmTrade::IResponse* response, i
       if (cancelOrder) {
         value += tr("撤单");
       } else {
-        const QString digest = parseCreditDigestid(answerText(response, row, F::CREDITDIGESTID));
+        QString digest = parseCreditDigestid(answerText(response, row, F::CREDITDIGESTID));
+        if (digest.isEmpty()) digest = creditTypeDigest(answerText(response, row, "credittype"));
         if (!digest.isEmpty()) value = digest + QLatin1Char('-') + value;
       }
     } else if (title == QStringLiteral("证券名称") || title == QStringLiteral("备注")) {
@@ -370,6 +371,14 @@ QString CEntrustTodayModel::parseCreditDigestid(const QString& code) {
   if (code.size() == 1 && code[0] >= QLatin1Char('a') && code[0] <= QLatin1Char('u'))
     return tr(kTexts[code[0].unicode() - 'a']);
   return code;
+}
+
+QString CEntrustTodayModel::creditTypeDigest(const QString& creditType) {
+  // Without a digest the row's credit type still tells a margin buy (1)
+  // and a short sell (2).
+  if (creditType == QLatin1String("1")) return parseCreditDigestid(QStringLiteral("b"));
+  if (creditType == QLatin1String("2")) return parseCreditDigestid(QStringLiteral("d"));
+  return QString();
 }
 
 bool CEntrustTodayModel::canBeCanceled(const QString& status) { return CreditFunc::orderCanBeCanceled(status); }

@@ -65,6 +65,9 @@ class CEntrustTodayModel : public CommonTradeModel {
   void changeState(int row, QString state);
 
   static QString parseCreditDigestid(const QString& code);
+  // The digest text of a row's "credittype" when it carries no digest: 融资买入
+  // for 1, 融券卖出 for 2, empty otherwise.
+  static QString creditTypeDigest(const QString& creditType);
   static bool canBeCanceled(const QString& status);
 
   CTradeMessageBox* resultBox() const { return m_resultBox.get(); }

@@ -348,7 +348,9 @@ void CEntrustView::dataUpdated() {
   ui.availableVolumeShowLbl->setText(QStringLiteral("-"));
   emit marketDataUpdate(info);
   m_strLastCode = ui.stockCodeLedt->text();
-  if (!ui.entrustPriceDsbx->isEnabled()) return;
+  // The code's answer fills an empty price; one asked again (a refresh, a
+  // link back) never overwrites the price the field holds.
+  if (!ui.entrustPriceDsbx->isEnabled() || (sameCode && !ui.entrustPriceDsbx->cleanText().isEmpty())) return;
   applyDefaultPrice(info);
 }
 

@@ -16,6 +16,7 @@
 #include <QVector>
 
 #include "trade/credit/credit_page.h"
+#include "trade/credit/sent_input.h"
 
 class CDoubleSpinBox;
 class CSendGuard;
@@ -210,4 +211,6 @@ class CEntrustView : public CCreditPage {
   // them timed out.
   int m_nPendingOrders = 0;
   bool m_bOrderTimedOut = false;
+  // The code, price and quantity the last submission went with.
+  CSentInput m_sent;
 };

@@ -91,6 +91,7 @@ void CEntrustView::normalEntrust() {
                            QStringLiteral("确定"), QStringLiteral("取消")))
     return;
   if (!m_guard->begin(QLatin1String(CreditGlobal::RTSFuncID::MarginSecuritiesEntrust))) return;
+  m_sent.remember({ui.stockCodeLedt, ui.entrustPriceDsbx, ui.entrustVolumeDsbx});
   const QString flag = calculateBSFlag();
   m_nPendingOrders = 1;
   m_bOrderTimedOut = false;
@@ -122,8 +123,9 @@ void CEntrustView::handlleEntrustResult(int code) {
     ui.stockCodeLedt->setFocus(Qt::OtherFocusReason);
     return;
   }
+  // A form the user filled again meanwhile is a new order's: it stays.
   const QelmTrade::MyConfig* c = config();
-  clearInput(c ? c->iWtSucceedClearType : 0);
+  if (m_sent.unchanged()) clearInput(c ? c->iWtSucceedClearType : 0);
   credit::later(this, [this] { askAgainAfterOrder(); });
 }
 
@@ -252,6 +254,7 @@ void CEntrustView::batchEntrust() {
                            QStringLiteral("取消")))
     return;
   if (!m_guard->begin(QLatin1String(CreditGlobal::RTSFuncID::MarginSecuritiesEntrust))) return;
+  m_sent.remember({ui.stockCodeLedt, ui.entrustPriceDsbx, ui.entrustVolumeDsbx});
   m_pEntrustModel->setEntrustCnt(orders.size());
   m_nPendingOrders = 0;
   m_bOrderTimedOut = false;

@@ -309,6 +309,8 @@ void CHistoryTradeView::openExtendDialog(int row) {
   extend->setObjectName(QStringLiteral("extendBtn"));
   extend->setFixedWidth(80);
   layout->addWidget(extend, 0, Qt::AlignHCenter);
+  // Locked with the page's other sends: it looks and acts so.
+  sendGuard()->addButton(extend);
   dialog->setCentralWidget(content);
   // The row may be replaced while the dialog is open: the date is read at
   // the click, the serial number is the one shown.

@@ -168,6 +168,8 @@ CRepaymentView::CRepaymentView(QelmTrade::ITrade* trade, QString params, QString
                                                           ui.repayConfirmBtn})
     watched->installEventFilter(this);
   ui.repayAmountDspx->setProperty("InputType", 2);
+  // Empty until an amount is typed: the contract list's answers keep it.
+  ui.repayAmountDspx->clear();
   QWidget::setTabOrder(ui.repayAmountDspx, ui.repayConfirmBtn);
 
   connect(ui.repayOrderCombx, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
@@ -299,6 +301,7 @@ void CRepaymentView::sendRepaymentReq() {
     sendCashRepaymentReq();
   m_confirmed = Confirmed();
   ui.repayAmountDspx->clear();
+  m_sent.remember({ui.repayOrderCombx, ui.repayAmountDspx});
 }
 
 void CRepaymentView::handleCashRepaymentRsp(const QelmTrade::IResponse* rsp) { handleRepaymentRsp(rsp); }
@@ -322,8 +325,11 @@ void CRepaymentView::handleRepaymentRsp(const QelmTrade::IResponse* rsp) {
     handleRspErr(rsp);
     return;
   }
-  ui.repayAmountDspx->clear();
-  ui.repayAmountDspx->setFocus(Qt::OtherFocusReason);
+  // An amount typed for the next repayment meanwhile stays.
+  if (m_sent.unchanged()) {
+    ui.repayAmountDspx->clear();
+    ui.repayAmountDspx->setFocus(Qt::OtherFocusReason);
+  }
   if (!rsp->is_array()) return;
   QString applied;
   const int rows = rsp->GetArraySize();
@@ -344,8 +350,7 @@ void CRepaymentView::handleQueryTotalAmountRsp(const QelmTrade::IResponse* rsp) 
   // never a blank. No rows keep what was shown.
   const int rows = rsp->GetArraySize();
   if (rows < 1) return;
-  QString value = credit::shownField(rsp, rows - 1, "fpaybal");
-  if (value.startsWith(QLatin1Char('.'))) value.prepend(QLatin1Char('0'));
+  const QString value = credit::amountText(credit::answerNumber(rsp, rows - 1, "fpaybal"), 2);
   m_totalAmount = value;
   if (ui.repayOrderCombx->currentIndex() <= 0) ui.repayValueLbl->setText(value);
 }
@@ -363,9 +368,23 @@ void CRepaymentView::handleRspErr(const QelmTrade::IResponse* rsp) {
 
 void CRepaymentView::dataUpdated(int count) {
   if (count < 0) return;
-  ui.repayOrderCombx->clear();
-  ui.repayOrderCombx->addItem(tr("全部"));
-  if (count != 0) ui.repayOrderCombx->addItems(getAllSNO());
+  const QString kept = numberOfItem(ui.repayOrderCombx->currentText());
+  int shown = 0;
+  {
+    const QSignalBlocker block(ui.repayOrderCombx);
+    ui.repayOrderCombx->clear();
+    ui.repayOrderCombx->addItem(tr("全部"));
+    if (count != 0) ui.repayOrderCombx->addItems(getAllSNO());
+    for (int i = 1; !kept.isEmpty() && i < ui.repayOrderCombx->count(); ++i)
+      if (numberOfItem(ui.repayOrderCombx->itemText(i)) == kept) shown = i;
+    ui.repayOrderCombx->setCurrentIndex(shown);
+  }
+  // A refreshed list keeps the contract chosen and the amount typed; only
+  // a contract that is gone starts the form over.
+  if (shown > 0 || kept.isEmpty() || kept == tr("全部"))
+    showOwed(shown);
+  else
+    indexChanged(shown);
 }
 
 void CRepaymentView::onTableClicked(const QString& sno) {
@@ -378,7 +397,11 @@ void CRepaymentView::onTableClicked(const QString& sno) {
 
 void CRepaymentView::indexChanged(int index) {
   ui.repayAmountDspx->clear();
-  if (index == 0) {
+  showOwed(index);
+}
+
+void CRepaymentView::showOwed(int index) {
+  if (index <= 0) {
     m_orderData.clear();
     ui.repayValueLbl->setText(m_totalAmount);
     return;

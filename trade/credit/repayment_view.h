@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include "trade/credit/credit_page.h"
+#include "trade/credit/sent_input.h"
 
 class CCreditCaption;
 class CContractListModel;
@@ -83,6 +84,8 @@ class CRepaymentView : public CCreditPage {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The amount owed of the entry `index` of the contract list (0 all).
+  void showOwed(int index);
   // Both repayment answers: the amount applied and a fresh load, or the
   // error; a time-out leaves the outcome open, loads again as well and
   // keeps the form locked.
@@ -113,5 +116,7 @@ class CRepaymentView : public CCreditPage {
   QString m_totalAmount;
   CCreditCaption* m_pCaption = nullptr;
   CSendGuard* m_guard = nullptr;
+  // What the last request went with.
+  CSentInput m_sent;
   QMap<QString, QString> m_orderData;
 };

@@ -149,7 +149,7 @@ TEST_F(CollateralPage, RepaymentWithNothingAvailableWarnsAndStillSends) {
   enterCode("000001", 2);
   ASSERT_TRUE(orvex::testing::waitUntil([&] { return shown.size() == 1; }, 2000));
   EXPECT_EQ(shown[0].title, "提示");
-  EXPECT_EQ(shown[0].text, "您的账户中没有查到 平安银行 的可用数量，无法卖出");
+  EXPECT_EQ(shown[0].text, "您的账户中没有查到 平安银行 的可用数量，无法还券");
   EXPECT_EQ(ui().secuidCombx->currentText(), "0608880001") << "one Shenzhen holder: no dialog";
   EXPECT_EQ(ui().stkNameShowLbl->text(), "平安银行");
 
@@ -307,7 +307,8 @@ TEST_F(CollateralPage, ChecksAndConfirmationComeBeforeAnyOrder) {
   ASSERT_EQ(shown.size(), 3);
   // The caption is the page title without an English "Credit - ".
   EXPECT_EQ(shown[2].title, "信用-担保品转出");
-  EXPECT_EQ(shown[2].text, "【信用-担保品转出】\n股票名称：平安银行\n股票数量：100股");
+  EXPECT_EQ(shown[2].text, "【信用-担保品转出】\n股票名称：平安银行\n股东代码：0608880001\n股票数量：100股")
+      << "the holder account sent is named";
   orvex::testing::settle(20);
   EXPECT_EQ(trade.sentCount(), sentBefore + 1) << "only the second stock query went";
   EXPECT_EQ(trade.sentCount("420415"), 0);
@@ -529,3 +530,79 @@ TEST_F(CollateralPage, WithoutASessionNothingIsSent) {
 }
 
 }  // namespace
+
+// A refresh of the page (asked by the user, or the link back after a move
+// whose outcome was unknown) asks the quantity shown again: the maximum
+// follows the position, and the account and the quantity typed stay.
+TEST_F(CollateralPage, ARefreshShowsTheMaximumOfNowAndKeepsWhatWasTyped) {
+  struct Case {
+    const char* mode;
+    const char* before;
+    const char* after;
+  } const cases[] = {{"DBZC", "[最大可转出：5000 股]", "[最大可转出：4900 股]"},
+                     {"DBZR", "[最大可转入：5000 股]", "[最大可转入：4900 股]"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    open(c.mode);
+    QJsonObject row = stockRow("2", "5000", "000001", "平安银行");
+    row.insert("secuid", "0608880001");
+    trade.answer("420421", ScriptedTrade::rows({row}));
+    enterCode("000001", 1);
+    ASSERT_EQ(ui().availableVolumeLbl->text(), c.before);
+    ui().numberLedt->setFocus();
+    QTest::keyClicks(ui().numberLedt, "100");
+    row.insert("stkavl", "4900");
+    trade.answer("420421", ScriptedTrade::rows({row}));
+    trade.answer("420510", ScriptedTrade::rows({}));
+    const int infos = trade.sentCount("420421");
+    page->RefreshFormInfo();
+    EXPECT_EQ(trade.sentCount("420421"), infos + 1);
+    ASSERT_TRUE(trade.waitForAllAnswers());
+    EXPECT_EQ(ui().availableVolumeLbl->text(), c.after);
+    EXPECT_EQ(ui().secuidCombx->currentText(), "0608880001");
+    EXPECT_EQ(ui().numberLedt->text(), "100");
+    EXPECT_EQ(ui().stkCodeLedt->text(), "000001");
+  }
+}
+
+// A move's answer that comes after the user filled the form again (another
+// quantity, another code) resets nothing: the input is the next move's.
+// Untouched, the form is reset as after every success.
+TEST_F(CollateralPage, ALateAnswerKeepsWhatWasTypedSince) {
+  struct Case {
+    const char* what;
+    const char* code;  // typed while the move is out; "" keeps the code
+    const char* quantity;
+    const char *codeAfter, *quantityAfter;
+  } const cases[] = {{"untouched", "", "", "", ""},
+                     {"another quantity", "", "200", "000001", "200"},
+                     {"another code", "000002", "", "000002", "300"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    open("DBZC");
+    trade.answer("420421", ScriptedTrade::rows({stockRow("2", "500", "000001", "平安银行")}));
+    enterCode("000001", 1);
+    trade.setDelivery("420415", ScriptedTrade::Delivery::Held);
+    trade.answer("420415", ScriptedTrade::rows({{{"orderid", "A1"}}}));
+    shown.clear();
+    expectDialog();  // confirmation
+    expectDialog();  // success
+    const int orders = trade.sentCount("420415");
+    confirm("300");
+    ASSERT_EQ(trade.sentCount("420415"), orders + 1);
+    if (*c.code) {
+      trade.answer("420421", ScriptedTrade::rows({stockRow("2", "700", "000002", "万科A")}));
+      enterCode(c.code, 1);
+    }
+    if (*c.quantity) ui().numberLedt->setText(c.quantity);
+    const int answered = trade.answered();
+    ASSERT_EQ(trade.releaseHeld(), 1);
+    ASSERT_TRUE(trade.waitForAnswers(answered + 1));
+    ASSERT_TRUE(orvex::testing::waitUntil([&] { return shown.size() == 2; }, 2000));
+    EXPECT_EQ(shown[1].text, "操作成功!\n合同序号为：A1");
+    EXPECT_EQ(ui().stkCodeLedt->text(), c.codeAfter);
+    EXPECT_EQ(ui().numberLedt->text(), c.quantityAfter);
+    trade.setDelivery("420415", ScriptedTrade::Delivery::Worker);
+    ASSERT_TRUE(trade.waitForAllAnswers());
+  }
+}

@@ -87,7 +87,8 @@ TEST_F(PreApply, TheFormAsBuilt) {
   EXPECT_FALSE(page->caption()->form().queryResult->isVisible());
   EXPECT_EQ(ui().startDedt->date(), kFirst);
   EXPECT_FALSE(ui().startDedt->isEnabled());
-  EXPECT_EQ(ui().endDedt->date(), kFirst.addDays(1));
+  EXPECT_EQ(ui().endDedt->date(), kFirst.addDays(3)) << "the end date sent: the start plus the period";
+  EXPECT_FALSE(ui().endDedt->isEnabled()) << "it follows the period";
   EXPECT_DOUBLE_EQ(ui().creditDspx->value(), 8.35);
   EXPECT_DOUBLE_EQ(ui().mgfeeDspx->value(), 8.35);
   EXPECT_EQ(ui().useDaysCombx->currentText(), "3");
@@ -101,10 +102,10 @@ TEST_F(PreApply, TheFormAsBuilt) {
   EXPECT_FALSE(ui().statementCbx->isChecked());
   EXPECT_EQ(trade.sentCount(), 0) << "nothing is sent on construction";
 
-  // The tab order: Tab from the code field reaches each field in turn (a
-  // date edit takes Tab through its sections first).
+  // The tab order: Tab from the code field reaches each field that takes
+  // input in turn.
   const QList<QWidget*> order = {ui().stockcodeLedt, ui().applyVolumeLedt, ui().minVolumeLedt, ui().creditDspx,
-                                 ui().mgfeeDspx,     ui().endDedt,         ui().useDaysCombx,  ui().confirmBtn};
+                                 ui().mgfeeDspx,     ui().useDaysCombx,    ui().confirmBtn};
   ui().stockcodeLedt->setFocus(Qt::TabFocusReason);
   ASSERT_TRUE(orvex::testing::waitUntil([&] { return ui().stockcodeLedt->hasFocus(); }, 1000));
   QList<QWidget*> reached{QApplication::focusWidget()};
@@ -235,8 +236,8 @@ TEST_F(PreApply, TheChecksComeInTheirOrderAndNothingIsSent) {
 }
 
 // The confirmation names every value the application sends: the minimum
-// too, and the end date sent (the start plus the period), whatever the
-// end date field shows.
+// too, and the end date sent (the start plus the period), which is the
+// date the end date field shows.
 TEST_F(PreApply, TheConfirmationNamesWhatIsSentAndADeclinedOneSendsNothing) {
   const struct {
     const char* period;
@@ -263,6 +264,7 @@ TEST_F(PreApply, TheConfirmationNamesWhatIsSentAndADeclinedOneSendsNothing) {
     ui().confirmBtn->click();
     EXPECT_EQ(trade.sentCount(), before);
     EXPECT_EQ(detail, QString::fromUtf8(c.detail)) << c.period;
+    EXPECT_TRUE(detail.contains("预约有效结束日期: " + ui().endDedt->date().toString("yyyy/MM/dd"))) << c.period;
   }
 }
 
@@ -270,7 +272,6 @@ TEST_F(PreApply, AnAcceptedApplicationCarriesTheEighteenParametersInOrder) {
   fillValid();
   ui().minVolumeLedt->setText("300");
   ui().useDaysCombx->setCurrentText("14");
-  ui().endDedt->setDate(kFirst.addDays(5));
   responder.answer(QDialog::Accepted);
   QList<Notice> notices;
   credittest::answerNotice(responder, &notices);
@@ -296,7 +297,7 @@ TEST_F(PreApply, AnAcceptedApplicationCarriesTheEighteenParametersInOrder) {
   EXPECT_EQ(ui().minVolumeLedt->text(), "");
   EXPECT_EQ(ui().stockcodeLedt->text(), "600000");
   EXPECT_DOUBLE_EQ(ui().creditDspx->value(), 8.35);
-  EXPECT_EQ(ui().endDedt->date(), kFirst.addDays(5));
+  EXPECT_EQ(ui().endDedt->date(), kFirst.addDays(14)) << "the date sent";
   EXPECT_TRUE(ui().statementCbx->isChecked());
 }
 
@@ -396,7 +397,7 @@ TEST_F(PreApply, QuantityResetAndKeys) {
   ui().statementCbx->setChecked(true);
   ui().useDaysCombx->setCurrentIndex(2);
   ui().resetInputBtn->click();
-  EXPECT_EQ(ui().endDedt->date(), kFirst.addMonths(1));
+  EXPECT_EQ(ui().endDedt->date(), kFirst.addDays(14)) << "the start plus the period kept";
   EXPECT_EQ(ui().applyVolumeLedt->text(), "");
   EXPECT_EQ(ui().minVolumeLedt->text(), "");
   EXPECT_DOUBLE_EQ(ui().creditDspx->value(), 0);
@@ -450,3 +451,55 @@ TEST_F(PreApply, AShortPageScrollsToTheWholeRemark) {
 }
 
 }  // namespace
+
+// The end date field shows the date the application sends, whatever the
+// period is made of: chosen, typed, or no number (the start alone).
+TEST_F(PreApply, TheEndDateShownIsTheEndDateSent) {
+  fillValid();
+  const struct {
+    const char* period;
+    QDate shown;
+  } cases[] = {{"3", kFirst.addDays(3)}, {"182", kFirst.addDays(182)}, {"10", kFirst.addDays(10)},
+               {"", kFirst},             {"abc", kFirst},              {"30", kFirst.addDays(30)}};
+  for (const auto& c : cases) {
+    ui().useDaysCombx->setEditText(QString::fromLatin1(c.period));
+    EXPECT_EQ(ui().endDedt->date(), c.shown) << c.period;
+  }
+  responder.answer(QDialog::Accepted);
+  QList<Notice> notices;
+  credittest::answerNotice(responder, &notices);
+  trade.answer("11360031", ScriptedTrade::rows({{{"sno", "1001"}}}));
+  ui().confirmBtn->click();
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return notices.size() == 1; }, 3000));
+  const QList<ScriptedTrade::Sent> sent = applications();
+  ASSERT_EQ(sent.size(), 1);
+  EXPECT_EQ(sent[0].param("kx_endDate"), ui().endDedt->date().toString("yyyyMMdd"));
+  EXPECT_EQ(sent[0].param("kx_endDate"), "20260331");
+}
+
+// An application's answer that comes after the user typed the next
+// quantity keeps it; untouched, the quantity sent is cleared.
+TEST_F(PreApply, ALateAnswerKeepsTheQuantityTypedSince) {
+  const struct {
+    const char* typed;  // "" types nothing
+    const char* after;
+  } cases[] = {{"", ""}, {"900", "900"}};
+  for (const auto& c : cases) {
+    ui().stockcodeLedt->clear();
+    fillValid();
+    trade.setDelivery("11360031", ScriptedTrade::Delivery::Held);
+    trade.answer("11360031", ScriptedTrade::rows({{{"sno", "1001"}}}));
+    responder.answer(QDialog::Accepted);
+    QList<Notice> notices;
+    credittest::answerNotice(responder, &notices);
+    const int before = applications().size();
+    ui().confirmBtn->click();
+    ASSERT_EQ(applications().size(), before + 1) << c.typed;
+    if (*c.typed) ui().applyVolumeLedt->setText(c.typed);
+    ASSERT_EQ(trade.releaseHeld(), 1);
+    ASSERT_TRUE(orvex::testing::waitUntil([&] { return notices.size() == 1; }, 3000)) << c.typed;
+    EXPECT_EQ(notices[0].text, "预约成功，预约流水号为 1001");
+    EXPECT_EQ(ui().applyVolumeLedt->text(), c.after) << c.typed;
+    EXPECT_EQ(ui().stockcodeLedt->text(), "600000");
+  }
+}

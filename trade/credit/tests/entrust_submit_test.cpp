@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <functional>
 
 #include "common/dialogs/wr_config_file.h"
 #include "common/platform/apphome.h"
@@ -800,3 +801,85 @@ TEST(ShippedTradeConfig, TurnsOnTheConfirmationsOnly) {
 }
 
 }  // namespace
+
+// The code asked again (a refresh after an unknown outcome, the link back)
+// answers with a new default price: the price and quantity the user typed
+// stay, on both sides and both kinds; an empty price is filled.
+TEST_F(EntrustSubmit, AnAnswerAskedAgainKeepsWhatTheUserTyped) {
+  DialogResponder responder;
+  config().iBuyPriceType = 0;
+  config().iSellPriceType = 0;
+  struct Case {
+    int side, creditType;
+    const char* typed;  // "" leaves the filled price as it is
+    const char* after;
+  } const cases[] = {{1, 0, "10.29", "10.29"}, {0, 1, "10.27", "10.27"}, {1, 2, "9.50", "9.50"},
+                     {0, 0, "", "10.02"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "side " << c.side << " credit type " << c.creditType);
+    auto view = form(c.side, c.creditType);
+    const Ui_CEntrustView& ui = view->form();
+    load(*view, stockRow());
+    if (*c.typed) {
+      ui.entrustPriceDsbx->setFocus();
+      ui.entrustPriceDsbx->selectAll();
+      QTest::keyClicks(ui.entrustPriceDsbx, c.typed);
+    } else {
+      ui.entrustPriceDsbx->clear();
+    }
+    ui.entrustVolumeDsbx->setValue(100);
+    // The market moved: every level a cent higher.
+    QJsonObject moved = stockRow();
+    for (int level = 1; level <= 5; ++level) {
+      moved.insert(QString("buy_price%1").arg(level), QString::number(10.01 - 0.01 * level, 'f', 3));
+      moved.insert(QString("sale_price%1").arg(level), QString::number(10.01 + 0.01 * level, 'f', 3));
+    }
+    trade.answer("420421", ScriptedTrade::rows({moved}));
+    const int answers = trade.answered();
+    view->askOutcome();
+    ASSERT_TRUE(trade.waitForAnswers(answers + 1));
+    EXPECT_EQ(ui.entrustPriceDsbx->text(), c.after);
+    EXPECT_EQ(ui.entrustVolumeDsbx->value(), 100);
+    EXPECT_EQ(ui.stockCodeLedt->text(), "600000");
+  }
+}
+
+// An order's answer that comes after the user filled the form again clears
+// nothing: the new code, price or quantity is the next order's. Untouched,
+// the form is cleared as the setting says.
+TEST_F(EntrustSubmit, ALateOrderAnswerKeepsWhatWasTypedSince) {
+  DialogResponder responder;
+  config().iWtSucceedClearType = 0;
+  config().iWtPreConfirm = 0;
+  struct Case {
+    const char* what;
+    std::function<void(const Ui_CEntrustView&)> typed;
+    const char *code, *price, *quantity;
+  } const cases[] = {
+      {"untouched", [](const Ui_CEntrustView&) {}, "", "", ""},
+      {"a new quantity", [](const Ui_CEntrustView& u) { u.entrustVolumeDsbx->setValue(300); }, "600000", "10.05",
+       "300"},
+      {"a new price", [](const Ui_CEntrustView& u) { u.entrustPriceDsbx->setValue(10.11); }, "600000", "10.11",
+       "200"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto view = form(0, 1);
+    const Ui_CEntrustView& ui = view->form();
+    load(*view, stockRow());
+    ui.entrustPriceDsbx->setValue(10.05);
+    ui.entrustVolumeDsbx->setValue(200);
+    trade.setDelivery("420411", ScriptedTrade::Delivery::Held);
+    trade.answer("420411", ScriptedTrade::rows({QJsonObject{{"ordersno", "800009"}}}));
+    view->normalEntrust();
+    c.typed(ui);
+    const int answers = trade.answered();
+    ASSERT_EQ(trade.releaseHeld(), 1);
+    ASSERT_TRUE(trade.waitForAnswers(answers + 1));
+    EXPECT_TRUE(ui.entrustBtn->isEnabled());
+    EXPECT_EQ(ui.stockCodeLedt->text(), c.code);
+    EXPECT_EQ(ui.entrustPriceDsbx->text(), c.price);
+    EXPECT_EQ(ui.entrustVolumeDsbx->text(), c.quantity);
+    trade.setDelivery("420411", ScriptedTrade::Delivery::Never);
+  }
+}

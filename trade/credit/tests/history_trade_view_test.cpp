@@ -23,6 +23,7 @@
 #include "trade/credit/history_trade_view.h"
 #include "trade/credit/query_pre_credit_model.h"
 #include "trade/credit/query_reserve_result_model.h"
+#include "trade/credit/send_guard.h"
 #include "trade/credit/tests/reserve_fixture.h"
 #include "trade/credit/trade_message_box.h"
 #include "trade/credit/x_line_edit.h"
@@ -261,6 +262,50 @@ TEST_F(HistoryView, AnExtensionDialogOpensPerClickOnTheOperationAndSendsWhenConf
   dialog->close();
 }
 
+// An extension whose answer timed out locks the page's sends: the open
+// dialog's 展期 button is disabled (it looks as it acts) until a refresh
+// has answered; no second dialog opens meanwhile.
+TEST_F(HistoryView, ALockedExtensionButtonIsDisabledUntilARefreshAnswered) {
+  const QJsonObject row{{"sysdate", "20240110"}, {"sno", "L1"},          {"stkcode", "600036"}, {"stkname", "招商银行"},
+                        {"begindate", "20240110"}, {"enddate", "20240710"}, {"hsstatus", "0"}};
+  trade.answer("420618", ScriptedTrade::rows({row}));
+  auto view = page("预约结果查询");
+  view->RefreshFormInfo();
+  ASSERT_TRUE(trade.waitForAnswers(1));
+  CreditGrid::GridView* table = view->form().historyTradeTable;
+  const QModelIndex operation = view->model()->getGridModel()->index(0, 0);
+  emit table->cellClicked(operation);
+  ASSERT_EQ(extendDialogs().size(), 1);
+  CCommonDlg* first = extendDialogs().first();
+  auto* extend = first->findChild<QPushButton*>("extendBtn");
+  ASSERT_TRUE(extend);
+  EXPECT_TRUE(extend->isEnabled());
+  first->findChild<QSpinBox*>("qtySpin")->setValue(500);
+
+  DialogResponder responder;
+  trade.answer("420620", ScriptedTrade::timeout());
+  reply(responder);  // the question
+  reply(responder);  // the outcome's notice
+  extend->click();
+  ASSERT_TRUE(trade.waitForAnswers(2));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !view->sendGuard()->ready(); }, 5000));
+  EXPECT_FALSE(extend->isEnabled()) << "locked: it looks so";
+  emit table->cellClicked(operation);
+  EXPECT_EQ(extendDialogs().size(), 1) << "no second dialog while locked";
+
+  trade.answer("420618", ScriptedTrade::rows({row}));
+  const int before = trade.answered();
+  view->RefreshFormInfo();
+  ASSERT_TRUE(trade.waitForAnswers(before + 1));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return view->sendGuard()->ready(); }, 5000));
+  EXPECT_TRUE(extend->isEnabled()) << "freed by the refresh's answer";
+  emit table->cellClicked(operation);
+  const QList<CCommonDlg*> dialogs = extendDialogs();
+  ASSERT_EQ(dialogs.size(), 2);
+  for (CCommonDlg* d : dialogs) EXPECT_TRUE(d->findChild<QPushButton*>("extendBtn")->isEnabled());
+  for (CCommonDlg* d : dialogs) d->close();
+}
+
 TEST_F(HistoryView, AnUnknownTitleHasNoModelAndItsOperationsDoNothing) {
   auto view = page("别的");
   EXPECT_EQ(view->kind(), 0);
@@ -400,6 +445,12 @@ TEST_F(HistoryView, ScreenshotsInBothSkins) {
         OrvexSkin::CSkin::Instance()->setStyleSheet(dialogs.first());
         QTest::qWait(50);
         EXPECT_TRUE(dialogs.first()->grab().save(QString("%1/history_view_extend_dialog_%2.png").arg(SCREENSHOT_DIR, skin)));
+        // Locked by an extension whose outcome is unknown.
+        view->sendGuard()->begin("420620");
+        view->sendGuard()->timedOut();
+        QTest::qWait(50);
+        EXPECT_TRUE(dialogs.first()->grab().save(
+            QString("%1/history_view_extend_dialog_locked_%2.png").arg(SCREENSHOT_DIR, skin)));
         delete dialogs.first();
       }
       ++kind;

@@ -161,6 +161,12 @@ TEST_F(Repayment, TheAmountDueIsShownWithALeadingZeroAndTheLastRowWins) {
       {{due("8.00"), due("99.10")}, "99.10"},
       // The last row without the amount: not known, never a blank.
       {{due("8.00"), QJsonObject{{"other", "x"}}}, "--"},
+      // Every amount with two decimals; no number is no amount.
+      {{due("nan")}, "--"},
+      {{due("inf")}, "--"},
+      {{due("abc")}, "--"},
+      {{due("-100")}, "-100.00"},
+      {{due("31670.6")}, "31670.60"},
       {{due("4.00")}, "4.00"},
   };
   open();
@@ -386,13 +392,14 @@ TEST_F(Repayment, WhatWasConfirmedIsSentEvenWhenTheListCameAgainMeanwhile) {
   typeAmount("12.5");
   QList<Notice> results;
   responder.act([&](QDialog* dialog) {
-    // The contract list answers while the question is open: the combo
-    // goes back to "全部" and the amount is emptied.
+    // The contract list answers while the question is open, the contract
+    // still listed: the choice and the amount typed stay.
+    trade.answer("420921", ScriptedTrade::rows({marginRow(1), marginRow(2, {{"stkname", "宁德时代"}})}));
     const int before = trade.answered();
     page->contractList()->RefreshFormInfo();
     EXPECT_TRUE(trade.waitForAnswers(before + 1));
-    EXPECT_EQ(ui().repayOrderCombx->currentIndex(), 0);
-    EXPECT_EQ(ui().repayAmountDspx->text(), "");
+    EXPECT_EQ(ui().repayOrderCombx->currentIndex(), 2);
+    EXPECT_EQ(ui().repayAmountDspx->text(), "12.50");
     dialog->accept();
   });
   credittest::answerNotice(responder, &results);
@@ -543,3 +550,68 @@ TEST_F(Repayment, TheFactoryMakesBothPageTypes) {
 }
 
 }  // namespace
+
+// The contracts listed again (a refresh, a repayment elsewhere, the link
+// back) keep the contract chosen and the amount typed while the contract
+// is listed; one gone starts the form over at "全部".
+TEST_F(Repayment, AListAnsweredAgainKeepsTheChoiceAndTheTypedAmount) {
+  load();
+  struct Case {
+    int chosen;
+    QList<QJsonObject> listed;
+    int shown;
+    const char* amount;
+  };
+  const Case cases[] = {
+      {0, {marginRow(1), marginRow(2)}, 0, "500.00"},
+      {2, {marginRow(1), marginRow(2)}, 2, "500.00"},
+      {2, {marginRow(2)}, 1, "500.00"},
+      {2, {marginRow(1)}, 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "chosen " << c.chosen << " of " << c.listed.size());
+    trade.answer("420921", ScriptedTrade::rows({marginRow(1), marginRow(2)}));
+    int before = trade.answered();
+    page->contractList()->RefreshFormInfo();
+    ASSERT_TRUE(trade.waitForAnswers(before + 1));
+    ui().repayOrderCombx->setCurrentIndex(c.chosen);
+    const QString chosen = ui().repayOrderCombx->currentText();
+    typeAmount("500");
+    trade.answer("420921", ScriptedTrade::rows(c.listed));
+    before = trade.answered();
+    page->contractList()->RefreshFormInfo();
+    ASSERT_TRUE(trade.waitForAnswers(before + 1));
+    EXPECT_EQ(ui().repayOrderCombx->currentIndex(), c.shown);
+    if (c.shown > 0) EXPECT_EQ(ui().repayOrderCombx->currentText(), chosen);
+    EXPECT_EQ(ui().repayAmountDspx->text(), c.amount);
+  }
+}
+
+// A repayment's answer that comes after the user typed the next amount
+// keeps it; untouched, the field stays empty as the send left it.
+TEST_F(Repayment, ALateAnswerKeepsTheAmountTypedSince) {
+  load();
+  const struct {
+    const char* typed;  // "" types nothing
+    const char* after;
+  } cases[] = {{"", ""}, {"25", "25"}};
+  for (const auto& c : cases) {
+    trade.setDelivery("420417", ScriptedTrade::Delivery::Held);
+    trade.answer("420417", ScriptedTrade::rows({{{"fundeffect", "1000.00"}}}));
+    QList<Notice> results;
+    typeAmount("1000");
+    confirm(nullptr);
+    credittest::answerNotice(responder, &results);
+    const int before = sentOf("420417").size();
+    QTest::mouseClick(ui().repayConfirmBtn, Qt::LeftButton);
+    ASSERT_EQ(sentOf("420417").size(), before + 1) << c.typed;
+    EXPECT_EQ(ui().repayAmountDspx->text(), "") << "the send empties the field";
+    if (*c.typed) typeAmount(c.typed);
+    ASSERT_EQ(trade.releaseHeld(), 1);
+    ASSERT_TRUE(waitUntil([&] { return results.size() == 1; }, 3000)) << c.typed;
+    EXPECT_EQ(results[0].text, "还款成功，实际还款金额为：1000.00");
+    EXPECT_EQ(ui().repayAmountDspx->text(), c.after) << c.typed;
+    // What the repayment's account move asks again, answered.
+    ASSERT_TRUE(trade.waitForAllAnswers());
+  }
+}

@@ -112,8 +112,8 @@
         <translation>No credit holder account was found for this security</translation>
     </message>
     <message>
-        <source>您的账户中没有查到 %1 的可用数量，无法卖出</source>
-        <translation>No available quantity of %1 was found in your account; it cannot be sold</translation>
+        <source>您的账户中没有查到 %1 的可用数量，无法还券</source>
+        <translation>No available quantity of %1 was found in your account; it cannot be repaid</translation>
     </message>
     <message>
         <source>请输入完整的股票代码！</source>
@@ -126,10 +126,12 @@
     <message>
         <source>【%1】
 股票名称：%2
-股票数量：%3股</source>
+股东代码：%3
+股票数量：%4股</source>
         <translation>[%1]
 Stock name: %2
-Quantity: %3 shares</translation>
+Holder account: %3
+Quantity: %4 shares</translation>
     </message>
     <message>
         <source>操作成功!

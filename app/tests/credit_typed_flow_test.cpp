@@ -1,0 +1,131 @@
+// What the user typed stays when the link comes back, as a user meets it
+// after make run: 卖出, 600000 at a typed price, the order out while the
+// gateway is held and then gone; the session's time-out says the outcome is
+// unknown. A gateway on the same port again: the page asks the code again
+// by itself and frees its order button. The price the user typed is still
+// the one the next order carries, whatever the market's price is now.
+#include <QFileInfo>
+#include <QProcess>
+
+#include <memory>
+
+#include "app/tests/credit_tab_flow.h"
+
+namespace {
+
+// The time-out comes after ten seconds; on a loaded machine a while more.
+constexpr int kTimeOutMs = 60000;
+// The client's links find the new gateway: a few tries of its own.
+constexpr int kLinkBackMs = 90000;
+
+class CreditTypedFlow : public credittest::CreditTabFlow {
+ protected:
+  ~CreditTypedFlow() override {
+    if (!again_) return;
+    again_->terminate();
+    if (!again_->waitForFinished(5000)) again_->kill();
+    again_->waitForFinished(5000);
+  }
+
+  // The port make run's gateway serves on, from the script's line.
+  int gatewayPort() const {
+    const QRegularExpression line(QStringLiteral("trading gateway [0-9]+ serves on 127\\.0\\.0\\.1:([0-9]+)"));
+    const QRegularExpressionMatch match = line.match(host.output());
+    return match.hasMatch() ? match.captured(1).toInt() : 0;
+  }
+
+  // The loopback gateway's program, beside the one make run started.
+  static QString gatewayProgram(pid_t running) {
+    return QFileInfo(QStringLiteral("/proc/%1/exe").arg(running)).symLinkTarget();
+  }
+
+  // A new gateway process of `program` on `port`; true once it listens.
+  bool startGatewayAgain(const QString& program, int port) {
+    again_ = std::make_unique<QProcess>();
+    again_->setProcessChannelMode(QProcess::MergedChannels);
+    again_->start(program, {QString::number(port)});
+    if (!again_->waitForStarted(kReactMs)) return false;
+    return orvex::testing::waitUntil([&] { return gatewayOutput().contains(QStringLiteral("port ")); }, kStartMs, 40);
+  }
+
+  QString gatewayOutput() {
+    if (again_) seen_ += QString::fromUtf8(again_->readAll());
+    return seen_;
+  }
+
+  // Closes every notice ("提示", an order's "委托" result) that comes within
+  // `ms`, one after the other.
+  void closeNotices(int ms) {
+    while (const auto notice = desktop.waitForWindow(QStringLiteral("^(提示|委托)$"), ms)) {
+      desktop.waitForStill(notice->geometry, 300, kReactMs);
+      ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
+      ASSERT_TRUE(desktop.waitForWindowGone(notice->id, kReactMs)) << qPrintable(desktop.describeWindows());
+    }
+  }
+
+ private:
+  std::unique_ptr<QProcess> again_;
+  QString seen_;
+};
+
+}  // namespace
+
+TEST_F(CreditTypedFlow, ATypedPriceStaysWhenTheLinkComesBack) {
+  auto frame = startInCreditTab();
+  ASSERT_TRUE(frame);
+  const QRect trade = tradeArea(*frame);
+  const BuyForm form = buyForm(*frame);
+  const int port = gatewayPort();
+  ASSERT_GT(port, 0) << qPrintable(host.output().right(3000));
+  const QString program = gatewayProgram(gatewayPid());
+  ASSERT_FALSE(program.isEmpty());
+  // 卖出, the tree's second row: its default price is the market's.
+  ASSERT_NO_FATAL_FAILURE(
+      fillBuyForm(*frame, QStringLiteral("600000"), QStringLiteral("10.29"), QStringLiteral("100"), 1));
+  desktop.saveScreenshot(QStringLiteral("e2e_typed_price_filled"), trade);
+
+  // The order goes out, the gateway is held and then gone.
+  ASSERT_TRUE(desktop.click(form.order));
+  auto confirm = desktop.waitForWindow(QStringLiteral("^委托$"), kReactMs);
+  ASSERT_TRUE(confirm) << qPrintable(desktop.describeWindows());
+  desktop.waitForStill(confirm->geometry, 300, kReactMs);
+  ASSERT_NO_FATAL_FAILURE(holdGateway());
+  int mark = host.log().size();
+  ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
+  ASSERT_TRUE(host.waitForLog(QStringLiteral("Request:sendEntrustReq420411"), kReactMs, mark))
+      << qPrintable(host.log().mid(mark));
+  ASSERT_TRUE(desktop.waitForWindowGone(confirm->id, kReactMs));
+  ASSERT_NO_FATAL_FAILURE(loseHeldGateway());
+  ASSERT_TRUE(host.waitForLog(QStringLiteral("send outcome unknown: 420411"), kTimeOutMs, mark))
+      << qPrintable(host.log().mid(mark));
+  ASSERT_NO_FATAL_FAILURE(closeNotices(3000));
+
+  // A gateway on the same port: the page asks again by itself and the
+  // order button is live once the answer came.
+  mark = host.log().size();
+  ASSERT_TRUE(startGatewayAgain(program, port)) << qPrintable(gatewayOutput());
+  ASSERT_TRUE(host.waitForLog(QStringLiteral("credit page asks again: the gateway link is back"), kLinkBackMs, mark))
+      << qPrintable(host.log().mid(mark)) << qPrintable(host.output().right(3000));
+  ASSERT_TRUE(orvex::testing::waitUntil(
+      [&] { return gatewayOutput().contains(QStringLiteral("stock info 600000")); }, kReactMs, 40))
+      << qPrintable(gatewayOutput());
+  ASSERT_TRUE(host.waitForLog(QStringLiteral("send lock freed by a refresh: 420411"), kReactMs, mark))
+      << qPrintable(host.log().mid(mark));
+  ASSERT_NO_FATAL_FAILURE(closeNotices(1000));
+  desktop.waitForStill(trade, 800, kReactMs);
+  desktop.saveScreenshot(QStringLiteral("e2e_typed_price_link_back"), trade);
+
+  // The next order carries the price typed, not the market's price of now.
+  ASSERT_TRUE(desktop.click(form.order));
+  confirm = desktop.waitForWindow(QStringLiteral("^委托$"), kReactMs);
+  ASSERT_TRUE(confirm) << qPrintable(desktop.describeWindows()) << qPrintable(host.log().right(3000));
+  desktop.waitForStill(confirm->geometry, 300, kReactMs);
+  desktop.saveScreenshot(QStringLiteral("e2e_typed_price_confirm"), confirm->geometry);
+  ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
+  ASSERT_TRUE(orvex::testing::waitUntil(
+      [&] { return gatewayOutput().contains(QStringLiteral("credit order 600000")); }, kReactMs, 40))
+      << qPrintable(gatewayOutput());
+  EXPECT_TRUE(gatewayOutput().contains(QStringLiteral("credit order 600000 100 10.29"))) << qPrintable(gatewayOutput());
+  ASSERT_NO_FATAL_FAILURE(closeNotices(3000));
+  quit();
+}
