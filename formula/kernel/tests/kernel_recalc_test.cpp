@@ -876,3 +876,186 @@ TEST_F(Recalc, UpdatesOverOutliersConstantRunsAndLargeOffsetsGiveTheBitsOfAFresh
 }
 
 }  // namespace
+
+// --- Periods given per bar. ---
+
+// A period as the language reads it: rounded to the nearest whole number,
+// ties to even; below 1 stands for every bar so far.
+int roundedPeriod(double v) { return int(std::nearbyint(v)); }
+
+// The first bar of the window of period v at bar j: bar 0 for a period
+// that rounds below 1.
+size_t windowFrom(double v, size_t j)
+{
+    const int p = roundedPeriod(v);
+    return p < 1 || size_t(p) > j ? 0 : j + 1 - size_t(p);
+}
+
+size_t firstValidOf(const Series& n)
+{
+    size_t s = 0;
+    while (s < n.size() && std::isnan(n[s]))
+        ++s;
+    return s;
+}
+
+// The functions of a period per bar over closes c, opens o and periods n,
+// written from their definitions.
+struct PeriodFunction {
+    const char* call;  // with P for the period
+    bool live;         // a new or changed last bar is computed alone
+    std::function<double(const Series& c, const Series& o, const Series& n, size_t j)> at;
+};
+
+const PeriodFunction kPeriodFunctions[] = {
+    {"COUNT(C>O,P)", true,
+     [](const Series& c, const Series& o, const Series& n, size_t j) {
+         if (std::isnan(n[j]))
+             return 0.0;
+         double k = 0;
+         for (size_t i = windowFrom(n[j], j); i <= j; ++i)
+             k += c[i] > o[i] ? 1 : 0;
+         return k;
+     }},
+    {"SUM(C,P)", true,
+     [](const Series& c, const Series&, const Series& n, size_t j) {
+         double s = 0;
+         for (size_t i = std::isnan(n[j]) ? 0 : windowFrom(n[j], j); i <= j; ++i)
+             s += c[i];
+         return s;
+     }},
+    {"HHV(C,P)", true,
+     [](const Series& c, const Series&, const Series& n, size_t j) {
+         const size_t from = std::isnan(n[j]) ? 0 : windowFrom(n[j], j);
+         return *std::max_element(c.begin() + long(from), c.begin() + long(j) + 1);
+     }},
+    {"LLV(C,P)", true,
+     [](const Series& c, const Series&, const Series& n, size_t j) {
+         if (j < firstValidOf(n))
+             return kNaN;
+         const size_t from = std::isnan(n[j]) ? 0 : windowFrom(n[j], j);
+         return *std::min_element(c.begin() + long(from), c.begin() + long(j) + 1);
+     }},
+    {"MA(C,P)", true,
+     [](const Series& c, const Series&, const Series& n, size_t j) {
+         const int p = std::isnan(n[j]) ? 0 : roundedPeriod(n[j]);
+         if (p < 1 || size_t(p) > j + 1)
+             return kNaN;
+         double s = 0;
+         for (size_t i = j + 1 - size_t(p); i <= j; ++i)
+             s += c[i];
+         return s / p;
+     }},
+    {"REF(C,P)", true,
+     [](const Series& c, const Series&, const Series& n, size_t j) {
+         if (j < firstValidOf(n))
+             return kNaN;
+         const int p = std::isnan(n[j]) ? 0 : roundedPeriod(n[j]);
+         if (p < 1)
+             return c[j];
+         return size_t(p) <= j ? c[j - size_t(p)] : kNaN;
+     }},
+    {"HHVBARS(C,P)", false,
+     [](const Series& c, const Series&, const Series& n, size_t j) {
+         const int p = std::isnan(n[j]) ? 0 : roundedPeriod(n[j]);
+         if (p > 0 && size_t(p) > j + 1)
+             return kNaN;
+         size_t at = p < 1 ? 0 : j + 1 - size_t(p);
+         for (size_t i = at; i <= j; ++i)
+             if (c[i] > c[at])
+                 at = i;
+         return double(j - at);
+     }},
+    {"LLVBARS(C,P)", false,
+     [](const Series& c, const Series&, const Series& n, size_t j) {
+         const size_t s = firstValidOf(n);
+         if (j < s || std::isnan(n[j]))
+             return kNaN;
+         size_t at = std::max(s, windowFrom(n[j], j));
+         for (size_t i = at; i <= j; ++i)
+             if (c[i] < c[at])
+                 at = i;
+         return double(j - at);
+     }},
+    // The second argument is an amount to reach, never rounded.
+    {"SUMBARS(C,P)", false,
+     [](const Series& c, const Series&, const Series& n, size_t j) {
+         const size_t s = firstValidOf(n);
+         if (j < s || std::isnan(n[j]))
+             return kNaN;
+         double acc = 0;
+         for (size_t i = j + 1; i-- > s;)
+             if ((acc += c[i]) >= n[j])
+                 return double(j - i + 1);
+         return kNaN;
+     }},
+};
+
+// Closes without ties, above and below their opens; the period of each bar
+// in its volume (in lots: a hundred shares).
+std::vector<tag_HISDAT> periodBars(const Series& periods)
+{
+    const Series closes = {10, 12, 11, 15, 13, 9, 14, 16}, opens = {9, 13, 10, 14, 14, 8, 15, 15};
+    std::vector<tag_HISDAT> bars = barsOf(Series(closes.begin(), closes.begin() + long(periods.size())),
+                                          Series(opens.begin(), opens.begin() + long(periods.size())));
+    for (size_t i = 0; i < bars.size(); ++i)
+        bars[i].dVolume = periods[i] * 100;
+    return bars;
+}
+
+// The kernel's series after each road to the bars: a whole run, the last
+// bar new, the last bar changed and two new ones, an earlier bar changed.
+std::vector<std::pair<std::string, Series>> periodRoads(const std::string& script, const std::vector<tag_HISDAT>& bars)
+{
+    std::vector<std::pair<std::string, Series>> got;
+    got.emplace_back("a whole run", outputNamed(newKernelWith(script.c_str(), bars).get(), "X"));
+    got.emplace_back("one new bar", outputNamed(alongRoad(script.c_str(), bars, Road::OneNew).get(), "X"));
+    got.emplace_back("a changed last bar, then two new ones",
+                     outputNamed(alongRoad(script.c_str(), bars, Road::ChangedLastThenTwoNew).get(), "X"));
+    std::vector<tag_HISDAT> changed = bars;
+    const int earlier = int(bars.size()) - 3;
+    changed[size_t(earlier)].dClose += 7;
+    Kernel k = newKernelWith(script.c_str(), changed);
+    tag_HISDAT bar = bars[size_t(earlier)];
+    EXPECT_EQ(k->UpdateData(&bar, earlier), int(bars.size()));
+    got.emplace_back("an earlier bar changed", outputNamed(k.get(), "X"));
+    return got;
+}
+
+TEST_F(Recalc, ACountWhosePeriodIsZeroOnABarCountsEveryBarSoFar)
+{
+    const std::vector<tag_HISDAT> bars = barsOf({2, 2, 2, 2, 2, 2}, {1, 1, 1, 1, 1, 1});
+    std::vector<tag_HISDAT> withPeriods = bars;
+    const Series volumes = {3, 1, 0, 2, 5, 0};
+    for (size_t i = 0; i < bars.size(); ++i)
+        withPeriods[i].dVolume = volumes[i] * 100;
+    for (const auto& road : periodRoads("X:COUNT(C>O,VOL);", withPeriods))
+        EXPECT_EQ(road.second, Series({1, 1, 3, 2, 5, 6})) << "after " << road.first;
+}
+
+TEST_F(Recalc, EveryFunctionReadsAPeriodPerBarAsTheLanguageRoundsIt)
+{
+    // Periods that round to 0 or below, one past every window, NaN, and
+    // ties of the rounding; on every bar, and between other periods.
+    const double values[] = {0, 0.4, 0.5, -0.4, -1, 20, kNaN, 0.7, 1.5, 2.5, 3.5};
+    for (const double v : values)
+        for (const Series& periods : {Series(8, v), Series({v, 3, v, v, 2, v, v, 4})}) {
+            const std::vector<tag_HISDAT> bars = periodBars(periods);
+            const Series c = closesOf(bars), o = opensOf(bars);
+            std::string shape;
+            for (double p : periods) {
+                char t[32];
+                std::snprintf(t, sizeof t, "%s%g", shape.empty() ? "" : ",", p);
+                shape += t;
+            }
+            for (const PeriodFunction& fn : kPeriodFunctions) {
+                std::string script = std::string("P:=VOL; X:") + fn.call + ";";
+                EXPECT_EQ(takesLiveRoad(script), fn.live) << script;
+                Series want;
+                for (size_t j = 0; j < bars.size(); ++j)
+                    want.push_back(fn.at(c, o, periods, j));
+                for (const auto& road : periodRoads(script, bars))
+                    expectNear(road.second, want, std::string(fn.call) + " over periods " + shape + " after " + road.first);
+            }
+        }
+}
