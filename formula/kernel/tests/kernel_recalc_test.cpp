@@ -47,7 +47,8 @@ protected:
         ASSERT_FALSE(app.isEmpty()) << "ORVEX_APPDIR names the application folder";
         face = NewSelfFace(app.constData());
         ASSERT_NE(face, nullptr);
-        for (short set = 0; set <= 1; ++set)
+        // Indicators, conditions, trading systems and colour bars.
+        for (short set = 0; set <= 3; ++set)
             face->ReLoad(set, nullptr);
     }
     static void TearDownTestSuite()
@@ -1058,4 +1059,119 @@ TEST_F(Recalc, EveryFunctionReadsAPeriodPerBarAsTheLanguageRoundsIt)
                     expectNear(road.second, want, std::string(fn.call) + " over periods " + shape + " after " + road.first);
             }
         }
+}
+
+// --- References to catalogue formulas named like a field or function. ---
+
+// Whether code is also the name of a function of the plug-in (a field such
+// as VOL among them), ignoring case and a "(...)" after the name.
+bool namesAFunction(const std::string& code)
+{
+    int n = 0;
+    const FuncInfo* rows = GetFuncInfo(&n);
+    for (int i = 0; i < n; ++i) {
+        std::string name = rows[i].pszName;
+        name = name.substr(0, name.find('('));
+        if (strcasecmp(name.c_str(), code.c_str()) == 0)
+            return true;
+    }
+    return false;
+}
+
+const char* const kSetPrefix[] = {"", "c$", "t$", "r$"};
+
+TEST_F(Recalc, AFormulaNamedLikeAFieldGivesItsLineNotTheField)
+{
+    Series volumes = {1, 2, 3, 4, 5, 6};
+    std::vector<tag_HISDAT> bars = barsOf({10, 11, 12, 13, 14, 15}, {9, 9, 9, 9, 9, 9});
+    for (size_t i = 0; i < bars.size(); ++i)
+        bars[i].dVolume = volumes[i] * 100;
+    expectNear(outputNamed(newKernelWith("Y:VOL.MAVOL1;", bars).get(), "Y"), {kNaN, kNaN, kNaN, kNaN, 3, 4},
+               "VOL.MAVOL1");
+    // The field itself beside it stays the field.
+    expectNear(outputNamed(newKernelWith("Y:VOL.MAVOL1; Z:VOL;", bars).get(), "Z"), volumes, "VOL beside VOL.MAVOL1");
+}
+
+TEST_F(Recalc, EveryCatalogueFormulaNamedLikeAFunctionGivesItsOwnLines)
+{
+    // Every shipped formula of several lines whose code is also a field's or
+    // a function's name, each line through a reference against the formula
+    // run alone.
+    const std::vector<tag_HISDAT> bars = walkBars(120, 5);
+    std::vector<std::string> met;
+    for (short set = 0; set <= 3; ++set)
+        for (int i = 0; i < g_nGSIndex[set]; ++i) {
+            const std::string code = g_aGSIndex[set][i].code;
+            if (!namesAFunction(code))
+                continue;
+            Kernel alone = newKernel();
+            ASSERT_TRUE(alone->ChangeFormular(set, code.c_str())) << code << ": " << alone->GetLastErr();
+            give(alone.get(), bars);
+            ASSERT_TRUE(alone->ReCalc()) << code;
+            const auto lines = outputsOf(alone.get());
+            if (lines.size() < 2)
+                continue;
+            met.push_back(kSetPrefix[set] + code);
+            for (const auto& line : lines) {
+                const std::string script = std::string("Y:") + kSetPrefix[set] + code + "." + line.first + ";";
+                Kernel k = newKernel();
+                ASSERT_TRUE(k->SetFormularScript(script.c_str())) << script << ": " << k->GetLastErr();
+                give(k.get(), bars);
+                ASSERT_TRUE(k->ReCalc()) << script;
+                EXPECT_EQ(firstDifference(outputNamed(k.get(), "Y"), line.second), -1) << script;
+            }
+        }
+    for (const char* code : {"VOL", "MA", "EXPMA", "DMA"})
+        EXPECT_NE(std::find(met.begin(), met.end(), code), met.end()) << code << " is among them";
+}
+
+TEST_F(Recalc, FormulasOfEverySetAreReachedThroughTheirSetLetter)
+{
+    const std::vector<tag_HISDAT> bars = walkBars(120, 9);
+    const struct {
+        short set;
+        const char* code;
+        const char* line;  // empty: the formula's first line
+        const char* reference;
+    } refs[] = {
+        {2, "MAXT", "ENTERLONG", "t$MAXT.ENTERLONG"},
+        {2, "MACDXT", "EXITLONG", "T$MACDXT.EXITLONG"},
+        {1, "KDJJC", "", "c$KDJJC"},
+        {0, "MACD", "DEA", "i$MACD.DEA"},
+    };
+    for (const auto& r : refs) {
+        Kernel alone = newKernel();
+        ASSERT_TRUE(alone->ChangeFormular(r.set, r.code)) << r.code << ": " << alone->GetLastErr();
+        give(alone.get(), bars);
+        ASSERT_TRUE(alone->ReCalc()) << r.code;
+        const Series want = *r.line ? outputNamed(alone.get(), r.line) : outputsOf(alone.get()).front().second;
+        // The letter C beside the close: both mean what they say.
+        const std::string script = std::string("Y:") + r.reference + "; Z:C;";
+        Kernel k = newKernelWith(script.c_str(), bars);
+        EXPECT_EQ(firstDifference(outputNamed(k.get(), "Y"), want), -1) << r.reference;
+        EXPECT_EQ(firstDifference(outputNamed(k.get(), "Z"), closesOf(bars)), -1) << r.reference;
+    }
+}
+
+TEST_F(Recalc, AReferenceTheLanguageCannotReachIsRefusedNamingIt)
+{
+    const struct {
+        const char* script;
+        const char* named;  // in the compiler's message
+    } refused[] = {
+        // Another set's formula without its letter.
+        {"Y:MAXT.ENTERLONG;", "t$maxt"},
+        {"Y:KDJJC;", "c$kdjjc"},
+        // A function's line where no formula has its name.
+        {"Y:HHV.X;", "hhv.x"},
+        {"Y:CLOSE.MA1;", "close.ma1"},
+        // A set without the formula.
+        {"Y:c$MACD.DIF;", "c$macd"},
+    };
+    for (const auto& r : refused) {
+        Kernel k = newKernel();
+        EXPECT_FALSE(k->SetFormularScript(r.script)) << r.script;
+        EXPECT_NE(std::string(k->GetLastErr()).find(r.named), std::string::npos)
+            << r.script << ": " << k->GetLastErr();
+    }
 }
