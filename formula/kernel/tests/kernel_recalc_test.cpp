@@ -5,6 +5,7 @@
 // here with plain loops, and an update gives the bits of a fresh run.
 
 #include "formula/compiler/calvex_compiler.h"
+#include "formula/compiler/formula_store.h"
 #include "formula/compiler/selfface.h"
 #include "formula/compiler/text_protection.h"
 #include "formula/kernel/calc_kernel.h"
@@ -1174,4 +1175,64 @@ TEST_F(Recalc, AReferenceTheLanguageCannotReachIsRefusedNamingIt)
         EXPECT_NE(std::string(k->GetLastErr()).find(r.named), std::string::npos)
             << r.script << ": " << k->GetLastErr();
     }
+}
+
+// --- A store loaded again. ---
+
+// Writes the store's row of a formula as another process would: the live
+// record in memory stays as it is.
+void storeBehindTheProcess(const SelfIndex& live, const char* code, const std::string& plain)
+{
+    SelfIndex row = live;
+    copyField(row.code, sizeof row.code, code);
+    row.ndelstatus = kStatusUser;
+    std::string source = toMemoryForm(plain);
+    row.source = &source[0];
+    ASSERT_TRUE(calvex::SaveOneSelfIndex(&row)) << code;
+}
+
+TEST_F(Recalc, AStoreLoadedAgainGivesAChangedFormulaItsNewDefinition)
+{
+    const std::vector<tag_HISDAT> bars = walkBars(60, 3);
+    const Series c = closesOf(bars);
+    const Series twice = map(c, [](double v) { return v * 2; });
+    SelfIndex* rec = face->CreateNew();
+    rec->nset = 0;
+    copyField(rec->code, sizeof rec->code, "RELOADED");
+    face->SetSrc(rec, toMemoryForm("X:CLOSE;").c_str(), nullptr);
+    ASSERT_TRUE(face->SubNew(0, "RELOADED")) << face->GetLastErr();
+    auto lineOf = [&](const char* code) {
+        Kernel k = newKernel();
+        EXPECT_TRUE(k->ChangeFormular(0, code)) << code << ": " << k->GetLastErr();
+        give(k.get(), bars);
+        EXPECT_TRUE(k->ReCalc()) << code;
+        return outputNamed(k.get(), "X");
+    };
+    auto referred = [&] { return outputNamed(newKernelWith("Y:RELOADED.X;", bars).get(), "Y"); };
+    ASSERT_EQ(firstDifference(lineOf("RELOADED"), c), -1);
+    ASSERT_EQ(firstDifference(referred(), c), -1);
+
+    // The store changes the formula and gains one; the system formula of a
+    // code the user store also holds stays the system's.
+    const SelfIndex* macd = face->GetIt(0, "MACD");
+    ASSERT_TRUE(macd && (macd->ndelstatus & kStatusSystem));
+    storeBehindTheProcess(*face->GetIt(0, "RELOADED"), "RELOADED", "X:CLOSE*2;");
+    storeBehindTheProcess(*face->GetIt(0, "RELOADED"), "RELOADEDNEW", "X:CLOSE*3;");
+    storeBehindTheProcess(*macd, "MACD", "DIF:1; DEA:2;");
+    ASSERT_TRUE(face->ReLoad(0, nullptr));
+
+    EXPECT_EQ(firstDifference(lineOf("RELOADED"), twice), -1) << "the changed formula, loaded anew";
+    EXPECT_EQ(firstDifference(referred(), twice), -1) << "the changed formula, referred to";
+    EXPECT_EQ(firstDifference(lineOf("RELOADEDNEW"), map(c, [](double v) { return v * 3; })), -1);
+    Kernel k = newKernel();
+    ASSERT_TRUE(k->ChangeFormular(0, "MACD")) << k->GetLastErr();
+    give(k.get(), bars);
+    ASSERT_TRUE(k->ReCalc());
+    expectNear(outputNamed(k.get(), "DEA"), macdLoop(bars)[1], "MACD after the reload", 1e-9);
+
+    SelfIndex userMacd = *macd;
+    userMacd.ndelstatus = kStatusUser;
+    EXPECT_TRUE(calvex::DelOneSelfIndexUS(&userMacd));
+    EXPECT_TRUE(face->DelOne(0, "RELOADED"));
+    EXPECT_TRUE(face->DelOne(0, "RELOADEDNEW"));
 }
