@@ -1177,6 +1177,21 @@ TEST_F(Recalc, AReferenceTheLanguageCannotReachIsRefusedNamingIt)
     }
 }
 
+TEST_F(Recalc, ALineTheFormulaDoesNotHaveFailsTheRunNamingIt)
+{
+    // Never the formula's first line in its place.
+    for (const char* script : {"Y:MACD.NOLINE;", "Y:VOL.MAVOL9;", "Y:t$MAXT.DIF;"}) {
+        Kernel k = newKernel();
+        ASSERT_TRUE(k->SetFormularScript(script)) << script << ": " << k->GetLastErr();
+        give(k.get(), walkBars(30, 2));
+        EXPECT_FALSE(k->ReCalc()) << script;
+        const std::string err = k->GetLastErr();
+        const std::string line = std::strchr(script, '.') + 1;
+        EXPECT_NE(err.find(QByteArray(line.c_str(), int(line.size()) - 1).toLower().constData()), std::string::npos)
+            << script << ": " << err;
+    }
+}
+
 // --- A store loaded again. ---
 
 // Writes the store's row of a formula as another process would: the live
