@@ -148,8 +148,8 @@ SymbolInfo* CDorvGoParser::formulaNamesake(SymbolInfo* left, const char* line)
             int16_t set;
             const char* letter;
             if (otherSetOf(left->szName, set, letter))
-                reportf("'%s.%s': %s is not an indicator formula; name its set: %s$%s.%s\r\n", left->szName, line,
-                        left->szName, letter, left->szName, line);
+                reportf("'%s.%s' is not an indicator formula; name its set: %s$%s.%s\r\n", left->szName, line,
+                        letter, left->szName, line);
             else
                 reportf("'%s.%s': %s is a function and has no line %s\r\n", left->szName, line, left->szName, line);
             return nullptr;
