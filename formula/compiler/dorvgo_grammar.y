@@ -250,8 +250,8 @@ postfix
     | postfix '[' expression ']'        { $$.sym = self->ActIndex($1.sym, $3.sym); }
     | postfix '(' ')'                   { $$.sym = self->ActCallEmpty($1.sym); }
     | postfix '(' arguments ')'         { FAIL_IF_NULL($$.sym = self->ActCall($1.sym, $3.list)); }
-    | postfix '.' IDENTIFIER            { $$.sym = self->ActOutputRef($1.sym, $3.str); }
-    | postfix '$' IDENTIFIER            { $$.sym = self->ActStockRef($1.sym, $3.str); }
+    | postfix '.' IDENTIFIER            { FAIL_IF_NULL($$.sym = self->ActOutputRef($1.sym, $3.str)); }
+    | postfix '$' IDENTIFIER            { FAIL_IF_NULL($$.sym = self->ActStockRef($1.sym, $3.str)); }
     | postfix '#' IDENTIFIER            { $$.sym = self->ActPeriodRef($1.sym, $3.str); }
     | postfix '@' NUMBER                { $$.sym = self->ActNumberedOutput($1.sym, $3.number, $3.text); }
     | postfix INC_OP                    { $$.sym = self->ActPostfixStep(op::kInc, $1.sym); }

@@ -25,6 +25,9 @@ class CDorvGoLex;
 class IFunctionRegistry;
 struct ParamInfoEx;
 
+// The catalogue set a set letter names ("i", "c", "t", "r", "m").
+bool setOfLetter(const char* text, int16_t& set);
+
 class CDorvGoParser {
 public:
     // Results of yyparse.
@@ -154,6 +157,10 @@ private:
     bool resolveParam(SymbolInfo* s, const char* key);
     bool resolveFunction(SymbolInfo* s, const char* key, bool rawDrawFlag);
     bool resolveFormula(SymbolInfo* s, const char* key, int16_t set);
+    // References to catalogue formulas that a name alone does not reach.
+    SymbolInfo* formulaNamesake(SymbolInfo* left, const char* line);
+    SymbolInfo* formulaOfSet(SymbolInfo* letter, const std::string& prefix, const char* code, int16_t set);
+    bool otherSetOf(const char* code, int16_t& set, const char*& letter) const;
     ExtSymbolInfo* newExtRecord();
     void attachAttributes(SymbolInfo* s, PtrList* attributes);
     void unnamedLine(PtrList*& list, SymbolInfo* expr);

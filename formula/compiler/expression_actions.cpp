@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <strings.h>
 
 SymbolInfo* CDorvGoParser::ActComma(SymbolInfo* left, SymbolInfo* right)
 {
@@ -128,10 +129,45 @@ SymbolInfo* CDorvGoParser::ActCall(SymbolInfo* function, PtrList* arguments)
     return result;
 }
 
+// NAME.LINE where NAME alone is a registry function (a field such as VOL,
+// or MA): the line of the indicator formula NAME. A function has no lines,
+// so without such a formula the reference is refused, never read as the
+// function.
+SymbolInfo* CDorvGoParser::formulaNamesake(SymbolInfo* left, const char* line)
+{
+    if (left->cRefKind != kRefFunction || left->cType == kTypeMulti || left->nGivenArgs != 0 ||
+        strcasecmp(left->szName, left->szRefName) != 0)
+        return left;
+    const std::string name = std::string("@") + left->szName;
+    SymbolInfo* formula = OnlyFindSym(name.c_str());
+    if (!formula) {
+        formula = newSymbol(CreateDump(name.c_str(), 0));
+        formula->cType = kTypeSeries;
+        formula->cClass = kClassUnresolved;
+        if (!resolveFormula(formula, left->szName, 0)) {
+            int16_t set;
+            const char* letter;
+            if (otherSetOf(left->szName, set, letter))
+                reportf("'%s.%s' is not an indicator formula; name its set: %s$%s.%s\r\n", left->szName, line,
+                        letter, left->szName, line);
+            else
+                reportf("'%s.%s': %s is a function and has no line %s\r\n", left->szName, line, left->szName, line);
+            return nullptr;
+        }
+    }
+    --left->nUseCount;
+    return formula;
+}
+
 SymbolInfo* CDorvGoParser::ActOutputRef(SymbolInfo* left, const char* name)
 {
+    left = formulaNamesake(left, name);
+    if (!left)
+        return nullptr;
     std::string full = std::string(left->szName) + "." + name;
-    SymbolInfo* result = GetSymbolByRefStr(CreateDump(full.c_str(), 0), left->szRefName, 0, 0);
+    // A formula's line is the formula's, whatever else its name means.
+    const bool formula = left->cRefKind == kRefFormula;
+    SymbolInfo* result = GetSymbolByRefStr(CreateDump(full.c_str(), 0), formula ? "" : left->szRefName, 0, 0);
     CopySymbol(left, result);
     std::memset(result->szOutName, 0, sizeof result->szOutName);
     std::strncpy(result->szOutName, name, sizeof result->szOutName - 1);
@@ -141,9 +177,32 @@ SymbolInfo* CDorvGoParser::ActOutputRef(SymbolInfo* left, const char* name)
     return result;
 }
 
+// c$NAME: the formula NAME of the set the letter names.
+SymbolInfo* CDorvGoParser::formulaOfSet(SymbolInfo* letter, const std::string& prefix, const char* code, int16_t set)
+{
+    // The letter may also be a field (C is the close): it stays one.
+    if (letter->cClass == kClassUnresolved)
+        letter->cClass = kClassConst;
+    --letter->nUseCount;
+    const std::string name = prefix + "$" + code;
+    if (SymbolInfo* found = OnlyFindSym(name.c_str()))
+        return found;
+    SymbolInfo* s = newSymbol(CreateDump(name.c_str(), 0));
+    s->cType = kTypeSeries;
+    s->cClass = kClassUnresolved;
+    if (!resolveFormula(s, code, set)) {
+        reportf("'%s': no formula %s in the set %s names\r\n", name.c_str(), code, prefix.c_str());
+        return nullptr;
+    }
+    return s;
+}
+
 SymbolInfo* CDorvGoParser::ActStockRef(SymbolInfo* left, const char* name)
 {
     std::string prefix = left->cType == kTypeNumber ? symbolLiteral(left) : left->szName;
+    int16_t set;
+    if (left->cType != kTypeNumber && setOfLetter(prefix.c_str(), set))
+        return formulaOfSet(left, prefix, name, set);
     left->cClass = kClassConst;
     std::string full = prefix + name;
     SymbolInfo* result = GetSymbolByRefStr(CreateDump(full.c_str(), 0), name, left->cRefKind, left->nSet);

@@ -1,5 +1,6 @@
 #include "formula/compiler/formula_store.h"
 
+#include "formula/compiler/calvex_compiler.h"
 #include "formula/compiler/formula_hash.h"
 #include "formula/compiler/formula_tables.h"
 #include "formula/compiler/gbk_text.h"
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <strings.h>
 #include <unistd.h>
 
 namespace calvex {
@@ -97,6 +99,34 @@ void readRow(const SQLite3Query& q, short set, bool systemStore, SelfIndex& rec,
     rec.timevalid = int32_t(q.getIntField("timevalid"));
 }
 
+// A live record read again from the store it came from takes the row as it
+// is now; a changed source drops the code compiled from the old one, so the
+// next load compiles the new definition.
+void refreshRecord(const SQLite3Query& q, short set, bool systemStore, SelfIndex& live)
+{
+    SelfIndex rec;
+    memset(&rec, 0, sizeof(rec));
+    copyField(rec.code, sizeof(rec.code), live.code);
+    rec.hash = live.hash;
+    std::string src, info;
+    readRow(q, set, systemStore, rec, src, info);
+    SIdxMap& entry = bufferEntry(set, live.code);
+    const bool changed = src != entry.GetSrc();
+    live = rec;
+    entry.SetSrc(src.c_str());
+    entry.SetInfo(info.c_str());
+    if (changed) {
+        entry.DropCompiled();
+        CCalvexCompiler::GetInstance()->FreeELFBuffer(set, live.code);
+    }
+    entry.Attach(&live);
+}
+
+bool fromStore(const SelfIndex& rec, bool systemStore)
+{
+    return !rec.noSave && bool(rec.ndelstatus & kStatusSystem) == systemStore;
+}
+
 bool loadSet(const char* function, const std::string& path, short set, bool systemStore)
 {
     if (!isFormulaSet(set))
@@ -114,11 +144,15 @@ bool loadSet(const char* function, const std::string& path, short set, bool syst
             memset(&rec, 0, sizeof(rec));
             copyField(rec.code, sizeof(rec.code), q.getStringField("code"));
             rec.hash = Code2Hash(set, rec.code);
-            bool present = false;
+            SelfIndex* present = nullptr;
             for (int i = 0; i < g_nGSIndex[set] && !present; ++i)
-                present = g_aGSIndex[set][i].hash == rec.hash;
-            if (present)
+                if (g_aGSIndex[set][i].hash == rec.hash)
+                    present = &g_aGSIndex[set][i];
+            if (present) {
+                if (fromStore(*present, systemStore) && strcasecmp(present->code, rec.code) == 0)
+                    refreshRecord(q, set, systemStore, *present);
                 continue;
+            }
             std::string src, info;
             readRow(q, set, systemStore, rec, src, info);
             SelfIndex* slot = appendRecord(set, rec);

@@ -24,8 +24,10 @@ std::string userStorePath();
 bool CreateFormular(const char* root, bool recreate);
 bool CreateFormularUS(const char* userDir, bool recreate);
 
-// Append the set's stored formulas not yet live (by hash); false when the
-// store could not be read (records read so far stay).
+// Append the set's stored formulas not yet live (by hash), and give the live
+// ones read from the same store their stored rows again (a changed source
+// is compiled afresh on its next load); false when the store could not be
+// read (records read so far stay).
 bool LoadDBSelfIndex(short set);
 bool LoadDBSelfIndexUS(short set);
 

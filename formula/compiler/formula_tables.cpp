@@ -71,6 +71,16 @@ void SIdxMap::SetCompiled(const char* bytes, int n)
     Repoint();
 }
 
+void SIdxMap::DropCompiled()
+{
+    m_sCompiled.clear();
+    m_bHasCompiled = false;
+    if (m_pRec) {
+        m_pRec->compiled = nullptr;
+        m_pRec->compiledLen = 0;
+    }
+}
+
 const char* SIdxMap::GetCompiled(int& n) const
 {
     n = m_bHasCompiled ? int(m_sCompiled.size()) : 0;

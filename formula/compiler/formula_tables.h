@@ -23,6 +23,8 @@ public:
     void SetSrc(const char* text);
     void SetInfo(const char* text);
     void SetCompiled(const char* bytes, int n);
+    // Forgets the compiled code (the source changed).
+    void DropCompiled();
     const char* GetSrc() const { return m_sSrc.c_str(); }
     const char* GetInfo() const { return m_sInfo.c_str(); }
     // Null when no compiled code is held; n receives the length.

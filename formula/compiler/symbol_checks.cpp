@@ -1,11 +1,13 @@
 // Semantic checks and symbol properties of the formula compiler.
 #include "formula/compiler/dorvgo_parser.h"
 
+#include "formula/compiler/formula_tables.h"
 #include "formula/compiler/function_registry.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <strings.h>
 
 namespace {
@@ -62,6 +64,28 @@ int outputPosition(const SymbolInfo* s, int adjust)
 }
 
 }  // namespace
+
+bool setOfLetter(const char* text, int16_t& set)
+{
+    const NamedValue* s = findNamed(std::begin(kSetLetters), std::end(kSetLetters), text);
+    if (s)
+        set = int16_t(s->value);
+    return s != nullptr;
+}
+
+// The first set after the indicators' that holds a live formula of the
+// code, with the letter that names it.
+bool CDorvGoParser::otherSetOf(const char* code, int16_t& set, const char*& letter) const
+{
+    std::lock_guard<std::recursive_mutex> lock(g_gsLock);
+    for (const NamedValue& s : kSetLetters)
+        if (s.value != 0 && findLiveRecord(s.value, code)) {
+            set = int16_t(s.value);
+            letter = s.name;
+            return true;
+        }
+    return false;
+}
 
 void CDorvGoParser::SetPropertyEx(SymbolInfo* symbol, const char* text, const char*)
 {
@@ -123,7 +147,12 @@ bool CDorvGoParser::CheckBody()
 {
     for (const SymbolInfo* s : m_aSymbols) {
         if (s->cClass == kClassUnresolved) {
-            reportf("Unknown variable: %s\r\n", s->szName);
+            int16_t set;
+            const char* letter;
+            if (otherSetOf(s->szName, set, letter))
+                reportf("'%s' is not an indicator formula; name its set: %s$%s\r\n", s->szName, letter, s->szName);
+            else
+                reportf("Unknown variable: %s\r\n", s->szName);
             return false;
         }
         if (s->cRefKind == kRefFunction && s->nGivenArgs == 0 && s->nNeedArgs != 0 && s->nUseCount >= 1) {

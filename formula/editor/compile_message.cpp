@@ -25,6 +25,9 @@ constexpr Wording kWordings[] = {
     {R"(^function:(.+) parameter (\d+) type doesn't match!$)", "函数 %1 的第%2个参数类型不对"},
     {R"(^multi return error:(.+) hasn't specify the type!$)", "函数 %1 的返回值未指定类型"},
     {R"(^parameter '(.+)' was WRONG, need (\d+) parameters$)", "%1 的参数不对, 需要 %2 个参数"},
+    {R"(^'(.+)' is not an indicator formula; name its set: (.+)$)", "%1 不是技术指标公式, 须写明其类别: %2"},
+    {R"(^'(.+)': (.+) is a function and has no line (.+)$)", "%1: %2 是函数, 没有输出线 %3"},
+    {R"(^'(.+)': no formula (.+) in the set (.+) names$)", "%1: 类别 %3 中没有公式 %2"},
 };
 
 QString worded(const QString& message) {

@@ -51,6 +51,18 @@ inline bool isLess(double a, double b) { return !isEqual(a, b) && a < b; }
 // an unspecified number: callers test for NaN first.
 int double2int(double x);
 
+// A period of bars as every window function reads it, a number or one per
+// bar alike: rounded as double2int does, and 0 (every bar so far) where it
+// rounds below 1. NaN reads as 0 too; a function that gives something else
+// for it tests for NaN first.
+inline int windowBars(double period)
+{
+    if (isNaN(period))
+        return 0;
+    const int p = double2int(period);
+    return p < 1 ? 0 : p;
+}
+
 // The integer part (fraction dropped), saturating at the int bounds as
 // double2int does; NaN gives 0.
 int truncToInt(double x);

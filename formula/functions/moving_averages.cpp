@@ -18,13 +18,8 @@ namespace Tarvo {
 
 namespace {
 
-// A period read as an integer: 0 when it is invalid or below 1.
-int periodOf(double v)
-{
-    if (!isValid(v) || v < 1.0)
-        return 0;
-    return double2int(v);
-}
+// A period read as an integer: 0 when it is invalid or rounds below 1.
+int periodOf(double v) { return isValid(v) ? windowBars(v) : 0; }
 
 // Last computed bar of the series: f.cur in single-bar mode.
 int prefixCount(const Frame& f) { return f.whole ? f.count : f.cur + 1; }

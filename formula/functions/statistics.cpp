@@ -26,10 +26,8 @@ namespace {
 // The window of bar i: length m, every value valid, not before first.
 bool windowOf(int i, double period, int first, const double* x, int minLength, int& m)
 {
-    if (!isValid(period) || period < 1.0)
-        return false;
-    m = double2int(period);
-    if (m < minLength || i - m + 1 < first)
+    m = isValid(period) ? windowBars(period) : 0;
+    if (m < 1 || m < minLength || i - m + 1 < first)
         return false;
     for (int k = i - m + 1; k <= i; ++k) {
         if (!isValid(x[k]))
@@ -925,7 +923,7 @@ void wholeSeries(const Frame& f, double* y, const double* x, const double* n)
     // A number spread over the bars has the same bits throughout.
     if (NumberPeriod ? f.count > 0 : all_same_bits(n, f.count)) {
         const double period = n[0];
-        const int m = isValid(period) && period >= 1.0 ? double2int(period) : 0;
+        const int m = isValid(period) ? windowBars(period) : 0;
         if (m < Stat::kMinLength || m > f.count - first)
             unwritten(f, y, 0, f.count);
         else
@@ -940,7 +938,7 @@ void wholeSeries(const Frame& f, double* y, const double* x, const double* n)
         if (!isValid(x[i]))
             lastInvalid = i;
         const double period = n[i];
-        const int m = isValid(period) && period >= 1.0 ? double2int(period) : 0;
+        const int m = isValid(period) ? windowBars(period) : 0;
         const int lo = i - m + 1;
         if (m < Stat::kMinLength || lo < first || lo <= lastInvalid) {
             slid = 0;
@@ -978,7 +976,7 @@ void eachWindow(const Frame& f, double* y, const double* x, const double* n)
     const int begin = stretchBegin(i, m, first);
     int c = i;
     while (c > begin && (NumberPeriod || bitsOf(n[c - 1]) == bitsOf(period) ||
-                         (isValid(n[c - 1]) && n[c - 1] >= 1.0 && double2int(n[c - 1]) == m)) &&
+                         (isValid(n[c - 1]) && windowBars(n[c - 1]) == m)) &&
            isValid(x[c - m]))
         --c;
     typename Stat::Window w;

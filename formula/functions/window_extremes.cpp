@@ -14,16 +14,7 @@ namespace {
 int prefixCount(const Frame& f) { return f.whole ? f.count : f.cur + 1; }
 
 // Period of bar j: 0 stands for "every bar from the first valid one".
-int extremePeriod(const double* n, int j, bool keepLast)
-{
-    for (int k = j; k >= 0; --k) {
-        if (isValid(n[k]) && n[k] >= 1.0)
-            return double2int(n[k]);
-        if (!keepLast)
-            return 0;
-    }
-    return 0;
-}
+int extremePeriod(const double* n, int j) { return isValid(n[j]) ? windowBars(n[j]) : 0; }
 
 bool better(double candidate, double current, bool high)
 {
@@ -124,7 +115,7 @@ void extreme(const Frame& f, double* y, const double* x, const double* n, bool h
     if (!f.whole) {
         if (f.cur < from)
             return;
-        const int lo = windowStart(f.cur, extremePeriod(n, f.cur, high), i0);
+        const int lo = windowStart(f.cur, extremePeriod(n, f.cur), i0);
         const int at = scanExtreme(x, lo, f.cur, high);
         if (at >= 0)
             put(f.cur, x[at]);
@@ -133,7 +124,7 @@ void extreme(const Frame& f, double* y, const double* x, const double* n, bool h
     // Whole series: bars before i0 get nothing.
     fillInvalid(y, 0, std::min(from, f.count));
     if (from == i0 && (finitePeriod || all_same_bits(n, f.count))) {
-        const int p = extremePeriod(n, 0, false);
+        const int p = extremePeriod(n, 0);
         extremeConstant(f, y, x, p, i0, high);
         if (c != nullptr) {
             for (int j = i0; j < f.count; ++j) {
@@ -145,7 +136,7 @@ void extreme(const Frame& f, double* y, const double* x, const double* n, bool h
     }
     fillInvalid(y, from, f.count);
     for (int j = from; j < f.count; ++j) {
-        const int at = scanExtreme(x, windowStart(j, extremePeriod(n, j, high), i0), j, high);
+        const int at = scanExtreme(x, windowStart(j, extremePeriod(n, j), i0), j, high);
         if (at >= 0)
             put(j, x[at]);
     }
@@ -153,7 +144,7 @@ void extreme(const Frame& f, double* y, const double* x, const double* n, bool h
 
 void hhvbarsAt(int j, int i0, double* y, const double* x, const double* n)
 {
-    const int p = (isValid(n[j]) && n[j] > 0) ? double2int(n[j]) : 0;
+    const int p = isValid(n[j]) ? windowBars(n[j]) : 0;
     const int len = p >= 1 ? p : j - i0 + 1;
     if (j - len + 1 < i0)
         return;
@@ -175,7 +166,7 @@ void llvbarsAt(int j, int s, double* y, const double* x, const double* n)
 {
     if (isNaN(n[j]))
         return;
-    const int p = isValid(n[j]) ? double2int(n[j]) : 0;
+    const int p = isValid(n[j]) ? windowBars(n[j]) : 0;
     const int at = scanExtreme(x, windowStart(j, p, s), j, false);
     if (at >= 0)
         y[j] = j - at;

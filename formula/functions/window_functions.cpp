@@ -68,7 +68,7 @@ void backset(const Frame& f, double* y, const double* x, const double* n)
             continue;
         }
         const double nv = same ? n[0] : n[i];
-        const int p = isValid(nv) ? double2int(nv) : 0;
+        const int p = windowBars(nv);
         if (p < 1) {
             if (!same)
                 y[i] = 0;
@@ -133,18 +133,13 @@ void barssince(const Frame& f, double* y, const double* x)
 
 namespace {
 
-// COUNT's window at a bar of period v: no bar (0), the bars from bar 0
-// (-1), or the last b bars.
-int countWindow(double v)
-{
-    if (isNaN(v))
-        return 0;
-    const int b = double2int(v);
-    return b < 0 ? -1 : b;
-}
+// COUNT's window at a bar of period v: no bar for a NaN period (a count of
+// 0), every bar so far (0), or the last b bars.
+constexpr int kNoBars = -1;
+int countWindow(double v) { return isNaN(v) ? kNoBars : windowBars(v); }
 
 // The bars of window b at bar j start at bar 0.
-bool countsFromStart(int b, int j) { return b < 0 || b > j; }
+bool countsFromStart(int b, int j) { return b == 0 || b > j; }
 
 }  // namespace
 
@@ -157,7 +152,7 @@ void count(const Frame& f, double* y, const double* x, const double* n)
         const int p = countWindow(n[0]);
         int c = 0;
         for (int i = 0; i < f.count; ++i) {
-            if (p == 0) {
+            if (p == kNoBars) {
                 y[i] = 0;
                 continue;
             }
@@ -170,13 +165,13 @@ void count(const Frame& f, double* y, const double* x, const double* n)
     }
     eachBar(f, 0, [&](int j) {
         const int b = countWindow(n[j]);
-        if (b == 0)
+        const int before = j > 0 ? countWindow(n[j - 1]) : kNoBars;
+        if (b == kNoBars)
             y[j] = 0;
-        else if (countsFromStart(b, j) && j > 0 && countsFromStart(countWindow(n[j - 1]), j - 1) &&
-                 countWindow(n[j - 1]) != 0)
+        else if (countsFromStart(b, j) && before != kNoBars && countsFromStart(before, j - 1))
             y[j] = y[j - 1] + (counts(x[j]) ? 1 : 0);
         else
-            y[j] = countIn(x, b < 0 ? 0 : j - b + 1, j);
+            y[j] = countIn(x, b == 0 ? 0 : j - b + 1, j);
     });
 }
 
@@ -187,7 +182,7 @@ void refRun(const Frame& f, double* y, const double* x, const double* n, bool nu
     const int s = firstOf(x, n, nullptr, prefixCount(f));
     if (!f.whole) {
         eachBar(f, s, [&](int j) {
-            const int p = isNaN(n[j]) ? 0 : double2int(n[j]);
+            const int p = windowBars(n[j]);
             if (p < 1)
                 y[j] = x[j];
             else if (j >= p)
@@ -198,7 +193,7 @@ void refRun(const Frame& f, double* y, const double* x, const double* n, bool nu
     // Every bar is written: invalid where no bar p back exists.
     fillInvalid(y, 0, std::min(s, f.count));
     if (numberPeriod && s < f.count) {
-        const int p = isNaN(n[0]) ? 0 : double2int(n[0]);
+        const int p = windowBars(n[0]);
         if (p < 1) {
             std::copy(x + s, x + f.count, y + s);
             return;
@@ -210,7 +205,7 @@ void refRun(const Frame& f, double* y, const double* x, const double* n, bool nu
         return;
     }
     for (int j = s; j < f.count; ++j) {
-        const int p = isNaN(n[j]) ? 0 : double2int(n[j]);
+        const int p = windowBars(n[j]);
         if (p < 1)
             y[j] = x[j];
         else
@@ -226,13 +221,7 @@ void refNumberPeriod(const Frame& f, double* y, const double* x, const double* n
 namespace {
 
 // SUM's period at a bar: 0 for every bar from bar 0.
-int sumPeriod(double v)
-{
-    if (!isValid(v))
-        return 0;
-    const int p = double2int(v);
-    return p < 1 ? 0 : p;
-}
+int sumPeriod(double v) { return isValid(v) ? windowBars(v) : 0; }
 
 // The first bar of the window of period p at bar i.
 int sumFrom(int p, int i) { return p == 0 ? 0 : std::max(0, i - p + 1); }
@@ -377,9 +366,9 @@ struct AvedevWindow {
 
 bool avedevWindow(int i, double period, AvedevWindow& w)
 {
-    if (!isValid(period) || period < 1.0)
+    w.a = isValid(period) ? windowBars(period) : 0;
+    if (w.a < 1)
         return false;
-    w.a = double2int(period);
     w.b = std::min(i, w.a - 1) + 1;
     return true;
 }

@@ -15,8 +15,8 @@ void barslastcount(const Frame& f, double* y, const double* x);
 void barssince(const Frame& f, double* y, const double* x);
 void count(const Frame& f, double* y, const double* x, const double* n);
 
-// Highest (lowest) valid x over max(i0, j-p+1) .. j. A period below 1 means
-// every bar from the first valid one (HHV keeps its last period above 0).
+// Highest (lowest) valid x over max(i0, j-p+1) .. j. A period that rounds
+// below 1 means every bar from the first valid one.
 // In whole-series mode every bar is written (invalid where nothing is
 // computed); numberPeriod says n holds one number throughout.
 void hhv(const Frame& f, double* y, const double* x, const double* n);

@@ -24,6 +24,7 @@ namespace {
 
 const char kMissingFormula[] = "引用的公式不存在: %.100s";
 const char kCallDoesNotFit[] = "函数%.60s的参数不符";
+const char kMissingLine[] = "引用的公式%.60s没有输出线: %.40s";
 
 // Whether a call fits the function's row as the compiler makes it: the
 // result of the row's kind, the number of arguments within what the row
@@ -82,6 +83,12 @@ FORMULAR_KEY formulaKey(ICalcEnviron* env, FormularC* caller, short set, const c
 bool hasJump(const FormularC& f) {
     return std::any_of(f.vPCodeData.begin(), f.vPCodeData.end(),
                        [](const P_Code& c) { return c.nOp == op::kJe || c.nOp == op::kJnt; });
+}
+
+// A line named in a reference (a number selects by position instead).
+bool namesALine(const char* name) {
+    const size_t n = strnlen(name, 32);
+    return n > 0 && std::any_of(name, name + n, [](char c) { return c < '0' || c > '9'; });
 }
 
 // Output of f named name (ignoring case), else its first; null when none.
@@ -387,7 +394,8 @@ bool CCalcKernel::referFormula(FormularC& caller, ICalcEnviron* e, SymbolInfo* a
     auto it = m_mapSymFormular.find(c);
     if (it == m_mapSymFormular.end())
         return true;
-    GetCachedFormularValue(callEnv, &caller, a, it->second);
+    if (!GetCachedFormularValue(callEnv, &caller, a, it->second))
+        return false;
     DuiQiPeriodData(a, e, callEnv);
     return true;
 }
@@ -475,6 +483,13 @@ bool CCalcKernel::GetCachedFormularValue(ICalcEnviron*, FormularC*, SymbolInfo* 
     RefreshOutPutData(*f);
     bool named = false;
     const OutVarInfo* o = selectOutput(*f, s->szOutName, named);
+    // A line the formula does not have is never read as its first.
+    if (!named && namesALine(s->szOutName)) {
+        char text[256];
+        std::snprintf(text, sizeof text, kMissingLine, f->pIndex->code, s->szOutName);
+        m_Formular.strMsg = text;
+        return false;
+    }
     if (o)
         std::memcpy(s->value, o->pData, sizeof o->pData);
     if (!named)

@@ -403,6 +403,7 @@ TEST_F(Submit, ACompileErrorIsShownInChineseAtItsPlace) {
       {"x:=1;{注释}y:=);", "错误: 语法错误 (在 \")\" 处)\r\n位置: 第1行, 第13列"},
       {"x:=1;\nz:=abcd+1;\nw:=z*2;", "错误: 未知的名称: abcd\r\n位置: 第2行, 第4列"},
       {"{abcd}x:=1;\n  y:=ABCD;", "错误: 未知的名称: abcd\r\n位置: 第2行, 第6列"},
+      {"x:=1;\ny:=HHV.X+1;", "错误: hhv.x: hhv 是函数, 没有输出线 x (在 \"x\" 处)\r\n位置: 第2行, 第8列"},
   };
   storeNew("EDEXIST", "X:CLOSE;");
   const SelfIndex* rec = CFormularGlobal::Instance().selfFace()->GetIt(1, "EDEXIST");

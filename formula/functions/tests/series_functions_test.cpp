@@ -132,7 +132,8 @@ TEST(SeriesFunctions, WindowEdgeCases)
     };
     expectSeries(run2(backset, {0, 1, 0, 0, 1}, 2), {1, 1, 0, 1, 1});
     expectSeries(run1(barslastcount, {1, 1, 0, 1}), {1, 2, 0, 1});
-    expectSeries(run2(count, {1, 0, 1, 1}, 0), {0, 0, 0, 0});
+    // A period of 0 counts every bar so far, as SUM's sums them.
+    expectSeries(run2(count, {1, 0, 1, 1}, 0), {1, 1, 2, 3});
     expectSeries(run2(count, {1, 0, 1, 1}, -1), {1, 1, 2, 3});
     expectSeries(run2(count, {1, 0, 1, 1}, 2), {1, 1, 1, 2});
     expectSeries(run2(llvbars, {3, 1, 2, 1}, 3), {0, 0, 1, 2});

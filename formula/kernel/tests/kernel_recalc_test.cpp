@@ -5,6 +5,7 @@
 // here with plain loops, and an update gives the bits of a fresh run.
 
 #include "formula/compiler/calvex_compiler.h"
+#include "formula/compiler/formula_store.h"
 #include "formula/compiler/selfface.h"
 #include "formula/compiler/text_protection.h"
 #include "formula/kernel/calc_kernel.h"
@@ -47,7 +48,8 @@ protected:
         ASSERT_FALSE(app.isEmpty()) << "ORVEX_APPDIR names the application folder";
         face = NewSelfFace(app.constData());
         ASSERT_NE(face, nullptr);
-        for (short set = 0; set <= 1; ++set)
+        // Indicators, conditions, trading systems and colour bars.
+        for (short set = 0; set <= 3; ++set)
             face->ReLoad(set, nullptr);
     }
     static void TearDownTestSuite()
@@ -876,3 +878,376 @@ TEST_F(Recalc, UpdatesOverOutliersConstantRunsAndLargeOffsetsGiveTheBitsOfAFresh
 }
 
 }  // namespace
+
+// --- Periods given per bar. ---
+
+// A period as the language reads it: rounded to the nearest whole number,
+// ties to even; below 1 stands for every bar so far.
+int roundedPeriod(double v) { return int(std::nearbyint(v)); }
+
+// The first bar of the window of period v at bar j: bar 0 for a period
+// that rounds below 1.
+size_t windowFrom(double v, size_t j)
+{
+    const int p = roundedPeriod(v);
+    return p < 1 || size_t(p) > j ? 0 : j + 1 - size_t(p);
+}
+
+size_t firstValidOf(const Series& n)
+{
+    size_t s = 0;
+    while (s < n.size() && std::isnan(n[s]))
+        ++s;
+    return s;
+}
+
+// The functions of a period per bar over closes c, opens o and periods n,
+// written from their definitions.
+struct PeriodFunction {
+    const char* call;  // with P for the period
+    bool live;         // a new or changed last bar is computed alone
+    std::function<double(const Series& c, const Series& o, const Series& n, size_t j)> at;
+};
+
+const PeriodFunction kPeriodFunctions[] = {
+    {"COUNT(C>O,P)", true,
+     [](const Series& c, const Series& o, const Series& n, size_t j) {
+         if (std::isnan(n[j]))
+             return 0.0;
+         double k = 0;
+         for (size_t i = windowFrom(n[j], j); i <= j; ++i)
+             k += c[i] > o[i] ? 1 : 0;
+         return k;
+     }},
+    {"SUM(C,P)", true,
+     [](const Series& c, const Series&, const Series& n, size_t j) {
+         double s = 0;
+         for (size_t i = std::isnan(n[j]) ? 0 : windowFrom(n[j], j); i <= j; ++i)
+             s += c[i];
+         return s;
+     }},
+    {"HHV(C,P)", true,
+     [](const Series& c, const Series&, const Series& n, size_t j) {
+         const size_t from = std::isnan(n[j]) ? 0 : windowFrom(n[j], j);
+         return *std::max_element(c.begin() + long(from), c.begin() + long(j) + 1);
+     }},
+    {"LLV(C,P)", true,
+     [](const Series& c, const Series&, const Series& n, size_t j) {
+         if (j < firstValidOf(n))
+             return kNaN;
+         const size_t from = std::isnan(n[j]) ? 0 : windowFrom(n[j], j);
+         return *std::min_element(c.begin() + long(from), c.begin() + long(j) + 1);
+     }},
+    {"MA(C,P)", true,
+     [](const Series& c, const Series&, const Series& n, size_t j) {
+         const int p = std::isnan(n[j]) ? 0 : roundedPeriod(n[j]);
+         if (p < 1 || size_t(p) > j + 1)
+             return kNaN;
+         double s = 0;
+         for (size_t i = j + 1 - size_t(p); i <= j; ++i)
+             s += c[i];
+         return s / p;
+     }},
+    {"REF(C,P)", true,
+     [](const Series& c, const Series&, const Series& n, size_t j) {
+         if (j < firstValidOf(n))
+             return kNaN;
+         const int p = std::isnan(n[j]) ? 0 : roundedPeriod(n[j]);
+         if (p < 1)
+             return c[j];
+         return size_t(p) <= j ? c[j - size_t(p)] : kNaN;
+     }},
+    {"HHVBARS(C,P)", false,
+     [](const Series& c, const Series&, const Series& n, size_t j) {
+         const int p = std::isnan(n[j]) ? 0 : roundedPeriod(n[j]);
+         if (p > 0 && size_t(p) > j + 1)
+             return kNaN;
+         size_t at = p < 1 ? 0 : j + 1 - size_t(p);
+         for (size_t i = at; i <= j; ++i)
+             if (c[i] > c[at])
+                 at = i;
+         return double(j - at);
+     }},
+    {"LLVBARS(C,P)", false,
+     [](const Series& c, const Series&, const Series& n, size_t j) {
+         const size_t s = firstValidOf(n);
+         if (j < s || std::isnan(n[j]))
+             return kNaN;
+         size_t at = std::max(s, windowFrom(n[j], j));
+         for (size_t i = at; i <= j; ++i)
+             if (c[i] < c[at])
+                 at = i;
+         return double(j - at);
+     }},
+    // The second argument is an amount to reach, never rounded.
+    {"SUMBARS(C,P)", false,
+     [](const Series& c, const Series&, const Series& n, size_t j) {
+         const size_t s = firstValidOf(n);
+         if (j < s || std::isnan(n[j]))
+             return kNaN;
+         double acc = 0;
+         for (size_t i = j + 1; i-- > s;)
+             if ((acc += c[i]) >= n[j])
+                 return double(j - i + 1);
+         return kNaN;
+     }},
+};
+
+// Closes without ties, above and below their opens; the period of each bar
+// in its volume (in lots: a hundred shares).
+std::vector<tag_HISDAT> periodBars(const Series& periods)
+{
+    const Series closes = {10, 12, 11, 15, 13, 9, 14, 16}, opens = {9, 13, 10, 14, 14, 8, 15, 15};
+    std::vector<tag_HISDAT> bars = barsOf(Series(closes.begin(), closes.begin() + long(periods.size())),
+                                          Series(opens.begin(), opens.begin() + long(periods.size())));
+    for (size_t i = 0; i < bars.size(); ++i)
+        bars[i].dVolume = periods[i] * 100;
+    return bars;
+}
+
+// The kernel's series after each road to the bars: a whole run, the last
+// bar new, the last bar changed and two new ones, an earlier bar changed.
+std::vector<std::pair<std::string, Series>> periodRoads(const std::string& script, const std::vector<tag_HISDAT>& bars)
+{
+    std::vector<std::pair<std::string, Series>> got;
+    got.emplace_back("a whole run", outputNamed(newKernelWith(script.c_str(), bars).get(), "X"));
+    got.emplace_back("one new bar", outputNamed(alongRoad(script.c_str(), bars, Road::OneNew).get(), "X"));
+    got.emplace_back("a changed last bar, then two new ones",
+                     outputNamed(alongRoad(script.c_str(), bars, Road::ChangedLastThenTwoNew).get(), "X"));
+    std::vector<tag_HISDAT> changed = bars;
+    const int earlier = int(bars.size()) - 3;
+    changed[size_t(earlier)].dClose += 7;
+    Kernel k = newKernelWith(script.c_str(), changed);
+    tag_HISDAT bar = bars[size_t(earlier)];
+    EXPECT_EQ(k->UpdateData(&bar, earlier), int(bars.size()));
+    got.emplace_back("an earlier bar changed", outputNamed(k.get(), "X"));
+    return got;
+}
+
+TEST_F(Recalc, ACountWhosePeriodIsZeroOnABarCountsEveryBarSoFar)
+{
+    const std::vector<tag_HISDAT> bars = barsOf({2, 2, 2, 2, 2, 2}, {1, 1, 1, 1, 1, 1});
+    std::vector<tag_HISDAT> withPeriods = bars;
+    const Series volumes = {3, 1, 0, 2, 5, 0};
+    for (size_t i = 0; i < bars.size(); ++i)
+        withPeriods[i].dVolume = volumes[i] * 100;
+    for (const auto& road : periodRoads("X:COUNT(C>O,VOL);", withPeriods))
+        EXPECT_EQ(road.second, Series({1, 1, 3, 2, 5, 6})) << "after " << road.first;
+}
+
+TEST_F(Recalc, EveryFunctionReadsAPeriodPerBarAsTheLanguageRoundsIt)
+{
+    // Periods that round to 0 or below, one past every window, NaN, and
+    // ties of the rounding; on every bar, and between other periods.
+    const double values[] = {0, 0.4, 0.5, -0.4, -1, 20, kNaN, 0.7, 1.5, 2.5, 3.5};
+    for (const double v : values)
+        for (const Series& periods : {Series(8, v), Series({v, 3, v, v, 2, v, v, 4})}) {
+            const std::vector<tag_HISDAT> bars = periodBars(periods);
+            const Series c = closesOf(bars), o = opensOf(bars);
+            std::string shape;
+            for (double p : periods) {
+                char t[32];
+                std::snprintf(t, sizeof t, "%s%g", shape.empty() ? "" : ",", p);
+                shape += t;
+            }
+            for (const PeriodFunction& fn : kPeriodFunctions) {
+                std::string script = std::string("P:=VOL; X:") + fn.call + ";";
+                EXPECT_EQ(takesLiveRoad(script), fn.live) << script;
+                Series want;
+                for (size_t j = 0; j < bars.size(); ++j)
+                    want.push_back(fn.at(c, o, periods, j));
+                for (const auto& road : periodRoads(script, bars))
+                    expectNear(road.second, want, std::string(fn.call) + " over periods " + shape + " after " + road.first);
+            }
+        }
+}
+
+// --- References to catalogue formulas named like a field or function. ---
+
+// Whether code is also the name of a function of the plug-in (a field such
+// as VOL among them), ignoring case and a "(...)" after the name.
+bool namesAFunction(const std::string& code)
+{
+    int n = 0;
+    const FuncInfo* rows = GetFuncInfo(&n);
+    for (int i = 0; i < n; ++i) {
+        std::string name = rows[i].pszName;
+        name = name.substr(0, name.find('('));
+        if (strcasecmp(name.c_str(), code.c_str()) == 0)
+            return true;
+    }
+    return false;
+}
+
+const char* const kSetPrefix[] = {"", "c$", "t$", "r$"};
+
+TEST_F(Recalc, AFormulaNamedLikeAFieldGivesItsLineNotTheField)
+{
+    Series volumes = {1, 2, 3, 4, 5, 6};
+    std::vector<tag_HISDAT> bars = barsOf({10, 11, 12, 13, 14, 15}, {9, 9, 9, 9, 9, 9});
+    for (size_t i = 0; i < bars.size(); ++i)
+        bars[i].dVolume = volumes[i] * 100;
+    expectNear(outputNamed(newKernelWith("Y:VOL.MAVOL1;", bars).get(), "Y"), {kNaN, kNaN, kNaN, kNaN, 3, 4},
+               "VOL.MAVOL1");
+    // The field itself beside it stays the field.
+    expectNear(outputNamed(newKernelWith("Y:VOL.MAVOL1; Z:VOL;", bars).get(), "Z"), volumes, "VOL beside VOL.MAVOL1");
+}
+
+TEST_F(Recalc, EveryCatalogueFormulaNamedLikeAFunctionGivesItsOwnLines)
+{
+    // Every shipped formula of several lines whose code is also a field's or
+    // a function's name, each line through a reference against the formula
+    // run alone.
+    const std::vector<tag_HISDAT> bars = walkBars(120, 5);
+    std::vector<std::string> met;
+    for (short set = 0; set <= 3; ++set)
+        for (int i = 0; i < g_nGSIndex[set]; ++i) {
+            const std::string code = g_aGSIndex[set][i].code;
+            if (!namesAFunction(code))
+                continue;
+            Kernel alone = newKernel();
+            ASSERT_TRUE(alone->ChangeFormular(set, code.c_str())) << code << ": " << alone->GetLastErr();
+            give(alone.get(), bars);
+            ASSERT_TRUE(alone->ReCalc()) << code;
+            const auto lines = outputsOf(alone.get());
+            if (lines.size() < 2)
+                continue;
+            met.push_back(kSetPrefix[set] + code);
+            for (const auto& line : lines) {
+                const std::string script = std::string("Y:") + kSetPrefix[set] + code + "." + line.first + ";";
+                Kernel k = newKernel();
+                ASSERT_TRUE(k->SetFormularScript(script.c_str())) << script << ": " << k->GetLastErr();
+                give(k.get(), bars);
+                ASSERT_TRUE(k->ReCalc()) << script;
+                EXPECT_EQ(firstDifference(outputNamed(k.get(), "Y"), line.second), -1) << script;
+            }
+        }
+    for (const char* code : {"VOL", "MA", "EXPMA", "DMA"})
+        EXPECT_NE(std::find(met.begin(), met.end(), code), met.end()) << code << " is among them";
+}
+
+TEST_F(Recalc, FormulasOfEverySetAreReachedThroughTheirSetLetter)
+{
+    const std::vector<tag_HISDAT> bars = walkBars(120, 9);
+    const struct {
+        short set;
+        const char* code;
+        const char* line;  // empty: the formula's first line
+        const char* reference;
+    } refs[] = {
+        {2, "MAXT", "ENTERLONG", "t$MAXT.ENTERLONG"},
+        {2, "MACDXT", "EXITLONG", "T$MACDXT.EXITLONG"},
+        {1, "KDJJC", "", "c$KDJJC"},
+        {0, "MACD", "DEA", "i$MACD.DEA"},
+    };
+    for (const auto& r : refs) {
+        Kernel alone = newKernel();
+        ASSERT_TRUE(alone->ChangeFormular(r.set, r.code)) << r.code << ": " << alone->GetLastErr();
+        give(alone.get(), bars);
+        ASSERT_TRUE(alone->ReCalc()) << r.code;
+        const Series want = *r.line ? outputNamed(alone.get(), r.line) : outputsOf(alone.get()).front().second;
+        // The letter C beside the close: both mean what they say.
+        const std::string script = std::string("Y:") + r.reference + "; Z:C;";
+        Kernel k = newKernelWith(script.c_str(), bars);
+        EXPECT_EQ(firstDifference(outputNamed(k.get(), "Y"), want), -1) << r.reference;
+        EXPECT_EQ(firstDifference(outputNamed(k.get(), "Z"), closesOf(bars)), -1) << r.reference;
+    }
+}
+
+TEST_F(Recalc, AReferenceTheLanguageCannotReachIsRefusedNamingIt)
+{
+    const struct {
+        const char* script;
+        const char* named;  // in the compiler's message
+    } refused[] = {
+        // Another set's formula without its letter.
+        {"Y:MAXT.ENTERLONG;", "t$maxt"},
+        {"Y:KDJJC;", "c$kdjjc"},
+        // A function's line where no formula has its name.
+        {"Y:HHV.X;", "hhv.x"},
+        {"Y:CLOSE.MA1;", "close.ma1"},
+        // A set without the formula.
+        {"Y:c$MACD.DIF;", "c$macd"},
+    };
+    for (const auto& r : refused) {
+        Kernel k = newKernel();
+        EXPECT_FALSE(k->SetFormularScript(r.script)) << r.script;
+        EXPECT_NE(std::string(k->GetLastErr()).find(r.named), std::string::npos)
+            << r.script << ": " << k->GetLastErr();
+    }
+}
+
+TEST_F(Recalc, ALineTheFormulaDoesNotHaveFailsTheRunNamingIt)
+{
+    // Never the formula's first line in its place.
+    for (const char* script : {"Y:MACD.NOLINE;", "Y:VOL.MAVOL9;", "Y:t$MAXT.DIF;"}) {
+        Kernel k = newKernel();
+        ASSERT_TRUE(k->SetFormularScript(script)) << script << ": " << k->GetLastErr();
+        give(k.get(), walkBars(30, 2));
+        EXPECT_FALSE(k->ReCalc()) << script;
+        const std::string err = k->GetLastErr();
+        const std::string line = std::strchr(script, '.') + 1;
+        EXPECT_NE(err.find(QByteArray(line.c_str(), int(line.size()) - 1).toLower().constData()), std::string::npos)
+            << script << ": " << err;
+    }
+}
+
+// --- A store loaded again. ---
+
+// Writes the store's row of a formula as another process would: the live
+// record in memory stays as it is.
+void storeBehindTheProcess(const SelfIndex& live, const char* code, const std::string& plain)
+{
+    SelfIndex row = live;
+    copyField(row.code, sizeof row.code, code);
+    row.ndelstatus = kStatusUser;
+    std::string source = toMemoryForm(plain);
+    row.source = &source[0];
+    ASSERT_TRUE(calvex::SaveOneSelfIndex(&row)) << code;
+}
+
+TEST_F(Recalc, AStoreLoadedAgainGivesAChangedFormulaItsNewDefinition)
+{
+    const std::vector<tag_HISDAT> bars = walkBars(60, 3);
+    const Series c = closesOf(bars);
+    const Series twice = map(c, [](double v) { return v * 2; });
+    SelfIndex* rec = face->CreateNew();
+    rec->nset = 0;
+    copyField(rec->code, sizeof rec->code, "RELOADED");
+    face->SetSrc(rec, toMemoryForm("X:CLOSE;").c_str(), nullptr);
+    ASSERT_TRUE(face->SubNew(0, "RELOADED")) << face->GetLastErr();
+    auto lineOf = [&](const char* code) {
+        Kernel k = newKernel();
+        EXPECT_TRUE(k->ChangeFormular(0, code)) << code << ": " << k->GetLastErr();
+        give(k.get(), bars);
+        EXPECT_TRUE(k->ReCalc()) << code;
+        return outputNamed(k.get(), "X");
+    };
+    auto referred = [&] { return outputNamed(newKernelWith("Y:RELOADED.X;", bars).get(), "Y"); };
+    ASSERT_EQ(firstDifference(lineOf("RELOADED"), c), -1);
+    ASSERT_EQ(firstDifference(referred(), c), -1);
+
+    // The store changes the formula and gains one; the system formula of a
+    // code the user store also holds stays the system's.
+    const SelfIndex* macd = face->GetIt(0, "MACD");
+    ASSERT_TRUE(macd && (macd->ndelstatus & kStatusSystem));
+    storeBehindTheProcess(*face->GetIt(0, "RELOADED"), "RELOADED", "X:CLOSE*2;");
+    storeBehindTheProcess(*face->GetIt(0, "RELOADED"), "RELOADEDNEW", "X:CLOSE*3;");
+    storeBehindTheProcess(*macd, "MACD", "DIF:1; DEA:2;");
+    ASSERT_TRUE(face->ReLoad(0, nullptr));
+
+    EXPECT_EQ(firstDifference(lineOf("RELOADED"), twice), -1) << "the changed formula, loaded anew";
+    EXPECT_EQ(firstDifference(referred(), twice), -1) << "the changed formula, referred to";
+    EXPECT_EQ(firstDifference(lineOf("RELOADEDNEW"), map(c, [](double v) { return v * 3; })), -1);
+    Kernel k = newKernel();
+    ASSERT_TRUE(k->ChangeFormular(0, "MACD")) << k->GetLastErr();
+    give(k.get(), bars);
+    ASSERT_TRUE(k->ReCalc());
+    expectNear(outputNamed(k.get(), "DEA"), macdLoop(bars)[1], "MACD after the reload", 1e-9);
+
+    SelfIndex userMacd = *macd;
+    userMacd.ndelstatus = kStatusUser;
+    EXPECT_TRUE(calvex::DelOneSelfIndexUS(&userMacd));
+    EXPECT_TRUE(face->DelOne(0, "RELOADED"));
+    EXPECT_TRUE(face->DelOne(0, "RELOADEDNEW"));
+}
