@@ -14,6 +14,10 @@
 #include <cmath>
 #include <cstdint>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 namespace Tarvo {
 
 #define TARVO_EXACT __attribute__((always_inline)) inline
@@ -77,6 +81,30 @@ TARVO_EXACT Exact<V> twoSquare(V a)
     const V cross = x.hi * x.lo;
     return {p, (((x.hi * x.hi - p) + cross) + cross) + x.lo * x.lo};
 }
+
+#if defined(__x86_64__) || defined(__i386__)
+// Eight lanes live only in functions built for AVX-512, whose fused
+// multiply-subtract gives the rest of a product in one operation: the very
+// bits the split gives wherever it is exact.
+#define TARVO_EXACT_WIDE __attribute__((target("avx512f"))) inline
+
+template <>
+TARVO_EXACT_WIDE Exact<Lanes8> twoProduct<Lanes8>(Lanes8 a, Lanes8 b)
+{
+    const Lanes8 p = a * b;
+    return {p, (Lanes8)_mm512_fmsub_pd((__m512d)a, (__m512d)b, (__m512d)p)};
+}
+template <>
+TARVO_EXACT_WIDE Exact<Lanes8> twoProductSmall<Lanes8>(Lanes8 a, Lanes8 n)
+{
+    return twoProduct(a, n);
+}
+template <>
+TARVO_EXACT_WIDE Exact<Lanes8> twoSquare<Lanes8>(Lanes8 a)
+{
+    return twoProduct(a, a);
+}
+#endif
 
 // The integer lanes beside each vector of doubles.
 template <class V>

@@ -187,27 +187,33 @@ TARVO_EXACT Bounded<V> devsqOfSums(const SpreadSums<V>& s, const V& m, const V& 
     return {diff.hi + low, error};
 }
 
+// The shift of the window [lo, hi] summed afresh: its mean, or its value
+// when all its values are equal (its sums then exact zeros).
+inline double shiftOf(const double* x, int lo, int hi)
+{
+    double lowest = x[lo], highest = x[lo], total = 0;
+    for (int k = lo; k <= hi; ++k) {
+        lowest = std::min(lowest, x[k]);
+        highest = std::max(highest, x[k]);
+        total += x[k];
+    }
+    return lowest == highest ? lowest : total / (hi - lo + 1);
+}
+
 // The scalar window of the spread statistics: its bars and sums.
 class SpreadWindow {
 public:
     bool held() const { return m_hi >= m_lo; }
     const SpreadSums<double>& sums() const { return m_s; }
 
-    // The window [lo, hi] summed afresh, shifted by its mean, or by its
-    // value when all its values are equal (its sums then exact zeros);
-    // with kBound false for its value alone, without the bounds and shares
-    // sliding on needs.
+    // The window [lo, hi] summed afresh, shifted by shiftOf; with kBound
+    // false for its value alone, without the bounds and shares sliding on
+    // needs.
     template <bool kBound = true>
     void restart(const double* x, int lo, int hi)
     {
-        double lowest = x[lo], highest = x[lo], total = 0;
-        for (int k = lo; k <= hi; ++k) {
-            lowest = std::min(lowest, x[k]);
-            highest = std::max(highest, x[k]);
-            total += x[k];
-        }
         m_s = SpreadSums<double>{};
-        m_s.c = lowest == highest ? lowest : total / (hi - lo + 1);
+        m_s.c = shiftOf(x, lo, hi);
         const int m = hi - lo + 1;
         m_ringFor = kBound && m <= kRingLongest ? m : 0;
         if (m_ringFor > 0) {
@@ -464,9 +470,9 @@ struct Spread {
         }
         return v;
     }
-    TARVO_EXACT static Taken take(const SpreadWindow& w, const Length& n)
+    TARVO_EXACT static Taken take(const SpreadWindow& w, const Length& n) { return taken(w.devsq(n), n); }
+    TARVO_EXACT static Taken taken(const Bounded<double>& b, const Length& n)
     {
-        const Bounded<double> b = w.devsq(n);
         return {finish(b.value, n), withinTolerance(b.error, b.value), b.error < kInf};
     }
 };
@@ -522,6 +528,14 @@ struct ForcastLine {
     }
 };
 
+// A fresh window's value: from its sums, or the two-pass form where they
+// overflowed.
+template <class Stat>
+double settled(const Taken& t, const double* x, int lo, const Length& n)
+{
+    return t.finite && isValid(t.value) ? t.value : Stat::twoPass(x, lo, n.m);
+}
+
 // The value of the window [lo, hi] summed afresh into w: from its exact
 // sums, or the two-pass form where they overflowed or the window is too
 // long for exact weights. kBound false sums it for this value alone (the
@@ -534,8 +548,7 @@ double freshValue(typename Stat::Window& w, const double* x, int lo, int hi, con
         return Stat::twoPass(x, lo, n.m);
     }
     w.template restart<kBound>(x, lo, hi);
-    const Taken t = Stat::take(w, n);
-    return t.finite && isValid(t.value) ? t.value : Stat::twoPass(x, lo, n.m);
+    return settled<Stat>(Stat::take(w, n), x, lo, n);
 }
 
 #ifdef TARVO_SPREAD_LANES
@@ -558,13 +571,23 @@ struct SpreadGroup {
     {
     }
     // Each lane's first window summed afresh into out[j][0]; their sums.
+    // The lanes add side by side what SpreadWindow::restart adds alone, in
+    // its order, so each lane gets the bits of its window alone.
     TARVO_EXACT SpreadSums<V> start(double* const* out)
     {
-        SpreadSums<V> v;
-        for (int j = 0; j < kCount; ++j) {
-            out[j][0] = restart(j, 0);
-            setLane(v, j, w[j].sums());
+        SpreadSums<V> v{};
+        for (int j = 0; j < kCount; ++j)
+            v.c[j] = shiftOf(in[j], 1 - m, 0);
+        for (int k = 1 - m; k <= 0; ++k) {
+            V x;
+            for (int j = 0; j < kCount; ++j)
+                x[j] = in[j][k];
+            slideSpread(v, spreadTerm(x, v.c), SpreadTerm<V>{});
         }
+        const Bounded<V> b = devsqOfSums(v, count, inverse, n.small);
+        for (int j = 0; j < kCount; ++j)
+            out[j][0] = settled<Spread<kKind>>(Spread<kKind>::taken(Bounded<double>{b.value[j], b.error[j]}, n),
+                                               in[j], 1 - m, n);
         return v;
     }
     // The lanes one bar on, and their devsq with its bound.
@@ -638,7 +661,7 @@ __attribute__((target("avx"))) void spreadLanes(const LaneRows given, int m, con
     const LaneRows rows = given;  // kept in registers along the lanes
     SpreadGroup<kKind, Lanes4, kLanes> g(rows.in, m, n);
     SpreadSums<Lanes4> v = g.start(rows.out);
-    slideLanes(rows, 1, stretchOf(m), [&](__m256d xin, __m256d xout, int t) __attribute__((target("avx"), always_inline)) {
+    slideLanes(rows, 1, shortStretchOf(m), [&](__m256d xin, __m256d xout, int t) __attribute__((target("avx"), always_inline)) {
         const Bounded<Lanes4> b = g.step(v, (Lanes4)xin, (Lanes4)xout);
         Lanes4 r = finishLanes<kKind>(b.value, g.inverse, g.sampleInverse);
         const unsigned sound = soundLanes(b.error, b.value);
@@ -715,7 +738,7 @@ TARVO_WIDE void spreadWideLanes(const WideRows given, int m, const Length& n)
     const WideRows rows = given;
     SpreadGroup<kKind, Lanes8, kWideLanes> g(rows.in, m, n);
     SpreadSums<Lanes8> v = g.start(rows.out);
-    slideWideLanes(rows, m, 1, stretchOf(m), [&](__m512d xin, __m512d xout, int t) TARVO_WIDE_INLINE {
+    slideWideLanes(rows, m, 1, shortStretchOf(m), [&](__m512d xin, __m512d xout, int t) TARVO_WIDE_INLINE {
         const Bounded<Lanes8> b = g.step(v, (Lanes8)xin, (Lanes8)xout);
         Lanes8 r = finishWideLanes<kKind>(b.value, g.inverse, g.sampleInverse);
         const unsigned sound = soundWideLanes(b.error, b.value);
@@ -771,7 +794,7 @@ void groupInWideLanes([[maybe_unused]] const double* x, [[maybe_unused]] double*
 {
 #ifdef TARVO_SPREAD_WIDE_LANES
     if constexpr (Lanes<Stat>::kSpread)
-        spreadWideLanes<Lanes<Stat>::kind>(WideRows(x, y, from, stretchOf(m), m), m, n);
+        spreadWideLanes<Lanes<Stat>::kind>(WideRows(x, y, from, shortStretchOf(m), m), m, n);
 #endif
 }
 
@@ -784,9 +807,9 @@ void groupInLanes([[maybe_unused]] const double* x, [[maybe_unused]] double* y, 
 #ifdef TARVO_SPREAD_LANES
     if constexpr (Lanes<Stat>::kSpread) {
         if (count < 0) {
-            spreadLanes<Lanes<Stat>::kind>(LaneRows(x, y, from, stretchOf(m), m), m, n);
+            spreadLanes<Lanes<Stat>::kind>(LaneRows(x, y, from, shortStretchOf(m), m), m, n);
         } else {
-            slideTail(x, y, from, stretchOf(m), m, count,
+            slideTail(x, y, from, shortStretchOf(m), m, count,
                       [m, &n](const LaneRows& rows) { spreadLanes<Lanes<Stat>::kind>(rows, m, n); });
         }
     }
@@ -810,7 +833,7 @@ int slideFours([[maybe_unused]] typename Stat::Window& w, [[maybe_unused]] const
     return i;
 }
 
-// Windows of one length slide in stretches of stretchOf(m) bars that begin
+// Windows of one length slide in stretches of shortStretchOf(m) bars that begin
 // at fixed bars, the first at the series' first whole window (first + m -
 // 1). A window is summed afresh where a stretch begins, at the first whole
 // window after a gap or after a change of period, and where the error
@@ -819,7 +842,7 @@ int slideFours([[maybe_unused]] typename Stat::Window& w, [[maybe_unused]] const
 // bars since its stretch began, however many bars the series has.
 int stretchBegin(int i, int m, int first)
 {
-    const int anchor = first + m - 1, stretch = stretchOf(m);
+    const int anchor = first + m - 1, stretch = shortStretchOf(m);
     return anchor + (i - anchor) / stretch * stretch;
 }
 
@@ -846,7 +869,7 @@ void onePeriod(const Frame& f, double* y, const double* x, int m, int first)
 {
     typename Stat::Window w;
     const Length length(m);
-    const int stretch = stretchOf(m);
+    const int stretch = shortStretchOf(m);
     const long long group = (long long)kLanes * stretch, wideGroup = (long long)kWideLanes * stretch;
     const bool lanes = hasLanes<Stat>(), wide = hasWideLanes<Stat>();
     auto fresh = [&](int lo, int i, const Length& n) { y[i] = freshValue<Stat>(w, x, lo, i, n); };

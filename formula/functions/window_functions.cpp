@@ -459,12 +459,12 @@ bool avedevOf(const double* x, int i, const AvedevWindow& w, double& y)
 }
 
 // The bars the running sum of a window of period a has slid over since it
-// was summed afresh: afresh where a stretch of stretchOf(a) bars begins
+// was summed afresh: afresh where a stretch of shortStretchOf(a) bars begins
 // (the first at i0), after a window holding an invalid value and after a
 // change of period; one bar on from the window before otherwise. So a
 // bar's sum, and the mean taken from it, follow from the bars since its
 // stretch began, however many bars the series has.
-int avedevStretchBegin(int i, int a, int i0) { return i0 + (i - i0) / stretchOf(a) * stretchOf(a); }
+int avedevStretchBegin(int i, int a, int i0) { return i0 + (i - i0) / shortStretchOf(a) * shortStretchOf(a); }
 
 // The window sum one bar on: x[i] in, and the bar leaving it out.
 void avedevSlide(CompensatedSum& sum, const double* x, int i, int a)
@@ -562,7 +562,8 @@ void avedev(const Frame& f, double* y, const double* x, const double* n)
         } else {
             avedevFresh(sum, x, from, i);
             slid = w.a;
-            nextBegin = int(std::min<long long>(INT32_MAX, (long long)avedevStretchBegin(i, w.a, i0) + stretchOf(w.a)));
+            nextBegin = int(
+                std::min<long long>(INT32_MAX, (long long)avedevStretchBegin(i, w.a, i0) + shortStretchOf(w.a)));
         }
         y[i] = avedevFrom(x, from, i, w.a, sum);
     }
