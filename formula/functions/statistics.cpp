@@ -94,7 +94,8 @@ struct Length {
     explicit Length(int length)
         : m(length), count(length), inverse(1.0 / length), sampleInverse(1.0 / (length - 1)),
           pairs(double(length) * (length + 1)), pairsInverse(1.0 / pairs),
-          sixths(double(length - 1) * length * (length + 1) / 6), small(length < (1 << 26))
+          sixths(double(length - 1) * length * (length + 1) / 6), small(length < (1 << 26)),
+          smallPairs(pairs < double(1 << 26))
     {
     }
     int m;
@@ -105,6 +106,7 @@ struct Length {
     double pairsInverse;   // 1/(m(m + 1))
     double sixths;         // (m - 1)m(m + 1)/6, twice sum((t - tm)^2)
     bool small;            // m takes no split in an exact product
+    bool smallPairs;       // nor m(m + 1)
 };
 
 // A value and a bound on its error before its last rounding.
@@ -290,10 +292,42 @@ private:
 // sum((k - lo) d) over the window's bars k as t + et, each within u*r of
 // the exact sum. The weights k - lo stay below the window's length: one
 // bar on, every weight drops by one, so t takes sum(d) off.
-struct LineSums {
-    double c = 0;
-    double s1 = 0, e1 = 0, r1 = 0, t = 0, et = 0, rt = 0;
+template <class V>
+struct LineSumsOf {
+    V c, s1, e1, r1, t, et, rt;
 };
+using LineSums = LineSumsOf<double>;
+
+// Twice sum((t - tm) d) over t = 1 .. m, 2 t - (m - 1) sum(d), cancelled
+// exactly into hi + lo, with a bound on its error; and sum(d) as a pair
+// with its own bound.
+template <class V>
+struct LineParts {
+    Exact<V> twiceSxy;
+    V twiceSxyError;
+    Exact<V> s1;
+    V s1Error;
+};
+
+template <class V>
+TARVO_EXACT LineParts<V> linePartsOf(const LineSumsOf<V>& s, const Length& n)
+{
+    LineParts<V> p;
+    p.s1 = twoSum(s.s1, s.e1);
+    p.s1Error = (1.001 * kUnit) * s.r1;
+    const Exact<V> t = twoSum(s.t, s.et);
+    const double weight = n.m - 1;
+    const Exact<V> a = twoProductSmall(p.s1.hi, V{} + weight);
+    const V aLo = a.lo + weight * p.s1.lo;
+    const Exact<V> x = twoSum(2.0 * t.hi, -a.hi);
+    const V xLo = (x.lo + 2.0 * t.lo) - aLo;
+    p.twiceSxy = {x.hi, xLo};
+    p.twiceSxyError = 2.002 * kUnit * s.rt + weight * p.s1Error +
+                      1.01 * kUnit *
+                          (magnitude(weight * p.s1.lo) + magnitude(aLo) + magnitude(x.lo) +
+                           2.0 * magnitude(t.lo) + magnitude(xLo));
+    return p;
+}
 
 // The scalar window of the line statistics.
 class LineWindow {
@@ -359,34 +393,6 @@ public:
 
     const LineSums& sums() const { return m_s; }
 
-    // Twice sum((t - tm) d) over t = 1 .. m, 2 t - (m - 1) sum(d), cancelled
-    // exactly into hi + lo, with a bound on its error; and sum(d) as a pair
-    // with its own bound.
-    struct Parts {
-        Exact<double> twiceSxy;
-        double twiceSxyError;
-        Exact<double> s1;
-        double s1Error;
-    };
-    TARVO_EXACT Parts parts(const Length& n) const
-    {
-        Parts p;
-        p.s1 = twoSum(m_s.s1, m_s.e1);
-        p.s1Error = (1.001 * kUnit) * m_s.r1;
-        const Exact<double> t = twoSum(m_s.t, m_s.et);
-        const double weight = n.m - 1;
-        const Exact<double> a = twoProductSmall(p.s1.hi, weight);
-        const double aLo = a.lo + weight * p.s1.lo;
-        const Exact<double> x = twoSum(2.0 * t.hi, -a.hi);
-        const double xLo = (x.lo + 2.0 * t.lo) - aLo;
-        p.twiceSxy = {x.hi, xLo};
-        p.twiceSxyError = 2.002 * kUnit * m_s.rt + weight * p.s1Error +
-                          1.01 * kUnit *
-                              (std::fabs(weight * p.s1.lo) + std::fabs(aLo) + std::fabs(x.lo) + 2.0 * std::fabs(t.lo) +
-                               std::fabs(xLo));
-        return p;
-    }
-
 private:
     // x at bar hi + 1, its weight the window's length so far.
     template <bool kBound = true>
@@ -432,7 +438,7 @@ private:
                            kUnit * (4.0 * std::fabs(m_s.t) + 7.0 * std::fabs(d.hi) + 4.0 * std::fabs(m_s.s1)));
     }
 
-    LineSums m_s;
+    LineSums m_s{};
     int m_lo = 0, m_hi = -1;
 };
 
@@ -477,19 +483,33 @@ struct Spread {
     }
 };
 
+// A line statistic's value, its error bound, and what the bound is held
+// against.
+template <class V>
+struct LineTaken {
+    V value, error, scale;
+};
+
+TARVO_EXACT Taken taken(const LineTaken<double>& t)
+{
+    return {t.value, withinTolerance(t.error, t.scale), t.error < kInf};
+}
+
 struct SlopeLine {
     using Window = LineWindow;
     static constexpr int kMinLength = 2;
     static constexpr int kLongestExact = kLongestExactLine;
     static double twoPass(const double* x, int lo, int m) { return slopeOf(x, lo, m); }
-    // 2 sum((t - tm) d) / (2 sum((t - tm)^2)).
-    TARVO_EXACT static Taken take(const LineWindow& w, const Length& n)
+    // 2 sum((t - tm) d) / (2 sum((t - tm)^2)), sound where the error of the
+    // numerator is within the tolerance of it.
+    template <class V>
+    TARVO_EXACT static LineTaken<V> takeOf(const LineSumsOf<V>& s, const Length& n)
     {
-        const LineWindow::Parts p = w.parts(n);
-        const double twice = p.twiceSxy.hi + p.twiceSxy.lo;
-        return {twice / n.sixths, withinTolerance(p.twiceSxyError, std::fabs(twice)),
-                p.twiceSxyError < kInf};
+        const LineParts<V> p = linePartsOf(s, n);
+        const V twice = p.twiceSxy.hi + p.twiceSxy.lo;
+        return {twice / n.sixths, p.twiceSxyError, magnitude(twice)};
     }
+    TARVO_EXACT static Taken take(const LineWindow& w, const Length& n) { return taken(takeOf(w.sums(), n)); }
 };
 
 struct ForcastLine {
@@ -503,29 +523,30 @@ struct ForcastLine {
     // The line's value at the newest bar, mean + slope (m - 1)/2: c +
     // sum(d)/m + 6 sum((t - tm) d)/(m (m + 1)), its three terms added as
     // pairs so that a far-off value the line passes by cancels exactly.
-    TARVO_EXACT static Taken take(const LineWindow& w, const Length& n)
+    template <class V>
+    TARVO_EXACT static LineTaken<V> takeOf(const LineSumsOf<V>& s, const Length& n)
     {
-        const LineWindow::Parts p = w.parts(n);
-        const double c = w.sums().c;
+        const LineParts<V> p = linePartsOf(s, n);
         // sum(d)/m as a1 + a1Lo.
-        const double a1 = p.s1.hi * n.inverse;
-        const Exact<double> a1Back = twoProductSmall(a1, n.count);
-        const double a1Lo = (((p.s1.hi - a1Back.hi) - a1Back.lo) + p.s1.lo) * n.inverse;
+        const V a1 = p.s1.hi * n.inverse;
+        const Exact<V> a1Back = twoProductSmall(a1, V{} + n.count);
+        const V a1Lo = (((p.s1.hi - a1Back.hi) - a1Back.lo) + p.s1.lo) * n.inverse;
         // 3 (2 sum((t - tm) d)) / (m (m + 1)) as b + bLo.
-        const Exact<double> t = twoProduct(p.twiceSxy.hi, 3.0);
-        const double tLo = t.lo + 3.0 * p.twiceSxy.lo;
-        const double b = t.hi * n.pairsInverse;
-        const Exact<double> bBack = twoProduct(b, n.pairs);
-        const double bLo = (((t.hi - bBack.hi) - bBack.lo) + tLo) * n.pairsInverse;
-        const Exact<double> g = twoSum(a1, b);
-        const Exact<double> h = twoSum(c, g.hi);
-        const double value = h.hi + ((h.lo + g.lo) + (a1Lo + bLo));
-        const double error = 1.01 * (p.s1Error * n.inverse + 3.0 * p.twiceSxyError * n.pairsInverse) +
-                             kUnit * kUnit * 12.0 * (std::fabs(a1) + std::fabs(b)) +
-                             1.01 * kUnit * n.pairsInverse * (3.0 * std::fabs(p.twiceSxy.lo) + std::fabs(tLo)) +
-                             2.02 * kUnit * (std::fabs(h.lo) + std::fabs(g.lo) + std::fabs(a1Lo) + std::fabs(bLo));
-        return {value, withinTolerance(error, std::fabs(value)), error < kInf};
+        const Exact<V> t = twoProductSmall(p.twiceSxy.hi, V{} + 3.0);
+        const V tLo = t.lo + 3.0 * p.twiceSxy.lo;
+        const V b = t.hi * n.pairsInverse;
+        const Exact<V> bBack = n.smallPairs ? twoProductSmall(b, V{} + n.pairs) : twoProduct(b, V{} + n.pairs);
+        const V bLo = (((t.hi - bBack.hi) - bBack.lo) + tLo) * n.pairsInverse;
+        const Exact<V> g = twoSum(a1, b);
+        const Exact<V> h = twoSum(s.c, g.hi);
+        const V value = h.hi + ((h.lo + g.lo) + (a1Lo + bLo));
+        const V error = 1.01 * (p.s1Error * n.inverse + 3.0 * p.twiceSxyError * n.pairsInverse) +
+                        kUnit * kUnit * 12.0 * (magnitude(a1) + magnitude(b)) +
+                        1.01 * kUnit * n.pairsInverse * (3.0 * magnitude(p.twiceSxy.lo) + magnitude(tLo)) +
+                        2.02 * kUnit * (magnitude(h.lo) + magnitude(g.lo) + magnitude(a1Lo) + magnitude(bLo));
+        return {value, error, magnitude(value)};
     }
+    TARVO_EXACT static Taken take(const LineWindow& w, const Length& n) { return taken(takeOf(w.sums(), n)); }
 };
 
 // A fresh window's value: from its sums, or the two-pass form where they
@@ -751,6 +772,42 @@ TARVO_WIDE void spreadWideLanes(const WideRows given, int m, const Length& n)
     });
 }
 
+// Lane j of the lanes' line sums set from one scalar window's.
+template <class V>
+TARVO_EXACT void setLineLane(LineSumsOf<V>& v, int j, const LineSums& s)
+{
+    v.c[j] = s.c, v.s1[j] = s.s1, v.e1[j] = s.e1, v.r1[j] = s.r1, v.t[j] = s.t, v.et[j] = s.et, v.rt[j] = s.rt;
+}
+
+// Bars from i on of one stretch of a line statistic, eight at a time: the
+// sums slid bar by bar, then the eight bars' values worked out from them
+// side by side, each with the bits it gets alone; at a bar whose bound
+// fails, as spreadFours. Returns the first bar not taken.
+template <class Line, class Fresh>
+TARVO_WIDE int lineEights(LineWindow& w, const double* x, double* y, int i, int end, int m, const Length& n,
+                          Fresh& fresh)
+{
+    while (i + kWideLanes <= end) {
+        LineSumsOf<Lanes8> v;
+        for (int j = 0; j < kWideLanes; ++j) {
+            w.slide(x, i + j, m);
+            setLineLane(v, j, w.sums());
+        }
+        const LineTaken<Lanes8> t = Line::takeOf(v, n);
+        const unsigned sound = soundWideLanes(t.error, t.scale);
+        int j = 0;
+        for (; j < kWideLanes && ((sound >> j) & 1); ++j)
+            y[i + j] = t.value[j];
+        if (j < kWideLanes) {
+            fresh(i + j - m + 1, i + j, n);
+            i += j + 1;
+        } else {
+            i += kWideLanes;
+        }
+    }
+    return i;
+}
+
 #endif
 
 // The spread statistics slide their stretches in lanes; the lines do not.
@@ -816,9 +873,9 @@ void groupInLanes([[maybe_unused]] const double* x, [[maybe_unused]] double* y, 
 #endif
 }
 
-// The bars of one stretch from i on that the statistic slides four at a
-// time where the processor allows (spreadFours); returns the first bar not
-// taken.
+// The bars of one stretch from i on whose values the statistic works out
+// several at a time where the processor allows (spreadFours, lineEights);
+// returns the first bar not taken.
 template <class Stat, class Fresh>
 int slideFours([[maybe_unused]] typename Stat::Window& w, [[maybe_unused]] const double* x,
                [[maybe_unused]] double* y, int i, [[maybe_unused]] int end, [[maybe_unused]] int m,
@@ -828,6 +885,12 @@ int slideFours([[maybe_unused]] typename Stat::Window& w, [[maybe_unused]] const
     if constexpr (Lanes<Stat>::kSpread) {
         if (hasLanes<Stat>())
             return spreadFours<Lanes<Stat>::kind>(w, x, y, i, end, m, n, fresh);
+    }
+#endif
+#ifdef TARVO_SPREAD_WIDE_LANES
+    if constexpr (!Lanes<Stat>::kSpread) {
+        if (m <= Stat::kLongestExact && avx512SideBySide())
+            return lineEights<Stat>(w, x, y, i, end, m, n, fresh);
     }
 #endif
     return i;
