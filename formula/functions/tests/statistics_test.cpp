@@ -722,7 +722,7 @@ TEST(Statistics, AnUpdateOfTheLastBarReadsNoBarFarBack)
 {
     // A live update slides the last window from where its stretch began, so
     // its cost holds whatever the series' length: it reads no bar further
-    // back than nine windows and 64 bars (the first bar aside), and gives
+    // back than five windows and 64 bars (the first bar aside), and gives
     // the whole run's bits.
     const int count = 40000, last = count - 1;
     const Series x = prices(count, 71, 1e4);
@@ -735,7 +735,7 @@ TEST(Statistics, AnUpdateOfTheLastBarReadsNoBarFarBack)
             const Series whole = wholeRun(fn, x, Series(size_t(count), double(m)));
             GuardedSeries guarded(x);
             ASSERT_NE(guarded.data(), nullptr);
-            ASSERT_TRUE(guarded.guardBefore(last - (9 * m + 64))) << m;
+            ASSERT_TRUE(guarded.guardBefore(last - (5 * m + 64))) << m;
             const int status = inChild([&] {
                 Series y(size_t(count) + 300, NaN);
                 fn(Frame{count, last, false}, y.data(), guarded.data(), n.data());
