@@ -461,6 +461,31 @@ void BM_UnguardedBoll(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * int64_t(n));
 }
 
+// STD(CLOSE,20) as defined, over the close column: each window's mean,
+// then its squared deviations.
+void BM_TwoPassStd(benchmark::State& state)
+{
+    const Series c = closesOf(wholeBars());
+    const int n = int(c.size());
+    constexpr int m = kBollLength;
+    Series sd(c.size(), kNaN);
+    for (auto _ : state) {
+        for (int i = m - 1; i < n; ++i) {
+            double s = 0;
+            for (int k = i - m + 1; k <= i; ++k)
+                s += c[size_t(k)];
+            const double mean = s / m;
+            double d = 0;
+            for (int k = i - m + 1; k <= i; ++k)
+                d += (c[size_t(k)] - mean) * (c[size_t(k)] - mean);
+            sd[size_t(i)] = std::sqrt(d / (m - 1));
+        }
+        benchmark::DoNotOptimize(sd.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t(n));
+}
+
 // The largest relative error of a sample deviation of kBollLength bars
 // against the two-pass one in long double; a missing value counts as 1.
 double worstDeviationError(const Series& c, const Series& sd)
@@ -639,6 +664,25 @@ void BM_UpdateLastBar(benchmark::State& state)
     DelCalcKernel(k);
 }
 
+// One windowed statistic alone, its last bar updated: range(0) the
+// window, range(1) the bars. Items are updates.
+void BM_UpdateWindow(benchmark::State& state, const char* function)
+{
+    const int m = int(state.range(0)), n = int(state.range(1));
+    const std::vector<tag_HISDAT> bars = makeBars(n, 13);
+    const std::string script = std::string("Y:") + function + "(CLOSE," + std::to_string(m) + ");";
+    ICalcKernel* k = loadedKernel(script.c_str(), bars);
+    if (!k->ReCalc())
+        state.SkipWithError(k->GetLastErr());
+    tag_HISDAT last = bars.back();
+    for (auto _ : state) {
+        last.dClose += 0.01;
+        benchmark::DoNotOptimize(k->UpdateData(&last, n - 1));
+    }
+    state.SetItemsProcessed(state.iterations());
+    DelCalcKernel(k);
+}
+
 void BM_AppendBar(benchmark::State& state)
 {
     const int n = int(state.range(0));
@@ -671,6 +715,8 @@ double nsPerItem(const std::string& name)
     const double rate = orvex::bench::recordedRate(name);
     return rate > 0 ? 1e9 / rate : 0;
 }
+
+const char* const kUpdatedStatistics[] = {"MA", "STD", "VAR", "FORCAST", "SLOPE", "AVEDEV"};
 
 void printSummary()
 {
@@ -712,11 +758,25 @@ void printSummary()
     if (a10 > 0 && a100 > 0)
         std::printf("UpdateData of a new bar:    %.2f us at 10,000 bars, %.2f us at 100,000 (%.2fx)\n", a10 / 1000,
                     a100 / 1000, a100 / a10);
+    std::printf("UpdateData of the last bar of one statistic, us (window, bars):\n");
+    for (const char* fn : kUpdatedStatistics) {
+        std::printf("  %-8s", fn);
+        for (int m : {20, 2049})
+            for (int n : {10000, 100000})
+                std::printf("  %d/%d %.2f", m, n,
+                            nsPerItem(std::string("UpdateWindow/") + fn + "/" + std::to_string(m) + "/" +
+                                      std::to_string(n)) / 1000);
+        std::printf("\n");
+    }
+    const double std20 = nsPerItem("ReCalc/STD"), twoPass = nsPerItem("BM_TwoPassStd");
+    if (std20 > 0 && twoPass > 0)
+        std::printf("STD(CLOSE,20) beside a plain two-pass loop: engine %.2f, loop %.2f ns per bar (%.2fx, <= 1x)\n",
+                    std20, twoPass, std20 / twoPass);
     const double boll = nsPerItem("ReCalc/BOLL"), unguarded = nsPerItem("BM_UnguardedBoll");
     if (boll > 0 && unguarded > 0) {
         const auto near = deviationErrors(0), far = deviationErrors(1e6);
         std::printf("BOLL beside one loop of unguarded running sums over a close column: engine %.2f, loop %.2f\n"
-                    "ns per bar (%.2fx); the deviation's largest relative error, closes as they are / + 10^6:\n"
+                    "ns per bar (%.2fx, <= 1x); the deviation's largest relative error, closes as they are / + 10^6:\n"
                     "loop %.2g / %.2g, engine %.2g / %.2g (<= 1e-9; a missing deviation counts as 1)\n",
                     boll, unguarded, boll / unguarded, near.first, far.first, near.second, far.second);
     }
@@ -748,6 +808,10 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("BM_PerStockHandLoop", BM_PerStockHandLoop);
     benchmark::RegisterBenchmark("BM_UpdateLastBar", BM_UpdateLastBar)->Arg(10000)->Arg(100000);
     benchmark::RegisterBenchmark("BM_AppendBar", BM_AppendBar)->Arg(10000)->Arg(100000);
+    benchmark::RegisterBenchmark("BM_TwoPassStd", BM_TwoPassStd);
+    for (const char* fn : kUpdatedStatistics)
+        benchmark::RegisterBenchmark((std::string("UpdateWindow/") + fn).c_str(), BM_UpdateWindow, fn)
+            ->ArgsProduct({{20, 2049}, {10000, 100000}});
     benchmark::RegisterBenchmark("Zigzag/ZIG", BM_Zigzag, "Z:ZIG(CLOSE,5);");
     benchmark::RegisterBenchmark("Zigzag/PEAKBARS_2", BM_Zigzag, "P:PEAKBARS(CLOSE,5,2);");
     benchmark::RegisterBenchmark("Zigzag/PEAKBARS_1e7", BM_Zigzag, "P:PEAKBARS(CLOSE,5,10000000);");
@@ -759,6 +823,8 @@ int main(int argc, char** argv)
                                                 {"ReCalc/KDJ", "HandLoop/KDJ"},
                                                 {"ReCalc/BOLL", "HandLoop/BOLL"},
                                                 {"ReCalc/STD", "HandLoop/STD"},
+                                                {"ReCalc/BOLL", "BM_UnguardedBoll"},
+                                                {"ReCalc/STD", "BM_TwoPassStd"},
                                                 {"ReCalc/RSI", "HandLoop/RSI"},
                                                 {"BM_PerStock/real_time/threads:4", "BM_PerStock/real_time/threads:1"},
                                                 {"BM_UpdateLastBar/100000", "BM_UpdateLastBar/10000"},

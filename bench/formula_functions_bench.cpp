@@ -81,6 +81,7 @@ void BM_RunningSum(benchmark::State& state)
 }
 
 void BM_Std(benchmark::State& s) { runCore(s, Tarvo::stdev); }
+void BM_Var(benchmark::State& s) { runCore(s, Tarvo::var); }
 void BM_Slope(benchmark::State& s) { runCore(s, Tarvo::slope); }
 void BM_Forcast(benchmark::State& s) { runCore(s, Tarvo::forcast); }
 void BM_Avedev(benchmark::State& s) { runCore(s, Tarvo::avedev); }
@@ -151,6 +152,54 @@ void BM_TwoPassSlope(benchmark::State& state)
                 stt += dt * dt;
             }
             y[i] = sty / stt;
+        }
+        benchmark::DoNotOptimize(y.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kValues);
+}
+
+// VAR(X,N) as defined: the window's mean, then its squared deviations.
+void BM_TwoPassVar(benchmark::State& state)
+{
+    const Series& x = prices(kValues);
+    const int p = static_cast<int>(state.range(0));
+    Series y(kValues);
+    for (auto _ : state) {
+        for (int i = p - 1; i < kValues; ++i) {
+            double s = 0;
+            for (int k = i - p + 1; k <= i; ++k)
+                s += x[k];
+            const double mean = s / p;
+            double d = 0;
+            for (int k = i - p + 1; k <= i; ++k)
+                d += (x[k] - mean) * (x[k] - mean);
+            y[i] = d / (p - 1);
+        }
+        benchmark::DoNotOptimize(y.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kValues);
+}
+
+// FORCAST(X,N) as defined: the least-squares line's value at the newest bar.
+void BM_TwoPassForcast(benchmark::State& state)
+{
+    const Series& x = prices(kValues);
+    const int p = static_cast<int>(state.range(0));
+    const double tm = (p + 1) / 2.0;
+    Series y(kValues);
+    for (auto _ : state) {
+        for (int i = p - 1; i < kValues; ++i) {
+            double s = 0;
+            for (int k = i - p + 1; k <= i; ++k)
+                s += x[k];
+            const double ym = s / p;
+            double sty = 0, stt = 0;
+            for (int k = 0; k < p; ++k) {
+                const double dt = (k + 1) - tm;
+                sty += dt * (x[i - p + 1 + k] - ym);
+                stt += dt * dt;
+            }
+            y[i] = ym + sty / stt * (p - tm);
         }
         benchmark::DoNotOptimize(y.data());
     }
@@ -403,9 +452,12 @@ BENCHMARK(BM_Llv)->Arg(20)->Arg(250);
 BENCHMARK(BM_DequeMax)->Arg(20)->Arg(250);
 BENCHMARK(BM_Std)->Arg(20)->Arg(250);
 BENCHMARK(BM_TwoPassStd)->Arg(20)->Arg(250);
+BENCHMARK(BM_Var)->Arg(20)->Arg(250);
+BENCHMARK(BM_TwoPassVar)->Arg(20)->Arg(250);
 BENCHMARK(BM_Slope)->Arg(20)->Arg(250);
 BENCHMARK(BM_TwoPassSlope)->Arg(20)->Arg(250);
 BENCHMARK(BM_Forcast)->Arg(20)->Arg(250);
+BENCHMARK(BM_TwoPassForcast)->Arg(20)->Arg(250);
 BENCHMARK(BM_Avedev)->Arg(20)->Arg(250);
 BENCHMARK(BM_TwoPassAvedev)->Arg(20)->Arg(250);
 BENCHMARK(BM_StdChart)->Arg(20)->Arg(250);
@@ -439,6 +491,10 @@ int main(int argc, char** argv)
                                         {"BM_Llv/250", "BM_DequeMax/250"},
                                         {"BM_Std/20", "BM_TwoPassStd/20"},
                                         {"BM_Std/250", "BM_TwoPassStd/250"},
+                                        {"BM_Var/20", "BM_TwoPassVar/20"},
+                                        {"BM_Var/250", "BM_TwoPassVar/250"},
+                                        {"BM_Forcast/20", "BM_TwoPassForcast/20"},
+                                        {"BM_Forcast/250", "BM_TwoPassForcast/250"},
                                         {"BM_Slope/20", "BM_TwoPassSlope/20"},
                                         {"BM_Slope/250", "BM_TwoPassSlope/250"},
                                         {"BM_Avedev/20", "BM_TwoPassAvedev/20"},

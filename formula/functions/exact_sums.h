@@ -14,6 +14,10 @@
 #include <cmath>
 #include <cstdint>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 namespace Tarvo {
 
 #define TARVO_EXACT __attribute__((always_inline)) inline
@@ -52,31 +56,91 @@ TARVO_EXACT Exact<V> split(V a)
 // hi + lo == a * b, hi the rounded product (while neither overflows nor
 // the rest falls below the normal range).
 template <class V>
-TARVO_EXACT Exact<V> twoProduct(V a, V b)
+TARVO_EXACT Exact<V> splitProduct(V a, V b)
 {
     const Exact<V> x = split(a), y = split(b);
     const V p = a * b;
     return {p, (((x.hi * y.hi - p) + x.hi * y.lo) + x.lo * y.hi) + x.lo * y.lo};
 }
 
-// twoProduct(a, n) for n a whole number below 2^26 (it needs no split).
+// splitProduct(a, n) for n a whole number below 2^26 (it needs no split).
 template <class V>
-TARVO_EXACT Exact<V> twoProductSmall(V a, V n)
+TARVO_EXACT Exact<V> splitProductSmall(V a, V n)
 {
     const Exact<V> x = split(a);
     const V p = a * n;
     return {p, (x.hi * n - p) + x.lo * n};
 }
 
-// twoProduct(a, a).
+// splitProduct(a, a).
 template <class V>
-TARVO_EXACT Exact<V> twoSquare(V a)
+TARVO_EXACT Exact<V> splitSquare(V a)
 {
     const Exact<V> x = split(a);
     const V p = a * a;
     const V cross = x.hi * x.lo;
     return {p, (((x.hi * x.hi - p) + cross) + cross) + x.lo * x.lo};
 }
+
+template <class V>
+TARVO_EXACT Exact<V> twoProduct(V a, V b)
+{
+    return splitProduct(a, b);
+}
+template <class V>
+TARVO_EXACT Exact<V> twoProductSmall(V a, V n)
+{
+    return splitProductSmall(a, n);
+}
+template <class V>
+TARVO_EXACT Exact<V> twoSquare(V a)
+{
+    return splitSquare(a);
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// Eight lanes live only in functions built for AVX-512, whose fused
+// multiply-subtract gives the rest of a product in one operation: the bits
+// of the split wherever that is exact (no operand near overflow, no rest
+// below the normal range, or a zero operand), and the split elsewhere.
+#define TARVO_EXACT_WIDE __attribute__((target("avx512f"))) inline
+
+TARVO_EXACT_WIDE bool splitExact(__m512d a, __m512d b, __m512d p)
+{
+    const __m512d zero = _mm512_setzero_pd();
+    const __m512d size = _mm512_abs_pd(p), top = _mm512_set1_pd(0x1p+995);
+    const __mmask8 inRange = _mm512_cmp_pd_mask(size, _mm512_set1_pd(0x1p-960), _CMP_GE_OQ) &
+                             _mm512_cmp_pd_mask(size, _mm512_set1_pd(0x1p+1000), _CMP_LE_OQ) &
+                             _mm512_cmp_pd_mask(_mm512_abs_pd(a), top, _CMP_LT_OQ) &
+                             _mm512_cmp_pd_mask(_mm512_abs_pd(b), top, _CMP_LT_OQ);
+    return (inRange | _mm512_cmp_pd_mask(a, zero, _CMP_EQ_OQ) | _mm512_cmp_pd_mask(b, zero, _CMP_EQ_OQ)) == 0xFF;
+}
+
+template <>
+TARVO_EXACT_WIDE Exact<Lanes8> twoProduct<Lanes8>(Lanes8 a, Lanes8 b)
+{
+    const Lanes8 p = a * b;
+    if (__builtin_expect(splitExact((__m512d)a, (__m512d)b, (__m512d)p), 1))
+        return {p, (Lanes8)_mm512_fmsub_pd((__m512d)a, (__m512d)b, (__m512d)p)};
+    return splitProduct(a, b);
+}
+template <>
+TARVO_EXACT_WIDE Exact<Lanes8> twoProductSmall<Lanes8>(Lanes8 a, Lanes8 n)
+{
+    const Lanes8 p = a * n;
+    if (__builtin_expect(splitExact((__m512d)a, (__m512d)n, (__m512d)p), 1))
+        return {p, (Lanes8)_mm512_fmsub_pd((__m512d)a, (__m512d)n, (__m512d)p)};
+    return splitProductSmall(a, n);
+}
+template <>
+TARVO_EXACT_WIDE Exact<Lanes8> twoSquare<Lanes8>(Lanes8 a)
+{
+    const Lanes8 p = a * a;
+    if (__builtin_expect(splitExact((__m512d)a, (__m512d)a, (__m512d)p), 1))
+        return {p, (Lanes8)_mm512_fmsub_pd((__m512d)a, (__m512d)a, (__m512d)p)};
+    return splitSquare(a);
+}
+#endif
 
 // The integer lanes beside each vector of doubles.
 template <class V>

@@ -44,6 +44,18 @@ inline int stretchOf(int period)
     return int(std::min<long long>(1 << 28, std::max<long long>(kStretchBars, 16LL * period)));
 }
 
+// The stretches of the windowed statistics, whose slides cost more: the
+// power of two from 2 * period up, 64 at least. Few enough that a one-bar
+// update slides at most a stretch and a window, whatever the series'
+// length, and enough that the fresh sums stay a small share of a whole run.
+inline int shortStretchOf(int period)
+{
+    long long stretch = 64;
+    while (stretch < 2LL * period && stretch < (1 << 28))
+        stretch *= 2;
+    return int(stretch);
+}
+
 // Whether the processor has the AVX that the side-by-side roads take.
 bool avxSideBySide();
 

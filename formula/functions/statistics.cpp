@@ -92,7 +92,8 @@ struct Length {
     explicit Length(int length)
         : m(length), count(length), inverse(1.0 / length), sampleInverse(1.0 / (length - 1)),
           pairs(double(length) * (length + 1)), pairsInverse(1.0 / pairs),
-          sixths(double(length - 1) * length * (length + 1) / 6), small(length < (1 << 26))
+          sixths(double(length - 1) * length * (length + 1) / 6), small(length < (1 << 26)),
+          smallPairs(pairs < double(1 << 26))
     {
     }
     int m;
@@ -103,6 +104,7 @@ struct Length {
     double pairsInverse;   // 1/(m(m + 1))
     double sixths;         // (m - 1)m(m + 1)/6, twice sum((t - tm)^2)
     bool small;            // m takes no split in an exact product
+    bool smallPairs;       // nor m(m + 1)
 };
 
 // A value and a bound on its error before its last rounding.
@@ -185,27 +187,33 @@ TARVO_EXACT Bounded<V> devsqOfSums(const SpreadSums<V>& s, const V& m, const V& 
     return {diff.hi + low, error};
 }
 
+// The shift of the window [lo, hi] summed afresh: its mean, or its value
+// when all its values are equal (its sums then exact zeros).
+inline double shiftOf(const double* x, int lo, int hi)
+{
+    double lowest = x[lo], highest = x[lo], total = 0;
+    for (int k = lo; k <= hi; ++k) {
+        lowest = std::min(lowest, x[k]);
+        highest = std::max(highest, x[k]);
+        total += x[k];
+    }
+    return lowest == highest ? lowest : total / (hi - lo + 1);
+}
+
 // The scalar window of the spread statistics: its bars and sums.
 class SpreadWindow {
 public:
     bool held() const { return m_hi >= m_lo; }
     const SpreadSums<double>& sums() const { return m_s; }
 
-    // The window [lo, hi] summed afresh, shifted by its mean, or by its
-    // value when all its values are equal (its sums then exact zeros);
-    // with kBound false for its value alone, without the bounds and shares
-    // sliding on needs.
+    // The window [lo, hi] summed afresh, shifted by shiftOf; with kBound
+    // false for its value alone, without the bounds and shares sliding on
+    // needs.
     template <bool kBound = true>
     void restart(const double* x, int lo, int hi)
     {
-        double lowest = x[lo], highest = x[lo], total = 0;
-        for (int k = lo; k <= hi; ++k) {
-            lowest = std::min(lowest, x[k]);
-            highest = std::max(highest, x[k]);
-            total += x[k];
-        }
         m_s = SpreadSums<double>{};
-        m_s.c = lowest == highest ? lowest : total / (hi - lo + 1);
+        m_s.c = shiftOf(x, lo, hi);
         const int m = hi - lo + 1;
         m_ringFor = kBound && m <= kRingLongest ? m : 0;
         if (m_ringFor > 0) {
@@ -282,10 +290,42 @@ private:
 // sum((k - lo) d) over the window's bars k as t + et, each within u*r of
 // the exact sum. The weights k - lo stay below the window's length: one
 // bar on, every weight drops by one, so t takes sum(d) off.
-struct LineSums {
-    double c = 0;
-    double s1 = 0, e1 = 0, r1 = 0, t = 0, et = 0, rt = 0;
+template <class V>
+struct LineSumsOf {
+    V c, s1, e1, r1, t, et, rt;
 };
+using LineSums = LineSumsOf<double>;
+
+// Twice sum((t - tm) d) over t = 1 .. m, 2 t - (m - 1) sum(d), cancelled
+// exactly into hi + lo, with a bound on its error; and sum(d) as a pair
+// with its own bound.
+template <class V>
+struct LineParts {
+    Exact<V> twiceSxy;
+    V twiceSxyError;
+    Exact<V> s1;
+    V s1Error;
+};
+
+template <class V>
+TARVO_EXACT LineParts<V> linePartsOf(const LineSumsOf<V>& s, const Length& n)
+{
+    LineParts<V> p;
+    p.s1 = twoSum(s.s1, s.e1);
+    p.s1Error = (1.001 * kUnit) * s.r1;
+    const Exact<V> t = twoSum(s.t, s.et);
+    const double weight = n.m - 1;
+    const Exact<V> a = twoProductSmall(p.s1.hi, V{} + weight);
+    const V aLo = a.lo + weight * p.s1.lo;
+    const Exact<V> x = twoSum(2.0 * t.hi, -a.hi);
+    const V xLo = (x.lo + 2.0 * t.lo) - aLo;
+    p.twiceSxy = {x.hi, xLo};
+    p.twiceSxyError = 2.002 * kUnit * s.rt + weight * p.s1Error +
+                      1.01 * kUnit *
+                          (magnitude(weight * p.s1.lo) + magnitude(aLo) + magnitude(x.lo) +
+                           2.0 * magnitude(t.lo) + magnitude(xLo));
+    return p;
+}
 
 // The scalar window of the line statistics.
 class LineWindow {
@@ -351,34 +391,6 @@ public:
 
     const LineSums& sums() const { return m_s; }
 
-    // Twice sum((t - tm) d) over t = 1 .. m, 2 t - (m - 1) sum(d), cancelled
-    // exactly into hi + lo, with a bound on its error; and sum(d) as a pair
-    // with its own bound.
-    struct Parts {
-        Exact<double> twiceSxy;
-        double twiceSxyError;
-        Exact<double> s1;
-        double s1Error;
-    };
-    TARVO_EXACT Parts parts(const Length& n) const
-    {
-        Parts p;
-        p.s1 = twoSum(m_s.s1, m_s.e1);
-        p.s1Error = (1.001 * kUnit) * m_s.r1;
-        const Exact<double> t = twoSum(m_s.t, m_s.et);
-        const double weight = n.m - 1;
-        const Exact<double> a = twoProductSmall(p.s1.hi, weight);
-        const double aLo = a.lo + weight * p.s1.lo;
-        const Exact<double> x = twoSum(2.0 * t.hi, -a.hi);
-        const double xLo = (x.lo + 2.0 * t.lo) - aLo;
-        p.twiceSxy = {x.hi, xLo};
-        p.twiceSxyError = 2.002 * kUnit * m_s.rt + weight * p.s1Error +
-                          1.01 * kUnit *
-                              (std::fabs(weight * p.s1.lo) + std::fabs(aLo) + std::fabs(x.lo) + 2.0 * std::fabs(t.lo) +
-                               std::fabs(xLo));
-        return p;
-    }
-
 private:
     // x at bar hi + 1, its weight the window's length so far.
     template <bool kBound = true>
@@ -424,7 +436,7 @@ private:
                            kUnit * (4.0 * std::fabs(m_s.t) + 7.0 * std::fabs(d.hi) + 4.0 * std::fabs(m_s.s1)));
     }
 
-    LineSums m_s;
+    LineSums m_s{};
     int m_lo = 0, m_hi = -1;
 };
 
@@ -462,26 +474,40 @@ struct Spread {
         }
         return v;
     }
-    TARVO_EXACT static Taken take(const SpreadWindow& w, const Length& n)
+    TARVO_EXACT static Taken take(const SpreadWindow& w, const Length& n) { return taken(w.devsq(n), n); }
+    TARVO_EXACT static Taken taken(const Bounded<double>& b, const Length& n)
     {
-        const Bounded<double> b = w.devsq(n);
         return {finish(b.value, n), withinTolerance(b.error, b.value), b.error < kInf};
     }
 };
+
+// A line statistic's value, its error bound, and what the bound is held
+// against.
+template <class V>
+struct LineTaken {
+    V value, error, scale;
+};
+
+TARVO_EXACT Taken taken(const LineTaken<double>& t)
+{
+    return {t.value, withinTolerance(t.error, t.scale), t.error < kInf};
+}
 
 struct SlopeLine {
     using Window = LineWindow;
     static constexpr int kMinLength = 2;
     static constexpr int kLongestExact = kLongestExactLine;
     static double twoPass(const double* x, int lo, int m) { return slopeOf(x, lo, m); }
-    // 2 sum((t - tm) d) / (2 sum((t - tm)^2)).
-    TARVO_EXACT static Taken take(const LineWindow& w, const Length& n)
+    // 2 sum((t - tm) d) / (2 sum((t - tm)^2)), sound where the error of the
+    // numerator is within the tolerance of it.
+    template <class V>
+    TARVO_EXACT static LineTaken<V> takeOf(const LineSumsOf<V>& s, const Length& n)
     {
-        const LineWindow::Parts p = w.parts(n);
-        const double twice = p.twiceSxy.hi + p.twiceSxy.lo;
-        return {twice / n.sixths, withinTolerance(p.twiceSxyError, std::fabs(twice)),
-                p.twiceSxyError < kInf};
+        const LineParts<V> p = linePartsOf(s, n);
+        const V twice = p.twiceSxy.hi + p.twiceSxy.lo;
+        return {twice / n.sixths, p.twiceSxyError, magnitude(twice)};
     }
+    TARVO_EXACT static Taken take(const LineWindow& w, const Length& n) { return taken(takeOf(w.sums(), n)); }
 };
 
 struct ForcastLine {
@@ -495,30 +521,39 @@ struct ForcastLine {
     // The line's value at the newest bar, mean + slope (m - 1)/2: c +
     // sum(d)/m + 6 sum((t - tm) d)/(m (m + 1)), its three terms added as
     // pairs so that a far-off value the line passes by cancels exactly.
-    TARVO_EXACT static Taken take(const LineWindow& w, const Length& n)
+    template <class V>
+    TARVO_EXACT static LineTaken<V> takeOf(const LineSumsOf<V>& s, const Length& n)
     {
-        const LineWindow::Parts p = w.parts(n);
-        const double c = w.sums().c;
+        const LineParts<V> p = linePartsOf(s, n);
         // sum(d)/m as a1 + a1Lo.
-        const double a1 = p.s1.hi * n.inverse;
-        const Exact<double> a1Back = twoProductSmall(a1, n.count);
-        const double a1Lo = (((p.s1.hi - a1Back.hi) - a1Back.lo) + p.s1.lo) * n.inverse;
+        const V a1 = p.s1.hi * n.inverse;
+        const Exact<V> a1Back = twoProductSmall(a1, V{} + n.count);
+        const V a1Lo = (((p.s1.hi - a1Back.hi) - a1Back.lo) + p.s1.lo) * n.inverse;
         // 3 (2 sum((t - tm) d)) / (m (m + 1)) as b + bLo.
-        const Exact<double> t = twoProduct(p.twiceSxy.hi, 3.0);
-        const double tLo = t.lo + 3.0 * p.twiceSxy.lo;
-        const double b = t.hi * n.pairsInverse;
-        const Exact<double> bBack = twoProduct(b, n.pairs);
-        const double bLo = (((t.hi - bBack.hi) - bBack.lo) + tLo) * n.pairsInverse;
-        const Exact<double> g = twoSum(a1, b);
-        const Exact<double> h = twoSum(c, g.hi);
-        const double value = h.hi + ((h.lo + g.lo) + (a1Lo + bLo));
-        const double error = 1.01 * (p.s1Error * n.inverse + 3.0 * p.twiceSxyError * n.pairsInverse) +
-                             kUnit * kUnit * 12.0 * (std::fabs(a1) + std::fabs(b)) +
-                             1.01 * kUnit * n.pairsInverse * (3.0 * std::fabs(p.twiceSxy.lo) + std::fabs(tLo)) +
-                             2.02 * kUnit * (std::fabs(h.lo) + std::fabs(g.lo) + std::fabs(a1Lo) + std::fabs(bLo));
-        return {value, withinTolerance(error, std::fabs(value)), error < kInf};
+        const Exact<V> t = twoProductSmall(p.twiceSxy.hi, V{} + 3.0);
+        const V tLo = t.lo + 3.0 * p.twiceSxy.lo;
+        const V b = t.hi * n.pairsInverse;
+        const Exact<V> bBack = n.smallPairs ? twoProductSmall(b, V{} + n.pairs) : twoProduct(b, V{} + n.pairs);
+        const V bLo = (((t.hi - bBack.hi) - bBack.lo) + tLo) * n.pairsInverse;
+        const Exact<V> g = twoSum(a1, b);
+        const Exact<V> h = twoSum(s.c, g.hi);
+        const V value = h.hi + ((h.lo + g.lo) + (a1Lo + bLo));
+        const V error = 1.01 * (p.s1Error * n.inverse + 3.0 * p.twiceSxyError * n.pairsInverse) +
+                        kUnit * kUnit * 12.0 * (magnitude(a1) + magnitude(b)) +
+                        1.01 * kUnit * n.pairsInverse * (3.0 * magnitude(p.twiceSxy.lo) + magnitude(tLo)) +
+                        2.02 * kUnit * (magnitude(h.lo) + magnitude(g.lo) + magnitude(a1Lo) + magnitude(bLo));
+        return {value, error, magnitude(value)};
     }
+    TARVO_EXACT static Taken take(const LineWindow& w, const Length& n) { return taken(takeOf(w.sums(), n)); }
 };
+
+// A fresh window's value: from its sums, or the two-pass form where they
+// overflowed.
+template <class Stat>
+double settled(const Taken& t, const double* x, int lo, const Length& n)
+{
+    return t.finite && isValid(t.value) ? t.value : Stat::twoPass(x, lo, n.m);
+}
 
 // The value of the window [lo, hi] summed afresh into w: from its exact
 // sums, or the two-pass form where they overflowed or the window is too
@@ -532,8 +567,7 @@ double freshValue(typename Stat::Window& w, const double* x, int lo, int hi, con
         return Stat::twoPass(x, lo, n.m);
     }
     w.template restart<kBound>(x, lo, hi);
-    const Taken t = Stat::take(w, n);
-    return t.finite && isValid(t.value) ? t.value : Stat::twoPass(x, lo, n.m);
+    return settled<Stat>(Stat::take(w, n), x, lo, n);
 }
 
 #ifdef TARVO_SPREAD_LANES
@@ -556,13 +590,23 @@ struct SpreadGroup {
     {
     }
     // Each lane's first window summed afresh into out[j][0]; their sums.
+    // The lanes add side by side what SpreadWindow::restart adds alone, in
+    // its order, so each lane gets the bits of its window alone.
     TARVO_EXACT SpreadSums<V> start(double* const* out)
     {
-        SpreadSums<V> v;
-        for (int j = 0; j < kCount; ++j) {
-            out[j][0] = restart(j, 0);
-            setLane(v, j, w[j].sums());
+        SpreadSums<V> v{};
+        for (int j = 0; j < kCount; ++j)
+            v.c[j] = shiftOf(in[j], 1 - m, 0);
+        for (int k = 1 - m; k <= 0; ++k) {
+            V x;
+            for (int j = 0; j < kCount; ++j)
+                x[j] = in[j][k];
+            slideSpread(v, spreadTerm(x, v.c), SpreadTerm<V>{});
         }
+        const Bounded<V> b = devsqOfSums(v, count, inverse, n.small);
+        for (int j = 0; j < kCount; ++j)
+            out[j][0] = settled<Spread<kKind>>(Spread<kKind>::taken(Bounded<double>{b.value[j], b.error[j]}, n),
+                                               in[j], 1 - m, n);
         return v;
     }
     // The lanes one bar on, and their devsq with its bound.
@@ -636,7 +680,7 @@ __attribute__((target("avx"))) void spreadLanes(const LaneRows given, int m, con
     const LaneRows rows = given;  // kept in registers along the lanes
     SpreadGroup<kKind, Lanes4, kLanes> g(rows.in, m, n);
     SpreadSums<Lanes4> v = g.start(rows.out);
-    slideLanes(rows, 1, stretchOf(m), [&](__m256d xin, __m256d xout, int t) __attribute__((target("avx"), always_inline)) {
+    slideLanes(rows, 1, shortStretchOf(m), [&](__m256d xin, __m256d xout, int t) __attribute__((target("avx"), always_inline)) {
         const Bounded<Lanes4> b = g.step(v, (Lanes4)xin, (Lanes4)xout);
         Lanes4 r = finishLanes<kKind>(b.value, g.inverse, g.sampleInverse);
         const unsigned sound = soundLanes(b.error, b.value);
@@ -713,7 +757,7 @@ TARVO_WIDE void spreadWideLanes(const WideRows given, int m, const Length& n)
     const WideRows rows = given;
     SpreadGroup<kKind, Lanes8, kWideLanes> g(rows.in, m, n);
     SpreadSums<Lanes8> v = g.start(rows.out);
-    slideWideLanes(rows, m, 1, stretchOf(m), [&](__m512d xin, __m512d xout, int t) TARVO_WIDE_INLINE {
+    slideWideLanes(rows, m, 1, shortStretchOf(m), [&](__m512d xin, __m512d xout, int t) TARVO_WIDE_INLINE {
         const Bounded<Lanes8> b = g.step(v, (Lanes8)xin, (Lanes8)xout);
         Lanes8 r = finishWideLanes<kKind>(b.value, g.inverse, g.sampleInverse);
         const unsigned sound = soundWideLanes(b.error, b.value);
@@ -724,6 +768,42 @@ TARVO_WIDE void spreadWideLanes(const WideRows given, int m, const Length& n)
         }
         return (__m512d)r;
     });
+}
+
+// Lane j of the lanes' line sums set from one scalar window's.
+template <class V>
+TARVO_EXACT void setLineLane(LineSumsOf<V>& v, int j, const LineSums& s)
+{
+    v.c[j] = s.c, v.s1[j] = s.s1, v.e1[j] = s.e1, v.r1[j] = s.r1, v.t[j] = s.t, v.et[j] = s.et, v.rt[j] = s.rt;
+}
+
+// Bars from i on of one stretch of a line statistic, eight at a time: the
+// sums slid bar by bar, then the eight bars' values worked out from them
+// side by side, each with the bits it gets alone; at a bar whose bound
+// fails, as spreadFours. Returns the first bar not taken.
+template <class Line, class Fresh>
+TARVO_WIDE int lineEights(LineWindow& w, const double* x, double* y, int i, int end, int m, const Length& n,
+                          Fresh& fresh)
+{
+    while (i + kWideLanes <= end) {
+        LineSumsOf<Lanes8> v;
+        for (int j = 0; j < kWideLanes; ++j) {
+            w.slide(x, i + j, m);
+            setLineLane(v, j, w.sums());
+        }
+        const LineTaken<Lanes8> t = Line::takeOf(v, n);
+        const unsigned sound = soundWideLanes(t.error, t.scale);
+        int j = 0;
+        for (; j < kWideLanes && ((sound >> j) & 1); ++j)
+            y[i + j] = t.value[j];
+        if (j < kWideLanes) {
+            fresh(i + j - m + 1, i + j, n);
+            i += j + 1;
+        } else {
+            i += kWideLanes;
+        }
+    }
+    return i;
 }
 
 #endif
@@ -769,7 +849,7 @@ void groupInWideLanes([[maybe_unused]] const double* x, [[maybe_unused]] double*
 {
 #ifdef TARVO_SPREAD_WIDE_LANES
     if constexpr (Lanes<Stat>::kSpread)
-        spreadWideLanes<Lanes<Stat>::kind>(WideRows(x, y, from, stretchOf(m), m), m, n);
+        spreadWideLanes<Lanes<Stat>::kind>(WideRows(x, y, from, shortStretchOf(m), m), m, n);
 #endif
 }
 
@@ -782,18 +862,18 @@ void groupInLanes([[maybe_unused]] const double* x, [[maybe_unused]] double* y, 
 #ifdef TARVO_SPREAD_LANES
     if constexpr (Lanes<Stat>::kSpread) {
         if (count < 0) {
-            spreadLanes<Lanes<Stat>::kind>(LaneRows(x, y, from, stretchOf(m), m), m, n);
+            spreadLanes<Lanes<Stat>::kind>(LaneRows(x, y, from, shortStretchOf(m), m), m, n);
         } else {
-            slideTail(x, y, from, stretchOf(m), m, count,
+            slideTail(x, y, from, shortStretchOf(m), m, count,
                       [m, &n](const LaneRows& rows) { spreadLanes<Lanes<Stat>::kind>(rows, m, n); });
         }
     }
 #endif
 }
 
-// The bars of one stretch from i on that the statistic slides four at a
-// time where the processor allows (spreadFours); returns the first bar not
-// taken.
+// The bars of one stretch from i on whose values the statistic works out
+// several at a time where the processor allows (spreadFours, lineEights);
+// returns the first bar not taken.
 template <class Stat, class Fresh>
 int slideFours([[maybe_unused]] typename Stat::Window& w, [[maybe_unused]] const double* x,
                [[maybe_unused]] double* y, int i, [[maybe_unused]] int end, [[maybe_unused]] int m,
@@ -805,10 +885,16 @@ int slideFours([[maybe_unused]] typename Stat::Window& w, [[maybe_unused]] const
             return spreadFours<Lanes<Stat>::kind>(w, x, y, i, end, m, n, fresh);
     }
 #endif
+#ifdef TARVO_SPREAD_WIDE_LANES
+    if constexpr (!Lanes<Stat>::kSpread) {
+        if (m <= Stat::kLongestExact && avx512SideBySide())
+            return lineEights<Stat>(w, x, y, i, end, m, n, fresh);
+    }
+#endif
     return i;
 }
 
-// Windows of one length slide in stretches of stretchOf(m) bars that begin
+// Windows of one length slide in stretches of shortStretchOf(m) bars that begin
 // at fixed bars, the first at the series' first whole window (first + m -
 // 1). A window is summed afresh where a stretch begins, at the first whole
 // window after a gap or after a change of period, and where the error
@@ -817,7 +903,7 @@ int slideFours([[maybe_unused]] typename Stat::Window& w, [[maybe_unused]] const
 // bars since its stretch began, however many bars the series has.
 int stretchBegin(int i, int m, int first)
 {
-    const int anchor = first + m - 1, stretch = stretchOf(m);
+    const int anchor = first + m - 1, stretch = shortStretchOf(m);
     return anchor + (i - anchor) / stretch * stretch;
 }
 
@@ -844,7 +930,7 @@ void onePeriod(const Frame& f, double* y, const double* x, int m, int first)
 {
     typename Stat::Window w;
     const Length length(m);
-    const int stretch = stretchOf(m);
+    const int stretch = shortStretchOf(m);
     const long long group = (long long)kLanes * stretch, wideGroup = (long long)kWideLanes * stretch;
     const bool lanes = hasLanes<Stat>(), wide = hasWideLanes<Stat>();
     auto fresh = [&](int lo, int i, const Length& n) { y[i] = freshValue<Stat>(w, x, lo, i, n); };

@@ -1,5 +1,7 @@
 #include "formula/functions/window_functions.h"
 #include "formula/functions/exact_sums.h"
+#include "formula/functions/eight_lanes.h"
+#include "formula/functions/four_lanes.h"
 #include "formula/functions/running_sums.h"
 
 #include <algorithm>
@@ -379,12 +381,12 @@ struct PairMean {
     double hi, lo;
 };
 
-PairMean pairMean(double sum, double rest, int a)
+TARVO_EXACT PairMean pairMean(double sum, double rest, int a)
 {
     const Exact<double> s = twoSum(sum, rest);
     const double inverse = 1.0 / a;
     const double hi = s.hi * inverse;  // the rest below takes what this rounds off
-    const Exact<double> back = twoProduct(hi, double(a));
+    const Exact<double> back = a < (1 << 26) ? twoProductSmall(hi, double(a)) : twoProduct(hi, double(a));
     const double lo = (((s.hi - back.hi) - back.lo) + s.lo) * inverse;
     return {hi, isValid(lo) ? lo : 0.0};  // a mean too large to split keeps its rounding
 }
@@ -413,11 +415,153 @@ double absDeviations(const double* x, int lo, int hi, PairMean mean)
     return (s0 + s01[1]) + (s23[0] + s23[1]);
 }
 
+#ifdef TARVO_FOUR_LANES
+// absDeviations with its four sums in one AVX register: the same adds in
+// the same order, so the same bits.
+__attribute__((target("avx"))) double absDeviationsAvx(const double* x, int lo, int hi, PairMean mean)
+{
+    const __m256d h = _mm256_set1_pd(mean.hi), l = _mm256_set1_pd(mean.lo);
+    const __m256d magnitude = _mm256_castsi256_pd(_mm256_set1_epi64x(INT64_MAX));
+    __m256d s = _mm256_setzero_pd();
+    int k = lo;
+    for (; k + 3 <= hi; k += 4)
+        s = _mm256_add_pd(s, _mm256_and_pd(_mm256_sub_pd(_mm256_sub_pd(_mm256_loadu_pd(x + k), h), l), magnitude));
+    double v[4];
+    _mm256_storeu_pd(v, s);
+    double s0 = v[0];
+    for (; k <= hi; ++k)
+        s0 += std::fabs((x[k] - mean.hi) - mean.lo);
+    return (s0 + v[1]) + (v[2] + v[3]);
+}
+#endif
+
+// The deviations of bars first .. first + lanes - 1, one bar a lane, each
+// over its window of a bars from its own mean (meanHi + meanLo by bar),
+// divided by a: lane by lane the adds of absDeviations in its order, so
+// the bits of each bar alone.
+template <class V>
+TARVO_EXACT V lanesAt(const double* p)
+{
+    V v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+template <class V>
+TARVO_EXACT V deviationsAt(const double* p, const V& h, const V& l)
+{
+    return magnitude((lanesAt<V>(p) - h) - l);
+}
+
+template <class V>
+TARVO_EXACT void absDeviationsAcross(const double* x, int first, int a, const double* meanHi, const double* meanLo,
+                                     double* y)
+{
+    const double* w = x + first - a + 1;  // the first lane's window
+    const V h = lanesAt<V>(meanHi + first), l = lanesAt<V>(meanLo + first);
+    V s0 = {}, s1 = {}, s2 = {}, s3 = {};
+    int k = 0;
+    for (; k + 3 <= a - 1; k += 4) {
+        s0 += deviationsAt(w + k, h, l);
+        s1 += deviationsAt(w + k + 1, h, l);
+        s2 += deviationsAt(w + k + 2, h, l);
+        s3 += deviationsAt(w + k + 3, h, l);
+    }
+    for (; k < a; ++k)
+        s0 += deviationsAt(w + k, h, l);
+    const V r = ((s0 + s1) + (s2 + s3)) / double(a);
+    std::memcpy(y + first, &r, sizeof r);
+}
+
+#ifdef TARVO_FOUR_LANES
+__attribute__((target("avx"))) void absDeviationsFour(const double* x, int first, int a, const double* meanHi,
+                                                      const double* meanLo, double* y)
+{
+    absDeviationsAcross<Lanes4>(x, first, a, meanHi, meanLo, y);
+}
+#endif
+#ifdef TARVO_EIGHT_LANES
+TARVO_WIDE void absDeviationsEight(const double* x, int first, int a, const double* meanHi, const double* meanLo,
+                                   double* y)
+{
+    absDeviationsAcross<Lanes8>(x, first, a, meanHi, meanLo, y);
+}
+#endif
+
+// Whole windows' deviations computed side by side, several bars at once:
+// each bar's mean waits in a run of bars of one period until the run ends
+// or fills the buffer.
+class DeviationsAcross {
+public:
+    DeviationsAcross(const double* x, double* y) : m_x(x), m_y(y)
+    {
+#ifdef TARVO_EIGHT_LANES
+        m_eight = avx512SideBySide();
+#endif
+#ifdef TARVO_FOUR_LANES
+        m_four = avxSideBySide();
+#endif
+    }
+    ~DeviationsAcross() { flush(); }
+    DeviationsAcross(const DeviationsAcross&) = delete;
+    DeviationsAcross& operator=(const DeviationsAcross&) = delete;
+
+    // Bar i's deviations over its whole window of a bars to wait; false
+    // where the processor takes no lanes.
+    bool wait(int i, int a, PairMean mean)
+    {
+        if (!m_eight && !m_four)
+            return false;
+        if (m_count > 0 && (m_a != a || m_from + m_count != i || m_count == kBars))
+            flush();
+        if (m_count == 0) {
+            m_from = i;
+            m_a = a;
+        }
+        m_hi[m_count] = mean.hi;
+        m_lo[m_count] = mean.lo;
+        ++m_count;
+        return true;
+    }
+
+private:
+    static constexpr int kBars = 64;
+
+    void flush()
+    {
+        int t = 0;
+        const double* x = m_x + m_from;
+        double* y = m_y + m_from;
+#ifdef TARVO_EIGHT_LANES
+        for (; m_eight && t + kWideLanes <= m_count; t += kWideLanes)
+            absDeviationsEight(x, t, m_a, m_hi, m_lo, y);
+#endif
+#ifdef TARVO_FOUR_LANES
+        for (; m_four && t + kLanes <= m_count; t += kLanes)
+            absDeviationsFour(x, t, m_a, m_hi, m_lo, y);
+#endif
+        for (; t < m_count; ++t)
+            y[t] = absDeviations(x, t - m_a + 1, t, PairMean{m_hi[t], m_lo[t]}) / m_a;
+        m_count = 0;
+    }
+
+    const double* m_x;
+    double* m_y;
+    bool m_eight = false, m_four = false;
+    double m_hi[kBars], m_lo[kBars];
+    int m_from = 0, m_count = 0, m_a = 0;  // bars m_from .. m_from + m_count - 1 wait, with the period m_a
+};
+
 // The deviation of the window [from, i] from the mean its compensated sum
-// gives, divided by the period a.
+// gives, divided by the period a (in AVX where the processor has it).
 double avedevFrom(const double* x, int from, int i, int a, const CompensatedSum& sum)
 {
-    return absDeviations(x, from, i, pairMean(sum.high(), sum.low(), a)) / a;
+    const PairMean mean = pairMean(sum.high(), sum.low(), a);
+#ifdef TARVO_FOUR_LANES
+    if (avxSideBySide())
+        return absDeviationsAvx(x, from, i, mean) / a;
+#endif
+    return absDeviations(x, from, i, mean) / a;
 }
 
 // Its window summed afresh; false when the window holds NaN. A window with
@@ -448,12 +592,12 @@ bool avedevOf(const double* x, int i, const AvedevWindow& w, double& y)
 }
 
 // The bars the running sum of a window of period a has slid over since it
-// was summed afresh: afresh where a stretch of stretchOf(a) bars begins
+// was summed afresh: afresh where a stretch of shortStretchOf(a) bars begins
 // (the first at i0), after a window holding an invalid value and after a
 // change of period; one bar on from the window before otherwise. So a
 // bar's sum, and the mean taken from it, follow from the bars since its
 // stretch began, however many bars the series has.
-int avedevStretchBegin(int i, int a, int i0) { return i0 + (i - i0) / stretchOf(a) * stretchOf(a); }
+int avedevStretchBegin(int i, int a, int i0) { return i0 + (i - i0) / shortStretchOf(a) * shortStretchOf(a); }
 
 // The window sum one bar on: x[i] in, and the bar leaving it out.
 void avedevSlide(CompensatedSum& sum, const double* x, int i, int a)
@@ -527,6 +671,7 @@ void avedev(const Frame& f, double* y, const double* x, const double* n)
     for (int k = 0; k < i0; ++k)
         (isNaN(x[k]) ? lastNaN : lastInf) = k;
     CompensatedSum sum;
+    DeviationsAcross across(x, y);
     int slid = 0;      // the period of the finite window of the bar before, 0 for none
     int nextBegin = 0;  // the next bar a stretch of that period begins at
     for (int i = i0; i < f.count; ++i) {
@@ -551,9 +696,11 @@ void avedev(const Frame& f, double* y, const double* x, const double* n)
         } else {
             avedevFresh(sum, x, from, i);
             slid = w.a;
-            nextBegin = int(std::min<long long>(INT32_MAX, (long long)avedevStretchBegin(i, w.a, i0) + stretchOf(w.a)));
+            nextBegin = int(
+                std::min<long long>(INT32_MAX, (long long)avedevStretchBegin(i, w.a, i0) + shortStretchOf(w.a)));
         }
-        y[i] = avedevFrom(x, from, i, w.a, sum);
+        if (w.b != w.a || !across.wait(i, w.a, pairMean(sum.high(), sum.low(), w.a)))
+            y[i] = avedevFrom(x, from, i, w.a, sum);
     }
 }
 

@@ -4,6 +4,10 @@
 #include "formula/functions/statistics.h"
 #include "formula/functions/window_functions.h"
 
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gsl/gsl_fit.h>
 #include <gsl/gsl_statistics_double.h>
 #include <gtest/gtest.h>
@@ -659,6 +663,85 @@ TEST(Statistics, GapsFoundInLaterStretchesGiveThePerBarWay)
                             << want[size_t(i)];
                 }
             }
+        }
+    }
+}
+
+namespace {
+
+// A series on pages of its own (with the kernel's reserve after it) whose
+// bars between the first page and `readable` can be made unreadable: a call
+// that reads one of them ends its process.
+class GuardedSeries {
+public:
+    explicit GuardedSeries(const Series& x)
+        : m_page(size_t(sysconf(_SC_PAGESIZE))), m_bytes(((x.size() + 300) * sizeof(double) / m_page + 1) * m_page)
+    {
+        void* p = mmap(nullptr, m_bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        m_data = p == MAP_FAILED ? nullptr : static_cast<double*>(p);
+        if (m_data)
+            std::copy(x.begin(), x.end(), m_data);
+    }
+    ~GuardedSeries()
+    {
+        if (m_data)
+            munmap(m_data, m_bytes);
+    }
+    GuardedSeries(const GuardedSeries&) = delete;
+    GuardedSeries& operator=(const GuardedSeries&) = delete;
+
+    const double* data() const { return m_data; }
+    // Bars from the second page up to the page holding bar `readable` (not
+    // that page) unreadable; false where there are no such pages.
+    bool guardBefore(int readable)
+    {
+        const size_t perPage = m_page / sizeof(double), pages = size_t(readable) / perPage;
+        return pages > 1 && mprotect(reinterpret_cast<char*>(m_data) + m_page, (pages - 1) * m_page, PROT_NONE) == 0;
+    }
+
+private:
+    size_t m_page, m_bytes;
+    double* m_data;
+};
+
+// The exit status of a child running `call`, -1 where it did not exit.
+int inChild(const std::function<int()>& call)
+{
+    const pid_t pid = fork();
+    if (pid == 0)
+        _exit(call());
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+}  // namespace
+
+TEST(Statistics, AnUpdateOfTheLastBarReadsNoBarFarBack)
+{
+    // A live update slides the last window from where its stretch began, so
+    // its cost holds whatever the series' length: it reads no bar further
+    // back than five windows and 64 bars (the first bar aside), and gives
+    // the whole run's bits.
+    const int count = 40000, last = count - 1;
+    const Series x = prices(count, 71, 1e4);
+    std::vector<std::pair<const char*, Fn>> stats = {{"AVEDEV", avedev}};
+    for (const StatFn& s : kStats)
+        stats.push_back({s.name, s.fn});
+    for (const auto& [name, fn] : stats) {
+        for (int m : {5, 20, 250, 2049}) {
+            const Series n(size_t(count) + 300, double(m));
+            const Series whole = wholeRun(fn, x, Series(size_t(count), double(m)));
+            GuardedSeries guarded(x);
+            ASSERT_NE(guarded.data(), nullptr);
+            ASSERT_TRUE(guarded.guardBefore(last - (5 * m + 64))) << m;
+            const int status = inChild([&] {
+                Series y(size_t(count) + 300, NaN);
+                fn(Frame{count, last, false}, y.data(), guarded.data(), n.data());
+                return std::memcmp(&y[size_t(last)], &whole[size_t(last)], sizeof(double)) == 0 ? 0 : 3;
+            });
+            EXPECT_EQ(status, 0) << name << "(" << m << "): " << (status == 3 ? "other bits" : "read a far bar");
         }
     }
 }
