@@ -901,6 +901,20 @@ size_t firstValidOf(const Series& n)
     return s;
 }
 
+// The squared deviations from their mean of the window of period n[j]
+// ending at bar j; NaN without a whole window.
+double squaredDeviations(const Series& c, const Series& n, size_t j)
+{
+    const int p = std::isnan(n[j]) ? 0 : roundedPeriod(n[j]);
+    if (p < 1 || size_t(p) > j + 1)
+        return kNaN;
+    const double mean = sumOf(c.data() + j + 1 - size_t(p), p) / p;
+    double dev = 0;
+    for (size_t i = j + 1 - size_t(p); i <= j; ++i)
+        dev += (c[i] - mean) * (c[i] - mean);
+    return dev;
+}
+
 // The functions of a period per bar over closes c, opens o and periods n,
 // written from their definitions.
 struct PeriodFunction {
@@ -982,25 +996,10 @@ const PeriodFunction kPeriodFunctions[] = {
     {"STD(C,P)", true,
      [](const Series& c, const Series&, const Series& n, size_t j) {
          const int p = std::isnan(n[j]) ? 0 : roundedPeriod(n[j]);
-         if (p < 1 || size_t(p) > j + 1)
-             return kNaN;
-         const double mean = sumOf(c.data() + j + 1 - size_t(p), p) / p;
-         double dev = 0;
-         for (size_t i = j + 1 - size_t(p); i <= j; ++i)
-             dev += (c[i] - mean) * (c[i] - mean);
-         return std::sqrt(dev / (p - 1));
+         return std::sqrt(squaredDeviations(c, n, j) / (p - 1));
      }},
     {"DEVSQ(C,P)", true,
-     [](const Series& c, const Series&, const Series& n, size_t j) {
-         const int p = std::isnan(n[j]) ? 0 : roundedPeriod(n[j]);
-         if (p < 1 || size_t(p) > j + 1)
-             return kNaN;
-         const double mean = sumOf(c.data() + j + 1 - size_t(p), p) / p;
-         double dev = 0;
-         for (size_t i = j + 1 - size_t(p); i <= j; ++i)
-             dev += (c[i] - mean) * (c[i] - mean);
-         return dev;
-     }},
+     [](const Series& c, const Series&, const Series& n, size_t j) { return squaredDeviations(c, n, j); }},
     // The mean of the bars so far divides by the period while the window
     // is still short.
     {"AVEDEV(C,P)", true,
