@@ -70,10 +70,10 @@ void backset(const Frame& f, double* y, const double* x, const double* n)
             continue;
         }
         const double nv = same ? n[0] : n[i];
+        // No bar to set: the true bar itself is 0, as a false one.
         const int p = windowBars(nv);
         if (p < 1) {
-            if (!same)
-                y[i] = 0;
+            y[i] = 0;
             continue;
         }
         for (int k = std::max(0, i - p + 1); k <= i; ++k)

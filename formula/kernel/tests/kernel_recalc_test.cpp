@@ -901,6 +901,20 @@ size_t firstValidOf(const Series& n)
     return s;
 }
 
+// The squared deviations from their mean of the window of period n[j]
+// ending at bar j; NaN without a whole window.
+double squaredDeviations(const Series& c, const Series& n, size_t j)
+{
+    const int p = std::isnan(n[j]) ? 0 : roundedPeriod(n[j]);
+    if (p < 1 || size_t(p) > j + 1)
+        return kNaN;
+    const double mean = sumOf(c.data() + j + 1 - size_t(p), p) / p;
+    double dev = 0;
+    for (size_t i = j + 1 - size_t(p); i <= j; ++i)
+        dev += (c[i] - mean) * (c[i] - mean);
+    return dev;
+}
+
 // The functions of a period per bar over closes c, opens o and periods n,
 // written from their definitions.
 struct PeriodFunction {
@@ -978,6 +992,44 @@ const PeriodFunction kPeriodFunctions[] = {
              if (c[i] < c[at])
                  at = i;
          return double(j - at);
+     }},
+    {"STD(C,P)", true,
+     [](const Series& c, const Series&, const Series& n, size_t j) {
+         const int p = std::isnan(n[j]) ? 0 : roundedPeriod(n[j]);
+         return std::sqrt(squaredDeviations(c, n, j) / (p - 1));
+     }},
+    {"DEVSQ(C,P)", true,
+     [](const Series& c, const Series&, const Series& n, size_t j) { return squaredDeviations(c, n, j); }},
+    // The mean of the bars so far divides by the period while the window
+    // is still short.
+    {"AVEDEV(C,P)", true,
+     [](const Series& c, const Series&, const Series& n, size_t j) {
+         const int a = std::isnan(n[j]) ? 0 : roundedPeriod(n[j]);
+         if (a < 1)
+             return kNaN;
+         const size_t b = std::min(j + 1, size_t(a));
+         const double mean = sumOf(c.data() + j + 1 - b, int(b)) / a;
+         double dev = 0;
+         for (size_t i = j + 1 - b; i <= j; ++i)
+             dev += std::fabs(c[i] - mean);
+         return dev / a;
+     }},
+    // 1 on the P bars ending at each true bar, 0 on the others.
+    {"BACKSET(C>O,P)", false,
+     [](const Series& c, const Series& o, const Series& n, size_t j) {
+         Series y(c.size(), kNaN);
+         for (size_t i = 0; i < c.size(); ++i) {
+             if (!(c[i] > o[i])) {
+                 y[i] = 0;
+                 continue;
+             }
+             const int p = std::isnan(n[i]) ? 0 : roundedPeriod(n[i]);
+             if (p < 1)
+                 y[i] = 0;
+             for (size_t k = p < 1 ? i + 1 : i + 1 - std::min(i + 1, size_t(p)); k <= i; ++k)
+                 y[k] = 1;
+         }
+         return y[j];
      }},
     // The second argument is an amount to reach, never rounded.
     {"SUMBARS(C,P)", false,
