@@ -400,10 +400,8 @@ void CReportGrid::takeQuote(qint64 key, RowData_t& data, const CurrStockDataEx& 
 }
 
 void CReportGrid::queueFormulaWork(const std::vector<calc_item>& work) {
-  if (work.empty())
-    return;
-  m_calcQueue.enqueue_bulk(work.begin(), work.size());
-  startWorkers();
+  if (!work.empty())
+    m_calcQueue.enqueue_bulk(work.begin(), work.size());
 }
 
 void CReportGrid::formulasStored() {
