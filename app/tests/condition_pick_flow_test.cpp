@@ -3,7 +3,8 @@
 // (".933"), "策略" > "条件选股" opens it, "总股本" "大于" 1000000 is added,
 // "执行选股" refreshes the snapshots of the A shares (a data-item plan asks
 // no question) and picks them into block 9999, and the frame shows view 33
-// of that block.
+// of that block. Closing it then asks first, as the condition was never
+// saved.
 #include <QRegularExpression>
 
 #include "testing/host_flow.h"
@@ -117,8 +118,20 @@ TEST_P(ConditionPickFlow, TheStrategyMenuPicksIntoBlock9999AndShowsView33) {
   desktop.waitForStill(dialog->geometry, 500, kReactMs);
   desktop.saveScreenshot("e2e_condition_pick_" + skin + "_done", dialog->geometry);
 
-  // 关闭 ends the dialog; the frame shows the picked stocks.
+  // Escape over the condition, never saved, asks first: Escape again (取消)
+  // keeps the dialog with it. 关闭 asks again and 否, the middle of its
+  // three buttons, ends the dialog; the frame shows the picked stocks.
+  QList<unsigned long> before = desktop.windowIds();
+  ASSERT_TRUE(desktop.key(QStringLiteral("Escape")));
+  auto question = openAfter(before, "e2e_condition_pick_" + skin + "_question");
+  ASSERT_TRUE(question) << "Escape dropped the condition without asking: " << qPrintable(desktop.describeWindows());
+  ASSERT_TRUE(desktop.key(QStringLiteral("Escape")));
+  ASSERT_TRUE(desktop.waitForWindowGone(question->id, kReactMs));
+  EXPECT_FALSE(desktop.waitForNoWindow(kDialog, 1000)) << "取消 closed the dialog";
   ASSERT_TRUE(desktop.click(origin + kClose));
+  question = openAfter(before, "e2e_condition_pick_" + skin + "_question_close");
+  ASSERT_TRUE(question) << qPrintable(desktop.describeWindows());
+  ASSERT_TRUE(desktop.click(QPoint(question->geometry.center().x(), question->geometry.bottom() - 27)));
   ASSERT_TRUE(desktop.waitForNoWindow(kDialog, kReactMs)) << qPrintable(desktop.describeWindows());
   orvex::testing::settle(1500);
   desktop.waitForStill(frame.geometry, 500, kReactMs);

@@ -3,12 +3,14 @@
 // columns through the column menu's "新增指标列", then a column in front of
 // them deleted with "删除当前列". Every column behind the deleted one moves
 // left by its width and shows what it showed before.
+#include <QFile>
 #include <QImage>
 #include <QRegularExpression>
 
 #include <optional>
 
 #include "testing/host_flow.h"
+#include "testing/sqlite_tool.h"
 #include "testing/wait.h"
 
 using orvex::testing::HostFlow;
@@ -60,6 +62,21 @@ class GridColumnsFlow : public HostFlow {
     desktop.saveScreenshot(QStringLiteral("e2e_grid_columns_chosen"), chooser->geometry);
     ASSERT_TRUE(desktop.click(c + QPoint(387, 415)));  // 确定
     ASSERT_TRUE(desktop.waitForWindowGone(chooser->id, kReactMs));
+  }
+
+  // The formula manager through Ctrl+F over the grid.
+  std::optional<VirtualDesktop::Window> openManager(const VirtualDesktop::Window& frame, const QString& shot) {
+    if (!desktop.click(fromLeft(frame, 500, 400)) || !desktop.key(QStringLiteral("ctrl+f")))
+      return std::nullopt;
+    return open(QStringLiteral("^公式管理器$"), shot);
+  }
+  // The editor's source replaced by `source` and "提交"; false when the
+  // editor stays.
+  bool submitSource(const VirtualDesktop::Window& editor, const QString& source) {
+    const QPoint e = editor.geometry.topLeft();
+    if (!desktop.click(e + QPoint(600, 300)) || !desktop.key(QStringLiteral("ctrl+a")) || !desktop.type(source))
+      return false;
+    return desktop.click(e + QPoint(1055, 81)) && desktop.waitForWindowGone(editor.id, kReactMs);
   }
 };
 
@@ -131,6 +148,117 @@ TEST_F(GridColumnsFlow, AColumnDeletedInFrontOfFormulaColumnsLeavesTheirValuesIn
   // Their cells moved with them: the formula columns show their own values.
   EXPECT_EQ(rowsAfter.copy(kFrom - *shift, 0, kSpan, rows.height()), rowsBefore.copy(kFrom, 0, kSpan, rows.height()))
       << "the cells behind 买价 changed (shift " << *shift << ")";
+
+  ASSERT_TRUE(quitThroughQuestion(frame));
+  ASSERT_TRUE(host.waitForExit(kStartMs));
+  EXPECT_EQ(host.exitCode(), 0);
+  EXPECT_FALSE(host.output().contains(QStringLiteral("AddressSanitizer"))) << qPrintable(host.output().right(8000));
+}
+
+// A formula column follows its formula and the market: AAA (X:CLOSE;) as a
+// watch-list column; AAA imported from a file whose code line reads " AAA "
+// asks to overwrite AAA and stores no second code; AAA changed in the editor
+// and submitted. Each time the column shows the new definition's value
+// within seconds, without 重新计算; then a step of the market changes it.
+TEST_F(GridColumnsFlow, AFormulaColumnFollowsItsFormulaAndTheMarket) {
+  keepMarketStill();  // the market moves by one step, late in the flow
+  const VirtualDesktop::Window frame = startToMainFrame();
+  ASSERT_TRUE(host.waitForLog(switchLine(1, 9002), kReactMs));
+  const orvex::testing::MarketStock* stock = market().find(1, "600000");
+  ASSERT_NE(stock, nullptr);
+  const qint64 key = orvex::testing::QuoteMarket::stockKey(1, "600000");
+  const double price = market().nowPrice(*stock) / 1000.0;
+
+  // AAA in the first group, as a column in front of 总量.
+  auto manager = openManager(frame, QStringLiteral("e2e_grid_follow_manager"));
+  ASSERT_TRUE(manager) << qPrintable(desktop.describeWindows());
+  ASSERT_TRUE(desktop.click(manager->geometry.topLeft() + QPoint(kButtonX, 111)));  // 新建公式
+  auto editor = open(QStringLiteral("^公式编辑器$"), QStringLiteral("e2e_grid_follow_new"));
+  ASSERT_TRUE(editor) << qPrintable(desktop.describeWindows());
+  ASSERT_TRUE(desktop.click(editor->geometry.topLeft() + QPoint(140, 50)) && desktop.type(QStringLiteral("AAA")));
+  ASSERT_TRUE(desktop.click(editor->geometry.topLeft() + QPoint(340, 50)) && desktop.type(QStringLiteral("jia")));
+  ASSERT_TRUE(submitSource(*editor, QStringLiteral("X:CLOSE;"))) << qPrintable(desktop.describeWindows());
+  ASSERT_TRUE(desktop.click(manager->geometry.topLeft() + QPoint(kButtonX, 437)));  // 退出
+  ASSERT_TRUE(desktop.waitForWindowGone(manager->id, kReactMs));
+  const QRect titles(fromLeft(frame, 0, kTitleY - 9), QSize(frame.geometry.width(), 18));
+  desktop.waitForStill(titles, 500, kReactMs);
+  const QImage titlesBefore = desktop.grab(titles);
+  int mark = host.log().size();
+  ASSERT_NO_FATAL_FAILURE(addColumn(frame, 596, 0));
+  std::optional<double> shown = waitForFormulaCell(key, mark);
+  ASSERT_TRUE(shown) << qPrintable(host.log().mid(mark).right(3000));
+  EXPECT_NEAR(*shown, price, 0.0005);
+
+  // " AAA " imported over it: the overwrite question, one AAA stored.
+  const QString path = host.home() + QStringLiteral("/spaced.FNC");
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(QStringLiteral("//{{AFX\n//公式名称: AAA \n//中文名称:空格用户\n//指标介绍:\n//}}AFX\nX:CLOSE*2;").toUtf8());
+  file.close();
+  manager = openManager(frame, QStringLiteral("e2e_grid_follow_manager_again"));
+  ASSERT_TRUE(manager) << qPrintable(desktop.describeWindows());
+  const QPoint m = manager->geometry.topLeft();
+  ASSERT_TRUE(desktop.click(m + QPoint(140, 70)) && desktop.type(QStringLiteral("AAA:")));
+  QList<unsigned long> before = desktop.windowIds();
+  ASSERT_TRUE(desktop.click(m + QPoint(kButtonX, 197)));  // 导入公式
+  const auto chooser = openAfter(before, QStringLiteral("e2e_grid_follow_import_dialog"));
+  ASSERT_TRUE(chooser) << qPrintable(desktop.describeWindows());
+  ASSERT_TRUE(desktop.key(QStringLiteral("ctrl+a")) && desktop.type(path) && desktop.key(QStringLiteral("Return")));
+  ASSERT_TRUE(desktop.waitForWindowGone(chooser->id, kReactMs));
+  mark = host.log().size();
+  const auto question = openAfter(before, QStringLiteral("e2e_grid_follow_import_question"));
+  ASSERT_TRUE(question) << qPrintable(desktop.describeWindows());
+  ASSERT_EQ(boxButtons(*question).size(), 2) << "no overwrite question: the import took \" AAA \" as a new code";
+  ASSERT_TRUE(clickBoxButton(*question, 0) && desktop.waitForWindowGone(question->id, kReactMs));  // 是
+  const auto result = openAfter(before, QStringLiteral("e2e_grid_follow_import_result"));
+  ASSERT_TRUE(result) << qPrintable(desktop.describeWindows());
+  ASSERT_TRUE(clickBoxButton(*result, 0) && desktop.waitForWindowGone(result->id, kReactMs));
+  EXPECT_EQ(orvex::testing::sqliteOutput(host.home() + QStringLiteral("/userlab.dat"),
+                                         QStringLiteral("select '[' || code || ']' from Formular where code like '%AAA%';")),
+            QByteArray("[AAA]\n"));
+  shown = waitForFormulaCell(key, mark);
+  ASSERT_TRUE(shown) << "the column kept the old definition after the import";
+  EXPECT_NEAR(*shown, 2 * price, 0.0005);
+
+  // AAA changed in the editor: "浏览公式", the source replaced, "提交".
+  ASSERT_TRUE(desktop.click(m + QPoint(140, 70)) && desktop.type(QStringLiteral("AAA:")));
+  ASSERT_TRUE(desktop.click(m + QPoint(kButtonX, 82)));
+  editor = open(QStringLiteral("^公式编辑器$"), QStringLiteral("e2e_grid_follow_edit"));
+  ASSERT_TRUE(editor) << qPrintable(desktop.describeWindows());
+  mark = host.log().size();
+  ASSERT_TRUE(submitSource(*editor, QStringLiteral("X:CLOSE*3;"))) << qPrintable(desktop.describeWindows());
+  shown = waitForFormulaCell(key, mark);
+  ASSERT_TRUE(shown) << "the column kept the old definition after 提交";
+  EXPECT_NEAR(*shown, 3 * price, 0.0005);
+  ASSERT_TRUE(desktop.click(m + QPoint(kButtonX, 437)));  // 退出
+  ASSERT_TRUE(desktop.waitForWindowGone(manager->id, kReactMs));
+
+  // The market's next step: the column's cells change with the prices.
+  // The titles first differ from before the column came at its title's
+  // first letter; those behind it moved right by its width (its title's
+  // width + 20, the title drawn in the middle).
+  const QRect rows(fromLeft(frame, 0, kTitleY + 10), QSize(frame.geometry.width(), 60));
+  desktop.waitForStill(rows.united(titles), 500, kReactMs);
+  desktop.saveScreenshot(QStringLiteral("e2e_grid_follow_still"), frame.geometry);
+  const QImage titlesAfter = desktop.grab(titles);
+  int left = 0;
+  while (left < titles.width() &&
+         titlesAfter.copy(left, 0, 1, titles.height()) == titlesBefore.copy(left, 0, 1, titles.height()))
+    ++left;
+  ASSERT_LT(left, titles.width()) << "no column title came";
+  const int span = titles.width() - left - 240;
+  int width = 0;
+  for (int w = 30; w < 200 && width == 0; ++w)
+    if (titlesAfter.copy(left + w, 0, span, titles.height()) == titlesBefore.copy(left, 0, span, titles.height()))
+      width = w;
+  ASSERT_GT(width, 0) << "the titles behind the column did not move as one";
+  const QRect column(rows.topLeft() + QPoint(left - 6, 0), QSize(width - 10, rows.height()));
+  const QImage cells = desktop.grab(column);
+  walk().advance();
+  ASSERT_NE(walk().current()->nowPrice(*walk().current()->find(1, "600000")), market().nowPrice(*stock));
+  EXPECT_TRUE(desktop.waitForChange(column, cells, kReactMs)) << "the formula cells stayed as the market moved";
+  desktop.waitForStill(rows, 500, kReactMs);
+  desktop.saveScreenshot(QStringLiteral("e2e_grid_follow_moved"), frame.geometry);
 
   ASSERT_TRUE(quitThroughQuestion(frame));
   ASSERT_TRUE(host.waitForExit(kStartMs));

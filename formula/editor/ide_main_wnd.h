@@ -10,6 +10,7 @@
 
 #include <QByteArray>
 #include <QDialog>
+#include <QList>
 #include <QString>
 #include <QVector>
 
@@ -24,6 +25,7 @@
 #include "formula/editor/manager_forms.h"
 
 class QTreeWidgetItem;
+class ICalcKernel;
 
 // A formula file database nothing uses: its operations do nothing.
 class CFormularDB {
@@ -143,6 +145,7 @@ class EDLANE_EXPORT CIDEMainWnd : public QDialog {
   void OnImport();
   bool RepeatFormula(int set, QString code);
   bool DeleteGs(QString code, QString& message);
+  struct ImportText;
 
   static bool m_bNeedAuth;
   static const unsigned SystemGroupKeys[16];
@@ -177,6 +180,10 @@ class EDLANE_EXPORT CIDEMainWnd : public QDialog {
   // Codes stored again (an accepted editor) are no longer deleted.
   void forgetStoredAgain();
   void sendDel();
+  // One file's result lines; the notices of what was stored go to `notices`.
+  QString importFile(const QString& path, QList<QByteArray>& notices);
+  QString importOne(ICalcKernel* kernel, const ImportText& text, const QByteArray& passwordForm,
+                    QList<QByteArray>& notices);
   void firstActivation();
   // The activation password asked before import and export; true when
   // the switch is off or the password was given.

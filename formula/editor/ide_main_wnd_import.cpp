@@ -3,7 +3,10 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QRegularExpression>
+#include <QVector>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -13,6 +16,7 @@
 #include "formula/compiler/store_failure.h"
 #include "formula/editor/compile_message.h"
 #include "formula/editor/formular_global.h"
+#include "formula/editor/formular_notify.h"
 #include "formula/editor/ide_main_wnd.h"
 #include "formula/editor/pass_dlg.h"
 #include "formula/editor/store_failure_text.h"
@@ -51,6 +55,60 @@ QString failedWith(const QString& line, const QString& reason) {
   return reason.isEmpty() ? line : line + "\n" + QString(reason).replace("\r\n", "\n") + "\n";
 }
 
+// Where each formula of a file begins: the line of a "公式名称:" label that
+// starts a header, with the "//{{AFX" line before it. The first formula
+// begins at the first byte; a label inside a text starts nothing.
+QVector<int> formulaStarts(const QByteArray& bytes) {
+  static const QByteArray label("公式名称:");
+  QVector<int> starts{0};
+  const int first = bytes.indexOf(label);
+  for (int at = first < 0 ? -1 : bytes.indexOf(label, first + label.size()); at >= 0;
+       at = bytes.indexOf(label, at + label.size())) {
+    const int line = bytes.lastIndexOf('\n', at) + 1;
+    const QByteArray before = bytes.mid(line, at - line).trimmed();
+    if (!before.isEmpty() && before != "//") continue;
+    int begin = line;
+    if (line > 0) {
+      const int previous = line >= 2 ? bytes.lastIndexOf('\n', line - 2) + 1 : 0;
+      if (bytes.mid(previous, line - previous).trimmed() == "//{{AFX") begin = previous;
+    }
+    if (begin > starts.back()) starts.append(begin);
+  }
+  return starts;
+}
+
+}  // namespace
+
+// One formula of a file: its code without the blanks around it, its name
+// and source.
+struct CIDEMainWnd::ImportText {
+  QString code;
+  QString name;
+  QString source;
+};
+
+namespace {
+
+CIDEMainWnd::ImportText importText(const QByteArray& bytes) {
+  CIDEMainWnd::ImportText text;
+  text.code = textOf(withoutLineEnds(getMiddleString(bytes, QByteArray("公式名称:"), QByteArray("//中文名称"))))
+                  .trimmed();
+  text.name = textOf(withoutLineEnds(getMiddleString(bytes, QByteArray("中文名称:"), QByteArray("//指标介绍"))));
+  const int afx = bytes.indexOf("}}AFX");
+  text.source = textOf(afx < 0 ? bytes : bytes.mid(afx + 5));
+  return text;
+}
+
+QVector<CIDEMainWnd::ImportText> importTexts(const QByteArray& bytes) {
+  const QVector<int> starts = formulaStarts(bytes);
+  QVector<CIDEMainWnd::ImportText> texts;
+  for (int i = 0; i < starts.size(); ++i) {
+    const int end = i + 1 < starts.size() ? starts[i + 1] : bytes.size();
+    texts.append(importText(bytes.mid(starts[i], end - starts[i])));
+  }
+  return texts;
+}
+
 }  // namespace
 
 bool CIDEMainWnd::RepeatFormula(int set, QString code) {
@@ -80,7 +138,6 @@ bool CIDEMainWnd::DeleteGs(QString code, QString& message) {
 void CIDEMainWnd::OnImport() {
   CFormularGlobal& g = CFormularGlobal::Instance();
   ISelfFace* face = g.selfFace();
-  const unsigned groupKey = GetGroupKey();
   if (GetGroupName().isEmpty()) {
     inform(tr("请选择需导入的公式组!"));
     return;
@@ -96,102 +153,107 @@ void CIDEMainWnd::OnImport() {
   QString result;
   QFileDialog dialog(this);
   if (dialog.exec() == QDialog::Accepted && face) {
-    const short set = GetSet();
-    const std::unique_ptr<ICalcKernel, void (*)(ICalcKernel*)> kernel(NewCalcKernel(), &DelCalcKernel);
-    for (const QString& path : dialog.selectedFiles()) {
-      const bool enciphered = path.endsWith(QLatin1String(".PFNC"));
-      QFile file(path);
-      if (!file.open(QIODevice::ReadOnly)) continue;
-      QByteArray bytes = file.readAll();
-      file.close();
-      QByteArray passwordForm;
-      if (enciphered) {
-        inform(tr("导入加密公式  "));
-        CPassDlg ask(nullptr);
-        ask.m_bNoCheck = true;
-        ask.exec();
-        const QByteArray key = ask.m_strInput.toUtf8();
-        RC5_decrypt(key.toStdString(), bytes);
-        passwordForm = protectedForm(key, g.guid());
-      }
-      const QString code =
-          textOf(withoutLineEnds(getMiddleString(bytes, QByteArray("公式名称:"), QByteArray("//中文名称"))));
-      const QString failed = tr("公式 %1 导入失败! ").arg(code);
-      if (code.isEmpty()) {
-        result += failed;
-        continue;
-      }
-      const QString name =
-          textOf(withoutLineEnds(getMiddleString(bytes, QByteArray("中文名称:"), QByteArray("//指标介绍"))));
-      const int afx = bytes.indexOf("}}AFX");
-      const QString sourceText = textOf(afx < 0 ? bytes : bytes.mid(afx + 5));
-      const QByteArray gbkCode = toGBK(code);
-      const QByteArray stored = protectedForm(toGBK(sourceText), g.guid());
-
-      if (!RepeatFormula(set, code)) {
-        SelfIndex* rec = face->CreateNew();
-        if (!rec) {
-          result += failed;
-          continue;
-        }
-        rec->nset = set;
-        putField(rec->code, sizeof rec->code, gbkCode, true);
-        putField(rec->name, sizeof rec->name, toGBK(name), true);
-        if (groupKey != 0) rec->ngrp = groupKey;
-        putField(rec->passwd, sizeof rec->passwd, passwordForm, false);
-        face->SetSrc(rec, stored.constData(), nullptr);
-        // The cut code is the one stored.
-        const QByteArray storedCode(rec->code, int(strnlen(rec->code, sizeof rec->code)));
-        if (!face->TestNew(set, storedCode.constData())) {
-          result += failedWith(failed, compileMessage(QString::fromUtf8(face->GetLastErr()), sourceText));
-          continue;
-        }
-        // A full set or a failed store write is a failure, never a success;
-        // SubNew takes back a formula the store refused.
-        ClearStoreFailure();
-        if (!face->SubNew(set, storedCode.constData())) {
-          result += failedWith(failed, storeFailureReason());
-          continue;
-        }
-        result += tr("公式 %1 导入成功! ").arg(code);
-        continue;
-      }
-      if (CMessageBox::message(this, QMessageBox::Information, tr("%1发现相同公式，是否覆盖？").arg(code), tr("提示"),
-                               QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
-        continue;
-      SelfIndex* rec = face->GetIt(set, gbkCode.constData());
-      if (!rec) {
-        result += failed;
-        continue;
-      }
-      const QString storedName = fromGBK(rec->name, sizeof rec->name);
-      if (rec->ndelstatus & kSystemBit) {
-        result += tr("%1:%2 是系统公式，不能覆盖!").arg(code, storedName);
-      } else if (int(rec->userlevel) > g.userLevel()) {
-        result += tr("%1:%2 高于用户级别，不能覆盖!").arg(code, storedName);
-      } else if (IsDeleted(rec)) {
-        result += tr("公式%1覆盖失败，请重启后导入!  ").arg(code);
-      } else if (!TestCalcFormular(kernel.get(), set, rec->code, stored.constData())) {
-        // Only a source that compiles replaces a formula's.
-        result += failedWith(failed, compileMessage(QString::fromUtf8(kernel->GetLastErr()), sourceText));
-      } else {
-        const QByteArray before(rec->source ? rec->source : "");
-        face->SetSrc(rec, stored.constData(), nullptr);
-        ClearStoreFailure();
-        if (face->SaveIt(set, gbkCode.constData(), nullptr)) {
-          result += tr("公式%1覆盖成功  ").arg(code);
-        } else {
-          // Not stored: the formula keeps the source it had.
-          const QString reason = storeFailureReason();
-          if ((rec = face->GetIt(set, gbkCode.constData())) != nullptr)
-            face->SetSrc(rec, before.constData(), nullptr);
-          result += failedWith(failed, reason);
-        }
-      }
-    }
+    QList<QByteArray> notices;
+    for (const QString& path : dialog.selectedFiles()) result += importFile(path, notices);
     g.ChangeSelfFace();
+    for (const QByteArray& notice : notices) FormularNotify::send(g.endpoint(), notice);
   }
   if (!result.isEmpty()) inform(result);
   ui.progressBar->hide();
   UpdateTree();
+}
+
+// The result lines of one file, each of its formulas imported in turn; a
+// code the file held before is refused, naming both.
+QString CIDEMainWnd::importFile(const QString& path, QList<QByteArray>& notices) {
+  const bool enciphered = path.endsWith(QLatin1String(".PFNC"));
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return QString();
+  QByteArray bytes = file.readAll();
+  file.close();
+  QByteArray passwordForm;
+  if (enciphered) {
+    inform(tr("导入加密公式  "));
+    CPassDlg ask(nullptr);
+    ask.m_bNoCheck = true;
+    ask.exec();
+    const QByteArray key = ask.m_strInput.toUtf8();
+    RC5_decrypt(key.toStdString(), bytes);
+    passwordForm = protectedForm(key, CFormularGlobal::Instance().guid());
+  }
+  const std::unique_ptr<ICalcKernel, void (*)(ICalcKernel*)> kernel(NewCalcKernel(), &DelCalcKernel);
+  QString result;
+  QVector<ImportText> done;
+  for (const ImportText& text : importTexts(bytes)) {
+    const auto same = std::find_if(done.cbegin(), done.cend(), [&](const ImportText& t) {
+      return !text.code.isEmpty() && t.code.compare(text.code, Qt::CaseInsensitive) == 0;
+    });
+    if (same != done.cend()) {
+      result += failedWith(tr("公式 %1 导入失败! ").arg(text.code),
+                           tr("%1:%2 与同一文件中的 %3:%4 代码相同").arg(text.code, text.name, same->code, same->name));
+      continue;
+    }
+    result += importOne(kernel.get(), text, passwordForm, notices);
+    done.append(text);
+  }
+  return result;
+}
+
+QString CIDEMainWnd::importOne(ICalcKernel* kernel, const ImportText& text, const QByteArray& passwordForm,
+                               QList<QByteArray>& notices) {
+  CFormularGlobal& g = CFormularGlobal::Instance();
+  ISelfFace* face = g.selfFace();
+  const short set = GetSet();
+  const QString& code = text.code;
+  const QString failed = tr("公式 %1 导入失败! ").arg(code);
+  if (code.isEmpty()) return failed;
+  if (code.contains(QRegularExpression(QStringLiteral("\\s")))) return failedWith(failed, tr("公式名不能含有空格!"));
+  // Stored in capitals, as the editor stores a typed code.
+  const QByteArray gbkCode = toGBK(code.toUpper());
+  const QByteArray stored = protectedForm(toGBK(text.source), g.guid());
+
+  if (!RepeatFormula(set, code)) {
+    SelfIndex* rec = face->CreateNew();
+    if (!rec) return failed;
+    rec->nset = set;
+    putField(rec->code, sizeof rec->code, gbkCode, true);
+    putField(rec->name, sizeof rec->name, toGBK(text.name), true);
+    if (GetGroupKey() != 0) rec->ngrp = GetGroupKey();
+    putField(rec->passwd, sizeof rec->passwd, passwordForm, false);
+    face->SetSrc(rec, stored.constData(), nullptr);
+    // The cut code is the one stored.
+    const QByteArray storedCode(rec->code, int(strnlen(rec->code, sizeof rec->code)));
+    if (!face->TestNew(set, storedCode.constData()))
+      return failedWith(failed, compileMessage(QString::fromUtf8(face->GetLastErr()), text.source));
+    // A full set or a failed store write is a failure, never a success;
+    // SubNew takes back a formula the store refused.
+    ClearStoreFailure();
+    if (!face->SubNew(set, storedCode.constData())) return failedWith(failed, storeFailureReason());
+    notices.append(FormularNotify::created(set, fromGBK(storedCode.constData())));
+    return tr("公式 %1 导入成功! ").arg(code);
+  }
+  if (CMessageBox::message(this, QMessageBox::Information, tr("%1发现相同公式，是否覆盖？").arg(code), tr("提示"),
+                           QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+    return QString();
+  SelfIndex* rec = face->GetIt(set, gbkCode.constData());
+  if (!rec) return failed;
+  const QString storedName = fromGBK(rec->name, sizeof rec->name);
+  if (rec->ndelstatus & kSystemBit) return tr("%1:%2 是系统公式，不能覆盖!").arg(code, storedName);
+  if (int(rec->userlevel) > g.userLevel()) return tr("%1:%2 高于用户级别，不能覆盖!").arg(code, storedName);
+  if (IsDeleted(rec)) return tr("公式%1覆盖失败，请重启后导入!  ").arg(code);
+  // Only a source that compiles replaces a formula's.
+  if (!TestCalcFormular(kernel, set, rec->code, stored.constData()))
+    return failedWith(failed, compileMessage(QString::fromUtf8(kernel->GetLastErr()), text.source));
+  const QByteArray before(rec->source ? rec->source : "");
+  const QString storedCode = fromGBK(rec->code, sizeof rec->code);
+  face->SetSrc(rec, stored.constData(), nullptr);
+  ClearStoreFailure();
+  if (face->SaveIt(set, gbkCode.constData(), nullptr)) {
+    notices.append(FormularNotify::modified(set, storedCode, storedCode));
+    return tr("公式%1覆盖成功  ").arg(code);
+  }
+  // Not stored: the formula keeps the source it had.
+  const QString reason = storeFailureReason();
+  if ((rec = face->GetIt(set, gbkCode.constData())) != nullptr) face->SetSrc(rec, before.constData(), nullptr);
+  return failedWith(failed, reason);
 }

@@ -71,7 +71,11 @@ void CChartPainter::drawTitlePiece(const QString& text) {
   OrvexSkin::CSkinImplement* skin = panel->context().skin();
   if (!skin)
     return;
-  const QSizeF size = skin->drawText(painter, QPointF(titleX, titleY), QStringLiteral("StockChart"), text);
+  const QString font = QStringLiteral("StockChart");
+  titleFull = titleFull || titleX + skin->textSize(painter.device(), font, text).width() > regionRect(panel, region).right();
+  if (titleFull)
+    return;
+  const QSizeF size = skin->drawText(painter, QPointF(titleX, titleY), font, text);
   titleX += size.width() + kTitleGap;
 }
 

@@ -179,7 +179,9 @@ class ORVEX_EXPORT CChartPainter : public IChartPainter {
   // the image of a bar.
   template <class F>
   void drawBottomMarks(const double* flags, double minSize, F image);
-  // One title piece at (titleX, titleY) in the current pen.
+  // One title piece at (titleX, titleY) in the current pen. The line ends
+  // at the region's right edge: a piece that would cross it into the axis
+  // labels is left out, and every piece after it.
   void drawTitlePiece(const QString& text);
 
   QPainter& painter;
@@ -193,6 +195,7 @@ class ORVEX_EXPORT CChartPainter : public IChartPainter {
   QColor currentColour;
   double titleX;
   double titleY;
+  bool titleFull = false;
 };
 
 }  // namespace Orvex

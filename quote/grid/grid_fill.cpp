@@ -33,6 +33,7 @@ void CReportGrid::FillCurrentPage(bool full) {
   CQuoteComm* comm = communicator();
   const int first = GetFirstVisibleRow();
   const int end = std::min(int(m_rows.size()), first + m_pageRows);
+  std::vector<calc_item> work;
   for (int row = first; row < end; ++row) {
     const tagCodeWithMultiNames& stock = m_rows[row];
     RowData_t& data = m_rowData[stock.nkey];
@@ -42,10 +43,11 @@ void CReportGrid::FillCurrentPage(bool full) {
         fillFormulaCells(row, row + 1);
         continue;
       }
-      data.quote = quote;
+      takeQuote(stock.nkey, data, quote, work);
     }
     FillOneRow(stock, row, data);
   }
+  queueFormulaWork(work);
 }
 
 void CReportGrid::FillOneRow(const tagCodeWithMultiNames& stock, int row, RowData_t& data) {

@@ -15,6 +15,7 @@
 #include "quote/grid/report_grid.h"
 #include "quote/services/context/data_provider.h"
 #include "quote/services/context/orvex_context.h"
+#include "quote/services/price_helpers.h"
 #include "quote/services/stock_type.h"
 #include "quote/services/text_codec.h"
 #include "formula/compiler/selfface.h"
@@ -387,6 +388,46 @@ void CReportGrid::queueStoredBars() {
     return;
   m_calcQueue.enqueue_bulk(work.begin(), work.size());
   startWorkers();
+}
+
+void CReportGrid::takeQuote(qint64 key, RowData_t& data, const CurrStockDataEx& quote,
+                            std::vector<calc_item>& work) {
+  if (!IsSameQuote(data.quote, quote, true)) {
+    for (const calc_key& k : m_zbKeys)
+      work.push_back(calc_item{k, key});
+  }
+  data.quote = quote;
+}
+
+void CReportGrid::queueFormulaWork(const std::vector<calc_item>& work) {
+  if (!work.empty())
+    m_calcQueue.enqueue_bulk(work.begin(), work.size());
+}
+
+void CReportGrid::formulasStored() {
+  // Positions are display positions; a deletion in the catalogue moves the
+  // records behind it, so no address is kept from before.
+  QMap<int, calc_key> keys;
+  for (int p = 0; p < m_visibleColumns.size(); ++p) {
+    const GridColumnItem& item = m_column.columns[m_visibleColumns[p]];
+    SelfIndex* formula = formulaOf(item);
+    if (!formula)
+      continue;
+    const auto old = m_zbKeys.constFind(p);
+    keys.insert(p, calc_key{formula, item.period, old != m_zbKeys.constEnd() ? old->output : item.nout, p});
+  }
+  if (keys.isEmpty() && m_zbKeys.isEmpty())
+    return;
+  m_zbKeys = keys;
+  {
+    std::lock_guard<std::recursive_mutex> lock(m_zbMutex);
+    m_liveKeys.clear();
+    for (const calc_key& k : m_zbKeys)
+      m_liveKeys.insert(k);
+  }
+  RecalcZb();
+  fillFormulaCells(0, m_rows.size());
+  host()->update();
 }
 
 void CReportGrid::refillMovedFormulaCells() { fillFormulaCells(0, m_rows.size()); }

@@ -272,14 +272,17 @@ void CReportGrid::applyLocalPage() {
   CQuoteComm* comm = communicator();
   const int start = std::max(0, GetFirstVisibleRow() - m_pageRows);
   const int end = std::min(int(m_rows.size()), start + 3 * m_pageRows);
+  std::vector<calc_item> work;
   for (int row = start; row < end; ++row) {
     const tagCodeWithMultiNames& stock = m_rows[row];
     RowData_t& data = m_rowData[stock.nkey];
-    if (comm)
-      comm->GetCurrStockDataEx(stock.nkey, data.quote);
+    CurrStockDataEx quote = data.quote;
+    if (comm && comm->GetCurrStockDataEx(stock.nkey, quote))
+      takeQuote(stock.nkey, data, quote, work);
     CalcRawExField(stock, data);
     FillOneRow(stock, row, data);
   }
+  queueFormulaWork(work);
 }
 
 void CReportGrid::applyHotList(const Records& page) {
@@ -289,6 +292,7 @@ void CReportGrid::applyHotList(const Records& page) {
   CQuoteComm* comm = communicator();
   const int n = std::min(page.count, kHotRows);
   m_rows.resize(n);
+  std::vector<calc_item> work;
   for (int i = 0; i < n; ++i) {
     tagCodeWithMultiNames stock = context().invalidStock();
     const qint64 key = page.key(i);
@@ -298,9 +302,10 @@ void CReportGrid::applyHotList(const Records& page) {
     RowData_t& data = m_rowData[key];
     if (extended)
       FillRawExField(data, page.extraBytes(i));
-    data.quote = page.snapshot(i);
+    takeQuote(key, data, page.snapshot(i), work);
     FillOneRow(stock, i, data);
   }
+  queueFormulaWork(work);
 }
 
 void CReportGrid::applyCalcBlocks(CQuoteRequest& request) {
@@ -331,19 +336,13 @@ void CReportGrid::applyServerPage(const Records& page, int start, bool plain) {
       continue;
     }
     RowData_t& data = m_rowData[key];
-    const CurrStockDataEx quote = page.snapshot(e);
     if (!plain)
       FillRawExField(data, page.extraBytes(e));
-    if (plain && !IsSameQuote(data.quote, quote, true)) {
-      for (auto k = m_zbKeys.cbegin(); k != m_zbKeys.cend(); ++k)
-        work.push_back(calc_item{k.value(), key});
-    }
-    data.quote = quote;
+    takeQuote(key, data, page.snapshot(e), work);
     FillOneRow(*found, start + e, data);
     std::swap(*found, m_rows[start + e]);
   }
-  if (!work.empty())
-    m_calcQueue.enqueue_bulk(work.begin(), work.size());
+  queueFormulaWork(work);
 }
 
 void CReportGrid::warnMissing(int index, qint64 key) {

@@ -58,6 +58,8 @@ CReportGrid::CReportGrid(COrvexWidget* host)
           [this](QByteArray topic, QByteArray message, QByteArray) {
             onModuleMessage(topic, message);
           });
+  endpoint().subscribe("Global", "SelfIndexModified");
+  endpoint().subscribe("Global", "SelfIndexStored");
   if (CQuoteComm* comm = communicator()) {
     connect(comm, &CQuoteComm::zxgChanged, this, &CReportGrid::zxgChanged);
     connect(comm, &CQuoteComm::complete, this, &CReportGrid::onMarketInit);
@@ -182,6 +184,10 @@ void CReportGrid::setPanelAttributeValue(PanelAttibute id, const TJInfo* value) 
 
 // Attribute changes of linked grids: only from senders the host lists.
 void CReportGrid::onModuleMessage(QByteArray topic, QByteArray message) {
+  if (topic == "SelfIndexModified" || topic == "SelfIndexStored") {
+    formulasStored();
+    return;
+  }
   const QJsonObject object = listedInnerMessage(*this, topic, message);
   if (object.value(QStringLiteral("cmd")).toString() != QLatin1String("AttributeChanged"))
     return;

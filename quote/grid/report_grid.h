@@ -637,6 +637,14 @@ class ORVEX_EXPORT CReportGrid : public CStockPanel {
   // values; rows scrolled or sorted to, and rows whose quote stayed, have
   // only these to catch up with values computed meanwhile.
   void fillFormulaCells(int first, int end);
+  // A row's new snapshot: when it differs, the row's formula cells go into
+  // `work` (a formula reads today's bar from it).
+  void takeQuote(qint64 key, RowData_t& data, const CurrStockDataEx& quote, std::vector<calc_item>& work);
+  void queueFormulaWork(const std::vector<calc_item>& work);
+  // GUI thread: a formula was stored, added or deleted. Every formula
+  // column finds its formula again by set and code (a deleted one keeps its
+  // column without values) and every cell is computed afresh.
+  void formulasStored();
   // fillFormulaCells of the rows the page shows.
   void fillPageFormulaCells() { fillFormulaCells(GetFirstVisibleRow(), GetFirstVisibleRow() + m_pageRows); }
   void startWorkers();

@@ -147,6 +147,7 @@ void CMySelGpDlg::OnAddcondition() {
   fillScratch(text, d.date().year() * 10000 + d.date().month() * 100 + d.date().day(), v.toDouble(), v);
   plan_->AddSingleCon(*scratch_);
   ++ConditionNum;
+  conditionsChanged_ = true;
   ui.list_conditon->setCurrentRow(ui.list_conditon->count() - 1);
   if (ConditionNum > 1) {
     ui.radioButton_and->setEnabled(true);
@@ -202,6 +203,7 @@ void CMySelGpDlg::OnDelCondition() {
   plan_->DelSingleCon(row);
   sortFlag_ = plan_->HasSortCon();
   --ConditionNum;
+  conditionsChanged_ = true;
   if (ConditionNum <= 1) {
     ui.radioButton_and->setEnabled(false);
     ui.radioButton_or->setEnabled(false);

@@ -18,6 +18,7 @@
 #include <QTreeWidget>
 
 #include "common/dialogs/message_box.h"
+#include "common/platform/program_ending.h"
 #include "formula/compiler/formula_records.h"
 #include "formula/compiler/selfface.h"
 #include "formula/kernel/calc_kernel.h"
@@ -155,7 +156,22 @@ void CMySelGpDlg::reject() {
     closeAfterRun_ = true;
     return;
   }
+  if (!mayDropConditions())
+    return;
   QDialog::reject();
+}
+
+bool CMySelGpDlg::mayDropConditions() {
+  // Nobody can answer while the program ends: it closes as asked.
+  if (!conditionsChanged_ || ConditionNum == 0 || !isVisible() || orvex::programEnding())
+    return true;
+  const int answer = CMessageBox::message(this, QMessageBox::Warning, tr("选股条件已修改\n是否保存修改?"), tr("选股器"),
+                                          QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+  if (answer == QMessageBox::Yes) {
+    OnSaveCondition();
+    return !conditionsChanged_;
+  }
+  return answer == QMessageBox::No;
 }
 
 void CMySelGpDlg::refuse(const QString& text) { CMessageBox::message(this, QMessageBox::Critical, text); }

@@ -165,7 +165,9 @@ class ORVEX_EXPORT CMySelGpDlg : public QDialog {
   void dynChangeZbParam();
 
  public Q_SLOTS:
-  // During a run: stops it and ends the dialog once it ended.
+  // During a run: stops it and ends the dialog once it ended. Conditions
+  // added or deleted since the last save or load are asked about first
+  // (是 saves, 否 drops them, 取消 stays), unless the program is ending.
   void reject() override;
 
  protected:
@@ -178,6 +180,8 @@ class ORVEX_EXPORT CMySelGpDlg : public QDialog {
   bool priced() const;
   void addLineEntries(QComboBox* box) const;
   void refuse(const QString& text);
+  // True when the dialog may close: nothing unsaved, or the user said so.
+  bool mayDropConditions();
   bool parameterText(int kind, QString& out);
   void fillScratch(const QString& text, int date, double value, const QString& operand);
   void refreshDomainStocks();
@@ -198,6 +202,7 @@ class ORVEX_EXPORT CMySelGpDlg : public QDialog {
   short selIndex_ = -1;
   SelfIndex* formula_ = nullptr;
   int ConditionNum = 0;
+  bool conditionsChanged_ = false;  // since the last save or load
   bool allFlag_ = false;
   std::atomic<bool> sortFlag_{false};
   std::atomic<bool> running_{false};

@@ -70,7 +70,9 @@ void CMySelGpDlg::OnSaveCondition() {
   if (!plan_->SLPlan(stream) || !orvex::platform::writeUserFile(path, bytes, &error)) {
     qWarning("plan file not written:%s: %s", qPrintable(QFileInfo(path).fileName()), qPrintable(error));
     CMessageBox::message(this, QMessageBox::Warning, tr("方案保存失败：%1").arg(error));
+    return;
   }
+  conditionsChanged_ = false;
 }
 
 void CMySelGpDlg::OnLoadCondition() {
@@ -106,6 +108,7 @@ void CMySelGpDlg::OnLoadCondition() {
   for (const QString& row : rows)
     ui.list_conditon->addItem(row);
   ConditionNum = rows.size();
+  conditionsChanged_ = false;
   if (ConditionNum > 0)
     ui.list_conditon->setCurrentRow(ConditionNum - 1);
   const bool several = ConditionNum > 1;

@@ -19,6 +19,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <set>
 
 #include "common/controls/caption_bar.h"
 #include "common/dialogs/message_box.h"
@@ -1163,6 +1164,73 @@ TEST_F(Import, RefusalsAndOverwrites) {
   w.ui.pushButton_IMPORTGS->click();
   ASSERT_EQ(responder.seen().size(), 1);
   EXPECT_EQ(responder.seen()[0].text, QString("请选择需导入的公式组!"));
+}
+
+// A code is stored as the editor would store it typed: without the blanks
+// around it and in capitals (the editor finds a stored "spc1" in use by
+// itself). One with a blank inside is refused with the editor's reason.
+TEST_F(Import, CodesAreStoredAsTheEditorStoresThem) {
+  stored(1, "EDSAME", "甲", kOther, "X:1;");
+  CIDEMainWnd w;
+  const auto yes = [](DialogResponder& r) { r.answer(QMessageBox::Yes); };
+  struct Case {
+    const char* file;
+    QByteArray bytes;
+    std::function<void(DialogResponder&)> after;
+    QString line;
+    QByteArray codes;  // the store's codes like EDS% afterwards
+  };
+  const Case cases[] = {
+      {"same.FNC", fnc(" EDSAME ", "空格", "\n", "X:2;"), yes, "公式EDSAME覆盖成功  ", "EDSAME\n"},
+      {"spc1.FNC", fnc("  EDSPC1 \t", "新", "\n", "X:3;"), nullptr, "公式 EDSPC1 导入成功! ", "EDSAME\nEDSPC1\n"},
+      {"low.FNC", fnc("edspc2", "小", "\n", "X:4;"), nullptr, "公式 edspc2 导入成功! ", "EDSAME\nEDSPC1\nEDSPC2\n"},
+      {"inner.FNC", fnc("EDS X", "内", "\n", "X:5;"), nullptr, "公式 EDS X 导入失败! \n公式名不能含有空格!\n",
+       "EDSAME\nEDSPC1\nEDSPC2\n"},
+  };
+  for (const Case& c : cases) {
+    w.ui.ZBtree->setCurrentItem(groupRow(w, 1, kOther));
+    EXPECT_EQ(import(w, file(c.file, c.bytes), c.after), c.line) << c.file;
+    EXPECT_EQ(rows("select code from Formular where code like 'EDS%' order by code;"), c.codes) << c.file;
+  }
+  EXPECT_EQ(sourceOf(1, "EDSAME"), QString("\nX:2;"));
+  EXPECT_EQ(fromGBK(face()->GetIt(1, "EDSAME")->name), QString("甲")) << "an overwrite takes the source only";
+
+  // The question names the stored code, not the one with blanks.
+  DialogResponder responder;
+  choose(responder, file("again.FNC", fnc("\tEDSAME  ", "x", "\n", "X:6;")));
+  responder.answer(QMessageBox::No);
+  w.ui.ZBtree->setCurrentItem(groupRow(w, 1, kOther));
+  w.ui.pushButton_IMPORTGS->click();
+  ASSERT_EQ(responder.seen().size(), 2);
+  EXPECT_EQ(responder.seen()[1].text, QString("EDSAME发现相同公式，是否覆盖？"));
+}
+
+// A file of several formulas imports each on its own: its own source, its
+// own compile error placed in its own text, and a code the file held before
+// refused, naming both; the program is told of each formula stored.
+TEST_F(Import, EachFormulaOfAFileIsAnImportOfItsOwn) {
+  stored(1, "EDTWO", "旧", kOther, "X:1;");
+  CIDEMainWnd w;
+  const QByteArray bytes = fnc("EDONE", "一", "\n", "X:CLOSE;\n") + fnc("EDBROKEN", "坏", "\n", "Y:1;\nX:=);\n") +
+                           fnc("EDTWO", "二", "\n", "X:2;\n") + fnc("edone", "重", "\n", "X:3;\n");
+  w.ui.ZBtree->setCurrentItem(groupRow(w, 1, kOther));
+  observer->clear();
+  EXPECT_EQ(import(w, file("four.FNC", bytes), [](DialogResponder& r) { r.answer(QMessageBox::Yes); }),
+            QString("公式 EDONE 导入成功! "
+                    "公式 EDBROKEN 导入失败! \n错误: 语法错误 (在 \")\" 处)\n位置: 第3行, 第4列\n"
+                    "公式EDTWO覆盖成功  "
+                    "公式 edone 导入失败! \nedone:重 与同一文件中的 EDONE:一 代码相同\n"));
+  EXPECT_EQ(sourceOf(1, "EDONE"), QString("\nX:CLOSE;\n")) << "no other header in it";
+  EXPECT_EQ(sourceOf(1, "EDTWO"), QString("\nX:2;\n"));
+  EXPECT_EQ(face()->GetIt(1, "EDBROKEN"), nullptr);
+  EXPECT_EQ(rows("select code from Formular where code like 'ED%' order by code;"), "EDONE\nEDTWO\n");
+  ASSERT_TRUE(observer->waitForCount(2));
+  std::set<std::pair<QString, QString>> told;
+  for (const QByteArray& payload : payloads()) {
+    const QJsonObject notice = QJsonDocument::fromJson(payload).object();
+    told.insert({notice.value("type").toString(), notice.value("key").toString()});
+  }
+  EXPECT_EQ(told, (std::set<std::pair<QString, QString>>{{"new", "EDONE"}, {"modify", "EDTWO"}}));
 }
 
 // Code and name are cut to 99 and 49 bytes at a whole GBK character; a

@@ -201,6 +201,29 @@ TEST_F(ChartPainting, TitlePiecesNeverTouchTheirNeighbours) {
   }
 }
 
+// A header longer than its region stops before the region's right edge,
+// where the right axis's labels start: the piece that would cross it and
+// every piece after it (a short one included) are left out.
+TEST_F(ChartPainting, ATitleLineEndsBeforeTheRightAxisLabels) {
+  const QRectF region = chart->regions[1].rect;
+  const double start = region.x() + chart->leftAxisWidth + 1;
+  const double piece = context->skin()->textSize(&device, "StockChart", "MACD:0.032").width();
+  int fit = 0;
+  for (double x = start; x + piece <= region.right(); x += piece + 4)
+    ++fit;
+  ASSERT_GE(fit, 1);
+  paintRegion(1, 0, [&](CChartPainter& p) {
+    for (int i = 0; i <= fit; ++i)
+      p.drawTitleText("MACD:0.032", -1);
+    p.drawTitleText("↑", -1);
+    p.drawStockInfo(stockOf(1, "600000"));
+  });
+  const auto pieces = of(Kind::Text);
+  ASSERT_EQ(pieces.size(), fit) << "region " << region.x() << ".." << region.right();
+  for (const auto& drawn : pieces)
+    EXPECT_LE(orvex::testing::renderedInkBox(drawn).right(), region.right()) << qPrintable(drawn.text);
+}
+
 TEST_F(ChartPainting, TheSecondOverlaidStocksNameTakesTheSecondOverlayColour) {
   const tagCodeWithMultiNames stock = stockOf(1, "600000");
   const std::vector<AnalyData> series(chart->bars, chart->bars + kBars);

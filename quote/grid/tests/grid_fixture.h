@@ -48,6 +48,8 @@ class GridProbe : public Orvex::CReportGrid {
   using CReportGrid::m_zbResults;
   using CReportGrid::m_zbParams;
   using CReportGrid::m_menuColumn;
+  using CReportGrid::FillCurrentPage;
+  using CReportGrid::onModuleMessage;
 };
 
 // A column of field `id`.

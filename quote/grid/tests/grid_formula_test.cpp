@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <functional>
 #include <memory>
 
 #include "formula/compiler/formula_records.h"
@@ -397,6 +398,59 @@ TEST_F(FormulaTest, DayBarsArrivingLaterFillTheColumnWithoutARecalculation) {
   const QString want = QString::number(meanOfCloses(late, 5), 'f', 3);
   EXPECT_TRUE(waitUntil([&] { return cell(last, 2) == want; }, 20000)) << qPrintable(cell(last, 2));
   EXPECT_EQ(cell(0, 2), shown);
+}
+
+// Cells are computed again, without the column menu, when a row's snapshot
+// changes on the watch list's road (the page refilled from the quote cache)
+// and when the store announces a formula stored, added or deleted; a
+// snapshot that stayed queues nothing.
+TEST_F(FormulaTest, ChangedQuotesAndStoredFormulasComputeTheCellsAgain) {
+  show({0, 1, 6});
+  ASSERT_TRUE(panel->AddZbColumn(formula("MA"), 2, false, PERIOD_DAY, 0, "MA5"));
+  panel->m_requestTimer->stop();  // the quote cache stays as it is
+  panel->FillCurrentPage(false);   // the rows take the cache's snapshots
+  ASSERT_TRUE(allIn(rows.size()));
+  ASSERT_TRUE(waitUntil([&] { return panel->m_calcQueue.size_approx() == 0; }));
+  orvex::testing::settle(200);
+  const QString want = cell(0, 2);
+  const qint64 first = panel->GetAllGP()[0].nkey;
+  const auto forget = [&] {
+    std::lock_guard<std::recursive_mutex> lock(panel->m_zbMutex);
+    panel->m_zbResults.clear();
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    int computed;  // cells that get a value again
+  };
+  const Case cases[] = {
+      {"a snapshot that stayed", [&] { panel->FillCurrentPage(false); }, 0},
+      {"the first row's snapshot changed",
+       [&] {
+         panel->m_rowData[first].quote.nowPrice += 1;
+         panel->FillCurrentPage(false);
+       },
+       1},
+      {"a formula stored again", [&] { panel->onModuleMessage("SelfIndexModified", R"({"type":"modify"})"); },
+       int(rows.size())},
+      {"a formula added or deleted", [&] { panel->onModuleMessage("SelfIndexStored", R"({"type":"del","set":0})"); },
+       int(rows.size())},
+  };
+  for (const Case& c : cases) {
+    forget();
+    c.change();
+    if (c.computed > 0)
+      EXPECT_TRUE(allIn(c.computed)) << c.what;
+    ASSERT_TRUE(waitUntil([&] { return panel->m_calcQueue.size_approx() == 0; }));
+    orvex::testing::settle(200);
+    EXPECT_EQ(results(), c.computed) << c.what;
+    if (c.computed == 1) {
+      std::lock_guard<std::recursive_mutex> lock(panel->m_zbMutex);
+      EXPECT_TRUE(panel->m_zbResults.contains(calc_item{panel->m_zbKeys.first(), first})) << c.what;
+    }
+  }
+  panel->FillCurrentPage(true);
+  EXPECT_EQ(cell(0, 2), want);
 }
 
 TEST_F(FormulaTest, ParametersChangedWhileWorkersComputeAndGridsDestroyedBusy) {

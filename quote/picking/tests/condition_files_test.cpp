@@ -2,6 +2,9 @@
 // its plan stream, loading it back, refused names and damaged files.
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include <QApplication>
 #include <QBuffer>
 #include <QComboBox>
 #include <QDataStream>
@@ -13,8 +16,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTreeWidget>
 
+#include "common/platform/program_ending.h"
 #include "quote/picking/condition_load_dlg.h"
 #include "quote/picking/tests/sel_gp_fixture.h"
 #include "quote/services/input_name.h"
@@ -53,9 +58,8 @@ class PlanFiles : public selgptest::SelGpFixture {
     }
     ASSERT_EQ(d.conditionCount(), 2);
   }
-  // Saves through the name dialog with `name`; with `refused` a message
-  // box follows and is answered.
-  void save(CMySelGpDlg& d, const QString& name, bool refused = false) {
+  // The next dialog is the save's name dialog: `name` in it, accepted.
+  void nameInSaveDialog(const QString& name) {
     responder->act([name](QDialog* dialog) {
       auto* input = qobject_cast<Orvex::CInputName*>(dialog);
       ASSERT_NE(input, nullptr);
@@ -64,6 +68,11 @@ class PlanFiles : public selgptest::SelGpFixture {
       input->lineEdit->setText(name);
       input->accept();
     });
+  }
+  // Saves through the name dialog with `name`; with `refused` a message
+  // box follows and is answered.
+  void save(CMySelGpDlg& d, const QString& name, bool refused = false) {
+    nameInSaveDialog(name);
     if (refused)
       responder->answer(QMessageBox::Ok);
     d.form().saveConditionBtn->click();
@@ -198,6 +207,68 @@ TEST_F(PlanFiles, SaveWritesThePlanStreamAndLoadRestoresTheRows) {
   EXPECT_EQ(other->plan().m_curPlans.myCons.size(), 1);
   EXPECT_EQ(other->form().list_conditon->currentRow(), 0);
   EXPECT_FALSE(other->form().radioButton_and->isEnabled());
+}
+
+// Escape over conditions added since the last save asks first: 取消 stays
+// with them, 是 saves them through the name dialog, 否 drops them. A saved
+// list, and any list while the program ends, closes without a question.
+TEST_F(PlanFiles, EscapeOverUnsavedConditionsAsksFirst) {
+  const auto answer = [this](QMessageBox::StandardButton button) {
+    return [this, button](CMySelGpDlg&) { responder->answer(button); };
+  };
+  const auto saveBefore = [this](CMySelGpDlg& d) { save(d, QStringLiteral("before")); };
+  struct Case {
+    const char* what;
+    std::function<void(CMySelGpDlg&)> before;   // after the two conditions
+    std::function<void(CMySelGpDlg&)> respond;  // the answers queued for Escape
+    bool asked;
+    bool closed;
+    int conditions;
+    QStringList files;
+  };
+  const Case cases[] = {
+      {"取消", nullptr, answer(QMessageBox::Cancel), true, false, 2, {}},
+      {"否", nullptr, answer(QMessageBox::No), true, true, 2, {}},
+      {"是",
+       nullptr,
+       [&](CMySelGpDlg& d) {
+         answer(QMessageBox::Yes)(d);
+         nameInSaveDialog(QStringLiteral("asked"));
+       },
+       true, true, 2, {"asked.sel"}},
+      {"saved", saveBefore, nullptr, false, true, 2, {"before.sel"}},
+      {"deleted after the save",
+       [&](CMySelGpDlg& d) {
+         saveBefore(d);
+         d.form().list_conditon->setCurrentRow(0);
+         d.form().delConditionBtn->click();
+       },
+       answer(QMessageBox::No), true, true, 1, {"before.sel"}},
+      {"program ending", [](CMySelGpDlg&) { orvex::markProgramEnding(); }, nullptr, false, true, 2, {}},
+  };
+  for (const Case& c : cases) {
+    QDir(planFolder()).removeRecursively();
+    auto d = makeDialog();
+    d->show();
+    ASSERT_NO_FATAL_FAILURE(twoConditions(*d));
+    if (c.before)
+      c.before(*d);
+    const int boxes = responder->seen().size();
+    if (c.respond)
+      c.respond(*d);
+    QTest::keyClick(d.get(), Qt::Key_Escape);
+    qApp->setProperty(orvex::kProgramEndingProperty, QVariant());
+    EXPECT_EQ(responder->pending(), 0) << c.what;
+    if (c.asked) {
+      ASSERT_GT(responder->seen().size(), boxes) << c.what;
+      EXPECT_EQ(responder->seen()[boxes].text, QStringLiteral("选股条件已修改\n是否保存修改?")) << c.what;
+    } else {
+      EXPECT_EQ(responder->seen().size(), boxes) << c.what;
+    }
+    EXPECT_EQ(d->isVisible(), !c.closed) << c.what;
+    EXPECT_EQ(d->conditionCount(), c.conditions) << c.what;
+    EXPECT_EQ(QDir(planFolder()).entryList(QDir::Files), c.files) << c.what;
+  }
 }
 
 TEST_F(PlanFiles, NamesThatLeaveThePlanFolderWriteNothing) {

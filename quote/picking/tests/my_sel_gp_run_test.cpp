@@ -317,9 +317,11 @@ TEST_F(SelGpRun, ClosingThroughTheCaptionMidRunEndsTheRunFirst) {
   ASSERT_NE(close, nullptr);
   clickDuring(*d, 30, [close] { close->click(); });
   expectDownloadOffer();
+  responder->answer(QMessageBox::No);  // its condition is not saved: asked once the run ended
   d->form().executeBtn->click();
   ASSERT_TRUE(orvex::testing::waitUntil([&] { return d.isNull(); }, 5000)) << "closed once the run ended";
   EXPECT_EQ(resultCodes(), before);
+  EXPECT_EQ(responder->seen().last().text, QStringLiteral("选股条件已修改\n是否保存修改?"));
 
   // Escape mid-run: the same.
   QPointer<CMySelGpDlg> e = makeDialog().release();
@@ -333,9 +335,11 @@ TEST_F(SelGpRun, ClosingThroughTheCaptionMidRunEndsTheRunFirst) {
     QCoreApplication::sendEvent(raw, &escape);
   });
   expectDownloadOffer();
+  responder->answer(QMessageBox::No);
   e->form().executeBtn->click();
   ASSERT_TRUE(orvex::testing::waitUntil([&] { return e.isNull(); }, 5000));
   EXPECT_EQ(resultCodes(), before);
+  EXPECT_EQ(responder->seen().last().text, QStringLiteral("选股条件已修改\n是否保存修改?"));
 }
 
 TEST_F(SelGpRun, IndexBarsAreFetchedAtOpeningOnlyWhenMissing) {

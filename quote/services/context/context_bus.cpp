@@ -100,7 +100,9 @@ void COrvexGlobal::formulaNotice(const QJsonObject& notice, const QByteArray& ms
     if (hooks_.compileFormula)
       hooks_.compileFormula(entry->nset, entry->code, entry->source);
     publish("SelfIndexModified", msg);
-  } else if (type == QLatin1String("new")) {
+    return;
+  }
+  if (type == QLatin1String("new")) {
     if (hasKey) {
       face->ReLoad(set, name.c_str());
     } else if (notice.contains(QLatin1String("group"))) {
@@ -116,6 +118,7 @@ void COrvexGlobal::formulaNotice(const QJsonObject& notice, const QByteArray& ms
   } else if (notice.contains(QLatin1String("group"))) {
     deleteFormulaGroup(*face, set, notice.value(QLatin1String("group")));
   }
+  publish("SelfIndexStored", msg);
 }
 
 // Deleting a whole group is taken only from this process's bus and only

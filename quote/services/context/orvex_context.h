@@ -145,8 +145,9 @@ class ORVEX_EXPORT COrvexGlobal : public QObject {
   const tagCodeWithMultiNames& invalidStock() const { return invalid_; }
 
   // Bus messages (group "Global"): formula-change notices on
-  // "FormularNotify", re-announced as "SelfIndexChanged" and
-  // "SelfIndexModified"; "SubcribeStock" and "UnSubcribeStock" on the other
+  // "FormularNotify", re-announced as "SelfIndexChanged" (a pick),
+  // "SelfIndexModified" (a formula stored again) and "SelfIndexStored" (one
+  // added or deleted); "SubcribeStock" and "UnSubcribeStock" on the other
   // topics, counted per stock, subscribing pushed quotes on the first and
   // ending them with the last. Messages that are not JSON objects, unknown
   // types and commands are ignored.
