@@ -41,6 +41,27 @@ class StoresFlow : public HostFlow {
   }
   static constexpr QSize kStartWindow{556, 341};
 
+  // Starts host, answers the start's one notice (`what`; screenshots under
+  // `name`) and returns the frame once it is still; empty, the test failed,
+  // when it does not come.
+  std::optional<VirtualDesktop::Window> startPastOneNotice(const QString& name, const char* what) {
+    if (!host.start()) {
+      ADD_FAILURE() << "host did not start";
+      return std::nullopt;
+    }
+    QSet<unsigned long> seen;
+    QList<unsigned long> shown;
+    EXPECT_EQ(answerNotices(1, name, seen, shown), 1) << what << qPrintable(host.log());
+    const auto frame = desktop.waitForWindow(mainFrameTitle(), kStartMs, QSize(1024, 700));
+    if (!frame) {
+      ADD_FAILURE() << qPrintable(desktop.describeWindows()) << qPrintable(host.output().right(4000))
+                    << qPrintable(host.log().right(4000));
+      return frame;
+    }
+    desktop.waitForStill(frame->geometry, 500, kReactMs);
+    return frame;
+  }
+
   // The notices come over the start-up window, which waits for them; the
   // frame shows once they are answered. One may come over the other at any
   // moment: Return (the default button) goes to whichever holds the
@@ -154,15 +175,9 @@ TEST_F(StoresFlow, StoresInTheWayAreSetAsideAndTheStartGoesOn) {
   for (const Store& store : folders) ASSERT_TRUE(QDir().mkpath(store.path() + "/inner"));
   orvex::testing::writeFile(QDir(userdata).filePath("block"), QByteArray());
 
-  ASSERT_TRUE(host.start());
-  QSet<unsigned long> seen;
-  QList<unsigned long> shown;
-  EXPECT_EQ(answerNotices(1, QStringLiteral("in_the_way"), seen, shown), 1) << "the formula store's notice"
-                                                                            << qPrintable(host.log());
-  const auto frame = desktop.waitForWindow(mainFrameTitle(), kStartMs, QSize(1024, 700));
-  ASSERT_TRUE(frame) << qPrintable(desktop.describeWindows()) << qPrintable(host.output().right(4000));
+  const auto frame = startPastOneNotice(QStringLiteral("in_the_way"), "the formula store's notice");
+  ASSERT_TRUE(frame);
   EXPECT_FALSE(host.output().contains("AddressSanitizer"));
-  desktop.waitForStill(frame->geometry, 500, kReactMs);
   desktop.saveScreenshot(QStringLiteral("e2e_stores_in_the_way_frame"));
   for (const Store& store : folders) {
     const QStringList kept = orvex::testing::keptAside(store.folder, store.name);
@@ -191,14 +206,8 @@ TEST_F(StoresFlow, PipesInTheWayAreSetAsideAndTheStartGoesOn) {
   for (const QString& relative : pipes)
     orvex::testing::makeNonFile(QDir(host.home()).filePath(relative), orvex::testing::NonFile::Pipe);
 
-  ASSERT_TRUE(host.start());
-  QSet<unsigned long> seen;
-  QList<unsigned long> shown;
-  EXPECT_EQ(answerNotices(1, QStringLiteral("pipes"), seen, shown), 1) << "the block store's notice"
-                                                                       << qPrintable(host.log());
-  const auto frame = desktop.waitForWindow(mainFrameTitle(), kStartMs, QSize(1024, 700));
-  ASSERT_TRUE(frame) << qPrintable(desktop.describeWindows()) << qPrintable(host.log());
-  desktop.waitForStill(frame->geometry, 500, kReactMs);
+  const auto frame = startPastOneNotice(QStringLiteral("pipes"), "the block store's notice");
+  ASSERT_TRUE(frame);
   desktop.saveScreenshot(QStringLiteral("e2e_pipes_in_the_way_frame"));
   EXPECT_TRUE(quitThroughQuestion(*frame)) << qPrintable(desktop.describeWindows());
   EXPECT_TRUE(host.waitForExit(kStartMs));

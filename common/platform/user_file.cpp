@@ -1,5 +1,6 @@
 #include "common/platform/user_file.h"
 
+#include "common/platform/apphome.h"
 #include "common/platform/file_kind.h"
 
 #include <QDateTime>
@@ -174,10 +175,17 @@ bool holdsAll(const QString& path, const QSettings& expected) {
   return true;
 }
 
-// A folder, pipe, socket or device where the file goes is set aside first
-// (a symbolic link to one is moved itself, never what it points to).
+bool insideHome(const QString& path) {
+  const QString home = QDir::cleanPath(applicationHomePath()) + QLatin1Char('/');
+  return QDir::cleanPath(QFileInfo(path).absoluteFilePath()).startsWith(home);
+}
+
+// In the program's home a folder, pipe, socket or device where the file
+// goes is set aside first (a symbolic link to one is moved itself, never
+// what it points to). Elsewhere, as in a folder the user chose for an
+// export, nothing of the user's is moved: the write refuses it.
 bool roomFor(const QString& target, QString* error) {
-  if (clearForFile(target, "user file"))
+  if (!insideHome(target) || clearForFile(target, "user file"))
     return true;
   fail(error, QStringLiteral("not a plain file"));
   return false;

@@ -30,8 +30,10 @@ struct UserFileOptions {
 };
 
 // Writes `bytes` as the whole new content of `path` (through a symbolic
-// link, its target). A folder, pipe, socket or device in the way is set
-// aside first (keepAside, with a warning); false when it cannot be moved.
+// link, its target). In the program's home (applicationHomePath) a folder,
+// pipe, socket or device in the way is set aside first (keepAside, with a
+// warning), false when it cannot be moved; elsewhere (an export) it is no
+// file to replace: false.
 bool writeUserFile(const QString& path, const QByteArray& bytes, QString* error = nullptr,
                    const UserFileOptions& options = {});
 

@@ -15,6 +15,7 @@
 #include "common/platform/user_file.h"
 #include "testing/damaged_store.h"
 #include "testing/non_files.h"
+#include "testing/temp_folders.h"
 #include "testing/test_files.h"
 
 namespace {
@@ -73,25 +74,42 @@ const struct {
 
 class InTheWayTest : public ::testing::TestWithParam<NonFile> {};
 
-TEST_P(InTheWayTest, EveryWriterSetsItAsideAndWrites) {
+TEST_P(InTheWayTest, EveryWriterSetsItAsideInTheHomeAndWrites) {
   for (const auto& writer : kWriters) {
     SCOPED_TRACE(writer.name);
-    QTemporaryDir dir;
-    const QString target = dir.filePath("file");
+    orvex::testing::TempFolders folders;
+    const QString target = folders.homeFile("userdata/file");
     orvex::testing::makeNonFile(target, GetParam());
     QString error;
     ASSERT_TRUE(writer.write(target, &error)) << qPrintable(error);
     EXPECT_EQ(orvex::platform::pathKind(target), PathKind::File);
     EXPECT_TRUE(orvex::testing::readFile(target).contains("new"));
-    const QStringList kept = orvex::testing::keptAside(dir.path(), "file");
+    const QStringList kept = orvex::testing::keptAside(folders.homeFile("userdata"), "file");
     ASSERT_EQ(kept.size(), 1);
-    const QString aside = dir.filePath(kept.first());
+    const QString aside = folders.homeFile("userdata/" + kept.first());
     switch (GetParam()) {
       case NonFile::Folder: EXPECT_EQ(orvex::testing::readFile(aside + "/inner"), "kept"); break;
       case NonFile::Pipe: EXPECT_TRUE(orvex::testing::isPipe(aside)); break;
       case NonFile::Socket: EXPECT_EQ(orvex::platform::describePathKind(aside), "a socket"); break;
       case NonFile::LinkToDevice: EXPECT_EQ(QFileInfo(aside).symLinkTarget(), "/dev/zero"); break;
     }
+  }
+}
+
+// Outside the home (an export to a folder the user chose) nothing of the
+// user's is moved: the write is refused at once.
+TEST_P(InTheWayTest, OutsideTheHomeEveryWriterRefusesIt) {
+  for (const auto& writer : kWriters) {
+    SCOPED_TRACE(writer.name);
+    orvex::testing::TempFolders folders;
+    QTemporaryDir dir;
+    const QString target = dir.filePath("file");
+    orvex::testing::makeNonFile(target, GetParam());
+    QString error;
+    EXPECT_FALSE(writer.write(target, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_NE(orvex::platform::pathKind(target), PathKind::File);
+    EXPECT_TRUE(orvex::testing::keptAside(dir.path(), "file").isEmpty());
   }
 }
 
@@ -109,7 +127,8 @@ TEST_P(InTheWayTest, ReadersRefuseItWithoutWaiting) {
 
 // What cannot be moved stays, and the write says so with nothing written.
 TEST_P(InTheWayTest, WhatCannotBeMovedStaysAndTheWriteFails) {
-  QTemporaryDir dir;
+  orvex::testing::TempFolders folders;
+  const QDir dir(folders.homeFile("userdata"));
   const QString target = dir.filePath("file");
   orvex::testing::makeNonFile(target, GetParam());
   for (const auto& writer : kWriters) {

@@ -109,16 +109,14 @@ TEST_F(UserFileTest, AnEmptyFileNeedsNoRoom) {
   EXPECT_TRUE(writeUserFile(path(), QByteArray()));
 }
 
-TEST_F(UserFileTest, AFolderInTheWayIsKeptAside) {
+TEST_F(UserFileTest, AFolderInTheWayIsNotReplaced) {
   ASSERT_TRUE(QDir(dir_.path()).mkdir("file"));
   writeFile(path("file/inner"), "kept");
   QString error;
-  EXPECT_TRUE(writeUserFile(path(), "new", &error)) << qPrintable(error);
-  EXPECT_EQ(readFile(path()), "new");
-  const QStringList kept = orvex::testing::keptAside(dir_.path(), "file");
-  ASSERT_EQ(kept.size(), 1);
-  EXPECT_EQ(readFile(path(kept.first() + "/inner")), "kept");
-  EXPECT_EQ(entries(), (QStringList{"file", kept.first()}));
+  EXPECT_FALSE(writeUserFile(path(), "new", &error));
+  EXPECT_FALSE(error.isEmpty());
+  EXPECT_EQ(readFile(path("file/inner")), "kept");
+  EXPECT_EQ(entries(), QStringList{"file"});
 }
 
 TEST_F(UserFileTest, AMissingFolderFails) {
@@ -227,20 +225,31 @@ TEST_F(UserFileTest, AStreamWritesThroughALinkToItsTarget) {
   EXPECT_EQ(readFile(path("target")), kChunk);
 }
 
-// A folder made at the target before the commit is never replaced and
-// says so (one there at the open is set aside, as by writeUserFile).
-TEST_F(UserFileTest, AStreamNeverReplacesAFolderMadeBeforeTheCommit) {
-  const QString target = path("file");
-  UserFileStream stream;
-  QString error;
-  ASSERT_TRUE(stream.open(target, &error));
-  ASSERT_TRUE(stream.write(kChunk, &error));
-  writeFile(target + "/inner", "kept");
-  EXPECT_FALSE(stream.commit(&error));
-  EXPECT_FALSE(error.isEmpty());
-  EXPECT_FALSE(stream.isOpen());
-  EXPECT_EQ(readFile(target + "/inner"), "kept");
-  EXPECT_EQ(entries(), QStringList{"file"});
+// A folder at the target, there at the open or made before the commit, is
+// never replaced and says so.
+TEST_F(UserFileTest, AStreamNeverReplacesAFolder) {
+  for (const bool atOpen : {true, false}) {
+    SCOPED_TRACE(atOpen ? "at the open" : "before the commit");
+    QTemporaryDir dir;
+    const QString target = dir.filePath("file");
+    UserFileStream stream;
+    QString error;
+    if (atOpen) {
+      writeFile(target + "/inner", "kept");
+      EXPECT_FALSE(stream.open(target, &error));
+      EXPECT_EQ(error, qt_error_string(EISDIR));
+    } else {
+      ASSERT_TRUE(stream.open(target, &error));
+      ASSERT_TRUE(stream.write(kChunk, &error));
+      writeFile(target + "/inner", "kept");
+      EXPECT_FALSE(stream.commit(&error));
+      EXPECT_FALSE(error.isEmpty());
+    }
+    EXPECT_FALSE(stream.isOpen());
+    EXPECT_EQ(readFile(target + "/inner"), "kept");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"file"});
+  }
 }
 
 TEST_F(UserFileTest, SettingsKeepTheKeysNotEdited) {
@@ -294,15 +303,13 @@ TEST_F(UserFileTest, SettingsOnAFullDisk) {
   }));
 }
 
-TEST_F(UserFileTest, SettingsSetAFolderAside) {
+TEST_F(UserFileTest, SettingsNeverReplaceAFolder) {
   ASSERT_TRUE(QDir(dir_.path()).mkdir("a.ini"));
   QString error;
-  EXPECT_TRUE(editUserSettings(path("a.ini"), [](QSettings& s) { s.setValue("k", 1); }, &error))
-      << qPrintable(error);
-  EXPECT_EQ(QSettings(path("a.ini"), QSettings::IniFormat).value("k").toInt(), 1);
-  const QStringList kept = orvex::testing::keptAside(dir_.path(), "a.ini");
-  ASSERT_EQ(kept.size(), 1);
-  EXPECT_TRUE(QFileInfo(path(kept.first())).isDir());
+  EXPECT_FALSE(editUserSettings(path("a.ini"), [](QSettings& s) { s.setValue("k", 1); }, &error));
+  EXPECT_FALSE(error.isEmpty());
+  EXPECT_TRUE(QFileInfo(path("a.ini")).isDir());
+  EXPECT_EQ(entries(), QStringList{"a.ini"});
 }
 
 TEST_F(UserFileTest, ReadsTellWhatIsInTheWay) {

@@ -228,7 +228,9 @@ TEST_F(CodeChainTest, AFileThatCannotBeReplacedKeepsTheOldStamp) {
   create();
   api->Init(&spi);
   CMarketApiImpProbe::addTimedTask(*api, {70});
-  ASSERT_TRUE(QDir().mkpath(chainFile("sz")));  // a folder holds the name
+  // A link into a folder that does not exist holds the name (a folder
+  // there would be set aside).
+  ASSERT_TRUE(QFile::link("/nonexistent-folder/sz", chainFile("sz")));
   CMarketApiImpProbe::pendingStamp(*api)[0] = 5;
   const std::string sz = codeChainAnswer("SZ", {"000001"});
   api->cb_message(70, 61002, 0, sz.data(), unsigned(sz.size()));

@@ -325,9 +325,10 @@ TEST_F(BlockStore, NamedBlocks) {
   EXPECT_EQ(int(holding[1].id), id);
 
   EXPECT_TRUE(store.ModifyBlock(id, "科技股", "kjg"));
-  LogCapture log;
   EXPECT_FALSE(store.ModifyBlock(id, "自选股", "new")) << "the name is another block's";
-  EXPECT_TRUE(log.contains(QtCriticalMsg, "UNIQUE"));
+  EXPECT_EQ(store.TakenBlockName("自选股", "new", id), "自选股");
+  EXPECT_EQ(store.TakenBlockName("科技股", "KJG", id), "") << "its own name and key are no clash";
+  EXPECT_EQ(store.TakenBlockName("其他", "KJG"), "kjg");
   EXPECT_FALSE(store.ModifyBlock(4711, "无", "none"));
   EXPECT_EQ(sqliteTool(path(), QString("select name, key from block where id=%1").arg(id)),
             QString::fromUtf8("科技股|kjg\n"));

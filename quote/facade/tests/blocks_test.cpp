@@ -1,11 +1,14 @@
 // Downloaded block files, the fund configuration and futures items.
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QTextCodec>
 
 #include <atomic>
 #include <thread>
 
 #include "quote/facade/tests/config_fixture.h"
+#include "testing/damaged_store.h"
 
 using namespace configtest;
 
@@ -80,9 +83,22 @@ TEST_F(Blocks, StoresTheDownloadedFileByDateAsUtf8) {
 
 TEST_F(Blocks, FailedWriteLeavesNoFileAndKeepsTheDate) {
   ASSERT_TRUE(config->saveRemoteBlock(20240101, "<root/>"));
-  QDir(userRoot()).mkdir("20240102.xml");  // cannot be written as a file
+  // A link into a folder that does not exist: no file can be written there.
+  ASSERT_TRUE(QFile::link("/nonexistent-folder/20240102.xml", userRoot() + "/20240102.xml"));
   EXPECT_FALSE(config->saveRemoteBlock(20240102, "<root/>"));
   EXPECT_EQ(config->getBlockUpdateDate(), 20240101);
+}
+
+// A folder where the day's downloaded blocks go is set aside, whole, and
+// the file written.
+TEST_F(Blocks, AFolderInTheWayOfTheDaysFileIsSetAside) {
+  ASSERT_TRUE(QDir().mkpath(userRoot() + "/20240103.xml/inner"));
+  EXPECT_TRUE(config->saveRemoteBlock(20240103, "<root/>"));
+  EXPECT_EQ(config->getBlockUpdateDate(), 20240103);
+  EXPECT_TRUE(QFileInfo(userRoot() + "/20240103.xml").isFile());
+  const QStringList kept = orvex::testing::keptAside(userRoot(), "20240103.xml");
+  ASSERT_EQ(kept.size(), 1);
+  EXPECT_TRUE(QFileInfo(userRoot() + "/" + kept[0] + "/inner").isDir());
 }
 
 TEST_F(Blocks, BuildsCategoriesMembersAndIndexes) {

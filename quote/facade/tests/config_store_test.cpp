@@ -113,7 +113,9 @@ TEST_F(ConfigStore, SaveWritesTheFourUserFilesInOrderAndStopsAtTheFirstFailure) 
   // "setting.xml" cannot be written: the later files are not written either.
   for (const char* name : {"setting.xml", "UserSetting.xml", "DrawLineData.xml"})
     QFile::remove(userRoot() + "/" + name);
-  QDir(userRoot()).mkdir("setting.xml");
+  // (a link into a folder that does not exist: a folder in the way would
+  // be set aside)
+  ASSERT_TRUE(QFile::link("/nonexistent-folder/setting.xml", userRoot() + "/setting.xml"));
   EXPECT_FALSE(config->save());
   EXPECT_FALSE(homeHas("userdata/UserSetting.xml"));
   EXPECT_FALSE(homeHas("userdata/DrawLineData.xml"));

@@ -187,7 +187,10 @@ TEST_F(EventSync, AFullDiskKeepsTheFileAndTheQueues) {
 }
 
 TEST_F(EventSync, AnUnwritableFileKeepsTheQueues) {
-  QDir().mkpath(CZoEventSync::filePath());  // a folder where the file belongs
+  // A link into a folder that does not exist (a folder where the file
+  // belongs is set aside by the writer).
+  QDir().mkpath(QFileInfo(CZoEventSync::filePath()).absolutePath());
+  ASSERT_TRUE(QFile::link("/nonexistent-folder/event_sync.dat", CZoEventSync::filePath()));
   CZoEventSync sync;
   EXPECT_FALSE(sync.loadFromFile());
   EXPECT_EQ(sync.addEvent("x", "", "", "C1", false), 1);
