@@ -11,6 +11,7 @@
 
 #include "common/controls/trade_interface.h"
 #include "common/platform/apphome.h"
+#include "common/platform/file_kind.h"
 #include "common/platform/user_file.h"
 #include "trade/module/pc_info.h"
 #include "trade/module/trade_mng.h"
@@ -213,6 +214,8 @@ bool CZoEventSync::saveToFile() {
 
 bool CZoEventSync::loadFromFile() {
   Lock lock(lock_);
+  // A pipe here would hold the start in open() until a writer came.
+  if (!orvex::platform::plainFileAt(filePath(), "event queue")) return false;
   QFile file(filePath());
   if (!file.open(QIODevice::ReadOnly)) return false;
   std::string customer;

@@ -12,6 +12,7 @@
 
 #include "testing/full_disk.h"
 #include "testing/log_capture.h"
+#include "testing/non_files.h"
 #include "testing/wait.h"
 #include "trade/session/tests/trader_fixture.h"
 
@@ -199,3 +200,22 @@ TEST_F(EventSync, AnUnwritableFileKeepsTheQueues) {
 }
 
 }  // namespace
+
+// Whatever stands where the queue's file belongs and is no file is set
+// aside at once: a pipe nobody writes into must not hold the start.
+class EventSyncNonFile : public EventSync, public ::testing::WithParamInterface<orvex::testing::NonFile> {};
+
+TEST_P(EventSyncNonFile, IsSetAsideAndTheQueueStartsEmpty) {
+  const QString path = CZoEventSync::filePath();
+  orvex::testing::makeNonFile(path, GetParam());
+  CZoEventSync sync;
+  EXPECT_TRUE(sync.pending().empty());
+  EXPECT_FALSE(orvex::testing::isPipe(path));
+  EXPECT_FALSE(QFileInfo(path).isDir());
+  EXPECT_EQ(sync.addEvent("x", "", "", "C1", false), 1);
+  ASSERT_TRUE(sync.saveToFile());
+  EXPECT_TRUE(file().startsWith("*.*.*\nC1\n")) << file().constData();
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, EventSyncNonFile, ::testing::ValuesIn(orvex::testing::nonFileCases()),
+                         orvex::testing::nonFileCaseName);
