@@ -34,14 +34,16 @@ private:
 };
 
 // Windows of one period slid over a run of valid bars come in stretches of
-// this many bars (more for long windows, so the fresh sums stay a small
-// share), each begun with its window summed afresh: a bar's value then
-// follows from its place in the run alone, and four stretches can slide
-// side by side.
-constexpr int kStretchBars = 2048;
+// this many bars (sixteen windows for longer ones, so the fresh sums stay a
+// small share, but no more than four windows and 4,096 bars, so a one-bar
+// update slides a bounded stretch), each begun with its window summed
+// afresh: a bar's value then follows from its place in the run alone, and
+// four stretches can slide side by side.
+constexpr int kStretchBars = 512;
 inline int stretchOf(int period)
 {
-    return int(std::min<long long>(1 << 28, std::max<long long>(kStretchBars, 16LL * period)));
+    const long long windows = std::min(16LL * period, 4LL * period + 4096);
+    return int(std::min<long long>(1 << 28, std::max<long long>(kStretchBars, windows)));
 }
 
 // The stretches of the windowed statistics, whose slides cost more: the
