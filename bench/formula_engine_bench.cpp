@@ -671,11 +671,16 @@ void BM_UpdateWindow(benchmark::State& state, const char* function)
     updateLastBar(state, std::string("Y:") + function + "(CLOSE," + std::to_string(m) + ");", int(state.range(1)));
 }
 
-// The bars since the close last rose, over range(0) bars.
-void BM_UpdateBarslast(benchmark::State& state)
+// A condition's functions over range(0) bars.
+void BM_UpdateCondition(benchmark::State& state, const char* script)
 {
-    updateLastBar(state, "Y:BARSLAST(CLOSE>REF(CLOSE,1));", int(state.range(0)));
+    updateLastBar(state, script, int(state.range(0)));
 }
+
+const struct {
+    const char* name;
+    const char* script;
+} kConditions[] = {{"BARSLAST", "Y:BARSLAST(CLOSE>REF(CLOSE,1));"}, {"FILTER", "Y:FILTER(CLOSE>REF(CLOSE,1),5);"}};
 
 void BM_AppendBar(benchmark::State& state)
 {
@@ -762,8 +767,11 @@ void printSummary()
                                       std::to_string(n)) / 1000);
         std::printf("\n");
     }
-    std::printf("  BARSLAST  10000 %.2f  100000 %.2f\n", nsPerItem("UpdateBarslast/10000") / 1000,
-                nsPerItem("UpdateBarslast/100000") / 1000);
+    for (const auto& c : kConditions) {
+        const std::string at = std::string("UpdateCondition/") + c.name + "/";
+        std::printf("  %-8s  10000 %.2f  100000 %.2f\n", c.name, nsPerItem(at + "10000") / 1000,
+                    nsPerItem(at + "100000") / 1000);
+    }
     const double std20 = nsPerItem("ReCalc/STD"), twoPass = nsPerItem("BM_TwoPassStd");
     if (std20 > 0 && twoPass > 0)
         std::printf("STD(CLOSE,20) beside a plain two-pass loop: engine %.2f, loop %.2f ns per bar (%.2fx, <= 1x)\n",
@@ -808,7 +816,10 @@ int main(int argc, char** argv)
     for (const char* fn : kUpdatedStatistics)
         benchmark::RegisterBenchmark((std::string("UpdateWindow/") + fn).c_str(), BM_UpdateWindow, fn)
             ->ArgsProduct({{20, 2049}, {10000, 100000}});
-    benchmark::RegisterBenchmark("UpdateBarslast", BM_UpdateBarslast)->Arg(10000)->Arg(100000);
+    for (const auto& c : kConditions)
+        benchmark::RegisterBenchmark((std::string("UpdateCondition/") + c.name).c_str(), BM_UpdateCondition, c.script)
+            ->Arg(10000)
+            ->Arg(100000);
     benchmark::RegisterBenchmark("Zigzag/ZIG", BM_Zigzag, "Z:ZIG(CLOSE,5);");
     benchmark::RegisterBenchmark("Zigzag/PEAKBARS_2", BM_Zigzag, "P:PEAKBARS(CLOSE,5,2);");
     benchmark::RegisterBenchmark("Zigzag/PEAKBARS_1e7", BM_Zigzag, "P:PEAKBARS(CLOSE,5,10000000);");

@@ -98,7 +98,8 @@ extern "C" unsigned long ExternCalcTraits(CalcFunction fn)
     // call there: copies of bar fields and earlier bars, operators on one
     // bar's values, the recursions repeating their block's operations, the
     // windows sliding from where their stretch began, counts and extremes,
-    // and the bars since a condition last held (a whole number).
+    // the bars since a condition last held (a whole number), and the signal
+    // filter (its bar from the signals kept before it).
     static const CalcFunction kOneBar[] = {
         entry(Sys_Open), entry(Sys_High), entry(Sys_Low), entry(Sys_Close), entry(Sys_Amount),
         entry(Sys_Vol),  entry(Ref),      entry(f_max),   entry(f_min),     entry(f_fabs),
@@ -106,6 +107,7 @@ extern "C" unsigned long ExternCalcTraits(CalcFunction fn)
         entry(Dma),      entry(Sys_Ma),   entry(Sum),     entry(Count),     entry(Hhv),
         entry(Llv),      entry(Std),      entry(Stdp),    entry(Var),       entry(Varp),
         entry(Devsq),    entry(Avedev),   entry(Slope),   entry(Forcast),   entry(Barslast),
+        entry(Filter),
     };
     unsigned long traits = 0;
     for (const auto& t : kTraits)

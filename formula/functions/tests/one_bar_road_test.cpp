@@ -385,6 +385,8 @@ const Function kFunctions[] = {
      kNumber, {1}},
     {"BARSLAST", [](const Frame& fr, double* y, const Inputs& in) { barslast(fr, y, upOn(in).data()); }, false,
      kNumber, {1}},
+    {"FILTER", [](const Frame& fr, double* y, const Inputs& in) { filter(fr, y, upOn(in).data(), in.n.data()); },
+     false, kBoth, {0, 1, 3, 40}},
 };
 
 void PrintTo(const Function& f, std::ostream* os) { *os << f.name; }
@@ -414,7 +416,7 @@ TEST(OneBarRoadPromise, EveryFunctionPromisingItIsCheckedHere)
     const std::set<CalcFunction> checked = {
         entry(Expma), entry(Sys_Ema), entry(Sys_Sma), entry(Dma),   entry(Sys_Ma), entry(Devsq), entry(Varp),
         entry(Var),   entry(Stdp),    entry(Std),     entry(Slope), entry(Forcast), entry(Avedev), entry(Sum),
-        entry(Count), entry(Hhv),     entry(Llv),     entry(Ref),   entry(Cross),  entry(Barslast),
+        entry(Count), entry(Hhv),     entry(Llv),     entry(Ref),   entry(Cross),  entry(Barslast), entry(Filter),
     };
     const std::set<CalcFunction> oneBarsValues = {
         entry(Sys_Open), entry(Sys_High), entry(Sys_Low), entry(Sys_Close), entry(Sys_Amount),
