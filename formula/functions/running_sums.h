@@ -47,13 +47,14 @@ inline int stretchOf(int period)
 }
 
 // The stretches of the windowed statistics, whose slides cost more: the
-// power of two from 2 * period up, 64 at least. Few enough that a one-bar
-// update slides at most a stretch and a window, whatever the series'
-// length, and enough that the fresh sums stay a small share of a whole run.
+// power of two from 4 * period up (2 * period past 512 bars), 64 at least.
+// Few enough that a one-bar update slides at most a stretch and a window,
+// whatever the series' length, and enough that the fresh sums stay a small
+// share of a whole run.
 inline int shortStretchOf(int period)
 {
     long long stretch = 64;
-    while (stretch < 2LL * period && stretch < (1 << 28))
+    while (stretch < (period <= 512 ? 4LL : 2LL) * period && stretch < (1 << 28))
         stretch *= 2;
     return int(stretch);
 }
