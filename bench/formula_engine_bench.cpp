@@ -646,12 +646,10 @@ std::string allIndicators()
     return script;
 }
 
-// Items are updates.
-void BM_UpdateLastBar(benchmark::State& state)
+// A script's last bar updated over n bars made from seed. Items are updates.
+void updateLastBar(benchmark::State& state, const std::string& script, int n, unsigned seed = 13)
 {
-    const int n = int(state.range(0));
-    const std::vector<tag_HISDAT> bars = makeBars(n, 11);
-    const std::string script = allIndicators();
+    const std::vector<tag_HISDAT> bars = makeBars(n, seed);
     ICalcKernel* k = loadedKernel(script.c_str(), bars);
     if (!k->ReCalc())
         state.SkipWithError(k->GetLastErr());
@@ -664,24 +662,25 @@ void BM_UpdateLastBar(benchmark::State& state)
     DelCalcKernel(k);
 }
 
-// One windowed statistic alone, its last bar updated: range(0) the
-// window, range(1) the bars. Items are updates.
+void BM_UpdateLastBar(benchmark::State& state) { updateLastBar(state, allIndicators(), int(state.range(0)), 11); }
+
+// One windowed statistic alone: range(0) the window, range(1) the bars.
 void BM_UpdateWindow(benchmark::State& state, const char* function)
 {
-    const int m = int(state.range(0)), n = int(state.range(1));
-    const std::vector<tag_HISDAT> bars = makeBars(n, 13);
-    const std::string script = std::string("Y:") + function + "(CLOSE," + std::to_string(m) + ");";
-    ICalcKernel* k = loadedKernel(script.c_str(), bars);
-    if (!k->ReCalc())
-        state.SkipWithError(k->GetLastErr());
-    tag_HISDAT last = bars.back();
-    for (auto _ : state) {
-        last.dClose += 0.01;
-        benchmark::DoNotOptimize(k->UpdateData(&last, n - 1));
-    }
-    state.SetItemsProcessed(state.iterations());
-    DelCalcKernel(k);
+    const int m = int(state.range(0));
+    updateLastBar(state, std::string("Y:") + function + "(CLOSE," + std::to_string(m) + ");", int(state.range(1)));
 }
+
+// A condition's functions over range(0) bars.
+void BM_UpdateCondition(benchmark::State& state, const char* script)
+{
+    updateLastBar(state, script, int(state.range(0)));
+}
+
+const struct {
+    const char* name;
+    const char* script;
+} kConditions[] = {{"BARSLAST", "Y:BARSLAST(CLOSE>REF(CLOSE,1));"}, {"FILTER", "Y:FILTER(CLOSE>REF(CLOSE,1),5);"}};
 
 void BM_AppendBar(benchmark::State& state)
 {
@@ -768,6 +767,11 @@ void printSummary()
                                       std::to_string(n)) / 1000);
         std::printf("\n");
     }
+    for (const auto& c : kConditions) {
+        const std::string at = std::string("UpdateCondition/") + c.name + "/";
+        std::printf("  %-8s  10000 %.2f  100000 %.2f\n", c.name, nsPerItem(at + "10000") / 1000,
+                    nsPerItem(at + "100000") / 1000);
+    }
     const double std20 = nsPerItem("ReCalc/STD"), twoPass = nsPerItem("BM_TwoPassStd");
     if (std20 > 0 && twoPass > 0)
         std::printf("STD(CLOSE,20) beside a plain two-pass loop: engine %.2f, loop %.2f ns per bar (%.2fx, <= 1x)\n",
@@ -812,6 +816,10 @@ int main(int argc, char** argv)
     for (const char* fn : kUpdatedStatistics)
         benchmark::RegisterBenchmark((std::string("UpdateWindow/") + fn).c_str(), BM_UpdateWindow, fn)
             ->ArgsProduct({{20, 2049}, {10000, 100000}});
+    for (const auto& c : kConditions)
+        benchmark::RegisterBenchmark((std::string("UpdateCondition/") + c.name).c_str(), BM_UpdateCondition, c.script)
+            ->Arg(10000)
+            ->Arg(100000);
     benchmark::RegisterBenchmark("Zigzag/ZIG", BM_Zigzag, "Z:ZIG(CLOSE,5);");
     benchmark::RegisterBenchmark("Zigzag/PEAKBARS_2", BM_Zigzag, "P:PEAKBARS(CLOSE,5,2);");
     benchmark::RegisterBenchmark("Zigzag/PEAKBARS_1e7", BM_Zigzag, "P:PEAKBARS(CLOSE,5,10000000);");

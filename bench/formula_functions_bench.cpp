@@ -110,8 +110,10 @@ void BM_StdOneBar(benchmark::State& s) { runOneBar(s, Tarvo::stdev); }
 void BM_ForcastOneBar(benchmark::State& s) { runOneBar(s, Tarvo::forcast); }
 void BM_AvedevOneBar(benchmark::State& s) { runOneBar(s, Tarvo::avedev); }
 
-// STD(X,N) as defined: the window's mean, then its squared deviations.
-void BM_TwoPassStd(benchmark::State& state)
+// The window's mean, then its squared deviations over every window of
+// range(0) bars; finish(sum of squares, m) gives the statistic.
+template <class Finish>
+void twoPassSpread(benchmark::State& state, Finish finish)
 {
     const Series& x = prices(kValues);
     const int p = static_cast<int>(state.range(0));
@@ -125,15 +127,21 @@ void BM_TwoPassStd(benchmark::State& state)
             double d = 0;
             for (int k = i - p + 1; k <= i; ++k)
                 d += (x[k] - mean) * (x[k] - mean);
-            y[i] = std::sqrt(d / (p - 1));
+            y[i] = finish(d, p);
         }
         benchmark::DoNotOptimize(y.data());
     }
     state.SetItemsProcessed(state.iterations() * kValues);
 }
 
-// SLOPE(X,N) as defined: the least-squares slope over t = 1 .. N.
-void BM_TwoPassSlope(benchmark::State& state)
+// STD(X,N) and VAR(X,N) as defined.
+void BM_TwoPassStd(benchmark::State& s) { twoPassSpread(s, [](double d, int p) { return std::sqrt(d / (p - 1)); }); }
+void BM_TwoPassVar(benchmark::State& s) { twoPassSpread(s, [](double d, int p) { return d / (p - 1); }); }
+
+// The least-squares line over t = 1 .. N of every window of range(0) bars:
+// finish(mean, slope, m) gives the statistic.
+template <class Finish>
+void twoPassLine(benchmark::State& state, Finish finish)
 {
     const Series& x = prices(kValues);
     const int p = static_cast<int>(state.range(0));
@@ -151,59 +159,19 @@ void BM_TwoPassSlope(benchmark::State& state)
                 sty += dt * (x[i - p + 1 + k] - ym);
                 stt += dt * dt;
             }
-            y[i] = sty / stt;
+            y[i] = finish(ym, sty / stt, p);
         }
         benchmark::DoNotOptimize(y.data());
     }
     state.SetItemsProcessed(state.iterations() * kValues);
 }
 
-// VAR(X,N) as defined: the window's mean, then its squared deviations.
-void BM_TwoPassVar(benchmark::State& state)
+// SLOPE(X,N) and FORCAST(X,N) as defined: the slope, and the line's value
+// at the newest bar.
+void BM_TwoPassSlope(benchmark::State& s) { twoPassLine(s, [](double, double b, int) { return b; }); }
+void BM_TwoPassForcast(benchmark::State& s)
 {
-    const Series& x = prices(kValues);
-    const int p = static_cast<int>(state.range(0));
-    Series y(kValues);
-    for (auto _ : state) {
-        for (int i = p - 1; i < kValues; ++i) {
-            double s = 0;
-            for (int k = i - p + 1; k <= i; ++k)
-                s += x[k];
-            const double mean = s / p;
-            double d = 0;
-            for (int k = i - p + 1; k <= i; ++k)
-                d += (x[k] - mean) * (x[k] - mean);
-            y[i] = d / (p - 1);
-        }
-        benchmark::DoNotOptimize(y.data());
-    }
-    state.SetItemsProcessed(state.iterations() * kValues);
-}
-
-// FORCAST(X,N) as defined: the least-squares line's value at the newest bar.
-void BM_TwoPassForcast(benchmark::State& state)
-{
-    const Series& x = prices(kValues);
-    const int p = static_cast<int>(state.range(0));
-    const double tm = (p + 1) / 2.0;
-    Series y(kValues);
-    for (auto _ : state) {
-        for (int i = p - 1; i < kValues; ++i) {
-            double s = 0;
-            for (int k = i - p + 1; k <= i; ++k)
-                s += x[k];
-            const double ym = s / p;
-            double sty = 0, stt = 0;
-            for (int k = 0; k < p; ++k) {
-                const double dt = (k + 1) - tm;
-                sty += dt * (x[i - p + 1 + k] - ym);
-                stt += dt * dt;
-            }
-            y[i] = ym + sty / stt * (p - tm);
-        }
-        benchmark::DoNotOptimize(y.data());
-    }
-    state.SetItemsProcessed(state.iterations() * kValues);
+    twoPassLine(s, [](double ym, double b, int p) { return ym + b * (p - (p + 1) / 2.0); });
 }
 
 // AVEDEV(X,N) as defined: the window's mean, then its absolute deviations.

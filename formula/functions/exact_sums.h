@@ -116,29 +116,30 @@ TARVO_EXACT_WIDE bool splitExact(__m512d a, __m512d b, __m512d p)
     return (inRange | _mm512_cmp_pd_mask(a, zero, _CMP_EQ_OQ) | _mm512_cmp_pd_mask(b, zero, _CMP_EQ_OQ)) == 0xFF;
 }
 
-template <>
-TARVO_EXACT_WIDE Exact<Lanes8> twoProduct<Lanes8>(Lanes8 a, Lanes8 b)
+// {a * b, its rest}: fused where the split is exact, else split().
+template <class Split>
+TARVO_EXACT_WIDE Exact<Lanes8> fusedProduct(Lanes8 a, Lanes8 b, Split split)
 {
     const Lanes8 p = a * b;
     if (__builtin_expect(splitExact((__m512d)a, (__m512d)b, (__m512d)p), 1))
         return {p, (Lanes8)_mm512_fmsub_pd((__m512d)a, (__m512d)b, (__m512d)p)};
-    return splitProduct(a, b);
+    return split();
+}
+
+template <>
+TARVO_EXACT_WIDE Exact<Lanes8> twoProduct<Lanes8>(Lanes8 a, Lanes8 b)
+{
+    return fusedProduct(a, b, [a, b] { return splitProduct(a, b); });
 }
 template <>
 TARVO_EXACT_WIDE Exact<Lanes8> twoProductSmall<Lanes8>(Lanes8 a, Lanes8 n)
 {
-    const Lanes8 p = a * n;
-    if (__builtin_expect(splitExact((__m512d)a, (__m512d)n, (__m512d)p), 1))
-        return {p, (Lanes8)_mm512_fmsub_pd((__m512d)a, (__m512d)n, (__m512d)p)};
-    return splitProductSmall(a, n);
+    return fusedProduct(a, n, [a, n] { return splitProductSmall(a, n); });
 }
 template <>
 TARVO_EXACT_WIDE Exact<Lanes8> twoSquare<Lanes8>(Lanes8 a)
 {
-    const Lanes8 p = a * a;
-    if (__builtin_expect(splitExact((__m512d)a, (__m512d)a, (__m512d)p), 1))
-        return {p, (Lanes8)_mm512_fmsub_pd((__m512d)a, (__m512d)a, (__m512d)p)};
-    return splitSquare(a);
+    return fusedProduct(a, a, [a] { return splitSquare(a); });
 }
 #endif
 

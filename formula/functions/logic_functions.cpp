@@ -2,6 +2,7 @@
 // rounding. Single-bar mode gives at bar c what whole-series mode gives there.
 
 #include "formula/functions/entries.h"
+#include "formula/functions/window_functions.h"
 
 #include <algorithm>
 #include <cmath>
@@ -199,19 +200,7 @@ long Between(E* e, D* r, D* a, D* b, D* c) { return rangeTest(e, r, a, b, c, tru
 
 long Filter(E* e, D* r, D* x, D* n)
 {
-    const int count = frameOf(e).count;
-    for (int i = firstValid(x, count); i < count; ++i) {
-        r[i] = 0;
-        if (!holds(x[i]))
-            continue;
-        r[i] = 1;
-        if (n[i] > 0) {
-            const int k = std::min(double2int(n[i]), count - 1 - i);
-            for (int j = 1; j <= k; ++j)
-                r[i + j] = 0;
-            i += std::max(k, 0);
-        }
-    }
+    filter(frameOf(e), r, x, n);
     return 0;
 }
 

@@ -97,14 +97,17 @@ extern "C" unsigned long ExternCalcTraits(CalcFunction fn)
     // Functions whose call for one bar gives the bits of the whole-series
     // call there: copies of bar fields and earlier bars, operators on one
     // bar's values, the recursions repeating their block's operations, the
-    // windows sliding from where their stretch began, counts and extremes.
+    // windows sliding from where their stretch began, counts and extremes,
+    // the bars since a condition last held (a whole number), and the signal
+    // filter (its bar from the signals kept before it).
     static const CalcFunction kOneBar[] = {
         entry(Sys_Open), entry(Sys_High), entry(Sys_Low), entry(Sys_Close), entry(Sys_Amount),
         entry(Sys_Vol),  entry(Ref),      entry(f_max),   entry(f_min),     entry(f_fabs),
         entry(Iff),      entry(Cross),    entry(Expma),   entry(Sys_Ema),   entry(Sys_Sma),
         entry(Dma),      entry(Sys_Ma),   entry(Sum),     entry(Count),     entry(Hhv),
         entry(Llv),      entry(Std),      entry(Stdp),    entry(Var),       entry(Varp),
-        entry(Devsq),    entry(Avedev),   entry(Slope),   entry(Forcast),
+        entry(Devsq),    entry(Avedev),   entry(Slope),   entry(Forcast),   entry(Barslast),
+        entry(Filter),
     };
     unsigned long traits = 0;
     for (const auto& t : kTraits)

@@ -34,24 +34,27 @@ private:
 };
 
 // Windows of one period slid over a run of valid bars come in stretches of
-// this many bars (more for long windows, so the fresh sums stay a small
-// share), each begun with its window summed afresh: a bar's value then
-// follows from its place in the run alone, and four stretches can slide
-// side by side.
-constexpr int kStretchBars = 2048;
+// this many bars (sixteen windows for longer ones, so the fresh sums stay a
+// small share, but no more than four windows and 4,096 bars, so a one-bar
+// update slides a bounded stretch), each begun with its window summed
+// afresh: a bar's value then follows from its place in the run alone, and
+// four stretches can slide side by side.
+constexpr int kStretchBars = 512;
 inline int stretchOf(int period)
 {
-    return int(std::min<long long>(1 << 28, std::max<long long>(kStretchBars, 16LL * period)));
+    const long long windows = std::min(16LL * period, 4LL * period + 4096);
+    return int(std::min<long long>(1 << 28, std::max<long long>(kStretchBars, windows)));
 }
 
 // The stretches of the windowed statistics, whose slides cost more: the
-// power of two from 2 * period up, 64 at least. Few enough that a one-bar
-// update slides at most a stretch and a window, whatever the series'
-// length, and enough that the fresh sums stay a small share of a whole run.
+// power of two from 4 * period up (2 * period past 512 bars), 64 at least.
+// Few enough that a one-bar update slides at most a stretch and a window,
+// whatever the series' length, and enough that the fresh sums stay a small
+// share of a whole run.
 inline int shortStretchOf(int period)
 {
     long long stretch = 64;
-    while (stretch < 2LL * period && stretch < (1 << 28))
+    while (stretch < (period <= 512 ? 4LL : 2LL) * period && stretch < (1 << 28))
         stretch *= 2;
     return int(stretch);
 }

@@ -572,6 +572,22 @@ double freshValue(typename Stat::Window& w, const double* x, int lo, int hi, con
 
 #ifdef TARVO_SPREAD_LANES
 
+// Bars i .. i + count - 1 given the values worked out for them side by side
+// while their bounds hold (bit j of sound for bar i + j); the first whose
+// bound fails summed afresh by fresh(lo, hi). Returns the next bar to take.
+template <class V, class Fresh>
+TARVO_EXACT int takeSound(double* y, int i, int count, unsigned sound, const V& values, int m, const Length& n,
+                          Fresh& fresh)
+{
+    int j = 0;
+    for (; j < count && ((sound >> j) & 1); ++j)
+        y[i + j] = values[j];
+    if (j == count)
+        return i + count;
+    fresh(i + j - m + 1, i + j, n);
+    return i + j + 1;
+}
+
 // Lane j of the lanes' sums set from one scalar window's.
 template <class V>
 TARVO_EXACT void setLane(SpreadSums<V>& v, int j, const SpreadSums<double>& s)
@@ -711,16 +727,7 @@ __attribute__((target("avx"))) int spreadFours(SpreadWindow& w, const double* x,
         }
         const Bounded<Lanes4> b = devsqOfSums(v, count, inverse, n.small);
         const Lanes4 r = finishLanes<kKind>(b.value, inverse, sampleInverse);
-        const unsigned sound = soundLanes(b.error, b.value);
-        int j = 0;
-        for (; j < kLanes && ((sound >> j) & 1); ++j)
-            y[i + j] = r[j];
-        if (j < kLanes) {
-            fresh(i + j - m + 1, i + j, n);
-            i += j + 1;
-        } else {
-            i += kLanes;
-        }
+        i = takeSound(y, i, kLanes, soundLanes(b.error, b.value), r, m, n, fresh);
     }
     return i;
 }
@@ -792,16 +799,7 @@ TARVO_WIDE int lineEights(LineWindow& w, const double* x, double* y, int i, int 
             setLineLane(v, j, w.sums());
         }
         const LineTaken<Lanes8> t = Line::takeOf(v, n);
-        const unsigned sound = soundWideLanes(t.error, t.scale);
-        int j = 0;
-        for (; j < kWideLanes && ((sound >> j) & 1); ++j)
-            y[i + j] = t.value[j];
-        if (j < kWideLanes) {
-            fresh(i + j - m + 1, i + j, n);
-            i += j + 1;
-        } else {
-            i += kWideLanes;
-        }
+        i = takeSound(y, i, kWideLanes, soundWideLanes(t.error, t.scale), t.value, m, n, fresh);
     }
     return i;
 }

@@ -105,6 +105,37 @@ void barslast(const Frame& f, double* y, const double* x)
     }
 }
 
+void filter(const Frame& f, double* y, const double* x, const double* n)
+{
+    if (!f.whole) {
+        // Only the last signal kept before bar i can cover it: the bars each
+        // kept signal covers come before the next kept one.
+        const int i = f.cur;
+        const int i0 = i >= 0 && i < f.count ? firstValid(x, i + 1) : i + 1;
+        if (i < i0)
+            return;
+        int j = i - 1;
+        while (j >= i0 && y[j] != 1)
+            --j;
+        const bool covered = j >= i0 && n[j] > 0 && (long long)j + double2int(n[j]) >= i;
+        y[i] = counts(x[i]) && !covered ? 1 : 0;
+        return;
+    }
+    const int count = f.count;
+    for (int i = firstValid(x, count); i < count; ++i) {
+        y[i] = 0;
+        if (!counts(x[i]))
+            continue;
+        y[i] = 1;
+        if (n[i] > 0) {
+            const int k = std::min(double2int(n[i]), count - 1 - i);
+            for (int j = 1; j <= k; ++j)
+                y[i + j] = 0;
+            i += std::max(k, 0);
+        }
+    }
+}
+
 void barslastcount(const Frame& f, double* y, const double* x)
 {
     const int i0 = firstValid(x, prefixCount(f));

@@ -14,6 +14,10 @@ void barslast(const Frame& f, double* y, const double* x);
 void barslastcount(const Frame& f, double* y, const double* x);
 void barssince(const Frame& f, double* y, const double* x);
 void count(const Frame& f, double* y, const double* x, const double* n);
+// 1 where x holds (not NaN, not zero) and no signal kept within the n bars
+// before covers the bar (the period is the kept signal's), else 0. A bar
+// alone reads the kept signals of the bars before it from y.
+void filter(const Frame& f, double* y, const double* x, const double* n);
 
 // Highest (lowest) valid x over max(i0, j-p+1) .. j. A period that rounds
 // below 1 means every bar from the first valid one.

@@ -331,6 +331,16 @@ Function statCase(const char* name, void (*fn)(const Frame&, double*, const doub
             writeAll, periods, {2, 5, 20, 61}, true};
 }
 
+// A condition over x: 1 where x rose from the bar before, 0 where not,
+// x's gaps kept.
+Series upOn(const Inputs& in)
+{
+    Series c(in.x.size());
+    for (size_t i = 0; i < c.size(); ++i)
+        c[i] = std::isnan(in.x[i]) ? in.x[i] : i > 0 && in.x[i] > in.x[i - 1] ? 1.0 : 0.0;
+    return c;
+}
+
 const Function kFunctions[] = {
     {"EXPMA", [](const Frame& fr, double* y, const Inputs& in) { expma(fr, y, in.x.data(), in.n.data()); }, false,
      kBoth, {1, 5, 12, 26.5}},
@@ -373,6 +383,10 @@ const Function kFunctions[] = {
      {0, 1, 3}},
     {"CROSS", [](const Frame& fr, double* y, const Inputs& in) { cross(fr, y, in.x.data(), in.a.data()); }, false,
      kNumber, {1}},
+    {"BARSLAST", [](const Frame& fr, double* y, const Inputs& in) { barslast(fr, y, upOn(in).data()); }, false,
+     kNumber, {1}},
+    {"FILTER", [](const Frame& fr, double* y, const Inputs& in) { filter(fr, y, upOn(in).data(), in.n.data()); },
+     false, kBoth, {0, 1, 3, 40}},
 };
 
 void PrintTo(const Function& f, std::ostream* os) { *os << f.name; }
@@ -402,7 +416,7 @@ TEST(OneBarRoadPromise, EveryFunctionPromisingItIsCheckedHere)
     const std::set<CalcFunction> checked = {
         entry(Expma), entry(Sys_Ema), entry(Sys_Sma), entry(Dma),   entry(Sys_Ma), entry(Devsq), entry(Varp),
         entry(Var),   entry(Stdp),    entry(Std),     entry(Slope), entry(Forcast), entry(Avedev), entry(Sum),
-        entry(Count), entry(Hhv),     entry(Llv),     entry(Ref),   entry(Cross),
+        entry(Count), entry(Hhv),     entry(Llv),     entry(Ref),   entry(Cross),  entry(Barslast), entry(Filter),
     };
     const std::set<CalcFunction> oneBarsValues = {
         entry(Sys_Open), entry(Sys_High), entry(Sys_Low), entry(Sys_Close), entry(Sys_Amount),

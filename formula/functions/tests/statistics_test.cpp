@@ -1,6 +1,7 @@
 // Moving statistics against GSL, their single-bar agreement, and the
 // whole-series running sums against the two-pass definitions.
 
+#include "formula/functions/moving_averages.h"
 #include "formula/functions/statistics.h"
 #include "formula/functions/window_functions.h"
 
@@ -722,20 +723,26 @@ TEST(Statistics, AnUpdateOfTheLastBarReadsNoBarFarBack)
 {
     // A live update slides the last window from where its stretch began, so
     // its cost holds whatever the series' length: it reads no bar further
-    // back than five windows and 64 bars (the first bar aside), and gives
-    // the whole run's bits.
-    const int count = 40000, last = count - 1;
+    // back than nine windows and 64 bars (the first bar aside; MA and SUM,
+    // whose slides cost less: five windows and 4,096 bars), and gives the
+    // whole run's bits.
+    const int count = 60000, last = count - 1;
     const Series x = prices(count, 71, 1e4);
-    std::vector<std::pair<const char*, Fn>> stats = {{"AVEDEV", avedev}};
+    struct Reaching {
+        const char* name;
+        Fn fn;
+        int windows, bars;
+    };
+    std::vector<Reaching> stats = {{"AVEDEV", avedev, 9, 64}, {"MA", ma, 5, 4096}, {"SUM", sum, 5, 4096}};
     for (const StatFn& s : kStats)
-        stats.push_back({s.name, s.fn});
-    for (const auto& [name, fn] : stats) {
+        stats.push_back({s.name, s.fn, 9, 64});
+    for (const auto& [name, fn, windows, bars] : stats) {
         for (int m : {5, 20, 250, 2049}) {
             const Series n(size_t(count) + 300, double(m));
             const Series whole = wholeRun(fn, x, Series(size_t(count), double(m)));
             GuardedSeries guarded(x);
             ASSERT_NE(guarded.data(), nullptr);
-            ASSERT_TRUE(guarded.guardBefore(last - (5 * m + 64))) << m;
+            ASSERT_TRUE(guarded.guardBefore(last - (windows * m + bars))) << m;
             const int status = inChild([&] {
                 Series y(size_t(count) + 300, NaN);
                 fn(Frame{count, last, false}, y.data(), guarded.data(), n.data());
