@@ -20,6 +20,7 @@
 #include "common/controls/trade_interface.h"
 #include "trade/credit/credit_page.h"
 #include "trade/credit/result_label.h"
+#include "trade/credit/sent_input.h"
 
 class ComDataModel;
 class QComboBox;
@@ -223,6 +224,8 @@ class CNewStock : public CCreditPage {
   ComDataModel* m_pWinModel = nullptr;
   QHash<QString, newStockInfo> m_newStockInfo;
   QString m_lastCode;
+  // The quantity as it was when the purchasable quantity was asked.
+  CSentInput m_canBuyAsked;
   QString m_shLimit = QStringLiteral("0");
   QString m_szLimit = QStringLiteral("0");
   QString m_kcLimit = QStringLiteral("0");
