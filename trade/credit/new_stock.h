@@ -20,7 +20,6 @@
 #include "common/controls/trade_interface.h"
 #include "trade/credit/credit_page.h"
 #include "trade/credit/result_label.h"
-#include "trade/credit/sent_input.h"
 
 class ComDataModel;
 class QComboBox;
@@ -224,8 +223,9 @@ class CNewStock : public CCreditPage {
   ComDataModel* m_pWinModel = nullptr;
   QHash<QString, newStockInfo> m_newStockInfo;
   QString m_lastCode;
-  // The quantity as it was when the purchasable quantity was asked.
-  CSentInput m_canBuyAsked;
+  // The user typed a quantity since the purchasable quantity was last
+  // asked: its answers leave the quantity alone.
+  bool m_quantityTyped = false;
   QString m_shLimit = QStringLiteral("0");
   QString m_szLimit = QStringLiteral("0");
   QString m_kcLimit = QStringLiteral("0");

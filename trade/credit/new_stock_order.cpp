@@ -55,7 +55,7 @@ void CNewStock::SpinBoxCanBuyChange(int value) {
 void CNewStock::OnReqCanBuy(QString code) {
   const auto found = m_newStockInfo.constFind(code);
   if (!m_pTrade || !m_pSession || found == m_newStockInfo.constEnd()) return;
-  m_canBuyAsked.remember({ui.spinBox});
+  m_quantityTyped = false;
   const newStockInfo& issue = found.value();
   sendRequest("420410",
               {{"market", issue.market},
@@ -72,7 +72,7 @@ void CNewStock::OnReqCanBuy(QString code) {
 void CNewStock::OnRspCanBuy(const QelmTrade::IResponse* rsp) {
   qDebug() << "CNewStock::OnRspCanBuy " << rsp->funcid() << rsp->errmsg() << rsp->syn();
   // A quantity the user typed while the answer was out is theirs: kept.
-  const bool untouched = m_canBuyAsked.unchanged();
+  const bool untouched = !m_quantityTyped;
   if (!rsp->success()) {
     ui.label_maxcanbuy->hide();
     if (rsp->errorcode() == -9999) {
