@@ -36,18 +36,9 @@ TEST_F(CreditStallFlow, AnOrderTimedOutOnAStalledLinkIsUnknownAndTheProgramGoesO
   const BuyForm form = buyForm(*frame);
   ASSERT_NO_FATAL_FAILURE(
       fillBuyForm(*frame, QStringLiteral("600000"), QStringLiteral("10.25"), QStringLiteral("100")));
-  ASSERT_TRUE(desktop.click(form.order));
-  const auto confirm = desktop.waitForWindow(QStringLiteral("^委托$"), kReactMs);
-  ASSERT_TRUE(confirm) << qPrintable(desktop.describeWindows());
-  desktop.waitForStill(confirm->geometry, 300, kReactMs);
-  ASSERT_NO_FATAL_FAILURE(holdGateway());
-  int mark = host.log().size();
-  ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
-  ASSERT_TRUE(host.waitForLog(QStringLiteral("Request:sendEntrustReq420411"), kReactMs, mark))
-      << "the order went out before the link was given up" << qPrintable(host.log().mid(mark));
-  ASSERT_TRUE(desktop.waitForWindowGone(confirm->id, kReactMs));
   // The link goes while the order is out.
-  ASSERT_NO_FATAL_FAILURE(loseHeldGateway());
+  int mark = orderWithTheGatewayLost(*frame);
+  ASSERT_FALSE(HasFailure());
 
   // The time-out: the form says the outcome is unknown, in the first notice.
   const auto notice = desktop.waitForWindow(QStringLiteral("^提示$"), kTimeOutMs);

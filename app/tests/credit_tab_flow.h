@@ -228,6 +228,26 @@ class CreditTabFlow : public HostFlow, public ::testing::WithParamInterface<cons
     desktop.waitForStill(trade, 500, kReactMs);
   }
 
+  // The form's order confirmed while the gateway is held; gone once the
+  // order is out. Returns the log's size before the order went.
+  int orderWithTheGatewayLost(const VirtualDesktop::Window& frame) {
+    int mark = host.log().size();
+    EXPECT_TRUE(desktop.click(buyForm(frame).order));
+    const auto confirm = desktop.waitForWindow(QStringLiteral("^委托$"), kReactMs);
+    EXPECT_TRUE(confirm) << qPrintable(desktop.describeWindows());
+    if (!confirm) return mark;
+    desktop.waitForStill(confirm->geometry, 300, kReactMs);
+    holdGateway();
+    if (HasFatalFailure()) return mark;
+    mark = host.log().size();
+    EXPECT_TRUE(desktop.key(QStringLiteral("Return")));
+    EXPECT_TRUE(host.waitForLog(QStringLiteral("Request:sendEntrustReq420411"), kReactMs, mark))
+        << "the order went out before the link was given up" << qPrintable(host.log().mid(mark));
+    EXPECT_TRUE(desktop.waitForWindowGone(confirm->id, kReactMs));
+    loseHeldGateway();
+    return mark;
+  }
+
   void quit() {
     const auto again = desktop.waitForWindow(mainFrameTitle(), kReactMs);
     ASSERT_TRUE(again);

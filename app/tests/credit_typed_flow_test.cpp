@@ -85,17 +85,8 @@ TEST_F(CreditTypedFlow, ATypedPriceStaysWhenTheLinkComesBack) {
   desktop.saveScreenshot(QStringLiteral("e2e_typed_price_filled"), trade);
 
   // The order goes out, the gateway is held and then gone.
-  ASSERT_TRUE(desktop.click(form.order));
-  auto confirm = desktop.waitForWindow(QStringLiteral("^委托$"), kReactMs);
-  ASSERT_TRUE(confirm) << qPrintable(desktop.describeWindows());
-  desktop.waitForStill(confirm->geometry, 300, kReactMs);
-  ASSERT_NO_FATAL_FAILURE(holdGateway());
-  int mark = host.log().size();
-  ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
-  ASSERT_TRUE(host.waitForLog(QStringLiteral("Request:sendEntrustReq420411"), kReactMs, mark))
-      << qPrintable(host.log().mid(mark));
-  ASSERT_TRUE(desktop.waitForWindowGone(confirm->id, kReactMs));
-  ASSERT_NO_FATAL_FAILURE(loseHeldGateway());
+  int mark = orderWithTheGatewayLost(*frame);
+  ASSERT_FALSE(HasFailure());
   ASSERT_TRUE(host.waitForLog(QStringLiteral("send outcome unknown: 420411"), kTimeOutMs, mark))
       << qPrintable(host.log().mid(mark));
   ASSERT_NO_FATAL_FAILURE(closeNotices(3000));
@@ -117,7 +108,7 @@ TEST_F(CreditTypedFlow, ATypedPriceStaysWhenTheLinkComesBack) {
 
   // The next order carries the price typed, not the market's price of now.
   ASSERT_TRUE(desktop.click(form.order));
-  confirm = desktop.waitForWindow(QStringLiteral("^委托$"), kReactMs);
+  const auto confirm = desktop.waitForWindow(QStringLiteral("^委托$"), kReactMs);
   ASSERT_TRUE(confirm) << qPrintable(desktop.describeWindows()) << qPrintable(host.log().right(3000));
   desktop.waitForStill(confirm->geometry, 300, kReactMs);
   desktop.saveScreenshot(QStringLiteral("e2e_typed_price_confirm"), confirm->geometry);

@@ -18,6 +18,7 @@
 
 #include "trade/credit/credit_page.h"
 #include "trade/credit/row_publisher.h"
+#include "trade/credit/sent_input.h"
 
 class CSendGuard;
 class CSwitchEx;
@@ -188,14 +189,15 @@ class CBankTransfer : public CCreditPage {
   void fillBankCombo(QComboBox* bankCombo, const QString& fundId, const QString& currency);
   void fillBankCombos(bool setPasswordField);
   // A transfer's answer: a time-out leaves its outcome open and shows
-  // today's transfers, a transfer made clears its amount (and password).
+  // today's transfers, a transfer made clears its amount (and password)
+  // unless the user typed the next one since it went (`sent`).
   // The funds and today's transfers again (after an account move).
   void askBalancesAgain();
   // A query's answer after a refresh: frees transfers whose outcome was
   // unknown when it listed, keeps them locked when not.
   void transferOutcomeAsked(bool listed);
-  void answerTransfer(const QelmTrade::IResponse* rsp, CSendGuard* guard, const QList<QLineEdit*>& clear,
-                      const char* handler);
+  void answerTransfer(const QelmTrade::IResponse* rsp, CSendGuard* guard, const CSentInput& sent,
+                      const QList<QLineEdit*>& clear, const char* handler);
   void stageTransferRow(ComDataModel* model, const QelmTrade::IResponse* rsp, int row, bool today);
   // OnReqFundBal with `sno` after the bank's delay, on a timer of the page's.
   void readBalanceLater(const QString& sno);
@@ -224,5 +226,8 @@ class CBankTransfer : public CCreditPage {
   ComDataModel* m_bankModel = nullptr;
   CSendGuard* m_bankGuard = nullptr;
   CSendGuard* m_securityGuard = nullptr;
+  // The bank and amount each direction's last transfer went with.
+  CSentInput m_bankSent;
+  CSentInput m_securitySent;
   RowPublisher m_bankPublisher;
 };

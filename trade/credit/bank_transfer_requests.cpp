@@ -192,6 +192,7 @@ void CBankTransfer::OnReqBankToSecurity() {
       {"banktrantype", QStringLiteral("1")},
       {"tranamt", ui.lineEdit_bank_money->text()}};
   if (!m_bankGuard->begin(QStringLiteral("410605"))) return;
+  m_bankSent.remember({ui.comboBox_bank_into, ui.lineEdit_bank_money});
   if (send("410605", 2, params, &CBankTransfer::OnRspBankToSecurity, "OnReqBankToSecurity")) return;
   requestFailed();
   m_bankGuard->done();
@@ -216,13 +217,14 @@ void CBankTransfer::OnReqSecurityToBank() {
       {"banktrantype", QStringLiteral("2")},
       {"tranamt", ui.lineEdit_security_money->text()}};
   if (!m_securityGuard->begin(QStringLiteral("410605"))) return;
+  m_securitySent.remember({ui.comboBox_security_into, ui.lineEdit_security_money});
   if (send("410605", 2, params, &CBankTransfer::OnRspSecurityToBank, "OnReqSecurityToBank")) return;
   requestFailed();
   m_securityGuard->done();
 }
 
-void CBankTransfer::answerTransfer(const QelmTrade::IResponse* rsp, CSendGuard* guard, const QList<QLineEdit*>& clear,
-                                   const char* handler) {
+void CBankTransfer::answerTransfer(const QelmTrade::IResponse* rsp, CSendGuard* guard, const CSentInput& sent,
+                                   const QList<QLineEdit*>& clear, const char* handler) {
   logAnswer(handler, rsp);
   QString text = errorText(rsp);
   if (guard->answered(rsp)) {
@@ -231,8 +233,10 @@ void CBankTransfer::answerTransfer(const QelmTrade::IResponse* rsp, CSendGuard* 
     text = tr("转账请求超时，结果未知，请查询当日转账");
     credit::askAgain(m_pTrade, this, [this] { ui.switchex2->SetCurSel(m_todayItem, true); });
   } else if (rsp->success()) {
-    // Done: the amount goes, so that one more press repeats nothing.
-    for (QLineEdit* field : clear) field->clear();
+    // Done: the amount goes, so that one more press repeats nothing; one
+    // typed since for the next transfer stays.
+    if (sent.unchanged())
+      for (QLineEdit* field : clear) field->clear();
     text = rsp->GetArraySize() > 0 ? tr("转账成功，流水号为：") + field(rsp, 0, "sno") : QString();
   }
   if (!text.isEmpty()) credit::later(this, [text] { box(tr("转账应答"), text); }, credit::After::Notice);
@@ -253,11 +257,11 @@ void CBankTransfer::transferOutcomeAsked(bool listed) {
 }
 
 void CBankTransfer::OnRspBankToSecurity(const QelmTrade::IResponse* rsp) {
-  answerTransfer(rsp, m_bankGuard, {ui.lineEdit_bank_money}, "CBankTransfer::OnRspBankToSecurity ");
+  answerTransfer(rsp, m_bankGuard, m_bankSent, {ui.lineEdit_bank_money}, "CBankTransfer::OnRspBankToSecurity ");
 }
 
 void CBankTransfer::OnRspSecurityToBank(const QelmTrade::IResponse* rsp) {
-  answerTransfer(rsp, m_securityGuard,
+  answerTransfer(rsp, m_securityGuard, m_securitySent,
                  {ui.lineEdit_security_money, ui.lineEdit_security_passwd, ui.secToBankPwdLedt},
                  "CBankTransfer::OnRspSecurityToBank ");
 }

@@ -302,6 +302,9 @@ void CEntrustView::textChanged(QString code) {
 void CEntrustView::dataUpdated() {
   const QMap<QString, QString> info = m_pEntrustModel->getStockInfo();
   if (info.isEmpty()) return;
+  // A price the field holds as the answer comes (typed meanwhile, or kept
+  // from before a code asked again) is never overwritten.
+  const bool priceEmpty = ui.entrustPriceDsbx->cleanText().isEmpty();
   const int decimals = info.value(QStringLiteral("decimals")).toInt();
   m_strLastPrice = info.value(QStringLiteral("last_price"));
   if (decimals != ui.entrustPriceDsbx->decimals()) {
@@ -348,9 +351,7 @@ void CEntrustView::dataUpdated() {
   ui.availableVolumeShowLbl->setText(QStringLiteral("-"));
   emit marketDataUpdate(info);
   m_strLastCode = ui.stockCodeLedt->text();
-  // The code's answer fills an empty price; one asked again (a refresh, a
-  // link back) never overwrites the price the field holds.
-  if (!ui.entrustPriceDsbx->isEnabled() || (sameCode && !ui.entrustPriceDsbx->cleanText().isEmpty())) return;
+  if (!ui.entrustPriceDsbx->isEnabled() || !priceEmpty) return;
   applyDefaultPrice(info);
 }
 

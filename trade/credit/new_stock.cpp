@@ -172,6 +172,9 @@ void CNewStock::InitConnect() {
   connect(ui.pushButton_query_win, &QPushButton::clicked, this, &CNewStock::OnclickedQuery_win);
   connect(ui.pushButton_buy, &QPushButton::clicked, this, &CNewStock::OnclickedBuy);
   connect(ui.pushButton_buys, &QPushButton::clicked, this, &CNewStock::OnclickedBuys);
+  // Only the user's own edits: the page's setValue emits no textEdited.
+  if (auto* quantity = ui.spinBox->findChild<QLineEdit*>())
+    connect(quantity, &QLineEdit::textEdited, this, [this] { m_quantityTyped = true; });
   m_guard = new CSendGuard(this);
   m_guard->addButton(ui.pushButton_buy);
   m_guard->addButton(ui.pushButton_buys);

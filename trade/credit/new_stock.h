@@ -223,6 +223,9 @@ class CNewStock : public CCreditPage {
   ComDataModel* m_pWinModel = nullptr;
   QHash<QString, newStockInfo> m_newStockInfo;
   QString m_lastCode;
+  // The user typed a quantity since the purchasable quantity was last
+  // asked: its answers leave the quantity alone.
+  bool m_quantityTyped = false;
   QString m_shLimit = QStringLiteral("0");
   QString m_szLimit = QStringLiteral("0");
   QString m_kcLimit = QStringLiteral("0");

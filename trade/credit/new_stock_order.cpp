@@ -55,6 +55,7 @@ void CNewStock::SpinBoxCanBuyChange(int value) {
 void CNewStock::OnReqCanBuy(QString code) {
   const auto found = m_newStockInfo.constFind(code);
   if (!m_pTrade || !m_pSession || found == m_newStockInfo.constEnd()) return;
+  m_quantityTyped = false;
   const newStockInfo& issue = found.value();
   sendRequest("420410",
               {{"market", issue.market},
@@ -70,6 +71,8 @@ void CNewStock::OnReqCanBuy(QString code) {
 
 void CNewStock::OnRspCanBuy(const QelmTrade::IResponse* rsp) {
   qDebug() << "CNewStock::OnRspCanBuy " << rsp->funcid() << rsp->errmsg() << rsp->syn();
+  // A quantity the user typed while the answer was out is theirs: kept.
+  const bool untouched = !m_quantityTyped;
   if (!rsp->success()) {
     ui.label_maxcanbuy->hide();
     if (rsp->errorcode() == -9999) {
@@ -80,7 +83,7 @@ void CNewStock::OnRspCanBuy(const QelmTrade::IResponse* rsp) {
       ui.label_maxcanbuy_v->setText(text);
       ui.label_maxcanbuy_v->setToolTip(plainToolTip(text));
     }
-    ui.spinBox->clear();
+    if (untouched) ui.spinBox->clear();
     return;
   }
   ui.label_maxcanbuy->show();
@@ -92,6 +95,7 @@ void CNewStock::OnRspCanBuy(const QelmTrade::IResponse* rsp) {
     const int max = maxText.toInt();
     const int sg = sgText.toInt();
     ui.label_maxcanbuy_v->setText(sg > 0 && sg < max ? sgText : maxText);
+    if (!untouched) continue;
     ui.spinBox->setValue(ui.label_maxcanbuy_v->text().toInt());
     if (config && config->iWtLineEditFocusType == 1) {
       QSpinBox* box = ui.spinBox;

@@ -338,6 +338,35 @@ TEST_F(TransferPage, BankToSecuritiesSendsNoPasswordAndShowsTheSerialNumber) {
   EXPECT_EQ(sent("410605"), 1);
 }
 
+// A transfer's answer that comes after the user typed the next amount
+// keeps it; untouched, the amount of the transfer made goes.
+TEST_F(TransferPage, ALateTransferAnswerKeepsTheAmountTypedSince) {
+  openStandard();
+  const struct {
+    const char* typed;  // "" types nothing
+    const char* after;
+  } cases[] = {{"", ""}, {"250", "250"}};
+  for (const auto& c : cases) {
+    trade.answer("410605", ScriptedTrade::rows({QJsonObject{{"sno", "S78"}}}));
+    trade.setDelivery("410605", ScriptedTrade::Delivery::Held);
+    ui().lineEdit_bank_money->setText("100");
+    seen.clear();
+    answerNext(responder, &seen);
+    const int transfers = sent("410605");
+    page->OnclickedBankTransferBtn();
+    ASSERT_EQ(sent("410605"), transfers + 1) << c.typed;
+    if (*c.typed) ui().lineEdit_bank_money->setText(c.typed);
+    answerNext(responder, &seen);
+    const int before = trade.answered();
+    trade.releaseHeld();
+    ASSERT_TRUE(trade.waitForAnswers(before + 1));
+    ASSERT_TRUE(orvex::testing::waitUntil([&] { return seen.size() == 2; }, 3000)) << c.typed;
+    EXPECT_EQ(seen.at(1).text, "转账成功，流水号为：S78");
+    EXPECT_EQ(ui().lineEdit_bank_money->text(), c.after) << c.typed;
+    ASSERT_TRUE(trade.waitForAllAnswers());
+  }
+}
+
 TEST_F(TransferPage, SecuritiesToBankSendsTheEncodedFundPasswordAndTheBankPasswordOnlyWhenAsked) {
   // The bank asks for its password ("1"), then does not ("0").
   for (const QString& flag : {QString("1"), QString("0")}) {

@@ -883,3 +883,23 @@ TEST_F(EntrustSubmit, ALateOrderAnswerKeepsWhatWasTypedSince) {
     trade.setDelivery("420411", ScriptedTrade::Delivery::Never);
   }
 }
+
+// A price typed while the code's first answer is out stays: the answer
+// fills only an empty price.
+TEST_F(EntrustSubmit, APriceTypedBeforeTheCodesAnswerStays) {
+  DialogResponder responder;
+  config().iBuyPriceType = 0;
+  auto view = form(0, 1);
+  const Ui_CEntrustView& ui = view->form();
+  trade.setDelivery("420421", ScriptedTrade::Delivery::Held);
+  trade.answer("420421", ScriptedTrade::rows({stockRow()}));
+  ui.stockCodeLedt->setText("600000");
+  ASSERT_EQ(sent("420421"), 1);
+  ui.entrustPriceDsbx->setFocus();
+  QTest::keyClicks(ui.entrustPriceDsbx, "10.07");
+  const int answers = trade.answered();
+  ASSERT_EQ(trade.releaseHeld(), 1);
+  ASSERT_TRUE(trade.waitForAnswers(answers + 1));
+  EXPECT_EQ(ui.stockNameShowLbl->text(), "浦发银行") << "the answer came";
+  EXPECT_EQ(ui.entrustPriceDsbx->text(), "10.07");
+}

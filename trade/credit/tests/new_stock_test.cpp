@@ -234,6 +234,46 @@ TEST_F(NewStock, PurchasableQuantityTakesTheSmallerOnlyWhenItIsPositive) {
   EXPECT_EQ(trade.sentCount("420410"), sent);
 }
 
+// The purchasable quantity answered after the user typed a quantity shows
+// as the maximum and leaves the typed quantity, a failure as well; an
+// untouched box takes the maximum (or is emptied by the failure).
+TEST_F(NewStock, APurchasableQuantityAnsweredLateKeepsTheTypedQuantity) {
+  scriptTwoIssues();
+  trade.answer("420410", ScriptedTrade::rows({}));
+  refreshed();
+  ASSERT_TRUE(trade.waitForAllAnswers());
+  struct Case {
+    const char* what;
+    ScriptedTrade::Answer answer;
+    const char* typed;  // "" types nothing
+    const char* after;
+  };
+  const Case cases[] = {
+      {"untouched", ScriptedTrade::rows({{{"maxstkqty", "5000"}, {"sgmaxstkqty", "0"}}}), "", "5000"},
+      {"typed", ScriptedTrade::rows({{{"maxstkqty", "5000"}, {"sgmaxstkqty", "0"}}}), "1500", "1500"},
+      {"typed, then a failure", ScriptedTrade::error(-7, "无可申购额度"), "1500", "1500"},
+      {"untouched, then a failure", ScriptedTrade::timeout(), "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ui()->spinBox->setValue(1000);
+    trade.setDelivery("420410", ScriptedTrade::Delivery::Held);
+    trade.answer("420410", c.answer);
+    page->OnReqCanBuy("787001");
+    if (*c.typed) {
+      ui()->spinBox->setFocus();
+      ui()->spinBox->selectAll();
+      QTest::keyClicks(ui()->spinBox, c.typed);
+    }
+    const int before = trade.answered();
+    ASSERT_EQ(trade.releaseHeld(), 1);
+    ASSERT_TRUE(trade.waitForAnswers(before + 1));
+    EXPECT_EQ(ui()->spinBox->text(), c.after);
+    trade.setDelivery("420410", ScriptedTrade::Delivery::Worker);
+  }
+  EXPECT_EQ(ui()->label_maxcanbuy_v->text(), "请求超时");
+}
+
 // A failed purchasable-quantity answer empties the quantity box; the
 // subscription then has no quantity: refused before any confirmation, not
 // sent with the number of the issue chosen before (nor with none).
