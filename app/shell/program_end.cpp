@@ -99,6 +99,16 @@ QList<QPointer<QWidget>> loopWindows() {
   return windows;
 }
 
+// Before any window closes at an end nobody may be asked about: every
+// window holding unsaved work keeps it aside.
+void keepUnsavedWork() {
+  QList<QPointer<QWidget>> windows;
+  for (QWidget* widget : QApplication::allWidgets())
+    if (qobject_cast<orvex::UnsavedWork*>(widget)) windows.append(widget);
+  for (const QPointer<QWidget>& window : windows)
+    if (auto* work = qobject_cast<orvex::UnsavedWork*>(window.data())) work->keepUnsavedWork();
+}
+
 // Each answer may run code that closes or deletes other windows.
 void declineLoopWindows() {
   for (const QPointer<QWidget>& window : loopWindows()) {
@@ -170,9 +180,14 @@ bool ProgramEnd::watchSignals(std::function<void(int signal)> quit) {
 
 bool ProgramEnd::quitRequested() { return s_quitRequested; }
 
-void ProgramEnd::endRun() {
+void ProgramEnd::endRun(bool userAsked) {
   s_quitRequested = true;
-  orvex::markProgramEnding();
+  if (userAsked) {
+    orvex::markProgramClosing();
+  } else {
+    orvex::markProgramEnding();
+    keepUnsavedWork();
+  }
   declineLoopWindows();
   QCoreApplication::exit(0);
 }
@@ -193,9 +208,15 @@ void ProgramEnd::armShutdown(std::function<void()> shutdown) {
 void ProgramEnd::runShutdown() {
   if (s_shutdownStarted || !s_shutdown) return;
   s_shutdownStarted = true;
+  const bool widgets = qobject_cast<QApplication*>(QCoreApplication::instance());
+  // An end no one asked at the keyboard (a library's exit(), an event loop
+  // ended by a library) asks no window.
+  if (!orvex::programClosing()) {
+    orvex::markProgramEnding();
+    if (widgets) keepUnsavedWork();
+  }
   // From exit() inside event loops that will never return.
-  if (QThread::currentThread()->loopLevel() > 0 && qobject_cast<QApplication*>(QCoreApplication::instance()))
-    setLoopWindowsAside();
+  if (QThread::currentThread()->loopLevel() > 0 && widgets) setLoopWindowsAside();
   s_shutdown();
 }
 

@@ -11,7 +11,11 @@
 // short.
 //
 // endRun: the run ends from wherever it is asked (a signal, the close
-// question answered inside another window's loop). The shutdown never runs
+// question answered inside another window's loop). Unless the user asked
+// for the end, nobody may be asked (orvex::programEnding()) and every
+// window holding unsaved work keeps it aside first (orvex::UnsavedWork);
+// the shutdown does the same for an end that did not pass here (an exit()
+// of a library, an event loop ended by one). The shutdown never runs
 // inside an event loop it would then pull from under its caller: the
 // dialogs that run a loop of their own are declined, menus close, every
 // event loop ends and a loop started afterwards returns at once, so the
@@ -51,7 +55,7 @@ class HOST_EXPORT ProgramEnd {
   // Ends every event loop and declines the windows that run one; main's
   // shutdown follows once the outermost loop has returned. Needs the
   // application object.
-  static void endRun();
+  static void endRun(bool userAsked = false);
   // The caller runs inside an event loop nested in another one (a dialog's
   // exec(), a menu, a local wait).
   static bool insideNestedLoop();

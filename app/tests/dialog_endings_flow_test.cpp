@@ -6,15 +6,20 @@
 // the end is the usual one: exit code 0 after a signal and 1 after the
 // display (Qt's), no sanitizer report, the settings written (a setting
 // changed in that run is in the file) and the closing line the log file's
-// last.
+// last. Nobody is asked: the formula editor's unsaved source (typed, with
+// its "是否保存修改?" open, or after a submit the store refused) is found in
+// the file its log line names, and the store holds no formula of it.
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <csignal>
 #include <optional>
 #include <vector>
 
 #include "app/tests/credit_tab_flow.h"
+#include "testing/sqlite_tool.h"
 
 namespace {
 
@@ -28,7 +33,12 @@ enum class Open {
   OrderConfirmation,
   TradeLogin,
   UnlockDialog,
+  EditorTyped,     // 新建公式 with source typed
+  EditorQuestion,  // and 取消: "是否保存修改?" open
+  EditorRefused,   // and 提交 refused by a read-only store, its message answered
 };
+
+bool isEditor(Open open) { return open == Open::EditorTyped || open == Open::EditorQuestion || open == Open::EditorRefused; }
 
 struct EndingCase {
   const char* name;
@@ -52,7 +62,21 @@ const EndingCase kCases[] = {
     {"TradeLoginSigterm", Open::TradeLogin, SIGTERM},
     {"UnlockDialogDisplayGone", Open::UnlockDialog, 0},
     {"UnlockDialogSighup", Open::UnlockDialog, SIGHUP},
+    {"EditorTypedSigterm", Open::EditorTyped, SIGTERM},
+    {"EditorTypedSigint", Open::EditorTyped, SIGINT},
+    {"EditorTypedSighup", Open::EditorTyped, SIGHUP},
+    {"EditorTypedDisplayGone", Open::EditorTyped, 0},
+    {"EditorQuestionSigterm", Open::EditorQuestion, SIGTERM},
+    {"EditorQuestionSigint", Open::EditorQuestion, SIGINT},
+    {"EditorQuestionSighup", Open::EditorQuestion, SIGHUP},
+    {"EditorQuestionDisplayGone", Open::EditorQuestion, 0},
+    {"EditorRefusedSigterm", Open::EditorRefused, SIGTERM},
+    {"EditorRefusedSigint", Open::EditorRefused, SIGINT},
+    {"EditorRefusedSighup", Open::EditorRefused, SIGHUP},
+    {"EditorRefusedDisplayGone", Open::EditorRefused, 0},
 };
+
+const QString kTypedSource = QStringLiteral("X:MA(CLOSE,9);");
 
 // The fixture's parameter is a case's name.
 std::vector<const char*> caseNames() {
@@ -162,10 +186,55 @@ class DialogEndings : public credittest::CreditTabFlow {
         if (!desktop.click(fromRight(*frame, 93, 1007))) return std::nullopt;  // 交易还原
         break;
       }
+      case Open::EditorTyped:
+      case Open::EditorQuestion:
+      case Open::EditorRefused:
+        return openEditor(*frame, open);
       case Open::StartUpQuestion:
         return std::nullopt;
     }
     return opened(known);
+  }
+
+  QString userStore() const { return host.home() + QStringLiteral("/userlab.dat"); }
+
+  // Ctrl+F's 公式管理器, 新建公式, the source, code and name typed; then as
+  // `open` asks. The window returned is the editor.
+  std::optional<VirtualDesktop::Window> openEditor(const VirtualDesktop::Window& frame, Open open) {
+    if (!desktop.click(fromLeft(frame, 500, 400)) || !desktop.key(QStringLiteral("ctrl+f"))) return std::nullopt;
+    const auto manager = this->open(QStringLiteral("^公式管理器$"), QStringLiteral("e2e_ending_manager"));
+    if (!manager || !desktop.click(manager->geometry.topLeft() + QPoint(335, 111))) return std::nullopt;  // 新建公式
+    const auto editor = this->open(QStringLiteral("^公式编辑器$"), QStringLiteral("e2e_ending_editor"));
+    if (!editor) return std::nullopt;
+    const QPoint e = editor->geometry.topLeft();
+    if (!desktop.click(e + QPoint(600, 300)) || !desktop.type(kTypedSource) || !desktop.click(e + QPoint(140, 50)) ||
+        !desktop.type(QStringLiteral("KEEP1")) || !desktop.click(e + QPoint(340, 50)) ||
+        !desktop.type(QStringLiteral("保留")))
+      return std::nullopt;
+    const QList<unsigned long> known = desktop.windowIds();
+    if (open == Open::EditorQuestion) {
+      if (!desktop.click(e + QPoint(1155, 81))) return std::nullopt;  // 取消
+      if (!openAfter(known, QStringLiteral("e2e_ending_editor_question"))) return std::nullopt;
+    } else if (open == Open::EditorRefused) {
+      // SQLite opens a file of a later write version read-only, for every
+      // user: the submit is refused as on a read-only file.
+      QFile store(userStore());
+      if (!store.open(QIODevice::ReadWrite) || !store.seek(18) || store.write("\x03", 1) != 1) return std::nullopt;
+      store.close();
+      if (!desktop.click(e + QPoint(1055, 81))) return std::nullopt;  // 提交
+      const auto refusal = openAfter(known, QStringLiteral("e2e_ending_editor_refused"));
+      if (!refusal || !clickBoxButton(*refusal, 0) || !desktop.waitForWindowGone(refusal->id, kReactMs))
+        return std::nullopt;
+    }
+    desktop.saveScreenshot(QStringLiteral("e2e_ending_editor_state"), editor->geometry);
+    return editor;
+  }
+
+  // The file the editor's log line names as holding its unsaved source.
+  QString keptFile() const {
+    const QRegularExpressionMatch match =
+        QRegularExpression(QStringLiteral("unsaved formula KEEP1 kept in (\\S+)")).match(host.log());
+    return match.hasMatch() ? match.captured(1) : QString();
   }
 
   // The last line the program wrote to its log file.
@@ -195,6 +264,8 @@ TEST_P(DialogEndings, EndsWithTheUsualShutdown) {
   ASSERT_FALSE(userFile("custom.xml").contains(kProxyWritten)) << "written before the end";
   desktop.saveScreenshot(QStringLiteral("e2e_ending_%1").arg(QLatin1String(c.name)));
 
+  QElapsedTimer ending;
+  ending.start();
   if (c.signal != 0) {
     ASSERT_TRUE(host.signalProgram(c.signal)) << qPrintable(host.output().right(4000));
     EXPECT_TRUE(desktop.waitForWindowGone(dialog->id, kReactMs)) << "the dialog closes"
@@ -203,6 +274,8 @@ TEST_P(DialogEndings, EndsWithTheUsualShutdown) {
     desktop.stopServer();
   }
   ASSERT_TRUE(host.waitForExit(kStartMs)) << "host still runs" << qPrintable(host.output().right(8000));
+  // Nothing waits for anybody: the editor's end takes a few seconds.
+  if (isEditor(c.open)) EXPECT_LT(ending.elapsed(), 5000);
   EXPECT_EQ(host.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(host.exitCode(), c.signal != 0 ? 0 : 1) << qPrintable(host.output().right(8000));
   const QString output = host.output();
@@ -210,6 +283,17 @@ TEST_P(DialogEndings, EndsWithTheUsualShutdown) {
   EXPECT_FALSE(output.contains(QStringLiteral("runtime error"))) << qPrintable(output.right(12000));
   EXPECT_TRUE(lastLogLine().contains(QStringLiteral("程序关闭"))) << qPrintable(host.log().right(3000));
   EXPECT_TRUE(userFile("custom.xml").contains(kProxyWritten)) << userFile("custom.xml").constData();
+  if (isEditor(c.open)) {
+    const QString kept = keptFile();
+    ASSERT_FALSE(kept.isEmpty()) << "no kept file logged" << qPrintable(host.log().right(3000));
+    QFile file(kept);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << qPrintable(kept);
+    EXPECT_TRUE(QString::fromUtf8(file.readAll()).contains(kTypedSource)) << qPrintable(kept);
+    EXPECT_EQ(orvex::testing::sqliteOutput(userStore(), QStringLiteral("select count(*) from Formular where code='KEEP1';"))
+                  .trimmed(),
+              QByteArray("0"))
+        << "the unsaved formula was stored";
+  }
   // The confirmation ends declined: no order reached the gateway.
   if (c.open == Open::OrderConfirmation)
     EXPECT_FALSE(output.contains(QStringLiteral("credit order "))) << qPrintable(output.right(8000));
