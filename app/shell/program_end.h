@@ -28,17 +28,24 @@
 // with a shutdown armed that has not run yet, it runs that shutdown first,
 // while every object, the application object and all statics still exist,
 // then goes on into the C library's exit() with the code given (exit
-// handlers, static destructors). An exit() on another thread, before
-// armShutdown or once the shutdown started goes straight on. Such an
-// exit() never returns to the loops it came from: before the shutdown, the
-// windows that run those loops (dialogs in exec(), open menus) are hidden,
-// and one declared on the stack is taken from its parent and ended in
-// place (no deletion of a parent frees it as if allocated, and none of it
+// handlers, static destructors). An exit() before armShutdown, or once
+// the shutdown is done, goes straight on. One on the GUI thread while the
+// shutdown runs (Xlib's, when a display that is gone is used again, as
+// deleting a web view does) cannot let the rest run: the last words run
+// (the settings, the closing log line) and the process ends with its code
+// (_exit). One on another thread never ends the process from there: the
+// GUI thread is asked to exit() with that code, so the shutdown runs
+// there, and the calling thread waits, never returning into its caller;
+// when the process still lives after otherThreadExitWait, it ends without
+// the shutdown (_exit). An exit() on the GUI thread never returns to the
+// loops it came from: before the shutdown, the windows that run those
+// loops (dialogs in exec(), open menus) are hidden, and one declared on
+// the stack is taken from its parent and ended in place (no deletion of a parent frees it as if allocated, and none of it
 // outlasts the library of its class); the others go with their owners.
 // runShutdown runs the armed shutdown at most once, from main or from
 // exit().
 //
-// GUI thread only, the signal handler aside.
+// GUI thread only, the signal handler and exit() aside.
 
 #include <functional>
 
@@ -62,7 +69,12 @@ class HOST_EXPORT ProgramEnd {
   // The notifier goes; later signals are swallowed unread.
   static void stopWatching();
 
-  static void armShutdown(std::function<void()> shutdown);
+  // `lastWords`: what must run even when the shutdown cannot finish.
+  static void armShutdown(std::function<void()> shutdown, std::function<void()> lastWords = {});
+  // How long an exit() on another thread waits for the GUI thread to end
+  // the process.
+  static constexpr int kOtherThreadExitWaitMs = 10000;
+  static void setOtherThreadExitWait(int ms);
   // Runs the armed shutdown unless it ran or runs already.
   static void runShutdown();
   static bool shutdownStarted();

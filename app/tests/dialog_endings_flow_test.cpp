@@ -6,20 +6,27 @@
 // the end is the usual one: exit code 0 after a signal and 1 after the
 // display (Qt's), no sanitizer report, the settings written (a setting
 // changed in that run is in the file) and the closing line the log file's
-// last. Nobody is asked: the formula editor's unsaved source (typed, with
+// last. A web page open (关于本系统, an F10 page, a web function) changes
+// none of it: a display gone is met again while the shutdown deletes the
+// page. Nobody is asked: the formula editor's unsaved source (typed, with
 // its "是否保存修改?" open, or after a submit the store refused) is found in
 // the file its log line names, and the store holds no formula of it.
+#include <QColor>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <csignal>
 #include <optional>
 #include <vector>
 
 #include "app/tests/credit_tab_flow.h"
+#include "testing/app_folder.h"
 #include "testing/sqlite_tool.h"
+#include "testing/wait.h"
 
 namespace {
 
@@ -36,7 +43,12 @@ enum class Open {
   EditorTyped,     // 新建公式 with source typed
   EditorQuestion,  // and 取消: "是否保存修改?" open
   EditorRefused,   // and 提交 refused by a read-only store, its message answered
+  About,           // 关于本系统, a web page view
+  F10Page,         // F10: the stock's web page
+  WebFunction,     // a menu's web function in a view of the frame
 };
+
+bool needsWebPages(Open open) { return open == Open::F10Page || open == Open::WebFunction; }
 
 bool isEditor(Open open) { return open == Open::EditorTyped || open == Open::EditorQuestion || open == Open::EditorRefused; }
 
@@ -74,6 +86,11 @@ const EndingCase kCases[] = {
     {"EditorRefusedSigint", Open::EditorRefused, SIGINT},
     {"EditorRefusedSighup", Open::EditorRefused, SIGHUP},
     {"EditorRefusedDisplayGone", Open::EditorRefused, 0},
+    {"AboutDisplayGone", Open::About, 0},
+    {"AboutSigterm", Open::About, SIGTERM},
+    {"F10PageDisplayGone", Open::F10Page, 0},
+    {"WebFunctionDisplayGone", Open::WebFunction, 0},
+    {"WebFunctionSigterm", Open::WebFunction, SIGTERM},
 };
 
 const QString kTypedSource = QStringLiteral("X:MA(CLOSE,9);");
@@ -190,10 +207,65 @@ class DialogEndings : public credittest::CreditTabFlow {
       case Open::EditorQuestion:
       case Open::EditorRefused:
         return openEditor(*frame, open);
+      case Open::About:
+        if (!desktop.click(fromRight(*frame, 66, 19))) return std::nullopt;  // the settings button
+        desktop.waitForStill(QRect(fromRight(*frame, 140, 30), QSize(140, 80)), 300, kReactMs);
+        if (!desktop.click(fromRight(*frame, 60, 62))) return std::nullopt;  // 关于本系统
+        break;
+      case Open::F10Page:
+      case Open::WebFunction: {
+        const QRect view = frame->geometry.adjusted(0, 80, 0, -40);
+        const QImage before = desktop.waitForStill(view, 300, kReactMs);
+        if (open == Open::F10Page) {
+          if (!desktop.click(fromLeft(*frame, 500, 400)) || !desktop.key(QStringLiteral("F10"))) return std::nullopt;
+        } else if (!openTopMenu(*frame, 396) || !desktop.click(fromLeft(*frame, 140, 55))) {  // 分析 > K线分析
+          return std::nullopt;
+        }
+        // The page's view takes the frame's middle, and its text shows,
+        // black on white, at its top left.
+        if (!desktop.waitForChange(view, before, kReactMs)) return std::nullopt;
+        const QRect text(fromLeft(*frame, 0, 72), QSize(120, 30));
+        const auto drawn = [&] {
+          const QImage image = desktop.grab(text);
+          int black = 0, white = 0;
+          for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+              const QColor c = image.pixelColor(x, y);
+              black += c.lightness() < 40;
+              white += c.lightness() > 245;
+            }
+          return black > 10 && white > image.width() * image.height() / 2;
+        };
+        if (!orvex::testing::waitUntil(drawn, kReactMs)) return std::nullopt;
+        desktop.saveScreenshot(QStringLiteral("e2e_ending_web_%1").arg(open == Open::F10Page ? "f10" : "function"),
+                               frame->geometry);
+        return frame;
+      }
       case Open::StartUpQuestion:
         return std::nullopt;
     }
     return opened(known);
+  }
+
+  // make run's application folder with web pages configured: F10's, and
+  // 分析 > K线分析 turned into a web function of that title.
+  void configureWebPages(const QString& folder) {
+    ASSERT_TRUE(orvex::testing::applicationFolderWithout(host, folder, QStringLiteral("config")));
+    const QDir shipped(QStringLiteral(ORVEX_BIN_DIR "/config"));
+    ASSERT_TRUE(QDir(folder).mkpath(QStringLiteral("config")));
+    for (const QFileInfo& entry : shipped.entryInfoList(QDir::Files))
+      if (entry.fileName() != QLatin1String("addr.xml"))
+        ASSERT_TRUE(QFile::link(entry.absoluteFilePath(), folder + QStringLiteral("/config/") + entry.fileName()));
+    QFile shippedAddr(shipped.filePath(QStringLiteral("addr.xml")));
+    ASSERT_TRUE(shippedAddr.open(QIODevice::ReadOnly));
+    QByteArray addr = shippedAddr.readAll();
+    const QByteArray kline = "<item title=\"K线分析\" cmd=\"cmd:2,300,-1\" />";
+    ASSERT_TRUE(addr.contains(kline) && addr.contains("<web />"));
+    addr.replace(kline, "<item title=\"K线分析\" cmd=\"web\" />");
+    addr.replace("<web />", "<web><url title=\"F10\" web=\"data:text/html,F10\" />"
+                            "<url title=\"K线分析\" web=\"data:text/html,web\" /></web>");
+    QFile written(folder + QStringLiteral("/config/addr.xml"));
+    ASSERT_TRUE(written.open(QIODevice::WriteOnly) && written.write(addr) == addr.size());
   }
 
   QString userStore() const { return host.home() + QStringLiteral("/userlab.dat"); }
@@ -258,6 +330,8 @@ TEST_P(DialogEndings, EndsWithTheUsualShutdown) {
   trade.write("[DealSetup]\niWtPreConfirm=1\niCancleConfirm=1\niWtsucceedConfirm=1\n");
   trade.close();
 
+  QTemporaryDir appFolder;
+  if (needsWebPages(c.open)) ASSERT_NO_FATAL_FAILURE(configureWebPages(appFolder.filePath(QStringLiteral("app"))));
   const auto dialog = c.open == Open::StartUpQuestion ? openStartUpQuestion() : openOverFrame(c.open);
   ASSERT_TRUE(dialog) << "the dialog did not open" << qPrintable(desktop.describeWindows())
                       << qPrintable(host.output().right(6000));
@@ -268,7 +342,8 @@ TEST_P(DialogEndings, EndsWithTheUsualShutdown) {
   ending.start();
   if (c.signal != 0) {
     ASSERT_TRUE(host.signalProgram(c.signal)) << qPrintable(host.output().right(4000));
-    EXPECT_TRUE(desktop.waitForWindowGone(dialog->id, kReactMs)) << "the dialog closes"
+    if (!needsWebPages(c.open))  // in the frame
+      EXPECT_TRUE(desktop.waitForWindowGone(dialog->id, kReactMs)) << "the dialog closes"
                                                                  << qPrintable(desktop.describeWindows());
   } else {
     desktop.stopServer();
