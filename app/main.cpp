@@ -33,6 +33,7 @@
 #include "common/dialogs/message_box.h"
 #include "common/platform/apphome.h"
 #include "quote/facade/host/orvex_connection.h"
+#include "quote/services/context/orvex_context.h"
 #include "rights/auth_interface.h"
 #include "skin/skin.h"
 
@@ -137,6 +138,12 @@ void shutdown(Orvex::COrvexConnection& facade) {
   logEnd();
 }
 
+// When the shutdown cannot finish: what the user would miss.
+void lastWords(Orvex::COrvexConnection& facade) {
+  facade.context().SaveConfig();
+  logEnd();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -195,7 +202,7 @@ int main(int argc, char** argv) {
   CMainFrame::Startup(facade);
   QString loginError;
   UserLogin(loginError);
-  ProgramEnd::armShutdown([&facade] { shutdown(facade); });
+  ProgramEnd::armShutdown([&facade] { shutdown(facade); }, [&facade] { lastWords(facade); });
 
   s_initialize = new CInitializeDlg(facade);
   if (!ProgramEnd::quitRequested() && s_initialize->exec() == QDialog::Accepted &&

@@ -255,9 +255,9 @@ void CMainFrame::CloseWithoutQuestion() {
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
   if (isPrimary()) {
-    if (!m_bDirectQuit &&
-        CMessageBox::question(this, QMessageBox::Warning, tr("你确定退出本系统吗？")) !=
-            QMessageBox::Yes) {
+    const bool asked = !m_bDirectQuit;
+    if (asked && CMessageBox::question(this, QMessageBox::Warning, tr("你确定退出本系统吗？")) !=
+                     QMessageBox::Yes) {
       event->ignore();
       return;
     }
@@ -267,7 +267,7 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     if (ProgramEnd::insideNestedLoop() && !ProgramEnd::shutdownStarted()) {
       m_bDirectQuit = true;
       event->ignore();
-      ProgramEnd::endRun();
+      ProgramEnd::endRun(asked);
       return;
     }
     m_bSaveScheme = false;

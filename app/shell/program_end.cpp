@@ -14,8 +14,12 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
+#include <cstring>
+#include <thread>
 
 #include "common/platform/program_ending.h"
 
@@ -35,7 +39,13 @@ std::function<void(int)> s_quit;
 bool s_quitRequested = false;
 
 std::function<void()> s_shutdown;
-bool s_shutdownStarted = false;
+std::function<void()> s_lastWords;
+// Read by exit() on any thread.
+std::atomic<bool> s_armed{false};
+std::atomic<bool> s_shutdownStarted{false};
+std::atomic<bool> s_shutdownDone{false};
+std::atomic<bool> s_handedOver{false};
+std::atomic<int> s_otherThreadExitWaitMs{ProgramEnd::kOtherThreadExitWaitMs};
 
 const char* nameOf(int signal) {
   for (const Watched& w : kSignals)
@@ -99,6 +109,16 @@ QList<QPointer<QWidget>> loopWindows() {
   return windows;
 }
 
+// Before any window closes at an end nobody may be asked about: every
+// window holding unsaved work keeps it aside.
+void keepUnsavedWork() {
+  QList<QPointer<QWidget>> windows;
+  for (QWidget* widget : QApplication::allWidgets())
+    if (qobject_cast<orvex::UnsavedWork*>(widget)) windows.append(widget);
+  for (const QPointer<QWidget>& window : windows)
+    if (auto* work = qobject_cast<orvex::UnsavedWork*>(window.data())) work->keepUnsavedWork();
+}
+
 // Each answer may run code that closes or deletes other windows.
 void declineLoopWindows() {
   for (const QPointer<QWidget>& window : loopWindows()) {
@@ -150,6 +170,41 @@ bool onGuiThread() {
   return app && QThread::currentThread() == app->thread();
 }
 
+void tell(const char* text) {
+  if (::write(2, text, strlen(text)) < 0) {
+    // Nothing else can be told.
+  }
+}
+
+// An exit() on a thread other than the GUI thread once the shutdown is
+// armed: the GUI thread is asked to exit() with the code, which runs the
+// shutdown there and ends the process. This thread touches nothing of the
+// GUI and never returns into the code that called exit() (a library that
+// does not expect it to). Should the process still live when the wait is
+// over (the GUI thread blocked, or waiting for this thread), it ends
+// without the shutdown, never by a second exit() beside the GUI thread's.
+[[noreturn]] void endOnGuiThread(int status) {
+  QCoreApplication* app = QCoreApplication::instance();
+  if (app && !s_shutdownStarted && !s_handedOver.exchange(true))
+    QMetaObject::invokeMethod(app, [status] { std::exit(status); }, Qt::QueuedConnection);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(s_otherThreadExitWaitMs.load());
+  while (std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  tell("exit() on another thread: the program did not end in time; ending without the shutdown\n");
+  _exit(status);
+}
+
+// An exit() on the GUI thread from inside the running shutdown (Xlib ends
+// the process at every use of a display that is gone, and deleting a web
+// view uses it). The rest of the shutdown cannot run: the last words do
+// (the settings written, the closing log line), then the process ends
+// with the code given, running no exit handler or static destructor over
+// the half-finished shutdown.
+[[noreturn]] void endInsideShutdown(int status) {
+  qWarning("exit() during the shutdown: the settings are written and the program ends");
+  if (std::function<void()> lastWords = std::exchange(s_lastWords, nullptr)) lastWords();
+  _exit(status);
+}
+
 }  // namespace
 
 bool ProgramEnd::watchSignals(std::function<void(int signal)> quit) {
@@ -170,9 +225,14 @@ bool ProgramEnd::watchSignals(std::function<void(int signal)> quit) {
 
 bool ProgramEnd::quitRequested() { return s_quitRequested; }
 
-void ProgramEnd::endRun() {
+void ProgramEnd::endRun(bool userAsked) {
   s_quitRequested = true;
-  orvex::markProgramEnding();
+  if (userAsked) {
+    orvex::markProgramClosing();
+  } else {
+    orvex::markProgramEnding();
+    keepUnsavedWork();
+  }
   declineLoopWindows();
   QCoreApplication::exit(0);
 }
@@ -185,18 +245,30 @@ void ProgramEnd::stopWatching() {
   s_quit = nullptr;
 }
 
-void ProgramEnd::armShutdown(std::function<void()> shutdown) {
+void ProgramEnd::armShutdown(std::function<void()> shutdown, std::function<void()> lastWords) {
   cExit();  // looked up now, not inside someone's exit()
   s_shutdown = std::move(shutdown);
+  s_lastWords = std::move(lastWords);
+  s_armed = bool(s_shutdown);
 }
+
+void ProgramEnd::setOtherThreadExitWait(int ms) { s_otherThreadExitWaitMs = ms; }
 
 void ProgramEnd::runShutdown() {
   if (s_shutdownStarted || !s_shutdown) return;
   s_shutdownStarted = true;
+  const bool widgets = qobject_cast<QApplication*>(QCoreApplication::instance());
+  // An end no one asked at the keyboard (a library's exit(), an event loop
+  // ended by a library) asks no window.
+  if (!orvex::programClosing()) {
+    orvex::markProgramEnding();
+    if (widgets) keepUnsavedWork();
+  }
   // From exit() inside event loops that will never return.
-  if (QThread::currentThread()->loopLevel() > 0 && qobject_cast<QApplication*>(QCoreApplication::instance()))
-    setLoopWindowsAside();
+  if (QThread::currentThread()->loopLevel() > 0 && widgets) setLoopWindowsAside();
   s_shutdown();
+  s_lastWords = nullptr;
+  s_shutdownDone = true;
 }
 
 bool ProgramEnd::shutdownStarted() { return s_shutdownStarted; }
@@ -207,7 +279,12 @@ bool ProgramEnd::shutdownStarted() { return s_shutdownStarted; }
 // shutdown before the statics that Qt and the libraries made lazily are
 // destroyed: this runs it before them all.
 extern "C" HOST_EXPORT void exit(int status) noexcept {
-  if (onGuiThread()) ProgramEnd::runShutdown();
+  if (onGuiThread()) {
+    if (s_shutdownStarted && !s_shutdownDone) endInsideShutdown(status);
+    ProgramEnd::runShutdown();
+  } else if (s_armed) {
+    endOnGuiThread(status);
+  }
   if (void (*real)(int) = cExit()) real(status);
   _exit(status);
 }

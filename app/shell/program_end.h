@@ -11,7 +11,11 @@
 // short.
 //
 // endRun: the run ends from wherever it is asked (a signal, the close
-// question answered inside another window's loop). The shutdown never runs
+// question answered inside another window's loop). Unless the user asked
+// for the end, nobody may be asked (orvex::programEnding()) and every
+// window holding unsaved work keeps it aside first (orvex::UnsavedWork);
+// the shutdown does the same for an end that did not pass here (an exit()
+// of a library, an event loop ended by one). The shutdown never runs
 // inside an event loop it would then pull from under its caller: the
 // dialogs that run a loop of their own are declined, menus close, every
 // event loop ends and a loop started afterwards returns at once, so the
@@ -24,17 +28,24 @@
 // with a shutdown armed that has not run yet, it runs that shutdown first,
 // while every object, the application object and all statics still exist,
 // then goes on into the C library's exit() with the code given (exit
-// handlers, static destructors). An exit() on another thread, before
-// armShutdown or once the shutdown started goes straight on. Such an
-// exit() never returns to the loops it came from: before the shutdown, the
-// windows that run those loops (dialogs in exec(), open menus) are hidden,
-// and one declared on the stack is taken from its parent and ended in
-// place (no deletion of a parent frees it as if allocated, and none of it
+// handlers, static destructors). An exit() before armShutdown, or once
+// the shutdown is done, goes straight on. One on the GUI thread while the
+// shutdown runs (Xlib's, when a display that is gone is used again, as
+// deleting a web view does) cannot let the rest run: the last words run
+// (the settings, the closing log line) and the process ends with its code
+// (_exit). One on another thread never ends the process from there: the
+// GUI thread is asked to exit() with that code, so the shutdown runs
+// there, and the calling thread waits, never returning into its caller;
+// when the process still lives after otherThreadExitWait, it ends without
+// the shutdown (_exit). An exit() on the GUI thread never returns to the
+// loops it came from: before the shutdown, the windows that run those
+// loops (dialogs in exec(), open menus) are hidden, and one declared on
+// the stack is taken from its parent and ended in place (no deletion of a parent frees it as if allocated, and none of it
 // outlasts the library of its class); the others go with their owners.
 // runShutdown runs the armed shutdown at most once, from main or from
 // exit().
 //
-// GUI thread only, the signal handler aside.
+// GUI thread only, the signal handler and exit() aside.
 
 #include <functional>
 
@@ -51,14 +62,19 @@ class HOST_EXPORT ProgramEnd {
   // Ends every event loop and declines the windows that run one; main's
   // shutdown follows once the outermost loop has returned. Needs the
   // application object.
-  static void endRun();
+  static void endRun(bool userAsked = false);
   // The caller runs inside an event loop nested in another one (a dialog's
   // exec(), a menu, a local wait).
   static bool insideNestedLoop();
   // The notifier goes; later signals are swallowed unread.
   static void stopWatching();
 
-  static void armShutdown(std::function<void()> shutdown);
+  // `lastWords`: what must run even when the shutdown cannot finish.
+  static void armShutdown(std::function<void()> shutdown, std::function<void()> lastWords = {});
+  // How long an exit() on another thread waits for the GUI thread to end
+  // the process.
+  static constexpr int kOtherThreadExitWaitMs = 10000;
+  static void setOtherThreadExitWait(int ms);
   // Runs the armed shutdown unless it ran or runs already.
   static void runShutdown();
   static bool shutdownStarted();

@@ -6,15 +6,27 @@
 // the end is the usual one: exit code 0 after a signal and 1 after the
 // display (Qt's), no sanitizer report, the settings written (a setting
 // changed in that run is in the file) and the closing line the log file's
-// last.
+// last. A web page open (关于本系统, an F10 page, a web function) changes
+// none of it: a display gone is met again while the shutdown deletes the
+// page. Nobody is asked: the formula editor's unsaved source (typed, with
+// its "是否保存修改?" open, or after a submit the store refused) is found in
+// the file its log line names, and the store holds no formula of it.
+#include <QColor>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <csignal>
 #include <optional>
 #include <vector>
 
 #include "app/tests/credit_tab_flow.h"
+#include "testing/app_folder.h"
+#include "testing/sqlite_tool.h"
+#include "testing/wait.h"
 
 namespace {
 
@@ -28,7 +40,17 @@ enum class Open {
   OrderConfirmation,
   TradeLogin,
   UnlockDialog,
+  EditorTyped,     // 新建公式 with source typed
+  EditorQuestion,  // and 取消: "是否保存修改?" open
+  EditorRefused,   // and 提交 refused by a read-only store, its message answered
+  About,           // 关于本系统, a web page view
+  F10Page,         // F10: the stock's web page
+  WebFunction,     // a menu's web function in a view of the frame
 };
+
+bool needsWebPages(Open open) { return open == Open::F10Page || open == Open::WebFunction; }
+
+bool isEditor(Open open) { return open == Open::EditorTyped || open == Open::EditorQuestion || open == Open::EditorRefused; }
 
 struct EndingCase {
   const char* name;
@@ -52,7 +74,26 @@ const EndingCase kCases[] = {
     {"TradeLoginSigterm", Open::TradeLogin, SIGTERM},
     {"UnlockDialogDisplayGone", Open::UnlockDialog, 0},
     {"UnlockDialogSighup", Open::UnlockDialog, SIGHUP},
+    {"EditorTypedSigterm", Open::EditorTyped, SIGTERM},
+    {"EditorTypedSigint", Open::EditorTyped, SIGINT},
+    {"EditorTypedSighup", Open::EditorTyped, SIGHUP},
+    {"EditorTypedDisplayGone", Open::EditorTyped, 0},
+    {"EditorQuestionSigterm", Open::EditorQuestion, SIGTERM},
+    {"EditorQuestionSigint", Open::EditorQuestion, SIGINT},
+    {"EditorQuestionSighup", Open::EditorQuestion, SIGHUP},
+    {"EditorQuestionDisplayGone", Open::EditorQuestion, 0},
+    {"EditorRefusedSigterm", Open::EditorRefused, SIGTERM},
+    {"EditorRefusedSigint", Open::EditorRefused, SIGINT},
+    {"EditorRefusedSighup", Open::EditorRefused, SIGHUP},
+    {"EditorRefusedDisplayGone", Open::EditorRefused, 0},
+    {"AboutDisplayGone", Open::About, 0},
+    {"AboutSigterm", Open::About, SIGTERM},
+    {"F10PageDisplayGone", Open::F10Page, 0},
+    {"WebFunctionDisplayGone", Open::WebFunction, 0},
+    {"WebFunctionSigterm", Open::WebFunction, SIGTERM},
 };
+
+const QString kTypedSource = QStringLiteral("X:MA(CLOSE,9);");
 
 // The fixture's parameter is a case's name.
 std::vector<const char*> caseNames() {
@@ -162,10 +203,110 @@ class DialogEndings : public credittest::CreditTabFlow {
         if (!desktop.click(fromRight(*frame, 93, 1007))) return std::nullopt;  // 交易还原
         break;
       }
+      case Open::EditorTyped:
+      case Open::EditorQuestion:
+      case Open::EditorRefused:
+        return openEditor(*frame, open);
+      case Open::About:
+        if (!desktop.click(fromRight(*frame, 66, 19))) return std::nullopt;  // the settings button
+        desktop.waitForStill(QRect(fromRight(*frame, 140, 30), QSize(140, 80)), 300, kReactMs);
+        if (!desktop.click(fromRight(*frame, 60, 62))) return std::nullopt;  // 关于本系统
+        break;
+      case Open::F10Page:
+      case Open::WebFunction: {
+        const QRect view = frame->geometry.adjusted(0, 80, 0, -40);
+        const QImage before = desktop.waitForStill(view, 300, kReactMs);
+        if (open == Open::F10Page) {
+          if (!desktop.click(fromLeft(*frame, 500, 400)) || !desktop.key(QStringLiteral("F10"))) return std::nullopt;
+        } else if (!openTopMenu(*frame, 396) || !desktop.click(fromLeft(*frame, 140, 55))) {  // 分析 > K线分析
+          return std::nullopt;
+        }
+        // The page's view takes the frame's middle, and its text shows,
+        // black on white, at its top left.
+        if (!desktop.waitForChange(view, before, kReactMs)) return std::nullopt;
+        const QRect text(fromLeft(*frame, 0, 72), QSize(120, 30));
+        const auto drawn = [&] {
+          const QImage image = desktop.grab(text);
+          int black = 0, white = 0;
+          for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+              const QColor c = image.pixelColor(x, y);
+              black += c.lightness() < 40;
+              white += c.lightness() > 245;
+            }
+          return black > 10 && white > image.width() * image.height() / 2;
+        };
+        if (!orvex::testing::waitUntil(drawn, kReactMs)) return std::nullopt;
+        desktop.saveScreenshot(QStringLiteral("e2e_ending_web_%1").arg(open == Open::F10Page ? "f10" : "function"),
+                               frame->geometry);
+        return frame;
+      }
       case Open::StartUpQuestion:
         return std::nullopt;
     }
     return opened(known);
+  }
+
+  // make run's application folder with web pages configured: F10's, and
+  // 分析 > K线分析 turned into a web function of that title.
+  void configureWebPages(const QString& folder) {
+    ASSERT_TRUE(orvex::testing::applicationFolderWithout(host, folder, QStringLiteral("config")));
+    const QDir shipped(QStringLiteral(ORVEX_BIN_DIR "/config"));
+    ASSERT_TRUE(QDir(folder).mkpath(QStringLiteral("config")));
+    for (const QFileInfo& entry : shipped.entryInfoList(QDir::Files))
+      if (entry.fileName() != QLatin1String("addr.xml"))
+        ASSERT_TRUE(QFile::link(entry.absoluteFilePath(), folder + QStringLiteral("/config/") + entry.fileName()));
+    QFile shippedAddr(shipped.filePath(QStringLiteral("addr.xml")));
+    ASSERT_TRUE(shippedAddr.open(QIODevice::ReadOnly));
+    QByteArray addr = shippedAddr.readAll();
+    const QByteArray kline = "<item title=\"K线分析\" cmd=\"cmd:2,300,-1\" />";
+    ASSERT_TRUE(addr.contains(kline) && addr.contains("<web />"));
+    addr.replace(kline, "<item title=\"K线分析\" cmd=\"web\" />");
+    addr.replace("<web />", "<web><url title=\"F10\" web=\"data:text/html,F10\" />"
+                            "<url title=\"K线分析\" web=\"data:text/html,web\" /></web>");
+    QFile written(folder + QStringLiteral("/config/addr.xml"));
+    ASSERT_TRUE(written.open(QIODevice::WriteOnly) && written.write(addr) == addr.size());
+  }
+
+  QString userStore() const { return host.home() + QStringLiteral("/userlab.dat"); }
+
+  // Ctrl+F's 公式管理器, 新建公式, the source, code and name typed; then as
+  // `open` asks. The window returned is the editor.
+  std::optional<VirtualDesktop::Window> openEditor(const VirtualDesktop::Window& frame, Open open) {
+    if (!desktop.click(fromLeft(frame, 500, 400)) || !desktop.key(QStringLiteral("ctrl+f"))) return std::nullopt;
+    const auto manager = this->open(QStringLiteral("^公式管理器$"), QStringLiteral("e2e_ending_manager"));
+    if (!manager || !desktop.click(manager->geometry.topLeft() + QPoint(335, 111))) return std::nullopt;  // 新建公式
+    const auto editor = this->open(QStringLiteral("^公式编辑器$"), QStringLiteral("e2e_ending_editor"));
+    if (!editor) return std::nullopt;
+    const QPoint e = editor->geometry.topLeft();
+    if (!desktop.click(e + QPoint(600, 300)) || !desktop.type(kTypedSource) || !desktop.click(e + QPoint(140, 50)) ||
+        !desktop.type(QStringLiteral("KEEP1")) || !desktop.click(e + QPoint(340, 50)) ||
+        !desktop.type(QStringLiteral("保留")))
+      return std::nullopt;
+    const QList<unsigned long> known = desktop.windowIds();
+    if (open == Open::EditorQuestion) {
+      if (!desktop.click(e + QPoint(1155, 81))) return std::nullopt;  // 取消
+      if (!openAfter(known, QStringLiteral("e2e_ending_editor_question"))) return std::nullopt;
+    } else if (open == Open::EditorRefused) {
+      // SQLite opens a file of a later write version read-only, for every
+      // user: the submit is refused as on a read-only file.
+      QFile store(userStore());
+      if (!store.open(QIODevice::ReadWrite) || !store.seek(18) || store.write("\x03", 1) != 1) return std::nullopt;
+      store.close();
+      if (!desktop.click(e + QPoint(1055, 81))) return std::nullopt;  // 提交
+      const auto refusal = openAfter(known, QStringLiteral("e2e_ending_editor_refused"));
+      if (!refusal || !clickBoxButton(*refusal, 0) || !desktop.waitForWindowGone(refusal->id, kReactMs))
+        return std::nullopt;
+    }
+    desktop.saveScreenshot(QStringLiteral("e2e_ending_editor_state"), editor->geometry);
+    return editor;
+  }
+
+  // The file the editor's log line names as holding its unsaved source.
+  QString keptFile() const {
+    const QRegularExpressionMatch match =
+        QRegularExpression(QStringLiteral("unsaved formula KEEP1 kept in (\\S+)")).match(host.log());
+    return match.hasMatch() ? match.captured(1) : QString();
   }
 
   // The last line the program wrote to its log file.
@@ -189,20 +330,27 @@ TEST_P(DialogEndings, EndsWithTheUsualShutdown) {
   trade.write("[DealSetup]\niWtPreConfirm=1\niCancleConfirm=1\niWtsucceedConfirm=1\n");
   trade.close();
 
+  QTemporaryDir appFolder;
+  if (needsWebPages(c.open)) ASSERT_NO_FATAL_FAILURE(configureWebPages(appFolder.filePath(QStringLiteral("app"))));
   const auto dialog = c.open == Open::StartUpQuestion ? openStartUpQuestion() : openOverFrame(c.open);
   ASSERT_TRUE(dialog) << "the dialog did not open" << qPrintable(desktop.describeWindows())
                       << qPrintable(host.output().right(6000));
   ASSERT_FALSE(userFile("custom.xml").contains(kProxyWritten)) << "written before the end";
   desktop.saveScreenshot(QStringLiteral("e2e_ending_%1").arg(QLatin1String(c.name)));
 
+  QElapsedTimer ending;
+  ending.start();
   if (c.signal != 0) {
     ASSERT_TRUE(host.signalProgram(c.signal)) << qPrintable(host.output().right(4000));
-    EXPECT_TRUE(desktop.waitForWindowGone(dialog->id, kReactMs)) << "the dialog closes"
+    if (!needsWebPages(c.open))  // in the frame
+      EXPECT_TRUE(desktop.waitForWindowGone(dialog->id, kReactMs)) << "the dialog closes"
                                                                  << qPrintable(desktop.describeWindows());
   } else {
     desktop.stopServer();
   }
   ASSERT_TRUE(host.waitForExit(kStartMs)) << "host still runs" << qPrintable(host.output().right(8000));
+  // Nothing waits for anybody: the editor's end takes a few seconds.
+  if (isEditor(c.open)) EXPECT_LT(ending.elapsed(), 5000);
   EXPECT_EQ(host.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(host.exitCode(), c.signal != 0 ? 0 : 1) << qPrintable(host.output().right(8000));
   const QString output = host.output();
@@ -210,6 +358,17 @@ TEST_P(DialogEndings, EndsWithTheUsualShutdown) {
   EXPECT_FALSE(output.contains(QStringLiteral("runtime error"))) << qPrintable(output.right(12000));
   EXPECT_TRUE(lastLogLine().contains(QStringLiteral("程序关闭"))) << qPrintable(host.log().right(3000));
   EXPECT_TRUE(userFile("custom.xml").contains(kProxyWritten)) << userFile("custom.xml").constData();
+  if (isEditor(c.open)) {
+    const QString kept = keptFile();
+    ASSERT_FALSE(kept.isEmpty()) << "no kept file logged" << qPrintable(host.log().right(3000));
+    QFile file(kept);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << qPrintable(kept);
+    EXPECT_TRUE(QString::fromUtf8(file.readAll()).contains(kTypedSource)) << qPrintable(kept);
+    EXPECT_EQ(orvex::testing::sqliteOutput(userStore(), QStringLiteral("select count(*) from Formular where code='KEEP1';"))
+                  .trimmed(),
+              QByteArray("0"))
+        << "the unsaved formula was stored";
+  }
   // The confirmation ends declined: no order reached the gateway.
   if (c.open == Open::OrderConfirmation)
     EXPECT_FALSE(output.contains(QStringLiteral("credit order "))) << qPrintable(output.right(8000));

@@ -5,8 +5,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -15,12 +18,14 @@
 #include <QTextCursor>
 #include <QTextStream>
 #include <QToolBar>
+#include <QtDebug>
 
 #include <cstring>
 #include <functional>
 #include <string>
 
 #include "common/dialogs/message_box.h"
+#include "common/platform/apphome.h"
 #include "common/platform/program_ending.h"
 #include "common/platform/user_file.h"
 #include "formula/compiler/selfface.h"
@@ -384,19 +389,45 @@ bool CTxtEditDlg::hasUnsavedChanges() const {
 int CTxtEditDlg::askSave() {
   // At the program's end the editor cannot stay open: 是 or 否 only.
   QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No;
-  if (!orvex::programEnding()) buttons |= QMessageBox::Cancel;
+  if (!orvex::programClosing()) buttons |= QMessageBox::Cancel;
   const int answer =
       CMessageBox::message(this, QMessageBox::Warning, tr("文档已修改\n是否保存修改?"), tr("公式编辑器"), buttons);
   return answer == QMessageBox::Yes || answer == QMessageBox::No ? answer : int(QMessageBox::Cancel);
 }
 
 void CTxtEditDlg::reject() {
+  if (orvex::programEnding()) keepUnsavedWork();  // nobody to ask
   if (isVisible() && hasUnsavedChanges()) {
     const int answer = askSave();
     if (answer == QMessageBox::Yes) OnSub();  // accepts only once stored
     if (answer != QMessageBox::No) return;
   }
   QDialog::reject();
+}
+
+void CTxtEditDlg::keepUnsavedWork() {
+  if (!hasUnsavedChanges()) return;
+  QString code = ui.lineEdit_Key->text();  // as typed
+  code.remove(QRegularExpression(QStringLiteral("[^A-Za-z0-9_]")));
+  if (code.isEmpty()) code = QStringLiteral("new");
+  const QString stem = QStringLiteral("formula-%1-%2")
+                           .arg(code.left(32), QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));
+  // A file of the user's source may hold a protected formula's text.
+  orvex::platform::UserFileOptions options;
+  options.ownerOnly = true;
+  QString error;
+  for (const QString& folder : {orvex::platform::applicationHomePath(), QDir::tempPath()}) {
+    QString path = QDir(folder).filePath(stem + QStringLiteral(".txt"));
+    for (int n = 2; QFileInfo::exists(path) || QFileInfo(path).isSymLink(); ++n)
+      path = QDir(folder).filePath(QStringLiteral("%1-%2.txt").arg(stem).arg(n));
+    if (orvex::platform::writeUserFile(path, m_pEdit->text().toUtf8(), &error, options)) {
+      qInfo().noquote() << QStringLiteral("unsaved formula %1 kept in %2").arg(code, path);
+      m_pEdit->setModified(false);
+      m_shownForm = formState();
+      return;
+    }
+    qWarning().noquote() << QStringLiteral("unsaved formula %1 not kept in %2: %3").arg(code, path, error);
+  }
 }
 
 bool CTxtEditDlg::maybeSave() {

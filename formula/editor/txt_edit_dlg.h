@@ -18,7 +18,9 @@
 // (取消, Escape, the caption's or the window's close) while the source or
 // a field differs from what was shown asks "是否保存修改?": Yes submits
 // (the dialog stays open when the submit is refused), No closes, Cancel
-// stays.
+// stays. At an end nobody may be asked about it asks nothing: the source
+// goes to a file of its own beside the user store (keepUnsavedWork) and
+// the dialog closes.
 
 #include <QDialog>
 #include <QString>
@@ -26,6 +28,7 @@
 
 #include <string>
 
+#include "common/platform/program_ending.h"
 #include "formula/compiler/formula_records.h"
 
 #include "formula/editor/txt_edit_dlg_form.h"
@@ -38,8 +41,9 @@ class QToolBar;
 class QsciAPIs;
 class QsciScintilla;
 
-class CTxtEditDlg : public QDialog {
+class CTxtEditDlg : public QDialog, public orvex::UnsavedWork {
   Q_OBJECT
+  Q_INTERFACES(orvex::UnsavedWork)
  public:
   explicit CTxtEditDlg(QWidget* parent = nullptr);
   ~CTxtEditDlg() override;
@@ -99,6 +103,12 @@ class CTxtEditDlg : public QDialog {
   void reject() override;
 
  public:
+  // The source, changed or not, into "formula-<code>-<time>.txt" beside the
+  // user store (the temporary folder when that refuses it), logged with
+  // the file's path; the dialog then holds nothing unsaved. Nothing when
+  // nothing is unsaved.
+  void keepUnsavedWork() override;
+
   unsigned int m_nHash = 0;
   short m_nSet = 0;
   QString m_strKey;

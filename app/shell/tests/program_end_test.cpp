@@ -13,6 +13,7 @@
 #include <QEventLoop>
 #include <QMenu>
 #include <QPointer>
+#include <QThread>
 #include <QTimer>
 
 #include <signal.h>
@@ -115,15 +116,68 @@ TEST_F(ProgramEndTest, TheShutdownRunsOnce) {
       ::testing::ExitedWithCode(0), AllOf(HasSubstr("shutdown 1"), Not(HasSubstr("shutdown 2"))));
 }
 
-// An exit() off the GUI thread must not tear the GUI down from there: it
-// goes straight on to the C library's.
-TEST_F(ProgramEndTest, AnExitOnAnotherThreadGoesStraightOn) {
+bool onGuiThread() { return QThread::currentThread() == qApp->thread(); }
+
+// An exit() off the GUI thread never tears the GUI down from there, nor
+// returns to its caller: the GUI thread, in its loop, runs the shutdown and
+// ends the process with the code. A GUI thread that never comes to it (here
+// it waits for that very thread) leaves the process to end without the
+// shutdown once the wait is over.
+TEST_F(ProgramEndTest, AnExitOnAnotherThreadEndsOnTheGuiThread) {
   EXPECT_EXIT(
       {
+        std::atexit(&exitHandler);
+        ProgramEnd::armShutdown([] { fprintf(stderr, "shutdown on the GUI thread %d\n", int(onGuiThread())); });
+        std::thread([] {
+          std::exit(4);
+          fputs("exit() returned\n", stderr);
+        }).detach();
+        QTimer::singleShot(20000, [] { std::_Exit(30); });
+        QEventLoop().exec();
+        std::_Exit(31);
+      },
+      ::testing::ExitedWithCode(4),
+      AllOf(HasSubstr("shutdown on the GUI thread 1\nexit handler"), Not(HasSubstr("returned"))));
+  EXPECT_EXIT(
+      {
+        std::atexit(&exitHandler);
+        ProgramEnd::setOtherThreadExitWait(300);
         ProgramEnd::armShutdown(&countedShutdown);
         std::thread([] { std::exit(4); }).join();
+        std::_Exit(31);
       },
-      ::testing::ExitedWithCode(4), Not(HasSubstr("shutdown")));
+      ::testing::ExitedWithCode(4),
+      AllOf(HasSubstr("did not end in time"), Not(HasSubstr("shutdown 1")), Not(HasSubstr("exit handler"))));
+}
+
+// An exit() met inside the running shutdown (a display that is gone, used
+// again) lets no more of it run, nor exit handlers over its remains: the
+// last words do, and the process ends with the code given.
+TEST_F(ProgramEndTest, AnExitInsideTheShutdownEndsWithTheLastWords) {
+  EXPECT_EXIT(
+      {
+        std::atexit(&exitHandler);
+        ProgramEnd::armShutdown(
+            [] {
+              fputs("shutdown begins\n", stderr);
+              std::exit(5);
+              fputs("shutdown goes on\n", stderr);
+            },
+            [] { fputs("last words\n", stderr); });
+        ProgramEnd::runShutdown();
+        std::_Exit(31);
+      },
+      ::testing::ExitedWithCode(5),
+      AllOf(HasSubstr("shutdown begins"), HasSubstr("last words"), Not(HasSubstr("goes on")),
+            Not(HasSubstr("exit handler"))));
+  // Once the shutdown ran whole, the last words are not said.
+  EXPECT_EXIT(
+      {
+        ProgramEnd::armShutdown(&countedShutdown, [] { fputs("last words\n", stderr); });
+        ProgramEnd::runShutdown();
+        std::exit(6);
+      },
+      ::testing::ExitedWithCode(6), AllOf(HasSubstr("shutdown 1"), Not(HasSubstr("last words"))));
 }
 
 // Where the code waits when the run ends: a window's own loop opened over

@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QDate>
+#include <QDir>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -21,6 +22,7 @@
 
 #include <cstring>
 #include <functional>
+#include <optional>
 
 #include "common/controls/caption_bar.h"
 #include "common/dialogs/image_button.h"
@@ -38,6 +40,7 @@
 #include "testing/damaged_store.h"
 #include "testing/dialog_responder.h"
 #include "testing/formula_catalogue.h"
+#include "testing/log_capture.h"
 #include "testing/sqlite_tool.h"
 
 namespace {
@@ -358,16 +361,16 @@ TEST_F(Submit, ClosingWithChangesAsksFirst) {
   }
 }
 
-// Declined at the program's end (every loop ends right after), the editor
-// still asks about its changes, but offers no 取消 that could not keep it
-// open: 是 stores what it shows, 否 stores nothing.
+// Declined at an end the user asked for (every loop ends right after), the
+// editor still asks about its changes, but offers no 取消 that could not
+// keep it open: 是 stores what it shows, 否 stores nothing.
 TEST_F(Submit, AtTheProgramsEndTheQuestionOffersNoStaying) {
   storeNew("EDEND", "X:CLOSE;");
   const struct {
     int answer;
     const char* stored;
   } cases[] = {{QMessageBox::No, "X:CLOSE;"}, {QMessageBox::Yes, "Y:OPEN;"}};
-  orvex::markProgramEnding();
+  orvex::markProgramClosing();
   for (const auto& c : cases) {
     DialogResponder responder;
     CTxtEditDlg dlg;
@@ -386,6 +389,77 @@ TEST_F(Submit, AtTheProgramsEndTheQuestionOffersNoStaying) {
     EXPECT_FALSE(responder.seen()[1].buttons.isEmpty());
     EXPECT_FALSE(responder.seen()[1].buttons.contains(QStringLiteral("取消"))) << responder.seen()[1].buttons.join(' ').toStdString();
     EXPECT_EQ(sourceText(CFormularGlobal::Instance().selfFace()->GetIt(1, "EDEND")), QString(c.stored)) << c.answer;
+  }
+  qApp->setProperty(orvex::kProgramClosingProperty, QVariant());
+}
+
+// At an end nobody may be asked about, closing asks nothing and stores
+// nothing: the source goes whole to a file of its own beside the store
+// (the temporary folder when the home refuses it), named by a log line; a
+// second keep makes a second file. Unchanged, nothing is written.
+TEST_F(Submit, AnEndNobodyMayBeAskedAboutKeepsTheSourceInAFileOfItsOwn) {
+  storeNew("EDAWAY", "X:CLOSE;");
+  const QByteArray storeBefore = storeBytes();
+  const QString typed = "Y:OPEN;\n{多行}Z:HIGH;";
+  const struct {
+    const char* name;
+    bool existing;
+    bool edited;
+    bool homeRefuses;
+    const char* code;  // in the file's name; empty: no file
+  } cases[] = {
+      {"new formula", false, true, false, "new"},
+      {"existing formula", true, true, false, "EDAWAY"},
+      {"home refuses", true, true, true, "EDAWAY"},
+      {"nothing changed", true, false, false, ""},
+  };
+  orvex::markProgramEnding();
+  for (const auto& c : cases) {
+    const QString folder = c.homeRefuses ? QDir::tempPath() : folders->home();
+    const auto keptFiles = [&] {
+      return QDir(folder).entryList({QStringLiteral("formula-%1-*.txt").arg(c.code)}, QDir::Files);
+    };
+    const QStringList before = keptFiles();
+    orvex::testing::LogCapture log;
+    DialogResponder responder;
+    CTxtEditDlg dlg;
+    dlg.m_nSet = 1;
+    if (c.existing) {
+      dlg.m_nHash = CFormularGlobal::Instance().selfFace()->GetIt(1, "EDAWAY")->hash;
+      dlg.m_strKey = "EDAWAY";
+    }
+    bool closed = false;
+    responder.act([&](QDialog* d) {
+      if (c.edited) editor(d)->setText(typed);
+      std::optional<orvex::testing::ReadOnlyFolder> readOnly;
+      if (c.homeRefuses) readOnly.emplace(folders->home());
+      d->reject();
+      closed = !d->isVisible();
+      if (!closed) d->done(-1);
+    });
+    EXPECT_EQ(dlg.exec(), QDialog::Rejected) << c.name;
+    EXPECT_TRUE(closed) << c.name;
+    EXPECT_EQ(responder.seen().size(), 1) << c.name << ": asked";
+    EXPECT_EQ(storeBytes(), storeBefore) << c.name << ": the store was written";
+    QStringList added = keptFiles();
+    for (const QString& old : before) added.removeOne(old);
+    if (!*c.code) {
+      EXPECT_FALSE(log.contains("unsaved formula")) << c.name;
+      continue;
+    }
+    ASSERT_EQ(added.size(), 1) << c.name;
+    const QString path = QDir(folder).filePath(added[0]);
+    EXPECT_TRUE(log.contains(QtInfoMsg, QStringLiteral("unsaved formula %1 kept in %2").arg(c.code, path)))
+        << c.name;
+    EXPECT_EQ(c.homeRefuses, log.contains(QtWarningMsg, "not kept in " + folders->home())) << c.name;
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << c.name;
+    EXPECT_EQ(QString::fromUtf8(file.readAll()), typed) << c.name;
+    EXPECT_EQ(file.permissions() & (QFile::ReadOther | QFile::ReadGroup), 0) << c.name;
+    // Kept once: the dialog holds nothing unsaved any more.
+    dlg.keepUnsavedWork();
+    EXPECT_EQ(keptFiles().size(), before.size() + 1) << c.name;
+    if (c.homeRefuses) QFile::remove(path);
   }
   qApp->setProperty(orvex::kProgramEndingProperty, QVariant());
 }

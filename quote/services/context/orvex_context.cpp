@@ -195,6 +195,13 @@ bool COrvexGlobal::Disconnect() {
 
 bool COrvexGlobal::IsInitialized() const { return quotes_->IsInitialized(); }
 
+void COrvexGlobal::SaveConfig() {
+  // A configuration that never loaded would overwrite the user's files
+  // with defaults.
+  if (std::exchange(configLoaded_, false))
+    config_.save();
+}
+
 bool COrvexGlobal::UnInitialize() {
   if (ISelfFace* face = selfFace_.exchange(nullptr); face && hooks_.delSelfFace)
     hooks_.delSelfFace(face);
@@ -205,10 +212,7 @@ bool COrvexGlobal::UnInitialize() {
     hooks_.deleteChartCache(std::exchange(chartCache_, nullptr));
   disconnect(quotes_.get(), nullptr, this, nullptr);
   quotes_->SaveDB();
-  // A configuration that never loaded would overwrite the user's files
-  // with defaults.
-  if (configLoaded_)
-    config_.save();
+  SaveConfig();
   endpoint_.reset();
   if (skin_) {
     config_.setSkinEngine(nullptr);

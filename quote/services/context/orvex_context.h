@@ -85,6 +85,9 @@ class ORVEX_EXPORT COrvexGlobal : public QObject {
   bool Disconnect();
   bool IsInitialized() const;
   bool UnInitialize();
+  // Writes the user's configuration files now, when the configuration
+  // loaded and UnInitialize has not written them yet.
+  void SaveConfig();
 
   // Creates the formula catalogue once, registers the formula data provider,
   // reloads the formula sets 0, 1, 2, 3 and 10 and starts the formula
