@@ -162,16 +162,22 @@ void CMySelGpDlg::reject() {
 }
 
 bool CMySelGpDlg::mayDropConditions() {
-  // Nobody can answer while the program ends: it closes as asked.
-  if (!conditionsChanged_ || ConditionNum == 0 || !isVisible() || orvex::programEnding())
+  if (orvex::programEnding())
+    keepUnsavedWork();  // nobody to ask
+  if (!conditionsChanged_ || ConditionNum == 0 || !isVisible())
     return true;
+  // Every loop ends after the answer of a closing program: no staying.
+  const bool closing = orvex::programClosing();
   const int answer = CMessageBox::message(this, QMessageBox::Warning, tr("选股条件已修改\n是否保存修改?"), tr("选股器"),
-                                          QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+                                          closing ? QMessageBox::Yes | QMessageBox::No
+                                                  : QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
   if (answer == QMessageBox::Yes) {
     OnSaveCondition();
-    return !conditionsChanged_;
+    if (closing && conditionsChanged_)
+      keepUnsavedWork();  // the name was not given
+    return closing || !conditionsChanged_;
   }
-  return answer == QMessageBox::No;
+  return closing || answer == QMessageBox::No;
 }
 
 void CMySelGpDlg::refuse(const QString& text) { CMessageBox::message(this, QMessageBox::Critical, text); }

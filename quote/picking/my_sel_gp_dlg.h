@@ -17,6 +17,8 @@
 #include <quote/orvex_global.h>
 #include <quote/services/stock_type.h>
 
+#include "common/platform/program_ending.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QDialog>
@@ -93,8 +95,9 @@ struct Ui_CMySelGpDlg {
   void retranslateUi(QDialog* dialog);
 };
 
-class ORVEX_EXPORT CMySelGpDlg : public QDialog {
+class ORVEX_EXPORT CMySelGpDlg : public QDialog, public orvex::UnsavedWork {
   Q_OBJECT
+  Q_INTERFACES(orvex::UnsavedWork)
  public:
   static constexpr int kMaxConditions = 30;
   static constexpr int kMaxDomains = 100;
@@ -167,8 +170,14 @@ class ORVEX_EXPORT CMySelGpDlg : public QDialog {
  public Q_SLOTS:
   // During a run: stops it and ends the dialog once it ended. Conditions
   // added or deleted since the last save or load are asked about first
-  // (是 saves, 否 drops them, 取消 stays), unless the program is ending.
+  // (是 saves, 否 drops them, 取消 stays; no 取消 while the program
+  // closes), unless nobody may be asked: then they are kept aside.
   void reject() override;
+
+ public:
+  // The conditions not saved go to a plan file of their own in the plan
+  // folder ("未保存方案-<time>.sel"), named in the log.
+  void keepUnsavedWork() override;
 
  protected:
   void closeEvent(QCloseEvent* event) override;

@@ -1,5 +1,6 @@
 // CMySelGpDlg: plan files, the stock domain and the formula description.
 #include <QDataStream>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -72,6 +73,28 @@ void CMySelGpDlg::OnSaveCondition() {
     CMessageBox::message(this, QMessageBox::Warning, tr("方案保存失败：%1").arg(error));
     return;
   }
+  conditionsChanged_ = false;
+}
+
+void CMySelGpDlg::keepUnsavedWork() {
+  if (!conditionsChanged_ || ConditionNum == 0)
+    return;
+  const QString folder = planFolder();
+  QDir().mkpath(folder);
+  const QString stem = tr("未保存方案-%1").arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));
+  QString path = PlanFilePath(folder, stem);
+  for (int n = 2; QFileInfo::exists(path) || QFileInfo(path).isSymLink(); ++n)
+    path = PlanFilePath(folder, QStringLiteral("%1-%2").arg(stem).arg(n));
+  script_ = ui.textEdit_explain->toPlainText();
+  plan_->PutPlanScript(script_);
+  QByteArray bytes;
+  QDataStream stream(&bytes, QIODevice::WriteOnly);
+  QString error = tr("条件无法写出");
+  if (!plan_->SLPlan(stream) || !orvex::platform::writeUserFile(path, bytes, &error)) {
+    qWarning().noquote() << QStringLiteral("unsaved conditions not kept in %1: %2").arg(path, error);
+    return;
+  }
+  qInfo().noquote() << QStringLiteral("unsaved conditions kept in %1").arg(path);
   conditionsChanged_ = false;
 }
 

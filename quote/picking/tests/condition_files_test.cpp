@@ -15,6 +15,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTreeWidget>
@@ -244,7 +245,18 @@ TEST_F(PlanFiles, EscapeOverUnsavedConditionsAsksFirst) {
          d.form().delConditionBtn->click();
        },
        answer(QMessageBox::No), true, true, 1, {"before.sel"}},
-      {"program ending", [](CMySelGpDlg&) { orvex::markProgramEnding(); }, nullptr, false, true, 2, {}},
+      {"program ending", [](CMySelGpDlg&) { orvex::markProgramEnding(); }, nullptr, false, true, 2,
+       {"未保存方案-\\d{8}-\\d{6}\\.sel"}},
+      // The close question answered 是: asked, but with no 取消 to stay.
+      {"program closing, 否", [](CMySelGpDlg&) { orvex::markProgramClosing(); }, answer(QMessageBox::No), true,
+       true, 2, {}},
+      {"program closing, 是 and no name",
+       [](CMySelGpDlg&) { orvex::markProgramClosing(); },
+       [&](CMySelGpDlg& d) {
+         answer(QMessageBox::Yes)(d);
+         nameInSaveDialog(QString());
+       },
+       true, true, 2, {"未保存方案-\\d{8}-\\d{6}\\.sel"}},
   };
   for (const Case& c : cases) {
     QDir(planFolder()).removeRecursively();
@@ -258,6 +270,7 @@ TEST_F(PlanFiles, EscapeOverUnsavedConditionsAsksFirst) {
       c.respond(*d);
     QTest::keyClick(d.get(), Qt::Key_Escape);
     qApp->setProperty(orvex::kProgramEndingProperty, QVariant());
+    qApp->setProperty(orvex::kProgramClosingProperty, QVariant());
     EXPECT_EQ(responder->pending(), 0) << c.what;
     if (c.asked) {
       ASSERT_GT(responder->seen().size(), boxes) << c.what;
@@ -267,7 +280,11 @@ TEST_F(PlanFiles, EscapeOverUnsavedConditionsAsksFirst) {
     }
     EXPECT_EQ(d->isVisible(), !c.closed) << c.what;
     EXPECT_EQ(d->conditionCount(), c.conditions) << c.what;
-    EXPECT_EQ(QDir(planFolder()).entryList(QDir::Files), c.files) << c.what;
+    const QStringList files = QDir(planFolder()).entryList(QDir::Files);
+    ASSERT_EQ(files.size(), c.files.size()) << c.what << ": " << qPrintable(files.join(' '));
+    for (int i = 0; i < files.size(); ++i)
+      EXPECT_TRUE(QRegularExpression(QRegularExpression::anchoredPattern(c.files[i])).match(files[i]).hasMatch())
+          << c.what << ": " << qPrintable(files[i]);
   }
 }
 
