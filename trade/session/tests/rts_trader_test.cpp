@@ -86,6 +86,28 @@ class Dispatch : public TraderFixture {
   std::atomic<int64_t> now{0};
 };
 
+// The gateway refuses the query with an error answer: it reaches the
+// request at once (the session's clock stands still, so no time-out could
+// end it) with the gateway's code and words; the next request is answered
+// as ever.
+TEST_F(Dispatch, AnErrorAnswerEndsItsRequestAtOnceWithTheGatewaysText) {
+  useClock();
+  GatewayServer::Knobs refuse;
+  refuse.funcRefusedCodes["410503"] = {""};
+  startTrader(refuse);
+  Seen seen;
+  const int id = trader()->RequestAsyn(query(seen));
+  ASSERT_GT(id, 0);
+  ASSERT_TRUE(waitUntil([&] { return seen.count() == 1; }, 3000)) << "an answer came, not a time-out";
+  EXPECT_EQ(seen.answers[0].first, static_cast<uint64_t>(id));
+  EXPECT_EQ(seen.codes[0], -150);
+  EXPECT_EQ(seen.answers[0].second, "[-150]证券不允许办理该业务");
+  EXPECT_EQ(trader()->sentCount(), 0u);
+  ASSERT_GT(trader()->RequestAsyn(query(seen, "410510")), 0);
+  ASSERT_TRUE(waitUntil([&] { return seen.count() == 2; }, 3000));
+  EXPECT_EQ(seen.codes[1], 0);
+}
+
 TEST_F(Dispatch, GivenIdsAreKeptAndMissingOnesTakenAsHeaderParameters) {
   startUnanswering();
   Seen seen;
@@ -160,7 +182,7 @@ TEST_F(Dispatch, UnansweredRequestsTimeOutAfterMoreThanTheLimit) {
   now = 10 * kSecond + 1;
   ASSERT_TRUE(waitUntil([&] { return seen.count() == 1; }, 2000));
   EXPECT_EQ(seen.answers[0].first, 0u) << "time-out answers name no id";
-  EXPECT_NE(seen.answers[0].second.find("RTS Time out!"), std::string::npos);
+  EXPECT_EQ(seen.answers[0].second, "请求超时...");
   EXPECT_EQ(seen.codes[0], -9999);
   EXPECT_TRUE(log.contains("CRtsTrader Time out:"));
   EXPECT_EQ(trader()->sentCount(), 0u);
@@ -244,7 +266,7 @@ TEST_F(Dispatch, AnAnswerJustInTimeIsDeliveredALateOneDropped) {
   ASSERT_GT(trader()->RequestAsyn(query(late)), 0);
   now = 30 * kSecond + 1;  // late at once; the gateway answers 150 ms later
   ASSERT_TRUE(waitUntil([&] { return late.count() == 1; }, 3000));
-  EXPECT_NE(late.answers[0].second.find("RTS Time out!"), std::string::npos);
+  EXPECT_EQ(late.answers[0].second, "请求超时...");
   ASSERT_TRUE(gateway->waitFor([&] { return received("410503") == 2; }));
   settle(400);
   EXPECT_EQ(late.count(), 1u) << "the gateway's answer came too late";
@@ -263,7 +285,7 @@ TEST_F(Dispatch, StoppingAnswersWhatIsOutstandingInIdOrderBeforeItReturns) {
   LogCapture log;
   ASSERT_TRUE(trader()->Uninit());
   ASSERT_EQ(seen.count(), 3u) << "queued to this thread, served before Uninit returned";
-  for (const auto& answer : seen.answers) EXPECT_NE(answer.second.find("network error!"), std::string::npos);
+  for (const auto& answer : seen.answers) EXPECT_EQ(answer.second, "网络连接已断开，请求未完成");
   QList<LogCapture::Line> lines = log.lines();
   std::vector<QString> order;
   for (const auto& line : lines)
