@@ -14,6 +14,7 @@
 #include <QEventLoop>
 
 #include <atomic>
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -86,26 +87,57 @@ class Dispatch : public TraderFixture {
   std::atomic<int64_t> now{0};
 };
 
-// The gateway refuses the query with an error answer: it reaches the
-// request at once (the session's clock stands still, so no time-out could
-// end it) with the gateway's code and words; the next request is answered
-// as ever.
+// Every function the credit pages send, refused by the gateway with an
+// error answer: each answer reaches its own request at once (the
+// session's clock stands still, so no time-out could end it) with the
+// gateway's code and words; a request the gateway serves is answered as
+// ever after them.
 TEST_F(Dispatch, AnErrorAnswerEndsItsRequestAtOnceWithTheGatewaysText) {
+  const char* const funcids[] = {
+      "11360031", "11360032", "11360033", "410224", "410225", "410338", "410410", "410427", "410523", "410601",
+      "410605",   "410606",   "410608",   "410609", "411511", "411513", "411518", "411519", "411520", "411521",
+      "420410",   "420411",   "420413",   "420414", "420415", "420417", "420419", "420421", "420433", "420434",
+      "420435",   "420502",   "420503",   "420510", "420512", "420516", "420530", "420618", "420619", "420620",
+      "420625",   "420902",   "420903",   "420911", "420913", "420920", "420921", "420923", "420924", "420928"};
+  useClock();
+  GatewayServer::Knobs refuse;
+  for (const char* funcid : funcids) refuse.funcRefusedCodes[funcid] = {""};
+  startTrader(refuse);
+  Seen seen;
+  std::map<uint64_t, std::string> sent;
+  for (const char* funcid : funcids) {
+    const int id = trader()->RequestAsyn(query(seen, funcid));
+    ASSERT_GT(id, 0) << funcid;
+    sent[static_cast<uint64_t>(id)] = funcid;
+  }
+  const size_t n = sizeof funcids / sizeof funcids[0];
+  ASSERT_TRUE(waitUntil([&] { return seen.count() == n; }, 10000)) << seen.count() << " of " << n << " answered";
+  std::lock_guard<std::mutex> lock(seen.mutex);
+  std::map<uint64_t, std::string> answered;
+  for (size_t i = 0; i < n; ++i) {
+    const auto found = sent.find(seen.answers[i].first);
+    ASSERT_NE(found, sent.end()) << "an answer for no request: " << seen.answers[i].first;
+    answered[found->first] = found->second;
+    EXPECT_EQ(seen.codes[i], -150) << found->second;
+    EXPECT_EQ(seen.answers[i].second, "[-150]证券不允许办理该业务") << found->second;
+  }
+  EXPECT_EQ(answered, sent) << "each request its own answer";
+  EXPECT_EQ(trader()->sentCount(), 0u);
+}
+
+TEST_F(Dispatch, AServedRequestAfterARefusalIsAnsweredAsEver) {
   useClock();
   GatewayServer::Knobs refuse;
   refuse.funcRefusedCodes["410503"] = {""};
   startTrader(refuse);
   Seen seen;
-  const int id = trader()->RequestAsyn(query(seen));
-  ASSERT_GT(id, 0);
-  ASSERT_TRUE(waitUntil([&] { return seen.count() == 1; }, 3000)) << "an answer came, not a time-out";
-  EXPECT_EQ(seen.answers[0].first, static_cast<uint64_t>(id));
-  EXPECT_EQ(seen.codes[0], -150);
-  EXPECT_EQ(seen.answers[0].second, "[-150]证券不允许办理该业务");
-  EXPECT_EQ(trader()->sentCount(), 0u);
+  ASSERT_GT(trader()->RequestAsyn(query(seen)), 0);
   ASSERT_GT(trader()->RequestAsyn(query(seen, "410510")), 0);
   ASSERT_TRUE(waitUntil([&] { return seen.count() == 2; }, 3000));
-  EXPECT_EQ(seen.codes[1], 0);
+  std::lock_guard<std::mutex> lock(seen.mutex);
+  std::vector<int> codes = seen.codes;
+  std::sort(codes.begin(), codes.end());
+  EXPECT_EQ(codes, (std::vector<int>{-150, 0}));
 }
 
 TEST_F(Dispatch, GivenIdsAreKeptAndMissingOnesTakenAsHeaderParameters) {
