@@ -24,8 +24,8 @@ constexpr int kTimeoutCode = -9999;
 // The message of an answer the session made itself (no answer in time, or
 // the session stopping): the user's words, never the answer's text.
 std::string ownAnswerMessage(const Json::Value& root) {
-  if (jsonText(root, "msg") == "network error!") return "网络连接已断开，请求未完成";
-  return "请求超时...";
+  if (jsonText(root, "msg") == "network error!") return QelmTrade::kLinkLostMessage;
+  return QelmTrade::kTimedOutMessage;
 }
 
 // The kind's "type": an integer, or a text holding one; 0 when absent.
