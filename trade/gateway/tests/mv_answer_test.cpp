@@ -347,6 +347,26 @@ int deliverAnyLength(intptr_t slot, void* answer, int length, char* ef, int efSi
   return 0;
 }
 
+// The answer thread of registration `reg` started with `callback`, the
+// answers delivered before forgotten.
+void startAnswerThread(int reg, mv2018_async_ans_cb callback) {
+  {
+    std::lock_guard<std::mutex> lock(g_delivered.mutex);
+    g_delivered.ef.clear();
+    g_delivered.answers.clear();
+    g_delivered.changed.clear();
+  }
+  st_mv2018_ctx& c = *p_mv2018_ctx;
+  ASSERT_EQ(MV_set_async_ans_cb(callback), 0);
+  ASSERT_EQ(pthread_create(&c.async, nullptr, mv2018_async_recv, mv2018_link(reg)), 0);
+  c.has_async = true;
+}
+
+size_t deliveredCount() {
+  std::lock_guard<std::mutex> lock(g_delivered.mutex);
+  return g_delivered.ef.size();
+}
+
 TEST_F(AnswerSide, TheAnswerThreadHandsEachAnswerOnceWithTheLinkChange) {
   {
     std::lock_guard<std::mutex> lock(g_delivered.mutex);
@@ -382,16 +402,7 @@ TEST_F(AnswerSide, TheAnswerThreadHandsEachAnswerOnceWithTheLinkChange) {
 // text (in two pieces, or none) with its request's id, and the answers
 // behind it come as ever; a synchronous wait gives null and -1 at once.
 TEST_F(AnswerSide, AnErrorAnswerIsHandedOnAtOnceWithItsTextAndId) {
-  {
-    std::lock_guard<std::mutex> lock(g_delivered.mutex);
-    g_delivered.ef.clear();
-    g_delivered.answers.clear();
-    g_delivered.changed.clear();
-  }
-  st_mv2018_ctx& c = *p_mv2018_ctx;
-  ASSERT_EQ(MV_set_async_ans_cb(deliverAnyLength), 0);
-  ASSERT_EQ(pthread_create(&c.async, nullptr, mv2018_async_recv, mv2018_link(reg)), 0);
-  c.has_async = true;
+  ASSERT_NO_FATAL_FAILURE(startAnswerThread(reg, deliverAnyLength));
   const std::string refusal = R"({"code":-150,"msg":"refused"})";
   std::vector<Item> first = piece(61, uint32_t(refusal.size()), refusal.substr(0, 10), true);
   first.push_back({0xE9, {1}});
@@ -404,11 +415,7 @@ TEST_F(AnswerSide, AnErrorAnswerIsHandedOnAtOnceWithItsTextAndId) {
   std::vector<Item> after = piece(63, 5, "after");
   after.push_back({0xEF, text("63")});
   for (const auto* items : {&first, &second, &bare, &after}) ASSERT_EQ(store(*items), 0);
-  auto calls = [] {
-    std::lock_guard<std::mutex> lock(g_delivered.mutex);
-    return g_delivered.ef.size();
-  };
-  ASSERT_TRUE(orvex::testing::waitUntil([&] { return calls() >= 3; }, 3000));
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return deliveredCount() >= 3; }, 3000));
   orvex::testing::settle(50);
   {
     std::lock_guard<std::mutex> lock(g_delivered.mutex);
@@ -432,23 +439,10 @@ TEST_F(AnswerSide, ASynchronousWaitEndsAtOnceOnAnErrorAnswer) {
 }
 
 TEST_F(LargeAnswers, TheAnswerThreadReportsAnAnswerTooLargeWithItsRequestsId) {
-  {
-    std::lock_guard<std::mutex> lock(g_delivered.mutex);
-    g_delivered.ef.clear();
-    g_delivered.answers.clear();
-    g_delivered.changed.clear();
-  }
-  st_mv2018_ctx& c = *p_mv2018_ctx;
-  ASSERT_EQ(MV_set_async_ans_cb(deliverAnyLength), 0);
-  ASSERT_EQ(pthread_create(&c.async, nullptr, mv2018_async_recv, mv2018_link(reg)), 0);
-  c.has_async = true;
+  ASSERT_NO_FATAL_FAILURE(startAnswerThread(reg, deliverAnyLength));
   ASSERT_NO_FATAL_FAILURE(storeInPieces(51, answerBytes(9000000), 160, "51"));
   ASSERT_NO_FATAL_FAILURE(storeInPieces(52, answerBytes(900000), 16, "52"));
-  auto calls = [] {
-    std::lock_guard<std::mutex> lock(g_delivered.mutex);
-    return g_delivered.ef.size();
-  };
-  ASSERT_TRUE(orvex::testing::waitUntil([&] { return calls() >= 2; }, 10000)) << "both answers handed on";
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return deliveredCount() >= 2; }, 10000)) << "both answers handed on";
   std::lock_guard<std::mutex> lock(g_delivered.mutex);
   EXPECT_EQ(g_delivered.ef, (std::vector<std::string>{"51", "52"}));
   EXPECT_EQ(g_delivered.answers[0], "too large");
