@@ -16,11 +16,8 @@ constexpr int kAtOnceMs = 1000;
 
 class CreditRefusalFlow : public credittest::CreditTabFlow {
  protected:
-  // 标的证券's place in the tree (its group opened) and its fields, on the
-  // maximised frame.
+  // 标的证券's place in the tree (its group opened).
   static constexpr int kSecuritiesGroupRow = 8, kUnderlyingRow = 13;
-  static QPoint codeField(const VirtualDesktop::Window& frame) { return fromLeft(frame, 389, 595); }
-  static QPoint queryButton(const VirtualDesktop::Window& frame) { return fromLeft(frame, 492, 595); }
 };
 
 }  // namespace
@@ -38,15 +35,8 @@ TEST_F(CreditRefusalFlow, AListQueryShowsTheRefusalAtOnce) {
   ASSERT_GT(captionAfter(mark).toInt(), 0) << "the whole list" << qPrintable(host.log().mid(mark));
   desktop.waitForStill(pageArea(*frame), 800, kReactMs);
 
-  mark = host.log().size();
   const int out = host.output().size();
-  ASSERT_TRUE(desktop.click(codeField(*frame)));
-  ASSERT_TRUE(desktop.key(QStringLiteral("ctrl+a")));
-  ASSERT_TRUE(desktop.type(QStringLiteral("600000")));
-  ASSERT_TRUE(desktop.key(QStringLiteral("Escape")));
-  ASSERT_TRUE(desktop.click(queryButton(*frame)));
-  ASSERT_TRUE(host.waitForLog(QStringLiteral("sendQueryFundReq:420903"), kReactMs, mark))
-      << qPrintable(host.log().mid(mark));
+  mark = askUnderlying(*frame, QStringLiteral("600000"), underlyingQueryButton(*frame));
   QElapsedTimer clock;
   clock.start();
   const QString state = captionAfter(mark, 30000);
