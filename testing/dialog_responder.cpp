@@ -39,6 +39,10 @@ bool DialogResponder::eventFilter(QObject* watched, QEvent* event) {
 void DialogResponder::respond(QDialog* dialog) {
   const Seen seen = describeDialog(dialog);
   seen_.append(seen);
+  if (queue_.isEmpty() && standing_) {
+    standing_(dialog);
+    return;
+  }
   if (queue_.isEmpty()) {
     ADD_FAILURE() << "unexpected dialog " << seen.className.toStdString() << ": "
                   << seen.text.toStdString();

@@ -35,6 +35,9 @@ class DialogResponder : public QObject {
   void answer(int result);
   // The next modal dialog is handed to `act` (which must end it).
   void act(std::function<void(QDialog*)> act);
+  // From now on a dialog with no answer queued is handed to `act` (which
+  // must end it) instead of failing the test; seen() still lists it.
+  void actOnAll(std::function<void(QDialog*)> act) { standing_ = std::move(act); }
   int pending() const { return queue_.size(); }
   const QList<Seen>& seen() const { return seen_; }
 
@@ -46,6 +49,7 @@ class DialogResponder : public QObject {
 
   QQueue<std::function<void(QDialog*)>> queue_;
   QList<Seen> seen_;
+  std::function<void(QDialog*)> standing_;
 };
 
 }  // namespace orvex::testing

@@ -124,6 +124,8 @@ class ScriptedTrade : public QelmTrade::ITrade {
     // Sent as "data" in place of the rows when not empty: an answer that
     // is no array.
     QJsonObject object;
+    // When not empty, the whole answer text as it is (e.g. no JSON).
+    QString raw;
   };
   struct Sent {
     QString funcid;

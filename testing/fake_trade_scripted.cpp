@@ -35,6 +35,7 @@ class ScriptedRequest final : public CRtsRequest {
 
 // The gateway's answer text for a scripted answer.
 std::string answerText(const ScriptedTrade::Answer& answer, const QString& funcid, int serial) {
+  if (!answer.raw.isEmpty()) return answer.raw.toStdString();
   if (answer.code == -9999) return R"({"code":-9999,"success":false,"msg":"RTS Time out!"})";
   QJsonObject object{{"code", answer.code},
                      {"msg", answer.msg},

@@ -94,6 +94,14 @@ void GatewayServer::onRequest(const std::shared_ptr<Connection>& c, const Frame&
   schedule(c, std::move(pieces), k.delayMs + (slow == k.funcDelayMs.end() ? 0 : slow->second));
 }
 
+namespace {
+
+// A refusal by the funcRefusedCodes knob: the gateway's own code and words.
+constexpr int kRefusedCode = -150;
+QString refusalText(const QString& code) { return QStringLiteral("[-150]证券%1不允许办理该业务").arg(code); }
+
+}  // namespace
+
 // The answer to a request, in pieces: E0 (the request's, or with another
 // link random), EB, F9 (clock, sequence, total), E6 on all but the last,
 // ED, then EF "synid", E8 the function id and F0 the code; an error answer
@@ -132,8 +140,8 @@ GatewayServer::Pieces GatewayServer::answerPieces(const Frame& f, Request& r,
     out["data"] = data;
   }
   if (!served)
-    out = QJsonObject{{"code", -1},
-                      {"msg", QStringLiteral("功能号不存在")},
+    out = QJsonObject{{"code", refuse ? kRefusedCode : -1},
+                      {"msg", refuse ? refusalText(requestText(r.json, "stkcode")) : QStringLiteral("功能号不存在")},
                       {"synid", r.json.value("synid").toVariant().toString()},
                       {"funcid", r.json.value("funcid").toVariant().toString()},
                       {"data", QJsonArray()}};

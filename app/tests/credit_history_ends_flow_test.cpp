@@ -251,9 +251,8 @@ TEST_F(CreditHistoryEndsFlow, ABatchExportWhosePageIsRefusedWritesNothingAndRuns
   ASSERT_TRUE(desktop.click(exportButton));
   ASSERT_TRUE(save()) << qPrintable(desktop.describeWindows());
   ASSERT_TRUE(desktop.waitForChange(box, before, kReactMs)) << "the run shows its progress";
-  // The refused page comes back as failed once the request's time-out is up.
-  before = desktop.waitForStill(box, 1500, kReactMs);
-  ASSERT_TRUE(desktop.waitForChange(box, before, kStartMs)) << "the failed page is told";
+  // The refused page comes back as failed at once, with the gateway's refusal.
+  ASSERT_TRUE(host.waitForLog(QStringLiteral("CRtsTrader error answer"), kReactMs)) << "the failed page is told";
   desktop.waitForStill(box, 1000, kReactMs);
   desktop.saveScreenshot(QStringLiteral("e2e_export_refused"), box);
   EXPECT_EQ(readAll(), earlier) << "nothing was answered: the earlier export stays as it was";

@@ -31,26 +31,14 @@ class CreditNumbersFlow : public credittest::CreditTabFlow {
         kReactMs, 40);
     return rows;
   }
-  // 标的证券's code field, 查询 and 刷新 on the maximised frame.
-  static QPoint codeField(const VirtualDesktop::Window& frame) { return fromLeft(frame, 389, 595); }
-  static QPoint queryButton(const VirtualDesktop::Window& frame) { return fromLeft(frame, 492, 595); }
+  static QPoint queryButton(const VirtualDesktop::Window& frame) { return underlyingQueryButton(frame); }
   static QPoint refreshButton(const VirtualDesktop::Window& frame) {
     return tradeArea(frame).topLeft() + QPoint(1146, 52);
   }
-  // The code typed over whatever the field held, then `button`; the
-  // caption's state after the query.
+  // The caption's state after the query (a time-out takes the session's
+  // ten seconds).
   QString ask(const VirtualDesktop::Window& frame, const QString& code, QPoint button) {
-    const int mark = host.log().size();
-    EXPECT_TRUE(desktop.click(codeField(frame)));
-    EXPECT_TRUE(desktop.key(QStringLiteral("ctrl+a")));
-    EXPECT_TRUE(desktop.key(QStringLiteral("BackSpace")));
-    if (!code.isEmpty()) EXPECT_TRUE(desktop.type(code));
-    EXPECT_TRUE(desktop.key(QStringLiteral("Escape")));
-    EXPECT_TRUE(desktop.click(button));
-    EXPECT_TRUE(host.waitForLog(QStringLiteral("sendQueryFundReq:420903"), kReactMs, mark))
-        << qPrintable(host.log().mid(mark));
-    // A failure may take the session's ten seconds.
-    return captionAfter(mark, 30000);
+    return captionAfter(askUnderlying(frame, code, button), 30000);
   }
 };
 
@@ -94,10 +82,9 @@ TEST_F(CreditNumbersFlow, FiguresThatAreNoFiniteNumberShowMissing) {
 }
 
 // 标的证券 lists the book's securities; 600000 asked by 刷新 is refused by
-// the gateway (its error answer reaches the page once the session's ten
-// seconds are up, as a failure): the caption shows it over an empty list,
-// exactly as over the empty answer for an unknown code, never the list of
-// the answer before.
+// the gateway (its error answer reaches the page at once): the caption
+// shows the gateway's text over an empty list, exactly as over the empty
+// answer for an unknown code, never the list of the answer before.
 TEST_F(CreditNumbersFlow, ARefusalAfterAGoodAnswerShowsNoOldRows) {
   host.setEnvironment(QStringLiteral("ORVEX_GATEWAY_REFUSE"), QStringLiteral("420903=600000"));
   auto frame = startInCreditTab();
@@ -120,8 +107,7 @@ TEST_F(CreditNumbersFlow, ARefusalAfterAGoodAnswerShowsNoOldRows) {
   const QImage full = desktop.waitForStill(body, 800, kReactMs);
   ASSERT_NE(full, empty);
   const QString failed = ask(*frame, QStringLiteral("600000"), refreshButton(*frame));
-  ASSERT_TRUE(failed == QLatin1String("-3") || failed == QLatin1String("-1"))
-      << "a failure, not a count: " << qPrintable(failed) << qPrintable(host.log().right(3000));
+  ASSERT_EQ(failed.toStdString(), "-3") << "the gateway's text, not a count" << qPrintable(host.log().right(3000));
   desktop.waitForStill(body, 800, kReactMs);
   desktop.saveScreenshot(QStringLiteral("e2e_numbers_underlying_refused"), tradeArea(*frame));
   EXPECT_TRUE(desktop.waitForImage(body, empty, kReactMs)) << "no row of the list before under the refusal";

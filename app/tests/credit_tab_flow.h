@@ -190,6 +190,27 @@ class CreditTabFlow : public HostFlow, public ::testing::WithParamInterface<cons
     return state;
   }
 
+  // 标的证券's code field and 查询, on the maximised frame.
+  static QPoint underlyingCodeField(const VirtualDesktop::Window& frame) { return fromLeft(frame, 389, 595); }
+  static QPoint underlyingQueryButton(const VirtualDesktop::Window& frame) { return fromLeft(frame, 492, 595); }
+  // 标的证券 asked: `code` typed over whatever the field held (none when
+  // empty), then `button`; the log position before, once the request is
+  // logged.
+  int askUnderlying(const VirtualDesktop::Window& frame, const QString& code, QPoint button) {
+    const int mark = host.log().size();
+    EXPECT_TRUE(desktop.click(underlyingCodeField(frame)));
+    EXPECT_TRUE(desktop.key(QStringLiteral("ctrl+a")));
+    EXPECT_TRUE(desktop.key(QStringLiteral("BackSpace")));
+    if (!code.isEmpty()) {
+      EXPECT_TRUE(desktop.type(code));
+    }
+    EXPECT_TRUE(desktop.key(QStringLiteral("Escape")));
+    EXPECT_TRUE(desktop.click(button));
+    EXPECT_TRUE(host.waitForLog(QStringLiteral("sendQueryFundReq:420903"), kReactMs, mark))
+        << qPrintable(host.log().mid(mark));
+    return mark;
+  }
+
   // Waits until the program's output from `from` on holds `text`.
   bool outputSays(const QString& text, int from = 0, int timeoutMs = kReactMs) {
     return orvex::testing::waitUntil([&] { return host.output().mid(from).contains(text); }, timeoutMs, 40);

@@ -24,6 +24,10 @@ namespace QelmTrade {
 // client dropped because it could not hold it whole.
 constexpr int kTimedOutCode = -9999;
 constexpr int kAnswerTooLargeCode = -9998;
+// The messages (UTF-8) of the session's kTimedOutCode answers: no answer
+// within the time-out, and the session stopping with the request out.
+constexpr char kTimedOutMessage[] = "请求超时...";
+constexpr char kLinkLostMessage[] = "网络连接已断开，请求未完成";
 
 // One parsed answer. Read-only once built, so any thread may read it; the
 // texts returned point into the answer and live as long as it does.

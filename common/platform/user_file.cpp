@@ -159,6 +159,47 @@ QVariant canonical(const QVariant& v) {
   return v;
 }
 
+// `v` with characters and bytes of its own. A text made by QStringLiteral
+// shares the static data of the library that made it; QtCore keeps the
+// values of every settings object in a process-wide cache until the exit,
+// long after a page library that wrote them is unloaded.
+QVariant ownedCopy(const QVariant& v) {
+  switch (v.userType()) {
+    case QMetaType::QString: {
+      const QString text = v.toString();
+      return text.isNull() ? QVariant(QString()) : QVariant(QString(text.constData(), text.size()));
+    }
+    case QMetaType::QByteArray: {
+      const QByteArray bytes = v.toByteArray();
+      return bytes.isNull() ? QVariant(QByteArray()) : QVariant(QByteArray(bytes.constData(), bytes.size()));
+    }
+    case QMetaType::QStringList: {
+      QStringList list;
+      for (const QString& text : v.toStringList()) list << ownedCopy(text).toString();
+      return list;
+    }
+    case QMetaType::QVariantList: {
+      QVariantList list;
+      for (const QVariant& item : v.toList()) list << ownedCopy(item);
+      return list;
+    }
+    case QMetaType::QVariantMap: {
+      QVariantMap map;
+      const QVariantMap from = v.toMap();
+      for (auto it = from.cbegin(); it != from.cend(); ++it) map.insert(ownedCopy(it.key()).toString(), ownedCopy(*it));
+      return map;
+    }
+    default:
+      return v;
+  }
+}
+
+// Every value of `settings` stored again as an owned copy.
+void ownValues(QSettings& settings) {
+  while (!settings.group().isEmpty()) settings.endGroup();
+  for (const QString& key : settings.allKeys()) settings.setValue(key, ownedCopy(settings.value(key)));
+}
+
 // Whether the file at `path` holds exactly the keys and values of `expected`.
 bool holdsAll(const QString& path, const QSettings& expected) {
   const QSettings written(path, QSettings::IniFormat);
@@ -269,6 +310,7 @@ bool editUserSettings(const QString& path, const std::function<void(QSettings&)>
   {
     QSettings settings(first, QSettings::IniFormat);
     edit(settings);
+    ownValues(settings);
     settings.sync();
     // A FormatError is about lines of the old file QSettings could not read
     // (they are dropped); only a failed write counts here, and the read-back

@@ -56,6 +56,8 @@ void CCreditCaption::setTitle(const QString& title) { ui.titleLbl->setText(title
 void CCreditCaption::setQueryCounts(int count, QString text) {
   // The state only (a count, -1 time-out, -2 querying, -3 a message), never the text.
   qInfo("credit caption result %d", count);
+  if (count != -2) m_old = false;
+  m_count = count;
   switch (count) {
     case -3:
       // The gateway's text, its codes cleaned off as in every box.
@@ -71,6 +73,13 @@ void CCreditCaption::setQueryCounts(int count, QString text) {
       ui.queryResult->setText(tr("查询结果：共「%1」条记录").arg(count));
       break;
   }
+}
+
+void CCreditCaption::markOld() {
+  if (m_old || m_count < 0) return;
+  m_old = true;
+  qInfo("credit caption result %d old", m_count);
+  ui.queryResult->setText(tr("查询结果：共「%1」条记录（连接已断开，数据未更新）").arg(m_count));
 }
 
 void CCreditCaption::hideRstLbl() { ui.queryResult->hide(); }

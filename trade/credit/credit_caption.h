@@ -29,6 +29,10 @@ class CCreditCaption : public QWidget {
   void setTitle(const QString& title);
   // -3 shows `text`; -2 querying; -1 timed out; any other count as records.
   void setQueryCounts(int count, QString text = QString());
+  // The rows listed are from before the gateway link was lost: the
+  // caption says so until the next result (any state but querying).
+  void markOld();
+  bool isOld() const { return m_old; }
   void hideRstLbl();
   void addLeft(QWidget* widget);
   void addRight(QWidget* widget);
@@ -48,4 +52,6 @@ class CCreditCaption : public QWidget {
  private:
   Ui_CCreditCaption ui;
   QPushButton* m_refreshBtn = nullptr;
+  int m_count = -2;  // the last result shown
+  bool m_old = false;
 };

@@ -5,6 +5,7 @@
 
 #include "bus/endpoint.h"
 #include "trade/credit/account_moves.h"
+#include "trade/credit/credit_caption.h"
 #include "trade/credit/credit_module.h"
 #include "trade/credit/credit_settings.h"
 #include "trade/credit/zo_caption_bar.h"
@@ -43,6 +44,8 @@ void CCreditPage::followAccountMoves(std::function<void()> refresh) {
 bool CCreditPage::lookAtLink() {
   const bool up = m_pTrade && m_pTrade->CheckConnect(0);
   const bool back = up && !m_linkUp;
+  if (!up && m_linkUp)
+    for (CCreditCaption* caption : findChildren<CCreditCaption*>()) caption->markOld();
   m_linkUp = up;
   if (!back || !m_pSession || embedded()) return back;
   qInfo("credit page asks again: the gateway link is back");

@@ -7,7 +7,8 @@
 //
 // A page that is no part of another credit page looks every linkPollMs
 // whether the trader has a gateway link; when one comes back after none,
-// a page with a session asks its queries again (RefreshFormInfo). A page
+// a page with a session asks its queries again (RefreshFormInfo); while it
+// is gone, the captions of its lists say that their rows are old. A page
 // that shows balances names what asks for them again after an account
 // move (followAccountMoves). GUI thread only.
 

@@ -6,11 +6,13 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QVBoxLayout>
 
 #include "common/controls/caption_bar.h"
@@ -178,6 +180,15 @@ void CZoDialog::information(const QString& title, const QString& text, const QSt
   QString shown = text;
   if (CTranslator::getCurrentLanguage() == CTranslator::Traditional) shown = CTranslator::getTraditional(shown);
   shown = getErrorMsg(shown, false);
+  // The same notice already open (several answers of one outage): one box.
+  static QSet<QString> open;
+  const QString key = title + QLatin1Char('\n') + shown;
+  if (open.contains(key)) return;
+  open.insert(key);
+  struct Closed {
+    QString key;
+    ~Closed() { open.remove(key); }
+  } closed{key};
   CZoDialog dialog(focusOr(parent));
   dialog.setWindowTitle(trZo(title));
   dialog.ui->cancel_btn->hide();
@@ -302,8 +313,25 @@ void CZoDialog::showTooltip(QWidget* parent, QWidget* target, QString key, QStri
   (new CTooltip(parent, target, text, direction, seconds))->show();
 }
 
+namespace {
+
+// A notice or result box is up (a form dialog, whose own request may have
+// failed, is none).
+bool noticeOpen() {
+  QWidget* modal = QApplication::activeModalWidget();
+  if (qobject_cast<CZoDialog*>(modal) || qobject_cast<QMessageBox*>(modal)) return true;
+  for (QWidget* window : QApplication::topLevelWidgets())
+    if (qobject_cast<CTradeMessageBox*>(window) && window->isVisible()) return true;
+  return false;
+}
+
+}  // namespace
+
+// One "请求失败!" at a time for all pages, and never over another notice:
+// a refusal while one is open (an outcome, another page's notice) is
+// dropped, as the pages' captions say it too.
 void CZoDialog::requestError() {
-  if (m_dialog_cnt > 0) return;
+  if (m_dialog_cnt > 0 || noticeOpen()) return;
   m_dialog_cnt = 1;
   information(tr("提示"), tr("请求失败!"), tr("确定"), nullptr);
   m_dialog_cnt = 0;

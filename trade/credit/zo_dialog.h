@@ -55,6 +55,7 @@ class CZoDialog : public QDialog {
   static void toast(const QString& title, const QString& text, int seconds, const QString& buttonText);
   static void showTooltip(QWidget* parent, QWidget* target, QString key, QString text, int seconds, int maxTimes,
                           CTooltip::Direction direction);
+  // "请求失败!", unless it or another notice is open already.
   static void requestError();
 
   void initAndStartTimer(int seconds);

@@ -17,6 +17,7 @@
 #include "trade/gateway/mv_sm4_keyed.h"
 
 static_assert(MV_ANSWER_TOO_LARGE == zocomm::kAnswerTooLarge, "one length for an answer too large");
+static_assert(MV_ERROR_ANSWER == zocomm::kErrorAnswer, "one length for an error answer");
 
 extern "C" {
 

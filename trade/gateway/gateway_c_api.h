@@ -21,8 +21,11 @@ extern "C" {
    length, EF text and room, E8 text and room, F0 text and room,
    links-changed flag, null. Runs on the client's answer thread. An answer
    dropped as too large comes with no answer and the length
-   MV_ANSWER_TOO_LARGE, its EF text naming the request. */
+   MV_ANSWER_TOO_LARGE, its EF text naming the request. An error answer
+   comes with the length MV_ERROR_ANSWER and its text, zero-terminated
+   (maybe empty), as the answer. */
 #define MV_ANSWER_TOO_LARGE (-2)
+#define MV_ERROR_ANSWER (-3)
 typedef int (*MV_async_ans_cb)(intptr_t, void*, int, char*, int, char*, int, char*, int, int,
                                void*);
 

@@ -164,20 +164,23 @@ struct TextOuts {
   int f0Size;
 };
 
-enum class Piece { More, Last, Failed, Error };
+enum class Piece { More, Last, Failed };
 
 struct Assembly {
   unsigned char* buffer;
   uint32_t sequence;
   int total;
   int assembled = 0;
+  bool error = false;
 };
 
 // Adds one piece to the answer (steps of the item check, E9, ED, texts).
+// An error answer (E9) is assembled like any other, so that its request
+// and its text are known.
 Piece examine(Assembly& a, const unsigned char* frame, int length, const TextOuts& outs) {
   const tlv_t* outer = outerOf(frame, length);
   if (!outer) return Piece::Failed;
-  if (item(outer, 0xE9, nullptr)) return Piece::Error;
+  if (item(outer, 0xE9, nullptr)) a.error = true;
   int n = 0;
   if (const unsigned char* ed = item(outer, 0xED, &n)) {
     if (n > a.total - a.assembled) {
@@ -216,7 +219,7 @@ Piece assemblePass(mv2018_list_ctx_t* list, Assembly& a, const TextOuts& outs) {
 // Steps 3 to 5 of a fetch: the held buffer goes, a new one is taken and the
 // pieces are assembled into it.
 unsigned char* fetch(mv2018_net_thd_ctx_t& reg, uint32_t sequence, uint32_t total, int* length,
-                     const TextOuts& outs, int pauseMs) {
+                     const TextOuts& outs, int pauseMs, std::string* errorText = nullptr) {
   mv2018_list_ctx_t* list = reg.list.load();
   if (!list || total == 0) return nullptr;
   releaseHeld(reg);
@@ -237,7 +240,12 @@ unsigned char* fetch(mv2018_net_thd_ctx_t& reg, uint32_t sequence, uint32_t tota
     }
     state = assemblePass(list, a, outs);
   }
-  if (state == Piece::Error && length) *length = -1;
+  if (a.error && state != Piece::Failed) {
+    // Reported whether or not its text is whole: its request ends now.
+    if (length) *length = -1;
+    if (errorText) errorText->assign(reinterpret_cast<const char*>(a.buffer), static_cast<size_t>(a.assembled));
+    return nullptr;
+  }
   if (state != Piece::Last) return nullptr;
   if (length) *length = a.assembled;
   return a.assembled == a.total ? a.buffer : nullptr;
@@ -325,11 +333,11 @@ unsigned char* mv2018_recv_answer_msg(int handle, int waitSlot, int, int* length
 
 unsigned char* mv2018_rcv_async_msg(int slot, uint32_t sequence, uint32_t total, int* length,
                                     char* ef, int efSize, char* e8, int e8Size, char* f0,
-                                    int f0Size) {
+                                    int f0Size, std::string* errorText) {
   mv2018_net_thd_ctx_t* reg = registration(slot, 0);
   if (!reg) return nullptr;
   return fetch(*reg, sequence, total, length, {ef, efSize, e8, e8Size, f0, f0Size},
-               gatewaySettings().asyncAssemblePauseMs);
+               gatewaySettings().asyncAssemblePauseMs, errorText);
 }
 
 const unsigned char* mv2018_recv_answer_ex(int handle, int waitSlot, int seconds, int* length,

@@ -32,6 +32,9 @@ struct mv2018_net_thd_ctx_t;
 
 // The length a fetch reports for an answer dropped as too large.
 constexpr int kAnswerTooLarge = -2;
+// The length the answer callback gets with an error answer (E9), whose
+// text (GBK, zero-terminated, maybe empty) comes as the answer.
+constexpr int kErrorAnswer = -3;
 
 // Files an answer frame received on link slot `r` with the registration its
 // E0 names. 0, or -1 when the frame is no valid answer for a registration
@@ -47,10 +50,12 @@ unsigned char* mv2018_recv_answer_msg(int handle, int waitSlot, int seconds, int
                                       int efSize, char* e8, int e8Size, char* f0, int f0Size);
 
 // Assembles the complete answer `sequence` of `total` bytes from the
-// registration `slot`'s list (the asynchronous answer thread).
+// registration `slot`'s list (the asynchronous answer thread). An error
+// answer gives null and *length -1, its text (GBK) in *errorText when
+// given.
 unsigned char* mv2018_rcv_async_msg(int slot, uint32_t sequence, uint32_t total, int* length,
                                     char* ef, int efSize, char* e8, int e8Size, char* f0,
-                                    int f0Size);
+                                    int f0Size, std::string* errorText = nullptr);
 
 // One piece of the wait slot's answer, without assembly: a pointer to its
 // ED value inside the list (length in *length), or null; *more = 1 when

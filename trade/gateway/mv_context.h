@@ -101,7 +101,8 @@ struct mv2018_net_ctx_t {
 // Called on the asynchronous answer thread: slot, answer, its length, EF
 // text and room, E8 text and room, F0 text and room, links-changed flag,
 // null. The result is ignored. An answer dropped as too large comes as a
-// null answer of length kAnswerTooLarge (mv_answer.h) with its EF text.
+// null answer of length kAnswerTooLarge (mv_answer.h) with its EF text; an
+// error answer as its text of length kErrorAnswer.
 using mv2018_async_ans_cb = int (*)(intptr_t, void*, int, char*, int, char*, int, char*, int,
                                     int, void*);
 

@@ -67,7 +67,7 @@ void* mv2018_async_recv(void* record) {
     uint32_t sequence = 0;
     unsigned char* answer = nullptr;
     int length = 0;
-    std::string ef;
+    std::string ef, errorText;
     if (mv2018_take_oversized(*own, 0, &ef)) {
       // Reported with no answer, so that its request ends at once.
       memcpy(b, ef.data(), std::min(ef.size(), sizeof b - 1));
@@ -79,8 +79,14 @@ void* mv2018_async_recv(void* record) {
         continue;
       }
       answer = mv2018_rcv_async_msg(own->slot, sequence, static_cast<uint32_t>(total), &length, b,
-                                    sizeof b, a, sizeof a, c, sizeof c);
-      if (!answer || length == 0) continue;
+                                    sizeof b, a, sizeof a, c, sizeof c, &errorText);
+      if (!answer && length == -1) {
+        // Handed on with its text, so that its request ends at once.
+        answer = reinterpret_cast<unsigned char*>(errorText.data());
+        length = kErrorAnswer;
+      } else if (!answer || length == 0) {
+        continue;
+      }
     }
     // A change of the ready links is kept until an answer can carry it.
     uint32_t sum = p_mv2018_ctx->ready_sum.load();

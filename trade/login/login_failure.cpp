@@ -64,7 +64,9 @@ QString failureText(const QelmTrade::IResponse* answer) {
   const QString message = unwrapped(QString::fromUtf8(raw ? raw : "").trimmed(), &code);
   if (code == kTraderFailureCode || message == QLatin1String("RTS Time out!") ||
       message == QLatin1String("network error!")) {
-    if (message.contains(QLatin1String("Time out"), Qt::CaseInsensitive)) return timeOutText();
+    if (message.contains(QLatin1String("Time out"), Qt::CaseInsensitive) ||
+        message == QString::fromUtf8(QelmTrade::kTimedOutMessage))
+      return timeOutText();
     return gatewayState() == GatewayState::NotStarted ? notStartedText() : linkDownText();
   }
   if (!message.isEmpty()) return message;

@@ -25,6 +25,15 @@ std::string CRtsResponse::tooLargeText(uint64_t synid) {
   if (synid != 0) text += ",\"synid\":\"" + std::to_string(synid) + "\"";
   return text + "}";
 }
+std::string CRtsResponse::errorAnswerText(uint64_t synid, const std::string& gatewayText) {
+  Json::Value root;
+  if (!zocomm::parseStrictJson(gatewayText, root) || !root.isObject()) root = Json::Value(Json::objectValue);
+  if (zocomm::jsonCode(root, "code") >= 0) root["code"] = -1;
+  root["success"] = false;
+  if (zocomm::jsonText(root, "msg").empty()) root["msg"] = "柜台拒绝了该请求";
+  if (synid != 0) root["synid"] = std::to_string(synid);
+  return zocomm::styledJson(root);
+}
 std::string CRtsResponse::ToString() const { return zocomm::styledJson(data_); }
 
 int CRtsResponse::GetIntField(const char* name, int def) const {

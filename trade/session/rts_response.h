@@ -55,6 +55,11 @@ class ZOCOMM_EXPORT CRtsResponse : public QelmTrade::IResponse {
   // `synid`, 0 for none) whose answer the gateway client dropped as too
   // large to hold: code kAnswerTooLargeCode with a message for the user.
   static std::string tooLargeText(uint64_t synid);
+  // The text of the answer for an error answer of the gateway (its text
+  // `gatewayText`, UTF-8): its own object with a negative "code" (-1 when
+  // it has none), "success" false, its "msg" (a message for the user when
+  // it has none) and `synid` (when not 0).
+  static std::string errorAnswerText(uint64_t synid, const std::string& gatewayText);
 
   // One micro-service's wrapping (internal to rts_response_parsers.cpp).
   struct Service;

@@ -21,6 +21,13 @@ enum class Extra { None, UcOrigin, JzqsEnd, JyztOrigin };
 
 constexpr int kTimeoutCode = -9999;
 
+// The message of an answer the session made itself (no answer in time, or
+// the session stopping): the user's words, never the answer's text.
+std::string ownAnswerMessage(const Json::Value& root) {
+  if (jsonText(root, "msg") == "network error!") return QelmTrade::kLinkLostMessage;
+  return QelmTrade::kTimedOutMessage;
+}
+
 // The kind's "type": an integer, or a text holding one; 0 when absent.
 int kindType(const Json::Value& kind) {
   const Json::Value* v = jsonMember(kind, "type");
@@ -87,8 +94,11 @@ bool CRtsResponse::begin(const std::string& text, Json::Value& root, const char*
   // A list or a plain value on top is no answer of these services.
   if (success_ && !root.isObject())
     success_ = false;
-  if (!success_)
+  if (!success_) {
     qDebug("%s", failure);
+    // Never the answer's own bytes on screen.
+    errorMsg_ = "应答数据无法识别";
+  }
   return success_;
 }
 
@@ -107,13 +117,12 @@ void CRtsResponse::parseRts(const std::string& text) {
   if (!begin(text, root, "解析RTS返回的JSON数据失败"))
     return;
   errorCode_ = jsonCode(root, "code");
-  // Time-out and network-error answers keep their whole text as message.
-  if (errorCode_ != kTimeoutCode)
-    errorMsg_ = jsonText(root, "msg");
   if (errorCode_ == kTimeoutCode) {
+    errorMsg_ = ownAnswerMessage(root);
     success_ = false;
     return;
   }
+  errorMsg_ = jsonText(root, "msg");
   readIds(root);
   funcId_ = std::atoi(funcIdText_.c_str());
   if (errorCode_ != 0) {
@@ -221,6 +230,7 @@ void CRtsResponse::parseService(const std::string& text, const Service& service)
   errorCode_ = jsonCode(root, "code");
   errorMsg_ = jsonText(root, "msg");
   if (errorCode_ == kTimeoutCode) {
+    errorMsg_ = ownAnswerMessage(root);
     success_ = false;
     logSummary("service");
     return;

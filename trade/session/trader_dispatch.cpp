@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -216,6 +217,14 @@ int CRtsTrader::AsynRequestCallback(intptr_t, void* body, int length, char* idTe
   if (length == MV_ANSWER_TOO_LARGE) {
     qInfo("CRtsTrader answer too large: %llu", static_cast<unsigned long long>(id));
     trader->ProcessPack(new CRtsResponse(CRtsResponse::tooLargeText(id), kKindOne), std::string(), kUncached);
+    return 0;
+  }
+  if (length == MV_ERROR_ANSWER) {
+    qInfo("CRtsTrader error answer: %llu", static_cast<unsigned long long>(id));
+    const char* gbk = static_cast<const char*>(body);
+    const std::string text = gbk ? utf8FromGbk(body, static_cast<int>(std::strlen(gbk))) : std::string();
+    trader->ProcessPack(new CRtsResponse(CRtsResponse::errorAnswerText(id, text), kKindOne), std::string(),
+                        kUncached);
     return 0;
   }
   const std::string text = utf8FromGbk(body, length);

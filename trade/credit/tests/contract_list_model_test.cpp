@@ -328,10 +328,10 @@ TEST_F(ContractTest, NothingTickedOrNoSelectionColumnAsksToChoose) {
   }
 }
 
-// A refused application's notice runs while earlier answers arrive: their
-// lines still reach the box, which expects every ticked row; the refused
-// one gets its own line, so the box ends.
-TEST(ContractRefusal, AnswersArrivingDuringARefusalsNoticeReachTheBox) {
+// A refused application while the result box is open: its line in the box
+// says so and no "请求失败!" comes over the box; the other answers' lines
+// reach the box, which expects every ticked row, so the box ends.
+TEST(ContractRefusal, ARefusalDuringTheResultBoxIsALineOfItNoBoxOverIt) {
   contracttest::RefusingTrade trade;
   auto* session = trade.login("120000888", "120000889");
   CQueryShortSellingModel model(&trade, session, nullptr, true);
@@ -343,15 +343,13 @@ TEST(ContractRefusal, AnswersArrivingDuringARefusalsNoticeReachTheBox) {
   trade.refuseCall = 3;  // the query, the first application, then the second
   DialogResponder responder;
   responder.act([](QDialog*) {});  // the result box stays open
-  responder.act([&](QDialog* notice) {
-    EXPECT_TRUE(trade.waitForAnswers(2)) << "the first application's answer";
-    notice->accept();
-  });
   model.extendSelectedStock();
   ASSERT_TRUE(trade.waitForAnswers(3));
+  EXPECT_EQ(responder.seen().size(), 1) << "the result box alone";
   EXPECT_EQ(trade.sentCount("420434"), 3);
   CTradeMessageBox* box = model.resultBox();
-  EXPECT_EQ(contracttest::boxText(box), "第1笔：展期成功,序号为31\n第2笔：请求失败!\n第3笔：展期成功,序号为31");
+  // Lines in the order their outcomes came: the refusal's at once.
+  EXPECT_EQ(contracttest::boxText(box), "第1笔：请求失败!\n第2笔：展期成功,序号为31\n第3笔：展期成功,序号为31");
   EXPECT_EQ(box->form().label_progress->text(), "3/3笔");
   EXPECT_EQ(box->form().progressBar->value(), 100);
   box->OnclickedCloseBtn();

@@ -19,6 +19,7 @@
 #include "trade/credit/balance_view.h"
 #include "trade/credit/bank_transfer.h"
 #include "trade/credit/collateral_and_repayment_view.h"
+#include "trade/credit/credit_caption.h"
 #include "trade/credit/credit_settings.h"
 #include "trade/credit/new_stock.h"
 #include "trade/credit/placeholder_page.h"
@@ -89,6 +90,39 @@ TEST_F(PageRefresh, APageAsksAgainWhenTheLinkComesBack) {
     const int before = trade.sentCount("420433");
     trade.setLinked(step.linked);
     EXPECT_EQ(sentWithin("420433", before), step.asked) << step.what << ": one page with a session, the outer one's";
+  }
+}
+
+// The rows listed before the link went are marked old in the caption
+// until the page's query after the link's return is answered; a caption
+// still querying or showing a failure has no rows to mark.
+TEST_F(PageRefresh, ACaptionSaysItsRowsAreOldWhileTheLinkIsGone) {
+  // The first query gets the fixture's empty list, the one after the link's return two rows.
+  trade.answer("420433", ScriptedTrade::rows({{{"stkcode", "600000"}}, {{"stkcode", "600036"}}}));
+  CQueryToDateCreditView page(&trade, kParams);
+  const QList<CCreditCaption*> captions = page.findChildren<CCreditCaption*>();
+  ASSERT_FALSE(captions.isEmpty());
+  CCreditCaption* caption = captions.first();  // the list's, above the search row's
+  const auto shown = [caption] { return caption->form().queryResult->text(); };
+  page.RefreshFormInfo();
+  ASSERT_TRUE(waitUntil([&] { return shown() == QStringLiteral("查询结果：共「0」条记录"); }, 2000)) << qPrintable(shown());
+
+  trade.setLinked(false);
+  ASSERT_TRUE(waitUntil([&] { return caption->isOld(); }, 2000));
+  EXPECT_EQ(shown(), QStringLiteral("查询结果：共「0」条记录（连接已断开，数据未更新）"));
+  const int before = trade.sentCount("420433");
+  trade.setLinked(true);
+  ASSERT_EQ(sentWithin("420433", before), 1);
+  ASSERT_TRUE(trade.waitForAllAnswers());
+  EXPECT_FALSE(caption->isOld());
+  EXPECT_EQ(shown(), QStringLiteral("查询结果：共「2」条记录"));
+
+  for (int state : {-2, -1, -3}) {
+    caption->setQueryCounts(state, QStringLiteral("失败"));
+    const QString before = shown();
+    caption->markOld();
+    EXPECT_FALSE(caption->isOld()) << state;
+    EXPECT_EQ(shown(), before) << state;
   }
 }
 

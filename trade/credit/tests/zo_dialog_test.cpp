@@ -22,6 +22,7 @@
 #include "common/platform/apphome.h"
 #include "testing/dialog_responder.h"
 #include "testing/text_lines.h"
+#include "testing/wait.h"
 #include "trade/credit/credit_tooltip.h"
 #include "trade/credit/ini_manager.h"
 #include "trade/credit/trade_message_box.h"
@@ -408,7 +409,9 @@ TEST(CZoDialog, ArrowsAndTabMoveTheFocusAndItsStyle) {
   EXPECT_TRUE(dialog.isVisible()) << "the keys were consumed, nothing pressed";
 }
 
-TEST(CZoDialog, RequestErrorNeverTwiceAtATime) {
+// "请求失败!" once at a time, and never over another box (an order's
+// outcome, say): a refusal meanwhile brings nothing.
+TEST(CZoDialog, RequestErrorNeverTwiceAtATimeNorOverAnotherBox) {
   DialogResponder responder;
   int nested = 0;
   responder.act([&](QDialog* d) {
@@ -419,10 +422,46 @@ TEST(CZoDialog, RequestErrorNeverTwiceAtATime) {
   CZoDialog::requestError();
   EXPECT_EQ(nested, 1);
   ASSERT_EQ(responder.seen().size(), 1);
-  EXPECT_EQ(responder.pending(), 0);
+  responder.act([&](QDialog* result) {
+    CZoDialog::requestError();
+    result->accept();
+  });
+  CZoDialog::information("撤单", "撤单成功", "确定", nullptr);
+  EXPECT_EQ(responder.seen().size(), 2) << "no failure box over the result";
   responder.answer(QDialog::Accepted);
   CZoDialog::requestError();
-  EXPECT_EQ(responder.seen().size(), 2) << "shown again once the first closed";
+  EXPECT_EQ(responder.seen().size(), 3) << "shown again once the others closed";
+  // A form dialog whose own request failed is no notice: the box comes.
+  QDialog form;
+  responder.act([&](QDialog* d) {
+    CZoDialog::requestError();
+    d->accept();
+  });
+  responder.answer(QDialog::Accepted);
+  form.exec();
+  EXPECT_EQ(responder.seen().size(), 5);
+  EXPECT_EQ(responder.pending(), 0);
+}
+
+// The same notice while it is open (answers of one outage): one box.
+TEST(CZoDialog, TheSameNoticeIsOpenOnceAtATime) {
+  DialogResponder responder;
+  QString other;
+  responder.act([](QDialog* box) {
+    CZoDialog::information("提示", "请求超时!", "确定", nullptr);  // nothing more
+    CZoDialog::information("提示", "另一个", "确定", nullptr);
+    box->accept();
+  });
+  responder.act([&other](QDialog* box) {
+    other = box->findChild<QLabel*>("msg_lbl")->text();
+    box->accept();
+  });
+  CZoDialog::information("提示", "请求超时!", "确定", nullptr);
+  ASSERT_EQ(responder.seen().size(), 2);
+  EXPECT_EQ(other, "另一个");
+  responder.answer(QDialog::Accepted);
+  CZoDialog::information("提示", "请求超时!", "确定", nullptr);
+  EXPECT_EQ(responder.seen().size(), 3) << "shown again once the first closed";
 }
 
 TEST(CZoDialog, ShowTooltipCountsShowingsPerKey) {

@@ -332,16 +332,39 @@ int deliver(intptr_t, void* answer, int length, char* ef, int, char*, int, char*
   return 0;
 }
 
-// As deliver, with an answer reported too large recorded as "too large".
+// As deliver, with an answer reported too large recorded as "too large"
+// and an error answer as "error:" and its text.
 int deliverAnyLength(intptr_t slot, void* answer, int length, char* ef, int efSize, char* e8, int e8Size,
                      char* f0, int f0Size, int changed, void* unused) {
-  if (length != kAnswerTooLarge || answer)
+  const bool tooLarge = length == kAnswerTooLarge && !answer;
+  if (!tooLarge && length != kErrorAnswer)
     return deliver(slot, answer, length, ef, efSize, e8, e8Size, f0, f0Size, changed, unused);
   std::lock_guard<std::mutex> lock(g_delivered.mutex);
   g_delivered.ef.emplace_back(ef);
-  g_delivered.answers.emplace_back("too large");
+  g_delivered.answers.emplace_back(tooLarge ? std::string("too large")
+                                            : "error:" + std::string(answer ? static_cast<char*>(answer) : "(null)"));
   g_delivered.changed.push_back(changed);
   return 0;
+}
+
+// The answer thread of registration `reg` started with `callback`, the
+// answers delivered before forgotten.
+void startAnswerThread(int reg, mv2018_async_ans_cb callback) {
+  {
+    std::lock_guard<std::mutex> lock(g_delivered.mutex);
+    g_delivered.ef.clear();
+    g_delivered.answers.clear();
+    g_delivered.changed.clear();
+  }
+  st_mv2018_ctx& c = *p_mv2018_ctx;
+  ASSERT_EQ(MV_set_async_ans_cb(callback), 0);
+  ASSERT_EQ(pthread_create(&c.async, nullptr, mv2018_async_recv, mv2018_link(reg)), 0);
+  c.has_async = true;
+}
+
+size_t deliveredCount() {
+  std::lock_guard<std::mutex> lock(g_delivered.mutex);
+  return g_delivered.ef.size();
 }
 
 TEST_F(AnswerSide, TheAnswerThreadHandsEachAnswerOnceWithTheLinkChange) {
@@ -375,24 +398,51 @@ TEST_F(AnswerSide, TheAnswerThreadHandsEachAnswerOnceWithTheLinkChange) {
   EXPECT_EQ(g_delivered.changed, (std::vector<int>{1, 0}));
 }
 
-TEST_F(LargeAnswers, TheAnswerThreadReportsAnAnswerTooLargeWithItsRequestsId) {
+// An error answer ends its request at once: the answer thread hands on its
+// text (in two pieces, or none) with its request's id, and the answers
+// behind it come as ever; a synchronous wait gives null and -1 at once.
+TEST_F(AnswerSide, AnErrorAnswerIsHandedOnAtOnceWithItsTextAndId) {
+  ASSERT_NO_FATAL_FAILURE(startAnswerThread(reg, deliverAnyLength));
+  const std::string refusal = R"({"code":-150,"msg":"refused"})";
+  std::vector<Item> first = piece(61, uint32_t(refusal.size()), refusal.substr(0, 10), true);
+  first.push_back({0xE9, {1}});
+  first.push_back({0xEF, text("61")});
+  std::vector<Item> second = piece(61, uint32_t(refusal.size()), refusal.substr(10));
+  second.push_back({0xE9, {1}});
+  second.push_back({0xEF, text("61")});
+  // An error answer that announces bytes it never carries.
+  std::vector<Item> bare = {{0xE0, base(62)}, {0xF9, big({0, 0, 5})}, {0xE9, {1}}, {0xEF, text("62")}};
+  std::vector<Item> after = piece(63, 5, "after");
+  after.push_back({0xEF, text("63")});
+  for (const auto* items : {&first, &second, &bare, &after}) ASSERT_EQ(store(*items), 0);
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return deliveredCount() >= 3; }, 3000));
+  orvex::testing::settle(50);
   {
     std::lock_guard<std::mutex> lock(g_delivered.mutex);
-    g_delivered.ef.clear();
-    g_delivered.answers.clear();
-    g_delivered.changed.clear();
+    EXPECT_EQ(g_delivered.ef, (std::vector<std::string>{"61", "62", "63"}));
+    EXPECT_EQ(g_delivered.answers, (std::vector<std::string>{"error:" + refusal, "error:", "after"}));
   }
-  st_mv2018_ctx& c = *p_mv2018_ctx;
-  ASSERT_EQ(MV_set_async_ans_cb(deliverAnyLength), 0);
-  ASSERT_EQ(pthread_create(&c.async, nullptr, mv2018_async_recv, mv2018_link(reg)), 0);
-  c.has_async = true;
+  EXPECT_EQ(buffersInUse(), 1u) << "only the last answer's buffer is held";
+}
+
+TEST_F(AnswerSide, ASynchronousWaitEndsAtOnceOnAnErrorAnswer) {
+  link(reg).wait_slots[0] = 71;
+  std::vector<Item> error = piece(71, 4, "nope");
+  error.push_back({0xE9, {1}});
+  ASSERT_EQ(store(error), 0);
+  gatewaySettings().answerPolls = 3000;
+  int length = 0;
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(mv2018_recv_answer_msg(reg, 0, 20, &length, nullptr, 0, nullptr, 0, nullptr, 0), nullptr);
+  EXPECT_EQ(length, -1);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+}
+
+TEST_F(LargeAnswers, TheAnswerThreadReportsAnAnswerTooLargeWithItsRequestsId) {
+  ASSERT_NO_FATAL_FAILURE(startAnswerThread(reg, deliverAnyLength));
   ASSERT_NO_FATAL_FAILURE(storeInPieces(51, answerBytes(9000000), 160, "51"));
   ASSERT_NO_FATAL_FAILURE(storeInPieces(52, answerBytes(900000), 16, "52"));
-  auto calls = [] {
-    std::lock_guard<std::mutex> lock(g_delivered.mutex);
-    return g_delivered.ef.size();
-  };
-  ASSERT_TRUE(orvex::testing::waitUntil([&] { return calls() >= 2; }, 10000)) << "both answers handed on";
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return deliveredCount() >= 2; }, 10000)) << "both answers handed on";
   std::lock_guard<std::mutex> lock(g_delivered.mutex);
   EXPECT_EQ(g_delivered.ef, (std::vector<std::string>{"51", "52"}));
   EXPECT_EQ(g_delivered.answers[0], "too large");

@@ -36,10 +36,12 @@ const Case kCases[] = {
     {"gateway record", R"({"type":"1"})", R"({"code":0,"data":{"n":5,"s":"x","r":2.5}})", true, 0, "",
      0, 0, false, 0},
     {"empty text", R"({"type":1})", "", false, -1, "", 0, 0, false, 0},
-    {"not json", R"({"type":1})", "{code:0", false, -1, "{code:0", 0, 0, false, 0},
-    {"a list on top", R"({"type":1})", "[1,2]", false, -1, "[1,2]", 0, 0, false, 0},
-    {"time-out keeps its whole text", R"({"type":1})", R"({"code":-9999,"msg":"超时","synid":"4"})",
-     false, -9999, R"({"code":-9999,"msg":"超时","synid":"4"})", 0, 0, false, 0},
+    {"not json", R"({"type":1})", "{code:0", false, -1, "应答数据无法识别", 0, 0, false, 0},
+    {"a list on top", R"({"type":1})", "[1,2]", false, -1, "应答数据无法识别", 0, 0, false, 0},
+    {"time-out says so in words", R"({"type":1})", R"({"code":-9999,"msg":"超时","synid":"4"})",
+     false, -9999, "请求超时...", 0, 0, false, 0},
+    {"session stop says the link went", R"({"type":1})", R"({"code":-9999,"msg":"network error!"})",
+     false, -9999, "网络连接已断开，请求未完成", 0, 0, false, 0},
     {"lts keeps the last list", R"({"type":6,"synid":"77"})",
      R"({"key_error_code":"0","a":[{"v":1}],"b":[{"v":2},{"v":3}]})", true, -1, nullptr, 77, 0, true, 2},
     {"lts error", R"({"type":6,"synid":88})", R"({"key_error_code":"12","key_error_msg":"bad"})", false,
@@ -62,7 +64,7 @@ const Case kCases[] = {
     {"zhlc result 0", R"({"type":103})", R"({"code":0,"msg":"ok","data":{"result":0,"msg":"closed"}})",
      false, 0, "closed", 0, 0, false, 0},
     {"service time-out", R"({"type":105})", R"({"code":-9999,"msg":"timeout","synid":"9"})", false,
-     -9999, "timeout", 0, 0, false, 0},
+     -9999, "请求超时...", 0, 0, false, 0},
     {"service list not text", R"({"type":103})", R"({"code":0,"data":{"reponseListFirst":[1]}})", false,
      0, "", 0, 0, false, 0},
     {"service code with a list", R"({"type":104})",
@@ -216,6 +218,32 @@ TEST(RtsResponse, TokensAndPasswordsNeverReachTheLog) {
   CRtsResponse empty("", R"({"type":1})");
   EXPECT_TRUE(failures.contains(QStringLiteral("解析微服务综合理财返回的JSON数据失败")));
   EXPECT_TRUE(failures.contains("CRtsResponse: json is empty"));
+}
+
+// Error answers of the gateway, read as the pages read them: never a
+// success, always a negative code and a message, the request's id kept.
+TEST(RtsResponse, AnErrorAnswersTextIsAFailureWithTheGatewaysWords) {
+  struct ErrorCase {
+    const char* text;
+    int code;
+    const char* message;
+  };
+  const ErrorCase cases[] = {
+      {R"({"code":-150,"msg":"[-150]不允许","funcid":"420903"})", -150, "[-150]不允许"},
+      {R"({"code":0,"msg":"拒绝"})", -1, "拒绝"},
+      {R"({"code":"-7","msg":"文本代码"})", -7, "文本代码"},
+      {R"({"code":-2,"success":true})", -2, "柜台拒绝了该请求"},
+      {"not json", -1, "柜台拒绝了该请求"},
+      {"[1]", -1, "柜台拒绝了该请求"},
+      {"", -1, "柜台拒绝了该请求"},
+  };
+  for (const ErrorCase& c : cases) {
+    CRtsResponse r(CRtsResponse::errorAnswerText(77, c.text), R"({"type":1})");
+    EXPECT_FALSE(r.success()) << c.text;
+    EXPECT_EQ(r.errorcode(), c.code) << c.text;
+    EXPECT_STREQ(r.errmsg(), c.message) << c.text;
+    EXPECT_EQ(r.syn(), 77u) << c.text;
+  }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <QEventLoop>
 
 #include <atomic>
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -85,6 +86,59 @@ class Dispatch : public TraderFixture {
   QObject context;
   std::atomic<int64_t> now{0};
 };
+
+// Every function the credit pages send, refused by the gateway with an
+// error answer: each answer reaches its own request at once (the
+// session's clock stands still, so no time-out could end it) with the
+// gateway's code and words; a request the gateway serves is answered as
+// ever after them.
+TEST_F(Dispatch, AnErrorAnswerEndsItsRequestAtOnceWithTheGatewaysText) {
+  const char* const funcids[] = {
+      "11360031", "11360032", "11360033", "410224", "410225", "410338", "410410", "410427", "410523", "410601",
+      "410605",   "410606",   "410608",   "410609", "411511", "411513", "411518", "411519", "411520", "411521",
+      "420410",   "420411",   "420413",   "420414", "420415", "420417", "420419", "420421", "420433", "420434",
+      "420435",   "420502",   "420503",   "420510", "420512", "420516", "420530", "420618", "420619", "420620",
+      "420625",   "420902",   "420903",   "420911", "420913", "420920", "420921", "420923", "420924", "420928"};
+  useClock();
+  GatewayServer::Knobs refuse;
+  for (const char* funcid : funcids) refuse.funcRefusedCodes[funcid] = {""};
+  startTrader(refuse);
+  Seen seen;
+  std::map<uint64_t, std::string> sent;
+  for (const char* funcid : funcids) {
+    const int id = trader()->RequestAsyn(query(seen, funcid));
+    ASSERT_GT(id, 0) << funcid;
+    sent[static_cast<uint64_t>(id)] = funcid;
+  }
+  const size_t n = sizeof funcids / sizeof funcids[0];
+  ASSERT_TRUE(waitUntil([&] { return seen.count() == n; }, 10000)) << seen.count() << " of " << n << " answered";
+  std::lock_guard<std::mutex> lock(seen.mutex);
+  std::map<uint64_t, std::string> answered;
+  for (size_t i = 0; i < n; ++i) {
+    const auto found = sent.find(seen.answers[i].first);
+    ASSERT_NE(found, sent.end()) << "an answer for no request: " << seen.answers[i].first;
+    answered[found->first] = found->second;
+    EXPECT_EQ(seen.codes[i], -150) << found->second;
+    EXPECT_EQ(seen.answers[i].second, "[-150]证券不允许办理该业务") << found->second;
+  }
+  EXPECT_EQ(answered, sent) << "each request its own answer";
+  EXPECT_EQ(trader()->sentCount(), 0u);
+}
+
+TEST_F(Dispatch, AServedRequestAfterARefusalIsAnsweredAsEver) {
+  useClock();
+  GatewayServer::Knobs refuse;
+  refuse.funcRefusedCodes["410503"] = {""};
+  startTrader(refuse);
+  Seen seen;
+  ASSERT_GT(trader()->RequestAsyn(query(seen)), 0);
+  ASSERT_GT(trader()->RequestAsyn(query(seen, "410510")), 0);
+  ASSERT_TRUE(waitUntil([&] { return seen.count() == 2; }, 3000));
+  std::lock_guard<std::mutex> lock(seen.mutex);
+  std::vector<int> codes = seen.codes;
+  std::sort(codes.begin(), codes.end());
+  EXPECT_EQ(codes, (std::vector<int>{-150, 0}));
+}
 
 TEST_F(Dispatch, GivenIdsAreKeptAndMissingOnesTakenAsHeaderParameters) {
   startUnanswering();
@@ -160,7 +214,7 @@ TEST_F(Dispatch, UnansweredRequestsTimeOutAfterMoreThanTheLimit) {
   now = 10 * kSecond + 1;
   ASSERT_TRUE(waitUntil([&] { return seen.count() == 1; }, 2000));
   EXPECT_EQ(seen.answers[0].first, 0u) << "time-out answers name no id";
-  EXPECT_NE(seen.answers[0].second.find("RTS Time out!"), std::string::npos);
+  EXPECT_EQ(seen.answers[0].second, "请求超时...");
   EXPECT_EQ(seen.codes[0], -9999);
   EXPECT_TRUE(log.contains("CRtsTrader Time out:"));
   EXPECT_EQ(trader()->sentCount(), 0u);
@@ -244,7 +298,7 @@ TEST_F(Dispatch, AnAnswerJustInTimeIsDeliveredALateOneDropped) {
   ASSERT_GT(trader()->RequestAsyn(query(late)), 0);
   now = 30 * kSecond + 1;  // late at once; the gateway answers 150 ms later
   ASSERT_TRUE(waitUntil([&] { return late.count() == 1; }, 3000));
-  EXPECT_NE(late.answers[0].second.find("RTS Time out!"), std::string::npos);
+  EXPECT_EQ(late.answers[0].second, "请求超时...");
   ASSERT_TRUE(gateway->waitFor([&] { return received("410503") == 2; }));
   settle(400);
   EXPECT_EQ(late.count(), 1u) << "the gateway's answer came too late";
@@ -263,7 +317,7 @@ TEST_F(Dispatch, StoppingAnswersWhatIsOutstandingInIdOrderBeforeItReturns) {
   LogCapture log;
   ASSERT_TRUE(trader()->Uninit());
   ASSERT_EQ(seen.count(), 3u) << "queued to this thread, served before Uninit returned";
-  for (const auto& answer : seen.answers) EXPECT_NE(answer.second.find("network error!"), std::string::npos);
+  for (const auto& answer : seen.answers) EXPECT_EQ(answer.second, "网络连接已断开，请求未完成");
   QList<LogCapture::Line> lines = log.lines();
   std::vector<QString> order;
   for (const auto& line : lines)

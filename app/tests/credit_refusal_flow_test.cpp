@@ -1,0 +1,92 @@
+// Requests the trading gateway refuses at once with an error answer (its
+// code and words), as a user meets them after make run with the gateway's
+// refusal knob: a list query and an order say the refusal straight away,
+// never a time-out ten seconds on, never "result unknown".
+#include <QElapsedTimer>
+
+#include "app/tests/credit_tab_flow.h"
+
+namespace {
+
+using orvex::testing::VirtualDesktop;
+
+// The refusal comes at once; a sanitizer build on a loaded machine may
+// take a while to draw it, never the session's ten seconds.
+constexpr int kAtOnceMs = 1000;
+
+class CreditRefusalFlow : public credittest::CreditTabFlow {
+ protected:
+  // 标的证券's place in the tree (its group opened).
+  static constexpr int kSecuritiesGroupRow = 8, kUnderlyingRow = 13;
+};
+
+}  // namespace
+
+// 标的证券 asked for 600000, which the gateway refuses: the caption shows
+// the gateway's text (state -3) within a second of the request, over an
+// empty list.
+TEST_F(CreditRefusalFlow, AListQueryShowsTheRefusalAtOnce) {
+  host.setEnvironment(QStringLiteral("ORVEX_GATEWAY_REFUSE"), QStringLiteral("420903=600000"));
+  auto frame = startInCreditTab();
+  ASSERT_TRUE(frame);
+  ASSERT_TRUE(toggleGroup(*frame, kSecuritiesGroupRow));
+  int mark = host.log().size();
+  ASSERT_TRUE(openPage(*frame, kUnderlyingRow)) << qPrintable(host.log().right(3000));
+  ASSERT_GT(captionAfter(mark).toInt(), 0) << "the whole list" << qPrintable(host.log().mid(mark));
+  desktop.waitForStill(pageArea(*frame), 800, kReactMs);
+
+  const int out = host.output().size();
+  mark = askUnderlying(*frame, QStringLiteral("600000"), underlyingQueryButton(*frame));
+  QElapsedTimer clock;
+  clock.start();
+  const QString state = captionAfter(mark, 30000);
+  const qint64 took = clock.elapsed();
+  EXPECT_EQ(state.toStdString(), "-3") << "the gateway's text, not a time-out" << qPrintable(host.log().mid(mark));
+  EXPECT_LT(took, kAtOnceMs) << "the refusal was shown " << took << " ms after the request";
+  EXPECT_FALSE(host.output().mid(out).contains(QStringLiteral("CRtsTrader Time out")));
+  desktop.waitForStill(pageArea(*frame), 800, kReactMs);
+  desktop.saveScreenshot(QStringLiteral("e2e_refusal_underlying"), tradeArea(*frame));
+  quit();
+}
+
+// 买入 of 600000 refused by the gateway: one notice right after the order,
+// with the gateway's text, never the notice that the outcome is unknown;
+// the form is free again and the program quits cleanly.
+TEST_F(CreditRefusalFlow, ARefusedOrderSaysItWasRefused) {
+  host.setEnvironment(QStringLiteral("ORVEX_GATEWAY_REFUSE"), QStringLiteral("420411=600000"));
+  auto frame = startInCreditTab();
+  ASSERT_TRUE(frame);
+  ASSERT_NO_FATAL_FAILURE(
+      fillBuyForm(*frame, QStringLiteral("600000"), QStringLiteral("10.25"), QStringLiteral("100")));
+  ASSERT_TRUE(desktop.click(buyForm(*frame).order));
+  const auto confirm = desktop.waitForWindow(QStringLiteral("^委托$"), kReactMs);
+  ASSERT_TRUE(confirm) << qPrintable(desktop.describeWindows());
+  desktop.waitForStill(confirm->geometry, 300, kReactMs);
+  const int mark = host.log().size();
+  ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
+  ASSERT_TRUE(host.waitForLog(QStringLiteral("Request:sendEntrustReq420411"), kReactMs, mark))
+      << qPrintable(host.log().mid(mark));
+  QElapsedTimer clock;
+  clock.start();
+  ASSERT_TRUE(desktop.waitForWindowGone(confirm->id, kReactMs));
+  const auto notice = desktop.waitForWindow(QStringLiteral("^提示$"), 30000);
+  const qint64 took = clock.elapsed();
+  ASSERT_TRUE(notice) << qPrintable(desktop.describeWindows()) << qPrintable(host.log().mid(mark));
+  EXPECT_LT(took, 3 * kAtOnceMs) << "the refusal's notice came " << took << " ms after the order";
+  desktop.waitForStill(notice->geometry, 500, kReactMs);
+  desktop.saveScreenshot(QStringLiteral("e2e_refusal_order_notice"), notice->geometry);
+  EXPECT_FALSE(host.log().mid(mark).contains(QStringLiteral("send outcome unknown")))
+      << qPrintable(host.log().mid(mark));
+  EXPECT_FALSE(host.log().mid(mark).contains(QStringLiteral("CRtsTrader Time out")));
+  ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
+  ASSERT_TRUE(desktop.waitForWindowGone(notice->id, kReactMs));
+
+  // Not locked: the order button asks again.
+  desktop.waitForStill(tradeArea(*frame), 800, kReactMs);
+  ASSERT_TRUE(desktop.click(buyForm(*frame).order));
+  const auto again = desktop.waitForWindow(QStringLiteral("^委托$"), kReactMs);
+  ASSERT_TRUE(again) << "a refused order leaves the form free" << qPrintable(desktop.describeWindows());
+  ASSERT_TRUE(desktop.key(QStringLiteral("Escape")));
+  ASSERT_TRUE(desktop.waitForWindowGone(again->id, kReactMs));
+  quit();
+}
