@@ -10,6 +10,7 @@
 
 #include "common/dialogs/message_box.h"
 #include "common/platform/apphome.h"
+#include "common/platform/file_kind.h"
 #include "common/platform/user_file.h"
 #include "trade/credit/func.h"
 #include "trade/module/outside_encoder.h"
@@ -25,7 +26,8 @@ bool prepareIniFile(const QString& name, QString* path) {
   const QString folder = orvex::platform::applicationHomePath() + QStringLiteral("/config");
   QDir().mkpath(folder);
   *path = folder + QLatin1Char('/') + name;
-  if (QFile::exists(*path)) return true;
+  // A pipe here would hold the page in QSettings' read: set aside first.
+  if (orvex::platform::plainFileAt(*path, "page settings")) return true;
   QFile file(*path);
   file.open(QIODevice::ReadWrite | QIODevice::Text);
   return false;

@@ -3,6 +3,7 @@
 #include <QSettings>
 #include <QtDebug>
 
+#include "common/platform/file_kind.h"
 #include "common/platform/user_file.h"
 
 QString IniManager::_file_path;
@@ -45,6 +46,8 @@ void IniManager::resetForTests() {
 void IniManager::loadFile() {
   _data.clear();
   if (_file_path.isEmpty()) return;
+  // A pipe here would hold the page in QSettings' read: set aside first.
+  if (!orvex::platform::clearForFile(_file_path, "page settings")) return;
   QSettings settings(_file_path, QSettings::IniFormat);
   for (const QString& whole : settings.allKeys()) {
     const QStringList parts = whole.split(QLatin1Char('/'));

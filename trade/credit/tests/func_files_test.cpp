@@ -19,6 +19,7 @@
 
 #include "testing/dialog_responder.h"
 #include "testing/iconv_reference.h"
+#include "testing/non_files.h"
 #include "testing/temp_folders.h"
 #include "trade/credit/credit_func.h"
 #include "trade/credit/func.h"
@@ -209,3 +210,22 @@ TEST_F(DllEncoder, EncodersElsewhereOnTheSearchPathAreNotLoaded) {
 }
 
 }  // namespace
+
+// A pipe, socket, device or folder where a page's INI file belongs is set
+// aside before QSettings reads (a pipe would hold the page there), and the
+// file is made afresh.
+class IniGroupsNonFile : public ::testing::TestWithParam<orvex::testing::NonFile> {};
+
+TEST_P(IniGroupsNonFile, IsSetAsideAndTheFileMadeAfresh) {
+  TempFolders folders;
+  const QString path = folders.homeFile("config/trade_view.ini");
+  orvex::testing::makeNonFile(path, GetParam());
+  EXPECT_TRUE(ReadIniFile("trade_view.ini", "Bank", {"last"}).isEmpty());
+  EXPECT_TRUE(QFileInfo(path).isFile() && !orvex::testing::isPipe(path));
+  EXPECT_EQ(QFileInfo(path).size(), 0);
+  WriteIniFile("trade_view.ini", "Bank", {{"last", "3"}});
+  EXPECT_EQ(ReadIniFile("trade_view.ini", "Bank", {"last"}).value("last"), "3");
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, IniGroupsNonFile, ::testing::ValuesIn(orvex::testing::nonFileCases()),
+                         orvex::testing::nonFileCaseName);

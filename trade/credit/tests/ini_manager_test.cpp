@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
 
 #include "testing/log_capture.h"
+#include "testing/non_files.h"
 #include "trade/credit/ini_manager.h"
 
 namespace {
@@ -117,3 +119,20 @@ TEST_F(IniManagerTest, AnInstanceMadeBeforeThePathStaysEmptyUntilAWrite) {
 }
 
 }  // namespace
+
+// A pipe, socket, device or folder at the store's path is set aside before
+// it is read; the store starts empty and writes a plain file.
+class IniManagerNonFile : public IniManagerTest, public ::testing::WithParamInterface<orvex::testing::NonFile> {};
+
+TEST_P(IniManagerNonFile, IsSetAsideAndTheStoreStartsEmpty) {
+  orvex::testing::makeNonFile(file(), GetParam());
+  IniManager* ini = open();
+  EXPECT_FALSE(orvex::testing::isPipe(file()));
+  EXPECT_EQ(ini->getLastEntrustModeByMkt("2", "0003", 1, 1, true), "");
+  ini->updateEntrustMode("2", "0003", "0a", 1, 1, true);
+  EXPECT_TRUE(QFileInfo(file()).isFile());
+  EXPECT_EQ(QSettings(file(), QSettings::IniFormat).value("CYB/S1R").toString(), "0a");
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, IniManagerNonFile, ::testing::ValuesIn(orvex::testing::nonFileCases()),
+                         orvex::testing::nonFileCaseName);
