@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <stdexcept>
 
+#include "bus/endpoint.h"
 #include "formula/compiler/text_protection.h"
 #include "quote/services/context/orvex_context.h"
 #include "testing/wait.h"
@@ -93,6 +97,19 @@ void ChartObjectFixture::editFormula(short set, const char* code, const std::str
   if (!store.SaveIt(set, code, nullptr))
     throw std::runtime_error(std::string("formula ") + code + " not saved");
 }
+
+void ChartObjectFixture::sendNotice(const QJsonObject& notice) {
+  if (!editor_)
+    editor_ = std::make_unique<orvex::testing::BusObserver>(context->RouterName());
+  ASSERT_TRUE(editor_->endpoint().sendMessage("Global", "FormularNotify",
+                                              QJsonDocument(notice).toJson(QJsonDocument::Compact)));
+}
+
+void ChartObjectFixture::notifyStored(short set, const char* code) {
+  sendNotice({{"type", "modify"}, {"set", set}, {"key", code}, {"old_key", code}});
+}
+
+void ChartObjectFixture::notifyDeleted(short set) { sendNotice({{"type", "del"}, {"set", set}}); }
 
 tagCodeWithMultiNames ChartObjectFixture::stockOf(short setcode, const char* code) const {
   tagCodeWithMultiNames stock = invalidStockRecord();
