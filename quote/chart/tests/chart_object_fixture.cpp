@@ -111,6 +111,16 @@ void ChartObjectFixture::notifyStored(short set, const char* code) {
 
 void ChartObjectFixture::notifyDeleted(short set) { sendNotice({{"type", "del"}, {"set", set}}); }
 
+CChartSelfIndexObject* ChartObjectFixture::shownIn(const ChartRegion& region, const char* code) {
+  for (int j = 0; j < region.objectCount; ++j) {
+    IChartObject* o = region.objects[j];
+    auto* f = o && o->type() == 0 ? static_cast<CChartSelfIndexObject*>(o) : nullptr;
+    if (f && qstrcmp(f->zbcode(), code) == 0)
+      return f;
+  }
+  return nullptr;
+}
+
 tagCodeWithMultiNames ChartObjectFixture::stockOf(short setcode, const char* code) const {
   tagCodeWithMultiNames stock = invalidStockRecord();
   if (!context->quoteLink().GetStock(GetNKey(setcode, code), stock))

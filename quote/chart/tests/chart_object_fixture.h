@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "quote/chart/base_chart_panel.h"
 #include "quote/chart/chart_self_index_object.h"
 #include "quote/chart/tests/chart_cache_fixture.h"
 #include "quote/chart/tests/chart_object_test_access.h"
@@ -42,6 +43,8 @@ class ChartObjectFixture : public ChartCacheFixture {
   std::unique_ptr<Orvex::CChartSelfIndexObject> make(int kind, long index,
                                                      const Orvex::tagCodeWithMultiNames& stock,
                                                      Orvex::Period period, const char* code = nullptr);
+  // The formula object of `code` in a region; null when none shows it.
+  static Orvex::CChartSelfIndexObject* shownIn(const Orvex::ChartRegion& region, const char* code);
   // The first `count` values of an output; empty when it has no array.
   static std::vector<double> values(const Orvex::CChartSelfIndexObject& object, int output, int count);
   int refCount(short setcode, const char* code, Orvex::Period period, bool similarK = false);

@@ -367,15 +367,7 @@ TEST_F(IntradayPanel, FormulaPanesFollowTheStore) {
   addFormula(0, "SUBF", "V:VOL;", 0);
   panel->setPanelAttributeValue(6005, face().GetIt(0, "MAINF"));
   panel->setPanelAttributeValue(6005, face().GetIt(0, "SUBF"));
-  auto shown = [&](int region, const char* code) -> CChartSelfIndexObject* {
-    const ChartRegion& r = panel->regions[region];
-    for (int j = 0; j < r.objectCount; ++j) {
-      auto* f = r.objects[j]->type() == 0 ? static_cast<CChartSelfIndexObject*>(r.objects[j]) : nullptr;
-      if (f && qstrcmp(f->zbcode(), code) == 0)
-        return f;
-    }
-    return nullptr;
-  };
+  auto shown = [&](int region, const char* code) { return shownIn(panel->regions[region], code); };
   struct Pane {
     int region;
     const char* code;

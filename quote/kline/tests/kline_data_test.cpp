@@ -358,13 +358,7 @@ namespace {
 class KLineFormulaStore : public KLineData, public ::testing::WithParamInterface<int> {
  protected:
   CChartSelfIndexObject* shownIn(int region, const char* code) const {
-    const ChartRegion& r = kline->regions[region];
-    for (int j = 0; j < r.objectCount; ++j) {
-      auto* f = r.objects[j]->type() == 0 ? static_cast<CChartSelfIndexObject*>(r.objects[j]) : nullptr;
-      if (f && qstrcmp(f->zbcode(), code) == 0)
-        return f;
-    }
-    return nullptr;
+    return ChartObjectFixture::shownIn(kline->regions[region], code);
   }
   double lastValue(const char* code, int output = 0) const {
     CChartSelfIndexObject* f = shownIn(1, code);
