@@ -125,6 +125,10 @@ class ORVEX_EXPORT CBaseChartPanel : public CStockPanel {
   virtual void ChangGS(int region, int formulaIndex, OBJECT_TYPE kind, bool calc);
   // The formula behind `object` was edited: reload and recalculate it.
   virtual void ChangGS(int region, CChartSelfIndexObject* object, bool calc);
+  // The formula store changed: objects whose formula left it are dropped,
+  // those whose definition changed, and those of `code` in `set` (stored
+  // again), take up the stored one and are calculated again.
+  void followFormulaStore(short set, const QByteArray& code);
   // Removes `object` from a region's list and deletes it.
   virtual void RegionSubOne(int region, IChartObject* object);
   // Deletes one object; false for null and the main price object.

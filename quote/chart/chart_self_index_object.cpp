@@ -180,6 +180,20 @@ void CChartSelfIndexObject::changeProperty() {
   property_ = propertyOf(*record);
 }
 
+CChartSelfIndexObject::StoreState CChartSelfIndexObject::followStore() {
+  ISelfFace* face = context_.SelfFace();
+  if (!kernel_ || !face)
+    return StoreState::kSame;
+  const SelfIndex* record = face->GetIt(formulaSet(), code_);
+  if (!record)
+    return StoreState::kGone;
+  if (kind_ != kKindSpecial)
+    index_ = face->GetIndexNo(formulaSet(), code_);
+  if (record->source && strcasecmp(record->source, kernel_->GetSrc()) != 0)
+    return StoreState::kChanged;
+  return StoreState::kSame;
+}
+
 void CChartSelfIndexObject::changeToSimilarK() {
   if (kind_ == kKindPrice && codeIs("STANDK"))
     setCode("SIMILARK");

@@ -100,6 +100,11 @@ class ORVEX_EXPORT CChartSelfIndexObject : public IChartObject {
   void changeGS();
   // Code and property word anew from the store's record.
   void changeProperty();
+  // Checks the object's formula against the store after the store changed
+  // and takes up its position in the set anew. Objects without a formula
+  // of the store are always kSame.
+  enum class StoreState { kSame, kChanged, kGone };
+  StoreState followStore();
   void changeToSimilarK();
   void restoreToStandK();
 

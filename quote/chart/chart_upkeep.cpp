@@ -1,5 +1,7 @@
 // Calculation of the chart's objects on the panel's bars and the upkeep of
 // the chart data cache around stock, period and length changes.
+#include <QWidget>
+
 #include <cmath>
 
 #include "quote/chart/base_chart_panel.h"
@@ -61,6 +63,32 @@ void CBaseChartPanel::ChangGS(int region, CChartSelfIndexObject* object, bool ca
     CalcOneRegionRatio(region);
   }
   needRatio = true;
+}
+
+void CBaseChartPanel::followFormulaStore(short set, const QByteArray& code) {
+  bool touched = false;
+  for (int i = 0; i < regionCount && i < kMaxRegions; ++i) {
+    ChartRegion& r = regions[i];
+    for (int j = r.objectCount - 1; j >= 0; --j) {
+      IChartObject* o = r.objects[j];
+      if (!o || o->type() != 0)
+        continue;
+      auto* f = static_cast<CChartSelfIndexObject*>(o);
+      const CChartSelfIndexObject::StoreState state = f->followStore();
+      if (state == CChartSelfIndexObject::StoreState::kGone) {
+        RegionSubOne(i, f);
+        touched = true;
+      } else if (state == CChartSelfIndexObject::StoreState::kChanged ||
+                 (int(f->zbtype()) == set && !code.isEmpty() && qstricmp(f->zbcode(), code.constData()) == 0)) {
+        ChangGS(i, f, true);
+        touched = true;
+      }
+    }
+  }
+  if (!touched)
+    return;
+  needRatio = true;
+  host()->update();
 }
 
 void CBaseChartPanel::CleanupAnalyCache() {

@@ -58,6 +58,7 @@ CPTDynPanel::CPTDynPanel(COrvexWidget* host) : CBaseChartPanel(host), minutesLoa
   connect(minutesLoad_, &CPanelLoad::finished, this, [this] { this->host()->update(); });
   connect(&endpoint(), &LocalCommunication::EndPoint::messageReceived, this, &CPTDynPanel::onModuleMessage);
   endpoint().subscribe(QByteArrayLiteral("Global"), QByteArrayLiteral("SelfIndexModified"));
+  endpoint().subscribe(QByteArrayLiteral("Global"), QByteArrayLiteral("SelfIndexStored"));
   endpoint().subscribe(QByteArrayLiteral("Global"), QByteArrayLiteral("SelfIndexChanged"));
   if (!messageGroup().isEmpty() && !outerGroup().isEmpty())
     endpoint().subscribe(messageGroup(), outerGroup());
@@ -213,6 +214,11 @@ void CPTDynPanel::onModuleMessage(QByteArray topic, QByteArray message) {
     const QByteArray key = toGBK(json.value(QStringLiteral("key")).toString());
     if (SelfIndex* f = face ? face->GetIt(short(json.value(QStringLiteral("set")).toInt(0)), key.constData()) : nullptr)
       setPanelAttributeValue(kAttrFormula, f);
+    return;
+  }
+  if (topic == "SelfIndexModified" || topic == "SelfIndexStored") {
+    followFormulaStore(short(json.value(QStringLiteral("set")).toInt(0)),
+                       toGBK(json.value(QStringLiteral("key")).toString()));
     return;
   }
   const bool changed = json.value(QStringLiteral("cmd")).toString() == QLatin1String("StockChanged");

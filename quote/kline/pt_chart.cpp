@@ -34,6 +34,7 @@ CPTChart::CPTChart(COrvexWidget* host) : CBaseChartPanel(host) {
   connect(&endpoint(), &LocalCommunication::EndPoint::messageReceived, this,
           [this](QByteArray topic, QByteArray body) { onModuleMessage(topic, body); });
   endpoint().subscribe("Global", "SelfIndexModified");
+  endpoint().subscribe("Global", "SelfIndexStored");
   endpoint().subscribe("Global", "SelfIndexChanged");
 
   ratios[0] = kFirstRatio;

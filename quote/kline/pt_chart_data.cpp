@@ -403,28 +403,10 @@ void CPTChart::onModuleMessage(QByteArray topic, QByteArray body) {
     const QByteArray key = toGBK(object.value(QStringLiteral("key")).toString());
     if (SelfIndex* formula = store->GetIt(short(object.value(QStringLiteral("set")).toInt()), key.constData()))
       setPanelAttributeValue(PanelAttibute(6005), formula);
-  } else if (topic == "SelfIndexModified") {
-    if (!isFullChart() || !store)
-      return;
-    const short set = short(object.value(QStringLiteral("set")).toInt());
-    QByteArray key = toGBK(object.value(QStringLiteral("key")).toString());
-    store->ReLoad(set, key.constData());
-    const int index = store->GetIndexNo(set, key.data());
-    if (index < 0)
-      return;
-    for (int i = 0; i < regionCount && i < kMaxRegions; ++i) {
-      ChartRegion& r = regions[i];
-      for (int j = 0; j < r.objectCount; ++j) {
-        IChartObject* o = r.objects[j];
-        if (!o || o->type() != 0 || !static_cast<CChartSelfIndexObject*>(o)->locateObject(OBJECT_TYPE(set), index))
-          continue;
-        needRatio = true;
-        static_cast<CChartSelfIndexObject*>(o)->changeProperty();
-        CalcOneGSRatio(o, firstItem);
-        CalcOneRegionRatio(i);
-        repaint();
-      }
-    }
+  } else if (topic == "SelfIndexModified" || topic == "SelfIndexStored") {
+    // Every style: a user page's chart shows formulas as the full chart does.
+    followFormulaStore(short(object.value(QStringLiteral("set")).toInt()),
+                       toGBK(object.value(QStringLiteral("key")).toString()));
   } else if (!innerGroup().isEmpty() && topic == innerGroup()) {
     const QStringList listed = host()->property("__event__").toStringList();
     if (!listed.contains(object.value(QStringLiteral("sender")).toString()))

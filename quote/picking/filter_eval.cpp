@@ -222,14 +222,13 @@ bool runKernel(ICalcKernel& k, const zbElem& f, const tagCodeWithMultiNames& sto
 bool CFilterPanel::indicatorValue(const zbElem& f, const tagCodeWithMultiNames& stock, const CurrStockDataEx& quote,
                                   double& value) const {
   CQuoteComm* comm = communicator();
-  if (!f.formula || !comm)
+  if (!comm || !formulaOf(f))
     return false;
   ICalcKernel* k = NewCalcKernel();
   if (!k)
     return false;
   bool ok = false;
-  const QByteArray code(f.formula->code, int(strnlen(f.formula->code, sizeof f.formula->code)));
-  if (k->ChangeFormular(f.formula->nset, code.constData())) {
+  if (k->ChangeFormular(f.set, f.code.constData())) {
     std::vector<AnalyData> bars;
     comm->GetAnalyData(stock, short(f.period), bars, 1);
     if (f.period == PERIOD_DAY)
@@ -300,9 +299,16 @@ bool CFilterPanel::DoFilter(QVector<tagCodeWithMultiNames>& results, QVector<tag
       return false;
     }
   }
-  for (const FilterElem& c : conditions_)
-    if (isIndicator(c.id) && !range(c))
+  for (const FilterElem& c : conditions_) {
+    if (!isIndicator(c.id))
+      continue;
+    if (!formulaOf(indicators_.value(c.id))) {
+      statusEdit_->setText(c.name + tr("的公式已被删除"));
       return false;
+    }
+    if (!range(c))
+      return false;
+  }
 
   CQuoteComm* comm = communicator();
   const unsigned long last = std::min<unsigned long>(end, static_cast<unsigned long>(candidates.size()));

@@ -102,7 +102,8 @@ bool CFilterPanel::LoadFilter(const QString& path) {
         SelfIndex* formula = face->GetIt(short(nset), key.constData());
         if (!formula)
           return;
-        zbElem z{formula, 4, 0, x.name};
+        zbElem z{formula->nset, QByteArray(formula->code, int(strnlen(formula->code, sizeof formula->code))), 4, 0,
+                 x.name};
         strictInt(e, "period", z.period);
         strictInt(e, "nout", z.nout);
         indicators_[x.id] = z;
@@ -170,10 +171,8 @@ bool CFilterPanel::SaveFilterFile(const QString& path) {
       }
       if (isIndicator(x.id)) {
         const zbElem z = indicators_.value(x.id);
-        const SelfIndex* formula = z.formula;
-        xmlio::set(e, "nset", qint64(formula ? formula->nset : 0));
-        xmlio::set(e, "key", formula ? QByteArray(formula->code, int(strnlen(formula->code, sizeof formula->code)))
-                                     : QByteArray());
+        xmlio::set(e, "nset", qint64(z.set));
+        xmlio::set(e, "key", z.code);
         xmlio::set(e, "period", qint64(z.period));
         xmlio::set(e, "nout", qint64(z.nout));
       }

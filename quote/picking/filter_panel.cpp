@@ -18,6 +18,7 @@
 
 #include "common/dialogs/message_box.h"
 #include "formula/compiler/formula_records.h"
+#include "formula/compiler/selfface.h"
 #include "quote/comm/quote_comm.h"
 #include "quote/comm/quote_request.h"
 #include "quote/comm/wire_protocol.h"
@@ -133,6 +134,11 @@ bool CFilterPanel::create() { return true; }
 
 CQuoteComm* CFilterPanel::communicator() const { return context().quoteLink().communicator(); }
 
+SelfIndex* CFilterPanel::formulaOf(const zbElem& f) const {
+  ISelfFace* face = context().SelfFace();
+  return face && !f.code.isEmpty() ? face->GetIt(f.set, f.code.constData()) : nullptr;
+}
+
 void CFilterPanel::paintEvent(QPainter& painter) {
   OrvexSkin::CSkinImplement* skin = context().skin();
   if (!skin)
@@ -216,7 +222,8 @@ void CFilterPanel::OnAddZBCondition() {
     return;
   }
   const QString name = opener.result("name").toString();
-  indicators_[id] = {formula, opener.result("period").toInt(), opener.result("output").toInt(), name};
+  indicators_[id] = {formula->nset, QByteArray(formula->code, int(strnlen(formula->code, sizeof formula->code))),
+                     opener.result("period").toInt(), opener.result("output").toInt(), name};
   conditions_.push_back({id, name});
   FreshFilterControl();
   AddItem({id, name});

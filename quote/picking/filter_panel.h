@@ -53,10 +53,11 @@ struct FilterControl {
   QLineEdit* right = nullptr;
 };
 
-// The formula of an indicator condition; `formula` is the catalogue's
-// entry (not owned).
+// The formula of an indicator condition, by set and code (GBK): found in
+// the store each time it is used, so a deleted one is never another.
 struct zbElem {
-  SelfIndex* formula = nullptr;
+  short set = 0;
+  QByteArray code;
   int period = 4;
   int nout = 0;
   QString name;
@@ -134,6 +135,8 @@ class ORVEX_EXPORT CFilterPanel : public CBasePanel {
   const std::vector<FilterElem>& conditionList() const { return conditions_; }
   const QMap<int, FilterControl>& controls() const { return controls_; }
   const QMap<int, zbElem>& indicators() const { return indicators_; }
+  // The store's record of an indicator condition; null once deleted.
+  SelfIndex* formulaOf(const zbElem& f) const;
   const QMap<QString, std::vector<FilterElemEx>>& filters() const { return filters_; }
   QVector<tagCodeWithMultiNames>& candidates() { return candidates_; }
   const QVector<tagCodeWithMultiNames>& results() const { return results_; }

@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <stdexcept>
 
+#include "bus/endpoint.h"
 #include "formula/compiler/text_protection.h"
 #include "quote/services/context/orvex_context.h"
 #include "testing/wait.h"
@@ -92,6 +96,29 @@ void ChartObjectFixture::editFormula(short set, const char* code, const std::str
   store.SetSrc(rec, memoryForm(plain).c_str(), nullptr);
   if (!store.SaveIt(set, code, nullptr))
     throw std::runtime_error(std::string("formula ") + code + " not saved");
+}
+
+void ChartObjectFixture::sendNotice(const QJsonObject& notice) {
+  if (!editor_)
+    editor_ = std::make_unique<orvex::testing::BusObserver>(context->RouterName());
+  ASSERT_TRUE(editor_->endpoint().sendMessage("Global", "FormularNotify",
+                                              QJsonDocument(notice).toJson(QJsonDocument::Compact)));
+}
+
+void ChartObjectFixture::notifyStored(short set, const char* code) {
+  sendNotice({{"type", "modify"}, {"set", set}, {"key", code}, {"old_key", code}});
+}
+
+void ChartObjectFixture::notifyDeleted(short set) { sendNotice({{"type", "del"}, {"set", set}}); }
+
+CChartSelfIndexObject* ChartObjectFixture::shownIn(const ChartRegion& region, const char* code) {
+  for (int j = 0; j < region.objectCount; ++j) {
+    IChartObject* o = region.objects[j];
+    auto* f = o && o->type() == 0 ? static_cast<CChartSelfIndexObject*>(o) : nullptr;
+    if (f && qstrcmp(f->zbcode(), code) == 0)
+      return f;
+  }
+  return nullptr;
 }
 
 tagCodeWithMultiNames ChartObjectFixture::stockOf(short setcode, const char* code) const {

@@ -358,6 +358,39 @@ TEST_F(IntradayPanel, AFormulaGoesToThePriceAreaOrOpensTheIndicatorWindow) {
   EXPECT_FALSE(panel->closeButton.isNull());
 }
 
+// The overlay of the price area and the indicator window both follow the
+// store: a formula stored again is taken up anew, a deleted one leaves.
+TEST_F(IntradayPanel, FormulaPanesFollowTheStore) {
+  startPanel();
+  show(1, "600000");
+  addFormula(0, "MAINF", "M:MA(C,5);", 1);
+  addFormula(0, "SUBF", "V:VOL;", 0);
+  panel->setPanelAttributeValue(6005, face().GetIt(0, "MAINF"));
+  panel->setPanelAttributeValue(6005, face().GetIt(0, "SUBF"));
+  auto shown = [&](int region, const char* code) { return shownIn(panel->regions[region], code); };
+  struct Pane {
+    int region;
+    const char* code;
+    const char* edited;
+  };
+  for (const Pane& pane : {Pane{0, "MAINF", "M:MA(C,5);N:MA(C,10);"}, Pane{1, "SUBF", "V:VOL;W:VOL*2;"}}) {
+    SCOPED_TRACE(pane.code);
+    CChartSelfIndexObject* f = shown(pane.region, pane.code);
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(charttest::ObjectAccess::outputCount(*f), 1);
+    editFormula(0, pane.code, pane.edited);
+    notifyStored(0, pane.code);
+    EXPECT_TRUE(orvex::testing::waitUntil([&] { return charttest::ObjectAccess::outputCount(*f) == 2; }, 5000));
+  }
+  ASSERT_TRUE(face().DelOne(0, "MAINF"));
+  ASSERT_TRUE(face().DelOne(0, "SUBF"));
+  notifyDeleted(0);
+  EXPECT_TRUE(orvex::testing::waitUntil([&] { return !shown(0, "MAINF") && !shown(1, "SUBF"); }, 5000));
+  EXPECT_EQ(panel->regions[0].objectCount, 1);  // the price object stays
+  panel->CalcIt();
+  host->repaint();
+}
+
 TEST_F(IntradayPanel, AHistoryDayIgnoresPushedSnapshots) {
   startPanel();
   show(1, "600000");

@@ -8,7 +8,10 @@
 #include <QSignalSpy>
 #include <QTimer>
 
+#include <cmath>
+
 #include "bus/endpoint.h"
+#include "formula/editor/formular_notify.h"
 #include "quote/chart/chart_data_cache.h"
 #include "quote/comm/quote_comm.h"
 #include "quote/facade/host/orvex_widget.h"
@@ -345,5 +348,79 @@ TEST_F(KLineData, ContainingBlocksOpensTheDialogAndAsksTheScreenToShowTheBlock) 
   EXPECT_EQ(sent.msg, QByteArray(R"({"param1":880471,"param2":14,"param3":1,"type":1})"));
   orvex::testing::RecordingDialog::reset();
 }
+
+}  // namespace
+
+namespace {
+
+// A formula stored again or deleted, as the editor and the manager tell the
+// process: every chart style follows the store.
+class KLineFormulaStore : public KLineData, public ::testing::WithParamInterface<int> {
+ protected:
+  CChartSelfIndexObject* shownIn(int region, const char* code) const {
+    return ChartObjectFixture::shownIn(kline->regions[region], code);
+  }
+  double lastValue(const char* code, int output = 0) const {
+    CChartSelfIndexObject* f = shownIn(1, code);
+    const std::vector<double> v = f ? values(*f, output, kline->itemCount) : std::vector<double>{};
+    return v.empty() ? std::nan("") : v.back();
+  }
+  double lastCloseMinusOpen() const {
+    const AnalyData& b = kline->bars[kline->itemCount - 1];
+    return b.close - b.open;
+  }
+};
+
+TEST_P(KLineFormulaStore, AChangedFormulaIsCalculatedAgainAndADeletedOneLeaves) {
+  make(GetParam());
+  show(1, "600000");
+  kline->selectedRegion = 1;
+  char sub[] = "SUB";
+  kline->ChangeZB(sub);
+  ASSERT_NE(shownIn(1, "SUB"), nullptr);
+  ASSERT_DOUBLE_EQ(lastValue("SUB"), lastCloseMinusOpen());
+
+  // A line more: the pane draws both.
+  editFormula(0, "SUB", "S:C-O+100;T:C;");
+  notifyStored(0, "SUB");
+  ASSERT_TRUE(waitUntil([&] { return lastValue("SUB") == lastCloseMinusOpen() + 100; }, 5000))
+      << "still " << lastValue("SUB");
+  ASSERT_TRUE(waitUntil([&] { return lastValue("SUB", 1) == kline->bars[kline->itemCount - 1].close; }, 5000));
+
+  // The market moves on: the new definition goes with it.
+  orvex::testing::SnapshotMover mover(server, *market, stock(1, "600000"));
+  mover.move(10900, 500, QTime(10, 0));
+  ASSERT_TRUE(waitUntil([&] { return std::abs(kline->bars[kline->itemCount - 1].close - 10.9) < 1e-9; }, 5000));
+  ASSERT_TRUE(waitUntil([&] { return lastValue("SUB") == lastCloseMinusOpen() + 100; }, 5000))
+      << "still " << lastValue("SUB");
+  EXPECT_DOUBLE_EQ(lastValue("SUB", 1), 10.9);
+
+  // Deleted from the store: the pane's formula is dropped.
+  ASSERT_TRUE(face().DelOne(0, "SUB"));
+  notifyDeleted(0);
+  ASSERT_TRUE(waitUntil([&] { return shownIn(1, "SUB") == nullptr; }, 5000)) << kcodes(1).join(',').toStdString();
+  host->repaint();
+}
+
+TEST_P(KLineFormulaStore, AfterADeletionAPaneStillNamesItsOwnFormula) {
+  make(GetParam());
+  show(1, "600000");
+  kline->selectedRegion = 1;
+  char kdj[] = "KDJ";
+  kline->ChangeZB(kdj);
+  CChartSelfIndexObject* shown = shownIn(1, "KDJ");
+  ASSERT_NE(shown, nullptr);
+  // DMI stands before KDJ in the set.
+  ASSERT_TRUE(face().DelOne(0, "DMI"));
+  notifyDeleted(0);
+  char code[] = "KDJ";
+  const int now = face().GetIndexNo(0, code);
+  ASSERT_TRUE(waitUntil([&] { return shown->locateObject(OBJECT_TYPE(0), now); }, 5000));
+  ASSERT_NE(shown->selfindex(), nullptr);
+  EXPECT_STREQ(shown->selfindex()->code, "KDJ");
+  EXPECT_EQ(shownIn(1, "KDJ"), shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, KLineFormulaStore, ::testing::Values(2, 3));
 
 }  // namespace

@@ -128,6 +128,37 @@ TEST_F(FilterEval, AParameterErrorTestsNothingAndNamesTheCondition) {
   EXPECT_EQ(panel->statusEdit()->text(), "最新参数错误");
 }
 
+// An indicator condition keeps its own formula when another one leaves the
+// store, and names its own when it leaves.
+TEST_F(FilterEval, AnIndicatorOfADeletedFormulaIsNamedAndTestsNothing) {
+  ISelfFace* face = context->SelfFace();
+  ASSERT_NE(face, nullptr);
+  SelfIndex* ma = movingAverage();
+  ASSERT_NE(ma, nullptr);
+  char code[] = "MA";
+  const int at = face->GetIndexNo(0, code);
+  ASSERT_GT(at, 0);
+  const QByteArray before(face->GetIndexInfo(0, at - 1)->code);
+  RecordingDialog::preset("Orvex::CSelectZbDlg", QDialog::Accepted,
+                          {{"formula", QVariant::fromValue(ma)}, {"period", 4}, {"output", 0}, {"name", "MA.MA1"}});
+  panel->OnAddZBCondition();
+  ASSERT_EQ(panel->conditionList().size(), 1u);
+  setRange(4001, "-100000", "100000");
+
+  ASSERT_TRUE(face->DelOne(0, before.constData()));
+  const SelfIndex* now = panel->formulaOf(panel->indicators().value(4001));
+  ASSERT_NE(now, nullptr);
+  EXPECT_STREQ(now->code, "MA");
+
+  ASSERT_TRUE(face->DelOne(0, "MA"));
+  EXPECT_EQ(panel->formulaOf(panel->indicators().value(4001)), nullptr);
+  QVector<tagCodeWithMultiNames> results;
+  QVector<tagCodeWithMultiNames> candidates{pufa, cmb};
+  EXPECT_FALSE(panel->DoFilter(results, candidates, 0, 2));
+  EXPECT_TRUE(results.isEmpty());
+  EXPECT_EQ(panel->statusEdit()->text(), "MA.MA1的公式已被删除");
+}
+
 TEST_F(FilterEval, OrderRatioAndDifference) {
   panel->AddFilterElem(2012, "委比");
   panel->AddFilterElem(2013, "委差");

@@ -96,7 +96,7 @@ TEST_F(FilterFile, SavedFiltersAreWrittenInNameOrderAndParseWithXmllint) {
   EXPECT_EQ(right(a[3]), "12");
   EXPECT_EQ(panel->indicators().value(4001).period, 5);
   EXPECT_EQ(panel->indicators().value(4001).nout, 1);
-  EXPECT_EQ(panel->indicators().value(4001).formula, movingAverage());
+  EXPECT_EQ(panel->formulaOf(panel->indicators().value(4001)), movingAverage());
 }
 
 TEST_F(FilterFile, ReadingTakesAnyRootMergesNamesAndSkipsWhatItCannotUse) {

@@ -142,7 +142,7 @@ TEST_F(FilterPanelTest, IndicatorConditionsComeFromTheChooser) {
   EXPECT_EQ(panel->conditionList()[0].id, 4001);
   EXPECT_EQ(panel->conditionList()[0].name, "MA.MA2");
   const Orvex::zbElem z = panel->indicators().value(4001);
-  EXPECT_EQ(z.formula, ma);
+  EXPECT_EQ(panel->formulaOf(z), ma);
   EXPECT_EQ(z.period, 5);
   EXPECT_EQ(z.nout, 1);
   EXPECT_EQ(qobject_cast<QLabel*>(control(4001).label)->text(), "<=MA.MA2<=");
