@@ -15,9 +15,9 @@
 #include "bench/offscreen_bench.h"
 #include "trade/shell/translator.h"
 #include "testing/fake_trade.h"
-#include "trade/credit/bank_transfer.h"
-#include "trade/credit/com_data_model.h"
-#include "trade/credit/grid_view.h"
+#include "trade/credit/funds/bank_transfer.h"
+#include "trade/credit/common/com_data_model.h"
+#include "trade/credit/common/grid_view.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 
 #include "bench/offscreen_bench.h"
 #include "testing/fake_trade.h"
-#include "trade/credit/com_data_model.h"
-#include "trade/credit/grid_view.h"
-#include "trade/credit/query_margin_trading_model.h"
+#include "trade/credit/common/com_data_model.h"
+#include "trade/credit/common/grid_view.h"
+#include "trade/credit/queries/query_margin_trading_model.h"
 #include "trade/session/rts_response.h"
 
 namespace {

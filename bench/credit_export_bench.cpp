@@ -24,7 +24,7 @@
 #include "bench/gui_stall.h"
 #include "bench/offscreen_bench.h"
 #include "testing/fake_trade.h"
-#include "trade/credit/export_worker.h"
+#include "trade/credit/queries/export_worker.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <memory>
 
 #include "bench/offscreen_bench.h"
-#include "trade/credit/com_data_model.h"
-#include "trade/credit/grid_view.h"
-#include "trade/credit/x_table_model.h"
+#include "trade/credit/common/com_data_model.h"
+#include "trade/credit/common/grid_view.h"
+#include "trade/credit/common/x_table_model.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 
 #include "bench/bench_support.h"
 #include "marketdata/client/code_chain.h"
-#include "trade/credit/credit_func.h"
+#include "trade/credit/common/credit_func.h"
 #include "trade/shell/translator.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "bench/offscreen_bench.h"
-#include "trade/credit/com_data_model.h"
-#include "trade/credit/common_trade_model.h"
+#include "trade/credit/common/com_data_model.h"
+#include "trade/credit/common/common_trade_model.h"
 #include "trade/session/rts_response.h"
 
 namespace {

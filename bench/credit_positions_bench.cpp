@@ -14,9 +14,9 @@
 
 #include "bench/offscreen_bench.h"
 #include "testing/fake_trade.h"
-#include "trade/credit/com_data_model.h"
-#include "trade/credit/grid_view.h"
-#include "trade/credit/query_asset_stock_model.h"
+#include "trade/credit/common/com_data_model.h"
+#include "trade/credit/common/grid_view.h"
+#include "trade/credit/orders/query_asset_stock_model.h"
 #include "trade/session/rts_response.h"
 
 namespace {

@@ -13,7 +13,7 @@
 
 #include "bench/offscreen_bench.h"
 #include "marketdata/client/market_records.h"
-#include "trade/credit/market_info_view.h"
+#include "trade/credit/orders/market_info_view.h"
 
 namespace {
 

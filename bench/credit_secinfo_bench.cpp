@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "bench/offscreen_bench.h"
-#include "trade/credit/com_data_model.h"
-#include "trade/credit/grid_view.h"
-#include "trade/credit/query_backed_securities_model.h"
-#include "trade/credit/query_contract_models.h"
+#include "trade/credit/common/com_data_model.h"
+#include "trade/credit/common/grid_view.h"
+#include "trade/credit/queries/query_backed_securities_model.h"
+#include "trade/credit/queries/query_contract_models.h"
 #include "trade/session/rts_response.h"
 
 namespace {

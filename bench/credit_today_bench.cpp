@@ -28,9 +28,9 @@
 #include "common/dialogs/trade_config.h"
 #include "testing/credit_files.h"
 #include "testing/fake_trade.h"
-#include "trade/credit/com_data_model.h"
-#include "trade/credit/entrust_today_view.h"
-#include "trade/credit/trade_message_box.h"
+#include "trade/credit/common/com_data_model.h"
+#include "trade/credit/orders/entrust_today_view.h"
+#include "trade/credit/common/trade_message_box.h"
 #include "trade/session/rts_response.h"
 
 namespace {

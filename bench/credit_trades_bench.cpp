@@ -10,9 +10,9 @@
 
 #include "bench/offscreen_bench.h"
 #include "testing/fake_trade.h"
-#include "trade/credit/com_data_model.h"
-#include "trade/credit/trade_today_model.h"
-#include "trade/credit/trade_today_view.h"
+#include "trade/credit/common/com_data_model.h"
+#include "trade/credit/orders/trade_today_model.h"
+#include "trade/credit/orders/trade_today_view.h"
 #include "trade/session/rts_response.h"
 
 namespace {

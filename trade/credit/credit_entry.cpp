@@ -5,8 +5,8 @@
 #include <type_traits>
 
 #include "common/controls/zo_trade_page.h"
-#include "trade/credit/credit_global_export.h"
-#include "trade/credit/credit_module.h"
+#include "trade/credit/common/credit_global_export.h"
+#include "trade/credit/common/credit_module.h"
 #include "trade/shell/tradepad_module.h"
 
 extern "C" CREDIT_EXPORT CZoTradePage* CreateModuleWidget(QString type, QString params, QelmTrade::ITrade* trade) {

@@ -12,8 +12,8 @@
 #include "testing/dialog_responder.h"
 #include "testing/fake_trade.h"
 #include "testing/wait.h"
-#include "trade/credit/page_makers.h"
-#include "trade/credit/page_table.h"
+#include "trade/credit/common/page_makers.h"
+#include "trade/credit/common/page_table.h"
 
 namespace {
 

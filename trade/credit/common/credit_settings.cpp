@@ -1,0 +1,10 @@
+#include "trade/credit/common/credit_settings.h"
+
+namespace credit {
+
+CreditSettings& creditSettings() {
+  static CreditSettings settings;
+  return settings;
+}
+
+}  // namespace credit

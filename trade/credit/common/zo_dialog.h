@@ -1,0 +1,87 @@
+#pragma once
+// CZoDialog: the credit pages' small frameless modal dialog and the static
+// helpers through which they talk to the user: notices, questions, the
+// order confirmation, a notice that counts down, hint balloons shown a
+// limited number of times, the single "request failed" notice, and the
+// cleaning of gateway error texts. Gateway texts are shown as plain text.
+// Each dialog helper runs its dialog modally and destroys it before it
+// returns; the batch result box and the balloon outlive the call. GUI
+// thread only.
+
+#include <QDialog>
+#include <QStringList>
+
+#include "common/dialogs/phrase_label.h"
+#include "trade/credit/common/credit_tooltip.h"
+
+class CCaptionBar;
+class QHBoxLayout;
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QSpacerItem;
+class QVBoxLayout;
+
+struct Ui_CZoDialog {
+  QVBoxLayout* verticalLayout = nullptr;
+  CCaptionBar* widget = nullptr;
+  QHBoxLayout* horizontalLayout = nullptr;
+  QSpacerItem* horizontalSpacer = nullptr;
+  QLabel* op_lbl = nullptr;
+  QSpacerItem* horizontalSpacer_2 = nullptr;
+  CPhraseLabel* msg_lbl = nullptr;
+  // Holds msg_lbl; scrolls when the text is taller than the screen allows.
+  QScrollArea* msg_area = nullptr;
+  QHBoxLayout* horizontalLayout_2 = nullptr;
+  QSpacerItem* horizontalSpacer_3 = nullptr;
+  QPushButton* ok_btn = nullptr;
+  QPushButton* cancel_btn = nullptr;
+  void setupUi(QDialog* dialog);
+};
+
+class CZoDialog : public QDialog {
+  Q_OBJECT
+ public:
+  explicit CZoDialog(QWidget* parent = nullptr);
+  ~CZoDialog() override;
+
+  static QString getErrorMsg(QString text, bool show);
+  static void information(const QString& title, const QString& text, const QString& buttonText, QWidget* parent);
+  static void information(const QString& title, const QStringList& messages, const QString& buttonText);
+  // Order confirmation: kind 1 shows the operation in red, any other kind in blue.
+  static bool question(const QString& title, const QString& operation, const QString& text, int kind,
+                       const QString& yesText, const QString& noText);
+  static bool question(const QString& title, const QString& text, const QString& yesText, const QString& noText);
+  static void toast(const QString& title, const QString& text, int seconds, const QString& buttonText);
+  static void showTooltip(QWidget* parent, QWidget* target, QString key, QString text, int seconds, int maxTimes,
+                          CTooltip::Direction direction);
+  // "请求失败!", unless it or another notice is open already.
+  static void requestError();
+
+  void initAndStartTimer(int seconds);
+  Ui_CZoDialog* form() const { return ui; }
+  // Sizes the message to its text: one line as wide as the text while it
+  // fits, wrapped at the widest the screen allows beyond that, and a
+  // scrolled area where the wrapped text is taller than the screen. The
+  // whole dialog stays within the available area of its screen.
+  void fitToText();
+
+  static const QString style_focus;
+  static const QString style_no_focus;
+
+  void on_ok_btn_clicked();
+  void on_cancel_btn_clicked();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void timerEvent(QTimerEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void dropSpacers();
+
+  Ui_CZoDialog* ui;
+  int m_timerId = -1;
+  int m_countDown = 0;
+  static int m_dialog_cnt;
+};
