@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "common/controls/zo_trade_page.h"
+#include "testing/credit_functions.h"
 #include "testing/dialog_responder.h"
 #include "testing/fake_trade.h"
 #include "testing/wait.h"
@@ -20,14 +21,6 @@ namespace {
 using orvex::testing::ScriptedTrade;
 
 const QString kPageParams = QStringLiteral(R"({"custid":"120000888","needRefresh":true})");
-
-// Every function the credit pages send.
-const char* const kPageFuncids[] = {
-    "11360031", "11360032", "11360033", "410224", "410225", "410338", "410410", "410427", "410523", "410601",
-    "410605",   "410606",   "410608",   "410609", "411511", "411513", "411518", "411519", "411520", "411521",
-    "420410",   "420411",   "420413",   "420414", "420415", "420417", "420419", "420421", "420433", "420434",
-    "420435",   "420502",   "420503",   "420510", "420512", "420516", "420530", "420618", "420619", "420620",
-    "420625",   "420902",   "420903",   "420911", "420913", "420920", "420921", "420923", "420924", "420928"};
 
 // Signs of an answer's own text on screen.
 bool looksLikeAnswerText(const QString& text) {
@@ -50,7 +43,7 @@ class TimeOutTexts : public ::testing::TestWithParam<ScriptedTrade::Answer> {};
 TEST_P(TimeOutTexts, NoPageShowsTheAnswersText) {
   ScriptedTrade trade;
   trade.login("120000888", "120000889", "120000887");
-  for (const char* funcid : kPageFuncids) trade.answer(funcid, GetParam());
+  for (const char* funcid : orvex::testing::kCreditPageFuncids) trade.answer(funcid, GetParam());
   orvex::testing::DialogResponder responder;
   QStringList boxes;
   responder.actOnAll([&boxes](QDialog* box) {

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "common/dialogs/wr_config_file.h"
+#include "testing/credit_functions.h"
 #include "testing/iconv_reference.h"
 #include "testing/log_capture.h"
 #include "testing/wait.h"
@@ -93,12 +94,7 @@ class Dispatch : public TraderFixture {
 // gateway's code and words; a request the gateway serves is answered as
 // ever after them.
 TEST_F(Dispatch, AnErrorAnswerEndsItsRequestAtOnceWithTheGatewaysText) {
-  const char* const funcids[] = {
-      "11360031", "11360032", "11360033", "410224", "410225", "410338", "410410", "410427", "410523", "410601",
-      "410605",   "410606",   "410608",   "410609", "411511", "411513", "411518", "411519", "411520", "411521",
-      "420410",   "420411",   "420413",   "420414", "420415", "420417", "420419", "420421", "420433", "420434",
-      "420435",   "420502",   "420503",   "420510", "420512", "420516", "420530", "420618", "420619", "420620",
-      "420625",   "420902",   "420903",   "420911", "420913", "420920", "420921", "420923", "420924", "420928"};
+  const auto& funcids = orvex::testing::kCreditPageFuncids;
   useClock();
   GatewayServer::Knobs refuse;
   for (const char* funcid : funcids) refuse.funcRefusedCodes[funcid] = {""};
@@ -110,7 +106,7 @@ TEST_F(Dispatch, AnErrorAnswerEndsItsRequestAtOnceWithTheGatewaysText) {
     ASSERT_GT(id, 0) << funcid;
     sent[static_cast<uint64_t>(id)] = funcid;
   }
-  const size_t n = sizeof funcids / sizeof funcids[0];
+  const size_t n = orvex::testing::kCreditPageFuncidCount;
   ASSERT_TRUE(waitUntil([&] { return seen.count() == n; }, 10000)) << seen.count() << " of " << n << " answered";
   std::lock_guard<std::mutex> lock(seen.mutex);
   std::map<uint64_t, std::string> answered;
