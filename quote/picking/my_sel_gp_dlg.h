@@ -185,6 +185,9 @@ class ORVEX_EXPORT CMySelGpDlg : public QDialog, public orvex::UnsavedWork {
  private:
   CQuoteComm* communicator() const;
   QString planFolder() const;
+  // The conditions and the explanation as a plan file at `path`, through
+  // the one user-file writer; false with the reason in *error.
+  bool writePlan(const QString& path, QString* error);
   void fillFormulaNode(QTreeWidgetItem* node, short set, int groupKind);
   bool priced() const;
   void addLineEntries(QComboBox* box) const;

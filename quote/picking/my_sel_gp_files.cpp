@@ -46,6 +46,15 @@ QString CMySelGpDlg::PlanFilePath(const QString& folder, const QString& name) {
   return path;
 }
 
+bool CMySelGpDlg::writePlan(const QString& path, QString* error) {
+  script_ = ui.textEdit_explain->toPlainText();
+  plan_->PutPlanScript(script_);
+  QByteArray bytes;
+  QDataStream stream(&bytes, QIODevice::WriteOnly);
+  *error = tr("条件无法写出");
+  return plan_->SLPlan(stream) && orvex::platform::writeUserFile(path, bytes, error);
+}
+
 void CMySelGpDlg::OnSaveCondition() {
   if (ConditionNum == 0)
     return;
@@ -63,12 +72,8 @@ void CMySelGpDlg::OnSaveCondition() {
     return;
   }
   QDir().mkpath(folder);
-  script_ = ui.textEdit_explain->toPlainText();
-  plan_->PutPlanScript(script_);
-  QByteArray bytes;
-  QDataStream stream(&bytes, QIODevice::WriteOnly);
-  QString error = tr("条件无法写出");
-  if (!plan_->SLPlan(stream) || !orvex::platform::writeUserFile(path, bytes, &error)) {
+  QString error;
+  if (!writePlan(path, &error)) {
     qWarning("plan file not written:%s: %s", qPrintable(QFileInfo(path).fileName()), qPrintable(error));
     CMessageBox::message(this, QMessageBox::Warning, tr("方案保存失败：%1").arg(error));
     return;
@@ -85,12 +90,8 @@ void CMySelGpDlg::keepUnsavedWork() {
   QString path = PlanFilePath(folder, stem);
   for (int n = 2; QFileInfo::exists(path) || QFileInfo(path).isSymLink(); ++n)
     path = PlanFilePath(folder, QStringLiteral("%1-%2").arg(stem).arg(n));
-  script_ = ui.textEdit_explain->toPlainText();
-  plan_->PutPlanScript(script_);
-  QByteArray bytes;
-  QDataStream stream(&bytes, QIODevice::WriteOnly);
-  QString error = tr("条件无法写出");
-  if (!plan_->SLPlan(stream) || !orvex::platform::writeUserFile(path, bytes, &error)) {
+  QString error;
+  if (!writePlan(path, &error)) {
     qWarning().noquote() << QStringLiteral("unsaved conditions not kept in %1: %2").arg(path, error);
     return;
   }
