@@ -243,16 +243,14 @@ TEST_P(CreditTodayGoneFlow, CancelAllEndsWithALineForTheCancel) {
 
   // 确定 closes it and reloads the list.
   const int closed = host.log().size();
+  const QList<unsigned long> beforeClose = desktop.windowIds();
   ASSERT_TRUE(desktop.click(QPoint(box->geometry.center().x(), box->geometry.bottom() - 16)));
-  if (!hold) {
-    // The reload cannot go either, and says so before the box goes.
-    const auto notice = desktop.waitForWindow(QStringLiteral("^提示$"), kReactMs);
-    ASSERT_TRUE(notice) << qPrintable(desktop.describeWindows());
-    desktop.waitForStill(notice->geometry, 500, kReactMs);
-    ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
-    ASSERT_TRUE(desktop.waitForWindowGone(notice->id, kReactMs)) << qPrintable(desktop.describeWindows());
-  }
   ASSERT_TRUE(desktop.waitForWindowGone(box->id, kReactMs)) << qPrintable(desktop.describeWindows());
+  if (!hold) {
+    // The reload cannot go either: refused while the box was still up, it
+    // brings no second notice, and the caption says it (below).
+    EXPECT_FALSE(desktop.waitForNewWindow(beforeClose, 2000)) << qPrintable(desktop.describeWindows());
+  }
   desktop.waitForStill(page, 800, kReactMs);
   desktop.saveScreenshot(QStringLiteral("e2e_credit_today_gone_page_") + suffix, tradeArea(*frame));
   if (!hold) {
