@@ -254,8 +254,9 @@ class DialogEndings : public credittest::CreditTabFlow {
     const QDir shipped(QStringLiteral(ORVEX_BIN_DIR "/config"));
     ASSERT_TRUE(QDir(folder).mkpath(QStringLiteral("config")));
     for (const QFileInfo& entry : shipped.entryInfoList(QDir::Files))
-      if (entry.fileName() != QLatin1String("addr.xml"))
+      if (entry.fileName() != QLatin1String("addr.xml")) {
         ASSERT_TRUE(QFile::link(entry.absoluteFilePath(), folder + QStringLiteral("/config/") + entry.fileName()));
+      }
     QFile shippedAddr(shipped.filePath(QStringLiteral("addr.xml")));
     ASSERT_TRUE(shippedAddr.open(QIODevice::ReadOnly));
     QByteArray addr = shippedAddr.readAll();
@@ -331,7 +332,9 @@ TEST_P(DialogEndings, EndsWithTheUsualShutdown) {
   trade.close();
 
   QTemporaryDir appFolder;
-  if (needsWebPages(c.open)) ASSERT_NO_FATAL_FAILURE(configureWebPages(appFolder.filePath(QStringLiteral("app"))));
+  if (needsWebPages(c.open)) {
+    ASSERT_NO_FATAL_FAILURE(configureWebPages(appFolder.filePath(QStringLiteral("app"))));
+  }
   const auto dialog = c.open == Open::StartUpQuestion ? openStartUpQuestion() : openOverFrame(c.open);
   ASSERT_TRUE(dialog) << "the dialog did not open" << qPrintable(desktop.describeWindows())
                       << qPrintable(host.output().right(6000));
@@ -342,15 +345,18 @@ TEST_P(DialogEndings, EndsWithTheUsualShutdown) {
   ending.start();
   if (c.signal != 0) {
     ASSERT_TRUE(host.signalProgram(c.signal)) << qPrintable(host.output().right(4000));
-    if (!needsWebPages(c.open))  // in the frame
+    if (!needsWebPages(c.open)) {  // in the frame
       EXPECT_TRUE(desktop.waitForWindowGone(dialog->id, kReactMs)) << "the dialog closes"
                                                                  << qPrintable(desktop.describeWindows());
+    }
   } else {
     desktop.stopServer();
   }
   ASSERT_TRUE(host.waitForExit(kStartMs)) << "host still runs" << qPrintable(host.output().right(8000));
   // Nothing waits for anybody: the editor's end takes a few seconds.
-  if (isEditor(c.open)) EXPECT_LT(ending.elapsed(), 5000);
+  if (isEditor(c.open)) {
+    EXPECT_LT(ending.elapsed(), 5000);
+  }
   EXPECT_EQ(host.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(host.exitCode(), c.signal != 0 ? 0 : 1) << qPrintable(host.output().right(8000));
   const QString output = host.output();
@@ -370,8 +376,9 @@ TEST_P(DialogEndings, EndsWithTheUsualShutdown) {
         << "the unsaved formula was stored";
   }
   // The confirmation ends declined: no order reached the gateway.
-  if (c.open == Open::OrderConfirmation)
+  if (c.open == Open::OrderConfirmation) {
     EXPECT_FALSE(output.contains(QStringLiteral("credit order "))) << qPrintable(output.right(8000));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DialogEndings, ::testing::ValuesIn(caseNames()),

@@ -827,8 +827,9 @@ TEST_F(Recalc, UpdatesOverOutliersConstantRunsAndLargeOffsetsGiveTheBitsOfAFresh
     };
     // The shipped ones' road is checked above.
     for (const Subject& s : subjects)
-        if (s.script)
+        if (s.script) {
             ASSERT_TRUE(takesLiveRoad(s.script)) << s.script;
+        }
     const struct {
         Prices kind;
         const char* name;

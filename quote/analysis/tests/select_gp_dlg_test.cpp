@@ -123,8 +123,9 @@ TEST_F(StockChooserTest, TheTypeListShowsWholeRowsOfIcons) {
       QCoreApplication::processEvents();
       list->doItemsLayout();
       // The loopback configuration has categories but not every kind of block.
-      if (c.show == &CSelectGPDlg::OnClickedClassify)
+      if (c.show == &CSelectGPDlg::OnClickedClassify) {
         ASSERT_GT(list->count(), 6);
+      }
       const QRect shown = list->viewport()->rect();
       QSet<int> rows, wholeRows;
       for (int i = 0; i < list->count(); ++i) {

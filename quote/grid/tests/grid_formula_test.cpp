@@ -439,8 +439,9 @@ TEST_F(FormulaTest, ChangedQuotesAndStoredFormulasComputeTheCellsAgain) {
   for (const Case& c : cases) {
     forget();
     c.change();
-    if (c.computed > 0)
+    if (c.computed > 0) {
       EXPECT_TRUE(allIn(c.computed)) << c.what;
+    }
     ASSERT_TRUE(waitUntil([&] { return panel->m_calcQueue.size_approx() == 0; }));
     orvex::testing::settle(200);
     EXPECT_EQ(results(), c.computed) << c.what;

@@ -250,7 +250,9 @@ TEST_F(RequestCycle, ARequestThatCannotBeSentShowsOneNoticeAndStaysIdle) {
     ASSERT_EQ(notices.size(), 1) << cached;
     EXPECT_EQ(notices.first().text, "请求失败!");
     ASSERT_EQ(updates.count(), cached ? 2 : 1);
-    if (cached) EXPECT_EQ(updates.first().at(0).toInt(), -2);
+    if (cached) {
+      EXPECT_EQ(updates.first().at(0).toInt(), -2);
+    }
     EXPECT_EQ(updates.last().at(0).toInt(), -3) << "the caption ends on the refusal, not a count";
     EXPECT_EQ(updates.last().at(1).toString(), "请求失败!");
   }

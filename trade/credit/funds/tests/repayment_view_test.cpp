@@ -582,7 +582,9 @@ TEST_F(Repayment, AListAnsweredAgainKeepsTheChoiceAndTheTypedAmount) {
     page->contractList()->RefreshFormInfo();
     ASSERT_TRUE(trade.waitForAnswers(before + 1));
     EXPECT_EQ(ui().repayOrderCombx->currentIndex(), c.shown);
-    if (c.shown > 0) EXPECT_EQ(ui().repayOrderCombx->currentText(), chosen);
+    if (c.shown > 0) {
+      EXPECT_EQ(ui().repayOrderCombx->currentText(), chosen);
+    }
     EXPECT_EQ(ui().repayAmountDspx->text(), c.amount);
   }
 }

@@ -691,7 +691,9 @@ TEST_F(EntrustSubmit, AnOrderTimedOutOnATroubledLinkSaysUnknownFirst) {
     QStringList texts;
     for (const Notice& n : notices) texts << n.text;
     EXPECT_EQ(texts, c.notices) << c.link;
-    if (!c.reportedUp) EXPECT_EQ(trade.sentCount(), asked) << "nothing asked without a link";
+    if (!c.reportedUp) {
+      EXPECT_EQ(trade.sentCount(), asked) << "nothing asked without a link";
+    }
     EXPECT_FALSE(view->form().entrustBtn->isEnabled()) << c.link;
     trade.refuseNext(0);
     trade.setLinked(true);

@@ -362,9 +362,10 @@ TEST_F(PageTest, EveryButtonShowsInLinesAsTheWidthAllows) {
         EXPECT_GE(b->x(), 0) << width;
         EXPECT_LE(b->geometry().right(), width) << width << " " << b->text().toStdString();
         EXPECT_LT(b->geometry().bottom(), view.form().entrustTable->y()) << width << ": above the grid";
-        if (before)
+        if (before) {
           EXPECT_TRUE(b->y() > before->y() || (b->y() == before->y() && b->x() > before->x()))
               << width << ": " << b->text().toStdString() << " after " << before->text().toStdString();
+        }
         before = b;
         tops.insert(b->y());
       }
@@ -389,8 +390,9 @@ TEST_F(PageTest, TheCheckBoxTextStaysWholeWhenThePageIsNarrow) {
     EXPECT_GE(box->width(), box->sizeHint().width()) << width;
     EXPECT_LE(box->geometry().right(), width) << width;
     for (QPushButton* b : view.findChildren<QPushButton*>())
-      if (b->parentWidget() == &view && !b->isHidden())
+      if (b->parentWidget() == &view && !b->isHidden()) {
         EXPECT_LE(b->geometry().right(), width) << "what is shown fits at " << width;
+      }
   }
 }
 
