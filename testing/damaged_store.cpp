@@ -131,6 +131,11 @@ ReadOnlyFolder::ReadOnlyFolder(const QString& folder)
 
 ReadOnlyFolder::~ReadOnlyFolder() { restore(folder_, 0755, dropped_); }
 
+ClosedFolder::ClosedFolder(const QString& folder)
+    : folder_(QFile::encodeName(folder)), dropped_(restrict(folder_, 0444)) {}
+
+ClosedFolder::~ClosedFolder() { restore(folder_, 0755, dropped_); }
+
 UnreadableFile::UnreadableFile(const QString& path) : path_(QFile::encodeName(path)), dropped_(restrict(path_, 0)) {}
 
 UnreadableFile::~UnreadableFile() { restore(path_, 0644, dropped_); }

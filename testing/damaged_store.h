@@ -53,6 +53,21 @@ class ReadOnlyFolder {
   bool dropped_ = false;
 };
 
+// While it lives, nothing inside `folder` can be reached by the calling
+// thread (mode 0444: its names still list; root's file capabilities dropped
+// as above).
+class ClosedFolder {
+ public:
+  explicit ClosedFolder(const QString& folder);
+  ~ClosedFolder();
+  ClosedFolder(const ClosedFolder&) = delete;
+  ClosedFolder& operator=(const ClosedFolder&) = delete;
+
+ private:
+  QByteArray folder_;
+  bool dropped_ = false;
+};
+
 // While it lives, the file at `path` cannot be opened by the calling thread
 // (mode 0000; root's file capabilities dropped as above).
 class UnreadableFile {

@@ -9,7 +9,6 @@
 #include <QtDebug>
 
 #include "common/dialogs/message_box.h"
-#include "common/platform/file_kind.h"
 #include "trade/login/yyb_file.h"
 
 void Ui_Chooseyyb::setupUi(QDialog* dialog) {
@@ -70,8 +69,8 @@ Chooseyyb::~Chooseyyb() {
 }
 
 void Chooseyyb::readConfigFile() {
-  const QString path = zocore::yybFilePath();
-  if (!orvex::platform::plainFileAt(path, "branch list")) {
+  const QString path = zocore::yybFileToRead(QStringLiteral("mv_yyb.ini"));
+  if (path.isEmpty()) {
     zocore::showMissingYybFile(this, "Chooseyyb");
     return;
   }

@@ -19,6 +19,24 @@ QString yybFilePath() {
   return folder + QDir::separator() + QStringLiteral("mv_yyb.ini");
 }
 
+namespace {
+
+bool readableFile(const QString& path) {
+  return orvex::platform::pathKind(path) == orvex::platform::PathKind::File && QFile(path).open(QIODevice::ReadOnly);
+}
+
+}  // namespace
+
+QString yybFileToRead(const QString& fileName) {
+  const QString name = QFileInfo(fileName).fileName();
+  const QString own = QFileInfo(yybFilePath()).dir().filePath(name);
+  if (orvex::platform::plainFileAt(own, "branch list") && readableFile(own)) return own;
+  const QString shipped = orvex::platform::applicationDirPath() + QStringLiteral("/wt/") + name;
+  if (!readableFile(shipped)) return {};
+  qWarning().noquote() << "branch list" << own << "cannot be read; the shipped" << shipped << "is read";
+  return shipped;
+}
+
 void showMissingYybFile(QWidget* parent, const char* context) {
   CMessageBox::message(parent, QMessageBox::Information,
                        QCoreApplication::translate(context, "缺少mv_yyb文件"),
@@ -32,8 +50,8 @@ void YybSections::store(int number, QMap<QString, QString>& section, const QStri
 }
 
 bool YybSections::readConfigFile(const QString& fileName, QWidget* parent) {
-  const QString path = QFileInfo(yybFilePath()).dir().filePath(QFileInfo(fileName).fileName());
-  if (!orvex::platform::plainFileAt(path, "branch list")) {
+  const QString path = yybFileToRead(fileName);
+  if (path.isEmpty()) {
     showMissingYybFile(parent, "LoginDlg");
     return false;
   }

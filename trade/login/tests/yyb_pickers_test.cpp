@@ -12,7 +12,10 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <optional>
+
 #include "common/controls/caption_bar.h"
+#include "testing/damaged_store.h"
 #include "testing/dialog_responder.h"
 #include "testing/iconv_reference.h"
 #include "testing/temp_folders.h"
@@ -91,6 +94,88 @@ QStringList rows(const QListWidget* list) {
   QStringList out;
   for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
   return out;
+}
+
+// Which branch list both readers take: the user's copy while this user can
+// read it, else the one shipped in the application folder's "wt" (a home
+// "wt" that cannot be written gets no copy at start); the box only when
+// neither can be read. Rows that restrict the folder or the file hold for
+// root too: the guards drop root's file capabilities.
+TEST_F(YybFile, UserCopyElseTheShippedList) {
+  enum class Own { File, Missing, InReadOnlyFolder, InClosedFolder, Unreadable, Folder };
+  enum class Shipped { File, Missing, Folder };
+  const QStringList own{"自有营业部"};
+  const QStringList shipped{"北京营业部", "上海营业部", "深圳营业部", "Abc1营业部"};
+  struct Case {
+    const char* name;
+    Own own;
+    Shipped ship;
+    QStringList names;  // empty: the box, on both readers
+  } cases[] = {
+      {"the user's copy over the shipped one", Own::File, Shipped::File, own},
+      {"the user's copy, nothing shipped", Own::File, Shipped::Missing, own},
+      {"no copy in a read-only wt: the shipped list", Own::InReadOnlyFolder, Shipped::File, shipped},
+      {"no copy: the shipped list", Own::Missing, Shipped::File, shipped},
+      {"a copy in a wt nothing in which can be reached: the shipped list", Own::InClosedFolder, Shipped::File,
+       shipped},
+      {"an unreadable copy: the shipped list", Own::Unreadable, Shipped::File, shipped},
+      {"a folder in the copy's place: set aside, the shipped list", Own::Folder, Shipped::File, shipped},
+      {"no copy, nothing shipped: the box", Own::Missing, Shipped::Missing, {}},
+      {"no copy, a folder shipped: the box", Own::Missing, Shipped::Folder, {}},
+      {"an unreadable copy, nothing shipped: the box", Own::Unreadable, Shipped::Missing, {}},
+  };
+  const QString home = folders.homeFile("wt"), app = folders.appFile("wt");
+  const QString ownFile = home + "/mv_yyb.ini";
+  const QByteArray ownText = "[x]\nyyb_name=自有营业部\nyyb_shortname=ZY\n";
+  for (const Case& c : cases) {
+    QDir(home).removeRecursively();
+    QDir(app).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(home) && QDir().mkpath(app)) << c.name;
+    if (c.own == Own::Folder) ASSERT_TRUE(QDir().mkpath(ownFile + "/inside")) << c.name;
+    if (c.own == Own::File || c.own == Own::InClosedFolder || c.own == Own::Unreadable) write(ownText);
+    if (c.ship == Shipped::File) {
+      QFile file(app + "/mv_yyb.ini");
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << c.name;
+      file.write(kBranches);
+    }
+    if (c.ship == Shipped::Folder) ASSERT_TRUE(QDir().mkpath(app + "/mv_yyb.ini")) << c.name;
+
+    const int boxesBefore = responder.seen().size();
+    responder.actOnAll([](QDialog* box) { box->done(QMessageBox::Ok); });
+    zocore::YybSections reader;
+    QStringList picked;
+    bool read = false;
+    {
+      std::optional<orvex::testing::ReadOnlyFolder> readOnly;
+      std::optional<orvex::testing::ClosedFolder> closed;
+      std::optional<orvex::testing::UnreadableFile> unreadable;
+      if (c.own == Own::InReadOnlyFolder) readOnly.emplace(home);
+      if (c.own == Own::InClosedFolder) closed.emplace(home);
+      if (c.own == Own::Unreadable) unreadable.emplace(ownFile);
+      read = reader.readConfigFile(QStringLiteral("mv_yyb.ini"), nullptr);
+      Chooseyyb picker(nullptr);
+      picked = rows(picker.findChild<QListWidget*>("listWidget"));
+    }
+    const int boxes = responder.seen().size() - boxesBefore;
+
+    QStringList names = reader.nameToSection.keys();
+    QStringList expected = c.names;
+    names.sort();
+    expected.sort();
+    EXPECT_EQ(read, !c.names.isEmpty()) << c.name;
+    EXPECT_EQ(names.join('|').toStdString(), expected.join('|').toStdString()) << c.name;
+    EXPECT_EQ(picked.join('|').toStdString(), c.names.join('|').toStdString()) << c.name;
+    EXPECT_EQ(boxes, c.names.isEmpty() ? 2 : 0) << c.name;
+    for (int i = boxesBefore; i < responder.seen().size(); ++i)
+      EXPECT_EQ(responder.seen().at(i).text, "缺少mv_yyb文件") << c.name;
+    if (c.own == Own::Folder) {
+      EXPECT_EQ(orvex::testing::keptAside(home, "mv_yyb.ini").size(), 1) << c.name;
+    } else if (c.own != Own::Missing && c.own != Own::InReadOnlyFolder) {
+      QFile file(ownFile);
+      ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << c.name;
+      EXPECT_EQ(file.readAll(), ownText) << c.name << ": the user's copy stays as it was";
+    }
+  }
 }
 
 TEST_F(YybFile, PickerFiltersByShortNameLettersOrByName) {
