@@ -7,6 +7,7 @@
 
 #include <cerrno>
 
+#include "common/platform/apphome.h"
 #include "common/platform/user_file.h"
 
 namespace orvex::platform {
@@ -70,6 +71,25 @@ bool clearForFile(const QString& path, const char* what) {
 
 bool plainFileAt(const QString& path, const char* what) {
   return clearForFile(path, what) && pathKind(path) == PathKind::File;
+}
+
+namespace {
+
+bool readableFile(const QString& path) {
+  return pathKind(path) == PathKind::File && QFile(path).open(QIODevice::ReadOnly);
+}
+
+}  // namespace
+
+QString homeFileToRead(const QString& relative, const char* what) {
+  const QString own = applicationHomePath() + QLatin1Char('/') + relative;
+  if (plainFileAt(own, what) && readableFile(own))
+    return own;
+  const QString shipped = applicationDirPath() + QLatin1Char('/') + relative;
+  if (!readableFile(shipped))
+    return QString();
+  qWarning().noquote() << what << own << "cannot be read; the shipped" << shipped << "is read";
+  return shipped;
 }
 
 }  // namespace orvex::platform

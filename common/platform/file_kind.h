@@ -37,4 +37,12 @@ bool clearForFile(const QString& path, const char* what);
 // is set aside as clearForFile(path, what) does.
 bool plainFileAt(const QString& path, const char* what);
 
+// The file to read for one the program ships and copies into the home
+// folder at start, `relative` to both ("wt/mv_service.ini"): the home's
+// copy while this user can read it (anything else in its place set aside
+// as plainFileAt does), else the shipped one in the application folder,
+// with a warning naming `what` (a home folder that cannot be written gets
+// no copy). Empty when neither can be read.
+QString homeFileToRead(const QString& relative, const char* what);
+
 }  // namespace orvex::platform

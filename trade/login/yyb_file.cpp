@@ -19,22 +19,9 @@ QString yybFilePath() {
   return folder + QDir::separator() + QStringLiteral("mv_yyb.ini");
 }
 
-namespace {
-
-bool readableFile(const QString& path) {
-  return orvex::platform::pathKind(path) == orvex::platform::PathKind::File && QFile(path).open(QIODevice::ReadOnly);
-}
-
-}  // namespace
-
 QString yybFileToRead(const QString& fileName) {
-  const QString name = QFileInfo(fileName).fileName();
-  const QString own = QFileInfo(yybFilePath()).dir().filePath(name);
-  if (orvex::platform::plainFileAt(own, "branch list") && readableFile(own)) return own;
-  const QString shipped = orvex::platform::applicationDirPath() + QStringLiteral("/wt/") + name;
-  if (!readableFile(shipped)) return {};
-  qWarning().noquote() << "branch list" << own << "cannot be read; the shipped" << shipped << "is read";
-  return shipped;
+  yybFilePath();  // the folder
+  return orvex::platform::homeFileToRead(QStringLiteral("wt/") + QFileInfo(fileName).fileName(), "branch list");
 }
 
 void showMissingYybFile(QWidget* parent, const char* context) {

@@ -8,6 +8,7 @@
 
 #include "common/controls/zo_trade_page.h"
 #include "common/platform/apphome.h"
+#include "common/platform/file_kind.h"
 #include "trade/gateway/trade_secrets.h"
 
 namespace {
@@ -86,7 +87,9 @@ void HqMng::registerServers() {
     return;
   }
   const QString suffix = QStringLiteral(":%1").arg(port_);
-  QSettings ini(orvex::platform::applicationHomePath() + QStringLiteral("/wt/wt_hq.ini"), QSettings::IniFormat);
+  const QString file = orvex::platform::homeFileToRead(QStringLiteral("wt/wt_hq.ini"), "quote servers");
+  if (file.isEmpty()) return;
+  QSettings ini(file, QSettings::IniFormat);
   const int count = ini.value(QStringLiteral("HQIP/CountOfIP")).toInt();
   for (int i = 0; i < count; ++i) {
     const QString address = ini.value(QStringLiteral("HQIP/IP.%1").arg(i)).toString() + suffix;

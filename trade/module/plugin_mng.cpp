@@ -10,6 +10,7 @@
 #include <QtDebug>
 
 #include "common/platform/apphome.h"
+#include "common/platform/file_kind.h"
 #include "trade/module/trade_mng.h"
 
 namespace {
@@ -30,9 +31,13 @@ CPluginMng::CPluginMng(const QString& pluginFile, const QString& libraryFolder) 
 CPluginMng::~CPluginMng() { Cleanup(); }
 
 CPluginMng* CPluginMng::Instance() {
-  static CPluginMng manager(orvex::platform::applicationHomePath() + QStringLiteral("/wt/mv_plugin.json"),
+  static CPluginMng manager(pluginFile(),
                             libraryFolder());
   return &manager;
+}
+
+QString CPluginMng::pluginFile() {
+  return orvex::platform::homeFileToRead(QStringLiteral("wt/mv_plugin.json"), "plug-in list");
 }
 
 QString CPluginMng::libraryFolder() {
@@ -44,7 +49,7 @@ void CPluginMng::Reload() {
   manager->Cleanup();
   manager->stages_.clear();
   manager->folder_ = libraryFolder();
-  manager->read(orvex::platform::applicationHomePath() + QStringLiteral("/wt/mv_plugin.json"));
+  manager->read(pluginFile());
 }
 
 void CPluginMng::read(const QString& pluginFile) {

@@ -32,6 +32,9 @@ class CPluginMng {
   static CPluginMng* Instance();
   // <application folder>/wtplugin.
   static QString libraryFolder();
+  // The per-user wt/mv_plugin.json (the shipped one where that cannot be
+  // read); empty when neither can.
+  static QString pluginFile();
   // Unloads everything and reads the per-user file again (tests).
   static void Reload();
 

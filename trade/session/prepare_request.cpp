@@ -6,6 +6,7 @@
 #include <QVariant>
 
 #include "common/platform/apphome.h"
+#include "common/platform/file_kind.h"
 #include "trade/module/pc_info.h"
 #include "trade/module/trade_mng.h"
 #include "trade/session/rts_request.h"
@@ -64,8 +65,8 @@ std::string builtTerminalText() { return utf8(PcInfo::setPcInfo()); }
 }  // namespace
 
 void CRtsSession::InitWfwService() {
-  const QString file = QDir::cleanPath(orvex::platform::applicationHomePath() +
-                                       QStringLiteral("/wt/mv_service.ini"));
+  const QString file = orvex::platform::homeFileToRead(QStringLiteral("wt/mv_service.ini"), "service list");
+  if (file.isEmpty()) return;
   QSettings ini(file, QSettings::IniFormat);
   for (int i = 0; i <= kLastSection; ++i) {
     const QString type = ini.value(QStringLiteral("%1/type").arg(i)).toString();

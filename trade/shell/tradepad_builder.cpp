@@ -17,6 +17,7 @@
 
 #include "common/controls/zo_trade_page.h"
 #include "common/platform/apphome.h"
+#include "common/platform/file_kind.h"
 #include "trade/shell/trade_tab.h"
 #include "trade/shell/tradepad_module.h"
 #include "trade/shell/translator.h"
@@ -52,9 +53,9 @@ int number(const QJsonObject& object, const char* key, int absent) {
 }  // namespace
 
 bool CTradeTab::loadTradepad() {
-  QDir dir(orvex::platform::applicationHomePath());
-  if (!dir.cd(QStringLiteral("wt"))) return false;
-  QFile file(dir.filePath(QStringLiteral("mv_tradepad.json")));
+  const QString path = orvex::platform::homeFileToRead(QStringLiteral("wt/mv_tradepad.json"), "trade pad");
+  if (path.isEmpty()) return false;
+  QFile file(path);
   if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return false;
   QJsonParseError error;
   const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <functional>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -147,5 +148,53 @@ TEST_P(InTheWayTest, WhatCannotBeMovedStaysAndTheWriteFails) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, InTheWayTest, ::testing::ValuesIn(orvex::testing::nonFileCases()),
                          orvex::testing::nonFileCaseName);
+
+// A file the program ships is read from the home while the user's copy can
+// be read there, else from the application folder; never from a folder or
+// pipe in the copy's place (set aside, as at every open).
+TEST(FileKindTest, AShippedFileIsReadWhereTheHomeCopyCannotBe) {
+  enum class Own { Copy, None, Folder, Pipe, Closed };
+  const struct {
+    const char* name;
+    Own own;
+    bool shipped;
+    const char* want;  // "home", "app" or ""
+  } cases[] = {
+      {"the user's copy", Own::Copy, true, "home"},
+      {"the user's copy, nothing shipped", Own::Copy, false, "home"},
+      {"no copy", Own::None, true, "app"},
+      {"a folder in the copy's place", Own::Folder, true, "app"},
+      {"a pipe in the copy's place", Own::Pipe, true, "app"},
+      {"a copy in a folder that cannot be entered", Own::Closed, true, "app"},
+      {"neither", Own::None, false, ""},
+      {"a folder in the copy's place, nothing shipped", Own::Folder, false, ""},
+  };
+  for (const auto& c : cases) {
+    orvex::testing::TempFolders folders;
+    QDir().mkpath(folders.homeFile("wt"));
+    QDir().mkpath(folders.appFile("wt"));
+    const QString own = folders.homeFile("wt/list.ini");
+    if (c.own == Own::Copy || c.own == Own::Closed) orvex::testing::writeFile(own, "own");
+    if (c.own == Own::Folder) orvex::testing::makeNonFile(own, NonFile::Folder);
+    if (c.own == Own::Pipe) orvex::testing::makeNonFile(own, NonFile::Pipe);
+    if (c.shipped) orvex::testing::writeFile(folders.appFile("wt/list.ini"), "shipped");
+    QString got;
+    {
+      std::unique_ptr<orvex::testing::ClosedFolder> closed;
+      if (c.own == Own::Closed) closed = std::make_unique<orvex::testing::ClosedFolder>(folders.homeFile("wt"));
+      got = orvex::platform::homeFileToRead(QStringLiteral("wt/list.ini"), "test list");
+    }
+    const QString want = QString::fromLatin1(c.want) == "home" ? own
+                         : QString::fromLatin1(c.want) == "app" ? folders.appFile("wt/list.ini")
+                                                                : QString();
+    EXPECT_EQ(got, want) << c.name;
+    if (c.own == Own::Folder || c.own == Own::Pipe) {
+      EXPECT_EQ(orvex::platform::pathKind(own), PathKind::Missing) << c.name << ": set aside";
+    }
+    if (c.own == Own::Copy || c.own == Own::Closed) {
+      EXPECT_EQ(orvex::testing::readFile(own), QByteArray("own")) << c.name << ": the user's copy stays";
+    }
+  }
+}
 
 }  // namespace

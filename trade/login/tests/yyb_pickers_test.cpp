@@ -131,14 +131,18 @@ TEST_F(YybFile, UserCopyElseTheShippedList) {
     QDir(home).removeRecursively();
     QDir(app).removeRecursively();
     ASSERT_TRUE(QDir().mkpath(home) && QDir().mkpath(app)) << c.name;
-    if (c.own == Own::Folder) ASSERT_TRUE(QDir().mkpath(ownFile + "/inside")) << c.name;
+    if (c.own == Own::Folder) {
+      ASSERT_TRUE(QDir().mkpath(ownFile + "/inside")) << c.name;
+    }
     if (c.own == Own::File || c.own == Own::InClosedFolder || c.own == Own::Unreadable) write(ownText);
     if (c.ship == Shipped::File) {
       QFile file(app + "/mv_yyb.ini");
       ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << c.name;
       file.write(kBranches);
     }
-    if (c.ship == Shipped::Folder) ASSERT_TRUE(QDir().mkpath(app + "/mv_yyb.ini")) << c.name;
+    if (c.ship == Shipped::Folder) {
+      ASSERT_TRUE(QDir().mkpath(app + "/mv_yyb.ini")) << c.name;
+    }
 
     const int boxesBefore = responder.seen().size();
     responder.actOnAll([](QDialog* box) { box->done(QMessageBox::Ok); });

@@ -173,6 +173,21 @@ TEST_F(Preparation, AGapEndsTheServiceTable) {
   EXPECT_EQ(prepare("1", 1000, s.get()).service().toString(), "HY-RTS");
 }
 
+// Without a copy in the home's wt (a folder the start could not write) the
+// shipped list is read; the user's copy, where there is one, comes first.
+TEST_F(Preparation, TheShippedServiceListStandsInForAMissingCopy) {
+  QDir().mkpath(folders.appFile("wt"));
+  QFile shipped(folders.appFile("wt/mv_service.ini"));
+  ASSERT_TRUE(shipped.open(QIODevice::WriteOnly));
+  shipped.write("[0]\ntype=uc\nurl=http://127.0.0.1/shipped\n");
+  shipped.close();
+  std::unique_ptr<CRtsSession, Releaser> fromShipped(new CRtsSession());
+  *fromShipped->GetUserInfo() = *session->GetUserInfo();
+  EXPECT_EQ(prepare("331100", 1000, fromShipped.get()).base["url_file"].asString(), "http://127.0.0.1/shipped");
+  auto own = withServices("[0]\ntype=uc\nurl=http://127.0.0.1/own\n");
+  EXPECT_EQ(prepare("331100", 1000, own.get()).base["url_file"].asString(), "http://127.0.0.1/own");
+}
+
 TEST_F(Preparation, EachRequestHasItsOwnIdAndTheAddressesAreReadOnce) {
   Prepared a = prepare("1", 1);
   Prepared b = prepare("1", 1);
