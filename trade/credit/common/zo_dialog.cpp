@@ -1,6 +1,7 @@
 #include "trade/credit/common/zo_dialog.h"
 
 #include <algorithm>
+#include <memory>
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -42,6 +43,14 @@ QString trZo(const QString& text) { return QCoreApplication::translate("CZoDialo
 QSpacerItem* stretch() { return new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum); }
 
 QWidget* focusOr(QWidget* parent) { return parent ? parent : QApplication::focusWidget(); }
+
+// The notices open now, by title and shown text.
+QSet<QString>& openNotices() {
+  static QSet<QString> open;
+  return open;
+}
+
+QString noticeKey(const QString& title, const QString& shown) { return title + QLatin1Char('\n') + shown; }
 
 // The area a dialog may take: its parent's screen, else the primary one.
 QRect availableArea(const QWidget* dialog) {
@@ -175,29 +184,36 @@ QString CZoDialog::getErrorMsg(QString text, bool show) {
   return text;
 }
 
-void CZoDialog::information(const QString& title, const QString& text, const QString& buttonText,
-                            QWidget* parent) {
+QString CZoDialog::noticeText(const QString& text) {
   QString shown = text;
   if (CTranslator::getCurrentLanguage() == CTranslator::Traditional) shown = CTranslator::getTraditional(shown);
-  shown = getErrorMsg(shown, false);
+  return getErrorMsg(shown, false);
+}
+
+void CZoDialog::setUpNotice(const QString& title, const QString& shown, const QString& buttonText) {
+  setWindowTitle(trZo(title));
+  ui->cancel_btn->hide();
+  ui->op_lbl->hide();
+  ui->msg_lbl->setText(trZo(shown));
+  ui->ok_btn->setText(trZo(buttonText));
+  dropSpacers();
+  ui->msg_lbl->setMinimumWidth(300);
+  fitToText();
+}
+
+void CZoDialog::information(const QString& title, const QString& text, const QString& buttonText,
+                            QWidget* parent) {
+  const QString shown = noticeText(text);
   // The same notice already open (several answers of one outage): one box.
-  static QSet<QString> open;
-  const QString key = title + QLatin1Char('\n') + shown;
-  if (open.contains(key)) return;
-  open.insert(key);
+  const QString key = noticeKey(title, shown);
+  if (openNotices().contains(key)) return;
+  openNotices().insert(key);
   struct Closed {
     QString key;
-    ~Closed() { open.remove(key); }
+    ~Closed() { openNotices().remove(key); }
   } closed{key};
   CZoDialog dialog(focusOr(parent));
-  dialog.setWindowTitle(trZo(title));
-  dialog.ui->cancel_btn->hide();
-  dialog.ui->op_lbl->hide();
-  dialog.ui->msg_lbl->setText(trZo(shown));
-  dialog.ui->ok_btn->setText(trZo(buttonText));
-  dialog.dropSpacers();
-  dialog.ui->msg_lbl->setMinimumWidth(300);
-  dialog.fitToText();
+  dialog.setUpNotice(title, shown, buttonText);
   dialog.exec();
 }
 
@@ -329,12 +345,31 @@ bool noticeOpen() {
 
 // One "请求失败!" at a time for all pages, and never over another notice:
 // a refusal while one is open (an outcome, another page's notice) is
-// dropped, as the pages' captions say it too.
+// dropped, as the pages' captions say it too. The box is shown, not run:
+// the caller is in the middle of a send or a query and goes on at once,
+// freeing what it holds, while the box stays up until it is closed.
 void CZoDialog::requestError() {
   if (m_dialog_cnt > 0 || noticeOpen()) return;
+  const QString title = tr("提示");
+  const QString shown = noticeText(tr("请求失败!"));
+  const QString key = noticeKey(title, shown);
+  if (openNotices().contains(key)) return;
+  openNotices().insert(key);
   m_dialog_cnt = 1;
-  information(tr("提示"), tr("请求失败!"), tr("确定"), nullptr);
-  m_dialog_cnt = 0;
+  auto* box = new CZoDialog(focusOr(nullptr));
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->setUpNotice(title, shown, tr("确定"));
+  // Closed, or gone with its parent unclosed: another may come.
+  auto released = std::make_shared<bool>(false);
+  const auto release = [released, key] {
+    if (*released) return;
+    *released = true;
+    openNotices().remove(key);
+    m_dialog_cnt = 0;
+  };
+  connect(box, &QDialog::finished, release);
+  connect(box, &QObject::destroyed, release);
+  box->show();
 }
 
 void CZoDialog::on_ok_btn_clicked() {

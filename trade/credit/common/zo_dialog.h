@@ -5,8 +5,9 @@
 // limited number of times, the single "request failed" notice, and the
 // cleaning of gateway error texts. Gateway texts are shown as plain text.
 // Each dialog helper runs its dialog modally and destroys it before it
-// returns; the batch result box and the balloon outlive the call. GUI
-// thread only.
+// returns; the batch result box, the balloon and the "request failed"
+// notice (shown application-modal, with no event loop of its own, and
+// deleted once closed) outlive the call. GUI thread only.
 
 #include <QDialog>
 #include <QStringList>
@@ -55,7 +56,8 @@ class CZoDialog : public QDialog {
   static void toast(const QString& title, const QString& text, int seconds, const QString& buttonText);
   static void showTooltip(QWidget* parent, QWidget* target, QString key, QString text, int seconds, int maxTimes,
                           CTooltip::Direction direction);
-  // "请求失败!", unless it or another notice is open already.
+  // "请求失败!", unless it or another notice is open already. Returns at
+  // once: the box stays open, application-modal, until it is closed.
   static void requestError();
 
   void initAndStartTimer(int seconds);
@@ -79,6 +81,10 @@ class CZoDialog : public QDialog {
 
  private:
   void dropSpacers();
+  // A notice's text as information() shows it.
+  static QString noticeText(const QString& text);
+  // The look of information()'s box: `shown` as from noticeText.
+  void setUpNotice(const QString& title, const QString& shown, const QString& buttonText);
 
   Ui_CZoDialog* ui;
   int m_timerId = -1;

@@ -279,13 +279,13 @@ TEST_F(AssetModel, ARefusedSendShowsTheNoticeAndKeepsTheStatus) {
   DialogResponder responder;
   QList<credittest::Notice> notices;
   credittest::answerNotice(responder, &notices);
-  credittest::answerNotice(responder, &notices);
   trade.refuseNext(2);
   model.sendQueryDesirableFundReq();
+  // The second refusal comes while the first one's box is open: no box.
   model.sendQueryTotalAssetReq();
   EXPECT_EQ(model.getDesirableFundStatus(), 0);
   EXPECT_EQ(model.getQueryStatus(), 0);
-  ASSERT_EQ(notices.size(), 2);
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return notices.size() == 1; }, 5000));
   EXPECT_EQ(notices.at(0).text, "请求失败!");
   EXPECT_EQ(notices.at(0).title, "提示");
 }

@@ -3,6 +3,7 @@
 // failure notice and balloons limited per key.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
@@ -410,27 +412,35 @@ TEST(CZoDialog, ArrowsAndTabMoveTheFocusAndItsStyle) {
 }
 
 // "请求失败!" once at a time, and never over another box (an order's
-// outcome, say): a refusal meanwhile brings nothing.
+// outcome, say): a refusal meanwhile brings nothing. The box is shown,
+// not run: requestError returns with it open, and it goes once closed.
 TEST(CZoDialog, RequestErrorNeverTwiceAtATimeNorOverAnotherBox) {
   DialogResponder responder;
-  int nested = 0;
-  responder.act([&](QDialog* d) {
-    CZoDialog::requestError();  // while the first is open: nothing
-    ++nested;
-    d->accept();
-  });
   CZoDialog::requestError();
-  EXPECT_EQ(nested, 1);
+  QPointer<CZoDialog> first = qobject_cast<CZoDialog*>(QApplication::activeModalWidget());
+  ASSERT_TRUE(first) << "open, application-modal, when the call returns";
+  EXPECT_TRUE(first->isVisible());
+  EXPECT_EQ(first->windowModality(), Qt::ApplicationModal);
+  EXPECT_EQ(first->form()->msg_lbl->text(), "请求失败!");
+  EXPECT_EQ(first->windowTitle(), "提示");
+  EXPECT_EQ(first->form()->ok_btn->text(), "确定");
+  EXPECT_FALSE(first->form()->cancel_btn->isVisibleTo(first));
+  CZoDialog::requestError();  // while the first is open: nothing
+  EXPECT_EQ(QApplication::activeModalWidget(), first.data());
+  responder.answer(QDialog::Accepted);
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return first.isNull(); }, 5000)) << "deleted once closed";
   ASSERT_EQ(responder.seen().size(), 1);
   responder.act([&](QDialog* result) {
     CZoDialog::requestError();
     result->accept();
   });
   CZoDialog::information("撤单", "撤单成功", "确定", nullptr);
+  orvex::testing::settle(50);
   EXPECT_EQ(responder.seen().size(), 2) << "no failure box over the result";
   responder.answer(QDialog::Accepted);
   CZoDialog::requestError();
-  EXPECT_EQ(responder.seen().size(), 3) << "shown again once the others closed";
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return responder.seen().size() == 3; }, 5000))
+      << "shown again once the others closed";
   // A form dialog whose own request failed is no notice: the box comes.
   QDialog form;
   responder.act([&](QDialog* d) {
@@ -439,8 +449,46 @@ TEST(CZoDialog, RequestErrorNeverTwiceAtATimeNorOverAnotherBox) {
   });
   responder.answer(QDialog::Accepted);
   form.exec();
-  EXPECT_EQ(responder.seen().size(), 5);
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return responder.seen().size() == 5; }, 5000));
   EXPECT_EQ(responder.pending(), 0);
+}
+
+// Closed by its caption's cross or by Escape, or gone with its parent
+// before it was closed: the next refusal brings a box again.
+TEST(CZoDialog, ARequestErrorBoxGoneAnyWayLetsTheNextCome) {
+  struct Case {
+    const char* name;
+    std::function<void(CZoDialog*, QWidget* parent)> end;
+  } const cases[] = {
+      {"caption's cross",
+       [](CZoDialog* box, QWidget*) {
+         ASSERT_TRUE(box->form()->widget->closeButton());
+         box->form()->widget->closeButton()->click();
+       }},
+      {"Escape", [](CZoDialog* box, QWidget*) { QTest::keyClick(box, Qt::Key_Escape); }},
+      {"parent deleted", [](CZoDialog*, QWidget* parent) { delete parent; }},
+  };
+  for (const Case& c : cases) {
+    QPointer<QWidget> page = new QWidget;
+    page->setFocusPolicy(Qt::StrongFocus);
+    page->show();
+    QApplication::setActiveWindow(page);
+    page->setFocus();
+    ASSERT_TRUE(orvex::testing::waitUntil([&] { return page->hasFocus(); }, 5000)) << c.name;
+    CZoDialog::requestError();
+    QPointer<CZoDialog> box = qobject_cast<CZoDialog*>(QApplication::activeModalWidget());
+    ASSERT_TRUE(box) << c.name;
+    EXPECT_EQ(box->parentWidget(), page.data()) << c.name;
+    // As the user would: from the event loop.
+    QTimer::singleShot(0, page, [&] { c.end(box, page); });
+    ASSERT_TRUE(orvex::testing::waitUntil([&] { return box.isNull(); }, 5000)) << c.name << ": not deleted";
+    delete page;
+    DialogResponder responder;
+    responder.answer(QDialog::Accepted);
+    CZoDialog::requestError();
+    ASSERT_TRUE(orvex::testing::waitUntil([&] { return responder.seen().size() == 1; }, 5000))
+        << c.name << ": no box after it";
+  }
 }
 
 // The same notice while it is open (answers of one outage): one box.

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QScrollArea>
 
+#include "testing/wait.h"
 #include "trade/credit/common/send_guard.h"
 #include "trade/credit/funds/tests/collateral_fixture.h"
 #include "trade/credit/common/credit_caption.h"
@@ -191,7 +192,7 @@ TEST_F(CollateralPage, ARefusedStockRequestIsToldAndReleasesTheQuery) {
   expectDialog();
   trade.refuseNext();
   ui().stkCodeLedt->setText("600036");
-  ASSERT_EQ(shown.size(), 1);
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return shown.size() == 1; }, 5000));
   EXPECT_EQ(shown[0].text, "请求失败!");
   EXPECT_EQ(page->queryState(), 0);
   trade.answer("420421", ScriptedTrade::rows({stockRow()}));

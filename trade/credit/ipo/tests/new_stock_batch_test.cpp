@@ -540,6 +540,7 @@ TEST_F(BatchOrder, AFailedOrRefusedOrderLeavesTheFrameOpen) {
   answerZo(refused, QDialog::Accepted);
   trade.refuseNext(1);
   page->OnHandleBuys({{"787001", 500}});
+  ASSERT_TRUE(waitUntil([&] { return responder.pending() == 0; }, 5000));
   EXPECT_EQ(refused.title, "提示");
   EXPECT_EQ(refused.msg, "请求失败!");
   EXPECT_TRUE(frame->isVisible());

@@ -504,6 +504,7 @@ TEST_F(NewStock, ARefusedRequestShowsOneNotice) {
   answerZo(shown, QDialog::Accepted);
   trade.refuseNext(1);
   page->OnReqTodayStockInfo();
+  ASSERT_TRUE(waitUntil([&] { return responder.pending() == 0; }, 5000));
   EXPECT_EQ(shown.title, "提示");
   EXPECT_EQ(shown.msg, "请求失败!");
   EXPECT_TRUE(ui()->resultLbl->text().isEmpty()) << "no status change";

@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 
 #include "testing/dialog_responder.h"
+#include "testing/wait.h"
 #include "trade/credit/orders/entrust_model.h"
 #include "trade/credit/common/select_dialog.h"
 #include "trade/credit/orders/tests/entrust_fixture.h"
@@ -65,7 +66,7 @@ TEST_F(EntrustModel, NothingGoesWithoutSessionAndARefusalChangesNothing) {
   entrusttest::answerNotice(responder, &notices);
   trade.refuseNext();
   model.sendQueryStockInfoReq("600036");
-  ASSERT_EQ(notices.size(), 1);
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return notices.size() == 1; }, 5000));
   EXPECT_EQ(notices.first().text, "请求失败!");
   EXPECT_EQ(model.getStockCode(), "") << "a code that never went is not kept";
 
@@ -74,6 +75,8 @@ TEST_F(EntrustModel, NothingGoesWithoutSessionAndARefusalChangesNothing) {
   model.sendQueryOrderType("A100", "600000", "0S", "10.00", "100");
   EXPECT_EQ(model.getOrderType(), "-1");
   EXPECT_EQ(model.getMarketBySecuid("X9"), (QStringList{"", ""}));
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return notices.size() == 2; }, 5000));
+  EXPECT_EQ(notices.last().text, "请求失败!");
 }
 
 TEST_F(EntrustModel, ACodeInTwoMarketsAsksWhichAndKeepsOnlyThatMarket) {

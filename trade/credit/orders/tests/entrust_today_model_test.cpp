@@ -243,7 +243,7 @@ TEST_F(TodayTest, ErrorAnswersAndRefusedQueries) {
   credittest::answerNotice(responder, &notices);
   trade.refuseNext();
   model.sendQueryEntrustTodayReq();
-  ASSERT_EQ(notices.size(), 1);
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return notices.size() == 1; }, 5000));
   EXPECT_EQ(notices.first().text, "请求失败!");
   EXPECT_EQ(model.getQueryStatus(), 0) << "a refused query blocks nothing";
 }

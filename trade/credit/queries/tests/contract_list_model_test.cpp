@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "testing/dialog_responder.h"
+#include "testing/wait.h"
 #include "trade/credit/common/com_data_model.h"
 #include "trade/credit/queries/query_margin_trading_model.h"
 #include "trade/credit/queries/query_short_selling_model.h"
@@ -228,7 +229,7 @@ TEST_F(ContractTest, FailuresLeaveNoOldRowsAndARefusedQueryLeavesTheStatusIdle) 
   trade.refuseNext();
   const int sent = trade.sentCount();
   model.sendQuery();
-  ASSERT_EQ(notices.size(), 1);
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return notices.size() == 1; }, 5000));
   EXPECT_EQ(notices.first().text, "请求失败!");
   EXPECT_EQ(model.getQueryStatus(), 0);
   EXPECT_EQ(updates.last().at(0).toInt(), -3) << "the caption tells the refusal, not 正在查询... nor a count";

@@ -252,6 +252,7 @@ TEST_F(Delivery, AnErrorOrARefusalEndsTheWalkWithoutItsRows) {
   trade.refuseNext(1);
   EXPECT_EQ(trade.releaseHeld(), 1);
   ASSERT_TRUE(trade.waitForAnswers(3));
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return !shown.isEmpty(); }, 5000));
   EXPECT_EQ(shown, "请求失败!");
   EXPECT_EQ(trade.sentCount("411520"), 4) << "the second page was tried once";
   EXPECT_EQ(model.getQueryStatus(), 0);

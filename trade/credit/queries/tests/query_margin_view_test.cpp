@@ -6,6 +6,7 @@
 
 #include "testing/dialog_responder.h"
 #include "testing/log_capture.h"
+#include "testing/wait.h"
 #include "trade/credit/common/credit_module.h"
 #include "trade/credit/queries/query_margin_view.h"
 #include "trade/credit/common/tests/credit_model_fixture.h"
@@ -114,7 +115,7 @@ TEST_F(MarginPage, ARefusedRequestShowsOneNoticeAndSaysSoWithoutAnOldValue) {
   credittest::answerNotice(responder, &notices);
   trade.refuseNext();
   view.RefreshFormInfo();
-  ASSERT_EQ(notices.size(), 1);
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return notices.size() == 1; }, 5000));
   EXPECT_EQ(notices.first().text, "请求失败!");
   EXPECT_EQ(resultText(view.caption()), "请求失败!") << "not querying for ever";
   EXPECT_EQ(cell(view, 1), "--");

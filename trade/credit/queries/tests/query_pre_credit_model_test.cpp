@@ -8,6 +8,7 @@
 
 #include "testing/fake_answer.h"
 #include "testing/log_capture.h"
+#include "testing/wait.h"
 #include "trade/credit/common/com_data_model.h"
 #include "trade/credit/queries/query_pre_credit_model.h"
 #include "trade/credit/common/send_guard.h"
@@ -224,8 +225,9 @@ TEST_F(PreCredit, ACancelThatWasNotSentDoesNotKeepTheBoxShut) {
   trade.refuseNext(1);
   const int before = trade.answered();
   model.cancelSelected();
-  EXPECT_EQ(refused, "请求失败!");
   EXPECT_EQ(model.cancelsSent(), 1);
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return !refused.isEmpty(); }, 5000));
+  EXPECT_EQ(refused, "请求失败!");
   ASSERT_TRUE(trade.waitForAnswers(before + 2));  // the cancel, then the list
   EXPECT_TRUE(model.resultBox()->isVisible());
   EXPECT_EQ(model.resultBox()->form().textBrowser->toPlainText(), "第1笔：柜台拒绝");
@@ -298,6 +300,7 @@ TEST_F(PreCredit, QueryFailuresReachTheCaptionAndARefusedSendReturnsToIdle) {
   });
   trade.refuseNext(1);
   model.checkAndRequest("");
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return !shown.isEmpty(); }, 5000));
   EXPECT_EQ(shown, "请求失败!");
   EXPECT_EQ(model.getQueryStatus(), 0);
   // While a query is out another is not sent.

@@ -4,6 +4,7 @@
 
 #include <QSignalSpy>
 
+#include "testing/wait.h"
 #include "trade/credit/common/com_data_model.h"
 #include "trade/credit/queries/query_reserve_result_model.h"
 #include "trade/credit/queries/tests/reserve_fixture.h"
@@ -105,7 +106,7 @@ TEST_F(ReserveResult, AnExtensionSendsItsSevenFieldsAndTellsTheNumber) {
   reply(responder);
   trade.refuseNext(1);
   model.sendExtendReq("L1", "20240110", "28", "8.50", "1.25", "300");
-  ASSERT_EQ(shown.size(), 4);
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return shown.size() == 4; }, 5000));
   EXPECT_EQ(shown.at(3).text, "请求失败!");
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "testing/dialog_responder.h"
+#include "testing/wait.h"
 #include "trade/credit/common/com_data_model.h"
 #include "trade/credit/common/credit_caption.h"
 #include "trade/credit/queries/query_to_date_credit_view.h"
@@ -183,7 +184,7 @@ TEST(ToDateRefusal, TheBatchAwaitsOnlyTheApplicationsSent) {
   });
   responder.act([](QDialog*) {});  // the batch's box stays open
   page.extendButton()->click();
-  ASSERT_EQ(notices.size(), 1);
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return notices.size() == 1; }, 5000));
   EXPECT_EQ(notices.first().text, "请求失败!");
   EXPECT_EQ(page.model()->expectedAnswers(), 1);
   ASSERT_TRUE(trade.waitForAnswers(2));
