@@ -193,7 +193,9 @@ TEST_F(RefusalNotice, WithTheBoxOpenThePageHoldsNothingAndASecondRefusalBringsNo
     orvex::testing::settle(50);
     EXPECT_EQ(text.toStdString(), "请求失败!");
     EXPECT_EQ(heldWhileOpen.toStdString(), "");
-    if (page.sendsAgain) EXPECT_EQ(sentAgain, 1) << "sent again while the box was open";
+    if (page.sendsAgain) {
+      EXPECT_EQ(sentAgain, 1) << "sent again while the box was open";
+    }
     EXPECT_EQ(others, 0) << "one box for the two refusals";
     EXPECT_EQ(page.held().toStdString(), "");
     ASSERT_TRUE(waitUntil([] { return !QApplication::activeModalWidget(); }, 5000));
