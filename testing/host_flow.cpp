@@ -57,6 +57,12 @@ std::optional<VirtualDesktop::Window> HostFlow::open(const QString& title, const
   return stillWithPicture(desktop, desktop.waitForWindow(title, kReactMs), shot);
 }
 
+std::optional<VirtualDesktop::Window> HostFlow::openFormulaManager(const VirtualDesktop::Window& frame,
+                                                                 const QString& shot) const {
+  if (!desktop.click(fromLeft(frame, 500, 400)) || !desktop.key(QStringLiteral("ctrl+f"))) return std::nullopt;
+  return open(QStringLiteral("^公式管理器$"), shot);
+}
+
 std::optional<VirtualDesktop::Window> HostFlow::openAfter(const QList<unsigned long>& before,
                                                           const QString& shot) const {
   return stillWithPicture(desktop, desktop.waitForNewWindow(before, kReactMs), shot);

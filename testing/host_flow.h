@@ -64,6 +64,9 @@ class HostFlow : public ::testing::Test {
   std::optional<VirtualDesktop::Window> open(const QString& title, const QString& shot) const;
   // The first window that was not among `before`, likewise.
   std::optional<VirtualDesktop::Window> openAfter(const QList<unsigned long>& before, const QString& shot) const;
+  // 公式管理器 through Ctrl+F over the frame's grid, as open() gives it.
+  std::optional<VirtualDesktop::Window> openFormulaManager(const VirtualDesktop::Window& frame,
+                                                           const QString& shot) const;
 
   // The process id make run's peer of that label ("trading gateway",
   // "quote server", ...) printed as it came up; 0 before.

@@ -274,8 +274,7 @@ class DialogEndings : public credittest::CreditTabFlow {
   // Ctrl+F's 公式管理器, 新建公式, the source, code and name typed; then as
   // `open` asks. The window returned is the editor.
   std::optional<VirtualDesktop::Window> openEditor(const VirtualDesktop::Window& frame, Open open) {
-    if (!desktop.click(fromLeft(frame, 500, 400)) || !desktop.key(QStringLiteral("ctrl+f"))) return std::nullopt;
-    const auto manager = this->open(QStringLiteral("^公式管理器$"), QStringLiteral("e2e_ending_manager"));
+    const auto manager = this->openFormulaManager(frame, QStringLiteral("e2e_ending_manager"));
     if (!manager || !desktop.click(manager->geometry.topLeft() + QPoint(335, 111))) return std::nullopt;  // 新建公式
     const auto editor = this->open(QStringLiteral("^公式编辑器$"), QStringLiteral("e2e_ending_editor"));
     if (!editor) return std::nullopt;

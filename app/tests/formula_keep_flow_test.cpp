@@ -21,10 +21,6 @@ constexpr int kButtonX = 335;  // the manager's column of buttons
 
 class FormulaKeepFlow : public HostFlow {
  protected:
-  std::optional<VirtualDesktop::Window> openManager(const VirtualDesktop::Window& frame, const QString& shot) const {
-    if (!desktop.click(fromLeft(frame, 500, 400)) || !desktop.key(QStringLiteral("ctrl+f"))) return std::nullopt;
-    return open(QStringLiteral("^公式管理器$"), shot);
-  }
   // The formula's row current by the tree's search, then "浏览公式"; the
   // picture of its source in the editor, which "取消" closes again.
   QImage browsedSource(const VirtualDesktop::Window& manager, const QString& code, const QString& shot) const {
@@ -83,7 +79,7 @@ class FormulaKeepFlow : public HostFlow {
 TEST_F(FormulaKeepFlow, ATestUnderATakenCodeChangesNoFormulaInMemoryInTheStoreOrAfterARestart) {
   VirtualDesktop::Window frame = startToMainFrame();
   ASSERT_TRUE(host.waitForLog(switchLine(1, 9002), kReactMs));
-  auto manager = openManager(frame, QStringLiteral("e2e_formula_keep_manager"));
+  auto manager = openFormulaManager(frame, QStringLiteral("e2e_formula_keep_manager"));
   ASSERT_TRUE(manager) << qPrintable(desktop.describeWindows());
   QPoint at = manager->geometry.topLeft();
 
@@ -163,7 +159,7 @@ TEST_F(FormulaKeepFlow, ATestUnderATakenCodeChangesNoFormulaInMemoryInTheStoreOr
   // Started again on the same home: both read back as they were.
   frame = startToMainFrame();
   ASSERT_TRUE(host.waitForLog(switchLine(1, 9002), kReactMs));
-  manager = openManager(frame, QStringLiteral("e2e_formula_keep_manager_again"));
+  manager = openFormulaManager(frame, QStringLiteral("e2e_formula_keep_manager_again"));
   ASSERT_TRUE(manager) << qPrintable(desktop.describeWindows());
   EXPECT_TRUE(browsedSource(*manager, QStringLiteral("TST1"), QStringLiteral("e2e_formula_keep_tst1_restart")) == tst1)
       << "TST1's source after the restart";
@@ -181,7 +177,7 @@ TEST_F(FormulaKeepFlow, ATestUnderATakenCodeChangesNoFormulaInMemoryInTheStoreOr
 TEST_F(FormulaKeepFlow, TheEditorsSearchKeysMenuAndMessages) {
   const VirtualDesktop::Window frame = startToMainFrame();
   ASSERT_TRUE(host.waitForLog(switchLine(1, 9002), kReactMs));
-  const auto manager = openManager(frame, QStringLiteral("e2e_formula_tools_manager"));
+  const auto manager = openFormulaManager(frame, QStringLiteral("e2e_formula_tools_manager"));
   ASSERT_TRUE(manager) << qPrintable(desktop.describeWindows());
   const auto editor = newFormula(*manager, QStringLiteral("TST2"), QStringLiteral("测试二"),
                                  QStringLiteral("X:CLOSE;\nY:ABCD+1;"), QStringLiteral("e2e_formula_tools_typed"));

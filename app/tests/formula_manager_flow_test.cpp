@@ -33,9 +33,7 @@ constexpr int kButtonX = 335;  // the manager's column of buttons
 TEST_F(FormulaManagerFlow, AGroupAndAProtectedFormulaMadeRenamedAndDeleted) {
   const VirtualDesktop::Window frame = startToMainFrame();
   ASSERT_TRUE(host.waitForLog(switchLine(1, 9002), kReactMs));
-  ASSERT_TRUE(desktop.click(fromLeft(frame, 500, 400)));
-  ASSERT_TRUE(desktop.key(QStringLiteral("ctrl+f")));
-  auto manager = open(QStringLiteral("^公式管理器$"), QStringLiteral("e2e_formula_manager"));
+  auto manager = openFormulaManager(frame, QStringLiteral("e2e_formula_manager"));
   ASSERT_TRUE(manager) << qPrintable(desktop.describeWindows());
   QPoint at = manager->geometry.topLeft();
   ASSERT_TRUE(desktop.click(at + QPoint(248, 44)));  // 用户

@@ -18,9 +18,7 @@ class FormulaReferenceFlow : public HostFlow {};
 
 TEST_F(FormulaReferenceFlow, AFormulaReadingLinesOfFormulasNamedLikeFunctionsIsStored) {
   const auto frame = startToMainFrame();
-  ASSERT_TRUE(desktop.click(fromLeft(frame, 500, 400)));
-  ASSERT_TRUE(desktop.key(QStringLiteral("ctrl+f")));
-  const auto manager = open(QStringLiteral("^公式管理器$"), QStringLiteral("e2e_formula_reference_manager"));
+  const auto manager = openFormulaManager(frame, QStringLiteral("e2e_formula_reference_manager"));
   ASSERT_TRUE(manager) << qPrintable(desktop.describeWindows());
   const QPoint m = manager->geometry.topLeft();
   ASSERT_TRUE(desktop.click(m + QPoint(kButtonX, 111)));  // 新建公式

@@ -157,8 +157,7 @@ class FormulaWorkFlow : public HostFlow {
 TEST_F(FormulaWorkFlow, RefusedAndCancelledChangesKeepTheStoreAsItWas) {
   const VirtualDesktop::Window frame = startToMainFrame();
   ASSERT_TRUE(host.waitForLog(switchLine(1, 9002), kReactMs));
-  ASSERT_TRUE(desktop.click(fromLeft(frame, 500, 400)) && desktop.key(QStringLiteral("ctrl+f")));
-  manager = open(QStringLiteral("^公式管理器$"), QStringLiteral("e2e_formula_work_manager"));
+  manager = openFormulaManager(frame, QStringLiteral("e2e_formula_work_manager"));
   ASSERT_TRUE(manager) << qPrintable(desktop.describeWindows());
 
   // The group 保留组 with AAA and BBB.

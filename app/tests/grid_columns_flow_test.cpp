@@ -64,12 +64,6 @@ class GridColumnsFlow : public HostFlow {
     ASSERT_TRUE(desktop.waitForWindowGone(chooser->id, kReactMs));
   }
 
-  // The formula manager through Ctrl+F over the grid.
-  std::optional<VirtualDesktop::Window> openManager(const VirtualDesktop::Window& frame, const QString& shot) {
-    if (!desktop.click(fromLeft(frame, 500, 400)) || !desktop.key(QStringLiteral("ctrl+f")))
-      return std::nullopt;
-    return open(QStringLiteral("^公式管理器$"), shot);
-  }
   // The editor's source replaced by `source` and "提交"; false when the
   // editor stays.
   bool submitSource(const VirtualDesktop::Window& editor, const QString& source) {
@@ -88,9 +82,7 @@ TEST_F(GridColumnsFlow, AColumnDeletedInFrontOfFormulaColumnsLeavesTheirValuesIn
   ASSERT_TRUE(host.waitForLog(switchLine(1, 9002), kReactMs));
 
   // A formula of two outputs, submitted into the first group.
-  ASSERT_TRUE(desktop.click(fromLeft(frame, 500, 400)));
-  ASSERT_TRUE(desktop.key(QStringLiteral("ctrl+f")));
-  const auto manager = open(QStringLiteral("^公式管理器$"), QStringLiteral("e2e_grid_columns_manager"));
+  const auto manager = openFormulaManager(frame, QStringLiteral("e2e_grid_columns_manager"));
   ASSERT_TRUE(manager) << qPrintable(desktop.describeWindows());
   const QPoint m = manager->geometry.topLeft();
   ASSERT_TRUE(desktop.click(m + QPoint(kButtonX, 111)));  // 新建公式
@@ -170,7 +162,7 @@ TEST_F(GridColumnsFlow, AFormulaColumnFollowsItsFormulaAndTheMarket) {
   const double price = market().nowPrice(*stock) / 1000.0;
 
   // AAA in the first group, as a column in front of 总量.
-  auto manager = openManager(frame, QStringLiteral("e2e_grid_follow_manager"));
+  auto manager = openFormulaManager(frame, QStringLiteral("e2e_grid_follow_manager"));
   ASSERT_TRUE(manager) << qPrintable(desktop.describeWindows());
   ASSERT_TRUE(desktop.click(manager->geometry.topLeft() + QPoint(kButtonX, 111)));  // 新建公式
   auto editor = open(QStringLiteral("^公式编辑器$"), QStringLiteral("e2e_grid_follow_new"));
@@ -195,7 +187,7 @@ TEST_F(GridColumnsFlow, AFormulaColumnFollowsItsFormulaAndTheMarket) {
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   file.write(QStringLiteral("//{{AFX\n//公式名称: AAA \n//中文名称:空格用户\n//指标介绍:\n//}}AFX\nX:CLOSE*2;").toUtf8());
   file.close();
-  manager = openManager(frame, QStringLiteral("e2e_grid_follow_manager_again"));
+  manager = openFormulaManager(frame, QStringLiteral("e2e_grid_follow_manager_again"));
   ASSERT_TRUE(manager) << qPrintable(desktop.describeWindows());
   const QPoint m = manager->geometry.topLeft();
   ASSERT_TRUE(desktop.click(m + QPoint(140, 70)) && desktop.type(QStringLiteral("AAA:")));
