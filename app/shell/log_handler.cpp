@@ -60,15 +60,22 @@ void writeStandardError(const QString& line) {
 // The day's file ready for appending; a pipe, socket, device or folder at
 // its name (opening a pipe would hold every thread that logs) is set aside
 // first, and the note of it is the first line written.
+// Every line comes here: one look at the name while nothing is in the way.
 bool openDayFile(QFile& file, QString* note) {
-  QString kept, error;
-  const QString was = orvex::platform::describePathKind(file.fileName());
-  if (!orvex::platform::clearForFile(file.fileName(), &kept, &error))
-    return false;
-  if (!kept.isEmpty())
-    *note = QStringLiteral("log file %1 was %2; kept as %3").arg(file.fileName(), was, kept);
-  return orvex::platform::pathKind(file.fileName()) != orvex::platform::PathKind::Special &&
-         file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text);
+  using orvex::platform::PathKind;
+  const QString name = file.fileName();
+  const PathKind kind = orvex::platform::pathKind(name);
+  if (kind == PathKind::Folder || kind == PathKind::Special) {
+    const QString was = orvex::platform::describePathKind(name);
+    QString kept, error;
+    if (!orvex::platform::clearForFile(name, &kept, &error))
+      return false;
+    if (!kept.isEmpty())
+      *note = QStringLiteral("log file %1 was %2; kept as %3").arg(name, was, kept);
+    if (orvex::platform::pathKind(name) == PathKind::Special)
+      return false;
+  }
+  return file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text);
 }
 
 }  // namespace

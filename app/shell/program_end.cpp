@@ -187,8 +187,7 @@ void tell(const char* text) {
   QCoreApplication* app = QCoreApplication::instance();
   if (app && !s_shutdownStarted && !s_handedOver.exchange(true))
     QMetaObject::invokeMethod(app, [status] { std::exit(status); }, Qt::QueuedConnection);
-  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(s_otherThreadExitWaitMs.load());
-  while (std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  std::this_thread::sleep_for(std::chrono::milliseconds(s_otherThreadExitWaitMs.load()));
   tell("exit() on another thread: the program did not end in time; ending without the shutdown\n");
   _exit(status);
 }

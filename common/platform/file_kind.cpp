@@ -59,6 +59,9 @@ bool clearForFile(const QString& path, QString* keptAs, QString* error) {
 }
 
 bool clearForFile(const QString& path, const char* what) {
+  const PathKind kind = pathKind(path);
+  if (kind != PathKind::Folder && kind != PathKind::Special)
+    return true;
   const QString was = describePathKind(path);
   QString kept, error;
   const bool clear = clearForFile(path, &kept, &error);
