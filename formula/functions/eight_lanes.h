@@ -9,7 +9,9 @@
 #include <cstdint>
 #include <vector>
 
-#ifdef TARVO_FOUR_LANES
+// Clang refuses the shared always-inline helpers instantiated for eight
+// lanes outside a function built for AVX-512: its builds take four.
+#if defined(TARVO_FOUR_LANES) && !defined(__clang__)
 #define TARVO_EIGHT_LANES 1
 #endif
 

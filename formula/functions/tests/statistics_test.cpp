@@ -736,7 +736,10 @@ TEST(Statistics, AnUpdateOfTheLastBarReadsNoBarFarBack)
     std::vector<Reaching> stats = {{"AVEDEV", avedev, 9, 64}, {"MA", ma, 5, 4096}, {"SUM", sum, 5, 4096}};
     for (const StatFn& s : kStats)
         stats.push_back({s.name, s.fn, 9, 64});
-    for (const auto& [name, fn, windows, bars] : stats) {
+    for (const Reaching& r : stats) {
+        const char* const name = r.name;
+        const Fn fn = r.fn;  // a variable of its own: lambdas capture no structured binding
+        const int windows = r.windows, bars = r.bars;
         for (int m : {5, 20, 250, 2049}) {
             const Series n(size_t(count) + 300, double(m));
             const Series whole = wholeRun(fn, x, Series(size_t(count), double(m)));
