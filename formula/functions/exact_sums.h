@@ -143,6 +143,20 @@ TARVO_EXACT_WIDE Exact<Lanes8> twoSquare<Lanes8>(Lanes8 a)
 }
 #endif
 
+#if defined(__x86_64__) || defined(__i386__)
+// Four lanes in functions built for AVX with FMA, whose caller knows that
+// no operand is near overflow and no rest falls below the normal range:
+// the rest of a product in one fused multiply-subtract, the split's bits.
+#define TARVO_EXACT_FUSED __attribute__((target("avx,fma"))) inline
+
+TARVO_EXACT_FUSED Exact<Lanes4> fusedProduct(const Lanes4& a, const Lanes4& b)
+{
+    const Lanes4 p = a * b;
+    return {p, (Lanes4)_mm256_fmsub_pd((__m256d)a, (__m256d)b, (__m256d)p)};
+}
+TARVO_EXACT_FUSED Exact<Lanes4> fusedSquare(const Lanes4& a) { return fusedProduct(a, a); }
+#endif
+
 // The integer lanes beside each vector of doubles.
 template <class V>
 struct BitsOf;

@@ -2,6 +2,7 @@
 #include "formula/functions/eight_lanes.h"
 #include "formula/functions/four_lanes.h"
 #include "formula/functions/running_sums.h"
+#include "formula/functions/slid_memo.h"
 
 #include <algorithm>
 #include <cstring>
@@ -92,15 +93,32 @@ int nextStretchBegin(int j, int n, int i0)
 }
 
 // The mean at bar j of a window that slid from bar c on (c's window summed
-// afresh), in the operations and order of meanStretch.
+// afresh), in the operations and order of meanStretch; on from the sum an
+// earlier run on this thread slid over the same values where it can.
 double slidMean(const double* x, int n, int c, int j)
 {
+    struct MeanTag;
+    SlidMemo<CompensatedSum>& memo = slidMemo<CompensatedSum, MeanTag>();
+    const int base = c - n + 1;
+    const double* from = x + base;
     CompensatedSum sum;
-    for (int k = c - n + 1; k <= c; ++k)
-        sum.add(x[k]);
-    for (int i = c + 1; i <= j; ++i) {
+    int at = c;  // the bar sum is at
+    SlidMemo<CompensatedSum>::Kept* kept = j > c ? memo.find(n, c, from, j - base) : nullptr;
+    if (kept) {
+        sum = kept->state;
+        at = base + kept->last;
+    } else {
+        for (int k = base; k <= c; ++k)
+            sum.add(x[k]);
+    }
+    for (int i = at + 1; i < j; ++i) {
         sum.add(x[i]);
         sum.add(-x[i - n]);
+    }
+    if (j > c) {
+        memo.keep(n, c, from, j - 1 - base, sum, kept);
+        sum.add(x[j]);
+        sum.add(-x[j - n]);
     }
     return sum.value() / n;
 }
@@ -561,7 +579,9 @@ void maRun(const Frame& f, double* y, const double* x, const double* n)
     double v;
     if (!f.whole) {
         const int p = periodOf(n[f.cur]);
-        if (maAtBar(f.cur, p, i0, x, v, [&](int t) { return NumberPeriod || periodOf(n[t]) == p; }))
+        const uint64_t bits = bitsOf(n[f.cur]);
+        auto samePeriod = [&](int t) { return NumberPeriod || bitsOf(n[t]) == bits || periodOf(n[t]) == p; };
+        if (maAtBar(f.cur, p, i0, x, v, samePeriod))
             y[f.cur] = v;
         return;
     }

@@ -6,6 +6,7 @@
 #include "formula/functions/exact_sums.h"
 #include "formula/functions/four_lanes.h"
 #include "formula/functions/running_sums.h"
+#include "formula/functions/slid_memo.h"
 
 #include <algorithm>
 #include <cmath>
@@ -128,10 +129,23 @@ struct SpreadTerm {
     V d, dl, q, ql;
 };
 
-template <class V>
+// How four lanes take the exact parts of their sums, every road with the
+// same bits: Split as any processor does; Fused, the rests of products in
+// one fused multiply-subtract (the lanes' values far from overflow and
+// underflow); Near, also x - c in one subtraction, exact as the values lie
+// within a factor of two of one another.
+enum class Road { Split, Fused, Near };
+
+template <Road kRoad = Road::Split, class V>
 TARVO_EXACT SpreadTerm<V> spreadTerm(const V& x, const V& c)
 {
-    const Exact<V> d = twoSum(x, -c);
+    const Exact<V> d = kRoad == Road::Near ? Exact<V>{x - c, V{}} : twoSum(x, -c);
+#ifdef TARVO_FOUR_LANES
+    if constexpr (kRoad != Road::Split) {
+        const Exact<V> q = fusedSquare(d.hi);
+        return {d.hi, d.lo, q.hi, q.lo + 2.0 * (d.hi * d.lo)};
+    }
+#endif
     const Exact<V> q = twoSquare(d.hi);
     return {d.hi, d.lo, q.hi, q.lo + 2.0 * (d.hi * d.lo)};
 }
@@ -170,14 +184,26 @@ TARVO_EXACT void slideSpread(SpreadSums<V>& s, const SpreadTerm<V>& in, const Sp
 // difference cancels exactly, with its error bound: what the sums carry
 // (u r2, and u r1 through sum(d)^2), the shares' u^2 q, and the roundings
 // of the pairs.
-template <class V>
+// (kRoad as spreadTerm's.)
+template <Road kRoad = Road::Split, class V>
 TARVO_EXACT Bounded<V> devsqOfSums(const SpreadSums<V>& s, const V& m, const V& inverse, bool small)
 {
     const Exact<V> s1 = twoSum(s.s1, s.e1);
-    const Exact<V> square = twoSquare(s1.hi);
+    Exact<V> square, back;
+    V ph;
+#ifdef TARVO_FOUR_LANES
+    if constexpr (kRoad != Road::Split) {
+        square = fusedSquare(s1.hi);
+        ph = square.hi * inverse;
+        back = fusedProduct(ph, m);
+    } else
+#endif
+    {
+        square = twoSquare(s1.hi);
+        ph = square.hi * inverse;  // sum(d)^2/m is ph + pl
+        back = small ? twoProductSmall(ph, m) : twoProduct(ph, m);
+    }
     const V squareLo = square.lo + 2.0 * (s1.hi * s1.lo);
-    const V ph = square.hi * inverse;  // sum(d)^2/m is ph + pl
-    const Exact<V> back = small ? twoProductSmall(ph, m) : twoProduct(ph, m);
     const V pl = (((square.hi - back.hi) - back.lo) + squareLo) * inverse;
     const Exact<V> diff = twoSum(s.s2, -ph);
     const V low = (diff.lo + s.e2) - pl;
@@ -272,6 +298,21 @@ public:
     }
 
     Bounded<double> devsq(const Length& n) const { return devsqOfSums(m_s, n.count, n.inverse, n.small); }
+
+    // What the window's values follow from: its sums and bars (the ring
+    // only spares recomputing a leaving share, with the same bits).
+    struct State {
+        SpreadSums<double> s;
+        int lo, hi;
+    };
+    State saved() const { return {m_s, m_lo, m_hi}; }
+    void resume(const State& k)
+    {
+        m_s = k.s;
+        m_lo = k.lo;
+        m_hi = k.hi;
+        m_ringFor = 0;
+    }
 
 private:
     // Windows up to this length keep their shares in the ring.
@@ -390,6 +431,18 @@ public:
     }
 
     const LineSums& sums() const { return m_s; }
+
+    struct State {
+        LineSums s;
+        int lo, hi;
+    };
+    State saved() const { return {m_s, m_lo, m_hi}; }
+    void resume(const State& k)
+    {
+        m_s = k.s;
+        m_lo = k.lo;
+        m_hi = k.hi;
+    }
 
 private:
     // x at bar hi + 1, its weight the window's length so far.
@@ -608,6 +661,7 @@ struct SpreadGroup {
     // Each lane's first window summed afresh into out[j][0]; their sums.
     // The lanes add side by side what SpreadWindow::restart adds alone, in
     // its order, so each lane gets the bits of its window alone.
+    template <Road kRoad = Road::Split>
     TARVO_EXACT SpreadSums<V> start(double* const* out)
     {
         SpreadSums<V> v{};
@@ -617,19 +671,20 @@ struct SpreadGroup {
             V x;
             for (int j = 0; j < kCount; ++j)
                 x[j] = in[j][k];
-            slideSpread(v, spreadTerm(x, v.c), SpreadTerm<V>{});
+            slideSpread(v, spreadTerm<kRoad>(x, v.c), SpreadTerm<V>{});
         }
-        const Bounded<V> b = devsqOfSums(v, count, inverse, n.small);
+        const Bounded<V> b = devsqOfSums<kRoad>(v, count, inverse, n.small);
         for (int j = 0; j < kCount; ++j)
             out[j][0] = settled<Spread<kKind>>(Spread<kKind>::taken(Bounded<double>{b.value[j], b.error[j]}, n),
                                                in[j], 1 - m, n);
         return v;
     }
     // The lanes one bar on, and their devsq with its bound.
+    template <Road kRoad = Road::Split>
     TARVO_EXACT Bounded<V> step(SpreadSums<V>& v, const V& xin, const V& xout) const
     {
-        slideSpread(v, spreadTerm(xin, v.c), spreadTerm(xout, v.c));
-        return devsqOfSums(v, count, inverse, n.small);
+        slideSpread(v, spreadTerm<kRoad>(xin, v.c), spreadTerm<kRoad>(xout, v.c));
+        return devsqOfSums<kRoad>(v, count, inverse, n.small);
     }
     double restart(int j, int t) { return freshValue<Spread<kKind>>(w[j], in[j], t - m + 1, t, n); }
 
@@ -690,23 +745,109 @@ __attribute__((target("avx"))) inline unsigned soundLanes(Lanes4 error, Lanes4 v
 // Four stretches of m-bar windows in lanes: in each lane the sums, bounds
 // and tests of one stretch alone, in the same order, so the same bits. A
 // lane whose bound fails is summed afresh, as alone.
+#define TARVO_SPREAD_LANES_BODY(TARGET, SLIDE, FUSED)                                                  \
+    const LaneRows rows = given; /* kept in registers along the lanes */                             \
+    SpreadGroup<kKind, Lanes4, kLanes> g(rows.in, m, n);                                              \
+    SpreadSums<Lanes4> v = g.template start<FUSED>(rows.out);                                         \
+    SLIDE(rows, 1, shortStretchOf(m), [&](__m256d xin, __m256d xout, int t) TARGET {                  \
+        const Bounded<Lanes4> b = g.template step<FUSED>(v, (Lanes4)xin, (Lanes4)xout);               \
+        Lanes4 r = finishLanes<kKind>(b.value, g.inverse, g.sampleInverse);                           \
+        const unsigned sound = soundLanes(b.error, b.value);                                          \
+        if (__builtin_expect(sound != (1u << kLanes) - 1, 0)) {                                       \
+            const Restarted<Lanes4> fresh = restartLanes(Restarted<Lanes4>{v, r}, sound, t, kLanes, g); \
+            v = fresh.v;                                                                              \
+            r = fresh.r;                                                                              \
+        }                                                                                             \
+        return (__m256d)r;                                                                            \
+    });
+
 template <SpreadKind kKind>
 __attribute__((target("avx"))) void spreadLanes(const LaneRows given, int m, const Length& n)
 {
-    const LaneRows rows = given;  // kept in registers along the lanes
-    SpreadGroup<kKind, Lanes4, kLanes> g(rows.in, m, n);
-    SpreadSums<Lanes4> v = g.start(rows.out);
-    slideLanes(rows, 1, shortStretchOf(m), [&](__m256d xin, __m256d xout, int t) __attribute__((target("avx"), always_inline)) {
-        const Bounded<Lanes4> b = g.step(v, (Lanes4)xin, (Lanes4)xout);
-        Lanes4 r = finishLanes<kKind>(b.value, g.inverse, g.sampleInverse);
-        const unsigned sound = soundLanes(b.error, b.value);
-        if (__builtin_expect(sound != (1u << kLanes) - 1, 0)) {
-            const Restarted<Lanes4> fresh = restartLanes(Restarted<Lanes4>{v, r}, sound, t, kLanes, g);
-            v = fresh.v;
-            r = fresh.r;
-        }
-        return (__m256d)r;
-    });
+    TARVO_SPREAD_LANES_BODY(__attribute__((target("avx"), always_inline)), slideLanes, Road::Split)
+}
+
+// spreadLanes on the Fused or Near road (roadOf says which the values
+// allow), built for FMA.
+template <SpreadKind kKind, Road kRoad>
+__attribute__((target("avx,fma"))) void spreadFusedLanes(const LaneRows given, int m, const Length& n)
+{
+    TARVO_SPREAD_LANES_BODY(__attribute__((target("avx,fma"), always_inline)), slideFusedLanes, kRoad)
+}
+
+#undef TARVO_SPREAD_LANES_BODY
+
+// Whether the processor has the FMA of spreadFusedLanes.
+bool fusedSideBySide()
+{
+    static const bool fma = avxSideBySide() && __builtin_cpu_supports("fma");
+    return fma;
+}
+
+// The road the lanes reading x[lo, hi) may take. Fused: every nonzero value
+// between 2^-200 and 2^200 in size, so that no product the spread sums
+// split comes near overflow and no rest below the normal range (all are
+// whole multiples of a unit above 2^-330). Near: besides, no zero, one sign,
+// and each within a factor of two of every other (a little less, so that
+// any mean of theirs is too): x - c is then exact for any shift c.
+// What roadOf keeps of four values at a time.
+struct RoadLooks {
+    __m256d low, lowNonzero, high, any, all;
+};
+
+__attribute__((target("avx"), always_inline)) inline RoadLooks roadLooks()
+{
+    const __m256d inf = _mm256_set1_pd(kInf), zero = _mm256_setzero_pd();
+    return {inf, inf, zero, zero, _mm256_castsi256_pd(_mm256_set1_epi64x(-1))};
+}
+
+__attribute__((target("avx"), always_inline)) inline void lookAt(RoadLooks& r, __m256d v)
+{
+    const __m256d a = _mm256_and_pd(v, _mm256_castsi256_pd(_mm256_set1_epi64x(INT64_MAX)));
+    r.low = _mm256_min_pd(r.low, a);
+    r.lowNonzero = _mm256_min_pd(
+        r.lowNonzero, _mm256_blendv_pd(a, _mm256_set1_pd(kInf), _mm256_cmp_pd(a, _mm256_setzero_pd(), _CMP_EQ_OQ)));
+    r.high = _mm256_max_pd(r.high, a);
+    r.any = _mm256_or_pd(r.any, v);
+    r.all = _mm256_and_pd(r.all, v);
+}
+
+__attribute__((target("avx"))) Road roadOf(const double* x, int lo, int hi)
+{
+    // Two sets of looks, so that neither waits on the other.
+    RoadLooks r = roadLooks(), t = roadLooks();
+    int k = lo;
+    for (; k + 8 <= hi; k += 8) {
+        lookAt(r, _mm256_loadu_pd(x + k));
+        lookAt(t, _mm256_loadu_pd(x + k + 4));
+    }
+    for (; k < hi; k += 4) {
+        double rest[4];
+        for (int j = 0; j < 4; ++j)
+            rest[j] = x[std::min(k + j, hi - 1)];
+        lookAt(r, _mm256_loadu_pd(rest));
+    }
+    const __m256d low = _mm256_min_pd(r.low, t.low), lowNonzero = _mm256_min_pd(r.lowNonzero, t.lowNonzero);
+    const __m256d high = _mm256_max_pd(r.high, t.high), any = _mm256_or_pd(r.any, t.any);
+    const __m256d all = _mm256_and_pd(r.all, t.all);
+    alignas(32) double lows[4], nonzeros[4], highs[4], anys[4], alls[4];
+    _mm256_store_pd(lows, low);
+    _mm256_store_pd(nonzeros, lowNonzero);
+    _mm256_store_pd(highs, high);
+    _mm256_store_pd(anys, any);
+    _mm256_store_pd(alls, all);
+    double least = kInf, leastNonzero = kInf, most = 0;
+    bool negative = false, positive = false;
+    for (int j = 0; j < 4; ++j) {
+        least = std::min(least, lows[j]);
+        leastNonzero = std::min(leastNonzero, nonzeros[j]);
+        most = std::max(most, highs[j]);
+        negative |= std::signbit(anys[j]);   // a sign bit set somewhere
+        positive |= !std::signbit(alls[j]);  // and clear somewhere
+    }
+    if (!(most <= 0x1p+200) || !(leastNonzero >= 0x1p-200))
+        return Road::Split;
+    return !(negative && positive) && least == leastNonzero && most <= 1.99 * least ? Road::Near : Road::Fused;
 }
 
 // Bars from i on of one stretch slid alone, whole fours of them: the sums
@@ -859,12 +1000,21 @@ void groupInLanes([[maybe_unused]] const double* x, [[maybe_unused]] double* y, 
 {
 #ifdef TARVO_SPREAD_LANES
     if constexpr (Lanes<Stat>::kSpread) {
-        if (count < 0) {
-            spreadLanes<Lanes<Stat>::kind>(LaneRows(x, y, from, shortStretchOf(m), m), m, n);
-        } else {
-            slideTail(x, y, from, shortStretchOf(m), m, count,
-                      [m, &n](const LaneRows& rows) { spreadLanes<Lanes<Stat>::kind>(rows, m, n); });
-        }
+        const int stretch = shortStretchOf(m);
+        const int to = count < 0 ? from + kLanes * stretch : count;
+        const Road road = fusedSideBySide() ? roadOf(x, from - m + 1, to) : Road::Split;
+        auto slide = [m, &n, road](const LaneRows& rows) {
+            if (road == Road::Near)
+                spreadFusedLanes<Lanes<Stat>::kind, Road::Near>(rows, m, n);
+            else if (road == Road::Fused)
+                spreadFusedLanes<Lanes<Stat>::kind, Road::Fused>(rows, m, n);
+            else
+                spreadLanes<Lanes<Stat>::kind>(rows, m, n);
+        };
+        if (count < 0)
+            slide(LaneRows(x, y, from, stretch, m));
+        else
+            slideTail(x, y, from, stretch, m, count, slide);
     }
 #endif
 }
@@ -1038,6 +1188,21 @@ void wholeSeries(const Frame& f, double* y, const double* x, const double* n)
     }
 }
 
+// The bar from which single-bar mode slides to bar i (windows of m): back
+// to where i's stretch begins, or to where its run of one period and valid
+// values does.
+template <bool NumberPeriod>
+int slidFrom(const double* x, const double* n, int i, int m, int begin)
+{
+    const double period = n[i];
+    int c = i;
+    while (c > begin && (NumberPeriod || bitsOf(n[c - 1]) == bitsOf(period) ||
+                         (isValid(n[c - 1]) && windowBars(n[c - 1]) == m)) &&
+           isValid(x[c - m]))
+        --c;
+    return c;
+}
+
 // Single-bar mode computes its window as whole-series mode does: summed
 // afresh, or slid on from the bar its stretch or its run of one period and
 // valid values begins (looking back no further than the stretch).
@@ -1056,18 +1221,34 @@ void eachWindow(const Frame& f, double* y, const double* x, const double* n)
     if (!windowOf(i, n[i], first, x, Stat::kMinLength, m))
         return;
     const Length length(m);
-    const double period = n[i];
-    const int begin = stretchBegin(i, m, first);
-    int c = i;
-    while (c > begin && (NumberPeriod || bitsOf(n[c - 1]) == bitsOf(period) ||
-                         (isValid(n[c - 1]) && windowBars(n[c - 1]) == m)) &&
-           isValid(x[c - m]))
-        --c;
+    const int c = slidFrom<NumberPeriod>(x, n, i, m, stretchBegin(i, m, first));
+    // The bars from c on, counted from the first of c's window: slid as a
+    // whole run slides them up to the bar before i (several values at a time
+    // where it does), or on from the sums an earlier run on this thread slid
+    // over the same values; then bar i.
+    const int base = c - m + 1, own = i - base;
+    const double* from = x + base;
     typename Stat::Window w;
-    double v = freshValue<Stat>(w, x, c - m + 1, c, length);
-    for (int t = c + 1; t <= i; ++t)
-        v = slidValue<Stat>(w, x, t, m, length);
-    y[i] = v;
+    if (own == m - 1) {
+        y[i] = freshValue<Stat>(w, from, 0, own, length);
+        return;
+    }
+    using Memo = SlidMemo<typename Stat::Window::State>;
+    Memo& memo = slidMemo<typename Stat::Window::State, Stat>();
+    typename Memo::Kept* kept = memo.find(m, c, from, own);
+    if (kept) {
+        w.resume(kept->state);
+        for (int t = kept->last + 1; t < own; ++t)
+            slidValue<Stat>(w, from, t, m, length);
+    } else {
+        std::vector<double> slid(static_cast<size_t>(own));
+        auto fresh = [&](int lo, int t, const Length& n) { slid[size_t(t)] = freshValue<Stat>(w, from, lo, t, n); };
+        fresh(0, m - 1, length);
+        for (int t = slideFours<Stat>(w, from, slid.data(), m, own, m, length, fresh); t < own; ++t)
+            slid[size_t(t)] = slidValue<Stat>(w, from, t, m, length);
+    }
+    memo.keep(m, c, from, own - 1, w.saved(), kept);
+    y[i] = slidValue<Stat>(w, from, own, m, length);
 }
 
 }  // namespace

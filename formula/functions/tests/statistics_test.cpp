@@ -535,6 +535,91 @@ TEST(Statistics, LanesSumAfreshAtAnyBarOfFourAndGoOnFromThere)
     }
 }
 
+TEST(Statistics, LanesOnEveryRoadOfTheirValuesGiveTheBitsOfOneBarAlone)
+{
+    // Groups of stretches slide in lanes on the road their values allow:
+    // prices near one another (their differences exact), prices beside a
+    // zero and a negative value (the products' rests fused), and prices
+    // beside a value near overflow (split as any processor does). Every
+    // bar, worked out alone in single-bar mode, has the bits of the whole
+    // run, flat windows and spikes that send lanes to be summed afresh
+    // among them.
+    struct Case {
+        const char* name;
+        double odd;  // put in once in every 500 bars, 0 for none
+    } cases[] = {{"near", 0},
+                 {"with a zero", 0.0},
+                 {"with a negative", -0.3141592653589793},
+                 {"with a far larger one", 100000.123},
+                 {"near overflow", 1e250}};
+    for (const Case& c : cases) {
+        for (double period : {5.0, 20.0, 300.0}) {
+            const int count = period < 100 ? 3000 : 9500;
+            Series x = prices(count, 77, 30);
+            if (std::string(c.name) != "near")
+                for (int i = 250; i < count; i += 500)
+                    x[size_t(i)] = c.odd;
+            std::fill(x.begin() + 1200, x.begin() + 1260, x[1199]);  // flat
+            x[1700] = 31.5;                                          // a spike, near still
+            const Series n(size_t(count), period);
+            for (const StatFn& s : kStats) {
+                const Series whole = wholeRun(s.fn, x, n);
+                for (int i = 0; i < count; i += period < 100 ? 3 : 41) {
+                    Series y(size_t(count), NaN);
+                    s.fn(Frame{count, i, false}, y.data(), x.data(), n.data());
+                    ASSERT_EQ(0, std::memcmp(&y[size_t(i)], &whole[size_t(i)], sizeof(double)))
+                        << s.name << ", " << c.name << ", period " << period << ", bar " << i << ": "
+                        << y[size_t(i)] << " alone against " << whole[size_t(i)];
+                }
+            }
+        }
+    }
+}
+
+TEST(Statistics, SingleBarRunsGoOnFromKeptSumsOnlyOverUnchangedBars)
+{
+    // A single-bar run slides on from the sums the run before it on the
+    // thread kept, where the bars they cover are unchanged: as bars arrive
+    // one at a time, as the last bar changes again and again, as the
+    // thread goes back and forth between two series of one length, and not
+    // once an earlier bar changed, or the period. Every value has the bits
+    // of a whole run over the bars as they are then.
+    for (double period : {20.0, 300.0}) {
+        for (const StatFn& s : kStats) {
+            Series a = prices(2600, 91, 30), b = prices(2600, 92, 30);
+            const Series n(a.size(), period);
+            auto check = [&](const Series& x, int i, const char* step) {
+                Series y(x.size(), NaN);
+                s.fn(Frame{i + 1, i, false}, y.data(), x.data(), n.data());
+                const Series head(x.begin(), x.begin() + i + 1);
+                const Series whole = wholeRun(s.fn, head, Series(head.size(), period));
+                ASSERT_EQ(0, std::memcmp(&y[size_t(i)], &whole[size_t(i)], sizeof(double)))
+                    << s.name << ", period " << period << ", " << step << ", bar " << i << ": " << y[size_t(i)]
+                    << " against " << whole[size_t(i)];
+            };
+            for (int i = 2300; i < 2330; ++i)
+                check(a, i, "bars arriving");
+            for (double v : {31.0, 29.5, 1e6, 30.25})
+                a[2329] = v, check(a, 2329, "the last bar changed");
+            for (int i = 2330; i < 2340; ++i) {
+                check(a, i, "one series");
+                check(b, i, "the other");
+            }
+            a[2335] += 0.5;  // inside what the last runs slid over
+            check(a, 2339, "an earlier bar changed");
+            a[2339 - int(period)] = 1e9;
+            check(a, 2339, "a bar at the window's far end changed");
+            Series other(a.size(), period);
+            other[2339] = period - 1;
+            Series y(a.size(), NaN);
+            s.fn(Frame{2340, 2339, false}, y.data(), a.data(), other.data());
+            Series head(a.begin(), a.begin() + 2340), whole(head.size(), NaN);
+            s.fn(Frame{2340, 0, true}, whole.data(), head.data(), other.data());
+            ASSERT_EQ(0, std::memcmp(&y[2339], &whole[2339], sizeof(double))) << s.name << ", the period changed";
+        }
+    }
+}
+
 TEST(Statistics, EightStretchesSideBySideHaveTheBitsOfEachAlone)
 {
     // Where the processor has eight lanes, groups of eight stretches slide
