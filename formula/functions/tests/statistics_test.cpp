@@ -583,9 +583,12 @@ TEST(Statistics, SingleBarRunsGoOnFromKeptSumsOnlyOverUnchangedBars)
     // one at a time, as the last bar changes again and again, as the
     // thread goes back and forth between two series of one length, and not
     // once an earlier bar changed, or the period. Every value has the bits
-    // of a whole run over the bars as they are then.
+    // of a whole run over the bars as they are then. MA keeps its running
+    // sum the same way.
+    std::vector<StatFn> stats(std::begin(kStats), std::end(kStats));
+    stats.push_back({"MA", Stat::Devsq, ma});
     for (double period : {20.0, 300.0}) {
-        for (const StatFn& s : kStats) {
+        for (const StatFn& s : stats) {
             Series a = prices(2600, 91, 30), b = prices(2600, 92, 30);
             const Series n(a.size(), period);
             auto check = [&](const Series& x, int i, const char* step) {
