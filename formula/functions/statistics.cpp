@@ -226,6 +226,19 @@ inline double shiftOf(const double* x, int lo, int hi)
     return lowest == highest ? lowest : total / (hi - lo + 1);
 }
 
+// What a scalar window's values follow from: its sums and its bars.
+template <class Sums>
+struct WindowState {
+    Sums s;
+    int lo, hi;
+    void into(Sums& sums, int& low, int& high) const
+    {
+        sums = s;
+        low = lo;
+        high = hi;
+    }
+};
+
 // The scalar window of the spread statistics: its bars and sums.
 class SpreadWindow {
 public:
@@ -299,18 +312,13 @@ public:
 
     Bounded<double> devsq(const Length& n) const { return devsqOfSums(m_s, n.count, n.inverse, n.small); }
 
-    // What the window's values follow from: its sums and bars (the ring
-    // only spares recomputing a leaving share, with the same bits).
-    struct State {
-        SpreadSums<double> s;
-        int lo, hi;
-    };
+    // What the window's values follow from (the ring only spares
+    // recomputing a leaving share, with the same bits).
+    using State = WindowState<SpreadSums<double>>;
     State saved() const { return {m_s, m_lo, m_hi}; }
     void resume(const State& k)
     {
-        m_s = k.s;
-        m_lo = k.lo;
-        m_hi = k.hi;
+        k.into(m_s, m_lo, m_hi);
         m_ringFor = 0;
     }
 
@@ -432,17 +440,9 @@ public:
 
     const LineSums& sums() const { return m_s; }
 
-    struct State {
-        LineSums s;
-        int lo, hi;
-    };
+    using State = WindowState<LineSums>;
     State saved() const { return {m_s, m_lo, m_hi}; }
-    void resume(const State& k)
-    {
-        m_s = k.s;
-        m_lo = k.lo;
-        m_hi = k.hi;
-    }
+    void resume(const State& k) { k.into(m_s, m_lo, m_hi); }
 
 private:
     // x at bar hi + 1, its weight the window's length so far.
