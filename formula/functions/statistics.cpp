@@ -784,12 +784,6 @@ bool fusedSideBySide()
     return fma;
 }
 
-// The road the lanes reading x[lo, hi) may take. Fused: every nonzero value
-// between 2^-200 and 2^200 in size, so that no product the spread sums
-// split comes near overflow and no rest below the normal range (all are
-// whole multiples of a unit above 2^-330). Near: besides, no zero, one sign,
-// and each within a factor of two of every other (a little less, so that
-// any mean of theirs is too): x - c is then exact for any shift c.
 // What roadOf keeps of four values at a time.
 struct RoadLooks {
     __m256d low, lowNonzero, high, any, all;
@@ -812,6 +806,12 @@ __attribute__((target("avx"), always_inline)) inline void lookAt(RoadLooks& r, _
     r.all = _mm256_and_pd(r.all, v);
 }
 
+// The road the lanes reading x[lo, hi) may take. Fused: every nonzero value
+// between 2^-200 and 2^200 in size, so that no product the spread sums
+// split comes near overflow and no rest below the normal range (all are
+// whole multiples of a unit above 2^-330). Near: besides, no zero, one sign,
+// and each within a factor of two of every other (a little less, so that
+// any mean of theirs is too): x - c is then exact for any shift c.
 __attribute__((target("avx"))) Road roadOf(const double* x, int lo, int hi)
 {
     // Two sets of looks, so that neither waits on the other.
