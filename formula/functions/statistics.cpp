@@ -114,12 +114,13 @@ struct Bounded {
     V value, error;
 };
 
-// The spread statistics' sums: sum(d) is s1 + e1 and sum(d*d) is s2 + e2,
-// each within u*r (u the unit roundoff) of the exact sum of the window's
-// shares below.
+// The spread statistics' sums: sum(d) as s1 + e1 and sum(d*d) as s2 + e2
+// over the window's shares below, the largest |s2| or d*d met since the
+// window was summed afresh, and the count of the adds since (devsqOfSums
+// says what they bound).
 template <class V>
 struct SpreadSums {
-    V c, s1, e1, s2, e2, r1, r2;
+    V c, s1, e1, s2, e2, largest, adds;
 };
 
 // One value's share: d + dl == x - c exactly, and q + ql == (x - c)^2 but
@@ -139,9 +140,17 @@ enum class Road { Split, Fused, Near };
 template <Road kRoad = Road::Split, class V>
 TARVO_EXACT SpreadTerm<V> spreadTerm(const V& x, const V& c)
 {
-    const Exact<V> d = kRoad == Road::Near ? Exact<V>{x - c, V{}} : twoSum(x, -c);
 #ifdef TARVO_FOUR_LANES
-    if constexpr (kRoad != Road::Split) {
+    if constexpr (kRoad == Road::Near) {
+        // x - c exact: no rest to carry (a rest of zero adds nothing).
+        const V d = x - c;
+        const Exact<V> q = fusedSquare(d);
+        return {d, V{}, q.hi, q.lo};
+    }
+#endif
+    const Exact<V> d = twoSum(x, -c);
+#ifdef TARVO_FOUR_LANES
+    if constexpr (kRoad == Road::Fused) {
         const Exact<V> q = fusedSquare(d.hi);
         return {d.hi, d.lo, q.hi, q.lo + 2.0 * (d.hi * d.lo)};
     }
@@ -166,51 +175,76 @@ TARVO_EXACT void slideFirst(V& s1, V& e1, V& r1, Exact<V> in, Exact<V> out)
         r1 = r1 + (magnitude(e1) + kUnit * (4.0 * magnitude(s1) + 7.0 * (magnitude(in.hi) + magnitude(out.hi))));
 }
 
-// The spread sums one value on at both ends (either share may be zero),
-// sum(d*d) as slideFirst moves sum(d).
-template <bool kBound = true, class V>
+// The larger of a and b (b where either is NaN).
+template <class V>
+TARVO_EXACT V larger(const V& a, const V& b)
+{
+    return a > b ? a : b;
+}
+
+// The spread sums one value on at both ends (either share may be zero):
+// sum(d) and sum(d*d) each as a pair, a value leaving as the very shares it
+// entered as, so only the adds of the rests round, each within a few u of
+// the largest sum or share met since the window was summed afresh: the
+// sums keep that and the count of adds (unless they are for one value
+// alone, kBound false: the sums come out the same). On the Near road both
+// shares and their difference are exact, and zero rests add nothing.
+template <bool kBound = true, Road kRoad = Road::Split, class V>
 TARVO_EXACT void slideSpread(SpreadSums<V>& s, const SpreadTerm<V>& in, const SpreadTerm<V>& out)
 {
-    slideFirst<kBound>(s.s1, s.e1, s.r1, Exact<V>{in.d, in.dl}, Exact<V>{out.d, out.dl});
+    if constexpr (kRoad == Road::Near) {
+        const Exact<V> n1 = twoSum(s.s1, in.d - out.d);
+        s.s1 = n1.hi;
+        s.e1 = s.e1 + n1.lo;
+    } else {
+        const Exact<V> a = twoSum(in.d, -out.d);
+        const Exact<V> n1 = twoSum(s.s1, a.hi);
+        s.s1 = n1.hi;
+        s.e1 = s.e1 + ((n1.lo + a.lo) + (in.dl - out.dl));
+    }
     const Exact<V> b = twoSum(in.q, -out.q);
     const Exact<V> n2 = twoSum(s.s2, b.hi);
     s.s2 = n2.hi;
     s.e2 = s.e2 + ((n2.lo + b.lo) + (in.ql - out.ql));
-    if (kBound)
-        s.r2 = s.r2 + (magnitude(s.e2) + kUnit * (4.0 * magnitude(s.s2) + 13.0 * (in.q + out.q)));
+    if (kBound) {
+        s.largest = larger(s.largest, larger(magnitude(s.s2), in.q));
+        s.adds = s.adds + 1.0;
+    }
 }
 
-// sum((x - mean)^2) = sum(d^2) - sum(d)^2/m, both parts as pairs so the
-// difference cancels exactly, with its error bound: what the sums carry
-// (u r2, and u r1 through sum(d)^2), the shares' u^2 q, and the roundings
-// of the pairs.
-// (kRoad as spreadTerm's.)
+// sum((x - mean)^2) = sum(d^2) - sum(d)^2/m with its error bound. With q
+// = s1/m rounded and r = s1 - q m exactly, sum(d)^2/m is s1 q + s1 (r +
+// 2 e1)/m + e1^2/m; s1 q is taken as an exact pair, so where the two sums
+// cancel only their difference rounds, and then the small rest. The bound:
+// u of that difference, and u^2 L (40 K (K + 5) + 25) for all else, L the
+// sums' largest and K their adds. sum(d*d) is within 5 K (K + 5) u^2 L of
+// s2 + e2 (each rest within 8.02 u L, the adds of the rests within u of
+// their sums, each share's own 3 u^2 d*d); sum(d) within 3 K (K + 5) u^2 L1
+// of s1 + e1, L1 the largest |s1| or |d| met, and L1^2 <= m L; the rest's
+// roundings, e1^2/m and what sum(d)'s error makes of sum(d)^2/m are within
+// u^2 L of a few K^2. (kRoad as spreadTerm's.)
 template <Road kRoad = Road::Split, class V>
 TARVO_EXACT Bounded<V> devsqOfSums(const SpreadSums<V>& s, const V& m, const V& inverse, bool small)
 {
-    const Exact<V> s1 = twoSum(s.s1, s.e1);
-    Exact<V> square, back;
-    V ph;
+    const V q = s.s1 * inverse;
+    Exact<V> back, product;
 #ifdef TARVO_FOUR_LANES
     if constexpr (kRoad != Road::Split) {
-        square = fusedSquare(s1.hi);
-        ph = square.hi * inverse;
-        back = fusedProduct(ph, m);
+        back = fusedProduct(q, m);
+        product = fusedProduct(s.s1, q);
     } else
 #endif
     {
-        square = twoSquare(s1.hi);
-        ph = square.hi * inverse;  // sum(d)^2/m is ph + pl
-        back = small ? twoProductSmall(ph, m) : twoProduct(ph, m);
+        back = small ? twoProductSmall(q, m) : twoProduct(q, m);
+        product = twoProduct(s.s1, q);
     }
-    const V squareLo = square.lo + 2.0 * (s1.hi * s1.lo);
-    const V pl = (((square.hi - back.hi) - back.lo) + squareLo) * inverse;
-    const Exact<V> diff = twoSum(s.s2, -ph);
-    const V low = (diff.lo + s.e2) - pl;
-    const V k1 = (1.001 * kUnit) * s.r1;
-    const V error = kUnit * (3.1 * s.r2 + kUnit * (7.0 * magnitude(s.s2) + 3.0 * magnitude(diff.hi) + 30.0 * ph)) +
-                    inverse * k1 * (2.1 * magnitude(s1.hi) + 1.1 * k1);
-    return {diff.hi + low, error};
+    const V r = (s.s1 - back.hi) - back.lo;
+    const V high = s.s2 - product.hi;
+    const V low = s.e2 - product.lo;
+    const V rest = low - (s.s1 * (r + 2.0 * s.e1)) * inverse;
+    const V error = (1.001 * kUnit) * magnitude(high) +
+                    ((40.0 * kUnit * kUnit) * (s.adds * (s.adds + 5.0)) + 25.0 * kUnit * kUnit) * s.largest;
+    return {high + rest, error};
 }
 
 // The shift of the window [lo, hi] summed afresh: its mean, or its value
@@ -242,7 +276,6 @@ struct WindowState {
 // The scalar window of the spread statistics: its bars and sums.
 class SpreadWindow {
 public:
-    bool held() const { return m_hi >= m_lo; }
     const SpreadSums<double>& sums() const { return m_s; }
 
     // The window [lo, hi] summed afresh, shifted by shiftOf; with kBound
@@ -288,28 +321,6 @@ public:
         m_hi = hi;
     }
 
-    // The window [lo, hi] (hi not before the one held) by adding and
-    // removing values; false when summing it afresh is no dearer.
-    bool moveTo(const double* x, int lo, int hi)
-    {
-        if (!held() || lo > m_hi)
-            return false;
-        const int added = (hi - m_hi) + std::max(0, m_lo - lo);
-        const int removed = std::max(0, lo - m_lo);
-        if (added + removed >= hi - lo + 1)
-            return false;
-        m_ringFor = 0;
-        for (int k = m_hi + 1; k <= hi; ++k)
-            add(x[k]);
-        for (int k = m_lo - 1; k >= lo; --k)
-            add(x[k]);
-        for (int k = m_lo; k < lo; ++k)
-            slideSpread(m_s, SpreadTerm<double>{}, spreadTerm(x[k], m_s.c));
-        m_lo = lo;
-        m_hi = hi;
-        return true;
-    }
-
     Bounded<double> devsq(const Length& n) const { return devsqOfSums(m_s, n.count, n.inverse, n.small); }
 
     // What the window's values follow from (the ring only spares
@@ -325,8 +336,6 @@ public:
 private:
     // Windows up to this length keep their shares in the ring.
     static constexpr int kRingLongest = 1 << 16;
-
-    void add(double v) { slideSpread(m_s, spreadTerm(v, m_s.c), SpreadTerm<double>{}); }
 
     SpreadSums<double> m_s{};
     int m_lo = 0, m_hi = -1;
@@ -379,8 +388,6 @@ TARVO_EXACT LineParts<V> linePartsOf(const LineSumsOf<V>& s, const Length& n)
 // The scalar window of the line statistics.
 class LineWindow {
 public:
-    bool held() const { return m_hi >= m_lo; }
-
     // The window [lo, hi] summed afresh, shifted by its mean or, when all
     // its values are equal, by that value (kBound: as SpreadWindow's).
     template <bool kBound = true>
@@ -419,25 +426,6 @@ public:
         m_hi = hi;
     }
 
-    // The window [lo, hi] (hi not before the one held) by adding and
-    // removing values; false when summing it afresh is no dearer.
-    bool moveTo(const double* x, int lo, int hi)
-    {
-        if (!held() || lo > m_hi)
-            return false;
-        const int added = (hi - m_hi) + std::max(0, m_lo - lo);
-        const int removed = std::max(0, lo - m_lo);
-        if (added + removed >= hi - lo + 1)
-            return false;
-        while (m_hi < hi)
-            enterHigh(x[m_hi + 1]);
-        while (m_lo > lo)
-            enterLow(x[m_lo - 1]);
-        while (m_lo < lo)
-            leaveLow(x[m_lo]);
-        return true;
-    }
-
     const LineSums& sums() const { return m_s; }
 
     using State = WindowState<LineSums>;
@@ -462,33 +450,6 @@ private:
         slideFirst<kBound>(m_s.s1, m_s.e1, m_s.r1, d, Exact<double>{0, 0});
         ++m_hi;
     }
-    // x at bar lo - 1: every weight one up, its own 0.
-    void enterLow(double v)
-    {
-        const Exact<double> d = twoSum(v, -m_s.c);
-        addSumToT(1.0, Exact<double>{0, 0});
-        slideFirst(m_s.s1, m_s.e1, m_s.r1, d, Exact<double>{0, 0});
-        --m_lo;
-    }
-    // x at bar lo leaving: every weight one down (its own was 0).
-    void leaveLow(double v)
-    {
-        const Exact<double> d = twoSum(v, -m_s.c);
-        addSumToT(-1.0, d);
-        slideFirst(m_s.s1, m_s.e1, m_s.r1, Exact<double>{0, 0}, d);
-        ++m_lo;
-    }
-    // t + sign sum(d) + d.
-    void addSumToT(double sign, Exact<double> d)
-    {
-        const Exact<double> b = twoSum(d.hi, sign * m_s.s1);
-        const Exact<double> a = twoSum(m_s.t, b.hi);
-        m_s.t = a.hi;
-        m_s.et = m_s.et + ((a.lo + b.lo) + (d.lo + sign * m_s.e1));
-        m_s.rt = m_s.rt + (std::fabs(m_s.et) + 1.001 * m_s.r1 + 3.1 * std::fabs(m_s.e1) +
-                           kUnit * (4.0 * std::fabs(m_s.t) + 7.0 * std::fabs(d.hi) + 4.0 * std::fabs(m_s.s1)));
-    }
-
     LineSums m_s{};
     int m_lo = 0, m_hi = -1;
 };
@@ -645,7 +606,8 @@ TARVO_EXACT int takeSound(double* y, int i, int count, unsigned sound, const V& 
 template <class V>
 TARVO_EXACT void setLane(SpreadSums<V>& v, int j, const SpreadSums<double>& s)
 {
-    v.c[j] = s.c, v.s1[j] = s.s1, v.e1[j] = s.e1, v.s2[j] = s.s2, v.e2[j] = s.e2, v.r1[j] = s.r1, v.r2[j] = s.r2;
+    v.c[j] = s.c, v.s1[j] = s.s1, v.e1[j] = s.e1, v.s2[j] = s.s2, v.e2[j] = s.e2;
+    v.largest[j] = s.largest, v.adds[j] = s.adds;
 }
 
 // What kCount stretches slid side by side share, whatever the width of
@@ -671,7 +633,7 @@ struct SpreadGroup {
             V x;
             for (int j = 0; j < kCount; ++j)
                 x[j] = in[j][k];
-            slideSpread(v, spreadTerm<kRoad>(x, v.c), SpreadTerm<V>{});
+            slideSpread<true, kRoad>(v, spreadTerm<kRoad>(x, v.c), SpreadTerm<V>{});
         }
         const Bounded<V> b = devsqOfSums<kRoad>(v, count, inverse, n.small);
         for (int j = 0; j < kCount; ++j)
@@ -683,7 +645,7 @@ struct SpreadGroup {
     template <Road kRoad = Road::Split>
     TARVO_EXACT Bounded<V> step(SpreadSums<V>& v, const V& xin, const V& xout) const
     {
-        slideSpread(v, spreadTerm<kRoad>(xin, v.c), spreadTerm<kRoad>(xout, v.c));
+        slideSpread<true, kRoad>(v, spreadTerm<kRoad>(xin, v.c), spreadTerm<kRoad>(xout, v.c));
         return devsqOfSums<kRoad>(v, count, inverse, n.small);
     }
     double restart(int j, int t) { return freshValue<Spread<kKind>>(w[j], in[j], t - m + 1, t, n); }
@@ -812,7 +774,7 @@ __attribute__((target("avx"), always_inline)) inline void lookAt(RoadLooks& r, _
 // whole multiples of a unit above 2^-330). Near: besides, no zero, one sign,
 // and each within a factor of two of every other (a little less, so that
 // any mean of theirs is too): x - c is then exact for any shift c.
-__attribute__((target("avx"))) Road roadOf(const double* x, int lo, int hi)
+__attribute__((target("avx"))) Road roadOfAny(const double* x, int lo, int hi)
 {
     // Two sets of looks, so that neither waits on the other.
     RoadLooks r = roadLooks(), t = roadLooks();
@@ -848,6 +810,58 @@ __attribute__((target("avx"))) Road roadOf(const double* x, int lo, int hi)
     if (!(most <= 0x1p+200) || !(leastNonzero >= 0x1p-200))
         return Road::Split;
     return !(negative && positive) && least == leastNonzero && most <= 1.99 * least ? Road::Near : Road::Fused;
+}
+
+// roadOfAny, first from the values' least and greatest alone: where those
+// share one sign, no value is zero, and they bound the sizes.
+__attribute__((target("avx"))) Road roadOf(const double* x, int lo, int hi)
+{
+    __m256d least[2] = {_mm256_set1_pd(kInf), _mm256_set1_pd(kInf)};
+    __m256d most[2] = {_mm256_set1_pd(-kInf), _mm256_set1_pd(-kInf)};
+    int k = lo;
+    for (; k + 8 <= hi; k += 8) {
+        for (int h = 0; h < 2; ++h) {
+            const __m256d v = _mm256_loadu_pd(x + k + 4 * h);
+            least[h] = _mm256_min_pd(least[h], v);
+            most[h] = _mm256_max_pd(most[h], v);
+        }
+    }
+    for (; k < hi; k += 4) {
+        double rest[4];
+        for (int j = 0; j < 4; ++j)
+            rest[j] = x[std::min(k + j, hi - 1)];
+        const __m256d v = _mm256_loadu_pd(rest);
+        least[0] = _mm256_min_pd(least[0], v);
+        most[0] = _mm256_max_pd(most[0], v);
+    }
+    alignas(32) double lows[4], highs[4];
+    _mm256_store_pd(lows, _mm256_min_pd(least[0], least[1]));
+    _mm256_store_pd(highs, _mm256_max_pd(most[0], most[1]));
+    double lowest = kInf, highest = -kInf;
+    for (int j = 0; j < 4; ++j) {
+        lowest = std::min(lowest, lows[j]);
+        highest = std::max(highest, highs[j]);
+    }
+    if (!(lowest > 0) && !(highest < 0))
+        return roadOfAny(x, lo, hi);
+    const double small = lowest > 0 ? lowest : -highest, large = lowest > 0 ? highest : -lowest;
+    if (!(large <= 0x1p+200) || !(small >= 0x1p-200))
+        return Road::Split;
+    return large <= 1.99 * small ? Road::Near : Road::Fused;
+}
+
+// The road of the lanes of stretches from bar `from` up to `to`: the road
+// every lane's values allow (a lane's sums never meet another's values).
+Road lanesRoad(const double* x, int from, int stretch, int m, int to)
+{
+    Road road = Road::Near;
+    for (int j = 0; j < kLanes && from + j * stretch < to; ++j) {
+        const int lo = from + j * stretch - m + 1, hi = std::min(to, from + (j + 1) * stretch);
+        road = std::min(road, roadOf(x, lo, hi));
+        if (road == Road::Split)
+            break;
+    }
+    return road;
 }
 
 // Bars from i on of one stretch slid alone, whole fours of them: the sums
@@ -1002,7 +1016,7 @@ void groupInLanes([[maybe_unused]] const double* x, [[maybe_unused]] double* y, 
     if constexpr (Lanes<Stat>::kSpread) {
         const int stretch = shortStretchOf(m);
         const int to = count < 0 ? from + kLanes * stretch : count;
-        const Road road = fusedSideBySide() ? roadOf(x, from - m + 1, to) : Road::Split;
+        const Road road = fusedSideBySide() ? lanesRoad(x, from, stretch, m, to) : Road::Split;
         auto slide = [m, &n, road](const LaneRows& rows) {
             if (road == Road::Near)
                 spreadFusedLanes<Lanes<Stat>::kind, Road::Near>(rows, m, n);
