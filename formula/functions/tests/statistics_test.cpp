@@ -538,7 +538,8 @@ TEST(Statistics, LanesSumAfreshAtAnyBarOfFourAndGoOnFromThere)
 TEST(Statistics, LanesOnEveryRoadOfTheirValuesGiveTheBitsOfOneBarAlone)
 {
     // Groups of stretches slide in lanes on the road their values allow:
-    // prices near one another (their differences exact), prices beside a
+    // prices near one another (their differences exact), also within each
+    // stretch alone while rising far across a group, prices beside a
     // zero and a negative value (the products' rests fused), and prices
     // beside a value near overflow (split as any processor does). Every
     // bar, worked out alone in single-bar mode, has the bits of the whole
@@ -546,8 +547,14 @@ TEST(Statistics, LanesOnEveryRoadOfTheirValuesGiveTheBitsOfOneBarAlone)
     // among them.
     struct Case {
         const char* name;
-        double odd;  // put in once in every 500 bars, 0 for none
+        double odd;         // put in once in every 500 bars (not where near or rising)
+        double growth = 1;  // each bar's share of a steady rise
+        int farAt = -1;     // bars seven times the close before them, here and a group and two on
     } cases[] = {{"near", 0},
+                 {"near within each stretch, rising past a factor of two in a group", 0, 1.002},
+                 // Period 20: the bars before groups of four stretches
+                 // begin, read by their first lane's first windows.
+                 {"near but for bars before groups", 0, 1, 19 + 512 - 1},
                  {"with a zero", 0.0},
                  {"with a negative", -0.3141592653589793},
                  {"with a far larger one", 100000.123},
@@ -556,7 +563,12 @@ TEST(Statistics, LanesOnEveryRoadOfTheirValuesGiveTheBitsOfOneBarAlone)
         for (double period : {5.0, 20.0, 300.0}) {
             const int count = period < 100 ? 3000 : 9500;
             Series x = prices(count, 77, 30);
-            if (std::string(c.name) != "near")
+            for (size_t i = 0; i < x.size(); ++i)
+                x[i] *= std::pow(c.growth, double(i));
+            if (c.farAt >= 0)
+                for (int at = c.farAt; at < c.farAt + 3 * 512; at += 512)
+                    x[size_t(at)] = 7 * x[size_t(at - 1)];
+            else if (std::string(c.name) != "near" && c.growth == 1)
                 for (int i = 250; i < count; i += 500)
                     x[size_t(i)] = c.odd;
             std::fill(x.begin() + 1200, x.begin() + 1260, x[1199]);  // flat
