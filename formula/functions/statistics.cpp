@@ -215,9 +215,10 @@ TARVO_EXACT void slideSpread(SpreadSums<V>& s, const SpreadTerm<V>& in, const Sp
 // sum((x - mean)^2) = sum(d^2) - sum(d)^2/m with its error bound. With q
 // = s1/m rounded and r = s1 - q m exactly, sum(d)^2/m is s1 q + s1 (r +
 // 2 e1)/m + e1^2/m; s1 q is taken as an exact pair, so where the two sums
-// cancel only their difference rounds, and then the small rest. The bound:
-// u of that difference, and u^2 L (40 K (K + 5) + 25) for all else, L the
-// sums' largest and K their adds. sum(d*d) is within 5 K (K + 5) u^2 L of
+// cancel only their difference rounds, and then the small rest (q for
+// s1/m). The bound: u of that difference, and 40 u^2 L (K + 2.5)^2 (more
+// than u^2 L (40 K (K + 5) + 25)) for all else, L the sums' largest and K
+// their adds. sum(d*d) is within 5 K (K + 5) u^2 L of
 // s2 + e2 (each rest within 8.02 u L, the adds of the rests within u of
 // their sums, each share's own 3 u^2 d*d); sum(d) within 3 K (K + 5) u^2 L1
 // of s1 + e1, L1 the largest |s1| or |d| met, and L1^2 <= m L; the rest's
@@ -227,23 +228,26 @@ template <Road kRoad = Road::Split, class V>
 TARVO_EXACT Bounded<V> devsqOfSums(const SpreadSums<V>& s, const V& m, const V& inverse, bool small)
 {
     const V q = s.s1 * inverse;
-    Exact<V> back, product;
+    Exact<V> product;
+    V r;
 #ifdef TARVO_FOUR_LANES
     if constexpr (kRoad != Road::Split) {
-        back = fusedProduct(q, m);
+        // r is a whole number of q's last bit below 4m of them: one fused
+        // operation gives it exactly, as the split product does.
+        r = fusedRemainder(s.s1, q, m);
         product = fusedProduct(s.s1, q);
     } else
 #endif
     {
-        back = small ? twoProductSmall(q, m) : twoProduct(q, m);
+        const Exact<V> back = small ? twoProductSmall(q, m) : twoProduct(q, m);
+        r = (s.s1 - back.hi) - back.lo;
         product = twoProduct(s.s1, q);
     }
-    const V r = (s.s1 - back.hi) - back.lo;
     const V high = s.s2 - product.hi;
     const V low = s.e2 - product.lo;
-    const V rest = low - (s.s1 * (r + 2.0 * s.e1)) * inverse;
-    const V error = (1.001 * kUnit) * magnitude(high) +
-                    ((40.0 * kUnit * kUnit) * (s.adds * (s.adds + 5.0)) + 25.0 * kUnit * kUnit) * s.largest;
+    const V rest = low - q * (r + 2.0 * s.e1);
+    const V reach = s.adds + 2.5;
+    const V error = (1.001 * kUnit) * magnitude(high) + ((40.0 * kUnit * kUnit) * (reach * reach)) * s.largest;
     return {high + rest, error};
 }
 
@@ -462,10 +466,12 @@ struct Taken {
     bool finite;
 };
 
+// Whether error <= kTolerance value, error finite: the difference is NaN
+// where both are infinite, negative only where error is the larger.
 template <class V>
 TARVO_EXACT bool withinTolerance(V error, V value)
 {
-    return error <= kTolerance * value && error < kInf;
+    return kTolerance * value - error >= 0;
 }
 
 // A statistic of the squared deviations.
@@ -699,9 +705,8 @@ __attribute__((target("avx"))) inline Lanes4 finishLanes(Lanes4 v, Lanes4 invers
 // withinTolerance in every lane, bit j for lane j.
 __attribute__((target("avx"))) inline unsigned soundLanes(Lanes4 error, Lanes4 value)
 {
-    const __m256d e = (__m256d)error;
-    return unsigned(_mm256_movemask_pd(_mm256_and_pd(_mm256_cmp_pd(e, (__m256d)(kTolerance * value), _CMP_LE_OQ),
-                                                     _mm256_cmp_pd(e, _mm256_set1_pd(kInf), _CMP_LT_OQ))));
+    return unsigned(
+        _mm256_movemask_pd(_mm256_cmp_pd((__m256d)(kTolerance * value - error), _mm256_setzero_pd(), _CMP_GE_OQ)));
 }
 
 // Four stretches of m-bar windows in lanes: in each lane the sums, bounds
@@ -907,9 +912,7 @@ TARVO_WIDE inline Lanes8 finishWideLanes(Lanes8 v, Lanes8 inverse, Lanes8 sample
 
 TARVO_WIDE inline unsigned soundWideLanes(Lanes8 error, Lanes8 value)
 {
-    const __m512d e = (__m512d)error;
-    return _mm512_cmp_pd_mask(e, (__m512d)(kTolerance * value), _CMP_LE_OQ) &
-           _mm512_cmp_pd_mask(e, _mm512_set1_pd(kInf), _CMP_LT_OQ);
+    return _mm512_cmp_pd_mask((__m512d)(kTolerance * value - error), _mm512_setzero_pd(), _CMP_GE_OQ);
 }
 
 // spreadLanes over eight stretches.
