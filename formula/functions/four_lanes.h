@@ -160,31 +160,46 @@ void slideTail(const double* x, double* y, int s, int stretch, int n, int count,
 }
 
 // Bars [from, to) of the rows in order, four of every lane read and
-// written at a time: bar(entering, leaving, t) gives bar t's results.
-#define TARVO_SLIDE_LANES_BODY                                                 \
-    int t = from;                                                              \
-    for (; t + kLanes <= to; t += kLanes) {                                    \
-        __m256d xin[kLanes], xout[kLanes], r[kLanes];                          \
-        loadColumns(rows.in, t, xin);                                          \
-        loadColumns(rows.gone, t, xout);                                       \
-        for (int b = 0; b < kLanes; ++b)                                       \
-            r[b] = bar(xin[b], xout[b], t + b);                                \
-        storeColumns(rows.out, t, r);                                          \
-    }                                                                          \
-    for (; t < to; ++t)                                                        \
-        storeColumn(rows.out, t, bar(column(rows.in, t), column(rows.gone, t), t));
+// written at a time: bar(entering, leaving, t) gives bar t's results (with
+// STATE, bar(state, entering, leaving, t), the state a local of the loop
+// that bar changes, so that it can stay in registers).
+#define TARVO_SLIDE_LANES_BODY(...)                                                         \
+    int t = from;                                                                           \
+    for (; t + kLanes <= to; t += kLanes) {                                                 \
+        __m256d xin[kLanes], xout[kLanes], r[kLanes];                                       \
+        loadColumns(rows.in, t, xin);                                                       \
+        loadColumns(rows.gone, t, xout);                                                    \
+        for (int b = 0; b < kLanes; ++b)                                                    \
+            r[b] = bar(__VA_ARGS__ xin[b], xout[b], t + b);                                 \
+        storeColumns(rows.out, t, r);                                                       \
+    }                                                                                       \
+    for (; t < to; ++t)                                                                     \
+        storeColumn(rows.out, t, bar(__VA_ARGS__ column(rows.in, t), column(rows.gone, t), t));
 
 template <class Bar>
 __attribute__((target("avx"))) inline void slideLanes(const LaneRows& rows, int from, int to, Bar&& bar)
 {
-    TARVO_SLIDE_LANES_BODY
+    TARVO_SLIDE_LANES_BODY()
+}
+
+template <class State, class Bar>
+__attribute__((target("avx"))) inline void slideLanes(const LaneRows& rows, int from, int to, State state, Bar&& bar)
+{
+    TARVO_SLIDE_LANES_BODY(state, )
 }
 
 // slideLanes for a bar built for AVX with FMA.
 template <class Bar>
 __attribute__((target("avx,fma"))) inline void slideFusedLanes(const LaneRows& rows, int from, int to, Bar&& bar)
 {
-    TARVO_SLIDE_LANES_BODY
+    TARVO_SLIDE_LANES_BODY()
+}
+
+template <class State, class Bar>
+__attribute__((target("avx,fma"))) inline void slideFusedLanes(const LaneRows& rows, int from, int to, State state,
+                                                                Bar&& bar)
+{
+    TARVO_SLIDE_LANES_BODY(state, )
 }
 
 #undef TARVO_SLIDE_LANES_BODY

@@ -715,8 +715,8 @@ __attribute__((target("avx"))) inline unsigned soundLanes(Lanes4 error, Lanes4 v
 #define TARVO_SPREAD_LANES_BODY(TARGET, SLIDE, FUSED)                                                  \
     const LaneRows rows = given; /* kept in registers along the lanes */                             \
     SpreadGroup<kKind, Lanes4, kLanes> g(rows.in, m, n);                                              \
-    SpreadSums<Lanes4> v = g.template start<FUSED>(rows.out);                                         \
-    SLIDE(rows, 1, shortStretchOf(m), [&](__m256d xin, __m256d xout, int t) TARGET {                  \
+    SLIDE(rows, 1, shortStretchOf(m), g.template start<FUSED>(rows.out),                              \
+          [&g](SpreadSums<Lanes4>& v, __m256d xin, __m256d xout, int t) TARGET {                      \
         const Bounded<Lanes4> b = g.template step<FUSED>(v, (Lanes4)xin, (Lanes4)xout);               \
         Lanes4 r = finishLanes<kKind>(b.value, g.inverse, g.sampleInverse);                           \
         const unsigned sound = soundLanes(b.error, b.value);                                          \
