@@ -218,12 +218,12 @@ TARVO_EXACT void slideSpread(SpreadSums<V>& s, const SpreadTerm<V>& in, const Sp
 // cancel only their difference rounds, and then the small rest (q for
 // s1/m). The bound: u of that difference, and 40 u^2 L (K + 2.5)^2 (more
 // than u^2 L (40 K (K + 5) + 25)) for all else, L the sums' largest and K
-// their adds. sum(d*d) is within 5 K (K + 5) u^2 L of
-// s2 + e2 (each rest within 8.02 u L, the adds of the rests within u of
-// their sums, each share's own 3 u^2 d*d); sum(d) within 3 K (K + 5) u^2 L1
-// of s1 + e1, L1 the largest |s1| or |d| met, and L1^2 <= m L; the rest's
-// roundings, e1^2/m and what sum(d)'s error makes of sum(d)^2/m are within
-// u^2 L of a few K^2. (kRoad as spreadTerm's.)
+// their adds. sum(d*d) is within 5 K (K + 5) u^2 L of s2 + e2 (each rest
+// within 8.02 u L, the adds of the rests within u of their sums, each
+// share's own 3 u^2 d*d); sum(d) within 3 K (K + 5) u^2 L1 of s1 + e1, L1
+// the largest |s1| or |d| met, and L1^2 <= m L; the rest's roundings,
+// e1^2/m and what sum(d)'s error makes of sum(d)^2/m are within u^2 L of a
+// few K^2. (kRoad as spreadTerm's.)
 template <Road kRoad = Road::Split, class V>
 TARVO_EXACT Bounded<V> devsqOfSums(const SpreadSums<V>& s, const V& m, const V& inverse, bool small)
 {
@@ -232,7 +232,7 @@ TARVO_EXACT Bounded<V> devsqOfSums(const SpreadSums<V>& s, const V& m, const V& 
     V r;
 #ifdef TARVO_FOUR_LANES
     if constexpr (kRoad != Road::Split) {
-        // r is a whole number of q's last bit below 4m of them: one fused
+        // r is fewer than 4m units of q's last bit, so a double: one fused
         // operation gives it exactly, as the split product does.
         r = fusedRemainder(s.s1, q, m);
         product = fusedProduct(s.s1, q);
