@@ -155,10 +155,10 @@ TARVO_EXACT_FUSED Exact<Lanes4> fusedProduct(const Lanes4& a, const Lanes4& b)
     return {p, (Lanes4)_mm256_fmsub_pd((__m256d)a, (__m256d)b, (__m256d)p)};
 }
 TARVO_EXACT_FUSED Exact<Lanes4> fusedSquare(const Lanes4& a) { return fusedProduct(a, a); }
-// s - q * m rounded once: exact where that is a double.
-TARVO_EXACT_FUSED Lanes4 fusedRemainder(const Lanes4& s, const Lanes4& q, const Lanes4& m)
+// r = s - q * m rounded once: exact where that is a double.
+TARVO_EXACT_FUSED void fusedRemainder(Lanes4& r, const Lanes4& s, const Lanes4& q, const Lanes4& m)
 {
-    return (Lanes4)_mm256_fnmadd_pd((__m256d)q, (__m256d)m, (__m256d)s);
+    r = (Lanes4)_mm256_fnmadd_pd((__m256d)q, (__m256d)m, (__m256d)s);
 }
 #endif
 

@@ -234,7 +234,7 @@ TARVO_EXACT Bounded<V> devsqOfSums(const SpreadSums<V>& s, const V& m, const V& 
     if constexpr (kRoad != Road::Split) {
         // r is fewer than 4m units of q's last bit, so a double: one fused
         // operation gives it exactly, as the split product does.
-        r = fusedRemainder(s.s1, q, m);
+        fusedRemainder(r, s.s1, q, m);
         product = fusedProduct(s.s1, q);
     } else
 #endif
