@@ -590,6 +590,13 @@ double freshValue(typename Stat::Window& w, const double* x, int lo, int hi, con
     return settled<Stat>(Stat::take(w, n), x, lo, n);
 }
 
+// Lane j of the lanes' line sums set from one scalar window's.
+template <class V>
+TARVO_EXACT void setLineLane(LineSumsOf<V>& v, int j, const LineSums& s)
+{
+    v.c[j] = s.c, v.s1[j] = s.s1, v.e1[j] = s.e1, v.r1[j] = s.r1, v.t[j] = s.t, v.et[j] = s.et, v.rt[j] = s.rt;
+}
+
 #ifdef TARVO_SPREAD_LANES
 
 // Bars i .. i + count - 1 given the values worked out for them side by side
@@ -892,6 +899,26 @@ __attribute__((target("avx"))) int spreadFours(SpreadWindow& w, const double* x,
     return i;
 }
 
+// Bars from i on of one stretch of a line statistic, four at a time: the
+// sums slid bar by bar, then the four bars' values worked out from them
+// side by side, each with the bits it gets alone; at a bar whose bound
+// fails, as spreadFours. Returns the first bar not taken.
+template <class Line, class Fresh>
+__attribute__((target("avx"))) int lineFours(LineWindow& w, const double* x, double* y, int i, int end, int m,
+                                             const Length& n, Fresh& fresh)
+{
+    while (i + kLanes <= end) {
+        LineSumsOf<Lanes4> v;
+        for (int j = 0; j < kLanes; ++j) {
+            w.slide(x, i + j, m);
+            setLineLane(v, j, w.sums());
+        }
+        const LineTaken<Lanes4> t = Line::takeOf(v, n);
+        i = takeSound(y, i, kLanes, soundLanes(t.error, t.scale), t.value, m, n, fresh);
+    }
+    return i;
+}
+
 #endif
 
 #ifdef TARVO_SPREAD_WIDE_LANES
@@ -935,17 +962,7 @@ TARVO_WIDE void spreadWideLanes(const WideRows given, int m, const Length& n)
     });
 }
 
-// Lane j of the lanes' line sums set from one scalar window's.
-template <class V>
-TARVO_EXACT void setLineLane(LineSumsOf<V>& v, int j, const LineSums& s)
-{
-    v.c[j] = s.c, v.s1[j] = s.s1, v.e1[j] = s.e1, v.r1[j] = s.r1, v.t[j] = s.t, v.et[j] = s.et, v.rt[j] = s.rt;
-}
-
-// Bars from i on of one stretch of a line statistic, eight at a time: the
-// sums slid bar by bar, then the eight bars' values worked out from them
-// side by side, each with the bits it gets alone; at a bar whose bound
-// fails, as spreadFours. Returns the first bar not taken.
+// lineFours eight at a time.
 template <class Line, class Fresh>
 TARVO_WIDE int lineEights(LineWindow& w, const double* x, double* y, int i, int end, int m, const Length& n,
                           Fresh& fresh)
@@ -1037,8 +1054,8 @@ void groupInLanes([[maybe_unused]] const double* x, [[maybe_unused]] double* y, 
 }
 
 // The bars of one stretch from i on whose values the statistic works out
-// several at a time where the processor allows (spreadFours, lineEights);
-// returns the first bar not taken.
+// several at a time where the processor allows (spreadFours, lineFours,
+// lineEights); returns the first bar not taken.
 template <class Stat, class Fresh>
 int slideFours([[maybe_unused]] typename Stat::Window& w, [[maybe_unused]] const double* x,
                [[maybe_unused]] double* y, int i, [[maybe_unused]] int end, [[maybe_unused]] int m,
@@ -1054,6 +1071,12 @@ int slideFours([[maybe_unused]] typename Stat::Window& w, [[maybe_unused]] const
     if constexpr (!Lanes<Stat>::kSpread) {
         if (m <= Stat::kLongestExact && avx512SideBySide())
             return lineEights<Stat>(w, x, y, i, end, m, n, fresh);
+    }
+#endif
+#ifdef TARVO_SPREAD_LANES
+    if constexpr (!Lanes<Stat>::kSpread) {
+        if (m <= Stat::kLongestExact && avxSideBySide())
+            return lineFours<Stat>(w, x, y, i, end, m, n, fresh);
     }
 #endif
     return i;
