@@ -597,6 +597,20 @@ TARVO_EXACT void setLineLane(LineSumsOf<V>& v, int j, const LineSums& s)
     v.c[j] = s.c, v.s1[j] = s.s1, v.e1[j] = s.e1, v.r1[j] = s.r1, v.t[j] = s.t, v.et[j] = s.et, v.rt[j] = s.rt;
 }
 
+// A line statistic's bars from i on, COUNT at a time in lanes of V, SOUND
+// telling which lanes' bounds hold (lineFours, lineEights).
+#define TARVO_LINE_LANES_BODY(V, COUNT, SOUND)                                        \
+    while (i + COUNT <= end) {                                                       \
+        LineSumsOf<V> v;                                                             \
+        for (int j = 0; j < COUNT; ++j) {                                            \
+            w.slide(x, i + j, m);                                                    \
+            setLineLane(v, j, w.sums());                                             \
+        }                                                                            \
+        const LineTaken<V> t = Line::takeOf(v, n);                                   \
+        i = takeSound(y, i, COUNT, SOUND(t.error, t.scale), t.value, m, n, fresh);   \
+    }                                                                                \
+    return i;
+
 #ifdef TARVO_SPREAD_LANES
 
 // Bars i .. i + count - 1 given the values worked out for them side by side
@@ -907,16 +921,7 @@ template <class Line, class Fresh>
 __attribute__((target("avx"))) int lineFours(LineWindow& w, const double* x, double* y, int i, int end, int m,
                                              const Length& n, Fresh& fresh)
 {
-    while (i + kLanes <= end) {
-        LineSumsOf<Lanes4> v;
-        for (int j = 0; j < kLanes; ++j) {
-            w.slide(x, i + j, m);
-            setLineLane(v, j, w.sums());
-        }
-        const LineTaken<Lanes4> t = Line::takeOf(v, n);
-        i = takeSound(y, i, kLanes, soundLanes(t.error, t.scale), t.value, m, n, fresh);
-    }
-    return i;
+    TARVO_LINE_LANES_BODY(Lanes4, kLanes, soundLanes)
 }
 
 #endif
@@ -967,19 +972,12 @@ template <class Line, class Fresh>
 TARVO_WIDE int lineEights(LineWindow& w, const double* x, double* y, int i, int end, int m, const Length& n,
                           Fresh& fresh)
 {
-    while (i + kWideLanes <= end) {
-        LineSumsOf<Lanes8> v;
-        for (int j = 0; j < kWideLanes; ++j) {
-            w.slide(x, i + j, m);
-            setLineLane(v, j, w.sums());
-        }
-        const LineTaken<Lanes8> t = Line::takeOf(v, n);
-        i = takeSound(y, i, kWideLanes, soundWideLanes(t.error, t.scale), t.value, m, n, fresh);
-    }
-    return i;
+    TARVO_LINE_LANES_BODY(Lanes8, kWideLanes, soundWideLanes)
 }
 
 #endif
+
+#undef TARVO_LINE_LANES_BODY
 
 // The spread statistics slide their stretches in lanes; the lines do not.
 template <class Stat>
