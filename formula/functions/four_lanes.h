@@ -188,13 +188,7 @@ __attribute__((target("avx"))) inline void slideLanes(const LaneRows& rows, int 
     TARVO_SLIDE_LANES_BODY(state, )
 }
 
-// slideLanes for a bar built for AVX with FMA.
-template <class Bar>
-__attribute__((target("avx,fma"))) inline void slideFusedLanes(const LaneRows& rows, int from, int to, Bar&& bar)
-{
-    TARVO_SLIDE_LANES_BODY()
-}
-
+// slideLanes with a state for a bar built for AVX with FMA.
 template <class State, class Bar>
 __attribute__((target("avx,fma"))) inline void slideFusedLanes(const LaneRows& rows, int from, int to, State state,
                                                                 Bar&& bar)
