@@ -162,14 +162,15 @@ void slideTail(const double* x, double* y, int s, int stretch, int n, int count,
 // Bars [from, to) of the rows in order, four of every lane read and
 // written at a time: bar(entering, leaving, t) gives bar t's results (with
 // STATE, bar(state, entering, leaving, t), the state a local of the loop
-// that bar changes, so that it can stay in registers).
+// that bar changes, so that it can stay in registers). The four bars are
+// unrolled: their values then stay in registers too.
 #define TARVO_SLIDE_LANES_BODY(...)                                                         \
     int t = from;                                                                           \
     for (; t + kLanes <= to; t += kLanes) {                                                 \
         __m256d xin[kLanes], xout[kLanes], r[kLanes];                                       \
         loadColumns(rows.in, t, xin);                                                       \
         loadColumns(rows.gone, t, xout);                                                    \
-        for (int b = 0; b < kLanes; ++b)                                                    \
+        _Pragma("GCC unroll 4") for (int b = 0; b < kLanes; ++b)                            \
             r[b] = bar(__VA_ARGS__ xin[b], xout[b], t + b);                                 \
         storeColumns(rows.out, t, r);                                                       \
     }                                                                                       \
