@@ -45,6 +45,7 @@ class FilterFlow : public HostFlow, public ::testing::WithParamInterface<const c
 
 TEST_P(FilterFlow, ARiseRangeFiltersTheASharesIntoTheListBelow) {
   const QString skin = QString::fromLatin1(GetParam());
+  keepMarketStill();  // the stocks that pass are counted on market()
   ASSERT_NO_FATAL_FAILURE(chooseSkin(skin));
   const VirtualDesktop::Window frame = startToMainFrame();
   ASSERT_TRUE(host.waitForLog(switchLine(1, 9002), kReactMs));
