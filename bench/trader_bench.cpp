@@ -6,11 +6,14 @@
 // OnResponse beside a bare TCP echo on loopback. The gateway client's pause
 // after each asynchronous message base is set to 0 here, so the rates show
 // the trader and the link rather than that designed pause; the answer
-// thread still polls every 10 ms, the floor of every round trip.
+// thread still polls every 10 ms, the floor of every round trip. The
+// trader hands each answer to its request on the request's own thread, so
+// the requests are made on the main thread and its events are run while
+// the answers are awaited, as a page's thread runs them.
 
+#include <QCoreApplication>
 #include <QtGlobal>
 
-#include <condition_variable>
 #include <cstdlib>
 #include <map>
 #include <mutex>
@@ -30,7 +33,6 @@ constexpr int kRequests = 10000;
 
 struct Answers {
   std::mutex mutex;
-  std::condition_variable done;
   long count = 0;
 } g_answers;
 
@@ -59,23 +61,26 @@ CRtsRequest* positionsQuery() {
   request->setProperty("RTS_TYPE", QStringLiteral("DIVEZ"));
   request->SetAutoDelete(false);
   QObject::connect(request, &QelmTrade::IRequest::OnResponse, [](const QelmTrade::IResponse*) {
-    {
-      std::lock_guard<std::mutex> lock(g_answers.mutex);
-      ++g_answers.count;
-    }
-    g_answers.done.notify_all();
-  });  // no context object: called on the delivering thread
+    std::lock_guard<std::mutex> lock(g_answers.mutex);
+    ++g_answers.count;
+  });  // no context object: called on the request's thread, the main one
   return request;
-}
-
-bool waitAnswers(long target) {
-  std::unique_lock<std::mutex> lock(g_answers.mutex);
-  return g_answers.done.wait_for(lock, std::chrono::seconds(60), [&] { return g_answers.count >= target; });
 }
 
 long answered() {
   std::lock_guard<std::mutex> lock(g_answers.mutex);
   return g_answers.count;
+}
+
+// Runs the main thread's events, where the answers are delivered, until
+// `target` have come or a minute has passed.
+bool waitAnswers(long target) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (answered() < target) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  }
+  return true;
 }
 
 // The answer thread may still be on its way out of the last emission.
@@ -94,7 +99,10 @@ void BM_RequestAsyn10k(benchmark::State& state) {
       requests.push_back(positionsQuery());
       if (trader().RequestAsyn(requests.back()) < 0) state.SkipWithError("not sent");
     }
-    if (!waitAnswers(target)) state.SkipWithError("not all answered");
+    if (!waitAnswers(target)) {
+      state.SkipWithError("not all answered");
+      break;
+    }
     state.PauseTiming();
     deleteAnswered(requests);
     state.ResumeTiming();
@@ -125,7 +133,10 @@ void BM_RequestRoundTrip(benchmark::State& state) {
     const long target = answered() + 1;
     requests.push_back(positionsQuery());
     if (trader().RequestAsyn(requests.back()) < 0) state.SkipWithError("not sent");
-    if (!waitAnswers(target)) state.SkipWithError("no answer");
+    if (!waitAnswers(target)) {
+      state.SkipWithError("no answer");
+      break;
+    }
   }
   deleteAnswered(requests);
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
@@ -173,6 +184,7 @@ BENCHMARK(BM_CopyMap10k)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
   qInstallMessageHandler(quiet);  // one debug line per request
+  QCoreApplication app(argc, argv);
   int rc = orvex::bench::runWithRatios(
       argc, argv,
       {{"BM_RequestAsyn10k/iterations:3/real_time", "BM_MapInsertErase10k"},
