@@ -126,7 +126,10 @@ void BM_WriteCodeChain(benchmark::State& state) {
     state.PauseTiming();
     CMarketApiImpProbe::fillCodeTable(*api, rows);
     state.ResumeTiming();
-    if (CMarketApiImpProbe::write(*api) != 0) state.SkipWithError("nothing written");
+    if (CMarketApiImpProbe::write(*api) != 0) {
+      state.SkipWithError("nothing written");
+      break;  // the next iteration's pause would stop the program
+    }
   }
   state.SetItemsProcessed(state.iterations() * kChainEntries);
 }
