@@ -31,10 +31,8 @@ namespace {
 
 constexpr int kRequests = 10000;
 
-struct Answers {
-  std::mutex mutex;
-  long count = 0;
-} g_answers;
+// Answers delivered so far (on the main thread, the requests' own).
+long g_answered = 0;
 
 CRtsTrader* g_trader = nullptr;
 
@@ -60,30 +58,22 @@ CRtsRequest* positionsQuery() {
   auto* request = static_cast<CRtsRequest*>(trader().PrepareRequest("", "410503"));
   request->setProperty("RTS_TYPE", QStringLiteral("DIVEZ"));
   request->SetAutoDelete(false);
-  QObject::connect(request, &QelmTrade::IRequest::OnResponse, [](const QelmTrade::IResponse*) {
-    std::lock_guard<std::mutex> lock(g_answers.mutex);
-    ++g_answers.count;
-  });  // no context object: called on the request's thread, the main one
+  QObject::connect(request, &QelmTrade::IRequest::OnResponse, [](const QelmTrade::IResponse*) { ++g_answered; });
   return request;
-}
-
-long answered() {
-  std::lock_guard<std::mutex> lock(g_answers.mutex);
-  return g_answers.count;
 }
 
 // Runs the main thread's events, where the answers are delivered, until
 // `target` have come or a minute has passed.
 bool waitAnswers(long target) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (answered() < target) {
+  while (g_answered < target) {
     if (std::chrono::steady_clock::now() > deadline) return false;
     QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
   }
   return true;
 }
 
-// The answer thread may still be on its way out of the last emission.
+// The answer thread may still be on its way out of handing the last answer over.
 void deleteAnswered(std::vector<CRtsRequest*>& requests) {
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   for (CRtsRequest* r : requests) delete r;
@@ -94,7 +84,7 @@ void BM_RequestAsyn10k(benchmark::State& state) {
   trader();
   std::vector<CRtsRequest*> requests;
   for (auto _ : state) {
-    const long target = answered() + kRequests;
+    const long target = g_answered + kRequests;
     for (int i = 0; i < kRequests; ++i) {
       requests.push_back(positionsQuery());
       if (trader().RequestAsyn(requests.back()) < 0) state.SkipWithError("not sent");
@@ -130,7 +120,7 @@ void BM_RequestRoundTrip(benchmark::State& state) {
   trader();
   std::vector<CRtsRequest*> requests;
   for (auto _ : state) {
-    const long target = answered() + 1;
+    const long target = g_answered + 1;
     requests.push_back(positionsQuery());
     if (trader().RequestAsyn(requests.back()) < 0) state.SkipWithError("not sent");
     if (!waitAnswers(target)) {
