@@ -141,19 +141,23 @@ TEST_P(ChartMarksFlow, BuySellPointsMarkTheAccountsTradeDaysAndListTheirFills) {
   desktop.saveScreenshot("e2e_marks_" + skin + "_menu");
   ASSERT_TRUE(desktop.click(fromLeft(*frame, 562, 104)));
   ASSERT_TRUE(desktop.waitForWindowGone(shown->id, kReactMs)) << qPrintable(desktop.describeWindows());
-  // The repaint where the menu was comes first: the marks stand in many
-  // columns.
-  const auto changedColumns = [&before](const QImage& now) {
+  // The repaint where the menu was comes first, and on a loaded machine
+  // the uncovered spot may differ for a while: the marks are the columns
+  // that changed beside the menu's.
+  const QRect menuSpan = shown->geometry.translated(-chart.topLeft());
+  const auto changedColumns = [&before, &menuSpan](const QImage& now) {
     int columns = 0;
-    for (int x = 0; x < now.width() && x < before.width(); ++x)
+    for (int x = 0; x < now.width() && x < before.width(); ++x) {
+      if (x >= menuSpan.left() && x <= menuSpan.right()) continue;
       for (int y = 0; y < now.height() && y < before.height(); ++y)
         if (now.pixel(x, y) != before.pixel(x, y)) {
           ++columns;
           break;
         }
+    }
     return columns;
   };
-  EXPECT_TRUE(orvex::testing::waitUntil([&] { return changedColumns(desktop.grab(chart)) >= 100; }, kStartMs, 200))
+  EXPECT_TRUE(orvex::testing::waitUntil([&] { return changedColumns(desktop.grab(chart)) >= 60; }, kStartMs, 200))
       << "no marks drawn";
   desktop.waitForStill(frame->geometry, 800, kReactMs);
   desktop.saveScreenshot("e2e_marks_" + skin + "_marked", frame->geometry);
