@@ -203,19 +203,12 @@ __attribute__((target("avx"))) inline void addLanes(__m256d& sum, __m256d& error
     sum = t;
 }
 
-// One bar on in every lane: the entering value added and the leaving one
-// removed as meanStretch does, and the lanes' means.
-__attribute__((target("avx"))) inline __m256d meanBar(__m256d& sum, __m256d& error, __m256d xin, __m256d xout,
-                                                       __m256d div)
-{
-    addLanes(sum, error, xin);
-    addLanes(sum, error, _mm256_xor_pd(_mm256_set1_pd(-0.0), xout));
-    return _mm256_div_pd(_mm256_add_pd(sum, error), div);
-}
-
-// Four stretches side by side: the bits of meanStretch over each, four
-// bars of every lane read and written at a time.
-__attribute__((target("avx"))) void meanLanes(const LaneRows given, int n)
+// Four stretches side by side, four bars of every lane read and written at
+// a time, each lane from its window summed afresh and one bar on as
+// meanStretch and SUM's stretches go: the window sums (their means with
+// kMean), the bits of CompensatedSum over each.
+template <bool kMean>
+__attribute__((target("avx"))) void windowLanes(const LaneRows given, int n)
 {
     const LaneRows rows = given;  // kept in registers along the lanes
     const int stretch = stretchOf(n);
@@ -223,18 +216,24 @@ __attribute__((target("avx"))) void meanLanes(const LaneRows given, int n)
     __m256d sum = _mm256_setzero_pd(), error = _mm256_setzero_pd();
     for (int k = -n + 1; k <= 0; ++k)
         addLanes(sum, error, column(rows.in, k));
-    storeColumn(rows.out, 0, _mm256_div_pd(_mm256_add_pd(sum, error), div));
+    const __m256d first = _mm256_add_pd(sum, error);
+    storeColumn(rows.out, 0, kMean ? _mm256_div_pd(first, div) : first);
     slideLanes(rows, 1, stretch, [&](__m256d xin, __m256d xout, int) __attribute__((target("avx"))) {
-        return meanBar(sum, error, xin, xout, div);
+        addLanes(sum, error, xin);
+        addLanes(sum, error, _mm256_xor_pd(_mm256_set1_pd(-0.0), xout));
+        const __m256d total = _mm256_add_pd(sum, error);
+        return kMean ? _mm256_div_pd(total, div) : total;
     });
 }
+
+__attribute__((target("avx"))) void meanLanes(const LaneRows given, int n) { windowLanes<true>(given, n); }
 
 #endif
 
 
 #ifdef TARVO_MEAN_WIDE_LANES
 
-// addLanes, meanBar and meanLanes in eight lanes: the same operations in the
+// addLanes and meanLanes in eight lanes: the same operations in the
 // same order.
 TARVO_WIDE inline void addWideLanes(__m512d& sum, __m512d& error, __m512d v)
 {
@@ -601,6 +600,18 @@ void maRun(const Frame& f, double* y, const double* x, const double* n)
 void ma(const Frame& f, double* y, const double* x, const double* n) { maRun<false>(f, y, x, n); }
 
 void maNumberPeriod(const Frame& f, double* y, const double* x, const double* n) { maRun<true>(f, y, x, n); }
+
+bool windowSumLanes(const double* x, double* y, int s, int n)
+{
+#ifdef TARVO_MEAN_LANES
+    if (avxSideBySide()) {
+        windowLanes<false>(LaneRows(x, y, s, stretchOf(n), n), n);
+        return true;
+    }
+#endif
+    (void)x, (void)y, (void)s, (void)n;
+    return false;
+}
 
 void xma(const Frame& f, double* y, const double* x, const double* n)
 {

@@ -62,6 +62,13 @@ inline int shortStretchOf(int period)
 // Whether the processor has the AVX that the side-by-side roads take.
 bool avxSideBySide();
 
+// Four stretches of stretchOf(n) bars from bar s side by side, each from
+// its window of n bars summed afresh and slid one bar on: y holds their
+// window sums, the bits a CompensatedSum gives over each (every value in
+// x[s - n + 1, s + 4 stretches) valid). False, with nothing written, where
+// the processor has no AVX.
+bool windowSumLanes(const double* x, double* y, int s, int n);
+
 // Y = keep*Y' + take*X, the recursion of EMA and SMA, with the powers of
 // keep that take it eight bars at a time.
 struct Smoothing {

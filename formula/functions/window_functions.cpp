@@ -311,13 +311,22 @@ void sum(const Frame& f, double* y, const double* x, const double* n)
     CompensatedSum s;
     if (all_same_bits(n, f.count)) {
         const int p = sumPeriod(n[0]), stretch = stretchOf(p);
-        for (int b = 0; b < f.count; b += stretch) {
+        for (int b = 0; b < f.count;) {
+            // Four whole stretches of whole windows over valid bars slide
+            // side by side, with the bits of each alone.
+            const long long group = (long long)kLanes * stretch;
+            if (p > 0 && b >= p && f.count - b >= group && firstInvalid(x, b - p + 1, int(b + group)) == b + group &&
+                windowSumLanes(x, y, b, p)) {
+                b = int(b + group);
+                continue;
+            }
             sumStart(s, y, x, b, p, b > 0 ? p : -1);
             y[b] = s.value();
             for (int i = b + 1; i < std::min(f.count, b + stretch); ++i) {
                 sumSlide(s, x, i, p);
                 y[i] = s.value();
             }
+            b += stretch;
         }
         return;
     }

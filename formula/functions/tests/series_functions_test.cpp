@@ -12,6 +12,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace Tarvo;
@@ -398,6 +399,38 @@ TEST(SeriesFunctions, MeansOfTheStretchesLeftAfterTheGroupsHaveTheBitsOfEachAlon
                             << "period " << w.period << ", tail of " << tail.whole << " + " << tail.cut << " after "
                             << before << ", stretch " << j << " bar " << t;
                 }
+            }
+        }
+    }
+}
+
+TEST(SeriesFunctions, WindowSumsOfStretchesSideBySideHaveTheBitsOfEachAlone)
+{
+    // Values of every size from 1 to 1e16 and either sign, where the order
+    // of a compensated sum's adds shows in its bits; gaps in some groups of
+    // four stretches. Every bar of the whole run has the bits the one-bar
+    // call gives it, which slides its own stretch alone.
+    std::mt19937_64 rng(29);
+    std::uniform_real_distribution<double> u(-1, 1);
+    std::uniform_int_distribution<int> size(0, 16);
+    const int count = 42000;
+    Series x(count + 300, NaN);
+    for (int i = 0; i < count; ++i)
+        x[size_t(i)] = u(rng) * std::pow(10.0, size(rng));
+    for (int g : {2100, 9000, 9001, 30500})
+        x[size_t(g)] = g % 2 ? NaN : INFINITY;
+    for (const auto& w : {std::pair<double, int>{1, 1}, {14, 1}, {300, 5}}) {
+        const Series n = constant(w.first, count + 300);
+        Series y(count + 300, NaN);
+        sum(Frame{count, 0, true}, y.data(), x.data(), n.data());
+        Series one(count + 300, NaN);
+        int failures = 0;
+        for (int i = 0; i < count && failures < 3; i += w.second) {
+            sum(Frame{count, i, false}, one.data(), x.data(), n.data());
+            if (std::memcmp(&one[size_t(i)], &y[size_t(i)], sizeof(double)) != 0) {
+                ADD_FAILURE() << "period " << w.first << " bar " << i << ": " << y[size_t(i)] << " where alone "
+                              << one[size_t(i)];
+                ++failures;
             }
         }
     }
