@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QtGlobal>
 
+#include <chrono>
 #include <cstdlib>
 #include <map>
 #include <mutex>

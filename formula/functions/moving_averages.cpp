@@ -226,14 +226,12 @@ __attribute__((target("avx"))) void windowLanes(const LaneRows given, int n)
     });
 }
 
-__attribute__((target("avx"))) void meanLanes(const LaneRows given, int n) { windowLanes<true>(given, n); }
-
 #endif
 
 
 #ifdef TARVO_MEAN_WIDE_LANES
 
-// addLanes and meanLanes in eight lanes: the same operations in the
+// addLanes and windowLanes<true> in eight lanes: the same operations in the
 // same order.
 TARVO_WIDE inline void addWideLanes(__m512d& sum, __m512d& error, __m512d v)
 {
@@ -302,12 +300,12 @@ int meanRun(double* y, const double* x, int n, int runStart, int count, int i0)
             if (firstInvalid(x, valid, to) < to)
                 break;
             valid = to;
-            meanLanes(LaneRows(x, y, s, stretch, n), n);
+            windowLanes<true>(LaneRows(x, y, s, stretch, n), n);
         }
         // Two to four stretches left, the last one cut by the end.
         if (s > count - group && count - s > stretch && firstInvalid(x, valid, count) == count) {
             valid = count;
-            slideTail(x, y, s, stretch, n, count, [n](const LaneRows& rows) { meanLanes(rows, n); });
+            slideTail(x, y, s, stretch, n, count, [n](const LaneRows& rows) { windowLanes<true>(rows, n); });
             s = count;
         }
     }
