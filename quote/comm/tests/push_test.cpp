@@ -573,6 +573,10 @@ TEST_F(PushLinkTest, DisconnectingClosesThePushHandleFirst) {
 // the refresh after the new link ends in complete(true) although the
 // market did not change, so the panels reload.
 TEST_F(PushLinkTest, AServerBackAfterAnOutageGetsEachSubscriptionOnce) {
+  // A key still unconfirmed at a push-state step is sent again: the steps
+  // stand far enough apart for the new server's answer to come first, as
+  // the product's 5 s do, also on a loaded machine.
+  commSettings().pushStateInterval = std::chrono::milliseconds(1000);
   auto first = std::make_unique<LoopbackQuoteServer>();
   orvex::testing::serveMarket(*first, market);
   const quint16 port = first->port();
