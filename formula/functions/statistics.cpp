@@ -654,14 +654,9 @@ struct SpreadGroup {
     TARVO_EXACT SpreadSums<V> start(double* const* out)
     {
         SpreadSums<V> v{};
-        for (int j = 0; j < kCount; ++j)
-            v.c[j] = shiftOf(in[j], 1 - m, 0);
-        for (int k = 1 - m; k <= 0; ++k) {
-            V x;
-            for (int j = 0; j < kCount; ++j)
-                x[j] = in[j][k];
-            slideSpread<true, kRoad>(v, spreadTerm<kRoad>(x, v.c), SpreadTerm<V>{});
-        }
+        v.c = shifts();
+        for (int k = 1 - m; k <= 0; ++k)
+            slideSpread<true, kRoad>(v, spreadTerm<kRoad>(columnAt(k), v.c), SpreadTerm<V>{});
         const Bounded<V> b = devsqOfSums<kRoad>(v, count, inverse, n.small);
         for (int j = 0; j < kCount; ++j)
             out[j][0] = settled<Spread<kKind>>(Spread<kKind>::taken(Bounded<double>{b.value[j], b.error[j]}, n),
@@ -676,6 +671,27 @@ struct SpreadGroup {
         return devsqOfSums<kRoad>(v, count, inverse, n.small);
     }
     double restart(int j, int t) { return freshValue<Spread<kKind>>(w[j], in[j], t - m + 1, t, n); }
+    // Bar k of every lane.
+    TARVO_EXACT V columnAt(int k) const
+    {
+        V x;
+        for (int j = 0; j < kCount; ++j)
+            x[j] = in[j][k];
+        return x;
+    }
+    // shiftOf each lane's first window, the lanes side by side (each lane's
+    // sum in shiftOf's order, so its bits).
+    TARVO_EXACT V shifts() const
+    {
+        V lowest = columnAt(1 - m), highest = lowest, total{};
+        for (int k = 1 - m; k <= 0; ++k) {
+            const V x = columnAt(k);
+            lowest = x < lowest ? x : lowest;
+            highest = highest < x ? x : highest;
+            total = total + x;
+        }
+        return lowest == highest ? lowest : total / count;
+    }
 
     const double* const* in;
     int m;
