@@ -252,16 +252,25 @@ TARVO_EXACT Bounded<V> devsqOfSums(const SpreadSums<V>& s, const V& m, const V& 
 }
 
 // The shift of the window [lo, hi] summed afresh: its mean, or its value
-// when all its values are equal (its sums then exact zeros).
+// when all its values are equal (its sums then exact zeros). at(k) gives
+// bar k: of one series, or of lanes side by side, each lane with the bits
+// of its series alone.
+template <class V, class At>
+TARVO_EXACT V shiftOver(const At& at, int lo, int hi)
+{
+    V lowest = at(lo), highest = lowest, total{};
+    for (int k = lo; k <= hi; ++k) {
+        const V x = at(k);
+        lowest = x < lowest ? x : lowest;
+        highest = highest < x ? x : highest;
+        total = total + x;
+    }
+    return lowest == highest ? lowest : total / double(hi - lo + 1);
+}
+
 inline double shiftOf(const double* x, int lo, int hi)
 {
-    double lowest = x[lo], highest = x[lo], total = 0;
-    for (int k = lo; k <= hi; ++k) {
-        lowest = std::min(lowest, x[k]);
-        highest = std::max(highest, x[k]);
-        total += x[k];
-    }
-    return lowest == highest ? lowest : total / (hi - lo + 1);
+    return shiftOver<double>([x](int k) { return x[k]; }, lo, hi);
 }
 
 // What a scalar window's values follow from: its sums and its bars.
@@ -397,14 +406,8 @@ public:
     template <bool kBound = true>
     void restart(const double* x, int lo, int hi)
     {
-        double lowest = x[lo], highest = x[lo], total = 0;
-        for (int k = lo; k <= hi; ++k) {
-            lowest = std::min(lowest, x[k]);
-            highest = std::max(highest, x[k]);
-            total += x[k];
-        }
         m_s = LineSums{};
-        m_s.c = lowest == highest ? lowest : total / (hi - lo + 1);
+        m_s.c = shiftOf(x, lo, hi);
         m_lo = lo;
         m_hi = lo - 1;
         for (int k = lo; k <= hi; ++k)
@@ -654,7 +657,7 @@ struct SpreadGroup {
     TARVO_EXACT SpreadSums<V> start(double* const* out)
     {
         SpreadSums<V> v{};
-        v.c = shifts();
+        v.c = shiftOver<V>([this](int k) { return columnAt(k); }, 1 - m, 0);
         for (int k = 1 - m; k <= 0; ++k)
             slideSpread<true, kRoad>(v, spreadTerm<kRoad>(columnAt(k), v.c), SpreadTerm<V>{});
         const Bounded<V> b = devsqOfSums<kRoad>(v, count, inverse, n.small);
@@ -678,19 +681,6 @@ struct SpreadGroup {
         for (int j = 0; j < kCount; ++j)
             x[j] = in[j][k];
         return x;
-    }
-    // shiftOf each lane's first window, the lanes side by side (each lane's
-    // sum in shiftOf's order, so its bits).
-    TARVO_EXACT V shifts() const
-    {
-        V lowest = columnAt(1 - m), highest = lowest, total{};
-        for (int k = 1 - m; k <= 0; ++k) {
-            const V x = columnAt(k);
-            lowest = x < lowest ? x : lowest;
-            highest = highest < x ? x : highest;
-            total = total + x;
-        }
-        return lowest == highest ? lowest : total / count;
     }
 
     const double* const* in;
