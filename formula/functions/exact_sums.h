@@ -118,7 +118,7 @@ TARVO_EXACT_WIDE bool splitExact(__m512d a, __m512d b, __m512d p)
 
 // {a * b, its rest}: fused where the split is exact, else split().
 template <class Split>
-TARVO_EXACT_WIDE Exact<Lanes8> fusedProduct(Lanes8 a, Lanes8 b, Split split)
+TARVO_EXACT_WIDE Exact<Lanes8> fusedWhereExact(Lanes8 a, Lanes8 b, Split split)
 {
     const Lanes8 p = a * b;
     if (__builtin_expect(splitExact((__m512d)a, (__m512d)b, (__m512d)p), 1))
@@ -129,17 +129,17 @@ TARVO_EXACT_WIDE Exact<Lanes8> fusedProduct(Lanes8 a, Lanes8 b, Split split)
 template <>
 TARVO_EXACT_WIDE Exact<Lanes8> twoProduct<Lanes8>(Lanes8 a, Lanes8 b)
 {
-    return fusedProduct(a, b, [a, b] { return splitProduct(a, b); });
+    return fusedWhereExact(a, b, [a, b] { return splitProduct(a, b); });
 }
 template <>
 TARVO_EXACT_WIDE Exact<Lanes8> twoProductSmall<Lanes8>(Lanes8 a, Lanes8 n)
 {
-    return fusedProduct(a, n, [a, n] { return splitProductSmall(a, n); });
+    return fusedWhereExact(a, n, [a, n] { return splitProductSmall(a, n); });
 }
 template <>
 TARVO_EXACT_WIDE Exact<Lanes8> twoSquare<Lanes8>(Lanes8 a)
 {
-    return fusedProduct(a, a, [a] { return splitSquare(a); });
+    return fusedWhereExact(a, a, [a] { return splitSquare(a); });
 }
 #endif
 
@@ -159,6 +159,18 @@ TARVO_EXACT_FUSED Exact<Lanes4> fusedSquare(const Lanes4& a) { return fusedProdu
 TARVO_EXACT_FUSED void fusedRemainder(Lanes4& r, const Lanes4& s, const Lanes4& q, const Lanes4& m)
 {
     r = (Lanes4)_mm256_fnmadd_pd((__m256d)q, (__m256d)m, (__m256d)s);
+}
+
+// The same for eight lanes, with no check of the operands' range.
+TARVO_EXACT_WIDE Exact<Lanes8> fusedProduct(const Lanes8& a, const Lanes8& b)
+{
+    const Lanes8 p = a * b;
+    return {p, (Lanes8)_mm512_fmsub_pd((__m512d)a, (__m512d)b, (__m512d)p)};
+}
+TARVO_EXACT_WIDE Exact<Lanes8> fusedSquare(const Lanes8& a) { return fusedProduct(a, a); }
+TARVO_EXACT_WIDE void fusedRemainder(Lanes8& r, const Lanes8& s, const Lanes8& q, const Lanes8& m)
+{
+    r = (Lanes8)_mm512_fnmadd_pd((__m512d)q, (__m512d)m, (__m512d)s);
 }
 #endif
 

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -93,10 +95,12 @@ struct Length {
     explicit Length(int length)
         : m(length), count(length), inverse(1.0 / length), sampleInverse(1.0 / (length - 1)),
           pairs(double(length) * (length + 1)), pairsInverse(1.0 / pairs),
-          sixths(double(length - 1) * length * (length + 1) / 6), small(length < (1 << 26)),
-          smallPairs(pairs < double(1 << 26))
+          sixths(double(length - 1) * length * (length + 1) / 6),
+          reach(40 * kUnit * kUnit * squared(double(length) + shortStretchOf(length) + 2.5)),
+          small(length < (1 << 26)), smallPairs(pairs < double(1 << 26))
     {
     }
+    static double squared(double v) { return v * v; }
     int m;
     double count;          // m
     double inverse;        // 1/m
@@ -104,6 +108,7 @@ struct Length {
     double pairs;          // m(m + 1)
     double pairsInverse;   // 1/(m(m + 1))
     double sixths;         // (m - 1)m(m + 1)/6, twice sum((t - tm)^2)
+    double reach;          // 40 u^2 (K + 2.5)^2, K the most adds spread sums take (devsqOfSums)
     bool small;            // m takes no split in an exact product
     bool smallPairs;       // nor m(m + 1)
 };
@@ -115,12 +120,11 @@ struct Bounded {
 };
 
 // The spread statistics' sums: sum(d) as s1 + e1 and sum(d*d) as s2 + e2
-// over the window's shares below, the largest |s2| or d*d met since the
-// window was summed afresh, and the count of the adds since (devsqOfSums
-// says what they bound).
+// over the window's shares below, and the largest |s2| or d*d met since the
+// window was summed afresh (devsqOfSums says what they bound).
 template <class V>
 struct SpreadSums {
-    V c, s1, e1, s2, e2, largest, adds;
+    V c, s1, e1, s2, e2, largest;
 };
 
 // One value's share: d + dl == x - c exactly, and q + ql == (x - c)^2 but
@@ -130,11 +134,11 @@ struct SpreadTerm {
     V d, dl, q, ql;
 };
 
-// How four lanes take the exact parts of their sums, every road with the
-// same bits: Split as any processor does; Fused, the rests of products in
-// one fused multiply-subtract (the lanes' values far from overflow and
+// How lanes take the exact parts of their sums, every road with the same
+// bits: Split as any processor does; Fused, the rests of products in one
+// fused multiply-subtract (the lanes' values far from overflow and
 // underflow); Near, also x - c in one subtraction, exact as the values lie
-// within a factor of two of one another.
+// near one another (nearByOf).
 enum class Road { Split, Fused, Near };
 
 template <Road kRoad = Road::Split, class V>
@@ -186,8 +190,8 @@ TARVO_EXACT V larger(const V& a, const V& b)
 // sum(d) and sum(d*d) each as a pair, a value leaving as the very shares it
 // entered as, so only the adds of the rests round, each within a few u of
 // the largest sum or share met since the window was summed afresh: the
-// sums keep that and the count of adds (unless they are for one value
-// alone, kBound false: the sums come out the same). On the Near road both
+// sums keep that (unless they are for one value alone, kBound false: the
+// sums come out the same). On the Near road both
 // shares and their difference are exact, and zero rests add nothing.
 template <bool kBound = true, Road kRoad = Road::Split, class V>
 TARVO_EXACT void slideSpread(SpreadSums<V>& s, const SpreadTerm<V>& in, const SpreadTerm<V>& out)
@@ -206,26 +210,25 @@ TARVO_EXACT void slideSpread(SpreadSums<V>& s, const SpreadTerm<V>& in, const Sp
     const Exact<V> n2 = twoSum(s.s2, b.hi);
     s.s2 = n2.hi;
     s.e2 = s.e2 + ((n2.lo + b.lo) + (in.ql - out.ql));
-    if (kBound) {
+    if (kBound)
         s.largest = larger(s.largest, larger(magnitude(s.s2), in.q));
-        s.adds = s.adds + 1.0;
-    }
 }
 
 // sum((x - mean)^2) = sum(d^2) - sum(d)^2/m with its error bound. With q
 // = s1/m rounded and r = s1 - q m exactly, sum(d)^2/m is s1 q + s1 (r +
 // 2 e1)/m + e1^2/m; s1 q is taken as an exact pair, so where the two sums
 // cancel only their difference rounds, and then the small rest (q for
-// s1/m). The bound: u of that difference, and 40 u^2 L (K + 2.5)^2 (more
-// than u^2 L (40 K (K + 5) + 25)) for all else, L the sums' largest and K
-// their adds. sum(d*d) is within 5 K (K + 5) u^2 L of s2 + e2 (each rest
+// s1/m). The bound: u of that difference, and reach L, reach = 40 u^2 (K +
+// 2.5)^2 (more than u^2 (40 K (K + 5) + 25)), for all else, L the sums'
+// largest and K their adds: no more than m + shortStretchOf(m), as a
+// window is summed afresh at least where its stretch begins. sum(d*d) is within 5 K (K + 5) u^2 L of s2 + e2 (each rest
 // within 8.02 u L, the adds of the rests within u of their sums, each
 // share's own 3 u^2 d*d); sum(d) within 3 K (K + 5) u^2 L1 of s1 + e1, L1
 // the largest |s1| or |d| met, and L1^2 <= m L; the rest's roundings,
 // e1^2/m and what sum(d)'s error makes of sum(d)^2/m are within u^2 L of a
 // few K^2. (kRoad as spreadTerm's.)
 template <Road kRoad = Road::Split, class V>
-TARVO_EXACT Bounded<V> devsqOfSums(const SpreadSums<V>& s, const V& m, const V& inverse, bool small)
+TARVO_EXACT Bounded<V> devsqOfSums(const SpreadSums<V>& s, const V& m, const V& inverse, const V& reach, bool small)
 {
     const V q = s.s1 * inverse;
     Exact<V> product;
@@ -246,8 +249,7 @@ TARVO_EXACT Bounded<V> devsqOfSums(const SpreadSums<V>& s, const V& m, const V& 
     const V high = s.s2 - product.hi;
     const V low = s.e2 - product.lo;
     const V rest = low - q * (r + 2.0 * s.e1);
-    const V reach = s.adds + 2.5;
-    const V error = (1.001 * kUnit) * magnitude(high) + ((40.0 * kUnit * kUnit) * (reach * reach)) * s.largest;
+    const V error = (1.001 * kUnit) * magnitude(high) + reach * s.largest;
     return {high + rest, error};
 }
 
@@ -334,7 +336,7 @@ public:
         m_hi = hi;
     }
 
-    Bounded<double> devsq(const Length& n) const { return devsqOfSums(m_s, n.count, n.inverse, n.small); }
+    Bounded<double> devsq(const Length& n) const { return devsqOfSums(m_s, n.count, n.inverse, n.reach, n.small); }
 
     // What the window's values follow from (the ring only spares
     // recomputing a leaving share, with the same bits).
@@ -637,7 +639,7 @@ template <class V>
 TARVO_EXACT void setLane(SpreadSums<V>& v, int j, const SpreadSums<double>& s)
 {
     v.c[j] = s.c, v.s1[j] = s.s1, v.e1[j] = s.e1, v.s2[j] = s.s2, v.e2[j] = s.e2;
-    v.largest[j] = s.largest, v.adds[j] = s.adds;
+    v.largest[j] = s.largest;
 }
 
 // What kCount stretches slid side by side share, whatever the width of
@@ -647,7 +649,7 @@ template <SpreadKind kKind, class V, int kCount>
 struct SpreadGroup {
     TARVO_EXACT SpreadGroup(const double* const* rows, int length, const Length& n)
         : in(rows), m(length), n(n), count(V{} + n.count), inverse(V{} + n.inverse),
-          sampleInverse(V{} + n.sampleInverse)
+          sampleInverse(V{} + n.sampleInverse), reach(V{} + n.reach)
     {
     }
     // Each lane's first window summed afresh into out[j][0]; their sums.
@@ -660,7 +662,7 @@ struct SpreadGroup {
         v.c = shiftOver<V>([this](int k) { return columnAt(k); }, 1 - m, 0);
         for (int k = 1 - m; k <= 0; ++k)
             slideSpread<true, kRoad>(v, spreadTerm<kRoad>(columnAt(k), v.c), SpreadTerm<V>{});
-        const Bounded<V> b = devsqOfSums<kRoad>(v, count, inverse, n.small);
+        const Bounded<V> b = devsqOfSums<kRoad>(v, count, inverse, reach, n.small);
         for (int j = 0; j < kCount; ++j)
             out[j][0] = settled<Spread<kKind>>(Spread<kKind>::taken(Bounded<double>{b.value[j], b.error[j]}, n),
                                                in[j], 1 - m, n);
@@ -671,7 +673,7 @@ struct SpreadGroup {
     TARVO_EXACT Bounded<V> step(SpreadSums<V>& v, const V& xin, const V& xout) const
     {
         slideSpread<true, kRoad>(v, spreadTerm<kRoad>(xin, v.c), spreadTerm<kRoad>(xout, v.c));
-        return devsqOfSums<kRoad>(v, count, inverse, n.small);
+        return devsqOfSums<kRoad>(v, count, inverse, reach, n.small);
     }
     double restart(int j, int t) { return freshValue<Spread<kKind>>(w[j], in[j], t - m + 1, t, n); }
     // Bar k of every lane.
@@ -686,7 +688,7 @@ struct SpreadGroup {
     const double* const* in;
     int m;
     const Length& n;
-    V count, inverse, sampleInverse;
+    V count, inverse, sampleInverse, reach;
     SpreadWindow w[kCount];
 };
 
@@ -778,6 +780,23 @@ bool fusedSideBySide()
     return fma;
 }
 
+// Whether sizes in [small, large] (small a normal number) lie near enough
+// together that the difference of any two of them, or of one and a mean of
+// theirs, is exact: with p the power of two at or below small, all are
+// whole multiples of ulp(p) = p 2^-52, and so is any mean of theirs (no
+// mean falls below a bound all its values keep), so a difference below 2p,
+// 2^53 such units, is a double. The margin keeps a mean rounded beyond
+// large within it.
+bool nearByOf(double small, double large)
+{
+    uint64_t bits;
+    std::memcpy(&bits, &small, sizeof bits);
+    bits &= 0x7FF0000000000000ull;  // p: the exponent alone
+    double p;
+    std::memcpy(&p, &bits, sizeof p);
+    return large - small <= 1.98 * p;
+}
+
 // What roadOf keeps of four values at a time.
 struct RoadLooks {
     __m256d low, lowNonzero, high, any, all;
@@ -804,8 +823,8 @@ __attribute__((target("avx"), always_inline)) inline void lookAt(RoadLooks& r, _
 // between 2^-200 and 2^200 in size, so that no product the spread sums
 // split comes near overflow and no rest below the normal range (all are
 // whole multiples of a unit above 2^-330). Near: besides, no zero, one sign,
-// and each within a factor of two of every other (a little less, so that
-// any mean of theirs is too): x - c is then exact for any shift c.
+// and sizes closer together than nearByOf says: x - c is then exact for any
+// shift c.
 __attribute__((target("avx"))) Road roadOfAny(const double* x, int lo, int hi)
 {
     // Two sets of looks, so that neither waits on the other.
@@ -841,7 +860,7 @@ __attribute__((target("avx"))) Road roadOfAny(const double* x, int lo, int hi)
     }
     if (!(most <= 0x1p+200) || !(leastNonzero >= 0x1p-200))
         return Road::Split;
-    return !(negative && positive) && least == leastNonzero && most <= 1.99 * least ? Road::Near : Road::Fused;
+    return !(negative && positive) && least == leastNonzero && nearByOf(least, most) ? Road::Near : Road::Fused;
 }
 
 // roadOfAny, first from the values' least and greatest alone: where those
@@ -879,15 +898,15 @@ __attribute__((target("avx"))) Road roadOf(const double* x, int lo, int hi)
     const double small = lowest > 0 ? lowest : -highest, large = lowest > 0 ? highest : -lowest;
     if (!(large <= 0x1p+200) || !(small >= 0x1p-200))
         return Road::Split;
-    return large <= 1.99 * small ? Road::Near : Road::Fused;
+    return nearByOf(small, large) ? Road::Near : Road::Fused;
 }
 
-// The road of the lanes of stretches from bar `from` up to `to`: the road
-// every lane's values allow (a lane's sums never meet another's values).
-Road lanesRoad(const double* x, int from, int stretch, int m, int to)
+// The road of `lanes` lanes of stretches from bar `from` up to `to`: the
+// road every lane's values allow (a lane's sums never meet another's values).
+Road lanesRoad(const double* x, int from, int stretch, int m, int to, int lanes = kLanes)
 {
     Road road = Road::Near;
-    for (int j = 0; j < kLanes && from + j * stretch < to; ++j) {
+    for (int j = 0; j < lanes && from + j * stretch < to; ++j) {
         const int lo = from + j * stretch - m + 1, hi = std::min(to, from + (j + 1) * stretch);
         road = std::min(road, roadOf(x, lo, hi));
         if (road == Road::Split)
@@ -906,13 +925,14 @@ __attribute__((target("avx"))) int spreadFours(SpreadWindow& w, const double* x,
                                                const Length& n, Fresh& fresh)
 {
     const Lanes4 count = Lanes4{} + n.count, inverse = Lanes4{} + n.inverse, sampleInverse = Lanes4{} + n.sampleInverse;
+    const Lanes4 reach = Lanes4{} + n.reach;
     while (i + kLanes <= end) {
         SpreadSums<Lanes4> v;
         for (int j = 0; j < kLanes; ++j) {
             w.slide(x, i + j, m);
             setLane(v, j, w.sums());
         }
-        const Bounded<Lanes4> b = devsqOfSums(v, count, inverse, n.small);
+        const Bounded<Lanes4> b = devsqOfSums(v, count, inverse, reach, n.small);
         const Lanes4 r = finishLanes<kKind>(b.value, inverse, sampleInverse);
         i = takeSound(y, i, kLanes, soundLanes(b.error, b.value), r, m, n, fresh);
     }
@@ -953,15 +973,16 @@ TARVO_WIDE inline unsigned soundWideLanes(Lanes8 error, Lanes8 value)
     return _mm512_cmp_pd_mask((__m512d)(kTolerance * value - error), _mm512_setzero_pd(), _CMP_GE_OQ);
 }
 
-// spreadLanes over eight stretches.
-template <SpreadKind kKind>
+// spreadLanes over eight stretches, on the road their values allow (the
+// fused multiply-subtract comes with AVX-512).
+template <SpreadKind kKind, Road kRoad>
 TARVO_WIDE void spreadWideLanes(const WideRows given, int m, const Length& n)
 {
     const WideRows rows = given;
     SpreadGroup<kKind, Lanes8, kWideLanes> g(rows.in, m, n);
-    SpreadSums<Lanes8> v = g.start(rows.out);
+    SpreadSums<Lanes8> v = g.template start<kRoad>(rows.out);
     slideWideLanes(rows, m, 1, shortStretchOf(m), [&](__m512d xin, __m512d xout, int t) TARVO_WIDE_INLINE {
-        const Bounded<Lanes8> b = g.step(v, (Lanes8)xin, (Lanes8)xout);
+        const Bounded<Lanes8> b = g.template step<kRoad>(v, (Lanes8)xin, (Lanes8)xout);
         Lanes8 r = finishWideLanes<kKind>(b.value, g.inverse, g.sampleInverse);
         const unsigned sound = soundWideLanes(b.error, b.value);
         if (__builtin_expect(sound != (1u << kWideLanes) - 1, 0)) {
@@ -1025,8 +1046,15 @@ void groupInWideLanes([[maybe_unused]] const double* x, [[maybe_unused]] double*
                       [[maybe_unused]] int m, [[maybe_unused]] const Length& n)
 {
 #ifdef TARVO_SPREAD_WIDE_LANES
-    if constexpr (Lanes<Stat>::kSpread)
-        spreadWideLanes<Lanes<Stat>::kind>(WideRows(x, y, from, shortStretchOf(m), m), m, n);
+    if constexpr (Lanes<Stat>::kSpread) {
+        const int stretch = shortStretchOf(m);
+        const WideRows rows(x, y, from, stretch, m);
+        switch (lanesRoad(x, from, stretch, m, from + kWideLanes * stretch, kWideLanes)) {
+        case Road::Near: spreadWideLanes<Lanes<Stat>::kind, Road::Near>(rows, m, n); break;
+        case Road::Fused: spreadWideLanes<Lanes<Stat>::kind, Road::Fused>(rows, m, n); break;
+        case Road::Split: spreadWideLanes<Lanes<Stat>::kind, Road::Split>(rows, m, n); break;
+        }
+    }
 #endif
 }
 

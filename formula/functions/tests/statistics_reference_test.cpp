@@ -304,6 +304,11 @@ std::vector<Fixture> fixtures()
     out.push_back({"closes about 30 in cents", prices, each(prices, {5, 20, 60}), 30.0, 950});
     // Long enough for stretches of windows to slide side by side.
     out.push_back({"17,000 closes about 1e4 in cents", longer, each(longer, {20}), 1e4, 16990, true});
+    // Swinging past a factor of two within a stretch, in cents.
+    Series swinging(17000);
+    for (size_t i = 0; i < swinging.size(); ++i)
+        swinging[i] = std::round((1 + 1.97 * (0.5 - 0.5 * std::cos(double(i) / 23))) * 100) / 100;
+    out.push_back({"17,000 closes swinging from 1 to 2.97", swinging, each(swinging, {20}), 2.0, 16990, true});
     return out;
 }
 

@@ -550,7 +550,12 @@ TEST(Statistics, LanesOnEveryRoadOfTheirValuesGiveTheBitsOfOneBarAlone)
         double odd;         // put in once in every 500 bars (not where near or rising)
         double growth = 1;  // each bar's share of a steady rise
         int farAt = -1;     // bars seven times the close before them, here and a group and two on
+        double swing = 0;   // closes swinging from 1 to 1 + swing and back instead
     } cases[] = {{"near", 0},
+                 // Past a factor of two, their differences still exact
+                 // (below 2, all multiples of 2^-52), and just beyond.
+                 {"near by their spacing, from 1 to 2.97", 0, 1, -1, 1.97},
+                 {"from 1 to 3.4", 0, 1, -1, 2.4},
                  {"near within each stretch, rising past a factor of two in a group", 0, 1.002},
                  // Period 20: the bars before groups of four stretches
                  // begin, read by their first lane's first windows.
@@ -564,11 +569,12 @@ TEST(Statistics, LanesOnEveryRoadOfTheirValuesGiveTheBitsOfOneBarAlone)
             const int count = period < 100 ? 3000 : 9500;
             Series x = prices(count, 77, 30);
             for (size_t i = 0; i < x.size(); ++i)
-                x[i] *= std::pow(c.growth, double(i));
+                x[i] = c.swing > 0 ? std::round((1 + c.swing * (0.5 - 0.5 * std::cos(double(i) / 23))) * 100) / 100
+                                   : x[i] * std::pow(c.growth, double(i));
             if (c.farAt >= 0)
                 for (int at = c.farAt; at < c.farAt + 3 * 512; at += 512)
                     x[size_t(at)] = 7 * x[size_t(at - 1)];
-            else if (std::string(c.name) != "near" && c.growth == 1)
+            else if (std::string(c.name) != "near" && c.growth == 1 && c.swing == 0)
                 for (int i = 250; i < count; i += 500)
                     x[size_t(i)] = c.odd;
             std::fill(x.begin() + 1200, x.begin() + 1260, x[1199]);  // flat
