@@ -116,13 +116,27 @@ TARVO_EXACT_WIDE bool splitExact(__m512d a, __m512d b, __m512d p)
     return (inRange | _mm512_cmp_pd_mask(a, zero, _CMP_EQ_OQ) | _mm512_cmp_pd_mask(b, zero, _CMP_EQ_OQ)) == 0xFF;
 }
 
+// {a * b, its rest} in one fused multiply-subtract, with no check of the
+// operands' range; fusedSquare likewise, and r = s - q * m rounded once
+// (exact where that is a double).
+TARVO_EXACT_WIDE Exact<Lanes8> fusedProduct(const Lanes8& a, const Lanes8& b)
+{
+    const Lanes8 p = a * b;
+    return {p, (Lanes8)_mm512_fmsub_pd((__m512d)a, (__m512d)b, (__m512d)p)};
+}
+TARVO_EXACT_WIDE Exact<Lanes8> fusedSquare(const Lanes8& a) { return fusedProduct(a, a); }
+TARVO_EXACT_WIDE void fusedRemainder(Lanes8& r, const Lanes8& s, const Lanes8& q, const Lanes8& m)
+{
+    r = (Lanes8)_mm512_fnmadd_pd((__m512d)q, (__m512d)m, (__m512d)s);
+}
+
 // {a * b, its rest}: fused where the split is exact, else split().
 template <class Split>
 TARVO_EXACT_WIDE Exact<Lanes8> fusedWhereExact(Lanes8 a, Lanes8 b, Split split)
 {
-    const Lanes8 p = a * b;
-    if (__builtin_expect(splitExact((__m512d)a, (__m512d)b, (__m512d)p), 1))
-        return {p, (Lanes8)_mm512_fmsub_pd((__m512d)a, (__m512d)b, (__m512d)p)};
+    const Exact<Lanes8> fused = fusedProduct(a, b);
+    if (__builtin_expect(splitExact((__m512d)a, (__m512d)b, (__m512d)fused.hi), 1))
+        return fused;
     return split();
 }
 
@@ -159,18 +173,6 @@ TARVO_EXACT_FUSED Exact<Lanes4> fusedSquare(const Lanes4& a) { return fusedProdu
 TARVO_EXACT_FUSED void fusedRemainder(Lanes4& r, const Lanes4& s, const Lanes4& q, const Lanes4& m)
 {
     r = (Lanes4)_mm256_fnmadd_pd((__m256d)q, (__m256d)m, (__m256d)s);
-}
-
-// The same for eight lanes, with no check of the operands' range.
-TARVO_EXACT_WIDE Exact<Lanes8> fusedProduct(const Lanes8& a, const Lanes8& b)
-{
-    const Lanes8 p = a * b;
-    return {p, (Lanes8)_mm512_fmsub_pd((__m512d)a, (__m512d)b, (__m512d)p)};
-}
-TARVO_EXACT_WIDE Exact<Lanes8> fusedSquare(const Lanes8& a) { return fusedProduct(a, a); }
-TARVO_EXACT_WIDE void fusedRemainder(Lanes8& r, const Lanes8& s, const Lanes8& q, const Lanes8& m)
-{
-    r = (Lanes8)_mm512_fnmadd_pd((__m512d)q, (__m512d)m, (__m512d)s);
 }
 #endif
 
