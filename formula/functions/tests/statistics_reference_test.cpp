@@ -8,6 +8,7 @@
 
 #include "formula/functions/moving_averages.h"
 #include "formula/functions/statistics.h"
+#include "formula/functions/tests/swinging_closes.h"
 #include "formula/functions/window_functions.h"
 
 #include <boost/multiprecision/cpp_bin_float.hpp>
@@ -305,9 +306,7 @@ std::vector<Fixture> fixtures()
     // Long enough for stretches of windows to slide side by side.
     out.push_back({"17,000 closes about 1e4 in cents", longer, each(longer, {20}), 1e4, 16990, true});
     // Swinging past a factor of two within a stretch, in cents.
-    Series swinging(17000);
-    for (size_t i = 0; i < swinging.size(); ++i)
-        swinging[i] = std::round((1 + 1.97 * (0.5 - 0.5 * std::cos(double(i) / 23))) * 100) / 100;
+    const Series swinging = swingingCloses(17000, 1.97);
     out.push_back({"17,000 closes swinging from 1 to 2.97", swinging, each(swinging, {20}), 2.0, 16990, true});
     return out;
 }

@@ -3,6 +3,7 @@
 
 #include "formula/functions/moving_averages.h"
 #include "formula/functions/statistics.h"
+#include "formula/functions/tests/swinging_closes.h"
 #include "formula/functions/window_functions.h"
 
 #include <sys/mman.h>
@@ -567,10 +568,9 @@ TEST(Statistics, LanesOnEveryRoadOfTheirValuesGiveTheBitsOfOneBarAlone)
     for (const Case& c : cases) {
         for (double period : {5.0, 20.0, 300.0}) {
             const int count = period < 100 ? 3000 : 9500;
-            Series x = prices(count, 77, 30);
+            Series x = c.swing > 0 ? swingingCloses(size_t(count), c.swing) : prices(count, 77, 30);
             for (size_t i = 0; i < x.size(); ++i)
-                x[i] = c.swing > 0 ? std::round((1 + c.swing * (0.5 - 0.5 * std::cos(double(i) / 23))) * 100) / 100
-                                   : x[i] * std::pow(c.growth, double(i));
+                x[i] *= std::pow(c.growth, double(i));
             if (c.farAt >= 0)
                 for (int at = c.farAt; at < c.farAt + 3 * 512; at += 512)
                     x[size_t(at)] = 7 * x[size_t(at - 1)];
