@@ -10,6 +10,7 @@
 #include "app/shell/pop_msg_dlg.h"
 #include "app/views/layout_dialog_registry.h"
 #include "common/platform/apphome.h"
+#include "common/platform/kept_library.h"
 #include "quote/facade/host/orvex_connection.h"
 #include "quote/facade/system_config.h"
 #include "quote/facade/widgets/main_helpers.h"
@@ -72,7 +73,7 @@ void CMainFrame::Startup(Orvex::COrvexConnection& facade) {
 
 void CMainFrame::bindTradeModule() {
   m_libWtDll.setFileName(tradeModulePath());
-  if (!m_libWtDll.load()) {
+  if (!orvex::platform::loadKept(m_libWtDll)) {
     qCritical().noquote() << "load wtdll failed:" + m_libWtDll.errorString();
     releaseTradeModule();
     return;

@@ -5,8 +5,10 @@
 // exit, its output (no sanitizer report) and the log's last line.
 #include <QDirIterator>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <cstring>
+#include <vector>
 
 #include "app/tests/credit_tab_flow.h"
 
@@ -25,6 +27,42 @@ const QPoint kFloat(1232, 721);
 
 class CreditQuitFlow : public credittest::CreditTabFlow {
  protected:
+  // The dynamic loader notes every library it maps and unmaps (its own
+  // diagnostics; nothing else changes): no library of the program may be
+  // unmapped before the process ends, as what it made may still run.
+  void SetUp() override {
+    CreditTabFlow::SetUp();
+    ASSERT_TRUE(loaderNotes.isValid());
+    host.setEnvironment(QStringLiteral("LD_DEBUG"), QStringLiteral("files"));
+    host.setEnvironment(QStringLiteral("LD_DEBUG_OUTPUT"), loaderNotes.filePath(QStringLiteral("ld")));
+  }
+  // The program's libraries the loader unmapped, one line each.
+  QStringList unmappedLibraries() const {
+    QStringList unmapped;
+    for (const QString& name : QDir(loaderNotes.path()).entryList(QDir::Files)) {
+      QFile notes(loaderNotes.filePath(name));
+      if (!notes.open(QIODevice::ReadOnly)) continue;
+      for (const QString& line : QString::fromLocal8Bit(notes.readAll()).split(QLatin1Char('\n')))
+        if (line.contains(QLatin1String("destroying link map")) && line.contains(QLatin1String(ORVEX_BIN_DIR)))
+          unmapped << line.trimmed();
+    }
+    return unmapped;
+  }
+  bool loaderNoted(const QString& library) const {
+    for (const QString& name : QDir(loaderNotes.path()).entryList(QDir::Files)) {
+      QFile notes(loaderNotes.filePath(name));
+      if (notes.open(QIODevice::ReadOnly) && notes.readAll().contains(library.toLocal8Bit())) return true;
+    }
+    return false;
+  }
+  void expectEveryLibraryMappedToTheEnd() const {
+    // The notes are live: the libraries the session loaded at run time.
+    for (const char* library : {"libzocomm.so", "libcredit.so", "libstock.so"})
+      EXPECT_TRUE(loaderNoted(QString::fromLatin1(library))) << library;
+    EXPECT_EQ(unmappedLibraries(), QStringList());
+  }
+
+  QTemporaryDir loaderNotes;
   // The one-time hints the credit pages noted in the user's home.
   QString shownHints() const {
     QDirIterator it(host.home(), {QStringLiteral("history_data.ini")}, QDir::Files, QDirIterator::Subdirectories);
@@ -97,9 +135,66 @@ TEST_P(CreditQuitFlow, EndsCleanlyWithProgramClosedLast) {
   quit();
   EXPECT_TRUE(clean()) << qPrintable(host.output().right(8000));
   EXPECT_TRUE(lastLogLine().contains(QStringLiteral("程序关闭"))) << qPrintable(host.log().right(3000));
+  expectEveryLibraryMappedToTheEnd();
 }
 
 INSTANTIATE_TEST_SUITE_P(Quits, CreditQuitFlow,
                          ::testing::Values("BalloonShownDocked", "BalloonGoneDocked", "NoBalloonDocked",
                                            "BalloonShownFloated", "NoBalloonFloated"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+namespace {
+
+// Rows of the credit tree (groups closed) and the pages opened under them.
+struct PageGroup {
+  int row;
+  std::vector<int> pages;  // rows below the group's own
+};
+const PageGroup kPageGroups[] = {{6, {4, 7}}, {7, {1, 3}}, {9, {1}}, {10, {1}}};
+
+}  // namespace
+
+// A long session as a user has one: the accessibility bridge on, an order
+// the gateway refuses and its notice, pages of every group opened in turn
+// (each a page library's widgets and requests), the trade window floated,
+// then the frame closed with 是.
+TEST_F(CreditQuitFlow, LongSessionEndsCleanlyWithEveryLibraryMapped) {
+  host.setEnvironment(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
+  host.setEnvironment(QStringLiteral("ORVEX_GATEWAY_REFUSE"), QStringLiteral("420411=600000"));
+  auto frame = startInCreditTab();
+  ASSERT_TRUE(frame);
+  ASSERT_NO_FATAL_FAILURE(
+      fillBuyForm(*frame, QStringLiteral("600000"), QStringLiteral("10.25"), QStringLiteral("100")));
+  ASSERT_TRUE(desktop.click(buyForm(*frame).order));
+  const auto confirm = desktop.waitForWindow(QStringLiteral("^委托$"), kReactMs);
+  ASSERT_TRUE(confirm) << qPrintable(desktop.describeWindows());
+  desktop.waitForStill(confirm->geometry, 300, kReactMs);
+  const QList<unsigned long> beforeNotice = desktop.windowIds();
+  ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
+  ASSERT_TRUE(desktop.waitForWindowGone(confirm->id, kReactMs));
+  const auto notice = desktop.waitForNewWindow(beforeNotice, 30000);
+  ASSERT_TRUE(notice) << "the refusal is said" << qPrintable(desktop.describeWindows());
+  desktop.waitForStill(notice->geometry, 300, kReactMs);
+  ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
+  ASSERT_TRUE(desktop.waitForWindowGone(notice->id, kReactMs));
+
+  for (const PageGroup& group : kPageGroups) {
+    SCOPED_TRACE(group.row);
+    ASSERT_TRUE(toggleGroup(*frame, group.row)) << "the group opens";
+    for (int page : group.pages) {
+      EXPECT_TRUE(openPage(*frame, group.row + page)) << page << qPrintable(host.log().right(3000));
+      desktop.waitForStill(pageArea(*frame), 800, kReactMs);
+    }
+    ASSERT_TRUE(toggleGroup(*frame, group.row)) << "the group closes";
+  }
+
+  const QList<unsigned long> shown = desktop.windowIds();
+  ASSERT_TRUE(desktop.click(fromLeft(*frame, kFloat.x(), kFloat.y())));
+  const auto window = desktop.waitForNewWindow(shown, kReactMs);
+  ASSERT_TRUE(window) << qPrintable(desktop.describeWindows());
+  desktop.waitForStill(window->geometry, 800, kReactMs);
+  quit();
+  EXPECT_TRUE(clean()) << qPrintable(host.output().right(8000));
+  EXPECT_TRUE(lastLogLine().contains(QStringLiteral("程序关闭"))) << qPrintable(host.log().right(3000));
+  expectEveryLibraryMappedToTheEnd();
+}

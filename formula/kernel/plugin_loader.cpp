@@ -4,6 +4,7 @@
 #include "formula/brief_lock.h"
 
 #include "common/platform/apphome.h"
+#include "common/platform/kept_library.h"
 #include "formula/compiler/formula_tables.h"
 
 #include <QDir>
@@ -81,15 +82,17 @@ std::vector<std::string> pluginNames(const std::string& folder) {
 void loadOne(const std::string& path) {
     if (path.size() > 511 || path.empty() || path[0] != '/')
         return;
-    void* lib = dlopen(path.c_str(), RTLD_LOCAL | RTLD_NOW);
+    void* probe = dlopen(path.c_str(), RTLD_LOCAL | RTLD_NOW);
+    if (!probe)
+        return;
+    auto reg = reinterpret_cast<RegisterExternCalcFn>(dlsym(probe, "RegisterExternCalc"));
+    auto notify = reinterpret_cast<NotifyDelICalcKernelFn>(dlsym(probe, "NotifyDelICalcKernel"));
+    // A library without both entries made nothing of ours yet and goes;
+    // one taken stays mapped for good, as its functions may be kept anywhere.
+    void* lib = reg && notify ? orvex::platform::openKept(path.c_str()) : nullptr;
+    dlclose(probe);
     if (!lib)
         return;
-    auto reg = reinterpret_cast<RegisterExternCalcFn>(dlsym(lib, "RegisterExternCalc"));
-    auto notify = reinterpret_cast<NotifyDelICalcKernelFn>(dlsym(lib, "NotifyDelICalcKernel"));
-    if (!reg || !notify) {
-        dlclose(lib);
-        return;
-    }
     const size_t first = g_aRegFunc.size();
     reg(&RegisterFunc, g_fDataIO);
     takeTraits(lib, first);

@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "common/platform/apphome.h"
+#include "common/platform/kept_library.h"
 #include "common/platform/user_file.h"
 #include "quote/chart/base_chart_panel.h"
 #include "quote/facade/widgets/switch_ex.h"
@@ -41,7 +42,7 @@ void CBaseChartPanel::bindChartMarks() {
   if (!QFileInfo(path).isFile())
     return;
   m_libTradeObject.setFileName(path);
-  if (m_libTradeObject.load())
+  if (orvex::platform::loadKept(m_libTradeObject))
     m_pfnCreateChartObject = reinterpret_cast<CreateChartObjectFunc>(m_libTradeObject.resolve("CreateChartObject"));
 }
 

@@ -1,6 +1,7 @@
 #include "quote/comm/push_library.h"
 
 #include "common/platform/apphome.h"
+#include "common/platform/kept_library.h"
 
 #include <QDir>
 
@@ -10,7 +11,7 @@ bool CPushLibrary::load() {
   std::lock_guard<std::mutex> lock(mutex_);
   if (loaded_) return true;
   library_.setFileName(QDir(orvex::platform::applicationDirPath()).filePath(fileName()));
-  if (!library_.load()) return false;
+  if (!orvex::platform::loadKept(library_)) return false;
   auto* c = reinterpret_cast<CreateFunc>(library_.resolve("CreateCloudMessage"));
   auto* r = reinterpret_cast<RegisterFunc>(library_.resolve("RegisterMessageFunc"));
   auto* s = reinterpret_cast<StateFunc>(library_.resolve("ConnectionState"));

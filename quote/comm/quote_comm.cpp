@@ -1,6 +1,7 @@
 #include "quote/comm/quote_comm.h"
 
 #include "common/platform/apphome.h"
+#include "common/platform/kept_library.h"
 #include "quote/comm/comm_settings.h"
 #include "quote/comm/dorv_communication.h"
 
@@ -116,7 +117,7 @@ void CQuoteComm::loadPlugin(int level) {
     return;
   }
   pluginLibrary_.setFileName(QDir(orvex::platform::applicationDirPath()).filePath(name));
-  if (!pluginLibrary_.load()) {
+  if (!orvex::platform::loadKept(pluginLibrary_)) {
     qDebug().noquote() << QString("load %1 fail:%2").arg(name, pluginLibrary_.errorString());
     return;
   }

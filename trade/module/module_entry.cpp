@@ -15,6 +15,7 @@
 #include "common/controls/trade_interface.h"
 #include "common/controls/trade_module_entry.h"
 #include "common/platform/apphome.h"
+#include "common/platform/kept_library.h"
 #include "trade/module/hq_mng.h"
 #include "trade/module/mem_cache.h"
 #include "trade/module/trade_mng.h"
@@ -46,7 +47,7 @@ LoginLibrary& login() {
 void loadLoginLibrary() {
   LoginLibrary& state = login();
   state.library.setFileName(QDir(orvex::platform::applicationDirPath()).filePath(QStringLiteral("libzocore.so")));
-  if (!state.library.load()) {
+  if (!orvex::platform::loadKept(state.library)) {
     qDebug().noquote() << "zocore load success failed" << state.library.errorString();
     state.createWidget = nullptr;
     state.enableGuest = nullptr;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/platform/apphome.h"
+#include "common/platform/kept_library.h"
 
 QString outsideLibraryPath(const QString& name) {
   return orvex::platform::applicationDirPath() + QStringLiteral("/lib") + name + QStringLiteral(".so");
@@ -12,7 +13,7 @@ QString outsideLibraryPath(const QString& name) {
 
 QByteArray encodeWithDllEncode(const QString& password, int room) {
   QLibrary library(outsideLibraryPath(QStringLiteral("DllEncode")));
-  if (room <= 0 || !library.load())
+  if (room <= 0 || !orvex::platform::loadKept(library))
     return {};
   using EncodeFn = void (*)(const char*, char*);
   const auto encode = reinterpret_cast<EncodeFn>(library.resolve("encode"));

@@ -11,7 +11,7 @@
 QString outsideLibraryPath(const QString& name);
 
 // The encoder "DllEncode" (entry "encode"), loaded for this call and
-// unloaded after it: the password's Latin-1 bytes in, the encoder's text
+// dropped after it (it stays mapped): the password's Latin-1 bytes in, the encoder's text
 // out, read up to its first NUL and never past `room` bytes. Empty without
 // the library or its entry.
 QByteArray encodeWithDllEncode(const QString& password, int room);

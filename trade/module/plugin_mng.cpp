@@ -11,6 +11,7 @@
 
 #include "common/platform/apphome.h"
 #include "common/platform/file_kind.h"
+#include "common/platform/kept_library.h"
 #include "trade/module/trade_mng.h"
 
 namespace {
@@ -86,7 +87,7 @@ bool CPluginMng::initPluginDll(const QString& name, const QString& pid, const QS
     return false;
   }
   auto* library = new QLibrary(libraryPath(name));
-  if (!library->load()) {
+  if (!orvex::platform::loadKept(*library)) {
     qDebug().noquote() << "Plugin LoadErr : " + library->errorString();
     delete library;
     return false;

@@ -45,7 +45,8 @@ class CPluginMng {
   // Calls every plug-in of `stage` (exact text) in the order of their
   // lower-case library base names with the trade manager's trader; how many.
   int callPlugin(const QString& stage) const;
-  // Empties the entries, unloads and deletes the libraries; stages stay.
+  // Empties the entries and drops the libraries, which stay mapped
+  // (kept_library.h); stages stay.
   void Cleanup();
 
   // The library file of plug-in `name` in the folder.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/platform/apphome.h"
+#include "common/platform/kept_library.h"
 #include "trade/gateway/gateway_c_api.h"
 #include "trade/session/rts_response.h"
 #include "trade/module/trade_settings.h"
@@ -153,7 +154,7 @@ void* createLts() {
 
 int LtsDo::initLts(void* eventCallback, void* messageCallback) {
   m_libLts.setFileName(orvex::platform::applicationDirPath() + QStringLiteral("/libapi_c.so"));
-  if (!m_libLts.load()) {
+  if (!orvex::platform::loadKept(m_libLts)) {
     qDebug("LTS dll load Failed! %s", qPrintable(m_libLts.errorString()));
     clearEntryPoints();
     return -1;

@@ -67,7 +67,8 @@ class LtsDo {
   static int initLts(void* eventCallback, void* messageCallback);
   // create again with the same arguments; true when a handle came back.
   static bool connectLts(void* eventCallback, void* messageCallback);
-  // Stops the handle, clears the entry points and unloads the client; 0.
+  // Stops the handle, clears the entry points and drops the client (it
+  // stays mapped); 0.
   static int clearLts();
   // Synchronous request into a 10240-byte answer; 0, -1 when not bound.
   static int request(char* text, int length, std::string& answer);

@@ -15,6 +15,7 @@
 #include "common/controls/trade_interface.h"
 #include "common/dialogs/trade_config.h"
 #include "common/platform/apphome.h"
+#include "common/platform/kept_library.h"
 #include "trade/shell/trade_main_wnd.h"
 #include "trade/shell/vantro.h"
 #include "trade/shell/vantro_private.h"
@@ -159,7 +160,7 @@ void MainMenu::OnclickedRefreshBtn() {
 // export counts as one that does not load.
 void MainMenu::OnclickedConfigBtn() {
   QLibrary* library = settingsLibrary();
-  auto create = library->load()
+  auto create = orvex::platform::loadKept(*library)
                     ? reinterpret_cast<CreateSettingsWidget>(library->resolve("CreateModuleWidget"))
                     : nullptr;
   if (!create) {

@@ -7,6 +7,7 @@
 
 #include "common/controls/trade_interface.h"
 #include "common/platform/apphome.h"
+#include "common/platform/kept_library.h"
 #include "trade/shell/trade_main_wnd.h"
 #include "trade/shell/vantro.h"
 #include "trade/shell/vantro_private.h"
@@ -34,7 +35,7 @@ void bindLoginLibrary() {
   LoginLibrary& state = login();
   state.library.setFileName(
       QDir(orvex::platform::applicationDirPath()).filePath(QStringLiteral("libzocore.so")));
-  if (!state.library.load()) return;
+  if (!orvex::platform::loadKept(state.library)) return;
   state.createWidget =
       reinterpret_cast<CreateZocoreWidgetFunc>(state.library.resolve("CreateZocoreWidget"));
   state.enableGuest =

@@ -8,6 +8,7 @@
 
 #include "common/controls/zo_trade_page.h"
 #include "common/platform/apphome.h"
+#include "common/platform/kept_library.h"
 #include "trade/shell/vantro.h"
 
 namespace {
@@ -44,7 +45,7 @@ CZoTradePage* CTradepadModule::LoadModuleWidget(QString module, QString type, QS
     return nullptr;
   }
   auto* library = new QLibrary(path);
-  if (!library->load()) {
+  if (!orvex::platform::loadKept(*library)) {
     qDebug().noquote() << "Err Load: " + library->errorString();
     delete library;
     return nullptr;

@@ -28,7 +28,8 @@ class CTradepadModule {
   // A new page of `type` made with the facade's trader, or null; a module
   // that cannot be loaded logs "Err Load: " and is tried again next time.
   CZoTradePage* LoadModuleWidget(QString module, QString type, QString params);
-  // Forgets every factory (the empty name's too) and unloads every library.
+  // Forgets every factory (the empty name's too) and drops every library;
+  // the libraries stay mapped (kept_library.h).
   void Cleanup();
 
   // The plug-in file of a module name; empty when the name is refused.

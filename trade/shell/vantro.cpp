@@ -48,9 +48,8 @@ CVantroPrivate::~CVantroPrivate() {
 void CVantroPrivate::shutdown() {
   for (const QPointer<CTradeMainWnd>& window : guardedWindows()) delete window.data();
   windows_.clear();
-  // The page libraries hold this library: unloaded later, from an exit
-  // handler of this library, the last of them would unmap the code that
-  // unloads it.
+  // The page libraries are forgotten here; they stay mapped until the
+  // process ends, as what their pages made may outlive the shell.
   CTradepadModule::Instance()->Cleanup();
   if (QCoreApplication* app = QCoreApplication::instance()) app->removeEventFilter(this);
   delete lockTimer_;

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QLabel>
@@ -27,6 +28,7 @@
 #include "quote/facade/system_config.h"
 #include "testing/dialog_responder.h"
 #include "testing/log_capture.h"
+#include "testing/mapped_libraries.h"
 #include "testing/wait.h"
 
 using orvex::testing::DialogResponder;
@@ -82,7 +84,9 @@ QString loginText(const CMainFrame* frame) {
 
 }  // namespace
 
-TEST_F(Registry, TradeModuleIsStartedOnceAndStoppedOnceThenUnloaded) {
+// Stopped at Cleanup, but never unmapped: what the module made may outlive
+// its stop, so its code stays until the process ends.
+TEST_F(Registry, TradeModuleIsStartedOnceAndStoppedOnceAndStaysMapped) {
   installTradeModule("full");
   CMainFrame::Startup(*facade);
   EXPECT_TRUE(CMainFrame::m_libWtDll.isLoaded());
@@ -93,9 +97,9 @@ TEST_F(Registry, TradeModuleIsStartedOnceAndStoppedOnceThenUnloaded) {
   EXPECT_EQ(tradeJournal(), QStringList({"loaded", "WT_FUNC_INIT trader=null"}));
 
   CMainFrame::Cleanup();
-  EXPECT_EQ(tradeJournal(),
-            QStringList({"loaded", "WT_FUNC_INIT trader=null", "WT_FUNC_UNINIT", "unloaded"}));
+  EXPECT_EQ(tradeJournal(), QStringList({"loaded", "WT_FUNC_INIT trader=null", "WT_FUNC_UNINIT"}));
   EXPECT_FALSE(CMainFrame::m_libWtDll.isLoaded());
+  EXPECT_TRUE(orvex::testing::isMapped(QFile::encodeName(folders.appFile("libzocomm.so")).toStdString()));
   EXPECT_TRUE(noEntryBound());
 }
 
@@ -129,9 +133,15 @@ TEST_F(Registry, TradePagesComeFromTheModuleWhenItHasThem) {
     bool pages;
   } cases[] = {{"full", true}, {"partial", false}};
   for (const Case& t : cases) {
-    QFile::remove(folders.appFile("libzocomm.so"));
-    installTradeModule(t.variant);
+    // Each variant from a folder of its own: a library once loaded stays
+    // mapped under its path.
+    const QString app = folders.appFile(QString::fromLatin1(t.variant));
+    ASSERT_TRUE(QDir().mkpath(app));
+    const QString built = QStringLiteral(ORVEX_TEST_DIR "/trade_standin/%1/libzocomm.so").arg(t.variant);
+    ASSERT_TRUE(QFile::copy(built, app + "/libzocomm.so"));
+    qputenv("ORVEX_APPDIR", QFile::encodeName(app));
     CMainFrame::Startup(*facade);
+    qputenv("ORVEX_APPDIR", QFile::encodeName(folders.app()));
     EXPECT_NE(CMainFrame::m_pfn_WT_FUNC_OPEN, nullptr) << t.variant;
     std::unique_ptr<QWidget> page(
         CMainFrame::CreateTradeModuleWidget("credit", "query", "{\"a\":1}"));

@@ -6,6 +6,7 @@
 #include "formula/kernel/formular_c.h"
 #include "formula/kernel/internal_functions.h"
 #include "testing/calc_plugins/test_calc_plugin.h"
+#include "testing/mapped_libraries.h"
 
 #include <gtest/gtest.h>
 
@@ -257,3 +258,16 @@ TEST(EngineCInterface, ArraysAndInvalidValues) {
 }
 
 }  // namespace
+
+// Unloading forgets the plug-ins, but those taken stay mapped: a kernel or
+// a formula result may still hold what they made.
+TEST_F(FunctionRegistry, PluginsTakenStayMappedAfterTheyAreUnloaded) {
+    ASSERT_EQ(calvex::g_exDLL.size(), 2u);
+    calvex::unloadPlugins();
+    EXPECT_TRUE(calvex::g_exDLL.empty());
+    EXPECT_TRUE(orvex::testing::isMapped(pluginPath(1)));
+    EXPECT_TRUE(orvex::testing::isMapped(pluginPath(2)));
+    EXPECT_FALSE(orvex::testing::isMapped(pluginPath(3))) << "the one not taken was closed";
+    calvex::loadPlugins(calvex::pluginFolder());
+    EXPECT_EQ(calvex::g_exDLL.size(), 2u);
+}

@@ -15,6 +15,7 @@
 #include <QtDebug>
 
 #include "common/controls/trade_interface.h"
+#include "common/platform/kept_library.h"
 #include "trade/credit/common/credit_func.h"
 #include "trade/credit/common/credit_global.h"
 #include "trade/credit/common/select_dialog.h"
@@ -181,7 +182,7 @@ QString CreditFunc::getMAC() {
 QByteArray CreditFunc::encodePassword(QString password) {
   // Kept loaded: the encoder's answer may point into the library.
   QLibrary library(outsideLibraryPath(QStringLiteral("pelvox1")));
-  if (!library.load()) {
+  if (!orvex::platform::loadKept(library)) {
     qInfo("down load dll file failed");
     return {};
   }

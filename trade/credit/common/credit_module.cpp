@@ -9,6 +9,7 @@
 
 #include "bus/endpoint.h"
 #include "common/platform/apphome.h"
+#include "common/platform/kept_library.h"
 #include "trade/credit/common/grid_view.h"
 #include "trade/credit/common/ini_manager.h"
 #include "trade/credit/common/page_makers.h"
@@ -22,8 +23,8 @@ WtUnsubscribeFunc g_unsub_ptr = nullptr;
 WtUnsubAllFunc g_unsub_all_ptr = nullptr;
 
 namespace {
-// The endpoint goes with the library (when the shell unloads it, or at
-// exit): its receive threads would otherwise go on delivering to groups and
+// The endpoint goes with the library's statics (at exit, as the library
+// stays mapped once loaded): its receive threads would otherwise go on delivering to groups and
 // connections made by code and data that are no longer mapped.
 struct EndpointRelease {
   ~EndpointRelease() {
@@ -60,7 +61,7 @@ void installCatalogue() {
 // folder only, never from a library of that name on the search path.
 void bindTradeModule() {
   QLibrary library(QDir(orvex::platform::applicationDirPath()).filePath(QStringLiteral("libzocomm.so")));
-  if (!library.load()) {
+  if (!orvex::platform::loadKept(library)) {
     qDebug().noquote() << "credit: trade module not loaded:" << library.errorString();
     return;
   }

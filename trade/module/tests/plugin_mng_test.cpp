@@ -12,6 +12,7 @@
 
 #include "testing/fake_trade.h"
 #include "testing/log_capture.h"
+#include "testing/mapped_libraries.h"
 #include "testing/temp_folders.h"
 #include "trade/module/trade_mng.h"
 
@@ -83,6 +84,9 @@ TEST_F(Plugins, StagesOrderAndRepeatedNames) {
   plugins.Cleanup();
   EXPECT_EQ(plugins.callPlugin("jyshow"), 0);
   EXPECT_TRUE(journal().isEmpty());
+  // Unbound, yet mapped: what a plug-in made may outlive its stage.
+  for (const char* library : {"libAlpha.so", "libbeta.so", "libGamma.so"})
+    EXPECT_TRUE(orvex::testing::isMapped(QFile::encodeName(kFolder + "/" + library).toStdString())) << library;
 }
 
 // Names from the user's file never become paths: only plain names load,

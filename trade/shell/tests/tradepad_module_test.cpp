@@ -7,6 +7,7 @@
 
 #include "common/controls/zo_trade_page.h"
 #include "testing/log_capture.h"
+#include "testing/mapped_libraries.h"
 #include "trade/shell/tests/shell_fixture.h"
 #include "trade/shell/tradepad_module.h"
 #include "trade/shell/vantro.h"
@@ -72,6 +73,10 @@ TEST_F(TradepadModuleTest, ModuleAndItsLibraryBaseNameShareOneFactory) {
   EXPECT_EQ(journal(), (QStringList{R"(create sdmr {"custid":"C1"})", R"(create sdmc {"custid":"C2"})"}));
   EXPECT_EQ(loader.LoadModuleWidget("credit", "nosuchtype", "{}"), nullptr)
       << "a type the plug-in lacks gives its null";
+  // A page may outlive the loader's cleanup: its library stays mapped.
+  loader.Cleanup();
+  EXPECT_TRUE(orvex::testing::isMapped(QFile::encodeName(CTradepadModule::libraryPath("credit")).toStdString()));
+  EXPECT_EQ(first->metaObject()->className(), second->metaObject()->className());
 }
 
 TEST_F(TradepadModuleTest, PagesAreMadeWithTheFacadesTrader) {
@@ -86,10 +91,10 @@ TEST_F(TradepadModuleTest, PagesAreMadeWithTheFacadesTrader) {
   EXPECT_EQ(none, nullptr);
 }
 
-// The page libraries hold the shell's library: the shell's shutdown unloads
-// them while something else still holds it, never an exit handler. Run in a
-// child, since the shell is gone after it.
-TEST_F(TradepadModuleTest, ShutdownUnloadsThePageLibraries) {
+// The shell's shutdown forgets the page libraries but leaves them mapped:
+// what their pages made may outlive the shell. Run in a child, since the
+// shell is gone after it.
+TEST_F(TradepadModuleTest, ShutdownLeavesThePageLibrariesMapped) {
   const auto mapped = [] {
     QFile maps(QStringLiteral("/proc/self/maps"));
     return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/libstock.so");
@@ -104,7 +109,7 @@ TEST_F(TradepadModuleTest, ShutdownUnloadsThePageLibraries) {
         const bool loaded = page && mapped();
         page.reset();
         CVantro::Instance()->shutdown();
-        std::_Exit(!loaded ? 2 : mapped() ? 1 : 0);
+        std::_Exit(!loaded ? 2 : mapped() ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
 }
