@@ -59,7 +59,8 @@ class CreditQuitFlow : public credittest::CreditTabFlow {
     // The notes are live: the libraries the session loaded at run time.
     for (const char* library : {"libzocomm.so", "libcredit.so", "libstock.so"})
       EXPECT_TRUE(loaderNoted(QString::fromLatin1(library))) << library;
-    EXPECT_EQ(unmappedLibraries(), QStringList());
+    const QStringList unmapped = unmappedLibraries();
+    EXPECT_TRUE(unmapped.isEmpty()) << qPrintable(unmapped.join(QLatin1Char('\n')));
   }
 
   QTemporaryDir loaderNotes;
