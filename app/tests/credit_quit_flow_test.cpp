@@ -157,8 +157,8 @@ const PageGroup kPageGroups[] = {{6, {4, 7}}, {7, {1, 3}}, {9, {1}}, {10, {1}}};
 
 // A long session as a user has one: the accessibility bridge on, an order
 // the gateway refuses and its notice, pages of every group opened in turn
-// (each a page library's widgets and requests), the trade window floated,
-// then the frame closed with 是.
+// (each a page library's widgets and requests), a page answered late, the
+// trade window floated, then the frame closed with 是.
 TEST_F(CreditQuitFlow, LongSessionEndsCleanlyWithEveryLibraryMapped) {
   host.setEnvironment(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
   host.setEnvironment(QStringLiteral("ORVEX_GATEWAY_REFUSE"), QStringLiteral("420411=600000"));
@@ -188,6 +188,15 @@ TEST_F(CreditQuitFlow, LongSessionEndsCleanlyWithEveryLibraryMapped) {
     }
     ASSERT_TRUE(toggleGroup(*frame, group.row)) << "the group closes";
   }
+  // Late answers: a page asked while the gateway is held, answered when it
+  // is let go again.
+  ASSERT_NO_FATAL_FAILURE(holdGateway());
+  ASSERT_TRUE(toggleGroup(*frame, kPageGroups[1].row));
+  EXPECT_TRUE(openPage(*frame, kPageGroups[1].row + 2)) << "a page not made before";
+  desktop.waitForStill(pageArea(*frame), 1500, kReactMs);
+  releaseGateway();
+  desktop.waitForStill(pageArea(*frame), 1500, kReactMs);
+  ASSERT_TRUE(toggleGroup(*frame, kPageGroups[1].row));
 
   const QList<unsigned long> shown = desktop.windowIds();
   ASSERT_TRUE(desktop.click(fromLeft(*frame, kFloat.x(), kFloat.y())));
