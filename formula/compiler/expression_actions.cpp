@@ -2,9 +2,12 @@
 // the operands' code in front of the instruction it appends.
 #include "formula/compiler/dorvgo_parser.h"
 
+#include "formula/compiler/calvex_compiler.h"
+
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 #include <strings.h>
 
 SymbolInfo* CDorvGoParser::ActComma(SymbolInfo* left, SymbolInfo* right)
@@ -125,6 +128,8 @@ SymbolInfo* CDorvGoParser::ActCall(SymbolInfo* function, PtrList* arguments)
         emit(result, op::kPop, static_cast<SymbolInfo*>(a));
     if (!CheckFunc(result, function, arguments))
         return nullptr;
+    if (function->cRefKind == kRefFormula && !formulaTakes(function, int(arguments->size())))
+        return nullptr;
     ChangeOP_GSREF(result, function);
     return result;
 }
@@ -159,10 +164,58 @@ SymbolInfo* CDorvGoParser::formulaNamesake(SymbolInfo* left, const char* line)
     return formula;
 }
 
+// The catalogue formula's own record, as a kernel loads it, tells its lines
+// and parameters: a line it lacks is refused here, not left to fail the run.
+bool CDorvGoParser::formulaHasLine(const SymbolInfo* left, const char* line, const char* written)
+{
+    std::vector<std::string> lines;
+    int params = 0;
+    if (!CCalvexCompiler::GetInstance()->FormulaShape(left->nSet, left->szRefName, lines, params))
+        return true;
+    for (const std::string& l : lines)
+        if (strcasecmp(l.c_str(), line) == 0)
+            return true;
+    reportf("'%s.%s': formula %s has no line %s\r\n", written, line, left->szRefName, line);
+    return false;
+}
+
+bool CDorvGoParser::formulaTakes(const SymbolInfo* formula, int given)
+{
+    std::vector<std::string> lines;
+    int params = 0;
+    if (!CCalvexCompiler::GetInstance()->FormulaShape(formula->nSet, formula->szRefName, lines, params) ||
+        given <= params)
+        return true;
+    reportf("formula %s takes at most %d parameters\r\n", formula->szRefName, params);
+    return false;
+}
+
 SymbolInfo* CDorvGoParser::ActOutputRef(SymbolInfo* left, const char* name)
 {
+    const std::string written = left->szName;
     left = formulaNamesake(left, name);
     if (!left)
+        return nullptr;
+    return lineOf(left, name, written.c_str());
+}
+
+// The call's NAME is the catalogue formula's when one has that name: a
+// function of the same name has no lines.
+SymbolInfo* CDorvGoParser::ActCallLine(SymbolInfo* function, PtrList* arguments, const char* line)
+{
+    const std::string written = function->szName;
+    SymbolInfo* callee = formulaNamesake(function, line);
+    if (!callee)
+        return nullptr;
+    SymbolInfo* call = arguments ? ActCall(callee, arguments) : ActCallEmpty(callee);
+    if (!call)
+        return nullptr;
+    return lineOf(call, line, written.c_str());
+}
+
+SymbolInfo* CDorvGoParser::lineOf(SymbolInfo* left, const char* name, const char* written)
+{
+    if (left->cRefKind == kRefFormula && !formulaHasLine(left, name, written))
         return nullptr;
     std::string full = std::string(left->szName) + "." + name;
     // A formula's line is the formula's, whatever else its name means.
