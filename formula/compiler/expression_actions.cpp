@@ -135,30 +135,39 @@ SymbolInfo* CDorvGoParser::ActCall(SymbolInfo* function, PtrList* arguments)
 }
 
 // NAME.LINE where NAME alone is a registry function (a field such as VOL,
-// or MA): the line of the indicator formula NAME. A function has no lines,
-// so without such a formula the reference is refused, never read as the
-// function.
+// or MA), also on another period or stock (VOL#WEEK, SH600000$VOL): the line
+// of the indicator formula NAME. A function has no lines, so without such a
+// formula, or on a function's result, the reference is refused, never read
+// as the function. A function of several results keeps its own selection.
 SymbolInfo* CDorvGoParser::formulaNamesake(SymbolInfo* left, const char* line)
 {
-    if (left->cRefKind != kRefFunction || left->cType == kTypeMulti || left->nGivenArgs != 0 ||
-        strcasecmp(left->szName, left->szRefName) != 0)
+    if (left->cRefKind != kRefFunction || left->cType == kTypeMulti)
         return left;
+    const bool bare = left->nGivenArgs == 0 && (!left->pCode || left->pCode->empty());
+    if (!bare) {
+        reportf("'%s.%s': %s is a function and has no line %s\r\n", left->szRefName, line, left->szRefName, line);
+        return nullptr;
+    }
     const std::string name = std::string("@") + left->szName;
     SymbolInfo* formula = OnlyFindSym(name.c_str());
     if (!formula) {
         formula = newSymbol(CreateDump(name.c_str(), 0));
         formula->cType = kTypeSeries;
         formula->cClass = kClassUnresolved;
-        if (!resolveFormula(formula, left->szName, 0)) {
+        if (!resolveFormula(formula, left->szRefName, 0)) {
             int16_t set;
             const char* letter;
-            if (otherSetOf(left->szName, set, letter))
+            if (otherSetOf(left->szRefName, set, letter))
                 reportf("'%s.%s' is not an indicator formula; name its set: %s$%s.%s\r\n", left->szName, line,
                         letter, left->szName, line);
             else
-                reportf("'%s.%s': %s is a function and has no line %s\r\n", left->szName, line, left->szName, line);
+                reportf("'%s.%s': %s is a function and has no line %s\r\n", left->szName, line, left->szRefName,
+                        line);
             return nullptr;
         }
+        formula->nPeriod = left->nPeriod;
+        formula->nMarket = left->nMarket;
+        std::memcpy(formula->szStock, left->szStock, sizeof formula->szStock);
     }
     --left->nUseCount;
     return formula;

@@ -1406,6 +1406,12 @@ TEST_F(Recalc, ALineTheFormulaDoesNotHaveIsACompileErrorNamingIt)
         {"Y:MACD.DIF+MACD.DIFF;", "formula macd has no line diff"},
         // A function's line where no formula has its name, with or without arguments.
         {"Y:HHV(C,5).H1;", "hhv is a function and has no line h1"},
+        {"Y:HHV#WEEK.X;", "hhv is a function and has no line x"},
+        // A function's result has no lines, though a formula has its name.
+        {"Y:(MA(C,5)).MA1;", "ma is a function and has no line ma1"},
+        // The formula named like a field, on another period or stock.
+        {"Y:VOL#WEEK.FOO;", "formula vol has no line foo"},
+        {"Y:SH600000$VOL.FOO;", "formula vol has no line foo"},
         {"Y:C$MAXT.ENTERLONG;", "no formula maxt in the set c names"},
         // More arguments than the formula has parameters.
         {"Y:KDJ(14,3,3,5).J;", "formula kdj takes at most 3 parameters"},
@@ -1423,7 +1429,8 @@ TEST_F(Recalc, ALineTheFormulaDoesNotHaveIsACompileErrorNamingIt)
     }
     // The lines it has, through the same forms, are taken.
     for (const char* script : {"Y:MACD.DEA;", "Y:KDJ(14,3,3).J;", "Y:T$MAXT(3,9).EXITLONG;", "Y:MACD#WEEK.DIF;",
-                               "Y:MACD(6,13,5).DEA;", "Y:MA(3,6).MA2;"}) {
+                               "Y:MACD(6,13,5).DEA;", "Y:MA(3,6).MA2;", "Y:VOL#WEEK.MAVOL1;", "Y:MA#WEEK.MA1;",
+                               "Y:SH600000$MA.MA1;"}) {
         Kernel k = newKernel();
         EXPECT_TRUE(k->SetFormularScript(script)) << script << ": " << k->GetLastErr();
     }
