@@ -1382,6 +1382,36 @@ TEST_F(Recalc, AReferenceTheLanguageCannotReachIsRefusedNamingIt)
     }
 }
 
+TEST_F(Recalc, ReferencesWithArgumentsGiveTheLinesWrittenOut)
+{
+    // Each against the line written out by hand.
+    const std::vector<tag_HISDAT> bars = walkBars(90, 23);
+    const struct {
+        const char* reference;
+        const char* written;
+    } cases[] = {
+        {"MA(3,6).MA2", "MA(CLOSE,6)"},
+        {"MA(3,6).MA1", "MA(CLOSE,3)"},
+        {"i$MA(3,6).MA2", "MA(CLOSE,6)"},
+        {"MA(3,6,9,12).MA4", "MA(CLOSE,12)"},
+        {"MA(3).MA4", "MA(CLOSE,60)"},
+        {"EXPMA(6,20).EXP2", "EMA(CLOSE,20)"},
+        {"EXPMA(7).EXP1", "EMA(CLOSE,7)"},
+        {"DMA(5,20).DIF", "MA(CLOSE,5)-MA(CLOSE,20)"},
+        {"DMA(5,20,4).DIFMA", "MA(MA(CLOSE,5)-MA(CLOSE,20),4)"},
+        {"VOL(3,7).MAVOL2", "MA(VOL,7)"},
+        {"VOL().MAVOL1", "MA(VOL,5)"},
+        {"MA().MA2", "MA(CLOSE,10)"},
+    };
+    for (const auto& c : cases) {
+        const std::string script = std::string("Y:") + c.reference + ";";
+        const std::string direct = std::string("Y:") + c.written + ";";
+        const Series want = outputNamed(newKernelWith(direct.c_str(), bars).get(), "Y");
+        EXPECT_EQ(firstDifference(outputNamed(newKernelWith(script.c_str(), bars).get(), "Y"), want), -1)
+            << c.reference;
+    }
+}
+
 TEST_F(Recalc, ALineTheFormulaDoesNotHaveIsACompileErrorNamingIt)
 {
     // Never the formula's first line in its place, nor a run that fails
