@@ -184,7 +184,9 @@ bool CDorvGoParser::formulaHasLine(const SymbolInfo* left, const char* line, con
     for (const std::string& l : lines)
         if (strcasecmp(l.c_str(), line) == 0)
             return true;
-    reportf("'%s.%s': formula %s has no line %s\r\n", written, line, left->szRefName, line);
+    // A temporary (a call in parentheses) is named by its formula.
+    const char* shown = std::strncmp(written, "__", 2) == 0 ? left->szRefName : written;
+    reportf("'%s.%s': formula %s has no line %s\r\n", shown, line, left->szRefName, line);
     return false;
 }
 

@@ -1433,6 +1433,7 @@ TEST_F(Recalc, ALineTheFormulaDoesNotHaveIsACompileErrorNamingIt)
         {"Y:KDJ(14,3,3).Q;", "'kdj.q': formula kdj has no line q"},
         {"Y:T$MAXT(3,9).FOO;", "formula maxt has no line foo"},
         {"Y:MACD#WEEK.FOO;", "formula macd has no line foo"},
+        {"Y:(KDJ(14,3,3)).Q;", "'kdj.q': formula kdj has no line q"},
         {"Y:MACD.DIF+MACD.DIFF;", "formula macd has no line diff"},
         // A function's line where no formula has its name, with or without arguments.
         {"Y:HHV(C,5).H1;", "hhv is a function and has no line h1"},
