@@ -7,8 +7,11 @@
 #include "formula/compiler/formula_tables.h"
 #include "formula/compiler/function_registry.h"
 #include "formula/compiler/ir_packer.h"
+#include "formula/compiler/output_lines.h"
 #include "formula/compiler/real_file_block_data.h"
+#include "formula/compiler/text_protection.h"
 #include "formula/kernel/formular_c.h"
+#include "formula/kernel/kernel_symbols.h"
 #include "formula/kernel/text_hash.h"
 
 #include <atomic>
@@ -203,6 +206,44 @@ bool CCalvexCompiler::GenIRCodeNoSave(FormularC* f, const char* source, char* er
     f->vPCodeData = std::move(t.codes);
     FixGSRefFuncPos(f->vSymbolData);
     LoadFromStaticCode(f);
+    return true;
+}
+
+bool CCalvexCompiler::FormulaShape(short set, const char* code, std::vector<std::string>& lines, int& params) {
+    thread_local int depth = 0;
+    lines.clear();
+    params = 0;
+    if (depth > 0 || !code)
+        return false;
+    struct Nested {
+        Nested() { ++depth; }
+        ~Nested() { --depth; }
+    } nested;
+    std::lock_guard<CCalvexCompiler> hold(*this);
+    const SelfIndex* rec = isFormulaSet(set) ? findLiveRecord(set, code) : nullptr;
+    if (!rec)
+        return false;
+    const std::string stored = rec->code;
+    FormularC f;
+    std::vector<char> bytes;
+    if (!CopyELF(set, stored.c_str(), formulaContainerKey(set, stored.c_str()), bytes) || !UnpackELF(bytes, f)) {
+        const std::string text = rec->source && *rec->source ? fromMemoryForm(rec->source) : std::string();
+        CDorvGoLex lex;
+        CDorvGoParser parser(g_registry);
+        if (text.empty() || !parse(*this, text.c_str(), lex, parser, nullptr))
+            return false;
+        PackedTables t;
+        uint8_t jump = 0;
+        packTables(parser, t, &jump);
+        f.vSymbolData = std::move(t.symbols);
+        f.vParamData = std::move(t.params);
+    }
+    LoadFromStaticCode(&f);
+    int n = 1;
+    for (size_t i : calvex::outputLinePositions(f.vSymbol))
+        lines.push_back(calvex::outputLineName(*f.vSymbol[i], n++));
+    for (const ParamInfoEx* p : f.vParam)
+        params += calvex::adjustable(p) ? 1 : 0;
     return true;
 }
 

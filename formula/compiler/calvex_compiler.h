@@ -57,6 +57,13 @@ public:
     bool BuildIRCode(short set, const char* code, const char* source, std::vector<char>& bytes, char* err,
                      uint8_t* hasJump);
 
+    // The lines (as a kernel names them) and the number of parameters of
+    // the catalogue formula code of set, from its compiled code as a kernel
+    // loads it, else from its source; false when neither is at hand. A
+    // look-up made while compiling for another answers false, so formulas
+    // that refer to each other end.
+    bool FormulaShape(short set, const char* code, std::vector<std::string>& lines, int& params);
+
     void AddELFBuffer(WEXAELFHeader* container);
     bool CompressELF(WEXAELFHeader*& container);
     bool UncompressELF(WEXAELFHeader*& container);

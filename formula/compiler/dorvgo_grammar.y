@@ -49,6 +49,11 @@ static void dorvgoerror(CDorvGoParser* self, const char* message) { self->yyerro
 %token COLOR_HEX COLOR_NAME LINETHICK PRECISION ALIGN PLAYSOUND UNIT FUNIT
 %token IDENTIFIER NUMBER STRING_LITERAL
 
+// A call followed by ".LINE" is read as one reference: the callee may be a
+// catalogue formula that shares its name with a function.
+%precedence CALL_ALONE
+%precedence '.'
+
 %start program
 
 %%
@@ -248,8 +253,12 @@ unary_operator
 postfix
     : primary
     | postfix '[' expression ']'        { $$.sym = self->ActIndex($1.sym, $3.sym); }
-    | postfix '(' ')'                   { $$.sym = self->ActCallEmpty($1.sym); }
-    | postfix '(' arguments ')'         { FAIL_IF_NULL($$.sym = self->ActCall($1.sym, $3.list)); }
+    | postfix '(' ')' %prec CALL_ALONE  { $$.sym = self->ActCallEmpty($1.sym); }
+    | postfix '(' ')' '.' IDENTIFIER    { FAIL_IF_NULL($$.sym = self->ActCallLine($1.sym, nullptr, $5.str)); }
+    | postfix '(' arguments ')' %prec CALL_ALONE
+                                        { FAIL_IF_NULL($$.sym = self->ActCall($1.sym, $3.list)); }
+    | postfix '(' arguments ')' '.' IDENTIFIER
+                                        { FAIL_IF_NULL($$.sym = self->ActCallLine($1.sym, $3.list, $6.str)); }
     | postfix '.' IDENTIFIER            { FAIL_IF_NULL($$.sym = self->ActOutputRef($1.sym, $3.str)); }
     | postfix '$' IDENTIFIER            { FAIL_IF_NULL($$.sym = self->ActStockRef($1.sym, $3.str)); }
     | postfix '#' IDENTIFIER            { $$.sym = self->ActPeriodRef($1.sym, $3.str); }

@@ -125,6 +125,8 @@ public:
     SymbolInfo* ActCallEmpty(SymbolInfo* function);
     SymbolInfo* ActCall(SymbolInfo* function, PtrList* arguments);
     SymbolInfo* ActOutputRef(SymbolInfo* left, const char* name);
+    // NAME(args).LINE and NAME().LINE (arguments null).
+    SymbolInfo* ActCallLine(SymbolInfo* function, PtrList* arguments, const char* line);
     SymbolInfo* ActStockRef(SymbolInfo* left, const char* name);
     SymbolInfo* ActPeriodRef(SymbolInfo* left, const char* name);
     SymbolInfo* ActNumberedOutput(SymbolInfo* left, double number, const char* text);
@@ -159,6 +161,12 @@ private:
     bool resolveFormula(SymbolInfo* s, const char* key, int16_t set);
     // References to catalogue formulas that a name alone does not reach.
     SymbolInfo* formulaNamesake(SymbolInfo* left, const char* line);
+    // The line name of left, written as written, with its FRF.
+    SymbolInfo* lineOf(SymbolInfo* left, const char* name, const char* written);
+    // Whether the catalogue formula left refers to has the line, and takes
+    // given arguments; reported when not. True when its shape is unknown.
+    bool formulaHasLine(const SymbolInfo* left, const char* line, const char* written);
+    bool formulaTakes(const SymbolInfo* formula, int given);
     SymbolInfo* formulaOfSet(SymbolInfo* letter, const std::string& prefix, const char* code, int16_t set);
     bool otherSetOf(const char* code, int16_t& set, const char*& letter) const;
     ExtSymbolInfo* newExtRecord();

@@ -2,9 +2,12 @@
 // the operands' code in front of the instruction it appends.
 #include "formula/compiler/dorvgo_parser.h"
 
+#include "formula/compiler/calvex_compiler.h"
+
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 #include <strings.h>
 
 SymbolInfo* CDorvGoParser::ActComma(SymbolInfo* left, SymbolInfo* right)
@@ -125,44 +128,105 @@ SymbolInfo* CDorvGoParser::ActCall(SymbolInfo* function, PtrList* arguments)
         emit(result, op::kPop, static_cast<SymbolInfo*>(a));
     if (!CheckFunc(result, function, arguments))
         return nullptr;
+    if (function->cRefKind == kRefFormula && !formulaTakes(function, int(arguments->size())))
+        return nullptr;
     ChangeOP_GSREF(result, function);
     return result;
 }
 
 // NAME.LINE where NAME alone is a registry function (a field such as VOL,
-// or MA): the line of the indicator formula NAME. A function has no lines,
-// so without such a formula the reference is refused, never read as the
-// function.
+// or MA), also on another period or stock (VOL#WEEK, SH600000$VOL): the line
+// of the indicator formula NAME. A function has no lines, so without such a
+// formula, or on a function's result, the reference is refused, never read
+// as the function. A function of several results keeps its own selection.
 SymbolInfo* CDorvGoParser::formulaNamesake(SymbolInfo* left, const char* line)
 {
-    if (left->cRefKind != kRefFunction || left->cType == kTypeMulti || left->nGivenArgs != 0 ||
-        strcasecmp(left->szName, left->szRefName) != 0)
+    if (left->cRefKind != kRefFunction || left->cType == kTypeMulti)
         return left;
+    const bool bare = left->nGivenArgs == 0 && (!left->pCode || left->pCode->empty());
+    if (!bare) {
+        reportf("'%s.%s': %s is a function and has no line %s\r\n", left->szRefName, line, left->szRefName, line);
+        return nullptr;
+    }
     const std::string name = std::string("@") + left->szName;
     SymbolInfo* formula = OnlyFindSym(name.c_str());
     if (!formula) {
         formula = newSymbol(CreateDump(name.c_str(), 0));
         formula->cType = kTypeSeries;
         formula->cClass = kClassUnresolved;
-        if (!resolveFormula(formula, left->szName, 0)) {
+        if (!resolveFormula(formula, left->szRefName, 0)) {
             int16_t set;
             const char* letter;
-            if (otherSetOf(left->szName, set, letter))
+            if (otherSetOf(left->szRefName, set, letter))
                 reportf("'%s.%s' is not an indicator formula; name its set: %s$%s.%s\r\n", left->szName, line,
                         letter, left->szName, line);
             else
-                reportf("'%s.%s': %s is a function and has no line %s\r\n", left->szName, line, left->szName, line);
+                reportf("'%s.%s': %s is a function and has no line %s\r\n", left->szName, line, left->szRefName,
+                        line);
             return nullptr;
         }
+        formula->nPeriod = left->nPeriod;
+        formula->nMarket = left->nMarket;
+        std::memcpy(formula->szStock, left->szStock, sizeof formula->szStock);
     }
     --left->nUseCount;
     return formula;
 }
 
+// The catalogue formula's own record, as a kernel loads it, tells its lines
+// and parameters: a line it lacks is refused here, not left to fail the run.
+bool CDorvGoParser::formulaHasLine(const SymbolInfo* left, const char* line, const char* written)
+{
+    std::vector<std::string> lines;
+    int params = 0;
+    if (!CCalvexCompiler::GetInstance()->FormulaShape(left->nSet, left->szRefName, lines, params))
+        return true;
+    for (const std::string& l : lines)
+        if (strcasecmp(l.c_str(), line) == 0)
+            return true;
+    // A temporary (a call in parentheses) is named by its formula.
+    const char* shown = std::strncmp(written, "__", 2) == 0 ? left->szRefName : written;
+    reportf("'%s.%s': formula %s has no line %s\r\n", shown, line, left->szRefName, line);
+    return false;
+}
+
+bool CDorvGoParser::formulaTakes(const SymbolInfo* formula, int given)
+{
+    std::vector<std::string> lines;
+    int params = 0;
+    if (!CCalvexCompiler::GetInstance()->FormulaShape(formula->nSet, formula->szRefName, lines, params) ||
+        given <= params)
+        return true;
+    reportf("formula %s takes at most %d parameters\r\n", formula->szRefName, params);
+    return false;
+}
+
 SymbolInfo* CDorvGoParser::ActOutputRef(SymbolInfo* left, const char* name)
 {
+    const std::string written = left->szName;
     left = formulaNamesake(left, name);
     if (!left)
+        return nullptr;
+    return lineOf(left, name, written.c_str());
+}
+
+// The call's NAME is the catalogue formula's when one has that name: a
+// function of the same name has no lines.
+SymbolInfo* CDorvGoParser::ActCallLine(SymbolInfo* function, PtrList* arguments, const char* line)
+{
+    const std::string written = function->szName;
+    SymbolInfo* callee = formulaNamesake(function, line);
+    if (!callee)
+        return nullptr;
+    SymbolInfo* call = arguments ? ActCall(callee, arguments) : ActCallEmpty(callee);
+    if (!call)
+        return nullptr;
+    return lineOf(call, line, written.c_str());
+}
+
+SymbolInfo* CDorvGoParser::lineOf(SymbolInfo* left, const char* name, const char* written)
+{
+    if (left->cRefKind == kRefFormula && !formulaHasLine(left, name, written))
         return nullptr;
     std::string full = std::string(left->szName) + "." + name;
     // A formula's line is the formula's, whatever else its name means.

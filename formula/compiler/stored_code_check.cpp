@@ -1,6 +1,7 @@
 #include "formula/compiler/stored_code_check.h"
 
 #include "formula/compiler/function_registry.h"
+#include "formula/compiler/p_code.h"
 #include "formula/kernel/formular_c.h"
 #include "formula/kernel/func_info.h"
 #include "formula/kernel/kernel_symbols.h"
@@ -83,6 +84,13 @@ const char* codeFault(const P_Code& c, const FormularC& f) {
         const size_t end = c.nOp == op::kLbl && w == 1 ? f.vPCodeData.size() : f.vSymbolData.size();
         if (at < 0 || size_t(at) >= end)
             return "an instruction's operand past the symbols";
+    }
+    // A function has no lines: code compiled before a call named like a
+    // catalogue formula was read as the formula is compiled afresh.
+    if (c.nOp == op::kFrf) {
+        const SymbolInfo& from = f.vSymbolData[size_t(codeOperand(&c, 2))];
+        if (from.cRefKind == kRefFunction && from.cType != kTypeMulti)
+            return "a line read from a function's result";
     }
     return nullptr;
 }

@@ -27,6 +27,8 @@ constexpr Wording kWordings[] = {
     {R"(^parameter '(.+)' was WRONG, need (\d+) parameters$)", "%1 的参数不对, 需要 %2 个参数"},
     {R"(^'(.+)' is not an indicator formula; name its set: (.+)$)", "%1 不是技术指标公式, 须写明其类别: %2"},
     {R"(^'(.+)': (.+) is a function and has no line (.+)$)", "%1: %2 是函数, 没有输出线 %3"},
+    {R"(^'(.+)': formula (.+) has no line (.+)$)", "%1: 公式 %2 没有输出线 %3"},
+    {R"(^formula (.+) takes at most (\d+) parameters$)", "公式 %1 最多有 %2 个参数"},
     {R"(^'(.+)': no formula (.+) in the set (.+) names$)", "%1: 类别 %3 中没有公式 %2"},
 };
 

@@ -3,7 +3,7 @@
 
 #include "formula/compiler/calvex_compiler.h"
 #include "formula/compiler/formula_tables.h"
-#include "formula/compiler/gbk_text.h"
+#include "formula/compiler/output_lines.h"
 #include "formula/compiler/text_protection.h"
 #include "formula/kernel/func_registry.h"
 #include "formula/kernel/kernel_symbols.h"
@@ -255,11 +255,6 @@ bool CCalcKernel::install(bool fromScript) {
 }
 
 void CCalcKernel::GenOutPut(FormularC& f) {
-    std::map<int32_t, int> outputsPerStatement;
-    for (const SymbolInfo* s : f.vSymbol) {
-        const int32_t stmt = s->nStmtNo;
-        outputsPerStatement[stmt] += s->cClass == kClassOutput ? 1 : 0;
-    }
     for (const SymbolInfo* s : f.vSymbol) {
         const CalcDataInfo d = dataInfoOf(s);
         if (std::none_of(m_vCalcDataInfo.begin(), m_vCalcDataInfo.end(),
@@ -267,11 +262,8 @@ void CCalcKernel::GenOutPut(FormularC& f) {
             m_vCalcDataInfo.push_back(d);
     }
     int n = 1;
-    for (size_t i = 0; i < f.vSymbol.size(); ++i) {
+    for (size_t i : outputLinePositions(f.vSymbol)) {
         SymbolInfo* s = f.vSymbol[i];
-        const int32_t stmt = s->nStmtNo;
-        if ((s->cClass != kClassOutput && s->cClass != kClassDrawCopy) || outputsPerStatement[stmt] < 1)
-            continue;
         OutVarInfo out;
         initOutput(out);
         out.cType = s->cType;
@@ -289,10 +281,7 @@ void CCalcKernel::GenOutPut(FormularC& f) {
         if (ext)
             std::memcpy(out.extInfo, ext, sizeof out.extInfo);
         out.nLineNo = s->nStmtNo;
-        if (s->bExprValue)
-            std::snprintf(out.szName, sizeof out.szName, "%s%d", gbkText("输出"), n);
-        else
-            std::snprintf(out.szName, sizeof out.szName, "%.125s", s->szName);
+        std::snprintf(out.szName, sizeof out.szName, "%.125s", outputLineName(*s, n).c_str());
         std::memcpy(out.szOutTypes, s->szOutTypes, sizeof out.szOutTypes);
         if (s->cRefKind == kRefFunction && s->nFuncIndex < g_aRawFunc.size() && g_aRawFunc[s->nFuncIndex].pszName)
             std::snprintf(out.szFuncName, sizeof out.szFuncName, "%.100s", g_aRawFunc[s->nFuncIndex].pszName);

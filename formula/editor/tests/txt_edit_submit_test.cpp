@@ -185,6 +185,9 @@ TEST_F(Submit, Refusals) {
       {"EDNONAME", "", "X:CLOSE;", "公式编译没有中英文名称，不能提交!", nullptr},
       {"EDBAD", "坏", "X:=);", "公式编译没有通过，不能提交!", nullptr},
       {"edtaken", "重复", "X:OPEN;", "公式编译没有通过，不能提交!", "公式名重复，测试失败!"},
+      // A line the referenced formula does not have.
+      {"EDMISS", "缺线", "A:MACD.FOO;", "公式编译没有通过，不能提交!",
+       "错误: macd.foo: 公式 macd 没有输出线 foo (在 \"foo\" 处)\n位置: 第1行, 第8列"},
   };
   for (const Case& c : cases) {
     DialogResponder responder;
@@ -478,6 +481,9 @@ TEST_F(Submit, ACompileErrorIsShownInChineseAtItsPlace) {
       {"x:=1;\nz:=abcd+1;\nw:=z*2;", "错误: 未知的名称: abcd\r\n位置: 第2行, 第4列"},
       {"{abcd}x:=1;\n  y:=ABCD;", "错误: 未知的名称: abcd\r\n位置: 第2行, 第6列"},
       {"x:=1;\ny:=HHV.X+1;", "错误: hhv.x: hhv 是函数, 没有输出线 x (在 \"x\" 处)\r\n位置: 第2行, 第8列"},
+      {"A:MACD.FOO;", "错误: macd.foo: 公式 macd 没有输出线 foo (在 \"foo\" 处)\r\n位置: 第1行, 第8列"},
+      {"x:=1;\ny:=MA(3,6).MA9+1;", "错误: ma.ma9: 公式 ma 没有输出线 ma9 (在 \"ma9\" 处)\r\n位置: 第2行, 第12列"},
+      {"y:=KDJ(1,2,3,4).K;", "错误: 公式 kdj 最多有 3 个参数 (在 \"k\" 处)\r\n位置: 第1行, 第17列"},
   };
   storeNew("EDEXIST", "X:CLOSE;");
   const SelfIndex* rec = CFormularGlobal::Instance().selfFace()->GetIt(1, "EDEXIST");

@@ -389,6 +389,11 @@ TEST_F(KernelObject, StoredCodeWithFieldsOutOfRangeIsRefusedAndNamed) {
          "an instruction's operand past the symbols"},
         {"a label past the instructions", [](StoredFormula& f) { setCodeOperand(&f.program[2], 1, 3); },
          "an instruction's operand past the symbols"},
+        // As compiled before a call named like a catalogue formula was read
+        // as the formula: the line of a function's result, which has none.
+        {"a line read from a function's result",
+         [](StoredFormula& f) { f.program.insert(f.program.begin() + 1, instruction("FRF", 4, 3, 3)); },
+         "a line read from a function's result"},
     };
 
     ICalcKernel* k = kernel();

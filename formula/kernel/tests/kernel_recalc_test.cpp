@@ -26,6 +26,7 @@
 #include <limits>
 #include <memory>
 #include <random>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -1179,6 +1180,157 @@ TEST_F(Recalc, EveryCatalogueFormulaNamedLikeAFunctionGivesItsOwnLines)
         EXPECT_NE(std::find(met.begin(), met.end(), code), met.end()) << code << " is among them";
 }
 
+// The number of arguments the function of that name declares (its
+// signature's), -1 when no function has the name.
+int functionArguments(const std::string& code)
+{
+    int n = 0;
+    const FuncInfo* rows = GetFuncInfo(&n);
+    for (int i = 0; i < n; ++i) {
+        std::string name = rows[i].pszName;
+        name = name.substr(0, name.find('('));
+        if (strcasecmp(name.c_str(), code.c_str()) == 0)
+            return std::max(0, int(strnlen(rows[i].szParam, sizeof rows[i].szParam)) - 1);
+    }
+    return -1;
+}
+
+struct Declared {
+    std::string name;
+    double value, minimum, maximum;
+};
+
+// A catalogue formula's text read apart from the compiler: its declared
+// parameters, and its statements with each parameter written out as the
+// number it takes, so NAME(args) is the body run alone.
+struct Substituted {
+    std::vector<Declared> params;
+    std::string body;
+
+    explicit Substituted(const std::string& text)
+    {
+        static const std::regex block(R"(^\s*params\s*\n((?:\s*int\s+\w+\s*\([^)]*\)\s*;[ \t]*\r?\n)*))",
+                                      std::regex::icase);
+        static const std::regex one(R"(int\s+(\w+)\s*\(\s*([-0-9.]+)\s*,\s*([-0-9.]+)\s*,\s*([-0-9.]+)\s*\))");
+        std::smatch m;
+        body = text;
+        if (!std::regex_search(text, m, block) || m.position(0) != 0)
+            return;
+        const std::string decl = m[1].str();
+        for (std::sregex_iterator it(decl.begin(), decl.end(), one), end; it != end; ++it)
+            params.push_back({(*it)[1].str(), std::stod((*it)[2].str()), std::stod((*it)[3].str()),
+                              std::stod((*it)[4].str())});
+        body = text.substr(size_t(m.length(0)));
+    }
+    // The value the i-th parameter is given in a call: not its default.
+    double given(size_t i) const
+    {
+        const Declared& p = params[i];
+        const double up = p.value + 1 + double(i);
+        return up <= p.maximum ? up : p.value - 1;
+    }
+    // The body with the first n parameters given, the rest at their defaults.
+    std::string with(size_t n) const
+    {
+        std::string out = body;
+        for (size_t i = 0; i < params.size(); ++i) {
+            char number[32];
+            std::snprintf(number, sizeof number, "%g", i < n ? given(i) : params[i].value);
+            out = std::regex_replace(out, std::regex("\\b" + params[i].name + "\\b", std::regex::icase), number);
+        }
+        return out;
+    }
+    std::string arguments(size_t n) const
+    {
+        std::string out = "(";
+        for (size_t i = 0; i < n; ++i) {
+            char number[32];
+            std::snprintf(number, sizeof number, "%s%g", i ? "," : "", given(i));
+            out += number;
+        }
+        return out + ")";
+    }
+};
+
+TEST_F(Recalc, EveryFormulaNamedLikeAFunctionTakesItsParametersInAReference)
+{
+    // Every shipped formula whose code is also a function's or a field's,
+    // each of its lines and one it lacks, referred to without arguments,
+    // with fewer than its parameters, with as many as the function takes and
+    // with all of them: the line of its body run alone with those values.
+    const std::vector<tag_HISDAT> bars = walkBars(150, 17);
+    std::vector<std::string> met;
+    for (short set = 0; set <= 3; ++set)
+        for (int i = 0; i < g_nGSIndex[set]; ++i) {
+            const SelfIndex& rec = g_aGSIndex[set][i];
+            const std::string code = rec.code;
+            const int functionTakes = functionArguments(code);
+            if (functionTakes < 0)
+                continue;
+            met.push_back(kSetPrefix[set] + code);
+            ASSERT_TRUE(rec.source) << code;
+            const Substituted text(fromMemoryForm(rec.source));
+            Kernel alone = newKernel();
+            ASSERT_TRUE(alone->ChangeFormular(set, code.c_str())) << code << ": " << alone->GetLastErr();
+            int declared = 0;
+            alone->GetRegPara(declared);
+            ASSERT_EQ(size_t(declared), text.params.size()) << code << ": its parameters read apart";
+            give(alone.get(), bars);
+            ASSERT_TRUE(alone->ReCalc()) << code;
+            std::vector<std::string> lines;
+            for (const auto& line : outputsOf(alone.get()))
+                lines.push_back(line.first);
+            ASSERT_FALSE(lines.empty()) << code;
+
+            const size_t all = text.params.size();
+            // -1: NAME.LINE; otherwise NAME(n arguments).LINE.
+            std::vector<long> counts = {-1, 0, 1, long(all) - 1, functionTakes, long(all)};
+            std::sort(counts.begin(), counts.end());
+            counts.erase(std::unique(counts.begin(), counts.end()), counts.end());
+            for (long n : counts) {
+                if (n < -1 || (n > long(all) && n != functionTakes))
+                    continue;
+                if (n > long(all)) {
+                    // More arguments than the formula has parameters.
+                    std::string call = kSetPrefix[set] + code + "(";
+                    for (long j = 0; j < n; ++j)
+                        call += std::string(j ? "," : "") + "2";
+                    const std::string script = "Y:" + call + ")." + lines.front() + ";";
+                    Kernel k = newKernel();
+                    EXPECT_FALSE(k->SetFormularScript(script.c_str())) << script;
+                    EXPECT_NE(std::string(k->GetLastErr()).find("takes at most"), std::string::npos)
+                        << script << ": " << k->GetLastErr();
+                    continue;
+                }
+                const std::string head = kSetPrefix[set] + code + (n < 0 ? "" : text.arguments(size_t(n)));
+                const std::string direct = text.with(size_t(std::max<long>(n, 0)));
+                const auto want = freshRun(direct.c_str(), bars);
+                for (const std::string& line : lines) {
+                    const std::string script = "Y:" + head + "." + line + ";";
+                    Kernel k = newKernel();
+                    ASSERT_TRUE(k->SetFormularScript(script.c_str())) << script << ": " << k->GetLastErr();
+                    give(k.get(), bars);
+                    ASSERT_TRUE(k->ReCalc()) << script << ": " << k->GetLastErr();
+                    const auto same = std::find_if(want.begin(), want.end(), [&](const auto& o) {
+                        return strcasecmp(o.first.c_str(), line.c_str()) == 0;
+                    });
+                    ASSERT_NE(same, want.end()) << direct << " has no line " << line;
+                    const Series got = outputNamed(k.get(), "Y");
+                    EXPECT_EQ(firstDifference(got, same->second), -1) << script << " against " << direct;
+                    EXPECT_TRUE(std::any_of(got.begin(), got.end(), [](double v) { return !std::isnan(v); }))
+                        << script << " has values";
+                }
+                const std::string missing = "Y:" + head + ".NOLINE9;";
+                Kernel k = newKernel();
+                EXPECT_FALSE(k->SetFormularScript(missing.c_str())) << missing;
+                const std::string err = k->GetLastErr();
+                EXPECT_NE(err.find("has no line noline9"), std::string::npos) << missing << ": " << err;
+            }
+        }
+    for (const char* code : {"VOL", "MA", "EXPMA", "DMA", "SAR"})
+        EXPECT_NE(std::find(met.begin(), met.end(), code), met.end()) << code << " is among them";
+}
+
 TEST_F(Recalc, FormulasOfEverySetAreReachedThroughTheirSetLetter)
 {
     const std::vector<tag_HISDAT> bars = walkBars(120, 9);
@@ -1230,18 +1382,88 @@ TEST_F(Recalc, AReferenceTheLanguageCannotReachIsRefusedNamingIt)
     }
 }
 
-TEST_F(Recalc, ALineTheFormulaDoesNotHaveFailsTheRunNamingIt)
+TEST_F(Recalc, ReferencesWithArgumentsGiveTheLinesWrittenOut)
 {
-    // Never the formula's first line in its place.
-    for (const char* script : {"Y:MACD.NOLINE;", "Y:VOL.MAVOL9;", "Y:t$MAXT.DIF;"}) {
+    // Each against the line written out by hand.
+    const std::vector<tag_HISDAT> bars = walkBars(90, 23);
+    const struct {
+        const char* reference;
+        const char* written;
+    } cases[] = {
+        {"MA(3,6).MA2", "MA(CLOSE,6)"},
+        {"MA(3,6).MA1", "MA(CLOSE,3)"},
+        {"i$MA(3,6).MA2", "MA(CLOSE,6)"},
+        {"MA(3,6,9,12).MA4", "MA(CLOSE,12)"},
+        {"MA(3).MA4", "MA(CLOSE,60)"},
+        {"EXPMA(6,20).EXP2", "EMA(CLOSE,20)"},
+        {"EXPMA(7).EXP1", "EMA(CLOSE,7)"},
+        {"DMA(5,20).DIF", "MA(CLOSE,5)-MA(CLOSE,20)"},
+        {"DMA(5,20,4).DIFMA", "MA(MA(CLOSE,5)-MA(CLOSE,20),4)"},
+        {"VOL(3,7).MAVOL2", "MA(VOL,7)"},
+        {"VOL().MAVOL1", "MA(VOL,5)"},
+        {"MA().MA2", "MA(CLOSE,10)"},
+    };
+    for (const auto& c : cases) {
+        const std::string script = std::string("Y:") + c.reference + ";";
+        const std::string direct = std::string("Y:") + c.written + ";";
+        const Series want = outputNamed(newKernelWith(direct.c_str(), bars).get(), "Y");
+        EXPECT_EQ(firstDifference(outputNamed(newKernelWith(script.c_str(), bars).get(), "Y"), want), -1)
+            << c.reference;
+    }
+}
+
+TEST_F(Recalc, ALineTheFormulaDoesNotHaveIsACompileErrorNamingIt)
+{
+    // Never the formula's first line in its place, nor a run that fails
+    // later: every form of reference, named like a function or not.
+    const struct {
+        const char* script;
+        const char* named;  // in the compiler's message
+    } refused[] = {
+        {"A:MACD.FOO;", "'macd.foo': formula macd has no line foo"},
+        {"Y:MACD.NOLINE;", "formula macd has no line noline"},
+        {"Y:VOL.FOO;", "formula vol has no line foo"},
+        {"Y:VOL.MAVOL9;", "formula vol has no line mavol9"},
+        {"Y:MA.MA9;", "formula ma has no line ma9"},
+        {"Y:KDJ.Q;", "formula kdj has no line q"},
+        {"Y:SAR.SAR;", "formula sar has no line sar"},
+        {"Y:t$MAXT.DIF;", "'t$maxt.dif': formula maxt has no line dif"},
+        {"Y:T$MAXT.FOO;", "formula maxt has no line foo"},
+        {"Y:i$MACD.FOO;", "'i$macd.foo': formula macd has no line foo"},
+        {"Y:KDJ(14,3,3).Q;", "'kdj.q': formula kdj has no line q"},
+        {"Y:T$MAXT(3,9).FOO;", "formula maxt has no line foo"},
+        {"Y:MACD#WEEK.FOO;", "formula macd has no line foo"},
+        {"Y:(KDJ(14,3,3)).Q;", "'kdj.q': formula kdj has no line q"},
+        {"Y:MACD.DIF+MACD.DIFF;", "formula macd has no line diff"},
+        // A function's line where no formula has its name, with or without arguments.
+        {"Y:HHV(C,5).H1;", "hhv is a function and has no line h1"},
+        {"Y:HHV#WEEK.X;", "hhv is a function and has no line x"},
+        // A function's result has no lines, though a formula has its name.
+        {"Y:(MA(C,5)).MA1;", "ma is a function and has no line ma1"},
+        // The formula named like a field, on another period or stock.
+        {"Y:VOL#WEEK.FOO;", "formula vol has no line foo"},
+        {"Y:SH600000$VOL.FOO;", "formula vol has no line foo"},
+        {"Y:C$MAXT.ENTERLONG;", "no formula maxt in the set c names"},
+        // More arguments than the formula has parameters.
+        {"Y:KDJ(14,3,3,5).J;", "formula kdj takes at most 3 parameters"},
+        {"Y:MA(1,2,3,4,5).MA1;", "formula ma takes at most 4 parameters"},
+    };
+    for (const auto& r : refused) {
         Kernel k = newKernel();
-        ASSERT_TRUE(k->SetFormularScript(script)) << script << ": " << k->GetLastErr();
-        give(k.get(), walkBars(30, 2));
-        EXPECT_FALSE(k->ReCalc()) << script;
-        const std::string err = k->GetLastErr();
-        const std::string line = std::strchr(script, '.') + 1;
-        EXPECT_NE(err.find(QByteArray(line.c_str(), int(line.size()) - 1).toLower().constData()), std::string::npos)
-            << script << ": " << err;
+        EXPECT_FALSE(k->SetFormularScript(r.script)) << r.script;
+        EXPECT_NE(std::string(k->GetLastErr()).find(r.named), std::string::npos)
+            << r.script << ": " << k->GetLastErr();
+        // The engine's compile of a catalogue formula says the same.
+        EXPECT_FALSE(k->ComplileFormular(0, "REFCHECK", toMemoryForm(r.script).c_str())) << r.script;
+        EXPECT_NE(std::string(k->GetLastErr()).find(r.named), std::string::npos)
+            << r.script << ": " << k->GetLastErr();
+    }
+    // The lines it has, through the same forms, are taken.
+    for (const char* script : {"Y:MACD.DEA;", "Y:KDJ(14,3,3).J;", "Y:T$MAXT(3,9).EXITLONG;", "Y:MACD#WEEK.DIF;",
+                               "Y:MACD(6,13,5).DEA;", "Y:MA(3,6).MA2;", "Y:VOL#WEEK.MAVOL1;", "Y:MA#WEEK.MA1;",
+                               "Y:SH600000$MA.MA1;"}) {
+        Kernel k = newKernel();
+        EXPECT_TRUE(k->SetFormularScript(script)) << script << ": " << k->GetLastErr();
     }
 }
 
