@@ -195,7 +195,7 @@ TEST_F(PlanFiles, APlanFolderThatCannotBeWrittenSaysWhyAndKeptConditionsGoToTheT
     QDir(QFileInfo(planFolder()).path()).removeRecursively();
     if (c.planFolderThere) ASSERT_TRUE(QDir().mkpath(planFolder()));
     QTemporaryDir temp;
-    const QByteArray oldTemp = qgetenv("TMPDIR");
+    const QByteArray oldTemp = QFile::encodeName(QDir::tempPath());
     qputenv("TMPDIR", QFile::encodeName(temp.path()));
     auto d = makeDialog();
     d->show();
