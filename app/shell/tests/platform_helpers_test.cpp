@@ -124,7 +124,7 @@ TEST(HomeFolder, AFolderThatCannotServeIsTheHomeWithItsReason) {
       found = findHomeFolder(home.path(), &problem);
     }
     EXPECT_EQ(found, path);
-    EXPECT_EQ(problem, denied);
+    EXPECT_EQ(problem.toStdString(), denied.toStdString());
     EXPECT_EQ(names(home.path()), c.homeExists ? QStringList{name} : QStringList{}) << "no second home";
     if (c.homeExists) EXPECT_TRUE(names(path).isEmpty());
   }
@@ -141,12 +141,12 @@ TEST(PlatformHelpers, AnOverriddenHomeIsCheckedToo) {
   EXPECT_TRUE(orvex::platform::applicationHomeProblem().isEmpty());
   {
     orvex::testing::ReadOnlyFolder readOnly(folders.home());
-    EXPECT_EQ(orvex::platform::applicationHomeProblem(), qt_error_string(EACCES));
+    EXPECT_EQ(orvex::platform::applicationHomeProblem().toStdString(), qt_error_string(EACCES).toStdString());
   }
   const QString file = folders.homeFile("plain");
   touch(file);
   qputenv("ORVEX_HOME", QFile::encodeName(file + "/below"));
-  EXPECT_EQ(orvex::platform::applicationHomeProblem(), qt_error_string(ENOTDIR));
+  EXPECT_EQ(orvex::platform::applicationHomeProblem().toStdString(), qt_error_string(ENOTDIR).toStdString());
   qputenv("ORVEX_HOME", QFile::encodeName(folders.home()));
 }
 

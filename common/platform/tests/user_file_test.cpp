@@ -413,7 +413,7 @@ TEST(UserFileReasons, EveryWriterNamesTheTrueReason) {
         written = w.write(folder, &error);
       }
       EXPECT_FALSE(written);
-      EXPECT_EQ(error, qt_error_string(c.reason));
+      EXPECT_EQ(error.toStdString(), qt_error_string(c.reason).toStdString());
       EXPECT_EQ(readFile(disk + "/old.ini"), "[Main]\nold=1\n");
       EXPECT_EQ(QDir(disk).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
     }

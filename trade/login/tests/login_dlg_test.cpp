@@ -499,7 +499,7 @@ TEST_F(StockLogin, ASavedLoginThatCannotBeStoredIsToldAtTheLogin) {
     ASSERT_TRUE(clickLogin(dialog, SignOnNames::kPassword)) << lastBox().toStdString();
     ASSERT_TRUE(waitUntil([&] { return dialog.result() == QDialog::Accepted; }, 20000)) << lastBox().toStdString();
     EXPECT_EQ(responder.seen().size(), boxes + 1);
-    EXPECT_EQ(lastBox(), "登录信息保存失败：" + qt_error_string(c.reason));
+    EXPECT_EQ(lastBox().toStdString(), ("登录信息保存失败：" + qt_error_string(c.reason)).toStdString());
     EXPECT_FALSE(QFileInfo::exists(SavedLoginFile().path()));
     EXPECT_TRUE(log.contains("saved logins:"));
   }
