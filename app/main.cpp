@@ -2,9 +2,10 @@
 // loop with the primary main frame, and takes everything down in reverse.
 // Exit codes: 0 after a normal run (also when a signal ended it), a
 // cancelled initialisation or an accepted update; 253 when the home folder
-// cannot be used or the skin library or the quote facade cannot start. Every way the run ends (the close
-// question, a signal, the event loop ended by a library, exit() called by
-// a library while the run goes on) goes through the one shutdown below.
+// cannot be used or the skin library or the quote facade cannot start.
+// Every way the run ends (the close question, a signal, the event loop
+// ended by a library, exit() called by a library while the run goes on)
+// goes through the one shutdown below.
 #include <QApplication>
 #include <QCursor>
 #include <QDebug>
