@@ -1,10 +1,11 @@
 // The program host: brings the client up in a fixed order, runs the event
 // loop with the primary main frame, and takes everything down in reverse.
 // Exit codes: 0 after a normal run (also when a signal ended it), a
-// cancelled initialisation or an accepted update; 253 when the skin library
-// or the quote facade cannot start. Every way the run ends (the close
-// question, a signal, the event loop ended by a library, exit() called by
-// a library while the run goes on) goes through the one shutdown below.
+// cancelled initialisation or an accepted update; 253 when the home folder
+// cannot be used or the skin library or the quote facade cannot start.
+// Every way the run ends (the close question, a signal, the event loop
+// ended by a library, exit() called by a library while the run goes on)
+// goes through the one shutdown below.
 #include <QApplication>
 #include <QCursor>
 #include <QDebug>
@@ -60,6 +61,19 @@ bool loadSkin(const QDir& appDir) {
 
 void startupMessage(QWidget* parent, const QString& text) {
   CMessageBox::message(parent, QMessageBox::Warning, text, tr("启动"), QMessageBox::Ok);
+}
+
+// A home the program cannot write: said, and nothing of the start runs
+// (no copy of the shipped folders, no second home anywhere else).
+bool homeCannotServe() {
+  const QString problem = orvex::platform::applicationHomeProblem();
+  if (problem.isEmpty())
+    return false;
+  const QString home = orvex::platform::applicationHomePath();
+  qCritical().noquote() << QStringLiteral("home folder %1 cannot be used: %2").arg(home, problem);
+  loadLanguage();
+  startupMessage(QApplication::desktop(), tr("用户目录不可用:%1\n原因:%2").arg(home, problem));
+  return true;
 }
 
 // A store of the user's own data was damaged and made afresh: the user is
@@ -161,6 +175,10 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   ProgramEnd::watchSignals(&quitOnSignal);
   checkWebEngine();
+  if (homeCannotServe()) {
+    logEnd();
+    return 253;
+  }
   copySystemFile();
   if (checkUpdateMac())
     return 0;

@@ -6,6 +6,8 @@
 
 #include <csignal>
 
+#include <unistd.h>
+
 #include "testing/virtual_desktop.h"
 #include "testing/wait.h"
 
@@ -56,6 +58,11 @@ void HostSession::setEnvironment(const QString& name, const QString& value) {
   environment_.insert(name, value);
 }
 
+void HostSession::useUserHome(const QString& userHome) {
+  environment_.remove(QStringLiteral("ORVEX_HOME"));
+  environment_.insert(QStringLiteral("HOME"), userHome);
+}
+
 bool HostSession::addToApplicationFolder(const QString& file) {
   const QDir built(QStringLiteral(ORVEX_BIN_DIR));
   const QString folder = scratch_.filePath(QStringLiteral("app"));
@@ -84,8 +91,14 @@ bool HostSession::launch(const QProcessEnvironment& environment) {
   process_.setProcessEnvironment(environment);
   process_.setProcessChannelMode(QProcess::MergedChannels);
   process_.setStandardOutputFile(scratch_.filePath(QStringLiteral("output.txt")));
-  process_.start(QStringLiteral("bash"),
-                 {QStringLiteral(ORVEX_SOURCE_DIR "/scripts/run-host"), QStringLiteral(ORVEX_BIN_DIR)});
+  const QStringList script{QStringLiteral("bash"), QStringLiteral(ORVEX_SOURCE_DIR "/scripts/run-host"),
+                           QStringLiteral(ORVEX_BIN_DIR)};
+  if (dropRootFileRights_ && ::geteuid() == 0)
+    process_.start(QStringLiteral("setpriv"),
+                   QStringList{QStringLiteral("--bounding-set=-dac_override,-dac_read_search,-fowner"),
+                               QStringLiteral("--")} + script);
+  else
+    process_.start(script.first(), script.mid(1));
   return process_.waitForStarted(10000);
 }
 

@@ -30,6 +30,12 @@ class HostSession {
 
   // An environment setting for the next start (ORVEX_QUOTE_ADDR, ...).
   void setEnvironment(const QString& name, const QString& value);
+  // The next start finds its home as a user's program does: under HOME set
+  // to `userHome`, with no ORVEX_HOME. log() then reads nothing.
+  void useUserHome(const QString& userHome);
+  // Run as root, the next start has no rights to ignore files' modes (as a
+  // user who is not root); otherwise it changes nothing.
+  void dropRootFileRights() { dropRootFileRights_ = true; }
   // The next start sees an application folder of its own: every entry of
   // the built one (linked, not copied) plus `file`, as a user who put an
   // outside library beside the program. False when it cannot be made.
@@ -67,6 +73,7 @@ class HostSession {
   QTemporaryDir scratch_;
   QProcessEnvironment environment_;
   QProcess process_;
+  bool dropRootFileRights_ = false;
 };
 
 }  // namespace orvex::testing

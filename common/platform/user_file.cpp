@@ -79,6 +79,23 @@ bool syncFolder(const QString& folder, QString* error) {
   return ok;
 }
 
+// The folder a file was to go into is missing: the reason its maker could
+// not make it (a folder that refuses a new entry, a full disk), found by
+// making and removing one in the nearest folder there is. ENOENT's text
+// when a folder could have been made.
+QString whyFolderMissing(const QString& folder) {
+  QString above = QDir::cleanPath(folder);
+  while (!QFileInfo(above).exists() && QFileInfo(above).path() != above)
+    above = QFileInfo(above).path();
+  if (!QFileInfo(above).isDir())
+    return systemError(ENOTDIR);
+  const QByteArray probe = QFile::encodeName(temporaryName(above + QStringLiteral("/.folder")));
+  if (::mkdir(probe.constData(), 0700) != 0)
+    return systemError(errno);
+  ::rmdir(probe.constData());
+  return systemError(ENOENT);
+}
+
 // A new, empty temporary file beside `target`, open for writing (an
 // existing target's mode given to it); its name in *temp. -1 with nothing
 // left on failure.
@@ -99,7 +116,10 @@ int openTemporary(const QString& target, const UserFileOptions& options, QString
       break;
   }
   if (fd < 0) {
-    failErrno(error);
+    if (errno == ENOENT)
+      fail(error, whyFolderMissing(QFileInfo(target).absolutePath()));
+    else
+      failErrno(error);
     return -1;
   }
   if (replacing && ::fchmod(fd, old.st_mode & 07777) != 0) {
@@ -216,6 +236,22 @@ bool holdsAll(const QString& path, const QSettings& expected) {
   return true;
 }
 
+// QSettings says only that it could not write the file beside `target`:
+// a file of about its size, written there the same way, gives the system's
+// reason (a full disk, a folder that refuses it).
+QString whySettingsNotWritten(const QString& target, const QSettings& settings, qint64 oldSize) {
+  qint64 size = oldSize;
+  for (const QString& key : settings.allKeys())
+    size += key.toUtf8().size() + canonical(settings.value(key)).toString().toUtf8().size() + 2;
+  UserFileOptions draft;
+  draft.durable = false;
+  QString temp, why;
+  if (!writeTemporary(target, QByteArray(int(qMin<qint64>(size + 1, 1 << 20)), '\n'), draft, &temp, &why))
+    return why;
+  ::unlink(QFile::encodeName(temp).constData());
+  return QStringLiteral("the settings could not be written");
+}
+
 bool insideHome(const QString& path) {
   const QString home = QDir::cleanPath(applicationHomePath()) + QLatin1Char('/');
   return QDir::cleanPath(QFileInfo(path).absoluteFilePath()).startsWith(home);
@@ -233,6 +269,21 @@ bool roomFor(const QString& target, QString* error) {
 }
 
 }  // namespace
+
+bool makeFolders(const QString& path, QString* error) {
+  const QString clean = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+  if (QFileInfo(clean).isDir())
+    return true;
+  const QString parent = QFileInfo(clean).path();
+  if (parent != clean && !QFileInfo(parent).exists() && !makeFolders(parent, error))
+    return false;
+  if (::mkdir(QFile::encodeName(clean).constData(), 0777) != 0 && errno != EEXIST)
+    return failErrno(error);
+  if (QFileInfo(clean).isDir())
+    return true;
+  fail(error, systemError(ENOTDIR));
+  return false;
+}
 
 bool writeUserFile(const QString& path, const QByteArray& bytes, QString* error,
                    const UserFileOptions& options) {
@@ -302,7 +353,8 @@ bool editUserSettings(const QString& path, const std::function<void(QSettings&)>
   // its own, which no settings object of the process has cached.
   UserFileOptions draft = options;
   draft.durable = false;
-  QDir().mkpath(QFileInfo(target).absolutePath());  // as QSettings does
+  if (!makeFolders(QFileInfo(target).absolutePath(), error))  // as QSettings does
+    return false;
   QString first, second;
   if (!writeTemporary(target, old, draft, &first, error))
     return false;
@@ -316,7 +368,7 @@ bool editUserSettings(const QString& path, const std::function<void(QSettings&)>
     // (they are dropped); only a failed write counts here, and the read-back
     // below checks what was written.
     if (settings.status() == QSettings::AccessError) {
-      fail(error, QStringLiteral("the settings could not be written"));
+      fail(error, whySettingsNotWritten(target, settings, old.size()));
       ok = false;
     }
     second = temporaryName(target);
@@ -373,6 +425,25 @@ UserFileRead readUserFile(const QString& path, QByteArray* bytes, QString* error
   }
   *bytes = all;
   return UserFileRead::Read;
+}
+
+QString keepUnsavedWork(const QStringList& folders, const QString& stem, const QString& suffix,
+                        const std::function<bool(const QString& path, QString* error)>& write,
+                        const QString& what, QString* error) {
+  for (const QString& folder : folders) {
+    const QDir dir(folder);
+    QString path = dir.filePath(stem + suffix);
+    for (int n = 2; QFileInfo::exists(path) || QFileInfo(path).isSymLink(); ++n)
+      path = dir.filePath(QStringLiteral("%1-%2%3").arg(stem, QString::number(n), suffix));
+    QString why;
+    if (makeFolders(folder, &why) && write(path, &why)) {
+      qInfo().noquote() << QStringLiteral("%1 kept in %2").arg(what, path);
+      return path;
+    }
+    qWarning().noquote() << QStringLiteral("%1 not kept in %2: %3").arg(what, path, why);
+    fail(error, why);
+  }
+  return QString();
 }
 
 QString keepAside(const QString& path, QString* error) {

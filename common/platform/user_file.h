@@ -13,12 +13,18 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
 class QSettings;
 
 namespace orvex::platform {
+
+// Makes the folder `path` with every missing folder above it; false with
+// the system's reason (of the first folder that could not be made) when
+// it cannot. A folder already there is no failure.
+bool makeFolders(const QString& path, QString* error = nullptr);
 
 struct UserFileOptions {
   // The file is the user's only copy: it and its folder reach the disk
@@ -30,7 +36,8 @@ struct UserFileOptions {
 };
 
 // Writes `bytes` as the whole new content of `path` (through a symbolic
-// link, its target). In the program's home (applicationHomePath) a folder,
+// link, its target). A missing folder is not made: the reason given is
+// then why it could not be (a folder above refusing it), else its absence. In the program's home (applicationHomePath) a folder,
 // pipe, socket or device in the way is set aside first (keepAside, with a
 // warning), false when it cannot be moved; elsewhere (an export) it is no
 // file to replace: false.
@@ -91,6 +98,17 @@ enum class UserFileRead {
 // (bytes, -1 for none) refuses a larger file before reading it.
 UserFileRead readUserFile(const QString& path, QByteArray* bytes, QString* error = nullptr,
                           qint64 limit = -1);
+
+// Work of the user's that nobody could be asked about, kept in a file of
+// its own "<stem><suffix>" ("<stem>-2<suffix>", ... when taken; never over
+// another file) in the first of `folders` where `write` succeeds: each
+// folder is made when missing, then `write` is given the new path. Logs
+// "<what> kept in <path>", or "<what> not kept in <path>: <reason>" for
+// each folder that failed. The path written, or empty when none took it
+// (*error: the last reason).
+QString keepUnsavedWork(const QStringList& folders, const QString& stem, const QString& suffix,
+                        const std::function<bool(const QString& path, QString* error)>& write,
+                        const QString& what, QString* error = nullptr);
 
 // Moves a file or folder that is damaged or in the way to
 // "<path>.damaged-<yyyyMMdd-HHmmss>" (a "-2", "-3" ... follows when that

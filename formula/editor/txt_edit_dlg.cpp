@@ -415,19 +415,16 @@ void CTxtEditDlg::keepUnsavedWork() {
   // A file of the user's source may hold a protected formula's text.
   orvex::platform::UserFileOptions options;
   options.ownerOnly = true;
-  QString error;
-  for (const QString& folder : {orvex::platform::applicationHomePath(), QDir::tempPath()}) {
-    QString path = QDir(folder).filePath(stem + QStringLiteral(".txt"));
-    for (int n = 2; QFileInfo::exists(path) || QFileInfo(path).isSymLink(); ++n)
-      path = QDir(folder).filePath(QStringLiteral("%1-%2.txt").arg(stem).arg(n));
-    if (orvex::platform::writeUserFile(path, m_pEdit->text().toUtf8(), &error, options)) {
-      qInfo().noquote() << QStringLiteral("unsaved formula %1 kept in %2").arg(code, path);
-      m_pEdit->setModified(false);
-      m_shownForm = formState();
-      return;
-    }
-    qWarning().noquote() << QStringLiteral("unsaved formula %1 not kept in %2: %3").arg(code, path, error);
-  }
+  const QByteArray text = m_pEdit->text().toUtf8();
+  const auto write = [&](const QString& path, QString* error) {
+    return orvex::platform::writeUserFile(path, text, error, options);
+  };
+  if (orvex::platform::keepUnsavedWork({orvex::platform::applicationHomePath(), QDir::tempPath()}, stem,
+                                       QStringLiteral(".txt"), write, QStringLiteral("unsaved formula %1").arg(code))
+          .isEmpty())
+    return;
+  m_pEdit->setModified(false);
+  m_shownForm = formState();
 }
 
 bool CTxtEditDlg::maybeSave() {

@@ -46,6 +46,7 @@ void CConfig::initFolders() {
 }
 
 bool CConfig::load() {
+  refused_.clear();
   currentUser_.clear();
   initFolders();
   qDebug().noquote() << "user root path:" << userRootDir_.absolutePath();
@@ -119,8 +120,11 @@ xmlio::Parsed CConfig::parseFile(TiXmlDocument& doc, const QDir& dir, const char
   const QByteArray text = readFile(dir, name, &why);
   // A folder or an unreadable file in the file's place is no document.
   const xmlio::Parsed parsed = why.isEmpty() ? xmlio::parse(doc, text, &why) : xmlio::Parsed::Malformed;
-  if (parsed == xmlio::Parsed::Malformed)
-    qWarning().noquote() << "config:" << dir.filePath(QString::fromLatin1(name)) << "refused:" << why;
+  if (parsed == xmlio::Parsed::Malformed) {
+    const QString path = dir.filePath(QString::fromLatin1(name));
+    qWarning().noquote() << "config:" << path << "refused:" << why;
+    refused_ = path + QStringLiteral(": ") + why;
+  }
   return parsed;
 }
 
@@ -134,8 +138,10 @@ xmlio::Parsed CConfig::parseUserFile(TiXmlDocument& doc, const QDir& dir, const 
   if (kept.isEmpty()) {
     // Left where it is, and refused: the defaults' next save would write over it.
     qWarning().noquote() << "config:" << path << "stays where it is:" << error;
+    refused_ += QStringLiteral("; it stays where it is: ") + error;
     return parsed;
   }
+  refused_.clear();
   qWarning().noquote() << "config:" << path << "kept as" << kept << "- the defaults are used";
   return xmlio::Parsed::Empty;
 }

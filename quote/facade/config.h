@@ -68,6 +68,9 @@ class ORVEX_EXPORT CConfig {
 
   // Life cycle.
   bool load();
+  // After a failed load: the file it refused and why ("<path>: <reason>"),
+  // empty when no file was refused (a missing one, say).
+  QString refusedFile() const { return refused_; }
   bool save();
   bool loadQuoteConfig();
   // The file through the transform hook; empty when missing. A folder or
@@ -261,6 +264,7 @@ class ORVEX_EXPORT CConfig {
   std::unique_ptr<orvex::platform::CredentialStore> ownCredentials_;
   ConfigSettings settings_;
   bool loading_ = false;
+  mutable QString refused_;
   bool foldersReady_ = false;
 
   QHash<QString, WebFuncInfo> webFunctions_;

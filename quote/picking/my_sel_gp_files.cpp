@@ -84,18 +84,13 @@ void CMySelGpDlg::OnSaveCondition() {
 void CMySelGpDlg::keepUnsavedWork() {
   if (!conditionsChanged_ || ConditionNum == 0)
     return;
-  const QString folder = planFolder();
-  QDir().mkpath(folder);
   const QString stem = tr("未保存方案-%1").arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));
-  QString path = PlanFilePath(folder, stem);
-  for (int n = 2; QFileInfo::exists(path) || QFileInfo(path).isSymLink(); ++n)
-    path = PlanFilePath(folder, QStringLiteral("%1-%2").arg(stem).arg(n));
-  QString error;
-  if (!writePlan(path, &error)) {
-    qWarning().noquote() << QStringLiteral("unsaved conditions not kept in %1: %2").arg(path, error);
+  const auto write = [this](const QString& path, QString* error) { return writePlan(path, error); };
+  // Where the plan folder cannot take them, the temporary folder does.
+  if (orvex::platform::keepUnsavedWork({planFolder(), QDir::tempPath()}, stem, QStringLiteral(".sel"), write,
+                                       QStringLiteral("unsaved conditions"))
+          .isEmpty())
     return;
-  }
-  qInfo().noquote() << QStringLiteral("unsaved conditions kept in %1").arg(path);
   conditionsChanged_ = false;
 }
 

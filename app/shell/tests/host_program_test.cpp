@@ -152,6 +152,33 @@ TEST_F(HostProgram, EmptySkinFolderEndsWith253) {
   EXPECT_TRUE(logText().trimmed().endsWith("----------------程序关闭------------------")) << qPrintable(logText());
 }
 
+// A home the program cannot write ends the start in a box naming the
+// folder and the reason; nothing is copied into it and no other folder
+// serves instead.
+TEST_F(HostProgram, AHomeThatCannotBeWrittenEndsTheStartWith253NamingFolderAndReason) {
+  installTradeModule();
+  withoutRootFileRights = true;
+  Run r;
+  {
+    orvex::testing::ReadOnlyFolder readOnly(folders.home());
+    r = run("1024");
+  }
+  EXPECT_EQ(r.status, QProcess::NormalExit) << r.output.constData();
+  EXPECT_EQ(r.exitCode, 253) << r.output.constData();
+  const auto seen = dialogs();
+  ASSERT_EQ(seen.size(), 1) << r.output.constData();
+  EXPECT_EQ(seen[0].value("class").toString(), QString("CMessageBox"));
+  EXPECT_EQ(seen[0].value("title").toString(), QString("启动"));
+  EXPECT_EQ(seen[0].value("text").toString(),
+            QString("用户目录不可用:%1\n原因:%2").arg(folders.home(), qt_error_string(EACCES)));
+  EXPECT_TRUE(QDir(folders.home()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+      << "nothing was copied or logged into it";
+  EXPECT_TRUE(tradeJournal().isEmpty());
+  // The log goes to the standard error and says it too.
+  EXPECT_TRUE(r.output.contains(("home folder " + folders.home() + " cannot be used: Permission denied").toUtf8()))
+      << r.output.constData();
+}
+
 TEST_F(HostProgram, QuoteLibraryThatCannotStartEndsWith253) {
   ASSERT_TRUE(QFile::remove(folders.appFile("config/system.xml")));
   const Run r = run("1024");

@@ -15,6 +15,7 @@
 #include <climits>
 
 #include "common/platform/apphome.h"
+#include "testing/damaged_store.h"
 #include "testing/temp_folders.h"
 
 using orvex::platform::findHomeFolder;
@@ -89,6 +90,64 @@ TEST(HomeFolder, TriesAreBoundedThenTheStandardDataFolderServes) {
   // A home that is no folder goes the same way.
   EXPECT_EQ(findHomeFolder(QDir(home.path()).filePath(name)), standard);
   EXPECT_EQ(findHomeFolder(QString()), standard);
+}
+
+// A home that cannot be used is named with the reason, never replaced by
+// another folder beside it.
+TEST(HomeFolder, AFolderThatCannotServeIsTheHomeWithItsReason) {
+  QTemporaryDir probe;
+  const QString name = QFileInfo(findHomeFolder(probe.path())).fileName();
+  const QString denied = qt_error_string(EACCES);
+  const auto names = [](const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+  };
+
+  QTemporaryDir usable;
+  QString problem = "stale";
+  EXPECT_EQ(findHomeFolder(usable.path(), &problem), QDir(usable.path()).filePath(name));
+  EXPECT_TRUE(problem.isEmpty()) << qPrintable(problem);
+  EXPECT_TRUE(names(QDir(usable.path()).filePath(name)).isEmpty()) << "the probe leaves nothing";
+
+  struct Case {
+    const char* what;
+    bool homeExists;  // the program's folder is there already
+  } cases[] = {{"a read-only home folder", true}, {"a read-only user's home, first start", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir home;
+    const QString path = QDir(home.path()).filePath(name);
+    if (c.homeExists) ASSERT_TRUE(QDir().mkpath(path));
+    const QString locked = c.homeExists ? path : home.path();
+    QString found;
+    {
+      orvex::testing::ReadOnlyFolder readOnly(locked);
+      found = findHomeFolder(home.path(), &problem);
+    }
+    EXPECT_EQ(found, path);
+    EXPECT_EQ(problem.toStdString(), denied.toStdString());
+    EXPECT_EQ(names(home.path()), c.homeExists ? QStringList{name} : QStringList{}) << "no second home";
+    if (c.homeExists) EXPECT_TRUE(names(path).isEmpty());
+  }
+
+  // A file in the way still moves the name on, and that home serves.
+  QTemporaryDir fileHome;
+  touch(QDir(fileHome.path()).filePath(name));
+  EXPECT_EQ(findHomeFolder(fileHome.path(), &problem), QDir(fileHome.path()).filePath("." + name));
+  EXPECT_TRUE(problem.isEmpty()) << qPrintable(problem);
+}
+
+TEST(PlatformHelpers, AnOverriddenHomeIsCheckedToo) {
+  orvex::testing::TempFolders folders;
+  EXPECT_TRUE(orvex::platform::applicationHomeProblem().isEmpty());
+  {
+    orvex::testing::ReadOnlyFolder readOnly(folders.home());
+    EXPECT_EQ(orvex::platform::applicationHomeProblem().toStdString(), qt_error_string(EACCES).toStdString());
+  }
+  const QString file = folders.homeFile("plain");
+  touch(file);
+  qputenv("ORVEX_HOME", QFile::encodeName(file + "/below"));
+  EXPECT_EQ(orvex::platform::applicationHomeProblem().toStdString(), qt_error_string(ENOTDIR).toStdString());
+  qputenv("ORVEX_HOME", QFile::encodeName(folders.home()));
 }
 
 TEST(PlatformHelpers, ApplicationHomePathIsTheHomeFolderAndStaysPut) {

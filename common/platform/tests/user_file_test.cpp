@@ -10,11 +10,13 @@
 
 #include <cerrno>
 #include <functional>
+#include <memory>
 
 #include <gtest/gtest.h>
 
 #include "testing/damaged_store.h"
 #include "testing/full_disk.h"
+#include "testing/small_disk.h"
 #include "testing/test_files.h"
 
 namespace {
@@ -350,3 +352,70 @@ TEST_F(UserFileTest, KeepsAsideFilesAndFolders) {
 }
 
 }  // namespace
+
+// Every writer of user files names the system's own reason for a failed
+// save: a full disk, a folder that refuses new files, and a folder that
+// could not be made because the one above refuses it. The old file stays.
+TEST(UserFileReasons, EveryWriterNamesTheTrueReason) {
+  using Write = std::function<bool(const QString& folder, QString* error)>;
+  const auto settings = [](QSettings& s) { s.setValue("Main/key", QString(300, 'v')); };
+  const struct Writer {
+    const char* name;
+    Write write;
+  } writers[] = {
+      {"writeUserFile", [](const QString& folder, QString* error) {
+         return writeUserFile(folder + "/file", QByteArray(3000, 'x'), error);
+       }},
+      {"UserFileStream", [](const QString& folder, QString* error) {
+         UserFileStream stream;
+         return stream.open(folder + "/file", error) && stream.write(QByteArray(3000, 'x'), error) &&
+                stream.commit(error);
+       }},
+      {"editUserSettings", [&](const QString& folder, QString* error) {
+         return editUserSettings(folder + "/file", settings, error);
+       }},
+      {"editUserSettings over a file", [&](const QString& folder, QString* error) {
+         return editUserSettings(folder + "/old.ini", settings, error);
+       }},
+      {"keepUnsavedWork", [](const QString& folder, QString* error) {
+         const auto write = [](const QString& path, QString* why) { return writeUserFile(path, "kept", why); };
+         return !orvex::platform::keepUnsavedWork({folder}, "work", ".txt", write, "work", error).isEmpty();
+       }},
+  };
+  enum class Ground { FullDisk, ReadOnlyFolder, ReadOnlyAbove };
+  const struct Condition {
+    const char* name;
+    Ground ground;
+    int reason;
+  } conditions[] = {{"a full disk", Ground::FullDisk, ENOSPC},
+                    {"a read-only folder", Ground::ReadOnlyFolder, EACCES},
+                    {"its folder missing under a read-only one", Ground::ReadOnlyAbove, EACCES}};
+  for (const Condition& c : conditions) {
+    for (const Writer& w : writers) {
+      SCOPED_TRACE(std::string(c.name) + ", " + w.name);
+      QTemporaryDir dir;
+      const QString disk = dir.filePath("disk");
+      std::unique_ptr<orvex::testing::SmallDisk> small;
+      if (c.ground == Ground::FullDisk) {
+        small = std::make_unique<orvex::testing::SmallDisk>(disk, 64);
+        if (!small->isMounted()) GTEST_SKIP() << qPrintable(small->error());
+      }
+      ASSERT_TRUE(QDir().mkpath(disk));
+      writeFile(disk + "/old.ini", "[Main]\nold=1\n");
+      const QString folder = c.ground == Ground::ReadOnlyAbove ? disk + "/below" : disk;
+      if (c.ground == Ground::FullDisk) ASSERT_TRUE(small->fill());
+      const QStringList before = QDir(disk).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+      QString error;
+      bool written = true;
+      {
+        std::unique_ptr<orvex::testing::ReadOnlyFolder> readOnly;
+        if (c.ground != Ground::FullDisk) readOnly = std::make_unique<orvex::testing::ReadOnlyFolder>(disk);
+        written = w.write(folder, &error);
+      }
+      EXPECT_FALSE(written);
+      EXPECT_EQ(error.toStdString(), qt_error_string(c.reason).toStdString());
+      EXPECT_EQ(readFile(disk + "/old.ini"), "[Main]\nold=1\n");
+      EXPECT_EQ(QDir(disk).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+    }
+  }
+}

@@ -41,7 +41,8 @@ class ORVEX_EXPORT COrvexConnection : public QObject {
   // Loads pinyin table, skin, bus endpoint, configuration (through `hook`,
   // which may be null) and the local quote cache, and makes the context's
   // configuration the store that CSystemConfig facades reach (until
-  // UnInitialize). False with errorMsg "加载配置文件失败" or "加载缓存数据失败".
+  // UnInitialize). False with errorMsg "加载配置文件失败" (the file it refused and why
+  // in brackets after it, where one was) or "加载缓存数据失败".
   bool Initialize(EncryptionFunc hook);
   QString errorMsg() const;
   // Keeps `auth` as the authorisation text and starts connecting at

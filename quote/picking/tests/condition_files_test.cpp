@@ -10,6 +10,7 @@
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -17,6 +18,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -24,7 +26,10 @@
 #include "quote/picking/condition_load_dlg.h"
 #include "quote/picking/tests/sel_gp_fixture.h"
 #include "quote/services/input_name.h"
+#include "testing/damaged_store.h"
 #include "testing/full_disk.h"
+#include "testing/log_capture.h"
+#include "testing/test_files.h"
 #include "quote/strategy/my_strategy.h"
 
 using Orvex::CConditionLoadDlg;
@@ -170,6 +175,54 @@ TEST_F(PlanFiles, ASaveOnAFullDiskSaysSoAndKeepsTheEarlierFile) {
   ASSERT_FALSE(responder->seen().isEmpty());
   EXPECT_TRUE(responder->seen().last().text.startsWith(QStringLiteral("方案保存失败：")))
       << qPrintable(responder->seen().last().text);
+}
+
+// A plan folder that cannot be written (a read-only user folder it is still
+// to be made in, or the folder itself read-only): a save names the true
+// reason, and conditions kept at an unattended end go to the temporary
+// folder instead, as the formula editor's do.
+TEST_F(PlanFiles, APlanFolderThatCannotBeWrittenSaysWhyAndKeptConditionsGoToTheTemporaryFolder) {
+  const QString userdata = QFileInfo(QFileInfo(planFolder()).path()).path();
+  ASSERT_EQ(QFileInfo(planFolder()).fileName(), QStringLiteral("storage"));
+  const QString denied = qt_error_string(EACCES);
+  const struct Case {
+    const char* what;
+    bool planFolderThere;
+  } cases[] = {{"a read-only user folder", false}, {"a read-only plan folder", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QDir(planFolder()).removeRecursively();
+    QDir(QFileInfo(planFolder()).path()).removeRecursively();
+    if (c.planFolderThere) ASSERT_TRUE(QDir().mkpath(planFolder()));
+    QTemporaryDir temp;
+    const QByteArray oldTemp = QFile::encodeName(QDir::tempPath());
+    qputenv("TMPDIR", QFile::encodeName(temp.path()));
+    auto d = makeDialog();
+    d->show();
+    ASSERT_NO_FATAL_FAILURE(twoConditions(*d));
+    orvex::testing::LogCapture log;
+    {
+      orvex::testing::ReadOnlyFolder readOnly(c.planFolderThere ? planFolder() : userdata);
+      const int boxes = responder->seen().size();
+      save(*d, QStringLiteral("mine"), true);
+      ASSERT_EQ(responder->seen().size(), boxes + 2);  // the name, the box
+      EXPECT_EQ(responder->seen().last().text, QStringLiteral("方案保存失败：") + denied);
+      orvex::markProgramEnding();
+      QTest::keyClick(d.get(), Qt::Key_Escape);
+      qApp->setProperty(orvex::kProgramEndingProperty, QVariant());
+      EXPECT_EQ(responder->seen().size(), boxes + 2) << "nobody asked";
+    }
+    qputenv("TMPDIR", oldTemp);
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_TRUE(log.contains(QtWarningMsg, "unsaved conditions not kept in " + planFolder() + "/")) << c.what;
+    EXPECT_TRUE(log.contains(QtWarningMsg, ": " + denied)) << c.what;
+    const QStringList kept = QDir(temp.path()).entryList({"*.sel"}, QDir::Files);
+    ASSERT_EQ(kept.size(), 1) << qPrintable(QDir(temp.path()).entryList().join(' '));
+    EXPECT_TRUE(QRegularExpression("^未保存方案-\\d{8}-\\d{6}\\.sel$").match(kept[0]).hasMatch()) << qPrintable(kept[0]);
+    EXPECT_TRUE(log.contains(QtInfoMsg, "unsaved conditions kept in " + QDir(temp.path()).filePath(kept[0])));
+    EXPECT_EQ(orvex::testing::readFile(QDir(temp.path()).filePath(kept[0])), streamOf(d->plan()));
+    EXPECT_TRUE(QDir(planFolder()).entryList(QDir::Files).isEmpty());
+  }
 }
 
 TEST_F(PlanFiles, SaveWritesThePlanStreamAndLoadRestoresTheRows) {

@@ -125,7 +125,9 @@ bool COrvexGlobal::Initialize(EncryptionFunc hook) {
   config_.setCredentialStore(credentials_.get());
   config_.setEncryptionFunc(hook);
   if (!config_.load()) {
-    errorMsg_ = tr("加载配置文件失败");
+    // The file and the reason, where a file was refused.
+    const QString refused = config_.refusedFile();
+    errorMsg_ = refused.isEmpty() ? tr("加载配置文件失败") : tr("加载配置文件失败(%1)").arg(refused);
     return false;
   }
   configLoaded_ = true;

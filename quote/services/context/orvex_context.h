@@ -76,7 +76,8 @@ class ORVEX_EXPORT COrvexGlobal : public QObject {
 
   // Pinyin table, debug flag, skin, bus endpoint, configuration (through
   // `hook`, which may be null), local quote cache, chart data cache. False
-  // with errorMsg "加载配置文件失败" or "加载缓存数据失败" (translated).
+  // with errorMsg "加载配置文件失败" (the file it refused and why
+  // in brackets after it, where one was) or "加载缓存数据失败" (translated).
   bool Initialize(EncryptionFunc hook);
   QString errorMsg() const { return errorMsg_; }
   // Hands `authorize` to the communicator and connects it to every

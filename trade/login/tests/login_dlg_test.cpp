@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <memory>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -33,6 +34,7 @@
 #include "testing/bus_observer.h"
 #include "testing/gateway_signon.h"
 #include "testing/log_capture.h"
+#include "testing/small_disk.h"
 #include "testing/wait.h"
 #include "trade/gateway/trade_secrets.h"
 #include "trade/login/account_item.h"
@@ -467,23 +469,40 @@ TEST_F(StockLogin, SuccessSavesChoosesAnnouncesAndAccepts) {
   EXPECT_FALSE(msg.contains(SignOnNames::kPassword));
 }
 
-// A saved login that cannot be stored is told at the login, which goes on;
-// no empty file is left behind.
+// A saved login that cannot be stored is told at the login with the
+// system's reason, and the login goes on; no empty file is left behind.
 TEST_F(StockLogin, ASavedLoginThatCannotBeStoredIsToldAtTheLogin) {
+  const struct Case {
+    const char* what;
+    bool fullDisk;  // else a read-only "wt"
+    int reason;
+  } cases[] = {{"a read-only folder", false, EACCES}, {"a full disk", true, ENOSPC}};
   start();
-  LogCapture log;
-  LoginDlg dialog;
-  typeAccount(dialog, SignOnNames::kPlain);
-  ASSERT_TRUE(leaveAccount(dialog, log));
-  {
-    orvex::testing::ReadOnlyFolder locked(folders.homeFile("wt"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LogCapture log;
+    LoginDlg dialog;
+    typeAccount(dialog, SignOnNames::kPlain);
+    ASSERT_TRUE(leaveAccount(dialog, log));
+    std::unique_ptr<orvex::testing::SmallDisk> disk;
+    std::unique_ptr<orvex::testing::ReadOnlyFolder> locked;
+    if (c.fullDisk) {
+      disk = std::make_unique<orvex::testing::SmallDisk>(folders.homeFile("wt"), 512);
+      if (!disk->isMounted()) GTEST_SKIP() << qPrintable(disk->error());
+      ASSERT_TRUE(disk->error().isEmpty()) << qPrintable(disk->error());
+      ASSERT_TRUE(disk->fill());
+    } else {
+      locked = std::make_unique<orvex::testing::ReadOnlyFolder>(folders.homeFile("wt"));
+    }
+    const int boxes = responder.seen().size();
     responder.answer(QMessageBox::Ok);
     ASSERT_TRUE(clickLogin(dialog, SignOnNames::kPassword)) << lastBox().toStdString();
     ASSERT_TRUE(waitUntil([&] { return dialog.result() == QDialog::Accepted; }, 20000)) << lastBox().toStdString();
+    EXPECT_EQ(responder.seen().size(), boxes + 1);
+    EXPECT_EQ(lastBox().toStdString(), ("登录信息保存失败：" + qt_error_string(c.reason)).toStdString());
+    EXPECT_FALSE(QFileInfo::exists(SavedLoginFile().path()));
+    EXPECT_TRUE(log.contains("saved logins:"));
   }
-  EXPECT_EQ(lastBox(), "登录信息保存失败：" + qt_error_string(EACCES));
-  EXPECT_FALSE(QFileInfo::exists(SavedLoginFile().path()));
-  EXPECT_TRUE(log.contains("saved logins:"));
 }
 
 // A "wt" folder the user cannot write, with the branch list in it and no

@@ -182,7 +182,10 @@ TEST_F(Context, UnreadableConfigurationFailsAndWritesNothing) {
   writeHome("userdata/custom.xml", userFile);
   COrvexGlobal& ctx = makeContext();
   EXPECT_FALSE(ctx.Initialize(nullptr));
-  EXPECT_EQ(ctx.errorMsg(), QString("加载配置文件失败"));
+  // The refused file is named with the reason.
+  EXPECT_TRUE(ctx.errorMsg().startsWith("加载配置文件失败(" + folders.appFile("config/system.xml") + ": line "))
+      << qPrintable(ctx.errorMsg());
+  EXPECT_TRUE(ctx.errorMsg().endsWith(")")) << qPrintable(ctx.errorMsg());
   EXPECT_FALSE(journalHas("LoadDB"));
   EXPECT_EQ(ctx.ChartCache(), nullptr);
   EXPECT_EQ(quotes->quoteReceivers(), 0);
@@ -194,6 +197,25 @@ TEST_F(Context, UnreadableConfigurationFailsAndWritesNothing) {
   EXPECT_TRUE(ctx.UnInitialize());
   EXPECT_EQ(readHome("userdata/custom.xml"), userFile);
   EXPECT_FALSE(QFileInfo::exists(folders.homeFile("userdata/UserSetting.xml")));
+}
+
+// A damaged file of the user's that cannot be set aside (a read-only user
+// folder) is left as it is and ends the load: the message names it and
+// both reasons.
+TEST_F(Context, AUserFileThatCannotBeSetAsideIsNamedWithTheReason) {
+  const QByteArray damaged = "<config><Soft skin=\"";
+  writeHome("userdata/custom.xml", damaged);
+  COrvexGlobal& ctx = makeContext();
+  {
+    orvex::testing::ReadOnlyFolder readOnly(folders.homeFile("userdata"));
+    EXPECT_FALSE(ctx.Initialize(nullptr));
+  }
+  const QString message = ctx.errorMsg();
+  EXPECT_TRUE(message.startsWith("加载配置文件失败(" + folders.homeFile("userdata/custom.xml") + ": line "))
+      << qPrintable(message);
+  EXPECT_TRUE(message.endsWith("; it stays where it is: " + qt_error_string(EACCES) + ")")) << qPrintable(message);
+  EXPECT_EQ(readHome("userdata/custom.xml"), damaged);
+  EXPECT_TRUE(ctx.UnInitialize());
 }
 
 TEST_F(Context, CacheLoadFailure) {
