@@ -11,7 +11,9 @@
 #include "formula/compiler/formula_records.h"
 #include "quote/comm/quote_records.h"
 #include "quote/picking/tests/filter_fixture.h"
+#include "testing/log_capture.h"
 #include "testing/recording_dialog.h"
+#include "testing/wait.h"
 
 using Orvex::CFilterPanel;
 using Orvex::CurrStockDataEx;
@@ -157,6 +159,33 @@ TEST_F(FilterEval, AnIndicatorOfADeletedFormulaIsNamedAndTestsNothing) {
   EXPECT_FALSE(panel->DoFilter(results, candidates, 0, 2));
   EXPECT_TRUE(results.isEmpty());
   EXPECT_EQ(panel->statusEdit()->text(), "MA.MA1的公式已被删除");
+}
+
+// The catalogue's notices reach the panel: a condition whose formula left
+// the catalogue is named at once, before any filtering, and logged once.
+TEST_F(FilterEval, AConditionWhoseFormulaLeavesTheCatalogueIsNamedAtOnce) {
+  ISelfFace* face = context->SelfFace();
+  ASSERT_NE(face, nullptr);
+  SelfIndex* kdj = face->GetIt(0, "KDJ");
+  ASSERT_NE(kdj, nullptr);
+  RecordingDialog::preset("Orvex::CSelectZbDlg", QDialog::Accepted,
+                          {{"formula", QVariant::fromValue(kdj)}, {"period", 4}, {"output", 0}, {"name", "KDJ.K"}});
+  panel->OnAddZBCondition();
+  ASSERT_EQ(panel->conditionList().size(), 1u);
+  const QString shown = panel->statusEdit()->text();
+  orvex::testing::LogCapture log;
+  // A notice while the formula stands changes nothing.
+  panel->followFormulaStore();
+  EXPECT_EQ(panel->statusEdit()->text(), shown);
+
+  ASSERT_TRUE(face->DelOne(0, "KDJ"));
+  const auto told = [&] {
+    bus->endpoint().sendMessage("Global", "SelfIndexStored", R"({"type":"del","set":0})");
+    return orvex::testing::waitUntil([&] { return panel->statusEdit()->text() == "KDJ.K的公式已被删除"; }, 300);
+  };
+  EXPECT_TRUE(orvex::testing::waitUntil(told, 10000)) << qPrintable(panel->statusEdit()->text());
+  panel->followFormulaStore();
+  EXPECT_EQ(log.count("filter condition KDJ.K: formula 0/KDJ is no longer in the catalogue"), 1);
 }
 
 TEST_F(FilterEval, OrderRatioAndDifference) {
