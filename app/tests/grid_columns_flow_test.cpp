@@ -275,9 +275,14 @@ TEST_F(GridColumnsFlow, AFormulaColumnFollowsItsFormulaAndTheMarket) {
   EXPECT_TRUE(desktop.waitForChange(column, valued, kReactMs)) << "the column kept the deleted formula's values";
   desktop.waitForStill(rows, 500, kReactMs);
   desktop.saveScreenshot(QStringLiteral("e2e_grid_follow_formula_deleted"), frame.geometry);
-  const QImage none = desktop.grab(column);
+  // The market's next step brings no value back into it.
+  const QImage still = desktop.grab(rows);
   walk().advance();
-  EXPECT_FALSE(desktop.waitForChange(column, none, 3000)) << "the column of a deleted formula changed with the market";
+  EXPECT_TRUE(desktop.waitForChange(rows, still, kReactMs)) << "the market did not move";
+  desktop.waitForStill(rows, 500, kReactMs);
+  desktop.saveScreenshot(QStringLiteral("e2e_grid_follow_deleted_moved"), frame.geometry);
+  EXPECT_FALSE(host.log().mid(mark).contains(QStringLiteral("formula cell:")))
+      << "a value came back: " << qPrintable(host.log().mid(mark).right(3000));
 
   ASSERT_TRUE(quitThroughQuestion(frame));
   ASSERT_TRUE(host.waitForExit(kStartMs));
