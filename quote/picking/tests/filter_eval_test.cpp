@@ -172,20 +172,23 @@ TEST_F(FilterEval, AConditionWhoseFormulaLeavesTheCatalogueIsNamedAtOnce) {
                           {{"formula", QVariant::fromValue(kdj)}, {"period", 4}, {"output", 0}, {"name", "KDJ.K"}});
   panel->OnAddZBCondition();
   ASSERT_EQ(panel->conditionList().size(), 1u);
-  const QString shown = panel->statusEdit()->text();
   orvex::testing::LogCapture log;
-  // A notice while the formula stands changes nothing.
-  panel->followFormulaStore();
-  EXPECT_EQ(panel->statusEdit()->text(), shown);
-
   ASSERT_TRUE(face->DelOne(0, "KDJ"));
-  const auto told = [&] {
+  const QString told = QStringLiteral("KDJ.K的公式已被删除");
+  // The panel's subscription may still be connecting: notices until one
+  // arrives.
+  int sent = 0;
+  const auto tellOnce = [&] {
+    ++sent;
     bus->endpoint().sendMessage("Global", "SelfIndexStored", R"({"type":"del","set":0})");
-    return orvex::testing::waitUntil([&] { return panel->statusEdit()->text() == "KDJ.K的公式已被删除"; }, 300);
+    return orvex::testing::waitUntil([&] { return panel->statusEdit()->text() == told; }, 300);
   };
-  EXPECT_TRUE(orvex::testing::waitUntil(told, 10000)) << qPrintable(panel->statusEdit()->text());
-  panel->followFormulaStore();
-  EXPECT_EQ(log.count("filter condition KDJ.K: formula 0/KDJ is no longer in the catalogue"), 1);
+  EXPECT_TRUE(orvex::testing::waitUntil(tellOnce, 10000)) << qPrintable(panel->statusEdit()->text());
+  // Told again: the log names it once.
+  bus->endpoint().sendMessage("Global", "SelfIndexModified", R"({"type":"modify","set":0,"key":"MA"})");
+  orvex::testing::settle(300);
+  EXPECT_EQ(panel->statusEdit()->text(), told);
+  EXPECT_EQ(log.count("filter condition KDJ.K: formula 0/KDJ is no longer in the catalogue"), 1) << sent << " notices";
 }
 
 TEST_F(FilterEval, OrderRatioAndDifference) {

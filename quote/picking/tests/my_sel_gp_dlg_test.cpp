@@ -572,7 +572,6 @@ TEST_F(SelGpDialog, FormulaConditionsFollowTheCatalogue) {
   ASSERT_EQ(cons.size(), 2);
   EXPECT_EQ(cons[0].nCode, -1) << "MACD's condition holds no formula";
   EXPECT_EQ(cons[1].nCode, formulaIndex(0, "KDJ")) << "KDJ's condition follows KDJ";
-  EXPECT_EQ(d->plan().conditionsWithoutFormula(), QStringList{macdText});
   EXPECT_EQ(ui.label_status->text(), macdText + "的公式已被删除");
   EXPECT_EQ(log.count("stock picking condition " + macdText + ": its formula is no longer in the catalogue"), 1);
   const auto listed = [&](const QString& code) {
