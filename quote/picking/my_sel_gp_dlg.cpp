@@ -295,6 +295,9 @@ void CMySelGpDlg::followFormulaStore() {
       selCode_.clear();
       paramFrame_->hide();
     }
+    // The parameter panel stores its values under its record's code: it
+    // takes the record where it now is, or none.
+    panel_->SetStatus(formula_, ui.comboBox_period->currentIndex(), false);
   }
   FillTree();
   const QStringList gone = plan_->followFormulaStore();

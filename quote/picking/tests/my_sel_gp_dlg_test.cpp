@@ -586,6 +586,9 @@ TEST_F(SelGpDialog, FormulaConditionsFollowTheCatalogue) {
     return false;
   };
   EXPECT_FALSE(listed(QStringLiteral("MACD"))) << "the tree still lists MACD";
+  // KDJ, selected last, keeps its parameter panel on its own record.
+  ASSERT_NE(d->paramPanel()->formula(), nullptr);
+  EXPECT_STREQ(d->paramPanel()->formula()->code, "KDJ");
   EXPECT_TRUE(listed(QStringLiteral("KDJ")));
 
   // The run is refused, naming the condition.
