@@ -152,6 +152,7 @@ TEST_F(GridColumnsFlow, AColumnDeletedInFrontOfFormulaColumnsLeavesTheirValuesIn
 // asks to overwrite AAA and stores no second code; AAA changed in the editor
 // and submitted. Each time the column shows the new definition's value
 // within seconds, without 重新计算; then a step of the market changes it.
+// AAA deleted in the manager: the column shows "--" within seconds.
 TEST_F(GridColumnsFlow, AFormulaColumnFollowsItsFormulaAndTheMarket) {
   keepMarketStill();  // the market moves by one step, late in the flow
   const VirtualDesktop::Window frame = startToMainFrame();
@@ -251,6 +252,37 @@ TEST_F(GridColumnsFlow, AFormulaColumnFollowsItsFormulaAndTheMarket) {
   EXPECT_TRUE(desktop.waitForChange(column, cells, kReactMs)) << "the formula cells stayed as the market moved";
   desktop.waitForStill(rows, 500, kReactMs);
   desktop.saveScreenshot(QStringLiteral("e2e_grid_follow_moved"), frame.geometry);
+
+  // AAA deleted in the manager: within seconds the column shows "--", the
+  // log says why, and the market's next step leaves it so.
+  const QImage valued = desktop.grab(column);
+  manager = openFormulaManager(frame, QStringLiteral("e2e_grid_follow_manager_delete"));
+  ASSERT_TRUE(manager) << qPrintable(desktop.describeWindows());
+  const QPoint d = manager->geometry.topLeft();
+  ASSERT_TRUE(desktop.click(d + QPoint(140, 70)) && desktop.type(QStringLiteral("AAA:")));
+  mark = host.log().size();
+  before = desktop.windowIds();
+  ASSERT_TRUE(desktop.click(d + QPoint(kButtonX, 168)));  // 删除公式
+  for (const QString shot : {QStringLiteral("e2e_grid_follow_delete_question"), QStringLiteral("e2e_grid_follow_deleted")}) {
+    const auto box = openAfter(before, shot);  // asked first (Return is 是), then told
+    ASSERT_TRUE(box) << qPrintable(desktop.describeWindows());
+    ASSERT_TRUE(desktop.key(QStringLiteral("Return")) && desktop.waitForWindowGone(box->id, kReactMs));
+  }
+  EXPECT_TRUE(host.waitForLog(QStringLiteral("formula 0/AAA is no longer in the catalogue, its cells show --"), kReactMs, mark))
+      << qPrintable(host.log().mid(mark).right(3000));
+  ASSERT_TRUE(desktop.click(d + QPoint(kButtonX, 437)));  // 退出
+  ASSERT_TRUE(desktop.waitForWindowGone(manager->id, kReactMs));
+  EXPECT_TRUE(desktop.waitForChange(column, valued, kReactMs)) << "the column kept the deleted formula's values";
+  desktop.waitForStill(rows, 500, kReactMs);
+  desktop.saveScreenshot(QStringLiteral("e2e_grid_follow_formula_deleted"), frame.geometry);
+  // The market's next step brings no value back into it.
+  const QImage still = desktop.grab(rows);
+  walk().advance();
+  EXPECT_TRUE(desktop.waitForChange(rows, still, kReactMs)) << "the market did not move";
+  desktop.waitForStill(rows, 500, kReactMs);
+  desktop.saveScreenshot(QStringLiteral("e2e_grid_follow_deleted_moved"), frame.geometry);
+  EXPECT_FALSE(host.log().mid(mark).contains(QStringLiteral("formula cell:")))
+      << "a value came back: " << qPrintable(host.log().mid(mark).right(3000));
 
   ASSERT_TRUE(quitThroughQuestion(frame));
   ASSERT_TRUE(host.waitForExit(kStartMs));

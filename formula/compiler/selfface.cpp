@@ -288,10 +288,13 @@ bool CSelfFace::DelOne(short set, const char* code)
     SelfIndex* rec = findLiveRecord(set, code);
     if (!rec || !DelOneSelfIndexUS(rec))
         return false;
+    const std::string deleted = rec->code;
     auto it = g_aSIdxMap[set].find(rec->code);
     if (it != g_aSIdxMap[set].end())
         it->second.ResetIt();
     removeRecord(set, liveRecordPosition(set, rec));
+    // Its compiled code goes too: kernels that refer to it see the change.
+    CCalvexCompiler::GetInstance()->FreeELFBuffer(set, deleted.c_str());
     return true;
 }
 

@@ -3,7 +3,9 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QDir>
 #include <QRegularExpression>
+#include <QTextCodec>
 #include <QVector>
 
 #include <algorithm>
@@ -46,6 +48,12 @@ QByteArray getMiddleString(QByteArray text, QByteArray start, QByteArray end) {
 QString textOf(const QByteArray& bytes) {
   const int nul = bytes.indexOf('\0');
   return QString::fromUtf8(nul < 0 ? bytes : bytes.left(nul));
+}
+
+bool isUtf8(const QByteArray& bytes) {
+  QTextCodec::ConverterState state;
+  QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(), bytes.size(), &state);
+  return state.invalidChars == 0 && state.remainingChars == 0;
 }
 
 QByteArray withoutLineEnds(QByteArray bytes) { return bytes.replace('\r', "").replace('\n', ""); }
@@ -171,6 +179,11 @@ QString CIDEMainWnd::importFile(const QString& path, QList<QByteArray>& notices)
   if (!file.open(QIODevice::ReadOnly)) return QString();
   QByteArray bytes = file.readAll();
   file.close();
+  // Formula files are UTF-8 text: another encoding (GBK, say) holds none
+  // of the labels, so its formulas would have no codes.
+  if (!enciphered && !isUtf8(bytes))
+    return failedWith(tr("公式 %1 导入失败! ").arg(QString()),
+                      tr("文件 %1 不是UTF-8编码的文本").arg(QDir::toNativeSeparators(path)));
   QByteArray passwordForm;
   if (enciphered) {
     inform(tr("导入加密公式  "));

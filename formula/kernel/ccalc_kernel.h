@@ -166,6 +166,13 @@ private:
                      int bar);
     bool referFormula(FormularC& caller, ICalcEnviron* env, SymbolInfo* a, SymbolInfo* c, int bar);
     bool IniFormular(ICalcEnviron* env, FormularC* caller, short set, const char* code, const char* args);
+    // Remembers what a referenced formula was loaded from (rec null: none
+    // was found).
+    void noteReference(short set, const char* code, const SelfIndex* rec);
+    // The referenced formulas are dropped, to be loaded again by the run,
+    // once one of them was changed, deleted or stored anew in the catalogue
+    // since it was loaded; true when they were dropped.
+    bool dropChangedReferences();
     bool DirectCallFormular(ICalcEnviron* env, FormularC* caller, SymbolInfo* s, short set, const char* code,
                             const char* args, int bar);
     bool GetCachedFormularValue(ICalcEnviron* env, FormularC* caller, SymbolInfo* s, FormularC* f);
@@ -230,6 +237,14 @@ private:
     std::vector<HISDATAINFO> m_vHisDatInfo;
     std::vector<CalcDataInfo> m_vCalcDataInfo;
     std::map<FORMULAR_KEY, FormularC*> m_mapFormular;
+    struct LoadedReference {
+        short set;
+        std::string code;
+        const SelfIndex* record;  // null: not found when loaded
+        std::string source;       // the record's source as loaded
+    };
+    std::vector<LoadedReference> m_vReferences;
+    uint64_t m_nReferencesGeneration = 0;  // compiled-code generation last checked
     std::map<SymbolInfo*, FormularC*> m_mapSymFormular;
     std::map<CallFuncKey, CallFuncVal*> m_mapFuncContext;
     std::map<FORMULAR_KEY, FormularC*> m_mapFormularDone;

@@ -487,6 +487,7 @@ void CCalcKernel::ClearPCode() {
     for (auto& entry : m_mapFormular)
         delete entry.second;
     m_mapFormular.clear();
+    m_vReferences.clear();
     for (auto& entry : m_mapCalcEnv) {
         dropBars(entry.second);
         delete entry.second;

@@ -411,6 +411,7 @@ bool CCalcKernel::IniFormular(ICalcEnviron* e, FormularC* caller, short set, con
     CCalvexCompiler* compiler = CCalvexCompiler::GetInstance();
     std::lock_guard<CCalvexCompiler> hold(*compiler);  // takes g_gsLock first
     SelfIndex* rec = isFormulaSet(set) ? findLiveRecord(set, code) : nullptr;
+    noteReference(set, code, rec);
     if (!rec)
         return fail(code);
     f->pIndex = rec;
@@ -440,6 +441,44 @@ bool CCalcKernel::IniFormular(ICalcEnviron* e, FormularC* caller, short set, con
     f->vRegParam.clear();
     compiler->LoadFromStaticCode(f);
     GenOutPut(*f);
+    return true;
+}
+
+void CCalcKernel::noteReference(short set, const char* code, const SelfIndex* rec) {
+    if (m_vReferences.empty())
+        m_nReferencesGeneration = CCalvexCompiler::containerGeneration();
+    m_vReferences.push_back({set, code ? code : "", rec, rec && rec->source ? rec->source : ""});
+}
+
+bool CCalcKernel::dropChangedReferences() {
+    // Every change of a formula's definition in the catalogue (stored again,
+    // loaded again from its store, deleted) changes the compiled code's
+    // generation: only then are the records looked at.
+    const uint64_t generation = CCalvexCompiler::containerGeneration();
+    if (m_vReferences.empty() || generation == m_nReferencesGeneration)
+        return false;
+    m_nReferencesGeneration = generation;
+    bool changed = false;
+    {
+        std::lock_guard<CCalvexCompiler> hold(*CCalvexCompiler::GetInstance());
+        for (const LoadedReference& r : m_vReferences) {
+            const SelfIndex* rec = findLiveRecord(r.set, r.code.c_str());
+            if (rec != r.record || (rec && r.source != (rec->source ? rec->source : ""))) {
+                changed = true;
+                break;
+            }
+        }
+    }
+    if (!changed)
+        return false;
+    m_mapSymFormular.clear();
+    m_mapFormularDone.clear();
+    deleteContexts();
+    for (auto& entry : m_mapFormular)
+        delete entry.second;
+    m_mapFormular.clear();
+    m_vReferences.clear();
+    m_bOneBarReady = 0;
     return true;
 }
 

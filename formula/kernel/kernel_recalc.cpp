@@ -43,6 +43,7 @@ bool CCalcKernel::recalcAll() {
     m_bOneBarReady = 0;
     m_bCountBound = 0;
     bool ok = true;
+    dropChangedReferences();
     // Nothing a function throws (allocation failures included) leaves the
     // kernel: the run fails with the reason in GetLastErr.
     try {
@@ -158,6 +159,7 @@ int CCalcKernel::UpdateData(void* bar, int index) {
             ResizeAllocCalc(beyond ? m_nMaxAlloc + kCalcReserve : int{nAllocNum});
             RefreshOutPutData(m_Formular);
         }
+        dropChangedReferences();
         oneBar = oneBarHolds(index);
         if (bar && pHisDat) {
             std::memcpy(pHisDat + index, bar, sizeof(tag_HISDAT));

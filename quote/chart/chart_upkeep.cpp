@@ -1,5 +1,6 @@
 // Calculation of the chart's objects on the panel's bars and the upkeep of
 // the chart data cache around stock, period and length changes.
+#include <QDebug>
 #include <QWidget>
 
 #include <cmath>
@@ -7,6 +8,7 @@
 #include "quote/chart/base_chart_panel.h"
 #include "quote/chart/chart_data_cache.h"
 #include "quote/services/context/orvex_context.h"
+#include "quote/services/text_codec.h"
 
 namespace Orvex {
 
@@ -76,11 +78,20 @@ void CBaseChartPanel::followFormulaStore(short set, const QByteArray& code) {
       auto* f = static_cast<CChartSelfIndexObject*>(o);
       const CChartSelfIndexObject::StoreState state = f->followStore();
       if (state == CChartSelfIndexObject::StoreState::kGone) {
+        qWarning().noquote() << QStringLiteral("chart region %1: formula %2/%3 is no longer in the catalogue, its pane is removed")
+                                    .arg(i)
+                                    .arg(int(f->zbtype()))
+                                    .arg(fromGBK(f->zbcode()));
         RegionSubOne(i, f);
         touched = true;
       } else if (state == CChartSelfIndexObject::StoreState::kChanged ||
                  (int(f->zbtype()) == set && !code.isEmpty() && qstricmp(f->zbcode(), code.constData()) == 0)) {
         ChangGS(i, f, true);
+        touched = true;
+      } else if (CalcOne(f)) {
+        // The formulas it refers to may have changed or gone.
+        CalcOneGSRatio(f, firstShownItem());
+        CalcOneRegionRatio(i);
         touched = true;
       }
     }

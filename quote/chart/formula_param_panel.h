@@ -62,6 +62,7 @@ class ORVEX_EXPORT CDescFormDlg : public QWidget {
 
   // What the panel shows, for its owners and tests.
   int paramCount() const { return paramCount_; }
+  const SelfIndex* formula() const { return formula_; }
   int slot() const { return slot_; }
   int firstRow() const { return firstRow_; }
   int rowsPerPage() const { return rowsPerPage_; }

@@ -1,5 +1,6 @@
 // Formula columns: adding them, queuing their cells, the workers that
 // compute each cell in a kernel of its own, and dropping results.
+#include <QDebug>
 #include <QPainter>
 #include <QtGlobal>
 
@@ -408,11 +409,20 @@ void CReportGrid::formulasStored() {
   // Positions are display positions; a deletion in the catalogue moves the
   // records behind it, so no address is kept from before.
   QMap<int, calc_key> keys;
+  QVector<int> gone;  // columns whose formula left the catalogue (deleted, renamed)
   for (int p = 0; p < m_visibleColumns.size(); ++p) {
     const GridColumnItem& item = m_column.columns[m_visibleColumns[p]];
     SelfIndex* formula = formulaOf(item);
-    if (!formula)
+    if (!formula) {
+      if (m_zbKeys.contains(p)) {
+        gone.append(p);
+        qWarning().noquote() << QStringLiteral("formula column %1: formula %2/%3 is no longer in the catalogue, its cells show --")
+                                    .arg(p)
+                                    .arg(item.nset)
+                                    .arg(item.name);
+      }
       continue;
+    }
     const auto old = m_zbKeys.constFind(p);
     keys.insert(p, calc_key{formula, item.period, old != m_zbKeys.constEnd() ? old->output : item.nout, p});
   }
@@ -427,6 +437,13 @@ void CReportGrid::formulasStored() {
   }
   RecalcZb();
   fillFormulaCells(0, m_rows.size());
+  // Without a key a column's cells read "--".
+  for (int row = 0; row < m_rows.size() && !gone.isEmpty(); ++row) {
+    const tagCodeWithMultiNames& stock = m_rows[row];
+    RowData_t& data = m_rowData[stock.nkey];
+    for (int p : gone)
+      data.cells.insert(cellKey(p), FillCellData(stock, row, data, p));
+  }
   host()->update();
 }
 

@@ -31,6 +31,7 @@
 #include "quote/services/context/stock_domain.h"
 #include "quote/services/context/stock_json.h"
 #include "quote/services/quote_time.h"
+#include "quote/services/text_codec.h"
 #include "skin/skin_implement.h"
 
 Q_DECLARE_METATYPE(SelfIndex*)
@@ -120,6 +121,13 @@ CFilterPanel::CFilterPanel(COrvexWidget* host) : CBasePanel(host) {
   outer_->addItem(new QSpacerItem(20, 20, QSizePolicy::Expanding, QSizePolicy::Expanding));
   connect(settingButton_, &QPushButton::clicked, this, &CFilterPanel::OnSetting);
   connect(filterButton_, &QPushButton::clicked, this, &CFilterPanel::OnFilter);
+  connect(&endpoint(), &LocalCommunication::EndPoint::messageReceived, this,
+          [this](QByteArray topic, QByteArray, QByteArray) {
+            if (topic == "SelfIndexStored" || topic == "SelfIndexModified")
+              followFormulaStore();
+          });
+  endpoint().subscribe("Global", "SelfIndexStored");
+  endpoint().subscribe("Global", "SelfIndexModified");
 }
 
 CFilterPanel::~CFilterPanel() {
@@ -137,6 +145,30 @@ CQuoteComm* CFilterPanel::communicator() const { return context().quoteLink().co
 SelfIndex* CFilterPanel::formulaOf(const zbElem& f) const {
   ISelfFace* face = context().SelfFace();
   return face && !f.code.isEmpty() ? face->GetIt(f.set, f.code.constData()) : nullptr;
+}
+
+void CFilterPanel::followFormulaStore() {
+  QString first;
+  for (const FilterElem& c : conditions_) {
+    if (!isIndicator(c.id))
+      continue;
+    const zbElem f = indicators_.value(c.id);
+    if (formulaOf(f)) {
+      formulaGone_.remove(c.id);
+      continue;
+    }
+    if (first.isEmpty())
+      first = c.name;
+    if (formulaGone_.contains(c.id))
+      continue;
+    formulaGone_.insert(c.id);
+    qWarning().noquote() << QStringLiteral("filter condition %1: formula %2/%3 is no longer in the catalogue")
+                                .arg(c.name)
+                                .arg(f.set)
+                                .arg(fromGBK(f.code.constData()));
+  }
+  if (!first.isEmpty())
+    statusEdit_->setText(first + tr("的公式已被删除"));
 }
 
 void CFilterPanel::paintEvent(QPainter& painter) {

@@ -21,6 +21,7 @@
 #include <QDialog>
 #include <QMap>
 #include <QPair>
+#include <QSet>
 #include <QString>
 #include <QVector>
 
@@ -137,6 +138,10 @@ class ORVEX_EXPORT CFilterPanel : public CBasePanel {
   const QMap<int, zbElem>& indicators() const { return indicators_; }
   // The store's record of an indicator condition; null once deleted.
   SelfIndex* formulaOf(const zbElem& f) const;
+  // The catalogue changed ("SelfIndexStored", "SelfIndexModified"): an
+  // indicator condition whose formula left it (deleted, renamed) is named
+  // in the status field at once and in the log.
+  void followFormulaStore();
   const QMap<QString, std::vector<FilterElemEx>>& filters() const { return filters_; }
   QVector<tagCodeWithMultiNames>& candidates() { return candidates_; }
   const QVector<tagCodeWithMultiNames>& results() const { return results_; }
@@ -159,6 +164,7 @@ class ORVEX_EXPORT CFilterPanel : public CBasePanel {
   std::vector<FilterElem> conditions_;
   QMap<int, FilterControl> controls_;
   QMap<int, zbElem> indicators_;
+  QSet<int> formulaGone_;  // indicator conditions already told of as gone
   QMap<QString, std::vector<FilterElemEx>> filters_;
   QVector<tagCodeWithMultiNames> candidates_;
   QVector<tagCodeWithMultiNames> results_;

@@ -123,6 +123,7 @@ CMySelGpDlg::CMySelGpDlg(COrvexGlobal& context, QByteArray screenGroup, QByteArr
   connect(ui.closeBtn, &QPushButton::clicked, this, &CMySelGpDlg::OnCancel);
   connect(ui.executeBtn, &QPushButton::clicked, this, &CMySelGpDlg::OnExecute);
   connect(ui.ZBTree, &QTreeWidget::itemClicked, this, &CMySelGpDlg::OnTreeItemClicked);
+  connect(&context_, &COrvexGlobal::formulaStoreChanged, this, &CMySelGpDlg::followFormulaStore);
   if (OrvexSkin::CSkinImplement* skin = context_.skin())
     skin->setStyleSheet(this);
 
@@ -275,12 +276,36 @@ void CMySelGpDlg::OnTreeItemClicked(QTreeWidgetItem* item, int) {
   } else if (selKind_ == 0 || selKind_ == 1) {
     ISelfFace* face = context_.SelfFace();
     formula_ = face ? face->GetIndexInfo(selKind_, selIndex_) : nullptr;
+    selCode_ = formula_ ? QByteArray(formula_->code, int(qstrnlen(formula_->code, sizeof formula_->code))) : QByteArray();
     if (formula_ && kernel_)
       kernel_->ChangeFormular(formula_->nset, formula_->code);
   }
   ShowTypeInfo();
   ShowConInfo();
   FillConInfo();
+}
+
+void CMySelGpDlg::followFormulaStore() {
+  ISelfFace* face = context_.SelfFace();
+  if ((selKind_ == 0 || selKind_ == 1) && !selCode_.isEmpty() && face) {
+    QByteArray code = selCode_;
+    selIndex_ = short(face->GetIndexNo(selKind_, code.data()));
+    formula_ = selIndex_ >= 0 ? face->GetIndexInfo(selKind_, selIndex_) : nullptr;
+    if (!formula_) {
+      selCode_.clear();
+      paramFrame_->hide();
+    }
+    // The parameter panel stores its values under its record's code: it
+    // takes the record where it now is, or none.
+    panel_->SetStatus(formula_, ui.comboBox_period->currentIndex(), false);
+  }
+  FillTree();
+  const QStringList gone = plan_->followFormulaStore();
+  for (const QString& text : gone)
+    qWarning().noquote() << QStringLiteral("stock picking condition %1: its formula is no longer in the catalogue").arg(text);
+  const QStringList without = plan_->conditionsWithoutFormula();
+  if (!without.isEmpty())
+    ui.label_status->setText(tr("%1的公式已被删除").arg(without.first()));
 }
 
 void CMySelGpDlg::ShowTypeInfo() {

@@ -139,6 +139,11 @@ class ORVEX_EXPORT CMySelGpDlg : public QDialog, public orvex::UnsavedWork {
   void EnableOther();
   void DisableOther();
   void OnCancel();
+  // The catalogue changed: the tree lists the formulas anew, the selected
+  // formula and every formula condition find theirs again by code, and a
+  // condition whose formula left is named in the status line and the log
+  // (a run refuses it).
+  void followFormulaStore();
 
   // The run.
   void OnExecute();
@@ -213,6 +218,7 @@ class ORVEX_EXPORT CMySelGpDlg : public QDialog, public orvex::UnsavedWork {
   short selKind_ = -1;
   short selIndex_ = -1;
   SelfIndex* formula_ = nullptr;
+  QByteArray selCode_;  // GBK code of the selected formula
   int ConditionNum = 0;
   bool conditionsChanged_ = false;  // since the last save or load
   bool allFlag_ = false;

@@ -105,6 +105,11 @@ void CMySelGpDlg::CarryoutToBlock(int) {
     CMessageBox::message(this, QMessageBox::Critical, tr("请设定选股条件!"));
     return;
   }
+  const QStringList without = plan_->conditionsWithoutFormula();
+  if (!without.isEmpty()) {
+    CMessageBox::message(this, QMessageBox::Critical, tr("%1的公式已被删除").arg(without.first()));
+    return;
+  }
   const int p = ui.comboBox_period->currentIndex();
   if (!localPeriod(p)) {
     CMessageBox::message(this, QMessageBox::Critical, tr("本周期的本地数据不全,无法选股!"));

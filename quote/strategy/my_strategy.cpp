@@ -22,7 +22,49 @@ MyStrategy::~MyStrategy() {
   DelCalcKernel(trendKernel_);
 }
 
-void MyStrategy::AddSingleCon(SingleCon& con) { m_curPlans.myCons.append(con); }
+namespace {
+
+bool formulaKind(int kind) { return kind == 0 || kind == 1 || kind == 3; }
+
+// The code of a formula condition's formula as the catalogue now holds it.
+QByteArray formulaCodeOf(COrvexGlobal* context, const SingleCon& con) {
+  ISelfFace* face = context ? context->SelfFace() : nullptr;
+  const SelfIndex* record = face && formulaKind(con.nKind) ? face->GetIndexInfo(short(con.nKind), con.nCode) : nullptr;
+  return record ? QByteArray(record->code, int(qstrnlen(record->code, sizeof record->code))) : QByteArray();
+}
+
+}  // namespace
+
+void MyStrategy::AddSingleCon(SingleCon& con) {
+  SingleCon added = con;
+  added.formulaCode = formulaCodeOf(context_, con);
+  m_curPlans.myCons.append(added);
+}
+
+QStringList MyStrategy::followFormulaStore() {
+  ISelfFace* face = context_ ? context_->SelfFace() : nullptr;
+  QStringList gone;
+  if (!face)
+    return gone;
+  for (SingleCon& con : m_curPlans.myCons) {
+    if (!formulaKind(con.nKind) || con.formulaCode.isEmpty())
+      continue;
+    QByteArray code = con.formulaCode;
+    const int at = face->GetIndexNo(short(con.nKind), code.data());
+    if (at < 0 && con.nCode >= 0)
+      gone << con.strText;
+    con.nCode = at;
+  }
+  return gone;
+}
+
+QStringList MyStrategy::conditionsWithoutFormula() const {
+  QStringList gone;
+  for (const SingleCon& con : m_curPlans.myCons)
+    if (formulaKind(con.nKind) && !con.formulaCode.isEmpty() && con.nCode < 0)
+      gone << con.strText;
+  return gone;
+}
 
 void MyStrategy::DelSingleCon(int index) {
   if (index < 0 || index >= m_curPlans.myCons.size())
@@ -142,6 +184,8 @@ bool MyStrategy::SLPlan(QDataStream& stream) {
   stream >> script;
   if (stream.status() != QDataStream::Ok)
     return false;
+  for (SingleCon& con : read)
+    con.formulaCode = formulaCodeOf(context_, con);
   m_curPlans.myCons += read;
   m_curPlans.strScript = script;
   return true;

@@ -80,6 +80,14 @@ class ORVEX_EXPORT MyStrategy {
   // refused record (more than kMaxPlanConditions, a field outside its
   // table).
   bool SLPlan(QDataStream& stream);
+  // The formula conditions follow the catalogue: each finds its formula
+  // again by code (its index moves when formulas before it go); one whose
+  // formula left the catalogue (deleted, renamed) holds no formula
+  // (`nCode` -1) and its display line is in the answer.
+  QStringList followFormulaStore();
+  // The display lines of the formula conditions whose formula left the
+  // catalogue.
+  QStringList conditionsWithoutFormula() const;
 
   // Run.
   void InputCalcDataTime(long long from, long long to, int period);

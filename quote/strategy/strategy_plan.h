@@ -5,6 +5,7 @@
 
 #include <quote/orvex_global.h>
 
+#include <QByteArray>
 #include <QDataStream>
 #include <QString>
 #include <QVector>
@@ -35,6 +36,10 @@ struct ORVEX_EXPORT SingleCon {
   QVector<CalcLine> otherLines;
   int32_t nDate = 0;  // yyyymmdd
   QString strText;    // display line, also its identity
+  // Kinds 0, 1 and 3: the formula's code (GBK) when the condition was made
+  // or read, to find the formula again when its set changes; not in the
+  // plan stream.
+  QByteArray formulaCode;
 
   void Serialize(QDataStream& out) const;
   // False, and the condition unchanged, when the stream fails or a field is

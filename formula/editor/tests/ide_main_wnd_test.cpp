@@ -1123,7 +1123,11 @@ TEST_F(Import, RefusalsAndOverwrites) {
   };
   const Case cases[] = {
       {1, "wrong.PFNC", pfnc, password("wrong"), "公式  导入失败! "},
-      {1, "small.pfnc", pfnc, nullptr, "公式  导入失败! "},
+      // Read as plain: its enciphered bytes are no UTF-8 text.
+      {1, "small.pfnc", pfnc, nullptr, "公式  导入失败! \n文件 " + out("small.pfnc") + " 不是UTF-8编码的文本\n"},
+      // Formula files are UTF-8: a GBK one is refused, naming the file.
+      {1, "gbk.FNC", toGBK(QString::fromUtf8(fnc("EDGBK", "国标", "\n", "X:1;"))), nullptr,
+       "公式  导入失败! \n文件 " + out("gbk.FNC") + " 不是UTF-8编码的文本\n"},
       {1, "bad.FNC", fnc("EDBAD", "坏", "\n", "X:=);"), nullptr,
        "公式 EDBAD 导入失败! \n错误: 语法错误 (在 \")\" 处)\n位置: 第2行, 第4列\n"},
       {0, "ma.FNC", fnc("ma", "均", "\n", "X:1;"), yes, "ma:" + maName + " 是系统公式，不能覆盖!"},
@@ -1144,6 +1148,7 @@ TEST_F(Import, RefusalsAndOverwrites) {
       EXPECT_TRUE(storeBytes() == before) << "the store changed";
     }
   }
+  EXPECT_EQ(face()->GetIt(1, "EDGBK"), nullptr);
   // The overwrite took the source only.
   EXPECT_EQ(sourceOf(1, "EDMINE"), QString("\nX:3;"));
   EXPECT_EQ(fromGBK(face()->GetIt(1, "EDMINE")->name), QString("我的"));

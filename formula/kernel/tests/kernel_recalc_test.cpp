@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QString>
 #include <QTemporaryDir>
 #include <QtGlobal>
 
@@ -1525,4 +1526,74 @@ TEST_F(Recalc, AStoreLoadedAgainGivesAChangedFormulaItsNewDefinition)
     EXPECT_TRUE(calvex::DelOneSelfIndexUS(&userMacd));
     EXPECT_TRUE(face->DelOne(0, "RELOADED"));
     EXPECT_TRUE(face->DelOne(0, "RELOADEDNEW"));
+}
+
+// A kernel that refers to a formula, made before the formula changes in the
+// catalogue (stored again behind the process and its store loaded again,
+// deleted, stored anew), runs the formula as it then stands on its next run,
+// on each road: ReCalc, UpdateData of the last bar and of a next bar.
+TEST_F(Recalc, ALiveKernelRunsAReferencedFormulaAsTheCatalogueNowHoldsIt)
+{
+    const std::vector<tag_HISDAT> bars = walkBars(61, 5);
+    const std::vector<tag_HISDAT> first(bars.begin(), bars.end() - 1);
+    const Series c = closesOf(bars);
+    auto times = [&](double f, size_t n) {
+        Series s(c.begin(), c.begin() + long(n));
+        for (double& v : s)
+            v *= f;
+        return s;
+    };
+    auto submit = [&](const char* plain) {
+        SelfIndex* rec = face->CreateNew();
+        rec->nset = 0;
+        copyField(rec->code, sizeof rec->code, "LIVEREF");
+        face->SetSrc(rec, toMemoryForm(plain).c_str(), nullptr);
+        ASSERT_TRUE(face->SubNew(0, "LIVEREF")) << face->GetLastErr();
+    };
+    struct Road {
+        const char* what;
+        // Runs k, made over `first`, once more; the bars it then holds.
+        std::function<size_t(ICalcKernel*)> run;
+    };
+    const Road roads[] = {
+        {"ReCalc", [&](ICalcKernel* k) { return k->ReCalc() ? first.size() : 0; }},
+        {"UpdateData of the last bar",
+         [&](ICalcKernel* k) {
+             tag_HISDAT last = first.back();
+             k->UpdateData(&last, int(first.size()) - 1);
+             return first.size();
+         }},
+        {"UpdateData of a next bar",
+         [&](ICalcKernel* k) {
+             tag_HISDAT next = bars.back();
+             k->UpdateData(&next, int(first.size()));
+             return bars.size();
+         }},
+    };
+    for (const Road& road : roads) {
+        submit("X:CLOSE;");
+        Kernel k = newKernel();
+        ASSERT_TRUE(k->SetFormularScript("Y:LIVEREF.X;")) << k->GetLastErr();
+        give(k.get(), first);
+        ASSERT_TRUE(k->ReCalc()) << k->GetLastErr();
+        ASSERT_EQ(firstDifference(outputNamed(k.get(), "Y"), times(1, first.size())), -1);
+
+        const SelfIndex* live = face->GetIt(0, "LIVEREF");
+        ASSERT_NE(live, nullptr);
+        storeBehindTheProcess(*live, "LIVEREF", "X:CLOSE*2;");
+        ASSERT_TRUE(face->ReLoad(0, nullptr));
+        size_t n = road.run(k.get());
+        EXPECT_EQ(firstDifference(outputNamed(k.get(), "Y"), times(2, n)), -1)
+            << road.what << ": the store loaded again";
+
+        ASSERT_TRUE(face->DelOne(0, "LIVEREF"));
+        EXPECT_FALSE(k->ReCalc()) << road.what << ": the formula deleted";
+        EXPECT_NE(QString::fromUtf8(k->GetLastErr()).indexOf("LIVEREF", 0, Qt::CaseInsensitive), -1) << k->GetLastErr();
+
+        submit("X:CLOSE*3;");
+        n = road.run(k.get());
+        EXPECT_EQ(firstDifference(outputNamed(k.get(), "Y"), times(3, n)), -1)
+            << road.what << ": stored anew";
+        ASSERT_TRUE(face->DelOne(0, "LIVEREF"));
+    }
 }

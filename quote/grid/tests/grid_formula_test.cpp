@@ -11,11 +11,13 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <memory>
 
 #include "formula/compiler/formula_records.h"
 #include "formula/compiler/selfface.h"
+#include "formula/compiler/text_protection.h"
 #include "quote/grid/tests/grid_fixture.h"
 #include "quote/services/context/orvex_context.h"
 #include "testing/dialog_responder.h"
@@ -452,6 +454,73 @@ TEST_F(FormulaTest, ChangedQuotesAndStoredFormulasComputeTheCellsAgain) {
   }
   panel->FillCurrentPage(true);
   EXPECT_EQ(cell(0, 2), want);
+}
+
+// A column over a formula that left the catalogue (deleted in the manager,
+// renamed in the editor) shows "--" at once, with a line in the log; so does
+// one whose formula refers to a formula that left.
+TEST_F(FormulaTest, AColumnOverAFormulaThatLeftTheCatalogueShowsNoValue) {
+  ISelfFace* face = context->SelfFace();
+  const auto submit = [&](const char* code, const char* plain) {
+    SelfIndex* rec = face->CreateNew();
+    rec->nset = 0;
+    std::strncpy(rec->code, code, sizeof rec->code - 1);
+    std::strncpy(rec->name, code, sizeof rec->name - 1);
+    // What the editor hands the store: Base64 of the source's RC5 cipher
+    // text under the store's own key.
+    std::string cipher = plain, source;
+    RC5_encrypt("", cipher);
+    Base64Encode(cipher, source);
+    face->SetSrc(rec, source.c_str(), nullptr);
+    return face->SubNew(0, code);
+  };
+  // The texts the page draws: a formula column's cells are kept under
+  // -2 - its position.
+  const auto shownCells = [&](int column) {
+    QStringList out;
+    for (const tagCodeWithMultiNames& s : panel->GetAllGP())
+      out << panel->m_rowData[s.nkey].cells.value(short(-2 - column)).text;
+    return out;
+  };
+  const char* del = R"({"type":"del","set":0})";
+  struct Case {
+    const char* what;
+    const char* column;
+    std::function<bool()> change;
+    const char* notice;
+    bool logged;
+  };
+  const Case cases[] = {
+      {"deleted in the manager", "GRIDGONE", [&] { return face->DelOne(0, "GRIDGONE"); }, del, true},
+      {"renamed in the editor", "GRIDGONE",
+       [&] { return submit("GRIDRENAMED", "X:CLOSE+1;") && face->DelOne(0, "GRIDGONE"); },
+       R"({"type":"new","set":0,"key":"GRIDRENAMED"})", true},
+      {"the formula it refers to deleted", "GRIDREFS", [&] { return face->DelOne(0, "GRIDGONE"); }, del, false},
+  };
+  QStringList none;
+  for (int i = 0; i < rows.size(); ++i)
+    none << QStringLiteral("--");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(submit("GRIDGONE", "X:CLOSE+1;")) << face->GetLastErr();
+    ASSERT_TRUE(submit("GRIDREFS", "Y:GRIDGONE.X;")) << face->GetLastErr();
+    show({0, 1, 6});
+    ASSERT_TRUE(panel->AddZbColumn(formula(c.column), 2, false, PERIOD_DAY, 0, nullptr));
+    ASSERT_TRUE(waitUntil([&] { return !shownCells(2).contains(QStringLiteral("--")); }, 20000))
+        << qPrintable(shownCells(2).join(','));
+    orvex::testing::LogCapture log;
+    ASSERT_TRUE(c.change());
+    panel->onModuleMessage("SelfIndexStored", c.notice);
+    EXPECT_EQ(shownCells(2), none);
+    ASSERT_TRUE(waitUntil([&] { return panel->m_calcQueue.size_approx() == 0; }));
+    orvex::testing::settle(200);
+    EXPECT_EQ(shownCells(2), none) << "a value came back";
+    EXPECT_EQ(log.count(QStringLiteral("formula 0/%1 is no longer in the catalogue").arg(c.column)), c.logged ? 1 : 0);
+    for (const char* code : {"GRIDREFS", "GRIDRENAMED", "GRIDGONE"}) {
+      if (face->GetIt(0, code))
+        EXPECT_TRUE(face->DelOne(0, code)) << code;
+    }
+  }
 }
 
 TEST_F(FormulaTest, ParametersChangedWhileWorkersComputeAndGridsDestroyedBusy) {

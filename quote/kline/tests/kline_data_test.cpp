@@ -22,6 +22,7 @@
 #include "quote/services/context/stock_json.h"
 #include "testing/bus_observer.h"
 #include "testing/block_dialog_standins.h"
+#include "testing/log_capture.h"
 #include "testing/wait.h"
 
 using namespace Orvex;
@@ -419,6 +420,31 @@ TEST_P(KLineFormulaStore, AfterADeletionAPaneStillNamesItsOwnFormula) {
   ASSERT_NE(shown->selfindex(), nullptr);
   EXPECT_STREQ(shown->selfindex()->code, "KDJ");
   EXPECT_EQ(shownIn(1, "KDJ"), shown);
+}
+
+// A pane whose formula refers to another: the other deleted, the pane shows
+// no value at once; a pane whose own formula left is removed, with a line in
+// the log.
+TEST_P(KLineFormulaStore, APaneOverAFormulaReferringToADeletedOneShowsNoValue) {
+  make(GetParam());
+  addFormula(0, "KREFD", "X:C-O;");
+  addFormula(0, "KREFS", "Y:KREFD.X;");
+  show(1, "600000");
+  kline->selectedRegion = 1;
+  char refs[] = "KREFS";
+  kline->ChangeZB(refs);
+  ASSERT_NE(shownIn(1, "KREFS"), nullptr);
+  ASSERT_DOUBLE_EQ(lastValue("KREFS"), lastCloseMinusOpen());
+  orvex::testing::LogCapture log;
+  ASSERT_TRUE(face().DelOne(0, "KREFD"));
+  notifyDeleted(0);
+  ASSERT_TRUE(waitUntil([&] { return std::isnan(lastValue("KREFS")); }, 5000)) << lastValue("KREFS");
+  ASSERT_NE(shownIn(1, "KREFS"), nullptr) << "the pane stays";
+  ASSERT_TRUE(face().DelOne(0, "KREFS"));
+  notifyDeleted(0);
+  ASSERT_TRUE(waitUntil([&] { return shownIn(1, "KREFS") == nullptr; }, 5000));
+  EXPECT_EQ(log.count("formula 0/KREFS is no longer in the catalogue, its pane is removed"), 1);
+  host->repaint();
 }
 
 INSTANTIATE_TEST_SUITE_P(Styles, KLineFormulaStore, ::testing::Values(2, 3));

@@ -11,7 +11,9 @@
 #include "formula/compiler/formula_records.h"
 #include "quote/comm/quote_records.h"
 #include "quote/picking/tests/filter_fixture.h"
+#include "testing/log_capture.h"
 #include "testing/recording_dialog.h"
+#include "testing/wait.h"
 
 using Orvex::CFilterPanel;
 using Orvex::CurrStockDataEx;
@@ -157,6 +159,36 @@ TEST_F(FilterEval, AnIndicatorOfADeletedFormulaIsNamedAndTestsNothing) {
   EXPECT_FALSE(panel->DoFilter(results, candidates, 0, 2));
   EXPECT_TRUE(results.isEmpty());
   EXPECT_EQ(panel->statusEdit()->text(), "MA.MA1的公式已被删除");
+}
+
+// The catalogue's notices reach the panel: a condition whose formula left
+// the catalogue is named at once, before any filtering, and logged once.
+TEST_F(FilterEval, AConditionWhoseFormulaLeavesTheCatalogueIsNamedAtOnce) {
+  ISelfFace* face = context->SelfFace();
+  ASSERT_NE(face, nullptr);
+  SelfIndex* kdj = face->GetIt(0, "KDJ");
+  ASSERT_NE(kdj, nullptr);
+  RecordingDialog::preset("Orvex::CSelectZbDlg", QDialog::Accepted,
+                          {{"formula", QVariant::fromValue(kdj)}, {"period", 4}, {"output", 0}, {"name", "KDJ.K"}});
+  panel->OnAddZBCondition();
+  ASSERT_EQ(panel->conditionList().size(), 1u);
+  orvex::testing::LogCapture log;
+  ASSERT_TRUE(face->DelOne(0, "KDJ"));
+  const QString told = QStringLiteral("KDJ.K的公式已被删除");
+  // The panel's subscription may still be connecting: notices until one
+  // arrives.
+  int sent = 0;
+  const auto tellOnce = [&] {
+    ++sent;
+    bus->endpoint().sendMessage("Global", "SelfIndexStored", R"({"type":"del","set":0})");
+    return orvex::testing::waitUntil([&] { return panel->statusEdit()->text() == told; }, 300);
+  };
+  EXPECT_TRUE(orvex::testing::waitUntil(tellOnce, 10000)) << qPrintable(panel->statusEdit()->text());
+  // Told again: the log names it once.
+  bus->endpoint().sendMessage("Global", "SelfIndexModified", R"({"type":"modify","set":0,"key":"MA"})");
+  orvex::testing::settle(300);
+  EXPECT_EQ(panel->statusEdit()->text(), told);
+  EXPECT_EQ(log.count("filter condition KDJ.K: formula 0/KDJ is no longer in the catalogue"), 1) << sent << " notices";
 }
 
 TEST_F(FilterEval, OrderRatioAndDifference) {

@@ -31,6 +31,7 @@
 #include "quote/strategy/condition_tables.h"
 #include "quote/strategy/my_strategy.h"
 #include "skin/skin_implement.h"
+#include "testing/log_capture.h"
 #include "testing/recording_painter.h"
 
 using Orvex::CMySelGpDlg;
@@ -536,4 +537,65 @@ TEST_F(SelGpDialog, ScreenshotsInBothSkins) {
   d->form().ZBTree->expandAll();
   d->show();
   EXPECT_TRUE(screenshots(d.get(), QStringLiteral("condition_picking_dialog")));
+}
+
+// The plan's formula conditions follow the catalogue: one whose formula
+// left it is named at once in the status line and the log and the run
+// refuses it; one whose formula moved (a formula before it deleted) keeps
+// its formula, not the one now at its old index; the tree lists the set
+// anew.
+TEST_F(SelGpDialog, FormulaConditionsFollowTheCatalogue) {
+  auto d = makeDialog();
+  const Orvex::Ui_CMySelGpDlg& ui = d->form();
+  for (const auto& [code, operand] : {std::pair<const char*, const char*>{"MACD", "DEA"}, {"KDJ", "D"}}) {
+    ASSERT_NO_FATAL_FAILURE(indicator(*d, code));
+    ui.comboBox_proc->setCurrentIndex(6);  // 上穿
+    ui.comboBox_ortherline->setCurrentIndex(ui.comboBox_ortherline->findText(operand));
+    ASSERT_EQ(add(*d), QString()) << code;
+  }
+  ASSERT_EQ(d->conditionCount(), 2);
+  const QString macdText = ui.list_conditon->item(0)->text();
+  ISelfFace* face = context->SelfFace();
+  ASSERT_NE(face, nullptr);
+  // The set's first formula and MACD go; KDJ moves up.
+  const QByteArray first(face->GetIndexInfo(0, 0)->code);
+  ASSERT_NE(first, "KDJ");
+  ASSERT_NE(first, "MACD");
+  const int kdjBefore = formulaIndex(0, "KDJ");
+  ASSERT_TRUE(face->DelOne(0, first.constData()));
+  ASSERT_TRUE(face->DelOne(0, "MACD"));
+  ASSERT_LT(formulaIndex(0, "KDJ"), kdjBefore);
+
+  orvex::testing::LogCapture log;
+  context->onModuleMessage("FormularNotify", R"({"type":"del","set":0})", "Global");
+  const QVector<Orvex::SingleCon>& cons = d->plan().m_curPlans.myCons;
+  ASSERT_EQ(cons.size(), 2);
+  EXPECT_EQ(cons[0].nCode, -1) << "MACD's condition holds no formula";
+  EXPECT_EQ(cons[1].nCode, formulaIndex(0, "KDJ")) << "KDJ's condition follows KDJ";
+  EXPECT_EQ(ui.label_status->text(), macdText + "的公式已被删除");
+  EXPECT_EQ(log.count("stock picking condition " + macdText + ": its formula is no longer in the catalogue"), 1);
+  const auto listed = [&](const QString& code) {
+    QList<QTreeWidgetItem*> open{ui.ZBTree->topLevelItem(0)};
+    while (!open.isEmpty()) {
+      QTreeWidgetItem* item = open.takeFirst();
+      if (item->text(0).startsWith(code + ' '))
+        return true;
+      for (int i = 0; i < item->childCount(); ++i)
+        open << item->child(i);
+    }
+    return false;
+  };
+  EXPECT_FALSE(listed(QStringLiteral("MACD"))) << "the tree still lists MACD";
+  // KDJ, selected last, keeps its parameter panel on its own record.
+  ASSERT_NE(d->paramPanel()->formula(), nullptr);
+  EXPECT_STREQ(d->paramPanel()->formula()->code, "KDJ");
+  EXPECT_TRUE(listed(QStringLiteral("KDJ")));
+
+  // The run is refused, naming the condition.
+  const int seen = responder->seen().size();
+  responder->answer(QMessageBox::Ok);
+  ui.executeBtn->click();
+  ASSERT_EQ(responder->seen().size(), seen + 1);
+  EXPECT_EQ(responder->seen().last().text, macdText + "的公式已被删除");
+  EXPECT_TRUE(d->resultStocks().isEmpty());
 }

@@ -100,6 +100,7 @@ void COrvexGlobal::formulaNotice(const QJsonObject& notice, const QByteArray& ms
     if (hooks_.compileFormula)
       hooks_.compileFormula(entry->nset, entry->code, entry->source);
     publish("SelfIndexModified", msg);
+    emit formulaStoreChanged();
     return;
   }
   if (type == QLatin1String("new")) {
@@ -119,6 +120,7 @@ void COrvexGlobal::formulaNotice(const QJsonObject& notice, const QByteArray& ms
     deleteFormulaGroup(*face, set, notice.value(QLatin1String("group")));
   }
   publish("SelfIndexStored", msg);
+  emit formulaStoreChanged();
 }
 
 // Deleting a whole group is taken only from this process's bus and only

@@ -174,6 +174,11 @@ class ORVEX_EXPORT COrvexGlobal : public QObject {
   // and made afresh: `keptAs` is where the damaged file now lies and
   // `message` tells the user so (translated). Emitted once per file kept.
   void userStoreSetAside(QString keptAs, QString message);
+  // A formula notice changed the catalogue (a formula stored again, added
+  // or deleted), as published on "SelfIndexModified" or "SelfIndexStored":
+  // for the context's own windows, which hear nothing it publishes. GUI
+  // thread.
+  void formulaStoreChanged();
 
  private:
   class StockDirectory;
