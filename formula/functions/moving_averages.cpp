@@ -3,6 +3,7 @@
 #include "formula/functions/four_lanes.h"
 #include "formula/functions/running_sums.h"
 #include "formula/functions/slid_memo.h"
+#include "formula/functions/statistics.h"
 
 #include <algorithm>
 #include <cstring>
@@ -402,45 +403,6 @@ void xmaConstant(const Frame& f, double* y, const double* x, int n, int i0)
     }
 }
 
-bool wmaAt(int j, int n, int i0, const double* x, double& out)
-{
-    if (n < 1 || j - n + 1 < i0)
-        return false;
-    double w = 0;
-    for (int k = 0; k < n; ++k) {
-        const double v = x[j - n + 1 + k];
-        if (!isValid(v))
-            return false;
-        w += (k + 1) * v;
-    }
-    out = w * 2.0 / n / (n + 1);
-    return true;
-}
-
-void wmaConstant(const Frame& f, double* y, const double* x, int n, int i0)
-{
-    double s = 0, w = 0;
-    int runStart = i0;
-    for (int j = i0; j < f.count; ++j) {
-        if (!isValid(x[j])) {
-            runStart = j + 1;
-            s = w = 0;
-            continue;
-        }
-        const int len = j - runStart + 1;
-        if (len <= n) {
-            // Window still filling: weights grow by one each step.
-            w += len * x[j];
-            s += x[j];
-        } else {
-            w = w - s + n * x[j];
-            s = s - x[j - n] + x[j];
-        }
-        if (len >= n)
-            y[j] = w * 2.0 / n / (n + 1);
-    }
-}
-
 }  // namespace
 
 namespace {
@@ -635,18 +597,17 @@ void xma(const Frame& f, double* y, const double* x, const double* n)
 
 void wma(const Frame& f, double* y, const double* x, const double* n)
 {
-    const int i0 = firstValid(x, f.count);
+    // Every bar, whatever the mode: each window's exact weighted mean
+    // rounded, as the statistics keep theirs.
+    Frame whole = f;
+    whole.whole = true;
     if (array_is_same(n, f.count)) {
         const int p = periodOf(n[0]);
         if (p >= 1)
-            wmaConstant(f, y, x, p, i0);
+            weightedMeans(whole, y, x, p);
         return;
     }
-    double v;
-    for (int j = i0; j < f.count; ++j) {
-        if (wmaAt(j, periodOf(n[j]), i0, x, v))
-            y[j] = v;
-    }
+    weightedMeansPerBar(whole, y, x, n);
 }
 
 }  // namespace Tarvo
