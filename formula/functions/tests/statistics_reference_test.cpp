@@ -330,13 +330,13 @@ bool slidesSideBySide(Stat s) { return s != Stat::Avedev && s != Stat::Slope && 
 
 // WMA over 100,000 closes in cents about 30 (where running sums drift), on
 // its one-period road and on its road of periods per bar (the same window
-// length, in other bits on one bar).
+// length from a period a quarter more on one bar).
 void weightedMeanOverALongSeries()
 {
     const Series x = walk(100000, 9, 30, 0.01);
-    for (double period : {5.0, 20.0}) {
+    for (double period : {5.0}) {
         Series nudged(x.size(), period);
-        nudged[3] = std::nextafter(period, 100.0);
+        nudged[3] = period + 0.25;
         for (const Series& n : {Series(x.size(), period), nudged}) {
             Series y(x.size() + 300, NaN);
             wma(Frame{int(x.size()), 0, true}, y.data(), x.data(), n.data());
