@@ -597,8 +597,8 @@ void xma(const Frame& f, double* y, const double* x, const double* n)
 
 void wma(const Frame& f, double* y, const double* x, const double* n)
 {
-    // Every bar, whatever the mode: each window's exact weighted mean
-    // rounded, as the statistics keep theirs.
+    // Every bar, whatever the mode, each within a few units of roundoff of
+    // its window's exact weighted mean, from the statistics' exact sums.
     Frame whole = f;
     whole.whole = true;
     if (array_is_same(n, f.count)) {

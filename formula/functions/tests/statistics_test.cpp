@@ -737,7 +737,9 @@ TEST(Statistics, GapsFoundInLaterStretchesGiveThePerBarWay)
 {
     // With one period a series is checked for gaps a group of stretches at
     // a time; a gap found late still sends the whole series the per-bar
-    // way, bit for bit as periods that differ in their bits alone do.
+    // way, bit for bit as periods that differ in their bits alone do (WMA
+    // takes those for one period: a quarter more on one bar sends it the
+    // per-bar way).
     const int count = 30000;
     const std::vector<std::vector<int>> gapSets = {
         {20000},          // inside the third group of four stretches of period 20
@@ -764,10 +766,12 @@ TEST(Statistics, GapsFoundInLaterStretchesGiveThePerBarWay)
                 x[size_t(g)] = g % 2 ? NaN : Inf;
             for (double period : {20.0, 5.0}) {
                 const Series one(static_cast<size_t>(count), period);
-                Series nudged = one;
+                Series nudged = one, quarter = one;
                 nudged[7] = std::nextafter(period, 100.0);  // the same window length
+                quarter[7] = period + 0.25;
                 for (const StatFn& s : kStats) {
-                    const Series y = wholeRun(s.fn, x, one), want = wholeRun(s.fn, x, nudged);
+                    const Series y = wholeRun(s.fn, x, one);
+                    const Series want = wholeRun(s.fn, x, s.stat == Stat::Wma ? quarter : nudged);
                     for (int i = 0; i < count; ++i)
                         ASSERT_EQ(0, std::memcmp(&y[size_t(i)], &want[size_t(i)], sizeof(double)))
                             << s.name << (series == &walk ? " walk" : " noise") << ", period " << period
