@@ -614,19 +614,30 @@ TARVO_EXACT Exact<V> shifted(const V& x, const V& c)
     return twoSum(x, -c);
 }
 
+// a + the product of the rest of a difference: on the Near road that rest
+// is +0, and so is the product; adding it leaves a as it is, a being no -0
+// (no rest here is: an exact zero of a rounded sum or of a fused
+// multiply-subtract is +0, and no sum begins at -0).
+template <Road kRoad = Road::Split, class V>
+TARVO_EXACT V plusRest(const V& a, const V& rest)
+{
+    if constexpr (kRoad == Road::Near)
+        return a;
+    return a + rest;
+}
+
 // x entering a filling window at weight k (m the window's length).
 template <Road kRoad = Road::Split, class V>
 TARVO_EXACT void enterWeighted(WeightedSums<V>& s, const V& x, const V& k, const V& m)
 {
     const Exact<V> d = shifted<kRoad>(x, s.c);
     const Exact<V> p = weightedProduct<kRoad>(d.hi, k);
-    const V pq = k * d.lo;
     const Exact<V> a = twoSum(s.w, p.hi);
     s.w = a.hi;
-    s.ew = s.ew + (a.lo + (p.lo + pq));
+    s.ew = s.ew + (a.lo + plusRest<kRoad>(p.lo, k * d.lo));
     const Exact<V> n1 = twoSum(s.s1, d.hi);
     s.s1 = n1.hi;
-    s.e1 = s.e1 + (n1.lo + d.lo);
+    s.e1 = s.e1 + plusRest<kRoad>(n1.lo, d.lo);
     s.largest = larger(s.largest, m * magnitude(d.hi));
 }
 
@@ -637,17 +648,16 @@ TARVO_EXACT void slideWeighted(WeightedSums<V>& s, const V& xin, const V& xout, 
 {
     const Exact<V> in = shifted<kRoad>(xin, s.c), out = shifted<kRoad>(xout, s.c);
     const Exact<V> p = weightedProduct<kRoad>(in.hi, m);
-    const V pq = m * in.lo;
     const Exact<V> a = twoSum(s.w, -s.s1);
     const Exact<V> b = twoSum(a.hi, p.hi);
     s.w = b.hi;
-    s.ew = s.ew + (((a.lo + b.lo) + (p.lo + pq)) - s.e1);
+    s.ew = s.ew + (((a.lo + b.lo) + plusRest<kRoad>(p.lo, m * in.lo)) - s.e1);
     // slideFirst's sum(d); on the Near road the two values' difference is
     // exact, its rest zero.
     const Exact<V> step = kRoad == Road::Near ? Exact<V>{in.hi - out.hi, V{}} : twoSum(in.hi, -out.hi);
     const Exact<V> n1 = twoSum(s.s1, step.hi);
     s.s1 = n1.hi;
-    s.e1 = s.e1 + ((n1.lo + step.lo) + (in.lo - out.lo));
+    s.e1 = s.e1 + plusRest<kRoad>(plusRest<kRoad>(n1.lo, step.lo), in.lo - out.lo);
     s.largest = larger(s.largest, magnitude(p.hi));
 }
 
@@ -666,14 +676,20 @@ TARVO_EXACT LineTaken<V> weightedValue(const WeightedSums<V>& s, const V& half, 
                                        bool smallHalf)
 {
     const V b = s.w * halfInverse;
-    Exact<V> back;
+    // w - b half: a whole number of units of b's last bit, fewer than 5
+    // half of them, so a double; the fused road takes it in one operation,
+    // exactly as the split does.
+    V r;
 #ifdef TARVO_FOUR_LANES
-    if constexpr (kRoad != Road::Split)
-        back = fusedProduct(b, half);
-    else
+    if constexpr (kRoad != Road::Split) {
+        fusedRemainder(r, s.w, b, half);
+    } else
 #endif
-        back = smallHalf ? twoProductSmall(b, half) : twoProduct(b, half);
-    const V bLo = (((s.w - back.hi) - back.lo) + s.ew) * halfInverse;
+    {
+        const Exact<V> back = smallHalf ? twoProductSmall(b, half) : twoProduct(b, half);
+        r = (s.w - back.hi) - back.lo;
+    }
+    const V bLo = (r + s.ew) * halfInverse;
     const Exact<V> h = twoSum(s.c, b);
     const V value = h.hi + (h.lo + bLo);
     const V error = reach * s.largest + (4.04 * kUnit) * (magnitude(h.lo) + magnitude(bLo));
