@@ -1086,6 +1086,25 @@ TARVO_EXACT Lanes4 columnOf(const double* const* in, int k)
     return x;
 }
 
+// columnOf as shiftOver reads bars.
+struct ColumnsOf {
+    const double* const* in;
+    TARVO_EXACT Lanes4 operator()(int k) const { return columnOf(in, k); }
+};
+
+// The lanes' first windows (bars 1 - m .. 0 of each row) summed afresh
+// side by side, as WeightedWindow::restart sums each alone. Vectors pass in
+// and out by reference or in a record, whatever the caller was built for.
+template <Road kRoad>
+TARVO_EXACT WeightedSums<Lanes4> firstWeighted(const double* const* in, int m, const Lanes4& weight)
+{
+    WeightedSums<Lanes4> s{};
+    s.c = shiftOver<Lanes4>(ColumnsOf{in}, 1 - m, 0);
+    for (int k = 1 - m; k <= 0; ++k)
+        enterWeighted<kRoad>(s, columnOf(in, k), Lanes4{} + double(k + m), weight);
+    return s;
+}
+
 // WMA's lanes' sums and the bar's values once the lanes whose bound failed
 // are summed afresh.
 struct WeightedRestarted {
@@ -1112,18 +1131,13 @@ __attribute__((noinline)) WeightedRestarted restartWeighted(const WeightedRestar
 }
 
 // Four stretches of WMA's windows in lanes: in each lane the sums, bounds
-// and tests of one stretch alone, in the same order, so the same bits; the
-// first windows summed afresh side by side, as WeightedWindow::restart sums
-// each alone.
+// and tests of one stretch alone, in the same order, so the same bits.
 #define TARVO_WEIGHTED_LANES_BODY(TARGET, SLIDE)                                                            \
     const LaneRows rows = given; /* kept in registers along the lanes */                                  \
     const Lanes4 weight = Lanes4{} + double(m), half = Lanes4{} + n.half;                                 \
     const Lanes4 halfInverse = Lanes4{} + n.halfInverse, reach = Lanes4{} + n.weightedReach;              \
     const bool smallPairs = n.smallPairs;                                                                   \
-    WeightedSums<Lanes4> first{};                                                                           \
-    first.c = shiftOver<Lanes4>([&rows](int k) { return columnOf(rows.in, k); }, 1 - m, 0);                \
-    for (int k = 1 - m; k <= 0; ++k)                                                                        \
-        enterWeighted<kRoad>(first, columnOf(rows.in, k), Lanes4{} + double(k + m), weight);                \
+    const WeightedSums<Lanes4> first = firstWeighted<kRoad>(rows.in, m, weight);                            \
     const LineTaken<Lanes4> start = weightedValue<kRoad>(first, half, halfInverse, reach, smallPairs);    \
     for (int j = 0; j < kLanes; ++j)                                                                        \
         rows.out[j][0] = settled<WeightedMean>(taken(LineTaken<double>{start.value[j], start.error[j],      \
