@@ -376,30 +376,31 @@ bool xmaAt(int c, int n, int i0, int count, const double* x, double& out)
     return true;
 }
 
-// One pass over the window x[c-h+1 .. min(c-h+n, last)] as c advances.
+// One pass over the window x[c-h+1 .. min(c-h+n, last)] as c advances, its
+// sum compensated as MA's, so that a far-off value leaves no rounding behind.
 void xmaConstant(const Frame& f, double* y, const double* x, int n, int i0)
 {
     const int h = n / 2;
-    double sum = 0;
+    CompensatedSum sum;
     int gaps = 0, lo = i0 + 1, hi = i0;  // the window held in sum (empty)
     for (int c = i0 + h; c < f.count; ++c) {
         const int wantLo = c - h + 1, wantHi = std::min(c - h + n, f.count - 1);
         while (hi < wantHi) {
             ++hi;
             if (isValid(x[hi]))
-                sum += x[hi];
+                sum.add(x[hi]);
             else
                 ++gaps;
         }
         while (lo < wantLo) {
             if (isValid(x[lo]))
-                sum -= x[lo];
+                sum.add(-x[lo]);
             else
                 --gaps;
             ++lo;
         }
         if (wantHi >= wantLo && gaps == 0)
-            y[c] = sum / (wantHi - wantLo + 1);
+            y[c] = sum.value() / (wantHi - wantLo + 1);
     }
 }
 

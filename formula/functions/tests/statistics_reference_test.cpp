@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <functional>
 #include <initializer_list>
+#include <iomanip>
 #include <limits>
 #include <random>
 #include <string>
@@ -385,6 +386,33 @@ void lineThroughTwoCloses()
     }
 }
 
+// XMA with one period on the fixtures of a far-off tick: the mean of each
+// bar's centred window x[c-h+1 .. c-h+n] (h = n/2), cut at the last bar, as
+// close to the exact one as MA's is.
+void centredMeanBesideATick()
+{
+    for (const Fixture& fx : fixtures()) {
+        if (fx.name.find("tick") == std::string::npos)
+            continue;
+        const int count = int(fx.x.size());
+        for (int n : {2, 3, 5, 9, 20}) {
+            Series y(fx.x.size() + 300, NaN);
+            xma(Frame{count, 0, true}, y.data(), fx.x.data(), Series(fx.x.size() + 300, double(n)).data());
+            const int h = n / 2;
+            for (int c = h; c < count; ++c) {
+                const int lo = c - h + 1, hi = std::min(c - h + n, count - 1);
+                if (hi < lo)
+                    continue;
+                const Reference r = referenceOf(Stat::Ma, fx.x.data() + lo, hi - lo + 1, hi - lo + 1);
+                const Real error = abs(Real(y[size_t(c)]) - r.exact);
+                EXPECT_LE(error, std::max(Real(abs(Real(r.twoPass) - r.exact)), Real(kSlack * abs(r.exact))))
+                    << "XMA(" << n << ") over " << fx.name << ", bar " << c << ": " << std::setprecision(17)
+                    << y[size_t(c)] << ", exactly " << r.exact.convert_to<double>();
+            }
+        }
+    }
+}
+
 }  // namespace statistics_reference
 
 TEST(StatisticsReference, EveryWindowOnEveryRoadWithinReachOfTheExactValue)
@@ -395,6 +423,11 @@ TEST(StatisticsReference, EveryWindowOnEveryRoadWithinReachOfTheExactValue)
 TEST(StatisticsReference, WeightedMeanOverALongSeriesWithinReachOfTheExactValue)
 {
     statistics_reference::weightedMeanOverALongSeries();
+}
+
+TEST(StatisticsReference, CentredMeanBesideATickWithinReachOfTheExactValue)
+{
+    statistics_reference::centredMeanBesideATick();
 }
 
 TEST(StatisticsReference, TheLineThroughTwoClosesPassesThroughTheNewest)
