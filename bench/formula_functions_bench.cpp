@@ -61,6 +61,7 @@ void BM_Sum(benchmark::State& s) { runCore(s, Tarvo::sum); }
 void BM_Hhv(benchmark::State& s) { runCore(s, Tarvo::hhv); }
 void BM_Llv(benchmark::State& s) { runCore(s, Tarvo::llv); }
 void BM_Count(benchmark::State& s) { runCore(s, Tarvo::count); }
+void BM_Wma(benchmark::State& s) { runCore(s, Tarvo::wma); }
 
 void BM_RunningSum(benchmark::State& state)
 {
@@ -92,6 +93,7 @@ constexpr int kChartBars = 3000;
 
 void BM_StdChart(benchmark::State& s) { runCore(s, Tarvo::stdev, kChartBars); }
 void BM_ForcastChart(benchmark::State& s) { runCore(s, Tarvo::forcast, kChartBars); }
+void BM_WmaChart(benchmark::State& s) { runCore(s, Tarvo::wma, kChartBars); }
 
 // The live road: the last bar alone, as a pushed quote recomputes it.
 void runOneBar(benchmark::State& state, Core core)
@@ -414,6 +416,7 @@ void BM_PWinner(benchmark::State& state)
 BENCHMARK(BM_Ma)->Arg(20)->Arg(250);
 BENCHMARK(BM_Sum)->Arg(20)->Arg(250);
 BENCHMARK(BM_Count)->Arg(20)->Arg(250);
+BENCHMARK(BM_Wma)->Arg(20)->Arg(250);
 BENCHMARK(BM_RunningSum)->Arg(20)->Arg(250);
 BENCHMARK(BM_Hhv)->Arg(20)->Arg(250);
 BENCHMARK(BM_Llv)->Arg(20)->Arg(250);
@@ -430,6 +433,7 @@ BENCHMARK(BM_Avedev)->Arg(20)->Arg(250);
 BENCHMARK(BM_TwoPassAvedev)->Arg(20)->Arg(250);
 BENCHMARK(BM_StdChart)->Arg(20)->Arg(250);
 BENCHMARK(BM_ForcastChart)->Arg(20)->Arg(250);
+BENCHMARK(BM_WmaChart)->Arg(20)->Arg(250);
 BENCHMARK(BM_StdOneBar)->Arg(20)->Arg(250);
 BENCHMARK(BM_ForcastOneBar)->Arg(20)->Arg(250);
 BENCHMARK(BM_AvedevOneBar)->Arg(20)->Arg(250);
@@ -453,6 +457,8 @@ int main(int argc, char** argv)
                                         {"BM_Sum/250", "BM_RunningSum/250"},
                                         {"BM_Count/20", "BM_RunningSum/20"},
                                         {"BM_Count/250", "BM_RunningSum/250"},
+                                        {"BM_Wma/20", "BM_RunningSum/20"},
+                                        {"BM_Wma/250", "BM_RunningSum/250"},
                                         {"BM_Hhv/20", "BM_DequeMax/20"},
                                         {"BM_Hhv/250", "BM_DequeMax/250"},
                                         {"BM_Llv/20", "BM_DequeMax/20"},

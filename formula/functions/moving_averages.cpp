@@ -3,6 +3,7 @@
 #include "formula/functions/four_lanes.h"
 #include "formula/functions/running_sums.h"
 #include "formula/functions/slid_memo.h"
+#include "formula/functions/statistics.h"
 
 #include <algorithm>
 #include <cstring>
@@ -375,69 +376,31 @@ bool xmaAt(int c, int n, int i0, int count, const double* x, double& out)
     return true;
 }
 
-// One pass over the window x[c-h+1 .. min(c-h+n, last)] as c advances.
+// One pass over the window x[c-h+1 .. min(c-h+n, last)] as c advances, its
+// sum compensated as MA's, so that a far-off value leaves no rounding behind.
 void xmaConstant(const Frame& f, double* y, const double* x, int n, int i0)
 {
     const int h = n / 2;
-    double sum = 0;
+    CompensatedSum sum;
     int gaps = 0, lo = i0 + 1, hi = i0;  // the window held in sum (empty)
     for (int c = i0 + h; c < f.count; ++c) {
         const int wantLo = c - h + 1, wantHi = std::min(c - h + n, f.count - 1);
         while (hi < wantHi) {
             ++hi;
             if (isValid(x[hi]))
-                sum += x[hi];
+                sum.add(x[hi]);
             else
                 ++gaps;
         }
         while (lo < wantLo) {
             if (isValid(x[lo]))
-                sum -= x[lo];
+                sum.add(-x[lo]);
             else
                 --gaps;
             ++lo;
         }
         if (wantHi >= wantLo && gaps == 0)
-            y[c] = sum / (wantHi - wantLo + 1);
-    }
-}
-
-bool wmaAt(int j, int n, int i0, const double* x, double& out)
-{
-    if (n < 1 || j - n + 1 < i0)
-        return false;
-    double w = 0;
-    for (int k = 0; k < n; ++k) {
-        const double v = x[j - n + 1 + k];
-        if (!isValid(v))
-            return false;
-        w += (k + 1) * v;
-    }
-    out = w * 2.0 / n / (n + 1);
-    return true;
-}
-
-void wmaConstant(const Frame& f, double* y, const double* x, int n, int i0)
-{
-    double s = 0, w = 0;
-    int runStart = i0;
-    for (int j = i0; j < f.count; ++j) {
-        if (!isValid(x[j])) {
-            runStart = j + 1;
-            s = w = 0;
-            continue;
-        }
-        const int len = j - runStart + 1;
-        if (len <= n) {
-            // Window still filling: weights grow by one each step.
-            w += len * x[j];
-            s += x[j];
-        } else {
-            w = w - s + n * x[j];
-            s = s - x[j - n] + x[j];
-        }
-        if (len >= n)
-            y[j] = w * 2.0 / n / (n + 1);
+            y[c] = sum.value() / (wantHi - wantLo + 1);
     }
 }
 
@@ -635,18 +598,17 @@ void xma(const Frame& f, double* y, const double* x, const double* n)
 
 void wma(const Frame& f, double* y, const double* x, const double* n)
 {
-    const int i0 = firstValid(x, f.count);
+    // Every bar, whatever the mode, each within a few units of roundoff of
+    // its window's exact weighted mean, from the statistics' exact sums.
+    Frame whole = f;
+    whole.whole = true;
     if (array_is_same(n, f.count)) {
         const int p = periodOf(n[0]);
         if (p >= 1)
-            wmaConstant(f, y, x, p, i0);
+            weightedMeans(whole, y, x, p);
         return;
     }
-    double v;
-    for (int j = i0; j < f.count; ++j) {
-        if (wmaAt(j, periodOf(n[j]), i0, x, v))
-            y[j] = v;
-    }
+    weightedMeansPerBar(whole, y, x, n);
 }
 
 }  // namespace Tarvo

@@ -18,7 +18,8 @@ void ma(const Frame& f, double* y, const double* x, const double* n);
 void maNumberPeriod(const Frame& f, double* y, const double* x, const double* n);
 // Centred mean of x[c-h+1 .. c-h+n] (h = n/2), cut at the last bar.
 void xma(const Frame& f, double* y, const double* x, const double* n);
-// Weighted mean, weights 1..n with the newest heaviest; always the whole series.
+// Weighted mean, weights 1..n with the newest heaviest; always the whole series,
+// from exact window sums as the statistics keep theirs (statistics.h).
 void wma(const Frame& f, double* y, const double* x, const double* n);
 // Y = ((N-1)*Y' + 2*X) / (N+1), seeded with the first valid x.
 void expma(const Frame& f, double* y, const double* x, const double* n);

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 #ifdef TARVO_FOUR_LANES
@@ -94,21 +95,27 @@ constexpr int kLongestExactLine = 1 << 24;
 struct Length {
     explicit Length(int length)
         : m(length), count(length), inverse(1.0 / length), sampleInverse(1.0 / (length - 1)),
-          pairs(double(length) * (length + 1)), pairsInverse(1.0 / pairs),
+          pairs(double(length) * (length + 1)), pairsInverse(1.0 / pairs), half(pairs / 2), halfInverse(1.0 / half),
           sixths(double(length - 1) * length * (length + 1) / 6),
           reach(40 * kUnit * kUnit * squared(double(length) + shortStretchOf(length) + 2.5)),
+          weightedReach(16 * kUnit * kUnit * cubed(double(length) + shortStretchOf(length) + 3) * (length + 3) / pairs +
+                        4 * kUnit * kUnit / length),
           small(length < (1 << 26)), smallPairs(pairs < double(1 << 26))
     {
     }
     static double squared(double v) { return v * v; }
+    static double cubed(double v) { return v * v * v; }
     int m;
     double count;          // m
     double inverse;        // 1/m
     double sampleInverse;  // 1/(m - 1)
     double pairs;          // m(m + 1)
     double pairsInverse;   // 1/(m(m + 1))
+    double half;           // m(m + 1)/2, WMA's sum of weights
+    double halfInverse;    // 1/half
     double sixths;         // (m - 1)m(m + 1)/6, twice sum((t - tm)^2)
     double reach;          // 40 u^2 (K + 2.5)^2, K the most adds spread sums take (devsqOfSums)
+    double weightedReach;  // 16 u^2 (K + 3)^3 (m + 3) / (m(m + 1)) + 4 u^2 / m, the same K (weightedValue)
     bool small;            // m takes no split in an exact product
     bool smallPairs;       // nor m(m + 1)
 };
@@ -572,6 +579,161 @@ struct ForcastLine {
     TARVO_EXACT static Taken take(const LineWindow& w, const Length& n) { return taken(takeOf(w.sums(), n)); }
 };
 
+// --- WMA: the window's mean weighted 1 (oldest) .. m (newest) ---
+//
+// Its sums, of d = x - c (c a shift): sum(d) as s1 + e1 and sum(k d) over
+// the weights k as w + ew, each add exact but for the adds of the rests;
+// and the largest m |d| met since the window was summed afresh
+// (weightedValue says what it bounds). One bar on, every weight drops by
+// one: w takes sum(d) off (the leaving value with it) and the entering
+// value comes in at weight m.
+template <class V>
+struct WeightedSums {
+    V c, s1, e1, w, ew, largest;
+};
+
+// {a * n, its rest} for n a whole number below 2^26: fused where the lanes'
+// values allow (Road::Fused and Near, the split's bits), else split.
+template <Road kRoad = Road::Split, class V>
+TARVO_EXACT Exact<V> weightedProduct(const V& a, const V& n)
+{
+#ifdef TARVO_FOUR_LANES
+    if constexpr (kRoad != Road::Split)
+        return fusedProduct(a, n);
+#endif
+    return twoProductSmall(a, n);
+}
+
+// x - c as a pair: on the Near road the difference is exact, and its rest
+// the zero twoSum gives.
+template <Road kRoad = Road::Split, class V>
+TARVO_EXACT Exact<V> shifted(const V& x, const V& c)
+{
+    if constexpr (kRoad == Road::Near)
+        return {x - c, V{}};
+    return twoSum(x, -c);
+}
+
+// a + the product of the rest of a difference: on the Near road that rest
+// is +0, and so is the product; adding it leaves a as it is, a being no -0
+// (no rest here is: an exact zero of a rounded sum or of a fused
+// multiply-subtract is +0, and no sum begins at -0).
+template <Road kRoad = Road::Split, class V>
+TARVO_EXACT V plusRest(const V& a, const V& rest)
+{
+    if constexpr (kRoad == Road::Near)
+        return a;
+    return a + rest;
+}
+
+// x entering a filling window at weight k (m the window's length).
+template <Road kRoad = Road::Split, class V>
+TARVO_EXACT void enterWeighted(WeightedSums<V>& s, const V& x, const V& k, const V& m)
+{
+    const Exact<V> d = shifted<kRoad>(x, s.c);
+    const Exact<V> p = weightedProduct<kRoad>(d.hi, k);
+    const Exact<V> a = twoSum(s.w, p.hi);
+    s.w = a.hi;
+    s.ew = s.ew + (a.lo + plusRest<kRoad>(p.lo, k * d.lo));
+    const Exact<V> n1 = twoSum(s.s1, d.hi);
+    s.s1 = n1.hi;
+    s.e1 = s.e1 + plusRest<kRoad>(n1.lo, d.lo);
+    s.largest = larger(s.largest, m * magnitude(d.hi));
+}
+
+// One bar on: xin enters at weight m, xout (the oldest) leaves, as the very
+// pair it entered as.
+template <Road kRoad = Road::Split, class V>
+TARVO_EXACT void slideWeighted(WeightedSums<V>& s, const V& xin, const V& xout, const V& m)
+{
+    const Exact<V> in = shifted<kRoad>(xin, s.c), out = shifted<kRoad>(xout, s.c);
+    const Exact<V> p = weightedProduct<kRoad>(in.hi, m);
+    const Exact<V> a = twoSum(s.w, -s.s1);
+    const Exact<V> b = twoSum(a.hi, p.hi);
+    s.w = b.hi;
+    s.ew = s.ew + (((a.lo + b.lo) + plusRest<kRoad>(p.lo, m * in.lo)) - s.e1);
+    // slideFirst's sum(d); on the Near road the two values' difference is
+    // exact, its rest zero.
+    const Exact<V> step = kRoad == Road::Near ? Exact<V>{in.hi - out.hi, V{}} : twoSum(in.hi, -out.hi);
+    const Exact<V> n1 = twoSum(s.s1, step.hi);
+    s.s1 = n1.hi;
+    s.e1 = s.e1 + plusRest<kRoad>(plusRest<kRoad>(n1.lo, step.lo), in.lo - out.lo);
+    s.largest = larger(s.largest, magnitude(p.hi));
+}
+
+// c + 2 sum(k d) / (m(m + 1)), the division's rest carried, so that the
+// shift and a far-off value beside it cancel exactly; with a bound on its
+// error before the last rounding. With L' the sums' largest, every sum and
+// share is within L = L' (m + 3)/2. sum(d) is within 6 (K + 3)^2 u^2 L of
+// s1 + e1 after K adds: each rest within 5.1 u L, e1 within 5.1 K u L.
+// Each bar's rest of w is within (7 + 5.1 K) u L, and w takes s1 + e1 off
+// with that error, so w + ew is within 12 (K + 3)^3 u^2 L of sum(k d)
+// (reach: a third more, over m(m + 1) / 2); K is no more than m +
+// shortStretchOf(m), as for the spreads. The division's rest: 3 u of bLo,
+// 4 u^2 of b (no more than L' / m: in reach too), u of the last add's.
+template <Road kRoad = Road::Split, class V>
+TARVO_EXACT LineTaken<V> weightedValue(const WeightedSums<V>& s, const V& half, const V& halfInverse, const V& reach,
+                                       bool smallHalf)
+{
+    const V b = s.w * halfInverse;
+    // w - b half: a whole number of units of b's last bit, fewer than 5
+    // half of them, so a double; the fused road takes it in one operation,
+    // exactly as the split does.
+    V r;
+#ifdef TARVO_FOUR_LANES
+    if constexpr (kRoad != Road::Split) {
+        fusedRemainder(r, s.w, b, half);
+    } else
+#endif
+    {
+        const Exact<V> back = smallHalf ? twoProductSmall(b, half) : twoProduct(b, half);
+        r = (s.w - back.hi) - back.lo;
+    }
+    const V bLo = (r + s.ew) * halfInverse;
+    const Exact<V> h = twoSum(s.c, b);
+    const V value = h.hi + (h.lo + bLo);
+    const V error = reach * s.largest + (4.04 * kUnit) * (magnitude(h.lo) + magnitude(bLo));
+    return {value, error, magnitude(value)};
+}
+
+// The scalar window of WMA.
+class WeightedWindow {
+public:
+    // The window [lo, hi] summed afresh, shifted by shiftOf (kBound: as
+    // SpreadWindow's; the bound costs nothing here).
+    template <bool = true>
+    void restart(const double* x, int lo, int hi)
+    {
+        m_s = WeightedSums<double>{};
+        m_s.c = shiftOf(x, lo, hi);
+        for (int k = lo; k <= hi; ++k)
+            enterWeighted(m_s, x[k], double(k - lo + 1), double(hi - lo + 1));
+    }
+    TARVO_EXACT void slide(const double* x, int hi, int m) { slideWeighted(m_s, x[hi], x[hi - m], double(m)); }
+    const WeightedSums<double>& sums() const { return m_s; }
+
+private:
+    WeightedSums<double> m_s{};
+};
+
+struct WeightedMean {
+    using Window = WeightedWindow;
+    static constexpr int kMinLength = 1;
+    static constexpr int kLongestExact = kLongestExactLine;
+    // The weighted sum in doubles, as one window alone gives it.
+    static double twoPass(const double* x, int lo, int m)
+    {
+        double w = 0;
+        for (int k = 0; k < m; ++k)
+            w += (k + 1) * x[lo + k];
+        return w * 2.0 / m / (m + 1);
+    }
+    TARVO_EXACT static Taken take(const WeightedWindow& w, const Length& n)
+    {
+        return taken(weightedValue(w.sums(), n.half, n.halfInverse, n.weightedReach, n.smallPairs));
+    }
+};
+
 // A fresh window's value: from its sums, or the two-pass form where they
 // overflowed.
 template <class Stat>
@@ -915,6 +1077,102 @@ Road lanesRoad(const double* x, int from, int stretch, int m, int to, int lanes 
     return road;
 }
 
+// Bar k of four rows in lanes.
+TARVO_EXACT Lanes4 columnOf(const double* const* in, int k)
+{
+    Lanes4 x;
+    for (int j = 0; j < kLanes; ++j)
+        x[j] = in[j][k];
+    return x;
+}
+
+// columnOf as shiftOver reads bars.
+struct ColumnsOf {
+    const double* const* in;
+    TARVO_EXACT Lanes4 operator()(int k) const { return columnOf(in, k); }
+};
+
+// The lanes' first windows (bars 1 - m .. 0 of each row) summed afresh
+// side by side, as WeightedWindow::restart sums each alone. Vectors pass in
+// and out by reference or in a record, whatever the caller was built for.
+template <Road kRoad>
+TARVO_EXACT WeightedSums<Lanes4> firstWeighted(const double* const* in, int m, const Lanes4& weight)
+{
+    WeightedSums<Lanes4> s{};
+    s.c = shiftOver<Lanes4>(ColumnsOf{in}, 1 - m, 0);
+    for (int k = 1 - m; k <= 0; ++k)
+        enterWeighted<kRoad>(s, columnOf(in, k), Lanes4{} + double(k + m), weight);
+    return s;
+}
+
+// WMA's lanes' sums and the bar's values once the lanes whose bound failed
+// are summed afresh.
+struct WeightedRestarted {
+    WeightedSums<Lanes4> v;
+    Lanes4 r;
+};
+
+// The lanes whose bound failed at bar t (bit j of sound clear) summed afresh
+// each in its own scalar window, as restartLanes does for the spreads.
+__attribute__((noinline)) WeightedRestarted restartWeighted(const WeightedRestarted& at, unsigned sound, int t,
+                                                            const LaneRows& rows, int m, const Length& n)
+{
+    WeightedRestarted out = at;
+    for (int j = 0; j < kLanes; ++j) {
+        if (!((sound >> j) & 1)) {
+            WeightedWindow w;
+            out.r[j] = freshValue<WeightedMean>(w, rows.in[j], t - m + 1, t, n);
+            const WeightedSums<double>& s = w.sums();
+            out.v.c[j] = s.c, out.v.s1[j] = s.s1, out.v.e1[j] = s.e1, out.v.w[j] = s.w, out.v.ew[j] = s.ew;
+            out.v.largest[j] = s.largest;
+        }
+    }
+    return out;
+}
+
+// Four stretches of WMA's windows in lanes: in each lane the sums, bounds
+// and tests of one stretch alone, in the same order, so the same bits.
+#define TARVO_WEIGHTED_LANES_BODY(TARGET, SLIDE)                                                            \
+    const LaneRows rows = given; /* kept in registers along the lanes */                                  \
+    const Lanes4 weight = Lanes4{} + double(m), half = Lanes4{} + n.half;                                 \
+    const Lanes4 halfInverse = Lanes4{} + n.halfInverse, reach = Lanes4{} + n.weightedReach;              \
+    const bool smallPairs = n.smallPairs;                                                                   \
+    const WeightedSums<Lanes4> first = firstWeighted<kRoad>(rows.in, m, weight);                            \
+    const LineTaken<Lanes4> start = weightedValue<kRoad>(first, half, halfInverse, reach, smallPairs);    \
+    for (int j = 0; j < kLanes; ++j)                                                                        \
+        rows.out[j][0] = settled<WeightedMean>(taken(LineTaken<double>{start.value[j], start.error[j],      \
+                                                                        start.scale[j]}),                   \
+                                               rows.in[j], 1 - m, n);                                       \
+    SLIDE(rows, 1, shortStretchOf(m), first,                                                                \
+          [&rows, &n, m, weight, half, halfInverse, reach, smallPairs](WeightedSums<Lanes4>& v, __m256d xin, \
+                                                                         __m256d xout, int t) TARGET {      \
+        slideWeighted<kRoad>(v, (Lanes4)xin, (Lanes4)xout, weight);                                         \
+        const LineTaken<Lanes4> b = weightedValue<kRoad>(v, half, halfInverse, reach, smallPairs);        \
+        Lanes4 r = b.value;                                                                                 \
+        const unsigned sound = soundLanes(b.error, b.scale);                                                \
+        if (__builtin_expect(sound != (1u << kLanes) - 1, 0)) {                                             \
+            const WeightedRestarted fresh = restartWeighted(WeightedRestarted{v, r}, sound, t, rows, m, n); \
+            v = fresh.v;                                                                                    \
+            r = fresh.r;                                                                                    \
+        }                                                                                                   \
+        return (__m256d)r;                                                                                  \
+    });
+
+template <Road kRoad>
+__attribute__((target("avx"))) void weightedLanes(const LaneRows given, int m, const Length& n)
+{
+    TARVO_WEIGHTED_LANES_BODY(__attribute__((target("avx"), always_inline)), slideLanes)
+}
+
+// weightedLanes with the rests of products fused, built for FMA.
+template <Road kRoad>
+__attribute__((target("avx,fma"))) void weightedFusedLanes(const LaneRows given, int m, const Length& n)
+{
+    TARVO_WEIGHTED_LANES_BODY(__attribute__((target("avx,fma"), always_inline)), slideFusedLanes)
+}
+
+#undef TARVO_WEIGHTED_LANES_BODY
+
 // Bars from i on of one stretch slid alone, whole fours of them: the sums
 // slid bar by bar as alone, then the four bars' values worked out from them
 // side by side, each with the bits it gets alone. At a bar whose bound
@@ -1006,14 +1264,17 @@ TARVO_WIDE int lineEights(LineWindow& w, const double* x, double* y, int i, int 
 
 #undef TARVO_LINE_LANES_BODY
 
-// The spread statistics slide their stretches in lanes; the lines do not.
+// The spread statistics slide their stretches in lanes (WMA too); the lines
+// work out four values at a time from their scalar slides.
 template <class Stat>
 struct Lanes {
     static constexpr bool kSpread = false;
+    static constexpr bool kLine = std::is_same_v<typename Stat::Window, LineWindow>;
 };
 template <SpreadKind kKind>
 struct Lanes<Spread<kKind>> {
     static constexpr bool kSpread = true;
+    static constexpr bool kLine = false;
     static constexpr SpreadKind kind = kKind;
 };
 
@@ -1022,7 +1283,7 @@ template <class Stat>
 bool hasLanes()
 {
 #ifdef TARVO_SPREAD_LANES
-    if constexpr (Lanes<Stat>::kSpread)
+    if constexpr (Lanes<Stat>::kSpread || std::is_same_v<Stat, WeightedMean>)
         return avxSideBySide();
 #endif
     return false;
@@ -1065,6 +1326,23 @@ void groupInLanes([[maybe_unused]] const double* x, [[maybe_unused]] double* y, 
                   [[maybe_unused]] int m, [[maybe_unused]] const Length& n, [[maybe_unused]] int count = -1)
 {
 #ifdef TARVO_SPREAD_LANES
+    if constexpr (std::is_same_v<Stat, WeightedMean>) {
+        const int stretch = shortStretchOf(m);
+        const int to = count < 0 ? from + kLanes * stretch : count;
+        const Road road = fusedSideBySide() ? lanesRoad(x, from, stretch, m, to) : Road::Split;
+        auto slide = [m, &n, road](const LaneRows& rows) {
+            if (road == Road::Near)
+                weightedFusedLanes<Road::Near>(rows, m, n);
+            else if (road == Road::Fused)
+                weightedFusedLanes<Road::Fused>(rows, m, n);
+            else
+                weightedLanes<Road::Split>(rows, m, n);
+        };
+        if (count < 0)
+            slide(LaneRows(x, y, from, stretch, m));
+        else
+            slideTail(x, y, from, stretch, m, count, slide);
+    }
     if constexpr (Lanes<Stat>::kSpread) {
         const int stretch = shortStretchOf(m);
         const int to = count < 0 ? from + kLanes * stretch : count;
@@ -1100,13 +1378,13 @@ int slideFours([[maybe_unused]] typename Stat::Window& w, [[maybe_unused]] const
     }
 #endif
 #ifdef TARVO_SPREAD_WIDE_LANES
-    if constexpr (!Lanes<Stat>::kSpread) {
+    if constexpr (Lanes<Stat>::kLine) {
         if (m <= Stat::kLongestExact && avx512SideBySide())
             return lineEights<Stat>(w, x, y, i, end, m, n, fresh);
     }
 #endif
 #ifdef TARVO_SPREAD_LANES
-    if constexpr (!Lanes<Stat>::kSpread) {
+    if constexpr (Lanes<Stat>::kLine) {
         if (m <= Stat::kLongestExact && avxSideBySide())
             return lineFours<Stat>(w, x, y, i, end, m, n, fresh);
     }
@@ -1152,7 +1430,7 @@ void onePeriod(const Frame& f, double* y, const double* x, int m, int first)
     const Length length(m);
     const int stretch = shortStretchOf(m);
     const long long group = (long long)kLanes * stretch, wideGroup = (long long)kWideLanes * stretch;
-    const bool lanes = hasLanes<Stat>(), wide = hasWideLanes<Stat>();
+    const bool lanes = hasLanes<Stat>() && m <= Stat::kLongestExact, wide = hasWideLanes<Stat>();
     auto fresh = [&](int lo, int i, const Length& n) { y[i] = freshValue<Stat>(w, x, lo, i, n); };
     // Bars [s, end) of one stretch, s its first.
     auto alone = [&](int s, int end) {
@@ -1336,6 +1614,19 @@ void stdevNumberPeriod(const Frame& f, double* y, const double* x, const double*
 }
 void forcast(const Frame& f, double* y, const double* x, const double* n) { eachWindow<ForcastLine>(f, y, x, n); }
 void slope(const Frame& f, double* y, const double* x, const double* n) { eachWindow<SlopeLine>(f, y, x, n); }
+
+void weightedMeans(const Frame& f, double* y, const double* x, int m)
+{
+    const int first = firstValid(x, f.count);
+    if (m < 1 || m > f.count - first)
+        unwritten(f, y, 0, f.count);
+    else
+        onePeriod<WeightedMean>(f, y, x, m, first);
+}
+void weightedMeansPerBar(const Frame& f, double* y, const double* x, const double* n)
+{
+    wholeSeries<WeightedMean>(f, y, x, n);
+}
 
 long Devsq(E* e, D* r, D* x, D* n) { devsq(frameWritingAll(e), r, x, n); return 0; }
 long Varp(E* e, D* r, D* x, D* n) { varp(frameWritingAll(e), r, x, n); return 0; }

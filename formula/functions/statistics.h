@@ -25,5 +25,9 @@ void stdevNumberPeriod(const Frame& f, double* y, const double* x, const double*
 // forcast gives its value at the newest bar, slope gives b. Needs n >= 2.
 void forcast(const Frame& f, double* y, const double* x, const double* n);
 void slope(const Frame& f, double* y, const double* x, const double* n);
+// WMA's whole-series cores: the mean of the window weighted 1 (oldest) ..
+// m (newest), with the period m on every bar, or each bar's own from n.
+void weightedMeans(const Frame& f, double* y, const double* x, int m);
+void weightedMeansPerBar(const Frame& f, double* y, const double* x, const double* n);
 
 }  // namespace Tarvo

@@ -1,5 +1,5 @@
-// The windowed statistics against exact references worked out in whole
-// numbers, window by window, on the whole-series road and on the one-bar
+// The windowed statistics and WMA against exact references worked out in
+// whole numbers, window by window, on the whole-series road and on the one-bar
 // update road (a changed last bar, bars appended one at a time): beside an
 // outlier, at large offsets, over constant runs and over ordinary prices.
 // A value may be off by as much as a two-pass computation in doubles is
@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <functional>
 #include <initializer_list>
+#include <iomanip>
 #include <limits>
 #include <random>
 #include <string>
@@ -39,7 +40,7 @@ const double NaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kRoundoff = 0x1p-53;
 constexpr double kSlack = 16 * kRoundoff;
 
-enum class Stat { Ma, Devsq, Varp, Var, Stdp, Std, Avedev, Slope, Forcast };
+enum class Stat { Ma, Devsq, Varp, Var, Stdp, Std, Avedev, Slope, Forcast, Wma };
 
 struct StatFn {
     const char* name;
@@ -51,6 +52,7 @@ const StatFn kStats[] = {
     {"MA", Stat::Ma, ma},          {"DEVSQ", Stat::Devsq, devsq}, {"VARP", Stat::Varp, varp},
     {"VAR", Stat::Var, var},       {"STDP", Stat::Stdp, stdp},    {"STD", Stat::Std, stdev},
     {"AVEDEV", Stat::Avedev, avedev}, {"SLOPE", Stat::Slope, slope}, {"FORCAST", Stat::Forcast, forcast},
+    {"WMA", Stat::Wma, wma},
 };
 
 // v as a whole number times 2^e (e the exponent of its last bit).
@@ -102,8 +104,9 @@ Reference referenceOf(Stat stat, const double* w, int b, int a)
     const Real mean = scaled(s, cpp_int(a), e);
     const double meanRounded = mean.convert_to<double>();
     const Real devsqExact = scaled(m * q - s * s, cpp_int(m), 2 * e);
-    double dev = 0, sty = 0, stt = 0, abs = 0;
+    double dev = 0, sty = 0, stt = 0, abs = 0, weighted = 0;
     for (int k = 0; k < b; ++k) {
+        weighted += (k + 1) * w[k];
         dev += (w[k] - meanRounded) * (w[k] - meanRounded);
         const double dt = (k + 1) - (m + 1) / 2.0;
         sty += dt * (w[k] - meanRounded);
@@ -135,6 +138,9 @@ Reference referenceOf(Stat stat, const double* w, int b, int a)
         const cpp_int num = 6 * t - 2 * (m + 1) * s;
         return {scaled(num, cpp_int(m) * (m + 1), e), meanRounded + sty / stt * (m - (m + 1) / 2.0)};
     }
+    case Stat::Wma:
+        // sum(t x) / (m (m + 1) / 2); in doubles, that sum divided.
+        return {scaled(2 * t, cpp_int(m) * (m + 1), e), weighted * 2.0 / m / (m + 1)};
     }
     return {0, 0};
 }
@@ -277,6 +283,16 @@ std::vector<Fixture> fixtures()
     // Nine closes near 10 and one bad tick.
     const Series tick = {10.0012, 9.9987, 10.0031, 9.9969, 10.0044, 1e12, 10.005570659816463, 10.0021, 9.9993, 10.0008};
     out.push_back({"nine closes about 10 and a tick of 1e12", tick, each(tick, {2, 3, 5, 9}), 10.0, 4});
+    // Closes in cents about 10 and a tick of 1e12: WMA(C,2) at bar 5 is
+    // (10.03 + 2 x 10.00) / 3 = 10.01, whatever the tick before.
+    const Series inCents = {10, 10.02, 10.04, 1e12, 10.03, 10.00, 10.02, 10.04, 10.01, 10.03, 10.00, 10.02};
+    std::vector<Periods> centsPeriods = each(inCents, {2, 3, 5});
+    centsPeriods.push_back({"1 .. 4 by bar", {1, 2, 3, 4, 1, 2, 3, 4, 1, 2, 3, 4}});
+    out.push_back({"twelve closes in cents about 10 and a tick of 1e12", inCents, centsPeriods, 10.0, 5});
+    // A tick of 1e15 and the 290 closes after it.
+    Series far = walk(300, 8, 10, 0.01);
+    far[9] = 1e15;
+    out.push_back({"300 closes about 10, a tick of 1e15 at bar 9", far, each(far, {2, 5, 20}), 10.0, 250});
     Series spike = walk(257, 1, 10, 0.0001);
     spike[128] = 1e12;
     std::vector<Periods> spikePeriods = each(spike, {2, 5, 9, 20});
@@ -312,6 +328,25 @@ std::vector<Fixture> fixtures()
 }
 
 bool slidesSideBySide(Stat s) { return s != Stat::Avedev && s != Stat::Slope && s != Stat::Forcast; }
+
+// WMA over 100,000 closes in cents about 30 (where running sums drift), on
+// its one-period road and on its road of periods per bar (the same window
+// length from a period a quarter more on one bar).
+void weightedMeanOverALongSeries()
+{
+    const Series x = walk(100000, 9, 30, 0.01);
+    for (double period : {5.0}) {
+        Series nudged(x.size(), period);
+        nudged[3] = period + 0.25;
+        for (const Series& n : {Series(x.size(), period), nudged}) {
+            Series y(x.size() + 300, NaN);
+            wma(Frame{int(x.size()), 0, true}, y.data(), x.data(), n.data());
+            y.resize(x.size());
+            EXPECT_EQ(check(Stat::Wma, x, n, y, 0), "")
+                << "WMA(" << period << ")" << (n[3] == period ? "" : ", periods per bar");
+        }
+    }
+}
 
 void everyWindowOnEveryRoad()
 {
@@ -351,11 +386,48 @@ void lineThroughTwoCloses()
     }
 }
 
+// XMA with one period on the fixtures of a far-off tick: the mean of each
+// bar's centred window x[c-h+1 .. c-h+n] (h = n/2), cut at the last bar, as
+// close to the exact one as MA's is.
+void centredMeanBesideATick()
+{
+    for (const Fixture& fx : fixtures()) {
+        if (fx.name.find("tick") == std::string::npos)
+            continue;
+        const int count = int(fx.x.size());
+        for (int n : {2, 3, 5, 9, 20}) {
+            Series y(fx.x.size() + 300, NaN);
+            xma(Frame{count, 0, true}, y.data(), fx.x.data(), Series(fx.x.size() + 300, double(n)).data());
+            const int h = n / 2;
+            for (int c = h; c < count; ++c) {
+                const int lo = c - h + 1, hi = std::min(c - h + n, count - 1);
+                if (hi < lo)
+                    continue;
+                const Reference r = referenceOf(Stat::Ma, fx.x.data() + lo, hi - lo + 1, hi - lo + 1);
+                const Real error = abs(Real(y[size_t(c)]) - r.exact);
+                EXPECT_LE(error, std::max(Real(abs(Real(r.twoPass) - r.exact)), Real(kSlack * abs(r.exact))))
+                    << "XMA(" << n << ") over " << fx.name << ", bar " << c << ": " << std::setprecision(17)
+                    << y[size_t(c)] << ", exactly " << r.exact.convert_to<double>();
+            }
+        }
+    }
+}
+
 }  // namespace statistics_reference
 
 TEST(StatisticsReference, EveryWindowOnEveryRoadWithinReachOfTheExactValue)
 {
     statistics_reference::everyWindowOnEveryRoad();
+}
+
+TEST(StatisticsReference, WeightedMeanOverALongSeriesWithinReachOfTheExactValue)
+{
+    statistics_reference::weightedMeanOverALongSeries();
+}
+
+TEST(StatisticsReference, CentredMeanBesideATickWithinReachOfTheExactValue)
+{
+    statistics_reference::centredMeanBesideATick();
 }
 
 TEST(StatisticsReference, TheLineThroughTwoClosesPassesThroughTheNewest)

@@ -132,7 +132,7 @@ namespace {
 constexpr double kUnit = 0x1p-53;
 const double Inf = std::numeric_limits<double>::infinity();
 
-enum class Stat { Devsq, Varp, Var, Stdp, Std, Slope, Forcast };
+enum class Stat { Devsq, Varp, Var, Stdp, Std, Slope, Forcast, Wma };
 
 struct StatFn {
     const char* name;
@@ -142,7 +142,7 @@ struct StatFn {
 
 const StatFn kStats[] = {{"DEVSQ", Stat::Devsq, devsq}, {"VARP", Stat::Varp, varp},  {"VAR", Stat::Var, var},
                          {"STDP", Stat::Stdp, stdp},    {"STD", Stat::Std, stdev},   {"SLOPE", Stat::Slope, slope},
-                         {"FORCAST", Stat::Forcast, forcast}};
+                         {"FORCAST", Stat::Forcast, forcast}, {"WMA", Stat::Wma, wma}};
 
 // A value of the definition and the rounding it carries itself: beyond a
 // relative 1e-9, results may differ by what the two-pass form cannot tell
@@ -187,8 +187,9 @@ std::vector<Expected> twoPass(Stat stat, const Series& x, const Series& n)
             largest = std::max(largest, std::fabs(x[k]));
         }
         const double mean = s / m;
-        double dev = 0, sty = 0, stt = 0;
+        double dev = 0, sty = 0, stt = 0, weighted = 0;
         for (int k = lo; k <= i; ++k) {
+            weighted += (k - lo + 1) * x[k];
             dev += (x[k] - mean) * (x[k] - mean);
             const double dt = (k - lo + 1) - (m + 1) / 2.0;
             sty += dt * (x[k] - mean);
@@ -206,6 +207,7 @@ std::vector<Expected> twoPass(Stat stat, const Series& x, const Series& n)
         case Stat::Std: e = {std::sqrt(dev / (m - 1)), std::sqrt(fd / (m - 1))}; break;
         case Stat::Slope: e = {sty / stt, fs}; break;
         case Stat::Forcast: e = {mean + sty / stt * (m - (m + 1) / 2.0), fs * (m - 1) / 2 + 4 * em}; break;
+        case Stat::Wma: e = {weighted * 2.0 / m / (m + 1), 2 * em}; break;
         }
     }
     return out;
@@ -433,7 +435,7 @@ TEST(Statistics, FlatWindowsGiveExactZeros)
     std::fill(x.begin() + 300, x.end(), 10.23);
     x[200] = 1e9;
     for (const StatFn& s : kStats) {
-        if (s.stat == Stat::Forcast)
+        if (s.stat == Stat::Forcast || s.stat == Stat::Wma)
             continue;
         const Series y = wholeRun(s.fn, x, Series(x.size(), 20.0));
         for (int i = 320; i < 500; ++i)
@@ -441,6 +443,9 @@ TEST(Statistics, FlatWindowsGiveExactZeros)
     }
     const Series f = wholeRun(forcast, x, Series(x.size(), 20.0));
     EXPECT_EQ(f[499], 10.23);
+    const Series w = wholeRun(wma, x, Series(x.size(), 20.0));
+    for (int i = 320; i < 500; ++i)
+        ASSERT_EQ(w[size_t(i)], 10.23) << "WMA bar " << i;
 
     // Flat stretches deep in a long series at a large offset, after drift
     // and a spike, beginning and ending at many places of a stretch.
@@ -457,7 +462,7 @@ TEST(Statistics, FlatWindowsGiveExactZeros)
         const Series y = wholeRun(s.fn, longer, Series(longer.size(), 20.0));
         for (const auto& [from, to] : flat)
             for (int i = from + 19; i < to; ++i)
-                ASSERT_EQ(y[size_t(i)], 0.0) << s.name << " bar " << i;
+                ASSERT_EQ(y[size_t(i)], s.stat == Stat::Wma ? longer[size_t(from)] : 0.0) << s.name << " bar " << i;
     }
 }
 
@@ -680,7 +685,7 @@ TEST(Statistics, EightStretchesSideBySideHaveTheBitsOfEachAlone)
                     << s.name << " stretch " << j << " bar " << t << ": " << whole[size_t(from + t)] << " against "
                     << alone[size_t(start + t)];
         }
-        if (s.stat == Stat::Forcast)
+        if (s.stat == Stat::Forcast || s.stat == Stat::Wma)
             continue;
         for (int j : {5, 13})
             for (int i = start + j * stretch + 900 + m - 1; i < start + j * stretch + 1000; ++i)
@@ -732,7 +737,9 @@ TEST(Statistics, GapsFoundInLaterStretchesGiveThePerBarWay)
 {
     // With one period a series is checked for gaps a group of stretches at
     // a time; a gap found late still sends the whole series the per-bar
-    // way, bit for bit as periods that differ in their bits alone do.
+    // way, bit for bit as periods that differ in their bits alone do (WMA
+    // takes those for one period: a quarter more on one bar sends it the
+    // per-bar way).
     const int count = 30000;
     const std::vector<std::vector<int>> gapSets = {
         {20000},          // inside the third group of four stretches of period 20
@@ -759,10 +766,12 @@ TEST(Statistics, GapsFoundInLaterStretchesGiveThePerBarWay)
                 x[size_t(g)] = g % 2 ? NaN : Inf;
             for (double period : {20.0, 5.0}) {
                 const Series one(static_cast<size_t>(count), period);
-                Series nudged = one;
+                Series nudged = one, quarter = one;
                 nudged[7] = std::nextafter(period, 100.0);  // the same window length
+                quarter[7] = period + 0.25;
                 for (const StatFn& s : kStats) {
-                    const Series y = wholeRun(s.fn, x, one), want = wholeRun(s.fn, x, nudged);
+                    const Series y = wholeRun(s.fn, x, one);
+                    const Series want = wholeRun(s.fn, x, s.stat == Stat::Wma ? quarter : nudged);
                     for (int i = 0; i < count; ++i)
                         ASSERT_EQ(0, std::memcmp(&y[size_t(i)], &want[size_t(i)], sizeof(double)))
                             << s.name << (series == &walk ? " walk" : " noise") << ", period " << period
@@ -841,7 +850,8 @@ TEST(Statistics, AnUpdateOfTheLastBarReadsNoBarFarBack)
     };
     std::vector<Reaching> stats = {{"AVEDEV", avedev, 9, 64}, {"MA", ma, 5, 4096}, {"SUM", sum, 5, 4096}};
     for (const StatFn& s : kStats)
-        stats.push_back({s.name, s.fn, 9, 64});
+        if (s.stat != Stat::Wma)  // its every call runs over the whole series
+            stats.push_back({s.name, s.fn, 9, 64});
     for (const Reaching& r : stats) {
         const char* const name = r.name;
         const Fn fn = r.fn;  // a variable of its own: lambdas capture no structured binding

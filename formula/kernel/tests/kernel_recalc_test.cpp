@@ -24,6 +24,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <iomanip>
 #include <limits>
 #include <memory>
 #include <random>
@@ -608,6 +609,8 @@ const struct Shape {
     // bars, XMA's window reaches past its bar.
     {"X:ZIG(C,5); Y:MA(C,3);", false},
     {"X:XMA(C,3)+REF(C,1);", false},
+    // WMA computes the whole series on every call.
+    {"X:WMA(C,5); Y:WMA(C,C-O+3)-WMA(O,2);", false},
     // The system indicators, their parameters as numbers.
     {"MA1:MA(CLOSE,5); MA2:MA(CLOSE,10); MA3:MA(CLOSE,20); MA4:MA(CLOSE,60);", true},
     {"DIF:EMA(CLOSE,12)-EMA(CLOSE,26); DEA:EMA(DIF,9); MACD:2*(DIF-DEA),COLORSTICK;", true},
@@ -638,6 +641,30 @@ bool takesLiveRoad(const std::string& script)
     const bool compiled = CCalvexCompiler::GetInstance()->GenIRCodeNoSave(&f, script.c_str(), err, &jumps);
     EXPECT_TRUE(compiled) << script << ": " << err;
     return compiled && calvex::makeRunPlan(f).oneBar;
+}
+
+TEST_F(Recalc, AWeightedMeanForgetsATickThatLeftItsWindow)
+{
+    // W:WMA(C,2) is (REF(C,1) + 2 C) / 3 on every bar after a bad tick, on
+    // the run and after an update of the last bar: 10.01 at bar 5.
+    Series closes = {10, 10.02, 10.04, 1e12, 10.03, 10.00, 10.02, 10.04, 10.01, 10.03, 10.00, 10.02};
+    Kernel k = newKernelWith("W:WMA(C,2);", barsOf(closes, closes));
+    auto expectMeans = [&](const std::string& road) {
+        const auto out = outputsOf(k.get());
+        ASSERT_EQ(out.size(), 1u) << road;
+        const Series& w = out[0].second;
+        ASSERT_EQ(w.size(), closes.size()) << road;
+        for (size_t i = 5; i < closes.size(); ++i) {
+            const long double want = ((long double)closes[i - 1] + 2.0L * closes[i]) / 3;
+            EXPECT_LE(std::fabs((long double)w[i] - want), 16 * 0x1p-53L * want)
+                << road << ", bar " << i << ": " << std::setprecision(17) << w[i];
+        }
+    };
+    expectMeans("the run");
+    closes.back() = 10.05;
+    tag_HISDAT last = barsOf(closes, closes).back();
+    ASSERT_EQ(k->UpdateData(&last, int(closes.size()) - 1), int(closes.size()));
+    expectMeans("an update of the last bar");
 }
 
 TEST_F(Recalc, TheLiveRoadIsTakenWhereItsFunctionsPromiseIt)
