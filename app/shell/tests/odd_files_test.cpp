@@ -32,8 +32,11 @@
 #include "testing/temp_folders.h"
 #include "testing/test_files.h"
 #include "testing/wait.h"
+#include "trade/gateway/mv_key_settings.h"
 #include "trade/login/login_settings_dialog.h"
 #include "trade/login/saved_logins.h"
+#include "trade/module/event_sync.h"
+#include "trade/module/hq_mng.h"
 
 namespace {
 
@@ -68,6 +71,16 @@ const Reader kReaders[] = {
        QString text;
        zocore::SavedLoginFile().readList(text);
      }},
+    {"gateway keys", "rts/conf/mv_local.ini",
+     [](const TempFolders& folders) {
+       zocomm::GatewaySettings settings;
+       zocomm::mv2018_load_key_settings(QFile::encodeName(folders.homeFile("rts/conf/mv_local.ini")).constData(),
+                                        settings);
+     }},
+    {"quote servers' proxy", "rts/conf/mv_local.ini",
+     [](const TempFolders&) { HqMng::GetInstance()->initHqMng(); }},
+    {"trade event queue", "config/event_sync.dat",
+     [](const TempFolders&) { CZoEventSync().loadFromFile(); }},
     {"system settings", "config/system_settings.ini",
      [](const TempFolders&) { CSystemConfigManager().getValue(QStringLiteral("UI/language"), QString()); }},
     {"a shipped list's home copy", "wt/mv_service.ini",
