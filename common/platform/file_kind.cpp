@@ -77,18 +77,30 @@ bool clearForFile(const QString& path, const char* what) {
   return clear;
 }
 
-bool insideApplicationHome(const QString& path) {
-  const QString home = QDir::cleanPath(applicationHomePath()) + QLatin1Char('/');
-  return QDir::cleanPath(QFileInfo(path).absoluteFilePath()).startsWith(home);
+namespace {
+
+bool inside(const QString& path, const QString& folder) {
+  return !folder.isEmpty() &&
+         QDir::cleanPath(QFileInfo(path).absoluteFilePath()).startsWith(QDir::cleanPath(folder) + QLatin1Char('/'));
 }
+
+// The folders whose files are the program's own: what is in the way there
+// may be moved.
+bool programsOwn(const QString& path) {
+  return inside(path, applicationHomePath()) || inside(path, applicationDirPath()) || inside(path, QDir::tempPath());
+}
+
+}  // namespace
+
+bool insideApplicationHome(const QString& path) { return inside(path, applicationHomePath()); }
 
 bool plainFileAt(const QString& path, const char* what) {
   const PathKind kind = pathKind(path);
   if (kind != PathKind::Folder && kind != PathKind::Special)
     return kind == PathKind::File;
   const QString was = describePathKind(path);
-  QString kept, error = QStringLiteral("outside the program's home");
-  if (insideApplicationHome(path) && clearForFile(path, &kept, &error)) {
+  QString kept, error = QStringLiteral("not in a folder of the program's");
+  if (programsOwn(path) && clearForFile(path, &kept, &error)) {
     if (!kept.isEmpty())
       qWarning().noquote() << QStringLiteral("%1 %2 was %3; kept as %4").arg(what, path, was, kept);
     return pathKind(path) == PathKind::File;

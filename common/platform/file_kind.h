@@ -41,13 +41,13 @@ bool clearForFile(const QString& path, const char* what);
 // Whether `path` lies inside the program's home (applicationHomePath).
 bool insideApplicationHome(const QString& path);
 
-// The one lookup before the program opens a file of its own: whether a
-// plain file is at `path` to be opened. In the program's home anything
-// else there is set aside as clearForFile(path, what) does; one that
-// cannot be moved, and anything of the kind outside the home (the
-// application folder, the temporary folder, a folder the user chose), is
-// never opened: it is treated as a missing file, with a warning naming
-// `what`. Nothing there: false, and nothing said.
+// The one lookup before the program opens a file: whether a plain file is
+// at `path` to be opened. In the program's home, the application folder
+// and the temporary folder anything else there is set aside as
+// clearForFile(path, what) does; one that cannot be moved (a folder this
+// user cannot change), and anything of the kind elsewhere (a folder the
+// user chose), is never opened: it is treated as a missing file, with a
+// warning naming `what`. Nothing there: false, and nothing said.
 bool plainFileAt(const QString& path, const char* what);
 
 // The lookup for QSettings, which opens its file by name itself: true

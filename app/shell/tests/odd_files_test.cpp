@@ -14,6 +14,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -193,11 +194,13 @@ TEST(OpenPlainFile, OpensPlainFilesInEveryModeAndRefusesTheRest) {
   QFile resource(QStringLiteral(":/no/such/resource"));
   EXPECT_FALSE(orvex::platform::openPlainFile(resource, QIODevice::ReadOnly, "test"));
 
-  // Outside the home nothing is moved, and nothing is opened either.
+  // In a folder that is not the program's (the temporary folder moved
+  // elsewhere) nothing is moved, and nothing is opened either.
   QTemporaryDir elsewhere;
   const QString pipe = elsewhere.filePath("pipe");
   orvex::testing::makeNonFile(pipe, NonFile::Pipe);
   const int result = orvex::testing::resultWithin(5000, [&] {
+    ::setenv("TMPDIR", QFile::encodeName(folders.homeFile("tmp")).constData(), 1);
     QFile file(pipe);
     return orvex::platform::openPlainFile(file, QIODevice::ReadWrite, "test") ? 1 : errno == ENOENT ? 0 : 2;
   });
