@@ -24,6 +24,7 @@
 
 #include "app/shell/system_config_manager.h"
 #include "app/shell/system_files.h"
+#include "common/dialogs/wr_config_file.h"
 #include "common/platform/file_kind.h"
 #include "common/platform/user_file.h"
 #include "marketdata/client/market_api.h"
@@ -82,6 +83,11 @@ const Reader kReaders[] = {
      [](const TempFolders&) { HqMng::GetInstance()->initHqMng(); }},
     {"trade event queue", "config/event_sync.dat",
      [](const TempFolders&) { CZoEventSync().loadFromFile(); }},
+    {"trade settings", "wt/wt_config.ini",
+     [](const TempFolders& folders) {
+       QelmTrade::MyConfig record{};
+       WRConfigFile().ReadConfigInitFile(QStringLiteral("wt_config.ini"), folders.homeFile("wt"), &record);
+     }},
     {"system settings", "config/system_settings.ini",
      [](const TempFolders&) { CSystemConfigManager().getValue(QStringLiteral("UI/language"), QString()); }},
     {"a shipped list's home copy", "wt/mv_service.ini",
