@@ -18,6 +18,7 @@
 #include "common/platform/apphome.h"
 #include "rights/auth_settings.h"
 #include "rights/machine_identity.h"
+#include "common/platform/file_kind.h"
 
 using orvex::rights::AuthAnswer;
 using orvex::rights::authSettings;
@@ -73,7 +74,7 @@ CAuthImplement::~CAuthImplement() {
 bool CAuthImplement::loadConfig(const char* path) {
   const QString file = path ? utf8(path) : orvex::platform::applicationDirPath() + QStringLiteral("/auth.ini");
   const QFileInfo info(file);
-  if (!info.exists())
+  if (!orvex::platform::plainFileAt(file, "rights settings"))
     return false;
   QSettings ini(info.absoluteFilePath(), QSettings::IniFormat);
   ini.beginGroup(QStringLiteral("Auth"));

@@ -11,6 +11,7 @@
 #include "skin/package_check.h"
 #include "skin/skin_loader.h"
 #include "skin/text_size_cache.h"
+#include "common/platform/file_kind.h"
 
 namespace OrvexSkin {
 
@@ -123,7 +124,7 @@ bool CSkinImplement::LoadSkin(const QFileInfo& package) {
   // The bytes checked are the bytes registered: a file changed later
   // cannot change what Qt reads.
   QFile file(path);
-  const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  const QByteArray bytes = orvex::platform::openPlainFile(file, QIODevice::ReadOnly, "skin") ? file.readAll() : QByteArray();
   if (!isSoundPackage(bytes)) {
     qWarning("skin: %s is not a skin package", qPrintable(path));
     return false;
@@ -152,7 +153,7 @@ bool CSkinImplement::LoadSkin(const QFileInfo& package) {
 
 bool CSkinImplement::parseSkin(tagSkinConfig* skin) {
   QFile file(skin->resourceRoot + QStringLiteral("skin.xml"));
-  if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+  if (!orvex::platform::openPlainFile(file, QIODevice::ReadOnly | QIODevice::Text, "skin"))
     return false;
   TiXmlDocument doc;
   QString why;

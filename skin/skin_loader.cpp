@@ -6,6 +6,7 @@
 #include <tinyxml.h>
 
 #include "skin/skin_values.h"
+#include "common/platform/file_kind.h"
 
 namespace OrvexSkin {
 
@@ -55,7 +56,7 @@ void loadFontFiles(const TiXmlElement* element, const QString& root,
       continue;
     const QString name = utf8(f->GetText());
     QFile file(root + name);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!orvex::platform::openPlainFile(file, QIODevice::ReadOnly, "skin"))
       continue;
     registrations.insert(name, QFontDatabase::addApplicationFontFromData(file.readAll()));
   }

@@ -8,6 +8,7 @@
 #include <QSettings>
 
 #include "common/platform/apphome.h"
+#include "common/platform/file_kind.h"
 #include "common/platform/user_file.h"
 
 namespace {
@@ -29,7 +30,7 @@ const KeptFile* keptFile(const QString& fileName) {
 // Whether the user's copy at `path` stays. A damaged one is set aside
 // (never deleted) so the shipped file takes its place.
 bool keepUserCopy(const QString& path, const KeptFile& kept) {
-  if (!QFileInfo::exists(path)) return false;
+  if (!orvex::platform::plainFileAt(path, "user settings")) return false;  // set aside, or treated as missing
   if (orvex::platform::keepDamagedSettingsAside(path, "user settings")) return false;
   if (!QFileInfo::exists(path)) return false;  // in the way, and could not be moved
   if (!kept.required || !QSettings(path, QSettings::IniFormat).value(QLatin1String(kept.required)).toString().isEmpty())

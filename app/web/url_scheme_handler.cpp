@@ -8,6 +8,7 @@
 #include <QWebEngineUrlScheme>
 
 #include "common/platform/apphome.h"
+#include "common/platform/file_kind.h"
 
 const char* const kWebSchemes[3] = {"krvo", "krvossl", "krvofile"};
 
@@ -97,7 +98,7 @@ void CWebEngineUrlSchemeHandler::requestStarted(CDarwinRequestJob* job) {
     return;
   }
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
+  if (!orvex::platform::openPlainFile(file, QIODevice::ReadOnly, "page file")) {
     job->fail(CDarwinRequestJob::RequestDenied);
     return;
   }

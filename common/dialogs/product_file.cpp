@@ -6,10 +6,11 @@
 
 #include "common/dialogs/simple_crypt.h"
 #include "common/platform/user_file.h"
+#include "common/platform/file_kind.h"
 
 QJsonObject readProductFile(const QString& path, quint64 key) {
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly))
+  if (!orvex::platform::openPlainFile(file, QIODevice::ReadOnly, "product file"))
     return {};
   QDataStream stream(&file);
   stream.setVersion(QDataStream::Qt_5_12);

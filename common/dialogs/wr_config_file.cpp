@@ -10,6 +10,7 @@
 #include "common/dialogs/wt_keys.h"
 #include "common/platform/apphome.h"
 #include "common/platform/user_file.h"
+#include "common/platform/file_kind.h"
 
 using QelmTrade::MyConfig;
 using QelmTrade::ShortcutKeys;
@@ -157,7 +158,7 @@ MyConfig shippedDefaults(const QString& fileName) {
   r.iWtPreConfirm = 1;
   r.iWtsucceedConfirm = 1;
   const QString path = orvex::platform::applicationDirPath() + QStringLiteral("/wt/") + fileName;
-  if (QFileInfo(path).isFile() && orvex::platform::settingsDamage(path).isEmpty())
+  if (orvex::platform::plainFileAt(path, "shipped trade settings") && orvex::platform::settingsDamage(path).isEmpty())
     overlay(QSettings(path, QSettings::IniFormat), r);
   return r;
 }
@@ -198,7 +199,7 @@ bool WRConfigFile::FileExist(const QString fileName, const QString dirPath) {
   }
   const QString path = QDir::toNativeSeparators(dirPath + "/" + fileName);
   qDebug().noquote() << path;
-  if (QFileInfo(path).isFile()) return true;
+  if (orvex::platform::plainFileAt(path, "trade settings")) return true;
   qDebug().noquote() << path + " is not exists";
   return false;
 }
@@ -238,6 +239,7 @@ bool WRConfigFile::WriteIniFile(const QString fileName, const QString dirPath, c
 }
 
 QString WRConfigFile::ReadRegedit(QString path, QString key) {
+  if (!orvex::platform::settingsFileAt(path, "settings")) return QString();
   QSettings settings(path, QSettings::NativeFormat);
   return settings.value(key).toString();
 }

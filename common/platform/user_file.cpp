@@ -252,17 +252,12 @@ QString whySettingsNotWritten(const QString& target, const QSettings& settings, 
   return QStringLiteral("the settings could not be written");
 }
 
-bool insideHome(const QString& path) {
-  const QString home = QDir::cleanPath(applicationHomePath()) + QLatin1Char('/');
-  return QDir::cleanPath(QFileInfo(path).absoluteFilePath()).startsWith(home);
-}
-
 // In the program's home a folder, pipe, socket or device where the file
 // goes is set aside first (a symbolic link to one is moved itself, never
 // what it points to). Elsewhere, as in a folder the user chose for an
 // export, nothing of the user's is moved: the write refuses it.
 bool roomFor(const QString& target, QString* error) {
-  if (!insideHome(target) || clearForFile(target, "user file"))
+  if (!insideApplicationHome(target) || clearForFile(target, "user file"))
     return true;
   fail(error, QStringLiteral("not a plain file"));
   return false;
@@ -401,10 +396,12 @@ UserFileRead readUserFile(const QString& path, QByteArray* bytes, QString* error
     fail(error, QStringLiteral("larger than %1 bytes").arg(limit));
     return UserFileRead::TooLarge;
   }
+  // Nothing swapped in since is read (the open looks again).
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    fail(error, file.errorString());
-    return UserFileRead::Failed;
+  QString why;
+  if (!openPlainFile(file, QIODevice::ReadOnly, "user file", &why)) {
+    fail(error, why);
+    return pathKind(path) == PathKind::File ? UserFileRead::Failed : UserFileRead::NotAFile;
   }
   // readAll() cannot tell an error from the end of the file.
   QByteArray all;

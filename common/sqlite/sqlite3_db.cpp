@@ -3,6 +3,7 @@
 #include "common/sqlite/sqlite3_internal.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -30,6 +31,11 @@ CSQLite3DB::~CSQLite3DB() {
 
 int CSQLite3DB::open(const char* path) {
   close();
+  // SQLite would wait on a pipe at its first read: only a plain file (or
+  // nothing, for a new store) is opened.
+  struct stat st {};
+  if (path && ::stat(path, &st) == 0 && !S_ISREG(st.st_mode))
+    throw CSQLite3Exception(SQLITE_CANTOPEN, "not a plain file");
   sqlite3* db = nullptr;
   int rc = sqlite3_open(path, &db);
   if (rc != SQLITE_OK) {

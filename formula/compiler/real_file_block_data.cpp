@@ -1,4 +1,5 @@
 #include "formula/compiler/real_file_block_data.h"
+#include "common/platform/file_kind.h"
 
 #include <algorithm>
 #include <cstring>
@@ -9,8 +10,8 @@ constexpr size_t kMaxPathBytes = 500;
 
 FILE* openOrCreate(const std::string& path, const char* mode)
 {
-    FILE* f = fopen(path.c_str(), mode ? mode : "r+b");
-    return f ? f : fopen(path.c_str(), "w+b");
+    FILE* f = orvex::platform::openPlainFile(path.c_str(), mode ? mode : "r+b", "block data");
+    return f ? f : orvex::platform::openPlainFile(path.c_str(), "w+b", "block data");
 }
 
 int64_t fileSize(FILE* f)

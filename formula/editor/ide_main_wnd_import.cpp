@@ -24,6 +24,7 @@
 #include "formula/editor/store_failure_text.h"
 #include "formula/editor/text_helpers.h"
 #include "formula/kernel/calc_kernel.h"
+#include "common/platform/file_kind.h"
 
 char CFormularDB::m_szSelfDB[256] =
     "s[set:I,key:S,name:S,level:I,grid:S,param:S,lclass0:I,lclass1:I,pass:S,src:S,info:S]";
@@ -176,7 +177,7 @@ void CIDEMainWnd::OnImport() {
 QString CIDEMainWnd::importFile(const QString& path, QList<QByteArray>& notices) {
   const bool enciphered = path.endsWith(QLatin1String(".PFNC"));
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return QString();
+  if (!orvex::platform::openPlainFile(file, QIODevice::ReadOnly, "formula import")) return QString();
   QByteArray bytes = file.readAll();
   file.close();
   // Formula files are UTF-8 text: another encoding (GBK, say) holds none

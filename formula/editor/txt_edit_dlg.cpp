@@ -38,6 +38,7 @@
 #include "formula/editor/scilexer_edlane.h"
 #include "formula/editor/text_helpers.h"
 #include "formula/kernel/calc_kernel.h"
+#include "common/platform/file_kind.h"
 
 namespace {
 
@@ -469,8 +470,9 @@ bool CTxtEditDlg::SaveFile(const QString& fileName) {
 
 void CTxtEditDlg::loadFile(const QString& fileName) {
   QFile file(fileName);
-  if (!file.open(QFile::ReadOnly)) {
-    fileMessage(tr("打开文件失败 %1:\n%2."), fileName, file.errorString());
+  QString error;
+  if (!orvex::platform::openPlainFile(file, QFile::ReadOnly, "formula text", &error)) {
+    fileMessage(tr("打开文件失败 %1:\n%2."), fileName, error);
     return;
   }
   QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -8,6 +8,7 @@
 #include "marketdata/client/client_log.h"
 #include "marketdata/client/code_chain.h"
 #include "marketdata/client/marketdata_settings.h"
+#include "common/platform/file_kind.h"
 
 #include <boost/asio/post.hpp>
 
@@ -251,7 +252,8 @@ void CMarketApiImp::ReadCodeChainHashKey() {
   }
   for (int i = 0; i < 2; ++i) {
     const std::string path = dir + kChainFiles[i];
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    // A pipe here would hold the start in fopen() until a writer came.
+    std::FILE* file = orvex::platform::openPlainFile(path.c_str(), "rb", "code chain");
     if (!file) {
       QUORIN_INFO("CMarketApiImp::ReadCodeChainHashKey", "file={} do not exists!", path);
       continue;

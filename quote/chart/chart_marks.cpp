@@ -17,6 +17,7 @@
 #include "quote/chart/base_chart_panel.h"
 #include "quote/facade/widgets/switch_ex.h"
 #include "quote/services/context/orvex_context.h"
+#include "common/platform/file_kind.h"
 
 namespace Orvex {
 
@@ -65,7 +66,7 @@ bool CBaseChartPanel::loadChartMarksMenu(CSwitchEx* bar) {
       !bar)
     return false;
   QFile file(context().config().systemConfigPath().filePath(kCatalogueFile));
-  if (!QFileInfo(file).isFile() || !file.open(QIODevice::ReadOnly))
+  if (!QFileInfo(file).isFile() || !orvex::platform::openPlainFile(file, QIODevice::ReadOnly, "chart marks"))
     return false;
   const QJsonDocument doc = QJsonDocument::fromJson(file.readAll());
   if (!doc.isArray())
@@ -129,7 +130,7 @@ void CBaseChartPanel::onClickChartObjectMenu(bool checked) {
 
 bool CBaseChartPanel::loadChartMarks() {
   QFile file(context().config().userConfigPath().filePath(kSavedFile));
-  if (!file.open(QIODevice::ReadOnly))
+  if (!orvex::platform::openPlainFile(file, QIODevice::ReadOnly, "chart marks"))
     return false;
   for (const QByteArray& piece : file.readAll().split('|')) {
     const int end = piece.indexOf('\0');

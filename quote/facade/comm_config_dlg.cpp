@@ -7,6 +7,7 @@
 #include "quote/facade/config.h"
 #include "quote/facade/speed_test.h"
 #include "quote/facade/xml_io.h"
+#include "common/platform/file_kind.h"
 
 namespace Orvex {
 
@@ -93,7 +94,7 @@ void CCommConfigDlg::fillAuthList() {
 
 void CCommConfigDlg::LoadAuthCfg(const QString& path) {
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly))
+  if (!orvex::platform::openPlainFile(file, QIODevice::ReadOnly, "address list"))
     return;
   TiXmlDocument doc;
   QString why;

@@ -17,6 +17,7 @@
 #include "common/platform/user_file.h"
 #include "common/xml/xml_gate.h"
 #include "quote/facade/xml_io.h"
+#include "common/platform/file_kind.h"
 
 namespace Orvex {
 namespace {
@@ -183,8 +184,8 @@ bool CConfig::addUser(const QuoteUserInfo& user) {
     return true;
   userRootDir_.mkdir(name);
   const QDir folder(userRootDir_.filePath(name));
-  QFile::copy(systemDir_.filePath(QStringLiteral("setting.xml")),
-              folder.filePath(QStringLiteral("setting.xml")));
+  if (orvex::platform::plainFileAt(systemDir_.filePath(QStringLiteral("setting.xml")), "shipped settings"))
+    QFile::copy(systemDir_.filePath(QStringLiteral("setting.xml")), folder.filePath(QStringLiteral("setting.xml")));
   seedBlockDatabase(folder);
   folder.mkdir(QStringLiteral("strategy"));
   copyDir(QDir(orvex::platform::applicationDirPath()).filePath(QStringLiteral("data/strategy")),

@@ -18,6 +18,7 @@
 #include "quote/picking/my_sel_gp_dlg.h"
 #include "quote/services/input_name.h"
 #include "quote/strategy/my_strategy.h"
+#include "common/platform/file_kind.h"
 
 namespace Orvex {
 
@@ -109,7 +110,7 @@ void CMySelGpDlg::OnLoadCondition() {
   // The chooser lists plain names of the folder; anything else is refused.
   const QString path = QFileInfo(name).fileName() == name ? QDir(planFolder()).filePath(name) : QString();
   QFile file(path);
-  if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+  if (path.isEmpty() || !orvex::platform::openPlainFile(file, QIODevice::ReadOnly, "picking plan")) {
     CMessageBox::message(this, QMessageBox::Warning, tr("不能创建文件!"));
     return;
   }

@@ -1,4 +1,5 @@
 #include "quote/services/pinyin.h"
+#include "common/platform/file_kind.h"
 
 #include <QFile>
 #include <QIODevice>
@@ -55,7 +56,7 @@ void ReadPinyinTable(QIODevice& device, PinyinTable& table) {
 
 bool LoadPinyinTable(const QString& path, PinyinTable& table) {
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return false;
+  if (!orvex::platform::openPlainFile(file, QIODevice::ReadOnly, "pinyin table")) return false;
   ReadPinyinTable(file, table);
   return true;
 }

@@ -1,4 +1,5 @@
 #include "quote/services/small_helpers.h"
+#include "common/platform/file_kind.h"
 
 #include <QAbstractSpinBox>
 #include <QDir>
@@ -45,7 +46,8 @@ bool copyDir(const QString& source, const QString& target, bool copyPermissions)
   for (const QFileInfo& entry : entries) {
     const QString destination = to.filePath(entry.fileName());
     if (entry.isFile() || entry.isSymLink()) {
-      if (QFile::copy(entry.absoluteFilePath(), destination)) {
+      // A pipe or device (or a link to one) is never copied: QFile would wait on it.
+      if (orvex::platform::plainFileAt(entry.absoluteFilePath(), "copied file") && QFile::copy(entry.absoluteFilePath(), destination)) {
         copied = true;
         if (copyPermissions && QFile::setPermissions(destination, entry.permissions())) copied = true;
       }

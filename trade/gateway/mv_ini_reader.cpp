@@ -1,4 +1,5 @@
 #include "trade/gateway/mv_ini_reader.h"
+#include "common/platform/file_kind.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -147,17 +148,9 @@ int GetKeyValue(const char* path, const char* section, const char* key, const ch
 bool MoreLines(FILE* file) { return !feof(file) && !ferror(file); }
 
 int S_OpenFile(const char* path, const char* mode, FILE** out) {
-  *out = path ? fopen(path, mode) : nullptr;
-  if (!*out) return -1;
-  // A folder opens for reading and then fails every read.
-  struct stat st {};
-  if (fstat(fileno(*out), &st) != 0 || !S_ISREG(st.st_mode)) {
-    fclose(*out);
-    *out = nullptr;
-    errno = EISDIR;
-    return -1;
-  }
-  return 0;
+  // Nothing but a plain file is opened: a pipe would hold the open.
+  *out = path ? orvex::platform::openPlainFile(path, mode, "gateway file") : nullptr;
+  return *out ? 0 : -1;
 }
 
 void S_CloseFile(FILE* file) {

@@ -9,7 +9,6 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +16,7 @@
 #include "trade/gateway/mv_log.h"
 #include "trade/gateway/mv_sm3.h"
 #include "trade/gateway/trade_secrets.h"
+#include "common/platform/file_kind.h"
 
 namespace zocomm {
 
@@ -53,9 +53,19 @@ std::string trimmed(const std::string& text) {
 bool removeKey(const char* path, const char* section, const char* key) {
   std::vector<std::string> lines;
   {
-    std::ifstream in(path, std::ios::binary);
+    std::FILE* in = orvex::platform::openPlainFile(path, "rb", "key settings");
     if (!in) return false;
-    for (std::string line; std::getline(in, line);) lines.push_back(std::move(line));
+    std::string line;
+    for (int c; (c = std::fgetc(in)) != EOF;) {
+      if (c != '\n') {
+        line += char(c);
+        continue;
+      }
+      lines.push_back(std::move(line));
+      line.clear();
+    }
+    if (!line.empty()) lines.push_back(std::move(line));
+    std::fclose(in);
   }
   std::string kept;
   bool inSection = false;

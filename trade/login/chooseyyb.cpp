@@ -10,6 +10,7 @@
 
 #include "common/dialogs/message_box.h"
 #include "trade/login/yyb_file.h"
+#include "common/platform/file_kind.h"
 
 void Ui_Chooseyyb::setupUi(QDialog* dialog) {
   dialog->setObjectName(QStringLiteral("Chooseyyb"));
@@ -75,7 +76,7 @@ void Chooseyyb::readConfigFile() {
     return;
   }
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+  if (!orvex::platform::openPlainFile(file, QIODevice::ReadOnly | QIODevice::Text, "branch list")) {
     qDebug("open file failed");
     return;
   }

@@ -28,7 +28,7 @@ QString& hostFolderName() {
 
 void touch(const QString& path) {
   QFile file(path);
-  if (file.open(QIODevice::ReadWrite | QIODevice::Text)) file.close();
+  if (orvex::platform::openPlainFile(file, QIODevice::ReadWrite | QIODevice::Text, "proxy settings")) file.close();
 }
 
 void sendCommand(QByteArray command) {

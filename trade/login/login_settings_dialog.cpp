@@ -55,8 +55,9 @@ QString confFolder() {
 bool localFile(QString* path) {
   *path = confFolder() + QStringLiteral("/mv_local.ini");
   if (orvex::platform::plainFileAt(*path, "login settings")) return true;
+  if (orvex::platform::pathKind(*path) != orvex::platform::PathKind::Missing) return false;
   QFile file(*path);
-  file.open(QIODevice::WriteOnly);
+  orvex::platform::openPlainFile(file, QIODevice::WriteOnly, "login settings");
   return false;
 }
 

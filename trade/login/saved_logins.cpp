@@ -8,6 +8,7 @@
 #include <QtDebug>
 
 #include "common/platform/apphome.h"
+#include "common/platform/file_kind.h"
 #include "common/platform/user_file.h"
 
 namespace zocore {
@@ -44,6 +45,7 @@ QString SavedLoginFile::base64ToString(const QString& base64) {
 bool SavedLoginFile::readMyYyb(const QString& group, const QString& key, QString& value) const {
   value.clear();
   const QString file = path();
+  if (!orvex::platform::plainFileAt(file, "saved logins")) return false;
   orvex::platform::keepDamagedSettingsAside(file, "saved logins");
   if (!QFile::exists(file)) return false;
   QSettings settings(file, QSettings::IniFormat);

@@ -43,7 +43,7 @@ bool YybSections::readConfigFile(const QString& fileName, QWidget* parent) {
     return false;
   }
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+  if (!orvex::platform::openPlainFile(file, QIODevice::ReadOnly | QIODevice::Text, "branch list")) {
     qDebug("open file failed");
     return false;
   }

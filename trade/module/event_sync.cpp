@@ -217,7 +217,7 @@ bool CZoEventSync::loadFromFile() {
   // A pipe here would hold the start in open() until a writer came.
   if (!orvex::platform::plainFileAt(filePath(), "event queue")) return false;
   QFile file(filePath());
-  if (!file.open(QIODevice::ReadOnly)) return false;
+  if (!orvex::platform::openPlainFile(file, QIODevice::ReadOnly, "event queue")) return false;
   std::string customer;
   bool expectingCustomer = false;
   while (!file.atEnd()) {
@@ -235,7 +235,8 @@ bool CZoEventSync::loadFromFile() {
     }
   }
   file.close();
-  QFile(filePath()).open(QIODevice::WriteOnly | QIODevice::Truncate);
+  QFile emptied(filePath());
+  orvex::platform::openPlainFile(emptied, QIODevice::WriteOnly | QIODevice::Truncate, "event queue");
   return true;
 }
 

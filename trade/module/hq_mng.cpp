@@ -102,8 +102,9 @@ void HqMng::registerServers() {
 }
 
 void HqMng::applyProxy() {
-  QSettings ini(orvex::platform::applicationHomePath() + QStringLiteral("/rts/conf/mv_local.ini"),
-                QSettings::IniFormat);
+  const QString local = orvex::platform::applicationHomePath() + QStringLiteral("/rts/conf/mv_local.ini");
+  if (!orvex::platform::settingsFileAt(local, "login settings")) return;
+  QSettings ini(local, QSettings::IniFormat);
   if (ini.value(QStringLiteral("Main/UseProxy")).toString() != QLatin1String("Yes")) return;
   const QString type = ini.value(QStringLiteral("Main/Proxy.0.Type")).toString();
   const HQAPI::PROXYTYPE proxy = type == QLatin1String("HTTP")     ? HQAPI::PROXY_HTTP

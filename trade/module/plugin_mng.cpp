@@ -55,7 +55,7 @@ void CPluginMng::Reload() {
 
 void CPluginMng::read(const QString& pluginFile) {
   QFile file(pluginFile);
-  if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return;
+  if (!orvex::platform::openPlainFile(file, QIODevice::ReadOnly | QIODevice::Text, "plug-in list")) return;
   const QJsonDocument doc = QJsonDocument::fromJson(file.readAll());
   if (doc.isNull()) return;
   const QJsonArray plugins = doc.object().value(QStringLiteral("plugins")).toArray();

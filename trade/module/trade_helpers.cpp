@@ -18,6 +18,7 @@
 #include "common/platform/apphome.h"
 #include "trade/module/outside_encoder.h"
 #include "trade/module/trade_settings.h"
+#include "common/platform/file_kind.h"
 
 namespace {
 
@@ -79,6 +80,9 @@ bool copyDirectoryFiles(QString fromDir, QString toDir, bool coverFileIfExist) {
         return false;
       continue;
     }
+    // A pipe or device is never copied: QFile would wait on it.
+    if (!orvex::platform::plainFileAt(entry.filePath(), "copied file"))
+      continue;
     if (coverFileIfExist && target.exists(entry.fileName()))
       target.remove(entry.fileName());
     if (!QFile::copy(entry.filePath(), destination))

@@ -10,6 +10,7 @@
 
 #include "common/platform/apphome.h"
 #include "trade/settings/deal_setup_widget.h"
+#include "common/platform/file_kind.h"
 
 namespace {
 
@@ -18,7 +19,9 @@ void installTranslator() {
   if (done || !QCoreApplication::instance()) return;
   done = true;
   const QString settings = orvex::platform::applicationHomePath() + "/config/system_settings.ini";
-  const QString lang = QSettings(settings, QSettings::IniFormat).value("UI/language").toString();
+  const QString lang = orvex::platform::settingsFileAt(settings, "system settings")
+                           ? QSettings(settings, QSettings::IniFormat).value("UI/language").toString()
+                           : QString();
   const QString catalogue = ":/QM/" + lang + "/dealSetup.qm";
   if (lang.isEmpty() || lang == "zh_CN" || !QFile::exists(catalogue)) return;
   auto* translator = new QTranslator(QCoreApplication::instance());

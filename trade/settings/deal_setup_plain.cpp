@@ -16,6 +16,7 @@
 #include "trade/settings/deal_setup_widget.h"
 #include "trade/settings/form_builder.h"
 #include "trade/settings/relaunch.h"
+#include "common/platform/file_kind.h"
 
 using formbuilder::T;
 using QelmTrade::MyConfig;
@@ -108,8 +109,9 @@ QString CDealSetupWidget::uiSettingsPath() {
 }
 
 void CDealSetupWidget::loadLanguage() {
-  const QString lang =
-      QSettings(uiSettingsPath(), QSettings::IniFormat).value("UI/language", "zh_CN").toString();
+  const QString lang = orvex::platform::settingsFileAt(uiSettingsPath(), "system settings")
+                           ? QSettings(uiSettingsPath(), QSettings::IniFormat).value("UI/language", "zh_CN").toString()
+                           : QStringLiteral("zh_CN");
   const QSignalBlocker blocker(ui.comboBox_system_language);
   ui.comboBox_system_language->setCurrentIndex(lang == "en_US" ? 2 : lang == "zh_TW" ? 1 : 0);
 }

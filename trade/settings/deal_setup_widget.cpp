@@ -18,6 +18,7 @@
 #include "trade/settings/form_builder.h"
 #include "trade/settings/table_line_edit.h"
 #include "trade/settings/tip_label.h"
+#include "common/platform/file_kind.h"
 
 using formbuilder::T;
 
@@ -68,7 +69,8 @@ void CDealSetupWidget::InitWidget() {
   followSkin();
   m_tipLabel = new CTipLabel(QString(), true, this);
   m_tipLabel->hide();
-  ui.spinBox_scale->setValue(QSettings(uiSettingsPath(), QSettings::IniFormat).value("UI/scale").toInt());
+  if (orvex::platform::settingsFileAt(uiSettingsPath(), "system settings"))
+    ui.spinBox_scale->setValue(QSettings(uiSettingsPath(), QSettings::IniFormat).value("UI/scale").toInt());
 }
 
 // The pages sit on the skin's popup background; check boxes take its text

@@ -56,7 +56,7 @@ bool CTradeTab::loadTradepad() {
   const QString path = orvex::platform::homeFileToRead(QStringLiteral("wt/mv_tradepad.json"), "trade pad");
   if (path.isEmpty()) return false;
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return false;
+  if (!orvex::platform::openPlainFile(file, QIODevice::ReadOnly | QIODevice::Text, "trade pad")) return false;
   QJsonParseError error;
   const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
   if (error.error != QJsonParseError::NoError) return false;

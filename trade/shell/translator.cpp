@@ -7,6 +7,7 @@
 #include <opencc/opencc.h>
 
 #include "common/platform/apphome.h"
+#include "common/platform/file_kind.h"
 
 namespace {
 
@@ -14,6 +15,7 @@ int g_language = -1;  // -1: not read yet
 
 int readLanguage() {
   const QString file = orvex::platform::applicationHomePath() + QStringLiteral("/config/system_settings.ini");
+  if (!orvex::platform::settingsFileAt(file, "system settings")) return CTranslator::Simplified;
   const QString name = QSettings(file, QSettings::IniFormat).value(QStringLiteral("UI/language")).toString();
   if (name == QLatin1String("zh_TW")) return CTranslator::Traditional;
   if (name == QLatin1String("en_US")) return CTranslator::English;

@@ -12,6 +12,7 @@
 #include "app/views/pages/layout_edit_widget.h"
 #include "app/views/pages/page_files.h"
 #include "common/controls/caption_bar.h"
+#include "common/platform/file_kind.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ CPanelToolBox::CPanelToolBox(QWidget* parent) : QDialog(parent) {
 
 bool CPanelToolBox::loadToolbox() {
   QFile file(orvex::pages::systemFilePath(QStringLiteral("toolbox.json")));
-  if (file.fileName().isEmpty() || !file.open(QIODevice::ReadOnly))
+  if (file.fileName().isEmpty() || !orvex::platform::openPlainFile(file, QIODevice::ReadOnly, "tool box"))
     return false;
   const QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
   for (const QJsonValue category : root.value(QStringLiteral("categories")).toArray()) {

@@ -8,6 +8,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -18,6 +21,7 @@
 #include "testing/non_files.h"
 #include "testing/temp_folders.h"
 #include "testing/test_files.h"
+#include "testing/wait.h"
 
 namespace {
 
@@ -195,6 +199,62 @@ TEST(FileKindTest, AShippedFileIsReadWhereTheHomeCopyCannotBe) {
       EXPECT_EQ(orvex::testing::readFile(own), QByteArray("own")) << c.name << ": the user's copy stays";
     }
   }
+}
+
+// After the lookup a plain file opens in every mode as QFile and fopen
+// open it; a missing one says ENOENT, a resource opens as a resource, and
+// a pipe in a folder that is not the program's is neither moved nor
+// waited on.
+TEST(OpenPlainFile, OpensPlainFilesInEveryModeAndRefusesTheRest) {
+  orvex::testing::TempFolders folders;
+  const QString path = folders.homeFile("userdata/plain.txt");
+  orvex::testing::writeFile(path, "old");
+  {
+    QFile file(path);
+    ASSERT_TRUE(orvex::platform::openPlainFile(file, QIODevice::ReadOnly, "test"));
+    EXPECT_EQ(file.readAll(), "old");
+  }
+  {
+    QFile file(path);
+    ASSERT_TRUE(orvex::platform::openPlainFile(file, QIODevice::WriteOnly | QIODevice::Append, "test"));
+    file.write("+more");
+  }
+  EXPECT_EQ(orvex::testing::readFile(path), "old+more");
+  {
+    QFile file(path);
+    ASSERT_TRUE(orvex::platform::openPlainFile(file, QIODevice::WriteOnly, "test"));
+    file.write("new");
+  }
+  EXPECT_EQ(orvex::testing::readFile(path), "new") << "write-only truncates, as QFile does";
+  const QByteArray made = QFile::encodeName(folders.homeFile("userdata/made.bin"));
+  std::FILE* stream = orvex::platform::openPlainFile(made.constData(), "w+b", "test");
+  ASSERT_NE(stream, nullptr);
+  std::fputs("abc", stream);
+  std::fclose(stream);
+  stream = orvex::platform::openPlainFile(made.constData(), "rb", "test");
+  ASSERT_NE(stream, nullptr);
+  char text[8] = {};
+  EXPECT_EQ(std::fread(text, 1, sizeof text, stream), 3u);
+  std::fclose(stream);
+  EXPECT_STREQ(text, "abc");
+  EXPECT_EQ(orvex::platform::openPlainFile(folders.homeFile("userdata/missing").toUtf8().constData(), "rb", "test"),
+            nullptr);
+  EXPECT_EQ(errno, ENOENT);
+  QFile resource(QStringLiteral(":/no/such/resource"));
+  EXPECT_FALSE(orvex::platform::openPlainFile(resource, QIODevice::ReadOnly, "test"));
+
+  // In a folder that is not the program's (the temporary folder moved
+  // elsewhere) nothing is moved, and nothing is opened either.
+  QTemporaryDir elsewhere;
+  const QString pipe = elsewhere.filePath("pipe");
+  orvex::testing::makeNonFile(pipe, NonFile::Pipe);
+  const int result = orvex::testing::resultWithin(5000, [&] {
+    ::setenv("TMPDIR", QFile::encodeName(folders.homeFile("tmp")).constData(), 1);
+    QFile file(pipe);
+    return orvex::platform::openPlainFile(file, QIODevice::ReadWrite, "test") ? 1 : errno == ENOENT ? 0 : 2;
+  });
+  EXPECT_EQ(result, 0);
+  EXPECT_TRUE(orvex::testing::isPipe(pipe));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "quote/services/context/orvex_context.h"
 #include "quote/services/market_table.h"
 #include "quote/services/quote_time.h"
+#include "common/platform/file_kind.h"
 
 namespace Orvex {
 
@@ -60,7 +61,7 @@ void GetRpsData(const char* code, short setcode, int days, int maFlag,
                            .arg(days)
                            .arg(marketCode(setcode), QString::fromLatin1(code));
   QFile file(source.context->config().userConfigPath().filePath(name));
-  if (!file.open(QIODevice::ReadOnly))
+  if (!orvex::platform::openPlainFile(file, QIODevice::ReadOnly, "local bars"))
     return;
   const QByteArray bytes = file.readAll();
   out.resize(size_t(bytes.size()) / sizeof(RpsFileRecord));

@@ -15,6 +15,7 @@
 #include "trade/credit/common/credit_settings.h"
 #include "trade/credit/common/hanz2piny.h"
 #include "trade/shell/translator.h"
+#include "common/platform/file_kind.h"
 
 CreditFunc::StockList CreditFunc::m_list;
 CreditFunc::StockList CreditFunc::m_tmp_list;
@@ -55,8 +56,9 @@ QString fieldText(const char* field, std::size_t width) {
 // Appends the entries of one code-chain file; false when it does not open.
 bool readChainFile(const QString& path, CreditFunc::StockList& list) {
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    qInfo().noquote() << "CreditFunc: cannot open" << path << file.errorString();
+  QString why;
+  if (!orvex::platform::openPlainFile(file, QIODevice::ReadOnly, "code chain", &why)) {
+    qInfo().noquote() << "CreditFunc: cannot open" << path << why;
     return false;
   }
   file.skip(quorin::kCodeChainHeader);
@@ -172,8 +174,9 @@ void CreditFunc::ReadStockFile(StockList* list, const QString& path) {
     qInfo().noquote() << path << QStringLiteral("文件不存在");
     return;
   }
-  if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-    qInfo().noquote() << path << QStringLiteral("文件打开失败") << file.errorString();
+  QString why;
+  if (!orvex::platform::openPlainFile(file, QIODevice::ReadOnly | QIODevice::Text, "credit list", &why)) {
+    qInfo().noquote() << path << QStringLiteral("文件打开失败") << why;
     return;
   }
   QTextStream in(&file);
@@ -201,8 +204,9 @@ void CreditFunc::loadBSFlagData() {
     qInfo().noquote() << QStringLiteral("bsflag.txt文件不存在: ") + file.fileName();
     return;
   }
-  if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-    qInfo().noquote() << QStringLiteral("bsflag.txt文件打开失败！") << file.errorString();
+  QString why;
+  if (!orvex::platform::openPlainFile(file, QIODevice::ReadOnly | QIODevice::Text, "credit list", &why)) {
+    qInfo().noquote() << QStringLiteral("bsflag.txt文件打开失败！") << why;
     return;
   }
   QTextStream in(&file);
@@ -212,7 +216,7 @@ void CreditFunc::loadBSFlagData() {
     if (parts.size() < 2) continue;  // no text
     m_bsFalgMap.insert(parts.at(0), CTranslator::format(parts.at(1)));
   }
-  qInfo().noquote() << "Successfully load bsflag at: " + file.fileName();
+  qInfo().noquote() << "Successfully load bsflag at: " + folder + QStringLiteral("/bsflag.txt");
   m_bsFlagInitialized = true;
 }
 

@@ -16,6 +16,7 @@
 #include "trade/credit/common/credit_func.h"
 #include "trade/credit/common/grid_view.h"
 #include "trade/credit/common/hanz2piny.h"
+#include "common/platform/file_kind.h"
 
 QMap<QString, QString> g_mapBsFlag;
 
@@ -136,7 +137,7 @@ bool TradeCanCancel(QString status) { return CreditFunc::orderCanBeCanceled(stat
 QString getBsflag(QString flag) {
   if (g_mapBsFlag.isEmpty()) {
     QFile file(configFolder() + QStringLiteral("/bsflag.txt"));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return flag;  // looked for again next time
+    if (!orvex::platform::openPlainFile(file, QIODevice::ReadOnly | QIODevice::Text, "credit list")) return flag;  // looked for again next time
     QTextStream in(&file);
     in.setCodec("UTF-8");
     while (!in.atEnd()) {
@@ -154,7 +155,7 @@ QString getBsflag(QString flag) {
 
 void ReadStkFile(QStringList& list, QString path) {
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return;
+  if (!orvex::platform::openPlainFile(file, QIODevice::ReadOnly | QIODevice::Text, "credit list")) return;
   QTextStream in(&file);
   in.setCodec("UTF-8");
   while (!in.atEnd()) {

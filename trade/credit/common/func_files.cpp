@@ -29,7 +29,8 @@ bool prepareIniFile(const QString& name, QString* path) {
   // A pipe here would hold the page in QSettings' read: set aside first.
   if (orvex::platform::plainFileAt(*path, "page settings")) return true;
   QFile file(*path);
-  file.open(QIODevice::ReadWrite | QIODevice::Text);
+  if (orvex::platform::pathKind(*path) == orvex::platform::PathKind::Missing)
+    orvex::platform::openPlainFile(file, QIODevice::ReadWrite | QIODevice::Text, "page settings");
   return false;
 }
 

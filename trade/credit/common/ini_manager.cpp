@@ -47,7 +47,7 @@ void IniManager::loadFile() {
   _data.clear();
   if (_file_path.isEmpty()) return;
   // A pipe here would hold the page in QSettings' read: set aside first.
-  if (!orvex::platform::clearForFile(_file_path, "page settings")) return;
+  if (!orvex::platform::settingsFileAt(_file_path, "page settings")) return;
   QSettings settings(_file_path, QSettings::IniFormat);
   for (const QString& whole : settings.allKeys()) {
     const QStringList parts = whole.split(QLatin1Char('/'));
