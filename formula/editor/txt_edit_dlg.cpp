@@ -34,6 +34,7 @@
 #include "formula/editor/find_text_dlg.h"
 #include "formula/editor/formular_global.h"
 #include "formula/editor/go_to_row.h"
+#include "formula/editor/kept_formula.h"
 #include "formula/editor/key_input.h"
 #include "formula/editor/scilexer_edlane.h"
 #include "formula/editor/text_helpers.h"
@@ -396,8 +397,7 @@ int CTxtEditDlg::askSave() {
 }
 
 void CTxtEditDlg::reject() {
-  if (orvex::programEnding()) keepUnsavedWork();  // nobody to ask
-  if (isVisible() && hasUnsavedChanges()) {
+  if (!orvex::keptWithoutAsking(*this) && isVisible() && hasUnsavedChanges()) {
     const int answer = askSave();
     if (answer == QMessageBox::Yes) OnSub();  // accepts only once stored
     if (answer != QMessageBox::No) return;
@@ -420,7 +420,7 @@ void CTxtEditDlg::keepUnsavedWork() {
     QString path = QDir(folder).filePath(stem + QStringLiteral(".txt"));
     for (int n = 2; QFileInfo::exists(path) || QFileInfo(path).isSymLink(); ++n)
       path = QDir(folder).filePath(QStringLiteral("%1-%2.txt").arg(stem).arg(n));
-    if (orvex::platform::writeUserFile(path, m_pEdit->text().toUtf8(), &error, options)) {
+    if (orvex::platform::writeUserFile(path, keptFormulaFile(), &error, options)) {
       qInfo().noquote() << QStringLiteral("unsaved formula %1 kept in %2").arg(code, path);
       m_pEdit->setModified(false);
       m_shownForm = formState();
@@ -428,6 +428,34 @@ void CTxtEditDlg::keepUnsavedWork() {
     }
     qWarning().noquote() << QStringLiteral("unsaved formula %1 not kept in %2: %3").arg(code, path, error);
   }
+  qWarning().noquote() << QStringLiteral("unsaved formula %1 could not be kept: no folder took it").arg(code);
+}
+
+// A formula file the manager's import takes back: the form's other fields
+// on labelled lines in front of the header, the header with the code, the
+// Chinese name and the information text, then the source.
+QByteArray CTxtEditDlg::keptFormulaFile() const {
+  const auto line = [](const QString& text) { return QString(text).remove(QLatin1Char('\r')).remove(QLatin1Char('\n')); };
+  const auto flag = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
+  QString password;
+  if (ui.checkBox_pass->isChecked())
+    password = QString::fromLatin1(
+        protectedForm(ui.lineEdit_Password->text().toUtf8(), CFormularGlobal::Instance().guid()));
+  QString text;
+  text += QStringLiteral("//") + QString::fromUtf8(kKeptSetLabel) + QString::number(m_nSet) + QLatin1Char('\n');
+  text += QStringLiteral("//") + QString::fromUtf8(kKeptGroupLabel) + line(ui.comboBox_type->currentText()) + QLatin1Char('\n');
+  text += QStringLiteral("//") + QString::fromUtf8(kKeptAuthorLabel) + line(ui.lineEdit_Auth->text()) + QLatin1Char('\n');
+  text += QStringLiteral("//") + QString::fromUtf8(kKeptValidityLabel) + line(ui.lineEdit_Time->text()) + QLatin1Char('\n');
+  text += QStringLiteral("//") + QString::fromUtf8(kKeptLevelLabel) + line(ui.lineEdit_GSLevel->text()) + QLatin1Char('\n');
+  text += QStringLiteral("//") + QString::fromUtf8(kKeptMainChartLabel) + flag(ui.radioButton_main->isChecked()) +
+          QLatin1Char('\n');
+  text += QStringLiteral("//") + QString::fromUtf8(kKeptOutputLabel) + flag(ui.checkBox_Output->isChecked()) +
+          QLatin1Char('\n');
+  text += QStringLiteral("//") + QString::fromUtf8(kKeptPasswordLabel) + password + QLatin1Char('\n');
+  text += QStringLiteral("//{{AFX\n//公式名称:") + line(ui.lineEdit_Key->text()) + QStringLiteral("\n//中文名称:") +
+          line(ui.lineEdit_Name->text()) + QStringLiteral("\n//指标介绍:") + m_strInfo + QStringLiteral("\n//}}AFX\n");
+  text += m_pEdit->text();
+  return text.toUtf8();
 }
 
 bool CTxtEditDlg::maybeSave() {
