@@ -8,7 +8,9 @@
 // changed in that run is in the file) and the closing line the log file's
 // last. A web page open (关于本系统, an F10 page, a web function) changes
 // none of it: a display gone is met again while the shutdown deletes the
-// page. Nobody is asked: the formula editor's unsaved source (typed, with
+// page. Nor does an exit() on Qt's X event thread (a debugger's, with
+// its own code, 7): the settings and the closing line are written all the
+// same. Nobody is asked: the formula editor's unsaved source (typed, with
 // its "是否保存修改?" open, or after a submit the store refused) is found in
 // the file its log line names, and the store holds no formula of it. On a
 // full disk (the home and the temporary folder on a small disk that takes
@@ -19,6 +21,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -71,8 +74,14 @@ bool fullDisk(Open open) { return open == Open::EditorFullDisk; }
 struct EndingCase {
   const char* name;
   Open open;
-  int signal;  // 0: the display goes
+  int signal;  // 0: the display goes; kXThreadExit: exit() on Qt's X event thread
 };
+
+// A debugger calls exit(7) on the program's X event thread.
+constexpr int kXThreadExit = -1;
+constexpr int kXThreadExitCode = 7;
+
+int exitCodeAfter(int signal) { return signal > 0 ? 0 : signal == kXThreadExit ? kXThreadExitCode : 1; }
 
 const EndingCase kCases[] = {
     {"WizardDownloadSigterm", Open::WizardDownload, SIGTERM},
@@ -110,7 +119,23 @@ const EndingCase kCases[] = {
     {"F10PageDisplayGone", Open::F10Page, 0},
     {"WebFunctionDisplayGone", Open::WebFunction, 0},
     {"WebFunctionSigterm", Open::WebFunction, SIGTERM},
+    {"EditorTypedXThreadExit", Open::EditorTyped, kXThreadExit},
+    {"CloseQuestionXThreadExit", Open::CloseQuestion, kXThreadExit},
 };
+
+// gdb attached to the program calls exit(7) on its thread "QXcbEventQueue";
+// nothing is called when the program has no such thread.
+bool exitOnXEventThread(QProcess& gdb, qint64 pid) {
+  if (pid <= 0) return false;
+  gdb.setProcessChannelMode(QProcess::MergedChannels);
+  gdb.start(QStringLiteral("gdb"),
+            {QStringLiteral("-p"), QString::number(pid), QStringLiteral("-batch"), QStringLiteral("-nx"),
+             QStringLiteral("-ex"),
+             QStringLiteral("python threads = [t for t in gdb.selected_inferior().threads() if t.name == "
+                            "'QXcbEventQueue']; threads[0].switch(); gdb.execute('call (void)exit(%1)')")
+                 .arg(kXThreadExitCode)});
+  return gdb.waitForStarted(10000);
+}
 
 const QString kTypedSource = QStringLiteral("X:MA(CLOSE,9);");
 
@@ -412,7 +437,10 @@ TEST_P(DialogEndings, EndsWithTheUsualShutdown) {
 
   QElapsedTimer ending;
   ending.start();
-  if (c.signal != 0) {
+  QProcess debugger;
+  if (c.signal == kXThreadExit) {
+    ASSERT_TRUE(exitOnXEventThread(debugger, host.programPid())) << "no gdb";
+  } else if (c.signal != 0) {
     ASSERT_TRUE(host.signalProgram(c.signal)) << qPrintable(host.output().right(4000));
     if (!needsWebPages(c.open)) {  // in the frame
       EXPECT_TRUE(desktop.waitForWindowGone(dialog->id, kReactMs)) << "the dialog closes"
@@ -422,12 +450,17 @@ TEST_P(DialogEndings, EndsWithTheUsualShutdown) {
     desktop.stopServer();
   }
   ASSERT_TRUE(host.waitForExit(kStartMs)) << "host still runs" << qPrintable(host.output().right(8000));
-  // Nothing waits for anybody: the editor's end takes a few seconds.
-  if (isEditor(c.open)) {
+  if (c.signal == kXThreadExit) {
+    debugger.waitForFinished(kReactMs);
+    ASSERT_FALSE(debugger.readAll().contains("IndexError")) << "no X event thread";
+  }
+  // Nothing waits for anybody: the editor's end takes a few seconds (the
+  // debugger's own time is not the program's).
+  if (isEditor(c.open) && c.signal != kXThreadExit) {
     EXPECT_LT(ending.elapsed(), 5000);
   }
   EXPECT_EQ(host.exitStatus(), QProcess::NormalExit);
-  EXPECT_EQ(host.exitCode(), c.signal != 0 ? 0 : 1) << qPrintable(host.output().right(8000));
+  EXPECT_EQ(host.exitCode(), exitCodeAfter(c.signal)) << qPrintable(host.output().right(8000));
   const QString output = host.output();
   EXPECT_FALSE(output.contains(QStringLiteral("Sanitizer"))) << qPrintable(output.right(12000));
   EXPECT_FALSE(output.contains(QStringLiteral("runtime error"))) << qPrintable(output.right(12000));
