@@ -435,23 +435,24 @@ void CTxtEditDlg::keepUnsavedWork() {
 // on labelled lines in front of the header, the header with the code, the
 // Chinese name and the information text, then the source.
 QByteArray CTxtEditDlg::keptFormulaFile() const {
-  const auto line = [](const QString& text) { return QString(text).remove(QLatin1Char('\r')).remove(QLatin1Char('\n')); };
+  const auto line = [](QString text) { return text.remove(QLatin1Char('\r')).remove(QLatin1Char('\n')); };
   const auto flag = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
-  QString password;
-  if (ui.checkBox_pass->isChecked())
-    password = QString::fromLatin1(
-        protectedForm(ui.lineEdit_Password->text().toUtf8(), CFormularGlobal::Instance().guid()));
   QString text;
-  text += QStringLiteral("//") + QString::fromUtf8(kKeptSetLabel) + QString::number(m_nSet) + QLatin1Char('\n');
-  text += QStringLiteral("//") + QString::fromUtf8(kKeptGroupLabel) + line(ui.comboBox_type->currentText()) + QLatin1Char('\n');
-  text += QStringLiteral("//") + QString::fromUtf8(kKeptAuthorLabel) + line(ui.lineEdit_Auth->text()) + QLatin1Char('\n');
-  text += QStringLiteral("//") + QString::fromUtf8(kKeptValidityLabel) + line(ui.lineEdit_Time->text()) + QLatin1Char('\n');
-  text += QStringLiteral("//") + QString::fromUtf8(kKeptLevelLabel) + line(ui.lineEdit_GSLevel->text()) + QLatin1Char('\n');
-  text += QStringLiteral("//") + QString::fromUtf8(kKeptMainChartLabel) + flag(ui.radioButton_main->isChecked()) +
-          QLatin1Char('\n');
-  text += QStringLiteral("//") + QString::fromUtf8(kKeptOutputLabel) + flag(ui.checkBox_Output->isChecked()) +
-          QLatin1Char('\n');
-  text += QStringLiteral("//") + QString::fromUtf8(kKeptPasswordLabel) + password + QLatin1Char('\n');
+  const auto field = [&](const char* label, const QString& value) {
+    text += QStringLiteral("//") + QString::fromUtf8(label) + line(value) + QLatin1Char('\n');
+  };
+  field(kKeptSetLabel, QString::number(m_nSet));
+  field(kKeptGroupLabel, ui.comboBox_type->currentText());
+  field(kKeptAuthorLabel, ui.lineEdit_Auth->text());
+  field(kKeptValidityLabel, ui.lineEdit_Time->text());
+  field(kKeptLevelLabel, ui.lineEdit_GSLevel->text());
+  field(kKeptMainChartLabel, flag(ui.radioButton_main->isChecked()));
+  field(kKeptOutputLabel, flag(ui.checkBox_Output->isChecked()));
+  // The password as the record holds it, never as typed.
+  field(kKeptPasswordLabel,
+        ui.checkBox_pass->isChecked()
+            ? QString::fromLatin1(protectedForm(ui.lineEdit_Password->text().toUtf8(), CFormularGlobal::Instance().guid()))
+            : QString());
   text += QStringLiteral("//{{AFX\n//公式名称:") + line(ui.lineEdit_Key->text()) + QStringLiteral("\n//中文名称:") +
           line(ui.lineEdit_Name->text()) + QStringLiteral("\n//指标介绍:") + m_strInfo + QStringLiteral("\n//}}AFX\n");
   text += m_pEdit->text();
