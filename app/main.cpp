@@ -152,11 +152,9 @@ void shutdown(Orvex::COrvexConnection& facade) {
   logEnd();
 }
 
-// When the shutdown cannot finish: what the user would miss.
-void lastWords(Orvex::COrvexConnection& facade) {
-  facade.context().SaveConfig();
-  logEnd();
-}
+// When the shutdown cannot finish: what the user would miss, the settings
+// and then the closing line.
+void keepSettings(Orvex::COrvexConnection& facade) { facade.context().SaveConfig(); }
 
 }  // namespace
 
@@ -220,7 +218,7 @@ int main(int argc, char** argv) {
   CMainFrame::Startup(facade);
   QString loginError;
   UserLogin(loginError);
-  ProgramEnd::armShutdown([&facade] { shutdown(facade); }, [&facade] { lastWords(facade); });
+  ProgramEnd::armShutdown([&facade] { shutdown(facade); }, [&facade] { keepSettings(facade); }, &logEnd);
 
   s_initialize = new CInitializeDlg(facade);
   if (!ProgramEnd::quitRequested() && s_initialize->exec() == QDialog::Accepted &&

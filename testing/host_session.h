@@ -56,6 +56,8 @@ class HostSession {
   // Sends `signal` to the program host itself, not to the script that
   // started it; false when host does not run (testing/session_endings.cpp).
   bool signalProgram(int signal) const;
+  // The program host's process id; 0 when it does not run.
+  qint64 programPid() const;
   // What the program wrote to stdout and stderr, for failure messages.
   QString output() const;
 

@@ -17,16 +17,21 @@ QByteArray commandOf(qint64 pid) {
 
 }  // namespace
 
-bool HostSession::signalProgram(int signal) const {
-  if (!isRunning()) return false;
+qint64 HostSession::programPid() const {
+  if (!isRunning()) return 0;
   const qint64 script = process_.processId();
   QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(script));
-  if (!children.open(QIODevice::ReadOnly)) return false;
+  if (!children.open(QIODevice::ReadOnly)) return 0;
   for (const QByteArray& child : children.readAll().split(' ')) {
     const qint64 pid = child.trimmed().toLongLong();
-    if (pid > 0 && commandOf(pid) == "host") return ::kill(pid_t(pid), signal) == 0;
+    if (pid > 0 && commandOf(pid) == "host") return pid;
   }
-  return false;
+  return 0;
+}
+
+bool HostSession::signalProgram(int signal) const {
+  const qint64 pid = programPid();
+  return pid > 0 && ::kill(pid_t(pid), signal) == 0;
 }
 
 }  // namespace orvex::testing

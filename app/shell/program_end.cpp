@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <mutex>
 #include <thread>
 
 #include "common/platform/program_ending.h"
@@ -39,7 +40,13 @@ std::function<void(int)> s_quit;
 bool s_quitRequested = false;
 
 std::function<void()> s_shutdown;
+// Taken under s_wordsMutex: an exit() on another thread may say them.
 std::function<void()> s_lastWords;
+std::function<void()> s_closingLine;
+std::timed_mutex s_wordsMutex;
+// The settings were written ahead of a shutdown handed over from another
+// thread: only the closing line is left.
+std::atomic<bool> s_keptAhead{false};
 // Read by exit() on any thread.
 std::atomic<bool> s_armed{false};
 std::atomic<bool> s_shutdownStarted{false};
@@ -176,19 +183,62 @@ void tell(const char* text) {
   }
 }
 
+// The last words, taken at most once from whichever thread comes first.
+std::function<void()> takeLastWords() {
+  std::lock_guard<std::timed_mutex> hold(s_wordsMutex);
+  return std::exchange(s_lastWords, nullptr);
+}
+
+std::function<void()> takeClosingLine() {
+  std::lock_guard<std::timed_mutex> hold(s_wordsMutex);
+  return std::exchange(s_closingLine, nullptr);
+}
+
+// The GUI thread's part of an exit() handed over from another thread:
+// the unsaved work and the settings first, before anything of the
+// shutdown that might wait for the thread that called exit() (Qt's X
+// event thread, say), then the shutdown and the C library's exit().
+void endHandedOver(int status) {
+  {
+    std::lock_guard<std::timed_mutex> hold(s_wordsMutex);
+    if (!s_shutdownStarted) {
+      orvex::markProgramEnding();
+      if (qobject_cast<QApplication*>(QCoreApplication::instance())) keepUnsavedWork();
+      if (s_closingLine && s_lastWords) {
+        std::exchange(s_lastWords, nullptr)();
+        s_keptAhead = true;
+      }
+    }
+  }
+  std::exit(status);
+}
+
 // An exit() on a thread other than the GUI thread once the shutdown is
-// armed: the GUI thread is asked to exit() with the code, which runs the
-// shutdown there and ends the process. This thread touches nothing of the
-// GUI and never returns into the code that called exit() (a library that
-// does not expect it to). Should the process still live when the wait is
-// over (the GUI thread blocked, or waiting for this thread), it ends
-// without the shutdown, never by a second exit() beside the GUI thread's.
+// armed: the GUI thread is asked to end the process (endHandedOver). This
+// thread touches nothing of the GUI while that one may, and never returns
+// into the code that called exit() (a library that does not expect it
+// to). Should the process still live when the wait is over (the GUI
+// thread blocked, or waiting for this thread), what the user would miss
+// is said from here: the closing line after the settings the GUI thread
+// wrote ahead, or, when the GUI thread never came to the shutdown, the
+// last words whole; from then on the GUI thread starts no shutdown and
+// says nothing (it waits for the lock held here). The process then ends
+// with the code given, never by a second exit() beside the GUI thread's.
 [[noreturn]] void endOnGuiThread(int status) {
   QCoreApplication* app = QCoreApplication::instance();
   if (app && !s_shutdownStarted && !s_handedOver.exchange(true))
-    QMetaObject::invokeMethod(app, [status] { std::exit(status); }, Qt::QueuedConnection);
-  std::this_thread::sleep_for(std::chrono::milliseconds(s_otherThreadExitWaitMs.load()));
+    QMetaObject::invokeMethod(app, [status] { endHandedOver(status); }, Qt::QueuedConnection);
+  const std::chrono::milliseconds wait(s_otherThreadExitWaitMs.load());
+  std::this_thread::sleep_for(wait);
   tell("exit() on another thread: the program did not end in time; ending without the shutdown\n");
+  std::unique_lock<std::timed_mutex> hold(s_wordsMutex, std::defer_lock);
+  if (hold.try_lock_for(wait)) {
+    const bool started = s_shutdownStarted.exchange(true);
+    std::function<void()> lastWords = started ? nullptr : std::exchange(s_lastWords, nullptr);
+    std::function<void()> closing = !started || s_keptAhead ? std::exchange(s_closingLine, nullptr) : nullptr;
+    if (lastWords) lastWords();
+    if (closing) closing();
+  }
   _exit(status);
 }
 
@@ -200,7 +250,8 @@ void tell(const char* text) {
 // the half-finished shutdown.
 [[noreturn]] void endInsideShutdown(int status) {
   qWarning("exit() during the shutdown: the settings are written and the program ends");
-  if (std::function<void()> lastWords = std::exchange(s_lastWords, nullptr)) lastWords();
+  if (std::function<void()> lastWords = takeLastWords()) lastWords();
+  if (std::function<void()> closing = takeClosingLine()) closing();
   _exit(status);
 }
 
@@ -244,18 +295,27 @@ void ProgramEnd::stopWatching() {
   s_quit = nullptr;
 }
 
-void ProgramEnd::armShutdown(std::function<void()> shutdown, std::function<void()> lastWords) {
+void ProgramEnd::armShutdown(std::function<void()> shutdown, std::function<void()> lastWords,
+                             std::function<void()> closingLine) {
   cExit();  // looked up now, not inside someone's exit()
   s_shutdown = std::move(shutdown);
-  s_lastWords = std::move(lastWords);
+  {
+    std::lock_guard<std::timed_mutex> hold(s_wordsMutex);
+    s_lastWords = std::move(lastWords);
+    s_closingLine = std::move(closingLine);
+  }
   s_armed = bool(s_shutdown);
 }
 
 void ProgramEnd::setOtherThreadExitWait(int ms) { s_otherThreadExitWaitMs = ms; }
 
 void ProgramEnd::runShutdown() {
-  if (s_shutdownStarted || !s_shutdown) return;
-  s_shutdownStarted = true;
+  {
+    // Not beside last words said on another thread.
+    std::lock_guard<std::timed_mutex> hold(s_wordsMutex);
+    if (s_shutdownStarted || !s_shutdown) return;
+    s_shutdownStarted = true;
+  }
   const bool widgets = qobject_cast<QApplication*>(QCoreApplication::instance());
   // An end no one asked at the keyboard (a library's exit(), an event loop
   // ended by a library) asks no window.
@@ -266,7 +326,11 @@ void ProgramEnd::runShutdown() {
   // From exit() inside event loops that will never return.
   if (QThread::currentThread()->loopLevel() > 0 && widgets) setLoopWindowsAside();
   s_shutdown();
-  s_lastWords = nullptr;
+  {
+    std::lock_guard<std::timed_mutex> hold(s_wordsMutex);
+    s_lastWords = nullptr;
+    s_closingLine = nullptr;
+  }
   s_shutdownDone = true;
 }
 

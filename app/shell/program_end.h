@@ -34,10 +34,16 @@
 // deleting a web view does) cannot let the rest run: the last words run
 // (the settings, the closing log line) and the process ends with its code
 // (_exit). One on another thread never ends the process from there: the
-// GUI thread is asked to exit() with that code, so the shutdown runs
-// there, and the calling thread waits, never returning into its caller;
-// when the process still lives after otherThreadExitWait, it ends without
-// the shutdown (_exit). An exit() on the GUI thread never returns to the
+// GUI thread is asked to end it with that code: it keeps the unsaved work
+// and says the last words ahead (when a closing line is armed apart),
+// then runs the shutdown and exit(); the calling thread waits, never
+// returning into its caller. When the process still lives after
+// otherThreadExitWait (the shutdown waits for the calling thread, Qt's X
+// event thread say, or the GUI thread never comes to it), the calling
+// thread says what is left (the closing line after the settings written
+// ahead; the last words whole when no shutdown started, the GUI thread
+// then held from starting one) and ends the process without the shutdown
+// (_exit). An exit() on the GUI thread never returns to the
 // loops it came from: before the shutdown, the windows that run those
 // loops (dialogs in exec(), open menus) are hidden, and one declared on
 // the stack is taken from its parent and ended in place (no deletion of a parent frees it as if allocated, and none of it
@@ -69,8 +75,11 @@ class HOST_EXPORT ProgramEnd {
   // The notifier goes; later signals are swallowed unread.
   static void stopWatching();
 
-  // `lastWords`: what must run even when the shutdown cannot finish.
-  static void armShutdown(std::function<void()> shutdown, std::function<void()> lastWords = {});
+  // `lastWords`: what must run even when the shutdown cannot finish; with
+  // a `closingLine` apart (the log's last line, safe on any thread), the
+  // last words are the rest (the settings) and the line follows them.
+  static void armShutdown(std::function<void()> shutdown, std::function<void()> lastWords = {},
+                          std::function<void()> closingLine = {});
   // How long an exit() on another thread waits for the GUI thread to end
   // the process.
   static constexpr int kOtherThreadExitWaitMs = 10000;

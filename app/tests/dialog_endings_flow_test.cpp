@@ -8,18 +8,31 @@
 // changed in that run is in the file) and the closing line the log file's
 // last. A web page open (关于本系统, an F10 page, a web function) changes
 // none of it: a display gone is met again while the shutdown deletes the
-// page. Nobody is asked: the formula editor's unsaved source (typed, with
+// page. Nor does an exit() on Qt's X event thread (a debugger's, with
+// its own code, 7): the settings and the closing line are written all the
+// same. Nobody is asked: the formula editor's unsaved source (typed, with
 // its "是否保存修改?" open, or after a submit the store refused) is found in
-// the file its log line names, and the store holds no formula of it.
+// the file its log line names, and the store holds no formula of it. On a
+// full disk (the home and the temporary folder on a small disk that takes
+// no more files) the source cannot be kept: the log says so with the
+// reason, and the end goes on as fast, with its closing line.
 #include <QColor>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -43,6 +56,7 @@ enum class Open {
   EditorTyped,     // 新建公式 with source typed
   EditorQuestion,  // and 取消: "是否保存修改?" open
   EditorRefused,   // and 提交 refused by a read-only store, its message answered
+  EditorFullDisk,  // typed, then the disk fills
   About,           // 关于本系统, a web page view
   F10Page,         // F10: the stock's web page
   WebFunction,     // a menu's web function in a view of the frame
@@ -50,13 +64,24 @@ enum class Open {
 
 bool needsWebPages(Open open) { return open == Open::F10Page || open == Open::WebFunction; }
 
-bool isEditor(Open open) { return open == Open::EditorTyped || open == Open::EditorQuestion || open == Open::EditorRefused; }
+bool isEditor(Open open) {
+  return open == Open::EditorTyped || open == Open::EditorQuestion || open == Open::EditorRefused ||
+         open == Open::EditorFullDisk;
+}
+
+bool fullDisk(Open open) { return open == Open::EditorFullDisk; }
 
 struct EndingCase {
   const char* name;
   Open open;
-  int signal;  // 0: the display goes
+  int signal;  // 0: the display goes; kXThreadExit: exit() on Qt's X event thread
 };
+
+// A debugger calls exit(7) on the program's X event thread.
+constexpr int kXThreadExit = -1;
+constexpr int kXThreadExitCode = 7;
+
+int exitCodeAfter(int signal) { return signal > 0 ? 0 : signal == kXThreadExit ? kXThreadExitCode : 1; }
 
 const EndingCase kCases[] = {
     {"WizardDownloadSigterm", Open::WizardDownload, SIGTERM},
@@ -86,14 +111,73 @@ const EndingCase kCases[] = {
     {"EditorRefusedSigint", Open::EditorRefused, SIGINT},
     {"EditorRefusedSighup", Open::EditorRefused, SIGHUP},
     {"EditorRefusedDisplayGone", Open::EditorRefused, 0},
+    {"EditorFullDiskSigterm", Open::EditorFullDisk, SIGTERM},
+    {"EditorFullDiskSighup", Open::EditorFullDisk, SIGHUP},
+    {"EditorFullDiskDisplayGone", Open::EditorFullDisk, 0},
     {"AboutDisplayGone", Open::About, 0},
     {"AboutSigterm", Open::About, SIGTERM},
     {"F10PageDisplayGone", Open::F10Page, 0},
     {"WebFunctionDisplayGone", Open::WebFunction, 0},
     {"WebFunctionSigterm", Open::WebFunction, SIGTERM},
+    {"EditorTypedXThreadExit", Open::EditorTyped, kXThreadExit},
+    {"CloseQuestionXThreadExit", Open::CloseQuestion, kXThreadExit},
 };
 
+// gdb attached to the program calls exit(7) on its thread "QXcbEventQueue";
+// nothing is called when the program has no such thread.
+bool exitOnXEventThread(QProcess& gdb, qint64 pid) {
+  if (pid <= 0) return false;
+  gdb.setProcessChannelMode(QProcess::MergedChannels);
+  gdb.start(QStringLiteral("gdb"),
+            {QStringLiteral("-p"), QString::number(pid), QStringLiteral("-batch"), QStringLiteral("-nx"),
+             QStringLiteral("-ex"),
+             QStringLiteral("python threads = [t for t in gdb.selected_inferior().threads() if t.name == "
+                            "'QXcbEventQueue']; threads[0].switch(); gdb.execute('call (void)exit(%1)')")
+                 .arg(kXThreadExitCode)});
+  return gdb.waitForStarted(10000);
+}
+
 const QString kTypedSource = QStringLiteral("X:MA(CLOSE,9);");
+
+// A folder on a small disk of its own while it lives (root only: a tmpfs
+// mounted over it). fill() takes every file the disk has left, so making a
+// file fails with ENOSPC as on a full disk, while files already there
+// still grow (the log goes on).
+class SmallDisk {
+ public:
+  explicit SmallDisk(const QString& folder) : folder_(QFile::encodeName(folder)) {
+    if (::geteuid() != 0) {
+      error_ = QStringLiteral("not root");
+      return;
+    }
+    mounted_ = ::mount("orvex-small-disk", folder_.constData(), "tmpfs", MS_NOSUID | MS_NODEV,
+                       "size=512m,nr_inodes=20000,mode=0700") == 0;
+    if (!mounted_) error_ = QString::fromLocal8Bit(std::strerror(errno));
+  }
+  ~SmallDisk() {
+    if (mounted_) ::umount2(folder_.constData(), MNT_DETACH);
+  }
+  SmallDisk(const SmallDisk&) = delete;
+  SmallDisk& operator=(const SmallDisk&) = delete;
+  bool mounted() const { return mounted_; }
+  QString error() const { return error_; }
+  // True once no more file can be made.
+  bool fill() const {
+    const QByteArray folder = folder_ + "/filled";
+    if (::mkdir(folder.constData(), 0700) != 0) return errno == ENOSPC;
+    for (int n = 0; n < 1000000; ++n) {
+      const int fd = ::open((folder + '/' + QByteArray::number(n)).constData(), O_CREAT | O_EXCL | O_WRONLY, 0600);
+      if (fd < 0) return errno == ENOSPC;
+      ::close(fd);
+    }
+    return false;
+  }
+
+ private:
+  QByteArray folder_;
+  bool mounted_ = false;
+  QString error_;
+};
 
 // The fixture's parameter is a case's name.
 std::vector<const char*> caseNames() {
@@ -206,6 +290,7 @@ class DialogEndings : public credittest::CreditTabFlow {
       case Open::EditorTyped:
       case Open::EditorQuestion:
       case Open::EditorRefused:
+      case Open::EditorFullDisk:
         return openEditor(*frame, open);
       case Open::About:
         if (!desktop.click(fromRight(*frame, 66, 19))) return std::nullopt;  // the settings button
@@ -323,6 +408,13 @@ class DialogEndings : public credittest::CreditTabFlow {
 
 TEST_P(DialogEndings, EndsWithTheUsualShutdown) {
   const EndingCase& c = endingCase(GetParam());
+  std::optional<SmallDisk> disk;
+  if (fullDisk(c.open)) {
+    disk.emplace(host.home());
+    if (!disk->mounted()) GTEST_SKIP() << "no small disk: " << qPrintable(disk->error());
+    ASSERT_TRUE(QDir(host.home()).mkpath(QStringLiteral("tmp")));
+    host.setEnvironment(QStringLiteral("TMPDIR"), host.home() + QStringLiteral("/tmp"));
+  }
   // The order's confirmation is asked (the shipped trade settings ask it too).
   ASSERT_TRUE(QDir(host.home()).mkpath(QStringLiteral("wt")));
   QFile trade(host.home() + QStringLiteral("/wt/wt_config.ini"));
@@ -338,11 +430,17 @@ TEST_P(DialogEndings, EndsWithTheUsualShutdown) {
   ASSERT_TRUE(dialog) << "the dialog did not open" << qPrintable(desktop.describeWindows())
                       << qPrintable(host.output().right(6000));
   ASSERT_FALSE(userFile("custom.xml").contains(kProxyWritten)) << "written before the end";
+  if (disk) {
+    ASSERT_TRUE(disk->fill()) << "the disk did not fill";
+  }
   desktop.saveScreenshot(QStringLiteral("e2e_ending_%1").arg(QLatin1String(c.name)));
 
   QElapsedTimer ending;
   ending.start();
-  if (c.signal != 0) {
+  QProcess debugger;
+  if (c.signal == kXThreadExit) {
+    ASSERT_TRUE(exitOnXEventThread(debugger, host.programPid())) << "no gdb";
+  } else if (c.signal != 0) {
     ASSERT_TRUE(host.signalProgram(c.signal)) << qPrintable(host.output().right(4000));
     if (!needsWebPages(c.open)) {  // in the frame
       EXPECT_TRUE(desktop.waitForWindowGone(dialog->id, kReactMs)) << "the dialog closes"
@@ -352,16 +450,38 @@ TEST_P(DialogEndings, EndsWithTheUsualShutdown) {
     desktop.stopServer();
   }
   ASSERT_TRUE(host.waitForExit(kStartMs)) << "host still runs" << qPrintable(host.output().right(8000));
-  // Nothing waits for anybody: the editor's end takes a few seconds.
-  if (isEditor(c.open)) {
+  if (c.signal == kXThreadExit) {
+    debugger.waitForFinished(kReactMs);
+    ASSERT_FALSE(debugger.readAll().contains("IndexError")) << "no X event thread";
+  }
+  // Nothing waits for anybody: the editor's end takes a few seconds (the
+  // debugger's own time is not the program's).
+  if (isEditor(c.open) && c.signal != kXThreadExit) {
     EXPECT_LT(ending.elapsed(), 5000);
   }
   EXPECT_EQ(host.exitStatus(), QProcess::NormalExit);
-  EXPECT_EQ(host.exitCode(), c.signal != 0 ? 0 : 1) << qPrintable(host.output().right(8000));
+  EXPECT_EQ(host.exitCode(), exitCodeAfter(c.signal)) << qPrintable(host.output().right(8000));
   const QString output = host.output();
   EXPECT_FALSE(output.contains(QStringLiteral("Sanitizer"))) << qPrintable(output.right(12000));
   EXPECT_FALSE(output.contains(QStringLiteral("runtime error"))) << qPrintable(output.right(12000));
   EXPECT_TRUE(lastLogLine().contains(QStringLiteral("程序关闭"))) << qPrintable(host.log().right(3000));
+  if (disk) {
+    // Nothing could be kept; each folder's refusal is said with its reason.
+    const QString log = host.log();
+    EXPECT_TRUE(keptFile().isEmpty()) << qPrintable(log.right(3000));
+    for (const QString& folder : {host.home(), host.home() + QStringLiteral("/tmp")})
+      EXPECT_TRUE(QRegularExpression(QStringLiteral("unsaved formula KEEP1 not kept in %1/formula-KEEP1-\\S+: .*No "
+                                                    "space left on device")
+                                         .arg(QRegularExpression::escape(folder)))
+                      .match(log)
+                      .hasMatch())
+          << qPrintable(folder) << qPrintable(log.right(3000));
+    EXPECT_TRUE(log.contains(QStringLiteral("unsaved formula KEEP1 could not be kept"))) << qPrintable(log.right(3000));
+    EXPECT_EQ(orvex::testing::sqliteOutput(userStore(), QStringLiteral("select count(*) from Formular where code='KEEP1';"))
+                  .trimmed(),
+              QByteArray("0"));
+    return;
+  }
   EXPECT_TRUE(userFile("custom.xml").contains(kProxyWritten)) << userFile("custom.xml").constData();
   if (isEditor(c.open)) {
     const QString kept = keptFile();

@@ -42,12 +42,24 @@ inline void markProgramClosing() {
 // closes ("save?"). At an end nobody may be asked about, the program calls
 // keepUnsavedWork() on every such window before any closes: the work goes
 // to a file of its own (never over the stored copy) with a log line naming
-// the file, and the window holds nothing unsaved after. GUI thread.
+// the file, and the window holds nothing unsaved after. Where no folder
+// takes the file (a full disk, folders it may not write), the log says so
+// with the reason for each folder tried. GUI thread.
 class UnsavedWork {
  public:
   virtual ~UnsavedWork() = default;
   virtual void keepUnsavedWork() = 0;
 };
+
+// The one rule for a window that asks before it closes: at an end nobody
+// may be asked about, its work is kept where it can be and the window
+// closes without a question, kept or not. True in that case (the caller
+// closes and asks nothing); false when the window may ask as usual.
+inline bool keptWithoutAsking(UnsavedWork& work) {
+  if (!programEnding()) return false;
+  work.keepUnsavedWork();
+  return true;
+}
 
 }  // namespace orvex
 

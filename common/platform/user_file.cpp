@@ -440,6 +440,7 @@ QString keepUnsavedWork(const QStringList& folders, const QString& stem, const Q
     qWarning().noquote() << QStringLiteral("%1 not kept in %2: %3").arg(what, path, why);
     fail(error, why);
   }
+  qWarning().noquote() << QStringLiteral("%1 could not be kept: no folder took it").arg(what);
   return QString();
 }
 

@@ -20,6 +20,7 @@
 #include "formula/editor/formular_global.h"
 #include "formula/editor/formular_notify.h"
 #include "formula/editor/ide_main_wnd.h"
+#include "formula/editor/kept_formula.h"
 #include "formula/editor/pass_dlg.h"
 #include "formula/editor/store_failure_text.h"
 #include "formula/editor/text_helpers.h"
@@ -37,6 +38,8 @@ bool CFormularDB::Import2Self(QString, QVector<SelfIndex>&) { return false; }
 namespace {
 
 constexpr int32_t kSystemBit = 1 << 0;
+constexpr uint32_t kOverlayBit = 1u << 0;
+constexpr uint32_t kNoOutputBit = 1u << 13;
 
 QByteArray getMiddleString(QByteArray text, QByteArray start, QByteArray end) {
   const int from = text.indexOf(start);
@@ -94,6 +97,10 @@ struct CIDEMainWnd::ImportText {
   QString code;
   QString name;
   QString source;
+  // Of a formula the editor kept aside: its other fields and its
+  // information text.
+  KeptFormulaFields kept;
+  QString info;
 };
 
 namespace {
@@ -105,6 +112,16 @@ CIDEMainWnd::ImportText importText(const QByteArray& bytes) {
   text.name = textOf(withoutLineEnds(getMiddleString(bytes, QByteArray("中文名称:"), QByteArray("//指标介绍"))));
   const int afx = bytes.indexOf("}}AFX");
   text.source = textOf(afx < 0 ? bytes : bytes.mid(afx + 5));
+  text.kept = keptFormulaFields(bytes);
+  if (text.kept.present) {
+    // Its source starts after the header's own line end.
+    if (text.source.startsWith(QLatin1String("\r\n")))
+      text.source.remove(0, 2);
+    else if (text.source.startsWith(QLatin1Char('\n')))
+      text.source.remove(0, 1);
+    const QByteArray info = getMiddleString(bytes, QByteArray("//指标介绍:"), QByteArray("\n//}}AFX"));
+    text.info = textOf(info);
+  }
   return text;
 }
 
@@ -233,7 +250,15 @@ QString CIDEMainWnd::importOne(ICalcKernel* kernel, const ImportText& text, cons
     putField(rec->code, sizeof rec->code, gbkCode, true);
     putField(rec->name, sizeof rec->name, toGBK(text.name), true);
     if (GetGroupKey() != 0) rec->ngrp = GetGroupKey();
-    putField(rec->passwd, sizeof rec->passwd, passwordForm, false);
+    const KeptFormulaFields& kept = text.kept;
+    putField(rec->passwd, sizeof rec->passwd, passwordForm.isEmpty() ? kept.password : passwordForm, false);
+    if (kept.present) {
+      putField(rec->author, sizeof rec->author, toGBK(kept.author), true);
+      if (kept.validity != 0) rec->expiredate = uint32_t(kept.validity);
+      rec->userlevel = uint16_t(kept.level);
+      rec->ndrawmode = int32_t((kept.mainChart ? kOverlayBit : 0u) | (kept.output ? 0u : kNoOutputBit));
+      face->SetInfo(rec, toGBK(text.info).constData());
+    }
     face->SetSrc(rec, stored.constData(), nullptr);
     // The cut code is the one stored.
     const QByteArray storedCode(rec->code, int(strnlen(rec->code, sizeof rec->code)));

@@ -34,6 +34,7 @@
 #include "formula/editor/find_text_dlg.h"
 #include "formula/editor/formular_global.h"
 #include "formula/editor/go_to_row.h"
+#include "formula/editor/kept_formula.h"
 #include "formula/editor/key_input.h"
 #include "formula/editor/scilexer_edlane.h"
 #include "formula/editor/text_helpers.h"
@@ -397,8 +398,7 @@ int CTxtEditDlg::askSave() {
 }
 
 void CTxtEditDlg::reject() {
-  if (orvex::programEnding()) keepUnsavedWork();  // nobody to ask
-  if (isVisible() && hasUnsavedChanges()) {
+  if (!orvex::keptWithoutAsking(*this) && isVisible() && hasUnsavedChanges()) {
     const int answer = askSave();
     if (answer == QMessageBox::Yes) OnSub();  // accepts only once stored
     if (answer != QMessageBox::No) return;
@@ -416,7 +416,7 @@ void CTxtEditDlg::keepUnsavedWork() {
   // A file of the user's source may hold a protected formula's text.
   orvex::platform::UserFileOptions options;
   options.ownerOnly = true;
-  const QByteArray text = m_pEdit->text().toUtf8();
+  const QByteArray text = keptFormulaFile();
   const auto write = [&](const QString& path, QString* error) {
     return orvex::platform::writeUserFile(path, text, error, options);
   };
@@ -426,6 +426,34 @@ void CTxtEditDlg::keepUnsavedWork() {
     return;
   m_pEdit->setModified(false);
   m_shownForm = formState();
+}
+
+// A formula file the manager's import takes back: the form's other fields
+// on labelled lines in front of the header, the header with the code, the
+// Chinese name and the information text, then the source.
+QByteArray CTxtEditDlg::keptFormulaFile() const {
+  const auto line = [](QString text) { return text.remove(QLatin1Char('\r')).remove(QLatin1Char('\n')); };
+  const auto flag = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
+  QString text;
+  const auto field = [&](const char* label, const QString& value) {
+    text += QStringLiteral("//") + QString::fromUtf8(label) + line(value) + QLatin1Char('\n');
+  };
+  field(kKeptSetLabel, QString::number(m_nSet));
+  field(kKeptGroupLabel, ui.comboBox_type->currentText());
+  field(kKeptAuthorLabel, ui.lineEdit_Auth->text());
+  field(kKeptValidityLabel, ui.lineEdit_Time->text());
+  field(kKeptLevelLabel, ui.lineEdit_GSLevel->text());
+  field(kKeptMainChartLabel, flag(ui.radioButton_main->isChecked()));
+  field(kKeptOutputLabel, flag(ui.checkBox_Output->isChecked()));
+  // The password as the record holds it, never as typed.
+  field(kKeptPasswordLabel,
+        ui.checkBox_pass->isChecked()
+            ? QString::fromLatin1(protectedForm(ui.lineEdit_Password->text().toUtf8(), CFormularGlobal::Instance().guid()))
+            : QString());
+  text += QStringLiteral("//{{AFX\n//公式名称:") + line(ui.lineEdit_Key->text()) + QStringLiteral("\n//中文名称:") +
+          line(ui.lineEdit_Name->text()) + QStringLiteral("\n//指标介绍:") + m_strInfo + QStringLiteral("\n//}}AFX\n");
+  text += m_pEdit->text();
+  return text.toUtf8();
 }
 
 bool CTxtEditDlg::maybeSave() {

@@ -103,11 +103,16 @@ class CTxtEditDlg : public QDialog, public orvex::UnsavedWork {
   void reject() override;
 
  public:
-  // The source, changed or not, into "formula-<code>-<time>.txt" beside the
-  // user store (the temporary folder when that refuses it), logged with
-  // the file's path; the dialog then holds nothing unsaved. Nothing when
-  // nothing is unsaved.
+  // The formula as the form holds it, changed or not, into
+  // "formula-<code>-<time>.txt" beside the user store (the temporary
+  // folder when that refuses it), logged with the file's path; the dialog
+  // then holds nothing unsaved. When neither folder takes it, each refusal
+  // and the loss are logged. Nothing when nothing is unsaved. The file is a
+  // formula file (its code, Chinese name, information text and source)
+  // with the form's other fields on labelled lines in front of its header
+  // (kept_formula.h): the manager's import brings the formula back whole.
   void keepUnsavedWork() override;
+  QByteArray keptFormulaFile() const;
 
   unsigned int m_nHash = 0;
   short m_nSet = 0;

@@ -163,8 +163,8 @@ void CMySelGpDlg::reject() {
 }
 
 bool CMySelGpDlg::mayDropConditions() {
-  if (orvex::programEnding())
-    keepUnsavedWork();  // nobody to ask
+  if (orvex::keptWithoutAsking(*this))
+    return true;  // nobody to ask
   if (!conditionsChanged_ || ConditionNum == 0 || !isVisible())
     return true;
   // Every loop ends after the answer of a closing program: no staying.

@@ -16,6 +16,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <chrono>
+
 #include <signal.h>
 
 #include <cstdio>
@@ -148,6 +150,56 @@ TEST_F(ProgramEndTest, AnExitOnAnotherThreadEndsOnTheGuiThread) {
       },
       ::testing::ExitedWithCode(4),
       AllOf(HasSubstr("did not end in time"), Not(HasSubstr("shutdown 1")), Not(HasSubstr("exit handler"))));
+}
+
+// Whatever the GUI thread does when another thread calls exit(), the
+// settings and the closing line are written, in that order, and the
+// process ends with the code given within the wait: the GUI thread in its
+// loop runs the shutdown whole, the settings written ahead; one whose
+// shutdown then waits for the exiting thread (Qt's X event thread) leaves
+// the closing line to that thread; one that never comes to it (it waits
+// for that very thread) leaves the last words whole to it, and no
+// shutdown runs.
+TEST_F(ProgramEndTest, AnExitOnAnotherThreadWritesTheSettingsAndTheClosingLine) {
+  enum class Gui { InItsLoop, ShutdownWaitsForTheThread, WaitsForTheThread };
+  const struct {
+    const char* name;
+    Gui gui;
+    const char* said;
+    const char* closing;  // by the exiting thread, after the wait
+    const char* unsaid;
+  } cases[] = {
+      {"in its loop", Gui::InItsLoop, "settings\nshutdown begins\nshutdown ends\nexit handler", "", "closing line"},
+      {"shutdown waits", Gui::ShutdownWaitsForTheThread, "settings\nshutdown begins\n", "in time; ending without the shutdown\nclosing line", "shutdown ends"},
+      {"waits for the thread", Gui::WaitsForTheThread, "", "in time; ending without the shutdown\nsettings\nclosing line", "shutdown begins"},
+  };
+  for (const auto& c : cases) {
+    static Gui gui;
+    gui = c.gui;
+    EXPECT_EXIT(
+        {
+          std::atexit(&exitHandler);
+          ProgramEnd::setOtherThreadExitWait(300);
+          ProgramEnd::armShutdown(
+              [] {
+                fputs("shutdown begins\n", stderr);
+                if (gui == Gui::ShutdownWaitsForTheThread) std::this_thread::sleep_for(std::chrono::seconds(30));
+                fputs("shutdown ends\n", stderr);
+              },
+              [] { fprintf(stderr, "settings%s\n", onGuiThread() || gui == Gui::WaitsForTheThread ? "" : " off"); },
+              [] { fputs("closing line\n", stderr); });
+          std::thread exiting([] { std::exit(4); });
+          QTimer::singleShot(20000, [] { std::_Exit(30); });
+          if (gui == Gui::WaitsForTheThread)
+            exiting.join();
+          else
+            QEventLoop().exec();
+          std::_Exit(31);
+        },
+        ::testing::ExitedWithCode(4),
+        AllOf(HasSubstr(c.said), HasSubstr(c.closing), Not(HasSubstr(c.unsaid)), Not(HasSubstr("off"))))
+        << c.name;
+  }
 }
 
 // An exit() met inside the running shutdown (a display that is gone, used

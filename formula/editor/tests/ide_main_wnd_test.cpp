@@ -25,6 +25,7 @@
 #include "common/dialogs/message_box.h"
 #include "common/dialogs/image_button.h"
 #include "common/platform/apphome.h"
+#include "common/platform/program_ending.h"
 #include "formula/compiler/formula_hash.h"
 #include "formula/compiler/formula_tables.h"
 #include "formula/compiler/selfface.h"
@@ -1310,6 +1311,58 @@ TEST_F(Import, ExportedThenImportedKeepsSourceAndPassword) {
   EXPECT_EQ(sourceOf(1, "EDTRIP"), QString("\r\nX:CLOSE;\nY:OPEN;"));
   EXPECT_EQ(QByteArray(face()->GetIt(1, "EDTRIP")->passwd), protectedForm("pw", CFormularGlobal::Instance().guid()));
   EXPECT_EQ(fromGBK(face()->GetIt(1, "EDTRIP")->name), QString("往返"));
+}
+
+// A formula the editor kept aside at an end nobody could be asked about
+// comes back through the import with what a submit needs: code, Chinese
+// name, author, validity, level, chart placement, output, password,
+// information text and the source as typed.
+TEST_F(Import, AFormulaTheEditorKeptAsideComesBackWhole) {
+  const QString source = "X:CLOSE;\n{说明}Y:OPEN;";
+  {
+    DialogResponder responder;
+    CTxtEditDlg dlg;
+    dlg.m_nSet = 1;
+    responder.act([&](QDialog* d) {
+      auto* e = static_cast<CTxtEditDlg*>(d);
+      e->ui.lineEdit_Key->setText("edkept");
+      e->ui.lineEdit_Name->setText("留下");
+      e->ui.lineEdit_Auth->setText("作者甲");
+      e->ui.lineEdit_Time->setText("20301231");
+      e->ui.lineEdit_GSLevel->setText("3");
+      e->ui.radioButton_main->setChecked(true);
+      e->ui.checkBox_Output->setChecked(false);
+      e->ui.checkBox_pass->setChecked(true);
+      e->ui.lineEdit_Password->setText("pw");
+      e->m_strInfo = "两行\n介绍";
+      e->m_pEdit->setText(source);
+      orvex::markProgramEnding();
+      d->reject();
+      if (d->isVisible()) d->done(-1);
+    });
+    dlg.exec();
+    qApp->setProperty(orvex::kProgramEndingProperty, QVariant());
+    EXPECT_EQ(responder.seen().size(), 1) << "asked";
+  }
+  const QStringList kept = QDir(folders->home()).entryList({"formula-edkept-*.txt"}, QDir::Files);
+  ASSERT_EQ(kept.size(), 1);
+  EXPECT_EQ(face()->GetIt(1, "EDKEPT"), nullptr) << "stored at the end";
+
+  CIDEMainWnd w;
+  w.ui.ZBtree->setCurrentItem(groupRow(w, 1, kOther));
+  EXPECT_EQ(import(w, QDir(folders->home()).filePath(kept[0])), QString("公式 edkept 导入成功! "));
+  const SelfIndex* rec = face()->GetIt(1, "EDKEPT");
+  ASSERT_NE(rec, nullptr);
+  EXPECT_EQ(fromGBK(rec->name, sizeof rec->name), QString("留下"));
+  EXPECT_EQ(fromGBK(rec->author, sizeof rec->author), QString("作者甲"));
+  EXPECT_EQ(rec->expiredate, 20301231u);
+  EXPECT_EQ(rec->userlevel, 3);
+  EXPECT_EQ(uint32_t(rec->ndrawmode), (1u << 0) | (1u << 13)) << "over the main chart, no output";
+  EXPECT_EQ(QByteArray(rec->passwd), protectedForm("pw", CFormularGlobal::Instance().guid()));
+  EXPECT_EQ(fromGBK(rec->introdue), QString("两行\n介绍"));
+  EXPECT_EQ(sourceOf(1, "EDKEPT"), source);
+  EXPECT_EQ(rec->ngrp, kOther);
+  EXPECT_EQ(rows("select userlevel, expiredate from Formular where code='EDKEPT';"), QByteArray("3|20301231\n"));
 }
 
 TEST_F(Import, AStoreThatCannotBeWrittenIsAFailure) {

@@ -40,6 +40,7 @@
 #include "testing/damaged_store.h"
 #include "testing/dialog_responder.h"
 #include "testing/formula_catalogue.h"
+#include "testing/full_disk.h"
 #include "testing/log_capture.h"
 #include "testing/sqlite_tool.h"
 
@@ -399,7 +400,9 @@ TEST_F(Submit, AtTheProgramsEndTheQuestionOffersNoStaying) {
 // At an end nobody may be asked about, closing asks nothing and stores
 // nothing: the source goes whole to a file of its own beside the store
 // (the temporary folder when the home refuses it), named by a log line; a
-// second keep makes a second file. Unchanged, nothing is written.
+// second keep makes a second file. Unchanged, nothing is written. On a
+// full disk nothing can be kept: the log says so for each folder, and the
+// dialog still closes without a question.
 TEST_F(Submit, AnEndNobodyMayBeAskedAboutKeepsTheSourceInAFileOfItsOwn) {
   storeNew("EDAWAY", "X:CLOSE;");
   const QByteArray storeBefore = storeBytes();
@@ -409,12 +412,14 @@ TEST_F(Submit, AnEndNobodyMayBeAskedAboutKeepsTheSourceInAFileOfItsOwn) {
     bool existing;
     bool edited;
     bool homeRefuses;
+    bool diskFull;
     const char* code;  // in the file's name; empty: no file
   } cases[] = {
-      {"new formula", false, true, false, "new"},
-      {"existing formula", true, true, false, "EDAWAY"},
-      {"home refuses", true, true, true, "EDAWAY"},
-      {"nothing changed", true, false, false, ""},
+      {"new formula", false, true, false, false, "new"},
+      {"existing formula", true, true, false, false, "EDAWAY"},
+      {"home refuses", true, true, true, false, "EDAWAY"},
+      {"nothing changed", true, false, false, false, ""},
+      {"full disk", true, true, false, true, ""},
   };
   orvex::markProgramEnding();
   for (const auto& c : cases) {
@@ -436,6 +441,8 @@ TEST_F(Submit, AnEndNobodyMayBeAskedAboutKeepsTheSourceInAFileOfItsOwn) {
       if (c.edited) editor(d)->setText(typed);
       std::optional<orvex::testing::ReadOnlyFolder> readOnly;
       if (c.homeRefuses) readOnly.emplace(folders->home());
+      std::optional<orvex::testing::FullDisk> full;
+      if (c.diskFull) full.emplace();
       d->reject();
       closed = !d->isVisible();
       if (!closed) d->done(-1);
@@ -446,6 +453,13 @@ TEST_F(Submit, AnEndNobodyMayBeAskedAboutKeepsTheSourceInAFileOfItsOwn) {
     EXPECT_EQ(storeBytes(), storeBefore) << c.name << ": the store was written";
     QStringList added = keptFiles();
     for (const QString& old : before) added.removeOne(old);
+    if (c.diskFull) {
+      EXPECT_TRUE(added.isEmpty()) << c.name;
+      EXPECT_TRUE(log.contains(QtWarningMsg, "unsaved formula EDAWAY not kept in " + folders->home())) << c.name;
+      EXPECT_TRUE(log.contains(QtWarningMsg, "unsaved formula EDAWAY not kept in " + QDir::tempPath())) << c.name;
+      EXPECT_TRUE(log.contains(QtWarningMsg, "unsaved formula EDAWAY could not be kept")) << c.name;
+      continue;
+    }
     if (!*c.code) {
       EXPECT_FALSE(log.contains("unsaved formula")) << c.name;
       continue;
@@ -457,7 +471,10 @@ TEST_F(Submit, AnEndNobodyMayBeAskedAboutKeepsTheSourceInAFileOfItsOwn) {
     EXPECT_EQ(c.homeRefuses, log.contains(QtWarningMsg, "not kept in " + folders->home())) << c.name;
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << c.name;
-    EXPECT_EQ(QString::fromUtf8(file.readAll()), typed) << c.name;
+    // A formula file: the fields in front of the header, then the source whole.
+    const QString kept = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(kept.endsWith("\n//}}AFX\n" + typed)) << c.name << qPrintable(kept);
+    EXPECT_TRUE(kept.contains(QString("\n//{{AFX\n//公式名称:%1\n").arg(c.existing ? "EDAWAY" : ""))) << c.name;
     EXPECT_EQ(file.permissions() & (QFile::ReadOther | QFile::ReadGroup), 0) << c.name;
     // Kept once: the dialog holds nothing unsaved any more.
     dlg.keepUnsavedWork();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 #include <QApplication>
 #include <QBuffer>
@@ -265,12 +266,14 @@ TEST_F(PlanFiles, SaveWritesThePlanStreamAndLoadRestoresTheRows) {
 
 // Escape over conditions added since the last save asks first: 取消 stays
 // with them, 是 saves them through the name dialog, 否 drops them. A saved
-// list, and any list while the program ends, closes without a question.
+// list, and any list while the program ends (also where no file can take
+// it), closes without a question.
 TEST_F(PlanFiles, EscapeOverUnsavedConditionsAsksFirst) {
   const auto answer = [this](QMessageBox::StandardButton button) {
     return [this, button](CMySelGpDlg&) { responder->answer(button); };
   };
   const auto saveBefore = [this](CMySelGpDlg& d) { save(d, QStringLiteral("before")); };
+  std::optional<orvex::testing::FullDisk> full;
   struct Case {
     const char* what;
     std::function<void(CMySelGpDlg&)> before;   // after the two conditions
@@ -300,6 +303,13 @@ TEST_F(PlanFiles, EscapeOverUnsavedConditionsAsksFirst) {
        answer(QMessageBox::No), true, true, 1, {"before.sel"}},
       {"program ending", [](CMySelGpDlg&) { orvex::markProgramEnding(); }, nullptr, false, true, 2,
        {"未保存方案-\\d{8}-\\d{6}\\.sel"}},
+      // Nowhere to keep them: still no question, the window closes.
+      {"program ending, full disk",
+       [&](CMySelGpDlg&) {
+         orvex::markProgramEnding();
+         full.emplace();
+       },
+       nullptr, false, true, 2, {}},
       // The close question answered 是: asked, but with no 取消 to stay.
       {"program closing, 否", [](CMySelGpDlg&) { orvex::markProgramClosing(); }, answer(QMessageBox::No), true,
        true, 2, {}},
@@ -322,6 +332,7 @@ TEST_F(PlanFiles, EscapeOverUnsavedConditionsAsksFirst) {
     if (c.respond)
       c.respond(*d);
     QTest::keyClick(d.get(), Qt::Key_Escape);
+    full.reset();
     qApp->setProperty(orvex::kProgramEndingProperty, QVariant());
     qApp->setProperty(orvex::kProgramClosingProperty, QVariant());
     EXPECT_EQ(responder->pending(), 0) << c.what;

@@ -200,7 +200,7 @@ bool COrvexGlobal::IsInitialized() const { return quotes_->IsInitialized(); }
 void COrvexGlobal::SaveConfig() {
   // A configuration that never loaded would overwrite the user's files
   // with defaults.
-  if (std::exchange(configLoaded_, false))
+  if (configLoaded_)
     config_.save();
 }
 
@@ -215,6 +215,7 @@ bool COrvexGlobal::UnInitialize() {
   disconnect(quotes_.get(), nullptr, this, nullptr);
   quotes_->SaveDB();
   SaveConfig();
+  configLoaded_ = false;  // written for the last time
   endpoint_.reset();
   if (skin_) {
     config_.setSkinEngine(nullptr);

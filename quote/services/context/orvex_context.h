@@ -87,7 +87,8 @@ class ORVEX_EXPORT COrvexGlobal : public QObject {
   bool IsInitialized() const;
   bool UnInitialize();
   // Writes the user's configuration files now, when the configuration
-  // loaded and UnInitialize has not written them yet.
+  // loaded and UnInitialize has not run yet; a write ahead of the shutdown
+  // (an exit() on another thread) leaves UnInitialize's own to follow.
   void SaveConfig();
 
   // Creates the formula catalogue once, registers the formula data provider,

@@ -351,6 +351,23 @@ TEST_F(Context, UnInitializeInTheDesignedOrder) {
   EXPECT_EQ(engine.deleted, 1);
 }
 
+// The settings written ahead of the shutdown are written again by it,
+// with what changed in between; none are written after it.
+TEST_F(Context, SettingsWrittenAheadAreWrittenAgainByTheShutdownOnly) {
+  COrvexGlobal& ctx = initialized();
+  const auto proxyOf = [this] { return readHome("userdata/custom.xml").contains("<Proxy type=\"5\""); };
+  ProxyInfo proxy = ctx.config().getProxyInfo();
+  ctx.SaveConfig();
+  EXPECT_FALSE(proxyOf());
+  proxy.type = PROXY_SYSTEM;
+  ctx.config().setProxyInfo(proxy);
+  EXPECT_TRUE(ctx.UnInitialize());
+  EXPECT_TRUE(proxyOf()) << readHome("userdata/custom.xml").constData();
+  QFile::remove(folders.homeFile("userdata/custom.xml"));
+  ctx.SaveConfig();
+  EXPECT_FALSE(QFileInfo::exists(folders.homeFile("userdata/custom.xml")));
+}
+
 TEST_F(Context, DestructionFreesWhatUnInitializeDidNotGiveBack) {
   COrvexGlobal& ctx = initialized();
   ctx.InitializeCalcInterface();
