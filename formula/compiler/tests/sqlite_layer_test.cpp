@@ -123,8 +123,9 @@ TEST(SqliteDb, OpeningAFolderFailsWithCantOpen)
 {
     QTemporaryDir dir;
     SQLite3DB db;
-    std::string expected = std::string("SQLITE_CANTOPEN[14]: ") + sqlite3_errstr(SQLITE_CANTOPEN);
-    EXPECT_EQ(thrownMessage([&] { db.open(dir.path().toStdString().c_str()); }), expected);
+    // Refused before SQLite sees it, with the reason.
+    EXPECT_EQ(thrownMessage([&] { db.open(dir.path().toStdString().c_str()); }),
+              "SQLITE_CANTOPEN[14]: not a plain file");
     EXPECT_EQ(thrownMessage([&] { db.execDML("select 1;"); }), "CPPSQLITE_ERROR[1000]: Database not open");
 }
 
