@@ -63,6 +63,23 @@ class CreditQuitFlow : public credittest::CreditTabFlow {
     EXPECT_TRUE(unmapped.isEmpty()) << qPrintable(unmapped.join(QLatin1Char('\n')));
   }
 
+  // The side menu's 独立交易: the trade window floats out, still.
+  void floatTradeWindow(const orvex::testing::VirtualDesktop::Window& frame) {
+    const QList<unsigned long> shown = desktop.windowIds();
+    ASSERT_TRUE(desktop.click(fromLeft(frame, kFloat.x(), kFloat.y())));
+    const auto window = desktop.waitForNewWindow(shown, kReactMs);
+    ASSERT_TRUE(window) << qPrintable(desktop.describeWindows());
+    desktop.waitForStill(window->geometry, 800, kReactMs);
+  }
+  // The frame closed with 是: exit 0, no sanitizer report, "程序关闭" last
+  // and every library still mapped at the end.
+  void quitCleanly() {
+    quit();
+    EXPECT_TRUE(clean()) << qPrintable(host.output().right(8000));
+    EXPECT_TRUE(lastLogLine().contains(QStringLiteral("程序关闭"))) << qPrintable(host.log().right(3000));
+    expectEveryLibraryMappedToTheEnd();
+  }
+
   QTemporaryDir loaderNotes;
   // The one-time hints the credit pages noted in the user's home.
   QString shownHints() const {
@@ -126,17 +143,8 @@ TEST_P(CreditQuitFlow, EndsCleanlyWithProgramClosedLast) {
   if (c.balloon == Balloon::ShownAndGone) {
     ASSERT_TRUE(host.waitForLog(QStringLiteral("CTooltip destoryed"), kReactMs, mark)) << "the balloon closes by itself";
   }
-  if (c.floated) {
-    const QList<unsigned long> shown = desktop.windowIds();
-    ASSERT_TRUE(desktop.click(fromLeft(*frame, kFloat.x(), kFloat.y())));
-    const auto window = desktop.waitForNewWindow(shown, kReactMs);
-    ASSERT_TRUE(window) << qPrintable(desktop.describeWindows());
-    desktop.waitForStill(window->geometry, 800, kReactMs);
-  }
-  quit();
-  EXPECT_TRUE(clean()) << qPrintable(host.output().right(8000));
-  EXPECT_TRUE(lastLogLine().contains(QStringLiteral("程序关闭"))) << qPrintable(host.log().right(3000));
-  expectEveryLibraryMappedToTheEnd();
+  if (c.floated) ASSERT_NO_FATAL_FAILURE(floatTradeWindow(*frame));
+  quitCleanly();
 }
 
 INSTANTIATE_TEST_SUITE_P(Quits, CreditQuitFlow,
@@ -198,13 +206,6 @@ TEST_F(CreditQuitFlow, LongSessionEndsCleanlyWithEveryLibraryMapped) {
   desktop.waitForStill(pageArea(*frame), 1500, kReactMs);
   ASSERT_TRUE(toggleGroup(*frame, kPageGroups[1].row));
 
-  const QList<unsigned long> shown = desktop.windowIds();
-  ASSERT_TRUE(desktop.click(fromLeft(*frame, kFloat.x(), kFloat.y())));
-  const auto window = desktop.waitForNewWindow(shown, kReactMs);
-  ASSERT_TRUE(window) << qPrintable(desktop.describeWindows());
-  desktop.waitForStill(window->geometry, 800, kReactMs);
-  quit();
-  EXPECT_TRUE(clean()) << qPrintable(host.output().right(8000));
-  EXPECT_TRUE(lastLogLine().contains(QStringLiteral("程序关闭"))) << qPrintable(host.log().right(3000));
-  expectEveryLibraryMappedToTheEnd();
+  ASSERT_NO_FATAL_FAILURE(floatTradeWindow(*frame));
+  quitCleanly();
 }

@@ -202,7 +202,8 @@ TEST_F(StoresFlow, StoresInTheWayAreSetAsideAndTheStartGoesOn) {
 TEST_F(StoresFlow, PipesInTheWayAreSetAsideAndTheStartGoesOn) {
   const QStringList pipes = {"zotrade.db",          "config/system_settings.ini", "userdata/block",
                              "userdata/history",    "userdata/info",              "userdata/custom.xml",
-                             "userdata/setting.xml", "userdata/UserSetting.xml"};
+                             "userdata/setting.xml", "userdata/UserSetting.xml", "data/codechain_sh.dat",
+                             "data/codechain_sz.dat", "rts/conf/mv_local.ini"};
   for (const QString& relative : pipes)
     orvex::testing::makeNonFile(QDir(host.home()).filePath(relative), orvex::testing::NonFile::Pipe);
 

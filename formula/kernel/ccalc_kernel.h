@@ -116,6 +116,9 @@ private:
     // Frees the bar array owned by a derived environment about to go.
     void dropBars(ICalcEnviron* e);
     void deleteContexts();
+    // The formulas loaded for references, their contexts and records: loaded
+    // afresh on the next run.
+    void forgetReferencedFormulas();
     std::vector<FormularC*> allFormulas();
     void* numberCell(double value);
     void keepArray(double* p, size_t capacity);

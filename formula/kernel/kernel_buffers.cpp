@@ -481,13 +481,7 @@ void CCalcKernel::ClearPCode() {
     m_bRunThrew = 0;  // a load writes its own message
     freeFormulaTables(m_Formular);
     m_vCalcDataInfo.clear();
-    m_mapSymFormular.clear();
-    m_mapFormularDone.clear();
-    deleteContexts();
-    for (auto& entry : m_mapFormular)
-        delete entry.second;
-    m_mapFormular.clear();
-    m_vReferences.clear();
+    forgetReferencedFormulas();
     for (auto& entry : m_mapCalcEnv) {
         dropBars(entry.second);
         delete entry.second;

@@ -471,6 +471,12 @@ bool CCalcKernel::dropChangedReferences() {
     }
     if (!changed)
         return false;
+    forgetReferencedFormulas();
+    m_bOneBarReady = 0;
+    return true;
+}
+
+void CCalcKernel::forgetReferencedFormulas() {
     m_mapSymFormular.clear();
     m_mapFormularDone.clear();
     deleteContexts();
@@ -478,8 +484,6 @@ bool CCalcKernel::dropChangedReferences() {
         delete entry.second;
     m_mapFormular.clear();
     m_vReferences.clear();
-    m_bOneBarReady = 0;
-    return true;
 }
 
 bool CCalcKernel::damagedCall(const FuncInfo& row) {

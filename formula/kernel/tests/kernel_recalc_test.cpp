@@ -41,6 +41,13 @@ using Kernel = std::unique_ptr<ICalcKernel, void (*)(ICalcKernel*)>;
 
 Kernel newKernel() { return Kernel(NewCalcKernel(), DelCalcKernel); }
 
+// The script is refused, the compiler's message naming `named`.
+void expectScriptRefusedNaming(ICalcKernel* k, const char* script, const char* named)
+{
+    EXPECT_FALSE(k->SetFormularScript(script)) << script;
+    EXPECT_NE(std::string(k->GetLastErr()).find(named), std::string::npos) << script << ": " << k->GetLastErr();
+}
+
 class Recalc : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -1402,12 +1409,8 @@ TEST_F(Recalc, AReferenceTheLanguageCannotReachIsRefusedNamingIt)
         // A set without the formula.
         {"Y:c$MACD.DIF;", "c$macd"},
     };
-    for (const auto& r : refused) {
-        Kernel k = newKernel();
-        EXPECT_FALSE(k->SetFormularScript(r.script)) << r.script;
-        EXPECT_NE(std::string(k->GetLastErr()).find(r.named), std::string::npos)
-            << r.script << ": " << k->GetLastErr();
-    }
+    for (const auto& r : refused)
+        expectScriptRefusedNaming(newKernel().get(), r.script, r.named);
 }
 
 TEST_F(Recalc, ReferencesWithArgumentsGiveTheLinesWrittenOut)
@@ -1478,9 +1481,7 @@ TEST_F(Recalc, ALineTheFormulaDoesNotHaveIsACompileErrorNamingIt)
     };
     for (const auto& r : refused) {
         Kernel k = newKernel();
-        EXPECT_FALSE(k->SetFormularScript(r.script)) << r.script;
-        EXPECT_NE(std::string(k->GetLastErr()).find(r.named), std::string::npos)
-            << r.script << ": " << k->GetLastErr();
+        expectScriptRefusedNaming(k.get(), r.script, r.named);
         // The engine's compile of a catalogue formula says the same.
         EXPECT_FALSE(k->ComplileFormular(0, "REFCHECK", toMemoryForm(r.script).c_str())) << r.script;
         EXPECT_NE(std::string(k->GetLastErr()).find(r.named), std::string::npos)
