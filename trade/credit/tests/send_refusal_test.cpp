@@ -68,6 +68,8 @@ struct Case {
   QString text;
 };
 
+inline void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
 class SendRefusal : public ::testing::TestWithParam<Case> {
  public:
   static void SetUpTestSuite() { credit::setUpModule(); }
