@@ -666,6 +666,29 @@ TEST_F(TransferPage, FailedQueriesShowTheirTextAndKeepTheRows) {
   EXPECT_EQ(sent("410609"), 2) << "the flag came back after the refusal";
 }
 
+// A long refusal in the caption asks no more room of the page: floated in
+// a window of its own, the page keeps its tabs clear of the caption, which
+// ends in "…" where its room ends.
+TEST_F(TransferPage, ALongCaptionNeverWidensThePage) {
+  openStandard();
+  page->show();
+  const int least = page->minimumSizeHint().width();
+  const int tabs = ui().switchex2->width();
+  const QString refusal = QStringLiteral("系统正在进行日终清算，资金查询暂停服务，请于清算完成后再试，或联系您的开户营业部咨询详情");
+  trade.answer("420530", ScriptedTrade::error(-1, refusal));
+  const int before = trade.answered();
+  page->RefreshFormInfo();
+  ASSERT_TRUE(trade.waitForAnswers(before + 1));
+  EXPECT_EQ(ui().label_result->fullText(), refusal);
+  EXPECT_EQ(page->minimumSizeHint().width(), least);
+  page->resize(least + 40, 400);
+  orvex::testing::settle(50);
+  EXPECT_EQ(ui().switchex2->width(), tabs) << "the tabs keep their width";
+  EXPECT_GE(ui().label_result->x(), ui().switchex2->geometry().right()) << "the caption beside the tabs, not over them";
+  EXPECT_LE(ui().label_result->geometry().right(), page->width());
+  EXPECT_TRUE(ui().label_result->elided());
+}
+
 // Each result page keeps its own status text and label_result tells the
 // shown page's: a late answer of a page not shown changes only its page's
 // text, which shows when that page is chosen again.
