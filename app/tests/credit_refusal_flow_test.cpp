@@ -50,8 +50,7 @@ TEST_F(CreditRefusalFlow, AListQueryShowsTheRefusalAtOnce) {
 }
 
 // 买入 of 600000 refused by the gateway: one notice right after the order,
-// titled as the order page's notices are and saying the order failed, with
-// the gateway's text and code, never the notice that the outcome is
+// saying the order failed, with the gateway's text and code, never the notice that the outcome is
 // unknown; the form is free again and the program quits cleanly.
 TEST_F(CreditRefusalFlow, ARefusedOrderSaysItWasRefused) {
   host.setEnvironment(QStringLiteral("ORVEX_GATEWAY_REFUSE"), QStringLiteral("420411=600000"));
@@ -70,7 +69,7 @@ TEST_F(CreditRefusalFlow, ARefusedOrderSaysItWasRefused) {
   QElapsedTimer clock;
   clock.start();
   ASSERT_TRUE(desktop.waitForWindowGone(confirm->id, kReactMs));
-  const auto notice = desktop.waitForWindow(QStringLiteral("^委托$"), 30000);
+  const auto notice = desktop.waitForWindow(QStringLiteral("^提示$"), 30000);
   const qint64 took = clock.elapsed();
   ASSERT_TRUE(notice) << qPrintable(desktop.describeWindows()) << qPrintable(host.log().mid(mark));
   EXPECT_LT(took, 3 * kAtOnceMs) << "the refusal's notice came " << took << " ms after the order";

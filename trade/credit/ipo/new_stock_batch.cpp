@@ -110,7 +110,7 @@ void CNewStock::OnRspWts(const QelmTrade::IResponse* rsp) {
     return;
   }
   if (!rsp->success()) {
-    notice(tr("批量委托应答"), credit::refusalText(tr("批量申购失败"), rsp));
+    notice(tr("委托"), credit::refusalText(tr("批量申购失败"), rsp));
     return;
   }
   QString ordered, failed, error;

@@ -330,7 +330,7 @@ void CEntrustModel::handleEntrustResp(const QelmTrade::IResponse* response) {
   if (m_isBatch)
     m_msgBox->SetMessages(text);
   else
-    credit::later(this, [text] { CZoDialog::information(tr("委托"), text, tr("确定"), nullptr); },
+    credit::later(this, [text] { CZoDialog::information(tr("提示"), text, tr("确定"), nullptr); },
                   credit::After::Notice);
 }
 

@@ -176,9 +176,10 @@ class SendRefusal : public ::testing::TestWithParam<Case> {
     page->form().stkCodeLedt->setText("000001");
     EXPECT_TRUE(trade.waitForAnswers(before + 1));
     trade.answer("420415", refusal());
+    const int asked = trade.answered();
     page->form().numberLedt->setText("100");
     page->form().confirmBtn->click();
-    return told(trade.answered() + 1);
+    return told(asked + 1);
   }
   Told transfer() {
     const QString fund = QStringLiteral("880001");
@@ -282,7 +283,7 @@ TEST_P(SendRefusal, SaysTheSendFailedWithTheGatewaysReasonAndCode) {
 
 // Every page that sends.
 const Case kCases[] = {
-    {"order", &SendRefusal::order, "委托", "委托失败：" + kReason},
+    {"order", &SendRefusal::order, "提示", "委托失败：" + kReason},
     {"batch_order", &SendRefusal::batchOrder, "融资买入", "第1笔：委托失败：" + kReason},
     {"cancel", &SendRefusal::cancel, "撤单", "第1笔：撤单失败：" + kReason},
     {"repayment", &SendRefusal::repayment, "还款", "还款失败：" + kReason},

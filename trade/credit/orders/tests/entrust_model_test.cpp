@@ -305,9 +305,9 @@ TEST_F(EntrustModel, OrderAnswersInDialogsOrInTheBatchBox) {
   entrusttest::answerNotice(responder, &notices);
   order(ScriptedTrade::error(-51, "[-51]价格超出涨跌停范围"));
   ASSERT_EQ(notices.size(), 3);
-  EXPECT_EQ(notices[1].title, "委托");
+  EXPECT_EQ(notices[1].title, "提示");
   EXPECT_EQ(notices[1].text, "委托请求超时，结果未知，请查询当日委托确认");
-  EXPECT_EQ(notices[2].title, "委托");
+  EXPECT_EQ(notices[2].title, "提示");
   EXPECT_EQ(notices[2].text, "委托失败：价格超出涨跌停范围（错误代码：-51）") << "a refusal, with the gateway's code";
   EXPECT_EQ(results.count(), 4);
   EXPECT_EQ(results[2][0].toInt(), -9999);
