@@ -50,8 +50,8 @@ TEST_F(CreditRefusalFlow, AListQueryShowsTheRefusalAtOnce) {
 }
 
 // 买入 of 600000 refused by the gateway: one notice right after the order,
-// with the gateway's text, never the notice that the outcome is unknown;
-// the form is free again and the program quits cleanly.
+// saying the order failed, with the gateway's text and code, never the notice that the outcome is
+// unknown; the form is free again and the program quits cleanly.
 TEST_F(CreditRefusalFlow, ARefusedOrderSaysItWasRefused) {
   host.setEnvironment(QStringLiteral("ORVEX_GATEWAY_REFUSE"), QStringLiteral("420411=600000"));
   auto frame = startInCreditTab();

@@ -232,3 +232,31 @@ TEST_F(NewStockPageFlow, AQuantityTheBoxNoLongerShowsIsNotSubscribed) {
   EXPECT_EQ(subscriptions(QStringLiteral("301101")), 0) << qPrintable(host.output().right(3000));
   ASSERT_NO_FATAL_FAILURE(quitCleanly(*frame));
 }
+
+// A subscription the gateway refuses: one notice right after the
+// confirmation, saying the subscription failed (the gateway's reason and
+// code, screenshot e2e_new_stock_refused_notice), never that its outcome
+// is unknown; the program quits cleanly.
+TEST_F(NewStockPageFlow, ARefusedSubscriptionSaysItFailed) {
+  host.setEnvironment(QStringLiteral("ORVEX_GATEWAY_REFUSE"), QStringLiteral("420411=787001"));
+  auto frame = startAsMakeRun();
+  QRect page;
+  ASSERT_NO_FATAL_FAILURE(openPage(frame, page));
+  const auto confirm = askToSubscribe(*frame, page, QStringLiteral("1000"));
+  ASSERT_TRUE(confirm) << qPrintable(desktop.describeWindows());
+  const int mark = host.log().size();
+  ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
+  ASSERT_TRUE(host.waitForLog(QStringLiteral("CRtsTrader error answer"), kReactMs, mark))
+      << qPrintable(host.log().mid(mark).right(4000));
+  ASSERT_TRUE(desktop.waitForWindowGone(confirm->id, kReactMs));
+  const auto notice = dialogOver(*frame);
+  ASSERT_TRUE(notice) << qPrintable(desktop.describeWindows());
+  EXPECT_EQ(notice->title.toStdString(), "委托");
+  EXPECT_LT(notice->geometry.height(), 160) << "the one-line notice";
+  desktop.saveScreenshot(QStringLiteral("e2e_new_stock_refused_notice"), notice->geometry);
+  EXPECT_EQ(subscriptions(QStringLiteral("787001")), 1) << "asked once" << qPrintable(host.output().right(3000));
+  EXPECT_FALSE(host.log().mid(mark).contains(QStringLiteral("send outcome unknown")));
+  ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
+  ASSERT_TRUE(desktop.waitForWindowGone(notice->id, kReactMs));
+  ASSERT_NO_FATAL_FAILURE(quitCleanly(*frame));
+}

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -19,6 +20,7 @@
 #include "common/controls/caption_bar.h"
 #include "common/dialogs/message_box.h"
 #include "common/dialogs/phrase_label.h"
+#include "common/platform/program_ending.h"
 #include "trade/credit/common/ini_manager.h"
 #include "trade/credit/common/trade_message_box.h"
 #include "trade/shell/translator.h"
@@ -51,6 +53,27 @@ QSet<QString>& openNotices() {
 }
 
 QString noticeKey(const QString& title, const QString& shown) { return title + QLatin1Char('\n') + shown; }
+
+// Notices that came while another was open, shown one after another once
+// it is closed: one box at a time, whichever pages they come from.
+struct QueuedNotice {
+  QString title;
+  QString shown;
+  QString buttonText;
+  QPointer<QWidget> parent;
+};
+
+QList<QueuedNotice>& queuedNotices() {
+  static QList<QueuedNotice> queued;
+  return queued;
+}
+
+// What runs the queue once a notice shown without a loop of its own has
+// closed. It goes with this library, and the call posted to it with it.
+QObject* queueRunner() {
+  static QObject runner;
+  return &runner;
+}
 
 // The area a dialog may take: its parent's screen, else the primary one.
 QRect availableArea(const QWidget* dialog) {
@@ -204,9 +227,23 @@ void CZoDialog::setUpNotice(const QString& title, const QString& shown, const QS
 void CZoDialog::information(const QString& title, const QString& text, const QString& buttonText,
                             QWidget* parent) {
   const QString shown = noticeText(text);
-  // The same notice already open (several answers of one outage): one box.
+  // The same notice already open or waiting (several answers of one
+  // outage): one box.
   const QString key = noticeKey(title, shown);
   if (openNotices().contains(key)) return;
+  for (const QueuedNotice& queued : queuedNotices())
+    if (noticeKey(queued.title, queued.shown) == key) return;
+  // Another notice is open: this one waits for it, and the caller goes on.
+  if (!openNotices().isEmpty()) {
+    if (!orvex::programClosing()) queuedNotices().append({title, shown, buttonText, parent});
+    return;
+  }
+  runNotice(title, shown, buttonText, parent);
+  showQueuedNotices();
+}
+
+void CZoDialog::runNotice(const QString& title, const QString& shown, const QString& buttonText, QWidget* parent) {
+  const QString key = noticeKey(title, shown);
   openNotices().insert(key);
   struct Closed {
     QString key;
@@ -216,6 +253,21 @@ void CZoDialog::information(const QString& title, const QString& text, const QSt
   dialog.setUpNotice(title, shown, buttonText);
   dialog.exec();
 }
+
+// At an end nobody may be asked or that was asked for, what waits is
+// dropped: no box is shown after the open ones were declined.
+void CZoDialog::showQueuedNotices() {
+  while (!queuedNotices().isEmpty() && openNotices().isEmpty()) {
+    if (orvex::programClosing()) {
+      queuedNotices().clear();
+      return;
+    }
+    const QueuedNotice next = queuedNotices().takeFirst();
+    runNotice(next.title, next.shown, next.buttonText, next.parent);
+  }
+}
+
+int CZoDialog::queuedNoticeCount() { return queuedNotices().size(); }
 
 void CZoDialog::information(const QString& title, const QStringList& messages, const QString&) {
   QWidget* parent = QApplication::focusWidget();
@@ -366,6 +418,10 @@ void CZoDialog::requestError() {
     *released = true;
     openNotices().remove(key);
     m_dialog_cnt = 0;
+    // What came meanwhile follows, from the event loop: this may be the
+    // box's deletion.
+    if (!queuedNotices().isEmpty())
+      QMetaObject::invokeMethod(queueRunner(), &CZoDialog::showQueuedNotices, Qt::QueuedConnection);
   };
   connect(box, &QDialog::finished, release);
   connect(box, &QObject::destroyed, release);

@@ -7,7 +7,10 @@
 // Each dialog helper runs its dialog modally and destroys it before it
 // returns; the batch result box, the balloon and the "request failed"
 // notice (shown application-modal, with no event loop of its own, and
-// deleted once closed) outlive the call. GUI thread only.
+// deleted once closed) outlive the call. One notice is open at a time for
+// all pages: one that comes while another is open waits for it (the call
+// returns at once) and follows once it is closed; once the program ends,
+// none follows. GUI thread only.
 
 #include <QDialog>
 #include <QStringList>
@@ -59,6 +62,9 @@ class CZoDialog : public QDialog {
   // "请求失败!", unless it or another notice is open already. Returns at
   // once: the box stays open, application-modal, until it is closed.
   static void requestError();
+  // Notices waiting for the open one to close (information() while another
+  // notice is up queues its own and returns at once).
+  static int queuedNoticeCount();
 
   void initAndStartTimer(int seconds);
   Ui_CZoDialog* form() const { return ui; }
@@ -83,6 +89,10 @@ class CZoDialog : public QDialog {
   void dropSpacers();
   // A notice's text as information() shows it.
   static QString noticeText(const QString& text);
+  // Runs one notice; and the waiting ones, one after another, while none
+  // is open.
+  static void runNotice(const QString& title, const QString& shown, const QString& buttonText, QWidget* parent);
+  static void showQueuedNotices();
   // The look of information()'s box: `shown` as from noticeText.
   void setUpNotice(const QString& title, const QString& shown, const QString& buttonText);
 

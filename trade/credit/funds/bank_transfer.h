@@ -17,6 +17,7 @@
 #include <QString>
 
 #include "trade/credit/common/credit_page.h"
+#include "trade/credit/common/result_label.h"
 #include "trade/credit/common/row_publisher.h"
 #include "trade/credit/common/sent_input.h"
 
@@ -73,7 +74,9 @@ struct Ui_CBankTransfer {
   // Results.
   QWidget* widget = nullptr;
   CSwitchEx* switchex2 = nullptr;
-  QLabel* label_result = nullptr;
+  // The gateway's texts land here too: plain text, fitted to the room left
+  // beside the tabs.
+  CResultLabel* label_result = nullptr;
   QStackedWidget* tabWidget_query = nullptr;
   QWidget* stackedWidget_queryPage1 = nullptr;
   CreditGrid::GridView* fundTable = nullptr;

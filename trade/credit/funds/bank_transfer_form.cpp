@@ -192,7 +192,7 @@ void Ui_CBankTransfer::setupUi(QWidget* page) {
   switchex2->setObjectName(QStringLiteral("switchex2"));
   switchex2->setMinimumHeight(30);
   head->addWidget(switchex2);
-  label_result = make<QLabel>(widget, "label_result");
+  label_result = make<CResultLabel>(widget, "label_result");
   head->addWidget(label_result, 1);
   right->addLayout(head);
   tabWidget_query = new QStackedWidget(widget);

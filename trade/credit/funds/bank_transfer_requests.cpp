@@ -10,6 +10,7 @@
 #include <QStackedWidget>
 
 #include "common/controls/switch_ex.h"
+#include "trade/credit/common/refusal_text.h"
 #include "trade/credit/common/account_moves.h"
 #include "trade/credit/common/answer_scope.h"
 #include "trade/credit/funds/bank_transfer.h"
@@ -38,9 +39,17 @@ void box(const QString& title, const QString& text) {
 
 void requestFailed() { box(CBankTransfer::tr("提示"), CBankTransfer::tr("请求失败!")); }
 
-// What a query page says when its request could not be sent (no count:
-// nothing was asked).
+// What a list's caption says when its request could not be sent (no count:
+// nothing was asked). A list says its failures in its caption only: no box,
+// which would name a transfer nobody asked for.
 QString notSentText() { return CBankTransfer::tr("请求失败!"); }
+
+// A list's failed answer as its caption says it: a time-out as such, the
+// gateway's reason without its codes.
+QString listFailureText(const QelmTrade::IResponse* rsp) {
+  if (CSendGuard::isTimeOut(rsp)) return CBankTransfer::tr("请求超时...");
+  return CTranslator::format(CZoDialog::getErrorMsg(errorText(rsp), false));
+}
 
 }  // namespace
 
@@ -91,7 +100,6 @@ void CBankTransfer::OnReqMoneyInfo() {
   if (send("420530", 2, {{"fundid", fundId}, {"moneytype", QStringLiteral("0")}}, &CBankTransfer::OnRspMoneyInfo,
            "OnReqMoneyInfo"))
     return;
-  requestFailed();
   m_fundQueryIdle = true;
   showResult(FundPage, notSentText());
   transferOutcomeAsked(false);
@@ -119,7 +127,7 @@ void CBankTransfer::OnRspMoneyInfo(const QelmTrade::IResponse* rsp) {
   logAnswer("CBankTransfer::OnRspMoneyInfo ", rsp);
   transferOutcomeAsked(rsp->success());
   if (!rsp->success()) {
-    showResult(FundPage, errorText(rsp));
+    showResult(FundPage, listFailureText(rsp));
     return;
   }
   if (!m_fundModel) return;
@@ -154,13 +162,14 @@ void CBankTransfer::OnReqBankInfo() {
   if (!m_pTrade || !m_pSession || fundId.isEmpty()) return;
   if (!send("410601", 2, {{"fundid", fundId}, {"moneytype", QString()}, {"bankcode", QString()}},
             &CBankTransfer::OnRspBankInfo, "OnReqBankInfo"))
-    requestFailed();
+    showResult(FundPage, notSentText());
 }
 
 void CBankTransfer::OnRspBankInfo(const QelmTrade::IResponse* rsp) {
   logAnswer("CBankTransfer::OnRspBankInfo ", rsp);
+  // The bank list belongs to the fund list's page: its failure is said there.
   if (!rsp->success()) {
-    box(tr("转账应答"), errorText(rsp));
+    showResult(FundPage, listFailureText(rsp));
     return;
   }
   m_bankCards.clear();
@@ -226,13 +235,15 @@ void CBankTransfer::OnReqSecurityToBank() {
 void CBankTransfer::answerTransfer(const QelmTrade::IResponse* rsp, CSendGuard* guard, const CSentInput& sent,
                                    const QList<QLineEdit*>& clear, const char* handler) {
   logAnswer(handler, rsp);
-  QString text = errorText(rsp);
+  QString text;
   if (guard->answered(rsp)) {
     // The money may have moved: today's transfers tell, and the form stays
     // locked until a refresh has answered.
     text = tr("转账请求超时，结果未知，请查询当日转账");
     credit::askAgain(m_pTrade, this, [this] { ui.switchex2->SetCurSel(m_todayItem, true); });
-  } else if (rsp->success()) {
+  } else if (!rsp->success()) {
+    text = credit::refusalText(tr("转账失败"), rsp);
+  } else {
     // Done: the amount goes, so that one more press repeats nothing; one
     // typed since for the next transfer stays.
     if (sent.unchanged())
@@ -352,7 +363,6 @@ void CBankTransfer::OnReqTodayTransfer() {
   if (send("410608", 2, {{"fundid", fundId}, {"moneytype", QString()}, {"sno", QString()}},
            &CBankTransfer::OnRspTodayTransfer, "OnReqTodayTransfer"))
     return;
-  requestFailed();
   m_todayQueryIdle = true;
   showResult(TodayPage, notSentText());
   transferOutcomeAsked(false);
@@ -384,7 +394,7 @@ void CBankTransfer::OnRspTodayTransfer(const QelmTrade::IResponse* rsp) {
   logAnswer("BankTransfer::SlotDayTransferInquiry ", rsp);
   transferOutcomeAsked(rsp->success());
   if (!rsp->success()) {
-    showResult(TodayPage, errorText(rsp));
+    showResult(TodayPage, listFailureText(rsp));
     return;
   }
   if (!m_todayModel) return;
@@ -422,7 +432,6 @@ void CBankTransfer::OnReqBankTransfer() {
       {"moneytype", QString()},     {"secuid", QString()},        {"qryflag", QStringLiteral("1")},
       {"count", QString::number(kHistoryPage)}, {"poststr", m_bankPosStr}};
   if (send("410609", 2, params, &CBankTransfer::OnRspBankTransfer, "OnReqBankTransfer")) return;
-  requestFailed();
   m_bankQueryIdle = true;
   showResult(HistoryPage, notSentText());
 }
@@ -440,7 +449,7 @@ void CBankTransfer::OnRspBankTransfer(const QelmTrade::IResponse* rsp) {
   if (!rsp->success()) {
     // The rows so far are shown.
     if (m_bankPublisher.pending()) m_bankPublisher.flush();
-    showResult(HistoryPage, errorText(rsp));
+    showResult(HistoryPage, listFailureText(rsp));
     return;
   }
   if (!m_bankModel) return;

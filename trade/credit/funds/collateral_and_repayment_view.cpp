@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 #include <QtDebug>
 
+#include "trade/credit/common/refusal_text.h"
 #include "trade/credit/common/account_moves.h"
 #include "trade/credit/common/answer_scope.h"
 #include "trade/credit/common/credit_caption.h"
@@ -419,7 +420,10 @@ void CCollateralAndRepaymentView::handleSecRepaymentResp(const QelmTrade::IRespo
     return;
   }
   if (!rsp->success()) {
-    handleErrRsp(rsp);
+    if (rsp->errorcode() == kTimedOut)
+      handleErrRsp(rsp);
+    else
+      notice(credit::refusalText(tr("%1失败").arg(m_operation), rsp));
     return;
   }
   // A form the user filled again meanwhile is a new order's: it stays.

@@ -19,6 +19,7 @@
 
 #include <optional>
 
+#include "trade/credit/common/refusal_text.h"
 #include "trade/credit/common/answer_scope.h"
 #include "trade/credit/common/credit_caption.h"
 #include "trade/credit/common/credit_func.h"
@@ -433,7 +434,7 @@ void CCreditPreApplyView::handleApplyRsp(const QelmTrade::IResponse* rsp) {
     return;
   }
   if (!rsp->success()) {
-    noticeLater(gatewayText(rsp->errmsg()), this);
+    noticeLater(credit::refusalText(tr("预约失败"), rsp), this);
     return;
   }
   const int rows = rsp->GetArraySize();

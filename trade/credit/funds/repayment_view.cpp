@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <QtDebug>
 
+#include "trade/credit/common/refusal_text.h"
 #include "trade/credit/common/account_moves.h"
 #include "trade/credit/common/answer_scope.h"
 #include "trade/credit/queries/contract_list_model.h"
@@ -322,7 +323,9 @@ void CRepaymentView::handleRepaymentRsp(const QelmTrade::IResponse* rsp) {
     return;
   }
   if (!rsp->success()) {
-    handleRspErr(rsp);
+    const QString text = credit::refusalText(tr("还款失败"), rsp);
+    credit::later(this, [this, text] { CZoDialog::information(tr("还款"), text, tr("确定"), this); },
+                  credit::After::Notice);
     return;
   }
   // An amount typed for the next repayment meanwhile stays.

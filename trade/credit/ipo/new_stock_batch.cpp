@@ -11,6 +11,7 @@
 #include "common/controls/caption_bar.h"
 #include "common/controls/common_dlg.h"
 #include "common/dialogs/message_box.h"
+#include "trade/credit/common/refusal_text.h"
 #include "trade/credit/common/answer_scope.h"
 #include "trade/credit/ipo/new_stock.h"
 #include "trade/credit/ipo/new_stock_widget.h"
@@ -109,7 +110,7 @@ void CNewStock::OnRspWts(const QelmTrade::IResponse* rsp) {
     return;
   }
   if (!rsp->success()) {
-    notice(tr("委托"), QString::fromUtf8(rsp->errmsg()));
+    notice(tr("委托"), credit::refusalText(tr("批量申购失败"), rsp));
     return;
   }
   QString ordered, failed, error;

@@ -11,6 +11,7 @@
 #include <QtDebug>
 
 #include "common/dialogs/trade_config.h"
+#include "trade/credit/common/refusal_text.h"
 #include "trade/credit/common/account_moves.h"
 #include "trade/credit/common/answer_scope.h"
 #include "trade/credit/common/com_data_model.h"
@@ -269,7 +270,7 @@ void CNewStock::OnRspWt(const QelmTrade::IResponse* rsp) {
     return;
   }
   if (!rsp->success()) {
-    notice(tr("委托"), QString::fromUtf8(rsp->errmsg()));
+    notice(tr("委托"), credit::refusalText(tr("申购失败"), rsp));
     return;
   }
   const int n = rsp->GetArraySize();

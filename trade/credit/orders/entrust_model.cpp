@@ -8,6 +8,7 @@
 #include "trade/credit/common/answer_scope.h"
 #include "trade/credit/common/credit_func.h"
 #include "trade/credit/common/credit_global.h"
+#include "trade/credit/common/refusal_text.h"
 #include "trade/credit/common/select_dialog.h"
 #include "trade/credit/common/trade_message_box.h"
 #include "trade/credit/common/zo_dialog.h"
@@ -140,7 +141,10 @@ void CEntrustModel::setMsgTitle(const QString& title) {
 void CEntrustModel::handleQueryStockInfoResp(const QelmTrade::IResponse* response) {
   if (!response) return;
   if (!response->success()) {
-    emit tooltipMsg(response->errorcode() == kTimedOut ? tr("请求超时") : localText(response->errmsg()));
+    // The reason, without the gateway's bracketed code, as the other pages say it.
+    emit tooltipMsg(response->errorcode() == kTimedOut
+                        ? tr("请求超时")
+                        : CTranslator::format(CZoDialog::getErrorMsg(localText(response->errmsg()), false)));
     return;
   }
   // The market choice runs a nested loop; the answer is the handler's own
@@ -322,7 +326,7 @@ void CEntrustModel::handleEntrustResp(const QelmTrade::IResponse* response) {
   }
   // A time-out is no failure: the order may stand.
   const QString text = response->errorcode() == kTimedOut ? tr("委托请求超时，结果未知，请查询当日委托确认")
-                                                          : localText(response->errmsg());
+                                                          : credit::refusalText(tr("委托失败"), response);
   if (m_isBatch)
     m_msgBox->SetMessages(text);
   else

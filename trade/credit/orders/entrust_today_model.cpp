@@ -4,6 +4,7 @@
 #include <QtDebug>
 
 #include "common/dialogs/trade_config.h"
+#include "trade/credit/common/refusal_text.h"
 #include "trade/credit/common/account_moves.h"
 #include "trade/credit/common/answer_scope.h"
 #include "trade/credit/common/com_data_model.h"
@@ -329,8 +330,7 @@ void CEntrustTodayModel::handleCancelEntrustRsp(const QelmTrade::IResponse* resp
   } else if (response->success()) {
     text = response->GetArraySize() < 1 ? QString() : answerText(response, 0, F::MSGOK);
   } else {
-    const char* error = response->errmsg();
-    text = error ? QString::fromUtf8(error) : QString();
+    text = credit::refusalText(tr("撤单失败"), response);
   }
   if (!text.isEmpty() || !response->success())
     addResult(CZoDialog::getErrorMsg(text, false), timedOut ? "timed out" : "answered");

@@ -65,6 +65,13 @@ void CEntrustView::init() {
   m_nFocusIndex = -1;
   m_pMsgTip = new CMessageToolTip(1, QString(), this);
   m_pMsgTip->hide();
+  // The holder row keeps its place while hidden: the rows below stay put
+  // when a stock with two holder accounts shows it.
+  for (QWidget* w : {static_cast<QWidget*>(ui.secuidLbl), static_cast<QWidget*>(ui.secuidCombx)}) {
+    QSizePolicy policy = w->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    w->setSizePolicy(policy);
+  }
   m_strSender = QUuid::createUuid().toString();
   m_nQtyStep = 100;
   m_nMinQty = 100;
@@ -281,7 +288,7 @@ void CEntrustView::showToolTip(const QString& text) {
   m_pMsgTip->move(at);
   m_pMsgTip->show();
   m_pMsgTip->raise();
-  m_pMsgTip->SetAutoHide();
+  // No fade: the reason stays readable until another code is typed.
 }
 
 void CEntrustView::textChanged(QString code) {

@@ -74,7 +74,13 @@ QString sellPartner(const QString& buy) {
 }  // namespace
 
 void CEntrustView::fillPriceTypeByMarket() {
-  if ((m_nBuySell == 1 && m_nCreditType == 2) || m_bBatch) return;
+  if (m_bBatch) return;
+  if (m_nBuySell == 1 && m_nCreditType == 2) {
+    // Short sales are limit orders only: the button says so, as the
+    // other forms' do for their limit type.
+    ui.entrustBtn->setText(tr("限价卖出"));
+    return;
+  }
   const QStringList pair = m_pEntrustModel->getMarketBySecuid(ui.secuidCombx->currentText());
   if (pair.size() != 2 || !(isShanghai(pair[0]) || isShenzhen(pair[0]))) return;
   const Column column = columnOf(pair);

@@ -19,7 +19,9 @@ namespace {
 void setElided(QLabel* label, const QFont& font, const QString& text) {
   if (QFontMetrics(font).horizontalAdvance(text) > label->width()) {
     label->setText(CreditFunc::getElidedText(font, text, label->width()));
-    label->setToolTip(text);
+    // A tool tip reads a text that looks like markup as markup: this one
+    // is the gateway's, shown as it is.
+    label->setToolTip(QStringLiteral("<p style='white-space:pre'>%1</p>").arg(text.toHtmlEscaped()));
   } else {
     label->setText(text);
     label->setToolTip(QString());

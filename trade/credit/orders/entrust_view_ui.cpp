@@ -23,6 +23,8 @@ constexpr int kFieldHeight = 23;
 QLabel* label(QWidget* parent, const char* name, int points = 9) {
   auto* l = new QLabel(parent);
   l->setObjectName(QLatin1String(name));
+  // Names and the gateway's texts land in these: never read as markup.
+  l->setTextFormat(Qt::PlainText);
   l->setFont(CreditGlobal::cjkFont(points));
   return l;
 }

@@ -36,8 +36,13 @@ QString CMessageToolTip::iconOf(int kind) {
 
 void CMessageToolTip::SetMessageLabel(QString text) {
   m_msgLabel->setText(CreditFunc::getToolTipMsg(text));
-  m_msgLabel->adjustSize();
-  m_msgLabel->setFixedWidth(qMax(width() - 16, 0));
+  // As wide as the parent is now (it may have been narrower when the strip
+  // was made), and as high as the wrapped text: no line is cut off.
+  const int wide = parentWidget() ? qMax(parentWidget()->width() - 40, 0) : width();
+  m_msgLabel->setFixedWidth(qMax(wide - 16, 0));
+  const int high = qMax(m_msgLabel->heightForWidth(m_msgLabel->width()), m_msgLabel->sizeHint().height());
+  m_msgLabel->setFixedHeight(high);
+  setFixedSize(wide, qMax(35, high + 4));
 }
 
 void CMessageToolTip::SetAutoHide() {

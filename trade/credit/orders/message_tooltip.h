@@ -3,8 +3,9 @@
 // under its code field: a kind icon (0 success, 1 error, 2 warning, any
 // other value a hint), a word-wrapped message and a dashed grey frame over
 // the skin's caption colour. Its size is fixed at construction (the
-// parent's width then, minus 40, by 35). SetAutoHide fades it out over
-// 2.5 s and hides it. GUI thread only.
+// parent's width then, minus 40, by 35) and again at each message (the
+// parent's width now, minus 40, by the wrapped text's height, 35 at
+// least). SetAutoHide fades it out over 2.5 s and hides it. GUI thread only.
 
 #include <QString>
 #include <QWidget>

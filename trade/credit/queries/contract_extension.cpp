@@ -33,9 +33,4 @@ QString lastLogSno(const QelmTrade::IResponse* response) {
   return text ? QString::fromUtf8(text) : QString();
 }
 
-QString errorText(const QelmTrade::IResponse* response) {
-  const char* text = response ? response->errmsg() : nullptr;
-  return text ? QString::fromUtf8(text) : QString();
-}
-
 }  // namespace credit

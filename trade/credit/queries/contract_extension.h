@@ -28,9 +28,6 @@ QelmTrade::IRequest* prepareExtendRequest(QelmTrade::ILoginSession* session, con
 // The "logsno" of the answer's last row; "" without rows.
 QString lastLogSno(const QelmTrade::IResponse* response);
 
-// An answer's error text; "" for none.
-QString errorText(const QelmTrade::IResponse* response);
-
 extern const char kExtendFuncId[];
 
 }  // namespace credit

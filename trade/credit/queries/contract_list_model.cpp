@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QtDebug>
 
+#include "trade/credit/common/refusal_text.h"
 #include "trade/credit/common/answer_scope.h"
 #include "trade/credit/common/com_data_model.h"
 #include "trade/credit/common/send_guard.h"
@@ -174,7 +175,7 @@ void CContractListModel::handleExtendRsp(const QelmTrade::IResponse* response) {
     m_extendTimedOut = true;
     m_resultBox->SetMessages(trList("展期请求超时，结果未知，请刷新后确认"));
   } else {
-    m_resultBox->SetMessages(credit::errorText(response));
+    m_resultBox->SetMessages(credit::refusalText(trList("展期失败"), response));
   }
   if (m_extendsOut > 0) --m_extendsOut;
   finishExtends();

@@ -345,7 +345,13 @@ void ExportWorker::setProgressVisible(bool visible) {
   ui.cntShowLbl->setVisible(visible);
 }
 
-void ExportWorker::showErrMsg(const QString& text) { ui.errorMsgTb->append(text); }
+// One line a message, as plain text: the gateway's texts are never markup.
+void ExportWorker::showErrMsg(const QString& text) {
+  QTextCursor cursor(ui.errorMsgTb->document());
+  cursor.movePosition(QTextCursor::End);
+  if (!ui.errorMsgTb->document()->isEmpty()) cursor.insertBlock();
+  cursor.insertText(text);
+}
 
 void ExportWorker::onCustomClicked() { ui.stackedWidget->setCurrentWidget(ui.page_2); }
 

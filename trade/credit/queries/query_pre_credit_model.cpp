@@ -1,3 +1,4 @@
+#include "trade/credit/common/refusal_text.h"
 #include "trade/credit/common/answer_scope.h"
 #include "trade/credit/queries/query_pre_credit_model.h"
 
@@ -214,7 +215,7 @@ void CQueryPreCreditModel::handleCancelResponse(const QelmTrade::IResponse* resp
     m_bCancelTimedOut = true;
     m_listResults << tr("撤单请求超时，结果未知，请刷新后确认");
   } else {
-    m_listResults << QString::fromUtf8(response->errmsg() ? response->errmsg() : "");
+    m_listResults << credit::refusalText(tr("撤单失败"), response);
   }
   ++m_nCancelsAnswered;
   showResultsWhenDone();

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QtDebug>
 
+#include "trade/credit/common/refusal_text.h"
 #include "trade/credit/common/answer_scope.h"
 #include "trade/credit/common/com_data_model.h"
 #include "trade/credit/queries/contract_extension.h"
@@ -184,7 +185,7 @@ void CQueryToDateCreditModel::handleExtendRsp(const QelmTrade::IResponse* respon
   } else {
     m_timedOut = m_timedOut || CSendGuard::isTimeOut(response);
     text = CSendGuard::isTimeOut(response) ? trModel("展期请求超时，结果未知，请刷新后确认")
-                                           : credit::errorText(response);
+                                           : credit::refusalText(trModel("展期失败"), response);
   }
   m_results << text;
   showResultsWhenComplete();

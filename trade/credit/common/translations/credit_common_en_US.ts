@@ -615,4 +615,15 @@ Place the batch buy above?</translation>
         <translation>Ordinary</translation>
     </message>
 </context>
+<context>
+    <name>CreditRefusal</name>
+    <message>
+        <source>：</source>
+        <translation>: </translation>
+    </message>
+    <message>
+        <source>（错误代码：%1）</source>
+        <translation> (error code %1)</translation>
+    </message>
+</context>
 </TS>

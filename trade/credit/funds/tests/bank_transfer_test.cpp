@@ -431,7 +431,7 @@ TEST_F(TransferPage, FailedAndTimedOutTransfers) {
   ASSERT_TRUE(trade.waitForAnswers(before + 1));
   ASSERT_EQ(seen.size(), 2);
   EXPECT_EQ(seen.at(1).title, "转账应答");
-  EXPECT_EQ(seen.at(1).text, "银行账户余额不足");
+  EXPECT_EQ(seen.at(1).text.toStdString(), "转账失败：银行账户余额不足（错误代码：-1）");
   EXPECT_TRUE(ui().pushButton_bank_transfer->isEnabled());
 
   // The session's time-out: the money may have moved. Today's transfers
@@ -635,33 +635,58 @@ TEST_F(TransferPage, FailedQueriesShowTheirTextAndKeepTheRows) {
   EXPECT_EQ(ui().label_result->text(), "系统忙");
   EXPECT_EQ(page->fundModel()->rowCount(), 2);
   EXPECT_EQ(ui().comboBox_bank_fundid->count(), 2);
-  // A failed bank list: its box, the cards and lists as they were.
+  // A failed bank list: said in the fund list's caption, never in a
+  // transfer's box; the cards and lists as they were.
   trade.answer("410601", ScriptedTrade::error(-1, "银行列表查询失败"));
-  answerNext(responder, &seen);
   const int asked = trade.answered();
   page->OnReqBankInfo();
   ASSERT_TRUE(trade.waitForAnswers(asked + 1));
-  ASSERT_EQ(seen.size(), 1);
-  EXPECT_EQ(seen.at(0).title, "转账应答");
-  EXPECT_EQ(seen.at(0).text, "银行列表查询失败");
+  orvex::testing::settle(20);
+  EXPECT_EQ(seen.size(), 0) << "no box for a list";
+  EXPECT_EQ(ui().label_result->fullText(), "银行列表查询失败");
   EXPECT_EQ(page->bankCards().size(), 3);
   EXPECT_EQ(ui().comboBox_bank_into->count(), 1);
-  seen.clear();
-  // Refused sends: the notice, no count (nothing was asked), and the query
-  // may go again.
+  // A list's time-out: its caption says so.
+  trade.answer("410601", ScriptedTrade::timeout());
+  page->OnReqBankInfo();
+  ASSERT_TRUE(trade.waitForAnswers(asked + 2));
+  EXPECT_EQ(ui().label_result->fullText(), "请求超时...");
+  // Refused sends: the caption says it at once, with no box and no count
+  // (nothing was asked), and the query may go again.
   trade.refuseNext();
-  answerNext(responder, &seen);
   page->RefreshFormInfo();
-  ASSERT_EQ(seen.size(), 1);
-  EXPECT_EQ(seen.at(0).text, "请求失败!");
-  EXPECT_EQ(ui().label_result->text(), QStringLiteral("请求失败!"));
+  EXPECT_EQ(ui().label_result->fullText(), QStringLiteral("请求失败!"));
   trade.refuseNext();
-  answerNext(responder, &seen);
   page->ChangeTabWidgetIndex(2);
-  EXPECT_EQ(ui().label_result->text(), QStringLiteral("请求失败!"));
+  EXPECT_EQ(ui().label_result->fullText(), QStringLiteral("请求失败!"));
+  orvex::testing::settle(20);
+  EXPECT_EQ(seen.size(), 0) << "no box for a list";
   trade.answer("410609", ScriptedTrade::rows({}));
   page->OnclickedBankBtn();
   EXPECT_EQ(sent("410609"), 2) << "the flag came back after the refusal";
+}
+
+// A long refusal in the caption asks no more room of the page: floated in
+// a window of its own, the page keeps its tabs clear of the caption, which
+// ends in "…" where its room ends.
+TEST_F(TransferPage, ALongCaptionNeverWidensThePage) {
+  openStandard();
+  page->show();
+  const int least = page->minimumSizeHint().width();
+  const int tabs = ui().switchex2->width();
+  const QString refusal = QStringLiteral("系统正在进行日终清算，资金查询暂停服务，请于清算完成后再试，或联系您的开户营业部咨询详情");
+  trade.answer("420530", ScriptedTrade::error(-1, refusal));
+  const int before = trade.answered();
+  page->RefreshFormInfo();
+  ASSERT_TRUE(trade.waitForAnswers(before + 1));
+  EXPECT_EQ(ui().label_result->fullText(), refusal);
+  EXPECT_EQ(page->minimumSizeHint().width(), least);
+  page->resize(least + 40, 400);
+  orvex::testing::settle(50);
+  EXPECT_EQ(ui().switchex2->width(), tabs) << "the tabs keep their width";
+  EXPECT_GE(ui().label_result->x(), ui().switchex2->geometry().right()) << "the caption beside the tabs, not over them";
+  EXPECT_LE(ui().label_result->geometry().right(), page->width());
+  EXPECT_TRUE(ui().label_result->elided());
 }
 
 // Each result page keeps its own status text and label_result tells the

@@ -115,7 +115,8 @@ TEST_F(TransferTrader, MoreThanMayBeDrawnIsRefusedAndNothingMoves) {
   ui().pushButton_security_transfer->click();
   ASSERT_TRUE(waitUntil([&] { return seen.size() == 2; }, kWaitMs));
   EXPECT_EQ(seen.at(1).title, "转账应答");
-  EXPECT_EQ(seen.at(1).text, TransferBookNames::kOverdrawText);
+  EXPECT_EQ(seen.at(1).text.toStdString(),
+            QStringLiteral("转账失败：%1（错误代码：-410605005）").arg(TransferBookNames::kOverdrawText).toStdString());
   EXPECT_DOUBLE_EQ(cash("fundbal"), before);
   EXPECT_FALSE(gateway->requests().back().json.value("fundpwd").toString().isEmpty());
   EXPECT_TRUE(ui().pushButton_security_transfer->isEnabled());

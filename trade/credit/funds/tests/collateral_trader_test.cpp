@@ -95,7 +95,7 @@ TEST_F(CollateralTrader, SharesMoveInAreRepaidAndMoveOutAgain) {
     page->form().numberLedt->setText("5000");
     page->form().confirmBtn->click();
     ASSERT_TRUE(waitForText(2));
-    EXPECT_EQ(texts[1], "转入数量超过可用数量");
+    EXPECT_EQ(texts[1].toStdString(), "担保品转入失败：转入数量超过可用数量（错误代码：-251011）");
     EXPECT_EQ(held(gateway->account().data().positions, "600036"), 1000);
 
     answerNext(2);

@@ -379,7 +379,7 @@ TEST_F(CollateralPage, FailedAnswersAreToldAndTheInputStays) {
   const Case cases[] = {
       {"time-out", ScriptedTrade::timeout(), false, "担保品转出请求超时，结果未知，请查询当日委托确认"},
       {"broker error", ScriptedTrade::error(-251010, "[-251010]转出数量超过可用数量"), false,
-       "转出数量超过可用数量"},
+       "担保品转出失败：转出数量超过可用数量（错误代码：-251010）"},
       {"not sent", ScriptedTrade::rows({}), true, "请求失败!"},
   };
   open("DBZC");
@@ -402,7 +402,7 @@ TEST_F(CollateralPage, FailedAnswersAreToldAndTheInputStays) {
       ASSERT_TRUE(trade.waitForAnswers(answered + 1));
     }
     ASSERT_TRUE(orvex::testing::waitUntil([&] { return shown.size() == 2; }, 2000));
-    EXPECT_EQ(shown[1].text, c.text);
+    EXPECT_EQ(shown[1].text.toStdString(), c.text.toStdString());
     EXPECT_EQ(ui().stkCodeLedt->text(), "000001");
     EXPECT_EQ(ui().numberLedt->text(), "100");
   }

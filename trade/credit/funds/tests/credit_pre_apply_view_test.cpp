@@ -324,7 +324,7 @@ TEST_F(PreApply, FailedOrRefusedApplicationsTellTheUser) {
   trade.answer("11360031", ScriptedTrade::error(-3, "超过可预约数量"));
   ui().confirmBtn->click();
   ASSERT_TRUE(orvex::testing::waitUntil([&] { return notices.size() == 1; }, 3000));
-  EXPECT_EQ(notices[0].text, "超过可预约数量");
+  EXPECT_EQ(notices[0].text.toStdString(), "预约失败：超过可预约数量（错误代码：-3）");
   EXPECT_EQ(ui().applyVolumeLedt->text(), "600") << "a failure keeps the input";
 
   responder.answer(QDialog::Accepted);

@@ -195,7 +195,7 @@ TEST_F(RepaymentTrader, TheBooksRefusalIsShownAndChangesNothing) {
   page.sendRepaymentReq();
   ASSERT_TRUE(waitUntil([&] { return notices.size() == 1; }, 10000));
   EXPECT_EQ(notices[0].title, "还款");
-  EXPECT_EQ(notices[0].text, "可用资金不足");
+  EXPECT_EQ(notices[0].text.toStdString(), "还款失败：可用资金不足（错误代码：-413）");
   EXPECT_EQ(current().cash, book.cash);
   EXPECT_EQ(current().contracts, book.contracts);
   EXPECT_EQ(page.form().repayAmountDspx->text(), "");

@@ -429,7 +429,8 @@ TEST_F(Repayment, TheAnswersOfARepayment) {
       {"a row without the field", ScriptedTrade::rows({{{"fundeffect", "3.00"}}, {{"other", "x"}}}), "还款结果",
        "还款成功，实际还款金额为：--", true},
       {"no array", single, "", "", false},
-      {"the gateway's error", ScriptedTrade::error(-130, "可用资金不足"), "还款", "可用资金不足", false},
+      {"the gateway's error", ScriptedTrade::error(-130, "可用资金不足"), "还款",
+       "还款失败：可用资金不足（错误代码：-130）", false},
       {"the session's time-out", ScriptedTrade::timeout(), "还款", "还款请求超时，结果未知，请刷新后确认", true},
   };
   load();
@@ -461,7 +462,7 @@ TEST_F(Repayment, TheAnswersOfARepayment) {
       ASSERT_EQ(notices.size(), c.text.isEmpty() ? 0 : 1) << c.what << " " << funcid;
       if (!c.text.isEmpty()) {
         EXPECT_EQ(notices[0].title, c.title) << c.what;
-        EXPECT_EQ(notices[0].text, c.text) << c.what;
+        EXPECT_EQ(notices[0].text.toStdString(), c.text.toStdString()) << c.what;
       }
       EXPECT_EQ(trade.sentCount("420913") - totals, c.refreshes ? 1 : 0) << c.what << " " << funcid;
       EXPECT_EQ(trade.sentCount("420921") - lists, c.refreshes ? 1 : 0) << c.what << " " << funcid;

@@ -143,5 +143,9 @@ Contract number: </translation>
         <source>请求超时！</source>
         <translation>The request timed out!</translation>
     </message>
+    <message>
+        <source>%1失败</source>
+        <translation>%1 failed</translation>
+    </message>
 </context>
 </TS>

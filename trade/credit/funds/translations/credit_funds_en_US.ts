@@ -306,5 +306,9 @@ Period: %7 days</translation>
         <source>预约成功，预约流水号为 </source>
         <translation>Reserved; serial number </translation>
     </message>
+    <message>
+        <source>预约失败</source>
+        <translation>Reservation failed</translation>
+    </message>
 </context>
 </TS>

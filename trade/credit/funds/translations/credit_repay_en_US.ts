@@ -97,5 +97,9 @@
         <source>还款请求超时，结果未知，请刷新后确认</source>
         <translation>The repayment request timed out and its outcome is unknown; refresh to check it</translation>
     </message>
+    <message>
+        <source>还款失败</source>
+        <translation>Repayment failed</translation>
+    </message>
 </context>
 </TS>

@@ -251,5 +251,13 @@ Amount: %3</translation>
         <source>开始时间大于结束时间!</source>
         <translation>The start date is after the end date!</translation>
     </message>
+    <message>
+        <source>转账失败</source>
+        <translation>Transfer failed</translation>
+    </message>
+    <message>
+        <source>请求超时...</source>
+        <translation>Request timed out...</translation>
+    </message>
 </context>
 </TS>

@@ -533,7 +533,7 @@ TEST_F(BatchOrder, AFailedOrRefusedOrderLeavesTheFrameOpen) {
   page->OnHandleBuys({{"787001", 500}});
   ASSERT_TRUE(waitUntil([&] { return responder.pending() == 0; }, 5000));
   EXPECT_EQ(failed.title, "委托");
-  EXPECT_EQ(failed.msg, "委托笔数与明细不符");
+  EXPECT_EQ(failed.msg.toStdString(), "批量申购失败：委托笔数与明细不符（错误代码：-140）");
   settle(20);
   EXPECT_TRUE(frame->isVisible());
   Shown refused;

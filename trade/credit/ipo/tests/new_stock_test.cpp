@@ -439,7 +439,7 @@ TEST_F(NewStock, AChiNextHintAFailedOrderAndTheChecksBeforeConfirming) {
   ASSERT_TRUE(waitUntil([&] { return responder.pending() == 0; }, 5000));
   EXPECT_TRUE(confirm.msg.endsWith("您申购的新股包含注册制创业板标的，请注意投资风险\n"));
   EXPECT_EQ(failed.title, "委托");
-  EXPECT_EQ(failed.msg, "申购数量超过上限");
+  EXPECT_EQ(failed.msg.toStdString(), "申购失败：申购数量超过上限（错误代码：-130）");
   EXPECT_EQ(ui()->lineEdit_code->text(), "301101") << "the panel stays";
   EXPECT_EQ(ui()->spinBox->value(), 5000);
 

@@ -289,6 +289,14 @@ Last error:
 
 See today's orders for the results</translation>
     </message>
+    <message>
+        <source>申购失败</source>
+        <translation>Subscription failed</translation>
+    </message>
+    <message>
+        <source>批量申购失败</source>
+        <translation>Batch subscription failed</translation>
+    </message>
 </context>
 <context>
     <name>CNewStockWidget</name>

@@ -199,7 +199,7 @@ TEST_F(EntrustModel, AFailedStockAnswerIsAHintAndKeepsTheMaps) {
   loadStock(trade, model, ScriptedTrade::rows({}));
   ASSERT_EQ(hints.count(), 2);
   EXPECT_EQ(hints[0][0].toString(), "请求超时");
-  EXPECT_EQ(hints[1][0].toString(), "[-1]{证券代码不存在}");
+  EXPECT_EQ(hints[1][0].toString(), "证券代码不存在") << "the reason, without the gateway's code";
   EXPECT_EQ(updated.count(), 0);
   EXPECT_TRUE(model.getStockInfo().isEmpty()) << "an answer without rows empties the maps and says nothing";
 }
@@ -307,7 +307,8 @@ TEST_F(EntrustModel, OrderAnswersInDialogsOrInTheBatchBox) {
   ASSERT_EQ(notices.size(), 3);
   EXPECT_EQ(notices[1].title, "提示");
   EXPECT_EQ(notices[1].text, "委托请求超时，结果未知，请查询当日委托确认");
-  EXPECT_EQ(notices[2].text, "价格超出涨跌停范围") << "the gateway's code goes";
+  EXPECT_EQ(notices[2].title, "提示");
+  EXPECT_EQ(notices[2].text, "委托失败：价格超出涨跌停范围（错误代码：-51）") << "a refusal, with the gateway's code";
   EXPECT_EQ(results.count(), 4);
   EXPECT_EQ(results[2][0].toInt(), -9999);
   EXPECT_EQ(successes.count(), 2);

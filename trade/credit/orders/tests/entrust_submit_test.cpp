@@ -595,7 +595,9 @@ TEST_F(EntrustSubmit, ResultsClearRefreshAndRemember) {
   EXPECT_TRUE(ui.entrustBtn->isEnabled());
   EXPECT_EQ(view->focusWidget(), ui.stockCodeLedt) << "the window lost its activation to the notice";
   EXPECT_EQ(ui.entrustVolumeDsbx->value(), 200);
-  EXPECT_EQ(notices.last().text, "委托价格超出涨跌停范围") << "the gateway's code cleaned off";
+  EXPECT_EQ(notices.last().title, "提示");
+  EXPECT_EQ(notices.last().text, "委托失败：委托价格超出涨跌停范围（错误代码：-251005）")
+      << "said as a refusal, the gateway's code behind its reason";
 }
 
 // A time-out is no failure: the order may stand. The form says so, asks

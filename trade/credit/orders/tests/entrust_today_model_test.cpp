@@ -291,7 +291,8 @@ TEST_F(CancelTest, ABatchSendsOneCancelPerOrderPacedAndReportsEveryAnswer) {
   }
   CTradeMessageBox* box = model->resultBox();
   EXPECT_TRUE(box->isVisible());
-  EXPECT_EQ(todaytest::boxText(box), "第1笔：撤单已受理\n第2笔：撤单已受理\n第3笔：委托已成交，不能撤单");
+  EXPECT_EQ(todaytest::boxText(box).toStdString(),
+            "第1笔：撤单已受理\n第2笔：撤单已受理\n第3笔：撤单失败：委托已成交，不能撤单（错误代码：-150906090）");
   EXPECT_EQ(box->form().label_progress->text(), "3/3笔");
   // Closing the box reloads from the first page.
   trade.answer("420510", ScriptedTrade::rows({orderRow(7)}));

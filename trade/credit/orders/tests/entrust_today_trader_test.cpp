@@ -104,7 +104,7 @@ TEST_F(TodayTrader, PendingOrdersAreCancelledAndListedCancelled) {
   refused->show();
   ASSERT_TRUE(today.model()->sendCancelEntrustReq(pending.at(0).toObject().value("ordersno").toString()));
   ASSERT_TRUE(waitUntil([&] { return refused->currentCount() == 1; }, 10000));
-  EXPECT_EQ(todaytest::boxText(refused), "第1笔：委托已成交或已撤销，不能撤单");
+  EXPECT_EQ(todaytest::boxText(refused).toStdString(), "第1笔：撤单失败：委托已成交或已撤销，不能撤单（错误代码：-420413）");
   refused->hide();
 }
 

@@ -84,7 +84,7 @@ TEST_F(EntrustTrader, ACodeOfTwoMarketsAsksWhichAndUnknownCodesShowTheHint) {
 
   form.form().stockCodeLedt->setText("999999");
   ASSERT_TRUE(waitUntil([&] { return !form.messageTip()->isHidden(); }, 10000));
-  EXPECT_EQ(form.messageTip()->messageLabel()->text(), "[-150]证券代码不存在") << "the gateway's text as it came";
+  EXPECT_EQ(form.messageTip()->messageLabel()->text(), "证券代码不存在") << "the reason, without the gateway's code";
 }
 
 // The credit book checks each order: limits, unit and maximum, its text

@@ -282,5 +282,9 @@
         <source>股</source>
         <translation>sh</translation>
     </message>
+    <message>
+        <source>委托失败</source>
+        <translation>Order failed</translation>
+    </message>
 </context>
 </TS>

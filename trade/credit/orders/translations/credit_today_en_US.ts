@@ -125,6 +125,10 @@ Order quantity: %3
         <source>卖券还款</source>
         <translation>Sell to repay</translation>
     </message>
+    <message>
+        <source>撤单失败</source>
+        <translation>Cancel failed</translation>
+    </message>
 </context>
 <context>
     <name>CEntrustTodayView</name>

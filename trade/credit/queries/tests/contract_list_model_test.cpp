@@ -301,7 +301,8 @@ TEST_F(ContractTest, TickedRowsApplyForExtensionIntoTheResultBox) {
     CTradeMessageBox* box = model->resultBox();
     EXPECT_TRUE(box->isVisible());
     EXPECT_EQ(box->form().label->text(), c.boxTitle);
-    EXPECT_EQ(contracttest::boxText(box), "第1笔：展期成功,序号为L9\n第2笔：展期成功,序号为\n第3笔：合约已到期");
+    EXPECT_EQ(contracttest::boxText(box).toStdString(),
+              "第1笔：展期成功,序号为L9\n第2笔：展期成功,序号为\n第3笔：展期失败：合约已到期（错误代码：-5）");
     EXPECT_EQ(box->form().label_progress->text(), "3/3笔");
     box->OnclickedCloseBtn();
     EXPECT_EQ(model->getQueryStatus(), 2) << "extensions leave the query status";

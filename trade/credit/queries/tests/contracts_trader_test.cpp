@@ -71,14 +71,15 @@ TEST_F(ContractsTrader, TheBooksContractsListAndTwoTickedRowsApplyForExtension) 
       << qPrintable(text);
   box->OnclickedCloseBtn();
 
-  // The gateway refuses: its text is the line.
+  // The gateway refuses: the line says so, with its text and code.
   orvex::testing::ContractKnobs refusing;
   refusing.extendError = QStringLiteral("展期申请已受理过");
   orvex::testing::setContractKnobs(gateway->account(), refusing);
   responder.act([](QDialog*) {});
   margin.extendButton()->click();
   ASSERT_TRUE(waitUntil([&] { return box->currentCount() == 2; }, 10000));
-  EXPECT_EQ(contracttest::boxText(box), "第1笔：展期申请已受理过\n第2笔：展期申请已受理过");
+  EXPECT_EQ(contracttest::boxText(box).toStdString(),
+            "第1笔：展期失败：展期申请已受理过（错误代码：-150）\n第2笔：展期失败：展期申请已受理过（错误代码：-150）");
   box->OnclickedCloseBtn();
 }
 

@@ -230,7 +230,7 @@ TEST_F(PreCredit, ACancelThatWasNotSentDoesNotKeepTheBoxShut) {
   EXPECT_EQ(refused, "请求失败!");
   ASSERT_TRUE(trade.waitForAnswers(before + 2));  // the cancel, then the list
   EXPECT_TRUE(model.resultBox()->isVisible());
-  EXPECT_EQ(model.resultBox()->form().textBrowser->toPlainText(), "第1笔：柜台拒绝");
+  EXPECT_EQ(model.resultBox()->form().textBrowser->toPlainText().toStdString(), "第1笔：撤单失败：柜台拒绝（错误代码：-7）");
   model.resultBox()->OnclickedCloseBtn();
 
   // A timed-out cancel gives its own line.

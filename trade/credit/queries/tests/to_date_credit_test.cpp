@@ -161,7 +161,7 @@ TEST_F(ToDateTest, NoBoxBeforeTheLastAnswer) {
   // list holds it.
   ASSERT_TRUE(trade.waitForAnswers(3));
   ASSERT_EQ(boxes().size(), 1);
-  EXPECT_EQ(contracttest::boxText(boxes().first()), "第1笔：合约不可展期\n第2笔：");
+  EXPECT_EQ(contracttest::boxText(boxes().first()).toStdString(), "第1笔：展期失败：合约不可展期（错误代码：-12）\n第2笔：");
 }
 
 TEST(ToDateRefusal, TheBatchAwaitsOnlyTheApplicationsSent) {

@@ -23,6 +23,10 @@
         <source>展期成功,序号为</source>
         <translation>Extended, serial number </translation>
     </message>
+    <message>
+        <source>展期失败</source>
+        <translation>Extension failed</translation>
+    </message>
 </context>
 <context>
     <name>CContractListView</name>
@@ -99,6 +103,10 @@
     <message>
         <source>展期结果</source>
         <translation>Extension Results</translation>
+    </message>
+    <message>
+        <source>展期失败</source>
+        <translation>Extension failed</translation>
     </message>
 </context>
 <context>

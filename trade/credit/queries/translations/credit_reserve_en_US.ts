@@ -35,6 +35,10 @@
         <source>请求超时</source>
         <translation>Request timed out</translation>
     </message>
+    <message>
+        <source>撤单失败</source>
+        <translation>Cancel failed</translation>
+    </message>
 </context>
 <context>
     <name>CQueryReserveResultModel</name>
