@@ -174,10 +174,8 @@ TEST_F(CreditQuitFlow, LongSessionEndsCleanlyWithEveryLibraryMapped) {
   ASSERT_TRUE(frame);
   ASSERT_NO_FATAL_FAILURE(
       fillBuyForm(*frame, QStringLiteral("600000"), QStringLiteral("10.25"), QStringLiteral("100")));
-  ASSERT_TRUE(desktop.click(buyForm(*frame).order));
-  const auto confirm = desktop.waitForWindow(QStringLiteral("^委托$"), kReactMs);
+  const auto confirm = askToOrder(*frame);
   ASSERT_TRUE(confirm) << qPrintable(desktop.describeWindows());
-  desktop.waitForStill(confirm->geometry, 300, kReactMs);
   const QList<unsigned long> beforeNotice = desktop.windowIds();
   ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
   ASSERT_TRUE(desktop.waitForWindowGone(confirm->id, kReactMs));

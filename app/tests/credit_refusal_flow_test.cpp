@@ -58,10 +58,8 @@ TEST_F(CreditRefusalFlow, ARefusedOrderSaysItWasRefused) {
   ASSERT_TRUE(frame);
   ASSERT_NO_FATAL_FAILURE(
       fillBuyForm(*frame, QStringLiteral("600000"), QStringLiteral("10.25"), QStringLiteral("100")));
-  ASSERT_TRUE(desktop.click(buyForm(*frame).order));
-  const auto confirm = desktop.waitForWindow(QStringLiteral("^委托$"), kReactMs);
+  const auto confirm = askToOrder(*frame);
   ASSERT_TRUE(confirm) << qPrintable(desktop.describeWindows());
-  desktop.waitForStill(confirm->geometry, 300, kReactMs);
   const int mark = host.log().size();
   ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
   ASSERT_TRUE(host.waitForLog(QStringLiteral("Request:sendEntrustReq420411"), kReactMs, mark))

@@ -249,6 +249,15 @@ class CreditTabFlow : public HostFlow, public ::testing::WithParamInterface<cons
     desktop.waitForStill(trade, 500, kReactMs);
   }
 
+  // The form's order button pressed; its confirmation "委托" shown and
+  // still, or empty when none came.
+  std::optional<VirtualDesktop::Window> askToOrder(const VirtualDesktop::Window& frame) {
+    if (!desktop.click(buyForm(frame).order)) return std::nullopt;
+    const auto confirm = desktop.waitForWindow(QStringLiteral("^委托$"), kReactMs);
+    if (confirm) desktop.waitForStill(confirm->geometry, 300, kReactMs);
+    return confirm;
+  }
+
   // The form's order confirmed while the gateway is held; gone once the
   // order is out. Returns the log's size before the order went.
   int orderWithTheGatewayLost(const VirtualDesktop::Window& frame) {
