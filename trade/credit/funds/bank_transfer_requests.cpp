@@ -93,6 +93,7 @@ void CBankTransfer::OnReqMoneyInfo() {
     return;
   requestFailed();
   m_fundQueryIdle = true;
+  m_fundFigures.clear();
   showResult(FundPage, notSentText());
   transferOutcomeAsked(false);
 }
@@ -118,7 +119,7 @@ void CBankTransfer::OnRspMoneyInfo(const QelmTrade::IResponse* rsp) {
   m_fundQueryIdle = true;
   logAnswer("CBankTransfer::OnRspMoneyInfo ", rsp);
   transferOutcomeAsked(rsp->success());
-  if (!rsp->success()) {
+  if (m_fundFigures.failed(rsp)) {
     showResult(FundPage, errorText(rsp));
     return;
   }
@@ -303,6 +304,7 @@ void CBankTransfer::OnRspSendQueryBal(const QelmTrade::IResponse* rsp) {
     return;
   }
   ui.queryBtn->setEnabled(true);
+  m_balanceFigures.clear();
   const QString text = errorText(rsp);
   qDebug().noquote() << "CBankTransfer::OnRspSendQueryBal " << text;
   if (text.contains(QStringLiteral("当前时间禁止")) || text.contains(QStringLiteral("数据已经同步")))
@@ -331,7 +333,7 @@ void CBankTransfer::OnReqFundBal(const QString& sno) {
 
 void CBankTransfer::OnRspQueryAvl(const QelmTrade::IResponse* rsp) {
   ui.queryBtn->setEnabled(true);
-  if (!rsp->success()) {
+  if (m_balanceFigures.failed(rsp)) {
     box(tr("提示"), errorText(rsp));
     return;
   }
@@ -354,6 +356,7 @@ void CBankTransfer::OnReqTodayTransfer() {
     return;
   requestFailed();
   m_todayQueryIdle = true;
+  m_todayFigures.clear();
   showResult(TodayPage, notSentText());
   transferOutcomeAsked(false);
 }
@@ -383,7 +386,7 @@ void CBankTransfer::OnRspTodayTransfer(const QelmTrade::IResponse* rsp) {
   m_todayQueryIdle = true;
   logAnswer("BankTransfer::SlotDayTransferInquiry ", rsp);
   transferOutcomeAsked(rsp->success());
-  if (!rsp->success()) {
+  if (m_todayFigures.failed(rsp)) {
     showResult(TodayPage, errorText(rsp));
     return;
   }
@@ -424,6 +427,7 @@ void CBankTransfer::OnReqBankTransfer() {
   if (send("410609", 2, params, &CBankTransfer::OnRspBankTransfer, "OnReqBankTransfer")) return;
   requestFailed();
   m_bankQueryIdle = true;
+  m_historyFigures.clear();
   showResult(HistoryPage, notSentText());
 }
 
@@ -437,9 +441,7 @@ void CBankTransfer::BankQueryNextMonth() {
 void CBankTransfer::OnRspBankTransfer(const QelmTrade::IResponse* rsp) {
   m_bankQueryIdle = true;
   logAnswer("CBankTransfer::OnRspBankTransfer ", rsp);
-  if (!rsp->success()) {
-    // The rows so far are shown.
-    if (m_bankPublisher.pending()) m_bankPublisher.flush();
+  if (m_historyFigures.failed(rsp)) {
     showResult(HistoryPage, errorText(rsp));
     return;
   }
