@@ -244,6 +244,8 @@ struct TypedCase {
   std::function<void(CCreditPage*)> choose;
   std::function<void(CCreditPage*)> type;
   std::function<QString(CCreditPage*)> typed;
+  // What it shows once typed.
+  const char* shows;
   // Sends what was typed (the gateway refuses it); "" for a form whose
   // send is not under test here.
   QString sendId;
@@ -261,7 +263,7 @@ TEST_F(AnswerFigures, WhatTheUserTypedStaysOverRefreshesLinksAndRefusals) {
   const auto amount = [](CCreditPage* p) { return as<CRepaymentView>(p)->form().repayAmountDspx->text(); };
   const auto repay = [](CCreditPage* p) { as<CRepaymentView>(p)->sendRepaymentReq(); };
   const std::vector<TypedCase> cases = {
-      {"新股申购: 1200 of 780001",
+      {"新股申购: 1200 of 780002",
        [](ScriptedTrade* t) { return std::make_unique<CNewStock>(t, kParams); },
        {{"410225", ScriptedTrade::rows({issue("780001", "新股一", "12.50"), issue("780002", "新股二", "8.00")})},
         {"410224", ScriptedTrade::rows({})},
@@ -282,15 +284,15 @@ TEST_F(AnswerFigures, WhatTheUserTypedStaysOverRefreshesLinksAndRefusals) {
          const Ui_CNewStock* ui = as<CNewStock>(p)->form();
          return ui->lineEdit_code->text() + " " + ui->spinBox->text();
        },
-       "420411", [](CCreditPage* p) { as<CNewStock>(p)->OnclickedBuy(); }},
+       "780002 1200", "420411", [](CCreditPage* p) { as<CNewStock>(p)->OnclickedBuy(); }},
       {"直接还款: 1000.00", repayment("RZ"),
        {{"420913", ScriptedTrade::rows({{{"fpaybal", "10.29"}}})},
         {"420417", ScriptedTrade::error(-150, QStringLiteral("请联系营业部"))}},
-       nullptr, typeAmount, amount, "420417", repay},
+       nullptr, typeAmount, amount, "1000.00", "420417", repay},
       {"息费还款: 1000.00", repayment("RQ"),
        {{"420913", ScriptedTrade::rows({{{"fpaybal", "10.29"}}})},
         {"420417", ScriptedTrade::error(-150, QStringLiteral("请联系营业部"))}},
-       nullptr, typeAmount, amount, "420417", repay},
+       nullptr, typeAmount, amount, "1000.00", "420417", repay},
       {"担保品转入: 300 of 600036",
        [](ScriptedTrade* t) { return std::make_unique<CCollateralAndRepaymentView>(t, kParams, "DBZR"); },
        {{"420421", ScriptedTrade::rows({{{"stkcode", "600036"}, {"stkname", "招商银行"}, {"market", "1"},
@@ -309,7 +311,7 @@ TEST_F(AnswerFigures, WhatTheUserTypedStaysOverRefreshesLinksAndRefusals) {
          const auto& ui = as<CCollateralAndRepaymentView>(p)->form();
          return ui.stkCodeLedt->text() + " " + ui.numberLedt->text();
        },
-       QString(), nullptr},
+       "600036 300", QString(), nullptr},
   };
   for (const TypedCase& c : cases) {
     for (const auto& answer : c.answers) trade.answer(answer.first, answer.second);
@@ -320,7 +322,7 @@ TEST_F(AnswerFigures, WhatTheUserTypedStaysOverRefreshesLinksAndRefusals) {
     c.type(page.get());
     answerAll();
     const QString typed = c.typed(page.get());
-    ASSERT_FALSE(typed.trimmed().isEmpty()) << c.form;
+    ASSERT_EQ(typed, c.shows) << c.form;
 
     // The side menu's 刷新.
     refresh(page.get());
