@@ -185,9 +185,15 @@ void CNewStock::InitConnect() {
   m_guard->addButton(ui.pushButton_buys);
   // Today's issues again (their status, the quantities) after a move.
   followAccountMoves([this] { OnReqTodayStockInfo(); });
-  // The issue chosen and the quantity typed are the user's and stay.
+  // The issue chosen and a quantity typed are the user's and stay.
   m_issueFigures.edit(ui.lineEdit_price);
   m_issueFigures.label(ui.label_maxcanbuy_v);
+  // The quantity the purchasable maximum filled goes with it; one typed stays.
+  m_issueFigures.value(this, [this] {
+    if (quantityTyped()) return;
+    ui.spinBox->clear();
+    ui.label_total_vol->clear();
+  });
   // A quota not known is none to subscribe with: "--", and 0 for the batch.
   for (QLabel* quota : {ui.label_hu_v, ui.label_shen_v, ui.label_ke_v})
     m_quotaFigures.label(quota, credit::kMissing);

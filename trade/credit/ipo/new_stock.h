@@ -217,6 +217,8 @@ class CNewStock : public CCreditPage {
   void codeBoxChanged();
   void showInvalidCode();
   void clearPanelValues();
+  // The quantity shown is the one the user typed for the issue shown.
+  bool quantityTyped() const;
 
   Ui_CNewStock ui;
   ComDataModel* m_pTodayModel = nullptr;

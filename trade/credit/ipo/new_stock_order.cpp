@@ -73,8 +73,7 @@ void CNewStock::OnRspCanBuy(const QelmTrade::IResponse* rsp) {
   qDebug() << "CNewStock::OnRspCanBuy " << rsp->funcid() << rsp->errmsg() << rsp->syn();
   // A quantity the user typed for this issue, shown still, is theirs: kept
   // (typed while the answer was out, or before a refresh asked again).
-  const bool untouched = m_typedQuantity.isEmpty() || ui.spinBox->text() != m_typedQuantity ||
-                         ui.lineEdit_code->text() != m_quantityCode;
+  const bool untouched = !quantityTyped();
   if (!rsp->success()) {
     ui.label_maxcanbuy->hide();
     if (rsp->errorcode() == -9999) {
@@ -114,6 +113,10 @@ void CNewStock::OnRspCanBuy(const QelmTrade::IResponse* rsp) {
     }
     SpinBoxCanBuyChange(ui.spinBox->value());
   }
+}
+
+bool CNewStock::quantityTyped() const {
+  return !m_typedQuantity.isEmpty() && ui.spinBox->text() == m_typedQuantity && ui.lineEdit_code->text() == m_quantityCode;
 }
 
 void CNewStock::StockNameChange(const QString& name) {

@@ -7,6 +7,7 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -158,10 +159,12 @@ TEST_F(AnswerFigures, AFailedQueryTakesTheFiguresOfTheEarlierAnswerAway) {
        {"410225", "410224"},
        [](CCreditPage* p) {
          const Ui_CNewStock* ui = as<CNewStock>(p)->form();
-         return QStringList{ui->label_hu_v->text(), ui->label_ke_v->text(), ui->lineEdit_price->text(),
-                            ui->label_maxcanbuy_v->text(), QString::number(as<CNewStock>(p)->todayModel()->rowCount())};
+         return QStringList{ui->label_hu_v->text(),      ui->label_ke_v->text(),
+                            ui->lineEdit_price->text(),  ui->label_maxcanbuy_v->text(),
+                            ui->spinBox->text(),         QString::number(as<CNewStock>(p)->todayModel()->rowCount())};
        },
-       {"5,000", "3,000", "12.50", "5000", "1"}, {"--", "--", "", "", "0"}},
+       // The quantity the maximum filled goes too (one typed stays: below).
+       {"5,000", "3,000", "12.50", "5000", "5000", "1"}, {"--", "--", "", "", "", "0"}},
       {"担保品转入: the security's name and quantity", collateral("DBZR"),
        {{"420421", ScriptedTrade::rows({held})}}, {"420421"},
        [](CCreditPage* p) {
@@ -212,7 +215,8 @@ TEST_F(AnswerFigures, AFailedQueryTakesTheFiguresOfTheEarlierAnswerAway) {
            QTest::keyClick(code, Qt::Key_Return);
        }},
   };
-  for (const Failure& failure : failures()) {
+  const std::vector<Failure> failures = answerfigures::failures();
+  for (const Failure& failure : failures) {
     for (const FiguresCase& c : cases) {
       for (const auto& answer : c.good) trade.answer(answer.first, answer.second);
       const std::unique_ptr<CCreditPage> page = c.make(&trade);
@@ -230,6 +234,13 @@ TEST_F(AnswerFigures, AFailedQueryTakesTheFiguresOfTheEarlierAnswerAway) {
       for (const QString& funcid : c.failing) trade.answer(funcid, failure.answer);
       ask();
       EXPECT_EQ(c.shown(page.get()), c.blank) << c.page << " after " << failure.what;
+      // The page as it stands after the failure.
+      QDir().mkpath(SCREENSHOT_DIR);
+      const QString name = QString("%1/credit_figures_%2_%3.png")
+                               .arg(SCREENSHOT_DIR)
+                               .arg(&c - cases.data())
+                               .arg(&failure == &failures.front() ? "refused" : "timed_out");
+      EXPECT_TRUE(page->grab().save(name)) << qPrintable(name);
     }
   }
 }
