@@ -234,13 +234,18 @@ TEST_F(Repayment, TheListedContractsFillTheComboAndANegativeCountLeavesIt) {
   EXPECT_EQ(ui().repayOrderCombx->currentIndex(), 0);
   EXPECT_EQ(ui().repayValueLbl->text(), "31670.63");
 
-  // An error of the list leaves the items.
+  // An error of the list leaves the items and the amount typed; what the
+  // chosen contract owes was the earlier list's and goes.
   ui().repayOrderCombx->setCurrentIndex(2);
+  ASSERT_FALSE(ui().repayValueLbl->text().isEmpty());
+  typeAmount("20");
   trade.answer("420921", ScriptedTrade::error(-5, "系统忙"));
   page->contractList()->RefreshFormInfo();
   ASSERT_TRUE(trade.waitForAnswers(3));
   EXPECT_EQ(comboItems(), QStringList({"全部", "1001:浦发银行", "1002:宁德时代"}));
   EXPECT_EQ(ui().repayOrderCombx->currentIndex(), 2);
+  EXPECT_EQ(ui().repayValueLbl->text(), "");
+  EXPECT_EQ(ui().repayAmountDspx->text(), "20.00");
 
   // Zero contracts leave "全部" alone, showing the amount due.
   trade.answer("420921", ScriptedTrade::rows({}));
