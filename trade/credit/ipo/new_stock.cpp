@@ -372,6 +372,9 @@ void CNewStock::OnRspTodayStockInfo(const QelmTrade::IResponse* rsp) {
     ui.lineEdit_price->setText(issue->fixprice);
     m_chosenMark = issue->mark;
     OnReqCanBuy(issue->stkcode);
+  } else {
+    // No issue listed to show: nor its price and maximum.
+    m_issueFigures.clear();
   }
   m_pTodayModel->updateGrid();
   ui.todayTable->bestFit();
