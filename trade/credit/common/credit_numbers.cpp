@@ -60,6 +60,28 @@ QString shownAmount(const QelmTrade::IResponse* answer, int row, const char* fie
   return text && numberOf(*text) ? *text : kMissing;
 }
 
+std::optional<Amount> operandOf(const QString& text) {
+  if (text.trimmed().isEmpty()) return Amount();
+  QString number = text.trimmed();
+  if (number.startsWith(QLatin1Char('.'))) number.prepend(QLatin1Char('0'));
+  else if (number.startsWith(QLatin1String("-."))) number.insert(1, QLatin1Char('0'));
+  return numberOf(number);
+}
+
+QString differenceText(const QString& from, std::initializer_list<QString> less, int decimals) {
+  std::optional<Amount> result = operandOf(from);
+  for (const QString& text : less) {
+    const std::optional<Amount> operand = operandOf(text);
+    result = result && operand ? std::optional<Amount>(*result - *operand) : std::nullopt;
+  }
+  return amountText(result, decimals);
+}
+
+QString percentText(const QString& fraction, int decimals) {
+  const std::optional<Amount> value = operandOf(fraction);
+  return amountText(value ? std::optional<Amount>(*value * Amount::ofInteger(100)) : std::nullopt, decimals);
+}
+
 QString displayAmount(const QString& text, int decimals) {
   if (const std::optional<Amount> value = numberOf(text)) return amountText(value, decimals);
   return numericForm(text) ? kMissing : text;

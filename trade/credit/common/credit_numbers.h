@@ -10,6 +10,7 @@
 
 #include <QString>
 
+#include <initializer_list>
 #include <optional>
 
 #include "common/numbers/decimal.h"
@@ -47,6 +48,18 @@ QString shownField(const QelmTrade::IResponse* answer, int row, const char* fiel
 // An amount field's text as received when it holds a number, kMissing
 // otherwise.
 QString shownAmount(const QelmTrade::IResponse* answer, int row, const char* field);
+// An operand of a computed cell (a quantity less another, a rate in
+// percent): a blank text counts as 0 (the answer left it empty), a number
+// as itself, however many digits; anything else ("abc", NaN, inf, 1e999)
+// gives none, and so does the cell: kMissing, never an invented 0.
+std::optional<Amount> operandOf(const QString& text);
+// a - b - ... of the operands, written with `decimals` decimals; kMissing
+// unless every operand is one.
+QString differenceText(const QString& from, std::initializer_list<QString> less, int decimals);
+// A fraction shown in percent (0.05 as 5.00): the operand times 100 with
+// `decimals` decimals; kMissing for what is no operand. A leading "." is
+// read as "0.".
+QString percentText(const QString& fraction, int decimals);
 // A cell of a decimal column: its number with `decimals` decimals;
 // kMissing for the forms of a number that give none ("nan", "inf",
 // "1e999"); any other text as written.

@@ -161,6 +161,17 @@ void CBankTransfer::initGridAndModel() {
   transferTypes[kAmountColumn] = CreditGrid::DecimalType;
   setUpModel(m_todayModel, ui.todayTable, kTransferTitles, 10, transferTypes);
   setUpModel(m_bankModel, ui.transferTable, kTransferTitles, 10, historyTypes);
+  m_fundFigures.grid(m_fundModel);
+  m_todayFigures.grid(m_todayModel);
+  m_historyFigures.grid(m_bankModel);
+  // The walk so far goes with a page that failed: the count of the rows
+  // starts again.
+  m_historyFigures.value(this, [this] {
+    m_bankPublisher.start();
+    m_bankRowCount = 0;
+    m_bankPosStr.clear();
+  });
+  m_balanceFigures.label(ui.availableLbl, QStringLiteral("--"));
 }
 
 void CBankTransfer::InitConnect() {

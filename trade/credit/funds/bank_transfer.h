@@ -16,6 +16,7 @@
 #include <QMap>
 #include <QString>
 
+#include "trade/credit/common/answer_figures.h"
 #include "trade/credit/common/credit_page.h"
 #include "trade/credit/common/result_label.h"
 #include "trade/credit/common/row_publisher.h"
@@ -233,4 +234,10 @@ class CBankTransfer : public CCreditPage {
   CSentInput m_bankSent;
   CSentInput m_securitySent;
   RowPublisher m_bankPublisher;
+  // What each query's answers filled: funds, today's transfers, the
+  // history, the bank balance.
+  CAnswerFigures m_fundFigures;
+  CAnswerFigures m_todayFigures;
+  CAnswerFigures m_historyFigures;
+  CAnswerFigures m_balanceFigures;
 };

@@ -101,6 +101,7 @@ void CBankTransfer::OnReqMoneyInfo() {
            "OnReqMoneyInfo"))
     return;
   m_fundQueryIdle = true;
+  m_fundFigures.clear();
   showResult(FundPage, notSentText());
   transferOutcomeAsked(false);
 }
@@ -126,7 +127,7 @@ void CBankTransfer::OnRspMoneyInfo(const QelmTrade::IResponse* rsp) {
   m_fundQueryIdle = true;
   logAnswer("CBankTransfer::OnRspMoneyInfo ", rsp);
   transferOutcomeAsked(rsp->success());
-  if (!rsp->success()) {
+  if (m_fundFigures.failed(rsp)) {
     showResult(FundPage, listFailureText(rsp));
     return;
   }
@@ -314,6 +315,7 @@ void CBankTransfer::OnRspSendQueryBal(const QelmTrade::IResponse* rsp) {
     return;
   }
   ui.queryBtn->setEnabled(true);
+  m_balanceFigures.clear();
   const QString text = errorText(rsp);
   qDebug().noquote() << "CBankTransfer::OnRspSendQueryBal " << text;
   if (text.contains(QStringLiteral("当前时间禁止")) || text.contains(QStringLiteral("数据已经同步")))
@@ -342,7 +344,7 @@ void CBankTransfer::OnReqFundBal(const QString& sno) {
 
 void CBankTransfer::OnRspQueryAvl(const QelmTrade::IResponse* rsp) {
   ui.queryBtn->setEnabled(true);
-  if (!rsp->success()) {
+  if (m_balanceFigures.failed(rsp)) {
     box(tr("提示"), errorText(rsp));
     return;
   }
@@ -364,6 +366,7 @@ void CBankTransfer::OnReqTodayTransfer() {
            &CBankTransfer::OnRspTodayTransfer, "OnReqTodayTransfer"))
     return;
   m_todayQueryIdle = true;
+  m_todayFigures.clear();
   showResult(TodayPage, notSentText());
   transferOutcomeAsked(false);
 }
@@ -393,7 +396,7 @@ void CBankTransfer::OnRspTodayTransfer(const QelmTrade::IResponse* rsp) {
   m_todayQueryIdle = true;
   logAnswer("BankTransfer::SlotDayTransferInquiry ", rsp);
   transferOutcomeAsked(rsp->success());
-  if (!rsp->success()) {
+  if (m_todayFigures.failed(rsp)) {
     showResult(TodayPage, listFailureText(rsp));
     return;
   }
@@ -433,6 +436,7 @@ void CBankTransfer::OnReqBankTransfer() {
       {"count", QString::number(kHistoryPage)}, {"poststr", m_bankPosStr}};
   if (send("410609", 2, params, &CBankTransfer::OnRspBankTransfer, "OnReqBankTransfer")) return;
   m_bankQueryIdle = true;
+  m_historyFigures.clear();
   showResult(HistoryPage, notSentText());
 }
 
@@ -446,9 +450,7 @@ void CBankTransfer::BankQueryNextMonth() {
 void CBankTransfer::OnRspBankTransfer(const QelmTrade::IResponse* rsp) {
   m_bankQueryIdle = true;
   logAnswer("CBankTransfer::OnRspBankTransfer ", rsp);
-  if (!rsp->success()) {
-    // The rows so far are shown.
-    if (m_bankPublisher.pending()) m_bankPublisher.flush();
+  if (m_historyFigures.failed(rsp)) {
     showResult(HistoryPage, listFailureText(rsp));
     return;
   }

@@ -19,6 +19,7 @@
 #include "trade/credit/common/answer_scope.h"
 #include "trade/credit/common/credit_caption.h"
 #include "trade/credit/common/credit_func.h"
+#include "trade/credit/common/credit_numbers.h"
 #include "trade/credit/common/credit_global.h"
 #include "trade/credit/common/page_makers.h"
 #include "trade/credit/orders/query_trade_info_view.h"
@@ -178,6 +179,15 @@ CCollateralAndRepaymentView::CCollateralAndRepaymentView(QelmTrade::ITrade* trad
   m_queryState = 0;
 
   m_guard = new CSendGuard(this);
+  m_codeFigures.label(ui.stkNameShowLbl);
+  m_codeFigures.label(ui.availableVolumeLbl);
+  m_codeFigures.value(this, [this] {
+    ui.secuidCombx->clear();
+    m_secuidMarket.clear();
+    m_stockRows.clear();
+    m_secuidList.clear();
+  });
+  m_availableFigures.label(ui.availableVolumeLbl);
   m_guard->addButton(ui.confirmBtn);
   // The container's refresh shows what a move that timed out did.
   connect(m_tradeInfoView, &CQueryTradeInfoView::refreshAsked, m_guard, &CSendGuard::refreshAsked);
@@ -226,6 +236,7 @@ void CCollateralAndRepaymentView::sendQueryStockInfoReq() {
   // The request belongs to the trader from here on.
   if (m_pTrade->RequestAsyn(request) < 1) {
     m_queryState = 0;
+    m_codeFigures.clear();
     CZoDialog::requestError();
   }
 }
@@ -233,7 +244,7 @@ void CCollateralAndRepaymentView::sendQueryStockInfoReq() {
 void CCollateralAndRepaymentView::handleQueryStockInfoResp(const QelmTrade::IResponse* rsp) {
   m_queryState = 2;
   if (!rsp) return;
-  if (!rsp->success()) {
+  if (m_codeFigures.failed(rsp)) {
     handleErrRsp(rsp);
     return;
   }
@@ -305,7 +316,9 @@ void CCollateralAndRepaymentView::handleQueryStockInfoResp(const QelmTrade::IRes
   const QVector<QString>& candidate = m_stockRows[chosen];
   ui.stkNameShowLbl->setText(candidate[2]);
   if (m_mode != QLatin1String("XQHQ")) showAvailable(candidate[4]);
-  if (m_mode == QLatin1String("XQHQ") && candidate[4].toLongLong() == 0) {
+  // A quantity of any length counts; none is one that is no number or 0.
+  const std::optional<credit::Amount> available = credit::numberOf(candidate[4]);
+  if (m_mode == QLatin1String("XQHQ") && (!available || available->sign() == 0)) {
     const QString text = tr("您的账户中没有查到 %1 的可用数量，无法还券").arg(ui.stkNameShowLbl->text());
     credit::later(this, [text] { CreditFunc::information(tr("提示"), text); }, credit::After::Notice);
   }
@@ -340,12 +353,14 @@ void CCollateralAndRepaymentView::sendQueryCanBuy() {
   request->SetParam("credittype", "0", false);
   credit::onAnswer(request, this, &V::handleQueryCanBuy);
   qInfo("sendQueryCanBuy funcid %s", funcid);
-  if (m_pTrade->RequestAsyn(request) < 1) CZoDialog::requestError();
+  if (m_pTrade->RequestAsyn(request) >= 1) return;
+  m_availableFigures.clear();
+  CZoDialog::requestError();
 }
 
 void CCollateralAndRepaymentView::handleQueryCanBuy(const QelmTrade::IResponse* rsp) {
   if (!rsp) return;
-  if (!rsp->success()) {
+  if (m_availableFigures.failed(rsp)) {
     const QString text = gatewayText(rsp->errmsg());
     credit::later(this, [text] { CreditFunc::information(tr("提示"), text); }, credit::After::Notice);
     return;

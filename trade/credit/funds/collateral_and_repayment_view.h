@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <QVector>
 
+#include "trade/credit/common/answer_figures.h"
 #include "trade/credit/common/credit_page.h"
 #include "trade/credit/common/sent_input.h"
 
@@ -143,4 +144,8 @@ class CCollateralAndRepaymentView : public CCreditPage {
   QString m_keptHolder;
   // The code, account and quantity the last order went with.
   CSentInput m_sent;
+  // What the code's answers filled (name, holder accounts, quantity),
+  // and what the purchasable quantity's answers filled.
+  CAnswerFigures m_codeFigures;
+  CAnswerFigures m_availableFigures;
 };

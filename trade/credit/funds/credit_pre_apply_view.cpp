@@ -255,6 +255,12 @@ void CCreditPreApplyView::initWidget() {
   ui.minVolumeLedt->installEventFilter(this);
 
   m_guard = new CSendGuard(this);
+  m_stockFigures.label(ui.stknameShowLbl);
+  m_stockFigures.value(this, [this] {
+    m_stkName.clear();
+    m_market.clear();
+    m_secuId.clear();
+  });
   m_guard->addButton(ui.confirmBtn);
 }
 
@@ -285,6 +291,7 @@ void CCreditPreApplyView::sendQueryStockInfo() {
   // The request belongs to the trader from here on.
   if (m_pTrade->RequestAsyn(request) >= 1) return;
   m_guard->refreshAnswered(false);
+  m_stockFigures.clear();
   CZoDialog::requestError();
 }
 
@@ -295,8 +302,8 @@ void CCreditPreApplyView::handleQueryStockInfoRsp(const QelmTrade::IResponse* rs
     return;
   }
   m_guard->refreshAnswered(false);
+  m_stockFigures.clear();
   noticeLater(gatewayText(rsp->errmsg()), this);
-  ui.stknameShowLbl->clear();
 }
 
 void CCreditPreApplyView::sendQueryUnderlying() {
@@ -313,13 +320,14 @@ void CCreditPreApplyView::sendQueryUnderlying() {
   qInfo("sendQueryUnderlying funcid %s", funcid);
   if (m_pTrade->RequestAsyn(request) >= 1) return;
   m_guard->refreshAnswered(false);
+  m_stockFigures.clear();
   notice(tr("请求失败！"), this);
 }
 
 void CCreditPreApplyView::handleQueryStock(const QelmTrade::IResponse* rsp) {
   if (!rsp) return;
   m_guard->refreshAnswered(rsp->success());
-  if (!rsp->success()) {
+  if (m_stockFigures.failed(rsp)) {
     noticeLater(gatewayText(rsp->errmsg()), this);
     return;
   }

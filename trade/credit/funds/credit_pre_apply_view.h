@@ -11,6 +11,7 @@
 
 #include <functional>
 
+#include "trade/credit/common/answer_figures.h"
 #include "trade/credit/common/credit_page.h"
 #include "trade/credit/common/sent_input.h"
 
@@ -108,4 +109,7 @@ class CCreditPreApplyView : public CCreditPage {
   CSendGuard* m_guard = nullptr;
   // What the last request went with.
   CSentInput m_sent;
+  // What the underlying security's answers filled (its name, market and
+  // holder account).
+  CAnswerFigures m_stockFigures;
 };

@@ -179,6 +179,11 @@ CRepaymentView::CRepaymentView(QelmTrade::ITrade* trade, QString params, QString
   m_guard = new CSendGuard(this);
   m_guard->addButton(ui.repayConfirmBtn);
   followAccountMoves([this] { reload(); });
+  // A failed total leaves no amount due: the label of "全部" goes blank.
+  m_dueFigures.value(this, [this] {
+    m_totalAmount.clear();
+    if (ui.repayOrderCombx->currentIndex() <= 0) ui.repayValueLbl->clear();
+  });
 }
 
 CRepaymentView::~CRepaymentView() {
@@ -246,6 +251,7 @@ void CRepaymentView::sendQueryTotalAmount() {
   qInfo("sendQueryTotalAmount funcid %s", kQueryTotalFuncId);
   if (m_pTrade->RequestAsyn(request) >= 1) return;
   m_guard->refreshAnswered(false);
+  m_dueFigures.clear();
   CreditFunc::information(tr("提示"), tr("请求失败！"));
 }
 
@@ -261,7 +267,6 @@ void CRepaymentView::sendCashRepaymentReq() {
     qInfo("sendCashRepaymentReq funcid %s", CreditGlobal::RTSFuncID::CashRepayment);
     handOver(request, tr("还款"));
   }
-  ui.repayAmountDspx->clear();
 }
 
 void CRepaymentView::sendRepaymentByStockReq() {
@@ -296,13 +301,14 @@ void CRepaymentView::sendRepaymentReq() {
                         m_orderData.value(QStringLiteral("orderdate"))};
   if (!CZoDialog::question(tr("还款"), tr("还款"), message, 3, tr("确定"), tr("取消"))) return;
   m_confirmed = asked;
+  // The amount stays until the repayment is made: a refusal or a time-out
+  // leaves it to be read or sent again (the lock keeps it from going twice).
+  m_sent.remember({ui.repayOrderCombx, ui.repayAmountDspx});
   if (byContract)
     sendRepaymentByStockReq();
   else
     sendCashRepaymentReq();
   m_confirmed = Confirmed();
-  ui.repayAmountDspx->clear();
-  m_sent.remember({ui.repayOrderCombx, ui.repayAmountDspx});
 }
 
 void CRepaymentView::handleCashRepaymentRsp(const QelmTrade::IResponse* rsp) { handleRepaymentRsp(rsp); }
@@ -345,7 +351,7 @@ void CRepaymentView::handleRepaymentRsp(const QelmTrade::IResponse* rsp) {
 void CRepaymentView::handleQueryTotalAmountRsp(const QelmTrade::IResponse* rsp) {
   if (!rsp) return;
   m_guard->refreshAnswered(rsp->success());
-  if (!rsp->success()) {
+  if (m_dueFigures.failed(rsp)) {
     handleRspErr(rsp);
     return;
   }
@@ -370,6 +376,12 @@ void CRepaymentView::handleRspErr(const QelmTrade::IResponse* rsp) {
 }
 
 void CRepaymentView::dataUpdated(int count) {
+  // The list failed (a time-out, a refusal) or was emptied: the contract
+  // chosen keeps its item, but what it owes was an earlier answer's.
+  if (count == -1 || count == -3) {
+    if (ui.repayOrderCombx->currentIndex() > 0) ui.repayValueLbl->clear();
+    return;
+  }
   if (count < 0) return;
   const QString kept = numberOfItem(ui.repayOrderCombx->currentText());
   int shown = 0;

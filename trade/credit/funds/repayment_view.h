@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "trade/credit/common/answer_figures.h"
 #include "trade/credit/common/credit_page.h"
 #include "trade/credit/common/sent_input.h"
 
@@ -119,4 +120,6 @@ class CRepaymentView : public CCreditPage {
   // What the last request went with.
   CSentInput m_sent;
   QMap<QString, QString> m_orderData;
+  // What the amount due's answers filled (the total, its label).
+  CAnswerFigures m_dueFigures;
 };

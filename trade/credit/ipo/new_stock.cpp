@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QSignalBlocker>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -23,6 +24,7 @@
 #include "trade/credit/common/answer_scope.h"
 #include "trade/credit/common/com_data_model.h"
 #include "trade/credit/common/credit_func.h"
+#include "trade/credit/common/credit_numbers.h"
 #include "trade/credit/common/func.h"
 #include "trade/credit/common/grid_view.h"
 #include "trade/credit/ipo/new_stock_widget.h"
@@ -174,12 +176,28 @@ void CNewStock::InitConnect() {
   connect(ui.pushButton_buys, &QPushButton::clicked, this, &CNewStock::OnclickedBuys);
   // Only the user's own edits: the page's setValue emits no textEdited.
   if (auto* quantity = ui.spinBox->findChild<QLineEdit*>())
-    connect(quantity, &QLineEdit::textEdited, this, [this] { m_quantityTyped = true; });
+    connect(quantity, &QLineEdit::textEdited, this, [this] {
+      m_typedQuantity = ui.spinBox->text();
+      m_quantityCode = ui.lineEdit_code->text();
+    });
   m_guard = new CSendGuard(this);
   m_guard->addButton(ui.pushButton_buy);
   m_guard->addButton(ui.pushButton_buys);
   // Today's issues again (their status, the quantities) after a move.
   followAccountMoves([this] { OnReqTodayStockInfo(); });
+  // The issue chosen and a quantity typed are the user's and stay.
+  m_issueFigures.edit(ui.lineEdit_price);
+  m_issueFigures.label(ui.label_maxcanbuy_v);
+  // The quantity the purchasable maximum filled goes with it; one typed stays.
+  m_issueFigures.value(this, [this] {
+    if (quantityTyped()) return;
+    ui.spinBox->clear();
+    ui.label_total_vol->clear();
+  });
+  // A quota not known is none to subscribe with: "--", and 0 for the batch.
+  for (QLabel* quota : {ui.label_hu_v, ui.label_shen_v, ui.label_ke_v})
+    m_quotaFigures.label(quota, credit::kMissing);
+  m_quotaFigures.value(this, [this] { m_shLimit = m_szLimit = m_kcLimit = QStringLiteral("0"); });
   connect(ui.teachBtn, &QPushButton::clicked, this, &CNewStock::onTeachBtnClicked);
   connect(ui.spinBox, QOverload<int>::of(&QSpinBox::valueChanged), this, &CNewStock::SpinBoxCanBuyChange);
   connect(ui.comboBox_name, &QComboBox::currentTextChanged, this, &CNewStock::StockNameChange);
@@ -274,10 +292,12 @@ void CNewStock::OnReqTodayStockInfo() {
   if (sendRequest("410225",
                   {{"market", QString()}, {"fundid", creditFund()}, {"stkcode", QString()},
                    {"ipotype", QString()}, {"secuid", QString()}},
-                  &CNewStock::OnRspTodayStockInfo, "CNewStock-OnReqTodayStockInfo :") > 0)
+                  &CNewStock::OnRspTodayStockInfo, "CNewStock-OnReqTodayStockInfo :") > 0) {
     setQueryStatus(-1, QString());
-  else
+  } else {
     m_guard->refreshAnswered(false);
+    m_issueFigures.clear();
+  }
 }
 
 QString CNewStock::boardMark(const QString& substktype, const QString& code) {
@@ -319,18 +339,43 @@ QStringList CNewStock::remarks(const QString& substktype, const QString& gain, c
 void CNewStock::OnRspTodayStockInfo(const QelmTrade::IResponse* rsp) {
   qDebug() << "CNewStock::OnRspTodayStockInfo " << rsp->funcid() << rsp->errmsg() << rsp->syn();
   m_guard->refreshAnswered(rsp->success());
+  // The issue shown stays chosen while it is listed, with the quantity
+  // typed for it; otherwise the first issue is.
+  const QString shown = ui.lineEdit_code->text();
   m_pTodayModel->m_rowCount = 0;
-  ui.comboBox_name->clear();
-  m_newStockInfo.clear();
-  if (!rsp->success()) {
-    setQueryStatus(-3, QString::fromUtf8(rsp->errmsg()));
-  } else {
-    m_stockList.clear();
-    const int n = rsp->GetArraySize();
-    setQueryStatus(n, QString());
-    for (int i = 0; i < n; ++i) stageIssue(rsp, i);
+  {
+    const QSignalBlocker blocker(ui.comboBox_name);
+    ui.comboBox_name->clear();
+    m_newStockInfo.clear();
+    if (m_issueFigures.failed(rsp)) {
+      setQueryStatus(-3, QString::fromUtf8(rsp->errmsg()));
+    } else {
+      m_stockList.clear();
+      const int n = rsp->GetArraySize();
+      setQueryStatus(n, QString());
+      for (int i = 0; i < n; ++i) stageIssue(rsp, i);
+    }
+    ui.comboBox_name->addItem(QString());
   }
-  ui.comboBox_name->addItem(QString());
+  QString chosen;
+  if (m_newStockInfo.contains(shown))
+    chosen = shown;
+  else if (!m_stockList.isEmpty())
+    chosen = m_stockList.first().value(QStringLiteral("stkcode"));
+  const auto issue = m_newStockInfo.constFind(chosen);
+  if (issue != m_newStockInfo.constEnd()) {
+    {
+      const QSignalBlocker blocker(ui.comboBox_name);
+      ui.comboBox_name->setCurrentText(issue->stkname);
+    }
+    ui.lineEdit_code->setText(issue->stkcode);
+    ui.lineEdit_price->setText(issue->fixprice);
+    m_chosenMark = issue->mark;
+    OnReqCanBuy(issue->stkcode);
+  } else {
+    // No issue listed to show: nor its price and maximum.
+    m_issueFigures.clear();
+  }
   m_pTodayModel->updateGrid();
   ui.todayTable->bestFit();
   ui.todayTable->column(8)->bestFit();
@@ -353,11 +398,6 @@ void CNewStock::stageIssue(const QelmTrade::IResponse* rsp, int i) {
   const QString status = sbstatus == QLatin1String("0") ? tr("未申购") : tr("已申购");
   const QString mark = boardMark(substktype, code);
   m_newStockInfo.insert(code, newStockInfo{code, name, market, secuid, fixprice, mark});
-  if (i == 0) {
-    ui.lineEdit_code->setText(code);
-    ui.lineEdit_price->setText(fixprice);
-    m_chosenMark = mark;
-  }
   ui.comboBox_name->addItem(name);
   const QString notes = remarks(substktype, field(rsp, i, "gaintype"), field(rsp, i, "voterighttype"),
                                 field(rsp, i, "vieflag"), field(rsp, i, "zczflag"))
@@ -379,7 +419,9 @@ void CNewStock::stageIssue(const QelmTrade::IResponse* rsp, int i) {
 }
 
 void CNewStock::OnReqLimitMoney() {
-  sendRequest("410224", {}, &CNewStock::OnRspLimitMoney, "CNewStock-OnReqLimitMoney :");
+  if (m_pTrade && m_pSession &&
+      sendRequest("410224", {}, &CNewStock::OnRspLimitMoney, "CNewStock-OnReqLimitMoney :") == 0)
+    m_quotaFigures.clear();
 }
 
 bool CNewStock::isCreditHolder(const QString& market, const QString& secuid) const {
@@ -388,11 +430,14 @@ bool CNewStock::isCreditHolder(const QString& market, const QString& secuid) con
 
 void CNewStock::OnRspLimitMoney(const QelmTrade::IResponse* rsp) {
   qDebug() << "CNewStock::OnRspLimitMoney " << rsp->funcid() << rsp->errmsg() << rsp->syn();
-  if (!rsp->success()) {
+  if (m_quotaFigures.failed(rsp)) {
     CZoDialog::information(tr("申购"), QString::fromUtf8(rsp->errmsg()), tr("确定"), this);
     return;
   }
+  // A market the answer gives no record of the session's for has no quota:
+  // its label says 0 like the quota, not an earlier answer's figure.
   m_shLimit = m_szLimit = m_kcLimit = QStringLiteral("0");
+  for (QLabel* quota : {ui.label_hu_v, ui.label_shen_v, ui.label_ke_v}) quota->setText(QStringLiteral("0"));
   for (int i = 0; i < rsp->GetArraySize(); ++i) {
     const QString secuid = field(rsp, i, "secuid");
     const QString market = field(rsp, i, "market");

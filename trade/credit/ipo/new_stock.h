@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "common/controls/trade_interface.h"
+#include "trade/credit/common/answer_figures.h"
 #include "trade/credit/common/credit_page.h"
 #include "trade/credit/common/result_label.h"
 
@@ -216,6 +217,8 @@ class CNewStock : public CCreditPage {
   void codeBoxChanged();
   void showInvalidCode();
   void clearPanelValues();
+  // The quantity shown is the one the user typed for the issue shown.
+  bool quantityTyped() const;
 
   Ui_CNewStock ui;
   ComDataModel* m_pTodayModel = nullptr;
@@ -223,9 +226,12 @@ class CNewStock : public CCreditPage {
   ComDataModel* m_pWinModel = nullptr;
   QHash<QString, newStockInfo> m_newStockInfo;
   QString m_lastCode;
-  // The user typed a quantity since the purchasable quantity was last
-  // asked: its answers leave the quantity alone.
-  bool m_quantityTyped = false;
+  // The quantity the user last typed and the issue it was typed for: while
+  // the box still shows it for that issue, the purchasable quantity's
+  // answers leave it alone (over a refresh and a reconnect too); another
+  // issue chosen, or the box filled since, starts over.
+  QString m_typedQuantity;
+  QString m_quantityCode;
   QString m_shLimit = QStringLiteral("0");
   QString m_szLimit = QStringLiteral("0");
   QString m_kcLimit = QStringLiteral("0");
@@ -233,4 +239,8 @@ class CNewStock : public CCreditPage {
   QList<QMap<QString, QString>> m_stockList;
   bool m_firstRefresh = true;
   CSendGuard* m_guard = nullptr;
+  // What the issues' answers filled in the order panel (the fixed price,
+  // the purchasable quantity), and what the quotas' answers filled.
+  CAnswerFigures m_issueFigures;
+  CAnswerFigures m_quotaFigures;
 };

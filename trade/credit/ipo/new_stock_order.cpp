@@ -16,6 +16,7 @@
 #include "trade/credit/common/answer_scope.h"
 #include "trade/credit/common/com_data_model.h"
 #include "trade/credit/common/credit_func.h"
+#include "trade/credit/common/credit_numbers.h"
 #include "trade/credit/common/later_call.h"
 #include "trade/credit/ipo/new_stock.h"
 #include "trade/credit/common/send_guard.h"
@@ -56,7 +57,6 @@ void CNewStock::SpinBoxCanBuyChange(int value) {
 void CNewStock::OnReqCanBuy(QString code) {
   const auto found = m_newStockInfo.constFind(code);
   if (!m_pTrade || !m_pSession || found == m_newStockInfo.constEnd()) return;
-  m_quantityTyped = false;
   const newStockInfo& issue = found.value();
   sendRequest("420410",
               {{"market", issue.market},
@@ -72,8 +72,9 @@ void CNewStock::OnReqCanBuy(QString code) {
 
 void CNewStock::OnRspCanBuy(const QelmTrade::IResponse* rsp) {
   qDebug() << "CNewStock::OnRspCanBuy " << rsp->funcid() << rsp->errmsg() << rsp->syn();
-  // A quantity the user typed while the answer was out is theirs: kept.
-  const bool untouched = !m_quantityTyped;
+  // A quantity the user typed for this issue, shown still, is theirs: kept
+  // (typed while the answer was out, or before a refresh asked again).
+  const bool untouched = !quantityTyped();
   if (!rsp->success()) {
     ui.label_maxcanbuy->hide();
     if (rsp->errorcode() == -9999) {
@@ -93,11 +94,17 @@ void CNewStock::OnRspCanBuy(const QelmTrade::IResponse* rsp) {
   for (int i = 0; i < rsp->GetArraySize(); ++i) {
     const QString maxText = field(rsp, i, "maxstkqty");
     const QString sgText = field(rsp, i, "sgmaxstkqty");
-    const int max = maxText.toInt();
-    const int sg = sgText.toInt();
-    ui.label_maxcanbuy_v->setText(sg > 0 && sg < max ? sgText : maxText);
+    // Compared as the numbers they are, however many digits.
+    const std::optional<credit::Amount> max = credit::numberOf(maxText);
+    const std::optional<credit::Amount> sg = credit::numberOf(sgText);
+    ui.label_maxcanbuy_v->setText(sg && max && sg->sign() > 0 && *sg < *max ? sgText : maxText);
     if (!untouched) continue;
-    ui.spinBox->setValue(ui.label_maxcanbuy_v->text().toInt());
+    // The most the box holds for a maximum beyond it; none for no number.
+    const std::optional<credit::Amount> most = credit::numberOf(ui.label_maxcanbuy_v->text());
+    const credit::Amount cap = credit::Amount::ofInteger(ui.spinBox->maximum());
+    const std::optional<int64_t> quantity =
+        most && most->sign() > 0 ? (*most < cap ? *most : cap).truncated().scaled(0) : std::optional<int64_t>(0);
+    ui.spinBox->setValue(int(quantity.value_or(0)));
     if (config && config->iWtLineEditFocusType == 1) {
       QSpinBox* box = ui.spinBox;
       QTimer::singleShot(newStockSettings().selectMs, box, [box] { box->selectAll(); });
@@ -107,6 +114,10 @@ void CNewStock::OnRspCanBuy(const QelmTrade::IResponse* rsp) {
     }
     SpinBoxCanBuyChange(ui.spinBox->value());
   }
+}
+
+bool CNewStock::quantityTyped() const {
+  return !m_typedQuantity.isEmpty() && ui.spinBox->text() == m_typedQuantity && ui.lineEdit_code->text() == m_quantityCode;
 }
 
 void CNewStock::StockNameChange(const QString& name) {
@@ -280,6 +291,8 @@ void CNewStock::OnRspWt(const QelmTrade::IResponse* rsp) {
   ui.lineEdit_code->clear();
   ui.lineEdit_price->clear();
   ui.spinBox->clear();
+  m_typedQuantity.clear();
+  m_quantityCode.clear();
 }
 
 void CNewStock::notice(const QString& title, const QString& text) {

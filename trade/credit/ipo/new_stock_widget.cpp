@@ -43,9 +43,9 @@ QPushButton* button(QWidget* parent, const char* name, const char* text) {
 }  // namespace
 
 QString NewStockAmountDelegate::displayText(const QVariant& value, const QLocale& locale) const {
-  bool ok = false;
-  const double amount = value.toDouble(&ok);
-  return ok ? QString::number(amount, 'f', 2) : QStyledItemDelegate::displayText(value, locale);
+  // Exact to the last digit; what is no number shows as written ("--").
+  if (value.userType() == QMetaType::QString) return credit::displayAmount(value.toString(), 2);
+  return QStyledItemDelegate::displayText(value, locale);
 }
 
 void NewStockAmountDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {

@@ -8,6 +8,7 @@
 #include "trade/credit/common/answer_scope.h"
 #include "trade/credit/common/credit_func.h"
 #include "trade/credit/common/credit_global.h"
+#include "trade/credit/common/credit_numbers.h"
 #include "trade/credit/common/refusal_text.h"
 #include "trade/credit/common/select_dialog.h"
 #include "trade/credit/common/trade_message_box.h"
@@ -198,16 +199,27 @@ QString boardMark(const QString& submarket, const QString& cxcyflag, const QStri
   return mark.isEmpty() ? mark : QLatin1Char('[') + mark + QLatin1Char(']');
 }
 
+// The whole units of `perUnit` in a quantity, `roundUp` added first,
+// exact for any length; kMissing for what is no number (a blank is 0).
+QString wholeUnits(const QString& quantity, qint64 perUnit, qint64 roundUp = 0) {
+  const std::optional<credit::Amount> value = credit::operandOf(quantity);
+  if (!value || perUnit <= 0) return credit::kMissing;
+  const std::optional<credit::Amount> units =
+      (*value + credit::Amount::ofInteger(roundUp)).dividedBy(credit::Amount::ofInteger(perUnit));
+  return credit::amountText(units ? std::optional<credit::Amount>(units->truncated()) : std::nullopt, 0);
+}
+
 // "ph", "ph_qty" and "ph_amt" of a ChiNext row.
 void afterHoursEntries(const QelmTrade::IResponse* answer, int row, const QString& unit,
                        QMap<QString, QString>& detail) {
   const QTime time = QTime::fromString(CreditFunc::parseTime(localField(answer, row, "phytime")));
   QString qty = localField(answer, row, "phmatchqty");
-  if (unit == QLatin1String("100")) qty = QString::number((qty.toLongLong() + 50) / 100);
+  if (unit == QLatin1String("100")) qty = wholeUnits(qty, 100, 50);
   detail[QStringLiteral("ph_qty")] = qty;
   detail[QStringLiteral("ph_amt")] = localField(answer, row, "phmatchamt");
   const bool inWindow = time.isValid() && time >= QTime(15, 5, 0) && time <= QTime(15, 30, 0);
-  if (inWindow || qty.toLongLong() >= 1) detail[QStringLiteral("ph")] = QStringLiteral("Y");
+  const std::optional<credit::Amount> matched = credit::numberOf(qty);
+  if (inWindow || (matched && !(*matched < credit::Amount::ofInteger(1)))) detail[QStringLiteral("ph")] = QStringLiteral("Y");
 }
 
 const char* const kLevelFields[] = {"buy_price", "buy_amount", "sale_price", "sale_amount"};
@@ -281,7 +293,7 @@ void CEntrustModel::takeStockRow(const QelmTrade::IResponse* answer, int row) {
     if (it.key().contains(QLatin1String("price")) || it.key().contains(QLatin1String("Price")))
       it.value() = CreditFunc::formatPrice(it.value(), decimals);
     else if (it.key().contains(QLatin1String("_amount")))
-      it.value() = QString::number(qint64(it.value().toDouble()) / perUnit);
+      it.value() = wholeUnits(it.value(), perUnit);
   }
   m_stockInfo[market] = detail;
 }

@@ -164,6 +164,12 @@ void CEntrustView::initConnect() {
   // The code's stock information asked by a refresh tells whether it answers.
   connect(m_pEntrustModel, &CEntrustModel::dataUpdated, m_guard, [this] { m_guard->refreshAnswered(true); });
   connect(m_pEntrustModel, &CEntrustModel::tooltipMsg, m_guard, [this] { m_guard->refreshAnswered(false); });
+  for (QLabel* l : {ui.stockFlagLbl, ui.stockNameShowLbl}) m_stockFigures.label(l);
+  for (QLabel* l : {ui.availableVolumeShowLbl, ui.upperPriceShowLbl, ui.lowerPriceShowLbl, ui.entrustVolumeShowLbl,
+                    ui.shortSellShowLbl})
+    m_stockFigures.label(l, QStringLiteral("-"));
+  m_stockFigures.value(ui.secuidCombx, [this] { ui.secuidCombx->clear(); });
+  connect(m_pEntrustModel, &CEntrustModel::tooltipMsg, this, [this] { m_stockFigures.clear(); });
   // What may be ordered now, after an account move (this form's orders too).
   followAccountMoves([this] {
     if (ui.stockCodeLedt->text().size() == 6) queryCanBuyByType(false);

@@ -15,6 +15,7 @@
 #include <QString>
 #include <QVector>
 
+#include "trade/credit/common/answer_figures.h"
 #include "trade/credit/common/credit_page.h"
 #include "trade/credit/common/sent_input.h"
 
@@ -213,4 +214,7 @@ class CEntrustView : public CCreditPage {
   bool m_bOrderTimedOut = false;
   // The code, price and quantity the last submission went with.
   CSentInput m_sent;
+  // What the code's stock information filled (name, board mark, holder
+  // accounts, limit prices, the quantities): gone with a failed one.
+  CAnswerFigures m_stockFigures;
 };

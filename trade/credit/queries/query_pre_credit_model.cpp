@@ -9,6 +9,7 @@
 #include "trade/credit/common/send_guard.h"
 #include "trade/credit/common/credit_func.h"
 #include "trade/credit/common/credit_global.h"
+#include "trade/credit/common/credit_numbers.h"
 #include "trade/credit/common/credit_query_request.h"
 #include "trade/credit/common/trade_message_box.h"
 #include "trade/credit/common/zo_dialog.h"
@@ -21,9 +22,7 @@ constexpr int kServiceKind = 4;
 QString trDialog(const char* text) { return QCoreApplication::translate("CZoDialog", text); }
 
 // A rate answered as a fraction, shown in percent with two decimals.
-QString percentRate(const QString& rate) {
-  return QString::number(CreditFunc::addZero(rate).toDouble() * 100, 'f', 2);
-}
+QString percentRate(const QString& rate) { return credit::percentText(rate, 2); }
 
 int fieldColumn(const QVector<const char*>& fields, const char* name) {
   for (int c = 0; c < fields.size(); ++c)

@@ -8,6 +8,7 @@
 #include "trade/credit/common/com_data_model.h"
 #include "trade/credit/common/send_guard.h"
 #include "trade/credit/common/credit_func.h"
+#include "trade/credit/common/credit_numbers.h"
 #include "trade/credit/common/credit_query_request.h"
 #include "trade/credit/common/zo_dialog.h"
 #include "trade/shell/translator.h"
@@ -92,12 +93,12 @@ void CQueryReserveResultModel::handleResponse(const QelmTrade::IResponse* respon
   }
   stageAnswer(m_pGridModel, m_vecFieldNames, response, [&](int row, int column, const QString& value) {
     const char* field = m_vecFieldNames[column];
-    const auto number = [&](const char* name) { return answerText(response, row, name).toLongLong(); };
+    const auto text = [&](const char* name) { return answerText(response, row, name); };
     if (column == 0)
       return answerText(response, row, "hsstatus") == QLatin1String("2") ? QString() : tr("展期");
-    if (qstrcmp(field, "lockqty") == 0) return QString::number(number("lockqty") - number("backqty"));
+    if (qstrcmp(field, "lockqty") == 0) return credit::differenceText(text("lockqty"), {text("backqty")}, 0);
     if (qstrcmp(field, "unusedqty") == 0)
-      return QString::number(number("lockqty") - number("backqty") - number("usedqty"));
+      return credit::differenceText(text("lockqty"), {text("backqty"), text("usedqty")}, 0);
     if (qstrcmp(field, "locktype") == 0) return CreditFunc::parseLockType(value);
     if (isRate(field)) return CreditFunc::addZero(value);
     return value;

@@ -626,14 +626,17 @@ TEST_F(TransferPage, TodaysTransfersShowTheirBankStatusAndMessageOnOneLine) {
   ASSERT_TRUE(trade.waitForAnswers(held + 2));
 }
 
-TEST_F(TransferPage, FailedQueriesShowTheirTextAndKeepTheRows) {
+// A failed query's rows go with it (no funds of an earlier answer beside
+// the failure); the accounts to transfer with stay.
+TEST_F(TransferPage, FailedQueriesShowTheirTextAndEmptyTheirRows) {
   openStandard();
+  ASSERT_EQ(page->fundModel()->rowCount(), 2);
   trade.answer("420530", ScriptedTrade::error(-1, "系统忙"));
   const int before = trade.answered();
   page->RefreshFormInfo();
   ASSERT_TRUE(trade.waitForAnswers(before + 1));
   EXPECT_EQ(ui().label_result->text(), "系统忙");
-  EXPECT_EQ(page->fundModel()->rowCount(), 2);
+  EXPECT_EQ(page->fundModel()->rowCount(), 0);
   EXPECT_EQ(ui().comboBox_bank_fundid->count(), 2);
   // A failed bank list: said in the fund list's caption, never in a
   // transfer's box; the cards and lists as they were.

@@ -198,7 +198,7 @@ TEST_F(RepaymentTrader, TheBooksRefusalIsShownAndChangesNothing) {
   EXPECT_EQ(notices[0].text.toStdString(), "还款失败：可用资金不足（错误代码：-413）");
   EXPECT_EQ(current().cash, book.cash);
   EXPECT_EQ(current().contracts, book.contracts);
-  EXPECT_EQ(page.form().repayAmountDspx->text(), "");
+  EXPECT_EQ(page.form().repayAmountDspx->text(), "200000.00") << "a refused repayment keeps its amount";
 }
 
 }  // namespace

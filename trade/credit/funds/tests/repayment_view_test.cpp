@@ -186,7 +186,9 @@ TEST_F(Repayment, TheAmountDueIsShownWithALeadingZeroAndTheLastRowWins) {
   EXPECT_EQ(ui().repayValueLbl->text(), "4.00");
 }
 
-TEST_F(Repayment, FailedAmountQueriesAreToldAndKeepTheLabel) {
+// A failed amount due shows none: no figure of the earlier answer stands
+// beside the failure.
+TEST_F(Repayment, FailedAmountQueriesAreToldAndClearTheLabel) {
   open();
   trade.answer("420913", ScriptedTrade::rows({due("5.00")}));
   page->sendQueryTotalAmount();
@@ -199,12 +201,22 @@ TEST_F(Repayment, FailedAmountQueriesAreToldAndKeepTheLabel) {
   ASSERT_TRUE(waitUntil([&] { return notices.size() == 1; }, 3000));
   EXPECT_EQ(notices[0].title, "还款");
   EXPECT_EQ(notices[0].text, "资金账号不存在");
+  EXPECT_EQ(ui().repayValueLbl->text(), "");
+  EXPECT_EQ(page->totalAmount(), "");
 
   credittest::answerNotice(responder, &notices);
   trade.answer("420913", ScriptedTrade::timeout());
   page->sendQueryTotalAmount();
   ASSERT_TRUE(waitUntil([&] { return notices.size() == 2; }, 3000));
   EXPECT_EQ(notices[1].text, "请求失败!");
+  EXPECT_EQ(ui().repayValueLbl->text(), "");
+
+  // Shown again by a good answer, then a query the trader would not send.
+  trade.answer("420913", ScriptedTrade::rows({due("5.00")}));
+  const int answered = trade.answered();
+  page->sendQueryTotalAmount();
+  ASSERT_TRUE(trade.waitForAnswers(answered + 1));
+  ASSERT_EQ(ui().repayValueLbl->text(), "5.00");
 
   credittest::answerNotice(responder, &notices);
   trade.refuseNext();
@@ -212,7 +224,7 @@ TEST_F(Repayment, FailedAmountQueriesAreToldAndKeepTheLabel) {
   ASSERT_EQ(notices.size(), 3);
   EXPECT_EQ(notices[2].title, "提示");
   EXPECT_EQ(notices[2].text, "请求失败！");
-  EXPECT_EQ(ui().repayValueLbl->text(), "5.00");
+  EXPECT_EQ(ui().repayValueLbl->text(), "");
 }
 
 TEST_F(Repayment, TheListedContractsFillTheComboAndANegativeCountLeavesIt) {
@@ -222,13 +234,18 @@ TEST_F(Repayment, TheListedContractsFillTheComboAndANegativeCountLeavesIt) {
   EXPECT_EQ(ui().repayOrderCombx->currentIndex(), 0);
   EXPECT_EQ(ui().repayValueLbl->text(), "31670.63");
 
-  // An error of the list leaves the items.
+  // An error of the list leaves the items and the amount typed; what the
+  // chosen contract owes was the earlier list's and goes.
   ui().repayOrderCombx->setCurrentIndex(2);
+  ASSERT_FALSE(ui().repayValueLbl->text().isEmpty());
+  typeAmount("20");
   trade.answer("420921", ScriptedTrade::error(-5, "系统忙"));
   page->contractList()->RefreshFormInfo();
   ASSERT_TRUE(trade.waitForAnswers(3));
   EXPECT_EQ(comboItems(), QStringList({"全部", "1001:浦发银行", "1002:宁德时代"}));
   EXPECT_EQ(ui().repayOrderCombx->currentIndex(), 2);
+  EXPECT_EQ(ui().repayValueLbl->text(), "");
+  EXPECT_EQ(ui().repayAmountDspx->text(), "20.00");
 
   // Zero contracts leave "全部" alone, showing the amount due.
   trade.answer("420921", ScriptedTrade::rows({}));
@@ -419,6 +436,10 @@ TEST_F(Repayment, TheAnswersOfARepayment) {
     ScriptedTrade::Answer answer;
     QString title, text;  // "" shows nothing
     bool refreshes;
+    // The amount after the answer: a repayment made clears it, one refused
+    // or of unknown outcome leaves it to be read (the lock keeps it from
+    // going twice).
+    const char* amount = "";
   };
   ScriptedTrade::Answer single;
   single.object = QJsonObject{{"fundeffect", "7.00"}};
@@ -430,8 +451,9 @@ TEST_F(Repayment, TheAnswersOfARepayment) {
        "还款成功，实际还款金额为：--", true},
       {"no array", single, "", "", false},
       {"the gateway's error", ScriptedTrade::error(-130, "可用资金不足"), "还款",
-       "还款失败：可用资金不足（错误代码：-130）", false},
-      {"the session's time-out", ScriptedTrade::timeout(), "还款", "还款请求超时，结果未知，请刷新后确认", true},
+       "还款失败：可用资金不足（错误代码：-130）", false, "1000.00"},
+      {"the session's time-out", ScriptedTrade::timeout(), "还款", "还款请求超时，结果未知，请刷新后确认", true,
+       "1000.00"},
   };
   load();
   std::map<QString, int> sentBefore;
@@ -458,7 +480,7 @@ TEST_F(Repayment, TheAnswersOfARepayment) {
         ASSERT_TRUE(trade.waitForAnswers(before + 3)) << c.what;
       }
       orvex::testing::settle(20);
-      EXPECT_EQ(ui().repayAmountDspx->text(), "") << c.what << " " << funcid;
+      EXPECT_EQ(ui().repayAmountDspx->text(), c.amount) << c.what << " " << funcid;
       ASSERT_EQ(notices.size(), c.text.isEmpty() ? 0 : 1) << c.what << " " << funcid;
       if (!c.text.isEmpty()) {
         EXPECT_EQ(notices[0].title, c.title) << c.what;
@@ -524,7 +546,7 @@ TEST_F(Repayment, ARepaymentNotSentIsToldUnderItsTitle) {
     ASSERT_EQ(notices.size(), 1);
     EXPECT_EQ(notices[0].title, c.title);
     EXPECT_EQ(notices[0].text, "请求失败！");
-    EXPECT_EQ(ui().repayAmountDspx->text(), "");
+    EXPECT_EQ(ui().repayAmountDspx->text(), "10.00") << "kept to be sent again";
   }
 }
 
@@ -591,7 +613,7 @@ TEST_F(Repayment, AListAnsweredAgainKeepsTheChoiceAndTheTypedAmount) {
 }
 
 // A repayment's answer that comes after the user typed the next amount
-// keeps it; untouched, the field stays empty as the send left it.
+// keeps it; untouched, the amount repaid goes with the answer that made it.
 TEST_F(Repayment, ALateAnswerKeepsTheAmountTypedSince) {
   load();
   const struct {
@@ -608,7 +630,7 @@ TEST_F(Repayment, ALateAnswerKeepsTheAmountTypedSince) {
     const int before = sentOf("420417").size();
     QTest::mouseClick(ui().repayConfirmBtn, Qt::LeftButton);
     ASSERT_EQ(sentOf("420417").size(), before + 1) << c.typed;
-    EXPECT_EQ(ui().repayAmountDspx->text(), "") << "the send empties the field";
+    EXPECT_EQ(ui().repayAmountDspx->text(), "1000.00") << "kept while the repayment is out";
     if (*c.typed) typeAmount(c.typed);
     ASSERT_EQ(trade.releaseHeld(), 1);
     ASSERT_TRUE(waitUntil([&] { return results.size() == 1; }, 3000)) << c.typed;

@@ -176,8 +176,9 @@ TEST_F(NewStock, QuotasCountOnlyTheSessionsCreditAccounts) {
                                                {"maxqty1", "99000"}}}));
   page->OnReqLimitMoney();
   ASSERT_TRUE(trade.waitForAnswers(3));
-  EXPECT_EQ(ui()->label_hu_v->text(), "12,000") << "the labels keep their text";
-  EXPECT_EQ(ui()->label_ke_v->text(), "5,000");
+  EXPECT_EQ(ui()->label_hu_v->text(), "0") << "the labels say what the quotas are";
+  EXPECT_EQ(ui()->label_ke_v->text(), "0");
+  EXPECT_EQ(ui()->label_shen_v->text(), "0");
   EXPECT_EQ(page->shanghaiQuota(), "0");
   EXPECT_EQ(page->starQuota(), "0");
   EXPECT_EQ(page->shenzhenQuota(), "0");
@@ -189,7 +190,9 @@ TEST_F(NewStock, QuotasCountOnlyTheSessionsCreditAccounts) {
   ASSERT_TRUE(waitUntil([&] { return responder.pending() == 0; }, 5000));
   EXPECT_EQ(shown.title, "申购");
   EXPECT_EQ(shown.msg, "额度查询失败");
-  EXPECT_EQ(ui()->label_hu_v->text(), "12,000");
+  // No quota is known after a failure: none of an earlier answer stands beside it.
+  for (QLabel* quota : {ui()->label_hu_v, ui()->label_shen_v, ui()->label_ke_v}) EXPECT_EQ(quota->text(), "--");
+  EXPECT_EQ(page->shanghaiQuota(), "0");
 }
 
 TEST_F(NewStock, PurchasableQuantityTakesTheSmallerOnlyWhenItIsPositive) {

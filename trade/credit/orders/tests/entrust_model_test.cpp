@@ -126,6 +126,9 @@ TEST_F(EntrustModel, DetailMapsByBoardUnitAndFlags) {
       {"share", {{"bondintr", ""}, {"buy_amount1", "12300"}},
        {{"unit", "100"}, {"hand_flag", "股"}, {"buy_amount1", "123"}, {"sale_amount5", "100"}}},
       {"zero interest is a share", {{"bondintr", "0"}}, {{"unit", "100"}}},
+      {"volumes exact in hands, or none", {{"buy_amount1", "12345678901234567890"}, {"buy_amount2", "abc"},
+                                           {"sale_amount1", "nan"}, {"sale_amount2", ""}},
+       {{"buy_amount1", "123456789012345678"}, {"buy_amount2", "--"}, {"sale_amount1", "--"}, {"sale_amount2", "0"}}},
       {"fund type H in pieces", {{"stktype", "H"}}, {{"hand_flag", "张"}, {"unit", "100"}}},
       {"STAR CDR", {{"submkttype", "1KSH"}, {"stktype", "H"}, {"stkcode", "689009"}},
        {{"stk_flag", "[科CDR]"}, {"submarket", "0KSH"}, {"hand_flag", "股"}}},
@@ -169,7 +172,9 @@ TEST_F(EntrustModel, AfterHoursOfChiNextRows) {
   const AfterHoursCase cases[] = {{"15100000", "0", "Y", "0"},   {"14000000", "149", "Y", "1"},
                                   {"14000000", "49", "N", "0"},  {"15050000", "0", "Y", "0"},
                                   {"15300000", "0", "Y", "0"},   {"15300100", "0", "N", "0"},
-                                  {"bad", "0", "N", "0"},        {"14000000", "150", "Y", "2"}};
+                                  {"bad", "0", "N", "0"},        {"14000000", "150", "Y", "2"},
+                                  {"14000000", "abc", "N", "--"},  {"14000000", "inf", "N", "--"},
+                                  {"14000000", "12345678901234567850", "Y", "123456789012345679"}};
   for (const AfterHoursCase& c : cases) {
     CEntrustModel model(&trade, session, 0, 0, nullptr);
     loadStock(trade, model,

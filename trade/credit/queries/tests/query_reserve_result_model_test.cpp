@@ -52,8 +52,9 @@ TEST_F(ReserveResult, TheQueryFieldsAndTheComputedQuantities) {
     const char* quantity;
     const char* unused;
   };
-  // Integers that are no integers count as 0; the answer's "unusedqty" is never shown.
-  const Case cases[] = {{0, "展期", "400", "250"}, {1, "", "300", "300"}, {2, "展期", "0", "0"}};
+  // A blank counts as 0, a text that is no number gives "--"; the
+  // answer's "unusedqty" is never shown.
+  const Case cases[] = {{0, "展期", "400", "250"}, {1, "", "300", "--"}, {2, "展期", "0", "0"}};
   for (const Case& c : cases) {
     EXPECT_EQ(grid->getData(c.row, 0), c.operation) << c.row;
     EXPECT_EQ(grid->getData(c.row, 6), c.quantity) << c.row;
