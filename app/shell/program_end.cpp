@@ -43,7 +43,7 @@ std::function<void()> s_shutdown;
 // Taken under s_wordsMutex: an exit() on another thread may say them.
 std::function<void()> s_lastWords;
 std::function<void()> s_closingLine;
-std::timed_mutex s_wordsMutex;
+std::mutex s_wordsMutex;
 // The settings were written ahead of a shutdown handed over from another
 // thread: only the closing line is left.
 std::atomic<bool> s_keptAhead{false};
@@ -185,12 +185,12 @@ void tell(const char* text) {
 
 // The last words, taken at most once from whichever thread comes first.
 std::function<void()> takeLastWords() {
-  std::lock_guard<std::timed_mutex> hold(s_wordsMutex);
+  std::lock_guard<std::mutex> hold(s_wordsMutex);
   return std::exchange(s_lastWords, nullptr);
 }
 
 std::function<void()> takeClosingLine() {
-  std::lock_guard<std::timed_mutex> hold(s_wordsMutex);
+  std::lock_guard<std::mutex> hold(s_wordsMutex);
   return std::exchange(s_closingLine, nullptr);
 }
 
@@ -200,7 +200,7 @@ std::function<void()> takeClosingLine() {
 // event thread, say), then the shutdown and the C library's exit().
 void endHandedOver(int status) {
   {
-    std::lock_guard<std::timed_mutex> hold(s_wordsMutex);
+    std::lock_guard<std::mutex> hold(s_wordsMutex);
     if (!s_shutdownStarted) {
       orvex::markProgramEnding();
       if (qobject_cast<QApplication*>(QCoreApplication::instance())) keepUnsavedWork();
@@ -231,8 +231,13 @@ void endHandedOver(int status) {
   const std::chrono::milliseconds wait(s_otherThreadExitWaitMs.load());
   std::this_thread::sleep_for(wait);
   tell("exit() on another thread: the program did not end in time; ending without the shutdown\n");
-  std::unique_lock<std::timed_mutex> hold(s_wordsMutex, std::defer_lock);
-  if (hold.try_lock_for(wait)) {
+  // Tried in steps rather than with a timed lock, which the thread checker
+  // cannot follow.
+  std::unique_lock<std::mutex> hold(s_wordsMutex, std::defer_lock);
+  const auto giveUp = std::chrono::steady_clock::now() + wait;
+  while (!hold.try_lock() && std::chrono::steady_clock::now() < giveUp)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  if (hold.owns_lock()) {
     const bool started = s_shutdownStarted.exchange(true);
     std::function<void()> lastWords = started ? nullptr : std::exchange(s_lastWords, nullptr);
     std::function<void()> closing = !started || s_keptAhead ? std::exchange(s_closingLine, nullptr) : nullptr;
@@ -300,7 +305,7 @@ void ProgramEnd::armShutdown(std::function<void()> shutdown, std::function<void(
   cExit();  // looked up now, not inside someone's exit()
   s_shutdown = std::move(shutdown);
   {
-    std::lock_guard<std::timed_mutex> hold(s_wordsMutex);
+    std::lock_guard<std::mutex> hold(s_wordsMutex);
     s_lastWords = std::move(lastWords);
     s_closingLine = std::move(closingLine);
   }
@@ -312,7 +317,7 @@ void ProgramEnd::setOtherThreadExitWait(int ms) { s_otherThreadExitWaitMs = ms; 
 void ProgramEnd::runShutdown() {
   {
     // Not beside last words said on another thread.
-    std::lock_guard<std::timed_mutex> hold(s_wordsMutex);
+    std::lock_guard<std::mutex> hold(s_wordsMutex);
     if (s_shutdownStarted || !s_shutdown) return;
     s_shutdownStarted = true;
   }
@@ -327,7 +332,7 @@ void ProgramEnd::runShutdown() {
   if (QThread::currentThread()->loopLevel() > 0 && widgets) setLoopWindowsAside();
   s_shutdown();
   {
-    std::lock_guard<std::timed_mutex> hold(s_wordsMutex);
+    std::lock_guard<std::mutex> hold(s_wordsMutex);
     s_lastWords = nullptr;
     s_closingLine = nullptr;
   }
