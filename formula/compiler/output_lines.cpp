@@ -9,13 +9,16 @@ namespace calvex {
 
 std::vector<size_t> outputLinePositions(const std::vector<SymbolInfo*>& symbols)
 {
+    // The record is packed: its statement number is read by value, never
+    // bound to a reference.
+    const auto statementOf = [](const SymbolInfo* s) { return int32_t(s->nStmtNo); };
     std::map<int32_t, int> outputsPerStatement;
     for (const SymbolInfo* s : symbols)
-        outputsPerStatement[s->nStmtNo] += s->cClass == kClassOutput ? 1 : 0;
+        outputsPerStatement[statementOf(s)] += s->cClass == kClassOutput ? 1 : 0;
     std::vector<size_t> lines;
     for (size_t i = 0; i < symbols.size(); ++i) {
         const SymbolInfo* s = symbols[i];
-        if ((s->cClass == kClassOutput || s->cClass == kClassDrawCopy) && outputsPerStatement[s->nStmtNo] >= 1)
+        if ((s->cClass == kClassOutput || s->cClass == kClassDrawCopy) && outputsPerStatement[statementOf(s)] >= 1)
             lines.push_back(i);
     }
     return lines;
