@@ -53,6 +53,10 @@ std::atomic<bool> s_shutdownStarted{false};
 std::atomic<bool> s_shutdownDone{false};
 std::atomic<bool> s_handedOver{false};
 std::atomic<int> s_otherThreadExitWaitMs{ProgramEnd::kOtherThreadExitWaitMs};
+// The windows' copies of their unsaved work, found on the GUI thread when
+// the shutdown is armed, written by an exit() on another thread that the
+// GUI thread did not answer.
+std::atomic<orvex::KeptCopies*> s_keptCopies{nullptr};
 
 const char* nameOf(int signal) {
   for (const Watched& w : kSignals)
@@ -237,6 +241,9 @@ void endHandedOver(int status) {
   const auto giveUp = std::chrono::steady_clock::now() + wait;
   while (!hold.try_lock() && std::chrono::steady_clock::now() < giveUp)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  // The work the GUI thread did not keep, from the copies the windows left
+  // (a window that kept its work dropped its copy), before the last words.
+  if (orvex::KeptCopies* copies = s_keptCopies.load()) copies->writeAll();
   if (hold.owns_lock()) {
     const bool started = s_shutdownStarted.exchange(true);
     std::function<void()> lastWords = started ? nullptr : std::exchange(s_lastWords, nullptr);
@@ -303,6 +310,7 @@ void ProgramEnd::stopWatching() {
 void ProgramEnd::armShutdown(std::function<void()> shutdown, std::function<void()> lastWords,
                              std::function<void()> closingLine) {
   cExit();  // looked up now, not inside someone's exit()
+  if (QCoreApplication::instance()) s_keptCopies = &orvex::KeptCopies::shared();
   s_shutdown = std::move(shutdown);
   {
     std::lock_guard<std::mutex> hold(s_wordsMutex);

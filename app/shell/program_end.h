@@ -40,10 +40,11 @@
 // returning into its caller. When the process still lives after
 // otherThreadExitWait (the shutdown waits for the calling thread, Qt's X
 // event thread say, or the GUI thread never comes to it), the calling
-// thread says what is left (the closing line after the settings written
-// ahead; the last words whole when no shutdown started, the GUI thread
-// then held from starting one) and ends the process without the shutdown
-// (_exit). An exit() on the GUI thread never returns to the
+// thread says what is left: the unsaved work from the copies the windows
+// left (orvex::KeptCopies), then the closing line after the settings
+// written ahead, or the last words whole when no shutdown started (the GUI
+// thread then held from starting one), and ends the process without the
+// shutdown (_exit). An exit() on the GUI thread never returns to the
 // loops it came from: before the shutdown, the windows that run those
 // loops (dialogs in exec(), open menus) are hidden, and one declared on
 // the stack is taken from its parent and ended in place (no deletion of a parent frees it as if allocated, and none of it

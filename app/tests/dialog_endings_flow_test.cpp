@@ -24,6 +24,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 
 #include <fcntl.h>
 #include <sys/mount.h>
@@ -74,14 +75,21 @@ bool fullDisk(Open open) { return open == Open::EditorFullDisk; }
 struct EndingCase {
   const char* name;
   Open open;
-  int signal;  // 0: the display goes; kXThreadExit: exit() on Qt's X event thread
+  // > 0: the signal sent; 0: the display goes; < 0: a debugger calls
+  // exit(7) on one of the program's threads (ThreadExit).
+  int signal;
 };
 
-// A debugger calls exit(7) on the program's X event thread.
-constexpr int kXThreadExit = -1;
-constexpr int kXThreadExitCode = 7;
+// The roads of an exit() on a thread other than the GUI thread: on Qt's X
+// event thread once its read returned, on a plain thread of the program,
+// and on a plain thread while the GUI thread cannot run (held by the
+// debugger as if blocked in a round trip to the display or a long call).
+enum ThreadExit { kXThreadExitAfterRead = -1, kPlainThreadExit = -2, kBlockedGuiExit = -3 };
+constexpr int kThreadExitCode = 7;
 
-int exitCodeAfter(int signal) { return signal > 0 ? 0 : signal == kXThreadExit ? kXThreadExitCode : 1; }
+bool threadExit(int signal) { return signal < 0; }
+
+int exitCodeAfter(int signal) { return signal > 0 ? 0 : threadExit(signal) ? kThreadExitCode : 1; }
 
 const EndingCase kCases[] = {
     {"WizardDownloadSigterm", Open::WizardDownload, SIGTERM},
@@ -119,21 +127,53 @@ const EndingCase kCases[] = {
     {"F10PageDisplayGone", Open::F10Page, 0},
     {"WebFunctionDisplayGone", Open::WebFunction, 0},
     {"WebFunctionSigterm", Open::WebFunction, SIGTERM},
-    {"EditorTypedXThreadExit", Open::EditorTyped, kXThreadExit},
-    {"CloseQuestionXThreadExit", Open::CloseQuestion, kXThreadExit},
+    {"EditorTypedXThreadExit", Open::EditorTyped, kXThreadExitAfterRead},
+    {"EditorTypedPlainThreadExit", Open::EditorTyped, kPlainThreadExit},
+    {"EditorTypedBlockedGuiExit", Open::EditorTyped, kBlockedGuiExit},
+    {"CloseQuestionXThreadExit", Open::CloseQuestion, kXThreadExitAfterRead},
+    {"CloseQuestionBlockedGuiExit", Open::CloseQuestion, kBlockedGuiExit},
 };
 
-// gdb attached to the program calls exit(7) on its thread "QXcbEventQueue";
-// nothing is called when the program has no such thread.
-bool exitOnXEventThread(QProcess& gdb, qint64 pid) {
+// gdb attached to the program calls exit(7) on one of its threads, as the
+// road says: on "QXcbEventQueue" when it stops after a read (the caller
+// then makes X events), or on another thread than that one and the GUI
+// thread, with the others held for the call on the blocked road. Nothing
+// is called when the program has no such thread ("no thread" is printed).
+bool exitOnThread(QProcess& gdb, qint64 pid, int road) {
   if (pid <= 0) return false;
+  const QString script = QStringLiteral(R"(python
+import gdb
+pid = %1
+road = %2
+threads = gdb.selected_inferior().threads()
+def plain(t):
+    return t.ptid[1] != pid and t.name != 'QXcbEventQueue'
+if road == -1:
+    chosen = [t for t in threads if t.name == 'QXcbEventQueue']
+else:
+    preferred = [t for t in threads if plain(t) and t.name in ('QDBusConnection', 'gmain', 'QThread')]
+    chosen = preferred or [t for t in threads if plain(t)]
+if not chosen:
+    print('no thread')
+else:
+    chosen[0].switch()
+    if road == -1:
+        gdb.execute('break xcb_poll_for_queued_event thread %d' % chosen[0].num)
+        gdb.execute('continue')
+        gdb.execute('delete')
+    if road == -3:
+        gdb.execute('set scheduler-locking on')
+    gdb.execute('call (void)exit(%3)')
+end
+)")
+                             .arg(pid)
+                             .arg(road)
+                             .arg(kThreadExitCode);
+  QTemporaryFile* file = new QTemporaryFile(&gdb);
+  if (!file->open() || file->write(script.toUtf8()) < 0 || !file->flush()) return false;
   gdb.setProcessChannelMode(QProcess::MergedChannels);
-  gdb.start(QStringLiteral("gdb"),
-            {QStringLiteral("-p"), QString::number(pid), QStringLiteral("-batch"), QStringLiteral("-nx"),
-             QStringLiteral("-ex"),
-             QStringLiteral("python threads = [t for t in gdb.selected_inferior().threads() if t.name == "
-                            "'QXcbEventQueue']; threads[0].switch(); gdb.execute('call (void)exit(%1)')")
-                 .arg(kXThreadExitCode)});
+  gdb.start(QStringLiteral("gdb"), {QStringLiteral("-p"), QString::number(pid), QStringLiteral("-batch"),
+                                    QStringLiteral("-nx"), QStringLiteral("-x"), file->fileName()});
   return gdb.waitForStarted(10000);
 }
 
@@ -438,8 +478,11 @@ TEST_P(DialogEndings, EndsWithTheUsualShutdown) {
   QElapsedTimer ending;
   ending.start();
   QProcess debugger;
-  if (c.signal == kXThreadExit) {
-    ASSERT_TRUE(exitOnXEventThread(debugger, host.programPid())) << "no gdb";
+  if (threadExit(c.signal)) {
+    ASSERT_TRUE(exitOnThread(debugger, host.programPid(), c.signal)) << "no gdb";
+    // The X event thread reads again once the pointer moves.
+    for (int n = 0; c.signal == kXThreadExitAfterRead && !host.waitForExit(500) && n < 200; ++n)
+      desktop.movePointer(QPoint(300 + n % 2 * 40, 300));
   } else if (c.signal != 0) {
     ASSERT_TRUE(host.signalProgram(c.signal)) << qPrintable(host.output().right(4000));
     if (!needsWebPages(c.open)) {  // in the frame
@@ -450,13 +493,14 @@ TEST_P(DialogEndings, EndsWithTheUsualShutdown) {
     desktop.stopServer();
   }
   ASSERT_TRUE(host.waitForExit(kStartMs)) << "host still runs" << qPrintable(host.output().right(8000));
-  if (c.signal == kXThreadExit) {
+  if (threadExit(c.signal)) {
     debugger.waitForFinished(kReactMs);
-    ASSERT_FALSE(debugger.readAll().contains("IndexError")) << "no X event thread";
+    const QByteArray said = debugger.readAll();
+    ASSERT_FALSE(said.contains("no thread")) << "no thread for the road" << said.constData();
   }
   // Nothing waits for anybody: the editor's end takes a few seconds (the
   // debugger's own time is not the program's).
-  if (isEditor(c.open) && c.signal != kXThreadExit) {
+  if (isEditor(c.open) && !threadExit(c.signal)) {
     EXPECT_LT(ending.elapsed(), 5000);
   }
   EXPECT_EQ(host.exitStatus(), QProcess::NormalExit);

@@ -14,10 +14,16 @@
 #include <QObject>
 #include <QVariant>
 
+#include <functional>
+#include <map>
+#include <mutex>
+#include <utility>
+
 namespace orvex {
 
 inline constexpr char kProgramEndingProperty[] = "orvexProgramEnding";
 inline constexpr char kProgramClosingProperty[] = "orvexProgramClosing";
+inline constexpr char kKeptCopiesProperty[] = "orvexKeptCopies";
 
 inline bool programEnding() {
   const QCoreApplication* app = QCoreApplication::instance();
@@ -60,6 +66,64 @@ inline bool keptWithoutAsking(UnsavedWork& work) {
   work.keepUnsavedWork();
   return true;
 }
+
+// Copies of unsaved work for an end the GUI thread takes no part in (it is
+// blocked in a round trip to the display or in a long call): whenever its
+// work changes, an UnsavedWork window sets here a writer holding a copy of
+// it, which writes it as keepUnsavedWork would; once the work is saved,
+// kept or gone, the window drops it. The program's end writes what is left
+// when its wait for the GUI thread is over, on the thread that ends the
+// process. One set per process: the first library to ask on the GUI thread
+// lends its own, through a property of the application object.
+class KeptCopies {
+ public:
+  using Writer = std::function<void()>;
+
+  // GUI thread.
+  static KeptCopies& shared() {
+    static KeptCopies local;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) return local;
+    const QVariant known = app->property(kKeptCopiesProperty);
+    if (known.isValid()) return *reinterpret_cast<KeptCopies*>(known.value<quintptr>());
+    app->setProperty(kKeptCopiesProperty, QVariant::fromValue(reinterpret_cast<quintptr>(&local)));
+    return local;
+  }
+
+  // The writer must hold copies only, never the window: it may run on any
+  // thread, after the window is gone.
+  void set(const void* owner, Writer writer) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    writers_[owner] = std::move(writer);
+  }
+  void drop(const void* owner) {
+    Writer gone;
+    std::lock_guard<std::mutex> hold(mutex_);
+    if (auto found = writers_.find(owner); found != writers_.end()) {
+      gone = std::move(found->second);
+      writers_.erase(found);
+    }
+  }
+  bool holds(const void* owner) const {
+    std::lock_guard<std::mutex> hold(mutex_);
+    return writers_.count(owner) != 0;
+  }
+  // Any thread: writes each copy left once and forgets it; how many.
+  int writeAll() {
+    std::map<const void*, Writer> taken;
+    {
+      std::lock_guard<std::mutex> hold(mutex_);
+      taken.swap(writers_);
+    }
+    for (auto& entry : taken)
+      if (entry.second) entry.second();
+    return int(taken.size());
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  std::map<const void*, Writer> writers_;
+};
 
 }  // namespace orvex
 

@@ -444,6 +444,15 @@ QString keepUnsavedWork(const QStringList& folders, const QString& stem, const Q
   return QString();
 }
 
+QString keepUnsavedBytes(const QStringList& folders, const QString& stem, const QString& suffix,
+                         const QByteArray& bytes, const QString& what) {
+  UserFileOptions options;
+  options.ownerOnly = true;
+  const auto write = [&](const QString& path, QString* why) { return writeUserFile(path, bytes, why, options); };
+  return keepUnsavedWork(folders, stem.arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"))),
+                         suffix, write, what);
+}
+
 QString keepAside(const QString& path, QString* error) {
   const QString base = path + QStringLiteral(".damaged-") +
                        QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));

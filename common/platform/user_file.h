@@ -110,6 +110,11 @@ QString keepUnsavedWork(const QStringList& folders, const QString& stem, const Q
                         const std::function<bool(const QString& path, QString* error)>& write,
                         const QString& what, QString* error = nullptr);
 
+// keepUnsavedWork of `bytes` as they are, in a file readable by its owner
+// only; the stem's "%1" is the time of writing (yyyyMMdd-HHmmss). Any thread.
+QString keepUnsavedBytes(const QStringList& folders, const QString& stem, const QString& suffix,
+                         const QByteArray& bytes, const QString& what);
+
 // Moves a file or folder that is damaged or in the way to
 // "<path>.damaged-<yyyyMMdd-HHmmss>" (a "-2", "-3" ... follows when that
 // name is taken), never deleting it. Returns the new path, or empty with the

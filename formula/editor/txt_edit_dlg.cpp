@@ -106,9 +106,18 @@ CTxtEditDlg::CTxtEditDlg(QWidget* parent)
   connect(ui.checkBox_openresult, &QCheckBox::stateChanged, this, &CTxtEditDlg::OnOpenresult);
   connect(ui.checkBox_pass, &QCheckBox::stateChanged, this, &CTxtEditDlg::OnPass);
   ui.checkBox_Output->hide();
+  // Every change of the form sets the copy an end on another thread writes.
+  connect(m_pEdit, &QsciScintilla::textChanged, this, &CTxtEditDlg::refreshKeptCopy);
+  connect(m_pEdit, &QsciScintilla::modificationChanged, this, &CTxtEditDlg::refreshKeptCopy);
+  for (QLineEdit* field : findChildren<QLineEdit*>())
+    connect(field, &QLineEdit::textChanged, this, &CTxtEditDlg::refreshKeptCopy);
+  for (QAbstractButton* button : findChildren<QAbstractButton*>())
+    if (button->isCheckable()) connect(button, &QAbstractButton::toggled, this, &CTxtEditDlg::refreshKeptCopy);
+  connect(ui.comboBox_type, &QComboBox::currentTextChanged, this, &CTxtEditDlg::refreshKeptCopy);
 }
 
 CTxtEditDlg::~CTxtEditDlg() {
+  orvex::KeptCopies::shared().drop(this);
   qApp->removeEventFilter(this);
   // The word list may still be prepared on its thread; that ends first.
   if (m_pApis) m_pApis->cancelPreparation();
@@ -240,6 +249,7 @@ void CTxtEditDlg::showEvent(QShowEvent* event) {
     m_shownForm = formState();
   }
   m_bHidden = false;
+  refreshKeptCopy();
   // Typing goes to the source, never to a button that would close the dialog.
   m_pEdit->setFocus(Qt::OtherFocusReason);
 }
@@ -406,26 +416,36 @@ void CTxtEditDlg::reject() {
   QDialog::reject();
 }
 
-void CTxtEditDlg::keepUnsavedWork() {
-  if (!hasUnsavedChanges()) return;
+std::function<bool()> CTxtEditDlg::keptWorkWriter() const {
   QString code = ui.lineEdit_Key->text();  // as typed
   code.remove(QRegularExpression(QStringLiteral("[^A-Za-z0-9_]")));
   if (code.isEmpty()) code = QStringLiteral("new");
-  const QString stem = QStringLiteral("formula-%1-%2")
-                           .arg(code.left(32), QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));
-  // A file of the user's source may hold a protected formula's text.
-  orvex::platform::UserFileOptions options;
-  options.ownerOnly = true;
+  // A file of the user's source may hold a protected formula's text: the
+  // writer keeps it readable by its owner only.
+  const QStringList folders{orvex::platform::applicationHomePath(), QDir::tempPath()};
+  const QString stem = QStringLiteral("formula-%1-").arg(code.left(32)) + QStringLiteral("%1");
+  const QString what = QStringLiteral("unsaved formula %1").arg(code);
   const QByteArray text = keptFormulaFile();
-  const auto write = [&](const QString& path, QString* error) {
-    return orvex::platform::writeUserFile(path, text, error, options);
+  return [folders, stem, what, text] {
+    return !orvex::platform::keepUnsavedBytes(folders, stem, QStringLiteral(".txt"), text, what).isEmpty();
   };
-  if (orvex::platform::keepUnsavedWork({orvex::platform::applicationHomePath(), QDir::tempPath()}, stem,
-                                       QStringLiteral(".txt"), write, QStringLiteral("unsaved formula %1").arg(code))
-          .isEmpty())
-    return;
+}
+
+void CTxtEditDlg::keepUnsavedWork() {
+  if (!hasUnsavedChanges()) return;
+  if (!keptWorkWriter()()) return;
   m_pEdit->setModified(false);
   m_shownForm = formState();
+  refreshKeptCopy();
+}
+
+void CTxtEditDlg::refreshKeptCopy() {
+  // Nothing is the user's before a formula was shown.
+  if (m_shownForm.isEmpty() || !hasUnsavedChanges()) {
+    orvex::KeptCopies::shared().drop(this);
+    return;
+  }
+  orvex::KeptCopies::shared().set(this, [write = keptWorkWriter()] { write(); });
 }
 
 // A formula file the manager's import takes back: the form's other fields

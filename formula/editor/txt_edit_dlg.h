@@ -22,6 +22,8 @@
 // goes to a file of its own beside the user store (keepUnsavedWork) and
 // the dialog closes.
 
+#include <functional>
+
 #include <QDialog>
 #include <QString>
 #include <QStringList>
@@ -113,6 +115,9 @@ class CTxtEditDlg : public QDialog, public orvex::UnsavedWork {
   // (kept_formula.h): the manager's import brings the formula back whole.
   void keepUnsavedWork() override;
   QByteArray keptFormulaFile() const;
+  // The copy of the unsaved work that an end on another thread writes
+  // (orvex::KeptCopies), set again whenever the form changes.
+  void refreshKeptCopy();
 
   unsigned int m_nHash = 0;
   short m_nSet = 0;
@@ -167,6 +172,8 @@ class CTxtEditDlg : public QDialog, public orvex::UnsavedWork {
   // The fields and the source as the user can change them.
   QStringList formState() const;
   bool hasUnsavedChanges() const;
+  // Writes the form as keepUnsavedWork does; true when a folder took it.
+  std::function<bool()> keptWorkWriter() const;
   bool searchKey(const QKeyEvent* event);
   // The popup opened from the editor: a key it takes (true), and the word
   // before the cursor followed after the editor moved or changed.

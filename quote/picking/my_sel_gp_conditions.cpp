@@ -148,6 +148,7 @@ void CMySelGpDlg::OnAddcondition() {
   plan_->AddSingleCon(*scratch_);
   ++ConditionNum;
   conditionsChanged_ = true;
+  refreshKeptCopy();
   ui.list_conditon->setCurrentRow(ui.list_conditon->count() - 1);
   if (ConditionNum > 1) {
     ui.radioButton_and->setEnabled(true);
@@ -204,6 +205,7 @@ void CMySelGpDlg::OnDelCondition() {
   sortFlag_ = plan_->HasSortCon();
   --ConditionNum;
   conditionsChanged_ = true;
+  refreshKeptCopy();
   if (ConditionNum <= 1) {
     ui.radioButton_and->setEnabled(false);
     ui.radioButton_or->setEnabled(false);

@@ -124,6 +124,7 @@ CMySelGpDlg::CMySelGpDlg(COrvexGlobal& context, QByteArray screenGroup, QByteArr
   connect(ui.executeBtn, &QPushButton::clicked, this, &CMySelGpDlg::OnExecute);
   connect(ui.ZBTree, &QTreeWidget::itemClicked, this, &CMySelGpDlg::OnTreeItemClicked);
   connect(&context_, &COrvexGlobal::formulaStoreChanged, this, &CMySelGpDlg::followFormulaStore);
+  connect(ui.textEdit_explain, &QTextEdit::textChanged, this, &CMySelGpDlg::refreshKeptCopy);
   if (OrvexSkin::CSkinImplement* skin = context_.skin())
     skin->setStyleSheet(this);
 
@@ -131,6 +132,7 @@ CMySelGpDlg::CMySelGpDlg(COrvexGlobal& context, QByteArray screenGroup, QByteArr
 }
 
 CMySelGpDlg::~CMySelGpDlg() {
+  orvex::KeptCopies::shared().drop(this);
   // The panel borrows the kernel: it goes first.
   delete paramFrame_;
   plan_.reset();

@@ -193,6 +193,12 @@ class ORVEX_EXPORT CMySelGpDlg : public QDialog, public orvex::UnsavedWork {
   // The conditions and the explanation as a plan file at `path`, through
   // the one user-file writer; false with the reason in *error.
   bool writePlan(const QString& path, QString* error);
+  // The conditions and the explanation as a plan file's bytes; empty when
+  // the plan cannot be written out.
+  QByteArray planBytes();
+  // The copy of the unsaved conditions that an end on another thread
+  // writes (orvex::KeptCopies), set again whenever they change.
+  void refreshKeptCopy();
   void fillFormulaNode(QTreeWidgetItem* node, short set, int groupKind);
   bool priced() const;
   void addLineEntries(QComboBox* box) const;

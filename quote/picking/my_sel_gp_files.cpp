@@ -47,13 +47,18 @@ QString CMySelGpDlg::PlanFilePath(const QString& folder, const QString& name) {
   return path;
 }
 
-bool CMySelGpDlg::writePlan(const QString& path, QString* error) {
+QByteArray CMySelGpDlg::planBytes() {
   script_ = ui.textEdit_explain->toPlainText();
   plan_->PutPlanScript(script_);
   QByteArray bytes;
   QDataStream stream(&bytes, QIODevice::WriteOnly);
+  return plan_->SLPlan(stream) ? bytes : QByteArray();
+}
+
+bool CMySelGpDlg::writePlan(const QString& path, QString* error) {
+  const QByteArray bytes = planBytes();
   *error = tr("条件无法写出");
-  return plan_->SLPlan(stream) && orvex::platform::writeUserFile(path, bytes, error);
+  return !bytes.isEmpty() && orvex::platform::writeUserFile(path, bytes, error);
 }
 
 void CMySelGpDlg::OnSaveCondition() {
@@ -80,19 +85,32 @@ void CMySelGpDlg::OnSaveCondition() {
     return;
   }
   conditionsChanged_ = false;
+  refreshKeptCopy();
 }
 
 void CMySelGpDlg::keepUnsavedWork() {
   if (!conditionsChanged_ || ConditionNum == 0)
     return;
-  const QString stem = tr("未保存方案-%1").arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));
-  const auto write = [this](const QString& path, QString* error) { return writePlan(path, error); };
+  const QByteArray bytes = planBytes();
   // Where the plan folder cannot take them, the temporary folder does.
-  if (orvex::platform::keepUnsavedWork({planFolder(), QDir::tempPath()}, stem, QStringLiteral(".sel"), write,
-                                       QStringLiteral("unsaved conditions"))
-          .isEmpty())
+  if (bytes.isEmpty() || orvex::platform::keepUnsavedBytes({planFolder(), QDir::tempPath()}, tr("未保存方案-%1"),
+                                                           QStringLiteral(".sel"), bytes, QStringLiteral("unsaved conditions"))
+                             .isEmpty())
     return;
   conditionsChanged_ = false;
+  refreshKeptCopy();
+}
+
+void CMySelGpDlg::refreshKeptCopy() {
+  const QByteArray bytes = conditionsChanged_ && ConditionNum > 0 ? planBytes() : QByteArray();
+  if (bytes.isEmpty()) {
+    orvex::KeptCopies::shared().drop(this);
+    return;
+  }
+  orvex::KeptCopies::shared().set(this, [folders = QStringList{planFolder(), QDir::tempPath()},
+                                         stem = tr("未保存方案-%1"), bytes] {
+    orvex::platform::keepUnsavedBytes(folders, stem, QStringLiteral(".sel"), bytes, QStringLiteral("unsaved conditions"));
+  });
 }
 
 void CMySelGpDlg::OnLoadCondition() {
@@ -129,6 +147,7 @@ void CMySelGpDlg::OnLoadCondition() {
     ui.list_conditon->addItem(row);
   ConditionNum = rows.size();
   conditionsChanged_ = false;
+  refreshKeptCopy();
   if (ConditionNum > 0)
     ui.list_conditon->setCurrentRow(ConditionNum - 1);
   const bool several = ConditionNum > 1;

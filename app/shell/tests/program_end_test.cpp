@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QThread>
 #include <QTimer>
+#include <QWidget>
 
 #include <chrono>
 
@@ -202,6 +203,69 @@ TEST_F(ProgramEndTest, AnExitOnAnotherThreadWritesTheSettingsAndTheClosingLine) 
   }
 }
 
+// A window holding unsaved work that keeps a copy of it for an end on
+// another thread, as the editors do.
+class KeepingWindow : public QWidget, public orvex::UnsavedWork {
+  Q_OBJECT
+  Q_INTERFACES(orvex::UnsavedWork)
+
+ public:
+  KeepingWindow() {
+    orvex::KeptCopies::shared().set(this, [] { fputs("kept from the copy\n", stderr); });
+  }
+  ~KeepingWindow() override { orvex::KeptCopies::shared().drop(this); }
+  void keepUnsavedWork() override {
+    if (!orvex::KeptCopies::shared().holds(this)) return;  // kept already
+    fprintf(stderr, "kept by the window on the GUI thread %d\n", int(onGuiThread()));
+    orvex::KeptCopies::shared().drop(this);
+  }
+};
+
+// An exit() on another thread keeps the unsaved work once, whatever the GUI
+// thread does: the window keeps it when the GUI thread comes to the end;
+// when it never comes (blocked in a round trip to the display, a long call)
+// the exiting thread writes the window's copy once the wait is over, before
+// the last words.
+TEST_F(ProgramEndTest, AnExitOnAnotherThreadKeepsTheUnsavedWorkWhateverTheGuiThreadDoes) {
+  enum class Gui { InItsLoop, ShutdownWaitsForTheThread, Blocked };
+  const struct {
+    const char* name;
+    Gui gui;
+    const char* said;
+    const char* unsaid;
+  } cases[] = {
+      {"in its loop", Gui::InItsLoop, "kept by the window on the GUI thread 1\nsettings\n", "kept from the copy"},
+      {"shutdown waits", Gui::ShutdownWaitsForTheThread, "kept by the window on the GUI thread 1\nsettings\nshutdown",
+       "kept from the copy"},
+      {"blocked", Gui::Blocked, "in time; ending without the shutdown\nkept from the copy\nsettings\nclosing line",
+       "kept by the window"},
+  };
+  for (const auto& c : cases) {
+    static Gui gui;
+    gui = c.gui;
+    EXPECT_EXIT(
+        {
+          ProgramEnd::setOtherThreadExitWait(300);
+          ProgramEnd::armShutdown(
+              [] {
+                fputs("shutdown\n", stderr);
+                if (gui == Gui::ShutdownWaitsForTheThread) std::this_thread::sleep_for(std::chrono::seconds(30));
+              },
+              [] { fputs("settings\n", stderr); }, [] { fputs("closing line\n", stderr); });
+          KeepingWindow window;
+          std::thread exiting([] { std::exit(6); });
+          QTimer::singleShot(20000, [] { std::_Exit(30); });
+          if (gui == Gui::Blocked)
+            std::this_thread::sleep_for(std::chrono::seconds(30));
+          else
+            QEventLoop().exec();
+          std::_Exit(31);
+        },
+        ::testing::ExitedWithCode(6), AllOf(HasSubstr(c.said), Not(HasSubstr(c.unsaid))))
+        << c.name;
+  }
+}
+
 // An exit() met inside the running shutdown (a display that is gone, used
 // again) lets no more of it run, nor exit handlers over its remains: the
 // last words do, and the process ends with the code given.
@@ -337,3 +401,5 @@ INSTANTIATE_TEST_SUITE_P(Windows, EndingWhileWaiting, ::testing::ValuesIn(kWaiti
                          });
 
 }  // namespace
+
+#include "program_end_test.moc"

@@ -23,6 +23,7 @@
 #include <cstring>
 #include <functional>
 #include <optional>
+#include <thread>
 
 #include "common/controls/caption_bar.h"
 #include "common/dialogs/image_button.h"
@@ -482,6 +483,64 @@ TEST_F(Submit, AnEndNobodyMayBeAskedAboutKeepsTheSourceInAFileOfItsOwn) {
     if (c.homeRefuses) QFile::remove(path);
   }
   qApp->setProperty(orvex::kProgramEndingProperty, QVariant());
+}
+
+// For an end the GUI thread takes no part in, the editor keeps a copy of
+// its unsaved work that follows every change of the form: none while the
+// form is as shown, one after typing (written whole from another thread,
+// owner-only), none once kept or back as shown, none once the editor is
+// gone.
+TEST_F(Submit, TheCopyForAnEndOnAnotherThreadFollowsEveryChange) {
+  storeNew("EDCOPY", "X:CLOSE;");
+  orvex::KeptCopies& copies = orvex::KeptCopies::shared();
+  const auto keptFiles = [&] {
+    return QDir(folders->home()).entryList({QStringLiteral("formula-EDCOPY-*.txt")}, QDir::Files);
+  };
+  const QString typed = QStringLiteral("Y:OPEN;\n{多行}Z:HIGH;");
+  const void* shown = nullptr;
+  {
+    DialogResponder responder;
+    CTxtEditDlg dlg;
+    dlg.m_nSet = 1;
+    dlg.m_nHash = CFormularGlobal::Instance().selfFace()->GetIt(1, "EDCOPY")->hash;
+    dlg.m_strKey = "EDCOPY";
+    shown = &dlg;
+    responder.act([&](QDialog* d) {
+      EXPECT_FALSE(copies.holds(d)) << "as shown";
+      editor(d)->setText(typed);
+      EXPECT_TRUE(copies.holds(d)) << "typed";
+      orvex::testing::LogCapture log;
+      std::thread([&] { copies.writeAll(); }).join();
+      EXPECT_FALSE(copies.holds(d)) << "written once";
+      const QStringList files = keptFiles();
+      ASSERT_EQ(files.size(), 1);
+      QFile file(QDir(folders->home()).filePath(files[0]));
+      ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+      EXPECT_TRUE(QString::fromUtf8(file.readAll()).endsWith("\n//}}AFX\n" + typed));
+      EXPECT_EQ(file.permissions() & (QFile::ReadOther | QFile::ReadGroup), 0);
+      EXPECT_TRUE(log.contains(QtInfoMsg, "unsaved formula EDCOPY kept in " + file.fileName()));
+
+      editor(d)->setText(typed + QStringLiteral("W:LOW;"));
+      EXPECT_TRUE(copies.holds(d)) << "typed again";
+      dlg.keepUnsavedWork();
+      EXPECT_FALSE(copies.holds(d)) << "kept by the window";
+      EXPECT_EQ(keptFiles().size(), 2);
+
+      auto* name = d->findChild<QLineEdit*>(QStringLiteral("lineEdit_Name"));
+      ASSERT_TRUE(name);
+      const QString before = name->text();
+      name->setText(before + QStringLiteral("改"));
+      EXPECT_TRUE(copies.holds(d)) << "a field changed";
+      name->setText(before);
+      EXPECT_FALSE(copies.holds(d)) << "the field back as kept";
+      name->setText(before + QStringLiteral("再改"));
+      d->done(-1);
+    });
+    dlg.exec();
+    EXPECT_TRUE(copies.holds(&dlg)) << "closed, not gone";
+  }
+  EXPECT_FALSE(copies.holds(shown)) << "gone with the editor";
+  EXPECT_EQ(keptFiles().size(), 2);
 }
 
 // A compile error is shown in Chinese with its place in the editor's own

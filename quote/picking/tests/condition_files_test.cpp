@@ -5,6 +5,10 @@
 #include <functional>
 #include <optional>
 
+#include <thread>
+
+#include <QTextEdit>
+
 #include <QApplication>
 #include <QBuffer>
 #include <QComboBox>
@@ -224,6 +228,40 @@ TEST_F(PlanFiles, APlanFolderThatCannotBeWrittenSaysWhyAndKeptConditionsGoToTheT
     EXPECT_EQ(orvex::testing::readFile(QDir(temp.path()).filePath(kept[0])), streamOf(d->plan()));
     EXPECT_TRUE(QDir(planFolder()).entryList(QDir::Files).isEmpty());
   }
+}
+
+// For an end the GUI thread takes no part in, the dialog keeps a copy of
+// its unsaved conditions: set by each change, written whole from another
+// thread (owner-only), dropped by a save and when the dialog goes.
+TEST_F(PlanFiles, TheCopyForAnEndOnAnotherThreadFollowsTheConditions) {
+  orvex::KeptCopies& copies = orvex::KeptCopies::shared();
+  const void* gone = nullptr;
+  {
+    auto d = makeDialog();
+    gone = d.get();
+    EXPECT_FALSE(copies.holds(d.get())) << "no conditions";
+    ASSERT_NO_FATAL_FAILURE(twoConditions(*d));
+    EXPECT_TRUE(copies.holds(d.get())) << "conditions added";
+    orvex::testing::LogCapture log;
+    std::thread([&] { copies.writeAll(); }).join();
+    const QStringList kept = QDir(planFolder()).entryList({"*.sel"}, QDir::Files);
+    ASSERT_EQ(kept.size(), 1);
+    const QString path = QDir(planFolder()).filePath(kept[0]);
+    EXPECT_TRUE(log.contains(QtInfoMsg, "unsaved conditions kept in " + path));
+    EXPECT_EQ(orvex::testing::readFile(path), streamOf(d->plan()));
+    EXPECT_EQ(QFile(path).permissions() & (QFile::ReadOther | QFile::ReadGroup), 0);
+    ASSERT_TRUE(QFile::remove(path));
+
+    EXPECT_FALSE(copies.holds(d.get())) << "written once";
+    d->form().textEdit_explain->setPlainText(QStringLiteral("说明"));
+    EXPECT_TRUE(copies.holds(d.get())) << "the explanation changed";
+    ASSERT_NO_FATAL_FAILURE(save(*d, QStringLiteral("mine")));
+    EXPECT_FALSE(copies.holds(d.get())) << "saved";
+    d->form().textEdit_explain->setPlainText(QStringLiteral("说明二"));
+    EXPECT_FALSE(copies.holds(d.get())) << "the conditions are saved";
+    d->form().textEdit_explain->setPlainText(QString());
+  }
+  EXPECT_FALSE(copies.holds(gone)) << "gone with the dialog";
 }
 
 TEST_F(PlanFiles, SaveWritesThePlanStreamAndLoadRestoresTheRows) {
