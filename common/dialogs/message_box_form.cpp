@@ -1,6 +1,7 @@
 #include "common/dialogs/message_box_form.h"
 
 #include <QCoreApplication>
+#include <QPalette>
 
 void Ui_CMessageBox::setupUi(QDialog* dialog) {
   if (dialog->objectName().isEmpty()) dialog->setObjectName("CMessageBox");
@@ -31,6 +32,11 @@ void Ui_CMessageBox::setupUi(QDialog* dialog) {
   msg = new CPhraseLabel(dialog);
   msg->setObjectName("msg");
   msg->setEnabled(false);
+  // Disabled only to stay inert: its text is drawn in the enabled colour,
+  // also under the plain style of a box shown before any skin is loaded.
+  QPalette readable = msg->palette();
+  readable.setBrush(QPalette::Disabled, QPalette::WindowText, readable.brush(QPalette::Active, QPalette::WindowText));
+  msg->setPalette(readable);
   msg->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
   msg->setAutoFillBackground(false);
   msg->setScaledContents(true);

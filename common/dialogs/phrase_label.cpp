@@ -8,6 +8,7 @@
 #include <QStyle>
 #include <QTextBoundaryFinder>
 #include <QTextDocument>
+#include <QTextLayout>
 
 namespace {
 
@@ -118,12 +119,28 @@ QStringList CPhraseLabel::linesFor(int width) const {
   return phraseLines(text(), QFontMetricsF(font()), std::max(width - chrome(), 1));
 }
 
+// A line of Chinese and Latin text may take glyphs of a fallback font that
+// is taller than the label's own (a path's "_" sits below the Latin
+// font's descent): every line gets the height the tallest one takes.
+int CPhraseLabel::pitchFor(const QStringList& lines) const {
+  int pitch = fontMetrics().lineSpacing();
+  for (const QString& line : lines) {
+    if (line.isEmpty()) continue;
+    QTextLayout layout(line, font());
+    layout.beginLayout();
+    const QTextLine laid = layout.createLine();
+    layout.endLayout();
+    pitch = std::max(pitch, int(std::ceil(laid.height())));
+  }
+  return pitch;
+}
+
 QSize CPhraseLabel::sizeFor(const QStringList& lines) const {
   const QFontMetricsF metrics(font());
   qreal widest = 0;
   for (const QString& line : lines) widest = std::max(widest, metrics.horizontalAdvance(line));
   const QMargins margins = contentsMargins();
-  const int high = lines.size() * fontMetrics().lineSpacing();
+  const int high = lines.size() * pitchFor(lines);
   return QSize(int(std::ceil(widest)) + chrome(), high + margins.top() + margins.bottom() + 2 * margin());
 }
 
@@ -157,14 +174,16 @@ void CPhraseLabel::paintEvent(QPaintEvent* event) {
   drawFrame(&painter);
   const QRect area = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
   const QStringList lines = linesFor(width());
-  const int pitch = fontMetrics().lineSpacing();
+  const int pitch = pitchFor(lines);
   const int high = lines.size() * pitch;
   int top = area.top();
   if (alignment() & Qt::AlignVCenter)
     top += (area.height() - high) / 2;
   else if (alignment() & Qt::AlignBottom)
     top = area.bottom() + 1 - high;
-  const int across = int(alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter;
+  // Unclipped: a glyph that reaches past its line's box is still drawn
+  // whole (the label itself clips to its own area).
+  const int across = int(alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter | Qt::TextDontClip;
   for (const QString& line : lines) {
     style()->drawItemText(&painter, QRect(area.left(), top, area.width(), pitch), across, palette(), isEnabled(),
                           line, foregroundRole());

@@ -41,5 +41,6 @@ class ZOCORE_EXPORT CPhraseLabel : public QLabel {
   bool ownLayout() const;
   int chrome() const;
   QStringList linesFor(int width) const;
+  int pitchFor(const QStringList& lines) const;
   QSize sizeFor(const QStringList& lines) const;
 };

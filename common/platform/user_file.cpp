@@ -424,18 +424,77 @@ UserFileRead readUserFile(const QString& path, QByteArray* bytes, QString* error
   return UserFileRead::Read;
 }
 
+namespace {
+
+// Makes the empty file "<stem><suffix>" ("<stem>-2<suffix>", ... when the
+// name is taken by anything, a dangling link too) in `folder`, readable and
+// writable by its owner only: the name is the caller's from then on, and a
+// writer that keeps an existing file's mode (writeUserFile) keeps it
+// private. Empty, with the reason, when no file can be made there.
+QString reserveKeptFile(const QString& folder, const QString& stem, const QString& suffix, QString* error) {
+  const QDir dir(folder);
+  for (int n = 1; n < 10000; ++n) {
+    const QString name = n == 1 ? stem + suffix : QStringLiteral("%1-%2%3").arg(stem, QString::number(n), suffix);
+    const QString path = dir.filePath(name);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+      const bool ok = ::fchmod(fd, 0600) == 0 || failErrno(error);
+      ::close(fd);
+      if (ok)
+        return path;
+      ::unlink(QFile::encodeName(path).constData());
+      return QString();
+    }
+    if (errno != EEXIST) {
+      failErrno(error);
+      return QString();
+    }
+  }
+  fail(error, systemError(EEXIST));
+  return QString();
+}
+
+// Whether `path` is the file made by reserveKeptFile as it was made.
+bool stillReserved(const QString& path, const struct stat& made) {
+  struct stat now {};
+  return ::lstat(QFile::encodeName(path).constData(), &now) == 0 && now.st_dev == made.st_dev &&
+         now.st_ino == made.st_ino && now.st_size == 0;
+}
+
+// A kept file that its writer replaced with one others may read is made
+// its owner's alone.
+bool keepPrivate(const QString& path, QString* error) {
+  struct stat st {};
+  const QByteArray native = QFile::encodeName(path);
+  if (::stat(native.constData(), &st) != 0)
+    return failErrno(error);
+  if ((st.st_mode & 077) == 0)
+    return true;
+  return ::chmod(native.constData(), st.st_mode & 0700) == 0 || failErrno(error);
+}
+
+}  // namespace
+
 QString keepUnsavedWork(const QStringList& folders, const QString& stem, const QString& suffix,
                         const std::function<bool(const QString& path, QString* error)>& write,
                         const QString& what, QString* error) {
   for (const QString& folder : folders) {
-    const QDir dir(folder);
-    QString path = dir.filePath(stem + suffix);
-    for (int n = 2; QFileInfo::exists(path) || QFileInfo(path).isSymLink(); ++n)
-      path = dir.filePath(QStringLiteral("%1-%2%3").arg(stem, QString::number(n), suffix));
     QString why;
-    if (makeFolders(folder, &why) && write(path, &why)) {
-      qInfo().noquote() << QStringLiteral("%1 kept in %2").arg(what, path);
-      return path;
+    QString path;
+    if (makeFolders(folder, &why))
+      path = reserveKeptFile(folder, stem, suffix, &why);
+    if (!path.isEmpty()) {
+      struct stat made {};
+      ::lstat(QFile::encodeName(path).constData(), &made);
+      if (write(path, &why) && keepPrivate(path, &why)) {
+        qInfo().noquote() << QStringLiteral("%1 kept in %2").arg(what, path);
+        return path;
+      }
+      // What the failed write left of the reserved name goes.
+      if (stillReserved(path, made))
+        ::unlink(QFile::encodeName(path).constData());
+    } else {
+      path = QDir(folder).filePath(stem + suffix);
     }
     qWarning().noquote() << QStringLiteral("%1 not kept in %2: %3").arg(what, path, why);
     fail(error, why);

@@ -102,7 +102,11 @@ UserFileRead readUserFile(const QString& path, QByteArray* bytes, QString* error
 // Work of the user's that nobody could be asked about, kept in a file of
 // its own "<stem><suffix>" ("<stem>-2<suffix>", ... when taken; never over
 // another file) in the first of `folders` where `write` succeeds: each
-// folder is made when missing, then `write` is given the new path. Logs
+// folder is made when missing, the file is made there empty and readable
+// by its owner only, then `write` is given its path (writeUserFile keeps
+// that mode; a kept file others may read after the write is made the
+// owner's alone). Kept work is private wherever it lands, the shared
+// temporary folder included. Logs
 // "<what> kept in <path>", or "<what> not kept in <path>: <reason>" for
 // each folder that failed. The path written, or empty when none took it
 // (*error: the last reason).

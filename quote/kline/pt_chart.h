@@ -554,6 +554,16 @@ class ORVEX_EXPORT CPTChart : public CBaseChartPanel {
   int shownFirst() const { return std::max(0, lastItem - visibleCount + 1); }
   void calcNewObject(CChartSelfIndexObject* object, int region);
   void emptyWindow(int region);
+  // The windows that show something; after the formula store changed,
+  // those among them whose every object left with its formula close
+  // (closeWindowsLeftEmpty): the windows below move up and, with the
+  // others, take the closed one's height in their proportions; the
+  // market's count and window formulas follow where the user's count is
+  // kept. A window enlarged by a double click that empties brings the
+  // others back first.
+  std::vector<bool> windowsShowing() const;
+  void closeWindowsLeftEmpty(const std::vector<bool>& showing);
+  void closeWindow(int region);
   int formulaIndex(short set, const QByteArray& code) const;
   // The main window's trading system (2) or colour K-line (3): the shown
   // one goes, and a fresh object of `index` comes unless it is shown.

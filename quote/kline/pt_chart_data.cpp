@@ -405,8 +405,10 @@ void CPTChart::onModuleMessage(QByteArray topic, QByteArray body) {
       setPanelAttributeValue(PanelAttibute(6005), formula);
   } else if (topic == "SelfIndexModified" || topic == "SelfIndexStored") {
     // Every style: a user page's chart shows formulas as the full chart does.
+    const std::vector<bool> showing = windowsShowing();
     followFormulaStore(short(object.value(QStringLiteral("set")).toInt()),
                        toGBK(object.value(QStringLiteral("key")).toString()));
+    closeWindowsLeftEmpty(showing);
   } else if (!innerGroup().isEmpty() && topic == innerGroup()) {
     const QStringList listed = host()->property("__event__").toStringList();
     if (!listed.contains(object.value(QStringLiteral("sender")).toString()))

@@ -55,6 +55,68 @@ void CPTChart::emptyWindow(int region) {
   std::fill(std::begin(r.objects), std::end(r.objects), nullptr);
 }
 
+std::vector<bool> CPTChart::windowsShowing() const {
+  std::vector<bool> showing(kMaxRegions, false);
+  for (int i = 1; i < regionCount && i < kMaxRegions; ++i)
+    showing[size_t(i)] = regions[i].objectCount > 0;
+  return showing;
+}
+
+void CPTChart::closeWindowsLeftEmpty(const std::vector<bool>& showing) {
+  std::vector<int> emptied;
+  for (int i = regionCount - 1; i >= 1; --i)
+    if (i < kMaxRegions && showing[size_t(i)] && regions[i].objectCount == 0)
+      emptied.push_back(i);
+  if (emptied.empty())
+    return;
+  if (doubleClickZoom != 0 && windowsSaved) {
+    // Only the enlarged window (1) was in view: it is the window it stands for.
+    const int window = zoomWindow;
+    restoreWindows(false);
+    emptied = {window};
+  }
+  for (const int region : emptied)  // from the bottom up
+    closeWindow(region);
+  windowCount = regionCount;
+  if (selectedRegion < 0 || selectedRegion >= regionCount)
+    selectedRegion = int16_t(regionCount - 1);
+  if (secondSelectedRegion < 0 || secondSelectedRegion >= regionCount)
+    secondSelectedRegion = int16_t(regionCount - 1);
+  const int style = panelStyle();
+  if (style != 3 && style != 4 && style != 5 && style != 6)
+    context().zbWinNum(BigIndexofSetCode(stock_.setcode)) = regionCount;
+  needLayout = needRatio = true;
+  repaint();
+}
+
+void CPTChart::closeWindow(int region) {
+  if (region < 1 || region >= regionCount || region >= kMaxRegions || regions[region].objectCount != 0)
+    return;
+  const double share = ratios[region];
+  for (int i = region; i + 1 < regionCount && i + 1 < kMaxRegions; ++i) {
+    regions[i] = regions[i + 1];
+    ratios[i] = ratios[i + 1];
+  }
+  --regionCount;
+  clearRegion(regions[regionCount]);
+  ratios[regionCount] = 0;
+  const double rest = 1 - share;
+  for (int i = 0; i < regionCount; ++i)
+    ratios[i] = rest > 1e-9 ? ratios[i] / rest : 1.0 / regionCount;
+  for (int16_t* r : {&selectedRegion, &secondSelectedRegion, &selectedObjectRegion})
+    if (*r > region)
+      --*r;
+  // The windows' remembered formulas move up with them; the closed one's
+  // goes to the end of the list.
+  const int style = panelStyle();
+  if (style != 3 && style != 4 && style != 5 && style != 6) {
+    const int slot = BigIndexofSetCode(stock_.setcode);
+    for (int i = region - 1; i + 1 < 16; ++i)
+      std::swap(context().zbFav(slot, i), context().zbFav(slot, i + 1));
+  }
+  qInfo().noquote() << QStringLiteral("chart window %1 closed: its formulas left the catalogue").arg(region);
+}
+
 int CPTChart::formulaIndex(short set, const QByteArray& code) const {
   ISelfFace* store = context().SelfFace();
   if (!store || code.isEmpty())

@@ -243,7 +243,7 @@ void CMySelGpDlg::FillTree() {
   };
   fillFormulaNode(top(tr("指标选股"), 0), 0, kGroupKind);
   QTreeWidgetItem* finance = top(tr("财务选股"), 1);
-  QTreeWidgetItem* quotes = top(tr("财务选股"), 2);
+  QTreeWidgetItem* quotes = top(tr("行情选股"), 2);  // the quote items: 现价 to 量比
   for (const CustCon& item : g_nCustCon) {
     QTreeWidgetItem* parent = item.cls == 0 ? finance : item.cls == 1 ? quotes : nullptr;
     if (!parent)

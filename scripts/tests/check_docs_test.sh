@@ -4,7 +4,7 @@ set -uo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 root=$(cd "$here/.." && pwd)
 "$here/check-docs" || { echo "FAIL: the documentation does not pass its check"; exit 1; }
-tmp=$(mktemp -d)
+tmp=$(mktemp -d) || { echo "FAIL: cannot make a temporary folder in ${TMPDIR:-/tmp}"; exit 1; }
 trap 'rm -rf "$tmp"' EXIT
 mkdir -p "$tmp/docs"
 cp -r "$root/docs/testing.md" "$root/docs/images" "$tmp/docs/"

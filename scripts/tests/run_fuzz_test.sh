@@ -4,7 +4,7 @@
 # saved inputs are handed over, and only a finding makes the run fail.
 set -uo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
-dir=$(mktemp -d)
+dir=$(mktemp -d) || { echo "FAIL: cannot make a temporary folder in ${TMPDIR:-/tmp}"; exit 1; }
 trap 'rm -rf "$dir"' EXIT
 mkdir -p "$dir/build/fuzz" "$dir/saved/b_fuzz"
 fake() {  # name, what it does after printing its stats

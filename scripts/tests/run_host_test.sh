@@ -3,14 +3,15 @@
 # the market (the initialisation ends by itself and the main frame opens),
 # and the server stops when host ends; with ORVEX_QUOTE_ADDR set it starts
 # no server; a fault plan for the server that it cannot read stops the run;
-# the terminal closed (SIGHUP to all of make run) ends host first, then the
+# a temporary folder that cannot be used stops it at once, named; the
+# terminal closed (SIGHUP to all of make run) ends host first, then the
 # peers, and the script exits with host's code.
 # Dialogs are answered by the dialoganswer plug-in.
 set -uo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 bin=${1:?bin folder}
 tests=${2:?tests folder}
-work=$(mktemp -d)
+work=$(mktemp -d) || { echo "FAIL: cannot make a temporary folder in ${TMPDIR:-/tmp}"; exit 1; }
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
@@ -60,6 +61,24 @@ rc=$?
 grep -q 'quoteserver: ORVEX_QUOTE_FAULTS: not a fault "31:broken"' "$work/out" ||
   fail "the server did not name the fault plan: $(cat "$work/out")"
 [ -e "$work/dialogs.log" ] && fail "host started: $(cat "$work/dialogs.log")"
+
+# A temporary folder that cannot take the peers' port files (missing, a
+# file in its place) ends the script at once with a line naming the folder
+# and the reason; no peer and no host start.
+for case in missing:'No such file or directory' afile:'Not a directory'; do
+  folder="$work/${case%%:*}" reason=${case#*:}
+  rm -f "$work/dialogs.log"
+  [ "${case%%:*}" = afile ] && : >"$folder"
+  start=$SECONDS
+  TMPDIR="$folder" ORVEX_TEST_DIALOG_ANSWERS=0 timeout 120 "$here/run-host" "$bin" >"$work/out" 2>&1
+  rc=$?
+  [ $rc -eq 1 ] || fail "a temporary folder $folder that cannot be used ended with $rc: $(cat "$work/out")"
+  [ $((SECONDS - start)) -lt 30 ] || fail "run-host took $((SECONDS - start)) s to give up on $folder"
+  grep -qx "run-host: cannot make a temporary file in $folder: $reason" "$work/out" ||
+    fail "the folder and the reason are not named: $(cat "$work/out")"
+  grep -q 'serves on\|sed:' "$work/out" && fail "a peer was started or waited on: $(cat "$work/out")"
+  [ -e "$work/dialogs.log" ] && fail "host started: $(cat "$work/dialogs.log")"
+done
 
 # The terminal closes: SIGHUP to the script's whole process group, host and
 # peers with it, once the frame is up. Host ends as after its close

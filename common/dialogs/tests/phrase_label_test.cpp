@@ -7,6 +7,10 @@
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QLayout>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
 
 #include "common/dialogs/message_box.h"
 #include "testing/text_lines.h"
@@ -94,7 +98,18 @@ TEST(PhraseLabel, DrawsItsLinesAndAnswersTheirHeight) {
   EXPECT_GT(drawn.size(), 2);
   EXPECT_EQ(drawn, label.shownLines());
   EXPECT_TRUE(lineBreakFaults(label.text(), drawn).isEmpty()) << qPrintable(lineBreakFaults(label.text(), drawn).join('\n'));
-  EXPECT_EQ(label.heightForWidth(260), drawn.size() * label.fontMetrics().lineSpacing());
+  // Every line is as tall as the tallest one laid out takes, its Chinese
+  // glyphs of a fallback font included, and no less than a line of the
+  // label's own font.
+  int pitch = label.fontMetrics().lineSpacing();
+  for (const QString& line : drawn) {
+    QTextLayout layout(line, label.font());
+    layout.beginLayout();
+    const QTextLine laid = layout.createLine();
+    layout.endLayout();
+    pitch = std::max(pitch, int(std::ceil(laid.height())));
+  }
+  EXPECT_EQ(label.heightForWidth(260), drawn.size() * pitch);
   EXPECT_LE(label.usedWidth(260), 260);
   EXPECT_EQ(label.text(), QStringLiteral("撤单委托发送成功，该笔委托号为：800002，具体是否撤单成功，请您随后查阅成交记录。"));
 

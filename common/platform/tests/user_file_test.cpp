@@ -419,3 +419,84 @@ TEST(UserFileReasons, EveryWriterNamesTheTrueReason) {
     }
   }
 }
+
+// Kept work is its owner's alone wherever it lands, the shared temporary
+// folder included, whatever way the caller writes it: the formula editor's
+// (writeUserFile asked for an owner-only file), the stock picker's plan
+// (writeUserFile with the defaults), a stream, a plain QFile, and a writer
+// that renames a file of its own over the path. Under a permissive umask
+// too; a name taken goes to "-2", the other file untouched.
+TEST(KeptWork, IsTheOwnersAloneWhoeverWritesIt) {
+  using Write = std::function<bool(const QString& path, QString* error)>;
+  UserFileOptions ownerOnly;
+  ownerOnly.ownerOnly = true;
+  UserFileOptions copy;
+  copy.durable = false;
+  const struct Writer {
+    const char* name;
+    Write write;
+  } writers[] = {
+      {"the formula editor's", [&](const QString& p, QString* e) { return writeUserFile(p, "kept", e, ownerOnly); }},
+      {"the stock picker's plan", [](const QString& p, QString* e) { return writeUserFile(p, "kept", e); }},
+      {"a copy not flushed", [&](const QString& p, QString* e) { return writeUserFile(p, "kept", e, copy); }},
+      {"a stream", [](const QString& p, QString* e) {
+         UserFileStream stream;
+         return stream.open(p, e) && stream.write("kept", e) && stream.commit(e);
+       }},
+      {"a plain QFile", [](const QString& p, QString*) {
+         QFile file(p);
+         return file.open(QIODevice::WriteOnly) && file.write("kept") == 4;
+       }},
+      {"a file renamed over it", [](const QString& p, QString*) {
+         const QString mine = p + ".new";
+         writeFile(mine, "kept");
+         ::chmod(QFile::encodeName(mine).constData(), 0644);
+         return ::rename(QFile::encodeName(mine).constData(), QFile::encodeName(p).constData()) == 0;
+       }},
+  };
+  const struct Place {
+    const char* name;
+    bool firstRefuses;  // the first folder is read-only: the second takes it
+  } places[] = {{"the first folder", false}, {"the temporary folder after a refusal", true}};
+  const mode_t oldMask = ::umask(0);
+  for (const mode_t mask : {mode_t(022), mode_t(0)}) {
+    ::umask(mask);
+    for (const Place& place : places) {
+      for (const Writer& w : writers) {
+        SCOPED_TRACE(std::string(place.name) + ", " + w.name + ", umask " + std::to_string(mask));
+        QTemporaryDir first, temp;
+        writeFile(temp.filePath("work.txt"), "someone else's");
+        QString path, error;
+        {
+          std::unique_ptr<orvex::testing::ReadOnlyFolder> readOnly;
+          if (place.firstRefuses) readOnly = std::make_unique<orvex::testing::ReadOnlyFolder>(first.path());
+          path = orvex::platform::keepUnsavedWork({first.path(), temp.path()}, "work", ".txt", w.write, "work", &error);
+        }
+        ASSERT_FALSE(path.isEmpty()) << qPrintable(error);
+        EXPECT_EQ(QFileInfo(path).path(), place.firstRefuses ? temp.path() : first.path());
+        EXPECT_EQ(QFileInfo(path).fileName(), place.firstRefuses ? "work-2.txt" : "work.txt");
+        EXPECT_EQ(readFile(path), "kept");
+        EXPECT_EQ(modeOf(path), 0600u);
+        EXPECT_EQ(readFile(temp.filePath("work.txt")), "someone else's");
+        EXPECT_TRUE(QDir(first.path()).entryList(QDir::Files | QDir::Hidden).size() == (place.firstRefuses ? 0 : 1))
+            << "nothing left behind";
+      }
+    }
+  }
+  ::umask(oldMask);
+}
+
+// A write that fails leaves no file of the name it was given behind.
+TEST(KeptWork, AFailedWriteLeavesNothing) {
+  QTemporaryDir first, second;
+  const auto refuse = [](const QString&, QString* e) {
+    *e = QStringLiteral("refused");
+    return false;
+  };
+  QString error;
+  EXPECT_TRUE(orvex::platform::keepUnsavedWork({first.path(), second.path()}, "work", ".txt", refuse, "work", &error)
+                  .isEmpty());
+  EXPECT_EQ(error, QStringLiteral("refused"));
+  EXPECT_TRUE(QDir(first.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+  EXPECT_TRUE(QDir(second.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+}

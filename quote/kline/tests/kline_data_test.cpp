@@ -3,8 +3,10 @@
 // module messages, attributes and the containing-blocks command.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTimer>
 
@@ -445,6 +447,85 @@ TEST_P(KLineFormulaStore, APaneOverAFormulaReferringToADeletedOneShowsNoValue) {
   ASSERT_TRUE(waitUntil([&] { return shownIn(1, "KREFS") == nullptr; }, 5000));
   EXPECT_EQ(log.count("formula 0/KREFS is no longer in the catalogue, its pane is removed"), 1);
   host->repaint();
+}
+
+// A window whose only formula is deleted from the store closes: no empty
+// framed box stays; the windows below move up, and every window keeps its
+// formulas and, with the others, takes the closed one's height in its
+// proportion, the chart filled from the same top to the same bottom. The
+// full chart's count and window formulas for the market follow; enlarged
+// by a double click, the emptied window closes among the others.
+TEST_P(KLineFormulaStore, AWindowWhoseFormulaIsDeletedClosesAndTheOthersTakeItsPlace) {
+  const int style = GetParam();
+  // A paint lays the windows out as the screen shows them.
+  const auto paint = [&] {
+    QImage image(1000, 600, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    kline->paintEvent(painter);
+  };
+  const struct Case {
+    const char* what;
+    bool enlarged;
+  } cases[] = {{"shown with the others", false}, {"enlarged", true}};
+  for (const Case& c : cases) {
+    if (c.enlarged && style != 2)
+      continue;  // only the full chart enlarges a window
+    SCOPED_TRACE(c.what);
+    addFormula(0, "KGONE", "X:C-O;");
+    make(style);
+    show(1, "600000");
+    if (style == 2)
+      kline->OnSelNum(4);
+    const int count = kline->regionCount;
+    ASSERT_GE(count, 2);
+    const int target = count >= 3 ? 2 : 1;
+    kline->selectedRegion = int16_t(target);
+    char gone[] = "KGONE";
+    kline->ChangeZB(gone);
+    ASSERT_EQ(kcodes(target), QStringList{"KGONE"});
+    paint();
+    std::vector<QStringList> before;
+    std::vector<double> shares;
+    for (int i = 0; i < count; ++i) {
+      if (i == target)
+        continue;
+      before.push_back(kcodes(i));
+      shares.push_back(kline->ratios[i]);
+    }
+    const double top = kline->regions[0].rect.top(), bottom = kline->regions[count - 1].rect.bottom();
+    ASSERT_GT(kline->regions[count - 1].rect.height(), 50) << "laid out";
+    const int slot = BigIndexofSetCode(kline->currentStock().setcode);
+    const IndicatorEntry below = context->zbFav(slot, target);  // the window under it
+    if (c.enlarged) {
+      ASSERT_TRUE(kline->LButtonDblClk(kline->regions[target].rect.center()));
+      ASSERT_EQ(kline->doubleClickZoom, 1);
+      ASSERT_EQ(kline->regionCount, 2);
+      paint();
+    }
+
+    ASSERT_TRUE(face().DelOne(0, "KGONE"));
+    notifyDeleted(0);
+    ASSERT_TRUE(waitUntil([&] { return kline->regionCount == count - 1; }, 5000)) << kline->regionCount;
+    paint();
+    EXPECT_EQ(kline->doubleClickZoom, 0);
+    double sum = 0;
+    for (int i = 0; i < count - 1; ++i) {
+      EXPECT_EQ(kcodes(i), before[size_t(i)]) << "window " << i;
+      EXPECT_GT(kline->regions[i].objectCount, 0) << "window " << i << " is an empty box";
+      EXPECT_NEAR(kline->ratios[i] / kline->ratios[0], shares[size_t(i)] / shares[0], 1e-9) << "window " << i;
+      sum += kline->ratios[i];
+      if (i > 0)
+        EXPECT_NEAR(kline->regions[i].rect.top(), kline->regions[i - 1].rect.bottom(), 1e-6) << "window " << i;
+    }
+    EXPECT_NEAR(sum, 1.0, 1e-9);
+    EXPECT_DOUBLE_EQ(kline->regions[0].rect.top(), top);
+    EXPECT_NEAR(kline->regions[count - 2].rect.bottom(), bottom, 1.0) << "the chart filled to its old bottom";
+    EXPECT_LT(kline->selectedRegion, kline->regionCount);
+    if (style == 2) {
+      EXPECT_EQ(context->zbWinNum(slot), count - 1);
+      EXPECT_EQ(context->zbFav(slot, target - 1).name, below.name) << "the window below took its place";
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Styles, KLineFormulaStore, ::testing::Values(2, 3));

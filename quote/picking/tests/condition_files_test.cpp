@@ -226,6 +226,10 @@ TEST_F(PlanFiles, APlanFolderThatCannotBeWrittenSaysWhyAndKeptConditionsGoToTheT
     EXPECT_TRUE(QRegularExpression("^未保存方案-\\d{8}-\\d{6}\\.sel$").match(kept[0]).hasMatch()) << qPrintable(kept[0]);
     EXPECT_TRUE(log.contains(QtInfoMsg, "unsaved conditions kept in " + QDir(temp.path()).filePath(kept[0])));
     EXPECT_EQ(orvex::testing::readFile(QDir(temp.path()).filePath(kept[0])), streamOf(d->plan()));
+    // The temporary folder is everyone's: the kept plan is its owner's alone.
+    const QFileDevice::Permissions rights = QFile(QDir(temp.path()).filePath(kept[0])).permissions();
+    EXPECT_EQ(rights & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther), 0);
+    EXPECT_TRUE(rights.testFlag(QFile::ReadOwner) && rights.testFlag(QFile::WriteOwner));
     EXPECT_TRUE(QDir(planFolder()).entryList(QDir::Files).isEmpty());
   }
 }

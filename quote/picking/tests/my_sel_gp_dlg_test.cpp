@@ -131,15 +131,24 @@ TEST_F(SelGpDialog, FormTreeAndStartingState) {
   EXPECT_EQ(ui.totalGPNum->text(), QString::number(aShares.size()));
   EXPECT_EQ(codes(d->domainStocks()), codes(aShares));
 
-  // Four top nodes; the data items by class.
+  // Four top nodes, each named once; the data items by class: the
+  // financial figures, then the quote figures.
   ASSERT_EQ(ui.ZBTree->topLevelItemCount(), 4);
-  const QStringList tops{"指标选股", "财务选股", "财务选股", "条件选股"};
+  const QStringList tops{"指标选股", "财务选股", "行情选股", "条件选股"};
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(ui.ZBTree->topLevelItem(i)->text(0), tops[i]);
     EXPECT_EQ(ui.ZBTree->topLevelItem(i)->data(0, Qt::UserRole).toInt(), i);
   }
   EXPECT_EQ(ui.ZBTree->topLevelItem(1)->childCount(), 35);
+  EXPECT_EQ(ui.ZBTree->topLevelItem(1)->child(0)->text(0), QStringLiteral("总股本"));
   EXPECT_EQ(ui.ZBTree->topLevelItem(2)->childCount(), 12);
+  EXPECT_EQ(ui.ZBTree->topLevelItem(2)->child(0)->text(0), QStringLiteral("现价"));
+  EXPECT_EQ(ui.ZBTree->topLevelItem(2)->child(11)->text(0), QStringLiteral("量比"));
+  // Filled again (a formula stored meanwhile), the tree keeps one of each.
+  d->FillTree();
+  QStringList again;
+  for (int i = 0; i < ui.ZBTree->topLevelItemCount(); ++i) again << ui.ZBTree->topLevelItem(i)->text(0);
+  EXPECT_EQ(again, tops);
   QTreeWidgetItem* profit = leaf(*d, 1, QStringLiteral("税后利益"));
   ASSERT_NE(profit, nullptr);
   EXPECT_EQ(profit->data(0, Qt::UserRole).toInt(), 2);
