@@ -54,6 +54,10 @@ void CSwitchEx::ReLayout() {
 }
 
 void CSwitchEx::setLeastTextRoom(int least) {
+  // Turned off: the text items back at their natural widths.
+  if (least <= 0 && leastTextRoom_ > 0)
+    for (SwitchItem* item : strip_.leading + strip_.trailing)
+      if (!item->isImage && !item->isSeparator) item->rect.setWidth(fixedOrNatural(item).width());
   leastTextRoom_ = std::max(least, 0);
   ReLayout();
   update();
@@ -74,9 +78,8 @@ void CSwitchEx::fitTextItems() {
   const qreal share = spare > 0 ? std::clamp(total - width(), qreal(0), spare) / spare : 0;
   for (int i = 0; i < items.size(); ++i) {
     SwitchItem* item = items.at(i);
-    const bool text = !item->isImage && !item->isSeparator;
-    const qreal extent = text ? natural.at(i) - share * std::max(0, kTextRoom - leastTextRoom_) : natural.at(i);
-    item->rect.setSize(QSizeF(extent, height()));
+    if (!item->isImage && !item->isSeparator)
+      item->rect.setWidth(natural.at(i) - share * std::max(0, kTextRoom - leastTextRoom_));
   }
 }
 

@@ -406,6 +406,12 @@ TEST_F(SwitchBar, TextItemsNarrowToTheirLeastRoomBeforePaging) {
     }
   }
   bar.resize(int(natural) + 50, 30);
-  const QList<qreal> w = widths();
+  QList<qreal> w = widths();
   for (int i = 0; i < 3; ++i) EXPECT_DOUBLE_EQ(w[i], texts[i] + 30) << "grown again";
+  // Narrowed, then the least room taken away: natural widths, paged.
+  bar.resize(int(natural) - 6, 30);
+  bar.setLeastTextRoom(0);
+  EXPECT_TRUE(bar.moreVisible());
+  w = widths();
+  for (int i = 0; i < 3; ++i) EXPECT_DOUBLE_EQ(w[i], texts[i] + 30) << "no least room";
 }

@@ -79,8 +79,8 @@ struct Ui_CBankTransfer {
   // where the column has no room beside them (CBankTransfer::fitResultHead).
   QGridLayout* resultHead = nullptr;
   CSwitchEx* switchex2 = nullptr;
-  // The gateway's texts land here too: plain text, fitted to the room left
-  // beside the tabs.
+  // The gateway's texts land here too: plain text, fitted to the room it
+  // has beside or below the tabs.
   CResultLabel* label_result = nullptr;
   QStackedWidget* tabWidget_query = nullptr;
   QWidget* stackedWidget_queryPage1 = nullptr;
