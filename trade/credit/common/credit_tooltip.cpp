@@ -104,18 +104,16 @@ void CTooltip::initialize(const QString& text) {
 void CTooltip::place(QWidget* target) {
   const int w = width(), h = height();
   // The target in the balloon's parent, which may hold it further down.
-  QRect t;
-  if (target) {
-    QWidget* parent = parentWidget();
-    t = parent && parent->isAncestorOf(target) ? QRect(target->mapTo(parent, QPoint()), target->size())
-                                               : target->geometry();
-  }
-  // A balloon above or below its target stays inside its parent's width,
-  // its arrow still at the target.
+  QWidget* parent = parentWidget();
+  const bool inParent = target && parent && parent->isAncestorOf(target);
+  const QRect t = inParent ? QRect(target->mapTo(parent, QPoint()), target->size())
+                           : target ? target->geometry() : QRect();
+  // A balloon above or below a target of its parent stays inside the
+  // parent's width, its arrow still at the target.
   const auto across = [&](int y) {
     const int centre = t.x() + t.width() / 2;
     int x = centre - w / 2;
-    if (parentWidget() && w <= parentWidget()->width()) x = std::clamp(x, 0, parentWidget()->width() - w);
+    if (inParent && w <= parent->width()) x = std::clamp(x, 0, parent->width() - w);
     m_arrowX = std::clamp(centre - x, std::min(kArrowInset, w / 2), std::max(w - kArrowInset, w / 2));
     move(x, y);
   };
