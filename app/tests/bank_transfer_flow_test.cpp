@@ -33,6 +33,13 @@ const QPoint kToBankButton(182, 270);
 const QPoint kBalanceQuery(294, 215);
 const QPoint kHistoryItem(600, 17);
 const QRect kResultLabel(690, 5, 300, 28);
+// The side menu's 独立交易 on the maximised frame; in the standalone window,
+// from its top left, the result tabs' row, the tabs with the row below
+// them, and the side menu's 刷新.
+const QPoint kFloat(1232, 721);
+const QRect kFloatingTabs(560, 63, 330, 26);
+const QRect kFloatingHead(556, 61, 340, 62);
+const QPoint kFloatingRefresh(952, 100);
 
 // The last "credit funds <balance>" line of the gateway.
 QString lastFunds(const QString& output) {
@@ -310,5 +317,43 @@ TEST_F(BankTransferFlow, ALateHistoryAnswerLeavesTheCountOfTheTabShown) {
                                         40));
   desktop.waitForStill(trade, 800, kReactMs);
   EXPECT_TRUE(desktop.grab(label) == fundCount) << "the funds' count";
+  quit(*frame);
+}
+
+// Floated into the standalone window (1000x420) by the side menu's
+// 独立交易, the page's result caption stands clear of its tabs: the tabs
+// look the same while the caption says "数据加载中..." as when it counts the
+// funds. The gateway answers the funds late, so the first state stays on
+// the screen for a while.
+TEST_F(BankTransferFlow, FloatedTheResultCaptionLeavesTheTabsAsTheyAre) {
+  constexpr int kFundsDelayMs = 3000;
+  host.setEnvironment(QStringLiteral("ORVEX_GATEWAY_FUNC_DELAY"), QStringLiteral("420530=%1").arg(kFundsDelayMs));
+  auto frame = startInCreditTab();
+  ASSERT_TRUE(frame);
+  ASSERT_TRUE(openTransferPage(*frame));
+  desktop.waitForStill(tradeArea(*frame), kFundsDelayMs + 1000, kStartMs);
+  const QList<unsigned long> shown = desktop.windowIds();
+  ASSERT_TRUE(desktop.click(fromLeft(*frame, kFloat.x(), kFloat.y())));
+  const auto window = desktop.waitForNewWindow(shown, kReactMs);
+  ASSERT_TRUE(window) << qPrintable(desktop.describeWindows());
+  ASSERT_EQ(window->geometry.size(), QSize(1000, 420));
+  desktop.waitForStill(window->geometry, 1000, kReactMs);
+  desktop.saveScreenshot(QStringLiteral("e2e_bank_transfer_floated"), window->geometry);
+  const QRect tabs = kFloatingTabs.translated(window->geometry.topLeft());
+  const QRect head = kFloatingHead.translated(window->geometry.topLeft());
+  const QImage counted = desktop.grab(tabs);
+
+  // 刷新: the funds asked again, "数据加载中..." until the late answer.
+  const int logged = host.log().size();
+  ASSERT_TRUE(desktop.click(window->geometry.topLeft() + kFloatingRefresh));
+  ASSERT_TRUE(host.waitForLog(QStringLiteral("CBankTransfer-OnReqMoneyInfo"), kReactMs, logged))
+      << qPrintable(host.log().mid(logged).right(3000));
+  const QImage loading = desktop.waitForStill(head, 300, kReactMs);
+  desktop.saveScreenshot(QStringLiteral("e2e_bank_transfer_floated_loading"), window->geometry);
+  EXPECT_TRUE(desktop.grab(tabs) == counted) << "the tabs while the caption says 数据加载中...";
+  ASSERT_TRUE(desktop.waitForChange(head, loading, kFundsDelayMs + kStartMs)) << "the funds' count";
+  desktop.waitForStill(head, 500, kReactMs);
+  desktop.saveScreenshot(QStringLiteral("e2e_bank_transfer_floated_counted"), window->geometry);
+  EXPECT_TRUE(desktop.grab(tabs) == counted) << "the tabs beside the count again";
   quit(*frame);
 }

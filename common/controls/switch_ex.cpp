@@ -9,6 +9,8 @@ namespace {
 
 const QString SWITCH_ARROW_DOWN = QString::fromUtf8("\xe2\x96\xbc");
 const QString SWITCH_ARROW_RIGHT = QString::fromUtf8("\xe2\x96\xb6");
+// The room a horizontal text item has beside its text.
+constexpr int kTextRoom = 30;
 
 void destroyItem(SwitchItem* item) { delete item; }
 
@@ -46,7 +48,40 @@ void CSwitchEx::SetPadding(QMarginsF padding) {
   update();
 }
 
-void CSwitchEx::ReLayout() { strip_.layout(mode_ == ModeSwitch); }
+void CSwitchEx::ReLayout() {
+  fitTextItems();
+  strip_.layout(mode_ == ModeSwitch);
+}
+
+void CSwitchEx::setLeastTextRoom(int least) {
+  // Turned off: the text items back at their natural widths.
+  if (least <= 0 && leastTextRoom_ > 0)
+    for (SwitchItem* item : strip_.leading + strip_.trailing)
+      if (!item->isImage && !item->isSeparator) item->rect.setWidth(fixedOrNatural(item).width());
+  leastTextRoom_ = std::max(least, 0);
+  ReLayout();
+  update();
+}
+
+void CSwitchEx::fitTextItems() {
+  if (leastTextRoom_ <= 0 || !horizontal() || strip_.itemSize != 0 || mode_ == ModeSwitch) return;
+  const QVector<SwitchItem*> items = strip_.leading + strip_.trailing;
+  QVector<qreal> natural;
+  qreal total = 0, spare = 0;
+  for (SwitchItem* item : items) {
+    const bool text = !item->isImage && !item->isSeparator;
+    natural << (text ? CalcItemSize(item).width() : item->rect.width());
+    total += natural.back();
+    if (text) spare += std::max(0, kTextRoom - leastTextRoom_);
+  }
+  // Every text item gives up the same share of what it may give.
+  const qreal share = spare > 0 ? std::clamp(total - width(), qreal(0), spare) / spare : 0;
+  for (int i = 0; i < items.size(); ++i) {
+    SwitchItem* item = items.at(i);
+    if (!item->isImage && !item->isSeparator)
+      item->rect.setWidth(natural.at(i) - share * std::max(0, kTextRoom - leastTextRoom_));
+  }
+}
 
 QSizeF CSwitchEx::CalcItemSize(SwitchItem* item) {
   OrvexSkin::CSkin* skin = OrvexSkin::CSkin::Instance();
@@ -60,7 +95,7 @@ QSizeF CSwitchEx::CalcItemSize(SwitchItem* item) {
           skin->textSize(this, "Switch", horizontal() ? SWITCH_ARROW_DOWN : SWITCH_ARROW_RIGHT);
       text = QSizeF(text.width() + arrow.width(), std::max(text.height(), arrow.height()));
     }
-    size = horizontal() ? QSizeF(text.width() + 30, height()) : QSizeF(width(), text.height() + 10);
+    size = horizontal() ? QSizeF(text.width() + kTextRoom, height()) : QSizeF(width(), text.height() + 10);
   }
   const QMarginsF& pad = strip_.padding;
   return size + QSizeF(pad.left() + pad.right(), pad.top() + pad.bottom());

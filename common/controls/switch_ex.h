@@ -42,6 +42,10 @@ class VANTRO_EXPORT CSwitchEx : public QWidget {
   void SetPadding(QMarginsF padding);
   // False leaves the strip's background unpainted (items are still drawn).
   void setBackgroundColorEnable(bool on);
+  // A horizontal bar narrower than its text items lets them give up room
+  // beside their texts, down to `least` pixels each, before it pages them.
+  // 0 (the default) keeps every item at its natural width.
+  void setLeastTextRoom(int least);
 
   SwitchItem* AddNormalSwitch(QString label, std::function<void()> action, bool trailing = false,
                               QMenu* menu = nullptr);
@@ -82,6 +86,9 @@ class VANTRO_EXPORT CSwitchEx : public QWidget {
  private:
   bool horizontal() const { return strip_.horizontal(); }
   SwitchItem* addItem(SwitchItem* item, bool trailing, int index);
+  // The text items at their natural widths, narrowed as far as the bar
+  // needs and the least room allows (setLeastTextRoom).
+  void fitTextItems();
   QSizeF fixedOrNatural(SwitchItem* item);
   QSizeF CalcItemSize(SwitchItem* item);
   void ReCalcItemSize();
@@ -112,4 +119,5 @@ class VANTRO_EXPORT CSwitchEx : public QWidget {
   SwitchItem* previousItem_ = nullptr;
   int mode_ = ModeButton;
   bool backgroundEnabled_ = true;
+  int leastTextRoom_ = 0;
 };

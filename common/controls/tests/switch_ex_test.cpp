@@ -10,6 +10,8 @@
 #include <QMap>
 #include <QMouseEvent>
 
+#include <cmath>
+
 #include "common/platform/apphome.h"
 #include "skin/skin.h"
 #include "testing/recording_painter.h"
@@ -355,4 +357,61 @@ TEST_F(SwitchBar, ImageItemsTakeTheImageSize) {
   bar.render(&device, QPoint(), QRegion(), QWidget::DrawChildren);
   EXPECT_TRUE(device.recordsOf(RecordingDevice::Kind::Image).isEmpty())
       << "image items show their label in this mode";
+}
+
+// A bar short of its text items: with a least room they narrow evenly
+// beside their texts (a separator keeps its width) and all show, until
+// that room is used up and the bar pages; without one it pages at once;
+// grown again, the items are back at their natural widths.
+TEST_F(SwitchBar, TextItemsNarrowToTheirLeastRoomBeforePaging) {
+  const QStringList labels = {QStringLiteral("资金查询"), QStringLiteral("当日转账查询"), QStringLiteral("银证转账查询")};
+  QList<qreal> texts;
+  for (const QString& label : labels) {
+    bar.AddNormalSwitch(label, nullptr);
+    texts << CSkin::Instance()->textSize(&bar, "Switch", label).width();
+  }
+  SwitchItem* separator = bar.AddSeparator(10);
+  const qreal natural = bar.GetMaximumSize();
+  ASSERT_DOUBLE_EQ(natural, texts[0] + texts[1] + texts[2] + 90 + 10);
+  const auto widths = [&] {
+    QList<qreal> w;
+    for (SwitchItem* item : bar.GetItemsLeft()) w << item->rect.width();
+    return w;
+  };
+  const struct {
+    const char* name;
+    int least;
+    int width;
+    bool paged;
+    qreal each;  // what every text item gave up
+  } cases[] = {
+      {"no least room: paged", 0, int(natural) - 6, true, 0},
+      {"natural width", 12, int(std::ceil(natural)), false, 0},
+      {"short by 6", 12, int(std::ceil(natural)) - 6, false, -1},
+      {"at the least room", 12, int(std::ceil(natural - 54)), false, -1},
+      {"past the least room", 12, int(natural - 54) - 1, true, 18},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    bar.setLeastTextRoom(c.least);
+    bar.resize(c.width, 30);
+    EXPECT_EQ(bar.moreVisible(), c.paged);
+    const QList<qreal> w = widths();
+    const qreal gave = c.each >= 0 ? c.each : (natural - c.width) / 3;
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(w[i], texts[i] + 30 - gave, 0.01) << qPrintable(labels[i]);
+    EXPECT_DOUBLE_EQ(separator->rect.width(), 10);
+    if (!c.paged) {
+      EXPECT_EQ(bar.visibleCount(), 4);
+      EXPECT_LE(bar.GetItemsLeft().last()->rect.right(), c.width) << "the last item ends inside the bar";
+    }
+  }
+  bar.resize(int(natural) + 50, 30);
+  QList<qreal> w = widths();
+  for (int i = 0; i < 3; ++i) EXPECT_DOUBLE_EQ(w[i], texts[i] + 30) << "grown again";
+  // Narrowed, then the least room taken away: natural widths, paged.
+  bar.resize(int(natural) - 6, 30);
+  bar.setLeastTextRoom(0);
+  EXPECT_TRUE(bar.moreVisible());
+  w = widths();
+  for (int i = 0; i < 3; ++i) EXPECT_DOUBLE_EQ(w[i], texts[i] + 30) << "no least room";
 }

@@ -9,6 +9,8 @@
 #include <QVBoxLayout>
 #include <QtDebug>
 
+#include <algorithm>
+
 #include "trade/credit/common/credit_caption.h"
 #include "trade/credit/common/credit_global.h"
 #include "trade/credit/common/credit_numbers.h"
@@ -273,11 +275,10 @@ void BalanceView::handleQueryBalanceSheetResp(const QelmTrade::IResponse* rsp) {
     }
     return;
   }
-  m_pCaption->setQueryCounts(-2, QString());
-  if (!rsp->is_array()) return;
-  const int records = rsp->GetArraySize();
+  const int records = rsp->is_array() ? rsp->GetArraySize() : 0;
   for (int i = 0; i < records; ++i) showRecord(rsp, i);
-  m_pCaption->setQueryCounts(-3, QStringLiteral(" "));
+  // The figures came: the caption counts the records, as every list's does.
+  m_pCaption->setQueryCounts(std::max(records, 0), QString());
 }
 
 void BalanceView::showRecord(const QelmTrade::IResponse* rsp, int record) {

@@ -7,12 +7,15 @@
 #include <QCoreApplication>
 #include <QDateEdit>
 #include <QDateTime>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QStackedWidget>
+
+#include <algorithm>
 
 #include "common/controls/switch_ex.h"
 #include "common/dialogs/keybord.h"
@@ -141,7 +144,10 @@ void CBankTransfer::InitWidget() {
   m_todayItem = ui.switchex2->AddNormalSwitch(tr("当日转账查询"), [this] { ChangeTabWidgetIndex(1); });
   m_historyItem = ui.switchex2->AddNormalSwitch(tr("银证转账查询"), [this] { ChangeTabWidgetIndex(2); });
   ui.switchex2->SetCurSel(m_fundItem, true);
-  ui.switchex2->setFixedWidth(static_cast<int>(ui.switchex2->GetMaximumSize() + 1));
+  m_tabsWidth = static_cast<int>(ui.switchex2->GetMaximumSize() + 1);
+  ui.switchex2->setFixedWidth(m_tabsWidth);
+  ui.switchex2->setLeastTextRoom(12);
+  ui.widget->installEventFilter(this);
   initGridAndModel();
 
   m_bankGuard = new CSendGuard(this);
@@ -150,6 +156,25 @@ void CBankTransfer::InitWidget() {
   m_securityGuard->addButton(ui.pushButton_security_transfer);
   // The funds and today's transfers show what a transfer did.
   followAccountMoves([this] { askBalancesAgain(); });
+}
+
+bool CBankTransfer::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == ui.widget && event->type() == QEvent::Resize) fitResultHead();
+  return CCreditPage::eventFilter(watched, event);
+}
+
+void CBankTransfer::fitResultHead() {
+  const int room = ui.widget->width();
+  ui.switchex2->setFixedWidth(std::min(m_tabsWidth, room));
+  const int beside = room - ui.switchex2->width() - ui.resultHead->horizontalSpacing();
+  const bool below = beside < ui.label_result->minimumSizeHint().width();
+  if (below == m_captionBelow) return;
+  m_captionBelow = below;
+  ui.resultHead->removeWidget(ui.label_result);
+  if (below)
+    ui.resultHead->addWidget(ui.label_result, 1, 0, 1, 2);
+  else
+    ui.resultHead->addWidget(ui.label_result, 0, 1);
 }
 
 void CBankTransfer::initGridAndModel() {

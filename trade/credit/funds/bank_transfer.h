@@ -28,6 +28,7 @@ class ComDataModel;
 class KeyBord;
 class QComboBox;
 class QDateEdit;
+class QGridLayout;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
@@ -74,9 +75,12 @@ struct Ui_CBankTransfer {
   QLabel* label_8 = nullptr;
   // Results.
   QWidget* widget = nullptr;
+  // The result tabs with the caption beside them, or on a line below
+  // where the column has no room beside them (CBankTransfer::fitResultHead).
+  QGridLayout* resultHead = nullptr;
   CSwitchEx* switchex2 = nullptr;
-  // The gateway's texts land here too: plain text, fitted to the room left
-  // beside the tabs.
+  // The gateway's texts land here too: plain text, fitted to the room it
+  // has beside or below the tabs.
   CResultLabel* label_result = nullptr;
   QStackedWidget* tabWidget_query = nullptr;
   QWidget* stackedWidget_queryPage1 = nullptr;
@@ -175,12 +179,18 @@ class CBankTransfer : public CCreditPage {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void InitValue();
   void InitWidget();
   void InitConnect();
   void initGridAndModel();
+  // The result tabs and the caption in the right column's width: the tabs
+  // whole, narrowed beside their texts where the column is short of them;
+  // the caption beside them while its least width fits there, else on a
+  // line of its own below them. Never one over the other.
+  void fitResultHead();
 
   // The credit fund account of the session's user, "" without one.
   QString creditFundId() const;
@@ -220,6 +230,8 @@ class CBankTransfer : public CCreditPage {
   SwitchItem* m_fundItem = nullptr;
   SwitchItem* m_todayItem = nullptr;
   SwitchItem* m_historyItem = nullptr;
+  int m_tabsWidth = 0;  // the result tabs at their natural widths
+  bool m_captionBelow = false;
   bool m_fundQueryIdle = true;
   bool m_todayQueryIdle = true;
   bool m_bankQueryIdle = true;

@@ -21,12 +21,15 @@ QString field(const QelmTrade::IResponse* rsp, int row, const char* name) {
 }  // namespace
 
 void CNewStock::setQueryStatus(int status, QString text) {
-  if (status >= 0)
+  if (status >= 0) {
     ui.resultLbl->setText(tr("查询结果: 共「%1」条记录").arg(status));
-  else if (status == -1)
+  } else if (status == -1) {
     ui.resultLbl->setText(tr("正在查询..."));
-  else
-    ui.resultLbl->setText(text.isEmpty() ? tr("请求失败，请重试！") : CTranslator::format(text));
+  } else {
+    // The gateway's reason without its bracketed codes, as every caption says it.
+    const QString reason = CTranslator::format(CZoDialog::getErrorMsg(text, false)).trimmed();
+    ui.resultLbl->setText(reason.isEmpty() ? tr("请求失败，请重试！") : reason);
+  }
 }
 
 void CNewStock::sendQuery(const char* funcid, QDateEdit* start, QDateEdit* end, Handler handler,

@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTextDocumentFragment>
+#include <QTextLayout>
 
 #include <functional>
 #include <memory>
@@ -20,6 +22,8 @@
 #include "testing/wait.h"
 #include "trade/credit/common/credit_caption.h"
 #include "trade/credit/common/credit_module.h"
+#include "trade/credit/common/credit_tooltip.h"
+#include "trade/credit/common/ini_manager.h"
 #include "trade/credit/common/refusal_text.h"
 #include "trade/credit/common/trade_message_box.h"
 #include "trade/credit/common/zo_dialog.h"
@@ -271,6 +275,56 @@ TEST_F(Display, TheOrderFormsHintKeepsTheReasonReadable) {
   trade.answer("420421", ScriptedTrade::rows({entrusttest::stockRow()}));
   view->form().stockCodeLedt->setText("600000");
   EXPECT_FALSE(tip->isVisible());
+}
+
+// The lines a word-wrapped label shows its text in: each line's text.
+QStringList wrappedLines(const QLabel* label) {
+  QTextLayout layout(label->text(), label->font());
+  QTextOption option;
+  option.setWrapMode(QTextOption::WordWrap);
+  layout.setTextOption(option);
+  QStringList lines;
+  layout.beginLayout();
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    line.setLineWidth(label->contentsRect().width());
+    lines << label->text().mid(line.textStart(), line.textLength());
+  }
+  layout.endLayout();
+  return lines;
+}
+
+// The 20 % limit's balloon over the order form: inside the form, its text
+// clear of the balloon's edges on every side, and wrapped in even lines,
+// never one character alone on the last.
+TEST_F(Display, ThePriceLimitBalloonHasRoomAroundEvenLines) {
+  auto view = form(0, 1);
+  trade.answer("420410", ScriptedTrade::rows({QJsonObject{{"maxstkqty", "5000"}}}));
+  load(*view, entrusttest::stockRow({{"stkcode", "510050"}, {"stktype", "E"}, {"maxriserate", "20"}}), "510050");
+  const QList<CTooltip*> tips = view->findChildren<CTooltip*>();
+  ASSERT_EQ(tips.size(), 1);
+  const CTooltip* tip = tips.first();
+  const QLabel* label = tip->label();
+  ASSERT_TRUE(tip->isVisible());
+  QDir().mkpath(SCREENSHOT_DIR);
+  view->grab().save(SCREENSHOT_DIR "/order_form_price_limit_balloon.png");
+  EXPECT_TRUE(view->rect().contains(tip->geometry()))
+      << "the balloon at " << tip->x() << "," << tip->y() << " " << tip->width() << " wide in a form " << view->width();
+  const QWidget* limit = view->form().upperPriceShowLbl;
+  const int limitCentre = limit->mapTo(view.get(), QPoint(limit->width() / 2, 0)).x();
+  EXPECT_NEAR(tip->x() + tip->arrowTip().x(), limitCentre, 1) << "the arrow at the limit";
+  // The box the balloon paints, below its arrow (it points up at the limit).
+  const QRect box(0, 10, tip->width(), tip->height() - 10);
+  const QRect text = label->geometry();
+  EXPECT_GE(text.left() - box.left(), 8) << "room left of the text";
+  EXPECT_GE(box.right() - text.right(), 8) << "room right of the text";
+  EXPECT_GE(text.top() - box.top(), 6) << "room above the text";
+  EXPECT_GE(box.bottom() - text.bottom(), 6) << "room below the text";
+  EXPECT_GE(text.height(), label->heightForWidth(text.width())) << "every line shows";
+  const QStringList lines = wrappedLines(label);
+  ASSERT_GE(lines.size(), 2) << "the hint is longer than the form is wide";
+  EXPECT_EQ(lines.join(QString()), label->text());
+  for (const QString& line : lines)
+    EXPECT_GE(line.size() * 3, lines.first().size() * 2) << "an even line: " << qPrintable(lines.join(" | "));
 }
 
 // The holder row has its place before the first stock shows it: the

@@ -18,18 +18,38 @@ namespace {
 
 using orvex::testing::RecordingDevice;
 
-TEST(CTooltip, LabelWidthFollowsTheParent) {
+// A short text is as wide as it is; a long one wraps at no more than the
+// parent's width less 50 (300 without a parent), in lines as even as the
+// fewest lines there allow.
+TEST(CTooltip, LabelWidthFollowsTheTextUpToTheParent) {
   auto* alone = new CTooltip(nullptr, nullptr, "提示", CTooltip::Right, 30);
-  EXPECT_EQ(alone->label()->width(), 300);
-  EXPECT_EQ(alone->label()->maximumWidth(), 300);
+  const int shortText = alone->label()->fontMetrics().horizontalAdvance("提示");
+  EXPECT_GE(alone->label()->width(), shortText);
+  EXPECT_LE(alone->label()->width(), shortText + 2);
+  EXPECT_EQ(alone->label()->heightForWidth(alone->label()->width()), alone->label()->heightForWidth(1000))
+      << "one line";
   EXPECT_TRUE(alone->testAttribute(Qt::WA_DeleteOnClose));
   delete alone;
   QWidget parent;
   parent.resize(250, 200);
-  auto* child = new CTooltip(&parent, nullptr, "提示", CTooltip::Right, 30);
-  EXPECT_EQ(child->label()->width(), 200);
-  EXPECT_EQ(child->parent(), &parent);
-  EXPECT_TRUE(child->label()->wordWrap());
+  const QString text = QStringLiteral("部分基金涨跌停幅度调整到20%，请您委托前关注涨跌停价格");
+  for (const int width : {250, 330, 420}) {
+    SCOPED_TRACE(width);
+    parent.resize(width, 200);
+    auto* child = new CTooltip(&parent, nullptr, text, CTooltip::Bottom, 30);
+    const QLabel* label = child->label();
+    EXPECT_EQ(child->parent(), &parent);
+    EXPECT_TRUE(label->wordWrap());
+    EXPECT_LE(label->width(), width - 50);
+    const int lines = label->heightForWidth(label->width()) / label->fontMetrics().lineSpacing();
+    const int fewest = label->heightForWidth(width - 50) / label->fontMetrics().lineSpacing();
+    EXPECT_EQ(lines, fewest) << "no more lines than the widest label takes";
+    ASSERT_GE(lines, 1);
+    // Lines made even: narrower than the widest label, which would leave
+    // the last one short.
+    if (lines >= 2) EXPECT_LT(label->width(), width - 50) << lines << " lines";
+    delete child;
+  }
 }
 
 TEST(CTooltip, PlacesBalloonAndArrowByDirection) {

@@ -11,6 +11,7 @@
 
 #include "testing/dialog_responder.h"
 #include "testing/fake_trade.h"
+#include "testing/log_capture.h"
 #include "testing/wait.h"
 #include "trade/credit/funds/balance_view.h"
 #include "trade/credit/common/credit_caption.h"
@@ -111,7 +112,7 @@ TEST_F(Sheet, AnAnswerFillsTheRowsAsReceivedAndComputesTheTotals) {
   for (const Expect& e : expected)
     EXPECT_EQ(cell(e.table, e.row), e.text) << qPrintable(e.table->objectName()) << " row " << e.row;
   EXPECT_TRUE(ui.marginBalanceTable->item(0, 0)) << "a missing field shows as missing, the empty rows stay empty";
-  EXPECT_EQ(resultText(*page), " ");
+  EXPECT_EQ(resultText(*page), "查询结果：共「1」条记录");
 }
 
 TEST_F(Sheet, TheLastRecordWinsAndAnEmptyAnswerLeavesNoOldFigure) {
@@ -127,7 +128,32 @@ TEST_F(Sheet, TheLastRecordWinsAndAnEmptyAnswerLeavesNoOldFigure) {
   ASSERT_TRUE(trade.waitForAnswers(2));
   EXPECT_EQ(cell(ui.balanceTable, 17), "--") << "no records: nothing of the old sheet stays";
   EXPECT_EQ(cell(ui.shortSellBalanceTable, 8), "--");
-  EXPECT_EQ(resultText(*page), " ");
+  EXPECT_EQ(resultText(*page), "查询结果：共「0」条记录");
+}
+
+// A sheet that got its figures logs its caption as a count of records,
+// never as a message (-3, the state of a refusal or a request not sent).
+TEST_F(Sheet, ASheetThatGotItsFiguresLogsACountNeverAMessage) {
+  const struct {
+    const char* name;
+    QList<QJsonObject> rows;
+    int count;
+  } cases[] = {{"one record", {{{"asset", "1000"}, {"ftotaldebts", "1"}, {"dtotaldebts", "2"}}}, 1},
+               {"two records", {{{"asset", "1"}}, {{"asset", "2"}}}, 2},
+               {"no record", {}, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    orvex::testing::LogCapture log;
+    auto page = pageAnswered(ScriptedTrade::rows(c.rows));
+    ASSERT_TRUE(log.contains(QStringLiteral("balance sheet: "))) << "the figures were shown";
+    QStringList states;
+    for (const auto& line : log.lines())
+      if (line.text.startsWith(QStringLiteral("credit caption result "))) states << line.text.mid(22);
+    ASSERT_FALSE(states.isEmpty());
+    EXPECT_EQ(states.last(), QString::number(c.count)) << qPrintable(states.join(","));
+    EXPECT_FALSE(states.contains(QStringLiteral("-3"))) << qPrintable(states.join(","));
+    EXPECT_EQ(resultText(*page), QStringLiteral("查询结果：共「%1」条记录").arg(c.count));
+  }
 }
 
 TEST_F(Sheet, FailuresShowInTheCaptionAndEmptyTheSheet) {

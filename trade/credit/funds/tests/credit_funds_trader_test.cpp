@@ -86,7 +86,7 @@ TEST_F(CreditFundsTrader, TheSheetShowsTheBooksNumbers) {
   ASSERT_TRUE(creditLogin());
   BalanceView page(trader(), params());
   const Ui_BalanceView& ui = page.form();
-  ASSERT_TRUE(waitUntil([&] { return page.caption()->form().queryResult->text() == " "; }, 10000))
+  ASSERT_TRUE(waitUntil([&] { return page.caption()->form().queryResult->text() == "查询结果：共「1」条记录"; }, 10000))
       << qPrintable(page.caption()->form().queryResult->text());
   EXPECT_EQ(ui.balanceTable->item(0, 0)->text(), book.cash.value("fundbal").toString());
   const double asset = ui.balanceTable->item(17, 0)->text().toDouble();

@@ -154,6 +154,32 @@ TEST_F(NewStock, NoIssuesAndFailedAnswers) {
   ASSERT_TRUE(waitUntil([&] { return ui()->resultLbl->text() == "请求失败，请重试！"; }, 5000));
 }
 
+// A list the gateway refuses says its reason in the status line without
+// the gateway's bracketed code; a code alone says the request failed.
+TEST_F(NewStock, AListsRefusalShowsItsReasonWithoutTheGatewaysCode) {
+  make();
+  const struct {
+    const char* funcid;
+    void (CNewStock::*ask)();
+    QString gateway;
+    QString shown;
+  } cases[] = {
+      {"410225", &CNewStock::OnReqTodayStockInfo, "[-88]今日无新股发行", "今日无新股发行"},
+      {"411518", &CNewStock::OnclickedQuery, "[-88]配号查询暂停服务", "配号查询暂停服务"},
+      {"411519", &CNewStock::OnclickedQuery_win, "-411519[-88]中签查询暂停服务", "中签查询暂停服务"},
+      {"410225", &CNewStock::OnReqTodayStockInfo, "[-88]", "请求失败，请重试！"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.gateway.toStdString());
+    trade.answer(c.funcid, ScriptedTrade::error(-88, c.gateway));
+    const int before = trade.answered();
+    (page.get()->*c.ask)();
+    ASSERT_TRUE(trade.waitForAnswers(before + 1));
+    ASSERT_TRUE(waitUntil([&] { return ui()->resultLbl->text() == c.shown; }, 5000))
+        << qPrintable(ui()->resultLbl->text());
+  }
+}
+
 TEST_F(NewStock, QuotasCountOnlyTheSessionsCreditAccounts) {
   trade.answer("410225", ScriptedTrade::rows({}));
   make();
