@@ -88,3 +88,29 @@ TEST_F(CreditRefusalFlow, ARefusedOrderSaysItWasRefused) {
   ASSERT_TRUE(desktop.waitForWindowGone(again->id, kReactMs));
   quit();
 }
+
+// 担保品转入 with 600036 typed, whose stock information the gateway refuses:
+// the page's own query, so its caption says it, as a refusal, beside the
+// page's title, and no box comes over the page.
+TEST_F(CreditRefusalFlow, ARefusedCodeOfACollateralPageIsSaidInItsCaption) {
+  host.setEnvironment(QStringLiteral("ORVEX_GATEWAY_REFUSE"), QStringLiteral("420421=600036"));
+  auto frame = startInCreditTab();
+  ASSERT_TRUE(frame);
+  const QRect pages = pageArea(*frame);
+  // 业务办理 > 担保品转入.
+  ASSERT_TRUE(toggleGroup(*frame, 6)) << "业务办理 opens";
+  ASSERT_TRUE(openPage(*frame, 11)) << qPrintable(host.log().right(3000));
+  desktop.waitForStill(pages, 800, kReactMs);
+
+  const int mark = host.log().size();
+  ASSERT_TRUE(desktop.click(pages.topLeft() + QPoint(140, 86)));
+  ASSERT_TRUE(desktop.type(QStringLiteral("600036")));
+  ASSERT_TRUE(host.waitForLog(QStringLiteral("sendQueryStockInfoReq funcid 420421"), kReactMs, mark))
+      << qPrintable(host.log().mid(mark));
+  ASSERT_TRUE(host.waitForLog(QStringLiteral("collateral page caption: a query failed"), kReactMs, mark))
+      << qPrintable(host.log().mid(mark));
+  desktop.waitForStill(pages, 800, kReactMs);
+  EXPECT_TRUE(desktop.windows(QStringLiteral("^提示")).isEmpty()) << qPrintable(desktop.describeWindows());
+  desktop.saveScreenshot(QStringLiteral("e2e_refusal_collateral_caption"), tradeArea(*frame));
+  quit();
+}

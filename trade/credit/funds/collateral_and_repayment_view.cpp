@@ -474,6 +474,8 @@ void CCollateralAndRepaymentView::sayInCaption(const QString& text) {
   CResultLabel* label = m_caption->form().queryResult;
   label->setText(text);
   label->setVisible(!text.isEmpty());
+  // What failed, never the gateway's words.
+  if (!text.isEmpty()) qInfo("collateral page caption: a query failed");
 }
 
 void CCollateralAndRepaymentView::askAvailableAgain() {
