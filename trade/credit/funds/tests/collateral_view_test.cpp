@@ -375,9 +375,11 @@ TEST_F(CollateralPage, FailedAnswersAreToldAndTheInputStays) {
     ScriptedTrade::Answer answer;
     bool refuse;
     QString text;
+    // The shares may have moved: the quantity shown is asked again.
+    bool asksAgain = false;
   };
   const Case cases[] = {
-      {"time-out", ScriptedTrade::timeout(), false, "担保品转出请求超时，结果未知，请查询当日委托确认"},
+      {"time-out", ScriptedTrade::timeout(), false, "担保品转出请求超时，结果未知，请查询当日委托确认", true},
       {"broker error", ScriptedTrade::error(-251010, "[-251010]转出数量超过可用数量"), false,
        "担保品转出失败：转出数量超过可用数量（错误代码：-251010）"},
       {"not sent", ScriptedTrade::rows({}), true, "请求失败!"},
@@ -397,12 +399,18 @@ TEST_F(CollateralPage, FailedAnswersAreToldAndTheInputStays) {
     trade.answer("420415", c.answer);
     if (c.refuse) trade.refuseNext();
     const int answered = trade.answered();
+    const int asked = sentOf("420421").size();
     confirm("100");
     if (!c.refuse) {
       ASSERT_TRUE(trade.waitForAnswers(answered + 1));
     }
     ASSERT_TRUE(orvex::testing::waitUntil([&] { return shown.size() == 2; }, 2000));
     EXPECT_EQ(shown[1].text.toStdString(), c.text.toStdString());
+    // The next case's code finds no query of this one still out.
+    if (c.asksAgain) {
+      ASSERT_TRUE(orvex::testing::waitUntil([&] { return sentOf("420421").size() > asked; }, 5000));
+      ASSERT_TRUE(trade.waitForAllAnswers());
+    }
     EXPECT_EQ(ui().stkCodeLedt->text(), "000001");
     EXPECT_EQ(ui().numberLedt->text(), "100");
   }
