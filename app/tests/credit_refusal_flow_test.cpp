@@ -88,3 +88,73 @@ TEST_F(CreditRefusalFlow, ARefusedOrderSaysItWasRefused) {
   ASSERT_TRUE(desktop.waitForWindowGone(again->id, kReactMs));
   quit();
 }
+
+// 担保品转入 with 600036 typed, whose stock information the gateway refuses:
+// the page's own query, so its caption says it, as a refusal, beside the
+// page's title, and no box comes over the page.
+TEST_F(CreditRefusalFlow, ARefusedCodeOfACollateralPageIsSaidInItsCaption) {
+  host.setEnvironment(QStringLiteral("ORVEX_GATEWAY_REFUSE"), QStringLiteral("420421=600036"));
+  auto frame = startInCreditTab();
+  ASSERT_TRUE(frame);
+  const QRect pages = pageArea(*frame);
+  // 业务办理 > 担保品转入.
+  ASSERT_TRUE(toggleGroup(*frame, 6)) << "业务办理 opens";
+  ASSERT_TRUE(openPage(*frame, 11)) << qPrintable(host.log().right(3000));
+  desktop.waitForStill(pages, 800, kReactMs);
+
+  const int mark = host.log().size();
+  ASSERT_TRUE(desktop.click(pages.topLeft() + QPoint(140, 86)));
+  ASSERT_TRUE(desktop.type(QStringLiteral("600036")));
+  ASSERT_TRUE(host.waitForLog(QStringLiteral("sendQueryStockInfoReq funcid 420421"), kReactMs, mark))
+      << qPrintable(host.log().mid(mark));
+  ASSERT_TRUE(host.waitForLog(QStringLiteral("collateral page caption: a query failed"), kReactMs, mark))
+      << qPrintable(host.log().mid(mark));
+  desktop.waitForStill(pages, 800, kReactMs);
+  EXPECT_TRUE(desktop.windows(QStringLiteral("^提示")).isEmpty()) << qPrintable(desktop.describeWindows());
+  desktop.saveScreenshot(QStringLiteral("e2e_refusal_collateral_caption"), tradeArea(*frame));
+  quit();
+}
+
+// A cash repayment on 直接还款, answered while the user is on 买入 (the
+// gateway held while the repayment is out): the result comes over 买入
+// and names the page it is of, beside its own title.
+TEST_F(CreditRefusalFlow, AnAnswerOfAPageNotInViewNamesThePage) {
+  constexpr int kServiceGroupRow = 6, kRepaymentRow = 7, kBuyRow = 0;
+  auto frame = startInCreditTab();
+  ASSERT_TRUE(frame);
+  const QRect pages = pageArea(*frame);
+  ASSERT_TRUE(toggleGroup(*frame, kServiceGroupRow)) << "业务办理 opens";
+  int mark = host.output().size();
+  ASSERT_TRUE(desktop.click(treeRow(*frame, kRepaymentRow)));
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return host.output().mid(mark).contains("amount due"); }, kReactMs, 40))
+      << qPrintable(host.output().mid(mark)) << qPrintable(host.log().right(3000));
+  desktop.waitForStill(pages, 800, kReactMs);
+
+  // 1000.00, Return to the button, Return asks; accepted with the gateway held.
+  ASSERT_TRUE(desktop.click(pages.topLeft() + QPoint(190, 139)));
+  ASSERT_TRUE(desktop.type(QStringLiteral("1000.00")));
+  ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
+  desktop.waitForStill(pages, 300, kReactMs);
+  ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
+  const auto confirm = desktop.waitForWindow(QStringLiteral("^还款$"), kReactMs);
+  ASSERT_TRUE(confirm) << qPrintable(desktop.describeWindows());
+  ASSERT_NO_FATAL_FAILURE(holdGateway());
+  mark = host.log().size();
+  ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
+  EXPECT_TRUE(host.waitForLog(QStringLiteral("sendCashRepaymentReq funcid 420417"), kReactMs, mark))
+      << qPrintable(host.log().mid(mark));
+  EXPECT_TRUE(desktop.waitForWindowGone(confirm->id, kReactMs));
+
+  // The user goes on to 买入; the gateway answers.
+  const QImage repayment = desktop.waitForStill(pages, 300, kReactMs);
+  ASSERT_TRUE(desktop.click(treeRow(*frame, kBuyRow)));
+  ASSERT_TRUE(desktop.waitForChange(pages, repayment, kReactMs)) << "买入 in view";
+  releaseGateway();
+  const auto outcome = desktop.waitForWindow(QStringLiteral("^还款结果 - 直接还款$"), kStartMs);
+  ASSERT_TRUE(outcome) << qPrintable(desktop.describeWindows()) << qPrintable(host.log().mid(mark));
+  desktop.waitForStill(outcome->geometry, 300, kReactMs);
+  desktop.saveScreenshot(QStringLiteral("e2e_notice_of_a_page_not_in_view"), outcome->geometry);
+  ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
+  ASSERT_TRUE(desktop.waitForWindowGone(outcome->id, kReactMs));
+  quit();
+}

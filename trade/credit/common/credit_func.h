@@ -110,7 +110,8 @@ class CreditFunc : public QObject {
   static QString getElidedText(QFont font, QString text, int width);
   static QString getToolTipMsg(QString message);
   static bool question(QString text);
-  static void information(QString title, QString text);
+  // `page`: the widget the notice comes from (named while its page is not in view).
+  static void information(QString title, QString text, QWidget* page = nullptr);
   static void setCalendarLanguage(QCalendarWidget* calendar);
   // A click into the field selects the section under the caret (year,
   // month or day), so digits typed then replace it as after Tab; a click

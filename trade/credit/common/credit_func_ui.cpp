@@ -79,8 +79,8 @@ bool CreditFunc::question(QString text) {
                              QCoreApplication::translate("CZoDialog", "取消"));
 }
 
-void CreditFunc::information(QString title, QString text) {
-  CZoDialog::information(title, text, QCoreApplication::translate("CZoDialog", "确定"), nullptr);
+void CreditFunc::information(QString title, QString text, QWidget* page) {
+  CZoDialog::information(title, text, QCoreApplication::translate("CZoDialog", "确定"), page);
 }
 
 void CreditFunc::setCalendarLanguage(QCalendarWidget* calendar) {

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -21,6 +22,8 @@
 #include "common/dialogs/message_box.h"
 #include "common/dialogs/phrase_label.h"
 #include "common/platform/program_ending.h"
+#include "trade/credit/common/credit_caption.h"
+#include "trade/credit/common/credit_page.h"
 #include "trade/credit/common/ini_manager.h"
 #include "trade/credit/common/trade_message_box.h"
 #include "trade/shell/translator.h"
@@ -53,6 +56,78 @@ QSet<QString>& openNotices() {
 }
 
 QString noticeKey(const QString& title, const QString& shown) { return title + QLatin1Char('\n') + shown; }
+
+// The last notice closed, and whether the user has done anything since.
+struct LastNotice {
+  QString key;
+  QElapsedTimer closed;
+  bool acted = false;
+};
+
+LastNotice& lastNotice() {
+  static LastNotice last;
+  return last;
+}
+
+// How long a closed notice is remembered.
+constexpr qint64 kNoticeMemoryMs = 5000;
+
+// Sees the key and mouse presses outside notices: after one, the same
+// notice again is news of something the user did.
+class InputWatch : public QObject {
+ public:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::MouseButtonPress || type == QEvent::KeyPress) && watched->isWidgetType() &&
+        !qobject_cast<CZoDialog*>(static_cast<QWidget*>(watched)->window()))
+      lastNotice().acted = true;
+    return false;
+  }
+};
+
+void rememberClosed(const QString& key) {
+  static InputWatch watch;
+  static QPointer<QCoreApplication> watched;
+  if (QCoreApplication* app = QCoreApplication::instance(); app && watched != app) {
+    app->installEventFilter(&watch);
+    watched = app;
+  }
+  LastNotice& last = lastNotice();
+  last.key = key;
+  last.closed.start();
+  last.acted = false;
+}
+
+// The credit page a widget lies in: the outermost, as a page within
+// another is part of it.
+const CCreditPage* outermostPage(const QWidget* from) {
+  const CCreditPage* page = nullptr;
+  for (const QWidget* up = from; up; up = up->parentWidget())
+    if (const auto* found = qobject_cast<const CCreditPage*>(up)) page = found;
+  return page;
+}
+
+// A page's own caption: the first whose nearest page is this one.
+const CCreditCaption* ownCaption(const CCreditPage* page) {
+  for (const CCreditCaption* caption : page->findChildren<CCreditCaption*>()) {
+    const QWidget* up = caption->parentWidget();
+    while (up && !qobject_cast<const CCreditPage*>(up)) up = up->parentWidget();
+    if (up == page) return caption;
+  }
+  return nullptr;
+}
+
+QString pageName(const CCreditPage* page) {
+  const QString named = page->property("noticeName").toString();
+  if (!named.isEmpty()) return named;
+  if (const CCreditCaption* caption = ownCaption(page)) {
+    QString title = caption->form().titleLbl->text().trimmed();
+    static const QRegularExpression prefix(QStringLiteral("^(信用|Credit)\\s*-\\s*"));
+    title.remove(prefix);
+    if (!title.isEmpty()) return title;
+  }
+  return page->windowTitle().trimmed();
+}
 
 // Notices that came while another was open, shown one after another once
 // it is closed: one box at a time, whichever pages they come from.
@@ -213,8 +288,30 @@ QString CZoDialog::noticeText(const QString& text) {
   return getErrorMsg(shown, false);
 }
 
+QString CZoDialog::noticeTitle(const QString& title, const QString& page) {
+  const QString translated = trZo(title);
+  return page.isEmpty() ? translated : trZo(QStringLiteral("%1 - %2")).arg(translated, page);
+}
+
+QString CZoDialog::pageNotInView(const QWidget* from) {
+  const CCreditPage* page = from ? outermostPage(from) : nullptr;
+  if (!page) return QString();
+  // Behind another page of a window that is shown, or in a minimized
+  // window; a page of no window shown has no place to be out of view from.
+  const QWidget* window = page->window();
+  const bool behind = window->isMinimized() || (window->isVisible() && !page->isVisible());
+  return behind ? pageName(page) : QString();
+}
+
+bool CZoDialog::repeatsLastNotice(const QString& key) {
+  const LastNotice& last = lastNotice();
+  return last.key == key && last.closed.isValid() && !last.acted && last.closed.elapsed() < kNoticeMemoryMs;
+}
+
+void CZoDialog::forgetLastNotice() { lastNotice() = LastNotice(); }
+
 void CZoDialog::setUpNotice(const QString& title, const QString& shown, const QString& buttonText) {
-  setWindowTitle(trZo(title));
+  setWindowTitle(title);
   ui->cancel_btn->hide();
   ui->op_lbl->hide();
   ui->msg_lbl->setText(trZo(shown));
@@ -227,18 +324,24 @@ void CZoDialog::setUpNotice(const QString& title, const QString& shown, const QS
 void CZoDialog::information(const QString& title, const QString& text, const QString& buttonText,
                             QWidget* parent) {
   const QString shown = noticeText(text);
+  // A page not in view is named, and its notice is shown over what is.
+  const QString page = pageNotInView(parent);
+  const QString titled = noticeTitle(title, page);
+  if (!page.isEmpty()) parent = nullptr;
   // The same notice already open or waiting (several answers of one
-  // outage): one box.
-  const QString key = noticeKey(title, shown);
+  // outage): one box; and, from a page not in view, once more right after
+  // it was read.
+  const QString key = noticeKey(titled, shown);
   if (openNotices().contains(key)) return;
   for (const QueuedNotice& queued : queuedNotices())
     if (noticeKey(queued.title, queued.shown) == key) return;
+  if (!page.isEmpty() && repeatsLastNotice(key)) return;
   // Another notice is open: this one waits for it, and the caller goes on.
   if (!openNotices().isEmpty()) {
-    if (!orvex::programClosing()) queuedNotices().append({title, shown, buttonText, parent});
+    if (!orvex::programClosing()) queuedNotices().append({titled, shown, buttonText, parent});
     return;
   }
-  runNotice(title, shown, buttonText, parent);
+  runNotice(titled, shown, buttonText, parent);
   showQueuedNotices();
 }
 
@@ -247,7 +350,10 @@ void CZoDialog::runNotice(const QString& title, const QString& shown, const QStr
   openNotices().insert(key);
   struct Closed {
     QString key;
-    ~Closed() { openNotices().remove(key); }
+    ~Closed() {
+      openNotices().remove(key);
+      rememberClosed(key);
+    }
   } closed{key};
   CZoDialog dialog(focusOr(parent));
   dialog.setUpNotice(title, shown, buttonText);
@@ -400,12 +506,14 @@ bool noticeOpen() {
 // dropped, as the pages' captions say it too. The box is shown, not run:
 // the caller is in the middle of a send or a query and goes on at once,
 // freeing what it holds, while the box stays up until it is closed.
-void CZoDialog::requestError() {
+void CZoDialog::requestError(QWidget* page) {
   if (m_dialog_cnt > 0 || noticeOpen()) return;
-  const QString title = tr("提示");
+  const QString name = pageNotInView(page);
+  const QString title = noticeTitle(tr("提示"), name);
   const QString shown = noticeText(tr("请求失败!"));
   const QString key = noticeKey(title, shown);
   if (openNotices().contains(key)) return;
+  if (!name.isEmpty() && repeatsLastNotice(key)) return;
   openNotices().insert(key);
   m_dialog_cnt = 1;
   auto* box = new CZoDialog(focusOr(nullptr));
@@ -417,6 +525,7 @@ void CZoDialog::requestError() {
     if (*released) return;
     *released = true;
     openNotices().remove(key);
+    rememberClosed(key);
     m_dialog_cnt = 0;
     // What came meanwhile follows, from the event loop: this may be the
     // box's deletion.

@@ -10,7 +10,11 @@
 // deleted once closed) outlive the call. One notice is open at a time for
 // all pages: one that comes while another is open waits for it (the call
 // returns at once) and follows once it is closed; once the program ends,
-// none follows. GUI thread only.
+// none follows. A notice whose parent lies in a trade page that is not in
+// view names that page in its title and is shown over what is in view; the
+// same notice again from such a page, right after it was closed and with
+// nothing done meanwhile, is the same news and is not shown again.
+// GUI thread only.
 
 #include <QDialog>
 #include <QStringList>
@@ -61,10 +65,19 @@ class CZoDialog : public QDialog {
                           CTooltip::Direction direction);
   // "请求失败!", unless it or another notice is open already. Returns at
   // once: the box stays open, application-modal, until it is closed.
-  static void requestError();
+  // `page` given, it is named while it is not in view.
+  static void requestError(QWidget* page = nullptr);
   // Notices waiting for the open one to close (information() while another
   // notice is up queues its own and returns at once).
   static int queuedNoticeCount();
+  // The name a notice from `from` gives its page while the page is not in
+  // view (hidden in a window that is shown, or in a minimized window): the
+  // outermost credit page holding it, by its "noticeName" property, else
+  // its caption's title without the "信用-" prefix, else its window title;
+  // "" when it is in view, in no window shown, or lies in no page.
+  static QString pageNotInView(const QWidget* from);
+  // Forgets the last notice shown (tests).
+  static void forgetLastNotice();
 
   void initAndStartTimer(int seconds);
   Ui_CZoDialog* form() const { return ui; }
@@ -89,9 +102,14 @@ class CZoDialog : public QDialog {
   void dropSpacers();
   // A notice's text as information() shows it.
   static QString noticeText(const QString& text);
+  // The title shown: `title` translated, with `page` after it when given.
+  static QString noticeTitle(const QString& title, const QString& page);
   // Runs one notice; and the waiting ones, one after another, while none
   // is open.
   static void runNotice(const QString& title, const QString& shown, const QString& buttonText, QWidget* parent);
+  // The same notice as the last one closed, right after it, with no key or
+  // mouse press outside a notice since.
+  static bool repeatsLastNotice(const QString& key);
   static void showQueuedNotices();
   // The look of information()'s box: `shown` as from noticeText.
   void setUpNotice(const QString& title, const QString& shown, const QString& buttonText);

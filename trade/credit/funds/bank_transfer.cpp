@@ -77,6 +77,7 @@ CBankTransfer::CBankTransfer(QelmTrade::ITrade* trade, QString params, QWidget* 
           },
           this) {
   ui.setupUi(this);
+  setProperty("noticeName", tr("银证转账"));
   ui.tabWidget_transfer->setCurrentIndex(0);
   InitValue();
   InitWidget();

@@ -33,8 +33,15 @@ QString field(const QelmTrade::IResponse* rsp, int row, const char* name) {
 
 QString errorText(const QelmTrade::IResponse* rsp) { return QString::fromUtf8(rsp->errmsg()); }
 
-void box(const QString& title, const QString& text) {
-  CZoDialog::information(title, text, CBankTransfer::tr("确定"), nullptr);
+// `page` given, a notice that comes while it is not in view names it.
+void box(const QString& title, const QString& text, QWidget* page = nullptr) {
+  CZoDialog::information(title, text, CBankTransfer::tr("确定"), page);
+}
+
+// A refused bank balance, step 1 or 2: said as a refusal, a time-out as such.
+QString balanceFailureText(const QelmTrade::IResponse* rsp) {
+  if (CSendGuard::isTimeOut(rsp)) return CBankTransfer::tr("查询余额请求超时，请稍后再试");
+  return credit::refusalText(CBankTransfer::tr("查询余额失败"), rsp);
 }
 
 void requestFailed() { box(CBankTransfer::tr("提示"), CBankTransfer::tr("请求失败!")); }
@@ -251,7 +258,7 @@ void CBankTransfer::answerTransfer(const QelmTrade::IResponse* rsp, CSendGuard* 
       for (QLineEdit* field : clear) field->clear();
     text = rsp->GetArraySize() > 0 ? tr("转账成功，流水号为：") + field(rsp, 0, "sno") : QString();
   }
-  if (!text.isEmpty()) credit::later(this, [text] { box(tr("转账应答"), text); }, credit::After::Notice);
+  if (!text.isEmpty()) credit::later(this, [this, text] { box(tr("转账应答"), text, this); }, credit::After::Notice);
   if (rsp->success() || guard->unknown()) {
     QelmTrade::ILoginSession* session = m_pSession;
     credit::later(this, [session] { credit::AccountMoves::tell(session); });
@@ -319,11 +326,11 @@ void CBankTransfer::OnRspSendQueryBal(const QelmTrade::IResponse* rsp) {
   const QString text = errorText(rsp);
   qDebug().noquote() << "CBankTransfer::OnRspSendQueryBal " << text;
   if (text.contains(QStringLiteral("当前时间禁止")) || text.contains(QStringLiteral("数据已经同步")))
-    box(tr("提示"), tr("抱歉，该银行非交易时间，请于交易日8:30—16:00转账或查询余额"));
+    box(tr("提示"), tr("抱歉，该银行非交易时间，请于交易日8:30—16:00转账或查询余额"), this);
   else if (text.contains(QStringLiteral("MSG:-410606030[160911050]")))
-    box(tr("提示"), tr("'抱歉，该银行不支持查询银行资金余额！"));
+    box(tr("提示"), tr("'抱歉，该银行不支持查询银行资金余额！"), this);
   else
-    box(tr("提示"), text);
+    box(tr("提示"), balanceFailureText(rsp), this);
 }
 
 void CBankTransfer::readBalanceLater(const QString& sno) {
@@ -345,7 +352,7 @@ void CBankTransfer::OnReqFundBal(const QString& sno) {
 void CBankTransfer::OnRspQueryAvl(const QelmTrade::IResponse* rsp) {
   ui.queryBtn->setEnabled(true);
   if (m_balanceFigures.failed(rsp)) {
-    box(tr("提示"), errorText(rsp));
+    box(tr("提示"), balanceFailureText(rsp), this);
     return;
   }
   // The answer's amounts stay out of the log: its size only.

@@ -245,9 +245,11 @@ void CCollateralAndRepaymentView::handleQueryStockInfoResp(const QelmTrade::IRes
   m_queryState = 2;
   if (!rsp) return;
   if (m_codeFigures.failed(rsp)) {
-    handleErrRsp(rsp);
+    sayInCaption(rsp->errorcode() == kTimedOut ? tr("证券信息查询超时...")
+                                               : credit::refusalText(tr("证券信息查询失败"), rsp));
     return;
   }
+  sayInCaption(QString());
   // The selection dialog runs a nested loop; the answer is the handler's
   // own copy (onAnswer), which outlives it.
   const QelmTrade::IResponse* answer = rsp;
@@ -361,10 +363,11 @@ void CCollateralAndRepaymentView::sendQueryCanBuy() {
 void CCollateralAndRepaymentView::handleQueryCanBuy(const QelmTrade::IResponse* rsp) {
   if (!rsp) return;
   if (m_availableFigures.failed(rsp)) {
-    const QString text = gatewayText(rsp->errmsg());
-    credit::later(this, [text] { CreditFunc::information(tr("提示"), text); }, credit::After::Notice);
+    sayInCaption(rsp->errorcode() == kTimedOut ? tr("可用数量查询超时...")
+                                               : credit::refusalText(tr("可用数量查询失败"), rsp));
     return;
   }
+  sayInCaption(QString());
   const int rows = rsp->GetArraySize();
   showAvailable(rows > 0 ? field(rsp, rows - 1, "maxstkqty") : QString());
 }
@@ -427,7 +430,7 @@ void CCollateralAndRepaymentView::handleSecRepaymentResp(const QelmTrade::IRespo
     // Made or not: today's orders tell; the form stays locked meanwhile,
     // and the quantity it showed is asked again.
     const QString text = tr("%1请求超时，结果未知，请查询当日委托确认").arg(m_operation);
-    credit::later(this, [text] { CreditFunc::information(tr("提示"), text); }, credit::After::Notice);
+    credit::later(this, [this, text] { CreditFunc::information(tr("提示"), text, this); }, credit::After::Notice);
     credit::askAgain(m_pTrade, this, [this] {
       if (m_tradeInfoView) m_tradeInfoView->refreshEntrust();
     });
@@ -446,7 +449,7 @@ void CCollateralAndRepaymentView::handleSecRepaymentResp(const QelmTrade::IRespo
   const int rows = rsp->GetArraySize();
   if (rows > 0) {
     const QString text = tr("操作成功!\n合同序号为：") + field(rsp, rows - 1, CreditGlobal::RTSKeyField::ORDERID);
-    credit::later(this, [text] { CreditFunc::information(tr("提示"), text); }, credit::After::Notice);
+    credit::later(this, [this, text] { CreditFunc::information(tr("提示"), text, this); }, credit::After::Notice);
   }
   credit::askAgain(m_pTrade, this, [this] { refreshTradeInfo(); });
   moved();
@@ -454,7 +457,7 @@ void CCollateralAndRepaymentView::handleSecRepaymentResp(const QelmTrade::IRespo
 
 void CCollateralAndRepaymentView::handleErrRsp(const QelmTrade::IResponse* rsp) {
   if (rsp->errorcode() == kTimedOut) {
-    credit::later(this, [] { CreditFunc::information(tr("提示"), tr("请求超时！")); }, credit::After::Notice);
+    credit::later(this, [this] { CreditFunc::information(tr("提示"), tr("请求超时！"), this); }, credit::After::Notice);
     return;
   }
   notice(gatewayText(rsp->errmsg()));
@@ -463,6 +466,16 @@ void CCollateralAndRepaymentView::handleErrRsp(const QelmTrade::IResponse* rsp) 
 void CCollateralAndRepaymentView::notice(const QString& text) {
   credit::later(this, [this, text] { CZoDialog::information(tr("提示"), text, tr("确定"), this); },
                 credit::After::Notice);
+}
+
+// The page's own queries say their failures here, beside its title, and
+// put no box over whatever page is in view.
+void CCollateralAndRepaymentView::sayInCaption(const QString& text) {
+  CResultLabel* label = m_caption->form().queryResult;
+  label->setText(text);
+  label->setVisible(!text.isEmpty());
+  // What failed, never the gateway's words.
+  if (!text.isEmpty()) qInfo("collateral page caption: a query failed");
 }
 
 void CCollateralAndRepaymentView::askAvailableAgain() {

@@ -121,6 +121,8 @@ class CCollateralAndRepaymentView : public CCreditPage {
   void showAvailable(const QString& quantity);
   // An information box "提示" once the answer being handled is done with.
   void notice(const QString& text);
+  // A query's failure in the caption; "" puts it away.
+  void sayInCaption(const QString& text);
   // The code's stock information again, for the holder account shown, so
   // that the quantity shown is the one after an account move.
   void askAvailableAgain();

@@ -65,7 +65,6 @@ QDoubleSpinBox* rateBox(QWidget* parent, const char* name) {
   return box;
 }
 
-using creditquery::gatewayText;
 
 void notice(const QString& text, QWidget* parent) {
   CZoDialog::information(CCreditPreApplyView::tr("提示"), text, CCreditPreApplyView::tr("确定"), parent);
@@ -303,7 +302,16 @@ void CCreditPreApplyView::handleQueryStockInfoRsp(const QelmTrade::IResponse* rs
   }
   m_guard->refreshAnswered(false);
   m_stockFigures.clear();
-  noticeLater(gatewayText(rsp->errmsg()), this);
+  sayInCaption(CSendGuard::isTimeOut(rsp) ? tr("证券信息查询超时...")
+                                          : credit::refusalText(tr("证券信息查询失败"), rsp));
+}
+
+// The page's own queries say their failures beside its title, and put no
+// box over whatever page is in view.
+void CCreditPreApplyView::sayInCaption(const QString& text) {
+  CResultLabel* label = m_pCaption->form().queryResult;
+  label->setText(text);
+  label->setVisible(!text.isEmpty());
 }
 
 void CCreditPreApplyView::sendQueryUnderlying() {
@@ -328,9 +336,11 @@ void CCreditPreApplyView::handleQueryStock(const QelmTrade::IResponse* rsp) {
   if (!rsp) return;
   m_guard->refreshAnswered(rsp->success());
   if (m_stockFigures.failed(rsp)) {
-    noticeLater(gatewayText(rsp->errmsg()), this);
+    sayInCaption(CSendGuard::isTimeOut(rsp) ? tr("标的证券查询超时...")
+                                            : credit::refusalText(tr("标的证券查询失败"), rsp));
     return;
   }
+  sayInCaption(QString());
   const int rows = rsp->GetArraySize();
   for (int r = 0; r < rows; ++r) {
     const auto field = [&](const char* name) {

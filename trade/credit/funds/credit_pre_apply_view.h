@@ -87,6 +87,8 @@ class CCreditPreApplyView : public CCreditPage {
   void sendQueryUnderlying();
   void handleQueryStockInfoRsp(const QelmTrade::IResponse* rsp);
   void handleQueryStock(const QelmTrade::IResponse* rsp);
+  // A query's failure in the caption; "" puts it away.
+  void sayInCaption(const QString& text);
   void handleApplyRsp(const QelmTrade::IResponse* rsp);
 
  protected:

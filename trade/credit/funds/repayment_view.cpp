@@ -36,7 +36,6 @@ constexpr int kTimeoutCode = -9999;
 
 const QString kComboStyle = QStringLiteral("QComboBox{combobox-popup:0;}");
 
-using creditquery::gatewayText;
 
 // The text before the first ":" of a contract item.
 QString numberOfItem(const QString& item) { return item.section(QLatin1Char(':'), 0, 0); }
@@ -252,7 +251,7 @@ void CRepaymentView::sendQueryTotalAmount() {
   if (m_pTrade->RequestAsyn(request) >= 1) return;
   m_guard->refreshAnswered(false);
   m_dueFigures.clear();
-  CreditFunc::information(tr("提示"), tr("请求失败！"));
+  sayDue(tr("请求失败！"));
 }
 
 void CRepaymentView::sendCashRepaymentReq() {
@@ -323,7 +322,7 @@ void CRepaymentView::handleRepaymentRsp(const QelmTrade::IResponse* rsp) {
   if (m_guard->answered(rsp)) {
     // The repayment may have been made: never invite a second one on a
     // time-out, show what is owed now instead.
-    credit::later(this, [] { CreditFunc::information(tr("还款"), tr("还款请求超时，结果未知，请刷新后确认")); },
+    credit::later(this, [this] { CreditFunc::information(tr("还款"), tr("还款请求超时，结果未知，请刷新后确认"), this); },
                   credit::After::Notice);
     owedAgain();
     return;
@@ -343,7 +342,10 @@ void CRepaymentView::handleRepaymentRsp(const QelmTrade::IResponse* rsp) {
   QString applied;
   const int rows = rsp->GetArraySize();
   for (int r = 0; r < rows; ++r) applied = credit::shownField(rsp, r, "fundeffect");
-  credit::later(this, [applied] { CreditFunc::information(tr("还款结果"), tr("还款成功，实际还款金额为：") + applied); },
+  credit::later(this,
+                [this, applied] {
+                  CreditFunc::information(tr("还款结果"), tr("还款成功，实际还款金额为：") + applied, this);
+                },
                 credit::After::Notice);
   owedAgain();
 }
@@ -355,6 +357,7 @@ void CRepaymentView::handleQueryTotalAmountRsp(const QelmTrade::IResponse* rsp) 
     handleRspErr(rsp);
     return;
   }
+  sayDue(QString());
   // The last row's amount; one the row does not give is not known: "--",
   // never a blank. No rows keep what was shown.
   const int rows = rsp->GetArraySize();
@@ -364,16 +367,15 @@ void CRepaymentView::handleQueryTotalAmountRsp(const QelmTrade::IResponse* rsp) 
   if (ui.repayOrderCombx->currentIndex() <= 0) ui.repayValueLbl->setText(value);
 }
 
+// What is owed is this page's own figure: a failure to read it stays on
+// the page, in its caption, and no box goes over whatever page is in view.
 void CRepaymentView::handleRspErr(const QelmTrade::IResponse* rsp) {
   if (!rsp) return;
-  if (rsp->errorcode() == kTimeoutCode) {
-    credit::later(this, [] { CZoDialog::requestError(); }, credit::After::Notice);
-    return;
-  }
-  const QString text = gatewayText(rsp->errmsg());
-  credit::later(this, [this, text] { CZoDialog::information(tr("还款"), text, tr("确定"), this); },
-                credit::After::Notice);
+  sayDue(rsp->errorcode() == kTimeoutCode ? tr("应还金额查询超时...")
+                                          : credit::refusalText(tr("应还金额查询失败"), rsp));
 }
+
+void CRepaymentView::sayDue(const QString& text) { m_pCaption->form().queryResult->setText(text); }
 
 void CRepaymentView::dataUpdated(int count) {
   // The list failed (a time-out, a refusal) or was emptied: the contract

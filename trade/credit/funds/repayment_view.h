@@ -71,6 +71,8 @@ class CRepaymentView : public CCreditPage {
   void handleRepaymentByStockRsp(const QelmTrade::IResponse* rsp);
   void handleQueryTotalAmountRsp(const QelmTrade::IResponse* rsp);
   void handleRspErr(const QelmTrade::IResponse* rsp);
+  // The caption's word on the amount due: why it is not shown, "" once it is.
+  void sayDue(const QString& text);
   void resetInput();
   QStringList getAllSNO() const;
 

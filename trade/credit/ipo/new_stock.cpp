@@ -30,6 +30,7 @@
 #include "trade/credit/ipo/new_stock_widget.h"
 #include "trade/credit/common/page_makers.h"
 #include "trade/credit/common/send_guard.h"
+#include "trade/credit/common/refusal_text.h"
 #include "trade/credit/common/zo_dialog.h"
 #include "trade/shell/translator.h"
 
@@ -73,6 +74,7 @@ NewStockSettings& newStockSettings() {
 CNewStock::CNewStock(QelmTrade::ITrade* trade, QString params, QWidget* parent)
     : CCreditPage(trade, std::move(params), parent) {
   ui.setupUi(this);
+  setProperty("noticeName", tr("新股申购"));
   InitWidget();
   InitConnect();
   m_shLimit = m_szLimit = m_kcLimit = QStringLiteral("0");
@@ -430,8 +432,11 @@ bool CNewStock::isCreditHolder(const QString& market, const QString& secuid) con
 
 void CNewStock::OnRspLimitMoney(const QelmTrade::IResponse* rsp) {
   qDebug() << "CNewStock::OnRspLimitMoney " << rsp->funcid() << rsp->errmsg() << rsp->syn();
+  // The quotas are this page's own figures: a failure to read them is said
+  // in its caption beside the "--" they show, never in a box over whatever
+  // page is in view.
   if (m_quotaFigures.failed(rsp)) {
-    CZoDialog::information(tr("申购"), QString::fromUtf8(rsp->errmsg()), tr("确定"), this);
+    setQueryStatus(-3, rsp->errorcode() == -9999 ? tr("额度查询超时...") : credit::refusalText(tr("额度查询失败"), rsp));
     return;
   }
   // A market the answer gives no record of the session's for has no quota:

@@ -333,7 +333,8 @@ void CEntrustModel::handleEntrustResp(const QelmTrade::IResponse* response) {
     if (m_isBatch)
       m_msgBox->SetMessages(text);
     else
-      credit::later(this, [text] { CreditFunc::information(tr("委托"), text); }, credit::After::Notice);
+      credit::later(this, [this, text] { CreditFunc::information(tr("委托"), text, m_pParent); },
+                    credit::After::Notice);
     return;
   }
   // A time-out is no failure: the order may stand.
@@ -342,7 +343,7 @@ void CEntrustModel::handleEntrustResp(const QelmTrade::IResponse* response) {
   if (m_isBatch)
     m_msgBox->SetMessages(text);
   else
-    credit::later(this, [text] { CZoDialog::information(tr("提示"), text, tr("确定"), nullptr); },
+    credit::later(this, [this, text] { CZoDialog::information(tr("提示"), text, tr("确定"), m_pParent); },
                   credit::After::Notice);
 }
 

@@ -17,6 +17,7 @@
 
 #include "common/controls/common_dlg.h"
 #include "common/controls/trade_interface.h"
+#include "trade/credit/common/refusal_text.h"
 #include "trade/credit/common/x_line_edit.h"
 
 namespace {
@@ -246,7 +247,8 @@ void ExportWorker::handleResponse(const QelmTrade::IResponse* response) {
   if (!response->success()) {
     m_file.abandon();
     setPageLock(true);
-    showErrMsg(utf8(response->errmsg()));
+    // A refusal as every page says one: what failed, the reason, the code.
+    showErrMsg(credit::refusalText(tr("导出失败"), response));
     return;
   }
   const int rows = response->GetArraySize();

@@ -52,11 +52,9 @@ void CQueryListModel::sendList(const char* funcid, const creditquery::Fields& fi
   if (creditquery::handOver(m_pTrade, request, "sendRequest:") < 1) {
     if (m_marksRunning) m_nQueryStatus = 0;
     const char* context = metaObject()->className();
-    const QString text = QCoreApplication::translate(context, "请求失败！");
-    // The caption says it too (and no rows stay under it).
-    emit dataUpdated(-3, text);
-    CZoDialog::information(QCoreApplication::translate(context, "提示"), text,
-                           QCoreApplication::translate("CZoDialog", "确定"), nullptr);
+    // The page's caption says it (and no rows stay under it): no box goes
+    // over whatever page is in view.
+    emit dataUpdated(-3, QCoreApplication::translate(context, "请求失败！"));
     return;
   }
   emit dataUpdated(-2, QString());

@@ -10,6 +10,7 @@
 #include "trade/credit/common/credit_func.h"
 #include "trade/credit/common/credit_numbers.h"
 #include "trade/credit/common/credit_query_request.h"
+#include "trade/credit/common/refusal_text.h"
 #include "trade/credit/common/zo_dialog.h"
 #include "trade/shell/translator.h"
 
@@ -144,7 +145,7 @@ void CQueryReserveResultModel::handleExtendRsp(const QelmTrade::IResponse* respo
     title = tr("展期成功");
     text = tr("申请编号为") + (rows > 0 ? answerText(response, rows - 1, "applysno") : QString());
   } else {
-    text = CTranslator::format(QString::fromUtf8(response->errmsg() ? response->errmsg() : ""));
+    text = credit::refusalText(tr("展期失败"), response);
   }
   const QPointer<QWidget> parent = m_pParent;
   credit::later(this, [title, text, parent] { CZoDialog::information(title, text, trDialog("确定"), parent); },

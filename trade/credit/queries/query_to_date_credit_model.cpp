@@ -75,9 +75,9 @@ void CQueryToDateCreditModel::sendRequest() {
   credit::onAnswer(request, this, &CQueryToDateCreditModel::handleResponese);
   if (m_pTrade->RequestAsyn(request) < 1) {
     m_nQueryStatus = 0;
-    // The caption says it too (and no rows stay under it).
+    // The page's caption says it (and no rows stay under it): no box goes
+    // over whatever page is in view.
     emit dataUpdated(-3, trModel("请求失败！"));
-    CZoDialog::information(trModel("提示"), trModel("请求失败！"), trModel("确定"), nullptr);
     return;
   }
   emit dataUpdated(-2, QString());

@@ -1,6 +1,8 @@
 // How the credit pages show what went wrong: the gateway's texts as the
 // characters they are wherever they land, one notice at a time whichever
-// pages they come from, and the order form's hint, holder row and button.
+// pages they come from, a notice from a page not in view naming its page,
+// a page's own query failures in its caption, and the order form's hint,
+// holder row and button.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -8,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTextDocumentFragment>
@@ -19,6 +22,7 @@
 #include "common/platform/program_ending.h"
 #include "testing/dialog_responder.h"
 #include "testing/fake_trade.h"
+#include "testing/temp_folders.h"
 #include "testing/wait.h"
 #include "trade/credit/common/credit_caption.h"
 #include "trade/credit/common/credit_module.h"
@@ -28,11 +32,17 @@
 #include "trade/credit/common/trade_message_box.h"
 #include "trade/credit/common/zo_dialog.h"
 #include "trade/credit/funds/bank_transfer.h"
+#include "trade/credit/funds/collateral_and_repayment_view.h"
+#include "trade/credit/funds/repayment_view.h"
+#include "trade/credit/funds/tests/bank_transfer_fixture.h"
+#include "trade/credit/funds/tests/collateral_fixture.h"
 #include "trade/credit/ipo/new_stock.h"
 #include "trade/credit/orders/entrust_view.h"
 #include "trade/credit/orders/message_tooltip.h"
 #include "trade/credit/orders/tests/entrust_fixture.h"
+#include "trade/credit/queries/query_contract_view.h"
 #include "trade/credit/queries/query_margin_view.h"
+#include "trade/credit/queries/tests/contracts_fixture.h"
 
 namespace noticedisplay {
 
@@ -136,6 +146,217 @@ TEST_F(Notices, AtAnEndWaitingNoticesAreDropped) {
   settle(20);
   EXPECT_EQ(shown, 1);
   EXPECT_EQ(CZoDialog::queuedNoticeCount(), 0);
+}
+
+// The notices the pages give, in view or not: the boxes shown, "title|text"
+// each, and what the page's caption says where that is the place.
+struct Told {
+  QStringList boxes;
+  QString caption;
+};
+
+class PageNotices : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { credit::setUpModule(); }
+  void SetUp() override {
+    IniManager::resetForTests();
+    IniManager::setFilePath(folders.homeFile("history_data.ini"));
+    CZoDialog::forgetLastNotice();
+    responder.actOnAll([this](QDialog* dialog) {
+      boxes << noticeText(dialog);
+      dialog->accept();
+    });
+    // The user looks at another page; the pages of a case lie behind it.
+    front = new QLineEdit(&desk);
+    desk.addWidget(front);
+    desk.resize(900, 500);
+    desk.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&desk));
+  }
+  void TearDown() override {
+    keep.reset();
+    trade.reset();
+    CZoDialog::forgetLastNotice();
+    IniManager::resetForTests();
+  }
+
+  // `page` on the desk, behind the page in view or in view itself.
+  template <class W>
+  W* place(std::shared_ptr<W> page, bool inView) {
+    keep = page;
+    desk.addWidget(page.get());
+    desk.setCurrentWidget(inView ? static_cast<QWidget*>(page.get()) : front);
+    return page.get();
+  }
+  // What was told once `answers` answers came and the page settled.
+  Told told(int answers, const QLabel* caption = nullptr) {
+    EXPECT_TRUE(trade->waitForAnswers(answers));
+    settle(100);
+    // A caption's result label elides: its whole text.
+    const auto* result = qobject_cast<const CResultLabel*>(caption);
+    return {boxes, result ? result->fullText() : caption ? caption->text() : QString()};
+  }
+
+  CRepaymentView* repayment(const char* mode, bool inView) {
+    trade->login("120000888", "120000889");
+    trade->answer("420913", ScriptedTrade::rows({{{"fundid", "120000889"}, {"fpaybal", "100.00"}}}));
+    trade->answer("420921", ScriptedTrade::rows({contracttest::marginRow(1)}));
+    CRepaymentView* page =
+        place(std::make_shared<CRepaymentView>(trade.get(), R"({"custid":"120000888"})", mode), inView);
+    page->RefreshFormInfo();
+    EXPECT_TRUE(trade->waitForAnswers(2));
+    return page;
+  }
+  // A repayment the gateway refuses, sent before the page went out of view.
+  Told repaymentRefused(const char* mode, bool inView) {
+    CRepaymentView* page = repayment(mode, true);
+    page->form().repayAmountDspx->setValue(10);
+    trade->setDelivery("420417", ScriptedTrade::Delivery::Held);
+    trade->answer("420417", ScriptedTrade::error(-150, "[-150]请联系营业部"));
+    page->sendRepaymentReq();
+    boxes.clear();  // the confirmation
+    desk.setCurrentWidget(inView ? static_cast<QWidget*>(page) : front);
+    trade->releaseHeld();
+    return told(3);
+  }
+  Told amountDue(ScriptedTrade::Answer answer) {
+    trade->login("120000888", "120000889");
+    trade->answer("420913", answer);
+    trade->answer("420921", ScriptedTrade::rows({contracttest::marginRow(1)}));
+    CRepaymentView* page =
+        place(std::make_shared<CRepaymentView>(trade.get(), R"({"custid":"120000888"})", "RZ"), false);
+    page->RefreshFormInfo();
+    return told(2, page->caption()->form().queryResult);
+  }
+  Told transferRefused() {
+    const QString fund = QStringLiteral("880001");
+    trade->login("c1", fund, "880000");
+    trade->answer("420530", ScriptedTrade::rows({transfertest::fundRow(fund, "0", "0")}));
+    trade->answer("410601", ScriptedTrade::rows({transfertest::bankRow(fund, "工商银行", "3004", "0", "0", "0")}));
+    CBankTransfer* page = place(std::make_shared<CBankTransfer>(trade.get(), R"({"custid":"c1"})"), true);
+    EXPECT_TRUE(trade->waitForAnswers(2));
+    page->form().lineEdit_bank_money->setText("100");
+    trade->setDelivery("410605", ScriptedTrade::Delivery::Held);
+    trade->answer("410605", ScriptedTrade::error(-150, "[-150]请联系营业部"));
+    page->OnclickedBankTransferBtn();
+    boxes.clear();
+    desk.setCurrentWidget(front);
+    trade->releaseHeld();
+    return told(3);
+  }
+  Told collateral(const char* mode, const char* funcid, ScriptedTrade::Answer stock, ScriptedTrade::Answer available) {
+    auto* session = trade->login("120000888", "120000889", "120000888");
+    session->SetCreditGdInfo("2", "0608880001");
+    CCollateralAndRepaymentView* page =
+        place(std::make_shared<CCollateralAndRepaymentView>(trade.get(), R"({"custid":"120000888"})", mode), true);
+    trade->answer("420421", stock);
+    if (funcid) trade->answer(funcid, available);
+    page->form().stkCodeLedt->setText("000001");
+    desk.setCurrentWidget(front);
+    return told(funcid ? 2 : 1, page->caption()->form().queryResult);
+  }
+  Told quotas() {
+    auto* session = trade->login("c1", "880001", "770001");
+    session->SetCreditGdInfo("1", "E1");
+    trade->answer("410225", ScriptedTrade::rows({}));
+    trade->answer("410224", ScriptedTrade::error(-150, "[-150]请联系营业部"));
+    CNewStock* page = place(std::make_shared<CNewStock>(trade.get(), QStringLiteral(R"({"custid":"c1"})")), false);
+    page->RefreshFormInfo();
+    Told result = told(2, page->form()->resultLbl);
+    for (const QLabel* quota : {page->form()->label_hu_v, page->form()->label_shen_v, page->form()->label_ke_v})
+      result.caption += "|" + quota->text();
+    return result;
+  }
+  Told listNotSent() {
+    trade->login("120000888", "120000889");
+    auto* page = place(std::make_shared<CQueryContractView>(trade.get(), R"({"custid":"120000888"})", 0), false);
+    trade->refuseNext();
+    page->RefreshFormInfo();
+    settle(100);
+    return {boxes, page->caption()->form().queryResult->fullText()};
+  }
+  // A notice of a page, twice; `between` runs after the first is read.
+  Told twice(bool inView, const std::function<void()>& between = {}) {
+    trade->login("120000888", "120000889");
+    CRepaymentView* page =
+        place(std::make_shared<CRepaymentView>(trade.get(), R"({"custid":"120000888"})", "RQ"), inView);
+    CZoDialog::information("提示", "系统忙", "确定", page);
+    if (between) between();
+    CZoDialog::information("提示", "系统忙", "确定", page);
+    settle(50);
+    return {boxes, QString()};
+  }
+  Told requestFailed() {
+    trade->login("120000888", "120000889");
+    CRepaymentView* page =
+        place(std::make_shared<CRepaymentView>(trade.get(), R"({"custid":"120000888"})", "RZ"), false);
+    CZoDialog::requestError(page);
+    EXPECT_TRUE(waitUntil([this] { return !boxes.isEmpty(); }, 5000));
+    settle(50);
+    return {boxes, QString()};
+  }
+
+  orvex::testing::TempFolders folders;
+  std::unique_ptr<ScriptedTrade> trade;
+  DialogResponder responder;
+  QStringList boxes;
+  QStackedWidget desk;
+  QWidget* front = nullptr;
+  std::shared_ptr<QWidget> keep;
+};
+
+TEST_F(PageNotices, APageNotInViewIsNamedItsRepeatsMergedItsOwnQueriesInItsCaption) {
+  const ScriptedTrade::Answer refused = ScriptedTrade::error(-150, "[-150]请联系营业部");
+  const QString reason = QStringLiteral("请联系营业部（错误代码：-150）");
+  const struct {
+    const char* name;
+    std::function<Told()> make;
+    QStringList boxes;
+    QString caption;
+  } cases[] = {
+      {"a refusal on the page in view keeps its title", [&] { return repaymentRefused("RZ", true); },
+       {"还款|还款失败：" + reason}, ""},
+      {"a refusal on a page not in view names it", [&] { return repaymentRefused("RZ", false); },
+       {"还款 - 直接还款|还款失败：" + reason}, ""},
+      {"the other repayment page by its own name", [&] { return repaymentRefused("RQ", false); },
+       {"还款 - 息费还款|还款失败：" + reason}, ""},
+      {"a transfer answered after the user went elsewhere", [&] { return transferRefused(); },
+       {"转账应答 - 银证转账|转账失败：" + reason}, ""},
+      {"a request not sent, of a page not in view", [&] { return requestFailed(); },
+       {"提示 - 直接还款|请求失败!"}, ""},
+      {"the same notice right after, from a page not in view: once", [&] { return twice(false); },
+       {"提示 - 息费还款|系统忙"}, ""},
+      {"the same notice again after a key press: shown again",
+       [&] { return twice(false, [&] { QTest::keyClick(front, Qt::Key_A); }); },
+       {"提示 - 息费还款|系统忙", "提示 - 息费还款|系统忙"}, ""},
+      {"the same notice twice on the page in view: both", [&] { return twice(true); },
+       {"提示|系统忙", "提示|系统忙"}, ""},
+      {"the amount due refused: in the caption", [&] { return amountDue(refused); }, {},
+       "应还金额查询失败：" + reason},
+      {"the amount due timed out: in the caption", [&] { return amountDue(ScriptedTrade::timeout()); }, {},
+       "应还金额查询超时..."},
+      {"a typed code's stock refused: in the caption", [&] { return collateral("DBZC", nullptr, refused, {}); },
+       {}, "证券信息查询失败：" + reason},
+      {"a typed code's quantity refused: in the caption",
+       [&] {
+         return collateral("XQHQ", "420410", ScriptedTrade::rows({collateraltest::stockRow("2", "300", "000001")}),
+                           refused);
+       },
+       {}, "可用数量查询失败：" + reason},
+      {"the subscription quotas refused: in the caption beside \"--\"", [&] { return quotas(); }, {},
+       "额度查询失败：" + reason + "|--|--|--"},
+      {"a list not sent: in the caption", [&] { return listNotSent(); }, {}, "请求失败！"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    boxes.clear();
+    CZoDialog::forgetLastNotice();
+    trade = std::make_unique<ScriptedTrade>();
+    const Told told = c.make();
+    EXPECT_EQ(told.boxes.join("\n").toStdString(), c.boxes.join("\n").toStdString());
+    EXPECT_EQ(told.caption.toStdString(), c.caption.toStdString());
+    keep.reset();
+  }
 }
 
 TEST(RefusalText, WordsReasonAndCode) {

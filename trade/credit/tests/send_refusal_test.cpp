@@ -25,6 +25,7 @@
 #include "trade/credit/common/com_data_model.h"
 #include "trade/credit/common/credit_func.h"
 #include "trade/credit/common/credit_module.h"
+#include "trade/credit/common/credit_settings.h"
 #include "trade/credit/common/ini_manager.h"
 #include "trade/credit/common/trade_message_box.h"
 #include "trade/credit/common/zo_dialog.h"
@@ -41,6 +42,7 @@
 #include "trade/credit/orders/tests/entrust_today_fixture.h"
 #include "trade/credit/queries/query_margin_trading_model.h"
 #include "trade/credit/queries/query_pre_credit_model.h"
+#include "trade/credit/queries/query_reserve_result_model.h"
 #include "trade/credit/queries/tests/contracts_fixture.h"
 
 namespace sendrefusal {
@@ -205,6 +207,41 @@ class SendRefusal : public ::testing::TestWithParam<Case> {
     model->extendSelectedStock();
     return told(2);
   }
+  // The bank balance is asked in two steps: the bank, then its answer.
+  CBankTransfer* bankPage() {
+    const QString fund = QStringLiteral("880001");
+    trade.login("c1", fund, "880000");
+    trade.answer("420530", ScriptedTrade::rows({transfertest::fundRow(fund, "0", "0")}));
+    trade.answer("410601", ScriptedTrade::rows({transfertest::bankRow(fund, "工商银行", "3004", "0", "0", "0")}));
+    CBankTransfer* page = shown(std::make_shared<CBankTransfer>(&trade, R"({"custid":"c1"})"));
+    EXPECT_TRUE(trade.waitForAnswers(2));
+    return page;
+  }
+  Told bankBalance() {
+    CBankTransfer* page = bankPage();
+    trade.answer("410606", refusal());
+    page->on_queryAvlBtn_clicked();
+    return told(3);
+  }
+  Told bankBalanceRead() {
+    CBankTransfer* page = bankPage();
+    const int delay = credit::creditSettings().bankBalanceDelayMs;
+    credit::creditSettings().bankBalanceDelayMs = 50;
+    trade.answer("410606", ScriptedTrade::rows({QJsonObject{{"sno", "Q1"}}}));
+    trade.answer("410608", refusal());
+    page->on_queryAvlBtn_clicked();
+    const Told result = told(4);
+    credit::creditSettings().bankBalanceDelayMs = delay;
+    return result;
+  }
+  Told reservedExtension() {
+    auto* session = trade.login("120000888", "120000889");
+    auto model = std::make_shared<CQueryReserveResultModel>(&trade, session, nullptr);
+    keep = model;
+    trade.answer("420620", refusal());
+    model->sendExtendReq("S1", "20240105", "30", "0.08", "0.01", "1000");
+    return told(1);
+  }
   Told subscription() {
     auto* session = trade.login("c1", "880001", "770001");
     session->SetCreditGdInfo("1", "E1");
@@ -290,6 +327,9 @@ const Case kCases[] = {
     {"collateral", &SendRefusal::collateral, "提示", "担保品转出失败：" + kReason},
     {"transfer", &SendRefusal::transfer, "转账应答", "转账失败：" + kReason},
     {"extension", &SendRefusal::extension, "融资展期", "第1笔：展期失败：" + kReason},
+    {"reserved_extension", &SendRefusal::reservedExtension, "展期", "展期失败：" + kReason},
+    {"bank_balance", &SendRefusal::bankBalance, "提示", "查询余额失败：" + kReason},
+    {"bank_balance_read", &SendRefusal::bankBalanceRead, "提示", "查询余额失败：" + kReason},
     {"subscription", &SendRefusal::subscription, "委托", "申购失败：" + kReason},
     {"reservation", &SendRefusal::reservation, "提示", "预约失败：" + kReason},
     {"reservation_cancel", &SendRefusal::reservationCancel, "撤单", "第1笔：撤单失败：" + kReason},

@@ -569,7 +569,7 @@ TEST_F(TransferPage, BalanceRefusalsAndMissingCards) {
                      {"数据已经同步，请稍后", hours},
                      {"当前时间禁止 MSG:-410606030[160911050]", hours},
                      {"MSG:-410606030[160911050]", "'抱歉，该银行不支持查询银行资金余额！"},
-                     {"银行无应答", "银行无应答"}};
+                     {"银行无应答", "查询余额失败：银行无应答（错误代码：-1）"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.error.toStdString());
     seen.clear();

@@ -375,9 +375,11 @@ TEST_F(CollateralPage, FailedAnswersAreToldAndTheInputStays) {
     ScriptedTrade::Answer answer;
     bool refuse;
     QString text;
+    // The shares may have moved: the quantity shown is asked again.
+    bool asksAgain = false;
   };
   const Case cases[] = {
-      {"time-out", ScriptedTrade::timeout(), false, "担保品转出请求超时，结果未知，请查询当日委托确认"},
+      {"time-out", ScriptedTrade::timeout(), false, "担保品转出请求超时，结果未知，请查询当日委托确认", true},
       {"broker error", ScriptedTrade::error(-251010, "[-251010]转出数量超过可用数量"), false,
        "担保品转出失败：转出数量超过可用数量（错误代码：-251010）"},
       {"not sent", ScriptedTrade::rows({}), true, "请求失败!"},
@@ -397,24 +399,31 @@ TEST_F(CollateralPage, FailedAnswersAreToldAndTheInputStays) {
     trade.answer("420415", c.answer);
     if (c.refuse) trade.refuseNext();
     const int answered = trade.answered();
+    const int asked = sentOf("420421").size();
     confirm("100");
     if (!c.refuse) {
       ASSERT_TRUE(trade.waitForAnswers(answered + 1));
     }
     ASSERT_TRUE(orvex::testing::waitUntil([&] { return shown.size() == 2; }, 2000));
     EXPECT_EQ(shown[1].text.toStdString(), c.text.toStdString());
+    // The next case's code finds no query of this one still out.
+    if (c.asksAgain) {
+      ASSERT_TRUE(orvex::testing::waitUntil([&] { return sentOf("420421").size() > asked; }, 5000));
+      ASSERT_TRUE(trade.waitForAllAnswers());
+    }
     EXPECT_EQ(ui().stkCodeLedt->text(), "000001");
     EXPECT_EQ(ui().numberLedt->text(), "100");
   }
 
-  // The stock query's failures are told the same way.
+  // The stock query's failures are the page's own: its caption says them,
+  // with no box.
   shown.clear();
-  expectDialog();
   trade.answer("420421", ScriptedTrade::timeout());
   ui().stkCodeLedt->setText("60003");
   enterCode("600036", 1);
-  ASSERT_EQ(shown.size(), 1);
-  EXPECT_EQ(shown[0].text, "请求超时！");
+  orvex::testing::settle(30);
+  EXPECT_TRUE(shown.isEmpty());
+  EXPECT_EQ(page->caption()->form().queryResult->fullText(), "证券信息查询超时...");
   EXPECT_EQ(page->queryState(), 2);
 }
 
@@ -475,15 +484,26 @@ TEST_F(CollateralPage, ATimedOutOrderLocksTheFormUntilARefreshAnswered) {
   ASSERT_TRUE(orvex::testing::waitUntil([&] { return ui().confirmBtn->isEnabled(); }, 2000));
 }
 
+// In the caption, beside the page's title, as a refusal; once the quantity
+// is read, the caption has nothing more to say.
 TEST_F(CollateralPage, AFailedRepayableQuantityShowsTheBrokerText) {
   open("XQHQ");
+  const CResultLabel* caption = page->caption()->form().queryResult;
   trade.answer("420421", ScriptedTrade::rows({stockRow("2", "300", "000001", "平安银行")}));
   trade.answer("420410", ScriptedTrade::error(-1, "[-120]无融券负债"));
-  expectDialog();
   enterCode("000001", 2);
-  ASSERT_TRUE(orvex::testing::waitUntil([&] { return shown.size() == 1; }, 2000));
-  EXPECT_EQ(shown[0].text, "无融券负债");
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return !caption->fullText().isEmpty(); }, 2000));
+  EXPECT_EQ(caption->fullText(), "可用数量查询失败：无融券负债（错误代码：-120）");
+  EXPECT_TRUE(caption->isVisibleTo(page.get()));
   EXPECT_EQ(ui().availableVolumeLbl->text(), "");
+  EXPECT_TRUE(shown.isEmpty()) << "no box";
+
+  trade.answer("420421", ScriptedTrade::rows({stockRow("2", "300", "000001", "平安银行")}));
+  trade.answer("420410", ScriptedTrade::rows({{{"maxstkqty", "300"}}}));
+  ui().stkCodeLedt->setText("00000");
+  enterCode("000001", 2);
+  EXPECT_EQ(caption->fullText(), "");
+  EXPECT_FALSE(caption->isVisibleTo(page.get()));
 }
 
 TEST_F(CollateralPage, ShorteningTheCodeEmptiesNameAndAccountsButKeepsTheAvailability) {

@@ -165,14 +165,15 @@ TEST_F(PreApply, AStockThatIsNoUnderlyingSecurityIsTold) {
   EXPECT_EQ(ui().stknameShowLbl->text(), "");
 }
 
-TEST_F(PreApply, AFailedStockInformationShowsTheGatewayTextAndAsksNoFurther) {
-  QList<Notice> notices;
-  credittest::answerNotice(responder, &notices);
+// The page's own query: said in its caption, as a refusal, and no box.
+TEST_F(PreApply, AFailedStockInformationIsSaidInTheCaptionAndAsksNoFurther) {
   trade.answer("420421", ScriptedTrade::error(-11, "证券代码不存在"));
   ui().stockcodeLedt->setText("999999");
   ASSERT_TRUE(trade.waitForAnswers(1));
-  ASSERT_TRUE(orvex::testing::waitUntil([&] { return notices.size() == 1; }, 2000));
-  EXPECT_EQ(notices[0].text, "证券代码不存在");
+  const CResultLabel* caption = page->caption()->form().queryResult;
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return !caption->fullText().isEmpty(); }, 2000));
+  EXPECT_EQ(caption->fullText(), "证券信息查询失败：证券代码不存在（错误代码：-11）");
+  EXPECT_TRUE(caption->isVisibleTo(page.get()));
   orvex::testing::settle(30);
   EXPECT_EQ(trade.sentCount("420903"), 0);
 }

@@ -188,27 +188,27 @@ TEST_F(Repayment, TheAmountDueIsShownWithALeadingZeroAndTheLastRowWins) {
 
 // A failed amount due shows none: no figure of the earlier answer stands
 // beside the failure.
+// What is owed is the page's own figure: a failure to read it is said in
+// the page's caption, as a refusal, with no box.
 TEST_F(Repayment, FailedAmountQueriesAreToldAndClearTheLabel) {
   open();
+  const CResultLabel* caption = page->caption()->form().queryResult;
   trade.answer("420913", ScriptedTrade::rows({due("5.00")}));
   page->sendQueryTotalAmount();
   ASSERT_TRUE(trade.waitForAnswers(1));
+  EXPECT_EQ(caption->fullText(), "");
 
-  QList<Notice> notices;
-  credittest::answerNotice(responder, &notices);
   trade.answer("420913", ScriptedTrade::error(-120, "资金账号不存在"));
   page->sendQueryTotalAmount();
-  ASSERT_TRUE(waitUntil([&] { return notices.size() == 1; }, 3000));
-  EXPECT_EQ(notices[0].title, "还款");
-  EXPECT_EQ(notices[0].text, "资金账号不存在");
+  ASSERT_TRUE(trade.waitForAnswers(2));
+  EXPECT_EQ(caption->fullText(), "应还金额查询失败：资金账号不存在（错误代码：-120）");
   EXPECT_EQ(ui().repayValueLbl->text(), "");
   EXPECT_EQ(page->totalAmount(), "");
 
-  credittest::answerNotice(responder, &notices);
   trade.answer("420913", ScriptedTrade::timeout());
   page->sendQueryTotalAmount();
-  ASSERT_TRUE(waitUntil([&] { return notices.size() == 2; }, 3000));
-  EXPECT_EQ(notices[1].text, "请求失败!");
+  ASSERT_TRUE(trade.waitForAnswers(3));
+  EXPECT_EQ(caption->fullText(), "应还金额查询超时...");
   EXPECT_EQ(ui().repayValueLbl->text(), "");
 
   // Shown again by a good answer, then a query the trader would not send.
@@ -217,14 +217,14 @@ TEST_F(Repayment, FailedAmountQueriesAreToldAndClearTheLabel) {
   page->sendQueryTotalAmount();
   ASSERT_TRUE(trade.waitForAnswers(answered + 1));
   ASSERT_EQ(ui().repayValueLbl->text(), "5.00");
+  EXPECT_EQ(caption->fullText(), "") << "nothing to say once it is shown";
 
-  credittest::answerNotice(responder, &notices);
   trade.refuseNext();
   page->sendQueryTotalAmount();
-  ASSERT_EQ(notices.size(), 3);
-  EXPECT_EQ(notices[2].title, "提示");
-  EXPECT_EQ(notices[2].text, "请求失败！");
+  EXPECT_EQ(caption->fullText(), "请求失败！");
   EXPECT_EQ(ui().repayValueLbl->text(), "");
+  orvex::testing::settle(30);
+  EXPECT_TRUE(responder.seen().isEmpty()) << "no box";
 }
 
 TEST_F(Repayment, TheListedContractsFillTheComboAndANegativeCountLeavesIt) {

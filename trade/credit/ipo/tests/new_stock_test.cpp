@@ -209,13 +209,14 @@ TEST_F(NewStock, QuotasCountOnlyTheSessionsCreditAccounts) {
   EXPECT_EQ(page->starQuota(), "0");
   EXPECT_EQ(page->shenzhenQuota(), "0");
 
-  Shown shown;
-  answerZo(shown, QDialog::Accepted);
-  trade.answer("410224", ScriptedTrade::error(-5, "额度查询失败"));
+  // The page's own figures: the failure is said in its caption, no box.
+  trade.answer("410224", ScriptedTrade::error(-5, "系统忙"));
+  const int before = trade.answered();
   page->OnReqLimitMoney();
-  ASSERT_TRUE(waitUntil([&] { return responder.pending() == 0; }, 5000));
-  EXPECT_EQ(shown.title, "申购");
-  EXPECT_EQ(shown.msg, "额度查询失败");
+  ASSERT_TRUE(trade.waitForAnswers(before + 1));
+  orvex::testing::settle(30);
+  EXPECT_TRUE(responder.seen().isEmpty());
+  EXPECT_EQ(ui()->resultLbl->text(), "额度查询失败：系统忙（错误代码：-5）");
   // No quota is known after a failure: none of an earlier answer stands beside it.
   for (QLabel* quota : {ui()->label_hu_v, ui()->label_shen_v, ui()->label_ke_v}) EXPECT_EQ(quota->text(), "--");
   EXPECT_EQ(page->shanghaiQuota(), "0");

@@ -399,7 +399,7 @@ TEST_F(ExportRun, AFailedPageStopsTheRunAndWritesNothing) {
   trade.answer("411513", trades(500, 5000));
   trade.answer("411513", ScriptedTrade::error(-150, QStringLiteral("系统繁忙")));
   start();
-  ASSERT_TRUE(waitUntil([&] { return messages() == QStringLiteral("系统繁忙"); }, 10000));
+  ASSERT_TRUE(waitUntil([&] { return messages() == QStringLiteral("导出失败：系统繁忙（错误代码：-150）"); }, 10000));
   ASSERT_TRUE(answeredAll());
   EXPECT_EQ(trade.sentCount(), 12);
   EXPECT_FALSE(worker->form().exportBtn->isEnabled()) << "stopped";
@@ -416,7 +416,7 @@ TEST_F(ExportRun, AFailedThirdPageWritesNothing) {
   trade.answer("411513", trades(10, 10));
   trade.answer("411513", ScriptedTrade::error(-150, QStringLiteral("系统繁忙")));
   start();
-  ASSERT_TRUE(waitUntil([&] { return messages() == QStringLiteral("系统繁忙"); }, 10000));
+  ASSERT_TRUE(waitUntil([&] { return messages() == QStringLiteral("导出失败：系统繁忙（错误代码：-150）"); }, 10000));
   EXPECT_EQ(trade.sentCount(), 3);
   EXPECT_FALSE(worker->form().exportBtn->isEnabled());
   EXPECT_TRUE(queryControlsEnabled());
@@ -632,7 +632,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(KeepCase{"Success", Ending::Success, "", false, 5008},
                       KeepCase{"FullDiskMidway", Ending::FullDiskMidway, "导出失败：", true, -1},
                       KeepCase{"FullDiskAtTheEnd", Ending::FullDiskAtTheEnd, "导出失败：", true, -1},
-                      KeepCase{"GatewayFails", Ending::GatewayFails, "系统繁忙", false, -1},
+                      KeepCase{"GatewayFails", Ending::GatewayFails, "导出失败：系统繁忙（错误代码：-150）", false, -1},
                       KeepCase{"DialogClosed", Ending::DialogClosed, nullptr, false, -1},
                       KeepCase{"FolderAtTheStart", Ending::FolderAtTheStart, "文件打开失败 ", true, -1},
                       KeepCase{"FolderMadeMidway", Ending::FolderMadeMidway, "导出失败：", true, -1}),

@@ -312,15 +312,12 @@ TEST_F(ContractPage, RefusalsAndFailuresLeaveNoOldRows) {
     ASSERT_TRUE(local.waitForAnswers(5));
     ASSERT_EQ(view.model()->getGridModel()->rowCount(), 3) << kind;
 
+    // Not sent: the page's own list, so its caption says it and no box.
     DialogResponder responder;
-    QList<credittest::Notice> notices;
-    credittest::answerNotice(responder, &notices);
     local.refuseNext();
     view.RefreshFormInfo();
-    ASSERT_EQ(notices.size(), 1) << kind;
-    EXPECT_EQ(notices.first().title, "提示");
-    EXPECT_EQ(notices.first().text, "请求失败！");
-    EXPECT_EQ(responder.seen().first().buttons, QStringList{"确定"});
+    orvex::testing::settle(20);
+    EXPECT_TRUE(responder.seen().isEmpty()) << kind;
     EXPECT_EQ(view.model()->getQueryStatus(), 0) << kind;
     EXPECT_EQ(resultText(view.caption()), "请求失败！") << kind;
     EXPECT_EQ(view.model()->getGridModel()->rowCount(), 0) << kind;

@@ -100,7 +100,7 @@ TEST_F(ReserveResult, AnExtensionSendsItsSevenFieldsAndTellsTheNumber) {
   ASSERT_EQ(shown.size(), 3);
   EXPECT_EQ(shown.at(1).text, "申请编号为");
   EXPECT_EQ(shown.at(2).title, "展期");
-  EXPECT_EQ(shown.at(2).text, "超过展期次数");
+  EXPECT_EQ(shown.at(2).text, "展期失败：超过展期次数（错误代码：-5）");
   EXPECT_EQ(trade.sentCount("420618"), 0);
 
   // A refused extension shows the request failure.

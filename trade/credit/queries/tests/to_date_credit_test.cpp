@@ -208,12 +208,10 @@ TEST_F(ToDateTest, NothingTickedOrARefusedListRequest) {
   EXPECT_EQ(notices.first().text, "请选择需要展期的合约！");
   EXPECT_EQ(trade.sentCount("420434"), 0);
 
-  credittest::answerNotice(responder, &notices);
   trade.refuseNext();
   page.RefreshFormInfo();
-  ASSERT_EQ(notices.size(), 2);
-  EXPECT_EQ(notices.last().title, "提示");
-  EXPECT_EQ(notices.last().text, "请求失败！");
+  orvex::testing::settle(20);
+  EXPECT_EQ(notices.size(), 1) << "the page's own list: its caption says it, no box";
   EXPECT_EQ(page.model()->getQueryStatus(), 0);
   EXPECT_EQ(page.caption()->form().queryResult->text(), "请求失败！") << "never the count of the list before";
   EXPECT_EQ(grid()->rowCount(), 0);
