@@ -33,6 +33,7 @@
 #include "app/web/web_engine_start.h"
 #include "common/dialogs/message_box.h"
 #include "common/platform/apphome.h"
+#include "common/platform/qt_thread_ends.h"
 #include "quote/facade/host/orvex_connection.h"
 #include "quote/services/context/orvex_context.h"
 #include "rights/auth_interface.h"
@@ -159,6 +160,8 @@ void keepSettings(Orvex::COrvexConnection& facade) { facade.context().SaveConfig
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before any of Qt's statics: their threads are awaited after them.
+  orvex::platform::awaitQtThreadsAtExit();
   // The log first: reading the settings may have something to say.
   CLogHandler::SetLogLevel(QtInfoMsg);
   CLogHandler::Initialize();

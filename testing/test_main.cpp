@@ -4,9 +4,11 @@
 #include <QApplication>
 #include <QCoreApplication>
 
+#include "common/platform/qt_thread_ends.h"
 #include "testing/app_hooks.h"
 
 int main(int argc, char** argv) {
+  orvex::platform::awaitQtThreadsAtExit();
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "offscreen");
   ::testing::InitGoogleTest(&argc, argv);
