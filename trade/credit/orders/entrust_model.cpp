@@ -90,8 +90,9 @@ void CEntrustModel::sendQueryCanBuyReq(QString bsflag, QString code, QString sec
   const Fields fields = {{"fundid", creditFundId()}, {"stkcode", m_stockCode}, {"bsflag", bsflag},
                          {"secuid", secuid}, {"market", marketOf(secuid)}, {"price", price},
                          {"credittype", QString::number(m_creditType)}};
-  send(credit ? CreditGlobal::RTSFuncID::QueryCanBuy : "410410", credit ? 2 : 1, fields,
-       &CEntrustModel::handleQueryCanBuyRsp);
+  const char* funcid = credit ? CreditGlobal::RTSFuncID::QueryCanBuy : "410410";
+  if (send(funcid, credit ? 2 : 1, fields, &CEntrustModel::handleQueryCanBuyRsp) < 1) return;
+  qInfo("sendQueryCanBuyReq%s", funcid);
 }
 
 int CEntrustModel::sendEntrustReq(QString price, QString qty, QString secuid, QString bsflag) {
