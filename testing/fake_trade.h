@@ -131,6 +131,7 @@ class ScriptedTrade : public QelmTrade::ITrade {
     QString funcid;
     int kind = 0;
     QList<QPair<QString, QString>> params;  // in the order set
+    bool refused = false;  // RequestAsyn refused it
     // The last value set for `name`; "" when never set.
     QString param(const QString& name) const;
     QStringList names() const;
@@ -153,6 +154,8 @@ class ScriptedTrade : public QelmTrade::ITrade {
   static Answer generated(int n, const std::function<QJsonObject(int)>& row);
   // Appends to the function id's queue.
   void answer(const QString& funcid, Answer answer);
+  // The function id's queue becomes this one answer, whatever it held.
+  void answerOnly(const QString& funcid, Answer answer);
   void setDelivery(Delivery delivery) { delivery_ = delivery; }
   void setDelivery(const QString& funcid, Delivery delivery) { deliveries_[funcid] = delivery; }
   // The next `n` RequestAsyn calls refuse with -1.
@@ -187,12 +190,22 @@ class ScriptedTrade : public QelmTrade::ITrade {
   QelmTrade::MyConfig* GetConfig() override { return config_.get(); }
   void SetConfig() override {}
   bool addSession(QString, QelmTrade::ILoginSession*) override { return false; }
-  // A gateway link, up unless a test takes it down.
-  bool CheckConnect(int) override { return linked_; }
-  void setLinked(bool up) { linked_ = up; }
+  // The gateway's two links, both ready unless a test says otherwise. With
+  // one of them only (the one that carries no trading request, as after a
+  // reconnect before the other is back) CheckConnect is true, the command
+  // gate's "REQUEST_LINK_STATUS" says 1 and RequestAsyn refuses; with none
+  // CheckConnect is false and RequestAsyn refuses. Refused requests are
+  // recorded (sent(), refusedCount()).
+  enum class Links { None, OtherOnly, Both };
+  bool CheckConnect(int) override { return links_ != Links::None; }
+  void setLinked(bool up) { setLinks(up ? Links::Both : Links::None); }
+  void setLinks(Links links) { links_ = links; }
   int checkLocalCert(char*, char*, char*, int) override { return 0; }
-  bool requestZocomm(char*, void*, int) override { return false; }
+  // "REQUEST_LINK_STATUS" of kinds 1 and 2 only.
+  bool requestZocomm(char* command, void* out, int outSize) override;
   void* GetManageInfo() override { return manageInfo_; }
+  // Requests RequestAsyn refused so far (refuseNext, or no link for them).
+  int refusedCount() const;
 
   // A new request of the trader's kind (used by the sessions).
   QelmTrade::IRequest* newRequest(const char* funcid, int kind);
@@ -204,7 +217,8 @@ class ScriptedTrade : public QelmTrade::ITrade {
   void post(Delivered item);
   void run();
 
-  std::atomic<bool> linked_{true};
+  std::atomic<Links> links_{Links::Both};
+  int refused_ = 0;
   std::map<QString, std::unique_ptr<ScriptedSession>> sessions_;
   QStringList accounts_;
   QString chosen_;

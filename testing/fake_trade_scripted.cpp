@@ -5,6 +5,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 #include "common/dialogs/trade_config.h"
@@ -160,6 +161,13 @@ void ScriptedTrade::answer(const QString& funcid, Answer answer) {
   script.answers.push_back(std::move(answer));
 }
 
+void ScriptedTrade::answerOnly(const QString& funcid, Answer answer) {
+  Script& script = script_[funcid];
+  script.answers.clear();
+  script.lastUsed = false;
+  script.answers.push_back(std::move(answer));
+}
+
 ScriptedTrade::Delivery ScriptedTrade::deliveryOf(const QString& funcid) const {
   auto found = deliveries_.find(funcid);
   return found == deliveries_.end() ? delivery_ : found->second;
@@ -194,13 +202,15 @@ int ScriptedTrade::RequestAsyn(QelmTrade::IRequest* request) {
   sent.kind = scripted->kind();
   for (const auto& p : scripted->params())
     if (p.first != QLatin1String("funcid")) sent.params.append(p);
+  sent.refused = refusals_ > 0 || links_ != Links::Both;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     sent_.append(sent);
+    if (sent.refused) ++refused_;
   }
   changed_.notify_all();
-  if (refusals_ > 0) {
-    --refusals_;
+  if (sent.refused) {
+    if (refusals_ > 0) --refusals_;
     if (scripted->IsAutoDelete()) scripted->deleteLater();
     return -1;
   }
@@ -225,6 +235,23 @@ int ScriptedTrade::RequestAsyn(QelmTrade::IRequest* request) {
       break;
   }
   return serial;
+}
+
+bool ScriptedTrade::requestZocomm(char* command, void* out, int outSize) {
+  if (!command || !out || outSize < 4) return false;
+  const QJsonObject fields = QJsonDocument::fromJson(QByteArray(command)).object();
+  const int kind = fields.value(QStringLiteral("kind")).toInt(-1);
+  if (fields.value(QStringLiteral("cmd")).toString() != QLatin1String("REQUEST_LINK_STATUS") ||
+      (kind != 1 && kind != 2))
+    return false;
+  const int status = links_ == Links::Both ? 0 : 1;
+  std::memcpy(out, &status, sizeof status);
+  return true;
+}
+
+int ScriptedTrade::refusedCount() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return refused_;
 }
 
 int ScriptedTrade::releaseHeld() {

@@ -3,10 +3,14 @@
 // gateway links, the demo account's trade login, the maximised frame, the
 // credit tab and its tree's rows. Each flow is a test of its own program.
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QImage>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 
 #include <csignal>
+#include <memory>
 #include <optional>
 
 #include "testing/gateway_signon.h"
@@ -24,6 +28,51 @@ class CreditTabFlow : public HostFlow, public ::testing::WithParamInterface<cons
   ~CreditTabFlow() override {
     // A held peer would never hear the script's SIGTERM.
     if (heldGateway_ > 0) ::kill(heldGateway_, SIGCONT);
+    if (!again_) return;
+    again_->terminate();
+    if (!again_->waitForFinished(5000)) again_->kill();
+    again_->waitForFinished(5000);
+  }
+
+  // The port make run's gateway serves on, from the script's line.
+  int gatewayPort() const {
+    const QRegularExpression line(QStringLiteral("trading gateway [0-9]+ serves on 127\\.0\\.0\\.1:([0-9]+)"));
+    const QRegularExpressionMatch match = line.match(host.output());
+    return match.hasMatch() ? match.captured(1).toInt() : 0;
+  }
+
+  // The loopback gateway's program, beside the one make run started.
+  static QString gatewayProgram(pid_t running) {
+    return QFileInfo(QStringLiteral("/proc/%1/exe").arg(running)).symLinkTarget();
+  }
+
+  // A new gateway process of `program` on `port`, with `knobs` (its
+  // ORVEX_GATEWAY_ variables) set; true once it listens.
+  bool startGatewayAgain(const QString& program, int port, const QStringList& knobs = {}) {
+    again_ = std::make_unique<QProcess>();
+    again_->setProcessChannelMode(QProcess::MergedChannels);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const QString& knob : knobs) environment.insert(knob.section('=', 0, 0), knob.section('=', 1));
+    again_->setProcessEnvironment(environment);
+    again_->start(program, {QString::number(port)});
+    if (!again_->waitForStarted(kReactMs)) return false;
+    return orvex::testing::waitUntil([&] { return gatewayOutput().contains(QStringLiteral("port ")); }, kStartMs, 40);
+  }
+
+  // Closes every notice ("提示", an order's "委托" result) that comes within
+  // `ms`, one after the other.
+  void closeNotices(int ms) {
+    while (const auto notice = desktop.waitForWindow(QStringLiteral("^(提示|委托)$"), ms)) {
+      desktop.waitForStill(notice->geometry, 300, kReactMs);
+      ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
+      ASSERT_TRUE(desktop.waitForWindowGone(notice->id, kReactMs)) << qPrintable(desktop.describeWindows());
+    }
+  }
+
+  // What the gateway started again printed so far.
+  QString gatewayOutput() {
+    if (again_) seen_ += QString::fromUtf8(again_->readAll());
+    return seen_;
   }
   // make run's gateway held (SIGSTOP): its links stay open, nothing is
   // answered; released again, or at the end.
@@ -288,6 +337,8 @@ class CreditTabFlow : public HostFlow, public ::testing::WithParamInterface<cons
 
  private:
   pid_t heldGateway_ = 0;
+  std::unique_ptr<QProcess> again_;
+  QString seen_;
 };
 
 }  // namespace credittest

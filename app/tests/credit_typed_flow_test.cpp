@@ -4,11 +4,6 @@
 // unknown. A gateway on the same port again: the page asks the code again
 // by itself and frees its order button. The price the user typed is still
 // the one the next order carries, whatever the market's price is now.
-#include <QFileInfo>
-#include <QProcess>
-
-#include <memory>
-
 #include "app/tests/credit_tab_flow.h"
 
 namespace {
@@ -18,55 +13,7 @@ constexpr int kTimeOutMs = 60000;
 // The client's links find the new gateway: a few tries of its own.
 constexpr int kLinkBackMs = 90000;
 
-class CreditTypedFlow : public credittest::CreditTabFlow {
- protected:
-  ~CreditTypedFlow() override {
-    if (!again_) return;
-    again_->terminate();
-    if (!again_->waitForFinished(5000)) again_->kill();
-    again_->waitForFinished(5000);
-  }
-
-  // The port make run's gateway serves on, from the script's line.
-  int gatewayPort() const {
-    const QRegularExpression line(QStringLiteral("trading gateway [0-9]+ serves on 127\\.0\\.0\\.1:([0-9]+)"));
-    const QRegularExpressionMatch match = line.match(host.output());
-    return match.hasMatch() ? match.captured(1).toInt() : 0;
-  }
-
-  // The loopback gateway's program, beside the one make run started.
-  static QString gatewayProgram(pid_t running) {
-    return QFileInfo(QStringLiteral("/proc/%1/exe").arg(running)).symLinkTarget();
-  }
-
-  // A new gateway process of `program` on `port`; true once it listens.
-  bool startGatewayAgain(const QString& program, int port) {
-    again_ = std::make_unique<QProcess>();
-    again_->setProcessChannelMode(QProcess::MergedChannels);
-    again_->start(program, {QString::number(port)});
-    if (!again_->waitForStarted(kReactMs)) return false;
-    return orvex::testing::waitUntil([&] { return gatewayOutput().contains(QStringLiteral("port ")); }, kStartMs, 40);
-  }
-
-  QString gatewayOutput() {
-    if (again_) seen_ += QString::fromUtf8(again_->readAll());
-    return seen_;
-  }
-
-  // Closes every notice ("提示", an order's "委托" result) that comes within
-  // `ms`, one after the other.
-  void closeNotices(int ms) {
-    while (const auto notice = desktop.waitForWindow(QStringLiteral("^(提示|委托)$"), ms)) {
-      desktop.waitForStill(notice->geometry, 300, kReactMs);
-      ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
-      ASSERT_TRUE(desktop.waitForWindowGone(notice->id, kReactMs)) << qPrintable(desktop.describeWindows());
-    }
-  }
-
- private:
-  std::unique_ptr<QProcess> again_;
-  QString seen_;
-};
+using CreditTypedFlow = credittest::CreditTabFlow;
 
 }  // namespace
 

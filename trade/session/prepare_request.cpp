@@ -35,19 +35,6 @@ const char* serviceName(int type) {
   return type >= 101 && type <= 105 ? kServices[type - 101] : nullptr;
 }
 
-const char* kindService(int kind) {
-  switch (kind) {
-    case 1:
-    case 2: return "KRVOJZJY";
-    case 3: return "UC-RTS";
-    case 4: return "T2-RTS";
-    case 6: return "LTS";
-    case 8: return "ZYFK-RTS";
-    case 10: return "ZYZG-RTS";
-    default: return nullptr;
-  }
-}
-
 // One parameter of a kind's table: name, value, whether it enters the body.
 struct Param {
   const char* name;
@@ -63,6 +50,19 @@ std::string storedTerminalText() { return utf8(PcInfo::getPcInfo()); }
 std::string builtTerminalText() { return utf8(PcInfo::setPcInfo()); }
 
 }  // namespace
+
+const char* CRtsSession::kindService(int kind) {
+  switch (kind) {
+    case 1:
+    case 2: return "KRVOJZJY";
+    case 3: return "UC-RTS";
+    case 4: return "T2-RTS";
+    case 6: return "LTS";
+    case 8: return "ZYFK-RTS";
+    case 10: return "ZYZG-RTS";
+    default: return nullptr;
+  }
+}
 
 void CRtsSession::InitWfwService() {
   const QString file = orvex::platform::homeFileToRead(QStringLiteral("wt/mv_service.ini"), "service list");

@@ -8,6 +8,7 @@
 #include "common/platform/apphome.h"
 #include "common/platform/kept_library.h"
 #include "trade/gateway/gateway_c_api.h"
+#include "trade/gateway/mv_request.h"
 #include "trade/session/rts_response.h"
 #include "trade/module/trade_settings.h"
 
@@ -48,6 +49,10 @@ int RtsDo::cleanMorvane() {
 }
 
 int RtsDo::checkConnection(char* services) { return ::MV_have_link_check(services); }
+
+int RtsDo::checkServiceLink(const char* service) {
+  return service ? zocomm::mv2018_find_resnd_clt_net_thd_idx(service, nullptr, nullptr) + 1 : 0;
+}
 
 int RtsDo::disconnectAllConnection(char* services) {
   return reported(::MV_disconnect_all_connect(services), "disconnectAllConnection error:%d\n");

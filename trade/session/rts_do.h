@@ -28,6 +28,9 @@ class RtsDo {
   static int cleanMorvane();
   // 1-based index of a ready link whose service occurs in `services`, or 0.
   static int checkConnection(char* services);
+  // 1-based index of a ready link that carries requests for `service` (a
+  // unit whose aliases name it, as sending chooses), or 0.
+  static int checkServiceLink(const char* service);
   static int disconnectAllConnection(char* services);
   static int disconnectOneConnection(char* services);
   static int reconnectAllConnection(char* services);

@@ -29,6 +29,9 @@ class CRtsSession final : public QelmTrade::ILoginSession {
 
   CRtsSession();
 
+  // The service that requests of `kind` (1 to 10) go to; null for none.
+  static const char* kindService(int kind);
+
   void Release() override;
   bool IsLogin() override;
   const char* errormsg() override;

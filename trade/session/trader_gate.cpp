@@ -9,6 +9,7 @@
 #include "trade/module/hq_mng.h"
 #include "trade/module/trade_mng.h"
 #include "trade/session/rts_do.h"
+#include "trade/session/rts_session.h"
 #include "trade/session/rts_trader.h"
 
 namespace {
@@ -20,6 +21,21 @@ bool connectionStatus(void* out, int outSize) {
   char ruzur[] = "RUZUR";
   const bool ready = RtsDo::checkConnection(divez) > 0 || RtsDo::checkConnection(ruzur) > 0;
   const int status = ready ? 0 : RtsDo::m_app_handle < 0 ? 2 : 1;
+  std::memcpy(out, &status, sizeof status);
+  return true;
+}
+
+// Whether requests of one kind can go: 0 when a ready link carries its
+// service, 1 when none does. Of two links one may be ready before the
+// other, and a link of another unit takes none of the kind's requests.
+// The LTS client's kind has no gateway link.
+bool requestLinkStatus(const QJsonObject& fields, void* out, int outSize) {
+  if (!out || outSize < 4) return false;
+  const QJsonValue kind = fields.value(QStringLiteral("kind"));
+  if (!kind.isDouble()) return false;
+  const char* service = CRtsSession::kindService(kind.toInt());
+  if (!service || std::strcmp(service, "LTS") == 0) return false;
+  const int status = RtsDo::checkServiceLink(service) > 0 ? 0 : 1;
   std::memcpy(out, &status, sizeof status);
   return true;
 }
@@ -76,6 +92,7 @@ bool traderGate(const char* command, void* out, int outSize) {
     if (out && outSize >= 4) std::memcpy(out, &count, sizeof count);
     return false;
   }
+  if (cmd == QLatin1String("REQUEST_LINK_STATUS")) return requestLinkStatus(fields, out, outSize);
   if (cmd == QLatin1String("RTS_MV_FILE_SM3")) return fileDigest(fields, out, outSize);
   if (cmd == QLatin1String("RTS_MV_BUF_SM3")) return bufferDigest(fields, out, outSize);
   if (cmd == QLatin1String("Hq_Switch_Server")) {

@@ -7,6 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "trade/credit/common/credit_page.h"
+#include "trade/credit/common/request_link.h"
+
 namespace credit {
 
 namespace {
@@ -66,8 +69,12 @@ bool handlingAnswer() { return !scopes().empty(); }
 
 void askAgain(QelmTrade::ITrade* trade, QObject* context, std::function<void()> query) {
   if (!query) return;
-  later(context, [trade, query = std::move(query)] {
-    if (trade && !trade->CheckConnect(0)) return;
+  later(context, [trade, context = QPointer<QObject>(context), query = std::move(query)] {
+    // Asked once the link is ready.
+    if (trade && !requestsCanGo(trade)) {
+      CCreditPage::askWhenLinked(context);
+      return;
+    }
     query();
   });
 }

@@ -38,9 +38,9 @@ void later(QObject* context, std::function<void()> call, After kind = After::Fol
 bool handlingAnswer();
 
 // A query asked again after an answer (a follow-up, later), unless the
-// trader has no gateway link then: it could not go, and every refusal
-// would bring its own "请求失败!" after the outcome's notice. The pages
-// ask their queries again once the link is back.
+// trader cannot take it then (requestsCanGo): it could not go, and every
+// refusal would bring its own "请求失败!" after the outcome's notice. The
+// page of `context` asks its queries again once the link is ready.
 void askAgain(QelmTrade::ITrade* trade, QObject* context, std::function<void()> query);
 
 // The request's OnResponse reaches `handler` of `receiver` through

@@ -90,8 +90,9 @@ void CEntrustModel::sendQueryCanBuyReq(QString bsflag, QString code, QString sec
   const Fields fields = {{"fundid", creditFundId()}, {"stkcode", m_stockCode}, {"bsflag", bsflag},
                          {"secuid", secuid}, {"market", marketOf(secuid)}, {"price", price},
                          {"credittype", QString::number(m_creditType)}};
-  send(credit ? CreditGlobal::RTSFuncID::QueryCanBuy : "410410", credit ? 2 : 1, fields,
-       &CEntrustModel::handleQueryCanBuyRsp);
+  const char* funcid = credit ? CreditGlobal::RTSFuncID::QueryCanBuy : "410410";
+  if (send(funcid, credit ? 2 : 1, fields, &CEntrustModel::handleQueryCanBuyRsp) < 1) return;
+  qInfo("sendQueryCanBuyReq%s", funcid);
 }
 
 int CEntrustModel::sendEntrustReq(QString price, QString qty, QString secuid, QString bsflag) {
@@ -151,11 +152,18 @@ void CEntrustModel::handleQueryStockInfoResp(const QelmTrade::IResponse* respons
   // The market choice runs a nested loop; the answer is the handler's own
   // copy (onAnswer), which outlives it.
   const QelmTrade::IResponse* answer = response;
+  // The same code asked again (a refresh, the link's return): the one
+  // market chosen before stays chosen, without asking again.
+  const QStringList before = m_filedCode == m_stockCode ? m_stockInfo.keys() : QStringList();
+  bool listed = false;
+  for (int row = 0; row < answer->GetArraySize() && before.size() == 1; ++row)
+    listed = listed || utf8Field(answer, row, "market") == before.first();
   m_secuidMarkets.clear();
   m_secuidData.clear();
   m_stockInfo.clear();
   m_stockFlag.clear();
-  const QString filter = answer->GetArraySize() > 1 ? chooseMarket(answer) : QString();
+  m_filedCode = m_stockCode;
+  const QString filter = answer->GetArraySize() <= 1 ? QString() : listed ? before.first() : chooseMarket(answer);
   for (int row = 0; row < answer->GetArraySize(); ++row) {
     if (!filter.isEmpty() && utf8Field(answer, row, "market") != filter) continue;
     takeStockRow(answer, row);

@@ -109,6 +109,8 @@ class CEntrustModel : public CommonTradeModel {
   QString m_orderType;
   QMap<QString, QStringList> m_secuidData;
   QMap<QString, QMap<QString, QString>> m_stockInfo;
+  // The code whose stock information is filed.
+  QString m_filedCode;
   XSelectDialog* m_selectDialog = nullptr;
   bool m_isBatch = false;
   // A child of the page, which may go first.

@@ -191,7 +191,11 @@ void CEntrustView::setTitle(const QString& title) {
 
 void CEntrustView::RefreshFormInfo() {
   m_pEntrustModel->changeSession(m_pSession, false);
-  if (m_guard->unknown()) askOutcome();
+  if (m_guard->unknown())
+    askOutcome();
+  else if (ui.stockCodeLedt->text().size() == 6)
+    // The code's figures again: its answer asks for the maximum (可买).
+    m_pEntrustModel->sendQueryStockInfoReq(ui.stockCodeLedt->text());
   focusStockLedt();
 }
 

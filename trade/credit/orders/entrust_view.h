@@ -98,8 +98,9 @@ class CEntrustView : public CCreditPage {
   // The order button's lock: off while orders are out and, after a
   // time-out, until a refresh has answered.
   CSendGuard* sendGuard() const { return m_guard; }
-  // With an outcome unknown, asks the code's stock information again; its
-  // answer frees the form (askOutcome).
+  // Asks a typed code's stock information again, whose answer asks for
+  // the maximum quantity; with an outcome unknown, its answer also frees
+  // the form (askOutcome).
   void RefreshFormInfo() override;
   void askOutcome();
   void ClearFormInfo() override;

@@ -106,6 +106,8 @@ void CQueryAssetStockModel::startNewQueryLoop() {
   sendQueryStockReq();
 }
 
+void CQueryAssetStockModel::forgetLastLoop() { m_nLastLoopStart = now() - qint64(kLoopGapMs);}
+
 void CQueryAssetStockModel::sendQueryStockReq() {
   if (!m_pTrade || !m_pSession || m_nStockQueryStatus == 1) {
     qInfo("illegal session or trader");

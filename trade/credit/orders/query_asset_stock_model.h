@@ -29,6 +29,9 @@ class CQueryAssetStockModel : public CAccountAssetModel {
 
   void setModelForCollatera();
   void startNewQueryLoop();
+  // The next loop starts at once, however soon after the last one (the
+  // rows listed are from before the gateway link was lost).
+  void forgetLastLoop();
   void sendQueryStockReq();
   void handleQueryStockRes(const QelmTrade::IResponse* rsp);
   void resetQuery() override;

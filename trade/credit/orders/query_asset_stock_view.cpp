@@ -149,6 +149,7 @@ CQueryAssetStockView::CQueryAssetStockView(QelmTrade::ITrade* trade, QString par
   connect(m_pModel, &CommonTradeModel::noMore, this, &CQueryAssetStockView::updateSubscribeInfo);
   connect(m_pModel, &CAccountAssetModel::assetDataUpdated, this, &CQueryAssetStockView::assetDataUpdated);
   connect(this, &CZoTradePage::signal_HqData, m_pModel, &CQueryAssetStockModel::newHqHandle);
+  connect(this, &CCreditPage::askingForLink, m_pModel, &CQueryAssetStockModel::forgetLastLoop);
 }
 
 CQueryAssetStockView::~CQueryAssetStockView() {

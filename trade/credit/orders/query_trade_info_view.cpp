@@ -73,6 +73,8 @@ CQueryTradeInfoView::CQueryTradeInfoView(QelmTrade::ITrade* trade, QString param
 
   m_stockView = new CQueryAssetStockView(trade, params, true, credit, parent, false);
   ui.stackedWidget->addWidget(m_stockView->getTable());
+  // Only its table is within: the positions page hears this one's asking.
+  connect(this, &CCreditPage::askingForLink, m_stockView, &CCreditPage::askingForLink);
 
   m_entrustView = new CEntrustTodayView(trade, params, true, true, nullptr, false);
   connect(m_entrustView->model(), &CommonTradeModel::dataUpdated, this, &CQueryTradeInfoView::updateEntrustSize);

@@ -176,4 +176,28 @@ TEST_F(PageRefresh, AMoveWithoutALinkWaitsForTheLink) {
   EXPECT_EQ(sentWithin("420920", before), 1) << "asked once the link is back";
 }
 
+// A move while only the other link is back (the one that carries no
+// credit request): nothing is asked, so nothing is refused unsent; the
+// page owes the query and asks at its first look with the link ready,
+// even one that never found the link gone.
+TEST_F(PageRefresh, AMoveWhileTheOtherLinkOnlyIsBackIsAskedOnceTheLinkIsReady) {
+  credit::creditSettings().linkPollMs = 1000000;  // the test looks itself
+  BalanceView page(&trade, kParams);
+  settle(30);
+  ASSERT_TRUE(page.linkReady());
+  int before = trade.sentCount("420920");
+  trade.setLinks(ScriptedTrade::Links::OtherOnly);
+  credit::AccountMoves::tell(session);
+  EXPECT_EQ(sentWithin("420920", before), 0) << "asked before the link for it was ready";
+  EXPECT_EQ(trade.refusedCount(), 0);
+  trade.setLinks(ScriptedTrade::Links::Both);
+  before = trade.sentCount("420920");
+  EXPECT_FALSE(page.lookAtLink()) << "the look never found it gone";
+  EXPECT_EQ(sentWithin("420920", before), 1) << "the owed query";
+  before = trade.sentCount("420920");
+  page.lookAtLink();
+  EXPECT_EQ(sentWithin("420920", before), 0) << "owed once";
+  EXPECT_EQ(trade.refusedCount(), 0);
+}
+
 }  // namespace

@@ -73,6 +73,35 @@ TEST_F(Gate, ConnectionStatusAndReconnect) {
   EXPECT_EQ(out, 0);
 }
 
+// The link that carries a kind's requests: RUZUR alone is a gateway link
+// (CONNECTION_STATUS 0) that takes no trading request, which only DIVEZ
+// serves; LTS and unknown kinds have no gateway link to tell of.
+TEST_F(Gate, RequestLinkStatusNamesTheLinkThatCarriesTheKind) {
+  startTrader();
+  const auto status = [&](int kind, int size = 4) {
+    int out = 7;
+    return gate(json({{"cmd", "REQUEST_LINK_STATUS"}, {"kind", kind}}), &out, size) ? out : -1;
+  };
+  EXPECT_EQ(status(2), 0);
+  EXPECT_EQ(status(1), 0);
+  char divez[] = "DIVEZ";
+  RtsDo::disconnectAllConnection(divez);
+  int any = 7;
+  EXPECT_TRUE(gate("CONNECTION_STATUS", &any, 4));
+  EXPECT_EQ(any, 0) << "RUZUR is ready";
+  EXPECT_EQ(status(2), 1) << "but carries no credit request";
+  EXPECT_EQ(status(1), 1);
+  EXPECT_EQ(status(2, 2), -1) << "no room";
+  EXPECT_EQ(status(6), -1) << "the LTS client's kind";
+  EXPECT_EQ(status(7), -1) << "no service";
+  int out = 7;
+  EXPECT_FALSE(gate(json({{"cmd", "REQUEST_LINK_STATUS"}, {"kind", "2"}}), &out, 4)) << "a kind is a number";
+  EXPECT_EQ(out, 7);
+  RtsDo::reconnectAllConnection(divez);
+  ASSERT_TRUE(waitReady("DIVEZ"));
+  EXPECT_EQ(status(2), 0);
+}
+
 // A gateway client that could not start (no configuration at all) is told
 // apart from one whose links are down, and the main log says so once.
 TEST_F(Gate, ConnectionStatusOfAClientThatNeverStarted) {

@@ -101,6 +101,23 @@ TEST_F(EntrustModel, ACodeInTwoMarketsAsksWhichAndKeepsOnlyThatMarket) {
   EXPECT_EQ(model.getMarketBySecuid("B300"), (QStringList{"2", "0002"}));
   EXPECT_EQ(model.getMarketBySecuid("A100"), (QStringList{"", ""}));
 
+  // The same code asked again (a refresh, the link's return): the market
+  // chosen stays, with no dialog (the responder fails on any).
+  const ScriptedTrade::Answer twoMarkets =
+      ScriptedTrade::rows({stockRow({{"market", "1"}, {"stkcode", "000001"}, {"stkname", "上证指数"}}),
+                           stockRow({{"market", "2"}, {"stkcode", "000001"}, {"stkname", "平安银行"},
+                                     {"submkttype", "0002"}, {"upprice", "12.000"}})});
+  loadStock(trade, model, twoMarkets, "000001");
+  EXPECT_EQ(responder.seen().size(), 1);
+  EXPECT_EQ(model.getSecuids(), QStringList{"B300"});
+  EXPECT_EQ(model.getStockInfo().value("up_price"), "12.00") << "the new answer's";
+  // Another code in between: asked again which.
+  loadStock(trade, model, ScriptedTrade::rows({stockRow()}));
+  responder.act([&](QDialog* dialog) { chooseRow(dialog, 0); });
+  loadStock(trade, model, twoMarkets, "000001");
+  EXPECT_EQ(responder.seen().size(), 2);
+  EXPECT_EQ(model.getStockInfo().value("market"), "1");
+
   // One market: no dialog (the responder fails on any), both Shanghai accounts.
   QSignalSpy updated(&model, &CEntrustModel::dataUpdated);
   loadStock(trade, model, ScriptedTrade::rows({stockRow()}));

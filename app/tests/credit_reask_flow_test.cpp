@@ -1,0 +1,67 @@
+// 可买 asked again when the gateway comes back, as a user meets it after
+// make run: 买入, 600000 typed with a price; the gateway killed and another
+// one started on its port with other amounts. The page asks again by
+// itself, 可买 of the code included: 全仓 sizes the next order from the new
+// gateway's maximum, not from the one shown before the link was lost.
+#include "app/tests/credit_tab_flow.h"
+
+namespace {
+
+// The client's links find the new gateway: a few tries of its own.
+constexpr int kLinkBackMs = 90000;
+// The new gateway's maximum quantity of every code.
+constexpr int kNewMaximum = 4300;
+
+using CreditReaskFlow = credittest::CreditTabFlow;
+
+}  // namespace
+
+TEST_F(CreditReaskFlow, TheMaximumIsAskedAgainWhenTheGatewayComesBack) {
+  auto frame = startInCreditTab();
+  ASSERT_TRUE(frame);
+  const QRect trade = tradeArea(*frame);
+  const BuyForm form = buyForm(*frame);
+  const int port = gatewayPort();
+  ASSERT_GT(port, 0) << qPrintable(host.output().right(3000));
+  const QString program = gatewayProgram(gatewayPid());
+  ASSERT_FALSE(program.isEmpty());
+  ASSERT_NO_FATAL_FAILURE(
+      fillBuyForm(*frame, QStringLiteral("600000"), QStringLiteral("10.29"), QStringLiteral("100")));
+  desktop.saveScreenshot(QStringLiteral("e2e_reask_filled"), trade);
+
+  // The gateway gone (kill -9), then another on its port.
+  holdGateway();
+  ASSERT_NO_FATAL_FAILURE(loseHeldGateway());
+  const int mark = host.log().size();
+  ASSERT_TRUE(startGatewayAgain(program, port,
+                                {QStringLiteral("ORVEX_GATEWAY_FIELD_TEXTS=420410=maxstkqty:%1").arg(kNewMaximum)}))
+      << qPrintable(gatewayOutput());
+  ASSERT_TRUE(host.waitForLog(QStringLiteral("credit page asks again: the gateway link is back"), kLinkBackMs, mark))
+      << qPrintable(host.log().mid(mark)) << qPrintable(host.output().right(3000));
+  ASSERT_TRUE(orvex::testing::waitUntil(
+      [&] { return gatewayOutput().contains(QStringLiteral("stock info 600000")); }, kReactMs, 40))
+      << qPrintable(gatewayOutput());
+  // Its answer asks for the maximum.
+  ASSERT_TRUE(host.waitForLog(QStringLiteral("sendQueryCanBuyReq420410"), kReactMs, mark))
+      << qPrintable(host.log().mid(mark));
+  ASSERT_NO_FATAL_FAILURE(closeNotices(1000));
+  desktop.waitForStill(trade, 800, kReactMs);
+  desktop.saveScreenshot(QStringLiteral("e2e_reask_link_back"), trade);
+
+  // 全仓, then the order: its quantity is the new maximum.
+  ASSERT_TRUE(desktop.click(trade.topLeft() + QPoint(285, 249)));
+  desktop.waitForStill(trade, 500, kReactMs);
+  ASSERT_TRUE(desktop.click(form.order));
+  const auto confirm = desktop.waitForWindow(QStringLiteral("^委托$"), kReactMs);
+  ASSERT_TRUE(confirm) << qPrintable(desktop.describeWindows()) << qPrintable(host.log().right(3000));
+  desktop.waitForStill(confirm->geometry, 300, kReactMs);
+  desktop.saveScreenshot(QStringLiteral("e2e_reask_confirm"), confirm->geometry);
+  ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
+  ASSERT_TRUE(orvex::testing::waitUntil(
+      [&] { return gatewayOutput().contains(QStringLiteral("credit order 600000")); }, kReactMs, 40))
+      << qPrintable(gatewayOutput());
+  EXPECT_TRUE(gatewayOutput().contains(QStringLiteral("credit order 600000 %1 10.29").arg(kNewMaximum)))
+      << qPrintable(gatewayOutput());
+  ASSERT_NO_FATAL_FAILURE(closeNotices(3000));
+  quit();
+}
