@@ -127,7 +127,7 @@ TEST(EndPointGroups, RecreatedGroupDeliversAgainToWaitingMembers) {
   ASSERT_TRUE(waitUntil([&] {
     other.endpoint().sendMessage("Phoenix", "t", "again");
     return member.count() > 0;
-  }, 5000));
+  }));
   EXPECT_EQ(member.messages()[0].msg, "again");
 }
 
@@ -337,7 +337,7 @@ TEST(EndPointLifecycle, NamesOfAnUnloadedLibraryStayTheBus) {
   EXPECT_TRUE(waitUntil([&] {
     sender.sendMessage("LiteralGroup", "LiteralTopic", "quote");
     return got > 0;
-  }, 5000));
+  }));
   EXPECT_FALSE(member.subscribe("LiteralGroup", "LiteralTopic")) << "already subscribed";
   EXPECT_TRUE(member.unsubscribe("LiteralGroup", "LiteralTopic"));
 }

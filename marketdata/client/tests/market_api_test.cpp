@@ -239,7 +239,7 @@ TEST_F(MarketApiLifeTest, ALongRunOfFailedAttemptsLeavesAFewLogLines) {
   api->Init(&spi);
   api->RegisterServer(server.entry().toStdString().c_str());
   ASSERT_TRUE(api->Start());
-  ASSERT_TRUE(orvex::testing::waitUntil([&] { return server.upgrades().size() >= 100; }, 30000));
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return server.upgrades().size() >= 100; }));
   release();
   const QByteArray log = logText();
   EXPECT_EQ(log.count("] error! type="), 3) << "connect failed, handshake failed, all hosts failed";

@@ -285,7 +285,7 @@ TEST_F(AssetModel, ARefusedSendShowsTheNoticeAndKeepsTheStatus) {
   model.sendQueryTotalAssetReq();
   EXPECT_EQ(model.getDesirableFundStatus(), 0);
   EXPECT_EQ(model.getQueryStatus(), 0);
-  ASSERT_TRUE(orvex::testing::waitUntil([&] { return notices.size() == 1; }, 5000));
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return notices.size() == 1; }));
   EXPECT_EQ(notices.at(0).text, "请求失败!");
   EXPECT_EQ(notices.at(0).title, "提示");
 }

@@ -170,7 +170,7 @@ TEST_F(DateQuery, OnlyTheModelsOwnTimerResetsTheStatus) {
   EXPECT_EQ(model.getQueryStatus(), 1) << "another timer";
   model.killTimer(other);
   model.startTimeOut(1);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return model.getQueryStatus() == 0; }, 2000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return model.getQueryStatus() == 0; }, orvex::testing::kEventMs));
 }
 
 }  // namespace

@@ -117,7 +117,7 @@ TEST(CreditGridScreenshots, GridsInBothSkins) {
     ASSERT_TRUE(CSkin::Instance()->ChangeSkin(skin));
     Page page;
     page.dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page.dialog));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page.dialog, orvex::testing::kEventMs));
     page.grid.setCellFocus(1, 5, true);
     QTest::qWait(50);
     QApplication::processEvents();

@@ -26,7 +26,7 @@ void show(Page& page, const QString& name, const QString& skin) {
   CSkin::Instance()->setStyleSheet(&page);
   page.move(10, 10);
   page.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&page)) << "the page shown";
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&page, orvex::testing::kEventMs)) << "the page shown";
   QTest::qWait(200);
   EXPECT_TRUE(page.grab().save(QString("%1/%2_%3.png").arg(SCREENSHOT_DIR, name, skin)));
 }

@@ -41,7 +41,7 @@ void shoot(const QString& skin) {
     page.resize(1100, 460);
     page.move(10, 10);
     page.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page, orvex::testing::kEventMs));
     const int before = trade.answered();
     page.RefreshFormInfo();
     ASSERT_TRUE(trade.waitForAnswers(before + 2));

@@ -80,7 +80,7 @@ class FormTest : public EntrustTest {
     auto view = std::make_unique<CEntrustView>(&trade, R"({"custid":"c1"})", bs, creditType, batch);
     view->show();
     QApplication::setActiveWindow(view.get());
-    EXPECT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(view.get(), orvex::testing::kEventMs));
     return view;
   }
   // Types the code and waits for its scripted stock information.

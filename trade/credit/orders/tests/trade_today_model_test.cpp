@@ -228,7 +228,7 @@ TEST_F(TradesTest, FailedAnswersLeaveNoOldRowsAndRefusedSendsTellTheUser) {
   updates.clear();
   trade.refuseNext();
   model.sendQueryTradeReq();
-  ASSERT_TRUE(orvex::testing::waitUntil([&] { return notices.size() == 1; }, 5000));
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return notices.size() == 1; }));
   EXPECT_EQ(notices.first().title, "提示");
   EXPECT_EQ(notices.first().text, "请求失败!");
   EXPECT_EQ(model.getQueryStatus(), 0) << "a refused query blocks nothing";

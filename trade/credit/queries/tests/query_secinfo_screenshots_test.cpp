@@ -84,7 +84,7 @@ TEST(CreditSecInfoScreenshots, PagesInBothSkins) {
       CSkin::Instance()->setStyleSheet(page.get());
       page->resize(900, 360);
       page->show();
-      ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get(), orvex::testing::kEventMs));
       page->RefreshFormInfo();
     }
     ASSERT_TRUE(trade.waitForAnswers(7));
