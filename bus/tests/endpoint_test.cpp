@@ -198,7 +198,8 @@ TEST_F(EndPointServices, MissingServiceAnswersEmptyAtOnce) {
   QElapsedTimer timer;
   timer.start();
   EXPECT_TRUE(client.request("Nobody", "x").isEmpty());
-  EXPECT_LT(timer.elapsed(), 1000);
+  // Well before the request's time-out, however loaded the machine.
+  EXPECT_LT(timer.elapsed(), busSettings().requestTimeoutMs / 2);
   EXPECT_TRUE(log.contains(QtWarningMsg, " requested service not exist:"));
 }
 

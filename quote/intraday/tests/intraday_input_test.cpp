@@ -527,7 +527,8 @@ TEST_F(IntradayInput, BlockAndStockDialogsOpenByClassName) {
   }
   EXPECT_EQ(RecordingDialog::openings().size(), 4);
   EXPECT_EQ(panel->GetOverlapNum(), 1);
-  orvex::testing::waitUntil([] { return false; }, 200);
+  EXPECT_TRUE(observer.waitForCount(1));
+  orvex::testing::settle(200);
   EXPECT_EQ(observer.count(), 1);
   settle();
   panel->OnUnoverlap();

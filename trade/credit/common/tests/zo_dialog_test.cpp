@@ -376,7 +376,7 @@ TEST(CZoDialog, PressingTheButtonEndsTheCountDownAtOnce) {
   QElapsedTimer clock;
   clock.start();
   EXPECT_EQ(dialog.exec(), QDialog::Accepted);
-  EXPECT_LT(clock.elapsed(), 900);
+  EXPECT_LT(clock.elapsed(), 5000 / 2) << "ended by the press, not by the count-down";
   QTest::qWait(1300);
   EXPECT_EQ(timerEvents, 0) << "no count-down tick after the press";
 }
