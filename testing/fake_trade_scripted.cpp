@@ -1,8 +1,6 @@
 // The scripted trader: answers built as the trade session's own objects.
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QJsonDocument>
-#include <QThread>
 
 #include <algorithm>
 #include <memory>
@@ -293,10 +291,9 @@ void ScriptedTrade::run() {
     // and only then an auto-delete request's deletion scheduled.
     // An answer whose request goes first goes with the posted call.
     auto answer = std::make_shared<std::unique_ptr<CRtsResponse>>(item.made());
-    auto arrival = std::make_shared<Arrival>(counts_);
     QMetaObject::invokeMethod(
         item.request,
-        [request = item.request, answer, arrival] {
+        [request = item.request, answer, arrival = std::make_shared<Arrival>(counts_)] {
           // Counted before the handler runs: a wait made inside it (from
           // a dialog it shows) sees this answer as come.
           arrival->arrived();

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "testing/fake_trade.h"
+#include "testing/wait.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "common/platform/apphome.h"
 #include "skin/skin.h"
 #include "testing/temp_folders.h"
+#include "testing/wait.h"
 #include "trade/login/account_item.h"
 #include "trade/login/chooseyyb.h"
 #include "trade/login/show_yyb.h"

@@ -8,6 +8,7 @@
 
 #include "testing/dialog_responder.h"
 #include "testing/fake_trade.h"
+#include "testing/wait.h"
 #include "trade/credit/common/tests/credit_model_fixture.h"
 
 namespace {

@@ -19,6 +19,7 @@
 
 #include "skin/skin.h"
 #include "testing/virtual_desktop.h"
+#include "testing/wait.h"
 #include "trade/credit/common/com_data_model.h"
 #include "trade/credit/common/grid_delegates.h"
 #include "trade/credit/common/grid_view.h"

@@ -11,6 +11,7 @@
 #include "skin/skin.h"
 #include "testing/fake_trade.h"
 #include "testing/virtual_desktop.h"
+#include "testing/wait.h"
 #include "trade/credit/common/credit_module.h"
 #include "trade/credit/common/credit_page.h"
 #include "trade/credit/common/zo_caption_bar.h"

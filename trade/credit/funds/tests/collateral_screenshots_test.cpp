@@ -17,6 +17,7 @@
 #include "testing/dialog_responder.h"
 #include "testing/fake_trade.h"
 #include "testing/virtual_desktop.h"
+#include "testing/wait.h"
 #include "trade/credit/funds/collateral_and_repayment_view.h"
 #include "trade/credit/common/credit_module.h"
 #include "trade/credit/common/select_dialog.h"

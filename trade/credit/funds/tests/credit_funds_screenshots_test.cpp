@@ -11,6 +11,7 @@
 #include "skin/skin.h"
 #include "testing/fake_trade.h"
 #include "testing/virtual_desktop.h"
+#include "testing/wait.h"
 #include "trade/credit/funds/balance_view.h"
 #include "trade/credit/common/credit_module.h"
 #include "trade/credit/funds/credit_pre_apply_view.h"

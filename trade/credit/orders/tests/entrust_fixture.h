@@ -22,6 +22,7 @@
 #include "testing/dialog_responder.h"
 #include "testing/fake_trade.h"
 #include "testing/temp_folders.h"
+#include "testing/wait.h"
 #include "trade/credit/common/credit_module.h"
 #include "trade/credit/orders/entrust_view.h"
 #include "trade/credit/common/ini_manager.h"

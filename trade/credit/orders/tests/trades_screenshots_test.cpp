@@ -14,6 +14,7 @@
 #include "testing/credit_files.h"
 #include "testing/temp_folders.h"
 #include "testing/virtual_desktop.h"
+#include "testing/wait.h"
 #include "trade/credit/common/credit_func.h"
 #include "trade/credit/common/credit_module.h"
 #include "trade/credit/orders/query_trade_info_view.h"

@@ -10,6 +10,7 @@
 
 #include "skin/skin.h"
 #include "testing/virtual_desktop.h"
+#include "testing/wait.h"
 #include "trade/credit/queries/query_contract_view.h"
 #include "trade/credit/queries/query_margin_view.h"
 #include "trade/credit/queries/query_underlying_security_view.h"
