@@ -170,6 +170,9 @@ class ScriptedTrade : public QelmTrade::ITrade {
   // Worker answers on their way: taken from the script and not yet
   // delivered.
   int inFlight() const;
+  // Worker answers the worker thread has handed to their request's thread,
+  // delivered there or not (the worker never waits for that thread).
+  int handedOver() const;
   bool waitForSent(int n, int timeoutMs = kEventMs) const;
   // Waits, processing events, until `n` answers were delivered and no
   // worker answer is on its way any more (so an answer to a request sent
@@ -236,6 +239,7 @@ class ScriptedTrade : public QelmTrade::ITrade {
   struct Counts {
     std::atomic<int> answered{0};
     std::atomic<int> inFlight{0};
+    std::atomic<int> handedOver{0};
   };
   std::shared_ptr<Counts> counts_ = std::make_shared<Counts>();
   std::deque<Delivered> queue_;

@@ -302,6 +302,7 @@ void ScriptedTrade::run() {
           if (autoDelete) request->deleteLater();
         },
         Qt::QueuedConnection);
+    ++counts_->handedOver;
     lock.lock();
   }
 }
@@ -322,6 +323,8 @@ int ScriptedTrade::sentCount(const QString& funcid) const {
 int ScriptedTrade::answered() const { return counts_->answered; }
 
 int ScriptedTrade::inFlight() const { return counts_->inFlight; }
+
+int ScriptedTrade::handedOver() const { return counts_->handedOver; }
 
 bool ScriptedTrade::waitForSent(int n, int timeoutMs) const {
   return waitUntil([&] { return sentCount() >= n; }, timeoutMs);

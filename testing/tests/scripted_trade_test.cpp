@@ -135,7 +135,8 @@ TEST(ScriptedTrade, AnAnswerCountsOnceDeliveredAndWaitsLeaveNoneOnItsWay) {
   // No events run here: the worker's post stays queued.
   QElapsedTimer clock;
   clock.start();
-  while (trade.answered() == 0 && clock.elapsed() < 300) std::this_thread::yield();
+  while (trade.handedOver() == 0 && clock.elapsed() < orvex::testing::kEventMs) std::this_thread::yield();
+  ASSERT_EQ(trade.handedOver(), 1);
   EXPECT_EQ(trade.answered(), 0) << "posted, not delivered";
   EXPECT_EQ(trade.inFlight(), 1);
   ASSERT_TRUE(trade.waitForAnswers(1));

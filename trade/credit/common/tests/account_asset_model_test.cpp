@@ -99,8 +99,10 @@ TEST_F(AssetModel, TheAnsweringThreadDoesNotWaitForTheGuiThread) {
   // Not processing events meanwhile.
   QElapsedTimer waited;
   waited.start();
-  while (trade.answered() < 2 && waited.elapsed() < 3000) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  EXPECT_EQ(trade.answered(), 2) << "the answering thread went on";
+  while (trade.handedOver() < 2 && waited.elapsed() < orvex::testing::kEventMs)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_EQ(trade.handedOver(), 2) << "the answering thread went on";
+  EXPECT_EQ(trade.answered(), 0) << "not delivered yet";
   EXPECT_EQ(model.getDesirableFundStatus(), 1) << "not handled yet";
   ASSERT_TRUE(trade.waitForAnswers(3));
   EXPECT_EQ(model.getDesirableFundStatus(), 2);
