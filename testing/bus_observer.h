@@ -10,6 +10,7 @@
 #include <mutex>
 
 #include "bus/endpoint.h"
+#include "testing/wait.h"
 
 namespace orvex::testing {
 
@@ -29,7 +30,7 @@ class BusObserver {
   QList<BusMessage> messages() const;
   int count() const;
   // Waits (processing events) until at least n messages arrived.
-  bool waitForCount(int n, int timeoutMs = 5000) const;
+  bool waitForCount(int n, int timeoutMs = kEventMs) const;
   void clear();
 
  private:

@@ -36,7 +36,7 @@ bool run(const VirtualDesktop& desktop, const QStringList& arguments) {
   tool.setProcessEnvironment(env);
   tool.setProcessChannelMode(QProcess::ForwardedErrorChannel);
   tool.start(QStringLiteral("xdotool"), arguments);
-  if (!tool.waitForFinished(20000)) {
+  if (!tool.waitForFinished(kEventMs)) {
     tool.kill();
     tool.waitForFinished(1000);
     return false;

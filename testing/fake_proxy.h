@@ -26,6 +26,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include "testing/wait.h"
+
 class QProcess;
 
 namespace orvex::testing {
@@ -73,7 +75,7 @@ class FakeProxy {
   quint16 port() const { return listener_.port(); }
   Seen seen() const;
   // Waits until a client finished its hand-shake (granted or not).
-  bool waitForHandshake(int timeoutMs = 5000) const;
+  bool waitForHandshake(int timeoutMs = kEventMs) const;
 
  private:
   void run();

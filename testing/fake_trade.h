@@ -22,6 +22,7 @@
 #include <thread>
 
 #include "common/controls/trade_interface.h"
+#include "testing/wait.h"
 
 namespace orvex::testing {
 
@@ -165,15 +166,25 @@ class ScriptedTrade : public QelmTrade::ITrade {
 
   QList<Sent> sent() const;
   int sentCount(const QString& funcid = QString()) const;
-  // Answers delivered so far (any delivery).
+  // Answers delivered so far (any delivery): a worker's answer counts once
+  // its delivery runs on the request's thread (or is dropped with its
+  // request), never while it waits in that thread's queue.
   int answered() const;
-  bool waitForSent(int n, int timeoutMs = 5000) const;
-  // Waits, processing events, until `n` answers were delivered and the
-  // queued deliveries ran.
-  bool waitForAnswers(int n, int timeoutMs = 5000) const;
+  // Worker answers on their way: taken from the script and not yet
+  // delivered.
+  int inFlight() const;
+  // Worker answers the worker thread has handed to their request's thread,
+  // delivered there or not (the worker never waits for that thread).
+  int handedOver() const;
+  bool waitForSent(int n, int timeoutMs = kEventMs) const;
+  // Waits, processing events, until `n` answers were delivered and no
+  // worker answer is on its way any more (so an answer to a request sent
+  // before the count was read, a follow-up one included, has run too).
+  bool waitForAnswers(int n, int timeoutMs = kEventMs) const;
   // Waits as above until every request sent so far, follow-ups sent by the
-  // answers' handlers included, has its answer.
-  bool waitForAllAnswers(int timeoutMs = 5000) const;
+  // answers' handlers included, has its answer; held, never-answered and
+  // refused requests are not waited for.
+  bool waitForAllAnswers(int timeoutMs = kEventMs) const;
 
   bool Init() override { return true; }
   bool Uninit() override { return true; }
@@ -238,7 +249,13 @@ class ScriptedTrade : public QelmTrade::ITrade {
   mutable std::mutex mutex_;
   mutable std::condition_variable changed_;
   QList<Sent> sent_;
-  int answered_ = 0;
+  // Shared with the posted deliveries, which may outlive the trader.
+  struct Counts {
+    std::atomic<int> answered{0};
+    std::atomic<int> inFlight{0};
+    std::atomic<int> handedOver{0};
+  };
+  std::shared_ptr<Counts> counts_ = std::make_shared<Counts>();
   std::deque<Delivered> queue_;
   bool stop_ = false;
   std::thread worker_;

@@ -1,8 +1,6 @@
 // The scripted trader: answers built as the trade session's own objects.
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QJsonDocument>
-#include <QThread>
 
 #include <algorithm>
 #include <cstring>
@@ -10,6 +8,7 @@
 
 #include "common/dialogs/trade_config.h"
 #include "testing/fake_trade.h"
+#include "testing/wait.h"
 #include "trade/session/rts_request.h"
 #include "trade/session/rts_response.h"
 
@@ -222,8 +221,7 @@ int ScriptedTrade::RequestAsyn(QelmTrade::IRequest* request) {
       const bool autoDelete = scripted->IsAutoDelete();
       scripted->SetResponse(item.made());
       if (autoDelete) scripted->deleteLater();
-      std::lock_guard<std::mutex> lock(mutex_);
-      ++answered_;
+      ++counts_->answered;
       break;
     }
     case Delivery::Worker:
@@ -271,12 +269,42 @@ int ScriptedTrade::releaseHeld() {
 }
 
 void ScriptedTrade::post(Delivered item) {
+  ++counts_->inFlight;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     queue_.push_back(item);
   }
   changed_.notify_all();
 }
+
+namespace {
+
+// Counts one worker answer as delivered when its delivery starts on the
+// request's thread, or when the posted call is dropped (its request went
+// first, or the trader ended with it queued).
+class Arrival {
+ public:
+  template <class Counts>
+  explicit Arrival(std::shared_ptr<Counts> counts)
+      : done_([counts] {
+          ++counts->answered;
+          --counts->inFlight;
+        }) {}
+  Arrival(const Arrival&) = delete;
+  Arrival& operator=(const Arrival&) = delete;
+  ~Arrival() { arrived(); }
+  void arrived() {
+    if (!done_) return;
+    auto done = std::move(done_);
+    done_ = nullptr;
+    done();
+  }
+
+ private:
+  std::function<void()> done_;
+};
+
+}  // namespace
 
 void ScriptedTrade::run() {
   std::unique_lock<std::mutex> lock(mutex_);
@@ -292,15 +320,17 @@ void ScriptedTrade::run() {
     auto answer = std::make_shared<std::unique_ptr<CRtsResponse>>(item.made());
     QMetaObject::invokeMethod(
         item.request,
-        [request = item.request, answer] {
+        [request = item.request, answer, arrival = std::make_shared<Arrival>(counts_)] {
+          // Counted before the handler runs: a wait made inside it (from
+          // a dialog it shows) sees this answer as come.
+          arrival->arrived();
           const bool autoDelete = request->IsAutoDelete();
           request->SetResponse(answer->release());
           if (autoDelete) request->deleteLater();
         },
         Qt::QueuedConnection);
+    ++counts_->handedOver;
     lock.lock();
-    ++answered_;
-    changed_.notify_all();
   }
 }
 
@@ -317,45 +347,34 @@ int ScriptedTrade::sentCount(const QString& funcid) const {
   return n;
 }
 
-int ScriptedTrade::answered() const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return answered_;
-}
+int ScriptedTrade::answered() const { return counts_->answered; }
+
+int ScriptedTrade::inFlight() const { return counts_->inFlight; }
+
+int ScriptedTrade::handedOver() const { return counts_->handedOver; }
 
 bool ScriptedTrade::waitForSent(int n, int timeoutMs) const {
-  QElapsedTimer clock;
-  clock.start();
-  while (sentCount() < n) {
-    if (clock.elapsed() > timeoutMs) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    QThread::msleep(1);
-  }
-  return true;
+  return waitUntil([&] { return sentCount() >= n; }, timeoutMs);
 }
 
 bool ScriptedTrade::waitForAnswers(int n, int timeoutMs) const {
-  QElapsedTimer clock;
-  clock.start();
-  while (answered() < n) {
-    if (clock.elapsed() > timeoutMs) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    QThread::msleep(1);
-  }
-  // The deliveries posted before the count rose, then the requests' ends.
-  QCoreApplication::sendPostedEvents();
-  QCoreApplication::processEvents();
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  return true;
+  return waitUntil(
+      [&] {
+        if (answered() < n || inFlight() != 0) return false;
+        // What the deliveries posted (handlers connected as queued), in
+        // order, and only then the requests' ends.
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return inFlight() == 0;
+      },
+      timeoutMs);
 }
 
 bool ScriptedTrade::waitForAllAnswers(int timeoutMs) const {
-  QElapsedTimer clock;
-  clock.start();
-  for (;;) {
-    const int sent = sentCount();
-    if (!waitForAnswers(sent, int(std::max<qint64>(0, timeoutMs - clock.elapsed())))) return false;
-    if (sentCount() == sent) return true;
-  }
+  // Follow-ups are sent, and so in flight, before their answer's handler
+  // returns.
+  return waitForAnswers(0, timeoutMs);
 }
 
 }  // namespace orvex::testing

@@ -41,6 +41,8 @@
 #include <utility>
 #include <vector>
 
+#include "testing/wait.h"
+
 namespace orvex::testing {
 
 // The keys and certificates of one test: a CA, a root signed by it, the
@@ -152,7 +154,7 @@ class GatewayServer {
   std::vector<std::string> failures() const;
   Secrets secrets(int connection) const;
   // Waits until `done` holds (checked whenever a frame or connection comes).
-  bool waitFor(const std::function<bool()>& done, int timeoutMs = 10000) const;
+  bool waitFor(const std::function<bool()>& done, int timeoutMs = kEventMs) const;
 
   std::vector<Request> requests() const;
   GatewayAccount& account() { return account_; }

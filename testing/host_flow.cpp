@@ -208,7 +208,7 @@ bool HostFlow::waitForQuoteLinkLost(int from) const {
         return since.contains(QStringLiteral("disconnect to ip=127.0.0.1")) ||
                since.contains(QStringLiteral("all server are broken"));
       },
-      30000, 100);
+      kEventMs, 100);
 }
 
 std::optional<double> HostFlow::waitForFormulaCell(qint64 stockKey, int from) const {

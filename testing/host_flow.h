@@ -26,6 +26,7 @@
 #include "testing/quote_market_walk.h"
 #include "testing/quote_server.h"
 #include "testing/virtual_desktop.h"
+#include "testing/wait.h"
 
 namespace orvex::testing {
 
@@ -34,7 +35,7 @@ class HostFlow : public ::testing::Test {
   // How long the program may take to come up (sanitizer builds on a loaded
   // machine) and to answer an input.
   static constexpr int kStartMs = 90000;
-  static constexpr int kReactMs = 15000;
+  static constexpr int kReactMs = kEventMs;
 
   // The frame's log line for a switch to a market view.
   static QString switchLine(int type, int param1, const QString& setcode = QString(),

@@ -99,7 +99,7 @@ bool HostSession::launch(const QProcessEnvironment& environment) {
                                QStringLiteral("--")} + script);
   else
     process_.start(script.first(), script.mid(1));
-  return process_.waitForStarted(10000);
+  return process_.waitForStarted(kEventMs);
 }
 
 bool HostSession::waitForExit(int timeoutMs) {

@@ -14,6 +14,8 @@
 #include <mutex>
 #include <thread>
 
+#include "testing/wait.h"
+
 namespace orvex::testing {
 
 // Accepts TCP connections; every chunk read from a connection is recorded
@@ -30,7 +32,7 @@ class LoopbackTcpServer {
   quint16 port() const { return listener_.port(); }
   QByteArray received() const;          // all bytes so far, in order
   int connections() const { return accepted_.load(); }
-  bool waitForBytes(int n, int timeoutMs = 5000) const;
+  bool waitForBytes(int n, int timeoutMs = kEventMs) const;
   void setCloseAfterReply(bool on) { closeAfterReply_ = on; }
 
  private:
@@ -57,7 +59,7 @@ class LoopbackUdpSocket {
   quint16 port() const { return port_; }
   bool sendTo(quint16 port, const QByteArray& datagram);
   QList<QByteArray> datagrams() const;
-  bool waitForDatagrams(int n, int timeoutMs = 5000) const;
+  bool waitForDatagrams(int n, int timeoutMs = kEventMs) const;
 
  private:
   void run();

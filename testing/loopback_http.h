@@ -20,6 +20,8 @@
 #include <mutex>
 #include <thread>
 
+#include "testing/wait.h"
+
 namespace orvex::testing {
 
 struct HttpRequest {
@@ -55,7 +57,7 @@ class LoopbackHttpServer {
   // "http://127.0.0.1:<port>" followed by `path`.
   QByteArray url(const QByteArray& path) const;
   QList<HttpRequest> requests() const;
-  bool waitForRequests(int n, int timeoutMs = 5000) const;
+  bool waitForRequests(int n, int timeoutMs = kEventMs) const;
   // Sends every answer held back so far and closes those connections.
   void releaseHeld();
   // How many answers are held back now.

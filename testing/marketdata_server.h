@@ -30,6 +30,8 @@
 #include <memory>
 #include <mutex>
 
+#include "testing/wait.h"
+
 class QObject;
 class QTcpServer;
 class QTcpSocket;
@@ -119,10 +121,10 @@ class MarketDataServer {
   int pings() const;        // pings received (dropped ones included)
 
   // Wait (running the caller's events) until the condition holds.
-  bool waitForUpgrades(int n, int timeoutMs = 5000) const;
-  bool waitForRequests(int n, int timeoutMs = 5000) const;
-  bool waitForSessions(int n, int timeoutMs = 5000) const;
-  bool waitForPings(int n, int timeoutMs = 5000) const;
+  bool waitForUpgrades(int n, int timeoutMs = kEventMs) const;
+  bool waitForRequests(int n, int timeoutMs = kEventMs) const;
+  bool waitForSessions(int n, int timeoutMs = kEventMs) const;
+  bool waitForPings(int n, int timeoutMs = kEventMs) const;
 
  private:
   struct Link;

@@ -9,6 +9,8 @@
 
 #include <cstddef>
 
+#include "testing/wait.h"
+
 namespace orvex::testing::peer {
 
 sockaddr_in loopbackAddress(quint16 port);
@@ -27,7 +29,7 @@ quint16 refusingPort();
 // Waits until fd is readable; false when wakeFd fired or timeoutMs passed.
 bool waitReadable(int fd, int wakeFd, int timeoutMs);
 // Exactly n bytes, or false (closed, woken, timed out).
-bool readFull(int fd, void* buffer, size_t n, int wakeFd, int timeoutMs = 5000);
+bool readFull(int fd, void* buffer, size_t n, int wakeFd, int timeoutMs = kEventMs);
 bool writeFull(int fd, const void* buffer, size_t n);
 void wake(int wakeFd);
 

@@ -27,6 +27,8 @@
 #include <thread>
 #include <vector>
 
+#include "testing/wait.h"
+
 namespace orvex::testing {
 
 // One sub-request as the server read it.
@@ -109,7 +111,7 @@ class LoopbackQuoteServer {
   void dropClients();
 
   QList<QuoteRequestFrame> requests() const;
-  bool waitForRequests(int n, int timeoutMs = 5000) const;
+  bool waitForRequests(int n, int timeoutMs = kEventMs) const;
   int connections() const { return accepted_.load(); }
   int openClients() const;
 

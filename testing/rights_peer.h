@@ -21,6 +21,8 @@
 #include <functional>
 #include <mutex>
 
+#include "testing/wait.h"
+
 class QObject;
 class QWebSocket;
 class QWebSocketServer;
@@ -104,8 +106,8 @@ class RightsServicePeer {
   QStringList paths() const;    // request path of every connection, in order
   qint64 elapsedMs() const { return clock_.elapsed(); }
   // Wait (running the caller's events) until the condition holds.
-  bool waitForCommands(const QString& cmd, int n, int timeoutMs = 5000) const;
-  bool waitForConnections(int n, int timeoutMs = 5000) const;
+  bool waitForCommands(const QString& cmd, int n, int timeoutMs = kEventMs) const;
+  bool waitForConnections(int n, int timeoutMs = kEventMs) const;
 
  private:
   struct Session;

@@ -218,7 +218,7 @@ bool VirtualDesktop::startServer() {
   QByteArray number;
   QElapsedTimer timer;
   timer.start();
-  while (!number.contains('\n') && timer.elapsed() < 30000 &&
+  while (!number.contains('\n') && timer.elapsed() < kEventMs &&
          server_.state() != QProcess::NotRunning) {
     server_.waitForReadyRead(200);
     number += server_.readAllStandardOutput();
@@ -261,7 +261,7 @@ bool VirtualDesktop::startWindowManager() {
         if (data) XFree(data);
         return count == 1 || manager_.state() == QProcess::NotRunning;
       },
-      10000, kPollMs);
+      kEventMs, kPollMs);
   if (!managed || manager_.state() == QProcess::NotRunning) {
     error_ = QStringLiteral("openbox did not start");
     return false;
@@ -438,7 +438,7 @@ bool VirtualDesktop::xdotool(const QStringList& arguments) const {
   tool.setProcessEnvironment(env);
   tool.setProcessChannelMode(QProcess::ForwardedErrorChannel);
   tool.start(QStringLiteral("xdotool"), arguments);
-  if (!tool.waitForFinished(20000)) {
+  if (!tool.waitForFinished(kEventMs)) {
     tool.kill();
     tool.waitForFinished(1000);
     return false;

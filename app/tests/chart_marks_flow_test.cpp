@@ -111,7 +111,7 @@ class ChartMarksFlow : public HostFlow, public ::testing::WithParamInterface<con
   // object's refresh asks again ten seconds on. A change elsewhere (the
   // menu closing) comes first on a loaded machine.
   bool waitForOrderIcon(const QRect& chart, const QImage& before) const {
-    return orvex::testing::waitUntil([&] { return !orderIcon(before, desktop.grab(chart)).isEmpty(); }, 40000, 200);
+    return orvex::testing::waitUntil([&] { return !orderIcon(before, desktop.grab(chart)).isEmpty(); }, kReactMs, 200);
   }
 };
 

@@ -107,7 +107,7 @@ TEST_F(CreditHistoryFlow, TheCreditHistoryPagesQueryWithdrawAndExtend) {
   ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
   ASSERT_TRUE(desktop.waitForNoWindow(QStringLiteral("^展期成功$"), kReactMs));
   EXPECT_EQ(host.log().mid(mark).count(QStringLiteral("sendExtendReq:420620")), 1);
-  EXPECT_TRUE(desktop.waitForWindow(QStringLiteral("^预约展期申请$"), 1000)) << "the dialog stays open";
+  EXPECT_TRUE(desktop.waitForWindow(QStringLiteral("^预约展期申请$"), kReactMs)) << "the dialog stays open";
   ASSERT_TRUE(desktop.click(QPoint(dialog->geometry.right() - 12, dialog->geometry.top() + 10)));
   desktop.waitForNoWindow(QStringLiteral("^预约展期申请$"), kReactMs);
 

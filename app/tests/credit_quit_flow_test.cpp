@@ -179,7 +179,7 @@ TEST_F(CreditQuitFlow, LongSessionEndsCleanlyWithEveryLibraryMapped) {
   const QList<unsigned long> beforeNotice = desktop.windowIds();
   ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
   ASSERT_TRUE(desktop.waitForWindowGone(confirm->id, kReactMs));
-  const auto notice = desktop.waitForNewWindow(beforeNotice, 30000);
+  const auto notice = desktop.waitForNewWindow(beforeNotice, kReactMs);
   ASSERT_TRUE(notice) << "the refusal is said" << qPrintable(desktop.describeWindows());
   desktop.waitForStill(notice->geometry, 300, kReactMs);
   ASSERT_TRUE(desktop.key(QStringLiteral("Return")));

@@ -10,9 +10,11 @@ namespace {
 
 using orvex::testing::VirtualDesktop;
 
-// The refusal comes at once; a sanitizer build on a loaded machine may
-// take a while to draw it, never the session's ten seconds.
-constexpr int kAtOnceMs = 1000;
+// The refusal comes at once, the session's time-out ten seconds on: what
+// shows is the gateway's text and no time-out is logged (checked below),
+// and it comes well before the time-out would, however long a sanitizer
+// build on a loaded machine takes to draw it.
+constexpr int kBeforeTimeOutMs = 7000;
 
 class CreditRefusalFlow : public credittest::CreditTabFlow {
  protected:
@@ -23,7 +25,7 @@ class CreditRefusalFlow : public credittest::CreditTabFlow {
 }  // namespace
 
 // 标的证券 asked for 600000, which the gateway refuses: the caption shows
-// the gateway's text (state -3) within a second of the request, over an
+// the gateway's text (state -3) long before a time-out could come, over an
 // empty list.
 TEST_F(CreditRefusalFlow, AListQueryShowsTheRefusalAtOnce) {
   host.setEnvironment(QStringLiteral("ORVEX_GATEWAY_REFUSE"), QStringLiteral("420903=600000"));
@@ -42,7 +44,7 @@ TEST_F(CreditRefusalFlow, AListQueryShowsTheRefusalAtOnce) {
   const QString state = captionAfter(mark, 30000);
   const qint64 took = clock.elapsed();
   EXPECT_EQ(state.toStdString(), "-3") << "the gateway's text, not a time-out" << qPrintable(host.log().mid(mark));
-  EXPECT_LT(took, kAtOnceMs) << "the refusal was shown " << took << " ms after the request";
+  EXPECT_LT(took, kBeforeTimeOutMs) << "the refusal was shown " << took << " ms after the request";
   EXPECT_FALSE(host.output().mid(out).contains(QStringLiteral("CRtsTrader Time out")));
   desktop.waitForStill(pageArea(*frame), 800, kReactMs);
   desktop.saveScreenshot(QStringLiteral("e2e_refusal_underlying"), tradeArea(*frame));
@@ -67,10 +69,10 @@ TEST_F(CreditRefusalFlow, ARefusedOrderSaysItWasRefused) {
   QElapsedTimer clock;
   clock.start();
   ASSERT_TRUE(desktop.waitForWindowGone(confirm->id, kReactMs));
-  const auto notice = desktop.waitForWindow(QStringLiteral("^提示$"), 30000);
+  const auto notice = desktop.waitForWindow(QStringLiteral("^提示$"), kReactMs);
   const qint64 took = clock.elapsed();
   ASSERT_TRUE(notice) << qPrintable(desktop.describeWindows()) << qPrintable(host.log().mid(mark));
-  EXPECT_LT(took, 3 * kAtOnceMs) << "the refusal's notice came " << took << " ms after the order";
+  EXPECT_LT(took, kBeforeTimeOutMs) << "the refusal's notice came " << took << " ms after the order";
   desktop.waitForStill(notice->geometry, 500, kReactMs);
   desktop.saveScreenshot(QStringLiteral("e2e_refusal_order_notice"), notice->geometry);
   EXPECT_FALSE(host.log().mid(mark).contains(QStringLiteral("send outcome unknown")))

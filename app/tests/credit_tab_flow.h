@@ -156,7 +156,7 @@ class CreditTabFlow : public HostFlow, public ::testing::WithParamInterface<cons
 
   // The frame maximised (the tree's rows need it), then the credit tab.
   void openCreditTab(std::optional<VirtualDesktop::Window>& frame) {
-    auto full = desktop.waitForWindow(mainFrameTitle(), 3000, desktop.size());
+    auto full = desktop.waitForWindow(mainFrameTitle(), kReactMs, desktop.size());
     if (!full) {
       ASSERT_TRUE(desktop.click(fromRight(*frame, 33, 19)));
       full = desktop.waitForWindow(mainFrameTitle(), kReactMs, desktop.size());

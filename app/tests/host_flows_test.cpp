@@ -319,7 +319,7 @@ TEST_F(HostFlow, QuoteServerDropsAndComesBack) {
 
   restartQuoteServer();
   // The link cycle pauses 10 s after finding no server, then probes again.
-  ASSERT_TRUE(desktop.waitForImage(indicator, connected, 30000)) << qPrintable(host.log());
+  ASSERT_TRUE(desktop.waitForImage(indicator, connected, kReactMs)) << qPrintable(host.log());
   desktop.saveScreenshot(QStringLiteral("e2e_status_reconnected"), statusBar(frame));
   ASSERT_TRUE(orvex::testing::waitUntil(
       [&] { return countOf(quoteServer()->requests(), kMarketRequest) >= 1; }, kReactMs, 40));

@@ -397,8 +397,8 @@ TEST_F(TradeSessionFlow, EndsCleanlyWhenItsDisplayGoes) {
   if (HasFatalFailure()) return;
   const QDateTime before = QDateTime::currentDateTime();
   desktop.stopServer();
-  ASSERT_TRUE(host.waitForExit(20000)) << "host still runs 20 s after its display went"
-                                       << qPrintable(host.output().right(8000));
+  ASSERT_TRUE(host.waitForExit(kReactMs)) << "host still runs " << kReactMs / 1000 << " s after its display went"
+                                          << qPrintable(host.output().right(8000));
   EXPECT_EQ(host.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(host.exitCode(), 1) << qPrintable(host.output().right(8000));
   expectOrderlyEnd(host, before);
@@ -539,7 +539,7 @@ TEST_F(TradeSessionFlow, EveryCreditItemOpensItsPage) {
   // The tree's rows need the maximised frame; the start may have found the
   // frame before the window manager maximised it: the caption's maximise
   // button (left of minimise and close) maximises it.
-  auto full = desktop.waitForWindow(mainFrameTitle(), 3000, desktop.size());
+  auto full = desktop.waitForWindow(mainFrameTitle(), kReactMs, desktop.size());
   if (!full) {
     ASSERT_TRUE(desktop.click(fromRight(*frame, 33, 19)));
     full = desktop.waitForWindow(mainFrameTitle(), kReactMs, desktop.size());

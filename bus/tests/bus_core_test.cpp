@@ -117,7 +117,8 @@ TEST(BusCore, StaleServiceEntryFailsAtOnce) {
   QElapsedTimer timer;
   timer.start();
   EXPECT_TRUE(a.request("Ghost", "x").isEmpty());
-  EXPECT_LT(timer.elapsed(), 1000);
+  // Well before the request's time-out, however loaded the machine.
+  EXPECT_LT(timer.elapsed(), busSettings().requestTimeoutMs / 2);
   EXPECT_TRUE(log.contains(QtWarningMsg, " requested service not exist:"));
 }
 

@@ -127,7 +127,7 @@ TEST(EndPointGroups, RecreatedGroupDeliversAgainToWaitingMembers) {
   ASSERT_TRUE(waitUntil([&] {
     other.endpoint().sendMessage("Phoenix", "t", "again");
     return member.count() > 0;
-  }, 5000));
+  }));
   EXPECT_EQ(member.messages()[0].msg, "again");
 }
 
@@ -198,7 +198,8 @@ TEST_F(EndPointServices, MissingServiceAnswersEmptyAtOnce) {
   QElapsedTimer timer;
   timer.start();
   EXPECT_TRUE(client.request("Nobody", "x").isEmpty());
-  EXPECT_LT(timer.elapsed(), 1000);
+  // Well before the request's time-out, however loaded the machine.
+  EXPECT_LT(timer.elapsed(), busSettings().requestTimeoutMs / 2);
   EXPECT_TRUE(log.contains(QtWarningMsg, " requested service not exist:"));
 }
 
@@ -337,7 +338,7 @@ TEST(EndPointLifecycle, NamesOfAnUnloadedLibraryStayTheBus) {
   EXPECT_TRUE(waitUntil([&] {
     sender.sendMessage("LiteralGroup", "LiteralTopic", "quote");
     return got > 0;
-  }, 5000));
+  }));
   EXPECT_FALSE(member.subscribe("LiteralGroup", "LiteralTopic")) << "already subscribed";
   EXPECT_TRUE(member.unsubscribe("LiteralGroup", "LiteralTopic"));
 }

@@ -45,7 +45,7 @@ struct IpcPeer {
 
 // Frames sent before the TCP links are up are lost: resend until one lands.
 bool deliver(IpcPeer& to, const std::function<void()>& send) {
-  return waitUntil([&] { send(); return to.count() > 0; }, 5000);
+  return waitUntil([&] { send(); return to.count() > 0; });
 }
 
 }  // namespace

@@ -162,7 +162,7 @@ TEST_F(AuthLoginTest, PlainServersAreRefusedUnlessAllowed) {
   t.start();
   const char* error = nullptr;
   EXPECT_FALSE(c->login("u", "p", "", "", &error));
-  EXPECT_LT(t.elapsed(), 1000);  // nothing was waited for
+  EXPECT_LT(t.elapsed(), authSettings().loginWaitMs / 2);  // nothing was waited for
   EXPECT_STREQ(error, kConfigError);
   settle(100);
   EXPECT_EQ(peer.connectionCount(), 0);

@@ -53,7 +53,7 @@ TEST_F(AuthSessionTest, UniqueEveryTwoRealSeconds) {
   auto c = online(peer, "2");
   EXPECT_EQ(c->heartbeatIntervalMs(), 2000);
   const qint64 signedIn = peer.commands("login").value(0).atMs;
-  ASSERT_TRUE(peer.waitForCommands("unique", 1, 4000));
+  ASSERT_TRUE(peer.waitForCommands("unique", 1));
   const qint64 first = peer.commands("unique").value(0).atMs - signedIn;
   EXPECT_GE(first, 2000 * 90 / 100);  // coarse timers may fire 5% early
   EXPECT_LT(first, 3000);
@@ -181,7 +181,7 @@ TEST_F(AuthSessionTest, ServerDownIsRetriedAfterTheDelay) {
   EXPECT_TRUE(c->unique());  // while down, the sign-in still counts
   EXPECT_FALSE(c->heartbeatRunning());  // a tick found the socket down
   ASSERT_TRUE(peer.resumeListening());
-  ASSERT_TRUE(peer.waitForCommands("login", 2, 3000));
+  ASSERT_TRUE(peer.waitForCommands("login", 2));
   EXPECT_TRUE(c->unique());
   EXPECT_EQ(peer.connectionCount(), 2);
   // The heartbeat stays off until the next login.

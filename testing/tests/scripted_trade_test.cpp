@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QThread>
 
 #include <atomic>
+#include <thread>
 
 #include "testing/fake_trade.h"
+#include "testing/wait.h"
 
 namespace {
 
@@ -116,6 +119,51 @@ TEST(ScriptedTrade, RefusalsDropTheRequest) {
   ASSERT_TRUE(trade.waitForAnswers(1));
   EXPECT_EQ(receiver.codes.size(), 1) << "refused requests are never answered";
   EXPECT_EQ(trade.sentCount(), 3);
+}
+
+// What a test reads between its steps: an answer the worker has posted
+// but the request's thread has not run yet is not counted, so a count read
+// then and waited past covers that answer's delivery; a wait ends with no
+// answer on its way, follow-ups sent by handlers included.
+TEST(ScriptedTrade, AnAnswerCountsOnceDeliveredAndWaitsLeaveNoneOnItsWay) {
+  ScriptedTrade trade;
+  trade.login("c1", "880001");
+  trade.answer("1", ScriptedTrade::rows({QJsonObject{{"k", "asked"}}}));
+  trade.answer("2", ScriptedTrade::rows({QJsonObject{{"k", "follow-up"}}}));
+  Receiver receiver;
+  ASSERT_GE(trade.RequestAsyn(ask(trade, receiver, "1")), 1);
+  // No events run here: the worker's post stays queued.
+  QElapsedTimer clock;
+  clock.start();
+  while (trade.handedOver() == 0 && clock.elapsed() < orvex::testing::kEventMs) std::this_thread::yield();
+  ASSERT_EQ(trade.handedOver(), 1);
+  EXPECT_EQ(trade.answered(), 0) << "posted, not delivered";
+  EXPECT_EQ(trade.inFlight(), 1);
+  ASSERT_TRUE(trade.waitForAnswers(1));
+  EXPECT_EQ(receiver.texts, QStringList{"asked"});
+  EXPECT_EQ(trade.inFlight(), 0);
+
+  // A handler's follow-up is waited for with the answer that sent it.
+  Receiver followUp;
+  QObject::connect(&receiver, &QObject::objectNameChanged, &receiver,
+                   [&] { ASSERT_GE(trade.RequestAsyn(ask(trade, followUp, "2")), 1); });
+  QelmTrade::IRequest* first = ask(trade, receiver, "1");
+  QObject::connect(first, &QelmTrade::IRequest::OnResponse, &receiver,
+                   [&] { receiver.setObjectName(QString::number(receiver.codes.size())); });
+  ASSERT_GE(trade.RequestAsyn(first), 1);
+  ASSERT_TRUE(trade.waitForAnswers(2));
+  EXPECT_EQ(followUp.texts, QStringList{"follow-up"}) << "answered before the wait ended";
+  EXPECT_EQ(trade.answered(), 3);
+
+  // Refused, held and never-answered requests are not waited for.
+  trade.refuseNext();
+  EXPECT_EQ(trade.RequestAsyn(ask(trade, receiver, "1")), -1);
+  trade.setDelivery("2", ScriptedTrade::Delivery::Never);
+  ASSERT_GE(trade.RequestAsyn(ask(trade, receiver, "2")), 1);
+  clock.restart();
+  EXPECT_TRUE(trade.waitForAllAnswers());
+  EXPECT_LT(clock.elapsed(), orvex::testing::kEventMs / 2) << "nothing waited for the bound";
+  EXPECT_EQ(trade.answered(), 3);
 }
 
 TEST(ScriptedTrade, SessionsAndTheirRecords) {

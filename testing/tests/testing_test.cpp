@@ -34,7 +34,7 @@ TEST(TempFolders, PointsHomeAndAppIntoFreshFoldersAndRestores) {
 
 TEST(Wait, ReturnsAsSoonAsTrueAndFalseAfterBound) {
   int polls = 0;
-  EXPECT_TRUE(waitUntil([&] { return ++polls == 3; }, 1000));
+  EXPECT_TRUE(waitUntil([&] { return ++polls == 3; }));
   EXPECT_EQ(polls, 3);
   QElapsedTimer t;
   t.start();

@@ -389,7 +389,7 @@ TEST_F(Commands, OpenDialogServiceAnswersAnIdForTheLiveDialog) {
       endpoint.disconnect();
       done = true;
     });
-    const bool answered = waitUntil([&] { return done.load(); }, 10000);
+    const bool answered = waitUntil([&] { return done.load(); });
     requester.join();
     EXPECT_TRUE(answered);
     return reply;

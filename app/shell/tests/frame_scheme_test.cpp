@@ -99,7 +99,7 @@ class Schemes : public frametest::FrameFixture {
 TEST_F(Schemes, TenPanelChangesWithinASecondWriteOnceAfterTheLast) {
   CMainFrame frame(*facade, nullptr);
   // At start the default scheme is shown under "默认" and saved.
-  ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(schemeFile); }, 5000));
+  ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(schemeFile); }));
   EXPECT_EQ(CMainFrame::m_sSchemeName, "默认");
   const QJsonObject stored = readSchemes();
   EXPECT_EQ(stored.value("current").toString(), "默认");
@@ -121,7 +121,7 @@ TEST_F(Schemes, TenPanelChangesWithinASecondWriteOnceAfterTheLast) {
     ASSERT_FALSE(QFileInfo::exists(schemeFile)) << "written during the burst, message " << i;
   }
   EXPECT_LT(burst.elapsed(), 1500);
-  ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(schemeFile); }, 5000));
+  ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(schemeFile); }));
   const qint64 delay = sinceLast.elapsed();
   EXPECT_GE(delay, 940) << "a coarse timer may fire up to 5% early";
   EXPECT_LE(delay, 3000);

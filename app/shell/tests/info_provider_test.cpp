@@ -67,7 +67,7 @@ class InfoProviderTest : public contexttest::ContextFixture {
     answer = id;
   }
   // Waits for `n` more polls.
-  bool polls(int n) { return server->waitForRequests(server->requests().size() + n, 5000); }
+  bool polls(int n) { return server->waitForRequests(server->requests().size() + n); }
   QString sql(const QString& statement) {
     return QString::fromUtf8(orvex::testing::sqliteOutput(QString::fromUtf8(path), statement)).trimmed();
   }

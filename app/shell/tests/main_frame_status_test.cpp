@@ -174,7 +174,7 @@ TEST_F(Popup, NoticeFromTheWorkerIsHandledOnTheGuiThread) {
   std::unique_ptr<QThread> worker(QThread::create(
       [] { emit CInfoProvider::Instance()->OnNewInfoNotify(NotifyPopup); }));
   worker->start();
-  ASSERT_TRUE(orvex::testing::waitUntil([&] { return worker->isFinished(); }, 10000));
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return worker->isFinished(); }));
   worker->wait();
   EXPECT_EQ(opened, QStringList({"https://www.kervona.com/w1 800x600 "}));
   EXPECT_FALSE(CInfoProvider::Instance()->HasPopup());

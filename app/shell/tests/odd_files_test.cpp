@@ -121,7 +121,7 @@ TEST_P(OddFileTest, IsNeverOpenedAndSetAsideWhereItCanBe) {
   const QString dir = QFileInfo(path).absolutePath();
   const QString name = QFileInfo(path).fileName();
 
-  const int result = orvex::testing::resultWithin(5000, [&] {
+  const int result = orvex::testing::resultWithin(orvex::testing::kEventMs, [&] {
     orvex::testing::LogCapture log;
     std::unique_ptr<orvex::testing::ReadOnlyFolder> locked;
     if (folder == Folder::ReadOnly) locked = std::make_unique<orvex::testing::ReadOnlyFolder>(dir);

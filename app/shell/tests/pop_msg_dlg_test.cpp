@@ -100,7 +100,7 @@ TEST_F(Toast, StaysThenFadesOutAndDeletesItself) {
       EXPECT_NEAR(toast->windowOpacity(), v.toDouble(), 1 / 255.0);  // stored in steps of 1/255
     }
   });
-  ASSERT_TRUE(waitUntil([&] { return toast.isNull(); }, 5000));
+  ASSERT_TRUE(waitUntil([&] { return toast.isNull(); }));
   EXPECT_EQ(lowest, 0.0) << "faded out";
   EXPECT_EQ(result, QDialog::Accepted);
 }
@@ -135,7 +135,7 @@ TEST_F(Toast, ASecondShowSlidesAgainButKeepsTheCloseTimer) {
   EXPECT_LE(timer->remainingTime(), 1000 - 100);
   EXPECT_EQ(toast->pos().y(), area().bottom()) << "slides in again";
   EXPECT_EQ(toast->findChildren<QPropertyAnimation*>().size(), 1);
-  ASSERT_TRUE(waitUntil([&] { return toast.isNull(); }, 5000));
+  ASSERT_TRUE(waitUntil([&] { return toast.isNull(); }));
 }
 
 TEST_F(Toast, SeveralToastsShareTheCornerAndEachEndsOnItsOwn) {
@@ -158,8 +158,7 @@ TEST_F(Toast, SeveralToastsShareTheCornerAndEachEndsOnItsOwn) {
     }
   }
   ASSERT_TRUE(waitUntil(
-      [&] { return std::all_of(toasts.begin(), toasts.end(), [](auto& t) { return t.isNull(); }); },
-      5000));
+      [&] { return std::all_of(toasts.begin(), toasts.end(), [](auto& t) { return t.isNull(); }); }));
 }
 
 TEST_F(Toast, PaintsBackgroundElidedTitleAndTheImageBelowIt) {

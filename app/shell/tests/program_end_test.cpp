@@ -62,7 +62,7 @@ TEST_P(SignalEnds, TheRunThroughTheEventLoop) {
         if (ProgramEnd::quitRequested()) std::_Exit(11);
         raise(sent);
         if (quitWith != 0) std::_Exit(12);  // from the handler itself
-        if (!orvex::testing::waitUntil([] { return quitWith != 0; }, 20000)) {
+        if (!orvex::testing::waitUntil([] { return quitWith != 0; })) {
           fputs("no quit came within 20 s of the signal\n", stderr);
           std::_Exit(13);
         }

@@ -199,7 +199,7 @@ TEST_F(SignIn, KickOffFallsBackToLevelOneAndShowsTheReason) {
   ASSERT_EQ(CMainFrame::LoginState(), 3);
   journal.clear();
   peer.kickOut(QString::fromUtf8("账号在别处登录"));
-  ASSERT_TRUE(waitUntil([] { return CMainFrame::LoginState() == 1; }, 5000));
+  ASSERT_TRUE(waitUntil([] { return CMainFrame::LoginState() == 1; }));
   EXPECT_FALSE(auth_timer->isActive());
   const QStringList calls = journal.calls();
   ASSERT_EQ(calls.size(), 3) << qPrintable(calls.join('\n'));

@@ -178,6 +178,6 @@ TEST(PopMsgNotify, ShowsAToastThatDeletesItselfOnClose) {
   EXPECT_TRUE(orvex::testing::waitUntil([&] {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return toast.isNull();
-  }, 2000));
+  }));
   shellSettings() = saved;
 }

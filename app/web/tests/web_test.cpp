@@ -212,12 +212,12 @@ class WebViews : public orvex::views::tests::ViewFixture {
     const QMetaObject::Connection c = QObject::connect(
         web->page(), &CDarwinWebEnginePageBase::loadFinished, [&](bool) { done = true; });
     web->load(QUrl(QString::fromUtf8(url)));
-    EXPECT_TRUE(waitUntil([&] { return done; }, 20000)) << url.constData();
+    EXPECT_TRUE(waitUntil([&] { return done; })) << url.constData();
     QObject::disconnect(c);
   }
   // Waits until the page has its bridge object.
   bool bridged(CWebEngineWidget* w) {
-    return waitUntil([&] { return run(w, "typeof WexaExternal").toString() == "object"; }, 10000);
+    return waitUntil([&] { return run(w, "typeof WexaExternal").toString() == "object"; });
   }
   // Calls a bridge method from the page with `args` and waits for the
   // answer, returned as the JSON text of the value the page received.
@@ -235,7 +235,7 @@ class WebViews : public orvex::views::tests::ViewFixture {
       result = v;
       done = true;
     });
-    EXPECT_TRUE(waitUntil([&] { return done; }, 10000)) << qPrintable(script);
+    EXPECT_TRUE(waitUntil([&] { return done; })) << qPrintable(script);
     return result;
   }
   // Waits until the page's bridge answered into window.out.
@@ -244,7 +244,7 @@ class WebViews : public orvex::views::tests::ViewFixture {
     EXPECT_TRUE(waitUntil([&] {
       out = run(w, "window.out === undefined ? null : String(window.out)");
       return out.isValid() && !out.isNull();
-    }, 10000));
+    }));
     return out;
   }
 
@@ -274,9 +274,9 @@ TEST_F(WebViews, BridgedPageOpensAStockViewInTheFramesGroup) {
   orvex::testing::BusObserver bus(QCoreApplication::applicationDirPath());
   ASSERT_TRUE(bus.endpoint().subscribe(container->screenGroup(), QByteArray("SwitchView")));
   CWebEngineWidget* w = open(allowed->url("/bridge.html"));
-  ASSERT_TRUE(waitUntil([&] { return run(w, "typeof WexaExternal").toString() == "object"; }, 10000));
+  ASSERT_TRUE(waitUntil([&] { return run(w, "typeof WexaExternal").toString() == "object"; }));
   run(w, R"(WexaExternal.openStockView('{"setcode":1,"code":"600000"}', 0); 1)");
-  ASSERT_TRUE(bus.waitForCount(1, 10000));
+  ASSERT_TRUE(bus.waitForCount(1));
   const orvex::testing::BusMessage m = bus.messages().first();
   EXPECT_EQ(m.group, container->screenGroup());
   EXPECT_EQ(m.topic, QByteArray("SwitchView"));
@@ -298,7 +298,7 @@ TEST_F(WebViews, BridgedPageOpensAStockViewInTheFramesGroup) {
 
 TEST_F(WebViews, AccessTokenOnlyForAllowListedPages) {
   CWebEngineWidget* w = open(allowed->url("/token.html"));
-  ASSERT_TRUE(waitUntil([&] { return run(w, "typeof WexaExternal").toString() == "object"; }, 10000));
+  ASSERT_TRUE(waitUntil([&] { return run(w, "typeof WexaExternal").toString() == "object"; }));
   run(w, "WexaExternal.getAccessToken(function(t){ window.out = t; }); 1");
   const QString expected = CWebEngineExternal::accessToken("13800138000", "202405311230");
   EXPECT_EQ(waitOut(w).toString(), expected);
@@ -336,7 +336,7 @@ TEST_F(WebViews, DialogUrlOpensOneSizedDialogWithoutTheWindowKeys) {
       if (auto* d = qobject_cast<CWebEngineDialog*>(t)) dialog = d;
     }
     return dialog != nullptr;
-  }, 10000));
+  }));
   EXPECT_EQ(dialog->size(), QSize(800, 600));
   EXPECT_EQ(dialog->windowTitle(), "Hi");
   EXPECT_EQ(dialog->web()->container(), container);
@@ -345,7 +345,7 @@ TEST_F(WebViews, DialogUrlOpensOneSizedDialogWithoutTheWindowKeys) {
       if (r.target.startsWith("/target.html")) return true;
     }
     return false;
-  }, 20000));
+  }));
   for (const HttpRequest& r : allowed->requests()) {
     if (r.target.startsWith("/target.html")) {
       EXPECT_EQ(r.target, QByteArray("/target.html?a=1&b=2"));
@@ -383,7 +383,7 @@ TEST_F(WebViews, ExecuteJsHandsTheTextToOtherViewsOfTheSameOriginAsData) {
   const QString expected = run(a, "JSON.stringify(sent)").toString();
   ASSERT_TRUE(expected.contains("hacked"));
   for (CWebEngineWidget* w : {b, c}) {
-    ASSERT_TRUE(waitUntil([&] { return run(w, "got.length").toInt() == 3; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return run(w, "got.length").toInt() == 3; }));
     EXPECT_EQ(run(w, "JSON.stringify(got)").toString(), expected);
   }
   // Anything sent to the others would have arrived before these reads.
@@ -427,14 +427,14 @@ TEST_F(WebViews, CrossOriginFrameInABridgedPageCannotReachTheBridge) {
             "\"" + CWebEngineExternal::accessToken("13800138000", "202405311230") + "\"");
   EXPECT_EQ(bus.count(), 0);
   run(w, R"(WexaExternal.openStockView('{"setcode":1,"code":"600001"}', 0); 1)");
-  ASSERT_TRUE(bus.waitForCount(1, 10000));
+  ASSERT_TRUE(bus.waitForCount(1));
   EXPECT_TRUE(bus.messages().first().msg.contains("600001"));
   EXPECT_EQ(bus.count(), 1);
   // The same page as an allow-listed top page does reach it.
   CWebEngineWidget* top = open(allowed->url("/frame.html"));
   EXPECT_EQ(waitOut(top).toString(),
             "frame:" + CWebEngineExternal::accessToken("13800138000", "202405311230"));
-  ASSERT_TRUE(bus.waitForCount(2, 10000));
+  ASSERT_TRUE(bus.waitForCount(2));
   EXPECT_TRUE(bus.messages().last().msg.contains("600000"));
 }
 
@@ -528,7 +528,7 @@ TEST_F(WebViews, PageOffTheListCannotUseTheBridgeOfTheNextPage) {
       for (const HttpRequest& r : allowed->requests())
         asked += r.target.startsWith("/slow.html") ? 1 : 0;
       return asked >= n;
-    }, 10000);
+    });
   };
 
   // After an allow-listed page, loaded by the program and followed by the
@@ -545,7 +545,7 @@ TEST_F(WebViews, PageOffTheListCannotUseTheBridgeOfTheNextPage) {
   run(n, QString("location.href = '%1'; 1").arg(QString::fromUtf8(other->url("/evil.html?b"))));
   ASSERT_TRUE(waitUntil([&] {
     return n->webPage()->url().query() == "b" && run(n, "typeof attack").toString() == "function";
-  }, 10000));
+  }));
   run(n, "attack(); 1");
   EXPECT_EQ(waitOut(n).toString(), "none");
   EXPECT_EQ(n->webPage()->external()->getAccessToken(), QString());
@@ -571,13 +571,13 @@ TEST_F(WebViews, PageOffTheListCannotUseTheBridgeOfTheNextPage) {
   EXPECT_EQ(p->webPage()->external()->getAccessToken(), QString());
   EXPECT_TRUE(p->webPage()->url().path().endsWith("/evil.html"));
   // Once the stopped navigation has ended, the page has no channel left.
-  EXPECT_TRUE(waitUntil([&] { return !p->webPage()->bridgeEnabled(); }, 10000));
+  EXPECT_TRUE(waitUntil([&] { return !p->webPage()->bridgeEnabled(); }));
   run(p, "attack(); 1");
   EXPECT_EQ(waitOut(p).toString(), "none");
 
   // Nothing of theirs reached the bus; the first page's bridge still works.
   run(w, R"(WexaExternal.openStockView('{"setcode":1,"code":"600002"}', 0); 1)");
-  ASSERT_TRUE(bus.waitForCount(1, 10000));
+  ASSERT_TRUE(bus.waitForCount(1));
   EXPECT_TRUE(bus.messages().first().msg.contains("600002"));
   EXPECT_EQ(bus.count(), 1);
 }

@@ -26,7 +26,7 @@ TEST(ButtonGroup, ClickEmitsTheIdAndSlidesTheIndicator) {
   ASSERT_EQ(spy.count(), 1);
   EXPECT_EQ(spy.at(0).at(0).toInt(), 2);
   EXPECT_EQ(group.currentIndex(), 2);
-  ASSERT_TRUE(orvex::testing::waitUntil([&] { return group.indicatorRect().x() == 200; }, 2000));
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return group.indicatorRect().x() == 200; }));
   EXPECT_EQ(group.indicatorRect(), QRect(200, 30, 100, 3));
 
   RecordingDevice device(QSize(300, 33));

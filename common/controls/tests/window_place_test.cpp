@@ -24,7 +24,7 @@ using orvex::testing::waitUntil;
 
 namespace {
 
-constexpr int kWaitMs = 20000;
+constexpr int kWaitMs = orvex::testing::kEventMs;
 
 QString text(QPoint p) { return QStringLiteral("(%1,%2)").arg(p.x()).arg(p.y()); }
 

@@ -248,7 +248,7 @@ TEST(OpenPlainFile, OpensPlainFilesInEveryModeAndRefusesTheRest) {
   QTemporaryDir elsewhere;
   const QString pipe = elsewhere.filePath("pipe");
   orvex::testing::makeNonFile(pipe, NonFile::Pipe);
-  const int result = orvex::testing::resultWithin(5000, [&] {
+  const int result = orvex::testing::resultWithin(orvex::testing::kEventMs, [&] {
     ::setenv("TMPDIR", QFile::encodeName(folders.homeFile("tmp")).constData(), 1);
     QFile file(pipe);
     return orvex::platform::openPlainFile(file, QIODevice::ReadWrite, "test") ? 1 : errno == ENOENT ? 0 : 2;

@@ -77,7 +77,7 @@ TEST_F(QtThreadEnds, TheDBusThreadStillEndingAtTheExitIsAwaitedBeforeTheLibrarie
         QProcess daemon;
         daemon.start("dbus-daemon", {"--session", "--nofork", "--print-address=1"});
         if (!daemon.waitForStarted(20000)) std::_Exit(8);
-        if (!orvex::testing::waitUntil([&daemon] { return daemon.canReadLine() || daemon.waitForReadyRead(10); }, 20000))
+        if (!orvex::testing::waitUntil([&daemon] { return daemon.canReadLine() || daemon.waitForReadyRead(10); }))
           std::_Exit(9);
         const QString address = QString::fromUtf8(daemon.readLine()).trimmed();
         const QDBusConnection bus = QDBusConnection::connectToBus(address, QStringLiteral("own bus"));
@@ -92,7 +92,7 @@ TEST_F(QtThreadEnds, TheDBusThreadStillEndingAtTheExitIsAwaitedBeforeTheLibrarie
               ran = true;
             },
             Qt::QueuedConnection);
-        if (!orvex::testing::waitUntil([] { return ran.load(); }, 20000)) std::_Exit(11);
+        if (!orvex::testing::waitUntil([] { return ran.load(); })) std::_Exit(11);
         daemon.kill();
         daemon.waitForFinished(20000);
         std::exit(0);
@@ -110,7 +110,7 @@ TEST_F(QtThreadEnds, TheWaitEndsWhenTheNamedThreadsAreGone) {
           prctl(PR_SET_NAME, "QDBusConnection", 0, 0, 0);
           while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         });
-        if (!orvex::testing::waitUntil([] { return orvex::platform::qtThreadsEndingAtExit() == 1; }, 20000))
+        if (!orvex::testing::waitUntil([] { return orvex::platform::qtThreadsEndingAtExit() == 1; }))
           std::_Exit(10);
         if (orvex::platform::awaitQtThreadsEnding(50)) std::_Exit(11);  // still there
         release = true;

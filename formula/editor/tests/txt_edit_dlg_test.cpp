@@ -429,7 +429,7 @@ TEST_F(EditorDialog, CtrlJOpensTheCompletionPopupOnTheWordBeforeTheCursor) {
   // them to the editor holding the focus.
   QApplication::setActiveWindow(&dlg);
   dlg.m_pEdit->setFocus();
-  ASSERT_TRUE(orvex::testing::waitUntil([&] { return QApplication::focusWidget() == dlg.m_pEdit; }, 5000));
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return QApplication::focusWidget() == dlg.m_pEdit; }));
   const auto press = [&](int code, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = {}) {
     if (text.isEmpty())
       QTest::keyClick(dlg.windowHandle(), Qt::Key(code), mods);

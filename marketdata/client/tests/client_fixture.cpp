@@ -18,7 +18,7 @@ int threadCount() {
 }
 
 bool threadCountBackTo(int count) {
-  return orvex::testing::waitUntil([&] { return threadCount() == count; }, 2000);
+  return orvex::testing::waitUntil([&] { return threadCount() == count; });
 }
 
 }  // namespace quorin_test

@@ -119,7 +119,7 @@ TEST_F(MarketApiLifeTest, AnyOtherProxyTypeIsHttpConnect) {
   api->Init(&spi);
   const auto begun = std::chrono::steady_clock::now();
   EXPECT_EQ(api->SetProxy(PROXYTYPE(7), "127.0.0.1", short(proxy.port()), nullptr, nullptr), 0);
-  EXPECT_LT(std::chrono::steady_clock::now() - begun, std::chrono::milliseconds(1000))
+  EXPECT_LT(std::chrono::steady_clock::now() - begun, fmdc::marketDataSettings().closeTimeout / 2)
       << "before Start there is no connection to drop and nothing to wait for";
   api->RegisterServer(server.entry().toStdString().c_str());
   ASSERT_TRUE(api->Start());
@@ -239,7 +239,7 @@ TEST_F(MarketApiLifeTest, ALongRunOfFailedAttemptsLeavesAFewLogLines) {
   api->Init(&spi);
   api->RegisterServer(server.entry().toStdString().c_str());
   ASSERT_TRUE(api->Start());
-  ASSERT_TRUE(orvex::testing::waitUntil([&] { return server.upgrades().size() >= 100; }, 30000));
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return server.upgrades().size() >= 100; }));
   release();
   const QByteArray log = logText();
   EXPECT_EQ(log.count("] error! type="), 3) << "connect failed, handshake failed, all hosts failed";

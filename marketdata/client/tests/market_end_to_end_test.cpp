@@ -4,6 +4,7 @@
 // that comes late.
 #include "marketdata/client/code_chain.h"
 #include "marketdata/client/tests/market_fixture.h"
+#include "testing/wait.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -265,7 +266,7 @@ TEST_F(MarketEndToEndTest, JoinedQueriesWithALateOrMissingPart) {
   orvex::testing::settle(200);  // the snapshot is in and held
   EXPECT_EQ(CMarketApiImpProbe::associated(*api).count(id), 1u);
   clockOffsetSeconds() += 400;
-  ASSERT_TRUE(orvex::testing::waitUntil([&] { return CMarketApiImpProbe::associated(*api).empty(); }, 8000));
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return CMarketApiImpProbe::associated(*api).empty(); }));
   EXPECT_EQ(CMarketApiImpProbe::fjbHeld(*api), 0u);
   EXPECT_EQ(spi.data(BUSI_FJB).size(), 10u);
   EXPECT_TRUE(spi.data(BUSI_SINGLEDEPTHMD).empty());

@@ -145,7 +145,7 @@ TEST_F(SessionTest, ASilentServerFailsTheHandshakeAfterItsBound) {
   silent.setSilent(true);
   startClient(silent.entry().toStdString());
   ASSERT_TRUE(recorder.waitForEvents("handshake failed:", 1, 0, 4000));
-  EXPECT_TRUE(silent.waitForUpgrades(2, 4000)) << "and tries again";
+  EXPECT_TRUE(silent.waitForUpgrades(2)) << "and tries again";
 }
 
 TEST_F(SessionTest, ALostSessionIsReportedByTheNextFailedPingAndRebuilt) {
@@ -321,7 +321,7 @@ TEST_F(SessionTest, ARunOfFailedAttemptsIsLoggedByItsFirstAttempt) {
       server.setRefuse(true);
       server.closeSessions(false);
       ASSERT_TRUE(recorder.waitForEvents("ping failed, ", 1, 1001));
-      ASSERT_TRUE(waitUntil([&] { return recorder.count("connect failed:") >= 70; }, 20000));
+      ASSERT_TRUE(waitUntil([&] { return recorder.count("connect failed:") >= 70; }));
       log = logText();
       EXPECT_EQ(log.count("] connect ws success! socket:"), 1);
       EXPECT_TRUE(log.contains("] after ")) << "the run's length is logged with its end";

@@ -26,7 +26,7 @@ void AnalysisFixture::SetUp() {
   ASSERT_TRUE(QFile::copy(SYSTEM_FORMULAS, folders.appFile("data/systemlab.dat")));
   PanelFixture::SetUp();
   connectMarket();
-  ASSERT_TRUE(orvex::testing::waitUntil([this] { return context->SelfFace() != nullptr; }, 20000));
+  ASSERT_TRUE(orvex::testing::waitUntil([this] { return context->SelfFace() != nullptr; }));
   host = std::make_unique<Orvex::COrvexWidget>(*context, nullptr, nullptr);
 }
 

@@ -106,7 +106,7 @@ TEST_F(StockChooserTest, TypeLabelsStayWholeAndApart) {
 // as it has up to three (more scroll), at the dialog's width and wider.
 TEST_F(StockChooserTest, TheTypeListShowsWholeRowsOfIcons) {
   auto d = make(0, false);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(d.get()));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(d.get(), orvex::testing::kEventMs));
   QListWidget* list = d->form().listType;
   const struct {
     const char* name;
@@ -181,7 +181,7 @@ TEST_F(StockChooserTest, AWizardKeyAnywhereOpensTheCodeEdit) {
   QTest::keyClick(d->form().editStock, Qt::Key_0);
   EXPECT_EQ(d->form().editStock->text(), "600");
   // The wizard looked the text up.
-  EXPECT_TRUE(orvex::testing::waitUntil([&] { return d->keyGuy()->itemModel()->rowCount() > 0; }, 5000));
+  EXPECT_TRUE(orvex::testing::waitUntil([&] { return d->keyGuy()->itemModel()->rowCount() > 0; }));
   // Ctrl keys are no wizard keys.
   QTest::keyClick(d->form().listStock, Qt::Key_A, Qt::ControlModifier);
   EXPECT_EQ(d->form().editStock->text(), "600");

@@ -38,8 +38,7 @@ void MMFixture::connectLevel2() {
   deep.type = 2;
   servers.append(deep);
   ASSERT_TRUE(comm().Connect(servers, 2));
-  ASSERT_TRUE(orvex::testing::waitUntil([this] { return context->IsInitialized() && comm().QuoteType() == 2; },
-                                        20000));
+  ASSERT_TRUE(orvex::testing::waitUntil([this] { return context->IsInitialized() && comm().QuoteType() == 2; }));
 }
 
 Orvex::COrvexWidget& MMFixture::addMM(int style, QSize size) {

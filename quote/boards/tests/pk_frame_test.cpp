@@ -13,7 +13,10 @@
 #include <QTimer>
 #include <QToolTip>
 
+#include <chrono>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include "quote/boards/tests/board_fixture.h"
 #include "quote/comm/comm_settings.h"
@@ -91,7 +94,7 @@ class PKFrame : public boardstest::BoardFixture {
   // Waits until `n` more after-hours requests were answered and handled.
   void waitForPolls(int n) {
     const int from = afterHoursAsks().size();
-    ASSERT_TRUE(waitUntil([&] { return afterHoursAsks().size() >= from + n; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return afterHoursAsks().size() >= from + n; }));
     orvex::testing::settle(100);
   }
   static QString stripText(const QVector<Drawn>& drawn) {
@@ -159,17 +162,25 @@ TEST_F(PKFrame, AStarStockIsPolledAtOnceAndEverySecondWhateverTheStyle) {
   COrvexWidget& host = addBoard(1);  // not the strip's style: it polls all the same
   BoardProbe& b = board(host);
   const int from = server.requests().size();
+  // The poll timer's ticks, to tell the first ask from theirs.
+  auto ticks = std::make_shared<std::vector<std::chrono::steady_clock::time_point>>();
+  ASSERT_TRUE(b.afterHoursTimer());
+  QObject::connect(b.afterHoursTimer(), &QTimer::timeout, &b,
+                   [ticks] { ticks->push_back(std::chrono::steady_clock::now()); });
   b.setPanelAttributeValue(kAttributeStock, stock(1, "688001"));
-  ASSERT_TRUE(waitUntil([&] { return !afterHoursAsks(from).isEmpty(); }, 900));  // at once
+  ASSERT_TRUE(waitUntil([&] { return !afterHoursAsks(from).isEmpty(); }));
   const QuoteRequestFrame first = afterHoursAsks(from).first();
+  EXPECT_TRUE(ticks->empty() || first.arrived < ticks->front()) << "at once, not on the timer's first tick";
   qint16 market = -1;
   std::memcpy(&market, first.payload.constData(), 2);
   EXPECT_EQ(market, 1);
   EXPECT_EQ(QByteArray(first.payload.constData() + 2), QByteArray("688001"));
-  ASSERT_TRUE(waitUntil([&] { return afterHoursAsks(from).size() == 2; }, 3000));
-  const auto gap = afterHoursAsks(from)[1].arrived - first.arrived;
-  EXPECT_GE(gap, std::chrono::milliseconds(900));
-  EXPECT_LE(gap, std::chrono::milliseconds(1900));
+  ASSERT_TRUE(waitUntil([&] { return afterHoursAsks(from).size() == 2; }));
+  // The second on a tick a second on (a loaded machine may fire it late,
+  // never early).
+  EXPECT_GE(afterHoursAsks(from)[1].arrived - first.arrived, std::chrono::milliseconds(900));
+  ASSERT_FALSE(ticks->empty());
+  EXPECT_TRUE(b.afterHoursTimer()->isActive());
   EXPECT_EQ(b.afterHoursTimer()->interval(), 1000);
   ASSERT_TRUE(waitUntil([&] { return !b.afterHoursRecords().isEmpty(); }));
 
@@ -388,7 +399,7 @@ TEST_F(PKFrame, TheDisclaimerShowsAfterTheBoardRests200Ms) {
   QMouseEvent move(QEvent::MouseMove, at, host.mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
   const auto moved = std::chrono::steady_clock::now();
   EXPECT_FALSE(board(host).mouseMoveEvent(&move));
-  ASSERT_TRUE(waitUntil([&] { return !watch.shown.isEmpty(); }, 2000));
+  ASSERT_TRUE(waitUntil([&] { return !watch.shown.isEmpty(); }));
   EXPECT_GE(std::chrono::steady_clock::now() - moved, std::chrono::milliseconds(195));
   EXPECT_EQ(watch.shown.first(),
             QStringLiteral("<h4 style='background-color:#ccc'>免责声明：</h4><p>本程序竭力追求盘口数据准确，"

@@ -62,7 +62,7 @@ Orvex::CChartDataCache& ChartCacheFixture::start(Options options) {
                      cached.append({setcode, code, int(period), type});
                    });
   ctx.Connect("", 1);
-  EXPECT_TRUE(orvex::testing::waitUntil([&] { return ctx.IsInitialized() && ctx.SelfFace(); }, 20000));
+  EXPECT_TRUE(orvex::testing::waitUntil([&] { return ctx.IsInitialized() && ctx.SelfFace(); }));
   return *cache;
 }
 

@@ -211,7 +211,7 @@ TEST_F(ChartCache, LoadingNeverSendsAWrappedStart) {
   start(options);
   load(2, "430047", PERIOD_DAY);
   EXPECT_TRUE(cache->RequestCacheLength(2, "430047", PERIOD_DAY, 40000));
-  ASSERT_TRUE(waitUntil([&] { return bars(2, "430047", PERIOD_DAY).size() == 33000; }, 30000));
+  ASSERT_TRUE(waitUntil([&] { return bars(2, "430047", PERIOD_DAY).size() == 33000; }));
   settle(300);
   EXPECT_EQ(starts(), QList<qint16>({0, 8000, 16000, 24000, 32000}));
 }
@@ -280,7 +280,7 @@ TEST_F(ChartCache, ALostConnectionLetsAPendingKeyAskAgain) {
   server.dropClients();
   ASSERT_TRUE(waitUntil([&] { return !Access::pending(*cache, day); }));
   answerBars();
-  ASSERT_TRUE(waitUntil([&] { return context->communication().IsConnected(); }, 10000));
+  ASSERT_TRUE(waitUntil([&] { return context->communication().IsConnected(); }));
   EXPECT_TRUE(cache->RequestCacheLength(1, "600000", PERIOD_DAY, 500));
   ASSERT_TRUE(waitUntil([&] { return starts().size() == 3; }));
   EXPECT_EQ(starts(), QList<qint16>({0, 0, 60}));
@@ -329,7 +329,7 @@ TEST_F(ChartCache, AQuoteWithoutConnectionLeavesTheFirstRequestToTheNext) {
       if (seen[i].type == 31)
         return true;
     return false;
-  }, 10000));
+  }));
   orvex::testing::SnapshotMover mover(server, *market, stock(1, "600000"));
   mover.move(10300, 0, QTime(10, 30, 20));
   ASSERT_TRUE(waitSignals(0, 1));

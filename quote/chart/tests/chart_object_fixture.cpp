@@ -131,7 +131,7 @@ tagCodeWithMultiNames ChartObjectFixture::stockOf(short setcode, const char* cod
 std::vector<AnalyData> ChartObjectFixture::loaded(short setcode, const char* code, Period period) {
   cache->AddDataType(setcode, code, period);
   std::vector<AnalyData> out;
-  orvex::testing::waitUntil([&] { return !bars(setcode, code, period).empty(); }, 10000);
+  orvex::testing::waitUntil([&] { return !bars(setcode, code, period).empty(); });
   out = bars(setcode, code, period);
   if (out.empty())
     throw std::runtime_error(std::string("no bars of ") + code);

@@ -148,7 +148,7 @@ TEST_F(ChartObject, AnOverlaidPriceObjectKeepsItsStockUntilItsOwnStockIsCleanedU
   overlay->cacheAnalyData(spdb, PERIOD_DAY, 1);
   EXPECT_EQ(codeOf(*overlay), "600036");
   EXPECT_EQ(refCount(1, "600036", PERIOD_DAY), 2);
-  ASSERT_TRUE(orvex::testing::waitUntil([&] { return !bars(1, "600036", PERIOD_DAY).empty(); }, 10000));
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return !bars(1, "600036", PERIOD_DAY).empty(); }));
   EXPECT_TRUE(overlay->calcIt(spdb, days.data(), int(days.size()), PERIOD_DAY, 1, 0));
   EXPECT_EQ(codeOf(*overlay), "600036");
   // Its own bars, matched to the chart's by date.

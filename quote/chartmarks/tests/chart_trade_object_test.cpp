@@ -12,6 +12,7 @@
 #include "quote/chartmarks/chart_trade_object.h"
 #include "quote/chartmarks/tests/marks_fixture.h"
 #include "testing/recording_chart_painter.h"
+#include "testing/wait.h"
 
 using namespace marktest;
 using orvex::testing::RecordingChartPainter;
@@ -71,7 +72,7 @@ class ChartTradeObjectTest : public MarksFixture {
     trade.endpoint().sendMessage("Global", "TradeQuery",
                                  QJsonDocument(QJsonObject{{"cmd", "HistoryTrade"}, {"stkcode", "600000"}, {"data", rows}})
                                      .toJson(QJsonDocument::Compact));
-    ASSERT_TRUE(orvex::testing::waitUntil([&] { return object->fills().size() >= size_t(rows.size()); }, 5000));
+    ASSERT_TRUE(orvex::testing::waitUntil([&] { return object->fills().size() >= size_t(rows.size()); }));
     ASSERT_TRUE(calc());
   }
   // Bars marked in series k.
@@ -256,7 +257,7 @@ TEST_F(ChartTradeObjectTest, HistoryReplacesOnlyThePastAndNoticesAskToday) {
   ASSERT_EQ(object->fills().size(), 1u);
   history({fill(true, "20240313093000", 11)});
   history({fill(true, "20240314093000", 11), fill(true, "20240314100000", 11)});
-  ASSERT_TRUE(orvex::testing::waitUntil([&] { return object->fills().size() == 3u; }, 5000));
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return object->fills().size() == 3u; }));
   const auto& f = object->fills();
   EXPECT_EQ(f[0].date, 20240314093000);
   EXPECT_EQ(f[1].date, 20240314100000);
@@ -270,7 +271,7 @@ TEST_F(ChartTradeObjectTest, HistoryReplacesOnlyThePastAndNoticesAskToday) {
   orvex::testing::settle(200);
   EXPECT_EQ(askedSoFar().size(), before);
   trade.endpoint().sendMessage("Global", "TradeNotify", R"({"stkcode":"600000"})");
-  ASSERT_TRUE(orvex::testing::waitUntil([&] { return askedSoFar().size() > before; }, 5000));
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return askedSoFar().size() > before; }));
   EXPECT_EQ(askedSoFar().last(), "TodayTrade:600000:SH");
   EXPECT_EQ(object->fills().size(), 3u) << "today's fills replaced, not added";
 

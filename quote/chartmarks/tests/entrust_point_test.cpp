@@ -2,6 +2,7 @@
 // icons, the hit band, the order details and the confirmed cancel.
 #include <QJsonArray>
 #include <QRegularExpression>
+#include <QTimer>
 
 #include <cmath>
 #include <map>
@@ -11,6 +12,7 @@
 #include "quote/chartmarks/tests/marks_fixture.h"
 #include "testing/log_capture.h"
 #include "testing/recording_chart_painter.h"
+#include "testing/wait.h"
 
 using namespace marktest;
 using orvex::testing::LogCapture;
@@ -462,7 +464,7 @@ TEST_F(EntrustPointTest, CancelAnswersOfThisObjectAreShown) {
   for (const auto& c : cases) {
     axis.calls.clear();
     trade.endpoint().sendMessage("screen", "TradeQuery", answer(c.answer));
-    ASSERT_TRUE(orvex::testing::waitUntil([&] { return !alerts().isEmpty(); }, 5000)) << c.shown;
+    ASSERT_TRUE(orvex::testing::waitUntil([&] { return !alerts().isEmpty(); })) << c.shown;
     EXPECT_EQ(alerts(), QStringList{QString::fromUtf8(c.shown)});
   }
 }
@@ -479,10 +481,18 @@ TEST_F(EntrustPointTest, ANoticeWaitsASecondOnTodaysChartOnly) {
   orvex::testing::settle(200);
   EXPECT_EQ(requestsOf("EntrustTodayTrade").size(), 2u) << "another stock's notice sends nothing";
 
-  // In the last second before midnight the query goes at once.
+  // In the last second before midnight the query goes at once: its timer
+  // is started with no delay.
+  // The notice's timer is the object's last single-shot one.
+  QTimer* notice = nullptr;
+  for (QTimer* t : object->findChildren<QTimer*>(QString(), Qt::FindDirectChildrenOnly))
+    if (t->isSingleShot()) notice = t;
+  ASSERT_TRUE(notice);
+  EXPECT_EQ(notice->interval(), 1000);
   TradeChart::setCurrentTimeForTests(QTime(23, 59, 59, 300));
   trade.endpoint().sendMessage("screen", "TradeNotify", R"({"stkcode":"600000"})");
-  ASSERT_TRUE(orvex::testing::waitUntil([&] { return requestsOf("EntrustTodayTrade").size() >= 3; }, 500));
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return requestsOf("EntrustTodayTrade").size() >= 3; }));
+  EXPECT_EQ(notice->interval(), 0);
 
   // A past day's chart does not ask.
   TradeChart::setCurrentTimeForTests(QTime(10, 0));

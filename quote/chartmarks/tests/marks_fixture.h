@@ -62,13 +62,13 @@ class MarksFixture : public ::testing::Test {
     return out;
   }
   bool waitForRequests(const char* cmd, size_t n) const {
-    return orvex::testing::waitUntil([&] { return requestsOf(cmd).size() >= n; }, 5000);
+    return orvex::testing::waitUntil([&] { return requestsOf(cmd).size() >= n; });
   }
   // Publishes an answer; true once the object reported a change.
   bool answerChanges(const QByteArray& json, const QByteArray& group = "screen", const QByteArray& topic = "TradeQuery") {
     const int before = changes();
     trade.endpoint().sendMessage(group, topic, json);
-    return orvex::testing::waitUntil([&] { return changes() > before; }, 5000);
+    return orvex::testing::waitUntil([&] { return changes() > before; });
   }
   // Publishes a message that must change nothing (given a short while).
   void sendQuiet(const QByteArray& json, const QByteArray& group = "screen", const QByteArray& topic = "TradeQuery") {

@@ -7,6 +7,7 @@
 #include "quote/comm/tests/comm_test_support.h"
 #include "testing/log_capture.h"
 #include "testing/peer_io.h"
+#include "testing/wait.h"
 
 #include <QDir>
 
@@ -114,7 +115,7 @@ TEST(ServerRanking, ProbesRankLoopbackServersAndLateProbesCountAsSilent) {
 
   // The late probe finishes later, and leaves the ranked list alone.
   const std::vector<ServerResult> ranked = list;
-  ASSERT_TRUE(waitUntil([&] { return late.requests().size() == 1 && late.openClients() == 0; }, 5000));
+  ASSERT_TRUE(waitUntil([&] { return late.requests().size() == 1 && late.openClients() == 0; }));
   for (size_t i = 0; i < list.size(); ++i) {
     EXPECT_EQ(list[i].port, ranked[i].port);
     EXPECT_EQ(list[i].grade, ranked[i].grade);

@@ -72,10 +72,10 @@ TEST_F(PanelLoadTest, FailedAttemptsAreSentAgainUntilTheTriesAreSpent) {
     const int total = 1 + commSettings().panelRetries;
     // The owner judges every answer it owns as unusable.
     while (c.answer && load.isLoading()) {
-      ASSERT_TRUE(waitUntil([&] { return !made.isEmpty() && load.owns(made.last()); }, 2000));
+      ASSERT_TRUE(waitUntil([&] { return !made.isEmpty() && load.owns(made.last()); }));
       load.failed("unusable");
     }
-    ASSERT_TRUE(waitUntil([&] { return load.isFailed(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return load.isFailed(); }));
     EXPECT_EQ(load.attempts(), total);
     EXPECT_EQ(finished, std::vector<bool>{false});
     if (!c.refuse) {
@@ -95,7 +95,7 @@ TEST_F(PanelLoadTest, OnlyTheCurrentAttemptsAnswerIsOwned) {
   EXPECT_TRUE(load.owns(first));
   load.failed("empty answer");
   EXPECT_FALSE(load.owns(first)) << "after the failure it is late";
-  ASSERT_TRUE(waitUntil([&] { return made.size() == 2; }, 2000));
+  ASSERT_TRUE(waitUntil([&] { return made.size() == 2; }));
   EXPECT_FALSE(load.owns(first));
   EXPECT_TRUE(load.owns(made[1]));
   EXPECT_FALSE(load.owns(nullptr));

@@ -184,14 +184,14 @@ class LinkTable : public ::testing::TestWithParam<LinkCase> {
     orvex::testing::serveMarket(*server, market);
   }
   bool connect() {
-    return comm.Connect({commtest::serverAt(port, 1)}, 1) && waitUntil([&] { return comm.IsConnected(); }, 20000);
+    return comm.Connect({commtest::serverAt(port, 1)}, 1) && waitUntil([&] { return comm.IsConnected(); });
   }
   // Waits until the server has read everything sent so far: a monitor
   // request goes behind it on the same link.
   bool flush() {
     const int before = commtest::requestsOf(*server, 21).size();
     return comm.SendRequest(commtest::plainRequest(1, 21)) &&
-           waitUntil([&] { return commtest::requestsOf(*server, 21).size() > before; }, 5000);
+           waitUntil([&] { return commtest::requestsOf(*server, 21).size() > before; });
   }
   // Every key the server's clients have subscribed and not cancelled.
   QSet<qint64> serverHolds() const {
@@ -236,13 +236,13 @@ TEST_P(LinkTable, TheServerPushesWhatAnyViewShows) {
     }
     // The link comes after the case's first step, or with the server back.
     if (!up && (s.op == LinkStep::ServerBack || !c.connectFirst)) {
-      ASSERT_TRUE(s.op == LinkStep::ServerBack ? waitUntil([&] { return comm.IsConnected(); }, 20000) : connect());
+      ASSERT_TRUE(s.op == LinkStep::ServerBack ? waitUntil([&] { return comm.IsConnected(); }) : connect());
       up = true;
     }
     if (!up)
       continue;
     const QSet<qint64> want = s.serverHolds;
-    EXPECT_TRUE(waitUntil([&] { return flush() && serverHolds() == want; }, 5000))
+    EXPECT_TRUE(waitUntil([&] { return flush() && serverHolds() == want; }))
         << serverHolds().size() << " keys subscribed at the server, " << want.size() << " wanted";
     const Keys keys = comm.PushSubscribedKeys();
     EXPECT_EQ(QSet<qint64>(keys.begin(), keys.end()), want);

@@ -17,6 +17,7 @@
 #include "testing/log_capture.h"
 #include "testing/quote_market.h"
 #include "testing/temp_folders.h"
+#include "testing/wait.h"
 
 #include <QDir>
 #include <QLibrary>
@@ -372,7 +373,7 @@ class PushLinkTest : public ::testing::Test {
     QuoteServerInfo info = commtest::serverAt(server.port(), 1);
     info.pushAddress = "127.0.0.1";
     info.pushPort = 7001;
-    return comm.Connect({info}, 1) && waitUntil([&] { return completed.load(); }, 20000);
+    return comm.Connect({info}, 1) && waitUntil([&] { return completed.load(); });
   }
   CDorvCommunication* link() { return dynamic_cast<CDorvCommunication*>(comm.GetDefaultCommunication(1).get()); }
   QList<QuoteRequestFrame> seen(int16_t type) const { return commtest::requestsOf(server, type); }
@@ -581,7 +582,7 @@ TEST_F(PushLinkTest, AServerBackAfterAnOutageGetsEachSubscriptionOnce) {
   orvex::testing::serveMarket(*first, market);
   const quint16 port = first->port();
   ASSERT_TRUE(comm.Connect({commtest::serverAt(port, 1)}, 1));
-  ASSERT_TRUE(waitUntil([&] { return completed.load(); }, 20000));
+  ASSERT_TRUE(waitUntil([&] { return completed.load(); }));
   const long long other = GetNKey(0, "000001");
   ASSERT_TRUE(comm.PushSubscribe(&view, QVector<long long>{key, other}));
   ASSERT_TRUE(waitUntil([&] { return link()->tcpPendingKeys().isEmpty(); }));
@@ -593,7 +594,7 @@ TEST_F(PushLinkTest, AServerBackAfterAnOutageGetsEachSubscriptionOnce) {
   settle(int(commSettings().pushStateInterval.count()) * 6);
   LoopbackQuoteServer second(port);
   orvex::testing::serveMarket(second, market);
-  ASSERT_TRUE(waitUntil([&] { return completed.load(); }, 20000)) << "the reload signal after the new link";
+  ASSERT_TRUE(waitUntil([&] { return completed.load(); })) << "the reload signal after the new link";
   ASSERT_TRUE(waitUntil([&] { return link()->tcpPendingKeys().isEmpty(); }));
   settle(int(commSettings().pushStateInterval.count()) * 3);
   int keyed = 0, others = 0;

@@ -12,6 +12,7 @@
 #include "testing/quote_faults.h"
 #include "testing/quote_market.h"
 #include "testing/recording_history_store.h"
+#include "testing/wait.h"
 
 #include <algorithm>
 #include <memory>
@@ -54,7 +55,7 @@ struct FaultRun {
   bool start(int completes = 1) {
     started = Clock::now();
     return comm.Connect({commtest::serverAt(server.port(), 1)}, 1) &&
-           waitUntil([&] { return reports.ends().size() >= completes; }, 20000);
+           waitUntil([&] { return reports.ends().size() >= completes; });
   }
   QList<QuoteRequestFrame> seen(int16_t type) const { return commtest::requestsOf(server, type); }
   QByteArray digest() { return commtest::cacheDigest(comm, quick.config()); }
@@ -176,7 +177,7 @@ TEST_F(StartupFaults, DamageOnEveryAnswerFailsTheStartUpWithinItsBoundAndTheNext
     run.server.setFaults(QuoteFaultPlan());
     ASSERT_TRUE(waitUntil([&] { return run.comm.IsConnected(); }));
     ASSERT_TRUE(run.comm.UpdateMarket());
-    ASSERT_TRUE(waitUntil([&] { return run.reports.ends().size() == 2; }, 20000));
+    ASSERT_TRUE(waitUntil([&] { return run.reports.ends().size() == 2; }));
     EXPECT_EQ(run.reports.ends().last(), true);
     EXPECT_TRUE(run.digest() == clean.digest);
   }
@@ -205,9 +206,9 @@ TEST_F(RunningRefresh, ARefreshMeetingCorruptAnswersKeepsTheQuotesAndTheNextOneS
   QuoteFaultPlan plan;
   plan.add(31, QuoteFault::Corrupt, commSettings().startupRetries + 1);
   run.server.setFaults(plan);
-  ASSERT_TRUE(waitUntil([&] { return log.contains(QtWarningMsg, "quote refresh failed: req=31"); }, 10000));
+  ASSERT_TRUE(waitUntil([&] { return log.contains(QtWarningMsg, "quote refresh failed: req=31"); }));
   // The next period asks again, and its answer is whole.
-  ASSERT_TRUE(waitUntil([&] { return run.seen(31).size() >= marketAsks + 5 && !run.comm.IsStartupRunning(); }, 10000));
+  ASSERT_TRUE(waitUntil([&] { return run.seen(31).size() >= marketAsks + 5 && !run.comm.IsStartupRunning(); }));
   orvex::testing::settle(50);
   EXPECT_EQ(log.count("quote refresh failed"), 1);
   EXPECT_EQ(run.server.damagedAnswers(31), 4);
@@ -233,7 +234,7 @@ TEST_F(RunningRefresh, ARefreshWhoseCodeListFailsKeepsTheOldListAndTheNextOneCom
   plan.add(1111, QuoteFault::Corrupt, commSettings().startupRetries + 1);
   run.server.setFaults(plan);
   orvex::testing::serveMarket(run.server, std::make_shared<QuoteMarket>(next));
-  ASSERT_TRUE(waitUntil([&] { return log.contains(QtWarningMsg, "quote refresh failed: req=1111"); }, 10000));
+  ASSERT_TRUE(waitUntil([&] { return log.contains(QtWarningMsg, "quote refresh failed: req=1111"); }));
   tagCodeWithMultiNames gone;
   EXPECT_TRUE(run.comm.GetStock(GetNKey(1, "600104"), gone));  // nothing dropped from a list half read
   short stale = -1;
@@ -243,7 +244,7 @@ TEST_F(RunningRefresh, ARefreshWhoseCodeListFailsKeepsTheOldListAndTheNextOneCom
 
   // The next refresh finds the markets as they were, and still reads
   // Shanghai's list.
-  ASSERT_TRUE(waitUntil([&] { return run.reports.ends().size() == 2; }, 10000));
+  ASSERT_TRUE(waitUntil([&] { return run.reports.ends().size() == 2; }));
   EXPECT_EQ(run.reports.ends(), (QList<bool>{true, true}));
   EXPECT_FALSE(run.comm.GetStock(GetNKey(1, "600104"), gone));
   EXPECT_EQ(run.comm.GetStockNum(-1), next.stocks.size());

@@ -11,6 +11,7 @@
 #include "testing/log_capture.h"
 #include "testing/quote_market.h"
 #include "testing/recording_history_store.h"
+#include "testing/wait.h"
 
 #include <QPointer>
 
@@ -57,7 +58,7 @@ class StartupTest : public ::testing::Test {
   }
   bool startUp(int completes = 1) {
     return comm.Connect({commtest::serverAt(server.port(), 1)}, 1) &&
-           waitUntil([&] { return reports.ends().size() >= completes; }, 20000);
+           waitUntil([&] { return reports.ends().size() >= completes; });
   }
   QList<QuoteRequestFrame> seen(int16_t type) const { return commtest::requestsOf(server, type); }
   // (market, start) of every code-list page asked for.
@@ -265,7 +266,7 @@ TEST_F(StartupTest, EmptyPagesShortOfTheStockCountFailTheStartUpWithoutDroppingS
   // The next refresh goes on with Shanghai.
   serve(*market);
   ASSERT_TRUE(comm.UpdateMarket());
-  ASSERT_TRUE(waitUntil([&] { return reports.ends().size() == 2; }, 20000));
+  ASSERT_TRUE(waitUntil([&] { return reports.ends().size() == 2; }));
   EXPECT_EQ(reports.ends().last(), true);
   EXPECT_EQ(pages().mid(7), (QList<QPair<int, int>>{{1, 0}, {1, 10}, {1, 20}, {2, 0}}));
   EXPECT_EQ(comm.GetStockNum(-1), market->stocks.size());

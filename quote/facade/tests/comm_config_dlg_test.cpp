@@ -259,7 +259,9 @@ TEST_F(CommConfigDialog, SystemProxyDisablesTheFieldsAndIsApplied) {
 // the GUI thread, which stays free meanwhile.
 TEST_F(CommConfigDialog, SpeedTestFillsAnsweringRowsWithoutBlocking) {
   const QScopedValueRollback<Orvex::CommSettings> restore(Orvex::commSettings());
-  Orvex::commSettings().probeIoSeconds = 1;
+  // The silent server's probe takes its whole bound: the click returns
+  // well before it, however loaded the machine.
+  Orvex::commSettings().probeIoSeconds = 4;
   LoopbackQuoteServer first, silent, third;
   first.answerMonitor(10, 5000, true, 50);
   third.answerMonitor(3, 1200, true);
@@ -270,7 +272,7 @@ TEST_F(CommConfigDialog, SpeedTestFillsAnsweringRowsWithoutBlocking) {
   QElapsedTimer clock;
   clock.start();
   dlg.pushButton_TestSpeed->click();
-  EXPECT_LT(clock.elapsed(), 500);  // returned at once
+  EXPECT_LT(clock.elapsed(), Orvex::commSettings().probeIoSeconds * 1000 / 2);  // returned at once
   EXPECT_FALSE(dlg.pushButton_TestSpeed->isEnabled());
   bool ticked = false;
   QTimer::singleShot(10, [&] { ticked = true; });

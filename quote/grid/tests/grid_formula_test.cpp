@@ -55,7 +55,7 @@ class FormulaTest : public panelstest::HostedPanelFixture<GridProbe> {
     ASSERT_TRUE(QDir(folders.app()).mkpath("data"));
     ASSERT_TRUE(QFile::copy(SYSTEM_FORMULAS, folders.appFile("data/systemlab.dat")));
     HostedPanelFixture::SetUp();
-    ASSERT_TRUE(waitUntil([this] { return context->SelfFace() != nullptr; }, 20000));
+    ASSERT_TRUE(waitUntil([this] { return context->SelfFace() != nullptr; }));
     COrvexGlobal::registerDialogClass(&CSelectZbDlg::staticMetaObject);
     RecordingDialog::reset();
     gridSettings().workers = 4;
@@ -114,7 +114,7 @@ class FormulaTest : public panelstest::HostedPanelFixture<GridProbe> {
     return panel->m_zbResults.size();
   }
   bool allIn(int expected) {
-    return waitUntil([&] { return results() >= expected; }, 20000);
+    return waitUntil([&] { return results() >= expected; });
   }
   // The text of the cell of `row` at display position `column`.
   QString cell(int row, int column) {
@@ -177,7 +177,7 @@ TEST_F(FormulaTest, MovingAverageMatchesPlainMeanOfAdjustedClosesWithTodaysBar) 
   EXPECT_TRUE(given.value("modify").toBool());
   EXPECT_EQ(given.value("formula").value<SelfIndex*>(), formula("MA"));
   EXPECT_EQ(given.value("params").value<QVector<double>>().value(0), 5);
-  EXPECT_TRUE(waitUntil([&] { return cell(0, 2) == three; }, 20000));
+  EXPECT_TRUE(waitUntil([&] { return cell(0, 2) == three; }));
 
   // Another output of the same formula alone applies too; the title stays.
   RecordingDialog::reset();
@@ -189,7 +189,7 @@ TEST_F(FormulaTest, MovingAverageMatchesPlainMeanOfAdjustedClosesWithTodaysBar) 
   EXPECT_EQ(panel->m_zbKeys.value(2).output, 1);
   EXPECT_EQ(panel->GetColumn(2).title, "均线5");
   const QString four = QString::number(meanOfCloses(first, 4), 'f', 3);
-  EXPECT_TRUE(waitUntil([&] { return cell(0, 2) == four; }, 20000));
+  EXPECT_TRUE(waitUntil([&] { return cell(0, 2) == four; }));
 }
 
 TEST_F(FormulaTest, OutputsPastTheLastComputeTheLastAndNullFormulaChangesNothing) {
@@ -227,8 +227,7 @@ TEST_F(FormulaTest, ComputedValuesReachTheDrawnRowsByThemselves) {
         for (int r = 0; r < rows.size(); ++r)
           if (drawn(r) != cell(r, 2)) return false;
         return true;
-      },
-      20000))
+      }))
       << "drawn " << qPrintable(drawn(0)) << ", computed " << qPrintable(cell(0, 2));
   for (int r = 0; r < rows.size(); ++r) EXPECT_NE(drawn(r), "--") << r;
 }
@@ -248,7 +247,7 @@ TEST_F(FormulaTest, RowsScrolledToShowTheValuesComputedWhileTheyWereHidden) {
   const QStringList k = columnTexts(2), ma = columnTexts(3);
   ASSERT_NE(k, ma);
   auto drawn = [&](int r, int column) { return panel->GetRowLine(r).split(',').value(column); };
-  ASSERT_TRUE(waitUntil([&] { return drawn(0, 2) == k[0] && drawn(0, 3) == ma[0]; }, 20000));
+  ASSERT_TRUE(waitUntil([&] { return drawn(0, 2) == k[0] && drawn(0, 3) == ma[0]; }));
   panel->m_requestTimer->stop();  // no quote tick refills the page meanwhile
   for (int r = 1; r < rows.size(); ++r) {
     panel->OnLineDown(1);
@@ -360,7 +359,7 @@ TEST_F(FormulaTest, ExchangingWithAPriceColumnSortsByItLargestFirst) {
     }
     return true;
   };
-  EXPECT_TRUE(waitUntil(descending, 10000));
+  EXPECT_TRUE(waitUntil(descending));
   panel->OnExchangeColunmItem(1234);  // no column shows it
   EXPECT_EQ(panel->GetColumn(2).id, 6);
 }
@@ -398,7 +397,7 @@ TEST_F(FormulaTest, DayBarsArrivingLaterFillTheColumnWithoutARecalculation) {
 
   fetchDayBars(late);
   const QString want = QString::number(meanOfCloses(late, 5), 'f', 3);
-  EXPECT_TRUE(waitUntil([&] { return cell(last, 2) == want; }, 20000)) << qPrintable(cell(last, 2));
+  EXPECT_TRUE(waitUntil([&] { return cell(last, 2) == want; })) << qPrintable(cell(last, 2));
   EXPECT_EQ(cell(0, 2), shown);
 }
 
@@ -506,7 +505,7 @@ TEST_F(FormulaTest, AColumnOverAFormulaThatLeftTheCatalogueShowsNoValue) {
     ASSERT_TRUE(submit("GRIDREFS", "Y:GRIDGONE.X;")) << face->GetLastErr();
     show({0, 1, 6});
     ASSERT_TRUE(panel->AddZbColumn(formula(c.column), 2, false, PERIOD_DAY, 0, nullptr));
-    ASSERT_TRUE(waitUntil([&] { return !shownCells(2).contains(QStringLiteral("--")); }, 20000))
+    ASSERT_TRUE(waitUntil([&] { return !shownCells(2).contains(QStringLiteral("--")); }))
         << qPrintable(shownCells(2).join(','));
     orvex::testing::LogCapture log;
     ASSERT_TRUE(c.change());

@@ -82,7 +82,7 @@ class RefreshTest : public gridtest::GridFixture {
     const int before = server.requests().size();
     act();
     // The send thread may take seconds on a loaded machine under the thread checker.
-    EXPECT_TRUE(orvex::testing::waitUntil([&] { return !pageRequests(before).isEmpty(); }, 20000))
+    EXPECT_TRUE(orvex::testing::waitUntil([&] { return !pageRequests(before).isEmpty(); }))
         << "no page request reached the server";
     orvex::testing::settle(50);
     const QList<QuoteRequestFrame> sent = pageRequests(before);
@@ -532,7 +532,7 @@ TEST_F(RefreshTest, EveryKindOfRefreshEndsLoadedOnAWholeAnswer) {
     c.show();
     const QuoteRequestFrame sent = requestOf([&] { panel->Request(); });
     EXPECT_EQ(sent.type, c.type);
-    ASSERT_TRUE(orvex::testing::waitUntil([&] { return !panel->pageLoad().isLoading(); }, 5000));
+    ASSERT_TRUE(orvex::testing::waitUntil([&] { return !panel->pageLoad().isLoading(); }));
     EXPECT_TRUE(panel->pageLoad().isLoaded());
     EXPECT_EQ(panel->pageLoad().attempts(), 1);
   }

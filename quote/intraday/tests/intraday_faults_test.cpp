@@ -35,7 +35,7 @@ class IntradayFaults : public intradaytest::IntradayFixture, public ::testing::W
     server.setFaults(plan);
     startPanel(2);
     panel->setPanelAttributeValue(6001, stockOf(1, "600000"));
-    ASSERT_TRUE(waitUntil([&] { return !panel->minutesLoad().isLoading(); }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return !panel->minutesLoad().isLoading(); }));
   }
   // The minutes shown once the snapshot the communicator holds (the
   // server's, at its clock) has reached the chart: the answer's minutes and
@@ -55,8 +55,7 @@ class IntradayFaults : public intradaytest::IntradayFixture, public ::testing::W
         [&] {
           emit comm().quoteChanged(next);
           return panel->loadedMinutes == current && panel->minutes.size() == current;
-        },
-        5000))
+        }))
         << "the current minute of the snapshot at " << clock.toString().toStdString() << ": " << current
         << " minutes, shown " << panel->minutes.size();
     return bytesOf(panel->minutes);
@@ -84,7 +83,7 @@ TEST_P(IntradayFaults, ADamagedMinutesAnswerIsAskedAgainAndTheDayShown) {
   const QByteArray taken = shownWithTheSnapshot();
   // A clean load of the same day shows the same minutes.
   panel->OnReadData();
-  ASSERT_TRUE(waitUntil([&] { return panel->minutesLoad().isLoaded() && !panel->minutes.isEmpty(); }, 15000));
+  ASSERT_TRUE(waitUntil([&] { return panel->minutesLoad().isLoaded() && !panel->minutes.isEmpty(); }));
   const QByteArray again = shownWithTheSnapshot();
   EXPECT_EQ(again.size(), taken.size()) << "minutes shown";
   EXPECT_EQ(again, taken);
@@ -109,7 +108,7 @@ TEST_P(IntradayFaults, EveryMinutesAnswerDamagedDrawsNoLine) {
   s.volume += 500;
   pushSnapshot(s);
   orvex::testing::settle(100);
-  ASSERT_TRUE(waitUntil([&] { return !panel->minutesLoad().isLoading(); }, 15000));
+  ASSERT_TRUE(waitUntil([&] { return !panel->minutesLoad().isLoading(); }));
   EXPECT_TRUE(panel->minutes.isEmpty()) << "no flat line at the previous close";
   EXPECT_EQ(panel->loadedMinutes, 0);
 }

@@ -93,12 +93,12 @@ void IntradayFixture::startPanel(int style, QSize size, const QMap<QByteArray, Q
 
 void IntradayFixture::show(short setcode, const char* code) {
   panel->setPanelAttributeValue(6001, stockOf(setcode, code));
-  ASSERT_TRUE(orvex::testing::waitUntil([&] { return !panel->minutes.isEmpty(); }, 10000)) << code;
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return !panel->minutes.isEmpty(); })) << code;
   settle();
 }
 
 void IntradayFixture::settle() {
-  ASSERT_TRUE(orvex::testing::waitUntil([&] { return panel->pendingAnswers() == 0; }, 10000));
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return panel->pendingAnswers() == 0; }));
   orvex::testing::waitUntil([] { return false; }, 50);  // pushes queued behind the answers
 }
 
@@ -120,7 +120,7 @@ QList<QuoteRequestFrame> IntradayFixture::requestsOf(qint16 type, int from) cons
 int IntradayFixture::requestCount() const { return server.requests().size(); }
 
 bool IntradayFixture::waitRequests(int count) const {
-  return orvex::testing::waitUntil([&] { return requestCount() >= count; }, 5000);
+  return orvex::testing::waitUntil([&] { return requestCount() >= count; });
 }
 
 QByteArray IntradayFixture::answer(int type, const QByteArray& body) {

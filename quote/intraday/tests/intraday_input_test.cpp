@@ -452,9 +452,9 @@ TEST_F(IntradayInput, OverlapSubscribesAndRequestsOneDay) {
   ASSERT_EQ(asks.size(), 1);
   EXPECT_EQ(bytesAt<qint64>(asks[0].payload, 0), stockOf(0, "000001").nkey);
   EXPECT_EQ(bytesAt<qint32>(asks[0].payload, 8), 1);
-  EXPECT_TRUE(orvex::testing::waitUntil([&] { return subscriptions(134, 0, "000001") > subscribed; }, 5000))
+  EXPECT_TRUE(orvex::testing::waitUntil([&] { return subscriptions(134, 0, "000001") > subscribed; }))
       << "the server saw no subscription";
-  EXPECT_TRUE(orvex::testing::waitUntil([&] { return !panel->overlayMinutes.isEmpty(); }, 5000));
+  EXPECT_TRUE(orvex::testing::waitUntil([&] { return !panel->overlayMinutes.isEmpty(); }));
   panel->OnUnoverlap();
   EXPECT_EQ(panel->GetOverlapNum(), 0);
   EXPECT_TRUE(panel->overlayMinutes.isEmpty());
@@ -527,7 +527,8 @@ TEST_F(IntradayInput, BlockAndStockDialogsOpenByClassName) {
   }
   EXPECT_EQ(RecordingDialog::openings().size(), 4);
   EXPECT_EQ(panel->GetOverlapNum(), 1);
-  orvex::testing::waitUntil([] { return false; }, 200);
+  EXPECT_TRUE(observer.waitForCount(1));
+  orvex::testing::settle(200);
   EXPECT_EQ(observer.count(), 1);
   settle();
   panel->OnUnoverlap();
@@ -548,7 +549,7 @@ TEST_F(IntradayInput, PageKeysWalkTheCachedDaysOfAHistoryDay) {
   ASSERT_TRUE(created);
   auto* hosted = static_cast<intradaytest::Probe*>(other.panel());
   const auto idle = [&] {
-    ASSERT_TRUE(orvex::testing::waitUntil([&] { return hosted->pendingAnswers() == 0; }, 10000));
+    ASSERT_TRUE(orvex::testing::waitUntil([&] { return hosted->pendingAnswers() == 0; }));
   };
   // The day bars the cache holds.
   ASSERT_TRUE(cache->AddDataType(1, "600000", PERIOD_DAY));
@@ -561,8 +562,7 @@ TEST_F(IntradayInput, PageKeysWalkTheCachedDaysOfAHistoryDay) {
         for (const AnalyData& a : out)
           held.insert(int(a.time));
         return held.size() >= 4;
-      },
-      10000));
+      }));
   const std::vector<int> d(held.begin(), held.end());
   const int first = d.front(), last = d.back();
   struct Case {

@@ -25,7 +25,7 @@ class IntradayLineChart : public IntradayFixture {
     startPanel();
     ASSERT_FALSE(HasFatalFailure());
     panel->setPanelAttributeValue(6001, stockOf(1, "600000"));
-    orvex::testing::waitUntil([&] { return panel->pendingAnswers() == 0; }, 5000);
+    orvex::testing::waitUntil([&] { return panel->pendingAnswers() == 0; });
     today = comm().GetServerDate();
     ASSERT_GT(today, 20000000);
     rig(240);

@@ -51,7 +51,7 @@ class IntradayPaint : public IntradayFixture {
     panel->setPanelAttributeValue(6001, stockOf(1, "600000"));
     // Before the open the server keeps some answers back: the minutes are
     // set by hand anyway.
-    orvex::testing::waitUntil([&] { return panel->pendingAnswers() == 0; }, 3000);
+    orvex::testing::waitUntil([&] { return panel->pendingAnswers() == 0; });
     orvex::testing::waitUntil([] { return false; }, 50);
     setMinutes(count, 10.0, 0.01);
   }

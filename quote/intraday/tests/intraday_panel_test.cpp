@@ -380,12 +380,12 @@ TEST_F(IntradayPanel, FormulaPanesFollowTheStore) {
     ASSERT_EQ(charttest::ObjectAccess::outputCount(*f), 1);
     editFormula(0, pane.code, pane.edited);
     notifyStored(0, pane.code);
-    EXPECT_TRUE(orvex::testing::waitUntil([&] { return charttest::ObjectAccess::outputCount(*f) == 2; }, 5000));
+    EXPECT_TRUE(orvex::testing::waitUntil([&] { return charttest::ObjectAccess::outputCount(*f) == 2; }));
   }
   ASSERT_TRUE(face().DelOne(0, "MAINF"));
   ASSERT_TRUE(face().DelOne(0, "SUBF"));
   notifyDeleted(0);
-  EXPECT_TRUE(orvex::testing::waitUntil([&] { return !shown(0, "MAINF") && !shown(1, "SUBF"); }, 5000));
+  EXPECT_TRUE(orvex::testing::waitUntil([&] { return !shown(0, "MAINF") && !shown(1, "SUBF"); }));
   EXPECT_EQ(panel->regions[0].objectCount, 1);  // the price object stays
   panel->CalcIt();
   host->repaint();

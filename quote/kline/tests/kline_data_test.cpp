@@ -92,7 +92,7 @@ TEST_F(KLineData, ABurstOfArrivalsRecalculatesOnce) {
     settle(10);
   }
   EXPECT_EQ(kline->calcs, before);
-  ASSERT_TRUE(waitUntil([&] { return kline->calcs > before; }, 2000));
+  ASSERT_TRUE(waitUntil([&] { return kline->calcs > before; }));
   settle(300);
   EXPECT_EQ(kline->calcs, before + 1);
 
@@ -117,7 +117,7 @@ TEST_F(KLineData, SnapshotsMoveTheLastBarOnlyWhenTheyChanged) {
   EXPECT_FALSE(kline->recalcTimer->isActive());
 
   mover.move(10900, 500, QTime(10, 0));
-  ASSERT_TRUE(waitUntil([&] { return kline->recalcTimer->isActive(); }, 5000));
+  ASSERT_TRUE(waitUntil([&] { return kline->recalcTimer->isActive(); }));
   EXPECT_GE(kline->bars[kline->itemCount - 1].time, last.time);
   EXPECT_NEAR(kline->bars[kline->itemCount - 1].close, 10.9, 1e-9);
 
@@ -152,9 +152,9 @@ TEST_F(KLineData, MessagesChangeTheStockByGroup) {
   EXPECT_EQ(kline->calcs, before);
 
   bus->sendMessage("screen1", "inner", stockMessage("left", 1, "600036"));
-  ASSERT_TRUE(waitUntil([&] { return QByteArray(kline->currentStock().code) == "600036"; }, 5000));
+  ASSERT_TRUE(waitUntil([&] { return QByteArray(kline->currentStock().code) == "600036"; }));
   bus->sendMessage("screen1", "outer", stockMessage(nullptr, 0, "000001"));
-  ASSERT_TRUE(waitUntil([&] { return kline->currentStock().setcode == 0; }, 5000));
+  ASSERT_TRUE(waitUntil([&] { return kline->currentStock().setcode == 0; }));
 }
 
 // The chart lets go of its own subscription and takes it again; the cache
@@ -178,8 +178,8 @@ TEST_F(KLineData, MarketInitialisationResubscribesAndReloads) {
   EXPECT_EQ(subscriptions(135, 1, "600000"), unsubscribed);
   // Another stock: the chart's own subscription of 600000 goes with it.
   show(1, "600036");
-  ASSERT_TRUE(waitUntil([&] { return comm.PushHolders(key) == 0; }, 5000));
-  EXPECT_TRUE(waitUntil([&] { return subscriptions(135, 1, "600000") > unsubscribed; }, 5000));
+  ASSERT_TRUE(waitUntil([&] { return comm.PushHolders(key) == 0; }));
+  EXPECT_TRUE(waitUntil([&] { return subscriptions(135, 1, "600000") > unsubscribed; }));
 }
 
 TEST_F(KLineData, AttributesForFormulasAxesAndOverlays) {
@@ -244,15 +244,15 @@ TEST_F(KLineData, APeriodSetByItsAttributeLoadsThatPeriodsBars) {
   const int days = kline->itemCount;
   kline->setPanelAttributeValue(PanelAttibute(4004), int(PERIOD_MIN1));
   EXPECT_EQ(kline->period, PERIOD_MIN1);
-  ASSERT_TRUE(waitUntil([&] { return !bars(1, "600036", PERIOD_MIN1, 1).empty(); }, 10000));
+  ASSERT_TRUE(waitUntil([&] { return !bars(1, "600036", PERIOD_MIN1, 1).empty(); }));
   const std::vector<AnalyData> minutes = bars(1, "600036", PERIOD_MIN1, 1);
-  ASSERT_TRUE(waitUntil([&] { return kline->itemCount == int(minutes.size()); }, 10000));
+  ASSERT_TRUE(waitUntil([&] { return kline->itemCount == int(minutes.size()); }));
   EXPECT_EQ(kline->bars[kline->itemCount - 1].time, minutes.back().time);
   EXPECT_EQ(kline->lastItem, kline->itemCount - 1);
 
   kline->setPanelAttributeValue(PanelAttibute(4004), int(PERIOD_DAY));
   EXPECT_EQ(kline->period, PERIOD_DAY);
-  ASSERT_TRUE(waitUntil([&] { return kline->itemCount == days; }, 10000));
+  ASSERT_TRUE(waitUntil([&] { return kline->itemCount == days; }));
   EXPECT_EQ(kline->bars[days - 1].time, bars(1, "600036", PERIOD_DAY, 1).back().time);
 }
 
@@ -262,7 +262,7 @@ TEST_F(KLineData, FormulaNoticesShowTheFormulaOnlyInTheFullChart) {
   ASSERT_NE(bus, nullptr);
   const QByteArray notice = R"({"set":0,"key":"sub"})";  // codes match without regard to case
   bus->sendMessage("Global", "SelfIndexChanged", notice);
-  ASSERT_TRUE(waitUntil([&] { return kcodes(kline->selectedRegion).contains("SUB"); }, 5000));
+  ASSERT_TRUE(waitUntil([&] { return kcodes(kline->selectedRegion).contains("SUB"); }));
 
   make(3);
   show(1, "600000", false);
@@ -295,8 +295,7 @@ TEST_F(KLineData, AnOverlaidStocksBarsAreReadWhenTheyArrive) {
         const std::vector<AnalyData>& read = overlay->hisData();
         return int(read.size()) >= kline->itemCount && kline->itemCount > 0 &&
                read[size_t(kline->itemCount - 1)].close == own.back().close;
-      },
-      10000));
+      }));
   settle(300);
 
   // New bars of the overlaid stock alone: the object reads them at once,
@@ -386,22 +385,22 @@ TEST_P(KLineFormulaStore, AChangedFormulaIsCalculatedAgainAndADeletedOneLeaves) 
   // A line more: the pane draws both.
   editFormula(0, "SUB", "S:C-O+100;T:C;");
   notifyStored(0, "SUB");
-  ASSERT_TRUE(waitUntil([&] { return lastValue("SUB") == lastCloseMinusOpen() + 100; }, 5000))
+  ASSERT_TRUE(waitUntil([&] { return lastValue("SUB") == lastCloseMinusOpen() + 100; }))
       << "still " << lastValue("SUB");
-  ASSERT_TRUE(waitUntil([&] { return lastValue("SUB", 1) == kline->bars[kline->itemCount - 1].close; }, 5000));
+  ASSERT_TRUE(waitUntil([&] { return lastValue("SUB", 1) == kline->bars[kline->itemCount - 1].close; }));
 
   // The market moves on: the new definition goes with it.
   orvex::testing::SnapshotMover mover(server, *market, stock(1, "600000"));
   mover.move(10900, 500, QTime(10, 0));
-  ASSERT_TRUE(waitUntil([&] { return std::abs(kline->bars[kline->itemCount - 1].close - 10.9) < 1e-9; }, 5000));
-  ASSERT_TRUE(waitUntil([&] { return lastValue("SUB") == lastCloseMinusOpen() + 100; }, 5000))
+  ASSERT_TRUE(waitUntil([&] { return std::abs(kline->bars[kline->itemCount - 1].close - 10.9) < 1e-9; }));
+  ASSERT_TRUE(waitUntil([&] { return lastValue("SUB") == lastCloseMinusOpen() + 100; }))
       << "still " << lastValue("SUB");
   EXPECT_DOUBLE_EQ(lastValue("SUB", 1), 10.9);
 
   // Deleted from the store: the pane's formula is dropped.
   ASSERT_TRUE(face().DelOne(0, "SUB"));
   notifyDeleted(0);
-  ASSERT_TRUE(waitUntil([&] { return shownIn(1, "SUB") == nullptr; }, 5000)) << kcodes(1).join(',').toStdString();
+  ASSERT_TRUE(waitUntil([&] { return shownIn(1, "SUB") == nullptr; })) << kcodes(1).join(',').toStdString();
   host->repaint();
 }
 
@@ -418,7 +417,7 @@ TEST_P(KLineFormulaStore, AfterADeletionAPaneStillNamesItsOwnFormula) {
   notifyDeleted(0);
   char code[] = "KDJ";
   const int now = face().GetIndexNo(0, code);
-  ASSERT_TRUE(waitUntil([&] { return shown->locateObject(OBJECT_TYPE(0), now); }, 5000));
+  ASSERT_TRUE(waitUntil([&] { return shown->locateObject(OBJECT_TYPE(0), now); }));
   ASSERT_NE(shown->selfindex(), nullptr);
   EXPECT_STREQ(shown->selfindex()->code, "KDJ");
   EXPECT_EQ(shownIn(1, "KDJ"), shown);
@@ -440,11 +439,11 @@ TEST_P(KLineFormulaStore, APaneOverAFormulaReferringToADeletedOneShowsNoValue) {
   orvex::testing::LogCapture log;
   ASSERT_TRUE(face().DelOne(0, "KREFD"));
   notifyDeleted(0);
-  ASSERT_TRUE(waitUntil([&] { return std::isnan(lastValue("KREFS")); }, 5000)) << lastValue("KREFS");
+  ASSERT_TRUE(waitUntil([&] { return std::isnan(lastValue("KREFS")); })) << lastValue("KREFS");
   ASSERT_NE(shownIn(1, "KREFS"), nullptr) << "the pane stays";
   ASSERT_TRUE(face().DelOne(0, "KREFS"));
   notifyDeleted(0);
-  ASSERT_TRUE(waitUntil([&] { return shownIn(1, "KREFS") == nullptr; }, 5000));
+  ASSERT_TRUE(waitUntil([&] { return shownIn(1, "KREFS") == nullptr; }));
   EXPECT_EQ(log.count("formula 0/KREFS is no longer in the catalogue, its pane is removed"), 1);
   host->repaint();
 }
@@ -505,7 +504,7 @@ TEST_P(KLineFormulaStore, AWindowWhoseFormulaIsDeletedClosesAndTheOthersTakeItsP
 
     ASSERT_TRUE(face().DelOne(0, "KGONE"));
     notifyDeleted(0);
-    ASSERT_TRUE(waitUntil([&] { return kline->regionCount == count - 1; }, 5000)) << kline->regionCount;
+    ASSERT_TRUE(waitUntil([&] { return kline->regionCount == count - 1; })) << kline->regionCount;
     paint();
     EXPECT_EQ(kline->doubleClickZoom, 0);
     double sum = 0;

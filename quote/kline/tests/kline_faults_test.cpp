@@ -58,10 +58,10 @@ class KLineFaults : public klinetest::KLineFixture, public ::testing::WithParamI
 TEST_P(KLineFaults, ADamagedBarAnswerIsAskedAgainAndTheBarsShown) {
   open(GetParam(), 1);
   const QVector<orvex::testing::CodedBar> want = market->dayBars(stock(1, "600000"));
-  ASSERT_TRUE(waitUntil([&] { return bars(1, "600000", PERIOD_DAY).size() == size_t(want.size()); }, 15000));
+  ASSERT_TRUE(waitUntil([&] { return bars(1, "600000", PERIOD_DAY).size() == size_t(want.size()); }));
   charttest::expectSameBars(bars(1, "600000", PERIOD_DAY), want);
   EXPECT_GE(firstPageAsks(), 2) << "the damaged first page asked again";
-  ASSERT_TRUE(waitUntil([&] { return kline->itemCount > 0; }, 10000));
+  ASSERT_TRUE(waitUntil([&] { return kline->itemCount > 0; }));
   EXPECT_FALSE(kline->barsFailed());
 }
 
@@ -69,7 +69,7 @@ TEST_P(KLineFaults, EveryBarAnswerDamagedShowsTheFailedStateAndNoBar) {
   if (GetParam() == QuoteFault::Drop)
     GTEST_SKIP() << "a link cut on every answer is the reconnect's matter";
   open(GetParam(), QuoteFaultPlan::kEvery);
-  ASSERT_TRUE(waitUntil([&] { return kline->barsFailed(); }, 15000));
+  ASSERT_TRUE(waitUntil([&] { return kline->barsFailed(); }));
   EXPECT_EQ(firstPageAsks(), 1 + commSettings().panelRetries);
   EXPECT_TRUE(bars(1, "600000", PERIOD_DAY).empty());
   EXPECT_EQ(kline->itemCount, 0) << "no bar from an empty series";

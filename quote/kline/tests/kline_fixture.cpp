@@ -36,13 +36,13 @@ bool KLineFixture::showHostedChart(short setcode, const char* code) {
   host->setWindowTitle(QStringLiteral("K线"));
   host->move(0, 0);
   host->show();
-  if (!QTest::qWaitForWindowExposed(host.get())) {
+  if (!QTest::qWaitForWindowExposed(host.get(), orvex::testing::kEventMs)) {
     ADD_FAILURE() << "the chart's window was not exposed";
     return false;
   }
   show(setcode, code);
   const int before = kline->calcs;
-  if (!orvex::testing::waitUntil([&] { return kline->calcs > before; }, 5000)) {
+  if (!orvex::testing::waitUntil([&] { return kline->calcs > before; })) {
     ADD_FAILURE() << "the chart did not calculate";
     return false;
   }
@@ -79,7 +79,7 @@ CountingChart* KLineFixture::make(int style, const std::function<void(CountingCh
 void KLineFixture::show(short setcode, const char* code, bool wait) {
   kline->setPanelAttributeValue(Orvex::PanelAttibute(6001), stockOf(setcode, code));
   if (wait) {
-    ASSERT_TRUE(orvex::testing::waitUntil([this] { return kline->itemCount > 0; }, 10000));
+    ASSERT_TRUE(orvex::testing::waitUntil([this] { return kline->itemCount > 0; }));
   }
 }
 

@@ -293,7 +293,7 @@ TEST_F(KLineScreens, FullChartWithIndicatorsAndInfoWindowInBothSkins) {
     show(1, "600000");
     // The recalculation that follows the bars.
     const int before = kline->calcs;
-    ASSERT_TRUE(orvex::testing::waitUntil([&] { return kline->calcs > before; }, 5000));
+    ASSERT_TRUE(orvex::testing::waitUntil([&] { return kline->calcs > before; }));
     kline->keyboardCross = true;
     kline->cursorItem = std::max(0, kline->visibleCount - 3);
     kline->cursorBarTime = int(kline->bars[kline->firstItem + kline->cursorItem].time);
@@ -312,7 +312,7 @@ TEST_F(KLineScreens, EmbeddedChart) {
   make(6);
   show(1, "600000");
   const int before = kline->calcs;
-  ASSERT_TRUE(orvex::testing::waitUntil([&] { return kline->calcs > before; }, 5000));
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return kline->calcs > before; }));
   const QImage image = grab();
   save(image, QStringLiteral("kline_embedded"));
   EXPECT_TRUE(has(image, QRect(0, 29, 1000, 560), "UP")) << "candles";

@@ -718,7 +718,7 @@ TEST_F(KLineMenu, TheChartMenu) {
 
   // 120 minutes checks only its own entry.
   kline->OnSetPeriod(PERIOD_MIN120);
-  ASSERT_TRUE(orvex::testing::waitUntil([this] { return kline->itemCount > 0; }, 10000));
+  ASSERT_TRUE(orvex::testing::waitUntil([this] { return kline->itemCount > 0; }));
   kline->InitRegion();
   kline->CalcAllRatio(true, false);
   EXPECT_EQ(checkedOf(menuAt(emptyMainPoint()).find({"分析周期"})), QStringList({"120分钟"}));

@@ -151,7 +151,7 @@ TEST_F(KLineLayout, FactoryMakesKind8AndTheChartShowsItsBars) {
   auto* made = qobject_cast<CPTChart*>(host->panel());
   ASSERT_NE(made, nullptr);
   made->setPanelAttributeValue(PanelAttibute(6001), stockOf(1, "600519"));
-  ASSERT_TRUE(orvex::testing::waitUntil([made] { return made->itemCount > 0; }, 10000));
+  ASSERT_TRUE(orvex::testing::waitUntil([made] { return made->itemCount > 0; }));
   EXPECT_GT(made->visibleCount, 0);
   EXPECT_EQ(made->lastItem, made->itemCount - 1);
 

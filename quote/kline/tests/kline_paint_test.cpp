@@ -188,7 +188,7 @@ TEST_F(KLinePaint, FormulaWindowsDrawTheirLines) {
   make(3);
   show(1, "600000");
   const int before = kline->calcs;
-  ASSERT_TRUE(orvex::testing::waitUntil([&] { return kline->calcs > before; }, 5000));
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return kline->calcs > before; }));
   layOut(kline->itemCount);
   const QRectF plot = kline->regions[1].plotRect;
   int vertices = 0;

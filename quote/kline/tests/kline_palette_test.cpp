@@ -112,7 +112,7 @@ class PaletteMouse : public ::testing::Test {
   void TearDown() override { hideTip(); }
   static void hideTip() {
     QToolTip::hideText();
-    ASSERT_TRUE(orvex::testing::waitUntil([] { return !QToolTip::isVisible(); }, 2000));
+    ASSERT_TRUE(orvex::testing::waitUntil([] { return !QToolTip::isVisible(); }));
   }
   // The tooltip shown and its text, once the tip's own hide delay has run.
   static QString shownTip() {
@@ -131,7 +131,7 @@ TEST_F(PaletteMouse, HoverShowsTheTooltipOnceAndLeavingHidesIt) {
 
   // Leaving for empty space hides it and clears the hover.
   mouse(palette, QEvent::MouseMove, QPointF(2, 2));
-  EXPECT_TRUE(orvex::testing::waitUntil([] { return !QToolTip::isVisible(); }, 2000)) << "hidden on leaving";
+  EXPECT_TRUE(orvex::testing::waitUntil([] { return !QToolTip::isVisible(); })) << "hidden on leaving";
   EXPECT_EQ(states(palette), QVector<int>(20, 0));
 
   // Back in: shown; moving within the item does not show it again.
@@ -475,7 +475,7 @@ TEST_F(KLinePaletteScreens, ChartWithThePaletteAndALineTagInBothSkins) {
     make(2);
     show(1, "600000");
     const int before = kline->calcs;
-    ASSERT_TRUE(orvex::testing::waitUntil([&] { return kline->calcs > before; }, 5000));
+    ASSERT_TRUE(orvex::testing::waitUntil([&] { return kline->calcs > before; }));
     kline->OnShowDrawLine();
     CPTDrawToolsPanel* palette = kline->drawToolsPanel;
     QCoreApplication::processEvents();

@@ -95,8 +95,7 @@ TEST_F(KLinePeriods, OneHundredTwentyMinutesIsTwoHourBarsOfTheSixtyMinuteKey) {
         hours.clear();
         cache->GetCacheData(1, "600000", kline->customPeriod, 1, hours);
         return !hours.empty() && kline->itemCount == int(hours.size());
-      },
-      10000));
+      }));
   const std::vector<AnalyData> sixty = bars(1, "600000", PERIOD_MIN60, 1);
   EXPECT_EQ(hours.size(), (sixty.size() + 1) / 2);
   EXPECT_EQ(kline->bars[kline->itemCount - 1].close, sixty.back().close);

@@ -142,7 +142,7 @@ TEST_F(KLineSimilar, MatchViewLoadsTheMatchedSpan) {
   SKMatchData m = match();
   kline->setPanelAttributeValue(PanelAttibute(6007), &m);
   EXPECT_STREQ(kline->currentStock().code, "600000");
-  ASSERT_TRUE(orvex::testing::waitUntil([this] { return kline->itemCount == 46; }, 10000));
+  ASSERT_TRUE(orvex::testing::waitUntil([this] { return kline->itemCount == 46; }));
   EXPECT_EQ(kline->bars[0].time, days[10].time);
   EXPECT_EQ(kline->bars[45].time, days[55].time);
   bool asked = false;
@@ -173,8 +173,7 @@ TEST_F(KLineSimilar, ForecastAsksFromTwoMonthsBeforeItsStart) {
             if (ask.type == 1367 && ask.from == quint32(c.from) && ask.to == days.last().time)
               return true;
           return false;
-        },
-        10000));
+        }));
   }
 }
 
@@ -302,7 +301,7 @@ TEST_F(KLineSimilar, Screenshots) {
   makeView(1);
   SKMatchData m = match("600000", "600000");
   kline->setPanelAttributeValue(PanelAttibute(6007), &m);
-  ASSERT_TRUE(orvex::testing::waitUntil([this] { return kline->itemCount == 46; }, 10000));
+  ASSERT_TRUE(orvex::testing::waitUntil([this] { return kline->itemCount == 46; }));
   orvex::testing::settle(300);
   screenshot("kline_similar_match");
 
@@ -310,7 +309,7 @@ TEST_F(KLineSimilar, Screenshots) {
   m.origin_start = int32_t(days[40].time);
   m.origin_end = int32_t(days[59].time);
   kline->setPanelAttributeValue(PanelAttibute(6007), &m);
-  ASSERT_TRUE(orvex::testing::waitUntil([this] { return kline->itemCount > 20; }, 10000));
+  ASSERT_TRUE(orvex::testing::waitUntil([this] { return kline->itemCount > 20; }));
   orvex::testing::settle(300);
   SKForeData fore;
   for (int i = 0; i < 3; ++i)

@@ -727,7 +727,7 @@ TEST_F(KLineTrade, Screenshots) {
     make(2);
     show(kMarket, kCode);
     const int calcs = kline->calcs;
-    ASSERT_TRUE(orvex::testing::waitUntil([&] { return kline->calcs > calcs; }, 5000));
+    ASSERT_TRUE(orvex::testing::waitUntil([&] { return kline->calcs > calcs; }));
     ASSERT_GT(kline->itemCount, 0);
     // The newest bar's close as last price, the one before as previous close.
     auto onCents = [](double v) { return std::round(v * 100) / 100; };

@@ -132,7 +132,7 @@ TEST_F(OrderStream, AnswersJoinOnlyWhereTheyContinueTheList) {
   expectedStart = 100;
   count = 30;
   panel.ReadData();
-  ASSERT_TRUE(waitUntil([&] { return !panel.streamLoad().isLoading(); }, 20000));
+  ASSERT_TRUE(waitUntil([&] { return !panel.streamLoad().isLoading(); }));
   EXPECT_EQ(panel.records().size(), 100);
 }
 

@@ -84,7 +84,7 @@ TEST_F(TradeStream, FullChunksAreChainedBackToBack) {
   ASSERT_TRUE(panel.requestTimer()->isActive());
   // Without the polls only the chaining can ask for the later chunks.
   const_cast<QTimer*>(panel.requestTimer())->stop();
-  ASSERT_TRUE(waitUntil([&] { return panel.tickCount() == 120000; }, 20000));
+  ASSERT_TRUE(waitUntil([&] { return panel.tickCount() == 120000; }));
   orvex::testing::settle(50);
   const QList<QuoteRequestFrame> asked = asks(1732);
   ASSERT_EQ(asked.size(), 3);

@@ -246,14 +246,14 @@ class FaultsOf : public Base {
       const_cast<QTimer*>(static_cast<CPTLV2Order&>(panel).requestTimer())->stop();
     if (kind.kind == 2)
       const_cast<QTimer*>(static_cast<CPTPKPanel&>(panel).afterHoursTimer())->stop();
-    EXPECT_TRUE(waitUntil([&] { return !loadOf(kind, panel).isLoading(); }, 30000)) << kind.name;
+    EXPECT_TRUE(waitUntil([&] { return !loadOf(kind, panel).isLoading(); })) << kind.name;
     return panel;
   }
   CBasePanel& openRanking() {
     COrvexWidget& host = this->addPanel(26, 0, QSize(24 + 3 * 320, 600));
     auto& ranking = static_cast<CPTRanking&>(*host.panel());
     ranking.killTimer(ranking.refreshTimer());
-    EXPECT_TRUE(waitUntil([&] { return !ranking.rankingLoad().isLoading(); }, 30000)) << "Ranking";
+    EXPECT_TRUE(waitUntil([&] { return !ranking.rankingLoad().isLoading(); })) << "Ranking";
     return ranking;
   }
   CBasePanel& openGrid() {
@@ -266,9 +266,9 @@ class FaultsOf : public Base {
     EXPECT_TRUE(waitUntil([&] { return host.isVisible(); }));
     grid.setRect(QRectF(0, 0, 600, 228));
     grid.SetDomain(6);
-    EXPECT_TRUE(waitUntil([&] { return grid.pageLoad().isLoading(); }, 5000)) << "Grid";
+    EXPECT_TRUE(waitUntil([&] { return grid.pageLoad().isLoading(); })) << "Grid";
     grid.m_requestTimer->stop();
-    EXPECT_TRUE(waitUntil([&] { return !grid.pageLoad().isLoading(); }, 30000)) << "Grid";
+    EXPECT_TRUE(waitUntil([&] { return !grid.pageLoad().isLoading(); })) << "Grid";
     return grid;
   }
   // What a clean answer makes the panel show.
@@ -314,13 +314,13 @@ class FaultsOf : public Base {
         CBasePanel& panel = open(kind);
         // A board whose tries end while the link is down loads again once
         // it is back.
-        EXPECT_TRUE(waitUntil([&] { return loadOf(kind, panel).isLoaded(); }, 15000));
+        EXPECT_TRUE(waitUntil([&] { return loadOf(kind, panel).isLoaded(); }));
         EXPECT_GE(this->asks(kind.type).size(), before + 2) << "asked again after the damaged answer";
         const QByteArray seen = shownWithTheSnapshot(kind, panel, this->comm(), this->stock(1, "600000").nkey);
         EXPECT_EQ(seen, expected) << (kind.kind == kGridKind ? (seen + "\n" + expected).toStdString() : "");
         this->server.setFaults(QuoteFaultPlan());
         // A dropped link comes back before the next case.
-        ASSERT_TRUE(waitUntil([&] { return this->comm().IsConnected(); }, 15000));
+        ASSERT_TRUE(waitUntil([&] { return this->comm().IsConnected(); }));
       }
     }
   }
@@ -335,7 +335,7 @@ class FaultsOf : public Base {
         EXPECT_TRUE(loadOf(kind, panel).isFailed());
         // Requests still in the communicator's queue reach the server late.
         const int tries = before + 1 + commSettings().panelRetries;
-        waitUntil([&] { return this->asks(kind.type).size() >= tries; }, 10000);
+        waitUntil([&] { return this->asks(kind.type).size() >= tries; });
         orvex::testing::settle(200);
         EXPECT_EQ(this->asks(kind.type).size(), tries) << "bounded tries";
         EXPECT_TRUE(shown(kind, panel).isEmpty()) << "nothing it did not receive";
@@ -358,7 +358,7 @@ class FaultsOf : public Base {
       ASSERT_TRUE(loadOf(kind, panel).isFailed());
       this->server.setFaults(QuoteFaultPlan());
       refresh(kind, panel, this->comm(), this->stock(1, "600000").nkey);
-      ASSERT_TRUE(waitUntil([&] { return loadOf(kind, panel).isLoaded(); }, 15000));
+      ASSERT_TRUE(waitUntil([&] { return loadOf(kind, panel).isLoaded(); }));
       EXPECT_EQ(shownWithTheSnapshot(kind, panel, this->comm(), this->stock(1, "600000").nkey), expected);
     }
   }
@@ -426,7 +426,7 @@ TEST_F(PanelFaults, AfterALostLinkTheTradeListHoldsTheServersNewestTrade) {
   const int before = asks(4069).size();
   market->serverClock = market->serverClock.addSecs(10 * 60);  // ten more minutes of trades
   server.dropClients();
-  ASSERT_TRUE(waitUntil([&] { return asks(4069).size() > before && list.pageLoad().isLoaded(); }, 20000));
+  ASSERT_TRUE(waitUntil([&] { return asks(4069).size() > before && list.pageLoad().isLoaded(); }));
   const auto trades = market->dayTrades(spdb, market->tradingDate);
   ASSERT_FALSE(trades.isEmpty());
   ASSERT_FALSE(list.ticks().isEmpty());

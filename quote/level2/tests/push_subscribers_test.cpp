@@ -95,7 +95,7 @@ class PushSubscribers : public level2test::Level2Fixture, public ::testing::With
       delete request;
       return false;
     }
-    return waitUntil([&] { return asks(21).size() > before; }, 5000);
+    return waitUntil([&] { return asks(21).size() > before; });
   }
   QSet<qint64> serverHolds() {
     QSet<qint64> all;

@@ -345,7 +345,7 @@ TEST_F(MoneyMap, WholeAnswersReplaceTheMapAndBadOnesAreAskedAgain) {
     const int before = flowRequests().size();
     answerWith(c.type, c.body);
     map->changeMoneyInOut(true);  // asks to select again
-    ASSERT_TRUE(orvex::testing::waitUntil([&] { return map->mapLoad().isFailed(); }, 5000));
+    ASSERT_TRUE(orvex::testing::waitUntil([&] { return map->mapLoad().isFailed(); }));
     EXPECT_EQ(flowRequests().size(), before + 1 + settings.panelRetries) << "bounded tries";
     EXPECT_EQ(nodesOf(map), QStringList({"600000 300", "601398 100"})) << "the map kept";
     EXPECT_EQ(qint64(map->currentStock().nkey), pufa);
@@ -356,7 +356,7 @@ TEST_F(MoneyMap, WholeAnswersReplaceTheMapAndBadOnesAreAskedAgain) {
   CMoneyMapPanel* other = make("map2", false);
   ASSERT_TRUE(other);
   other->setPanelAttributeValue(CMoneyMapPanel::kAttributeDomain, 6);
-  ASSERT_TRUE(orvex::testing::waitUntil([&] { return other->mapLoad().isFailed(); }, 5000));
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return other->mapLoad().isFailed(); }));
   EXPECT_TRUE(other->nodes().isEmpty());
   RecordingDevice device(QSize(600, 324));
   QPainter painter(&device);
@@ -385,7 +385,7 @@ TEST_F(MoneyMap, ADomainWithNoStocksShowsAnEmptyMapNotTheFailedState) {
   ASSERT_FALSE(map->nodes().isEmpty());
   const int before = flowRequests().size();
   map->setPanelAttributeValue(CMoneyMapPanel::kAttributeDomain, 250);
-  ASSERT_TRUE(orvex::testing::waitUntil([&] { return !map->mapLoad().isLoading(); }, 5000));
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return !map->mapLoad().isLoading(); }));
   EXPECT_TRUE(map->mapLoad().isLoaded());
   EXPECT_EQ(flowRequests().size(), before + 1) << "asked once";
   EXPECT_TRUE(map->nodes().isEmpty());
@@ -564,7 +564,7 @@ TEST_F(MoneyMap, Screenshots) {
     window.resize(760, 640);
     window.show();
     auto* stockMap = static_cast<CMoneyMapPanel*>(stocks->panel());
-    ASSERT_TRUE(orvex::testing::waitUntil([&] { return !stockMap->nodes().isEmpty(); }, 10000)) << skin;
+    ASSERT_TRUE(orvex::testing::waitUntil([&] { return !stockMap->nodes().isEmpty(); })) << skin;
     orvex::testing::settle(100);
     const QImage image = window.grab().toImage();
     ASSERT_TRUE(image.save(QStringLiteral(SCREENSHOT_DIR "/money_map_%1.png").arg(skin)));

@@ -92,7 +92,7 @@ bool PanelFixture::screenshotsInBothSkins(QWidget* widget, const QString& folder
 
 void PanelFixture::connectMarket() {
   ASSERT_TRUE(context->Connect("", quoteLevel));
-  ASSERT_TRUE(orvex::testing::waitUntil([this] { return context->IsInitialized(); }, 20000));
+  ASSERT_TRUE(orvex::testing::waitUntil([this] { return context->IsInitialized(); }));
   QVector<Orvex::tagCode> codes;
   for (const orvex::testing::MarketStock& s : market->stocks) {
     Orvex::tagCode c{};

@@ -131,7 +131,7 @@ class Panorama : public panelstest::PanelFixture {
       givenBody = body;
     }
     gps->ReqData(gps->column());
-    ASSERT_TRUE(orvex::testing::waitUntil([&] { return !gps->indicatorLoad().isLoading(); }, 5000));
+    ASSERT_TRUE(orvex::testing::waitUntil([&] { return !gps->indicatorLoad().isLoading(); }));
   }
   void answer(const QVector<strategy_zb_data>& records, int count = kTheirCount) {
     answerWith(1733, indicatorAnswer(records, count));

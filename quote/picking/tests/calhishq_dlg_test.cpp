@@ -233,7 +233,7 @@ TEST_F(CalHisHq, NotConnectedRefusesAndTheNextClickStartsARun) {
   auto dialog = makeDialog();
   dialog->show();
   comm().Disconnect();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !comm().IsConnected(); }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !comm().IsConnected(); }, orvex::testing::kEventMs));
   responder->answer(QMessageBox::Ok);
   dialog->form().pushButton_start->click();
   ASSERT_EQ(responder->seen().size(), 1);
@@ -314,7 +314,7 @@ TEST_F(CalHisHq, RunSendsTheStageStatisticsView) {
   QSignalSpy closed(dialog.get(), &QDialog::finished);
   dialog->form().pushButton_start->click();
   EXPECT_TRUE(responder->seen().isEmpty()) << "the sampled stocks have their bars";
-  ASSERT_TRUE(observer.waitForCount(1, 5000));
+  ASSERT_TRUE(observer.waitForCount(1));
   const QJsonObject sent = QJsonDocument::fromJson(observer.messages().first().msg).object();
   const QJsonObject want{{"type", 37},
                          {"param1", 6},
@@ -389,7 +389,7 @@ TEST_F(CalHisHq, FewerThanThreeStocksTestOne) {
   dialog->show();
   dialog->form().pushButton_start->click();
   EXPECT_TRUE(responder->seen().isEmpty()) << "the untested stock has no bars and is not asked for";
-  ASSERT_TRUE(observer.waitForCount(1, 5000));
+  ASSERT_TRUE(observer.waitForCount(1));
   const QJsonObject sent = QJsonDocument::fromJson(observer.messages().first().msg).object();
   EXPECT_EQ(sent.value("param1").toInt(), 9002);
   EXPECT_EQ(dialog->result().stocks.keys(), QList<qint64>{tested.nkey});
@@ -410,7 +410,7 @@ TEST_F(CalHisHq, TheCalendarsShowAllSixWeeks) {
     for (const auto& make : dialogs) {
       std::unique_ptr<QDialog> dialog = make();
       dialog->show();
-      ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get(), orvex::testing::kEventMs));
       const QList<QDateTimeEdit*> edits = dialog->findChildren<QDateTimeEdit*>();
       ASSERT_EQ(edits.size(), 2) << qPrintable(dialog->objectName());
       for (QDateTimeEdit* edit : edits) {

@@ -345,7 +345,7 @@ TEST_F(DownloadFaults, ALostServerStopsTheDownloadAndLeavesWholePages) {
 
   // The communicator connects again by itself. A download mid-way is cut by the server going away:
   // every stock holds whole pages only.
-  ASSERT_TRUE(orvex::testing::waitUntil([&] { return comm().IsConnected(); }, 30000));
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return comm().IsConnected(); }));
   const int first = server.requests().size();
   auto again = makeDialog();
   startDays(*again, 3);
@@ -362,7 +362,7 @@ TEST_F(DownloadFaults, ALostServerStopsTheDownloadAndLeavesWholePages) {
     }
 
   // Downloading again leaves the rows of an uninterrupted download.
-  ASSERT_TRUE(orvex::testing::waitUntil([&] { return comm().IsConnected(); }, 30000));
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return comm().IsConnected(); }));
   auto third = makeDialog();
   QSignalSpy done(third.get(), &CDownloadDlg::downloadFinished);
   startDays(*third, 3);

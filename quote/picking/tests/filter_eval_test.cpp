@@ -183,7 +183,7 @@ TEST_F(FilterEval, AConditionWhoseFormulaLeavesTheCatalogueIsNamedAtOnce) {
     bus->endpoint().sendMessage("Global", "SelfIndexStored", R"({"type":"del","set":0})");
     return orvex::testing::waitUntil([&] { return panel->statusEdit()->text() == told; }, 300);
   };
-  EXPECT_TRUE(orvex::testing::waitUntil(tellOnce, 10000)) << qPrintable(panel->statusEdit()->text());
+  EXPECT_TRUE(orvex::testing::waitUntil(tellOnce)) << qPrintable(panel->statusEdit()->text());
   // Told again: the log names it once.
   bus->endpoint().sendMessage("Global", "SelfIndexModified", R"({"type":"modify","set":0,"key":"MA"})");
   orvex::testing::settle(300);

@@ -24,7 +24,7 @@ void FilterFixture::SetUp() {
   ASSERT_TRUE(QDir(folders.app()).mkpath("data"));
   ASSERT_TRUE(QFile::copy(SYSTEM_FORMULAS, folders.appFile("data/systemlab.dat")));
   ASSERT_NO_FATAL_FAILURE(DownloadFixture::SetUp());
-  ASSERT_TRUE(orvex::testing::waitUntil([this] { return context->SelfFace() != nullptr; }, 20000));
+  ASSERT_TRUE(orvex::testing::waitUntil([this] { return context->SelfFace() != nullptr; }));
   orvex::testing::registerIndicatorChooserStandIn();
   bus = std::make_unique<orvex::testing::BusObserver>(context->RouterName());
   ASSERT_TRUE(bus->endpoint().subscribe("view", QByteArray("in")));

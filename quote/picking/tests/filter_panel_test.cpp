@@ -118,7 +118,7 @@ TEST_F(FilterPanelTest, ConditionWidgetsFollowTheirKind) {
   const Orvex::FilterControl again = control(2045);
   EXPECT_GT(again.left->geometry().x() + 1, 0);
   host->show();
-  ASSERT_TRUE(waitUntil([&] { return again.left->isVisible(); }, 2000));
+  ASSERT_TRUE(waitUntil([&] { return again.left->isVisible(); }));
   host->layout()->activate();
   EXPECT_GT(again.left->x(), control(2007).right->x()) << "after 最新";
   // An id outside the table gets no widgets.
@@ -211,8 +211,8 @@ TEST_F(FilterPanelTest, A450StockRunGoesInBatchesAndPublishesTheResult) {
   EXPECT_EQ(statuses.mid(statuses.size() - 6), want);
   EXPECT_EQ(panel->filterButton()->text(), "取消");
   EXPECT_EQ(panel->results().size(), 450);
-  ASSERT_TRUE(bus->waitForCount(1, 5000));
-  ASSERT_TRUE(waitUntil([this] { return !published().isEmpty(); }, 5000));
+  ASSERT_TRUE(bus->waitForCount(1));
+  ASSERT_TRUE(waitUntil([this] { return !published().isEmpty(); }));
   const QJsonObject sent = published().last();
   EXPECT_EQ(sent.value("sender").toString(), "filter");
   EXPECT_EQ(sent.value("value").toArray(), Orvex::BuildStockArray(panel->results()));
@@ -247,7 +247,7 @@ TEST_F(FilterPanelTest, AfterAParameterErrorTheNextRunPublishesNoStaleStocks) {
 
   setRange(2007, "0", "");
   runToEnd();
-  ASSERT_TRUE(waitUntil([this] { return !published().isEmpty(); }, 5000));
+  ASSERT_TRUE(waitUntil([this] { return !published().isEmpty(); }));
   const QJsonArray sent = published().last().value("value").toArray();
   EXPECT_EQ(sent.size(), 300);
   EXPECT_EQ(panel->results().size(), 300);

@@ -237,7 +237,7 @@ TEST_F(PanelCallers, TheChosenBlockIdIsSentAsTheView) {
     doubleClickRow(table, 1);
   });
   OpenInBlockDialog(*panel, held);
-  ASSERT_TRUE(observer.waitForCount(1, 3000));
+  ASSERT_TRUE(observer.waitForCount(1));
   EXPECT_EQ(QJsonDocument::fromJson(observer.messages().first().msg).object().value("param1").toInt(), id);
 
   // Adding and removal through the panel's entries.

@@ -90,7 +90,7 @@ class SelGpRun : public selgptest::SelGpFixture {
   }
   // The index bars asked for at opening have reached the server.
   void waitForPrefetch() {
-    ASSERT_TRUE(orvex::testing::waitUntil([&] { return requestsOf(1367, mark).size() >= 2; }, 5000));
+    ASSERT_TRUE(orvex::testing::waitUntil([&] { return requestsOf(1367, mark).size() >= 2; }));
   }
   // The domain becomes the user block at `position` alone.
   void chooseBlock(CMySelGpDlg& d, int position) {
@@ -208,7 +208,7 @@ TEST_F(SelGpRun, ThreePicksOfFourHundredFillBlock9999AndSwitchTheView) {
   EXPECT_TRUE(d->form().executeBtn->isEnabled());
   EXPECT_TRUE(d->isIdle());
   EXPECT_FALSE(d->isRunning());
-  ASSERT_TRUE(observer.waitForCount(1, 5000));
+  ASSERT_TRUE(observer.waitForCount(1));
   const QJsonObject sent = QJsonDocument::fromJson(observer.messages().first().msg).object();
   EXPECT_EQ(sent, (QJsonObject{{"type", 33}, {"param1", 9999}, {"param2", 0}, {"param3", 1}}));
 }
@@ -247,7 +247,7 @@ TEST_F(SelGpRun, DataItemPlansAskNothingAndAnEmptyResultEmptiesTheBlock) {
   d->form().executeBtn->click();
   EXPECT_EQ(d->form().selectedGPNum->text(), QStringLiteral("10/2.5%"));
   EXPECT_EQ(resultCodes(), codes(block.mid(10, 10)));
-  ASSERT_TRUE(observer.waitForCount(1, 5000));
+  ASSERT_TRUE(observer.waitForCount(1));
 }
 
 TEST_F(SelGpRun, ACancelledDownloadLeaves9999AsItWas) {
@@ -319,7 +319,7 @@ TEST_F(SelGpRun, ClosingThroughTheCaptionMidRunEndsTheRunFirst) {
   expectDownloadOffer();
   responder->answer(QMessageBox::No);  // its condition is not saved: asked once the run ended
   d->form().executeBtn->click();
-  ASSERT_TRUE(orvex::testing::waitUntil([&] { return d.isNull(); }, 5000)) << "closed once the run ended";
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return d.isNull(); })) << "closed once the run ended";
   EXPECT_EQ(resultCodes(), before);
   EXPECT_EQ(responder->seen().last().text, QStringLiteral("选股条件已修改\n是否保存修改?"));
 
@@ -337,7 +337,7 @@ TEST_F(SelGpRun, ClosingThroughTheCaptionMidRunEndsTheRunFirst) {
   expectDownloadOffer();
   responder->answer(QMessageBox::No);
   e->form().executeBtn->click();
-  ASSERT_TRUE(orvex::testing::waitUntil([&] { return e.isNull(); }, 5000));
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return e.isNull(); }));
   EXPECT_EQ(resultCodes(), before);
   EXPECT_EQ(responder->seen().last().text, QStringLiteral("选股条件已修改\n是否保存修改?"));
 }
@@ -346,7 +346,7 @@ TEST_F(SelGpRun, IndexBarsAreFetchedAtOpeningOnlyWhenMissing) {
   const int server0 = server.requests().size();
   auto d = makeDialog();
   const int date = comm().GetServerDate();
-  ASSERT_TRUE(orvex::testing::waitUntil([&] { return requestsOf(1367, server0).size() >= 2; }, 5000));
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return requestsOf(1367, server0).size() >= 2; }));
   const auto asked = requestsOf(1367, server0);
   QStringList seen;
   for (const QuoteRequestFrame& r : asked.mid(0, 2)) {
@@ -402,7 +402,7 @@ TEST_F(SelGpRun, FlaggedIndexPagesGoOnUntilEmptyOrStalled) {
   });
   const int served = server.requests().size();
   auto d = makeDialog();
-  ASSERT_TRUE(orvex::testing::waitUntil([&] { return requestsOf(1367, served).size() >= 4; }, 5000));
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return requestsOf(1367, served).size() >= 4; }));
   orvex::testing::settle(500);
   QStringList codes;
   for (const QuoteRequestFrame& r : requestsOf(1367, served)) codes << QString::fromLatin1(downloadtest::barsAsked(r).code);

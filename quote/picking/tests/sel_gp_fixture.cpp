@@ -40,7 +40,7 @@ void SelGpFixture::SetUp() {
   adjustHooks = [](Orvex::ContextHooks& hooks) { hooks.dataProvider = &Orvex::CalcCallBackFunc; };
   ASSERT_NO_FATAL_FAILURE(PanelFixture::SetUp());
   ASSERT_NO_FATAL_FAILURE(connectMarket());
-  ASSERT_TRUE(orvex::testing::waitUntil([this] { return context->SelfFace() != nullptr; }, 20000));
+  ASSERT_TRUE(orvex::testing::waitUntil([this] { return context->SelfFace() != nullptr; }));
   Orvex::SetPickClock([this] { return now; });
   responder = std::make_unique<orvex::testing::DialogResponder>();
   mark = server.requests().size();

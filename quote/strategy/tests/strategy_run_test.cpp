@@ -117,7 +117,7 @@ class StrategyRun : public contexttest::ContextFixture {
     ctx = &makeContextWithCommunicator();
     ASSERT_TRUE(ctx->Initialize(nullptr)) << qPrintable(ctx->errorMsg());
     ASSERT_TRUE(ctx->Connect("", 1));
-    ASSERT_TRUE(waitUntil([&] { return ctx->IsInitialized() && ctx->SelfFace(); }, 20000));
+    ASSERT_TRUE(waitUntil([&] { return ctx->IsInitialized() && ctx->SelfFace(); }));
     dates = weekdays(60, QDate(2026, 12, 15));
     last = yyyymmdd(dates.back());
     // The reference index's calendar.

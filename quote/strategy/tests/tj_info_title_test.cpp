@@ -119,7 +119,7 @@ TEST_F(TitleFixture, EmptyNameNullDatesAndOtherAttributes) {
   PaintCounter paints;
   host->installEventFilter(&paints);
   host->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(host.get()));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(host.get(), orvex::testing::kEventMs));
   QCoreApplication::processEvents();
   paints.count = 0;
   const TJInfo other = info(QStringLiteral("其他"));
@@ -129,7 +129,7 @@ TEST_F(TitleFixture, EmptyNameNullDatesAndOtherAttributes) {
   EXPECT_EQ(paints.count, 0);
   EXPECT_EQ(panel->name(), QStringLiteral("银行"));
   panel->setPanelAttributeValue(6015, &other);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return paints.count > 0; }, 2000)) << "6015 repaints";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return paints.count > 0; }, orvex::testing::kEventMs)) << "6015 repaints";
   EXPECT_EQ(panel->name(), QStringLiteral("其他"));
 
   const TJInfo unnamed = info(QString());

@@ -197,7 +197,7 @@ TEST_F(TradeStrategyPanels, ImageShowsThePictureItIsTold) {
   sender.endpoint().sendMessage(kGroup, kInner, "not json");
   // A marker that does arrive, sent last: everything before it was read.
   sender.endpoint().sendMessage(kGroup, kInner, R"({"cmd":"AttributeChanged","key":4023,"value":1})");
-  ASSERT_TRUE(waitUntil([&] { return !imageHost->panelAttribute(4023).isNull(); }, 5000));
+  ASSERT_TRUE(waitUntil([&] { return !imageHost->panelAttribute(4023).isNull(); }));
   EXPECT_EQ(panel->picture(), 24);
 
   // Numbers outside the table show no picture; a caption-high panel only the caption.
@@ -222,7 +222,7 @@ TEST_F(TradeStrategyPanels, AClickOnTheSwitchChangesThePictureAndScreenshots) {
       return waitUntil([&] { return imagePanel()->picture() == 12; }, 50);
     }));
     ASSERT_TRUE(switchPanel()->switchBar()->SetCurSel(26, true));
-    ASSERT_TRUE(waitUntil([&] { return imagePanel()->picture() == 22; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return imagePanel()->picture() == 22; }));
     QImage shot(600, 355, QImage::Format_ARGB32);
     shot.fill(Qt::black);
     QPainter p(&shot);

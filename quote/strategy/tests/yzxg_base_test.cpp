@@ -144,7 +144,7 @@ class CondPanel : public selgptest::SelGpFixture {
   void publishMarker() {
     const int n = stockLists().size();
     panel->OnSwitchContentAction(200);
-    ASSERT_TRUE(orvex::testing::waitUntil([&] { return stockLists().size() == n + 1; }, 5000));
+    ASSERT_TRUE(orvex::testing::waitUntil([&] { return stockLists().size() == n + 1; }));
   }
   QJsonArray marker() {
     QVector<tagCodeWithMultiNames> members;
@@ -446,7 +446,7 @@ TEST_F(CondPanel, AFinishedRunFillsBlock9999InOrderAndPublishesThePicks) {
   EXPECT_FALSE(requestsOf(1728, served).isEmpty());
   EXPECT_TRUE(requestsOf(1367, served).isEmpty());
   EXPECT_EQ(context->config().getLastDownloadDate(), 0);
-  ASSERT_TRUE(orvex::testing::waitUntil([&] { return stockLists().size() == 1; }, 5000));
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return stockLists().size() == 1; }));
   const QJsonObject sent = stockLists().first();
   EXPECT_EQ(sent.value("value").toArray(), Orvex::BuildStockArray(expected));
   EXPECT_EQ(sent.value("sender").toString(), QStringLiteral("yzxg"));
@@ -497,7 +497,7 @@ TEST_F(CondPanel, ABlockChosenMidRunLeavesTheRunsPicksIntact) {
   panel->OnOk();
   EXPECT_EQ(codes(panel->results()), codes(expected));
   EXPECT_EQ(resultCodes(), codes(expected));
-  ASSERT_TRUE(orvex::testing::waitUntil([&] { return stockLists().size() == 2; }, 5000));
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return stockLists().size() == 2; }));
   EXPECT_EQ(stockLists()[0].value("value").toArray(), marker());
   EXPECT_EQ(stockLists()[1].value("value").toArray(), Orvex::BuildStockArray(expected));
 }
@@ -570,7 +570,7 @@ TEST_F(CondPanel, ABlockMenuListsTheBlocksAndSendsTheChosenOnesMembers) {
   button("btnHy")->click();
   ASSERT_EQ(menus.seen().size(), 1);
   EXPECT_EQ(menus.seen().first().texts(), QStringList({"银行", "酿酒", "煤炭"}));
-  ASSERT_TRUE(orvex::testing::waitUntil([&] { return stockLists().size() == 1; }, 5000));
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return stockLists().size() == 1; }));
   const QJsonArray sent = stockLists().first().value("value").toArray();
   QStringList order;
   for (const QJsonValue& v : sent)
@@ -585,7 +585,7 @@ TEST_F(CondPanel, ABlockMenuListsTheBlocksAndSendsTheChosenOnesMembers) {
 
   menus.choose({"芯片"});
   button("btnConcept")->click();
-  ASSERT_TRUE(orvex::testing::waitUntil([&] { return stockLists().size() == 3; }, 5000));
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return stockLists().size() == 3; }));
   EXPECT_EQ(stockLists().last().value("value").toArray().size(), 3);
 }
 
@@ -607,8 +607,7 @@ TEST_F(CondPanel, CreateAsksForTheFourStrategyGroupsOfTheTradingDate) {
       [&] {
         lists = requestsOf(20104, mark);
         return lists.size() == 4;
-      },
-      5000));
+      }));
   QList<QByteArray> groups;
   for (const QuoteRequestFrame& r : lists) {
     EXPECT_EQ(r.payload.size() + 2, 70);
@@ -617,7 +616,7 @@ TEST_F(CondPanel, CreateAsksForTheFourStrategyGroupsOfTheTradingDate) {
   }
   EXPECT_EQ(groups, QList<QByteArray>({"xt", "ts", "bd", "qs"}));
   EXPECT_EQ(panel->tradingDate(), kTradingDate);
-  ASSERT_TRUE(orvex::testing::waitUntil([&] { return panel->strategies().size() == 15; }, 5000));
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return panel->strategies().size() == 15; }));
   EXPECT_TRUE(panel->strategies().contains(QStringLiteral("倒锤线")));
   EXPECT_EQ(textAt(QByteArray(panel->strategies().value("倒锤线").code, 64), 0, 64), "S1");
 }
@@ -634,7 +633,7 @@ TEST_F(CondPanel, AOneKeyButtonAsksProfitAndPickAndSendsThePickedStocks) {
   EXPECT_EQ(responder->seen().last().text, QStringLiteral("条件不存在"));
   early.reset();
 
-  ASSERT_TRUE(orvex::testing::waitUntil([&] { return panel->strategies().size() == 15; }, 5000));
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return panel->strategies().size() == 15; }));
   button("btnDCX")->click();
   QList<QuoteRequestFrame> asked;
   ASSERT_TRUE(orvex::testing::waitUntil(
@@ -644,8 +643,7 @@ TEST_F(CondPanel, AOneKeyButtonAsksProfitAndPickAndSendsThePickedStocks) {
           if (r.type == 20105 || r.type == 20106)
             asked << r;
         return asked.size() == 2;
-      },
-      5000));
+      }));
   EXPECT_EQ(asked[0].type, 20105);
   EXPECT_EQ(textAt(asked[0].payload, 0, 64), "S1");
   EXPECT_EQ(bytesAt<qint32>(asked[0].payload, 64), 0);
@@ -655,7 +653,7 @@ TEST_F(CondPanel, AOneKeyButtonAsksProfitAndPickAndSendsThePickedStocks) {
   EXPECT_EQ(bytesAt<qint32>(asked[1].payload, 64), kTradingDate);
   EXPECT_EQ(bytesAt<qint32>(asked[1].payload, 68), 20);
 
-  ASSERT_TRUE(orvex::testing::waitUntil([&] { return stockLists().size() == 1; }, 5000));
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return stockLists().size() == 1; }));
   QStringList picked;
   for (const QJsonValue& v : stockLists().first().value("value").toArray())
     picked << v.toObject().value("code").toString();
@@ -675,13 +673,13 @@ class CondPanelCountsPastBody : public CondPanel {
 };
 
 TEST_F(CondPanelCountsPastBody, OnlyRecordsInsideTheBodyAreRead) {
-  ASSERT_TRUE(orvex::testing::waitUntil([&] { return requestsOf(20104, mark).size() == 4; }, 5000));
-  ASSERT_TRUE(orvex::testing::waitUntil([&] { return panel->strategies().size() == 15; }, 5000));
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return requestsOf(20104, mark).size() == 4; }));
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return panel->strategies().size() == 15; }));
   // Let any further answer in; the list stays at what the bodies hold.
   ASSERT_NO_FATAL_FAILURE(publishMarker());
   EXPECT_EQ(panel->strategies().size(), 15);
   button("btnHSB")->click();
-  ASSERT_TRUE(orvex::testing::waitUntil([&] { return stockLists().size() == 2; }, 5000));
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return stockLists().size() == 2; }));
   const QByteArray code = textAt(QByteArray(panel->strategies().value("红三兵").code, 64), 0, 64);
   EXPECT_EQ(stockLists().last().value("value").toArray().size(), market->oneKeyPickStocks(code).size());
 }

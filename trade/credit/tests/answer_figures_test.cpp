@@ -76,7 +76,7 @@ class AnswerFigures : public ::testing::Test {
   // from within a delivery of posted events.)
   void answerAll() {
     for (int round = 0; round < 3; ++round) {
-      ASSERT_TRUE(waitUntil([&] { return trade.answered() >= trade.sentCount(); }, 5000));
+      ASSERT_TRUE(waitUntil([&] { return trade.answered() >= trade.sentCount(); }));
       settle(40);
     }
   }
@@ -284,7 +284,7 @@ TEST_F(AnswerFigures, WhatTheUserTypedStaysOverRefreshesLinksAndRefusals) {
          // The second issue, whose purchasable maximum fills the quantity.
          CNewStock* page = as<CNewStock>(p);
          page->form()->comboBox_name->setCurrentText("新股二");
-         EXPECT_TRUE(waitUntil([page] { return page->form()->spinBox->value() == 5000; }, 2000));
+         EXPECT_TRUE(waitUntil([page] { return page->form()->spinBox->value() == 5000; }));
        },
        [](CCreditPage* p) {
          QLineEdit* edit = as<CNewStock>(p)->form()->spinBox->findChild<QLineEdit*>();
@@ -349,19 +349,22 @@ TEST_F(AnswerFigures, WhatTheUserTypedStaysOverRefreshesLinksAndRefusals) {
     answerAll();
     EXPECT_EQ(c.typed(page.get()), typed) << c.form << ": a late answer";
 
-    // The link gone and back: the page asks again by itself.
-    trade.setLinked(false);
-    settle(50);
+    // The link gone and back: the page asks again by itself, once its poll
+    // has seen the link gone (a loaded machine may run it late: gone again).
     const int before = trade.sentCount();
-    trade.setLinked(true);
-    waitUntil([&] { return trade.sentCount() > before; }, 1000);
+    ASSERT_TRUE(waitUntil([&] {
+      trade.setLinked(false);
+      settle(50);
+      trade.setLinked(true);
+      return waitUntil([&] { return trade.sentCount() > before; }, 500);
+    })) << c.form << ": asked again after the link's return";
     answerAll();
     EXPECT_EQ(c.typed(page.get()), typed) << c.form << ": the link back";
 
     if (!c.send) continue;
     const int sends = trade.sentCount(c.sendId);
     c.send(page.get());
-    ASSERT_TRUE(waitUntil([&] { return trade.sentCount(c.sendId) == sends + 1; }, 2000)) << c.form;
+    ASSERT_TRUE(waitUntil([&] { return trade.sentCount(c.sendId) == sends + 1; })) << c.form;
     answerAll();
     EXPECT_EQ(c.typed(page.get()), typed) << c.form << ": a refused send";
   }

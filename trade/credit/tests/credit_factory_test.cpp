@@ -177,7 +177,7 @@ TEST_F(CreditFactory, EveryRowBuildsItsPageDeletedOnClose) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return closing.isNull();
       },
-      5000, 5));
+      orvex::testing::kEventMs, 5));
 }
 
 // A registered class makes its rows' pages itself, with the row's
@@ -275,7 +275,7 @@ TEST_F(CreditFactory, APageOfTheFirstCallHearsLaterGlobalMessages) {
         sender.sendMessage("Global", "Stock", R"({"cmd":"RefreshTableData"})");
         sender.sendMessage("Global", "AccountChanged", R"({"cmd":"AccountChanged","accountList":["1"]})");
         sender.sendMessage("Global", "Trade", R"({"cmd":"openLogin"})");
-        const bool both = orvex::testing::waitUntil([&] { return heard.count() >= 2; }, 5000, 5);
+        const bool both = orvex::testing::waitUntil([&] { return heard.count() >= 2; }, orvex::testing::kEventMs, 5);
         QCoreApplication::processEvents();
         const bool stock = both && heard.at(0).at(0).toString() == "Stock" &&
                            heard.at(0).at(1).toByteArray().contains("RefreshTableData");

@@ -194,7 +194,7 @@ TEST_P(FloatedPage, TheTransferCaptionNeverLiesOverItsTabs) {
     for (const auto& state : states) {
       SCOPED_TRACE(state.step);
       state.act();
-      ASSERT_TRUE(waitUntil([&] { return captionShows(caption, state.shown); }, 10000))
+      ASSERT_TRUE(waitUntil([&] { return captionShows(caption, state.shown); }))
           << "the caption reads " << qPrintable(caption->text());
       orvex::testing::settle(30);
       window->frameDialog()->grab().save(

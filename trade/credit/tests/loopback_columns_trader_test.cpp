@@ -148,7 +148,7 @@ TEST_F(LoopbackColumns, EveryAnswerColumnOfEveryListPageHasAValue) {
     page.ask(model.get());
     // Done once rows came and no answer is awaited (a paged model that may
     // ask for more says 2, one that asks again goes back to 1 at once).
-    ASSERT_TRUE(waitUntil([&] { return grid->rowCount() > 0 && model->getQueryStatus() != 1; }, 15000))
+    ASSERT_TRUE(waitUntil([&] { return grid->rowCount() > 0 && model->getQueryStatus() != 1; }))
         << page.title << ": no rows within 15 s";
     const QStringList fields = model->getAllServerColumns();
     int checked = 0;

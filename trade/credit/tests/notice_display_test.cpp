@@ -118,7 +118,7 @@ TEST_F(Notices, NoticesWaitingForTheRequestFailedBoxFollowIt) {
   QPointer<QDialog> failed;
   responder.act([&](QDialog* dialog) { failed = dialog; });  // left open
   CZoDialog::requestError();
-  ASSERT_TRUE(waitUntil([&] { return !failed.isNull(); }, 5000));
+  ASSERT_TRUE(waitUntil([&] { return !failed.isNull(); }));
   responder.act([&](QDialog* dialog) {
     seen << noticeText(dialog);
     EXPECT_EQ(openNotices(), 1);
@@ -127,7 +127,7 @@ TEST_F(Notices, NoticesWaitingForTheRequestFailedBoxFollowIt) {
   CZoDialog::information("还款", "还款失败：柜台忙（错误代码：-5）", "确定", nullptr);
   EXPECT_TRUE(seen.isEmpty()) << "it waits while the box is open";
   failed->accept();
-  ASSERT_TRUE(waitUntil([&] { return seen.size() == 1; }, 5000));
+  ASSERT_TRUE(waitUntil([&] { return seen.size() == 1; }));
   EXPECT_EQ(seen.first(), "还款|还款失败：柜台忙（错误代码：-5）");
 }
 
@@ -291,7 +291,7 @@ class PageNotices : public ::testing::Test {
     CRepaymentView* page =
         place(std::make_shared<CRepaymentView>(trade.get(), R"({"custid":"120000888"})", "RZ"), false);
     CZoDialog::requestError(page);
-    EXPECT_TRUE(waitUntil([this] { return !boxes.isEmpty(); }, 5000));
+    EXPECT_TRUE(waitUntil([this] { return !boxes.isEmpty(); }));
     settle(50);
     return {boxes, QString()};
   }
@@ -439,7 +439,7 @@ TEST_F(Display, GatewayTextsArePlainTextWherever) {
          auto view = form(0, 1);
          load(*view, entrusttest::stockRow());
          const QLabel* label = view->form().availableVolumeShowLbl;
-         EXPECT_TRUE(waitUntil([&] { return label->text() != "-"; }, 5000));
+         EXPECT_TRUE(waitUntil([&] { return label->text() != "-"; }));
          // Too wide for the label: it ends in "…", its tool tip shows it all.
          const QString whole = label->toolTip().isEmpty()
                                    ? label->text()

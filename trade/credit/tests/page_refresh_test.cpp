@@ -53,9 +53,14 @@ class PageRefresh : public ::testing::Test {
                                                   {"secuid", "E018880001"}, {"stkavl", "500"}}}));
   }
   ~PageRefresh() override { credit::creditSettings() = credit::CreditSettings(); }
-  // Requests of `funcid` sent within a while.
-  int sentWithin(const QString& funcid, int before) {
-    waitUntil([&] { return trade.sentCount(funcid) > before; }, 300);
+  // Requests of `funcid` sent since `before`: waited for until there are
+  // `expected`, or for a while when none is; then a little more, for any
+  // beyond them.
+  int sentSince(const QString& funcid, int before, int expected) {
+    if (expected > 0)
+      waitUntil([&] { return trade.sentCount(funcid) - before >= expected; });
+    else
+      settle(300);
     settle(30);
     return trade.sentCount(funcid) - before;
   }
@@ -89,7 +94,7 @@ TEST_F(PageRefresh, APageAsksAgainWhenTheLinkComesBack) {
   for (const auto& step : steps) {
     const int before = trade.sentCount("420433");
     trade.setLinked(step.linked);
-    EXPECT_EQ(sentWithin("420433", before), step.asked) << step.what << ": one page with a session, the outer one's";
+    EXPECT_EQ(sentSince("420433", before, step.asked), step.asked) << step.what << ": one page with a session, the outer one's";
   }
 }
 
@@ -105,14 +110,14 @@ TEST_F(PageRefresh, ACaptionSaysItsRowsAreOldWhileTheLinkIsGone) {
   CCreditCaption* caption = captions.first();  // the list's, above the search row's
   const auto shown = [caption] { return caption->form().queryResult->text(); };
   page.RefreshFormInfo();
-  ASSERT_TRUE(waitUntil([&] { return shown() == QStringLiteral("查询结果：共「0」条记录"); }, 2000)) << qPrintable(shown());
+  ASSERT_TRUE(waitUntil([&] { return shown() == QStringLiteral("查询结果：共「0」条记录"); })) << qPrintable(shown());
 
   trade.setLinked(false);
-  ASSERT_TRUE(waitUntil([&] { return caption->isOld(); }, 2000));
+  ASSERT_TRUE(waitUntil([&] { return caption->isOld(); }));
   EXPECT_EQ(shown(), QStringLiteral("查询结果：共「0」条记录（连接已断开，数据未更新）"));
   const int before = trade.sentCount("420433");
   trade.setLinked(true);
-  ASSERT_EQ(sentWithin("420433", before), 1);
+  ASSERT_EQ(sentSince("420433", before, 1), 1);
   ASSERT_TRUE(trade.waitForAllAnswers());
   EXPECT_FALSE(caption->isOld());
   EXPECT_EQ(shown(), QStringLiteral("查询结果：共「2」条记录"));
@@ -154,10 +159,10 @@ TEST_F(PageRefresh, ThePagesShowingBalancesAskAgainAfterTheirAccountMoved) {
     settle(30);
     int before = trade.sentCount(c.funcid);
     credit::AccountMoves::tell(other);
-    EXPECT_EQ(sentWithin(c.funcid, before), 1) << c.page << ": the other account's page only";
+    EXPECT_EQ(sentSince(c.funcid, before, 1), 1) << c.page << ": the other account's page only";
     before = trade.sentCount(c.funcid);
     credit::AccountMoves::tell(session);
-    EXPECT_EQ(sentWithin(c.funcid, before), 1) << c.page;
+    EXPECT_EQ(sentSince(c.funcid, before, 1), 1) << c.page;
   }
 }
 
@@ -170,10 +175,10 @@ TEST_F(PageRefresh, AMoveWithoutALinkWaitsForTheLink) {
   settle(30);
   int before = trade.sentCount("420920");
   credit::AccountMoves::tell(session);
-  EXPECT_EQ(sentWithin("420920", before), 0);
+  EXPECT_EQ(sentSince("420920", before, 0), 0);
   before = trade.sentCount("420920");
   trade.setLinked(true);
-  EXPECT_EQ(sentWithin("420920", before), 1) << "asked once the link is back";
+  EXPECT_EQ(sentSince("420920", before, 1), 1) << "asked once the link is back";
 }
 
 // A move while only the other link is back (the one that carries no

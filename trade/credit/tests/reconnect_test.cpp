@@ -81,7 +81,7 @@ class Reconnect : public ::testing::Test {
   // Until every request sent is answered and handled, follow-ups included.
   void answerAll() {
     for (int round = 0; round < 3; ++round) {
-      ASSERT_TRUE(waitUntil([&] { return trade.answered() >= trade.sentCount() - trade.refusedCount(); }, 5000));
+      ASSERT_TRUE(waitUntil([&] { return trade.answered() >= trade.sentCount() - trade.refusedCount(); }));
       orvex::testing::settle(40);
     }
   }
@@ -114,7 +114,7 @@ class Reconnect : public ::testing::Test {
   void reconnect(CCreditPage* page, Return how, const std::function<void()>& answers, const QSet<QString>& refused,
                  bool asks = true) {
     trade.setLinked(false);
-    ASSERT_TRUE(waitUntil([&] { return !page->linkReady(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return !page->linkReady(); }));
     answers();
     if (how == Return::AllRefused)
       for (const QString& funcid : refused) trade.answerOnly(funcid, kRefusal);
@@ -132,8 +132,8 @@ class Reconnect : public ::testing::Test {
       EXPECT_FALSE(page->linkReady());
     }
     trade.setLinked(true);
-    ASSERT_TRUE(waitUntil([&] { return page->linkReady(); }, 5000));
-    if (asks) ASSERT_TRUE(waitUntil([&] { return trade.sentCount() > sent; }, 5000)) << "nothing asked again";
+    ASSERT_TRUE(waitUntil([&] { return page->linkReady(); }));
+    if (asks) ASSERT_TRUE(waitUntil([&] { return trade.sentCount() > sent; })) << "nothing asked again";
     answerAll();
     EXPECT_EQ(trade.refusedCount(), refusedBefore) << "a request was refused unsent";
     EXPECT_EQ(notSentBoxes(), notSent) << "a \"请求失败!\" came";

@@ -80,7 +80,7 @@ class RefusalNotice : public ::testing::Test {
     auto view = std::make_shared<CEntrustView>(&trade, R"({"custid":"c1"})", 0, 1, false);
     view->show();
     QApplication::setActiveWindow(view.get());
-    EXPECT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(view.get(), orvex::testing::kEventMs));
     trade.answer("420421", ScriptedTrade::rows({entrusttest::stockRow()}));
     const int before = trade.answered();
     view->form().stockCodeLedt->setText("600000");
@@ -188,7 +188,7 @@ TEST_F(RefusalNotice, WithTheBoxOpenThePageHoldsNothingAndASecondRefusalBringsNo
     trade.refuseNext();
     page.send();
     returned = true;
-    ASSERT_TRUE(waitUntil([&] { return answered; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return answered; }));
     trade.refuseNext(0);  // one not used by a page that could not send again
     orvex::testing::settle(50);
     EXPECT_EQ(text.toStdString(), "请求失败!");
@@ -198,7 +198,7 @@ TEST_F(RefusalNotice, WithTheBoxOpenThePageHoldsNothingAndASecondRefusalBringsNo
     }
     EXPECT_EQ(others, 0) << "one box for the two refusals";
     EXPECT_EQ(page.held().toStdString(), "");
-    ASSERT_TRUE(waitUntil([] { return !QApplication::activeModalWidget(); }, 5000));
+    ASSERT_TRUE(waitUntil([] { return !QApplication::activeModalWidget(); }));
   }
 }
 

@@ -112,7 +112,7 @@ class SendRefusal : public ::testing::TestWithParam<Case> {
     keep = widget;
     widget->resize(900, 500);
     widget->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(widget.get()));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(widget.get(), orvex::testing::kEventMs));
     return widget.get();
   }
 

@@ -415,7 +415,7 @@ TEST_F(AnswerSide, AnErrorAnswerIsHandedOnAtOnceWithItsTextAndId) {
   std::vector<Item> after = piece(63, 5, "after");
   after.push_back({0xEF, text("63")});
   for (const auto* items : {&first, &second, &bare, &after}) ASSERT_EQ(store(*items), 0);
-  ASSERT_TRUE(orvex::testing::waitUntil([&] { return deliveredCount() >= 3; }, 3000));
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return deliveredCount() >= 3; }));
   orvex::testing::settle(50);
   {
     std::lock_guard<std::mutex> lock(g_delivered.mutex);
@@ -442,7 +442,7 @@ TEST_F(LargeAnswers, TheAnswerThreadReportsAnAnswerTooLargeWithItsRequestsId) {
   ASSERT_NO_FATAL_FAILURE(startAnswerThread(reg, deliverAnyLength));
   ASSERT_NO_FATAL_FAILURE(storeInPieces(51, answerBytes(9000000), 160, "51"));
   ASSERT_NO_FATAL_FAILURE(storeInPieces(52, answerBytes(900000), 16, "52"));
-  ASSERT_TRUE(orvex::testing::waitUntil([&] { return deliveredCount() >= 2; }, 10000)) << "both answers handed on";
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return deliveredCount() >= 2; })) << "both answers handed on";
   std::lock_guard<std::mutex> lock(g_delivered.mutex);
   EXPECT_EQ(g_delivered.ef, (std::vector<std::string>{"51", "52"}));
   EXPECT_EQ(g_delivered.answers[0], "too large");

@@ -223,7 +223,7 @@ class GatewayReaders : public ::testing::TestWithParam<OddFile> {
   void TearDown() override { mvconfResetForTesting(); }
   // The reader's result in a child process; -2 when it did not end.
   int resultFor(const std::string& path) {
-    const int result = orvex::testing::resultWithin(5000, [&] { return GetParam().read(path.c_str()) < 0 ? 1 : 0; });
+    const int result = orvex::testing::resultWithin(orvex::testing::kEventMs, [&] { return GetParam().read(path.c_str()) < 0 ? 1 : 0; });
     return result < 0 ? -2 : -result;
   }
   testref::WorkDir dir_;
@@ -252,12 +252,12 @@ TEST(GatewayReadErrors, LineLoopsStopAtAFailedRead) {
   testref::WorkDir dir;
   ASSERT_TRUE(QDir().mkpath("folder"));
   const auto failing = [] { return fopen("folder", "r"); };
-  EXPECT_EQ(orvex::testing::resultWithin(5000, [&] {
+  EXPECT_EQ(orvex::testing::resultWithin(orvex::testing::kEventMs, [&] {
               FILE* f = failing();
               return f && FindSection("Main", f) == -1 ? 0 : 1;
             }),
             0);
-  EXPECT_EQ(orvex::testing::resultWithin(5000, [&] {
+  EXPECT_EQ(orvex::testing::resultWithin(orvex::testing::kEventMs, [&] {
               FILE* f = failing();
               return f && !parseConfFile(f, [](const char*, const char*, const char*) {
                 return ConfParseAction::Continue;

@@ -318,12 +318,12 @@ TEST_F(Links, RefusingPortIsRetriedBackToBackThenPaced) {
   auto start = std::chrono::steady_clock::now();
   ASSERT_GE(startLink(1), 0);
   const std::string failed = "mv2018_clt_connect_withtimeout error";
-  ASSERT_TRUE(waitUntil([&] { return logCount(failed) >= 89; }, 20000));
+  ASSERT_TRUE(waitUntil([&] { return logCount(failed) >= 89; }));
   auto burst = std::chrono::steady_clock::now() - start;
   EXPECT_LT(burst, std::chrono::milliseconds(2000)) << "the first 89 attempts follow each other";
   orvex::testing::settle(1000);
   EXPECT_EQ(logCount(failed), 89);
-  EXPECT_TRUE(waitUntil([&] { return logCount(failed) == 90; }, 3000));
+  EXPECT_TRUE(waitUntil([&] { return logCount(failed) == 90; }));
 }
 
 TEST_F(Links, ClosingFromTwoThreadsClosesOnce) {
@@ -416,17 +416,16 @@ TEST_P(LinkCloses, EndTheReceiversReadFirstThenCloseTheSocket) {
         int pending = -1;
         return link(slot).last_recv_ms.load() > 0 && sock > 0 && ioctl(sock, FIONREAD, &pending) == 0 &&
                pending == 0;
-      },
-      10000))
+      }))
       << "the receive thread did not read the partial head";
   const int sock = link(slot).socket.load();
   const std::string name = descriptorName(sock);
   ASSERT_EQ(name.rfind("socket:", 0), 0u) << name;
 
   GetParam().close(slot);
-  EXPECT_TRUE(waitUntil([&] { return logCount("recv_all head error") > 0; }, 5000))
+  EXPECT_TRUE(waitUntil([&] { return logCount("recv_all head error") > 0; }))
       << "the read waits on after the close";
-  EXPECT_TRUE(waitUntil([&] { return descriptorName(sock) != name; }, 5000)) << "the socket stays open";
+  EXPECT_TRUE(waitUntil([&] { return descriptorName(sock) != name; })) << "the socket stays open";
   EXPECT_EQ(link(slot).socket.load(), 0);
   EXPECT_EQ(link(slot).state.load(), kLinkClosed);
 }

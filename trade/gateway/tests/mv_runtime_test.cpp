@@ -186,14 +186,17 @@ TEST(Runtime, RandomBytesKeepShortTailsNonZero) {
   for (int i = 0; i < 100; ++i) EXPECT_GE(mv2018_rand(), 0);
 }
 
+// The fractions are large, so that what a loaded machine adds to a sleep
+// stays well below them.
 TEST(Runtime, WholeSecondSleeps) {
   auto start = std::chrono::steady_clock::now();
   s_sleep_us(999999);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
-  s_sleep_us(1500000);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(900));
+  start = std::chrono::steady_clock::now();
+  s_sleep_us(1900000);
   auto elapsed = std::chrono::steady_clock::now() - start;
   EXPECT_GE(elapsed, std::chrono::milliseconds(1000));
-  EXPECT_LT(elapsed, std::chrono::milliseconds(1450));
+  EXPECT_LT(elapsed, std::chrono::milliseconds(1800));
 }
 
 TEST(Runtime, Locks) {

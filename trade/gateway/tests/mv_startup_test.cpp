@@ -208,7 +208,7 @@ TEST_F(Startup, TheShippedFilesTalkToTheGatewayProgram) {
   QProcess server;
   server.start(app + "/gatewayserver", QStringList());
   ASSERT_TRUE(server.waitForStarted(5000));
-  ASSERT_TRUE(waitUntil([&] { return server.canReadLine(); }, 20000));
+  ASSERT_TRUE(waitUntil([&] { return server.canReadLine(); }));
   QByteArray line = server.readLine().trimmed();
   ASSERT_TRUE(line.startsWith("port ")) << line.toStdString();
   const int port = line.mid(5).toInt();

@@ -56,7 +56,7 @@ TEST_F(Indicator, ReadyLinkReportsOnceAndAsksForTheAddressOnce) {
   answerAddress(0);
   ConnectionLabel label(nullptr);
   watch(label);
-  ASSERT_TRUE(orvex::testing::waitUntil([&] { return !internetAddress().isEmpty(); }, 5000));
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return !internetAddress().isEmpty(); }));
   orvex::testing::settle(100);
   EXPECT_EQ(states, QList<bool>{true});
   EXPECT_EQ(received("801"), 1);
@@ -83,7 +83,7 @@ TEST_F(Indicator, FailedAnswerAsksAgainAtTheNextReadyPoll) {
   answerAddress(1);
   ConnectionLabel label(nullptr);
   watch(label);
-  ASSERT_TRUE(orvex::testing::waitUntil([&] { return !internetAddress().isEmpty(); }, 5000));
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return !internetAddress().isEmpty(); }));
   EXPECT_EQ(received("801"), 2);
   EXPECT_EQ(states, QList<bool>{true});
 }
@@ -141,7 +141,7 @@ TEST_F(Indicator, PollsOnlyWhileItsDialogShows) {
   dialog.show();
   const auto pollsGrow = [&] {
     const int before = recorder->statusCalls;
-    return orvex::testing::waitUntil([&] { return recorder->statusCalls > before + 2; }, 5000);
+    return orvex::testing::waitUntil([&] { return recorder->statusCalls > before + 2; });
   };
   ASSERT_TRUE(pollsGrow());
   dialog.hide();

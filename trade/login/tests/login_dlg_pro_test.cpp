@@ -80,8 +80,7 @@ class StaffLogin : public LoginFixture {
     dialog.form().lineEdit_password->setText(password);
     const int boxes = responder.seen().size();
     dialog.form().pushButton_login->click();
-    return waitUntil([&] { return dialog.result() == QDialog::Accepted || responder.seen().size() > boxes; },
-                     15000);
+    return waitUntil([&] { return dialog.result() == QDialog::Accepted || responder.seen().size() > boxes; });
   }
   QString lastBox() const { return responder.seen().isEmpty() ? QString() : responder.seen().last().text; }
   static QJsonObject json(const SentRequest& s) { return QJsonDocument::fromJson(QByteArray::fromStdString(s.text)).object(); }
@@ -181,7 +180,7 @@ TEST_F(StaffLogin, ASavedLoginThatCannotBeStoredIsToldAtTheLogin) {
     orvex::testing::ReadOnlyFolder locked(folders.homeFile("wt"));
     responder.answer(QMessageBox::Ok);
     ASSERT_TRUE(loginWith(dialog, StaffNames::kTen, StaffNames::kPassword));
-    ASSERT_TRUE(waitUntil([&] { return dialog.result() == QDialog::Accepted; }, 15000)) << lastBox().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return dialog.result() == QDialog::Accepted; })) << lastBox().toStdString();
   }
   EXPECT_EQ(lastBox(), "登录信息保存失败：" + qt_error_string(EACCES));
   EXPECT_FALSE(QFileInfo::exists(zocore::SavedLoginFile().path()));
@@ -347,7 +346,7 @@ TEST_F(StaffLogin, FirstSavedLoginRepeatAndRestart) {
     dialog.slot_reciveMsgFromChoose("测试营业部");
     dialog.form().lineEdit_password->setText(StaffNames::kPassword);
     dialog.form().pushButton_login->click();
-    ASSERT_TRUE(waitUntil([&] { return dialog.result() == QDialog::Accepted; }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return dialog.result() == QDialog::Accepted; }));
   }
   const QString file = folders.homeFile("wt/mv_myyyb.ini");
   EXPECT_EQ(QSettings(file, QSettings::IniFormat).value("QLog/Qlogintype").toString(),

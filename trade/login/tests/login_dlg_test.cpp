@@ -95,16 +95,14 @@ class StockLogin : public LoginFixture {
     dialog.queryFundAccInfo();
     if (recorder->count("10201063") == queries) return true;
     return waitUntil([&] { return !dialog.branchNo().isEmpty() || log.count("查询营业结果异常") > none ||
-                                  log.count("只有一个营业部") > one || responder.seen().size() > boxes; },
-                     10000);
+                                  log.count("只有一个营业部") > one || responder.seen().size() > boxes; });
   }
   // Clicks login and waits for acceptance or a message box.
   bool clickLogin(LoginDlg& dialog, const QString& password) {
     dialog.form().lineEdit_password->setText(password);
     boxes = responder.seen().size();
     dialog.form().pushButton_login->click();
-    return waitUntil([&] { return dialog.result() == QDialog::Accepted || responder.seen().size() > boxes; },
-                     20000);
+    return waitUntil([&] { return dialog.result() == QDialog::Accepted || responder.seen().size() > boxes; });
   }
   QString lastBox() const { return responder.seen().isEmpty() ? QString() : responder.seen().last().text; }
   QString savedList() const {
@@ -349,7 +347,7 @@ TEST_F(StockLogin, TheFundAccountQueryAndItsAnswers) {
     });
     typeAccount(dialog, SignOnNames::kSeveralBranches);
     ASSERT_TRUE(leaveAccount(dialog, log));
-    ASSERT_TRUE(waitUntil([&] { return !dialog.systemId().isEmpty(); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return !dialog.systemId().isEmpty(); }));
     EXPECT_EQ(offered, (QStringList{"北京营业部", "上海营业部", "深圳营业部(外汇)"}));
     EXPECT_EQ(dialog.branchNo(), "1300");
     EXPECT_EQ(dialog.branchName(), "深圳营业部");
@@ -402,7 +400,7 @@ TEST_F(StockLogin, ScriptedQueryAnswers) {
     });
     typeAccount(dialog, "140000001");
     ASSERT_TRUE(leaveAccount(dialog, log));
-    ASSERT_TRUE(waitUntil([&] { return !offered.isEmpty(); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return !offered.isEmpty(); }));
     EXPECT_EQ(offered, (QStringList{"营业部1", "营业部3(外汇)"}));
     EXPECT_TRUE(dialog.branchNo().isEmpty());
   }
@@ -436,7 +434,7 @@ TEST_F(StockLogin, ScriptedQueryAnswers) {
     typeAccount(dialog, "140000004");
     boxes = responder.seen().size();
     ASSERT_TRUE(leaveAccount(dialog, log));
-    ASSERT_TRUE(waitUntil([&] { return responder.seen().size() > boxes; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return responder.seen().size() > boxes; }));
     EXPECT_TRUE(lastBox().contains("客户不存在")) << lastBox().toStdString();
   }
 }
@@ -497,7 +495,7 @@ TEST_F(StockLogin, ASavedLoginThatCannotBeStoredIsToldAtTheLogin) {
     const int boxes = responder.seen().size();
     responder.answer(QMessageBox::Ok);
     ASSERT_TRUE(clickLogin(dialog, SignOnNames::kPassword)) << lastBox().toStdString();
-    ASSERT_TRUE(waitUntil([&] { return dialog.result() == QDialog::Accepted; }, 20000)) << lastBox().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return dialog.result() == QDialog::Accepted; })) << lastBox().toStdString();
     EXPECT_EQ(responder.seen().size(), boxes + 1);
     EXPECT_EQ(lastBox().toStdString(), ("登录信息保存失败：" + qt_error_string(c.reason)).toStdString());
     EXPECT_FALSE(QFileInfo::exists(SavedLoginFile().path()));
@@ -535,7 +533,7 @@ TEST_F(StockLogin, AnIdentityNumberChoosesAmongItsAccounts) {
   });
   ASSERT_TRUE(clickLogin(dialog, SignOnNames::kPassword));
   // The chooser counts as a dialog seen: wait for the sign-on's outcome.
-  waitUntil([&] { return dialog.result() == QDialog::Accepted || responder.seen().size() > 1; }, 20000);
+  waitUntil([&] { return dialog.result() == QDialog::Accepted || responder.seen().size() > 1; });
   ASSERT_EQ(dialog.result(), QDialog::Accepted) << lastBox().toStdString();
   EXPECT_GE(offered.size(), 2);
   EXPECT_FALSE(recorder->GetChoseCustId().isEmpty());
@@ -799,7 +797,7 @@ TEST_F(StockLogin, DirectLoginRequestAndItsLog) {
   dialog.form().lineEdit_password->setText("123456");
   dialog.lockControl();
   dialog.slot_reciveNewPwd(QStringLiteral("ENCODED-PW"));
-  ASSERT_TRUE(waitUntil([&] { return !dialog.loginRunning(); }, 20000));
+  ASSERT_TRUE(waitUntil([&] { return !dialog.loginRunning(); }));
   QJsonObject params;
   for (const auto& r : gateway->requests())
     if (r.json.value("funcid").toVariant().toString() == "410305") params = r.json;

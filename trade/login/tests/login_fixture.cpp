@@ -131,7 +131,7 @@ SignOnResult LoginFixture::signOn(const QString& account, const QString& passwor
   });
   sso->ucLogin();
   returned = true;
-  orvex::testing::waitUntil([&] { return result.finished; }, 15000);
+  orvex::testing::waitUntil([&] { return result.finished; });
   // A second loginFinish would come from a late answer.
   orvex::testing::settle(50);
   delete sso;

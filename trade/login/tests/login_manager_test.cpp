@@ -128,8 +128,7 @@ class MobileLogin : public LoginFixture {
     dialog.form().account->setText(number);
     dialog.form().get_verification_binding->click();
     return waitUntil(
-        [&] { return dialog.countDownTimer()->isActive() || !dialog.form().verificationErrLbl->text().isEmpty(); },
-        10000);
+        [&] { return dialog.countDownTimer()->isActive() || !dialog.form().verificationErrLbl->text().isEmpty(); });
   }
   std::shared_ptr<orvex::platform::CredentialStore> store;
 };
@@ -192,7 +191,7 @@ TEST_F(MobileLogin, WholeConversationRemembersTheNumberAndKeepsThePasswordInTheS
   dialog.form().verification->setText(StaffNames::kSmsCode);
   EXPECT_TRUE(dialog.form().login_binding->isEnabled());
   dialog.form().login_binding->click();
-  ASSERT_TRUE(waitUntil([&] { return dialog.result() == QDialog::Accepted; }, 10000))
+  ASSERT_TRUE(waitUntil([&] { return dialog.result() == QDialog::Accepted; }))
       << dialog.form().verificationErrLbl->text().toStdString();
   EXPECT_EQ(recorder->funcids(), (QStringList{"12000001", "12000010", "12000011", "12000108"}));
   const QJsonObject check = params("12000011");
@@ -271,7 +270,7 @@ TEST_F(MobileLogin, CountDownAndCodeErrorsGiveTheButtonBack) {
   EXPECT_FALSE(dialog.form().get_verification_binding->isEnabled());
   dialog.form().verification->setText("654321");
   dialog.form().login_binding->click();
-  ASSERT_TRUE(waitUntil([&] { return !dialog.form().verificationErrLbl->text().isEmpty(); }, 10000));
+  ASSERT_TRUE(waitUntil([&] { return !dialog.form().verificationErrLbl->text().isEmpty(); }));
   EXPECT_EQ(dialog.form().verificationErrLbl->text(), "短信验证码错误");
   EXPECT_FALSE(dialog.countDownTimer()->isActive());
   EXPECT_EQ(dialog.form().timerLbl->text(), "");

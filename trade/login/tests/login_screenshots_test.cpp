@@ -13,6 +13,7 @@
 #include "common/platform/apphome.h"
 #include "skin/skin.h"
 #include "testing/temp_folders.h"
+#include "testing/wait.h"
 #include "trade/login/account_item.h"
 #include "trade/login/chooseyyb.h"
 #include "trade/login/show_yyb.h"
@@ -126,13 +127,13 @@ TEST(Screenshots, TradingLoginDialogsInBothSkins) {
       trade.status = 1;
       LoginDlgPro dialog;
       dialog.show();
-      ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.form().label_connect->text() == " 连接中..."; }));
+      ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.form().label_connect->text() == " 连接中..."; }, orvex::testing::kEventMs));
       const QImage connecting = shoot(dialog, QString("login_dlg_pro_connecting_%1").arg(skin));
       EXPECT_EQ(connecting.size(), QSize(700, 425));
       EXPECT_EQ(connecting.pixelColor(680, 400), QColor(Qt::white));
       EXPECT_NE(connecting.pixelColor(130, 100), QColor(Qt::white)) << "the left picture is drawn";
       trade.status = 0;
-      ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.form().label_connect->text() == " 联机"; }));
+      ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.form().label_connect->text() == " 联机"; }, orvex::testing::kEventMs));
       shoot(dialog, QString("login_dlg_pro_connected_%1").arg(skin));
       dialog.form().pushButton_down->click();
       shoot(dialog, QString("login_dlg_pro_list_%1").arg(skin));
@@ -148,7 +149,7 @@ TEST(Screenshots, TradingLoginDialogsInBothSkins) {
       trade.status = 0;
       LoginDlg dialog;
       dialog.show();
-      ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.form().label_connect->text() == " 联机"; }));
+      ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.form().label_connect->text() == " 联机"; }, orvex::testing::kEventMs));
       const QImage connected = shoot(dialog, QString("login_dlg_connected_%1").arg(skin));
       EXPECT_TRUE(dialog.form().pushButton_down->styleSheet().contains(QString(":/%1/trade_down_normal.png").arg(skin)));
       EXPECT_EQ(connected.size(), QSize(700, 425));

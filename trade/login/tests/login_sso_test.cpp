@@ -321,7 +321,7 @@ TEST_F(LoginFixture, SignOnFillsTheMainSessionAndTheManagementRecord) {
     LoginSSO sso(nullptr, session, SignOnNames::kUnified, SignOnNames::kPassword, "3");
     QObject::connect(&sso, &LoginSSO::loginFinish, [&](bool, QString) { done = true; });
     sso.ucLogin();
-    ASSERT_TRUE(orvex::testing::waitUntil([&] { return done; }, 15000));
+    ASSERT_TRUE(orvex::testing::waitUntil([&] { return done; }));
   }
   const QelmTrade::UserInfo& user = *session->GetUserInfo();
   EXPECT_EQ(user.user_token, "TOKEN-000011000801");

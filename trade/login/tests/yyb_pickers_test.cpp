@@ -19,6 +19,7 @@
 #include "testing/dialog_responder.h"
 #include "testing/iconv_reference.h"
 #include "testing/temp_folders.h"
+#include "testing/wait.h"
 #include "trade/login/chooseyyb.h"
 #include "trade/login/first_letter.h"
 #include "trade/login/show_yyb.h"
@@ -312,7 +313,7 @@ TEST(SearchDialog, ReturnConfirmsTheHighlightedRow) {
   for (const char* field : {"lineEdit", "listWidget"}) {
     ShowYYB dialog(kNames, nullptr);
     dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, orvex::testing::kEventMs));
     QWidget* keys = dialog.findChild<QWidget*>(field);
     keys->setFocus();
     dialog.findChild<QListWidget*>("listWidget")->setCurrentRow(1);

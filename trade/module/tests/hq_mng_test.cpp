@@ -391,7 +391,7 @@ TEST_F(Served, AfterAReconnectEveryHeldStockIsSubscribedAgain) {
   ASSERT_TRUE(waitUntil([&] { return subscriptions().size() == 2; }));
   log.clear();
   server.closeSessions(false);
-  ASSERT_TRUE(waitUntil([&] { return subscriptions().size() >= 4; }, 15000));
+  ASSERT_TRUE(waitUntil([&] { return subscriptions().size() >= 4; }));
   orvex::testing::settle(200);
   EXPECT_TRUE(log.contains(QtWarningMsg, QStringLiteral("HQ disconnect断线")));
   const auto again = subscriptions().mid(2);

@@ -134,7 +134,7 @@ TEST(TradeHelpers, PasswordsEncodeOnlyWithTheOutsideEncoder) {
     QObject::connect(&worker, &EncryptedPwd::sendNewPwd, &owner,
                      [&texts](const QString& text) { texts.append(text); }, Qt::QueuedConnection);
     worker.start();
-    ASSERT_TRUE(orvex::testing::waitUntil([&] { return !texts.isEmpty(); }, 5000)) << run.first;
+    ASSERT_TRUE(orvex::testing::waitUntil([&] { return !texts.isEmpty(); })) << run.first;
     EXPECT_EQ(texts, QStringList{run.second}) << run.first;
     worker.quit();
     EXPECT_TRUE(worker.wait(5000));

@@ -107,7 +107,7 @@ TEST_F(Dispatch, AnErrorAnswerEndsItsRequestAtOnceWithTheGatewaysText) {
     sent[static_cast<uint64_t>(id)] = funcid;
   }
   const size_t n = orvex::testing::kCreditPageFuncidCount;
-  ASSERT_TRUE(waitUntil([&] { return seen.count() == n; }, 10000)) << seen.count() << " of " << n << " answered";
+  ASSERT_TRUE(waitUntil([&] { return seen.count() == n; })) << seen.count() << " of " << n << " answered";
   std::lock_guard<std::mutex> lock(seen.mutex);
   std::map<uint64_t, std::string> answered;
   for (size_t i = 0; i < n; ++i) {
@@ -129,7 +129,7 @@ TEST_F(Dispatch, AServedRequestAfterARefusalIsAnsweredAsEver) {
   Seen seen;
   ASSERT_GT(trader()->RequestAsyn(query(seen)), 0);
   ASSERT_GT(trader()->RequestAsyn(query(seen, "410510")), 0);
-  ASSERT_TRUE(waitUntil([&] { return seen.count() == 2; }, 3000));
+  ASSERT_TRUE(waitUntil([&] { return seen.count() == 2; }));
   std::lock_guard<std::mutex> lock(seen.mutex);
   std::vector<int> codes = seen.codes;
   std::sort(codes.begin(), codes.end());
@@ -208,7 +208,7 @@ TEST_F(Dispatch, UnansweredRequestsTimeOutAfterMoreThanTheLimit) {
   EXPECT_EQ(seen.count(), 0u);
   LogCapture log;
   now = 10 * kSecond + 1;
-  ASSERT_TRUE(waitUntil([&] { return seen.count() == 1; }, 2000));
+  ASSERT_TRUE(waitUntil([&] { return seen.count() == 1; }));
   EXPECT_EQ(seen.answers[0].first, 0u) << "time-out answers name no id";
   EXPECT_EQ(seen.answers[0].second, "请求超时...");
   EXPECT_EQ(seen.codes[0], -9999);
@@ -257,7 +257,7 @@ class LoopingHandler : public Dispatch {
       bound.start(10);
       running.exec();
     }
-    ASSERT_TRUE(waitUntil([&] { return handled; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return handled; }));
     EXPECT_TRUE(aliveAfterLoop) << "the request, and its answer, until the handler returned";
     EXPECT_EQ(code, expectedCode);
     EXPECT_TRUE(waitUntil([&] {
@@ -288,12 +288,12 @@ TEST_F(Dispatch, AnAnswerJustInTimeIsDeliveredALateOneDropped) {
   now = 10 * kSecond;  // sent at 10 s, answered while the clock stands at 19.999... s
   ASSERT_GT(trader()->RequestAsyn(query(inTime)), 0);
   now = 20 * kSecond - 1;
-  ASSERT_TRUE(waitUntil([&] { return inTime.count() == 1; }, 3000));
+  ASSERT_TRUE(waitUntil([&] { return inTime.count() == 1; }));
   EXPECT_EQ(inTime.codes[0], 0);
 
   ASSERT_GT(trader()->RequestAsyn(query(late)), 0);
   now = 30 * kSecond + 1;  // late at once; the gateway answers 150 ms later
-  ASSERT_TRUE(waitUntil([&] { return late.count() == 1; }, 3000));
+  ASSERT_TRUE(waitUntil([&] { return late.count() == 1; }));
   EXPECT_EQ(late.answers[0].second, "请求超时...");
   ASSERT_TRUE(gateway->waitFor([&] { return received("410503") == 2; }));
   settle(400);
@@ -402,7 +402,7 @@ TEST_F(Dispatch, InitTwiceLeavesOneTimeoutThreadAndOneWorker) {
   ASSERT_TRUE(trader()->Uninit());
   EXPECT_EQ(trader()->worker(), nullptr);
   EXPECT_FALSE(trader()->timeoutThreadRunning());
-  EXPECT_TRUE(waitUntil([&] { return threads() == before - 2; }, 2000));
+  EXPECT_TRUE(waitUntil([&] { return threads() == before - 2; }));
 }
 
 TEST_F(Dispatch, ConfigurationIsReadAtConstructionAndWrittenBySetConfig) {

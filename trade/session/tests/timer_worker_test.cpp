@@ -59,7 +59,7 @@ TEST_F(Worker, NoRefreshInTheFirstInterval) {
   startTrader();
   answerServerIds();
   QelmTrade::ILoginSession* s = both("C1");
-  ASSERT_TRUE(waitUntil([&] { return serverIdQueries().size() >= 2; }, 5000));
+  ASSERT_TRUE(waitUntil([&] { return serverIdQueries().size() >= 2; }));
   EXPECT_GE(clock.elapsed(), 700) << "the first pass comes one interval after the start";
   EXPECT_TRUE(waitUntil([&] { return s->GetUserInfo()->credit_serverid == "S-CF1"; }));
 }
@@ -119,7 +119,7 @@ TEST_F(Worker, AnswersAfterLogoutChangeNothing) {
   both("C1");
   trader()->worker()->updateAllServerId();
   ASSERT_TRUE(trader()->Logout("C1"));
-  ASSERT_TRUE(waitUntil([&] { return trader()->sentCount() == 0; }, 3000)) << "both answered";
+  ASSERT_TRUE(waitUntil([&] { return trader()->sentCount() == 0; })) << "both answered";
   EXPECT_EQ(trader()->GetSession("C1"), nullptr);
 }
 

@@ -54,7 +54,7 @@ TEST_F(Restart, ScaleChangeSavesEverythingThenRestartsOnYes) {
   EXPECT_EQ(uiSetting("UI/scale").toInt(), 150);
   EXPECT_EQ(uiSetting("UI/language").toString(), "zh_CN");
   EXPECT_EQ(written("DealSetup/iWtSucceedClearType").toInt(), 2) << "saved before the restart";
-  ASSERT_TRUE(orvex::testing::waitUntil([&] { return !readAll(journal).isEmpty(); }, 5000));
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return !readAll(journal).isEmpty(); }));
   EXPECT_EQ(readAll(journal), QString("1 jy %1").arg(QCoreApplication::applicationPid()));
 }
 
@@ -145,7 +145,7 @@ TEST_F(Relauncher, StartsHostOnceTheCallerHasEnded) {
   caller.start("/bin/sh", {"-c", QString("export CALLER=$$ ORVEX_RESTART_PID=$$; '%1' jy & sleep 0.4")
                                      .arg(dir.filePath("restart"))});
   ASSERT_TRUE(caller.waitForFinished(10000));
-  ASSERT_TRUE(orvex::testing::waitUntil([&] { return !readAll(marker()).isEmpty(); }, 10000));
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return !readAll(marker()).isEmpty(); }));
   EXPECT_EQ(readAll(marker()), "ended 0 unset");
   EXPECT_GE(clock.elapsed(), 400);
 }

@@ -11,6 +11,7 @@
 #include "testing/dialog_description.h"
 #include "testing/dialog_responder.h"
 #include "testing/log_capture.h"
+#include "testing/wait.h"
 #include "trade/shell/tests/shell_fixture.h"
 #include "trade/shell/unlock_dialog.h"
 
@@ -112,7 +113,7 @@ TEST_F(UnlockDialogTest, ReturnInTheFieldChecksOnceAndOpensNoKeypad) {
   account("C1");
   CUnLockDialog dialog(nullptr, "C1");
   dialog.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, orvex::testing::kEventMs));
   DialogResponder responder;
   QString text;
   answerBox(responder, &text);

@@ -74,7 +74,7 @@ TEST_F(VantroTest, IdleTimeLocksEveryWindowAndTellsTheHost) {
   trade.GetConfig()->isLockTime = 1;
   orvex::testing::LogCapture log;
   CTradeMainWnd* window = makeWindow("S1");
-  ASSERT_TRUE(waitUntil([] { return CVantro::Instance()->isLocked(); }, 3000));
+  ASSERT_TRUE(waitUntil([] { return CVantro::Instance()->isLocked(); }));
   EXPECT_TRUE(log.contains("触发锁屏!"));
   EXPECT_FALSE(window->form().locked->isHidden());
   ASSERT_TRUE(waitForCommands(1));
@@ -95,7 +95,7 @@ TEST_F(VantroTest, InputAnywherePostponesTheLock) {
     QTest::qWait(30);
     ASSERT_FALSE(CVantro::Instance()->isLocked()) << "after " << clock.elapsed() << " ms";
   }
-  EXPECT_TRUE(waitUntil([] { return CVantro::Instance()->isLocked(); }, 3000))
+  EXPECT_TRUE(waitUntil([] { return CVantro::Instance()->isLocked(); }))
       << "the lock comes once the input stops";
   vantro::shellSettings().lockMinuteMs = 60000;
 }

@@ -152,7 +152,7 @@ TEST_P(EveryTile, ComesUpAsItsClassAndFillsFromTheMarket) {
         colours = colourCount(host->grab().toImage());
         return colours > 3;
       },
-      15000, 50);
+      orvex::testing::kEventMs, 50);
   EXPECT_TRUE(filled) << "asked: " << qPrintable(typesSince(mark)) << "; colours " << colours
                       << "; stock " << host->panel()->currentStock().code;
 }
@@ -223,7 +223,7 @@ TEST_F(PagePanels, APageOfEveryNewTileDraws) {
   }
   for (int i = 0; i < hosts.size(); ++i)
     EXPECT_TRUE(orvex::testing::waitUntil(
-        [&] { return colourCount(hosts[i]->grab().toImage()) > 3; }, 15000, 50))
+        [&] { return colourCount(hosts[i]->grab().toImage()) > 3; }, orvex::testing::kEventMs, 50))
         << qPrintable(labels[i]);
   orvex::testing::settle(500);
   QDir().mkpath(SCREENSHOT_DIR);

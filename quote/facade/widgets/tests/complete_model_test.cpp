@@ -255,7 +255,7 @@ TEST_F(CompleteModelOverTheMarket, FindsStocksByCodeAndPinyin) {
   QObject::connect(&ctx.communication(), &CQuoteComm::complete,
                    [&completed](bool ok) { completed = ok; });
   ASSERT_TRUE(ctx.Connect("", 1));
-  ASSERT_TRUE(orvex::testing::waitUntil([&] { return completed.load(); }, 20000));
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return completed.load(); }));
 
   QStandardItemModel model;
   BuildCompleteModel(ctx, "600", &model);

@@ -105,7 +105,7 @@ TEST_F(UserInfo, MarksTheServerInUse) {
   Orvex::COrvexGlobal& ctx = makeContextWithCommunicator();
   ASSERT_TRUE(ctx.Initialize(nullptr)) << qPrintable(ctx.errorMsg());
   ASSERT_TRUE(ctx.Connect("user", 1));
-  ASSERT_TRUE(waitUntil([&] { return ctx.communication().IsConnected(); }, 10000));
+  ASSERT_TRUE(waitUntil([&] { return ctx.communication().IsConnected(); }));
 
   UserInfoDlg dlg(ctx, nullptr);
   EXPECT_EQ(dlg.windowTitle(), QString("行情主站已连接"));

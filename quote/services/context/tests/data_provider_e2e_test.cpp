@@ -41,7 +41,7 @@ TEST_F(ProviderEndToEnd, AMovingAverageOverTheServersBarsMatchesTheirMean) {
   COrvexGlobal& ctx = makeContextWithCommunicator();
   ASSERT_TRUE(ctx.Initialize(nullptr)) << qPrintable(ctx.errorMsg());
   ASSERT_TRUE(ctx.Connect("", 1));
-  ASSERT_TRUE(waitUntil([&] { return ctx.IsInitialized() && ctx.SelfFace(); }, 20000));
+  ASSERT_TRUE(waitUntil([&] { return ctx.IsInitialized() && ctx.SelfFace(); }));
 
   // The stock's day bars by date range, into the local history.
   const QVector<orvex::testing::CodedBar> days = market->dayBars(*market->find(1, "600000"));

@@ -99,8 +99,10 @@ TEST_F(AssetModel, TheAnsweringThreadDoesNotWaitForTheGuiThread) {
   // Not processing events meanwhile.
   QElapsedTimer waited;
   waited.start();
-  while (trade.answered() < 2 && waited.elapsed() < 3000) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  EXPECT_EQ(trade.answered(), 2) << "the answering thread went on";
+  while (trade.handedOver() < 2 && waited.elapsed() < orvex::testing::kEventMs)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_EQ(trade.handedOver(), 2) << "the answering thread went on";
+  EXPECT_EQ(trade.answered(), 0) << "not delivered yet";
   EXPECT_EQ(model.getDesirableFundStatus(), 1) << "not handled yet";
   ASSERT_TRUE(trade.waitForAnswers(3));
   EXPECT_EQ(model.getDesirableFundStatus(), 2);
@@ -285,7 +287,7 @@ TEST_F(AssetModel, ARefusedSendShowsTheNoticeAndKeepsTheStatus) {
   model.sendQueryTotalAssetReq();
   EXPECT_EQ(model.getDesirableFundStatus(), 0);
   EXPECT_EQ(model.getQueryStatus(), 0);
-  ASSERT_TRUE(orvex::testing::waitUntil([&] { return notices.size() == 1; }, 5000));
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return notices.size() == 1; }));
   EXPECT_EQ(notices.at(0).text, "请求失败!");
   EXPECT_EQ(notices.at(0).title, "提示");
 }

@@ -8,6 +8,7 @@
 
 #include "testing/dialog_responder.h"
 #include "testing/fake_trade.h"
+#include "testing/wait.h"
 #include "trade/credit/common/tests/credit_model_fixture.h"
 
 namespace {
@@ -170,7 +171,7 @@ TEST_F(DateQuery, OnlyTheModelsOwnTimerResetsTheStatus) {
   EXPECT_EQ(model.getQueryStatus(), 1) << "another timer";
   model.killTimer(other);
   model.startTimeOut(1);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return model.getQueryStatus() == 0; }, 2000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return model.getQueryStatus() == 0; }, orvex::testing::kEventMs));
 }
 
 }  // namespace

@@ -248,7 +248,7 @@ TEST_F(RequestCycle, ARequestThatCannotBeSentShowsOneNoticeAndStaysIdle) {
     model.sendRequest();
     EXPECT_EQ(model.lastSend, -1) << cached;
     EXPECT_EQ(model.getQueryStatus(), 0) << cached;
-    ASSERT_TRUE(orvex::testing::waitUntil([&] { return notices.size() == 1; }, 5000)) << cached;
+    ASSERT_TRUE(orvex::testing::waitUntil([&] { return notices.size() == 1; })) << cached;
     EXPECT_EQ(notices.first().text, "请求失败!");
     ASSERT_EQ(updates.count(), cached ? 2 : 1);
     if (cached) {

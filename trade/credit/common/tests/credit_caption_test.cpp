@@ -75,13 +75,13 @@ TEST(CCreditCaption, ALongMessageIsWholeInTheTooltip) {
   QPushButton* refresh = caption->addRefreshBtn();
   host.resize(640, 30);
   host.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&host, orvex::testing::kEventMs));
   QString message = QStringLiteral("<b>查询失败</b>：");
   while (message.size() < 320) message += QStringLiteral("柜台返回了一段很长的错误说明，");
   caption->setQueryCounts(-3, message);
   auto* label = caption->form().queryResult;
   const QChar ellipsis(0x2026);
-  ASSERT_TRUE(orvex::testing::waitUntil([&] { return label->text().endsWith(ellipsis); }, 3000))
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return label->text().endsWith(ellipsis); }))
       << qPrintable(label->text());
   EXPECT_TRUE(message.startsWith(label->text().chopped(1)));
   EXPECT_LE(label->geometry().right(), refresh->geometry().left()) << "beside 刷新, not under it";
@@ -96,8 +96,7 @@ TEST(CCreditCaption, ALongMessageIsWholeInTheTooltip) {
         for (QWidget* w : QApplication::topLevelWidgets())
           if (w->inherits("QTipLabel") && w->isVisible()) shown = w;
         return shown != nullptr;
-      },
-      3000));
+      }));
   const QRect screen = label->screen()->geometry();
   EXPECT_LE(shown->width(), screen.width()) << "wrapped, not cut at the screen's edge";
   EXPECT_GT(shown->height(), 2 * label->fontMetrics().height()) << "on several lines";

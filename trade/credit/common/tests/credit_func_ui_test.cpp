@@ -25,6 +25,7 @@
 #include "testing/dialog_responder.h"
 #include "testing/fake_answer.h"
 #include "testing/log_capture.h"
+#include "testing/wait.h"
 #include "trade/credit/common/credit_func.h"
 #include "trade/credit/common/select_dialog.h"
 #include "trade/credit/common/zo_dialog.h"
@@ -235,7 +236,7 @@ TEST(CreditFuncUi, DigitsTypedAfterAClickReplaceTheSectionClickedOn) {
     window.resize(200, 100);
     window.show();
     QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, orvex::testing::kEventMs));
     other->setFocus();
     // The click lands on the field's text, as a pointer's does.
     auto* text = edit->findChild<QLineEdit*>();

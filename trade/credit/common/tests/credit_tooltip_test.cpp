@@ -12,6 +12,7 @@
 
 #include "testing/log_capture.h"
 #include "testing/recording_painter.h"
+#include "testing/wait.h"
 #include "trade/credit/common/credit_tooltip.h"
 
 namespace {
@@ -94,13 +95,13 @@ TEST(CTooltip, ClosesOnTimeOrClickAndDeletesItself) {
   parent.show();
   clicked->show();
   QTest::mouseClick(clicked.data(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 15));
-  QTRY_VERIFY_WITH_TIMEOUT(clicked.isNull(), 2000);
+  QTRY_VERIFY_WITH_TIMEOUT(clicked.isNull(), orvex::testing::kEventMs);
   EXPECT_TRUE(log.contains(QtInfoMsg, "CTooltip destoryed"));
 
   log.clear();
   QPointer<CTooltip> timed = new CTooltip(&parent, nullptr, "立即关闭", CTooltip::Top, 0);
   timed->show();
-  QTRY_VERIFY_WITH_TIMEOUT(timed.isNull(), 2000);
+  QTRY_VERIFY_WITH_TIMEOUT(timed.isNull(), orvex::testing::kEventMs);
   EXPECT_EQ(log.count("CTooltip destoryed"), 1);
 
   // The text is shown as written, markup included.

@@ -40,7 +40,7 @@ TEST_F(CreditTrader, TodaysOrdersOfTheCreditBookAreStagedAndRepeatsComeFromTheCa
   QSignalSpy updates(&model, &CommonTradeModel::dataUpdated);
   model.sendRequest();
   ASSERT_GE(model.lastSend, 1);
-  ASSERT_TRUE(waitUntil([&] { return model.answers == 1; }, 10000));
+  ASSERT_TRUE(waitUntil([&] { return model.answers == 1; }));
   EXPECT_EQ(model.getQueryStatus(), 0);
   ASSERT_EQ(received("420510"), 1);
   const QJsonObject sent = gateway->requests().back().json;
@@ -78,7 +78,7 @@ TEST_F(CreditTrader, ASilentGatewayEndsInTheTimeOutOnTheCaption) {
   // A page position no answer in the cache has.
   model.query("T0001");
   EXPECT_EQ(caption.form().queryResult->text(), "正在查询...");
-  ASSERT_TRUE(waitUntil([&] { return model.answers == 1; }, 10000));
+  ASSERT_TRUE(waitUntil([&] { return model.answers == 1; }));
   EXPECT_EQ(caption.form().queryResult->text(), "请求超时...");
   EXPECT_EQ(model.getQueryStatus(), 0);
   EXPECT_EQ(model.getGridModel()->rowCount(), 0);

@@ -19,6 +19,7 @@
 
 #include "skin/skin.h"
 #include "testing/virtual_desktop.h"
+#include "testing/wait.h"
 #include "trade/credit/common/com_data_model.h"
 #include "trade/credit/common/grid_delegates.h"
 #include "trade/credit/common/grid_view.h"
@@ -117,7 +118,7 @@ TEST(CreditGridScreenshots, GridsInBothSkins) {
     ASSERT_TRUE(CSkin::Instance()->ChangeSkin(skin));
     Page page;
     page.dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page.dialog));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page.dialog, orvex::testing::kEventMs));
     page.grid.setCellFocus(1, 5, true);
     QTest::qWait(50);
     QApplication::processEvents();

@@ -18,6 +18,7 @@
 
 #include "common/controls/zo_trade_page.h"
 #include "testing/recording_painter.h"
+#include "testing/wait.h"
 #include "trade/credit/common/com_data_model.h"
 #include "trade/credit/common/grid_delegates.h"
 #include "trade/credit/common/grid_view.h"
@@ -95,7 +96,7 @@ TEST(GridView, ClicksCarryModelIndexesAndSortingKeepsTheMapping) {
   QAbstractItemModelTester tester(grid.view.model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
   grid.fill({{"0", "丙", "3.5"}, {"0", "甲", "10"}, {"0", "乙", "-2"}, {"0", "丁", "3.5"}});
   grid.view.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid.view));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid.view, orvex::testing::kEventMs));
   EXPECT_EQ(grid.view.displayedRows(), (QVector<int>{0, 1, 2, 3}));
 
   // A click on the price caption sorts ascending, numerically, equal rows in model order.
@@ -143,7 +144,7 @@ TEST(GridView, RefitsAfterEveryPublishAndRemovalAndPaintsTheNewTexts) {
   Grid grid;
   grid.fill({{"0", "a", "1"}, {"0", "b", "1"}, {"0", "c", "1"}, {"0", "d", "1"}, {"0", "e", "1"}});
   grid.view.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid.view));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid.view, orvex::testing::kEventMs));
   const int narrow = grid.view.columnWidth(1);
   const QString wide = QStringLiteral("中国石油天然气股份有限公司长名称");
   // Three rows restaged: only a removal is signalled, the view refits on it.
@@ -193,7 +194,7 @@ TEST(GridView, ALongTextIsElidedWithATooltipAndTheCaptionStaysWhole) {
   const QString remark = QString("目前未盈利,存在投票权差异,具有协议控制架构,注册制").repeated(2);
   grid.fill({{"0", remark, "1"}, {"0", "短", "2"}});
   grid.view.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid.view));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid.view, orvex::testing::kEventMs));
   EXPECT_EQ(grid.view.columnWidth(1), CreditGrid::kMaxFitWidth) << "capped for the long text";
   EXPECT_GE(grid.view.columnWidth(2), grid.view.horizontalHeader()->sectionSizeHint(2)) << "the caption whole";
   const QString drawn = drawnTexts(grid.view, grid.view.model()->index(0, 1), grid.view.columnWidth(1)).join("");
@@ -242,7 +243,7 @@ TEST(GridView, NumericEditorCellButtonAndCellFocus) {
   editor.selectAllOnOpen = true;
   quantity->addButton(QIcon(":/tradeEdit"));
   grid.view.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid.view));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid.view, orvex::testing::kEventMs));
 
   QSignalSpy pressed(quantity, &CreditGrid::GridColumn::buttonClicked);
   QSignalSpy created(&grid.view, &GridView::editorCreated);

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QTextBrowser>
 
+#include "testing/wait.h"
 #include "trade/credit/common/trade_message_box.h"
 
 namespace {
@@ -73,7 +74,7 @@ TEST(CTradeMessageBox, EscapeHidesWithoutTheReset) {
   box.SetTotalCounts(2);
   box.SetMessages("a");
   box.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&box, orvex::testing::kEventMs));
   QTest::keyClick(&box, Qt::Key_Escape);
   EXPECT_FALSE(box.isVisible());
   EXPECT_EQ(done.count(), 0);
@@ -84,7 +85,7 @@ TEST(CTradeMessageBox, EscapeHidesWithoutTheReset) {
 TEST(CTradeMessageBox, FoldsTheListAndDragsOnlyByTheBand) {
   CTradeMessageBox box("提示");
   box.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&box, orvex::testing::kEventMs));
   box.HideTextBrowser();
   EXPECT_EQ(box.height(), 120);
   EXPECT_TRUE(box.form().textBrowser->isHidden());

@@ -241,7 +241,7 @@ TEST(CodeEditDesktop, ListInBothSkinsChild) {
     host.resize(260, 60);
     host.move(100, 100);
     host.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host, orvex::testing::kEventMs));
     edit->setFocus();
     ASSERT_TRUE(orvex::testing::waitUntil([&] { return edit->hasFocus(); }));
     QTest::keyClicks(edit, QStringLiteral("60"));

@@ -11,6 +11,7 @@
 #include "skin/skin.h"
 #include "testing/fake_trade.h"
 #include "testing/virtual_desktop.h"
+#include "testing/wait.h"
 #include "trade/credit/common/credit_module.h"
 #include "trade/credit/common/credit_page.h"
 #include "trade/credit/common/zo_caption_bar.h"
@@ -47,7 +48,7 @@ void shootBar(const QString& skin) {
   panel.setAutoFillBackground(true);
   panel.move(20, 120);
   panel.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel)) << "the caption panel shown";
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel, orvex::testing::kEventMs)) << "the caption panel shown";
   auto* bar = static_cast<CZoCaptionBar*>(caption);
   EXPECT_EQ(bar->form().accounts->currentText(), "130000889(信)");
   QTest::qWait(200);

@@ -63,7 +63,7 @@ class CaptionBar : public ::testing::Test {
   // Sends on the panel group and waits until `done` holds.
   bool tellGroup(const QByteArray& topic, const QByteArray& message, const std::function<bool()>& done) {
     sender.sendMessage("G1", topic, message);
-    return waitUntil(done, 5000);
+    return waitUntil(done);
   }
 
   credit::CreditSettings saved;
@@ -213,7 +213,7 @@ TEST_F(CaptionBar, HolderRequestLocksSwitchingUntilReleasedOrTheTimer) {
   EXPECT_FALSE(bar.relockTimer()->isActive()) << "true stops the timer";
   // Without status: false. Then only the timer releases.
   ASSERT_TRUE(tellGroup("link1", R"({"cmd":"HolderRequest"})", [&] { return !accounts->isEnabled(); }));
-  EXPECT_TRUE(waitUntil([&] { return accounts->isEnabled(); }, 5000));
+  EXPECT_TRUE(waitUntil([&] { return accounts->isEnabled(); }));
   EXPECT_FALSE(bar.relockTimer()->isActive()) << "single use per start";
   // Another topic is ignored.
   p->getLEndPoint()->subscribe("G1", "other");
@@ -244,7 +244,7 @@ TEST_F(CaptionBar, AccountListsFromTheTradeModule) {
   orvex::testing::settle(100);
   EXPECT_EQ(p->getCurrCustId(), "A");
   sender.sendMessage("Global", "AccountChanged", R"({"cmd":"AccountChanged","accountList":["C","B"]})");
-  EXPECT_TRUE(waitUntil([&] { return p->getCurrCustId() == "B"; }, 5000));
+  EXPECT_TRUE(waitUntil([&] { return p->getCurrCustId() == "B"; }));
   EXPECT_EQ(entries(bar), (QStringList{"880003(信)", "880002(信)", "添加用户"}));
   sender.sendMessage("Global", "AccountChanged", "[]");
   orvex::testing::settle(100);

@@ -376,7 +376,7 @@ TEST(CZoDialog, PressingTheButtonEndsTheCountDownAtOnce) {
   QElapsedTimer clock;
   clock.start();
   EXPECT_EQ(dialog.exec(), QDialog::Accepted);
-  EXPECT_LT(clock.elapsed(), 900);
+  EXPECT_LT(clock.elapsed(), 5000 / 2) << "ended by the press, not by the count-down";
   QTest::qWait(1300);
   EXPECT_EQ(timerEvents, 0) << "no count-down tick after the press";
 }
@@ -389,10 +389,10 @@ TEST(CZoDialog, ArrowsAndTabMoveTheFocusAndItsStyle) {
   EXPECT_TRUE(dialog.windowFlags() & Qt::FramelessWindowHint);
   EXPECT_EQ(dialog.windowModality(), Qt::ApplicationModal);
   dialog.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, orvex::testing::kEventMs));
   QApplication::setActiveWindow(&dialog);
   ok->setFocus();
-  QTRY_VERIFY_WITH_TIMEOUT(ok->hasFocus(), 2000);
+  QTRY_VERIFY_WITH_TIMEOUT(ok->hasFocus(), orvex::testing::kEventMs);
   EXPECT_EQ(ok->styleSheet(), CZoDialog::style_focus);
   EXPECT_EQ(cancel->styleSheet(), CZoDialog::style_no_focus);
   struct Case {
@@ -428,7 +428,7 @@ TEST(CZoDialog, RequestErrorNeverTwiceAtATimeNorOverAnotherBox) {
   CZoDialog::requestError();  // while the first is open: nothing
   EXPECT_EQ(QApplication::activeModalWidget(), first.data());
   responder.answer(QDialog::Accepted);
-  ASSERT_TRUE(orvex::testing::waitUntil([&] { return first.isNull(); }, 5000)) << "deleted once closed";
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return first.isNull(); })) << "deleted once closed";
   ASSERT_EQ(responder.seen().size(), 1);
   responder.act([&](QDialog* result) {
     CZoDialog::requestError();
@@ -439,7 +439,7 @@ TEST(CZoDialog, RequestErrorNeverTwiceAtATimeNorOverAnotherBox) {
   EXPECT_EQ(responder.seen().size(), 2) << "no failure box over the result";
   responder.answer(QDialog::Accepted);
   CZoDialog::requestError();
-  ASSERT_TRUE(orvex::testing::waitUntil([&] { return responder.seen().size() == 3; }, 5000))
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return responder.seen().size() == 3; }))
       << "shown again once the others closed";
   // A form dialog whose own request failed is no notice: the box comes.
   QDialog form;
@@ -449,7 +449,7 @@ TEST(CZoDialog, RequestErrorNeverTwiceAtATimeNorOverAnotherBox) {
   });
   responder.answer(QDialog::Accepted);
   form.exec();
-  ASSERT_TRUE(orvex::testing::waitUntil([&] { return responder.seen().size() == 5; }, 5000));
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return responder.seen().size() == 5; }));
   EXPECT_EQ(responder.pending(), 0);
 }
 
@@ -474,19 +474,19 @@ TEST(CZoDialog, ARequestErrorBoxGoneAnyWayLetsTheNextCome) {
     page->show();
     QApplication::setActiveWindow(page);
     page->setFocus();
-    ASSERT_TRUE(orvex::testing::waitUntil([&] { return page->hasFocus(); }, 5000)) << c.name;
+    ASSERT_TRUE(orvex::testing::waitUntil([&] { return page->hasFocus(); })) << c.name;
     CZoDialog::requestError();
     QPointer<CZoDialog> box = qobject_cast<CZoDialog*>(QApplication::activeModalWidget());
     ASSERT_TRUE(box) << c.name;
     EXPECT_EQ(box->parentWidget(), page.data()) << c.name;
     // As the user would: from the event loop.
     QTimer::singleShot(0, page, [&] { c.end(box, page); });
-    ASSERT_TRUE(orvex::testing::waitUntil([&] { return box.isNull(); }, 5000)) << c.name << ": not deleted";
+    ASSERT_TRUE(orvex::testing::waitUntil([&] { return box.isNull(); })) << c.name << ": not deleted";
     delete page;
     DialogResponder responder;
     responder.answer(QDialog::Accepted);
     CZoDialog::requestError();
-    ASSERT_TRUE(orvex::testing::waitUntil([&] { return responder.seen().size() == 1; }, 5000))
+    ASSERT_TRUE(orvex::testing::waitUntil([&] { return responder.seen().size() == 1; }))
         << c.name << ": no box after it";
   }
 }

@@ -235,7 +235,7 @@ TEST_F(Sheet, ARefusedQueryTellsTheUserAndLeavesNoOldFigure) {
   credittest::answerNotice(responder, &notices);
   trade.refuseNext();
   page.RefreshFormInfo();
-  ASSERT_TRUE(orvex::testing::waitUntil([&] { return notices.size() == 1; }, 5000));
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return notices.size() == 1; }));
   EXPECT_EQ(notices.at(0).text, "请求失败!");
   EXPECT_EQ(resultText(page), "请求失败!") << "not querying";
   EXPECT_EQ(cell(page.form().balanceTable, 0), "--");

@@ -360,7 +360,7 @@ TEST_F(TransferPage, ALateTransferAnswerKeepsTheAmountTypedSince) {
     const int before = trade.answered();
     trade.releaseHeld();
     ASSERT_TRUE(trade.waitForAnswers(before + 1));
-    ASSERT_TRUE(orvex::testing::waitUntil([&] { return seen.size() == 2; }, 3000)) << c.typed;
+    ASSERT_TRUE(orvex::testing::waitUntil([&] { return seen.size() == 2; })) << c.typed;
     EXPECT_EQ(seen.at(1).text, "转账成功，流水号为：S78");
     EXPECT_EQ(ui().lineEdit_bank_money->text(), c.after) << c.typed;
     ASSERT_TRUE(trade.waitForAllAnswers());
@@ -505,7 +505,7 @@ TEST_F(TransferPage, TheBalanceAsksTheBankThenReadsItOnceAfterTheDelay) {
   ASSERT_TRUE(trade.waitForAnswers(before + 1));
   EXPECT_EQ(sent("410608"), 0) << "not before the delay";
   EXPECT_FALSE(ui().queryBtn->isEnabled());
-  ASSERT_TRUE(orvex::testing::waitUntil([&] { return sent("410608") == 1; }, 3000));
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return sent("410608") == 1; }));
   const ScriptedTrade::Sent read = last("410608");
   EXPECT_EQ(read.kind, 1);
   EXPECT_EQ(names(read), QStringList({"fundid", "sno", "moneytype"}));
@@ -523,7 +523,7 @@ TEST_F(TransferPage, TheBalanceAsksTheBankThenReadsItOnceAfterTheDelay) {
   before = trade.answered();
   page->on_queryAvlBtn_clicked();
   EXPECT_EQ(ui().availableLbl->text(), "--");
-  ASSERT_TRUE(trade.waitForAnswers(before + 2, 4000));
+  ASSERT_TRUE(trade.waitForAnswers(before + 2));
   EXPECT_EQ(last("410608").param("sno"), "");
   EXPECT_EQ(ui().availableLbl->text(), "0");
   credit::creditSettings().bankBalanceDelayMs = delay;

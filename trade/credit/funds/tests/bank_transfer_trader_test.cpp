@@ -33,7 +33,7 @@ using orvex::testing::waitUntil;
 using transfertest::answerNext;
 using transfertest::Shown;
 
-constexpr int kWaitMs = 10000;
+constexpr int kWaitMs = orvex::testing::kEventMs;
 
 class TransferTrader : public credittest::CreditTraderFixture {
  protected:

@@ -48,7 +48,7 @@ class CollateralFixture : public ::testing::Test {
     page->resize(900, 400);
     page->show();
     page->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get(), orvex::testing::kEventMs));
   }
   const Ui_CCollateralAndRepaymentView& ui() const { return page->form(); }
 

@@ -17,6 +17,7 @@
 #include "testing/dialog_responder.h"
 #include "testing/fake_trade.h"
 #include "testing/virtual_desktop.h"
+#include "testing/wait.h"
 #include "trade/credit/funds/collateral_and_repayment_view.h"
 #include "trade/credit/common/credit_module.h"
 #include "trade/credit/common/select_dialog.h"
@@ -34,7 +35,7 @@ QString shotPath(const QString& name, const QString& skin) {
 }
 
 void grabDialog(QDialog* dialog, const QString& name, const QString& skin) {
-  EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog));
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog, orvex::testing::kEventMs));
   QTest::qWait(150);
   EXPECT_TRUE(dialog->grab().save(shotPath(name, skin)));
 }
@@ -52,7 +53,7 @@ void shoot(const QString& skin) {
     page.resize(1000, 420);
     page.move(10, 10);
     page.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page, orvex::testing::kEventMs));
     const bool in = QLatin1String(mode) == QLatin1String("DBZR");
     trade.answer("420503", ScriptedTrade::rows({{{"stkcode", "600036"}, {"stkname", "招商银行"}, {"market", "1"},
                                                  {"stkbal", "1000"}, {"stkavl", "1000"}, {"lastprice", "33.80"},

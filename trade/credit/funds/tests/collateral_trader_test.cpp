@@ -66,7 +66,7 @@ class CollateralTrader : public credittest::CreditTraderFixture {
         dialog->accept();
       });
   }
-  bool waitForText(int n) { return waitUntil([&] { return texts.size() >= n; }, 10000); }
+  bool waitForText(int n) { return waitUntil([&] { return texts.size() >= n; }); }
 
   const CreditBook book = CreditBook::standard();
   DialogResponder responder;
@@ -83,7 +83,7 @@ TEST_F(CollateralTrader, SharesMoveInAreRepaidAndMoveOutAgain) {
   {
     auto page = open("DBZR");
     page->form().stkCodeLedt->setText("600036");
-    ASSERT_TRUE(waitUntil([&] { return page->queryState() == 2; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return page->queryState() == 2; }));
     EXPECT_EQ(page->form().secuidCombx->currentText(), "A118880001");
     EXPECT_EQ(page->form().availableVolumeLbl->text(), "[最大可转入：1000 股]");
     const QJsonObject asked = gateway->requests().back().json;
@@ -112,7 +112,7 @@ TEST_F(CollateralTrader, SharesMoveInAreRepaidAndMoveOutAgain) {
     auto page = open("XQHQ");
     answerNext(1);  // the account choice
     page->form().stkCodeLedt->setText("600036");
-    ASSERT_TRUE(waitUntil([&] { return page->form().availableVolumeLbl->text() == "[可还券：300 股]"; }, 10000))
+    ASSERT_TRUE(waitUntil([&] { return page->form().availableVolumeLbl->text() == "[可还券：300 股]"; }))
         << qPrintable(page->form().availableVolumeLbl->text());
     EXPECT_EQ(choices, QList<int>{2});
     answerNext(2);
@@ -131,7 +131,7 @@ TEST_F(CollateralTrader, SharesMoveInAreRepaidAndMoveOutAgain) {
     auto page = open("DBZC");
     answerNext(1);
     page->form().stkCodeLedt->setText("600036");
-    ASSERT_TRUE(waitUntil([&] { return page->form().secuidCombx->count() == 2; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return page->form().secuidCombx->count() == 2; }));
     EXPECT_EQ(page->form().availableVolumeLbl->text(), "[最大可转出：100 股]");
     answerNext(2);
     page->form().numberLedt->setText("100");

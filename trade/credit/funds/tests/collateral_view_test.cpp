@@ -148,7 +148,7 @@ TEST_F(CollateralPage, RepaymentWithNothingAvailableWarnsAndStillSends) {
   trade.answer("420410", ScriptedTrade::rows({{{"maxstkqty", "0"}}}));
   expectDialog();
   enterCode("000001", 2);
-  ASSERT_TRUE(orvex::testing::waitUntil([&] { return shown.size() == 1; }, 2000));
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return shown.size() == 1; }));
   EXPECT_EQ(shown[0].title, "提示");
   EXPECT_EQ(shown[0].text, "您的账户中没有查到 平安银行 的可用数量，无法还券");
   EXPECT_EQ(ui().secuidCombx->currentText(), "0608880001") << "one Shenzhen holder: no dialog";
@@ -192,7 +192,7 @@ TEST_F(CollateralPage, ARefusedStockRequestIsToldAndReleasesTheQuery) {
   expectDialog();
   trade.refuseNext();
   ui().stkCodeLedt->setText("600036");
-  ASSERT_TRUE(orvex::testing::waitUntil([&] { return shown.size() == 1; }, 5000));
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return shown.size() == 1; }));
   EXPECT_EQ(shown[0].text, "请求失败!");
   EXPECT_EQ(page->queryState(), 0);
   trade.answer("420421", ScriptedTrade::rows({stockRow()}));
@@ -359,7 +359,7 @@ TEST_F(CollateralPage, EachModeSendsItsOrderAndShowsTheLastOrderId) {
     EXPECT_EQ(order.param("secuid"), in ? "A218880001" : "0608880001");
     EXPECT_EQ(order.param("market"), "2");
     EXPECT_EQ(order.param("orderqty"), "300") << "the quantity read as a decimal integer";
-    ASSERT_TRUE(orvex::testing::waitUntil([&] { return shown.size() == 2; }, 2000));
+    ASSERT_TRUE(orvex::testing::waitUntil([&] { return shown.size() == 2; }));
     EXPECT_EQ(shown[1].title, "提示");
     EXPECT_EQ(shown[1].text, "操作成功!\n合同序号为：A2");
     EXPECT_EQ(ui().stkCodeLedt->text(), "") << "success resets the input";
@@ -404,11 +404,11 @@ TEST_F(CollateralPage, FailedAnswersAreToldAndTheInputStays) {
     if (!c.refuse) {
       ASSERT_TRUE(trade.waitForAnswers(answered + 1));
     }
-    ASSERT_TRUE(orvex::testing::waitUntil([&] { return shown.size() == 2; }, 2000));
+    ASSERT_TRUE(orvex::testing::waitUntil([&] { return shown.size() == 2; }));
     EXPECT_EQ(shown[1].text.toStdString(), c.text.toStdString());
     // The next case's code finds no query of this one still out.
     if (c.asksAgain) {
-      ASSERT_TRUE(orvex::testing::waitUntil([&] { return sentOf("420421").size() > asked; }, 5000));
+      ASSERT_TRUE(orvex::testing::waitUntil([&] { return sentOf("420421").size() > asked; }));
       ASSERT_TRUE(trade.waitForAllAnswers());
     }
     EXPECT_EQ(ui().stkCodeLedt->text(), "000001");
@@ -453,12 +453,11 @@ TEST_F(CollateralPage, ATimedOutOrderLocksTheFormUntilARefreshAnswered) {
   confirm("300");
   EXPECT_FALSE(ui().confirmBtn->isEnabled()) << "while the order is out";
   ASSERT_TRUE(trade.waitForAnswers(answered + 1));
-  ASSERT_TRUE(orvex::testing::waitUntil([&] { return shown.size() == 2; }, 2000));
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return shown.size() == 2; }));
   EXPECT_EQ(shown[1].text, "担保品转入请求超时，结果未知，请查询当日委托确认");
   EXPECT_GT(trade.sentCount("420510"), todays) << "today's orders asked again";
   EXPECT_EQ(trade.sentCount("420421"), infos + 1) << "the quantity shown asked again";
-  ASSERT_TRUE(orvex::testing::waitUntil([&] { return ui().availableVolumeLbl->text() == "[最大可转入：200 股]"; },
-                                        2000))
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return ui().availableVolumeLbl->text() == "[最大可转入：200 股]"; }))
       << ui().availableVolumeLbl->text().toStdString();
   EXPECT_EQ(ui().secuidCombx->currentText(), "A218880001");
   EXPECT_FALSE(ui().confirmBtn->isEnabled());
@@ -481,7 +480,7 @@ TEST_F(CollateralPage, ATimedOutOrderLocksTheFormUntilARefreshAnswered) {
   listed = trade.answered();
   page->RefreshFormInfo();
   EXPECT_FALSE(ui().confirmBtn->isEnabled()) << "until the refresh's answer";
-  ASSERT_TRUE(orvex::testing::waitUntil([&] { return ui().confirmBtn->isEnabled(); }, 2000));
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return ui().confirmBtn->isEnabled(); }));
 }
 
 // In the caption, beside the page's title, as a refusal; once the quantity
@@ -492,7 +491,7 @@ TEST_F(CollateralPage, AFailedRepayableQuantityShowsTheBrokerText) {
   trade.answer("420421", ScriptedTrade::rows({stockRow("2", "300", "000001", "平安银行")}));
   trade.answer("420410", ScriptedTrade::error(-1, "[-120]无融券负债"));
   enterCode("000001", 2);
-  ASSERT_TRUE(orvex::testing::waitUntil([&] { return !caption->fullText().isEmpty(); }, 2000));
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return !caption->fullText().isEmpty(); }));
   EXPECT_EQ(caption->fullText(), "可用数量查询失败：无融券负债（错误代码：-120）");
   EXPECT_TRUE(caption->isVisibleTo(page.get()));
   EXPECT_EQ(ui().availableVolumeLbl->text(), "");
@@ -533,7 +532,7 @@ TEST_F(CollateralPage, TheResetLinkEmptiesTheFormAndFocusesTheCode) {
   EXPECT_TRUE(ui().stkNameShowLbl->text() == "-" || ui().stkNameShowLbl->text().isEmpty());
   EXPECT_EQ(ui().secuidCombx->count(), 0);
   EXPECT_EQ(ui().availableVolumeLbl->text(), "");
-  EXPECT_TRUE(orvex::testing::waitUntil([&] { return ui().stkCodeLedt->hasFocus(); }, 1000));
+  EXPECT_TRUE(orvex::testing::waitUntil([&] { return ui().stkCodeLedt->hasFocus(); }));
   EXPECT_EQ(page->stockRows().size(), 1) << "the candidates stay";
   EXPECT_EQ(page->queryState(), 2);
 }
@@ -619,7 +618,7 @@ TEST_F(CollateralPage, ALateAnswerKeepsWhatWasTypedSince) {
     const int answered = trade.answered();
     ASSERT_EQ(trade.releaseHeld(), 1);
     ASSERT_TRUE(trade.waitForAnswers(answered + 1));
-    ASSERT_TRUE(orvex::testing::waitUntil([&] { return shown.size() == 2; }, 2000));
+    ASSERT_TRUE(orvex::testing::waitUntil([&] { return shown.size() == 2; }));
     EXPECT_EQ(shown[1].text, "操作成功!\n合同序号为：A1");
     EXPECT_EQ(ui().stkCodeLedt->text(), c.codeAfter);
     EXPECT_EQ(ui().numberLedt->text(), c.quantityAfter);

@@ -11,6 +11,7 @@
 #include "skin/skin.h"
 #include "testing/fake_trade.h"
 #include "testing/virtual_desktop.h"
+#include "testing/wait.h"
 #include "trade/credit/funds/balance_view.h"
 #include "trade/credit/common/credit_module.h"
 #include "trade/credit/funds/credit_pre_apply_view.h"
@@ -26,7 +27,7 @@ void show(Page& page, const QString& name, const QString& skin) {
   CSkin::Instance()->setStyleSheet(&page);
   page.move(10, 10);
   page.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&page)) << "the page shown";
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&page, orvex::testing::kEventMs)) << "the page shown";
   QTest::qWait(200);
   EXPECT_TRUE(page.grab().save(QString("%1/%2_%3.png").arg(SCREENSHOT_DIR, name, skin)));
 }

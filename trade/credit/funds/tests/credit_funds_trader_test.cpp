@@ -62,7 +62,7 @@ TEST_F(CreditFundsTrader, TheAssetSummaryComesFromTheCreditBook) {
   GridAssetModel model(trader(), session);
   QSignalSpy updated(&model, &CAccountAssetModel::assetDataUpdated);
   model.refreshAccountAsset();
-  ASSERT_TRUE(waitUntil([&] { return updated.count() == 2; }, 10000));
+  ASSERT_TRUE(waitUntil([&] { return updated.count() == 2; }));
   EXPECT_EQ(received("420530"), 1);
   EXPECT_EQ(received("420502"), 1);
   EXPECT_EQ(received("420920"), 1);
@@ -86,7 +86,7 @@ TEST_F(CreditFundsTrader, TheSheetShowsTheBooksNumbers) {
   ASSERT_TRUE(creditLogin());
   BalanceView page(trader(), params());
   const Ui_BalanceView& ui = page.form();
-  ASSERT_TRUE(waitUntil([&] { return page.caption()->form().queryResult->text() == "查询结果：共「1」条记录"; }, 10000))
+  ASSERT_TRUE(waitUntil([&] { return page.caption()->form().queryResult->text() == "查询结果：共「1」条记录"; }))
       << qPrintable(page.caption()->form().queryResult->text());
   EXPECT_EQ(ui.balanceTable->item(0, 0)->text(), book.cash.value("fundbal").toString());
   const double asset = ui.balanceTable->item(17, 0)->text().toDouble();
@@ -107,7 +107,7 @@ TEST_F(CreditFundsTrader, AConfirmedReservationIsFiledAndADeclinedOneIsNot) {
   CCreditPreApplyView page(trader(), params());
   const Ui_CCreditPreApplyView& ui = page.form();
   ui.stockcodeLedt->setText("600000");
-  ASSERT_TRUE(waitUntil([&] { return !ui.stknameShowLbl->text().isEmpty(); }, 10000));
+  ASSERT_TRUE(waitUntil([&] { return !ui.stknameShowLbl->text().isEmpty(); }));
   EXPECT_EQ(ui.stknameShowLbl->text(), "浦发银行");
   ui.applyVolumeLedt->setText("600");
   ui.statementCbx->setChecked(true);
@@ -121,7 +121,7 @@ TEST_F(CreditFundsTrader, AConfirmedReservationIsFiledAndADeclinedOneIsNot) {
   QList<credittest::Notice> notices;
   credittest::answerNotice(responder, &notices);
   ui.confirmBtn->click();
-  ASSERT_TRUE(waitUntil([&] { return notices.size() == 1; }, 10000));
+  ASSERT_TRUE(waitUntil([&] { return notices.size() == 1; }));
   EXPECT_EQ(notices[0].text, "预约成功，预约流水号为 YY000001");
   const QJsonArray filed = gateway->account().data().credit.reservations;
   ASSERT_EQ(filed.size(), 1);
@@ -138,7 +138,7 @@ TEST_F(CreditFundsTrader, AConfirmedReservationIsFiledAndADeclinedOneIsNot) {
   });
   credittest::answerNotice(responder, &notices);
   ui.stockcodeLedt->setText("600028");
-  ASSERT_TRUE(waitUntil([&] { return notices.size() == 2; }, 10000));
+  ASSERT_TRUE(waitUntil([&] { return notices.size() == 2; }));
   EXPECT_EQ(notices[1].text, "非标的证券，不可预约。");
 }
 

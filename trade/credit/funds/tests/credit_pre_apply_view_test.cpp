@@ -48,7 +48,7 @@ class PreApply : public ::testing::Test {
     page = std::make_unique<CCreditPreApplyView>(&trade, R"({"custid":"120000888"})");
     page->show();
     page->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(page.get())) << "the page shown";
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(page.get(), orvex::testing::kEventMs)) << "the page shown";
   }
   ~PreApply() override {
     page.reset();
@@ -107,7 +107,7 @@ TEST_F(PreApply, TheFormAsBuilt) {
   const QList<QWidget*> order = {ui().stockcodeLedt, ui().applyVolumeLedt, ui().minVolumeLedt, ui().creditDspx,
                                  ui().mgfeeDspx,     ui().useDaysCombx,    ui().confirmBtn};
   ui().stockcodeLedt->setFocus(Qt::TabFocusReason);
-  ASSERT_TRUE(orvex::testing::waitUntil([&] { return ui().stockcodeLedt->hasFocus(); }, 1000));
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return ui().stockcodeLedt->hasFocus(); }));
   QList<QWidget*> reached{QApplication::focusWidget()};
   for (int i = 1; i < order.size(); ++i) {
     QWidget* from = QApplication::focusWidget();
@@ -144,7 +144,7 @@ TEST_F(PreApply, TheSixthDigitChecksTheStockAndAnUnderlyingRowFillsTheName) {
   EXPECT_EQ(sent[1].param("qryflag"), "1");
   EXPECT_EQ(sent[1].param("market"), "");
   EXPECT_EQ(ui().stknameShowLbl->text(), "浦发银行");
-  EXPECT_TRUE(orvex::testing::waitUntil([&] { return ui().applyVolumeLedt->hasFocus(); }, 1000))
+  EXPECT_TRUE(orvex::testing::waitUntil([&] { return ui().applyVolumeLedt->hasFocus(); }))
       << "the focus moves on to the quantity";
 
   // Shortening the code empties only the name.
@@ -159,7 +159,7 @@ TEST_F(PreApply, AStockThatIsNoUnderlyingSecurityIsTold) {
   trade.answer("420903", ScriptedTrade::rows({}));
   ui().stockcodeLedt->setText("000001");
   ASSERT_TRUE(trade.waitForAnswers(2));
-  ASSERT_TRUE(orvex::testing::waitUntil([&] { return notices.size() == 1; }, 2000));
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return notices.size() == 1; }));
   EXPECT_EQ(notices[0].title, "提示");
   EXPECT_EQ(notices[0].text, "非标的证券，不可预约。");
   EXPECT_EQ(ui().stknameShowLbl->text(), "");
@@ -171,7 +171,7 @@ TEST_F(PreApply, AFailedStockInformationIsSaidInTheCaptionAndAsksNoFurther) {
   ui().stockcodeLedt->setText("999999");
   ASSERT_TRUE(trade.waitForAnswers(1));
   const CResultLabel* caption = page->caption()->form().queryResult;
-  ASSERT_TRUE(orvex::testing::waitUntil([&] { return !caption->fullText().isEmpty(); }, 2000));
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return !caption->fullText().isEmpty(); }));
   EXPECT_EQ(caption->fullText(), "证券信息查询失败：证券代码不存在（错误代码：-11）");
   EXPECT_TRUE(caption->isVisibleTo(page.get()));
   orvex::testing::settle(30);
@@ -278,7 +278,7 @@ TEST_F(PreApply, AnAcceptedApplicationCarriesTheEighteenParametersInOrder) {
   credittest::answerNotice(responder, &notices);
   trade.answer("11360031", ScriptedTrade::rows({{{"sno", "1001"}}, {{"sno", "1002"}}}));
   ui().confirmBtn->click();
-  ASSERT_TRUE(orvex::testing::waitUntil([&] { return notices.size() == 1; }, 3000));
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return notices.size() == 1; }));
   const QList<ScriptedTrade::Sent> sent = applications();
   ASSERT_EQ(sent.size(), 1);
   const ScriptedTrade::Sent& a = sent.first();
@@ -311,7 +311,7 @@ TEST_F(PreApply, TheMarketOfTheUnderlyingAnswerIsConverted) {
     credittest::answerNotice(responder, &notices);
     trade.answer("11360031", ScriptedTrade::rows({{{"sno", "1"}}}));
     ui().confirmBtn->click();
-    ASSERT_TRUE(orvex::testing::waitUntil([&] { return notices.size() == 1; }, 3000));
+    ASSERT_TRUE(orvex::testing::waitUntil([&] { return notices.size() == 1; }));
     EXPECT_EQ(applications().last().param("kx_market"), sent) << qPrintable(market);
     ui().stockcodeLedt->clear();
   }
@@ -324,7 +324,7 @@ TEST_F(PreApply, FailedOrRefusedApplicationsTellTheUser) {
   credittest::answerNotice(responder, &notices);
   trade.answer("11360031", ScriptedTrade::error(-3, "超过可预约数量"));
   ui().confirmBtn->click();
-  ASSERT_TRUE(orvex::testing::waitUntil([&] { return notices.size() == 1; }, 3000));
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return notices.size() == 1; }));
   EXPECT_EQ(notices[0].text.toStdString(), "预约失败：超过可预约数量（错误代码：-3）");
   EXPECT_EQ(ui().applyVolumeLedt->text(), "600") << "a failure keeps the input";
 
@@ -347,7 +347,7 @@ TEST_F(PreApply, ATimedOutApplicationIsUnknownAndLocksTheForm) {
   trade.answer("11360031", ScriptedTrade::timeout());
   ui().confirmBtn->click();
   EXPECT_FALSE(ui().confirmBtn->isEnabled()) << "while it is out";
-  ASSERT_TRUE(orvex::testing::waitUntil([&] { return notices.size() == 1; }, 3000));
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return notices.size() == 1; }));
   EXPECT_EQ(notices[0].text, "预约请求超时，结果未知，请在预约查询中确认后再申请");
   EXPECT_FALSE(ui().confirmBtn->isEnabled());
   EXPECT_EQ(ui().applyVolumeLedt->text(), "600");
@@ -371,11 +371,11 @@ TEST_F(PreApply, ATimedOutApplicationIsUnknownAndLocksTheForm) {
 // the user's own, a click keeps it; it takes digits only.
 TEST_F(PreApply, AClickIntoTheCopiedMinimumAndTypingReplaceTheCopy) {
   page->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get(), orvex::testing::kEventMs));
   QTest::keyClicks(ui().applyVolumeLedt, "1000");
   ASSERT_EQ(ui().minVolumeLedt->text(), "1000");
   QTest::mouseClick(ui().minVolumeLedt, Qt::LeftButton);
-  ASSERT_TRUE(orvex::testing::waitUntil([&] { return ui().minVolumeLedt->hasFocus(); }, 1000));
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return ui().minVolumeLedt->hasFocus(); }));
   orvex::testing::settle(20);
   QTest::keyClicks(ui().minVolumeLedt, "500");
   EXPECT_EQ(ui().minVolumeLedt->text(), "500");
@@ -408,7 +408,7 @@ TEST_F(PreApply, QuantityResetAndKeys) {
 
   ui().creditDspx->setValue(8.35);
   ui().creditDspx->setFocus();
-  ASSERT_TRUE(orvex::testing::waitUntil([&] { return ui().creditDspx->hasFocus(); }, 1000));
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return ui().creditDspx->hasFocus(); }));
   QTest::keyClick(ui().creditDspx, Qt::Key_Down);
   EXPECT_TRUE(ui().mgfeeDspx->hasFocus());
   EXPECT_DOUBLE_EQ(ui().creditDspx->value(), 8.35) << "Down does not step the rate";
@@ -421,7 +421,7 @@ TEST_F(PreApply, QuantityResetAndKeys) {
 TEST_F(PreApply, ReturnOnTheConfirmButtonConfirms) {
   fillValid();
   ui().confirmBtn->setFocus();
-  ASSERT_TRUE(orvex::testing::waitUntil([&] { return ui().confirmBtn->hasFocus(); }, 1000));
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return ui().confirmBtn->hasFocus(); }));
   responder.answer(QDialog::Rejected);
   QTest::keyClick(ui().confirmBtn, Qt::Key_Return);
   EXPECT_EQ(responder.pending(), 0) << "the confirmation came";
@@ -471,7 +471,7 @@ TEST_F(PreApply, TheEndDateShownIsTheEndDateSent) {
   credittest::answerNotice(responder, &notices);
   trade.answer("11360031", ScriptedTrade::rows({{{"sno", "1001"}}}));
   ui().confirmBtn->click();
-  ASSERT_TRUE(orvex::testing::waitUntil([&] { return notices.size() == 1; }, 3000));
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return notices.size() == 1; }));
   const QList<ScriptedTrade::Sent> sent = applications();
   ASSERT_EQ(sent.size(), 1);
   EXPECT_EQ(sent[0].param("kx_endDate"), ui().endDedt->date().toString("yyyyMMdd"));
@@ -498,7 +498,7 @@ TEST_F(PreApply, ALateAnswerKeepsTheQuantityTypedSince) {
     ASSERT_EQ(applications().size(), before + 1) << c.typed;
     if (*c.typed) ui().applyVolumeLedt->setText(c.typed);
     ASSERT_EQ(trade.releaseHeld(), 1);
-    ASSERT_TRUE(orvex::testing::waitUntil([&] { return notices.size() == 1; }, 3000)) << c.typed;
+    ASSERT_TRUE(orvex::testing::waitUntil([&] { return notices.size() == 1; })) << c.typed;
     EXPECT_EQ(notices[0].text, "预约成功，预约流水号为 1001");
     EXPECT_EQ(ui().applyVolumeLedt->text(), c.after) << c.typed;
     EXPECT_EQ(ui().stockcodeLedt->text(), "600000");

@@ -12,6 +12,7 @@
 #include "testing/dialog_responder.h"
 #include "testing/fake_trade.h"
 #include "testing/virtual_desktop.h"
+#include "testing/wait.h"
 #include "trade/credit/common/credit_module.h"
 #include "trade/credit/funds/repayment_view.h"
 #include "trade/credit/queries/tests/contracts_fixture.h"
@@ -41,7 +42,7 @@ void shoot(const QString& skin) {
     page.resize(1100, 460);
     page.move(10, 10);
     page.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page, orvex::testing::kEventMs));
     const int before = trade.answered();
     page.RefreshFormInfo();
     ASSERT_TRUE(trade.waitForAnswers(before + 2));

@@ -137,11 +137,10 @@ TEST_F(RepaymentTrader, AConfirmedRepaymentLowersTheDebtAndTheAmountDueShown) {
   ASSERT_TRUE(creditLogin());
   CRepaymentView page(trader(), params(), "RZ");
   page.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&page, orvex::testing::kEventMs));
   const Ui_CRepaymentView& ui = page.form();
   page.RefreshFormInfo();
-  ASSERT_TRUE(waitUntil([&] { return ui.repayOrderCombx->count() == 3 && !ui.repayValueLbl->text().isEmpty(); },
-                        10000))
+  ASSERT_TRUE(waitUntil([&] { return ui.repayOrderCombx->count() == 3 && !ui.repayValueLbl->text().isEmpty(); }))
       << ui.repayOrderCombx->count();
   EXPECT_EQ(ui.repayValueLbl->text(), orvex::testing::amountDue(book));
   EXPECT_EQ(ui.repayOrderCombx->itemText(1).section(':', 0, 0), "100023");
@@ -155,18 +154,18 @@ TEST_F(RepaymentTrader, AConfirmedRepaymentLowersTheDebtAndTheAmountDueShown) {
   QTest::keyClicks(ui.repayAmountDspx, "1000");
   ui.repayConfirmBtn->setFocus();
   QTest::mouseClick(ui.repayConfirmBtn, Qt::LeftButton);
-  ASSERT_TRUE(waitUntil([&] { return notices.size() == 1; }, 10000));
+  ASSERT_TRUE(waitUntil([&] { return notices.size() == 1; }));
   EXPECT_EQ(notices[0].title, "还款结果");
   EXPECT_EQ(notices[0].text, "还款成功，实际还款金额为：1000.00");
   const CreditBook after = current();
   EXPECT_NEAR(orvex::testing::financingDebt(after), orvex::testing::financingDebt(book) - 1000, 0.001);
   EXPECT_NEAR(number(after.cash, "fundbal"), number(book.cash, "fundbal") - 1000, 0.001);
   const QString dueNow = QString::number(orvex::testing::amountDue(book).toDouble() - 1000, 'f', 2);
-  ASSERT_TRUE(waitUntil([&] { return ui.repayValueLbl->text() == dueNow; }, 10000)) << qPrintable(ui.repayValueLbl->text());
+  ASSERT_TRUE(waitUntil([&] { return ui.repayValueLbl->text() == dueNow; })) << qPrintable(ui.repayValueLbl->text());
   EXPECT_EQ(received("420913"), 2);
 
   // One contract, once the list came again: its number and date reach the book.
-  ASSERT_TRUE(waitUntil([&] { return !listed.isEmpty() && listed.last().at(0).toInt() >= 0; }, 10000));
+  ASSERT_TRUE(waitUntil([&] { return !listed.isEmpty() && listed.last().at(0).toInt() >= 0; }));
   EXPECT_EQ(received("420921"), 2);
   ASSERT_EQ(ui.repayOrderCombx->count(), 3);
   ui.repayOrderCombx->setCurrentIndex(1);
@@ -177,7 +176,7 @@ TEST_F(RepaymentTrader, AConfirmedRepaymentLowersTheDebtAndTheAmountDueShown) {
   credittest::answerNotice(responder, &notices);
   ui.repayAmountDspx->setValue(50);
   page.sendRepaymentReq();
-  ASSERT_TRUE(waitUntil([&] { return notices.size() == 2; }, 10000));
+  ASSERT_TRUE(waitUntil([&] { return notices.size() == 2; }));
   EXPECT_EQ(notices[1].text, "还款成功，实际还款金额为：50.00");
   EXPECT_NEAR(number(bookContract(current(), "R0000002"), "fundbal"), number(catl, "fundbal") - 50, 0.001);
 }
@@ -187,13 +186,13 @@ TEST_F(RepaymentTrader, TheBooksRefusalIsShownAndChangesNothing) {
   ASSERT_TRUE(creditLogin());
   CRepaymentView page(trader(), params(), "RZ");
   page.RefreshFormInfo();
-  ASSERT_TRUE(waitUntil([&] { return !page.form().repayValueLbl->text().isEmpty(); }, 10000));
+  ASSERT_TRUE(waitUntil([&] { return !page.form().repayValueLbl->text().isEmpty(); }));
   QList<Notice> notices;
   responder.answer(QDialog::Accepted);
   credittest::answerNotice(responder, &notices);
   page.form().repayAmountDspx->setValue(200000);
   page.sendRepaymentReq();
-  ASSERT_TRUE(waitUntil([&] { return notices.size() == 1; }, 10000));
+  ASSERT_TRUE(waitUntil([&] { return notices.size() == 1; }));
   EXPECT_EQ(notices[0].title, "还款");
   EXPECT_EQ(notices[0].text.toStdString(), "还款失败：可用资金不足（错误代码：-413）");
   EXPECT_EQ(current().cash, book.cash);

@@ -48,7 +48,7 @@ class Repayment : public ::testing::Test {
     page->resize(900, 400);
     page->show();
     page->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get(), orvex::testing::kEventMs));
   }
   // Opens the margin page and loads the amount due and two contracts.
   void load(const QString& fpaybal = "31670.63") {
@@ -295,7 +295,7 @@ TEST_F(Repayment, AClickOnTheAmountDueCopiesItAndTheResetEmptiesTheField) {
   EXPECT_EQ(ui().repayAmountDspx->text(), "1000.00");
   QTest::mouseClick(ui().resetLbl, Qt::LeftButton);
   EXPECT_EQ(ui().repayAmountDspx->text(), "");
-  EXPECT_TRUE(waitUntil([&] { return ui().repayAmountDspx->hasFocus(); }, 1000));
+  EXPECT_TRUE(waitUntil([&] { return ui().repayAmountDspx->hasFocus(); }));
 
   // An amount due that is not known is no amount to take over.
   for (const char* unknown : {"", "--"}) {
@@ -308,14 +308,14 @@ TEST_F(Repayment, AClickOnTheAmountDueCopiesItAndTheResetEmptiesTheField) {
 TEST_F(Repayment, ReturnMovesOnOnlyFromAFilledAmount) {
   load();
   ui().repayAmountDspx->setFocus();
-  ASSERT_TRUE(waitUntil([&] { return ui().repayAmountDspx->hasFocus(); }, 1000));
+  ASSERT_TRUE(waitUntil([&] { return ui().repayAmountDspx->hasFocus(); }));
   ui().repayAmountDspx->clear();
   QTest::keyClick(ui().repayAmountDspx, Qt::Key_Return);
   EXPECT_TRUE(ui().repayAmountDspx->hasFocus()) << "an empty amount keeps the focus";
 
   QTest::keyClicks(ui().repayAmountDspx, "25");
   QTest::keyClick(ui().repayAmountDspx, Qt::Key_Return);
-  EXPECT_TRUE(waitUntil([&] { return ui().repayConfirmBtn->hasFocus(); }, 1000));
+  EXPECT_TRUE(waitUntil([&] { return ui().repayConfirmBtn->hasFocus(); }));
 
   // Return on the button with an empty amount asks for one and goes back.
   ui().repayAmountDspx->clear();
@@ -377,7 +377,7 @@ TEST_F(Repayment, AllSendsTheCashRepaymentAndAContractItsOwnRepayment) {
   EXPECT_EQ(cash[0].param("fundeffect"), "1000.00");
   EXPECT_EQ(cash[0].param("remark"), "");
   EXPECT_EQ(ui().repayAmountDspx->text(), "");
-  ASSERT_TRUE(waitUntil([&] { return responder.pending() == 0; }, 3000));
+  ASSERT_TRUE(waitUntil([&] { return responder.pending() == 0; }));
   ASSERT_TRUE(trade.waitForAnswers(trade.sentCount()));
 
   ui().moneyTypeCombx->setCurrentIndex(0);
@@ -396,7 +396,7 @@ TEST_F(Repayment, AllSendsTheCashRepaymentAndAContractItsOwnRepayment) {
   EXPECT_EQ(contract[0].param("ordersno"), "1002");
   EXPECT_EQ(contract[0].param("fundeffect"), "12.50");
   EXPECT_EQ(contract[0].param("remark"), "0");
-  ASSERT_TRUE(waitUntil([&] { return responder.pending() == 0; }, 3000));
+  ASSERT_TRUE(waitUntil([&] { return responder.pending() == 0; }));
   ASSERT_EQ(results.size(), 2);
   EXPECT_EQ(results[0].text, "还款成功，实际还款金额为：1000.00");
   EXPECT_EQ(results[1].text, "还款成功，实际还款金额为：12.50");
@@ -427,7 +427,7 @@ TEST_F(Repayment, WhatWasConfirmedIsSentEvenWhenTheListCameAgainMeanwhile) {
   EXPECT_EQ(sent[0].param("ordersno"), "1002");
   EXPECT_EQ(sent[0].param("orderdate"), "20261101");
   EXPECT_EQ(sent[0].param("fundeffect"), "12.50");
-  ASSERT_TRUE(waitUntil([&] { return results.size() == 1; }, 3000));
+  ASSERT_TRUE(waitUntil([&] { return results.size() == 1; }));
 }
 
 TEST_F(Repayment, TheAnswersOfARepayment) {
@@ -505,7 +505,7 @@ TEST_F(Repayment, ATimedOutRepaymentLocksTheFormUntilARefreshAnswered) {
   page->sendRepaymentReq();
   EXPECT_FALSE(ui().repayConfirmBtn->isEnabled()) << "while the repayment is out";
   ASSERT_TRUE(trade.waitForAnswers(before + 3)) << "the answer, the amount due and the list";
-  ASSERT_TRUE(waitUntil([&] { return notices.size() == 1; }, 3000));
+  ASSERT_TRUE(waitUntil([&] { return notices.size() == 1; }));
   EXPECT_EQ(notices[0].text, "还款请求超时，结果未知，请刷新后确认");
   EXPECT_FALSE(ui().repayConfirmBtn->isEnabled());
   // The amount set by the page (a click on the amount due) frees nothing;
@@ -633,7 +633,7 @@ TEST_F(Repayment, ALateAnswerKeepsTheAmountTypedSince) {
     EXPECT_EQ(ui().repayAmountDspx->text(), "1000.00") << "kept while the repayment is out";
     if (*c.typed) typeAmount(c.typed);
     ASSERT_EQ(trade.releaseHeld(), 1);
-    ASSERT_TRUE(waitUntil([&] { return results.size() == 1; }, 3000)) << c.typed;
+    ASSERT_TRUE(waitUntil([&] { return results.size() == 1; })) << c.typed;
     EXPECT_EQ(results[0].text, "还款成功，实际还款金额为：1000.00");
     EXPECT_EQ(ui().repayAmountDspx->text(), c.after) << c.typed;
     // What the repayment's account move asks again, answered.

@@ -219,7 +219,7 @@ TEST_F(OneClickList, ATypedQuantityIsHandedOverAndTheAmountStays) {
   fill({row("732101", "沪市", "1", "", "900", "5.00")});
   list.resize(866, 396);
   list.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&list, orvex::testing::kEventMs));
   list.adjustTable();
   CreditGrid::GridView* view = list.form()->newStockTable;
   QDoubleSpinBox* spin = nullptr;
@@ -228,14 +228,14 @@ TEST_F(OneClickList, ATypedQuantityIsHandedOverAndTheAmountStays) {
   });
   // The cell button opens the editor; its step is the row's unit.
   emit view->column(5)->buttonClicked(list.model()->index(0, 5));
-  ASSERT_TRUE(waitUntil([&] { return spin != nullptr; }, 2000));
+  ASSERT_TRUE(waitUntil([&] { return spin != nullptr; }));
   EXPECT_EQ(spin->singleStep(), 500);
   EXPECT_EQ(spin->maximum(), 100000000);
   EXPECT_EQ(spin->decimals(), 0);
   spin->selectAll();
   QTest::keyClicks(spin, "600");
   QTest::keyClick(spin, Qt::Key_Return);
-  ASSERT_TRUE(waitUntil([&] { return list.model()->getData(0, 5) == "600"; }, 2000));
+  ASSERT_TRUE(waitUntil([&] { return list.model()->getData(0, 5) == "600"; }));
   EXPECT_EQ(list.model()->getData(0, 6), "4000.00") << "the planned amount of the default";
   list.OnclickedAll();
   QList<QHash<QString, int>> handed;
@@ -251,7 +251,7 @@ TEST_F(OneClickList, DraggingOnlyFromTheTopBand) {
   list.resize(400, 400);
   list.move(100, 100);
   list.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&list, orvex::testing::kEventMs));
   const QPoint start = list.pos();
   auto drag = [&](int below) {
     const QPoint press = list.mapToGlobal(QPoint(50, 0)) + QPoint(0, below) - (list.mapToGlobal(QPoint()) - list.pos());
@@ -354,10 +354,10 @@ TEST_F(BatchOrder, AnswersHideTheFrameAndAskTodaysIssuesAgain) {
     answerZo(shown, QDialog::Accepted);
     const int today = trade.sentCount("410225");
     page->OnHandleBuys({{"787001", 500}});
-    ASSERT_TRUE(waitUntil([&] { return !frame->isVisible(); }, 5000)) << "the frame hides";
+    ASSERT_TRUE(waitUntil([&] { return !frame->isVisible(); })) << "the frame hides";
     EXPECT_EQ(shown.title, "批量委托应答");
     EXPECT_EQ(shown.msg, QString::fromUtf8(c.message));
-    ASSERT_TRUE(waitUntil([&] { return trade.sentCount("410225") == today + 1; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return trade.sentCount("410225") == today + 1; }));
     ASSERT_TRUE(trade.waitForAllAnswers());
   }
 }
@@ -391,7 +391,7 @@ TEST(BatchFrame, WidensToItsRemarksUpToTheScreen) {
     CNewStock* page = fixture.make();
     page->resize(900, 600);
     page->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(page));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(page, orvex::testing::kEventMs));
     page->RefreshFormInfo();
     ASSERT_TRUE(fixture.trade.waitForAnswers(3));
     fixture.responder.act([](QDialog*) {});
@@ -401,7 +401,7 @@ TEST(BatchFrame, WidensToItsRemarksUpToTheScreen) {
     QWidget* frame = page->batchFrames().last();
     auto* list = frame->findChild<CNewStockWidget*>();
     ASSERT_TRUE(list);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame, orvex::testing::kEventMs));
     settle(50);
     const QString remark = list->model()->getData(1, 10);
     ASSERT_EQ(remark, "目前未盈利,存在投票权差异,具有协议控制架构,注册制");
@@ -447,7 +447,7 @@ TEST(BatchFrame, TheListLacksTheSameWidthHiddenAndShown) {
     const int hidden = list.missingWidth();
     EXPECT_GT(hidden, 0) << "the columns are wider than 700";
     list.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list, orvex::testing::kEventMs));
     settle(20);
     EXPECT_EQ(list.missingWidth(), hidden) << "measured hidden and shown at 700";
     const auto* table = list.form()->newStockTable;
@@ -500,7 +500,7 @@ TEST(BatchFrame, NumbersAndTextsOfARowShareTheRowsMiddle) {
     list.SetTableData({star, registered});
     list.resize(1200, 420);
     list.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list, orvex::testing::kEventMs));
     list.adjustTable();
     settle(20);
     auto* table = list.form()->newStockTable;
@@ -531,7 +531,7 @@ TEST_F(BatchOrder, AFailedOrRefusedOrderLeavesTheFrameOpen) {
   Shown failed;
   answerZo(failed, QDialog::Accepted);
   page->OnHandleBuys({{"787001", 500}});
-  ASSERT_TRUE(waitUntil([&] { return responder.pending() == 0; }, 5000));
+  ASSERT_TRUE(waitUntil([&] { return responder.pending() == 0; }));
   EXPECT_EQ(failed.title, "委托");
   EXPECT_EQ(failed.msg.toStdString(), "批量申购失败：委托笔数与明细不符（错误代码：-140）");
   settle(20);
@@ -540,7 +540,7 @@ TEST_F(BatchOrder, AFailedOrRefusedOrderLeavesTheFrameOpen) {
   answerZo(refused, QDialog::Accepted);
   trade.refuseNext(1);
   page->OnHandleBuys({{"787001", 500}});
-  ASSERT_TRUE(waitUntil([&] { return responder.pending() == 0; }, 5000));
+  ASSERT_TRUE(waitUntil([&] { return responder.pending() == 0; }));
   EXPECT_EQ(refused.title, "提示");
   EXPECT_EQ(refused.msg, "请求失败!");
   EXPECT_TRUE(frame->isVisible());
@@ -568,7 +568,7 @@ TEST_F(OneClickList, Screenshots) {
                         row("605101", "存托凭证(CDR)", "1", "0", "3000", "45.00")});
     shown.resize(1024, 450);
     shown.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown, orvex::testing::kEventMs));
     shown.adjustTable();
     shown.model()->setData(0, 0, "1");
     shown.model()->setData(1, 0, "1");

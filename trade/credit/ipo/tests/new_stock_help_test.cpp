@@ -30,7 +30,7 @@ TEST(NewStockHelp, AnHttpAddressLoadsNothing) {
   EXPECT_TRUE(waitUntil([&] {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return !page.helpWindow();
-  }, 5000)) << "deleted on close";
+  })) << "deleted on close";
   newStockSettings() = NewStockSettings();
 }
 
@@ -48,12 +48,12 @@ TEST(NewStockHelp, TheHttpsPageLoadsAndTheViewStaysOnItsHost) {
     loaded = true;
     ok = good;
   });
-  ASSERT_TRUE(waitUntil([&] { return loaded; }, 30000));
+  ASSERT_TRUE(waitUntil([&] { return loaded; }));
   EXPECT_TRUE(ok);
   EXPECT_EQ(server.paths(), QStringList({"/rules.html"}));
   QString shown;
   view->page()->toPlainText([&](const QString& text) { shown = text; });
-  EXPECT_TRUE(waitUntil([&] { return shown.contains("新股申购规则"); }, 10000)) << shown.toStdString();
+  EXPECT_TRUE(waitUntil([&] { return shown.contains("新股申购规则"); })) << shown.toStdString();
   // A link to another host is not followed.
   const QUrl before = view->url();
   view->page()->runJavaScript("window.location.href = 'https://192.0.2.1/elsewhere.html';");
@@ -73,7 +73,7 @@ TEST(NewStockHelp, AnUnpinnedSelfSignedServerLoadsNothing) {
     loaded = true;
     ok = good;
   });
-  ASSERT_TRUE(waitUntil([&] { return loaded; }, 30000));
+  ASSERT_TRUE(waitUntil([&] { return loaded; }));
   EXPECT_FALSE(ok) << "the certificate is refused";
   newStockSettings() = NewStockSettings();
 }

@@ -140,10 +140,10 @@ TEST_F(NewStock, NoIssuesAndFailedAnswers) {
   scriptTwoIssues();
   trade.answer("420410", ScriptedTrade::rows({}));
   page->OnReqTodayStockInfo();
-  ASSERT_TRUE(waitUntil([&] { return page->todayModel()->rowCount() == 2; }, 5000));
+  ASSERT_TRUE(waitUntil([&] { return page->todayModel()->rowCount() == 2; }));
   trade.answer("410225", ScriptedTrade::error(-1, "<b>系统繁忙</b>"));
   page->OnReqTodayStockInfo();
-  ASSERT_TRUE(waitUntil([&] { return page->todayModel()->rowCount() == 0; }, 5000));
+  ASSERT_TRUE(waitUntil([&] { return page->todayModel()->rowCount() == 0; }));
   EXPECT_EQ(ui()->resultLbl->text(), "<b>系统繁忙</b>") << "shown as typed";
   EXPECT_EQ(ui()->resultLbl->textFormat(), Qt::PlainText);
   EXPECT_TRUE(page->issues().isEmpty());
@@ -151,7 +151,7 @@ TEST_F(NewStock, NoIssuesAndFailedAnswers) {
   EXPECT_EQ(ui()->comboBox_name->count(), 1);
   trade.answer("410225", ScriptedTrade::error(-1, ""));
   page->OnReqTodayStockInfo();
-  ASSERT_TRUE(waitUntil([&] { return ui()->resultLbl->text() == "请求失败，请重试！"; }, 5000));
+  ASSERT_TRUE(waitUntil([&] { return ui()->resultLbl->text() == "请求失败，请重试！"; }));
 }
 
 // A list the gateway refuses says its reason in the status line without
@@ -175,7 +175,7 @@ TEST_F(NewStock, AListsRefusalShowsItsReasonWithoutTheGatewaysCode) {
     const int before = trade.answered();
     (page.get()->*c.ask)();
     ASSERT_TRUE(trade.waitForAnswers(before + 1));
-    ASSERT_TRUE(waitUntil([&] { return ui()->resultLbl->text() == c.shown; }, 5000))
+    ASSERT_TRUE(waitUntil([&] { return ui()->resultLbl->text() == c.shown; }))
         << qPrintable(ui()->resultLbl->text());
   }
 }
@@ -341,7 +341,7 @@ TEST_F(NewStock, TheFocusSettingSelectsTheQuantityLater) {
   ASSERT_TRUE(edit);
   edit->deselect();
   page->OnReqCanBuy("787001");
-  ASSERT_TRUE(waitUntil([&] { return edit->selectedText() == "5000"; }, 5000));
+  ASSERT_TRUE(waitUntil([&] { return edit->selectedText() == "5000"; }));
 }
 
 TEST_F(NewStock, TypingACodeClearsFillsOrWarnsOnce) {
@@ -388,11 +388,11 @@ TEST_F(NewStock, ReturnWalksFromPriceToQuantityToTheButton) {
   trade.answer("420410", ScriptedTrade::rows({{{"maxstkqty", "800"}, {"sgmaxstkqty", "0"}}}));
   refreshed();
   page->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get(), orvex::testing::kEventMs));
   QTest::keyClick(ui()->lineEdit_price, Qt::Key_Return);
-  EXPECT_TRUE(waitUntil([&] { return ui()->spinBox->hasFocus(); }, 2000));
+  EXPECT_TRUE(waitUntil([&] { return ui()->spinBox->hasFocus(); }));
   QTest::keyClick(ui()->spinBox, Qt::Key_Return);
-  EXPECT_TRUE(waitUntil([&] { return ui()->pushButton_buy->hasFocus(); }, 2000));
+  EXPECT_TRUE(waitUntil([&] { return ui()->pushButton_buy->hasFocus(); }));
   Shown shown;
   answerZo(shown, QDialog::Rejected);
   QTest::keyClick(ui()->pushButton_buy, Qt::Key_Return);
@@ -447,12 +447,12 @@ TEST_F(NewStock, AStarIssueFromTheGridSubscribesAfterConfirmation) {
             QStringList({"custid=c1", "market=1", "fundid=880001", "stkcode=787001", "bankcode=B01", "bsflag=0B",
                          "price=32.50", "qty=1500", "secuid=E1", "ordergroup=", "remark=", "bankpwd=",
                          "credittype=0"}));
-  ASSERT_TRUE(waitUntil([&] { return responder.pending() == 0; }, 5000));
+  ASSERT_TRUE(waitUntil([&] { return responder.pending() == 0; }));
   EXPECT_EQ(answer.title, "委托应答");
   EXPECT_EQ(answer.msg, "委托成功,委托序号:7000123");
   EXPECT_TRUE(ui()->lineEdit_code->text().isEmpty());
   EXPECT_TRUE(ui()->spinBox->text().isEmpty());
-  ASSERT_TRUE(waitUntil([&] { return trade.sentCount("410225") == todayBefore + 1; }, 5000))
+  ASSERT_TRUE(waitUntil([&] { return trade.sentCount("410225") == todayBefore + 1; }))
       << "today's issues again after the delay";
 }
 
@@ -466,7 +466,7 @@ TEST_F(NewStock, AChiNextHintAFailedOrderAndTheChecksBeforeConfirming) {
   answerZo(confirm, QDialog::Accepted);
   answerZo(failed, QDialog::Accepted);
   page->OnclickedBuy();
-  ASSERT_TRUE(waitUntil([&] { return responder.pending() == 0; }, 5000));
+  ASSERT_TRUE(waitUntil([&] { return responder.pending() == 0; }));
   EXPECT_TRUE(confirm.msg.endsWith("您申购的新股包含注册制创业板标的，请注意投资风险\n"));
   EXPECT_EQ(failed.title, "委托");
   EXPECT_EQ(failed.msg.toStdString(), "申购失败：申购数量超过上限（错误代码：-130）");
@@ -503,7 +503,7 @@ TEST_F(NewStock, ATimedOutSubscriptionIsUnknownAndLocksTheSubscriptions) {
   answerZo(outcome, QDialog::Accepted);
   page->OnclickedBuy();
   EXPECT_FALSE(ui()->pushButton_buy->isEnabled()) << "while it is out";
-  ASSERT_TRUE(waitUntil([&] { return responder.pending() == 0; }, 5000));
+  ASSERT_TRUE(waitUntil([&] { return responder.pending() == 0; }));
   EXPECT_EQ(outcome.title, "委托");
   EXPECT_EQ(outcome.msg, "申购请求超时，结果未知，请查询当日委托确认");
   EXPECT_EQ(trade.sentCount("410225"), todayBefore + 1) << "today's issues again";
@@ -534,7 +534,7 @@ TEST_F(NewStock, ARefusedRequestShowsOneNotice) {
   answerZo(shown, QDialog::Accepted);
   trade.refuseNext(1);
   page->OnReqTodayStockInfo();
-  ASSERT_TRUE(waitUntil([&] { return responder.pending() == 0; }, 5000));
+  ASSERT_TRUE(waitUntil([&] { return responder.pending() == 0; }));
   EXPECT_EQ(shown.title, "提示");
   EXPECT_EQ(shown.msg, "请求失败!");
   EXPECT_TRUE(ui()->resultLbl->text().isEmpty()) << "no status change";
@@ -707,7 +707,7 @@ TEST_F(NewStock, EveryFieldWholeAtTheSizesItIsShownAt) {
     f->label_total_vol->setText("五千 股");
     f->resultLbl->setText("查询结果: 共「12」条记录");
     page->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get(), orvex::testing::kEventMs));
     // Texts and dates whole; the boxes keep their designed widths.
     const QList<QWidget*> whole = {f->label_title, f->label_limit, f->label_hu, f->label_hu_v, f->label_shen,
                                    f->label_shen_v, f->label_ke, f->label_ke_v, f->label_code, f->label_name,

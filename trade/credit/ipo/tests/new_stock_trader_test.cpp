@@ -50,8 +50,8 @@ TEST_F(NewStockTrader, TheBooksIssuesQuotasAndASubscriptionSeenAsSubscribed) {
   page.RefreshFormInfo();
   ComDataModel* today = page.todayModel();
   const int issues = static_cast<int>(ipoIssues().size());
-  ASSERT_TRUE(waitUntil([&] { return today->rowCount() == issues; }, 10000));
-  ASSERT_TRUE(waitUntil([&] { return page.shanghaiQuota() != "0"; }, 10000));
+  ASSERT_TRUE(waitUntil([&] { return today->rowCount() == issues; }));
+  ASSERT_TRUE(waitUntil([&] { return page.shanghaiQuota() != "0"; }));
   EXPECT_EQ(page.shanghaiQuota(), QString::number(IpoQuotas::kShanghai)) << "the foreign account is not counted";
   EXPECT_EQ(page.starQuota(), QString::number(IpoQuotas::kStar));
   EXPECT_EQ(page.shenzhenQuota(), QString::number(IpoQuotas::kShenzhen));
@@ -67,7 +67,7 @@ TEST_F(NewStockTrader, TheBooksIssuesQuotasAndASubscriptionSeenAsSubscribed) {
   const int row = rowOf(today, "301101");
   EXPECT_EQ(today->getData(row, 1), "未申购");
   page.OnClickedTodayTable(today->index(row, 0));
-  ASSERT_TRUE(waitUntil([&] { return page.form()->spinBox->value() == IpoQuotas::kShenzhen; }, 10000));
+  ASSERT_TRUE(waitUntil([&] { return page.form()->spinBox->value() == IpoQuotas::kShenzhen; }));
 
   responder.answer(QDialog::Accepted);  // the confirmation
   QString answerText;
@@ -76,11 +76,10 @@ TEST_F(NewStockTrader, TheBooksIssuesQuotasAndASubscriptionSeenAsSubscribed) {
     d->done(QDialog::Accepted);
   });
   page.OnclickedBuy();
-  ASSERT_TRUE(waitUntil([&] { return responder.pending() == 0; }, 10000));
+  ASSERT_TRUE(waitUntil([&] { return responder.pending() == 0; }));
   EXPECT_EQ(received("420411"), 1);
   EXPECT_TRUE(answerText.startsWith("委托成功,委托序号:7")) << answerText.toStdString();
-  ASSERT_TRUE(waitUntil([&] { return received("410225") == 2 && today->getData(rowOf(today, "301101"), 1) == "已申购"; },
-                        10000));
+  ASSERT_TRUE(waitUntil([&] { return received("410225") == 2 && today->getData(rowOf(today, "301101"), 1) == "已申购"; }));
   const QJsonObject sent = gateway->requests().back().json;
   EXPECT_EQ(sent.value("fundid").toString(), book.fundid);
 }
@@ -93,7 +92,7 @@ TEST_F(NewStockTrader, TheBooksRefusalAndResultQueries) {
   const QString custid = QString::fromStdString(session->GetUserInfo()->custid);
   CNewStock page(trader(), QStringLiteral(R"({"custid":"%1"})").arg(custid));
   page.RefreshFormInfo();
-  ASSERT_TRUE(waitUntil([&] { return page.todayModel()->rowCount() > 0; }, 10000));
+  ASSERT_TRUE(waitUntil([&] { return page.todayModel()->rowCount() > 0; }));
   // Above the issue's limit: the gateway refuses, the panel stays.
   page.OnReqWt("605101", 999999);
   QString title, text;
@@ -102,15 +101,15 @@ TEST_F(NewStockTrader, TheBooksRefusalAndResultQueries) {
     text = qobject_cast<CZoDialog*>(d)->form()->msg_lbl->text();
     d->done(QDialog::Accepted);
   });
-  ASSERT_TRUE(waitUntil([&] { return responder.pending() == 0; }, 10000));
+  ASSERT_TRUE(waitUntil([&] { return responder.pending() == 0; }));
   EXPECT_EQ(title, "委托");
   EXPECT_TRUE(text.contains("申购数量超过申购上限")) << text.toStdString();
 
   page.onSwitchClicked(1);
-  ASSERT_TRUE(waitUntil([&] { return page.selectModel()->rowCount() == 2; }, 10000));
+  ASSERT_TRUE(waitUntil([&] { return page.selectModel()->rowCount() == 2; }));
   EXPECT_EQ(page.selectModel()->getData(0, 3), "科创新材");
   page.onSwitchClicked(2);
-  ASSERT_TRUE(waitUntil([&] { return page.winModel()->rowCount() == 1; }, 10000));
+  ASSERT_TRUE(waitUntil([&] { return page.winModel()->rowCount() == 1; }));
   EXPECT_EQ(page.winModel()->getData(0, 6), "9440.00");
   EXPECT_EQ(page.form()->resultLbl->text(), "查询结果: 共「1」条记录") << "the count of the rows shown";
 }
@@ -128,14 +127,14 @@ TEST_F(NewStockTrader, ABatchOfTwoIsPlacedAndBothReadSubscribed) {
   CNewStock page(trader(), QStringLiteral(R"({"custid":"%1"})").arg(custid));
   page.RefreshFormInfo();
   ComDataModel* today = page.todayModel();
-  ASSERT_TRUE(waitUntil([&] { return today->rowCount() == static_cast<int>(ipoIssues().size()); }, 10000));
+  ASSERT_TRUE(waitUntil([&] { return today->rowCount() == static_cast<int>(ipoIssues().size()); }));
   QString message;
   responder.act([&](QDialog* d) {
     message = qobject_cast<CZoDialog*>(d)->form()->msg_lbl->text();
     d->done(QDialog::Accepted);
   });
   page.OnHandleBuys({{"001201", 1000}, {"732101", 2000}});
-  ASSERT_TRUE(waitUntil([&] { return responder.pending() == 0; }, 10000));
+  ASSERT_TRUE(waitUntil([&] { return responder.pending() == 0; }));
   EXPECT_EQ(received("410338"), 1);
   const QJsonObject sent = [&] {
     for (const auto& r : gateway->requests())
@@ -149,8 +148,7 @@ TEST_F(NewStockTrader, ABatchOfTwoIsPlacedAndBothReadSubscribed) {
       [&] {
         return received("410225") == 2 && today->getData(rowOf(today, "001201"), 1) == "已申购" &&
                today->getData(rowOf(today, "732101"), 1) == "已申购";
-      },
-      10000));
+      }));
 
   // One entry above its limit: the partial form with the gateway's text.
   responder.act([&](QDialog* d) {
@@ -158,7 +156,7 @@ TEST_F(NewStockTrader, ABatchOfTwoIsPlacedAndBothReadSubscribed) {
     d->done(QDialog::Accepted);
   });
   page.OnHandleBuys({{"605101", 100}, {"787001", 999999}});
-  ASSERT_TRUE(waitUntil([&] { return responder.pending() == 0; }, 10000));
+  ASSERT_TRUE(waitUntil([&] { return responder.pending() == 0; }));
   EXPECT_TRUE(message.startsWith("新股申购成功数：1,失败数: 1\n最后一笔错误信息:\n787001")) << message.toStdString();
 }
 

@@ -22,6 +22,7 @@
 #include "testing/dialog_responder.h"
 #include "testing/fake_trade.h"
 #include "testing/temp_folders.h"
+#include "testing/wait.h"
 #include "trade/credit/common/credit_module.h"
 #include "trade/credit/orders/entrust_view.h"
 #include "trade/credit/common/ini_manager.h"
@@ -80,7 +81,7 @@ class FormTest : public EntrustTest {
     auto view = std::make_unique<CEntrustView>(&trade, R"({"custid":"c1"})", bs, creditType, batch);
     view->show();
     QApplication::setActiveWindow(view.get());
-    EXPECT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(view.get(), orvex::testing::kEventMs));
     return view;
   }
   // Types the code and waits for its scripted stock information.

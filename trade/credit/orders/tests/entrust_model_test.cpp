@@ -66,7 +66,7 @@ TEST_F(EntrustModel, NothingGoesWithoutSessionAndARefusalChangesNothing) {
   entrusttest::answerNotice(responder, &notices);
   trade.refuseNext();
   model.sendQueryStockInfoReq("600036");
-  ASSERT_TRUE(orvex::testing::waitUntil([&] { return notices.size() == 1; }, 5000));
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return notices.size() == 1; }));
   EXPECT_EQ(notices.first().text, "请求失败!");
   EXPECT_EQ(model.getStockCode(), "") << "a code that never went is not kept";
 
@@ -75,7 +75,7 @@ TEST_F(EntrustModel, NothingGoesWithoutSessionAndARefusalChangesNothing) {
   model.sendQueryOrderType("A100", "600000", "0S", "10.00", "100");
   EXPECT_EQ(model.getOrderType(), "-1");
   EXPECT_EQ(model.getMarketBySecuid("X9"), (QStringList{"", ""}));
-  ASSERT_TRUE(orvex::testing::waitUntil([&] { return notices.size() == 2; }, 5000));
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return notices.size() == 2; }));
   EXPECT_EQ(notices.last().text, "请求失败!");
 }
 

@@ -48,15 +48,14 @@ class EntryShots : public entrusttest::EntrustTest {
     CSkin::Instance()->setStyleSheet(view.get());
     view->move(40, 40);
     view->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get(), orvex::testing::kEventMs));
     return view;
   }
   void load(CEntrustView& view, QJsonObject row, const QString& code, const char* maximum = "5000") {
     trade.answer("420410", ScriptedTrade::rows({QJsonObject{{"maxstkqty", maximum}, {"maxunlimitstkqty", maximum}}}));
     trade.answer("420421", ScriptedTrade::rows({row}));
     view.form().stockCodeLedt->setText(code);
-    ASSERT_TRUE(orvex::testing::waitUntil([&] { return view.form().stockNameShowLbl->text() == row["stkname"].toString(); },
-                                          5000));
+    ASSERT_TRUE(orvex::testing::waitUntil([&] { return view.form().stockNameShowLbl->text() == row["stkname"].toString(); }));
     QTest::qWait(200);
   }
   void shootForms(const QString& skin);
@@ -93,7 +92,7 @@ void EntryShots::shootForms(const QString& skin) {
     auto view = shown(0, 1, false, "融资买入");
     trade.answer("420421", ScriptedTrade::error(-1, "[-150]{证券代码不存在}"));
     view->form().stockCodeLedt->setText("999999");
-    ASSERT_TRUE(orvex::testing::waitUntil([&] { return view->messageTip()->isVisible(); }, 5000));
+    ASSERT_TRUE(orvex::testing::waitUntil([&] { return view->messageTip()->isVisible(); }));
     QTest::qWait(200);
     EXPECT_TRUE(view->grab().save(shotPath("failed_code", skin)));
   }
@@ -127,7 +126,7 @@ void EntryShots::shootForms(const QString& skin) {
     box->setProperty("answersItself", true);
     trade.answer("420411", ScriptedTrade::rows({QJsonObject{{"ordersno", "800010"}}}));
     view->batchEntrust();
-    ASSERT_TRUE(orvex::testing::waitUntil([&] { return box->currentCount() == 4; }, 5000));
+    ASSERT_TRUE(orvex::testing::waitUntil([&] { return box->currentCount() == 4; }));
     CSkin::Instance()->setStyleSheet(box);
     QTest::qWait(200);
     EXPECT_TRUE(box->grab().save(shotPath("batch_result", skin)));

@@ -240,7 +240,7 @@ TEST_F(EntrustSubmit, DefaultPricesAndPricesFromTheQuotePanel) {
   EXPECT_TRUE(selecting->form().entrustVolumeDsbx->hasFocus());
   auto* edit = selecting->form().entrustPriceDsbx->findChild<QLineEdit*>();
   EXPECT_TRUE(edit->selectedText().isEmpty());
-  ASSERT_TRUE(waitUntil([&] { return edit->selectedText() == "11.11"; }, 2000));
+  ASSERT_TRUE(waitUntil([&] { return edit->selectedText() == "11.11"; }));
 }
 
 TEST_F(EntrustSubmit, QuantityButtonsDefaultsAndAmounts) {
@@ -251,7 +251,7 @@ TEST_F(EntrustSubmit, QuantityButtonsDefaultsAndAmounts) {
   const Ui_CEntrustView& ui = view->form();
   trade.answer("420410", ScriptedTrade::rows({QJsonObject{{"maxstkqty", "1234"}, {"maxunlimitstkqty", "9"}}}));
   load(*view, stockRow());
-  ASSERT_TRUE(waitUntil([&] { return ui.availableVolumeShowLbl->text() == "1234"; }, 5000));
+  ASSERT_TRUE(waitUntil([&] { return ui.availableVolumeShowLbl->text() == "1234"; }));
   struct Button {
     QPushButton* button;
     int quantity;
@@ -285,7 +285,7 @@ TEST_F(EntrustSubmit, QuantityButtonsDefaultsAndAmounts) {
   auto preset = form(0, 1);
   trade.answer("420410", ScriptedTrade::rows({QJsonObject{{"maxstkqty", "1000"}}}));
   load(*preset, stockRow());
-  ASSERT_TRUE(waitUntil([&] { return preset->form().entrustVolumeDsbx->value() == 300; }, 5000));
+  ASSERT_TRUE(waitUntil([&] { return preset->form().entrustVolumeDsbx->value() == 300; }));
   preset->form().entrustVolumeDsbx->setValue(700);
   const int before = trade.answered();
   preset->getEntrustModel()->sendQueryCanBuyReq("0B", "600000", "A100", "10.00", true);
@@ -296,11 +296,11 @@ TEST_F(EntrustSubmit, QuantityButtonsDefaultsAndAmounts) {
   auto batch = form(0, 1, true);
   trade.answer("420410", ScriptedTrade::rows({QJsonObject{{"maxstkqty", "100"}, {"maxunlimitstkqty", "88800"}}}));
   load(*batch, stockRow());
-  ASSERT_TRUE(waitUntil([&] { return batch->form().availableVolumeShowLbl->text() == "88800"; }, 5000));
+  ASSERT_TRUE(waitUntil([&] { return batch->form().availableVolumeShowLbl->text() == "88800"; }));
   auto shortSell = form(1, 2);
   trade.answer("420410", ScriptedTrade::rows({QJsonObject{{"maxstkqty", "100"}, {"sepremqty", "2000"}}}));
   load(*shortSell, stockRow());
-  ASSERT_TRUE(waitUntil([&] { return shortSell->form().shortSellShowLbl->text() == "2000股"; }, 5000));
+  ASSERT_TRUE(waitUntil([&] { return shortSell->form().shortSellShowLbl->text() == "2000股"; }));
   EXPECT_FALSE(shortSell->form().shortSellLbl->isHidden());
 }
 
@@ -494,7 +494,7 @@ TEST_F(EntrustSubmit, ConfirmationTextsAndTheirWarnings) {
   auto sell = form(1, 0);
   load(*sell, chiNext("15100000"), "300750");
   sell->form().entrustVolumeDsbx->setValue(100);
-  ASSERT_TRUE(waitUntil([&] { return sell->getEntrustModel()->getOrderType() == "3"; }, 5000));
+  ASSERT_TRUE(waitUntil([&] { return sell->getEntrustModel()->getOrderType() == "3"; }));
   answerQuestion(responder, &asked, false);
   sell->normalEntrust();
   EXPECT_TRUE(asked[2].text.contains("委托价格类型：盘后-当日收盘价撮合\n\n小提示:\n若您委托价格高于今日收盘价，可能产生废单。"))
@@ -621,7 +621,7 @@ TEST_F(EntrustSubmit, ATimedOutOrderIsUnknownAndIsNotSentAgainUntilARefreshAnswe
   view->normalEntrust();
   EXPECT_FALSE(ui.entrustBtn->isEnabled()) << "while the order is out";
   ASSERT_TRUE(trade.waitForAnswers(answers + 1));
-  ASSERT_TRUE(waitUntil([&] { return !notices.isEmpty(); }, 5000)) << "the time-out's notice";
+  ASSERT_TRUE(waitUntil([&] { return !notices.isEmpty(); })) << "the time-out's notice";
   EXPECT_EQ(notices.last().text, "委托请求超时，结果未知，请查询当日委托确认");
   EXPECT_EQ(unknown.count(), 1);
   EXPECT_GT(sent("420410"), maxima) << "what may be ordered now";
@@ -688,7 +688,7 @@ TEST_F(EntrustSubmit, AnOrderTimedOutOnATroubledLinkSaysUnknownFirst) {
     const int asked = trade.sentCount();
     trade.releaseHeld();
     ASSERT_TRUE(trade.waitForAnswers(answers + 1)) << c.link;
-    ASSERT_TRUE(waitUntil([&] { return notices.size() == c.notices.size(); }, 5000)) << c.link;
+    ASSERT_TRUE(waitUntil([&] { return notices.size() == c.notices.size(); })) << c.link;
     orvex::testing::settle(50);
     QStringList texts;
     for (const Notice& n : notices) texts << n.text;
@@ -725,7 +725,7 @@ TEST_F(EntrustSubmit, ABatchWithATimedOutOrderStaysLocked) {
   ASSERT_EQ(sent("420411"), 3);
   ASSERT_TRUE(trade.waitForAnswers(answers + 3));
   CTradeMessageBox* box = view->getEntrustModel()->messageBox();
-  ASSERT_TRUE(waitUntil([&] { return box->currentCount() == 3; }, 5000)) << "a line per order";
+  ASSERT_TRUE(waitUntil([&] { return box->currentCount() == 3; })) << "a line per order";
   EXPECT_FALSE(ui.entrustBtn->isEnabled());
   view->batchEntrust();
   EXPECT_EQ(asked.size(), 1) << "not even asked again";
@@ -767,7 +767,7 @@ TEST_F(EntrustSubmit, BatchesOfAtMostFifteenOrdersPaced) {
   EXPECT_GE(took, 15 * 10) << "10 ms after each order";
   EXPECT_FALSE(ui.entrustBtn->isEnabled());
   CTradeMessageBox* box = view->getEntrustModel()->messageBox();
-  ASSERT_TRUE(waitUntil([&] { return box->currentCount() == 15; }, 5000));
+  ASSERT_TRUE(waitUntil([&] { return box->currentCount() == 15; }));
   box->hide();
 
   // A declined batch sends nothing.

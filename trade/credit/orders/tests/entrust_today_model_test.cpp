@@ -243,7 +243,7 @@ TEST_F(TodayTest, ErrorAnswersAndRefusedQueries) {
   credittest::answerNotice(responder, &notices);
   trade.refuseNext();
   model.sendQueryEntrustTodayReq();
-  ASSERT_TRUE(orvex::testing::waitUntil([&] { return notices.size() == 1; }, 5000));
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return notices.size() == 1; }));
   EXPECT_EQ(notices.first().text, "请求失败!");
   EXPECT_EQ(model.getQueryStatus(), 0) << "a refused query blocks nothing";
 }
@@ -279,7 +279,7 @@ TEST_F(CancelTest, ABatchSendsOneCancelPerOrderPacedAndReportsEveryAnswer) {
   EXPECT_EQ(model->pendingCancels(), 2);
   ASSERT_TRUE(trade.waitForSent(sentAll + 3)) << "the other two cancels";
   EXPECT_GE(clock.elapsed(), 20) << "10 ms after each request";
-  ASSERT_TRUE(orvex::testing::waitUntil([&] { return !model->cancelling(); }, 5000)) << "the pause after the last";
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return !model->cancelling(); })) << "the pause after the last";
   EXPECT_GE(clock.elapsed(), 30) << "the last request is followed by its pause too";
   ASSERT_TRUE(trade.waitForAnswers(before + 3));
   const QList<ScriptedTrade::Sent> all = trade.sent();
@@ -362,7 +362,7 @@ TEST_F(CancelTest, CancelsThatCannotGoEachGetALineAndTheBoxEnds) {
       trade.refuseNext(3);
     orvex::testing::LogCapture log;
     model->cancelByList({"5000", "5001", "5002"});
-    ASSERT_TRUE(orvex::testing::waitUntil([&] { return !model->cancelling(); }, 5000));
+    ASSERT_TRUE(orvex::testing::waitUntil([&] { return !model->cancelling(); }));
     EXPECT_EQ(trade.sentCount("420413"), sent + (c.sessionGone ? 0 : 3)) << "each one is tried";
     EXPECT_EQ(notices.size(), c.notices);
     CTradeMessageBox* box = model->resultBox();

@@ -48,7 +48,7 @@ class PageTest : public TodayTest {
   // loop, 10 ms apart) and `n` cancels were sent in all.
   bool waitForCancels(const CEntrustTodayView& view, int n) const {
     return orvex::testing::waitUntil(
-        [&] { return !view.model()->cancelling() && trade.sentCount("420413") >= n; }, 5000);
+        [&] { return !view.model()->cancelling() && trade.sentCount("420413") >= n; });
   }
   // The order numbers of the last `n` cancels sent.
   QStringList cancelled(int n) const {
@@ -404,7 +404,7 @@ TEST_F(PageTest, ScrollingToTheBottomAsksTheNextPage) {
   view.RefreshFormInfo();
   ASSERT_TRUE(trade.waitForAnswers(1));
   QScrollBar* bar = view.form().entrustTable->verticalScrollBar();
-  ASSERT_TRUE(orvex::testing::waitUntil([&] { return bar->maximum() > 0; }, 5000));
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return bar->maximum() > 0; }));
   trade.setDelivery(ScriptedTrade::Delivery::Held);
   trade.answer("420510", ScriptedTrade::generated(200, [](int i) { return orderRow(200 + i); }));
   bar->setValue(bar->maximum());
@@ -471,7 +471,7 @@ TEST_F(PageTest, ThePagesInBothSkins) {
       OrvexSkin::CSkin::Instance()->setStyleSheet(view);
       view->resize(1100, 300);
       view->show();
-      ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(view, orvex::testing::kEventMs));
       save(view, QString("credit_entrust_today_%1_%2").arg(use.name, skin));
     }
     // A result box after a batch of three.
@@ -486,7 +486,7 @@ TEST_F(PageTest, ThePagesInBothSkins) {
     ASSERT_TRUE(trade.waitForAnswers(before + 3));
     CTradeMessageBox* box = view.model()->resultBox();
     OrvexSkin::CSkin::Instance()->setStyleSheet(box);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(box));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(box, orvex::testing::kEventMs));
     save(box, QString("credit_entrust_today_box_%1").arg(skin));
     box->hide();
   });

@@ -29,7 +29,7 @@ using orvex::testing::CreditBook;
 using orvex::testing::creditTodayExtraOrder;
 using orvex::testing::waitUntil;
 
-constexpr int kWaitMs = 10000;
+constexpr int kWaitMs = orvex::testing::kEventMs;
 
 class TodayTrader : public credittest::CreditTraderFixture {
  protected:
@@ -69,7 +69,7 @@ TEST_F(TodayTrader, PendingOrdersAreCancelledAndListedCancelled) {
   trader()->GetConfig()->iCancleConfirm = 0;
   CEntrustTodayView cancelPage(trader(), params(custid), false, true, nullptr, false);
   cancelPage.RefreshFormInfo();
-  ASSERT_TRUE(waitUntil([&] { return cancelPage.model()->getQueryStatus() == 2; }, 10000));
+  ASSERT_TRUE(waitUntil([&] { return cancelPage.model()->getQueryStatus() == 2; }));
   const QJsonArray pending = orvex::testing::creditTodayRows(book, book.fundid, true);
   ASSERT_GT(pending.size(), 0);
   ASSERT_EQ(cancelPage.getTableCount(), pending.size());
@@ -78,16 +78,16 @@ TEST_F(TodayTrader, PendingOrdersAreCancelledAndListedCancelled) {
 
   cancelPage.cancelAll();
   CTradeMessageBox* box = cancelPage.model()->resultBox();
-  ASSERT_TRUE(waitUntil([&] { return box->currentCount() == pending.size(); }, 10000));
+  ASSERT_TRUE(waitUntil([&] { return box->currentCount() == pending.size(); }));
   EXPECT_TRUE(todaytest::boxText(box).contains("撤单请求已受理"));
   EXPECT_FALSE(todaytest::boxText(box).contains("[")) << "the gateway's code prefix is cleaned";
   box->OnclickedCloseBtn();
-  ASSERT_TRUE(waitUntil([&] { return cancelPage.model()->getQueryStatus() == 2; }, 10000));
+  ASSERT_TRUE(waitUntil([&] { return cancelPage.model()->getQueryStatus() == 2; }));
   EXPECT_EQ(cancelPage.getTableCount(), 0) << "nothing left to cancel";
 
   CEntrustTodayView today(trader(), params(custid), false, false, nullptr, false);
   today.RefreshFormInfo();
-  ASSERT_TRUE(waitUntil([&] { return today.model()->getQueryStatus() == 2; }, 10000));
+  ASSERT_TRUE(waitUntil([&] { return today.model()->getQueryStatus() == 2; }));
   ComDataModel* grid = today.model()->getGridModel();
   int cancelled = 0;
   for (int r = 0; r < grid->m_rowCount; ++r) {
@@ -103,7 +103,7 @@ TEST_F(TodayTrader, PendingOrdersAreCancelledAndListedCancelled) {
   refused->SetTotalCounts(1);
   refused->show();
   ASSERT_TRUE(today.model()->sendCancelEntrustReq(pending.at(0).toObject().value("ordersno").toString()));
-  ASSERT_TRUE(waitUntil([&] { return refused->currentCount() == 1; }, 10000));
+  ASSERT_TRUE(waitUntil([&] { return refused->currentCount() == 1; }));
   EXPECT_EQ(todaytest::boxText(refused).toStdString(), "第1笔：撤单失败：委托已成交或已撤销，不能撤单（错误代码：-420413）");
   refused->hide();
 }

@@ -47,7 +47,7 @@ TEST_F(EntrustTrader, AStarStockInAMarginBuyPanelForm) {
   form.setViewType(1);
   const Ui_CEntrustView& ui = form.form();
   ui.stockCodeLedt->setText("688001");
-  ASSERT_TRUE(waitUntil([&] { return ui.stockNameShowLbl->text() == "华兴源创"; }, 10000));
+  ASSERT_TRUE(waitUntil([&] { return ui.stockNameShowLbl->text() == "华兴源创"; }));
   EXPECT_EQ(ui.stockFlagLbl->text(), "[科]");
   EXPECT_FALSE(ui.secuidCombx->isHidden());
   ASSERT_EQ(ui.secuidCombx->count(), 2);
@@ -62,7 +62,7 @@ TEST_F(EntrustTrader, AStarStockInAMarginBuyPanelForm) {
 
   // A price asks the maximum from the credit line.
   ui.entrustPriceDsbx->setValue(24.30);
-  ASSERT_TRUE(waitUntil([&] { return CreditFunc::isPureDigit(ui.availableVolumeShowLbl->text()); }, 10000));
+  ASSERT_TRUE(waitUntil([&] { return CreditFunc::isPureDigit(ui.availableVolumeShowLbl->text()); }));
   EXPECT_GT(ui.availableVolumeShowLbl->text().toLongLong(), 0);
   EXPECT_EQ(gateway->requests().back().json.value("credittype").toString(), "1");
 }
@@ -78,12 +78,12 @@ TEST_F(EntrustTrader, ACodeOfTwoMarketsAsksWhichAndUnknownCodesShowTheHint) {
     entrusttest::chooseRow(dialog, 1);
   });
   form.form().stockCodeLedt->setText("000001");
-  ASSERT_TRUE(waitUntil([&] { return form.form().stockNameShowLbl->text() == "平安银行"; }, 10000));
+  ASSERT_TRUE(waitUntil([&] { return form.form().stockNameShowLbl->text() == "平安银行"; }));
   EXPECT_EQ(rows, 2);
   EXPECT_EQ(form.getEntrustModel()->getSecuids(), QStringList{"0608880001"});
 
   form.form().stockCodeLedt->setText("999999");
-  ASSERT_TRUE(waitUntil([&] { return !form.messageTip()->isHidden(); }, 10000));
+  ASSERT_TRUE(waitUntil([&] { return !form.messageTip()->isHidden(); }));
   EXPECT_EQ(form.messageTip()->messageLabel()->text(), "证券代码不存在") << "the reason, without the gateway's code";
 }
 
@@ -102,7 +102,7 @@ TEST_F(EntrustTrader, TheBookChecksOrdersAndFilesTheAcceptedOne) {
   QObject::connect(&model, &CEntrustModel::entrustResult, [&](int code) { codes << code; });
   QSignalSpy updated(&model, &CEntrustModel::dataUpdated);
   model.sendQueryStockInfoReq("600000");
-  ASSERT_TRUE(waitUntil([&] { return updated.count() == 1; }, 10000));
+  ASSERT_TRUE(waitUntil([&] { return updated.count() == 1; }));
   const QMap<QString, QString> info = model.getStockInfo();
   const QString above = QString::number(info.value("up_price").toDouble() + 0.01, 'f', 2);
   const QString inside = info.value("last_price");
@@ -110,7 +110,7 @@ TEST_F(EntrustTrader, TheBookChecksOrdersAndFilesTheAcceptedOne) {
   model.sendEntrustReq(inside, "150", "E018880001", "0B");
   model.sendEntrustReq(inside, "100000000", "E018880001", "0B");
   model.sendEntrustReq(inside, "200", "E018880001", "0B");
-  ASSERT_TRUE(waitUntil([&] { return codes.size() == 4; }, 10000));
+  ASSERT_TRUE(waitUntil([&] { return codes.size() == 4; }));
   const QString lines = model.messageBox()->form().textBrowser->toPlainText();
   EXPECT_TRUE(lines.contains("委托价格超出涨跌停范围")) << qPrintable(lines);
   EXPECT_FALSE(lines.contains("[-2510")) << "the gateway's codes go";
@@ -146,7 +146,7 @@ TEST_F(EntrustTrader, OrderTypesOfOrdinarySells) {
                      {&margin, "600000", "100", "0"}};
   for (const Case& c : cases) {
     c.model->sendQueryOrderType("E018880001", c.code, "0S", "10.25", c.qty);
-    ASSERT_TRUE(waitUntil([&] { return c.model->getOrderType() != "-1"; }, 10000)) << c.code;
+    ASSERT_TRUE(waitUntil([&] { return c.model->getOrderType() != "-1"; })) << c.code;
     EXPECT_EQ(c.model->getOrderType(), c.expected) << c.code << " " << c.qty;
   }
 }

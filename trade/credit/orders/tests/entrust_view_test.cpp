@@ -185,7 +185,7 @@ TEST_F(EntrustForm, TheSameCodeAgainOnlyAsksTheMaximum) {
   trade.answer("420421", ScriptedTrade::rows({stockRow()}));
   view->getEntrustModel()->sendQueryStockInfoReq("600000");
   ASSERT_TRUE(trade.waitForAnswers(before + 1));
-  ASSERT_TRUE(waitUntil([&] { return sent("420410") > maxima; }, 5000)) << "only the maximum again";
+  ASSERT_TRUE(waitUntil([&] { return sent("420410") > maxima; })) << "only the maximum again";
   EXPECT_EQ(ui.entrustTypeCombx->itemText(ui.entrustTypeCombx->count() - 1), "marker") << "the list is kept";
   EXPECT_EQ(subscribe.count(), 0) << "not a new code";
 
@@ -194,7 +194,7 @@ TEST_F(EntrustForm, TheSameCodeAgainOnlyAsksTheMaximum) {
   view->getEntrustModel()->sendQueryStockInfoReq("600000");
   ASSERT_TRUE(trade.waitForAnswers(again + 1));
   // The answer reaches the form through the event loop after the gateway sent it.
-  EXPECT_TRUE(waitUntil([&] { return subscribe.count() == 1; }, 5000)) << "a new code subscribes";
+  EXPECT_TRUE(waitUntil([&] { return subscribe.count() == 1; })) << "a new code subscribes";
   EXPECT_EQ(ui.entrustTypeCombx->count(), 3) << "after level 3 the same answer counts as new";
   EXPECT_EQ(subscribe.count(), 1);
 }
@@ -321,7 +321,7 @@ TEST_F(EntrustForm, KeysMoveTheFocusAndStep) {
   // Batch: the quantity goes on to "单笔数".
   batch->show();
   QApplication::setActiveWindow(batch.get());
-  ASSERT_TRUE(QTest::qWaitForWindowActive(batch.get()));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(batch.get(), orvex::testing::kEventMs));
   batch->form().entrustVolumeDsbx->setFocus();
   QTest::keyClick(batch->form().entrustVolumeDsbx, Qt::Key_Tab);
   EXPECT_TRUE(batch->form().upLimitLedt->hasFocus());

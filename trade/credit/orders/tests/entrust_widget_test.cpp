@@ -113,12 +113,12 @@ TEST_F(EntrustPage, TheCodeFieldHasTheFocusOnceASecondAfterConstruction) {
   auto p = page();
   p->show();
   QApplication::setActiveWindow(p.get());
-  ASSERT_TRUE(QTest::qWaitForWindowActive(p.get()));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(p.get(), orvex::testing::kEventMs));
   XLineEdit* code = p->orderPanel()->getEntrustView()->form().stockCodeLedt;
   p->tradeInfoView()->form().refreshBtn->setFocus();
   QElapsedTimer clock;
   clock.start();
-  ASSERT_TRUE(waitUntil([&] { return code->hasFocus(); }, 5000));
+  ASSERT_TRUE(waitUntil([&] { return code->hasFocus(); }));
   EXPECT_GE(clock.elapsed(), 500) << "not at once";
   // Once only.
   p->tradeInfoView()->form().refreshBtn->setFocus();
@@ -137,7 +137,7 @@ TEST_F(EntrustPage, AHiddenPageDoesNotTakeTheFocus) {
   layout->addWidget(p.get());
   window.show();
   QApplication::setActiveWindow(&window);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window, orvex::testing::kEventMs));
   p->hide();
   other->setFocus();
   orvex::testing::settle(1300);
@@ -182,7 +182,7 @@ TEST_F(EntrustPage, CreditShortcutsSelectTabsAndARepeatedKeyIsNotMatchedAgain) {
 TEST_F(EntrustPage, AnUnmatchedKeyReachesTheOrdersPageAndIsNotConsumed) {
   auto p = page();
   p->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(p.get()));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(p.get(), orvex::testing::kEventMs));
   p->updateAllInfo();
   ASSERT_EQ(tab(*p), 1);
   ASSERT_TRUE(p->tradeInfoView()->entrustView()->isVisible());
@@ -239,7 +239,7 @@ TEST_F(EntrustPage, ScreenshotsOfEveryOrderTypeInBothSkins) {
       OrvexSkin::CSkin::Instance()->setStyleSheet(made.get());
       made->resize(1100, 520);
       made->show();
-      ASSERT_TRUE(QTest::qWaitForWindowExposed(made.get()));
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(made.get(), orvex::testing::kEventMs));
       orvex::testing::settle(50);
       EXPECT_TRUE(made->grab().save(QString("%1/credit_order_page_%2_%3.png").arg(SCREENSHOT_DIR, t.type, skin)));
     }

@@ -175,7 +175,7 @@ TEST_F(BusRoute, SubscribingAsksTheQuoteLibraryAndHearsTheStocksTopic) {
 
   // The library's quote on topic SH600000 reaches the panel.
   observer.endpoint().sendMessage("Global", "SH600000", bytesOf(busQuote("600000", "93000")));
-  EXPECT_TRUE(orvex::testing::waitUntil([&] { return p->form().lastPriceShowLbl->text() == "10.00"; }, 5000));
+  EXPECT_TRUE(orvex::testing::waitUntil([&] { return p->form().lastPriceShowLbl->text() == "10.00"; }));
   EXPECT_EQ(p->item(4)->GetPrice(), "10.01");
 }
 
@@ -211,7 +211,7 @@ TEST_F(BusRoute, ChangingTheStockUnsubscribesAndResets) {
   stray["now"] = "11.11";
   observer.endpoint().sendMessage("Global", "SH600000", bytesOf(stray));
   observer.endpoint().sendMessage("Global", "SZ000001", bytesOf(busQuote("000001", "93006")));
-  EXPECT_TRUE(orvex::testing::waitUntil([&] { return p->lastQuoteTime() == "93006"; }, 5000));
+  EXPECT_TRUE(orvex::testing::waitUntil([&] { return p->lastQuoteTime() == "93006"; }));
   EXPECT_EQ(shown, 1);
   EXPECT_EQ(p->form().lastPriceShowLbl->text(), "10.00");
 }

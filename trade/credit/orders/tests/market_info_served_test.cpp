@@ -78,7 +78,7 @@ TEST_F(ServedPanel, TheServicesOrderBookReachesThePanel) {
   panel->stockChanged("600000");
   panel->subscribeMsgChanged("600000", "1");
   panel->setMarketData({{"stock_code", "600000"}, {"unit", "100"}, {"decimals", "2"}});
-  ASSERT_TRUE(waitUntil([&] { return panel->form().lastPriceShowLbl->text() != "-"; }, 15000));
+  ASSERT_TRUE(waitUntil([&] { return panel->form().lastPriceShowLbl->text() != "-"; }));
   EXPECT_EQ(requestsFor(10002, "SH600000"), QStringList{"add"});
 
   // What the panel shows is the manager's cached record of the stock.

@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include "skin/skin.h"
+#include "testing/wait.h"
 #include "trade/credit/common/color_font_manager.h"
 #include "trade/credit/orders/tests/market_info_fixture.h"
 #include "trade/credit/common/tests/skin_shots.h"
@@ -340,7 +341,7 @@ TEST_F(Panel, ClickingALevelOrALabelEmitsAPrice) {
 
   // Real clicks on the shown list reach the same slots.
   p->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(p.get()));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(p.get(), orvex::testing::kEventMs));
   price.clear();
   const QRect rect = list->visualItemRect(list->item(2));
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
@@ -362,7 +363,7 @@ TEST_F(Panel, ClickingALevelOrALabelEmitsAPrice) {
 TEST_F(Panel, ClicksWithoutAQuoteEmitDashes) {
   auto p = panel();
   p->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(p.get()));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(p.get(), orvex::testing::kEventMs));
   QSignalSpy price(p.get(), &CMarketInfoView::changePrice);
   QTest::mouseClick(p->form().upLmtShowLbl, Qt::LeftButton);
   ASSERT_EQ(price.count(), 1);
@@ -418,7 +419,7 @@ TEST_F(Panel, ScreenshotsInBothSkins) {
     p->onModuleMessage("SH600000", bytesOf(quote));
     p->resize(200, 340);
     p->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(p.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(p.get(), orvex::testing::kEventMs));
     EXPECT_TRUE(p->grab().save(QString("%1/credit_quote_panel_%2.png").arg(SCREENSHOT_DIR, skin)));
   });
 }

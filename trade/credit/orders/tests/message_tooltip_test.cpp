@@ -10,6 +10,7 @@
 
 #include "skin/skin.h"
 #include "testing/recording_painter.h"
+#include "testing/wait.h"
 #include "trade/credit/orders/message_tooltip.h"
 
 namespace {
@@ -76,12 +77,12 @@ TEST(CMessageToolTip, StaysOpaqueThenFadesAndHides) {
   fade->setCurrentTime(2500);
   EXPECT_FALSE(tip.isVisible()) << "hidden at 2.5 s";
   // The animation deletes itself; a second call replaces the effect.
-  QTRY_VERIFY_WITH_TIMEOUT(tip.findChild<QPropertyAnimation*>() == nullptr, 2000);
+  QTRY_VERIFY_WITH_TIMEOUT(tip.findChild<QPropertyAnimation*>() == nullptr, orvex::testing::kEventMs);
   tip.show();
   tip.SetAutoHide();
   EXPECT_NE(tip.graphicsEffect(), nullptr);
   EXPECT_EQ(tip.findChildren<QPropertyAnimation*>().size(), 1);
-  QTRY_VERIFY_WITH_TIMEOUT(!tip.isVisible(), 5000);
+  QTRY_VERIFY_WITH_TIMEOUT(!tip.isVisible(), orvex::testing::kEventMs);
 }
 
 // The fill colour the strip paints, and its dashed frame.

@@ -62,7 +62,7 @@ TEST_F(OrderHelp, EachClickOpensADialogThatLoadsTheHelpPage) {
   EXPECT_EQ(first->windowTitle(), "Tevra学堂");
   EXPECT_TRUE(first->testAttribute(Qt::WA_DeleteOnClose));
   EXPECT_TRUE(first->isVisible());
-  ASSERT_TRUE(waitUntil([&] { return server.requests().size() >= 2; }, 30000, 20)) << server.requests().size();
+  ASSERT_TRUE(waitUntil([&] { return server.requests().size() >= 2; }, orvex::testing::kEventMs, 20)) << server.requests().size();
   for (const auto& request : server.requests()) EXPECT_EQ(request.target, "/public/zo/zoinfo/kchelp.html");
   QWebEngineView* view = viewOf(first);
   ASSERT_TRUE(view);
@@ -72,12 +72,12 @@ TEST_F(OrderHelp, EachClickOpensADialogThatLoadsTheHelpPage) {
         view->page()->toPlainText([&](const QString& text) { shown = text; });
         return shown.contains("融资融券交易规则");
       },
-      20000, 50));
+      orvex::testing::kEventMs, 50));
 
   // A renderer that died is reloaded at the next turn of the event loop.
   const int before = server.requests().size();
   emit view->renderProcessTerminated(QWebEnginePage::CrashedTerminationStatus, 11);
-  EXPECT_TRUE(waitUntil([&] { return server.requests().size() > before; }, 30000, 20));
+  EXPECT_TRUE(waitUntil([&] { return server.requests().size() > before; }, orvex::testing::kEventMs, 20));
 
   // A sender that is no web view is ignored.
   panel.OnRenderProcessTerminated(QWebEnginePage::CrashedTerminationStatus, 11);
@@ -88,8 +88,7 @@ TEST_F(OrderHelp, EachClickOpensADialogThatLoadsTheHelpPage) {
       [&] {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return closing.isNull();
-      },
-      5000));
+      }));
   EXPECT_EQ(dialogs().size(), 1);
 }
 
@@ -137,7 +136,7 @@ TEST_F(OrderHelp, ScreenshotsInBothSkins) {
     QWebEngineView* view = viewOf(dialog);
     bool loaded = false;
     QObject::connect(view, &QWebEngineView::loadFinished, [&](bool) { loaded = true; });
-    ASSERT_TRUE(waitUntil([&] { return loaded; }, 30000));
+    ASSERT_TRUE(waitUntil([&] { return loaded; }));
     orvex::testing::settle(500);
     EXPECT_TRUE(dialog->grab().save(QString("%1/credit_order_help_%2.png").arg(SCREENSHOT_DIR, skin)));
     dialog->close();

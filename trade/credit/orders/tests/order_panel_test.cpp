@@ -99,7 +99,7 @@ TEST_F(OrderPanel, TheCaptionClickAsksForTheOtherDirection) {
     auto panel = orderPanel(c.bs, c.kind, c.batch);
     panel->setScreenGroup("screen7");
     panel->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get(), orvex::testing::kEventMs));
     QTest::mouseClick(panel->caption(), Qt::LeftButton, {}, QPoint(5, 5));
     if (!c.target) {
       orvex::testing::settle(200);
@@ -133,7 +133,7 @@ TEST_F(OrderPanel, TheQuotePanelFollowsTheFormAndFillsItsPrice) {
   const int before = trade.answered();
   form->form().stockCodeLedt->setText("600000");
   ASSERT_TRUE(trade.waitForAnswers(before + 1));
-  EXPECT_TRUE(orvex::testing::waitUntil([&] { return quotes->currentMarket() == "1"; }, 5000));
+  EXPECT_TRUE(orvex::testing::waitUntil([&] { return quotes->currentMarket() == "1"; }));
   EXPECT_EQ(quotes->currentCode(), "600000");
   EXPECT_EQ(quotes->form().upLmtShowLbl->text(), "11.00");
   EXPECT_EQ(quotes->form().downLmtShowLbl->text(), "9.00");
@@ -177,12 +177,12 @@ TEST_F(OrderPanel, ScreenshotsInBothSkins) {
     OrvexSkin::CSkin::Instance()->setStyleSheet(panel.get());
     panel->resize(panel->width(), 520);
     panel->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get(), orvex::testing::kEventMs));
     trade.answer("420421", ScriptedTrade::rows({entrusttest::stockRow()}));
     const int before = trade.answered();
     panel->getEntrustView()->form().stockCodeLedt->setText("600000");
     ASSERT_TRUE(trade.waitForAnswers(before + 1));
-    orvex::testing::waitUntil([&] { return panel->marketInfoView()->currentMarket() == "1"; }, 5000);
+    orvex::testing::waitUntil([&] { return panel->marketInfoView()->currentMarket() == "1"; });
     panel->marketInfoView()->onModuleMessage("SH600000", bytesOf(busQuote("600000", QString("9300%1").arg(skin))));
     // Every part of the quote panel lies inside the order panel.
     const QRect quotes = panel->marketInfoView()->geometry();

@@ -43,7 +43,7 @@ TEST_F(CachedPositionsTrader, TheBooksCollateralIsListedAndARepeatComesFromTheCa
   CQueryAssetStockModel model(trader(), session, true, nullptr);
   QSignalSpy ends(&model, &CommonTradeModel::noMore);
   model.startNewQueryLoop();
-  ASSERT_TRUE(waitUntil([&] { return ends.count() == 1; }, 10000));
+  ASSERT_TRUE(waitUntil([&] { return ends.count() == 1; }));
   ASSERT_EQ(model.getDataSize(), book.collateral.size());
   EXPECT_EQ(received("420503"), 1);
   EXPECT_EQ(gateway->requests().back().json.value("fundid").toString(), book.fundid);

@@ -142,7 +142,7 @@ TEST_F(PositionsPage, TheSummaryStaysWholeWhenThePageIsNarrow) {
   auto page = refreshed({position("600000")});
   const Ui_CQueryAssetStockView& ui = page->form();
   page->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get(), orvex::testing::kEventMs));
   QLabel* const values[] = {ui.totalAssetShowLbl, ui.marketValueShowLbl, ui.availableShowLbl,
                             ui.desirableShowLbl,  ui.remainingShowLbl,   ui.netWorthShowLbl};
   for (int width : {1100, 680, 420}) {

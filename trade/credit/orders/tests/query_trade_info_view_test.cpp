@@ -125,7 +125,7 @@ TEST_F(Container, TheCaptionKeepsTheTabsTheResultAndRefreshApart) {
   const Ui_CQueryTradeInfoView& ui = view->form();
   ui.queryResultLbl->setText("查询结果 共「12」条记录");
   host->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(host.get()));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(host.get(), orvex::testing::kEventMs));
   for (int width : {800, 230}) {
     SCOPED_TRACE(width);
     host->resize(width, 300);
@@ -284,7 +284,7 @@ TEST_F(Container, CancelShortcutsReachTheOrdersPageOnlyWhileShown) {
   view->handleShortCut("F8");
   EXPECT_EQ(trade.sentCount("420413"), 0) << "not a cancel key";
   view->handleShortCut("F9");
-  ASSERT_TRUE(orvex::testing::waitUntil([&] { return !view->entrustView()->model()->cancelling(); }, 5000))
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return !view->entrustView()->model()->cancelling(); }))
       << "the batch's cancels, 10 ms apart";
   EXPECT_EQ(trade.sentCount("420413"), 2) << "cancel all: both pending orders";
   view->entrustView()->model()->resultBox()->hide();
@@ -331,7 +331,7 @@ TEST_F(Container, TheOwnersUpdateAsksEachPageFromItsPositionString) {
   EXPECT_EQ(last("420510").param("poststr"), "E1");
   EXPECT_EQ(last("420503").funcid, "420503");
   // The positions' answer may come after the summary's asked beside it.
-  ASSERT_TRUE(orvex::testing::waitUntil([&] { return view->queryPositionQty("600036") == 300; }, 5000));
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return view->queryPositionQty("600036") == 300; }));
   EXPECT_EQ(view->queryPositionQty("600000"), 800);
   EXPECT_EQ(view->queryPositionQty("000001"), -1);
 }

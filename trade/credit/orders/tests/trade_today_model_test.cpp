@@ -228,7 +228,7 @@ TEST_F(TradesTest, FailedAnswersLeaveNoOldRowsAndRefusedSendsTellTheUser) {
   updates.clear();
   trade.refuseNext();
   model.sendQueryTradeReq();
-  ASSERT_TRUE(orvex::testing::waitUntil([&] { return notices.size() == 1; }, 5000));
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return notices.size() == 1; }));
   EXPECT_EQ(notices.first().title, "提示");
   EXPECT_EQ(notices.first().text, "请求失败!");
   EXPECT_EQ(model.getQueryStatus(), 0) << "a refused query blocks nothing";
@@ -269,8 +269,10 @@ TEST_F(TradesTest, TheAnsweringThreadDoesNotWaitForTheGuiThread) {
   QElapsedTimer waited;
   waited.start();
   // Not processing events meanwhile.
-  while (trade.answered() < 1 && waited.elapsed() < 3000) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  EXPECT_EQ(trade.answered(), 1) << "the answering thread went on";
+  while (trade.handedOver() < 1 && waited.elapsed() < orvex::testing::kEventMs)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_EQ(trade.handedOver(), 1) << "the answering thread went on";
+  EXPECT_EQ(trade.answered(), 0) << "not delivered yet";
   EXPECT_EQ(model.getQueryStatus(), 1) << "not handled yet";
   EXPECT_EQ(model.getGridModel()->rowCount(), 0);
   ASSERT_TRUE(trade.waitForAnswers(1));

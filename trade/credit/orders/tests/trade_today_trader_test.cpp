@@ -50,7 +50,7 @@ TEST_F(TradesTrader, TheBooksFillsWithTheirTextsAndPagingPastTheEnd) {
   ASSERT_EQ(fills.size(), 8);
   CTradeTodayView page(trader(), params);
   page.RefreshFormInfo();
-  ASSERT_TRUE(waitUntil([&] { return page.model()->getQueryStatus() == 2; }, 10000));
+  ASSERT_TRUE(waitUntil([&] { return page.model()->getQueryStatus() == 2; }));
   ASSERT_EQ(received("420512"), 1);
   const QJsonObject sent = lastRequest();
   const struct {
@@ -79,7 +79,7 @@ TEST_F(TradesTrader, TheBooksFillsWithTheirTextsAndPagingPastTheEnd) {
   // The scroll after the last page asks from the last position again and
   // an empty answer keeps the rows.
   page.scrollBarChanged(page.form().tradeTable->verticalScrollBar()->maximum());
-  ASSERT_TRUE(waitUntil([&] { return received("420512") == 2 && page.model()->getQueryStatus() == 2; }, 10000));
+  ASSERT_TRUE(waitUntil([&] { return received("420512") == 2 && page.model()->getQueryStatus() == 2; }));
   EXPECT_EQ(lastRequest().value("poststr").toString(), "8");
   EXPECT_EQ(page.getTableCount(), 8);
   EXPECT_EQ(page.caption()->form().queryResult->text(), "查询结果：共「8」条记录");
@@ -100,7 +100,7 @@ TEST_F(TradesTrader, EachTabsFirstSwitchAsksTheGateway) {
     SCOPED_TRACE(t.funcid);
     container.switchClicked(t.tab);
     ASSERT_TRUE(gateway->waitFor([&] { return received(t.funcid) == 1; }));
-    ASSERT_TRUE(waitUntil([&] { return container.form().queryResultLbl->text().startsWith("查询结果 共"); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return container.form().queryResultLbl->text().startsWith("查询结果 共"); }));
   }
   const QJsonArray fills = orvex::testing::creditTradeRows(book, book.fundid);
   EXPECT_EQ(container.tradeView()->getTableCount(), fills.size());
@@ -129,8 +129,8 @@ TEST_F(TradesTrader, ASilentGatewayEndsInTheTimeOutTexts) {
   EXPECT_EQ(page.caption()->form().queryResult->text(), "正在查询...");
   container.switchClicked(2);
   EXPECT_EQ(container.form().queryResultLbl->text(), "正在查询...");
-  ASSERT_TRUE(waitUntil([&] { return page.model()->getQueryStatus() == 0; }, 10000));
-  ASSERT_TRUE(waitUntil([&] { return container.tradeView()->model()->getQueryStatus() == 0; }, 10000));
+  ASSERT_TRUE(waitUntil([&] { return page.model()->getQueryStatus() == 0; }));
+  ASSERT_TRUE(waitUntil([&] { return container.tradeView()->model()->getQueryStatus() == 0; }));
   EXPECT_EQ(page.caption()->form().queryResult->text(), "请求超时...");
   EXPECT_EQ(container.form().queryResultLbl->text(), "请求超时，请重试...");
   EXPECT_EQ(page.getTableCount(), 0);
@@ -151,7 +151,7 @@ TEST_F(TradesTrader, ShuttingDownWithAQueryOutReturns) {
   ASSERT_TRUE(gateway->waitFor([&] { return received("420512") == 1; }));
   ASSERT_EQ(page.model()->getQueryStatus(), 1);
   ASSERT_TRUE(trader()->Uninit());
-  ASSERT_TRUE(waitUntil([&] { return page.model()->getQueryStatus() == 0; }, 10000));
+  ASSERT_TRUE(waitUntil([&] { return page.model()->getQueryStatus() == 0; }));
   EXPECT_EQ(page.caption()->form().queryResult->text(), "请求超时...");
 }
 

@@ -14,6 +14,7 @@
 #include "testing/credit_files.h"
 #include "testing/temp_folders.h"
 #include "testing/virtual_desktop.h"
+#include "testing/wait.h"
 #include "trade/credit/common/credit_func.h"
 #include "trade/credit/common/credit_module.h"
 #include "trade/credit/orders/query_trade_info_view.h"
@@ -67,7 +68,7 @@ void showAndSave(Page& page, const QString& path) {
   CSkin::Instance()->setStyleSheet(&page);
   page.move(10, 10);
   page.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&page, orvex::testing::kEventMs));
   QTest::qWait(200);
   EXPECT_TRUE(page.grab().save(path));
 }
@@ -94,7 +95,7 @@ void shoot(const QString& skin) {
     CSkin::Instance()->setStyleSheet(&host);
     host.move(10, 10);
     host.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host, orvex::testing::kEventMs));
     for (int tab = 0; tab < 3; ++tab) {
       const int before = trade.answered();
       // As a click on the strip's item.

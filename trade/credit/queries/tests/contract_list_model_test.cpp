@@ -229,7 +229,7 @@ TEST_F(ContractTest, FailuresLeaveNoOldRowsAndARefusedQueryLeavesTheStatusIdle) 
   trade.refuseNext();
   const int sent = trade.sentCount();
   model.sendQuery();
-  ASSERT_TRUE(orvex::testing::waitUntil([&] { return notices.size() == 1; }, 5000));
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return notices.size() == 1; }));
   EXPECT_EQ(notices.first().text, "请求失败!");
   EXPECT_EQ(model.getQueryStatus(), 0);
   EXPECT_EQ(updates.last().at(0).toInt(), -3) << "the caption tells the refusal, not 正在查询... nor a count";

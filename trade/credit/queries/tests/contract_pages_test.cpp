@@ -78,7 +78,7 @@ TEST_F(ContractTest, AScrollToTheEndAsksTheNextPageOnceAndARefreshRestartsFromTh
   ASSERT_TRUE(trade.waitForAnswers(1));
   EXPECT_EQ(captionText(page.caption()), "查询结果：共「200」条记录");
   QScrollBar* bar = page.getTableView()->verticalScrollBar();
-  ASSERT_TRUE(orvex::testing::waitUntil([&] { return bar->maximum() > 0; }, 5000));
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return bar->maximum() > 0; }));
   bar->setValue(bar->maximum() / 2);
   EXPECT_EQ(trade.sentCount("420921"), 1) << "half way down asks nothing";
   trade.answer("420921", ScriptedTrade::generated(2, [](int i) { return marginRow(200 + i); }));
@@ -95,7 +95,7 @@ TEST_F(ContractTest, AScrollToTheEndAsksTheNextPageOnceAndARefreshRestartsFromTh
   trade.setDelivery(ScriptedTrade::Delivery::Worker);
   trade.answer("420921", ScriptedTrade::rows({}));
   ASSERT_EQ(trade.releaseHeld(), 1);
-  ASSERT_TRUE(orvex::testing::waitUntil([&] { return page.model()->getQueryStatus() == 2 && trade.answered() == trade.sentCount(); }, 5000));
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return page.model()->getQueryStatus() == 2 && trade.answered() == trade.sentCount(); }));
   EXPECT_EQ(page.model()->getGridModel()->rowCount(), 2);
   EXPECT_EQ(page.model()->getGridModel()->getData(0, 3), "1200");
   EXPECT_EQ(captionText(page.caption()), "查询结果：共「2」条记录");
@@ -104,7 +104,7 @@ TEST_F(ContractTest, AScrollToTheEndAsksTheNextPageOnceAndARefreshRestartsFromTh
   trade.answer("420921", ScriptedTrade::rows({marginRow(7)}));
   trade.answer("420921", ScriptedTrade::rows({}));
   page.caption()->refreshButton()->click();
-  ASSERT_TRUE(orvex::testing::waitUntil([&] { return page.model()->getQueryStatus() == 2 && trade.answered() == trade.sentCount(); }, 5000));
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return page.model()->getQueryStatus() == 2 && trade.answered() == trade.sentCount(); }));
   EXPECT_EQ(trade.sent().at(sent).param("poststr"), "");
   EXPECT_EQ(page.model()->getGridModel()->rowCount(), 1);
   EXPECT_EQ(page.model()->getGridModel()->getData(0, 3), "1007");
@@ -127,7 +127,7 @@ TEST_F(ContractTest, AShortPageEndingInRepaidContractsScrollsOnAfterTheLastRowRe
   EXPECT_EQ(page.model()->getGridModel()->rowCount(), 180);
   trade.answer("420923", ScriptedTrade::rows({shortRow(200)}));
   QScrollBar* bar = page.getTableView()->verticalScrollBar();
-  ASSERT_TRUE(orvex::testing::waitUntil([&] { return bar->maximum() > 0; }, 5000));
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return bar->maximum() > 0; }));
   bar->setValue(bar->maximum());
   ASSERT_TRUE(trade.waitForAnswers(2));
   EXPECT_EQ(trade.sent().last().param("poststr"), "S0199");

@@ -7,6 +7,7 @@
 
 #include "skin/skin.h"
 #include "testing/dialog_responder.h"
+#include "testing/wait.h"
 #include "trade/credit/common/com_data_model.h"
 #include "trade/credit/common/credit_module.h"
 #include "trade/credit/queries/query_margin_trading_view.h"
@@ -40,7 +41,7 @@ void shoot(CZoTradePage* page, const QString& name) {
   CSkin::Instance()->setStyleSheet(page);
   page->resize(1100, 330);
   page->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(page)) << "the page shown";
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(page, orvex::testing::kEventMs)) << "the page shown";
   save(page, name);
 }
 
@@ -83,7 +84,7 @@ TEST_F(ContractTest, ThePagesInBothSkins) {
     CTradeMessageBox* box = margin.model()->resultBox();
     EXPECT_EQ(box->currentCount(), 2);
     CSkin::Instance()->setStyleSheet(box);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(box)) << "the result box shown";
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(box, orvex::testing::kEventMs)) << "the result box shown";
     save(box, QString("credit_contracts_box_%1").arg(skin));
     box->OnclickedCloseBtn();
   }

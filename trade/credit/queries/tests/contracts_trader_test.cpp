@@ -42,7 +42,7 @@ TEST_F(ContractsTrader, TheBooksContractsListAndTwoTickedRowsApplyForExtension) 
   margin.RefreshFormInfo();
   ComDataModel* grid = margin.model()->getGridModel();
   const QJsonArray rows = orvex::testing::marginContractRows(book);
-  ASSERT_TRUE(waitUntil([&] { return margin.model()->getQueryStatus() == 2; }, 10000));
+  ASSERT_TRUE(waitUntil([&] { return margin.model()->getQueryStatus() == 2; }));
   ASSERT_EQ(grid->rowCount(), rows.size());
   EXPECT_EQ(grid->getData(0, 6), rows.at(0).toObject().value("stkname").toString()) << "UTF-8 from GBK";
   EXPECT_EQ(margin.model()->getAllSNO().size(), 3) << "one order number twice";
@@ -59,7 +59,7 @@ TEST_F(ContractsTrader, TheBooksContractsListAndTwoTickedRowsApplyForExtension) 
   responder.act([](QDialog*) {});  // the result box stays open
   margin.extendButton()->click();
   CTradeMessageBox* box = margin.model()->resultBox();
-  ASSERT_TRUE(waitUntil([&] { return box->currentCount() == 2; }, 10000));
+  ASSERT_TRUE(waitUntil([&] { return box->currentCount() == 2; }));
   EXPECT_EQ(received("420434"), 2);
   QStringList snos;
   for (const auto& r : gateway->requests())
@@ -77,7 +77,7 @@ TEST_F(ContractsTrader, TheBooksContractsListAndTwoTickedRowsApplyForExtension) 
   orvex::testing::setContractKnobs(gateway->account(), refusing);
   responder.act([](QDialog*) {});
   margin.extendButton()->click();
-  ASSERT_TRUE(waitUntil([&] { return box->currentCount() == 2; }, 10000));
+  ASSERT_TRUE(waitUntil([&] { return box->currentCount() == 2; }));
   EXPECT_EQ(contracttest::boxText(box).toStdString(),
             "第1笔：展期失败：展期申请已受理过（错误代码：-150）\n第2笔：展期失败：展期申请已受理过（错误代码：-150）");
   box->OnclickedCloseBtn();
@@ -96,7 +96,7 @@ TEST_F(ContractsTrader, SmallPagesFollowThePositionStringAndDebtOnlySkipsTheRepa
   CContractListModel* model = margin.model();
   const QJsonArray rows = orvex::testing::marginContractRows(book);
   for (int page = 1; page <= rows.size(); ++page) {
-    ASSERT_TRUE(waitUntil([&] { return received("420921") == page && model->getQueryStatus() == 2; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return received("420921") == page && model->getQueryStatus() == 2; }));
     if (page < rows.size()) margin.tableScrollChanged(margin.getTableView()->verticalScrollBar()->maximum());
   }
   QStringList posts;
@@ -108,7 +108,7 @@ TEST_F(ContractsTrader, SmallPagesFollowThePositionStringAndDebtOnlySkipsTheRepa
 
   CQueryShortSellingView lending(trader(), params(custid), nullptr, true);
   lending.RefreshFormInfo();
-  ASSERT_TRUE(waitUntil([&] { return lending.model()->getQueryStatus() == 2; }, 10000));
+  ASSERT_TRUE(waitUntil([&] { return lending.model()->getQueryStatus() == 2; }));
   EXPECT_EQ(lending.model()->getGridModel()->rowCount(), 1);
   EXPECT_EQ(lending.model()->getGridModel()->getData(0, 4), "沪A");
 }
@@ -121,7 +121,7 @@ TEST_F(ContractsTrader, TheExpiringContractsAreListed) {
   page.RefreshFormInfo();
   const QJsonArray rows = orvex::testing::expiringContractRows(book);
   ASSERT_GE(rows.size(), 2);
-  ASSERT_TRUE(waitUntil([&] { return page.model()->getQueryStatus() == 2; }, 10000));
+  ASSERT_TRUE(waitUntil([&] { return page.model()->getQueryStatus() == 2; }));
   ComDataModel* grid = page.model()->getGridModel();
   ASSERT_EQ(grid->rowCount(), rows.size());
   for (int r = 0; r < rows.size(); ++r) EXPECT_EQ(grid->getData(r, 1), rows.at(r).toObject().value("sno").toString());

@@ -66,7 +66,7 @@ TEST_F(ReserveTrader, ReservationsAreListedAndTickedOnesWithdrawn) {
   model.checkAndRequest("");
   ComDataModel* grid = model.getGridModel();
   const int all = orvex::testing::reservationRows(book).size();
-  ASSERT_TRUE(waitUntil([&] { return model.getQueryStatus() == 0 && grid->rowCount() == all; }, 10000));
+  ASSERT_TRUE(waitUntil([&] { return model.getQueryStatus() == 0 && grid->rowCount() == all; }));
   const QJsonObject query = lastRequest("11360032");
   EXPECT_EQ(query.value("kx_fundId").toString(), book.fullFundid);
   EXPECT_EQ(query.value("client_id").toString(), book.clientCode);
@@ -79,15 +79,15 @@ TEST_F(ReserveTrader, ReservationsAreListedAndTickedOnesWithdrawn) {
   responder.act([](QDialog* d) { d->accept(); });
   model.cancelSelected();
   CTradeMessageBox* box = model.resultBox();
-  ASSERT_TRUE(waitUntil([&] { return box->isVisible(); }, 10000));
+  ASSERT_TRUE(waitUntil([&] { return box->isVisible(); }));
   EXPECT_EQ(received("11360033"), 2);
   EXPECT_EQ(box->form().textBrowser->toPlainText(),
             QString("第1笔：撤单委托发送成功，该笔委托号为：Y0001，具体是否撤单成功，请您随后查阅成交记录。\n"
                     "第2笔：撤单失败:") +
                 orvex::testing::kReserveCancelRefused);
   // The list again: the withdrawn one has no box any more.
-  ASSERT_TRUE(waitUntil([&] { return received("11360032") == 2 && model.getQueryStatus() == 0; }, 10000));
-  ASSERT_TRUE(waitUntil([&] { return grid->getData(0, 0) == "-1"; }, 10000));
+  ASSERT_TRUE(waitUntil([&] { return received("11360032") == 2 && model.getQueryStatus() == 0; }));
+  ASSERT_TRUE(waitUntil([&] { return grid->getData(0, 0) == "-1"; }));
   EXPECT_EQ(grid->getData(0, 15), "已撤");
   EXPECT_EQ(grid->getData(1, 0), "0");
   EXPECT_EQ(gateway->account().data().credit.withdrawnReservations, QStringList{"Y0001"});
@@ -101,7 +101,7 @@ TEST_F(ReserveTrader, ResultsOfferExtensionsAndTheApplicationIsListed) {
   results.setQueryDate(day(book.tradingDate.addDays(-270)), day(book.tradingDate));
   results.checkAndRequest("");
   ComDataModel* grid = results.getGridModel();
-  ASSERT_TRUE(waitUntil([&] { return results.getQueryStatus() == 0 && grid->rowCount() == 3; }, 10000));
+  ASSERT_TRUE(waitUntil([&] { return results.getQueryStatus() == 0 && grid->rowCount() == 3; }));
   EXPECT_EQ(column(grid, 0), (QStringList{"展期", "", "展期"}));
   EXPECT_EQ(grid->getData(0, 6), "4000");
   EXPECT_EQ(grid->getData(0, 8), "2500");
@@ -115,7 +115,7 @@ TEST_F(ReserveTrader, ResultsOfferExtensionsAndTheApplicationIsListed) {
     d->accept();
   });
   results.sendExtendReq(grid->getData(0, 2), grid->getData(0, 1), "28", "8.50", "1.25", "1000");
-  ASSERT_TRUE(waitUntil([&] { return !told.isEmpty(); }, 10000));
+  ASSERT_TRUE(waitUntil([&] { return !told.isEmpty(); }));
   EXPECT_EQ(told, "展期成功|申请编号为E0101");
   const auto recorded = gateway->account().data().credit.reserveExtensions;
   ASSERT_EQ(recorded.size(), 1);
@@ -127,7 +127,7 @@ TEST_F(ReserveTrader, ResultsOfferExtensionsAndTheApplicationIsListed) {
   extensions.setQueryDate(day(book.tradingDate.addDays(-270)), day(book.tradingDate));
   extensions.checkAndRequest("");
   ComDataModel* applied = extensions.getGridModel();
-  ASSERT_TRUE(waitUntil([&] { return extensions.getQueryStatus() == 0 && applied->rowCount() == 5; }, 10000));
+  ASSERT_TRUE(waitUntil([&] { return extensions.getQueryStatus() == 0 && applied->rowCount() == 5; }));
   EXPECT_EQ(column(applied, 13), (QStringList{"未审批", "审批同意", "审批拒绝", "过期作废", "未审批"}));
   EXPECT_EQ(applied->getData(4, 1), "E0101");
   EXPECT_EQ(applied->getData(4, 8), "8.50");
@@ -143,7 +143,7 @@ TEST_F(ReserveTrader, TheDeliveryWalkCoversEveryMonthAndPage) {
   ComDataModel* grid = model.getGridModel();
   int all = 0;
   for (const QJsonValue& v : orvex::testing::deliveryRows(book)) all += v.toObject().value("bizdate").toString() <= day(book.tradingDate);
-  ASSERT_TRUE(waitUntil([&] { return model.getQueryStatus() == 0 && received("411520") == 5; }, 20000));
+  ASSERT_TRUE(waitUntil([&] { return model.getQueryStatus() == 0 && received("411520") == 5; }));
   EXPECT_EQ(grid->rowCount(), all);
   // The negative net commission of the second row.
   const QJsonObject second = orvex::testing::deliveryRows(book).at(1).toObject();
@@ -160,7 +160,7 @@ TEST_F(ReserveTrader, ExtensionResultsOfTheBookInEveryState) {
   model.checkAndRequest("");
   ComDataModel* grid = model.getGridModel();
   const int all = orvex::testing::extendResultRows(book).size();
-  ASSERT_TRUE(waitUntil([&] { return model.getQueryStatus() == 0 && grid->rowCount() == all; }, 10000));
+  ASSERT_TRUE(waitUntil([&] { return model.getQueryStatus() == 0 && grid->rowCount() == all; }));
   EXPECT_EQ(column(grid, 8), (QStringList{"未审批", "通过", "拒绝", "未申请"}));
   EXPECT_EQ(grid->getData(2, 10), "额度不足");
   const QJsonObject sent = lastRequest("420435");

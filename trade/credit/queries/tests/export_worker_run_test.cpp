@@ -35,10 +35,10 @@ class ExportRun : public ExportFixture {
   // Waits until the run is idle again (the export button enabled) or
   // `sent` requests went out and were answered.
   bool finished() {
-    return waitUntil([&] { return worker->form().exportBtn->isEnabled(); }, 10000);
+    return waitUntil([&] { return worker->form().exportBtn->isEnabled(); });
   }
   bool answeredAll() {
-    return waitUntil([&] { return trade.answered() == trade.sentCount(); }, 10000) &&
+    return waitUntil([&] { return trade.answered() == trade.sentCount(); }) &&
            trade.waitForAnswers(trade.sentCount());
   }
   QStringList entries() const {
@@ -399,7 +399,7 @@ TEST_F(ExportRun, AFailedPageStopsTheRunAndWritesNothing) {
   trade.answer("411513", trades(500, 5000));
   trade.answer("411513", ScriptedTrade::error(-150, QStringLiteral("系统繁忙")));
   start();
-  ASSERT_TRUE(waitUntil([&] { return messages() == QStringLiteral("导出失败：系统繁忙（错误代码：-150）"); }, 10000));
+  ASSERT_TRUE(waitUntil([&] { return messages() == QStringLiteral("导出失败：系统繁忙（错误代码：-150）"); }));
   ASSERT_TRUE(answeredAll());
   EXPECT_EQ(trade.sentCount(), 12);
   EXPECT_FALSE(worker->form().exportBtn->isEnabled()) << "stopped";
@@ -416,7 +416,7 @@ TEST_F(ExportRun, AFailedThirdPageWritesNothing) {
   trade.answer("411513", trades(10, 10));
   trade.answer("411513", ScriptedTrade::error(-150, QStringLiteral("系统繁忙")));
   start();
-  ASSERT_TRUE(waitUntil([&] { return messages() == QStringLiteral("导出失败：系统繁忙（错误代码：-150）"); }, 10000));
+  ASSERT_TRUE(waitUntil([&] { return messages() == QStringLiteral("导出失败：系统繁忙（错误代码：-150）"); }));
   EXPECT_EQ(trade.sentCount(), 3);
   EXPECT_FALSE(worker->form().exportBtn->isEnabled());
   EXPECT_TRUE(queryControlsEnabled());
@@ -573,7 +573,7 @@ TEST_P(EarlierExport, StaysUnlessTheRunEndsWell) {
       for (int page = 0; page < 10; ++page) trade.answer("411513", trades(500, page * 500));
       trade.answer("411513", ScriptedTrade::error(-150, QStringLiteral("系统繁忙")));
       begin();
-      ASSERT_TRUE(waitUntil([&] { return !messages().isEmpty(); }, 10000));
+      ASSERT_TRUE(waitUntil([&] { return !messages().isEmpty(); }));
       ASSERT_TRUE(answeredAll());
       break;
     case Ending::DialogClosed:

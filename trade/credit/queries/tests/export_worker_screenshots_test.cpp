@@ -105,7 +105,7 @@ void shootSkin(const QString& skin) {
     Shown shown(&trade, exporttest::historyParams());
     shown.start(responder, dir.filePath("error.csv"));
     ASSERT_TRUE(orvex::testing::waitUntil(
-        [&] { return !shown.worker->form().errorMsgTb->toPlainText().isEmpty(); }, 10000));
+        [&] { return !shown.worker->form().errorMsgTb->toPlainText().isEmpty(); }));
     shown.shoot("error", skin);
   }
   {
@@ -117,8 +117,7 @@ void shootSkin(const QString& skin) {
       orvex::testing::FullDisk full;
       shown.start(responder, dir.filePath("full.csv"));
       ASSERT_TRUE(orvex::testing::waitUntil(
-          [&] { return shown.worker->form().errorMsgTb->toPlainText().startsWith(QStringLiteral("导出失败：")); },
-          10000));
+          [&] { return shown.worker->form().errorMsgTb->toPlainText().startsWith(QStringLiteral("导出失败：")); }));
     }
     shown.shoot("full_disk", skin);
   }

@@ -55,7 +55,7 @@ class ExportTrader : public credittest::CreditTraderFixture {
       QMetaObject::invokeMethod(files, "accept");
     });
     worker->onExportClicked();
-    return !wait || waitUntil([&] { return worker->form().exportBtn->isEnabled(); }, 20000);
+    return !wait || waitUntil([&] { return worker->form().exportBtn->isEnabled(); });
   }
   QString messages() const { return worker->form().errorMsgTb->toPlainText(); }
 

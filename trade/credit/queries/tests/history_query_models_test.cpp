@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "testing/log_capture.h"
+#include "testing/wait.h"
 #include "trade/credit/common/com_data_model.h"
 #include "trade/credit/queries/history_query_models.h"
 #include "trade/credit/queries/tests/reserve_fixture.h"
@@ -262,7 +263,7 @@ TEST_F(History, ALongQueryLeavesTheEventLoopRunning) {
   trades.setQueryDate("20240101", "20240331");
   trades.checkAndRequest("");
   QTimer::singleShot(0, &trades, [&] { rowsWhenFired = trades.getGridModel()->rowCount(); });
-  ASSERT_TRUE(trade.waitForAnswers(51, 20000));
+  ASSERT_TRUE(trade.waitForAnswers(51));
   EXPECT_EQ(trades.getGridModel()->rowCount(), 10000);
   ASSERT_GE(rowsWhenFired, 0);
   EXPECT_LT(rowsWhenFired, 10000);

@@ -15,6 +15,7 @@
 
 #include "common/controls/common_dlg.h"
 #include "skin/skin.h"
+#include "testing/wait.h"
 #include "trade/credit/common/com_data_model.h"
 #include "trade/credit/common/credit_caption.h"
 #include "trade/credit/common/credit_module.h"
@@ -256,7 +257,7 @@ TEST_F(HistoryView, AnExtensionDialogOpensPerClickOnTheOperationAndSendsWhenConf
   EXPECT_EQ(sent.param("app_usedfeerate"), "8.50");
   EXPECT_EQ(sent.param("app_unusedfeerate"), "1.25");
   EXPECT_EQ(sent.param("app_delayqty"), "500");
-  ASSERT_TRUE(QTest::qWaitFor([&] { return shown.size() == 3; }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return shown.size() == 3; }, orvex::testing::kEventMs));
   EXPECT_EQ(shown.at(2).text, "申请编号为E9");
   EXPECT_TRUE(dialog->isVisible()) << "the dialog stays open";
   dialog->close();
@@ -288,7 +289,7 @@ TEST_F(HistoryView, ALockedExtensionButtonIsDisabledUntilARefreshAnswered) {
   reply(responder);  // the outcome's notice
   extend->click();
   ASSERT_TRUE(trade.waitForAnswers(2));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !view->sendGuard()->ready(); }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !view->sendGuard()->ready(); }, orvex::testing::kEventMs));
   EXPECT_FALSE(extend->isEnabled()) << "locked: it looks so";
   emit table->cellClicked(operation);
   EXPECT_EQ(extendDialogs().size(), 1) << "no second dialog while locked";
@@ -297,7 +298,7 @@ TEST_F(HistoryView, ALockedExtensionButtonIsDisabledUntilARefreshAnswered) {
   const int before = trade.answered();
   view->RefreshFormInfo();
   ASSERT_TRUE(trade.waitForAnswers(before + 1));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return view->sendGuard()->ready(); }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return view->sendGuard()->ready(); }, orvex::testing::kEventMs));
   EXPECT_TRUE(extend->isEnabled()) << "freed by the refresh's answer";
   emit table->cellClicked(operation);
   const QList<CCommonDlg*> dialogs = extendDialogs();

@@ -151,7 +151,7 @@ TEST_F(PacedDelivery, APageLeftWaitingIsShownWhenItsTimeIsUp) {
     EXPECT_EQ(shown, QList<int>{200}) << "the second page waits for the pace";
   }
   // The third page stays out: the second is shown by the pace alone.
-  EXPECT_TRUE(orvex::testing::waitUntil([&] { return shown.size() == 2; }, 10000))
+  EXPECT_TRUE(orvex::testing::waitUntil([&] { return shown.size() == 2; }))
       << "the second page, with the third still out";
   EXPECT_EQ(shown.value(1), 400);
   EXPECT_EQ(trade.answered(), 2);
@@ -252,7 +252,7 @@ TEST_F(Delivery, AnErrorOrARefusalEndsTheWalkWithoutItsRows) {
   trade.refuseNext(1);
   EXPECT_EQ(trade.releaseHeld(), 1);
   ASSERT_TRUE(trade.waitForAnswers(3));
-  ASSERT_TRUE(orvex::testing::waitUntil([&] { return !shown.isEmpty(); }, 5000));
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return !shown.isEmpty(); }));
   EXPECT_EQ(shown, "请求失败!");
   EXPECT_EQ(trade.sentCount("411520"), 4) << "the second page was tried once";
   EXPECT_EQ(model.getQueryStatus(), 0);

@@ -115,7 +115,7 @@ TEST_F(MarginPage, ARefusedRequestShowsOneNoticeAndSaysSoWithoutAnOldValue) {
   credittest::answerNotice(responder, &notices);
   trade.refuseNext();
   view.RefreshFormInfo();
-  ASSERT_TRUE(orvex::testing::waitUntil([&] { return notices.size() == 1; }, 5000));
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return notices.size() == 1; }));
   EXPECT_EQ(notices.first().text, "请求失败!");
   EXPECT_EQ(resultText(view.caption()), "请求失败!") << "not querying for ever";
   EXPECT_EQ(cell(view, 1), "--");

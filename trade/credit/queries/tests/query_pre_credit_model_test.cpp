@@ -226,7 +226,7 @@ TEST_F(PreCredit, ACancelThatWasNotSentDoesNotKeepTheBoxShut) {
   const int before = trade.answered();
   model.cancelSelected();
   EXPECT_EQ(model.cancelsSent(), 1);
-  ASSERT_TRUE(orvex::testing::waitUntil([&] { return !refused.isEmpty(); }, 5000));
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return !refused.isEmpty(); }));
   EXPECT_EQ(refused, "请求失败!");
   ASSERT_TRUE(trade.waitForAnswers(before + 2));  // the cancel, then the list
   EXPECT_TRUE(model.resultBox()->isVisible());
@@ -300,7 +300,7 @@ TEST_F(PreCredit, QueryFailuresReachTheCaptionAndARefusedSendReturnsToIdle) {
   });
   trade.refuseNext(1);
   model.checkAndRequest("");
-  ASSERT_TRUE(orvex::testing::waitUntil([&] { return !shown.isEmpty(); }, 5000));
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return !shown.isEmpty(); }));
   EXPECT_EQ(shown, "请求失败!");
   EXPECT_EQ(model.getQueryStatus(), 0);
   // While a query is out another is not sent.

@@ -107,7 +107,7 @@ TEST_F(ReserveResult, AnExtensionSendsItsSevenFieldsAndTellsTheNumber) {
   reply(responder);
   trade.refuseNext(1);
   model.sendExtendReq("L1", "20240110", "28", "8.50", "1.25", "300");
-  ASSERT_TRUE(orvex::testing::waitUntil([&] { return shown.size() == 4; }, 5000));
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return shown.size() == 4; }));
   EXPECT_EQ(shown.at(3).text, "请求失败!");
 }
 

@@ -10,6 +10,7 @@
 
 #include "skin/skin.h"
 #include "testing/virtual_desktop.h"
+#include "testing/wait.h"
 #include "trade/credit/queries/query_contract_view.h"
 #include "trade/credit/queries/query_margin_view.h"
 #include "trade/credit/queries/query_underlying_security_view.h"
@@ -84,7 +85,7 @@ TEST(CreditSecInfoScreenshots, PagesInBothSkins) {
       CSkin::Instance()->setStyleSheet(page.get());
       page->resize(900, 360);
       page->show();
-      ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get(), orvex::testing::kEventMs));
       page->RefreshFormInfo();
     }
     ASSERT_TRUE(trade.waitForAnswers(7));

@@ -43,7 +43,7 @@ class SecInfoTrader : public credittest::CreditTraderFixture {
   }
   QString params() const { return QStringLiteral("{\"custid\":\"%1\"}").arg(book.custid); }
   bool shows(CCreditCaption* caption, int rows) {
-    return waitUntil([&] { return resultText(caption) == counted(rows); }, 10000);
+    return waitUntil([&] { return resultText(caption) == counted(rows); });
   }
   const CreditBook book = CreditBook::standard();
   QelmTrade::ILoginSession* session = nullptr;

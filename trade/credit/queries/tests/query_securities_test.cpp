@@ -134,7 +134,7 @@ TEST_F(UnderlyingModel, FailedAndRefusedRequestsLeaveNoOldRows) {
   ASSERT_EQ(model.getGridModel()->rowCount(), 1);
   trade.refuseNext();
   model.sendQueryUnderlyingSecurityReq(QString());
-  ASSERT_TRUE(orvex::testing::waitUntil([&] { return notices.size() == 1; }, 5000));
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return notices.size() == 1; }));
   EXPECT_EQ(notices.first().text, "请求失败!");
   EXPECT_EQ(updates.last().at(0).toInt(), -3) << "the caption says so, never the old count";
   EXPECT_EQ(updates.last().at(1).toString(), "请求失败!");
@@ -273,7 +273,7 @@ TEST_F(BackedModel, ErrorsLeaveNoOldRowsAndRestartTheListAndRefusalsReturnToIdle
   credittest::answerNotice(responder, &notices);
   trade.refuseNext();
   model.sendQueryBackedSecuritiesReq("");
-  ASSERT_TRUE(orvex::testing::waitUntil([&] { return notices.size() == 1; }, 5000));
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return notices.size() == 1; }));
   EXPECT_EQ(notices.first().text, "请求失败!");
   EXPECT_EQ(model.getQueryStatus(), 0);
   EXPECT_EQ(updates.last().at(0).toInt(), -3);

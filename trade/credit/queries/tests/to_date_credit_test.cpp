@@ -184,7 +184,7 @@ TEST(ToDateRefusal, TheBatchAwaitsOnlyTheApplicationsSent) {
   });
   responder.act([](QDialog*) {});  // the batch's box stays open
   page.extendButton()->click();
-  ASSERT_TRUE(orvex::testing::waitUntil([&] { return notices.size() == 1; }, 5000));
+  ASSERT_TRUE(orvex::testing::waitUntil([&] { return notices.size() == 1; }));
   EXPECT_EQ(notices.first().text, "请求失败!");
   EXPECT_EQ(page.model()->expectedAnswers(), 1);
   ASSERT_TRUE(trade.waitForAnswers(2));
