@@ -193,15 +193,15 @@ TEST_F(PageRefresh, AMoveWhileTheOtherLinkOnlyIsBackIsAskedOnceTheLinkIsReady) {
   int before = trade.sentCount("420920");
   trade.setLinks(ScriptedTrade::Links::OtherOnly);
   credit::AccountMoves::tell(session);
-  EXPECT_EQ(sentWithin("420920", before), 0) << "asked before the link for it was ready";
+  EXPECT_EQ(sentSince("420920", before, 0), 0) << "asked before the link for it was ready";
   EXPECT_EQ(trade.refusedCount(), 0);
   trade.setLinks(ScriptedTrade::Links::Both);
   before = trade.sentCount("420920");
   EXPECT_FALSE(page.lookAtLink()) << "the look never found it gone";
-  EXPECT_EQ(sentWithin("420920", before), 1) << "the owed query";
+  EXPECT_EQ(sentSince("420920", before, 1), 1) << "the owed query";
   before = trade.sentCount("420920");
   page.lookAtLink();
-  EXPECT_EQ(sentWithin("420920", before), 0) << "owed once";
+  EXPECT_EQ(sentSince("420920", before, 0), 0) << "owed once";
   EXPECT_EQ(trade.refusedCount(), 0);
 }
 
