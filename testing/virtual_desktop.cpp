@@ -1,5 +1,6 @@
 #include "testing/virtual_desktop.h"
 
+#include <algorithm>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -550,7 +551,7 @@ QImage VirtualDesktop::waitForStill(const QRect& area, int stillMs, int timeoutM
         }
         return still.elapsed() >= stillMs;
       },
-      timeoutMs, kPollMs);
+      std::min(timeoutMs, kStillBoundMs), kPollMs);
   return toImage(last, r.size());
 }
 

@@ -103,7 +103,10 @@ class VirtualDesktop {
   // Waits until the area looks like `expected` again.
   bool waitForImage(const QRect& area, const QImage& expected, int timeoutMs) const;
   // The area once it has stayed the same for `stillMs` (drawing has
-  // settled), or as it is when the bound passes.
+  // settled), or as it is when the bound passes. A settle, not an event:
+  // an area that never stays still (a blinking caret, a ticking chart)
+  // waits at most kStillBoundMs, whatever bound is given.
+  static constexpr int kStillBoundMs = 15000;
   QImage waitForStill(const QRect& area, int stillMs, int timeoutMs) const;
   // Saves the screen or an area as <build>/tests/screenshots/<name>.png;
   // returns the path, empty when it could not be written.
