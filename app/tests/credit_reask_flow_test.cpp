@@ -7,8 +7,6 @@
 
 namespace {
 
-// The client's links find the new gateway: a few tries of its own.
-constexpr int kLinkBackMs = 90000;
 // The new gateway's maximum quantity of every code.
 constexpr int kNewMaximum = 4300;
 
@@ -21,10 +19,7 @@ TEST_F(CreditReaskFlow, TheMaximumIsAskedAgainWhenTheGatewayComesBack) {
   ASSERT_TRUE(frame);
   const QRect trade = tradeArea(*frame);
   const BuyForm form = buyForm(*frame);
-  const int port = gatewayPort();
-  ASSERT_GT(port, 0) << qPrintable(host.output().right(3000));
-  const QString program = gatewayProgram(gatewayPid());
-  ASSERT_FALSE(program.isEmpty());
+  ASSERT_NO_FATAL_FAILURE(noteGateway());
   ASSERT_NO_FATAL_FAILURE(
       fillBuyForm(*frame, QStringLiteral("600000"), QStringLiteral("10.29"), QStringLiteral("100")));
   desktop.saveScreenshot(QStringLiteral("e2e_reask_filled"), trade);
@@ -33,14 +28,9 @@ TEST_F(CreditReaskFlow, TheMaximumIsAskedAgainWhenTheGatewayComesBack) {
   holdGateway();
   ASSERT_NO_FATAL_FAILURE(loseHeldGateway());
   const int mark = host.log().size();
-  ASSERT_TRUE(startGatewayAgain(program, port,
-                                {QStringLiteral("ORVEX_GATEWAY_FIELD_TEXTS=420410=maxstkqty:%1").arg(kNewMaximum)}))
+  ASSERT_TRUE(startGatewayAgain({QStringLiteral("ORVEX_GATEWAY_FIELD_TEXTS=420410=maxstkqty:%1").arg(kNewMaximum)}))
       << qPrintable(gatewayOutput());
-  ASSERT_TRUE(host.waitForLog(QStringLiteral("credit page asks again: the gateway link is back"), kLinkBackMs, mark))
-      << qPrintable(host.log().mid(mark)) << qPrintable(host.output().right(3000));
-  ASSERT_TRUE(orvex::testing::waitUntil(
-      [&] { return gatewayOutput().contains(QStringLiteral("stock info 600000")); }, kReactMs, 40))
-      << qPrintable(gatewayOutput());
+  ASSERT_NO_FATAL_FAILURE(waitForTheCodeAskedAgain(QStringLiteral("600000"), mark));
   // Its answer asks for the maximum.
   ASSERT_TRUE(host.waitForLog(QStringLiteral("sendQueryCanBuyReq420410"), kReactMs, mark))
       << qPrintable(host.log().mid(mark));
@@ -51,16 +41,8 @@ TEST_F(CreditReaskFlow, TheMaximumIsAskedAgainWhenTheGatewayComesBack) {
   // 全仓, then the order: its quantity is the new maximum.
   ASSERT_TRUE(desktop.click(trade.topLeft() + QPoint(285, 249)));
   desktop.waitForStill(trade, 500, kReactMs);
-  ASSERT_TRUE(desktop.click(form.order));
-  const auto confirm = desktop.waitForWindow(QStringLiteral("^委托$"), kReactMs);
-  ASSERT_TRUE(confirm) << qPrintable(desktop.describeWindows()) << qPrintable(host.log().right(3000));
-  desktop.waitForStill(confirm->geometry, 300, kReactMs);
-  desktop.saveScreenshot(QStringLiteral("e2e_reask_confirm"), confirm->geometry);
-  ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
-  ASSERT_TRUE(orvex::testing::waitUntil(
-      [&] { return gatewayOutput().contains(QStringLiteral("credit order 600000")); }, kReactMs, 40))
-      << qPrintable(gatewayOutput());
-  EXPECT_TRUE(gatewayOutput().contains(QStringLiteral("credit order 600000 %1 10.29").arg(kNewMaximum)))
+  EXPECT_EQ(orderToTheNewGateway(form.order, QStringLiteral("600000"), QStringLiteral("e2e_reask_confirm")),
+            QStringLiteral("credit order 600000 %1 10.29").arg(kNewMaximum))
       << qPrintable(gatewayOutput());
   ASSERT_NO_FATAL_FAILURE(closeNotices(3000));
   quit();

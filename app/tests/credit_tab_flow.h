@@ -34,6 +34,9 @@ class CreditTabFlow : public HostFlow, public ::testing::WithParamInterface<cons
     again_->waitForFinished(5000);
   }
 
+  // The client's links find a new gateway: a few tries of its own.
+  static constexpr int kLinkBackMs = 90000;
+
   // The port make run's gateway serves on, from the script's line.
   int gatewayPort() const {
     const QRegularExpression line(QStringLiteral("trading gateway [0-9]+ serves on 127\\.0\\.0\\.1:([0-9]+)"));
@@ -41,22 +44,51 @@ class CreditTabFlow : public HostFlow, public ::testing::WithParamInterface<cons
     return match.hasMatch() ? match.captured(1).toInt() : 0;
   }
 
-  // The loopback gateway's program, beside the one make run started.
-  static QString gatewayProgram(pid_t running) {
-    return QFileInfo(QStringLiteral("/proc/%1/exe").arg(running)).symLinkTarget();
+  // make run's gateway's port and program, for another one like it later.
+  void noteGateway() {
+    port_ = gatewayPort();
+    ASSERT_GT(port_, 0) << qPrintable(host.output().right(3000));
+    program_ = QFileInfo(QStringLiteral("/proc/%1/exe").arg(gatewayPid())).symLinkTarget();
+    ASSERT_FALSE(program_.isEmpty());
   }
 
-  // A new gateway process of `program` on `port`, with `knobs` (its
+  // A new gateway process on the noted port, with `knobs` (its
   // ORVEX_GATEWAY_ variables) set; true once it listens.
-  bool startGatewayAgain(const QString& program, int port, const QStringList& knobs = {}) {
+  bool startGatewayAgain(const QStringList& knobs = {}) {
     again_ = std::make_unique<QProcess>();
     again_->setProcessChannelMode(QProcess::MergedChannels);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const QString& knob : knobs) environment.insert(knob.section('=', 0, 0), knob.section('=', 1));
     again_->setProcessEnvironment(environment);
-    again_->start(program, {QString::number(port)});
+    again_->start(program_, {QString::number(port_)});
     if (!again_->waitForStarted(kReactMs)) return false;
     return orvex::testing::waitUntil([&] { return gatewayOutput().contains(QStringLiteral("port ")); }, kStartMs, 40);
+  }
+
+  // Once the new gateway's link is up, the page asks again by itself, the
+  // typed code's stock information included.
+  void waitForTheCodeAskedAgain(const QString& code, int mark) {
+    ASSERT_TRUE(host.waitForLog(QStringLiteral("credit page asks again: the gateway link is back"), kLinkBackMs, mark))
+        << qPrintable(host.log().mid(mark)) << qPrintable(host.output().right(3000));
+    ASSERT_TRUE(orvex::testing::waitUntil(
+        [&] { return gatewayOutput().contains(QStringLiteral("stock info ") + code); }, kReactMs, 40))
+        << qPrintable(gatewayOutput());
+  }
+
+  // The order button, its "委托" confirmation (shot as `shot`) taken; the
+  // new gateway's line of the order, or empty if none came.
+  QString orderToTheNewGateway(const QPoint& button, const QString& code, const QString& shot) {
+    if (!desktop.click(button)) return {};
+    const auto confirm = desktop.waitForWindow(QStringLiteral("^委托$"), kReactMs);
+    EXPECT_TRUE(confirm) << qPrintable(desktop.describeWindows()) << qPrintable(host.log().right(3000));
+    if (!confirm) return {};
+    desktop.waitForStill(confirm->geometry, 300, kReactMs);
+    desktop.saveScreenshot(shot, confirm->geometry);
+    if (!desktop.key(QStringLiteral("Return"))) return {};
+    const QString line = QStringLiteral("credit order ") + code;
+    if (!orvex::testing::waitUntil([&] { return gatewayOutput().contains(line); }, kReactMs, 40)) return {};
+    const QString out = gatewayOutput();
+    return out.mid(out.indexOf(line)).section('\n', 0, 0).trimmed();
   }
 
   // Closes every notice ("提示", an order's "委托" result) that comes within
@@ -338,6 +370,8 @@ class CreditTabFlow : public HostFlow, public ::testing::WithParamInterface<cons
  private:
   pid_t heldGateway_ = 0;
   std::unique_ptr<QProcess> again_;
+  int port_ = 0;
+  QString program_;
   QString seen_;
 };
 

@@ -10,8 +10,6 @@ namespace {
 
 // The time-out comes after ten seconds; on a loaded machine a while more.
 constexpr int kTimeOutMs = 60000;
-// The client's links find the new gateway: a few tries of its own.
-constexpr int kLinkBackMs = 90000;
 
 using CreditTypedFlow = credittest::CreditTabFlow;
 
@@ -22,10 +20,7 @@ TEST_F(CreditTypedFlow, ATypedPriceStaysWhenTheLinkComesBack) {
   ASSERT_TRUE(frame);
   const QRect trade = tradeArea(*frame);
   const BuyForm form = buyForm(*frame);
-  const int port = gatewayPort();
-  ASSERT_GT(port, 0) << qPrintable(host.output().right(3000));
-  const QString program = gatewayProgram(gatewayPid());
-  ASSERT_FALSE(program.isEmpty());
+  ASSERT_NO_FATAL_FAILURE(noteGateway());
   // 卖出, the tree's second row: its default price is the market's.
   ASSERT_NO_FATAL_FAILURE(
       fillBuyForm(*frame, QStringLiteral("600000"), QStringLiteral("10.29"), QStringLiteral("100"), 1));
@@ -41,12 +36,8 @@ TEST_F(CreditTypedFlow, ATypedPriceStaysWhenTheLinkComesBack) {
   // A gateway on the same port: the page asks again by itself and the
   // order button is live once the answer came.
   mark = host.log().size();
-  ASSERT_TRUE(startGatewayAgain(program, port)) << qPrintable(gatewayOutput());
-  ASSERT_TRUE(host.waitForLog(QStringLiteral("credit page asks again: the gateway link is back"), kLinkBackMs, mark))
-      << qPrintable(host.log().mid(mark)) << qPrintable(host.output().right(3000));
-  ASSERT_TRUE(orvex::testing::waitUntil(
-      [&] { return gatewayOutput().contains(QStringLiteral("stock info 600000")); }, kReactMs, 40))
-      << qPrintable(gatewayOutput());
+  ASSERT_TRUE(startGatewayAgain()) << qPrintable(gatewayOutput());
+  ASSERT_NO_FATAL_FAILURE(waitForTheCodeAskedAgain(QStringLiteral("600000"), mark));
   ASSERT_TRUE(host.waitForLog(QStringLiteral("send lock freed by a refresh: 420411"), kReactMs, mark))
       << qPrintable(host.log().mid(mark));
   ASSERT_NO_FATAL_FAILURE(closeNotices(1000));
@@ -54,16 +45,9 @@ TEST_F(CreditTypedFlow, ATypedPriceStaysWhenTheLinkComesBack) {
   desktop.saveScreenshot(QStringLiteral("e2e_typed_price_link_back"), trade);
 
   // The next order carries the price typed, not the market's price of now.
-  ASSERT_TRUE(desktop.click(form.order));
-  const auto confirm = desktop.waitForWindow(QStringLiteral("^委托$"), kReactMs);
-  ASSERT_TRUE(confirm) << qPrintable(desktop.describeWindows()) << qPrintable(host.log().right(3000));
-  desktop.waitForStill(confirm->geometry, 300, kReactMs);
-  desktop.saveScreenshot(QStringLiteral("e2e_typed_price_confirm"), confirm->geometry);
-  ASSERT_TRUE(desktop.key(QStringLiteral("Return")));
-  ASSERT_TRUE(orvex::testing::waitUntil(
-      [&] { return gatewayOutput().contains(QStringLiteral("credit order 600000")); }, kReactMs, 40))
+  EXPECT_EQ(orderToTheNewGateway(form.order, QStringLiteral("600000"), QStringLiteral("e2e_typed_price_confirm")),
+            QStringLiteral("credit order 600000 100 10.29"))
       << qPrintable(gatewayOutput());
-  EXPECT_TRUE(gatewayOutput().contains(QStringLiteral("credit order 600000 100 10.29"))) << qPrintable(gatewayOutput());
   ASSERT_NO_FATAL_FAILURE(closeNotices(3000));
   quit();
 }
