@@ -143,7 +143,9 @@ TEST_P(CreditQuitFlow, EndsCleanlyWithProgramClosedLast) {
   if (c.balloon == Balloon::ShownAndGone) {
     ASSERT_TRUE(host.waitForLog(QStringLiteral("CTooltip destoryed"), kReactMs, mark)) << "the balloon closes by itself";
   }
-  if (c.floated) ASSERT_NO_FATAL_FAILURE(floatTradeWindow(*frame));
+  if (c.floated) {
+    ASSERT_NO_FATAL_FAILURE(floatTradeWindow(*frame));
+  }
   quitCleanly();
 }
 

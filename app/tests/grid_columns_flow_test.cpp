@@ -263,7 +263,7 @@ TEST_F(GridColumnsFlow, AFormulaColumnFollowsItsFormulaAndTheMarket) {
   mark = host.log().size();
   before = desktop.windowIds();
   ASSERT_TRUE(desktop.click(d + QPoint(kButtonX, 168)));  // 删除公式
-  for (const QString shot : {QStringLiteral("e2e_grid_follow_delete_question"), QStringLiteral("e2e_grid_follow_deleted")}) {
+  for (const QString& shot : {QStringLiteral("e2e_grid_follow_delete_question"), QStringLiteral("e2e_grid_follow_deleted")}) {
     const auto box = openAfter(before, shot);  // asked first (Return is 是), then told
     ASSERT_TRUE(box) << qPrintable(desktop.describeWindows());
     ASSERT_TRUE(desktop.key(QStringLiteral("Return")) && desktop.waitForWindowGone(box->id, kReactMs));

@@ -74,8 +74,9 @@ TEST_F(HomeFolderFlow, AHomeThatCannotBeWrittenIsSaidInABoxAndTheStartEnds) {
       EXPECT_TRUE(orvex::testing::waitUntil([&] { return host.output().contains(said); }, kReactMs, 40))
           << qPrintable(host.output().right(4000));
       desktop.waitForStill(box->geometry, 300, kReactMs);
-      if (&row == rows)
+      if (&row == rows) {
         EXPECT_FALSE(desktop.saveScreenshot(QStringLiteral("e2e_home_cannot_be_used"), box->geometry).isEmpty());
+      }
       EXPECT_TRUE(desktop.windows(mainFrameTitle()).isEmpty()) << "nothing else of the start runs";
       if (row.answered) {
         EXPECT_EQ(boxButtons(*box).size(), 1);
@@ -91,7 +92,8 @@ TEST_F(HomeFolderFlow, AHomeThatCannotBeWrittenIsSaidInABoxAndTheStartEnds) {
     EXPECT_EQ(entries(userHome), before) << "no second home beside it";
     EXPECT_FALSE(QFileInfo::exists(QDir(userHome).filePath("." + kName)));
     EXPECT_EQ(entries(home), homeBefore) << "nothing copied into it";
-    if (row.homeFolderThere)
+    if (row.homeFolderThere) {
       EXPECT_EQ(orvex::testing::readFile(home + "/userdata/mine.txt"), "the user's");
+    }
   }
 }

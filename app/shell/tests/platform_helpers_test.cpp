@@ -116,7 +116,9 @@ TEST(HomeFolder, AFolderThatCannotServeIsTheHomeWithItsReason) {
     SCOPED_TRACE(c.what);
     QTemporaryDir home;
     const QString path = QDir(home.path()).filePath(name);
-    if (c.homeExists) ASSERT_TRUE(QDir().mkpath(path));
+    if (c.homeExists) {
+      ASSERT_TRUE(QDir().mkpath(path));
+    }
     const QString locked = c.homeExists ? path : home.path();
     QString found;
     {
@@ -126,7 +128,9 @@ TEST(HomeFolder, AFolderThatCannotServeIsTheHomeWithItsReason) {
     EXPECT_EQ(found, path);
     EXPECT_EQ(problem.toStdString(), denied.toStdString());
     EXPECT_EQ(names(home.path()), c.homeExists ? QStringList{name} : QStringList{}) << "no second home";
-    if (c.homeExists) EXPECT_TRUE(names(path).isEmpty());
+    if (c.homeExists) {
+      EXPECT_TRUE(names(path).isEmpty());
+    }
   }
 
   // A file in the way still moves the name on, and that home serves.

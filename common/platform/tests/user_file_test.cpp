@@ -403,7 +403,9 @@ TEST(UserFileReasons, EveryWriterNamesTheTrueReason) {
       ASSERT_TRUE(QDir().mkpath(disk));
       writeFile(disk + "/old.ini", "[Main]\nold=1\n");
       const QString folder = c.ground == Ground::ReadOnlyAbove ? disk + "/below" : disk;
-      if (c.ground == Ground::FullDisk) ASSERT_TRUE(small->fill());
+      if (c.ground == Ground::FullDisk) {
+        ASSERT_TRUE(small->fill());
+      }
       const QStringList before = QDir(disk).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
       QString error;
       bool written = true;

@@ -516,8 +516,9 @@ TEST_F(FormulaTest, AColumnOverAFormulaThatLeftTheCatalogueShowsNoValue) {
     EXPECT_EQ(shownCells(2), none) << "a value came back";
     EXPECT_EQ(log.count(QStringLiteral("formula 0/%1 is no longer in the catalogue").arg(c.column)), c.logged ? 1 : 0);
     for (const char* code : {"GRIDREFS", "GRIDRENAMED", "GRIDGONE"}) {
-      if (face->GetIt(0, code))
+      if (face->GetIt(0, code)) {
         EXPECT_TRUE(face->DelOne(0, code)) << code;
+      }
     }
   }
 }

@@ -513,8 +513,9 @@ TEST_P(KLineFormulaStore, AWindowWhoseFormulaIsDeletedClosesAndTheOthersTakeItsP
       EXPECT_GT(kline->regions[i].objectCount, 0) << "window " << i << " is an empty box";
       EXPECT_NEAR(kline->ratios[i] / kline->ratios[0], shares[size_t(i)] / shares[0], 1e-9) << "window " << i;
       sum += kline->ratios[i];
-      if (i > 0)
+      if (i > 0) {
         EXPECT_NEAR(kline->regions[i].rect.top(), kline->regions[i - 1].rect.bottom(), 1e-6) << "window " << i;
+      }
     }
     EXPECT_NEAR(sum, 1.0, 1e-9);
     EXPECT_DOUBLE_EQ(kline->regions[0].rect.top(), top);

@@ -198,7 +198,9 @@ TEST_F(PlanFiles, APlanFolderThatCannotBeWrittenSaysWhyAndKeptConditionsGoToTheT
     SCOPED_TRACE(c.what);
     QDir(planFolder()).removeRecursively();
     QDir(QFileInfo(planFolder()).path()).removeRecursively();
-    if (c.planFolderThere) ASSERT_TRUE(QDir().mkpath(planFolder()));
+    if (c.planFolderThere) {
+      ASSERT_TRUE(QDir().mkpath(planFolder()));
+    }
     QTemporaryDir temp;
     const QByteArray oldTemp = QFile::encodeName(QDir::tempPath());
     qputenv("TMPDIR", QFile::encodeName(temp.path()));

@@ -35,15 +35,23 @@
 #include "trade/credit/ipo/new_stock.h"
 #include "trade/credit/orders/entrust_view.h"
 #include "trade/credit/orders/tests/entrust_fixture.h"
+#include "trade/credit/tests/figure_pages.h"
 
 namespace answerfigures {
+
+using figurepages::as;
+using figurepages::bankFund;
+using figurepages::collateralWithCode;
+using figurepages::dueShown;
+using figurepages::heldShare;
+using figurepages::kParams;
+using figurepages::repayment;
 
 using orvex::testing::DialogResponder;
 using orvex::testing::ScriptedTrade;
 using orvex::testing::settle;
 using orvex::testing::waitUntil;
 
-const QString kParams = QStringLiteral(R"({"custid":"120000888"})");
 
 QJsonObject issue(const QString& code, const QString& name, const QString& price) {
   return QJsonObject{{"stkcode", code}, {"stkname", name}, {"market", "1"}, {"fixprice", price},
@@ -113,32 +121,12 @@ struct FiguresCase {
   QStringList filled;
   QStringList blank;
   // Asks the queries again; null: the page's refresh.
-  std::function<void(CCreditPage*)> ask;
+  std::function<void(CCreditPage*)> ask = nullptr;
 };
 
-template <class Page>
-Page* as(CCreditPage* page) {
-  return static_cast<Page*>(page);
-}
-
 TEST_F(AnswerFigures, AFailedQueryTakesTheFiguresOfTheEarlierAnswerAway) {
-  const QJsonObject fund{{"fundid", "120000889"}, {"bankcode", "1001"}, {"moneytype", "0"}, {"fundseq", "0"},
-                         {"bankname", "工商银行"}, {"fundbal", "1000.00"}, {"fundavl", "900.00"},
-                         {"maxdraw", "800.00"}};
-  const QJsonObject held{{"stkcode", "600036"}, {"stkname", "招商银行"}, {"market", "1"},
-                         {"secuid", "E018880001"}, {"stkavl", "500"}};
-  const auto collateral = [](const char* mode) {
-    return [mode](ScriptedTrade* t) {
-      auto page = std::make_unique<CCollateralAndRepaymentView>(t, kParams, mode);
-      const QSignalBlocker quiet(page->form().stkCodeLedt);
-      page->form().stkCodeLedt->setText("600036");
-      return std::unique_ptr<CCreditPage>(std::move(page));
-    };
-  };
-  const auto repayment = [](const char* mode) {
-    return [mode](ScriptedTrade* t) { return std::make_unique<CRepaymentView>(t, kParams, mode); };
-  };
-  const auto due = [](CCreditPage* p) { return QStringList{as<CRepaymentView>(p)->form().repayValueLbl->text()}; };
+  const QJsonObject fund = bankFund();
+  const QJsonObject held = heldShare();
   const std::vector<FiguresCase> cases = {
       {"银证转账: 资金查询", [](ScriptedTrade* t) { return std::make_unique<CBankTransfer>(t, kParams); },
        {{"420530", ScriptedTrade::rows({fund, fund})}}, {"420530"},
@@ -148,9 +136,9 @@ TEST_F(AnswerFigures, AFailedQueryTakesTheFiguresOfTheEarlierAnswerAway) {
        },
        {"2"}, {"0"}},
       {"直接还款: 还款金额", repayment("RZ"), {{"420913", ScriptedTrade::rows({{{"fpaybal", "10.29"}}})}},
-       {"420913"}, due, {"10.29"}, {""}},
+       {"420913"}, dueShown, {"10.29"}, {""}},
       {"息费还款: 还款金额", repayment("RQ"), {{"420913", ScriptedTrade::rows({{{"fpaybal", "10.29"}}})}},
-       {"420913"}, due, {"10.29"}, {""}},
+       {"420913"}, dueShown, {"10.29"}, {""}},
       {"新股申购: 额度 and the order panel", [](ScriptedTrade* t) { return std::make_unique<CNewStock>(t, kParams); },
        {{"410225", ScriptedTrade::rows({issue("780001", "新股一", "12.50")})},
         {"410224", ScriptedTrade::rows({{{"secuid", "E018880001"}, {"market", "1"}, {"maxqty", "5000"},
@@ -165,7 +153,7 @@ TEST_F(AnswerFigures, AFailedQueryTakesTheFiguresOfTheEarlierAnswerAway) {
        },
        // The quantity the maximum filled goes too (one typed stays: below).
        {"5,000", "3,000", "12.50", "5000", "5000", "1"}, {"--", "--", "", "", "", "0"}},
-      {"担保品转入: the security's name and quantity", collateral("DBZR"),
+      {"担保品转入: the security's name and quantity", collateralWithCode("DBZR"),
        {{"420421", ScriptedTrade::rows({held})}}, {"420421"},
        [](CCreditPage* p) {
          const auto& ui = as<CCollateralAndRepaymentView>(p)->form();
@@ -173,7 +161,7 @@ TEST_F(AnswerFigures, AFailedQueryTakesTheFiguresOfTheEarlierAnswerAway) {
                             QString::number(ui.secuidCombx->count())};
        },
        {"招商银行", "500", "1"}, {"", "", "0"}},
-      {"直接还券: the quantity to repay with", collateral("XQHQ"),
+      {"直接还券: the quantity to repay with", collateralWithCode("XQHQ"),
        {{"420421", ScriptedTrade::rows({held})}, {"420410", ScriptedTrade::rows({{{"maxstkqty", "700"}}})}},
        {"420410"},
        [](CCreditPage* p) {

@@ -36,14 +36,22 @@
 #include "trade/credit/ipo/new_stock.h"
 #include "trade/credit/orders/entrust_view.h"
 #include "trade/credit/orders/tests/entrust_fixture.h"
+#include "trade/credit/tests/figure_pages.h"
 
 namespace reconnect {
+
+using figurepages::as;
+using figurepages::bankFund;
+using figurepages::collateralWithCode;
+using figurepages::dueShown;
+using figurepages::heldShare;
+using figurepages::kParams;
+using figurepages::repayment;
 
 using orvex::testing::ScriptedTrade;
 using orvex::testing::waitUntil;
 using Links = ScriptedTrade::Links;
 
-const QString kParams = QStringLiteral(R"({"custid":"120000888"})");
 const ScriptedTrade::Answer kRefusal = ScriptedTrade::error(-150, QStringLiteral("请联系营业部"));
 
 enum class Return { AtOnce, OneAtATime, AllRefused };
@@ -133,7 +141,9 @@ class Reconnect : public ::testing::Test {
     }
     trade.setLinked(true);
     ASSERT_TRUE(waitUntil([&] { return page->linkReady(); }));
-    if (asks) ASSERT_TRUE(waitUntil([&] { return trade.sentCount() > sent; })) << "nothing asked again";
+    if (asks) {
+      ASSERT_TRUE(waitUntil([&] { return trade.sentCount() > sent; })) << "nothing asked again";
+    }
     answerAll();
     EXPECT_EQ(trade.refusedCount(), refusedBefore) << "a request was refused unsent";
     EXPECT_EQ(notSentBoxes(), notSent) << "a \"请求失败!\" came";
@@ -205,11 +215,6 @@ struct FiguresCase {
   QStringList blank;
 };
 
-template <class Page>
-Page* as(CCreditPage* page) {
-  return static_cast<Page*>(page);
-}
-
 std::function<std::unique_ptr<CCreditPage>(ScriptedTrade*)> orderForm(int bs, int creditType) {
   return [bs, creditType](ScriptedTrade* t) {
     auto form = std::make_unique<CEntrustView>(t, kParams, bs, creditType, false);
@@ -225,25 +230,10 @@ QStringList orderFigures(CCreditPage* p) {
 }
 
 TEST_F(Reconnect, EveryFigureOfAPageAndATypedCodeIsAskedAgain) {
-  const QJsonObject fund{{"fundid", "120000889"}, {"bankcode", "1001"}, {"moneytype", "0"}, {"fundseq", "0"},
-                         {"bankname", "工商银行"}, {"fundbal", "1000.00"}, {"fundavl", "900.00"},
-                         {"maxdraw", "800.00"}};
-  const QJsonObject held{{"stkcode", "600036"}, {"stkname", "招商银行"}, {"market", "1"},
-                         {"secuid", "E018880001"}, {"stkavl", "500"}};
+  const QJsonObject fund = bankFund();
+  const QJsonObject held = heldShare();
   QJsonObject heldLater = held;
   heldLater["stkavl"] = "800";
-  const auto collateral = [](const char* mode) {
-    return [mode](ScriptedTrade* t) {
-      auto page = std::make_unique<CCollateralAndRepaymentView>(t, kParams, mode);
-      const QSignalBlocker quiet(page->form().stkCodeLedt);
-      page->form().stkCodeLedt->setText("600036");
-      return std::unique_ptr<CCreditPage>(std::move(page));
-    };
-  };
-  const auto repayment = [](const char* mode) {
-    return [mode](ScriptedTrade* t) { return std::make_unique<CRepaymentView>(t, kParams, mode); };
-  };
-  const auto due = [](CCreditPage* p) { return QStringList{as<CRepaymentView>(p)->form().repayValueLbl->text()}; };
   const auto quantity = [](CCreditPage* p) {
     const QString text = as<CCollateralAndRepaymentView>(p)->form().availableVolumeLbl->text();
     for (const char* figure : {"500", "700", "800", "900"})
@@ -267,9 +257,9 @@ TEST_F(Reconnect, EveryFigureOfAPageAndATypedCodeIsAskedAgain) {
        {{"420410", ScriptedTrade::rows({{{"maxstkqty", "600"}, {"maxpayqty", "0"}, {"sepremqty", "100"}}})}},
        orderFigures, {"5000", "11.00", "3000股"}, {"600", "11.00", "100股"}, {"-", "-", "-"}},
       {"直接还款: 还款金额", repayment("RZ"), {{"420913", ScriptedTrade::rows({{{"fpaybal", "10.29"}}})}},
-       {{"420913", ScriptedTrade::rows({{{"fpaybal", "20.58"}}})}}, due, {"10.29"}, {"20.58"}, {""}},
+       {{"420913", ScriptedTrade::rows({{{"fpaybal", "20.58"}}})}}, dueShown, {"10.29"}, {"20.58"}, {""}},
       {"息费还款: 还款金额", repayment("RQ"), {{"420913", ScriptedTrade::rows({{{"fpaybal", "10.29"}}})}},
-       {{"420913", ScriptedTrade::rows({{{"fpaybal", "3.10"}}})}}, due, {"10.29"}, {"3.10"}, {""}},
+       {{"420913", ScriptedTrade::rows({{{"fpaybal", "3.10"}}})}}, dueShown, {"10.29"}, {"3.10"}, {""}},
       {"新股申购: 额度 and 最大可申购", [](ScriptedTrade* t) { return std::make_unique<CNewStock>(t, kParams); },
        {{"410225", ScriptedTrade::rows({issue("780001", "12.50", "10000")})},
         {"410224", ScriptedTrade::rows({{{"secuid", "E018880001"}, {"market", "1"}, {"maxqty", "5000"},
@@ -284,9 +274,9 @@ TEST_F(Reconnect, EveryFigureOfAPageAndATypedCodeIsAskedAgain) {
          return QStringList{ui->label_hu_v->text(), ui->lineEdit_price->text(), ui->label_maxcanbuy_v->text()};
        },
        {"5,000", "12.50", "5000"}, {"6,000", "13.00", "6000"}, {"--", "", ""}},
-      {"担保品转入: the code's quantity", collateral("DBZR"), {{"420421", ScriptedTrade::rows({held})}},
+      {"担保品转入: the code's quantity", collateralWithCode("DBZR"), {{"420421", ScriptedTrade::rows({held})}},
        {{"420421", ScriptedTrade::rows({heldLater})}}, quantity, {"500"}, {"800"}, {""}},
-      {"直接还券: the quantity to repay with", collateral("XQHQ"),
+      {"直接还券: the quantity to repay with", collateralWithCode("XQHQ"),
        {{"420421", ScriptedTrade::rows({held})}, {"420410", ScriptedTrade::rows({{{"maxstkqty", "700"}}})}},
        {{"420410", ScriptedTrade::rows({{{"maxstkqty", "900"}}})}}, quantity, {"700"}, {"900"}, {""}},
       {"银证转账: 资金查询", [](ScriptedTrade* t) { return std::make_unique<CBankTransfer>(t, kParams); },

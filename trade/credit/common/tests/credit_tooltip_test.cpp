@@ -48,7 +48,9 @@ TEST(CTooltip, LabelWidthFollowsTheTextUpToTheParent) {
     ASSERT_GE(lines, 1);
     // Lines made even: narrower than the widest label, which would leave
     // the last one short.
-    if (lines >= 2) EXPECT_LT(label->width(), width - 50) << lines << " lines";
+    if (lines >= 2) {
+      EXPECT_LT(label->width(), width - 50) << lines << " lines";
+    }
     delete child;
   }
 }
