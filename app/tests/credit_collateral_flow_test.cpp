@@ -26,9 +26,7 @@ TEST_P(CreditTabFlow, AConfirmedTransferInMovesTheSharesToTheCreditAccount) {
   const QRect pages = pageArea(*frame);
 
   // 业务办理 > 担保品转入 (the group's fifth item).
-  ASSERT_TRUE(toggleGroup(*frame, 6)) << "业务办理 opens";
-  ASSERT_TRUE(openPage(*frame, 11)) << qPrintable(host.log().right(3000));
-  desktop.waitForStill(pages, 800, kReactMs);
+  ASSERT_NO_FATAL_FAILURE(openGroupPage(*frame, 6, 11));
   desktop.saveScreenshot("e2e_credit_collateral_in_" + skin, tradeArea(*frame));
 
   // The code asks the ordinary account's holding; the focus moves on to

@@ -38,9 +38,7 @@ TEST_P(CreditTabFlow, TheSheetShowsTheBookAndAConfirmedReservationReachesTheGate
   ASSERT_TRUE(toggleGroup(*frame, 7)) << "当日查询 closes";
 
   // 预约与展期 > 预约融券.
-  ASSERT_TRUE(toggleGroup(*frame, 10)) << "预约与展期 opens";
-  ASSERT_TRUE(openPage(*frame, 11)) << qPrintable(host.log().right(3000));
-  desktop.waitForStill(pages, 800, kReactMs);
+  ASSERT_NO_FATAL_FAILURE(openGroupPage(*frame, 10, 11));
   desktop.saveScreenshot("e2e_credit_pre_apply_" + skin, tradeArea(*frame));
 
   // The code: 420421 and 420903 answer; the focus moves to the quantity.

@@ -131,9 +131,7 @@ TEST_P(CreditLookFlow, TheTradePagesReadWholeDockedAndStandalone) {
 
   // 业务办理 > 担保品转出, 600000: both Shanghai credit accounts to choose
   // from, in a chooser painted over its whole window.
-  ASSERT_TRUE(toggleGroup(*frame, kBusinessGroup));
-  ASSERT_TRUE(openPage(*frame, kBusinessGroup + 4));
-  desktop.waitForStill(pages, 1000, kReactMs);
+  ASSERT_NO_FATAL_FAILURE(openGroupPage(*frame, kBusinessGroup, kBusinessGroup + 4, 1000));
   ASSERT_TRUE(desktop.click(fromLeft(*frame, kCollateralCode.x(), kCollateralCode.y())));
   ASSERT_TRUE(desktop.type(QStringLiteral("600000")));
   const auto chooser = desktop.waitForWindow(QStringLiteral("^选择证券代码$"), kReactMs);
@@ -161,9 +159,7 @@ TEST_P(CreditLookFlow, TheTradePagesReadWholeDockedAndStandalone) {
   ASSERT_TRUE(toggleGroup(*frame, kBusinessGroup));
 
   // 预约与展期 > 融券预约.
-  ASSERT_TRUE(toggleGroup(*frame, kReserveGroup));
-  ASSERT_TRUE(openPage(*frame, kReserveGroup + 1));
-  desktop.waitForStill(pages, 1000, kReactMs);
+  ASSERT_NO_FATAL_FAILURE(openGroupPage(*frame, kReserveGroup, kReserveGroup + 1, 1000));
   desktop.saveScreenshot(shot("reservation", "docked"));
 
   // Standalone: the window floats out with the reservation form, which

@@ -215,9 +215,7 @@ TEST_F(CreditOutcomeFlow, ACollateralTransferThatTimesOutIsUnknownAndIsNotRepeat
   auto frame = startInCreditTab();
   ASSERT_TRUE(frame);
   const QRect pages = pageArea(*frame);
-  ASSERT_TRUE(toggleGroup(*frame, 6)) << "业务办理 opens";
-  ASSERT_TRUE(openPage(*frame, 11)) << qPrintable(host.log().right(3000));
-  desktop.waitForStill(pages, 800, kReactMs);
+  ASSERT_NO_FATAL_FAILURE(openGroupPage(*frame, 6, 11));  // 业务办理 > 担保品转入
   const QPoint code = pages.topLeft() + QPoint(140, 86);
   ASSERT_TRUE(desktop.click(code));
   int out = host.output().size();
@@ -253,9 +251,7 @@ TEST_F(CreditOutcomeFlow, AReservationThatTimesOutIsUnknownAndIsNotFiledTwice) {
   auto frame = startInCreditTab();
   ASSERT_TRUE(frame);
   const QRect pages = pageArea(*frame);
-  ASSERT_TRUE(toggleGroup(*frame, 10)) << "预约与展期 opens";
-  ASSERT_TRUE(openPage(*frame, 11)) << qPrintable(host.log().right(3000));
-  desktop.waitForStill(pages, 800, kReactMs);
+  ASSERT_NO_FATAL_FAILURE(openGroupPage(*frame, 10, 11));  // 预约与展期 > 融券预约
   const QPoint page = pages.topLeft();
   const QPoint confirmButton = page + QPoint(258, 431);
   const int mark = host.log().size();

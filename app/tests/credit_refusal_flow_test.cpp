@@ -100,9 +100,7 @@ TEST_F(CreditRefusalFlow, ARefusedCodeOfACollateralPageIsSaidInItsCaption) {
   ASSERT_TRUE(frame);
   const QRect pages = pageArea(*frame);
   // 业务办理 > 担保品转入.
-  ASSERT_TRUE(toggleGroup(*frame, 6)) << "业务办理 opens";
-  ASSERT_TRUE(openPage(*frame, 11)) << qPrintable(host.log().right(3000));
-  desktop.waitForStill(pages, 800, kReactMs);
+  ASSERT_NO_FATAL_FAILURE(openGroupPage(*frame, 6, 11));
 
   const int mark = host.log().size();
   ASSERT_TRUE(desktop.click(pages.topLeft() + QPoint(140, 86)));

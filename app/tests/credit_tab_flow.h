@@ -250,6 +250,14 @@ class CreditTabFlow : public HostFlow, public ::testing::WithParamInterface<cons
                                      40);
   }
 
+  // Opens the group at row `group`, then the page at `row` below it; done
+  // once the page was made and its area stood still for `stillMs`.
+  void openGroupPage(const VirtualDesktop::Window& frame, int group, int row, int stillMs = 800) {
+    ASSERT_TRUE(toggleGroup(frame, group)) << "the group at row " << group << " opens";
+    ASSERT_TRUE(openPage(frame, row)) << qPrintable(host.log().right(3000));
+    desktop.waitForStill(pageArea(frame), stillMs, kReactMs);
+  }
+
   // The first state of a query caption other than "querying" (-2) logged
   // after `mark`: a count, -1 or -3; empty when none comes in time.
   QString captionAfter(int mark, int timeoutMs = kReactMs) {
