@@ -12,9 +12,14 @@
 #include "testing/temp_folders.h"
 #include "testing/wait.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <cstdlib>
 
 using namespace orvex::testing;
 
@@ -30,6 +35,46 @@ TEST(TempFolders, PointsHomeAndAppIntoFreshFoldersAndRestores) {
   }
   EXPECT_FALSE(QFileInfo(home).exists());
   EXPECT_EQ(orvex::platform::applicationHomePath(), before);
+}
+
+// Run by the test below in a program of its own: temporary folders that no
+// destructor removes, one of an object never deleted and one of a death
+// test's child that ends at once.
+TEST(RunTempFolder, LeftBehindByTheRun) {
+  const QByteArray outer = qgetenv("ORVEX_TEST_OUTER_TMPDIR");
+  if (outer.isEmpty()) GTEST_SKIP() << "run by WhatTheTestsLeaveGoesWithTheRun";
+  const QString temp = QDir::tempPath();
+  ASSERT_TRUE(temp.startsWith(QFile::decodeName(outer) + '/')) << qPrintable(temp);
+  static QTemporaryDir* const kept = new QTemporaryDir;
+  ASSERT_TRUE(kept->isValid());
+  ASSERT_TRUE(QFile(kept->filePath("kept.txt")).open(QIODevice::WriteOnly));
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        QTemporaryDir child;
+        QFile file(child.filePath("child.txt"));
+        const bool made = child.isValid() && child.path().startsWith(temp + '/') && file.open(QIODevice::WriteOnly);
+        std::_Exit(made ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+TEST(RunTempFolder, WhatTheTestsLeaveGoesWithTheRun) {
+  QTemporaryDir outer;
+  ASSERT_TRUE(outer.isValid());
+  QProcess run;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("TMPDIR"), outer.path());
+  environment.insert(QStringLiteral("ORVEX_TEST_OUTER_TMPDIR"), outer.path());
+  run.setProcessEnvironment(environment);
+  run.setProcessChannelMode(QProcess::MergedChannels);
+  run.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=RunTempFolder.LeftBehindByTheRun")});
+  ASSERT_TRUE(run.waitForFinished(kEventMs));
+  const QString said = QString::fromLocal8Bit(run.readAll());
+  ASSERT_EQ(run.exitCode(), 0) << qPrintable(said);
+  EXPECT_TRUE(said.contains(QStringLiteral("[  PASSED  ] 1 test"))) << qPrintable(said);
+  EXPECT_EQ(QDir(outer.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList())
+      << "left in the run's TMPDIR";
 }
 
 TEST(Wait, ReturnsAsSoonAsTrueAndFalseAfterBound) {

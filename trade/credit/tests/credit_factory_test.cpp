@@ -20,6 +20,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 #include "bus/endpoint.h"
 #include "common/platform/apphome.h"
@@ -47,12 +48,16 @@ const char kParams[] = R"({"custid":"120000888","needRefresh":true})";
 // The stand-in module's folder, a home and a journal for the whole run.
 class CreditEnvironment : public ::testing::Environment {
  public:
+  // Made here, not with the environment, which is made before the run's
+  // temporary folder and never deleted.
   void SetUp() override {
+    home.emplace();
     qputenv("ORVEX_APPDIR", QByteArray(ORVEX_TEST_DIR "/trade_standin/full"));
-    qputenv("ORVEX_HOME", home.path().toUtf8());
-    qputenv("ORVEX_TRADE_JOURNAL", home.filePath("journal.txt").toUtf8());
+    qputenv("ORVEX_HOME", home->path().toUtf8());
+    qputenv("ORVEX_TRADE_JOURNAL", home->filePath("journal.txt").toUtf8());
   }
-  QTemporaryDir home;
+  void TearDown() override { home.reset(); }
+  std::optional<QTemporaryDir> home;
 };
 
 QStringList journal() {
