@@ -8,6 +8,7 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDir>
 #include <QMetaObject>
 #include <QProcess>
 
@@ -75,7 +76,9 @@ TEST_F(QtThreadEnds, TheDBusThreadStillEndingAtTheExitIsAwaitedBeforeTheLibrarie
   EXPECT_EXIT(
       {
         QProcess daemon;
-        daemon.start("dbus-daemon", {"--session", "--nofork", "--print-address=1"});
+        // Its socket in the run's temporary folder, which goes with the run.
+        daemon.start("dbus-daemon", {"--session", "--nofork", "--print-address=1",
+                                     "--address=unix:dir=" + QDir::tempPath()});
         if (!daemon.waitForStarted(20000)) std::_Exit(8);
         if (!orvex::testing::waitUntil([&daemon] { return daemon.canReadLine() || daemon.waitForReadyRead(10); }))
           std::_Exit(9);
